@@ -3,6 +3,7 @@
 #include "QC_Geometry.h"
 #include "QC_Math.h"
 
+#include <bit>
 #include <cmath>
 
 namespace
@@ -237,6 +238,8 @@ TVNO_CollisionObject_Heightfield::TVNO_CollisionObject_Heightfield(const u16* aG
 void TVNO_CollisionObject_Heightfield::Refresh(s32 aFromX, s32 aFromZ, s32 aToX, s32 aToZ)
 {
 	myPyramid.Update(aFromX, aFromZ, aToX, aToZ);
+	for (Answer& answer : myAnswers)
+		answer.myState = ourNoAnswer;
 }
 
 QC_Vector3f TVNO_CollisionObject_Heightfield::GetCenter() const
@@ -344,14 +347,52 @@ bool TVNO_CollisionObject_Heightfield::IntersectSegment(const TVNO_CollisionHeig
 	return walk.Walk(aPyramid.GetLevelCount() - 1, start, end);
 }
 
+bool TVNO_CollisionObject_Heightfield::PrivIntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f* aNormal) const
+{
+	// The ends compared and hashed by their bits: the same bits walk the
+	// same cells to the same answer.
+	const u32 bits[6] = {std::bit_cast<u32>(aStart.x), std::bit_cast<u32>(aStart.y), std::bit_cast<u32>(aStart.z), std::bit_cast<u32>(anEnd.x),
+		std::bit_cast<u32>(anEnd.y), std::bit_cast<u32>(anEnd.z)};
+	u64 hash = 0;
+	for (const u32 word : bits)
+		hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+	Answer& answer = myAnswers[hash >> (64 - ourAnswerBits)];
+	const auto same = [](const QC_Vector3f& aKept, const u32* someBits) {
+		return std::bit_cast<u32>(aKept.x) == someBits[0] && std::bit_cast<u32>(aKept.y) == someBits[1] && std::bit_cast<u32>(aKept.z) == someBits[2];
+	};
+	if (answer.myState != ourNoAnswer && same(answer.myStart, bits) && same(answer.myEnd, bits + 3))
+	{
+		if (answer.myState == ourMissed)
+			return false;
+		aHit = answer.myHit;
+		if (aNormal)
+			*aNormal = answer.myNormal;
+		return true;
+	}
+	// The normal is always asked for, so that the answer serves both kinds
+	// of query; a miss writes neither.
+	answer.myStart = aStart;
+	answer.myEnd = anEnd;
+	if (!IntersectSegment(myPyramid, aStart, anEnd, answer.myHit, &answer.myNormal))
+	{
+		answer.myState = ourMissed;
+		return false;
+	}
+	answer.myState = ourHit;
+	aHit = answer.myHit;
+	if (aNormal)
+		*aNormal = answer.myNormal;
+	return true;
+}
+
 bool TVNO_CollisionObject_Heightfield::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const
 {
-	return IntersectSegment(myPyramid, aStart, anEnd, aHit, &aNormal);
+	return PrivIntersectSegment(aStart, anEnd, aHit, &aNormal);
 }
 
 bool TVNO_CollisionObject_Heightfield::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, float* anOutDistance) const
 {
-	if (!IntersectSegment(myPyramid, aStart, anEnd, aHit, nullptr))
+	if (!PrivIntersectSegment(aStart, anEnd, aHit, nullptr))
 		return false;
 	if (anOutDistance)
 		*anOutDistance = (aHit - aStart).Length();
@@ -369,7 +410,7 @@ bool TVNO_CollisionObject_Heightfield::IntersectSphereSweep(const QC_Vector3f& a
 		return true;
 	}
 	const QC_Vector3f lower(0.0f, aRadius, 0.0f);
-	return IntersectSegment(myPyramid, aStart - lower, anEnd - lower, aHit, &aNormal);
+	return PrivIntersectSegment(aStart - lower, anEnd - lower, aHit, &aNormal);
 }
 
 bool TVNO_CollisionObject_Heightfield::TestSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius) const
@@ -379,11 +420,11 @@ bool TVNO_CollisionObject_Heightfield::TestSphereSweep(const QC_Vector3f& aStart
 		return true;
 	const QC_Vector3f lower(0.0f, aRadius, 0.0f);
 	QC_Vector3f hit;
-	return IntersectSegment(myPyramid, aStart - lower, anEnd - lower, hit, nullptr);
+	return PrivIntersectSegment(aStart - lower, anEnd - lower, hit, nullptr);
 }
 
 bool TVNO_CollisionObject_Heightfield::TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const
 {
 	QC_Vector3f hit;
-	return IntersectSegment(myPyramid, aStart, anEnd, hit, nullptr);
+	return PrivIntersectSegment(aStart, anEnd, hit, nullptr);
 }
