@@ -23,7 +23,9 @@
 // moves and removed before it is destroyed. Each cell is a growing array
 // (room 5, grows by 2) whose buffer comes from QC_AllocateForOwner; a cell
 // that cannot grow leaves the object out, silently. Queries append to the
-// caller's array. Not synchronised: the owner's thread only.
+// caller's array. Beside the cells the grid keeps one bit per cell, set
+// while the cell lists an object, so that a query passes over empty cells
+// without reading their arrays. Not synchronised: the owner's thread only.
 //
 // Bounds that miss the grid list the object nowhere (the empty rectangle
 // (0, 0, -1, -1)). Coordinates that are not finite or lie absurdly far out
@@ -37,6 +39,7 @@
 #include "QM_GridCells.h"
 #include "QM_GridFrame.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -48,6 +51,7 @@ public:
 	static_assert(N >= 0, "N names the object's cell record of this grid");
 
 	QM_NonExclusivePGrid() { (void)myGlobalObjects.Init(10, 10, true); }
+	~QM_NonExclusivePGrid() { delete[] myOccupied; }
 	QM_NonExclusivePGrid(const QM_NonExclusivePGrid&) = delete;
 	QM_NonExclusivePGrid& operator=(const QM_NonExclusivePGrid&) = delete;
 
@@ -59,6 +63,8 @@ public:
 		if (!myFrame.Init(aMinX, aMinZ, aMaxX, aMaxZ, aCellsPerSide))
 			return false;
 		myCells.Allocate(aCellsPerSide);
+		const std::size_t cellCount = std::size_t(aCellsPerSide) * std::size_t(aCellsPerSide);
+		myOccupied = new u64[(cellCount + 63) / 64]();
 		return true;
 	}
 
@@ -155,6 +161,13 @@ public:
 		PrivFindInCells(aResult, aCentre, aInnerRadius * aInnerRadius, aOuterRadius, false, skip, false);
 	}
 
+	// Whether the cell lists any object (the row and column inside the grid).
+	bool IsCellOccupied(s32 aRow, s32 aColumn) const
+	{
+		const std::size_t index = PrivCellIndex(aRow, aColumn);
+		return ((myOccupied[index / 64] >> (index % 64)) & 1u) != 0;
+	}
+
 	// Appends the objects of the cells crossed by the segment from aStart to
 	// aEnd (QM_GridFrame::WalkCells between the cells of its ends, unclamped),
 	// each once and skipping objects being removed, then every global object
@@ -167,6 +180,8 @@ public:
 		{
 			myFrame.WalkCells(from, to, [&](s32 aRow, s32 aColumn)
 			{
+				if (!IsCellOccupied(aRow, aColumn))
+					return;
 				const QC_GrowingArray<T>& cell = myCells.At(aRow, aColumn);
 				for (s32 i = 0; i < cell.Count(); ++i)
 				{
@@ -180,6 +195,22 @@ public:
 	}
 
 private:
+	std::size_t PrivCellIndex(s32 aRow, s32 aColumn) const
+	{
+		return std::size_t(aRow) * std::size_t(myFrame.GetCellsPerSide()) + std::size_t(aColumn);
+	}
+
+	// Sets or clears the cell's bit from its count.
+	void PrivUpdateOccupied(s32 aRow, s32 aColumn)
+	{
+		const std::size_t index = PrivCellIndex(aRow, aColumn);
+		const u64 bit = u64(1) << (index % 64);
+		if (myCells.At(aRow, aColumn).Count() != 0)
+			myOccupied[index / 64] |= bit;
+		else
+			myOccupied[index / 64] &= ~bit;
+	}
+
 	void PrivAddToCells(T aObject, const QM_GridCellRange& aRange)
 	{
 		if (!myCells.IsAllocated() || QM_GridFrame::IsRangeEmpty(aRange))
@@ -187,7 +218,10 @@ private:
 		for (s32 row = aRange.myFirstRow; row <= aRange.myLastRow; ++row)
 		{
 			for (s32 column = aRange.myFirstColumn; column <= aRange.myLastColumn; ++column)
+			{
 				(void)myCells.At(row, column).Add(aObject);
+				PrivUpdateOccupied(row, column);
+			}
 		}
 	}
 
@@ -206,7 +240,10 @@ private:
 		for (s32 row = aRange.myFirstRow; row <= aRange.myLastRow; ++row)
 		{
 			for (s32 column = aRange.myFirstColumn; column <= aRange.myLastColumn; ++column)
+			{
 				(void)myCells.At(row, column).RemoveCyclic(aObject);
+				PrivUpdateOccupied(row, column);
+			}
 		}
 	}
 
@@ -232,6 +269,8 @@ private:
 			{
 				for (s32 column = range.myFirstColumn; column <= range.myLastColumn; ++column)
 				{
+					if (!IsCellOccupied(row, column))
+						continue;
 					const QC_GrowingArray<T>& cell = myCells.At(row, column);
 					for (s32 i = 0; i < cell.Count(); ++i)
 					{
@@ -320,6 +359,9 @@ private:
 	QC_GrowingArray<T> myGlobalObjects;
 	// Allocated when Init succeeds.
 	QM_GridCells<T> myCells;
+	// One bit per cell in the cells' order, set while the cell lists an
+	// object; allocated with the cells.
+	u64* myOccupied = nullptr;
 	QM_GridFrame myFrame;
 	// The table of PrivKeepFirstOccurrences (a null slot is free).
 	mutable QC_GrowingArray<T> mySeen;

@@ -3,6 +3,7 @@
 #include "QC_Geometry.h"
 #include "QC_Math.h"
 
+#include <bit>
 #include <cmath>
 
 namespace
@@ -26,6 +27,9 @@ namespace
 	const QC_Vector3f locUp(0.0f, 1.0f, 0.0f);
 
 	s32 Truncate(float aValue) { return s32(aValue); }
+	// std::floor(aValue), given aTruncated = Truncate(aValue): the same whole
+	// number for a value that is not negative, without the rounding call.
+	float Floor(float aValue, s32 aTruncated) { return aValue >= 0.0f ? float(aTruncated) : std::floor(aValue); }
 
 	// Moller-Trumbore with the third vertex as base. The normal is (second -
 	// third) x (first - third), which points up for the terrain's triangles.
@@ -82,7 +86,7 @@ namespace
 		};
 
 		static Axis PrivAxis(float aFrom, float aTo);
-		bool PrivVisit(s32 aLevel, s32 aCellX, s32 aCellZ, const QC_Vector3f& aStart, const QC_Vector3f& anEnd, s32 aStepX) const;
+		bool PrivVisit(s32 aLevel, float aHighest, s32 aCellX, s32 aCellZ, const QC_Vector3f& aStart, const QC_Vector3f& anEnd, s32 aStepX) const;
 		bool PrivTestTriangles(s32 aCellX, s32 aCellZ, const QC_Vector3f& aStart, const QC_Vector3f& anEnd, s32 aStepX) const;
 
 		const TVNO_CollisionHeightPyramid& myPyramid;
@@ -90,7 +94,7 @@ namespace
 		QC_Vector3f* myNormal;
 	};
 
-	LevelWalk::Axis LevelWalk::PrivAxis(float aFrom, float aTo)
+	inline LevelWalk::Axis LevelWalk::PrivAxis(float aFrom, float aTo)
 	{
 		Axis axis;
 		axis.myFrom = aFrom;
@@ -98,10 +102,10 @@ namespace
 		axis.myStep = aTo > aFrom ? 1 : (aTo < aFrom ? -1 : 0);
 		// An end on a cell boundary belongs to the cell on the segment's side.
 		axis.myFirst = Truncate(aFrom);
-		if (axis.myStep < 0 && aFrom - std::floor(aFrom) < locOnBoundary)
+		if (axis.myStep < 0 && aFrom - Floor(aFrom, axis.myFirst) < locOnBoundary)
 			axis.myFirst = Truncate(aFrom - locBoundaryStep);
 		axis.myLast = Truncate(aTo);
-		if (axis.myStep > 0 && aTo - std::floor(aTo) < locOnBoundary)
+		if (axis.myStep > 0 && aTo - Floor(aTo, axis.myLast) < locOnBoundary)
 			axis.myLast = Truncate(aTo - locBoundaryStep);
 		if ((axis.myLast - axis.myFirst) * axis.myStep < 0)
 			axis.myLast = axis.myFirst;
@@ -111,6 +115,10 @@ namespace
 	bool LevelWalk::Walk(s32 aLevel, const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const
 	{
 		const TVNO_CollisionHeightPyramid::Level& level = myPyramid.GetLevel(aLevel);
+		const u16* const cells = level.myCells;
+		const s32 width = level.myWidth;
+		const s32 height = level.myHeight;
+		const float lowest = aStart.y < anEnd.y ? aStart.y : anEnd.y;
 		const Axis x = PrivAxis(aStart.x * level.myCellsPerUnitX, anEnd.x * level.myCellsPerUnitX);
 		const Axis z = PrivAxis(aStart.z * level.myCellsPerUnitZ, anEnd.z * level.myCellsPerUnitZ);
 		// Strips across the axis with fewer cells to cross, and within each
@@ -118,23 +126,24 @@ namespace
 		const bool stripsAlongXFlag = (x.myLast - x.myFirst) * x.myStep <= (z.myLast - z.myFirst) * z.myStep;
 		const Axis& outer = stripsAlongXFlag ? x : z;
 		const Axis& inner = stripsAlongXFlag ? z : x;
+		const float span = outer.myTo - outer.myFrom;
+		const float innerSpan = inner.myTo - inner.myFrom;
+		// A strip is entered where the one before it was left: the same
+		// boundary and the same terms, so the same cell.
+		s32 entered = 0;
 		for (s32 strip = outer.myFirst;; strip += outer.myStep)
 		{
 			s32 first = inner.myFirst;
 			s32 last = inner.myLast;
 			if (outer.myStep != 0)
 			{
-				const float span = outer.myTo - outer.myFrom;
-				const float innerSpan = inner.myTo - inner.myFrom;
 				if (strip != outer.myFirst)
-				{
-					const float entry = float(outer.myStep > 0 ? strip : strip + 1);
-					first = Truncate(inner.myFrom + innerSpan * ((entry - outer.myFrom) / span));
-				}
+					first = entered;
 				if (strip != outer.myLast)
 				{
 					const float exit = float(outer.myStep > 0 ? strip + 1 : strip);
 					last = Truncate(inner.myFrom + innerSpan * ((exit - outer.myFrom) / span));
+					entered = last;
 				}
 				// Keep the inner range within the ends' cells and going forward.
 				if (inner.myStep != 0)
@@ -152,13 +161,17 @@ namespace
 					last = inner.myFirst;
 				}
 			}
+			if (strip < 0 || strip >= (stripsAlongXFlag ? width : height))
+				return false;
+			const s32 cellsAcross = stripsAlongXFlag ? height : width;
 			for (s32 cell = first;; cell += inner.myStep)
 			{
+				if (cell < 0 || cell >= cellsAcross)
+					return false;
 				const s32 cellX = stripsAlongXFlag ? strip : cell;
 				const s32 cellZ = stripsAlongXFlag ? cell : strip;
-				if (cellX < 0 || cellZ < 0 || cellX >= level.myWidth || cellZ >= level.myHeight)
-					return false;
-				if (PrivVisit(aLevel, cellX, cellZ, aStart, anEnd, x.myStep))
+				const float highest = float(cells[size_t(cellZ) * size_t(width) + size_t(cellX)]) / 512.0f;
+				if (!(lowest > highest) && PrivVisit(aLevel, highest, cellX, cellZ, aStart, anEnd, x.myStep))
 					return true;
 				if (cell == last || inner.myStep == 0)
 					break;
@@ -169,20 +182,17 @@ namespace
 		return false;
 	}
 
-	bool LevelWalk::PrivVisit(s32 aLevel, s32 aCellX, s32 aCellZ, const QC_Vector3f& aStart, const QC_Vector3f& anEnd, s32 aStepX) const
+	// A cell whose highest sample reaches the segment's lowest end.
+	bool LevelWalk::PrivVisit(s32 aLevel, float aHighest, s32 aCellX, s32 aCellZ, const QC_Vector3f& aStart, const QC_Vector3f& anEnd, s32 aStepX) const
 	{
 		const TVNO_CollisionHeightPyramid::Level& level = myPyramid.GetLevel(aLevel);
-		const float highest = float(level.myCells[size_t(aCellZ) * size_t(level.myWidth) + size_t(aCellX)]) / 512.0f;
-		const float lowest = aStart.y < anEnd.y ? aStart.y : anEnd.y;
-		if (lowest > highest)
-			return false;
 		QC_Vector3f start = aStart;
 		QC_Vector3f end = anEnd;
 		const float minX = float(aCellX) * level.myUnitsPerCellX;
 		const float minZ = float(aCellZ) * level.myUnitsPerCellZ;
 		if (!QC_ClipSegmentToRectXZ(start, end, minZ, minX, minZ + level.myUnitsPerCellZ, minX + level.myUnitsPerCellX))
 			return false;
-		if (highest < start.y && highest < end.y)
+		if (aHighest < start.y && aHighest < end.y)
 			return false;
 		if (aLevel == 0)
 			return PrivTestTriangles(aCellX, aCellZ, start, end, aStepX);
@@ -228,6 +238,8 @@ TVNO_CollisionObject_Heightfield::TVNO_CollisionObject_Heightfield(const u16* aG
 void TVNO_CollisionObject_Heightfield::Refresh(s32 aFromX, s32 aFromZ, s32 aToX, s32 aToZ)
 {
 	myPyramid.Update(aFromX, aFromZ, aToX, aToZ);
+	for (Answer& answer : myAnswers)
+		answer.myState = ourNoAnswer;
 }
 
 QC_Vector3f TVNO_CollisionObject_Heightfield::GetCenter() const
@@ -335,14 +347,52 @@ bool TVNO_CollisionObject_Heightfield::IntersectSegment(const TVNO_CollisionHeig
 	return walk.Walk(aPyramid.GetLevelCount() - 1, start, end);
 }
 
+bool TVNO_CollisionObject_Heightfield::PrivIntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f* aNormal) const
+{
+	// The ends compared and hashed by their bits: the same bits walk the
+	// same cells to the same answer.
+	const u32 bits[6] = {std::bit_cast<u32>(aStart.x), std::bit_cast<u32>(aStart.y), std::bit_cast<u32>(aStart.z), std::bit_cast<u32>(anEnd.x),
+		std::bit_cast<u32>(anEnd.y), std::bit_cast<u32>(anEnd.z)};
+	u64 hash = 0;
+	for (const u32 word : bits)
+		hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+	Answer& answer = myAnswers[hash >> (64 - ourAnswerBits)];
+	const auto same = [](const QC_Vector3f& aKept, const u32* someBits) {
+		return std::bit_cast<u32>(aKept.x) == someBits[0] && std::bit_cast<u32>(aKept.y) == someBits[1] && std::bit_cast<u32>(aKept.z) == someBits[2];
+	};
+	if (answer.myState != ourNoAnswer && same(answer.myStart, bits) && same(answer.myEnd, bits + 3))
+	{
+		if (answer.myState == ourMissed)
+			return false;
+		aHit = answer.myHit;
+		if (aNormal)
+			*aNormal = answer.myNormal;
+		return true;
+	}
+	// The normal is always asked for, so that the answer serves both kinds
+	// of query; a miss writes neither.
+	answer.myStart = aStart;
+	answer.myEnd = anEnd;
+	if (!IntersectSegment(myPyramid, aStart, anEnd, answer.myHit, &answer.myNormal))
+	{
+		answer.myState = ourMissed;
+		return false;
+	}
+	answer.myState = ourHit;
+	aHit = answer.myHit;
+	if (aNormal)
+		*aNormal = answer.myNormal;
+	return true;
+}
+
 bool TVNO_CollisionObject_Heightfield::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const
 {
-	return IntersectSegment(myPyramid, aStart, anEnd, aHit, &aNormal);
+	return PrivIntersectSegment(aStart, anEnd, aHit, &aNormal);
 }
 
 bool TVNO_CollisionObject_Heightfield::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, float* anOutDistance) const
 {
-	if (!IntersectSegment(myPyramid, aStart, anEnd, aHit, nullptr))
+	if (!PrivIntersectSegment(aStart, anEnd, aHit, nullptr))
 		return false;
 	if (anOutDistance)
 		*anOutDistance = (aHit - aStart).Length();
@@ -360,7 +410,7 @@ bool TVNO_CollisionObject_Heightfield::IntersectSphereSweep(const QC_Vector3f& a
 		return true;
 	}
 	const QC_Vector3f lower(0.0f, aRadius, 0.0f);
-	return IntersectSegment(myPyramid, aStart - lower, anEnd - lower, aHit, &aNormal);
+	return PrivIntersectSegment(aStart - lower, anEnd - lower, aHit, &aNormal);
 }
 
 bool TVNO_CollisionObject_Heightfield::TestSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius) const
@@ -370,11 +420,11 @@ bool TVNO_CollisionObject_Heightfield::TestSphereSweep(const QC_Vector3f& aStart
 		return true;
 	const QC_Vector3f lower(0.0f, aRadius, 0.0f);
 	QC_Vector3f hit;
-	return IntersectSegment(myPyramid, aStart - lower, anEnd - lower, hit, nullptr);
+	return PrivIntersectSegment(aStart - lower, anEnd - lower, hit, nullptr);
 }
 
 bool TVNO_CollisionObject_Heightfield::TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const
 {
 	QC_Vector3f hit;
-	return IntersectSegment(myPyramid, aStart, anEnd, hit, nullptr);
+	return PrivIntersectSegment(aStart, anEnd, hit, nullptr);
 }

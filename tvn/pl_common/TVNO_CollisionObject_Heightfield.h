@@ -13,8 +13,10 @@
 // below 0, and a field without a grid, count as the plane y = 0.
 //
 // The grid stays its owner's (the map's) and must outlive the field; after
-// changing samples the owner calls Refresh for the changed cells. One
-// thread at a time. See TVNO_CollisionObject.h for ownership.
+// changing samples the owner calls Refresh for the changed cells. The field
+// keeps the answers of recent segment queries by their exact ends (units that
+// stand still ask the same lines of sight step after step); Refresh forgets
+// them. One thread at a time. See TVNO_CollisionObject.h for ownership.
 #pragma once
 
 #include "TVNO_CollisionHeightPyramid.h"
@@ -66,9 +68,29 @@ private:
 	// The ground under aPoint and its normal, (0, 1, 0) where the ground is
 	// at or below 0 or there is no grid.
 	float PrivGroundUnder(const QC_Vector3f& aPoint, QC_Vector3f& aNormal) const;
+	// The static segment query on this field's pyramid, answered from the
+	// kept answers when these very ends were asked since the last Refresh.
+	bool PrivIntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f* aNormal) const;
+
+	// A kept answer: the ends asked and, when the segment met the terrain,
+	// the hit and the normal.
+	struct Answer
+	{
+		QC_Vector3f myStart;
+		QC_Vector3f myEnd;
+		QC_Vector3f myHit;
+		QC_Vector3f myNormal;
+		u8 myState = ourNoAnswer;
+	};
+	static constexpr u8 ourNoAnswer = 0;
+	static constexpr u8 ourMissed = 1;
+	static constexpr u8 ourHit = 2;
+	// Slots, chosen by the ends' bits (a power of two).
+	static constexpr s32 ourAnswerBits = 10;
 
 	const u16* myGrid;
 	s32 myWidth;
 	s32 myHeight;
 	TVNO_CollisionHeightPyramid myPyramid;
+	mutable Answer myAnswers[1 << ourAnswerBits];
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <utility>
@@ -230,6 +231,77 @@ TEST(QM_NonExclusivePGrid, RemoveTakesTheObjectOutOfEveryCellAndKeepsTheOthers)
 	std::vector<Object*> expected = {&a, &b};
 	std::sort(expected.begin(), expected.end());
 	EXPECT_EQ(found, expected);
+}
+
+TEST(QM_NonExclusivePGrid, OccupiedCellsAreThoseOfTheListedObjectsAfterAddsMovesAndRemoves)
+{
+	Grid grid;
+	SetUp48(grid);
+	// wide covers rows 9..11 and columns 4..5, sharing cell (10, 5) with a
+	// and b; box lies elsewhere.
+	Object objects[] = {Object(105, 0, 105, 12), Object(104, 0, 104), Object(106, 0, 106), Object::Box(300, 700, 12, 45)};
+	enum Action
+	{
+		ADD,
+		MOVE,
+		REMOVE,
+	};
+	const struct
+	{
+		Action myAction;
+		s32 myObject;
+		QC_Vector3f myPosition; // for MOVE
+	} steps[] = {
+		{ADD, 0, {}},
+		{ADD, 1, {}},
+		{ADD, 2, {}},
+		{ADD, 3, {}},
+		// A cell another object still lists stays occupied.
+		{REMOVE, 0, {}},
+		{MOVE, 1, {305, 0, 405}},
+		// Off the grid and back onto it.
+		{MOVE, 3, {-500, 0, 700}},
+		{MOVE, 3, {20, 0, 30}},
+		{ADD, 0, {}},
+		{REMOVE, 2, {}},
+		{REMOVE, 0, {}},
+		{REMOVE, 1, {}},
+		{REMOVE, 3, {}},
+	};
+	std::vector<bool> listed(std::size(objects), false);
+	for (size_t i = 0; i < std::size(steps); ++i)
+	{
+		Object& object = objects[steps[i].myObject];
+		switch (steps[i].myAction)
+		{
+		case ADD:
+			grid.Add(&object);
+			listed[steps[i].myObject] = true;
+			break;
+		case MOVE:
+			object.myPosition = steps[i].myPosition;
+			grid.Move(&object);
+			break;
+		case REMOVE:
+			grid.Remove(&object);
+			listed[steps[i].myObject] = false;
+			break;
+		}
+		for (s32 row = 0; row < 48; ++row)
+		{
+			for (s32 column = 0; column < 48; ++column)
+			{
+				bool expected = false;
+				for (size_t k = 0; k < std::size(objects); ++k)
+				{
+					const QM_GridCellRange& range = objects[k].myCellRanges[1];
+					expected = expected || (listed[k] && row >= range.myFirstRow && row <= range.myLastRow && column >= range.myFirstColumn &&
+												  column <= range.myLastColumn);
+				}
+				ASSERT_EQ(grid.IsCellOccupied(row, column), expected) << "step " << i << ", cell (" << row << ", " << column << ")";
+			}
+		}
+	}
 }
 
 TEST(QM_NonExclusivePGrid, AnObjectListedInSeveralCellsIsReturnedOnce)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace
@@ -149,6 +151,69 @@ TEST(TVNO_CollisionObject_Heightfield, TheSegmentQueryGivesTheDistanceAndRejects
 		EXPECT_FALSE(field->IntersectSegment(end, above, hit)) << end.x << ", " << end.y << ", " << end.z;
 	}
 	EXPECT_EQ(hit, QC_Vector3f(1.0f, 2.0f, 3.0f));
+	field->Release();
+}
+
+TEST(TVNO_CollisionObject_Heightfield, KeptAnswersAreTheQueryOnThePyramidForEveryKindOfQuery)
+{
+	// Rolling ground from 5 to 35 units, and more segments than the field
+	// keeps answers for, so that slots are shared and replaced, also by
+	// segments with the same start or the same end: each hub is the start of
+	// eight segments and the end of their eight reverses.
+	Grid grid(129, 129, 0);
+	for (s32 z = 0; z < 129; ++z)
+	{
+		for (s32 x = 0; x < 129; ++x)
+			grid.At(x, z) = u16((20.0f + 15.0f * std::sin(float(x) * 0.21f) * std::cos(float(z) * 0.17f)) * 512.0f);
+	}
+	TVNO_CollisionObject_Heightfield* field = grid.MakeField();
+	field->AddReference();
+	std::mt19937 random(84);
+	std::uniform_real_distribution<float> across(-20.0f, 400.0f);
+	std::uniform_real_distribution<float> up(0.0f, 45.0f);
+	std::vector<std::pair<QC_Vector3f, QC_Vector3f>> segments;
+	for (s32 i = 0; i < 200; ++i)
+	{
+		const QC_Vector3f hub(across(random), up(random), across(random));
+		for (s32 j = 0; j < 8; ++j)
+		{
+			const QC_Vector3f other(across(random), up(random), across(random));
+			segments.push_back({hub, other});
+			segments.push_back({other, hub});
+		}
+	}
+	const QC_Vector3f unset(-1.0f, -2.0f, -3.0f);
+	s32 hits = 0;
+	for (s32 pass = 0; pass < 2; ++pass)
+	{
+		for (size_t i = 0; i < segments.size(); ++i)
+		{
+			// The second pass goes backwards, and swaps the kinds of query.
+			const size_t index = pass == 0 ? i : segments.size() - 1 - i;
+			const QC_Vector3f& start = segments[index].first;
+			const QC_Vector3f& end = segments[index].second;
+			QC_Vector3f expectedHit = unset;
+			QC_Vector3f expectedNormal = unset;
+			const bool expectedFlag = TVNO_CollisionObject_Heightfield::IntersectSegment(field->GetPyramid(), start, end, expectedHit, &expectedNormal);
+			hits += expectedFlag ? 1 : 0;
+			QC_Vector3f hit = unset;
+			QC_Vector3f normal = unset;
+			if ((index + size_t(pass)) % 2 == 0)
+			{
+				ASSERT_EQ(field->IntersectSegment(start, end, hit, normal), expectedFlag) << "pass " << pass << ", segment " << index;
+				EXPECT_EQ(normal, expectedNormal) << "pass " << pass << ", segment " << index;
+			}
+			else
+			{
+				ASSERT_EQ(field->TestSegment(start, end), expectedFlag) << "pass " << pass << ", segment " << index;
+				ASSERT_EQ(field->IntersectSegment(start, end, hit), expectedFlag) << "pass " << pass << ", segment " << index;
+			}
+			EXPECT_EQ(hit, expectedHit) << "pass " << pass << ", segment " << index;
+		}
+	}
+	// Both answers are common enough to matter.
+	EXPECT_GT(hits, 600);
+	EXPECT_LT(hits, 5400);
 	field->Release();
 }
 
