@@ -425,6 +425,24 @@ void PL_CAI_Platoon::FindEnemiesInRange()
 	};
 	myEnemiesNearPreviousCount = s32(myEnemiesNear.size());
 	myEnemiesNear.clear();
+	// An enemy is near when it lies within a member's near view (or, for a
+	// visible enemy, its shooter's reach) or the member within the enemy's.
+	const auto noteIfNear = [&](PL_CAI_GameUnit* anEnemy, bool aVisibleFlag) {
+		const QC_Vector3f e = Unit::Position(*anEnemy);
+		const f32 enemyView = 1.5f * locViewRange(*anEnemy);
+		const f32 enemyShooter = 1.1f * locShooterRange(*anEnemy);
+		const s32 enemyClass = locTargetClass(*anEnemy);
+		for (const Member& own : members)
+		{
+			const f32 d = locDistance3D(e, own.myPosition);
+			if (d < own.myNearView || (aVisibleFlag && d < own.myNearShooter) || d < enemyView || d < enemyShooter)
+			{
+				if (canHit(own, enemyClass))
+					myEnemiesNear.push_back(anEnemy);
+				break;
+			}
+		}
+	};
 	// A visible enemy inside a carrier or a building is skipped by both
 	// passes over the visible enemies.
 	std::vector<u8> containedVisible(myCommanderData->myVisibleEnemies.size());
@@ -432,41 +450,13 @@ void PL_CAI_Platoon::FindEnemiesInRange()
 	{
 		PL_CAI_GameUnit* enemy = myCommanderData->myVisibleEnemies[i];
 		containedVisible[i] = Unit::IsContained(*enemy) ? 1 : 0;
-		if (containedVisible[i])
-			continue;
-		const QC_Vector3f e = Unit::Position(*enemy);
-		const f32 enemyView = 1.5f * locViewRange(*enemy);
-		const f32 enemyShooter = 1.1f * locShooterRange(*enemy);
-		const s32 enemyClass = locTargetClass(*enemy);
-		for (const Member& own : members)
-		{
-			const f32 d = locDistance3D(e, own.myPosition);
-			if (d < own.myNearView || d < own.myNearShooter || d < enemyView || d < enemyShooter)
-			{
-				if (canHit(own, enemyClass))
-					myEnemiesNear.push_back(enemy);
-				break;
-			}
-		}
+		if (!containedVisible[i])
+			noteIfNear(enemy, true);
 	}
 	for (PL_CAI_GameUnit* enemy : myCommanderData->myRememberedEnemies)
 	{
-		if (Unit::IsContained(*enemy))
-			continue;
-		const QC_Vector3f e = Unit::Position(*enemy);
-		const f32 enemyView = 1.5f * locViewRange(*enemy);
-		const f32 enemyShooter = 1.1f * locShooterRange(*enemy);
-		const s32 enemyClass = locTargetClass(*enemy);
-		for (const Member& own : members)
-		{
-			const f32 d = locDistance3D(e, own.myPosition);
-			if (d < own.myNearView || d < enemyView || d < enemyShooter)
-			{
-				if (canHit(own, enemyClass))
-					myEnemiesNear.push_back(enemy);
-				break;
-			}
-		}
+		if (!Unit::IsContained(*enemy))
+			noteIfNear(enemy, false);
 	}
 	// In fire range: in reach and in sight (the game's sight test for the
 	// AI, from the enemy raised by 0.475 of its unit type's radius to the
