@@ -147,33 +147,30 @@ bool PLG_AvoidanceSolver::PrivPointsOverlap(const BodyPoints& aA, f32 aRadiusA, 
 	return false;
 }
 
-const PLG_AvoidanceSolver::BodyPoints& PLG_AvoidanceSolver::PrivPointsNow(const PLG_Unit& aUnit, f32 aRadius, s32 aScratch)
+const PLG_AvoidanceSolver::BodyPoints& PLG_AvoidanceSolver::PrivPoints(BodyPoints* someKept, u32* somePasses, s32 aScratch, const PLG_Unit& aUnit,
+	const QC_Vector3f& aPosition, f32 aHeading, f32 aRadius)
 {
 	const u16 id = aUnit.GetUnitId();
 	const bool keptFlag = myPass != 0 && id < MAX_UNITS;
-	BodyPoints& points = keptFlag ? myNow[id] : myScratch[aScratch];
-	if (!keptFlag || myNowPasses[id] != myPass)
+	BodyPoints& points = keptFlag ? someKept[id] : myScratch[aScratch];
+	if (!keptFlag || somePasses[id] != myPass)
 	{
-		locBodyPoints(*aUnit.GetPosition(), aUnit.GetBodyHeading(), aRadius, points.myPoints);
+		locBodyPoints(aPosition, aHeading, aRadius, points.myPoints);
 		if (keptFlag)
-			myNowPasses[id] = myPass;
+			somePasses[id] = myPass;
 	}
 	return points;
 }
 
+const PLG_AvoidanceSolver::BodyPoints& PLG_AvoidanceSolver::PrivPointsNow(const PLG_Unit& aUnit, f32 aRadius, s32 aScratch)
+{
+	return PrivPoints(myNow, myNowPasses, aScratch, aUnit, *aUnit.GetPosition(), aUnit.GetBodyHeading(), aRadius);
+}
+
 const PLG_AvoidanceSolver::BodyPoints& PLG_AvoidanceSolver::PrivPointsPredicted(const PLG_Unit& aUnit, f32 aRadius, s32 aScratch)
 {
-	const u16 id = aUnit.GetUnitId();
-	const bool keptFlag = myPass != 0 && id < MAX_UNITS;
-	BodyPoints& points = keptFlag ? myPredicted[id] : myScratch[2 + aScratch];
-	if (!keptFlag || myPredictedPasses[id] != myPass)
-	{
-		const PLG_PredictedState& predicted = locPredicted(myUnits, aUnit);
-		locBodyPoints(predicted.myPosition, predicted.myHeading, aRadius, points.myPoints);
-		if (keptFlag)
-			myPredictedPasses[id] = myPass;
-	}
-	return points;
+	const PLG_PredictedState& predicted = locPredicted(myUnits, aUnit);
+	return PrivPoints(myPredicted, myPredictedPasses, 2 + aScratch, aUnit, predicted.myPosition, predicted.myHeading, aRadius);
 }
 
 bool PLG_AvoidanceSolver::PrivIsContained(const PLG_Unit& aUnit)

@@ -95,6 +95,10 @@ private:
 	// aScratch (0 or 1: one for each unit of a pair).
 	const BodyPoints& PrivPointsNow(const PLG_Unit& aUnit, f32 aRadius, s32 aScratch);
 	const BodyPoints& PrivPointsPredicted(const PLG_Unit& aUnit, f32 aRadius, s32 aScratch);
+	// What both of them do: the points at aPosition and aHeading, kept in
+	// someKept (marked in somePasses) or made in scratch entry aScratch.
+	const BodyPoints& PrivPoints(BodyPoints* someKept, u32* somePasses, s32 aScratch, const PLG_Unit& aUnit, const QC_Vector3f& aPosition,
+		f32 aHeading, f32 aRadius);
 	bool PrivIsContained(const PLG_Unit& aUnit);
 
 	PLG_UnitContainer& myUnits;
