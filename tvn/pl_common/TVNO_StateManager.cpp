@@ -28,6 +28,18 @@ namespace
 	{
 		return aFirst < aSecond ? aFirst : aSecond;
 	}
+
+	// One step of a distance field's pass: a cell that holds no object takes
+	// one more than the nearer of its two neighbours already passed, when
+	// that is less than it holds.
+	void locRelax(s32& aCell, s32 aFirst, s32 aSecond)
+	{
+		if (aCell == 0)
+			return;
+		const s32 nearest = locMin(aFirst, aSecond);
+		if (nearest < aCell)
+			aCell = nearest + 1;
+	}
 }
 
 bool TVNO_StateManager::Create(const char* aPath)
@@ -225,12 +237,7 @@ void TVNO_StateManager::PrivMakeDistanceField(s32* aCells)
 	{
 		for (s32 column = 1; column < side; ++column)
 		{
-			s32& cell = aCells[row * side + column];
-			if (cell == 0)
-				continue;
-			const s32 nearest = locMin(aCells[row * side + column - 1], aCells[(row - 1) * side + column]);
-			if (nearest < cell)
-				cell = nearest + 1;
+			locRelax(aCells[row * side + column], aCells[row * side + column - 1], aCells[(row - 1) * side + column]);
 		}
 	}
 
@@ -245,12 +252,7 @@ void TVNO_StateManager::PrivMakeDistanceField(s32* aCells)
 	{
 		for (s32 column = side - 2; column >= 0; --column)
 		{
-			s32& cell = aCells[row * side + column];
-			if (cell == 0)
-				continue;
-			const s32 nearest = locMin(aCells[row * side + column + 1], aCells[(row + 1) * side + column]);
-			if (nearest < cell)
-				cell = nearest + 1;
+			locRelax(aCells[row * side + column], aCells[row * side + column + 1], aCells[(row + 1) * side + column]);
 		}
 	}
 }
@@ -289,11 +291,7 @@ s32 TVNO_StateManager::PrivNearDistance(const s32* aCells, s32 aRow, s32 aColumn
 		for (s32 column = left > 1 ? left : 1; column <= right; ++column)
 		{
 			s32* cell = window + index(row, column);
-			if (*cell == 0)
-				continue;
-			const s32 nearest = locMin(cell[-1], cell[-stride]);
-			if (nearest < *cell)
-				*cell = nearest + 1;
+			locRelax(*cell, cell[-1], cell[-stride]);
 		}
 	}
 	for (s32 row = top; row <= bottom; ++row)
@@ -310,11 +308,7 @@ s32 TVNO_StateManager::PrivNearDistance(const s32* aCells, s32 aRow, s32 aColumn
 		for (s32 column = right < side - 2 ? right : side - 2; column >= left; --column)
 		{
 			s32* cell = window + index(row, column);
-			if (*cell == 0)
-				continue;
-			const s32 nearest = locMin(cell[1], cell[stride]);
-			if (nearest < *cell)
-				*cell = nearest + 1;
+			locRelax(*cell, cell[1], cell[stride]);
 		}
 	}
 	return window[index(aRow, aColumn)];
