@@ -41,6 +41,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 
 template <typename T, s32 N>
@@ -51,7 +52,6 @@ public:
 	static_assert(N >= 0, "N names the object's cell record of this grid");
 
 	QM_NonExclusivePGrid() { (void)myGlobalObjects.Init(10, 10, true); }
-	~QM_NonExclusivePGrid() { delete[] myOccupied; }
 	QM_NonExclusivePGrid(const QM_NonExclusivePGrid&) = delete;
 	QM_NonExclusivePGrid& operator=(const QM_NonExclusivePGrid&) = delete;
 
@@ -64,7 +64,7 @@ public:
 			return false;
 		myCells.Allocate(aCellsPerSide);
 		const std::size_t cellCount = std::size_t(aCellsPerSide) * std::size_t(aCellsPerSide);
-		myOccupied = new u64[(cellCount + 63) / 64]();
+		myOccupied = std::make_unique<u64[]>((cellCount + 63) / 64);
 		return true;
 	}
 
@@ -361,7 +361,7 @@ private:
 	QM_GridCells<T> myCells;
 	// One bit per cell in the cells' order, set while the cell lists an
 	// object; allocated with the cells.
-	u64* myOccupied = nullptr;
+	std::unique_ptr<u64[]> myOccupied;
 	QM_GridFrame myFrame;
 	// The table of PrivKeepFirstOccurrences (a null slot is free).
 	mutable QC_GrowingArray<T> mySeen;
