@@ -25,6 +25,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdio>
 
 namespace Unit = PL_CAI_PlatoonUnit;
@@ -177,55 +180,130 @@ namespace
 		}
 	}
 
-	// A unit's exchange with the listed units of the other side it can hit
-	// (aHitClasses), each weighed by its share anAgainst of the side's fire
-	// power; someByKind: the unit's exchange value with each kind. Summed in
-	// the side's order. Kept out of line: inlined into the large callers the
-	// sum went through memory at every term.
-	[[gnu::noinline]] f32 locSumExchanges(const std::vector<SumTerm>& someTerms, const std::vector<f32>& someByKind, u32 aHitClasses, f32 anAgainst)
+	// The exchanges of up to four units of one side with the listed units of
+	// the other side each can hit (someHitClasses[l]), each term weighed by
+	// its share anAgainst of that side's fire power; someByKind[l]: unit l's
+	// exchange value with each kind. Lane l sums its own terms in the list's
+	// order with the operations a single sum would use ((value x power) /
+	// share, then added), so each figure is the one a unit summed alone gets,
+	// to the bit. The four sums go side by side: the terms' additions wait on
+	// each other, four sums at once wait no longer than one.
+	[[gnu::noinline]] void locSumExchanges(const std::vector<SumTerm>& someTerms, const f32* const someByKind[4], const u32 someHitClasses[4], f32 anAgainst,
+		f32 someSums[4])
 	{
-		const f32* byKind = someByKind.data();
-		f32 sum = 0.0f;
+#if defined(__SSE2__)
+		const __m128 against = _mm_set1_ps(anAgainst);
+		const __m128i hitClasses = _mm_loadu_si128(reinterpret_cast<const __m128i*>(someHitClasses));
+		__m128 sums = _mm_setzero_ps();
 		for (const SumTerm& term : someTerms)
 		{
-			if ((term.myClassBit & aHitClasses) != 0)
-				sum += byKind[size_t(term.myKind)] * term.myFirePower / anAgainst;
+			const size_t kind = size_t(term.myKind);
+			const __m128 values = _mm_set_ps(someByKind[3][kind], someByKind[2][kind], someByKind[1][kind], someByKind[0][kind]);
+			const __m128 terms = _mm_div_ps(_mm_mul_ps(values, _mm_set1_ps(term.myFirePower)), against);
+			// A lane whose unit cannot hit the term's class keeps its sum.
+			const __m128 keep = _mm_castsi128_ps(
+				_mm_cmpeq_epi32(_mm_and_si128(hitClasses, _mm_set1_epi32(s32(term.myClassBit))), _mm_setzero_si128()));
+			sums = _mm_or_ps(_mm_and_ps(keep, sums), _mm_andnot_ps(keep, _mm_add_ps(sums, terms)));
 		}
-		return sum;
+		_mm_storeu_ps(someSums, sums);
+#else
+		for (s32 l = 0; l < 4; ++l)
+		{
+			f32 sum = 0.0f;
+			for (const SumTerm& term : someTerms)
+			{
+				if ((term.myClassBit & someHitClasses[l]) != 0)
+					sum += someByKind[l][size_t(term.myKind)] * term.myFirePower / anAgainst;
+			}
+			someSums[l] = sum;
+		}
+#endif
 	}
 
-	// A sum over the other side that a unit's kind and health decide (the
-	// exchange values and the classes it can hit): units alike take the
-	// figure the first of them got, summed in the same order.
-	class KindSums
+	// The exchange sums of a side's units (GetFigure(j) for someUnits[j]):
+	// each over the other side's terms of the unit's class, weighed by that
+	// class's share of the other side's fire power. Units alike (kind and
+	// health) take the figure the first of them got. Worked out four units
+	// of a class at a time.
+	class ExchangeSums
 	{
 	public:
-		void Clear()
+		// aClassOf(j): the class whose terms unit j is summed over, -1 for a
+		// unit that takes no figure.
+		template <typename ClassOf>
+		void Fill(const std::vector<PairUnit>& someUnits, ClassOf&& aClassOf, const SumTerms& someTerms, const TermKinds& someKinds,
+			const f32 someAgainst[PL_CAI_Type::NUM_TARGET_CLASSES], PL_CAI_ExchangeTable& someExchanges)
 		{
-			for (std::vector<std::pair<s32, f32>>& sums : myByKind)
-				sums.clear();
+			myFigures.assign(someUnits.size(), 0.0f);
+			myCopies.clear();
+			for (std::vector<std::pair<s32, u32>>& firsts : myFirsts)
+				firsts.clear();
+			for (std::vector<u32>& pending : myPending)
+				pending.clear();
+			for (size_t j = 0; j < someUnits.size(); ++j)
+			{
+				const s32 c = aClassOf(j);
+				if (c < 0 || c >= PL_CAI_Type::NUM_TARGET_CLASSES)
+					continue;
+				const u32 first = PrivFirstAlike(someUnits[j], u32(j));
+				if (first == u32(j))
+					myPending[size_t(c)].push_back(first);
+				else
+					myCopies.emplace_back(u32(j), first);
+			}
+			for (s32 c = 0; c < PL_CAI_Type::NUM_TARGET_CLASSES; ++c)
+			{
+				const std::vector<u32>& pending = myPending[size_t(c)];
+				for (size_t start = 0; start < pending.size(); start += 4)
+				{
+					const size_t lanes = std::min<size_t>(4, pending.size() - start);
+					const f32* byKind[4];
+					u32 hitClasses[4] = {};
+					for (size_t l = 0; l < lanes; ++l)
+					{
+						const PairUnit& unit = someUnits[pending[start + l]];
+						locExchangesAgainst(someExchanges, unit, someKinds[size_t(c)], myByKind[l]);
+						byKind[l] = myByKind[l].data();
+						hitClasses[l] = unit.myHitClasses;
+					}
+					// The lanes left over sum nothing (no class to hit).
+					for (size_t l = lanes; l < 4; ++l)
+						byKind[l] = byKind[0];
+					f32 sums[4];
+					locSumExchanges(someTerms[size_t(c)], byKind, hitClasses, someAgainst[c], sums);
+					for (size_t l = 0; l < lanes; ++l)
+						myFigures[pending[start + l]] = sums[l];
+				}
+			}
+			for (const std::pair<u32, u32>& copy : myCopies)
+				myFigures[copy.first] = myFigures[copy.second];
 		}
-		// The figure of aUnit, summed by aSum() at the first unit alike.
-		template <typename Sum>
-		f32 Get(const PairUnit& aUnit, Sum&& aSum)
+		f32 GetFigure(size_t anIndex) const { return myFigures[anIndex]; }
+
+	private:
+		// The index of the first unit listed with aUnit's kind and health
+		// (anIndex, listed now, when it is the first).
+		u32 PrivFirstAlike(const PairUnit& aUnit, u32 anIndex)
 		{
 			const size_t kind = size_t(aUnit.myKind);
-			if (kind >= myByKind.size())
-				myByKind.resize(kind + 1);
-			std::vector<std::pair<s32, f32>>& sums = myByKind[kind];
+			if (kind >= myFirsts.size())
+				myFirsts.resize(kind + 1);
+			std::vector<std::pair<s32, u32>>& firsts = myFirsts[kind];
 			const s32 health = aUnit.myRating.myHealth;
-			for (const std::pair<s32, f32>& known : sums)
+			for (const std::pair<s32, u32>& known : firsts)
 			{
 				if (known.first == health)
 					return known.second;
 			}
-			const f32 sum = aSum();
-			sums.emplace_back(health, sum);
-			return sum;
+			firsts.emplace_back(health, anIndex);
+			return anIndex;
 		}
 
-	private:
-		std::vector<std::vector<std::pair<s32, f32>>> myByKind;
+		std::vector<f32> myFigures;
+		std::vector<std::vector<std::pair<s32, u32>>> myFirsts;
+		std::array<std::vector<u32>, PL_CAI_Type::NUM_TARGET_CLASSES> myPending;
+		std::vector<std::pair<u32, u32>> myCopies;
+		std::array<std::vector<f32>, 4> myByKind;
 	};
 
 	// Which units a list holds, by unit id: a unit is listed once however
@@ -494,8 +572,7 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 	std::vector<PairUnit> enemies;
 	locDescribePairUnits(someOwn, exchanges, own);
 	locDescribePairUnits(someEnemies, exchanges, enemies);
-	KindSums sums;
-	std::vector<f32> byKind;
+	ExchangeSums sums;
 	f32 enemyAgainst[3] = {};
 	f32 ownAgainst[3] = {};
 	for (s32 c = 0; c < NUM_TARGET_CLASSES; ++c)
@@ -521,32 +598,28 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 	TermKinds enemyKinds;
 	locListSumTerms(own, true, ownTerms, ownKinds);
 	locListSumTerms(enemies, true, enemyTerms, enemyKinds);
-	const auto sideSum = [&](const PairUnit& aUnit, const SumTerms& someOtherTerms, const TermKinds& someOtherKinds, f32 anOtherAgainst) {
-		const size_t c = size_t(aUnit.myTargetClass);
-		locExchangesAgainst(exchanges, aUnit, someOtherKinds[c], byKind);
-		return locSumExchanges(someOtherTerms[c], byKind, aUnit.myHitClasses, anOtherAgainst);
+	// The class a unit is summed in, -1 for none (its class is out of range,
+	// or nothing of the other side can hit it: its fire power stands).
+	const auto summedClass = [](const PairUnit& aUnit, const f32 someOtherAgainst[3]) {
+		const s32 c = aUnit.myTargetClass;
+		return c >= 0 && c < NUM_TARGET_CLASSES && someOtherAgainst[c] > 0.0f ? c : -1;
 	};
 	s32 ownCount[3] = {};
 	s32 enemyCount[3] = {};
+	sums.Fill(own, [&](size_t j) { return summedClass(own[j], enemyAgainst); }, enemyTerms, enemyKinds, enemyAgainst, exchanges);
 	for (size_t j = 0; j < own.size(); ++j)
 	{
 		const PairUnit& u = own[j];
 		const s32 c = u.myTargetClass;
 		if (c < 0 || c >= NUM_TARGET_CLASSES)
 			continue;
-		f32 d = 0.0f;
-		if (enemyAgainst[c] > 0.0f)
-		{
-			d = sums.Get(u, [&]() { return sideSum(u, enemyTerms, enemyKinds, enemyAgainst[c]); });
-		}
-		else
-			d = firePower(u);
+		f32 d = enemyAgainst[c] > 0.0f ? sums.GetFigure(j) : firePower(u);
 		d *= locCover(*someOwn[j]);
 		anOwnResult[c] += d;
 		if (d > 0.0f)
 			++ownCount[c];
 	}
-	sums.Clear();
+	sums.Fill(enemies, [&](size_t i) { return summedClass(enemies[i], ownAgainst); }, ownTerms, ownKinds, ownAgainst, exchanges);
 	for (size_t i = 0; i < enemies.size(); ++i)
 	{
 		const PairUnit& e = enemies[i];
@@ -554,13 +627,7 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 		if (c < 0 || c >= NUM_TARGET_CLASSES)
 			continue;
 		const f32 a = locAwareness(*myCommanderData, Unit::Position(*someEnemies[i]));
-		f32 d = 0.0f;
-		if (ownAgainst[c] > 0.0f)
-		{
-			d = sums.Get(e, [&]() { return sideSum(e, ownTerms, ownKinds, ownAgainst[c]); });
-		}
-		else
-			d = firePower(e);
+		f32 d = ownAgainst[c] > 0.0f ? sums.GetFigure(i) : firePower(e);
 		if (a > 0.0f)
 			d *= a;
 		d *= locCover(*someEnemies[i]);
@@ -654,9 +721,8 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 	SumTerms friendTerms;
 	TermKinds memberKinds;
 	TermKinds friendKinds;
-	KindSums friendSums;
-	KindSums memberSums;
-	std::vector<f32> byKind;
+	ExchangeSums friendSums;
+	ExchangeSums memberSums;
 	std::vector<const PL_CAI_GameUnit*> friends;
 	UnitSet friendSet;
 	// The requested units, sorted for the look-ups.
@@ -736,8 +802,17 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 				if (locCanHit(u, c))
 					friendPower += u.myFirePower;
 			}
-			friendSums.Clear();
-			memberSums.Clear();
+			// Each side's units that can hit the class, summed over the
+			// other side's units of the class when that side has fire power
+			// against it.
+			f32 memberAgainst[3] = {};
+			f32 friendAgainst[3] = {};
+			memberAgainst[c] = memberPower;
+			friendAgainst[c] = friendPower;
+			friendSums.Fill(friendUnits, [&](size_t j) { return memberPower > 0.0f && locCanHit(friendUnits[j], c) ? c : -1; }, memberTerms,
+				memberKinds, memberAgainst, exchanges);
+			memberSums.Fill(memberUnits, [&](size_t i) { return friendPower > 0.0f && locCanHit(memberUnits[i], c) ? c : -1; }, friendTerms,
+				friendKinds, friendAgainst, exchanges);
 			f32 score = 0.0f;
 			s32 friendCount = 0;
 			for (size_t j = 0; j < friendUnits.size(); ++j)
@@ -745,16 +820,7 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 				const PairUnit& u = friendUnits[j];
 				if (!locCanHit(u, c))
 					continue;
-				f32 d = 0.0f;
-				if (memberPower > 0.0f)
-				{
-					d = friendSums.Get(u, [&]() {
-						locExchangesAgainst(exchanges, u, memberKinds[size_t(c)], byKind);
-						return locSumExchanges(memberTerms[size_t(c)], byKind, u.myHitClasses, memberPower);
-					});
-				}
-				else
-					d = u.myFirePower;
+				f32 d = memberPower > 0.0f ? friendSums.GetFigure(j) : u.myFirePower;
 				d *= locCover(*friends[j]);
 				score += d;
 				if (d > 0.0f)
@@ -768,16 +834,7 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 				if (!locCanHit(e, c))
 					continue;
 				++memberCount;
-				f32 d = 0.0f;
-				if (friendPower > 0.0f)
-				{
-					d = memberSums.Get(e, [&]() {
-						locExchangesAgainst(exchanges, e, friendKinds[size_t(c)], byKind);
-						return locSumExchanges(friendTerms[size_t(c)], byKind, e.myHitClasses, friendPower);
-					});
-				}
-				else
-					d = e.myFirePower;
+				const f32 d = friendPower > 0.0f ? memberSums.GetFigure(i) : e.myFirePower;
 				enemyScore += locCover(*members[i]) * awareness * d;
 			}
 			const f32 ratio = f32(friendCount + 1) / f32(memberCount + 1) * score / (2.0f * enemyScore + 1.0f);
