@@ -24,21 +24,21 @@ namespace
 
 PL_CAI_BaseUnit::PL_CAI_BaseUnit(const Identity& anIdentity)
 	: myId(anIdentity.myId)
+	, myOwner(anIdentity.myOwner)
+	, myTeam(anIdentity.myTeam)
+	, myPosition(anIdentity.myPosition)
+	, myHeading(anIdentity.myHeading)
+	, myLastFrameTime(locNow())
 	, myType(anIdentity.myType)
+	, myFortificaitonId(anIdentity.myFortificationId)
+	, myHealth(anIdentity.myHealth)
 	, myTypeId(anIdentity.myTypeId)
 	, myOrderPosition(anIdentity.myPosition)
 	, mySquadId(anIdentity.mySquadId)
-	, myFortificaitonId(anIdentity.myFortificationId)
 	, myCreatationTimeStamp(locNow())
 	, myGameWrapper(anIdentity.myGameWrapper)
-	, myOwner(anIdentity.myOwner)
-	, myPosition(anIdentity.myPosition)
 	, myRelations(anIdentity.myRelations)
-	, myHeading(anIdentity.myHeading)
-	, myHealth(anIdentity.myHealth)
 	, myExperience(anIdentity.myExperience)
-	, myLastFrameTime(locNow())
-	, myTeam(anIdentity.myTeam)
 {
 }
 

@@ -166,10 +166,22 @@ public:
 	s32 GetMaxHealth() const;
 	const PL_CAI_ShooterEntry* GetBestShooter() const;
 
+	// First the fields every unit frame and the per-step sorting and sight
+	// flags touch, in one or two cache lines: a bot walks all of its units
+	// each step.
 	// Set at construction only: a unit stays in the slot of its id.
 	const u16 myId;
 	bool myIsFiringFlag = false;
+	bool myIsVisibleFlag = false;
+	u8 myOwner;
+	s32 myTeam;
+	QC_Vector3f myPosition;
+	f32 myHeading;
+	f32 myMeasuredSpeed = 0.0f;
+	f32 myLastFrameTime;
 	const PL_CAI_Type* myType;
+	s32 myFortificaitonId;
+	s32 myHealth;
 	s32 myTypeId;
 	QC_Vector3f myOrderPosition;
 	s32 myOrderBuilding = -1;
@@ -178,7 +190,6 @@ public:
 	s32 myCurrentOrder = ORDER_IDLE;
 	bool myIsTransporting = false;
 	f32 myPreferredRange = 0.0f;
-	s32 myFortificaitonId;
 	s32 mySpecialAbilityOffensiveReady = ABILITY_UNAVAILABLE;
 	s32 mySpecialAbilityDefensiveReady = ABILITY_UNAVAILABLE;
 	f32 mySpecialAbilityPendingFallbackTimestamp = 0.0f;
@@ -187,20 +198,12 @@ public:
 	s32 myOrderResponse = RESPONSE_FAILED;
 	bool myIsMovingFlag = false;
 	PL_CAI_GameWrapper* myGameWrapper;
-	u8 myOwner;
-	QC_Vector3f myPosition;
 	PL_CAI_UnitRelation* myRelations;
 	std::unique_ptr<PL_CAI_BaseUnit_AnalyzerComponent> myAnalyzer;
 	// Game seconds of the last projectile launch; -1 before the first.
 	f32 myLastFireTime = -1.0f;
-	bool myIsVisibleFlag = false;
-	f32 myHeading;
-	s32 myHealth;
 	f32 myExperience;
-	f32 myMeasuredSpeed = 0.0f;
-	f32 myLastFrameTime;
 	std::string myStateText;
-	s32 myTeam;
 	std::vector<f32> myZoneDistances;
 
 private:

@@ -125,6 +125,21 @@ private:
 	// A platoon that still lists anId: the unit lists are sorted again and
 	// every platoon refreshes its units.
 	void PrivRefreshPlatoons(u16 anId);
+	// The walks over every slot ask for the unit a few slots ahead (its
+	// first fields, and with aSeenFlag those of the sight flags), so that it
+	// is in the cache when its turn comes. A hint only.
+	static constexpr u32 ourPrefetchDistance = 6;
+	void PrivPrefetch(u32 anId, bool aSeenFlag) const
+	{
+		if (anId >= ourNumUnitSlots)
+			return;
+		if (const PL_CAI_GameUnit* unit = myUnits[anId].get())
+		{
+			__builtin_prefetch(unit);
+			if (aSeenFlag)
+				__builtin_prefetch(&unit->myHasBeenSeenFlag);
+		}
+	}
 
 	std::array<std::unique_ptr<PL_CAI_GameUnit>, ourNumUnitSlots> myUnits;
 	// The same units as the game wrapper's unit table reads them.

@@ -91,8 +91,11 @@ public:
 	// Appends a passenger; false when the list is full.
 	bool AddPassenger(u16 aUnit);
 
+	// With the packed speed of the last frame, the fields the per-step
+	// frames and sight flags touch, together.
 	bool myHasBeenSeenFlag = false;
 	bool myInLOSFlag = false;
+	u8 myPackedSpeed = 0;
 	f32 myLastSeenTime = 0.0f;
 	QC_Vector3f myDestination;
 	std::vector<s16> myPassengers;
@@ -109,11 +112,10 @@ public:
 	s32 myRenewStepCount = 0;
 
 	// What the bot player keeps beside: the game's unit type index of the
-	// creation event, the packed speed of the last frame, the objective the
-	// mission forced on the unit (-1: none) and the zone-area key it counts
-	// in (-1: none).
+	// creation event (the packed speed of the last frame is above), the
+	// objective the mission forced on the unit (-1: none) and the zone-area
+	// key it counts in (-1: none).
 	s32 myGameType = 0;
-	u8 myPackedSpeed = 0;
 	s32 myForcedObjective = -1;
 	s32 myZoneAreaKey = -1;
 
