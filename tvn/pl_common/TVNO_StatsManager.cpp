@@ -103,14 +103,10 @@ void TVNO_StatsManager::Stats::AddTAUse(u32 aCostLevel, u32 aSupportThingIndex, 
 	myTAPointsSpent += aCost;
 }
 
-s32 TVNO_StatsManager::Stats::GetTAUses(u32 aCostLevel, u32 aSupportThingIndex) const
+s32 TVNO_StatsManager::Stats::RefuseTAUsesCell(u32 aCostLevel, u32 aSupportThingIndex)
 {
-	if (!locIsTAUseCell(aCostLevel, aSupportThingIndex))
-	{
-		QC_ERROR("Failed to get the uses of support thing %u at cost level %u", aSupportThingIndex, aCostLevel);
-		return -1;
-	}
-	return myTAUses[aCostLevel - 1][aSupportThingIndex];
+	QC_ERROR("Failed to get the uses of support thing %u at cost level %u", aSupportThingIndex, aCostLevel);
+	return -1;
 }
 
 void TVNO_StatsManager::Stats::AddTACrit(u32 aSupportThingIndex)

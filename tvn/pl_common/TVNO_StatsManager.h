@@ -75,7 +75,14 @@ public:
 		// Outside the tables adders change nothing and getters give -1, both
 		// with an error.
 		void AddTAUse(u32 aCostLevel, u32 aSupportThingIndex, f32 aCost);
-		s32 GetTAUses(u32 aCostLevel, u32 aSupportThingIndex) const;
+		s32 GetTAUses(u32 aCostLevel, u32 aSupportThingIndex) const
+		{
+			if (aCostLevel < 1 || aCostLevel > NUM_COST_LEVELS || aSupportThingIndex >= NUM_SUPPORT_THINGS)
+				return RefuseTAUsesCell(aCostLevel, aSupportThingIndex);
+			return myTAUses[aCostLevel - 1][aSupportThingIndex];
+		}
+		// The error of a getter asked outside the table of uses: -1.
+		static s32 RefuseTAUsesCell(u32 aCostLevel, u32 aSupportThingIndex);
 		void AddTACrit(u32 aSupportThingIndex);
 		s32 GetTACrits(u32 aSupportThingIndex) const;
 		void RaiseBestTACrit(u32 aSupportThingIndex, f32 aDamage);
