@@ -186,6 +186,19 @@ bool PLG_AvoidanceSolver::PrivIsContained(const PLG_Unit& aUnit)
 	return myContainedFlags[id];
 }
 
+bool PLG_AvoidanceSolver::PrivIsAvoidable(const PLG_Unit& aUnit, PLG_Mover& aMover)
+{
+	const u16 id = aUnit.GetUnitId();
+	if (myPass == 0 || id >= MAX_UNITS)
+		return aMover.IsAvoidable();
+	if (myAvoidablePasses[id] != myPass)
+	{
+		myAvoidableFlags[id] = aMover.IsAvoidable();
+		myAvoidablePasses[id] = myPass;
+	}
+	return myAvoidableFlags[id];
+}
+
 bool PLG_AvoidanceSolver::IsInConflict(s32 anA, s32 aB)
 {
 	PLG_Unit* a = locMovable(myUnits, anA);
@@ -194,7 +207,7 @@ bool PLG_AvoidanceSolver::IsInConflict(s32 anA, s32 aB)
 		return false;
 	PLG_Mover& moverA = *PLG_Mover::Of(*a);
 	PLG_Mover& moverB = *PLG_Mover::Of(*b);
-	if (!moverA.IsAvoidable() || !moverB.IsAvoidable())
+	if (!PrivIsAvoidable(*a, moverA) || !PrivIsAvoidable(*b, moverB))
 		return false;
 	const s32 categoryA = PLG_AvoidanceCategory(*a);
 	const s32 categoryB = PLG_AvoidanceCategory(*b);
@@ -288,6 +301,7 @@ bool PLG_AvoidanceSolver::Solve()
 		std::fill(std::begin(myNowPasses), std::end(myNowPasses), 0u);
 		std::fill(std::begin(myPredictedPasses), std::end(myPredictedPasses), 0u);
 		std::fill(std::begin(myContainedPasses), std::end(myContainedPasses), 0u);
+		std::fill(std::begin(myAvoidablePasses), std::end(myAvoidablePasses), 0u);
 		myLastPass = 1;
 	}
 	myPass = myLastPass;
@@ -309,7 +323,7 @@ bool PLG_AvoidanceSolver::Solve()
 	{
 		PLG_Unit* unit = mySteerAround[i] == NONE ? locMovable(myUnits, i) : nullptr;
 		PLG_Mover* mover = unit ? PLG_Mover::Of(*unit) : nullptr;
-		if (!mover || !mover->IsMoving() || mover->IsHeld() || !mover->IsAvoidable())
+		if (!mover || !mover->IsMoving() || mover->IsHeld() || !PrivIsAvoidable(*unit, *mover))
 			continue;
 		const PLG_PredictedState& predicted = locPredicted(myUnits, *unit);
 		myUnits.FindPredictedNeighbours(myNeighbours, predicted.myPosition, PLG_AvoidanceCategory(*unit), unit->GetRadius(), i);

@@ -89,10 +89,12 @@ private:
 	static s32 PrivEntry(const s32* aTable, s32 aUnitId) { return aUnitId >= 0 && aUnitId < MAX_UNITS ? aTable[aUnitId] : NONE; }
 	static bool PrivPointsOverlap(const BodyPoints& aA, f32 aRadiusA, const BodyPoints& aB, f32 aRadiusB);
 	// The unit's body points where it stands now and at its predicted state,
-	// and whether it sits inside a container. Nothing of a unit changes
-	// while Solve runs, so there each is made once per unit and kept to the
-	// end of the pass; outside Solve each is made afresh, in scratch entry
-	// aScratch (0 or 1: one for each unit of a pair).
+	// whether it sits inside a container, and whether it may be avoided.
+	// Nothing of a unit changes while Solve runs (the first question of its
+	// mover may make it avoidable again once its release time is past; the
+	// answer stays the same after), so there each is made once per unit and
+	// kept to the end of the pass; outside Solve each is made afresh, in
+	// scratch entry aScratch (0 or 1: one for each unit of a pair).
 	const BodyPoints& PrivPointsNow(const PLG_Unit& aUnit, f32 aRadius, s32 aScratch);
 	const BodyPoints& PrivPointsPredicted(const PLG_Unit& aUnit, f32 aRadius, s32 aScratch);
 	// What both of them do: the points at aPosition and aHeading, kept in
@@ -100,6 +102,7 @@ private:
 	const BodyPoints& PrivPoints(BodyPoints* someKept, u32* somePasses, s32 aScratch, const PLG_Unit& aUnit, const QC_Vector3f& aPosition,
 		f32 aHeading, f32 aRadius);
 	bool PrivIsContained(const PLG_Unit& aUnit);
+	bool PrivIsAvoidable(const PLG_Unit& aUnit, PLG_Mover& aMover);
 
 	PLG_UnitContainer& myUnits;
 	QC_GrowingArray<const PLG_PredictedState*> myNeighbours;
@@ -111,9 +114,11 @@ private:
 	u32 myNowPasses[MAX_UNITS] = {};
 	u32 myPredictedPasses[MAX_UNITS] = {};
 	u32 myContainedPasses[MAX_UNITS] = {};
+	u32 myAvoidablePasses[MAX_UNITS] = {};
 	BodyPoints myNow[MAX_UNITS];
 	BodyPoints myPredicted[MAX_UNITS];
 	bool myContainedFlags[MAX_UNITS] = {};
+	bool myAvoidableFlags[MAX_UNITS] = {};
 	BodyPoints myScratch[4];
 };
 
