@@ -6,6 +6,7 @@
 #include "QC_Math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace
@@ -42,6 +43,9 @@ PLG_InfantryMover::PLG_InfantryMover(const Args& anArgs)
 	, myArrivalAnnouncedFlag(false)
 	, myDeferHeightFlag(false)
 	, myHeightDueFlag(false)
+	, myTrigHeadingBits(~u32(0))
+	, myHeadingSine(0.0f)
+	, myHeadingCosine(1.0f)
 {
 	PrivSetRates();
 	RegisterCommonMembers(*this);
@@ -110,7 +114,14 @@ void PLG_InfantryMover::UpdatePositionState(f32 aDt)
 	PrivTurnRate(target, speedCap, aDt);
 	myHeading = QC_WrapAngleOnce(myHeading + locClamp(QC_WrapAngleDifference(target - myHeading), myTurnRate * aDt));
 	PrivSpeed(target, distance, aDt);
-	myVelocity = QC_Vector3f(std::sin(myHeading), 0.0f, std::cos(myHeading)) * myCurrentSpeed;
+	// The same heading, to the bit, has the same sine and cosine.
+	if (std::bit_cast<u32>(myHeading) != myTrigHeadingBits)
+	{
+		myHeadingSine = std::sin(myHeading);
+		myHeadingCosine = std::cos(myHeading);
+		myTrigHeadingBits = std::bit_cast<u32>(myHeading);
+	}
+	myVelocity = QC_Vector3f(myHeadingSine, 0.0f, myHeadingCosine) * myCurrentSpeed;
 	myPosition.x += myVelocity.x * aDt;
 	myPosition.z += myVelocity.z * aDt;
 	if (myDeferHeightFlag)

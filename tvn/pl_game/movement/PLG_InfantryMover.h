@@ -65,4 +65,10 @@ private:
 	// Not stored: on only inside a predicted handler's sub-steps.
 	bool myDeferHeightFlag;
 	bool myHeightDueFlag;
+	// Not stored: the sine and cosine of the heading of the bits
+	// myTrigHeadingBits, kept because a walk keeps its heading for many
+	// sub-steps (all bits set, a NaN no heading has: none yet).
+	u32 myTrigHeadingBits;
+	f32 myHeadingSine;
+	f32 myHeadingCosine;
 };
