@@ -353,7 +353,9 @@ void PLCO_PersistenceManager::AddDatabase(Database* aDatabase)
 		return;
 	if (!ourInstance)
 		ourInstance = new Instance();
-	if (!ourInstance->myDatabases.Add(aDatabase))
+	if (ourInstance->myDatabases.Add(aDatabase))
+		aDatabase->myRegisteredFlag.store(true, std::memory_order_relaxed);
+	else
 		QC_ERROR("PLCO_PersistenceManager::AddDatabase(): no room for type %s", aDatabase->GetTypeName());
 }
 
@@ -361,7 +363,8 @@ void PLCO_PersistenceManager::RemoveDatabase(Database* aDatabase)
 {
 	if (!ourInstance)
 		return;
-	ourInstance->myDatabases.RemoveInOrder(aDatabase);
+	if (ourInstance->myDatabases.RemoveInOrder(aDatabase))
+		aDatabase->myRegisteredFlag.store(false, std::memory_order_relaxed);
 	if (ourInstance->myDatabases.Count() == 0)
 	{
 		delete ourInstance;
@@ -371,14 +374,7 @@ void PLCO_PersistenceManager::RemoveDatabase(Database* aDatabase)
 
 bool PLCO_PersistenceManager::IsRegistered(const Database* aDatabase)
 {
-	if (!ourInstance)
-		return false;
-	for (s32 i = 0; i < ourInstance->myDatabases.Count(); ++i)
-	{
-		if (ourInstance->myDatabases[i] == aDatabase)
-			return true;
-	}
-	return false;
+	return aDatabase && aDatabase->myRegisteredFlag.load(std::memory_order_relaxed);
 }
 
 s32 PLCO_PersistenceManager::GetDatabaseCount()

@@ -153,6 +153,8 @@ public:
 		}
 
 	private:
+		friend class PLCO_PersistenceManager;
+
 		PLCO_PersistentInstanceSet::List& PrivList() const;
 		// Takes the object of anId out of the list, given its neighbours
 		// (the object itself is not read).
@@ -165,6 +167,9 @@ public:
 		// hint, a lost update costs one more growth.
 		std::atomic<s32> myMemberRoom{ 0 };
 		std::atomic<u32> myMemberByteRoom{ 0 };
+		// In the manager's list (AddDatabase, RemoveDatabase): every new
+		// object asks.
+		std::atomic<bool> myRegisteredFlag{ false };
 	};
 
 	// Makes aSet the calling thread's current instance set (null: the
