@@ -156,14 +156,10 @@ void PLCO_PersistenceManager::Database::Shutdown()
 		PLCO_PersistentInstanceSet::List& list = PrivList();
 		if (list.myFirst != first)
 			continue;
-		list.myFirst = next;
-		if (next)
-			next->myPreviousInstance = nullptr;
-		else
-			list.myLast = nullptr;
-		auto entry = list.myById.find(id);
-		if (entry != list.myById.end() && entry->second == first)
-			list.myById.erase(entry);
+		const s32 entry = list.FindEntry(id);
+		if (entry >= 0 && list.myById[size_t(entry)].myObject == first)
+			list.RemoveEntry(entry);
+		PrivCutOut(list, nullptr, next, id);
 	}
 	RemoveDatabase(this);
 }
@@ -171,14 +167,13 @@ void PLCO_PersistenceManager::Database::Shutdown()
 PLCO_PersistentBase* PLCO_PersistenceManager::Database::FindInstanceById(u32 anId) const
 {
 	const PLCO_PersistentInstanceSet::List& list = PrivList();
-	auto entry = list.myById.find(anId);
-	return entry != list.myById.end() ? entry->second : nullptr;
+	const s32 entry = list.FindEntry(anId);
+	return entry >= 0 ? list.myById[size_t(entry)].myObject : nullptr;
 }
 
 u32 PLCO_PersistenceManager::Database::GetNextFreeId() const
 {
-	const PLCO_PersistentInstanceSet::List& list = PrivList();
-	const u32 highest = list.myById.empty() ? 0 : list.myById.rbegin()->first;
+	const u32 highest = PrivList().GetHighestId();
 	if (highest < LARGEST_ID)
 		return highest + 1;
 	// Only explicit ids reach the top; take the lowest gap instead of 0.
@@ -191,13 +186,18 @@ u32 PLCO_PersistenceManager::Database::GetNextFreeId() const
 void PLCO_PersistenceManager::Database::LinkInstance(PLCO_PersistentBase* anObject)
 {
 	PLCO_PersistentInstanceSet::List& list = PrivList();
+	const u32 id = anObject->myInstanceId;
 	// The ids of a list are unique (PLCO_PersistentBase::PrivRegister); an
 	// object whose id is taken stays out rather than hide the other.
-	if (!list.myById.emplace(anObject->myInstanceId, anObject).second)
+	if (!list.AddEntry(id, anObject))
 	{
-		QC_ERROR("PLCO_PersistentInstanceManager<%s>::LinkInstance(): instance id %u is taken, the object is not linked", myTypeName, anObject->myInstanceId);
+		QC_ERROR("PLCO_PersistentInstanceManager<%s>::LinkInstance(): instance id %u is taken, the object is not linked", myTypeName, id);
 		return;
 	}
+	if (list.myLast && list.myLast->myInstanceId > id)
+		++list.myFallCount;
+	if (!list.myHighestLostFlag && id > list.myHighest)
+		list.myHighest = id;
 	anObject->myNextInstance = nullptr;
 	anObject->myPreviousInstance = list.myLast;
 	if (list.myLast)
@@ -211,20 +211,127 @@ void PLCO_PersistenceManager::Database::UnlinkInstance(PLCO_PersistentBase* anOb
 {
 	PLCO_PersistentInstanceSet::List& list = PrivList();
 	// Nothing when the object is not in the current set's list.
-	auto entry = list.myById.find(anObject->myInstanceId);
-	if (entry == list.myById.end() || entry->second != anObject)
+	const s32 entry = list.FindEntry(anObject->myInstanceId);
+	if (entry < 0 || list.myById[size_t(entry)].myObject != anObject)
 		return;
-	list.myById.erase(entry);
-	if (anObject->myPreviousInstance)
-		anObject->myPreviousInstance->myNextInstance = anObject->myNextInstance;
-	else
-		list.myFirst = anObject->myNextInstance;
-	if (anObject->myNextInstance)
-		anObject->myNextInstance->myPreviousInstance = anObject->myPreviousInstance;
-	else
-		list.myLast = anObject->myPreviousInstance;
+	list.RemoveEntry(entry);
+	PrivCutOut(list, anObject->myPreviousInstance, anObject->myNextInstance, anObject->myInstanceId);
 	anObject->myNextInstance = nullptr;
 	anObject->myPreviousInstance = nullptr;
+}
+
+void PLCO_PersistenceManager::Database::PrivCutOut(PLCO_PersistentInstanceSet::List& aList, PLCO_PersistentBase* aPrevious, PLCO_PersistentBase* aNext, u32 anId)
+{
+	if (aPrevious && aPrevious->myInstanceId > anId)
+		--aList.myFallCount;
+	if (aNext && anId > aNext->myInstanceId)
+		--aList.myFallCount;
+	if (aPrevious && aNext && aPrevious->myInstanceId > aNext->myInstanceId)
+		++aList.myFallCount;
+	if (anId == aList.myHighest)
+		aList.myHighestLostFlag = true;
+
+	if (aPrevious)
+		aPrevious->myNextInstance = aNext;
+	else
+		aList.myFirst = aNext;
+	if (aNext)
+		aNext->myPreviousInstance = aPrevious;
+	else
+		aList.myLast = aPrevious;
+}
+
+// ---------------------------------------------------------------------------
+// One instance set's list of one database
+
+namespace
+{
+	constexpr u32 LIST_FIRST_SHIFT = 28; // 16 entries
+	constexpr u32 ID_SPREAD = 0x9E3779B1u;
+}
+
+s32 PLCO_PersistentInstanceSet::List::FindEntry(u32 anId) const
+{
+	if (anId == 0 || myById.empty())
+		return -1;
+	const u32 mask = u32(myById.size()) - 1;
+	for (u32 i = (anId * ID_SPREAD) >> myShift;; i = (i + 1) & mask)
+	{
+		const u32 id = myById[i].myId;
+		if (id == anId)
+			return s32(i);
+		if (id == 0)
+			return -1;
+	}
+}
+
+bool PLCO_PersistentInstanceSet::List::AddEntry(u32 anId, PLCO_PersistentBase* anObject)
+{
+	if (FindEntry(anId) >= 0)
+		return false;
+	if (4 * (size_t(myCount) + 1) > 3 * myById.size())
+	{
+		// Twice the entries (16 at first), every live one placed again.
+		std::vector<Entry> old;
+		old.swap(myById);
+		myShift = old.empty() ? LIST_FIRST_SHIFT : myShift - 1;
+		myById.assign(size_t(1) << (32 - myShift), Entry{ 0, nullptr });
+		myCount = 0;
+		for (const Entry& entry : old)
+		{
+			if (entry.myId != 0)
+				(void)AddEntry(entry.myId, entry.myObject);
+		}
+	}
+	const u32 mask = u32(myById.size()) - 1;
+	u32 i = (anId * ID_SPREAD) >> myShift;
+	while (myById[i].myId != 0)
+		i = (i + 1) & mask;
+	myById[i] = Entry{ anId, anObject };
+	++myCount;
+	return true;
+}
+
+void PLCO_PersistentInstanceSet::List::RemoveEntry(s32 anIndex)
+{
+	// The entries after the freed one up to the next free entry move back
+	// when the freed one lies on their way from their first entry to try.
+	const u32 mask = u32(myById.size()) - 1;
+	u32 hole = u32(anIndex);
+	for (u32 i = (hole + 1) & mask; myById[i].myId != 0; i = (i + 1) & mask)
+	{
+		const u32 home = (myById[i].myId * ID_SPREAD) >> myShift;
+		// Moves when home is not cyclically within (hole, i].
+		const bool staysFlag = hole < i ? (home > hole && home <= i) : (home > hole || home <= i);
+		if (!staysFlag)
+		{
+			myById[hole] = myById[i];
+			hole = i;
+		}
+	}
+	myById[hole] = Entry{ 0, nullptr };
+	if (--myCount == 0)
+	{
+		myFallCount = 0;
+		myHighest = 0;
+		myHighestLostFlag = false;
+	}
+}
+
+u32 PLCO_PersistentInstanceSet::List::GetHighestId()
+{
+	if (myCount == 0)
+		return 0;
+	if (myFallCount == 0 && myLast)
+		return myLast->GetInstanceId();
+	if (myHighestLostFlag)
+	{
+		myHighest = 0;
+		for (const Entry& entry : myById)
+			myHighest = entry.myId > myHighest ? entry.myId : myHighest;
+		myHighestLostFlag = false;
+	}
+	return myHighest;
 }
 
 // ---------------------------------------------------------------------------
@@ -246,7 +353,9 @@ void PLCO_PersistenceManager::AddDatabase(Database* aDatabase)
 		return;
 	if (!ourInstance)
 		ourInstance = new Instance();
-	if (!ourInstance->myDatabases.Add(aDatabase))
+	if (ourInstance->myDatabases.Add(aDatabase))
+		aDatabase->myRegisteredFlag.store(true, std::memory_order_relaxed);
+	else
 		QC_ERROR("PLCO_PersistenceManager::AddDatabase(): no room for type %s", aDatabase->GetTypeName());
 }
 
@@ -254,7 +363,8 @@ void PLCO_PersistenceManager::RemoveDatabase(Database* aDatabase)
 {
 	if (!ourInstance)
 		return;
-	ourInstance->myDatabases.RemoveInOrder(aDatabase);
+	if (ourInstance->myDatabases.RemoveInOrder(aDatabase))
+		aDatabase->myRegisteredFlag.store(false, std::memory_order_relaxed);
 	if (ourInstance->myDatabases.Count() == 0)
 	{
 		delete ourInstance;
@@ -264,14 +374,7 @@ void PLCO_PersistenceManager::RemoveDatabase(Database* aDatabase)
 
 bool PLCO_PersistenceManager::IsRegistered(const Database* aDatabase)
 {
-	if (!ourInstance)
-		return false;
-	for (s32 i = 0; i < ourInstance->myDatabases.Count(); ++i)
-	{
-		if (ourInstance->myDatabases[i] == aDatabase)
-			return true;
-	}
-	return false;
+	return aDatabase && aDatabase->myRegisteredFlag.load(std::memory_order_relaxed);
 }
 
 s32 PLCO_PersistenceManager::GetDatabaseCount()

@@ -34,7 +34,7 @@
 
 #include "QC_Types.h"
 
-#include <map>
+#include <atomic>
 #include <vector>
 
 class PLCO_PersistenceDatabaseRead;
@@ -57,14 +57,42 @@ public:
 
 private:
 	friend class PLCO_PersistenceManager;
+	// One entry of a list's table by id; id 0 marks a free entry (no live
+	// object has id 0).
+	struct Entry
+	{
+		u32 myId;
+		PLCO_PersistentBase* myObject;
+	};
 	// One database's live instances: the list in construction order (linked
-	// through the objects), its last element, and the same objects by id, so
-	// that adding, removing and finding one never walks the list.
+	// through the objects), its last element, and the same objects by id in
+	// a table of their own (open addressing, linear probing, a power of two
+	// of entries at most three quarters used), so that adding, removing and
+	// finding one never walks the list and never allocates but to grow the
+	// table. The highest live id is the last object's while the ids rise
+	// along the list (no neighbours fall), else the one noted, found again
+	// in the table when the object that held it went.
 	struct List
 	{
+		// The index of the entry of anId, -1 when none.
+		s32 FindEntry(u32 anId) const;
+		// False when the id is taken.
+		bool AddEntry(u32 anId, PLCO_PersistentBase* anObject);
+		void RemoveEntry(s32 anIndex);
+		u32 GetHighestId();
+
 		PLCO_PersistentBase* myFirst = nullptr;
 		PLCO_PersistentBase* myLast = nullptr;
-		std::map<u32, PLCO_PersistentBase*> myById;
+		std::vector<Entry> myById;
+		// An id's first entry to try: the top bits of its product with a
+		// large odd number (32 - myShift bits: the table's size).
+		u32 myShift = 32;
+		u32 myCount = 0;
+		// Neighbours in the list whose ids fall (0: the list is in id order).
+		u32 myFallCount = 0;
+		// The highest live id, unless myHighestLostFlag.
+		u32 myHighest = 0;
+		bool myHighestLostFlag = false;
 	};
 	std::vector<List> myLists;
 };
@@ -111,12 +139,37 @@ public:
 		void LinkInstance(PLCO_PersistentBase* anObject);
 		void UnlinkInstance(PLCO_PersistentBase* anObject);
 
+		// The most members one object of the type registered so far, and
+		// the most bytes they took in its member block (0 before the first):
+		// the room a new object's block gets at once. Any thread.
+		s32 GetMemberRoom() const { return myMemberRoom.load(std::memory_order_relaxed); }
+		u32 GetMemberByteRoom() const { return myMemberByteRoom.load(std::memory_order_relaxed); }
+		void NoteMemberRoom(s32 aCount, u32 aByteCount)
+		{
+			if (aCount > myMemberRoom.load(std::memory_order_relaxed))
+				myMemberRoom.store(aCount, std::memory_order_relaxed);
+			if (aByteCount > myMemberByteRoom.load(std::memory_order_relaxed))
+				myMemberByteRoom.store(aByteCount, std::memory_order_relaxed);
+		}
+
 	private:
+		friend class PLCO_PersistenceManager;
+
 		PLCO_PersistentInstanceSet::List& PrivList() const;
+		// Takes the object of anId out of the list, given its neighbours
+		// (the object itself is not read).
+		static void PrivCutOut(PLCO_PersistentInstanceSet::List& aList, PLCO_PersistentBase* aPrevious, PLCO_PersistentBase* aNext, u32 anId);
 
 		const char* myTypeName;
 		// The database's place in every instance set, fixed for the process.
 		u32 myIndex;
+		// Databases are shared by every instance set; the room is only a
+		// hint, a lost update costs one more growth.
+		std::atomic<s32> myMemberRoom{ 0 };
+		std::atomic<u32> myMemberByteRoom{ 0 };
+		// In the manager's list (AddDatabase, RemoveDatabase): every new
+		// object asks.
+		std::atomic<bool> myRegisteredFlag{ false };
 	};
 
 	// Makes aSet the calling thread's current instance set (null: the

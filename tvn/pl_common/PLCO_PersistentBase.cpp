@@ -5,13 +5,29 @@
 #include "PLCO_PersistentMember.h"
 #include "QC_Debug.h"
 
+#include <new>
+#include <utility>
+
 namespace
 {
-	constexpr s32 MEMBER_ROOM = 16;
+	// The room of an object's first member block while its type has none
+	// noted yet.
+	constexpr s32 MEMBER_ROOM = 8;
+	constexpr u32 MEMBER_BYTE_ROOM = 8 * 40;
+	// The room of the block of members starts at a multiple of this; every
+	// member kind fits it.
+	constexpr u32 ROOM_ALIGNMENT = alignof(std::max_align_t);
+
+	constexpr u32 locAlignUp(u32 aValue, u32 anAlignment)
+	{
+		return (aValue + anAlignment - 1) & ~(anAlignment - 1);
+	}
 }
 
 PLCO_PersistentBase::PLCO_PersistentBase()
-	: myInstanceId(0)
+	: myMemberBlock(nullptr)
+	, myDatabase(nullptr)
+	, myInstanceId(0)
 	, myNextInstance(nullptr)
 	, myPreviousInstance(nullptr)
 {
@@ -19,10 +35,8 @@ PLCO_PersistentBase::PLCO_PersistentBase()
 
 PLCO_PersistentBase::~PLCO_PersistentBase()
 {
-	// PLCO_Persistent<T> has deleted the members already; this only frees
-	// the array's storage.
-	myMembers.DeleteAll();
-	myMembers.Clear();
+	// PLCO_Persistent<T> has destroyed the members already.
+	PrivDestroyMembers();
 }
 
 bool PLCO_PersistentBase::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump&)
@@ -36,30 +50,98 @@ bool PLCO_PersistentBase::CreateDynamicMember(const PLCO_PersistentDynamicMember
 	return true;
 }
 
-void PLCO_PersistentBase::PrivAddMember(PLCO_PersistentMember* aMember)
+template <typename M, typename... A>
+void PLCO_PersistentBase::PrivAddMember(A&&... someArguments)
 {
-	if (!myMembers.Add(aMember))
-		delete aMember;
+	static_assert(alignof(M) <= ROOM_ALIGNMENT, "a member fits the block's alignment");
+	void* place = PrivMakeRoom(u32(sizeof(M)), u32(alignof(M)));
+	PLCO_PersistentMember* member = new (place) M(std::forward<A>(someArguments)...);
+	myMemberBlock->GetTable()[myMemberBlock->myCount++] = member;
+	if (myDatabase)
+		myDatabase->NoteMemberRoom(myMemberBlock->myCount, myMemberBlock->myUsedBytes);
+}
+
+void* PLCO_PersistentBase::PrivMakeRoom(u32 aByteCount, u32 anAlignment)
+{
+	if (!myMemberBlock)
+	{
+		const s32 room = myDatabase ? myDatabase->GetMemberRoom() : 0;
+		const u32 byteRoom = myDatabase ? myDatabase->GetMemberByteRoom() : 0;
+		PrivGrow(room > 0 ? room : MEMBER_ROOM, byteRoom > 0 ? byteRoom : MEMBER_BYTE_ROOM);
+	}
+	u32 start = locAlignUp(myMemberBlock->myUsedBytes, anAlignment);
+	if (myMemberBlock->myCount == myMemberBlock->myCapacity || start + aByteCount > myMemberBlock->myByteCapacity)
+	{
+		const s32 capacity = myMemberBlock->myCount < myMemberBlock->myCapacity ? myMemberBlock->myCapacity : 2 * myMemberBlock->myCapacity;
+		const u32 byteCapacity = start + aByteCount <= myMemberBlock->myByteCapacity ? myMemberBlock->myByteCapacity : 2 * (start + aByteCount);
+		PrivGrow(capacity, byteCapacity);
+		start = locAlignUp(myMemberBlock->myUsedBytes, anAlignment);
+	}
+	myMemberBlock->myUsedBytes = start + aByteCount;
+	return myMemberBlock->GetRoom() + start;
+}
+
+void PLCO_PersistentBase::PrivGrow(s32 aCapacity, u32 aByteCapacity)
+{
+	// The room starts at a multiple of ROOM_ALIGNMENT (the allocator's
+	// blocks are aligned to it): the table is padded to an even count.
+	static_assert(sizeof(MemberBlock) % ROOM_ALIGNMENT == 0 && ROOM_ALIGNMENT == 2 * sizeof(PLCO_PersistentMember*), "the room is aligned");
+	const s32 capacity = (aCapacity + 1) & ~1;
+	const std::size_t size = sizeof(MemberBlock) + sizeof(PLCO_PersistentMember*) * std::size_t(capacity) + aByteCapacity;
+	MemberBlock* block = static_cast<MemberBlock*>(::operator new(size));
+	block->myCount = 0;
+	block->myCapacity = capacity;
+	block->myUsedBytes = 0;
+	block->myByteCapacity = aByteCapacity;
+	if (MemberBlock* old = myMemberBlock)
+	{
+		// Every member goes to the same offset of the new room.
+		PLCO_PersistentMember** table = old->GetTable();
+		unsigned char* oldRoom = old->GetRoom();
+		unsigned char* newRoom = block->GetRoom();
+		for (s32 i = 0; i < old->myCount; ++i)
+		{
+			PLCO_PersistentMember* member = table[i];
+			block->GetTable()[i] = member->MoveTo(newRoom + (reinterpret_cast<unsigned char*>(member) - oldRoom));
+			member->~PLCO_PersistentMember();
+		}
+		block->myCount = old->myCount;
+		block->myUsedBytes = old->myUsedBytes;
+		::operator delete(old);
+	}
+	myMemberBlock = block;
+}
+
+void PLCO_PersistentBase::PrivDestroyMembers()
+{
+	MemberBlock* block = myMemberBlock;
+	if (!block)
+		return;
+	myMemberBlock = nullptr;
+	PLCO_PersistentMember** table = block->GetTable();
+	for (s32 i = 0; i < block->myCount; ++i)
+		table[i]->~PLCO_PersistentMember();
+	::operator delete(block);
 }
 
 void PLCO_PersistentBase::AddTimeMember(const char* aName, f32* aTime)
 {
-	PrivAddMember(new PLCO_PersistentTimeMember(aName, aTime));
+	PrivAddMember<PLCO_PersistentTimeMember>(aName, aTime);
 }
 
 void PLCO_PersistentBase::AddPointerMember(const char* aName, PLCO_PersistentBase** aPointer)
 {
-	PrivAddMember(new PLCO_PersistentPointerMember(aName, aPointer));
+	PrivAddMember<PLCO_PersistentPointerMember>(aName, aPointer);
 }
 
 void PLCO_PersistentBase::AddLocStringMember(const char* aName, QC_Str<char16_t>* aText)
 {
-	PrivAddMember(new PLCO_PersistentLocStringMember(aName, aText));
+	PrivAddMember<PLCO_PersistentLocStringMember>(aName, aText);
 }
 
 void PLCO_PersistentBase::AddStringMember(const char* aName, QC_Str<char>* aText)
 {
-	PrivAddMember(new PLCO_PersistentStringMember(aName, aText));
+	PrivAddMember<PLCO_PersistentStringMember>(aName, aText);
 }
 
 bool PLCO_PersistentBase::AddMemoryMember(const char* aName, void* anAddress, u32 aByteCount)
@@ -69,7 +151,7 @@ bool PLCO_PersistentBase::AddMemoryMember(const char* aName, void* anAddress, u3
 		QC_ERROR("%s::AddMemoryMember(): member '%s' of %u bytes is too large to save", GetTypeName(), aName ? aName : "", aByteCount);
 		return false;
 	}
-	PrivAddMember(new PLCO_PersistentMemoryMember(aName, anAddress, s32(aByteCount)));
+	PrivAddMember<PLCO_PersistentMemoryMember>(aName, anAddress, s32(aByteCount));
 	return true;
 }
 
@@ -80,7 +162,7 @@ void PLCO_PersistentBase::PrivRefuseFlagCount(const char* aName, u32 aByteCount)
 
 void PLCO_PersistentBase::PrivAddCheckedMember(const char* aName, void* anAddress, s32 aByteCount, std::function<bool(const void*)> aCheck)
 {
-	PrivAddMember(new PLCO_PersistentCheckedMemoryMember(aName, anAddress, aByteCount, std::move(aCheck)));
+	PrivAddMember<PLCO_PersistentCheckedMemoryMember>(aName, anAddress, aByteCount, std::move(aCheck));
 }
 
 void PLCO_PersistentBase::RefuseLoadedValue(const char* aName) const
@@ -105,11 +187,12 @@ bool PLCO_PersistentBase::LoadMembers()
 		return true;
 
 	bool loadedFlag = true;
-	for (s32 i = 0; i < myMembers.Count(); ++i)
+	for (s32 i = 0; i < GetMemberCount(); ++i)
 	{
-		if (!myMembers[i]->Load(*lump))
+		PLCO_PersistentMember* member = myMemberBlock->GetTable()[i];
+		if (!member->Load(*lump))
 		{
-			QC_ERROR("%s::LoadMembers(): member %s of instance %u could not take its saved value", typeName, myMembers[i]->GetName(), myInstanceId);
+			QC_ERROR("%s::LoadMembers(): member %s of instance %u could not take its saved value", typeName, member->GetName(), myInstanceId);
 			loadedFlag = false;
 		}
 	}
@@ -137,11 +220,12 @@ bool PLCO_PersistentBase::SaveMembers(PLCO_PersistenceDatabaseWrite& aDatabase)
 		QC_ERROR("%s::SaveMembers(): failed to open lump %d for writing", typeName, s32(myInstanceId));
 		return false;
 	}
-	for (s32 i = 0; i < myMembers.Count(); ++i)
+	for (s32 i = 0; i < GetMemberCount(); ++i)
 	{
-		if (!lump->AddMember(myMembers[i]))
+		PLCO_PersistentMember* member = myMemberBlock->GetTable()[i];
+		if (!lump->AddMember(member))
 		{
-			QC_ERROR("%s::SaveMembers(): failed to add member %s of instance %u", typeName, myMembers[i]->GetName(), myInstanceId);
+			QC_ERROR("%s::SaveMembers(): failed to add member %s of instance %u", typeName, member->GetName(), myInstanceId);
 			return false;
 		}
 	}
@@ -157,11 +241,12 @@ bool PLCO_PersistentBase::PreSaveValidatePointers()
 {
 	const char* typeName = GetTypeName();
 	bool validFlag = true;
-	for (s32 i = 0; i < myMembers.Count(); ++i)
+	for (s32 i = 0; i < GetMemberCount(); ++i)
 	{
-		if (!myMembers[i]->PreSaveValidatePointer(typeName, myInstanceId))
+		PLCO_PersistentMember* member = myMemberBlock->GetTable()[i];
+		if (!member->PreSaveValidatePointer(typeName, myInstanceId))
 		{
-			QC_ERROR("%s[%d].%s had no pointer target.", typeName, s32(myInstanceId), myMembers[i]->GetName());
+			QC_ERROR("%s[%d].%s had no pointer target.", typeName, s32(myInstanceId), member->GetName());
 			validFlag = false;
 		}
 	}
@@ -172,9 +257,9 @@ bool PLCO_PersistentBase::PostLoadValidatePointers()
 {
 	const char* typeName = GetTypeName();
 	bool validFlag = true;
-	for (s32 i = 0; i < myMembers.Count(); ++i)
+	for (s32 i = 0; i < GetMemberCount(); ++i)
 	{
-		if (!myMembers[i]->PostLoadValidatePointer(typeName, myInstanceId))
+		if (!myMemberBlock->GetTable()[i]->PostLoadValidatePointer(typeName, myInstanceId))
 			validFlag = false;
 	}
 	return validFlag;
@@ -182,8 +267,8 @@ bool PLCO_PersistentBase::PostLoadValidatePointers()
 
 void PLCO_PersistentBase::ResolvePointers(PLCO_PersistentBase* anObject, const char* aTypeName, u32 anId)
 {
-	for (s32 i = 0; i < myMembers.Count(); ++i)
-		myMembers[i]->ResolvePointer(anObject, aTypeName, anId);
+	for (s32 i = 0; i < GetMemberCount(); ++i)
+		myMemberBlock->GetTable()[i]->ResolvePointer(anObject, aTypeName, anId);
 }
 
 void PLCO_PersistentBase::PrivRegister(PLCO_PersistenceManager::Database& aDatabase, u32 anId)
@@ -197,7 +282,7 @@ void PLCO_PersistentBase::PrivRegister(PLCO_PersistenceManager::Database& aDatab
 	else if (id == 0)
 		id = aDatabase.GetNextFreeId();
 
-	myMembers.Init(MEMBER_ROOM, MEMBER_ROOM);
+	myDatabase = &aDatabase;
 	myInstanceId = id;
 	if (!PLCO_PersistenceManager::IsRegistered(&aDatabase))
 		PLCO_PersistenceManager::AddDatabase(&aDatabase);
@@ -207,6 +292,6 @@ void PLCO_PersistentBase::PrivRegister(PLCO_PersistenceManager::Database& aDatab
 
 void PLCO_PersistentBase::PrivUnregister(PLCO_PersistenceManager::Database& aDatabase)
 {
-	myMembers.DeleteAll();
+	PrivDestroyMembers();
 	aDatabase.UnlinkInstance(this);
 }

@@ -13,12 +13,14 @@
 // type PLCO_PersistentBase* (the target's base address) registered with
 // AddPointerMember; they are saved as type name and instance id.
 //
-// The object owns its members. Objects are created, destroyed, saved and
-// loaded on one thread; nothing here locks.
+// The object owns its members, kept in one block of its own (the table of
+// members in registration order, then the members); the block is made at the
+// first registration with the room the type's objects took so far (the
+// database keeps it), so that most objects allocate it once. Objects are
+// created, destroyed, saved and loaded on one thread; nothing here locks.
 #pragma once
 
 #include "PLCO_PersistenceManager.h"
-#include "QC_GrowingArray.h"
 #include "QC_Str.h"
 #include "QC_Types.h"
 
@@ -48,8 +50,9 @@ public:
 	// False stops the object's load. The base logs a warning and goes on.
 	[[nodiscard]] virtual bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember);
 
-	// Registration of the fields; names and fields belong to the caller, the
-	// field must live as long as the object.
+	// Registration of the fields; names and fields belong to the caller and
+	// must live as long as the object: the member keeps the name's pointer,
+	// not a copy, so a name is a literal or an entry of a static table.
 	void AddTimeMember(const char* aName, f32* aTime);
 	void AddPointerMember(const char* aName, PLCO_PersistentBase** aPointer);
 	void AddLocStringMember(const char* aName, QC_Str<char16_t>* aText);
@@ -148,11 +151,11 @@ public:
 
 	u32 GetInstanceId() const { return myInstanceId; }
 	PLCO_PersistentBase* GetNextInstance() const { return myNextInstance; }
-	s32 GetMemberCount() const { return myMembers.Count(); }
+	s32 GetMemberCount() const { return myMemberBlock ? myMemberBlock->myCount : 0; }
 	// The members in registration order; null for an index out of range.
 	const PLCO_PersistentMember* GetMember(s32 anIndex) const
 	{
-		return anIndex >= 0 && anIndex < myMembers.Count() ? myMembers[anIndex] : nullptr;
+		return anIndex >= 0 && anIndex < GetMemberCount() ? myMemberBlock->GetTable()[anIndex] : nullptr;
 	}
 
 protected:
@@ -161,11 +164,27 @@ protected:
 	// already holds is refused with an error line and replaced by the next
 	// free one), links the object into the type's list and tells the manager.
 	void PrivRegister(PLCO_PersistenceManager::Database& aDatabase, u32 anId);
-	// Deletes the members and unlinks the object.
+	// Destroys the members and unlinks the object.
 	void PrivUnregister(PLCO_PersistenceManager::Database& aDatabase);
 
 private:
 	friend class PLCO_PersistenceManager::Database;
+
+	// The header of the member block. The table of myCapacity member
+	// pointers follows it, then myByteCapacity bytes of room in which the
+	// members are built one after the other (myUsedBytes of them taken).
+	struct MemberBlock
+	{
+		s32 myCount;
+		s32 myCapacity;
+		u32 myUsedBytes;
+		u32 myByteCapacity;
+
+		PLCO_PersistentMember** GetTable() { return reinterpret_cast<PLCO_PersistentMember**>(this + 1); }
+		PLCO_PersistentMember* const* GetTable() const { return reinterpret_cast<PLCO_PersistentMember* const*>(this + 1); }
+		unsigned char* GetRoom() { return reinterpret_cast<unsigned char*>(GetTable() + myCapacity); }
+	};
+	static_assert(sizeof(MemberBlock) % alignof(PLCO_PersistentMember*) == 0, "the table follows the header");
 
 	// A bool or a fixed array of bools (of any rank): its bytes are flags.
 	template <typename R>
@@ -206,10 +225,20 @@ private:
 		}
 	}
 
-	void PrivAddMember(PLCO_PersistentMember* aMember);
+	// Builds a member of kind M at the end of the block (growing it when
+	// full) and appends it to the table.
+	template <typename M, typename... A>
+	void PrivAddMember(A&&... someArguments);
+	// Room for one more member of aByteCount bytes aligned to anAlignment.
+	void* PrivMakeRoom(u32 aByteCount, u32 anAlignment);
+	void PrivGrow(s32 aCapacity, u32 aByteCapacity);
+	void PrivDestroyMembers();
 	void PrivAddCheckedMember(const char* aName, void* anAddress, s32 aByteCount, std::function<bool(const void*)> aCheck);
 
-	QC_GrowingArray<PLCO_PersistentMember*> myMembers;
+	MemberBlock* myMemberBlock;
+	// The type's database (set by PrivRegister): it keeps the room the
+	// type's objects take.
+	PLCO_PersistenceManager::Database* myDatabase;
 	u32 myInstanceId;
 	PLCO_PersistentBase* myNextInstance;
 	PLCO_PersistentBase* myPreviousInstance;

@@ -6,11 +6,19 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
+#include <utility>
 #include <vector>
 
 PLCO_PersistentMember::PLCO_PersistentMember(const char* aName, void* anAddress)
-	: myName(aName)
+	: myName(aName ? aName : "")
 	, myAddress(anAddress)
+{
+}
+
+PLCO_PersistentMember::PLCO_PersistentMember(PLCO_PersistentMember&& aMember) noexcept
+	: myName(aMember.myName)
+	, myAddress(aMember.myAddress)
 {
 }
 
@@ -42,6 +50,11 @@ PLCO_PersistentLocStringMember::PLCO_PersistentLocStringMember(const char* aName
 {
 }
 
+PLCO_PersistentMember* PLCO_PersistentLocStringMember::MoveTo(void* aPlace)
+{
+	return new (aPlace) PLCO_PersistentLocStringMember(std::move(*this));
+}
+
 bool PLCO_PersistentLocStringMember::Write(QF_File& aFile)
 {
 	const QC_Str<char16_t>& text = *static_cast<QC_Str<char16_t>*>(myAddress);
@@ -49,7 +62,7 @@ bool PLCO_PersistentLocStringMember::Write(QF_File& aFile)
 		return false;
 	if (!PLCO_PersistenceStream::WriteWideText(aFile, text))
 	{
-		QC_ERROR("PLCO_PersistentLocStringMember::Write(): member %s could not be written", myName.GetText());
+		QC_ERROR("PLCO_PersistentLocStringMember::Write(): member %s could not be written", myName);
 		return false;
 	}
 	return true;
@@ -70,6 +83,11 @@ PLCO_PersistentMemoryMember::PLCO_PersistentMemoryMember(const char* aName, void
 {
 }
 
+PLCO_PersistentMember* PLCO_PersistentMemoryMember::MoveTo(void* aPlace)
+{
+	return new (aPlace) PLCO_PersistentMemoryMember(std::move(*this));
+}
+
 bool PLCO_PersistentMemoryMember::Write(QF_File& aFile)
 {
 	return PrivWriteTagAndName(aFile, TAG_MEMORY) && PLCO_PersistenceStream::WriteU32(aFile, u32(myByteCount))
@@ -83,7 +101,7 @@ bool PLCO_PersistentMemoryMember::Load(const PLCO_PersistenceDatabaseReadLump& a
 		return true;
 	if (record->myByteCount != myByteCount)
 	{
-		QC_ERROR("PLCO_PersistentMemoryMember::Load(): member %s was saved with %d bytes but holds %d; it keeps its value", myName.GetText(), record->myByteCount, myByteCount);
+		QC_ERROR("PLCO_PersistentMemoryMember::Load(): member %s was saved with %d bytes but holds %d; it keeps its value", myName, record->myByteCount, myByteCount);
 		return false;
 	}
 	if (myByteCount > 0)
@@ -97,6 +115,11 @@ PLCO_PersistentCheckedMemoryMember::PLCO_PersistentCheckedMemoryMember(const cha
 	: PLCO_PersistentMemoryMember(aName, anAddress, aByteCount)
 	, myCheck(std::move(aCheck))
 {
+}
+
+PLCO_PersistentMember* PLCO_PersistentCheckedMemoryMember::MoveTo(void* aPlace)
+{
+	return new (aPlace) PLCO_PersistentCheckedMemoryMember(std::move(*this));
 }
 
 bool PLCO_PersistentCheckedMemoryMember::Load(const PLCO_PersistenceDatabaseReadLump& aLump)
@@ -116,7 +139,7 @@ bool PLCO_PersistentCheckedMemoryMember::Load(const PLCO_PersistenceDatabaseRead
 		std::memcpy(value.data(), record->myBytes, u32(myByteCount));
 	if (!myCheck(value.data()))
 	{
-		QC_ERROR("PLCO_PersistentCheckedMemoryMember::Load(): member %s holds a value out of range; it keeps its value", myName.GetText());
+		QC_ERROR("PLCO_PersistentCheckedMemoryMember::Load(): member %s holds a value out of range; it keeps its value", myName);
 		return false;
 	}
 	return PLCO_PersistentMemoryMember::Load(aLump);
@@ -128,6 +151,11 @@ PLCO_PersistentPointerMember::PLCO_PersistentPointerMember(const char* aName, PL
 	: PLCO_PersistentMember(aName, aPointer)
 	, myStoredId(0)
 {
+}
+
+PLCO_PersistentMember* PLCO_PersistentPointerMember::MoveTo(void* aPlace)
+{
+	return new (aPlace) PLCO_PersistentPointerMember(std::move(*this));
 }
 
 bool PLCO_PersistentPointerMember::PrivNamesTarget() const
@@ -154,7 +182,7 @@ bool PLCO_PersistentPointerMember::PreSaveValidatePointer(const char* anOwnerTyp
 	}
 	// The target is gone: the save holds no reference rather than one to
 	// whatever the old reference names now.
-	QC_ERROR("%s(%d)::%s -> %s(%d) INVALID", anOwnerTypeName, s32(anOwnerId), myName.GetText(), myStoredTypeName.GetText(), s32(myStoredId));
+	QC_ERROR("%s(%d)::%s -> %s(%d) INVALID", anOwnerTypeName, s32(anOwnerId), myName, myStoredTypeName.GetText(), s32(myStoredId));
 	myStoredTypeName.Clear();
 	myStoredId = 0;
 	return false;
@@ -167,7 +195,7 @@ bool PLCO_PersistentPointerMember::PostLoadValidatePointer(const char* anOwnerTy
 	PLCO_PersistentBase* target = PLCO_PersistenceManager::FindObject(myStoredTypeName, myStoredId);
 	if (!target)
 	{
-		QC_ERROR("%s(%d)::%s -> %s(%d) INVALID", anOwnerTypeName, s32(anOwnerId), myName.GetText(), myStoredTypeName.GetText(), s32(myStoredId));
+		QC_ERROR("%s(%d)::%s -> %s(%d) INVALID", anOwnerTypeName, s32(anOwnerId), myName, myStoredTypeName.GetText(), s32(myStoredId));
 		return false;
 	}
 	*PrivField() = target;
@@ -208,6 +236,11 @@ PLCO_PersistentStringMember::PLCO_PersistentStringMember(const char* aName, QC_S
 {
 }
 
+PLCO_PersistentMember* PLCO_PersistentStringMember::MoveTo(void* aPlace)
+{
+	return new (aPlace) PLCO_PersistentStringMember(std::move(*this));
+}
+
 bool PLCO_PersistentStringMember::Write(QF_File& aFile)
 {
 	const QC_Str<char>& text = *static_cast<QC_Str<char>*>(myAddress);
@@ -226,6 +259,11 @@ bool PLCO_PersistentStringMember::Load(const PLCO_PersistenceDatabaseReadLump& a
 PLCO_PersistentTimeMember::PLCO_PersistentTimeMember(const char* aName, f32* aTime)
 	: PLCO_PersistentMember(aName, aTime)
 {
+}
+
+PLCO_PersistentMember* PLCO_PersistentTimeMember::MoveTo(void* aPlace)
+{
+	return new (aPlace) PLCO_PersistentTimeMember(std::move(*this));
 }
 
 bool PLCO_PersistentTimeMember::Write(QF_File& aFile)

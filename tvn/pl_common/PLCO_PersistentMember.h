@@ -5,8 +5,10 @@
 // A member knows its name (the key within the owner's lump), the address of
 // the owner's field, and how to write that field as a member record of the
 // persistence stream and take it back from a loaded lump. The owner creates
-// its members through PLCO_PersistentBase's Add...Member operations and
-// deletes them; the field must live as long as the owner.
+// its members through PLCO_PersistentBase's Add...Member operations, all of
+// them in one block of its own, and destroys them. The member keeps the
+// caller's name pointer, not a copy: the name (a literal or an entry of a
+// static table) and the field must live as long as the owner.
 //
 // References are never saved as addresses: a pointer member keeps the
 // target's type name and instance id, written when saving and turned back into
@@ -41,10 +43,16 @@ public:
 		TAG_COUNT = 6,
 	};
 
+	// aName is kept as given (null is taken as an empty name).
 	PLCO_PersistentMember(const char* aName, void* anAddress);
 	virtual ~PLCO_PersistentMember();
 	PLCO_PersistentMember(const PLCO_PersistentMember&) = delete;
 	PLCO_PersistentMember& operator=(const PLCO_PersistentMember&) = delete;
+
+	// Builds a copy of the member at aPlace (room of the member's own size
+	// and alignment) and answers it; the owner then destroys this one. Used
+	// when the owner's member block grows.
+	virtual PLCO_PersistentMember* MoveTo(void* aPlace) = 0;
 
 	// Pointer members take the current target's reference before a save and
 	// find the stored target after a load; false (logged) when they cannot.
@@ -66,9 +74,10 @@ public:
 	const void* GetAddress() const { return myAddress; }
 
 protected:
+	PLCO_PersistentMember(PLCO_PersistentMember&& aMember) noexcept;
 	bool PrivWriteTagAndName(QF_File& aFile, u32 aTag) const;
 
-	QC_Str<char> myName;
+	const char* myName;
 	void* myAddress;
 };
 
@@ -78,6 +87,7 @@ class PLCO_PersistentLocStringMember : public PLCO_PersistentMember
 {
 public:
 	PLCO_PersistentLocStringMember(const char* aName, QC_Str<char16_t>* aText);
+	PLCO_PersistentMember* MoveTo(void* aPlace) override;
 	[[nodiscard]] bool Write(QF_File& aFile) override;
 	[[nodiscard]] bool Load(const PLCO_PersistenceDatabaseReadLump& aLump) override;
 };
@@ -88,6 +98,7 @@ class PLCO_PersistentMemoryMember : public PLCO_PersistentMember
 {
 public:
 	PLCO_PersistentMemoryMember(const char* aName, void* anAddress, s32 aByteCount);
+	PLCO_PersistentMember* MoveTo(void* aPlace) override;
 	[[nodiscard]] bool Write(QF_File& aFile) override;
 	[[nodiscard]] bool Load(const PLCO_PersistenceDatabaseReadLump& aLump) override;
 	s32 GetByteCount() const { return myByteCount; }
@@ -107,6 +118,7 @@ public:
 	// owner can use.
 	typedef std::function<bool(const void*)> Check;
 	PLCO_PersistentCheckedMemoryMember(const char* aName, void* anAddress, s32 aByteCount, Check aCheck);
+	PLCO_PersistentMember* MoveTo(void* aPlace) override;
 	[[nodiscard]] bool Load(const PLCO_PersistenceDatabaseReadLump& aLump) override;
 
 private:
@@ -119,6 +131,7 @@ class PLCO_PersistentPointerMember : public PLCO_PersistentMember
 {
 public:
 	PLCO_PersistentPointerMember(const char* aName, PLCO_PersistentBase** aPointer);
+	PLCO_PersistentMember* MoveTo(void* aPlace) override;
 	bool PreSaveValidatePointer(const char* anOwnerTypeName, u32 anOwnerId) override;
 	bool PostLoadValidatePointer(const char* anOwnerTypeName, u32 anOwnerId) override;
 	[[nodiscard]] bool Write(QF_File& aFile) override;
@@ -141,6 +154,7 @@ class PLCO_PersistentStringMember : public PLCO_PersistentMember
 {
 public:
 	PLCO_PersistentStringMember(const char* aName, QC_Str<char>* aText);
+	PLCO_PersistentMember* MoveTo(void* aPlace) override;
 	[[nodiscard]] bool Write(QF_File& aFile) override;
 	[[nodiscard]] bool Load(const PLCO_PersistenceDatabaseReadLump& aLump) override;
 };
@@ -154,6 +168,7 @@ class PLCO_PersistentTimeMember : public PLCO_PersistentMember
 {
 public:
 	PLCO_PersistentTimeMember(const char* aName, f32* aTime);
+	PLCO_PersistentMember* MoveTo(void* aPlace) override;
 	[[nodiscard]] bool Write(QF_File& aFile) override;
 	[[nodiscard]] bool Load(const PLCO_PersistenceDatabaseReadLump& aLump) override;
 };

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -315,4 +318,141 @@ TEST_F(PLCO_PersistenceManagerTest, AnObjectDestroyedUnderAnotherInstanceSetLeav
 	EXPECT_EQ(PLCO_PersistentInstanceManager<TrackedA>::GetInstance().GetFirstInstance(), static_cast<PLCO_PersistentBase*>(&own));
 	EXPECT_EQ(own.GetNextInstance(), nullptr);
 	EXPECT_EQ(TrackedA().GetInstanceId(), 2u);
+}
+
+namespace
+{
+	// An object of every member kind and a given number of plain ones more,
+	// so that objects of one type differ in their members' room.
+	class Piece : public PLCO_Persistent<Piece>
+	{
+	public:
+		static constexpr const char* ourPersistentTypeName = "Piece";
+		static constexpr s32 EXTRA_COUNT = 24;
+
+		Piece(u32 anId, s32 anExtraCount)
+			: PLCO_Persistent<Piece>(anId)
+			, myExtraCount(anExtraCount)
+		{
+			static const char* const ourExtraNames[EXTRA_COUNT] = {"myExtra0", "myExtra1", "myExtra2", "myExtra3", "myExtra4", "myExtra5",
+				"myExtra6", "myExtra7", "myExtra8", "myExtra9", "myExtra10", "myExtra11", "myExtra12", "myExtra13", "myExtra14", "myExtra15",
+				"myExtra16", "myExtra17", "myExtra18", "myExtra19", "myExtra20", "myExtra21", "myExtra22", "myExtra23"};
+			AddMemoryMember("myValue", &myValue);
+			AddTimeMember("myTime", &myTime);
+			AddStringMember("myLabel", &myLabel);
+			AddPointerMember("myLink", &myLink);
+			AddBoundedMemoryMember("myIndex", &myIndex, 0, 199);
+			AddMemoryMember("myFlag", &myFlag);
+			for (s32 i = 0; i < anExtraCount; ++i)
+				AddMemoryMember(ourExtraNames[i], &myExtras[i]);
+			myLoadedFlag = LoadMembers();
+		}
+
+		s32 myExtraCount;
+		s32 myValue = 0;
+		f32 myTime = -1.0f;
+		QC_Str<char> myLabel;
+		PLCO_PersistentBase* myLink = nullptr;
+		u8 myIndex = 0;
+		bool myFlag = false;
+		u32 myExtras[EXTRA_COUNT] = {};
+		bool myLoadedFlag = false;
+	};
+}
+
+TEST_F(PLCO_PersistenceManagerTest, ObjectsMadeAndDestroyedInAMixedOrderKeepListIdsAndEveryMemberThroughASaveAndALoad)
+{
+	PLCO_PersistentInstanceManager<Piece>::Register();
+	const PLCO_PersistenceManager::Database& database = PLCO_PersistentInstanceManager<Piece>::GetInstance();
+	// The live pieces in construction order: what the list must hold.
+	std::vector<std::unique_ptr<Piece>> live;
+	u32 seed = 12345;
+	auto next = [&seed](u32 aBound) {
+		seed = seed * 1664525u + 1013904223u;
+		return (seed >> 8) % aBound;
+	};
+	auto check = [&](const char* aWhen) {
+		SCOPED_TRACE(aWhen);
+		u32 highest = 0;
+		std::vector<u32> expected;
+		for (const std::unique_ptr<Piece>& piece : live)
+		{
+			expected.push_back(piece->GetInstanceId());
+			highest = std::max(highest, piece->GetInstanceId());
+			ASSERT_EQ(PLCO_PersistenceManager::FindObject("Piece", piece->GetInstanceId()), static_cast<PLCO_PersistentBase*>(piece.get()));
+		}
+		std::vector<u32> listed;
+		for (PLCO_PersistentBase* object = database.GetFirstInstance(); object; object = object->GetNextInstance())
+			listed.push_back(object->GetInstanceId());
+		ASSERT_EQ(listed, expected);
+		ASSERT_EQ(database.GetNextFreeId(), highest + 1);
+	};
+
+	// Made with ever other room, then destroyed anywhere (the newest often),
+	// made again with the next free id or a free explicit one below or above
+	// the highest, so the ids stop rising along the list.
+	for (s32 i = 0; i < 150; ++i)
+		live.push_back(std::make_unique<Piece>(0, (i * 7) % (Piece::EXTRA_COUNT + 1)));
+	ASSERT_NO_FATAL_FAILURE(check("made"));
+	for (s32 step = 0; step < 400; ++step)
+	{
+		const u32 choice = next(8);
+		if (choice < 3 || live.empty())
+			live.push_back(std::make_unique<Piece>(0, s32(next(Piece::EXTRA_COUNT + 1))));
+		else if (choice == 3)
+		{
+			u32 id = 1 + next(400);
+			while (PLCO_PersistenceManager::FindObject("Piece", id))
+				++id;
+			live.push_back(std::make_unique<Piece>(id, s32(next(Piece::EXTRA_COUNT + 1))));
+		}
+		else
+		{
+			const size_t at = choice == 4 ? live.size() - 1 : next(u32(live.size()));
+			const u32 id = live[at]->GetInstanceId();
+			live.erase(live.begin() + std::ptrdiff_t(at));
+			ASSERT_EQ(PLCO_PersistenceManager::FindObject("Piece", id), nullptr) << id;
+		}
+		ASSERT_NO_FATAL_FAILURE(check("mixed"));
+	}
+	ASSERT_GT(live.size(), 50u);
+
+	for (size_t k = 0; k < live.size(); ++k)
+	{
+		Piece& piece = *live[k];
+		const u32 id = piece.GetInstanceId();
+		piece.myValue = s32(id * 3 + 1);
+		piece.myTime = 10.0f + f32(id);
+		piece.myLabel.Format("piece %u", id);
+		piece.myLink = live[(k * 5 + 3) % live.size()].get();
+		piece.myIndex = u8(id % 199 + 1);
+		piece.myFlag = id % 2 == 1;
+		for (s32 i = 0; i < piece.myExtraCount; ++i)
+			piece.myExtras[i] = id * 100 + u32(i);
+	}
+	const std::string stream = SaveStream();
+	std::vector<std::pair<u32, s32>> made;
+	for (const std::unique_ptr<Piece>& piece : live)
+		made.emplace_back(piece->GetInstanceId(), piece->myExtraCount);
+	while (!live.empty())
+		live.erase(live.begin() + std::ptrdiff_t(next(u32(live.size()))));
+	EXPECT_EQ(database.GetFirstInstance(), nullptr);
+
+	// Rebuilt in the saved order, each piece takes every member back and
+	// finds its link (made before or after it); saved again, the stream is
+	// the same.
+	ASSERT_TRUE(StartLoadFrom(stream));
+	for (const auto& [id, extraCount] : made)
+	{
+		live.push_back(std::make_unique<Piece>(id, extraCount));
+		EXPECT_TRUE(live.back()->myLoadedFlag) << id;
+	}
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << AllLines();
+	ASSERT_NO_FATAL_FAILURE(check("loaded"));
+	for (size_t k = 0; k < live.size(); ++k)
+	{
+		EXPECT_EQ(live[k]->myValue, s32(live[k]->GetInstanceId() * 3 + 1));
+		EXPECT_EQ(live[k]->myLink, static_cast<PLCO_PersistentBase*>(live[(k * 5 + 3) % live.size()].get()));
+	}
+	EXPECT_EQ(SaveStream(), stream);
 }
