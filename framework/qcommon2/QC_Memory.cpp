@@ -21,6 +21,18 @@
 //   8       8     payload address of the block that was on top before this
 //                 one was taken (null for the first)
 //   16      n     payload: the request rounded up to 16, at least 16
+//
+// Thread caches: every thread keeps a short LIFO list of free blocks of each
+// class, so that most QC_Malloc and QC_Free calls of a class block take no
+// lock. A list that runs dry is refilled with a batch under the lock; one
+// that reaches its limit gives a batch back. A free goes to the freeing
+// thread's list whatever thread took the block: its class is read from the
+// page map without the lock, as a page's mark is written before any of its
+// blocks is handed out and never changes after. A thread's lists go back to
+// the shared ones when it ends (a pthread key destructor); its later calls
+// (other destructors at its end) take the lock. A list's room (the blocks it
+// may still take) is 0 until the thread's first slow call registers it, so
+// the fast paths need no other check.
 #include "QC_Memory.h"
 
 #include "QC_Debug.h"
@@ -81,6 +93,67 @@ namespace
 	u8* ourFreeArenaPages = nullptr; // linked through their first word
 	pthread_key_t ourArenaKey;
 	bool ourArenaKeyFlag = false;
+
+	// Size classes: the class of a request up to 1024 bytes by (size + 3) / 4,
+	// and each class's stride (its rounded size, at least the alignment).
+	constexpr s32 ourLargeClassBase = 66; // class of 1025..1088 bytes
+	constexpr s32 PrivClassOfSmall(std::size_t aSize)
+	{
+		return aSize <= 4 ? 0 : aSize <= 8 ? 1 : static_cast<s32>((aSize - 1) / 16 + 2);
+	}
+	struct QC_ClassTables
+	{
+		u8 myClassOfQuarter[1024 / 4 + 1];
+		u16 myStride[ourClassCount];
+		u16 myCacheLimit[ourClassCount];
+	};
+	// A thread keeps up to about 8 KB of each class, between 2 and 64 blocks.
+	constexpr std::size_t ourCacheBytes = 8192;
+	constexpr QC_ClassTables PrivMakeClassTables()
+	{
+		QC_ClassTables tables{};
+		for (std::size_t quarter = 0; quarter <= 1024 / 4; ++quarter)
+			tables.myClassOfQuarter[quarter] = static_cast<u8>(PrivClassOfSmall(quarter * 4));
+		for (s32 sizeClass = 0; sizeClass < ourClassCount; ++sizeClass)
+		{
+			std::size_t size = sizeClass == 0 ? 4 : sizeClass == 1 ? 8 : sizeClass < ourLargeClassBase ? std::size_t(sizeClass - 1) * 16
+				: 1024 + std::size_t(sizeClass - ourLargeClassBase + 1) * 64;
+			std::size_t stride = size < ourBlockAlignment ? ourBlockAlignment : size;
+			std::size_t limit = ourCacheBytes / stride;
+			tables.myStride[sizeClass] = static_cast<u16>(stride);
+			tables.myCacheLimit[sizeClass] = static_cast<u16>(limit < 2 ? 2 : limit > 64 ? 64 : limit);
+		}
+		return tables;
+	}
+	constexpr QC_ClassTables ourClassTables = PrivMakeClassTables();
+	static_assert(ourClassTables.myStride[ourClassCount - 1] == ourLargestClassSize, "the last class holds the largest blocks");
+
+	// Class of a request of at most ourLargestClassSize bytes.
+	inline s32 PrivClassOf(std::size_t aSize)
+	{
+		if (aSize <= 1024)
+			return ourClassTables.myClassOfQuarter[(aSize + 3) >> 2];
+		return static_cast<s32>((aSize - 1025) >> 6) + ourLargeClassBase;
+	}
+
+	enum CacheState : u8
+	{
+		CACHE_UNREGISTERED = 0, // no slow call yet: every room is 0
+		CACHE_LIVE = 1,         // registered for the thread's end
+		CACHE_ENDED = 2,        // given back at the thread's end, or no key: every room stays 0
+	};
+
+	// The calling thread's cache: zero-filled from the thread's first
+	// instruction, nothing to construct or destroy.
+	struct QC_ThreadCache
+	{
+		void* myHeads[ourClassCount];
+		u16 myRooms[ourClassCount];
+		CacheState myState;
+	};
+	constinit thread_local QC_ThreadCache locThreadCache;
+	pthread_key_t ourCacheKey;
+	bool ourCacheKeyFlag = false;
 
 	std::atomic<bool> ourTempMemoryFlag{false};
 	std::atomic<QC_OutOfMemoryHandler> ourOutOfMemoryHandler{nullptr};
@@ -280,64 +353,156 @@ namespace
 
 s32 QC_GetSizeClass(std::size_t aSize, std::size_t* aRoundedSize)
 {
-	s32 sizeClass;
-	std::size_t rounded;
-	if (aSize <= 4)
+	if (aSize > ourLargestClassSize)
 	{
-		sizeClass = 0;
-		rounded = 4;
+		if (aRoundedSize)
+			*aRoundedSize = aSize;
+		return -1;
 	}
-	else if (aSize <= 8)
-	{
-		sizeClass = 1;
-		rounded = 8;
-	}
-	else if (aSize <= 1024)
-	{
-		sizeClass = static_cast<s32>((aSize - 1) / 16 + 2);
-		rounded = (aSize + 15) & ~std::size_t(15);
-	}
-	else if (aSize <= ourLargestClassSize)
-	{
-		sizeClass = static_cast<s32>((aSize - 1025) / 64 + 66);
-		rounded = (aSize + 63) & ~std::size_t(63);
-	}
-	else
-	{
-		sizeClass = -1;
-		rounded = aSize;
-	}
+	s32 sizeClass = PrivClassOf(aSize);
 	if (aRoundedSize)
-		*aRoundedSize = rounded;
+		*aRoundedSize = sizeClass == 0 ? 4 : sizeClass == 1 ? 8 : ourClassTables.myStride[sizeClass];
 	return sizeClass;
+}
+
+namespace
+{
+	// Caller holds the allocator lock and the mode is MODE_PAGES. Freed
+	// blocks first (the last freed first), then the newest page's blocks in
+	// address order, then a new page. The remainder of a page, if any, stays
+	// unused. Null when no page can be committed.
+	void* PrivTakeBlockLocked(s32 aSizeClass)
+	{
+		void* head = ourFreeLists[aSizeClass];
+		if (head)
+		{
+			ourFreeLists[aSizeClass] = *static_cast<void**>(head);
+			return head;
+		}
+		std::size_t stride = ourClassTables.myStride[aSizeClass];
+		u8* block = ourUncarved[aSizeClass];
+		if (!block || block == ourUncarvedEnd[aSizeClass])
+		{
+			block = PrivCommitPage(static_cast<s8>(aSizeClass + 1));
+			if (!block)
+				return nullptr;
+			ourUncarvedEnd[aSizeClass] = block + (ourPageSize / stride) * stride;
+		}
+		ourUncarved[aSizeClass] = block + stride;
+		return block;
+	}
+
+	// Caller holds the allocator lock. Puts the first aCount blocks of the
+	// list at aHead (at least that many) on the class's shared list, in
+	// their order, and returns the rest of the list.
+	void* PrivGiveBackLocked(s32 aSizeClass, void* aHead, u32 aCount)
+	{
+		void* last = aHead;
+		for (u32 i = 1; i < aCount; ++i)
+			last = *static_cast<void**>(last);
+		void* rest = *static_cast<void**>(last);
+		*static_cast<void**>(last) = ourFreeLists[aSizeClass];
+		ourFreeLists[aSizeClass] = aHead;
+		return rest;
+	}
+
+	// The key destructor of a thread whose cache is registered: its blocks go
+	// back to the shared lists, and its later calls take the lock.
+	void PrivReturnThreadCache(void* aCache)
+	{
+		QC_ThreadCache& cache = *static_cast<QC_ThreadCache*>(aCache);
+		QT_MutexLock lock(QC_GetAllocatorMutex());
+		for (s32 sizeClass = 0; sizeClass < ourClassCount; ++sizeClass)
+		{
+			u32 count = ourClassTables.myCacheLimit[sizeClass] - cache.myRooms[sizeClass];
+			if (count != 0)
+				PrivGiveBackLocked(sizeClass, cache.myHeads[sizeClass], count);
+			cache.myHeads[sizeClass] = nullptr;
+			cache.myRooms[sizeClass] = 0;
+		}
+		cache.myState = CACHE_ENDED;
+	}
+
+	// Caller holds the allocator lock. A thread's first slow call opens its
+	// cache, once its end can be caught.
+	void PrivRegisterThreadCacheLocked(QC_ThreadCache& aCache)
+	{
+		if (aCache.myState != CACHE_UNREGISTERED)
+			return;
+		if (!ourCacheKeyFlag)
+			ourCacheKeyFlag = pthread_key_create(&ourCacheKey, PrivReturnThreadCache) == 0;
+		if (!ourCacheKeyFlag || pthread_setspecific(ourCacheKey, &aCache) != 0)
+		{
+			aCache.myState = CACHE_ENDED;
+			return;
+		}
+		for (s32 sizeClass = 0; sizeClass < ourClassCount; ++sizeClass)
+			aCache.myRooms[sizeClass] = ourClassTables.myCacheLimit[sizeClass];
+		aCache.myState = CACHE_LIVE;
+	}
+
+	// A class block for a thread whose list of the class is empty: takes
+	// half the list's limit under the lock, returns the first and keeps the
+	// others in the order taken. Ends the process when no page is left.
+	void* PrivRefillThreadCache(QC_ThreadCache& aCache, s32 aSizeClass)
+	{
+		QT_MutexLock lock(QC_GetAllocatorMutex());
+		PrivRegisterThreadCacheLocked(aCache);
+		void* block = PrivTakeBlockLocked(aSizeClass);
+		if (!block)
+			QC_OutOfMemory();
+		if (aCache.myState != CACHE_LIVE)
+			return block;
+		u32 batch = ourClassTables.myCacheLimit[aSizeClass] / 2u;
+		void* first = nullptr;
+		void** link = &first;
+		u32 count = 0;
+		for (; count + 1 < batch; ++count)
+		{
+			void* next = PrivTakeBlockLocked(aSizeClass);
+			if (!next)
+				break;
+			*link = next;
+			link = static_cast<void**>(next);
+		}
+		*link = nullptr;
+		aCache.myHeads[aSizeClass] = first;
+		aCache.myRooms[aSizeClass] = static_cast<u16>(aCache.myRooms[aSizeClass] - count);
+		return block;
+	}
+
+	// A class block for a thread whose list of the class is full, or not
+	// open yet: gives half the list back under the lock (or opens it) and
+	// keeps the block; where the thread has no cache, frees it under the lock.
+	void PrivFreeToFullThreadCache(QC_ThreadCache& aCache, s32 aSizeClass, void* aBlock)
+	{
+		{
+			QT_MutexLock lock(QC_GetAllocatorMutex());
+			PrivRegisterThreadCacheLocked(aCache);
+			if (aCache.myState != CACHE_LIVE)
+			{
+				*static_cast<void**>(aBlock) = ourFreeLists[aSizeClass];
+				ourFreeLists[aSizeClass] = aBlock;
+				return;
+			}
+			if (aCache.myRooms[aSizeClass] == 0)
+			{
+				u32 count = ourClassTables.myCacheLimit[aSizeClass] / 2u;
+				aCache.myHeads[aSizeClass] = PrivGiveBackLocked(aSizeClass, aCache.myHeads[aSizeClass], count);
+				aCache.myRooms[aSizeClass] = static_cast<u16>(count);
+			}
+		}
+		*static_cast<void**>(aBlock) = aCache.myHeads[aSizeClass];
+		aCache.myHeads[aSizeClass] = aBlock;
+		--aCache.myRooms[aSizeClass];
+	}
 }
 
 void* QC_SmallBlockAlloc(std::size_t aSize)
 {
 	if (PrivDecideModeLocked() == MODE_HEAP || aSize > ourLargestClassSize)
 		return std::malloc(aSize ? aSize : 1);
-	std::size_t size = 0;
-	s32 sizeClass = QC_GetSizeClass(aSize, &size);
-	void* head = ourFreeLists[sizeClass];
-	if (head)
-	{
-		ourFreeLists[sizeClass] = *static_cast<void**>(head);
-		return head;
-	}
-	// Freed blocks first (the last freed first), then the newest page's
-	// blocks in address order, then a new page. The remainder of a page, if
-	// any, stays unused.
-	std::size_t stride = size < ourBlockAlignment ? ourBlockAlignment : size;
-	u8* block = ourUncarved[sizeClass];
-	if (!block || block == ourUncarvedEnd[sizeClass])
-	{
-		block = PrivCommitPage(static_cast<s8>(sizeClass + 1));
-		if (!block)
-			return nullptr;
-		ourUncarvedEnd[sizeClass] = block + (ourPageSize / stride) * stride;
-	}
-	ourUncarved[sizeClass] = block + stride;
-	return block;
+	return PrivTakeBlockLocked(PrivClassOf(aSize));
 }
 
 void QC_SmallBlockFree(void* aBlock)
@@ -386,6 +551,20 @@ void QC_OutOfMemory()
 void* QC_Malloc(std::size_t aSize)
 {
 	void* block;
+	if (aSize <= ourLargestClassSize && ourMode.load(std::memory_order_relaxed) == MODE_PAGES)
+	{
+		s32 sizeClass = PrivClassOf(aSize);
+		QC_ThreadCache& cache = locThreadCache;
+		block = cache.myHeads[sizeClass];
+		if (block)
+		{
+			cache.myHeads[sizeClass] = *static_cast<void**>(block);
+			++cache.myRooms[sizeClass];
+		}
+		else
+			block = PrivRefillThreadCache(cache, sizeClass);
+	}
+	else
 	{
 		QT_MutexLock lock(QC_GetAllocatorMutex());
 		block = QC_SmallBlockAlloc(aSize);
@@ -400,6 +579,26 @@ void QC_Free(void* aBlock)
 {
 	if (!aBlock)
 		return;
+	// The acquire pairs with the release of the mode's decision, which
+	// follows the region's reservation.
+	if (ourMode.load(std::memory_order_acquire) == MODE_PAGES && PrivInRegion(aBlock))
+	{
+		s8 mark = ourPageMap[PrivPageIndex(aBlock)];
+		if (mark > 0)
+		{
+			s32 sizeClass = mark - 1;
+			QC_ThreadCache& cache = locThreadCache;
+			if (cache.myRooms[sizeClass] == 0)
+			{
+				PrivFreeToFullThreadCache(cache, sizeClass, aBlock);
+				return;
+			}
+			*static_cast<void**>(aBlock) = cache.myHeads[sizeClass];
+			cache.myHeads[sizeClass] = aBlock;
+			--cache.myRooms[sizeClass];
+			return;
+		}
+	}
 	QT_MutexLock lock(QC_GetAllocatorMutex());
 	QC_SmallBlockFree(aBlock);
 }
