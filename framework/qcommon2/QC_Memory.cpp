@@ -441,10 +441,28 @@ namespace
 		aCache.myState = CACHE_LIVE;
 	}
 
+	// Any request under the lock: the C heap's, or a class block in MODE_HEAP
+	// or before the mode is decided.
+	[[gnu::noinline]] void* PrivMallocLocked(std::size_t aSize)
+	{
+		QT_MutexLock lock(QC_GetAllocatorMutex());
+		void* block = QC_SmallBlockAlloc(aSize);
+		if (!block)
+			QC_OutOfMemory();
+		return block;
+	}
+
+	[[gnu::noinline]] void PrivFreeLocked(void* aBlock)
+	{
+		QT_MutexLock lock(QC_GetAllocatorMutex());
+		QC_SmallBlockFree(aBlock);
+	}
+
 	// A class block for a thread whose list of the class is empty: takes
 	// half the list's limit under the lock, returns the first and keeps the
 	// others in the order taken. Ends the process when no page is left.
-	void* PrivRefillThreadCache(QC_ThreadCache& aCache, s32 aSizeClass)
+	// Out of line, as the slow paths below, so that the fast paths save no registers.
+	[[gnu::noinline]] void* PrivRefillThreadCache(QC_ThreadCache& aCache, s32 aSizeClass)
 	{
 		QT_MutexLock lock(QC_GetAllocatorMutex());
 		PrivRegisterThreadCacheLocked(aCache);
@@ -474,7 +492,7 @@ namespace
 	// A class block for a thread whose list of the class is full, or not
 	// open yet: gives half the list back under the lock (or opens it) and
 	// keeps the block; where the thread has no cache, frees it under the lock.
-	void PrivFreeToFullThreadCache(QC_ThreadCache& aCache, s32 aSizeClass, void* aBlock)
+	[[gnu::noinline]] void PrivFreeToFullThreadCache(QC_ThreadCache& aCache, s32 aSizeClass, void* aBlock)
 	{
 		{
 			QT_MutexLock lock(QC_GetAllocatorMutex());
@@ -565,12 +583,7 @@ void* QC_Malloc(std::size_t aSize)
 			block = PrivRefillThreadCache(cache, sizeClass);
 	}
 	else
-	{
-		QT_MutexLock lock(QC_GetAllocatorMutex());
-		block = QC_SmallBlockAlloc(aSize);
-		if (!block)
-			QC_OutOfMemory();
-	}
+		block = PrivMallocLocked(aSize);
 	std::memset(block, 0xCD, aSize);
 	return block;
 }
@@ -599,8 +612,7 @@ void QC_Free(void* aBlock)
 			return;
 		}
 	}
-	QT_MutexLock lock(QC_GetAllocatorMutex());
-	QC_SmallBlockFree(aBlock);
+	PrivFreeLocked(aBlock);
 }
 
 void* QC_TempAlloc(std::size_t aSize)
