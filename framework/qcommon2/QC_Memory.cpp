@@ -22,17 +22,24 @@
 //                 one was taken (null for the first)
 //   16      n     payload: the request rounded up to 16, at least 16
 //
-// Thread caches: every thread keeps a short LIFO list of free blocks of each
-// class, so that most QC_Malloc and QC_Free calls of a class block take no
-// lock. A list that runs dry is refilled with a batch under the lock; one
-// that reaches its limit gives a batch back. A free goes to the freeing
-// thread's list whatever thread took the block: its class is read from the
-// page map without the lock, as a page's mark is written before any of its
-// blocks is handed out and never changes after. A thread's lists go back to
-// the shared ones when it ends (a pthread key destructor); its later calls
-// (other destructors at its end) take the lock. A list's room (the blocks it
-// may still take) is 0 until the thread's first slow call registers it, so
-// the fast paths need no other check.
+// Thread caches: every thread keeps, for each class, a LIFO list of at most
+// a batch of free blocks and one full batch aside, so that most QC_Malloc
+// and QC_Free calls of a class block take no lock. A batch is a fixed number
+// of blocks of the class (about 4 KB, at most 64 blocks). When the list runs
+// dry the batch aside becomes the list, or else a batch comes from the
+// shared state under the lock; when the list is full it is put aside, the
+// batch that was aside going to the shared state under the lock. The shared
+// state keeps whole batches in a stack of their own, linked through their
+// first block's second word, so that a batch moves in and out in one step
+// (walking a list of blocks that are no longer in the processor's cache
+// costs a miss a block). A free goes to the freeing thread's list whatever
+// thread took the block: its class is read from the page map without the
+// lock, as a page's mark is written before any of its blocks is handed out
+// and never changes after. A thread's blocks go back to the shared state
+// when it ends (a pthread key destructor); its later calls (other
+// destructors at its end) take the lock. A list's room (the blocks it may
+// still take) is 0 until the thread's first slow call registers it, so the
+// fast paths need no other check.
 #include "QC_Memory.h"
 
 #include "QC_Debug.h"
@@ -83,6 +90,9 @@ namespace
 	std::size_t ourUncommittedPageCount = 0; // pages below this index are not committed yet
 	s8 ourPageMap[ourRegionPageCount];
 	void* ourFreeLists[ourClassCount];
+	// Whole batches of threads' blocks, each a list of ourClassTables.myBatch
+	// blocks; the next batch is the second word of a batch's first block.
+	void* ourFreeBatches[ourClassCount];
 	// The part of each class's newest page not handed out yet: the next
 	// block and the end of the page's last whole block. A page is carved
 	// block by block as its free list runs dry rather than linked through
@@ -105,10 +115,11 @@ namespace
 	{
 		u8 myClassOfQuarter[1024 / 4 + 1];
 		u16 myStride[ourClassCount];
-		u16 myCacheLimit[ourClassCount];
+		u16 myBatch[ourClassCount];
 	};
-	// A thread keeps up to about 8 KB of each class, between 2 and 64 blocks.
-	constexpr std::size_t ourCacheBytes = 8192;
+	// A batch is about 4 KB of a class, 1 to 64 blocks: a thread keeps at
+	// most two of each class.
+	constexpr std::size_t ourBatchBytes = 4096;
 	constexpr QC_ClassTables PrivMakeClassTables()
 	{
 		QC_ClassTables tables{};
@@ -119,9 +130,9 @@ namespace
 			std::size_t size = sizeClass == 0 ? 4 : sizeClass == 1 ? 8 : sizeClass < ourLargeClassBase ? std::size_t(sizeClass - 1) * 16
 				: 1024 + std::size_t(sizeClass - ourLargeClassBase + 1) * 64;
 			std::size_t stride = size < ourBlockAlignment ? ourBlockAlignment : size;
-			std::size_t limit = ourCacheBytes / stride;
+			std::size_t batch = ourBatchBytes / stride;
 			tables.myStride[sizeClass] = static_cast<u16>(stride);
-			tables.myCacheLimit[sizeClass] = static_cast<u16>(limit < 2 ? 2 : limit > 64 ? 64 : limit);
+			tables.myBatch[sizeClass] = static_cast<u16>(batch < 1 ? 1 : batch > 64 ? 64 : batch);
 		}
 		return tables;
 	}
@@ -148,6 +159,7 @@ namespace
 	struct QC_ThreadCache
 	{
 		void* myHeads[ourClassCount];
+		void* mySpares[ourClassCount]; // a full batch, or null
 		u16 myRooms[ourClassCount];
 		CacheState myState;
 	};
@@ -367,16 +379,32 @@ s32 QC_GetSizeClass(std::size_t aSize, std::size_t* aRoundedSize)
 
 namespace
 {
+	void*& PrivNext(void* aBlock)
+	{
+		return *static_cast<void**>(aBlock);
+	}
+
+	void*& PrivNextBatch(void* aBatch)
+	{
+		return static_cast<void**>(aBatch)[1];
+	}
+
 	// Caller holds the allocator lock and the mode is MODE_PAGES. Freed
-	// blocks first (the last freed first), then the newest page's blocks in
+	// blocks first (the last freed first; when they run out, a whole batch
+	// becomes the list of freed blocks), then the newest page's blocks in
 	// address order, then a new page. The remainder of a page, if any, stays
 	// unused. Null when no page can be committed.
 	void* PrivTakeBlockLocked(s32 aSizeClass)
 	{
 		void* head = ourFreeLists[aSizeClass];
+		if (!head && ourFreeBatches[aSizeClass])
+		{
+			head = ourFreeBatches[aSizeClass];
+			ourFreeBatches[aSizeClass] = PrivNextBatch(head);
+		}
 		if (head)
 		{
-			ourFreeLists[aSizeClass] = *static_cast<void**>(head);
+			ourFreeLists[aSizeClass] = PrivNext(head);
 			return head;
 		}
 		std::size_t stride = ourClassTables.myStride[aSizeClass];
@@ -392,32 +420,55 @@ namespace
 		return block;
 	}
 
-	// Caller holds the allocator lock. Puts the first aCount blocks of the
-	// list at aHead (at least that many) on the class's shared list, in
-	// their order, and returns the rest of the list.
-	void* PrivGiveBackLocked(s32 aSizeClass, void* aHead, u32 aCount)
+	// Caller holds the allocator lock.
+	void PrivPushBatchLocked(s32 aSizeClass, void* aBatch)
 	{
-		void* last = aHead;
-		for (u32 i = 1; i < aCount; ++i)
-			last = *static_cast<void**>(last);
-		void* rest = *static_cast<void**>(last);
-		*static_cast<void**>(last) = ourFreeLists[aSizeClass];
-		ourFreeLists[aSizeClass] = aHead;
-		return rest;
+		PrivNextBatch(aBatch) = ourFreeBatches[aSizeClass];
+		ourFreeBatches[aSizeClass] = aBatch;
+	}
+
+	// Caller holds the allocator lock. Up to a batch of blocks, linked in the
+	// order taken; aCount tells how many (fewer only when no page is left).
+	void* PrivMakeListLocked(s32 aSizeClass, u32& aCount)
+	{
+		void* first = nullptr;
+		void** link = &first;
+		aCount = 0;
+		for (; aCount < ourClassTables.myBatch[aSizeClass]; ++aCount)
+		{
+			void* block = PrivTakeBlockLocked(aSizeClass);
+			if (!block)
+				break;
+			*link = block;
+			link = &PrivNext(block);
+		}
+		*link = nullptr;
+		return first;
 	}
 
 	// The key destructor of a thread whose cache is registered: its blocks go
-	// back to the shared lists, and its later calls take the lock.
+	// back to the shared state, and its later calls take the lock.
 	void PrivReturnThreadCache(void* aCache)
 	{
 		QC_ThreadCache& cache = *static_cast<QC_ThreadCache*>(aCache);
 		QT_MutexLock lock(QC_GetAllocatorMutex());
 		for (s32 sizeClass = 0; sizeClass < ourClassCount; ++sizeClass)
 		{
-			u32 count = ourClassTables.myCacheLimit[sizeClass] - cache.myRooms[sizeClass];
-			if (count != 0)
-				PrivGiveBackLocked(sizeClass, cache.myHeads[sizeClass], count);
+			if (cache.mySpares[sizeClass])
+				PrivPushBatchLocked(sizeClass, cache.mySpares[sizeClass]);
+			u32 count = ourClassTables.myBatch[sizeClass] - cache.myRooms[sizeClass];
+			if (count == ourClassTables.myBatch[sizeClass])
+				PrivPushBatchLocked(sizeClass, cache.myHeads[sizeClass]);
+			else if (count != 0)
+			{
+				void* last = cache.myHeads[sizeClass];
+				while (PrivNext(last))
+					last = PrivNext(last);
+				PrivNext(last) = ourFreeLists[sizeClass];
+				ourFreeLists[sizeClass] = cache.myHeads[sizeClass];
+			}
 			cache.myHeads[sizeClass] = nullptr;
+			cache.mySpares[sizeClass] = nullptr;
 			cache.myRooms[sizeClass] = 0;
 		}
 		cache.myState = CACHE_ENDED;
@@ -437,7 +488,7 @@ namespace
 			return;
 		}
 		for (s32 sizeClass = 0; sizeClass < ourClassCount; ++sizeClass)
-			aCache.myRooms[sizeClass] = ourClassTables.myCacheLimit[sizeClass];
+			aCache.myRooms[sizeClass] = ourClassTables.myBatch[sizeClass];
 		aCache.myState = CACHE_LIVE;
 	}
 
@@ -458,59 +509,71 @@ namespace
 		QC_SmallBlockFree(aBlock);
 	}
 
-	// A class block for a thread whose list of the class is empty: takes
-	// half the list's limit under the lock, returns the first and keeps the
-	// others in the order taken. Ends the process when no page is left.
-	// Out of line, as the slow paths below, so that the fast paths save no registers.
+	// A class block for a thread whose list of the class is empty: the batch
+	// aside becomes the list, or else a batch comes from the shared state
+	// under the lock. Returns the list's first block; ends the process when
+	// no page is left. Out of line, as the other slow paths, so that the fast
+	// paths save no registers.
 	[[gnu::noinline]] void* PrivRefillThreadCache(QC_ThreadCache& aCache, s32 aSizeClass)
 	{
-		QT_MutexLock lock(QC_GetAllocatorMutex());
-		PrivRegisterThreadCacheLocked(aCache);
-		void* block = PrivTakeBlockLocked(aSizeClass);
-		if (!block)
-			QC_OutOfMemory();
-		if (aCache.myState != CACHE_LIVE)
-			return block;
-		u32 batch = ourClassTables.myCacheLimit[aSizeClass] / 2u;
-		void* first = nullptr;
-		void** link = &first;
-		u32 count = 0;
-		for (; count + 1 < batch; ++count)
-		{
-			void* next = PrivTakeBlockLocked(aSizeClass);
-			if (!next)
-				break;
-			*link = next;
-			link = static_cast<void**>(next);
-		}
-		*link = nullptr;
-		aCache.myHeads[aSizeClass] = first;
-		aCache.myRooms[aSizeClass] = static_cast<u16>(aCache.myRooms[aSizeClass] - count);
-		return block;
-	}
-
-	// A class block for a thread whose list of the class is full, or not
-	// open yet: gives half the list back under the lock (or opens it) and
-	// keeps the block; where the thread has no cache, frees it under the lock.
-	[[gnu::noinline]] void PrivFreeToFullThreadCache(QC_ThreadCache& aCache, s32 aSizeClass, void* aBlock)
-	{
+		u32 count = ourClassTables.myBatch[aSizeClass];
+		void* list = aCache.mySpares[aSizeClass];
+		if (list)
+			aCache.mySpares[aSizeClass] = nullptr;
+		else
 		{
 			QT_MutexLock lock(QC_GetAllocatorMutex());
 			PrivRegisterThreadCacheLocked(aCache);
 			if (aCache.myState != CACHE_LIVE)
 			{
-				*static_cast<void**>(aBlock) = ourFreeLists[aSizeClass];
+				void* block = PrivTakeBlockLocked(aSizeClass);
+				if (!block)
+					QC_OutOfMemory();
+				return block;
+			}
+			list = ourFreeBatches[aSizeClass];
+			if (list)
+				ourFreeBatches[aSizeClass] = PrivNextBatch(list);
+			else
+				list = PrivMakeListLocked(aSizeClass, count);
+			if (!list)
+				QC_OutOfMemory();
+		}
+		aCache.myHeads[aSizeClass] = PrivNext(list);
+		aCache.myRooms[aSizeClass] = static_cast<u16>(ourClassTables.myBatch[aSizeClass] - (count - 1));
+		return list;
+	}
+
+	// A class block for a thread whose list of the class is full, or not
+	// open yet: the full list is put aside, the batch that was aside going to
+	// the shared state under the lock (or the cache is opened under the
+	// lock), and the block starts the new list. Where the thread has no
+	// cache, the block is freed under the lock.
+	[[gnu::noinline]] void PrivFreeToFullThreadCache(QC_ThreadCache& aCache, s32 aSizeClass, void* aBlock)
+	{
+		if (aCache.myState == CACHE_LIVE)
+		{
+			if (aCache.mySpares[aSizeClass])
+			{
+				QT_MutexLock lock(QC_GetAllocatorMutex());
+				PrivPushBatchLocked(aSizeClass, aCache.mySpares[aSizeClass]);
+			}
+			aCache.mySpares[aSizeClass] = aCache.myHeads[aSizeClass];
+			aCache.myHeads[aSizeClass] = nullptr;
+			aCache.myRooms[aSizeClass] = ourClassTables.myBatch[aSizeClass];
+		}
+		else
+		{
+			QT_MutexLock lock(QC_GetAllocatorMutex());
+			PrivRegisterThreadCacheLocked(aCache);
+			if (aCache.myState != CACHE_LIVE)
+			{
+				PrivNext(aBlock) = ourFreeLists[aSizeClass];
 				ourFreeLists[aSizeClass] = aBlock;
 				return;
 			}
-			if (aCache.myRooms[aSizeClass] == 0)
-			{
-				u32 count = ourClassTables.myCacheLimit[aSizeClass] / 2u;
-				aCache.myHeads[aSizeClass] = PrivGiveBackLocked(aSizeClass, aCache.myHeads[aSizeClass], count);
-				aCache.myRooms[aSizeClass] = static_cast<u16>(count);
-			}
 		}
-		*static_cast<void**>(aBlock) = aCache.myHeads[aSizeClass];
+		PrivNext(aBlock) = aCache.myHeads[aSizeClass];
 		aCache.myHeads[aSizeClass] = aBlock;
 		--aCache.myRooms[aSizeClass];
 	}
