@@ -639,7 +639,7 @@ void* QC_Malloc(std::size_t aSize)
 		block = cache.myHeads[sizeClass];
 		if (block)
 		{
-			cache.myHeads[sizeClass] = *static_cast<void**>(block);
+			cache.myHeads[sizeClass] = PrivNext(block);
 			++cache.myRooms[sizeClass];
 		}
 		else
@@ -669,7 +669,7 @@ void QC_Free(void* aBlock)
 				PrivFreeToFullThreadCache(cache, sizeClass, aBlock);
 				return;
 			}
-			*static_cast<void**>(aBlock) = cache.myHeads[sizeClass];
+			PrivNext(aBlock) = cache.myHeads[sizeClass];
 			cache.myHeads[sizeClass] = aBlock;
 			--cache.myRooms[sizeClass];
 			return;
