@@ -32,14 +32,17 @@
 // state keeps whole batches in a stack of their own, linked through their
 // first block's second word, so that a batch moves in and out in one step
 // (walking a list of blocks that are no longer in the processor's cache
-// costs a miss a block). A free goes to the freeing thread's list whatever
-// thread took the block: its class is read from the page map without the
-// lock, as a page's mark is written before any of its blocks is handed out
-// and never changes after. A thread's blocks go back to the shared state
-// when it ends (a pthread key destructor); its later calls (other
-// destructors at its end) take the lock. A list's room (the blocks it may
-// still take) is 0 until the thread's first slow call registers it, so the
-// fast paths need no other check.
+// costs a miss a block). New blocks are not linked into lists: a thread
+// takes up to a batch of a page's blocks not handed out yet and carves them
+// one by one, so that each is first touched by its user. A free goes to the
+// freeing thread's list whatever thread took the block: its class is read
+// from the page map without the lock, as a page's mark is written before
+// any of its blocks is handed out and never changes after. A thread's
+// blocks go back to the shared state when it ends (a pthread key
+// destructor); its later calls (other destructors at its end) take the
+// lock. A list's room (the blocks it may still take) is 0 until the
+// thread's first slow call registers it, so the fast paths need no other
+// check.
 #include "QC_Memory.h"
 
 #include "QC_Debug.h"
@@ -160,6 +163,10 @@ namespace
 	{
 		void* myHeads[ourClassCount];
 		void* mySpares[ourClassCount]; // a full batch, or null
+		// Blocks of a page not handed out yet that this thread carves from
+		// (at most a batch), so that new blocks are not touched before use.
+		u8* myUncarved[ourClassCount];
+		u8* myUncarvedEnd[ourClassCount];
 		u16 myRooms[ourClassCount];
 		CacheState myState;
 	};
@@ -427,23 +434,29 @@ namespace
 		ourFreeBatches[aSizeClass] = aBatch;
 	}
 
-	// Caller holds the allocator lock. Up to a batch of blocks, linked in the
-	// order taken; aCount tells how many (fewer only when no page is left).
-	void* PrivMakeListLocked(s32 aSizeClass, u32& aCount)
+	// Caller holds the allocator lock, the mode is MODE_PAGES and the
+	// class's shared list of freed blocks is empty. Gives the thread up to a
+	// batch of the newest page's blocks not handed out yet (from a new page
+	// when that has none), without touching them, and returns the first.
+	// Null when no page can be committed.
+	void* PrivTakeUncarvedLocked(QC_ThreadCache& aCache, s32 aSizeClass)
 	{
-		void* first = nullptr;
-		void** link = &first;
-		aCount = 0;
-		for (; aCount < ourClassTables.myBatch[aSizeClass]; ++aCount)
+		std::size_t stride = ourClassTables.myStride[aSizeClass];
+		u8* block = ourUncarved[aSizeClass];
+		if (!block || block == ourUncarvedEnd[aSizeClass])
 		{
-			void* block = PrivTakeBlockLocked(aSizeClass);
+			block = PrivCommitPage(static_cast<s8>(aSizeClass + 1));
 			if (!block)
-				break;
-			*link = block;
-			link = &PrivNext(block);
+				return nullptr;
+			ourUncarvedEnd[aSizeClass] = block + (ourPageSize / stride) * stride;
 		}
-		*link = nullptr;
-		return first;
+		std::size_t count = static_cast<std::size_t>(ourUncarvedEnd[aSizeClass] - block) / stride;
+		if (count > ourClassTables.myBatch[aSizeClass])
+			count = ourClassTables.myBatch[aSizeClass];
+		ourUncarved[aSizeClass] = block + count * stride;
+		aCache.myUncarved[aSizeClass] = block + stride;
+		aCache.myUncarvedEnd[aSizeClass] = block + count * stride;
+		return block;
 	}
 
 	// The key destructor of a thread whose cache is registered: its blocks go
@@ -467,8 +480,16 @@ namespace
 				PrivNext(last) = ourFreeLists[sizeClass];
 				ourFreeLists[sizeClass] = cache.myHeads[sizeClass];
 			}
+			for (u8* block = cache.myUncarved[sizeClass]; block != cache.myUncarvedEnd[sizeClass];
+				 block += ourClassTables.myStride[sizeClass])
+			{
+				PrivNext(block) = ourFreeLists[sizeClass];
+				ourFreeLists[sizeClass] = block;
+			}
 			cache.myHeads[sizeClass] = nullptr;
 			cache.mySpares[sizeClass] = nullptr;
+			cache.myUncarved[sizeClass] = nullptr;
+			cache.myUncarvedEnd[sizeClass] = nullptr;
 			cache.myRooms[sizeClass] = 0;
 		}
 		cache.myState = CACHE_ENDED;
@@ -510,16 +531,22 @@ namespace
 	}
 
 	// A class block for a thread whose list of the class is empty: the batch
-	// aside becomes the list, or else a batch comes from the shared state
-	// under the lock. Returns the list's first block; ends the process when
-	// no page is left. Out of line, as the other slow paths, so that the fast
-	// paths save no registers.
+	// aside becomes the list, or else the thread's next uncarved block is
+	// taken; without either, a batch or the shared freed blocks come from the
+	// shared state under the lock, and without those new blocks of a page.
+	// Ends the process when no page is left. Out of line, as the other slow
+	// paths, so that the fast paths save no registers.
 	[[gnu::noinline]] void* PrivRefillThreadCache(QC_ThreadCache& aCache, s32 aSizeClass)
 	{
-		u32 count = ourClassTables.myBatch[aSizeClass];
 		void* list = aCache.mySpares[aSizeClass];
 		if (list)
 			aCache.mySpares[aSizeClass] = nullptr;
+		else if (aCache.myUncarved[aSizeClass] != aCache.myUncarvedEnd[aSizeClass])
+		{
+			u8* block = aCache.myUncarved[aSizeClass];
+			aCache.myUncarved[aSizeClass] = block + ourClassTables.myStride[aSizeClass];
+			return block;
+		}
 		else
 		{
 			QT_MutexLock lock(QC_GetAllocatorMutex());
@@ -534,13 +561,35 @@ namespace
 			list = ourFreeBatches[aSizeClass];
 			if (list)
 				ourFreeBatches[aSizeClass] = PrivNextBatch(list);
+			else if (ourFreeLists[aSizeClass])
+			{
+				// Blocks left by ended threads or freed under the lock: up
+				// to a batch of them (a walk, but a rare one).
+				list = ourFreeLists[aSizeClass];
+				ourFreeLists[aSizeClass] = nullptr;
+				u32 count = 1;
+				void* last = list;
+				while (count < ourClassTables.myBatch[aSizeClass] && PrivNext(last))
+				{
+					last = PrivNext(last);
+					++count;
+				}
+				ourFreeLists[aSizeClass] = PrivNext(last);
+				PrivNext(last) = nullptr;
+				aCache.myHeads[aSizeClass] = PrivNext(list);
+				aCache.myRooms[aSizeClass] = static_cast<u16>(ourClassTables.myBatch[aSizeClass] - (count - 1));
+				return list;
+			}
 			else
-				list = PrivMakeListLocked(aSizeClass, count);
-			if (!list)
-				QC_OutOfMemory();
+			{
+				void* block = PrivTakeUncarvedLocked(aCache, aSizeClass);
+				if (!block)
+					QC_OutOfMemory();
+				return block;
+			}
 		}
 		aCache.myHeads[aSizeClass] = PrivNext(list);
-		aCache.myRooms[aSizeClass] = static_cast<u16>(ourClassTables.myBatch[aSizeClass] - (count - 1));
+		aCache.myRooms[aSizeClass] = 1;
 		return list;
 	}
 
