@@ -338,6 +338,37 @@ TEST(QC_Memory, BlocksReleasedOnAnotherThreadAreReachableOnceEachAfterBothThread
 	}
 }
 
+// Threads that start one after another and each keep one block: the blocks
+// an ended thread was given but never used are taken by the next ones, so
+// the blocks stay on as few pages as their count needs.
+TEST(QC_Memory, BlocksAThreadLeftUnusedAtItsEndGoToTheNextThreads)
+{
+	if (QC_IsHeapMode())
+		GTEST_SKIP() << "blocks come from the C heap";
+	struct Case
+	{
+		std::size_t mySize;
+		std::size_t myStride;
+	};
+	const Case cases[] = {{200, 208}, {1000, 1008}};
+	constexpr std::size_t threadCount = 200;
+	for (const Case& c : cases)
+	{
+		std::vector<void*> kept(threadCount);
+		for (std::size_t i = 0; i < threadCount; ++i)
+			std::thread([&] { kept[i] = QC_Malloc(c.mySize); }).join();
+		std::set<std::uintptr_t> pages;
+		for (void* block : kept)
+			pages.insert(BlockAddress(block) & ~ourPageMask);
+		// The blocks themselves fill this many pages; the first and the last
+		// may be shared with blocks taken before.
+		std::size_t needed = (threadCount + 65536 / c.myStride - 1) / (65536 / c.myStride);
+		EXPECT_LE(pages.size(), needed + 2) << "size " << c.mySize;
+		for (void* block : kept)
+			QC_Free(block);
+	}
+}
+
 TEST(QC_MemoryDeathTest, ARequestTheSystemRefusesEndsTheProcessWithTheOutOfMemoryText)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
