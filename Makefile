@@ -14,7 +14,8 @@
 #   make sanitize build the suite with the address and undefined-behaviour checks
 #               in $(SANITIZE_BUILD_DIR) and run it (not part of CI)
 #   make tsan   build the network framework's, the voice chat's and the renderer's tests under ThreadSanitizer in
-#               $(TSAN_BUILD_DIR) and run them (not part of CI)
+#               $(TSAN_BUILD_DIR), and the allocator's and the locks' tests on the allocator's own pages in
+#               $(TSAN_PAGES_BUILD_DIR), and run them (not part of CI)
 #   make coverage build matchsim with GCC's coverage instrumentation in
 #               $(COVERAGE_BUILD_DIR), play every matchsim scenario of make test and
 #               make run's bot matches (2 and 4 bots a side), no unit test, and report
@@ -117,6 +118,10 @@ SANITIZE_SKIP :=
 TSAN_BUILD_DIR ?= build-tsan
 TSAN_TARGETS ?= qnetwork_tests qkeelhost_tests qrender_tests qvoip_tests
 TSAN_TESTS ?= ^(QN|QKH|QR|QVoip)_
+# The allocator's and the locks' tests under ThreadSanitizer with the allocator's pages and the threads'
+# own lists of free blocks (not the C heap, which would leave them out).
+TSAN_PAGES_BUILD_DIR ?= build-tsan-pages
+TSAN_PAGES_TESTS ?= ^(QC_Memory|QC_TempArena|QC_AllocatorLockRelease|QT_Mutex)[A-Za-z]*\.[A-Za-z]+$$
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(abspath cmake/tsan-mesa.supp)
 
 # The coverage of the matches alone. gcovr writes the report; the table, the
@@ -215,6 +220,10 @@ tsan: deps
 	  -DTVN_SANITIZE=thread -DTVN_C_HEAP=ON
 	cmake --build $(TSAN_BUILD_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
 	cd $(TSAN_BUILD_DIR) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+	@[ -f $(TSAN_PAGES_BUILD_DIR)/build.ninja ] || cmake -S . -B $(TSAN_PAGES_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTVN_SANITIZE=thread
+	cmake --build $(TSAN_PAGES_BUILD_DIR) -j $(JOBS) --target qcommon2_tests
+	cd $(TSAN_PAGES_BUILD_DIR) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_PAGES_TESTS)'
 
 coverage: deps
 	$(call install_missing,$(COVERAGE_PACKAGES))

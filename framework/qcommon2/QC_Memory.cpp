@@ -21,6 +21,28 @@
 //   8       8     payload address of the block that was on top before this
 //                 one was taken (null for the first)
 //   16      n     payload: the request rounded up to 16, at least 16
+//
+// Thread caches: every thread keeps, for each class, a LIFO list of at most
+// a batch of free blocks and one full batch aside, so that most QC_Malloc
+// and QC_Free calls of a class block take no lock. A batch is a fixed number
+// of blocks of the class (about 4 KB, at most 64 blocks). When the list runs
+// dry the batch aside becomes the list, or else a batch comes from the
+// shared state under the lock; when the list is full it is put aside, the
+// batch that was aside going to the shared state under the lock. The shared
+// state keeps whole batches in a stack of their own, linked through their
+// first block's second word, so that a batch moves in and out in one step
+// (walking a list of blocks that are no longer in the processor's cache
+// costs a miss a block). New blocks are not linked into lists: a thread
+// takes up to a batch of a page's blocks not handed out yet and carves them
+// one by one, so that each is first touched by its user. A free goes to the
+// freeing thread's list whatever thread took the block: its class is read
+// from the page map without the lock, as a page's mark is written before
+// any of its blocks is handed out and never changes after. A thread's
+// blocks go back to the shared state when it ends (a pthread key
+// destructor); its later calls (other destructors at its end) take the
+// lock. A list's room (the blocks it may still take) is 0 until the
+// thread's first slow call registers it, so the fast paths need no other
+// check.
 #include "QC_Memory.h"
 
 #include "QC_Debug.h"
@@ -71,6 +93,9 @@ namespace
 	std::size_t ourUncommittedPageCount = 0; // pages below this index are not committed yet
 	s8 ourPageMap[ourRegionPageCount];
 	void* ourFreeLists[ourClassCount];
+	// Whole batches of threads' blocks, each a list of ourClassTables.myBatch
+	// blocks; the next batch is the second word of a batch's first block.
+	void* ourFreeBatches[ourClassCount];
 	// The part of each class's newest page not handed out yet: the next
 	// block and the end of the page's last whole block. A page is carved
 	// block by block as its free list runs dry rather than linked through
@@ -81,6 +106,73 @@ namespace
 	u8* ourFreeArenaPages = nullptr; // linked through their first word
 	pthread_key_t ourArenaKey;
 	bool ourArenaKeyFlag = false;
+
+	// Size classes: the class of a request up to 1024 bytes by (size + 3) / 4,
+	// and each class's stride (its rounded size, at least the alignment).
+	constexpr s32 ourLargeClassBase = 66; // class of 1025..1088 bytes
+	constexpr s32 PrivClassOfSmall(std::size_t aSize)
+	{
+		return aSize <= 4 ? 0 : aSize <= 8 ? 1 : static_cast<s32>((aSize - 1) / 16 + 2);
+	}
+	struct QC_ClassTables
+	{
+		u8 myClassOfQuarter[1024 / 4 + 1];
+		u16 myStride[ourClassCount];
+		u16 myBatch[ourClassCount];
+	};
+	// A batch is about 4 KB of a class, 1 to 64 blocks: a thread keeps at
+	// most two of each class.
+	constexpr std::size_t ourBatchBytes = 4096;
+	constexpr QC_ClassTables PrivMakeClassTables()
+	{
+		QC_ClassTables tables{};
+		for (std::size_t quarter = 0; quarter <= 1024 / 4; ++quarter)
+			tables.myClassOfQuarter[quarter] = static_cast<u8>(PrivClassOfSmall(quarter * 4));
+		for (s32 sizeClass = 0; sizeClass < ourClassCount; ++sizeClass)
+		{
+			std::size_t size = sizeClass == 0 ? 4 : sizeClass == 1 ? 8 : sizeClass < ourLargeClassBase ? std::size_t(sizeClass - 1) * 16
+				: 1024 + std::size_t(sizeClass - ourLargeClassBase + 1) * 64;
+			std::size_t stride = size < ourBlockAlignment ? ourBlockAlignment : size;
+			std::size_t batch = ourBatchBytes / stride;
+			tables.myStride[sizeClass] = static_cast<u16>(stride);
+			tables.myBatch[sizeClass] = static_cast<u16>(batch < 1 ? 1 : batch > 64 ? 64 : batch);
+		}
+		return tables;
+	}
+	constexpr QC_ClassTables ourClassTables = PrivMakeClassTables();
+	static_assert(ourClassTables.myStride[ourClassCount - 1] == ourLargestClassSize, "the last class holds the largest blocks");
+
+	// Class of a request of at most ourLargestClassSize bytes.
+	inline s32 PrivClassOf(std::size_t aSize)
+	{
+		if (aSize <= 1024)
+			return ourClassTables.myClassOfQuarter[(aSize + 3) >> 2];
+		return static_cast<s32>((aSize - 1025) >> 6) + ourLargeClassBase;
+	}
+
+	enum CacheState : u8
+	{
+		CACHE_UNREGISTERED = 0, // no slow call yet: every room is 0
+		CACHE_LIVE = 1,         // registered for the thread's end
+		CACHE_ENDED = 2,        // given back at the thread's end, or no key: every room stays 0
+	};
+
+	// The calling thread's cache: zero-filled from the thread's first
+	// instruction, nothing to construct or destroy.
+	struct QC_ThreadCache
+	{
+		void* myHeads[ourClassCount];
+		void* mySpares[ourClassCount]; // a full batch, or null
+		// Blocks of a page not handed out yet that this thread carves from
+		// (at most a batch), so that new blocks are not touched before use.
+		u8* myUncarved[ourClassCount];
+		u8* myUncarvedEnd[ourClassCount];
+		u16 myRooms[ourClassCount];
+		CacheState myState;
+	};
+	constinit thread_local QC_ThreadCache locThreadCache;
+	pthread_key_t ourCacheKey;
+	bool ourCacheKeyFlag = false;
 
 	std::atomic<bool> ourTempMemoryFlag{false};
 	std::atomic<QC_OutOfMemoryHandler> ourOutOfMemoryHandler{nullptr};
@@ -280,64 +372,267 @@ namespace
 
 s32 QC_GetSizeClass(std::size_t aSize, std::size_t* aRoundedSize)
 {
-	s32 sizeClass;
-	std::size_t rounded;
-	if (aSize <= 4)
+	if (aSize > ourLargestClassSize)
 	{
-		sizeClass = 0;
-		rounded = 4;
+		if (aRoundedSize)
+			*aRoundedSize = aSize;
+		return -1;
 	}
-	else if (aSize <= 8)
-	{
-		sizeClass = 1;
-		rounded = 8;
-	}
-	else if (aSize <= 1024)
-	{
-		sizeClass = static_cast<s32>((aSize - 1) / 16 + 2);
-		rounded = (aSize + 15) & ~std::size_t(15);
-	}
-	else if (aSize <= ourLargestClassSize)
-	{
-		sizeClass = static_cast<s32>((aSize - 1025) / 64 + 66);
-		rounded = (aSize + 63) & ~std::size_t(63);
-	}
-	else
-	{
-		sizeClass = -1;
-		rounded = aSize;
-	}
+	s32 sizeClass = PrivClassOf(aSize);
 	if (aRoundedSize)
-		*aRoundedSize = rounded;
+		*aRoundedSize = sizeClass == 0 ? 4 : sizeClass == 1 ? 8 : ourClassTables.myStride[sizeClass];
 	return sizeClass;
+}
+
+namespace
+{
+	void*& PrivNext(void* aBlock)
+	{
+		return *static_cast<void**>(aBlock);
+	}
+
+	void*& PrivNextBatch(void* aBatch)
+	{
+		return static_cast<void**>(aBatch)[1];
+	}
+
+	// Caller holds the allocator lock and the mode is MODE_PAGES. Freed
+	// blocks first (the last freed first; when they run out, a whole batch
+	// becomes the list of freed blocks), then the newest page's blocks in
+	// address order, then a new page. The remainder of a page, if any, stays
+	// unused. Null when no page can be committed.
+	void* PrivTakeBlockLocked(s32 aSizeClass)
+	{
+		void* head = ourFreeLists[aSizeClass];
+		if (!head && ourFreeBatches[aSizeClass])
+		{
+			head = ourFreeBatches[aSizeClass];
+			ourFreeBatches[aSizeClass] = PrivNextBatch(head);
+		}
+		if (head)
+		{
+			ourFreeLists[aSizeClass] = PrivNext(head);
+			return head;
+		}
+		std::size_t stride = ourClassTables.myStride[aSizeClass];
+		u8* block = ourUncarved[aSizeClass];
+		if (!block || block == ourUncarvedEnd[aSizeClass])
+		{
+			block = PrivCommitPage(static_cast<s8>(aSizeClass + 1));
+			if (!block)
+				return nullptr;
+			ourUncarvedEnd[aSizeClass] = block + (ourPageSize / stride) * stride;
+		}
+		ourUncarved[aSizeClass] = block + stride;
+		return block;
+	}
+
+	// Caller holds the allocator lock.
+	void PrivPushBatchLocked(s32 aSizeClass, void* aBatch)
+	{
+		PrivNextBatch(aBatch) = ourFreeBatches[aSizeClass];
+		ourFreeBatches[aSizeClass] = aBatch;
+	}
+
+	// Caller holds the allocator lock, the mode is MODE_PAGES and the
+	// class's shared list of freed blocks is empty. Gives the thread up to a
+	// batch of the newest page's blocks not handed out yet (from a new page
+	// when that has none), without touching them, and returns the first.
+	// Null when no page can be committed.
+	void* PrivTakeUncarvedLocked(QC_ThreadCache& aCache, s32 aSizeClass)
+	{
+		std::size_t stride = ourClassTables.myStride[aSizeClass];
+		u8* block = ourUncarved[aSizeClass];
+		if (!block || block == ourUncarvedEnd[aSizeClass])
+		{
+			block = PrivCommitPage(static_cast<s8>(aSizeClass + 1));
+			if (!block)
+				return nullptr;
+			ourUncarvedEnd[aSizeClass] = block + (ourPageSize / stride) * stride;
+		}
+		std::size_t count = static_cast<std::size_t>(ourUncarvedEnd[aSizeClass] - block) / stride;
+		if (count > ourClassTables.myBatch[aSizeClass])
+			count = ourClassTables.myBatch[aSizeClass];
+		ourUncarved[aSizeClass] = block + count * stride;
+		aCache.myUncarved[aSizeClass] = block + stride;
+		aCache.myUncarvedEnd[aSizeClass] = block + count * stride;
+		return block;
+	}
+
+	// The key destructor of a thread whose cache is registered: its blocks go
+	// back to the shared state, and its later calls take the lock.
+	void PrivReturnThreadCache(void* aCache)
+	{
+		QC_ThreadCache& cache = *static_cast<QC_ThreadCache*>(aCache);
+		QT_MutexLock lock(QC_GetAllocatorMutex());
+		for (s32 sizeClass = 0; sizeClass < ourClassCount; ++sizeClass)
+		{
+			if (cache.mySpares[sizeClass])
+				PrivPushBatchLocked(sizeClass, cache.mySpares[sizeClass]);
+			u32 count = ourClassTables.myBatch[sizeClass] - cache.myRooms[sizeClass];
+			if (count == ourClassTables.myBatch[sizeClass])
+				PrivPushBatchLocked(sizeClass, cache.myHeads[sizeClass]);
+			else if (count != 0)
+			{
+				void* last = cache.myHeads[sizeClass];
+				while (PrivNext(last))
+					last = PrivNext(last);
+				PrivNext(last) = ourFreeLists[sizeClass];
+				ourFreeLists[sizeClass] = cache.myHeads[sizeClass];
+			}
+			for (u8* block = cache.myUncarved[sizeClass]; block != cache.myUncarvedEnd[sizeClass];
+				 block += ourClassTables.myStride[sizeClass])
+			{
+				PrivNext(block) = ourFreeLists[sizeClass];
+				ourFreeLists[sizeClass] = block;
+			}
+			cache.myHeads[sizeClass] = nullptr;
+			cache.mySpares[sizeClass] = nullptr;
+			cache.myUncarved[sizeClass] = nullptr;
+			cache.myUncarvedEnd[sizeClass] = nullptr;
+			cache.myRooms[sizeClass] = 0;
+		}
+		cache.myState = CACHE_ENDED;
+	}
+
+	// Caller holds the allocator lock. A thread's first slow call opens its
+	// cache, once its end can be caught.
+	void PrivRegisterThreadCacheLocked(QC_ThreadCache& aCache)
+	{
+		if (aCache.myState != CACHE_UNREGISTERED)
+			return;
+		if (!ourCacheKeyFlag)
+			ourCacheKeyFlag = pthread_key_create(&ourCacheKey, PrivReturnThreadCache) == 0;
+		if (!ourCacheKeyFlag || pthread_setspecific(ourCacheKey, &aCache) != 0)
+		{
+			aCache.myState = CACHE_ENDED;
+			return;
+		}
+		for (s32 sizeClass = 0; sizeClass < ourClassCount; ++sizeClass)
+			aCache.myRooms[sizeClass] = ourClassTables.myBatch[sizeClass];
+		aCache.myState = CACHE_LIVE;
+	}
+
+	// Any request under the lock: the C heap's, or a class block in MODE_HEAP
+	// or before the mode is decided.
+	[[gnu::noinline]] void* PrivMallocLocked(std::size_t aSize)
+	{
+		QT_MutexLock lock(QC_GetAllocatorMutex());
+		void* block = QC_SmallBlockAlloc(aSize);
+		if (!block)
+			QC_OutOfMemory();
+		return block;
+	}
+
+	[[gnu::noinline]] void PrivFreeLocked(void* aBlock)
+	{
+		QT_MutexLock lock(QC_GetAllocatorMutex());
+		QC_SmallBlockFree(aBlock);
+	}
+
+	// A class block for a thread whose list of the class is empty: the batch
+	// aside becomes the list, or else the thread's next uncarved block is
+	// taken; without either, a batch or the shared freed blocks come from the
+	// shared state under the lock, and without those new blocks of a page.
+	// Ends the process when no page is left. Out of line, as the other slow
+	// paths, so that the fast paths save no registers.
+	[[gnu::noinline]] void* PrivRefillThreadCache(QC_ThreadCache& aCache, s32 aSizeClass)
+	{
+		void* list = aCache.mySpares[aSizeClass];
+		if (list)
+			aCache.mySpares[aSizeClass] = nullptr;
+		else if (aCache.myUncarved[aSizeClass] != aCache.myUncarvedEnd[aSizeClass])
+		{
+			u8* block = aCache.myUncarved[aSizeClass];
+			aCache.myUncarved[aSizeClass] = block + ourClassTables.myStride[aSizeClass];
+			return block;
+		}
+		else
+		{
+			QT_MutexLock lock(QC_GetAllocatorMutex());
+			PrivRegisterThreadCacheLocked(aCache);
+			if (aCache.myState != CACHE_LIVE)
+			{
+				void* block = PrivTakeBlockLocked(aSizeClass);
+				if (!block)
+					QC_OutOfMemory();
+				return block;
+			}
+			list = ourFreeBatches[aSizeClass];
+			if (list)
+				ourFreeBatches[aSizeClass] = PrivNextBatch(list);
+			else if (ourFreeLists[aSizeClass])
+			{
+				// Blocks left by ended threads or freed under the lock: up
+				// to a batch of them (a walk, but a rare one).
+				list = ourFreeLists[aSizeClass];
+				ourFreeLists[aSizeClass] = nullptr;
+				u32 count = 1;
+				void* last = list;
+				while (count < ourClassTables.myBatch[aSizeClass] && PrivNext(last))
+				{
+					last = PrivNext(last);
+					++count;
+				}
+				ourFreeLists[aSizeClass] = PrivNext(last);
+				PrivNext(last) = nullptr;
+				aCache.myHeads[aSizeClass] = PrivNext(list);
+				aCache.myRooms[aSizeClass] = static_cast<u16>(ourClassTables.myBatch[aSizeClass] - (count - 1));
+				return list;
+			}
+			else
+			{
+				void* block = PrivTakeUncarvedLocked(aCache, aSizeClass);
+				if (!block)
+					QC_OutOfMemory();
+				return block;
+			}
+		}
+		aCache.myHeads[aSizeClass] = PrivNext(list);
+		aCache.myRooms[aSizeClass] = 1;
+		return list;
+	}
+
+	// A class block for a thread whose list of the class is full, or not
+	// open yet: the full list is put aside, the batch that was aside going to
+	// the shared state under the lock (or the cache is opened under the
+	// lock), and the block starts the new list. Where the thread has no
+	// cache, the block is freed under the lock.
+	[[gnu::noinline]] void PrivFreeToFullThreadCache(QC_ThreadCache& aCache, s32 aSizeClass, void* aBlock)
+	{
+		if (aCache.myState == CACHE_LIVE)
+		{
+			if (aCache.mySpares[aSizeClass])
+			{
+				QT_MutexLock lock(QC_GetAllocatorMutex());
+				PrivPushBatchLocked(aSizeClass, aCache.mySpares[aSizeClass]);
+			}
+			aCache.mySpares[aSizeClass] = aCache.myHeads[aSizeClass];
+			aCache.myHeads[aSizeClass] = nullptr;
+			aCache.myRooms[aSizeClass] = ourClassTables.myBatch[aSizeClass];
+		}
+		else
+		{
+			QT_MutexLock lock(QC_GetAllocatorMutex());
+			PrivRegisterThreadCacheLocked(aCache);
+			if (aCache.myState != CACHE_LIVE)
+			{
+				PrivNext(aBlock) = ourFreeLists[aSizeClass];
+				ourFreeLists[aSizeClass] = aBlock;
+				return;
+			}
+		}
+		PrivNext(aBlock) = aCache.myHeads[aSizeClass];
+		aCache.myHeads[aSizeClass] = aBlock;
+		--aCache.myRooms[aSizeClass];
+	}
 }
 
 void* QC_SmallBlockAlloc(std::size_t aSize)
 {
 	if (PrivDecideModeLocked() == MODE_HEAP || aSize > ourLargestClassSize)
 		return std::malloc(aSize ? aSize : 1);
-	std::size_t size = 0;
-	s32 sizeClass = QC_GetSizeClass(aSize, &size);
-	void* head = ourFreeLists[sizeClass];
-	if (head)
-	{
-		ourFreeLists[sizeClass] = *static_cast<void**>(head);
-		return head;
-	}
-	// Freed blocks first (the last freed first), then the newest page's
-	// blocks in address order, then a new page. The remainder of a page, if
-	// any, stays unused.
-	std::size_t stride = size < ourBlockAlignment ? ourBlockAlignment : size;
-	u8* block = ourUncarved[sizeClass];
-	if (!block || block == ourUncarvedEnd[sizeClass])
-	{
-		block = PrivCommitPage(static_cast<s8>(sizeClass + 1));
-		if (!block)
-			return nullptr;
-		ourUncarvedEnd[sizeClass] = block + (ourPageSize / stride) * stride;
-	}
-	ourUncarved[sizeClass] = block + stride;
-	return block;
+	return PrivTakeBlockLocked(PrivClassOf(aSize));
 }
 
 void QC_SmallBlockFree(void* aBlock)
@@ -386,12 +681,21 @@ void QC_OutOfMemory()
 void* QC_Malloc(std::size_t aSize)
 {
 	void* block;
+	if (aSize <= ourLargestClassSize && ourMode.load(std::memory_order_relaxed) == MODE_PAGES)
 	{
-		QT_MutexLock lock(QC_GetAllocatorMutex());
-		block = QC_SmallBlockAlloc(aSize);
-		if (!block)
-			QC_OutOfMemory();
+		s32 sizeClass = PrivClassOf(aSize);
+		QC_ThreadCache& cache = locThreadCache;
+		block = cache.myHeads[sizeClass];
+		if (block)
+		{
+			cache.myHeads[sizeClass] = PrivNext(block);
+			++cache.myRooms[sizeClass];
+		}
+		else
+			block = PrivRefillThreadCache(cache, sizeClass);
 	}
+	else
+		block = PrivMallocLocked(aSize);
 	std::memset(block, 0xCD, aSize);
 	return block;
 }
@@ -400,8 +704,27 @@ void QC_Free(void* aBlock)
 {
 	if (!aBlock)
 		return;
-	QT_MutexLock lock(QC_GetAllocatorMutex());
-	QC_SmallBlockFree(aBlock);
+	// The acquire pairs with the release of the mode's decision, which
+	// follows the region's reservation.
+	if (ourMode.load(std::memory_order_acquire) == MODE_PAGES && PrivInRegion(aBlock))
+	{
+		s8 mark = ourPageMap[PrivPageIndex(aBlock)];
+		if (mark > 0)
+		{
+			s32 sizeClass = mark - 1;
+			QC_ThreadCache& cache = locThreadCache;
+			if (cache.myRooms[sizeClass] == 0)
+			{
+				PrivFreeToFullThreadCache(cache, sizeClass, aBlock);
+				return;
+			}
+			PrivNext(aBlock) = cache.myHeads[sizeClass];
+			cache.myHeads[sizeClass] = aBlock;
+			--cache.myRooms[sizeClass];
+			return;
+		}
+	}
+	PrivFreeLocked(aBlock);
 }
 
 void* QC_TempAlloc(std::size_t aSize)

@@ -13,7 +13,9 @@
 // heap so that sanitizers and Valgrind see real allocations.
 //
 // Any thread may call any function here; the allocator lock serialises the
-// shared state. An arena block belongs to the thread that took it and must be
+// shared state. Each thread also keeps a few KB of free blocks of each class
+// of its own, so that most class requests and releases take no lock; they go
+// back to the shared state when the thread ends. An arena block belongs to the thread that took it and must be
 // released by that thread: releasing it elsewhere stops the process.
 #pragma once
 
@@ -30,7 +32,8 @@ void QC_Free(void* aBlock);
 // their page, as every block is 16-byte aligned.
 s32 QC_GetSizeClass(std::size_t aSize, std::size_t* aRoundedSize = nullptr);
 
-// The size-class allocator itself. The caller holds the allocator lock.
+// The size-class allocator's shared state itself, past the threads' own
+// blocks. The caller holds the allocator lock.
 // QC_SmallBlockAlloc returns null when the system refuses a page;
 // QC_SmallBlockFree takes any block of QC_SmallBlockAlloc or the C heap.
 [[nodiscard]] void* QC_SmallBlockAlloc(std::size_t aSize);

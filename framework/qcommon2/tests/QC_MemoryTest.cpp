@@ -9,6 +9,7 @@
 #include <map>
 #include <new>
 #include <random>
+#include <set>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -251,6 +252,121 @@ TEST(QC_Memory, ThreadsAllocatingAndFreeingRandomSizesKeepTheirContents)
 	for (std::thread& thread : threads)
 		thread.join();
 	EXPECT_EQ(failures.load(), 0);
+}
+
+// Blocks taken on one thread and released on another go through both
+// threads' own lists and back to the shared ones when the threads end with
+// full lists: a third thread then reaches every one of them again, and no
+// block is handed out twice (each live block keeps the pattern written into
+// it). The counts pass several refills and give-backs of each class's list.
+TEST(QC_Memory, BlocksReleasedOnAnotherThreadAreReachableOnceEachAfterBothThreadsEnd)
+{
+	struct Case
+	{
+		std::size_t mySize;
+		std::size_t myCount;
+	};
+	const Case cases[] = {{1, 300}, {24, 5000}, {200, 700}, {1000, 90}, {3000, 20}, {4096, 17}};
+	auto fill = [](u8* aBlock, std::size_t aSize, std::size_t aIndex) {
+		for (std::size_t i = 0; i < aSize; ++i)
+			aBlock[i] = static_cast<u8>(aIndex * 7 + i);
+	};
+	auto keeps = [](const u8* aBlock, std::size_t aSize, std::size_t aIndex) {
+		for (std::size_t i = 0; i < aSize; ++i)
+			if (aBlock[i] != static_cast<u8>(aIndex * 7 + i))
+				return false;
+		return true;
+	};
+	for (const Case& c : cases)
+	{
+		std::vector<u8*> taken(c.myCount);
+		std::thread taker([&] {
+			for (std::size_t i = 0; i < c.myCount; ++i)
+			{
+				taken[i] = static_cast<u8*>(QC_Malloc(c.mySize));
+				fill(taken[i], c.mySize, i);
+			}
+			// Its list of the class ends part full, and one of another class too.
+			QC_Free(QC_Malloc(c.mySize));
+			QC_Free(QC_Malloc(c.mySize == 24 ? 200 : 24));
+		});
+		taker.join();
+		ASSERT_EQ(std::set<u8*>(taken.begin(), taken.end()).size(), c.myCount) << "size " << c.mySize;
+
+		std::size_t damaged = 0;
+		std::thread freer([&] {
+			for (std::size_t i = 0; i < c.myCount; ++i)
+			{
+				damaged += keeps(taken[i], c.mySize, i) ? 0 : 1;
+				QC_Free(taken[i]);
+			}
+		});
+		freer.join();
+		EXPECT_EQ(damaged, 0u) << "size " << c.mySize;
+
+		// A fresh thread takes blocks until it has met every released one,
+		// allowing for the blocks the shared list held before them.
+		std::size_t missing = c.myCount;
+		std::size_t duplicates = 0;
+		std::size_t overwritten = 0;
+		std::thread again([&] {
+			std::set<u8*> released(taken.begin(), taken.end());
+			std::vector<u8*> live;
+			std::set<u8*> seen;
+			const std::size_t limit = QC_IsHeapMode() ? c.myCount : c.myCount + 2048;
+			for (std::size_t i = 0; i < limit && !released.empty(); ++i)
+			{
+				u8* block = static_cast<u8*>(QC_Malloc(c.mySize));
+				duplicates += seen.insert(block).second ? 0 : 1;
+				fill(block, c.mySize, i);
+				live.push_back(block);
+				released.erase(block);
+			}
+			missing = released.size();
+			for (std::size_t i = 0; i < live.size(); ++i)
+				overwritten += keeps(live[i], c.mySize, i) ? 0 : 1;
+			for (u8* block : live)
+				QC_Free(block);
+		});
+		again.join();
+		EXPECT_EQ(duplicates, 0u) << "size " << c.mySize;
+		EXPECT_EQ(overwritten, 0u) << "size " << c.mySize;
+		if (!QC_IsHeapMode())
+		{
+			EXPECT_EQ(missing, 0u) << "size " << c.mySize << ": blocks left in an ended thread's list";
+		}
+	}
+}
+
+// Threads that start one after another and each keep one block: the blocks
+// an ended thread was given but never used are taken by the next ones, so
+// the blocks stay on as few pages as their count needs.
+TEST(QC_Memory, BlocksAThreadLeftUnusedAtItsEndGoToTheNextThreads)
+{
+	if (QC_IsHeapMode())
+		GTEST_SKIP() << "blocks come from the C heap";
+	struct Case
+	{
+		std::size_t mySize;
+		std::size_t myStride;
+	};
+	const Case cases[] = {{200, 208}, {1000, 1008}};
+	constexpr std::size_t threadCount = 200;
+	for (const Case& c : cases)
+	{
+		std::vector<void*> kept(threadCount);
+		for (std::size_t i = 0; i < threadCount; ++i)
+			std::thread([&] { kept[i] = QC_Malloc(c.mySize); }).join();
+		std::set<std::uintptr_t> pages;
+		for (void* block : kept)
+			pages.insert(BlockAddress(block) & ~ourPageMask);
+		// The blocks themselves fill this many pages; the first and the last
+		// may be shared with blocks taken before.
+		std::size_t needed = (threadCount + 65536 / c.myStride - 1) / (65536 / c.myStride);
+		EXPECT_LE(pages.size(), needed + 2) << "size " << c.mySize;
+		for (void* block : kept)
+			QC_Free(block);
+	}
 }
 
 TEST(QC_MemoryDeathTest, ARequestTheSystemRefusesEndsTheProcessWithTheOutOfMemoryText)
