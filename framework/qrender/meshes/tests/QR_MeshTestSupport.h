@@ -13,6 +13,7 @@
 #include <array>
 #include <string>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 class QR_MeshTestShader : public QR_RecordingVertexShader
@@ -23,7 +24,11 @@ public:
 
 	QR_VertexShaderEntry* GetCompiledShader(const QR_VertexShaderKey& aKey) override
 	{
-		myLastKey = aKey;
+		{
+			// Loader threads may ask at the same time.
+			std::lock_guard<std::mutex> lock(myLastKeyMutex);
+			myLastKey = aKey;
+		}
 		if (!myEntryResultFlag)
 			return nullptr;
 		return QR_RecordingVertexShader::GetCompiledShader(aKey);
@@ -53,6 +58,7 @@ public:
 
 	QR_MeshBufferGroup myGroup;
 	QR_VertexShaderKey myLastKey;
+	std::mutex myLastKeyMutex;
 	u8 myPreparedCodes[QR_VSOUT_REGISTER_COUNT] = {};
 	bool myEntryResultFlag = true;
 	bool myAddResultFlag = true;
