@@ -201,7 +201,8 @@ public:
 	// Offers aVisit(object) what CollectAlongSegment appends to an empty
 	// array, in the same order, and stops at the first object for which
 	// aVisit answers true: true then, false when every object was offered.
-	// The cell objects come as the walk meets them.
+	// The cell objects come as the walk meets them; the grid keeps those
+	// offered, so aVisit must not walk a segment of this grid itself.
 	template <typename Visit>
 	bool VisitAlongSegment(const QC_Vector3f& aStart, const QC_Vector3f& aEnd, Visit&& aVisit) const
 	{

@@ -16,9 +16,9 @@
 // passengers and a seer's own building do not block.
 //
 // Ownership: the grid owns its forest object, not the objects it lists
-// (added once, removed before they go). The result list belongs to the grid
-// and is refilled by every query, so queries are neither re-entrant nor
-// thread-safe: the main thread only.
+// (added once, removed before they go). The result list and the objects a
+// segment query has met belong to the grid and are refilled by every query,
+// so queries are neither re-entrant nor thread-safe: the main thread only.
 #pragma once
 
 #include "QC_GrowingArray.h"
