@@ -15,6 +15,8 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+#include <type_traits>
+
 // The squared distance the grids' queries test: on the ground plane, or in
 // three dimensions with aHeightFlag (the height's term added last).
 inline float QM_GridDistance2(const QC_Vector3f& aPosition, const QC_Vector3f& aCentre, bool aHeightFlag)
@@ -138,8 +140,10 @@ public:
 	// inside the grid, in walk order; cells outside are skipped. Steps whose
 	// cells all lie outside the grid along the longer axis are jumped over, so
 	// a walk costs at most about N + 2 steps however far its ends lie.
+	// aVisit may answer a bool: true stops the walk there, and WalkCells
+	// answers true; otherwise (and for a visitor answering nothing) false.
 	template <typename Visit>
-	void WalkCells(const QM_GridCell& aFrom, const QM_GridCell& aTo, Visit&& aVisit) const;
+	bool WalkCells(const QM_GridCell& aFrom, const QM_GridCell& aTo, Visit&& aVisit) const;
 
 private:
 	// 2^30: far beyond any grid, and small enough that index arithmetic on
@@ -159,7 +163,7 @@ private:
 };
 
 template <typename Visit>
-void QM_GridFrame::WalkCells(const QM_GridCell& aFrom, const QM_GridCell& aTo, Visit&& aVisit) const
+bool QM_GridFrame::WalkCells(const QM_GridCell& aFrom, const QM_GridCell& aTo, Visit&& aVisit) const
 {
 	const s64 rowDelta = s64(aTo.myRow) - aFrom.myRow;
 	const s64 columnDelta = s64(aTo.myColumn) - aFrom.myColumn;
@@ -175,12 +179,20 @@ void QM_GridFrame::WalkCells(const QM_GridCell& aFrom, const QM_GridCell& aTo, V
 	const s64 minorStep = (rowMajorFlag ? columnDelta : rowDelta) < 0 ? -1 : 1;
 	const s64 half = majorLength / 2;
 
-	auto visit = [&](s64 aMajor, s64 aMinor)
+	// True when the visitor stops the walk.
+	auto visit = [&](s64 aMajor, s64 aMinor) -> bool
 	{
 		const s64 row = rowMajorFlag ? aMajor : aMinor;
 		const s64 column = rowMajorFlag ? aMinor : aMajor;
-		if (IsCellInside(row, column))
+		if (!IsCellInside(row, column))
+			return false;
+		if constexpr (std::is_same_v<decltype(aVisit(s32(0), s32(0))), bool>)
+			return aVisit(s32(row), s32(column));
+		else
+		{
 			aVisit(s32(row), s32(column));
+			return false;
+		}
 	};
 
 	// Only the steps whose major index lies in [-1, N] can visit a cell of
@@ -200,7 +212,7 @@ void QM_GridFrame::WalkCells(const QM_GridCell& aFrom, const QM_GridCell& aTo, V
 		lastStep = majorStart + 1 < majorLength ? majorStart + 1 : majorLength;
 	}
 	if (firstStep > lastStep)
-		return;
+		return false;
 
 	// The state after firstStep steps: the error term stays in
 	// [0, majorLength), so the number of shorter-axis steps taken so far is
@@ -213,14 +225,15 @@ void QM_GridFrame::WalkCells(const QM_GridCell& aFrom, const QM_GridCell& aTo, V
 
 	for (s64 step = firstStep;; ++step)
 	{
-		visit(major, minor);
+		if (visit(major, minor))
+			return true;
 		if (step == lastStep)
-			break;
+			return false;
 		error -= minorLength;
 		if (error < 0)
 		{
-			visit(major + majorStep, minor);
-			visit(major, minor + minorStep);
+			if (visit(major + majorStep, minor) || visit(major, minor + minorStep))
+				return true;
 			minor += minorStep;
 			error += majorLength;
 		}

@@ -51,7 +51,11 @@ public:
 	static_assert(std::is_pointer_v<T>, "the grid lists pointers to objects");
 	static_assert(N >= 0, "N names the object's cell record of this grid");
 
-	QM_NonExclusivePGrid() { (void)myGlobalObjects.Init(10, 10, true); }
+	QM_NonExclusivePGrid()
+	{
+		(void)myGlobalObjects.Init(10, 10, true);
+		(void)myMet.Init(0, 16);
+	}
 	QM_NonExclusivePGrid(const QM_NonExclusivePGrid&) = delete;
 	QM_NonExclusivePGrid& operator=(const QM_NonExclusivePGrid&) = delete;
 
@@ -194,6 +198,25 @@ public:
 		PrivAppendGlobals(aResult, [](T aObject) { return aObject->IsExcludedFromGrid(); });
 	}
 
+	// Offers aVisit(object) what CollectAlongSegment appends to an empty
+	// array, in the same order, and stops at the first object for which
+	// aVisit answers true: true then, false when every object was offered.
+	// The cell objects come as the walk meets them; the grid keeps those
+	// offered, so aVisit must not walk a segment of this grid itself.
+	template <typename Visit>
+	bool VisitAlongSegment(const QC_Vector3f& aStart, const QC_Vector3f& aEnd, Visit&& aVisit) const
+	{
+		if (PrivVisitCellsAlongSegment(aStart, aEnd, aVisit))
+			return true;
+		for (s32 i = 0; i < myGlobalObjects.Count(); ++i)
+		{
+			const T object = myGlobalObjects.GetData()[i];
+			if (!object->IsExcludedFromGrid() && aVisit(object))
+				return true;
+		}
+		return false;
+	}
+
 private:
 	std::size_t PrivCellIndex(s32 aRow, s32 aColumn) const
 	{
@@ -245,6 +268,34 @@ private:
 				PrivUpdateOccupied(row, column);
 			}
 		}
+	}
+
+	// The cell objects of VisitAlongSegment; myMet keeps those offered.
+	template <typename Visit>
+	bool PrivVisitCellsAlongSegment(const QC_Vector3f& aStart, const QC_Vector3f& aEnd, Visit&& aVisit) const
+	{
+		QM_GridCell from;
+		QM_GridCell to;
+		if (!myFrame.GetCell(aStart.x, aStart.z, from) || !myFrame.GetCell(aEnd.x, aEnd.z, to))
+			return false;
+		(void)myMet.SetSize(0);
+		return myFrame.WalkCells(from, to, [&](s32 aRow, s32 aColumn)
+		{
+			if (!IsCellOccupied(aRow, aColumn))
+				return false;
+			const QC_GrowingArray<T>& cell = myCells.At(aRow, aColumn);
+			for (s32 i = 0; i < cell.Count(); ++i)
+			{
+				const T object = cell.GetData()[i];
+				if (object->IsExcludedFromGrid())
+					continue;
+				const s32 count = myMet.Count();
+				const s32 index = myMet.AddUnique(object);
+				if ((index < 0 || index == count) && aVisit(object))
+					return true;
+			}
+			return false;
+		});
 	}
 
 	template <typename Skip>
@@ -365,4 +416,6 @@ private:
 	QM_GridFrame myFrame;
 	// The table of PrivKeepFirstOccurrences (a null slot is free).
 	mutable QC_GrowingArray<T> mySeen;
+	// The objects a segment walk has offered so far.
+	mutable QC_GrowingArray<T> myMet;
 };

@@ -517,6 +517,58 @@ TEST(QM_NonExclusivePGrid, SegmentWalkVisitsTheBresenhamCellsAndTheCornerCells)
 	}
 }
 
+TEST(QM_NonExclusivePGrid, VisitingAlongASegmentOffersTheCollectedObjectsInOrderAndStopsWhereAsked)
+{
+	// 8 cells of 10 a side; boxes spanning several cells, overlapping each
+	// other, one being removed, and a global object.
+	Grid grid;
+	ASSERT_TRUE(grid.Init(0.0f, 0.0f, 70.0f, 70.0f, 8));
+	std::deque<Object> objects;
+	objects.push_back(Object::Box(25, 25, 12, 12)); // cells 1..3 x 1..3
+	objects.push_back(Object::Box(30, 45, 4, 14)); // 2..3 x 3..5
+	objects.push_back(Object::Box(55, 15, 14, 4)); // 4..6 x 1
+	objects.push_back(Object(65, 0, 65, 2)); // 6 x 6
+	objects.push_back(Object::Box(15, 55, 14, 14)); // 0..2 x 4..6, being removed
+	objects.push_back(Object::Box(45, 35, 3, 3)); // 4 x 3
+	for (Object& object : objects)
+		grid.Add(&object);
+	objects[4].myRemovingFlag = true;
+	Object global(500, 0, 500);
+	(void)grid.GetGlobalObjects().Add(&global);
+
+	const struct
+	{
+		float fromX, fromZ, toX, toZ;
+	} segments[] = {
+		{5, 5, 75, 75}, {75, 75, 5, 5}, {5, 35, 75, 35}, {35, 5, 35, 75}, {5, 65, 65, 5}, {65, 5, 5, 65}, {15, 5, 45, 75},
+		{5, 45, 75, 15}, {25, 25, 25, 25}, {-30, 40, 100, 20}, {5, 75, 15, 75},
+	};
+	for (const auto& c : segments)
+	{
+		const QC_Vector3f from(c.fromX, 0, c.fromZ);
+		const QC_Vector3f to(c.toX, 0, c.toZ);
+		SCOPED_TRACE(testing::Message() << "(" << c.fromX << ", " << c.fromZ << ") to (" << c.toX << ", " << c.toZ << ")");
+		Result collected = MakeResult();
+		grid.CollectAlongSegment(from, to, collected);
+		const std::vector<Object*> expected = Items(collected);
+		ASSERT_FALSE(expected.empty());
+		EXPECT_EQ(expected.back(), &global);
+
+		// Stopping at each object in turn, and at none.
+		for (std::size_t stop = 0; stop <= expected.size(); ++stop)
+		{
+			Object* const blocker = stop < expected.size() ? expected[stop] : nullptr;
+			std::vector<Object*> offered;
+			const bool stoppedFlag = grid.VisitAlongSegment(from, to, [&](Object* anObject) {
+				offered.push_back(anObject);
+				return anObject == blocker;
+			});
+			EXPECT_EQ(stoppedFlag, blocker != nullptr);
+			EXPECT_EQ(offered, std::vector<Object*>(expected.begin(), expected.begin() + std::ptrdiff_t(std::min(stop + 1, expected.size()))));
+		}
+	}
+}
+
 TEST(QM_NonExclusivePGrid, RefusedCoordinatesAreLoggedAndListOrFindOnlyTheGlobals)
 {
 	const struct

@@ -224,9 +224,7 @@ bool PLG_Projectile::PrivFindHit(TVNG_GameObject*& anObject, QC_Vector3f& aHit, 
 	std::sort(agents.GetData(), agents.GetData() + agents.Count(),
 		[](const TVNG_Agent* aFirst, const TVNG_Agent* aSecond) { return aFirst->GetAgentId() < aSecond->GetAgentId(); });
 	bool foundFlag = PLG_FindFirstHitAmong(agents, from, to, aHit, aNormal, anObject, asker, best);
-	QC_GrowingArray<TVNG_GameObject*>& objects = locScratch<TVNG_GameObject*>();
-	myServices.myGame->GetObjectGrid().GetGrid().CollectAlongSegment(from, to, objects);
-	if (PLG_FindFirstHitAmong(objects, from, to, aHit, aNormal, anObject, asker, best))
+	if (myServices.myGame->GetObjectGrid().FindFirstHitFrom(from, to, aHit, aNormal, anObject, asker, best))
 		foundFlag = true;
 	return foundFlag;
 }

@@ -53,26 +53,33 @@ TVNG_GameObject_Forest* PLG_ObjectGridOf<N>::GetForest() const
 template <s32 N>
 bool PLG_ObjectGridOf<N>::IsSegmentBlocked(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, bool aLineOfSightFlag, const TVNO_GameObject* aLooker)
 {
-	(void)myResult.SetSize(0);
-	myGrid.CollectAlongSegment(aFrom, aTo, myResult);
 	const u32 flags = aLineOfSightFlag ? TVNG_GameObject_Forest::ourLineOfSightFlag : 0u;
-	for (s32 i = 0; i < myResult.Count(); ++i)
+	return myGrid.VisitAlongSegment(aFrom, aTo, [&](const TVNG_GameObject* anObject)
 	{
-		const TVNG_GameObject* object = myResult[i];
-		if (!object->GetIgnoreLineTestsFlag() && object->TouchesSegment(aFrom, aTo, flags, aLooker))
-			return true;
-	}
-	return false;
+		return !anObject->GetIgnoreLineTestsFlag() && anObject->TouchesSegment(aFrom, aTo, flags, aLooker);
+	});
 }
 
 template <s32 N>
 bool PLG_ObjectGridOf<N>::FindFirstHit(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, QC_Vector3f& aHit, QC_Vector3f& aNormal,
 	TVNG_GameObject*& anObject, const TVNO_GameObject* aFilter)
 {
-	(void)myResult.SetSize(0);
-	myGrid.CollectAlongSegment(aFrom, aTo, myResult);
 	f32 best = ourFarDistance2;
-	return PLG_FindFirstHitAmong(myResult, aFrom, aTo, aHit, aNormal, anObject, aFilter, best);
+	return FindFirstHitFrom(aFrom, aTo, aHit, aNormal, anObject, aFilter, best);
+}
+
+template <s32 N>
+bool PLG_ObjectGridOf<N>::FindFirstHitFrom(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, QC_Vector3f& aHit, QC_Vector3f& aNormal,
+	TVNG_GameObject*& anObject, const TVNO_GameObject* aFilter, f32& aBest2) const
+{
+	bool foundFlag = false;
+	(void)myGrid.VisitAlongSegment(aFrom, aTo, [&](TVNG_GameObject* aCandidate)
+	{
+		if (PLG_TestFirstHitCandidate(aCandidate, aFrom, aTo, aHit, aNormal, anObject, aFilter, aBest2))
+			foundFlag = true;
+		return false;
+	});
+	return foundFlag;
 }
 
 template <s32 N>

@@ -16,9 +16,9 @@
 // passengers and a seer's own building do not block.
 //
 // Ownership: the grid owns its forest object, not the objects it lists
-// (added once, removed before they go). The result list belongs to the grid
-// and is refilled by every query, so queries are neither re-entrant nor
-// thread-safe: the main thread only.
+// (added once, removed before they go). The result list and the objects a
+// segment query has met belong to the grid and are refilled by every query,
+// so queries are neither re-entrant nor thread-safe: the main thread only.
 #pragma once
 
 #include "QC_GrowingArray.h"
@@ -33,6 +33,29 @@ class TVNO_GameObject;
 // The flag word the objects' hit tests get from FindFirstHit.
 inline constexpr u32 PLG_ObjectHitFlags = 4;
 
+// One candidate of a first-hit search along the segment: skipped when its
+// line-test switch is on, and not even tested when its position is no nearer
+// aFrom than aBest2 (squared 3-D distance). A hit lowers aBest2 and sets
+// anObject, aHit and aNormal; true then.
+inline bool PLG_TestFirstHitCandidate(TVNG_GameObject* anObject, const QC_Vector3f& aFrom, const QC_Vector3f& aTo, QC_Vector3f& aHit,
+	QC_Vector3f& aNormal, TVNG_GameObject*& aHitObject, const TVNO_GameObject* aFilter, f32& aBest2)
+{
+	if (anObject->GetIgnoreLineTestsFlag())
+		return false;
+	const QC_Vector3f& position = *anObject->GetPosition();
+	const f32 dx = position.x - aFrom.x;
+	const f32 dy = position.y - aFrom.y;
+	const f32 dz = position.z - aFrom.z;
+	const f32 distance2 = dx * dx + dy * dy + dz * dz;
+	if (distance2 < aBest2 && anObject->IntersectSegment(aFrom, aTo, aHit, aNormal, PLG_ObjectHitFlags, aFilter))
+	{
+		aHitObject = anObject;
+		aBest2 = distance2;
+		return true;
+	}
+	return false;
+}
+
 // The object of someCandidates hit along the segment whose position lies
 // nearest aFrom, as FindFirstHit below: objects whose line-test switch is on
 // are skipped, and an object no nearer than aBest2 (squared 3-D distance,
@@ -45,20 +68,8 @@ bool PLG_FindFirstHitAmong(const QC_GrowingArray<T>& someCandidates, const QC_Ve
 	bool foundFlag = false;
 	for (s32 i = 0; i < someCandidates.Count(); ++i)
 	{
-		TVNG_GameObject* object = someCandidates[i];
-		if (object->GetIgnoreLineTestsFlag())
-			continue;
-		const QC_Vector3f& position = *object->GetPosition();
-		const f32 dx = position.x - aFrom.x;
-		const f32 dy = position.y - aFrom.y;
-		const f32 dz = position.z - aFrom.z;
-		const f32 distance2 = dx * dx + dy * dy + dz * dz;
-		if (distance2 < aBest2 && object->IntersectSegment(aFrom, aTo, aHit, aNormal, PLG_ObjectHitFlags, aFilter))
-		{
-			anObject = object;
-			aBest2 = distance2;
+		if (PLG_TestFirstHitCandidate(someCandidates[i], aFrom, aTo, aHit, aNormal, anObject, aFilter, aBest2))
 			foundFlag = true;
-		}
 	}
 	return foundFlag;
 }
@@ -92,7 +103,8 @@ public:
 	void Remove(TVNG_GameObject* anObject);
 
 	// Whether an object the segment's cells list, or the forest, blocks it:
-	// each object not skipped, in the order collected, is asked
+	// each object not skipped, in the order the walk meets them (the forest
+	// last), is asked until one blocks,
 	// TouchesSegment with flag bit 0 set for a line of sight
 	// (aLineOfSightFlag) and aLooker as the asking object (may be null).
 	bool IsSegmentBlocked(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, bool aLineOfSightFlag, const TVNO_GameObject* aLooker);
@@ -103,6 +115,10 @@ public:
 	// (those of the answer's test) when any was hit; false leaves them.
 	bool FindFirstHit(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, QC_Vector3f& aHit, QC_Vector3f& aNormal, TVNG_GameObject*& anObject,
 		const TVNO_GameObject* aFilter);
+	// As FindFirstHit, going on from the best squared distance aBest2 of an
+	// earlier search (lowered with every hit).
+	bool FindFirstHitFrom(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, QC_Vector3f& aHit, QC_Vector3f& aNormal, TVNG_GameObject*& anObject,
+		const TVNO_GameObject* aFilter, f32& aBest2) const;
 	// The highest top under a sphere of aRadius at aPoint: aPoint.y, raised
 	// to h - aRadius for every object of kind 0 or 2 within 2 x aRadius + 20
 	// (3-D, disabled objects left out) whose sphere sweep from 200 above
