@@ -396,6 +396,21 @@ namespace
 		return static_cast<void**>(aBatch)[1];
 	}
 
+	// Caller holds the allocator lock. The class's next block not handed
+	// out yet, of a new page when the newest has none left; null when no
+	// page can be committed.
+	u8* PrivUncarvedLocked(s32 aSizeClass, std::size_t aStride)
+	{
+		u8* block = ourUncarved[aSizeClass];
+		if (!block || block == ourUncarvedEnd[aSizeClass])
+		{
+			block = PrivCommitPage(static_cast<s8>(aSizeClass + 1));
+			if (block)
+				ourUncarvedEnd[aSizeClass] = block + (ourPageSize / aStride) * aStride;
+		}
+		return block;
+	}
+
 	// Caller holds the allocator lock and the mode is MODE_PAGES. Freed
 	// blocks first (the last freed first; when they run out, a whole batch
 	// becomes the list of freed blocks), then the newest page's blocks in
@@ -414,15 +429,10 @@ namespace
 			ourFreeLists[aSizeClass] = PrivNext(head);
 			return head;
 		}
-		std::size_t stride = ourClassTables.myStride[aSizeClass];
-		u8* block = ourUncarved[aSizeClass];
-		if (!block || block == ourUncarvedEnd[aSizeClass])
-		{
-			block = PrivCommitPage(static_cast<s8>(aSizeClass + 1));
-			if (!block)
-				return nullptr;
-			ourUncarvedEnd[aSizeClass] = block + (ourPageSize / stride) * stride;
-		}
+		const std::size_t stride = ourClassTables.myStride[aSizeClass];
+		u8* block = PrivUncarvedLocked(aSizeClass, stride);
+		if (!block)
+			return nullptr;
 		ourUncarved[aSizeClass] = block + stride;
 		return block;
 	}
@@ -441,15 +451,10 @@ namespace
 	// Null when no page can be committed.
 	void* PrivTakeUncarvedLocked(QC_ThreadCache& aCache, s32 aSizeClass)
 	{
-		std::size_t stride = ourClassTables.myStride[aSizeClass];
-		u8* block = ourUncarved[aSizeClass];
-		if (!block || block == ourUncarvedEnd[aSizeClass])
-		{
-			block = PrivCommitPage(static_cast<s8>(aSizeClass + 1));
-			if (!block)
-				return nullptr;
-			ourUncarvedEnd[aSizeClass] = block + (ourPageSize / stride) * stride;
-		}
+		const std::size_t stride = ourClassTables.myStride[aSizeClass];
+		u8* block = PrivUncarvedLocked(aSizeClass, stride);
+		if (!block)
+			return nullptr;
 		std::size_t count = static_cast<std::size_t>(ourUncarvedEnd[aSizeClass] - block) / stride;
 		if (count > ourClassTables.myBatch[aSizeClass])
 			count = ourClassTables.myBatch[aSizeClass];
