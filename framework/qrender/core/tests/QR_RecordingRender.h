@@ -12,6 +12,7 @@
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -130,7 +131,8 @@ public:
 
 	QR_RecordingLog* myLog;
 	bool myReloadResultFlag = true;
-	s32 myEntryReferences = 0;
+	// Loader threads may take and release entries at the same time.
+	std::atomic<s32> myEntryReferences{0};
 };
 
 class QR_RecordingRender : public QR_Render
