@@ -178,23 +178,11 @@ public:
 	// not being removed.
 	void CollectAlongSegment(const QC_Vector3f& aStart, const QC_Vector3f& aEnd, QC_GrowingArray<T>& aResult) const
 	{
-		QM_GridCell from;
-		QM_GridCell to;
-		if (myFrame.GetCell(aStart.x, aStart.z, from) && myFrame.GetCell(aEnd.x, aEnd.z, to))
+		(void)PrivWalkSegmentCells(aStart, aEnd, [&aResult](T anObject)
 		{
-			myFrame.WalkCells(from, to, [&](s32 aRow, s32 aColumn)
-			{
-				if (!IsCellOccupied(aRow, aColumn))
-					return;
-				const QC_GrowingArray<T>& cell = myCells.At(aRow, aColumn);
-				for (s32 i = 0; i < cell.Count(); ++i)
-				{
-					const T object = cell.GetData()[i];
-					if (!object->IsExcludedFromGrid())
-						(void)aResult.AddUnique(object);
-				}
-			});
-		}
+			(void)aResult.AddUnique(anObject);
+			return false;
+		});
 		PrivAppendGlobals(aResult, [](T aObject) { return aObject->IsExcludedFromGrid(); });
 	}
 
@@ -206,7 +194,15 @@ public:
 	template <typename Visit>
 	bool VisitAlongSegment(const QC_Vector3f& aStart, const QC_Vector3f& aEnd, Visit&& aVisit) const
 	{
-		if (PrivVisitCellsAlongSegment(aStart, aEnd, aVisit))
+		// myMet keeps the cell objects offered, so that each is offered once.
+		(void)myMet.SetSize(0);
+		const bool stoppedFlag = PrivWalkSegmentCells(aStart, aEnd, [&](T anObject)
+		{
+			const s32 count = myMet.Count();
+			const s32 index = myMet.AddUnique(anObject);
+			return (index < 0 || index == count) && aVisit(anObject);
+		});
+		if (stoppedFlag)
 			return true;
 		for (s32 i = 0; i < myGlobalObjects.Count(); ++i)
 		{
@@ -270,15 +266,17 @@ private:
 		}
 	}
 
-	// The cell objects of VisitAlongSegment; myMet keeps those offered.
-	template <typename Visit>
-	bool PrivVisitCellsAlongSegment(const QC_Vector3f& aStart, const QC_Vector3f& aEnd, Visit&& aVisit) const
+	// The objects of the cells crossed by the segment as the walk meets them
+	// (an object of several cells once for each, objects being removed
+	// skipped): aOffer(object) answers true to stop the walk, and this
+	// answers true then.
+	template <typename Offer>
+	bool PrivWalkSegmentCells(const QC_Vector3f& aStart, const QC_Vector3f& aEnd, Offer&& anOffer) const
 	{
 		QM_GridCell from;
 		QM_GridCell to;
 		if (!myFrame.GetCell(aStart.x, aStart.z, from) || !myFrame.GetCell(aEnd.x, aEnd.z, to))
 			return false;
-		(void)myMet.SetSize(0);
 		return myFrame.WalkCells(from, to, [&](s32 aRow, s32 aColumn)
 		{
 			if (!IsCellOccupied(aRow, aColumn))
@@ -287,11 +285,7 @@ private:
 			for (s32 i = 0; i < cell.Count(); ++i)
 			{
 				const T object = cell.GetData()[i];
-				if (object->IsExcludedFromGrid())
-					continue;
-				const s32 count = myMet.Count();
-				const s32 index = myMet.AddUnique(object);
-				if ((index < 0 || index == count) && aVisit(object))
+				if (!object->IsExcludedFromGrid() && anOffer(object))
 					return true;
 			}
 			return false;
