@@ -231,11 +231,7 @@ bool PL_AIPlayer::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading
 	// The game sends the frames in the order of the units' ids, each to
 	// every bot before the next: this bot's copy of the next unit is
 	// fetched while the other bots take this frame.
-	if (const PL_CAI_GameUnit* next = objects.GetUnit(u32(aUnit) + 1))
-	{
-		__builtin_prefetch(next);
-		__builtin_prefetch(&next->myPackedSpeed);
-	}
+	objects.PrefetchUnit(u32(aUnit) + 1, true);
 	if (!unit)
 		return PrivUnit(aUnit, "UnitFrame") != nullptr;
 	unit->SetFrame(QC_Vector3f(aX, aY, aZ), f32(aPackedHeading) * (2.0f * std::numbers::pi_v<f32> / 256.0f), (aStateFlags & 1) != 0);

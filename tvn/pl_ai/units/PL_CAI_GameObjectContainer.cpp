@@ -242,7 +242,7 @@ void PL_CAI_GameObjectContainer::UpdateLOS(const PLCO_BitArray& aVisibleSet)
 {
 	for (u32 id = 0; id < ourNumUnitSlots; ++id)
 	{
-		PrivPrefetch(id + ourPrefetchDistance, false);
+		PrefetchUnit(id + ourPrefetchDistance, false);
 		if (myUnits[id])
 			myUnits[id]->myIsVisibleFlag = aVisibleSet.IsBitSet(u16(id));
 	}
@@ -253,7 +253,7 @@ void PL_CAI_GameObjectContainer::UpdateSeenFlags()
 	const f32 now = QI_Time::ourCurrentTime;
 	for (u32 id = 0; id < ourNumUnitSlots; ++id)
 	{
-		PrivPrefetch(id + ourPrefetchDistance, true);
+		PrefetchUnit(id + ourPrefetchDistance, true);
 		PL_CAI_GameUnit* unit = myUnits[id].get();
 		if (!unit)
 			continue;

@@ -95,6 +95,18 @@ public:
 	// The unit of anId; null for an empty slot or an id out of range.
 	PL_CAI_GameUnit* GetUnit(u32 anId) { return anId < ourNumUnitSlots ? myUnits[anId].get() : nullptr; }
 	const PL_CAI_GameUnit* GetUnit(u32 anId) const { return anId < ourNumUnitSlots ? myUnits[anId].get() : nullptr; }
+	// A hint: fetches the unit of anId (if any) into the cache, its first
+	// fields and, with aSeenFlag, those of the sight flags and the frame's
+	// packed speed.
+	void PrefetchUnit(u32 anId, bool aSeenFlag) const
+	{
+		if (const PL_CAI_GameUnit* unit = GetUnit(anId))
+		{
+			__builtin_prefetch(unit);
+			if (aSeenFlag)
+				__builtin_prefetch(&unit->myHasBeenSeenFlag);
+		}
+	}
 
 	// Makes the AI unit of a new game unit (a unit already in the slot is
 	// dropped first); null, nothing changed, for an id out of range or a
@@ -125,21 +137,9 @@ private:
 	// A platoon that still lists anId: the unit lists are sorted again and
 	// every platoon refreshes its units.
 	void PrivRefreshPlatoons(u16 anId);
-	// The walks over every slot ask for the unit a few slots ahead (its
-	// first fields, and with aSeenFlag those of the sight flags), so that it
-	// is in the cache when its turn comes. A hint only.
+	// The walks over every slot ask for the unit a few slots ahead, so that
+	// it is in the cache when its turn comes.
 	static constexpr u32 ourPrefetchDistance = 6;
-	void PrivPrefetch(u32 anId, bool aSeenFlag) const
-	{
-		if (anId >= ourNumUnitSlots)
-			return;
-		if (const PL_CAI_GameUnit* unit = myUnits[anId].get())
-		{
-			__builtin_prefetch(unit);
-			if (aSeenFlag)
-				__builtin_prefetch(&unit->myHasBeenSeenFlag);
-		}
-	}
 
 	std::array<std::unique_ptr<PL_CAI_GameUnit>, ourNumUnitSlots> myUnits;
 	// The same units as the game wrapper's unit table reads them.
