@@ -173,30 +173,28 @@ const PLG_AvoidanceSolver::BodyPoints& PLG_AvoidanceSolver::PrivPointsPredicted(
 	return PrivPoints(myPredicted, myPredictedPasses, 2 + aScratch, aUnit, predicted.myPosition, predicted.myHeading, aRadius);
 }
 
-bool PLG_AvoidanceSolver::PrivIsContained(const PLG_Unit& aUnit)
+template <typename Ask>
+bool PLG_AvoidanceSolver::PrivKeptAnswer(u32* somePasses, bool* someAnswers, const PLG_Unit& aUnit, Ask&& anAsk)
 {
 	const u16 id = aUnit.GetUnitId();
 	if (myPass == 0 || id >= MAX_UNITS)
-		return locIsInsideContainer(myUnits, aUnit);
-	if (myContainedPasses[id] != myPass)
+		return anAsk();
+	if (somePasses[id] != myPass)
 	{
-		myContainedFlags[id] = locIsInsideContainer(myUnits, aUnit);
-		myContainedPasses[id] = myPass;
+		someAnswers[id] = anAsk();
+		somePasses[id] = myPass;
 	}
-	return myContainedFlags[id];
+	return someAnswers[id];
+}
+
+bool PLG_AvoidanceSolver::PrivIsContained(const PLG_Unit& aUnit)
+{
+	return PrivKeptAnswer(myContainedPasses, myContainedFlags, aUnit, [&] { return locIsInsideContainer(myUnits, aUnit); });
 }
 
 bool PLG_AvoidanceSolver::PrivIsAvoidable(const PLG_Unit& aUnit, PLG_Mover& aMover)
 {
-	const u16 id = aUnit.GetUnitId();
-	if (myPass == 0 || id >= MAX_UNITS)
-		return aMover.IsAvoidable();
-	if (myAvoidablePasses[id] != myPass)
-	{
-		myAvoidableFlags[id] = aMover.IsAvoidable();
-		myAvoidablePasses[id] = myPass;
-	}
-	return myAvoidableFlags[id];
+	return PrivKeptAnswer(myAvoidablePasses, myAvoidableFlags, aUnit, [&] { return aMover.IsAvoidable(); });
 }
 
 bool PLG_AvoidanceSolver::IsInConflict(s32 anA, s32 aB)

@@ -103,6 +103,10 @@ private:
 		f32 aHeading, f32 aRadius);
 	bool PrivIsContained(const PLG_Unit& aUnit);
 	bool PrivIsAvoidable(const PLG_Unit& aUnit, PLG_Mover& aMover);
+	// What both of them do: anAsk()'s answer, kept in someAnswers (marked in
+	// somePasses) during a pass.
+	template <typename Ask>
+	bool PrivKeptAnswer(u32* somePasses, bool* someAnswers, const PLG_Unit& aUnit, Ask&& anAsk);
 
 	PLG_UnitContainer& myUnits;
 	QC_GrowingArray<const PLG_PredictedState*> myNeighbours;
