@@ -29,12 +29,6 @@ namespace
 		QC_ERROR("Failed to %s support thing %u", anAction, aSupportThingIndex);
 		return false;
 	}
-
-	bool locIsTAUseCell(u32 aCostLevel, u32 aSupportThingIndex)
-	{
-		return aCostLevel >= 1 && aCostLevel <= TVNO_StatsManager::Stats::NUM_COST_LEVELS
-			&& aSupportThingIndex < TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS;
-	}
 }
 
 s32 TVNO_StatsManager::Stats::GetNumLevelUps(s32 aUnitTypeIndex, u32 aLevel) const
@@ -94,7 +88,7 @@ void TVNO_StatsManager::Stats::AddScore(s32 aRoleId, u32 aScoreType, s32 aUnitTy
 
 void TVNO_StatsManager::Stats::AddTAUse(u32 aCostLevel, u32 aSupportThingIndex, f32 aCost)
 {
-	if (!locIsTAUseCell(aCostLevel, aSupportThingIndex))
+	if (!IsTAUseCell(aCostLevel, aSupportThingIndex))
 	{
 		QC_ERROR("Failed to add a use of support thing %u at cost level %u", aSupportThingIndex, aCostLevel);
 		return;

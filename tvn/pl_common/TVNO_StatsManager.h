@@ -77,9 +77,14 @@ public:
 		void AddTAUse(u32 aCostLevel, u32 aSupportThingIndex, f32 aCost);
 		s32 GetTAUses(u32 aCostLevel, u32 aSupportThingIndex) const
 		{
-			if (aCostLevel < 1 || aCostLevel > NUM_COST_LEVELS || aSupportThingIndex >= NUM_SUPPORT_THINGS)
+			if (!IsTAUseCell(aCostLevel, aSupportThingIndex))
 				return RefuseTAUsesCell(aCostLevel, aSupportThingIndex);
 			return myTAUses[aCostLevel - 1][aSupportThingIndex];
+		}
+		// Whether the table of uses has the cell.
+		static constexpr bool IsTAUseCell(u32 aCostLevel, u32 aSupportThingIndex)
+		{
+			return aCostLevel >= 1 && aCostLevel <= NUM_COST_LEVELS && aSupportThingIndex < NUM_SUPPORT_THINGS;
 		}
 		// The error of a getter asked outside the table of uses: -1.
 		static s32 RefuseTAUsesCell(u32 aCostLevel, u32 aSupportThingIndex);
