@@ -15,8 +15,9 @@
 // Any thread may call any function here; the allocator lock serialises the
 // shared state. Each thread also keeps a few KB of free blocks of each class
 // of its own, so that most class requests and releases take no lock; they go
-// back to the shared state when the thread ends. An arena block belongs to the thread that took it and must be
-// released by that thread: releasing it elsewhere stops the process.
+// back to the shared state when the thread ends. An arena block belongs to
+// the thread that took it and must be released by that thread: releasing it
+// elsewhere stops the process.
 #pragma once
 
 #include "QC_SmallBlockPool.h"
