@@ -14,6 +14,7 @@
 #include "QR_FrameScratch.h"
 #include "QR_GlApi.h"
 #include "QR_GlContext.h"
+#include "QR_Mesh.h"
 #include "QR_GlShaderBridge.h"
 #include "QR_GlShaderCompiler.h"
 #include "QR_RenderFactory.h"
@@ -320,6 +321,7 @@ void QR_RenderD3D10::ReleaseDX(bool aFullFlag)
 	QR_RenderD3D::ReleaseDX(aFullFlag);
 	if (ourContext && ourContext->MakeCurrent())
 	{
+		QR_Mesh::ReleaseAll();
 		QR_VertexShader::ReleaseAll();
 		ReleaseAllOcclusionQueries();
 		ReleaseAllBuffers();
