@@ -82,9 +82,13 @@ QR_RenderD3D10::QR_RenderD3D10()
 QR_RenderD3D10::~QR_RenderD3D10()
 {
 	ourShuttingDownFlag = true;
-	// The null texture's device data goes while this back end can free it.
-	if (myNullTexture && ourContext && ourContext->MakeCurrent())
+	// The null texture goes while this back end can take its device data
+	// (the shared layer's destructor would reach a half-destroyed renderer);
+	// after the window's context went, its GL objects went with it.
+	if (myNullTexture)
 	{
+		if (ourContext)
+			(void)ourContext->MakeCurrent();
 		myNullTexture->Release();
 		myNullTexture = nullptr;
 	}

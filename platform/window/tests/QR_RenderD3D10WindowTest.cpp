@@ -443,3 +443,17 @@ TEST_F(QR_RenderD3D10Window, PointerHiddenByInitIsShownByOneShowCursor)
 	QR_Render::ourRenderer = nullptr;
 	myRender.reset();
 }
+
+// The program's end on a device window: the renderer is destroyed as the
+// global one after its shutdown took the window's context; its null texture
+// goes with it without reaching a half-destroyed renderer.
+TEST_F(QR_RenderD3D10Window, WindowedRendererIsDestroyedAsTheProgramsOne)
+{
+	D3D10GlobalRender global(myRender.get());
+	ASSERT_TRUE(D3D10WindowInit(*myRender, nullptr)) << QR_Error::GetLastError();
+	ASSERT_NE(nullptr, myRender->myNullTexture);
+	myRender.release(); // the global renderer's owner is QR_Render now
+	QR_Render::DestroyRenderer();
+	EXPECT_EQ(nullptr, QR_Render::ourRenderer);
+	EXPECT_EQ(nullptr, QR_RenderD3D10::ourContext);
+}
