@@ -170,6 +170,13 @@ public:
 		s32 aVirtualLeft, s32 aVirtualTop, bool aBorderlessFlag) const;
 
 	bool myLockCheckFlag = false; // the back ends verify each locked pointer
+	// The pointer's display count (shown while at least 0): Init lowers it
+	// when it hides the pointer over its own popup window, the back ends'
+	// ShowCursor moves it by one.
+	s32 myCursorDisplayCount = 0;
+	// Init succeeded (with or without a device window) and no full release
+	// followed: a second Init is refused.
+	bool myInitDoneFlag = false;
 	QR_Texture* myNullTexture = nullptr; // "NULL", 4 x 4 opaque black
 	s32 mySavedWindowLeft = 0; // the parent's position before fullscreen
 	s32 mySavedWindowTop = 0;

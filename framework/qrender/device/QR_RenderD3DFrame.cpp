@@ -76,6 +76,7 @@ bool QR_RenderD3D::PrivCreateDeviceWindow(QR_RenderSettings& aSettings)
 	if (!myWindow)
 		return PrivWindowProblem("creating the popup window");
 	ourWindows->HideCursor();
+	--myCursorDisplayCount;
 	return true;
 }
 
@@ -83,7 +84,7 @@ bool QR_RenderD3D::Init(QR_RenderSettings& aSettings)
 {
 	EnterDeviceLock();
 	bool resultFlag = false;
-	if (myWindow)
+	if (myWindow || myInitDoneFlag)
 		PrivWindowProblem("a device window exists already");
 	else
 	{
@@ -112,7 +113,10 @@ bool QR_RenderD3D::Init(QR_RenderSettings& aSettings)
 				resultFlag = QR_Render::Init(aSettings)
 					&& (ourRenderer != this || !myParticleBatcher || myParticleBatcher->Setup());
 				if (resultFlag)
+				{
 					ourResourcesValidFlag = true;
+					myInitDoneFlag = true;
+				}
 			}
 		}
 	}
@@ -223,10 +227,14 @@ bool QR_RenderD3D::FillRect(const s32 aRect[4], u32 aColor, s32 aColorWriteMask)
 	states.myDestBlend = QR_BLEND_ZERO;
 	(void)SetRenderStates(states, QR_RENDERSTATES_ALL);
 	// The screen-space entry of the default shader draws pre-transformed
-	// vertices.
+	// vertices; its constants (the screen's scale) go with it.
 	if (QR_VertexShader* shader = QR_VertexShader::GetDefaultShader(); shader && myDefaultShaders[3])
+	{
 		shader->Activate(myDefaultShaders[3]);
-	SetObjectConstants(nullptr, 0xff000000u, -1.0f, -1);
+		shader->SetConstants(nullptr);
+	}
+	// The surface of nothing shows c0: the fill's colour.
+	SetObjectConstants(nullptr, aColor, -1.0f, -1);
 
 	// Four vertices {x, y, z, w, colour} of 20 bytes, as a strip.
 	struct FillVertex

@@ -17,6 +17,7 @@ float QR_View::ourFogMinimum = 0.0f;
 float QR_View::ourFogExponent = 2.0f;
 s32 QR_View::ourShaderLightType = -1;
 const QR_Texture* QR_View::ourShaderLightTexture = nullptr;
+const QR_Light* QR_View::ourShaderLight = nullptr;
 float QR_View::ourFlareDepthBias = 0.0f;
 float QR_View::ourMinFlareDistance = 0.0f;
 QR_ViewItemDrawer* QR_View::ourItemDrawer = nullptr;
@@ -454,6 +455,7 @@ void QR_View::RenderPass(s32 aLightMask, bool aFlag)
 			}
 			ourShaderLightType = -1;
 			ourShaderLightTexture = nullptr;
+			ourShaderLight = nullptr;
 		}
 	}
 	myObjectQueue.clear();
@@ -461,6 +463,7 @@ void QR_View::RenderPass(s32 aLightMask, bool aFlag)
 
 void QR_View::PrivSetLightType(const QR_Light* aLight)
 {
+	ourShaderLight = aLight;
 	switch (aLight->myType)
 	{
 	case QR_LIGHT_DIRECTIONAL:
@@ -647,6 +650,7 @@ void QR_View::PrivDrawSortedMesh(const QR_ViewItem& aItem)
 	}
 	ourShaderLightType = -1;
 	ourShaderLightTexture = nullptr;
+	ourShaderLight = nullptr;
 	myFogColor = savedFog;
 }
 
