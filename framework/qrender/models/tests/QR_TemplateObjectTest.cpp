@@ -2,12 +2,15 @@
 // tools/fixtures/make_models.py (written by the model writer).
 #include "QR_Light.h"
 #include "QR_Mesh.h"
+#include "QR_ModelMathUtil.h"
 #include "QR_ModelSupport.h"
 #include "QR_SplinePath.h"
 #include "QR_Surface.h"
 #include "QR_ModelTestSupport.h"
 #include "QR_TemplateObject.h"
 #include "QR_VertexFormat.h"
+
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -434,4 +437,51 @@ TEST_F(QR_TemplateObjectTest, SplitPiecesKeepTheTextureAnimationOfTheGroupsMesh)
 	// Each piece owns its copy.
 	EXPECT_EQ(paths.size(), pieces.size());
 	QR_TemplateObject::Release(loaded);
+}
+
+TEST_F(QR_TemplateObjectTest, OffsetMeshVertsMovesRigidMeshesAndTheCentreButNotSkinnedOnes)
+{
+	QR_TemplateObject* crate = QR_TemplateObject::GetTemplate(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(crate, nullptr);
+	QR_Mesh* mesh = crate->myBones[0].myMesh;
+	ASSERT_NE(mesh, nullptr);
+	const u8* vertices = QR_Mesh::GetVertexData(mesh);
+	ASSERT_NE(vertices, nullptr);
+	const std::vector<u8> before(vertices, vertices + mesh->myVertexCount * mesh->myVertexSize);
+	const f32 centre[3] = {crate->myBoundCentre[0], crate->myBoundCentre[1], crate->myBoundCentre[2]};
+	EXPECT_TRUE(QR_MathUtil::OffsetMeshVerts(QC_Vector3f(1.0f, -2.0f, 0.5f), crate));
+	vertices = QR_Mesh::GetVertexData(mesh);
+	const f32 offset[3] = {1.0f, -2.0f, 0.5f};
+	for (u32 v = 0; v < mesh->myVertexCount; ++v)
+	{
+		f32 was[3], now[3];
+		std::memcpy(was, before.data() + v * mesh->myVertexSize, sizeof(was));
+		std::memcpy(now, vertices + v * mesh->myVertexSize, sizeof(now));
+		for (s32 c = 0; c < 3; ++c)
+			EXPECT_FLOAT_EQ(now[c], was[c] + offset[c]) << v;
+		// The rest of the vertex stays.
+		EXPECT_EQ(std::memcmp(before.data() + v * mesh->myVertexSize + 12, vertices + v * mesh->myVertexSize + 12,
+					  mesh->myVertexSize - 12),
+			0);
+	}
+	for (s32 c = 0; c < 3; ++c)
+		EXPECT_FLOAT_EQ(crate->myBoundCentre[c], centre[c] + offset[c]);
+	QR_TemplateObject::Release(crate);
+
+	// A skinned group mesh (shared by four bones) is refused once, with its
+	// error line naming the operation. The capture restarts the logger: the
+	// fixture's listener leaves it first.
+	QC_Debug::RemoveDebugListener(&myLogLines);
+	LogCapture log(LogCapture::ERROR_TABLE, LogCapture::FRAMED_ERRORS);
+	QR_TemplateObject* figure = QR_TemplateObject::GetTemplate(FixturePath("figure4.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(figure, nullptr);
+	QR_Mesh* skinned = figure->myBones[1].myMesh;
+	ASSERT_NE(skinned, nullptr);
+	const u8* skinnedVertices = QR_Mesh::GetVertexData(skinned);
+	const std::vector<u8> skinnedBefore(skinnedVertices, skinnedVertices + skinned->myVertexCount * skinned->myVertexSize);
+	EXPECT_TRUE(QR_MathUtil::OffsetMeshVerts(QC_Vector3f(1.0f, 0.0f, 0.0f), figure));
+	EXPECT_EQ(log.CountContaining("OffsetMeshVerts(): Error TECHTEAM: OffsetMeshVerts in skinned mesh, will not offset."), 1)
+		<< log.Joined();
+	EXPECT_EQ(std::memcmp(QR_Mesh::GetVertexData(skinned), skinnedBefore.data(), skinnedBefore.size()), 0);
+	QR_TemplateObject::Release(figure);
 }
