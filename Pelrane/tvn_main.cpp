@@ -9,6 +9,7 @@
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Directory.h"
+#include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_CommandLine.h"
@@ -155,9 +156,19 @@ namespace
 		if (!QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_NO_DEVICE))
 			return false;
 		QR_RenderSettings settings;
+		// The optional meshes of the models (windows, details) follow the
+		// graphics options of the options file; without one, the defaults.
+		PLCO_GameOptions options;
+		if (!options.Load())
+			QC_LOG("No options file read; the graphics options are the defaults");
+		settings.myRenderWindows = options.myDisplayWindowsMesh.myValue;
+		settings.myRenderDetails = options.myDisplayDetailMesh.myValue;
 		if (!QR_Render::ourRenderer->Init(settings))
 			return false;
 		QC_LOG("Renderer without a device created");
+		const QR_RenderSettings& current = QR_Render::ourRenderer->mySettings;
+		QC_LOG("Optional meshes: windows %s, details %s", current.myRenderWindows ? "on" : "off",
+			current.myRenderDetails ? "on" : "off");
 		return true;
 	}
 

@@ -365,3 +365,96 @@ TEST_F(QR_MainObjectTest, RestPoseModeRebindsToTheRestPoseBonesAndStillsTheGroup
 	EXPECT_EQ(crate->myFlags & QR_OBJECTFLAG_REST_POSE, 0u);
 	delete crate;
 }
+
+namespace
+{
+	struct IntersectCase
+	{
+		const char* myWhat;
+		QC_Vector3f myStart;
+		QC_Vector3f myDelta;
+		bool myHitFlag;
+		QC_Vector3f myHit;
+		QC_Vector3f myNormal;
+	};
+
+	void ExpectIntersections(QR_MainObject& anObject, const IntersectCase* aCases, size_t aCount)
+	{
+		for (size_t i = 0; i < aCount; ++i)
+		{
+			const IntersectCase& c = aCases[i];
+			SCOPED_TRACE(c.myWhat);
+			QC_Vector3f hit(-99.0f, -99.0f, -99.0f);
+			QC_Vector3f normal;
+			ASSERT_EQ(anObject.IntersectSegment(c.myStart, c.myDelta, hit, normal), c.myHitFlag);
+			if (!c.myHitFlag)
+			{
+				EXPECT_EQ(hit, QC_Vector3f(-99.0f, -99.0f, -99.0f)) << "outputs untouched";
+				continue;
+			}
+			for (s32 a = 0; a < 3; ++a)
+			{
+				EXPECT_NEAR((&hit.x)[a], (&c.myHit.x)[a], 1e-4f) << a;
+				EXPECT_NEAR((&normal.x)[a], (&c.myNormal.x)[a], 1e-4f) << a;
+			}
+		}
+	}
+}
+
+TEST_F(QR_MainObjectTest, SegmentsHitTheFrontOfARigidMeshInItsBonesFrame)
+{
+	QR_MainObject* crate = QR_MainObject::Create(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(crate, nullptr);
+	crate->myMatrix.m[3][0] = 3.0f;
+	crate->Update(crate->myMatrix, false);
+	// The box of half size 0.5 around (3, 0, 0).
+	const IntersectCase cases[] = {
+		{"through the front face", {3.2f, 0.1f, -5.0f}, {0, 0, 10}, true, {3.2f, 0.1f, -0.5f}, {0, 0, -1}},
+		{"from above", {2.9f, 4.0f, 0.2f}, {0, -8, 0}, true, {2.9f, 0.5f, 0.2f}, {0, 1, 0}},
+		{"stopping short", {3.2f, 0.1f, -5.0f}, {0, 0, 4}, false, {}, {}},
+		{"beside the box", {3.8f, 0.1f, -5.0f}, {0, 0, 10}, false, {}, {}},
+		{"from inside out, through back faces only", {3.0f, 0.0f, 0.0f}, {0, 0, 5}, false, {}, {}},
+		{"far from the object", {30.0f, 0.0f, -5.0f}, {0, 0, 10}, false, {}, {}},
+	};
+	ExpectIntersections(*crate, cases, std::size(cases));
+	delete crate;
+}
+
+TEST_F(QR_MainObjectTest, SegmentsHitASkinGroupThroughItsPaletteAndPassHiddenOptionalMeshes)
+{
+	// Four bones of half a unit in one skin group: a tube of square rings
+	// (corners at 0.15 on x and z), moved to z = 2.
+	QR_MainObject* figure = QR_MainObject::Create(FixturePath("figure4.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(figure, nullptr);
+	figure->myMatrix.m[3][2] = 2.0f;
+	figure->Update(figure->myMatrix, false);
+	const IntersectCase skinned[] = {
+		// The face from (0, -0.15) to (0.15, 0) of the second segment.
+		{"into the tube", {0.05f, 0.75f, -3.0f}, {0, 0, 6}, true, {0.05f, 0.75f, 1.9f},
+			{0.70710678f, 0, -0.70710678f}},
+		{"above the tube", {0.05f, 2.5f, -3.0f}, {0, 0, 6}, false, {}, {}},
+	};
+	ExpectIntersections(*figure, skinned, std::size(skinned));
+	delete figure;
+
+	// Boxes along x at 0 (windows), 2 (details), 4 (windows, kept), 6.
+	QR_MainObject* optional = QR_MainObject::Create(FixturePath("optional.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(optional, nullptr);
+	optional->Update(optional->myMatrix, false);
+	const IntersectCase shown[] = {
+		{"windows box", {0.1f, 0.0f, -5.0f}, {0, 0, 10}, true, {0.1f, 0.0f, -0.5f}, {0, 0, -1}},
+		{"details box", {2.1f, 0.0f, -5.0f}, {0, 0, 10}, true, {2.1f, 0.0f, -0.5f}, {0, 0, -1}},
+	};
+	ExpectIntersections(*optional, shown, std::size(shown));
+	// Windows switched off after loading: the window meshes that do not
+	// keep their geometry are no longer there to hit.
+	myRender.mySettings.myRenderWindows = false;
+	const IntersectCase hidden[] = {
+		{"hidden windows box", {0.1f, 0.0f, -5.0f}, {0, 0, 10}, false, {}, {}},
+		{"details box", {2.1f, 0.0f, -5.0f}, {0, 0, 10}, true, {2.1f, 0.0f, -0.5f}, {0, 0, -1}},
+		{"kept windows box", {4.1f, 0.0f, -5.0f}, {0, 0, 10}, true, {4.1f, 0.0f, -0.5f}, {0, 0, -1}},
+	};
+	ExpectIntersections(*optional, hidden, std::size(hidden));
+	myRender.mySettings.myRenderWindows = true;
+	delete optional;
+}
