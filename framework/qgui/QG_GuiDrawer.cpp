@@ -16,6 +16,7 @@
 #include "QR_Texture.h"
 #include "QR_View.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -525,7 +526,11 @@ void QG_GuiDrawer::PrintText(s32 aFont, const f32 aRect[4], const char16_t* aTex
 	if ((color & 0xFF000000u) == 0)
 		color |= 0xFF000000u;
 	if (anAlphaScale >= 0.0f)
-		color = (color & 0x00FFFFFFu) | u32(s32(f32(color >> 24) * anAlphaScale) & 0xFF) << 24;
+	{
+		// A scale above 1 (an animated fade overshooting) saturates at opaque.
+		const f32 alpha = std::min(f32(color >> 24) * anAlphaScale, 255.0f);
+		color = (color & 0x00FFFFFFu) | u32(s32(alpha)) << 24;
+	}
 	const u32 length = u32(std::char_traits<char16_t>::length(aText));
 	if (myTextUsed + length + 1 > myText.size())
 	{

@@ -34,13 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	std::u16string markup;
 	if (QG_ParseStyledText(text.c_str(), s32(text.size()), chars))
 	{
-		QG_StyledChar running;
+		QG_MarkupWriter writer;
 		for (const QG_StyledChar& styled : chars)
-		{
-			QG_AppendStyleChange(running, styled, markup);
-			running = styled;
-		}
-		QG_AppendStyleClose(running, markup);
+			writer.Change(styled, markup);
+		writer.Close(markup);
 	}
 	(void)QG_StripMarkup(text.c_str(), s32(text.size()));
 	(void)ourFont->GetTextWidth(text.c_str(), -1, true);
