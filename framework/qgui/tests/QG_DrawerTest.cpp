@@ -793,6 +793,42 @@ SkinFile mySkinFile
 	QC_ImageFactory::Destroy();
 }
 
+// Skin numbers beyond their types: a font size and colours written with an
+// exponent read as integers the way the data layer reads them (their
+// leading digits),
+// and a prefab whose corners are no number or beyond an integer loads and
+// draws (its vertices are whatever the float arithmetic gives). No
+// conversion of such a number to an integer is undefined, which the
+// sanitizer build checks.
+TEST(QG_SkinNumbersTest, NumbersBeyondTheirTypesLoadAndDraw)
+{
+	QG_DumpRender render;
+	QG_FixtureFolder folder;
+	ASSERT_TRUE(folder.CompileSource("wild",
+		QG_TEST_SKIN("Wild", QG_TEST_PREFAB("Plain", 0, 0, 16, 16) QG_TEST_PREFAB("Nan", 0, 0, nan, 16)
+				QG_TEST_PREFAB("Far", -1e30, 0, 1e30, 16),
+			"			myFontData\n			{\n				PLP_FontFace Main\n				{\n				}\n			}\n"
+			"			myFonts\n			{\n				PLP_SkinFont Big\n				{\n"
+			"					mySize 96e10\n					myColorRed 255e10\n					myColorGreen -1e10\n"
+			"					myColorBlue 7\n				}\n			}\n")));
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	QG_GuiDrawer::SetInstance(nullptr);
+	QG_GuiDrawer* drawer = QG_GuiDrawer::Create("wild.ice");
+	ASSERT_NE(drawer, nullptr);
+	ASSERT_NE(drawer->GetFont(0), nullptr);
+	EXPECT_EQ(drawer->GetFont(0)->GetColor(), 0xFFFFFF07u);
+	EXPECT_GT(drawer->GetFontLineHeight(0), 0.0f);
+	const f32 rect[4] = {0.25f, 0.25f, 0.5f, 0.5f};
+	for (const char* name : {"Nan", "Far"})
+		drawer->DrawPrefab(rect, drawer->GetPrefabIndex(name), 0xFFFFFFFFu);
+	drawer->PrintText(0, rect, u"Ab", rect, 0, -1.0f, true, false);
+	render.myDump.clear();
+	drawer->Flush();
+	EXPECT_NE(render.myDump.find("draw"), std::string::npos);
+	QG_GuiDrawer::Destroy();
+	QC_ImageFactory::Destroy();
+}
+
 // A render-size change drops that frame's queue; the next frame draws at the
 // new size with glyphs rendered for the new height.
 TEST_F(QG_DrawerTest, ARenderSizeChangeDropsOneFrame)
