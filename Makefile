@@ -84,7 +84,9 @@ FUZZ_TIMEOUT ?= 25
 FUZZ_MATCH_TARGETS := fuzz_match_save fuzz_bot_match_save fuzz_game_commands
 FUZZ_REPLAY_SEEDS ?= 4
 # The targets to run (names under $(FUZZ_BUILD_DIR)/fuzz; all by default).
+# Named targets (no wildcard) are the only ones built.
 FUZZ_TARGETS ?= fuzz_*
+FUZZ_BUILD_TARGETS = $(if $(findstring *,$(FUZZ_TARGETS)),fuzzers,$(FUZZ_TARGETS))
 # Where libFuzzer writes an input that crashed, hung or leaked, as
 # <target>-crash-<hash> and the like. Absolute: some targets change the
 # working folder while an input runs.
@@ -195,7 +197,7 @@ bench: build
 
 fuzz: deps
 	@[ -f $(FUZZ_BUILD_DIR)/build.ninja ] || $(call FUZZ_CONFIGURE,$(FUZZ_BUILD_DIR)) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target $(FUZZ_BUILD_TARGETS)
 	@mkdir -p $(FUZZ_CRASH_DIR)
 	@ls $(addprefix $(FUZZ_BUILD_DIR)/fuzz/,$(FUZZ_TARGETS)) | xargs -P $(FUZZ_JOBS) -n 1 sh -c '\
 	  name=$$(basename $$0); log=$(FUZZ_BUILD_DIR)/$$name.log; corpus=$(FUZZ_BUILD_DIR)/corpus/$$name; \
