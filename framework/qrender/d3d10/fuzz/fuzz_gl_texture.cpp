@@ -2,7 +2,9 @@
 // type 2 on a headless Mesa context): QR_Texture::GetTexture reads it
 // directly, the back end picks its levels, widens 24-bit texels and uploads
 // them, at the quality levels 0 and 2; the texture is released again. A GL
-// error the upload causes ends the run as a finding.
+// error the upload causes ends the run as a finding. The texture pool is
+// off: without frames nothing would age its free textures, which would pile
+// up in every size the inputs make.
 #include "QR_GlContext.h"
 #include "QR_RenderD3D10.h"
 #include "QR_Texture.h"
@@ -40,6 +42,7 @@ namespace
 		render->mySettings.myHeight = 16;
 		if (!render->SetupDevice())
 			return nullptr;
+		render->EnableTexturePool(false);
 		render->mySupportsDXT5Flag = true;
 		render->myMaxTextureSize = 256;
 		QR_Render::ourRenderer = render;
