@@ -1,0 +1,102 @@
+// The frame on the GL back end as the scene objects see it: each scene of the
+// main screen moves the renderer frame counter and the renderer's clock on
+// (models animate from one scene to the next, a negative surface time is the
+// frame clock's).
+#include "QR_RenderD3D10.h"
+
+#include "QR_D3D10TestDrawing.h"
+
+#include "QI_Time.h"
+#include "QR_Error.h"
+#include "QR_GlTestContext.h"
+#include "QR_Light.h"
+#include "QR_MainObject.h"
+#include "QR_ModelItemDrawer.h"
+#include "QR_ParticleRender.h"
+#include "QR_RenderFactory.h"
+#include "QR_Surface.h"
+#include "QR_TemplateObject.h"
+#include "QR_Texture.h"
+#include "QR_View.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+	constexpr s32 theFrameSize = 64;
+	constexpr u32 theFrameBackground = 0xff102030u;
+
+	class QR_D3D10FrameClockTest : public QR_GlTestFactoryFixture
+	{
+	protected:
+		void SetUp() override
+		{
+			mySavedTime = QI_Time::ourCurrentTime.load();
+			ASSERT_NO_FATAL_FAILURE(StartFactoryRender(theFrameSize, theFrameSize));
+			QR_View::ourItemDrawer = &myDrawer;
+			// A camera at the origin looking along +z.
+			myView.myCamera.SetViewport(0, 0, theFrameSize, theFrameSize, 1.0f);
+			myView.myCamera.SetFieldOfView(1.0f);
+			myView.myCamera.SetNearFar(0.5f, 300.0f);
+			myView.myCamera.UpdateProjection(1.0f);
+		}
+		void TearDown() override
+		{
+			QR_View::ourItemDrawer = nullptr;
+			QR_View::ourCurrentView = nullptr;
+			StopFactoryRender();
+			QI_Time::ourCurrentTime = mySavedTime;
+		}
+
+		QR_ModelItemDrawer myDrawer;
+		QR_Scene myScene;
+		QR_View myView{&myScene};
+		f32 mySavedTime = 0.0f;
+	};
+}
+
+TEST_F(QR_D3D10FrameClockTest, EachSceneMovesTheFrameCounterAndTheRendererClockOn)
+{
+	const f32 times[] = {12.5f, 12.75f};
+	for (f32 time : times)
+	{
+		QI_Time::ourCurrentTime = time;
+		const u32 frame = QR_MainObject::ourRenderFrame;
+		ASSERT_TRUE(myRender->BeginScene());
+		EXPECT_EQ(QR_MainObject::ourRenderFrame, frame + 1);
+		// A negative time is the renderer's: the frame clock's at the scene.
+		QI_Time::ourCurrentTime = time + 100.0f;
+		myRender->SetObjectConstants(nullptr, 0xff000000u, -1.0f, -1);
+		EXPECT_EQ(QR_RenderD3D::ourCurrentTime, time);
+		myRender->EndScene();
+	}
+}
+
+// Nothing but the scenes moves the frame counter here: a walking figure
+// updated once a scene takes another pose each scene.
+TEST_F(QR_D3D10FrameClockTest, AWalkingFigureTakesANewPoseEachScene)
+{
+	QI_Time::ourCurrentTime = 0.0f;
+	QR_MainObject* figure = QR_MainObject::Create("models/infantry.qrb", QR_LOADFLAG_ALL);
+	ASSERT_NE(figure, nullptr) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+	ASSERT_TRUE(figure->PlayAnimation(QR_MakeAnimationId("WALK"), -1, false, true));
+	std::vector<std::vector<f32>> poses;
+	for (f32 time : {0.6f, 0.8f, 1.0f})
+	{
+		QI_Time::ourCurrentTime = time;
+		ASSERT_TRUE(myRender->BeginScene());
+		figure->Update(figure->myMatrix, false);
+		myRender->EndScene();
+		std::vector<f32> pose;
+		for (u32 b = 0; b < figure->myBoneCountAtBind; ++b)
+			pose.insert(pose.end(), &figure->myBones[b].myMatrix.m[0][0], &figure->myBones[b].myMatrix.m[0][0] + 16);
+		poses.push_back(pose);
+	}
+	delete figure;
+	EXPECT_NE(poses[0], poses[1]);
+	EXPECT_NE(poses[1], poses[2]);
+}
