@@ -1,7 +1,8 @@
 // The frame on the GL back end as the scene objects see it: each scene of the
 // main screen moves the renderer frame counter and the renderer's clock on
 // (models animate from one scene to the next, a negative surface time is the
-// frame clock's).
+// frame clock's), and a fog change of the view reaches the vertex shader's
+// fog registers.
 #include "QR_RenderD3D10.h"
 
 #include "QR_D3D10TestDrawing.h"
@@ -99,4 +100,33 @@ TEST_F(QR_D3D10FrameClockTest, AWalkingFigureTakesANewPoseEachScene)
 	delete figure;
 	EXPECT_NE(poses[0], poses[1]);
 	EXPECT_NE(poses[1], poses[2]);
+}
+
+// The fog registers (c2: minimum, 1 - minimum, exponent) follow a change of
+// the minimum or the exponent alone, as they follow the fog's start and end.
+TEST_F(QR_D3D10FrameClockTest, AFogMinimumOrExponentChangeAloneReachesTheVertexShader)
+{
+	ASSERT_NE(myRender->myParticleBatcher, nullptr);
+	struct
+	{
+		f32 myMinimum;
+		f32 myExponent;
+	} fogs[] = {{0.2f, 2.0f}, {0.5f, 2.0f}, {0.5f, 3.0f}, {0.1f, 1.5f}};
+	ASSERT_TRUE(myRender->BeginScene());
+	myView.myFogStart = 10.0f;
+	myView.myFogEnd = 100.0f;
+	myView.BeginFrame(false, 0);
+	for (const auto& fog : fogs)
+	{
+		myView.myFogMinimum = fog.myMinimum;
+		myView.myFogExponent = fog.myExponent;
+		myView.Activate();
+		myRender->myParticleBatcher->SetDefaultStates();
+		const f32* c2 = myRender->myShadow.myRegisters[QR_RenderD3D10::FIRST_VERTEX_REGISTER + 2];
+		EXPECT_FLOAT_EQ(c2[0], fog.myMinimum) << fog.myMinimum << " " << fog.myExponent;
+		EXPECT_FLOAT_EQ(c2[1], 1.0f - fog.myMinimum) << fog.myMinimum << " " << fog.myExponent;
+		EXPECT_FLOAT_EQ(c2[2], fog.myExponent) << fog.myMinimum << " " << fog.myExponent;
+	}
+	myView.EndFrame(false);
+	myRender->EndScene();
 }
