@@ -1,8 +1,8 @@
 // The frame on the GL back end as the scene objects see it: each scene of the
 // main screen moves the renderer frame counter and the renderer's clock on
 // (models animate from one scene to the next, a negative surface time is the
-// frame clock's), and a fog change of the view reaches the vertex shader's
-// fog registers.
+// frame clock's), a fog change of the view reaches the vertex shader's fog
+// registers, and light flares are drawn through the particle batcher.
 #include "QR_RenderD3D10.h"
 
 #include "QR_D3D10TestDrawing.h"
@@ -129,4 +129,57 @@ TEST_F(QR_D3D10FrameClockTest, AFogMinimumOrExponentChangeAloneReachesTheVertexS
 	}
 	myView.EndFrame(false);
 	myRender->EndScene();
+}
+
+// A flare-only light 20 units ahead shows its flare: a camera-facing square
+// of half size range / 16 in the light's colour at the middle of the frame,
+// drawn through the batcher's plain-particle states with the flare's surface
+// (the system alpha surface: its texture, white here, times the vertex
+// colour).
+TEST_F(QR_D3D10FrameClockTest, LightFlaresDrawThroughTheParticleBatcher)
+{
+	QR_SurfaceInstance* flare = QR_Surface::GetSurfaceInstance("surfaces/system/SystemInternalAlpha.sur", 0, nullptr);
+	ASSERT_NE(flare, nullptr) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+	u32 white[16];
+	std::fill(std::begin(white), std::end(white), 0xffffffffu);
+	QR_TexturePicture picture;
+	picture.myWidth = 4;
+	picture.myHeight = 4;
+	picture.myPixels = white;
+	QR_Texture* texture = QR_Texture::GetTexture("flare_white", nullptr, 0,
+		QR_TEXTURE_FROM_PICTURE | QR_TEXTURE_NO_MIPS | QR_TEXTURE_NO_DDS, &picture, -1);
+	ASSERT_NE(texture, nullptr);
+	ASSERT_TRUE(flare->SetTexture(0, texture));
+	// The camera away from the origin: the quads come in view space and must
+	// not be moved by the view once more.
+	myView.myCamera.myWorldMatrix.m[3][0] = 5.0f;
+	myView.myCamera.myWorldMatrix.m[3][2] = -10.0f;
+	QR_Light light;
+	light.myType = QR_LIGHT_FLARE_ONLY;
+	light.myPosition[0] = 5.0f;
+	light.myPosition[2] = 10.0f;
+	light.myDirection[2] = -1.0f;
+	light.myRange = 64.0f;
+	light.myColor[0] = 1.0f;
+	light.myColor[1] = 0.5f;
+	light.myFlare = flare;
+	myScene.myLights.push_back(&light);
+
+	std::vector<u32> pixels(size_t(theFrameSize * theFrameSize));
+	ASSERT_TRUE(myRender->BeginScene());
+	myView.BeginFrame(true, theFrameBackground);
+	myView.Activate();
+	myView.EndFrame(true);
+	EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+	myRender->EndScene();
+	delete flare;
+
+	// The square, 0.1 nearer than the light, covers 4 / (19.9 tan 0.5) of the
+	// frame's half height each way from the middle: 11.8 pixels. The middle is
+	// the flare's, 16 pixels out the background.
+	const s32 middle = theFrameSize / 2;
+	EXPECT_EQ(pixels[size_t(middle * theFrameSize + middle)] & 0xffffffu, 0xff7f00u);
+	EXPECT_EQ(pixels[size_t(middle * theFrameSize + middle + 8)] & 0xffffffu, 0xff7f00u);
+	EXPECT_EQ(pixels[size_t(middle * theFrameSize + middle + 16)] & 0xffffffu, theFrameBackground & 0xffffffu);
+	EXPECT_EQ(pixels[size_t((middle - 16) * theFrameSize + middle)] & 0xffffffu, theFrameBackground & 0xffffffu);
 }
