@@ -16,8 +16,9 @@ then checks:
     still;
   - the three demo models loaded with their bones and each queued its
     meshes in the view at the last step, and on the GL back end the scorch
-    decal was cast onto the ground under the wreck and the wreck's smoke and
-    fire emitted particles to the last step and the particle batcher drew them;
+    decal was cast onto the ground under the wreck, the lamp's flare was made
+    and the wreck's smoke and fire emitted particles to the last step and the
+    particle batcher drew them;
   - the run without a device wrote no picture, the same mix and debris, and
     the same models (it reads no surface of version 2, so it has no decal).
 
@@ -148,6 +149,7 @@ def check_models(out, device):
     errors = []
     seen = {}
     decals = []
+    lamps = []
     effects = []
     drawn = []
     for line in open(os.path.join(out, "scene.txt")):
@@ -156,12 +158,16 @@ def check_models(out, device):
             seen[words[1]] = (int(words[3]), int(words[5]))
         elif words[0] == "decal":
             decals.append(" ".join(words[1:]))
+        elif words[:2] == ["lamp", "flare"]:
+            lamps.append(" ".join(words[2:]))
         elif words[0] == "effect":
             effects.append(words[2:])
         elif words[:2] == ["particles", "drawn"]:
             drawn.append(int(words[2]))
     if device and decals != ["on the ground"]:
         errors.append("the decal: %s" % decals)
+    if device and lamps != ["made"]:
+        errors.append("the lamp's flare: %s" % lamps)
     # The wreck burns the whole run: particles at the last step too.
     if device and not (len(effects) == 1 and effects[0][:2] == ["emitters", "2"] and int(effects[0][3]) > 0
                        and int(effects[0][6]) > 0):
