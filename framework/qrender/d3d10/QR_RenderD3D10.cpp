@@ -374,7 +374,7 @@ bool QR_RenderD3D10::BeginScene()
 	if (myCurrentScreen > 0)
 		return true; // an extra screen keeps the device state
 	ClearDeviceState();
-	++myFrameCount;
+	AdvanceFrame();
 	QR_FrameScratch::Reset();
 	auto forget = [](QR_VertexBuffer* aBuffer) {
 		if (aBuffer && !aBuffer->myStaticFlag)

@@ -575,7 +575,6 @@ public:
 	f32 myViewportDepth[2] = {0.0f, 1.0f};
 	bool myAntialiasedFlag = false;
 	bool myInternalDraw = false; // the clear and copy passes bound their own states
-	u32 myFrameCount = 0;
 	// The bound target: the framebuffer (the back buffer's or a target
 	// texture's) and whether it has depth.
 	u32 myCurrentTargetFramebuffer = 0;

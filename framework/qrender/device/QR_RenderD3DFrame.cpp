@@ -4,7 +4,9 @@
 
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QI_Time.h"
 #include "QR_Error.h"
+#include "QR_MainObject.h"
 #include "QR_ParticleRender.h"
 #include "QR_RenderStates.h"
 #include "QR_WrapperVertexShaders.h"
@@ -179,6 +181,12 @@ void QR_RenderD3D::PrivRestoreDevice()
 	}
 	if (ourWindows)
 		ourWindows->ReleaseCursorClip();
+}
+
+void QR_RenderD3D::AdvanceFrame()
+{
+	++QR_MainObject::ourRenderFrame;
+	ourRendererTime = QI_Time::ourCurrentTime.load();
 }
 
 bool QR_RenderD3D::BeginDraw(bool aBeginSceneFlag)

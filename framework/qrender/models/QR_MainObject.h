@@ -261,8 +261,9 @@ public:
 	// The id of variant v of a random set: 32 added to byte k for bit k of v.
 	static u32 VariantId(u32 anId, u32 aVariant);
 
-	// Renderer-wide values of the update: the renderer frame counter (the
-	// world advances it once per rendered frame), the update-rate switch and
+	// Renderer-wide values of the update: the renderer frame counter (one
+	// on per rendered frame, by the device back end's BeginScene of the main
+	// screen; the decal manager reads it too), the update-rate switch and
 	// the force-update switch, the level-of-detail tunables and the
 	// skipped-update counter.
 	static inline u32 ourRenderFrame = 0;

@@ -2,6 +2,7 @@
 
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
+#include "QR_Texture.h"
 #include "QT_Mutex.h"
 
 #include <algorithm>
@@ -809,6 +810,10 @@ void QR_View::Activate()
 	{
 		ourFogMinimum = std::clamp(myFogMinimum, 0.0f, 1.0f);
 		ourFogExponent = myFogExponent;
+		// The vertex shaders resend their fog registers only when the fog
+		// start or end changes: forgetting the current shader makes the next
+		// one drop its cached constants and send them all.
+		QR_VertexShader::SetCurrentShader(nullptr);
 	}
 	ourCurrentProjection = &myCamera.myRenderProjection;
 	PrivSetDeviceViewport();
@@ -844,10 +849,11 @@ void QR_View::PrivSetDeviceViewport()
 	QR_Render* renderer = QR_Render::ourRenderer;
 	if (renderer == nullptr)
 		return;
-	// The render size; a render-target texture's own size once textures
-	// carry one.
-	const s32 targetWidth = renderer->mySettings.myWidth;
-	const s32 targetHeight = renderer->mySettings.myHeight;
+	// The bound render-target texture's size, else the render size.
+	const QR_Texture* target = renderer->myRenderTarget;
+	const bool targetSizeFlag = target != nullptr && target->myWidth > 0 && target->myHeight > 0;
+	const s32 targetWidth = targetSizeFlag ? target->myWidth : renderer->mySettings.myWidth;
+	const s32 targetHeight = targetSizeFlag ? target->myHeight : renderer->mySettings.myHeight;
 	s32 x = std::min(myCamera.myViewportX, targetWidth);
 	s32 y = std::min(myCamera.myViewportY, targetHeight);
 	s32 width = myCamera.myViewportWidth;

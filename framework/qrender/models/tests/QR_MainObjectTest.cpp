@@ -2,8 +2,10 @@
 // animation against numpy's bone matrices, the update rate and the ground
 // rules.
 #include "QI_Time.h"
+#include "QR_Light.h"
 #include "QR_MainObject.h"
 #include "QR_ModelTestSupport.h"
+#include "QR_SplinePath.h"
 #include "QR_TemplateObject.h"
 #include "QR_View.h"
 
@@ -457,4 +459,73 @@ TEST_F(QR_MainObjectTest, SegmentsHitASkinGroupThroughItsPaletteAndPassHiddenOpt
 	ExpectIntersections(*optional, hidden, std::size(hidden));
 	myRender.mySettings.myRenderWindows = true;
 	delete optional;
+}
+
+// A lit model light follows its template light's paths from the time it was
+// lit: the update moves it along its position path, takes the colour and
+// range of their paths and places it by the object's matrix into the view.
+TEST_F(QR_MainObjectTest, LitLightsFollowTheirPathsIntoTheView)
+{
+	QR_TemplateObject* model = QR_TemplateObject::GetTemplate(FixturePath("lightvalues.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(model, nullptr);
+	ASSERT_GT(model->myLightCount, 0u);
+	QR_TemplateLight& entry = model->myLights[0];
+	entry.myBoneIndex = -1;
+	QR_Light& shared = *entry.myLight;
+	shared.myType = QR_LIGHT_POINT;
+	shared.myRange = 1.0f;
+	// Two seconds from the origin to (4, 2, 0), turning a quarter round.
+	const QR_SplinePose poses[2] = {{0.0f, {0, 0, 0}, 0, 0, 0}, {2.0f, {4, 2, 0}, 1.5707964f, 0, 0}};
+	shared.myPositionPath = new QR_SplinePath();
+	shared.myPositionPath->SetTwoPoseLinear(poses);
+	// One second from dark to (1, 0.5, 0.25), and the range from 2 to 10.
+	auto linear = [](u32 aChannels, const f32* aFrom, const f32* aTo) {
+		QR_SplineKeyframe keys[2];
+		std::memset(keys, 0, sizeof(keys));
+		std::memcpy(keys[0].myValue, aFrom, aChannels * sizeof(f32));
+		std::memcpy(keys[1].myValue, aTo, aChannels * sizeof(f32));
+		keys[0].myShape = keys[1].myShape = QR_SPLINE_LINEAR;
+		keys[1].myTime = 1.0f;
+		auto* path = new QR_SplinePath();
+		EXPECT_TRUE(path->SetKeys(keys, 2, aChannels));
+		path->SetLength(1.0f);
+		return path;
+	};
+	const f32 dark[3] = {0, 0, 0}, lit[3] = {1.0f, 0.5f, 0.25f}, shortRange[1] = {2.0f}, longRange[1] = {10.0f};
+	shared.myColorPath = linear(3, dark, lit);
+	shared.myRangePath = linear(1, shortRange, longRange);
+
+	QR_MainObject* lamp = QR_MainObject::Create(FixturePath("lightvalues.qrb").c_str(), QR_LOADFLAG_ALL);
+	QR_TemplateObject::Release(model);
+	ASSERT_NE(lamp, nullptr);
+	ASSERT_NE(lamp->myLights, nullptr);
+	lamp->myMatrix.m[3][0] = 10.0f;
+	lamp->myMatrix.m[3][2] = 20.0f;
+	lamp->myLights[0].myStartTime = 100.0f;
+
+	// The camera 10 units behind the lamp, looking along +z at it.
+	QR_View view(nullptr);
+	view.myCamera.myWorldMatrix.m[3][0] = 10.0f;
+	view.myCamera.myWorldMatrix.m[3][2] = 10.0f;
+	view.myCamera.SetNearFar(0.5f, 300.0f);
+	view.myCamera.UpdateProjection(1.0f);
+	view.BeginFrame(false, 0);
+	QR_View::ourCurrentView = &view;
+	SetTime(100.5f);
+	lamp->Update(lamp->myMatrix, true);
+
+	const QR_Light& placed = *lamp->myLights[0].myLight;
+	ASSERT_EQ(view.myLights, (std::vector<const QR_Light*>{&placed}));
+	const f32 position[3] = {11.0f, 0.5f, 20.0f};
+	const f32 direction[3] = {std::sin(0.3926991f), 0.0f, std::cos(0.3926991f)};
+	const f32 color[3] = {0.5f, 0.25f, 0.125f};
+	for (s32 i = 0; i < 3; ++i)
+	{
+		EXPECT_NEAR(placed.myPosition[i], position[i], 1e-5f) << i;
+		EXPECT_NEAR(placed.myDirection[i], direction[i], 1e-5f) << i;
+		EXPECT_NEAR(placed.myColor[i], color[i], 1e-5f) << i;
+	}
+	EXPECT_NEAR(placed.myRange, 6.0f, 1e-5f);
+	QR_View::ourCurrentView = nullptr;
+	delete lamp;
 }
