@@ -205,7 +205,9 @@ TEST_F(QR_MainObjectRenderTest, ImmediateObjectsDrawAtOnceInsteadOfQueueing)
 // A lit object hands the two point lights its view gathered for it to its
 // mesh shader's object constants, whether drawn at once (through the mesh's
 // per-object block) or queued (through the item drawer, once per item: the
-// single-light passes draw nothing more); an unlit object hands none.
+// single-light passes draw nothing more, except for a normal-mapped mesh,
+// which is drawn in the ambience pass and once for each of its two lights);
+// an unlit object hands none.
 TEST_F(QR_MainObjectRenderTest, LitObjectsHandTheirViewsLightsToTheMeshShader)
 {
 	QR_Light lights[2];
@@ -232,11 +234,15 @@ TEST_F(QR_MainObjectRenderTest, LitObjectsHandTheirViewsLightsToTheMeshShader)
 		const char* myWhat;
 		bool myLitFlag;
 		bool myImmediateFlag;
+		bool myNormalMapFlag = false;
+		s32 myDraws = 1;
 	} cases[] = {
 		{"lit, queued", true, false},
 		{"lit, at once", true, true},
 		{"unlit, queued", false, false},
 		{"unlit, at once", false, true},
+		{"lit and normal-mapped, queued", true, false, true, 3},
+		{"unlit and normal-mapped, queued", false, false, true, 1},
 	};
 	for (const Case& c : cases)
 	{
@@ -249,6 +255,7 @@ TEST_F(QR_MainObjectRenderTest, LitObjectsHandTheirViewsLightsToTheMeshShader)
 		crate->myTemplate->myLitFlag = c.myLitFlag;
 		mesh->myKey.myDiffuseMode = c.myLitFlag ? 1 : 0;
 		crate->myDrawImmediately = c.myImmediateFlag;
+		mesh->myNormalMapFlag = c.myNormalMapFlag;
 		crate->Update(crate->myMatrix, false);
 		ClearQueues();
 		myShader.myObjectLights.clear();
@@ -260,7 +267,7 @@ TEST_F(QR_MainObjectRenderTest, LitObjectsHandTheirViewsLightsToTheMeshShader)
 			EXPECT_EQ(myView.myObjectQueue[0].myLightSet != nullptr, c.myLitFlag);
 			myView.RenderObjects();
 		}
-		EXPECT_EQ(locMainObjectCountStarting(myLog.myLines, "DrawMesh NORMAL_MESH"), 1);
+		EXPECT_EQ(locMainObjectCountStarting(myLog.myLines, "DrawMesh NORMAL_MESH"), c.myDraws);
 		// The view prepares a lit item once for each of its passes.
 		EXPECT_FALSE(myShader.myObjectLights.empty());
 		for (const QR_ModelTestShader::ObjectLights& handed : myShader.myObjectLights)
