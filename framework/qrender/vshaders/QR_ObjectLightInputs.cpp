@@ -100,7 +100,12 @@ void QR_SetTextureSetInputs(QR_NormalMeshConstantInputs& anInputs, const QR_Draw
 	for (s32 t = 0; t < QR_DrawObjectRecord::TEXTURE_SETS; ++t)
 	{
 		if (aKey && (aKey->myTexSources[t] & QR_VSSRC_CODE_MASK) >= QR_VSSRC_EYE_POSITION)
+		{
+			// Not a texture set: none of the rows an earlier draw pointed at.
+			if (anInputs.mySourceRows[t] == someRows[t])
+				anInputs.mySourceRows[t] = nullptr;
 			continue;
+		}
 		QR_MakeTextureSetRows(object.myTextureAnimations[t], object.myTextureMatrices[t], someRows[t]);
 		anInputs.mySourceRows[t] = someRows[t];
 	}
