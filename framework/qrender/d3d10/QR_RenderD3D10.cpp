@@ -19,6 +19,7 @@
 #include "QR_GlShaderCompiler.h"
 #include "QR_RenderFactory.h"
 #include "QR_RenderStates.h"
+#include "QR_Surface.h"
 #include "QR_Texture.h"
 #include "QR_VertexElements.h"
 #include "QR_VertexShaderKey.h"
@@ -328,6 +329,14 @@ void QR_RenderD3D10::ReleaseDX(bool aFullFlag)
 		QR_Mesh::ReleaseAll();
 		QR_VertexShader::ReleaseAll();
 		ReleaseAllOcclusionQueries();
+		// The textures and surface passes go with the device as well (the
+		// reload makes them again); they are the global renderer's.
+		ClearDeviceState();
+		if (ourRenderer == this)
+		{
+			QR_Texture::ReleaseAll();
+			QR_Surface::ReleaseAll();
+		}
 		ReleaseAllBuffers();
 		ReleaseOwnShaders();
 		PrivReleaseScreens();

@@ -297,8 +297,9 @@ public:
 	bool myReplacedFlag = false; // geometry replaced by degenerate triangles
 	u32 myFileVersion = 0;
 	u32 myFilePosition = 0;
-	// The per-object block of the last immediate draw (light set and
-	// animation time), read by the vertex shader's object constants.
+	// The per-object block of the last immediate draw (light set, animation
+	// time and texture animation), read by the vertex shader's object
+	// constants.
 	QR_DrawObjectRecord myObjectRecord;
 
 private:

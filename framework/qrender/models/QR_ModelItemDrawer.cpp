@@ -37,9 +37,11 @@ QR_ViewItemObject QR_ModelItemDrawer::PrepareItem(QR_View& aView, const QR_ViewI
 void QR_ModelItemDrawer::DrawItem(QR_View& /*aView*/, const QR_ViewItem& anItem, QR_ViewPass aPass,
 	s32 /*aLightIndex*/)
 {
-	// The mesh shader lights the mesh with its whole light set in the
-	// ambience pass: the passes of single lights would draw it once more.
-	if (aPass == QR_VIEW_PASS_LIGHT)
+	// A normal-mapped mesh is lit one light a pass (the view set the pass's
+	// light before PrepareItem made its constants); the mesh shader lights
+	// the mesh with its whole light set in the ambience pass, so its passes
+	// of single lights would draw it once more.
+	if (aPass == QR_VIEW_PASS_LIGHT && !(anItem.myMesh && (anItem.myMesh->myFlags & QR_MESHITEM_NORMAL_MAP)))
 		return;
 	if (myPreparedItem == &anItem && anItem.myMesh)
 		(void)QR_DrawModelMesh(*anItem.myMesh, anItem.myMesh->myDistance);

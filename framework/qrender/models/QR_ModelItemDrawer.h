@@ -1,11 +1,13 @@
 // QR_ModelItemDrawer: the view's drawer of queued model meshes
 // (QR_View::ourItemDrawer): an item's mesh is made current on its vertex
 // shader with the view's matrices and the bone's surface instance and age,
-// then drawn at the item's distance. Particle batches go to the renderer's
-// particle batcher (none without a device), and so do the light flares: the
-// flare pass draws them with the batcher's plain-particle states, each
-// light's flare surface instance selecting the pass ("ZFeatherPass" when
-// soft particles are on). The game installs one at start-up (Install).
+// then drawn at the item's distance: in the ambience pass, and a
+// normal-mapped mesh also in the pass of each of its lights. Particle
+// batches go to the renderer's particle batcher (none without a device), and
+// so do the light flares: the flare pass draws them with the batcher's
+// plain-particle states, each light's flare surface instance selecting the
+// pass ("ZFeatherPass" when soft particles are on). The game installs one at
+// start-up (Install).
 #pragma once
 
 #include "QR_View.h"

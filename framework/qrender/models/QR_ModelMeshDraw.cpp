@@ -2,9 +2,12 @@
 
 #include "QC_Matrix44.h"
 #include "QR_D3DVS_NormalMesh.h"
+#include "QR_DrawObjectRecord.h"
 #include "QR_MainObject.h"
 #include "QR_Mesh.h"
+#include "QR_SplinePath.h"
 #include "QR_TemplateObject.h"
+#include "QR_TextureAnimation.h"
 
 #include <cstring>
 #include <vector>
@@ -19,8 +22,48 @@ namespace
 	QC_Matrix44 ourProjection;
 }
 
+void QR_SetMeshTextureAnimation(QR_DrawObjectRecord& anObject, const QR_Mesh& aMesh)
+{
+	const QR_MeshLayerData& layers = aMesh.myLayerData;
+	QR_TextureAnimation animation;
+	animation.myTime = anObject.myAnimationTime;
+	for (s32 t = 0; t < QR_DrawObjectRecord::TEXTURE_SETS; ++t)
+	{
+		const QR_MeshLayerAnimation& layer = layers.myLayers[t];
+		QR_TextureSlotAnimation& slot = animation.mySlots[t];
+		slot.mySpeedFactor = layer.myScale;
+		slot.myScrollU = layer.myScrollU;
+		slot.myScrollV = layer.myScrollV;
+		slot.myRotationSpeed = layer.myRotationSpeed;
+		for (s32 k = 0; k < 3; ++k)
+			slot.myScaleWave[k] = layer.myValues[k];
+		slot.myWaveType = layer.myWord;
+		QR_TextureTransform transform;
+		const QR_SplinePath* path = layers.myPaths[t];
+		if (path && path->myNumChannels <= QR_SplinePath::MAX_CHANNELS)
+		{
+			f32 values[QR_SplinePath::MAX_CHANNELS] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
+			path->Evaluate(animation.myTime * slot.mySpeedFactor, values);
+			for (s32 k = 0; k < 3; ++k)
+			{
+				transform.myPosition[k] = values[k];
+				transform.myScale[k] = values[6 + k];
+			}
+			transform.myHeading = values[3];
+		}
+		else
+			QR_ComputeTextureAnimation(t, transform, animation);
+		QR_DrawTextureAnimation& target = anObject.myTextureAnimations[t];
+		target.myScroll[0] = transform.myPosition[0];
+		target.myScroll[1] = transform.myPosition[2];
+		target.myScale[0] = transform.myScale[0];
+		target.myScale[1] = transform.myScale[2];
+		target.myAngle = transform.myHeading;
+	}
+}
+
 bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QC_Matrix44& aView,
-	const QC_Matrix44& aProjection, const QR_DrawObjectRecord& anObject)
+	const QC_Matrix44& aProjection, QR_DrawObjectRecord& anObject)
 {
 	QR_Mesh* mesh = aRecord.myMesh;
 	QR_VertexShader* shader = mesh ? mesh->myVertexShader : nullptr;
@@ -64,6 +107,7 @@ bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QC_Ma
 		// The lights' world positions and directions go into eye space.
 		std::memcpy(inputs.myViewMatrix, &aView.m[0][0], sizeof(inputs.myViewMatrix));
 	}
+	QR_SetMeshTextureAnimation(anObject, *mesh);
 	return shader->SetConstants(&anObject);
 }
 

@@ -6,6 +6,7 @@
 #include "QC_Types.h"
 
 class QC_Matrix44;
+class QR_Mesh;
 class QR_MeshInstance;
 struct QR_DrawObjectRecord;
 
@@ -15,10 +16,21 @@ struct QR_DrawObjectRecord;
 // bone's inverse rest matrix x its world matrix, only the bones that the
 // level's bone mask keeps) with their colours, and aView as its world-view
 // matrix; a single bone gets its world matrix x aView. The object constants
-// get anObject (its light set lights the mesh, in aView's eye space). False
-// (nothing made current) when the mesh has no vertex shader or compiled entry.
+// get anObject (its light set lights the mesh, in aView's eye space), with
+// the mesh's texture animation at anObject's animation time written in
+// (QR_SetMeshTextureAnimation). False (nothing made current) when the mesh
+// has no vertex shader or compiled entry.
 bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QC_Matrix44& aView,
-	const QC_Matrix44& aProjection, const QR_DrawObjectRecord& anObject);
+	const QC_Matrix44& aProjection, QR_DrawObjectRecord& anObject);
+
+// anObject's transforms of texture sets 0 and 1 from aMesh's animated
+// layers at anObject's animation time: a layer's texture animation path
+// evaluated at that time x the layer's speed factor (its scale, 1 once
+// prepared): position x and z the scroll, heading the angle, scale x and z
+// the scale; else its scroll, rotation and scale wave (layer values: first
+// scale, second scale, period; the layer word the wave type) through
+// QR_ComputeTextureAnimation.
+void QR_SetMeshTextureAnimation(QR_DrawObjectRecord& anObject, const QR_Mesh& aMesh);
 
 // Draws the prepared mesh at the squared distance (its level of detail).
 bool QR_DrawModelMesh(const QR_MeshInstance& aRecord, f32 aDistance);

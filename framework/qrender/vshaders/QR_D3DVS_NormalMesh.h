@@ -16,6 +16,7 @@
 #include "QR_NormalMeshConstants.h"
 #include "QR_Render.h"
 #include "QR_ShaderText.h"
+#include "QR_TextureAnimation.h"
 #include "QR_VertexShaderKey.h"
 
 #include <vector>
@@ -116,7 +117,9 @@ public:
 	// that do not fit, or when the variant cannot be bound. The lights of
 	// myConstantInputs come from the object record's light set; without a
 	// record or a light set the item is unlit (the lights a model drawn
-	// before left are dropped). The caller fills the rest.
+	// before left are dropped). The rows of animated texture sets 0 and 1
+	// come from the record's texture animation (the identity without one).
+	// The caller fills the rest.
 	bool SetConstants(const QR_DrawObjectRecord* anObject) override;
 	// Puts a prepared mesh into the first group that is empty or holds meshes
 	// of its compiled entry and stays below the byte limit with it, else into
@@ -162,6 +165,8 @@ public:
 	QR_NormalMeshConstantInputs myConstantInputs;
 	// The object record's lights the inputs point at.
 	QR_NormalMeshLight myObjectLights[2];
+	// The rows of the object record's texture sets 0 and 1 the inputs point at.
+	f32 myTextureSetRows[2][4 * QR_TEXTURE_SET_ROWS] = {};
 	// For vertices already in world space (particles, decals) drawn with
 	// aShader when it is a generated mesh shader: the current view's matrix as
 	// the object-to-eye matrix, its projection, its camera and fog, no bones

@@ -91,3 +91,22 @@ void QR_SetNormalmapPassInputs(QR_NormalMeshConstantInputs& anInputs, const QR_D
 			someProjectorRows[4 * r + k] = eyeToTexture.m[k][columns[r]];
 	anInputs.myProjectorRows = someProjectorRows;
 }
+
+void QR_SetTextureSetInputs(QR_NormalMeshConstantInputs& anInputs, const QR_DrawObjectRecord* anObject,
+	const QR_VertexShaderKey* aKey, f32 (&someRows)[2][4 * QR_TEXTURE_SET_ROWS])
+{
+	const QR_DrawObjectRecord none;
+	const QR_DrawObjectRecord& object = anObject ? *anObject : none;
+	for (s32 t = 0; t < QR_DrawObjectRecord::TEXTURE_SETS; ++t)
+	{
+		if (aKey && (aKey->myTexSources[t] & QR_VSSRC_CODE_MASK) >= QR_VSSRC_EYE_POSITION)
+		{
+			// Not a texture set: none of the rows an earlier draw pointed at.
+			if (anInputs.mySourceRows[t] == someRows[t])
+				anInputs.mySourceRows[t] = nullptr;
+			continue;
+		}
+		QR_MakeTextureSetRows(object.myTextureAnimations[t], object.myTextureMatrices[t], someRows[t]);
+		anInputs.mySourceRows[t] = someRows[t];
+	}
+}

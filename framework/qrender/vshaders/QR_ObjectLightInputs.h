@@ -1,10 +1,11 @@
 // The drawn object's lights as the generated mesh shaders' constant inputs:
 // the light set a view gathered for the object (QR_DrawObjectRecord) turned
 // into the ambient word and the light records the light registers are built
-// from. Render thread.
+// from; and the rows of its animated texture sets. Render thread.
 #pragma once
 
 #include "QR_NormalMeshConstants.h"
+#include "QR_TextureAnimation.h"
 
 class QR_Light;
 struct QR_DrawObjectRecord;
@@ -30,3 +31,14 @@ void QR_SetObjectLightInputs(QR_NormalMeshConstantInputs& anInputs, const QR_Dra
 // degrees), rows u, v and w.
 void QR_SetNormalmapPassInputs(QR_NormalMeshConstantInputs& anInputs, const QR_DrawObjectRecord* anObject,
 	const QR_Light* aPassLight, const QR_Light* aFillLight, f32 (&someProjectorRows)[12]);
+
+// Texture sets 0 and 1 of anObject (its texture animation, or its own
+// texture matrix: QR_MakeTextureSetRows) written into someRows, the identity
+// without an object, and anInputs' source rows 0 and 1 pointed at them: with
+// aKey only those of its sources that are vertex texture sets (code below
+// QR_VSSRC_EYE_POSITION; the normal mesh's other sources have rows of their
+// own), without it both (the normal map reads no source codes). The normal
+// mesh reads the first two rows of a set, the normal map all five of set 0
+// and two of set 1.
+void QR_SetTextureSetInputs(QR_NormalMeshConstantInputs& anInputs, const QR_DrawObjectRecord* anObject,
+	const QR_VertexShaderKey* aKey, f32 (&someRows)[2][4 * QR_TEXTURE_SET_ROWS]);

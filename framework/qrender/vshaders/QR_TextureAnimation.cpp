@@ -1,6 +1,8 @@
 // Texture-coordinate animation of the generated vertex shaders.
 #include "QR_TextureAnimation.h"
 
+#include "QR_DrawObjectRecord.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -51,4 +53,40 @@ void QR_ComputeTextureAnimation(s32 aSlot, QR_TextureTransform& aTransformOut, c
 		aTransformOut.myScale[0] = scale;
 		aTransformOut.myScale[2] = scale;
 	}
+}
+
+void QR_MakeTextureSetRows(
+	const QR_DrawTextureAnimation& anAnimation, const f32* aMatrix, f32 (&someRows)[4 * QR_TEXTURE_SET_ROWS])
+{
+	f32* u = someRows;
+	f32* v = someRows + 4;
+	f32 angle = anAnimation.myAngle;
+	if (aMatrix)
+	{
+		const f32 rows[2][4] = {
+			{aMatrix[0], aMatrix[4], aMatrix[8], 0.0f}, {aMatrix[1], aMatrix[5], aMatrix[9], 0.0f}};
+		std::copy(rows[0], rows[0] + 4, u);
+		std::copy(rows[1], rows[1] + 4, v);
+		angle = std::atan2(aMatrix[1], aMatrix[0]);
+	}
+	else
+	{
+		const f32 c = std::cos(angle);
+		const f32 s = std::sin(angle);
+		const f32 su = anAnimation.myScale[0];
+		const f32 sv = anAnimation.myScale[1];
+		// Scaled and turned about the centre, then scrolled.
+		const f32 uu = c * su;
+		const f32 uv = -s * sv;
+		const f32 vu = s * su;
+		const f32 vv = c * sv;
+		const f32 uRow[4] = {uu, uv, 0.5f + anAnimation.myScroll[0] - 0.5f * (uu + uv), 0.0f};
+		const f32 vRow[4] = {vu, vv, 0.5f + anAnimation.myScroll[1] - 0.5f * (vu + vv), 0.0f};
+		std::copy(uRow, uRow + 4, u);
+		std::copy(vRow, vRow + 4, v);
+	}
+	const f32 c = std::cos(angle);
+	const f32 s = std::sin(angle);
+	const f32 inverse[12] = {c, s, 0.0f, 0.0f, -s, c, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+	std::copy(inverse, inverse + 12, someRows + 8);
 }

@@ -4,6 +4,8 @@
 
 #include "QC_Types.h"
 
+struct QR_DrawTextureAnimation;
+
 // A texture slot's transform: position (u in x, v in z), heading, pitch and
 // bank in radians, scale.
 struct QR_TextureTransform
@@ -50,3 +52,19 @@ void QR_ComputeTextureAnimation(s32 aSlot, QR_TextureTransform& aTransformOut, c
 // on); 2 a triangle (2x up to 0.5, then 2 - 2x, clamped to 0..1); 3 a ramp x;
 // any other type 0.5.
 f32 QR_Waveform(s32 aType, f32 aPhase);
+
+enum : s32
+{
+	QR_TEXTURE_SET_ROWS = 5, // registers of an animated texture set
+};
+
+// The registers of an animated texture set (float4 each, as the generated
+// shaders read them): rows 0 and 1 turn (u, v, 1) into the set's u and v,
+// scaled about the texture's centre (0.5, 0.5), turned by the angle
+// (u' = u cos - v sin, v' = u sin + v cos) and scrolled; rows 2 to 4 are the
+// inverse of that rotation, which turns tangent-space vectors with the
+// texture. With aMatrix (the object's own texture matrix, 4x4 row-major
+// applied to (u, v, 1, 0)) rows 0 and 1 are its first two columns and the
+// angle that of its first row.
+void QR_MakeTextureSetRows(
+	const QR_DrawTextureAnimation& anAnimation, const f32* aMatrix, f32 (&someRows)[4 * QR_TEXTURE_SET_ROWS]);

@@ -1,7 +1,8 @@
 // Surface passes drawn by the renderer of type 2 on llvmpipe: a pass's
 // pixel shader from its surface text, the broken pass's fallback colour,
 // the alpha test of the rewritten shader, the fog variant and blending,
-// each read back from a quad; a surface file's pass sampling a DXT1 file;
+// each read back from a quad; a surface file's pass sampling a DXT1 file,
+// also after a device reset;
 // the cap on a pass's textures; the clear-rectangle and copy pairs.
 #include "QR_D3D10SurfacePass.h"
 
@@ -17,6 +18,7 @@
 #include "QR_Surface.h"
 #include "QR_SurfacePass.h"
 #include "QR_SurfaceTestRender.h"
+#include "QR_Texture.h"
 #include "QR_VertexElements.h"
 #include "QR_VertexShaderKey.h"
 
@@ -275,6 +277,50 @@ TEST_F(QR_D3D10SurfacePassTest, SurfaceFilePassSamplesADxt1TextureAsPillowDecode
 	QR_Surface::Release(surface);
 
 	EXPECT_EQ(PassCountOffDxt1(pixels), 0);
+}
+
+// A device reset takes the textures and surface passes down with the device
+// and the reload (in the order of the shared layer's) brings them back: the
+// same surface file's pass draws the same texels afterwards.
+TEST_F(QR_D3D10SurfacePassTest, DeviceReleaseTakesTexturesAndPassesThatTheReloadBringsBack)
+{
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	const std::string folder = TVN_GL_TEXTURE_FIXTURES;
+	const std::string path = std::string(::testing::TempDir()) + "reset_dxt1.sur";
+	{
+		std::ofstream file(path, std::ios::binary);
+		file << "VERSION 2\nDEFAULTTEXTURES\n{\n\tTEXTURE " << folder << "/dxt1.dds\n}\nCONFIG\n{\n\tNORMALPASS\n\t{\n"
+			 << "\t\tBLEND = OFF\n\t\tCOLORWRITE = (1,1,1,1)\n\t\tCODE\n\t\t{\n\t\tHLSL(ps_2_0, main)\n"
+			 << "\t\tstruct VSOut\n\t\t{\n\t\t\tfloat2 myUV : TEXCOORD0;\n\t\t};\n"
+			 << "\t\tfloat4 main(VSOut aVSOut) : COLOR\n\t\t{\n\t\t\treturn tex2D(sampler0, aVSOut.myUV);\n\t\t}\n"
+			 << "\t\t}\n\t}\n}\n";
+	}
+	QR_Surface* surface = QR_Surface::GetSurface(nullptr, path.c_str());
+	ASSERT_NE(surface, nullptr) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+	std::unique_ptr<QR_SurfaceInstance> instance(QR_Surface::GetInstance(surface, 0, nullptr, nullptr));
+	ASSERT_NE(instance, nullptr);
+	ASSERT_EQ(instance->mySlots.size(), 1u);
+	ASSERT_EQ(instance->mySlots[0].myTextures.size(), 1u);
+	QR_Texture* texture = instance->mySlots[0].myTextures[0];
+	ASSERT_NE(QR_RenderD3D10::GetTextureData(texture), nullptr);
+	ASSERT_NE(surface->myNormalPass, nullptr);
+	ASSERT_NE(surface->myNormalPass->myDeviceData, nullptr);
+	EXPECT_EQ(PassCountOffDxt1(DrawQuad(instance.get(), 0xffffffffu, 0xff000000u, 1.0f)), 0);
+
+	myRender->ReleaseDX(false);
+	EXPECT_EQ(QR_RenderD3D10::GetTextureData(texture), nullptr);
+	EXPECT_EQ(surface->myNormalPass->myDeviceData, nullptr);
+
+	ASSERT_TRUE(myRender->SetupDevice());
+	ASSERT_TRUE(myRender->ReloadAllVertexBuffers());
+	ASSERT_TRUE(QR_Texture::ReloadAll());
+	ASSERT_TRUE(QR_Surface::ReloadAll());
+	EXPECT_NE(QR_RenderD3D10::GetTextureData(texture), nullptr);
+	EXPECT_NE(surface->myNormalPass->myDeviceData, nullptr);
+	EXPECT_EQ(PassCountOffDxt1(DrawQuad(instance.get(), 0xffffffffu, 0xff000000u, 1.0f)), 0);
+
+	instance.reset();
+	QR_Surface::Release(surface);
 }
 
 // The clear-rectangle pair draws its vertices' ARGB colours (bytes read as

@@ -205,7 +205,9 @@ TEST_F(QR_MainObjectRenderTest, ImmediateObjectsDrawAtOnceInsteadOfQueueing)
 // A lit object hands the two point lights its view gathered for it to its
 // mesh shader's object constants, whether drawn at once (through the mesh's
 // per-object block) or queued (through the item drawer, once per item: the
-// single-light passes draw nothing more); an unlit object hands none.
+// single-light passes draw nothing more, except for a normal-mapped mesh,
+// which is drawn in the ambience pass and once for each of its two lights);
+// an unlit object hands none.
 TEST_F(QR_MainObjectRenderTest, LitObjectsHandTheirViewsLightsToTheMeshShader)
 {
 	QR_Light lights[2];
@@ -232,11 +234,15 @@ TEST_F(QR_MainObjectRenderTest, LitObjectsHandTheirViewsLightsToTheMeshShader)
 		const char* myWhat;
 		bool myLitFlag;
 		bool myImmediateFlag;
+		bool myNormalMapFlag = false;
+		s32 myDraws = 1;
 	} cases[] = {
 		{"lit, queued", true, false},
 		{"lit, at once", true, true},
 		{"unlit, queued", false, false},
 		{"unlit, at once", false, true},
+		{"lit and normal-mapped, queued", true, false, true, 3},
+		{"unlit and normal-mapped, queued", false, false, true, 1},
 	};
 	for (const Case& c : cases)
 	{
@@ -249,6 +255,7 @@ TEST_F(QR_MainObjectRenderTest, LitObjectsHandTheirViewsLightsToTheMeshShader)
 		crate->myTemplate->myLitFlag = c.myLitFlag;
 		mesh->myKey.myDiffuseMode = c.myLitFlag ? 1 : 0;
 		crate->myDrawImmediately = c.myImmediateFlag;
+		mesh->myNormalMapFlag = c.myNormalMapFlag;
 		crate->Update(crate->myMatrix, false);
 		ClearQueues();
 		myShader.myObjectLights.clear();
@@ -260,7 +267,7 @@ TEST_F(QR_MainObjectRenderTest, LitObjectsHandTheirViewsLightsToTheMeshShader)
 			EXPECT_EQ(myView.myObjectQueue[0].myLightSet != nullptr, c.myLitFlag);
 			myView.RenderObjects();
 		}
-		EXPECT_EQ(locMainObjectCountStarting(myLog.myLines, "DrawMesh NORMAL_MESH"), 1);
+		EXPECT_EQ(locMainObjectCountStarting(myLog.myLines, "DrawMesh NORMAL_MESH"), c.myDraws);
 		// The view prepares a lit item once for each of its passes.
 		EXPECT_FALSE(myShader.myObjectLights.empty());
 		for (const QR_ModelTestShader::ObjectLights& handed : myShader.myObjectLights)
@@ -288,6 +295,57 @@ TEST_F(QR_MainObjectRenderTest, LitObjectsHandTheirViewsLightsToTheMeshShader)
 			EXPECT_FLOAT_EQ(mesh->myObjectRecord.myAnimationTime,
 				QI_Time::ourCurrentTime.load() - crate->myBones[0].myStartTime);
 		}
+		delete crate;
+	}
+	QR_View::ourItemDrawer = savedDrawer;
+}
+
+// The mesh's texture animation reaches its shader's object constants through
+// the object record, at the drawn bone's animation time, whether the object
+// is drawn at once or queued: layer 0 scrolls and turns, layer 1 runs its
+// scale wave (first scale 2, second 4, period 4 s; a ramp at a quarter of its
+// period: 1/2 + 0.25 x (1/4 - 1/2)).
+TEST_F(QR_MainObjectRenderTest, MeshTextureAnimationReachesTheShaderAtTheAnimationTime)
+{
+	QR_ModelItemDrawer drawer;
+	QR_ViewItemDrawer* savedDrawer = QR_View::ourItemDrawer;
+	QR_View::ourItemDrawer = &drawer;
+	for (const bool immediateFlag : {false, true})
+	{
+		SCOPED_TRACE(immediateFlag ? "at once" : "queued");
+		QR_MainObject* crate = QR_MainObject::Create(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+		ASSERT_NE(crate, nullptr);
+		QR_Mesh* mesh = crate->myBones[0].myMesh;
+		ASSERT_NE(mesh, nullptr);
+		QR_MeshLayerAnimation& first = mesh->myLayerData.myLayers[0];
+		first.myScale = 1.0f;
+		first.myScrollU = 0.5f;
+		first.myScrollV = -0.25f;
+		first.myRotationSpeed = 90.0f; // degrees a second
+		QR_MeshLayerAnimation& second = mesh->myLayerData.myLayers[1];
+		second.myScale = 1.0f;
+		second.myValues[0] = 2.0f;
+		second.myValues[1] = 4.0f;
+		second.myValues[2] = 4.0f;
+		second.myWord = 3; // ramp
+		crate->myDrawImmediately = immediateFlag;
+		crate->Update(crate->myMatrix, false);
+		crate->myBones[0].myStartTime = QI_Time::ourCurrentTime.load() - 1.0f; // one second in
+		ClearQueues();
+		myShader.myObjectLights.clear();
+		crate->Render(0x9);
+		if (!immediateFlag)
+			myView.RenderObjects();
+		ASSERT_FALSE(myShader.myObjectLights.empty());
+		const QR_DrawTextureAnimation* sets = myShader.myObjectLights.back().myTextureAnimations;
+		EXPECT_NEAR(sets[0].myScroll[0], 0.5f, 1e-5f);
+		EXPECT_NEAR(sets[0].myScroll[1], -0.25f, 1e-5f);
+		EXPECT_NEAR(sets[0].myAngle, 1.5707963f, 1e-5f);
+		EXPECT_NEAR(sets[0].myScale[0], 1.0f, 1e-5f);
+		EXPECT_NEAR(sets[1].myScroll[0], 0.0f, 1e-5f);
+		EXPECT_NEAR(sets[1].myScale[0], 0.4375f, 1e-5f);
+		EXPECT_NEAR(sets[1].myScale[1], 0.4375f, 1e-5f);
+		EXPECT_NEAR(sets[1].myAngle, 0.0f, 1e-5f);
 		delete crate;
 	}
 	QR_View::ourItemDrawer = savedDrawer;

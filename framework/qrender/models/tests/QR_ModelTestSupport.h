@@ -4,6 +4,7 @@
 #pragma once
 
 #include "QC_Debug.h"
+#include "QR_DrawObjectRecord.h"
 #include "QR_Error.h"
 #include "QR_MeshTestSupport.h"
 #include "QR_ObjectLightInputs.h"
@@ -30,12 +31,14 @@ public:
 		return true;
 	}
 	// Keeps the light inputs the generated shaders would build their light
-	// registers from.
+	// registers from, and the record's texture animation.
 	bool SetConstants(const QR_DrawObjectRecord* anObject) override
 	{
 		myObjectLights.push_back({});
 		if (anObject)
 		{
+			for (s32 t = 0; t < QR_DrawObjectRecord::TEXTURE_SETS; ++t)
+				myObjectLights.back().myTextureAnimations[t] = anObject->myTextureAnimations[t];
 			QR_NormalMeshConstantInputs inputs;
 			QR_NormalMeshLight lights[2];
 			QR_SetObjectLightInputs(inputs, anObject, lights);
@@ -49,6 +52,7 @@ public:
 	{
 		bool myLitFlag = false;
 		std::vector<QR_NormalMeshLight> myLights;
+		QR_DrawTextureAnimation myTextureAnimations[QR_DrawObjectRecord::TEXTURE_SETS];
 	};
 	s32 myMaxBones;
 	std::vector<ObjectLights> myObjectLights; // one a SetConstants

@@ -1,7 +1,8 @@
 // The generated shaders' mesh operations on the recording renderer: prepared
 // meshes grouped into shared buffers, drawn, their positions read back from
 // the packed copies, constants uploaded per draw, buffers released and
-// recreated around a device reset; the normal-map vertex layouts.
+// recreated around a device reset, the rows of animated texture sets; the
+// normal-map vertex layouts.
 #include "LogCapture.h"
 #include "QC_Memory.h"
 #include "QR_D3DVS_Normalmap.h"
@@ -722,6 +723,97 @@ TEST_F(QR_D3DVS_MeshBuffers, NormalmapPassDrawsTheVariantOfTheViewsPassLight)
 	EXPECT_NEAR(project(10, 0, 0, 0) / project(10, 0, 0, 2), 1.0f, 1e-5f);
 	EXPECT_NEAR(project(0, 0, 10, 1) / project(0, 0, 10, 2), 0.0f, 1e-5f);
 	QR_Mesh::Release(mesh);
+}
+
+// Animated texture sets 0 and 1 take their rows from the object record:
+// its texture animation (scaled and turned about the texture's centre,
+// then scrolled), or its own texture matrix, or the identity without a
+// record. Both shaders read the two transform rows of each set at their
+// texture registers; the normal map also the three rows that turn
+// tangent-space vectors back by set 0's rotation.
+TEST_F(QR_D3DVS_MeshBuffers, AnimatedTextureSetsTakeTheirRowsFromTheObjectRecord)
+{
+	QR_DrawObjectRecord animated;
+	animated.myTextureAnimations[0].myScroll[0] = 0.25f;
+	animated.myTextureAnimations[0].myScroll[1] = 0.5f;
+	animated.myTextureAnimations[0].myScale[0] = 2.0f;
+	animated.myTextureAnimations[0].myScale[1] = 2.0f;
+	animated.myTextureAnimations[0].myAngle = 1.5707963f; // a quarter turn
+	animated.myTextureAnimations[1].myScroll[1] = -0.125f;
+	// u' = 0.1 - v, v' = 0.2 + u: a quarter turn and an offset.
+	const f32 matrix[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0.1f, 0.2f, 1, 0, 0, 0, 0, 1};
+	QR_DrawObjectRecord withMatrices;
+	withMatrices.myTextureMatrices[0] = matrix;
+	withMatrices.myTextureMatrices[1] = matrix;
+	// Where the texel at (u, v) lands, per set: u = 1, v = 0.5 (half a unit
+	// right of the centre), and how set 0 turns the tangent x axis back.
+	struct Case
+	{
+		const char* myWhat;
+		const QR_DrawObjectRecord* myObject;
+		f32 myTexel[2][2];
+		f32 myTangentX[3];
+	} cases[] = {
+		// Set 0: two times farther right of the centre, turned to above it,
+		// scrolled; set 1 scrolled only.
+		{"texture animation", &animated, {{0.75f, 2.0f}, {1.0f, 0.375f}}, {0.0f, -1.0f, 0.0f}},
+		{"the object's own matrices", &withMatrices, {{-0.4f, 1.2f}, {-0.4f, 1.2f}}, {0.0f, -1.0f, 0.0f}},
+		{"no record: the identity", nullptr, {{1.0f, 0.5f}, {1.0f, 0.5f}}, {1.0f, 0.0f, 0.0f}},
+	};
+
+	for (QR_D3DVS_NormalMesh* shader : {static_cast<QR_D3DVS_NormalMesh*>(&myNormalMesh),
+			 static_cast<QR_D3DVS_NormalMesh*>(&myNormalmap)})
+	{
+		const bool normalmapFlag = shader == &myNormalmap;
+		SCOPED_TRACE(normalmapFlag ? "normal map" : "normal mesh");
+		QR_Mesh* mesh = MakeMesh(normalmapFlag ? "animated_nm" : "animated_mesh", ourTriangle, {0, 1, 2});
+		ASSERT_NE(mesh, nullptr);
+		mesh->myVertexShader->Release();
+		shader->AddRef();
+		mesh->myVertexShader = shader;
+		mesh->myKey.myCompressionMode = 2;
+		mesh->myKey.myTexSourceCount = 2;
+		mesh->myKey.myTexSources[0] = 0;
+		mesh->myKey.myTexSources[1] = 1;
+		mesh->myLayerData.myLayers[0].myScrollU = 1.0f;
+		mesh->myLayerData.myLayers[1].myRotationSpeed = 10.0f;
+		ASSERT_TRUE(QR_Mesh::Prepare(mesh));
+		ASSERT_TRUE(shader->Activate(mesh->myCompiledEntry));
+		const s32 base = mesh->myCompiledEntry->myData->ComputeRegisterBases(0).myTextureBase;
+		const s32 secondSet = base + (normalmapFlag ? 5 : 2);
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.myWhat);
+			myRender.myConstantUploads.clear();
+			ASSERT_TRUE(shader->SetConstants(c.myObject));
+			ASSERT_EQ(myRender.myConstantUploads.size(), 1u);
+			const QR_RecordingRender::ConstantUpload& upload = myRender.myConstantUploads[0];
+			auto row = [&](s32 aRegister) -> const f32* {
+				const size_t at = size_t(4 * (aRegister - upload.myFirstRegister));
+				EXPECT_LE(at + 4, upload.myValues.size());
+				return at + 4 <= upload.myValues.size() ? &upload.myValues[at] : nullptr;
+			};
+			for (s32 set = 0; set < 2; ++set)
+			{
+				SCOPED_TRACE(set);
+				const s32 first = set == 0 ? base : secondSet;
+				const f32* u = row(first);
+				const f32* v = row(first + 1);
+				ASSERT_TRUE(u && v);
+				EXPECT_NEAR(u[0] * 1.0f + u[1] * 0.5f + u[2], c.myTexel[set][0], 1e-5f);
+				EXPECT_NEAR(v[0] * 1.0f + v[1] * 0.5f + v[2], c.myTexel[set][1], 1e-5f);
+			}
+			if (!normalmapFlag)
+				continue;
+			for (s32 k = 0; k < 3; ++k)
+			{
+				const f32* inverse = row(base + 2 + k);
+				ASSERT_TRUE(inverse);
+				EXPECT_NEAR(inverse[0], c.myTangentX[k], 1e-5f) << k;
+			}
+		}
+		QR_Mesh::Release(mesh);
+	}
 }
 
 TEST(QR_MeshPacking, NormalmapLayoutsPlaceEachField)
