@@ -1,43 +1,36 @@
 #!/usr/bin/env python3
 """Starts the program with its debug log in a fresh user folder and checks
-that start-up wrote the machine's network report, set up the network and
-created the renderer without a device.
+that start-up wrote the machine's network report before it set up the
+network, and went on to load the data directory.
 
-The working folder holds no game data, so the program ends early with a
-failure after its start-up; only the log counts here.
+The working folder holds the demo data without "directory.ice", so the
+program ends with the start-up failure of code 8 once the network is set
+up; only the log and the exit status count here.
 
-usage: check_start_log.py <tvn> <scratch folder>
+usage: check_start_log.py <tvn> <data folder> <scratch folder>
 """
 import os
-import re
-import shutil
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tvn_process import Run, Scratch, make_data  # noqa: E402
 
 
 def main():
-    program, scratch = sys.argv[1], sys.argv[2]
-    shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(scratch)
-    env = dict(os.environ)
-    env.update(HOME=scratch, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
-               XDG_DOCUMENTS_DIR=os.path.join(scratch, "Documents"))
-    run = subprocess.run([program, "-keepworkdir", "-debug"], cwd=scratch, env=env,
-                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
-    output = run.stdout.decode("utf-8", "replace")
-    match = re.search(r"^Debug log: (.*)$", output, re.M)
-    if not match:
-        print("no debug log named in the output:\n" + output)
+    program, data, scratch_root = sys.argv[1:4]
+    scratch = Scratch(scratch_root)
+    folder = make_data(data, os.path.join(scratch.root, "data"), ("directory",))
+    run = Run(program, ["-keepworkdir", "-debug", "-headless"], folder, scratch.env(), timeout=120)
+    if not run.log:
+        print("no debug log named in the output:\n" + run.describe())
         return 1
-    with open(match.group(1), "rb") as log_file:
-        # The log ends its lines with CR LF.
-        log = log_file.read().decode("latin-1").replace("\r\n", "\n")
+    log = run.log
     expected = [
         "\n--------------------- Network information ----------------------\nOperating system:    ",
         "\nRouting table:\n",
         "Network summary:\n",
         "Winsock initialization complete.",
-        "Renderer without a device created",
+        "Failed to load directory file 'directory.ice'",
     ]
     missing = [text for text in expected if text not in log]
     if missing:
@@ -46,7 +39,10 @@ def main():
     if log.index(expected[0]) > log.index(expected[3]):
         print("the network report comes after the network set-up")
         return 1
-    print("start-up logged the network report and the renderer")
+    if run.status != 255:
+        print("exit status %s, expected 255" % run.status)
+        return 1
+    print("start-up logged the network report and tried the data directory")
     return 0
 
 
