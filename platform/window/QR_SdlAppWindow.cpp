@@ -112,7 +112,9 @@ bool QR_TranslateAppEvent(const SDL_Event& anEvent, QR_AppMessage& aMessageOut)
 
 SDL_Window* QR_CreateAppWindow(const char* aTitle, s32 aWidth, s32 aHeight, bool aFullscreenFlag)
 {
-	Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL;
+	// No SDL_WINDOW_OPENGL: the GL back end makes its context with EGL on the
+	// window, which must keep the default visual.
+	Uint32 flags = SDL_WINDOW_SHOWN;
 	if (aFullscreenFlag)
 		flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 	SDL_Window* window = SDL_CreateWindow(aTitle ? aTitle : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""The program in its window under Xvfb: the window opens at the size the
+game options give, shows the frame cleared to the application's clear
+colour (read back from the X server with ImageMagick's import), a second
+start while it runs is refused with code 3, and a close request (SDL's quit
+request, which SIGTERM raises) shuts it down in order with exit status 0
+and the single-instance lock free. Skipped (exit 0 with a note) when Xvfb or
+ImageMagick's import is missing.
+
+usage: check_window.py <tvn> <data folder> <scratch folder>
+"""
+import io
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tvn_process import Run, Scratch, make_data, read_log  # noqa: E402
+
+# PL_App's clear colour, 0xAARRGGBB = 0xFF2A4F6E.
+CLEAR = (0x2A, 0x4F, 0x6E)
+WIDTH, HEIGHT = 400, 300
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    return server, ":" + number.decode().strip()
+
+
+def window_geometry(display, title):
+    out = subprocess.run(["xwininfo", "-display", display, "-name", title], stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, timeout=30).stdout.decode()
+    values = dict(re.findall(r"^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s*(-?\d+)", out, re.M))
+    if len(values) < 4:
+        return None
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
+            int(values["Height"]))
+
+
+def screen_pixels(display):
+    from PIL import Image
+    png = subprocess.run(["import", "-display", display, "-window", "root", "png:-"], stdout=subprocess.PIPE,
+                         timeout=60).stdout
+    return Image.open(io.BytesIO(png)).convert("RGB")
+
+
+def main():
+    program, data, scratch_root = sys.argv[1:4]
+    if not shutil.which("Xvfb") or not shutil.which("import") or not shutil.which("xwininfo"):
+        print("skipped: Xvfb, import or xwininfo is missing")
+        return 0
+    failures = []
+    scratch = Scratch(scratch_root)
+    folder = make_data(data, os.path.join(scratch.root, "data"))
+    os.makedirs(scratch.user_folder())
+    with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as out:
+        out.write(b"myWidth %d\r\nmyHeight %d\r\nmyFullscreenFlag 0\r\n" % (WIDTH, HEIGHT))
+
+    server, display = start_xvfb()
+    try:
+        env = scratch.env(display)
+        first = subprocess.Popen([program, "-keepworkdir", "-debug"], cwd=folder, env=env, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE)
+        stdout = b""
+        for line in first.stdout:
+            stdout += line
+            if line.startswith(b"First frame drawn"):
+                break
+        if b"First frame drawn" not in stdout:
+            first.wait(timeout=60)
+            print("FAILED: no frame drawn\n" + stdout.decode() + first.stderr.read().decode())
+            return 1
+
+        geometry = window_geometry(display, "Torvane - Pressvane")
+        if not geometry or geometry[2:] != (WIDTH, HEIGHT):
+            failures.append("the window's geometry is %r, expected %d x %d" % (geometry, WIDTH, HEIGHT))
+        else:
+            x, y, w, h = geometry
+            picture = screen_pixels(display)
+            off = 0
+            for py in range(y, y + h):
+                for px in range(x, x + w):
+                    pixel = picture.getpixel((px, py))
+                    if any(abs(a - b) > 2 for a, b in zip(pixel, CLEAR)):
+                        off += 1
+            if off > w * h // 1000:
+                failures.append("%d of the window's %d pixels differ from the clear colour %r (e.g. %r)" % (
+                    off, w * h, CLEAR, picture.getpixel((x + w // 2, y + h // 2))))
+
+        # A second start while the first runs: refused with code 3 (headless,
+        # so no box waits for a click; its own documents folder keeps the
+        # first one's log).
+        second_env = dict(env, XDG_DOCUMENTS_DIR=os.path.join(scratch.home, "Documents2"))
+        second = Run(program, ["-keepworkdir", "-debug", "-headless"], folder, second_env, timeout=60)
+        if second.status != 255 or "Torvane is already running." not in second.stderr \
+                or "Start-up failed with code 3: " not in second.log:
+            failures.append("the second start was not refused with code 3:\n" + second.describe())
+
+        first.send_signal(signal.SIGTERM)
+        rest, errors = first.communicate(timeout=120)
+        stdout += rest
+        log = read_log(stdout.decode("utf-8", "replace"))
+        if first.returncode != 0:
+            failures.append("exit status %d after the close request\n%s" % (first.returncode, errors.decode()))
+        order = ["Window of %d x %d (windowed)" % (WIDTH, HEIGHT), "Renderer set up: %d x %d in the window" % (WIDTH, HEIGHT),
+                 "First frame drawn", "Close requested", "Window closed", "Left the message loop (0)",
+                 "Shutdown: the application", "Shutdown: the renderer", "Shutdown: the input devices",
+                 "Shutdown: the network", "Shutdown: the option list and the data directory",
+                 "Shutdown: the logs and the archives"]
+        positions = [log.find(line) for line in order]
+        if not all(p >= 0 for p in positions) or positions != sorted(positions):
+            failures.append("the log lines are missing or out of order: %r\n%s" % (list(zip(order, positions)), log))
+        if not scratch.lock_is_free():
+            failures.append("the instance lock is still held after the run")
+    finally:
+        server.terminate()
+        server.wait(timeout=30)
+    for failure in failures:
+        print("FAILED: " + failure + "\n")
+    if failures:
+        return 1
+    print("the window opened at %d x %d, showed the clear colour, refused a second start and shut down in order"
+          % (WIDTH, HEIGHT))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
