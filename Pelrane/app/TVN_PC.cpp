@@ -31,6 +31,7 @@
 #include "TVNO_ContentArchives.h"
 #include "TVN_PCWindow.h"
 #include "TVN_StartupCode.h"
+#include "TVN_StaticRegistrations.h"
 #include "ZadivToIce.h"
 
 #include <cerrno>
@@ -200,6 +201,12 @@ namespace
 			QSYS_ShowMessageBox(captionText, bodyText, QSYS_BOX_ERROR, !IsHeadless_PC());
 		}
 		QC_Debug::FlushAll();
+		// The threads the start left running (the socket teardown thread, the
+		// ad-hoc support, the worker pool) are stopped and joined before the
+		// exit's clean-ups run.
+		QN_AdHoc::Unload();
+		QN_DNSCache::Destroy();
+		(void)QN_WinsockNet::Destroy();
 		locStopThreads();
 		locInstanceGuard.Release();
 		return -1;
@@ -387,6 +394,8 @@ void GetStartupErrorText_PC(char16_t* aCaption, char16_t* aText)
 
 int WinMain_PC(int aArgCount, char** aArgs)
 {
+	if (!TVN_AreStaticRegistrationsDone())
+		std::fprintf(stderr, "The static registrations did not run before the entry\n");
 	std::setlocale(LC_TIME, "");
 	TVN_StartupCode::Clear();
 	PLCO_Directory::SetProductNames();
