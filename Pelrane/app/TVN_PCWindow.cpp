@@ -8,6 +8,7 @@
 #include "PL_App.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QG_BinkMovie.h"
 #include "QF_PackedFile.h"
 #include "QI_Input.h"
 #include "QN_AdHoc.h"
@@ -68,6 +69,7 @@ namespace
 		{
 			if (locWindowState.myFullscreenFlag)
 				QR_ClipCursorToAppWindow(locWindowState.myWindow, true);
+			QG_BinkMovie::PauseAll(false);
 			if (app)
 				app->AppMinimized(false);
 			if (locWindowState.myGameMouseSpeed >= 1)
@@ -76,6 +78,7 @@ namespace
 		}
 		else
 		{
+			QG_BinkMovie::PauseAll(true);
 			QR_ClipCursorToAppWindow(locWindowState.myWindow, false);
 			if (app)
 				app->AppMinimized(true);

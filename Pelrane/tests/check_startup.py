@@ -11,6 +11,7 @@ usage: check_startup.py <tvn> <data folder> <scratch folder>
 """
 import fcntl
 import os
+import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -135,12 +136,31 @@ def check_headless_frames(program, data, scratch_root):
           "headless frames: no 'Hardware Test.dat'")
 
 
+def check_long_program_path(program, data, scratch_root):
+    # The program in a folder whose path is far longer than 260 characters,
+    # started from another folder without "keepworkdir": it moves to its own
+    # folder, read whole, and finds the data there.
+    scratch = Scratch(os.path.join(scratch_root, "longpath"))
+    folder = scratch.root
+    while len(folder) < 400:
+        folder = os.path.join(folder, "a_rather_long_folder_name_of_the_installation")
+    make_data(data, folder)
+    copy = os.path.join(folder, "tvn")
+    try:
+        os.link(program, copy)
+    except OSError:
+        shutil.copy2(program, copy)
+    run = Run(copy, ["-debug", "-headless", "-frames", "1"], scratch.home, scratch.env())
+    check(run.status == 0, "long program path: exit status %s" % run.status, run)
+
+
 def main():
     program, data, scratch_root = sys.argv[1:4]
     os.makedirs(scratch_root, exist_ok=True)
     check_failures(program, data, scratch_root)
     check_command_line_file(program, data, scratch_root)
     check_headless_frames(program, data, scratch_root)
+    check_long_program_path(program, data, scratch_root)
     for failure in FAILURES:
         print("FAILED: " + failure + "\n")
     if FAILURES:
