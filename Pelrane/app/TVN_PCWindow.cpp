@@ -161,6 +161,7 @@ bool InitWindow_PC()
 {
 	if (!QN_WinsockNet::Create())
 		QC_LOG("The network could not be started; going on without it");
+	QSYS_WatchSessionEnd();
 
 	PLCO_GameOptions options;
 	if (options.Load())
@@ -295,6 +296,13 @@ s32 RunMessageLoop_PC()
 		PL_App* app = PL_App::GetInstance();
 		if (QR_Render::ourRenderer)
 			QR_Render::ourRenderer->SetLoading(app && app->IsLoading());
+		if (QSYS_TakeSessionEnd())
+		{
+			QR_AppMessage sessionEnd;
+			sessionEnd.myMessage = QR_MSG_ENDSESSION;
+			sessionEnd.myParameter = 1;
+			(void)WndProc(sessionEnd);
+		}
 		if (locWindowState.myQuitPostedFlag)
 			break;
 		SDL_Event event;

@@ -7,6 +7,9 @@
 // window: the loop pumps nothing and the renderer draws on the headless
 // device; the rest of the frame runs as in a window.
 //
+// The session's end (SIGHUP, platform/system) arrives as ENDSESSION with the
+// close-application parameter.
+//
 // The loop: while a message waits it is dispatched; otherwise one frame of
 // the application runs (PL_App::Update; false posts the quit message) and,
 // while the program is not active, the loop sleeps 100 ms. It ends at the

@@ -5,17 +5,21 @@ brought about here ends with exit status 255, the text of its code from
 command-line file "tvncmdline.txt" is read without arguments, from the
 working folder and then from the user folder; a headless run of a given
 number of frames exits 0 after the shutdown's steps in order and leaves the
-single-instance lock free.
+single-instance lock free; the program runs from a folder path far longer
+than 260 characters; at the session's end (SIGHUP) the profile and its
+options are saved and nothing else of the shutdown runs.
 
 usage: check_startup.py <tvn> <data folder> <scratch folder>
 """
 import fcntl
 import os
 import shutil
+import signal
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tvn_process import Run, Scratch, make_data, options_of  # noqa: E402
+from tvn_process import Run, Scratch, make_data, options_of, read_log  # noqa: E402
 
 FAILURES = []
 
@@ -136,6 +140,36 @@ def check_headless_frames(program, data, scratch_root):
           "headless frames: no 'Hardware Test.dat'")
 
 
+def check_session_end(program, data, scratch_root):
+    # The session ends (SIGHUP) while the program runs: the loop ends, the
+    # profile and its options are saved, and nothing else of the shutdown
+    # runs; the exit status is 0.
+    scratch = Scratch(os.path.join(scratch_root, "session"))
+    folder = make_data(data, os.path.join(scratch.root, "data"))
+    process = subprocess.Popen([program, "-keepworkdir", "-debug", "-headless", "-frames", "100000000"], cwd=folder,
+                               env=scratch.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    stdout = b""
+    for line in process.stdout:
+        stdout += line
+        if line.startswith(b"First frame drawn"):
+            break
+    options = os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt")
+    if os.path.exists(options):
+        os.remove(options)
+    process.send_signal(signal.SIGHUP)
+    try:
+        rest, errors = process.communicate(timeout=120)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        rest, errors = process.communicate()
+    stdout += rest
+    log = read_log(stdout.decode("utf-8", "replace"))
+    check(process.returncode == 0, "session end: exit status %s\n%s" % (process.returncode, errors.decode()))
+    check("End of session: profile saved yes" in log and "Shutdown: the application" not in log,
+          "session end: the log does not show the profile saved without the shutdown\n" + log)
+    check(os.path.exists(options), "session end: the options were not saved")
+
+
 def check_long_program_path(program, data, scratch_root):
     # The program in a folder whose path is far longer than 260 characters,
     # started from another folder without "keepworkdir": it moves to its own
@@ -161,6 +195,7 @@ def main():
     check_command_line_file(program, data, scratch_root)
     check_headless_frames(program, data, scratch_root)
     check_long_program_path(program, data, scratch_root)
+    check_session_end(program, data, scratch_root)
     for failure in FAILURES:
         print("FAILED: " + failure + "\n")
     if FAILURES:

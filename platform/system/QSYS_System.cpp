@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +23,14 @@ namespace
 	{
 		const char* value = std::getenv(aVariable);
 		return value && value[0];
+	}
+
+	// Set by the signal handler, taken by the main loop.
+	std::atomic<bool> locSessionEndFlag{false};
+
+	void locOnSessionEnd(int)
+	{
+		locSessionEndFlag.store(true, std::memory_order_relaxed);
 	}
 
 	bool locStartsWithNoCase(const char* aText, const char* aPrefix)
@@ -95,6 +105,20 @@ s32 QSYS_GetProcessorCount()
 bool QSYS_RestrictThreadToFirstTwoProcessors()
 {
 	return QSYS_SetProcessAffinity(3);
+}
+
+void QSYS_WatchSessionEnd()
+{
+	struct sigaction action;
+	std::memset(&action, 0, sizeof(action));
+	action.sa_handler = locOnSessionEnd;
+	sigemptyset(&action.sa_mask);
+	sigaction(SIGHUP, &action, nullptr);
+}
+
+bool QSYS_TakeSessionEnd()
+{
+	return locSessionEndFlag.exchange(false, std::memory_order_relaxed);
 }
 
 bool QSYS_IsRemoteSession()

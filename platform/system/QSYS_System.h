@@ -62,6 +62,13 @@ s32 QSYS_GetProcessorCount();
 // (logged) when the system refuses.
 bool QSYS_RestrictThreadToFirstTwoProcessors();
 
+// The end of the desktop session: the session's end reaches a program as
+// SIGHUP (its terminal or session leader goes). After QSYS_WatchSessionEnd
+// the signal no longer ends the process; QSYS_TakeSessionEnd answers true
+// once for each time it arrived, so that the main loop can end the run.
+void QSYS_WatchSessionEnd();
+bool QSYS_TakeSessionEnd();
+
 // Remote-desktop sessions do not exist here: always false (not remote).
 bool QSYS_IsRemoteSession();
 // No parental-control service: access to aProgramPath is always allowed.

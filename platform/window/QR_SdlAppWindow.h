@@ -19,7 +19,8 @@
 //
 // Every other event gives no message. Messages without an SDL event
 // (DESTROY, the session end, the screen saver, power) are sent by the
-// program itself or never arrive.
+// program itself (DESTROY after a close; the session's end from SIGHUP) or
+// never arrive.
 //
 // Threads: the main thread, after SDL's video has started (the device
 // window system QR_SdlDeviceWindows starts it).
