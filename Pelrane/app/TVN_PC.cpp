@@ -40,6 +40,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,16 +117,20 @@ namespace
 	void locLogExecutable()
 	{
 		const std::string path = locExecutablePath();
-		struct stat status;
-		if (path.empty() || stat(path.c_str(), &status) != 0)
+		struct statx status;
+		if (path.empty() || statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME | STATX_CTIME, &status) != 0)
 		{
 			QC_ERROR("Error getting file information: %d (%s)", errno, path.c_str());
 			return;
 		}
+		// The creation time where the file system keeps one, else the time of
+		// the last change of the file's status.
+		const time_t created = time_t((status.stx_mask & STATX_BTIME) ? status.stx_btime.tv_sec : status.stx_ctime.tv_sec);
+		const time_t modifiedAt = time_t(status.stx_mtime.tv_sec);
 		char changed[64];
 		char modified[64];
-		std::snprintf(changed, sizeof(changed), "%s", std::ctime(&status.st_ctime));
-		std::snprintf(modified, sizeof(modified), "%s", std::ctime(&status.st_mtime));
+		std::snprintf(changed, sizeof(changed), "%s", std::ctime(&created));
+		std::snprintf(modified, sizeof(modified), "%s", std::ctime(&modifiedAt));
 		QC_LOG("Starting path:       %s", path.c_str());
 		QC_LOG("Executable Created:  %s", changed);
 		QC_LOG("Executable Modified: %s\n", modified);
@@ -253,6 +258,9 @@ bool InitDebug_PC()
 	QC_Str<char> debugLogName;
 	if (!locMakeDebugLogName(debugLogName))
 		std::fprintf(stderr, "No user folder: the debug log is not written\n");
+	char buildLine[64];
+	std::snprintf(buildLine, sizeof(buildLine), "TVN build %d by ", locBuildNumber);
+	QC_SetCrashLogHeader(buildLine);
 	if (!QC_Debug::Init(debugFlag && !debugLogName.IsEmpty() ? debugLogName.GetText() : nullptr))
 		return false;
 	if (!debugFlag || debugLogName.IsEmpty())
