@@ -1,6 +1,7 @@
 # Torvane: top-level entry points.
 #   make deps   install the Debian packages the build and tests need (only what is missing)
-#   make test   build everything and run every test
+#   make test   build everything and run every test; also compiles every fuzz target with
+#               clang in $(FUZZ_CHECK_BUILD_DIR), unoptimized, without running them
 #   make run    build, start the program headless on the demo content and play the demo match
 #               of computer players (BOTS=4: four bots a side instead of two)
 #   make bench  build and run the benchmarks
@@ -66,9 +67,10 @@ DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# Only the fuzz target needs clang and its libFuzzer runtime (clang 16: older
+# The fuzz targets need clang and its libFuzzer runtime (clang 16: older
 # ones refuse the constrained members of the engine strings), and llvm 16 for
-# its llvm-symbolizer, so that the checks' stacks name files and lines.
+# its llvm-symbolizer, so that the checks' stacks name files and lines. make
+# test compiles them too, so make deps installs these with the rest.
 FUZZ_PACKAGES := clang-16 libclang-rt-16-dev llvm-16
 FUZZ_SYMBOLIZER := /usr/lib/llvm-16/bin/llvm-symbolizer
 FUZZ_BUILD_DIR ?= build-fuzz
@@ -82,11 +84,19 @@ FUZZ_TIMEOUT ?= 25
 FUZZ_MATCH_TARGETS := fuzz_match_save fuzz_bot_match_save fuzz_game_commands
 FUZZ_REPLAY_SEEDS ?= 4
 # The targets to run (names under $(FUZZ_BUILD_DIR)/fuzz; all by default).
+# Named targets (no wildcard) are the only ones built.
 FUZZ_TARGETS ?= fuzz_*
+FUZZ_BUILD_TARGETS = $(if $(findstring *,$(FUZZ_TARGETS)),fuzzers,$(FUZZ_TARGETS))
 # Where libFuzzer writes an input that crashed, hung or leaked, as
 # <target>-crash-<hash> and the like. Absolute: some targets change the
 # working folder while an input runs.
 FUZZ_CRASH_DIR := $(abspath $(FUZZ_BUILD_DIR))/crashes
+# make test compiles every fuzz target (the "fuzzers" target) with the flags of
+# make fuzz but at -O0 and without debug information or seeds, which is the
+# cheapest to compile, so that a change that clang or the checks refuse fails
+# there and not first in make fuzz. Nothing of that build runs.
+FUZZ_CHECK_BUILD_DIR ?= build-fuzz-check
+FUZZ_CONFIGURE = cmake -S . -B $(1) -G Ninja -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DTVN_FUZZ=ON
 
 # Installs those of the Debian packages $(1) that are not installed yet.
 define install_missing
@@ -135,10 +145,10 @@ COVERAGE_OUT := $(COVERAGE_BUILD_DIR)/coverage
 COVERAGE_FOLDERS := tvn/pl_game tvn/pl_ai tvn/scripting tools/matchsim
 COVERAGE_DATA := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/matchsim-data
 
-.PHONY: deps configure build test run bench fuzz fuzz-replay sanitize tsan coverage clean
+.PHONY: deps configure build test fuzz-check run bench fuzz fuzz-replay sanitize tsan coverage clean
 
 deps:
-	$(call install_missing,$(DEB_PACKAGES))
+	$(call install_missing,$(DEB_PACKAGES) $(FUZZ_PACKAGES))
 
 configure: deps
 	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
@@ -146,8 +156,13 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+test: build fuzz-check
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+fuzz-check: deps
+	@[ -f $(FUZZ_CHECK_BUILD_DIR)/build.ninja ] || $(call FUZZ_CONFIGURE,$(FUZZ_CHECK_BUILD_DIR)) -DTVN_FUZZ_SEEDS=OFF \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO='-O0 -DNDEBUG' -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O0 -DNDEBUG'
+	cmake --build $(FUZZ_CHECK_BUILD_DIR) -j $(JOBS) --target fuzzers
 
 # The demo match: computer players fill both teams on the harbor under
 # domination with its server script and play from the first drop to a
@@ -181,10 +196,8 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 fuzz: deps
-	$(call install_missing,$(FUZZ_PACKAGES))
-	@[ -f $(FUZZ_BUILD_DIR)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DTVN_FUZZ=ON
-	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
+	@[ -f $(FUZZ_BUILD_DIR)/build.ninja ] || $(call FUZZ_CONFIGURE,$(FUZZ_BUILD_DIR)) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target $(FUZZ_BUILD_TARGETS)
 	@mkdir -p $(FUZZ_CRASH_DIR)
 	@ls $(addprefix $(FUZZ_BUILD_DIR)/fuzz/,$(FUZZ_TARGETS)) | xargs -P $(FUZZ_JOBS) -n 1 sh -c '\
 	  name=$$(basename $$0); log=$(FUZZ_BUILD_DIR)/$$name.log; corpus=$(FUZZ_BUILD_DIR)/corpus/$$name; \
@@ -200,9 +213,7 @@ fuzz: deps
 # A finding must replay from its input alone, while the whole-match targets
 # keep the map, the navigation mesh and the interpreter from input to input.
 fuzz-replay: deps
-	$(call install_missing,$(FUZZ_PACKAGES))
-	@[ -f $(FUZZ_BUILD_DIR)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DTVN_FUZZ=ON
+	@[ -f $(FUZZ_BUILD_DIR)/build.ninja ] || $(call FUZZ_CONFIGURE,$(FUZZ_BUILD_DIR)) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target $(FUZZ_MATCH_TARGETS)
 	@for name in $(FUZZ_MATCH_TARGETS); do \
 	  ASAN_SYMBOLIZER_PATH=$(FUZZ_SYMBOLIZER) UBSAN_SYMBOLIZER_PATH=$(FUZZ_SYMBOLIZER) UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -259,4 +270,4 @@ coverage: deps
 	exit $$status
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_CHECK_BUILD_DIR)

@@ -1,6 +1,7 @@
 #include "PL_App.h"
 
 #include "Ice.h"
+#include "PLCO_GameOptions.h"
 #include "PLCO_ProfileManager.h"
 #include "PLP_Cursor_StandIn.h"
 #include "PLVORN_Client_StandIn.h"
@@ -93,6 +94,12 @@ bool PL_App::PrivSetupGraphics()
 	settings.myFullscreen = false;
 	settings.myVSync = false;
 	settings.myWindowHandle = myWindow;
+	// The optional meshes of the models (windows, details) follow the
+	// graphics options of the profile's options file (its defaults without
+	// one).
+	const PLCO_GameOptions& options = myProfiles->GetGameOptions();
+	settings.myRenderWindows = options.myDisplayWindowsMesh.myValue;
+	settings.myRenderDetails = options.myDisplayDetailMesh.myValue;
 	if (!QR_Render::ourRenderer->Init(settings))
 	{
 		QC_ERROR("The renderer could not be set up: %d %s", QR_Error::GetLastError(), QR_Error::GetErrorDetails());
@@ -100,6 +107,9 @@ bool PL_App::PrivSetupGraphics()
 	}
 	myRendererFlag = true;
 	QC_LOG("Renderer set up: %d x %d %s", settings.myWidth, settings.myHeight, myWindow ? "in the window" : "headless");
+	const QR_RenderSettings& current = QR_Render::ourRenderer->mySettings;
+	QC_LOG("Optional meshes: windows %s, details %s", current.myRenderWindows ? "on" : "off",
+		current.myRenderDetails ? "on" : "off");
 	return true;
 }
 

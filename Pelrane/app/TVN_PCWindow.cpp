@@ -163,11 +163,15 @@ bool InitWindow_PC()
 		QC_LOG("The network could not be started; going on without it");
 	QSYS_WatchSessionEnd();
 
+	// A file without a size (or with a size of 0) keeps the default size.
 	PLCO_GameOptions options;
 	if (options.Load())
 	{
-		locWindowState.myWidth = s32(options.myWidth);
-		locWindowState.myHeight = s32(options.myHeight);
+		if (options.myWidth > 0 && options.myHeight > 0 && options.myWidth <= 16384 && options.myHeight <= 16384)
+		{
+			locWindowState.myWidth = s32(options.myWidth);
+			locWindowState.myHeight = s32(options.myHeight);
+		}
 		locWindowState.myFullscreenFlag = options.myFullscreenFlag;
 	}
 	if (QC_CommandLine::IsPresent("fullscreen"))

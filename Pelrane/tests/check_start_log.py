@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Starts the program with its debug log in a fresh user folder and checks
 that start-up wrote the machine's network report before it set up the
-network, and went on to load the data directory.
+network, and went on to load the data directory; and that the renderer's
+optional meshes follow the options file of the user folder.
 
-The working folder holds the demo data without "directory.ice", so the
-program ends with the start-up failure of code 8 once the network is set
-up; only the log and the exit status count here.
+The first run's working folder holds the demo data without "directory.ice",
+so the program ends with the start-up failure of code 8 once the network is
+set up; only the log and the exit status count there. The next runs have
+the whole demo data and draw one headless frame.
 
 usage: check_start_log.py <tvn> <data folder> <scratch folder>
 """
@@ -42,7 +44,20 @@ def main():
     if run.status != 255:
         print("exit status %s, expected 255" % run.status)
         return 1
-    print("start-up logged the network report and tried the data directory")
+    # The optional meshes: both on without an options file; the options
+    # file of the user folder switches the window meshes off.
+    folder = make_data(data, os.path.join(scratch.root, "full"))
+    for options, expected_line in ((None, "Optional meshes: windows on, details on"),
+                                   (b"myDisplayWindowsMesh 0\r\nmyDisplayDetailMesh 1\r\n",
+                                    "Optional meshes: windows off, details on")):
+        if options is not None:
+            with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as out:
+                out.write(options)
+        run = Run(program, ["-keepworkdir", "-debug", "-headless", "-frames", "1"], folder, scratch.env(), timeout=120)
+        if run.status != 0 or expected_line not in run.log:
+            print("the renderer's optional meshes are not %r:\n%s" % (expected_line, run.describe()))
+            return 1
+    print("start-up logged the network report and tried the data directory; the optional meshes follow the options")
     return 0
 
 

@@ -71,7 +71,7 @@ namespace
 
 QC_Vector2f QC_AABBHull2f::Box::GetCorner(s32 aIndex) const
 {
-	switch (aIndex & 3)
+	switch (aIndex)
 	{
 	case 0:
 		return QC_Vector2f(minX, minY);
@@ -79,8 +79,10 @@ QC_Vector2f QC_AABBHull2f::Box::GetCorner(s32 aIndex) const
 		return QC_Vector2f(maxX, minY);
 	case 2:
 		return QC_Vector2f(maxX, maxY);
-	default:
+	case 3:
 		return QC_Vector2f(minX, maxY);
+	default:
+		return QC_Vector2f(0.0f, 0.0f);
 	}
 }
 
@@ -245,7 +247,7 @@ bool QC_AABBHull2f::MergeBoxWithHullInternal(const Box& aBox)
 			for (s32 edge = 0; edge < 4; ++edge)
 			{
 				const QC_Vector2f c = aBox.GetCorner(edge);
-				const QC_Vector2f d = aBox.GetCorner(edge + 1);
+				const QC_Vector2f d = aBox.GetCorner((edge + 1) & 3);
 				QC_Vector2f candidate;
 				if (!EntersThrough(direction, d - c) || !IntersectAxisSegments(current, next, c, d, candidate))
 					continue;
@@ -278,7 +280,7 @@ bool QC_AABBHull2f::MergeBoxWithHullInternal(const Box& aBox)
 		{
 			if (corners >= ourMaxCornersWithoutCrossing)
 				return false;
-			const QC_Vector2f corner = aBox.GetCorner(boxEdge + 1);
+			const QC_Vector2f corner = aBox.GetCorner((boxEdge + 1) & 3);
 			const QC_Vector2f direction = corner - current;
 			float bestDistance2 = ourFarAway;
 			QC_Vector2f crossing;

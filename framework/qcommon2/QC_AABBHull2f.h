@@ -16,7 +16,9 @@ class QC_AABBHull2f
 {
 public:
 	// {min x, min y, max x, max y}. Corners are numbered 0 (min x, min y),
-	// 1 (max x, min y), 2 (max x, max y), 3 (min x, max y).
+	// 1 (max x, min y), 2 (max x, max y), 3 (min x, max y), counter-clockwise
+	// with y up; any other number gives (0, 0). Box edge e runs from corner
+	// e to corner (e + 1) & 3.
 	struct Box
 	{
 		float minX;

@@ -170,7 +170,9 @@ namespace
 		u16 myRooms[ourClassCount];
 		CacheState myState;
 	};
-	constinit thread_local QC_ThreadCache locThreadCache;
+	// The empty braces make the zero fill a constant initializer for every
+	// compiler (clang refuses members left without one under constinit).
+	constinit thread_local QC_ThreadCache locThreadCache{};
 	pthread_key_t ourCacheKey;
 	bool ourCacheKeyFlag = false;
 

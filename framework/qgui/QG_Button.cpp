@@ -9,6 +9,8 @@
 #include "QG_GuiSoundSet.h"
 #include "QG_WidgetDefinition.h"
 
+#include <new>
+
 namespace
 {
 	QG_GuiDrawer* locDrawer()
@@ -42,6 +44,37 @@ bool QG_Button::Init(const QG_WidgetDefinition& aDefinition)
 	myCloseGuiOnClickFlag = aDefinition.myCloseGuiOnClickFlag;
 	myHandleEscapeFlag = aDefinition.myHandleEscapeFlag;
 	myHandleEnterFlag = aDefinition.myHandleEscapeFlag;
+	return true;
+}
+
+QG_Button* QG_Button::Create(QG_Gui* aParent, s32 anId, const char* aPrefab, f32 anX, f32 aY, f32 aWidth,
+	f32 aHeight, const char* aFont, const char* anHAlign, const char* aVAlign, const char* anInsidePrefab,
+	const char* aDownPrefab, bool anIgnoreEventsFlag, const QC_Str<char16_t>& aToolTip,
+	const QC_Str<char>& aToolTipRef)
+{
+	QG_Button* button = new (std::nothrow) QG_Button(anId, aParent);
+	if (button
+		&& !button->Init(aPrefab, anX, aY, aWidth, aHeight, aFont, anHAlign, aVAlign, anInsidePrefab, aDownPrefab,
+			anIgnoreEventsFlag, aToolTip, aToolTipRef))
+	{
+		delete button;
+		button = nullptr;
+	}
+	return button;
+}
+
+bool QG_Button::Init(const char* aPrefab, f32 anX, f32 aY, f32 aWidth, f32 aHeight, const char* aFont,
+	const char* anHAlign, const char* aVAlign, const char* anInsidePrefab, const char* aDownPrefab,
+	bool anIgnoreEventsFlag, const QC_Str<char16_t>& aToolTip, const QC_Str<char>& aToolTipRef)
+{
+	(void)QG_Widget::Setup(aPrefab, anX, aY, aWidth, aHeight, anIgnoreEventsFlag, aToolTip, aToolTipRef);
+	(void)SetPrefab(aPrefab, anInsidePrefab, aDownPrefab);
+	if (aFont)
+		myFont = FontNameToIndex(aFont);
+	const char* hAlign = anHAlign ? anHAlign : "";
+	myHAlign = QC_CompareNoCase(hAlign, "LEFT") == 0 ? 1 : (QC_CompareNoCase(hAlign, "RIGHT") == 0 ? 3 : 2);
+	const char* vAlign = aVAlign ? aVAlign : "";
+	myVAlign = QC_CompareNoCase(vAlign, "TOP") == 0 ? 0 : (QC_CompareNoCase(vAlign, "BOTTOM") == 0 ? 2 : 1);
 	return true;
 }
 
@@ -104,6 +137,14 @@ bool QG_Button::Reload(const QG_WidgetDefinition& aDefinition)
 void QG_Button::ClearImage()
 {
 	myImage = myNormalImage = mySelectedImage = myHoverImage = myDisabledImage = -1;
+}
+
+bool QG_Button::SetImage(const char* aFileName, bool anInsetFlag)
+{
+	myImageInsetFlag = anInsetFlag;
+	const bool resultFlag = QG_Widget::SetImage(aFileName);
+	myNormalImage = myImage;
+	return resultFlag;
 }
 
 void QG_Button::SetState(s32 aState)

@@ -26,7 +26,22 @@ public:
 
 	QG_Button(s32 anId, QG_Gui* aGui);
 
+	// Made in code as a part of another widget: allocated, constructed with
+	// the GUI as parent and initialised with the second Init; null when it
+	// cannot be allocated or initialised.
+	static QG_Button* Create(QG_Gui* aParent, s32 anId, const char* aPrefab, f32 anX, f32 aY, f32 aWidth,
+		f32 aHeight, const char* aFont, const char* anHAlign, const char* aVAlign, const char* anInsidePrefab,
+		const char* aDownPrefab, bool anIgnoreEventsFlag, const QC_Str<char16_t>& aToolTip,
+		const QC_Str<char>& aToolTipRef);
+
 	bool Init(const QG_WidgetDefinition& aDefinition);
+	// The code form: aPrefab is the background and the up look; the
+	// rectangle is in authoring units; a null font draws no text (an empty
+	// name is the drawer's first font); alignment "LEFT", "RIGHT" or centre
+	// and "TOP", "BOTTOM" or middle.
+	bool Init(const char* aPrefab, f32 anX, f32 aY, f32 aWidth, f32 aHeight, const char* aFont,
+		const char* anHAlign, const char* aVAlign, const char* anInsidePrefab, const char* aDownPrefab,
+		bool anIgnoreEventsFlag, const QC_Str<char16_t>& aToolTip, const QC_Str<char>& aToolTipRef);
 	// The factory's entry: Init.
 	using QG_Widget::Setup;
 	bool Setup(const QG_WidgetDefinition& aDefinition) { return Init(aDefinition); }
@@ -41,6 +56,11 @@ public:
 
 	bool Reload(const QG_WidgetDefinition& aDefinition) override;
 	void ClearImage() override;
+	using QG_Widget::SetImage;
+	// The image of every look (myImage and myNormalImage), drawn inside the
+	// up prefab's border with anInsetFlag; an empty name removes it. False
+	// (both -1) when the texture cannot be loaded.
+	bool SetImage(const char* aFileName, bool anInsetFlag);
 	void SetState(s32 aState) override;
 	bool OnEscape(QG_Manager* aManager) override;
 	void OnMouseOver(QG_Event& anEvent) override;

@@ -28,16 +28,14 @@ bool QG_ComboBox::Init(const QG_WidgetDefinition& aDefinition)
 	(void)QG_Widget::Setup(aDefinition);
 	QG_Gui* gui = aDefinition.myGui;
 	myTextInput = new (std::nothrow) QG_TextInput(myId, gui);
-	myButton = new (std::nothrow) QG_Button(myId, gui);
+	myButton = QG_Button::Create(gui, myId, aDefinition.myButtonUpPrefab.GetText(), aDefinition.myXPos,
+		aDefinition.myYPos, aDefinition.myWidth, aDefinition.myHeight, aDefinition.myFont.GetText(),
+		aDefinition.myHAlign.GetText(), aDefinition.myVAlign.GetText(), aDefinition.myButtonInsidePrefab.GetText(),
+		aDefinition.myButtonDownPrefab.GetText(), false, aDefinition.myToolTip, aDefinition.myToolTipRef);
 	myList = new (std::nothrow) QG_TextList(myId, gui);
 	if (!myTextInput || !myButton || !myList)
 		return false;
 	(void)myTextInput->Init(aDefinition);
-	(void)myButton->QG_Widget::Setup("", aDefinition.myXPos, aDefinition.myYPos, aDefinition.myWidth,
-		aDefinition.myHeight, false, aDefinition.myToolTip, aDefinition.myToolTipRef);
-	(void)myButton->SetPrefab(aDefinition.myButtonUpPrefab.GetText(), aDefinition.myButtonInsidePrefab.GetText(),
-		aDefinition.myButtonDownPrefab.GetText());
-	myButton->myFont = FontNameToIndex(aDefinition.myFont.GetText());
 	QG_WidgetDefinition listDefinition = aDefinition;
 	listDefinition.myYPos = aDefinition.myYPos + aDefinition.myHeight;
 	listDefinition.myHeight = aDefinition.myListHeight;

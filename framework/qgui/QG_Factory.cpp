@@ -108,17 +108,17 @@ void QG_Factory::RegisterDefaultKinds()
 {
 	RegisterKind<QG_Widget>("PLP_Plate");
 	RegisterKind<QG_Button>("PLP_Button");
-	RegisterKind<QG_TextLabel>("PLP_TextLabel");
-	RegisterKind<QG_TextInput>("PLP_TextInput");
-	RegisterKind<QG_TextList>("PLP_TextList");
-	RegisterKind<QG_MultiColumnTextList>("PLP_MultiColumnTextList");
 	RegisterKind<QG_CheckBox>("PLP_CheckBox");
+	RegisterKind<QG_TextLabel>("PLP_TextLabel");
+	RegisterKind<QG_TextList>("PLP_TextList");
+	RegisterKind<QG_OptionList>("QG_OptionList");
 	RegisterKind<QG_ComboBox>("PLP_ComboBox");
-	RegisterKind<QG_OptionList>("PLP_OptionList");
 	RegisterKind<QG_ProgressBar>("PLP_ProgressBar");
 	RegisterKind<QG_Slider>("PLP_Slider");
+	RegisterKind<QG_MultiColumnTextList>("PLP_MultiColumnTextList");
 	RegisterKind<QG_Model>("PLP_Model");
 	RegisterKind<QG_Video>("PLP_Video");
+	RegisterKind<QG_TextInput>("PLP_TextInput");
 }
 
 QG_Factory::FactoryBase* QG_Factory::FindKind(u32 aTypeHash)

@@ -78,10 +78,10 @@ public:
 	{
 		RegisterKind(aTypeName, new FactoryT<T>(aTypeName));
 	}
-	// The framework's kinds that exist: "PLP_Plate" (a plain widget),
-	// "PLP_Button", "PLP_TextLabel", "PLP_TextInput", "PLP_TextList",
-	// "PLP_MultiColumnTextList", "PLP_CheckBox", "PLP_ComboBox" and
-	// "PLP_OptionList".
+	// The framework's thirteen kinds: "PLP_Plate" (a plain widget),
+	// "PLP_Button", "PLP_CheckBox", "PLP_TextLabel", "PLP_TextList",
+	// "QG_OptionList", "PLP_ComboBox", "PLP_ProgressBar", "PLP_Slider",
+	// "PLP_MultiColumnTextList", "PLP_Model", "PLP_Video" and "PLP_TextInput".
 	void RegisterDefaultKinds();
 	// The creator of a type hash, or null.
 	FactoryBase* FindKind(u32 aTypeHash);

@@ -16,6 +16,7 @@
 #include "QR_Texture.h"
 #include "QR_View.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -32,10 +33,11 @@ namespace
 	static_assert(sizeof(locVertex) == QG_GuiDrawer::VERTEX_SIZE);
 
 	// Prefab coordinates: truncated, then shifted by half a pixel (whole
-	// pixels in the wireframe pass).
+	// pixels in the wireframe pass). Truncated as floats: a skin's numbers
+	// may lie beyond an integer (or be no number at all).
 	f32 locSnap(f32 aValue, bool aWireframeFlag = false)
 	{
-		return aWireframeFlag ? f32(s32(aValue)) : f32(s32(aValue)) - 0.5f;
+		return aWireframeFlag ? std::trunc(aValue) : std::trunc(aValue) - 0.5f;
 	}
 
 	// Lower case, "\" as "/", the extension after the last "." cut.
@@ -280,9 +282,12 @@ bool QG_GuiDrawer::InitFonts(const Ice* aSkin)
 	for (u32 i = 0, count = Ice::GetNumMembers(fonts, true); i < count; ++i)
 	{
 		const Ice* font = Ice::GetMemberAtIndex(fonts, i);
-		if (!AddFont(Ice::GetName(font), s32(locNumber(font, "mySize")), s32(locNumber(font, "myColorRed")),
-				s32(locNumber(font, "myColorGreen")), s32(locNumber(font, "myColorBlue")),
-				s32(locNumber(font, "myShadow")) != 0))
+		// Integers as the data layer reads them (saturating), whatever number is written.
+		if (!AddFont(Ice::GetName(font), Ice::GetMemberValueInt(Ice::FAIL_SILENT, "mySize", font),
+				Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myColorRed", font),
+				Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myColorGreen", font),
+				Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myColorBlue", font),
+				Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myShadow", font) != 0))
 			return false;
 	}
 	return true;
@@ -525,7 +530,11 @@ void QG_GuiDrawer::PrintText(s32 aFont, const f32 aRect[4], const char16_t* aTex
 	if ((color & 0xFF000000u) == 0)
 		color |= 0xFF000000u;
 	if (anAlphaScale >= 0.0f)
-		color = (color & 0x00FFFFFFu) | u32(s32(f32(color >> 24) * anAlphaScale) & 0xFF) << 24;
+	{
+		// A scale above 1 (an animated fade overshooting) saturates at opaque.
+		const f32 alpha = std::min(f32(color >> 24) * anAlphaScale, 255.0f);
+		color = (color & 0x00FFFFFFu) | u32(s32(alpha)) << 24;
+	}
 	const u32 length = u32(std::char_traits<char16_t>::length(aText));
 	if (myTextUsed + length + 1 > myText.size())
 	{

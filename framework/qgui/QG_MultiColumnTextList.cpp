@@ -167,18 +167,15 @@ bool QG_MultiColumnTextList::AddColumn(const char16_t* aTitle, f32 aPercent)
 		f32 x = myRectX;
 		for (const Column* before : myColumns)
 			x += before->myTitleWidth;
-		QG_Button* button = new (std::nothrow) QG_Button(myId, GetGui());
+		QG_Button* button = QG_Button::Create(GetGui(), myId, myTitleUpPrefab.GetText(), x,
+			myRectY - myTitleBarHeight, column->myColumnWidth, myTitleBarHeight, myTitleFontName.GetText(), "CENTER",
+			"CENTER", myTitleInsidePrefab.GetText(), myTitleDownPrefab.GetText(), false, myToolTip, myToolTipRef);
 		if (!button)
 		{
 			delete column;
 			return false;
 		}
-		(void)button->QG_Widget::Setup("", x, myRectY - myTitleBarHeight, column->myColumnWidth, myTitleBarHeight,
-			false, myToolTip, myToolTipRef);
-		(void)button->SetPrefab(myTitleUpPrefab.GetText(), myTitleInsidePrefab.GetText(), myTitleDownPrefab.GetText());
-		button->myFont = FontNameToIndex(myTitleFontName.GetText());
 		button->myHAlign = myTitleAlign;
-		button->myVAlign = 1;
 		button->SetText(column->myTitle.GetText());
 		button->SetTextOffset(s32(myTitleBarOffset));
 		column->myTitleButton = button;

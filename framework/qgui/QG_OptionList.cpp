@@ -116,19 +116,12 @@ QG_Button* QG_OptionList::AddButton(const char16_t* aText, const char16_t* aButt
 	const s32 index = PrivAddRow(aText);
 	Row& row = myRows[size_t(index)];
 	row.myCallback = aCallback;
-	QG_Button* button = new (std::nothrow) QG_Button(myId, GetGui());
+	QG_Button* button = QG_Button::Create(GetGui(), myId, myLooks ? myLooks->myButtonUpPrefab.GetText() : "", 0.0f,
+		0.0f, myItemWidth, myItemHeight, myLooks ? myLooks->myFont.GetText() : nullptr, "CENTER", "CENTER",
+		myLooks ? myLooks->myButtonInsidePrefab.GetText() : "", myLooks ? myLooks->myButtonDownPrefab.GetText() : "",
+		false, QC_Str<char16_t>(aText ? aText : u""), QC_Str<char>());
 	if (!button)
 		return nullptr;
-	(void)button->QG_Widget::Setup("", 0.0f, 0.0f, myItemWidth, myItemHeight, false,
-		QC_Str<char16_t>(aText ? aText : u""), QC_Str<char>());
-	if (myLooks)
-	{
-		(void)button->SetPrefab(myLooks->myButtonUpPrefab.GetText(), myLooks->myButtonInsidePrefab.GetText(),
-			myLooks->myButtonDownPrefab.GetText());
-		button->myFont = FontNameToIndex(myLooks->myFont.GetText());
-	}
-	button->myHAlign = 2;
-	button->myVAlign = 1;
 	button->SetText(aButtonText);
 	button->SetState(STATE_HIDDEN);
 	row.myButton = button;

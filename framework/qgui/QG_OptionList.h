@@ -1,4 +1,4 @@
-// QG_OptionList ("PLP_OptionList"): a text list whose rows are settings: a
+// QG_OptionList ("QG_OptionList"): a text list whose rows are settings: a
 // label on the left and one control on its right (a check box, a combo box
 // or a push button). The screens fill it in code; the looks of the row
 // controls come from the option list's own definition. Rows are

@@ -1,6 +1,5 @@
 #include "QG_TextList.h"
 
-#include "QC_Ascii.h"
 #include "QC_Debug.h"
 #include "QG_Button.h"
 #include "QG_Event.h"
@@ -11,7 +10,6 @@
 
 #include <cstring>
 #include <cwctype>
-#include <new>
 
 namespace
 {
@@ -55,19 +53,16 @@ namespace
 		return result;
 	}
 
+	// A scroll-bar part: no font, the list's alignment names, pointer flag
+	// and tooltips; it keeps the pointer while pressed.
 	QG_Button* locMakePart(s32 anId, QG_Gui* aGui, const QG_WidgetDefinition& aDefinition, const QC_Str<char>& anUp,
 		const QC_Str<char>& anInside, const QC_Str<char>& aDown)
 	{
-		QG_Button* button = new (std::nothrow) QG_Button(anId, aGui);
-		if (!button)
-			return nullptr;
-		(void)button->QG_Widget::Setup("", 0.0f, 0.0f, 1.0f, 1.0f, aDefinition.myIgnoreEvents, aDefinition.myToolTip,
-			aDefinition.myToolTipRef);
-		(void)button->SetPrefab(anUp.GetText(), anInside.GetText(), aDown.GetText());
-		button->myHAlign = QC_CompareNoCase(aDefinition.myHAlign.GetText(), "CENTER") == 0
-			? 2
-			: (QC_CompareNoCase(aDefinition.myHAlign.GetText(), "RIGHT") == 0 ? 3 : 1);
-		button->myCaptureFlag = true;
+		QG_Button* button = QG_Button::Create(aGui, anId, anUp.GetText(), 0.0f, 0.0f, 1.0f, 1.0f, nullptr,
+			aDefinition.myHAlign.GetText(), aDefinition.myVAlign.GetText(), anInside.GetText(), aDown.GetText(),
+			aDefinition.myIgnoreEvents, aDefinition.myToolTip, aDefinition.myToolTipRef);
+		if (button)
+			button->myCaptureFlag = true;
 		return button;
 	}
 }

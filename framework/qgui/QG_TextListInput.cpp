@@ -108,8 +108,9 @@ void QG_TextList::PrivPage(QG_Device* aDevice)
 void QG_TextList::OnMouseOver(QG_Event& anEvent)
 {
 	QG_Editable::OnMouseOver(anEvent);
+	// An open menu of the list's own takes the pointer.
 	QG_Device* device = anEvent.myDevice;
-	if (!device)
+	if (!device || myContextMenu.HasEntries())
 		return;
 	if (device->WasButtonPressed(0))
 	{

@@ -1,9 +1,11 @@
 #include "QG_TextMarkup.h"
 
+#include "QC_StringUtil.h"
 #include "QG_Font.h"
 #include "QR_Render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -128,13 +130,14 @@ bool QG_ReadMarkupTag(const char16_t* aText, s32 aPosition, s32 aLength, QG_Mark
 			number[i - aPosition - 2] = char(aText[i]);
 		}
 		number[end - aPosition - 2] = 0;
-		char* parsedEnd = nullptr;
-		const f64 value = std::strtod(number, &parsedEnd);
-		if (*parsedEnd != 0 || !locClosingAfter(aText, end + 1, aLength))
+		const char* parsedEnd = nullptr;
+		const f32 value = QC_ParseFloat(number, &parsedEnd);
+		// "nan", "inf" and numbers beyond a float are no brightness.
+		if (*parsedEnd != 0 || !std::isfinite(value) || !locClosingAfter(aText, end + 1, aLength))
 			return false;
 		aTagOut.myKind = QG_MarkupTag::BRIGHTNESS;
 		aTagOut.myLength = end - aPosition + 1;
-		aTagOut.myBrightness = f32(value);
+		aTagOut.myBrightness = value;
 		return true;
 	}
 	if ((kind == u'i' || kind == u'b') && rest >= 8 && aText[aPosition + 2] == u'>'
@@ -209,48 +212,82 @@ namespace
 	}
 }
 
-void QG_AppendStyleChange(const QG_StyledChar& aFrom, const QG_StyledChar& aTo, std::u16string& aOut)
+bool QG_MarkupWriter::PrivSets(s32 aKind, const QG_StyledChar& aStyle)
 {
-	const bool italicFrom = aFrom.myStyle & QG_StyledChar::STYLE_ITALIC;
-	const bool italicTo = aTo.myStyle & QG_StyledChar::STYLE_ITALIC;
-	const bool boldFrom = aFrom.myStyle & QG_StyledChar::STYLE_BOLD;
-	const bool boldTo = aTo.myStyle & QG_StyledChar::STYLE_BOLD;
-	if (italicFrom && !italicTo)
-		locAppend(aOut, "</>");
-	if (boldFrom && !boldTo)
-		locAppend(aOut, "</>");
-	if (aFrom.myColor != 0 && aFrom.myColor != aTo.myColor)
-		locAppend(aOut, "</>");
-	if (aFrom.myBrightness != aTo.myBrightness && aFrom.myBrightness != 1.0f)
-		locAppend(aOut, "</>");
-	if (italicTo && !italicFrom)
-		locAppend(aOut, "<i>");
-	if (boldTo && !boldFrom)
-		locAppend(aOut, "<b>");
-	char text[48];
-	if (aTo.myColor != aFrom.myColor && aTo.myColor != 0)
+	switch (aKind)
 	{
-		std::snprintf(text, sizeof(text), "<#%1X%1X%1X>", (aTo.myColor >> 20) & 0xF, (aTo.myColor >> 12) & 0xF,
-			(aTo.myColor >> 4) & 0xF);
-		locAppend(aOut, text);
-	}
-	if (aTo.myBrightness != aFrom.myBrightness && aTo.myBrightness != 1.0f)
-	{
-		std::snprintf(text, sizeof(text), "<*%1.1f>", f64(aTo.myBrightness));
-		locAppend(aOut, text);
+	case KIND_ITALIC:
+		return (aStyle.myStyle & QG_StyledChar::STYLE_ITALIC) != 0;
+	case KIND_BOLD:
+		return (aStyle.myStyle & QG_StyledChar::STYLE_BOLD) != 0;
+	case KIND_COLOR:
+		return aStyle.myColor != 0;
+	default:
+		return aStyle.myBrightness != 1.0f;
 	}
 }
 
-void QG_AppendStyleClose(const QG_StyledChar& aStyle, std::u16string& aOut)
+bool QG_MarkupWriter::PrivSame(s32 aKind, const QG_StyledChar& aFirst, const QG_StyledChar& aSecond)
 {
-	if (aStyle.myStyle & QG_StyledChar::STYLE_ITALIC)
+	switch (aKind)
+	{
+	case KIND_ITALIC:
+		return ((aFirst.myStyle ^ aSecond.myStyle) & QG_StyledChar::STYLE_ITALIC) == 0;
+	case KIND_BOLD:
+		return ((aFirst.myStyle ^ aSecond.myStyle) & QG_StyledChar::STYLE_BOLD) == 0;
+	case KIND_COLOR:
+		return aFirst.myColor == aSecond.myColor;
+	default:
+		return aFirst.myBrightness == aSecond.myBrightness;
+	}
+}
+
+void QG_MarkupWriter::PrivOpen(s32 aKind, const QG_StyledChar& aStyle, std::u16string& aOut)
+{
+	char text[48];
+	switch (aKind)
+	{
+	case KIND_ITALIC:
+		locAppend(aOut, "<i>");
+		break;
+	case KIND_BOLD:
+		locAppend(aOut, "<b>");
+		break;
+	case KIND_COLOR:
+		std::snprintf(text, sizeof(text), "<#%1X%1X%1X>", (aStyle.myColor >> 20) & 0xF, (aStyle.myColor >> 12) & 0xF,
+			(aStyle.myColor >> 4) & 0xF);
+		locAppend(aOut, text);
+		break;
+	default:
+		std::snprintf(text, sizeof(text), "<*%1.1f>", f64(aStyle.myBrightness));
+		locAppend(aOut, text);
+		break;
+	}
+}
+
+void QG_MarkupWriter::Change(const QG_StyledChar& aTo, std::u16string& aOut)
+{
+	// The outermost open tag that no longer holds; it and every tag above it close.
+	s32 keep = 0;
+	while (keep < myOpenCount && PrivSets(myOpen[keep], aTo) && PrivSame(myOpen[keep], myStyle, aTo))
+		++keep;
+	for (; myOpenCount > keep; --myOpenCount)
 		locAppend(aOut, "</>");
-	if (aStyle.myStyle & QG_StyledChar::STYLE_BOLD)
+	for (s32 kind = 0; kind < KIND_COUNT; ++kind)
+	{
+		if (!PrivSets(kind, aTo) || std::find(myOpen, myOpen + myOpenCount, kind) != myOpen + myOpenCount)
+			continue;
+		PrivOpen(kind, aTo, aOut);
+		myOpen[myOpenCount++] = kind;
+	}
+	myStyle = aTo;
+}
+
+void QG_MarkupWriter::Close(std::u16string& aOut)
+{
+	for (; myOpenCount > 0; --myOpenCount)
 		locAppend(aOut, "</>");
-	if (aStyle.myColor != 0)
-		locAppend(aOut, "</>");
-	if (aStyle.myBrightness != 1.0f)
-		locAppend(aOut, "</>");
+	myStyle = QG_StyledChar();
 }
 
 // --- Measuring and wrapping (QG_Font) ---
@@ -400,15 +437,14 @@ bool QG_Font::WrapText(const char16_t* aText, f32 aWidth, std::vector<QC_Str<cha
 
 	// The lines, each a self-contained markup string.
 	std::u16string line;
-	QG_StyledChar running;
+	QG_MarkupWriter writer;
 	bool openFlag = false;
 	auto finishLine = [&]()
 	{
 		if (tagFlag)
-			QG_AppendStyleClose(running, line);
+			writer.Close(line);
 		aLinesOut.push_back(QC_Str<char16_t>(line.c_str()));
 		line.clear();
-		running = QG_StyledChar();
 		openFlag = false;
 	};
 	for (const QG_StyledChar& styled : chars)
@@ -421,11 +457,7 @@ bool QG_Font::WrapText(const char16_t* aText, f32 aWidth, std::vector<QC_Str<cha
 			continue;
 		}
 		if (tagFlag)
-		{
-			QG_StyledChar next = styled;
-			QG_AppendStyleChange(running, next, line);
-			running = next;
-		}
+			writer.Change(styled, line);
 		line.push_back(styled.myCharacter);
 		openFlag = true;
 	}

@@ -58,7 +58,34 @@ bool QG_IsWhiteSpace(char16_t aCharacter);
 bool QG_ParseStyledText(const char16_t* aText, s32 aLength, std::vector<QG_StyledChar>& aCharsOut);
 // The text without its tags.
 std::u16string QG_StripMarkup(const char16_t* aText, s32 aLength);
-// Appends the markup that changes the style from aFrom to aTo.
-void QG_AppendStyleChange(const QG_StyledChar& aFrom, const QG_StyledChar& aTo, std::u16string& aOut);
-// Appends the closing tags of every style aStyle sets.
-void QG_AppendStyleClose(const QG_StyledChar& aStyle, std::u16string& aOut);
+// Writes styled characters back as markup, one style change at a time. A
+// closing tag ends the innermost open tag, so the writer keeps the tags it
+// opened in their order: a style that ends below others closes those above
+// it first and opens again the ones that still hold. Tags opened together
+// open in the order italic, bold, colour, brightness.
+class QG_MarkupWriter
+{
+public:
+	// Appends the markup that changes the running style to aTo's.
+	void Change(const QG_StyledChar& aTo, std::u16string& aOut);
+	// Appends a closing tag for every open tag; the running style is plain.
+	void Close(std::u16string& aOut);
+
+private:
+	enum : s32
+	{
+		KIND_ITALIC,
+		KIND_BOLD,
+		KIND_COLOR,
+		KIND_BRIGHTNESS,
+		KIND_COUNT,
+	};
+
+	static bool PrivSets(s32 aKind, const QG_StyledChar& aStyle);
+	static bool PrivSame(s32 aKind, const QG_StyledChar& aFirst, const QG_StyledChar& aSecond);
+	static void PrivOpen(s32 aKind, const QG_StyledChar& aStyle, std::u16string& aOut);
+
+	QG_StyledChar myStyle;
+	s32 myOpen[KIND_COUNT] = {}; // kinds of the open tags, the innermost last
+	s32 myOpenCount = 0;
+};

@@ -34,6 +34,7 @@
 #include "QR_RenderDummy.h"
 #include "QR_RenderFactory.h"
 #include "QR_SharedParticleData.h"
+#include "QR_Surface.h"
 #include "QR_TemplateObject.h"
 #include "QR_View.h"
 #include "QS2_AudioDevice.h"
@@ -96,7 +97,10 @@ namespace
 	};
 
 	// The models of data/models placed around the patch (offsets in metres),
-	// each playing its animation in its team colour (0xRRGGBB).
+	// each playing its animation in its team colour (0xRRGGBB) at a pace (a
+	// factor on the rates of the file's motions). The figure's walk cycle
+	// lasts a second: at 0.7 of it the frames the test captures (steps 30,
+	// 90 and 239) catch it in three different poses.
 	struct DS_ModelPlace
 	{
 		const char* myFile;
@@ -104,11 +108,12 @@ namespace
 		f32 myX;
 		f32 myZ;
 		u32 myColor;
+		f32 myPace;
 	};
 	constexpr DS_ModelPlace DS_MODELS[] = {
-		{"models/crate.qrb", "STND", 4.0f, 4.0f, 0xb08040u},
-		{"models/infantry.qrb", "WALK", -4.0f, 4.0f, 0xe0c040u},
-		{"models/wreck.qrb", "STND", 0.0f, 8.0f, 0x8090a0u},
+		{"models/crate.qrb", "STND", 4.0f, 4.0f, 0xb08040u, 1.0f},
+		{"models/infantry.qrb", "WALK", -4.0f, 4.0f, 0xe0c040u, 0.7f},
+		{"models/wreck.qrb", "STND", 0.0f, 8.0f, 0x8090a0u, 1.0f},
 	};
 	// The smoke and fire of the wreck (data/particles).
 	constexpr const char* DS_EFFECT = "particles/wreck_fire";
@@ -116,6 +121,15 @@ namespace
 	// The scorch mark under the wreck: a ground decal of this size (metres)
 	// through surfaces/game/decal.sur, the whole atlas, for ever.
 	constexpr f32 DS_DECAL_SIZE = 6.0f;
+
+	// The harbor lamp: a light that shows only its flare (surfaces/smoke.sur
+	// with the fire texture), hanging above the patch between the crate and
+	// the wreck (offsets in metres), warm, seen from every side.
+	constexpr const char* DS_LAMP_SURFACE = "surfaces/smoke.sur";
+	constexpr const char* DS_LAMP_TEXTURE = "textures/fire.tga";
+	constexpr f32 DS_LAMP_PLACE[3] = {2.0f, 3.5f, 6.0f};
+	constexpr f32 DS_LAMP_RANGE = 16.0f; // the flare's half size is a sixteenth of it
+	constexpr f32 DS_LAMP_COLOR[3] = {1.0f, 0.85f, 0.6f};
 
 	// The movie of the screen's video widget: the movie layer's test clip
 	// (64 x 48, 24 frames at 25 a second), written with FFmpeg's encoder into
@@ -137,7 +151,9 @@ struct DS_Scene::Parts
 {
 	// Renderer
 	bool myRendererFlag = false;
-	QR_View myView{nullptr};
+	QR_Scene myScene; // the lamp
+	QR_View myView{&myScene};
+	QR_Light myLamp;
 	std::vector<QR_MainObject*> myModels;
 	std::vector<s32> myQueuedItems; // per model, at the last step
 	QR_CompoundParticleEmittor* myEffect = nullptr;
@@ -395,7 +411,15 @@ bool DS_Scene::PrivOpenModelsAndEffect()
 		model->SetColor(place.myColor, -1);
 		char id[5] = {};
 		std::memcpy(id, place.myAnimation, 4);
-		if (!model->PlayAnimation(QR_MakeAnimationId(id), -1, false, true))
+		const u32 animation = QR_MakeAnimationId(id);
+		for (u32 b = 0; b < model->myBoneCountAtBind; ++b)
+		{
+			const QR_TemplateBone& bone = model->myTemplate->myBones[b];
+			for (u32 m = 0; m < bone.myMotionCount; ++m)
+				if (bone.myMotions[m].myAnimationId == animation)
+					model->myBones[b].myRates[m] *= place.myPace;
+		}
+		if (!model->PlayAnimation(animation, -1, false, true))
 		{
 			std::fprintf(stderr, "demoscene: the model %s has no animation %s\n", place.myFile, place.myAnimation);
 			return false;
@@ -467,6 +491,20 @@ bool DS_Scene::PrivOpenModelsAndEffect()
 		std::fprintf(stderr, "demoscene: the ground decal could not be added: renderer error %d %s\n",
 			QR_Error::GetLastError(), QR_Error::GetErrorDetails());
 
+	// The lamp's flare (none without a device: its surface is of version 2).
+	parts.myLamp.myType = QR_LIGHT_FLARE_ONLY;
+	parts.myLamp.myPosition[0] = parts.myPatchX + DS_LAMP_PLACE[0];
+	parts.myLamp.myPosition[1] = parts.myPatchHeight + DS_LAMP_PLACE[1];
+	parts.myLamp.myPosition[2] = parts.myPatchZ + DS_LAMP_PLACE[2];
+	parts.myLamp.myRange = DS_LAMP_RANGE;
+	std::copy_n(DS_LAMP_COLOR, 3, parts.myLamp.myColor);
+	parts.myLamp.myFlare = QR_Surface::GetInstanceWithTexture(DS_LAMP_SURFACE, DS_LAMP_TEXTURE);
+	if (parts.myLamp.myFlare)
+		parts.myScene.myLights.push_back(&parts.myLamp);
+	else if (myOptions.myDeviceFlag)
+		std::fprintf(stderr, "demoscene: the lamp's flare %s with %s could not be made: renderer error %d %s\n",
+			DS_LAMP_SURFACE, DS_LAMP_TEXTURE, QR_Error::GetLastError(), QR_Error::GetErrorDetails());
+
 	QR_SharedParticleData* definition = QR_SharedParticleData::GetSharedData(DS_EFFECT);
 	parts.myEffect = dynamic_cast<QR_CompoundParticleEmittor*>(QR_ParticleEmittor::Create(definition));
 	if (definition)
@@ -496,7 +534,8 @@ void DS_Scene::PrivStepModelsAndEffect()
 {
 	// The models pose and queue themselves in the view, the effect spawns and
 	// simulates (on the worker pool when one is set); the view then draws
-	// its queues through the renderer's item drawer.
+	// its queues through the renderer's item drawer, the decal, and last the
+	// lamp's flare.
 	Parts& parts = *myParts;
 	QR_ParticleClock::ourStep = myOptions.myStep;
 	QR_ParticleClock::ourTime = QI_Time::ourCurrentTime;
@@ -523,9 +562,11 @@ void DS_Scene::PrivStepModelsAndEffect()
 			parts.myParticles += child->myNumParticles;
 		parts.myParticlePeak = std::max(parts.myParticlePeak, parts.myParticles);
 	}
+	parts.myView.RenderDepthSorted();
 	parts.myView.RenderObjects();
 	if (parts.myDecalFlag)
 		QR_DecalManager::ourManager->Render(&parts.myView);
+	parts.myView.RenderZFeatherPass(parts.myView.myFlareLights);
 	parts.myView.EndFrame(false);
 }
 
@@ -680,6 +721,7 @@ bool DS_Scene::Finish()
 			std::fprintf(out, "model %s bones %u queued %d\n", DS_MODELS[i].myFile,
 				parts.myModels[i]->myTemplate->myBoneCount, parts.myQueuedItems[i]);
 		std::fprintf(out, "decal %s\n", parts.myDecalFlag ? "on the ground" : "not added");
+		std::fprintf(out, "lamp flare %s\n", parts.myLamp.myFlare ? "made" : "not made");
 		if (parts.myEffect)
 			std::fprintf(out, "effect %s emitters %zu particles %d at most, %d at the end\n", DS_EFFECT,
 				parts.myEffect->myChildren.size(), parts.myParticlePeak, parts.myParticles);
@@ -720,6 +762,9 @@ void DS_Scene::Close()
 	Parts& parts = *myParts;
 	delete parts.myEffect;
 	parts.myEffect = nullptr;
+	parts.myScene.myLights.clear();
+	delete parts.myLamp.myFlare;
+	parts.myLamp.myFlare = nullptr;
 	if (parts.myDecalManagerFlag)
 		QR_DecalManager::Destroy();
 	for (QR_MainObject* model : parts.myModels)

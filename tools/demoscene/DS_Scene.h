@@ -1,8 +1,10 @@
 // DS_Scene: the demo scene of tools/demoscene and bench/bench_render. It loads
 // the demo content of data/ through the real renderer, GUI, sound engine and
 // physics world and steps it at a fixed step: the harbor's ground with
-// debris boxes dropped on it (the physics world), the demo screen with its
-// label and button (the GUI), the scene's sound set (the sound engine,
+// debris boxes dropped on it (the physics world), three models (the figure
+// walking), the wreck's fire and smoke, a scorch decal and a lamp's light
+// flare (the renderer), the demo screen with its label and button (the
+// GUI), the scene's sound set (the sound engine,
 // mixed block by block on demand so that a run gives the same samples every
 // time) and each step's frame, whose caption counts the boxes at rest.
 //

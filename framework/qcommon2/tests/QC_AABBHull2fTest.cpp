@@ -68,6 +68,21 @@ TEST(QC_AABBHull2f, AddBoxDropsWidensOrReplacesPendingBoxes)
 	}
 }
 
+TEST(QC_AABBHull2f, BoxCornersRunCounterClockwiseAndOtherNumbersGiveTheOrigin)
+{
+	const Box box = {1, 2, 3, 4};
+	const struct
+	{
+		s32 corner;
+		P point;
+	} cases[] = {
+		{0, {1, 2}}, {1, {3, 2}}, {2, {3, 4}}, {3, {1, 4}},
+		{4, {0, 0}}, {-1, {0, 0}}, {5, {0, 0}}, {-4, {0, 0}},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(box.GetCorner(c.corner), c.point) << c.corner;
+}
+
 TEST(QC_AABBHull2f, BuildMergesOverlappingBoxesIntoOneOutline)
 {
 	const struct

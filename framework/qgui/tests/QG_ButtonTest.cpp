@@ -160,3 +160,83 @@ TEST_F(QG_ButtonTest, DisabledLookAndImages)
 		"prefab 2 0.0 0.0 512.0 384.0 0xffffffff", "texture 4 0xffffffff"};
 	EXPECT_EQ(myDrawer.myLog, expected);
 }
+
+// Buttons made in code (the parts of lists and combo boxes): the prefab is
+// the background and the up look, the rectangle is in authoring units, a
+// null font draws no text, and the alignment names read "LEFT", "RIGHT" or
+// centre, "TOP", "BOTTOM" or middle, in any case.
+TEST_F(QG_ButtonTest, CodeMadeButtonsTakeTheirLooksFontAndAlignment)
+{
+	myDrawer.myFonts = {"Title"};
+	QG_Button* button = QG_Button::Create(nullptr, 7, "MenuBack", 256.0f, 384.0f, 512.0f, 96.0f, "Title", "LEFT",
+		"TOP", "CornerPlate", "DialogBack", true, QC_Str<char16_t>(u"tip"), QC_Str<char>("ref"));
+	ASSERT_NE(button, nullptr);
+	EXPECT_EQ(button->GetId(), 7);
+	EXPECT_EQ(button->myPrefab, 1);
+	EXPECT_EQ(button->GetPrefab(QG_Button::LOOK_NORMAL), 1);
+	EXPECT_EQ(button->GetPrefab(QG_Button::LOOK_HOVER), 2);
+	EXPECT_EQ(button->GetPrefab(QG_Button::LOOK_SELECTED), 3);
+	EXPECT_EQ(button->myFont, 1);
+	EXPECT_FLOAT_EQ(button->myX, 0.25f);
+	EXPECT_FLOAT_EQ(button->myY, 0.5f);
+	EXPECT_FLOAT_EQ(button->GetWidth(), 0.5f);
+	EXPECT_FLOAT_EQ(button->GetHeight(), 0.125f);
+	EXPECT_TRUE(button->myIgnoreEventsFlag);
+	EXPECT_EQ(std::u16string(button->myToolTip.GetText()), u"tip");
+	EXPECT_STREQ(button->myToolTipRef.GetText(), "ref");
+	delete button;
+
+	struct Case
+	{
+		const char* myHAlign;
+		const char* myVAlign;
+		s32 myH;
+		s32 myV;
+	};
+	const Case cases[] = {
+		{"LEFT", "TOP", 1, 0},
+		{"right", "Bottom", 3, 2},
+		{"CENTER", "CENTER", 2, 1},
+		{"", "MIDDLE", 2, 1},
+		{nullptr, nullptr, 2, 1},
+	};
+	for (const Case& item : cases)
+	{
+		QG_Button* made = QG_Button::Create(nullptr, -1, "", 0.0f, 0.0f, 10.0f, 10.0f, nullptr, item.myHAlign,
+			item.myVAlign, "", "", false, QC_Str<char16_t>(), QC_Str<char>());
+		ASSERT_NE(made, nullptr);
+		EXPECT_EQ(made->myHAlign, item.myH) << (item.myHAlign ? item.myHAlign : "null");
+		EXPECT_EQ(made->myVAlign, item.myV) << (item.myVAlign ? item.myVAlign : "null");
+		EXPECT_EQ(made->myFont, -1);
+		delete made;
+	}
+}
+
+// The image of a button is its normal look's too, optionally inset in the up
+// prefab's border; an empty name removes it, a texture that cannot be loaded
+// fails and leaves none.
+TEST_F(QG_ButtonTest, SetImageSetsTheNormalLookAndTheInset)
+{
+	myDrawer.myTextures = {"blank", "gui/icon.tga"};
+	QG_Button button(1, nullptr);
+	struct Case
+	{
+		const char* myName;
+		bool myInsetFlag;
+		bool myResult;
+		s32 myImage;
+	};
+	const Case cases[] = {
+		{"gui/icon.tga", true, true, 1},
+		{"gui/missing.tga", false, false, -1},
+		{"gui/icon.tga", false, true, 1},
+		{"", true, true, -1},
+	};
+	for (const Case& item : cases)
+	{
+		EXPECT_EQ(button.SetImage(item.myName, item.myInsetFlag), item.myResult) << item.myName;
+		EXPECT_EQ(button.myImage, item.myImage) << item.myName;
+		EXPECT_EQ(button.GetStateImage(QG_Button::LOOK_NORMAL), item.myImage) << item.myName;
+		EXPECT_EQ(button.myImageInsetFlag, item.myInsetFlag) << item.myName;
+	}
+}

@@ -255,6 +255,11 @@ TEST_F(QG_DrawerTest, TextLayoutCases)
 		{u"<#F00>abcdef", 1.0f, "<#F00>abcdef"},
 		{u"<#G00>abcdef</>", 1.0f, "<#G00>abcdef"},
 		{u"<*0.5 abc</>", 1.0f, "<*0.5 abc"},
+		// A brightness that is no finite number is plain text too.
+		{u"<*nan>abc</>", 1.0f, "<*nan>abc"},
+		{u"<*inf>abc</>", 1.0f, "<*inf>abc"},
+		{u"<*-INF>abc</>", 1.0f, "<*-INF>abc"},
+		{u"<*1e39>abc</>", 1.0f, "<*1e39>abc"},
 		// A glyph wider than the whole width is dropped.
 		{u"W", 0.001f, ""},
 		// Ideographs break anywhere, but never before U+3002.
@@ -275,6 +280,54 @@ TEST_F(QG_DrawerTest, TextLayoutCases)
 	EXPECT_FALSE(QG_CanBreakBetween(u'\u300C', u'\u4E00'));
 }
 
+// Wrapped lines keep every character's style whatever the nesting: a style
+// that ends under another one (italic opened inside a colour, a colour
+// changed under italic) closes the tags above it and opens again what still
+// holds, since a closing tag ends the innermost one. Each text is wrapped at
+// widths from two of its widest glyphs to the whole text (so that a line
+// holds a word, long enough for its tags to count), and the styles of its
+// visible characters, read back from the lines, must be those of the text.
+TEST_F(QG_DrawerTest, WrappedLinesKeepTheStylesOfTheirCharacters)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	QG_Font* font = Font("Big");
+	ASSERT_NE(font, nullptr);
+	const char16_t* const texts[] = {
+		u"<#F80>xx <i>yy zz</> ww</>",
+		u"<i><#F80>aa bb</> cc dd</>",
+		u"<#F80>aa <i>bb <#0F0>cc dd</> ee</> ff</>",
+		u"<b><i>aa bb</> cc <*0.5>dd ee</> ff</>",
+		u"<*0.5>aa <#00F>bb <i>cc</> dd</> ee</>",
+	};
+	auto visibleStyles = [](const char16_t* aText)
+	{
+		std::vector<QG_StyledChar> chars;
+		(void)QG_ParseStyledText(aText, s32(std::char_traits<char16_t>::length(aText)), chars);
+		std::string styles;
+		for (const QG_StyledChar& styled : chars)
+			if (!QG_IsWhiteSpace(styled.myCharacter))
+				styles += QG_TestFormat("%c:%d:%08x:%.1f ", char(styled.myCharacter), styled.myStyle, styled.myColor,
+					double(styled.myBrightness));
+		return styles;
+	};
+	const f32 glyph = font->GetTextWidth(u"W", -1, true);
+	for (const char16_t* text : texts)
+	{
+		const std::string expected = visibleStyles(text);
+		const std::string name = QG_DrawerJoin({QC_Str<char16_t>(text)});
+		const f32 whole = font->GetTextWidth(text, -1, true);
+		for (f32 width = glyph * 2.1f; width < whole * 1.1f; width += glyph * 0.25f)
+		{
+			std::vector<QC_Str<char16_t>> lines;
+			ASSERT_TRUE(font->WrapText(text, width, lines, 0));
+			std::string styles;
+			for (const QC_Str<char16_t>& line : lines)
+				styles += visibleStyles(line.GetText());
+			EXPECT_EQ(styles, expected) << name << " at " << width << ": " << QG_DrawerJoin(lines);
+		}
+	}
+}
+
 // Colours of drawn glyphs: a colour tag, brightness, the font colour.
 TEST_F(QG_DrawerTest, MarkupColoursTheGlyphs)
 {
@@ -293,6 +346,12 @@ TEST_F(QG_DrawerTest, MarkupColoursTheGlyphs)
 		{u"<*0.5>a</>b", 0x80FF8040u, -1.0f, {0x807F4020u, 0x80FF8040u}},
 		{u"<#F00>ab", 0xFF00FF00u, -1.0f, std::vector<u32>(8, 0xFF00FF00u)},
 		{u"ab", 0x00000000u, 0.5f, {0x7FFFFFFFu, 0x7FFFFFFFu}},
+		// A scale above 1 saturates at opaque rather than wrapping round.
+		{u"ab", 0x80FFFFFFu, 1.5f, {0xC0FFFFFFu, 0xC0FFFFFFu}},
+		{u"ab", 0x80FFFFFFu, 2.0f, {0xFFFFFFFFu, 0xFFFFFFFFu}},
+		{u"ab", 0xFFFFFFFFu, 1e9f, {0xFFFFFFFFu, 0xFFFFFFFFu}},
+		// A brightness that is no number draws as the characters it is.
+		{u"<*nan>a</>", 0xFF808080u, -1.0f, std::vector<u32>(7, 0xFF808080u)},
 	};
 	for (const Case& item : cases)
 	{
@@ -730,6 +789,42 @@ SkinFile mySkinFile
 	for (const Case& item : cases)
 		EXPECT_NE(QG_ReferenceCoverage(serif.c_str(), pixels, item.myCharacter),
 			QG_ReferenceCoverage(sans, pixels, item.myCharacter));
+	QG_GuiDrawer::Destroy();
+	QC_ImageFactory::Destroy();
+}
+
+// Skin numbers beyond their types: a font size and colours written with an
+// exponent read as integers the way the data layer reads them (their
+// leading digits),
+// and a prefab whose corners are no number or beyond an integer loads and
+// draws (its vertices are whatever the float arithmetic gives). No
+// conversion of such a number to an integer is undefined, which the
+// sanitizer build checks.
+TEST(QG_SkinNumbersTest, NumbersBeyondTheirTypesLoadAndDraw)
+{
+	QG_DumpRender render;
+	QG_FixtureFolder folder;
+	ASSERT_TRUE(folder.CompileSource("wild",
+		QG_TEST_SKIN("Wild", QG_TEST_PREFAB("Plain", 0, 0, 16, 16) QG_TEST_PREFAB("Nan", 0, 0, nan, 16)
+				QG_TEST_PREFAB("Far", -1e30, 0, 1e30, 16),
+			"			myFontData\n			{\n				PLP_FontFace Main\n				{\n				}\n			}\n"
+			"			myFonts\n			{\n				PLP_SkinFont Big\n				{\n"
+			"					mySize 96e10\n					myColorRed 255e10\n					myColorGreen -1e10\n"
+			"					myColorBlue 7\n				}\n			}\n")));
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	QG_GuiDrawer::SetInstance(nullptr);
+	QG_GuiDrawer* drawer = QG_GuiDrawer::Create("wild.ice");
+	ASSERT_NE(drawer, nullptr);
+	ASSERT_NE(drawer->GetFont(0), nullptr);
+	EXPECT_EQ(drawer->GetFont(0)->GetColor(), 0xFFFFFF07u);
+	EXPECT_GT(drawer->GetFontLineHeight(0), 0.0f);
+	const f32 rect[4] = {0.25f, 0.25f, 0.5f, 0.5f};
+	for (const char* name : {"Nan", "Far"})
+		drawer->DrawPrefab(rect, drawer->GetPrefabIndex(name), 0xFFFFFFFFu);
+	drawer->PrintText(0, rect, u"Ab", rect, 0, -1.0f, true, false);
+	render.myDump.clear();
+	drawer->Flush();
+	EXPECT_NE(render.myDump.find("draw"), std::string::npos);
 	QG_GuiDrawer::Destroy();
 	QC_ImageFactory::Destroy();
 }

@@ -30,7 +30,7 @@ namespace
 		"					myXPos 600\n					myYPos 200\n					myWidth 200\n					myHeight 30\n" QG_EDIT_LIST_LOOKS
 		"					myButtonUpPrefab Field\n					myListHeight 0\n"
 		"				}\n"
-		"				PLP_OptionList Options\n				{\n"
+		"				QG_OptionList Options\n				{\n"
 		"					myXPos 100\n					myYPos 400\n					myWidth 500\n					myHeight 200\n" QG_EDIT_LIST_LOOKS
 		"					myItemWidth 150\n					myItemHeight 30\n					myItemSpacing 6\n"
 		"					myCheckBoxWidth 24\n					myCheckBoxHeight 24\n"

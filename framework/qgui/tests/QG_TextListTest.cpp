@@ -131,6 +131,38 @@ TEST_F(QG_EditWidgetTest, ContextMenusGetTheLineAndColumnUnderThePointer)
 	EXPECT_FALSE(list->OnContextMenu(again));
 }
 
+// While its context menu holds entries the list leaves the pointer to the
+// menu: a click on a line selects nothing and the wheel scrolls nothing.
+// Without entries the same frame selects the line.
+TEST_F(QG_EditWidgetTest, AListWithMenuEntriesLeavesThePointerToTheMenu)
+{
+	ASSERT_NO_FATAL_FAILURE(LoadGui(EDIT_LIST_GUI, {"Chat"}));
+	QG_TextList* list = Widget<QG_TextList>("Chat");
+	ASSERT_NE(list, nullptr);
+	for (s32 i = 0; i < 20; ++i)
+		(void)list->AddItem(0xFF000000u, i, u"item");
+	ASSERT_TRUE(list->IsScrollable());
+	const f32 rowY = 100.0f + 5.0f + 1.5f * list->GetLineHeight() * 768.0f;
+	(void)list->myContextMenu.AddItem(u"Copy", 1, true);
+	for (bool entriesFlag : {true, false})
+	{
+		if (!entriesFlag)
+			list->myContextMenu.Close();
+		list->SetScrollPosition(0);
+		myDevice.Frame(150, rowY, false, false, 1);
+		QG_Event wheel(myManager, &myDevice);
+		list->OnMouseOver(wheel);
+		EXPECT_EQ(list->myScrollPos, entriesFlag ? 0 : 1) << entriesFlag;
+		list->SetScrollPosition(0);
+		myDevice.Frame(150, rowY, true, false);
+		QG_Event press(myManager, &myDevice);
+		list->OnMouseOver(press);
+		myDevice.Frame(150, rowY, false, false);
+		EXPECT_EQ(list->GetSelectedIndex(), entriesFlag ? -1 : 1) << entriesFlag;
+		EXPECT_EQ((press.myFlags & QG_Event::FLAG_SELECTION_CHANGED) != 0, !entriesFlag) << entriesFlag;
+	}
+}
+
 // The pointer: a click selects a line once (one select sound, the selection
 // flag), the down button scrolls at the press, after 0.25 s and then every
 // 0.1 s while held, the wheel scrolls a line, the track pages V - 1 lines, a

@@ -14,6 +14,7 @@
 #include "QR_FrameScratch.h"
 #include "QR_GlApi.h"
 #include "QR_GlContext.h"
+#include "QR_Mesh.h"
 #include "QR_GlShaderBridge.h"
 #include "QR_GlShaderCompiler.h"
 #include "QR_RenderFactory.h"
@@ -81,9 +82,13 @@ QR_RenderD3D10::QR_RenderD3D10()
 QR_RenderD3D10::~QR_RenderD3D10()
 {
 	ourShuttingDownFlag = true;
-	// The null texture's device data goes while this back end can free it.
-	if (myNullTexture && ourContext && ourContext->MakeCurrent())
+	// The null texture goes while this back end can take its device data
+	// (the shared layer's destructor would reach a half-destroyed renderer);
+	// after the window's context went, its GL objects went with it.
+	if (myNullTexture)
 	{
+		if (ourContext)
+			(void)ourContext->MakeCurrent();
 		myNullTexture->Release();
 		myNullTexture = nullptr;
 	}
@@ -333,6 +338,7 @@ void QR_RenderD3D10::ReleaseDX(bool aFullFlag)
 	QR_RenderD3D::ReleaseDX(aFullFlag);
 	if (ourContext && ourContext->MakeCurrent())
 	{
+		QR_Mesh::ReleaseAll();
 		QR_VertexShader::ReleaseAll();
 		ReleaseAllOcclusionQueries();
 		ReleaseAllBuffers();
@@ -381,7 +387,7 @@ bool QR_RenderD3D10::BeginScene()
 	if (myCurrentScreen > 0)
 		return true; // an extra screen keeps the device state
 	ClearDeviceState();
-	++myFrameCount;
+	AdvanceFrame();
 	QR_FrameScratch::Reset();
 	auto forget = [](QR_VertexBuffer* aBuffer) {
 		if (aBuffer && !aBuffer->myStaticFlag)

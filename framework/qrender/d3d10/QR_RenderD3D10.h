@@ -308,7 +308,18 @@ public:
 
 	// --- Render states, targets, constants ---
 	bool SetRenderStates(const QR_RenderStates& aStates, s32 aMask) override;
+	// The back buffer (null) gets the extra depth target as its second colour
+	// target while that is on; a texture is bound without it.
 	[[nodiscard]] bool SetRenderTarget(QR_Texture* aTexture, bool aUseDepthFlag, bool aForceFlag) override;
+	// The second target of the back buffer that the passes' depth variants
+	// write the depth into (the renderer's depth texture, normally); true.
+	bool SetExtraDepthTarget(QR_Texture* aTexture);
+	// Turns the extra depth target on or off and binds the current target
+	// again; false when it is asked on without a target set.
+	bool EnableExtraDepthTarget(bool anOnFlag);
+	// Binds the surface of nothing (colour 0xff000000, the current time, the
+	// whole pass).
+	void SetNullSurface();
 	bool SetWireframe(bool anOnFlag) override;
 	void SetAntialiasedLines(bool anOnFlag) override;
 	void SetScissorRect(bool anEnableFlag, s32 aX, s32 aY, s32 aWidth, s32 aHeight) override;
@@ -363,6 +374,7 @@ public:
 	static inline bool ourVertexFogFlag = false;
 	// The extra depth target is on: passes draw with their depth variant.
 	bool myExtraDepthTargetOnFlag = false;
+	QR_Texture* myExtraDepthTarget = nullptr;
 	std::unique_ptr<QR_D3D10Shader> myFallbackPixelShader;
 	bool myFallbackTriedFlag = false;
 	// Stage samplers a pass can bind (the shadow's per-stage arrays).
@@ -486,7 +498,6 @@ public:
 	std::map<std::string, void*> myCursors; // by image name; null: no image
 	std::string myLastCursorName;
 	u32 myCursorCalls = 0;
-	s32 myCursorDisplayCount = 0;
 	u32 myReadbackBuffer = 0; // ReadBackBufferBGR's pixel buffer
 	s32 myReadbackWidth = 0;
 	s32 myReadbackHeight = 0;
@@ -563,7 +574,6 @@ public:
 	f32 myViewportDepth[2] = {0.0f, 1.0f};
 	bool myAntialiasedFlag = false;
 	bool myInternalDraw = false; // the clear and copy passes bound their own states
-	u32 myFrameCount = 0;
 	// The bound target: the framebuffer (the back buffer's or a target
 	// texture's) and whether it has depth.
 	u32 myCurrentTargetFramebuffer = 0;

@@ -195,23 +195,26 @@ void QR_RenderD3D10::Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDept
 			f32(aColor & 0xff) / 255.0f, f32(aColor >> 24) / 255.0f};
 		glClearBufferfv(GL_COLOR, 0, colour);
 	}
-	if (!myCurrentDepthFlag)
+	// A target bound without depth (a colour-only texture) leaves the
+	// screen's depth and stencil to clear.
+	const u32 depthFramebuffer = myCurrentDepthFlag ? myCurrentTargetFramebuffer : myBackBufferFramebuffer;
+	if (!depthFramebuffer)
 		return;
-	const s32 knownStencil = PrivKnownStencil(myCurrentTargetFramebuffer);
+	const s32 knownStencil = PrivKnownStencil(depthFramebuffer);
 	if ((aFlags & QR_CLEAR_DEPTH) && (aFlags & QR_CLEAR_STENCIL))
 	{
-		glClearBufferfi(GL_DEPTH_STENCIL, 0, aDepth, GLint(aStencil & 0xff));
-		PrivSetKnownStencil(myCurrentTargetFramebuffer, s32(aStencil & 0xff));
+		glClearNamedFramebufferfi(depthFramebuffer, GL_DEPTH_STENCIL, 0, aDepth, GLint(aStencil & 0xff));
+		PrivSetKnownStencil(depthFramebuffer, s32(aStencil & 0xff));
 	}
 	else if ((aFlags & QR_CLEAR_DEPTH) && knownStencil >= 0)
-		glClearBufferfi(GL_DEPTH_STENCIL, 0, aDepth, knownStencil);
+		glClearNamedFramebufferfi(depthFramebuffer, GL_DEPTH_STENCIL, 0, aDepth, knownStencil);
 	else if (aFlags & QR_CLEAR_DEPTH)
-		glClearBufferfv(GL_DEPTH, 0, &aDepth);
+		glClearNamedFramebufferfv(depthFramebuffer, GL_DEPTH, 0, &aDepth);
 	else if (aFlags & QR_CLEAR_STENCIL)
 	{
 		const GLint stencil = GLint(aStencil & 0xff);
-		glClearBufferiv(GL_STENCIL, 0, &stencil);
-		PrivSetKnownStencil(myCurrentTargetFramebuffer, stencil);
+		glClearNamedFramebufferiv(depthFramebuffer, GL_STENCIL, 0, &stencil);
+		PrivSetKnownStencil(depthFramebuffer, stencil);
 	}
 }
 

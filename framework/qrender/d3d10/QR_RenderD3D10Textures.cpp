@@ -403,6 +403,14 @@ void QR_RenderD3D10::ReleaseTexture(QR_Texture* aTexture)
 		PrivUnbindTexture(aTexture, data ? data->myView : 0);
 	if (!data)
 		return;
+	if (myExtraDepthTarget == aTexture)
+	{
+		// Not written once its texture is gone: it must be set again.
+		myExtraDepthTarget = nullptr;
+		myExtraDepthTargetOnFlag = false;
+		if (!myRenderTarget)
+			(void)SetRenderTarget(nullptr, true, true);
+	}
 	if (myRenderTarget == aTexture)
 		(void)SetRenderTarget(nullptr, true, true);
 	if (!data->myCubeName.empty())
@@ -568,6 +576,17 @@ bool QR_RenderD3D10::SetRenderTarget(QR_Texture* aTexture, bool aUseDepthFlag, b
 	{
 		if (!aForceFlag && !myRenderTarget && myCurrentTargetFramebuffer == myBackBufferFramebuffer)
 			return true;
+		// The extra depth target rides on the back buffer as its second
+		// colour target (the depth variants' second output).
+		const QR_D3D10_Texture* extra =
+			myExtraDepthTargetOnFlag && myExtraDepthTarget ? GetTextureData(myExtraDepthTarget) : nullptr;
+		const u32 extraTexture = extra ? extra->myTexture : 0;
+		if (myBackBufferFramebuffer)
+		{
+			glNamedFramebufferTexture(myBackBufferFramebuffer, GL_COLOR_ATTACHMENT1, extraTexture, 0);
+			const GLenum buffers[2] = {GL_COLOR_ATTACHMENT0, extraTexture ? GLenum(GL_COLOR_ATTACHMENT1) : GLenum(GL_NONE)};
+			glNamedFramebufferDrawBuffers(myBackBufferFramebuffer, 2, buffers);
+		}
 		glBindFramebuffer(GL_FRAMEBUFFER, myBackBufferFramebuffer);
 		myCurrentTargetFramebuffer = myBackBufferFramebuffer;
 		myCurrentDepthFlag = true;
@@ -609,6 +628,28 @@ bool QR_RenderD3D10::SetRenderTarget(QR_Texture* aTexture, bool aUseDepthFlag, b
 	myCurrentDepthFlag = framebuffer == data->myDepthFramebuffer;
 	myRenderTarget = aTexture;
 	return true;
+}
+
+bool QR_RenderD3D10::SetExtraDepthTarget(QR_Texture* aTexture)
+{
+	myExtraDepthTarget = aTexture;
+	return true;
+}
+
+bool QR_RenderD3D10::EnableExtraDepthTarget(bool anOnFlag)
+{
+	if (anOnFlag == myExtraDepthTargetOnFlag)
+		return true;
+	if (anOnFlag && !myExtraDepthTarget)
+		return false;
+	myExtraDepthTargetOnFlag = anOnFlag;
+	(void)SetRenderTarget(myRenderTarget, true, true);
+	return true;
+}
+
+void QR_RenderD3D10::SetNullSurface()
+{
+	SetObjectConstants(nullptr, 0xff000000u, -1.0f, -1);
 }
 
 bool QR_RenderD3D10::LockTexture(QR_Texture* aTexture, void** aPointerOut, s32* aPitchOut, s32 aLevel)

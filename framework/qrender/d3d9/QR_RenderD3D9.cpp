@@ -16,6 +16,7 @@
 #include "QR_Texture.h"
 #include "QR_VertexShaderKey.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -162,22 +163,40 @@ void QR_RenderD3D9::SetDeviceDefines(s32 aPixelShaderVersion)
 	SetQualityDefines();
 }
 
+bool QR_RenderD3D9::ApplyCapsOverrides(QR_DeviceCaps& aCaps)
+{
+	u32 vendor = 0;
+	u32 device = 0;
+	if (!QR_ReadDrmDeviceIds(ourDrmFolder, vendor, device))
+		return true;
+	if (QR_ReadCapsOverrides(vendor, aCaps, device, 0, 0) || QR_Error::GetLastError() != QR_CAPS_ERROR_HALT)
+		return true;
+	QC_ERROR("TECHTEAM: qrendercaps.txt refuses the graphics card 0x%x 0x%x", vendor, device);
+	return false;
+}
+
 bool QR_RenderD3D9::SetupDevice9()
 {
-	if (!ChooseDeviceSettings() || !SetupDevice())
+	QR_DeviceCaps caps;
+	caps.myMaxVertexShaderVersion = DEVICE_SHADER_VERSION;
+	caps.myMaxPixelShaderVersion = DEVICE_SHADER_VERSION;
+	if (!ApplyCapsOverrides(caps) || !ChooseDeviceSettings() || !SetupDevice())
 		return false;
 	auto capped = [](s32 aCap) {
 		const s32 version = aCap < DEVICE_SHADER_VERSION ? aCap : s32(DEVICE_SHADER_VERSION);
 		return version >= QR_VertexShaderSettings::VERSION_1_1 ? version : 0;
 	};
-	myVertexShaderVersion = capped(mySettings.myVertexShaderVersionCap);
-	myPixelShaderVersion = capped(mySettings.myPixelShaderVersionCap);
+	// The file's maxima lower the settings' caps.
+	const s32 vertexCap = std::min(mySettings.myVertexShaderVersionCap, caps.myMaxVertexShaderVersion);
+	const s32 pixelCap = std::min(mySettings.myPixelShaderVersionCap, caps.myMaxPixelShaderVersion);
+	myVertexShaderVersion = capped(vertexCap);
+	myPixelShaderVersion = capped(pixelCap);
 	GLint maxSize = 0;
 	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
 	myMaxTextureSize = maxSize > 0 ? maxSize : myMaxTextureSize;
 	myMaxTextureAspectRatio = 2048; // GL sets no limit of its own
 	mySupportsDXT5Flag = D3D9HasS3tc();
-	FillVertexShaderSettings9(mySettings.myVertexShaderVersionCap);
+	FillVertexShaderSettings9(vertexCap);
 	SetDeviceDefines(myPixelShaderVersion);
 	myStateCache9.Reset();
 	if (mySettings.myFullscreen)

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "QR_D3D9StateCache.h"
+#include "QR_RenderCaps.h"
 #include "QR_RenderD3D10.h"
 
 class QR_RenderD3D9 : public QR_RenderD3D10
@@ -45,6 +46,14 @@ public:
 	// to the caps, 0 below 1.1; the GL texture size; block-compressed files
 	// with GL's S3TC formats), the generators' limits and the shader defines.
 	[[nodiscard]] bool SetupDevice9();
+	// The capability override file "qrendercaps.txt" for the graphics card
+	// (its PCI ids from ourDrmFolder; the driver version is not known here
+	// and reads as 0): lowers the maximum shader versions of aCaps; false
+	// only when the file refuses the card ("HALT", renderer error 30). No
+	// card or no file leaves aCaps as detected.
+	[[nodiscard]] static bool ApplyCapsOverrides(QR_DeviceCaps& aCaps);
+	// Where the DRM cards are listed (tests point it elsewhere).
+	static inline const char* ourDrmFolder = "/sys/class/drm";
 	// Applies the mode, bit depth, multisample and depth-format choices to
 	// mySettings; false with renderer error 24 (no mode, no presentation
 	// interval) or 14 (no multisample level, no depth format).

@@ -81,7 +81,8 @@ public:
 	// The light type whose variant a pass set draws (QR_SurfaceLightType); -1
 	// none. The views set it while they draw the passes of one light.
 	static inline s32 ourNamedPassSelector = -1;
-	// The renderer's clock in seconds, used for a negative time.
+	// The renderer's clock in seconds, used for a negative time: the frame
+	// clock's time (QI_Time::ourCurrentTime) latched by AdvanceFrame.
 	static inline f32 ourRendererTime = 0.0f;
 	static inline f32 ourStagingRegisters[STAGING_REGISTERS][4] = {};
 
@@ -118,6 +119,10 @@ public:
 	// Restores a pending device first (see the class comment); false only
 	// when BeginScene fails.
 	[[nodiscard]] bool BeginDraw(bool aBeginSceneFlag) override;
+	// One rendered frame begins (the back ends' BeginScene of the main
+	// screen): the renderer frame counter (QR_MainObject::ourRenderFrame) goes
+	// one on and the renderer's clock takes the frame clock's time.
+	static void AdvanceFrame();
 	void EndDraw(bool anEndSceneFlag) override;
 	// A filled rectangle {x, y, width, height} in pixels of ARGB colour
 	// through the dynamic vertex buffer, colour writes limited to
@@ -170,6 +175,13 @@ public:
 		s32 aVirtualLeft, s32 aVirtualTop, bool aBorderlessFlag) const;
 
 	bool myLockCheckFlag = false; // the back ends verify each locked pointer
+	// The pointer's display count (shown while at least 0): Init lowers it
+	// when it hides the pointer over its own popup window, the back ends'
+	// ShowCursor moves it by one.
+	s32 myCursorDisplayCount = 0;
+	// Init succeeded (with or without a device window) and no full release
+	// followed: a second Init is refused.
+	bool myInitDoneFlag = false;
 	QR_Texture* myNullTexture = nullptr; // "NULL", 4 x 4 opaque black
 	s32 mySavedWindowLeft = 0; // the parent's position before fullscreen
 	s32 mySavedWindowTop = 0;

@@ -4,7 +4,9 @@
 
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QI_Time.h"
 #include "QR_Error.h"
+#include "QR_MainObject.h"
 #include "QR_ParticleRender.h"
 #include "QR_RenderStates.h"
 #include "QR_WrapperVertexShaders.h"
@@ -76,6 +78,7 @@ bool QR_RenderD3D::PrivCreateDeviceWindow(QR_RenderSettings& aSettings)
 	if (!myWindow)
 		return PrivWindowProblem("creating the popup window");
 	ourWindows->HideCursor();
+	--myCursorDisplayCount;
 	return true;
 }
 
@@ -83,7 +86,7 @@ bool QR_RenderD3D::Init(QR_RenderSettings& aSettings)
 {
 	EnterDeviceLock();
 	bool resultFlag = false;
-	if (myWindow)
+	if (myWindow || myInitDoneFlag)
 		PrivWindowProblem("a device window exists already");
 	else
 	{
@@ -112,7 +115,10 @@ bool QR_RenderD3D::Init(QR_RenderSettings& aSettings)
 				resultFlag = QR_Render::Init(aSettings)
 					&& (ourRenderer != this || !myParticleBatcher || myParticleBatcher->Setup());
 				if (resultFlag)
+				{
 					ourResourcesValidFlag = true;
+					myInitDoneFlag = true;
+				}
 			}
 		}
 	}
@@ -177,6 +183,12 @@ void QR_RenderD3D::PrivRestoreDevice()
 		ourWindows->ReleaseCursorClip();
 }
 
+void QR_RenderD3D::AdvanceFrame()
+{
+	++QR_MainObject::ourRenderFrame;
+	ourRendererTime = QI_Time::ourCurrentTime.load();
+}
+
 bool QR_RenderD3D::BeginDraw(bool aBeginSceneFlag)
 {
 	EnterDeviceLock();
@@ -223,10 +235,14 @@ bool QR_RenderD3D::FillRect(const s32 aRect[4], u32 aColor, s32 aColorWriteMask)
 	states.myDestBlend = QR_BLEND_ZERO;
 	(void)SetRenderStates(states, QR_RENDERSTATES_ALL);
 	// The screen-space entry of the default shader draws pre-transformed
-	// vertices.
+	// vertices; its constants (the screen's scale) go with it.
 	if (QR_VertexShader* shader = QR_VertexShader::GetDefaultShader(); shader && myDefaultShaders[3])
+	{
 		shader->Activate(myDefaultShaders[3]);
-	SetObjectConstants(nullptr, 0xff000000u, -1.0f, -1);
+		shader->SetConstants(nullptr);
+	}
+	// The surface of nothing shows c0: the fill's colour.
+	SetObjectConstants(nullptr, aColor, -1.0f, -1);
 
 	// Four vertices {x, y, z, w, colour} of 20 bytes, as a strip.
 	struct FillVertex

@@ -7,6 +7,7 @@
 #include "QC_Debug.h"
 #include "QC_Fatal.h"
 #include "QR_Error.h"
+#include "QR_Mesh.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
 
@@ -17,6 +18,8 @@ namespace
 		ERROR_SHADER = 3,
 		HEIGHT_MAP_FLAGS = 2062,
 		DEPTH_TEXTURE_FLAGS = 1280,
+		DEPTH_TEXTURE_FORMAT_32 = 41, // R32_FLOAT
+		DEPTH_TEXTURE_FORMAT_16 = 54, // R16_FLOAT
 		HEIGHT_MAP_SIZE = 4,
 	};
 
@@ -30,8 +33,8 @@ namespace
 
 bool QR_RenderD3D::PrivReloadResources(const char* aFunction)
 {
-	// Meshes reload after the surfaces once the mesh code exists; the resource
-	// callbacks (custom shaders) come last.
+	// The meshes after the surfaces (their keys follow the vertex shaders'
+	// new limits); the resource callbacks (custom shaders) come last.
 	if (!ReloadAllOcclusionQueries())
 		return PrivReloadFailed(aFunction, "ReloadAllOcclusionQueries");
 	if (!QR_VertexShader::ReloadAll())
@@ -42,6 +45,8 @@ bool QR_RenderD3D::PrivReloadResources(const char* aFunction)
 		return PrivReloadFailed(aFunction, "QR_Texture::ReloadAll");
 	if (!QR_Surface::ReloadAll())
 		return PrivReloadFailed(aFunction, "QR_Surface::ReloadAll");
+	if (!QR_Mesh::ReloadAll())
+		return PrivReloadFailed(aFunction, "QR_Mesh::ReloadAll");
 	if (!CallResourceCallbacksRecreated())
 		return false;
 	ourResourcesValidFlag = true;
@@ -76,7 +81,10 @@ bool QR_RenderD3D::Resize(s32 aX, s32 aY, s32 aWidth, s32 aHeight)
 	QR_RenderSettings& settings = mySettings;
 	if (aWidth == settings.myWidth && aHeight == settings.myHeight)
 	{
-		if ((aX != settings.myWindowX || aY != settings.myWindowY) && ourWindows && myWindow)
+		// A window system without child windows presents into the parent
+		// itself: the parent is the application's and stays where it is.
+		if ((aX != settings.myWindowX || aY != settings.myWindowY) && ourWindows && myWindow
+			&& myWindow != myParentWindow)
 		{
 			QR_WindowPlacement placement;
 			placement.myKeepSizeFlag = true;
@@ -129,7 +137,8 @@ bool QR_RenderD3D::Resize(s32 aX, s32 aY, s32 aWidth, s32 aHeight)
 				device.myWidth = monitor.Width();
 				device.myHeight = monitor.Height();
 			}
-			ourWindows->PlaceWindow(myWindow, device);
+			if (myWindow != myParentWindow)
+				ourWindows->PlaceWindow(myWindow, device);
 		}
 		PrivPaintReloadMessage(aWidth, aHeight, false);
 		resultFlag = PrivReloadResources("QR_RenderD3D::Resize");
@@ -153,12 +162,19 @@ bool QR_RenderD3D::SetupDX()
 	{
 		if (!myDepthTexture)
 		{
+			// One floating-point channel: 32 bits, or 16 with "depthtex16".
 			const bool depth16Flag = QC_CommandLine::IsPresent("depthtex16");
 			QR_TexturePicture picture;
 			picture.myWidth = mySettings.myWidth;
 			picture.myHeight = mySettings.myHeight;
 			picture.myBitsPerPixel = depth16Flag ? 16 : 32;
+			picture.myParameter = depth16Flag ? DEPTH_TEXTURE_FORMAT_16 : DEPTH_TEXTURE_FORMAT_32;
 			myDepthTexture = QR_Texture::GetTexture("pl_depthtexture", nullptr, 1, DEPTH_TEXTURE_FLAGS, &picture, -1);
+			if (!myDepthTexture)
+			{
+				QC_ERROR("TECHTEAM: The depth texture pl_depthtexture cannot be created");
+				return false;
+			}
 		}
 	}
 	else if (!myHeightMapTexture)
@@ -182,6 +198,8 @@ void QR_RenderD3D::ReleaseDX(bool aFullFlag)
 		delete myNullSurfaceInstance;
 		myNullSurfaceInstance = nullptr;
 	}
+	if (aFullFlag)
+		myInitDoneFlag = false;
 	for (QR_Texture** texture : {&myHeightMapTexture, &myDepthTexture})
 	{
 		if (*texture)

@@ -219,10 +219,14 @@ bool QR_Font::PrivGenerate()
 	{
 		const s32 index = s32(myPages.size());
 		QC_Str<char> name;
+		// The texture cache shares textures by name: the glyph list is part
+		// of it, or a font of the same face and height with other glyphs
+		// would show this one's pages.
 		if (aLastFlag)
-			name.Format("generated_font_%s_%d_%d", myFaceName.GetText(), myPixelHeight, index);
+			name.Format("generated_font_%s_%s_%d_%d", myFaceName.GetText(), myGlyphListName.GetText(), myPixelHeight,
+				index);
 		else
-			name.Format("%s_%d__%d", myFaceName.GetText(), myPixelHeight, index);
+			name.Format("%s_%s_%d__%d", myFaceName.GetText(), myGlyphListName.GetText(), myPixelHeight, index);
 		QR_TexturePicture picture;
 		picture.myWidth = pageSize;
 		picture.myHeight = pageSize;

@@ -70,7 +70,9 @@ public:
 	// printf-style, cut to FORMAT_SIZE - 1 characters.
 	QC_PRINTF_FORMAT(4, 5) void DrawTextFormat(f32 aX, f32 aY, const char* aFormat, ...);
 
-	// The names of the page textures, first to last.
+	// The names of the page textures, first to last: "<face>_<glyph list>_
+	// <height>__<page>", the last "generated_font_<face>_<glyph list>_
+	// <height>_<page>" (normalised names).
 	const std::vector<QC_Str<char>>& GetPageNames() const { return myPageNames; }
 	s32 GetPageCount() const { return s32(myPages.size()); }
 	QR_SurfaceInstance* GetPage(s32 anIndex) const { return myPages[size_t(anIndex)]; }

@@ -392,7 +392,10 @@ QC_Vector3f QR_MathUtil::ScreenToWorldDirection(float aU, float aV)
 	// 5 and 4 pixels move the pick point off the cursor's corner.
 	const float pixelX = aU * width - float(camera.myViewportX) + 5.0f;
 	const float pixelY = aV * height - float(camera.myViewportY) + 4.0f;
-	const QC_Vector3f local((pixelX / width - 0.5f) * 2.0f / p11, (pixelY / height - 0.5f) * -2.0f * (height / width) / p22, 1.0f);
+	// The projection's scales already hold the view's aspect (p22 = p11 x
+	// width / height): a pixel's normalised offset divided by its own axis'
+	// scale gives the camera-space slope.
+	const QC_Vector3f local((pixelX / width - 0.5f) * 2.0f / p11, (pixelY / height - 0.5f) * -2.0f / p22, 1.0f);
 	QC_Vector3f direction = RotateVector(camera.myWorldMatrix, local);
 	if (direction.Length2() > 0.0f)
 		direction.Normalize();

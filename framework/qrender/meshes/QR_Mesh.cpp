@@ -9,6 +9,7 @@
 #include "QC_HashMap.h"
 #include "QC_Memory.h"
 #include "QR_Render.h"
+#include "QR_SplinePath.h"
 #include "QR_Surface.h"
 #include "QR_VertexFormat.h"
 
@@ -26,6 +27,41 @@ namespace
 	{
 		static QC_HashMap<const char*, QR_Mesh*> ourTable;
 		return ourTable;
+	}
+
+	// The texture-layer animation paths a mesh owns, in both slot arrays.
+	template <typename Visit>
+	void PrivForEachLayerPath(QR_MeshLayerData& aData, Visit aVisit)
+	{
+		for (s32 p = 0; p < QR_MeshLayerData::PATH_SLOTS; ++p)
+		{
+			aVisit(aData.myPaths[p]);
+			aVisit(aData.myFurtherPaths[p]);
+		}
+	}
+
+	void PrivFreeLayerPaths(QR_MeshLayerData& aData)
+	{
+		PrivForEachLayerPath(aData, [](QR_SplinePath*& aPath) {
+			if (!aPath)
+				return;
+			aPath->FreeKeys();
+			delete aPath;
+			aPath = nullptr;
+		});
+	}
+
+	// After a copy of the layer data: each path present becomes the copy's
+	// own clone.
+	void PrivCloneLayerPaths(QR_MeshLayerData& aData)
+	{
+		PrivForEachLayerPath(aData, [](QR_SplinePath*& aPath) {
+			if (!aPath)
+				return;
+			QR_SplinePath* clone = new QR_SplinePath();
+			clone->Clone(*aPath);
+			aPath = clone;
+		});
 	}
 
 	// The lower-cased name, cut to QR_Mesh::MAX_NAME_LENGTH characters.
@@ -172,6 +208,7 @@ QR_Mesh::~QR_Mesh()
 	delete[] myIndexData;
 	delete[] myDeviceVertexData;
 	PrivFreeLods(this);
+	PrivFreeLayerPaths(myLayerData);
 	if (mySurface)
 		QR_Surface::Release(mySurface);
 
@@ -432,10 +469,9 @@ void QR_Mesh::CopyFrom(QR_Mesh* aMesh, const QR_Mesh* aSource, const char* aName
 	QC_CopyCString(&aMesh->mySourceFile, aSource->mySourceFile);
 	QC_CopyCString(&aMesh->myLabel, aSource->myLabel);
 	aMesh->myKey = aSource->myKey;
+	PrivFreeLayerPaths(aMesh->myLayerData);
 	aMesh->myLayerData = aSource->myLayerData;
-	// Spline paths have no copy yet: the copy's layers have no paths.
-	for (s32 p = 0; p < QR_MeshLayerData::PATH_SLOTS; ++p)
-		aMesh->myLayerData.myPaths[p] = aMesh->myLayerData.myFurtherPaths[p] = nullptr;
+	PrivCloneLayerPaths(aMesh->myLayerData);
 	aMesh->mySurface = aSource->mySurface;
 	if (aMesh->mySurface)
 		QR_Surface::AddRef(aMesh->mySurface);

@@ -39,7 +39,9 @@ enum : u32
 	QR_MESHFLAG_KEEP_GEOMETRY = 0x04, // never replaced or trimmed
 	QR_MESHFLAG_ONE_BONE = 0x08, // every vertex is skinned to one bone
 	QR_MESHFLAG_ONE_BONE_TESTED = 0x10,
-	QR_MESHFLAG_OPTIONAL_A = 0x80, // optional-mesh classes of the model file
+	// Optional-mesh classes of the model file: details (the settings'
+	// myRenderDetails) and windows (myRenderWindows).
+	QR_MESHFLAG_OPTIONAL_A = 0x80,
 	QR_MESHFLAG_OPTIONAL_B = 0x100,
 	QR_MESHFLAG_FINEST_DROPPED = 0x400,
 	QR_MESHFLAG_READ_BACK = 0x2000, // the vertex data came back from the file: keep them
@@ -116,7 +118,9 @@ struct QR_MeshLayerData
 
 	f32 myDescriptionValues[2] = {0.25f, 0.25f};
 	u8 myDescriptionBytes[4] = {255, 255, 255, 255};
-	QR_SplinePath* myPaths[PATH_SLOTS] = {}; // a layer's texture animation path
+	// A layer's texture animation path; the mesh owns its paths (a copy
+	// clones them) and frees them when destroyed.
+	QR_SplinePath* myPaths[PATH_SLOTS] = {};
 	QR_SplinePath* myFurtherPaths[PATH_SLOTS] = {};
 	QR_MeshLayerAnimation myLayers[ANIMATED_LAYERS];
 	u32 myLightingWord = 0;
@@ -199,7 +203,8 @@ public:
 	static void FreeDeviceVertexData(QR_Mesh* aMesh);
 	// Makes aMesh a copy of aSource named aName. The identity (serial, list
 	// links, references, buffer-group place) stays; the copy has no compiled
-	// entry and no group until prepared.
+	// entry and no group until prepared. Its texture-layer paths are clones
+	// of the source's (QR_SplinePath::Clone), its own.
 	static void CopyFrom(QR_Mesh* aMesh, const QR_Mesh* aSource, const char* aName);
 	// 0.1 for a replaced mesh; else half the diagonal of the box of its
 	// vertex positions.

@@ -19,6 +19,7 @@
 #include "QC_GrowingArray.h"
 #include "QC_Matrix44.h"
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 
 #include <string>
 #include <vector>
@@ -240,6 +241,16 @@ public:
 	// Places every emitter under its owner (its bone, or the object) for an
 	// object that is not drawn this frame.
 	void UpdateEmitters();
+	// The segment from aStart to aStart + aDelta (world units) against the
+	// meshes as last updated (QR_MainObjectIntersect.cpp): the first hit of
+	// the bones in template order, crossing a triangle from its front, gives
+	// the point and the triangle's plane normal. False, outputs untouched,
+	// when the segment passes farther from the object's position than its
+	// bounding radius or hits nothing. Meshes without geometry, hidden
+	// optional meshes and bones not shown are passed over; a skin group is
+	// tested once, skinned with its palette.
+	[[nodiscard]] bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& aDelta, QC_Vector3f& aHitOut,
+		QC_Vector3f& aNormalOut);
 
 	// A random number in [0, 1] of the calling thread's own generator
 	// (seeded with SeedRandom; 1 until then).
@@ -250,8 +261,9 @@ public:
 	// The id of variant v of a random set: 32 added to byte k for bit k of v.
 	static u32 VariantId(u32 anId, u32 aVariant);
 
-	// Renderer-wide values of the update: the renderer frame counter (the
-	// world advances it once per rendered frame), the update-rate switch and
+	// Renderer-wide values of the update: the renderer frame counter (one
+	// on per rendered frame, by the device back end's BeginScene of the main
+	// screen; the decal manager reads it too), the update-rate switch and
 	// the force-update switch, the level-of-detail tunables and the
 	// skipped-update counter.
 	static inline u32 ourRenderFrame = 0;

@@ -370,7 +370,11 @@ void QR_MainObject::UpdateLights(const QC_Matrix44& aMatrix)
 		if (myLights[l].myStartTime < 0.0f)
 			continue;
 		const QR_TemplateLight& entry = myTemplate->myLights[l];
-		const QR_Light& shared = *entry.myLight;
+		// The template's light moves along its paths to this instance's time
+		// and is copied at once (every instance of a template updates on
+		// this thread).
+		QR_Light& shared = *entry.myLight;
+		shared.Animate(PrivUpdateNow() - myLights[l].myStartTime);
 		QR_Light& light = *myLights[l].myLight;
 		std::memcpy(light.myColor, shared.myColor, sizeof(light.myColor));
 		light.myRange = shared.myRange;
@@ -381,7 +385,10 @@ void QR_MainObject::UpdateLights(const QC_Matrix44& aMatrix)
 			: aMatrix;
 		PrivUpdateTransformPoint(shared.myPosition, m, light.myPosition);
 		PrivRotate(shared.myDirection, m, light.myDirection);
-		if (light.myType == 3)
+		if (light.myType == QR_LIGHT_PROJECTOR)
+			for (s32 r = 0; r < 3; ++r)
+				PrivRotate(shared.myRotation.m[r], m, light.myRotation.m[r]);
+		if (light.myType == QR_LIGHT_FLARE_ONLY)
 		{
 			const f32 length = std::sqrt(light.myDirection[0] * light.myDirection[0]
 				+ light.myDirection[1] * light.myDirection[1] + light.myDirection[2] * light.myDirection[2]);

@@ -24,6 +24,10 @@
 // | level count B, levels    | u32, B x level       | kind, vertex count, first vertex, index     |
 // |                          |                      | count, first index, f32 distance; kind 1:   |
 // |                          |                      | f32 sub-range distance, u32 M, M x 4 u32    |
+//
+// Mesh flags 0x100 (windows) and 0x80 (details) mark optional meshes: when the
+// renderer's settings switch their class off, the geometry is replaced by
+// degenerate triangles (not for meshes with 0x04, keep geometry).
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "QR_Error.h"
@@ -35,6 +39,7 @@
 #include "QR_TemplateObject.h"
 #include "QR_VertexFormat.h"
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -74,6 +79,33 @@ namespace
 				return false;
 		}
 		return !aReader.HasFailed();
+	}
+
+	// The geometry of a hidden optional mesh: degenerate triangles on copies
+	// of vertex 0, one triangle a level.
+	void PrivReplaceGeometry(QR_Mesh* aMesh)
+	{
+		const u32 count = 3 * aMesh->myLodCount;
+		const size_t size = aMesh->myVertexSize;
+		u8* vertices = new u8[size_t(count) * size + 1]();
+		if (aMesh->myVertexCount > 0)
+			for (u32 v = 0; v < count; ++v)
+				std::memcpy(vertices + size_t(v) * size, aMesh->myVertexData, size);
+		delete[] aMesh->myVertexData;
+		delete[] aMesh->myIndexData;
+		aMesh->myVertexData = vertices;
+		aMesh->myVertexCount = count;
+		aMesh->myIndexData = new u16[size_t(count) + 1]();
+		aMesh->myIndexCount = count;
+		for (u32 l = 0; l < aMesh->myLodCount; ++l)
+		{
+			QR_MeshLod& lod = aMesh->myLods[l];
+			lod.myVertexCount = 3;
+			lod.myFirstVertex = 3 * l;
+			lod.myIndexCount = 3;
+			lod.myFirstIndex = 3 * l;
+		}
+		aMesh->myReplacedFlag = true;
 	}
 
 	bool PrivReadLevels(QC_ByteReader& aReader, QR_Mesh* aMesh)
@@ -208,5 +240,21 @@ bool QR_ReadMeshBlock(QF_File& aFile, QC_ByteReader& aReader, u32 aBase, QR_Mesh
 		QC_LOG("Mesh %s: bad levels of detail", aMesh->myName);
 		return false;
 	}
+	if (QR_IsOptionalMeshHidden(aMesh->myFlags))
+		PrivReplaceGeometry(aMesh);
 	return !aPrepareFlag || QR_Mesh::Prepare(aMesh);
+}
+
+u32 QR_GetHiddenMeshFlags()
+{
+	const QR_Render* renderer = QR_Render::ourRenderer;
+	if (!renderer)
+		return 0;
+	return (renderer->mySettings.myRenderWindows ? 0u : u32(QR_MESHFLAG_OPTIONAL_B))
+		| (renderer->mySettings.myRenderDetails ? 0u : u32(QR_MESHFLAG_OPTIONAL_A));
+}
+
+bool QR_IsOptionalMeshHidden(u32 aMeshFlags)
+{
+	return !(aMeshFlags & QR_MESHFLAG_KEEP_GEOMETRY) && (aMeshFlags & QR_GetHiddenMeshFlags()) != 0;
 }

@@ -55,8 +55,12 @@ namespace
 		MIN_OVERRIDE_BYTES = 12,
 		MIN_EMITTER_BYTES = 9,
 		MIN_LIGHT_BYTES = 4 + 4 + 12 + 12 + 4,
-		MAX_FRAME_NAMES = 4096,
+		// Frame names of overrides of kind 3 and above are not stored in the
+		// file, so nothing there bounds their count.
+		MAX_UNSTORED_FRAME_NAMES = 4096,
 	};
+	// The counts the format leaves open are bounded only by the bytes left.
+	constexpr u64 NO_COUNT_LIMIT = 0xFFFFFFFFu;
 
 	void PrivSwapWords(bool aSwapFlag, f32* someWords, u32 aCount)
 	{
@@ -194,7 +198,7 @@ bool QR_ModelFileReader::PrivReadBone(QR_TemplateBone& aBone)
 		aBone.myLowerLimit = PrivF32();
 	}
 	const u32 motions = PrivU32();
-	if (myReader.HasFailed() || !PrivCountFits(motions, MIN_MOTION_BYTES, 0xFFFF, "motion"))
+	if (myReader.HasFailed() || !PrivCountFits(motions, MIN_MOTION_BYTES, NO_COUNT_LIMIT, "motion"))
 		return false;
 	aBone.myMotions = new QR_TemplateMotion[motions];
 	aBone.myMotionCount = motions;
@@ -326,7 +330,8 @@ bool QR_ModelFileReader::PrivReadMesh(QC_ByteReader& aBlock, QR_Mesh* aMesh, u32
 		QC_LOG("Model %s: mesh %s cannot be read", myFileName, aMesh->myName);
 		return false;
 	}
-	if (QR_Mesh::ourDropFinestLevelFlag)
+	// A replaced mesh has one degenerate triangle a level: nothing to drop.
+	if (QR_Mesh::ourDropFinestLevelFlag && !aMesh->myReplacedFlag)
 		(void)QR_Mesh::DropFinestLevel(aMesh);
 	QR_Mesh::AddMeshMemory(s64(aMesh->myVertexSize) * aMesh->myVertexCount + 2 * s64(aMesh->myIndexCount));
 	return QR_Mesh::Prepare(aMesh);
@@ -336,7 +341,7 @@ bool QR_ModelFileReader::PrivReadOverrides(QR_TemplateBone& aBone)
 {
 	const u32 count = PrivU32();
 	const u32 word = PrivU32();
-	if (myReader.HasFailed() || !PrivCountFits(count, MIN_OVERRIDE_BYTES, 64, "texture override"))
+	if (myReader.HasFailed() || !PrivCountFits(count, MIN_OVERRIDE_BYTES, NO_COUNT_LIMIT, "texture override"))
 		return false;
 	const bool keepFlag = (myLoadFlags & QR_LOADFLAG_TEXTURE_OVERRIDES) != 0;
 	if (keepFlag && count)
@@ -350,12 +355,12 @@ bool QR_ModelFileReader::PrivReadOverrides(QR_TemplateBone& aBone)
 		const u32 kind = PrivU32();
 		const f32 fps = PrivF32();
 		const u32 frames = PrivU32();
-		if (myReader.HasFailed() || frames > MAX_FRAME_NAMES)
+		if (myReader.HasFailed() || (kind > 2 && frames > MAX_UNSTORED_FRAME_NAMES))
 			return false;
 		std::vector<std::string> names;
 		if (kind <= 2)
 		{
-			if (!PrivCountFits(frames, 1, MAX_FRAME_NAMES, "frame name"))
+			if (!PrivCountFits(frames, 1, NO_COUNT_LIMIT, "frame name"))
 				return false;
 			names.resize(frames);
 			for (std::string& frame : names)
@@ -378,7 +383,7 @@ bool QR_ModelFileReader::PrivReadOverrides(QR_TemplateBone& aBone)
 bool QR_ModelFileReader::PrivReadEmitters()
 {
 	const u32 count = PrivU32();
-	if (myReader.HasFailed() || !PrivCountFits(count, MIN_EMITTER_BYTES, 0xFFFF, "emitter"))
+	if (myReader.HasFailed() || !PrivCountFits(count, MIN_EMITTER_BYTES, NO_COUNT_LIMIT, "emitter"))
 		return false;
 	const bool keepFlag = (myLoadFlags & QR_LOADFLAG_EMITTERS) != 0;
 	if (keepFlag && count)
@@ -438,7 +443,7 @@ bool QR_ModelFileReader::PrivReadEmitters()
 bool QR_ModelFileReader::PrivReadExpressions()
 {
 	const u32 count = PrivU32();
-	if (myReader.HasFailed() || !PrivCountFits(count, 1, 0xFFFF, "expression"))
+	if (myReader.HasFailed() || !PrivCountFits(count, 1, NO_COUNT_LIMIT, "expression"))
 		return false;
 	if (count == 0)
 		return true;
@@ -458,7 +463,7 @@ bool QR_ModelFileReader::PrivReadExpressions()
 bool QR_ModelFileReader::PrivReadLights()
 {
 	const u32 count = PrivU32();
-	if (myReader.HasFailed() || !PrivCountFits(count, MIN_LIGHT_BYTES, 0xFFFF, "light"))
+	if (myReader.HasFailed() || !PrivCountFits(count, MIN_LIGHT_BYTES, NO_COUNT_LIMIT, "light"))
 		return false;
 	const bool keepFlag = (myLoadFlags & QR_LOADFLAG_LIGHTS) != 0;
 	if (keepFlag && count)
@@ -555,7 +560,7 @@ bool QR_ModelFileReader::PrivReadLight(QR_TemplateLight& anEntry)
 bool QR_ModelFileReader::PrivReadAnimationTable()
 {
 	u32 count = PrivU32();
-	if (myReader.HasFailed() || !PrivCountFits(count, 12, 0xFFFF, "animation variant"))
+	if (myReader.HasFailed() || !PrivCountFits(count, 12, NO_COUNT_LIMIT, "animation variant"))
 		return false;
 	myTemplate->myVariants = count ? new QR_AnimationVariants[count] : nullptr;
 	myTemplate->myVariantCount = count;
@@ -564,7 +569,7 @@ bool QR_ModelFileReader::PrivReadAnimationTable()
 		QR_AnimationVariants& variants = myTemplate->myVariants[v];
 		variants.myAnimationId = PrivU32();
 		const u32 thresholds = PrivU32();
-		if (myReader.HasFailed() || !PrivCountFits(thresholds, 4, 16, "threshold"))
+		if (myReader.HasFailed() || !PrivCountFits(thresholds, 4, NO_COUNT_LIMIT, "threshold"))
 			return false;
 		variants.myThresholds = new f32[thresholds ? thresholds : 1];
 		variants.myThresholdCount = thresholds;
@@ -573,7 +578,7 @@ bool QR_ModelFileReader::PrivReadAnimationTable()
 		variants.myLength = PrivF32();
 	}
 	count = PrivU32();
-	if (myReader.HasFailed() || !PrivCountFits(count, 8, 0xFFFF, "start offset"))
+	if (myReader.HasFailed() || !PrivCountFits(count, 8, NO_COUNT_LIMIT, "start offset"))
 		return false;
 	myTemplate->myStartOffsets = count ? new QR_AnimationStartOffset[count] : nullptr;
 	myTemplate->myStartOffsetCount = count;
@@ -589,7 +594,7 @@ bool QR_ModelFileReader::PrivReadBlobs()
 {
 	(void)PrivU32();
 	const s32 count = s32(PrivU32());
-	if (myReader.HasFailed() || (count > 0 && !PrivCountFits(u32(count), 5, 0xFFFF, "blob")))
+	if (myReader.HasFailed() || (count > 0 && !PrivCountFits(u32(count), 5, NO_COUNT_LIMIT, "blob")))
 		return false;
 	std::string name;
 	for (s32 b = 0; b < count; ++b)

@@ -1,11 +1,13 @@
 #include "QR_ModelItemDrawer.h"
 
 #include "QI_Time.h"
+#include "QR_D3DVS_NormalMesh.h"
 #include "QR_DrawObjectRecord.h"
 #include "QR_MainObject.h"
 #include "QR_ParticleRender.h"
 #include "QR_Render.h"
 #include "QR_ModelMeshDraw.h"
+#include "QR_Surface.h"
 #include "QR_ViewItem.h"
 
 bool QR_ModelItemDrawer::HasMergedFirstLightPass(const QR_ViewItem& /*anItem*/)
@@ -47,6 +49,38 @@ void QR_ModelItemDrawer::DrawParticleBatch(s32 aFirst, s32 aCount)
 {
 	if (QR_Render::ourRenderer && QR_Render::ourRenderer->myParticleBatcher)
 		(void)QR_Render::ourRenderer->myParticleBatcher->RenderBatch(aFirst, aCount);
+}
+
+const void* QR_ModelItemDrawer::GetFlareSurface(const QR_Light& aLight)
+{
+	const QR_Surface* surface = aLight.myFlare ? aLight.myFlare->mySurface : nullptr;
+	return surface && surface->myNormalPass ? surface : nullptr;
+}
+
+void QR_ModelItemDrawer::BeginFlares()
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!render || !render->myParticleBatcher)
+		return;
+	render->myParticleBatcher->SetDefaultStates();
+	if (auto* shader = dynamic_cast<QR_D3DVS_NormalMesh*>(QR_VertexShader::GetDefaultShader()))
+	{
+		shader->myConstantInputs.myObjectToEye = nullptr;
+		shader->myConstantInputs.myBones = nullptr;
+		shader->myConstantInputs.myBoneCount = 0;
+		(void)shader->SetConstants(nullptr);
+	}
+}
+
+void QR_ModelItemDrawer::PrepareFlareSurface(const QR_Light& aLight)
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	QR_SurfaceInstance* flare = aLight.myFlare;
+	if (!render || !flare)
+		return;
+	const bool softFlag = (render->myParticleBatcher && render->myParticleBatcher->mySoftParticlesForcedFlag)
+		|| (render->mySettings.myZFeather && aLight.myRange > 2.0f);
+	flare->myPassIndex = softFlag ? QR_Surface::GetPassIndex(flare->mySurface, "ZFeatherPass") : -1;
 }
 
 void QR_ModelItemDrawer::Install()

@@ -58,7 +58,18 @@ void QR_ApplyBoneLodMasks(const QR_BoneLodMasks& aMasks, QR_Mesh* aMesh);
 // within the reader's bytes. False (nothing kept) when the block's counts do
 // not fit their limits or the bytes left.
 [[nodiscard]] bool QR_ReadModelPath(QF_File& aFile, QC_ByteReader& aReader, u32 aBase, QR_SplinePath*& aPathOut);
+// The mesh flags of the optional-mesh classes that the renderer's settings
+// switch off: QR_MESHFLAG_OPTIONAL_B without myRenderWindows,
+// QR_MESHFLAG_OPTIONAL_A without myRenderDetails; 0 without a renderer.
+u32 QR_GetHiddenMeshFlags();
+// A mesh of these flags is hidden now: it is of a hidden optional class and
+// does not keep its geometry (QR_MESHFLAG_KEEP_GEOMETRY).
+bool QR_IsOptionalMeshHidden(u32 aMeshFlags);
 // Reads one mesh block into an empty mesh from aReader, which covers exactly
-// the block (file offset aBase); with prepare set, prepares it.
+// the block (file offset aBase); with prepare set, prepares it. A mesh of a
+// hidden optional class (QR_GetHiddenMeshFlags) without
+// QR_MESHFLAG_KEEP_GEOMETRY keeps its levels but its geometry becomes
+// degenerate: three copies of vertex 0 and three zero indices a level (level
+// j: vertices and indices 3j to 3j + 2), and it is marked replaced.
 [[nodiscard]] bool QR_ReadMeshBlock(QF_File& aFile, QC_ByteReader& aReader, u32 aBase, QR_Mesh* aMesh, u32 aVersion,
 	bool aPrepareFlag);

@@ -11,6 +11,11 @@
 #include <cstring>
 #include <vector>
 
+// The reader's errors name the motion reader's source and entry point, from
+// whichever helper detects them.
+#define QR_SPLINE_ERROR(...) \
+	::QC_Debug::InternalPosTracer(::QC_Debug::KIND_ERROR, "QR_Load_Spline.cpp", "LoadMovieLW6Motion", __LINE__)(__VA_ARGS__)
+
 namespace
 {
 	constexpr u32 LINE_CAPACITY = 512;
@@ -109,7 +114,7 @@ namespace
 		}
 		f32 Fail(const char* aText)
 		{
-			QC_ERROR("%s", aText);
+			QR_SPLINE_ERROR("%s", aText);
 			return -1.0f;
 		}
 
@@ -209,7 +214,7 @@ namespace
 					key.myKey.myP2 = 0.0f;
 				else if (key.myKey.myP2 != 0.0f && key.myShape != QR_SPLINE_BEZIER2D)
 				{
-					QC_ERROR("Spline with non zero continous value for key [%d] channel [%d]", s32(i), s32(aChannel));
+					QR_SPLINE_ERROR("Spline with non zero continous value for key [%d] channel [%d]", s32(i), s32(aChannel));
 					return -1.0f;
 				}
 				if (key.myTime < 0.0f)
@@ -288,7 +293,7 @@ f32 LoadMovieLW6Motion(QR_SplinePath* aPath, QF_File& aFile, s32 aChannelCount)
 	}
 	if (channels <= 0 || channels > s64(QR_SplinePath::MAX_CHANNELS))
 	{
-		QC_ERROR("Spline of %lld channels not supported", static_cast<long long>(channels));
+		QR_SPLINE_ERROR("Spline of %lld channels not supported", static_cast<long long>(channels));
 		return -1.0f;
 	}
 	aPath->myLoop = 0;

@@ -29,6 +29,16 @@ class QR_Light
 public:
 	QR_Light();
 
+	// Moves the light along its paths to aTime seconds of them: the position
+	// path gives the position and, with more than four channels, the
+	// direction (cos p sin h, -sin p, cos p cos h) from heading h and pitch p,
+	// and a projector's rotation from heading, pitch and bank; a projector
+	// without a position path turns by mySpin (radians a second, about the
+	// vertical axis) times aTime. The colour path gives the colour, the range
+	// path the range. A light without paths is left as it is. Defined beside
+	// the spline paths (motion/QR_LightMotion.cpp), above this folder.
+	void Animate(float aTime);
+
 	float myPosition[3];
 	float myDirection[3];
 	s32 myType;
@@ -51,6 +61,7 @@ public:
 	s32 myLightMask;
 	QR_Texture* myProjectorTexture;
 	float myParameters[4];
+	// Angular speed of a projector without a position path, radians a second.
 	float mySpin;
 	// Orientation of a projector.
 	QC_Matrix33 myRotation;

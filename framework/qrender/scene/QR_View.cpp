@@ -2,6 +2,7 @@
 
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
+#include "QR_Texture.h"
 #include "QT_Mutex.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ float QR_View::ourFogMinimum = 0.0f;
 float QR_View::ourFogExponent = 2.0f;
 s32 QR_View::ourShaderLightType = -1;
 const QR_Texture* QR_View::ourShaderLightTexture = nullptr;
+const QR_Light* QR_View::ourShaderLight = nullptr;
 float QR_View::ourFlareDepthBias = 0.0f;
 float QR_View::ourMinFlareDistance = 0.0f;
 QR_ViewItemDrawer* QR_View::ourItemDrawer = nullptr;
@@ -454,6 +456,7 @@ void QR_View::RenderPass(s32 aLightMask, bool aFlag)
 			}
 			ourShaderLightType = -1;
 			ourShaderLightTexture = nullptr;
+			ourShaderLight = nullptr;
 		}
 	}
 	myObjectQueue.clear();
@@ -461,6 +464,7 @@ void QR_View::RenderPass(s32 aLightMask, bool aFlag)
 
 void QR_View::PrivSetLightType(const QR_Light* aLight)
 {
+	ourShaderLight = aLight;
 	switch (aLight->myType)
 	{
 	case QR_LIGHT_DIRECTIONAL:
@@ -647,6 +651,7 @@ void QR_View::PrivDrawSortedMesh(const QR_ViewItem& aItem)
 	}
 	ourShaderLightType = -1;
 	ourShaderLightTexture = nullptr;
+	ourShaderLight = nullptr;
 	myFogColor = savedFog;
 }
 
@@ -805,6 +810,10 @@ void QR_View::Activate()
 	{
 		ourFogMinimum = std::clamp(myFogMinimum, 0.0f, 1.0f);
 		ourFogExponent = myFogExponent;
+		// The vertex shaders resend their fog registers only when the fog
+		// start or end changes: forgetting the current shader makes the next
+		// one drop its cached constants and send them all.
+		QR_VertexShader::SetCurrentShader(nullptr);
 	}
 	ourCurrentProjection = &myCamera.myRenderProjection;
 	PrivSetDeviceViewport();
@@ -840,10 +849,11 @@ void QR_View::PrivSetDeviceViewport()
 	QR_Render* renderer = QR_Render::ourRenderer;
 	if (renderer == nullptr)
 		return;
-	// The render size; a render-target texture's own size once textures
-	// carry one.
-	const s32 targetWidth = renderer->mySettings.myWidth;
-	const s32 targetHeight = renderer->mySettings.myHeight;
+	// The bound render-target texture's size, else the render size.
+	const QR_Texture* target = renderer->myRenderTarget;
+	const bool targetSizeFlag = target != nullptr && target->myWidth > 0 && target->myHeight > 0;
+	const s32 targetWidth = targetSizeFlag ? target->myWidth : renderer->mySettings.myWidth;
+	const s32 targetHeight = targetSizeFlag ? target->myHeight : renderer->mySettings.myHeight;
 	s32 x = std::min(myCamera.myViewportX, targetWidth);
 	s32 y = std::min(myCamera.myViewportY, targetHeight);
 	s32 width = myCamera.myViewportWidth;

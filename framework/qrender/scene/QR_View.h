@@ -161,6 +161,9 @@ public:
 	std::vector<const QR_Light*> myFlareLights;
 	std::vector<const QR_Light*> mySortedFlares;
 	std::vector<const QR_Light*> myPendingFlares;
+	// The world's fill light (direction and colour), which the normal-map
+	// shader's light block carries; null: none.
+	const QR_Light* myFillLight = nullptr;
 	bool myUseRimLight;
 	float myRimLightColor[3];
 	float myRimLightParameter;
@@ -207,6 +210,9 @@ public:
 	// 1 point, 2 projector, -1 none; with the projector's texture.
 	static s32 ourShaderLightType;
 	static const QR_Texture* ourShaderLightTexture;
+	// The light whose pass is drawn (null outside per-light passes): the
+	// normal-map shader draws the variant of its place in the object's lights.
+	static const QR_Light* ourShaderLight;
 	// Depth bias of queued flare items.
 	static float ourFlareDepthBias;
 	// Flares come no closer to the camera than this, world units.

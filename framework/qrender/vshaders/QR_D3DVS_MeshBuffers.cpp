@@ -410,6 +410,9 @@ bool QR_D3DVS_Normalmap::SetConstants(const QR_DrawObjectRecord* anObject)
 	if (!myCurrentEntry || !renderer)
 		return false;
 	QR_SetObjectLightInputs(myConstantInputs, anObject, myObjectLights);
+	const QR_View* view = QR_View::ourCurrentView;
+	QR_SetNormalmapPassInputs(myConstantInputs, anObject, QR_View::ourShaderLight, view ? view->myFillLight : nullptr,
+		myProjectorRows);
 	s32 variant = 0;
 	const auto& record = static_cast<const QR_D3DVS_NM_CompiledVertexShader&>(*myCurrentEntry->myData);
 	if (!myNormalmapConstants.Upload(*renderer, record, myConstantInputs,

@@ -573,12 +573,14 @@ u32 QR_D3DVS_Normalmap::HashKey(const QR_VertexShaderKey& aKey) const
 
 s32 QR_D3DVS_Normalmap::GetMaxBonesForKey(const QR_VertexShaderKey& aKey, bool aProjectedLightsFlag)
 {
-	s32 registers = QR_VertexShaderSettings::ourSettings.myConstantRegisters - 13;
-	if (!aProjectedLightsFlag)
-		registers += 3;
+	// c0-c6, the light block of the pass (with the fill light one more) and
+	// the texture block, as ComputeRegisterBases lays them out.
+	s32 boneBase = aProjectedLightsFlag ? 13 : 10;
 	if (aKey.myFlags & QR_VSKEY_FILLLIGHTINAMBPASS)
-		registers -= 1;
+		boneBase += 1;
 	if (aKey.myFlags & QR_VSKEY_WIND)
-		registers -= 3;
-	return (registers - PrivTextureRegisters(aKey)) / 3;
+		boneBase += 3;
+	boneBase += PrivTextureRegisters(aKey);
+	return QR_D3DVS_NM_CompiledVertexShader::GetBoneCapacity(boneBase,
+		QR_VertexShaderSettings::ourSettings.myConstantRegisters);
 }

@@ -43,6 +43,11 @@ public:
 	// their count.
 	s32 GetUV0OutputRegisters(const char* aRegistersOut[3]) const;
 
+	// The bones a table from aBoneBase holds within aRegisters: three
+	// registers a bone, and one register after the table kept free. The one
+	// rule of the bone limit, the upload check and the program's bone array.
+	static s32 GetBoneCapacity(s32 aBoneBase, s32 aRegisters) { return (aRegisters - aBoneBase - 1) / 3; }
+
 	// First register of the light (direction or position) in the block of
 	// a light pass.
 	s32 GetLightRegister() const;
@@ -75,9 +80,10 @@ public:
 	// pass light), upload from c1 or c7, no commit step.
 	bool SetConstants(const QR_DrawObjectRecord* anObject) override;
 	void InvalidateState() override;
-	// What the registers left after the light block (larger when the
-	// surface has no projected lights), fill light, wind and texture block
-	// hold, three per bone.
+	// The bone table's capacity (GetBoneCapacity) in the light pass with the
+	// largest light block: the projected one, or without projected lights
+	// the directional and point ones; fill light, wind and texture block
+	// move the table up.
 	static s32 GetMaxBonesForKey(const QR_VertexShaderKey& aKey, bool aProjectedLightsFlag);
 
 protected:
@@ -88,4 +94,5 @@ protected:
 
 private:
 	QR_NormalmapConstants myNormalmapConstants;
+	f32 myProjectorRows[12] = {};
 };

@@ -341,7 +341,8 @@ bool QR_NormalmapConstants::Upload(QR_Render& aRender, const QR_D3DVS_NM_Compile
 	const bool skinnedFlag = key.myCompressionMode != 0;
 	const s32 bones = skinnedFlag ? anInputs.myBoneCount : 1;
 	const s32 end = bases.myBoneBase + 3 * bones;
-	if (end + 1 > anAvailableRegisters || end > QR_NormalMeshConstants::MAX_REGISTERS)
+	if (bones > QR_D3DVS_NM_CompiledVertexShader::GetBoneCapacity(bases.myBoneBase, anAvailableRegisters)
+		|| end > QR_NormalMeshConstants::MAX_REGISTERS)
 		return false;
 
 	s32 first = 7;

@@ -115,7 +115,7 @@ void QR_D3DVS_NM_CompiledVertexShader::WriteHLSLSource(s32 aVariant, QR_ShaderTe
 			else if (code == QR_VSOUT_DISTANCEFADE)
 				declare("float4", "myDistanceFade", next++);
 	}
-	text.Append("\tfloat4x3 myBones[%d] : %s(c%d); \n", (settings.myConstantRegisters - B - 3) / 3, binding, B);
+	text.Append("\tfloat4x3 myBones[%d] : %s(c%d); \n", GetBoneCapacity(B, settings.myConstantRegisters), binding, B);
 	if (d3d10Flag)
 		text.AppendText("}; \n");
 

@@ -95,12 +95,11 @@ namespace
 		return element;
 	}
 
+	// An explicit element keeps its semantic's name, "POSITIONT" included.
 	QR_InputElement10 PrivToD3D10(const QR_VertexElement& anElement, u32 anOffset)
 	{
-		// A transformed position is a plain "POSITION" on Direct3D 10.
-		u32 semantic = anElement.mySemantic == QR_SEMANTIC_POSITIONT ? QR_SEMANTIC_POSITION : anElement.mySemantic;
 		const QR_ElementFormat& format = PrivFindFormat(anElement.myFormat);
-		return {QR_GetSemanticName(semantic), anElement.mySemanticIndex,
+		return {QR_GetSemanticName(anElement.mySemantic), anElement.mySemanticIndex,
 			format.mySize ? format.myFormat10 : anElement.myFormat, anElement.myStream, anOffset, 0, 0};
 	}
 
@@ -143,7 +142,14 @@ s32 QR_BuildInputElements10(u32 aStreamCount, const u32* aFormats, QR_InputEleme
 	for (u32 stream = 0; stream < aStreamCount; ++stream)
 		count += PrivLayOutStream(stream, aFormats[stream], laidOut + count, QR_MAX_VERTEX_ELEMENTS - count);
 	for (s32 i = 0; i < count; ++i)
-		anElementsOut[i] = PrivToD3D10(laidOut[i].myElement, laidOut[i].myOffset);
+	{
+		// The transformed position of a vertex-format layout is a plain
+		// "POSITION" on Direct3D 10.
+		QR_VertexElement element = laidOut[i].myElement;
+		if (element.mySemantic == QR_SEMANTIC_POSITIONT)
+			element.mySemantic = QR_SEMANTIC_POSITION;
+		anElementsOut[i] = PrivToD3D10(element, laidOut[i].myOffset);
+	}
 	return count;
 }
 

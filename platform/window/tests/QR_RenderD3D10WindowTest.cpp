@@ -21,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -364,4 +367,93 @@ TEST_F(QR_RenderD3D10Window, ActivationHidesAndShowsTheExtraScreenInFullScreen)
 	myRender->AltTabApp(true);
 	EXPECT_TRUE(QR_RenderD3D10::ourAppActiveFlag);
 	EXPECT_EQ(0u, SDL_GetWindowFlags(extra) & SDL_WINDOW_HIDDEN);
+}
+
+namespace
+{
+	// The renderer as the program's one while a test uses it (surfaces load
+	// through it), with the data folder current (the surfaces are read from
+	// it, and read again by a device reset).
+	struct D3D10GlobalRender
+	{
+		explicit D3D10GlobalRender(QR_Render* aRender) : myPrevious(std::filesystem::current_path())
+		{
+			QR_Render::ourRenderer = aRender;
+			std::filesystem::current_path(std::string(TVN_SOURCE_DIR) + "/data");
+		}
+		~D3D10GlobalRender()
+		{
+			QR_Render::ourRenderer = nullptr;
+			std::filesystem::current_path(myPrevious);
+		}
+		std::filesystem::path myPrevious;
+	};
+
+	// Init of the renderer, aParent as the application's window or none.
+	bool D3D10WindowInit(QR_RenderD3D10& aRender, SDL_Window* aParent)
+	{
+		QR_RenderSettings settings = aRender.mySettings;
+		settings.myWindowHandle = aParent;
+		return aRender.Open(nullptr) && aRender.Init(settings);
+	}
+}
+
+// SDL has no child windows: the device presents into the application's
+// window itself, and a resize or a move of the device leaves that window
+// where the application put it.
+TEST_F(QR_RenderD3D10Window, DeviceInTheApplicationsWindowLeavesItWhereItIs)
+{
+	SDL_Window* application = SDL_CreateWindow("application", 200, 100, 64, 48, SDL_WINDOW_SHOWN);
+	ASSERT_NE(nullptr, application);
+	D3D10GlobalRender global(myRender.get());
+	ASSERT_TRUE(D3D10WindowInit(*myRender, application)) << QR_Error::GetLastError();
+	EXPECT_EQ(application, myRender->myWindow);
+	auto position = [application]() {
+		int left = 0;
+		int top = 0;
+		SDL_GetWindowPosition(application, &left, &top);
+		return std::pair<int, int>(left, top);
+	};
+	const std::pair<int, int> before = position();
+	EXPECT_TRUE(myRender->Resize(10, 20, 64, 48)); // the same size elsewhere in the parent
+	EXPECT_TRUE(myRender->Resize(10, 20, 80, 60));
+	EXPECT_EQ(80, myRender->mySettings.myWidth);
+	EXPECT_EQ(before, position());
+	myRender->Shutdown();
+	QR_Render::ourRenderer = nullptr;
+	myRender.reset();
+	SDL_DestroyWindow(application);
+}
+
+// Init hides the pointer over its own popup window and counts it: one
+// ShowCursor(true) shows it again.
+TEST_F(QR_RenderD3D10Window, PointerHiddenByInitIsShownByOneShowCursor)
+{
+	SDL_ShowCursor(SDL_ENABLE);
+	D3D10GlobalRender global(myRender.get());
+	ASSERT_TRUE(D3D10WindowInit(*myRender, nullptr)) << QR_Error::GetLastError();
+	EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
+	EXPECT_EQ(0, myRender->ShowCursor(true));
+	EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+	EXPECT_EQ(-1, myRender->ShowCursor(false));
+	EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
+	EXPECT_EQ(0, myRender->ForceCursorVisibility(true));
+	EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+	myRender->Shutdown();
+	QR_Render::ourRenderer = nullptr;
+	myRender.reset();
+}
+
+// The program's end on a device window: the renderer is destroyed as the
+// global one after its shutdown took the window's context; its null texture
+// goes with it without reaching a half-destroyed renderer.
+TEST_F(QR_RenderD3D10Window, WindowedRendererIsDestroyedAsTheProgramsOne)
+{
+	D3D10GlobalRender global(myRender.get());
+	ASSERT_TRUE(D3D10WindowInit(*myRender, nullptr)) << QR_Error::GetLastError();
+	ASSERT_NE(nullptr, myRender->myNullTexture);
+	myRender.release(); // the global renderer's owner is QR_Render now
+	QR_Render::DestroyRenderer();
+	EXPECT_EQ(nullptr, QR_Render::ourRenderer);
+	EXPECT_EQ(nullptr, QR_RenderD3D10::ourContext);
 }

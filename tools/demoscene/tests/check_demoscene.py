@@ -7,17 +7,18 @@ then checks:
   - each frame matches its golden PNG (check_golden_images.py's tolerance:
     each channel within 2, at most 0.1 % of the pixels off);
   - the mix is the sum of the sound set's files from the frames the harness
-    started them at, the same gain on every source (the pan law at the
-    centre), within 3 steps of 16 bits outside the first mixing chunk after
-    each start (numpy);
+    started them at, each at the back end's gain for a source at the centre
+    (OpenAL Soft's default pan law, measured: 0.5957 on each side), within 3
+    steps of 16 bits outside the first mixing chunk after each start (numpy);
   - every debris box rests on the harbor's ground as the height map read
     here says: on flat ground at its height plus half the box (plus a box
     for each box dropped at the same point before it), near its drop point,
     still;
   - the three demo models loaded with their bones and each queued its
     meshes in the view at the last step, and on the GL back end the scorch
-    decal was cast onto the ground under the wreck and the wreck's smoke and
-    fire emitted particles to the last step and the particle batcher drew them;
+    decal was cast onto the ground under the wreck, the lamp's flare was made
+    and the wreck's smoke and fire emitted particles to the last step and the
+    particle batcher drew them;
   - the run without a device wrote no picture, the same mix and debris, and
     the same models (it reads no surface of version 2, so it has no decal).
 
@@ -40,6 +41,10 @@ FRAMES = (30, 90, 239)
 SIZE = (256, 192)
 SAMPLE_TOLERANCE = 3
 RAMP_FRAMES = 2048  # OpenAL glides to a new source's gain over its first mixing chunk
+# A mono source at the centre plays at this gain on each side of the stereo mix
+# (OpenAL Soft's default pan law; measured, not fitted, so that a wrong volume
+# anywhere on the way fails).
+CENTRE_PAN_GAIN = 0.5957
 HALF_BOX = 0.5
 REST_TOLERANCE = 0.03
 DRIFT_TOLERANCE = 0.5
@@ -86,13 +91,14 @@ def check_mix(data, out):
     for channel, side in enumerate(("left", "right")):
         got = mix[compared, channel]
         reference = expected[compared]
-        gain = float(numpy.dot(got, reference) / numpy.dot(reference, reference))
-        difference = numpy.abs(got - numpy.clip(numpy.round(reference * gain), -32768, 32767)).max()
-        print("mix %s: gain %.4f, largest difference %d over %d frames" % (side, gain, difference, int(compared.sum())))
-        if not 0.5 < gain <= 1.0:
-            errors.append("the %s gain %.4f is no centre pan" % (side, gain))
+        # The gain the mix shows, for the log; the check uses the known one.
+        fitted = float(numpy.dot(got, reference) / numpy.dot(reference, reference))
+        difference = numpy.abs(got - numpy.clip(numpy.round(reference * CENTRE_PAN_GAIN), -32768, 32767)).max()
+        print("mix %s: gain %.4f (expected %.4f), largest difference %d over %d frames"
+              % (side, fitted, CENTRE_PAN_GAIN, difference, int(compared.sum())))
         if difference > SAMPLE_TOLERANCE:
-            errors.append("the %s channel differs from numpy's mix by %d" % (side, difference))
+            errors.append("the %s channel differs from numpy's mix at gain %.4f by %d (the mix shows gain %.4f)"
+                          % (side, CENTRE_PAN_GAIN, difference, fitted))
     return errors
 
 
@@ -143,6 +149,7 @@ def check_models(out, device):
     errors = []
     seen = {}
     decals = []
+    lamps = []
     effects = []
     drawn = []
     for line in open(os.path.join(out, "scene.txt")):
@@ -151,12 +158,16 @@ def check_models(out, device):
             seen[words[1]] = (int(words[3]), int(words[5]))
         elif words[0] == "decal":
             decals.append(" ".join(words[1:]))
+        elif words[:2] == ["lamp", "flare"]:
+            lamps.append(" ".join(words[2:]))
         elif words[0] == "effect":
             effects.append(words[2:])
         elif words[:2] == ["particles", "drawn"]:
             drawn.append(int(words[2]))
     if device and decals != ["on the ground"]:
         errors.append("the decal: %s" % decals)
+    if device and lamps != ["made"]:
+        errors.append("the lamp's flare: %s" % lamps)
     # The wreck burns the whole run: particles at the last step too.
     if device and not (len(effects) == 1 and effects[0][:2] == ["emitters", "2"] and int(effects[0][3]) > 0
                        and int(effects[0][6]) > 0):

@@ -87,3 +87,69 @@ TEST_F(QR_D3D10ScreenSpaceTest, ConsoleWindowDrawsItsBandAndTextWithAGeneratedFo
 	EXPECT_GT(bandPixels, theConsoleWidth * theConsoleHeight / 4);
 	EXPECT_GT(lightPixels, 20);
 }
+
+// FillRect covers its rectangle, and only it, with its colour (colour
+// writes as asked: a mask without blue keeps the clear's blue).
+TEST_F(QR_D3D10ScreenSpaceTest, FillRectFillsItsRectangleWithItsColour)
+{
+	struct Case
+	{
+		u32 myColour;
+		s32 myMask;
+		u32 myExpected;
+	};
+	const Case cases[] = {
+		{0xff30c050u, 15, 0xff30c050u},
+		{0x80e01020u, 15, 0x80e01020u},
+		{0xffe01020u, 3, 0xffe010a0u}, // red and green written, blue kept
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << std::hex << c.myColour << " mask " << c.myMask);
+		ASSERT_TRUE(myRender->BeginScene());
+		myRender->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, 0xff2060a0u, 1.0f, 0);
+		const s32 rect[4] = {16, 8, 40, 20}; // x, y, width, height
+		ASSERT_TRUE(myRender->FillRect(rect, c.myColour, c.myMask));
+		std::vector<u32> pixels(size_t(theConsoleWidth * theConsoleHeight));
+		EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+		myRender->EndScene();
+		auto at = [&](s32 aX, s32 aY) { return pixels[size_t(aY * theConsoleWidth + aX)]; };
+		// Away from the edges, where the half-pixel offset decides.
+		EXPECT_EQ(at(17, 9), c.myExpected);
+		EXPECT_EQ(at(54, 26), c.myExpected);
+		EXPECT_EQ(at(35, 15), c.myExpected);
+		EXPECT_EQ(at(14, 15), 0xff2060a0u);
+		EXPECT_EQ(at(57, 15), 0xff2060a0u);
+		EXPECT_EQ(at(35, 6), 0xff2060a0u);
+		EXPECT_EQ(at(35, 29), 0xff2060a0u);
+	}
+}
+
+// The device's depth texture is a render target of the screen's size in one
+// 32-bit floating-point channel.
+TEST_F(QR_D3D10ScreenSpaceTest, DepthTextureIsAFloatTargetOfTheScreenSize)
+{
+	QR_Texture* depth = myRender->myDepthTexture;
+	ASSERT_NE(depth, nullptr);
+	EXPECT_EQ(depth->myWidth, theConsoleWidth);
+	EXPECT_EQ(depth->myHeight, theConsoleHeight);
+	EXPECT_EQ(depth->myRenderTargetParameter, 41);
+	EXPECT_NE(depth->myFlags & QR_TEXTURE_RENDER_TARGET, 0u);
+}
+
+// Without a window system the renderer has no device window; a second
+// Init is refused all the same (error 13), and the device keeps working.
+TEST_F(QR_D3D10ScreenSpaceTest, SecondHeadlessInitIsAWindowProblem)
+{
+	QR_SET_ERROR(0);
+	QR_RenderSettings settings = myRender->mySettings;
+	EXPECT_FALSE(myRender->Init(settings));
+	EXPECT_EQ(QR_Error::GetLastError(), 13);
+	QR_SET_ERROR(0);
+	ASSERT_TRUE(myRender->BeginScene());
+	myRender->Clear(nullptr, QR_CLEAR_COLOR, 0xff336699u, 1.0f, 0);
+	std::vector<u32> pixels(size_t(theConsoleWidth * theConsoleHeight));
+	EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+	myRender->EndScene();
+	EXPECT_EQ(pixels[0], 0xff336699u);
+}

@@ -232,3 +232,22 @@ TEST_F(QR_D3D10VSInstanceTest, NormalmapMeshCoversItsQuad)
 		shaderLines += line.find("Deleting bound normalmap shader") != std::string::npos;
 	EXPECT_EQ(shaderLines, 1);
 }
+
+// The device's release takes every mesh out of its shader: no compiled entry
+// and no buffer group are kept across the reset, so the reload prepares the
+// mesh anew under the limits of the new device.
+TEST_F(QR_D3D10VSInstanceTest, DeviceReleaseTakesMeshesOutOfTheirShader)
+{
+	QR_Mesh* mesh = MakeQuad("released_quad", 0);
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_NE(mesh->myCompiledEntry, nullptr);
+	ASSERT_NE(mesh->myBufferGroup, nullptr);
+	myRender->ReleaseDX(false);
+	EXPECT_EQ(mesh->myCompiledEntry, nullptr);
+	EXPECT_EQ(mesh->myBufferGroup, nullptr);
+	ASSERT_TRUE(myRender->SetupDevice());
+	ASSERT_TRUE(QR_VertexShader::ReloadAll());
+	ASSERT_TRUE(QR_Mesh::ReloadAll());
+	EXPECT_NE(mesh->myCompiledEntry, nullptr);
+	EXPECT_NE(mesh->myBufferGroup, nullptr);
+}

@@ -365,3 +365,71 @@ TEST_F(QR_RenderD3D10ScreenTest, CursorIsSetOnEverySixteenthCallOfOneImage)
 	EXPECT_EQ(lines[7], "SetGammaRamp 0 32896 65535 16448"); // the identity ramp
 	EXPECT_EQ(lines[8], "FreeCursor made");
 }
+
+// A target bound without depth (a colour-only texture) has no depth of its
+// own: a whole-target clear of the depth clears the screen's depth, and the
+// colour goes into the texture.
+TEST_F(QR_RenderD3D10ScreenTest, DepthClearWithAColourOnlyTargetClearsTheScreensDepth)
+{
+	myRender->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH | QR_CLEAR_STENCIL, 0xff000000u, 1.0f, 0);
+	QR_Texture* target = Target("glcolouronlytarget", 8);
+	ASSERT_NE(target, nullptr);
+	ASSERT_TRUE(myRender->SetRenderTarget(target, true, false));
+	myRender->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, 0xff00ff00u, 0.25f, 0);
+	ASSERT_TRUE(myRender->SetRenderTarget(nullptr, true, false));
+	EXPECT_EQ(TexturePixels(target)[9], 0xff00ff00u);
+	std::vector<f32> depth(theScreenSize * theScreenSize);
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, myRender->myBackBufferFramebuffer);
+	glReadPixels(0, 0, theScreenSize, theScreenSize, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+	EXPECT_NEAR(depth[0], 0.25f, 1e-5f);
+	EXPECT_NEAR(depth[15 * theScreenSize + 15], 0.25f, 1e-5f);
+	// The screen's colour is untouched.
+	EXPECT_EQ(ReadBack()[0], 0xff000000u);
+	target->Release();
+}
+
+// The extra depth target is the back buffer's second colour target while it
+// is on; it cannot be turned on before one is set, and a texture target is
+// bound without it.
+TEST_F(QR_RenderD3D10ScreenTest, ExtraDepthTargetIsTheBackBuffersSecondTargetWhileOn)
+{
+	auto secondTarget = [this]() {
+		GLint name = -1;
+		glGetNamedFramebufferAttachmentParameteriv(myRender->myBackBufferFramebuffer, GL_COLOR_ATTACHMENT1,
+			GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+		return name;
+	};
+	EXPECT_FALSE(myRender->EnableExtraDepthTarget(true));
+	EXPECT_TRUE(myRender->EnableExtraDepthTarget(false));
+	QR_Texture* depth = Target("glextradepth", theScreenSize);
+	ASSERT_NE(depth, nullptr);
+	EXPECT_TRUE(myRender->SetExtraDepthTarget(depth));
+	EXPECT_TRUE(myRender->EnableExtraDepthTarget(true));
+	EXPECT_EQ(secondTarget(), GLint(QR_RenderD3D10::GetTextureData(depth)->myTexture));
+
+	// Both targets draw: the colour clear reaches only the first.
+	myRender->Clear(nullptr, QR_CLEAR_COLOR, 0xff0000ffu, 1.0f, 0);
+	EXPECT_EQ(ReadBack()[0], 0xff0000ffu);
+
+	QR_Texture* other = Target("glextradepthother", 8);
+	ASSERT_NE(other, nullptr);
+	ASSERT_TRUE(myRender->SetRenderTarget(other, false, false));
+	GLint drawBuffer = -1;
+	glGetIntegerv(GL_DRAW_BUFFER1, &drawBuffer);
+	EXPECT_EQ(drawBuffer, GLint(GL_NONE));
+	ASSERT_TRUE(myRender->SetRenderTarget(nullptr, true, false));
+	glGetIntegerv(GL_DRAW_BUFFER1, &drawBuffer);
+	EXPECT_EQ(drawBuffer, GLint(GL_COLOR_ATTACHMENT1));
+
+	EXPECT_TRUE(myRender->EnableExtraDepthTarget(false));
+	EXPECT_EQ(secondTarget(), 0);
+	other->Release();
+	depth->Release();
+
+	// The surface of nothing: c0 becomes opaque black at once.
+	const f32 grey[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+	myRender->SetPixelShaderConstants(0, grey, 1);
+	myRender->SetNullSurface();
+	const f32* c0 = myRender->myShadow.myRegisters[0];
+	EXPECT_EQ(std::vector<f32>(c0, c0 + 4), (std::vector<f32>{0.0f, 0.0f, 0.0f, 1.0f}));
+}

@@ -212,6 +212,68 @@ TEST_F(QR_RenderD3D9Test, SetupGivesTheDirect3D9LimitsAndDefines)
 	}
 }
 
+// The set-up reads "qrendercaps.txt" for the card the DRM folder names: the
+// file lowers the shader versions or refuses the card; without a card, or
+// without the card's block, the device keeps its limits.
+TEST_F(QR_RenderD3D9Test, SetupAppliesTheCapabilityFileForTheCard)
+{
+	struct Case
+	{
+		const char* myName;
+		const char* myFile; // null: no file
+		bool myCardFlag;
+		bool mySetupFlag;
+		s32 myVertexVersion, myPixelVersion;
+	};
+	const Case cases[] = {
+		{"no card", "Vendor: 0x10de\nHALT\n", false, true, 0x300, 0x300},
+		{"no file", nullptr, true, true, 0x300, 0x300},
+		{"halt", "Vendor: 0x10de\nDevice: 0x0191-0x0194\nHALT\n", true, false, 0, 0},
+		{"other device", "Vendor: 0x10de\nDevice: 0x0195\nHALT\n", true, true, 0x300, 0x300},
+		{"versions", "Vendor: 0x10de\nMaxVertexShaderVersion: 0x101\nMaxPixelShaderVersion: 0x200\n", true, true,
+			0x101, 0x200},
+	};
+	const std::filesystem::path previous = std::filesystem::current_path();
+	const char* const oldDrmFolder = QR_RenderD3D9::ourDrmFolder;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		TestTempFolder folder;
+		std::filesystem::create_directories(folder.File("drm/card0/device"));
+		if (c.myCardFlag)
+		{
+			TestTempFolder::Write(folder.File("drm/card0/device/vendor"), "0x10de\n");
+			TestTempFolder::Write(folder.File("drm/card0/device/device"), "0x0193\n");
+		}
+		if (c.myFile)
+			TestTempFolder::Write(folder.File("qrendercaps.txt"), c.myFile);
+		const std::string drm = folder.File("drm");
+		QR_RenderD3D9::ourDrmFolder = drm.c_str();
+		std::filesystem::current_path(folder.Path());
+		QR_SET_ERROR(0);
+		myRender = std::make_unique<QR_RenderD3D9>();
+		myRender->mySettings.myWidth = theD3D9Size;
+		myRender->mySettings.myHeight = theD3D9Size;
+		myRender->mySettings.myFullscreen = false;
+		EXPECT_EQ(myRender->SetupDevice9(), c.mySetupFlag);
+		std::filesystem::current_path(previous);
+		QR_RenderD3D9::ourDrmFolder = oldDrmFolder;
+		if (!c.mySetupFlag)
+		{
+			EXPECT_EQ(QR_Error::GetLastError(), 30);
+			myRender.reset();
+			continue;
+		}
+		EXPECT_EQ(myRender->myVertexShaderVersion, c.myVertexVersion);
+		EXPECT_EQ(myRender->myPixelShaderVersion, c.myPixelVersion);
+		EXPECT_EQ(QR_VertexShaderSettings::ourSettings.myConstantRegisters, c.myVertexVersion == 0x101 ? 96 : 256);
+		EXPECT_EQ(D3D9HasDefine(*myRender, "PS3.0"), c.myPixelVersion == 0x300);
+		myRender->ReleaseDX(false);
+		myRender.reset();
+	}
+	QR_SET_ERROR(0);
+}
+
 // Full screen on listed 32-bit modes: a request of 16 bits finds them, the
 // nearest mode becomes the size and the multisample level comes down to one
 // the device has (never to 1).

@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 #include "QR_Error.h"
+#include "QR_Mesh.h"
 #include "QR_ParticleRender.h"
 #include "QR_RenderFactory.h"
 #include "QR_ScriptedD3DRender.h"
@@ -232,6 +233,65 @@ namespace
 		}
 	}
 
+	// A vertex shader that logs the meshes it takes: Prepare asks it for the
+	// mesh's compiled entry, then adds the mesh (refused when told).
+	class D3DMeshShader : public QR_RecordingVertexShader
+	{
+	public:
+		using QR_RecordingVertexShader::QR_RecordingVertexShader;
+		QR_VertexShaderEntry* GetCompiledShader(const QR_VertexShaderKey& aKey) override
+		{
+			myLog->Add("Prepare mesh");
+			return QR_RecordingVertexShader::GetCompiledShader(aKey);
+		}
+		bool AddMesh(QR_Mesh*) override { return myAddResultFlag; }
+		bool myAddResultFlag = true;
+	};
+
+	// The meshes are prepared again after the surfaces and before the
+	// resource callbacks, by Update and by Resize alike; a mesh that cannot be
+	// prepared stops the reload there.
+	TEST(QR_RenderD3DFrame, ResetPreparesMeshesAgainAfterSurfacesBeforeCallbacks)
+	{
+		for (const bool resizeFlag : {false, true})
+		{
+			for (const bool failFlag : {false, true})
+			{
+				SCOPED_TRACE(testing::Message() << (resizeFlag ? "Resize" : "Update") << (failFlag ? " failing" : ""));
+				D3DFrameFixture fixture;
+				auto* shader = new D3DMeshShader(&fixture.myWindows.myLog, "MESH_RESET_TEST");
+				QR_Mesh* mesh = QR_Mesh::Create("mesh_reset_test");
+				ASSERT_NE(mesh, nullptr);
+				mesh->myVertexShader = shader; // the shader's reference goes with the mesh
+				ASSERT_TRUE(QR_Mesh::Prepare(mesh));
+				std::vector<bool> results = {true};
+				fixture.myRender.AddResourceCallback(&D3DFrameCallback, &results);
+				shader->myAddResultFlag = !failFlag;
+				fixture.myWindows.myLog.myLines.clear();
+
+				LogCapture capture;
+				QR_RenderSettings settings = fixture.mySettings;
+				settings.myFullscreen = false;
+				const bool resultFlag =
+					resizeFlag ? fixture.myRender.Resize(0, 0, 320, 240) : fixture.myRender.Update(settings);
+				EXPECT_EQ(!failFlag, resultFlag);
+				EXPECT_EQ(!failFlag, QR_RenderD3D::ourResourcesValidFlag.load());
+				const std::vector<std::string>& calls = fixture.myWindows.myLog.myLines;
+				ASSERT_GE(calls.size(), 3u);
+				EXPECT_EQ((std::vector<std::string>{"ReloadAllOcclusionQueries", "Reload MESH_RESET_TEST", "Prepare mesh"}),
+					std::vector<std::string>(calls.end() - 3, calls.end()));
+				// The callback ran only when the meshes were prepared.
+				EXPECT_EQ(failFlag, !results.empty());
+				bool loggedFlag = false;
+				for (const std::string& line : capture.Lines())
+					loggedFlag = loggedFlag || line.find("QR_Mesh::ReloadAll failed") != std::string::npos;
+				EXPECT_EQ(failFlag, loggedFlag);
+				fixture.myRender.myResourceCallbacks.clear();
+				QR_Mesh::Release(mesh);
+			}
+		}
+	}
+
 	TEST(QR_RenderD3DFrame, ResizeToSameSizeOnlyMovesDeviceWindow)
 	{
 		D3DFrameFixture fixture;
@@ -242,6 +302,36 @@ namespace
 		fixture.myWindows.myLog.myLines.clear();
 		EXPECT_TRUE(fixture.myRender.Resize(30, 40, 640, 480));
 		EXPECT_TRUE(fixture.myWindows.myLog.myLines.empty());
+	}
+
+	// A window system whose "child" window is the parent itself: Resize
+	// never moves or sizes the application's window as if it were the
+	// device's; full screen still places the parent over the monitor.
+	TEST(QR_RenderD3DFrame, ResizeLeavesTheParentThatIsTheDeviceWindow)
+	{
+		QR_ScriptedWindows windows;
+		windows.myChildIsParentFlag = true;
+		windows.myFocusWindow = QR_ScriptedWindows::Window(2);
+		QR_ScriptedD3DRender render(windows);
+		QR_RenderSettings settings;
+		settings.myFullscreen = false;
+		ASSERT_TRUE(render.Init(settings));
+		ASSERT_EQ(QR_ScriptedWindows::Window(1), render.myWindow);
+		windows.myLog.myLines.clear();
+		EXPECT_TRUE(render.Resize(30, 40, settings.myWidth, settings.myHeight));
+		EXPECT_TRUE(render.Resize(30, 40, 320, 240));
+		for (const std::string& line : windows.myLog.myLines)
+			EXPECT_EQ(std::string::npos, line.find("PlaceWindow")) << line;
+		render.mySettings.myFullscreen = true;
+		windows.myLog.myLines.clear();
+		EXPECT_TRUE(render.Resize(0, 0, 640, 480));
+		std::vector<std::string> placed;
+		for (const std::string& line : windows.myLog.myLines)
+			if (line.find("PlaceWindow") != std::string::npos)
+				placed.push_back(line);
+		EXPECT_EQ((std::vector<std::string>{"PlaceWindow top style=0 topmost=1 keepsize=0 0 0 1920 1080"}), placed);
+		if (QR_Render::ourRenderer == &render)
+			QR_Render::ourRenderer = nullptr;
 	}
 
 	TEST(QR_RenderD3DFrame, DynamicIndexBufferThatFailsStaysForReload)
@@ -263,7 +353,7 @@ namespace
 		D3DFrameFixture fixture;
 		const s32 rect[4] = {10, 20, 100, 50};
 		ASSERT_TRUE(fixture.myRender.FillRect(rect, 0x80ff0000u, 15));
-		EXPECT_EQ((std::vector<std::string>{"SetRenderStates -1 colorwrite=15", "SetSurface null 0xff000000 -1 -1",
+		EXPECT_EQ((std::vector<std::string>{"SetRenderStates -1 colorwrite=15", "SetSurface null 0x80ff0000 -1 -1",
 			"LockDynamicVertexBuffer 4 stride=20", "DrawVertexBuffer type=1 vertices=4", "SetRenderStates -1 colorwrite=7"}),
 			fixture.myWindows.myLog.myLines);
 		const auto* buffer = static_cast<const QR_RecordingVertexBuffer*>(fixture.myRender.myDynamicVertexBuffer);

@@ -24,7 +24,9 @@ public:
 		s32 aHeight) override
 	{
 		myLog.Add("CreateChildWindow %s \"%s\" %d %d %d %d", Name(aParent), aTitle, aLeft, aTop, aWidth, aHeight);
-		return myCreateFailFlag ? nullptr : Window(3);
+		if (myCreateFailFlag)
+			return nullptr;
+		return myChildIsParentFlag ? aParent : Window(3);
 	}
 	SDL_Window* CreatePopupWindow(s32 aLeft, s32 aTop, s32 aWidth, s32 aHeight) override
 	{
@@ -72,6 +74,7 @@ public:
 	QR_RecordingLog myLog;
 	SDL_Window* myFocusWindow = nullptr;
 	bool myCreateFailFlag = false;
+	bool myChildIsParentFlag = false; // as SDL2: the "child" is the parent itself
 	QR_WindowRect myParentRect = {100, 50, 900, 650};
 	QR_WindowRect myMonitor = {0, 0, 1920, 1080};
 	u64 myMilliseconds = 0;

@@ -144,6 +144,28 @@ TEST_F(QR_FontTest, FontsOfTheSameNamesInAnyCaseOrSeparatorAreShared)
 	EXPECT_EQ(QR_Font::GetFirst(), nullptr);
 }
 
+TEST_F(QR_FontTest, FontsOfOneFaceAndHeightWithOtherGlyphListsShowTheirOwnGlyphs)
+{
+	// Same face and height: only the glyph lists tell the fonts apart, and
+	// the page textures are shared by name in the texture cache.
+	QR_Font* first = QR_Font::GetFont("face", GlyphList("first", "il").c_str(), 30);
+	ASSERT_NE(first, nullptr);
+	QR_Font* second = QR_Font::GetFont("face", GlyphList("second", "WM").c_str(), 30);
+	ASSERT_NE(second, nullptr);
+	ASSERT_NE(second, first);
+	ASSERT_EQ(first->GetPageCount(), 1);
+	ASSERT_EQ(second->GetPageCount(), 1);
+	EXPECT_NE(std::string(first->GetPageNames()[0]), std::string(second->GetPageNames()[0]));
+	EXPECT_NE(FontPageTexture(*first, 0), FontPageTexture(*second, 0));
+	// Each page holds its own font's ink.
+	QR_FontReferenceFace reference(QR_Font::SYSTEM_FACE, 30);
+	for (const auto& [font, characters] : {std::pair{first, "il"}, std::pair{second, "WM"}})
+		for (const char* at = characters; *at; ++at)
+			EXPECT_EQ(FontGlyphCoverage(*font, u8(*at)), reference.Coverage(u8(*at))) << *at;
+	second->Release();
+	first->Release();
+}
+
 TEST_F(QR_FontTest, FaceFallsBackToTheSettingThenToTheSystemFace)
 {
 	const std::string list = GlyphList("fallback", "W");
@@ -236,10 +258,12 @@ TEST_F(QR_FontTest, GlyphsPackIntoRowsAndPagesAndTextDrawsOneBatchPerPageChange)
 	}
 	ASSERT_EQ(font->GetPageCount(), page + 1);
 	ASSERT_GE(font->GetPageCount(), 2);
-	// Every page but the last is named after the face, the last as generated.
+	// Every page but the last is named after the face, the glyph list and
+	// the height, the last as generated.
 	const std::vector<QC_Str<char>>& names = font->GetPageNames();
-	EXPECT_STREQ(names[0], "FACE_240__0");
-	EXPECT_EQ(std::string(names.back()), "generated_font_FACE_240_" + std::to_string(page));
+	const std::string list = font->GetGlyphListName();
+	EXPECT_EQ(std::string(names[0]), "FACE_" + list + "_240__0");
+	EXPECT_EQ(std::string(names.back()), "generated_font_FACE_" + list + "_240_" + std::to_string(page));
 	for (s32 i = 0; i < font->GetPageCount(); ++i)
 		EXPECT_EQ(FontPageTexture(*font, i)->myName, names[size_t(i)]);
 

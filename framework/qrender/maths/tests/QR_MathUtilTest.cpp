@@ -230,6 +230,36 @@ namespace
 		EXPECT_EQ(QR_MathUtil::ScreenToWorldDirection(0.45f, 0.46f), QC_Vector3f());
 	}
 
+	TEST_F(QR_MathUtilScreen, PickRaysThroughTheViewEdgesMeetTheProjectionsScales)
+	{
+		// A wide view: the projection's scales differ by the aspect.
+		QR_Camera& camera = myView.myCamera;
+		camera.myWorldMatrix = QC_Matrix44();
+		camera.SetViewport(0, 0, 1280, 720, 0.0f);
+		const float p11 = camera.myProjection.m[0][0];
+		const float p22 = camera.myProjection.m[1][1];
+		ASSERT_NEAR(p22 / p11, 1280.0f / 720.0f, 1e-5f);
+		// The cursor's corner lies 5 and 4 pixels before the picked pixel.
+		struct
+		{
+			float myPixelX, myPixelY; // the picked pixel
+			float mySlopeX, mySlopeY; // x / z and y / z of the ray
+		} const cases[] = {
+			{640.0f, 0.0f, 0.0f, 1.0f / p22}, // top edge
+			{640.0f, 720.0f, 0.0f, -1.0f / p22}, // bottom edge
+			{1280.0f, 360.0f, 1.0f / p11, 0.0f}, // right edge
+			{0.0f, 0.0f, -1.0f / p11, 1.0f / p22}, // top left corner
+		};
+		for (const auto& entry : cases)
+		{
+			const QC_Vector3f ray = QR_MathUtil::ScreenToWorldDirection((entry.myPixelX - 5.0f) / 1280.0f, (entry.myPixelY - 4.0f) / 720.0f);
+			ASSERT_GT(ray.z, 0.0f);
+			EXPECT_NEAR(ray.x / ray.z, entry.mySlopeX, 1e-5f) << entry.myPixelX << ", " << entry.myPixelY;
+			EXPECT_NEAR(ray.y / ray.z, entry.mySlopeY, 1e-5f) << entry.myPixelX << ", " << entry.myPixelY;
+			EXPECT_NEAR(ray.Length(), 1.0f, 1e-5f);
+		}
+	}
+
 	TEST(QR_MathUtil, ProjectorMapsItsFieldOfViewToTextureCoordinates)
 	{
 		// A projector at z = -5 looking along +z with a 90 degree field.

@@ -2,8 +2,10 @@
 // animation against numpy's bone matrices, the update rate and the ground
 // rules.
 #include "QI_Time.h"
+#include "QR_Light.h"
 #include "QR_MainObject.h"
 #include "QR_ModelTestSupport.h"
+#include "QR_SplinePath.h"
 #include "QR_TemplateObject.h"
 #include "QR_View.h"
 
@@ -364,4 +366,166 @@ TEST_F(QR_MainObjectTest, RestPoseModeRebindsToTheRestPoseBonesAndStillsTheGroup
 	EXPECT_FALSE(crate->SetRestPoseMode(true)) << "no bone groups";
 	EXPECT_EQ(crate->myFlags & QR_OBJECTFLAG_REST_POSE, 0u);
 	delete crate;
+}
+
+namespace
+{
+	struct IntersectCase
+	{
+		const char* myWhat;
+		QC_Vector3f myStart;
+		QC_Vector3f myDelta;
+		bool myHitFlag;
+		QC_Vector3f myHit;
+		QC_Vector3f myNormal;
+	};
+
+	void ExpectIntersections(QR_MainObject& anObject, const IntersectCase* aCases, size_t aCount)
+	{
+		for (size_t i = 0; i < aCount; ++i)
+		{
+			const IntersectCase& c = aCases[i];
+			SCOPED_TRACE(c.myWhat);
+			QC_Vector3f hit(-99.0f, -99.0f, -99.0f);
+			QC_Vector3f normal;
+			ASSERT_EQ(anObject.IntersectSegment(c.myStart, c.myDelta, hit, normal), c.myHitFlag);
+			if (!c.myHitFlag)
+			{
+				EXPECT_EQ(hit, QC_Vector3f(-99.0f, -99.0f, -99.0f)) << "outputs untouched";
+				continue;
+			}
+			for (s32 a = 0; a < 3; ++a)
+			{
+				EXPECT_NEAR((&hit.x)[a], (&c.myHit.x)[a], 1e-4f) << a;
+				EXPECT_NEAR((&normal.x)[a], (&c.myNormal.x)[a], 1e-4f) << a;
+			}
+		}
+	}
+}
+
+TEST_F(QR_MainObjectTest, SegmentsHitTheFrontOfARigidMeshInItsBonesFrame)
+{
+	QR_MainObject* crate = QR_MainObject::Create(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(crate, nullptr);
+	crate->myMatrix.m[3][0] = 3.0f;
+	crate->Update(crate->myMatrix, false);
+	// The box of half size 0.5 around (3, 0, 0).
+	const IntersectCase cases[] = {
+		{"through the front face", {3.2f, 0.1f, -5.0f}, {0, 0, 10}, true, {3.2f, 0.1f, -0.5f}, {0, 0, -1}},
+		{"from above", {2.9f, 4.0f, 0.2f}, {0, -8, 0}, true, {2.9f, 0.5f, 0.2f}, {0, 1, 0}},
+		{"stopping short", {3.2f, 0.1f, -5.0f}, {0, 0, 4}, false, {}, {}},
+		{"beside the box", {3.8f, 0.1f, -5.0f}, {0, 0, 10}, false, {}, {}},
+		{"from inside out, through back faces only", {3.0f, 0.0f, 0.0f}, {0, 0, 5}, false, {}, {}},
+		{"far from the object", {30.0f, 0.0f, -5.0f}, {0, 0, 10}, false, {}, {}},
+	};
+	ExpectIntersections(*crate, cases, std::size(cases));
+	delete crate;
+}
+
+TEST_F(QR_MainObjectTest, SegmentsHitASkinGroupThroughItsPaletteAndPassHiddenOptionalMeshes)
+{
+	// Four bones of half a unit in one skin group: a tube of square rings
+	// (corners at 0.15 on x and z), moved to z = 2.
+	QR_MainObject* figure = QR_MainObject::Create(FixturePath("figure4.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(figure, nullptr);
+	figure->myMatrix.m[3][2] = 2.0f;
+	figure->Update(figure->myMatrix, false);
+	const IntersectCase skinned[] = {
+		// The face from (0, -0.15) to (0.15, 0) of the second segment.
+		{"into the tube", {0.05f, 0.75f, -3.0f}, {0, 0, 6}, true, {0.05f, 0.75f, 1.9f},
+			{0.70710678f, 0, -0.70710678f}},
+		{"above the tube", {0.05f, 2.5f, -3.0f}, {0, 0, 6}, false, {}, {}},
+	};
+	ExpectIntersections(*figure, skinned, std::size(skinned));
+	delete figure;
+
+	// Boxes along x at 0 (windows), 2 (details), 4 (windows, kept), 6.
+	QR_MainObject* optional = QR_MainObject::Create(FixturePath("optional.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(optional, nullptr);
+	optional->Update(optional->myMatrix, false);
+	const IntersectCase shown[] = {
+		{"windows box", {0.1f, 0.0f, -5.0f}, {0, 0, 10}, true, {0.1f, 0.0f, -0.5f}, {0, 0, -1}},
+		{"details box", {2.1f, 0.0f, -5.0f}, {0, 0, 10}, true, {2.1f, 0.0f, -0.5f}, {0, 0, -1}},
+	};
+	ExpectIntersections(*optional, shown, std::size(shown));
+	// Windows switched off after loading: the window meshes that do not
+	// keep their geometry are no longer there to hit.
+	myRender.mySettings.myRenderWindows = false;
+	const IntersectCase hidden[] = {
+		{"hidden windows box", {0.1f, 0.0f, -5.0f}, {0, 0, 10}, false, {}, {}},
+		{"details box", {2.1f, 0.0f, -5.0f}, {0, 0, 10}, true, {2.1f, 0.0f, -0.5f}, {0, 0, -1}},
+		{"kept windows box", {4.1f, 0.0f, -5.0f}, {0, 0, 10}, true, {4.1f, 0.0f, -0.5f}, {0, 0, -1}},
+	};
+	ExpectIntersections(*optional, hidden, std::size(hidden));
+	myRender.mySettings.myRenderWindows = true;
+	delete optional;
+}
+
+// A lit model light follows its template light's paths from the time it was
+// lit: the update moves it along its position path, takes the colour and
+// range of their paths and places it by the object's matrix into the view.
+TEST_F(QR_MainObjectTest, LitLightsFollowTheirPathsIntoTheView)
+{
+	QR_TemplateObject* model = QR_TemplateObject::GetTemplate(FixturePath("lightvalues.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(model, nullptr);
+	ASSERT_GT(model->myLightCount, 0u);
+	QR_TemplateLight& entry = model->myLights[0];
+	entry.myBoneIndex = -1;
+	QR_Light& shared = *entry.myLight;
+	shared.myType = QR_LIGHT_POINT;
+	shared.myRange = 1.0f;
+	// Two seconds from the origin to (4, 2, 0), turning a quarter round.
+	const QR_SplinePose poses[2] = {{0.0f, {0, 0, 0}, 0, 0, 0}, {2.0f, {4, 2, 0}, 1.5707964f, 0, 0}};
+	shared.myPositionPath = new QR_SplinePath();
+	shared.myPositionPath->SetTwoPoseLinear(poses);
+	// One second from dark to (1, 0.5, 0.25), and the range from 2 to 10.
+	auto linear = [](u32 aChannels, const f32* aFrom, const f32* aTo) {
+		QR_SplineKeyframe keys[2];
+		std::memset(keys, 0, sizeof(keys));
+		std::memcpy(keys[0].myValue, aFrom, aChannels * sizeof(f32));
+		std::memcpy(keys[1].myValue, aTo, aChannels * sizeof(f32));
+		keys[0].myShape = keys[1].myShape = QR_SPLINE_LINEAR;
+		keys[1].myTime = 1.0f;
+		auto* path = new QR_SplinePath();
+		EXPECT_TRUE(path->SetKeys(keys, 2, aChannels));
+		path->SetLength(1.0f);
+		return path;
+	};
+	const f32 dark[3] = {0, 0, 0}, lit[3] = {1.0f, 0.5f, 0.25f}, shortRange[1] = {2.0f}, longRange[1] = {10.0f};
+	shared.myColorPath = linear(3, dark, lit);
+	shared.myRangePath = linear(1, shortRange, longRange);
+
+	QR_MainObject* lamp = QR_MainObject::Create(FixturePath("lightvalues.qrb").c_str(), QR_LOADFLAG_ALL);
+	QR_TemplateObject::Release(model);
+	ASSERT_NE(lamp, nullptr);
+	ASSERT_NE(lamp->myLights, nullptr);
+	lamp->myMatrix.m[3][0] = 10.0f;
+	lamp->myMatrix.m[3][2] = 20.0f;
+	lamp->myLights[0].myStartTime = 100.0f;
+
+	// The camera 10 units behind the lamp, looking along +z at it.
+	QR_View view(nullptr);
+	view.myCamera.myWorldMatrix.m[3][0] = 10.0f;
+	view.myCamera.myWorldMatrix.m[3][2] = 10.0f;
+	view.myCamera.SetNearFar(0.5f, 300.0f);
+	view.myCamera.UpdateProjection(1.0f);
+	view.BeginFrame(false, 0);
+	QR_View::ourCurrentView = &view;
+	SetTime(100.5f);
+	lamp->Update(lamp->myMatrix, true);
+
+	const QR_Light& placed = *lamp->myLights[0].myLight;
+	ASSERT_EQ(view.myLights, (std::vector<const QR_Light*>{&placed}));
+	const f32 position[3] = {11.0f, 0.5f, 20.0f};
+	const f32 direction[3] = {std::sin(0.3926991f), 0.0f, std::cos(0.3926991f)};
+	const f32 color[3] = {0.5f, 0.25f, 0.125f};
+	for (s32 i = 0; i < 3; ++i)
+	{
+		EXPECT_NEAR(placed.myPosition[i], position[i], 1e-5f) << i;
+		EXPECT_NEAR(placed.myDirection[i], direction[i], 1e-5f) << i;
+		EXPECT_NEAR(placed.myColor[i], color[i], 1e-5f) << i;
+	}
+	EXPECT_NEAR(placed.myRange, 6.0f, 1e-5f);
+	QR_View::ourCurrentView = nullptr;
+	delete lamp;
 }

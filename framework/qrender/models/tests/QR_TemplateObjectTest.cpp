@@ -2,10 +2,15 @@
 // tools/fixtures/make_models.py (written by the model writer).
 #include "QR_Light.h"
 #include "QR_Mesh.h"
+#include "QR_ModelMathUtil.h"
 #include "QR_ModelSupport.h"
+#include "QR_SplinePath.h"
+#include "QR_Surface.h"
 #include "QR_ModelTestSupport.h"
 #include "QR_TemplateObject.h"
 #include "QR_VertexFormat.h"
+
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -320,4 +325,163 @@ TEST_F(QR_TemplateObjectTest, LightValuesOutsideZeroToTenBecomeZero)
 		EXPECT_EQ(loaded->myLights[l].myBoneIndex, 0);
 	}
 	QR_TemplateObject::Release(loaded);
+}
+
+TEST_F(QR_TemplateObjectTest, CountsTheFormatLeavesOpenAreBoundOnlyByTheBytesOfTheFile)
+{
+	QR_TemplateObject* loaded = QR_TemplateObject::GetTemplate(FixturePath("counts.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(loaded, nullptr);
+	ASSERT_EQ(loaded->myVariantCount, 1u);
+	ASSERT_EQ(loaded->myVariants[0].myThresholdCount, 20u);
+	EXPECT_FLOAT_EQ(loaded->myVariants[0].myThresholds[19], 0.95f);
+	ASSERT_EQ(loaded->myBones[0].myOverrideCount, 70u);
+	EXPECT_EQ(loaded->myBones[0].myOverrides[69].myFrameNames, std::vector<std::string>{"frame69"});
+	QR_TemplateObject::Release(loaded);
+}
+
+TEST_F(QR_TemplateObjectTest, OptionalMeshesOfAClassSwitchedOffBecomeDegenerateTriangles)
+{
+	// Bones: windows (0x100, two levels), details (0x80), kept windows
+	// (0x104), plain.
+	struct Case
+	{
+		bool myWindowsFlag;
+		bool myDetailsFlag;
+		bool myReplaced[4];
+	} const cases[] = {
+		{true, true, {false, false, false, false}},
+		{false, true, {true, false, false, false}},
+		{true, false, {false, true, false, false}},
+		{false, false, {true, true, false, false}},
+	};
+	std::vector<u8> firstVertex;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "windows " << c.myWindowsFlag << ", details " << c.myDetailsFlag);
+		myRender.mySettings.myRenderWindows = c.myWindowsFlag;
+		myRender.mySettings.myRenderDetails = c.myDetailsFlag;
+		const s64 memoryBefore = QR_Mesh::GetMeshMemory();
+		QR_TemplateObject* loaded =
+			QR_TemplateObject::GetTemplate(FixturePath("optional.qrb").c_str(), QR_LOADFLAG_ALL);
+		ASSERT_NE(loaded, nullptr);
+		ASSERT_EQ(loaded->myBoneCount, 4u);
+		s64 bytes = 0;
+		for (u32 b = 0; b < 4; ++b)
+		{
+			SCOPED_TRACE(loaded->myBones[b].myName);
+			QR_Mesh* mesh = loaded->myBones[b].myMesh;
+			ASSERT_NE(mesh, nullptr);
+			const u8* vertices = QR_Mesh::GetVertexData(mesh);
+			ASSERT_NE(vertices, nullptr);
+			bytes += s64(mesh->myVertexCount) * mesh->myVertexSize + 2 * s64(mesh->myIndexCount);
+			if (b == 0 && firstVertex.empty())
+				firstVertex.assign(vertices, vertices + mesh->myVertexSize);
+			EXPECT_EQ(mesh->myReplacedFlag, c.myReplaced[b]);
+			if (!c.myReplaced[b])
+			{
+				EXPECT_EQ(mesh->myVertexCount, 24u);
+				EXPECT_EQ(mesh->myIndexCount, 36u);
+				continue;
+			}
+			// Three copies of vertex 0 and three zero indices a level.
+			const u32 levels = b == 0 ? 2u : 1u;
+			ASSERT_EQ(mesh->myLodCount, levels);
+			ASSERT_EQ(mesh->myVertexCount, 3 * levels);
+			ASSERT_EQ(mesh->myIndexCount, 3 * levels);
+			for (u32 v = 0; v < mesh->myVertexCount; ++v)
+				EXPECT_EQ(std::memcmp(vertices + v * mesh->myVertexSize, vertices, mesh->myVertexSize), 0) << v;
+			if (b == 0)
+				EXPECT_EQ(std::memcmp(vertices, firstVertex.data(), firstVertex.size()), 0);
+			for (u32 i = 0; i < mesh->myIndexCount; ++i)
+				EXPECT_EQ(mesh->myIndexData[i], 0) << i;
+			for (u32 l = 0; l < levels; ++l)
+			{
+				const QR_MeshLod& lod = mesh->myLods[l];
+				EXPECT_EQ(lod.myVertexCount, 3u);
+				EXPECT_EQ(lod.myFirstVertex, 3 * l);
+				EXPECT_EQ(lod.myIndexCount, 3u);
+				EXPECT_EQ(lod.myFirstIndex, 3 * l);
+			}
+		}
+		// The mesh memory counts what the meshes hold after the replacement.
+		EXPECT_EQ(QR_Mesh::GetMeshMemory() - memoryBefore, bytes);
+		QR_TemplateObject::Release(loaded);
+	}
+	myRender.mySettings.myRenderWindows = true;
+	myRender.mySettings.myRenderDetails = true;
+}
+
+TEST_F(QR_TemplateObjectTest, SplitPiecesKeepTheTextureAnimationOfTheGroupsMesh)
+{
+	QR_TemplateObject* loaded =
+		QR_TemplateObject::GetTemplate(FixturePath("figure30anim.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(loaded, nullptr);
+	std::set<QR_Mesh*> pieces;
+	for (u32 b = 31; b < loaded->myBoneCount; ++b)
+		pieces.insert(loaded->myBones[b].myMesh);
+	ASSERT_GE(pieces.size(), 2u);
+	std::set<const QR_SplinePath*> paths;
+	for (QR_Mesh* piece : pieces)
+	{
+		ASSERT_NE(piece, nullptr);
+		SCOPED_TRACE(piece->myName);
+		const QR_SplinePath* path = piece->myLayerData.myPaths[0];
+		ASSERT_NE(path, nullptr);
+		paths.insert(path);
+		// The layer's slide from 0 to 2 over its cycle.
+		EXPECT_EQ(path->myNumKeys, 2u);
+		f32 values[QR_SplinePath::MAX_CHANNELS] = {};
+		path->Evaluate(0.5f, values);
+		EXPECT_NEAR(values[0], 1.0f, 1e-5f);
+	}
+	// Each piece owns its copy.
+	EXPECT_EQ(paths.size(), pieces.size());
+	QR_TemplateObject::Release(loaded);
+}
+
+TEST_F(QR_TemplateObjectTest, OffsetMeshVertsMovesRigidMeshesAndTheCentreButNotSkinnedOnes)
+{
+	QR_TemplateObject* crate = QR_TemplateObject::GetTemplate(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(crate, nullptr);
+	QR_Mesh* mesh = crate->myBones[0].myMesh;
+	ASSERT_NE(mesh, nullptr);
+	const u8* vertices = QR_Mesh::GetVertexData(mesh);
+	ASSERT_NE(vertices, nullptr);
+	const std::vector<u8> before(vertices, vertices + mesh->myVertexCount * mesh->myVertexSize);
+	const f32 centre[3] = {crate->myBoundCentre[0], crate->myBoundCentre[1], crate->myBoundCentre[2]};
+	EXPECT_TRUE(QR_MathUtil::OffsetMeshVerts(QC_Vector3f(1.0f, -2.0f, 0.5f), crate));
+	vertices = QR_Mesh::GetVertexData(mesh);
+	const f32 offset[3] = {1.0f, -2.0f, 0.5f};
+	for (u32 v = 0; v < mesh->myVertexCount; ++v)
+	{
+		f32 was[3], now[3];
+		std::memcpy(was, before.data() + v * mesh->myVertexSize, sizeof(was));
+		std::memcpy(now, vertices + v * mesh->myVertexSize, sizeof(now));
+		for (s32 c = 0; c < 3; ++c)
+			EXPECT_FLOAT_EQ(now[c], was[c] + offset[c]) << v;
+		// The rest of the vertex stays.
+		EXPECT_EQ(std::memcmp(before.data() + v * mesh->myVertexSize + 12, vertices + v * mesh->myVertexSize + 12,
+					  mesh->myVertexSize - 12),
+			0);
+	}
+	for (s32 c = 0; c < 3; ++c)
+		EXPECT_FLOAT_EQ(crate->myBoundCentre[c], centre[c] + offset[c]);
+	QR_TemplateObject::Release(crate);
+
+	// A skinned group mesh (shared by four bones) is refused once, with its
+	// error line naming the operation. The capture restarts the logger: the
+	// fixture's listener leaves it first.
+	QC_Debug::RemoveDebugListener(&myLogLines);
+	LogCapture log(LogCapture::ERROR_TABLE, LogCapture::FRAMED_ERRORS);
+	QR_TemplateObject* figure = QR_TemplateObject::GetTemplate(FixturePath("figure4.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(figure, nullptr);
+	QR_Mesh* skinned = figure->myBones[1].myMesh;
+	ASSERT_NE(skinned, nullptr);
+	const u8* skinnedVertices = QR_Mesh::GetVertexData(skinned);
+	const std::vector<u8> skinnedBefore(skinnedVertices, skinnedVertices + skinned->myVertexCount * skinned->myVertexSize);
+	EXPECT_TRUE(QR_MathUtil::OffsetMeshVerts(QC_Vector3f(1.0f, 0.0f, 0.0f), figure));
+	EXPECT_EQ(log.CountContaining("OffsetMeshVerts(): Error TECHTEAM: OffsetMeshVerts in skinned mesh, will not offset."), 1)
+		<< log.Joined();
+	EXPECT_EQ(std::memcmp(QR_Mesh::GetVertexData(skinned), skinnedBefore.data(), skinnedBefore.size()), 0);
+	QR_TemplateObject::Release(figure);
 }

@@ -173,10 +173,16 @@ TEST(QR_LoadSpline, DamagedBlocksAreRefusedWithTheirError)
 	};
 	for (const auto& test : cases)
 	{
-		LogCapture log;
+		// The error line names the reader's source and its entry point.
+		LogCapture log(LogCapture::ERROR_TABLE, LogCapture::FRAMED_ERRORS);
 		MotionRead read(test.myText);
 		EXPECT_FLOAT_EQ(read.myLength, -1.0f) << test.myError;
-		EXPECT_TRUE(log.Contains(test.myError)) << test.myError;
+		bool namedFlag = false;
+		for (const std::string& line : log.Lines())
+			namedFlag = namedFlag
+				|| (line.rfind("qr_load_spline.cpp(", 0) == 0
+					&& line.find("): LoadMovieLW6Motion(): Error " + std::string(test.myError)) != std::string::npos);
+		EXPECT_TRUE(namedFlag) << test.myError << "\n" << log.Joined();
 	}
 	// A continuity value on a linear key is dropped, not refused.
 	MotionRead linear("NumChannels 1\n" + MotionChannel(0, {"0 0 3 0 0.5 0 0 0", "1 1 3 0 0 0 0 0"}));

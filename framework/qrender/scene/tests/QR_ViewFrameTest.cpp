@@ -2,6 +2,7 @@
 // the clear of its viewport, the device viewport clamped to the target, and
 // one object-constants call per item in key order.
 #include "QR_RecordingRender.h"
+#include "QR_Texture.h"
 #include "QR_View.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,50 @@ TEST_F(QR_ViewFrameTest, BeginFrameClearsTheViewportAndActivateClampsItToTheTarg
 		"SetViewport 1000 600 280 120 0 1",
 	};
 	EXPECT_EQ(myRender.Calls(), expected);
+}
+
+// The device viewport is clamped to the bound target: a render-target
+// texture's own size, else the render size (1280 x 720 here).
+TEST_F(QR_ViewFrameTest, ActivateClampsTheViewportToTheBoundTargetsSize)
+{
+	struct
+	{
+		s32 myTargetWidth; // 0: no render-target texture
+		s32 myTargetHeight;
+		const char* myViewport;
+	} cases[] = {
+		{0, 0, "SetViewport 0 0 1280 720 0 1"},
+		{1024, 1024, "SetViewport 0 0 1024 1024 0 1"},
+		{2048, 2048, "SetViewport 0 0 1500 1200 0 1"},
+		{256, 128, "SetViewport 0 0 256 128 0 1"},
+	};
+	for (const auto& c : cases)
+	{
+		QR_Texture* target = nullptr;
+		if (c.myTargetWidth > 0)
+		{
+			QR_TexturePicture picture;
+			picture.myWidth = c.myTargetWidth;
+			picture.myHeight = c.myTargetHeight;
+			const std::string name = "view_target_" + std::to_string(c.myTargetWidth);
+			target = QR_Texture::GetTexture(name.c_str(), nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET, &picture, -1);
+			ASSERT_NE(target, nullptr);
+			// The recording renderer makes every texture 256 wide: the size
+			// a back end gives it.
+			target->myWidth = c.myTargetWidth;
+			target->myHeight = c.myTargetHeight;
+			myRender.Calls().clear();
+		}
+		myRender.myRenderTarget = target;
+		QR_View view(nullptr);
+		view.myCamera.SetViewport(0, 0, 1500, 1200, 0.0f);
+		view.Activate();
+		myRender.myRenderTarget = nullptr;
+		EXPECT_EQ(myRender.Calls(), std::vector<std::string>{c.myViewport}) << c.myTargetWidth;
+		if (target)
+			target->Release();
+		myRender.Calls().clear();
+	}
 }
 
 TEST_F(QR_ViewFrameTest, CallerStateModeLeavesStatesAndConstantsToTheCaller)

@@ -10,6 +10,7 @@
 #include "QR_MeshPacking.h"
 #include "QR_MeshTestSupport.h"
 #include "QR_RecordingCompiledData.h"
+#include "QR_View.h"
 
 #include <gtest/gtest.h>
 
@@ -642,6 +643,84 @@ TEST_F(QR_D3DVS_MeshBuffers, NormalmapMeshesDrawWideAndUploadPerPass)
 	ASSERT_TRUE(myNormalmap.Activate(mesh->myCompiledEntry));
 	ASSERT_TRUE(myNormalmap.SetConstants(nullptr));
 	EXPECT_EQ(myRender.myConstantUploads.back().myFirstRegister, 1);
+	QR_Mesh::Release(mesh);
+}
+
+// A light pass draws the variant of the view's pass light, found among the
+// object's lights (outside a light pass: the ambient variant); a projector's
+// pass carries its projector rows, which take eye-space points on its axis
+// to the middle of its texture and points at the edge of its 90 degrees to
+// the texture's edge.
+TEST_F(QR_D3DVS_MeshBuffers, NormalmapPassDrawsTheVariantOfTheViewsPassLight)
+{
+	QR_Mesh* mesh = MakePreparedMesh("normalmapped_lit", ourTriangle, 2, 1.0f, &myNormalmap);
+	ASSERT_NE(mesh, nullptr);
+	QR_Light lights[2];
+	lights[0].myType = QR_LIGHT_DIRECTIONAL;
+	lights[1].myType = QR_LIGHT_PROJECTOR;
+	lights[1].myRange = 50.0f;
+	lights[1].myPosition[1] = 10.0f;
+	// Looking straight down: x stays, y towards +z, z (the axis) down.
+	const f32 axes[3][3] = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+	for (s32 row = 0; row < 3; ++row)
+		for (s32 column = 0; column < 3; ++column)
+			lights[1].myRotation.m[row][column] = axes[row][column];
+	QR_LightSet set;
+	set.myLightCount = 2;
+	set.myLights[0] = &lights[0];
+	set.myLights[1] = &lights[1];
+	QR_DrawObjectRecord lit;
+	lit.myLightSet = &set;
+
+	// The view's fill light: its negated direction heads the light block.
+	QR_View view(nullptr);
+	QR_Light fill;
+	fill.myDirection[0] = 0.6f;
+	fill.myDirection[1] = -0.8f;
+	fill.myDirection[2] = 0.0f;
+	view.myFillLight = &fill;
+	QR_View::ourCurrentView = &view;
+
+	ASSERT_TRUE(myNormalmap.Activate(mesh->myCompiledEntry));
+	const auto& record = static_cast<const QR_D3DVS_NM_CompiledVertexShader&>(*mesh->myCompiledEntry->myData);
+	struct Case
+	{
+		const QR_Light* myPassLight;
+		s32 myVariant;
+	} cases[] = {{nullptr, 0}, {&lights[0], 1}, {&lights[1], 3}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myVariant);
+		QR_View::ourShaderLight = c.myPassLight;
+		myRender.myConstantUploads.clear();
+		ASSERT_TRUE(myNormalmap.SetConstants(&lit));
+		EXPECT_EQ(myRender.myLog.myLines.back(), "SetDeviceShader NORMAL_MAP " + std::to_string(c.myVariant));
+		if (c.myVariant != 1)
+			continue;
+		ASSERT_EQ(myRender.myConstantUploads.size(), 1u);
+		const QR_RecordingRender::ConstantUpload& upload = myRender.myConstantUploads[0];
+		const size_t at = size_t(4 * (record.ComputeRegisterBases(1).myLightBase - upload.myFirstRegister));
+		ASSERT_LE(at + 4, upload.myValues.size());
+		EXPECT_NEAR(upload.myValues[at], -0.6f, 1e-5f);
+		EXPECT_NEAR(upload.myValues[at + 1], 0.8f, 1e-5f);
+		EXPECT_NEAR(upload.myValues[at + 2], 0.0f, 1e-5f);
+	}
+	QR_View::ourShaderLight = nullptr;
+	QR_View::ourCurrentView = nullptr;
+
+	ASSERT_EQ(myRender.myConstantUploads.size(), 1u);
+	const QR_RecordingRender::ConstantUpload& upload = myRender.myConstantUploads[0];
+	const size_t rows = size_t(4 * (record.GetLightRegister() + 2 - upload.myFirstRegister));
+	ASSERT_LE(rows + 12, upload.myValues.size());
+	auto project = [&](f32 aX, f32 aY, f32 aZ, s32 aRow) {
+		const f32* r = &upload.myValues[rows + size_t(4 * aRow)];
+		return aX * r[0] + aY * r[1] + aZ * r[2] + r[3];
+	};
+	// The view is the identity: eye space is the world.
+	EXPECT_NEAR(project(0, 0, 0, 0) / project(0, 0, 0, 2), 0.5f, 1e-5f);
+	EXPECT_NEAR(project(0, 0, 0, 1) / project(0, 0, 0, 2), 0.5f, 1e-5f);
+	EXPECT_NEAR(project(10, 0, 0, 0) / project(10, 0, 0, 2), 1.0f, 1e-5f);
+	EXPECT_NEAR(project(0, 0, 10, 1) / project(0, 0, 10, 2), 0.0f, 1e-5f);
 	QR_Mesh::Release(mesh);
 }
 

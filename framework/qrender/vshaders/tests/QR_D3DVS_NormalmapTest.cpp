@@ -180,14 +180,16 @@ TEST(QR_D3DVS_Normalmap, MaxBonesFollowTheRegisterBudget)
 	EXPECT_EQ(shader.GetMaxBones(nullptr), 75);
 
 	QR_VertexShaderKey key = QR_NMKey(1, 0, 1, 0, 0);
-	EXPECT_EQ(QR_D3DVS_Normalmap::GetMaxBonesForKey(key, true), (96 - 13) / 3);
-	EXPECT_EQ(QR_D3DVS_Normalmap::GetMaxBonesForKey(key, false), (96 - 13 + 3) / 3);
+	// The bone table after c0-c12 (c0-c9 without projected lights), one
+	// register kept free after it.
+	EXPECT_EQ(QR_D3DVS_Normalmap::GetMaxBonesForKey(key, true), (96 - 13 - 1) / 3);
+	EXPECT_EQ(QR_D3DVS_Normalmap::GetMaxBonesForKey(key, false), (96 - 10 - 1) / 3);
 	key.myFlags = QR_VSKEY_FILLLIGHTINAMBPASS | QR_VSKEY_WIND;
 	key.myTexSources[0] = QR_VSSRC_CONSTANTS; // 5
 	key.myOutputCodes[2] = QR_VSOUT_WORLDPOSUV01; // 4
 	key.myOutputCodes[3] = QR_VSOUT_DISTANCEFADE; // 1
 	key.myOutputCodes[4] = QR_VSOUT_WSCAMERAVECTOR; // the world block, 3
-	EXPECT_EQ(QR_D3DVS_Normalmap::GetMaxBonesForKey(key, true), (96 - 13 - 1 - 3 - 13) / 3);
+	EXPECT_EQ(QR_D3DVS_Normalmap::GetMaxBonesForKey(key, true), (96 - 13 - 1 - 3 - 13 - 1) / 3);
 	QR_VertexShaderSettings::ourSettings = saved;
 }
 

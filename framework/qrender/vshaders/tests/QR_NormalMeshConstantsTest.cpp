@@ -4,9 +4,12 @@
 #include "QR_D3DVS_Normalmap.h"
 #include "QR_NormalMeshConstants.h"
 #include "QR_RecordingRender.h"
+#include "QR_ShaderText.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -290,4 +293,90 @@ TEST(QR_NormalMeshConstants, AmbienceIsWrittenOnlyWhereTheVariantDeclaresIt)
 		}
 		EXPECT_EQ(seen[0] != seen[1], c.myAmbienceFlag) << c.myName;
 	}
+}
+
+// The bone limit of a key, the upload check of every pass and the bone
+// array of every pass's program agree: the limit's bones upload and fit
+// the array in each pass, one more bone does not upload in the pass with
+// the largest light block.
+TEST(QR_NormalmapConstants, BoneLimitUploadAndProgramArrayAgree)
+{
+	struct Case
+	{
+		const char* myName;
+		u32 myFlags;
+		u32 myTexSource0;
+	};
+	const Case cases[] = {
+		{"plain", 0, 0},
+		{"fill light", QR_VSKEY_FILLLIGHTINAMBPASS, 0},
+		{"wind", QR_VSKEY_WIND, 0},
+		{"fill, wind, animated set 0", QR_VSKEY_FILLLIGHTINAMBPASS | QR_VSKEY_WIND, QR_VSSRC_CONSTANTS},
+	};
+	const QR_VertexShaderSettings saved = QR_VertexShaderSettings::ourSettings;
+	std::vector<f32> bones(16 * 100, 0.0f);
+	for (s32 b = 0; b < 100; ++b)
+		for (s32 i = 0; i < 4; ++i)
+			bones[size_t(16 * b + 5 * i)] = 1.0f;
+	for (const s32 registers : {96, 256})
+	{
+		QR_VertexShaderSettings::ourSettings.myConstantRegisters = registers;
+		QR_VertexShaderSettings::ourSettings.myVersion = QR_VertexShaderSettings::VERSION_2_0;
+		QR_VertexShaderSettings::ourSettings.myHLSLFlag = true;
+		for (const Case& c : cases)
+		{
+			for (const bool projectedFlag : {false, true})
+			{
+				SCOPED_TRACE(testing::Message() << registers << " registers, " << c.myName
+												<< (projectedFlag ? ", projected lights" : ""));
+				QR_ConstantsNMCompiledData record;
+				QR_VertexShaderKey key;
+				key.myStreamCount = 1;
+				key.myStreamFormats[0] = 0x1 | 0x8 | (1u << 6);
+				key.myCompressionMode = 1;
+				key.myDiffuseMode = 1;
+				key.myFlags = c.myFlags;
+				key.myTexSourceCount = 1;
+				key.myTexSources[0] = c.myTexSource0;
+				record.SetKey(key);
+				const s32 limit = QR_D3DVS_Normalmap::GetMaxBonesForKey(key, projectedFlag);
+				ASSERT_GT(limit, 0);
+
+				QR_NormalMeshLight lights[2];
+				lights[1].myType = projectedFlag ? QR_NormalMeshLight::PROJECTED : QR_NormalMeshLight::POINT;
+				lights[1].myRange = 4.0f;
+				QR_NormalMeshConstantInputs inputs;
+				inputs.myLights = lights;
+				inputs.myLightCount = 2;
+				inputs.myBones = bones.data();
+				QR_ConstantsRender render;
+				QR_NormalmapConstants constants;
+				const s32 variants[3] = {QR_D3DVS_NM_CompiledVertexShader::VARIANT_AMBIENT,
+					QR_D3DVS_NM_CompiledVertexShader::VARIANT_DIRECTIONAL,
+					projectedFlag ? s32(QR_D3DVS_NM_CompiledVertexShader::VARIANT_PROJECTED)
+								  : s32(QR_D3DVS_NM_CompiledVertexShader::VARIANT_POINT)};
+				for (s32 pass = 0; pass < 3; ++pass)
+				{
+					inputs.myPassLight = pass == 0 ? 2 : pass - 1;
+					inputs.myBoneCount = limit;
+					s32 variant = -9;
+					EXPECT_TRUE(constants.Upload(render, record, inputs, registers, variant)) << "pass " << pass;
+					EXPECT_EQ(variant, variants[pass]);
+					inputs.myBoneCount = limit + 1;
+					if (pass == 2)
+					{
+						EXPECT_FALSE(constants.Upload(render, record, inputs, registers, variant));
+					}
+
+					QR_ShaderText text;
+					record.WriteHLSLSource(variants[pass], text);
+					const std::string source = text.GetText();
+					const size_t at = source.find("myBones[");
+					ASSERT_NE(at, std::string::npos);
+					EXPECT_GE(std::atoi(source.c_str() + at + 8), limit) << "pass " << pass;
+				}
+			}
+		}
+	}
+	QR_VertexShaderSettings::ourSettings = saved;
 }

@@ -150,6 +150,16 @@ TEST(QR_VertexElements, ExplicitListsKeepARunningOffsetPerStream)
 	EXPECT_EQ(elements10[1].myInputSlot, 1u);
 	EXPECT_EQ(elements10[2].myAlignedByteOffset, 12u);
 
+	// A transformed position given in a list keeps its own name on
+	// Direct3D 10 (only the vertex-format layouts call it "POSITION").
+	const QR_VertexElement transformed[] = {{0, QR_DXGI_R32G32B32A32_FLOAT, QR_SEMANTIC_POSITIONT, 0},
+		{0, QR_DXGI_B8G8R8A8_UNORM, QR_SEMANTIC_COLOR, 0}, {255, 0, 0, 0}};
+	elements10 = QR_ElementsToD3D10(transformed);
+	ASSERT_EQ(elements10.size(), 2u);
+	EXPECT_STREQ(elements10[0].mySemanticName, "POSITIONT");
+	EXPECT_EQ(elements10[1].myAlignedByteOffset, 16u);
+	EXPECT_EQ(QR_ElementsToD3D9(transformed)[0].myUsage, QR_DECLUSAGE_POSITIONT);
+
 	const QR_VertexElement empty[] = {{255, 0, 0, 0}};
 	EXPECT_EQ(QR_ElementsToD3D9(empty).size() * sizeof(QR_VertexElement9), 8u);
 	EXPECT_TRUE(QR_ElementsToD3D10(empty).empty());
