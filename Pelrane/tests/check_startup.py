@@ -170,6 +170,59 @@ def check_session_end(program, data, scratch_root):
     check(os.path.exists(options), "session end: the options were not saved")
 
 
+def parse_processors(text):
+    """The processors of a /proc list such as "0-1,4"; None for none."""
+    if text is None:
+        return None
+    processors = set()
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        processors.update(range(int(first), int(last or first) + 1))
+    return processors
+
+
+def running_affinity(program, data, scratch_root, name, args):
+    """Starts the program headless, and once it draws, reads the processors
+    the process (its main thread) may run on; then ends it. The list as
+    /proc gives it ("0-1", "1", ...)."""
+    scratch = Scratch(os.path.join(scratch_root, name))
+    folder = make_data(data, os.path.join(scratch.root, "data"))
+    process = subprocess.Popen([program, "-keepworkdir", "-headless", "-frames", "100000000"] + args, cwd=folder,
+                               env=scratch.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    allowed = None
+    for line in process.stdout:
+        if line.startswith(b"First frame drawn"):
+            with open("/proc/%d/status" % process.pid) as status:
+                for entry in status:
+                    if entry.startswith("Cpus_allowed_list:"):
+                        allowed = entry.split(":", 1)[1].strip()
+            break
+    process.send_signal(signal.SIGHUP)
+    try:
+        process.communicate(timeout=120)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.communicate()
+    return allowed, process.returncode
+
+
+def check_affinity(program, data, scratch_root):
+    # "affinity" sets the process's processors; on a machine with more than
+    # 7 processors the main thread keeps to processors 0 and 1 unless
+    # "noaffinitymasking" is given.
+    own = set(p for p in os.sched_getaffinity(0) if p < 31)
+    many = (os.cpu_count() or 1) > 7
+    cases = [
+        ("affinity", ["-affinity", str(1 << max(own)), "-noaffinitymasking"], {max(own)}),
+        ("nomasking", ["-noaffinitymasking"], own),
+        ("masking", [], {0, 1} if many else own),
+    ]
+    for name, args, expected in cases:
+        allowed, status = running_affinity(program, data, scratch_root, name, args)
+        check(parse_processors(allowed) == expected and status == 0,
+              "affinity %s: the main thread may run on %r (status %s), expected %r" % (args, allowed, status, expected))
+
+
 def check_long_program_path(program, data, scratch_root):
     # The program in a folder whose path is far longer than 260 characters,
     # started from another folder without "keepworkdir": it moves to its own
@@ -196,6 +249,7 @@ def main():
     check_headless_frames(program, data, scratch_root)
     check_long_program_path(program, data, scratch_root)
     check_session_end(program, data, scratch_root)
+    check_affinity(program, data, scratch_root)
     for failure in FAILURES:
         print("FAILED: " + failure + "\n")
     if FAILURES:
