@@ -16,23 +16,17 @@
 #include "QN_Packet.h"
 #include "QN_WinsockNet.h"
 #include "QR_Render.h"
-#include "QR_RenderD3D.h"
 #include "QR_SdlAppWindow.h"
-#include "QR_SdlDeviceWindows.h"
 #include "QSYS_System.h"
+#include "QT_Thread.h"
 #include "TVN_PC.h"
 #include "TVN_StartupCode.h"
 
-#include <SDL.h>
-
-#include <memory>
 #include <string>
 
 namespace
 {
 	TVN_WindowState locWindowState;
-	// SDL's video and the renderer's device windows; made with the window.
-	std::unique_ptr<QR_SdlDeviceWindows> locDeviceWindows;
 
 	// The default procedure of the messages the program passes on: a close
 	// destroys the window (the window goes at the end of the shutdown, after
@@ -90,15 +84,16 @@ namespace
 		locWindowState.myActiveFlag = anActiveFlag;
 	}
 
-	// One SDL event through the device windows' share and the window
-	// procedure.
-	void locDispatchEvent(const SDL_Event& anEvent)
+	// Dispatches the waiting messages of the window system; false when none
+	// waited.
+	bool locPumpMessage()
 	{
-		if (locDeviceWindows && locDeviceWindows->HandleWindowEvent(anEvent))
-			return;
 		QR_AppMessage message;
-		if (QR_TranslateAppEvent(anEvent, message))
+		if (!QR_PollAppMessage(message))
+			return false;
+		if (message.myMessage != QR_MSG_NONE)
 			(void)WndProc(message);
+		return true;
 	}
 
 	// Starts the patch or opens the page that the online session left, in
@@ -186,8 +181,7 @@ bool InitWindow_PC()
 		return true;
 	}
 
-	locDeviceWindows = std::make_unique<QR_SdlDeviceWindows>();
-	if (locDeviceWindows->IsReady())
+	if (QR_OpenAppWindowSystem())
 		locWindowState.myWindow = QR_CreateAppWindow(PLCO_Directory::GetApplicationTitle(), locWindowState.myWidth,
 			locWindowState.myHeight, locWindowState.myFullscreenFlag);
 	if (!locWindowState.myWindow)
@@ -196,15 +190,14 @@ bool InitWindow_PC()
 		return false;
 	}
 	locWindowState.myWindowId = QR_GetAppWindowId(locWindowState.myWindow);
-	QR_RenderD3D::ourWindows = locDeviceWindows.get();
 	QR_SetAppWindowTitle(locWindowState.myWindow, PLCO_Directory::GetApplicationTitle());
 	QR_ShowSystemCursor(locWindowState.mySystemCursorFlag);
 	QC_LOG("Window of %d x %d (%s)", locWindowState.myWidth, locWindowState.myHeight,
 		locWindowState.myFullscreenFlag ? "full screen" : "windowed");
 
-	SDL_Event event;
-	while (SDL_PollEvent(&event))
-		locDispatchEvent(event);
+	while (locPumpMessage())
+	{
+	}
 	return !locWindowState.myQuitPostedFlag;
 }
 
@@ -309,16 +302,12 @@ s32 RunMessageLoop_PC()
 		}
 		if (locWindowState.myQuitPostedFlag)
 			break;
-		SDL_Event event;
-		if (!locWindowState.myHeadlessFlag && SDL_PollEvent(&event))
-		{
-			locDispatchEvent(event);
+		if (!locWindowState.myHeadlessFlag && locPumpMessage())
 			continue;
-		}
 		if (!app || !app->Update())
 			PostQuitMessage_PC(0);
 		if (!locWindowState.myActiveFlag)
-			SDL_Delay(100);
+			QT_Sleep(100);
 	}
 	QC_LOG("Left the message loop (%d)", locWindowState.myQuitCode);
 	return locWindowState.myQuitCode;
@@ -367,10 +356,9 @@ void ShutdownApplication_PC()
 	QC_Debug::Shutdown();
 	QF_PackedFile::Unmount(nullptr);
 	QR_ClipCursorToAppWindow(locWindowState.myWindow, false);
-	QR_RenderD3D::ourWindows = nullptr;
 	QR_DestroyAppWindow(locWindowState.myWindow);
 	locWindowState.myWindow = nullptr;
-	locDeviceWindows.reset();
+	QR_CloseAppWindowSystem();
 }
 
 void RestoreDisplaySettings_PC()

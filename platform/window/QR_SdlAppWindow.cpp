@@ -1,9 +1,18 @@
 #include "QR_SdlAppWindow.h"
 
 #include "QC_Debug.h"
+#include "QR_RenderD3D.h"
+#include "QR_SdlDeviceWindows.h"
+
+#include <SDL.h>
+
+#include <memory>
 
 namespace
 {
+	// The device window system while the program's window system is open.
+	std::unique_ptr<QR_SdlDeviceWindows> locAppDeviceWindows;
+
 	// One row of the event table. myWindowEvent and myButton are 0 where
 	// the event has no such field to tell apart.
 	struct AppEventRow
@@ -108,6 +117,37 @@ bool QR_TranslateAppEvent(const SDL_Event& anEvent, QR_AppMessage& aMessageOut)
 		return true;
 	}
 	return false;
+}
+
+bool QR_OpenAppWindowSystem()
+{
+	if (!locAppDeviceWindows)
+		locAppDeviceWindows = std::make_unique<QR_SdlDeviceWindows>();
+	if (!locAppDeviceWindows->IsReady())
+	{
+		locAppDeviceWindows.reset();
+		return false;
+	}
+	QR_RenderD3D::ourWindows = locAppDeviceWindows.get();
+	return true;
+}
+
+void QR_CloseAppWindowSystem()
+{
+	if (QR_RenderD3D::ourWindows == locAppDeviceWindows.get())
+		QR_RenderD3D::ourWindows = nullptr;
+	locAppDeviceWindows.reset();
+}
+
+bool QR_PollAppMessage(QR_AppMessage& aMessageOut)
+{
+	aMessageOut = QR_AppMessage();
+	SDL_Event event;
+	if (!locAppDeviceWindows || !SDL_PollEvent(&event))
+		return false;
+	if (!locAppDeviceWindows->HandleWindowEvent(event))
+		(void)QR_TranslateAppEvent(event, aMessageOut);
+	return true;
 }
 
 SDL_Window* QR_CreateAppWindow(const char* aTitle, s32 aWidth, s32 aHeight, bool aFullscreenFlag)

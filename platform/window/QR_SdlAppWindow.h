@@ -28,7 +28,8 @@
 
 #include "QC_Types.h"
 
-#include <SDL.h>
+union SDL_Event;
+struct SDL_Window;
 
 enum QR_AppMessageType : u32
 {
@@ -67,6 +68,17 @@ struct QR_AppMessage
 // The message of an SDL event (see the table); false, with the message
 // cleared, when the event has none.
 bool QR_TranslateAppEvent(const SDL_Event& anEvent, QR_AppMessage& aMessageOut);
+
+// The program's window system: SDL's video and the renderer's device window
+// system (QR_SdlDeviceWindows), installed as the renderer's window system
+// (QR_RenderD3D::ourWindows) until QR_CloseAppWindowSystem. False (logged)
+// when SDL's video cannot start.
+[[nodiscard]] bool QR_OpenAppWindowSystem();
+void QR_CloseAppWindowSystem();
+// Takes one waiting event: false when none waits. Otherwise true, with its
+// message in aMessageOut, or QR_MSG_NONE when the device windows consumed
+// the event or it maps to no message.
+bool QR_PollAppMessage(QR_AppMessage& aMessageOut);
 
 // Creates the main window: aTitle, a client area of aWidth x aHeight,
 // centred on the first display, with a caption unless aFullscreenFlag (then

@@ -2,6 +2,7 @@
 // event by event (no window needed: the events are built here).
 #include "QR_SdlAppWindow.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
