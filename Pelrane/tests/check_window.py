@@ -11,7 +11,6 @@ usage: check_window.py <tvn> <data folder> <scratch folder>
 """
 import io
 import os
-import re
 import shutil
 import signal
 import subprocess
@@ -40,16 +39,6 @@ def start_xvfb():
     return server, ":" + number.decode().strip()
 
 
-def window_geometry(display, title):
-    out = subprocess.run(["xwininfo", "-display", display, "-name", title], stdout=subprocess.PIPE,
-                         stderr=subprocess.STDOUT, timeout=30).stdout.decode()
-    values = dict(re.findall(r"^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s*(-?\d+)", out, re.M))
-    if len(values) < 4:
-        return None
-    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
-            int(values["Height"]))
-
-
 def screen_pixels(display):
     from PIL import Image
     png = subprocess.run(["import", "-display", display, "-window", "root", "png:-"], stdout=subprocess.PIPE,
@@ -59,8 +48,8 @@ def screen_pixels(display):
 
 def main():
     program, data, scratch_root = sys.argv[1:4]
-    if not shutil.which("Xvfb") or not shutil.which("import") or not shutil.which("xwininfo"):
-        print("skipped: Xvfb, import or xwininfo is missing")
+    if not shutil.which("Xvfb") or not shutil.which("import"):
+        print("skipped: Xvfb or ImageMagick's import is missing")
         return 0
     failures = []
     scratch = Scratch(scratch_root)
@@ -84,21 +73,23 @@ def main():
             print("FAILED: no frame drawn\n" + stdout.decode() + first.stderr.read().decode())
             return 1
 
-        geometry = window_geometry(display, "Torvane - Pressvane")
-        if not geometry or geometry[2:] != (WIDTH, HEIGHT):
-            failures.append("the window's geometry is %r, expected %d x %d" % (geometry, WIDTH, HEIGHT))
+        # The window is where the screen shows the clear colour: its box must
+        # be the options' size, and the pixels inside it the clear colour.
+        import numpy
+        picture = numpy.asarray(screen_pixels(display), dtype=numpy.int16)
+        near = numpy.all(numpy.abs(picture - numpy.array(CLEAR, dtype=numpy.int16)) <= 2, axis=2)
+        rows = numpy.flatnonzero(near.any(axis=1))
+        columns = numpy.flatnonzero(near.any(axis=0))
+        if rows.size == 0:
+            failures.append("no pixel of the screen shows the clear colour %r" % (CLEAR,))
         else:
-            x, y, w, h = geometry
-            picture = screen_pixels(display)
-            off = 0
-            for py in range(y, y + h):
-                for px in range(x, x + w):
-                    pixel = picture.getpixel((px, py))
-                    if any(abs(a - b) > 2 for a, b in zip(pixel, CLEAR)):
-                        off += 1
-            if off > w * h // 1000:
-                failures.append("%d of the window's %d pixels differ from the clear colour %r (e.g. %r)" % (
-                    off, w * h, CLEAR, picture.getpixel((x + w // 2, y + h // 2))))
+            top, bottom, left, right = rows[0], rows[-1] + 1, columns[0], columns[-1] + 1
+            if (right - left, bottom - top) != (WIDTH, HEIGHT):
+                failures.append("the cleared window is %d x %d at (%d, %d), expected %d x %d" % (
+                    right - left, bottom - top, left, top, WIDTH, HEIGHT))
+            off = int((~near[top:bottom, left:right]).sum())
+            if off > WIDTH * HEIGHT // 1000:
+                failures.append("%d of the window's pixels differ from the clear colour" % off)
 
         # A second start while the first runs: refused with code 3 (headless,
         # so no box waits for a click; its own documents folder keeps the
