@@ -102,17 +102,19 @@ def check_failures(program, data, scratch_root):
 def check_command_line_file(program, data, scratch_root):
     scratch = Scratch(os.path.join(scratch_root, "cmdline"))
     folder = make_data(data, os.path.join(scratch.root, "data"))
-    # LF-only lines, comments, blank and ';' lines, a quoted value and a
-    # comment after a switch; then the user folder's file.
+    # LF-only lines, comments, blank and ';' lines, a quoted value, a comment
+    # after a switch and in a value; then the user folder's CR LF file.
     with open(os.path.join(folder, "tvncmdline.txt"), "wb") as out:
         out.write(b"; the options of the test\n// a comment line\n\n  -keepworkdir  \n-debug // the log\n"
-                  b"-headless\n-server \"Harbor Night\"\n-frames 1\n")
+                  b"-headless\n-server \"Harbor Night\"\n-frames 1\n-news http://example.org/news\n")
     os.makedirs(scratch.user_folder())
     with open(os.path.join(scratch.user_folder(), "tvncmdline.txt"), "wb") as out:
         out.write(b"-multi\r\n;-nointro\r\n")
     run = Run(program, [], folder, scratch.env())
     check(run.status == 0, "command-line file: exit status %s" % run.status, run)
-    expected = ["-keepworkdir", "-debug", "-headless", '-server "Harbor Night"', '-frames "1"', "-multi"]
+    # "//" starts a comment in the file, also inside a value.
+    expected = ["-keepworkdir", "-debug", "-headless", '-server "Harbor Night"', '-frames "1"', '-news "http:"',
+                "-multi"]
     options = options_of(run.stdout)
     check(options == expected, "command-line file: options %r, expected %r" % (options, expected), run)
 
