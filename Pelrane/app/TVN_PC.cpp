@@ -360,6 +360,11 @@ bool InitApplication_PC()
 	return true;
 }
 
+bool ForceDesktopColorDepth32_PC()
+{
+	return QSYS_ForceDesktopColorDepth32();
+}
+
 bool CheckParentalControls_PC()
 {
 	char folder[1024];
@@ -449,7 +454,7 @@ int WinMain_PC(int aArgCount, char** aArgs)
 	// No launcher yet: it is not shown.
 	if (QSYS_IsRemoteSession())
 		TVN_StartupCode::Set(TVN_STARTUP_REMOTE_SESSION);
-	(void)QSYS_ForceDesktopColorDepth32();
+	(void)ForceDesktopColorDepth32_PC();
 	PL3D_HardwareTests_StandIn::DoEarlyTests();
 
 	if (TVN_StartupCode::Get() == TVN_STARTUP_OK && InitWindow_PC() && RunHardwareTests_PC() && InitApplication_PC()

@@ -52,6 +52,9 @@ int WinMain_PC(int aArgCount, char** aArgs);
 // when it stored none).
 [[nodiscard]] bool InitApplication_PC();
 [[nodiscard]] bool CheckParentalControls_PC();
+// Every display at 32 bits per pixel: the desktop's modes are never
+// changed here, so always true (QSYS_ForceDesktopColorDepth32).
+bool ForceDesktopColorDepth32_PC();
 // Moves to the folder of the executable (its whole path, read from
 // /proc/self/exe); nothing when the path cannot be read.
 void SetWorkingDirectoryToExe_PC();
