@@ -2,13 +2,15 @@
 """The program in its window under Xvfb: the window opens at the size the
 game options give, shows the frame cleared to the application's clear
 colour (read back from the X server with ImageMagick's import), a second
-start while it runs is refused with code 3, and a close request (SDL's quit
-request, which SIGTERM raises) shuts it down in order with exit status 0
-and the single-instance lock free. Skipped (exit 0 with a note) when Xvfb or
+start while it runs is refused with code 3, and the window manager's close
+request (WM_DELETE_WINDOW, sent through libX11) shuts it down in order with
+exit status 0 and the single-instance lock free. Skipped (exit 0 with a note) when Xvfb or
 ImageMagick's import is missing.
 
 usage: check_window.py <tvn> <data folder> <scratch folder>
 """
+import ctypes
+import ctypes.util
 import io
 import os
 import shutil
@@ -37,6 +39,56 @@ def start_xvfb():
         number += chunk
     os.close(read_end)
     return server, ":" + number.decode().strip()
+
+
+# The X11 client message of a close request, as a window manager sends it.
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+def send_close_request(display_name, title):
+    """The window manager's close request (WM_DELETE_WINDOW) to the top-level
+    window of that title, through libX11; False when there is no such window."""
+    x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                             ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)), ctypes.POINTER(ctypes.c_uint)]
+    x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x.XOpenDisplay(display_name.encode())
+    if not dpy:
+        return False
+    root_ret, parent = ctypes.c_ulong(), ctypes.c_ulong()
+    children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    x.XQueryTree(dpy, x.XDefaultRootWindow(dpy), ctypes.byref(root_ret), ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count))
+    target = 0
+    for i in range(count.value):
+        name = ctypes.c_char_p()
+        if x.XFetchName(dpy, children[i], ctypes.byref(name)) and name.value == title.encode():
+            target = children[i]
+    if target:
+        event = XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = target
+        event.xclient.message_type = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0
+        x.XSendEvent(dpy, target, 0, 0, ctypes.byref(event))
+        x.XFlush(dpy)
+    x.XCloseDisplay(dpy)
+    return bool(target)
 
 
 def screen_pixels(display):
@@ -100,7 +152,9 @@ def main():
                 or "Start-up failed with code 3: " not in second.log:
             failures.append("the second start was not refused with code 3:\n" + second.describe())
 
-        first.send_signal(signal.SIGTERM)
+        if not send_close_request(display, "Torvane - Pressvane"):
+            failures.append("no window titled 'Torvane - Pressvane' to close")
+            first.send_signal(signal.SIGTERM)
         rest, errors = first.communicate(timeout=120)
         stdout += rest
         log = read_log(stdout.decode("utf-8", "replace"))
