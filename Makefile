@@ -180,7 +180,7 @@ DEMOSCENE_LOG := $(abspath $(BUILD_DIR))/demoscene_log.txt
 
 run: build
 	@echo "== The program, headless on the demo content (its output in $(BUILD_DIR)/tvn_start.txt)"
-	@cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir > $(abspath $(BUILD_DIR))/tvn_start.txt 2>&1
+	@cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -headless -frames 60 > $(abspath $(BUILD_DIR))/tvn_start.txt 2>&1
 	@echo "== A match of computer players on the harbor: $(BOTS) bots a side buy, drop and fight over the command points"
 	@cd data && XDG_CACHE_HOME=$(abspath $(BUILD_DIR))/testtmp/matchsim-cache $(abspath $(BUILD_DIR))/tools/matchsim --bots auto $(BOTS) $(BOT_MATCH_OPTIONS) --events $(MATCH_EVENTS) \
 	  . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_bot_match.txt 2> $(MATCH_LOG) \

@@ -1,65 +1,38 @@
 #!/usr/bin/env python3
 """Starts the program with its debug log in a fresh user folder and checks
-that start-up wrote the machine's network report, set up the network and
-created the renderer without a device, whose optional meshes follow the
-options file of the user folder.
+that start-up wrote the machine's network report before it set up the
+network, and went on to load the data directory; and that the renderer's
+optional meshes follow the options file of the user folder.
 
-The working folder holds no game data, so the program ends early with a
-failure after its start-up; only the log counts here.
+The first run's working folder holds the demo data without "directory.ice",
+so the program ends with the start-up failure of code 8 once the network is
+set up; only the log and the exit status count there. The next runs have
+the whole demo data and draw one headless frame.
 
-usage: check_start_log.py <tvn> <scratch folder>
+usage: check_start_log.py <tvn> <data folder> <scratch folder>
 """
 import os
-import re
-import shutil
-import subprocess
 import sys
 
-
-def start(program, scratch, env):
-    """Runs the program once; the debug log's text and its file name, or
-    None and the output when no log was named."""
-    run = subprocess.run([program, "-keepworkdir", "-debug"], cwd=scratch, env=env,
-                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
-    output = run.stdout.decode("utf-8", "replace")
-    match = re.search(r"^Debug log: (.*)$", output, re.M)
-    if not match:
-        return None, output
-    with open(match.group(1), "rb") as log_file:
-        # The log ends its lines with CR LF.
-        return log_file.read().decode("latin-1").replace("\r\n", "\n"), match.group(1)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tvn_process import Run, Scratch, make_data  # noqa: E402
 
 
 def main():
-    program, scratch = sys.argv[1], sys.argv[2]
-    shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(scratch)
-    env = dict(os.environ)
-    env.update(HOME=scratch, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
-               XDG_DOCUMENTS_DIR=os.path.join(scratch, "Documents"))
-    log, name = start(program, scratch, env)
-    if log is None:
-        print("no debug log named in the output:\n" + name)
+    program, data, scratch_root = sys.argv[1:4]
+    scratch = Scratch(scratch_root)
+    folder = make_data(data, os.path.join(scratch.root, "data"), ("directory",))
+    run = Run(program, ["-keepworkdir", "-debug", "-headless"], folder, scratch.env(), timeout=120)
+    if not run.log:
+        print("no debug log named in the output:\n" + run.describe())
         return 1
-    if "Optional meshes: windows on, details on" not in log:
-        print("without an options file the optional meshes are not both shown:\n" + log)
-        return 1
-    # The options file of the user folder (the debug log's folder's parent)
-    # switches the window meshes off for the renderer.
-    user_folder = os.path.dirname(os.path.dirname(name))
-    with open(os.path.join(user_folder, "Game Options - Divizizar.txt"), "wb") as options:
-        options.write(b"myDisplayWindowsMesh 0\r\nmyDisplayDetailMesh 1\r\n")
-    log, name = start(program, scratch, env)
-    if log is None:
-        print("no debug log named in the output:\n" + name)
-        return 1
+    log = run.log
     expected = [
         "\n--------------------- Network information ----------------------\nOperating system:    ",
         "\nRouting table:\n",
         "Network summary:\n",
         "Winsock initialization complete.",
-        "Renderer without a device created",
-        "Optional meshes: windows off, details on",
+        "Failed to load directory file 'directory.ice'",
     ]
     missing = [text for text in expected if text not in log]
     if missing:
@@ -68,7 +41,23 @@ def main():
     if log.index(expected[0]) > log.index(expected[3]):
         print("the network report comes after the network set-up")
         return 1
-    print("start-up logged the network report and the renderer with the options' optional meshes")
+    if run.status != 255:
+        print("exit status %s, expected 255" % run.status)
+        return 1
+    # The optional meshes: both on without an options file; the options
+    # file of the user folder switches the window meshes off.
+    folder = make_data(data, os.path.join(scratch.root, "full"))
+    for options, expected_line in ((None, "Optional meshes: windows on, details on"),
+                                   (b"myDisplayWindowsMesh 0\r\nmyDisplayDetailMesh 1\r\n",
+                                    "Optional meshes: windows off, details on")):
+        if options is not None:
+            with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as out:
+                out.write(options)
+        run = Run(program, ["-keepworkdir", "-debug", "-headless", "-frames", "1"], folder, scratch.env(), timeout=120)
+        if run.status != 0 or expected_line not in run.log:
+            print("the renderer's optional meshes are not %r:\n%s" % (expected_line, run.describe()))
+            return 1
+    print("start-up logged the network report and tried the data directory; the optional meshes follow the options")
     return 0
 
 

@@ -5,11 +5,6 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 
-namespace
-{
-	IceBagFactory ourIceBagFactory;
-}
-
 IceBag::IceBag(Ice* aRoot, bool aOwnsRootFlag)
 	: myRoot(aRoot)
 	, myOwnsRootFlag(aOwnsRootFlag)

@@ -1,6 +1,8 @@
 #include "QC_BagImplFactory.h"
 
+#include "IceBag.h"
 #include "QT_Mutex.h"
+#include "ZadivBag.h"
 
 #include <cstring>
 
@@ -47,14 +49,24 @@ QC_BagImplFactory::~QC_BagImplFactory()
 	}
 }
 
+void QC_BagImplFactory::RegisterDefaultFactories()
+{
+	// Function-local statics: made once, in this order, on the first call
+	// (their initialisation is thread-safe).
+	static ZadivBagFactory ourZadivFactory;
+	static IceBagFactory ourIceFactory;
+}
+
 u32 QC_BagImplFactory::GetFactoryCount()
 {
+	RegisterDefaultFactories();
 	QT_MutexLock lock(FactoryMutex());
 	return ourFactoryCount;
 }
 
 QC_BagImplFactory* QC_BagImplFactory::GetFactory(u32 aIndex)
 {
+	RegisterDefaultFactories();
 	QT_MutexLock lock(FactoryMutex());
 	return aIndex < ourFactoryCount ? ourFactories[aIndex] : nullptr;
 }

@@ -1,8 +1,10 @@
 // QC_BagImplFactory: a loader of property bags from files of one extension.
 // A factory enters itself in a process-wide table of 8 entries when it is
-// constructed (a ninth is left out) and leaves it when destroyed. Factories
-// are static objects created at start-up: IceBagFactory (".ice") and
-// ZadivBagFactory (".zadiv").
+// constructed (a ninth is left out) and leaves it when destroyed. The data
+// language's two loaders are made by RegisterDefaultFactories, ".zadiv"
+// (ZadivBagFactory) before ".ice" (IceBagFactory), once: the program's first
+// initialiser calls it, and the table's readers call it before they look,
+// so the order never rests on the order of static initialisers.
 //
 // The table is guarded by its own lock; Load runs on the caller's thread.
 #pragma once
@@ -35,8 +37,12 @@ public:
 
 	const char* GetExtension() const { return myExtension; }
 
-	// The table: entries counted so far, and the factory in one (null when
-	// empty or not below the count).
+	// Makes the ".zadiv" and then the ".ice" loader on the first call (they
+	// live to the process's end); later calls do nothing.
+	static void RegisterDefaultFactories();
+
+	// The table (after RegisterDefaultFactories): entries counted so far, and
+	// the factory in one (null when empty or not below the count).
 	static u32 GetFactoryCount();
 	static QC_BagImplFactory* GetFactory(u32 aIndex);
 

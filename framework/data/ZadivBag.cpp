@@ -14,8 +14,6 @@
 
 namespace
 {
-	ZadivBagFactory ourZadivBagFactory;
-
 	const char* PrivValueText(const ZadivType* anInstance)
 	{
 		const char* value = anInstance ? anInstance->GetValue() : "";

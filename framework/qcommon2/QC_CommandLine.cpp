@@ -4,6 +4,7 @@
 #include "QC_StringUtil.h"
 #include "QT_Mutex.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -75,12 +76,15 @@ namespace
 	//   comment running to the end of the line; blanks (codes 1 to 32) are
 	//   trimmed at both ends; empty lines and lines starting with ';' are
 	//   skipped; a line keeps at most 4095 characters.
-	// Every kept line is appended after one space. A missing file adds nothing.
-	void PrivAppendFileLines(char* aText, const char* aFileName)
+	// Every kept line is appended after one space. A missing file adds nothing
+	// (true); a file that exists but cannot be read (a folder in its place, no
+	// rights, a read error) is false, with what was read before the error
+	// appended.
+	bool PrivAppendFileLines(char* aText, const char* aFileName)
 	{
 		std::FILE* file = std::fopen(aFileName, "rb");
 		if (!file)
-			return;
+			return errno == ENOENT || errno == ENOTDIR;
 		char line[FILE_LINE_SIZE];
 		std::size_t length = 0;
 		bool endFlag = false;
@@ -109,7 +113,9 @@ namespace
 			PrivAppend(aText, " ", 1);
 			PrivAppend(aText, first, kept);
 		}
+		const bool readFlag = !std::ferror(file);
 		std::fclose(file);
+		return readFlag;
 	}
 
 	// The process's arguments after the program path, from the kernel's copy
@@ -255,16 +261,17 @@ bool QC_CommandLine::ParseArguments(s32 aArgCount, const char* const* aArgs, con
 	for (s32 i = 1; i < aArgCount; ++i)
 		if (aArgs[i])
 			PrivAppendArgument(text, aArgs[i]);
+	bool readFlag = true;
 	if (aArgCount <= 1)
 	{
-		PrivAppendFileLines(text, "tvncmdline.txt");
+		readFlag = PrivAppendFileLines(text, "tvncmdline.txt");
 		if (aUserFolder && aUserFolder[0])
 		{
 			std::string userFile = std::string(aUserFolder) + "/tvncmdline.txt";
-			PrivAppendFileLines(text, userFile.c_str());
+			readFlag = PrivAppendFileLines(text, userFile.c_str()) && readFlag;
 		}
 	}
-	return PrivParseOptionText(text);
+	return PrivParseOptionText(text) && readFlag;
 }
 
 bool QC_CommandLine::IsPresent(const char* aName)

@@ -32,6 +32,8 @@ public:
 	// Builds the list from the program's arguments aArgs[1 .. aArgCount - 1].
 	// Without arguments the lines of "tvncmdline.txt" in the working folder
 	// are used, then those of "tvncmdline.txt" in aUserFolder (may be null).
+	// False when such a file exists but cannot be read (the list is still
+	// built from what was read).
 	[[nodiscard]] static bool ParseArguments(s32 aArgCount, const char* const* aArgs, const char* aUserFolder);
 
 	// Exact, case-sensitive name comparison; the first switch of a name counts.

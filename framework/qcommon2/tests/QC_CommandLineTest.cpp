@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -247,4 +248,24 @@ TEST_F(QC_CommandLineTest, NoArgumentsAndNoFilesGiveAnEmptyList)
 	ASSERT_EQ(chdir(previous), 0);
 	EXPECT_TRUE(parsedFlag);
 	EXPECT_EQ(QC_CommandLine::GetSwitchCount(), 0u);
+}
+
+TEST_F(QC_CommandLineTest, AFileThatExistsButCannotBeReadFailsTheList)
+{
+	// A folder in the place of the working folder's file: it opens but gives
+	// a read error. The user folder's file is still read.
+	TestTempFolder work;
+	TestTempFolder user;
+	ASSERT_FALSE(work.Path().empty());
+	ASSERT_FALSE(user.Path().empty());
+	std::filesystem::create_directory(work.File("tvncmdline.txt"));
+	TestTempFolder::Write(user.File("tvncmdline.txt"), "-window\r\n");
+	char previous[4096];
+	ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+	ASSERT_EQ(chdir(work.Path().c_str()), 0);
+	const char* args[] = {"tvn"};
+	bool parsedFlag = QC_CommandLine::ParseArguments(1, args, user.Path().c_str());
+	ASSERT_EQ(chdir(previous), 0);
+	EXPECT_FALSE(parsedFlag);
+	EXPECT_EQ(ListSwitches(), (std::vector<std::string>{"-window"}));
 }

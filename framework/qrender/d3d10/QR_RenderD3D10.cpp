@@ -109,6 +109,19 @@ QR_RenderD3D10::~QR_RenderD3D10()
 	}
 }
 
+void QR_RenderD3D10::Shutdown()
+{
+	// Left to the destructor, the texture would go in the base class's
+	// destructor, which cannot reach this back end any more.
+	if (myNullTexture && ourContext && ourContext->MakeCurrent())
+	{
+		myNullTexture->Release();
+		myNullTexture = nullptr;
+	}
+	ReleaseDefaultResources();
+	ReleaseDX(true);
+}
+
 void QR_RenderD3D10::Register()
 {
 	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = &QR_RenderD3D10::Construct;

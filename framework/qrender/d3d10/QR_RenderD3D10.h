@@ -181,11 +181,10 @@ public:
 	bool CanRunWithoutWindow() const override { return ourWindows == nullptr; }
 	[[nodiscard]] bool SetupDX() override;
 	void ReleaseDX(bool aFullFlag) override;
-	void Shutdown() override
-	{
-		ReleaseDefaultResources();
-		ReleaseDX(true);
-	}
+	// The null texture's device data goes first, while the context exists
+	// (ReleaseDX drops a device window's context), then the default
+	// resources and the device.
+	void Shutdown() override;
 	// The device part of SetupDX on ourContext (made current here): the back
 	// buffer of mySettings' size, the clip convention, samplers, the constant
 	// buffer, the state shadow. False with renderer error 14 when there is no

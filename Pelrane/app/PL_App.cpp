@@ -1,0 +1,179 @@
+#include "PL_App.h"
+
+#include "Ice.h"
+#include "PLCO_GameOptions.h"
+#include "PLCO_ProfileManager.h"
+#include "PLP_Cursor_StandIn.h"
+#include "PLVORN_Client_StandIn.h"
+#include "QC_CommandLine.h"
+#include "QC_Debug.h"
+#include "QR_Error.h"
+#include "QR_ModelEmitterHook.h"
+#include "QR_ModelItemDrawer.h"
+#include "QR_Render.h"
+#include "QR_RenderD3D10.h"
+#include "QR_RenderFactory.h"
+#include "TVNO_SaveGameManager.h"
+#include "TVN_PCWindow.h"
+#include "TVN_StartupCode.h"
+
+#include <cstdio>
+
+PL_App* PL_App::Create(const Ice* aRoot, SDL_Window* aWindow)
+{
+	if (ourInstance)
+		return ourInstance;
+	ourInstance = new PL_App(aRoot, aWindow);
+	(void)ourInstance->Init();
+	return ourInstance;
+}
+
+void PL_App::Destroy()
+{
+	delete ourInstance;
+	ourInstance = nullptr;
+}
+
+PL_App::PL_App(const Ice* aRoot, SDL_Window* aWindow)
+	: myRoot(aRoot)
+	, myWindow(aWindow)
+{
+	mySaveGames = std::make_unique<TVNO_SaveGameManager>();
+	myProfiles = std::make_unique<PLCO_ProfileManager>(mySaveGames.get(),
+		Ice::GetMemberValue(aRoot, "myCampaignFile", Ice::FAIL_SILENT),
+		Ice::GetMemberValueLocString(aRoot, "myDefaultProfileName", Ice::FAIL_SILENT),
+		Ice::GetMemberValueLocString(aRoot, "myDefaultGameName", Ice::FAIL_SILENT));
+	myConsoleFlag = QC_CommandLine::IsPresent("console") || QC_CommandLine::IsPresent("dev");
+	s32 frames = 0;
+	if (QC_CommandLine::GetIntValue("frames", frames) && frames > 0)
+		myFrameLimit = frames;
+}
+
+PL_App::~PL_App()
+{
+	(void)SaveProfile();
+	myCursor.reset();
+	myOnlineSession.reset();
+	myProfiles.reset();
+	mySaveGames.reset();
+}
+
+bool PL_App::PrivFail(s32 aCode)
+{
+	TVN_StartupCode::Set(aCode);
+	return false;
+}
+
+bool PL_App::SaveProfile()
+{
+	if (!myProfiles || !myProfiles->IsInitialised())
+		return false;
+	if (!myProfiles->SaveIfInitialised())
+	{
+		QC_ERROR("The profile and its options could not be saved");
+		return false;
+	}
+	return true;
+}
+
+bool PL_App::PrivSetupGraphics()
+{
+	QR_RenderD3D10::ourContext = nullptr;
+	QR_RenderD3D10::Register();
+	QR_ModelEmitterHook::Install();
+	QR_ModelItemDrawer::Install();
+	if (!QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10))
+	{
+		QC_ERROR("The renderer could not be created: %d %s", QR_Error::GetLastError(), QR_Error::GetErrorDetails());
+		return PrivFail(TVN_StartupCode::FromRendererError(QR_Error::GetLastError()));
+	}
+	const TVN_WindowState& window = GetWindowState_PC();
+	QR_RenderSettings settings;
+	settings.myWidth = window.myWidth;
+	settings.myHeight = window.myHeight;
+	settings.myFullscreen = false;
+	settings.myVSync = false;
+	settings.myWindowHandle = myWindow;
+	// The optional meshes of the models (windows, details) follow the
+	// graphics options of the profile's options file (its defaults without
+	// one).
+	const PLCO_GameOptions& options = myProfiles->GetGameOptions();
+	settings.myRenderWindows = options.myDisplayWindowsMesh.myValue;
+	settings.myRenderDetails = options.myDisplayDetailMesh.myValue;
+	if (!QR_Render::ourRenderer->Init(settings))
+	{
+		QC_ERROR("The renderer could not be set up: %d %s", QR_Error::GetLastError(), QR_Error::GetErrorDetails());
+		return PrivFail(TVN_StartupCode::FromRendererError(QR_Error::GetLastError()));
+	}
+	myRendererFlag = true;
+	QC_LOG("Renderer set up: %d x %d %s", settings.myWidth, settings.myHeight, myWindow ? "in the window" : "headless");
+	const QR_RenderSettings& current = QR_Render::ourRenderer->mySettings;
+	QC_LOG("Optional meshes: windows %s, details %s", current.myRenderWindows ? "on" : "off",
+		current.myRenderDetails ? "on" : "off");
+	return true;
+}
+
+bool PL_App::Init()
+{
+	QC_LOG("Loading profiles...");
+	if (!myProfiles->Init())
+	{
+		QC_ERROR("Failed to load/init profiles");
+		return PrivFail(TVN_STARTUP_PROFILES);
+	}
+	if (!PrivSetupGraphics())
+		return false;
+	QC_LOG("Welcome to Torvane (build %d.%04d), %s", 34, 1, TVN_VERSION);
+	QC_LOG("Loading...");
+	if (!Ice::HasName(myRoot, "TvnData"))
+	{
+		QC_ERROR("Directory root of wrong type!");
+		return PrivFail(TVN_STARTUP_GENERAL);
+	}
+	myOnlineSession.reset(PLVORN_Client_StandIn::Create());
+	if (!myOnlineSession)
+		return PrivFail(TVN_STARTUP_VORNHOLD);
+	myCursor.reset(PLP_Cursor_StandIn::Create());
+	if (!myCursor)
+	{
+		QC_ERROR("failed to create input device");
+		return PrivFail(TVN_STARTUP_GENERAL);
+	}
+	myInitialisedFlag = true;
+	QC_LOG("Application initialised");
+	return true;
+}
+
+void PL_App::AppMinimized(bool /*aMinimizedFlag*/)
+{
+	// No app state exists yet to pass the change to.
+}
+
+bool PL_App::Update()
+{
+	if (!myInitialisedFlag)
+	{
+		QC_LOG("failed to initialize application, click to exit");
+		return false;
+	}
+	if (myExitFlag)
+		return false;
+	if (myRendererFlag && QR_Render::ourRenderer)
+	{
+		QR_Render::EnterDeviceLock();
+		if (QR_Render::ourRenderer->BeginScene())
+		{
+			QR_Render::ourRenderer->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, ourClearColor, 1.0f, 0);
+			QR_Render::ourRenderer->EndScene();
+		}
+		QR_Render::LeaveDeviceLock();
+	}
+	++myFrameCount;
+	if (myFrameCount == 1)
+	{
+		QC_LOG("First frame drawn");
+		std::printf("First frame drawn\n");
+		std::fflush(stdout);
+	}
+	return myFrameLimit == 0 || myFrameCount < u32(myFrameLimit);
+}

@@ -1,0 +1,95 @@
+// PL_App: the single application object. The platform start creates it
+// with the data directory's root; it owns the services that live for the
+// whole run and runs the frame.
+//
+// What it is so far: the least the program's start-up, loop and shutdown
+// need. Init checks the data root, sets up the graphics (the renderer on the
+// main window, or on the headless device), loads the player profile, and
+// creates the online session and the cursor (stand-ins until their
+// subsystems exist); Update draws one cleared frame. The app states, the
+// play modes, the GUIs and the application thread come later.
+//
+// A step of Init that fails stores its start-up code (TVN_StartupCode) and
+// Init returns false; the platform start then takes the failure path (code 6
+// when the step stored none).
+//
+// Threads: the main thread.
+#pragma once
+
+#include "QC_Types.h"
+
+#include <memory>
+
+class Ice;
+class PLCO_ProfileManager;
+class PLP_Cursor_StandIn;
+class PLVORN_Client_StandIn;
+class TVNO_SaveGameManager;
+struct SDL_Window;
+
+class PL_App
+{
+public:
+	// The colour each frame is cleared to (0xAARRGGBB).
+	static constexpr u32 ourClearColor = 0xFF2A4F6E;
+
+	// The application object: the existing one, or a new one on aRoot whose
+	// Init has run (whatever it returned). Null only when none can be made.
+	static PL_App* Create(const Ice* aRoot, SDL_Window* aWindow);
+	static PL_App* GetInstance() { return ourInstance; }
+	// Destroys the object (ShutdownApplication_PC).
+	static void Destroy();
+
+	~PL_App();
+	PL_App(const PL_App&) = delete;
+	PL_App& operator=(const PL_App&) = delete;
+
+	[[nodiscard]] bool Init();
+	bool IsInitialised() const { return myInitialisedFlag; }
+
+	// One frame: false ends the loop (the window procedure's caller posts
+	// the quit message). Not initialised: logs "failed to initialize
+	// application, click to exit" and answers false. With "frames N", false
+	// after the N-th frame.
+	bool Update();
+	u32 GetFrameCount() const { return myFrameCount; }
+
+	// Deactivated (true) or active again (false).
+	void AppMinimized(bool aMinimizedFlag);
+	// A play or replay state is loading (none exists yet: false).
+	bool IsLoading() const { return false; }
+	// The next Update answers false.
+	void RequestExit() { myExitFlag = true; }
+
+	// The system ends the session: set by the window procedure, read after
+	// the loop.
+	bool myEndSessionFlag = false;
+
+	// Saves the profile and its option files when the profile was loaded;
+	// false when they cannot be written (logged).
+	bool SaveProfile();
+
+	PLVORN_Client_StandIn* GetOnlineSession() const { return myOnlineSession.get(); }
+	PLP_Cursor_StandIn* GetCursor() const { return myCursor.get(); }
+	PLCO_ProfileManager* GetProfileManager() const { return myProfiles.get(); }
+
+private:
+	PL_App(const Ice* aRoot, SDL_Window* aWindow);
+	bool PrivSetupGraphics();
+	bool PrivFail(s32 aCode);
+
+	static inline PL_App* ourInstance = nullptr;
+
+	const Ice* myRoot;
+	SDL_Window* myWindow;
+	std::unique_ptr<TVNO_SaveGameManager> mySaveGames;
+	std::unique_ptr<PLCO_ProfileManager> myProfiles;
+	std::unique_ptr<PLVORN_Client_StandIn> myOnlineSession;
+	std::unique_ptr<PLP_Cursor_StandIn> myCursor;
+	bool myInitialisedFlag = false;
+	bool myConsoleFlag = false;
+	bool myExitFlag = false;
+	bool myRendererFlag = false;
+	s32 myFrameLimit = 0;
+	u32 myFrameCount = 0;
+};

@@ -1,0 +1,51 @@
+// PLP_Cursor_StandIn: the in-game cursor until the in-game input exists. It
+// keeps what the window procedure hands it: the clicks, queued while its
+// position is live and while the queue holds 1000 clicks or fewer (so it
+// can reach 1001), under its lock.
+//
+// Threads: the window procedure (main thread) adds; any thread may read.
+#pragma once
+
+#include "QC_Types.h"
+
+#include <mutex>
+#include <vector>
+
+class PLP_Cursor_StandIn
+{
+public:
+	struct Click
+	{
+		s16 myX;
+		s16 myY;
+		s32 myButton; // 0 left, 1 right
+		bool myDownFlag;
+	};
+	enum : u32
+	{
+		MAX_QUEUED_CLICKS = 1000,
+	};
+
+	static PLP_Cursor_StandIn* Create() { return new PLP_Cursor_StandIn(); }
+
+	// False when the click was dropped.
+	bool AddClick(s16 aX, s16 aY, s32 aButton, bool aDownFlag)
+	{
+		std::lock_guard<std::mutex> lock(myLock);
+		if (!myLiveFlag || myClicks.size() > MAX_QUEUED_CLICKS)
+			return false;
+		myClicks.push_back({aX, aY, aButton, aDownFlag});
+		return true;
+	}
+	u32 GetQueuedClickCount()
+	{
+		std::lock_guard<std::mutex> lock(myLock);
+		return u32(myClicks.size());
+	}
+	void SetLive(bool aLiveFlag) { myLiveFlag = aLiveFlag; }
+
+private:
+	std::mutex myLock;
+	std::vector<Click> myClicks;
+	bool myLiveFlag = true;
+};

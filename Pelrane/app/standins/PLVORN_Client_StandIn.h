@@ -1,0 +1,26 @@
+// PLVORN_Client_StandIn: the online session until the online-service
+// session screens exist. It stays offline: it connects to nothing, and the
+// patch and web address it hands to the program after shutdown stay empty
+// unless a caller sets them.
+//
+// Threads: the main thread.
+#pragma once
+
+#include "QC_Types.h"
+
+#include <string>
+
+class PLVORN_Client_StandIn
+{
+public:
+	// Never null but when allocation fails.
+	static PLVORN_Client_StandIn* Create() { return new PLVORN_Client_StandIn(); }
+
+	bool IsOnline() const { return false; }
+	// What the program opens after its shutdown, set before the session asks
+	// the program to quit: a downloaded patch, or else a web page (both empty
+	// at start). They outlive the session (the program reads them after the
+	// application object is gone).
+	static inline std::string ourPendingPatchPath;
+	static inline std::string ourPendingWebAddress;
+};

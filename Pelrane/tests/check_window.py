@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""The program in its window under Xvfb: the window opens at the size the
+game options give, shows the frame cleared to the application's clear
+colour (read back from the X server with ImageMagick's import), a second
+start while it runs is refused with code 3, and the window manager's close
+request (WM_DELETE_WINDOW, sent through libX11) shuts it down in order with
+exit status 0 and the single-instance lock free. Skipped (exit 0 with a note) when Xvfb or
+ImageMagick's import is missing.
+
+usage: check_window.py <tvn> <data folder> <scratch folder>
+"""
+import ctypes
+import ctypes.util
+import io
+import os
+import shutil
+import signal
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tvn_process import Run, Scratch, make_data, read_log  # noqa: E402
+
+# PL_App's clear colour, 0xAARRGGBB = 0xFF2A4F6E.
+CLEAR = (0x2A, 0x4F, 0x6E)
+WIDTH, HEIGHT = 400, 300
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    return server, ":" + number.decode().strip()
+
+
+# The X11 client message of a close request, as a window manager sends it.
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+def send_close_request(display_name, title):
+    """The window manager's close request (WM_DELETE_WINDOW) to the top-level
+    window of that title, through libX11; False when there is no such window."""
+    x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                             ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)), ctypes.POINTER(ctypes.c_uint)]
+    x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x.XOpenDisplay(display_name.encode())
+    if not dpy:
+        return False
+    root_ret, parent = ctypes.c_ulong(), ctypes.c_ulong()
+    children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    x.XQueryTree(dpy, x.XDefaultRootWindow(dpy), ctypes.byref(root_ret), ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count))
+    target = 0
+    for i in range(count.value):
+        name = ctypes.c_char_p()
+        if x.XFetchName(dpy, children[i], ctypes.byref(name)) and name.value == title.encode():
+            target = children[i]
+    if target:
+        event = XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = target
+        event.xclient.message_type = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0
+        x.XSendEvent(dpy, target, 0, 0, ctypes.byref(event))
+        x.XFlush(dpy)
+    x.XCloseDisplay(dpy)
+    return bool(target)
+
+
+def screen_pixels(display):
+    from PIL import Image
+    png = subprocess.run(["import", "-display", display, "-window", "root", "png:-"], stdout=subprocess.PIPE,
+                         timeout=60).stdout
+    return Image.open(io.BytesIO(png)).convert("RGB")
+
+
+def main():
+    program, data, scratch_root = sys.argv[1:4]
+    if not shutil.which("Xvfb") or not shutil.which("import"):
+        print("skipped: Xvfb or ImageMagick's import is missing")
+        return 0
+    failures = []
+    scratch = Scratch(scratch_root)
+    folder = make_data(data, os.path.join(scratch.root, "data"))
+    os.makedirs(scratch.user_folder())
+    with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as out:
+        out.write(b"myWidth %d\r\nmyHeight %d\r\nmyFullscreenFlag 0\r\n" % (WIDTH, HEIGHT))
+
+    server, display = start_xvfb()
+    try:
+        env = scratch.env(display)
+        first = subprocess.Popen([program, "-keepworkdir", "-debug"], cwd=folder, env=env, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE)
+        stdout = b""
+        for line in first.stdout:
+            stdout += line
+            if line.startswith(b"First frame drawn"):
+                break
+        if b"First frame drawn" not in stdout:
+            first.wait(timeout=60)
+            print("FAILED: no frame drawn\n" + stdout.decode() + first.stderr.read().decode())
+            return 1
+
+        # The window is where the screen shows the clear colour: its box must
+        # be the options' size, and the pixels inside it the clear colour.
+        import numpy
+        picture = numpy.asarray(screen_pixels(display), dtype=numpy.int16)
+        near = numpy.all(numpy.abs(picture - numpy.array(CLEAR, dtype=numpy.int16)) <= 2, axis=2)
+        rows = numpy.flatnonzero(near.any(axis=1))
+        columns = numpy.flatnonzero(near.any(axis=0))
+        if rows.size == 0:
+            failures.append("no pixel of the screen shows the clear colour %r" % (CLEAR,))
+        else:
+            top, bottom, left, right = rows[0], rows[-1] + 1, columns[0], columns[-1] + 1
+            if (right - left, bottom - top) != (WIDTH, HEIGHT):
+                failures.append("the cleared window is %d x %d at (%d, %d), expected %d x %d" % (
+                    right - left, bottom - top, left, top, WIDTH, HEIGHT))
+            off = int((~near[top:bottom, left:right]).sum())
+            if off > WIDTH * HEIGHT // 1000:
+                failures.append("%d of the window's pixels differ from the clear colour" % off)
+
+        # A second start while the first runs: refused with code 3 (headless,
+        # so no box waits for a click; its own documents folder keeps the
+        # first one's log).
+        second_env = dict(env, XDG_DOCUMENTS_DIR=os.path.join(scratch.home, "Documents2"))
+        second = Run(program, ["-keepworkdir", "-debug", "-headless"], folder, second_env, timeout=60)
+        if second.status != 255 or "Torvane is already running." not in second.stderr \
+                or "Start-up failed with code 3: " not in second.log:
+            failures.append("the second start was not refused with code 3:\n" + second.describe())
+
+        if not send_close_request(display, "Torvane - Pressvane"):
+            failures.append("no window titled 'Torvane - Pressvane' to close")
+            first.send_signal(signal.SIGTERM)
+        rest, errors = first.communicate(timeout=120)
+        stdout += rest
+        log = read_log(stdout.decode("utf-8", "replace"))
+        if first.returncode != 0:
+            failures.append("exit status %d after the close request\n%s" % (first.returncode, errors.decode()))
+        order = ["Window of %d x %d (windowed)" % (WIDTH, HEIGHT), "Renderer set up: %d x %d in the window" % (WIDTH, HEIGHT),
+                 "First frame drawn", "Close requested", "Window closed", "Left the message loop (0)",
+                 "Shutdown: the application", "Shutdown: the renderer", "Shutdown: the input devices",
+                 "Shutdown: the network", "Shutdown: the option list and the data directory",
+                 "Shutdown: the logs and the archives"]
+        positions = [log.find(line) for line in order]
+        if not all(p >= 0 for p in positions) or positions != sorted(positions):
+            failures.append("the log lines are missing or out of order: %r\n%s" % (list(zip(order, positions)), log))
+        if not scratch.lock_is_free():
+            failures.append("the instance lock is still held after the run")
+    finally:
+        server.terminate()
+        server.wait(timeout=30)
+    for failure in failures:
+        print("FAILED: " + failure + "\n")
+    if failures:
+        return 1
+    print("the window opened at %d x %d, showed the clear colour, refused a second start and shut down in order"
+          % (WIDTH, HEIGHT))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,106 @@
+"""Shared helpers of the program's process tests: a scratch user folder, a
+data folder of links to the demo data (some entries left out), and one run
+of tvn with its exit status, output and debug log."""
+import fcntl
+import os
+import re
+import shutil
+import subprocess
+
+LOCK_NAME = "Torvane_Duplicate_App_Detection.lock"
+
+
+class Scratch:
+    """A fresh folder with a home, documents, settings and runtime folder."""
+
+    def __init__(self, root):
+        shutil.rmtree(root, ignore_errors=True)
+        os.makedirs(root)
+        self.root = root
+        self.home = os.path.join(root, "home")
+        self.documents = os.path.join(self.home, "Documents")
+        self.config = os.path.join(self.home, "config")
+        self.runtime = os.path.join(root, "run")
+        for folder in (self.home, self.runtime):
+            os.makedirs(folder)
+        os.chmod(self.runtime, 0o700)
+
+    def env(self, display=None):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env.update(HOME=self.home, XDG_DOCUMENTS_DIR=self.documents, XDG_CONFIG_HOME=self.config,
+                   XDG_CACHE_HOME=os.path.join(self.home, "cache"), XDG_DATA_HOME=os.path.join(self.home, "share"),
+                   XDG_RUNTIME_DIR=self.runtime)
+        if display:
+            env["DISPLAY"] = display
+        return env
+
+    def user_folder(self):
+        return os.path.join(self.documents, "Torvane")
+
+    def lock_path(self):
+        return os.path.join(self.runtime, LOCK_NAME)
+
+    def lock_is_free(self):
+        """True when nobody holds the single-instance lock now."""
+        if not os.path.exists(self.lock_path()):
+            return True
+        with open(self.lock_path(), "a") as lock:
+            try:
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except BlockingIOError:
+                return False
+            fcntl.flock(lock, fcntl.LOCK_UN)
+        return True
+
+
+def make_data(data, folder, leave_out=()):
+    """A data folder whose entries link to the demo data's, save leave_out.
+    Compiled files land beside the linked sources, as they do in data/."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for name in os.listdir(data):
+        base = name.rsplit(".", 1)[0]
+        if name in leave_out or base in leave_out or name.endswith(".ice"):
+            continue
+        os.symlink(os.path.join(data, name), os.path.join(folder, name))
+    return folder
+
+
+class Run:
+    """One run; a run that outlives its timeout is killed and has status None."""
+
+    def __init__(self, program, args, cwd, env, timeout=120):
+        try:
+            process = subprocess.run([program] + args, cwd=cwd, env=env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, timeout=timeout)
+            self.status = process.returncode
+            stdout, stderr = process.stdout, process.stderr
+        except subprocess.TimeoutExpired as expired:
+            self.status = None
+            stdout, stderr = expired.stdout or b"", expired.stderr or b""
+        self.stdout = stdout.decode("utf-8", "replace")
+        self.stderr = stderr.decode("utf-8", "replace")
+        self.log = read_log(self.stdout)
+
+    def describe(self):
+        return "status %s\n--- stdout ---\n%s\n--- stderr ---\n%s\n--- log ---\n%s" % (
+            self.status, self.stdout, self.stderr, self.log)
+
+
+def read_log(stdout):
+    """The debug log the run names on its output, lines ended with LF."""
+    match = re.search(r"^Debug log: (.*)$", stdout, re.M)
+    if not match or not os.path.exists(match.group(1)):
+        return ""
+    with open(match.group(1), "rb") as log_file:
+        return log_file.read().decode("latin-1").replace("\r\n", "\n")
+
+
+def options_of(stdout):
+    """The switches the program printed: "-name" or "-name \"value\"" each."""
+    lines = stdout.split("\n")
+    for index, line in enumerate(lines):
+        if line.startswith("Options ("):
+            count = int(line[len("Options ("):line.index(")")])
+            return [entry.strip() for entry in lines[index + 1:index + 1 + count]]
+    return None
