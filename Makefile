@@ -239,7 +239,8 @@ coverage: deps
 	tail -n 3 $(COVERAGE_OUT)/ctest.txt; \
 	echo "== make run's bot matches, 2 and 4 bots a side"; \
 	pids=""; for bots in 2 4; do \
-	  ( cd $(COVERAGE_DATA) && $(abspath $(COVERAGE_BUILD_DIR))/tools/matchsim --bots auto $$bots $(BOT_MATCH_OPTIONS) \
+	  ( cd $(COVERAGE_DATA) && XDG_CACHE_HOME=$(abspath $(COVERAGE_BUILD_DIR))/testtmp/matchsim-cache \
+	    $(abspath $(COVERAGE_BUILD_DIR))/tools/matchsim --bots auto $$bots $(BOT_MATCH_OPTIONS) \
 	    --events $(abspath $(COVERAGE_OUT))/bot_match_$${bots}_events.txt . maps/harbor/harbor.ice \
 	    $(abspath tools/matchsim/scripts/harbor_bot_match.txt) > $(abspath $(COVERAGE_OUT))/bot_match_$$bots.txt 2>&1 \
 	    || { echo "the match of $$bots bots a side failed (see $(COVERAGE_OUT)/bot_match_$$bots.txt)"; exit 1; } ) & \
