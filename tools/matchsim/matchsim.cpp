@@ -15,6 +15,12 @@
 //     --team-balance S  the match settings' automatic team balance, first
 //                    run S seconds after the match starts
 //     --min-players N  minimum number of players per team
+//     --max-players N  the match settings' most players (1 to 16, default
+//                    16): a spectator may join a team only while fewer
+//                    players play
+//     --admin-password P  the match settings' administrator password (1 to
+//                    15 characters; none by default): a player who gives it
+//                    ("admin P") is the server's administrator
 //     --idle-kick S  kick players idle for S seconds (hosted games; 0 = off)
 //     --save-at N[,N...]  after step N, save the match, tear it down, load
 //                    the save into a new game and go on with it; the state
@@ -289,6 +295,10 @@ namespace
 		bool myTeamBalanceFlag = false;
 		f32 myTeamBalanceDelay = 0.0f;
 		s32 myMinPlayers = 0;
+		// The match settings' most players (16, every slot, unless given).
+		s32 myMaxPlayers = 16;
+		// The match settings' administrator password (none: no administrator).
+		std::string myAdminPassword;
 		f32 myIdleKickTime = 0.0f;
 		std::vector<s64> mySaveAtSteps;
 		s64 mySaveEvery = 0;
@@ -442,6 +452,17 @@ namespace
 			else if (argument == "--min-players" && valueFlag)
 			{
 				if (!ReadNumber(someArguments[++i], anOptions.myMinPlayers))
+					return false;
+			}
+			else if (argument == "--max-players" && valueFlag)
+			{
+				if (!ReadNumber(someArguments[++i], anOptions.myMaxPlayers) || anOptions.myMaxPlayers < 1 || anOptions.myMaxPlayers > 16)
+					return false;
+			}
+			else if (argument == "--admin-password" && valueFlag)
+			{
+				anOptions.myAdminPassword = someArguments[++i];
+				if (anOptions.myAdminPassword.empty() || anOptions.myAdminPassword.size() > 15)
 					return false;
 			}
 			else if (argument == "--idle-kick" && valueFlag)
@@ -1309,6 +1330,10 @@ namespace
 			settings.myTeamBalanceFlag = myOptions.myTeamBalanceFlag;
 			settings.myTeamBalanceDelay = myOptions.myTeamBalanceDelay;
 			settings.myMinPlayersPerTeam = myOptions.myMinPlayers;
+			settings.myMaxPlayers = myOptions.myMaxPlayers;
+			// ASCII, at most 15 characters (checked with the options).
+			std::copy(myOptions.myAdminPassword.begin(), myOptions.myAdminPassword.end(), settings.myAdminPassword);
+			settings.myAdminPassword[myOptions.myAdminPassword.size()] = 0;
 			settings.myIdleKickTime = myOptions.myIdleKickTime;
 			settings.myRandomSeed = myOptions.mySeed;
 			settings.myChatFloodWindow = myOptions.myChatFlood[0];
