@@ -18,7 +18,8 @@
 #               $(TSAN_PAGES_BUILD_DIR), and run them (not part of CI)
 #   make coverage build matchsim with GCC's coverage instrumentation in
 #               $(COVERAGE_BUILD_DIR), play every matchsim scenario of make test and
-#               make run's bot matches (2 and 4 bots a side), no unit test, and report
+#               make run's bot matches (2 and 4 bots a side, the computer players' cache
+#               in the build as make run keeps it), no unit test, and report
 #               which functions and lines of the simulation, the computer players, the
 #               scripting and matchsim the matches reach (not part of CI): the table
 #               and the goal line in $(COVERAGE_BUILD_DIR)/coverage/summary.txt, the
