@@ -19,7 +19,8 @@
 #               $(TSAN_PAGES_BUILD_DIR), and run them (not part of CI)
 #   make coverage build matchsim with GCC's coverage instrumentation in
 #               $(COVERAGE_BUILD_DIR), play every matchsim scenario of make test and
-#               make run's bot matches (2 and 4 bots a side), no unit test, and report
+#               make run's bot matches (2 and 4 bots a side, the computer players' cache
+#               in the build as make run keeps it), no unit test, and report
 #               which functions and lines of the simulation, the computer players, the
 #               scripting and matchsim the matches reach (not part of CI): the table
 #               and the goal line in $(COVERAGE_BUILD_DIR)/coverage/summary.txt, the
@@ -250,7 +251,8 @@ coverage: deps
 	tail -n 3 $(COVERAGE_OUT)/ctest.txt; \
 	echo "== make run's bot matches, 2 and 4 bots a side"; \
 	pids=""; for bots in 2 4; do \
-	  ( cd $(COVERAGE_DATA) && $(abspath $(COVERAGE_BUILD_DIR))/tools/matchsim --bots auto $$bots $(BOT_MATCH_OPTIONS) \
+	  ( cd $(COVERAGE_DATA) && XDG_CACHE_HOME=$(abspath $(COVERAGE_BUILD_DIR))/testtmp/matchsim-cache \
+	    $(abspath $(COVERAGE_BUILD_DIR))/tools/matchsim --bots auto $$bots $(BOT_MATCH_OPTIONS) \
 	    --events $(abspath $(COVERAGE_OUT))/bot_match_$${bots}_events.txt . maps/harbor/harbor.ice \
 	    $(abspath tools/matchsim/scripts/harbor_bot_match.txt) > $(abspath $(COVERAGE_OUT))/bot_match_$$bots.txt 2>&1 \
 	    || { echo "the match of $$bots bots a side failed (see $(COVERAGE_OUT)/bot_match_$$bots.txt)"; exit 1; } ) & \

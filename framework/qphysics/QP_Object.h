@@ -38,8 +38,15 @@ public:
 
 	[[nodiscard]] s32 GetType() const { return myType; }
 	[[nodiscard]] s32 GetRefCount() const { return myRefCount.load(std::memory_order_relaxed); }
+	// Unique among every object made in the process (never 0), never given
+	// again: pairs and sets of objects are kept by it, where an address may
+	// come back for a new object once the old one is gone.
+	[[nodiscard]] u64 GetObjectId() const { return myObjectId; }
 
 private:
+	static inline std::atomic<u64> ourNextObjectId{1};
+
 	std::atomic<s32> myRefCount{1};
 	s32 myType;
+	u64 myObjectId = ourNextObjectId.fetch_add(1, std::memory_order_relaxed);
 };

@@ -40,11 +40,11 @@ void QVoip_MixBufffer::ResetSource(s32 aSlot)
 void QVoip_MixBufffer::Tick()
 {
 	const u32 now = QN_WinsockNet::GetMilliseconds();
-	myAvailable += (now - myLastTick) * u32(SAMPLE_RATE);
+	myAvailable += u64(now - myLastTick) * u64(SAMPLE_RATE);
 	myLastTick = now;
-	if (myAvailable / 1000 < u32(RING_SAMPLES))
+	if (myAvailable / 1000 < u64(RING_SAMPLES))
 		return;
-	QC_LOG("Buffer full of unread data. Flushing. Losing %d samples.", s32(myAvailable / 1000));
+	QC_LOG("Buffer full of unread data. Flushing. Losing %lld samples.", static_cast<long long>(myAvailable / 1000));
 	std::memset(myRing, 0, sizeof(s32) * RING_SAMPLES);
 	myAvailable = 0;
 	QC_LOG("Flushed buffer.");
@@ -63,11 +63,11 @@ void QVoip_MixBufffer::AddSamples(s32 aSlot, const s16* someSamples, s32 aCount)
 	if (!myRing || aSlot < 0 || aSlot >= NUM_SOURCES || aCount <= 0)
 		return;
 	Source& source = mySources[aSlot];
-	// Free-running positions: "behind" is a negative distance.
-	if (s32(source.myWritePosition - myReadPosition) < 0)
+	// A speaker behind the reader continues from the read position.
+	if (source.myWritePosition < myReadPosition)
 		source.myWritePosition = myReadPosition;
-	const s32 ahead = s32(source.myWritePosition - myReadPosition);
-	const s32 free = ahead >= RING_SAMPLES - 1 ? 0 : RING_SAMPLES - 1 - ahead;
+	const u64 ahead = source.myWritePosition - myReadPosition;
+	const s32 free = ahead >= u64(RING_SAMPLES - 1) ? 0 : RING_SAMPLES - 1 - s32(ahead);
 	if (free < aCount)
 	{
 		QC_LOG("Mix buffer full, %d samples lost.", aCount - free);
@@ -81,8 +81,8 @@ void QVoip_MixBufffer::AddSamples(s32 aSlot, const s16* someSamples, s32 aCount)
 	source.myLevel = s32((sum / aCount + s64(source.myLevel) * 63) >> 6);
 	const s32 gain = GetGain(source.myLevel, source.myVolume);
 	for (s32 i = 0; i < aCount; ++i)
-		myRing[(source.myWritePosition + u32(i)) % RING_SAMPLES] += (gain * s32(someSamples[i])) >> 8;
-	source.myWritePosition += u32(aCount);
+		myRing[(source.myWritePosition + u64(i)) % RING_SAMPLES] += (gain * s32(someSamples[i])) >> 8;
+	source.myWritePosition += u64(aCount);
 }
 
 s32 QVoip_MixBufffer::ReadSamples(s32 aCount, s16* anOut)
@@ -97,11 +97,11 @@ s32 QVoip_MixBufffer::ReadSamples(s32 aCount, s16* anOut)
 		return 0;
 	for (s32 i = 0; i < aCount; ++i)
 	{
-		s32& sum = myRing[(myReadPosition + u32(i)) % RING_SAMPLES];
+		s32& sum = myRing[(myReadPosition + u64(i)) % RING_SAMPLES];
 		anOut[i] = s16(sum < -32768 ? -32768 : (sum > 32767 ? 32767 : sum));
 		sum = 0;
 	}
-	myReadPosition += u32(aCount);
-	myAvailable -= u32(aCount) * 1000;
+	myReadPosition += u64(aCount);
+	myAvailable -= u64(aCount) * 1000;
 	return aCount;
 }

@@ -57,14 +57,18 @@ private:
 	struct Source
 	{
 		s32 myLevel = INITIAL_LEVEL;
-		u32 myWritePosition = 0;
+		// Free-running, as the read position.
+		u64 myWritePosition = 0;
 		f32 myVolume = 1.0f;
 	};
 
 	s32* myRing = nullptr;
-	u32 myReadPosition = 0;
+	// Free-running sample counts (the ring index is the position modulo
+	// RING_SAMPLES): 64 bits, so that they never wrap, and the elapsed time
+	// of a long stall cannot overflow the thousandths.
+	u64 myReadPosition = 0;
 	// Thousandths of a sample.
-	u32 myAvailable = 0;
+	u64 myAvailable = 0;
 	u32 myLastTick = 0;
 	Source mySources[NUM_SOURCES];
 };

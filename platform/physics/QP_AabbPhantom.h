@@ -45,6 +45,7 @@ private:
 	btGhostObject* myPhantom = nullptr;
 	QP_Engine* myEngine = nullptr;
 	btDiscreteDynamicsWorld* myWorld = nullptr;
-	// The bodies overlapping the box after the last step.
-	QC_GrowingArray<const btCollisionObject*> myInside;
+	// The object ids of the bodies overlapping the box after the last step
+	// (ids: the kit reuses a freed body's address for the next one).
+	QC_GrowingArray<u64> myInside;
 };

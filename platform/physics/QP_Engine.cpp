@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace
@@ -60,6 +62,28 @@ bool locValidFloat(float aValue)
 bool locValidPoint(const QC_Vector3f& aPoint)
 {
 	return locValidFloat(aPoint.x) && locValidFloat(aPoint.y) && locValidFloat(aPoint.z);
+}
+
+// The object id of a kit collision object's wrapper (a rigid body, or the
+// explosion or box phantom of a ghost object), 0 for one without (a
+// ragdoll's bones). The kit frees and reuses the memory of its objects and
+// contact manifolds, so what is remembered from one step to the next is
+// kept by these ids, never by kit addresses.
+u64 locWrapperIdOf(const btCollisionObject* anObject)
+{
+	if (const QP_RigidBody* body = QP_BodyOf(anObject))
+		return body->GetObjectId();
+	if (anObject->getInternalType() == btCollisionObject::CO_GHOST_OBJECT && anObject->getUserPointer())
+		return static_cast<const QP_Object*>(anObject->getUserPointer())->GetObjectId();
+	return 0;
+}
+
+// A touching pair: the two wrappers' ids, the smaller first.
+std::pair<u64, u64> locPairOf(const btPersistentManifold& aManifold)
+{
+	const u64 a = locWrapperIdOf(aManifold.getBody0());
+	const u64 b = locWrapperIdOf(aManifold.getBody1());
+	return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
 }
 
 struct ThreadRecord
@@ -109,10 +133,10 @@ struct QP_Engine::Kit
 	QP_KitPairFilter myPairFilter;
 	// The world's fixed body: static, never added to the world.
 	btEmptyShape myEmptyShape;
-	// Contact manifolds in touch after the last step, among those a listener
-	// or a fixed-until-hit body follows.
-	std::unordered_set<const void*> myTouching;
-	std::unordered_set<const void*> myNowTouching;
+	// The pairs in touch after the last step (see locPairOf), among those a
+	// listener or a fixed-until-hit body follows.
+	std::set<std::pair<u64, u64>> myTouching;
+	std::set<std::pair<u64, u64>> myNowTouching;
 
 	explicit Kit(const QP_GroupFilter& aFilter) : myPairFilter(aFilter) {}
 };
@@ -383,6 +407,10 @@ void QP_Engine::Remove(QP_Object* anObject)
 		if (body->IsInWorld())
 			world.removeRigidBody(body->GetPhysicsBody());
 		myMadeDynamic.RemoveInOrder(body);
+		// Its pairs end with it (as its manifolds do): in the world again,
+		// it reports its contacts anew.
+		const u64 id = body->GetObjectId();
+		std::erase_if(myKit->myTouching, [id](const std::pair<u64, u64>& aPair) { return aPair.first == id || aPair.second == id; });
 		break;
 	}
 	case QP_Object::TYPE_CONSTRAINT:
@@ -463,8 +491,9 @@ void QP_Engine::PrivReportContacts()
 		const bool followB = b && (b->myCollisionListeners.Count() > 0 || b->myFixedUntilHitFlag);
 		if (!followA && !followB)
 			continue;
-		myKit->myNowTouching.insert(manifold);
-		if (myKit->myTouching.count(manifold))
+		const std::pair<u64, u64> pair = locPairOf(*manifold);
+		myKit->myNowTouching.insert(pair);
+		if (myKit->myTouching.count(pair))
 			continue;
 		const bool collideFlag = !myFilterAppliedFlag ||
 			myFilter.IsCollisionEnabledByInfo(QP_FilterInfoOf(manifold->getBody0()), QP_FilterInfoOf(manifold->getBody1()));
@@ -515,18 +544,15 @@ void QP_Engine::PrivReportPhantoms()
 	for (QP_AabbPhantom* phantom : myPhantoms)
 	{
 		btGhostObject* ghost = phantom->myPhantom;
-		QC_GrowingArray<const btCollisionObject*> inside;
+		QC_GrowingArray<u64> inside;
 		inside.Init(8, 8);
 		for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i)
 		{
-			const btCollisionObject* object = ghost->getOverlappingObject(i);
-			QP_RigidBody* body = QP_BodyOf(object);
+			QP_RigidBody* body = QP_BodyOf(ghost->getOverlappingObject(i));
 			if (!body)
 				continue;
-			inside.Add(object);
-			bool knownFlag = false;
-			for (const btCollisionObject* before : phantom->myInside)
-				knownFlag = knownFlag || before == object;
+			inside.Add(body->GetObjectId());
+			const bool knownFlag = std::find(phantom->myInside.begin(), phantom->myInside.end(), body->GetObjectId()) != phantom->myInside.end();
 			if (knownFlag || body->myCollisionListeners.Count() == 0)
 				continue;
 			const QC_Vector3f velocity = body->GetLinearVelocity();

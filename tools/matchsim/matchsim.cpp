@@ -15,6 +15,12 @@
 //     --team-balance S  the match settings' automatic team balance, first
 //                    run S seconds after the match starts
 //     --min-players N  minimum number of players per team
+//     --max-players N  the match settings' most players (1 to 16, default
+//                    16): a spectator may join a team only while fewer
+//                    players play
+//     --admin-password P  the match settings' administrator password (1 to
+//                    15 characters; none by default): a player who gives it
+//                    ("admin P") is the server's administrator
 //     --idle-kick S  kick players idle for S seconds (hosted games; 0 = off)
 //     --save-at N[,N...]  after step N, save the match, tear it down, load
 //                    the save into a new game and go on with it; the state
@@ -289,6 +295,10 @@ namespace
 		bool myTeamBalanceFlag = false;
 		f32 myTeamBalanceDelay = 0.0f;
 		s32 myMinPlayers = 0;
+		// The match settings' most players (16, every slot, unless given).
+		s32 myMaxPlayers = 16;
+		// The match settings' administrator password (none: no administrator).
+		std::string myAdminPassword;
 		f32 myIdleKickTime = 0.0f;
 		std::vector<s64> mySaveAtSteps;
 		s64 mySaveEvery = 0;
@@ -442,6 +452,17 @@ namespace
 			else if (argument == "--min-players" && valueFlag)
 			{
 				if (!ReadNumber(someArguments[++i], anOptions.myMinPlayers))
+					return false;
+			}
+			else if (argument == "--max-players" && valueFlag)
+			{
+				if (!ReadNumber(someArguments[++i], anOptions.myMaxPlayers) || anOptions.myMaxPlayers < 1 || anOptions.myMaxPlayers > 16)
+					return false;
+			}
+			else if (argument == "--admin-password" && valueFlag)
+			{
+				anOptions.myAdminPassword = someArguments[++i];
+				if (anOptions.myAdminPassword.empty() || anOptions.myAdminPassword.size() > 15)
 					return false;
 			}
 			else if (argument == "--idle-kick" && valueFlag)
@@ -611,19 +632,28 @@ namespace
 
 	// The killing player's slot of each unit destroyed since the report
 	// last looked (NO_DEATH: none reported; 255 the script player, 16 no
-	// player), read from the unit as the players hear of its destruction.
-	struct UnitDeaths
+	// player), read from the unit as the game destroys it, whether a
+	// player watches the match or only bots play it.
+	struct UnitDeaths : public PLG_UnitContainer::DestroyObserver
 	{
 		static constexpr u16 NO_DEATH = 0xFFFF;
-		UnitDeaths() { std::fill(std::begin(myKillerSlots), std::end(myKillerSlots), NO_DEATH); }
-		void Note(u16 aUnit)
+		UnitDeaths()
 		{
-			const PLG_Unit* unit = myGame && aUnit < PLG_UnitContainer::MAX_UNITS ? myGame->GetUnits().GetUnit(aUnit) : nullptr;
-			if (unit)
-				myKillerSlots[aUnit] = unit->myKillerSlot;
+			std::fill(std::begin(myKillerSlots), std::end(myKillerSlots), NO_DEATH);
+			PLG_UnitContainer::ourDestroyObserver = this;
 		}
-		// The match whose units die; set as each match is built.
-		PLG_Game* myGame = nullptr;
+		~UnitDeaths()
+		{
+			if (PLG_UnitContainer::ourDestroyObserver == this)
+				PLG_UnitContainer::ourDestroyObserver = nullptr;
+		}
+		UnitDeaths(const UnitDeaths&) = delete;
+		UnitDeaths& operator=(const UnitDeaths&) = delete;
+		void UnitDestroyed(const PLG_Unit& aUnit) override
+		{
+			if (aUnit.GetUnitId() < PLG_UnitContainer::MAX_UNITS)
+				myKillerSlots[aUnit.GetUnitId()] = aUnit.myKillerSlot;
+		}
 		u16 myKillerSlots[PLG_UnitContainer::MAX_UNITS];
 	};
 
@@ -632,20 +662,11 @@ namespace
 	class MatchPlayer : public PLG_EventPrinter
 	{
 	public:
-		MatchPlayer(PLCO_PlayerInfoTable& aPlayerTable, u8 aSlot, const PLCO_TeamPair& aTeams, UnitFrameTally& aTally, bool aPrintFramesFlag,
-			UnitDeaths& someDeaths)
+		MatchPlayer(PLCO_PlayerInfoTable& aPlayerTable, u8 aSlot, const PLCO_TeamPair& aTeams, UnitFrameTally& aTally, bool aPrintFramesFlag)
 			: PLG_EventPrinter(aPlayerTable, aSlot, aTeams, -1.0f)
 			, myTally(aTally)
 			, myPrintFramesFlag(aPrintFramesFlag)
-			, myDeaths(someDeaths)
 		{
-		}
-
-		bool UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY, f32 aHitDirectionZ,
-			f32 anExplosionForce) override
-		{
-			myDeaths.Note(aUnit);
-			return PLG_EventPrinter::UnitDestroy(aUnit, aKiller, aKillerExperience, aHitDirectionX, aHitDirectionY, aHitDirectionZ, anExplosionForce);
 		}
 
 	protected:
@@ -660,7 +681,6 @@ namespace
 	private:
 		UnitFrameTally& myTally;
 		bool myPrintFramesFlag;
-		UnitDeaths& myDeaths;
 	};
 
 	// The match state as the flags and the game mode tell it.
@@ -1154,7 +1174,6 @@ namespace
 
 		~MatchSim()
 		{
-			myDeaths.myGame = nullptr;
 			myMatch.reset();
 			myBotOptions.reset();
 			if (!myOptions.myModeScript.empty() || myOptions.myServerScriptFlag)
@@ -1311,6 +1330,10 @@ namespace
 			settings.myTeamBalanceFlag = myOptions.myTeamBalanceFlag;
 			settings.myTeamBalanceDelay = myOptions.myTeamBalanceDelay;
 			settings.myMinPlayersPerTeam = myOptions.myMinPlayers;
+			settings.myMaxPlayers = myOptions.myMaxPlayers;
+			// ASCII, at most 15 characters (checked with the options).
+			std::copy(myOptions.myAdminPassword.begin(), myOptions.myAdminPassword.end(), settings.myAdminPassword);
+			settings.myAdminPassword[myOptions.myAdminPassword.size()] = 0;
 			settings.myIdleKickTime = myOptions.myIdleKickTime;
 			settings.myRandomSeed = myOptions.mySeed;
 			settings.myChatFloodWindow = myOptions.myChatFlood[0];
@@ -1330,7 +1353,6 @@ namespace
 			const TVNG_MatchBuilder::Result result = myMatch->myBuilder.BuildGame(build);
 			myMatch->myUnitTypes = myMatch->myBuilder.GetUnitTypes();
 			myMatch->myGame = myMatch->myBuilder.GetGame();
-			myDeaths.myGame = myMatch->myGame;
 			if (myMatch->myBuilder.HasScriptHostFailed())
 				std::fprintf(stderr, "matchsim: the mission's server script did not start\n");
 			switch (result)
@@ -1374,7 +1396,7 @@ namespace
 		PLG_EventPrinter& PrivMakePlayer(u32 aSlot)
 		{
 			myMatch->myPlayers.push_back(std::make_unique<MatchPlayer>(myMatch->myMission.GetPlayerTable(), static_cast<u8>(aSlot), myMatch->myTeams,
-				myFrameTally, myOptions.myUnitFramesFlag, myDeaths));
+				myFrameTally, myOptions.myUnitFramesFlag));
 			PLG_EventPrinter& player = *myMatch->myPlayers.back();
 			player.myEchoFlag = true;
 			// The unit frames open every step, also when no unit moved.
@@ -1434,7 +1456,6 @@ namespace
 					return false;
 				}
 			}
-			myDeaths.myGame = nullptr;
 			myMatch.reset();
 			if (myOptions.myFreshInterpreterFlag && (!myOptions.myModeScript.empty() || myOptions.myServerScriptFlag))
 			{

@@ -160,6 +160,11 @@ void PLCO_PersistentBase::PrivRefuseFlagCount(const char* aName, u32 aByteCount)
 	QC_ERROR("%s::AddMemoryMember(): flag member '%s' registered with %u bytes; a flag is saved as its own size only", GetTypeName(), aName ? aName : "", aByteCount);
 }
 
+void PLCO_PersistentBase::PrivRefuseFlagOffsets(const char* aName, u32 aByteCount) const
+{
+	QC_ERROR("%s::AddFlaggedMemoryMember(): member '%s' of %u bytes leaves a flag outside its saved bytes", GetTypeName(), aName ? aName : "", aByteCount);
+}
+
 void PLCO_PersistentBase::PrivAddCheckedMember(const char* aName, void* anAddress, s32 aByteCount, std::function<bool(const void*)> aCheck)
 {
 	PrivAddMember<PLCO_PersistentCheckedMemoryMember>(aName, anAddress, aByteCount, std::move(aCheck));

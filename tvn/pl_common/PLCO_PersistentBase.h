@@ -24,6 +24,7 @@
 #include "QC_Str.h"
 #include "QC_Types.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <type_traits>
@@ -102,6 +103,38 @@ public:
 		{
 			return AddMemoryMember(aName, static_cast<void*>(anAddress), aByteCount);
 		}
+	}
+	// A plain record with bool fields, saved as its first aByteCount bytes
+	// (what follows them is saved by other members or not at all), its bool
+	// fields at someFlagOffsets (byte offsets within the record): it loads
+	// only when each of those bytes is 0 or 1, as a flag member does; any
+	// other byte fails the member's load with an error line, and the record
+	// keeps its value. A record that holds flags is registered so, never
+	// through the raw form, which cannot see them. False (logged, nothing
+	// added) for a count beyond the record or a flag outside the saved bytes.
+	template <typename R, std::size_t N>
+	bool AddFlaggedMemoryMember(const char* aName, R* aRecord, u32 aByteCount, const std::array<u32, N>& someFlagOffsets)
+	{
+		static_assert(std::is_trivially_copyable_v<R> && std::is_standard_layout_v<R>, "a raw member is a plain record");
+		static_assert(!ourIsFlagRecord<R>, "a bool or an array of bools takes the typed form");
+		bool insideFlag = aByteCount <= sizeof(R);
+		for (u32 offset : someFlagOffsets)
+			insideFlag = insideFlag && offset < aByteCount;
+		if (!insideFlag)
+		{
+			PrivRefuseFlagOffsets(aName, aByteCount);
+			return false;
+		}
+		PrivAddCheckedMember(aName, aRecord, s32(aByteCount), [someFlagOffsets](const void* aValue) {
+			const unsigned char* bytes = static_cast<const unsigned char*>(aValue);
+			for (u32 offset : someFlagOffsets)
+			{
+				if (bytes[offset] > 1)
+					return false;
+			}
+			return true;
+		});
+		return true;
 	}
 	// A plain record that the owner uses as an index, a count or an id: a
 	// loaded value that aCheck (called with the loaded record, true for a
@@ -204,6 +237,7 @@ private:
 		return true;
 	}
 	void PrivRefuseFlagCount(const char* aName, u32 aByteCount) const;
+	void PrivRefuseFlagOffsets(const char* aName, u32 aByteCount) const;
 
 	template <typename R>
 	static bool PrivAllWithin(const R& aValue, s64 aLow, s64 aHigh)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace QN_Test;
@@ -37,6 +38,8 @@ namespace
 	class QVoip_MixBuffer : public ::testing::Test
 	{
 	protected:
+		static constexpr s32 RING_CHUNK = QVoip_MixBufffer::RING_SAMPLES;
+
 		void SetUp() override { ASSERT_TRUE(myMix.Init()); }
 
 		ThreadedLogCapture myLog;
@@ -94,5 +97,48 @@ namespace
 		myMix.AddSamples(3, many.data(), 31900);
 		myMix.AddSamples(3, many.data(), 200);
 		EXPECT_EQ(1, myLog.CountContaining("Mix buffer full, 101 samples lost."));
+	}
+
+	TEST_F(QVoip_MixBuffer, AStallOfMoreThan268SecondsFlushesAndCountsEverySampleLost)
+	{
+		// 268436 ms make 4294976000 thousandths of a sample: more than 32
+		// bits hold.
+		myClock.Advance(268436);
+		myMix.Tick();
+		EXPECT_EQ(1, myLog.CountContaining("Buffer full of unread data. Flushing. Losing 4294976 samples.")) << myLog.Joined();
+		EXPECT_EQ(0, myMix.GetAvailableSamples());
+	}
+
+	TEST_F(QVoip_MixBuffer, ASpeakerAheadOfTheReaderAcross2To32SamplesIsHeardInItsTime)
+	{
+		// The reader drains the ring to 2^32 - 23296 samples (a ring index
+		// of 0), about 74 hours of voice.
+		const u64 start = (u64(1) << 32) - 23296;
+		std::vector<s16> out(RING_CHUNK);
+		for (u64 read = 0; read < start;)
+		{
+			myClock.Advance(1999);
+			myMix.Tick();
+			const s32 count = s32(std::min<u64>(u64(myMix.GetAvailableSamples()), start - read));
+			ASSERT_EQ(count, myMix.ReadSamples(count, out.data()));
+			read += u64(count);
+		}
+		// A speaker sends 23296 samples of silence, then a tone, which starts
+		// at sample 2^32.
+		std::vector<s16> silence(23296, 0);
+		std::vector<s16> tone(100, 1000);
+		myMix.AddSamples(0, silence.data(), s32(silence.size()));
+		myMix.AddSamples(0, tone.data(), s32(tone.size()));
+		s32 heardAt = -1;
+		for (s32 read = 0; read < 23396 && heardAt < 0;)
+		{
+			myClock.Advance(10);
+			myMix.Tick();
+			const s32 count = myMix.ReadSamples(myMix.GetAvailableSamples(), out.data());
+			for (s32 i = 0; i < count && heardAt < 0; ++i)
+				heardAt = out[i] != 0 ? read + i : -1;
+			read += count;
+		}
+		EXPECT_EQ(23296, heardAt);
 	}
 }

@@ -2,7 +2,9 @@
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PersistenceTestSupport.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -122,13 +124,29 @@ namespace
 			AddMemoryMember("myFlags", &myFlags);
 			AddMemoryMember("myRawFlag", &myRawFlag, 1);
 			AddCheckedMemoryMember("myCheckedFlag", &myCheckedFlag, [](bool aFlag) { return !aFlag; });
+			// Saved without its last field.
+			(void)AddFlaggedMemoryMember("myMotion", &myMotion, u32(offsetof(Motion, myUnsaved)),
+				std::array<u32, 2>{u32(offsetof(Motion, myMovingFlag)), u32(offsetof(Motion, myBrakingFlag))});
 			myLoadedFlag = LoadMembers();
 		}
+
+		// A record with flags among other fields.
+		struct Motion
+		{
+			f32 mySpeed;
+			bool myMovingFlag;
+			bool myBrakingFlag;
+			u8 myCount;
+			u8 myPadding;
+			f32 myUnsaved;
+		};
+		static_assert(offsetof(Motion, myMovingFlag) == 4 && offsetof(Motion, myUnsaved) == 8, "saved as its first 8 bytes");
 
 		bool myFlag = false;
 		bool myFlags[2] = {false, false};
 		bool myRawFlag = false;
 		bool myCheckedFlag = false;
+		Motion myMotion = {0.0f, false, false, 0, 0, 0.0f};
 		bool myLoadedFlag = false;
 	};
 
@@ -253,11 +271,14 @@ TEST_F(PLCO_PersistentMemberTest, AFlagIsSavedAsOneByteAndLoadsOnlyFromZeroOrOne
 		MemberFlags flags;
 		flags.myFlag = true;
 		flags.myFlags[1] = true;
-		const std::string expected = OneLump("MemberFlags", 4,
+		flags.myMotion.myBrakingFlag = true;
+		flags.myMotion.myUnsaved = 1.0f;
+		const std::string expected = OneLump("MemberFlags", 5,
 			U32(1) + Text("myFlag") + U32(1) + std::string("\x01", 1)
 			+ U32(1) + Text("myFlags") + U32(2) + std::string("\x00\x01", 2)
 			+ U32(1) + Text("myRawFlag") + U32(1) + std::string("\x00", 1)
-			+ U32(1) + Text("myCheckedFlag") + U32(1) + std::string("\x00", 1));
+			+ U32(1) + Text("myCheckedFlag") + U32(1) + std::string("\x00", 1)
+			+ U32(1) + Text("myMotion") + U32(8) + std::string("\x00\x00\x00\x00\x00\x01\x00\x00", 8));
 		EXPECT_EQ(SaveStream(), expected);
 	}
 
@@ -276,6 +297,9 @@ TEST_F(PLCO_PersistentMemberTest, AFlagIsSavedAsOneByteAndLoadsOnlyFromZeroOrOne
 		{"myRawFlag", std::string("\x41", 1), "member myRawFlag holds a value out of range"},
 		{"myCheckedFlag", std::string("\x00", 1), nullptr},
 		{"myCheckedFlag", std::string("\x03", 1), "member myCheckedFlag holds a value out of range"},
+		{"myMotion", std::string("\x00\x00\x80\x3f\x01\x01\x07\x00", 8), nullptr},
+		{"myMotion", std::string("\x00\x00\x80\x3f\x02\x00\x00\x00", 8), "member myMotion holds a value out of range"},
+		{"myMotion", std::string("\x00\x00\x80\x3f\x00\xff\x00\x00", 8), "member myMotion holds a value out of range"},
 	};
 	for (const auto& c : cases)
 	{
@@ -292,7 +316,8 @@ TEST_F(PLCO_PersistentMemberTest, AFlagIsSavedAsOneByteAndLoadsOnlyFromZeroOrOne
 			EXPECT_EQ(CountLines(c.myRefused), 1) << AllLines();
 		}
 		// Every field holds a flag's byte, whatever the stream held.
-		const bool* fields[] = {&flags.myFlag, &flags.myFlags[0], &flags.myFlags[1], &flags.myRawFlag, &flags.myCheckedFlag};
+		const bool* fields[] = {&flags.myFlag, &flags.myFlags[0], &flags.myFlags[1], &flags.myRawFlag, &flags.myCheckedFlag,
+			&flags.myMotion.myMovingFlag, &flags.myMotion.myBrakingFlag};
 		for (const bool* field : fields)
 		{
 			u8 byte = 0;
@@ -310,6 +335,17 @@ TEST_F(PLCO_PersistentMemberTest, AFlagRegisteredWithAnotherByteCountIsRefused)
 	EXPECT_FALSE(owner.AddMemoryMember("myWideFlag", &flag, 4));
 	EXPECT_EQ(owner.GetMemberCount(), 0);
 	EXPECT_EQ(CountLines("flag member 'myWideFlag' registered with 4 bytes"), 1) << AllLines();
+	// A record's flag must lie in the bytes saved, and those in the record.
+	struct
+	{
+		s32 myValue;
+		bool myFlag;
+	} record = {0, false};
+	EXPECT_FALSE(owner.AddFlaggedMemoryMember("myShortRecord", &record, 4, std::array<u32, 1>{4}));
+	EXPECT_FALSE(owner.AddFlaggedMemoryMember("myLongRecord", &record, 12, std::array<u32, 1>{4}));
+	EXPECT_EQ(owner.GetMemberCount(), 0);
+	EXPECT_EQ(CountLines("member 'myShortRecord' of 4 bytes leaves a flag outside its saved bytes"), 1) << AllLines();
+	EXPECT_EQ(CountLines("member 'myLongRecord' of 12 bytes leaves a flag outside its saved bytes"), 1) << AllLines();
 }
 
 TEST_F(PLCO_PersistentMemberTest, APointerToADestroyedObjectIsSavedAsNoReference)

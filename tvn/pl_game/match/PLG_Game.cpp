@@ -189,6 +189,15 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	AddMemoryMember("myFreeRoleHolders", &myFreeRoleHolders);
 	AddMemoryMember("myLastRequestId", &myLastRequestId);
 	AddMemoryMember("myMatchReadyToStartFlag", &mySettings->myMatchReadyToStartFlag);
+	// The match settings a passed vote changes (the vote handler): a loaded
+	// match keeps its teams locked, its spectators' limits and its match
+	// mode. A save without them keeps the values the match was made with.
+	AddMemoryMember("myTeamsAreLockedFlag", &mySettings->myTeamsAreLockedFlag);
+	AddMemoryMember("myAllowSpectatingFlag", &mySettings->myAllowSpectatingFlag);
+	AddMemoryMember("myAllowFreeSpectatingFlag", &mySettings->myAllowFreeSpectatingFlag);
+	AddMemoryMember("myLockedSpectatorTeams", &mySettings->myLockedSpectatorTeams);
+	AddMemoryMember("mySpectatorChatFlag", &mySettings->mySpectatorChatFlag);
+	AddMemoryMember("myMatchModeFlag", &mySettings->myMatchModeFlag);
 	AddMemoryMember("myRandomState", &myRandomState);
 	AddMemoryMember("mySupportMarkerNextId", mySupportMarkers.GetNextIdField());
 	AddCheckedMemoryMember("myPeriodicTimers", &myPeriodicTimers.GetTable(),

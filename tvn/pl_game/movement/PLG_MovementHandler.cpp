@@ -528,9 +528,11 @@ PLG_PredictedMovementHandler::PLG_PredictedMovementHandler(u32 anId, PLG_Movemen
 	// states the saved one had reached.
 	static const char* const ourStateNames[RING_SIZE] = {"myRing0", "myRing1", "myRing2", "myRing3"};
 	static const char* const ourTimeNames[RING_SIZE] = {"myRingTime0", "myRingTime1", "myRingTime2", "myRingTime3"};
+	static constexpr std::array<u32, 3> ourStateFlags = {u32(offsetof(PLG_PredictedState, myMovingFlag)),
+		u32(offsetof(PLG_PredictedState, myBrakingFlag)), u32(offsetof(PLG_PredictedState, myForcedTurnFlag))};
 	for (s32 i = 0; i < RING_SIZE; ++i)
 	{
-		(void)AddMemoryMember(ourStateNames[i], static_cast<void*>(&myRing[i]), u32(offsetof(PLG_PredictedState, myTime)));
+		(void)AddFlaggedMemoryMember(ourStateNames[i], &myRing[i], u32(offsetof(PLG_PredictedState, myTime)), ourStateFlags);
 		AddTimeMember(ourTimeNames[i], &myRing[i].myTime);
 	}
 	AddBoundedMemoryMember("myLatest", &myLatest, 0, RING_SIZE - 1);

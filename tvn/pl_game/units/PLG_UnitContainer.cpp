@@ -425,7 +425,11 @@ PLG_Unit* PLG_UnitContainer::PrivDetachUnit(u16 aUnitId, bool aDestroyedFlag)
 	if (myBuildingRelations)
 		(void)myBuildingRelations->RemoveAllRelationsOfUnit(aUnitId);
 	if (aDestroyedFlag)
+	{
 		PrivReportDestroy(*unit);
+		if (ourDestroyObserver)
+			ourDestroyObserver->UnitDestroyed(*unit);
+	}
 	else if (myPlayers)
 		myPlayers->UnitRemove(aUnitId, unit->myRemovedFlag);
 

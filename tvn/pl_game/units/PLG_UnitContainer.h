@@ -283,6 +283,21 @@ public:
 
 	static inline thread_local PLG_UnitContainer* ourInstance = nullptr;
 
+	// What a tool that follows a match hears of it whoever watches, players
+	// or none (matchsim's report): each unit destroyed (not one removed
+	// without a death), after the players heard of it, before it goes.
+	// Outside the match: never saved, and it changes nothing.
+	class DestroyObserver
+	{
+	public:
+		virtual void UnitDestroyed(const PLG_Unit& aUnit) = 0;
+
+	protected:
+		~DestroyObserver() = default;
+	};
+	// The thread's observer (null: none), for every match the thread runs.
+	static inline thread_local DestroyObserver* ourDestroyObserver = nullptr;
+
 private:
 	// A unit as the unit grid sees it: its position and the cell the grid
 	// keeps for it.

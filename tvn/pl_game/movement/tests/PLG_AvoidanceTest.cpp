@@ -22,6 +22,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -263,6 +266,52 @@ TEST_F(PLG_AvoidanceTest, AMeetingSavedOnTheWayGoesOnOnTheSameTracksWithTheSameL
 	Run(resumed, south, north, 120.0f);
 	EXPECT_EQ(resumed.myTrack, uninterrupted.myTrack);
 	EXPECT_EQ(resumed.myLines, uninterrupted.myLines);
+}
+
+// The saved part of a predicted state holds three flags ("myMovingFlag" at
+// byte 36, "myBrakingFlag", "myForcedTurnFlag"): a save whose byte there is
+// neither 0 nor 1 is refused as a damaged one, not loaded into a bool.
+TEST_F(PLG_AvoidanceTest, ASaveWhosePredictedStateHoldsAFlagOtherThanZeroOrOneDoesNotLoad)
+{
+	ASSERT_TRUE(MakeMatch(false)) << myLog.Joined();
+	u16 south = 0;
+	u16 north = 0;
+	ASSERT_TRUE(StartHeadOn(south, north)) << myLog.Joined();
+	Meeting before;
+	Run(before, south, north, 6.0f);
+	const f32 savedTime = QI_Time::ourCurrentTime;
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	std::string bytes;
+	{
+		std::ifstream file(path, std::ios::binary);
+		bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+	}
+	// Each record "myRing0": its name, its byte count (44), its bytes.
+	const std::string name = "myRing0";
+	s32 records = 0;
+	for (size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1))
+	{
+		const size_t flag = at + name.size() + 4 + offsetof(PLG_PredictedState, myMovingFlag);
+		ASSERT_LT(flag, bytes.size());
+		ASSERT_EQ(u8(bytes[at + name.size()]), u8(offsetof(PLG_PredictedState, myTime)));
+		ASSERT_LE(u8(bytes[flag]), 1);
+		bytes[flag] = 2;
+		++records;
+	}
+	ASSERT_GT(records, 0);
+	{
+		std::ofstream file(path, std::ios::binary | std::ios::trunc);
+		file.write(bytes.data(), std::streamsize(bytes.size()));
+	}
+
+	QI_Time::ourCurrentTime = savedTime;
+	myGame.reset();
+	myLog.Clear();
+	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
+	(void)MakeMatch(true);
+	EXPECT_FALSE(PLCO_PersistenceManager::FinishLoad());
+	EXPECT_TRUE(myLog.Contains("member myRing0 holds a value out of range")) << myLog.Joined();
 }
 
 // A tank (player 1, team 1) drives north from (300, 300); the other unit
