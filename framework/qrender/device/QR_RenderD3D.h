@@ -79,9 +79,6 @@ public:
 	static inline f32 ourCurrentTime = 0.0f;
 	static inline QR_SurfacePass* ourCurrentPassSet = nullptr;
 	static inline QR_SurfacePass* ourCurrentPass = nullptr;
-	// The renderer's clock in seconds, used for a negative time: the frame
-	// clock's time (QI_Time::ourCurrentTime) latched by AdvanceFrame.
-	static inline f32 ourRendererTime = 0.0f;
 	static inline f32 ourStagingRegisters[STAGING_REGISTERS][4] = {};
 
 	// --- Device window, frame and reset ---
@@ -119,7 +116,8 @@ public:
 	[[nodiscard]] bool BeginDraw(bool aBeginSceneFlag) override;
 	// One rendered frame begins (the back ends' BeginScene of the main
 	// screen): the renderer frame counter (QR_MainObject::ourRenderFrame) goes
-	// one on and the renderer's clock takes the frame clock's time.
+	// one on and the renderer's clock (QR_Render::ourRendererTime) takes the
+	// frame clock's time.
 	static void AdvanceFrame();
 	void EndDraw(bool anEndSceneFlag) override;
 	// A filled rectangle {x, y, width, height} in pixels of ARGB colour
