@@ -325,6 +325,12 @@ public:
 	static s32 ourRendererType;
 	// The configured display aspect ratio (4:3 until the options set it).
 	static f32 ourDisplayAspectRatio;
+	// The renderer's current time in seconds: the frame clock's time
+	// (QI_Time::ourCurrentTime) that the device layer latches at the start of
+	// each frame of the main screen; 0 before the first (and without a
+	// device). Surface selections of a negative time and animated light lists
+	// read it.
+	static inline f32 ourRendererTime = 0.0f;
 
 	// Settings defaults, empty lists, the texture-loading task "TextureTask"
 	// with one worker.

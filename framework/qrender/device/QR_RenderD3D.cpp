@@ -188,7 +188,7 @@ namespace
 			set = QR_RenderD3D::ourCurrentAlpha == 255 || !surface->myFadePass ? surface->myNormalPass : surface->myFadePass;
 		else if (override >= 0 && size_t(override) < surface->myPasses.size())
 			set = surface->myPasses[size_t(override)];
-		const s32 selector = QR_RenderD3D::ourNamedPassSelector;
+		const s32 selector = QR_SurfaceInstance::ourNamedPassSelector;
 		if (set && selector >= 0 && selector < QR_LIGHT_TYPES && set->myLightVariants[selector])
 			set = set->myLightVariants[selector];
 		return set;

@@ -73,17 +73,12 @@ public:
 	// surface of nothing is bound (made by the device set-up).
 	QR_SurfaceInstance* myNullSurfaceInstance = nullptr;
 
-	// Selection state (the current instance is QR_SurfaceInstance's).
+	// Selection state (the current instance and the named-pass selector are
+	// QR_SurfaceInstance's: the views, below this folder, set the selector).
 	static inline s32 ourCurrentAlpha = 255;
 	static inline f32 ourCurrentTime = 0.0f;
 	static inline QR_SurfacePass* ourCurrentPassSet = nullptr;
 	static inline QR_SurfacePass* ourCurrentPass = nullptr;
-	// The light type whose variant a pass set draws (QR_SurfaceLightType); -1
-	// none. The views set it while they draw the passes of one light.
-	static inline s32 ourNamedPassSelector = -1;
-	// The renderer's clock in seconds, used for a negative time: the frame
-	// clock's time (QI_Time::ourCurrentTime) latched by AdvanceFrame.
-	static inline f32 ourRendererTime = 0.0f;
 	static inline f32 ourStagingRegisters[STAGING_REGISTERS][4] = {};
 
 	// --- Device window, frame and reset ---
@@ -121,7 +116,8 @@ public:
 	[[nodiscard]] bool BeginDraw(bool aBeginSceneFlag) override;
 	// One rendered frame begins (the back ends' BeginScene of the main
 	// screen): the renderer frame counter (QR_MainObject::ourRenderFrame) goes
-	// one on and the renderer's clock takes the frame clock's time.
+	// one on and the renderer's clock (QR_Render::ourRendererTime) takes the
+	// frame clock's time.
 	static void AdvanceFrame();
 	void EndDraw(bool anEndSceneFlag) override;
 	// A filled rectangle {x, y, width, height} in pixels of ARGB colour

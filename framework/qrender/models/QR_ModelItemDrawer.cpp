@@ -10,9 +10,11 @@
 #include "QR_Surface.h"
 #include "QR_ViewItem.h"
 
-bool QR_ModelItemDrawer::HasMergedFirstLightPass(const QR_ViewItem& /*anItem*/)
+bool QR_ModelItemDrawer::HasMergedFirstLightPass(const QR_ViewItem& anItem)
 {
-	return false;
+	const QR_MeshInstance* record = anItem.myMesh;
+	const QR_SurfaceInstance* instance = record && record->myBone ? record->myBone->mySurfaceInstance : nullptr;
+	return instance && instance->mySurface && instance->mySurface->myAmbienceAndFirstLightPassIndex >= 0;
 }
 
 QR_ViewItemObject QR_ModelItemDrawer::PrepareItem(QR_View& aView, const QR_ViewItem& anItem)

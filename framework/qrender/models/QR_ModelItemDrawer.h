@@ -15,6 +15,7 @@
 class QR_ModelItemDrawer : public QR_ViewItemDrawer
 {
 public:
+	// The surface of the item's bone has an "AmbienceAndFirstLightPass".
 	bool HasMergedFirstLightPass(const QR_ViewItem& anItem) override;
 	QR_ViewItemObject PrepareItem(QR_View& aView, const QR_ViewItem& anItem) override;
 	void DrawItem(QR_View& aView, const QR_ViewItem& anItem, QR_ViewPass aPass, s32 aLightIndex) override;

@@ -2,6 +2,8 @@
 
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
+#include "QR_Surface.h"
+#include "QR_SurfacePass.h"
 #include "QR_Texture.h"
 #include "QT_Mutex.h"
 
@@ -454,9 +456,7 @@ void QR_View::RenderPass(s32 aLightMask, bool aFlag)
 				PrivSetLightType(light);
 				PrivDrawList(drawCount, PRIV_LIST_PER_LIGHT, aFlag, light);
 			}
-			ourShaderLightType = -1;
-			ourShaderLightTexture = nullptr;
-			ourShaderLight = nullptr;
+			PrivClearLightType();
 		}
 	}
 	myObjectQueue.clear();
@@ -470,16 +470,27 @@ void QR_View::PrivSetLightType(const QR_Light* aLight)
 	case QR_LIGHT_DIRECTIONAL:
 		ourShaderLightType = 0;
 		ourShaderLightTexture = nullptr;
+		QR_SurfaceInstance::ourNamedPassSelector = QR_LIGHT_DIR;
 		break;
 	case QR_LIGHT_PROJECTOR:
 		ourShaderLightType = 2;
 		ourShaderLightTexture = aLight->myProjectorTexture;
+		QR_SurfaceInstance::ourNamedPassSelector = QR_LIGHT_PRJ;
 		break;
 	default:
 		ourShaderLightType = 1;
 		ourShaderLightTexture = nullptr;
+		QR_SurfaceInstance::ourNamedPassSelector = QR_LIGHT_PNT;
 		break;
 	}
+}
+
+void QR_View::PrivClearLightType()
+{
+	ourShaderLightType = -1;
+	ourShaderLightTexture = nullptr;
+	ourShaderLight = nullptr;
+	QR_SurfaceInstance::ourNamedPassSelector = -1;
 }
 
 void QR_View::PrivDrawList(s32 aCount, PrivListMode aMode, bool aFlag, const QR_Light* aLight)
@@ -566,6 +577,24 @@ void QR_View::PrivDrawItem(const QR_ViewItem& aItem, QR_ViewPass aPass, s32 aLig
 	QR_ViewItemObject object;
 	if (ourItemDrawer != nullptr)
 		object = ourItemDrawer->PrepareItem(*this, aItem);
+	// A lit item's passes: the surface's "AmbiencePass" or
+	// "AmbienceAndFirstLightPass" (the normal pass set when it has none), or
+	// for a single light the normal pass set, whose variant for the light's
+	// type the named-pass selector picks. The instance keeps the pass for
+	// this draw only.
+	QR_SurfaceInstance* instance = object.myTextureObject;
+	const bool passFlag = instance != nullptr && instance->mySurface != nullptr
+		&& (aPass == QR_VIEW_PASS_AMBIENCE || aPass == QR_VIEW_PASS_AMBIENCE_FIRST_LIGHT || aPass == QR_VIEW_PASS_LIGHT);
+	const s32 savedPassIndex = instance != nullptr ? instance->myPassIndex : -1;
+	if (passFlag)
+	{
+		if (aPass == QR_VIEW_PASS_AMBIENCE)
+			instance->myPassIndex = instance->mySurface->myAmbiencePassIndex;
+		else if (aPass == QR_VIEW_PASS_AMBIENCE_FIRST_LIGHT)
+			instance->myPassIndex = instance->mySurface->myAmbienceAndFirstLightPassIndex;
+		else
+			instance->myPassIndex = -1;
+	}
 	if (mySetObjectConstants)
 	{
 		u32 color = aItem.myColor;
@@ -575,6 +604,8 @@ void QR_View::PrivDrawItem(const QR_ViewItem& aItem, QR_ViewPass aPass, s32 aLig
 	}
 	if (ourItemDrawer != nullptr)
 		ourItemDrawer->DrawItem(*this, aItem, aPass, aLightIndex);
+	if (passFlag)
+		instance->myPassIndex = savedPassIndex;
 	myAmbientColor = savedAmbient;
 }
 
@@ -649,9 +680,7 @@ void QR_View::PrivDrawSortedMesh(const QR_ViewItem& aItem)
 		PrivSetLightType(set->myLights[slot]);
 		PrivDrawItem(aItem, QR_VIEW_PASS_LIGHT, slot, 0, false);
 	}
-	ourShaderLightType = -1;
-	ourShaderLightTexture = nullptr;
-	ourShaderLight = nullptr;
+	PrivClearLightType();
 	myFogColor = savedFog;
 }
 

@@ -235,7 +235,10 @@ private:
 	void PrivDrawList(s32 aCount, PrivListMode aMode, bool aFlag, const QR_Light* aLight);
 	void PrivDrawItem(const QR_ViewItem& aItem, QR_ViewPass aPass, s32 aLightIndex, u32 aFogColor, bool aAmbientColorFlag);
 	void PrivDrawSortedMesh(const QR_ViewItem& aItem);
+	// The shaders' light type, texture and light and the named-pass selector
+	// for the passes of one light; PrivClearLightType sets them back.
 	void PrivSetLightType(const QR_Light* aLight);
+	void PrivClearLightType();
 	bool PrivAddFlareQuad(const QR_Light& aLight, std::vector<QR_FlareVertex>& aVertices) const;
 	bool PrivDrawFlareBatch(std::vector<QR_FlareVertex>& aVertices);
 	// The renderer's side (nothing without a renderer).

@@ -149,10 +149,17 @@ public:
 
 	// The instance the device back end draws with (set when it selects one).
 	static inline QR_SurfaceInstance* ourCurrentInstance = nullptr;
+	// The named-pass selector: the light type (QR_SurfaceLightType) whose
+	// variant of the chosen pass set the device back end draws, -1 none. The
+	// views set it while they draw the passes of one light and set it back
+	// to -1 afterwards.
+	static inline s32 ourNamedPassSelector = -1;
 
 	QR_Surface* mySurface = nullptr;
 	std::vector<QR_SurfaceTextureSlot> mySlots; // myNumMaxUsedTextures entries
-	s32 myPassIndex = -1; // -1 automatic, else an index into the pass list
+	// -1 automatic, else an index into the pass list; the views set an
+	// ambience pass here for the draw of a lit item and reset it afterwards.
+	s32 myPassIndex = -1;
 	s32 myFlags = 0;
 };
 

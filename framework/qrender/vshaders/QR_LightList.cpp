@@ -1,7 +1,16 @@
 // The scene's light lists.
 #include "QR_LightList.h"
 
+#include "QR_Render.h"
+
 #include <algorithm>
+
+void QR_AnimateLights(QR_LightList& aList)
+{
+	const f32 time = QR_Render::ourRendererTime;
+	for (QR_Light* light : aList.myLights)
+		light->Animate(time);
+}
 
 bool QR_AddLightToList(QR_LightList& aList, QR_Light* aLight)
 {

@@ -14,6 +14,9 @@ struct QR_LightList
 	bool myLockedFlag = false;
 };
 
+// Animates every light of the list (QR_Light::Animate) at the renderer's
+// current time (QR_Render::ourRendererTime).
+void QR_AnimateLights(QR_LightList& aList);
 // Adds aLight: a directional light (type 0) goes first, every other type
 // last. False when the list is locked or already holds the light.
 bool QR_AddLightToList(QR_LightList& aList, QR_Light* aLight);

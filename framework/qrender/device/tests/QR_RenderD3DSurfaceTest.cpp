@@ -46,7 +46,7 @@ namespace
 		{
 			std::memset(QR_RenderD3D::ourStagingRegisters, 0, sizeof(QR_RenderD3D::ourStagingRegisters));
 			QR_View::ourCurrentView = nullptr;
-			QR_RenderD3D::ourNamedPassSelector = -1;
+			QR_SurfaceInstance::ourNamedPassSelector = -1;
 			std::vector<std::string> lines = QR_SurfaceTestLines(
 				(std::string("DEFAULTTEXTURES\n{\nTEXTURE a.tga\nTEXTURE $LIGHTTEXTURE\n}\nCONFIG\n{\n") + aPasses + "}\n").c_str());
 			EXPECT_TRUE(QR_Surface::LoadLines(&mySurface, lines));
@@ -135,9 +135,9 @@ TEST(QR_RenderD3DSurface, ViewValuesNamedPassesSubPassesAndTheNullInstance)
 
 	// The light type's variant: the point-light constant joins.
 	fixture.myRender.Calls().clear();
-	QR_RenderD3D::ourNamedPassSelector = QR_LIGHT_PNT;
+	QR_SurfaceInstance::ourNamedPassSelector = QR_LIGHT_PNT;
 	fixture.myRender.Select(fixture.myInstance.get(), 0xFFFFFFFF, 0.0f, -1);
-	QR_RenderD3D::ourNamedPassSelector = -1;
+	QR_SurfaceInstance::ourNamedPassSelector = -1;
 	ASSERT_EQ(fixture.myRender.Calls().size(), 2u);
 	EXPECT_NE(fixture.myRender.Calls()[0].find("SetPixelShaderConstants 0 6 "), std::string::npos);
 	EXPECT_EQ(fixture.myRender.Calls()[0].substr(fixture.myRender.Calls()[0].rfind('|')), "| -1 0 -0 0");
@@ -161,4 +161,137 @@ TEST(QR_RenderD3DSurface, ReleaseSurfaceReleasesEveryPassSetOnce)
 	QR_RenderD3D::ReleaseSurfacePasses(render, &fixture.mySurface);
 	EXPECT_EQ(render.Calls(), (std::vector<std::string>{"ReleaseSurfacePass NORMALPASS", "ReleaseSurfacePass FADEPASS",
 								  "ReleaseSurfacePass APASS", "ReleaseSurfacePass BPASS"}));
+}
+
+namespace
+{
+	// Answers the pass each selection of the layer chooses: its name, and the
+	// light type of a light variant.
+	class ViewPassRender : public D3DSurfaceRender
+	{
+	public:
+		void SetObjectConstants(QR_SurfaceInstance* anInstance, u32 aColor, f32 aTime, s32 aStage) override
+		{
+			QR_SurfaceInstance* instance = anInstance;
+			const QR_SurfacePass* pass = QR_RenderD3D::SelectSurfacePass(*this, nullptr, instance, aColor, aTime, aStage);
+			std::string name = pass ? pass->myName : "none";
+			const QR_Surface* surface = instance ? instance->mySurface : nullptr;
+			std::vector<const QR_SurfacePass*> sets;
+			if (surface)
+			{
+				sets.push_back(surface->myNormalPass);
+				sets.insert(sets.end(), surface->myPasses.begin(), surface->myPasses.end());
+			}
+			for (const QR_SurfacePass* set : sets)
+				for (s32 type = 0; set && type < QR_LIGHT_TYPES; ++type)
+					if (set->myLightVariants[type] && set->myLightVariants[type] == pass)
+						name += type == QR_LIGHT_DIR ? " DIR" : type == QR_LIGHT_PNT ? " PNT" : " PRJ";
+			myPasses.push_back(name);
+		}
+
+		std::vector<std::string> myPasses;
+	};
+
+	// The meshes behind a view's items: each item's surface instance is the
+	// one its colour's low byte numbers.
+	class ViewPassDrawer : public QR_ViewItemDrawer
+	{
+	public:
+		bool HasMergedFirstLightPass(const QR_ViewItem& anItem) override
+		{
+			const QR_SurfaceInstance* instance = myInstances[anItem.myColor & 0xff];
+			return instance->mySurface->myAmbienceAndFirstLightPassIndex >= 0;
+		}
+		QR_ViewItemObject PrepareItem(QR_View&, const QR_ViewItem& anItem) override
+		{
+			QR_ViewItemObject object;
+			object.myTextureObject = myInstances[anItem.myColor & 0xff];
+			return object;
+		}
+		void DrawItem(QR_View&, const QR_ViewItem&, QR_ViewPass, s32) override {}
+		void DrawParticleBatch(s32, s32) override {}
+		const void* GetFlareSurface(const QR_Light&) override { return nullptr; }
+		void BeginFlares() override {}
+		void PrepareFlareSurface(const QR_Light&) override {}
+
+		std::vector<QR_SurfaceInstance*> myInstances;
+	};
+}
+
+// A view's lit items are drawn through the layer's pass choice with their
+// surface's "AmbiencePass", or its "AmbienceAndFirstLightPass" merged with the
+// first light, and in the passes of one light with the variant of the pass
+// set for that light's type; unlit items, and everything after the lists,
+// with the automatic pass.
+TEST(QR_RenderD3DSurface, LitItemsOfAViewDrawTheirSurfacesAmbienceAndLightPasses)
+{
+	const char* lightPasses = "LIGHTCONFIGS\n{\nON\n}\n"
+							  "NORMALPASS\n{\n$IF(PNT) SETCONSTANT[1] = (1,0,0,0)\n$IF(DIR) SETCONSTANT[1] = (2,0,0,0)\n}\n";
+	D3DSurfaceFixture ambience((std::string(lightPasses) + "AMBIENCEPASS\n{\n}\n").c_str());
+	D3DSurfaceFixture merged(
+		(std::string(lightPasses) + "AMBIENCEANDFIRSTLIGHTPASS\n{\n$IF(PNT) SETCONSTANT[1] = (3,0,0,0)\n}\n").c_str());
+	QR_Surface::FindAmbiencePasses(&ambience.mySurface);
+	QR_Surface::FindAmbiencePasses(&merged.mySurface);
+	ASSERT_EQ(ambience.mySurface.myAmbiencePassIndex, 0);
+	ASSERT_EQ(merged.mySurface.myAmbienceAndFirstLightPassIndex, 0);
+	ViewPassRender render;
+	ViewPassDrawer drawer;
+	drawer.myInstances = {ambience.myInstance.get(), merged.myInstance.get()};
+	QR_View::ourItemDrawer = &drawer;
+
+	// A point light ahead and the sun: the object's light set holds the
+	// point light first.
+	QR_Light lamp;
+	lamp.myType = QR_LIGHT_POINT;
+	lamp.myPosition[2] = 40.0f;
+	lamp.myRange = 10.0f;
+	QR_Light sun;
+	sun.myType = QR_LIGHT_DIRECTIONAL;
+	for (QR_Light* light : {&lamp, &sun})
+		light->myColor[0] = light->myColor[1] = light->myColor[2] = 0.5f;
+	QR_Scene scene;
+	scene.myLights = {&lamp, &sun};
+	QR_View view(&scene);
+	view.BeginFrame(false, 0);
+	const float position[3] = {0.0f, 0.0f, 38.0f};
+	const QR_LightSet* set = view.GetLightSetNearest(1.0f, position, -1, false);
+	ASSERT_EQ(set->myLightCount, 2);
+	ASSERT_EQ(set->myLights[0], &lamp);
+
+	QR_MeshInstance* mesh = reinterpret_cast<QR_MeshInstance*>(&view);
+	auto item = [&](s32 aKey, u32 aSurface, u16 aFlags, float aDistance) {
+		QR_ViewItem made;
+		made.myOrderKey = aKey;
+		made.myColor = 0xff000000u | aSurface;
+		made.myFlags = aFlags;
+		made.myLightSet = aFlags != 0 ? set : nullptr;
+		made.myMesh = mesh;
+		made.myDistanceKey = aDistance;
+		return made;
+	};
+	view.AddObject(item(1, 0, QR_VIEWITEM_LIT_PER_LIGHT, 0.0f));
+	view.AddObject(item(2, 1, QR_VIEWITEM_LIT_PER_LIGHT, 0.0f));
+	view.AddObject(item(3, 0, 0, 0.0f));
+	view.AddDepthSorted(item(0, 0, QR_VIEWITEM_LIT_PER_LIGHT, 2.0f));
+	view.AddDepthSorted(item(0, 1, QR_VIEWITEM_LIT_PER_LIGHT, 1.0f));
+	view.RenderObjects();
+	// A list whose lights all stay out (mask 0): the instance's pass of the
+	// ambience draw is not left behind.
+	view.AddObject(item(1, 0, QR_VIEWITEM_LIT_PER_LIGHT, 0.0f));
+	view.RenderPass(0, true);
+	QR_View::ourItemDrawer = nullptr;
+
+	EXPECT_EQ(render.myPasses, (std::vector<std::string>{
+								   // The list: ambience, (merged item skipped), unlit.
+								   "AMBIENCEPASS", "NORMALPASS",
+								   // The lamp's passes, then the sun's.
+								   "NORMALPASS PNT", "AMBIENCEANDFIRSTLIGHTPASS PNT", "NORMALPASS DIR", "NORMALPASS DIR",
+								   // The distance-sorted items, farthest first.
+								   "AMBIENCEPASS", "NORMALPASS PNT", "NORMALPASS DIR",
+								   "AMBIENCEANDFIRSTLIGHTPASS PNT", "NORMALPASS DIR",
+								   // The list without lights.
+								   "AMBIENCEPASS"}));
+	EXPECT_EQ(QR_SurfaceInstance::ourNamedPassSelector, -1);
+	EXPECT_EQ(ambience.myInstance->myPassIndex, -1);
+	EXPECT_EQ(merged.myInstance->myPassIndex, -1);
 }

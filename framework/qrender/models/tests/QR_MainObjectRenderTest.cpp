@@ -7,6 +7,8 @@
 #include "QR_Mesh.h"
 #include "QR_ModelItemDrawer.h"
 #include "QR_ModelTestSupport.h"
+#include "QR_Surface.h"
+#include "QR_SurfacePass.h"
 #include "QR_TemplateObject.h"
 #include "QR_View.h"
 
@@ -208,6 +210,71 @@ TEST_F(QR_MainObjectRenderTest, ImmediateObjectsDrawAtOnceInsteadOfQueueing)
 // single-light passes draw nothing more, except for a normal-mapped mesh,
 // which is drawn in the ambience pass and once for each of its two lights);
 // an unlit object hands none.
+// A queued lit normal-mapped mesh whose bone's surface has an
+// "AmbienceAndFirstLightPass" draws its ambience together with its first
+// light: no ambience draw of its own, then one draw for each of its two
+// lights. Other surfaces (or none) keep the ambience draw.
+TEST_F(QR_MainObjectRenderTest, MergedFirstLightPassOfTheBonesSurfaceTakesTheAmbienceDraw)
+{
+	QR_Light lights[2];
+	for (s32 l = 0; l < 2; ++l)
+	{
+		lights[l].myType = QR_LIGHT_POINT;
+		lights[l].myRange = 10.0f;
+		lights[l].myColor[0] = 1.0f;
+		lights[l].myPosition[0] = f32(l);
+		myView.myLights.push_back(&lights[l]);
+	}
+	QR_ModelItemDrawer drawer;
+	QR_ViewItemDrawer* savedDrawer = QR_View::ourItemDrawer;
+	QR_View::ourItemDrawer = &drawer;
+	struct Case
+	{
+		const char* myPassName; // null: the bone has no surface instance
+		bool myMergedFlag;
+		s32 myDraws;
+	} cases[] = {
+		{nullptr, false, 3},
+		{"AMBIENCEPASS", false, 3},
+		{"AMBIENCEANDFIRSTLIGHTPASS", true, 2},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myPassName ? c.myPassName : "no surface");
+		QR_MainObject* crate = QR_MainObject::Create(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+		ASSERT_NE(crate, nullptr);
+		QR_Mesh* mesh = crate->myBones[0].myMesh;
+		crate->myTemplate->myLitFlag = true;
+		mesh->myKey.myDiffuseMode = 1;
+		mesh->myNormalMapFlag = true;
+		if (c.myPassName)
+		{
+			// The instance holds the surface's one reference.
+			QR_Surface* surface = new QR_Surface();
+			QR_SurfacePass* pass = new QR_SurfacePass();
+			pass->myName = c.myPassName;
+			surface->myPasses.push_back(pass);
+			QR_Surface::FindAmbiencePasses(surface);
+			QR_SurfaceInstance* instance = new QR_SurfaceInstance();
+			instance->mySurface = surface;
+			crate->myBones[0].mySurfaceInstance = instance;
+		}
+		crate->Update(crate->myMatrix, false);
+		ClearQueues();
+		myLog.myLines.clear();
+		crate->Render(0x9);
+		ASSERT_EQ(myView.myObjectQueue.size(), 1u);
+		ASSERT_NE(myView.myObjectQueue[0].myLightSet, nullptr);
+		ASSERT_EQ(myView.myObjectQueue[0].myLightSet->myLightCount, 2);
+		EXPECT_EQ(drawer.HasMergedFirstLightPass(myView.myObjectQueue[0]), c.myMergedFlag);
+		myView.RenderObjects();
+		EXPECT_EQ(locMainObjectCountStarting(myLog.myLines, "DrawMesh NORMAL_MESH"), c.myDraws);
+		delete crate;
+	}
+	QR_View::ourItemDrawer = savedDrawer;
+	myView.myLights.clear();
+}
+
 TEST_F(QR_MainObjectRenderTest, LitObjectsHandTheirViewsLightsToTheMeshShader)
 {
 	QR_Light lights[2];

@@ -1,6 +1,7 @@
 // Render views: light registration and choice, the LOD scale, the rim light,
 // and the order and passes in which the queues are drawn.
 #include "QR_RecordingRender.h"
+#include "QR_Surface.h"
 #include "QR_View.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ namespace
 			u32 myAmbientColor;
 			float myNearPlane;
 			s32 myLightType;
+			s32 myNamedPassSelector;
 		};
 
 		bool HasMergedFirstLightPass(const QR_ViewItem& aItem) override { return (aItem.myColor & 0x00ff0000u) == 0x00ff0000u; }
@@ -38,7 +40,7 @@ namespace
 		void DrawItem(QR_View& aView, const QR_ViewItem& aItem, QR_ViewPass aPass, s32 aLightIndex) override
 		{
 			myDraws.push_back({aItem.myColor, aPass, aLightIndex, aView.myFogColor, aView.myAmbientColor, aView.myCamera.myNearPlane,
-				QR_View::ourShaderLightType});
+				QR_View::ourShaderLightType, QR_SurfaceInstance::ourNamedPassSelector});
 		}
 		void DrawParticleBatch(s32 aFirst, s32 aCount) override
 		{
@@ -353,9 +355,12 @@ TEST_F(QR_ViewFixture, LitItemsDrawAmbienceThenOnePassPerLight)
 		EXPECT_EQ(draw.myLightIndex, expected[index].myLightIndex) << index;
 		EXPECT_EQ(draw.myFogColor, expected[index].myFogColor) << index;
 		EXPECT_EQ(draw.myLightType, expected[index].myLightType) << index;
+		// The surface's pass for the light's type (point 1, directional 0).
+		EXPECT_EQ(draw.myNamedPassSelector, expected[index].myLightType) << index;
 		EXPECT_EQ(draw.myAmbientColor, set->myAmbientColor) << index;
 	}
 	EXPECT_EQ(QR_View::ourShaderLightType, -1);
+	EXPECT_EQ(QR_SurfaceInstance::ourNamedPassSelector, -1);
 	EXPECT_EQ(view.myFogColor, 0xff112233u);
 	EXPECT_EQ(view.myAmbientColor, 0xffffffu);
 }
