@@ -246,16 +246,14 @@ TEST_F(QR_D3D10SurfacePassTest, PassesWithMoreThanEightTexturesAreCapped)
 	EXPECT_EQ(QR_Error::GetLastError(), 5);
 }
 
-// A surface file of version 2 whose HLSL pass samples a DXT1 DDS draws the
-// texels Pillow decodes from that file, each channel within 2.
-TEST_F(QR_D3D10SurfacePassTest, SurfaceFilePassSamplesADxt1TextureAsPillowDecodesIt)
+namespace
 {
-	ASSERT_TRUE(QC_ImageFactory::Create());
-	LogCapture log;
-	myRender->mySupportsDXT5Flag = true;
-	myRender->myMaxTextureSize = 1024;
+// Writes a version-2 surface file whose HLSL pass samples the DXT1 fixture
+// (its default texture) at the vertex UVs; answers its path.
+std::string locWriteDxt1SamplingSurface(const char* aName)
+{
 	const std::string folder = TVN_GL_TEXTURE_FIXTURES;
-	const std::string path = std::string(::testing::TempDir()) + "r90pass_dxt1.sur";
+	const std::string path = std::string(::testing::TempDir()) + aName;
 	{
 		std::ofstream file(path, std::ios::binary);
 		file << "VERSION 2\nDEFAULTTEXTURES\n{\n\tTEXTURE " << folder << "/dxt1.dds\n}\nCONFIG\n{\n\tNORMALPASS\n\t{\n"
@@ -264,6 +262,19 @@ TEST_F(QR_D3D10SurfacePassTest, SurfaceFilePassSamplesADxt1TextureAsPillowDecode
 			 << "\t\tfloat4 main(VSOut aVSOut) : COLOR\n\t\t{\n\t\t\treturn tex2D(sampler0, aVSOut.myUV);\n\t\t}\n"
 			 << "\t\t}\n\t}\n}\n";
 	}
+	return path;
+}
+}
+
+// A surface file of version 2 whose HLSL pass samples a DXT1 DDS draws the
+// texels Pillow decodes from that file, each channel within 2.
+TEST_F(QR_D3D10SurfacePassTest, SurfaceFilePassSamplesADxt1TextureAsPillowDecodesIt)
+{
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	LogCapture log;
+	myRender->mySupportsDXT5Flag = true;
+	myRender->myMaxTextureSize = 1024;
+	const std::string path = locWriteDxt1SamplingSurface("r90pass_dxt1.sur");
 	QR_Surface* surface = QR_Surface::GetSurface(nullptr, path.c_str());
 	ASSERT_NE(surface, nullptr) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
 	std::unique_ptr<QR_SurfaceInstance> instance(QR_Surface::GetInstance(surface, 0, nullptr, nullptr));
@@ -285,16 +296,7 @@ TEST_F(QR_D3D10SurfacePassTest, SurfaceFilePassSamplesADxt1TextureAsPillowDecode
 TEST_F(QR_D3D10SurfacePassTest, DeviceReleaseTakesTexturesAndPassesThatTheReloadBringsBack)
 {
 	ASSERT_TRUE(QC_ImageFactory::Create());
-	const std::string folder = TVN_GL_TEXTURE_FIXTURES;
-	const std::string path = std::string(::testing::TempDir()) + "reset_dxt1.sur";
-	{
-		std::ofstream file(path, std::ios::binary);
-		file << "VERSION 2\nDEFAULTTEXTURES\n{\n\tTEXTURE " << folder << "/dxt1.dds\n}\nCONFIG\n{\n\tNORMALPASS\n\t{\n"
-			 << "\t\tBLEND = OFF\n\t\tCOLORWRITE = (1,1,1,1)\n\t\tCODE\n\t\t{\n\t\tHLSL(ps_2_0, main)\n"
-			 << "\t\tstruct VSOut\n\t\t{\n\t\t\tfloat2 myUV : TEXCOORD0;\n\t\t};\n"
-			 << "\t\tfloat4 main(VSOut aVSOut) : COLOR\n\t\t{\n\t\t\treturn tex2D(sampler0, aVSOut.myUV);\n\t\t}\n"
-			 << "\t\t}\n\t}\n}\n";
-	}
+	const std::string path = locWriteDxt1SamplingSurface("reset_dxt1.sur");
 	QR_Surface* surface = QR_Surface::GetSurface(nullptr, path.c_str());
 	ASSERT_NE(surface, nullptr) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
 	std::unique_ptr<QR_SurfaceInstance> instance(QR_Surface::GetInstance(surface, 0, nullptr, nullptr));
