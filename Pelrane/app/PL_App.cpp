@@ -1,5 +1,7 @@
 #include "PL_App.h"
 
+#include "PL_AppThread2.h"
+
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_ProfileManager.h"
@@ -18,6 +20,7 @@
 #include "TVN_StartupCode.h"
 
 #include <cstdio>
+#include <string>
 
 PL_App* PL_App::Create(const Ice* aRoot, SDL_Window* aWindow)
 {
@@ -51,6 +54,13 @@ PL_App::PL_App(const Ice* aRoot, SDL_Window* aWindow)
 
 PL_App::~PL_App()
 {
+	if (myAppThread)
+	{
+		QC_LOG("Stopping locThread2");
+		PL_AppThread2::Destroy(myAppThread);
+		myAppThread = nullptr;
+		QC_LOG("locThread2 stopped");
+	}
 	(void)SaveProfile();
 	myCursor.reset();
 	myOnlineSession.reset();
@@ -123,8 +133,7 @@ bool PL_App::Init()
 	}
 	if (!PrivSetupGraphics())
 		return false;
-	QC_LOG("Welcome to Torvane (build %d.%04d), %s", 34, 1, TVN_VERSION);
-	QC_LOG("Loading...");
+	PrivLogWelcome();
 	if (!Ice::HasName(myRoot, "TvnData"))
 	{
 		QC_ERROR("Directory root of wrong type!");
@@ -139,14 +148,78 @@ bool PL_App::Init()
 		QC_ERROR("failed to create input device");
 		return PrivFail(TVN_STARTUP_GENERAL);
 	}
+	// The thread starts before the application counts as initialised: one
+	// that cannot start leaves it uninitialised, so the first frame ends the
+	// program instead of waiting for the thread's pass.
+	myAppThread = PL_AppThread2::Create();
+	if (!myAppThread)
+		return PrivFail(TVN_STARTUP_GENERAL);
 	myInitialisedFlag = true;
 	QC_LOG("Application initialised");
 	return true;
 }
 
+void PL_App::PrivLogWelcome() const
+{
+	QC_LOG("Welcome to Torvane (build %d.%04d), %s", 34, 1, TVN_VERSION);
+	std::string options;
+	const u32 count = QC_CommandLine::GetSwitchCount();
+	for (u32 i = 0; i < count; ++i)
+	{
+		char name[256];
+		char value[256];
+		bool hasValueFlag = false;
+		if (!QC_CommandLine::GetSwitch(i, name, sizeof(name), value, sizeof(value), hasValueFlag))
+			continue;
+		if (!options.empty())
+			options += ' ';
+		options += '-';
+		options += name;
+		if (hasValueFlag)
+		{
+			options += ' ';
+			options += value;
+		}
+	}
+	QC_LOG("Command line: %s", options.c_str());
+	QC_LOG("Loading...");
+}
+
 void PL_App::AppMinimized(bool /*aMinimizedFlag*/)
 {
 	// No app state exists yet to pass the change to.
+}
+
+bool PL_App::HandleEvent()
+{
+	for (;;)
+	{
+		switch (myNavigator.GetEvent())
+		{
+		case EVENT_OK:
+		case EVENT_PLAY_STATE_LOADING_INTERNAL:
+		case EVENT_REPLAY_STATE_LOADING_INTERNAL:
+			return true;
+		case EVENT_EXIT_APP:
+			myNavigator.SetEvent(EVENT_OK);
+			(void)RequestExit();
+			continue;
+		case EVENT_EXIT_APP_CONFIRMED:
+			return false;
+		default:
+		{
+			const char* name = PL_AppStateNavigator::GetEventName(myNavigator.GetEvent());
+			if (!name)
+			{
+				QC_LOG("invalid event");
+				return false;
+			}
+			// The app states these events switch to do not exist yet.
+			QC_ERROR("%s cannot be executed: there are no app states", name);
+			return false;
+		}
+		}
+	}
 }
 
 bool PL_App::Update()
@@ -156,7 +229,7 @@ bool PL_App::Update()
 		QC_LOG("failed to initialize application, click to exit");
 		return false;
 	}
-	if (myExitFlag)
+	if (!HandleEvent())
 		return false;
 	if (myRendererFlag && QR_Render::ourRenderer)
 	{
