@@ -9,6 +9,8 @@
 #include "PLVORN_Client_StandIn.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QI_Time.h"
+#include "QT_Thread.h"
 #include "QR_Error.h"
 #include "QR_ModelEmitterHook.h"
 #include "QR_ModelItemDrawer.h"
@@ -224,23 +226,31 @@ bool PL_App::HandleEvent()
 
 bool PL_App::Update()
 {
+	if (myOnlineSession && !myOfflineMatchFlag)
+	{
+		PrivRecordStep("online session");
+		switch (myOnlineSession->Update())
+		{
+		case PLVORN_Client_StandIn::UPDATE_QUIT:
+			return false;
+		case PLVORN_Client_StandIn::UPDATE_START_MATCH:
+			myNavigator.myCampaignStep = nullptr;
+			myNavigator.myOldSaveFlag = false;
+			myNavigator.SetEvent(EVENT_SET_PLAY_STATE);
+			if (!HandleEvent())
+				return false;
+			break;
+		default:
+			break;
+		}
+	}
 	if (!myInitialisedFlag)
 	{
 		QC_LOG("failed to initialize application, click to exit");
 		return false;
 	}
-	if (!HandleEvent())
+	if (!InitializedUpdate())
 		return false;
-	if (myRendererFlag && QR_Render::ourRenderer)
-	{
-		QR_Render::EnterDeviceLock();
-		if (QR_Render::ourRenderer->BeginScene())
-		{
-			QR_Render::ourRenderer->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, ourClearColor, 1.0f, 0);
-			QR_Render::ourRenderer->EndScene();
-		}
-		QR_Render::LeaveDeviceLock();
-	}
 	++myFrameCount;
 	if (myFrameCount == 1)
 	{
@@ -249,4 +259,83 @@ bool PL_App::Update()
 		std::fflush(stdout);
 	}
 	return myFrameLimit == 0 || myFrameCount < u32(myFrameLimit);
+}
+
+bool PL_App::InitializedUpdate()
+{
+	const s32 stabilityFactor = myProfiles->GetGameOptions().myStabilityFactor;
+	if (stabilityFactor != 0)
+	{
+		PrivRecordStep("frame delay");
+		QT_Sleep(stabilityFactor < 0 ? 0 : stabilityFactor);
+	}
+	QT_Sleep(s32(mySecondFrameDelay));
+	const bool loadingFlag = IsLoading();
+	ourLoadingFlag.store(loadingFlag, std::memory_order_relaxed);
+	if (loadingFlag)
+	{
+		PrivRecordStep("loading delay");
+		QT_Sleep(30);
+	}
+	PrivRecordStep("enter device lock");
+	QR_Render::EnterDeviceLock();
+	const QI_Time* clock = QI_Time::GetInstance();
+	if (clock)
+	{
+		const f32 frameTime = f32(QI_Time::ourRealElapsedTime.load(std::memory_order_relaxed));
+		if (frameTime > 0.0f)
+			myFps = 1.0f / frameTime;
+	}
+	if (myCursor)
+	{
+		PrivRecordStep("cursor");
+		myCursor->Update();
+	}
+	PrivRecordStep("event");
+	if (!HandleEvent())
+	{
+		QR_Render::LeaveDeviceLock();
+		return false;
+	}
+	PrivRecordStep("event");
+	if (!HandleEvent())
+	{
+		QR_Render::LeaveDeviceLock();
+		return false;
+	}
+	RenderFrame();
+	PrivRecordStep("leave device lock");
+	QR_Render::LeaveDeviceLock();
+	return true;
+}
+
+void PL_App::RenderFrame()
+{
+	if (!myRendererFlag || !QR_Render::ourRenderer)
+		return;
+	QR_Render::EnterDeviceLock();
+	// The application thread runs its pass while this thread draws.
+	if (myAppThread)
+	{
+		PrivRecordStep("start application thread");
+		PL_AppThread2::BeginPass();
+	}
+	PrivRecordStep("draw");
+	if (QR_Render::ourRenderer->BeginScene())
+	{
+		QR_Render::ourRenderer->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, ourClearColor, 1.0f, 0);
+		QR_Render::ourRenderer->EndScene();
+	}
+	if (myAppThread)
+	{
+		PrivRecordStep("wait for application thread");
+		PL_AppThread2::EndPass();
+	}
+	QR_Render::LeaveDeviceLock();
+}
+
+void PL_App::PrivRecordStep(const char* aStep)
+{
+	if (ourFrameRecord)
+		ourFrameRecord->push_back(aStep);
 }

@@ -23,7 +23,10 @@
 #include "PL_AppStateNavigator.h"
 #include "QC_Types.h"
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 class Ice;
 class PLCO_ProfileManager;
@@ -59,6 +62,22 @@ public:
 	// after the N-th frame.
 	bool Update();
 	u32 GetFrameCount() const { return myFrameCount; }
+	// The frame of an initialised application, under the renderer's device
+	// lock: frame delays, cursor, the pending event (twice), drawing. False
+	// ends the program.
+	bool InitializedUpdate();
+	// The drawing at the end of a frame; the application thread runs its
+	// pass meanwhile.
+	void RenderFrame();
+
+	// True while a match or replay loads (read by the renderer's effects).
+	static inline std::atomic<bool> ourLoadingFlag{false};
+	// When set, each step of a frame appends its name (tests).
+	static inline std::vector<std::string>* ourFrameRecord = nullptr;
+	// Set by the front end's multiplayer screens: the frame leaves the online
+	// session alone while it is set.
+	bool myOfflineMatchFlag = false;
+	f32 GetFps() const { return myFps; }
 
 	// Deactivated (true) or active again (false).
 	void AppMinimized(bool aMinimizedFlag);
@@ -97,6 +116,7 @@ private:
 	bool PrivSetupGraphics();
 	bool PrivFail(s32 aCode);
 	void PrivLogWelcome() const;
+	static void PrivRecordStep(const char* aStep);
 
 	static inline PL_App* ourInstance = nullptr;
 
@@ -112,6 +132,9 @@ private:
 	bool myInitialisedFlag = false;
 	bool myConsoleFlag = false;
 	bool myRendererFlag = false;
+	f32 myFps = 0.0f;
+	// A second frame delay, never changed.
+	u32 mySecondFrameDelay = 0;
 	s32 myFrameLimit = 0;
 	u32 myFrameCount = 0;
 };

@@ -6,6 +6,8 @@
 #include "PLCO_Directory.h"
 #include "PL_App.h"
 #include "PL_AppThread2.h"
+#include "PLCO_GameOptions.h"
+#include "PLCO_ProfileManager.h"
 #include "QR_Render.h"
 #include "TVN_PCWindow.h"
 #include "TVN_StartupCode.h"
@@ -20,6 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -119,5 +123,77 @@ namespace
 		EXPECT_EQ(nullptr, app->GetAppThread());
 		PL_App::Destroy();
 		EXPECT_FALSE(myLog.Contains("Stopping locThread2"));
+	}
+
+	// The order of a frame's calls, as the frame makes them: the online
+	// session before the initialised check, the delays before the device
+	// lock, the cursor before the pending event, the event twice, then the
+	// drawing with the application thread's pass around it, and the lock
+	// left last.
+	TEST_F(PL_AppTest, AFrameMakesItsCallsInOrder)
+	{
+		PL_App* app = PL_App::Create(myRoot, nullptr);
+		ASSERT_NE(nullptr, app);
+		ASSERT_TRUE(app->IsInitialised()) << myLog.Joined();
+		app->GetProfileManager()->GetGameOptions().myStabilityFactor = 1;
+		app->GetNavigator().SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+
+		std::vector<std::string> record;
+		PL_App::ourFrameRecord = &record;
+		const bool goOnFlag = app->Update();
+		PL_App::ourFrameRecord = nullptr;
+		EXPECT_TRUE(goOnFlag);
+		EXPECT_TRUE(PL_App::ourLoadingFlag.load());
+		const std::vector<std::string> expected = {
+			"online session",
+			"frame delay",
+			"loading delay",
+			"enter device lock",
+			"cursor",
+			"event",
+			"event",
+			"start application thread",
+			"draw",
+			"wait for application thread",
+			"leave device lock",
+		};
+		EXPECT_EQ(expected, record);
+
+		// Without the delays and the loading, and after the loading ended.
+		app->GetProfileManager()->GetGameOptions().myStabilityFactor = 0;
+		app->GetNavigator().SetEvent(EVENT_OK);
+		record.clear();
+		PL_App::ourFrameRecord = &record;
+		EXPECT_TRUE(app->Update());
+		PL_App::ourFrameRecord = nullptr;
+		EXPECT_FALSE(PL_App::ourLoadingFlag.load());
+		EXPECT_EQ(std::vector<std::string>(expected.begin() + 3, expected.end()),
+			std::vector<std::string>(record.begin() + 1, record.end()));
+		EXPECT_EQ("online session", record.front());
+	}
+
+	// An exit left pending ends the program in the frame's first event
+	// step: nothing is drawn, and the device lock is left.
+	TEST_F(PL_AppTest, AnExitEndsTheFrameBeforeItDraws)
+	{
+		PL_App* app = PL_App::Create(myRoot, nullptr);
+		ASSERT_NE(nullptr, app);
+		ASSERT_TRUE(app->IsInitialised()) << myLog.Joined();
+		app->GetNavigator().SetEvent(EVENT_EXIT_APP);
+		std::vector<std::string> record;
+		PL_App::ourFrameRecord = &record;
+		EXPECT_FALSE(app->Update());
+		PL_App::ourFrameRecord = nullptr;
+		const std::vector<std::string> expected = {"online session", "enter device lock", "cursor", "event"};
+		EXPECT_EQ(expected, record);
+		// The lock is free again: another thread can take it.
+		bool tookLockFlag = false;
+		std::thread other([&tookLockFlag] {
+			QR_Render::EnterDeviceLock();
+			tookLockFlag = true;
+			QR_Render::LeaveDeviceLock();
+		});
+		other.join();
+		EXPECT_TRUE(tookLockFlag);
 	}
 }
