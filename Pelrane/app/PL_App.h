@@ -7,8 +7,9 @@
 // main window, or on the headless device), loads the player profile, and
 // creates the online session and the cursor (stand-ins until their
 // subsystems exist), and at its end starts the application thread
-// (PL_AppThread2); Update draws one cleared frame. The app states, the play
-// modes and the GUIs come later.
+// (PL_AppThread2); a frame executes the pending event (PL_AppStateNavigator)
+// twice and draws a cleared picture. The app states, the play modes and the
+// GUIs come later.
 //
 // A step of Init that fails stores its start-up code (TVN_StartupCode) and
 // Init returns false; the platform start then takes the failure path (code 6
