@@ -1,5 +1,7 @@
 #include "PL_App.h"
 
+#include "PL_AppThread2.h"
+
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_ProfileManager.h"
@@ -7,6 +9,8 @@
 #include "PLVORN_Client_StandIn.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QI_Time.h"
+#include "QT_Thread.h"
 #include "QR_Error.h"
 #include "QR_ModelEmitterHook.h"
 #include "QR_ModelItemDrawer.h"
@@ -18,6 +22,7 @@
 #include "TVN_StartupCode.h"
 
 #include <cstdio>
+#include <string>
 
 PL_App* PL_App::Create(const Ice* aRoot, SDL_Window* aWindow)
 {
@@ -51,6 +56,13 @@ PL_App::PL_App(const Ice* aRoot, SDL_Window* aWindow)
 
 PL_App::~PL_App()
 {
+	if (myAppThread)
+	{
+		QC_LOG("Stopping locThread2");
+		PL_AppThread2::Destroy(myAppThread);
+		myAppThread = nullptr;
+		QC_LOG("locThread2 stopped");
+	}
 	(void)SaveProfile();
 	myCursor.reset();
 	myOnlineSession.reset();
@@ -123,8 +135,7 @@ bool PL_App::Init()
 	}
 	if (!PrivSetupGraphics())
 		return false;
-	QC_LOG("Welcome to Torvane (build %d.%04d), %s", 34, 1, TVN_VERSION);
-	QC_LOG("Loading...");
+	PrivLogWelcome();
 	if (!Ice::HasName(myRoot, "TvnData"))
 	{
 		QC_ERROR("Directory root of wrong type!");
@@ -139,9 +150,41 @@ bool PL_App::Init()
 		QC_ERROR("failed to create input device");
 		return PrivFail(TVN_STARTUP_GENERAL);
 	}
+	// The thread starts before the application counts as initialised: one
+	// that cannot start leaves it uninitialised, so the first frame ends the
+	// program instead of waiting for the thread's pass.
+	myAppThread = PL_AppThread2::Create();
+	if (!myAppThread)
+		return PrivFail(TVN_STARTUP_GENERAL);
 	myInitialisedFlag = true;
 	QC_LOG("Application initialised");
 	return true;
+}
+
+void PL_App::PrivLogWelcome() const
+{
+	QC_LOG("Welcome to Torvane (build %d.%04d), %s", 34, 1, TVN_VERSION);
+	std::string options;
+	const u32 count = QC_CommandLine::GetSwitchCount();
+	for (u32 i = 0; i < count; ++i)
+	{
+		char name[256];
+		char value[256];
+		bool hasValueFlag = false;
+		if (!QC_CommandLine::GetSwitch(i, name, sizeof(name), value, sizeof(value), hasValueFlag))
+			continue;
+		if (!options.empty())
+			options += ' ';
+		options += '-';
+		options += name;
+		if (hasValueFlag)
+		{
+			options += ' ';
+			options += value;
+		}
+	}
+	QC_LOG("Command line: %s", options.c_str());
+	QC_LOG("Loading...");
 }
 
 void PL_App::AppMinimized(bool /*aMinimizedFlag*/)
@@ -149,25 +192,65 @@ void PL_App::AppMinimized(bool /*aMinimizedFlag*/)
 	// No app state exists yet to pass the change to.
 }
 
+bool PL_App::HandleEvent()
+{
+	for (;;)
+	{
+		switch (myNavigator.GetEvent())
+		{
+		case EVENT_OK:
+		case EVENT_PLAY_STATE_LOADING_INTERNAL:
+		case EVENT_REPLAY_STATE_LOADING_INTERNAL:
+			return true;
+		case EVENT_EXIT_APP:
+			myNavigator.SetEvent(EVENT_OK);
+			(void)RequestExit();
+			continue;
+		case EVENT_EXIT_APP_CONFIRMED:
+			return false;
+		default:
+		{
+			const char* name = PL_AppStateNavigator::GetEventName(myNavigator.GetEvent());
+			if (!name)
+			{
+				QC_LOG("invalid event");
+				return false;
+			}
+			// The app states these events switch to do not exist yet.
+			QC_ERROR("%s cannot be executed: there are no app states", name);
+			return false;
+		}
+		}
+	}
+}
+
 bool PL_App::Update()
 {
+	if (myOnlineSession && !myOfflineMatchFlag)
+	{
+		PrivRecordStep("online session");
+		switch (myOnlineSession->Update())
+		{
+		case PLVORN_Client_StandIn::UPDATE_QUIT:
+			return false;
+		case PLVORN_Client_StandIn::UPDATE_START_MATCH:
+			myNavigator.myCampaignStep = nullptr;
+			myNavigator.myOldSaveFlag = false;
+			myNavigator.SetEvent(EVENT_SET_PLAY_STATE);
+			if (!HandleEvent())
+				return false;
+			break;
+		default:
+			break;
+		}
+	}
 	if (!myInitialisedFlag)
 	{
 		QC_LOG("failed to initialize application, click to exit");
 		return false;
 	}
-	if (myExitFlag)
+	if (!InitializedUpdate())
 		return false;
-	if (myRendererFlag && QR_Render::ourRenderer)
-	{
-		QR_Render::EnterDeviceLock();
-		if (QR_Render::ourRenderer->BeginScene())
-		{
-			QR_Render::ourRenderer->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, ourClearColor, 1.0f, 0);
-			QR_Render::ourRenderer->EndScene();
-		}
-		QR_Render::LeaveDeviceLock();
-	}
 	++myFrameCount;
 	if (myFrameCount == 1)
 	{
@@ -176,4 +259,83 @@ bool PL_App::Update()
 		std::fflush(stdout);
 	}
 	return myFrameLimit == 0 || myFrameCount < u32(myFrameLimit);
+}
+
+bool PL_App::InitializedUpdate()
+{
+	const s32 stabilityFactor = myProfiles->GetGameOptions().myStabilityFactor;
+	if (stabilityFactor != 0)
+	{
+		PrivRecordStep("frame delay");
+		QT_Sleep(stabilityFactor < 0 ? 0 : stabilityFactor);
+	}
+	QT_Sleep(s32(mySecondFrameDelay));
+	const bool loadingFlag = IsLoading();
+	ourLoadingFlag.store(loadingFlag, std::memory_order_relaxed);
+	if (loadingFlag)
+	{
+		PrivRecordStep("loading delay");
+		QT_Sleep(30);
+	}
+	PrivRecordStep("enter device lock");
+	QR_Render::EnterDeviceLock();
+	const QI_Time* clock = QI_Time::GetInstance();
+	if (clock)
+	{
+		const f32 frameTime = f32(QI_Time::ourRealElapsedTime.load(std::memory_order_relaxed));
+		if (frameTime > 0.0f)
+			myFps = 1.0f / frameTime;
+	}
+	if (myCursor)
+	{
+		PrivRecordStep("cursor");
+		myCursor->Update();
+	}
+	PrivRecordStep("event");
+	if (!HandleEvent())
+	{
+		QR_Render::LeaveDeviceLock();
+		return false;
+	}
+	PrivRecordStep("event");
+	if (!HandleEvent())
+	{
+		QR_Render::LeaveDeviceLock();
+		return false;
+	}
+	RenderFrame();
+	PrivRecordStep("leave device lock");
+	QR_Render::LeaveDeviceLock();
+	return true;
+}
+
+void PL_App::RenderFrame()
+{
+	if (!myRendererFlag || !QR_Render::ourRenderer)
+		return;
+	QR_Render::EnterDeviceLock();
+	// The application thread runs its pass while this thread draws.
+	if (myAppThread)
+	{
+		PrivRecordStep("start application thread");
+		PL_AppThread2::BeginPass();
+	}
+	PrivRecordStep("draw");
+	if (QR_Render::ourRenderer->BeginScene())
+	{
+		QR_Render::ourRenderer->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, ourClearColor, 1.0f, 0);
+		QR_Render::ourRenderer->EndScene();
+	}
+	if (myAppThread)
+	{
+		PrivRecordStep("wait for application thread");
+		PL_AppThread2::EndPass();
+	}
+	QR_Render::LeaveDeviceLock();
+}
+
+void PL_App::PrivRecordStep(const char* aStep)
+{
+	if (ourFrameRecord)
+		ourFrameRecord->push_back(aStep);
 }

@@ -43,6 +43,8 @@ public:
 		return u32(myClicks.size());
 	}
 	void SetLive(bool aLiveFlag) { myLiveFlag = aLiveFlag; }
+	// The frame's update: without the in-game input there is nothing to move.
+	void Update() {}
 
 private:
 	std::mutex myLock;

@@ -16,7 +16,18 @@ public:
 	// Never null but when allocation fails.
 	static PLVORN_Client_StandIn* Create() { return new PLVORN_Client_StandIn(); }
 
+	// The results of the frame's update.
+	enum : s32
+	{
+		UPDATE_NOTHING = 0,
+		UPDATE_QUIT = 1,
+		UPDATE_START_MATCH = 2,
+		UPDATE_DISCONNECTED = 3,
+	};
+
 	bool IsOnline() const { return false; }
+	// Offline, nothing ever happens.
+	s32 Update() { return UPDATE_NOTHING; }
 	// What the program opens after its shutdown, set before the session asks
 	// the program to quit: a downloaded patch, or else a web page (both empty
 	// at start). They outlive the session (the program reads them after the
