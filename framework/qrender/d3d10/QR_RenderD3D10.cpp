@@ -83,16 +83,8 @@ QR_RenderD3D10::QR_RenderD3D10()
 QR_RenderD3D10::~QR_RenderD3D10()
 {
 	ourShuttingDownFlag = true;
-	// The null texture goes while this back end can take its device data
-	// (the shared layer's destructor would reach a half-destroyed renderer);
-	// after the window's context went, its GL objects went with it.
-	if (myNullTexture)
-	{
-		if (ourContext)
-			(void)ourContext->MakeCurrent();
-		myNullTexture->Release();
-		myNullTexture = nullptr;
-	}
+	// The shared layer's destructor would reach a half-destroyed renderer.
+	PrivReleaseNullTexture();
 	if (ourContext && ourContext->IsCurrent())
 		for (u32& query : myQueries)
 			if (query)
@@ -111,15 +103,21 @@ QR_RenderD3D10::~QR_RenderD3D10()
 
 void QR_RenderD3D10::Shutdown()
 {
-	// Left to the destructor, the texture would go in the base class's
-	// destructor, which cannot reach this back end any more.
-	if (myNullTexture && ourContext && ourContext->MakeCurrent())
-	{
-		myNullTexture->Release();
-		myNullTexture = nullptr;
-	}
+	PrivReleaseNullTexture();
 	ReleaseDefaultResources();
 	ReleaseDX(true);
+}
+
+void QR_RenderD3D10::PrivReleaseNullTexture()
+{
+	// Released by this back end while it can take its device data; once the
+	// window's context went, its GL objects went with it.
+	if (!myNullTexture)
+		return;
+	if (ourContext)
+		(void)ourContext->MakeCurrent();
+	myNullTexture->Release();
+	myNullTexture = nullptr;
 }
 
 void QR_RenderD3D10::Register()

@@ -221,6 +221,9 @@ public:
 	// Releases the window context of the device window and destroys that
 	// window (ReleaseDX with aFullFlag).
 	void PrivReleaseDeviceWindow();
+	// The null texture released by this back end, its context made current
+	// where one exists (the destructor and Shutdown).
+	void PrivReleaseNullTexture();
 	// Copies the current screen's back buffer into its window and shows it
 	// (screen 0 waits for the vertical blank with myVSync).
 	void PrivPresent();
