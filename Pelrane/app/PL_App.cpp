@@ -1,6 +1,10 @@
 #include "PL_App.h"
 
+#include "PL_AppState.h"
 #include "PL_AppThread2.h"
+#include "PL3D_Render_StandIn.h"
+#include "PL_FrontEndScreens_StandIn.h"
+#include "PLP_SoundTrack_StandIn.h"
 
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
@@ -44,6 +48,7 @@ PL_App::PL_App(const Ice* aRoot, SDL_Window* aWindow)
 	, myWindow(aWindow)
 {
 	mySaveGames = std::make_unique<TVNO_SaveGameManager>();
+	mySoundTrack = std::make_unique<PLP_SoundTrack_StandIn>();
 	myProfiles = std::make_unique<PLCO_ProfileManager>(mySaveGames.get(),
 		Ice::GetMemberValue(aRoot, "myCampaignFile", Ice::FAIL_SILENT),
 		Ice::GetMemberValueLocString(aRoot, "myDefaultProfileName", Ice::FAIL_SILENT),
@@ -64,10 +69,14 @@ PL_App::~PL_App()
 		QC_LOG("locThread2 stopped");
 	}
 	(void)SaveProfile();
+	myAppState.reset();
+	myFrontEndScreens.reset();
 	myCursor.reset();
 	myOnlineSession.reset();
 	myProfiles.reset();
 	mySaveGames.reset();
+	mySoundTrack.reset();
+	myRender.reset();
 }
 
 bool PL_App::PrivFail(s32 aCode)
@@ -88,43 +97,6 @@ bool PL_App::SaveProfile()
 	return true;
 }
 
-bool PL_App::PrivSetupGraphics()
-{
-	QR_RenderD3D10::ourContext = nullptr;
-	QR_RenderD3D10::Register();
-	QR_ModelEmitterHook::Install();
-	QR_ModelItemDrawer::Install();
-	if (!QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10))
-	{
-		QC_ERROR("The renderer could not be created: %d %s", QR_Error::GetLastError(), QR_Error::GetErrorDetails());
-		return PrivFail(TVN_StartupCode::FromRendererError(QR_Error::GetLastError()));
-	}
-	const TVN_WindowState& window = GetWindowState_PC();
-	QR_RenderSettings settings;
-	settings.myWidth = window.myWidth;
-	settings.myHeight = window.myHeight;
-	settings.myFullscreen = false;
-	settings.myVSync = false;
-	settings.myWindowHandle = myWindow;
-	// The optional meshes of the models (windows, details) follow the
-	// graphics options of the profile's options file (its defaults without
-	// one).
-	const PLCO_GameOptions& options = myProfiles->GetGameOptions();
-	settings.myRenderWindows = options.myDisplayWindowsMesh.myValue;
-	settings.myRenderDetails = options.myDisplayDetailMesh.myValue;
-	if (!QR_Render::ourRenderer->Init(settings))
-	{
-		QC_ERROR("The renderer could not be set up: %d %s", QR_Error::GetLastError(), QR_Error::GetErrorDetails());
-		return PrivFail(TVN_StartupCode::FromRendererError(QR_Error::GetLastError()));
-	}
-	myRendererFlag = true;
-	QC_LOG("Renderer set up: %d x %d %s", settings.myWidth, settings.myHeight, myWindow ? "in the window" : "headless");
-	const QR_RenderSettings& current = QR_Render::ourRenderer->mySettings;
-	QC_LOG("Optional meshes: windows %s, details %s", current.myRenderWindows ? "on" : "off",
-		current.myRenderDetails ? "on" : "off");
-	return true;
-}
-
 bool PL_App::Init()
 {
 	QC_LOG("Loading profiles...");
@@ -133,7 +105,7 @@ bool PL_App::Init()
 		QC_ERROR("Failed to load/init profiles");
 		return PrivFail(TVN_STARTUP_PROFILES);
 	}
-	if (!PrivSetupGraphics())
+	if (!SetupGraphics())
 		return false;
 	PrivLogWelcome();
 	if (!Ice::HasName(myRoot, "TvnData"))
@@ -190,38 +162,6 @@ void PL_App::PrivLogWelcome() const
 void PL_App::AppMinimized(bool /*aMinimizedFlag*/)
 {
 	// No app state exists yet to pass the change to.
-}
-
-bool PL_App::HandleEvent()
-{
-	for (;;)
-	{
-		switch (myNavigator.GetEvent())
-		{
-		case EVENT_OK:
-		case EVENT_PLAY_STATE_LOADING_INTERNAL:
-		case EVENT_REPLAY_STATE_LOADING_INTERNAL:
-			return true;
-		case EVENT_EXIT_APP:
-			myNavigator.SetEvent(EVENT_OK);
-			(void)RequestExit();
-			continue;
-		case EVENT_EXIT_APP_CONFIRMED:
-			return false;
-		default:
-		{
-			const char* name = PL_AppStateNavigator::GetEventName(myNavigator.GetEvent());
-			if (!name)
-			{
-				QC_LOG("invalid event");
-				return false;
-			}
-			// The app states these events switch to do not exist yet.
-			QC_ERROR("%s cannot be executed: there are no app states", name);
-			return false;
-		}
-		}
-	}
 }
 
 bool PL_App::Update()
@@ -311,7 +251,7 @@ bool PL_App::InitializedUpdate()
 
 void PL_App::RenderFrame()
 {
-	if (!myRendererFlag || !QR_Render::ourRenderer)
+	if (!myRendererFlag || !myRender)
 		return;
 	QR_Render::EnterDeviceLock();
 	// The application thread runs its pass while this thread draws.
@@ -321,11 +261,9 @@ void PL_App::RenderFrame()
 		PL_AppThread2::BeginPass();
 	}
 	PrivRecordStep("draw");
-	if (QR_Render::ourRenderer->BeginScene())
-	{
-		QR_Render::ourRenderer->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, ourClearColor, 1.0f, 0);
-		QR_Render::ourRenderer->EndScene();
-	}
+	if (myAppState)
+		myAppState->Render();
+	myRender->Render(myNavigator.GetEvent() == EVENT_OK);
 	if (myAppThread)
 	{
 		PrivRecordStep("wait for application thread");

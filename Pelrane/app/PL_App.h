@@ -30,19 +30,21 @@
 #include <vector>
 
 class Ice;
+class PL3D_Render_StandIn;
 class PLCO_ProfileManager;
 class PLP_Cursor_StandIn;
+class PLP_SoundTrack_StandIn;
+class PL_AppState;
 class PL_AppThread2;
+class PL_FrontEndScreens_StandIn;
 class PLVORN_Client_StandIn;
+class QR_Console;
 class TVNO_SaveGameManager;
 struct SDL_Window;
 
 class PL_App
 {
 public:
-	// The colour each frame is cleared to (0xAARRGGBB).
-	static constexpr u32 ourClearColor = 0xFF2A4F6E;
-
 	// The application object: the existing one, or a new one on aRoot whose
 	// Init has run (whatever it returned). Null only when none can be made.
 	static PL_App* Create(const Ice* aRoot, SDL_Window* aWindow);
@@ -111,10 +113,55 @@ public:
 	PLP_Cursor_StandIn* GetCursor() const { return myCursor.get(); }
 	PLCO_ProfileManager* GetProfileManager() const { return myProfiles.get(); }
 	PL_AppThread2* GetAppThread() const { return myAppThread; }
+	PL_AppState* GetAppState() const { return myAppState.get(); }
+	PL3D_Render_StandIn* GetRender() const { return myRender.get(); }
+	PL_FrontEndScreens_StandIn* GetFrontEndScreens() const { return myFrontEndScreens.get(); }
+	PLP_SoundTrack_StandIn* GetSoundTrack() const { return mySoundTrack.get(); }
+
+	// ---- App states (PL_App_States.cpp)
+
+	// Enters the idle state: menus over the backdrop movie (none when
+	// empty), with the song (may be null) and the GUI and sub-screen shown.
+	bool SetIdleState(const Ice* aSong, const char* aBackdropFile, const char* aGuiName, const char* aSubScreenName,
+		bool aBackdropGuiFlag);
+	// Enters the play state for a match; aText "depricated" for old saves.
+	bool SetPlayState(const void* aCampaignStep, const char* aText = nullptr);
+	// The play state for the replay or benchmark file in the navigator's
+	// text.
+	bool SetReplayState();
+	// The cutscene state for the movies listed by aMovieList, or for one
+	// movie with its subtitle file.
+	bool SetCutsceneState(const Ice* aMovieList);
+	bool SetCutsceneStateForMovie(const char* aMovieFile, const char* aSubtitleFile);
+	bool SetPlayStateFinishedLoading();
+	bool SetReplayStateFinishedLoading();
+
+	// ---- Set-up operations (PL_App_Setup.cpp)
+
+	bool SetupGraphics();
+	bool SetupSound();
+	bool InitInitialGuis();
+	bool InitIngameGui();
+	bool StartGlobalGui(const char* aGuiName, const char* aSubScreenName);
+	bool SetupSaveGames();
+	bool SetupMaps();
+	// The console command "SwitchFullscreen": writes its reply into anOutput.
+	bool ToggleFullscreen(char* anOutput);
+	// Reloads what depends on the active mod; aFlag: also the online
+	// session and the front-end screens.
+	bool ReloadForMod(bool aFlag);
+	bool ChangeMod(u32 aModId, bool aFlag);
+
+	// ---- Console commands (PL_App_Console.cpp)
+
+	// Registers the application's commands and variables.
+	void RegisterConsoleCommands(QR_Console& aConsole);
+	// "AddCommentaryToReplay" and "AddMusicToReplay": aText holds the
+	// arguments and receives the reply.
+	bool AddAudioToReplay(char* aText, u32 anOverlayHash);
 
 private:
 	PL_App(const Ice* aRoot, SDL_Window* aWindow);
-	bool PrivSetupGraphics();
 	bool PrivFail(s32 aCode);
 	void PrivLogWelcome() const;
 	static void PrivRecordStep(const char* aStep);
@@ -127,6 +174,30 @@ private:
 	std::unique_ptr<PLCO_ProfileManager> myProfiles;
 	std::unique_ptr<PLVORN_Client_StandIn> myOnlineSession;
 	std::unique_ptr<PLP_Cursor_StandIn> myCursor;
+	std::unique_ptr<PL3D_Render_StandIn> myRender;
+	std::unique_ptr<PL_FrontEndScreens_StandIn> myFrontEndScreens;
+	std::unique_ptr<PLP_SoundTrack_StandIn> mySoundTrack;
+
+	// ---- members of the app states
+
+	std::unique_ptr<PL_AppState> myAppState;
+	// An idle state with myBackdropFile is current.
+	bool myIdleBackdropFlag = false;
+	std::string myBackdropFile;
+	// A match or replay has finished loading.
+	bool myLoadedFlag = false;
+
+	// ---- members of the set-up operations
+
+	bool myModReloadPendingFlag = false;
+
+	// ---- members of the console commands
+
+	s32 mySuperScreenShotLevel = 0;
+	s32 myAutoBloomScreenShots = 0;
+
+	// ---- the rest
+
 	PL_AppStateNavigator myNavigator;
 	// Started at the end of Init; deleted by PL_AppThread2::Destroy.
 	PL_AppThread2* myAppThread = nullptr;
