@@ -129,12 +129,15 @@ public:
 	// The play state for the replay or benchmark file in the navigator's
 	// text.
 	bool SetReplayState();
+	bool SetPlayStateFinishedLoading();
+	bool SetReplayStateFinishedLoading();
+
+	// ---- The cutscene state (PL_App_Cutscene.cpp)
+
 	// The cutscene state for the movies listed by aMovieList, or for one
 	// movie with its subtitle file.
 	bool SetCutsceneState(const Ice* aMovieList);
 	bool SetCutsceneStateForMovie(const char* aMovieFile, const char* aSubtitleFile);
-	bool SetPlayStateFinishedLoading();
-	bool SetReplayStateFinishedLoading();
 
 	// ---- Set-up operations (PL_App_Setup.cpp)
 

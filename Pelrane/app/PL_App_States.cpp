@@ -18,16 +18,6 @@ bool PL_App::SetReplayState()
 	return false;
 }
 
-bool PL_App::SetCutsceneState(const Ice* /*aMovieList*/)
-{
-	return false;
-}
-
-bool PL_App::SetCutsceneStateForMovie(const char* /*aMovieFile*/, const char* /*aSubtitleFile*/)
-{
-	return false;
-}
-
 bool PL_App::SetPlayStateFinishedLoading()
 {
 	return false;
