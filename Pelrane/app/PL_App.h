@@ -160,8 +160,15 @@ public:
 	// Registers the application's commands and variables.
 	void RegisterConsoleCommands(QR_Console& aConsole);
 	// "AddCommentaryToReplay" and "AddMusicToReplay": aText holds the
-	// arguments and receives the reply.
+	// arguments (a replay and an audio file of the replay folder) and
+	// receives the reply. The replay is rebuilt with the audio as the track
+	// of that overlay and saved over the old one (a new file renamed over
+	// it, so a failure leaves the replay as it was); names that leave the
+	// replay folder are refused. Always true.
 	bool AddAudioToReplay(char* aText, u32 anOverlayHash);
+	// "UnlockAllMaps": every item of the current campaign becomes reachable
+	// and the save is written again; aText receives the reply.
+	bool UnlockAllMaps(char* aText);
 
 private:
 	PL_App(const Ice* aRoot, SDL_Window* aWindow);

@@ -220,10 +220,8 @@ u32 QC_ReadSmallFile(const char* aPath, char* aBuffer, u32 aSize)
 	return length;
 }
 
-void QC_GetMemoryStatusText(char* aOut, u32 aLength)
+void QC_GetMemoryStatus(QC_MemoryStatus& aOut)
 {
-	if (!aOut || aLength == 0)
-		return;
 	u64 totalVirtual = USER_ADDRESS_SPACE;
 	rlimit limit;
 	if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < totalVirtual)
@@ -234,7 +232,8 @@ void QC_GetMemoryStatusText(char* aOut, u32 aLength)
 	text[QC_ReadSmallFile("/proc/self/status", text, sizeof(text) - 1)] = 0;
 	PrivFindKilobytes(text, "VmSize:", usedVirtualKb);
 	u64 usedVirtual = usedVirtualKb * 1024;
-	u64 availableVirtual = usedVirtual < totalVirtual ? totalVirtual - usedVirtual : 0;
+	aOut.myTotalVirtual = totalVirtual;
+	aOut.myAvailableVirtual = usedVirtual < totalVirtual ? totalVirtual - usedVirtual : 0;
 
 	u64 totalPhysicalKb = 0;
 	u64 availablePhysicalKb = 0;
@@ -242,9 +241,18 @@ void QC_GetMemoryStatusText(char* aOut, u32 aLength)
 	PrivFindKilobytes(text, "MemTotal:", totalPhysicalKb);
 	if (!PrivFindKilobytes(text, "MemAvailable:", availablePhysicalKb))
 		PrivFindKilobytes(text, "MemFree:", availablePhysicalKb);
+	aOut.myTotalPhysical = totalPhysicalKb * 1024;
+	aOut.myAvailablePhysical = availablePhysicalKb * 1024;
+}
 
-	std::snprintf(aOut, aLength, "Virtual mem: %d/%d MB, Physical mem: %d/%d MB\n\n", PrivMegabytes(availableVirtual),
-		PrivMegabytes(totalVirtual), PrivMegabytes(availablePhysicalKb * 1024), PrivMegabytes(totalPhysicalKb * 1024));
+void QC_GetMemoryStatusText(char* aOut, u32 aLength)
+{
+	if (!aOut || aLength == 0)
+		return;
+	QC_MemoryStatus status;
+	QC_GetMemoryStatus(status);
+	std::snprintf(aOut, aLength, "Virtual mem: %d/%d MB, Physical mem: %d/%d MB\n\n", PrivMegabytes(status.myAvailableVirtual),
+		PrivMegabytes(status.myTotalVirtual), PrivMegabytes(status.myAvailablePhysical), PrivMegabytes(status.myTotalPhysical));
 }
 
 const char* QC_GetOSVersionText()

@@ -4,8 +4,9 @@
 //
 // Returned texts live in per-thread buffers, valid until the next call of the
 // same function on the same thread; they are never null (empty when the
-// system does not tell). Any thread may call. QC_GetMemoryStatusText takes no
-// lock and no heap memory, so a crash handler may call it.
+// system does not tell). Any thread may call. QC_GetMemoryStatus and
+// QC_GetMemoryStatusText take no lock and no heap memory, so a crash handler
+// may call them.
 #pragma once
 
 #include "QC_Types.h"
@@ -14,6 +15,18 @@
 // and without terminator; the number of bytes read, 0 when it does not open.
 // Only open, read and close: safe inside a signal handler.
 u32 QC_ReadSmallFile(const char* aPath, char* aBuffer, u32 aSize);
+
+// The memory status in bytes: available and total address space of the
+// process, available and total physical memory (0 when the system does not
+// tell). Safe inside a signal handler.
+struct QC_MemoryStatus
+{
+	u64 myAvailableVirtual = 0;
+	u64 myTotalVirtual = 0;
+	u64 myAvailablePhysical = 0;
+	u64 myTotalPhysical = 0;
+};
+void QC_GetMemoryStatus(QC_MemoryStatus& aOut);
 
 // "Virtual mem: %d/%d MB, Physical mem: %d/%d MB\n\n": available and total
 // address space of the process, then available and total physical memory.

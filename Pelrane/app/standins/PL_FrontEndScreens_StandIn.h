@@ -7,11 +7,12 @@
 // Threads: the main thread.
 #pragma once
 
+#include "QC_Hash.h"
 #include "QC_Types.h"
+#include "QG_Event.h"
+#include "QG_Manager.h"
 
 #include <string>
-
-class QG_Manager;
 
 class PL_FrontEndScreens_StandIn
 {
@@ -42,7 +43,25 @@ public:
 	std::string myShownGui;
 	std::string myShownSubScreen;
 
+	// The script-debug display ("pythondebugtoggle"): switched on it
+	// activates the GUI "PythonDebug", switched off it deactivates it.
+	void TogglePythonDebug()
+	{
+		myPythonDebugFlag = !myPythonDebugFlag;
+		if (!myGuiManager)
+			return;
+		const s32 guiId = s32(QC_HashString("PythonDebug"));
+		if (myPythonDebugFlag)
+			myGuiManager->ActivateGui(guiId, QG_Event::NoGuiId());
+		else
+			myGuiManager->DeactivateGui(guiId);
+	}
+	bool IsPythonDebugShown() const { return myPythonDebugFlag; }
+	// The GUI manager the screens were made on (may be null).
+	QG_Manager* GetGuiManager() const { return myGuiManager; }
+
 private:
 	explicit PL_FrontEndScreens_StandIn(QG_Manager* aGuiManager) : myGuiManager(aGuiManager) {}
 	QG_Manager* myGuiManager;
+	bool myPythonDebugFlag = false;
 };
