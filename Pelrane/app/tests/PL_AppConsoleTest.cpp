@@ -294,8 +294,8 @@ namespace
 		for (const Case& c : cases)
 		{
 			EXPECT_EQ(c.myReply, Run(c.myLine)) << c.myLine;
-			EXPECT_EQ(replay, ReadBytes(ReplayPath("match.tvndemo"))) << c.myLine;
-			EXPECT_EQ(outsideReplay, ReadBytes(outside + "/outside.tvndemo")) << c.myLine;
+			EXPECT_TRUE(replay == ReadBytes(ReplayPath("match.tvndemo"))) << "changed by " << c.myLine;
+			EXPECT_TRUE(outsideReplay == ReadBytes(outside + "/outside.tvndemo")) << "changed by " << c.myLine;
 		}
 		EXPECT_FALSE(std::filesystem::exists(ReplayPath("missing.tvndemo")));
 	}
@@ -324,7 +324,7 @@ namespace
 		PLCO_BinTagFile newHeader;
 		after->SetCursor(0);
 		ASSERT_TRUE(after->GetChunkForTag("DemoHeader", newHeader));
-		EXPECT_EQ(BookBytes(oldHeader), BookBytes(newHeader));
+		EXPECT_TRUE(BookBytes(oldHeader) == BookBytes(newHeader));
 		EXPECT_TRUE(after->ReadWideStringFromStart("SaveName", u"") == u"Harbor save");
 		EXPECT_TRUE(after->ReadWideStringFromStart("ReplayName", u"") == u"Harbor at dawn");
 		EXPECT_EQ(7, after->ReadIntFromStart("FileVersion"));
@@ -333,9 +333,9 @@ namespace
 		std::vector<std::unique_ptr<PLCO_BinTagFile>> streams = Streams(*after);
 		ASSERT_EQ(3u, streams.size());
 		EXPECT_EQ(0, streams[0]->GetRootInt());
-		EXPECT_EQ(BookBytes(*oldStreams[0]), BookBytes(*streams[0]));
+		EXPECT_TRUE(BookBytes(*oldStreams[0]) == BookBytes(*streams[0]));
 		EXPECT_EQ(1, streams[1]->GetRootInt());
-		EXPECT_EQ(BookBytes(*oldStreams[2]), BookBytes(*streams[1]));
+		EXPECT_TRUE(BookBytes(*oldStreams[2]) == BookBytes(*streams[1]));
 		EXPECT_EQ(2, streams[2]->GetRootInt());
 		const std::vector<EventSeen> events = Events(*streams[2]);
 		ASSERT_EQ(2u, events.size());
@@ -355,6 +355,12 @@ namespace
 		EXPECT_EQ(MUSIC, again[0].myHash);
 		EXPECT_EQ(COMMENTARY, again[1].myHash);
 		EXPECT_TRUE(again[0].myAudio == mp3 && again[1].myAudio == mp3);
+
+		// Bytes of 128 and above belong to the names (UTF-8 letters are not
+		// trimmed as white space).
+		ASSERT_TRUE(std::filesystem::copy_file(TVN_TEST_MP3, ReplayPath("\xC3\xBC" "ber.mp3")));
+		EXPECT_EQ("\xC3\xBC" "ber.mp3 was successfully added to match.tvndemo.",
+			Run("AddMusicToReplay match.tvndemo \xC3\xBC" "ber.mp3"));
 	}
 
 	TEST_F(PL_AppConsoleTest, UnlockAllMapsWithoutACampaignSaveChangesNothing)
