@@ -413,9 +413,11 @@ bool PL_App::UnlockAllMaps(char* aText)
 	myNavigator.myCampaignStep = nullptr;
 	myNavigator.myOldSaveFlag = false;
 
-	// The save is written again: the latest save of the campaign, else the
-	// automatic save.
-	const TVNO_SaveGameManager::SaveGame* latest = mySaveGames->FindSaveGame(nullptr);
+	// The save is written again with the new progress: the latest save of
+	// the campaign, else the automatic save.
+	TVNO_SaveGameManager::SaveGame* latest = mySaveGames->FindSaveGame(nullptr);
+	if (latest)
+		latest->myFurthestItem = campaign->GetFurthestIndex();
 	QC_Str<char16_t> name = latest ? latest->mySaveName : QC_Str<char16_t>(mySaveGames->GetAutoSaveName());
 	const PLCO_Campaign::Item* progress = campaign->GetProgressItem();
 	if (!mySaveGames->Save(name, false, progress ? progress->myFile.GetText() : "", myProfiles->GetLastSelectedDifficulty(),

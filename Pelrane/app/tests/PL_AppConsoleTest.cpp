@@ -4,11 +4,19 @@
 #include "PL_AppHeadlessFixture.h"
 
 #include "PLCO_BinTagFile.h"
+#include "PLCO_Campaign.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_ProfileManager.h"
+#include "QC_ClockSource.h"
 #include "QC_Hash.h"
+#include "QG_Gui.h"
+#include "QG_Manager.h"
+#include "QG_Factory.h"
+#include "QN_NetStats.h"
+#include "PL_FrontEndScreens_StandIn.h"
 #include "QI_Time.h"
 #include "QR_Console.h"
+#include "TVNO_SaveGameManager.h"
 #include "qrw_file.h"
 
 #include <cstring>
@@ -69,15 +77,16 @@ namespace
 			ASSERT_FALSE(myReplayFolder.empty());
 		}
 
-		// Runs a line and answers the line the console printed for it
-		// (empty when it printed none).
+		// Runs a line and answers the lines the console printed for it,
+		// joined by line feeds (empty when it printed none).
 		std::string Run(const std::string& aLine)
 		{
-			const s32 before = myConsole.GetOutputLineCount();
+			myConsole.ClearOutput();
 			myConsole.ExecCommand(aLine.c_str(), false);
-			if (myConsole.GetOutputLineCount() == before && before < s32(QR_Console::OUTPUT_LINES))
-				return "";
-			return myConsole.GetOutputLine(myConsole.GetOutputLineCount() - 1);
+			std::string printed;
+			for (s32 i = 0; i < myConsole.GetOutputLineCount(); ++i)
+				printed += (i ? "\n" : "") + std::string(myConsole.GetOutputLine(i));
+			return printed;
 		}
 
 		std::string ReplayPath(const char* aName) const { return myReplayFolder + aName; }
@@ -233,8 +242,6 @@ namespace
 		ASSERT_EQ(0u, qrw_gettotals().myBlocks);
 		EXPECT_EQ("Python: 0 bytes in 0 allocs.   Num ever: 0   (avg size: 0 bytes)", Run("MEM_Python"));
 		EXPECT_EQ("Toggled wireframe.", Run("GuiToggleWireframe"));
-		// Without network statistics the command fails.
-		EXPECT_EQ("netstat_sent failed ().", Run("netstat_sent"));
 		const std::string memory = Run("MEM_Usage");
 		s32 values[4] = {-1, -1, -1, -1};
 		ASSERT_EQ(4, std::sscanf(memory.c_str(), "Available: %d/%d MB Physical: %d/%d MB", &values[0], &values[1], &values[2], &values[3]))
@@ -363,10 +370,119 @@ namespace
 			Run("AddMusicToReplay match.tvndemo \xC3\xBC" "ber.mp3"));
 	}
 
+	// "fps2" counts its own calls and measures them once a second of the
+	// frame clock has passed; the first call of a run replies 0.0.
+	TEST_F(PL_AppConsoleTest, Fps2MeasuresItsCallsPerSecondOfTheFrameClock)
+	{
+		const f32 savedTime = QI_Time::ourCurrentTime.load();
+		const std::pair<f32, const char*> calls[] = {
+			{10.0f, "0.0"}, {10.5f, "0.0"}, {11.0f, "3.0"}, {11.25f, "3.0"}, {13.25f, "0.9"}};
+		for (const auto& [time, reply] : calls)
+		{
+			QI_Time::ourCurrentTime = time;
+			EXPECT_EQ(reply, Run("fps2")) << time;
+		}
+		QI_Time::ourCurrentTime = savedTime;
+	}
+
+	// The network statistics' seconds on a clock of the test.
+	class PL_AppNetStatClock : public QC_ClockSource
+	{
+	public:
+		u64 ReadCounter() override { return u64(myMilliseconds) * 1000000ull; }
+		u64 GetCounterFrequency() override { return 1000000000ull; }
+		u32 ReadMilliseconds() override { return myMilliseconds; }
+		void Sleep(u32 aMilliseconds) override { myMilliseconds += aMilliseconds; }
+		u32 myMilliseconds = 1000000;
+	};
+
+	// The last whole second, then the averages over 10, 60 and 120 seconds
+	// with the present second in them; without statistics the commands fail.
+	TEST_F(PL_AppConsoleTest, NetStatRepliesTheLastSecondAndTheAverages)
+	{
+		EXPECT_EQ("netstat_sent failed ().", Run("netstat_sent"));
+		EXPECT_EQ("netstat_received failed ().", Run("netstat_received"));
+
+		PL_AppNetStatClock clock;
+		QN_NetStats::Clocks clocks;
+		clocks.mySecondClock = &clock;
+		QN_NetStats::SetClocks(clocks);
+		ASSERT_TRUE(QN_NetStats::Create());
+		QN_NetStats::AddTcpSent(1200);
+		QN_NetStats::AddUdpReceived(70);
+		clock.myMilliseconds += 1000;
+		QN_NetStats::AddUdpSent(600);
+		QN_NetStats::AddTcpReceived(30);
+		clock.myMilliseconds += 1000;
+		QN_NetStats::AddTcpSent(5000);
+		EXPECT_EQ("Sent:    600 bytes last second -    680/   113/    56 (avg. bytes/s last 10/60/120 seconds)\n",
+			Run("netstat_sent"));
+		EXPECT_EQ("Received:     30 bytes last second -     10/     1/     0 (avg. bytes/s last 10/60/120 seconds)\n",
+			Run("netstat_received"));
+		QN_NetStats::Destroy();
+		QN_NetStats::SetClocks(QN_NetStats::Clocks());
+	}
+
+	// The front-end screens' script-debug display shows and hides the GUI
+	// "PythonDebug" through the GUI manager.
+	TEST(PL_FrontEndScreensStandIn, PythonDebugToggleActivatesAndDeactivatesItsGui)
+	{
+		QG_Factory factory;
+		QG_Manager manager(factory);
+		QG_Gui* gui = QG_Gui::Create("PythonDebug", &manager, 0);
+		ASSERT_NE(nullptr, gui);
+		manager.AddGui(gui);
+		std::unique_ptr<PL_FrontEndScreens_StandIn> screens(PL_FrontEndScreens_StandIn::Create(&manager, "", ""));
+		for (const bool shownFlag : {true, false, true})
+		{
+			screens->TogglePythonDebug();
+			EXPECT_EQ(shownFlag, screens->IsPythonDebugShown());
+			EXPECT_EQ(shownFlag, manager.FindActiveGui(s32(QC_HashString("PythonDebug"))));
+		}
+		manager.Shutdown();
+	}
+
 	TEST_F(PL_AppConsoleTest, UnlockAllMapsWithoutACampaignSaveChangesNothing)
 	{
 		myApp->GetNavigator().myOldSaveFlag = true;
 		EXPECT_EQ("No maps unlocked - Please load/create a valid campaign \"profile\" first", Run("UnlockAllMaps"));
 		EXPECT_TRUE(myApp->GetNavigator().myOldSaveFlag);
+	}
+
+	// Every item of the current campaign becomes reachable, and the save
+	// written again holds it when it is read back from its file.
+	TEST_F(PL_AppConsoleTest, UnlockAllMapsMakesEveryItemReachableAndWritesTheSave)
+	{
+		PLCO_ProfileManager& profile = *myApp->GetProfileManager();
+		// The campaign list names its maps relative to its folder.
+		std::filesystem::current_path(TVN_CAMPAIGN_FIXTURES);
+		const bool loadedFlag = profile.PLCO_Profile::LoadCampaigns("campaigns.ice");
+		std::filesystem::current_path(myFolder.Path());
+		ASSERT_TRUE(loadedFlag) << myLog.Joined();
+		ASSERT_TRUE(profile.SetCurrentCampaign(0));
+		profile.SetCampaignName(u"Commander");
+		TVNO_SaveGameManager& saves = *profile.GetSaveGameManager();
+		const std::string folder = myFolder.File("saves");
+		ASSERT_TRUE(saves.Init(folder.c_str(), u"Autosave"));
+		PLCO_Campaign& campaign = *profile.GetCurrentCampaign();
+		campaign.Reset();
+		campaign.SetProgressIndex(0);
+		ASSERT_TRUE(saves.Save(u"Mine", false, "", 1, 0, nullptr, nullptr, &campaign));
+		const s32 items = campaign.GetItemSet().GetNumItems();
+		ASSERT_GT(items, 2);
+		myApp->GetNavigator().myOldSaveFlag = true;
+		myApp->GetNavigator().myCampaignStep = &campaign;
+
+		EXPECT_EQ("All maps unlocked!", Run("UnlockAllMaps"));
+		EXPECT_EQ(items - 1, s32(campaign.GetFurthestIndex()));
+		EXPECT_FALSE(myApp->GetNavigator().myOldSaveFlag);
+		EXPECT_EQ(nullptr, myApp->GetNavigator().myCampaignStep);
+
+		TVNO_SaveGameManager readBack;
+		ASSERT_TRUE(readBack.Init(folder.c_str(), u"Autosave"));
+		readBack.SetCampaignName(u"Commander");
+		const TVNO_SaveGameManager::SaveGame* save = readBack.FindSaveGame(u"Mine");
+		ASSERT_NE(nullptr, save);
+		EXPECT_EQ(items - 1, s32(save->myFurthestItem));
 	}
 }
