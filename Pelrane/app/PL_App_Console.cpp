@@ -9,6 +9,7 @@
 #include "PLCO_Directory.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_ProfileManager.h"
+#include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_Str.h"
@@ -30,6 +31,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -45,7 +47,7 @@ namespace
 	f32 ourFps2Value = 0.0f;
 
 	// The reply of a command: formatted into its argument buffer.
-	QC_PRINTF_FORMAT(2, 3) void PrivReply(char* aText, const char* aFormat, ...)
+	QC_PRINTF_FORMAT(2, 3) void locReply(char* aText, const char* aFormat, ...)
 	{
 		va_list arguments;
 		va_start(arguments, aFormat);
@@ -53,7 +55,7 @@ namespace
 		va_end(arguments);
 	}
 
-	bool PrivFps2(char* aText)
+	bool locFps2(char* aText)
 	{
 		const f32 now = QI_Time::ourCurrentTime.load(std::memory_order_relaxed);
 		if (!ourFps2StartedFlag)
@@ -70,22 +72,22 @@ namespace
 			ourFps2StartTime = now;
 			ourFps2Calls = 0;
 		}
-		PrivReply(aText, "%.1f", double(ourFps2Value));
+		locReply(aText, "%.1f", double(ourFps2Value));
 		return true;
 	}
 
-	bool PrivSetMaxFps(char* aText)
+	bool locSetMaxFps(char* aText)
 	{
 		s32 fps = std::atoi(aText);
 		if (fps < 1 || fps > 999)
 			fps = -1;
 		if (QI_Time* clock = QI_Time::GetInstance())
 			clock->myMinFrameTime.store(fps == -1 ? -1.0f : 1.0f / f32(fps));
-		PrivReply(aText, "Setting Max FPS to %d", fps);
+		locReply(aText, "Setting Max FPS to %d", fps);
 		return true;
 	}
 
-	bool PrivAddAudio(char* aText, const char* anOverlayName)
+	bool locAddAudio(char* aText, const char* anOverlayName)
 	{
 		PL_App* app = PL_App::GetInstance();
 		if (!app)
@@ -96,17 +98,17 @@ namespace
 		return app->AddAudioToReplay(aText, QC_HashString(anOverlayName));
 	}
 
-	bool PrivAddCommentary(char* aText)
+	bool locAddCommentary(char* aText)
 	{
-		return PrivAddAudio(aText, "PlayCommentaryOverlay");
+		return locAddAudio(aText, "PlayCommentaryOverlay");
 	}
 
-	bool PrivAddMusic(char* aText)
+	bool locAddMusic(char* aText)
 	{
-		return PrivAddAudio(aText, "PlayMusicOverlay");
+		return locAddAudio(aText, "PlayMusicOverlay");
 	}
 
-	bool PrivUnlockAllMaps(char* aText)
+	bool locUnlockAllMaps(char* aText)
 	{
 		PL_App* app = PL_App::GetInstance();
 		if (!app)
@@ -117,7 +119,7 @@ namespace
 		return app->UnlockAllMaps(aText);
 	}
 
-	bool PrivSwitchFullscreen(char* aText)
+	bool locSwitchFullscreen(char* aText)
 	{
 		PL_App* app = PL_App::GetInstance();
 		if (!app)
@@ -128,13 +130,13 @@ namespace
 		return app->ToggleFullscreen(aText);
 	}
 
-	bool PrivVersion(char* aText)
+	bool locVersion(char* aText)
 	{
-		PrivReply(aText, "Build: %d.%04d, protocol: %d", BUILD_MAJOR, BUILD_MINOR, PROTOCOL_VERSION);
+		locReply(aText, "Build: %d.%04d, protocol: %d", BUILD_MAJOR, BUILD_MINOR, PROTOCOL_VERSION);
 		return true;
 	}
 
-	bool PrivPythonDebugToggle(char* aText)
+	bool locPythonDebugToggle(char* aText)
 	{
 		aText[0] = 0;
 		PL_App* app = PL_App::GetInstance();
@@ -143,7 +145,7 @@ namespace
 		return true;
 	}
 
-	bool PrivStabilityFactor(char* aText)
+	bool locStabilityFactor(char* aText)
 	{
 		PL_App* app = PL_App::GetInstance();
 		if (!app || !app->GetProfileManager())
@@ -157,11 +159,11 @@ namespace
 			const s32 value = std::atoi(aText);
 			factor = value < 0 ? 0 : (value > 100 ? 100 : value);
 		}
-		PrivReply(aText, "%i", factor);
+		locReply(aText, "%i", factor);
 		return true;
 	}
 
-	bool PrivNetStat(char* aText, bool aSentFlag, const char* aLabel)
+	bool locNetStat(char* aText, bool aSentFlag, const char* aLabel)
 	{
 		u32 history[QN_NetStats::SLOT_COUNT];
 		const bool readFlag = aSentFlag ? QN_NetStats::GetSentHistory(history) : QN_NetStats::GetReceivedHistory(history);
@@ -171,63 +173,63 @@ namespace
 			return false;
 		}
 		const QN_NetStats::Averages averages = QN_NetStats::GetAverages(history);
-		PrivReply(aText, "%s: %6u bytes last second - %6u/%6u/%6u (avg. bytes/s last 10/60/120 seconds)\n", aLabel,
+		locReply(aText, "%s: %6u bytes last second - %6u/%6u/%6u (avg. bytes/s last 10/60/120 seconds)\n", aLabel,
 			averages.myLastSecond, averages.myLast10, averages.myLast60, averages.myLast120);
 		return true;
 	}
 
-	bool PrivNetStatSent(char* aText)
+	bool locNetStatSent(char* aText)
 	{
-		return PrivNetStat(aText, true, "Sent");
+		return locNetStat(aText, true, "Sent");
 	}
 
-	bool PrivNetStatReceived(char* aText)
+	bool locNetStatReceived(char* aText)
 	{
-		return PrivNetStat(aText, false, "Received");
+		return locNetStat(aText, false, "Received");
 	}
 
-	bool PrivGuiToggleWireframe(char* aText)
+	bool locGuiToggleWireframe(char* aText)
 	{
 		if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
 			drawer->ToggleWireframe();
-		PrivReply(aText, "Toggled wireframe.");
+		locReply(aText, "Toggled wireframe.");
 		return true;
 	}
 
-	s64 PrivMegabytes(u64 aBytes)
+	s64 locMegabytes(u64 aBytes)
 	{
 		return s64(aBytes >> 20);
 	}
 
-	bool PrivMemUsage(char* aText)
+	bool locMemUsage(char* aText)
 	{
 		QC_MemoryStatus status;
 		QC_GetMemoryStatus(status);
-		PrivReply(aText, "Available: %" PRId64 "/%" PRId64 " MB Physical: %" PRId64 "/%" PRId64 " MB",
-			PrivMegabytes(status.myAvailableVirtual), PrivMegabytes(status.myTotalVirtual),
-			PrivMegabytes(status.myAvailablePhysical), PrivMegabytes(status.myTotalPhysical));
+		locReply(aText, "Available: %" PRId64 "/%" PRId64 " MB Physical: %" PRId64 "/%" PRId64 " MB",
+			locMegabytes(status.myAvailableVirtual), locMegabytes(status.myTotalVirtual),
+			locMegabytes(status.myAvailablePhysical), locMegabytes(status.myTotalPhysical));
 		return true;
 	}
 
-	bool PrivMemPython(char* aText)
+	bool locMemPython(char* aText)
 	{
 		const qrw_totals totals = qrw_gettotals();
 		const s64 bytes = s64(totals.myBytes);
 		const s64 blocks = s64(totals.myBlocks);
 		const s64 average = blocks != 0 ? bytes / blocks : 0;
-		PrivReply(aText, "Python: %" PRId64 " bytes in %" PRId64 " allocs.   Num ever: %" PRId64 "   (avg size: %" PRId64 " bytes)",
+		locReply(aText, "Python: %" PRId64 " bytes in %" PRId64 " allocs.   Num ever: %" PRId64 "   (avg size: %" PRId64 " bytes)",
 			bytes, blocks, s64(totals.myEver), average);
 		return true;
 	}
 
 	// Characters the name split treats as white space: the codes 1 to 32
 	// (bytes of 128 and above belong to the names, as in UTF-8 names).
-	bool PrivIsSpace(char aCharacter)
+	bool locIsSpace(char aCharacter)
 	{
 		return u8(aCharacter) <= 32;
 	}
 
-	bool PrivEndsWith(const std::string& aText, const char* aSuffix)
+	bool locEndsWith(const std::string& aText, const char* aSuffix)
 	{
 		const size_t length = std::strlen(aSuffix);
 		return aText.size() >= length && aText.compare(aText.size() - length, length, aSuffix) == 0;
@@ -235,9 +237,116 @@ namespace
 
 	// The full path of a name in the replay folder; false for a name that
 	// would leave the folder (".." or an absolute path).
-	bool PrivReplayFolderPath(const char* aFolder, const std::string& aName, char (&aPath)[QF_Path::MAX_DISK_PATH])
+	bool locReplayFolderPath(const char* aFolder, const std::string& aName, char (&aPath)[QF_Path::MAX_DISK_PATH])
 	{
 		return QF_Path::JoinConfined(aFolder, aName.c_str(), aPath, sizeof(aPath));
+	}
+
+	// The argument text of the replay audio commands: the replay name runs
+	// up to the first blank (trailing white space dropped), the audio name
+	// is the rest (leading white space dropped). Without a blank the replay
+	// name is empty and the audio name the whole text.
+	void locSplitAudioArguments(const char* aText, std::string& aReplayName, std::string& anAudioName)
+	{
+		const char* blank = std::strchr(aText, ' ');
+		if (!blank)
+		{
+			aReplayName.clear();
+			anAudioName = aText;
+			return;
+		}
+		aReplayName.assign(aText, size_t(blank - aText));
+		while (!aReplayName.empty() && locIsSpace(aReplayName.back()))
+			aReplayName.pop_back();
+		while (*blank && locIsSpace(*blank))
+			++blank;
+		anAudioName = blank;
+	}
+
+	// The whole file in memory; false when it cannot be opened or read.
+	bool locReadWholeFile(const char* aPath, std::vector<u8>& aBytes)
+	{
+		QF_File file;
+		if (!file.Open(aPath, QF_File::MODE_READ))
+			return false;
+		aBytes.resize(file.GetSize());
+		return aBytes.empty() || file.Read(aBytes.data(), u32(aBytes.size()));
+	}
+
+	// The replay audio event, the payload of an "Event" chunk of the audio
+	// stream (stream type 2), little-endian:
+	//   offset  type  size  meaning
+	//   0       f32   4     event time in seconds (0.0 for an added track)
+	//   4       u32   4     name hash of "PlayCommentaryOverlay" or
+	//                       "PlayMusicOverlay"
+	// followed, nested in it, by the raw chunk "aAudioData" with the whole
+	// audio file.
+	constexpr u32 AUDIO_EVENT_SIZE = 8;
+	constexpr s32 AUDIO_STREAM_TYPE = 2;
+
+	// The audio stream of the rebuilt replay: "StreamType" 2, then every
+	// well-formed event of the old audio streams but those of the overlay
+	// (in file order, copied whole), then the new track.
+	bool locBuildAudioStream(PLCO_BinTagFile& anOld, const std::vector<u8>& anAudio, u32 anOverlayHash,
+		PLCO_BinTagFile& aStream)
+	{
+		if (!aStream.WriteInt("StreamType", AUDIO_STREAM_TYPE))
+			return false;
+		PLCO_BinTagFile stream;
+		PLCO_BinTagFile event;
+		anOld.SetCursor(0);
+		while (anOld.GetChunkForTag("StreamType", stream))
+		{
+			if (stream.GetRootInt() != AUDIO_STREAM_TYPE)
+				continue;
+			stream.SetCursor(0);
+			while (stream.GetChunkForTag("Event", event))
+			{
+				u8 payload[AUDIO_EVENT_SIZE];
+				if (event.GetRootDataSize() != AUDIO_EVENT_SIZE || event.ReadRootData(payload) != AUDIO_EVENT_SIZE)
+					continue;
+				if (QC_LoadU32LE(payload + 4) != anOverlayHash && !PLCO_BinTagFile::CopyChunkTo(event, aStream))
+					return false;
+			}
+		}
+		PLCO_BinTagFile track;
+		u8 payload[AUDIO_EVENT_SIZE];
+		QC_StoreF32LE(payload, 0.0f);
+		QC_StoreU32LE(payload + 4, anOverlayHash);
+		return track.WriteChunk("Event", PLCO_BinTagFile::TYPE_DATA, payload, AUDIO_EVENT_SIZE)
+			&& track.WriteChunk("aAudioData", PLCO_BinTagFile::TYPE_DATA, anAudio.data(), u32(anAudio.size()))
+			&& PLCO_BinTagFile::CopyChunkTo(track, aStream);
+	}
+
+	// The replay with the new track: the file marker, the old header, its
+	// save name, file version, replay name and total time, every stream but
+	// the audio streams whole and in order, and last the rebuilt audio
+	// stream. False when a chunk could not be written (the stream would
+	// pass 4 GB, or the old data is damaged).
+	bool locRebuildReplay(PLCO_BinTagFile& anOld, const std::vector<u8>& anAudio, u32 anOverlayHash,
+		PLCO_BinTagFile& aNew)
+	{
+		if (!aNew.WriteInt("DemoFile", 1))
+			return false;
+		PLCO_BinTagFile header;
+		anOld.SetCursor(0);
+		if (anOld.GetChunkForTag("DemoHeader", header) && !PLCO_BinTagFile::CopyChunkTo(header, aNew))
+			return false;
+		if (!aNew.WriteWideString("SaveName", anOld.ReadWideStringFromStart("SaveName", u""))
+			|| !aNew.WriteInt("FileVersion", anOld.ReadIntFromStart("FileVersion"))
+			|| !aNew.WriteWideString("ReplayName", anOld.ReadWideStringFromStart("ReplayName", u""))
+			|| !aNew.WriteFloat("TotalTime", anOld.GetTotalTime()))
+			return false;
+		PLCO_BinTagFile stream;
+		anOld.SetCursor(0);
+		while (anOld.GetChunkForTag("StreamType", stream))
+		{
+			if (stream.GetRootInt() != AUDIO_STREAM_TYPE && !PLCO_BinTagFile::CopyChunkTo(stream, aNew))
+				return false;
+		}
+		PLCO_BinTagFile audioStream;
+		return locBuildAudioStream(anOld, anAudio, anOverlayHash, audioStream)
+			&& PLCO_BinTagFile::CopyChunkTo(audioStream, aNew);
 	}
 }
 
@@ -245,24 +354,24 @@ void PL_App::RegisterConsoleCommands(QR_Console& aConsole)
 {
 	aConsole.SetDisplayMode(QR_CONSOLE_HIDDEN);
 	aConsole.AddVariable("fps", &myFps);
-	aConsole.AddCommand("fps2", PrivFps2);
-	aConsole.AddCommand("setmaxfps", PrivSetMaxFps);
-	aConsole.AddCommand("AddCommentaryToReplay", PrivAddCommentary);
-	aConsole.AddCommand("AddMusicToReplay", PrivAddMusic);
-	aConsole.AddCommand("UnlockAllMaps", PrivUnlockAllMaps);
-	aConsole.AddCommand("SwitchFullscreen", PrivSwitchFullscreen);
+	aConsole.AddCommand("fps2", locFps2);
+	aConsole.AddCommand("setmaxfps", locSetMaxFps);
+	aConsole.AddCommand("AddCommentaryToReplay", locAddCommentary);
+	aConsole.AddCommand("AddMusicToReplay", locAddMusic);
+	aConsole.AddCommand("UnlockAllMaps", locUnlockAllMaps);
+	aConsole.AddCommand("SwitchFullscreen", locSwitchFullscreen);
 	aConsole.ExecCommand("bind alt+enter SwitchFullscreen", false);
 	aConsole.ExecCommand("bind alt+return SwitchFullscreen", false);
-	aConsole.AddCommand("version", PrivVersion);
-	aConsole.AddCommand("pythondebugtoggle", PrivPythonDebugToggle);
+	aConsole.AddCommand("version", locVersion);
+	aConsole.AddCommand("pythondebugtoggle", locPythonDebugToggle);
 	aConsole.AddVariable("SuperScreenShotLevel", &mySuperScreenShotLevel);
 	aConsole.AddVariable("AutoBloomScreenShots", &myAutoBloomScreenShots);
-	aConsole.AddCommand("StabilityFactor", PrivStabilityFactor);
-	aConsole.AddCommand("netstat_sent", PrivNetStatSent);
-	aConsole.AddCommand("netstat_received", PrivNetStatReceived);
-	aConsole.AddCommand("GuiToggleWireframe", PrivGuiToggleWireframe);
-	aConsole.AddCommand("MEM_Usage", PrivMemUsage);
-	aConsole.AddCommand("MEM_Python", PrivMemPython);
+	aConsole.AddCommand("StabilityFactor", locStabilityFactor);
+	aConsole.AddCommand("netstat_sent", locNetStatSent);
+	aConsole.AddCommand("netstat_received", locNetStatReceived);
+	aConsole.AddCommand("GuiToggleWireframe", locGuiToggleWireframe);
+	aConsole.AddCommand("MEM_Usage", locMemUsage);
+	aConsole.AddCommand("MEM_Python", locMemPython);
 }
 
 bool PL_App::AddAudioToReplay(char* aText, u32 anOverlayHash)
@@ -270,129 +379,53 @@ bool PL_App::AddAudioToReplay(char* aText, u32 anOverlayHash)
 	if (!aText || !aText[0])
 	{
 		if (aText)
-			PrivReply(aText, "ERROR: Invalid arguments.");
+			locReply(aText, "ERROR: Invalid arguments.");
 		return true;
 	}
-	// The replay name runs up to the first blank, the audio name from there.
 	std::string replayName;
 	std::string audioName;
-	if (const char* blank = std::strchr(aText, ' '))
-	{
-		replayName.assign(aText, size_t(blank - aText));
-		while (!replayName.empty() && PrivIsSpace(replayName.back()))
-			replayName.pop_back();
-		const char* audio = blank;
-		while (*audio && PrivIsSpace(*audio))
-			++audio;
-		audioName = audio;
-	}
-	else
-		audioName = aText;
+	locSplitAudioArguments(aText, replayName, audioName);
 
 	// Names that would leave the replay folder (".." or an absolute path)
 	// are refused as invalid names.
 	const char* folder = PLCO_Directory::GetReplayDirectory();
 	char replayPath[QF_Path::MAX_DISK_PATH];
-	if (!PrivEndsWith(replayName, ".tvndemo") || (folder && !PrivReplayFolderPath(folder, replayName, replayPath)))
+	if (!locEndsWith(replayName, ".tvndemo") || (folder && !locReplayFolderPath(folder, replayName, replayPath)))
 	{
-		PrivReply(aText, "ERROR: Invalid replay file: %s", replayName.c_str());
+		locReply(aText, "ERROR: Invalid replay file: %s", replayName.c_str());
 		return true;
 	}
 	char audioPath[QF_Path::MAX_DISK_PATH];
-	if (!PrivEndsWith(audioName, ".mp3") || (folder && !PrivReplayFolderPath(folder, audioName, audioPath)))
+	if (!locEndsWith(audioName, ".mp3") || (folder && !locReplayFolderPath(folder, audioName, audioPath)))
 	{
-		PrivReply(aText, "ERROR: Invalid audio file: %s", audioName.c_str());
+		locReply(aText, "ERROR: Invalid audio file: %s", audioName.c_str());
 		return true;
 	}
-	if (!folder)
+	std::vector<u8> audio;
+	if (!folder || !locReadWholeFile(audioPath, audio))
 	{
-		PrivReply(aText, "ERROR: Audio file not found: %s", audioName.c_str());
+		locReply(aText, "ERROR: Audio file not found: %s", audioName.c_str());
 		return true;
 	}
-
-	QF_File audio;
-	if (!audio.Open(audioPath, QF_File::MODE_READ))
-	{
-		PrivReply(aText, "ERROR: Audio file not found: %s", audioName.c_str());
-		return true;
-	}
-	std::unique_ptr<u8[]> audioBytes(new u8[audio.GetSize() ? audio.GetSize() : 1]);
-	u32 audioSize = audio.GetSize();
-	if (audioSize != 0 && !audio.Read(audioBytes.get(), audioSize))
-	{
-		PrivReply(aText, "ERROR: Audio file not found: %s", audioName.c_str());
-		return true;
-	}
-	audio.Close();
-
 	std::unique_ptr<PLCO_BinTagFile> old(PLCO_BinTagFile::Create(replayPath));
 	if (!old || !old->Load())
 	{
-		PrivReply(aText, "ERROR: Replay file not found: %s", replayName.c_str());
+		locReply(aText, "ERROR: Replay file not found: %s", replayName.c_str());
 		return true;
 	}
 
-	// Every write is checked: a replay whose copy could not be built whole
-	// is not saved over the old one.
-	bool builtFlag = true;
-	std::unique_ptr<PLCO_BinTagFile> built(PLCO_BinTagFile::Create(replayPath));
-	builtFlag = builtFlag && built->WriteInt("DemoFile", 1);
-	{
-		PLCO_BinTagFile header;
-		old->SetCursor(0);
-		if (old->GetChunkForTag("DemoHeader", header))
-			builtFlag = builtFlag && PLCO_BinTagFile::CopyChunkTo(header, *built);
-	}
-	builtFlag = builtFlag && built->WriteWideString("SaveName", old->ReadWideStringFromStart("SaveName", u""));
-	builtFlag = builtFlag && built->WriteInt("FileVersion", old->ReadIntFromStart("FileVersion"));
-	builtFlag = builtFlag && built->WriteWideString("ReplayName", old->ReadWideStringFromStart("ReplayName", u""));
-	builtFlag = builtFlag && built->WriteFloat("TotalTime", old->GetTotalTime());
-
-	// The streams but the audio stream, whole and in order; the audio
-	// stream's events but those of this overlay go into a new audio stream.
-	PLCO_BinTagFile audioStream;
-	builtFlag = builtFlag && audioStream.WriteInt("StreamType", 2);
-	PLCO_BinTagFile stream;
-	old->SetCursor(0);
-	while (builtFlag && old->GetChunkForTag("StreamType", stream))
-	{
-		if (stream.GetRootInt() != 2)
-		{
-			builtFlag = PLCO_BinTagFile::CopyChunkTo(stream, *built);
-			continue;
-		}
-		PLCO_BinTagFile event;
-		stream.SetCursor(0);
-		while (builtFlag && stream.GetChunkForTag("Event", event))
-		{
-			u8 payload[8];
-			if (event.GetRootDataSize() != sizeof(payload) || event.ReadRootData(payload) != sizeof(payload))
-				continue;
-			u32 hash = 0;
-			std::memcpy(&hash, payload + 4, sizeof(hash));
-			if (hash != anOverlayHash)
-				builtFlag = PLCO_BinTagFile::CopyChunkTo(event, audioStream);
-		}
-	}
-	PLCO_BinTagFile track;
-	u8 audioEvent[8];
-	const f32 eventTime = 0.0f;
-	std::memcpy(audioEvent, &eventTime, sizeof(eventTime));
-	std::memcpy(audioEvent + 4, &anOverlayHash, sizeof(anOverlayHash));
-	builtFlag = builtFlag && track.WriteChunk("Event", PLCO_BinTagFile::TYPE_DATA, audioEvent, sizeof(audioEvent));
-	builtFlag = builtFlag && track.WriteChunk("aAudioData", PLCO_BinTagFile::TYPE_DATA, audioBytes.get(), audioSize);
-	builtFlag = builtFlag && PLCO_BinTagFile::CopyChunkTo(track, audioStream);
-	builtFlag = builtFlag && PLCO_BinTagFile::CopyChunkTo(audioStream, *built);
+	std::unique_ptr<PLCO_BinTagFile> rebuilt(PLCO_BinTagFile::Create(replayPath));
+	const bool builtFlag = locRebuildReplay(*old, audio, anOverlayHash, *rebuilt);
 	old.reset();
-
-	// Save writes a new file and renames it over the replay: a failure keeps
-	// the old replay.
-	if (!builtFlag || !built->Save())
+	// Save writes a new file and renames it over the replay, so a failure
+	// keeps the old replay; a copy that could not be built whole is not
+	// saved at all.
+	if (!builtFlag || !rebuilt->Save())
 	{
-		PrivReply(aText, "ERROR: Could not write replay file: %s", replayName.c_str());
+		locReply(aText, "ERROR: Could not write replay file: %s", replayName.c_str());
 		return true;
 	}
-	PrivReply(aText, "%s was successfully added to %s.", audioName.c_str(), replayName.c_str());
+	locReply(aText, "%s was successfully added to %s.", audioName.c_str(), replayName.c_str());
 	return true;
 }
 
@@ -404,7 +437,7 @@ bool PL_App::UnlockAllMaps(char* aText)
 	PLCO_Campaign* campaign = myProfiles ? myProfiles->GetCurrentCampaign() : nullptr;
 	if (!saveName || !saveName[0] || !campaign)
 	{
-		PrivReply(aText, "No maps unlocked - Please load/create a valid campaign \"profile\" first");
+		locReply(aText, "No maps unlocked - Please load/create a valid campaign \"profile\" first");
 		return true;
 	}
 	campaign->UnlockAll();
@@ -431,6 +464,6 @@ bool PL_App::UnlockAllMaps(char* aText)
 			guis->DeactivateGui(s32(QC_HashString("Singleplayer_MyCampaign")));
 		myFrontEndScreens->ShowGui("Menu_Singleplayer", "Singleplayer_MyCampaign");
 	}
-	PrivReply(aText, "All maps unlocked!");
+	locReply(aText, "All maps unlocked!");
 	return true;
 }

@@ -7,6 +7,7 @@
 #include "PLCO_Campaign.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_ProfileManager.h"
+#include "QC_ByteReader.h"
 #include "QC_ClockSource.h"
 #include "QC_Hash.h"
 #include "QG_Gui.h"
@@ -50,8 +51,8 @@ namespace
 	void WriteEvent(PLCO_BinTagFile& aBook, f32 aTime, u32 aHash)
 	{
 		u8 record[8];
-		std::memcpy(record, &aTime, 4);
-		std::memcpy(record + 4, &aHash, 4);
+		QC_StoreF32LE(record, aTime);
+		QC_StoreU32LE(record + 4, aHash);
 		ASSERT_TRUE(aBook.WriteChunk("Event", PLCO_BinTagFile::TYPE_DATA, record, sizeof(record)));
 	}
 
@@ -167,8 +168,7 @@ namespace
 			{
 				u8 record[8] = {};
 				EXPECT_EQ(8u, event.ReadRootData(record));
-				EventSeen seen{0, ""};
-				std::memcpy(&seen.myHash, record + 4, 4);
+				EventSeen seen{QC_LoadU32LE(record + 4), ""};
 				std::vector<char> audio(1 << 20);
 				event.SetCursor(0);
 				const u32 size = event.ReadData("aAudioData", audio.data(), u32(audio.size()));
