@@ -421,28 +421,33 @@ namespace
 
 	TEST_F(PL_AppCutsceneTest, OneMovieTakesTheCursorStopsTheSoundTrackAndMakesTheState)
 	{
-		// With the system cursor first: the entry hides it once, the state
-		// once more. Then without: the entry deletes the state before, which
-		// shows it once again, and the new state hides it.
-		for (const bool systemCursorFlag : {true, false})
-		{
-			SCOPED_TRACE(systemCursorFlag);
-			GetWindowState_PC().mySystemCursorFlag = systemCursorFlag;
-			myApp->GetCursor()->SetLive(true);
-			myApp->GetSoundTrack()->SetTrack("menu");
-			const s32 before = CursorDisplayCount();
-			ASSERT_TRUE(myApp->SetCutsceneStateForMovie("movies/briefing.bik", "movies/briefing_subtitles.ice"));
-			const PL_CutsceneState* state = dynamic_cast<PL_CutsceneState*>(myApp->GetAppState());
-			ASSERT_NE(state, nullptr);
-			ASSERT_EQ(state->GetEntries().size(), 1u);
-			EXPECT_EQ(state->GetEntries()[0].myMovieFile, "movies/briefing.bik");
-			EXPECT_EQ(state->GetEntries()[0].mySubtitleFile, "movies/briefing_subtitles.ice");
-			// Clicks are no longer queued; the track is stopped.
-			EXPECT_FALSE(myApp->GetCursor()->IsLive());
-			EXPECT_FALSE(myApp->GetCursor()->AddClick(1, 2, 0, true));
-			EXPECT_FALSE(myApp->GetSoundTrack()->IsPlaying());
-			EXPECT_EQ(CursorDisplayCount(), systemCursorFlag ? before - 2 : before);
-		}
+		GetWindowState_PC().mySystemCursorFlag = true;
+		myApp->GetSoundTrack()->SetTrack("menu");
+		const s32 before = CursorDisplayCount();
+		ASSERT_TRUE(myApp->SetCutsceneStateForMovie("movies/briefing.bik", "movies/briefing_subtitles.ice"));
+		const PL_CutsceneState* state = dynamic_cast<PL_CutsceneState*>(myApp->GetAppState());
+		ASSERT_NE(state, nullptr);
+		ASSERT_EQ(state->GetEntries().size(), 1u);
+		EXPECT_EQ(state->GetEntries()[0].myMovieFile, "movies/briefing.bik");
+		EXPECT_EQ(state->GetEntries()[0].mySubtitleFile, "movies/briefing_subtitles.ice");
+		// Clicks are no longer queued; the track is stopped.
+		EXPECT_FALSE(myApp->GetCursor()->IsLive());
+		EXPECT_FALSE(myApp->GetCursor()->AddClick(1, 2, 0, true));
+		EXPECT_FALSE(myApp->GetSoundTrack()->IsPlaying());
+		// The hand-over hides the system cursor once, the state once more.
+		EXPECT_EQ(CursorDisplayCount(), before - 2);
+
+		// A second movie right after: the state before shows it once on its
+		// way, the new one hides it; the cursor, handed over already, is
+		// not hidden again.
+		ASSERT_TRUE(myApp->SetCutsceneStateForMovie("movies/outro.bik", nullptr));
+		EXPECT_EQ(CursorDisplayCount(), before - 2);
+		// Without the system cursor only the state hides it.
+		GetWindowState_PC().mySystemCursorFlag = false;
+		myApp->GetCursor()->SetLive(true);
+		ASSERT_TRUE(myApp->SetCutsceneStateForMovie("movies/outro.bik", nullptr));
+		EXPECT_EQ(CursorDisplayCount(), before - 2);
+		EXPECT_FALSE(myApp->GetCursor()->IsLive());
 	}
 
 	TEST_F(PL_AppCutsceneTest, TheIntroListMakesTheStateAndAnEmptyListFails)
