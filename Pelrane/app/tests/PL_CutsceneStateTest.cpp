@@ -78,9 +78,11 @@ namespace
 			for (const char* file : {"movies/intro_dawn.bik", "movies/intro_cove.bik"})
 				ASSERT_TRUE(std::filesystem::exists(data + file)) << file << " is written by the build (demo_movies)";
 			for (const char* file : {"movies/intro_dawn.bik", "movies/intro_cove.bik",
-					 "movies/intro_dawn_subtitles.zadiv", "movies/intro_cove_subtitles.zadiv", "directory.zadiv",
-					 "types/directory.zadiv", "types/playstate.zadiv"})
+					 "movies/intro_dawn_subtitles.zadiv", "movies/intro_cove_subtitles.zadiv", "directory.zadiv"})
 				std::filesystem::copy_file(data + file, file);
+			// Every type file the directory may include.
+			std::filesystem::copy(data + "types", "types",
+				std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
 			for (const char* name : {"movies/intro_dawn_subtitles", "movies/intro_cove_subtitles", "directory"})
 				ASSERT_TRUE(ZadivToIce::Priv_ConvertZadivToIce((std::string(name) + ".zadiv").c_str(),
 					(std::string(name) + ".ice").c_str()))
