@@ -320,6 +320,22 @@ namespace
 		EXPECT_EQ(myRenderLayer->GetBackdrop(), nullptr);
 	}
 
+	// While an application event pends, the render layer clears the frame
+	// and leaves the backdrop alone: its movie does not advance.
+	TEST_F(PL_CutsceneStateTest, WhileAnEventPendsTheRenderLayerDoesNotDrawTheBackdrop)
+	{
+		std::unique_ptr<PL_CutsceneState> state(
+			PL_CutsceneState::Create(nullptr, &myInput, "movies/intro_dawn.bik", nullptr));
+		ASSERT_NE(state, nullptr);
+		ASSERT_EQ(Frame(*state), EVENT_OK);
+		ASSERT_NE(Movie(*state), nullptr);
+		EXPECT_EQ(Movie(*state)->myFrameCount, 1u);
+		myRenderLayer->Render(false);
+		EXPECT_EQ(Movie(*state)->myFrameCount, 1u);
+		myRenderLayer->Render(true);
+		EXPECT_EQ(Movie(*state)->myFrameCount, 2u);
+	}
+
 	// The twelfth frame of the first intro movie with its first subtitle, as
 	// the state and the render layer draw it, goes to TVN_GOLDEN_FOLDER for
 	// check_golden_images.py. Run alone, the test checks that the frame
