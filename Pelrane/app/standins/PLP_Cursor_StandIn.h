@@ -46,6 +46,13 @@ public:
 	// The frame's update: without the in-game input there is nothing to move.
 	void Update() {}
 
+	// ---- the cutscene state's hand-over
+
+	bool IsLive() const { return myLiveFlag; }
+	// Keeps the position for the next state that makes it live again: the
+	// stand-in has no position to keep.
+	void SavePosition() {}
+
 private:
 	std::mutex myLock;
 	std::vector<Click> myClicks;
