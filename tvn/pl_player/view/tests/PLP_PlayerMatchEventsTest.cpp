@@ -350,3 +350,31 @@ TEST_F(PLP_PlayerMatchEventsTest, TheLeaveTimerKeepsItsFirstTimeAndEndsTheMatchF
 	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_EXIT);
 	EXPECT_EQ(PLP_Player::GetCurrent(), &view);
 }
+
+TEST_F(PLP_PlayerMatchEventsTest, TheHostCallsOnlyFunctionsTheClientScriptOffersAndNeverRunsText)
+{
+	PLP_Player& view = MakeView(0, true);
+	ASSERT_TRUE(view.GetClientCommands().Register("ShowTipText", "s"));
+	EXPECT_TRUE(view.ClientPythonCommand("ShowTipText", "('myTips.myFirst',)"));
+	EXPECT_EQ(view.GetClientScriptHost().GetCallCount(), 1u);
+	// What a hostile host or a doctored replay may send: each is refused,
+	// logged, and reaches no script.
+	const char* const refused[][2] = {
+		{ "exec", "('import os',)" },
+		{ "__import__", "('os',)" },
+		{ "_ShowTipText", "('x',)" },
+		{ "ShowTipText", "(open('/etc/passwd').read(),)" },
+		{ "ShowTipText", "(1,)" },
+		{ "import os; os.system('x')", "()" },
+	};
+	for (const auto& call : refused)
+	{
+		SCOPED_TRACE(call[0]);
+		EXPECT_FALSE(view.ClientPythonCommand(call[0], call[1]));
+	}
+	EXPECT_EQ(view.GetClientScriptHost().GetCallCount(), 1u);
+	EXPECT_GE(std::count_if(myLog.Lines().begin(), myLog.Lines().end(),
+				  [](const std::string& aLine) { return aLine.find("ClientPythonCommand") != std::string::npos; }),
+		6);
+	EXPECT_EQ(view.GetArrivals(PLP_EventTable::FindOperation("ClientPythonCommand")), 7u);
+}
