@@ -164,6 +164,12 @@ public:
 	// The functions of the client script that the host may call.
 	PLP_ClientCommands& GetClientCommands() { return myClientCommands; }
 
+	// A player's name as the view shows it, at most 24 characters; empty for
+	// a slot that names no record.
+	std::u16string GetDisplayName(u8 aSlot) const;
+	// The client script's switch of the automatic moods.
+	void EnableAutoMoods(bool anEnabledFlag) { myAutoMoodFlag = anEnabledFlag; }
+
 	// The one way to show a system line (not built yet: logged).
 	void PlayerReceiveSystemMessage(const char16_t* aMessage, bool anAppendClientFlag);
 

@@ -17,6 +17,7 @@
 #include "QC_StrConvert.h"
 #include "QI_Time.h"
 #include "TVNO_NavMeshManager.h"
+#include "TVNO_RoleManager.h"
 
 #include <string>
 #include <vector>
@@ -60,6 +61,14 @@ void PLP_Player::PrivGameEventLine(const char16_t* aLine)
 
 // ---------------------------------------------------------------------------
 // Players and teams
+
+std::u16string PLP_Player::GetDisplayName(u8 aSlot) const
+{
+	// The online service's own names and the administrator prefix come with
+	// the online client and the text data.
+	const PLCO_PlayerInfo* record = aSlot < NUM_SLOTS || aSlot == OBSERVER_SLOT ? myPlayerTable.GetPlayer(aSlot) : nullptr;
+	return record ? locCutText(record->myName, PLCO_PlayerInfo::ourMaxNameLength) : std::u16string();
+}
 
 bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChanges)
 {
@@ -136,7 +145,7 @@ bool PLP_Player::PrivPlayerEntersGame(u8 aSlot, const PLCO_PlayerInfo& aRecord)
 	record->myInGameFlag = 1;
 	if (record->myPlayerType != PLCO_PlayerInfoTable::PLAYER_SCRIPT)
 	{
-		const std::u16string line = locCutText(record->myName, PLCO_PlayerInfo::ourMaxNameLength) + u" ";
+		const std::u16string line = GetDisplayName(aSlot) + u" ";
 		PrivGameEventLine(line.c_str());
 	}
 	// The record's administrator flag is the admin state's, which the view
@@ -165,7 +174,7 @@ bool PLP_Player::PrivPlayerLeavesGame(u8 aSlot, f32 /*anElapsedMissionTime*/)
 		myUnitPresentation.RemoveDropZoneMarkers(aSlot);
 		return true;
 	}
-	const std::u16string line = locCutText(record->myName, PLCO_PlayerInfo::ourMaxNameLength) + u" ";
+	const std::u16string line = GetDisplayName(aSlot) + u" ";
 	PrivGameEventLine(line.c_str());
 	myClientScriptHost.ResetPlayerRecord(aSlot);
 	if (!record->mySpectatorFlag && myFreeRolesFlag)
@@ -182,7 +191,11 @@ bool PLP_Player::PrivPlayerLeavesGame(u8 aSlot, f32 /*anElapsedMissionTime*/)
 
 bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 {
-	QC_LOG("Player %u has got role %u", u32(aSlot), u32(aRoleId));
+	QC_Str<char> roleName;
+	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
+	if (const TVNO_RoleManager::PlayerRole* role = roles ? roles->GetRole(u32(aRoleId)) : nullptr)
+		QC_WideToUtf8(roleName, role->myUIName.GetText());
+	QC_LOG("Player %u has got role %s (%u)", u32(aSlot), roleName.GetText() ? roleName.GetText() : "", u32(aRoleId));
 	if (!PrivIsValidSlot(aSlot, "PlayerSetRole"))
 		return false;
 	PLCO_PlayerInfo* record = myPlayerTable.GetPlayer(aSlot);
@@ -216,7 +229,7 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 		record->myRoleId = u32(aRoleId);
 		if (record->myInGameFlag && record->myPlayerType == PLCO_PlayerInfoTable::PLAYER_HUMAN)
 		{
-			const std::u16string line = locCutText(record->myName, PLCO_PlayerInfo::ourMaxNameLength);
+			const std::u16string line = GetDisplayName(aSlot);
 			PlayerReceiveSystemMessage(line.c_str(), false);
 			PrivGameEventLine(line.c_str());
 		}
@@ -266,7 +279,7 @@ bool PLP_Player::PrivSetPlayerLANName(u8 aSlot, const char16_t* aName)
 	PLCO_PlayerInfo* record = myPlayerTable.GetPlayer(aSlot);
 	if (!record)
 		return true;
-	const std::u16string oldName = locCutText(record->myName, PLCO_PlayerInfo::ourMaxNameLength);
+	const std::u16string oldName = GetDisplayName(aSlot);
 	record->SetName(locCutText(aName, PLCO_PlayerInfo::ourMaxNameLength).c_str());
 	PrivGameEventLine((oldName + u" " + record->myName).c_str());
 	return true;
