@@ -142,6 +142,8 @@ namespace
 			return code;
 		}
 
+		void PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag, bool aFightFlag);
+
 		// "Name count" for every operation that reached the view.
 		std::string ArrivalTable() const
 		{
@@ -167,19 +169,26 @@ namespace
 	};
 }
 
-TEST_F(PLP_PlayerMatchTest, ASpectatingViewHearsABotMatchToItsEndWithEveryEventHandledAndKeptEventsRecordedFirst)
+// The bot match of aSinglePlayerFlag's kind to its end, with the view
+// spectating in slot 0 and a recording spectator in slot 15; every event of
+// the match checked. aFightFlag: units must be made, fight and die.
+void PLP_PlayerMatchTest::PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag, bool aFightFlag)
 {
-	ASSERT_NE(BuildMatch(false, 2), nullptr) << myLog.Joined();
+	ASSERT_NE(BuildMatch(aSinglePlayerFlag, 2), nullptr) << myLog.Joined();
 	ASSERT_EQ(myBots->GetBots().size(), 4u) << myLog.Joined();
-	PLP_Player& view = JoinView(0, false);
+	PLP_Player& view = JoinView(0, aSinglePlayerFlag);
 	PLCO_RecordingPlayer& watcher = JoinWatcher(15);
 	const s32 code = Play(1800.0f);
 	std::printf("%s", ArrivalTable().c_str());
 
-	// The match was played: units made, fought and died, and a team won.
+	// The match was played to its end: a team won.
 	EXPECT_NE(code, PLG_Game::GAME_RUNNING) << "the match did not end";
-	for (const char* name : { "UnitCreate", "UnitDestroy", "ProjectileStraightCreate", "TeamWins", "SetCommandPointOwner" })
-		EXPECT_GT(view.GetArrivals(PLP_EventTable::FindOperation(name)), 0u) << name;
+	EXPECT_EQ(view.GetArrivals(PLP_EventTable::FindOperation("TeamWins")), 1u);
+	if (aFightFlag)
+	{
+		for (const char* name : { "UnitCreate", "UnitDestroy", "ProjectileStraightCreate", "SetCommandPointOwner" })
+			EXPECT_GT(view.GetArrivals(PLP_EventTable::FindOperation(name)), 0u) << name;
+	}
 	// The view stayed in the match: no event failed.
 	EXPECT_TRUE(myBuilder->GetGame()->GetPlayers().IsConnected(0));
 	EXPECT_FALSE(myBuilder->GetGame()->GetPlayers().IsLeavePending(0));
@@ -206,6 +215,18 @@ TEST_F(PLP_PlayerMatchTest, ASpectatingViewHearsABotMatchToItsEndWithEveryEventH
 			EXPECT_EQ(view.GetArrivals(slot), sent);
 	}
 	EXPECT_EQ(view.GetDemoRecorder().GetFieldMismatches(), 0u);
+}
+
+TEST_F(PLP_PlayerMatchTest, ASpectatingViewHearsAHostedBotMatchToItsEndWithEveryEventHandledAndKeptEventsRecordedFirst)
+{
+	PlayBotMatchAndCheckEveryEvent(false, true);
+}
+
+TEST_F(PLP_PlayerMatchTest, ASpectatingViewHearsASinglePlayerBotMatchToItsEndWithEveryEventHandled)
+{
+	// In a single-player match of the harbor the lobby's bots buy and drop
+	// nothing (as matchsim --single shows): the match ends on the ticks.
+	PlayBotMatchAndCheckEveryEvent(true, false);
 }
 
 TEST_F(PLP_PlayerMatchTest, TheBuildingRelationStoreHoldsTheGamesRelationsWhileUnitsGarrisonAndLeave)
