@@ -1,0 +1,80 @@
+// PLP_Screens_StandIn: the in-game HUD screens and menus until they exist:
+// the combat screen, the tactical-aid, reinforcement, role, team and
+// match-mode screens, the game events screen, the message box screen, the
+// match countdown, the application's message box and the in-game input's UI
+// handler. It offers only what the player view's built events call and does
+// nothing; where it answers, it answers as screens that are not shown:
+// nothing offered, no message box list, no drop zone set, not paused.
+// Main thread only.
+#pragma once
+
+#include "QC_Types.h"
+
+class PLP_Screens_StandIn
+{
+public:
+	// Combat screen.
+	// The two team flags: reset after a team change (aReplayFlag: to 1,
+	// else each flag not 2 to 0), or both set to aValue.
+	void ResetCombatTeamFlags(bool /*aReplayFlag*/) {}
+	void SetCombatTeamFlags(s32 /*aValue*/) {}
+	void MarkCombatScreenForRefresh() {}
+	void RefreshCombatScreenWithHonourSound() {}
+	void SetCombatScreenFirstMode() {}
+	void CollectRoleUnitTypes() {}
+	void SetCoreSystemState(u8 /*aSystem*/, s32 /*aState*/) {}
+	bool HasCombatScreen() const { return false; }
+
+	// Tactical-aid screen.
+	void RefreshTacticalAids() {}
+	void RebuildTacticalAidButtons() {}
+	u32 CountOfferedTacticalAids() const { return 0; }
+	void SetTacticalAidHonors(f32 /*aHonors*/) {}
+	void AddSupportWeapon(u32 /*aSupportWeaponId*/) {}
+	void RemoveSupportWeapon(u32 /*aSupportWeaponId*/) {}
+	void ClearSupportWeapons() {}
+	void ShiftSupportCooldowns(f32 /*aSeconds*/) {}
+
+	// Reinforcement, role, team and match-mode screens.
+	void RefreshReinforcements() {}
+	void ReinforcementRoleChanged() {}
+	// aAllowSelectionFlag: the role may be chosen; aChosenFlag: the own slot
+	// has chosen.
+	void SetRoleScreenFlags(bool /*aAllowSelectionFlag*/, bool /*aChosenFlag*/) {}
+	void CloseRoleScreen() {}
+	void CloseTeamScreen() {}
+	void OpenMatchModeReadyScreen() {}
+	void StartMatchCountdown(f32 /*aStartTime*/) {}
+	// Ends the match's screens (every GUI closed).
+	void CloseAllGuis() {}
+
+	// Game events screen: a line shown for aSeconds (outside single player).
+	void AddGameEventLine(const char16_t* /*aLine*/, f32 /*aSeconds*/) {}
+	// The application's message box (a popup system message of kind aKind).
+	void ShowMessageBox(const char16_t* /*aText*/, s32 /*aKind*/) {}
+
+	// Message box screen; false without the mission's message box list.
+	bool ShowMissionMessageBox(s32 /*aHashedMessageBoxId*/, s32 /*aMsgId*/, s32 /*aUnitId*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/,
+		bool /*aBlinkFlag*/)
+	{
+		return false;
+	}
+	void HideMissionMessageBox(f32 /*aFadeTime*/) {}
+	void PurgeMissionMessageBoxes() {}
+
+	// The in-game input's UI handler and unit selection.
+	void SetJoinFlag() {}
+	void EnterUIMode(s32 /*aMode*/) {}
+	void SetRoleFlag() {}
+	void SetMatchReadyFlags(bool /*aCheckFlag*/, bool /*aScreenFlag*/) {}
+	void ClearFirstMatchReadyFlag() {}
+	bool IsUIPaused() const { return false; }
+	void PauseUI() {}
+	void ResumeUI() {}
+	void LeaveDropZoneChoice() {}
+	void ClearOrderMode() {}
+	void SetUIHandlerOption(bool /*aFlag*/) {}
+	void ResetUIHandlerOption() {}
+	void SetMinimapSelectFlag(bool /*aFlag*/) {}
+	void SetOrderPaletteSelectFlag(bool /*aFlag*/) {}
+};

@@ -1,0 +1,38 @@
+// PLP_UnitPresentation_StandIn: the unit and effect presentation (the client
+// unit table, the effect container's drop-zone markers and effects, the
+// client buildings' occupants) until it exists. It offers only what the
+// player view's built events call and does nothing; where it answers, it
+// answers as a presentation with nothing to show: every unit id below 512 is
+// taken as a unit (there is no table to tell empty slots), and every
+// building key as a building. Main thread only.
+#pragma once
+
+#include "PLP_BuildingRelations.h"
+#include "QC_Types.h"
+
+class PLP_UnitPresentation_StandIn : public PLP_BuildingRelations::Occupants
+{
+public:
+	enum : u32
+	{
+		NUM_UNIT_SLOTS = 512,
+	};
+
+	// The client unit table.
+	bool IsUnit(u16 aUnit) const { return aUnit < NUM_UNIT_SLOTS; }
+	bool SetUnitSpeedFactor(u16 aUnit, f32 /*aFactor*/) { return IsUnit(aUnit); }
+	// Every unit frozen, or resumed with its timers shifted by the frozen time.
+	void FreezeUnits(bool /*aFrozenFlag*/, f32 /*aFrozenSeconds*/) {}
+
+	// The effect container.
+	void DestroyEffects() {}
+	void RemoveDropZoneMarkers(u32 /*aSlot*/) {}
+	void CreateDropZoneMarker(u32 /*aSlot*/) {}
+
+	// The building container.
+	bool IsBuilding(s32 /*aBuilding*/) const { return true; }
+	void AddOccupants(s32 /*aBuilding*/, u32 /*aCount*/, const u16* /*someUnits*/) override {}
+	void UnitEnteredBuilding(u16 /*aUnit*/, s32 /*aBuilding*/) override {}
+	void RemoveOccupant(s32 /*aBuilding*/, u16 /*aUnit*/) override {}
+	void RemoveOccupantQuiet(s32 /*aBuilding*/, u16 /*aUnit*/) override {}
+};

@@ -1,0 +1,174 @@
+#include "PLP_Player.h"
+
+#include "PLCO_IGame.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamPair.h"
+#include "PLP_DemoEvent.h"
+#include "QC_Debug.h"
+#include "QC_Str.h"
+#include "QC_StrConvert.h"
+#include "QI_Time.h"
+
+namespace
+{
+	// Seconds after ArmLeaveTimer at which the player leaves by itself.
+	constexpr f32 locLeaveDelay = 1.25f;
+}
+
+PLP_Player::PLP_Player(const Setup& aSetup)
+	: PLCO_IPlayer(*aSetup.myPlayerTable, aSetup.mySlot, *aSetup.myPlayingTeams, aSetup.myMaxHonors)
+	, myGame(aSetup.myGame)
+	, myNetworkPlayFlag(aSetup.myNetworkPlayFlag)
+	, myMultiplayerFlag(aSetup.myMultiplayerFlag)
+	, myReplayFlag(aSetup.myReplayFlag)
+	, myOwnNavMeshFlag(aSetup.myOwnNavMeshFlag)
+	, myPresetTeamsFlag(aSetup.myPresetTeamsFlag)
+	, myMatchModeFlag(aSetup.myMatchModeFlag)
+	, myFreeRolesFlag(aSetup.myFreeRolesFlag)
+	, myBuildingRelations(&myUnitPresentation)
+{
+	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
+	myStartingUnitTypes[1] = aSetup.myStartingUnitTypes[1];
+	myTeamSlots.Reset();
+	// One view per match: a second one takes the name over.
+	if (ourCurrent)
+		QC_ERROR("PLP_Player::PLP_Player(): a player view exists already");
+	ourCurrent = this;
+}
+
+PLP_Player::~PLP_Player()
+{
+	if (ourCurrent == this)
+		ourCurrent = nullptr;
+}
+
+bool PLP_Player::Init(bool aMultiplayerFlag)
+{
+	myMultiplayerFlag = aMultiplayerFlag;
+	myAutoMoodFlag = aMultiplayerFlag;
+	return true;
+}
+
+s32 PLP_Player::Update(bool /*anInputActiveFlag*/)
+{
+	if (myLeaveTime > 0.0f && QI_Time::ourCurrentTime >= myLeaveTime && myExitRequest == 0)
+	{
+		myLeaveTime = 0.0f;
+		myExitRequest = PLAYER_EXIT;
+	}
+	return myExitRequest;
+}
+
+void PLP_Player::ExitApp()
+{
+	myExitRequest = PLAYER_EXIT_APP;
+	QC_LOG("Exits app.");
+}
+
+void PLP_Player::ArmLeaveTimer()
+{
+	if (myLeaveTime == 0.0f)
+		myLeaveTime = QI_Time::ourCurrentTime + locLeaveDelay;
+}
+
+bool PLP_Player::IsOwnTeamWinner() const
+{
+	return myWinningTeam != 0 && PrivOwnTeam() == myWinningTeam;
+}
+
+bool PLP_Player::SetStatsReported()
+{
+	myStatsReportedFlag = true;
+	return true;
+}
+
+f32 PLP_Player::GetDestructionCell(s32 anIndex) const
+{
+	return anIndex >= 0 && u32(anIndex) < myDestructionCells.size() ? myDestructionCells[u32(anIndex)] : 0.0f;
+}
+
+bool PLP_Player::IsDestructionCellChanged(s32 anIndex) const
+{
+	return anIndex >= 0 && u32(anIndex) < myDestructionChanged.size() && myDestructionChanged[u32(anIndex)];
+}
+
+// ---------------------------------------------------------------------------
+// The building relation store
+
+void PLP_Player::AddBuildingRelation(u32 aType, s32 aBuilding, u16 aUnit)
+{
+	(void)myBuildingRelations.AddBuildingRelation(aType, aBuilding, aUnit);
+}
+
+bool PLP_Player::RemoveBuildingRelations(u32 aType, s32 aBuilding, u16 aUnit)
+{
+	return myBuildingRelations.RemoveBuildingRelations(aType, aBuilding, aUnit);
+}
+
+void PLP_Player::RemoveUnitBuildingRelations(u16 aUnit)
+{
+	myBuildingRelations.RemoveUnitBuildingRelations(aUnit);
+}
+
+bool PLP_Player::HasBuildingRelation(u32 aType, u16 aUnit) const
+{
+	return myBuildingRelations.HasBuildingRelation(aType, aUnit);
+}
+
+void PLP_Player::PlayerReceiveSystemMessage(const char16_t* aMessage, bool /*anAppendClientFlag*/)
+{
+	QC_Str<char> line;
+	QC_WideToUtf8(line, aMessage ? aMessage : u"");
+	QC_LOG("System message: %s", line.GetText() ? line.GetText() : "");
+}
+
+// ---------------------------------------------------------------------------
+// The road of every event
+
+void PLP_Player::PrivArrive(u32 aSlot)
+{
+	if (aSlot < myArrivals.size())
+		++myArrivals[aSlot];
+}
+
+void PLP_Player::PrivRecord(const PLP_DemoEvent& anEvent)
+{
+	(void)myDemoRecorder.Record(anEvent);
+}
+
+bool PLP_Player::PrivNotBuilt(u32 aSlot)
+{
+	if (aSlot < myNotBuiltArrivals.size())
+		++myNotBuiltArrivals[aSlot];
+	return true;
+}
+
+u8 PLP_Player::PrivSlotOf(const PLCO_PlayerInfo* aRecord) const
+{
+	const u32 index = myPlayerTable.GetIndex(aRecord);
+	return index < NUM_SLOTS ? u8(index) : u8(OBSERVER_SLOT);
+}
+
+bool PLP_Player::PrivIsValidSlot(u8 aSlot, const char* anOperation) const
+{
+	if ((aSlot < NUM_SLOTS || aSlot == OBSERVER_SLOT) && myPlayerTable.GetPlayer(aSlot))
+		return true;
+	QC_ERROR("PLP_Player::%s(): player slot %u refused", anOperation, u32(aSlot));
+	return false;
+}
+
+u32 PLP_Player::PrivTeamIndex(s32 aTeam) const
+{
+	if (aTeam == myPlayingTeams.myFirstTeam)
+		return 0;
+	if (aTeam == myPlayingTeams.mySecondTeam)
+		return 1;
+	return 2;
+}
+
+s32 PLP_Player::PrivOwnTeam() const
+{
+	const PLCO_PlayerInfo* own = GetPlayerInfo();
+	return own ? own->myTeam : 0;
+}

@@ -1,0 +1,571 @@
+// PLP_Player: the local user's player view, the client side of a match. It
+// implements the game-event interface (PLCO_IPlayer) and receives every game
+// event by one of three roads: the simulation's player container (single
+// player and host), the host-message parser (joined client) or the replay
+// dispatcher (replay). Each operation counts its arrival, hands an event that
+// replays keep to the replay recorder first (PLP_EventTable names those
+// events and their fields), and then calls the handler its table row names.
+//
+// Built so far: the view's core state, the event table with its recording,
+// the match, player, team, role, message and world events, and the
+// unit-building relation store. Not built yet: loading the view for a match
+// (Init) and the per-frame update (Update) do only the least the core
+// needs; the handlers of the unit, effect and building presentation,
+// objectives, command points, spawners, game-mode data, map markers, chat
+// and votes, the admin state and the widget status accept their events and
+// do nothing. What the built handlers ask of the unit presentation, the
+// screens and the client game objects goes to stand-ins.
+//
+// One view per running match; while it exists PLP_Player::GetCurrent names
+// it. The player table and the teams are the match's and must outlive it.
+// Main thread only (the play mode may construct it on its loading thread).
+// An operation answers false only where it refuses the event: a slot that
+// names no player record, a refused team change or role, a host call of a
+// client function the client script does not offer, a unit id above 511.
+#pragma once
+
+#include "PLCO_IPlayer.h"
+#include "PLP_BuildingRelations.h"
+#include "PLP_ClientCommands.h"
+#include "PLP_DemoRecorder_StandIn.h"
+#include "PLP_EventTable.h"
+#include "PLP_Screens_StandIn.h"
+#include "PLP_UnitPresentation_StandIn.h"
+#include "QC_Types.h"
+#include "TVNO_PresetTeamInfo.h"
+#include "TVNP_ClientObjects_StandIn.h"
+#include "TVNP_Python_StandIn.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class PLCO_IGame;
+class PLCO_PlayerInfo;
+class PLCO_PlayerInfoTable;
+class PLP_DemoEvent;
+struct PLCO_TeamPair;
+
+class PLP_Player : public PLCO_IPlayer
+{
+public:
+	// PLP_Player::Update's answers.
+	enum : s32
+	{
+		PLAYER_OK = 0,
+		PLAYER_ERROR = 1,
+		PLAYER_EXIT = 2,
+		PLAYER_EXIT_APP = 3,
+	};
+	enum : u32
+	{
+		NUM_SLOTS = 16,
+		OBSERVER_SLOT = 255,
+		// The destruction grid: cells over the square from -270 to 1806 on
+		// both axes.
+		DESTRUCTION_GRID_SIDE = 45,
+		// Texts the view shows are cut to these lengths.
+		MAX_POPUP_TEXT = 320,
+		MAX_SYSTEM_LINE = 64,
+	};
+
+	// What the play mode hands over at creation.
+	struct Setup
+	{
+		PLCO_PlayerInfoTable* myPlayerTable = nullptr;
+		const PLCO_TeamPair* myPlayingTeams = nullptr;
+		// 0 to 15, or 255 for the observer record.
+		u8 mySlot = OBSERVER_SLOT;
+		f32 myMaxHonors = -1.0f;
+		// The game's command interface (not owned); null: none.
+		PLCO_IGame* myGame = nullptr;
+		// Hosting or joined to a host (not single player, not a replay).
+		bool myNetworkPlayFlag = false;
+		// Hosting, joined or playing a replay.
+		bool myMultiplayerFlag = false;
+		// A replay plays.
+		bool myReplayFlag = false;
+		// A joined client keeps a navigation mesh of its own, which the
+		// host's changes reach through the view.
+		bool myOwnNavMeshFlag = false;
+		// The mission's options: preset teams, match mode, free roles.
+		bool myPresetTeamsFlag = false;
+		bool myMatchModeFlag = false;
+		bool myFreeRolesFlag = false;
+		// The unit types a player of each playing team deploys at the start
+		// (first team, second team), when the game asks for them.
+		std::vector<u32> myStartingUnitTypes[2];
+	};
+
+	explicit PLP_Player(const Setup& aSetup);
+	~PLP_Player() override;
+	PLP_Player(const PLP_Player&) = delete;
+	PLP_Player& operator=(const PLP_Player&) = delete;
+
+	// The live view, or null.
+	static PLP_Player* GetCurrent() { return ourCurrent; }
+
+	// Not built yet: loading the match's presentation. Only sets the state
+	// the core reads (the multiplayer flag; the auto-mood flag follows it);
+	// always true.
+	bool Init(bool aMultiplayerFlag);
+	// Not built yet: the per-frame update. Only leaves the match by itself
+	// once the leave timer has passed and answers the exit request
+	// (PLAYER_OK while the match runs).
+	s32 Update(bool anInputActiveFlag);
+
+	// The exit request: 0 running, 1 error, 2 the player left, 3 the
+	// application ends.
+	s32 GetExitRequest() const { return myExitRequest; }
+	void ExitApp();
+	// Leaves the match 1.25 s from now; a second call keeps the first time.
+	void ArmLeaveTimer();
+	f32 GetLeaveTime() const { return myLeaveTime; }
+
+	bool IsNetworkPlay() const { return myNetworkPlayFlag; }
+	bool IsMultiplayer() const { return myMultiplayerFlag; }
+	bool IsPaused() const { return myPausedFlag; }
+	bool IsAutoMoodOn() const { return myAutoMoodFlag; }
+	// The winner record (team 0: none yet).
+	s32 GetWinningTeam() const { return myWinningTeam; }
+	u8 GetWinType() const { return myWinType; }
+	bool IsOwnTeamWinner() const;
+	bool SetStatsReported();
+	bool AreStatsReported() const { return myStatsReportedFlag; }
+	f32 GetFreezeTime() const { return myFreezeTime; }
+	u32 GetBotMode() const { return myBotMode; }
+	// The free-role holder of a playing team (0 first, 1 second), -1 none.
+	s32 GetFreeRoleHolder(u32 aTeamIndex) const { return aTeamIndex < 2 ? myFreeRoleHolders[aTeamIndex] : -1; }
+	const TVNO_PresetTeamInfo& GetTeamSlots() const { return myTeamSlots; }
+	// The maximum action points of the own team as the view keeps them.
+	s32 GetCurrentMaxAP() const { return myCurrentMaxAP; }
+	s32 GetTeamMaxAP(u32 aTeamIndex) const { return aTeamIndex < 3 ? myTeamMaxAP[aTeamIndex] : 0; }
+
+	// The map cycle the host announced: (low, high) map ids.
+	struct MapCycleEntry
+	{
+		u32 myLow;
+		u32 myHigh;
+	};
+	static const std::vector<MapCycleEntry>& GetMapCycle() { return ourMapCycle; }
+
+	// The destruction cells, DESTRUCTION_GRID_SIDE squared; a changed mark
+	// per cell.
+	f32 GetDestructionCell(s32 anIndex) const;
+	bool IsDestructionCellChanged(s32 anIndex) const;
+
+	// The building relation store and its operations.
+	void AddBuildingRelation(u32 aType, s32 aBuilding, u16 aUnit);
+	bool RemoveBuildingRelations(u32 aType, s32 aBuilding, u16 aUnit);
+	void RemoveUnitBuildingRelations(u16 aUnit);
+	bool HasBuildingRelation(u32 aType, u16 aUnit) const;
+	const PLP_BuildingRelations& GetBuildingRelations() const { return myBuildingRelations; }
+
+	// The functions of the client script that the host may call.
+	PLP_ClientCommands& GetClientCommands() { return myClientCommands; }
+
+	// A player's name as the view shows it, at most 24 characters; empty for
+	// a slot that names no record.
+	std::u16string GetDisplayName(u8 aSlot) const;
+	// The client script's switch of the automatic moods.
+	void EnableAutoMoods(bool anEnabledFlag) { myAutoMoodFlag = anEnabledFlag; }
+
+	// The one way to show a system line (not built yet: logged).
+	void PlayerReceiveSystemMessage(const char16_t* aMessage, bool anAppendClientFlag);
+
+	// How often each operation arrived; how many reached a handler that is
+	// not built yet.
+	u32 GetArrivals(u32 aSlot) const { return aSlot < PLP_EventTable::NUM_OPERATIONS ? myArrivals[aSlot] : 0; }
+	u32 GetNotBuiltArrivals(u32 aSlot) const { return aSlot < PLP_EventTable::NUM_OPERATIONS ? myNotBuiltArrivals[aSlot] : 0; }
+	const PLP_DemoRecorder_StandIn& GetDemoRecorder() const { return myDemoRecorder; }
+	const TVNP_Python_StandIn& GetClientScriptHost() const { return myClientScriptHost; }
+
+	// The texts of a shutdown warning: the localised member and the number
+	// it is formatted with (seconds below 61, else whole minutes rounded).
+	static const char* GetShutdownWarningText(u32 aNumSeconds, u32& aValue);
+	// The localised member of a system message code and argument; null for
+	// code 0 (the text argument itself) and for an unknown code (empty).
+	static const char* GetSystemMessageText(u8 aMessageCode, s32 anArgument);
+
+	// The game-event interface, in slot order.
+	/*   1 */ bool PlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChanges) override;
+	/*   2 */ bool SpectatorJoinedTeam(u8 aSlot, s32 aTeam, u8 aSpectatorLos) override;
+	/*   3 */ bool IsSpectator() override;
+	/*   4 */ bool SetSpectator(bool aSpectatorFlag) override;
+	/*   5 */ bool SetSpectatorMode(s32 aMode) override;
+	/*   6 */ s32 GetSpectatorMode() override;
+	/*   7 */ bool SendMatchReadyCheck() override;
+	/*   8 */ bool MatchStarting(f32 anElapsedTime) override;
+	/*   9 */ bool SetPlayerReady(u8 aSlot) override;
+	/*  10 */ bool MakeVote(u8 aSlot, s32 aVote, u32 aValueUInt, s32 aValueInt, f32 aValueFloat, const char* aValueString) override;
+	/*  11 */ bool VoteEnded(s32 aVote, u32 aValueUInt, s32 aValueInt, f32 aValueFloat, const char* aValueString, bool aResultFlag) override;
+	/*  12 */ bool Vote(u8 aSlot, bool aVoteYesFlag) override;
+	/*  13 */ bool ChangeAP(s32 anAmount) override;
+	/*  14 */ bool ChangeHonors(f32 aDelta) override;
+	/*  15 */ bool ChangeRegrowth(s32 anAmount) override;
+	/*  16 */ bool AddApRegrowth(s32 anAmount) override;
+	/*  17 */ bool SetAP(s32 anAmount, s32 aRegrowth, f32 aHonors) override;
+	/*  18 */ bool SetMaxAP(s32 aMaxAP) override;
+	/*  19 */ bool SetCurrentAP(s32 anAmount) override;
+	/*  20 */ bool SetAPPenalty(s32 aPenalty, bool anApplyFlag) override;
+	/*  21 */ bool EnableSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId) override;
+	/*  22 */ bool DisableSpecialAbilities(u16 aUnitId, bool aDisableFlag) override;
+	/*  23 */ bool ResetSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId, f32 aCooldownLeft) override;
+	/*  24 */ bool SpecialAbilityStartProcessing(u16 aUnitId, s32 aSpecialAbilityId, f32 aMaxTime) override;
+	/*  25 */ bool SpecialAbilityPending(u16 aUnitId, s32 aSpecialAbilityId) override;
+	/*  26 */ bool PlayerError(const char* aMessage) override;
+	/*  27 */ bool UpdateLOS(const PLCO_BitArray& aLOSSet) override;
+	/*  28 */ bool PlayerEntersGame(u8 aSlot, const PLCO_PlayerInfo& aRecord) override;
+	/*  29 */ bool PlayerLeavesGame(u8 aSlot, f32 anElapsedMissionTime) override;
+	/*  30 */ bool PlayerReceiveChat(const PLCO_PlayerInfo* aSender, const char16_t* aMessage, bool aTeamChatFlag) override;
+	/*  31 */ bool PlayerReceiveChatPrivate(const PLCO_PlayerInfo* aSender, const char16_t* aMessage) override;
+	/*  32 */ bool RequestStartingUnits() override;
+	/*  33 */ bool BlinkUnit(u16 aUnit, bool aBlinkOnOffFlag, f32 aBlinkTime, f32 aBlinkFreq) override;
+	/*  34 */ bool ResumeDispand(u16 aUnit) override;
+	/*  35 */ bool ProjectileStraightCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16 aUnit) override;
+	/*  36 */ bool ProjectileBallisticCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16 aUnit) override;
+	/*  37 */ bool ProjectileHomingUnitCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, f32 aTrackFactor, u16 aTarget, u16 aUnit) override;
+	/*  38 */ bool ProjectileHomingTargetCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u16 aUnit) override;
+	/*  39 */ bool ProjectileStraightSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel) override;
+	/*  40 */ bool ProjectileBallisticSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel) override;
+	/*  41 */ bool ProjectileHomingSupportCreate_Position(u32 aProjectile, s32 aSupportThing, f32 aSourceX, f32 aSourceY, f32 aSourceZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u32 anUpgradeLevel) override;
+	/*  42 */ bool ProjectileHomingSupportCreate_Unit(u32 aProjectile, s32 aSupportThing, f32 aSourceX, f32 aSourceY, f32 aSourceZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, f32 aTrackFactor, u16 aUnit, u32 anUpgradeLevel) override;
+	/*  43 */ bool DestroyAllProjectiles() override;
+	/*  44 */ bool CreateGenericModelFromScript(const char* aModelFile, f32 aX, f32 aY, f32 aZ, f32 aTimeToLive, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, const char* aSoundSource, const char* aSplineFile, s32 anId) override;
+	/*  45 */ bool DeleteGenericModel(s32 anId) override;
+	/*  46 */ bool AntiProjectile(u32 aProjectile) override;
+	/*  47 */ bool AddCommandPoint(s32 aName, const char* aDefinition, f32 aX, f32 aY, f32 aZ, s32 aTeam, bool anIsCapturableFlag) override;
+	/*  48 */ bool AddPerimeterPoint(s32 aName, s32 aParent, f32 aX, f32 aY, f32 aZ, f32 aRadius, s32 aTeam) override;
+	/*  49 */ bool SetCommandPointCapturable(s32 aName, bool aCapturableFlag) override;
+	/*  50 */ bool SetCommandPointOwner(s32 aName, s32 aTeam) override;
+	/*  51 */ bool SetPerimeterPointOwner(s32 aName, s32 aTeam) override;
+	/*  52 */ bool SetCommandPointActive(s32 aName, bool anActiveFlag) override;
+	/*  53 */ bool SetRoundInfo(u32 aRound1Count, const f32* someRound1Times, u32 aRound2Count, const f32* someRound2Times) override;
+	/*  54 */ bool AddCNMH_Zone(s32 aCommandPointName, s32 aCNMH_ZoneId, s32 aCNMH_Level) override;
+	/*  55 */ bool StartCNMH_Timer(s32 aZoneIndex, s32 aDropIndex) override;
+	/*  56 */ bool StartCNMH_Arrival(s32 aZoneIndex, s32 aDropIndex) override;
+	/*  57 */ bool StartCNMH_Delivery(s32 aZoneIndex, s32 aDropIndex) override;
+	/*  58 */ bool AbortCNMH(s32 aZoneIndex, s32 aDropIndex) override;
+	/*  59 */ bool UpdateCNMH_BuildPercentage(s32 aZoneIndex, s8 aPercentage, bool aContributingFlag) override;
+	/*  60 */ bool AddOffensiveFortificationPoint(f32 aX, f32 aY, f32 aZ, s32 anId, s32 anOffensiveId) override;
+	/*  61 */ bool OffensiveFortificationSetOwner(s32 aZoneIndex, u8 aPlayer) override;
+	/*  62 */ bool PlayerChooseRole(f32 aTime) override;
+	/*  63 */ bool PlayerSetRole(u8 aSlot, s32 aRoleId) override;
+	/*  64 */ bool PlayerSetESLFreeRole(u8 aSlot, bool aFreeRoleFlag) override;
+	/*  65 */ bool BuildingCreate(s32 aName, s32 aTypeName, f32 aMinX, f32 aMinY, f32 aMinZ, f32 aMaxX, f32 aMaxY, f32 aMaxZ, s32 aRep, s32 aState, s32 aHealth, u32 aMaterial) override;
+	/*  66 */ bool BuildingDamaged(s32 aName, s32 aHealth, s32 aState, bool aFlag) override;
+	/*  67 */ bool BuildingSetSlotState(s32 aBuildingName, s32 aRealSlotId, bool aWillOccupySlotFlag, u16 aUnit) override;
+	/*  68 */ bool PropDamaged(s32 aName, s32 aState, bool aCreateDeathEffectFlag) override;
+	/*  69 */ bool RepairablePropDamaged(s32 aName, s32 aState, s32 aHealth, s32 aFaction, bool aCreateDeathEffectFlag) override;
+	/*  70 */ bool OnInitialPhaseEnd(u8 aValue) override;
+	/*  71 */ bool DeployableCreate(s32 aName, u8 aPlayer, s32 aTypeName, f32 aX, f32 aY, f32 aZ, f32 aHeading, s32 aHealth) override;
+	/*  72 */ bool DeployableDamaged(s32 aName, s32 aHealth) override;
+	/*  73 */ bool SpawnExplosion(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aStrength, f32 anExplosionForce, f32 aForestDestroyRadius) override;
+	/*  74 */ bool SpawnExplosionWithCrater(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aStrength, f32 anExplosionForce, f32 aForestDestroyRadius, u16 aCraterHitEffectIndex) override;
+	/*  75 */ bool UnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, s32 aCurrentHealth, s32 aCurrentFireBehaviour, f32 aCurrentExperience, u8 aNumShooters, s32 aSquadId, s32 aFortificationId, u8 aDirectFirePlayerSlot, bool anIsReplacementUnitFlag, s32 aSpawnSource) override;
+	/*  76 */ bool UnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag) override;
+	/*  77 */ bool UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY, f32 aHitDirectionZ, f32 anExplosionForce) override;
+	/*  78 */ bool StartUnitFrames() override;
+	/*  79 */ bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit) override;
+	/*  80 */ bool UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection) override;
+	/*  81 */ bool UnitSetOwner(u16 aUnit, u8 aPlayer) override;
+	/*  82 */ bool UnitSetTeam(u16 aUnit, s32 aTeam) override;
+	/*  83 */ bool UnitSetImmovable(u16 aUnit, bool anImmovableFlag) override;
+	/*  84 */ bool SetState_Unit(u16 aUnit, s32 aStateName, f32 aTransitionTime) override;
+	/*  85 */ bool AddToPlayerList(u32 aValue) override;
+	/*  86 */ bool RemoveFromPlayerList(u32 aValue) override;
+	/*  87 */ bool DivizizarLongMove(u16 aMover, f32 aX, f32 aZ) override;
+	/*  88 */ bool SendTATaunt(u8 aPlayerFrom, u8 aPlayerTaunted, u32 aTAId, u32 aSupportUpgradeLevel) override;
+	/*  89 */ bool SetDirectControlMode(u8 aSlot, u16 aUnit, bool anOnFlag) override;
+	/*  90 */ bool DirectControlReset(u16 aUnit) override;
+	/*  91 */ bool DirectControlSwitched(u8 aSlot, u16 aUnit) override;
+	/*  92 */ bool Reserved92(u16 aUnit) override;
+	/*  93 */ bool AddLOSArea(s32 anAreaId, s32 aTeam, f32 aX, f32 aZ, f32 aRadius, f32 aTargetX, f32 aTargetZ, f32 aTargetRadius, s32 aKind, f32 aTimeToDie) override;
+	/*  94 */ bool SetLOSAreaTimeToDie(s32 anAreaId, f32 aTimeToDie) override;
+	/*  95 */ bool ClearOrderQueue(u16 aUnit) override;
+	/*  96 */ bool MoverIsMoving(u16 aMover, f32 aX, f32 aY, f32 aZ, f32 aHeading, bool anAdvanceVisibleQueueFlag) override;
+	/*  97 */ bool MoverCantMove(u16 aMover, f32 aX, f32 aY, f32 aZ, f32 aHeading) override;
+	/*  98 */ bool MoverIsFollowing(u16 aMover, u16 aUnit) override;
+	/*  99 */ bool MoverCantFollow(u16 aMover, u16 aUnit) override;
+	/* 100 */ bool MoverHalted(u16 aMover) override;
+	/* 101 */ bool UnitStopped(u16 aUnit) override;
+	/* 102 */ bool UnitCantStop(u16 aUnit) override;
+	/* 103 */ bool MoverQueued(u16 aMover, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aSpeed) override;
+	/* 104 */ bool ShooterIsAttacking_UnitList(u16 aShooter, u8 aCount, const u16* someTargets) override;
+	/* 105 */ bool ShooterIsAttacking_Unit(u16 aShooter, u16 aTargetUnit) override;
+	/* 106 */ bool ShooterIsAttacking_Pos(u16 aShooter, f32 aX, f32 aY, f32 aZ) override;
+	/* 107 */ bool ShooterCantAttack_UnitList(u16 aShooter, u8 aCount, const u16* someTargets) override;
+	/* 108 */ bool ShooterCantAttack_Unit(u16 aShooter, u16 aTargetUnit) override;
+	/* 109 */ bool ShooterCantAttack_Pos(u16 aShooter, f32 aX, f32 aY, f32 aZ) override;
+	/* 110 */ bool ShooterAcquiredTarget(u16 aShooter, u16 aTargetUnit) override;
+	/* 111 */ bool SwitchShooter(u16 aUnit, u8 aShooterNumber) override;
+	/* 112 */ bool ShooterQueuedAttack(u16 aShooter, f32 aX, f32 aY, f32 aZ) override;
+	/* 113 */ bool SpawnerSetPayload(u16 aSpawner) override;
+	/* 114 */ bool SpawnerCantSetPayload(u16 aSpawner) override;
+	/* 115 */ bool ContainerWillLoad(u16 aContainer, u16 aSquadId, f32 aX, f32 aY, f32 aZ) override;
+	/* 116 */ bool ContainerCantLoad(u16 aContainer, u16 aContainable) override;
+	/* 117 */ bool ContainerCantUnload(u16 aContainer, u16 aContainable) override;
+	/* 118 */ bool ContainerCantUnloadAll(u16 aContainer) override;
+	/* 119 */ bool UnitWillLoadQueued(u16 aUnit, u16 aContainer) override;
+	/* 120 */ bool ContainerWillUnloadAllQueued(u16 aContainer) override;
+	/* 121 */ bool ResidentWillEnterBuilding(u16 aResident, s32 aBuilding, f32 anEnterX, f32 anEnterY, f32 anEnterZ) override;
+	/* 122 */ bool ResidentCantEnterBuilding(u16 aResident, s32 aBuilding) override;
+	/* 123 */ bool ResidentWillEnterBuildingQueued(u16 aResident, s32 aBuilding) override;
+	/* 124 */ bool BlowerBlew(u16 aBlower) override;
+	/* 125 */ bool RepairerWillRepair(u16 aRepairer, u16 aUnitToRepair) override;
+	/* 126 */ bool RepairerWillRepairQueued(u16 aRepairer, u16 aUnitToRepair) override;
+	/* 127 */ bool RepairerCantRepair(u16 aRepairer, u16 aUnitToRepair) override;
+	/* 128 */ bool BridgeLayerWillLayBridge(u16 aUnit, f32 aHeading, f32 aX, f32 aY, f32 aZ) override;
+	/* 129 */ bool BridgeLayerCantLayBridge(u16 aUnit) override;
+	/* 130 */ bool BridgeLayerQueued(u16 aUnit) override;
+	/* 131 */ bool BridgeLayerWillRemoveBridge(u16 aUnit) override;
+	/* 132 */ bool BridgeLayerCantRemoveBridge(u16 aUnit) override;
+	/* 133 */ bool BridgeLayerIsBridge(u16 aUnit) override;
+	/* 134 */ bool UnitSetFireBehaviour(u16 aUnit, s32 aFireBehaviour) override;
+	/* 135 */ bool UnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier) override;
+	/* 136 */ bool SupportThingUsed(u32 anId, f32 aX, f32 aY, f32 aZ, bool aFlag) override;
+	/* 137 */ bool SupportThingReady(u32 anId) override;
+	/* 138 */ bool SupportThingNotUsed(u32 anId) override;
+	/* 139 */ bool SupportThingSpawned(u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel, s32 aTeam, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, bool aNoFeedbackFlag) override;
+	/* 140 */ bool SupportThingSpawnedDelayed(u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel, s32 aTeam, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, f32 aTimeSinceCreation) override;
+	/* 141 */ bool DeleteSupportMarkerByName(u32 aName) override;
+	/* 142 */ bool SupportThingFeedback(u32 anId, s32 aTeam) override;
+	/* 143 */ bool SupportThingMarker(u32 anEventId, u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel, s32 aTeam, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, f32 aTime) override;
+	/* 144 */ bool SupportThingMarkerStopped(u32 anEventId) override;
+	/* 145 */ bool SupportMarkerSuccess(u32 anEventId, u32 anId) override;
+	/* 146 */ bool SupportThingReadyTime(u32 anId, f32 aTime) override;
+	/* 147 */ bool ResupplyBegin(u8 aPlayerId, u16 aSquadId, f32 aX, f32 aY, f32 aZ) override;
+	/* 148 */ bool ResupplyReady(u16 aSquadId) override;
+	/* 149 */ bool ResupplyCanceled(u8 aPlayerId, u16 aSquadId) override;
+	/* 150 */ bool ResupplyFinished(u16 aSquadId) override;
+	/* 151 */ bool MapSignal(u8 aPlayer, f32 aX, f32 aY, f32 aZ) override;
+	/* 152 */ bool SetWeatherEffect(const char* aWeatherType) override;
+	/* 153 */ bool ShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument) override;
+	/* 154 */ bool ShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag) override;
+	/* 155 */ bool HideMessageBox(f32 aFadeTime) override;
+	/* 156 */ bool PurgeMessageBoxQueue() override;
+	/* 157 */ bool ShowPlayerGiveTANotification(u8 aFromSlot, u8 aToSlot, u16 aNumTA) override;
+	/* 158 */ bool PlayerShowTimedMessageBox2(const char* aTextName, f32 aTime, s32 aValue) override;
+	/* 159 */ bool PlayerShowAutomaticMessageBox2(const char* aTextName, s32 aValue) override;
+	/* 160 */ bool PlayerShowButtonMessageBox2(const char* aTextName, s32 aValue) override;
+	/* 161 */ bool PlayerPurgeMessageQueue2() override;
+	/* 162 */ bool PlayerFlashWidget(const char* aWidgetName, f32 aTime, u32 aColour) override;
+	/* 163 */ bool PlayerSetWidgetStatus(const char* aWidgetName, s32 aStatus) override;
+	/* 164 */ bool ClientPythonCommand(const char* aFunctionName, const char* anArguments) override;
+	/* 165 */ bool UpdateBalanceFactor(f32 aFactor) override;
+	/* 166 */ bool UpdateTickSpeed(s32 aTickSpeed) override;
+	/* 167 */ bool AddAIUnitObjective(u16 aUnitId, s32 anObjective) override;
+	/* 168 */ bool CreateCloud(u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aTimeToLive, s32 aTeam) override;
+	/* 169 */ bool TeamWins(s32 aTeam, u8 aType) override;
+	/* 170 */ bool StatsReported() override;
+	/* 171 */ bool SetScore(u8 aPos, s32 aPlayerScore) override;
+	/* 172 */ bool SetScoreAtGameEnd(u8 aPos, s32 aRoleId, s32 aTotalScore, u32 aCapturingScore, u32 aFortificationScore, u32 aTransportationScore, u32 aRepairScore, u32 aBridgeLayingScore, u32 aUnitDamageScore, u32 aTacticalAidScore, u32 aScoreRole0, u32 aScoreRole1, u32 aScoreRole2, u32 aScoreRole3) override;
+	/* 173 */ bool SetExperienceLevel(u16 aUnit, u8 aLevel) override;
+	/* 174 */ bool SpawnerAvailable(bool aNextDropAvailableFlag) override;
+	/* 175 */ bool SpawnerDeployed(u8 aPlayerId, s32 aTeam, f32 aX, f32 aY, f32 aZ, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, u32 aPayloadCount, const u32* somePayloadTypes, f32 aTimeToDeployment, u32 aValue) override;
+	/* 176 */ bool SpawnerSetPosition(f32 aX, f32 aY, f32 aZ, u8 aPlayerId) override;
+	/* 177 */ bool RemoveAllSpawners() override;
+	/* 178 */ bool SpawnerSpawning() override;
+	/* 179 */ bool SpawnerSpawningDone(u32 aCount, const u16* someUnitIds) override;
+	/* 180 */ bool SetGameModeData_Int(u8 aDataType, s32 aValue) override;
+	/* 181 */ bool SetGameModeData_Float(u8 aDataType, f32 aValue) override;
+	/* 182 */ bool SetUnitPrisoner(u32 aUnit, bool aPrisonerFlag) override;
+	/* 183 */ bool StartGameLogic() override;
+	/* 184 */ bool StartGameTime() override;
+	/* 185 */ bool AddDeployementZone(const char* aZoneName) override;
+	/* 186 */ bool RemoveDeployementZone(const char* aZoneName) override;
+	/* 187 */ bool AddDeployementZoneToTeam(const char* aZoneName, s32 aTeam) override;
+	/* 188 */ bool RemoveDeploymentZoneFromTeam(const char* aZoneName, s32 aTeam) override;
+	/* 189 */ bool SetPauseState(bool aPausedFlag) override;
+	/* 190 */ bool StatusCheck() override;
+	/* 191 */ bool CreateUnitRelation(u8 aType, u16 aFirstUnit, u16 aSecondUnit) override;
+	/* 192 */ bool DestroyUnitRelations_Unit(u16 aUnit) override;
+	/* 193 */ bool DestroyUnitRelations(u8 aType, u16 aFirstUnit, u16 aSecondUnit) override;
+	/* 194 */ bool CreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding) override;
+	/* 195 */ bool DestroyBuildingRelations_Unit(u16 aUnit) override;
+	/* 196 */ bool DestroyBuildingRelations(u8 aType, u16 aUnit, s32 aBuilding) override;
+	/* 197 */ bool Reserved197() override;
+	/* 198 */ bool Error() override;
+	/* 199 */ void ShutdownImminentWarning(u32 aNumSeconds) override;
+	/* 200 */ void TeamRelay00(u32 aValue) override;
+	/* 201 */ void TeamRelay01(u32 aValue) override;
+	/* 202 */ void TeamRelay02(u32 aValue) override;
+	/* 203 */ void TeamRelay03(u32 aValue) override;
+	/* 204 */ void TeamRelay04(u32 aValue) override;
+	/* 205 */ void TeamRelay05(u32 aValue) override;
+	/* 206 */ void TeamRelay06(u32 aValue) override;
+	/* 207 */ void TeamRelay07(u32 aValue) override;
+	/* 208 */ void TeamRelay08(u32 aValue0, u32 aValue1, u32 aValue2) override;
+	/* 209 */ void TeamRelay09(u32 aValue0, u32 aValue1, u32 aValue2) override;
+	/* 210 */ void TeamRelay10(u32 aValue0, u32 aValue1, u32 aValue2) override;
+	/* 211 */ void TeamRelay11(u32 aValue) override;
+	/* 212 */ void TeamRelay12(u32 aValue) override;
+	/* 213 */ void TeamRelay13(u32 aValue) override;
+	/* 214 */ void TeamRelay14(u32 aValue) override;
+	/* 215 */ void TeamRelay15(u32 aValue) override;
+	/* 216 */ void TeamRelay16(u32 aValue) override;
+	/* 217 */ void Reserved217() override;
+	/* 218 */ bool SpeedTreeStateChange(u8 aForestIndex, u16 aTreeIndexInForest, s16 aHeading, u8 aChangeFlags, u8 anExtraInfo) override;
+	/* 219 */ bool NukeGroundEffectBeforeJoin(f32 aX, f32 aY, f32 aZ, f32 anInnerRadius, f32 anOuterRadius, s32 aHitEffectIndex, s32 aCraterBrushIndex) override;
+	/* 220 */ bool SetQrbState(const char* aModelName, const char* aStateName) override;
+	/* 221 */ bool ShowMinimapIcon(const char* anIconName, f32 aX, f32 aY, f32 aZ, f32 aValue0, f32 aValue1, f32 aValue2) override;
+	/* 222 */ bool SetCameraFromScript(f32 aX, f32 aY, f32 aZ, f32 aLookAtX, f32 aLookAtY, f32 aLookAtZ) override;
+	/* 223 */ bool SetCameraSplineFromFileFromScript(const char* aFileName, s32 aSplineType, f32 aValue0, f32 aValue1, f32 aX, f32 aY, f32 aZ, f32 aSecondX, f32 aSecondY, f32 aSecondZ) override;
+	/* 224 */ bool SetObjective(u32 anObjectiveHashName, u32 aTotalObjectiveCount, bool aHasNoPosFlag, s32 anOptionalVisualisationUnitId, f32 aX, f32 aY, f32 aZ, s32 anObjectiveState, s32 anObjectiveType) override;
+	/* 225 */ bool UpdateObjective(u32 anObjectiveHashName, u32 aNewObjectiveHashName, u32 anObjectiveCounter, bool aHasNoPosFlag, s32 anOptionalVisualisationUnitId, f32 aX, f32 aY, f32 aZ, s32 anObjectiveType) override;
+	/* 226 */ bool AddSubObjectiveMarker(u32 anObjectiveHashName, s32 anOptionalVisualisationUnitId, f32 aX, f32 aY, f32 aZ) override;
+	/* 227 */ bool RemoveSubObjectiveMarker(u32 anObjectiveHashName, s32 aSubObjectiveId, bool anIsUnitPosFlag) override;
+	/* 228 */ bool ShowTimer(u8 aTimer, const char* aLocTextIdentifier, f32 aTime) override;
+	/* 229 */ bool AddSupportWeapons(u32 aSupportWeaponId) override;
+	/* 230 */ bool RemoveSupportWeapons(u32 aSupportWeaponId) override;
+	/* 231 */ bool ClearSupportWeapons() override;
+	/* 232 */ bool CutPathingHull(const TVNO_Hull& aHull, s32 aPathType) override;
+	/* 233 */ bool AddPathingHull(const TVNO_Hull& aHull, s32 aPathType) override;
+	/* 234 */ bool BurnForest(f32 aX, f32 aY, f32 aZ, f32 aRadius) override;
+	/* 235 */ bool Reserved235() override;
+	/* 236 */ bool SetDestructionCell(s32 aCellIndex, f32 aDestruction) override;
+	/* 237 */ bool ClearMapCycle() override;
+	/* 238 */ bool AddToMapCycle(u32 aMapIdLow, u32 aMapIdHigh) override;
+	/* 239 */ bool RemoveAllWarfilters() override;
+	/* 240 */ void SetCoreSystemState(u8 aSystem, s32 aState) override;
+	/* 241 */ void StartGameFadeIn(f32 aFadeTime) override;
+	/* 242 */ void EnableSpawner(bool anEnabledFlag) override;
+	/* 243 */ bool AddScriptEvent(s32 aScriptEventName, s32 anInstanceName) override;
+	/* 244 */ bool RequestSent(u32 aRequestType, u32 anId, u8 aCreator, f32 aTimeToLive, s32 anOptionalUnitId, f32 anOptionalX, f32 anOptionalZ, u32 anOptionalTacAidName, const char16_t* anOptionalString) override;
+	/* 245 */ bool RequestAccepted(u32 anId, u8 aPlayer) override;
+	/* 246 */ void FreezePresentation(bool aFrozenFlag) override;
+	/* 247 */ void OwnRoleChanged() override;
+	/* 248 */ bool SetPlayerLANName(u8 aSlot, const char16_t* aName) override;
+	/* 249 */ void Reserved249(u32 aValue0, u32 aValue1, u32 aValue2) override;
+	/* 250 */ void Reserved250(u32 aValue0, u32 aValue1) override;
+	/* 251 */ void Reserved251(u32 aValue) override;
+	/* 252 */ bool SetShooterNumRounds(u16 aUnitId, u16 aShooterIndex, u16 aNumRounds) override;
+	/* 253 */ bool SetShooterAmmoType(u16 aUnitId, u16 aShooterIndex, u32 anAmmoName) override;
+	/* 254 */ bool PropagatePCC(u32 anId, u32 aSequence, u8 aType, const char* aLocation) override;
+	/* 255 */ bool SaveClientStateForUnit(u16 aUnitId) override;
+	/* 256 */ bool RestoreClientStateForUnit(u16 anOldUnitId, u16 aNewUnitId) override;
+	/* 257 */ bool BotModeChanged(u32 aNewMode) override;
+	/* 258 */ bool SetServerAdmin(u8 aSlot, bool anAdminFlag) override;
+	/* 259 */ void SetPresetTeams(const TVNO_PresetTeamInfo& aPresetTeams) override;
+	/* 260 */ void UpdateRankBalanceValues(u32 aCount, const f32* someRankValues) override;
+	/* 261 */ void UpdateRankBalanceInfo(f32 aMinPenaltyFraction, f32 aMaxPenaltyFraction, s32 aPenaltyStep, f32 aRankDiffMinThreshold, f32 aRankDiffMaxThreshold) override;
+	/* 262 */ bool Reserved262(u32 aValue0, u32 aValue1, u32 aValue2) override;
+	/* 263 */ void SetMinimapSelectFlag(bool aFlag) override;
+	/* 264 */ void SetOrderPaletteSelectFlag(bool aFlag) override;
+	/* 265 */ void SetUIHandlerOption(bool aFlag) override;
+	/* 266 */ void ResetUIHandlerOption() override;
+
+	bool NeedsPathingUpdates() const override { return myOwnNavMeshFlag; }
+
+private:
+	void PrivArrive(u32 aSlot);
+	void PrivRecord(const PLP_DemoEvent& anEvent);
+	bool PrivNotBuilt(u32 aSlot);
+	// The slot of a record of the player table (0 to 15), else 255.
+	u8 PrivSlotOf(const PLCO_PlayerInfo* aRecord) const;
+	// 0 to 15 and 255 name a record; every other slot is refused (logged).
+	bool PrivIsValidSlot(u8 aSlot, const char* anOperation) const;
+	bool PrivIsOwnSlot(u8 aSlot) const { return aSlot == myPlayerIndex; }
+	// 0 the first playing team, 1 the second, 2 any other team.
+	u32 PrivTeamIndex(s32 aTeam) const;
+	s32 PrivOwnTeam() const;
+	void PrivResetPresetTeamSlot(u8 aSlot);
+	void PrivRebuildDropZoneMarkers(u32 aSlot);
+	void PrivGameEventLine(const char16_t* aLine);
+
+	// Handlers of the events built here.
+	bool PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChanges);
+	bool PrivSpectatorJoinedTeam(u8 aSlot, s32 aTeam, u8 aSpectatorLos);
+	bool PrivSendMatchReadyCheck();
+	bool PrivMatchStarting(f32 anElapsedTime);
+	bool PrivSetPlayerReady(u8 aSlot);
+	bool PrivChangeHonors(f32 aDelta);
+	bool PrivSetMaxAP(s32 aMaxAP);
+	bool PrivPlayerError(const char* aMessage);
+	bool PrivPlayerEntersGame(u8 aSlot, const PLCO_PlayerInfo& aRecord);
+	bool PrivPlayerLeavesGame(u8 aSlot, f32 anElapsedMissionTime);
+	bool PrivRequestStartingUnits();
+	bool PrivPlayerSetRole(u8 aSlot, s32 aRoleId);
+	bool PrivPlayerSetESLFreeRole(u8 aSlot, bool aFreeRoleFlag);
+	bool PrivUnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier);
+	bool PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument);
+	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
+	bool PrivHideMessageBox(f32 aFadeTime);
+	bool PrivPurgeMessageBoxQueue();
+	bool PrivPlayerShowTimedMessageBox2(const char* aTextName, f32 aTime, s32 aValue);
+	bool PrivPlayerShowAutomaticMessageBox2(const char* aTextName, s32 aValue);
+	bool PrivPlayerShowButtonMessageBox2(const char* aTextName, s32 aValue);
+	bool PrivClientPythonCommand(const char* aFunctionName, const char* anArguments);
+	bool PrivTeamWins(s32 aTeam, u8 aType);
+	bool PrivSetPauseState(bool aPausedFlag);
+	bool PrivStatusCheck();
+	bool PrivCreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding);
+	bool PrivDestroyBuildingRelations_Unit(u16 aUnit);
+	bool PrivDestroyBuildingRelations(u8 aType, u16 aUnit, s32 aBuilding);
+	bool PrivError();
+	void PrivShutdownImminentWarning(u32 aNumSeconds);
+	bool PrivAddSupportWeapons(u32 aSupportWeaponId);
+	bool PrivRemoveSupportWeapons(u32 aSupportWeaponId);
+	bool PrivClearSupportWeapons();
+	bool PrivCutPathingHull(const TVNO_Hull& aHull, s32 aPathType);
+	bool PrivAddPathingHull(const TVNO_Hull& aHull, s32 aPathType);
+	bool PrivBurnForest(f32 aX, f32 aY, f32 aZ, f32 aRadius);
+	bool PrivSetDestructionCell(s32 aCellIndex, f32 aDestruction);
+	bool PrivClearMapCycle();
+	bool PrivAddToMapCycle(u32 aMapIdLow, u32 aMapIdHigh);
+	bool PrivRemoveAllWarfilters();
+	void PrivSetCoreSystemState(u8 aSystem, s32 aState);
+	void PrivStartGameFadeIn(f32 aFadeTime);
+	void PrivFreezePresentation(bool aFrozenFlag);
+	void PrivOwnRoleChanged();
+	bool PrivSetPlayerLANName(u8 aSlot, const char16_t* aName);
+	bool PrivPropagatePCC(u32 anId, u32 aSequence, u8 aType, const char* aLocation);
+	bool PrivBotModeChanged(u32 aNewMode);
+	void PrivSetPresetTeams(const TVNO_PresetTeamInfo& aPresetTeams);
+	bool PrivReserved262(u32 aValue0, u32 aValue1, u32 aValue2);
+	void PrivSetMinimapSelectFlag(bool aFlag);
+	void PrivSetOrderPaletteSelectFlag(bool aFlag);
+	void PrivSetUIHandlerOption(bool aFlag);
+	void PrivResetUIHandlerOption();
+
+	static inline PLP_Player* ourCurrent = nullptr;
+	static inline std::vector<MapCycleEntry> ourMapCycle;
+
+	PLCO_IGame* myGame;
+	bool myNetworkPlayFlag;
+	bool myMultiplayerFlag;
+	bool myReplayFlag;
+	bool myOwnNavMeshFlag;
+	bool myPresetTeamsFlag;
+	bool myMatchModeFlag;
+	bool myFreeRolesFlag;
+	std::vector<u32> myStartingUnitTypes[2];
+
+	s32 myExitRequest = 0;
+	bool myPausedFlag = false;
+	bool myAutoMoodFlag = false;
+	bool myStatsReportedFlag = false;
+	bool myDropshipAwayFlag = false;
+	f32 myLeaveTime = 0.0f;
+	s32 myWinningTeam = 0;
+	u8 myWinType = 0;
+	f32 myFreezeTime = -1.0f;
+	u32 myBotMode = 0;
+	s32 myCurrentMaxAP = 0;
+	s32 myTeamMaxAP[3] = { 0, 0, 0 };
+	s32 myFreeRoleHolders[2] = { -1, -1 };
+	TVNO_PresetTeamInfo myTeamSlots;
+	std::array<f32, DESTRUCTION_GRID_SIDE * DESTRUCTION_GRID_SIDE> myDestructionCells{};
+	std::array<bool, DESTRUCTION_GRID_SIDE * DESTRUCTION_GRID_SIDE> myDestructionChanged{};
+
+	std::array<u32, PLP_EventTable::NUM_OPERATIONS> myArrivals{};
+	std::array<u32, PLP_EventTable::NUM_OPERATIONS> myNotBuiltArrivals{};
+
+	PLP_DemoRecorder_StandIn myDemoRecorder;
+	PLP_UnitPresentation_StandIn myUnitPresentation;
+	PLP_Screens_StandIn myScreens;
+	TVNP_ClientObjects_StandIn myClientObjects;
+	TVNP_Python_StandIn myClientScriptHost;
+	PLP_ClientCommands myClientCommands;
+	PLP_BuildingRelations myBuildingRelations;
+};

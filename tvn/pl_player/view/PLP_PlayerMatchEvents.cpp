@@ -1,0 +1,667 @@
+// The handlers of the match, player, team, role, message and world events,
+// and of the unit-building relation events. Each runs after its operation
+// has counted the event and handed it to the recorder (PLP_PlayerEvents.cpp).
+//
+// The player table is the match's: on a host and in single player it is the
+// table the game keeps, so the view writes only what the event tells.
+// Texts come from the localised text data, which the view does not load yet:
+// they are empty, and the events take effect all the same.
+#include "PLP_Player.h"
+
+#include "PLCO_IGame.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamPair.h"
+#include "QC_Debug.h"
+#include "QC_Str.h"
+#include "QC_StrConvert.h"
+#include "QI_Time.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_RoleManager.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+	// Seconds a game-event line shows.
+	constexpr f32 locGameEventSeconds = 10.0f;
+
+	// aText cut to aLength characters.
+	std::u16string locCutText(const char16_t* aText, u32 aLength)
+	{
+		std::u16string text(aText ? aText : u"");
+		if (text.size() > aLength)
+			text.resize(aLength);
+		return text;
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Shared steps
+
+void PLP_Player::PrivResetPresetTeamSlot(u8 aSlot)
+{
+	if (myPresetTeamsFlag && aSlot < NUM_SLOTS)
+		myTeamSlots.ClearEntry(aSlot);
+}
+
+void PLP_Player::PrivRebuildDropZoneMarkers(u32 aSlot)
+{
+	myUnitPresentation.RemoveDropZoneMarkers(aSlot);
+	myUnitPresentation.CreateDropZoneMarker(aSlot);
+}
+
+void PLP_Player::PrivGameEventLine(const char16_t* aLine)
+{
+	// Single-player games have no game events screen.
+	if (myMultiplayerFlag)
+		myScreens.AddGameEventLine(aLine, locGameEventSeconds);
+}
+
+// ---------------------------------------------------------------------------
+// Players and teams
+
+std::u16string PLP_Player::GetDisplayName(u8 aSlot) const
+{
+	// The online service's own names and the administrator prefix come with
+	// the online client and the text data.
+	const PLCO_PlayerInfo* record = aSlot < NUM_SLOTS || aSlot == OBSERVER_SLOT ? myPlayerTable.GetPlayer(aSlot) : nullptr;
+	return record ? locCutText(record->myName, PLCO_PlayerInfo::ourMaxNameLength) : std::u16string();
+}
+
+bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChanges)
+{
+	QC_LOG("Player %u joined team %u", u32(aSlot), u32(aTeam));
+	if (!PrivIsValidSlot(aSlot, "PlayerJoinedTeam"))
+		return false;
+	PLCO_PlayerInfo* record = myPlayerTable.GetPlayer(aSlot);
+	record->myTeam = aTeam;
+	record->myTeamChangesLeft = aNumRemainingChanges;
+	record->mySpectatorFlag = 0;
+	if (PrivIsOwnSlot(aSlot))
+	{
+		for (u32 slot = 0; slot < NUM_SLOTS; ++slot)
+			myUnitPresentation.RemoveDropZoneMarkers(slot);
+		myUnitPresentation.CreateDropZoneMarker(aSlot);
+		myScreens.ResetCombatTeamFlags(myReplayFlag);
+		if (!myClientObjects.OnPlayerJoinsTeam(aSlot, aTeam))
+		{
+			QC_ERROR("myDeploymentZoneManager.OnPlayerJoinsTeam() failed");
+			return false;
+		}
+		myScreens.RefreshTacticalAids();
+		if (myReplayFlag)
+			myScreens.SetJoinFlag();
+		else if (myNetworkPlayFlag)
+		{
+			myScreens.CloseTeamScreen();
+			if (myMatchModeFlag)
+				myScreens.OpenMatchModeReadyScreen();
+			else
+				myScreens.EnterUIMode(8);
+		}
+		else
+			myScreens.SetJoinFlag();
+	}
+	else if (aTeam != PrivOwnTeam())
+		PrivRebuildDropZoneMarkers(aSlot);
+	myClientObjects.RefreshPerimeterPoints();
+	myScreens.RefreshReinforcements();
+	QC_LOG("Player joined no role");
+	PrivResetPresetTeamSlot(aSlot);
+	return true;
+}
+
+bool PLP_Player::PrivSpectatorJoinedTeam(u8 aSlot, s32 aTeam, u8 aSpectatorLos)
+{
+	QC_LOG("Player %u joined spectator team %u", u32(aSlot), u32(aTeam));
+	if (!PrivIsValidSlot(aSlot, "SpectatorJoinedTeam"))
+		return false;
+	PLCO_PlayerInfo* record = myPlayerTable.GetPlayer(aSlot);
+	record->mySpectatorFlag = 1;
+	record->myTeam = aTeam;
+	record->mySpectatorMode = aSpectatorLos;
+	if (PrivIsOwnSlot(aSlot))
+		myScreens.SetCombatTeamFlags(2);
+	PrivRebuildDropZoneMarkers(aSlot);
+	myClientObjects.RefreshPerimeterPoints();
+	myScreens.RefreshReinforcements();
+	QC_LOG("Spec joined");
+	for (u32 slot = 0; slot < NUM_SLOTS; ++slot)
+		PrivRebuildDropZoneMarkers(slot);
+	if (!myClientObjects.OnPlayerJoinsTeam(aSlot, aTeam))
+		return false;
+	PrivResetPresetTeamSlot(aSlot);
+	return true;
+}
+
+bool PLP_Player::PrivPlayerEntersGame(u8 aSlot, const PLCO_PlayerInfo& aRecord)
+{
+	if (!PrivIsValidSlot(aSlot, "PlayerEntersGame"))
+		return false;
+	PLCO_PlayerInfo* record = myPlayerTable.GetPlayer(aSlot);
+	record->CopyFrom(aRecord);
+	record->myInGameFlag = 1;
+	if (record->myPlayerType != PLCO_PlayerInfoTable::PLAYER_SCRIPT)
+	{
+		const std::u16string line = GetDisplayName(aSlot) + u" ";
+		PrivGameEventLine(line.c_str());
+	}
+	// The record's administrator flag is the admin state's, which the view
+	// does not keep yet.
+	return true;
+}
+
+bool PLP_Player::PrivPlayerLeavesGame(u8 aSlot, f32 /*anElapsedMissionTime*/)
+{
+	if (!PrivIsValidSlot(aSlot, "PlayerLeavesGame"))
+		return false;
+	PLCO_PlayerInfo* record = myPlayerTable.GetPlayer(aSlot);
+	record->myInGameFlag = 0;
+	if (PrivIsOwnSlot(aSlot))
+	{
+		QC_LOG("self leaving game...");
+		if (myExitRequest != PLAYER_ERROR)
+			myExitRequest = PLAYER_EXIT;
+		for (u32 slot = 0; slot < NUM_SLOTS; ++slot)
+		{
+			PLCO_PlayerInfo* other = myPlayerTable.GetPlayer(slot);
+			other->myInGameFlag = 0;
+			other->myReadyFlag = 0;
+		}
+		myScreens.CloseAllGuis();
+		myUnitPresentation.RemoveDropZoneMarkers(aSlot);
+		return true;
+	}
+	const std::u16string line = GetDisplayName(aSlot) + u" ";
+	PrivGameEventLine(line.c_str());
+	myClientScriptHost.ResetPlayerRecord(aSlot);
+	if (!record->mySpectatorFlag && myFreeRolesFlag)
+	{
+		const u32 team = PrivTeamIndex(record->myTeam);
+		if (team < 2 && myFreeRoleHolders[team] == s32(aSlot))
+		{
+			myFreeRoleHolders[team] = -1;
+			myScreens.SetRoleScreenFlags(true, false);
+		}
+	}
+	return true;
+}
+
+bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
+{
+	QC_Str<char> roleName;
+	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
+	if (const TVNO_RoleManager::PlayerRole* role = roles ? roles->GetRole(u32(aRoleId)) : nullptr)
+		QC_WideToUtf8(roleName, role->myUIName.GetText());
+	QC_LOG("Player %u has got role %s (%u)", u32(aSlot), roleName.GetText() ? roleName.GetText() : "", u32(aRoleId));
+	if (!PrivIsValidSlot(aSlot, "PlayerSetRole"))
+		return false;
+	PLCO_PlayerInfo* record = myPlayerTable.GetPlayer(aSlot);
+	if (PrivIsOwnSlot(aSlot))
+	{
+		if (PrivTeamIndex(record->myTeam) > 1)
+		{
+			QC_ERROR("Player asked to set role without player knowing team!!! Slot: %u", u32(aSlot));
+			return false;
+		}
+		myScreens.SetRoleFlag();
+		record->myRoleId = u32(aRoleId);
+		myScreens.CloseRoleScreen();
+		myScreens.RebuildTacticalAidButtons();
+		myScreens.MarkCombatScreenForRefresh();
+		if (!myReplayFlag)
+		{
+			myScreens.RefreshReinforcements();
+			myScreens.RefreshTacticalAids();
+			if (myScreens.IsUIPaused() || !myMultiplayerFlag)
+			{
+				myScreens.SetCombatScreenFirstMode();
+				myScreens.EnterUIMode(0);
+			}
+			else
+				myScreens.LeaveDropZoneChoice();
+		}
+	}
+	else
+	{
+		record->myRoleId = u32(aRoleId);
+		if (record->myInGameFlag && record->myPlayerType == PLCO_PlayerInfoTable::PLAYER_HUMAN)
+		{
+			const std::u16string line = GetDisplayName(aSlot);
+			PlayerReceiveSystemMessage(line.c_str(), false);
+			PrivGameEventLine(line.c_str());
+		}
+	}
+	myClientObjects.RefreshPerimeterPoints();
+	myUnitPresentation.RemoveDropZoneMarkers(myPlayerIndex);
+	myUnitPresentation.CreateDropZoneMarker(myPlayerIndex);
+	return true;
+}
+
+bool PLP_Player::PrivPlayerSetESLFreeRole(u8 aSlot, bool aFreeRoleFlag)
+{
+	if (!PrivIsValidSlot(aSlot, "PlayerSetESLFreeRole"))
+		return false;
+	const u32 team = PrivTeamIndex(myPlayerTable.GetPlayer(aSlot)->myTeam);
+	if (team < 2)
+		myFreeRoleHolders[team] = aFreeRoleFlag ? s32(aSlot) : -1;
+	if (aFreeRoleFlag)
+		myScreens.SetRoleScreenFlags(!PrivIsOwnSlot(aSlot) || myFreeRolesFlag, true);
+	else
+		myScreens.SetRoleScreenFlags(true, false);
+	return true;
+}
+
+void PLP_Player::PrivOwnRoleChanged()
+{
+	myScreens.ReinforcementRoleChanged();
+	myScreens.CollectRoleUnitTypes();
+}
+
+bool PLP_Player::PrivSetPlayerReady(u8 aSlot)
+{
+	if (aSlot < NUM_SLOTS)
+		myPlayerTable.GetPlayer(aSlot)->myReadyFlag = 1;
+	return true;
+}
+
+void PLP_Player::PrivSetPresetTeams(const TVNO_PresetTeamInfo& aPresetTeams)
+{
+	myTeamSlots = aPresetTeams;
+}
+
+bool PLP_Player::PrivSetPlayerLANName(u8 aSlot, const char16_t* aName)
+{
+	if (aSlot >= NUM_SLOTS && aSlot != OBSERVER_SLOT)
+		return true;
+	PLCO_PlayerInfo* record = myPlayerTable.GetPlayer(aSlot);
+	if (!record)
+		return true;
+	const std::u16string oldName = GetDisplayName(aSlot);
+	record->SetName(locCutText(aName, PLCO_PlayerInfo::ourMaxNameLength).c_str());
+	PrivGameEventLine((oldName + u" " + record->myName).c_str());
+	return true;
+}
+
+bool PLP_Player::PrivBotModeChanged(u32 aNewMode)
+{
+	QC_LOG("Bot mode changed to %u", aNewMode);
+	myBotMode = aNewMode;
+	return true;
+}
+
+bool PLP_Player::PrivStatusCheck()
+{
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// Action points and honours
+
+bool PLP_Player::PrivSetMaxAP(s32 aMaxAP)
+{
+	myCurrentMaxAP = aMaxAP;
+	(void)PLCO_IPlayer::SetMaxAP(aMaxAP);
+	myTeamMaxAP[PrivTeamIndex(PrivOwnTeam())] = aMaxAP;
+	return true;
+}
+
+bool PLP_Player::PrivChangeHonors(f32 aDelta)
+{
+	const u32 offered = myScreens.CountOfferedTacticalAids();
+	const bool answer = PLCO_IPlayer::ChangeHonors(aDelta);
+	myScreens.SetTacticalAidHonors(GetHonors());
+	if (myScreens.HasCombatScreen() && myScreens.CountOfferedTacticalAids() > offered)
+		myScreens.RefreshCombatScreenWithHonourSound();
+	return answer;
+}
+
+// ---------------------------------------------------------------------------
+// The match
+
+bool PLP_Player::PrivSendMatchReadyCheck()
+{
+	myScreens.SetMatchReadyFlags(true, true);
+	return true;
+}
+
+bool PLP_Player::PrivMatchStarting(f32 anElapsedTime)
+{
+	myScreens.ClearFirstMatchReadyFlag();
+	myScreens.StartMatchCountdown(QI_Time::ourCurrentTime - anElapsedTime);
+	return true;
+}
+
+bool PLP_Player::PrivRequestStartingUnits()
+{
+	if (IsSpectator())
+		return true;
+	const u32 team = PrivTeamIndex(PrivOwnTeam());
+	if (myGame && team < 2)
+	{
+		const std::vector<u32>& types = myStartingUnitTypes[team];
+		(void)myGame->DeployStartingUnits(this, u32(types.size()), types.data());
+	}
+	myDropshipAwayFlag = false;
+	return true;
+}
+
+bool PLP_Player::PrivTeamWins(s32 aTeam, u8 aType)
+{
+	QC_LOG("team %d wins", aTeam);
+	myWinningTeam = aTeam;
+	myWinType = aType;
+	return true;
+}
+
+bool PLP_Player::PrivSetPauseState(bool aPausedFlag)
+{
+	if (aPausedFlag)
+		myScreens.PauseUI();
+	else
+		myScreens.ResumeUI();
+	myPausedFlag = aPausedFlag;
+	return true;
+}
+
+void PLP_Player::PrivStartGameFadeIn(f32 /*aFadeTime*/)
+{
+	// The fade of the black overlay and the sound categories belongs to the
+	// screen set-up and the sound set-up, not built yet.
+}
+
+void PLP_Player::PrivFreezePresentation(bool aFrozenFlag)
+{
+	if (myNetworkPlayFlag)
+		return;
+	if (aFrozenFlag)
+	{
+		myUnitPresentation.DestroyEffects();
+		if (!myReplayFlag)
+			myScreens.EnterUIMode(19);
+		myScreens.ClearOrderMode();
+		myFreezeTime = QI_Time::ourCurrentTime;
+		myUnitPresentation.FreezeUnits(true, 0.0f);
+		return;
+	}
+	const f32 frozen = myFreezeTime >= 0.0f ? QI_Time::ourCurrentTime - myFreezeTime : 0.0f;
+	if (myFreezeTime >= 0.0f)
+		myScreens.ShiftSupportCooldowns(frozen);
+	myFreezeTime = -1.0f;
+	myUnitPresentation.FreezeUnits(false, frozen);
+}
+
+// ---------------------------------------------------------------------------
+// Host and errors
+
+bool PLP_Player::PrivPlayerError(const char* aMessage)
+{
+	QC_ERROR("%s", aMessage ? aMessage : "");
+	myExitRequest = PLAYER_ERROR;
+	return true;
+}
+
+bool PLP_Player::PrivError()
+{
+	return PrivPlayerError("DUMMY: The game host has shut down the game.");
+}
+
+const char* PLP_Player::GetShutdownWarningText(u32 aNumSeconds, u32& aValue)
+{
+	if (aNumSeconds < 61)
+	{
+		aValue = aNumSeconds;
+		return "myServerMessages.myShutdownWarningSecs";
+	}
+	aValue = (aNumSeconds + 30) / 60;
+	return "myServerMessages.myShutdownWarningMins";
+}
+
+void PLP_Player::PrivShutdownImminentWarning(u32 aNumSeconds)
+{
+	u32 value = 0;
+	const char* text = GetShutdownWarningText(aNumSeconds, value);
+	QC_LOG("%s %u", text, value);
+	PrivGameEventLine(u"");
+}
+
+const char* PLP_Player::GetSystemMessageText(u8 aMessageCode, s32 anArgument)
+{
+	switch (aMessageCode)
+	{
+	case 20: return "myErrors.myDisconnectedIdleMessage";
+	case 21: return "myErrors.myDisconnectedFriendlyFireMessage";
+	case 22: return "myErrors.myDisconnectedKickMessage";
+	case 23:
+		if (anArgument == 0)
+			return "myErrors.myDisconnectedKickBanMessage_KickOnly";
+		return anArgument > 0 ? "myErrors.myDisconnectedKickBanMessage" : "myErrors.myDisconnectedKickBanMessage_Indefinitely";
+	case 24: return "myErrors.myHostShutdown";
+	case 25: return "myErrors.myWarningSpamMessage";
+	case 26: return "myErrors.myWarningRequestSpamMessage";
+	case 27: return "myErrors.myWarningTeamBalanceMessage";
+	case 28: return "myErrors.myWarningTeamBalancedMessage";
+	case 29: return "myServerMessages.myRankedModeSet";
+	case 30: return "myServerMessages.myRankedModeUnset";
+	default: return nullptr;
+	}
+}
+
+bool PLP_Player::PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument)
+{
+	// Code 0 shows the text argument; the others a localised text, empty
+	// while the view has no text data.
+	const char16_t* text = aMessageCode == 0 && aTextArgument ? aTextArgument : u"";
+	(void)GetSystemMessageText(aMessageCode, anArgument);
+	if (anIsPopupFlag)
+		myScreens.ShowMessageBox(locCutText(text, MAX_POPUP_TEXT).c_str(), aMessageCode);
+	else
+		PlayerReceiveSystemMessage(locCutText(text, MAX_SYSTEM_LINE).c_str(), false);
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// Message boxes
+
+bool PLP_Player::PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag)
+{
+	if (!myScreens.ShowMissionMessageBox(aHashedMessageBoxId, aMsgId, aUnitId, aWorldX, aWorldY, aWorldZ, aBlinkFlag))
+	{
+		QC_ERROR("SINGLEPLAYER: Invalid message box id %u", u32(aHashedMessageBoxId));
+		return false;
+	}
+	return true;
+}
+
+bool PLP_Player::PrivHideMessageBox(f32 aFadeTime)
+{
+	myScreens.HideMissionMessageBox(aFadeTime);
+	return true;
+}
+
+bool PLP_Player::PrivPurgeMessageBoxQueue()
+{
+	myScreens.PurgeMissionMessageBoxes();
+	return true;
+}
+
+bool PLP_Player::PrivPlayerShowTimedMessageBox2(const char* /*aTextName*/, f32 /*aTime*/, s32 /*aValue*/)
+{
+	return true;
+}
+
+bool PLP_Player::PrivPlayerShowAutomaticMessageBox2(const char* /*aTextName*/, s32 /*aValue*/)
+{
+	return true;
+}
+
+bool PLP_Player::PrivPlayerShowButtonMessageBox2(const char* /*aTextName*/, s32 /*aValue*/)
+{
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// Interface and script services
+
+bool PLP_Player::PrivClientPythonCommand(const char* aFunctionName, const char* anArguments)
+{
+	std::vector<PLP_ClientCommands::Argument> arguments;
+	switch (myClientCommands.Check(aFunctionName, anArguments, arguments))
+	{
+	case PLP_ClientCommands::CALL_OK: return myClientScriptHost.CallHostFunction(aFunctionName, arguments);
+	case PLP_ClientCommands::CALL_NOT_REGISTERED:
+		QC_ERROR("PLP_Player::ClientPythonCommand(): '%s' is no function the client offers the host", aFunctionName ? aFunctionName : "");
+		return false;
+	case PLP_ClientCommands::CALL_BAD_ARGUMENTS:
+		QC_ERROR("PLP_Player::ClientPythonCommand(): the arguments of '%s' are no tuple of plain values", aFunctionName);
+		return false;
+	case PLP_ClientCommands::CALL_WRONG_ARGUMENTS:
+		QC_ERROR("PLP_Player::ClientPythonCommand(): the arguments of '%s' do not match its registration", aFunctionName);
+		return false;
+	}
+	return false;
+}
+
+void PLP_Player::PrivSetCoreSystemState(u8 aSystem, s32 aState)
+{
+	myScreens.SetCoreSystemState(aSystem, aState);
+}
+
+bool PLP_Player::PrivPropagatePCC(u32 anId, u32 aSequence, u8 aType, const char* aLocation)
+{
+	QC_LOG("Added PCC Info for: id: %u type: %u seqnum: %u url: %s", anId, u32(aType), aSequence, aLocation ? aLocation : "");
+	return true;
+}
+
+bool PLP_Player::PrivUnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier)
+{
+	return myUnitPresentation.SetUnitSpeedFactor(aUnit, aModifier);
+}
+
+void PLP_Player::PrivSetMinimapSelectFlag(bool aFlag)
+{
+	myScreens.SetMinimapSelectFlag(aFlag);
+}
+
+void PLP_Player::PrivSetOrderPaletteSelectFlag(bool aFlag)
+{
+	myScreens.SetOrderPaletteSelectFlag(aFlag);
+}
+
+void PLP_Player::PrivSetUIHandlerOption(bool aFlag)
+{
+	myScreens.SetUIHandlerOption(aFlag);
+}
+
+void PLP_Player::PrivResetUIHandlerOption()
+{
+	myScreens.ResetUIHandlerOption();
+}
+
+bool PLP_Player::PrivReserved262(u32 /*aValue0*/, u32 /*aValue1*/, u32 /*aValue2*/)
+{
+	// The effect container's query answers nothing yet.
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// World events
+
+bool PLP_Player::PrivSetDestructionCell(s32 aCellIndex, f32 aDestruction)
+{
+	if (aCellIndex < 0 || u32(aCellIndex) >= myDestructionCells.size())
+		return true;
+	myDestructionCells[u32(aCellIndex)] = aDestruction;
+	myDestructionChanged[u32(aCellIndex)] = true;
+	return true;
+}
+
+bool PLP_Player::PrivRemoveAllWarfilters()
+{
+	return true;
+}
+
+bool PLP_Player::PrivAddSupportWeapons(u32 aSupportWeaponId)
+{
+	myScreens.AddSupportWeapon(aSupportWeaponId);
+	return true;
+}
+
+bool PLP_Player::PrivRemoveSupportWeapons(u32 aSupportWeaponId)
+{
+	myScreens.RemoveSupportWeapon(aSupportWeaponId);
+	return true;
+}
+
+bool PLP_Player::PrivClearSupportWeapons()
+{
+	myScreens.ClearSupportWeapons();
+	return true;
+}
+
+bool PLP_Player::PrivCutPathingHull(const TVNO_Hull& aHull, s32 aPathType)
+{
+	if (TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance(); mesh && myOwnNavMeshFlag)
+		(void)mesh->Cut(aHull, aPathType);
+	return true;
+}
+
+bool PLP_Player::PrivAddPathingHull(const TVNO_Hull& aHull, s32 aPathType)
+{
+	if (TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance(); mesh && myOwnNavMeshFlag)
+		(void)mesh->AddHull(aHull, aPathType);
+	return true;
+}
+
+bool PLP_Player::PrivBurnForest(f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/, f32 /*aRadius*/)
+{
+	// The navigation mesh of the game data keeps no burnt forest yet.
+	return true;
+}
+
+bool PLP_Player::PrivClearMapCycle()
+{
+	ourMapCycle.clear();
+	return true;
+}
+
+bool PLP_Player::PrivAddToMapCycle(u32 aMapIdLow, u32 aMapIdHigh)
+{
+	ourMapCycle.push_back(MapCycleEntry{ aMapIdLow, aMapIdHigh });
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// Unit-building relations
+
+bool PLP_Player::PrivCreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding)
+{
+	if (!myUnitPresentation.IsUnit(aUnit))
+		return false;
+	if (!myUnitPresentation.IsBuilding(aBuilding))
+	{
+		QC_ERROR("Failed to create relation. Building(%d) does not exist...", aBuilding);
+		return false;
+	}
+	return myBuildingRelations.AddBuildingRelation(aType, aBuilding, aUnit);
+}
+
+bool PLP_Player::PrivDestroyBuildingRelations(u8 aType, u16 aUnit, s32 aBuilding)
+{
+	const u16 unit = myUnitPresentation.IsUnit(aUnit) ? aUnit : PLP_BuildingRelations::NO_UNIT;
+	const s32 building = aBuilding != PLP_BuildingRelations::NO_BUILDING && myUnitPresentation.IsBuilding(aBuilding)
+		? aBuilding
+		: PLP_BuildingRelations::NO_BUILDING;
+	(void)myBuildingRelations.RemoveBuildingRelations(aType, building, unit);
+	return true;
+}
+
+bool PLP_Player::PrivDestroyBuildingRelations_Unit(u16 aUnit)
+{
+	if (!myUnitPresentation.IsUnit(aUnit))
+		return false;
+	myBuildingRelations.RemoveUnitBuildingRelations(aUnit);
+	return true;
+}

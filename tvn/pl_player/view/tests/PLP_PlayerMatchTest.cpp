@@ -1,0 +1,289 @@
+// The player view in whole matches of the harbor, built as the game builds
+// one (the match builder with the mission's server script, computer players
+// of the lobby's even-teams option), stepped headless: every game event the
+// player container sends the view reaches the handler its event table names,
+// is recorded first when a replay keeps it, and the view is never removed.
+// A recording spectator beside the view counts what the game sends.
+#include "PLP_Player.h"
+
+#include "PLCO_DataDirectory.h"
+#include "PLCO_Map.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLG_GameTestSupport.h"
+#include "PLG_ShooterKinds.h"
+#include "PLG_UnitRelations.h"
+#include "PL_CAI_BotContainer.h"
+#include "PL_CAI_HarborBotTest.h"
+#include "QC_CommandLine.h"
+#include "QC_Hash.h"
+#include "QC_Random.h"
+#include "TVNG_MatchBuilder.h"
+#include "TVNG_PythonC.h"
+#include "TVNO_BotOptions.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_PythonC.h"
+#include "TVNO_SupportManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	constexpr f32 locMatchStep = 0.25f;
+
+	class PLP_PlayerMatchTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			CopyBuiltMapFiles({ "tidebridge.ice", "gatehouse.ice", "fence.ice", "road_bridge.ice", "road_bridge_repaired.ice",
+				"vehicle_hull.ice", "fish_market_ruin.ice", "warehouse.ice", "analysis.nnn" });
+			myCache = std::make_unique<PL_CAI_TestTerrainCache>(myFolder.Path());
+			ASSERT_TRUE(myCache->IsReady());
+			ASSERT_TRUE(QC_ImageFactory::Create());
+			ASSERT_TRUE(TVNO_SupportManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
+			PLG_RegisterShooterKinds();
+			PLCO_PersistenceManager::SetGameTimeReader([] { return f32(QI_Time::ourCurrentTime); });
+			ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
+			ASSERT_TRUE(TVNG_PythonC::RegisterModules());
+			ASSERT_TRUE(TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./")) << myLog.Joined();
+		}
+		void TearDown() override
+		{
+			// The players of the game go after it.
+			myBots.reset();
+			myBuilder.reset();
+			myBotOptions.reset();
+			myView.reset();
+			myWatcher.reset();
+			TVNO_NavMeshManager::Destroy();
+			PLCO_Map::Release();
+			TVNO_PythonC::Shutdown();
+			TVNO_SupportManager::Destroy();
+			QC_CommandLine::Destroy();
+			myCache.reset();
+			PLG_GameTest::TearDown();
+		}
+
+		// The harbor's match with its server script; with aBotsPerSide bots
+		// of each team when above 0.
+		PLG_Game* BuildMatch(bool aSinglePlayerFlag, s32 aBotsPerSide)
+		{
+			QI_Time::ourCurrentTime = 0.0f;
+			QI_Time::ourElapsedTime = 0.0f;
+			QC_SeedRand(1);
+			myStep = 0;
+			myBuilder = std::make_unique<TVNG_MatchBuilder>();
+			EXPECT_TRUE(myBuilder->LoadMission("maps/harbor/harbor.ice"));
+			EXPECT_TRUE(PLCO_Map::Create(myBuilder->GetMission())) << myLog.Joined();
+			const std::string harbor = myFolder.Path() + "/data/maps/harbor/";
+			EXPECT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+			myBuilder->GetSettings().myRandomSeed = 1;
+			TVNG_MatchBuilder::Options options;
+			options.mySinglePlayerFlag = aSinglePlayerFlag;
+			options.myServerScriptFlag = true;
+			if (myBuilder->BuildGame(options) != TVNG_MatchBuilder::BUILT)
+				return nullptr;
+			if (aBotsPerSide > 0)
+			{
+				myBotOptions = std::make_unique<TVNO_BotOptions>();
+				myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+				myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = aBotsPerSide;
+				myBots.reset(PL_CAI_MakeTestBots(myBuilder->GetGame(), &myBuilder->GetMission(), &myBuilder->GetTeams(), myBotOptions.get()));
+				EXPECT_NE(myBots, nullptr) << myLog.Joined();
+			}
+			return myBuilder->GetGame();
+		}
+
+		// The view in aSlot, joined and loaded, without a team: it watches.
+		PLP_Player& JoinView(u8 aSlot, bool aSinglePlayerFlag)
+		{
+			PLP_Player::Setup setup;
+			setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
+			setup.myPlayingTeams = &myBuilder->GetTeams();
+			setup.mySlot = aSlot;
+			setup.myGame = myBuilder->GetGame();
+			setup.myNetworkPlayFlag = !aSinglePlayerFlag;
+			setup.myMultiplayerFlag = !aSinglePlayerFlag;
+			myView = std::make_unique<PLP_Player>(setup);
+			EXPECT_TRUE(myBuilder->GetGame()->AddPlayer(myView.get()));
+			EXPECT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(myView.get()));
+			return *myView;
+		}
+		// A recording spectator in aSlot: what the game sends a watcher.
+		PLCO_RecordingPlayer& JoinWatcher(u8 aSlot)
+		{
+			myWatcher = std::make_unique<PLCO_RecordingPlayer>(myBuilder->GetMission().GetPlayerTable(), aSlot, myBuilder->GetTeams(), -1.0f);
+			EXPECT_TRUE(myBuilder->GetGame()->AddPlayer(myWatcher.get()));
+			EXPECT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(myWatcher.get()));
+			return *myWatcher;
+		}
+
+		// Steps until the match ends or aSeconds have passed; the last step code.
+		s32 Play(f32 aSeconds)
+		{
+			s32 code = PLG_Game::GAME_RUNNING;
+			for (s32 step = 1; code == PLG_Game::GAME_RUNNING && f32(step) * locMatchStep <= aSeconds; ++step)
+			{
+				++myStep;
+				QI_Time::ourElapsedTime = locMatchStep;
+				QI_Time::ourCurrentTime = f32(myStep) * locMatchStep;
+				code = myBuilder->GetGame()->Update();
+				if (myBots)
+					EXPECT_TRUE(myBots->Update());
+			}
+			return code;
+		}
+
+		void PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag, bool aFightFlag);
+
+		// "Name count" for every operation that reached the view.
+		std::string ArrivalTable() const
+		{
+			std::string table;
+			for (u32 slot = 0; slot < PLP_EventTable::NUM_OPERATIONS; ++slot)
+			{
+				if (myView->GetArrivals(slot) > 0)
+					table += std::string(PLP_EventTable::GetRow(slot).myOperation) + " " + std::to_string(myView->GetArrivals(slot)) + "\n";
+			}
+			return table;
+		}
+
+		std::unique_ptr<PL_CAI_TestTerrainCache> myCache;
+		std::unique_ptr<TVNG_MatchBuilder> myBuilder;
+		// The steps played since the match was built.
+		s32 myStep = 0;
+		// Persistent, as the lobby's options are: made on the heap and gone
+		// before the persistent types shut down.
+		std::unique_ptr<TVNO_BotOptions> myBotOptions;
+		std::unique_ptr<PL_CAI_BotContainer> myBots;
+		std::unique_ptr<PLP_Player> myView;
+		std::unique_ptr<PLCO_RecordingPlayer> myWatcher;
+	};
+}
+
+// The bot match of aSinglePlayerFlag's kind to its end, with the view
+// spectating in slot 0 and a recording spectator in slot 15; every event of
+// the match checked. aFightFlag: units must be made, fight and die.
+void PLP_PlayerMatchTest::PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag, bool aFightFlag)
+{
+	ASSERT_NE(BuildMatch(aSinglePlayerFlag, 2), nullptr) << myLog.Joined();
+	ASSERT_EQ(myBots->GetBots().size(), 4u) << myLog.Joined();
+	PLP_Player& view = JoinView(0, aSinglePlayerFlag);
+	PLCO_RecordingPlayer& watcher = JoinWatcher(15);
+	const s32 code = Play(1800.0f);
+	std::printf("%s", ArrivalTable().c_str());
+
+	// The match was played to its end: a team won.
+	EXPECT_NE(code, PLG_Game::GAME_RUNNING) << "the match did not end";
+	EXPECT_EQ(view.GetArrivals(PLP_EventTable::FindOperation("TeamWins")), 1u);
+	if (aFightFlag)
+	{
+		for (const char* name : { "UnitCreate", "UnitDestroy", "ProjectileStraightCreate", "SetCommandPointOwner" })
+			EXPECT_GT(view.GetArrivals(PLP_EventTable::FindOperation(name)), 0u) << name;
+	}
+	// The view stayed in the match: no event failed.
+	EXPECT_TRUE(myBuilder->GetGame()->GetPlayers().IsConnected(0));
+	EXPECT_FALSE(myBuilder->GetGame()->GetPlayers().IsLeavePending(0));
+	EXPECT_EQ(view.GetExitRequest(), PLP_Player::PLAYER_OK);
+	for (const std::string& line : myLog.Lines())
+		EXPECT_EQ(line.find("RemovePlayer"), std::string::npos) << line;
+
+	for (u32 slot = 1; slot < PLP_EventTable::NUM_OPERATIONS; ++slot)
+	{
+		const PLP_EventTable::Row& row = PLP_EventTable::GetRow(slot);
+		SCOPED_TRACE(row.myOperation);
+		// A kept event went to the recorder once per arrival, before its
+		// handler; the others never.
+		EXPECT_EQ(view.GetDemoRecorder().GetCount(slot), PLP_EventTable::IsRecorded(slot) ? view.GetArrivals(slot) : 0u);
+		// Every arrival reached its handler: the built ones act, the others
+		// accept the event and count it.
+		EXPECT_EQ(view.GetNotBuiltArrivals(slot), PLP_EventTable::IsBuilt(row.myHandler) ? 0u : view.GetArrivals(slot));
+		// The game sent the view what it sent the other watcher, save the
+		// second watcher's own arrival.
+		const u32 sent = u32(CountCalls(watcher, row.myOperation));
+		if (std::string(row.myOperation) == "PlayerEntersGame")
+			EXPECT_EQ(view.GetArrivals(slot), sent + 1);
+		else if (sent > 0)
+			EXPECT_EQ(view.GetArrivals(slot), sent);
+	}
+	EXPECT_EQ(view.GetDemoRecorder().GetFieldMismatches(), 0u);
+}
+
+TEST_F(PLP_PlayerMatchTest, ASpectatingViewHearsAHostedBotMatchToItsEndWithEveryEventHandledAndKeptEventsRecordedFirst)
+{
+	PlayBotMatchAndCheckEveryEvent(false, true);
+}
+
+TEST_F(PLP_PlayerMatchTest, ASpectatingViewHearsASinglePlayerBotMatchToItsEndWithEveryEventHandled)
+{
+	// In a single-player match of the harbor the lobby's bots buy and drop
+	// nothing (as matchsim --single shows): the match ends on the ticks.
+	PlayBotMatchAndCheckEveryEvent(true, false);
+}
+
+TEST_F(PLP_PlayerMatchTest, TheBuildingRelationStoreHoldsTheGamesRelationsWhileUnitsGarrisonAndLeave)
+{
+	// No computer player enters a building: riflemen of slot 1 are sent into
+	// the fish market and the harbormaster's office, one leaves again.
+	PLG_Game* game = BuildMatch(false, 0);
+	ASSERT_NE(game, nullptr) << myLog.Joined();
+	PLP_Player& view = JoinView(0, false);
+	PLCO_RecordingPlayer& owner = JoinWatcher(1);
+	ASSERT_TRUE(game->PlayerJoinTeam(&owner, 1, false, false));
+	ASSERT_EQ(Play(1.0f), PLG_Game::GAME_RUNNING);
+	std::vector<u16> riflemen;
+	{
+		const PLG_MatchContext::Scope entered(*game);
+		for (f32 x : { 160.0f, 162.0f, 164.0f, 120.0f })
+		{
+			PLG_Unit::CreateArgs args;
+			args.myOwner = game->GetPlayers().GetSlot(1);
+			args.myType = myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles");
+			args.myPosition.Set(x, 0.0f, 660.0f);
+			args.mySpawnSource = PLG_UnitContainer::SPAWN_SOURCE_SCRIPT;
+			PLG_Unit* unit = game->GetUnits().CreateUnit(args);
+			ASSERT_NE(unit, nullptr) << myLog.Joined();
+			riflemen.push_back(unit->GetUnitId());
+		}
+	}
+	// As a script's units, they stand a step before their orders.
+	ASSERT_EQ(Play(0.5f), PLG_Game::GAME_RUNNING);
+	const u32 market = QC_HashString("fishMarket");
+	const u32 office = QC_HashString("harborOffice");
+	for (size_t i = 0; i < riflemen.size(); ++i)
+		EXPECT_TRUE(game->ResidentEnterBuilding(&owner, riflemen[i], i < 3 ? market : office, false, false));
+	ASSERT_EQ(Play(15.0f), PLG_Game::GAME_RUNNING);
+	EXPECT_TRUE(game->MoveToPosition(&owner, riflemen[1], 160.0f, 0.0f, 620.0f, 0.0f, 0.0f, false, 0));
+
+	// After every step the view's pairs are the game's, kind by kind.
+	u32 garrisoned = 0;
+	for (s32 step = 0; step < 120; ++step)
+	{
+		ASSERT_EQ(Play(locMatchStep), PLG_Game::GAME_RUNNING);
+		for (u32 kind = 0; kind < 2; ++kind)
+		{
+			std::vector<std::pair<u16, s32>> expected;
+			for (const PLG_BuildingRelation::Relation* relation : game->GetBuildingRelations().GetRelations(kind))
+				expected.emplace_back(relation->myUnit, relation->myBuilding);
+			std::vector<std::pair<u16, s32>> held;
+			for (const PLP_BuildingRelations::Pair& pair : view.GetBuildingRelations().GetPairs(kind))
+				held.emplace_back(pair.myUnit, pair.myBuilding);
+			std::sort(expected.begin(), expected.end());
+			std::sort(held.begin(), held.end());
+			ASSERT_EQ(held, expected) << "kind " << kind << " after step " << step;
+			if (kind == 1)
+				garrisoned = std::max(garrisoned, u32(held.size()));
+		}
+	}
+	EXPECT_GE(garrisoned, 2u) << "no squad got into a building";
+	EXPECT_GT(view.GetArrivals(PLP_EventTable::FindOperation("CreateBuildingRelation")), 0u);
+	EXPECT_GT(view.GetArrivals(PLP_EventTable::FindOperation("DestroyBuildingRelations")), 0u);
+}
