@@ -45,7 +45,12 @@ public:
 	// Set before a full-screen switch.
 	static inline std::atomic<bool> ourSettingsChangedFlag{false};
 
+	// The map the renderer loads next (the play event sets it).
+	void SetMapName(const char* aName) { myMapName = aName ? aName : ""; }
+	const std::string& GetMapName() const { return myMapName; }
+
 private:
+	std::string myMapName;
 	static inline PL3D_Render_StandIn* ourInstance = nullptr;
 	PL3D_Backdrop* myBackdrop = nullptr;
 	std::wstring myReloadingText;

@@ -46,6 +46,12 @@ public:
 	// The frame's update: without the in-game input there is nothing to move.
 	void Update() {}
 
+	// The cursor hand-over of the app states: whether the position is live,
+	// and the saved position (the stand-in has no position to keep).
+	bool IsLive() const { return myLiveFlag; }
+	void SavePosition() {}
+	void RestorePosition() {}
+
 private:
 	std::mutex myLock;
 	std::vector<Click> myClicks;

@@ -10,6 +10,7 @@
 #include "QC_Types.h"
 
 #include <string>
+#include <vector>
 
 class QG_Manager;
 
@@ -37,10 +38,24 @@ public:
 	// The overlay's clock and battery level.
 	void UpdateOverlay() {}
 	// The loading screen switches to its finished state.
-	bool LoadingComplete(bool /*aNoClickFlag*/, s32 /*aValue*/) { return true; }
+	bool LoadingComplete(bool aNoClickFlag, s32 aValue)
+	{
+		myLoadingCompletions.push_back({aNoClickFlag, aValue});
+		return !myRefuseLoadingCompleteFlag;
+	}
 
 	std::string myShownGui;
 	std::string myShownSubScreen;
+
+	// The loading screen's completions (no-click flag, value), and a refusal
+	// as the real screen gives when the player's GUIs cannot start (tests).
+	struct LoadingCompletion
+	{
+		bool myNoClickFlag;
+		s32 myValue;
+	};
+	std::vector<LoadingCompletion> myLoadingCompletions;
+	bool myRefuseLoadingCompleteFlag = false;
 
 private:
 	explicit PL_FrontEndScreens_StandIn(QG_Manager* aGuiManager) : myGuiManager(aGuiManager) {}

@@ -1,0 +1,309 @@
+// The app states through the application object on a small data root: the
+// idle state and its backdrop, the play state's loading and end, and the
+// events HandleEvent executes between them, each in the frame step where
+// the frame executes it.
+#include "AppDataRootFixture.h"
+
+#include "PL3D_BinkMovieBackdrop_StandIn.h"
+#include "PL_FrontEndScreens_StandIn.h"
+#include "PL_IdleState.h"
+#include "PL_PlayMode_StandIn.h"
+#include "PL_PlayState.h"
+#include "PL3D_Render_StandIn.h"
+#include "QC_Debug.h"
+#include "QT_PooledThread.h"
+#include "TVNO_DeploymentZoneManager.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+namespace
+{
+	class PL_AppStatesTest : public AppDataRootFixture
+	{
+	protected:
+		void SetUp() override
+		{
+			myPoolFlag = QT_PooledThread::CreatePool();
+			PL_PlayMode_StandIn::ourScript = PL_PlayMode_StandIn::Script();
+			MakeRoot("\tTEXT myIdleBackdrop\n\tTEXT myInitialGui\n\tTEXT myCreditsBackdrop\n\tTEXT myGUISong\n",
+				"\tmyIdleBackdrop movies/menu.bik\n\tmyInitialGui Menu_Main\n\tmyCreditsBackdrop movies/credits.bik\n"
+				"\tmyGUISong menusong\n");
+			std::filesystem::create_directory("movies");
+			std::ofstream("movies/menu.bik") << "movie";
+			std::ofstream("movies/credits.bik") << "movie";
+			myApp = PL_App::Create(myRoot, nullptr);
+			ASSERT_NE(nullptr, myApp);
+			ASSERT_TRUE(myApp->IsInitialised()) << myLog.Joined();
+			myLog.Clear();
+		}
+		void TearDown() override
+		{
+			AppDataRootFixture::TearDown();
+			while (PL_PlayMode_StandIn::ourRunningTasks.load() != 0)
+				QT_Sleep(0);
+			TVNO_DeploymentZoneManager::DestroyInstance();
+			PL_PlayMode_StandIn::ourScript = PL_PlayMode_StandIn::Script();
+			if (myPoolFlag)
+				QT_PooledThread::ShutdownPool();
+		}
+
+		// The frame's two steps that move the states: the current state's
+		// update sets its event, then the event is executed.
+		bool StateStepAndEvent()
+		{
+			if (PL_AppState* state = myApp->GetAppState(); state && myApp->GetNavigator().GetEvent() != EVENT_EXIT_APP)
+				myApp->GetNavigator().SetEvent(state->Update(true));
+			return myApp->HandleEvent();
+		}
+		// Frames until the loading event has gone.
+		void FramesUntilLoaded()
+		{
+			while (myApp->IsLoading())
+			{
+				ASSERT_TRUE(StateStepAndEvent()) << myLog.Joined();
+				QT_Sleep(0);
+			}
+		}
+		bool StartMatch(s32 aPlayType)
+		{
+			myApp->myPlayType = aPlayType;
+			myApp->myMapFile = "maps/harbor/harbor.ice";
+			myApp->GetNavigator().SetEvent(EVENT_SET_PLAY_STATE);
+			return myApp->HandleEvent();
+		}
+		PL_IdleState* Idle() const { return dynamic_cast<PL_IdleState*>(myApp->GetAppState()); }
+		PL_PlayState* Play() const { return dynamic_cast<PL_PlayState*>(myApp->GetAppState()); }
+
+		PL_App* myApp = nullptr;
+		bool myPoolFlag = false;
+	};
+
+	TEST_F(PL_AppStatesTest, TheSameBackdropKeepsTheIdleStateAndAnotherReplacesIt)
+	{
+		ASSERT_TRUE(myApp->SetIdleState(nullptr, "movies/menu.bik", "Menu_Main", nullptr, true)) << myLog.Joined();
+		PL_IdleState* first = Idle();
+		ASSERT_NE(nullptr, first);
+		ASSERT_NE(nullptr, first->GetBackdrop());
+		EXPECT_TRUE(myApp->IsIdleBackdropShown());
+		EXPECT_EQ("movies/menu.bik", myApp->GetBackdropFile());
+		EXPECT_EQ(1, myLog.CountEndingWith("PL_App::SetIdleState()")) << myLog.Joined();
+		EXPECT_EQ(1, myLog.CountEndingWith("deleting and re-allocating myAppState."));
+
+		ASSERT_TRUE(myApp->SetIdleState(nullptr, "movies/menu.bik", "Menu_Singleplayer", nullptr, true));
+		EXPECT_EQ(first, Idle());
+		EXPECT_EQ(1, myLog.CountEndingWith("deleting and re-allocating myAppState."));
+
+		ASSERT_TRUE(myApp->SetIdleState(nullptr, "movies/credits.bik", nullptr, "Credits", false));
+		ASSERT_NE(nullptr, Idle());
+		EXPECT_EQ("movies/credits.bik", Idle()->GetBackdrop()->GetMovieFile());
+		EXPECT_EQ(2, myLog.CountEndingWith("deleting and re-allocating myAppState."));
+	}
+
+	TEST_F(PL_AppStatesTest, ABackdropThatCannotBeOpenedLeavesNoState)
+	{
+		ASSERT_TRUE(myApp->SetIdleState(nullptr, "movies/menu.bik", "Menu_Main", nullptr, true));
+		EXPECT_FALSE(myApp->SetIdleState(nullptr, "movies/missing.bik", "Menu_Main", nullptr, true));
+		EXPECT_EQ(nullptr, myApp->GetAppState());
+		EXPECT_FALSE(myApp->IsIdleBackdropShown());
+		EXPECT_EQ(1, myLog.CountEndingWith("re-allocation of myAppState failed.")) << myLog.Joined();
+		// Without a backdrop file the state has no movie.
+		ASSERT_TRUE(myApp->SetIdleState(nullptr, "", "Menu_Main", nullptr, false));
+		ASSERT_NE(nullptr, Idle());
+		EXPECT_EQ(nullptr, Idle()->GetBackdrop());
+	}
+
+	// idle -> play (loading, finished) -> idle: the play event enters the
+	// play state in its HandleEvent call with the match loading; the frames
+	// keep the loading event until the state reports the end of the load,
+	// which the same frame's HandleEvent completes; the match's exit goes
+	// back to the main menu.
+	TEST_F(PL_AppStatesTest, ScriptedEventsGoFromTheMenuToAMatchAndBack)
+	{
+		myApp->GetNavigator().SetEvent(EVENT_END_CREDITS);
+		ASSERT_TRUE(myApp->HandleEvent()) << myLog.Joined();
+		ASSERT_NE(nullptr, Idle());
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+
+		myLog.Clear();
+		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER_CUSTOM));
+		ASSERT_NE(nullptr, Play()) << myLog.Joined();
+		EXPECT_EQ(EVENT_PLAY_STATE_LOADING_INTERNAL, myApp->GetNavigator().GetEvent());
+		EXPECT_FALSE(myApp->IsIdleBackdropShown());
+		EXPECT_EQ(1, myLog.CountEndingWith("PL_PlayState::Init(): SINGLE_PLAYER_CUSTOM mode"));
+		EXPECT_EQ("maps/harbor/harbor.ice", myApp->GetRender()->GetMapName());
+		EXPECT_FALSE(myApp->IsLoaded());
+
+		FramesUntilLoaded();
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+		EXPECT_TRUE(myApp->IsLoaded());
+		EXPECT_EQ(1, myLog.CountEndingWith("--- Finished loading ---")) << myLog.Joined();
+		EXPECT_EQ(1, myLog.CountEndingWith("Event was EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, set to EVENT_OK"));
+
+		// A frame of the running match changes nothing.
+		ASSERT_TRUE(StateStepAndEvent());
+		EXPECT_NE(nullptr, Play());
+
+		PL_PlayMode_StandIn::ourScript.myRunningEvent = EVENT_GAME_EXIT;
+		ASSERT_TRUE(StateStepAndEvent());
+		EXPECT_NE(nullptr, Idle());
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+		EXPECT_FALSE(myApp->IsLoaded());
+		EXPECT_EQ(1, myLog.CountEndingWith("PL_PlayState::Update() returning PL_AppStateNavigator::EVENT_GAME_EXIT"));
+	}
+
+	TEST_F(PL_AppStatesTest, AReplayLoadsFromTheNavigatorsFile)
+	{
+		myApp->myPlayType = PLAY_TYPE_REPLAY;
+		myApp->GetNavigator().myText = "replays/last.tvnreplay";
+		myApp->GetNavigator().SetEvent(EVENT_SET_REPLAY_STATE);
+		ASSERT_TRUE(myApp->HandleEvent());
+		ASSERT_NE(nullptr, Play());
+		EXPECT_EQ(EVENT_REPLAY_STATE_LOADING_INTERNAL, myApp->GetNavigator().GetEvent());
+		auto* mode = static_cast<PL_PlayMode_StandIn*>(Play()->GetPlayMode());
+		EXPECT_EQ("replays/last.tvnreplay", mode->GetMapFile());
+		FramesUntilLoaded();
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+		EXPECT_TRUE(myApp->IsLoaded());
+	}
+
+	// A play type without a mode fails the play state; the event falls back
+	// to the initial menu.
+	TEST_F(PL_AppStatesTest, APlayTypeWithoutAModeFallsBackToTheMenu)
+	{
+		ASSERT_TRUE(StartMatch(8));
+		EXPECT_EQ(1, myLog.CountEndingWith("PL_PlayState::Init(): undefined mode")) << myLog.Joined();
+		EXPECT_EQ(1, myLog.CountEndingWith("failed to create play state."));
+		EXPECT_NE(nullptr, Idle());
+	}
+
+	TEST_F(PL_AppStatesTest, TheCreditsShowAndEnd)
+	{
+		// The campaign event without a campaign step shows the credits.
+		myApp->GetNavigator().myCampaignStep = nullptr;
+		myApp->GetNavigator().SetEvent(EVENT_SET_CAMPAIGN_STATE);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_TRUE(myApp->myCreditsFlag);
+		ASSERT_NE(nullptr, Idle());
+		EXPECT_EQ("movies/credits.bik", myApp->GetBackdropFile());
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+
+		myApp->GetNavigator().SetEvent(EVENT_END_CREDITS);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_FALSE(myApp->myCreditsFlag);
+		EXPECT_EQ("movies/menu.bik", myApp->GetBackdropFile());
+	}
+
+	// The restart shows nothing in its call: the match restarts on the next.
+	TEST_F(PL_AppStatesTest, ARestartStartsTheMatchOnTheNextCall)
+	{
+		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER_CUSTOM));
+		FramesUntilLoaded();
+		PL_AppState* match = myApp->GetAppState();
+		myApp->GetNavigator().myOldSaveFlag = true;
+		myApp->GetNavigator().SetEvent(EVENT_RESTART_PLAY_STATE);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_EQ(match, myApp->GetAppState());
+		EXPECT_EQ(EVENT_SET_PLAY_STATE, myApp->GetNavigator().GetEvent());
+		EXPECT_FALSE(myApp->GetNavigator().myOldSaveFlag);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_NE(nullptr, Play());
+		EXPECT_EQ(EVENT_PLAY_STATE_LOADING_INTERNAL, myApp->GetNavigator().GetEvent());
+	}
+
+	TEST_F(PL_AppStatesTest, TheMatchsExitGoesToTheMenuOfItsPlayType)
+	{
+		const struct
+		{
+			s32 myPlayType;
+			bool myResultFlag;
+		} cases[] = {
+			{PLAY_TYPE_NONE, true},
+			{PLAY_TYPE_SINGLE_PLAYER, true},
+			{PLAY_TYPE_REPLAY, true},
+			{PLAY_TYPE_SINGLE_PLAYER_CUSTOM, true},
+			{PLAY_TYPE_BENCHMARK, true},
+			{PLAY_TYPE_HOST, true},
+			{PLAY_TYPE_HOST_OWN_SETTINGS, true},
+			{PLAY_TYPE_JOIN, true},
+			{8, false},
+		};
+		for (const auto& entry : cases)
+		{
+			myApp->myPresentationFlags[0] = false;
+			myApp->myPresentationFlags[2] = true;
+			myApp->myPlayType = entry.myPlayType;
+			myApp->GetNavigator().SetEvent(EVENT_GAME_EXIT);
+			EXPECT_EQ(entry.myResultFlag, myApp->HandleEvent()) << entry.myPlayType;
+			EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+			EXPECT_TRUE(myApp->myPresentationFlags[0]);
+			EXPECT_FALSE(myApp->myPresentationFlags[2]);
+			if (entry.myResultFlag)
+			{
+				EXPECT_NE(nullptr, Idle()) << entry.myPlayType;
+			}
+		}
+	}
+
+	TEST_F(PL_AppStatesTest, NoClickToContinueCompletesTheLoadingScreenWithoutThePrompt)
+	{
+		if (!myApp->GetFrontEndScreens())
+			GTEST_SKIP() << "Init makes no front-end screens yet";
+		for (const bool noClickFlag : {false, true})
+		{
+			QC_CommandLine::Destroy();
+			ASSERT_TRUE(QC_CommandLine::Parse(noClickFlag ? "tvn -noclicktocontinue" : "tvn -headless"));
+			myApp->GetFrontEndScreens()->myLoadingCompletions.clear();
+			ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER));
+			FramesUntilLoaded();
+			ASSERT_EQ(1u, myApp->GetFrontEndScreens()->myLoadingCompletions.size());
+			EXPECT_EQ(noClickFlag, myApp->GetFrontEndScreens()->myLoadingCompletions[0].myNoClickFlag);
+			EXPECT_EQ(-1, myApp->GetFrontEndScreens()->myLoadingCompletions[0].myValue);
+		}
+	}
+
+	// A gate the loading task waits at; the line the mode's deletion logs
+	// while it waits for its task opens it.
+	struct LoadingGate : QC_DebugListener
+	{
+		void DebugMessage(const char* aText) override
+		{
+			if (std::strstr(aText, "loading task still runs"))
+				Open();
+		}
+		void Close() override {}
+		void Flush() override {}
+		void Wait()
+		{
+			std::unique_lock<std::mutex> lock(myMutex);
+			myCondition.wait(lock, [this] { return myOpenFlag; });
+		}
+		void Open()
+		{
+			std::lock_guard<std::mutex> lock(myMutex);
+			myOpenFlag = true;
+			myCondition.notify_all();
+		}
+		std::mutex myMutex;
+		std::condition_variable myCondition;
+		bool myOpenFlag = false;
+	};
+
+	// The online session's lost connection enters the idle state while a
+	// match loads: the play state goes only once its loading task has ended.
+	TEST_F(PL_AppStatesTest, AStateChangeWhileAMatchLoadsWaitsForTheLoadingTask)
+	{
+		// The logger owns the gate from here and deletes it at its end.
+		auto* gate = new LoadingGate();
+		ASSERT_TRUE(QC_Debug::AddDebugListener(gate));
+		PL_PlayMode_StandIn::ourScript.myLoadingStep = [gate] { gate->Wait(); };
+		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER));
+		while (PL_PlayMode_StandIn::ourRunningTasks.load() == 0)
+			QT_Sleep(0);
+		ASSERT_TRUE(myApp->SetIdleState(nullptr, "movies/menu.bik", "Menu_Multiplayer", "New_TvN_Login_WIP", true));
+		EXPECT_EQ(0, PL_PlayMode_StandIn::ourRunningTasks.load());
+		EXPECT_NE(nullptr, Idle());
+		gate->Open();
+	}
+}
