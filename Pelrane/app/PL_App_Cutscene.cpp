@@ -1,13 +1,66 @@
 #include "PL_App.h"
 
 #include "PL_CutsceneState.h"
+#include "PLCO_ProfileManager.h"
+#include "PLP_Cursor_StandIn.h"
+#include "PLP_SoundTrack_StandIn.h"
+#include "QC_Debug.h"
+#include "QR_Render.h"
+#include "QR_RenderD3D10.h"
+#include "TVN_PCWindow.h"
 
-bool PL_App::SetCutsceneState(const Ice* /*aMovieList*/)
+namespace
 {
-	return false;
+	// The cursor's position is saved and no longer live; the system cursor
+	// is hidden.
+	void locHandOverCursor(PLP_Cursor_StandIn* aCursor)
+	{
+		if (aCursor && aCursor->IsLive())
+		{
+			aCursor->SavePosition();
+			aCursor->SetLive(false);
+		}
+		if (GetWindowState_PC().mySystemCursorFlag)
+			if (QR_RenderD3D10* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer))
+				(void)render->ShowCursor(false);
+	}
 }
 
-bool PL_App::SetCutsceneStateForMovie(const char* /*aMovieFile*/, const char* /*aSubtitleFile*/)
+bool PL_App::SetCutsceneState(const Ice* aMovieList)
 {
-	return false;
+	locHandOverCursor(myCursor.get());
+	myAppState.reset();
+	myIdleBackdropFlag = false;
+	myLoadedFlag = false;
+	// The application has no GUI manager yet: the state does not use it.
+	myAppState.reset(PL_CutsceneState::Create(nullptr, &myProfiles->GetControllerOptions(), aMovieList));
+	if (!myAppState)
+	{
+		QC_LOG("failed to create state.");
+		return false;
+	}
+	return true;
+}
+
+bool PL_App::SetCutsceneStateForMovie(const char* aMovieFile, const char* aSubtitleFile)
+{
+	locHandOverCursor(myCursor.get());
+	myAppState.reset();
+	myIdleBackdropFlag = false;
+	myLoadedFlag = false;
+	if (mySoundTrack)
+	{
+		if (mySoundTrack->IsPlaying())
+			mySoundTrack->FadeOut(1.0f);
+		mySoundTrack->Stop();
+		mySoundTrack->StopSound();
+	}
+	myAppState.reset(
+		PL_CutsceneState::Create(nullptr, &myProfiles->GetControllerOptions(), aMovieFile, aSubtitleFile));
+	if (!myAppState)
+	{
+		QC_LOG("failed to create state.");
+		return false;
+	}
+	return true;
 }

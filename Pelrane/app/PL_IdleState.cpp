@@ -1,11 +1,13 @@
 #include "PL_IdleState.h"
 
-#include "PL3D_BinkMovieBackdrop_StandIn.h"
+#include "PL3D_Backdrop.h"
+#include "PL3D_Render_StandIn.h"
 #include "QC_Debug.h"
 
 PL_IdleBackdrop* PL_IdleState::CreateBackdrop(const char* aBackdropFile)
 {
-	return PL3D_BinkMovieBackdrop_StandIn::Create(aBackdropFile, "", 1.0f);
+	PL3D_Render_StandIn* render = PL3D_Render_StandIn::GetInstance();
+	return render ? render->SetBackdrop(aBackdropFile, "") : nullptr;
 }
 
 PL_IdleState* PL_IdleState::Create(QG_Manager* aGuiManager, const char* aBackdropFile)

@@ -10,10 +10,10 @@
 
 #include <memory>
 
-class PL3D_BinkMovieBackdrop_StandIn;
+class PL3D_Backdrop;
 
-// The movie backdrop the idle state owns.
-using PL_IdleBackdrop = PL3D_BinkMovieBackdrop_StandIn;
+// The movie backdrop the idle state owns (a PL3D_BinkMovieBackdrop).
+using PL_IdleBackdrop = PL3D_Backdrop;
 
 class PL_IdleState : public PL_AppState
 {
@@ -28,8 +28,9 @@ public:
 
 	PL_IdleBackdrop* GetBackdrop() const { return myBackdrop.get(); }
 
-	// Makes the backdrop movie of a file through the render layer; null when
-	// the movie cannot be opened.
+	// Makes the backdrop movie of a file through the render layer, which
+	// draws it from the next frame on; null when the movie cannot be opened
+	// or there is no render layer.
 	static PL_IdleBackdrop* CreateBackdrop(const char* aBackdropFile);
 
 private:

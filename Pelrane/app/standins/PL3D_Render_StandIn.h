@@ -1,7 +1,8 @@
 // PL3D_Render_StandIn: the game-side render layer until the 3D world's
 // render layer exists. It creates the renderer on the main window (or the
 // headless device), applies changed settings, and draws a frame: the
-// current backdrop when one is set, else a cleared picture.
+// current backdrop when one is set and no application event pends, else a
+// cleared picture; then the GUI drawer's queue (a movie's subtitles).
 //
 // Threads: the main thread.
 #pragma once
@@ -38,12 +39,25 @@ public:
 	// The text shown while resources reload.
 	void SetReloadingText(const std::wstring& aText) { myReloadingText = aText; }
 	const std::wstring& GetReloadingText() const { return myReloadingText; }
-	// The backdrop drawn in place of a world (not owned; its owner clears it).
+	// The backdrop drawn in place of a world (not owned: the state that set
+	// it deletes it, which clears this pointer).
 	void SetBackdrop(PL3D_Backdrop* aBackdrop) { myBackdrop = aBackdrop; }
 	PL3D_Backdrop* GetBackdrop() const { return myBackdrop; }
 
 	// Set before a full-screen switch.
 	static inline std::atomic<bool> ourSettingsChangedFlag{false};
+
+	// ---- the backdrops
+
+	// Makes the backdrop of a movie file ending in ".bik" (case ignored)
+	// with the subtitle file when the profile's "myShowCutsceneSubtitles" is
+	// above 0, at "myMovieVolume" tenths (without an application: with the
+	// subtitles, at full volume), and draws it from the next frame on. Null,
+	// and no backdrop drawn, for any other name or a movie that cannot be
+	// opened. The caller owns the backdrop.
+	PL3D_Backdrop* SetBackdrop(const char* aMovieFile, const char* aSubtitleFile);
+
+	// ---- the app states
 
 	// The map the renderer loads next (the play event sets it).
 	void SetMapName(const char* aName) { myMapName = aName ? aName : ""; }

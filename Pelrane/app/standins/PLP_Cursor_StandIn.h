@@ -46,10 +46,16 @@ public:
 	// The frame's update: without the in-game input there is nothing to move.
 	void Update() {}
 
-	// The cursor hand-over of the app states: whether the position is live,
-	// and the saved position (the stand-in has no position to keep).
+	// ---- the cutscene state's hand-over
+
 	bool IsLive() const { return myLiveFlag; }
+	// Keeps the position for the next state that makes it live again: the
+	// stand-in has no position to keep.
 	void SavePosition() {}
+
+	// ---- the menu and match states' hand-over
+
+	// Makes the saved position current again.
 	void RestorePosition() {}
 
 private:

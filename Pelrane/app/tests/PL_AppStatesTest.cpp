@@ -4,8 +4,12 @@
 // the frame executes it.
 #include "AppDataRootFixture.h"
 
-#include "PL3D_BinkMovieBackdrop_StandIn.h"
+#include "PL3D_Backdrop.h"
+#include "PL_CutsceneState.h"
 #include "PL_FrontEndScreens_StandIn.h"
+#include "PLCO_ControllerOptions.h"
+#include "PLCO_GameActions.h"
+#include "PLCO_ProfileManager.h"
 #include "PL_IdleState.h"
 #include "PL_PlayMode_StandIn.h"
 #include "PL_PlayState.h"
@@ -30,9 +34,11 @@ namespace
 			MakeRoot("\tTEXT myIdleBackdrop\n\tTEXT myInitialGui\n\tTEXT myCreditsBackdrop\n\tTEXT myGUISong\n",
 				"\tmyIdleBackdrop movies/menu.bik\n\tmyInitialGui Menu_Main\n\tmyCreditsBackdrop movies/credits.bik\n"
 				"\tmyGUISong menusong\n");
+			// The demo's intro movies (written by the build) as the backdrops.
 			std::filesystem::create_directory("movies");
-			std::ofstream("movies/menu.bik") << "movie";
-			std::ofstream("movies/credits.bik") << "movie";
+			const std::string data = TVN_SOURCE_DIR "/data/";
+			std::filesystem::copy_file(data + "movies/intro_dawn.bik", "movies/menu.bik");
+			std::filesystem::copy_file(data + "movies/intro_cove.bik", "movies/credits.bik");
 			myApp = PL_App::Create(myRoot, nullptr);
 			ASSERT_NE(nullptr, myApp);
 			ASSERT_TRUE(myApp->IsInitialised()) << myLog.Joined();
@@ -97,7 +103,10 @@ namespace
 
 		ASSERT_TRUE(myApp->SetIdleState(nullptr, "movies/credits.bik", nullptr, "Credits", false));
 		ASSERT_NE(nullptr, Idle());
-		EXPECT_EQ("movies/credits.bik", Idle()->GetBackdrop()->GetMovieFile());
+		EXPECT_NE(nullptr, Idle()->GetBackdrop());
+		EXPECT_EQ("movies/credits.bik", myApp->GetBackdropFile());
+		// The render layer draws the backdrop of the current idle state.
+		EXPECT_EQ(Idle()->GetBackdrop(), myApp->GetRender()->GetBackdrop());
 		EXPECT_EQ(2, myLog.CountEndingWith("deleting and re-allocating myAppState."));
 	}
 
@@ -114,12 +123,14 @@ namespace
 		EXPECT_EQ(nullptr, Idle()->GetBackdrop());
 	}
 
-	// idle -> play (loading, finished) -> idle: the play event enters the
-	// play state in its HandleEvent call with the match loading; the frames
-	// keep the loading event until the state reports the end of the load,
-	// which the same frame's HandleEvent completes; the match's exit goes
-	// back to the main menu.
-	TEST_F(PL_AppStatesTest, ScriptedEventsGoFromTheMenuToAMatchAndBack)
+	// idle -> play -> cutscene -> idle, driven by the events as the frame
+	// executes them: the play event enters the play state in its
+	// HandleEvent call with the match loading; the frames keep the loading
+	// event until the state reports the end of the load, which the same
+	// frame's HandleEvent completes; the match's end leaves the campaign's
+	// cutscene step, whose event enters the cutscene state; the cutscene's
+	// end (here skipped by a press) goes back to the cinematics menu.
+	TEST_F(PL_AppStatesTest, ScriptedEventsGoFromTheMenuToAMatchToACutsceneAndBack)
 	{
 		myApp->GetNavigator().SetEvent(EVENT_END_CREDITS);
 		ASSERT_TRUE(myApp->HandleEvent()) << myLog.Joined();
@@ -131,6 +142,7 @@ namespace
 		ASSERT_NE(nullptr, Play()) << myLog.Joined();
 		EXPECT_EQ(EVENT_PLAY_STATE_LOADING_INTERNAL, myApp->GetNavigator().GetEvent());
 		EXPECT_FALSE(myApp->IsIdleBackdropShown());
+		EXPECT_EQ(1, myLog.CountEndingWith("PL_App::SetPlayState()"));
 		EXPECT_EQ(1, myLog.CountEndingWith("PL_PlayState::Init(): SINGLE_PLAYER_CUSTOM mode"));
 		EXPECT_EQ("maps/harbor/harbor.ice", myApp->GetRender()->GetMapName());
 		EXPECT_FALSE(myApp->IsLoaded());
@@ -145,6 +157,44 @@ namespace
 		ASSERT_TRUE(StateStepAndEvent());
 		EXPECT_NE(nullptr, Play());
 
+		// The match's end screen leaves the campaign's cutscene step pending
+		// during the GUI's update; the frame's second HandleEvent executes it.
+		PLCO_Campaign::Item cutscene;
+		cutscene.myType = PLCO_Campaign::ITEM_CUTSCENE;
+		cutscene.myFile = "movies/menu.bik";
+		myApp->GetNavigator().myCampaignStep = &cutscene;
+		myApp->GetNavigator().SetEvent(EVENT_SET_CAMPAIGN_STATE);
+		myLog.Clear();
+		ASSERT_TRUE(myApp->HandleEvent()) << myLog.Joined();
+		ASSERT_NE(nullptr, dynamic_cast<PL_CutsceneState*>(myApp->GetAppState())) << myLog.Joined();
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+		EXPECT_FALSE(myApp->IsLoaded());
+		EXPECT_FALSE(myApp->myMissionCutsceneFlag);
+		EXPECT_EQ(1, myLog.CountEndingWith("Event was EVENT_SET_CAMPAIGN_STATE, set to EVENT_SET_CUTSCENE_STATE"));
+
+		// The first frame starts the movie; a press skips it (or it has
+		// ended), and a frame after that reports the cutscene's end, which
+		// its HandleEvent executes.
+		ASSERT_TRUE(StateStepAndEvent());
+		ASSERT_NE(nullptr, myApp->GetRender()->GetBackdrop()) << myLog.Joined();
+		PLCO_ControllerOptions& input = myApp->GetProfileManager()->GetControllerOptions();
+		input.SetReady(true);
+		input.ForceAction(PLCO_GameActions::CLOSE_OR_SKIP);
+		input.Update();
+		myLog.Clear();
+		for (s32 frame = 0; frame < 2 && !Idle(); ++frame)
+			ASSERT_TRUE(StateStepAndEvent()) << myLog.Joined();
+		EXPECT_NE(nullptr, Idle());
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+		EXPECT_EQ(1, myLog.CountEndingWith("Event was EVENT_OK, set to EVENT_CUTSCENE_FINISHED")) << myLog.Joined();
+		EXPECT_EQ(1, myLog.CountEndingWith("PL_App::SetIdleState()"));
+		EXPECT_EQ("movies/menu.bik", myApp->GetBackdropFile());
+	}
+
+	TEST_F(PL_AppStatesTest, TheMatchsExitReturnsToTheMainMenu)
+	{
+		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER_CUSTOM));
+		FramesUntilLoaded();
 		PL_PlayMode_StandIn::ourScript.myRunningEvent = EVENT_GAME_EXIT;
 		ASSERT_TRUE(StateStepAndEvent());
 		EXPECT_NE(nullptr, Idle());
