@@ -17,7 +17,10 @@
 #include "QC_Hash.h"
 #include "QG_Manager.h"
 #include "QI_Time.h"
+#include "QR_Render.h"
+#include "QR_RenderD3D10.h"
 #include "QS2_Engine.h"
+#include "TVN_PCWindow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,11 +43,17 @@ namespace
 
 void PL_App::PrivMakeCursorLive()
 {
-	if (!myCursor)
-		return;
-	if (!myCursor->IsLive())
-		myCursor->RestorePosition();
-	myCursor->SetLive(true);
+	if (myCursor)
+	{
+		if (!myCursor->IsLive())
+			myCursor->RestorePosition();
+		myCursor->SetLive(true);
+	}
+	if (GetWindowState_PC().mySystemCursorFlag)
+	{
+		if (QR_RenderD3D10* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer))
+			(void)render->ShowCursor(true);
+	}
 }
 
 void PL_App::PrivRestoreMusicVolume()

@@ -14,6 +14,7 @@
 #include "PL_PlayMode_StandIn.h"
 #include "PL_PlayState.h"
 #include "PL3D_Render_StandIn.h"
+#include "PLP_Cursor_StandIn.h"
 #include "QC_Debug.h"
 #include "QT_PooledThread.h"
 #include "TVNO_DeploymentZoneManager.h"
@@ -170,6 +171,9 @@ namespace
 		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
 		EXPECT_FALSE(myApp->IsLoaded());
 		EXPECT_FALSE(myApp->myMissionCutsceneFlag);
+		// The cutscene saved the cursor's position; the menu makes it live
+		// again.
+		EXPECT_FALSE(myApp->GetCursor()->IsLive());
 		EXPECT_EQ(1, myLog.CountEndingWith("Event was EVENT_SET_CAMPAIGN_STATE, set to EVENT_SET_CUTSCENE_STATE"));
 
 		// The first frame starts the movie; a press skips it (or it has
@@ -189,6 +193,7 @@ namespace
 		EXPECT_EQ(1, myLog.CountEndingWith("Event was EVENT_OK, set to EVENT_CUTSCENE_FINISHED")) << myLog.Joined();
 		EXPECT_EQ(1, myLog.CountEndingWith("PL_App::SetIdleState()"));
 		EXPECT_EQ("movies/menu.bik", myApp->GetBackdropFile());
+		EXPECT_TRUE(myApp->GetCursor()->IsLive());
 	}
 
 	TEST_F(PL_AppStatesTest, TheMatchsExitReturnsToTheMainMenu)
