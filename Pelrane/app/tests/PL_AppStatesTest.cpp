@@ -301,6 +301,64 @@ namespace
 		}
 	}
 
+	// The end of a cutscene by play type: without a match the initial
+	// menu; a campaign's cutscene goes on with the campaign's next entry
+	// (none here: the campaign has ended, so the credits show); a cutscene
+	// watched from the cinematics screen returns there.
+	TEST_F(PL_AppStatesTest, TheCutscenesEndGoesOnByPlayType)
+	{
+		myApp->myPlayType = PLAY_TYPE_NONE;
+		myApp->GetNavigator().SetEvent(EVENT_CUTSCENE_FINISHED);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_EQ("movies/menu.bik", myApp->GetBackdropFile());
+		EXPECT_FALSE(myApp->myCreditsFlag);
+
+		myApp->myPlayType = PLAY_TYPE_SINGLE_PLAYER;
+		myApp->myMissionCutsceneFlag = false;
+		myApp->myMapFile = "maps/harbor/harbor.ice";
+		myApp->GetNavigator().SetEvent(EVENT_CUTSCENE_FINISHED);
+		ASSERT_TRUE(myApp->HandleEvent()) << myLog.Joined();
+		EXPECT_TRUE(myApp->myMissionCutsceneFlag);
+		EXPECT_TRUE(myApp->myMapFile.empty());
+		EXPECT_TRUE(myApp->myCreditsFlag);
+		EXPECT_EQ("movies/credits.bik", myApp->GetBackdropFile());
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+
+		myApp->myCreditsFlag = false;
+		myApp->GetNavigator().SetEvent(EVENT_CUTSCENE_FINISHED);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_FALSE(myApp->myCreditsFlag);
+		EXPECT_EQ("movies/menu.bik", myApp->GetBackdropFile());
+
+		myApp->myPlayType = 8;
+		myApp->GetNavigator().SetEvent(EVENT_CUTSCENE_FINISHED);
+		EXPECT_FALSE(myApp->HandleEvent());
+	}
+
+	// A restart from a save game that cannot be loaded logs it and shows
+	// the campaign menu; a mod change shows the initial menu, and when that
+	// fails the program ends with the start-state code.
+	TEST_F(PL_AppStatesTest, ARestartWithoutItsSaveAndAModChangeFallBackToMenus)
+	{
+		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER_CUSTOM));
+		FramesUntilLoaded();
+		myApp->GetNavigator().SetEvent(EVENT_RESTART_AND_LOAD_PLAY_STATE);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_EQ(1, myLog.CountEndingWith("CODETEAM: Could not load game ")) << myLog.Joined();
+		EXPECT_NE(nullptr, Idle());
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+
+		myApp->GetNavigator().SetEvent(EVENT_SET_ACTIVE_MOD);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_NE(nullptr, Idle());
+		EXPECT_TRUE(myApp->IsIdleBackdropShown());
+
+		std::filesystem::remove("movies/menu.bik");
+		myApp->GetNavigator().SetEvent(EVENT_SET_ACTIVE_MOD);
+		EXPECT_FALSE(myApp->HandleEvent());
+		EXPECT_EQ(TVN_STARTUP_START_STATE, TVN_StartupCode::Get());
+	}
+
 	TEST_F(PL_AppStatesTest, NoClickToContinueCompletesTheLoadingScreenWithoutThePrompt)
 	{
 		if (!myApp->GetFrontEndScreens())
