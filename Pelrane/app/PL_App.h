@@ -225,7 +225,7 @@ private:
 	// HandleEvent to execute the event now pending in the same call.
 	bool PrivExecuteEvent(s32 anEvent, bool& aNextFlag);
 	bool PrivCutsceneFinished(bool& aNextFlag);
-	bool PrivRestartAndLoad(bool& aNextFlag);
+	bool PrivRestartAndLoad();
 	bool PrivGameExit();
 	bool PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCampaignStep, const char* aText);
 

@@ -108,7 +108,7 @@ bool PL_App::PrivExecuteEvent(s32 anEvent, bool& aNextFlag)
 		// The match restarts on the next call.
 		return true;
 	case EVENT_RESTART_AND_LOAD_PLAY_STATE:
-		return PrivRestartAndLoad(aNextFlag);
+		return PrivRestartAndLoad();
 	case EVENT_GAME_EXIT:
 		return PrivGameExit();
 	case EVENT_SET_REPLAY_STATE:
@@ -199,7 +199,7 @@ bool PL_App::PrivCutsceneFinished(bool& aNextFlag)
 	}
 }
 
-bool PL_App::PrivRestartAndLoad(bool& aNextFlag)
+bool PL_App::PrivRestartAndLoad()
 {
 	myAppState.reset();
 	myNavigator.SetEvent(EVENT_OK);
@@ -233,9 +233,8 @@ bool PL_App::PrivRestartAndLoad(bool& aNextFlag)
 	myNavigator.myOldSaveFlag = save && save->myVersion < 8;
 	myMapFile.clear();
 	myPlayType = PLAY_TYPE_SINGLE_PLAYER;
+	// The campaign event runs on the next call.
 	myNavigator.SetEvent(EVENT_SET_CAMPAIGN_STATE);
-	// Event 5 runs on the next call, as the restart is loading.
-	(void)aNextFlag;
 	return true;
 }
 
