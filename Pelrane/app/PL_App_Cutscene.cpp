@@ -11,15 +11,16 @@
 
 namespace
 {
-	// The cursor's position is saved and no longer live; the system cursor
-	// is hidden.
+	// A live cursor hands over: its position is saved and no longer live,
+	// and the system cursor is hidden. A cursor handed over already (one
+	// cutscene after another) stays as it is, so that the one show of the
+	// next menu or match makes the system cursor visible again.
 	void locHandOverCursor(PLP_Cursor_StandIn* aCursor)
 	{
-		if (aCursor && aCursor->IsLive())
-		{
-			aCursor->SavePosition();
-			aCursor->SetLive(false);
-		}
+		if (!aCursor || !aCursor->IsLive())
+			return;
+		aCursor->SavePosition();
+		aCursor->SetLive(false);
 		if (GetWindowState_PC().mySystemCursorFlag)
 			if (QR_RenderD3D10* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer))
 				(void)render->ShowCursor(false);

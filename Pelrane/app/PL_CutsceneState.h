@@ -58,7 +58,8 @@ public:
 	const std::vector<Entry>& GetEntries() const { return myEntries; }
 	// The backdrop of the playing movie, or null between movies.
 	PL3D_Backdrop* GetBackdrop() const { return myBackdrop.get(); }
-	// The entry of the playing movie (the one started last).
+	// The index of the next entry to start: the playing movie's entry is the
+	// one before it.
 	u32 GetNextEntry() const { return myNextEntry; }
 
 private:

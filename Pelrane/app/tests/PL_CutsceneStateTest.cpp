@@ -78,9 +78,11 @@ namespace
 			for (const char* file : {"movies/intro_dawn.bik", "movies/intro_cove.bik"})
 				ASSERT_TRUE(std::filesystem::exists(data + file)) << file << " is written by the build (demo_movies)";
 			for (const char* file : {"movies/intro_dawn.bik", "movies/intro_cove.bik",
-					 "movies/intro_dawn_subtitles.zadiv", "movies/intro_cove_subtitles.zadiv", "directory.zadiv",
-					 "types/directory.zadiv", "types/playstate.zadiv"})
+					 "movies/intro_dawn_subtitles.zadiv", "movies/intro_cove_subtitles.zadiv", "directory.zadiv"})
 				std::filesystem::copy_file(data + file, file);
+			// Every type file the directory may include.
+			std::filesystem::copy(data + "types", "types",
+				std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
 			for (const char* name : {"movies/intro_dawn_subtitles", "movies/intro_cove_subtitles", "directory"})
 				ASSERT_TRUE(ZadivToIce::Priv_ConvertZadivToIce((std::string(name) + ".zadiv").c_str(),
 					(std::string(name) + ".ice").c_str()))
@@ -318,6 +320,22 @@ namespace
 		EXPECT_EQ(myRenderLayer->GetBackdrop(), nullptr);
 	}
 
+	// While an application event pends, the render layer clears the frame
+	// and leaves the backdrop alone: its movie does not advance.
+	TEST_F(PL_CutsceneStateTest, WhileAnEventPendsTheRenderLayerDoesNotDrawTheBackdrop)
+	{
+		std::unique_ptr<PL_CutsceneState> state(
+			PL_CutsceneState::Create(nullptr, &myInput, "movies/intro_dawn.bik", nullptr));
+		ASSERT_NE(state, nullptr);
+		ASSERT_EQ(Frame(*state), EVENT_OK);
+		ASSERT_NE(Movie(*state), nullptr);
+		EXPECT_EQ(Movie(*state)->myFrameCount, 1u);
+		myRenderLayer->Render(false);
+		EXPECT_EQ(Movie(*state)->myFrameCount, 1u);
+		myRenderLayer->Render(true);
+		EXPECT_EQ(Movie(*state)->myFrameCount, 2u);
+	}
+
 	// The twelfth frame of the first intro movie with its first subtitle, as
 	// the state and the render layer draw it, goes to TVN_GOLDEN_FOLDER for
 	// check_golden_images.py. Run alone, the test checks that the frame
@@ -421,28 +439,33 @@ namespace
 
 	TEST_F(PL_AppCutsceneTest, OneMovieTakesTheCursorStopsTheSoundTrackAndMakesTheState)
 	{
-		// With the system cursor first: the entry hides it once, the state
-		// once more. Then without: the entry deletes the state before, which
-		// shows it once again, and the new state hides it.
-		for (const bool systemCursorFlag : {true, false})
-		{
-			SCOPED_TRACE(systemCursorFlag);
-			GetWindowState_PC().mySystemCursorFlag = systemCursorFlag;
-			myApp->GetCursor()->SetLive(true);
-			myApp->GetSoundTrack()->SetTrack("menu");
-			const s32 before = CursorDisplayCount();
-			ASSERT_TRUE(myApp->SetCutsceneStateForMovie("movies/briefing.bik", "movies/briefing_subtitles.ice"));
-			const PL_CutsceneState* state = dynamic_cast<PL_CutsceneState*>(myApp->GetAppState());
-			ASSERT_NE(state, nullptr);
-			ASSERT_EQ(state->GetEntries().size(), 1u);
-			EXPECT_EQ(state->GetEntries()[0].myMovieFile, "movies/briefing.bik");
-			EXPECT_EQ(state->GetEntries()[0].mySubtitleFile, "movies/briefing_subtitles.ice");
-			// Clicks are no longer queued; the track is stopped.
-			EXPECT_FALSE(myApp->GetCursor()->IsLive());
-			EXPECT_FALSE(myApp->GetCursor()->AddClick(1, 2, 0, true));
-			EXPECT_FALSE(myApp->GetSoundTrack()->IsPlaying());
-			EXPECT_EQ(CursorDisplayCount(), systemCursorFlag ? before - 2 : before);
-		}
+		GetWindowState_PC().mySystemCursorFlag = true;
+		myApp->GetSoundTrack()->SetTrack("menu");
+		const s32 before = CursorDisplayCount();
+		ASSERT_TRUE(myApp->SetCutsceneStateForMovie("movies/briefing.bik", "movies/briefing_subtitles.ice"));
+		const PL_CutsceneState* state = dynamic_cast<PL_CutsceneState*>(myApp->GetAppState());
+		ASSERT_NE(state, nullptr);
+		ASSERT_EQ(state->GetEntries().size(), 1u);
+		EXPECT_EQ(state->GetEntries()[0].myMovieFile, "movies/briefing.bik");
+		EXPECT_EQ(state->GetEntries()[0].mySubtitleFile, "movies/briefing_subtitles.ice");
+		// Clicks are no longer queued; the track is stopped.
+		EXPECT_FALSE(myApp->GetCursor()->IsLive());
+		EXPECT_FALSE(myApp->GetCursor()->AddClick(1, 2, 0, true));
+		EXPECT_FALSE(myApp->GetSoundTrack()->IsPlaying());
+		// The hand-over hides the system cursor once, the state once more.
+		EXPECT_EQ(CursorDisplayCount(), before - 2);
+
+		// A second movie right after: the state before shows it once on its
+		// way, the new one hides it; the cursor, handed over already, is
+		// not hidden again.
+		ASSERT_TRUE(myApp->SetCutsceneStateForMovie("movies/outro.bik", nullptr));
+		EXPECT_EQ(CursorDisplayCount(), before - 2);
+		// Without the system cursor only the state hides it.
+		GetWindowState_PC().mySystemCursorFlag = false;
+		myApp->GetCursor()->SetLive(true);
+		ASSERT_TRUE(myApp->SetCutsceneStateForMovie("movies/outro.bik", nullptr));
+		EXPECT_EQ(CursorDisplayCount(), before - 2);
+		EXPECT_FALSE(myApp->GetCursor()->IsLive());
 	}
 
 	TEST_F(PL_AppCutsceneTest, TheIntroListMakesTheStateAndAnEmptyListFails)
