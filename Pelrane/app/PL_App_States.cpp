@@ -43,12 +43,13 @@ namespace
 
 void PL_App::PrivMakeCursorLive()
 {
-	if (myCursor)
-	{
-		if (!myCursor->IsLive())
-			myCursor->RestorePosition();
-		myCursor->SetLive(true);
-	}
+	// Only a cursor that a cutscene handed over comes back: its one show
+	// answers the cutscene's one hide, so the system cursor's display count
+	// stays balanced however often the menus and matches are entered.
+	if (!myCursor || myCursor->IsLive())
+		return;
+	myCursor->RestorePosition();
+	myCursor->SetLive(true);
 	if (GetWindowState_PC().mySystemCursorFlag)
 	{
 		if (QR_RenderD3D10* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer))

@@ -16,6 +16,7 @@
 #include "PL3D_Render_StandIn.h"
 #include "PLP_Cursor_StandIn.h"
 #include "QC_Debug.h"
+#include "QR_RenderD3D10.h"
 #include "QT_PooledThread.h"
 #include "TVNO_DeploymentZoneManager.h"
 
@@ -133,10 +134,14 @@ namespace
 	// end (here skipped by a press) goes back to the cinematics menu.
 	TEST_F(PL_AppStatesTest, ScriptedEventsGoFromTheMenuToAMatchToACutsceneAndBack)
 	{
+		GetWindowState_PC().mySystemCursorFlag = true;
+		auto* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
+		ASSERT_NE(nullptr, render);
 		myApp->GetNavigator().SetEvent(EVENT_END_CREDITS);
 		ASSERT_TRUE(myApp->HandleEvent()) << myLog.Joined();
 		ASSERT_NE(nullptr, Idle());
 		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+		const s32 cursorCount = render->myCursorDisplayCount;
 
 		myLog.Clear();
 		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER_CUSTOM));
@@ -194,6 +199,8 @@ namespace
 		EXPECT_EQ(1, myLog.CountEndingWith("PL_App::SetIdleState()"));
 		EXPECT_EQ("movies/menu.bik", myApp->GetBackdropFile());
 		EXPECT_TRUE(myApp->GetCursor()->IsLive());
+		// The system cursor is shown as often as it was hidden.
+		EXPECT_EQ(cursorCount, render->myCursorDisplayCount);
 	}
 
 	TEST_F(PL_AppStatesTest, TheMatchsExitReturnsToTheMainMenu)
