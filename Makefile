@@ -14,7 +14,7 @@
 #               state after other inputs in one process as alone (not part of CI)
 #   make sanitize build the suite with the address and undefined-behaviour checks
 #               in $(SANITIZE_BUILD_DIR) and run it (not part of CI)
-#   make tsan   build the network framework's, the voice chat's and the renderer's tests under ThreadSanitizer in
+#   make tsan   build the network framework's, the voice chat's, the renderer's and the application thread's tests under ThreadSanitizer in
 #               $(TSAN_BUILD_DIR), and the allocator's and the locks' tests on the allocator's own pages in
 #               $(TSAN_PAGES_BUILD_DIR), and run them (not part of CI)
 #   make coverage build matchsim with GCC's coverage instrumentation in
@@ -123,12 +123,13 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initial
 SANITIZE_SKIP :=
 
 # The threaded tests under ThreadSanitizer (qnetwork, Keelhost and the renderer core): their sockets,
-# the teardown thread, the resolver threads, Keelhost's I/O workers and the renderer's device and
-# resource locks (the tests whose names start with TSAN_TESTS). Only their test binaries are built;
+# the teardown thread, the resolver threads, Keelhost's I/O workers, the renderer's device and
+# resource locks, and the application thread's hand-over of the client physics step (the tests
+# whose names start with TSAN_TESTS). Only their test binaries are built;
 # every allocation on the C heap.
 TSAN_BUILD_DIR ?= build-tsan
-TSAN_TARGETS ?= qnetwork_tests qkeelhost_tests qrender_tests qvoip_tests
-TSAN_TESTS ?= ^(QN|QKH|QR|QVoip)_
+TSAN_TARGETS ?= qnetwork_tests qkeelhost_tests qrender_tests qvoip_tests pelrane_app_states_tests
+TSAN_TESTS ?= ^(QN|QKH|QR|QVoip|PL_AppThread2)_
 # The allocator's and the locks' tests under ThreadSanitizer with the allocator's pages and the threads'
 # own lists of free blocks (not the C heap, which would leave them out).
 TSAN_PAGES_BUILD_DIR ?= build-tsan-pages

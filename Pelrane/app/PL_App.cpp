@@ -9,6 +9,7 @@
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_ProfileManager.h"
+#include "PLP_ClientPhysics_StandIn.h"
 #include "PLP_Cursor_StandIn.h"
 #include "PLVORN_Client_StandIn.h"
 #include "QC_CommandLine.h"
@@ -125,7 +126,7 @@ bool PL_App::Init()
 	// The thread starts before the application counts as initialised: one
 	// that cannot start leaves it uninitialised, so the first frame ends the
 	// program instead of waiting for the thread's pass.
-	myAppThread = PL_AppThread2::Create();
+	myAppThread = PL_AppThread2::Create(&myNavigator);
 	if (!myAppThread)
 		return PrivFail(TVN_STARTUP_GENERAL);
 	myInitialisedFlag = true;
@@ -270,6 +271,11 @@ void PL_App::RenderFrame()
 		PL_AppThread2::EndPass();
 	}
 	QR_Render::LeaveDeviceLock();
+	if (myNavigator.GetEvent() == EVENT_OK)
+	{
+		if (PLP_ClientPhysics_StandIn* physics = PLP_ClientPhysics_StandIn::GetInstance())
+			physics->ApplyStepResults();
+	}
 }
 
 void PL_App::PrivRecordStep(const char* aStep)

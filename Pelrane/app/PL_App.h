@@ -22,6 +22,7 @@
 #pragma once
 
 #include "PL_AppStateNavigator.h"
+#include "PLCO_Campaign.h"
 #include "QC_Types.h"
 
 #include <atomic>
@@ -38,6 +39,7 @@ class PL_AppState;
 class PL_AppThread2;
 class PL_FrontEndScreens_StandIn;
 class PLVORN_Client_StandIn;
+class QG_Manager;
 class QR_Console;
 class TVNO_SaveGameManager;
 struct SDL_Window;
@@ -122,15 +124,41 @@ public:
 
 	// Enters the idle state: menus over the backdrop movie (none when
 	// empty), with the song (may be null) and the GUI and sub-screen shown.
+	// An idle state with the same backdrop stays. False (logged) when the
+	// backdrop cannot be made (no state is left then) or the GUIs cannot be
+	// shown.
 	bool SetIdleState(const Ice* aSong, const char* aBackdropFile, const char* aGuiName, const char* aSubScreenName,
 		bool aBackdropGuiFlag);
-	// Enters the play state for a match; aText "depricated" for old saves.
-	bool SetPlayState(const void* aCampaignStep, const char* aText = nullptr);
+	// Enters the play state for a match of the play type; aCampaignStep
+	// null outside a campaign; aText "depricated" for old saves. True when
+	// the play state exists (its loading runs).
+	bool SetPlayState(const PLCO_Campaign::Item* aCampaignStep, const char* aText = nullptr);
 	// The play state for the replay or benchmark file in the navigator's
 	// text.
 	bool SetReplayState();
+	// Complete a load (the finished-loading events); false (logged) fails
+	// back to a menu.
 	bool SetPlayStateFinishedLoading();
 	bool SetReplayStateFinishedLoading();
+	bool IsLoaded() const { return myLoadedFlag; }
+	bool IsIdleBackdropShown() const { return myIdleBackdropFlag; }
+	const std::string& GetBackdropFile() const { return myBackdropFile; }
+
+	// Fields of the game set-up record the states read and write: the play
+	// type (PL_PlayType), the map file of the match to start and the
+	// difficulty in use.
+	s32 myPlayType = 0;
+	std::string myMapFile;
+	s32 myDifficultyInUse = 0;
+	// The draw-GUI, draw-cursor and third presentation flags.
+	bool myPresentationFlags[3] = {true, true, false};
+	// The credits are shown.
+	bool myCreditsFlag = false;
+	// The current mission state's cutscene flag: set when no campaign step
+	// led to the cutscene.
+	bool myMissionCutsceneFlag = true;
+	// The name of the save game a restart loads.
+	std::u16string mySaveName;
 
 	// ---- The cutscene state (PL_App_Cutscene.cpp)
 
@@ -190,12 +218,32 @@ private:
 
 	// ---- members of the app states
 
+	// The idle menu: the idle state with the root's "myIdleBackdrop",
+	// "myGUISong", the GUI and sub-screen, and the backdrop GUI.
+	bool PrivIdleMenu(const char* aGuiName, const char* aSubScreenName);
+	// The idle menu with the root's "myInitialGui" and no sub-screen.
+	bool PrivInitialIdleMenu();
+	// Sound category 2 to "myMusicVolume" x 0.1 over 2 s.
+	void PrivRestoreMusicVolume();
+	// Cursor hand-over of the menu and match states: the saved position
+	// becomes live again.
+	void PrivMakeCursorLive();
+	// The event's handling; false ends the program, and aNextFlag asks
+	// HandleEvent to execute the event now pending in the same call.
+	bool PrivExecuteEvent(s32 anEvent, bool& aNextFlag);
+	bool PrivCutsceneFinished(bool& aNextFlag);
+	bool PrivRestartAndLoad();
+	bool PrivGameExit();
+	bool PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCampaignStep, const char* aText);
+
 	std::unique_ptr<PL_AppState> myAppState;
 	// An idle state with myBackdropFile is current.
 	bool myIdleBackdropFlag = false;
 	std::string myBackdropFile;
 	// A match or replay has finished loading.
 	bool myLoadedFlag = false;
+	// The application's GUI manager (not owned here; null without GUIs).
+	QG_Manager* myGuiManager = nullptr;
 
 	// ---- members of the set-up operations
 

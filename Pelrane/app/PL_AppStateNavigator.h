@@ -7,6 +7,7 @@
 // reads the pending one (atomic).
 #pragma once
 
+#include "PLCO_Campaign.h"
 #include "QC_Types.h"
 
 #include <atomic>
@@ -48,8 +49,9 @@ public:
 	// The mod id for EVENT_SET_ACTIVE_MOD.
 	u32 myNumber = 0;
 	// The campaign entry the campaign, cutscene and play events use (not
-	// owned); null for a match outside a campaign.
-	const void* myCampaignStep = nullptr;
+	// owned; kind ITEM_CUTSCENE for a cutscene step); null for a match
+	// outside a campaign.
+	const PLCO_Campaign::Item* myCampaignStep = nullptr;
 	// The play state starts from a save game of a version below 8.
 	bool myOldSaveFlag = false;
 

@@ -1,10 +1,13 @@
 #include "PL_AppThread2.h"
 
+#include "PL_AppStateNavigator.h"
+#include "PLP_ClientPhysics_StandIn.h"
 #include "QC_Debug.h"
+#include "QP_Engine.h"
 
-PL_AppThread2* PL_AppThread2::Create()
+PL_AppThread2* PL_AppThread2::Create(const PL_AppStateNavigator* aNavigator)
 {
-	PL_AppThread2* thread = new PL_AppThread2();
+	PL_AppThread2* thread = new PL_AppThread2(aNavigator);
 	thread->SetSystemThreadName("locThread2");
 	if (ourRefuseStartFlag || !thread->Start())
 	{
@@ -38,6 +41,25 @@ void PL_AppThread2::Run()
 		ourStartSemaphore.acquire();
 		if (IsStopRequested())
 			break;
+		PrivPass();
 		ourDoneSemaphore.release();
 	}
+	if (myPhysicsMemoryFlag)
+		QP_Engine::QuitThreadMemory(myPhysicsThreadId);
+}
+
+void PL_AppThread2::PrivPass()
+{
+	if (myNavigator && myNavigator->GetEvent() != EVENT_OK)
+		return;
+	PLP_ClientPhysics_StandIn* physics = PLP_ClientPhysics_StandIn::GetInstance();
+	if (!physics)
+		return;
+	if (!myPhysicsMemoryFlag)
+	{
+		myPhysicsThreadId = QP_Engine::InitThreadMemory(ourPhysicsMemorySize);
+		myPhysicsMemoryFlag = true;
+	}
+	if (PLP_ClientPhysics_StandIn::ourThreadingFlag.load(std::memory_order_relaxed))
+		physics->Step();
 }

@@ -1,8 +1,11 @@
 // PL_AppThread2: the application thread ("locThread2" in the logs). Each
 // frame the main thread releases the start semaphore while it draws and then
 // waits on the done semaphore, so the thread's work of a frame never
-// overlaps another frame. The client physics step it runs comes with the
-// client physics; until then a pass does no work but the hand-over.
+// overlaps another frame. A pass: when no event pends and the match has
+// client physics, the thread gets its physics working memory (1 MB, the
+// first time) and, while the physics threading flag is on, runs one client
+// physics step; the main thread applies the step's results after the
+// drawing (PLP_ClientPhysics_StandIn::ApplyStepResults).
 //
 // Threads: Run on its own thread; Create, Wake and Destroy on the main thread.
 #pragma once
@@ -11,12 +14,18 @@
 
 #include <semaphore>
 
+class PL_AppStateNavigator;
+
 class PL_AppThread2 : public QT_Thread
 {
 public:
+	// The physics working memory the thread asks for, in bytes.
+	static constexpr s32 ourPhysicsMemorySize = 1024 * 1024;
+
 	// A started thread, or null (logged) when the system thread cannot be
-	// started; the object is gone then.
-	static PL_AppThread2* Create();
+	// started; the object is gone then. aNavigator: the pending event a pass
+	// reads (none: nothing pends).
+	static PL_AppThread2* Create(const PL_AppStateNavigator* aNavigator = nullptr);
 	// Asks the thread to stop, wakes it, waits for its end and deletes it.
 	// Null is ignored.
 	static void Destroy(PL_AppThread2* aThread);
@@ -32,8 +41,14 @@ public:
 	static inline bool ourRefuseStartFlag = false;
 
 private:
-	PL_AppThread2() = default;
+	explicit PL_AppThread2(const PL_AppStateNavigator* aNavigator) : myNavigator(aNavigator) {}
+	void PrivPass();
 
 	static inline std::counting_semaphore<> ourStartSemaphore{0};
 	static inline std::counting_semaphore<> ourDoneSemaphore{0};
+
+	const PL_AppStateNavigator* myNavigator;
+	// The thread has its physics working memory.
+	bool myPhysicsMemoryFlag = false;
+	u64 myPhysicsThreadId = 0;
 };

@@ -1,29 +1,185 @@
 #include "PL_App.h"
 
 #include "PL_AppState.h"
+#include "PL_FrontEndScreens_StandIn.h"
+#include "PL_IdleState.h"
+#include "PL_PlayState.h"
+#include "PLP_Cursor_StandIn.h"
+#include "PLP_SoundTrack_StandIn.h"
+#include "PLVORN_Client_StandIn.h"
 
-bool PL_App::SetIdleState(const Ice* /*aSong*/, const char* /*aBackdropFile*/, const char* /*aGuiName*/,
-	const char* /*aSubScreenName*/, bool /*aBackdropGuiFlag*/)
+#include "Ice.h"
+#include "PLCO_GameOptions.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_ProfileManager.h"
+#include "QC_CommandLine.h"
+#include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QG_Manager.h"
+#include "QI_Time.h"
+#include "QR_Render.h"
+#include "QR_RenderD3D10.h"
+#include "QS2_Engine.h"
+#include "TVN_PCWindow.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
 {
-	return false;
+	// The source position line the state operations begin with.
+	void locLogPosition(u32 aLine, const char* aFunction)
+	{
+		QC_Debug::Log("%s(%u): %s()", "PL_App", aLine, aFunction);
+	}
+
+	void locLogFinishedLoading(const char* aLine)
+	{
+		QC_LOG("%s", aLine);
+		// The loading screen listens too, unless muted.
+		QC_Debug::SendLoadProgress(aLine);
+	}
 }
 
-bool PL_App::SetPlayState(const void* /*aCampaignStep*/, const char* /*aText*/)
+void PL_App::PrivMakeCursorLive()
 {
-	return false;
+	// Only a cursor that a cutscene handed over comes back: its one show
+	// answers the cutscene's one hide, so the system cursor's display count
+	// stays balanced however often the menus and matches are entered.
+	if (!myCursor || myCursor->IsLive())
+		return;
+	myCursor->RestorePosition();
+	myCursor->SetLive(true);
+	if (GetWindowState_PC().mySystemCursorFlag)
+	{
+		if (QR_RenderD3D10* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer))
+			(void)render->ShowCursor(true);
+	}
+}
+
+void PL_App::PrivRestoreMusicVolume()
+{
+	if (!QS2_Engine::ourEngine || !myProfiles)
+		return;
+	const f32 volume = f32(myProfiles->GetGameOptions().myMusicVolume) * 0.1f;
+	QS2_Engine::ourEngine->SetCategoryVolume(2, volume, 2.0f, false);
+}
+
+bool PL_App::SetIdleState(const Ice* aSong, const char* aBackdropFile, const char* aGuiName, const char* aSubScreenName,
+	bool aBackdropGuiFlag)
+{
+	locLogPosition(__LINE__, "PL_App::SetIdleState");
+	PrivMakeCursorLive();
+	myLoadedFlag = false;
+	const char* backdropFile = aBackdropFile ? aBackdropFile : "";
+	const bool sameBackdropFlag = myIdleBackdropFlag && myAppState && myBackdropFile == backdropFile;
+	if (!sameBackdropFlag)
+	{
+		QC_LOG("deleting and re-allocating myAppState.");
+		myAppState.reset();
+		myIdleBackdropFlag = false;
+		myAppState.reset(PL_IdleState::Create(myGuiManager, backdropFile));
+		if (!myAppState)
+		{
+			QC_ERROR("re-allocation of myAppState failed.");
+			return false;
+		}
+	}
+	if (aSong)
+	{
+		if (mySoundTrack)
+			mySoundTrack->SetTrack(Ice::GetValue(aSong));
+		PrivRestoreMusicVolume();
+	}
+	if (!StartGlobalGui(aGuiName, aSubScreenName))
+		return false;
+	if (aBackdropGuiFlag && myGuiManager && !myGuiManager->ActivateGui(s32(QC_HashString("Backdrop")), 0))
+	{
+		QC_ERROR("failed to activate gui Backdrop");
+		return false;
+	}
+	myIdleBackdropFlag = true;
+	myBackdropFile.assign(backdropFile, std::min<size_t>(std::strlen(backdropFile), 63));
+	if (myOnlineSession)
+	{
+		if (myOnlineSession->GetMasterState() == 5)
+			return myOnlineSession->ReactivateGuis();
+		myOnlineSession->DisplayConnectionErrorMessageIfNeeded();
+	}
+	return true;
+}
+
+bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCampaignStep, const char* aText)
+{
+	PrivMakeCursorLive();
+	myAppState.reset();
+	myIdleBackdropFlag = false;
+	PL_PlayState::Setup setup;
+	setup.myGuiManager = myGuiManager;
+	setup.myProfiles = myProfiles.get();
+	setup.myPlayType = myPlayType;
+	setup.myMapFile = myMapFile.c_str();
+	setup.myPlayStateData = Ice::GetMember(myRoot, "myPlayState", Ice::FAIL_SILENT);
+	setup.myPresentationFlags = myPresentationFlags;
+	setup.myRoot = myRoot;
+	setup.myCampaignStepFile = aCampaignStep ? aCampaignStep->myFile.GetText() : nullptr;
+	setup.myText = aText;
+	setup.myUpkeepLevels = Ice::GetMember(myRoot, "myUpkeepLevels", Ice::FAIL_SILENT);
+	setup.mySkirmishAIDefsFile = Ice::GetMemberValue(myRoot, "mySkirmishAIDefs", Ice::FAIL_SILENT);
+	setup.myNavigator = &myNavigator;
+	myAppState.reset(PL_PlayState::Create(setup));
+	if (!myAppState)
+	{
+		if (aReplayFlag)
+			QC_ERROR("PL_App::SetReplayState() failed to create replay state.");
+		else
+			QC_ERROR("failed to create play state.");
+		return false;
+	}
+	return true;
+}
+
+bool PL_App::SetPlayState(const PLCO_Campaign::Item* aCampaignStep, const char* aText)
+{
+	locLogPosition(__LINE__, "PL_App::SetPlayState");
+	return PrivSetPlayState(false, aCampaignStep, aText);
 }
 
 bool PL_App::SetReplayState()
 {
-	return false;
+	locLogPosition(__LINE__, "PL_App::SetReplayState");
+	myMapFile = myNavigator.myText;
+	return PrivSetPlayState(true, nullptr, nullptr);
 }
 
 bool PL_App::SetPlayStateFinishedLoading()
 {
-	return false;
+	myLoadedFlag = true;
+	const bool loadingSaveFlag = PLCO_PersistenceManager::IsLoading();
+	bool successFlag = PLCO_PersistenceManager::FinishLoad();
+	locLogFinishedLoading("------------------------");
+	locLogFinishedLoading("--- Finished loading ---");
+	locLogFinishedLoading("------------------------");
+	if (successFlag && myFrontEndScreens)
+	{
+		// Without the local player of the game view the loading screen is
+		// completed as for a new match (or a loaded save).
+		(void)loadingSaveFlag;
+		const bool noClickFlag = QC_CommandLine::IsPresent("noclicktocontinue");
+		successFlag = myFrontEndScreens->LoadingComplete(noClickFlag, -1);
+	}
+	if (QI_Time* clock = QI_Time::GetInstance())
+		clock->Update();
+	if (!successFlag)
+		QC_ERROR("Failed to set play state finished loading - exiting to menu");
+	return successFlag;
 }
 
 bool PL_App::SetReplayStateFinishedLoading()
 {
-	return false;
+	myLoadedFlag = true;
+	const bool successFlag = PLCO_PersistenceManager::FinishLoad();
+	if (QI_Time* clock = QI_Time::GetInstance())
+		clock->Update();
+	return successFlag;
 }

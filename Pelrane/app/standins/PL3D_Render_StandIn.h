@@ -57,7 +57,14 @@ public:
 	// opened. The caller owns the backdrop.
 	PL3D_Backdrop* SetBackdrop(const char* aMovieFile, const char* aSubtitleFile);
 
+	// ---- the app states
+
+	// The map the renderer loads next (the play event sets it).
+	void SetMapName(const char* aName) { myMapName = aName ? aName : ""; }
+	const std::string& GetMapName() const { return myMapName; }
+
 private:
+	std::string myMapName;
 	static inline PL3D_Render_StandIn* ourInstance = nullptr;
 	PL3D_Backdrop* myBackdrop = nullptr;
 	std::wstring myReloadingText;

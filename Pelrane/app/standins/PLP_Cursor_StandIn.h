@@ -53,6 +53,11 @@ public:
 	// stand-in has no position to keep.
 	void SavePosition() {}
 
+	// ---- the menu and match states' hand-over
+
+	// Makes the saved position current again.
+	void RestorePosition() {}
+
 private:
 	std::mutex myLock;
 	std::vector<Click> myClicks;

@@ -34,4 +34,12 @@ public:
 	// application object is gone).
 	static inline std::string ourPendingPatchPath;
 	static inline std::string ourPendingWebAddress;
+
+	// The app states' calls: the master connection's state (5 = logged
+	// in; offline, never), bringing the session's screens back, the last
+	// disconnection reason (none offline) and the connection.
+	s32 GetMasterState() const { return 0; }
+	bool ReactivateGuis() { return true; }
+	void DisplayConnectionErrorMessageIfNeeded() {}
+	bool IsConnected() const { return false; }
 };

@@ -13,6 +13,7 @@
 #include "QG_Manager.h"
 
 #include <string>
+#include <vector>
 
 class PL_FrontEndScreens_StandIn
 {
@@ -38,7 +39,11 @@ public:
 	// The overlay's clock and battery level.
 	void UpdateOverlay() {}
 	// The loading screen switches to its finished state.
-	bool LoadingComplete(bool /*aNoClickFlag*/, s32 /*aValue*/) { return true; }
+	bool LoadingComplete(bool aNoClickFlag, s32 aValue)
+	{
+		myLoadingCompletions.push_back({aNoClickFlag, aValue});
+		return !myRefuseLoadingCompleteFlag;
+	}
 
 	std::string myShownGui;
 	std::string myShownSubScreen;
@@ -59,6 +64,16 @@ public:
 	bool IsPythonDebugShown() const { return myPythonDebugFlag; }
 	// The GUI manager the screens were made on (may be null).
 	QG_Manager* GetGuiManager() const { return myGuiManager; }
+
+	// The loading screen's completions (no-click flag, value), and a refusal
+	// as the real screen gives when the player's GUIs cannot start (tests).
+	struct LoadingCompletion
+	{
+		bool myNoClickFlag;
+		s32 myValue;
+	};
+	std::vector<LoadingCompletion> myLoadingCompletions;
+	bool myRefuseLoadingCompleteFlag = false;
 
 private:
 	explicit PL_FrontEndScreens_StandIn(QG_Manager* aGuiManager) : myGuiManager(aGuiManager) {}

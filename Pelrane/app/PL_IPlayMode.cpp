@@ -1,0 +1,100 @@
+#include "PL_IPlayMode.h"
+
+#include "PL_AppStateNavigator.h"
+#include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QG_Manager.h"
+
+PL_IPlayMode::PL_IPlayMode(PL_AppStateNavigator* aNavigator, QG_Manager* aGuiManager)
+	: myNavigator(aNavigator)
+	, myGuiManager(aGuiManager)
+{
+	myTaskEndedEvent.Create();
+}
+
+PL_IPlayMode::~PL_IPlayMode()
+{
+	// A mode's own destructor has waited already; this covers a mode that
+	// has nothing of its own to release.
+	WaitForLoadingTask();
+	myTaskEndedEvent.Close();
+}
+
+bool PL_IPlayMode::StartLoadingTask(QT_PooledThread::TaskFunction aFunction, void* anArgument)
+{
+	if (myGuiManager)
+		(void)myGuiManager->DeactivateAllGuis();
+	{
+		QT_MutexLock lock(myModeLock);
+		myLoadingFlag = true;
+		myFinishedFlag = false;
+		myFailedFlag = false;
+		myTaskRunningFlag = true;
+		myTaskEndedEvent.Reset();
+	}
+	if (QT_PooledThread::RunTask(aFunction, anArgument))
+		return true;
+	QT_MutexLock lock(myModeLock);
+	myLoadingFlag = false;
+	myTaskRunningFlag = false;
+	myTaskEndedEvent.Set();
+	return false;
+}
+
+void PL_IPlayMode::EndLoadingTask(bool aSuccessFlag)
+{
+	QT_MutexLock lock(myModeLock);
+	myFinishedFlag = true;
+	myFailedFlag = !aSuccessFlag;
+	myTaskRunningFlag = false;
+	// Set under the lock: a waiting deletion cannot pass its wait (and free
+	// the event) before this call has left the mode.
+	myTaskEndedEvent.Set();
+}
+
+void PL_IPlayMode::AbandonLoadingTask()
+{
+	QT_MutexLock lock(myModeLock);
+	myTaskRunningFlag = false;
+	myTaskEndedEvent.Set();
+}
+
+bool PL_IPlayMode::IsLoading()
+{
+	QT_MutexLock lock(myModeLock);
+	return myLoadingFlag;
+}
+
+s32 PL_IPlayMode::CheckLoading()
+{
+	QT_MutexLock lock(myModeLock);
+	if (!myLoadingFlag)
+		return EVENT_OK;
+	if (!myFinishedFlag)
+		return myNavigator ? myNavigator->GetEvent() : EVENT_PLAY_STATE_LOADING_INTERNAL;
+	myLoadingFlag = false;
+	myFinishedFlag = false;
+	if (myFailedFlag)
+	{
+		myFailedFlag = false;
+		lock.Unlock();
+		if (myGuiManager)
+			(void)myGuiManager->DeactivateGui(s32(QC_HashString("Loading")));
+		return EVENT_GAME_EXIT;
+	}
+	return EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL;
+}
+
+void PL_IPlayMode::WaitForLoadingTask()
+{
+	{
+		QT_MutexLock lock(myModeLock);
+		if (!myTaskRunningFlag)
+			return;
+	}
+	QC_LOG("The match's loading task still runs: waiting for its end before the mode is deleted");
+	myTaskEndedEvent.WaitInfinite();
+	// The task sets the event under the mode lock: taking the lock once
+	// more lets its EndLoadingTask leave the mode before the mode goes.
+	QT_MutexLock lock(myModeLock);
+}

@@ -1,0 +1,86 @@
+// PL_IPlayMode: the base of the play modes, the object that runs one match,
+// replay or benchmark run inside the play state (PL_PlayState). The play
+// state calls its Update once a frame, forwards Render, the minimise
+// changes and data reloads, and deletes it when the match ends.
+//
+// What is here is what the play state needs of a mode, and the loading
+// hand-shake every mode shares: a mode loads its match on a pooled worker
+// thread (StartLoadingTask) while the main thread keeps drawing; its Update
+// first asks CheckLoading, which answers the navigator's loading marker
+// until the task has ended, then EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL
+// (or EVENT_GAME_EXIT, with the "Loading" GUI deactivated, when it failed).
+//
+// Deletion waits for a loading task that still runs: a state change during
+// a load (a quit, an online-session result) deletes the play state and its
+// mode while the task is still writing into the mode. Every mode's
+// destructor calls WaitForLoadingTask first, before its own members go.
+//
+// Threads: the main thread, but for the loading task's function, which runs
+// on a pooled worker thread and reaches the mode only through EndLoadingTask
+// at its end. The three loading flags are guarded by the mode lock.
+#pragma once
+
+#include "QC_Types.h"
+#include "QT_Mutex.h"
+#include "QT_PooledThread.h"
+
+class PL_AppStateNavigator;
+class QG_Manager;
+
+class PL_IPlayMode
+{
+public:
+	virtual ~PL_IPlayMode();
+	PL_IPlayMode(const PL_IPlayMode&) = delete;
+	PL_IPlayMode& operator=(const PL_IPlayMode&) = delete;
+
+	// One frame of the match; aConsoleClosedFlag is false while the console
+	// is fully open. Returns a PL_AppEvent, EVENT_OK to stay in the match.
+	virtual s32 Update(bool aConsoleClosedFlag) = 0;
+	// The frame's draw hook.
+	virtual void Render() = 0;
+	// Deactivated (true) or active again (false).
+	virtual void AppMinimized(bool /*aMinimizedFlag*/) {}
+	// The data directory and game texts were reloaded.
+	virtual bool OnDataReloaded() { return true; }
+
+	// True from StartLoadingTask until the task's result was collected.
+	bool IsLoading();
+
+protected:
+	PL_IPlayMode(PL_AppStateNavigator* aNavigator, QG_Manager* aGuiManager);
+
+	// Deactivates every GUI, sets the loading flag and hands aFunction with
+	// anArgument to the thread pool. The function must end by calling
+	// EndLoadingTask on this mode, and must not touch the mode after it.
+	// False (nothing runs, the loading flag is clear again) when the pool
+	// refuses the task.
+	[[nodiscard]] bool StartLoadingTask(QT_PooledThread::TaskFunction aFunction, void* anArgument);
+	// The task's last touch of the mode (worker thread): under the mode lock
+	// sets finished, and failed unless aSuccessFlag; wakes a deletion that
+	// waits for the task.
+	void EndLoadingTask(bool aSuccessFlag);
+	// The end of a task that found another of its kind running and leaves
+	// the loading flags alone: only a waiting deletion is woken.
+	void AbandonLoadingTask();
+	// The loading hand-shake, first step of every Update: 0 when no task was
+	// started (the update goes on); the navigator's pending event while the
+	// task runs; EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL once it has
+	// succeeded, EVENT_GAME_EXIT once it has failed.
+	s32 CheckLoading();
+	// Returns once no loading task of this mode runs (logs the wait).
+	void WaitForLoadingTask();
+
+	PL_AppStateNavigator* myNavigator;
+	QG_Manager* myGuiManager;
+
+private:
+	// Guards the loading flags and the task's running flag.
+	QT_Mutex myModeLock;
+	// Set when the task has ended; waited on by WaitForLoadingTask.
+	QT_Event myTaskEndedEvent;
+	bool myLoadingFlag = false;
+	bool myFinishedFlag = false;
+	bool myFailedFlag = false;
+	bool myTaskRunningFlag = false;
+};

@@ -1,0 +1,131 @@
+#include "PL_PlayState.h"
+
+#include "PL_IPlayMode.h"
+#include "PL_PlayMode_StandIn.h"
+#include "QC_Debug.h"
+#include "QI_Input.h"
+#include "TVNO_DeploymentZoneManager.h"
+#include "TVNP_MegaMapViewSettings_StandIn.h"
+
+PL_PlayState* PL_PlayState::Create(const Setup& aSetup)
+{
+	auto* state = new PL_PlayState(aSetup.myGuiManager);
+	if (!state->PrivInit(aSetup))
+	{
+		delete state;
+		return nullptr;
+	}
+	return state;
+}
+
+PL_PlayState::PL_PlayState(QG_Manager* aGuiManager)
+	: PL_AppState(aGuiManager)
+{
+}
+
+PL_PlayState::~PL_PlayState()
+{
+	// The mode goes first: until it is gone (its loading task ended, its
+	// match torn down) it may still use the match's deployment zones.
+	myPlayMode.reset();
+	// Each match starts with a fresh manager.
+	TVNO_DeploymentZoneManager::DestroyInstance();
+	myMegaMapViewSettings.reset();
+	for (TVNO_MapList& list : myMapLists)
+		list.EmptyWithoutRelease();
+}
+
+bool PL_PlayState::PrivInit(const Setup& aSetup)
+{
+	for (s32 i = 0; i < 4; ++i)
+		QC_LOG("****");
+	QC_LOG("PL_PlayState::Init()");
+	myMegaMapViewSettings.reset(TVNP_MegaMapViewSettings_StandIn::Create());
+	if (!myMegaMapViewSettings)
+		return false;
+	PL_PlayMode_StandIn::Kind kind;
+	const char* mapFile = aSetup.myMapFile;
+	switch (aSetup.myPlayType)
+	{
+	case PLAY_TYPE_SINGLE_PLAYER:
+		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER mode");
+		kind = PL_PlayMode_StandIn::KIND_SINGLE_PLAYER;
+		if (aSetup.myCampaignStepFile)
+			mapFile = aSetup.myCampaignStepFile;
+		break;
+	case PLAY_TYPE_SINGLE_PLAYER_CUSTOM:
+		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER_CUSTOM mode");
+		kind = PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM;
+		break;
+	case PLAY_TYPE_REPLAY:
+		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER_REPLAY mode");
+		kind = PL_PlayMode_StandIn::KIND_REPLAY;
+		break;
+	case PLAY_TYPE_BENCHMARK:
+		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER_BENCHMARK mode");
+		kind = PL_PlayMode_StandIn::KIND_BENCHMARK;
+		break;
+	case PLAY_TYPE_HOST:
+	case PLAY_TYPE_HOST_OWN_SETTINGS:
+		QC_LOG("PL_PlayState::Init(): MULTI_PLAYER_HOST mode");
+		kind = PL_PlayMode_StandIn::KIND_HOST;
+		if (aSetup.myPlayType == PLAY_TYPE_HOST_OWN_SETTINGS)
+		{
+			for (TVNO_MapList& list : myMapLists)
+				list.EmptyWithoutRelease();
+		}
+		break;
+	case PLAY_TYPE_JOIN:
+		QC_LOG("PL_PlayState::Init(): MULTI_PLAYER_JOIN mode");
+		kind = PL_PlayMode_StandIn::KIND_JOIN;
+		break;
+	default:
+		QC_LOG("PL_PlayState::Init(): undefined mode");
+		return false;
+	}
+	myPlayMode.reset(PL_PlayMode_StandIn::Create(kind, aSetup.myNavigator, aSetup.myGuiManager, mapFile));
+	if (QI_Input* input = QI_Input::GetInstance())
+		input->Update();
+	return myPlayMode != nullptr;
+}
+
+PL_AppEvent PL_PlayState::Update(bool aConsoleClosedFlag)
+{
+	if (!myPlayMode)
+		return EVENT_OK;
+	const s32 event = myPlayMode->Update(aConsoleClosedFlag);
+	switch (event)
+	{
+	case EVENT_EXIT_APP:
+	case EVENT_SET_PLAY_STATE:
+	case EVENT_RESTART_PLAY_STATE:
+	case EVENT_RESTART_AND_LOAD_PLAY_STATE:
+	case EVENT_GAME_EXIT:
+	case EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL:
+	case EVENT_REPLAY_STATE_FINISHED_LOADING_INTERNAL:
+		QC_LOG("PL_PlayState::Update() returning PL_AppStateNavigator::%s", PL_AppStateNavigator::GetEventName(event));
+		return PL_AppEvent(event);
+	case EVENT_PLAY_STATE_LOADING_INTERNAL:
+	case EVENT_REPLAY_STATE_LOADING_INTERNAL:
+		return PL_AppEvent(event);
+	default:
+		return EVENT_OK;
+	}
+}
+
+void PL_PlayState::Render()
+{
+	if (myPlayMode)
+		myPlayMode->Render();
+}
+
+void PL_PlayState::AppMinimized(bool aMinimizedFlag)
+{
+	if (myPlayMode)
+		myPlayMode->AppMinimized(aMinimizedFlag);
+}
+
+bool PL_PlayState::OnDataReloaded()
+{
+	return myPlayMode ? myPlayMode->OnDataReloaded() : true;
+}

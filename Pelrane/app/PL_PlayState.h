@@ -1,0 +1,86 @@
+// PL_PlayState: the app state of a match, a replay or a benchmark run. It
+// owns the one play mode of its play type and forwards the frame to it; of
+// the mode's results it passes on only the events that end, restart or
+// finish loading the match (EVENT_EXIT_APP, EVENT_SET_PLAY_STATE,
+// EVENT_RESTART_PLAY_STATE, EVENT_RESTART_AND_LOAD_PLAY_STATE,
+// EVENT_GAME_EXIT and the four loading events); every other result is
+// EVENT_OK.
+//
+// Deleting it deletes the play mode (which first waits for a loading task
+// that still runs), then the match's deployment-zone manager, which the
+// mode may use until it is gone, then the strategic-map view settings and
+// the map lists.
+//
+// Threads: the main thread.
+#pragma once
+
+#include "PL_AppState.h"
+#include "TVNO_MapList.h"
+
+#include <memory>
+
+class Ice;
+class PL_IPlayMode;
+class PLCO_ProfileManager;
+class TVNP_MegaMapViewSettings_StandIn;
+
+// The play types of the game set-up.
+enum PL_PlayType : s32
+{
+	PLAY_TYPE_NONE = 0,
+	PLAY_TYPE_SINGLE_PLAYER = 1,
+	PLAY_TYPE_REPLAY = 2,
+	PLAY_TYPE_SINGLE_PLAYER_CUSTOM = 3,
+	PLAY_TYPE_BENCHMARK = 4,
+	PLAY_TYPE_HOST = 5,
+	PLAY_TYPE_HOST_OWN_SETTINGS = 6,
+	PLAY_TYPE_JOIN = 7,
+};
+
+class PL_PlayState : public PL_AppState
+{
+public:
+	// What Create hands on to the play mode, in the order the application
+	// gives it.
+	struct Setup
+	{
+		QG_Manager* myGuiManager = nullptr;
+		PLCO_ProfileManager* myProfiles = nullptr;
+		// Of the game set-up: the play type and the map file.
+		s32 myPlayType = PLAY_TYPE_NONE;
+		const char* myMapFile = nullptr;
+		const Ice* myPlayStateData = nullptr;
+		// The application's draw-GUI, draw-cursor and third presentation
+		// flags.
+		bool* myPresentationFlags = nullptr;
+		const Ice* myRoot = nullptr;
+		// The campaign step's file (null outside a campaign) and the text
+		// ("depricated" for old saves).
+		const char* myCampaignStepFile = nullptr;
+		const char* myText = nullptr;
+		const Ice* myUpkeepLevels = nullptr;
+		const char* mySkirmishAIDefsFile = nullptr;
+		PL_AppStateNavigator* myNavigator = nullptr;
+	};
+
+	// The state with the play mode of aSetup's play type, its loading
+	// started; null (logged) when the settings or the mode cannot be made,
+	// or the play type has no mode.
+	static PL_PlayState* Create(const Setup& aSetup);
+	~PL_PlayState() override;
+
+	PL_AppEvent Update(bool aConsoleClosedFlag) override;
+	void Render() override;
+	void AppMinimized(bool aMinimizedFlag) override;
+	bool OnDataReloaded() override;
+
+	PL_IPlayMode* GetPlayMode() const { return myPlayMode.get(); }
+
+private:
+	explicit PL_PlayState(QG_Manager* aGuiManager);
+	bool PrivInit(const Setup& aSetup);
+
+	std::unique_ptr<PL_IPlayMode> myPlayMode;
+	TVNO_MapList myMapLists[2];
+	std::unique_ptr<TVNP_MegaMapViewSettings_StandIn> myMegaMapViewSettings;
+};

@@ -1,0 +1,429 @@
+// The app states through the application object on a small data root: the
+// idle state and its backdrop, the play state's loading and end, and the
+// events HandleEvent executes between them, each in the frame step where
+// the frame executes it.
+#include "AppDataRootFixture.h"
+
+#include "PL3D_Backdrop.h"
+#include "PL_CutsceneState.h"
+#include "PL_FrontEndScreens_StandIn.h"
+#include "PLCO_ControllerOptions.h"
+#include "PLCO_GameActions.h"
+#include "PLCO_ProfileManager.h"
+#include "PL_IdleState.h"
+#include "PL_PlayMode_StandIn.h"
+#include "PL_PlayState.h"
+#include "PL3D_Render_StandIn.h"
+#include "PLP_Cursor_StandIn.h"
+#include "QC_Debug.h"
+#include "QR_RenderD3D10.h"
+#include "QT_PooledThread.h"
+#include "TVNO_DeploymentZoneManager.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+namespace
+{
+	class PL_AppStatesTest : public AppDataRootFixture
+	{
+	protected:
+		void SetUp() override
+		{
+			myPoolFlag = QT_PooledThread::CreatePool();
+			PL_PlayMode_StandIn::ourScript = PL_PlayMode_StandIn::Script();
+			MakeRoot("\tTEXT myIdleBackdrop\n\tTEXT myInitialGui\n\tTEXT myCreditsBackdrop\n\tTEXT myGUISong\n",
+				"\tmyIdleBackdrop movies/menu.bik\n\tmyInitialGui Menu_Main\n\tmyCreditsBackdrop movies/credits.bik\n"
+				"\tmyGUISong menusong\n");
+			// The demo's intro movies (written by the build) as the backdrops.
+			std::filesystem::create_directory("movies");
+			const std::string data = TVN_SOURCE_DIR "/data/";
+			std::filesystem::copy_file(data + "movies/intro_dawn.bik", "movies/menu.bik");
+			std::filesystem::copy_file(data + "movies/intro_cove.bik", "movies/credits.bik");
+			myApp = PL_App::Create(myRoot, nullptr);
+			ASSERT_NE(nullptr, myApp);
+			ASSERT_TRUE(myApp->IsInitialised()) << myLog.Joined();
+			myLog.Clear();
+		}
+		void TearDown() override
+		{
+			AppDataRootFixture::TearDown();
+			while (PL_PlayMode_StandIn::ourRunningTasks.load() != 0)
+				QT_Sleep(0);
+			TVNO_DeploymentZoneManager::DestroyInstance();
+			PL_PlayMode_StandIn::ourScript = PL_PlayMode_StandIn::Script();
+			if (myPoolFlag)
+				QT_PooledThread::ShutdownPool();
+		}
+
+		// The frame's two steps that move the states: the current state's
+		// update sets its event, then the event is executed.
+		bool StateStepAndEvent()
+		{
+			if (PL_AppState* state = myApp->GetAppState(); state && myApp->GetNavigator().GetEvent() != EVENT_EXIT_APP)
+				myApp->GetNavigator().SetEvent(state->Update(true));
+			return myApp->HandleEvent();
+		}
+		// Frames until the loading event has gone.
+		void FramesUntilLoaded()
+		{
+			while (myApp->IsLoading())
+			{
+				ASSERT_TRUE(StateStepAndEvent()) << myLog.Joined();
+				QT_Sleep(0);
+			}
+		}
+		bool StartMatch(s32 aPlayType)
+		{
+			myApp->myPlayType = aPlayType;
+			myApp->myMapFile = "maps/harbor/harbor.ice";
+			myApp->GetNavigator().SetEvent(EVENT_SET_PLAY_STATE);
+			return myApp->HandleEvent();
+		}
+		PL_IdleState* Idle() const { return dynamic_cast<PL_IdleState*>(myApp->GetAppState()); }
+		PL_PlayState* Play() const { return dynamic_cast<PL_PlayState*>(myApp->GetAppState()); }
+
+		PL_App* myApp = nullptr;
+		bool myPoolFlag = false;
+	};
+
+	TEST_F(PL_AppStatesTest, TheSameBackdropKeepsTheIdleStateAndAnotherReplacesIt)
+	{
+		ASSERT_TRUE(myApp->SetIdleState(nullptr, "movies/menu.bik", "Menu_Main", nullptr, true)) << myLog.Joined();
+		PL_IdleState* first = Idle();
+		ASSERT_NE(nullptr, first);
+		ASSERT_NE(nullptr, first->GetBackdrop());
+		EXPECT_TRUE(myApp->IsIdleBackdropShown());
+		EXPECT_EQ("movies/menu.bik", myApp->GetBackdropFile());
+		EXPECT_EQ(1, myLog.CountEndingWith("PL_App::SetIdleState()")) << myLog.Joined();
+		EXPECT_EQ(1, myLog.CountEndingWith("deleting and re-allocating myAppState."));
+
+		ASSERT_TRUE(myApp->SetIdleState(nullptr, "movies/menu.bik", "Menu_Singleplayer", nullptr, true));
+		EXPECT_EQ(first, Idle());
+		EXPECT_EQ(1, myLog.CountEndingWith("deleting and re-allocating myAppState."));
+
+		ASSERT_TRUE(myApp->SetIdleState(nullptr, "movies/credits.bik", nullptr, "Credits", false));
+		ASSERT_NE(nullptr, Idle());
+		EXPECT_NE(nullptr, Idle()->GetBackdrop());
+		EXPECT_EQ("movies/credits.bik", myApp->GetBackdropFile());
+		// The render layer draws the backdrop of the current idle state.
+		EXPECT_EQ(Idle()->GetBackdrop(), myApp->GetRender()->GetBackdrop());
+		EXPECT_EQ(2, myLog.CountEndingWith("deleting and re-allocating myAppState."));
+	}
+
+	TEST_F(PL_AppStatesTest, ABackdropThatCannotBeOpenedLeavesNoState)
+	{
+		ASSERT_TRUE(myApp->SetIdleState(nullptr, "movies/menu.bik", "Menu_Main", nullptr, true));
+		EXPECT_FALSE(myApp->SetIdleState(nullptr, "movies/missing.bik", "Menu_Main", nullptr, true));
+		EXPECT_EQ(nullptr, myApp->GetAppState());
+		EXPECT_FALSE(myApp->IsIdleBackdropShown());
+		EXPECT_EQ(1, myLog.CountEndingWith("re-allocation of myAppState failed.")) << myLog.Joined();
+		// Without a backdrop file the state has no movie.
+		ASSERT_TRUE(myApp->SetIdleState(nullptr, "", "Menu_Main", nullptr, false));
+		ASSERT_NE(nullptr, Idle());
+		EXPECT_EQ(nullptr, Idle()->GetBackdrop());
+	}
+
+	// idle -> play -> cutscene -> idle, driven by the events as the frame
+	// executes them: the play event enters the play state in its
+	// HandleEvent call with the match loading; the frames keep the loading
+	// event until the state reports the end of the load, which the same
+	// frame's HandleEvent completes; the match's end leaves the campaign's
+	// cutscene step, whose event enters the cutscene state; the cutscene's
+	// end (here skipped by a press) goes back to the cinematics menu.
+	TEST_F(PL_AppStatesTest, ScriptedEventsGoFromTheMenuToAMatchToACutsceneAndBack)
+	{
+		GetWindowState_PC().mySystemCursorFlag = true;
+		auto* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
+		ASSERT_NE(nullptr, render);
+		myApp->GetNavigator().SetEvent(EVENT_END_CREDITS);
+		ASSERT_TRUE(myApp->HandleEvent()) << myLog.Joined();
+		ASSERT_NE(nullptr, Idle());
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+		const s32 cursorCount = render->myCursorDisplayCount;
+
+		myLog.Clear();
+		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER_CUSTOM));
+		ASSERT_NE(nullptr, Play()) << myLog.Joined();
+		EXPECT_EQ(EVENT_PLAY_STATE_LOADING_INTERNAL, myApp->GetNavigator().GetEvent());
+		EXPECT_FALSE(myApp->IsIdleBackdropShown());
+		EXPECT_EQ(1, myLog.CountEndingWith("PL_App::SetPlayState()"));
+		EXPECT_EQ(1, myLog.CountEndingWith("PL_PlayState::Init(): SINGLE_PLAYER_CUSTOM mode"));
+		EXPECT_EQ("maps/harbor/harbor.ice", myApp->GetRender()->GetMapName());
+		EXPECT_FALSE(myApp->IsLoaded());
+
+		FramesUntilLoaded();
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+		EXPECT_TRUE(myApp->IsLoaded());
+		EXPECT_EQ(1, myLog.CountEndingWith("--- Finished loading ---")) << myLog.Joined();
+		EXPECT_EQ(1, myLog.CountEndingWith("Event was EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, set to EVENT_OK"));
+
+		// A frame of the running match changes nothing.
+		ASSERT_TRUE(StateStepAndEvent());
+		EXPECT_NE(nullptr, Play());
+
+		// The match's end screen leaves the campaign's cutscene step pending
+		// during the GUI's update; the frame's second HandleEvent executes it.
+		PLCO_Campaign::Item cutscene;
+		cutscene.myType = PLCO_Campaign::ITEM_CUTSCENE;
+		cutscene.myFile = "movies/menu.bik";
+		myApp->GetNavigator().myCampaignStep = &cutscene;
+		myApp->GetNavigator().SetEvent(EVENT_SET_CAMPAIGN_STATE);
+		myLog.Clear();
+		ASSERT_TRUE(myApp->HandleEvent()) << myLog.Joined();
+		ASSERT_NE(nullptr, dynamic_cast<PL_CutsceneState*>(myApp->GetAppState())) << myLog.Joined();
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+		EXPECT_FALSE(myApp->IsLoaded());
+		EXPECT_FALSE(myApp->myMissionCutsceneFlag);
+		// The cutscene saved the cursor's position; the menu makes it live
+		// again.
+		EXPECT_FALSE(myApp->GetCursor()->IsLive());
+		EXPECT_EQ(1, myLog.CountEndingWith("Event was EVENT_SET_CAMPAIGN_STATE, set to EVENT_SET_CUTSCENE_STATE"));
+
+		// The first frame starts the movie; a press skips it (or it has
+		// ended), and a frame after that reports the cutscene's end, which
+		// its HandleEvent executes.
+		ASSERT_TRUE(StateStepAndEvent());
+		ASSERT_NE(nullptr, myApp->GetRender()->GetBackdrop()) << myLog.Joined();
+		PLCO_ControllerOptions& input = myApp->GetProfileManager()->GetControllerOptions();
+		input.SetReady(true);
+		input.ForceAction(PLCO_GameActions::CLOSE_OR_SKIP);
+		input.Update();
+		myLog.Clear();
+		for (s32 frame = 0; frame < 2 && !Idle(); ++frame)
+			ASSERT_TRUE(StateStepAndEvent()) << myLog.Joined();
+		EXPECT_NE(nullptr, Idle());
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+		EXPECT_EQ(1, myLog.CountEndingWith("Event was EVENT_OK, set to EVENT_CUTSCENE_FINISHED")) << myLog.Joined();
+		EXPECT_EQ(1, myLog.CountEndingWith("PL_App::SetIdleState()"));
+		EXPECT_EQ("movies/menu.bik", myApp->GetBackdropFile());
+		EXPECT_TRUE(myApp->GetCursor()->IsLive());
+		// The system cursor is shown as often as it was hidden.
+		EXPECT_EQ(cursorCount, render->myCursorDisplayCount);
+	}
+
+	TEST_F(PL_AppStatesTest, TheMatchsExitReturnsToTheMainMenu)
+	{
+		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER_CUSTOM));
+		FramesUntilLoaded();
+		PL_PlayMode_StandIn::ourScript.myRunningEvent = EVENT_GAME_EXIT;
+		ASSERT_TRUE(StateStepAndEvent());
+		EXPECT_NE(nullptr, Idle());
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+		EXPECT_FALSE(myApp->IsLoaded());
+		EXPECT_EQ(1, myLog.CountEndingWith("PL_PlayState::Update() returning PL_AppStateNavigator::EVENT_GAME_EXIT"));
+	}
+
+	TEST_F(PL_AppStatesTest, AReplayLoadsFromTheNavigatorsFile)
+	{
+		myApp->myPlayType = PLAY_TYPE_REPLAY;
+		myApp->GetNavigator().myText = "replays/last.tvnreplay";
+		myApp->GetNavigator().SetEvent(EVENT_SET_REPLAY_STATE);
+		ASSERT_TRUE(myApp->HandleEvent());
+		ASSERT_NE(nullptr, Play());
+		EXPECT_EQ(EVENT_REPLAY_STATE_LOADING_INTERNAL, myApp->GetNavigator().GetEvent());
+		auto* mode = static_cast<PL_PlayMode_StandIn*>(Play()->GetPlayMode());
+		EXPECT_EQ("replays/last.tvnreplay", mode->GetMapFile());
+		FramesUntilLoaded();
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+		EXPECT_TRUE(myApp->IsLoaded());
+	}
+
+	// A play type without a mode fails the play state; the event falls back
+	// to the initial menu.
+	TEST_F(PL_AppStatesTest, APlayTypeWithoutAModeFallsBackToTheMenu)
+	{
+		ASSERT_TRUE(StartMatch(8));
+		EXPECT_EQ(1, myLog.CountEndingWith("PL_PlayState::Init(): undefined mode")) << myLog.Joined();
+		EXPECT_EQ(1, myLog.CountEndingWith("failed to create play state."));
+		EXPECT_NE(nullptr, Idle());
+	}
+
+	TEST_F(PL_AppStatesTest, TheCreditsShowAndEnd)
+	{
+		// The campaign event without a campaign step shows the credits.
+		myApp->GetNavigator().myCampaignStep = nullptr;
+		myApp->GetNavigator().SetEvent(EVENT_SET_CAMPAIGN_STATE);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_TRUE(myApp->myCreditsFlag);
+		ASSERT_NE(nullptr, Idle());
+		EXPECT_EQ("movies/credits.bik", myApp->GetBackdropFile());
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+
+		myApp->GetNavigator().SetEvent(EVENT_END_CREDITS);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_FALSE(myApp->myCreditsFlag);
+		EXPECT_EQ("movies/menu.bik", myApp->GetBackdropFile());
+	}
+
+	// The restart shows nothing in its call: the match restarts on the next.
+	TEST_F(PL_AppStatesTest, ARestartStartsTheMatchOnTheNextCall)
+	{
+		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER_CUSTOM));
+		FramesUntilLoaded();
+		PL_AppState* match = myApp->GetAppState();
+		myApp->GetNavigator().myOldSaveFlag = true;
+		myApp->GetNavigator().SetEvent(EVENT_RESTART_PLAY_STATE);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_EQ(match, myApp->GetAppState());
+		EXPECT_EQ(EVENT_SET_PLAY_STATE, myApp->GetNavigator().GetEvent());
+		EXPECT_FALSE(myApp->GetNavigator().myOldSaveFlag);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_NE(nullptr, Play());
+		EXPECT_EQ(EVENT_PLAY_STATE_LOADING_INTERNAL, myApp->GetNavigator().GetEvent());
+	}
+
+	TEST_F(PL_AppStatesTest, TheMatchsExitGoesToTheMenuOfItsPlayType)
+	{
+		const struct
+		{
+			s32 myPlayType;
+			bool myResultFlag;
+		} cases[] = {
+			{PLAY_TYPE_NONE, true},
+			{PLAY_TYPE_SINGLE_PLAYER, true},
+			{PLAY_TYPE_REPLAY, true},
+			{PLAY_TYPE_SINGLE_PLAYER_CUSTOM, true},
+			{PLAY_TYPE_BENCHMARK, true},
+			{PLAY_TYPE_HOST, true},
+			{PLAY_TYPE_HOST_OWN_SETTINGS, true},
+			{PLAY_TYPE_JOIN, true},
+			{8, false},
+		};
+		for (const auto& entry : cases)
+		{
+			myApp->myPresentationFlags[0] = false;
+			myApp->myPresentationFlags[2] = true;
+			myApp->myPlayType = entry.myPlayType;
+			myApp->GetNavigator().SetEvent(EVENT_GAME_EXIT);
+			EXPECT_EQ(entry.myResultFlag, myApp->HandleEvent()) << entry.myPlayType;
+			EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+			EXPECT_TRUE(myApp->myPresentationFlags[0]);
+			EXPECT_FALSE(myApp->myPresentationFlags[2]);
+			if (entry.myResultFlag)
+			{
+				EXPECT_NE(nullptr, Idle()) << entry.myPlayType;
+			}
+		}
+	}
+
+	// The end of a cutscene by play type: without a match the initial
+	// menu; a campaign's cutscene goes on with the campaign's next entry
+	// (none here: the campaign has ended, so the credits show); a cutscene
+	// watched from the cinematics screen returns there.
+	TEST_F(PL_AppStatesTest, TheCutscenesEndGoesOnByPlayType)
+	{
+		myApp->myPlayType = PLAY_TYPE_NONE;
+		myApp->GetNavigator().SetEvent(EVENT_CUTSCENE_FINISHED);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_EQ("movies/menu.bik", myApp->GetBackdropFile());
+		EXPECT_FALSE(myApp->myCreditsFlag);
+
+		myApp->myPlayType = PLAY_TYPE_SINGLE_PLAYER;
+		myApp->myMissionCutsceneFlag = false;
+		myApp->myMapFile = "maps/harbor/harbor.ice";
+		myApp->GetNavigator().SetEvent(EVENT_CUTSCENE_FINISHED);
+		ASSERT_TRUE(myApp->HandleEvent()) << myLog.Joined();
+		EXPECT_TRUE(myApp->myMissionCutsceneFlag);
+		EXPECT_TRUE(myApp->myMapFile.empty());
+		EXPECT_TRUE(myApp->myCreditsFlag);
+		EXPECT_EQ("movies/credits.bik", myApp->GetBackdropFile());
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+
+		myApp->myCreditsFlag = false;
+		myApp->GetNavigator().SetEvent(EVENT_CUTSCENE_FINISHED);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_FALSE(myApp->myCreditsFlag);
+		EXPECT_EQ("movies/menu.bik", myApp->GetBackdropFile());
+
+		myApp->myPlayType = 8;
+		myApp->GetNavigator().SetEvent(EVENT_CUTSCENE_FINISHED);
+		EXPECT_FALSE(myApp->HandleEvent());
+	}
+
+	// A restart from a save game that cannot be loaded logs it and shows
+	// the campaign menu; a mod change shows the initial menu, and when that
+	// fails the program ends with the start-state code.
+	TEST_F(PL_AppStatesTest, ARestartWithoutItsSaveAndAModChangeFallBackToMenus)
+	{
+		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER_CUSTOM));
+		FramesUntilLoaded();
+		myApp->GetNavigator().SetEvent(EVENT_RESTART_AND_LOAD_PLAY_STATE);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_EQ(1, myLog.CountEndingWith("CODETEAM: Could not load game ")) << myLog.Joined();
+		EXPECT_NE(nullptr, Idle());
+		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
+
+		myApp->GetNavigator().SetEvent(EVENT_SET_ACTIVE_MOD);
+		ASSERT_TRUE(myApp->HandleEvent());
+		EXPECT_NE(nullptr, Idle());
+		EXPECT_TRUE(myApp->IsIdleBackdropShown());
+
+		std::filesystem::remove("movies/menu.bik");
+		myApp->GetNavigator().SetEvent(EVENT_SET_ACTIVE_MOD);
+		EXPECT_FALSE(myApp->HandleEvent());
+		EXPECT_EQ(TVN_STARTUP_START_STATE, TVN_StartupCode::Get());
+	}
+
+	TEST_F(PL_AppStatesTest, NoClickToContinueCompletesTheLoadingScreenWithoutThePrompt)
+	{
+		if (!myApp->GetFrontEndScreens())
+			GTEST_SKIP() << "Init makes no front-end screens yet";
+		for (const bool noClickFlag : {false, true})
+		{
+			QC_CommandLine::Destroy();
+			ASSERT_TRUE(QC_CommandLine::Parse(noClickFlag ? "tvn -noclicktocontinue" : "tvn -headless"));
+			myApp->GetFrontEndScreens()->myLoadingCompletions.clear();
+			ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER));
+			FramesUntilLoaded();
+			ASSERT_EQ(1u, myApp->GetFrontEndScreens()->myLoadingCompletions.size());
+			EXPECT_EQ(noClickFlag, myApp->GetFrontEndScreens()->myLoadingCompletions[0].myNoClickFlag);
+			EXPECT_EQ(-1, myApp->GetFrontEndScreens()->myLoadingCompletions[0].myValue);
+		}
+	}
+
+	// A gate the loading task waits at; the line the mode's deletion logs
+	// while it waits for its task opens it.
+	struct LoadingGate : QC_DebugListener
+	{
+		void DebugMessage(const char* aText) override
+		{
+			if (std::strstr(aText, "loading task still runs"))
+				Open();
+		}
+		void Close() override {}
+		void Flush() override {}
+		void Wait()
+		{
+			std::unique_lock<std::mutex> lock(myMutex);
+			myCondition.wait(lock, [this] { return myOpenFlag; });
+		}
+		void Open()
+		{
+			std::lock_guard<std::mutex> lock(myMutex);
+			myOpenFlag = true;
+			myCondition.notify_all();
+		}
+		std::mutex myMutex;
+		std::condition_variable myCondition;
+		bool myOpenFlag = false;
+	};
+
+	// The online session's lost connection enters the idle state while a
+	// match loads: the play state goes only once its loading task has ended.
+	TEST_F(PL_AppStatesTest, AStateChangeWhileAMatchLoadsWaitsForTheLoadingTask)
+	{
+		// The logger owns the gate from here and deletes it at its end.
+		auto* gate = new LoadingGate();
+		ASSERT_TRUE(QC_Debug::AddDebugListener(gate));
+		PL_PlayMode_StandIn::ourScript.myLoadingStep = [gate] { gate->Wait(); };
+		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER));
+		while (PL_PlayMode_StandIn::ourRunningTasks.load() == 0)
+			QT_Sleep(0);
+		ASSERT_TRUE(myApp->SetIdleState(nullptr, "movies/menu.bik", "Menu_Multiplayer", "New_TvN_Login_WIP", true));
+		EXPECT_EQ(0, PL_PlayMode_StandIn::ourRunningTasks.load());
+		EXPECT_NE(nullptr, Idle());
+		gate->Open();
+	}
+}
