@@ -471,7 +471,7 @@ namespace
 		const s32 items = campaign.GetItemSet().GetNumItems();
 		ASSERT_GT(items, 2);
 		myApp->GetNavigator().myOldSaveFlag = true;
-		myApp->GetNavigator().myCampaignStep = &campaign;
+		myApp->GetNavigator().myCampaignStep = campaign.GetItemSet().GetItem(0);
 
 		EXPECT_EQ("All maps unlocked!", Run("UnlockAllMaps"));
 		EXPECT_EQ(items - 1, s32(campaign.GetFurthestIndex()));
