@@ -197,3 +197,56 @@ void QR_ShowSystemCursor(bool aShowFlag)
 {
 	SDL_ShowCursor(aShowFlag ? SDL_ENABLE : SDL_DISABLE);
 }
+
+bool QR_GetAppWindowMonitor(SDL_Window* aWindow, QR_ScreenRect& aRectOut)
+{
+	const int display = aWindow ? SDL_GetWindowDisplayIndex(aWindow) : 0;
+	SDL_Rect bounds;
+	if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0)
+		return false;
+	aRectOut = {bounds.x, bounds.y, bounds.w, bounds.h};
+	return true;
+}
+
+bool QR_GetVirtualScreen(QR_ScreenRect& aRectOut)
+{
+	const int count = SDL_GetNumVideoDisplays();
+	if (count < 1)
+		return false;
+	SDL_Rect all;
+	if (SDL_GetDisplayBounds(0, &all) != 0)
+		return false;
+	for (int display = 1; display < count; ++display)
+	{
+		SDL_Rect bounds;
+		if (SDL_GetDisplayBounds(display, &bounds) == 0)
+			SDL_UnionRect(&all, &bounds, &all);
+	}
+	aRectOut = {all.x, all.y, all.w, all.h};
+	return true;
+}
+
+bool QR_GetAppWindowPosition(SDL_Window* aWindow, s32& aXOut, s32& aYOut)
+{
+	if (!aWindow)
+		return false;
+	int x = 0;
+	int y = 0;
+	SDL_GetWindowPosition(aWindow, &x, &y);
+	aXOut = x;
+	aYOut = y;
+	return true;
+}
+
+void QR_PlaceAppWindow(SDL_Window* aWindow, const QR_ScreenRect& aClient, bool aCaptionFlag, bool aTopmostFlag)
+{
+	if (!aWindow)
+		return;
+	SDL_SetWindowFullscreen(aWindow, 0);
+	SDL_SetWindowBordered(aWindow, aCaptionFlag ? SDL_TRUE : SDL_FALSE);
+	SDL_SetWindowAlwaysOnTop(aWindow, aTopmostFlag ? SDL_TRUE : SDL_FALSE);
+	SDL_SetWindowSize(aWindow, aClient.myWidth, aClient.myHeight);
+	SDL_SetWindowPosition(aWindow, aClient.myX, aClient.myY);
+	SDL_ShowWindow(aWindow);
+	SDL_RaiseWindow(aWindow);
+}

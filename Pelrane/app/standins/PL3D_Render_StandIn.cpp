@@ -1,5 +1,7 @@
 #include "PL3D_Render_StandIn.h"
 
+#include "PL_WindowPlacement.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QR_Error.h"
 #include "QR_ModelEmitterHook.h"
@@ -32,6 +34,8 @@ bool PL3D_Render_StandIn::CreateEngine(const Ice* /*aRenderFiles*/, const QR_Ren
 		return false;
 	}
 	QR_RenderSettings settings = aSettings;
+	settings.myFullscreen = false;
+	myFullscreenFlag = aSettings.myFullscreen;
 	if (!QR_Render::ourRenderer->Init(settings))
 	{
 		QC_ERROR("The renderer could not be set up: %d %s", QR_Error::GetLastError(), QR_Error::GetErrorDetails());
@@ -40,9 +44,20 @@ bool PL3D_Render_StandIn::CreateEngine(const Ice* /*aRenderFiles*/, const QR_Ren
 	return true;
 }
 
-bool PL3D_Render_StandIn::ChangeSettings(const QR_RenderSettings& /*aSettings*/)
+bool PL3D_Render_StandIn::ChangeSettings(const QR_RenderSettings& aSettings)
 {
-	return true;
+	if (!QR_Render::ourRenderer)
+		return false;
+	QR_RenderSettings settings = aSettings;
+	settings.myFullscreen = false;
+	if (!QR_Render::ourRenderer->Update(settings))
+	{
+		QC_ERROR("The renderer refused the new settings: %d %s", QR_Error::GetLastError(), QR_Error::GetErrorDetails());
+		return false;
+	}
+	myFullscreenFlag = aSettings.myFullscreen;
+	return PL_WindowPlacement::Apply(aSettings.myWindowHandle, aSettings.myWidth, aSettings.myHeight, myFullscreenFlag,
+		QC_CommandLine::IsPresent("borderlesswindow"));
 }
 
 void PL3D_Render_StandIn::Render(bool /*anEventOkFlag*/)

@@ -46,6 +46,10 @@ public:
 	// The frame's update: without the in-game input there is nothing to move.
 	void Update() {}
 
+	// Whether the position is live (the menus and matches) or saved (a
+	// cutscene, a full-screen switch).
+	bool IsLive() const { return myLiveFlag; }
+
 private:
 	std::mutex myLock;
 	std::vector<Click> myClicks;

@@ -10,6 +10,8 @@
 
 #include <string>
 
+class Ice;
+
 class PLVORN_Client_StandIn
 {
 public:
@@ -34,4 +36,18 @@ public:
 	// application object is gone).
 	static inline std::string ourPendingPatchPath;
 	static inline std::string ourPendingWebAddress;
+
+	// The session's mod-dependent data: the data root and the game text it
+	// reads, replaced after a mod reload (before the old ones are freed).
+	void RefreshModData(const Ice* aRoot, const Ice* aGameText)
+	{
+		myRoot = aRoot;
+		myGameText = aGameText;
+	}
+	const Ice* GetRoot() const { return myRoot; }
+	const Ice* GetGameText() const { return myGameText; }
+
+private:
+	const Ice* myRoot = nullptr;
+	const Ice* myGameText = nullptr;
 };

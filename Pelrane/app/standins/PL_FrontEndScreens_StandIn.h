@@ -11,6 +11,7 @@
 
 #include <string>
 
+class Ice;
 class QG_Manager;
 
 class PL_FrontEndScreens_StandIn
@@ -42,7 +43,22 @@ public:
 	std::string myShownGui;
 	std::string myShownSubScreen;
 
+	// Created by the application's global GUI with the game text its screens
+	// read; a mod reload hands them the new one (SetGameText) before the old
+	// one is freed.
+	static PL_FrontEndScreens_StandIn* Create(QG_Manager* aGuiManager, const Ice* aGameText, const char* aGuiName,
+		const char* aSubScreenName)
+	{
+		PL_FrontEndScreens_StandIn* screens = Create(aGuiManager, aGuiName, aSubScreenName);
+		if (screens)
+			screens->myGameText = aGameText;
+		return screens;
+	}
+	void SetGameText(const Ice* aGameText) { myGameText = aGameText; }
+	const Ice* GetGameText() const { return myGameText; }
+
 private:
 	explicit PL_FrontEndScreens_StandIn(QG_Manager* aGuiManager) : myGuiManager(aGuiManager) {}
 	QG_Manager* myGuiManager;
+	const Ice* myGameText = nullptr;
 };
