@@ -29,6 +29,7 @@
 #include "QG_Video.h"
 #include "QR_Error.h"
 #include "QR_Render.h"
+#include "QR_RenderD3D.h"
 #include "QR_SdlAppWindow.h"
 #include "QS2_MilesEngine.h"
 #include "QC_Hash.h"
@@ -157,8 +158,8 @@ bool PL_App::SetupGraphics()
 		const QR_RenderSettings& current = QR_Render::ourRenderer->mySettings;
 		QC_LOG("Optional meshes: windows %s, details %s", current.myRenderWindows ? "on" : "off",
 			current.myRenderDetails ? "on" : "off");
-		(void)PL_WindowPlacement::Apply(myWindow, settings.myWidth, settings.myHeight, myRender->IsFullscreen(),
-			QC_CommandLine::IsPresent("borderlesswindow"));
+		PL_WindowPlacement::Apply(QR_RenderD3D::ourWindows, myWindow, settings.myWidth, settings.myHeight,
+			myRender->IsFullscreen(), QC_CommandLine::IsPresent("borderlesswindow"));
 	}
 
 	QG_GuiDrawer::ourSkinTextureV2Flag = options.myUITextureQuality.myValue == 0;

@@ -1,62 +1,44 @@
 #include "PL_WindowPlacement.h"
 
-#include "QC_Debug.h"
+#include <algorithm>
 
-namespace
+QR_WindowPlacement PL_WindowPlacement::Compute(const QR_WindowRect& aMonitor, s32 aVirtualLeft, s32 aVirtualTop,
+	const QR_WindowRect& aWindow, s32 aRenderWidth, s32 aRenderHeight, bool aFullscreenFlag, bool aBorderlessFlag)
 {
-	// aValue kept inside [aFirst, aFirst + aLength); aFirst for an empty range.
-	s32 locKeepInside(s32 aValue, s32 aFirst, s32 aLength)
-	{
-		if (aLength <= 0 || aValue < aFirst)
-			return aFirst;
-		if (aValue >= aFirst + aLength)
-			return aFirst + aLength - 1;
-		return aValue;
-	}
-}
-
-PL_WindowPlacement PL_WindowPlacement::Compute(const QR_ScreenRect& aMonitor, const QR_ScreenRect& aVirtualScreen,
-	s32 aWindowX, s32 aWindowY, s32 aRenderWidth, s32 aRenderHeight, bool aFullscreenFlag, bool aBorderlessFlag)
-{
-	PL_WindowPlacement placement;
+	QR_WindowPlacement placement;
+	placement.myStyle = QR_WINDOW_STYLE_POPUP;
+	placement.myLeft = aMonitor.myLeft;
+	placement.myTop = aMonitor.myTop;
+	placement.myWidth = aMonitor.Width();
+	placement.myHeight = aMonitor.Height();
 	if (aFullscreenFlag)
 	{
-		placement.myRect = aMonitor;
 		placement.myTopmostFlag = true;
 		return placement;
 	}
-	const s32 x = locKeepInside(aWindowX, aVirtualScreen.myX, aVirtualScreen.myWidth);
-	const s32 y = locKeepInside(aWindowY, aVirtualScreen.myY, aVirtualScreen.myHeight);
-	if (aRenderWidth >= aMonitor.myWidth && aRenderHeight >= aMonitor.myHeight)
-		placement.myRect = aMonitor;
-	else if (aBorderlessFlag)
-		placement.myRect = {aMonitor.myX, aMonitor.myY, aRenderWidth, aRenderHeight};
-	else
-	{
-		placement.myStyle = STYLE_CAPTIONED;
-		placement.myRect = {x, y, aRenderWidth, aRenderHeight};
-	}
+	if (aRenderWidth >= aMonitor.Width() && aRenderHeight >= aMonitor.Height())
+		return placement;
+	placement.myWidth = aRenderWidth;
+	placement.myHeight = aRenderHeight;
+	if (aBorderlessFlag)
+		return placement;
+	placement.myStyle = QR_WINDOW_STYLE_CAPTION;
+	placement.myLeft = std::max(aWindow.myLeft, aVirtualLeft);
+	placement.myTop = std::max(aWindow.myTop, aVirtualTop);
 	return placement;
 }
 
-bool PL_WindowPlacement::Apply(SDL_Window* aWindow, s32 aRenderWidth, s32 aRenderHeight, bool aFullscreenFlag,
-	bool aBorderlessFlag)
+void PL_WindowPlacement::Apply(QR_DeviceWindows* aWindows, SDL_Window* aWindow, s32 aRenderWidth, s32 aRenderHeight,
+	bool aFullscreenFlag, bool aBorderlessFlag)
 {
-	if (!aWindow)
-		return true;
-	QR_ScreenRect monitor;
-	if (!QR_GetAppWindowMonitor(aWindow, monitor))
-	{
-		QC_ERROR("The monitor of the window is not known");
-		return false;
-	}
-	QR_ScreenRect virtualScreen = monitor;
-	(void)QR_GetVirtualScreen(virtualScreen);
-	s32 x = monitor.myX;
-	s32 y = monitor.myY;
-	(void)QR_GetAppWindowPosition(aWindow, x, y);
-	const PL_WindowPlacement placement =
-		Compute(monitor, virtualScreen, x, y, aRenderWidth, aRenderHeight, aFullscreenFlag, aBorderlessFlag);
-	QR_PlaceAppWindow(aWindow, placement.myRect, placement.myStyle == STYLE_CAPTIONED, placement.myTopmostFlag);
-	return true;
+	if (!aWindows || !aWindow)
+		return;
+	const QR_WindowRect monitor = aWindows->GetMonitorRect(aWindow);
+	s32 virtualLeft = 0;
+	s32 virtualTop = 0;
+	aWindows->GetVirtualScreenOrigin(virtualLeft, virtualTop);
+	QR_WindowRect window = monitor;
+	(void)aWindows->GetWindowRect(aWindow, window);
+	aWindows->PlaceWindow(aWindow, Compute(monitor, virtualLeft, virtualTop, window, aRenderWidth, aRenderHeight,
+										aFullscreenFlag, aBorderlessFlag));
 }

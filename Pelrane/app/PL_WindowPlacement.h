@@ -1,6 +1,7 @@
 // PL_WindowPlacement: where the graphics set-up puts the main window, as a
-// pure function of the monitor, the virtual screen, the window's position,
-// the render size and the options, and its application to the window.
+// pure function of the monitor, the virtual screen's origin, the window's
+// position, the render size and the options, and its application through
+// the renderer's window system (QR_DeviceWindows).
 //
 //   full screen                      popup over the monitor, topmost
 //   windowed, render size >= monitor popup over the monitor
@@ -9,36 +10,26 @@
 //   windowed otherwise               captioned, its client area of the render
 //                                    size at the window's position
 //
-// In the windowed cases the window's position is first kept inside the
-// virtual screen. Rectangles are client areas: the window manager adds the
-// caption and borders around a captioned one.
+// In the windowed cases the window's left and top are first kept inside the
+// virtual screen (not left of or above its origin). Sizes are client sizes:
+// the window system adds the caption and borders of a captioned window.
 //
 // Threads: the main thread.
 #pragma once
 
-#include "QR_SdlAppWindow.h"
+#include "QR_DeviceWindows.h"
 
 struct SDL_Window;
 
-struct PL_WindowPlacement
+class PL_WindowPlacement
 {
-	// The window's style.
-	enum : s32
-	{
-		STYLE_POPUP = 0,
-		STYLE_CAPTIONED = 1,
-	};
-
-	s32 myStyle = STYLE_POPUP;
-	QR_ScreenRect myRect;
-	bool myTopmostFlag = false;
-
-	// The placement for a window at (aWindowX, aWindowY).
-	static PL_WindowPlacement Compute(const QR_ScreenRect& aMonitor, const QR_ScreenRect& aVirtualScreen, s32 aWindowX,
-		s32 aWindowY, s32 aRenderWidth, s32 aRenderHeight, bool aFullscreenFlag, bool aBorderlessFlag);
-	// Reads the window's monitor, the virtual screen and its position, and
-	// moves it where Compute says. Nothing without a window; false when SDL
-	// cannot tell the monitor.
-	static bool Apply(SDL_Window* aWindow, s32 aRenderWidth, s32 aRenderHeight, bool aFullscreenFlag,
-		bool aBorderlessFlag);
+public:
+	// The placement for a window whose rectangle is aWindow.
+	static QR_WindowPlacement Compute(const QR_WindowRect& aMonitor, s32 aVirtualLeft, s32 aVirtualTop,
+		const QR_WindowRect& aWindow, s32 aRenderWidth, s32 aRenderHeight, bool aFullscreenFlag, bool aBorderlessFlag);
+	// Reads the window's monitor, the virtual screen and its rectangle from
+	// aWindows and places it where Compute says (shown). Nothing without a
+	// window system or a window (headless).
+	static void Apply(QR_DeviceWindows* aWindows, SDL_Window* aWindow, s32 aRenderWidth, s32 aRenderHeight,
+		bool aFullscreenFlag, bool aBorderlessFlag);
 };

@@ -93,23 +93,3 @@ void QR_SetAppWindowTitle(SDL_Window* aWindow, const char* aTitle);
 void QR_ClipCursorToAppWindow(SDL_Window* aWindow, bool aClipFlag);
 // Shows or hides the system cursor.
 void QR_ShowSystemCursor(bool aShowFlag);
-
-// A rectangle of the desktop in pixels.
-struct QR_ScreenRect
-{
-	s32 myX = 0;
-	s32 myY = 0;
-	s32 myWidth = 0;
-	s32 myHeight = 0;
-};
-// The bounds of the display that holds the window (SDL's display of the
-// window, the first one for null); false when SDL cannot tell.
-bool QR_GetAppWindowMonitor(SDL_Window* aWindow, QR_ScreenRect& aRectOut);
-// The smallest rectangle holding every display; false when SDL cannot tell.
-bool QR_GetVirtualScreen(QR_ScreenRect& aRectOut);
-// The position of the window's client area; false for null.
-bool QR_GetAppWindowPosition(SDL_Window* aWindow, s32& aXOut, s32& aYOut);
-// Places the window out of full-screen mode: with caption and borders or
-// without (a popup), its client area on aClient, kept above other windows
-// or not; the window is shown and raised.
-void QR_PlaceAppWindow(SDL_Window* aWindow, const QR_ScreenRect& aClient, bool aCaptionFlag, bool aTopmostFlag);

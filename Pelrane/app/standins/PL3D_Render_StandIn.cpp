@@ -7,6 +7,7 @@
 #include "QR_ModelEmitterHook.h"
 #include "QR_ModelItemDrawer.h"
 #include "QR_Render.h"
+#include "QR_RenderD3D.h"
 #include "QR_RenderD3D10.h"
 #include "QR_RenderFactory.h"
 
@@ -56,8 +57,9 @@ bool PL3D_Render_StandIn::ChangeSettings(const QR_RenderSettings& aSettings)
 		return false;
 	}
 	myFullscreenFlag = aSettings.myFullscreen;
-	return PL_WindowPlacement::Apply(aSettings.myWindowHandle, aSettings.myWidth, aSettings.myHeight, myFullscreenFlag,
-		QC_CommandLine::IsPresent("borderlesswindow"));
+	PL_WindowPlacement::Apply(QR_RenderD3D::ourWindows, aSettings.myWindowHandle, aSettings.myWidth, aSettings.myHeight,
+		myFullscreenFlag, QC_CommandLine::IsPresent("borderlesswindow"));
+	return true;
 }
 
 void PL3D_Render_StandIn::Render(bool /*anEventOkFlag*/)

@@ -47,6 +47,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // The application on a copy of the demo data (the working folder while a
 // test runs), with the user folders inside it and the headless device. The
@@ -184,54 +185,103 @@ namespace
 {
 	// The placement of the main window, by monitor, virtual screen, window
 	// position, render size and options. The monitor is the second of two
-	// side by side (1920 x 1080 each).
+	// side by side (1920 x 1080 each); the window is 1280 x 720 at (2000,
+	// 100) unless a case moves it.
 	TEST(PL_WindowPlacementTest, TheStyleAndRectangleFollowTheModeAndTheRenderSize)
 	{
-		const QR_ScreenRect monitor = {1920, 0, 1920, 1080};
-		const QR_ScreenRect virtualScreen = {0, 0, 3840, 1080};
+		const QR_WindowRect monitor = {1920, 0, 3840, 1080};
 		struct Case
 		{
 			const char* myName;
-			s32 myWindowX;
-			s32 myWindowY;
+			s32 myWindowLeft;
+			s32 myWindowTop;
 			s32 myWidth;
 			s32 myHeight;
 			bool myFullscreenFlag;
 			bool myBorderlessFlag;
-			s32 myStyle;
-			QR_ScreenRect myRect;
-			bool myTopmostFlag;
+			QR_WindowPlacement myPlacement;
 		};
 		const Case cases[] = {
 			{"full screen covers the monitor, topmost", 2000, 100, 1280, 720, true, false,
-				PL_WindowPlacement::STYLE_POPUP, {1920, 0, 1920, 1080}, true},
+				{QR_WINDOW_STYLE_POPUP, true, false, 1920, 0, 1920, 1080}},
 			{"windowed at the monitor's size is borderless over it", 2000, 100, 1920, 1080, false, false,
-				PL_WindowPlacement::STYLE_POPUP, {1920, 0, 1920, 1080}, false},
+				{QR_WINDOW_STYLE_POPUP, false, false, 1920, 0, 1920, 1080}},
 			{"windowed larger than the monitor is borderless over it", 2000, 100, 2560, 1440, false, false,
-				PL_WindowPlacement::STYLE_POPUP, {1920, 0, 1920, 1080}, false},
-			{"wider only is captioned", 2000, 100, 2560, 720, false, false, PL_WindowPlacement::STYLE_CAPTIONED,
-				{2000, 100, 2560, 720}, false},
+				{QR_WINDOW_STYLE_POPUP, false, false, 1920, 0, 1920, 1080}},
+			{"wider only is captioned", 2000, 100, 2560, 720, false, false,
+				{QR_WINDOW_STYLE_CAPTION, false, false, 2000, 100, 2560, 720}},
 			{"borderlesswindow at the monitor's corner", 2000, 100, 1280, 720, false, true,
-				PL_WindowPlacement::STYLE_POPUP, {1920, 0, 1280, 720}, false},
+				{QR_WINDOW_STYLE_POPUP, false, false, 1920, 0, 1280, 720}},
 			{"captioned at the window's position", 2000, 100, 1280, 720, false, false,
-				PL_WindowPlacement::STYLE_CAPTIONED, {2000, 100, 1280, 720}, false},
+				{QR_WINDOW_STYLE_CAPTION, false, false, 2000, 100, 1280, 720}},
 			{"a position left of and above the virtual screen is kept inside", -500, -40, 1280, 720, false, false,
-				PL_WindowPlacement::STYLE_CAPTIONED, {0, 0, 1280, 720}, false},
-			{"a position beyond the virtual screen is kept inside", 5000, 2000, 1280, 720, false, false,
-				PL_WindowPlacement::STYLE_CAPTIONED, {3839, 1079, 1280, 720}, false},
+				{QR_WINDOW_STYLE_CAPTION, false, false, 0, 0, 1280, 720}},
 		};
 		for (const Case& test : cases)
 		{
 			SCOPED_TRACE(test.myName);
-			const PL_WindowPlacement placement = PL_WindowPlacement::Compute(monitor, virtualScreen, test.myWindowX,
-				test.myWindowY, test.myWidth, test.myHeight, test.myFullscreenFlag, test.myBorderlessFlag);
-			EXPECT_EQ(test.myStyle, placement.myStyle);
-			EXPECT_EQ(test.myRect.myX, placement.myRect.myX);
-			EXPECT_EQ(test.myRect.myY, placement.myRect.myY);
-			EXPECT_EQ(test.myRect.myWidth, placement.myRect.myWidth);
-			EXPECT_EQ(test.myRect.myHeight, placement.myRect.myHeight);
-			EXPECT_EQ(test.myTopmostFlag, placement.myTopmostFlag);
+			const QR_WindowRect window = {test.myWindowLeft, test.myWindowTop, test.myWindowLeft + 1280,
+				test.myWindowTop + 720};
+			const QR_WindowPlacement placement = PL_WindowPlacement::Compute(monitor, 0, 0, window, test.myWidth,
+				test.myHeight, test.myFullscreenFlag, test.myBorderlessFlag);
+			EXPECT_EQ(test.myPlacement.myStyle, placement.myStyle);
+			EXPECT_EQ(test.myPlacement.myTopmostFlag, placement.myTopmostFlag);
+			EXPECT_EQ(test.myPlacement.myLeft, placement.myLeft);
+			EXPECT_EQ(test.myPlacement.myTop, placement.myTop);
+			EXPECT_EQ(test.myPlacement.myWidth, placement.myWidth);
+			EXPECT_EQ(test.myPlacement.myHeight, placement.myHeight);
 		}
+	}
+
+	// The placement goes to the window system: its monitor, origin and the
+	// window's rectangle in, one placement out; nothing headless.
+	class RecordingWindows : public QR_DeviceWindows
+	{
+	public:
+		SDL_Window* GetFocusWindow() override { return nullptr; }
+		SDL_Window* GetTopLevelWindow(SDL_Window* aWindow) override { return aWindow; }
+		SDL_Window* CreateChildWindow(SDL_Window*, const char*, s32, s32, s32, s32) override { return nullptr; }
+		SDL_Window* CreatePopupWindow(s32, s32, s32, s32) override { return nullptr; }
+		void DestroyWindow(SDL_Window*) override {}
+		void HideCursor() override {}
+		void ReleaseCursorClip() override {}
+		bool GetWindowRect(SDL_Window*, QR_WindowRect& aRectOut) override
+		{
+			aRectOut = {-30, 50, 610, 530};
+			return true;
+		}
+		QR_WindowRect GetMonitorRect(SDL_Window*) override { return {-1280, 0, 0, 1024}; }
+		void GetVirtualScreenOrigin(s32& aLeftOut, s32& aTopOut) override
+		{
+			aLeftOut = -1280;
+			aTopOut = 0;
+		}
+		void PlaceWindow(SDL_Window* aWindow, const QR_WindowPlacement& aPlacement) override
+		{
+			myPlacedWindow = aWindow;
+			myPlacements.push_back(aPlacement);
+		}
+		void PaintMessage(SDL_Window*, s32, s32, const wchar_t*, bool) override {}
+		u64 GetMilliseconds() override { return 0; }
+		void Wait(u32) override {}
+		void PostQuit(s32) override {}
+
+		SDL_Window* myPlacedWindow = nullptr;
+		std::vector<QR_WindowPlacement> myPlacements;
+	};
+
+	TEST(PL_WindowPlacementTest, TheWindowSystemPlacesTheWindowWhereTheComputationSays)
+	{
+		RecordingWindows windows;
+		SDL_Window* window = reinterpret_cast<SDL_Window*>(&windows);
+		PL_WindowPlacement::Apply(&windows, window, 640, 480, false, false);
+		PL_WindowPlacement::Apply(&windows, window, 1280, 1024, false, false);
+		PL_WindowPlacement::Apply(nullptr, window, 640, 480, false, false);
+		PL_WindowPlacement::Apply(&windows, nullptr, 640, 480, false, false);
+		EXPECT_EQ(window, windows.myPlacedWindow);
+		ASSERT_EQ(2u, windows.myPlacements.size());
+		EXPECT_EQ((QR_WindowPlacement{QR_WINDOW_STYLE_CAPTION, false, false, -30, 50, 640, 480}), windows.myPlacements[0]);
+		EXPECT_EQ((QR_WindowPlacement{QR_WINDOW_STYLE_POPUP, false, false, -1280, 0, 1280, 1024}), windows.myPlacements[1]);
 	}
 }
 
