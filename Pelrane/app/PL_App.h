@@ -166,7 +166,7 @@ public:
 	// folder; always true.
 	bool SetupMaps();
 	// The console command "SwitchFullscreen": writes its reply into anOutput
-	// (at least 128 characters).
+	// (the console's argument buffer, QR_Console::TEXT_SIZE bytes).
 	bool ToggleFullscreen(char* anOutput);
 	// Reloads what depends on the active mod; aFlag: also the online
 	// session and the front-end screens. Every holder of the data root and

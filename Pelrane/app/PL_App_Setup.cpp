@@ -27,6 +27,7 @@
 #include "QG_Font.h"
 #include "QG_GuiDrawer.h"
 #include "QG_Video.h"
+#include "QR_Console.h"
 #include "QR_Error.h"
 #include "QR_Render.h"
 #include "QR_RenderD3D.h"
@@ -401,7 +402,7 @@ void PL_App::PrivShowCursor()
 
 bool PL_App::ToggleFullscreen(char* anOutput)
 {
-	const u32 OUTPUT_SIZE = 128;
+	const u32 OUTPUT_SIZE = QR_Console::TEXT_SIZE;
 	if (IsLoading())
 	{
 		std::snprintf(anOutput, OUTPUT_SIZE, "Fullscreen toggle not allowed while loading.");

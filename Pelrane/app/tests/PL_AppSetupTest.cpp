@@ -25,6 +25,7 @@
 #include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
 #include "QG_Video.h"
+#include "QR_Console.h"
 #include "QR_Render.h"
 #include "QS2_MilesEngine.h"
 #include "QC_Hash.h"
@@ -289,7 +290,7 @@ namespace
 // otherwise it switches the renderer and the options and says so.
 TEST_F(PL_AppSetupTest, TheFullScreenSwitchIsRefusedWhileLoadingAndSwitchesOtherwise)
 {
-	char output[128];
+	char output[QR_Console::TEXT_SIZE];
 	ASSERT_FALSE(myApp->GetRender()->IsFullscreen());
 	myApp->GetNavigator().SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
 	EXPECT_TRUE(myApp->ToggleFullscreen(output));
