@@ -78,6 +78,17 @@ namespace
 		}
 	}
 
+	// A fraction of full scale as a peak of 16-bit samples, truncated; a
+	// value of the options file too large for an integer gives the largest,
+	// one that is not a number gives 0.
+	s32 locPeak(f32 aFraction)
+	{
+		const f32 peak = aFraction * 32768.0f;
+		if (peak >= 2147483520.0f)
+			return 0x7FFFFFFF;
+		return peak > 0.0f ? s32(peak) : 0;
+	}
+
 	std::string locUtf8(const char16_t* aText)
 	{
 		if (!aText)
@@ -228,8 +239,7 @@ bool PL_App::SetupSound()
 		voiceChat->SetOutputVolume(f32(options.myVoipOutVolume) * 0.1f);
 		// The threshold is a peak of 16-bit samples; very small settings
 		// would open the microphone on noise.
-		const s32 threshold = s32(options.myVoipThreshold * 32768.0f);
-		voiceChat->SetActivationThreshold(std::max(MIN_ACTIVATION_THRESHOLD, threshold));
+		voiceChat->SetActivationThreshold(std::max(MIN_ACTIVATION_THRESHOLD, locPeak(options.myVoipThreshold)));
 	}
 	return true;
 }

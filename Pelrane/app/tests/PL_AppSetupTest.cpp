@@ -46,6 +46,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -366,6 +367,10 @@ TEST_F(PL_AppSetupTest, SoundAndVoiceChatVolumesComeFromTheOptions)
 		{0.076f, 2490},
 		{0.5f, 16384},
 		{1.0f, 32768},
+		// Hand-edited options files.
+		{-3.0f, 500},
+		{1e20f, 0x7FFFFFFF},
+		{std::numeric_limits<f32>::quiet_NaN(), 500},
 	};
 	for (const Case& test : cases)
 	{
