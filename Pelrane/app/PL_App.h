@@ -23,6 +23,7 @@
 
 #include "PL_AppStateNavigator.h"
 #include "QC_Types.h"
+#include "Ice.h"
 #include "PLCO_TeamDefinitions.h"
 #include "PLP_ChatManager_StandIn.h"
 #include "QG_Factory.h"
@@ -35,7 +36,6 @@
 #include <string>
 #include <vector>
 
-class Ice;
 class PL3D_Render_StandIn;
 class PLCO_ProfileManager;
 class PLP_Cursor_StandIn;
@@ -245,7 +245,7 @@ private:
 	std::unique_ptr<QG_Manager> myGuiManager = std::make_unique<QG_Manager>(*myGuiFactory);
 	static std::unique_ptr<QG_Factory> PrivCreateGuiFactory();
 	// The game-text file and its "myGameText" node.
-	Ice* myGameTextFile = nullptr;
+	IceOwner myGameTextFile;
 	const Ice* myGameText = nullptr;
 	std::unique_ptr<PLP_ChatManager_StandIn> myChatManager;
 	std::unique_ptr<PLCO_TeamDefinitions> myTeamDefinitions;

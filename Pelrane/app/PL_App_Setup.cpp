@@ -445,8 +445,6 @@ bool PL_App::PrivLoadGameText()
 	}
 	// Every holder of the game text gets the new one before the old one is
 	// freed: the online session, the chat manager and the front-end screens.
-	Ice* oldFile = myGameTextFile;
-	myGameTextFile = file;
 	myGameText = text;
 	if (myOnlineSession)
 		myOnlineSession->RefreshModData(myRoot, myGameText);
@@ -454,7 +452,7 @@ bool PL_App::PrivLoadGameText()
 		myChatManager->SetGameText(myGameText);
 	if (myFrontEndScreens)
 		myFrontEndScreens->SetGameText(myGameText);
-	Ice::Delete(oldFile);
+	myGameTextFile.Reset(file);
 	return true;
 }
 
