@@ -506,6 +506,12 @@ TEST_F(PL_AppSetupTest, AModReloadHandsTheNewDataToEveryHolder)
 	EXPECT_EQ(text, myApp->GetFrontEndScreens()->GetGameText());
 	EXPECT_EQ(text, myApp->GetOnlineSession()->GetGameText());
 	EXPECT_EQ(myApp->GetRoot(), myApp->GetOnlineSession()->GetRoot());
+	// Read through every holder, as they do (AddressSanitizer reports a
+	// holder left with the freed text).
+	for (const Ice* held : {myApp->GetChatManager()->GetGameText(), myApp->GetFrontEndScreens()->GetGameText(),
+			 myApp->GetOnlineSession()->GetGameText()})
+		EXPECT_STREQ("second", Ice::GetMemberValue(held, "myMarker", Ice::FAIL_LOG));
+	EXPECT_NE(nullptr, Ice::GetMember(myApp->GetOnlineSession()->GetRoot(), "myPlayState", Ice::FAIL_LOG));
 	EXPECT_EQ(PLCO_DataDirectory::GetInstance()->GetDataRoot(), myApp->GetRoot());
 	EXPECT_EQ(PL_App::ourSinglePlayerMapList, &myApp->GetSinglePlayerMaps());
 	EXPECT_EQ(2, myApp->GetSinglePlayerMaps().GetCount());
