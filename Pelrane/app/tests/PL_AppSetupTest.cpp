@@ -577,3 +577,40 @@ TEST_F(PL_AppSetupTest, SaveGamesSetUpOnAnEmptySaveFolder)
 	EXPECT_TRUE(myApp->SetupSaveGames()) << myLog.Joined();
 	EXPECT_TRUE(myApp->GetCurrentSaveName().empty());
 }
+
+// The settings the set-up applied are written to the options file and read
+// back equal.
+TEST_F(PL_AppSetupTest, AppliedSettingsReadBackFromTheOptionsFile)
+{
+	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	Options().myFullscreenFlag = true;
+	Options().myUITextureQuality.myValue = 0;
+	Options().myGraphicsCardId[0] = 4318;
+	Options().myGraphicsCardId[1] = 7;
+	Options().mySoundEffectsVolume = 7;
+	Options().myMusicVolume = 3;
+	Options().myMovieVolume = 4;
+	Options().myVoiceVolume = 9;
+	Options().myVoipInVolume = 6;
+	Options().myVoipOutVolume = 2;
+	Options().myVoipThreshold = 0.01f;
+	ASSERT_TRUE(myApp->SetupGraphics());
+	ASSERT_TRUE(myApp->SetupSound());
+	const std::string file = myFolder.Path() + "/options.txt";
+	ASSERT_TRUE(Options().Save(file.c_str()));
+
+	PLCO_GameOptions loaded;
+	ASSERT_TRUE(loaded.Load(file.c_str()));
+	EXPECT_TRUE(loaded.myFullscreenFlag);
+	EXPECT_EQ(0, loaded.myUITextureQuality.myValue);
+	EXPECT_EQ(4318u, loaded.myGraphicsCardId[0]);
+	EXPECT_EQ(7u, loaded.myGraphicsCardId[1]);
+	EXPECT_EQ(7u, loaded.mySoundEffectsVolume);
+	EXPECT_EQ(3u, loaded.myMusicVolume);
+	EXPECT_EQ(4u, loaded.myMovieVolume);
+	EXPECT_EQ(9u, loaded.myVoiceVolume);
+	EXPECT_EQ(6u, loaded.myVoipInVolume);
+	EXPECT_EQ(2u, loaded.myVoipOutVolume);
+	EXPECT_FLOAT_EQ(0.01f, loaded.myVoipThreshold);
+	QG_Video::ourMovieVolume = 1.0f;
+}
