@@ -24,13 +24,19 @@
 #include "PL_AppStateNavigator.h"
 #include "PLCO_Campaign.h"
 #include "QC_Types.h"
+#include "Ice.h"
+#include "PLCO_TeamDefinitions.h"
+#include "PLP_ChatManager_StandIn.h"
+#include "QG_Factory.h"
+#include "QG_Manager.h"
+#include "QVoip_AudioDeviceMiles.h"
+#include "TVNO_MapList.h"
 
 #include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
-class Ice;
 class PL3D_Render_StandIn;
 class PLCO_ProfileManager;
 class PLP_Cursor_StandIn;
@@ -42,6 +48,7 @@ class PLVORN_Client_StandIn;
 class QG_Manager;
 class QR_Console;
 class TVNO_SaveGameManager;
+struct QR_RenderSettings;
 struct SDL_Window;
 
 class PL_App
@@ -169,19 +176,50 @@ public:
 
 	// ---- Set-up operations (PL_App_Setup.cpp)
 
+	// The 3D engine (created, or given the changed settings) and the window
+	// placement, the GUI skin, fonts and layouts. A failure stores its
+	// start-up code.
 	bool SetupGraphics();
+	// The sound engine, the category and movie volumes, the voice audio
+	// device and the voice chat volumes; failures only warn: always true.
 	bool SetupSound();
+	// GUI sounds and the GUI files of "myGuiFiles" ("Frontend", then
+	// "IngameSlim", then "Klx").
 	bool InitInitialGuis();
 	bool InitIngameGui();
+	// Fills the match map list and shows (or creates) the front-end screens.
 	bool StartGlobalGui(const char* aGuiName, const char* aSubScreenName);
 	bool SetupSaveGames();
+	// The single-player maps of "maps" and the custom maps of the custom-maps
+	// folder; always true.
 	bool SetupMaps();
-	// The console command "SwitchFullscreen": writes its reply into anOutput.
+	// The console command "SwitchFullscreen": writes its reply into anOutput
+	// (the console's argument buffer, QR_Console::TEXT_SIZE bytes).
 	bool ToggleFullscreen(char* anOutput);
 	// Reloads what depends on the active mod; aFlag: also the online
-	// session and the front-end screens.
+	// session and the front-end screens. Every holder of the data root and
+	// the game text gets the new ones.
 	bool ReloadForMod(bool aFlag);
 	bool ChangeMod(u32 aModId, bool aFlag);
+
+	// The maps: single-player (from "maps"), custom (from the custom-maps
+	// folder's archives) and the match list (both, borrowed).
+	const TVNO_MapList& GetSinglePlayerMaps() const { return mySinglePlayerMaps; }
+	const TVNO_MapList& GetCustomMaps() const { return myCustomMaps; }
+	const TVNO_MapList& GetMatchMaps() const { return myMatchMaps; }
+	// The process-wide map lists: the single-player list, and the match list
+	// under its two names.
+	static inline TVNO_MapList* ourSinglePlayerMapList = nullptr;
+	static inline TVNO_MapList* ourMatchMapList = nullptr;
+	static inline TVNO_MapList* ourGlobalMatchMapList = nullptr;
+	const Ice* GetRoot() const { return myRoot; }
+	const Ice* GetGameText() const { return myGameText; }
+	QG_Manager* GetGuiManager() const { return myGuiManager.get(); }
+	PLP_ChatManager_StandIn* GetChatManager() const { return myChatManager.get(); }
+	QVoip_AudioDeviceMiles* GetVoiceDevice() const { return myVoiceDevice.get(); }
+	bool IsModReloadPending() const { return myModReloadPendingFlag; }
+	// The name of the current save (set by SetupSaveGames).
+	const std::u16string& GetCurrentSaveName() const { return myCurrentSaveName; }
 
 	// ---- Console commands (PL_App_Console.cpp)
 
@@ -247,7 +285,38 @@ private:
 
 	// ---- members of the set-up operations
 
+	// The set-up tests give the application the services its Init makes.
+	friend class PL_AppSetupTest;
+	bool PrivLoadGuiFile(const char* aMember);
+	bool PrivLoadGameText();
+	void PrivHideCursor();
+	void PrivShowCursor();
+	QR_RenderSettings PrivRenderSettings() const;
+
 	bool myModReloadPendingFlag = false;
+	// The GUI manager and its widget factory (the factory first: the
+	// manager uses it).
+	std::unique_ptr<QG_Factory> myGuiFactory = PrivCreateGuiFactory();
+	std::unique_ptr<QG_Manager> myGuiManager = std::make_unique<QG_Manager>(*myGuiFactory);
+	static std::unique_ptr<QG_Factory> PrivCreateGuiFactory();
+	// The game-text file and its "myGameText" node.
+	IceOwner myGameTextFile;
+	const Ice* myGameText = nullptr;
+	std::unique_ptr<PLP_ChatManager_StandIn> myChatManager;
+	std::unique_ptr<PLCO_TeamDefinitions> myTeamDefinitions;
+	std::unique_ptr<QVoip_AudioDeviceMiles> myVoiceDevice;
+	TVNO_MapList mySinglePlayerMaps;
+	TVNO_MapList myCustomMaps;
+	// The match list borrows the maps of the other two: it gives back no
+	// reference when it goes.
+	struct BorrowedMapList : TVNO_MapList
+	{
+		~BorrowedMapList() { EmptyWithoutRelease(); }
+	};
+	BorrowedMapList myMatchMaps;
+	// The match list: the single-player maps, then the custom maps.
+	void PrivFillMatchMaps();
+	std::u16string myCurrentSaveName;
 
 	// ---- members of the console commands
 

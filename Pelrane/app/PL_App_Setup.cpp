@@ -1,89 +1,555 @@
 #include "PL_App.h"
 
+#include "PL3D_HardwareTests_StandIn.h"
 #include "PL3D_Render_StandIn.h"
+#include "PLP_Cursor_StandIn.h"
+#include "PLP_VoiceChat_StandIn.h"
+#include "PLVORN_Client_StandIn.h"
+#include "PL_AppState.h"
+#include "PL_FrontEndScreens_StandIn.h"
+#include "PL_WindowPlacement.h"
+
 #include "Ice.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_Directory.h"
 #include "PLCO_GameOptions.h"
+#include "PLCO_MissionMetaInfo.h"
+#include "PLCO_ModList.h"
+#include "TVNO_Mod.h"
 #include "PLCO_ProfileManager.h"
+#include "QC_Ascii.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QC_StrConvert.h"
+#include "QF_File.h"
+#include "QF_FileList.h"
+#include "QG_Event.h"
+#include "QG_Font.h"
+#include "QG_GuiDrawer.h"
+#include "QG_Video.h"
+#include "QR_Console.h"
 #include "QR_Error.h"
 #include "QR_Render.h"
+#include "QR_RenderD3D.h"
+#include "QR_SdlAppWindow.h"
+#include "QS2_MilesEngine.h"
+#include "QC_Hash.h"
+#include "TVNO_ContentArchives.h"
+#include "TVNO_MapList.h"
+#include "TVNO_Request.h"
+#include "TVNO_RoleManager.h"
+#include "TVNO_SaveGameManager.h"
+#include "TVNO_SupportManager.h"
 #include "TVN_PCWindow.h"
 #include "TVN_StartupCode.h"
 
-bool PL_App::SetupGraphics()
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace
 {
-	if (!myRender)
-		myRender = std::make_unique<PL3D_Render_StandIn>();
+	// The sound categories and the options that set them.
+	enum : u32
+	{
+		CATEGORY_EFFECTS = 0,
+		CATEGORY_EFFECTS_2 = 1,
+		CATEGORY_MUSIC = 2,
+		CATEGORY_VOICE_3 = 3,
+		CATEGORY_VOICE_4 = 4,
+		CATEGORY_VOICE_5 = 5,
+	};
+	const f32 VOLUME_FADE_SECONDS = 2.0f;
+	const s32 MIN_ACTIVATION_THRESHOLD = 500;
+
+	// The sound library's quality preference for the trouble-shooting value.
+	s32 locSoundPreference(u32 aTroubleShootingValue)
+	{
+		switch (aTroubleShootingValue)
+		{
+		case 1:
+			return 12;
+		case 2:
+			return 16;
+		case 3:
+			return 24;
+		default:
+			return 8;
+		}
+	}
+
+	// A fraction of full scale as a peak of 16-bit samples, truncated; a
+	// value of the options file too large for an integer gives the largest,
+	// one that is not a number gives 0.
+	s32 locPeak(f32 aFraction)
+	{
+		const f32 peak = aFraction * 32768.0f;
+		if (peak >= 2147483520.0f)
+			return 0x7FFFFFFF;
+		return peak > 0.0f ? s32(peak) : 0;
+	}
+
+	std::string locUtf8(const char16_t* aText)
+	{
+		if (!aText)
+			return std::string();
+		QC_Str<char> text;
+		QC_WideToUtf8(text, aText);
+		return std::string(text.GetText());
+	}
+
+	// True when aName ends in ".sdf", compared without case.
+	bool locIsArchiveName(const char* aName)
+	{
+		const char* extension = QF_File::GetExtension(aName);
+		return extension && QC_CompareNoCase(extension, "sdf") == 0;
+	}
+}
+
+std::unique_ptr<QG_Factory> PL_App::PrivCreateGuiFactory()
+{
+	auto factory = std::make_unique<QG_Factory>();
+	factory->RegisterDefaultKinds();
+	return factory;
+}
+
+QR_RenderSettings PL_App::PrivRenderSettings() const
+{
 	const TVN_WindowState& window = GetWindowState_PC();
+	const PLCO_GameOptions& options = myProfiles->GetGameOptions();
 	QR_RenderSettings settings;
 	settings.myWidth = window.myWidth;
 	settings.myHeight = window.myHeight;
-	settings.myFullscreen = false;
+	settings.myFullscreen = window.myFullscreenFlag;
 	settings.myVSync = false;
 	settings.myWindowHandle = myWindow;
 	// The optional meshes of the models (windows, details) follow the
 	// graphics options of the profile's options file (its defaults without
 	// one).
-	const PLCO_GameOptions& options = myProfiles->GetGameOptions();
 	settings.myRenderWindows = options.myDisplayWindowsMesh.myValue;
 	settings.myRenderDetails = options.myDisplayDetailMesh.myValue;
-	if (!myRender->CreateEngine(Ice::GetMember(myRoot, "myRenderFiles", Ice::FAIL_SILENT), settings,
-			Ice::GetMemberValue(myRoot, "myFont", Ice::FAIL_SILENT),
-			Ice::GetMemberValue(myRoot, "myFontDefinition", Ice::FAIL_SILENT)))
+	return settings;
+}
+
+bool PL_App::SetupGraphics()
+{
+	PLCO_GameOptions& options = myProfiles->GetGameOptions();
+	u32 card[2] = {0, 0};
+	PL3D_HardwareTests_StandIn::GetCardInUse(card[0], card[1]);
+	if (options.myGraphicsCardId[0] != card[0] || options.myGraphicsCardId[1] != card[1])
 	{
-		QC_ERROR("PL3D::CreateEngine() failed.");
-		return PrivFail(TVN_StartupCode::FromRendererError(QR_Error::GetLastError()));
+		// Another card than the one the options were made for: the tests
+		// run again; their result is not needed here.
+		PL3D_HardwareTests_StandIn tests;
+		(void)tests.Run();
 	}
-	myRendererFlag = true;
-	QC_LOG("Renderer set up: %d x %d %s", settings.myWidth, settings.myHeight, myWindow ? "in the window" : "headless");
-	const QR_RenderSettings& current = QR_Render::ourRenderer->mySettings;
-	QC_LOG("Optional meshes: windows %s, details %s", current.myRenderWindows ? "on" : "off",
-		current.myRenderDetails ? "on" : "off");
+
+	QR_RenderSettings settings = PrivRenderSettings();
+	if (myRender)
+	{
+		if (!myRender->ChangeSettings(settings))
+		{
+			QC_ERROR("PL3D_Render::ChangeSettings() failed.");
+			return PrivFail(TVN_STARTUP_GENERAL);
+		}
+	}
+	else
+	{
+		myRender = std::make_unique<PL3D_Render_StandIn>();
+		if (!myRender->CreateEngine(Ice::GetMember(myRoot, "myRenderFiles", Ice::FAIL_SILENT), settings,
+				Ice::GetMemberValue(myRoot, "myFont", Ice::FAIL_SILENT),
+				Ice::GetMemberValue(myRoot, "myFontDefinition", Ice::FAIL_SILENT)))
+		{
+			QC_ERROR("PL3D::CreateEngine() failed.");
+			myRender.reset();
+			return PrivFail(TVN_StartupCode::FromRendererError(QR_Error::GetLastError()));
+		}
+		myRendererFlag = true;
+		QC_LOG("Renderer set up: %d x %d %s", settings.myWidth, settings.myHeight,
+			myWindow ? "in the window" : "headless");
+		const QR_RenderSettings& current = QR_Render::ourRenderer->mySettings;
+		QC_LOG("Optional meshes: windows %s, details %s", current.myRenderWindows ? "on" : "off",
+			current.myRenderDetails ? "on" : "off");
+		PL_WindowPlacement::Apply(QR_RenderD3D::ourWindows, myWindow, settings.myWidth, settings.myHeight,
+			myRender->IsFullscreen(), QC_CommandLine::IsPresent("borderlesswindow"));
+	}
+
+	QG_GuiDrawer::ourSkinTextureV2Flag = options.myUITextureQuality.myValue == 0;
+	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
+	{
+		const char* skinFile =
+			Ice::GetMemberValue(myRoot, "myPlayState.myPlayer.myEffects.myDrawerSkinFile", Ice::FAIL_SILENT);
+		Ice* description = skinFile ? Ice::Create(skinFile) : nullptr;
+		const Ice* skin = Ice::GetMemberAtIndex(Ice::GetMember(description, "mySkinFile.mySkins", Ice::FAIL_SILENT), 0);
+		if (const char* texture = Ice::GetMemberValue(skin, "myFileName", Ice::FAIL_SILENT))
+			(void)drawer->SetSkinTexture(texture);
+		Ice::DeleteOwned(&description);
+	}
+	QG_FontCache::FlushCache();
+	myGuiManager->UpdateAllWidgetLayouts();
 	return true;
 }
 
 bool PL_App::SetupSound()
 {
+	if (QC_CommandLine::IsPresent("nosound") || QC_CommandLine::IsPresent("safemode"))
+		return true;
+	const PLCO_GameOptions& options = myProfiles->GetGameOptions();
+	if (QS2_Engine::ourEngine)
+	{
+		if (auto* engine = dynamic_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine))
+			engine->myPreferenceQuality = locSoundPreference(options.mySoundTroubleShootingValue);
+	}
+	else if (!QS2_MilesEngine::Create(Ice::GetMemberValue(myRoot, "myMilesInfo.myRedistDirectory", Ice::FAIL_SILENT),
+				 s32(options.mySoundTroubleShootingValue), myRoot))
+	{
+		QC_ERROR("Warning: Failed to init sound engine");
+		return true;
+	}
+
+	QS2_Engine* engine = QS2_Engine::ourEngine;
+	const f32 effects = f32(options.mySoundEffectsVolume) * 0.1f;
+	const f32 music = f32(options.myMusicVolume) * 0.1f;
+	const f32 voice = f32(options.myVoiceVolume) * 0.1f;
+	engine->SetCategoryVolume(CATEGORY_EFFECTS, effects, VOLUME_FADE_SECONDS, false);
+	engine->SetCategoryVolume(CATEGORY_EFFECTS_2, effects, VOLUME_FADE_SECONDS, false);
+	engine->SetCategoryVolume(CATEGORY_MUSIC, music, VOLUME_FADE_SECONDS, false);
+	engine->SetCategoryVolume(CATEGORY_VOICE_4, voice, VOLUME_FADE_SECONDS, false);
+	engine->SetCategoryVolume(CATEGORY_VOICE_5, voice, VOLUME_FADE_SECONDS, false);
+	engine->SetCategoryVolume(CATEGORY_VOICE_3, voice, VOLUME_FADE_SECONDS, false);
+	QG_Video::ourMovieVolume = f32(options.myMovieVolume) * 0.1f;
+
+	if (!myVoiceDevice)
+	{
+		// Set-up opens the microphone and the playback voice and starts
+		// recording: the device is created and started in one.
+		auto device = std::make_unique<QVoip_AudioDeviceMiles>();
+		auto* miles = dynamic_cast<QS2_MilesEngine*>(engine);
+		if (!miles || !miles->GetDevice() || !device->Setup(miles->GetDevice()))
+		{
+			QC_ERROR("Warning: Failed to create audio device");
+			return true;
+		}
+		myVoiceDevice = std::move(device);
+	}
+
+	if (PLP_VoiceChat_StandIn* voiceChat = PLP_VoiceChat_StandIn::GetCurrent())
+	{
+		voiceChat->SetInputVolume(f32(options.myVoipInVolume) * 0.1f);
+		voiceChat->SetOutputVolume(f32(options.myVoipOutVolume) * 0.1f);
+		// The threshold is a peak of 16-bit samples; very small settings
+		// would open the microphone on noise.
+		voiceChat->SetActivationThreshold(std::max(MIN_ACTIVATION_THRESHOLD, locPeak(options.myVoipThreshold)));
+	}
+	return true;
+}
+
+bool PL_App::PrivLoadGuiFile(const char* aMember)
+{
+	const Ice* files = Ice::GetMember(myRoot, "myGuiFiles", Ice::FAIL_SILENT);
+	const char* file = Ice::GetMemberValue(files, aMember, Ice::FAIL_LOG);
+	if (!file || !myGuiManager->LoadScript(file, false))
+	{
+		QC_ERROR("failed to load gui file '%s'", file ? file : aMember);
+		return false;
+	}
+	QC_LOG("loaded '%s'...", file);
 	return true;
 }
 
 bool PL_App::InitInitialGuis()
 {
-	return true;
+	myGuiManager->ClearAllWidgetImages();
+	QG_FontCache::FlushCache();
+	myGuiManager->UpdateAllWidgetLayouts();
+	if (!myGuiManager->InitSounds(Ice::GetMemberValue(myRoot, "myGuiErrorSoundFile", Ice::FAIL_SILENT),
+			Ice::GetMemberValue(myRoot, "myGuiListSelectSoundFile", Ice::FAIL_SILENT),
+			Ice::GetMemberValue(myRoot, "myGuiButtonDownSoundFile", Ice::FAIL_SILENT),
+			Ice::GetMemberValue(myRoot, "myGuiButtonReleaseSoundFile", Ice::FAIL_SILENT)))
+	{
+		QC_ERROR("failed to init gui sounds");
+		return false;
+	}
+	if (!Ice::GetMember(myRoot, "myGuiFiles", Ice::FAIL_SILENT))
+		return true;
+	if (!PrivLoadGuiFile("Frontend"))
+		return false;
+	if (!InitIngameGui())
+		return false;
+	return PrivLoadGuiFile("Klx");
 }
 
 bool PL_App::InitIngameGui()
 {
-	return true;
+	return PrivLoadGuiFile("IngameSlim");
 }
 
-bool PL_App::StartGlobalGui(const char* /*aGuiName*/, const char* /*aSubScreenName*/)
+void PL_App::PrivFillMatchMaps()
 {
+	myMatchMaps.EmptyWithoutRelease();
+	myMatchMaps.AppendMaps(mySinglePlayerMaps);
+	myMatchMaps.AppendMaps(myCustomMaps);
+}
+
+bool PL_App::StartGlobalGui(const char* aGuiName, const char* aSubScreenName)
+{
+	PrivFillMatchMaps();
+	ourMatchMapList = &myMatchMaps;
+	ourGlobalMatchMapList = &myMatchMaps;
+	if (myFrontEndScreens)
+	{
+		QC_LOG("restarting myGlobalGui.");
+		return myFrontEndScreens->ShowGui(aGuiName, aSubScreenName);
+	}
+	QC_LOG("re-creating myGlobalGui.");
+	myFrontEndScreens.reset(PL_FrontEndScreens_StandIn::Create(myGuiManager.get(), myGameText, aGuiName, aSubScreenName));
+	if (!myFrontEndScreens)
+	{
+		QC_ERROR("failed to create state.");
+		return false;
+	}
 	return true;
 }
 
 bool PL_App::SetupSaveGames()
 {
+	if (!mySaveGames->Init(PLCO_Directory::GetSaveGameDirectory(),
+			Ice::GetMemberValueLocString(myRoot, "myAutoSaveName", Ice::FAIL_SILENT)))
+	{
+		QC_ERROR("Failed to init savegames!");
+		return false;
+	}
+	const TVNO_SaveGameManager::SaveGame* save = mySaveGames->FindSaveGame(nullptr);
+	if (!save)
+		return true;
+	const std::u16string name(save->mySaveName.GetText());
+	if (!mySaveGames->SelectSaveGame(name.c_str(), *myProfiles))
+	{
+		QC_ERROR("Failed to load campaign state");
+		return true;
+	}
+	myCurrentSaveName = name;
 	return true;
 }
 
 bool PL_App::SetupMaps()
 {
+	if (!myProfiles->LoadCampaigns())
+		QC_LOG("Failed to load campaigns...");
+
+	QF_FileList* entries = nullptr;
+	(void)QF_File::FindFiles("maps", &entries);
+	for (QF_FileList* entry = entries; entry; entry = entry->myNext)
+	{
+		if (!entry->myFolderFlag)
+			continue;
+		char mapFile[260];
+		const s32 length = std::snprintf(mapFile, sizeof(mapFile), "maps/%s/%s.ice", entry->myName, entry->myName);
+		if (length < 0 || length >= s32(sizeof(mapFile)))
+			continue;
+		if (!QF_File::GetFileInfo(mapFile) || mySinglePlayerMaps.FindMapByName(mapFile))
+			continue;
+		// FindOrAddMap appends the map to the list and to its random pool.
+		(void)mySinglePlayerMaps.FindOrAddMap(mapFile);
+	}
+	QF_FileList::Clear(&entries);
+	for (s32 i = 0; i < mySinglePlayerMaps.GetCount(); ++i)
+	{
+		const PLCO_MissionMetaInfo* map = mySinglePlayerMaps.GetMap(i);
+		QC_LOG("%25llu - %s - %s", static_cast<unsigned long long>(map->GetContentId()), locUtf8(map->GetName()).c_str(),
+			map->GetMapFile());
+	}
+
+	// The custom maps: each ".sdf" archive of the custom-maps folder holds
+	// one map, "maps/<archive name>/<archive name>.ice". The archives come
+	// from other machines: one with entries outside its own map folder,
+	// which would stand in for the game's files or another map's, is not
+	// mounted.
+	const char* folder = PLCO_Directory::GetCustomMapsDirectory();
+	QF_FileList* archives = nullptr;
+	if (folder && folder[0])
+		(void)QF_File::FindFiles(folder, &archives);
+	for (QF_FileList* entry = archives; entry; entry = entry->myNext)
+	{
+		if (entry->myFolderFlag || !locIsArchiveName(entry->myName))
+			continue;
+		const u32 nameLength = u32(std::strlen(entry->myName));
+		if (nameLength <= 4)
+			continue;
+		const std::string mapName(entry->myName, nameLength - 4);
+		char mapFile[260];
+		const s32 fileLength =
+			std::snprintf(mapFile, sizeof(mapFile), "maps/%s/%s.ice", mapName.c_str(), mapName.c_str());
+		if (fileLength < 0 || fileLength >= s32(sizeof(mapFile)))
+			continue;
+		std::string archive(folder);
+		if (archive.back() != '/')
+			archive += '/';
+		archive += entry->myName;
+		if (!TVNO_ContentArchives::MountMapArchive(archive.c_str()))
+			continue;
+		(void)myCustomMaps.FindOrAddMap(mapFile);
+	}
+	QF_FileList::Clear(&archives);
 	return true;
+}
+
+void PL_App::PrivHideCursor()
+{
+	if (myCursor && myCursor->IsLive())
+		myCursor->SetLive(false);
+	if (GetWindowState_PC().mySystemCursorFlag)
+		QR_ShowSystemCursor(false);
+}
+
+void PL_App::PrivShowCursor()
+{
+	if (myCursor)
+		myCursor->SetLive(true);
+	if (GetWindowState_PC().mySystemCursorFlag)
+		QR_ShowSystemCursor(true);
 }
 
 bool PL_App::ToggleFullscreen(char* anOutput)
 {
-	anOutput[0] = 0;
+	const u32 OUTPUT_SIZE = QR_Console::TEXT_SIZE;
+	if (IsLoading())
+	{
+		std::snprintf(anOutput, OUTPUT_SIZE, "Fullscreen toggle not allowed while loading.");
+		return true;
+	}
+	PrivHideCursor();
+	const bool fullscreenFlag = !(myRender && myRender->IsFullscreen());
+	PL3D_Render_StandIn::ourSettingsChangedFlag = true;
+	myProfiles->GetGameOptions().myFullscreenFlag = fullscreenFlag;
+	GetWindowState_PC().myFullscreenFlag = fullscreenFlag;
+	const bool resultFlag = SetupGraphics();
+	PrivShowCursor();
+	const char* mode = fullscreenFlag ? "fullscreen" : "windowed";
+	if (!resultFlag)
+		std::snprintf(anOutput, OUTPUT_SIZE, "Error when switching to %s mode!", mode);
+	else
+		std::snprintf(anOutput, OUTPUT_SIZE, "Switched to %s mode.", mode);
 	return true;
 }
 
-bool PL_App::ReloadForMod(bool /*aFlag*/)
+bool PL_App::PrivLoadGameText()
 {
+	const char* name = Ice::GetMemberValue(myRoot, "myGameTextFile", Ice::FAIL_LOG);
+	Ice* file = name ? Ice::Create(name) : nullptr;
+	const Ice* text = Ice::GetMember(file, "myGameText", Ice::FAIL_LOG);
+	if (!text)
+	{
+		Ice::Delete(file);
+		return false;
+	}
+	// Every holder of the game text gets the new one before the old one is
+	// freed: the online session, the chat manager and the front-end screens.
+	myGameText = text;
+	if (myOnlineSession)
+		myOnlineSession->RefreshModData(myRoot, myGameText);
+	if (myChatManager)
+		myChatManager->SetGameText(myGameText);
+	if (myFrontEndScreens)
+		myFrontEndScreens->SetGameText(myGameText);
+	myGameTextFile.Reset(file);
 	return true;
 }
 
-bool PL_App::ChangeMod(u32 /*aModId*/, bool /*aFlag*/)
+bool PL_App::ReloadForMod(bool aFlag)
 {
+	TVNO_RoleManager::Destroy();
+	TVNO_SupportManager::Destroy();
+	// The match list borrows the single-player maps that go here: it is
+	// emptied with them and filled again once the maps are listed anew.
+	myMatchMaps.EmptyWithoutRelease();
+	mySinglePlayerMaps.ReleaseMaps();
+	mySinglePlayerMaps.Init();
+	ourSinglePlayerMapList = nullptr;
+	if (aFlag)
+		myOnlineSession.reset();
+
+	// The directory is freed: its holders (the application's root, the
+	// online session) let go of it first and get the new root once it is
+	// loaded, so none is left reading freed nodes whatever fails between.
+	// The game text stays until the new one has replaced it in every holder
+	// (PrivLoadGameText).
+	myRoot = nullptr;
+	if (myOnlineSession)
+		myOnlineSession->RefreshModData(nullptr, myGameText);
+	PLCO_DataDirectory::Destroy();
+
+	PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	if (!directory)
+	{
+		QC_ERROR("Failed to load directory file 'directory.ice'");
+		return false;
+	}
+	myRoot = directory->GetDataRoot();
+	if (myOnlineSession)
+		myOnlineSession->RefreshModData(myRoot, myGameText);
+	TVNO_Request::Init(myRoot);
+	if (!SetupGraphics())
+		return false;
+	(void)SetupMaps();
+	ourSinglePlayerMapList = &mySinglePlayerMaps;
+	PrivFillMatchMaps();
+	myTeamDefinitions.reset(PLCO_TeamDefinitions::Create(directory->GetTeams()));
+	if (!myTeamDefinitions || !TVNO_RoleManager::Create(myRoot) || !TVNO_SupportManager::Create(myRoot))
+		return false;
+
+	if (aFlag)
+	{
+		myOnlineSession.reset(PLVORN_Client_StandIn::Create());
+		if (!myOnlineSession)
+			return false;
+		myOnlineSession->RefreshModData(myRoot, myGameText);
+	}
+
+	if (!PrivLoadGameText())
+		return PrivFail(TVN_STARTUP_GENERAL);
+
+	if (aFlag)
+	{
+		myGuiManager->Shutdown();
+		myFrontEndScreens.reset();
+		QG_GuiDrawer::Destroy();
+		(void)InitInitialGuis();
+		myGuiManager->DeactivateAllGuis();
+		myGuiManager->ActivateGui(QC_HashString("Backdrop"), QG_Event::NoGuiId());
+		if (!StartGlobalGui("Menu_Main", ""))
+			return false;
+	}
+
+	if (myRender)
+	{
+		const char16_t* text = Ice::GetMemberValueLocString(myGameText, "myPlayer.myReloadingResources", Ice::FAIL_SILENT);
+		if (text)
+		{
+			std::wstring wide;
+			for (const char16_t* c = text; *c; ++c)
+				wide += wchar_t(*c);
+			myRender->SetReloadingText(wide);
+		}
+	}
+
+	// The online session refreshed its mod-dependent data with the game text
+	// above.
+	if (myAppState)
+		myAppState->OnDataReloaded();
+	myModReloadPendingFlag = !aFlag;
 	return true;
+}
+
+bool PL_App::ChangeMod(u32 aModId, bool aFlag)
+{
+	PLCO_ModList* mods = PLCO_ModList::GetInstance();
+	if (!mods)
+		return false;
+	const TVNO_Mod* current = mods->GetCurrentMod();
+	if (current && current->GetId() == aModId)
+		return true;
+	if (!mods->SetCurrentMod(aModId))
+		return false;
+	return ReloadForMod(aFlag);
 }

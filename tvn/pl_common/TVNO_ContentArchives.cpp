@@ -333,6 +333,21 @@ void TVNO_ContentArchives::MountDownloadedMaps()
 	}
 }
 
+bool TVNO_ContentArchives::MountMapArchive(const char* anArchivePath)
+{
+	if (!anArchivePath)
+		return false;
+	QF_PackedFile* archive = QF_PackedFile::Mount(anArchivePath, false);
+	if (!archive)
+		return false;
+	if (!PrivEntriesConfined(archive, PrivStem(anArchivePath)))
+	{
+		QF_PackedFile::Unmount(anArchivePath);
+		return false;
+	}
+	return true;
+}
+
 bool TVNO_ContentArchives::PrivMountVerified(const char* aArchivePath, u64 aMapHash)
 {
 	if (!aArchivePath || IsSkipListed(aArchivePath))

@@ -75,6 +75,11 @@ public:
 	[[nodiscard]] static bool MountDownloadedMap(const char* aArchivePath, u64 aMapHash);
 	// Step 1 of the start-up sequence.
 	static void MountDownloadedMaps();
+	// Mounts a map archive "<folder>/<name>.sdf" of the custom-maps folder,
+	// not prioritised, when every entry lies under "maps/<name>/" (as for a
+	// downloaded map, without the hash check); false, logged, with the
+	// archive not mounted, otherwise.
+	[[nodiscard]] static bool MountMapArchive(const char* anArchivePath);
 
 private:
 	static bool PrivMountVerified(const char* aArchivePath, u64 aMapHash);

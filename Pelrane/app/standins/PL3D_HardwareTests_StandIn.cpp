@@ -10,6 +10,7 @@ PL3D_HardwareTests_StandIn::~PL3D_HardwareTests_StandIn()
 
 bool PL3D_HardwareTests_StandIn::Run()
 {
+	++ourRunCount;
 	Ice::DeleteOwned(&myErrorTexts);
 	myErrorTexts = Ice::Create("errors.ice");
 	myStoredCode = myErrorTexts ? TVN_STARTUP_OK : TVN_STARTUP_NO_ERROR_TEXTS;

@@ -39,6 +39,16 @@ public:
 	// The error texts' root; null before a successful Run.
 	const Ice* GetErrorTexts() const { return myErrorTexts; }
 
+	// The id of the graphics card in use (two numbers, as the options
+	// store it). The stand-in identifies no card: 0:0.
+	static void GetCardInUse(u32& aFirstOut, u32& aSecondOut)
+	{
+		aFirstOut = 0;
+		aSecondOut = 0;
+	}
+	// Runs of the tests so far (Run).
+	static inline u32 ourRunCount = 0;
+
 private:
 	Ice* myErrorTexts = nullptr;
 	s32 myStoredCode = 0;

@@ -5,12 +5,15 @@
 #include "PLCO_ProfileManager.h"
 #include "PL_App.h"
 #include "QC_Ascii.h"
+#include "PL_WindowPlacement.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QG_GuiDrawer.h"
 #include "QR_Error.h"
 #include "QR_ModelEmitterHook.h"
 #include "QR_ModelItemDrawer.h"
 #include "QR_Render.h"
+#include "QR_RenderD3D.h"
 #include "QR_RenderD3D10.h"
 #include "QR_RenderFactory.h"
 
@@ -43,6 +46,8 @@ bool PL3D_Render_StandIn::CreateEngine(const Ice* /*aRenderFiles*/, const QR_Ren
 		return false;
 	}
 	QR_RenderSettings settings = aSettings;
+	settings.myFullscreen = false;
+	myFullscreenFlag = aSettings.myFullscreen;
 	if (!QR_Render::ourRenderer->Init(settings))
 	{
 		QC_ERROR("The renderer could not be set up: %d %s", QR_Error::GetLastError(), QR_Error::GetErrorDetails());
@@ -51,8 +56,20 @@ bool PL3D_Render_StandIn::CreateEngine(const Ice* /*aRenderFiles*/, const QR_Ren
 	return true;
 }
 
-bool PL3D_Render_StandIn::ChangeSettings(const QR_RenderSettings& /*aSettings*/)
+bool PL3D_Render_StandIn::ChangeSettings(const QR_RenderSettings& aSettings)
 {
+	if (!QR_Render::ourRenderer)
+		return false;
+	QR_RenderSettings settings = aSettings;
+	settings.myFullscreen = false;
+	if (!QR_Render::ourRenderer->Update(settings))
+	{
+		QC_ERROR("The renderer refused the new settings: %d %s", QR_Error::GetLastError(), QR_Error::GetErrorDetails());
+		return false;
+	}
+	myFullscreenFlag = aSettings.myFullscreen;
+	PL_WindowPlacement::Apply(QR_RenderD3D::ourWindows, aSettings.myWindowHandle, aSettings.myWidth, aSettings.myHeight,
+		myFullscreenFlag, QC_CommandLine::IsPresent("borderlesswindow"));
 	return true;
 }
 

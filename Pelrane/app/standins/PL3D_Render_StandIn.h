@@ -30,10 +30,18 @@ public:
 	PL3D_Render_StandIn& operator=(const PL3D_Render_StandIn&) = delete;
 
 	// Creates the 3D engine; on failure the renderer's last error tells why.
+	// The settings' full-screen flag becomes the layer's full-screen state;
+	// the device itself always draws into the window, which the graphics
+	// set-up places.
 	bool CreateEngine(const Ice* aRenderFiles, const QR_RenderSettings& aSettings, const char* aFont,
 		const char* aFontDefinition);
-	// Applies new renderer settings.
+	// Applies new renderer settings: the device is set up again with them,
+	// and the window switches to the settings' mode (full screen over its
+	// monitor, or windowed at the render size; "borderlesswindow" as for the
+	// set-up). False, with the last error set, when the device refuses them.
 	bool ChangeSettings(const QR_RenderSettings& aSettings);
+	// The full-screen state of the settings in force.
+	bool IsFullscreen() const { return myFullscreenFlag; }
 	// One frame of the 3D view; anEventOkFlag: no application event pends.
 	void Render(bool anEventOkFlag);
 	// The text shown while resources reload.
@@ -66,6 +74,7 @@ public:
 private:
 	std::string myMapName;
 	static inline PL3D_Render_StandIn* ourInstance = nullptr;
+	bool myFullscreenFlag = false;
 	PL3D_Backdrop* myBackdrop = nullptr;
 	std::wstring myReloadingText;
 };

@@ -10,6 +10,8 @@
 
 #include <string>
 
+class Ice;
+
 class PLVORN_Client_StandIn
 {
 public:
@@ -42,4 +44,18 @@ public:
 	bool ReactivateGuis() { return true; }
 	void DisplayConnectionErrorMessageIfNeeded() {}
 	bool IsConnected() const { return false; }
+
+	// The session's mod-dependent data: the data root and the game text it
+	// reads, replaced after a mod reload (before the old ones are freed).
+	void RefreshModData(const Ice* aRoot, const Ice* aGameText)
+	{
+		myRoot = aRoot;
+		myGameText = aGameText;
+	}
+	const Ice* GetRoot() const { return myRoot; }
+	const Ice* GetGameText() const { return myGameText; }
+
+private:
+	const Ice* myRoot = nullptr;
+	const Ice* myGameText = nullptr;
 };

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class Ice;
+
 class PL_FrontEndScreens_StandIn
 {
 public:
@@ -74,9 +76,23 @@ public:
 	};
 	std::vector<LoadingCompletion> myLoadingCompletions;
 	bool myRefuseLoadingCompleteFlag = false;
+	// Created by the application's global GUI with the game text its screens
+	// read; a mod reload hands them the new one (SetGameText) before the old
+	// one is freed.
+	static PL_FrontEndScreens_StandIn* Create(QG_Manager* aGuiManager, const Ice* aGameText, const char* aGuiName,
+		const char* aSubScreenName)
+	{
+		PL_FrontEndScreens_StandIn* screens = Create(aGuiManager, aGuiName, aSubScreenName);
+		if (screens)
+			screens->myGameText = aGameText;
+		return screens;
+	}
+	void SetGameText(const Ice* aGameText) { myGameText = aGameText; }
+	const Ice* GetGameText() const { return myGameText; }
 
 private:
 	explicit PL_FrontEndScreens_StandIn(QG_Manager* aGuiManager) : myGuiManager(aGuiManager) {}
 	QG_Manager* myGuiManager;
 	bool myPythonDebugFlag = false;
+	const Ice* myGameText = nullptr;
 };

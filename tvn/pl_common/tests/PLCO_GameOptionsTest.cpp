@@ -1,6 +1,7 @@
 #include "PLCO_OptionsTestSupport.h"
 
 #include <cstring>
+#include <regex>
 
 namespace
 {
@@ -398,4 +399,102 @@ TEST_F(PLCO_GameOptionsTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
 	PLCO_GameOptions options;
 	EXPECT_FALSE(options.Save((OptionsFile() + ".blocked").c_str())) << "a folder stands where the file would go";
 	EXPECT_EQ(ReadFile(OptionsFile()), "myMusicVolume 9\r\n");
+}
+
+// The lines of the options file, in the file's order and in their forms:
+// s a text ("%d:%d:%d" for a custom colour, "%u:%u" for the card id), d a
+// signed integer (flags 0 or 1), u an unsigned integer, f "%f"; each ended
+// by CR LF.
+TEST_F(PLCO_GameOptionsTest, EveryLineHasItsKeyAndFormInTheFileOrder)
+{
+	struct Line
+	{
+		const char* myKey;
+		char myForm;
+	};
+	const Line lines[] = {
+		{"myCustomColors[0]", 's'}, {"myCustomColors[1]", 's'}, {"myCustomColors[2]", 's'},
+		{"myCustomColors[3]", 's'}, {"myCustomColors[4]", 's'}, {"myCustomColors[5]", 's'},
+		{"myCustomColors[6]", 's'}, {"myCustomColors[7]", 's'}, {"myShowBatteryLevelsFlag", 'd'},
+		{"myShowWirelessFlag", 'd'}, {"myGraphicsCardId", 's'}, {"myAdapterId", 'd'}, {"myBrightnessValue", 'd'},
+		{"myGammaValue", 'd'}, {"myXPos", 'd'}, {"myYPos", 'd'}, {"myWidth", 'u'}, {"myHeight", 'u'},
+		{"myRefreshRate", 'u'}, {"mySoundEffectsVolume", 'u'}, {"myMusicVolume", 'u'}, {"myMovieVolume", 'u'},
+		{"myVoiceVolume", 'u'}, {"myVoipInVolume", 'u'}, {"myVoipOutVolume", 'u'}, {"myVoipThreshold", 'f'},
+		{"mySoundTroubleShootingValue", 'u'}, {"myCameraRotateSpeedModifier", 'u'},
+		{"myCameraMoveSpeedModifier", 'u'}, {"myCameraMaxHeight", 'u'}, {"myForcePipelineSync", 'd'},
+		{"myUseVertexShaderVersion", 'd'}, {"myUsePixelShaderVersion", 'd'}, {"myShowCutsceneSubtitles", 'd'},
+		{"myFullscreenFlag", 'd'}, {"myAlternativeColorProfileFlag", 'd'}, {"myVSyncFlag", 'd'},
+		{"myQualityScreenShotsFlag", 'd'}, {"myAutoActivateVoipFlag", 'd'}, {"myMuteVOIPFlag", 'd'},
+		{"myHighlightOnVOIPFlag", 'd'}, {"myFSAA", 'u'}, {"myPhysicsDetail", 'u'}, {"myAnisotropicFiltering", 'u'},
+		{"myObjectLODLevelDistance", 'u'}, {"myObjectLODLevelMeshLOD", 'u'}, {"myParticleEmissionLevel", 'u'},
+		{"myWaterReflectionSize", 'u'}, {"myWiresQuality", 'u'}, {"mySpeedTreeLodFactor", 'f'},
+		{"myShadowQuality", 'd'}, {"myWaterQuality", 'd'}, {"myTextureQuality", 'd'},
+		{"myTerrainTextureQuality", 'd'}, {"myUITextureQuality", 'd'}, {"myUseHighestLod", 'd'},
+		{"myDisplayWindowsMesh", 'd'}, {"myDisplayDetailMesh", 'd'}, {"myWreckFxFlag", 'd'},
+		{"myUnitTracksFlag", 'd'}, {"myUnitTracksLength", 'd'}, {"myDecalsFlag", 'd'}, {"myAutopropsFlag", 'd'},
+		{"myGrassFlag", 'd'}, {"myCratersFlag", 'd'}, {"myHighQualityTerrainFlag", 'd'},
+		{"myWaterReflectClouds", 'd'}, {"myWaterReflectUnits", 'd'}, {"myWaterReflectProps", 'd'},
+		{"myWaterReflectEffects", 'd'}, {"myWaterCrestsFlag", 'd'}, {"myWaterTrailsFlag", 'd'}, {"myRoadsFlag", 'd'},
+		{"myCloudsFlag", 'd'}, {"myCameraWarpEffectFlag", 'd'}, {"myZFeatherFlag", 'd'},
+		{"myParticlePhysicsFlag", 'd'}, {"myPostFXFlag", 'd'}, {"myPostFXSoftShadowsFlag", 'd'},
+		{"myPostFXBloomFlag", 'd'}, {"myPostFXHeatHazeFlag", 'd'}, {"mySpeedTreeShadowsFlag", 'd'},
+		{"mySpeedtreeHQShadersFlag", 'd'}, {"myTransparencyAAFlag", 'd'}, {"myVeryLowQualityFlag", 'd'},
+		{"myMaxFPS", 'd'}, {"mySurfaceQuality", 'd'}, {"myDualScreenFlag", 'd'}, {"myDualScreenWidth", 'u'},
+		{"myDualScreenHeight", 'u'}, {"myDX10Flag", 'd'}, {"myCloudShadowsFlag", 'd'},
+		{"myShowAllHealthbarsFlag", 'd'}, {"myDisableHelpTipsFlag", 'd'}, {"mySkipTutorialFlag", 'd'},
+		{"myDisableFirstTimeTipFlags[0]", 'd'}, {"myDisableFirstTimeTipFlags[1]", 'd'},
+		{"myDisableFirstTimeTipFlags[2]", 'd'}, {"myDisableFirstTimeTipFlags[3]", 'd'},
+		{"myRotatingMinimapFlag", 'd'}, {"myAlwaysShowObjectiveTextFlag", 'd'}, {"myUnitWorldIconScale", 'f'},
+		{"myUnitBarIconScale", 'f'}, {"myUseMoodChangesFlag", 'd'}, {"myStabilityFactor", 'u'},
+		{"myACOfflineMode", 'd'}, {"myQuadCoreLineOfSight", 'd'}, {"myExplosionDebris", 'd'},
+		{"myHighResVideoRecording", 'd'},
+	};
+	ASSERT_EQ(109u, sizeof(lines) / sizeof(lines[0]));
+	PLCO_GameOptions options;
+	options.myCustomColors[2] = 0xFF0A14FFu;
+	options.myGraphicsCardId[0] = 4318;
+	options.myGraphicsCardId[1] = 7;
+	// A negative value tells the signed form from the unsigned one.
+	options.myBrightnessValue = -12;
+	options.myStabilityFactor = -1;
+	options.myVoipThreshold = 0.25f;
+	ASSERT_TRUE(options.Save(OptionsFile().c_str()));
+	const std::string text = ReadFile(OptionsFile());
+
+	size_t at = 0;
+	for (const Line& line : lines)
+	{
+		SCOPED_TRACE(line.myKey);
+		const size_t end = text.find("\r\n", at);
+		ASSERT_NE(std::string::npos, end);
+		const std::string written = text.substr(at, end - at);
+		at = end + 2;
+		const std::string key = std::string(line.myKey) + " ";
+		ASSERT_EQ(0u, written.rfind(key, 0)) << written;
+		const std::string value = written.substr(key.size());
+		const bool colourFlag = std::strncmp(line.myKey, "myCustomColors[", 15) == 0;
+		const char* pattern = nullptr;
+		switch (line.myForm)
+		{
+		case 's':
+			pattern = colourFlag ? "^[0-9]+:[0-9]+:[0-9]+$" : "^[0-9]+:[0-9]+$";
+			break;
+		case 'd':
+			pattern = "^-?[0-9]+$";
+			break;
+		case 'u':
+			pattern = "^[0-9]+$";
+			break;
+		default:
+			pattern = "^-?[0-9]+\\.[0-9]{6}$";
+			break;
+		}
+		EXPECT_TRUE(std::regex_match(value, std::regex(pattern))) << written;
+	}
+	EXPECT_EQ(text.size(), at) << "no line after the last one";
+	EXPECT_NE(std::string::npos, text.find("myCustomColors[2] 10:20:255\r\n"));
+	EXPECT_NE(std::string::npos, text.find("myGraphicsCardId 4318:7\r\n"));
+	EXPECT_NE(std::string::npos, text.find("myBrightnessValue -12\r\n"));
+	EXPECT_NE(std::string::npos, text.find("myStabilityFactor 4294967295\r\n"));
+	EXPECT_NE(std::string::npos, text.find("myVoipThreshold 0.250000\r\n"));
 }

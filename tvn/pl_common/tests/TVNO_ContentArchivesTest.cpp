@@ -200,3 +200,24 @@ TEST_F(TVNO_ContentArchivesTest, AtStartUpOnlyDownloadsVerifiedWithTheirHashAreM
 		EXPECT_TRUE(log.Contains("copy.sdf"));
 	}
 }
+
+// A map archive of the custom-maps folder is mounted without a hash, but
+// only when every entry lies in its own map folder.
+TEST_F(TVNO_ContentArchivesTest, AMapArchiveMountsOnlyWhenItKeepsToItsMapFolder)
+{
+	PlaceDownload("dune2.sdf", "dune2.sdf");
+	PlaceDownload("sneaky.sdf", "sneaky.sdf");
+	PlaceDownload("dune2.sdf", "other.sdf");
+	LogCapture log;
+	EXPECT_FALSE(TVNO_ContentArchives::MountMapArchive((DownloadedMaps() + "sneaky.sdf").c_str()));
+	EXPECT_FALSE(QF_File::GetFileInfo("maps/sneaky/marker.txt"));
+	EXPECT_TRUE(log.Contains("outside its map folder")) << log.Joined();
+	// The map folder is the archive's own name.
+	EXPECT_FALSE(TVNO_ContentArchives::MountMapArchive((DownloadedMaps() + "other.sdf").c_str()));
+	EXPECT_FALSE(QF_File::GetFileInfo("maps/dune2/marker.txt"));
+	EXPECT_FALSE(TVNO_ContentArchives::MountMapArchive((DownloadedMaps() + "missing.sdf").c_str()));
+	EXPECT_FALSE(TVNO_ContentArchives::MountMapArchive(nullptr));
+
+	ASSERT_TRUE(TVNO_ContentArchives::MountMapArchive((DownloadedMaps() + "dune2.sdf").c_str()));
+	EXPECT_TRUE(QF_File::GetFileInfo("maps/dune2/marker.txt"));
+}
