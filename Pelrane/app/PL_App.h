@@ -280,8 +280,6 @@ private:
 	std::string myBackdropFile;
 	// A match or replay has finished loading.
 	bool myLoadedFlag = false;
-	// The application's GUI manager (not owned here; null without GUIs).
-	QG_Manager* myGuiManager = nullptr;
 
 	// ---- members of the set-up operations
 

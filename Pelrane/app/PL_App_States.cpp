@@ -78,7 +78,7 @@ bool PL_App::SetIdleState(const Ice* aSong, const char* aBackdropFile, const cha
 		QC_LOG("deleting and re-allocating myAppState.");
 		myAppState.reset();
 		myIdleBackdropFlag = false;
-		myAppState.reset(PL_IdleState::Create(myGuiManager, backdropFile));
+		myAppState.reset(PL_IdleState::Create(myGuiManager.get(), backdropFile));
 		if (!myAppState)
 		{
 			QC_ERROR("re-allocation of myAppState failed.");
@@ -115,7 +115,7 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 	myAppState.reset();
 	myIdleBackdropFlag = false;
 	PL_PlayState::Setup setup;
-	setup.myGuiManager = myGuiManager;
+	setup.myGuiManager = myGuiManager.get();
 	setup.myProfiles = myProfiles.get();
 	setup.myPlayType = myPlayType;
 	setup.myMapFile = myMapFile.c_str();
