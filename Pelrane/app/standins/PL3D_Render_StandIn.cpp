@@ -55,3 +55,11 @@ void PL3D_Render_StandIn::Render(bool /*anEventOkFlag*/)
 		QR_Render::ourRenderer->EndScene();
 	}
 }
+
+bool PL3D_Render_StandIn::TakeScreenshot(const char* aFileName, bool /*aFirstFlag*/, bool /*aSecondFlag*/)
+{
+	if (!QR_Render::ourRenderer || !aFileName)
+		return false;
+	// The frame under the name as it is: a JPEG for a ".jpg" name.
+	return QR_Render::ourRenderer->SaveScreenshot(aFileName, true, false);
+}

@@ -45,6 +45,12 @@ public:
 	// Set before a full-screen switch.
 	static inline std::atomic<bool> ourSettingsChangedFlag{false};
 
+	// ---- the application's frame
+
+	// The JPG screenshot of the frame into aFileName (the application passes
+	// both flags set); false when it cannot be written (logged).
+	bool TakeScreenshot(const char* aFileName, bool aFirstFlag, bool aSecondFlag);
+
 private:
 	static inline PL3D_Render_StandIn* ourInstance = nullptr;
 	PL3D_Backdrop* myBackdrop = nullptr;

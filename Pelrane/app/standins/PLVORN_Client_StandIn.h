@@ -34,4 +34,9 @@ public:
 	// application object is gone).
 	static inline std::string ourPendingPatchPath;
 	static inline std::string ourPendingWebAddress;
+
+	// ---- the application's frame
+
+	// Shows why the connection was lost; offline there is never a reason.
+	void DisplayConnectionErrorMessageIfNeeded() {}
 };
