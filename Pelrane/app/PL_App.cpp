@@ -320,15 +320,19 @@ std::string PL_App::PrivMapFile(const char* aName)
 
 bool PL_App::PrivIsLockedMission(const char* aMapFile) const
 {
+	// Locked in a campaign that lists it and open in none.
 	const PLCO_CampaignList& campaigns = myProfiles->GetCampaigns();
+	bool lockedFlag = false;
 	for (u32 i = 0; i < campaigns.myCount; ++i)
 	{
 		const PLCO_Campaign* campaign = campaigns.GetCampaign(i);
-		const PLCO_Campaign::Item* item = campaign ? campaign->GetItemSet().FindItem(aMapFile) : nullptr;
-		if (item && !campaign->IsItemReached(item))
-			return true;
+		if (!campaign || !campaign->GetItemSet().FindItem(aMapFile))
+			continue;
+		if (!campaign->IsLockedMission(aMapFile))
+			return false;
+		lockedFlag = true;
 	}
-	return false;
+	return lockedFlag;
 }
 
 bool PL_App::PrivStartMapOption(const char* aName)

@@ -100,10 +100,10 @@ namespace
 			myRoot = Ice::GetMember(myFile, "TvnData", Ice::FAIL_LOG);
 			ASSERT_NE(nullptr, myRoot);
 		}
-		// The options, then the application on the root. "map harbor" when
-		// no options are given: a start whose first state needs none of the
-		// app states to exist.
-		PL_App* Start(const char* anOptions = "tvn -map harbor")
+		// The options, then the application on the root. "map cove" (a map of
+		// no campaign) when no options are given: a start whose first state
+		// needs none of the app states to exist.
+		PL_App* Start(const char* anOptions = "tvn -map cove")
 		{
 			QC_CommandLine::Destroy();
 			EXPECT_TRUE(QC_CommandLine::Parse(anOptions));
@@ -166,7 +166,7 @@ namespace
 	TEST_F(PL_AppTest, AFailureBeforeTheThreadStartsNone)
 	{
 		QC_CommandLine::Destroy();
-		ASSERT_TRUE(QC_CommandLine::Parse("tvn -map harbor"));
+		ASSERT_TRUE(QC_CommandLine::Parse("tvn -map cove"));
 		PL_App* app = PL_App::Create(nullptr, nullptr);
 		ASSERT_NE(nullptr, app);
 		EXPECT_FALSE(app->IsInitialised());
@@ -190,10 +190,10 @@ namespace
 	// process-wide services, the game text, the published map list.
 	TEST_F(PL_AppTest, InitRunsItsStepsInOrder)
 	{
-		PL_App* app = Start("tvn -map harbor -nointro");
+		PL_App* app = Start("tvn -map cove -nointro");
 		ASSERT_TRUE(app && app->IsInitialised()) << myLog.Joined();
 		const std::vector<std::string> lines = {"Loading profiles...", "Renderer set up: ",
-			"Welcome to Torvane (build 34.0001), ", "Command line: -map harbor -nointro", "Loading...",
+			"Welcome to Torvane (build 34.0001), ", "Command line: -map cove -nointro", "Loading...",
 			"loading guis...", "Application initialised"};
 		size_t previous = 0;
 		for (const std::string& line : lines)
@@ -320,7 +320,7 @@ namespace
 		const Case cases[] = {
 			{"tvn -replay local.tvndemo -map harbor", EVENT_SET_REPLAY_STATE, 2, "", "local.tvndemo", -1, 0, {}, ""},
 			{"tvn -replay far.tvndemo", EVENT_SET_REPLAY_STATE, 2, "", nullptr, -1, 0, {}, ""},
-			{"tvn -map harbor -mmap harbor -hard", EVENT_SET_PLAY_STATE, 1, "maps/harbor/harbor.ice", "", 2, 0, {}, ""},
+			{"tvn -map cove -mmap harbor -hard", EVENT_SET_PLAY_STATE, 1, "maps/cove/cove.ice", "", 2, 0, {}, ""},
 			{"tvn -map mine -easy -hard", EVENT_SET_PLAY_STATE, 1, "custom_maps/mine/mine.ice", "", 0, 0, {}, ""},
 			// Found nowhere: the play state fails while loading it.
 			{"tvn -map nowhere -normal", EVENT_SET_PLAY_STATE, 1, "maps/nowhere/nowhere.ice", "", 1, 0, {}, ""},
@@ -412,7 +412,7 @@ namespace
 		QR_Console console;
 		QR_Console::ourConsole = &console;
 		QC_CommandLine::Destroy();
-		ASSERT_TRUE(QC_CommandLine::Parse("tvn -map harbor -console"));
+		ASSERT_TRUE(QC_CommandLine::Parse("tvn -map cove -console"));
 		PL_App* app = PL_App::Create(myRoot, nullptr);
 		ASSERT_TRUE(app && app->IsInitialised()) << myLog.Joined();
 		app->GetNavigator().SetEvent(EVENT_OK);
@@ -606,7 +606,7 @@ namespace
 	{
 		SteppedClock clock;
 		PL_App::ourClock = &clock;
-		PL_App* app = Start("tvn -map harbor -selftest 5");
+		PL_App* app = Start("tvn -map cove -selftest 5");
 		ASSERT_TRUE(app && app->IsInitialised()) << myLog.Joined();
 		EXPECT_FALSE(app->UpdateSelfTest_PC());
 		clock.myNow += 5999;
