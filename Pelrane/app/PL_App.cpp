@@ -429,6 +429,9 @@ bool PL_App::PrivLoadGameOption(const char* aPath, bool& aStopOut)
 	const std::u16string saveName(save->mySaveName);
 	const s32 version = save->myVersion;
 	const s32 difficulty = save->myDifficulty;
+	// The save's campaign becomes the profile's (and the manager's, which
+	// finds saves by name within it).
+	(void)myProfiles->SetCampaignName(save->myCampaignName);
 	mySaveGames->SetCampaignName(save->myCampaignName);
 	const s32 result = mySaveGames->StartLoadingGame(*myProfiles, saveName.c_str());
 	if (result == 0)
