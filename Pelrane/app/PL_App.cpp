@@ -76,8 +76,8 @@ PL_App::PL_App(const Ice* aRoot, SDL_Window* aWindow)
 {
 	// The lists are empty, the pointers null, the flags clear but the two
 	// draw flags (the members' initialisers).
-	myWidgetFactory = std::make_unique<QG_Factory>();
-	myGuiManager = std::make_unique<QG_Manager>(*myWidgetFactory);
+	myGuiFactory = std::make_unique<QG_Factory>();
+	myGuiManager = std::make_unique<QG_Manager>(*myGuiFactory);
 	mySoundTrack = std::make_unique<PLP_SoundTrack_StandIn>();
 	mySaveGames = std::make_unique<TVNO_SaveGameManager>();
 	myCurrentSaveGame = std::make_unique<PLCO_SaveGameRecord_StandIn>();
@@ -86,9 +86,9 @@ PL_App::PL_App(const Ice* aRoot, SDL_Window* aWindow)
 		Ice::GetMemberValueLocString(aRoot, "myDefaultProfileName", Ice::FAIL_SILENT),
 		Ice::GetMemberValueLocString(aRoot, "myDefaultGameName", Ice::FAIL_SILENT));
 	myConsoleFlag = QC_CommandLine::IsPresent("console") || QC_CommandLine::IsPresent("dev");
-	myWidgetFactory->RegisterDefaultKinds();
-	myWidgetFactory->RegisterKind<PLP_MiniMap_StandIn>("PLP_MiniMap");
-	myWidgetFactory->RegisterKind<PLP_DominationBar_StandIn>("PLP_DominationBar");
+	myGuiFactory->RegisterDefaultKinds();
+	myGuiFactory->RegisterKind<PLP_MiniMap_StandIn>("PLP_MiniMap");
+	myGuiFactory->RegisterKind<PLP_DominationBar_StandIn>("PLP_DominationBar");
 	s32 frames = 0;
 	if (QC_CommandLine::GetIntValue("frames", frames) && frames > 0)
 		myFrameLimit = frames;
@@ -120,7 +120,7 @@ PL_App::~PL_App()
 	TVNP_Root_StandIn::Destroy();
 	myGameText = nullptr;
 	Ice::DeleteOwned(&myGameTextFile);
-	PLP_ChatManager_StandIn::Destroy();
+	myChatManager.reset();
 	TVNO_RoleManager::Destroy();
 	TVNO_SupportManager::Destroy();
 	if (myImageFactoryFlag)
@@ -140,9 +140,9 @@ PL_App::~PL_App()
 	mySaveGames.reset();
 	mySoundTrack->StopSound();
 	myGuiManager.reset();
-	myWidgetFactory.reset();
-	if (TVNO_MapList::ourSinglePlayerMaps == &mySinglePlayerMaps)
-		TVNO_MapList::ourSinglePlayerMaps = nullptr;
+	myGuiFactory.reset();
+	if (ourSinglePlayerMapList == &mySinglePlayerMaps)
+		ourSinglePlayerMapList = nullptr;
 	mySinglePlayerMaps.ReleaseMaps();
 	myGameSetup.Clear();
 	// The bot options leave persistence with their destruction.
@@ -228,7 +228,8 @@ bool PL_App::Init()
 	if (!SetupMaps())
 		return false;
 	// 13. Chat.
-	if (!PLP_ChatManager_StandIn::Create(myGameText))
+	myChatManager.reset(PLP_ChatManager_StandIn::Create(myGameText));
+	if (!myChatManager)
 	{
 		QC_ERROR("Failed to init PLP_ChatManager");
 		return false;
@@ -245,7 +246,7 @@ bool PL_App::Init()
 		return false;
 	}
 	// 15. The single-player map list for everyone, and the online session.
-	TVNO_MapList::ourSinglePlayerMaps = &mySinglePlayerMaps;
+	ourSinglePlayerMapList = &mySinglePlayerMaps;
 	myOnlineSession.reset(PLVORN_Client_StandIn::Create());
 	if (!myOnlineSession)
 		return PrivFail(TVN_STARTUP_VORNHOLD);
@@ -825,12 +826,12 @@ void PL_App::RenderFrame()
 	else if (!(event == EVENT_OK && myLoadedFlag && !loadingFlag))
 	{
 		// Not a plain game frame: the GUIs and the cursor as flagged.
-		if (myPresentationFlags.myDrawGuiFlag)
+		if (myPresentationFlags[0])
 		{
 			PrivRecordStep("draw guis");
 			myGuiManager->Draw();
 		}
-		if (myPresentationFlags.myDrawCursorFlag && myCursor)
+		if (myPresentationFlags[1] && myCursor)
 		{
 			PrivRecordStep("draw cursor");
 			myCursor->Draw();

@@ -40,6 +40,7 @@ class PL_AppThread2;
 class PL_FrontEndScreens_StandIn;
 class PLVORN_Client_StandIn;
 class PLCO_SaveGameRecord_StandIn;
+class PLP_ChatManager_StandIn;
 class QC_ClockSource;
 class QG_Factory;
 class QG_Manager;
@@ -127,27 +128,31 @@ public:
 	const Ice* GetRoot() const { return myRoot; }
 	TVNO_BotOptions& GetBotOptions() { return myBotOptions; }
 	TVNO_GameSetup& GetGameSetup() { return myGameSetup; }
-	TVNO_MapList& GetSinglePlayerMaps() { return mySinglePlayerMaps; }
-	TVNO_MapList& GetCustomMaps() { return myCustomMaps; }
-	TVNO_MapList& GetMatchMaps() { return myMatchMaps; }
-	QG_Factory* GetWidgetFactory() const { return myWidgetFactory.get(); }
+	// The maps: single-player, custom and the match list (borrowing the
+	// other two's maps).
+	const TVNO_MapList& GetSinglePlayerMaps() const { return mySinglePlayerMaps; }
+	const TVNO_MapList& GetCustomMaps() const { return myCustomMaps; }
+	const TVNO_MapList& GetMatchMaps() const { return myMatchMaps; }
+	// The single-player map list, published by Init for the subsystems
+	// that look maps up and add maps; null without an application.
+	static inline TVNO_MapList* ourSinglePlayerMapList = nullptr;
+	QG_Factory* GetGuiFactory() const { return myGuiFactory.get(); }
 	QG_Manager* GetGuiManager() const { return myGuiManager.get(); }
 	// The game text's "myGameText" node; null before Init loaded it.
 	const Ice* GetGameText() const { return myGameText; }
+	PLP_ChatManager_StandIn* GetChatManager() const { return myChatManager.get(); }
 	QN_NetRequester* GetNetRequester() const { return myNetRequester; }
 	bool IsConsoleOptionGiven() const { return myConsoleFlag; }
-	// The name of the current save (wide text).
-	std::u16string myCurrentSaveName;
 
-	// The presentation flags, in this order: the play state hands their
-	// address to the local player.
-	struct PresentationFlags
-	{
-		bool myDrawGuiFlag = true;
-		bool myDrawCursorFlag = true;
-		bool myThirdFlag = false;
-	};
-	PresentationFlags myPresentationFlags;
+	// The game set-up's play type (TVNO_GameSetup::PLAY_TYPE_...), map file
+	// of the match to start and difficulty in use, under the names the app
+	// states use.
+	s32& myPlayType = myGameSetup.myPlayType;
+	std::string& myMapFile = myGameSetup.myMapName;
+	s32& myDifficultyInUse = myGameSetup.myDifficultyLevel;
+	// The draw-GUI, draw-cursor and third presentation flags, in this
+	// order: the play state hands their address to the local player.
+	bool myPresentationFlags[3] = {true, true, false};
 	// The credits are shown.
 	bool myCreditsFlag = false;
 
@@ -247,7 +252,7 @@ private:
 	const Ice* myRoot;
 	SDL_Window* myWindow;
 	std::unique_ptr<PLP_Cursor_StandIn> myCursor;
-	std::unique_ptr<QG_Factory> myWidgetFactory;
+	std::unique_ptr<QG_Factory> myGuiFactory;
 	std::unique_ptr<QG_Manager> myGuiManager;
 	std::unique_ptr<PL_FrontEndScreens_StandIn> myFrontEndScreens;
 	// The game-text file (owned) and its "myGameText" node.
@@ -255,11 +260,14 @@ private:
 	const Ice* myGameText = nullptr;
 	std::unique_ptr<PLP_SoundTrack_StandIn> mySoundTrack;
 	std::unique_ptr<PLVORN_Client_StandIn> myOnlineSession;
+	std::unique_ptr<PLP_ChatManager_StandIn> myChatManager;
 	std::unique_ptr<TVNO_SaveGameManager> mySaveGames;
 	std::unique_ptr<PLCO_ProfileManager> myProfiles;
 	TVNO_MapList myCustomMaps;
 	TVNO_MapList myMatchMaps;
 	std::unique_ptr<PLCO_SaveGameRecord_StandIn> myCurrentSaveGame;
+	// The name of the current save (wide text).
+	std::u16string myCurrentSaveName;
 	std::unique_ptr<PL3D_Render_StandIn> myRender;
 	QN_NetRequester* myNetRequester = nullptr;
 	bool myImageFactoryFlag = false;

@@ -27,10 +27,6 @@ public:
 		MAX_DRAWS = 16,
 	};
 
-	// The single-player map list, published by the application for the
-	// subsystems that look maps up and add maps; null when none.
-	static inline TVNO_MapList* ourSinglePlayerMaps = nullptr;
-
 	TVNO_MapList();
 	// ReleaseMaps, then the storage.
 	~TVNO_MapList();

@@ -1,6 +1,7 @@
-// PLP_ChatManager_StandIn: the chat manager until the player-side game view
-// exists. One process-wide instance holding the game text it was created
-// with; it sends and shows nothing.
+// PLP_ChatManager_StandIn: the chat manager of the player side until the
+// player-side game view exists. It shows no chat; it holds what the real
+// one holds of the application's data: the game text it was created with,
+// which a mod reload replaces (SetGameText) before the old one is freed.
 //
 // Threads: the main thread.
 #pragma once
@@ -10,27 +11,16 @@ class Ice;
 class PLP_ChatManager_StandIn
 {
 public:
-	// False without game text (the real manager reads its texts from it).
-	static bool Create(const Ice* aGameText)
+	// Null without a game text, as the real one fails then.
+	static PLP_ChatManager_StandIn* Create(const Ice* aGameText)
 	{
-		if (!aGameText)
-			return false;
-		Destroy();
-		ourInstance = new PLP_ChatManager_StandIn();
-		ourInstance->myGameText = aGameText;
-		return true;
+		return aGameText ? new PLP_ChatManager_StandIn(aGameText) : nullptr;
 	}
-	static PLP_ChatManager_StandIn* GetInstance() { return ourInstance; }
-	static void Destroy()
-	{
-		delete ourInstance;
-		ourInstance = nullptr;
-	}
-	// A mod reload hands it the new game text.
+
 	void SetGameText(const Ice* aGameText) { myGameText = aGameText; }
 	const Ice* GetGameText() const { return myGameText; }
 
 private:
-	static inline PLP_ChatManager_StandIn* ourInstance = nullptr;
-	const Ice* myGameText = nullptr;
+	explicit PLP_ChatManager_StandIn(const Ice* aGameText) : myGameText(aGameText) {}
+	const Ice* myGameText;
 };

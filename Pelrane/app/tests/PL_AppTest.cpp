@@ -211,21 +211,22 @@ namespace
 		}
 
 		for (const char* kind : {"PLP_Plate", "PLP_Button", "PLP_TextInput", "PLP_MiniMap", "PLP_DominationBar"})
-			EXPECT_NE(nullptr, app->GetWidgetFactory()->FindKind(QC_HashString(kind))) << kind;
+			EXPECT_NE(nullptr, app->GetGuiFactory()->FindKind(QC_HashString(kind))) << kind;
 		EXPECT_NE(nullptr, PLCO_ErrorHandler_StandIn::GetInstance());
 		EXPECT_NE(nullptr, TVNO_RoleManager::GetInstance());
 		EXPECT_NE(nullptr, TVNO_SupportManager::GetInstance());
 		EXPECT_NE(nullptr, QG_GuiDrawer::GetInstance());
 		EXPECT_NE(nullptr, PLP_Log_StandIn::GetInstance());
-		EXPECT_NE(nullptr, PLP_ChatManager_StandIn::GetInstance());
+		ASSERT_NE(nullptr, app->GetChatManager());
+		EXPECT_EQ(app->GetGameText(), app->GetChatManager()->GetGameText());
 		EXPECT_NE(nullptr, TVNG_Root_StandIn::GetInstance());
 		EXPECT_NE(nullptr, TVNP_Root_StandIn::GetInstance());
-		EXPECT_EQ(&app->GetSinglePlayerMaps(), TVNO_MapList::ourSinglePlayerMaps);
+		EXPECT_EQ(&app->GetSinglePlayerMaps(), PL_App::ourSinglePlayerMapList);
 		ASSERT_NE(nullptr, app->GetGameText());
 		EXPECT_EQ(std::wstring(L"Reloading resources, please wait..."), app->GetRender()->GetReloadingText());
-		EXPECT_TRUE(app->myPresentationFlags.myDrawGuiFlag);
-		EXPECT_TRUE(app->myPresentationFlags.myDrawCursorFlag);
-		EXPECT_FALSE(app->myPresentationFlags.myThirdFlag);
+		EXPECT_TRUE(app->myPresentationFlags[0]);
+		EXPECT_TRUE(app->myPresentationFlags[1]);
+		EXPECT_FALSE(app->myPresentationFlags[2]);
 
 		// The destruction takes down what Init set up.
 		PL_App::Destroy();
@@ -233,10 +234,9 @@ namespace
 		EXPECT_EQ(nullptr, TVNO_RoleManager::GetInstance());
 		EXPECT_EQ(nullptr, TVNO_SupportManager::GetInstance());
 		EXPECT_EQ(nullptr, PLP_Log_StandIn::GetInstance());
-		EXPECT_EQ(nullptr, PLP_ChatManager_StandIn::GetInstance());
 		EXPECT_EQ(nullptr, TVNG_Root_StandIn::GetInstance());
 		EXPECT_EQ(nullptr, TVNP_Root_StandIn::GetInstance());
-		EXPECT_EQ(nullptr, TVNO_MapList::ourSinglePlayerMaps);
+		EXPECT_EQ(nullptr, PL_App::ourSinglePlayerMapList);
 	}
 
 	// Steps that fail Init, each with its line and start-up code; the
@@ -480,7 +480,7 @@ namespace
 
 		// The console fully open: no typed keys, no screenshot, no GUI.
 		QR_Console::ourConsole->SetDisplayMode(QR_CONSOLE_HALF);
-		app->myPresentationFlags.myDrawCursorFlag = false;
+		app->myPresentationFlags[1] = false;
 		controls.ForceAction(PLCO_GameActions::GRAB_SCREENSHOT);
 		record.clear();
 		PL_App::ourFrameRecord = &record;
