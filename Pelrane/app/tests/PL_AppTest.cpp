@@ -31,8 +31,7 @@
 #include "TVN_StartupCode.h"
 #include "ZadivToIce.h"
 
-#include "LogCapture.h"
-#include "TestTempFolder.h"
+#include "PL_AppDemoDataFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -47,85 +46,8 @@
 
 namespace
 {
-	// A copy of the demo data as the working folder, the user folders inside
-	// it, the headless device, and the data root "TvnData" of its
-	// "directory.ice".
-	class PL_AppTest : public ::testing::Test
+	class PL_AppTest : public PL_AppDemoDataFixture
 	{
-	protected:
-		void SetUp() override
-		{
-			myOldFolder = std::filesystem::current_path();
-			std::filesystem::copy(std::filesystem::path(TVN_TEST_DIR) / "../../../data", myFolder.File("data"),
-				std::filesystem::copy_options::recursive);
-			std::filesystem::current_path(myFolder.File("data"));
-			const char* previous = std::getenv("XDG_DOCUMENTS_DIR");
-			myHadDocumentsFlag = previous != nullptr;
-			mySavedDocuments = previous ? previous : "";
-			setenv("XDG_DOCUMENTS_DIR", myFolder.Path().c_str(), 1);
-			PLCO_Directory::SetProductNames();
-			ZadivToIce::Install();
-			QC_CommandLine::Destroy();
-			LoadRoot("directory.ice");
-			ResetWindowState_PC();
-			GetWindowState_PC().myHeadlessFlag = true;
-			TVN_StartupCode::Set(0);
-		}
-		void TearDown() override
-		{
-			PL_App::Destroy();
-			PL_App::ourClock = nullptr;
-			QG_GuiDrawer::Destroy();
-			QR_Render::DestroyRenderer();
-			PL_AppThread2::ourRefuseStartFlag = false;
-			PLCO_ErrorHandler_StandIn::ourRefuseCreateFlag = false;
-			TVNP_ProducerGuiHandler_StandIn::SetInstance(nullptr);
-			QC_CommandLine::Destroy();
-			ResetWindowState_PC();
-			Ice::DeleteOwned(&myFile);
-			ZadivToIce::Uninstall();
-			if (myHadDocumentsFlag)
-				setenv("XDG_DOCUMENTS_DIR", mySavedDocuments.c_str(), 1);
-			else
-				unsetenv("XDG_DOCUMENTS_DIR");
-			std::error_code ignored;
-			std::filesystem::current_path(myOldFolder, ignored);
-		}
-
-		void LoadRoot(const char* aFile)
-		{
-			Ice::DeleteOwned(&myFile);
-			myFile = Ice::Create(aFile);
-			ASSERT_NE(nullptr, myFile) << myLog.Joined();
-			myRoot = Ice::GetMember(myFile, "TvnData", Ice::FAIL_LOG);
-			ASSERT_NE(nullptr, myRoot);
-		}
-		// The options, then the application on the root. "map cove" (a map of
-		// no campaign) when no options are given: a start whose first state
-		// needs none of the app states to exist.
-		PL_App* Start(const char* anOptions = "tvn -map cove")
-		{
-			QC_CommandLine::Destroy();
-			EXPECT_TRUE(QC_CommandLine::Parse(anOptions));
-			return PL_App::Create(myRoot, nullptr);
-		}
-		// A started application whose first frames run with no event.
-		PL_App* StartForFrames()
-		{
-			PL_App* app = Start();
-			EXPECT_TRUE(app && app->IsInitialised()) << myLog.Joined();
-			if (app)
-				app->GetNavigator().SetEvent(EVENT_OK);
-			return app;
-		}
-
-		TestTempFolder myFolder;
-		LogCapture myLog;
-		std::filesystem::path myOldFolder;
-		std::string mySavedDocuments;
-		bool myHadDocumentsFlag = false;
-		Ice* myFile = nullptr;
-		const Ice* myRoot = nullptr;
 	};
 
 	TEST_F(PL_AppTest, InitStartsTheApplicationThreadAndTheDestructionStopsIt)
