@@ -119,7 +119,7 @@ PL_App::~PL_App()
 	TVNG_Root_StandIn::Destroy();
 	TVNP_Root_StandIn::Destroy();
 	myGameText = nullptr;
-	Ice::DeleteOwned(&myGameTextFile);
+	myGameTextFile.Reset(nullptr);
 	myChatManager.reset();
 	TVNO_RoleManager::Destroy();
 	TVNO_SupportManager::Destroy();
@@ -219,8 +219,7 @@ bool PL_App::Init()
 	}
 	// 11. The game text.
 	const char* gameTextFile = Ice::GetMemberValue(myRoot, "myGameTextFile", Ice::FAIL_LOG);
-	Ice::DeleteOwned(&myGameTextFile);
-	myGameTextFile = gameTextFile ? Ice::Create(gameTextFile) : nullptr;
+	myGameTextFile.Reset(gameTextFile ? Ice::Create(gameTextFile) : nullptr);
 	myGameText = Ice::GetMember(myGameTextFile, "myGameText", Ice::FAIL_LOG);
 	if (!myGameText)
 		return PrivFail(TVN_STARTUP_GENERAL);

@@ -19,6 +19,7 @@
 // Threads: the main thread.
 #pragma once
 
+#include "Ice.h"
 #include "PL_AppStateNavigator.h"
 #include "QC_Types.h"
 #include "TVNO_BotOptions.h"
@@ -255,8 +256,8 @@ private:
 	std::unique_ptr<QG_Factory> myGuiFactory;
 	std::unique_ptr<QG_Manager> myGuiManager;
 	std::unique_ptr<PL_FrontEndScreens_StandIn> myFrontEndScreens;
-	// The game-text file (owned) and its "myGameText" node.
-	Ice* myGameTextFile = nullptr;
+	// The game-text file and its "myGameText" node.
+	IceOwner myGameTextFile;
 	const Ice* myGameText = nullptr;
 	std::unique_ptr<PLP_SoundTrack_StandIn> mySoundTrack;
 	std::unique_ptr<PLVORN_Client_StandIn> myOnlineSession;
