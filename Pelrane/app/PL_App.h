@@ -1,26 +1,25 @@
 // PL_App: the single application object. The platform start creates it
 // with the data directory's root; it owns the services that live for the
-// whole run and runs the frame.
+// whole run (profiles, the widget factory and the GUI manager, the cursor,
+// the online session, chat, the sound track, the map lists, save games),
+// holds the current app state and the app-state navigator, and chooses the
+// first state from the options.
 //
-// What it is so far: the least the program's start-up, loop and shutdown
-// need. Init checks the data root, sets up the graphics (the renderer on the
-// main window, or on the headless device), loads the player profile, and
-// creates the online session and the cursor (stand-ins until their
-// subsystems exist), and at its end starts the application thread
-// (PL_AppThread2); a frame executes the pending event (PL_AppStateNavigator)
-// twice and draws a cleared picture. The app states, the play modes and the
-// GUIs come later.
-//
-// A step of Init that fails stores its start-up code (TVN_StartupCode) and
-// Init returns false; the platform start then takes the failure path (code 6
-// when the step stored none).
-//
+// Init runs its steps in a fixed order; a step that fails stores its
+// start-up code (TVN_StartupCode) when it has one and Init returns false,
+// leaving the object uninitialised (the first frame then ends the program).
 // A thread that cannot be started fails Init (a frame would wait on it for
 // ever); the destruction stops only the threads that were started.
+//
+// Later subsystems the application drives are stand-ins in standins/ (the
+// render layer, the online session, the cursor, the front-end screens, the
+// player-side singletons, the in-game widgets, the statistics tracker, the
+// producer screen).
 //
 // Threads: the main thread.
 #pragma once
 
+#include "Ice.h"
 #include "PL_AppStateNavigator.h"
 #include "PLCO_Campaign.h"
 #include "QC_Types.h"
@@ -30,6 +29,8 @@
 #include "QG_Factory.h"
 #include "QG_Manager.h"
 #include "QVoip_AudioDeviceMiles.h"
+#include "TVNO_BotOptions.h"
+#include "TVNO_GameSetup.h"
 #include "TVNO_MapList.h"
 
 #include <atomic>
@@ -45,7 +46,12 @@ class PL_AppState;
 class PL_AppThread2;
 class PL_FrontEndScreens_StandIn;
 class PLVORN_Client_StandIn;
+class PLCO_SaveGameRecord_StandIn;
+class PLP_ChatManager_StandIn;
+class QC_ClockSource;
+class QG_Factory;
 class QG_Manager;
+class QN_NetRequester;
 class QR_Console;
 class TVNO_SaveGameManager;
 struct QR_RenderSettings;
@@ -127,6 +133,52 @@ public:
 	PL_FrontEndScreens_StandIn* GetFrontEndScreens() const { return myFrontEndScreens.get(); }
 	PLP_SoundTrack_StandIn* GetSoundTrack() const { return mySoundTrack.get(); }
 
+	const Ice* GetRoot() const { return myRoot; }
+	TVNO_BotOptions& GetBotOptions() { return myBotOptions; }
+	TVNO_GameSetup& GetGameSetup() { return myGameSetup; }
+	// The maps: single-player, custom and the match list (borrowing the
+	// other two's maps).
+	const TVNO_MapList& GetSinglePlayerMaps() const { return mySinglePlayerMaps; }
+	const TVNO_MapList& GetCustomMaps() const { return myCustomMaps; }
+	const TVNO_MapList& GetMatchMaps() const { return myMatchMaps; }
+	// The single-player map list, published by Init for the subsystems
+	// that look maps up and add maps; null without an application.
+	static inline TVNO_MapList* ourSinglePlayerMapList = nullptr;
+	QG_Factory* GetGuiFactory() const { return myGuiFactory.get(); }
+	QG_Manager* GetGuiManager() const { return myGuiManager.get(); }
+	// The game text's "myGameText" node; null before Init loaded it.
+	const Ice* GetGameText() const { return myGameText; }
+	PLP_ChatManager_StandIn* GetChatManager() const { return myChatManager.get(); }
+	QN_NetRequester* GetNetRequester() const { return myNetRequester; }
+	bool IsConsoleOptionGiven() const { return myConsoleFlag; }
+
+	// The game set-up's play type (TVNO_GameSetup::PLAY_TYPE_...), map file
+	// of the match to start and difficulty in use, under the names the app
+	// states use.
+	s32& myPlayType = myGameSetup.myPlayType;
+	std::string& myMapFile = myGameSetup.myMapName;
+	s32& myDifficultyInUse = myGameSetup.myDifficultyLevel;
+	// The draw-GUI, draw-cursor and third presentation flags, in this
+	// order: the play state hands their address to the local player.
+	bool myPresentationFlags[3] = {true, true, false};
+	// The credits are shown.
+	bool myCreditsFlag = false;
+
+	// The last numbers the screenshots of this run used (-1: none yet).
+	s32 GetLastScreenshotNumber(bool aQualityFlag) const
+	{
+		return aQualityFlag ? myQualityScreenshotCounter : myJpgScreenshotCounter;
+	}
+	// The highest screenshot number ("screen9999"); later ones are not
+	// taken.
+	static constexpr s32 MAX_SCREENSHOT_NUMBER = 9999;
+	// The self-test of the frame: on the first call reads "selftest";
+	// posts the quit message once more than that many whole seconds passed
+	// since the first check. Answers whether it posted it.
+	bool UpdateSelfTest_PC();
+	// The clock of the self-test (null: the system's; tests).
+	static inline QC_ClockSource* ourClock = nullptr;
+
 	// ---- App states (PL_App_States.cpp)
 
 	// Enters the idle state: menus over the backdrop movie (none when
@@ -151,16 +203,6 @@ public:
 	bool IsIdleBackdropShown() const { return myIdleBackdropFlag; }
 	const std::string& GetBackdropFile() const { return myBackdropFile; }
 
-	// Fields of the game set-up record the states read and write: the play
-	// type (PL_PlayType), the map file of the match to start and the
-	// difficulty in use.
-	s32 myPlayType = 0;
-	std::string myMapFile;
-	s32 myDifficultyInUse = 0;
-	// The draw-GUI, draw-cursor and third presentation flags.
-	bool myPresentationFlags[3] = {true, true, false};
-	// The credits are shown.
-	bool myCreditsFlag = false;
 	// The current mission state's cutscene flag: set when no campaign step
 	// led to the cutscene.
 	bool myMissionCutsceneFlag = true;
@@ -204,18 +246,9 @@ public:
 
 	// The maps: single-player (from "maps"), custom (from the custom-maps
 	// folder's archives) and the match list (both, borrowed).
-	const TVNO_MapList& GetSinglePlayerMaps() const { return mySinglePlayerMaps; }
-	const TVNO_MapList& GetCustomMaps() const { return myCustomMaps; }
-	const TVNO_MapList& GetMatchMaps() const { return myMatchMaps; }
-	// The process-wide map lists: the single-player list, and the match list
-	// under its two names.
-	static inline TVNO_MapList* ourSinglePlayerMapList = nullptr;
+	// The process-wide match list under its two names.
 	static inline TVNO_MapList* ourMatchMapList = nullptr;
 	static inline TVNO_MapList* ourGlobalMatchMapList = nullptr;
-	const Ice* GetRoot() const { return myRoot; }
-	const Ice* GetGameText() const { return myGameText; }
-	QG_Manager* GetGuiManager() const { return myGuiManager.get(); }
-	PLP_ChatManager_StandIn* GetChatManager() const { return myChatManager.get(); }
 	QVoip_AudioDeviceMiles* GetVoiceDevice() const { return myVoiceDevice.get(); }
 	bool IsModReloadPending() const { return myModReloadPendingFlag; }
 	// The name of the current save (set by SetupSaveGames).
@@ -241,18 +274,70 @@ private:
 	bool PrivFail(s32 aCode);
 	void PrivLogWelcome() const;
 	static void PrivRecordStep(const char* aStep);
+	static QC_ClockSource& PrivClock();
+	// Init's choice of the first state; false fails Init. aStopOut: Init
+	// ends there with true, uninitialised (a save that cannot be selected).
+	bool PrivChooseFirstState(bool& aStopOut);
+	bool PrivEnterInitialIdleMenu();
+	bool PrivStartMapOption(const char* aName);
+	bool PrivStartHostedMapOption(const char* aName);
+	bool PrivLoadGameOption(const char* aPath, bool& aStopOut);
+	// "maps/<name>/<name>.ice", or the same under "custom_maps/" when only
+	// that exists.
+	static std::string PrivMapFile(const char* aName);
+	// The map is a campaign mission the profile has not reached yet.
+	bool PrivIsLockedMission(const char* aMapFile) const;
+	// The console's open or closed state and the screenshot key.
+	void PrivUpdateConsoleKey();
+	bool PrivTakeScreenshotIfAsked();
+	// The cursor, the GUI's key and mouse input; false on a second "gui
+	// error".
+	bool PrivUpdateGui(bool aConsoleClosedFlag);
 
 	static inline PL_App* ourInstance = nullptr;
 
+	// The match list borrows the maps of the other two: it gives back no
+	// reference when it goes.
+	struct BorrowedMapList : TVNO_MapList
+	{
+		~BorrowedMapList() { EmptyWithoutRelease(); }
+	};
+
+	// In declaration order: the bot options and the game set-up, the map
+	// lists, the root, the cursor, the widget factory before the GUI
+	// manager that uses it.
+	TVNO_BotOptions myBotOptions;
+	TVNO_GameSetup myGameSetup;
+	TVNO_MapList mySinglePlayerMaps;
 	const Ice* myRoot;
 	SDL_Window* myWindow;
+	std::unique_ptr<PLP_Cursor_StandIn> myCursor;
+	std::unique_ptr<QG_Factory> myGuiFactory;
+	std::unique_ptr<QG_Manager> myGuiManager;
+	std::unique_ptr<PL_FrontEndScreens_StandIn> myFrontEndScreens;
+	// The game-text file and its "myGameText" node.
+	IceOwner myGameTextFile;
+	const Ice* myGameText = nullptr;
+	std::unique_ptr<PLP_SoundTrack_StandIn> mySoundTrack;
+	std::unique_ptr<PLVORN_Client_StandIn> myOnlineSession;
+	std::unique_ptr<PLP_ChatManager_StandIn> myChatManager;
 	std::unique_ptr<TVNO_SaveGameManager> mySaveGames;
 	std::unique_ptr<PLCO_ProfileManager> myProfiles;
-	std::unique_ptr<PLVORN_Client_StandIn> myOnlineSession;
-	std::unique_ptr<PLP_Cursor_StandIn> myCursor;
+	TVNO_MapList myCustomMaps;
+	BorrowedMapList myMatchMaps;
+	std::unique_ptr<PLCO_SaveGameRecord_StandIn> myCurrentSaveGame;
+	// The name of the current save (wide text).
+	std::u16string myCurrentSaveName;
 	std::unique_ptr<PL3D_Render_StandIn> myRender;
-	std::unique_ptr<PL_FrontEndScreens_StandIn> myFrontEndScreens;
-	std::unique_ptr<PLP_SoundTrack_StandIn> mySoundTrack;
+	QN_NetRequester* myNetRequester = nullptr;
+	bool myImageFactoryFlag = false;
+	// The screenshot counters of the run (-1: the first tries number 0).
+	s32 myQualityScreenshotCounter = -1;
+	s32 myJpgScreenshotCounter = -1;
+	// The self-test: "selftest" read once, and the first check's time.
+	bool mySelfTestReadFlag = false;
+	s32 mySelfTestSeconds = 0;
+	u32 mySelfTestStartTime = 0;
 
 	// ---- members of the app states
 
@@ -292,29 +377,10 @@ private:
 	QR_RenderSettings PrivRenderSettings() const;
 
 	bool myModReloadPendingFlag = false;
-	// The GUI manager and its widget factory (the factory first: the
-	// manager uses it).
-	std::unique_ptr<QG_Factory> myGuiFactory = PrivCreateGuiFactory();
-	std::unique_ptr<QG_Manager> myGuiManager = std::make_unique<QG_Manager>(*myGuiFactory);
-	static std::unique_ptr<QG_Factory> PrivCreateGuiFactory();
-	// The game-text file and its "myGameText" node.
-	IceOwner myGameTextFile;
-	const Ice* myGameText = nullptr;
-	std::unique_ptr<PLP_ChatManager_StandIn> myChatManager;
 	std::unique_ptr<PLCO_TeamDefinitions> myTeamDefinitions;
 	std::unique_ptr<QVoip_AudioDeviceMiles> myVoiceDevice;
-	TVNO_MapList mySinglePlayerMaps;
-	TVNO_MapList myCustomMaps;
-	// The match list borrows the maps of the other two: it gives back no
-	// reference when it goes.
-	struct BorrowedMapList : TVNO_MapList
-	{
-		~BorrowedMapList() { EmptyWithoutRelease(); }
-	};
-	BorrowedMapList myMatchMaps;
 	// The match list: the single-player maps, then the custom maps.
 	void PrivFillMatchMaps();
-	std::u16string myCurrentSaveName;
 
 	// ---- members of the console commands
 

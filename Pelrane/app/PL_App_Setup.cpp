@@ -106,13 +106,6 @@ namespace
 	}
 }
 
-std::unique_ptr<QG_Factory> PL_App::PrivCreateGuiFactory()
-{
-	auto factory = std::make_unique<QG_Factory>();
-	factory->RegisterDefaultKinds();
-	return factory;
-}
-
 QR_RenderSettings PL_App::PrivRenderSettings() const
 {
 	const TVN_WindowState& window = GetWindowState_PC();

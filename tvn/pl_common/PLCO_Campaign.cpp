@@ -358,6 +358,14 @@ bool PLCO_Campaign::IsItemReached(const Item* anItem) const
 	return progress && anItem && progress->myIndex >= anItem->myIndex;
 }
 
+bool PLCO_Campaign::IsLockedMission(const char* aMapFile) const
+{
+	const Item* item = aMapFile ? myItemSet.FindItem(aMapFile) : nullptr;
+	if (!item || item->myType != ITEM_MISSION)
+		return false;
+	return !IsItemReached(item) && item != GetNextItem(nullptr, true);
+}
+
 bool PLCO_Campaign::PrivIsKind(const Item* anItem, bool aMissionsFlag, bool aCutscenesFlag)
 {
 	if (!anItem)

@@ -138,6 +138,9 @@ public:
 	Item* GetProgressItem() const;
 	// The progress item exists and is not before anItem.
 	bool IsItemReached(const Item* anItem) const;
+	// aMapFile is a mission of the campaign that is neither reached nor the
+	// item right after the progress (the one to play next).
+	bool IsLockedMission(const char* aMapFile) const;
 	// The nearest mission (with aCutscenesFlag: mission or cutscene) before
 	// anItem (null: the progress item), or null.
 	Item* GetPreviousItem(const Item* anItem, bool aCutscenesFlag) const;

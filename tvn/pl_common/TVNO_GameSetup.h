@@ -34,6 +34,33 @@ public:
 		s32 myLastValue = 0;
 	};
 
+	// What the application starts next (myPlayType).
+	enum : s32
+	{
+		PLAY_TYPE_NONE = 0,
+		PLAY_TYPE_SINGLE_PLAYER = 1,
+		PLAY_TYPE_SINGLE_PLAYER_REPLAY = 2,
+		PLAY_TYPE_SINGLE_PLAYER_CUSTOM = 3,
+		PLAY_TYPE_SINGLE_PLAYER_BENCHMARK = 4,
+		PLAY_TYPE_MULTI_PLAYER_HOST = 5,
+		PLAY_TYPE_MULTI_PLAYER_HOST_ONLINE = 6,
+		PLAY_TYPE_MULTI_PLAYER_JOIN = 7,
+	};
+
+	// The fields a hosted match starts from; a hosted start from the
+	// command line resets them to these values. The host mode and the
+	// server creation screen give them their meaning.
+	struct HostSettings
+	{
+		s32 myFirstValue = 16;
+		s32 mySecondValue = -1;
+		bool myFlag = true;
+		u16 myGamePort = 48000;
+		u16 myCommunicationPort = 22993;
+		bool myFlags[11] = {};
+		s32 myCounters[7] = {};
+	};
+
 	TVNO_GameSetup();
 	TVNO_GameSetup(const TVNO_GameSetup&) = delete;
 	TVNO_GameSetup& operator=(const TVNO_GameSetup&) = delete;
@@ -121,4 +148,9 @@ public:
 	bool myHandicapFlag;                             // false     A    unbalanced teams cost the stronger side action points (rank balance)
 	bool myESLFreeRoleFlag;                          // false     A    each side may have one player holding the free role
 	JoinInfo myJoinInfo;                             //           A    copied whole
+	// The application's start. The server name of a hosted match is
+	// myGameName, its password myJoinPassword, the map file myMapName and
+	// the difficulty in use myDifficultyLevel.
+	s32 myPlayType = PLAY_TYPE_NONE;
+	HostSettings myHostSettings;
 };

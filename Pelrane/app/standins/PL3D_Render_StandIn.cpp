@@ -111,3 +111,11 @@ PL3D_Backdrop* PL3D_Render_StandIn::SetBackdrop(const char* aMovieFile, const ch
 	myBackdrop = PL3D_BinkMovieBackdrop::Create(aMovieFile, subtitlesFlag ? aSubtitleFile : nullptr, volume);
 	return myBackdrop;
 }
+
+bool PL3D_Render_StandIn::TakeScreenshot(const char* aFileName, bool /*aFirstFlag*/, bool /*aSecondFlag*/)
+{
+	if (!QR_Render::ourRenderer || !aFileName)
+		return false;
+	// The frame under the name as it is: a JPEG for a ".jpg" name.
+	return QR_Render::ourRenderer->SaveScreenshot(aFileName, true, false);
+}

@@ -71,6 +71,12 @@ public:
 	void SetMapName(const char* aName) { myMapName = aName ? aName : ""; }
 	const std::string& GetMapName() const { return myMapName; }
 
+	// ---- the application's frame
+
+	// The JPG screenshot of the frame into aFileName (the application passes
+	// both flags set); false when it cannot be written (logged).
+	bool TakeScreenshot(const char* aFileName, bool aFirstFlag, bool aSecondFlag);
+
 private:
 	std::string myMapName;
 	static inline PL3D_Render_StandIn* ourInstance = nullptr;

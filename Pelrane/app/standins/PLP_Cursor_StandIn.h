@@ -7,11 +7,12 @@
 #pragma once
 
 #include "QC_Types.h"
+#include "QG_Device.h"
 
 #include <mutex>
 #include <vector>
 
-class PLP_Cursor_StandIn
+class PLP_Cursor_StandIn : public QG_Device
 {
 public:
 	struct Click
@@ -44,7 +45,29 @@ public:
 	}
 	void SetLive(bool aLiveFlag) { myLiveFlag = aLiveFlag; }
 	// The frame's update: without the in-game input there is nothing to move.
-	void Update() {}
+	void Update() override {}
+
+	// ---- the pointer device the GUI reads (the application's frame)
+
+	// The cursor of the application: the render layer, the controller
+	// options and the root's "myGuiMouse" are what the real cursor takes.
+	static PLP_Cursor_StandIn* Create(const void* /*aRender*/, const void* /*aControllerOptions*/, const void* /*aGuiMouse*/)
+	{
+		return new PLP_Cursor_StandIn();
+	}
+	void Draw() override {}
+	u32 GetNumButtons() override { return 2; }
+	bool IsButtonDown(u32 aButton) override { return aButton == 0 && myLeftButtonDownFlag; }
+	bool WasButtonPressed(u32 /*aButton*/) override { return false; }
+	bool WasButtonReleased(u32 /*aButton*/) override { return false; }
+	s32 GetWheelDirection() override { return 0; }
+	f32 GetX() override { return 0.5f; }
+	f32 GetY() override { return 0.5f; }
+	void SetToolTip(const char16_t* /*aText*/) override {}
+	void ClearToolTip() override {}
+	QG_ToolTipInfo* GetToolTipInfo() override { return nullptr; }
+	// Without the in-game input no button is ever held but in tests.
+	bool myLeftButtonDownFlag = false;
 
 	// ---- the cutscene state's hand-over
 

@@ -298,6 +298,13 @@ public:
 	// when the line now holds one whole candidate.
 	bool Complete(const std::vector<QC_Str<char>>& someCandidates);
 	const char* GetInputLine() const { return myInputLine; }
+	// Empties the input line (the application does so when it opens the
+	// console).
+	void ClearInputLine()
+	{
+		myInputLine.Clear();
+		myInputCursor = 0;
+	}
 	s32 GetInputCursor() const { return myInputCursor; }
 	// The frame step: replaces the tracked output, fires at most one key
 	// binding while the console is hidden or small, blinks the cursor, and

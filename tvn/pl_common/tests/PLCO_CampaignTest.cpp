@@ -370,6 +370,31 @@ TEST_F(PLCO_CampaignTest, NeighboursOfAnItemOrOfTheProgress)
 	EXPECT_EQ(myWest->FindSaveItem(""), nullptr);
 }
 
+// A mission is locked until it is reached or is the item to play next;
+// cutscenes and maps of no mission are never locked.
+TEST_F(PLCO_CampaignTest, MissionsAreLockedUntilReachedOrNext)
+{
+	ASSERT_NO_FATAL_FAILURE(LoadDemo());
+	EXPECT_FALSE(myEast->IsLockedMission(EastItem(0)->myFile));
+	EXPECT_TRUE(myEast->IsLockedMission(EastItem(1)->myFile));
+	EXPECT_TRUE(myEast->IsLockedMission(EastItem(2)->myFile));
+	EXPECT_FALSE(myEast->IsLockedMission("maps/nowhere.ice"));
+	EXPECT_FALSE(myEast->IsLockedMission(nullptr));
+	EXPECT_TRUE(myEast->OnItemFinished(EastItem(0), nullptr));
+	EXPECT_FALSE(myEast->IsLockedMission(EastItem(1)->myFile));
+	EXPECT_TRUE(myEast->IsLockedMission(EastItem(2)->myFile));
+
+	// West: intro (cutscene), dunes, harbor, interlude, dunes again. The
+	// mission after the intro waits for it; a map the campaign plays twice
+	// counts by its first item.
+	EXPECT_FALSE(myWest->IsLockedMission(WestItem(0)->myFile));
+	EXPECT_TRUE(myWest->IsLockedMission(WestItem(1)->myFile));
+	EXPECT_TRUE(myWest->IsLockedMission(WestItem(2)->myFile));
+	myWest->SetProgressByFile("maps/dunes/dunes.ice");
+	EXPECT_FALSE(myWest->IsLockedMission(WestItem(2)->myFile));
+	EXPECT_FALSE(myWest->IsLockedMission(WestItem(4)->myFile));
+}
+
 TEST_F(PLCO_CampaignTest, ReachedItemsEndAtTheFurthestItemOrElseTheProgress)
 {
 	ASSERT_NO_FATAL_FAILURE(LoadDemo());

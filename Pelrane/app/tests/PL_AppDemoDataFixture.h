@@ -1,0 +1,120 @@
+// PL_AppDemoDataFixture: the application object's tests on a copy of the
+// demo data (the repository's data/) as the working folder, with the user
+// folders inside the temporary folder, the headless device, and the data
+// root "TvnData" of its "directory.ice". Start creates the application with
+// the given options; TearDown destroys it and what it leaves behind.
+#pragma once
+
+#include "Ice.h"
+#include "PLCO_Directory.h"
+#include "PLCO_ErrorHandler_StandIn.h"
+#include "PL_App.h"
+#include "PL_AppThread2.h"
+#include "QC_CommandLine.h"
+#include "QG_GuiDrawer.h"
+#include "QR_Render.h"
+#include "TVNP_ProducerGuiHandler_StandIn.h"
+#include "TVN_PCWindow.h"
+#include "TVN_StartupCode.h"
+#include "ZadivToIce.h"
+
+#include "LogCapture.h"
+#include "TestTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// A copy of the demo data as the working folder, the user folders inside
+// it, the headless device, and the data root "TvnData" of its
+// "directory.ice".
+class PL_AppDemoDataFixture : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		myOldFolder = std::filesystem::current_path();
+		// The sources only: what the data compiler made from them (".ice",
+		// ".loc", ".hash") is made again from the copies.
+		const std::filesystem::path data = std::filesystem::path(TVN_TEST_DIR) / "../../../data";
+		for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
+		{
+			const std::filesystem::path target = myFolder.File("data") / std::filesystem::relative(entry.path(), data);
+			const std::string extension = entry.path().extension().string();
+			if (entry.is_directory())
+				std::filesystem::create_directories(target);
+			else if (extension != ".ice" && extension != ".loc" && extension != ".hash")
+				std::filesystem::copy_file(entry.path(), target);
+		}
+		std::filesystem::current_path(myFolder.File("data"));
+		const char* previous = std::getenv("XDG_DOCUMENTS_DIR");
+		myHadDocumentsFlag = previous != nullptr;
+		mySavedDocuments = previous ? previous : "";
+		setenv("XDG_DOCUMENTS_DIR", myFolder.Path().c_str(), 1);
+		PLCO_Directory::SetProductNames();
+		ZadivToIce::Install();
+		QC_CommandLine::Destroy();
+		LoadRoot("directory.ice");
+		ResetWindowState_PC();
+		GetWindowState_PC().myHeadlessFlag = true;
+		TVN_StartupCode::Set(0);
+	}
+	void TearDown() override
+	{
+		PL_App::Destroy();
+		PL_App::ourClock = nullptr;
+		QG_GuiDrawer::Destroy();
+		QR_Render::DestroyRenderer();
+		PL_AppThread2::ourRefuseStartFlag = false;
+		PLCO_ErrorHandler_StandIn::ourRefuseCreateFlag = false;
+		TVNP_ProducerGuiHandler_StandIn::SetInstance(nullptr);
+		QC_CommandLine::Destroy();
+		ResetWindowState_PC();
+		Ice::DeleteOwned(&myFile);
+		ZadivToIce::Uninstall();
+		if (myHadDocumentsFlag)
+			setenv("XDG_DOCUMENTS_DIR", mySavedDocuments.c_str(), 1);
+		else
+			unsetenv("XDG_DOCUMENTS_DIR");
+		std::error_code ignored;
+		std::filesystem::current_path(myOldFolder, ignored);
+	}
+
+	void LoadRoot(const char* aFile)
+	{
+		Ice::DeleteOwned(&myFile);
+		myFile = Ice::Create(aFile);
+		ASSERT_NE(nullptr, myFile) << myLog.Joined();
+		myRoot = Ice::GetMember(myFile, "TvnData", Ice::FAIL_LOG);
+		ASSERT_NE(nullptr, myRoot);
+	}
+	// The options, then the application on the root. "map cove" (a map of
+	// no campaign) when no options are given: a start whose first state
+	// needs none of the app states to exist.
+	PL_App* Start(const char* anOptions = "tvn -map cove")
+	{
+		QC_CommandLine::Destroy();
+		EXPECT_TRUE(QC_CommandLine::Parse(anOptions));
+		return PL_App::Create(myRoot, nullptr);
+	}
+	// A started application whose first frames run with no event.
+	PL_App* StartForFrames()
+	{
+		PL_App* app = Start();
+		EXPECT_TRUE(app && app->IsInitialised()) << myLog.Joined();
+		if (app)
+			app->GetNavigator().SetEvent(EVENT_OK);
+		return app;
+	}
+
+	TestTempFolder myFolder;
+	LogCapture myLog;
+	std::filesystem::path myOldFolder;
+	std::string mySavedDocuments;
+	bool myHadDocumentsFlag = false;
+	Ice* myFile = nullptr;
+	const Ice* myRoot = nullptr;
+};
+
