@@ -1,7 +1,8 @@
 // The application's console commands through the real console: the replies
 // and what they change, and the replay audio tool on a replay written here
-// in the replay layout with the MP3 the build encodes.
-#include "PL_AppHeadlessFixture.h"
+// in the replay layout with the MP3 the build encodes; the application on
+// the copy of the demo data.
+#include "PL_AppDemoDataFixture.h"
 
 #include "PLCO_BinTagFile.h"
 #include "PLCO_Campaign.h"
@@ -62,15 +63,15 @@ namespace
 		std::string myAudio;
 	};
 
-	class PL_AppConsoleTest : public PL_AppHeadlessFixture
+	class PL_AppConsoleTest : public PL_AppDemoDataFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			PL_AppHeadlessFixture::SetUp();
+			PL_AppDemoDataFixture::SetUp();
 			if (HasFatalFailure())
 				return;
-			myApp = PL_App::Create(myRoot, nullptr);
+			myApp = Start();
 			ASSERT_NE(nullptr, myApp);
 			ASSERT_TRUE(myApp->IsInitialised()) << myLog.Joined();
 			myApp->RegisterConsoleCommands(myConsole);
@@ -455,9 +456,10 @@ namespace
 	{
 		PLCO_ProfileManager& profile = *myApp->GetProfileManager();
 		// The campaign list names its maps relative to its folder.
+		const std::filesystem::path working = std::filesystem::current_path();
 		std::filesystem::current_path(TVN_CAMPAIGN_FIXTURES);
 		const bool loadedFlag = profile.PLCO_Profile::LoadCampaigns("campaigns.ice");
-		std::filesystem::current_path(myFolder.Path());
+		std::filesystem::current_path(working);
 		ASSERT_TRUE(loadedFlag) << myLog.Joined();
 		ASSERT_TRUE(profile.SetCurrentCampaign(0));
 		profile.SetCampaignName(u"Commander");

@@ -2,7 +2,9 @@
 // demo data (the repository's data/) as the working folder, with the user
 // folders inside the temporary folder, the headless device, and the data
 // root "TvnData" of its "directory.ice". Start creates the application with
-// the given options; TearDown destroys it and what it leaves behind.
+// the given options; TearDown destroys it and what it leaves behind. A test
+// that needs more of the root than the demo gives adds it to the copy
+// (AddToRoot) before Start.
 #pragma once
 
 #include "Ice.h"
@@ -24,7 +26,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 // A copy of the demo data as the working folder, the user folders inside
@@ -90,6 +95,29 @@ protected:
 		myRoot = Ice::GetMember(myFile, "TvnData", Ice::FAIL_LOG);
 		ASSERT_NE(nullptr, myRoot);
 	}
+	// Adds members to the copy's data root and compiles it again: aTypeLines
+	// ("\tTEXT myName\n") to the root's class "GameData" in
+	// "types/playstate.zadiv", aMemberLines ("\tmyName value\n") to the root
+	// "GameData TvnData" in "directory.zadiv".
+	void AddToRoot(const char* aTypeLines, const char* aMemberLines)
+	{
+		ASSERT_NO_FATAL_FAILURE(InsertAfter("types/playstate.zadiv", "CLASS GameData\n{\n", aTypeLines));
+		ASSERT_NO_FATAL_FAILURE(InsertAfter("directory.zadiv", "GameData TvnData\n{\n", aMemberLines));
+		// Compiled again even within the second of the last compilation.
+		std::filesystem::remove("directory.ice");
+		LoadRoot("directory.ice");
+	}
+	static void InsertAfter(const char* aFile, const char* anOpening, const char* aLines)
+	{
+		std::stringstream text;
+		text << std::ifstream(aFile).rdbuf();
+		std::string source = text.str();
+		const size_t at = source.find(anOpening);
+		ASSERT_NE(std::string::npos, at) << aFile << " has no " << anOpening;
+		source.insert(at + std::strlen(anOpening), aLines);
+		std::ofstream(aFile) << source;
+	}
+
 	// The options, then the application on the root. "map cove" (a map of
 	// no campaign) when no options are given: a start whose first state
 	// needs none of the app states to exist.
