@@ -1,8 +1,8 @@
-// The app states through the application object on a small data root: the
-// idle state and its backdrop, the play state's loading and end, and the
-// events HandleEvent executes between them, each in the frame step where
-// the frame executes it.
-#include "AppDataRootFixture.h"
+// The app states through the application object on the copy of the demo
+// data (with its GUI files loaded by Init): the idle state and its backdrop,
+// the play state's loading and end, and the events HandleEvent executes
+// between them, each in the frame step where the frame executes it.
+#include "PL_AppDemoDataFixture.h"
 
 #include "PL3D_Backdrop.h"
 #include "PL_CutsceneState.h"
@@ -16,6 +16,8 @@
 #include "PL3D_Render_StandIn.h"
 #include "PLP_Cursor_StandIn.h"
 #include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QG_Manager.h"
 #include "QR_RenderD3D10.h"
 #include "QT_PooledThread.h"
 #include "TVNO_DeploymentZoneManager.h"
@@ -26,29 +28,36 @@
 
 namespace
 {
-	class PL_AppStatesTest : public AppDataRootFixture
+	class PL_AppStatesTest : public PL_AppDemoDataFixture
 	{
 	protected:
+		// The demo's root with the idle and credits backdrops and the menu
+		// song; the application starts on a map ("map cove"), so no state
+		// exists before a test enters one, and the match's event is
+		// cleared.
 		void SetUp() override
 		{
+			PL_AppDemoDataFixture::SetUp();
+			if (HasFatalFailure())
+				return;
 			myPoolFlag = QT_PooledThread::CreatePool();
 			PL_PlayMode_StandIn::ourScript = PL_PlayMode_StandIn::Script();
-			MakeRoot("\tTEXT myIdleBackdrop\n\tTEXT myInitialGui\n\tTEXT myCreditsBackdrop\n\tTEXT myGUISong\n",
-				"\tmyIdleBackdrop movies/menu.bik\n\tmyInitialGui Menu_Main\n\tmyCreditsBackdrop movies/credits.bik\n"
-				"\tmyGUISong menusong\n");
+			ASSERT_NO_FATAL_FAILURE(AddToRoot("\tTEXT myIdleBackdrop\n\tTEXT myCreditsBackdrop\n\tTEXT myGUISong\n",
+				"\tmyIdleBackdrop movies/menu.bik\n\tmyCreditsBackdrop movies/credits.bik\n\tmyGUISong menusong\n"));
 			// The demo's intro movies (written by the build) as the backdrops.
-			std::filesystem::create_directory("movies");
-			const std::string data = TVN_SOURCE_DIR "/data/";
-			std::filesystem::copy_file(data + "movies/intro_dawn.bik", "movies/menu.bik");
-			std::filesystem::copy_file(data + "movies/intro_cove.bik", "movies/credits.bik");
-			myApp = PL_App::Create(myRoot, nullptr);
+			ASSERT_TRUE(std::filesystem::exists("movies/intro_dawn.bik")) << "written by the build (demo_movies)";
+			std::filesystem::copy_file("movies/intro_dawn.bik", "movies/menu.bik");
+			std::filesystem::copy_file("movies/intro_cove.bik", "movies/credits.bik");
+			myApp = Start();
 			ASSERT_NE(nullptr, myApp);
 			ASSERT_TRUE(myApp->IsInitialised()) << myLog.Joined();
+			ASSERT_EQ(nullptr, myApp->GetAppState());
+			myApp->GetNavigator().SetEvent(EVENT_OK);
 			myLog.Clear();
 		}
 		void TearDown() override
 		{
-			AppDataRootFixture::TearDown();
+			PL_AppDemoDataFixture::TearDown();
 			while (PL_PlayMode_StandIn::ourRunningTasks.load() != 0)
 				QT_Sleep(0);
 			TVNO_DeploymentZoneManager::DestroyInstance();
@@ -96,6 +105,8 @@ namespace
 		ASSERT_NE(nullptr, first->GetBackdrop());
 		EXPECT_TRUE(myApp->IsIdleBackdropShown());
 		EXPECT_EQ("movies/menu.bik", myApp->GetBackdropFile());
+		// The backdrop GUI of the demo's front end is shown over it.
+		EXPECT_TRUE(myApp->GetGuiManager()->FindActiveGui(s32(QC_HashString("Backdrop"))));
 		EXPECT_EQ(1, myLog.CountEndingWith("PL_App::SetIdleState()")) << myLog.Joined();
 		EXPECT_EQ(1, myLog.CountEndingWith("deleting and re-allocating myAppState."));
 
