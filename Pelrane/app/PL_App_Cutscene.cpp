@@ -33,8 +33,7 @@ bool PL_App::SetCutsceneState(const Ice* aMovieList)
 	myAppState.reset();
 	myIdleBackdropFlag = false;
 	myLoadedFlag = false;
-	// The application has no GUI manager yet: the state does not use it.
-	myAppState.reset(PL_CutsceneState::Create(nullptr, &myProfiles->GetControllerOptions(), aMovieList));
+	myAppState.reset(PL_CutsceneState::Create(myGuiManager.get(), &myProfiles->GetControllerOptions(), aMovieList));
 	if (!myAppState)
 	{
 		QC_LOG("failed to create state.");
@@ -57,7 +56,7 @@ bool PL_App::SetCutsceneStateForMovie(const char* aMovieFile, const char* aSubti
 		mySoundTrack->StopSound();
 	}
 	myAppState.reset(
-		PL_CutsceneState::Create(nullptr, &myProfiles->GetControllerOptions(), aMovieFile, aSubtitleFile));
+		PL_CutsceneState::Create(myGuiManager.get(), &myProfiles->GetControllerOptions(), aMovieFile, aSubtitleFile));
 	if (!myAppState)
 	{
 		QC_LOG("failed to create state.");

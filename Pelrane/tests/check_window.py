@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""The program in its window under Xvfb: the window opens at the size the
-game options give, shows the frame cleared to the application's clear
-colour (read back from the X server with ImageMagick's import), a second
-start while it runs is refused with code 3, and the window manager's close
-request (WM_DELETE_WINDOW, sent through libX11) shuts it down in order with
-exit status 0 and the single-instance lock free. Skipped (exit 0 with a note) when Xvfb or
-ImageMagick's import is missing.
+"""The program in its window under Xvfb: started with "nointro", its first
+state is the idle menu over no backdrop movie, so the window opens at the
+size the game options give and shows the demo front end's "Backdrop" GUI:
+the skin's translucent "DialogBack" plate stretched over the frame cleared
+to the application's clear colour, with the plate's frame (read back from
+the X server with ImageMagick's import). A second start while it runs is
+refused with code 3, and the window manager's close request
+(WM_DELETE_WINDOW, sent through libX11) shuts it down in order with exit
+status 0 and the single-instance lock free. Skipped (exit 0 with a note)
+when Xvfb or ImageMagick's import is missing.
 
 usage: check_window.py <tvn> <data folder> <scratch folder>
 """
@@ -24,6 +27,22 @@ from tvn_process import Run, Scratch, make_data, read_log  # noqa: E402
 # PL_App's clear colour, 0xAARRGGBB = 0xFF2A4F6E.
 CLEAR = (0x2A, 0x4F, 0x6E)
 WIDTH, HEIGHT = 400, 300
+
+
+def skin_cell(name):
+    """(fill RGBA, frame RGBA) of a prefab's cell as the skin's writer
+    (tools/fixtures/make_demo_skin.py) paints it into the demo skin."""
+    tools = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "fixtures")
+    sys.path.insert(0, tools)
+    import make_demo_skin  # noqa: E402
+    cell = make_demo_skin.CELLS[name]
+    return cell[5], cell[6]
+
+
+def over(colour, background):
+    """An RGBA colour blended over an opaque RGB background."""
+    alpha = colour[3] / 255.0
+    return tuple(int(round(c * alpha + b * (1.0 - alpha))) for c, b in zip(colour[:3], background))
 
 
 def start_xvfb():
@@ -113,8 +132,8 @@ def main():
     server, display = start_xvfb()
     try:
         env = scratch.env(display)
-        first = subprocess.Popen([program, "-keepworkdir", "-debug"], cwd=folder, env=env, stdout=subprocess.PIPE,
-                                 stderr=subprocess.PIPE)
+        first = subprocess.Popen([program, "-keepworkdir", "-debug", "-nointro"], cwd=folder, env=env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         stdout = b""
         for line in first.stdout:
             stdout += line
@@ -125,23 +144,35 @@ def main():
             print("FAILED: no frame drawn\n" + stdout.decode() + first.stderr.read().decode())
             return 1
 
-        # The window is where the screen shows the clear colour: its box must
-        # be the options' size, and the pixels inside it the clear colour.
+        # The window is where the screen shows the plate over the clear
+        # colour: its box must be the options' size, and every pixel inside
+        # it the plate over the clear colour or the plate's frame (which must
+        # show: the GUI is drawn, not only the cleared frame).
         import numpy
+        fill, frame = skin_cell("DialogBack")
+        plate = over(fill, CLEAR)
         picture = numpy.asarray(screen_pixels(display), dtype=numpy.int16)
-        near = numpy.all(numpy.abs(picture - numpy.array(CLEAR, dtype=numpy.int16)) <= 2, axis=2)
-        rows = numpy.flatnonzero(near.any(axis=1))
-        columns = numpy.flatnonzero(near.any(axis=0))
+
+        def near(colour):
+            return numpy.all(numpy.abs(picture - numpy.array(colour, dtype=numpy.int16)) <= 2, axis=2)
+
+        on_plate, on_frame = near(plate), near(frame[:3])
+        rows = numpy.flatnonzero(on_plate.any(axis=1))
+        columns = numpy.flatnonzero(on_plate.any(axis=0))
         if rows.size == 0:
-            failures.append("no pixel of the screen shows the clear colour %r" % (CLEAR,))
+            failures.append("no pixel of the screen shows the Backdrop plate %r over the clear colour %r"
+                            % (plate, CLEAR))
         else:
             top, bottom, left, right = rows[0], rows[-1] + 1, columns[0], columns[-1] + 1
             if (right - left, bottom - top) != (WIDTH, HEIGHT):
-                failures.append("the cleared window is %d x %d at (%d, %d), expected %d x %d" % (
+                failures.append("the window is %d x %d at (%d, %d), expected %d x %d" % (
                     right - left, bottom - top, left, top, WIDTH, HEIGHT))
-            off = int((~near[top:bottom, left:right]).sum())
+            inside = (on_plate | on_frame)[top:bottom, left:right]
+            off = int((~inside).sum())
             if off > WIDTH * HEIGHT // 1000:
-                failures.append("%d of the window's pixels differ from the clear colour" % off)
+                failures.append("%d of the window's pixels are neither the plate nor its frame" % off)
+            if not on_frame[top:bottom, left:right].any():
+                failures.append("the plate's frame %r does not show" % (frame[:3],))
 
         # A second start while the first runs: refused with code 3 (headless,
         # so no box waits for a click; its own documents folder keeps the
@@ -177,7 +208,8 @@ def main():
         print("FAILED: " + failure + "\n")
     if failures:
         return 1
-    print("the window opened at %d x %d, showed the clear colour, refused a second start and shut down in order"
+    print("the window opened at %d x %d, showed the idle menu's plate over the clear colour, refused a second start "
+          "and shut down in order"
           % (WIDTH, HEIGHT))
     return 0
 

@@ -402,6 +402,8 @@ TEST_F(PL_AppSetupTest, SoundAndVoiceChatVolumesComeFromTheOptions)
 // fails the initial GUIs with its name.
 TEST_F(PL_AppSetupTest, TheInitialGuisLoadTheGuiFilesInOrder)
 {
+	// Init has loaded them once already: only this call's lines count.
+	myLog.Clear();
 	ASSERT_TRUE(myApp->InitInitialGuis()) << myLog.Joined();
 	const std::vector<std::string> lines = myLog.Lines();
 	std::vector<std::string> loaded;

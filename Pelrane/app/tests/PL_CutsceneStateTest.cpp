@@ -8,9 +8,9 @@
 #include "PL3D_MovieGlTestSupport.h"
 #include "PL3D_Render_StandIn.h"
 #include "PL_App.h"
+#include "PL_AppDemoDataFixture.h"
 #include "PL_CutsceneState.h"
 #include "PLCO_ControllerOptions.h"
-#include "PLCO_Directory.h"
 #include "PLCO_GameActions.h"
 #include "PLCO_ProfileManager.h"
 #include "PLP_Cursor_StandIn.h"
@@ -18,7 +18,6 @@
 #include "QG_BinkMovie.h"
 #include "QR_RenderD3D10.h"
 #include "TVN_PCWindow.h"
-#include "TVN_StartupCode.h"
 
 #include "LogCapture.h"
 #include "TestTempFolder.h"
@@ -378,48 +377,20 @@ namespace
 		EXPECT_EQ(upper, 0);
 	}
 
-	// The application's entry operations, on a small data root with the
-	// headless device: the cursor hand-over, the sound track stopped for a
-	// single movie, and "failed to create state." for an empty list.
-	class PL_AppCutsceneTest : public ::testing::Test
+	// The application's entry operations, on the copy of the demo data with
+	// the headless device: the cursor hand-over, the sound track stopped for
+	// a single movie, and "failed to create state." for an empty list.
+	class PL_AppCutsceneTest : public PL_AppDemoDataFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			myOldFolder = std::filesystem::current_path();
-			std::filesystem::current_path(myFolder.Path());
-			const char* previous = std::getenv("XDG_DOCUMENTS_DIR");
-			myHadDocumentsFlag = previous != nullptr;
-			mySavedDocuments = previous ? previous : "";
-			setenv("XDG_DOCUMENTS_DIR", myFolder.Path().c_str(), 1);
-			PLCO_Directory::SetProductNames();
-			ZadivToIce::Install();
-			std::filesystem::create_symlink(std::filesystem::path(TVN_SOURCE_DIR) / "data/surfaces", "surfaces");
-			std::ofstream("types.zadiv") << "CLASS FixtureData\n{\n\tTEXT myCampaignFile\n}\n";
-			std::ofstream("root.zadiv") << "INCLUDE types.zadiv\nFixtureData TvnData\n{\n\tmyCampaignFile campaigns.ice\n}\n";
-			myFile = Ice::Create("root.ice");
-			ASSERT_NE(nullptr, myFile) << myLog.Joined();
-			myRoot = Ice::GetMember(myFile, "TvnData", Ice::FAIL_LOG);
-			ResetWindowState_PC();
-			GetWindowState_PC().myHeadlessFlag = true;
-			TVN_StartupCode::Set(0);
-			myApp = PL_App::Create(myRoot, nullptr);
+			PL_AppDemoDataFixture::SetUp();
+			if (HasFatalFailure())
+				return;
+			myApp = Start();
 			ASSERT_NE(myApp, nullptr);
 			ASSERT_TRUE(myApp->IsInitialised()) << myLog.Joined();
-		}
-		void TearDown() override
-		{
-			PL_App::Destroy();
-			QR_Render::DestroyRenderer();
-			ResetWindowState_PC();
-			Ice::DeleteOwned(&myFile);
-			ZadivToIce::Uninstall();
-			if (myHadDocumentsFlag)
-				setenv("XDG_DOCUMENTS_DIR", mySavedDocuments.c_str(), 1);
-			else
-				unsetenv("XDG_DOCUMENTS_DIR");
-			std::error_code ignored;
-			std::filesystem::current_path(myOldFolder, ignored);
 		}
 		s32 CursorDisplayCount() const
 		{
@@ -427,13 +398,6 @@ namespace
 			return render ? render->myCursorDisplayCount : -100;
 		}
 
-		TestTempFolder myFolder;
-		LogCapture myLog;
-		std::filesystem::path myOldFolder;
-		std::string mySavedDocuments;
-		bool myHadDocumentsFlag = false;
-		Ice* myFile = nullptr;
-		const Ice* myRoot = nullptr;
 		PL_App* myApp = nullptr;
 	};
 
