@@ -135,8 +135,15 @@ PL_App::~PL_App()
 	myNavigator.myText.clear();
 	myBackdropFile.clear();
 	myCurrentSaveGame.reset();
+	// A list gives its references back once: emptied after its release,
+	// its own destruction has nothing left to give back.
+	if (ourMatchMapList == &myMatchMaps)
+		ourMatchMapList = nullptr;
+	if (ourGlobalMatchMapList == &myMatchMaps)
+		ourGlobalMatchMapList = nullptr;
 	myMatchMaps.EmptyWithoutRelease();
 	myCustomMaps.ReleaseMaps();
+	myCustomMaps.EmptyWithoutRelease();
 	myProfiles.reset();
 	mySaveGames.reset();
 	mySoundTrack->StopSound();
@@ -145,6 +152,7 @@ PL_App::~PL_App()
 	if (ourSinglePlayerMapList == &mySinglePlayerMaps)
 		ourSinglePlayerMapList = nullptr;
 	mySinglePlayerMaps.ReleaseMaps();
+	mySinglePlayerMaps.EmptyWithoutRelease();
 	myGameSetup.Clear();
 	// The bot options leave persistence with their destruction.
 	mySoundTrack.reset();

@@ -425,6 +425,44 @@ TEST_F(PL_AppSetupTest, TheInitialGuisLoadTheGuiFilesInOrder)
 	EXPECT_TRUE(myLog.Contains("failed to load gui file 'gui\\klx.ice'")) << myLog.Joined();
 }
 
+// The destruction gives back each list's one reference to its maps once
+// (a map held elsewhere stays with that holder's references), and the
+// process-wide match lists no longer name the application's list.
+TEST_F(PL_AppSetupTest, TheDestructionGivesBackEachMapOnceAndUnpublishesTheMatchList)
+{
+	const std::string custom = PLCO_Directory::GetCustomMapsDirectory();
+	ASSERT_FALSE(custom.empty());
+	WriteMapArchive(custom, "a.sdf", "a");
+	CompileDemoMaps();
+	ASSERT_TRUE(myApp->SetupMaps());
+	ASSERT_TRUE(myApp->StartGlobalGui("Menu_Main", ""));
+	ASSERT_EQ(1, myApp->GetCustomMaps().GetCount()) << myLog.Joined();
+	ASSERT_NE(0, myApp->GetSinglePlayerMaps().GetCount());
+	// Two more holders of a custom and of a single-player map.
+	std::vector<PLCO_MissionMetaInfo*> held;
+	for (const char* map : {"maps/a/a.ice", myApp->GetSinglePlayerMaps().GetMap(0)->GetMapFile()})
+	{
+		const std::string file = map;
+		for (s32 i = 0; i < 2; ++i)
+			held.push_back(PLCO_MissionMetaInfo::Get(file.c_str()));
+	}
+	for (PLCO_MissionMetaInfo* info : held)
+	{
+		ASSERT_NE(nullptr, info);
+		EXPECT_EQ(3, info->GetReferenceCount());
+	}
+
+	PL_App::Destroy();
+	myApp = nullptr;
+	EXPECT_EQ(nullptr, PL_App::ourMatchMapList);
+	EXPECT_EQ(nullptr, PL_App::ourGlobalMatchMapList);
+	EXPECT_EQ(nullptr, PL_App::ourSinglePlayerMapList);
+	for (PLCO_MissionMetaInfo* info : held)
+		EXPECT_EQ(2, info->GetReferenceCount()) << info->GetMapFile();
+	for (PLCO_MissionMetaInfo* info : held)
+		PLCO_MissionMetaInfo::Release(info);
+}
+
 // The maps: the folders of "maps" once each, the custom maps from the
 // archives of the custom-maps folder only, and never an archive that holds
 // files outside its own map folder.
