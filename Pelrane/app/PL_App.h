@@ -206,8 +206,6 @@ public:
 	// The current mission state's cutscene flag: set when no campaign step
 	// led to the cutscene.
 	bool myMissionCutsceneFlag = true;
-	// The name of the save game a restart loads.
-	std::u16string mySaveName;
 
 	// ---- The cutscene state (PL_App_Cutscene.cpp)
 
@@ -251,7 +249,7 @@ public:
 	static inline TVNO_MapList* ourGlobalMatchMapList = nullptr;
 	QVoip_AudioDeviceMiles* GetVoiceDevice() const { return myVoiceDevice.get(); }
 	bool IsModReloadPending() const { return myModReloadPendingFlag; }
-	// The name of the current save (set by SetupSaveGames).
+	// The name of the current save: the one a restart loads.
 	const std::u16string& GetCurrentSaveName() const { return myCurrentSaveName; }
 
 	// ---- Console commands (PL_App_Console.cpp)
@@ -326,7 +324,10 @@ private:
 	TVNO_MapList myCustomMaps;
 	BorrowedMapList myMatchMaps;
 	std::unique_ptr<PLCO_SaveGameRecord_StandIn> myCurrentSaveGame;
-	// The name of the current save (wide text).
+	// The name of the current save (wide text): the save selected at the
+	// start (SetupSaveGames) or by "loadgame", the campaign's automatic save
+	// after a cutscene, the save a restart loaded; a restart
+	// (EVENT_RESTART_AND_LOAD_PLAY_STATE) loads it.
 	std::u16string myCurrentSaveName;
 	std::unique_ptr<PL3D_Render_StandIn> myRender;
 	QN_NetRequester* myNetRequester = nullptr;

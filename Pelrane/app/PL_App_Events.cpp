@@ -186,7 +186,7 @@ bool PL_App::PrivCutsceneFinished(bool& aNextFlag)
 			if (!mySaveGames->Save(saveName, false, nullptr, myDifficultyInUse, myProfiles->GetCurrentCampaignIndex(),
 					next ? next->myFile.GetText() : nullptr, nullptr, campaign))
 				QC_ERROR("The campaign could not be saved");
-			mySaveName = saveName ? saveName : u"";
+			myCurrentSaveName = saveName ? saveName : u"";
 		}
 		myNavigator.SetEvent(EVENT_SET_CAMPAIGN_STATE);
 		aNextFlag = true;
@@ -206,30 +206,30 @@ bool PL_App::PrivRestartAndLoad()
 	if (myProfiles)
 		(void)myProfiles->SetCurrentCampaign(-1);
 	myMissionCutsceneFlag = true;
-	const s32 result = mySaveGames && myProfiles ? mySaveGames->StartLoadingGame(*myProfiles, mySaveName.c_str()) : 0;
+	const s32 result = mySaveGames && myProfiles ? mySaveGames->StartLoadingGame(*myProfiles, myCurrentSaveName.c_str()) : 0;
 	if (result == 0)
 	{
 		myMissionCutsceneFlag = true;
 		QC_Str<char> name;
-		QC_WideToUtf8(name, mySaveName.c_str());
+		QC_WideToUtf8(name, myCurrentSaveName.c_str());
 		QC_ERROR("CODETEAM: Could not load game %s", name.GetText());
 		return PrivIdleMenu("Menu_Singleplayer", "Singleplayer_MyCampaign");
 	}
-	if (!mySaveGames->SelectSaveGame(mySaveName.c_str(), *myProfiles))
+	if (!mySaveGames->SelectSaveGame(myCurrentSaveName.c_str(), *myProfiles))
 	{
 		QC_ERROR("Failed to load campaign state");
 		return PrivIdleMenu("Menu_Singleplayer", "Singleplayer_MyCampaign");
 	}
 	if (result != 1 && result != 2)
 		return true;
-	const TVNO_SaveGameManager::SaveGame* save = mySaveGames->FindSaveGame(mySaveName.c_str());
+	const TVNO_SaveGameManager::SaveGame* save = mySaveGames->FindSaveGame(myCurrentSaveName.c_str());
 	if (save)
 	{
 		myProfiles->SetLastSelectedDifficulty(save->myDifficulty);
 		myDifficultyInUse = save->myDifficulty;
-		mySaveName = save->mySaveName.GetText();
+		myCurrentSaveName = save->mySaveName.GetText();
 	}
-	myNavigator.myCampaignStep = myProfiles->GetNextItemForSaveGame(mySaveName.c_str());
+	myNavigator.myCampaignStep = myProfiles->GetNextItemForSaveGame(myCurrentSaveName.c_str());
 	myNavigator.myOldSaveFlag = save && save->myVersion < 8;
 	myMapFile.clear();
 	myPlayType = PLAY_TYPE_SINGLE_PLAYER;

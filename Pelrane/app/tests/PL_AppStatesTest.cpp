@@ -21,6 +21,7 @@
 #include "QR_RenderD3D10.h"
 #include "QT_PooledThread.h"
 #include "TVNO_DeploymentZoneManager.h"
+#include "TVNO_SaveGameManager.h"
 
 #include <condition_variable>
 #include <cstring>
@@ -375,6 +376,39 @@ namespace
 		myApp->GetNavigator().SetEvent(EVENT_SET_ACTIVE_MOD);
 		EXPECT_FALSE(myApp->HandleEvent());
 		EXPECT_EQ(TVN_STARTUP_START_STATE, TVN_StartupCode::Get());
+	}
+
+	// The save selected at the start is the current save, and a restart
+	// from a save loads it: the campaign goes on at the save's entry.
+	TEST_F(PL_AppStatesTest, ARestartLoadsTheSaveSelectedAtTheStart)
+	{
+		PLCO_ProfileManager& profile = *myApp->GetProfileManager();
+		// The campaign list names its maps relative to its folder.
+		const std::filesystem::path working = std::filesystem::current_path();
+		std::filesystem::current_path(TVN_CAMPAIGN_FIXTURES);
+		const bool loadedFlag = profile.PLCO_Profile::LoadCampaigns("campaigns.ice");
+		std::filesystem::current_path(working);
+		ASSERT_TRUE(loadedFlag) << myLog.Joined();
+		ASSERT_TRUE(profile.SetCurrentCampaign(0));
+		profile.SetCampaignName(u"Commander");
+		TVNO_SaveGameManager& saves = *profile.GetSaveGameManager();
+		PLCO_Campaign& campaign = *profile.GetCurrentCampaign();
+		campaign.Reset();
+		campaign.SetProgressIndex(0);
+		ASSERT_TRUE(saves.Save(u"Mine", false, "", 1, 0, nullptr, nullptr, &campaign)) << myLog.Joined();
+		// The start's set-up selects the latest save of the campaign.
+		ASSERT_TRUE(myApp->SetupSaveGames()) << myLog.Joined();
+		ASSERT_TRUE(myApp->GetCurrentSaveName() == u"Mine");
+
+		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER_CUSTOM));
+		FramesUntilLoaded();
+		myLog.Clear();
+		myApp->GetNavigator().SetEvent(EVENT_RESTART_AND_LOAD_PLAY_STATE);
+		ASSERT_TRUE(myApp->HandleEvent()) << myLog.Joined();
+		EXPECT_FALSE(myLog.Contains("Could not load game")) << myLog.Joined();
+		EXPECT_EQ(EVENT_SET_CAMPAIGN_STATE, myApp->GetNavigator().GetEvent());
+		EXPECT_EQ(PLAY_TYPE_SINGLE_PLAYER, myApp->myPlayType);
+		EXPECT_TRUE(myApp->GetCurrentSaveName() == u"Mine");
 	}
 
 	TEST_F(PL_AppStatesTest, NoClickToContinueCompletesTheLoadingScreenWithoutThePrompt)
