@@ -102,8 +102,13 @@ PL3D_World::PL3D_World()
 	// 8. Heat haze waits for the post effects of the frame (the render order).
 	myHeatHazeWidth = 0;
 	myHeatHazeHeight = 0;
-	// 9. Lists sized by the constructor.
+	// 9. Lists sized by the constructor (the others grow from their first
+	// element).
 	(void)myProjectileReps.Init(1024, 64);
+	QC_GrowingArray<PL3D_Rep*>* lists[] = {&myUnitReps, &mySurroundMeshReps, &myPropReps, &myModelReps,
+		&mySpecialMeshReps, &myExplosionReps, &myRoads, &myFadingReps, &mySpawnedReps};
+	for (QC_GrowingArray<PL3D_Rep*>* list : lists)
+		(void)list->Init(16, 16);
 	// 10. Render switches from the graphics options.
 	PrivSetSwitchesFromOptions();
 	// 11.

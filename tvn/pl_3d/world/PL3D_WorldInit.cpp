@@ -225,8 +225,7 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 	}
 	// 6.
 	PrivLoadTextures(anEnvMapName);
-	// 7.
-	(void)myFadingReps.Init(64, 64);
+	// 7. The lists' storage was set up by the constructor.
 	// 8.
 	if (!CreateMapImplementation(aMap))
 	{
