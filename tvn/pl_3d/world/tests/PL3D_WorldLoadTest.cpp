@@ -105,7 +105,9 @@ TEST_F(PL3D_WorldTest, TheCellsCoverTheHeightGridSixteenBySixteen)
 	EXPECT_EQ(world.GetCellSizeX(), sizeX);
 	EXPECT_EQ(world.GetCellSizeZ(), f32(myMap->GetHeight() - 1) * 3.0f / 16.0f);
 	if (myMap->GetWidth() == 513)
+	{
 		EXPECT_EQ(world.GetCellSizeX(), 96.0f);
+	}
 	const PL3D_WorldCell& last = world.GetCells()[16 * 16 - 1];
 	EXPECT_EQ(last.myRects[2][2], 16.0f * sizeX);
 	EXPECT_EQ(last.myCenter[0], 15.5f * sizeX);

@@ -61,7 +61,9 @@ TEST_F(PL3D_WorldTest, AutolodSettingsComeFromTheMapThenTheGlobalTweaksThenTheDe
 		EXPECT_EQ(s.myInfantryDetailScale, c.myInfantryDetailScale) << c.myCase;
 		EXPECT_EQ(s.myPropsWiresScale, c.myPropsWiresScale) << c.myCase;
 		if (c.myMissionFlag)
+		{
 			EXPECT_EQ(wires, c.myPropsWiresScale) << c.myCase;
+		}
 		EXPECT_EQ(s.mySlotRepScale, c.mySlotRepScale) << c.myCase;
 		EXPECT_EQ(s.myLandscapeScale, c.myLandscapeScale) << c.myCase;
 		EXPECT_EQ(s.myUseVolume, c.myUseVolume) << c.myCase;
