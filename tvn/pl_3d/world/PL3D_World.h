@@ -111,6 +111,9 @@ public:
 	// Creates the tree manager and loads the forests of aForestFile (may be
 	// null); false only when the tree manager cannot be made.
 	bool InitAndLoadSpeedTrees(const char* aForestFile);
+	// "Debug_GroundTextureReload": the ground colour map again from aFile
+	// (its extension removed); false when it does not load.
+	bool ReloadGroundColorMap(const char* aFile);
 	// Replaces the world's grass by aLayers; always true.
 	bool LoadGrassLayers(const QC_GrowingArray<PL3D_GrassLayerDesc>& aLayers);
 

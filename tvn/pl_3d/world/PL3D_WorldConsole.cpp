@@ -66,6 +66,14 @@ namespace
 		std::snprintf(anArguments, QR_Console::TEXT_SIZE, "error: couldn't load \"%s\"", word);
 		return false;
 	}
+
+	bool locGroundTextureReload(char* anArguments)
+	{
+		PL3D_World* world = PL3D_World::ourInstance;
+		const bool okFlag = world && world->ReloadGroundColorMap(anArguments);
+		std::snprintf(anArguments, QR_Console::TEXT_SIZE, "%s", okFlag ? "OK!" : "NEJ!");
+		return okFlag;
+	}
 }
 
 void PL3D_World::PrivRegisterConsole()
@@ -281,6 +289,7 @@ void PL3D_World::PrivRegisterConsole()
 	console->AddCommand("GeneratePropsMaskGPU", &PL3D_GeneratePropsMaskGpuCommand);
 	console->AddCommand("GrassLoad", &locGrassLoad);
 	console->AddCommand("SetCameraEffectObject", &locSetCameraEffectObject);
+	console->AddCommand("Debug_GroundTextureReload", &locGroundTextureReload);
 }
 
 void PL3D_World::PrivUnregisterConsole()

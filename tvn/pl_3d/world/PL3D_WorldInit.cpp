@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -332,6 +333,24 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 	// 31.
 	myInitializedFlag = true;
 	return true;
+}
+
+bool PL3D_World::ReloadGroundColorMap(const char* aFile)
+{
+	char name[256];
+	std::snprintf(name, sizeof(name), "%s", aFile ? aFile : "");
+	char* dot = std::strrchr(name, '.');
+	const char* slash = std::strrchr(name, '/');
+	if (dot && (!slash || dot > slash))
+		*dot = 0;
+	if (!name[0])
+		return false;
+	if (myGroundColorMap)
+		return myGroundColorMap->Rename(name);
+	myGroundColorMap = QR_Texture::GetTexture(name, "$GROUNDCOLORMAP", QR_ALPHA_OPAQUE, 0, nullptr, -1);
+	if (!myGroundColorMap)
+		QC_LOG("WARNING: PL3D_World::LoadGroundColorMap(): Couldn't load texture (file: %s)", name);
+	return myGroundColorMap != nullptr;
 }
 
 bool PL3D_World::InitAutoProps(const Ice* aCreationData)

@@ -197,3 +197,29 @@ TEST_F(PL3D_WorldTest, InitFailsWithoutARendererAndTheCallerDeletesTheWorld)
 	EXPECT_EQ(PL3D_World::ourInstance, nullptr);
 	EXPECT_EQ(TV3D_MoodManager_StandIn::ourInstance, nullptr);
 }
+
+TEST_F(PL3D_WorldTest, TheReloadCommandsAnswerInTheConsoleReply)
+{
+	LoadWorld();
+	const struct
+	{
+		const char* myCommand;
+		const char* myArguments;
+		const char* myReply;
+	} cases[] = {
+		{"SetCameraEffectObject", "", "usage: SetCameraEffectObject props/effects/snow.qrb"},
+		// No environment exists yet to hold a camera-effect model.
+		{"SetCameraEffectObject", "props/effects/snow.qrb", "error: couldn't load \"props/effects/snow.qrb\""},
+		{"Debug_GroundTextureReload", "surfaces/nothere.tga", "NEJ!"},
+		{"Debug_GroundTextureReload", "", "NEJ!"},
+	};
+	for (const auto& c : cases)
+	{
+		std::vector<const QR_ConsoleCommand*> commands;
+		ASSERT_EQ(myConsole.FindCommands(c.myCommand, commands), 1) << c.myCommand;
+		char text[QR_Console::TEXT_SIZE];
+		std::snprintf(text, sizeof(text), "%s", c.myArguments);
+		EXPECT_FALSE(commands[0]->myHandler(text)) << c.myCommand;
+		EXPECT_STREQ(text, c.myReply) << c.myCommand << " " << c.myArguments;
+	}
+}
