@@ -4,7 +4,8 @@ folders' headers.
 
     layercheck.py LIBRARY_FOLDER ALLOW_LIST FOLDER...
 
-FOLDER... are the library's folders from the lowest to the highest. Each
+FOLDER... are the library's folders from the lowest to the highest ("."
+names the library's own folder, for a library that keeps files there). Each
 source and header of a folder (its tests/ and fuzz/ folders aside) may include
 a header of its own folder or of a lower one; an include of a higher folder's
 header fails the check unless the allow-list names it. Every source and header
@@ -44,7 +45,7 @@ def folder_files(library, folders, problems):
     """Maps each file name of the library's sources and headers to its folder."""
     home = {}
     for name in sorted(os.listdir(library)):
-        if name.endswith(SOURCE_SUFFIXES):
+        if '.' not in folders and name.endswith(SOURCE_SUFFIXES):
             problems.append(f'{name}: lies outside the folders {" ".join(folders)}')
     for folder in folders:
         path = os.path.join(library, folder)

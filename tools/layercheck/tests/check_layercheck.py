@@ -16,10 +16,10 @@ def write(path, text):
         f.write(text)
 
 
-def run(layercheck, library, allow_text):
+def run(layercheck, library, allow_text, folders):
     allow = os.path.join(library, 'allow.txt')
     write(allow, allow_text)
-    result = subprocess.run([sys.executable, layercheck, library, allow, 'low', 'high'],
+    result = subprocess.run([sys.executable, layercheck, library, allow] + folders,
                             capture_output=True, text=True, check=False)
     return result.returncode, result.stdout
 
@@ -46,19 +46,31 @@ def main(argv):
     upward['low/Low.cpp'] = '#include "Low.h"\n  #  include "High.h"\n'
     stray = dict(ordered)
     stray['Stray.cpp'] = '#include "Low.h"\n'
-    # (name, files, allow-list, expected exit status, texts the output holds)
+    # The library's own folder named "." holds files of its own, the lowest.
+    rooted = dict(ordered)
+    rooted['Root.h'] = '#pragma once\n'
+    rooted['Root.cpp'] = '#include "Root.h"\n'
+    rooted['low/Low.cpp'] = '#include "Low.h"\n#include "Root.h"\n'
+    rooted_upward = dict(ordered)
+    rooted_upward['Root.cpp'] = '#include "High.h"\n'
+    two = ['low', 'high']
+    three = ['.', 'low', 'high']
+    # (name, files, allow-list, folders, expected exit status, texts the output holds)
     cases = [
-        ('ordered', ordered, '', 0, ['0 upward includes']),
-        ('upward', upward, '', 1, ['low/Low.cpp includes high/High.h, a higher folder']),
-        ('allowed', upward, '# comment\nLow.cpp -> High.h: the reason\n', 0, ['1 upward includes, 1 allowed, 0 problems']),
-        ('stale', ordered, 'Low.cpp -> High.h: the reason\n', 1, ['Low.cpp -> High.h is no upward include']),
-        ('no reason', upward, 'Low.cpp -> High.h\n', 1, ['not "FILE -> HEADER: reason"']),
-        ('stray', stray, '', 1, ['Stray.cpp: lies outside the folders low high']),
+        ('ordered', ordered, '', two, 0, ['0 upward includes']),
+        ('upward', upward, '', two, 1, ['low/Low.cpp includes high/High.h, a higher folder']),
+        ('allowed', upward, '# comment\nLow.cpp -> High.h: the reason\n', two, 0,
+         ['1 upward includes, 1 allowed, 0 problems']),
+        ('stale', ordered, 'Low.cpp -> High.h: the reason\n', two, 1, ['Low.cpp -> High.h is no upward include']),
+        ('no reason', upward, 'Low.cpp -> High.h\n', two, 1, ['not "FILE -> HEADER: reason"']),
+        ('stray', stray, '', two, 1, ['Stray.cpp: lies outside the folders low high']),
+        ('rooted', rooted, '', three, 0, ['0 upward includes', '0 problems']),
+        ('rooted upward', rooted_upward, '', three, 1, ['./Root.cpp includes high/High.h, a higher folder']),
     ]
     failures = 0
-    for name, files, allow_text, status, texts in cases:
+    for name, files, allow_text, folders, status, texts in cases:
         library = make_library(scratch, name.replace(' ', '_'), files)
-        code, output = run(layercheck, library, allow_text)
+        code, output = run(layercheck, library, allow_text, folders)
         missing = [text for text in texts if text not in output]
         if code != status or missing:
             failures += 1

@@ -1,0 +1,30 @@
+// TV3D_MoodManager_StandIn: the mood manager of the atmosphere (subsystem 27)
+// until it is built: created by PL3D_World::Init and held in its global
+// pointer, deleted by the world's destructor. It loads no mood and keeps the
+// names of the variables registered with it, as a manager without moods
+// does. TV3D_MoodManager replaces it.
+#pragma once
+
+#include "QC_Types.h"
+
+#include <string>
+#include <vector>
+
+class TV3D_MoodManager_StandIn
+{
+public:
+	enum Kind : s32
+	{
+		KIND_COLOR = 0,
+		KIND_DECIMAL = 1,
+		KIND_FILE_AND_TEXT = 2,
+	};
+
+	static inline TV3D_MoodManager_StandIn* ourInstance = nullptr;
+
+	// The mood files, the mission's or the map's list (may be null): no moods.
+	void LoadMoods(const void* /*aFileList*/) {}
+	void RegisterVariable(const char* aName, Kind /*aKind*/, bool /*anEnabledFlag*/) { myVariables.push_back(aName); }
+
+	std::vector<std::string> myVariables;
+};

@@ -1,0 +1,351 @@
+// The world object: construction, the hooks it installs, and destruction.
+#include "PL3D_World.h"
+
+#include "PL3D_WorldLod.h"
+
+#include "AutoProp_StandIn.h"
+#include "MapRenderer_StandIn.h"
+#include "PL3D_CableContainer_StandIn.h"
+#include "PL3D_Rep_StandIn.h"
+#include "TV3D_CloudsManager_StandIn.h"
+#include "TV3D_Grass_StandIn.h"
+#include "TV3D_MoodManager_StandIn.h"
+#include "TV3D_ShadowManager_StandIn.h"
+#include "TV3D_SpeedTree_StandIn.h"
+#include "TV3D_Sun_StandIn.h"
+#include "TV3D_TracksContainer_StandIn.h"
+#include "TV3D_VerletIntegrator_StandIn.h"
+#include "TV3D_Water_StandIn.h"
+
+#include "Ice.h"
+#include "PLCO_GameOptions.h"
+#include "PLCO_Map.h"
+#include "QC_CommandLine.h"
+#include "QC_Debug.h"
+#include "QR_Console.h"
+#include "QR_GenericParticleEmittor.h"
+#include "QR_Light.h"
+#include "QR_MainObject.h"
+#include "QR_Render.h"
+#include "QR_RenderStates.h"
+#include "QR_Texture.h"
+#include "QR_View.h"
+#include "QT_Thread.h"
+
+#include <thread>
+
+PL3D_World::Globals PL3D_World::ourGlobals;
+
+void PL3D_PendingJobs::WaitUntilIdle() const
+{
+	while (myCount.load() != 0)
+		std::this_thread::yield();
+}
+
+namespace
+{
+	const PLCO_GameOptions& locOptions()
+	{
+		if (PL3D_World::ourGraphicsOptions)
+			return *PL3D_World::ourGraphicsOptions;
+		static const PLCO_GameOptions defaults;
+		return defaults;
+	}
+
+	template <typename T>
+	void locDeleteLastFirst(QC_GrowingArray<T*>& aList)
+	{
+		for (s32 i = aList.Count() - 1; i >= 0; --i)
+			delete aList[i];
+		aList.Clear();
+	}
+}
+
+PL3D_World::PL3D_World()
+{
+	// 1. Lists empty; the two pending-job counters at zero.
+	QC_LOG("%s(%u): %s()", __FILE__, u32(__LINE__), "PL3D_World::PL3D_World");
+	// 2.
+	myInitializedFlag = false;
+	if (QC_CommandLine::IsPresent("superscreenshot"))
+		ourSuperScreenshotFlag = true;
+	// 3. Statistics and renderer-wide planes.
+	ourGlobals.myNum1BoneVertSkinnedMeshes = 0;
+	ourGlobals.myMeshSavedRamFromOptimizedMesh = 0;
+	ourGlobals.myNearPlane = 1.5f;
+	ourGlobals.myFarPlane = 2500.0f;
+	myClampSmallModelLodFlag = true;
+	// 4. Threading switches.
+	const bool singleCoreFlag = QT_IsSingleCore();
+	ourGlobals.mySpeedTreeThreadingFlag = !(QC_CommandLine::IsPresent("nospeedtreethreading") || singleCoreFlag);
+	ourGlobals.myParticleThreadingFlag = !(QC_CommandLine::IsPresent("noparticlethreading") || singleCoreFlag);
+	ourGlobals.myShadowThreadedUpdateFlag = !(QC_CommandLine::IsPresent("noshadowthreading") || singleCoreFlag);
+	// 5.
+	if (QC_CommandLine::IsPresent("lowperf"))
+	{
+		ourGlobals.myFarPlane = 8000.0f;
+		myClampSmallModelLodFlag = false;
+	}
+	// 6.
+	const PLCO_GameOptions& options = locOptions();
+	myPostFXFlag = options.myPostFXFlag.myValue;
+	myHeatHazeMode = 3;
+	myHeatHazeDebugFlag = false;
+	ourInstance = this;
+	// 7. The fill light.
+	myFillLight = new QR_Light();
+	myFillLight->myType = 0;
+	myFillLight->myDirection[0] = 1.0f;
+	myFillLight->myDirection[1] = 0.0f;
+	myFillLight->myDirection[2] = 0.0f;
+	myFillLight->myColor[0] = myFillLight->myColor[1] = myFillLight->myColor[2] = 0.0f;
+	// 8. Heat haze waits for the post effects of the frame (the render order).
+	myHeatHazeWidth = 0;
+	myHeatHazeHeight = 0;
+	// 9. Lists sized by the constructor (the others grow from their first
+	// element).
+	(void)myProjectileReps.Init(1024, 64);
+	QC_GrowingArray<PL3D_Rep*>* lists[] = {&myUnitReps, &mySurroundMeshReps, &myPropReps, &myModelReps,
+		&mySpecialMeshReps, &myExplosionReps, &myRoads, &myFadingReps, &mySpawnedReps};
+	for (QC_GrowingArray<PL3D_Rep*>* list : lists)
+		(void)list->Init(16, 16);
+	// 10. Render switches from the graphics options.
+	PrivSetSwitchesFromOptions();
+	// 11.
+	myDecalGridCellCullDist = 300.0f;
+	(void)QC_CommandLine::GetFloatValue("decaldist", myDecalGridCellCullDist);
+	myForceLodFlag = !QC_CommandLine::IsPresent("noforcelod");
+	// 13.
+	PrivRegisterConsole();
+}
+
+void PL3D_World::PrivSetSwitchesFromOptions()
+{
+	const PLCO_GameOptions& options = locOptions();
+	myRenderReflectionFlag = options.myWaterQuality.myValue >= 1;
+	myRenderAutopropsFlag = options.myAutopropsFlag.myValue;
+	myRenderGrassFlag = options.myGrassFlag.myValue;
+	myRenderCloudsFlag = options.myCloudsFlag.myValue;
+	myRenderTracksFlag = options.myUnitTracksFlag.myValue;
+	myRenderVerletFlag = !options.myVeryLowQualityFlag.myValue;
+	myWreckFxFlag = options.myWreckFxFlag.myValue;
+	myRenderDecalsFlag = options.myDecalsFlag.myValue;
+	myRoadsFlag = options.myRoadsFlag.myValue;
+	myShadowsEnableFlag = options.myShadowQuality.myValue != 0;
+	myUnitTracksLength = options.myUnitTracksLength.myValue;
+	ourGlobals.myUnitTracksFadeDistance = f32(myUnitTracksLength) * 50.0f + 200.0f;
+	ourGlobals.mySpeedTreeLodFactor = options.mySpeedTreeLodFactor.myValue;
+	myRenderSkyboxFlag = myRenderLandscapeFlag = myRenderWaterFlag = myRenderSunFlag = true;
+	myRenderUnitsFlag = myRenderPropsFlag = myRenderProjectilesFlag = myRenderDeathEffectsFlag = true;
+	myRenderExplosionsFlag = myRenderSurrMeshesFlag = true;
+	myRoadsDisableAllFlag = false;
+	myRoadsRenderBaseLayersFlag = myRoadsRenderOverlaysFlag = myRoadsRender2LayeredFlag = true;
+	myRoadsRenderZWritesFlag = myRoadsRenderNoZWritesFlag = true;
+	myShadowsCinEnableFlag = false;
+	myExtraReflectionCullingFlag = true;
+	myExtraReflectionCullingScale = 0.8f;
+	s32 gpuCount = 0;
+	if (QR_Console* console = QR_Console::ourConsole)
+	{
+		if (QR_ConsoleVariable* variable = console->FindVariable("NumGPU"))
+		{
+			if (variable->myType == QR_CONSOLE_VAR_INT && variable->myAddress)
+				gpuCount = *static_cast<const s32*>(variable->myAddress);
+		}
+	}
+	myClearRTsAtBeginningOfFrameFlag = gpuCount >= 2;
+}
+
+void PL3D_World::PrivInstallHooks()
+{
+	QR_ParticleHooks::ourGetGroundInfo = &GroundInfoHook;
+	QR_ParticleHooks::ourGetForce = &ForceHook;
+	QR_ParticleHooks::ourTestCollision = &CollisionHook;
+	QR_ParticleHooks::ourEndCollisions = &EndCollisionsHook;
+	myHooksInstalledFlag = true;
+}
+
+void PL3D_World::PrivRemoveHooks()
+{
+	// Hooks left behind would call into a world that no longer exists.
+	if (QR_ParticleHooks::ourGetGroundInfo == &GroundInfoHook)
+		QR_ParticleHooks::ourGetGroundInfo = nullptr;
+	if (QR_ParticleHooks::ourGetForce == &ForceHook)
+		QR_ParticleHooks::ourGetForce = nullptr;
+	if (QR_ParticleHooks::ourTestCollision == &CollisionHook)
+		QR_ParticleHooks::ourTestCollision = nullptr;
+	if (QR_ParticleHooks::ourEndCollisions == &EndCollisionsHook)
+		QR_ParticleHooks::ourEndCollisions = nullptr;
+	if (QR_MainObject::ourGroundHeight == &GroundHeightHook)
+		QR_MainObject::ourGroundHeight = nullptr;
+	if (QR_MainObject::ourGroundNormal == &GroundNormalHook)
+		QR_MainObject::ourGroundNormal = nullptr;
+	myHooksInstalledFlag = false;
+}
+
+f32 PL3D_World::GroundHeightHook(const f32 aPosition[3], s32 /*aMode*/)
+{
+	const PLCO_Map* map = ourInstance ? PLCO_Map::GetInstance() : nullptr;
+	return map ? map->GetY(map->GetHeightMap(), aPosition[0], aPosition[2], false, true) : 0.0f;
+}
+
+f32 PL3D_World::GroundNormalHook(const f32 aPosition[3], f32 aNormalOut[3], s32 aMode)
+{
+	aNormalOut[0] = 0.0f;
+	aNormalOut[1] = 1.0f;
+	aNormalOut[2] = 0.0f;
+	return GroundHeightHook(aPosition, aMode);
+}
+
+u32 PL3D_World::GroundInfoHook(const f32 (&/*aPosition*/)[3], u32& aTintOut)
+{
+	// The ground's material waits for the landscape's ground queries.
+	aTintOut = 0;
+	return 0;
+}
+
+void PL3D_World::ForceHook(const f32 (&)[3], const f32 (&)[3], f32, f32 (&aForceOut)[3])
+{
+	// The force fields are the trees' (subsystem 28): none yet.
+	aForceOut[0] = aForceOut[1] = aForceOut[2] = 0.0f;
+}
+
+bool PL3D_World::CollisionHook(const f32 (&)[3], const f32 (&)[3], f32 (&)[3], f32 (&)[3], s32)
+{
+	return false;
+}
+
+void PL3D_World::EndCollisionsHook() {}
+
+bool PL3D_World::CreateMapImplementation(const PLCO_Map* aMap)
+{
+	if (!MapRenderer_StandIn::ourInstance)
+		MapRenderer_StandIn::ourInstance = new MapRenderer_StandIn();
+	const bool okFlag = MapRenderer_StandIn::ourInstance->Load(aMap);
+	if (okFlag)
+		MapRenderer_StandIn::ourInstance->SetVeryLowQuality(locOptions().myVeryLowQualityFlag.myValue);
+	return okFlag;
+}
+
+PL3D_World::~PL3D_World()
+{
+	// Parallel particle and tree updates may still touch what follows: wait
+	// for them before anything is torn down, and take the world out of
+	// sight before its parts go.
+	myParticleJobs.WaitUntilIdle();
+	mySpeedTreeJobs.WaitUntilIdle();
+	if (ourInstance == this)
+		ourInstance = nullptr;
+	PrivRemoveHooks();
+	PrivTearDown();
+}
+
+void PL3D_World::PrivTearDown()
+{
+	// 1.
+	QR_Render::EnterDeviceLock();
+	QC_LOG("%s(%u): %s()", __FILE__, u32(__LINE__), "PL3D_World::~PL3D_World");
+	// 2.
+	locDeleteLastFirst(myFadingReps);
+	// 5.
+	locDeleteLastFirst(myRoads);
+	locDeleteLastFirst(myPropReps);
+	locDeleteLastFirst(mySurroundMeshReps);
+	locDeleteLastFirst(myModelReps);
+	// 6.
+	if (mySpecialMeshReps.Count() != 0)
+		QC_LOG("Application didn't delete special mesh PL3D_Reps");
+	locDeleteLastFirst(mySpecialMeshReps);
+	if (myExplosionReps.Count() != 0)
+		QC_LOG("Application didn't delete PLP_Explosion's PL3D_Reps");
+	locDeleteLastFirst(myExplosionReps);
+	// 7.
+	TV3D_Grass_StandIn::Get().ReleaseBeatDownData();
+	TV3D_Grass_StandIn::Get().ReleaseGrass();
+	// 8.
+	delete TV3D_SpeedTree_StandIn::ourInstance;
+	TV3D_SpeedTree_StandIn::ourInstance = nullptr;
+	// 9.
+	delete[] myCells;
+	myCells = nullptr;
+	// 10.
+	for (QR_RenderStates*& states : myRenderStates)
+	{
+		delete states;
+		states = nullptr;
+	}
+	ourGlobals.myResourceIndex = -1;
+	// 11.
+	PrivUnregisterConsole();
+	// 12. - 14.
+	locDeleteLastFirst(mySpawnedReps);
+	locDeleteLastFirst(myUnitReps);
+	QR_Texture** targets[] = {&myCloudShadowTexture, &myPackedCloudShadowTexture, &myLightShaftTexture,
+		&myLightShaft2Texture, &myUnpackedShaftTexture, &myWaterReflectionTexture};
+	for (QR_Texture** target : targets)
+	{
+		if (*target)
+			(*target)->Release();
+		*target = nullptr;
+	}
+	if (myDepthTextureAA && myDepthTextureAA != myDepthTexture)
+		myDepthTextureAA->Release();
+	myDepthTextureAA = nullptr;
+	if (myDepthTexture)
+		myDepthTexture->Release();
+	myDepthTexture = nullptr;
+	// 15.
+	if (myShadowManager)
+		myShadowManager->ClearInstances();
+	delete myCableContainer;
+	myCableContainer = nullptr;
+	delete myVerletIntegrator;
+	myVerletIntegrator = nullptr;
+	delete myTracks;
+	myTracks = nullptr;
+	// 16.
+	while (myProjectileReps.Count() != 0)
+	{
+		delete myProjectileReps[0];
+		myProjectileReps.RemoveAtIndex(0);
+	}
+	// 17.
+	delete myAutoProps;
+	myAutoProps = nullptr;
+	delete myWater;
+	myWater = nullptr;
+	delete myClouds;
+	myClouds = nullptr;
+	delete mySun;
+	mySun = nullptr;
+	delete MapRenderer_StandIn::ourInstance;
+	MapRenderer_StandIn::ourInstance = nullptr;
+	myMapRenderer = nullptr;
+	// 18.
+	delete myFillLight;
+	myFillLight = nullptr;
+	delete mySunLight;
+	mySunLight = nullptr;
+	delete myView;
+	delete mySkyView;
+	delete myAuxView;
+	myView = mySkyView = myAuxView = nullptr;
+	delete myScene;
+	myScene = nullptr;
+	// 19.
+	if (myMapEnvMap)
+		myMapEnvMap->Release();
+	myMapEnvMap = nullptr;
+	if (myGroundColorMap)
+		myGroundColorMap->Release();
+	myGroundColorMap = nullptr;
+	Ice::Delete(myHitEffects);
+	myHitEffects = nullptr;
+	Ice::Delete(myGlobalTweakParams);
+	myGlobalTweakParams = nullptr;
+	// 20.
+	delete TV3D_MoodManager_StandIn::ourInstance;
+	TV3D_MoodManager_StandIn::ourInstance = nullptr;
+	// 21.
+	QR_Render::LeaveDeviceLock();
+}

@@ -1,0 +1,302 @@
+// PL3D_World: the 3D world of one loaded map.
+//
+// Exactly one world exists at a time; PL3D_World::ourInstance names it for
+// every part that draws into it or queries it (set by the constructor,
+// cleared by the destructor before anything is torn down). The world renderer
+// set-up constructs it, calls Init and InitAutoProps and deletes it when
+// either fails or when the match's play state ends; construction, Init and
+// destruction run on the loading thread, the per-frame operations on the main
+// thread. Nothing of the program drives it yet (the play mode comes later);
+// the tests do.
+//
+// The world owns the landscape renderer, the lights and views, the
+// representation lists, the world cells, the render targets of the world
+// passes and the visual parts that live as long as the map. Later subsystems
+// (landscape, moods, water, clouds, sun, trees, grass, tracks, wires, cables,
+// automatic props, the mask renderers) are reached through stand-ins
+// (tvn/pl_3d/standins) until they are built.
+//
+// Console: when QR_Console::ourConsole exists at construction, the world
+// registers its variables and commands (PL3D_WorldConsole.cpp) and removes
+// them again in its destructor; without a console nothing is registered and
+// every switch keeps its default.
+//
+// Failure: the constructor has no failure result; Init returns false (logged
+// where it fails) and the caller deletes the world.
+#pragma once
+
+#include "QC_GrowingArray.h"
+#include "QC_Types.h"
+
+#include <atomic>
+
+class AutoProp_StandIn;
+class Ice;
+class MapRenderer_StandIn;
+class PL3D_CableContainer_StandIn;
+class PLCO_GameOptions;
+class PLCO_Map;
+class QR_Light;
+class QR_MainObject;
+class QR_Texture;
+class QR_View;
+class TV3D_CloudsManager_StandIn;
+class TV3D_ShadowManager_StandIn;
+class TV3D_Sun_StandIn;
+class TV3D_TracksContainer_StandIn;
+class TV3D_VerletIntegrator_StandIn;
+class TV3D_Water_StandIn;
+struct PL3D_GrassLayerDesc;
+struct QR_Scene;
+struct QR_RenderStates;
+
+class PL3D_Rep_StandIn;
+using PL3D_Rep = PL3D_Rep_StandIn;
+
+// One of the world's 16 x 16 cells.
+struct PL3D_WorldCell
+{
+	QC_GrowingArray<PL3D_Rep*> myReps; // the cell's props (the first list)
+	QC_GrowingArray<void*> myLists[3]; // used by the representation and decal code
+	// {minimum x, minimum z, maximum x, maximum z} in world units, three times.
+	f32 myRects[3][4] = {};
+	f32 myCenter[3] = {}; // y: the larger of the ground and ground objects
+	f32 myRadius = 0.0f;
+	bool myFlag = false;
+};
+
+// A pending-job counter: the parallel particle and tree updates add to it and
+// the destructor waits for zero. The count keeps a cache line of its own.
+struct PL3D_PendingJobs
+{
+	void* mySupervisor = nullptr;
+	alignas(64) std::atomic<s32> myCount{0};
+	char myPad[64 - sizeof(std::atomic<s32>)] = {};
+
+	void Add() { myCount.fetch_add(1); }
+	void Done() { myCount.fetch_sub(1); }
+	// Yields the processor until the count is zero.
+	void WaitUntilIdle() const;
+};
+
+class PL3D_World
+{
+public:
+	// The current world, or null.
+	static inline PL3D_World* ourInstance = nullptr;
+	// The graphics options record held by the world renderer set-up (null:
+	// the record's defaults as a fresh options record has them) and its
+	// screen size, read by the constructor and Init.
+	static inline const PLCO_GameOptions* ourGraphicsOptions = nullptr;
+	static inline s32 ourScreenWidth = 0;
+	static inline s32 ourScreenHeight = 0;
+	// "superscreenshot": the render order, the shadows and Init read it.
+	static inline bool ourSuperScreenshotFlag = false;
+
+	PL3D_World();
+	virtual ~PL3D_World();
+	PL3D_World(const PL3D_World&) = delete;
+	PL3D_World& operator=(const PL3D_World&) = delete;
+
+	// Creates the landscape renderer once (kept in the renderer-wide
+	// landscape pointer) and loads the map into it; true on success.
+	virtual bool CreateMapImplementation(const PLCO_Map* aMap);
+
+	// Loads the map's content (PL3D_WorldInit.cpp): false when the world is
+	// not usable; the caller deletes it. anEnvMapName null: the default cube
+	// map; aWaterData may be null.
+	[[nodiscard]] bool Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice* aWaterData);
+	// (Re)creates the automatic props; always true.
+	bool InitAutoProps(const Ice* aCreationData);
+	// Creates the tree manager and loads the forests of aForestFile (may be
+	// null); false only when the tree manager cannot be made.
+	bool InitAndLoadSpeedTrees(const char* aForestFile);
+	// "Debug_GroundTextureReload": the ground colour map again from aFile
+	// (its extension removed); false when it does not load.
+	bool ReloadGroundColorMap(const char* aFile);
+	// Replaces the world's grass by aLayers; always true.
+	bool LoadGrassLayers(const QC_GrowingArray<PL3D_GrassLayerDesc>& aLayers);
+
+	bool IsInitialized() const { return myInitializedFlag; }
+	MapRenderer_StandIn* GetMapRenderer() const { return myMapRenderer; }
+	PL3D_WorldCell* GetCells() { return myCells; }
+	s32 GetCellCountX() const { return myCellCountX; }
+	f32 GetCellSizeX() const { return myCellSizeX; }
+	f32 GetCellSizeZ() const { return myCellSizeZ; }
+	QR_Texture* GetWaterReflectionTexture() const { return myWaterReflectionTexture; }
+	bool HasClouds() const { return myClouds != nullptr; }
+	bool HasSun() const { return mySun != nullptr; }
+
+	// The pending-job counters of the parallel particle and tree updates.
+	PL3D_PendingJobs& GetParticleJobs() { return myParticleJobs; }
+	PL3D_PendingJobs& GetSpeedTreeJobs() { return mySpeedTreeJobs; }
+
+	// Representation lists the creation Parts fill; the world deletes what is
+	// left in them (special meshes and explosions with a log line).
+	QC_GrowingArray<PL3D_Rep*>& GetSpecialMeshReps() { return mySpecialMeshReps; }
+	QC_GrowingArray<PL3D_Rep*>& GetExplosionReps() { return myExplosionReps; }
+	QC_GrowingArray<PL3D_Rep*>& GetUnitReps() { return myUnitReps; }
+	QC_GrowingArray<PL3D_Rep*>& GetRoads() { return myRoads; }
+
+	// Model hooks of the model instances and the particle system, installed
+	// by Init and removed by the destructor.
+	static f32 GroundHeightHook(const f32 aPosition[3], s32 aMode);
+	static f32 GroundNormalHook(const f32 aPosition[3], f32 aNormalOut[3], s32 aMode);
+	static u32 GroundInfoHook(const f32 (&aPosition)[3], u32& aTintOut);
+	static void ForceHook(const f32 (&aPosition)[3], const f32 (&aVelocity)[3], f32 aStep, f32 (&aForceOut)[3]);
+	static bool CollisionHook(
+		const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHitOut)[3], f32 (&aNormalOut)[3], s32 aFlag);
+	static void EndCollisionsHook();
+
+	// --- Render switches and console storage (PL3D_WorldConsole.cpp) ---
+	bool myRenderReflectionFlag = false;
+	bool myRenderAutopropsFlag = false;
+	bool myRenderGrassFlag = false;
+	bool myRenderSkyboxFlag = true;
+	bool myRenderLandscapeFlag = true;
+	bool myRenderWaterFlag = true;
+	bool myRenderCloudsFlag = false;
+	bool myRenderSunFlag = true;
+	bool myRenderUnitsFlag = true;
+	bool myRenderPropsFlag = true;
+	bool myRenderProjectilesFlag = true;
+	bool myRenderTracksFlag = false;
+	bool myRenderVerletFlag = true;
+	bool myRenderDeathEffectsFlag = true;
+	bool myRenderExplosionsFlag = true;
+	bool myRenderSurrMeshesFlag = true;
+	bool myRenderDecalsFlag = false;
+	bool myWreckFxFlag = false;
+	s32 myUnitTracksLength = 0;
+	f32 myDecalGridCellCullDist = 300.0f;
+	bool myExtraReflectionCullingFlag = true;
+	f32 myExtraReflectionCullingScale = 0.8f;
+	bool myRoadsFlag = false;
+	bool myRoadsDisableAllFlag = false;
+	bool myRoadsRenderBaseLayersFlag = true;
+	bool myRoadsRenderOverlaysFlag = true;
+	bool myRoadsRender2LayeredFlag = true;
+	bool myRoadsRenderZWritesFlag = true;
+	bool myRoadsRenderNoZWritesFlag = true;
+	bool myShadowsEnableFlag = false;
+	bool myShadowsCinEnableFlag = false;
+	bool myFogInFirstPassFlag = true;
+	bool myPostFXFlag = false;
+	bool myHeatHazeDebugFlag = false;
+	s32 myHeatHazeMode = 3;
+	s32 myHeatHazePixelCount = 0;
+	s32 myHeatHazeRectCount = 0;
+	f32 myBrightnessRed = 0.0f;
+	f32 myBrightnessGreen = 0.0f;
+	f32 myBrightnessBlue = 0.0f;
+	f32 myContrast = 0.0f;
+	f32 myGamma = 0.0f;
+	bool myClearRTsAtBeginningOfFrameFlag = false;
+	f32 myVoidPolygonZBias = 0.0f;
+	bool myDebugShadowBoundsFlag = false;
+	bool myDebugShadowOverdrawFlag = false;
+	f32 myDebugShadowOverdrawAlpha = 0.5f;
+	s32 myDebugShadowOverdrawMaxLayers = 4;
+	s32 myDebugShadowGeometry = 0;
+	bool myMegamap3DFlag = false;
+	bool myClampSmallModelLodFlag = true;
+	bool myForceLodFlag = true;
+	s32 myHeatHazeWidth = 0;
+	s32 myHeatHazeHeight = 0;
+	f32 myFillLightDirection = -93.0f; // degrees
+	s32 myFillLightColor[3] = {30, 30, 30};
+
+	// Renderer-wide values the world exposes on the console (global storage:
+	// they outlive the world).
+	struct Globals
+	{
+		f32 myNearPlane = 1.5f;
+		f32 myFarPlane = 2500.0f;
+		bool mySpeedTreeThreadingFlag = true;
+		bool myParticleThreadingFlag = true;
+		bool myShadowThreadedUpdateFlag = true;
+		bool myRenderParticlesFlag = true;
+		f32 mySpeedTreeLodFactor = 1.0f;
+		f32 myUnitTracksFadeDistance = 200.0f;
+		s32 myNum1BoneVertSkinnedMeshes = 0;
+		s32 myMeshSavedRamFromOptimizedMesh = 0;
+		bool myParticlePhysicsLandscapeFlag = false;
+		bool myParticlePhysicsObjectsFlag = false;
+		bool myShadowResetRequestFlag = false;
+		s32 myResourceIndex = -1;
+		f32 myWireDistance = 350.0f;
+	};
+	static Globals ourGlobals;
+
+private:
+	friend class PL3D_WorldTestAccess;
+
+	void PrivRegisterConsole();
+	void PrivUnregisterConsole();
+	void PrivSetSwitchesFromOptions();
+	void PrivInstallHooks();
+	void PrivRemoveHooks();
+	void PrivTearDown();
+	[[nodiscard]] bool PrivSetUpCells(const PLCO_Map* aMap);
+	[[nodiscard]] bool PrivSetUpSunLight(const PLCO_Map* aMap);
+	void PrivLoadTextures(const char* anEnvMapName);
+	void PrivGetRenderTargets();
+
+	// Landscape, views and lights.
+	MapRenderer_StandIn* myMapRenderer = nullptr;
+	QR_Scene* myScene = nullptr;
+	QR_View* myView = nullptr;
+	QR_View* mySkyView = nullptr;
+	QR_View* myAuxView = nullptr;
+	QR_Light* mySunLight = nullptr;
+	QR_Light* myFillLight = nullptr;
+
+	// Representation lists.
+	QC_GrowingArray<PL3D_Rep*> myProjectileReps;
+	QC_GrowingArray<PL3D_Rep*> myUnitReps;
+	QC_GrowingArray<PL3D_Rep*> mySurroundMeshReps;
+	QC_GrowingArray<PL3D_Rep*> myPropReps;
+	QC_GrowingArray<PL3D_Rep*> myModelReps;
+	QC_GrowingArray<PL3D_Rep*> mySpecialMeshReps;
+	QC_GrowingArray<PL3D_Rep*> myExplosionReps;
+	QC_GrowingArray<PL3D_Rep*> myRoads;
+	QC_GrowingArray<PL3D_Rep*> myFadingReps;
+	QC_GrowingArray<PL3D_Rep*> mySpawnedReps;
+
+	// World state and textures.
+	TV3D_ShadowManager_StandIn* myShadowManager = nullptr;
+	TV3D_TracksContainer_StandIn* myTracks = nullptr;
+	QR_Texture* myWaterReflectionTexture = nullptr;
+	QR_Texture* myDepthTextureAA = nullptr;
+	QR_Texture* myDepthTexture = nullptr;
+	QR_Texture* myCloudShadowTexture = nullptr;
+	QR_Texture* myPackedCloudShadowTexture = nullptr;
+	QR_Texture* myLightShaftTexture = nullptr;
+	QR_Texture* myLightShaft2Texture = nullptr;
+	QR_Texture* myUnpackedShaftTexture = nullptr;
+	QR_Texture* myMapEnvMap = nullptr;
+	QR_Texture* myGroundColorMap = nullptr;
+	PL3D_WorldCell* myCells = nullptr;
+	f32 myInverseCellSizeX = 0.0f;
+	f32 myInverseCellSizeZ = 0.0f;
+	f32 myCellSizeX = 0.0f;
+	f32 myCellSizeZ = 0.0f;
+	s32 myCellCountX = 16;
+	s32 myCellCountZ = 16;
+	QC_GrowingArray<f32> myCellValues;
+	bool myInitializedFlag = false;
+	QR_RenderStates* myRenderStates[6] = {};
+	TV3D_VerletIntegrator_StandIn* myVerletIntegrator = nullptr;
+	PL3D_CableContainer_StandIn* myCableContainer = nullptr;
+	TV3D_Water_StandIn* myWater = nullptr;
+	TV3D_CloudsManager_StandIn* myClouds = nullptr;
+	TV3D_Sun_StandIn* mySun = nullptr;
+	Ice* myHitEffects = nullptr;
+	Ice* myGlobalTweakParams = nullptr;
+	f32 myShaftValues[8] = {};
+	PL3D_PendingJobs myParticleJobs;
+	PL3D_PendingJobs mySpeedTreeJobs;
+	AutoProp_StandIn* myAutoProps = nullptr;
+	bool myConsoleRegisteredFlag = false;
+	bool myHooksInstalledFlag = false;
+};

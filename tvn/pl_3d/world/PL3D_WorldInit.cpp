@@ -1,0 +1,422 @@
+// Loading the world's content: Init, InitAutoProps, InitAndLoadSpeedTrees
+// and LoadGrassLayers, in the order the player view's loading drives them.
+#include "PL3D_World.h"
+
+#include "PL3D_Grass.h"
+#include "PL3D_WorldLod.h"
+
+#include "AutoProp_StandIn.h"
+#include "MapRenderer_StandIn.h"
+#include "PL3D_CableContainer_StandIn.h"
+#include "TV3D_CloudsManager_StandIn.h"
+#include "TV3D_Grass_StandIn.h"
+#include "TV3D_MoodManager_StandIn.h"
+#include "TV3D_ShadowManager_StandIn.h"
+#include "TV3D_SpeedTree_StandIn.h"
+#include "TV3D_Sun_StandIn.h"
+#include "TV3D_TracksContainer_StandIn.h"
+#include "TV3D_VerletIntegrator_StandIn.h"
+#include "TV3D_Water_StandIn.h"
+
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_GameOptions.h"
+#include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
+#include "QC_CommandLine.h"
+#include "QC_Debug.h"
+#include "QR_Light.h"
+#include "QR_MainObject.h"
+#include "QR_Render.h"
+#include "QR_RenderStates.h"
+#include "QR_Texture.h"
+#include "QR_View.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+	const PLCO_GameOptions& locOptions()
+	{
+		if (PL3D_World::ourGraphicsOptions)
+			return *PL3D_World::ourGraphicsOptions;
+		static const PLCO_GameOptions defaults;
+		return defaults;
+	}
+
+	bool locNamed(const char* aValue)
+	{
+		return aValue && aValue[0] && std::strcmp(aValue, "<empty>") != 0;
+	}
+
+	const Ice* locMapNode(const PLCO_MissionInfo* aMission, const char* aMember)
+	{
+		return aMission ? Ice::GetMember(aMission->GetMapData(), aMember, Ice::FAIL_SILENT) : nullptr;
+	}
+
+	QR_Texture* locRenderTarget(const char* aName, s32 aWidth, s32 aHeight, u32 anExtraFlags)
+	{
+		QR_TexturePicture picture;
+		picture.myWidth = aWidth;
+		picture.myHeight = aHeight;
+		return QR_Texture::GetTexture(
+			aName, nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET | anExtraFlags, &picture, -1);
+	}
+
+	// Ground heights for the verlet wires: with ground objects, and the
+	// height field alone.
+	f32 locGroundHeight(f32 aX, f32 aZ)
+	{
+		const PLCO_Map* map = PLCO_Map::GetInstance();
+		return map ? map->GetY(map->GetHeightMap(), aX, aZ, false, true) : 0.0f;
+	}
+	f32 locFieldHeight(f32 aX, f32 aZ)
+	{
+		const PLCO_Map* map = PLCO_Map::GetInstance();
+		return map ? map->GetY(map->GetHeightMap(), aX, aZ, false, false) : 0.0f;
+	}
+}
+
+void PL3D_World::PrivLoadTextures(const char* anEnvMapName)
+{
+	const char* envMap = anEnvMapName ? anEnvMapName : "surfaces/textures/defaultcubemap.cube";
+	myMapEnvMap = QR_Texture::GetTexture(envMap, "$MAPENVMAP", QR_ALPHA_OPAQUE, QR_TEXTURE_CUBE, nullptr, -1);
+	if (!myMapEnvMap)
+		QC_LOG("WARNING: PL3D_World::LoadMapEnvmap(): Couldn't load map cubemap (file: %s)", envMap);
+	const PLCO_MissionInfo* mission = PLCO_MissionInfo::GetCurrent();
+	const char* ground = mission ? mission->GetGroundLowResTextureFile() : nullptr;
+	if (!ground || !ground[0])
+		ground = "surfaces/dummy";
+	myGroundColorMap = QR_Texture::GetTexture(ground, "$GROUNDCOLORMAP", QR_ALPHA_OPAQUE, 0, nullptr, -1);
+	if (!myGroundColorMap)
+		QC_LOG("WARNING: PL3D_World::LoadGroundColorMap(): Couldn't load texture (file: %s)", ground);
+}
+
+bool PL3D_World::PrivSetUpCells(const PLCO_Map* aMap)
+{
+	const s32 width = aMap ? aMap->GetWidth() : 0;
+	const s32 height = aMap ? aMap->GetHeight() : 0;
+	if (width < 2 || height < 2)
+		return false;
+	myCellCountX = 16;
+	myCellCountZ = 16;
+	myCellSizeX = f32(width - 1) * 3.0f / 16.0f;
+	myCellSizeZ = f32(height - 1) * 3.0f / 16.0f;
+	myInverseCellSizeX = 1.0f / myCellSizeX;
+	myInverseCellSizeZ = 1.0f / myCellSizeZ;
+	myCells = new PL3D_WorldCell[size_t(myCellCountX * myCellCountZ)];
+	for (s32 row = 0; row < myCellCountZ; ++row)
+	{
+		for (s32 column = 0; column < myCellCountX; ++column)
+		{
+			PL3D_WorldCell& cell = myCells[row * myCellCountX + column];
+			(void)cell.myReps.Init(2, 16);
+			(void)cell.myLists[0].Init(4, 4);
+			(void)cell.myLists[1].Init(8, 8);
+			(void)cell.myLists[2].Init(128, 128);
+			const f32 rect[4] = {f32(column) * myCellSizeX, f32(row) * myCellSizeZ, f32(column + 1) * myCellSizeX,
+				f32(row + 1) * myCellSizeZ};
+			for (f32(&copy)[4] : cell.myRects)
+				std::memcpy(copy, rect, sizeof(rect));
+			cell.myCenter[0] = (rect[0] + rect[2]) * 0.5f;
+			cell.myCenter[2] = (rect[1] + rect[3]) * 0.5f;
+			const u16* grid = aMap->GetHeightMap();
+			cell.myCenter[1] = std::max(aMap->GetY(grid, cell.myCenter[0], cell.myCenter[2], false, false),
+				aMap->GetY(grid, cell.myCenter[0], cell.myCenter[2], false, true));
+			const f32 toMin = std::hypot(cell.myCenter[0] - rect[0], cell.myCenter[2] - rect[1]);
+			const f32 toMax = std::hypot(rect[2] - cell.myCenter[0], rect[3] - cell.myCenter[2]);
+			cell.myRadius = std::max(toMin, toMax);
+		}
+	}
+	return true;
+}
+
+void PL3D_World::PrivGetRenderTargets()
+{
+	// 11. The water reflection.
+	if (myRenderReflectionFlag)
+	{
+		s32 size = s32(locOptions().myWaterReflectionSize.myValue);
+		if (ourSuperScreenshotFlag)
+			size = 1024;
+		QC_LOG("Water reflection size: %dx%d", size, size);
+		myWaterReflectionTexture = locRenderTarget("pl_waterreflection", size, size, 0);
+	}
+	// 12. The depth targets need a renderer that writes depth textures; the
+	// renderer interface offers no such target yet, so they stay null (and
+	// with them the cloud shadow and light shaft targets).
+}
+
+bool PL3D_World::PrivSetUpSunLight(const PLCO_Map* aMap)
+{
+	if (!myView || !mySkyView)
+		return false;
+	if (!mySunLight)
+		mySunLight = new QR_Light();
+	const PLCO_Map::DirectionalLight& sun = aMap->GetDirectionalLight();
+	mySunLight->myPosition[0] = sun.myDirection.x;
+	mySunLight->myPosition[1] = sun.myDirection.y;
+	mySunLight->myPosition[2] = sun.myDirection.z;
+	mySunLight->myColor[0] = sun.myRed;
+	mySunLight->myColor[1] = sun.myGreen;
+	mySunLight->myColor[2] = sun.myBlue;
+	mySunLight->myRange = 100000.0f;
+	mySunLight->myType = 4;
+	myScene->myLights.push_back(mySunLight);
+	return true;
+}
+
+bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice* aWaterData)
+{
+	const PLCO_GameOptions& options = locOptions();
+	const PLCO_MissionInfo* mission = PLCO_MissionInfo::GetCurrent();
+	// 1.
+	myInitializedFlag = false;
+	PrivInstallHooks();
+	// 2. Moods.
+	if (!TV3D_MoodManager_StandIn::ourInstance)
+		TV3D_MoodManager_StandIn::ourInstance = new TV3D_MoodManager_StandIn();
+	TV3D_MoodManager_StandIn* moods = TV3D_MoodManager_StandIn::ourInstance;
+	moods->LoadMoods(locMapNode(mission, "myMoodSetupOverrides"));
+	struct MoodVariable
+	{
+		const char* myName;
+		TV3D_MoodManager_StandIn::Kind myKind;
+	};
+	static const MoodVariable moodVariables[] = {{"myFog.myColor", TV3D_MoodManager_StandIn::KIND_COLOR},
+		{"myFog.myColor2Sun", TV3D_MoodManager_StandIn::KIND_COLOR},
+		{"myFog.myFogStart", TV3D_MoodManager_StandIn::KIND_DECIMAL},
+		{"myFog.myFogEnd", TV3D_MoodManager_StandIn::KIND_DECIMAL},
+		{"myFog.myFogThreshold", TV3D_MoodManager_StandIn::KIND_DECIMAL},
+		{"myFog.myFogExponent", TV3D_MoodManager_StandIn::KIND_DECIMAL},
+		{"mySun.myColor", TV3D_MoodManager_StandIn::KIND_COLOR},
+		{"mySun.myOverbrightFactor", TV3D_MoodManager_StandIn::KIND_DECIMAL},
+		{"mySun.myMaxSizeScale", TV3D_MoodManager_StandIn::KIND_DECIMAL},
+		{"mySun.myCoinSizeScale", TV3D_MoodManager_StandIn::KIND_DECIMAL},
+		{"mySun.myAmbientColor", TV3D_MoodManager_StandIn::KIND_COLOR},
+		{"mySun.myGlobalSpecularModifier", TV3D_MoodManager_StandIn::KIND_DECIMAL},
+		{"myCloud.myWindSpeedScale", TV3D_MoodManager_StandIn::KIND_DECIMAL},
+		{"myBloom.mySetup", TV3D_MoodManager_StandIn::KIND_FILE_AND_TEXT},
+		{"myCameraEffectObject.mySetup", TV3D_MoodManager_StandIn::KIND_FILE_AND_TEXT}};
+	for (const MoodVariable& variable : moodVariables)
+		moods->RegisterVariable(variable.myName, variable.myKind, true);
+	// 3. Hit effects.
+	const char* hitEffects = mission ? mission->GetMapText("myHitEffectsFile") : nullptr;
+	myHitEffects = locNamed(hitEffects) ? Ice::Create(hitEffects) : nullptr;
+	if (!myHitEffects)
+	{
+		QC_ERROR("TOOLS: PL3D_World::Init(): Couldn't open the hit effects file");
+		return false;
+	}
+	// 4. Global tweak parameters (may stay null).
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	const char* tweaks = directory
+		? Ice::GetMemberValue(directory->GetDataRoot(), "myGlobalTweakParamsFile", Ice::FAIL_SILENT)
+		: nullptr;
+	if (locNamed(tweaks))
+		myGlobalTweakParams = Ice::Create(tweaks);
+	// 5.
+	if (!QR_Render::ourRenderer)
+	{
+		QC_ERROR("TECHTEAM: PL3D_World::Init(): NULL renderer");
+		return false;
+	}
+	// 6.
+	PrivLoadTextures(anEnvMapName);
+	// 7. The lists' storage was set up by the constructor.
+	// 8.
+	if (!CreateMapImplementation(aMap))
+	{
+		QC_ERROR("TECHTEAM: PL3D_World::Init(): failed to create map implementation");
+		return false;
+	}
+	myMapRenderer = MapRenderer_StandIn::ourInstance;
+	if (!myMapRenderer || !aMap)
+	{
+		QC_ERROR("TECHTEAM: PL3D_World::Init(): NULL map");
+		return false;
+	}
+	// 9.
+	if (!PrivSetUpCells(aMap))
+	{
+		QC_ERROR("TECHTEAM: PL3D_World::Init(): NULL map");
+		return false;
+	}
+	// 11. - 12.
+	PrivGetRenderTargets();
+	// 13.
+	myScene = new QR_Scene();
+	myView = new QR_View(myScene);
+	mySkyView = new QR_View(myScene);
+	myAuxView = new QR_View(nullptr);
+	// 14.
+	if (!PrivSetUpSunLight(aMap))
+		return false;
+	// 15.
+	myWater = TV3D_Water_StandIn::Create(aWaterData, options.myVeryLowQualityFlag.myValue);
+	if (myWater)
+		myRenderReflectionFlag = myWater->GetNumReflections() >= 1;
+	// 16.
+	if (!QC_CommandLine::IsPresent("noclouds"))
+	{
+		myClouds = new TV3D_CloudsManager_StandIn();
+		if (const Ice* clouds = locMapNode(mission, "myCloudsData"))
+			myClouds->Build(clouds, mySunLight->myPosition);
+	}
+	// 17.
+	if (!QC_CommandLine::IsPresent("nosun"))
+	{
+		mySun = new TV3D_Sun_StandIn();
+		mySun->CreateFlaresAndSprites(locMapNode(mission, "mySunData"));
+	}
+	// 18.
+	myShadowManager = TV3D_ShadowManager_StandIn::ourInstance;
+	// 19.
+	myVerletIntegrator = new TV3D_VerletIntegrator_StandIn(&locGroundHeight, &locFieldHeight);
+	// 20.
+	myCableContainer = new PL3D_CableContainer_StandIn();
+	if (!myCableContainer->Init(locMapNode(mission, "myCableData")))
+	{
+		QC_ERROR("TECHTEAM: failed to init cable container.");
+		return false;
+	}
+	// 21.
+	myTracks = new TV3D_TracksContainer_StandIn();
+	if (!myTracks->Init())
+	{
+		QC_ERROR("TECHTEAM: PL3D_World::Init(): failed to init tracks container.");
+		return false;
+	}
+	// 22.
+	for (QR_RenderStates*& states : myRenderStates)
+		states = new QR_RenderStates();
+	// 23. The model instances' ground hooks.
+	QR_MainObject::ourGroundHeight = &GroundHeightHook;
+	QR_MainObject::ourGroundNormal = &GroundNormalHook;
+	// 24.
+	(void)myCellValues.Init(myCellCountX * myCellCountZ);
+	for (s32 i = 0; i < myCellCountX * myCellCountZ; ++i)
+		(void)myCellValues.Add(-1.0f);
+	// 25.
+	if (mission)
+	{
+		const PLCO_MissionInfo::FillLight fill = mission->GetFillLight();
+		if (fill.myOverrideDirectionFlag)
+			myFillLightDirection = fill.myDirection;
+		if (fill.myOverrideColorFlag)
+		{
+			myFillLightColor[0] = fill.myRed;
+			myFillLightColor[1] = fill.myGreen;
+			myFillLightColor[2] = fill.myBlue;
+		}
+	}
+	// 26.
+	ourGlobals.myParticlePhysicsLandscapeFlag = options.myParticlePhysicsFlag.myValue;
+	ourGlobals.myParticlePhysicsObjectsFlag
+		= options.myParticlePhysicsFlag.myValue && options.myPhysicsDetail.myValue > 1;
+	// 27.
+	ourGlobals.myResourceIndex = 0;
+	ourGlobals.myShadowResetRequestFlag = true;
+	// 28.
+	const char* lodsFile = mission ? mission->GetLodsDataFile() : nullptr;
+	Ice* lods = locNamed(lodsFile) ? Ice::Create(lodsFile) : nullptr;
+	PL3D_LoadAutolodSettings(mission != nullptr, lods, myGlobalTweakParams, &options, ourGlobals.myWireDistance);
+	Ice::Delete(lods);
+	myMapRenderer->SetDistanceScale(PL3D_AutolodSettings::ourSettings.myLandscapeScale);
+	// 29.
+	myVoidPolygonZBias = options.myUseHighestLod.myValue ? 0.0033333f : 0.0066667f;
+	std::fill(std::begin(myShaftValues), std::end(myShaftValues), 0.0f);
+	myShaftValues[0] = 5000.0f;
+	// 31.
+	myInitializedFlag = true;
+	return true;
+}
+
+bool PL3D_World::ReloadGroundColorMap(const char* aFile)
+{
+	char name[256];
+	std::snprintf(name, sizeof(name), "%s", aFile ? aFile : "");
+	char* dot = std::strrchr(name, '.');
+	const char* slash = std::strrchr(name, '/');
+	if (dot && (!slash || dot > slash))
+		*dot = 0;
+	if (!name[0])
+		return false;
+	if (myGroundColorMap)
+		return myGroundColorMap->Rename(name);
+	myGroundColorMap = QR_Texture::GetTexture(name, "$GROUNDCOLORMAP", QR_ALPHA_OPAQUE, 0, nullptr, -1);
+	if (!myGroundColorMap)
+		QC_LOG("WARNING: PL3D_World::LoadGroundColorMap(): Couldn't load texture (file: %s)", name);
+	return myGroundColorMap != nullptr;
+}
+
+bool PL3D_World::InitAutoProps(const Ice* aCreationData)
+{
+	delete myAutoProps;
+	myAutoProps = nullptr;
+	if (!aCreationData)
+	{
+		QC_LOG("MAPTEAM: InitAutoProp failed.  aCreationData == NULL");
+		return true;
+	}
+	AutoProp_StandIn* autoProps = new AutoProp_StandIn();
+	if (autoProps->Init(aCreationData))
+	{
+		myAutoProps = autoProps;
+		QC_LOG("InitAutoProp success!");
+	}
+	else
+	{
+		delete autoProps;
+		QC_LOG("MAPTEAM: InitAutoProp failed.  SetFilename: '%s'  SetName: '%s'",
+			Ice::GetMemberValue(aCreationData, "mySetFilename", Ice::FAIL_SILENT),
+			Ice::GetMemberValue(aCreationData, "mySetName", Ice::FAIL_SILENT));
+	}
+	return true;
+}
+
+bool PL3D_World::InitAndLoadSpeedTrees(const char* aForestFile)
+{
+	if (!TV3D_SpeedTree_StandIn::ourInstance)
+		TV3D_SpeedTree_StandIn::ourInstance = new TV3D_SpeedTree_StandIn();
+	TV3D_SpeedTree_StandIn* trees = TV3D_SpeedTree_StandIn::ourInstance;
+	trees->SetVeryLowQuality(locOptions().myVeryLowQualityFlag.myValue);
+	trees->ResetStatistics();
+	if (!aForestFile)
+		return true;
+	const PLCO_MissionInfo* mission = PLCO_MissionInfo::GetCurrent();
+	trees->ApplyEnvironmentOverrides(locMapNode(mission, "myEnvironment"));
+	Ice* forest = Ice::Create(aForestFile);
+	if (!forest)
+	{
+		QC_LOG("MAPTEAM: %s missing!", aForestFile);
+		return true;
+	}
+	const Ice* forests = Ice::GetMember(forest, "mySpeedTreeForests", Ice::FAIL_SILENT);
+	const u32 count = Ice::GetNumMembers(forests, true);
+	for (u32 i = 0; i < count; ++i)
+	{
+		const Ice* entry = Ice::GetMemberAtIndex(forests, i);
+		trees->AddForest(Ice::GetMemberValue(entry, "myCompositeMap", Ice::FAIL_SILENT),
+			Ice::GetMemberValue(entry, "myCompositeShadowmap", Ice::FAIL_SILENT));
+	}
+	Ice::Delete(forest);
+	if (!trees->IsFinalized())
+		trees->Finalize();
+	return true;
+}
+
+bool PL3D_World::LoadGrassLayers(const QC_GrowingArray<PL3D_GrassLayerDesc>& aLayers)
+{
+	TV3D_Grass_StandIn& grass = TV3D_Grass_StandIn::Get();
+	grass.ReleaseGrass();
+	for (const PL3D_GrassLayerDesc& layer : aLayers)
+	{
+		if (!grass.AddLayer(layer))
+			QC_ERROR("LoadGrassLayers(): Error loading grass (weightmap: %s)", layer.myWeightMapFile);
+	}
+	return true;
+}

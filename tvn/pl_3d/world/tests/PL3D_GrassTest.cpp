@@ -1,0 +1,87 @@
+// Grass types read from the harbor's grass data, the options text, and the
+// GrassLoad console command (its bounded names included).
+#include "PL3D_Grass.h"
+
+#include "TV3D_Grass_StandIn.h"
+
+#include "PL3D_WorldTestSupport.h"
+
+#include <cstring>
+#include <string>
+
+TEST_F(PL3D_WorldTest, GrassLayersComeTypeByTypeWithTheirTypesTint)
+{
+	Ice* root = Ice::Create("maps/harbor/harbor_grass.ice");
+	ASSERT_NE(root, nullptr) << myLog.Joined();
+	QC_GrowingArray<PL3D_GrassLayerDesc> layers;
+	PL3D_ReadGrassTypes(Ice::GetMember(root, "myGrassData", Ice::FAIL_LOG), layers);
+	Ice::Delete(root);
+	ASSERT_EQ(layers.Count(), 3);
+	EXPECT_STREQ(layers[0].myWeightMapFile, "maps\\harbor\\grass_meadow.tga") << "as the data compiler keeps a file name";
+	EXPECT_EQ(layers[0].myColorTint[0], 10);
+	EXPECT_EQ(layers[1].myColorTint[2], 30);
+	EXPECT_EQ(layers[2].myColorTint[0], 40);
+	EXPECT_EQ(layers[2].myColorTint[1], 0);
+	// Defaults of a missing member; the options text lower-cased.
+	EXPECT_EQ(layers[0].myNumBladeQuadsInTexture, 4);
+	EXPECT_EQ(layers[0].myFadeDist, 100.0f);
+	EXPECT_EQ(layers[0].myWindFactor, 0.5f);
+	EXPECT_EQ(layers[0].myWeightThreshold, 0.0f);
+	EXPECT_EQ(layers[1].myWeightThreshold, 0.25f);
+	EXPECT_EQ(layers[1].myWindFactor, 2.0f);
+	EXPECT_EQ(layers[1].myFadeDist, 80.0f);
+	EXPECT_EQ(layers[2].myNumBladeQuadsInTexture, 1);
+	EXPECT_EQ(layers[2].myWidth, 3.0f);
+	EXPECT_EQ(layers[2].myHeight, 1.0f);
+	EXPECT_EQ(layers[2].myHeightFadeFactor, 1.0f);
+	EXPECT_EQ(layers[2].myWindFactor, 1.0f);
+	EXPECT_STREQ(layers[2].myGrassTextureFile, "");
+
+	PL3D_World& world = LoadWorld();
+	EXPECT_TRUE(world.LoadGrassLayers(layers));
+	EXPECT_EQ(TV3D_Grass_StandIn::Get().myLayerCount, 3);
+	QC_GrowingArray<PL3D_GrassLayerDesc> none;
+	EXPECT_TRUE(world.LoadGrassLayers(none));
+	EXPECT_EQ(TV3D_Grass_StandIn::Get().myLayerCount, 0);
+}
+
+TEST_F(PL3D_WorldTest, GrassLoadAddsALayerOrAnswersItsUsage)
+{
+	MakeWorld();
+	TV3D_Grass_StandIn::Get().ReleaseGrass();
+	const std::string usage = "usage: CreateGrass weightmapFilename.tga grassTexture.dds, groundColor.dds "
+							  "fadeTexture.dds 4.0 2.0 100.0 (0,0,0)";
+	const std::string longName(300, 'w');
+	const struct
+	{
+		std::string myArguments;
+		std::string myReply;
+		s32 myLayers;
+	} cases[] = {
+		{"w.tga g.dds c.dds f.dds BLADES(4) SIZE(2.0,1.5) FADE(80) (10,20,30)", "Grass layer loaded!", 1},
+		{"w.tga", usage, 0},
+		{"w.tga g.dds c.dds f.dds BLADES(4) SIZE(2.0,1.5) FADE(80)", usage, 0},
+		// A name longer than its 255 characters is not a grass line.
+		{longName + " g.dds c.dds f.dds BLADES(4) SIZE(2.0,1.5) FADE(80) (10,20,30)", usage, 0},
+	};
+	for (const auto& c : cases)
+	{
+		TV3D_Grass_StandIn::Get().ReleaseGrass();
+		char text[QR_Console::TEXT_SIZE];
+		std::snprintf(text, sizeof(text), "%s", c.myArguments.c_str());
+		std::vector<const QR_ConsoleCommand*> commands;
+		ASSERT_EQ(myConsole.FindCommands("GrassLoad", commands), 1);
+		(void)commands[0]->myHandler(text);
+		EXPECT_EQ(std::string(text), c.myReply) << c.myArguments.substr(0, 40);
+		EXPECT_EQ(TV3D_Grass_StandIn::Get().myLayerCount, c.myLayers) << c.myArguments.substr(0, 40);
+	}
+	PL3D_GrassLayerDesc layer;
+	ASSERT_TRUE(PL3D_ParseGrassLoad("w.tga g.dds c.dds f.dds BLADES(4) SIZE(2.0,1.5) FADE(80) (10,20,30)", layer));
+	EXPECT_EQ(layer.myWidth, 2.0f);
+	EXPECT_EQ(layer.myHeight, 1.5f);
+	EXPECT_EQ(layer.myFadeDist, 80.0f);
+	EXPECT_EQ(layer.myColorTint[2], 30);
+	EXPECT_EQ(layer.myHeightFadeFactor, 1.0f);
+	EXPECT_EQ(layer.myWindFactor, 1.0f);
+	EXPECT_STREQ(layer.myGroundSpecWeightMapFile, "");
+}

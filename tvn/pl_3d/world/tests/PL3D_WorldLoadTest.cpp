@@ -1,0 +1,225 @@
+// Loading the harbor into a world and tearing it down again: the loading
+// order (its log lines), what a destroyed world leaves behind (nothing), the
+// wait for pending jobs before the teardown, the hooks a destroyed world
+// removes, and the edge cases of loading.
+#include "PL3D_WorldTestSupport.h"
+
+#include "TV3D_MoodManager_StandIn.h"
+#include "TV3D_SpeedTree_StandIn.h"
+
+#include "PLCO_GameOptions.h"
+#include "QR_GenericParticleEmittor.h"
+#include "QR_MainObject.h"
+#include "QR_Texture.h"
+
+#include <atomic>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+	// The messages of the log that concern the world's loading, without the
+	// logger's position prefix ("file(line): function(): ") and with the
+	// source path of the function trace lines left out.
+	std::vector<std::string> locWorldLines(const std::vector<std::string>& someLines)
+	{
+		static const std::regex prefix(R"(^[^ ]+\(\d+\): ([^ ]+\(\): )?)");
+		static const std::regex trace(R"(^[^ ]+\.cpp\(\d+\): (.*)$)");
+		static const char* const keys[] = {"PL3D_World", "Water reflection", "InitAutoProp", "MAPTEAM", "TECHTEAM",
+			"TOOLS:", "WARNING", "LoadGrassLayers", "Application didn't"};
+		std::vector<std::string> lines;
+		for (const std::string& line : someLines)
+		{
+			std::string message = std::regex_replace(line, prefix, "", std::regex_constants::format_first_only);
+			std::smatch match;
+			if (std::regex_match(message, match, trace))
+				message = match[1];
+			for (const char* key : keys)
+			{
+				if (message.find(key) != std::string::npos)
+				{
+					lines.push_back(message);
+					break;
+				}
+			}
+		}
+		return lines;
+	}
+}
+
+TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBehind)
+{
+	const s32 texturesBefore = QR_Texture::GetCount();
+	PLCO_GameOptions options;
+	options.myWaterQuality.myValue = 1;
+	options.myWaterReflectionSize.myValue = 512;
+	PL3D_World::ourGraphicsOptions = &options;
+	myLog.Clear();
+	{
+		PL3D_World& world = MakeWorld();
+		ASSERT_TRUE(world.Init(myMap, nullptr, nullptr)) << myLog.Joined();
+		EXPECT_TRUE(world.InitAutoProps(nullptr));
+		EXPECT_TRUE(world.InitAndLoadSpeedTrees("maps/harbor/speedtree.ice"));
+		QC_GrowingArray<PL3D_GrassLayerDesc> noGrass;
+		EXPECT_TRUE(world.LoadGrassLayers(noGrass));
+		EXPECT_TRUE(world.IsInitialized());
+		EXPECT_EQ(PL3D_World::ourInstance, &world);
+		EXPECT_NE(world.GetMapRenderer(), nullptr);
+		EXPECT_NE(world.GetWaterReflectionTexture(), nullptr);
+		EXPECT_TRUE(world.HasClouds());
+		EXPECT_TRUE(world.HasSun());
+		ASSERT_NE(TV3D_MoodManager_StandIn::ourInstance, nullptr);
+		EXPECT_EQ(TV3D_MoodManager_StandIn::ourInstance->myVariables.size(), 15u);
+		EXPECT_GT(QR_Texture::GetCount(), texturesBefore);
+	}
+	myWorld.reset();
+	PL3D_World::ourGraphicsOptions = nullptr;
+	// The demo data hold no default cube map and no ground colour map yet:
+	// their loads are logged and loading goes on.
+	const std::vector<std::string> expected = {
+		"PL3D_World::PL3D_World()",
+		"WARNING: PL3D_World::LoadMapEnvmap(): Couldn't load map cubemap (file: "
+		"surfaces/textures/defaultcubemap.cube)",
+		"WARNING: PL3D_World::LoadGroundColorMap(): Couldn't load texture (file: surfaces/dummy)",
+		"Water reflection size: 512x512",
+		"MAPTEAM: InitAutoProp failed.  aCreationData == NULL",
+		"PL3D_World::~PL3D_World()",
+	};
+	EXPECT_EQ(locWorldLines(myLog.Lines()), expected) << myLog.Joined();
+	EXPECT_EQ(PL3D_World::ourInstance, nullptr);
+	EXPECT_EQ(QR_Texture::GetCount(), texturesBefore);
+	EXPECT_EQ(MapRenderer_StandIn::ourLiveCount, 0);
+	EXPECT_EQ(MapRenderer_StandIn::ourInstance, nullptr);
+	EXPECT_EQ(TV3D_MoodManager_StandIn::ourInstance, nullptr);
+	EXPECT_EQ(TV3D_SpeedTree_StandIn::ourInstance, nullptr);
+	EXPECT_EQ(PL3D_Rep_StandIn::ourLiveCount, 0);
+}
+
+TEST_F(PL3D_WorldTest, TheCellsCoverTheHeightGridSixteenBySixteen)
+{
+	PL3D_World& world = LoadWorld();
+	ASSERT_NE(world.GetCells(), nullptr);
+	const f32 sizeX = f32(myMap->GetWidth() - 1) * 3.0f / 16.0f;
+	EXPECT_EQ(world.GetCellSizeX(), sizeX);
+	EXPECT_EQ(world.GetCellSizeZ(), f32(myMap->GetHeight() - 1) * 3.0f / 16.0f);
+	if (myMap->GetWidth() == 513)
+	{
+		EXPECT_EQ(world.GetCellSizeX(), 96.0f);
+	}
+	const PL3D_WorldCell& last = world.GetCells()[16 * 16 - 1];
+	EXPECT_EQ(last.myRects[2][2], 16.0f * sizeX);
+	EXPECT_EQ(last.myCenter[0], 15.5f * sizeX);
+	EXPECT_GT(last.myRadius, 0.0f);
+}
+
+TEST_F(PL3D_WorldTest, TheDestructorWaitsForPendingJobsBeforeTearingTheWorldDown)
+{
+	PL3D_World& world = LoadWorld();
+	PL3D_PendingJobs& jobs = world.GetSpeedTreeJobs();
+	jobs.Add();
+	std::atomic<bool> startedFlag{false};
+	std::atomic<bool> sawTeardownFlag{false};
+	std::thread job([&] {
+		while (!startedFlag.load())
+			std::this_thread::yield();
+		// A tree update in flight reads the landscape: it must still be
+		// there for as long as the job runs.
+		for (s32 i = 0; i < 20000; ++i)
+		{
+			if (MapRenderer_StandIn::ourLiveCount == 0)
+				sawTeardownFlag = true;
+			std::this_thread::yield();
+		}
+		jobs.Done();
+	});
+	startedFlag = true;
+	myWorld.reset();
+	job.join();
+	EXPECT_FALSE(sawTeardownFlag.load()) << "the landscape went while a job was pending";
+	EXPECT_EQ(MapRenderer_StandIn::ourLiveCount, 0);
+}
+
+TEST_F(PL3D_WorldTest, ADestroyedWorldRemovesTheHooksItInstalled)
+{
+	LoadWorld();
+	EXPECT_EQ(QR_ParticleHooks::ourGetGroundInfo, &PL3D_World::GroundInfoHook);
+	EXPECT_EQ(QR_MainObject::ourGroundHeight, &PL3D_World::GroundHeightHook);
+	myWorld.reset();
+	EXPECT_EQ(QR_ParticleHooks::ourGetGroundInfo, nullptr);
+	EXPECT_EQ(QR_ParticleHooks::ourGetForce, nullptr);
+	EXPECT_EQ(QR_ParticleHooks::ourTestCollision, nullptr);
+	EXPECT_EQ(QR_ParticleHooks::ourEndCollisions, nullptr);
+	EXPECT_EQ(QR_MainObject::ourGroundHeight, nullptr);
+	EXPECT_EQ(QR_MainObject::ourGroundNormal, nullptr);
+}
+
+TEST_F(PL3D_WorldTest, LeakedSpecialMeshRepresentationsAreReportedOnceAndFreed)
+{
+	PL3D_World& world = LoadWorld();
+	(void)world.GetSpecialMeshReps().Add(new PL3D_Rep_StandIn());
+	(void)world.GetSpecialMeshReps().Add(new PL3D_Rep_StandIn());
+	(void)world.GetExplosionReps().Add(new PL3D_Rep_StandIn());
+	myWorld.reset();
+	EXPECT_EQ(myLog.CountContaining("Application didn't delete special mesh PL3D_Reps"), 1);
+	EXPECT_EQ(myLog.CountContaining("Application didn't delete PLP_Explosion's PL3D_Reps"), 1);
+	EXPECT_EQ(PL3D_Rep_StandIn::ourLiveCount, 0);
+}
+
+TEST_F(PL3D_WorldTest, LoadingOptionsAndItsEdgeCases)
+{
+	ASSERT_NO_FATAL_FAILURE(ParseOptions("tvn -noclouds -nosun -superscreenshot"));
+	PLCO_GameOptions options;
+	options.myWaterQuality.myValue = 2;
+	options.myWaterReflectionSize.myValue = 256;
+	PL3D_World::ourGraphicsOptions = &options;
+	PL3D_World& world = LoadWorld();
+	PL3D_World::ourGraphicsOptions = nullptr;
+	EXPECT_FALSE(world.HasClouds());
+	EXPECT_FALSE(world.HasSun());
+	EXPECT_TRUE(myLog.Contains("Water reflection size: 1024x1024")) << myLog.Joined();
+	PL3D_World::ourSuperScreenshotFlag = false;
+
+	myLog.Clear();
+	EXPECT_TRUE(world.InitAndLoadSpeedTrees("maps/harbor/noforest.ice"));
+	EXPECT_TRUE(myLog.Contains("MAPTEAM: maps/harbor/noforest.ice missing!")) << myLog.Joined();
+	EXPECT_NE(TV3D_SpeedTree_StandIn::ourInstance, nullptr);
+}
+
+TEST_F(PL3D_WorldTest, InitFailsWithoutARendererAndTheCallerDeletesTheWorld)
+{
+	QR_Render::ourRenderer = nullptr;
+	PL3D_World& world = MakeWorld();
+	EXPECT_FALSE(world.Init(myMap, nullptr, nullptr));
+	EXPECT_TRUE(myLog.Contains("TECHTEAM: PL3D_World::Init(): NULL renderer")) << myLog.Joined();
+	myWorld.reset();
+	EXPECT_EQ(PL3D_World::ourInstance, nullptr);
+	EXPECT_EQ(TV3D_MoodManager_StandIn::ourInstance, nullptr);
+}
+
+TEST_F(PL3D_WorldTest, TheReloadCommandsAnswerInTheConsoleReply)
+{
+	LoadWorld();
+	const struct
+	{
+		const char* myCommand;
+		const char* myArguments;
+		const char* myReply;
+	} cases[] = {
+		{"SetCameraEffectObject", "", "usage: SetCameraEffectObject props/effects/snow.qrb"},
+		// No environment exists yet to hold a camera-effect model.
+		{"SetCameraEffectObject", "props/effects/snow.qrb", "error: couldn't load \"props/effects/snow.qrb\""},
+		{"Debug_GroundTextureReload", "surfaces/nothere.tga", "NEJ!"},
+		{"Debug_GroundTextureReload", "", "NEJ!"},
+	};
+	for (const auto& c : cases)
+	{
+		std::vector<const QR_ConsoleCommand*> commands;
+		ASSERT_EQ(myConsole.FindCommands(c.myCommand, commands), 1) << c.myCommand;
+		char text[QR_Console::TEXT_SIZE];
+		std::snprintf(text, sizeof(text), "%s", c.myArguments);
+		EXPECT_FALSE(commands[0]->myHandler(text)) << c.myCommand;
+		EXPECT_STREQ(text, c.myReply) << c.myCommand << " " << c.myArguments;
+	}
+}
