@@ -445,6 +445,7 @@ bool PL_App::UnlockAllMaps(char* aText)
 		QC_ERROR("The profile could not be saved");
 	myNavigator.myCampaignStep = nullptr;
 	myNavigator.myOldSaveFlag = false;
+	myMapFile.clear();
 
 	// The save is written again with the new progress: the latest save of
 	// the campaign, else the automatic save.

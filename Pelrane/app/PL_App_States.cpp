@@ -114,6 +114,14 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 	PrivMakeCursorLive();
 	myAppState.reset();
 	myIdleBackdropFlag = false;
+	// The match's maps: a single-player match and a replay choose from the
+	// single-player and custom maps, the others from the online session's
+	// lists (the offline session has none).
+	myMatchMaps.EmptyWithoutRelease();
+	if (aReplayFlag || myPlayType == PLAY_TYPE_SINGLE_PLAYER)
+		PrivFillMatchMaps();
+	ourMatchMapList = &myMatchMaps;
+	ourGlobalMatchMapList = &myMatchMaps;
 	PL_PlayState::Setup setup;
 	setup.myGuiManager = myGuiManager.get();
 	setup.myProfiles = myProfiles.get();

@@ -17,6 +17,7 @@
 #include "PLP_VoiceChat_StandIn.h"
 #include "PLVORN_Client_StandIn.h"
 #include "PL_App.h"
+#include "PL_PlayState.h"
 #include "PL_AppThread2.h"
 #include "PL_FrontEndScreens_StandIn.h"
 #include "PL_WindowPlacement.h"
@@ -502,6 +503,18 @@ TEST_F(PL_AppSetupTest, MapsComeFromTheMapsFolderAndTheCustomMapArchives)
 	ASSERT_EQ(3, match.GetCount());
 	EXPECT_STREQ("maps/a/a.ice", match.GetMap(2)->GetMapFile());
 	EXPECT_TRUE(myLog.Contains("re-creating myGlobalGui."));
+	// A match: single player chooses from both lists again, the other play
+	// types from the online session's lists (none offline). The lists are
+	// chosen before the play state is made (which this fixture's data cannot
+	// make).
+	myApp->myMapFile = "maps/harbor/harbor.ice";
+	myApp->myPlayType = PLAY_TYPE_HOST;
+	(void)myApp->SetPlayState(nullptr);
+	EXPECT_EQ(0, match.GetCount());
+	myApp->myPlayType = PLAY_TYPE_SINGLE_PLAYER;
+	(void)myApp->SetPlayState(nullptr);
+	EXPECT_EQ(3, match.GetCount());
+	EXPECT_EQ(PL_App::ourMatchMapList, &match);
 	ASSERT_TRUE(myApp->StartGlobalGui("Menu_Singleplayer", "Singleplayer_MyCampaign"));
 	EXPECT_TRUE(myLog.Contains("restarting myGlobalGui."));
 	EXPECT_EQ("Singleplayer_MyCampaign", myApp->GetFrontEndScreens()->myShownSubScreen);
