@@ -55,6 +55,14 @@ struct QR_WindowPlacement
 	bool operator==(const QR_WindowPlacement& anOther) const = default;
 };
 
+// Where a main window of aWidth x aHeight goes on aMonitor: full screen a
+// topmost popup over the monitor; windowed at or above the monitor's size a
+// popup over it; aBorderlessFlag a popup of that size at the monitor's
+// top-left corner; otherwise captioned at aWindow's position, kept inside
+// the virtual screen (not left of or above its origin).
+QR_WindowPlacement QR_PlanWindowPlacement(const QR_WindowRect& aMonitor, const QR_WindowRect& aWindow, s32 aVirtualLeft,
+	s32 aVirtualTop, s32 aWidth, s32 aHeight, bool aFullscreenFlag, bool aBorderlessFlag);
+
 // One monitor of the desktop: its name, desktop rectangle and the sizes of
 // its display modes (each once, in the system's order).
 struct QR_DisplayInfo

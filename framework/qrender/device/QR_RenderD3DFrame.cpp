@@ -277,40 +277,46 @@ void QR_RenderD3D::ForceDeviceRestore()
 	ourResourcesValidFlag = false;
 }
 
-QR_WindowPlacement QR_RenderD3D::PlanParentPlacement(const QR_WindowRect& aMonitor, const QR_WindowRect& aParentRect,
-	s32 aVirtualLeft, s32 aVirtualTop, bool aBorderlessFlag) const
+QR_WindowPlacement QR_PlanWindowPlacement(const QR_WindowRect& aMonitor, const QR_WindowRect& aWindow, s32 aVirtualLeft,
+	s32 aVirtualTop, s32 aWidth, s32 aHeight, bool aFullscreenFlag, bool aBorderlessFlag)
 {
-	const QR_RenderSettings& settings = mySettings;
 	QR_WindowPlacement placement;
 	placement.myStyle = QR_WINDOW_STYLE_POPUP;
 	placement.myLeft = aMonitor.myLeft;
 	placement.myTop = aMonitor.myTop;
 	placement.myWidth = aMonitor.Width();
 	placement.myHeight = aMonitor.Height();
-	if (settings.myFullscreen)
+	if (aFullscreenFlag)
 	{
 		placement.myTopmostFlag = true;
 		return placement;
 	}
-	if (settings.myWidth >= aMonitor.Width() && settings.myHeight >= aMonitor.Height())
+	if (aWidth >= aMonitor.Width() && aHeight >= aMonitor.Height())
 		return placement;
+	placement.myWidth = aWidth;
+	placement.myHeight = aHeight;
 	if (aBorderlessFlag)
-	{
-		placement.myWidth = settings.myWidth;
-		placement.myHeight = settings.myHeight;
 		return placement;
-	}
-	// Captioned: where the parent is, except that a parent left at the
-	// monitor's edge by fullscreen goes back to the saved position.
 	placement.myStyle = QR_WINDOW_STYLE_CAPTION;
-	placement.myLeft = std::max(aParentRect.myLeft, aVirtualLeft);
-	placement.myTop = std::max(aParentRect.myTop, aVirtualTop);
+	placement.myLeft = std::max(aWindow.myLeft, aVirtualLeft);
+	placement.myTop = std::max(aWindow.myTop, aVirtualTop);
+	return placement;
+}
+
+QR_WindowPlacement QR_RenderD3D::PlanParentPlacement(const QR_WindowRect& aMonitor, const QR_WindowRect& aParentRect,
+	s32 aVirtualLeft, s32 aVirtualTop, bool aBorderlessFlag) const
+{
+	const QR_RenderSettings& settings = mySettings;
+	QR_WindowPlacement placement = QR_PlanWindowPlacement(aMonitor, aParentRect, aVirtualLeft, aVirtualTop, settings.myWidth,
+		settings.myHeight, settings.myFullscreen, aBorderlessFlag);
+	if (placement.myStyle != QR_WINDOW_STYLE_CAPTION)
+		return placement;
+	// A parent left at the monitor's edge by fullscreen goes back to the
+	// saved position.
 	if (placement.myLeft == aMonitor.myLeft && mySavedWindowLeft != 0)
 		placement.myLeft = mySavedWindowLeft;
 	if (placement.myTop == aMonitor.myTop && mySavedWindowTop != 0)
 		placement.myTop = mySavedWindowTop;
-	placement.myWidth = settings.myWidth;
-	placement.myHeight = settings.myHeight;
 	return placement;
 }
 
