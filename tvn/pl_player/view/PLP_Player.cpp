@@ -19,6 +19,8 @@ namespace
 PLP_Player::PLP_Player(const Setup& aSetup)
 	: PLCO_IPlayer(*aSetup.myPlayerTable, aSetup.mySlot, *aSetup.myPlayingTeams, aSetup.myMaxHonors)
 	, myGame(aSetup.myGame)
+	, myMission(aSetup.myMission)
+	, myUnitTypes(aSetup.myUnitTypes)
 	, myNetworkPlayFlag(aSetup.myNetworkPlayFlag)
 	, myMultiplayerFlag(aSetup.myMultiplayerFlag)
 	, myReplayFlag(aSetup.myReplayFlag)

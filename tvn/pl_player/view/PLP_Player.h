@@ -24,6 +24,7 @@
 // client function the client script does not offer, a unit id above 511.
 #pragma once
 
+#include "PL3D_World_StandIn.h"
 #include "PLCO_IPlayer.h"
 #include "PLP_BuildingRelations.h"
 #include "PLP_ClientCommands.h"
@@ -41,6 +42,9 @@
 #include <vector>
 
 class PLCO_IGame;
+class PLCO_MissionInfo;
+class PLCO_UnitType;
+class PLCO_UnitTypeSet;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
 class PLP_DemoEvent;
@@ -95,6 +99,10 @@ public:
 		// The unit types a player of each playing team deploys at the start
 		// (first team, second team), when the game asks for them.
 		std::vector<u32> myStartingUnitTypes[2];
+		// The running mission and the game's unit types (not owned; null:
+		// none), which the view preloads the models of.
+		const PLCO_MissionInfo* myMission = nullptr;
+		const PLCO_UnitTypeSet* myUnitTypes = nullptr;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -113,6 +121,26 @@ public:
 	// once the leave timer has passed and answers the exit request
 	// (PLAYER_OK while the match runs).
 	s32 Update(bool anInputActiveFlag);
+
+	// Preloading while the match loads: every model the match can show is
+	// loaded into the world's template cache before play starts. The steps
+	// of PrecacheObjects in order: the environment's models, the unit types
+	// of the two playing teams, the support things of the two playing teams
+	// and, in single player, the mission's script models; the first step
+	// that fails skips the others and makes the answer false. The water
+	// splash model and, in single player, the mission's movie are preloaded
+	// in any case.
+	bool PrecacheObjects();
+	bool PrecacheEnvironment();
+	bool PrecacheUnitTypes();
+	bool PrecacheSupportThings();
+	// False without the mission's "myScriptModelsToPreload" list.
+	bool PrecacheScriptModels();
+	// A type of a team that does not play (team not 0) is skipped (true);
+	// false when its model set does not load.
+	bool PrecacheUnitType(const PLCO_UnitType& aType);
+	const PL3D_World_StandIn& GetWorld() const { return myWorld; }
+	const PLP_UnitPresentation_StandIn& GetUnitPresentation() const { return myUnitPresentation; }
 
 	// The exit request: 0 running, 1 error, 2 the player left, 3 the
 	// application ends.
@@ -532,6 +560,8 @@ private:
 	static inline std::vector<MapCycleEntry> ourMapCycle;
 
 	PLCO_IGame* myGame;
+	const PLCO_MissionInfo* myMission;
+	const PLCO_UnitTypeSet* myUnitTypes;
 	bool myNetworkPlayFlag;
 	bool myMultiplayerFlag;
 	bool myReplayFlag;
@@ -562,6 +592,7 @@ private:
 	std::array<u32, PLP_EventTable::NUM_OPERATIONS> myNotBuiltArrivals{};
 
 	PLP_DemoRecorder_StandIn myDemoRecorder;
+	PL3D_World_StandIn myWorld;
 	PLP_UnitPresentation_StandIn myUnitPresentation;
 	PLP_Screens_StandIn myScreens;
 	TVNP_ClientObjects_StandIn myClientObjects;
