@@ -3,14 +3,17 @@
 // the view owns the visual world. It reads no file and answers as a cache
 // that loads every model: each name is normalised as the template cache keys
 // it (lower case, forward slashes), kept once, and counted as one read the
-// first time it is asked for. A unit type's model set is its rep's
-// "myRep.myModel" (none: nothing to load). The movie handed to the preloader
+// first time it is asked for. A unit type's model set is kept by the type's
+// name hash with the variants asked for, and loads its rep's "myModel"
+// (none: nothing to load). The movie handed to the preloader
 // is kept. Main thread only.
 #pragma once
 
 #include "Ice.h"
+#include "PLCO_UnitType.h"
 #include "QC_Types.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -24,11 +27,12 @@ public:
 			myModels.insert(Normalise(aModel));
 		return true;
 	}
-	// Loads a unit type's model set from its rep node with the variants of
-	// aVariantFlags; always true.
-	bool PrecacheModelSet(const Ice* aRep, u32 /*aVariantFlags*/)
+	// Loads a unit type's model set with the variants of aVariantFlags;
+	// always true.
+	bool PrecacheModelSet(const PLCO_UnitType& aType, u32 aVariantFlags)
 	{
-		return PrecacheQRB(Ice::GetMemberValue(aRep, "myModel", Ice::FAIL_SILENT), false, false);
+		myModelSets[aType.GetNameHash()] = aVariantFlags;
+		return PrecacheQRB(Ice::GetMemberValue(aType.GetRep(), "myModel", Ice::FAIL_SILENT), false, false);
 	}
 	void PreloadMovie(const char* aMovie) { myMovie = aMovie ? aMovie : ""; }
 
@@ -36,6 +40,12 @@ public:
 	bool IsLoaded(const char* aModel) const { return aModel && myModels.count(Normalise(aModel)) > 0; }
 	u32 GetLoadCount() const { return u32(myModels.size()); }
 	const std::string& GetPreloadedMovie() const { return myMovie; }
+	// The variants a type's model set was loaded with, -1 when it was not.
+	s64 GetModelSetVariants(u32 aTypeNameHash) const
+	{
+		const auto found = myModelSets.find(aTypeNameHash);
+		return found == myModelSets.end() ? -1 : s64(found->second);
+	}
 
 	static std::string Normalise(const char* aModel)
 	{
@@ -47,5 +57,6 @@ public:
 
 private:
 	std::set<std::string> myModels;
+	std::map<u32, u32> myModelSets;
 	std::string myMovie;
 };

@@ -7,12 +7,12 @@
 // events and their fields), and then calls the handler its table row names.
 //
 // Built so far: the view's core state, the event table with its recording,
-// the match, player, team, role, message and world events, and the
-// unit-building relation store. Not built yet: loading the view for a match
-// (Init) and the per-frame update (Update) do only the least the core
-// needs; the handlers of the unit, effect and building presentation,
-// objectives, command points, spawners, game-mode data, map markers, chat
-// and votes, the admin state and the widget status accept their events and
+// the match, player, team, role, message and world events, the
+// unit-building relation store and the preloading of the match's models.
+// Not built yet: loading the view for a match (Init) and the per-frame
+// update (Update) do only the least the core needs; the handlers of the
+// unit, effect and building presentation, objectives, command points,
+// spawners, game-mode data, map markers, chat and votes, the admin state and the widget status accept their events and
 // do nothing. What the built handlers ask of the unit presentation, the
 // screens and the client game objects goes to stand-ins.
 //

@@ -80,7 +80,7 @@ bool PLP_Player::PrecacheUnitType(const PLCO_UnitType& aType)
 {
 	if (aType.GetTeam() != 0 && PrivTeamIndex(aType.GetTeam()) == 2)
 		return true;
-	if (!myWorld.PrecacheModelSet(aType.GetRep(), aType.GetKind() == KIND_INFANTRY ? locInfantryVariants : 0))
+	if (!myWorld.PrecacheModelSet(aType, aType.GetKind() == KIND_INFANTRY ? locInfantryVariants : 0))
 	{
 		QC_ERROR("Failed to precache type %d", aType.GetIndex());
 		return false;

@@ -12,6 +12,8 @@
 #include "PLG_GameTestSupport.h"
 #include "PLG_ShooterKinds.h"
 #include "PLG_UnitRelations.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
 #include "PL_CAI_BotContainer.h"
 #include "PL_CAI_HarborBotTest.h"
 #include "QC_CommandLine.h"
@@ -30,12 +32,31 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace
 {
 	constexpr f32 locMatchStep = 0.25f;
+
+	// The view, noting the unit type (its index) of every unit the game
+	// creates: the models the match shows.
+	class PLP_CountingView : public PLP_Player
+	{
+	public:
+		using PLP_Player::PLP_Player;
+		bool UnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading,
+			s32 aCurrentHealth, s32 aCurrentFireBehaviour, f32 aCurrentExperience, u8 aNumShooters, s32 aSquadId,
+			s32 aFortificationId, u8 aDirectFirePlayerSlot, bool anIsReplacementUnitFlag, s32 aSpawnSource) override
+		{
+			myCreatedTypes.insert(aType);
+			return PLP_Player::UnitCreate(aPersistenceKey, aPlayer, aTeam, aUnit, aType, aX, aY, aZ, aHeading, aCurrentHealth,
+				aCurrentFireBehaviour, aCurrentExperience, aNumShooters, aSquadId, aFortificationId, aDirectFirePlayerSlot,
+				anIsReplacementUnitFlag, aSpawnSource);
+		}
+		std::set<s32> myCreatedTypes;
+	};
 
 	class PLP_PlayerMatchTest : public PLG_GameTest
 	{
@@ -102,17 +123,25 @@ namespace
 			return myBuilder->GetGame();
 		}
 
-		// The view in aSlot, joined and loaded, without a team: it watches.
-		PLP_Player& JoinView(u8 aSlot, bool aSinglePlayerFlag)
+		// The view in aSlot, joined and loaded (its models preloaded first,
+		// as its loading does), without a team: it watches. aPlayingTeams:
+		// the match's when null.
+		PLP_Player& JoinView(u8 aSlot, bool aSinglePlayerFlag, const PLCO_TeamPair* aPlayingTeams = nullptr)
 		{
 			PLP_Player::Setup setup;
 			setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
-			setup.myPlayingTeams = &myBuilder->GetTeams();
+			setup.myPlayingTeams = aPlayingTeams ? aPlayingTeams : &myBuilder->GetTeams();
 			setup.mySlot = aSlot;
 			setup.myGame = myBuilder->GetGame();
 			setup.myNetworkPlayFlag = !aSinglePlayerFlag;
 			setup.myMultiplayerFlag = !aSinglePlayerFlag;
-			myView = std::make_unique<PLP_Player>(setup);
+			setup.myMission = &myBuilder->GetMission();
+			setup.myUnitTypes = myBuilder->GetUnitTypes();
+			myView = std::make_unique<PLP_CountingView>(setup);
+			// The harbor's single-player data lists no script models to
+			// preload, which fails a single-player game's preloading.
+			EXPECT_EQ(myView->PrecacheObjects(), !aSinglePlayerFlag) << myLog.Joined();
+			myPreloadedCount = myView->GetWorld().GetLoadCount();
 			EXPECT_TRUE(myBuilder->GetGame()->AddPlayer(myView.get()));
 			EXPECT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(myView.get()));
 			return *myView;
@@ -164,7 +193,9 @@ namespace
 		// before the persistent types shut down.
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 		std::unique_ptr<PL_CAI_BotContainer> myBots;
-		std::unique_ptr<PLP_Player> myView;
+		std::unique_ptr<PLP_CountingView> myView;
+		// The templates the view's preloading read.
+		u32 myPreloadedCount = 0;
 		std::unique_ptr<PLCO_RecordingPlayer> myWatcher;
 	};
 }
@@ -215,6 +246,25 @@ void PLP_PlayerMatchTest::PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag,
 			EXPECT_EQ(view.GetArrivals(slot), sent);
 	}
 	EXPECT_EQ(view.GetDemoRecorder().GetFieldMismatches(), 0u);
+
+	// Every unit the match made shows models that were preloaded: the
+	// units whose type's model set was not are counted (none), and no
+	// template was read after the preloading.
+	u32 notPreloaded = 0;
+	for (s32 index : myView->myCreatedTypes)
+	{
+		const PLCO_UnitType* type = myBuilder->GetUnitTypes()->GetUnitTypeByIndex(index);
+		ASSERT_NE(type, nullptr) << index;
+		if (view.GetWorld().GetModelSetVariants(type->GetNameHash()) < 0)
+		{
+			++notPreloaded;
+			ADD_FAILURE() << "not preloaded: type " << index;
+		}
+	}
+	EXPECT_EQ(notPreloaded, 0u);
+	EXPECT_EQ(view.GetWorld().GetLoadCount(), myPreloadedCount);
+	if (aFightFlag)
+		EXPECT_FALSE(myView->myCreatedTypes.empty());
 }
 
 TEST_F(PLP_PlayerMatchTest, ASpectatingViewHearsAHostedBotMatchToItsEndWithEveryEventHandledAndKeptEventsRecordedFirst)
@@ -227,6 +277,54 @@ TEST_F(PLP_PlayerMatchTest, ASpectatingViewHearsASinglePlayerBotMatchToItsEndWit
 	// In a single-player match of the harbor the lobby's bots buy and drop
 	// nothing (as matchsim --single shows): the match ends on the ticks.
 	PlayBotMatchAndCheckEveryEvent(true, false);
+}
+
+// The harbor's types, preloaded by a view whose second playing team is one
+// no type belongs to: the dune raiders' types are of a third team and are not
+// loaded; the coast guard's are, with their smoke canister's cloud model and
+// their hulls' physics data. A network game does not read the mission's
+// script-model list; single player needs it (the harbor has none) and hands
+// the mission's movie to the preloader even so.
+TEST_F(PLP_PlayerMatchTest, PreloadingLoadsThePlayingTeamsUnitTypesAndSkipsAThirdTeams)
+{
+	ASSERT_NE(BuildMatch(false, 0), nullptr) << myLog.Joined();
+	const PLCO_UnitTypeSet& types = *myBuilder->GetUnitTypes();
+	PLCO_TeamPair coastGuardOnly;
+	coastGuardOnly.myFirstTeam = types.GetUnitTypeByName("pierRifles")->GetTeam();
+	coastGuardOnly.mySecondTeam = 100;
+	PLP_Player& view = JoinView(0, false, &coastGuardOnly);
+	QC_GrowingArray<PLCO_UnitType*> all;
+	types.CollectUnitTypes(all);
+	u32 skipped = 0;
+	for (s32 i = 0; i < all.Count(); ++i)
+	{
+		const PLCO_UnitType& type = *all[i];
+		SCOPED_TRACE(type.GetIndex());
+		const s64 variants = view.GetWorld().GetModelSetVariants(type.GetNameHash());
+		if (type.GetTeam() == coastGuardOnly.myFirstTeam || type.GetTeam() == 0)
+			EXPECT_EQ(variants, type.GetKind() == KIND_INFANTRY ? 6 : 0);
+		else
+		{
+			EXPECT_EQ(variants, -1);
+			++skipped;
+		}
+	}
+	EXPECT_GT(skipped, 0u) << "no type of a third team";
+	EXPECT_TRUE(view.GetWorld().IsLoaded("units/coast/rifles.lwo"));
+	EXPECT_TRUE(view.GetWorld().IsLoaded("clouds/smoke_canister.lwo"));
+	EXPECT_TRUE(view.GetUnitPresentation().HasPhysCacheEntry("maps/harbor/vehicle_hull.ice"));
+	for (const std::string& line : myLog.Lines())
+		EXPECT_EQ(line.find("Failed to precache"), std::string::npos) << line;
+}
+
+TEST_F(PLP_PlayerMatchTest, ASinglePlayerGamesPreloadingFailsWithoutTheMissionsScriptModelsAndStillPreloadsItsMovie)
+{
+	ASSERT_NE(BuildMatch(true, 0), nullptr) << myLog.Joined();
+	PLP_Player& view = JoinView(0, true);
+	// The unit types were loaded before the failing step.
+	EXPECT_EQ(view.GetWorld().GetModelSetVariants(myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles")->GetNameHash()), 6);
+	const char* movie = myBuilder->GetMission().GetQMBFileToPreload();
+	EXPECT_EQ(view.GetWorld().GetPreloadedMovie(), movie ? movie : "");
 }
 
 TEST_F(PLP_PlayerMatchTest, TheBuildingRelationStoreHoldsTheGamesRelationsWhileUnitsGarrisonAndLeave)
