@@ -13,8 +13,9 @@
 // update (Update) do only the least the core needs; the handlers of the
 // unit, effect and building presentation, objectives, command points,
 // spawners, game-mode data, map markers, chat and votes, the admin state
-// and the widget status accept their events and do nothing. What the built handlers ask of the unit presentation, the
-// screens and the client game objects goes to stand-ins.
+// and the widget status accept their events and do nothing. What the built
+// handlers ask of the unit presentation, the screens and the client game
+// objects goes to stand-ins.
 //
 // One view per running match; while it exists PLP_Player::GetCurrent names
 // it. The player table and the teams are the match's and must outlive it.
