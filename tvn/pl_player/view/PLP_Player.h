@@ -498,6 +498,9 @@ private:
 	// 0 the first playing team, 1 the second, 2 any other team.
 	u32 PrivTeamIndex(s32 aTeam) const;
 	s32 PrivOwnTeam() const;
+	// The faction (a unit type's or support thing's team) is one a playing
+	// team plays.
+	bool PrivIsPlayingFaction(s32 aTeam) const;
 	void PrivResetPresetTeamSlot(u8 aSlot);
 	void PrivRebuildDropZoneMarkers(u32 aSlot);
 	void PrivGameEventLine(const char16_t* aLine);

@@ -6,6 +6,8 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_SupportThing.h"
+#include "PLCO_TeamDefinitions.h"
+#include "PLCO_TeamPair.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "QC_Debug.h"
@@ -23,6 +25,19 @@ namespace
 	{
 		return aName && aName[0];
 	}
+}
+
+bool PLP_Player::PrivIsPlayingFaction(s32 aTeam) const
+{
+	// Unit types and support things belong to factions (1 US, 3 USSR, ...):
+	// the one each playing team plays is the mission's allowed team, as the
+	// game reads it (the playing team's own number without one).
+	PLCO_TeamPair factions;
+	factions.myFirstTeam = myPlayingTeams.myFirstTeam;
+	factions.mySecondTeam = myPlayingTeams.mySecondTeam;
+	if (myMission)
+		(void)PLCO_TeamDefinitions::ReadAllowedTeams(factions, myMission->GetMissionStats(), myMultiplayerFlag);
+	return aTeam == factions.myFirstTeam || aTeam == factions.mySecondTeam;
 }
 
 bool PLP_Player::PrecacheObjects()
@@ -78,7 +93,7 @@ bool PLP_Player::PrecacheUnitTypes()
 
 bool PLP_Player::PrecacheUnitType(const PLCO_UnitType& aType)
 {
-	if (aType.GetTeam() != 0 && PrivTeamIndex(aType.GetTeam()) == 2)
+	if (aType.GetTeam() != 0 && !PrivIsPlayingFaction(aType.GetTeam()))
 		return true;
 	if (!myWorld.PrecacheModelSet(aType, aType.GetKind() == KIND_INFANTRY ? locInfantryVariants : 0))
 	{
@@ -119,7 +134,7 @@ bool PLP_Player::PrecacheSupportThings()
 	for (s32 i = 0; i < count; ++i)
 	{
 		const PLCO_SupportThing* thing = manager->GetSupportWeaponForIndex(u32(i));
-		if (!thing || PrivTeamIndex(thing->GetTeam()) == 2)
+		if (!thing || !PrivIsPlayingFaction(thing->GetTeam()))
 			continue;
 		for (const char* model : { thing->GetMarkerModel(), thing->GetSupportAnimation() })
 		{

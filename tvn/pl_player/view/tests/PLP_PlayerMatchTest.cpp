@@ -125,7 +125,7 @@ namespace
 
 		// The view in aSlot, joined and loaded (its models preloaded first,
 		// as its loading does), without a team: it watches. aPlayingTeams:
-		// the match's when null.
+		// the match's when null; without the mission when given.
 		PLP_Player& JoinView(u8 aSlot, bool aSinglePlayerFlag, const PLCO_TeamPair* aPlayingTeams = nullptr)
 		{
 			PLP_Player::Setup setup;
@@ -135,7 +135,7 @@ namespace
 			setup.myGame = myBuilder->GetGame();
 			setup.myNetworkPlayFlag = !aSinglePlayerFlag;
 			setup.myMultiplayerFlag = !aSinglePlayerFlag;
-			setup.myMission = &myBuilder->GetMission();
+			setup.myMission = aPlayingTeams ? nullptr : &myBuilder->GetMission();
 			setup.myUnitTypes = myBuilder->GetUnitTypes();
 			myView = std::make_unique<PLP_CountingView>(setup);
 			// The harbor's single-player data lists no script models to
@@ -280,8 +280,9 @@ TEST_F(PLP_PlayerMatchTest, ASpectatingViewHearsASinglePlayerBotMatchToItsEndWit
 }
 
 // The harbor's types, preloaded by a view whose second playing team is one
-// no type belongs to: the dune raiders' types are of a third team and are not
-// loaded; the coast guard's are, with their smoke canister's cloud model and
+// no type belongs to (without the mission, whose allowed teams would name the
+// factions the teams play, each team plays its own number): the dune raiders'
+// types are of a third team and are not loaded; the coast guard's are, with their smoke canister's cloud model and
 // their hulls' physics data. A network game does not read the mission's
 // script-model list; single player needs it (the harbor has none) and hands
 // the mission's movie to the preloader even so.
