@@ -30,4 +30,6 @@ public:
 
 	bool myVeryLowQualityFlag = false;
 	f32 myDistanceScale = 1.0f;
+	// On while the world shows the 3D overview (megamap).
+	bool myMegamapFlag = false;
 };
