@@ -5,6 +5,8 @@
 #include "PL3D_Environment_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
 
+#include "PL3D_WorldConsole.h"
+
 #include "QR_DecalManager.h"
 #include "QR_Light.h"
 #include "QR_Mesh.h"
@@ -289,4 +291,68 @@ TEST_F(PL3D_WorldOverviewTest, VoidPolygonsAreWrittenInWorldSpaceWithRebasedIndi
 	std::memcpy(drawn.data(), indices->myData.data(), 24);
 	EXPECT_EQ(drawn, (std::vector<u16>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
 	QR_Mesh::Release(mesh);
+}
+
+namespace
+{
+	// The console's output lines joined by "|" since aFirst.
+	std::string locOutputSince(const QR_Console& aConsole, s32 aFirst)
+	{
+		std::string text;
+		for (s32 i = aFirst; i < aConsole.GetOutputLineCount(); ++i)
+			text += std::string(aConsole.GetOutputLine(i)) + "|";
+		return text;
+	}
+}
+
+TEST_F(PL3D_WorldOverviewTest, TheTuningCommandsStoreClampedValuesAndAnswerThroughTheConsole)
+{
+	PL3D_World& world = LoadWorld();
+	const struct
+	{
+		const char* myLine;
+		const char* myAnswer; // part of the output, or empty
+		f32 PL3D_Environment_StandIn::*myField;
+		f32 myValue;
+	} cases[] = {
+		{"SetFogDistances 500 100 0 10", "current values: start=100.0, end=100.0 thres=0.00 exp=8.00",
+			&PL3D_Environment_StandIn::myFogStart, 100.0f},
+		{"SetFogDistances 10 900 0.5 0.1", "start=10.0, end=900.0 thres=0.50 exp=0.20",
+			&PL3D_Environment_StandIn::myFogExponent, 0.2f},
+		{"SetFogDistances 1 2", "current values: start=10.0, end=900.0", &PL3D_Environment_StandIn::myFogStart, 10.0f},
+		{"SetGlobalSpecModifier -5", "", &PL3D_Environment_StandIn::myGlobalSpecModifier, -1.0f},
+		{"SetGlobalSpecModifier 50", "", &PL3D_Environment_StandIn::myGlobalSpecModifier, 32.0f},
+		{"SetGlobalSpecModifier", "usage: SetGlobalSpecStrength <-1.0 - 10.0> (art default is 0.0)",
+			&PL3D_Environment_StandIn::myGlobalSpecModifier, 32.0f},
+		{"SetSkyboxMoveFactor 0.25", "", &PL3D_Environment_StandIn::mySkyboxMoveFactor, 0.25f},
+	};
+	for (const auto& c : cases)
+	{
+		const s32 first = myConsole.GetOutputLineCount();
+		myConsole.ExecCommand(c.myLine, false);
+		const std::string output = locOutputSince(myConsole, first);
+		if (*c.myAnswer)
+			EXPECT_NE(output.find(c.myAnswer), std::string::npos) << c.myLine << ": " << output;
+		EXPECT_FLOAT_EQ(myEnvironment.*c.myField, c.myValue) << c.myLine;
+	}
+
+	myConsole.ExecCommand("Megamap3DState 1", false);
+	EXPECT_TRUE(world.myMegamap3DFlag);
+	EXPECT_FLOAT_EQ(PL3D_World::ourGlobals.myFarPlane, 4000.0f);
+	myConsole.ExecCommand("Megamap3DState 0", false);
+	EXPECT_FALSE(world.myMegamap3DFlag);
+	s32 first = myConsole.GetOutputLineCount();
+	myConsole.ExecCommand("Megamap3DState", false);
+	EXPECT_NE(locOutputSince(myConsole, first).find("usage: Megamap3DState 0/1"), std::string::npos);
+
+	first = myConsole.GetOutputLineCount();
+	myConsole.ExecCommand("PL3DOverrideDeathEffectLifeTime 2.5", false);
+	EXPECT_NE(locOutputSince(myConsole, first).find("Set override to 2.500000"), std::string::npos);
+
+	world.GetView()->myCamera.myFieldOfView = 1.0f;
+	first = myConsole.GetOutputLineCount();
+	myConsole.ExecCommand("PL3DWorldFovAndLodScale", false);
+	EXPECT_NE(locOutputSince(myConsole, first).find("PL3D_World::myView.myCamera.myFov 57.295780"), std::string::npos)
+		<< locOutputSince(myConsole, first);
+	PL3D_RenderTuning::ourTuning.myOverrideDeathEffectLifeTime = 0.0f;
 }
