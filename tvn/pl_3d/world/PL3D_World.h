@@ -70,6 +70,15 @@ struct PL3D_WorldCell
 	bool myFlag = false; // visible, set by the visibility update
 };
 
+// A crater left on the ground by an explosion or a nuclear strike.
+struct PL3D_Crater
+{
+	f32 myPosition[3] = {};
+	f32 myRadius = 0.0f;
+	s32 myType = 0;
+	s32 myEffectKind = 0;
+};
+
 // One queued void polygon: the part of aMesh (its vertices myFirstVertex ..
 // + myVertexCount, its indices myFirstIndex .. + myIndexCount, which refer to
 // the mesh's vertices) placed by myMatrix (row vectors).
@@ -189,6 +198,11 @@ public:
 	// DecalGridCellCullDist (0 when hidden or beyond it), telling the decal
 	// manager only of changed fades.
 	void UpdateDecalCellFades();
+	// Applies a crater: its ground mark on the landscape (and, for a new
+	// mark, the trees' damage and the local player's list of marks: both wait
+	// for the landscape's marks), the grass beaten down and the automatic
+	// props removed inside it.
+	void AddCrater(const PL3D_Crater& aCrater);
 	// Removes every cell's decal group from every decal set; an error line
 	// when the decal manager is already gone.
 	void RemoveCellDecals();
@@ -199,6 +213,7 @@ public:
 
 	QR_View* GetView() const { return myView; }
 	QR_Light* GetSunLight() const { return mySunLight; }
+	AutoProp_StandIn* GetAutoProps() const { return myAutoProps; }
 	QC_GrowingArray<PL3D_VoidPolygon>& GetVoidPolygons() { return myVoidPolygons; }
 	// The last fade applied to each cell's decal group (-1 before the first).
 	const QC_GrowingArray<f32>& GetCellDecalFades() const { return myCellValues; }

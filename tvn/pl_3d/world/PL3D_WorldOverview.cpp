@@ -2,8 +2,10 @@
 // polygons and the per-cell decal fades.
 #include "PL3D_World.h"
 
+#include "AutoProp_StandIn.h"
 #include "MapRenderer_StandIn.h"
 #include "PL3D_Environment_StandIn.h"
+#include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
 
@@ -91,6 +93,21 @@ void PL3D_World::SetMegamap3DState(bool anOnFlag)
 		trees->myMegamapFlags[0] = trees->myMegamapFlags[1] = anOnFlag;
 	// The fog-of-war renderer (the atmosphere's) records the state once it
 	// exists.
+}
+
+void PL3D_World::AddCrater(const PL3D_Crater& aCrater)
+{
+	// 1. - 2. The ground mark; the trees and the local player's marks follow
+	// a new mark once the landscape makes them.
+	if (myMapRenderer)
+		(void)myMapRenderer->AddCrater(aCrater.myPosition, aCrater.myRadius, aCrater.myType);
+	// 3.
+	TV3D_Grass_StandIn::Get().BeatDown(aCrater.myPosition, aCrater.myRadius);
+	// 4.
+	if (myAutoProps)
+		myAutoProps->RemoveInside(aCrater.myPosition, aCrater.myRadius);
+	// 5. The client ground object records craters of the map's crater types
+	// once the client objects exist.
 }
 
 void PL3D_World::ApplyFogSettings()

@@ -1,11 +1,11 @@
-// The 3D overview (megamap) state, the fog blend, the void polygons and the
-// per-cell decal fades, on the loaded harbor.
+// The 3D overview (megamap) state, the fog blend, the void polygons, the
+// per-cell decal fades, craters and the tuning commands, on the loaded harbor.
 #include "PL3D_WorldTestSupport.h"
 
+#include "AutoProp_StandIn.h"
 #include "PL3D_Environment_StandIn.h"
-#include "TV3D_SpeedTree_StandIn.h"
-
 #include "PL3D_WorldConsole.h"
+#include "TV3D_Grass_StandIn.h"
 
 #include "QR_DecalManager.h"
 #include "QR_Light.h"
@@ -355,4 +355,20 @@ TEST_F(PL3D_WorldOverviewTest, TheTuningCommandsStoreClampedValuesAndAnswerThrou
 	EXPECT_NE(locOutputSince(myConsole, first).find("PL3D_World::myView.myCamera.myFov 57.295780"), std::string::npos)
 		<< locOutputSince(myConsole, first);
 	PL3D_RenderTuning::ourTuning.myOverrideDeathEffectLifeTime = 0.0f;
+}
+
+TEST_F(PL3D_WorldOverviewTest, ACraterWithoutAGroundMarkStillBeatsTheGrassAndRemovesAutomaticProps)
+{
+	PL3D_World& world = LoadWorld();
+	ASSERT_TRUE(world.InitAutoProps(ourMission->GetMapData()));
+	ASSERT_NE(world.GetAutoProps(), nullptr);
+	TV3D_Grass_StandIn& grass = TV3D_Grass_StandIn::Get();
+	const s32 beatenBefore = grass.myBeatDownCount;
+	PL3D_Crater crater;
+	crater.myPosition[0] = 300.0f;
+	crater.myPosition[2] = 200.0f;
+	crater.myRadius = 6.0f;
+	world.AddCrater(crater);
+	EXPECT_EQ(grass.myBeatDownCount, beatenBefore + 1);
+	EXPECT_EQ(world.GetAutoProps()->myRemoveCount, 1);
 }
