@@ -28,6 +28,12 @@ public:
 	// The automatic level of detail's landscape distance scale.
 	void SetDistanceScale(f32 aScale) { myDistanceScale = aScale; }
 
+	// Adds a crater's ground mark: a landscape with no ground adds none
+	// (false), so nothing downstream of a mark happens.
+	[[nodiscard]] bool AddCrater(const f32 (&/*aPosition*/)[3], f32 /*aRadius*/, s32 /*aType*/) { return false; }
+
 	bool myVeryLowQualityFlag = false;
 	f32 myDistanceScale = 1.0f;
+	// On while the world shows the 3D overview (megamap).
+	bool myMegamapFlag = false;
 };

@@ -22,6 +22,10 @@ public:
 		return true;
 	}
 	void ReleaseBeatDownData() {}
+	// Beats the grass down inside a crater: there is no grass to beat, the
+	// stand-in counts the calls.
+	void BeatDown(const f32 (&/*aPosition*/)[3], f32 /*aRadius*/) { ++myBeatDownCount; }
 
 	s32 myLayerCount = 0;
+	s32 myBeatDownCount = 0;
 };

@@ -24,4 +24,7 @@ public:
 	bool myVeryLowQualityFlag = false;
 	bool myFinalizedFlag = false;
 	s32 myForestCount = 0;
+	// The forest's two megamap flags: set while the world shows the 3D
+	// overview.
+	bool myMegamapFlags[2] = {false, false};
 };

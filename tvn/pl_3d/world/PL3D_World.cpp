@@ -92,6 +92,8 @@ PL3D_World::PL3D_World()
 	myHeatHazeMode = 3;
 	myHeatHazeDebugFlag = false;
 	ourInstance = this;
+	// The frame's void polygon queue (filled while void objects draw).
+	(void)myVoidPolygons.Init(64, 64);
 	// 7. The fill light.
 	myFillLight = new QR_Light();
 	myFillLight->myType = 0;
@@ -262,6 +264,7 @@ void PL3D_World::PrivTearDown()
 	// 7.
 	TV3D_Grass_StandIn::Get().ReleaseBeatDownData();
 	TV3D_Grass_StandIn::Get().ReleaseGrass();
+	RemoveCellDecals();
 	// 8.
 	delete TV3D_SpeedTree_StandIn::ourInstance;
 	TV3D_SpeedTree_StandIn::ourInstance = nullptr;

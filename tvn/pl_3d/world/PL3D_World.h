@@ -26,6 +26,7 @@
 #pragma once
 
 #include "QC_GrowingArray.h"
+#include "QC_Matrix44.h"
 #include "QC_Types.h"
 
 #include <atomic>
@@ -38,6 +39,7 @@ class PLCO_GameOptions;
 class PLCO_Map;
 class QR_Light;
 class QR_MainObject;
+class QR_Mesh;
 class QR_Texture;
 class QR_View;
 class TV3D_CloudsManager_StandIn;
@@ -62,7 +64,32 @@ struct PL3D_WorldCell
 	f32 myRects[3][4] = {};
 	f32 myCenter[3] = {}; // y: the larger of the ground and ground objects
 	f32 myRadius = 0.0f;
-	bool myFlag = false;
+	// Distance from the camera to (centre x, 0, centre z), recomputed each
+	// frame by the visibility update.
+	f32 myCameraDistance = 0.0f;
+	bool myFlag = false; // visible, set by the visibility update
+};
+
+// A crater left on the ground by an explosion or a nuclear strike.
+struct PL3D_Crater
+{
+	f32 myPosition[3] = {};
+	f32 myRadius = 0.0f;
+	s32 myType = 0;
+	s32 myEffectKind = 0;
+};
+
+// One queued void polygon: the part of aMesh (its vertices myFirstVertex ..
+// + myVertexCount, its indices myFirstIndex .. + myIndexCount, which refer to
+// the mesh's vertices) placed by myMatrix (row vectors).
+struct PL3D_VoidPolygon
+{
+	QR_Mesh* myMesh = nullptr;
+	QC_Matrix44 myMatrix;
+	s32 myFirstVertex = 0;
+	s32 myVertexCount = 0;
+	s32 myFirstIndex = 0;
+	s32 myIndexCount = 0;
 };
 
 // A pending-job counter: the parallel particle and tree updates add to it and
@@ -147,6 +174,49 @@ public:
 	static bool CollisionHook(
 		const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHitOut)[3], f32 (&aNormalOut)[3], s32 aFlag);
 	static void EndCollisionsHook();
+
+	// --- The 3D overview, fog, void polygons and decal cells
+	// (PL3D_WorldOverview.cpp) ---
+
+	// Switches the 3D overview (megamap) on or off. Switching it on saves the
+	// planes, the main view's level-of-detail divisor and its fog and sets the
+	// overview's; off restores them. A switch to the state already in force
+	// saves and restores nothing (the saved values stay those from before the
+	// overview), so unpaired calls never lose the normal planes.
+	void SetMegamap3DState(bool anOnFlag);
+	// Blends the fog of the main view from the environment (or the active
+	// mood) by how far the camera looks towards the sun; nothing without an
+	// environment or a view.
+	void ApplyFogSettings();
+	// Draws the queued void polygons depth-only and empties the queue. A
+	// record is drawn whole in one batch: the pending batch is drawn first
+	// when the record does not fit beside it; a record larger than a whole
+	// batch (VOID_BATCH_VERTICES, VOID_BATCH_INDICES) or reaching outside its
+	// mesh is refused with an error line.
+	void RenderVoidPolygons();
+	// Fades each cell's decal group by the cell's camera distance against
+	// DecalGridCellCullDist (0 when hidden or beyond it), telling the decal
+	// manager only of changed fades.
+	void UpdateDecalCellFades();
+	// Applies a crater: its ground mark on the landscape (and, for a new
+	// mark, the trees' damage and the local player's list of marks: both wait
+	// for the landscape's marks), the grass beaten down and the automatic
+	// props removed inside it.
+	void AddCrater(const PL3D_Crater& aCrater);
+	// Removes every cell's decal group from every decal set; an error line
+	// when the decal manager is already gone.
+	void RemoveCellDecals();
+
+	static constexpr s32 VOID_BATCH_VERTICES = 4000;
+	static constexpr s32 VOID_BATCH_INDICES = 8000;
+	static constexpr s32 DECAL_CELL_GROUP = 100000;
+
+	QR_View* GetView() const { return myView; }
+	QR_Light* GetSunLight() const { return mySunLight; }
+	AutoProp_StandIn* GetAutoProps() const { return myAutoProps; }
+	QC_GrowingArray<PL3D_VoidPolygon>& GetVoidPolygons() { return myVoidPolygons; }
+	// The last fade applied to each cell's decal group (-1 before the first).
+	const QC_GrowingArray<f32>& GetCellDecalFades() const { return myCellValues; }
 
 	// --- Render switches and console storage (PL3D_WorldConsole.cpp) ---
 	bool myRenderReflectionFlag = false;
@@ -299,4 +369,15 @@ private:
 	AutoProp_StandIn* myAutoProps = nullptr;
 	bool myConsoleRegisteredFlag = false;
 	bool myHooksInstalledFlag = false;
+
+	// The frame's void polygons and what the overview saved.
+	QC_GrowingArray<PL3D_VoidPolygon> myVoidPolygons;
+	struct MegamapSaved
+	{
+		f32 myNearPlane = 0.0f;
+		f32 myFarPlane = 0.0f;
+		f32 myLodDivisor = 0.0f;
+		f32 myFog[4] = {}; // start, end, threshold, exponent
+	};
+	MegamapSaved myMegamapSaved;
 };

@@ -290,6 +290,7 @@ void PL3D_World::PrivRegisterConsole()
 	console->AddCommand("GrassLoad", &locGrassLoad);
 	console->AddCommand("SetCameraEffectObject", &locSetCameraEffectObject);
 	console->AddCommand("Debug_GroundTextureReload", &locGroundTextureReload);
+	PL3D_RegisterWorldCommands(*console);
 }
 
 void PL3D_World::PrivUnregisterConsole()

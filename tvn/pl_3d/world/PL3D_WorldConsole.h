@@ -64,3 +64,11 @@ struct PL3D_RenderTuning
 
 	static PL3D_RenderTuning ourTuning;
 };
+
+class QR_Console;
+// The world's tuning and statistics commands built so far
+// (PL3D_WorldCommands.cpp): "Megamap3DState", "SetFogDistances",
+// "SetSkyboxMoveFactor", "SetGlobalSpecModifier",
+// "PL3DOverrideDeathEffectLifeTime", "PL3DWorldFovAndLodScale". Their handlers
+// look the world up at each call, so they stay harmless after the world goes.
+void PL3D_RegisterWorldCommands(QR_Console& aConsole);
