@@ -455,19 +455,12 @@ namespace
 	TEST_F(PL_AppConsoleTest, UnlockAllMapsMakesEveryItemReachableAndWritesTheSave)
 	{
 		PLCO_ProfileManager& profile = *myApp->GetProfileManager();
-		// The campaign list names its maps relative to its folder.
-		const std::filesystem::path working = std::filesystem::current_path();
-		std::filesystem::current_path(TVN_CAMPAIGN_FIXTURES);
-		const bool loadedFlag = profile.PLCO_Profile::LoadCampaigns("campaigns.ice");
-		std::filesystem::current_path(working);
-		ASSERT_TRUE(loadedFlag) << myLog.Joined();
-		ASSERT_TRUE(profile.SetCurrentCampaign(0));
-		profile.SetCampaignName(u"Commander");
+		PLCO_Campaign* const loaded = LoadCampaignFixtures(profile);
+		ASSERT_NE(nullptr, loaded) << myLog.Joined();
+		PLCO_Campaign& campaign = *loaded;
 		TVNO_SaveGameManager& saves = *profile.GetSaveGameManager();
 		const std::string folder = myFolder.File("saves");
 		ASSERT_TRUE(saves.Init(folder.c_str(), u"Autosave"));
-		PLCO_Campaign& campaign = *profile.GetCurrentCampaign();
-		campaign.Reset();
 		campaign.SetProgressIndex(0);
 		ASSERT_TRUE(saves.Save(u"Mine", false, "", 1, 0, nullptr, nullptr, &campaign));
 		const s32 items = campaign.GetItemSet().GetNumItems();

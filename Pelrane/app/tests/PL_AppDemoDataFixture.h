@@ -8,7 +8,9 @@
 #pragma once
 
 #include "Ice.h"
+#include "PLCO_Campaign.h"
 #include "PLCO_Directory.h"
+#include "PLCO_ProfileManager.h"
 #include "PLCO_ErrorHandler_StandIn.h"
 #include "PL_App.h"
 #include "PL_AppThread2.h"
@@ -136,6 +138,26 @@ protected:
 			app->GetNavigator().SetEvent(EVENT_OK);
 		return app;
 	}
+
+#ifdef TVN_CAMPAIGN_FIXTURES
+	// Loads the campaign fixtures' list into aProfile (it names its maps
+	// relative to its folder), makes its first campaign current under the
+	// campaign name "Commander" and starts it afresh; null when that fails.
+	static PLCO_Campaign* LoadCampaignFixtures(PLCO_ProfileManager& aProfile)
+	{
+		const std::filesystem::path working = std::filesystem::current_path();
+		std::filesystem::current_path(TVN_CAMPAIGN_FIXTURES);
+		const bool loadedFlag = aProfile.PLCO_Profile::LoadCampaigns("campaigns.ice");
+		std::filesystem::current_path(working);
+		if (!loadedFlag || !aProfile.SetCurrentCampaign(0))
+			return nullptr;
+		aProfile.SetCampaignName(u"Commander");
+		PLCO_Campaign* campaign = aProfile.GetCurrentCampaign();
+		if (campaign)
+			campaign->Reset();
+		return campaign;
+	}
+#endif
 
 	TestTempFolder myFolder;
 	LogCapture myLog;
