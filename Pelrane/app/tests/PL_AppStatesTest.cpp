@@ -3,6 +3,7 @@
 // the play state's loading and end, and the events HandleEvent executes
 // between them, each in the frame step where the frame executes it.
 #include "PL_AppDemoDataFixture.h"
+#include "states/PL_LoadingGate.h"
 
 #include "PL3D_Backdrop.h"
 #include "PL_CutsceneState.h"
@@ -421,39 +422,12 @@ namespace
 		}
 	}
 
-	// A gate the loading task waits at; the line the mode's deletion logs
-	// while it waits for its task opens it.
-	struct LoadingGate : QC_DebugListener
-	{
-		void DebugMessage(const char* aText) override
-		{
-			if (std::strstr(aText, "loading task still runs"))
-				Open();
-		}
-		void Close() override {}
-		void Flush() override {}
-		void Wait()
-		{
-			std::unique_lock<std::mutex> lock(myMutex);
-			myCondition.wait(lock, [this] { return myOpenFlag; });
-		}
-		void Open()
-		{
-			std::lock_guard<std::mutex> lock(myMutex);
-			myOpenFlag = true;
-			myCondition.notify_all();
-		}
-		std::mutex myMutex;
-		std::condition_variable myCondition;
-		bool myOpenFlag = false;
-	};
-
 	// The online session's lost connection enters the idle state while a
 	// match loads: the play state goes only once its loading task has ended.
 	TEST_F(PL_AppStatesTest, AStateChangeWhileAMatchLoadsWaitsForTheLoadingTask)
 	{
 		// The logger owns the gate from here and deletes it at its end.
-		auto* gate = new LoadingGate();
+		auto* gate = new PL_LoadingGate();
 		ASSERT_TRUE(QC_Debug::AddDebugListener(gate));
 		PL_PlayMode_StandIn::ourScript.myLoadingStep = [gate] { gate->Wait(); };
 		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER));

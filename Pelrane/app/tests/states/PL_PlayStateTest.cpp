@@ -1,5 +1,6 @@
 // The play state: its play mode by play type with the log lines, the events
 // it passes on, and its destruction while the match loads and after.
+#include "PL_LoadingGate.h"
 #include "PlayStateFixture.h"
 
 #include "QC_Debug.h"
@@ -98,52 +99,16 @@ namespace
 		EXPECT_EQ(1, myLog.CountEndingWith("PL_PlayState::Update() returning PL_AppStateNavigator::EVENT_GAME_EXIT"));
 	}
 
-	// A gate the loading task waits at, opened by the test or by the line
-	// that the mode's deletion logs when it waits for its task.
-	struct LoadingGate
-	{
-		void Wait()
-		{
-			std::unique_lock<std::mutex> lock(myMutex);
-			myCondition.wait(lock, [this] { return myOpenFlag; });
-		}
-		void Open()
-		{
-			std::lock_guard<std::mutex> lock(myMutex);
-			myOpenFlag = true;
-			myCondition.notify_all();
-		}
-		std::mutex myMutex;
-		std::condition_variable myCondition;
-		bool myOpenFlag = false;
-	};
-
-	class GateOpener : public QC_DebugListener
-	{
-	public:
-		explicit GateOpener(LoadingGate* aGate) : myGate(aGate) {}
-		void DebugMessage(const char* aText) override
-		{
-			if (std::strstr(aText, "loading task still runs"))
-				myGate->Open();
-		}
-		void Close() override {}
-		void Flush() override {}
-
-	private:
-		LoadingGate* myGate;
-	};
-
 	// A state change while the match loads deletes the play state with its
 	// loading task still running: the deletion waits for the task, which
 	// would otherwise write its result into the deleted mode (run it in an
 	// address-checked build to see that write).
 	TEST_F(PL_PlayStateTest, DeletingThePlayStateWhileItsMatchLoadsWaitsForTheLoadingTask)
 	{
-		static LoadingGate gate;
-		gate.myOpenFlag = false;
-		ASSERT_TRUE(QC_Debug::AddDebugListener(new GateOpener(&gate)));
-		PL_PlayMode_StandIn::ourScript.myLoadingStep = [] { gate.Wait(); };
+		// The log owns the gate from here and deletes it at its end.
+		auto* gate = new PL_LoadingGate();
+		ASSERT_TRUE(QC_Debug::AddDebugListener(gate));
+		PL_PlayMode_StandIn::ourScript.myLoadingStep = [gate] { gate->Wait(); };
 		ASSERT_NE(nullptr, CreateState(PLAY_TYPE_SINGLE_PLAYER));
 		while (PL_PlayMode_StandIn::ourRunningTasks.load() == 0)
 			QT_Sleep(0);
@@ -156,7 +121,7 @@ namespace
 		EXPECT_EQ(1, myLog.CountContaining("loading task still runs"));
 
 		// Without the wait the task is still at the gate: let it end.
-		gate.Open();
+		gate->Open();
 		WaitUntilNoTaskRuns();
 	}
 
