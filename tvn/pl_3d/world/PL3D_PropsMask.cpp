@@ -2,7 +2,7 @@
 
 #include "PL3D_World.h"
 
-#include "PL3D_Rep_StandIn.h"
+#include "PL3D_Rep.h"
 #include "TV3D_MaskRenderer_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
 

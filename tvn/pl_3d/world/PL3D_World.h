@@ -52,8 +52,8 @@ struct PL3D_GrassLayerDesc;
 struct QR_Scene;
 struct QR_RenderStates;
 
-class PL3D_Rep_StandIn;
-using PL3D_Rep = PL3D_Rep_StandIn;
+class PL3D_Rep;
+class QC_Matrix33;
 
 // One of the world's 16 x 16 cells.
 struct PL3D_WorldCell
@@ -218,6 +218,26 @@ public:
 	// The last fade applied to each cell's decal group (-1 before the first).
 	const QC_GrowingArray<f32>& GetCellDecalFades() const { return myCellValues; }
 
+	// --- Representations of models and projectiles, the per-frame
+	// attachments and the death objects (PL3D_WorldReps.cpp,
+	// PL3D_WorldAttachments.cpp) ---
+
+	// Takes aRep out of every list of the world (the representation's
+	// destructor calls it through PL3D_Rep::ourUnregisterHook); deletes
+	// nothing.
+	void UnregisterRep(PL3D_Rep* aRep);
+	// A plain model (markers, scripted and interface models), kind 7, listed
+	// in the model and special-mesh lists; null when the model cannot be
+	// had.
+	PL3D_Rep* CreateModel(const QC_Matrix33& aRotation, const char* aFile, const f32 (&aPosition)[3], f32 aStartTime);
+	// A projectile's model at aPosition (identity rotation), kind 2, listed
+	// with the projectiles; null (with an error line) for an empty name or a
+	// model that cannot be had.
+	PL3D_Rep* CreateProjectile(const char* aFile, const f32 (&aPosition)[3]);
+	QC_GrowingArray<PL3D_Rep*>& GetModelReps() { return myModelReps; }
+	QC_GrowingArray<PL3D_Rep*>& GetProjectileReps() { return myProjectileReps; }
+	QC_GrowingArray<PL3D_Rep*>& GetFadingReps() { return myFadingReps; }
+
 	// --- Render switches and console storage (PL3D_WorldConsole.cpp) ---
 	bool myRenderReflectionFlag = false;
 	bool myRenderAutopropsFlag = false;
@@ -307,6 +327,11 @@ private:
 	void PrivInstallHooks();
 	void PrivRemoveHooks();
 	void PrivTearDown();
+	// Deletes the list's representations last first, each taken out of
+	// every list before it goes (a representation may be in two lists).
+	void PrivDeleteReps(QC_GrowingArray<PL3D_Rep*>& aList);
+	static void PrivUnregisterHook(PL3D_Rep* aRep);
+	static void PrivFadeOutHook(PL3D_Rep* aRep);
 	[[nodiscard]] bool PrivSetUpCells(const PLCO_Map* aMap);
 	[[nodiscard]] bool PrivSetUpSunLight(const PLCO_Map* aMap);
 	void PrivLoadTextures(const char* anEnvMapName);
