@@ -108,6 +108,7 @@ PL3D_World::PL3D_World()
 		&mySpecialMeshReps, &myExplosionReps, &myRoads, &myFadingReps, &mySpawnedReps};
 	for (QC_GrowingArray<PL3D_Rep*>* list : lists)
 		(void)list->Init(16, 16);
+	PrivInitAttachmentLists();
 	// 10. Render switches from the graphics options.
 	PrivSetSwitchesFromOptions();
 	// 11.
@@ -236,6 +237,7 @@ PL3D_World::~PL3D_World()
 	if (ourInstance == this)
 		ourInstance = nullptr;
 	PrivRemoveHooks();
+	PrivDeleteDeathObjects();
 	PrivTearDown();
 }
 

@@ -48,7 +48,12 @@ class TV3D_Sun_StandIn;
 class TV3D_TracksContainer_StandIn;
 class TV3D_VerletIntegrator_StandIn;
 class TV3D_Water_StandIn;
+struct PL3D_AddonList;
+struct PL3D_DeathObject;
 struct PL3D_GrassLayerDesc;
+struct PL3D_RenderInstance;
+struct PL3D_SlotList;
+struct PL3D_WreckPartList;
 struct QR_Scene;
 struct QR_RenderStates;
 
@@ -238,6 +243,46 @@ public:
 	QC_GrowingArray<PL3D_Rep*>& GetProjectileReps() { return myProjectileReps; }
 	QC_GrowingArray<PL3D_Rep*>& GetFadingReps() { return myFadingReps; }
 
+	// What hangs off the units and props, for the render order and the
+	// water reflection pass (main thread, inside the frame, the current view
+	// set up). Each attached representation is tested against the view,
+	// listed on the frame's visible-prop (or void-prop) list and updated, or
+	// given the hidden update.
+	void UpdateWreckParts(PL3D_WreckPartList& aList, const QR_MainObject* anOwner);
+	void UpdateAddonReps(PL3D_AddonList& aList, bool aStencilShadowsFlag);
+	void UpdateSlotParts(PL3D_SlotList& aList);
+	// Queues aRep's shadow with the shadow manager under the distance and
+	// fade rules; aVisibleFlag: the model passed the view test this frame.
+	void QueueShadow(PL3D_Rep* aRep, bool aVisibleFlag);
+	// The frame's props lists the attachments join (the render order draws
+	// and empties them).
+	QC_GrowingArray<PL3D_Rep*>& GetVisiblePropReps() { return myVisiblePropReps; }
+	QC_GrowingArray<PL3D_Rep*>& GetVoidPropReps() { return myVoidPropReps; }
+	// Set by the video recorder while it records (lifts the cap on shadow
+	// distances).
+	static inline bool ourVideoRecordingFlag = false;
+
+	// Death objects. QueueDeathObject takes the request's pose over (aRequest
+	// keeps none) and queues the request when it names a death definition
+	// (else the pose is deleted); always true. UpdateDeathObjects (the
+	// world's per-frame update) removes the death objects whose time is over
+	// and creates up to MaxCreateDeathEffectPerFrame waiting ones.
+	// CollectDeathObjects fills the death-effect draw list (the render order,
+	// and the water reflection pass when it reflects death effects);
+	// RenderDeathEffects draws that list and empties it.
+	bool QueueDeathObject(PL3D_RenderInstance& aRequest);
+	[[nodiscard]] bool GetDeathLifeTime(const PL3D_RenderInstance& aRequest, f32& aLifeTimeOut) const;
+	// Makes the death object of aRequest (deleting its pose); false when its
+	// model cannot be had, true when made or when it has no life time.
+	bool CreateDeathObject(PL3D_RenderInstance& aRequest);
+	void UpdateDeathObjects();
+	void CollectDeathObjects();
+	void RenderDeathEffects(u32 aPassMask);
+	const QC_GrowingArray<PL3D_DeathObject*>& GetDeathObjects() const { return myDeathObjects; }
+	const QC_GrowingArray<PL3D_DeathObject*>& GetDeathEffectDrawList() const { return myDeathEffectDrawList; }
+	s32 GetPendingDeathObjectCount() const { return myPendingDeathObjects.Count(); }
+	f32 myDeathLodCap = 400.0f;
+
 	// --- Render switches and console storage (PL3D_WorldConsole.cpp) ---
 	bool myRenderReflectionFlag = false;
 	bool myRenderAutopropsFlag = false;
@@ -405,4 +450,15 @@ private:
 		f32 myFog[4] = {}; // start, end, threshold, exponent
 	};
 	MegamapSaved myMegamapSaved;
+
+	// The frame's attachment lists and the death objects.
+	void PrivInitAttachmentLists();
+	void PrivListAndUpdate(PL3D_Rep* aRep, bool& aVisibleOut);
+	void PrivDeleteDeathObject(PL3D_DeathObject* anObject);
+	void PrivDeleteDeathObjects();
+	QC_GrowingArray<PL3D_Rep*> myVisiblePropReps;
+	QC_GrowingArray<PL3D_Rep*> myVoidPropReps;
+	QC_GrowingArray<PL3D_DeathObject*> myDeathObjects;
+	QC_GrowingArray<PL3D_RenderInstance*> myPendingDeathObjects;
+	QC_GrowingArray<PL3D_DeathObject*> myDeathEffectDrawList;
 };

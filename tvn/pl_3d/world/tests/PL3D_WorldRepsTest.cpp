@@ -1,12 +1,10 @@
 // The world's representations: listing, unregistering on deletion and
 // deletion at teardown, and the creation of models and projectiles over the
 // demo harbor's models.
-#include "PL3D_WorldTestSupport.h"
+#include "PL3D_WorldRepsTestSupport.h"
 
 #include "QC_Matrix33.h"
 #include "QR_MainObject.h"
-#include "QR_Mesh.h"
-#include "QR_MeshTestSupport.h"
 #include "QR_TemplateObject.h"
 
 #include <gtest/gtest.h>
@@ -14,38 +12,6 @@
 namespace
 {
 	constexpr f32 locOrigin[3] = {10.0f, 2.0f, 30.0f};
-
-	// The demo models' vertex shaders on the recording renderer.
-	class PL3D_WorldRepsShader : public QR_MeshTestShader
-	{
-	public:
-		PL3D_WorldRepsShader(QR_RecordingLog* aLog, const char* aName, s32 aMaxBones)
-			: QR_MeshTestShader(aLog, aName), myMaxBones(aMaxBones) {}
-		s32 GetMaxBones(const QR_Mesh* /*aMesh*/) override { return myMaxBones; }
-
-		s32 myMaxBones;
-	};
-
-	class PL3D_WorldRepsTest : public PL3D_WorldTest
-	{
-	protected:
-		void SetUp() override
-		{
-			PL3D_WorldTest::SetUp();
-			myRender.myVertexShaderVersion = 0x200;
-		}
-		void TearDown() override
-		{
-			PL3D_WorldTest::TearDown();
-			EXPECT_EQ(QR_TemplateObject::GetTemplateCount(), 0) << "a test left a template alive";
-			QR_MeshBufferGroup::Layout(&myShader.myGroup);
-			QR_MeshBufferGroup::Layout(&mySkinShader.myGroup);
-		}
-
-		QR_RecordingLog myShaderLog;
-		PL3D_WorldRepsShader myShader{&myShaderLog, "NORMAL_MESH", 1000};
-		PL3D_WorldRepsShader mySkinShader{&myShaderLog, "SKIN24", 24};
-	};
 }
 
 TEST_F(PL3D_WorldRepsTest, AModelIsListedTwiceAndDeletedOnceWithTheWorld)
