@@ -238,6 +238,7 @@ PL3D_World::~PL3D_World()
 		ourInstance = nullptr;
 	PrivRemoveHooks();
 	PrivDeleteDeathObjects();
+	PrivReleaseCachedModels();
 	PrivTearDown();
 }
 

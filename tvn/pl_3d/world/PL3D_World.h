@@ -40,6 +40,7 @@ class PLCO_Map;
 class QR_Light;
 class QR_MainObject;
 class QR_Mesh;
+class QR_TemplateObject;
 class QR_Texture;
 class QR_View;
 class TV3D_CloudsManager_StandIn;
@@ -95,6 +96,15 @@ struct PL3D_VoidPolygon
 	s32 myVertexCount = 0;
 	s32 myFirstIndex = 0;
 	s32 myIndexCount = 0;
+};
+
+// A map model waiting for the next frame to be loaded (QueueModel).
+struct PL3D_PendingModelLoad
+{
+	f32 myPosition[3] = {};
+	f32 myDirection[3] = {};
+	PL3D_Rep* myRep = nullptr; // the caller's
+	char myFile[512] = {};
 };
 
 // A pending-job counter: the parallel particle and tree updates add to it and
@@ -242,6 +252,24 @@ public:
 	QC_GrowingArray<PL3D_Rep*>& GetModelReps() { return myModelReps; }
 	QC_GrowingArray<PL3D_Rep*>& GetProjectileReps() { return myProjectileReps; }
 	QC_GrowingArray<PL3D_Rep*>& GetFadingReps() { return myFadingReps; }
+
+	// The surround mesh (the landscape outside the playable area): the
+	// model moved so that its centre is its origin, placed at aPosition plus
+	// that centre; kind 6, listed with the surround and special meshes.
+	PL3D_Rep* CreateSurroundMesh(const char* aFile, const f32 (&aPosition)[3], const QC_Matrix33& aRotation);
+	// Keeps the model's template and one instance loaded for the world's
+	// life (once per file name, compared in any case); false when the model
+	// cannot be had.
+	bool CacheModel(const char* aFile);
+	s32 GetCachedModelCount() const { return myCachedModels.Count(); }
+	// A representation (kind 3, no model yet) whose model is loaded by the
+	// next frame's LoadPendingModels; the caller keeps it. Deleting it
+	// before then drops its load. Null for an empty name.
+	PL3D_Rep* QueueModel(const char* aFile, const f32 (&aDirection)[3], const f32 (&aPosition)[3]);
+	// Loads every queued model (last queued first); a model that cannot be
+	// had leaves its representation without one.
+	void LoadPendingModels();
+	s32 GetPendingModelCount() const { return myPendingModelLoads.Count(); }
 
 	// What hangs off the units and props, for the render order and the
 	// water reflection pass (main thread, inside the frame, the current view
@@ -461,4 +489,9 @@ private:
 	QC_GrowingArray<PL3D_DeathObject*> myDeathObjects;
 	QC_GrowingArray<PL3D_RenderInstance*> myPendingDeathObjects;
 	QC_GrowingArray<PL3D_DeathObject*> myDeathEffectDrawList;
+	// Queued and cached map models.
+	void PrivReleaseCachedModels();
+	QC_GrowingArray<PL3D_PendingModelLoad> myPendingModelLoads;
+	QC_GrowingArray<QR_TemplateObject*> myCachedTemplates;
+	QC_GrowingArray<QR_MainObject*> myCachedModels;
 };

@@ -30,6 +30,9 @@ void PL3D_World::PrivInitAttachmentLists()
 	(void)myDeathObjects.Init(16, 16);
 	(void)myPendingDeathObjects.Init(16, 16);
 	(void)myDeathEffectDrawList.Init(16, 16);
+	(void)myPendingModelLoads.Init(16, 16);
+	(void)myCachedTemplates.Init(16, 16);
+	(void)myCachedModels.Init(16, 16);
 }
 
 void PL3D_World::PrivListAndUpdate(PL3D_Rep* aRep, bool& aVisibleOut)

@@ -1,15 +1,21 @@
 // The world's representations: taking one out of the world's lists, the
 // deletion of the lists at teardown, and the creation of plain models and
-// projectiles.
+// projectiles, the surround mesh, cached models and queued map models.
 #include "PL3D_World.h"
 
 #include "PL3D_Rep.h"
 
 #include "QC_Debug.h"
 #include "QC_Matrix33.h"
+#include "QI_Time.h"
 #include "QR_Error.h"
 #include "QR_MainObject.h"
+#include "QR_ModelMathUtil.h"
 #include "QR_TemplateObject.h"
+
+#include <cmath>
+#include <cstdio>
+#include <strings.h>
 
 namespace
 {
@@ -76,6 +82,12 @@ void PL3D_World::UnregisterRep(PL3D_Rep* aRep)
 		for (s32 c = 0; c < myCellCountX * myCellCountZ; ++c)
 			locRemoveAll(myCells[c].myReps, aRep);
 	}
+	// A queued model deleted before its frame: its load goes with it.
+	for (s32 i = myPendingModelLoads.Count() - 1; i >= 0; --i)
+	{
+		if (myPendingModelLoads[i].myRep == aRep)
+			(void)myPendingModelLoads.RemoveAtIndex(i);
+	}
 }
 
 void PL3D_World::PrivDeleteReps(QC_GrowingArray<PL3D_Rep*>& aList)
@@ -137,4 +149,117 @@ PL3D_Rep* PL3D_World::CreateProjectile(const char* aFile, const f32 (&aPosition)
 	rep->SetAnimationState(QR_MakeAnimationId("STND"), 0.0f);
 	(void)myProjectileReps.Add(rep);
 	return rep;
+}
+
+PL3D_Rep* PL3D_World::CreateSurroundMesh(const char* aFile, const f32 (&aPosition)[3], const QC_Matrix33& aRotation)
+{
+	if (!aFile || !*aFile)
+		return nullptr;
+	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL);
+	if (!found)
+	{
+		locReportError("MAPTEAM", aFile);
+		return nullptr;
+	}
+	// The mesh about its own centre, placed at the position plus that
+	// centre (a second surround mesh of the same file moves by nothing).
+	const QC_Vector3f centre(found->myBoundCentre[0], found->myBoundCentre[1], found->myBoundCentre[2]);
+	(void)QR_MathUtil::OffsetMeshVerts(QC_Vector3f(-centre.x, -centre.y, -centre.z), found);
+	const f32 position[3] = {aPosition[0] + centre.x, aPosition[1] + centre.y, aPosition[2] + centre.z};
+	QR_MainObject* model = locCreateInstance(aFile, aRotation, position);
+	QR_TemplateObject::Release(found);
+	locReportError("MAPTEAM", aFile);
+	if (!model)
+		return nullptr;
+	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_SURROUND_MESH);
+	rep->SetModel(model);
+	rep->SetAnimationState(QR_MakeAnimationId("STND"), QI_Time::ourCurrentTime);
+	(void)mySurroundMeshReps.Add(rep);
+	(void)mySpecialMeshReps.Add(rep);
+	return rep;
+}
+
+bool PL3D_World::CacheModel(const char* aFile)
+{
+	if (!aFile || !*aFile)
+		return false;
+	char key[QR_TemplateObject::MAX_NAME_LENGTH + 1];
+	QR_TemplateObject::NormalisePath(aFile, key);
+	for (const QR_TemplateObject* cached : myCachedTemplates)
+	{
+		if (cached->myName && strcasecmp(cached->myName, key) == 0)
+			return true;
+	}
+	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL);
+	if (!found)
+	{
+		locReportError("MAPTEAM", aFile);
+		return false;
+	}
+	auto* model = new QR_MainObject();
+	if (!model->SetTemplate(found))
+	{
+		delete model;
+		QR_TemplateObject::Release(found);
+		locReportError("MAPTEAM", aFile);
+		return false;
+	}
+	// The list keeps the reference GetTemplate took.
+	(void)myCachedTemplates.Add(found);
+	(void)myCachedModels.Add(model);
+	return true;
+}
+
+void PL3D_World::PrivReleaseCachedModels()
+{
+	for (QR_MainObject* model : myCachedModels)
+		delete model;
+	myCachedModels.Clear();
+	for (QR_TemplateObject* cached : myCachedTemplates)
+		QR_TemplateObject::Release(cached);
+	myCachedTemplates.Clear();
+}
+
+PL3D_Rep* PL3D_World::QueueModel(const char* aFile, const f32 (&aDirection)[3], const f32 (&aPosition)[3])
+{
+	if (!aFile || !*aFile)
+		return nullptr;
+	PL3D_PendingModelLoad load;
+	for (s32 i = 0; i < 3; ++i)
+	{
+		load.myPosition[i] = aPosition[i];
+		load.myDirection[i] = aDirection[i];
+	}
+	std::snprintf(load.myFile, sizeof(load.myFile), "%s", aFile);
+	load.myRep = new PL3D_Rep(PL3D_Rep::KIND_QUEUED_MODEL);
+	load.myRep->RefreshFlags();
+	(void)myPendingModelLoads.Add(load);
+	return load.myRep;
+}
+
+void PL3D_World::LoadPendingModels()
+{
+	while (myPendingModelLoads.Count() != 0)
+	{
+		const PL3D_PendingModelLoad load = myPendingModelLoads[myPendingModelLoads.Count() - 1];
+		(void)myPendingModelLoads.RemoveAtIndex(myPendingModelLoads.Count() - 1);
+		// Upright, facing the record's direction across the ground.
+		f32 z[3] = {load.myDirection[0], 0.0f, load.myDirection[2]};
+		const f32 length = std::sqrt(z[0] * z[0] + z[2] * z[2]);
+		if (length > 0.0f)
+		{
+			z[0] /= length;
+			z[2] /= length;
+		}
+		else
+			z[2] = 1.0f;
+		const QC_Matrix33 rotation(z[2], 0.0f, -z[0], 0.0f, 1.0f, 0.0f, z[0], 0.0f, z[2]);
+		QR_MainObject* model = locCreateInstance(load.myFile, rotation, load.myPosition);
+		locReportError("MAPTEAM", load.myFile);
+		if (!model)
+			continue;
+		load.myRep->SetModel(model);
+		load.myRep->SetAnimationState(QR_MakeAnimationId("STND"), QI_Time::ourCurrentTime);
+		load.myRep->RefreshFlags();
+	}
 }
