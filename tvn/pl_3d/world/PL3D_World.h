@@ -50,6 +50,7 @@ class TV3D_TracksContainer_StandIn;
 class TV3D_VerletIntegrator_StandIn;
 class TV3D_Water_StandIn;
 struct PL3D_AddonList;
+struct PL3D_ModelDesc;
 struct PL3D_DeathObject;
 struct PL3D_GrassLayerDesc;
 struct PL3D_RenderInstance;
@@ -249,6 +250,16 @@ public:
 	// with the projectiles; null (with an error line) for an empty name or a
 	// model that cannot be had.
 	PL3D_Rep* CreateProjectile(const char* aFile, const f32 (&aPosition)[3]);
+	// A unit (kind 0, listed with the units) standing on the ground at
+	// aPosition (at least 0.5 above it) facing aHeading on the slope, with
+	// its track and per-class motion records.
+	PL3D_Rep* CreateUnit(const PL3D_ModelDesc& aDesc, const f32 (&aPosition)[3], f32 aHeading, f32 aPitch, f32 aBank);
+	// Loads the model and keeps one instance of it for the world's life
+	// (once per template); false for an empty name or a model that cannot
+	// be had.
+	bool PrecacheQRB(const char* aFile);
+	s32 GetPrecachedCount() const { return myPrecacheMap.Count(); }
+	TV3D_TracksContainer_StandIn* GetTracks() const { return myTracks; }
 	QC_GrowingArray<PL3D_Rep*>& GetModelReps() { return myModelReps; }
 	QC_GrowingArray<PL3D_Rep*>& GetProjectileReps() { return myProjectileReps; }
 	QC_GrowingArray<PL3D_Rep*>& GetFadingReps() { return myFadingReps; }
@@ -494,4 +505,5 @@ private:
 	QC_GrowingArray<PL3D_PendingModelLoad> myPendingModelLoads;
 	QC_GrowingArray<QR_TemplateObject*> myCachedTemplates;
 	QC_GrowingArray<QR_MainObject*> myCachedModels;
+	QC_GrowingArray<QR_MainObject*> myPrecacheMap; // one instance per template
 };

@@ -33,6 +33,7 @@ void PL3D_World::PrivInitAttachmentLists()
 	(void)myPendingModelLoads.Init(16, 16);
 	(void)myCachedTemplates.Init(16, 16);
 	(void)myCachedModels.Init(16, 16);
+	(void)myPrecacheMap.Init(16, 16);
 }
 
 void PL3D_World::PrivListAndUpdate(PL3D_Rep* aRep, bool& aVisibleOut)

@@ -3,8 +3,11 @@
 // projectiles, the surround mesh, cached models and queued map models.
 #include "PL3D_World.h"
 
+#include "PL3D_ModelDesc.h"
 #include "PL3D_Rep.h"
+#include "TV3D_TracksContainer_StandIn.h"
 
+#include "PLCO_Map.h"
 #include "QC_Debug.h"
 #include "QC_Matrix33.h"
 #include "QI_Time.h"
@@ -13,6 +16,7 @@
 #include "QR_ModelMathUtil.h"
 #include "QR_TemplateObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <strings.h>
@@ -212,6 +216,9 @@ bool PL3D_World::CacheModel(const char* aFile)
 
 void PL3D_World::PrivReleaseCachedModels()
 {
+	for (QR_MainObject* model : myPrecacheMap)
+		delete model;
+	myPrecacheMap.Clear();
 	for (QR_MainObject* model : myCachedModels)
 		delete model;
 	myCachedModels.Clear();
@@ -262,4 +269,94 @@ void PL3D_World::LoadPendingModels()
 		load.myRep->SetAnimationState(QR_MakeAnimationId("STND"), QI_Time::ourCurrentTime);
 		load.myRep->RefreshFlags();
 	}
+}
+
+PL3D_Rep* PL3D_World::CreateUnit(
+	const PL3D_ModelDesc& aDesc, const f32 (&aPosition)[3], f32 aHeading, f32 /*aPitch*/, f32 /*aBank*/)
+{
+	if (!aDesc.myModelFile[0])
+		return nullptr;
+	// 1. On the ground, at least 0.5 above it.
+	QC_Vector3f n(0.0f, 1.0f, 0.0f);
+	f32 ground = 0.0f;
+	if (const PLCO_Map* map = PLCO_Map::GetInstance())
+		ground = map->GetYAndNormal(map->GetHeightMap(), aPosition[0], aPosition[2], &n, false, true);
+	const f32 position[3] = {aPosition[0], std::max(aPosition[1], ground + 0.5f), aPosition[2]};
+	// 2. Standing on the slope, facing the heading (rows not normalised).
+	const QC_Vector3f d(std::sin(aHeading), 0.0f, std::cos(aHeading));
+	const QC_Vector3f x(n.y * d.z - n.z * d.y, n.z * d.x - n.x * d.z, n.x * d.y - n.y * d.x);
+	const QC_Vector3f z(x.y * n.z - x.z * n.y, x.z * n.x - x.x * n.z, x.x * n.y - x.y * n.x);
+	const QC_Matrix33 rotation(x.x, x.y, x.z, n.x, n.y, n.z, z.x, z.y, z.z);
+	// 3.
+	QR_MainObject* model = locCreateInstance(aDesc.myModelFile, rotation, position);
+	locReportError("ARTTEAM", aDesc.myModelFile);
+	if (!model)
+		return nullptr;
+	// 5.
+	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_UNIT);
+	rep->SetModel(model);
+	rep->myClass = aDesc.myClass;
+	rep->SetAnimationState(QR_MakeAnimationId("STND"), QI_Time::ourCurrentTime);
+	// 6. Tracks.
+	if (myTracks && aDesc.myTracksTexture[0] && aDesc.myTrackWidth > 0.0f)
+	{
+		s32 segments = myUnitTracksLength * 20 + 20;
+		if (aDesc.myClass == 6)
+			segments /= 2;
+		rep->myTrack = myTracks->CreateTrack(
+			model, aDesc.myTrackWidth, aDesc.myTracksTexture, segments, aDesc.myClass == 6);
+	}
+	// 7. The motion records the representation's update reads.
+	if (aDesc.myClass == 1 || aDesc.myClass == 4 || aDesc.myClass == 5)
+	{
+		rep->myMotionRecords = new PL3D_MotionRecords();
+		if (aDesc.myClass == 1)
+		{
+			PL3D_MotionRecords& records = *rep->myMotionRecords;
+			records.myHasParametersFlag = true;
+			records.myParameters[0] = QI_Time::ourCurrentTime;
+			records.myParameters[1] = 0.175f;
+			records.myParameters[2] = 33.0f;
+			records.myParameters[3] = 6.0f;
+		}
+		else if (aDesc.myClass == 4)
+		{
+			rep->myMotionRecords->myHasParametersFlag = true;
+			rep->myMotionRecords->myParameters[0] = model->GetBoundingRadius(true) * 0.5f;
+		}
+	}
+	(void)myUnitReps.Add(rep);
+	return rep;
+}
+
+bool PL3D_World::PrecacheQRB(const char* aFile)
+{
+	if (!aFile || !*aFile)
+	{
+		QC_ERROR("TECHTEAM: Tried to precache with empty filename");
+		return false;
+	}
+	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL);
+	if (!found)
+	{
+		locReportError("ARTTEAM", aFile);
+		return false;
+	}
+	bool okFlag = true;
+	bool knownFlag = false;
+	for (const QR_MainObject* kept : myPrecacheMap)
+		knownFlag = knownFlag || kept->myTemplate == found;
+	if (!knownFlag)
+	{
+		auto* model = new QR_MainObject();
+		if (model->SetTemplate(found))
+			(void)myPrecacheMap.Add(model);
+		else
+		{
+			delete model;
+			okFlag = false;
+		}
+	}
+	QR_TemplateObject::Release(found);
+	return okFlag;
 }

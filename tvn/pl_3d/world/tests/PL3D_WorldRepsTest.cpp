@@ -3,11 +3,18 @@
 // demo harbor's models.
 #include "PL3D_WorldRepsTestSupport.h"
 
+#include "PL3D_ModelDesc.h"
+#include "TV3D_TracksContainer_StandIn.h"
+
+#include "PLCO_Map.h"
 #include "QC_Matrix33.h"
 #include "QR_MainObject.h"
 #include "QR_TemplateObject.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -130,4 +137,73 @@ TEST_F(PL3D_WorldRepsTest, TheSurroundMeshStandsAtItsCentre)
 	QR_TemplateObject::Release(crate);
 	EXPECT_EQ(world.GetSpecialMeshReps().Count(), 1);
 	EXPECT_EQ(world.CreateSurroundMesh("models/missing.qrb", locOrigin, QC_Matrix33()), nullptr);
+}
+
+TEST_F(PL3D_WorldRepsTest, AUnitStandsOnTheGroundWithItsTrackAndMotionRecords)
+{
+	PL3D_World& world = LoadWorld();
+	world.myUnitTracksLength = 3;
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	ASSERT_NE(map, nullptr);
+	const f32 ground = map->GetYAndNormal(map->GetHeightMap(), locOrigin[0], locOrigin[2], nullptr, false, true);
+	PL3D_ModelDesc desc;
+	std::strcpy(desc.myModelFile, "models/crate.qrb");
+	std::strcpy(desc.myTracksTexture, "tracks");
+	desc.myTrackWidth = 1.5f;
+	struct Case
+	{
+		f32 myY;
+		s32 myClass;
+		f32 myExpectedY;
+		s32 mySegments;
+	} cases[] = {
+		{ground - 10.0f, 0, ground + 0.5f, 80},
+		{ground + 7.0f, 6, ground + 7.0f, 40},
+	};
+	for (const Case& c : cases)
+	{
+		desc.myClass = c.myClass;
+		const f32 position[3] = {locOrigin[0], c.myY, locOrigin[2]};
+		PL3D_Rep* unit = world.CreateUnit(desc, position, 0.0f, 0.0f, 0.0f);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		EXPECT_EQ(unit->myKind, PL3D_Rep::KIND_UNIT);
+		EXPECT_EQ(unit->myClass, c.myClass);
+		EXPECT_FLOAT_EQ(unit->myModel->myMatrix.m[3][1], c.myExpectedY) << c.myY;
+		ASSERT_NE(unit->myTrack, nullptr);
+		const auto* track = static_cast<const TV3D_TracksContainer_StandIn::Track*>(unit->myTrack);
+		EXPECT_EQ(track->mySegments, c.mySegments);
+		EXPECT_EQ(track->myFlag, c.myClass == 6);
+		EXPECT_EQ(track->myWidth, 1.5f);
+	}
+	EXPECT_EQ(world.GetUnitReps().Count(), 2);
+
+	desc.myTracksTexture[0] = 0;
+	desc.myClass = 1;
+	PL3D_Rep* infantry = world.CreateUnit(desc, locOrigin, 0.5f, 0.0f, 0.0f);
+	ASSERT_NE(infantry, nullptr);
+	EXPECT_EQ(infantry->myTrack, nullptr);
+	ASSERT_NE(infantry->myMotionRecords, nullptr);
+	EXPECT_FLOAT_EQ(infantry->myMotionRecords->myParameters[1], 0.175f);
+	EXPECT_FLOAT_EQ(infantry->myMotionRecords->myParameters[2], 33.0f);
+	// Facing its heading: the z axis leans towards (sin h, 0, cos h).
+	const QC_Matrix44& m = infantry->myModel->myMatrix;
+	EXPECT_GT(m.m[2][0] * std::sin(0.5f) + m.m[2][2] * std::cos(0.5f), 0.9f);
+	desc.myClass = 4;
+	PL3D_Rep* gun = world.CreateUnit(desc, locOrigin, 0.0f, 0.0f, 0.0f);
+	ASSERT_NE(gun, nullptr);
+	EXPECT_FLOAT_EQ(gun->myMotionRecords->myParameters[0], gun->myModel->GetBoundingRadius(true) * 0.5f);
+	desc.myClass = 0;
+	EXPECT_EQ(world.CreateUnit(desc, locOrigin, 0.0f, 0.0f, 0.0f)->myMotionRecords, nullptr);
+}
+
+TEST_F(PL3D_WorldRepsTest, APrecachedModelIsKeptOnce)
+{
+	PL3D_World& world = LoadWorld();
+	EXPECT_TRUE(world.PrecacheQRB("models/crate.qrb"));
+	EXPECT_TRUE(world.PrecacheQRB("models/crate.qrb"));
+	EXPECT_EQ(world.GetPrecachedCount(), 1);
+	EXPECT_FALSE(world.PrecacheQRB("models/missing.qrb"));
+	EXPECT_FALSE(world.PrecacheQRB(""));
+	EXPECT_EQ(myLog.CountContaining("TECHTEAM: Tried to precache with empty filename"), 1);
+	EXPECT_EQ(world.GetPrecachedCount(), 1);
 }
