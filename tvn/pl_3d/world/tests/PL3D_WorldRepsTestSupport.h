@@ -21,6 +21,11 @@ public:
 	PL3D_WorldRepsShader(QR_RecordingLog* aLog, const char* aName, s32 aMaxBones)
 		: QR_MeshTestShader(aLog, aName), myMaxBones(aMaxBones) {}
 	s32 GetMaxBones(const QR_Mesh* /*aMesh*/) override { return myMaxBones; }
+	bool DrawMesh(QR_Mesh* aMesh, f32 /*aDistance*/, u32 /*aRandom*/) override
+	{
+		myLog->Add("DrawMesh %s %s", GetName(), aMesh->myName);
+		return true;
+	}
 
 	s32 myMaxBones;
 };
