@@ -259,6 +259,12 @@ public:
 	// be had.
 	bool PrecacheQRB(const char* aFile);
 	s32 GetPrecachedCount() const { return myPrecacheMap.Count(); }
+	// "SpawnQrb file.qrb <heading> <\"STND\"> <yOffset>": a unit of the model
+	// where the main view's camera looks on the ground, raised by the offset,
+	// turned by the heading (degrees), in the state given; listed with the
+	// spawned representations.
+	static bool SpawnQrbCommand(char* anArguments);
+	QC_GrowingArray<PL3D_Rep*>& GetSpawnedReps() { return mySpawnedReps; }
 	TV3D_TracksContainer_StandIn* GetTracks() const { return myTracks; }
 	QC_GrowingArray<PL3D_Rep*>& GetModelReps() { return myModelReps; }
 	QC_GrowingArray<PL3D_Rep*>& GetProjectileReps() { return myProjectileReps; }

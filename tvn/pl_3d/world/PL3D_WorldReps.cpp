@@ -15,6 +15,9 @@
 #include "QR_MainObject.h"
 #include "QR_ModelMathUtil.h"
 #include "QR_TemplateObject.h"
+#include "QR_View.h"
+#include "QR_Console.h"
+#include "QF_File.h"
 
 #include <algorithm>
 #include <cmath>
@@ -359,4 +362,46 @@ bool PL3D_World::PrecacheQRB(const char* aFile)
 	}
 	QR_TemplateObject::Release(found);
 	return okFlag;
+}
+
+bool PL3D_World::SpawnQrbCommand(char* anArguments)
+{
+	char file[256] = {};
+	f32 heading = 0.0f;
+	char state[8] = {};
+	f32 offset = 0.0f;
+	const s32 parsed = std::sscanf(anArguments, "%255s %f \"%4[^\"]\" %f", file, &heading, state, &offset);
+	if (parsed < 1)
+	{
+		std::snprintf(anArguments, QR_Console::TEXT_SIZE, "usage: SpawnQrb file.qrb <heading> <\"STND\"> <yOffset>");
+		return false;
+	}
+	PL3D_World* world = ourInstance;
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (!world || !world->myView || !map)
+		return false;
+	// Where the camera looks on the ground.
+	const QC_Matrix44& camera = world->myView->GetCamera().myWorldMatrix;
+	const QC_Vector3f eye(camera.m[3][0], camera.m[3][1], camera.m[3][2]);
+	const QC_Vector3f far(eye.x + camera.m[2][0] * 10000.0f, eye.y + camera.m[2][1] * 10000.0f,
+		eye.z + camera.m[2][2] * 10000.0f);
+	QC_Vector3f ground;
+	if (!map->IntersectSegment(eye, far, ground, false))
+		return false;
+	if (!QC_FileExists(file))
+	{
+		std::snprintf(anArguments, QR_Console::TEXT_SIZE, "Couln't find %s", file);
+		return false;
+	}
+	PL3D_ModelDesc desc;
+	std::snprintf(desc.myModelFile, sizeof(desc.myModelFile), "%s", file);
+	const f32 position[3] = {ground.x, ground.y + offset, ground.z};
+	PL3D_Rep* rep = world->CreateUnit(desc, position, heading * 0.017453292f, 0.0f, 0.0f);
+	if (!rep)
+		return false;
+	(void)world->mySpawnedReps.Add(rep);
+	if (parsed >= 3 && state[0])
+		rep->SetAnimationState(QR_MakeAnimationId(state), QI_Time::ourCurrentTime);
+	anArguments[0] = 0;
+	return true;
 }

@@ -10,11 +10,14 @@
 #include "QC_Matrix33.h"
 #include "QR_MainObject.h"
 #include "QR_TemplateObject.h"
+#include "QR_View.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -206,4 +209,51 @@ TEST_F(PL3D_WorldRepsTest, APrecachedModelIsKeptOnce)
 	EXPECT_FALSE(world.PrecacheQRB(""));
 	EXPECT_EQ(myLog.CountContaining("TECHTEAM: Tried to precache with empty filename"), 1);
 	EXPECT_EQ(world.GetPrecachedCount(), 1);
+}
+
+TEST_F(PL3D_WorldRepsTest, SpawnQrbPlacesAUnitWhereTheCameraLooks)
+{
+	PL3D_World& world = LoadWorld();
+	ASSERT_NE(world.GetView(), nullptr);
+	// The main camera above (700, 900), looking straight down.
+	QC_Matrix44& camera = world.GetView()->myCamera.myWorldMatrix;
+	camera.SetIdentity();
+	camera.m[1][1] = 0.0f;
+	camera.m[1][2] = 1.0f;
+	camera.m[2][1] = -1.0f;
+	camera.m[2][2] = 0.0f;
+	camera.m[3][0] = 700.0f;
+	camera.m[3][1] = 400.0f;
+	camera.m[3][2] = 900.0f;
+	std::vector<const QR_ConsoleCommand*> commands;
+	ASSERT_EQ(myConsole.FindCommands("SpawnQrb", commands), 1);
+	const struct
+	{
+		const char* myArguments;
+		bool myResult;
+		const char* myReply;
+	} cases[] = {
+		{"", false, "usage: SpawnQrb file.qrb <heading> <\"STND\"> <yOffset>"},
+		{"models/nothing.qrb 90", false, "Couln't find models/nothing.qrb"},
+		{"models/crate.qrb 90 \"WALK\" 3", true, ""},
+	};
+	for (const auto& c : cases)
+	{
+		char text[QR_Console::TEXT_SIZE];
+		std::snprintf(text, sizeof(text), "%s", c.myArguments);
+		EXPECT_EQ(commands[0]->myHandler(text), c.myResult) << c.myArguments;
+		EXPECT_STREQ(text, c.myReply) << c.myArguments;
+	}
+	ASSERT_EQ(world.GetSpawnedReps().Count(), 1);
+	const PL3D_Rep* unit = world.GetSpawnedReps()[0];
+	EXPECT_EQ(world.GetUnitReps().Count(), 1);
+	EXPECT_EQ(unit->myState, QR_MakeAnimationId("WALK"));
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	const f32 ground = map->GetY(map->GetHeightMap(), 700.0f, 900.0f, false, true);
+	const QC_Matrix44& m = unit->myModel->myMatrix;
+	EXPECT_NEAR(m.m[3][0], 700.0f, 0.01f);
+	EXPECT_NEAR(m.m[3][2], 900.0f, 0.01f);
+	EXPECT_NEAR(m.m[3][1], ground + 3.0f, 0.05f);
+	// Heading 90 degrees: facing +x.
+	EXPECT_NEAR(m.m[2][0], 1.0f, 0.05f);
 }
