@@ -49,3 +49,11 @@ struct PL3D_DeathObject
 	f32 myFadeStartTime = 0.0f;
 	f32 myEndTime = 0.0f;
 };
+
+// The animation a death object plays: for a physics definition "BOGI" for the
+// alternative variant, else "BODE" with a physics death and "BODS" without;
+// for a directional one the direction animation of the side the velocity
+// hits from, seen from the model's z axis (0 front, 1 right, 2 back, 3 left;
+// 0 plays nothing); else "STND".
+u32 PL3D_DeathAnimation(const PL3D_DeathDefinition& aDefinition, bool aPhysicsDeathFlag, bool aVariantFlag,
+	const f32 (&aVelocity)[3], const f32 (&aZAxis)[4]);

@@ -39,28 +39,33 @@ namespace
 		aOut[2] = aA[0] * aB[1] - aA[1] * aB[0];
 	}
 
-	// The index of the direction animation (0 front, 1 right, 2 back, 3
-	// left) for a death hitting from aVelocity, seen from a model whose z
-	// axis is aZAxis.
-	s32 locDirectionIndex(const f32 (&aVelocity)[3], const f32 (&aZAxis)[4])
-	{
-		const f32 x = aVelocity[0];
-		const f32 z = -aVelocity[2];
-		const f32 heading = std::atan2(aZAxis[0], aZAxis[2]);
-		const f32 c = std::cos(heading);
-		const f32 s = std::sin(heading);
-		const f32 rotatedX = x * c - z * s;
-		const f32 rotatedZ = x * s + z * c;
-		if (std::fabs(rotatedX) > std::fabs(rotatedZ))
-			return rotatedX > 0.0f ? 1 : 3;
-		return rotatedZ > 0.0f ? 0 : 2;
-	}
-
 	void locDeleteRequest(PL3D_RenderInstance* aRequest)
 	{
 		delete aRequest->myPose;
 		delete aRequest;
 	}
+}
+
+u32 PL3D_DeathAnimation(const PL3D_DeathDefinition& aDefinition, bool aPhysicsDeathFlag, bool aVariantFlag,
+	const f32 (&aVelocity)[3], const f32 (&aZAxis)[4])
+{
+	if (aDefinition.myPhysicsFlag)
+		return QR_MakeAnimationId(aVariantFlag ? "BOGI" : (aPhysicsDeathFlag ? "BODE" : "BODS"));
+	if (!aDefinition.myDirectionalFlag)
+		return QR_MakeAnimationId("STND");
+	// The horizontal velocity (x, -z) turned by minus the heading of the z
+	// axis.
+	const f32 x = aVelocity[0];
+	const f32 z = -aVelocity[2];
+	const f32 heading = std::atan2(aZAxis[0], aZAxis[2]);
+	const f32 c = std::cos(heading);
+	const f32 s = std::sin(heading);
+	const f32 rotatedX = x * c - z * s;
+	const f32 rotatedZ = x * s + z * c;
+	s32 index = rotatedZ > 0.0f ? 0 : 2;
+	if (std::fabs(rotatedX) > std::fabs(rotatedZ))
+		index = rotatedX > 0.0f ? 1 : 3;
+	return aDefinition.myDirectionAnimations[index];
 }
 
 bool PL3D_World::QueueDeathObject(PL3D_RenderInstance& aRequest)
@@ -188,13 +193,7 @@ bool PL3D_World::CreateDeathObject(PL3D_RenderInstance& aRequest)
 	if (!physicsDeathFlag && aRequest.myPose)
 		posedFlag = model->RestoreAnimationState(*aRequest.myPose);
 	// 6.
-	u32 animation = 0;
-	if (definition.myPhysicsFlag)
-		animation = QR_MakeAnimationId(variantFlag ? "BOGI" : (physicsDeathFlag ? "BODE" : "BODS"));
-	else if (definition.myDirectionalFlag)
-		animation = definition.myDirectionAnimations[locDirectionIndex(aRequest.myVelocity, t[2])];
-	else
-		animation = QR_MakeAnimationId("STND");
+	const u32 animation = PL3D_DeathAnimation(definition, physicsDeathFlag, variantFlag, aRequest.myVelocity, t[2]);
 	if (animation != 0 && !posedFlag)
 		(void)model->PlayAnimation(animation, -1, false, true);
 	// 8.

@@ -184,3 +184,44 @@ TEST_F(PL3D_WorldDeathTest, ADeathObjectFadesOnceAFrameAndLeavesTheListAtItsEnd)
 	world.CollectDeathObjects();
 	EXPECT_EQ(world.GetDeathEffectDrawList().Count(), 0);
 }
+
+TEST(PL3D_WorldDeathAnimationTest, TheAnimationFollowsTheDefinitionAndTheHit)
+{
+	PL3D_DeathDefinition directional;
+	directional.myDirectionalFlag = true;
+	for (u32 i = 0; i < 4; ++i)
+		directional.myDirectionAnimations[i] = 100 + i;
+	PL3D_DeathDefinition physics;
+	physics.myPhysicsFlag = true;
+	const PL3D_DeathDefinition plain;
+	const f32 facingZ[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+	const f32 facingX[4] = {1.0f, 0.0f, 0.0f, 0.0f}; // heading 90 degrees
+	const struct
+	{
+		const PL3D_DeathDefinition* myDefinition;
+		bool myPhysicsDeathFlag;
+		bool myVariantFlag;
+		f32 myVelocity[3];
+		const f32 (*myZAxis)[4];
+		u32 myExpected;
+	} cases[] = {
+		{&physics, false, false, {}, &facingZ, QR_MakeAnimationId("BODS")},
+		{&physics, true, false, {}, &facingZ, QR_MakeAnimationId("BODE")},
+		{&physics, true, true, {}, &facingZ, QR_MakeAnimationId("BOGI")},
+		{&plain, false, false, {1.0f, 0.0f, 0.0f}, &facingZ, QR_MakeAnimationId("STND")},
+		// Velocity (x, -z) seen from the model.
+		{&directional, false, false, {0.0f, 0.0f, -1.0f}, &facingZ, 100},
+		{&directional, false, false, {2.0f, 0.0f, 1.0f}, &facingZ, 101},
+		{&directional, false, false, {0.0f, 0.0f, 1.0f}, &facingZ, 102},
+		{&directional, false, false, {-2.0f, 0.0f, 1.0f}, &facingZ, 103},
+		// Turned by the model's heading: a push along +x hits a model facing
+		// +x as the push along -z hits one facing +z.
+		{&directional, false, false, {1.0f, 0.0f, 0.0f}, &facingX, 100},
+	};
+	for (const auto& c : cases)
+	{
+		EXPECT_EQ(PL3D_DeathAnimation(*c.myDefinition, c.myPhysicsDeathFlag, c.myVariantFlag, c.myVelocity, *c.myZAxis),
+			c.myExpected)
+			<< c.myVelocity[0] << ", " << c.myVelocity[2];
+	}
+}
