@@ -1,5 +1,7 @@
 #include "PLP_Player.h"
 
+#include "PL3D_World.h"
+#include "PLP_ScreenHandler_StandIn.h"
 #include "PLCO_IGame.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -28,6 +30,8 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myPresetTeamsFlag(aSetup.myPresetTeamsFlag)
 	, myMatchModeFlag(aSetup.myMatchModeFlag)
 	, myFreeRolesFlag(aSetup.myFreeRolesFlag)
+	, myDeveloperFlag(aSetup.myDeveloperFlag)
+	, myWindFlag(aSetup.myWindFlag)
 	, myBuildingRelations(&myUnitPresentation)
 {
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
@@ -41,25 +45,10 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 
 PLP_Player::~PLP_Player()
 {
+	// The workers stop first.
+	PrivStopThreads();
 	if (ourCurrent == this)
 		ourCurrent = nullptr;
-}
-
-bool PLP_Player::Init(bool aMultiplayerFlag)
-{
-	myMultiplayerFlag = aMultiplayerFlag;
-	myAutoMoodFlag = aMultiplayerFlag;
-	return true;
-}
-
-s32 PLP_Player::Update(bool /*anInputActiveFlag*/)
-{
-	if (myLeaveTime > 0.0f && QI_Time::ourCurrentTime >= myLeaveTime && myExitRequest == 0)
-	{
-		myLeaveTime = 0.0f;
-		myExitRequest = PLAYER_EXIT;
-	}
-	return myExitRequest;
 }
 
 void PLP_Player::ExitApp()
