@@ -644,6 +644,8 @@ public:
 	bool NeedsPathingUpdates() const override { return myOwnNavMeshFlag; }
 
 private:
+	friend class PLP_PlayerTestAccess;
+
 	// Loading and frame (PLP_PlayerInit.cpp, PLP_PlayerFrame.cpp).
 	// Appends aName to the call record when one is set.
 	static void PrivRecordCall(const char* aName);

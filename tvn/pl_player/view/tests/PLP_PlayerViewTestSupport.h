@@ -18,6 +18,15 @@
 #include "PLCO_DemoMapFixture.h"
 
 #include <memory>
+#include <string>
+
+// What the tests set in a view that the game sets otherwise.
+class PLP_PlayerTestAccess
+{
+public:
+	// The kind of match the view's screens are made for.
+	static void SetMultiplayer(PLP_Player& aView, bool aMultiplayerFlag) { aView.myMultiplayerFlag = aMultiplayerFlag; }
+};
 
 class PLP_PlayerViewTest : public DemoMap
 {
@@ -47,7 +56,7 @@ protected:
 
 	// A view of slot 0 in a fresh table for the harbor; aNetworkFlag: a
 	// network match (multiplayer too), else single player.
-	PLP_Player& MakeView(bool aNetworkFlag, bool aWindFlag = false)
+	PLP_Player& MakeView(bool aNetworkFlag, bool aWindFlag = false, const PLCO_MissionInfo* aMission = nullptr)
 	{
 		myView.reset();
 		myTable = std::make_unique<PLCO_PlayerInfoTable>();
@@ -59,7 +68,7 @@ protected:
 		setup.mySlot = 0;
 		setup.myNetworkPlayFlag = aNetworkFlag;
 		setup.myMultiplayerFlag = aNetworkFlag;
-		setup.myMission = ourMission;
+		setup.myMission = aMission ? aMission : ourMission;
 		setup.myWindFlag = aWindFlag;
 		myView = std::make_unique<PLP_Player>(setup);
 		return *myView;
