@@ -37,6 +37,13 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
 	myStartingUnitTypes[1] = aSetup.myStartingUnitTypes[1];
 	myTeamSlots.Reset();
+	// The saved members, loaded here when a save game is being loaded.
+	(void)AddMemoryMember("mySpawnerEnabledFlag", &mySpawnerEnabledFlag);
+	(void)AddMemoryMember("mySpawnerAvailableFlag", &mySpawnerAvailableFlag);
+	(void)AddMemoryMember("myElapsedPlayingTimeOnMap", &myElapsedPlayingTimeOnMap);
+	(void)AddMemoryMember("mySPLookAtPosition", &mySPLookAtPosition);
+	(void)AddMemoryMember("myCurrentMaxAP", &myCurrentMaxAP);
+	(void)LoadMembers();
 	// One view per match: a second one takes the name over.
 	if (ourCurrent)
 		QC_ERROR("PLP_Player::PLP_Player(): a player view exists already");

@@ -27,6 +27,7 @@
 
 #include "PL3D_World_StandIn.h"
 #include "PLCO_IPlayer.h"
+#include "PLCO_Persistent.h"
 #include "PLP_BuildingRelations.h"
 #include "PLP_CameraManager_StandIn.h"
 #include "PLP_ClientCommands.h"
@@ -64,9 +65,11 @@ class QT_Thread;
 class PLP_ScreenHandler_StandIn;
 struct PLCO_TeamPair;
 
-class PLP_Player : public PLCO_IPlayer
+class PLP_Player : public PLCO_IPlayer, public PLCO_Persistent<PLP_Player>
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "PLP_Player";
+
 	// PLP_Player::Update's answers.
 	enum : s32
 	{
@@ -203,6 +206,12 @@ public:
 	bool IsMatchStarted() const { return myMatchStartFlag; }
 	bool IsFirstFrame() const { return myFirstFrameFlag; }
 	f32 GetElapsedPlayingTimeOnMap() const { return myElapsedPlayingTimeOnMap; }
+	// The saved members a save game keeps of the view (with the action
+	// points' maximum): the spawner's two flags and the single-player look-at
+	// point.
+	bool IsSpawnerEnabled() const { return mySpawnerEnabledFlag; }
+	bool IsSpawnerAvailable() const { return mySpawnerAvailableFlag; }
+	const f32* GetSPLookAtPosition() const { return mySPLookAtPosition; }
 
 	// The visibility objects the fog of war works from (main thread); the
 	// fog-of-war thread works on a copy handed over every frame.
@@ -793,6 +802,9 @@ private:
 	f32 myPhysicsAccumulated = 0.0f;
 	f32 myPhysicsStartTime = 0.0f;
 	f32 myElapsedPlayingTimeOnMap = 0.0f;
+	bool mySpawnerEnabledFlag = true;
+	bool mySpawnerAvailableFlag = false;
+	f32 mySPLookAtPosition[3] = { 768.0f, 0.0f, 768.0f };
 	f32 myLatestHostMessageTime = -1.0f;
 	f32 myNextConnectionWarningTime = -1.0f;
 	f32 myScoreLoss = 0.0f;

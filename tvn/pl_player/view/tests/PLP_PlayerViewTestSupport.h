@@ -6,6 +6,7 @@
 #pragma once
 
 #include "PLP_Player.h"
+#include "PLP_PlayerTestAccess.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -19,14 +20,6 @@
 
 #include <memory>
 #include <string>
-
-// What the tests set in a view that the game sets otherwise.
-class PLP_PlayerTestAccess
-{
-public:
-	// The kind of match the view's screens are made for.
-	static void SetMultiplayer(PLP_Player& aView, bool aMultiplayerFlag) { aView.myMultiplayerFlag = aMultiplayerFlag; }
-};
 
 class PLP_PlayerViewTest : public DemoMap
 {
