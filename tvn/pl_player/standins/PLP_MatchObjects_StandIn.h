@@ -36,6 +36,11 @@ public:
 	bool myMatchRunningFlag = false;
 	s32 myGameModeState = 0;
 	f32 myRemainingMatchTime = 0.0f;
+	// The war filter (present) and its radiation value.
+	bool myWarFilterFlag = true;
+	f32 myRadiation = 0.0f;
+	// The game's overlay volume.
+	f32 myOverlayVolume = 1.0f;
 	// The UI handler's end-of-match mark.
 	bool myEndOfMatchFlag = false;
 

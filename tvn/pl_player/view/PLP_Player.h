@@ -33,6 +33,7 @@
 #include "PLP_ClientCommands.h"
 #include "PLP_DemoRecorder_StandIn.h"
 #include "PLP_EventTable.h"
+#include "PLP_FrameSounds_StandIn.h"
 #include "PLP_MatchObjects_StandIn.h"
 #include "PLP_Screens_StandIn.h"
 #include "PLP_UnitPresentation_StandIn.h"
@@ -262,6 +263,26 @@ public:
 	std::vector<std::string> GetScreenNames() const;
 	// The GUI manager of the screens (null: none; not owned).
 	void SetGuiManager(QG_Manager* aManager) { myGuiManager = aManager; }
+
+	// --- Per-frame mechanisms ---
+
+	// The geiger counter's two sounds (made by Init with a sound engine).
+	PLP_Sound_StandIn* GetGeigerSingleSound() const { return myGeigerSingleSound.get(); }
+	PLP_Sound_StandIn* GetGeigerLoopedSound() const { return myGeigerLoopedSound.get(); }
+	// The radiation ticks of the war filter: a tick by chance, the looped
+	// sound above 0.95.
+	void UpdateGeigerCounter();
+	// The mood manager's frames the destruction mood moves (null: none; not
+	// owned).
+	void SetMoodFrames(TV3D_MoodFrames_StandIn* aMoodFrames) { myMoodFrames = aMoodFrames; }
+	// The managed overlay sounds, one per overlay kind (0 to 2; null: none;
+	// not owned), and the volume last applied to each.
+	void SetManagedOverlaySound(u32 aKind, PLP_Sound_StandIn* aSound)
+	{
+		if (aKind < 3)
+			myOverlaySounds[aKind].mySound = aSound;
+	}
+	f32 GetOverlayVolumeApplied(u32 aKind) const { return aKind < 3 ? myOverlaySounds[aKind].myLastVolume : 0.0f; }
 
 	// The timed camera transition (done at creation: none runs).
 	struct CameraTransition
@@ -673,6 +694,8 @@ private:
 	[[nodiscard]] bool PrivWatchConnection();
 	void PrivStartMatchPresentation();
 	void PrivStepFlashingWidgets();
+	void PrivUpdateDestructionMood();
+	void PrivUpdateOverlaySoundVolumes();
 	// Closes the menu of aMenu (its GUI deactivated, the focus dropped first
 	// when it lies in it).
 	void PrivCloseMenu(u32 aMenu);
@@ -835,6 +858,17 @@ private:
 	u32 myCurrentSecondMenu = 1;
 	bool myCursorHotSpotFlag = false;
 	CameraTransition myCameraTransition;
+	std::unique_ptr<PLP_Sound_StandIn> myGeigerSingleSound;
+	std::unique_ptr<PLP_Sound_StandIn> myGeigerLoopedSound;
+	f32 myGeigerTickTime = 0.0f;
+	bool myGeigerLoopFlag = false;
+	TV3D_MoodFrames_StandIn* myMoodFrames = nullptr;
+	struct ManagedSound
+	{
+		PLP_Sound_StandIn* mySound = nullptr;
+		f32 myLastVolume = 1.0f;
+	};
+	ManagedSound myOverlaySounds[3];
 	PLP_CameraManager_StandIn myCameraManager;
 	PLP_MatchObjects_StandIn myMatchObjects;
 	std::unique_ptr<PL3D_World> myVisualWorld;

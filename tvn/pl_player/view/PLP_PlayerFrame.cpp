@@ -5,6 +5,7 @@
 #include "Ice.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
+#include "QC_Random.h"
 #include "QI_Time.h"
 #include "QT_Thread.h"
 
@@ -21,6 +22,11 @@ namespace
 	constexpr f32 locConnectionTimeout = 30.0f;
 	// A camera transition moves only when its target differs this much.
 	constexpr f32 locTransitionEpsilon = 0.01f;
+	// The geiger counter: seconds between radiation checks, the radiation
+	// above which the looped sound plays, its fades.
+	constexpr f32 locGeigerTickInterval = 0.015f;
+	constexpr f32 locGeigerLoopThreshold = 0.95f;
+	constexpr f32 locGeigerFade = 0.1f;
 
 	// A worker of the player view: runs its body until stopped.
 	class TVNP_FowThread : public QT_Thread
@@ -179,6 +185,103 @@ void PLP_Player::UpdateCameraTransition()
 }
 
 // ---------------------------------------------------------------------------
+// Geiger counter, destruction mood, overlay sounds
+
+void PLP_Player::UpdateGeigerCounter()
+{
+	PLP_Sound_StandIn* single = myGeigerSingleSound.get();
+	PLP_Sound_StandIn* looped = myGeigerLoopedSound.get();
+	if (!single || !looped)
+		return;
+	const f32 now = QI_Time::ourCurrentTime;
+	if (myMatchObjects.myWarFilterFlag && now - myGeigerTickTime > locGeigerTickInterval)
+	{
+		const f32 radiation = myMatchObjects.myRadiation;
+		if (radiation > 0.0f && QC_RandFloat01() < radiation + 0.1f)
+		{
+			if (single->IsPlaying())
+				single->Stop();
+			single->Play(0.0f);
+		}
+		myGeigerTickTime = now;
+		if (radiation > locGeigerLoopThreshold)
+		{
+			if (!looped->IsPlaying() && !myGeigerLoopFlag)
+			{
+				looped->Play(locGeigerFade);
+				myGeigerLoopFlag = true;
+			}
+			return;
+		}
+	}
+	if (looped->IsPlaying() && !looped->IsFadingOut())
+	{
+		if (myGeigerLoopFlag)
+		{
+			looped->FadeOut(now, locGeigerFade);
+			myGeigerLoopFlag = false;
+		}
+		else
+		{
+			looped->Stop();
+		}
+	}
+}
+
+void PLP_Player::PrivUpdateDestructionMood()
+{
+	TV3D_MoodFrames_StandIn* mood = myMoodFrames;
+	if (!mood || mood->myFrameCount < 1)
+		return;
+	const s32 frames = mood->myFrameCount;
+	if (!mood->myHeldFlag)
+	{
+		mood->myBlend = 0.0f;
+		mood->myTransitionValue = -1.0f;
+		mood->myTransitionStart = QI_Time::ourCurrentTime;
+	}
+	f32 sum = 0.0f;
+	for (const f32 cell : myDestructionCells)
+		sum += cell;
+	const f32 value = sum / f32(myDestructionCells.size()) * myGlobalDestructionMultiplier * 4.0f;
+	if (value < 1.0f)
+	{
+		const s32 frame = s32(f32(frames) * value);
+		if (frame != mood->myCurrentFrame)
+			mood->SetFrame(frame, -1.0f, QI_Time::ourCurrentTime);
+		if (!mood->myHeldFlag)
+		{
+			const f32 step = 1.0f / f32(frames);
+			mood->myBlend = std::fmod(value, step) / step;
+		}
+	}
+	else if (!mood->myHeldFlag)
+	{
+		mood->myBlend = 1.0f;
+	}
+}
+
+void PLP_Player::PrivUpdateOverlaySoundVolumes()
+{
+	const f32 target = myMatchObjects.myOverlayVolume;
+	for (ManagedSound& managed : myOverlaySounds)
+	{
+		if (!managed.mySound || managed.myLastVolume == target)
+			continue;
+		if (target <= 0.0f)
+		{
+			managed.mySound->Pause();
+			managed.myLastVolume = target;
+			continue;
+		}
+		if (managed.myLastVolume <= 0.0f)
+			managed.mySound->Resume();
+		managed.myLastVolume = target;
+		managed.mySound->SetVolume(target);
+	}
+}
+
+// ---------------------------------------------------------------------------
 // The frame
 
 bool PLP_Player::PrivWatchConnection()
@@ -287,9 +390,13 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	(void)PrivCall("camera manager");
 	(void)PrivCall("record camera");
 	(void)PrivCall("destruction grid");
-	(void)PrivCall("geiger counter");
+	PrivRecordCall("geiger counter");
+	UpdateGeigerCounter();
 	if (myAutoMoodFlag)
-		(void)PrivCall("destruction mood");
+	{
+		PrivRecordCall("destruction mood");
+		PrivUpdateDestructionMood();
+	}
 	// 16. Voice feedback; the sound track in a network match.
 	(void)PrivCall("unit voice feedback grid");
 	if (myNetworkPlayFlag)
@@ -338,7 +445,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		(void)PlayerLeavesGame(myPlayerIndex, 0.0f);
 	}
 	// 25. The managed overlay sounds.
-	(void)PrivCall("overlay sound volumes");
+	PrivRecordCall("overlay sound volumes");
+	PrivUpdateOverlaySoundVolumes();
 	// 26. The score loss, the lighting and the online colours.
 	myScoreLoss = myScoreLoss > frameTime ? myScoreLoss - frameTime : 0.0f;
 	(void)PrivCall("lighting");

@@ -356,8 +356,13 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	if (!myReplayFlag)
 		(void)PrivCall("start recording");
 	(void)PrivCall("start deployables");
-	// 27. The geiger sounds.
-	(void)PrivCall("geiger sounds");
+	// 27. The geiger sounds, with a sound engine.
+	if (PrivCall("sound engine"))
+	{
+		// "sound/interface/geiger_single.wav", "sound/interface/geiger_looped.wav"
+		myGeigerSingleSound = std::make_unique<PLP_Sound_StandIn>();
+		myGeigerLoopedSound = std::make_unique<PLP_Sound_StandIn>();
+	}
 	// 28. The world's saved members; the chat queue.
 	(void)PrivCall("load persistent world members");
 	if (!PrivCall("create temp chat queue"))

@@ -235,3 +235,103 @@ TEST_F(PLP_PlayerFrameTest, ACameraTransitionMovesTheCameraOnlyWhenItsTargetLies
 	EXPECT_TRUE(view.GetCameraTransition().myDoneFlag);
 	EXPECT_EQ(camera.myPlacements, placed);
 }
+
+// The geiger counter: ticks by chance with radiation, the looped sound only
+// above 0.95, faded out when the radiation falls.
+TEST_F(PLP_PlayerFrameTest, TheGeigerCounterTicksWithRadiationAndLoopsOnlyAbove95Percent)
+{
+	PLP_Player& view = LoadView(true, false);
+	PLP_Sound_StandIn* single = view.GetGeigerSingleSound();
+	PLP_Sound_StandIn* looped = view.GetGeigerLoopedSound();
+	ASSERT_TRUE(single && looped);
+	f32 now = 100.0f;
+	const auto frames = [&](f32 aRadiation, u32 aCount) {
+		view.GetMatchObjects().myRadiation = aRadiation;
+		for (u32 i = 0; i < aCount; ++i)
+		{
+			now += 0.25f;
+			QI_Time::ourCurrentTime = now;
+			view.UpdateGeigerCounter();
+		}
+	};
+	frames(0.0f, 8);
+	EXPECT_EQ(single->GetPlays(), 0u);
+	// Exactly 0.95: ticks nearly always (0.95 + 0.1), never the loop.
+	frames(0.95f, 40);
+	EXPECT_GE(single->GetPlays(), 35u);
+	EXPECT_FALSE(looped->IsPlaying());
+	frames(0.96f, 1);
+	EXPECT_TRUE(looped->IsPlaying());
+	EXPECT_FLOAT_EQ(looped->GetLastFadeIn(), 0.1f);
+	frames(0.99f, 4);
+	EXPECT_EQ(looped->GetPlays(), 1u);
+	// Falling radiation fades the loop out once.
+	frames(0.5f, 1);
+	EXPECT_TRUE(looped->IsFadingOut());
+	// Within 0.015 s of the last check nothing is ticked.
+	const u32 plays = single->GetPlays();
+	view.GetMatchObjects().myRadiation = 1.0f;
+	QI_Time::ourCurrentTime = now + 0.01f;
+	view.UpdateGeigerCounter();
+	EXPECT_EQ(single->GetPlays(), plays);
+}
+
+// The destruction mood picks the mood frame by the average destruction.
+TEST_F(PLP_PlayerFrameTest, TheDestructionMoodPicksTheFrameAndBlendByTheAverageDestruction)
+{
+	struct MoodCase
+	{
+		f32 myCellValue;
+		s32 myFrame;
+		f32 myBlend;
+	};
+	const MoodCase cases[] = {
+		{ 0.0f, 0, 0.0f },
+		{ 0.09375f, 1, 0.5f }, // 0.375 of 4 frames
+		{ 0.25f, 1, 1.0f }, // 1 or more: the frame stays, the blend is full
+		{ 0.5f, 1, 1.0f },
+	};
+	PLP_Player& view = LoadView(true, false);
+	ASSERT_TRUE(view.IsAutoMoodOn());
+	TV3D_MoodFrames_StandIn mood(4);
+	mood.myCurrentFrame = 2;
+	view.SetMoodFrames(&mood);
+	for (const MoodCase& moodCase : cases)
+	{
+		SCOPED_TRACE(moodCase.myCellValue);
+		for (s32 cell = 0; cell < s32(PLP_Player::DESTRUCTION_GRID_SIDE * PLP_Player::DESTRUCTION_GRID_SIDE); ++cell)
+			ASSERT_TRUE(view.SetDestructionCell(cell, moodCase.myCellValue));
+		EXPECT_EQ(Frame(view, 100.0f), PLP_Player::PLAYER_OK);
+		EXPECT_EQ(mood.myCurrentFrame, moodCase.myFrame);
+		EXPECT_NEAR(mood.myBlend, moodCase.myBlend, 1e-4f);
+	}
+	// A held mood keeps its frame and blend.
+	mood.myHeldFlag = true;
+	mood.myBlend = 0.25f;
+	for (s32 cell = 0; cell < s32(PLP_Player::DESTRUCTION_GRID_SIDE * PLP_Player::DESTRUCTION_GRID_SIDE); ++cell)
+		ASSERT_TRUE(view.SetDestructionCell(cell, 0.0f));
+	EXPECT_EQ(Frame(view, 100.25f), PLP_Player::PLAYER_OK);
+	EXPECT_EQ(mood.myCurrentFrame, 1);
+	EXPECT_FLOAT_EQ(mood.myBlend, 0.25f);
+}
+
+// A managed overlay sound pauses when the overlay volume drops to 0,
+// keeping its volume, and resumes at the new volume.
+TEST_F(PLP_PlayerFrameTest, AManagedOverlaySoundPausesAtNoVolumeAndResumesAtTheNewOne)
+{
+	PLP_Player& view = LoadView(false, false);
+	PLP_Sound_StandIn sound;
+	view.SetManagedOverlaySound(1, &sound);
+	view.GetMatchObjects().myOverlayVolume = 0.6f;
+	EXPECT_EQ(Frame(view, 100.0f), PLP_Player::PLAYER_OK);
+	EXPECT_FLOAT_EQ(sound.GetVolume(), 0.6f);
+	view.GetMatchObjects().myOverlayVolume = 0.0f;
+	EXPECT_EQ(Frame(view, 100.25f), PLP_Player::PLAYER_OK);
+	EXPECT_TRUE(sound.IsPaused());
+	EXPECT_FLOAT_EQ(sound.GetVolume(), 0.6f);
+	EXPECT_FLOAT_EQ(view.GetOverlayVolumeApplied(1), 0.0f);
+	view.GetMatchObjects().myOverlayVolume = 0.8f;
+	EXPECT_EQ(Frame(view, 100.5f), PLP_Player::PLAYER_OK);
+	EXPECT_FALSE(sound.IsPaused());
+	EXPECT_FLOAT_EQ(sound.GetVolume(), 0.8f);
+}

@@ -104,7 +104,7 @@ TEST_F(PLP_PlayerViewTest, TheViewLoadsTheHarborInItsOrderAndDropsItsWorldWithIt
 		"load war filter presets",
 		"start recording",
 		"start deployables",
-		"geiger sounds",
+		"sound engine",
 		"load persistent world members",
 		"create temp chat queue",
 		"deployment zone manager",
