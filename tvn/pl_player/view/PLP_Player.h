@@ -136,6 +136,10 @@ public:
 	// The live view, or null.
 	static PLP_Player* GetCurrent() { return ourCurrent; }
 
+	// The play mode's player creation (on its player-loading thread): the
+	// view made and loaded by Init; null (the view deleted) when Init fails.
+	static PLP_Player* Create(const Setup& aSetup, const Ice* aPlayerData, const Ice* aGameTypeData, bool aFlag,
+		bool aMultiplayerFlag);
 	// Loads the view for a match (PLP_PlayerInit.cpp), on the play mode's
 	// player-loading thread: the replay recorder, the client physics, the
 	// game mode, the drop ships, the automatic props, the visual world (the
@@ -261,6 +265,16 @@ public:
 	bool ActivateIngameGuis(bool aMultiplayerFlag);
 	// The screens made so far, in creation order (their class names).
 	std::vector<std::string> GetScreenNames() const;
+	// The scripted camera sweep: with a client script host and a flag that
+	// differs from the stored one, stores it and tells the client script
+	// ("OnStartCameraSweepScript"); a failed call restores the old flag.
+	bool SetCameraSweep(bool aFlag);
+	bool IsCameraSweepOn() const { return myCameraSweepFlag; }
+	// Hands the server's message of the day to the team and role choice
+	// screens; false (nothing changed) while either does not exist yet.
+	bool SetMessageOfTheDay(const char* aText);
+	// The screen made as aClassName, or null.
+	const PLP_ScreenHandler_StandIn* FindScreen(const char* aClassName) const;
 	// The GUI manager of the screens (null: none; not owned).
 	void SetGuiManager(QG_Manager* aManager) { myGuiManager = aManager; }
 
@@ -857,6 +871,7 @@ private:
 	u32 myCurrentMenu = 1;
 	u32 myCurrentSecondMenu = 1;
 	bool myCursorHotSpotFlag = false;
+	bool myCameraSweepFlag = false;
 	CameraTransition myCameraTransition;
 	std::unique_ptr<PLP_Sound_StandIn> myGeigerSingleSound;
 	std::unique_ptr<PLP_Sound_StandIn> myGeigerLoopedSound;

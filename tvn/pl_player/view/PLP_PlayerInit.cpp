@@ -181,6 +181,16 @@ void PLP_Player::PrivReadResupplyAndMarker(const Ice* aGameData)
 	myEnterBuildingMarkerTimeToLive = locFloat(marker, "myTimetolive");
 }
 
+PLP_Player* PLP_Player::Create(const Setup& aSetup, const Ice* aPlayerData, const Ice* aGameTypeData, bool aFlag,
+	bool aMultiplayerFlag)
+{
+	PLP_Player* view = new PLP_Player(aSetup);
+	if (view->Init(aPlayerData, aGameTypeData, aFlag, aMultiplayerFlag))
+		return view;
+	delete view;
+	return nullptr;
+}
+
 bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*aFlag*/, bool aMultiplayerFlag)
 {
 	const Ice* gameData = locGameData();

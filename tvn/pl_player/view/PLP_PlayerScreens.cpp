@@ -198,11 +198,46 @@ bool PLP_Player::ActivateIngameGuis(bool aMultiplayerFlag)
 	}
 	else if (myNetworkPlayFlag)
 	{
-		(void)PrivCall("camera sweep");
+		PrivRecordCall("camera sweep");
+		(void)SetCameraSweep(true);
+		(void)PrivCall("team options ui mode");
 	}
 	(void)PrivCall("chat lines");
 	(void)PrivCall("online in-game");
 	(void)aMultiplayerFlag;
+	return true;
+}
+
+bool PLP_Player::SetCameraSweep(bool aFlag)
+{
+	if (aFlag == myCameraSweepFlag)
+		return true;
+	const bool oldFlag = myCameraSweepFlag;
+	myCameraSweepFlag = aFlag;
+	if (myClientScriptHost.CallFlagFunction("OnStartCameraSweepScript", aFlag))
+		return true;
+	myCameraSweepFlag = oldFlag;
+	return false;
+}
+
+const PLP_ScreenHandler_StandIn* PLP_Player::FindScreen(const char* aClassName) const
+{
+	for (const std::unique_ptr<PLP_ScreenHandler_StandIn>& screen : myScreenHandlers)
+	{
+		if (aClassName && screen->GetClassName() == aClassName)
+			return screen.get();
+	}
+	return nullptr;
+}
+
+bool PLP_Player::SetMessageOfTheDay(const char* aText)
+{
+	PLP_ScreenHandler_StandIn* team = const_cast<PLP_ScreenHandler_StandIn*>(FindScreen("TVNP_ChoseTeamHandler"));
+	PLP_ScreenHandler_StandIn* role = const_cast<PLP_ScreenHandler_StandIn*>(FindScreen("TVNP_SelectRoleHandler"));
+	if (!team || !role)
+		return false;
+	team->SetMessageOfTheDay(aText);
+	role->SetMessageOfTheDay(aText);
 	return true;
 }
 

@@ -207,10 +207,20 @@ TEST_F(PLP_PlayerViewTest, LoadingFailsWithoutARendererWithoutTheInputSettingsAn
 		QR_Render::ourRenderer = &myRender;
 	}
 	{
-		// Player data without "myTangibleUI".
-		PLP_Player& view = MakeView(true);
-		EXPECT_FALSE(view.Init(nullptr, nullptr, false, true));
+		// Player data without "myTangibleUI": the play mode's creation gives
+		// no view and leaves none current.
+		myView.reset();
+		PLP_Player::Setup setup;
+		setup.myPlayerTable = myTable.get();
+		setup.myPlayingTeams = &myTeams;
+		setup.myMission = ourMission;
+		EXPECT_EQ(PLP_Player::Create(setup, nullptr, nullptr, false, true), nullptr);
 		EXPECT_TRUE(myLog.Contains("Failed to find myTangibleUI data!")) << myLog.Joined();
+		EXPECT_EQ(PLP_Player::GetCurrent(), nullptr);
+		EXPECT_EQ(PL3D_World::ourInstance, nullptr);
+		std::unique_ptr<PLP_Player> created(PLP_Player::Create(setup, PlayerData(), nullptr, false, true));
+		ASSERT_NE(created, nullptr) << myLog.Joined();
+		EXPECT_EQ(PLP_Player::GetCurrent(), created.get());
 	}
 	{
 		// The harbor's single-player data names no script models to preload.

@@ -4,6 +4,7 @@
 // flashing, and the widget status the game sets.
 #include "PLP_PlayerViewTestSupport.h"
 
+#include "PLP_ScreenHandler_StandIn.h"
 #include "QC_Hash.h"
 #include "QG_Factory.h"
 #include "QG_Gui.h"
@@ -224,4 +225,28 @@ TEST_F(PLP_PlayerScreensTest, WidgetsAreFoundByTheirScreensAndTheGameSetsTheirSt
 	// "DominationBarX" is a widget name of the combat screen, which has none.
 	EXPECT_FALSE(view.PlayerSetWidgetStatus("DominationBarX", 0));
 	EXPECT_TRUE(myLog.Contains("Failed to find widget 'DominationBarX'")) << myLog.Joined();
+}
+
+// The message of the day reaches both choice screens once they exist; the
+// camera sweep tells the client script only of a change.
+TEST_F(PLP_PlayerScreensTest, TheMessageOfTheDayWaitsForTheChoiceScreensAndTheSweepTellsTheScriptOfChanges)
+{
+	PLP_Player& view = LoadView(true);
+	EXPECT_FALSE(view.SetMessageOfTheDay("Welcome to the harbor"));
+	const u32 sweepsBefore = view.GetClientScriptHost().GetFlagCallCount();
+	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
+	// The network match's GUIs start the sweep once.
+	EXPECT_TRUE(view.IsCameraSweepOn());
+	EXPECT_EQ(view.GetClientScriptHost().GetFlagCallCount(), sweepsBefore + 1);
+	EXPECT_TRUE(view.SetCameraSweep(true));
+	EXPECT_EQ(view.GetClientScriptHost().GetFlagCallCount(), sweepsBefore + 1);
+
+	EXPECT_TRUE(view.SetMessageOfTheDay("Welcome to the harbor"));
+	for (const char* screen : { "TVNP_ChoseTeamHandler", "TVNP_SelectRoleHandler" })
+	{
+		const PLP_ScreenHandler_StandIn* handler = view.FindScreen(screen);
+		ASSERT_NE(handler, nullptr) << screen;
+		EXPECT_EQ(handler->GetMessageOfTheDay(), "Welcome to the harbor");
+		EXPECT_TRUE(handler->IsMessageChanged());
+	}
 }
