@@ -12,6 +12,7 @@
 #include "QN_TestSupport.h"
 #include "TestTempFolder.h"
 
+#include "PLCO_Directory.h"
 #include "QC_CommandLine.h"
 #include "QC_Image.h"
 #include "QC_ImageFactory.h"
@@ -102,6 +103,7 @@ protected:
 		setenv("XDG_DOCUMENTS_DIR", (myHome + "/Documents").c_str(), 1);
 		setenv("XDG_CONFIG_HOME", (myHome + "/.config").c_str(), 1);
 		QC_CommandLine::Destroy();
+		PLCO_Directory::SetProductNames();
 		TVN_Launcher::ourStartCommand = [this](const std::vector<std::string>& aCommand) {
 			myCommands.push_back(aCommand);
 			return true;
