@@ -278,6 +278,22 @@ TEST_F(TVN_LauncherDialogTest, LinkFormatsTakeTheLanguageCodeAndTheIronfallFlagA
 	std::filesystem::remove("ironfall.dat");
 }
 
+TEST_F(TVN_LauncherDialogTest, WithIronfallPresentTheBackgroundComesFromItsOwnMember)
+{
+	TVN_LauncherFixtureData data;
+	data.myBackgroundSA = "big_normal.tga";
+	for (bool presentFlag : {false, true})
+	{
+		SCOPED_TRACE(presentFlag);
+		if (presentFlag)
+			TestTempFolder::Write("ironfall.dat", "x");
+		std::unique_ptr<TVN_Launcher> launcher = Open(data);
+		ASSERT_NE(launcher->GetBackground(), nullptr);
+		EXPECT_EQ(launcher->GetBackground()->myWidth, presentFlag ? 160 : TVN_Launcher::DIALOG_WIDTH);
+	}
+	std::filesystem::remove("ironfall.dat");
+}
+
 TEST_F(TVN_LauncherDialogTest, TheSupportAndBannerLinksOpenTheirAddresses)
 {
 	ASSERT_TRUE(SetCommandLine("tvn -langcode de"));

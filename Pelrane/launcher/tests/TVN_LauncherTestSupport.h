@@ -46,6 +46,7 @@ struct TVN_LauncherFixtureData
 	std::string mySupportLink = "http://support.example.org/help_%s.html";
 	std::string myBannerLink = "https://www.example.org/banner/%s";
 	std::string myLanguageCode = "en";
+	std::string myBackgroundSA = "background.tga";
 	bool myOfflineFlag = true;
 };
 
@@ -144,8 +145,10 @@ protected:
 		std::string directory = "INCLUDE types/launchergame.zadiv\n"
 								"LauncherGameData TvnData\n{\n\tmyLauncherData\n\t{\n"
 								"\t\tmyBackground background.tga\n"
-								"\t\tmyBackgroundSA background.tga\n"
-								"\t\tmyButtonSmall_Normal small_normal.tga\n"
+								"\t\tmyBackgroundSA "
+			+ aData.myBackgroundSA
+			+ "\n"
+			  "\t\tmyButtonSmall_Normal small_normal.tga\n"
 								"\t\tmyButtonSmall_Focused small_focused.tga\n"
 								"\t\tmyButtonSmall_Disabled small_disabled.tga\n"
 								"\t\tmyButtonBig_Normal big_normal.tga\n"
