@@ -242,7 +242,7 @@ void TVN_Launcher::PrivCreateControls()
 		TVN_LauncherText::FONT_BUTTON, nullptr, nullptr, background, TVN_LauncherButton::CURSOR_HAND));
 }
 
-bool TVN_Launcher::Tick()
+bool TVN_Launcher::TimerProc()
 {
 	if (!myTimerFlag)
 		return false;

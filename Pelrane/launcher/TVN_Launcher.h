@@ -7,7 +7,7 @@
 //
 // The dialog is drawn by the launcher itself into a 24-bit canvas (Paint)
 // that its window shows; the window layer hands it the pointer, key and
-// close events and calls Tick every 10 ms. Controls are known by our own
+// close events and calls TimerProc every 10 ms. Controls are known by our own
 // widget ids (0 = none) where the dialog once used window handles.
 //
 // Ownership: the launcher owns its controls, pictures, fonts, directory
@@ -98,7 +98,7 @@ public:
 	void InitDialog();
 	// The 10 ms timer: the downloads' progress, the host-name report, the
 	// link buttons. False once the timer has stopped.
-	bool Tick();
+	bool TimerProc();
 	bool IsTimerRunning() const { return myTimerFlag; }
 
 	// The language code of addresses: the "langcode" switch's first two

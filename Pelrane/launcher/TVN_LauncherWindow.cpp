@@ -93,7 +93,7 @@ s32 TVN_LauncherWindow::ShowDialog(TVN_Launcher& aLauncher)
 		{
 			// The timer's 10 ms while the downloads run; afterwards the
 			// picture is refreshed ten times a second.
-			(void)aLauncher.Tick();
+			(void)aLauncher.TimerProc();
 			dirtyFlag = true;
 			nextTick = Clock::now() + std::chrono::milliseconds(aLauncher.IsTimerRunning() ? 10 : 100);
 		}

@@ -10,11 +10,22 @@ namespace
 	class TVN_LauncherDialogTest : public TVN_LauncherTestBase
 	{
 	protected:
+		// A host-name check still waiting gets its answer: the report's
+		// record is freed once both sides have let go.
+		void TearDown() override
+		{
+			if (myCallback)
+				myCallback->OnResolveComplete("127.0.0.1", nullptr, 0);
+			TVN_LauncherTestBase::TearDown();
+		}
 		// A launcher over aData whose host-name check never answers (the
 		// test answers it when it wants).
 		std::unique_ptr<TVN_Launcher> Open(const TVN_LauncherFixtureData& aData = TVN_LauncherFixtureData())
 		{
 			WriteData(aData);
+			if (myCallback)
+				myCallback->OnResolveComplete("127.0.0.1", nullptr, 0);
+			myCallback = nullptr;
 			TVN_Launcher::VornholdFetcher::ourResolve = [this](const char*, QKH_Resolver::Callback* aCallback) {
 				myCallback = aCallback;
 			};
@@ -264,7 +275,8 @@ TEST_F(TVN_LauncherDialogTest, LinkFormatsTakeTheLanguageCodeAndTheIronfallFlagA
 		myCommands.clear();
 		// The forum button shows once the host has resolved.
 		myCallback->OnResolveComplete("127.0.0.1", nullptr, 4);
-		launcher->Tick();
+		myCallback = nullptr;
+		launcher->TimerProc();
 		Click(*launcher, TVN_Launcher::ID_VISIT_FORUMS);
 		if (c.myAddress[0])
 		{
@@ -299,6 +311,7 @@ TEST_F(TVN_LauncherDialogTest, TheSupportAndBannerLinksOpenTheirAddresses)
 	ASSERT_TRUE(SetCommandLine("tvn -langcode de"));
 	std::unique_ptr<TVN_Launcher> launcher = Open();
 	myCallback->OnResolveComplete("127.0.0.1", nullptr, 4);
+	myCallback = nullptr;
 	ASSERT_TRUE(TickUntilStopped(*launcher));
 	Click(*launcher, TVN_Launcher::ID_SUPPORT);
 	Click(*launcher, TVN_Launcher::ID_LOGO);

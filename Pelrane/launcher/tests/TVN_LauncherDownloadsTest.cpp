@@ -175,7 +175,7 @@ TEST_F(TVN_LauncherDownloadsTest, ClosingBeforeTheHostNameReportCancelsTheReques
 	ASSERT_NE(callback, nullptr);
 	ASSERT_NE(launcher->GetRequester(), nullptr);
 	EXPECT_EQ(launcher->GetRequester()->GetUnresolvedCount() + launcher->GetRequester()->GetActiveCount(), 2);
-	launcher->Tick();
+	launcher->TimerProc();
 	launcher->OnClose();
 	EXPECT_TRUE(launcher->IsEnded());
 	EXPECT_EQ(launcher->GetFetcher(), nullptr);

@@ -180,7 +180,7 @@ protected:
 	// Ticks until the timer stops (bounded).
 	bool TickUntilStopped(TVN_Launcher& aLauncher)
 	{
-		return QN_Test::WaitFor([&] { return !aLauncher.Tick(); }, 20000);
+		return QN_Test::WaitFor([&] { return !aLauncher.TimerProc(); }, 20000);
 	}
 
 	// Writes the canvas as "<name>.bmp" into TVN_GOLDEN_FOLDER when it is set

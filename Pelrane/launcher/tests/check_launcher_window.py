@@ -27,6 +27,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
+from check_window import start_xvfb  # noqa: E402
+
 WIDTH, HEIGHT = 738, 544
 SCREEN = (800, 600)
 TOLERANCE = 2
@@ -82,22 +85,6 @@ def make_folder(root, name, source, fixtures, server, web_host):
                   '\t\twebHost "%s"\n\t\tbuttonImageURL "%s/logo.tga"\n\t\tnewsDiaUrl "%s/news.txt"\n\t}\n}\n'
                   % (web_host, server, server))
     return folder
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
-                               "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_end)
-    return server, ":" + number.decode().strip()
 
 
 class Input:
