@@ -23,7 +23,7 @@
 #include <cstring>
 #include <sys/random.h>
 
-TVNR_ClientFactory* TVNR_ClientFactory::ourInstance = nullptr;
+TVNR_ClientFactory* TVNR_ClientFactory::ourLastCreated = nullptr;
 
 namespace
 {
@@ -72,7 +72,8 @@ TVNR_ClientFactory::TVNR_ClientFactory(PLCO_PlayerInfoTable* aPlayerTable, void*
 	myGangReservations.Init(16, 16);
 	myAdminAddresses.Init(4, 4);
 	myBanList = new TVNR_BanList(mySettings->myBanFileName);
-	ourInstance = this;
+	ourLastCreated = this;
+	TVNR_IClientFactory::ourInstance = this;
 }
 
 TVNR_ClientFactory::~TVNR_ClientFactory()
@@ -87,8 +88,10 @@ TVNR_ClientFactory::~TVNR_ClientFactory()
 	for (PLR_Admin* admin : myAdmins)
 		delete admin;
 	delete myBanList;
-	if (ourInstance == this)
-		ourInstance = nullptr;
+	if (ourLastCreated == this)
+		ourLastCreated = nullptr;
+	if (TVNR_IClientFactory::ourInstance == this)
+		TVNR_IClientFactory::ourInstance = nullptr;
 }
 
 bool TVNR_ClientFactory::Init(u16 aBasePort)
@@ -99,6 +102,9 @@ bool TVNR_ClientFactory::Init(u16 aBasePort)
 		if (myListener.EnableListening(u16(aBasePort + i), false, htonl(INADDR_ANY)))
 		{
 			myBoundPort = u16(aBasePort + i);
+			sockaddr_in bound = {};
+			if (aBasePort == 0 && myListener.GetListenAddress(bound))
+				myBoundPort = ntohs(bound.sin_port);
 			QC_LOG("enabled reliable listening on port %d...", myBoundPort);
 			boundFlag = true;
 			break;
@@ -118,7 +124,13 @@ bool TVNR_ClientFactory::Init(u16 aBasePort)
 			|| !myAdminListener.EnableListening(mySettings->myAdminPort, false, address.s_addr))
 			QC_ERROR("Unable to bind admin port.");
 		else
+		{
 			myAdminListeningFlag = true;
+			sockaddr_in bound = {};
+			myAdminPort = mySettings->myAdminPort;
+			if (myAdminListener.GetListenAddress(bound))
+				myAdminPort = ntohs(bound.sin_port);
+		}
 	}
 	myBasePort = aBasePort;
 	return true;
@@ -126,7 +138,7 @@ bool TVNR_ClientFactory::Init(u16 aBasePort)
 
 u16 TVNR_ClientFactory::GetAdminPort() const
 {
-	return myAdminListeningFlag ? mySettings->myAdminPort : 0;
+	return myAdminListeningFlag ? myAdminPort : 0;
 }
 
 void TVNR_ClientFactory::ListenAll()
@@ -684,6 +696,16 @@ void TVNR_ClientFactory::BanClient(s32 aMinutes, u32 aSlot, const char16_t* aPla
 		(void)myBanList->AddTimedBan(client->GetAddress(), aMinutes);
 	else
 		(void)myBanList->AddPermanentBan(client->GetAddress(), aPlayerName, aReason);
+}
+
+void TVNR_ClientFactory::BanPlayer(s32 aMinutes, u32 aSlot, const char16_t* aName, const char* aReason)
+{
+	BanClient(aMinutes, aSlot, aName, aReason);
+}
+
+void TVNR_ClientFactory::SendToRemoteAdmins(u32 aSlot, const char16_t* aText)
+{
+	ForwardChatToAdmins(aText, aSlot);
 }
 
 void TVNR_ClientFactory::SetPassword(const char16_t* aPassword)

@@ -11,7 +11,8 @@
 // the handshake time-out.
 //
 // One instance lives while a host play mode runs; the last created one is
-// reachable through GetInstance. Main thread only.
+// reachable through GetInstance, and to the simulation through
+// TVNR_IClientFactory::ourInstance. Main thread only.
 #pragma once
 
 #include "QC_GrowingArray.h"
@@ -20,6 +21,7 @@
 #include "TVNR_BanList.h"
 #include "TVNR_Handshake.h"
 #include "QN_TcpServerConnectionFactory.h"
+#include "TVNR_IClientFactory.h"
 
 class PLCO_PlayerInfoTable;
 class PLG_Game;
@@ -40,7 +42,7 @@ struct TVNR_HostSettings
 	const char* myBanFileName = "banlist.txt";
 };
 
-class TVNR_ClientFactory
+class TVNR_ClientFactory : public TVNR_IClientFactory
 {
 public:
 	using Client = PLR_Client_StandIn;
@@ -72,10 +74,10 @@ public:
 	// Constructs and Inits; null when Init fails. aPassword may be null.
 	static TVNR_ClientFactory* Create(PLCO_PlayerInfoTable* aPlayerTable, void* aBuildingTypes, u16 aBasePort,
 		const char16_t* aPassword, bool anOnlineFlag, const TVNR_HostSettings* aSettings);
-	static TVNR_ClientFactory* GetInstance() { return ourInstance; }
+	static TVNR_ClientFactory* GetInstance() { return ourLastCreated; }
 
 	TVNR_ClientFactory(PLCO_PlayerInfoTable* aPlayerTable, void* aBuildingTypes, const TVNR_HostSettings* aSettings);
-	~TVNR_ClientFactory();
+	~TVNR_ClientFactory() override;
 	TVNR_ClientFactory(const TVNR_ClientFactory&) = delete;
 	TVNR_ClientFactory& operator=(const TVNR_ClientFactory&) = delete;
 
@@ -112,6 +114,10 @@ public:
 	u32 GetNumClients() const;
 
 	void ForwardChatToAdmins(const char16_t* aText, u32 aSlot);
+	// The simulation's calls: a ban by vote (BanClient) and a chat line or
+	// system message for the admin consoles.
+	void BanPlayer(s32 aMinutes, u32 aSlot, const char16_t* aName, const char* aReason) override;
+	void SendToRemoteAdmins(u32 aSlot, const char16_t* aText) override;
 	void SendSettingsToAdmins();
 	void NotifyAdminsMapStarted();
 
@@ -148,7 +154,7 @@ private:
 		f32 myUntil = 0.0f; // QI_Time seconds the record lasts
 	};
 
-	static TVNR_ClientFactory* ourInstance;
+	static TVNR_ClientFactory* ourLastCreated;
 
 	PLCO_PlayerInfoTable* myPlayerTable;
 	void* myBuildingTypes;
@@ -159,6 +165,7 @@ private:
 	QN_TcpServerConnectionFactory myListener;
 	QN_TcpServerConnectionFactory myAdminListener;
 	bool myAdminListeningFlag = false;
+	u16 myAdminPort = 0; // the port the admin listener is bound to
 	QC_GrowingArray<Pending*> myPending;
 	QC_GrowingArray<PLR_Admin*> myAdmins;
 	Client* myClients[TVNR_Handshake::ourNumSlots] = {};
