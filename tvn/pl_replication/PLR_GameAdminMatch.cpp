@@ -7,9 +7,7 @@
 #include "QC_StrConvert.h"
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
-#include "TVNG_VoteHandler.h"
 #include "TVNO_GameSetup.h"
-#include "TVNO_VoteParams.h"
 #include "TVNR_ClientFactory.h"
 
 #include <cstdio>
@@ -49,14 +47,9 @@ std::u16string PLR_GameAdminMatch::GetMapName(u32)
 
 bool PLR_GameAdminMatch::ExecuteVote(s32 aType, u32 aValueUInt, s32 aValueInt, const std::string& aText)
 {
-	TVNG_VoteHandler* votes = myGame ? myGame->GetVoteHandler() : nullptr;
-	if (!votes)
+	if (!myGame)
 		return false;
-	TVNO_VoteParams params;
-	params.myValueUInt = aValueUInt;
-	params.myValueInt = aValueInt;
-	params.myText = aText;
-	bool doneFlag = votes->ExecuteVoteNow(aType, params);
+	bool doneFlag = myGame->AdminVote(aType, aValueUInt, aValueInt, 0.0f, aText.c_str());
 	if (myFactory)
 		myFactory->SendSettingsToAdmins();
 	return doneFlag;
