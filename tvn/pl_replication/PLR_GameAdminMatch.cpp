@@ -1,5 +1,6 @@
 #include "PLR_GameAdminMatch.h"
 
+#include "PLCO_Map.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLG_Game.h"
 #include "PLG_Player.h"
@@ -8,6 +9,7 @@
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_GameSetup.h"
+#include "TVNO_RoleManager.h"
 #include "TVNR_ClientFactory.h"
 
 #include <cstdio>
@@ -26,6 +28,10 @@ bool PLR_GameAdminMatch::GetSlot(u32 aSlot, SlotInfo& anInfoOut)
 		anInfoOut.myName = record->myName;
 		anInfoOut.myTeam = record->myTeam;
 		anInfoOut.mySpectatorFlag = record->mySpectatorFlag != 0;
+		const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
+		const TVNO_RoleManager::PlayerRole* role = roles && record->myRoleId ? roles->GetRole(record->myRoleId) : nullptr;
+		if (role)
+			anInfoOut.myRole = role->myUIName.GetText();
 	}
 	return true;
 }
@@ -69,7 +75,8 @@ void PLR_GameAdminMatch::NotifyRankedChange(bool aRankedFlag)
 
 bool PLR_GameAdminMatch::ExportMap()
 {
-	return false;
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	return map && map->WriteDiagnostics(false);
 }
 
 std::vector<std::string> PLR_GameAdminMatch::GetSettingsLines()
