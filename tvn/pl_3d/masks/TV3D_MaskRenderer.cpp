@@ -2,9 +2,12 @@
 // tests and the mask file.
 #include "TV3D_MaskRenderer.h"
 
+#include "PL3D_Instance.h"
+
 #include "PLCO_Map.h"
 #include "QC_Debug.h"
 #include "QC_Image.h"
+#include "QC_Matrix44.h"
 #include "QC_ImageFactory.h"
 #include "QC_Vector3.h"
 #include "QC_LwoObject.h"
@@ -362,23 +365,12 @@ QR_MainObject* TV3D_MaskRenderer::CreateDummyMainObjectFromLWO(const char* aFile
 			return nullptr;
 	}
 	// 7. The object holds the template; the builder's reference goes.
-	auto* object = new QR_MainObject();
+	QC_Matrix44 matrix;
 	if (aMatrix)
 	{
 		for (s32 r = 0; r < 4; ++r)
 			for (s32 c = 0; c < 4; ++c)
-				object->myMatrix.m[r][c] = aMatrix[r * 4 + c];
-		for (s32 r = 0; r < 3; ++r)
-			object->myMatrix.m[r][3] = 0.0f;
-		object->myMatrix.m[3][3] = 1.0f;
+				matrix.m[r][c] = aMatrix[r * 4 + c];
 	}
-	object->myPrevMatrix = object->myMatrix;
-	const bool boundFlag = object->SetTemplate(made);
-	QR_TemplateObject::Release(made);
-	if (!boundFlag)
-	{
-		delete object;
-		return nullptr;
-	}
-	return object;
+	return PL3D_CreateInstance(made, matrix);
 }
