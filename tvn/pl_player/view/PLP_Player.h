@@ -126,6 +126,9 @@ public:
 		bool myWindFlag = false;
 		// The developer view and keys.
 		bool myDeveloperFlag = false;
+		// The online service's master connection is connected (the player
+		// has an online name: no "Name" command).
+		bool myOnlineConnectedFlag = false;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -135,6 +138,31 @@ public:
 
 	// The live view, or null.
 	static PLP_Player* GetCurrent() { return ourCurrent; }
+
+	// --- Console (PLP_PlayerConsole.cpp) ---
+	// While the view lives the console holds "Admin" (from the
+	// construction), "Time.Scale", "Time.ScaleIncr", "Time.ScaleDecr",
+	// "Time.ScaleRestore" and "Time.FixedStep" (only in a replay or outside a
+	// network match), "Network.Extrapolate",
+	// "Network.EnableExtrapolationTweaks" and the variable
+	// "Network.TimeBetweenUnitFrames" (from the loading), "Name" (in a
+	// network match without an online account) and "QuickRecharge" (at the
+	// end of the loading); the destructor removes them and sets the time
+	// scale back to 1.
+	bool ToggleExtrapolation();
+	bool ToggleExtrapolationTweaks();
+	bool IsExtrapolating() const { return myExtrapolationFlag; }
+	bool AreExtrapolationTweaksOn() const { return myExtrapolationTweaksFlag; }
+	f32 GetTimeBetweenUnitFrames() const { return myTimeBetweenUnitFrames; }
+	// A time-scale reply shown as a game event outside single player.
+	void PostConsoleReply(const char* aReply);
+	// "Name": the LAN name (cut to 24 characters; empty: nothing) to the game.
+	void ConsoleName(const char* anArguments);
+	// "Admin": the administrator password to the game, never logged.
+	void ConsoleAdmin(const char* anArguments);
+	// Runs the lines of "tvnautoexec.txt" in the user's documents folder in
+	// the console (not empty ones, nor those starting with '/' or ';').
+	void RunAutoExec();
 
 	// The play mode's player creation (on its player-loading thread): the
 	// view made and loaded by Init; null (the view deleted) when Init fails.
@@ -708,6 +736,11 @@ private:
 	[[nodiscard]] bool PrivWatchConnection();
 	void PrivStartMatchPresentation();
 	void PrivStepFlashingWidgets();
+	static void PrivRegisterCommand(const char* aName, bool (*aHandler)(char*));
+	void PrivRegisterConstructionCommands();
+	void PrivRegisterLoadingCommands();
+	void PrivRegisterLateCommands();
+	void PrivRemoveCommands();
 	void PrivUpdateDestructionMood();
 	void PrivUpdateOverlaySoundVolumes();
 	// Closes the menu of aMenu (its GUI deactivated, the focus dropped first
@@ -835,6 +868,11 @@ private:
 	bool myInputEnabledFlag = true;
 	bool myDeveloperFlag = false;
 	bool myWindFlag = false;
+	bool myOnlineConnectedFlag = false;
+	bool myCommandsRegisteredFlag = false;
+	bool myExtrapolationFlag = true;
+	bool myExtrapolationTweaksFlag = true;
+	f32 myTimeBetweenUnitFrames = 0.0f;
 	f32 myPhysicsStep = 0.0f;
 	f32 myPhysicsAccumulated = 0.0f;
 	f32 myPhysicsStartTime = 0.0f;

@@ -12,6 +12,7 @@
 #include "QC_Debug.h"
 #include "QC_GrowingArray.h"
 #include "QI_Time.h"
+#include "QR_Console.h"
 #include "QR_Render.h"
 
 #include <cstdio>
@@ -214,6 +215,9 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	myAutoMoodFlag = aMultiplayerFlag;
 	if (myNetworkPlayFlag)
 		(void)PrivCall("lights black");
+	// 4. The console's clock and extrapolation entries.
+	PrivRegisterLoadingCommands();
+	myCommandsRegisteredFlag = myCommandsRegisteredFlag || QR_Console::ourConsole != nullptr;
 	// 6. The client physics.
 	if (!StartPhysics())
 		return false;
@@ -362,7 +366,10 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	(void)PrivCall("init cnmh container");
 	(void)PrivCall("load war filter presets");
 	PrivReadResupplyAndMarker(gameData);
-	// 26. The recording starts unless a replay plays; the start-up objects.
+	// 26. The late console entries and the user's console file; the
+	// recording starts unless a replay plays; the start-up objects.
+	PrivRegisterLateCommands();
+	RunAutoExec();
 	if (!myReplayFlag)
 		(void)PrivCall("start recording");
 	(void)PrivCall("start deployables");
