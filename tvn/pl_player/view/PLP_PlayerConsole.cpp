@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 namespace
 {
@@ -148,6 +149,13 @@ namespace
 	{
 		(void)QC_CommandLine::AddQuickRecharge();
 		return true;
+	}
+
+	// The line runs the administrator login ("Admin", any case, alone or
+	// with an argument).
+	bool locIsAdminLine(const char* aLine)
+	{
+		return strncasecmp(aLine, "Admin", 5) == 0 && (aLine[5] == '\0' || aLine[5] == ' ' || aLine[5] == '\t');
 	}
 
 	bool locAdmin(char* anArguments)
@@ -287,6 +295,14 @@ void PLP_Player::RunAutoExec()
 			++start;
 		if (!start[0] || start[0] == '/' || start[0] == ';')
 			continue;
+		// A password never reaches the log: the administrator login is
+		// echoed without its argument and run without the console's echo.
+		if (locIsAdminLine(start))
+		{
+			QC_LOG("Admin ********");
+			console->ExecCommand(start, false);
+			continue;
+		}
 		console->ExecCommand(start, true);
 	}
 	in.Close();

@@ -135,8 +135,12 @@ TEST_F(PLP_PlayerConsoleTest, TheUsersConsoleFileRunsItsLinesWhenTheViewHasLoade
 		"; not this one\n"
 		"   Time.FixedStep 25   \t\r\n"
 		"NoSuchCommand\n"
-		"Network.Extrapolate\n");
+		"Network.Extrapolate\n"
+		"admin hunter2\n");
 	(void)LoadView(false);
+	// The administrator's password is never echoed to the log.
+	EXPECT_FALSE(myLog.Contains("hunter2")) << myLog.Joined();
+	EXPECT_TRUE(myLog.Contains("Time.Scale 2")) << myLog.Joined();
 	EXPECT_FLOAT_EQ(QI_Time::GetInstance()->myTimeScale.load(), 2.0f);
 	EXPECT_FLOAT_EQ(QI_Time::GetInstance()->myMinFrameTime.load(), 0.04f);
 	EXPECT_FALSE(myView->IsExtrapolating());
