@@ -282,6 +282,13 @@ public:
 	// as aScreenName handles, flashed with period 0.5 s; false (logged) when
 	// either is missing.
 	bool FlashWidgetAny(const char* aWidgetName, const char* aScreenName, f32 aDuration, u32 aColor);
+	// Flash the reinforcement menu's button of the unit type with aKey, or
+	// the order palette's button of the order with aKey: the button and its
+	// plate ("myButton_Buy%d" and "myPlate_Buy%d", "myButton_Order%d" and
+	// "myPlate_Order%d"); false when either cannot be flashed.
+	bool FlashReinforcementButton(u32 aKey, f32 aDuration, u32 aColor);
+	bool FlashOrderPaletteButton(u32 aKey, f32 aDuration, u32 aColor);
+	PLP_Screens_StandIn& GetScreens() { return myScreens; }
 	// Switches the in-game menus over the shared backgrounds; empty names:
 	// none. The GUI manager's answer for the background.
 	bool SwitchIngameMenu(const char* aMenu, const char* aSecondMenu);
@@ -748,6 +755,8 @@ private:
 	void PrivCloseMenu(u32 aMenu);
 	bool PrivIsGuiActive(u32 aGui) const;
 	bool PrivPlayerSetWidgetStatus(const char* aWidgetName, s32 aStatus);
+	bool PrivFlashButtonPair(const char* aButtonFormat, const char* aPlateFormat, s32 anIndex, const char* aScreen,
+		f32 aDuration, u32 aColor);
 
 	void PrivArrive(u32 aSlot);
 	void PrivRecord(const PLP_DemoEvent& anEvent);

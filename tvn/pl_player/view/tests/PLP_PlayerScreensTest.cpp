@@ -209,6 +209,16 @@ TEST_F(PLP_PlayerScreensTest, WidgetsAreFoundByTheirScreensAndTheGameSetsTheirSt
 	EXPECT_FALSE(view.FlashWidgetAny("myButton_Buy0", "NoSuchScreen", 2.0f, 0xFFFFFFFF));
 	EXPECT_TRUE(myLog.Contains("Failed to find GUI handler NoSuchScreen")) << myLog.Joined();
 
+	// The buttons of a unit type and an order, with their plates; a key no
+	// button has names index -1, which no GUI holds.
+	view.GetScreens().myReinforcementKeys[0] = 0x1234;
+	view.GetScreens().myOrderKeys[0] = 0x77;
+	EXPECT_TRUE(view.FlashReinforcementButton(0x1234, 1.0f, 0xFFFFFFFF));
+	EXPECT_TRUE(view.FlashOrderPaletteButton(0x77, 1.0f, 0xFFFFFFFF));
+	EXPECT_EQ(view.GetFlashingWidgets().size(), 4u);
+	EXPECT_FALSE(view.FlashOrderPaletteButton(0x78, 1.0f, 0xFFFFFFFF));
+	EXPECT_TRUE(myLog.Contains("Failed to find widget myButton_Order-1 in GUI handler OrderPalette")) << myLog.Joined();
+
 	std::vector<std::string> calls;
 	PLP_Player::ourCallRecord = &calls;
 	EXPECT_TRUE(view.PlayerSetWidgetStatus("DominationBar", 2));
