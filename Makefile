@@ -135,6 +135,9 @@ TSAN_TESTS ?= ^(QN|QKH|QR|QVoip|PL_AppThread2|PLP_PlayerThreads)_
 TSAN_PAGES_BUILD_DIR ?= build-tsan-pages
 TSAN_PAGES_TESTS ?= ^(QC_Memory|QC_TempArena|QC_AllocatorLockRelease|QT_Mutex)[A-Za-z]*\.[A-Za-z]+$$
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(abspath cmake/tsan-mesa.supp)
+# The launcher's downloads: the host-name report comes from the resolver's thread.
+TSAN_TARGETS += pelrane_launcher_tests
+TSAN_TESTS := $(TSAN_TESTS)|^TVN_LauncherDownloadsTest\.
 
 # The coverage of the matches alone. gcovr writes the report; the table, the
 # unreached list and the goal check come from its JSON through
