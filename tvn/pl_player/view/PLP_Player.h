@@ -198,6 +198,8 @@ public:
 	// The landscape texture set's suffix ("_desert", "_winter", "_easter" or
 	// empty), set by Init for the texture loading.
 	static const std::string& GetLandscapeSuffix() { return ourLandscapeSuffix; }
+	// The suffix of a texture set name (exact names only; null: none).
+	static const char* GetLandscapeSuffixOf(const char* aTextureSet);
 
 	// What Init read and made.
 	PL3D_World* GetVisualWorld() const { return myVisualWorld.get(); }

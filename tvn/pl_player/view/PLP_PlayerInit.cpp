@@ -66,6 +66,17 @@ void PLP_Player::PrivProgress(f32 aProgress)
 		ourLoadingProgress(aProgress);
 }
 
+const char* PLP_Player::GetLandscapeSuffixOf(const char* aTextureSet)
+{
+	static const char* const sets[][2] = { { "Desert", "_desert" }, { "Winter", "_winter" }, { "Easter", "_easter" } };
+	for (const auto& set : sets)
+	{
+		if (aTextureSet && std::strcmp(aTextureSet, set[0]) == 0)
+			return set[1];
+	}
+	return "";
+}
+
 bool PLP_Player::StartPhysics()
 {
 	myPhysicsStep = locPhysicsStep;
@@ -225,10 +236,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	(void)PrivCall("init game mode");
 	// 8. The landscape texture set.
 	const char* textureSet = locText(myMission ? myMission->GetMissionStats() : nullptr, "myLandscapeTextureSet");
-	ourLandscapeSuffix = std::strcmp(textureSet, "Desert") == 0 ? "_desert"
-		: std::strcmp(textureSet, "Winter") == 0                ? "_winter"
-		: std::strcmp(textureSet, "Easter") == 0                ? "_easter"
-																: "";
+	ourLandscapeSuffix = GetLandscapeSuffixOf(textureSet);
 	// 9. The drop ships; 10. the automatic props.
 	PrivReadDropships(gameData);
 	PrivReadAutoProps();
