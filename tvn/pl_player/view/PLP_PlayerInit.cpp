@@ -163,7 +163,7 @@ bool PLP_Player::PrivCreateVisualWorld()
 	}
 	// The map's render settings the world and the war filter read.
 	const Ice* mapData = myMission ? myMission->GetMapData() : nullptr;
-	const char* warFilter = locText(mapData, "myWarFilterPresetFile");
+	const char* warFilter = locText(mapData, "myWarFilterFile");
 	myWarFilterFile = warFilter[0] ? warFilter : "effects/bloom/warfilter.ini";
 	const Ice* waterData = Ice::GetMember(mapData, "myWaterData", Ice::FAIL_SILENT);
 	myVisualWorld = std::make_unique<PL3D_World>();
