@@ -446,6 +446,7 @@ public:
 	u32 GetNotBuiltArrivals(u32 aSlot) const { return aSlot < PLP_EventTable::NUM_OPERATIONS ? myNotBuiltArrivals[aSlot] : 0; }
 	const PLP_DemoRecorder_StandIn& GetDemoRecorder() const { return myDemoRecorder; }
 	const TVNP_Python_StandIn& GetClientScriptHost() const { return myClientScriptHost; }
+	TVNP_Python_StandIn& GetClientScriptHost() { return myClientScriptHost; }
 
 	// The texts of a shutdown warning: the localised member and the number
 	// it is formatted with (seconds below 61, else whole minutes rounded).

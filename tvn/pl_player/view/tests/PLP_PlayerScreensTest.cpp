@@ -245,6 +245,11 @@ TEST_F(PLP_PlayerScreensTest, TheMessageOfTheDayWaitsForTheChoiceScreensAndTheSw
 	EXPECT_EQ(view.GetClientScriptHost().GetFlagCallCount(), sweepsBefore + 1);
 	EXPECT_TRUE(view.SetCameraSweep(true));
 	EXPECT_EQ(view.GetClientScriptHost().GetFlagCallCount(), sweepsBefore + 1);
+	// A script that fails the call leaves the sweep as it was.
+	view.GetClientScriptHost().myFailingFlag = true;
+	EXPECT_FALSE(view.SetCameraSweep(false));
+	EXPECT_TRUE(view.IsCameraSweepOn());
+	view.GetClientScriptHost().myFailingFlag = false;
 
 	EXPECT_TRUE(view.SetMessageOfTheDay("Welcome to the harbor"));
 	for (const char* screen : { "TVNP_ChoseTeamHandler", "TVNP_SelectRoleHandler" })
