@@ -60,8 +60,10 @@ protected:
 	// sets finished, and failed unless aSuccessFlag; wakes a deletion that
 	// waits for the task.
 	void EndLoadingTask(bool aSuccessFlag);
-	// The end of a task that found another of its kind running and leaves
-	// the loading flags alone: only a waiting deletion is woken.
+	// The end of a task that found another of its kind running (worker
+	// thread): it loaded nothing, so the mode is marked failed (its next
+	// CheckLoading ends the match instead of waiting for ever) and a
+	// waiting deletion is woken.
 	void AbandonLoadingTask();
 	// The loading hand-shake, first step of every Update: 0 when no task was
 	// started (the update goes on); the navigator's pending event while the

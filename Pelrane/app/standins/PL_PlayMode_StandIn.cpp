@@ -59,6 +59,7 @@ void PL_PlayMode_StandIn::PrivLoadingTask(QT_PooledThread* /*aThread*/, void* an
 		delete argument;
 		--ourRunningTasks;
 		mode->AbandonLoadingTask();
+		++ourAbandonedTasks;
 		return;
 	}
 	if (argument->myStep)

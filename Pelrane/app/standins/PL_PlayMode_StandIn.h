@@ -51,6 +51,8 @@ public:
 	static inline Script ourScript;
 	// Loading tasks between their start and their end (all modes).
 	static inline std::atomic<s32> ourRunningTasks{0};
+	// Loading tasks that found another running and gave up (all modes).
+	static inline std::atomic<s32> ourAbandonedTasks{0};
 	// Set by each deletion: the match's deployment zones were still there.
 	static inline bool ourZonesPresentAtDeletionFlag = false;
 
