@@ -135,6 +135,7 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 	setup.myUpkeepLevels = Ice::GetMember(myRoot, "myUpkeepLevels", Ice::FAIL_SILENT);
 	setup.mySkirmishAIDefsFile = Ice::GetMemberValue(myRoot, "mySkirmishAIDefs", Ice::FAIL_SILENT);
 	setup.myNavigator = &myNavigator;
+	setup.myBotOptions = &myBotOptions;
 	myAppState.reset(PL_PlayState::Create(setup));
 	if (!myAppState)
 	{

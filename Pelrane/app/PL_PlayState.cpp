@@ -2,6 +2,7 @@
 
 #include "PL_IPlayMode.h"
 #include "PL_PlayMode_StandIn.h"
+#include "PL_SinglePlayerMode.h"
 #include "QC_Debug.h"
 #include "QI_Input.h"
 #include "TVNO_DeploymentZoneManager.h"
@@ -83,7 +84,28 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		QC_LOG("PL_PlayState::Init(): undefined mode");
 		return false;
 	}
-	myPlayMode.reset(PL_PlayMode_StandIn::Create(kind, aSetup.myNavigator, aSetup.myGuiManager, mapFile));
+	if (ourModeMaker)
+	{
+		myPlayMode.reset(ourModeMaker(aSetup.myPlayType, aSetup.myNavigator, aSetup.myGuiManager, mapFile));
+	}
+	else if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER || kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM)
+	{
+		PL_SinglePlayerMode::Setup setup;
+		setup.myNavigator = aSetup.myNavigator;
+		setup.myGuiManager = aSetup.myGuiManager;
+		setup.myExportFile = mapFile;
+		setup.myDifficulty = aSetup.myDifficulty;
+		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM)
+		{
+			setup.myBotOptions = aSetup.myBotOptions;
+			setup.myLocalTeam = aSetup.myLocalTeam;
+		}
+		myPlayMode.reset(PL_SinglePlayerMode::Create(setup));
+	}
+	else
+	{
+		myPlayMode.reset(PL_PlayMode_StandIn::Create(kind, aSetup.myNavigator, aSetup.myGuiManager, mapFile));
+	}
 	if (QI_Input* input = QI_Input::GetInstance())
 		input->Update();
 	return myPlayMode != nullptr;

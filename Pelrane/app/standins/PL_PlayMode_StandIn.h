@@ -60,6 +60,10 @@ public:
 	// be started.
 	static PL_PlayMode_StandIn* Create(Kind aKind, PL_AppStateNavigator* aNavigator, QG_Manager* aGuiManager,
 		const char* aMapFile);
+	// The same for a play state's play type (its mode maker in the tests);
+	// null for a type without a mode.
+	static PL_IPlayMode* CreateForPlayType(s32 aPlayType, PL_AppStateNavigator* aNavigator, QG_Manager* aGuiManager,
+		const char* aMapFile);
 	~PL_PlayMode_StandIn() override;
 
 	s32 Update(bool aConsoleClosedFlag) override;

@@ -1,0 +1,284 @@
+#include "PL_SinglePlayerMode.h"
+
+#include "PLCO_Map.h"
+#include "PL_AppStateNavigator.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLG_Game.h"
+#include "PLP_Player.h"
+#include "PL_CAI_BotContainer.h"
+#include "QC_Debug.h"
+#include "TVNG_GameMode.h"
+#include "TVNG_MatchBuilder.h"
+#include "TVNG_PythonC.h"
+#include "TVNO_BotOptions.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_PythonC.h"
+
+#include <Python.h>
+
+#include <filesystem>
+
+std::atomic<s32> PL_SinglePlayerMode::ourLoadingGuard{0};
+
+namespace
+{
+	// The task's argument record, freed by the task.
+	struct SinglePlayerLoadingArgument
+	{
+		PL_SinglePlayerMode* myMode;
+	};
+}
+
+PL_SinglePlayerMode* PL_SinglePlayerMode::Create(const Setup& aSetup)
+{
+	auto* mode = new PL_SinglePlayerMode(aSetup);
+	// The main thread starts the interpreter and gives its lock to the
+	// loading task until the task's result has been collected.
+	if (!TVNO_PythonC::IsInitialized())
+	{
+		if (!TVNG_PythonC::RegisterModules() || !TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./"))
+		{
+			QC_ERROR("Could not init Python");
+			delete mode;
+			return nullptr;
+		}
+		mode->myInterpreterStartedFlag = true;
+	}
+	mode->mySavedScriptThread = PyEval_SaveThread();
+	auto* argument = new SinglePlayerLoadingArgument{mode};
+	if (!mode->StartLoadingTask(&PL_SinglePlayerMode::PrivPlayerLoadingThread, argument))
+	{
+		QC_ERROR("The match's loading task could not be started");
+		delete argument;
+		delete mode;
+		return nullptr;
+	}
+	return mode;
+}
+
+PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
+	: PL_IPlayMode(aSetup.myNavigator, aSetup.myGuiManager)
+	, myExportFile(aSetup.myExportFile ? aSetup.myExportFile : "")
+	, myDifficulty(aSetup.myDifficulty)
+	, myBotOptions(aSetup.myBotOptions)
+	, myLocalTeam(aSetup.myLocalTeam)
+	, myServerScriptFlag(aSetup.myServerScriptFlag)
+{
+}
+
+PL_SinglePlayerMode::~PL_SinglePlayerMode()
+{
+	WaitForLoadingTask();
+	PrivTakeScriptLockBack();
+	// The bots and the local player are player objects of the game: the game
+	// goes first.
+	if (myBuilder)
+		myBuilder->DestroyGame();
+	myAIPlayers.reset();
+	myPlayer.reset();
+	myBuilder.reset();
+	if (myNavMeshFlag)
+		TVNO_NavMeshManager::Destroy();
+	if (myMapFlag)
+		PLCO_Map::Release();
+	if (myInterpreterStartedFlag)
+		TVNO_PythonC::Shutdown();
+}
+
+PLG_Game* PL_SinglePlayerMode::GetGame() const
+{
+	return myBuilder ? myBuilder->GetGame() : nullptr;
+}
+
+void PL_SinglePlayerMode::PrivTakeScriptLockBack()
+{
+	if (!mySavedScriptThread)
+		return;
+	PyEval_RestoreThread(static_cast<PyThreadState*>(mySavedScriptThread));
+	mySavedScriptThread = nullptr;
+}
+
+void PL_SinglePlayerMode::PrivPlayerLoadingThread(QT_PooledThread* /*aThread*/, void* anArgument)
+{
+	auto* argument = static_cast<SinglePlayerLoadingArgument*>(anArgument);
+	PL_SinglePlayerMode* mode = argument->myMode;
+	delete argument;
+	if (++ourLoadingGuard != 1)
+	{
+		QC_ERROR("PLAYER LOADING THREAD ALREADY RUNNING - SEND DEBUG FILES");
+		--ourLoadingGuard;
+		mode->AbandonLoadingTask();
+		return;
+	}
+	bool successFlag;
+	{
+		const PyGILState_STATE state = PyGILState_Ensure();
+		successFlag = mode->PrivLoad();
+		PyGILState_Release(state);
+	}
+	--ourLoadingGuard;
+	mode->EndLoadingTask(successFlag);
+}
+
+bool PL_SinglePlayerMode::PrivLoad()
+{
+	if (!PrivInitMission() || !InitGame(true))
+		return false;
+	if (!InitAIPlayers(myDifficulty))
+		return false;
+	if (!PrivInitPlayer(0))
+		return false;
+	return AddPlayerToGame(0, myDifficulty);
+}
+
+bool PL_SinglePlayerMode::PrivInitMission()
+{
+	QC_LOG("loading mission info '%s'...", myExportFile.c_str());
+	myBuilder = std::make_unique<TVNG_MatchBuilder>();
+	if (!myBuilder->LoadMission(myExportFile.c_str()))
+	{
+		QC_ERROR("failed to load mission info '%s'", myExportFile.c_str());
+		return false;
+	}
+	QC_LOG("creating logical world for '%s'...", myExportFile.c_str());
+	myMapFlag = PLCO_Map::Create(myBuilder->GetMission());
+	if (!myMapFlag)
+	{
+		QC_ERROR("failed to create logical world for '%s'", myExportFile.c_str());
+		return false;
+	}
+	// The map's navigation mesh, which the units walk on.
+	const std::string folder = std::filesystem::path(myExportFile).parent_path().string() + "/";
+	myNavMeshFlag = TVNO_NavMeshManager::Create(folder.c_str()) != nullptr;
+	if (!myNavMeshFlag)
+	{
+		QC_ERROR("failed to create logical world for '%s'", myExportFile.c_str());
+		return false;
+	}
+	return true;
+}
+
+bool PL_SinglePlayerMode::InitGame(bool aSinglePlayerFlag)
+{
+	QC_LOG("creating game...");
+	TVNG_MatchBuilder::Options options;
+	options.mySinglePlayerFlag = aSinglePlayerFlag;
+	options.myServerScriptFlag = myServerScriptFlag;
+	switch (myBuilder->BuildGame(options))
+	{
+	case TVNG_MatchBuilder::BUILT:
+		return true;
+	case TVNG_MatchBuilder::NO_UNIT_TYPES:
+		QC_ERROR("failed to create unit type database");
+		return false;
+	case TVNG_MatchBuilder::NO_SCRIPT_HOST:
+		QC_ERROR("Could not init Python");
+		return false;
+	default:
+		QC_ERROR("PL_SinglePlayerMode::InitGame(): failed to create the game");
+		return false;
+	}
+}
+
+bool PL_SinglePlayerMode::InitAIPlayers(s32 aDifficulty)
+{
+	QC_LOG("creating AI players...");
+	PL_CAI_BotContainer::Setup setup;
+	setup.myGame = myBuilder->GetGame();
+	setup.myMission = &myBuilder->GetMission();
+	setup.myTeams = &myBuilder->GetTeams();
+	setup.mySkillLevel = aDifficulty;
+	setup.myBotOptions = myBotOptions;
+	myAIPlayers.reset(PL_CAI_BotContainer::Create(setup));
+	return myAIPlayers != nullptr;
+}
+
+bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
+{
+	QC_LOG("creating player on slot %d", s32(aSlot));
+	myPlayer.reset();
+	PLP_Player::Setup setup;
+	setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
+	setup.myPlayingTeams = &myBuilder->GetTeams();
+	setup.mySlot = aSlot;
+	setup.myGame = myBuilder->GetGame();
+	setup.myMission = &myBuilder->GetMission();
+	setup.myUnitTypes = myBuilder->GetUnitTypes();
+	myPlayer = std::make_unique<PLP_Player>(setup);
+	if (!myPlayer->Init(false))
+	{
+		QC_ERROR("PL_IPlayMode::InitPlayer(): failed to create player");
+		myPlayer.reset();
+		return false;
+	}
+	// The match's models, loaded before play starts; a mission without
+	// script models to preload is logged and plays on.
+	(void)myPlayer->PrecacheObjects();
+	return true;
+}
+
+bool PL_SinglePlayerMode::AddPlayerToGame(u32 aSlot, s32 aValue)
+{
+	PLG_Game* game = GetGame();
+	if (!game || !myPlayer)
+		return false;
+	QC_LOG("adding player to slot %d...", s32(aSlot));
+	if (!game->AddPlayer(myPlayer.get(), aValue) || !game->PlayerHaveFinishedLoading(myPlayer.get()))
+		return false;
+	return myLocalTeam <= 0 || game->PlayerJoinTeam(myPlayer.get(), myLocalTeam, false, true);
+}
+
+s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
+{
+	const s32 loading = CheckLoading();
+	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL || loading == EVENT_GAME_EXIT)
+		PrivTakeScriptLockBack();
+	if (loading != EVENT_OK)
+		return loading;
+	PLG_Game* game = GetGame();
+	if (!game || !myPlayer)
+		return EVENT_GAME_EXIT;
+	switch (game->Update())
+	{
+	case PLG_Game::GAME_SHUTDOWN:
+		QC_LOG("PL_SinglePlayerMode::Update() myGame->Update() returned GAME_SHUTDOWN");
+		return EVENT_GAME_EXIT;
+	case PLG_Game::GAME_RESTART:
+		QC_LOG("PL_SinglePlayerMode::Update() myGame->Update() returned GAME_RESTART");
+		return EVENT_RESTART_PLAY_STATE;
+	case PLG_Game::GAME_RESTART_AND_LOAD:
+		QC_LOG("PL_SinglePlayerMode::Update() myGame->Update() returned GAME_RESTART");
+		return EVENT_RESTART_AND_LOAD_PLAY_STATE;
+	default:
+		break;
+	}
+	switch (myPlayer->Update(aConsoleClosedFlag))
+	{
+	case PLP_Player::PLAYER_ERROR:
+		QC_ERROR("PL_SinglePlayerMode::Update() myPlayer->Update() returned PLAYER_ERROR");
+		return EVENT_GAME_EXIT;
+	case PLP_Player::PLAYER_EXIT:
+		QC_LOG("PL_SinglePlayerMode::Update() myPlayer->Update() returned PLAYER_EXIT");
+		return EVENT_GAME_EXIT;
+	case PLP_Player::PLAYER_EXIT_APP:
+		QC_LOG("PL_SinglePlayerMode::Update() myPlayer->Update() returned PLAYER_EXIT_APP");
+		return EVENT_EXIT_APP;
+	default:
+		break;
+	}
+	if (!game->AreAllUnitsDisabled() && myAIPlayers && !myAIPlayers->Update())
+	{
+		QC_LOG("PL_SinglePlayerMode::Update() myAIPlayers->Update() failed");
+		return EVENT_GAME_EXIT;
+	}
+	return EVENT_OK;
+}
+
+void PL_SinglePlayerMode::Render()
+{
+}
+
+void PL_SinglePlayerMode::AppMinimized(bool aMinimizedFlag)
+{
+	QC_LOG("PL_SinglePlayerMode::AppMinimized() - %s", aMinimizedFlag ? "true" : "false");
+}

@@ -1,0 +1,106 @@
+// PL_SinglePlayerMode: the play mode of a match the local machine simulates
+// alone, a campaign mission or a custom single-player match. It owns the
+// authoritative game (built as every match is, TVNG_MatchBuilder), the bots
+// (PL_CAI_BotContainer) and the local player view (PLP_Player), and steps
+// them each frame: the game, the view, the bots.
+//
+// Loading: Create starts the loading task on the worker pool (PL_IPlayMode's
+// hand-shake): the mission and its map, the game with its game mode and the
+// mission's server script, the bots, the local player in slot 0 with its
+// models preloaded, and its entry into the game (on aSetup's team, or
+// watching without one).
+//
+// The script interpreter is started (when it does not run yet) and stopped
+// by the main thread, in Create and in the destructor; the loading task
+// holds the interpreter lock while it runs, which the main thread gives up
+// from Create until the task's result has been collected.
+//
+// Threads: the main thread; the loading task on a pooled worker thread,
+// which reaches the mode only through the loading hand-shake at its end.
+#pragma once
+
+#include "PL_IPlayMode.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+class PL_CAI_BotContainer;
+class PLG_Game;
+class PLP_Player;
+class TVNG_MatchBuilder;
+class TVNO_BotOptions;
+
+class PL_SinglePlayerMode : public PL_IPlayMode
+{
+public:
+	struct Setup
+	{
+		PL_AppStateNavigator* myNavigator = nullptr;
+		QG_Manager* myGuiManager = nullptr;
+		// The mission to load (its compiled file below the data folder).
+		const char* myExportFile = nullptr;
+		s32 myDifficulty = 1;
+		// The lobby's bot options of a custom match (borrowed for the
+		// loading); null: the mission's own computer players.
+		const TVNO_BotOptions* myBotOptions = nullptr;
+		// The local player's team; 0: it watches without a team.
+		s32 myLocalTeam = 0;
+		// The mission's server script runs in the match.
+		bool myServerScriptFlag = true;
+	};
+
+	// The mode with its loading task started; null (logged) when the task
+	// cannot be started.
+	static PL_SinglePlayerMode* Create(const Setup& aSetup);
+	~PL_SinglePlayerMode() override;
+
+	// The loading hand-shake; then the game's step, the local player's
+	// update and the bots' (see the source for the events).
+	s32 Update(bool aConsoleClosedFlag) override;
+	void Render() override;
+	void AppMinimized(bool aMinimizedFlag) override;
+
+	// The game of the mission (loading task).
+	virtual bool InitGame(bool aSinglePlayerFlag);
+	// Adds the local player to the game in aSlot.
+	virtual bool AddPlayerToGame(u32 aSlot, s32 aValue);
+	// The bot container of the match.
+	bool InitAIPlayers(s32 aDifficulty);
+
+	// Null until the loading made them.
+	PLG_Game* GetGame() const;
+	PLP_Player* GetPlayer() const { return myPlayer.get(); }
+	PL_CAI_BotContainer* GetAIPlayers() const { return myAIPlayers.get(); }
+
+protected:
+	explicit PL_SinglePlayerMode(const Setup& aSetup);
+
+private:
+	static void PrivPlayerLoadingThread(QT_PooledThread* aThread, void* anArgument);
+	// The loading steps in order; false at the first that fails.
+	bool PrivLoad();
+	bool PrivInitMission();
+	bool PrivInitPlayer(u8 aSlot);
+	// The main thread takes the interpreter lock back once the task is over.
+	void PrivTakeScriptLockBack();
+
+	// One per task function: a second task while one runs gives up.
+	static std::atomic<s32> ourLoadingGuard;
+
+	std::string myExportFile;
+	s32 myDifficulty;
+	const TVNO_BotOptions* myBotOptions;
+	s32 myLocalTeam;
+	bool myServerScriptFlag;
+	// The match: mission, types, game and server script host.
+	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
+	bool myMapFlag = false;
+	bool myNavMeshFlag = false;
+	std::unique_ptr<PL_CAI_BotContainer> myAIPlayers;
+	std::unique_ptr<PLP_Player> myPlayer;
+	// Started here (and so stopped here).
+	bool myInterpreterStartedFlag = false;
+	// The main thread's interpreter state while the task holds the lock.
+	void* mySavedScriptThread = nullptr;
+};
