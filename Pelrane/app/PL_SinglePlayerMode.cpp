@@ -276,6 +276,9 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 
 void PL_SinglePlayerMode::Render()
 {
+	// The game's and the bots' developer overlays ("dev" only).
+	if (!IsLoading())
+		myAIRenderer.DrawGameDebug(GetGame(), nullptr, nullptr);
 }
 
 void PL_SinglePlayerMode::AppMinimized(bool aMinimizedFlag)

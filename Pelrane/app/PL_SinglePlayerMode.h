@@ -19,6 +19,8 @@
 // which reaches the mode only through the loading hand-shake at its end.
 #pragma once
 
+#include "PL_AIPlayerRenderer.h"
+#include "PL_GameRenderer.h"
 #include "PL_IPlayMode.h"
 
 #include <atomic>
@@ -72,6 +74,8 @@ public:
 	PLG_Game* GetGame() const;
 	PLP_Player* GetPlayer() const { return myPlayer.get(); }
 	PL_CAI_BotContainer* GetAIPlayers() const { return myAIPlayers.get(); }
+	PL_AIPlayerRenderer& GetAIRenderer() { return myAIRenderer; }
+	PL_GameRenderer& GetGameRenderer() { return myGameRenderer; }
 
 protected:
 	explicit PL_SinglePlayerMode(const Setup& aSetup);
@@ -99,6 +103,10 @@ private:
 	bool myNavMeshFlag = false;
 	std::unique_ptr<PL_CAI_BotContainer> myAIPlayers;
 	std::unique_ptr<PLP_Player> myPlayer;
+	// The developer overlays (drawn with "dev") over the game's debug
+	// renderer, which the overlays publish while they live.
+	PL_GameRenderer myGameRenderer;
+	PL_AIPlayerRenderer myAIRenderer{myGameRenderer};
 	// Started here (and so stopped here).
 	bool myInterpreterStartedFlag = false;
 	// The main thread's interpreter state while the task holds the lock.
