@@ -1,9 +1,11 @@
 #include "PL_SinglePlayerMode.h"
 
 #include "PLCO_Map.h"
+#include "PLCO_PersistenceManager.h"
 #include "PL_AppStateNavigator.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLP_Player.h"
 #include "PL_CAI_BotContainer.h"
 #include "QC_Debug.h"
@@ -11,7 +13,9 @@
 #include "TVNG_MatchBuilder.h"
 #include "TVNG_PythonC.h"
 #include "TVNO_BotOptions.h"
+#include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_NavMeshManager.h"
+#include "TVNO_StateManager.h"
 #include "TVNO_PythonC.h"
 
 #include <Python.h>
@@ -112,12 +116,43 @@ void PL_SinglePlayerMode::PrivPlayerLoadingThread(QT_PooledThread* /*aThread*/, 
 	}
 	bool successFlag;
 	{
+		// The pooled thread's own world, which the match takes while it is
+		// built here and which the thread gets back afterwards.
+		PLCO_Map* const map = PLCO_Map::GetInstance();
+		TVNO_NavMeshManager* const mesh = TVNO_NavMeshManager::GetInstance();
+		TVNO_StateManager* const states = TVNO_StateManager::GetInstance();
+		TVNO_DeploymentZoneManager* const zones = TVNO_DeploymentZoneManager::GetExisting();
+		PLCO_PersistentInstanceSet* const instances = PLCO_PersistenceManager::GetCurrentInstances();
 		const PyGILState_STATE state = PyGILState_Ensure();
 		successFlag = mode->PrivLoad();
+		mode->PrivHandOverToMainThread();
 		PyGILState_Release(state);
+		(void)PLCO_Map::ExchangeCurrent(map);
+		(void)TVNO_NavMeshManager::ExchangeCurrent(mesh);
+		(void)TVNO_StateManager::ExchangeCurrent(states);
+		(void)TVNO_DeploymentZoneManager::ExchangeCurrent(zones);
+		(void)PLCO_PersistenceManager::SetCurrentInstances(instances);
 	}
 	--ourLoadingGuard;
 	mode->EndLoadingTask(successFlag);
+}
+
+void PL_SinglePlayerMode::PrivHandOverToMainThread()
+{
+	// The match's services (its containers, bots, map, navigation mesh,
+	// generators) were installed on this thread while it was built: they
+	// go into the match, which the main thread installs on its first entry.
+	PLG_MatchContext::LeaveCurrent();
+	if (GetGame())
+		return;
+	// No game took the map and its mesh into its world: they are this
+	// thread's and go here.
+	if (myNavMeshFlag)
+		TVNO_NavMeshManager::Destroy();
+	if (myMapFlag)
+		PLCO_Map::Release();
+	myNavMeshFlag = false;
+	myMapFlag = false;
 }
 
 bool PL_SinglePlayerMode::PrivLoad()

@@ -73,6 +73,8 @@ public:
 	// Null until the loading made them.
 	PLG_Game* GetGame() const;
 	PLP_Player* GetPlayer() const { return myPlayer.get(); }
+	// The match: its mission, teams, types and game.
+	TVNG_MatchBuilder* GetMatch() const { return myBuilder.get(); }
 	PL_CAI_BotContainer* GetAIPlayers() const { return myAIPlayers.get(); }
 	PL_AIPlayerRenderer& GetAIRenderer() { return myAIRenderer; }
 	PL_GameRenderer& GetGameRenderer() { return myGameRenderer; }
@@ -86,6 +88,9 @@ private:
 	bool PrivLoad();
 	bool PrivInitMission();
 	bool PrivInitPlayer(u8 aSlot);
+	// The end of the loading on the worker thread: the match leaves the
+	// thread for the main thread.
+	void PrivHandOverToMainThread();
 	// The main thread takes the interpreter lock back once the task is over.
 	void PrivTakeScriptLockBack();
 

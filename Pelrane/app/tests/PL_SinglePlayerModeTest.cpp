@@ -4,24 +4,50 @@
 // that does not load ends the match.
 #include "PL_SinglePlayerMode.h"
 
+#include "PLG_EventPrinter.h"
 #include "PLG_GameTestSupport.h"
 #include "PLG_ShooterKinds.h"
 #include "PLP_Player.h"
 #include "PL_AppStateNavigator.h"
+#include "PL_AIPlayer.h"
+#include "PL_CAI_AI.h"
 #include "PL_CAI_BotContainer.h"
+#include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_HarborBotTest.h"
 #include "QC_CommandLine.h"
 #include "QT_PooledThread.h"
 #include "QT_Thread.h"
+#include "TVNG_MatchBuilder.h"
+#include "TVNG_PythonC.h"
 #include "TVNO_BotOptions.h"
+#include "TVNO_NavMeshManager.h"
 #include "TVNO_PythonC.h"
 #include "TVNO_SupportManager.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
 	constexpr f32 locStep = 0.25f;
+	constexpr s32 locWatcherSlot = 15;
+
+	// A watcher that keeps every event line the game sends it.
+	class PL_EventLines : public PLG_EventPrinter
+	{
+	public:
+		using PLG_EventPrinter::PLG_EventPrinter;
+		std::vector<std::string> myLines;
+
+	protected:
+		bool Record(const char* aName, const std::string& aLine) override
+		{
+			myLines.push_back(aLine);
+			return PLG_EventPrinter::Record(aName, aLine);
+		}
+	};
 
 	class PL_SinglePlayerModeTest : public PLG_GameTest
 	{
@@ -44,6 +70,7 @@ namespace
 		void TearDown() override
 		{
 			myMode.reset();
+			myBotOptions.reset();
 			QT_PooledThread::ShutdownPool();
 			TVNO_SupportManager::Destroy();
 			QC_CommandLine::Destroy();
@@ -66,6 +93,33 @@ namespace
 			}
 		}
 
+		// The custom match of the tests: two bots a side. Persistent, as the
+		// lobby's options are: made for each test and gone before the
+		// persistent types shut down.
+		TVNO_BotOptions& EvenBots()
+		{
+			if (!myBotOptions)
+			{
+				myBotOptions = std::make_unique<TVNO_BotOptions>();
+				myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+				myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
+			}
+			return *myBotOptions;
+		}
+
+		// What the mission script of a campaign does: the bots are switched
+		// on and may buy.
+		static void LetTheBotsPlay(PL_CAI_BotContainer& someBots)
+		{
+			for (const std::unique_ptr<PL_AIPlayer>& bot : someBots.GetBots())
+			{
+				ASSERT_NE(bot->GetAI(), nullptr);
+				bot->GetAI()->SetEnabled(true);
+				bot->GetAI()->GetCommander()->EnableBuy(true);
+			}
+		}
+
+		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 		std::unique_ptr<PL_CAI_TestTerrainCache> myCache;
 		PL_AppStateNavigator myNavigator;
 		std::unique_ptr<PL_SinglePlayerMode> myMode;
@@ -74,13 +128,10 @@ namespace
 
 TEST_F(PL_SinglePlayerModeTest, ACustomBotMatchLoadsWhileFramesGoOnAndPlaysToItsEnd)
 {
-	TVNO_BotOptions bots;
-	bots.myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
-	bots.myAutoEvenTeamOptions.myPlayersPerTeam = 2;
 	PL_SinglePlayerMode::Setup setup;
 	setup.myNavigator = &myNavigator;
 	setup.myExportFile = "maps/harbor/harbor.ice";
-	setup.myBotOptions = &bots;
+	setup.myBotOptions = &EvenBots();
 	QI_Time::ourCurrentTime = 0.0f;
 	QC_SeedRand(1);
 	myMode.reset(PL_SinglePlayerMode::Create(setup));
@@ -129,4 +180,109 @@ TEST_F(PL_SinglePlayerModeTest, AMissionThatDoesNotLoadEndsTheMatch)
 	EXPECT_EQ(myMode->GetGame(), nullptr);
 	// The match is over: the next frames do nothing.
 	EXPECT_EQ(myMode->Update(true), EVENT_GAME_EXIT);
+}
+
+// The mode's match is the match the tools build for the same mission, bots
+// and seed: a watcher beside the local player hears the same events, line
+// for line, as one beside a player view in the match built by the match
+// builder and stepped as matchsim steps it (game, then bots).
+TEST_F(PL_SinglePlayerModeTest, TheModesMatchSendsTheEventsOfTheSameMatchBuiltByTheMatchBuilder)
+{
+	constexpr s32 steps = 1200;
+	std::vector<std::string> modeLines;
+	{
+		PL_SinglePlayerMode::Setup setup;
+		setup.myNavigator = &myNavigator;
+		setup.myExportFile = "maps/harbor/harbor.ice";
+		setup.myBotOptions = &EvenBots();
+		QI_Time::ourCurrentTime = 0.0f;
+		QI_Time::ourElapsedTime = 0.0f;
+		QC_SeedRand(1);
+		myMode.reset(PL_SinglePlayerMode::Create(setup));
+		ASSERT_NE(myMode, nullptr);
+		s32 event = EVENT_OK;
+		(void)UpdateUntilLoaded(event);
+		ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
+		PLG_Game* game = myMode->GetGame();
+		PL_EventLines watcher(myMode->GetMatch()->GetMission().GetPlayerTable(), locWatcherSlot, myMode->GetMatch()->GetTeams(), -1.0f);
+		ASSERT_TRUE(game->AddPlayer(&watcher));
+		ASSERT_TRUE(game->PlayerHaveFinishedLoading(&watcher));
+		LetTheBotsPlay(*myMode->GetAIPlayers());
+		for (s32 step = 1; step <= steps; ++step)
+		{
+			QI_Time::ourElapsedTime = locStep;
+			QI_Time::ourCurrentTime = f32(step) * locStep;
+			ASSERT_EQ(myMode->Update(true), EVENT_OK) << step;
+		}
+		myMode.reset();
+		modeLines = watcher.myLines;
+	}
+
+	std::vector<std::string> builderLines;
+	{
+		ASSERT_TRUE(TVNG_PythonC::RegisterModules());
+		ASSERT_TRUE(TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./"));
+		QI_Time::ourCurrentTime = 0.0f;
+		QI_Time::ourElapsedTime = 0.0f;
+		QC_SeedRand(1);
+		auto builder = std::make_unique<TVNG_MatchBuilder>();
+		ASSERT_TRUE(builder->LoadMission("maps/harbor/harbor.ice"));
+		ASSERT_TRUE(PLCO_Map::Create(builder->GetMission()));
+		ASSERT_NE(TVNO_NavMeshManager::Create("maps/harbor/"), nullptr);
+		TVNG_MatchBuilder::Options options;
+		options.mySinglePlayerFlag = true;
+		options.myServerScriptFlag = true;
+		ASSERT_EQ(builder->BuildGame(options), TVNG_MatchBuilder::BUILT) << myLog.Joined();
+		PLG_Game* game = builder->GetGame();
+		PL_CAI_BotContainer::Setup botSetup;
+		botSetup.myGame = game;
+		botSetup.myMission = &builder->GetMission();
+		botSetup.myTeams = &builder->GetTeams();
+		botSetup.mySkillLevel = 1;
+		botSetup.myBotOptions = &EvenBots();
+		std::unique_ptr<PL_CAI_BotContainer> bots(PL_CAI_BotContainer::Create(botSetup));
+		ASSERT_NE(bots, nullptr);
+		PLP_Player::Setup viewSetup;
+		viewSetup.myPlayerTable = &builder->GetMission().GetPlayerTable();
+		viewSetup.myPlayingTeams = &builder->GetTeams();
+		viewSetup.mySlot = 0;
+		viewSetup.myGame = game;
+		viewSetup.myMission = &builder->GetMission();
+		viewSetup.myUnitTypes = builder->GetUnitTypes();
+		auto view = std::make_unique<PLP_Player>(viewSetup);
+		ASSERT_TRUE(view->Init(false));
+		(void)view->PrecacheObjects();
+		ASSERT_TRUE(game->AddPlayer(view.get(), 1));
+		ASSERT_TRUE(game->PlayerHaveFinishedLoading(view.get()));
+		PL_EventLines watcher(builder->GetMission().GetPlayerTable(), locWatcherSlot, builder->GetTeams(), -1.0f);
+		ASSERT_TRUE(game->AddPlayer(&watcher));
+		ASSERT_TRUE(game->PlayerHaveFinishedLoading(&watcher));
+		LetTheBotsPlay(*bots);
+		for (s32 step = 1; step <= steps; ++step)
+		{
+			QI_Time::ourElapsedTime = locStep;
+			QI_Time::ourCurrentTime = f32(step) * locStep;
+			(void)game->Update();
+			(void)view->Update(true);
+			ASSERT_TRUE(bots->Update()) << step;
+		}
+		builder->DestroyGame();
+		bots.reset();
+		view.reset();
+		builder.reset();
+		TVNO_NavMeshManager::Destroy();
+		PLCO_Map::Release();
+		TVNO_PythonC::Shutdown();
+		builderLines = watcher.myLines;
+	}
+	// The bots bought and dropped units, which fought.
+	const auto count = [&modeLines](const char* aName) {
+		return std::count_if(modeLines.begin(), modeLines.end(), [aName](const std::string& aLine) { return aLine.find(aName) != std::string::npos; });
+	};
+	EXPECT_GT(count("] UnitCreate("), 0);
+	EXPECT_GT(count("] ProjectileStraightCreate("), 0);
+	EXPECT_GT(count("] UnitDestroy("), 0);
+	ASSERT_EQ(modeLines.size(), builderLines.size());
+	for (size_t i = 0; i < modeLines.size(); ++i)
+		ASSERT_EQ(modeLines[i], builderLines[i]) << "line " << i;
 }
