@@ -107,6 +107,24 @@ namespace
 			return *myBotOptions;
 		}
 
+		// The custom harbor match with two bots a side, loaded: the frames
+		// it took are left in aFramesOut.
+		void LoadHarborMatch(s32& aFramesOut)
+		{
+			PL_SinglePlayerMode::Setup setup;
+			setup.myNavigator = &myNavigator;
+			setup.myExportFile = "maps/harbor/harbor.ice";
+			setup.myBotOptions = &EvenBots();
+			QI_Time::ourCurrentTime = 0.0f;
+			QI_Time::ourElapsedTime = 0.0f;
+			QC_SeedRand(1);
+			myMode.reset(PL_SinglePlayerMode::Create(setup));
+			ASSERT_NE(myMode, nullptr) << myLog.Joined();
+			s32 event = EVENT_OK;
+			aFramesOut = UpdateUntilLoaded(event);
+			ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
+		}
+
 		// What the mission script of a campaign does: the bots are switched
 		// on and may buy.
 		static void LetTheBotsPlay(PL_CAI_BotContainer& someBots)
@@ -128,18 +146,8 @@ namespace
 
 TEST_F(PL_SinglePlayerModeTest, ACustomBotMatchLoadsWhileFramesGoOnAndPlaysToItsEnd)
 {
-	PL_SinglePlayerMode::Setup setup;
-	setup.myNavigator = &myNavigator;
-	setup.myExportFile = "maps/harbor/harbor.ice";
-	setup.myBotOptions = &EvenBots();
-	QI_Time::ourCurrentTime = 0.0f;
-	QC_SeedRand(1);
-	myMode.reset(PL_SinglePlayerMode::Create(setup));
-	ASSERT_NE(myMode, nullptr) << myLog.Joined();
-
-	s32 event = EVENT_OK;
-	const s32 loadingFrames = UpdateUntilLoaded(event);
-	ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
+	s32 loadingFrames = 0;
+	ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(loadingFrames));
 	EXPECT_GT(loadingFrames, 0);
 	ASSERT_NE(myMode->GetGame(), nullptr);
 	ASSERT_NE(myMode->GetPlayer(), nullptr);
@@ -191,18 +199,8 @@ TEST_F(PL_SinglePlayerModeTest, TheModesMatchSendsTheEventsOfTheSameMatchBuiltBy
 	constexpr s32 steps = 1200;
 	std::vector<std::string> modeLines;
 	{
-		PL_SinglePlayerMode::Setup setup;
-		setup.myNavigator = &myNavigator;
-		setup.myExportFile = "maps/harbor/harbor.ice";
-		setup.myBotOptions = &EvenBots();
-		QI_Time::ourCurrentTime = 0.0f;
-		QI_Time::ourElapsedTime = 0.0f;
-		QC_SeedRand(1);
-		myMode.reset(PL_SinglePlayerMode::Create(setup));
-		ASSERT_NE(myMode, nullptr);
-		s32 event = EVENT_OK;
-		(void)UpdateUntilLoaded(event);
-		ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
+		s32 frames = 0;
+		ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames));
 		PLG_Game* game = myMode->GetGame();
 		PL_EventLines watcher(myMode->GetMatch()->GetMission().GetPlayerTable(), locWatcherSlot, myMode->GetMatch()->GetTeams(), -1.0f);
 		ASSERT_TRUE(game->AddPlayer(&watcher));
@@ -285,4 +283,32 @@ TEST_F(PL_SinglePlayerModeTest, TheModesMatchSendsTheEventsOfTheSameMatchBuiltBy
 	ASSERT_EQ(modeLines.size(), builderLines.size());
 	for (size_t i = 0; i < modeLines.size(); ++i)
 		ASSERT_EQ(modeLines[i], builderLines[i]) << "line " << i;
+}
+
+// The game's restart requests end the match with the application's restart
+// events, both logged as GAME_RESTART; the frame before runs on.
+TEST_F(PL_SinglePlayerModeTest, TheGamesRestartRequestsGiveTheRestartEvents)
+{
+	const struct
+	{
+		void (*myRequest)(PLG_Game&);
+		s32 myEvent;
+	} cases[] = {
+		{ [](PLG_Game& aGame) { aGame.ReportMatchEnd(); }, EVENT_RESTART_PLAY_STATE },
+		{ [](PLG_Game& aGame) { aGame.SetMatchEndFlag(); }, EVENT_RESTART_AND_LOAD_PLAY_STATE },
+	};
+	for (const auto& entry : cases)
+	{
+		s32 frames = 0;
+		ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames));
+		QI_Time::ourElapsedTime = locStep;
+		QI_Time::ourCurrentTime = locStep;
+		ASSERT_EQ(myMode->Update(true), EVENT_OK);
+		myLog.Clear();
+		entry.myRequest(*myMode->GetGame());
+		QI_Time::ourCurrentTime = 2.0f * locStep;
+		EXPECT_EQ(myMode->Update(true), entry.myEvent);
+		EXPECT_EQ(myLog.CountEndingWith("PL_SinglePlayerMode::Update() myGame->Update() returned GAME_RESTART"), 1) << myLog.Joined();
+		myMode.reset();
+	}
 }
