@@ -136,6 +136,10 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 	setup.mySkirmishAIDefsFile = Ice::GetMemberValue(myRoot, "mySkirmishAIDefs", Ice::FAIL_SILENT);
 	setup.myNavigator = &myNavigator;
 	setup.myBotOptions = &myBotOptions;
+	setup.myDifficulty = myDifficultyInUse;
+	setup.myCampaignStep = aCampaignStep;
+	setup.mySaveGames = mySaveGames.get();
+	setup.mySaveName = &myCurrentSaveName;
 	myAppState.reset(PL_PlayState::Create(setup));
 	if (!myAppState)
 	{

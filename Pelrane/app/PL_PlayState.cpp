@@ -95,6 +95,11 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myGuiManager = aSetup.myGuiManager;
 		setup.myExportFile = mapFile;
 		setup.myDifficulty = aSetup.myDifficulty;
+		setup.myProfiles = aSetup.myProfiles;
+		setup.mySaveGames = aSetup.mySaveGames;
+		setup.mySaveName = aSetup.mySaveName;
+		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER)
+			setup.myCampaignMission = aSetup.myCampaignStep;
 		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM)
 		{
 			setup.myBotOptions = aSetup.myBotOptions;

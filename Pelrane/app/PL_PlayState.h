@@ -14,15 +14,18 @@
 // Threads: the main thread.
 #pragma once
 
+#include "PLCO_Campaign.h"
 #include "PL_AppState.h"
 #include "TVNO_MapList.h"
 
 #include <memory>
+#include <string>
 
 class Ice;
 class PL_IPlayMode;
 class PLCO_ProfileManager;
 class TVNO_BotOptions;
+class TVNO_SaveGameManager;
 class TVNP_MegaMapViewSettings_StandIn;
 
 // The play types of the game set-up.
@@ -68,6 +71,11 @@ public:
 		const TVNO_BotOptions* myBotOptions = nullptr;
 		s32 myLocalTeam = 0;
 		s32 myDifficulty = 1;
+		// A campaign mission: its entry, the save games and the
+		// application's current save name (borrowed).
+		const PLCO_Campaign::Item* myCampaignStep = nullptr;
+		TVNO_SaveGameManager* mySaveGames = nullptr;
+		std::u16string* mySaveName = nullptr;
 	};
 
 	// Makes the play mode of a play type in place of the modes below (the

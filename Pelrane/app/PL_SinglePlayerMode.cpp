@@ -4,6 +4,7 @@
 #include "PLCO_PersistenceManager.h"
 #include "PL_AppStateNavigator.h"
 #include "PLCO_PlayerInfo.h"
+#include "PLCO_ProfileManager.h"
 #include "PLG_Game.h"
 #include "PLG_MatchContext.h"
 #include "PLP_Player.h"
@@ -15,6 +16,7 @@
 #include "TVNO_BotOptions.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_NavMeshManager.h"
+#include "TVNO_SaveGameManager.h"
 #include "TVNO_StateManager.h"
 #include "TVNO_PythonC.h"
 
@@ -36,6 +38,7 @@ namespace
 PL_SinglePlayerMode* PL_SinglePlayerMode::Create(const Setup& aSetup)
 {
 	auto* mode = new PL_SinglePlayerMode(aSetup);
+	mode->myMainInstances = PLCO_PersistenceManager::GetCurrentInstances();
 	// The main thread starts the interpreter and gives its lock to the
 	// loading task until the task's result has been collected.
 	if (!TVNO_PythonC::IsInitialized())
@@ -67,6 +70,10 @@ PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
 	, myBotOptions(aSetup.myBotOptions)
 	, myLocalTeam(aSetup.myLocalTeam)
 	, myServerScriptFlag(aSetup.myServerScriptFlag)
+	, myCampaignMission(aSetup.myCampaignMission)
+	, myProfiles(aSetup.myProfiles)
+	, mySaveGames(aSetup.mySaveGames)
+	, mySaveName(aSetup.mySaveName)
 {
 }
 
@@ -74,6 +81,9 @@ PL_SinglePlayerMode::~PL_SinglePlayerMode()
 {
 	WaitForLoadingTask();
 	PrivTakeScriptLockBack();
+	// The match's persistent objects leave its set; then the main thread
+	// has its own back.
+	(void)PLCO_PersistenceManager::SetCurrentInstances(&myInstances);
 	// The bots and the local player are player objects of the game: the game
 	// goes first.
 	if (myBuilder)
@@ -81,6 +91,7 @@ PL_SinglePlayerMode::~PL_SinglePlayerMode()
 	myAIPlayers.reset();
 	myPlayer.reset();
 	myBuilder.reset();
+	(void)PLCO_PersistenceManager::SetCurrentInstances(myMainInstances);
 	if (myNavMeshFlag)
 		TVNO_NavMeshManager::Destroy();
 	if (myMapFlag)
@@ -123,6 +134,7 @@ void PL_SinglePlayerMode::PrivPlayerLoadingThread(QT_PooledThread* /*aThread*/, 
 		TVNO_StateManager* const states = TVNO_StateManager::GetInstance();
 		TVNO_DeploymentZoneManager* const zones = TVNO_DeploymentZoneManager::GetExisting();
 		PLCO_PersistentInstanceSet* const instances = PLCO_PersistenceManager::GetCurrentInstances();
+		(void)PLCO_PersistenceManager::SetCurrentInstances(&mode->myInstances);
 		const PyGILState_STATE state = PyGILState_Ensure();
 		successFlag = mode->PrivLoad();
 		mode->PrivHandOverToMainThread();
@@ -294,6 +306,7 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 		return EVENT_GAME_EXIT;
 	case PLP_Player::PLAYER_EXIT:
 		QC_LOG("PL_SinglePlayerMode::Update() myPlayer->Update() returned PLAYER_EXIT");
+		CampaignLogic();
 		return EVENT_GAME_EXIT;
 	case PLP_Player::PLAYER_EXIT_APP:
 		QC_LOG("PL_SinglePlayerMode::Update() myPlayer->Update() returned PLAYER_EXIT_APP");
@@ -307,6 +320,52 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 		return EVENT_GAME_EXIT;
 	}
 	return EVENT_OK;
+}
+
+void PL_SinglePlayerMode::CampaignLogic()
+{
+	PLG_Game* game = GetGame();
+	const TVNG_GameMode* mode = game ? game->GetGameMode() : nullptr;
+	const PLCO_PlayerInfo* record = myPlayer ? myPlayer->GetPlayerInfo() : nullptr;
+	if (!mode || !record || mode->GetWinner() <= 0 || mode->GetWinner() != record->myTeam)
+	{
+		QC_LOG("Player didn't win mission, not advancing campaign...");
+		return;
+	}
+	if (!myCampaignMission)
+		return;
+	QC_LOG("Player won mission...");
+	PLCO_Campaign* campaign = myProfiles ? myProfiles->GetCurrentCampaign() : nullptr;
+	if (!campaign)
+		return;
+	// A mission the campaign's progress has reached was won before.
+	const bool advanceFlag = !campaign->IsItemReached(myCampaignMission);
+	(void)campaign->OnItemFinished(myCampaignMission, game->GetStatsManager());
+	const PLCO_Campaign::Item* next = campaign->GetNextItem(myCampaignMission, true);
+	if (advanceFlag)
+	{
+		QC_LOG("...advancing campaign");
+		if (myNavigator)
+			myNavigator->myCampaignStep = next;
+	}
+	else
+	{
+		QC_LOG("...replaying old mission, not advancing campaign");
+	}
+	if (!myProfiles->SaveIfInitialised())
+		QC_ERROR("The profile could not be saved");
+	if (!mySaveGames)
+		return;
+	const char16_t* saveName = mySaveName && !mySaveName->empty() ? mySaveName->c_str() : mySaveGames->GetAutoSaveName();
+	const std::u16string name = saveName ? saveName : u"";
+	if (!mySaveGames->Save(name.c_str(), false, myCampaignMission->myFile.GetText(), myDifficulty, myProfiles->GetCurrentCampaignIndex(),
+			advanceFlag && next ? next->myFile.GetText() : myCampaignMission->myFile.GetText(), nullptr, campaign))
+	{
+		QC_ERROR("The campaign could not be saved");
+		return;
+	}
+	if (mySaveName)
+		*mySaveName = name;
 }
 
 void PL_SinglePlayerMode::Render()

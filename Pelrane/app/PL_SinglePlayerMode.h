@@ -21,17 +21,21 @@
 
 #include "PL_AIPlayerRenderer.h"
 #include "PL_GameRenderer.h"
+#include "PLCO_Campaign.h"
+#include "PLCO_PersistenceManager.h"
 #include "PL_IPlayMode.h"
 
 #include <atomic>
 #include <memory>
 #include <string>
 
+class PLCO_ProfileManager;
 class PL_CAI_BotContainer;
 class PLG_Game;
 class PLP_Player;
 class TVNG_MatchBuilder;
 class TVNO_BotOptions;
+class TVNO_SaveGameManager;
 
 class PL_SinglePlayerMode : public PL_IPlayMode
 {
@@ -50,6 +54,14 @@ public:
 		s32 myLocalTeam = 0;
 		// The mission's server script runs in the match.
 		bool myServerScriptFlag = true;
+		// A campaign mission: its entry in the profile's current campaign
+		// (null: a custom match), the profiles, the save games and the
+		// application's current save name, which the campaign's automatic
+		// save sets (all borrowed).
+		const PLCO_Campaign::Item* myCampaignMission = nullptr;
+		PLCO_ProfileManager* myProfiles = nullptr;
+		TVNO_SaveGameManager* mySaveGames = nullptr;
+		std::u16string* mySaveName = nullptr;
 	};
 
 	// The mode with its loading task started; null (logged) when the task
@@ -69,6 +81,11 @@ public:
 	virtual bool AddPlayerToGame(u32 aSlot, s32 aValue);
 	// The bot container of the match.
 	bool InitAIPlayers(s32 aDifficulty);
+	// After the local player left the match: a won campaign mission
+	// advances the campaign (unless it was won before) and writes the
+	// automatic save game; the next campaign entry is left in the
+	// navigator.
+	void CampaignLogic();
 
 	// Null until the loading made them.
 	PLG_Game* GetGame() const;
@@ -102,6 +119,15 @@ private:
 	const TVNO_BotOptions* myBotOptions;
 	s32 myLocalTeam;
 	bool myServerScriptFlag;
+	const PLCO_Campaign::Item* myCampaignMission;
+	PLCO_ProfileManager* myProfiles;
+	TVNO_SaveGameManager* mySaveGames;
+	std::u16string* mySaveName;
+	// The match's persistent objects, made on the loading thread and
+	// destroyed on the main thread (it outlives them); the main thread's
+	// set before the match, given back when the match is gone.
+	PLCO_PersistentInstanceSet myInstances;
+	PLCO_PersistentInstanceSet* myMainInstances = nullptr;
 	// The match: mission, types, game and server script host.
 	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
 	bool myMapFlag = false;

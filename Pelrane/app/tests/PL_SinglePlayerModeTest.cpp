@@ -7,6 +7,7 @@
 #include "PLG_EventPrinter.h"
 #include "PLG_GameTestSupport.h"
 #include "PLG_ShooterKinds.h"
+#include "PLCO_ProfileManager.h"
 #include "PLP_Player.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_AIPlayer.h"
@@ -22,6 +23,7 @@
 #include "TVNO_BotOptions.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_PythonC.h"
+#include "TVNO_SaveGameManager.h"
 #include "TVNO_SupportManager.h"
 
 #include <algorithm>
@@ -109,12 +111,15 @@ namespace
 
 		// The custom harbor match with two bots a side, loaded: the frames
 		// it took are left in aFramesOut.
-		void LoadHarborMatch(s32& aFramesOut)
+		void LoadHarborMatch(s32& aFramesOut, const PL_SinglePlayerMode::Setup* aCampaignSetup = nullptr)
 		{
 			PL_SinglePlayerMode::Setup setup;
+			if (aCampaignSetup)
+				setup = *aCampaignSetup;
+			else
+				setup.myBotOptions = &EvenBots();
 			setup.myNavigator = &myNavigator;
 			setup.myExportFile = "maps/harbor/harbor.ice";
-			setup.myBotOptions = &EvenBots();
 			QI_Time::ourCurrentTime = 0.0f;
 			QI_Time::ourElapsedTime = 0.0f;
 			QC_SeedRand(1);
@@ -310,5 +315,78 @@ TEST_F(PL_SinglePlayerModeTest, TheGamesRestartRequestsGiveTheRestartEvents)
 		EXPECT_EQ(myMode->Update(true), entry.myEvent);
 		EXPECT_EQ(myLog.CountEndingWith("PL_SinglePlayerMode::Update() myGame->Update() returned GAME_RESTART"), 1) << myLog.Joined();
 		myMode.reset();
+	}
+}
+
+// The end of a campaign mission (the harbor, the second entry of the first
+// demo campaign, after its intro): won for the first time it advances the
+// campaign to the next entry and writes the automatic save; won again it
+// writes the save without advancing; lost it does neither.
+TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesTheAutomaticSave)
+{
+	const struct
+	{
+		const char* myCase;
+		// The walk-over below gives team 1 the win.
+		s32 myLocalTeam;
+		// The campaign's progress: 0 the intro, 1 the harbor itself.
+		u8 myProgress;
+		const char* myLine;
+		bool myAdvanceFlag;
+		bool mySaveFlag;
+	} cases[] = {
+		{ "first win", 1, 0, "...advancing campaign", true, true },
+		{ "won again", 1, 1, "...replaying old mission, not advancing campaign", false, true },
+		{ "lost", 2, 0, "Player didn't win mission, not advancing campaign...", false, false },
+	};
+	for (const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.myCase);
+		const std::string folder = myFolder.Path() + "/saves_" + std::to_string(entry.myLocalTeam) + "_" + std::to_string(entry.myProgress);
+		auto saves = std::make_unique<TVNO_SaveGameManager>();
+		ASSERT_TRUE(saves->Init(folder.c_str(), u"AutoSave"));
+		auto profiles = std::make_unique<PLCO_ProfileManager>(saves.get(), "campaigns.ice", u"Player", u"Game");
+		ASSERT_TRUE(profiles->LoadCampaigns()) << myLog.Joined();
+		ASSERT_TRUE(profiles->SetCurrentCampaign(0));
+		PLCO_Campaign* campaign = profiles->GetCurrentCampaign();
+		ASSERT_NE(campaign, nullptr);
+		// The campaign keeps its files with backslashes.
+		const PLCO_Campaign::Item* mission = campaign->GetItemSet().FindItem("maps\\harbor\\harbor.ice");
+		ASSERT_NE(mission, nullptr);
+		campaign->SetProgressIndex(entry.myProgress);
+		std::u16string saveName;
+		PL_SinglePlayerMode::Setup setup;
+		setup.myLocalTeam = entry.myLocalTeam;
+		setup.myCampaignMission = mission;
+		setup.myProfiles = profiles.get();
+		setup.mySaveGames = saves.get();
+		setup.mySaveName = &saveName;
+		myNavigator.myCampaignStep = mission;
+		s32 frames = 0;
+		ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames, &setup));
+
+		// The match is won (or lost) and the player leaves it.
+		s32 step = 1;
+		QI_Time::ourElapsedTime = locStep;
+		QI_Time::ourCurrentTime = locStep;
+		ASSERT_EQ(myMode->Update(true), EVENT_OK);
+		myMode->GetGame()->ForceGameOver();
+		myMode->GetPlayer()->ArmLeaveTimer();
+		myLog.Clear();
+		s32 event = EVENT_OK;
+		while (event == EVENT_OK && step < 40)
+		{
+			++step;
+			QI_Time::ourCurrentTime = f32(step) * locStep;
+			event = myMode->Update(true);
+		}
+		EXPECT_EQ(event, EVENT_GAME_EXIT);
+		EXPECT_EQ(myLog.CountEndingWith(entry.myLine), 1) << myLog.Joined();
+		EXPECT_EQ(myNavigator.myCampaignStep, entry.myAdvanceFlag ? campaign->GetNextItem(mission, true) : mission);
+		EXPECT_EQ(saveName == u"AutoSave", entry.mySaveFlag);
+		EXPECT_EQ(std::filesystem::exists(folder) && !std::filesystem::is_empty(folder), entry.mySaveFlag);
+		myMode.reset();
+		profiles.reset();
+		saves.reset();
 	}
 }
