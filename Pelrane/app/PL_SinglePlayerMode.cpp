@@ -22,6 +22,7 @@
 
 #include <Python.h>
 
+#include <algorithm>
 #include <filesystem>
 
 std::atomic<s32> PL_SinglePlayerMode::ourLoadingGuard{0};
@@ -195,7 +196,10 @@ bool PL_SinglePlayerMode::PrivInitMission()
 		return false;
 	}
 	// The map's navigation mesh, which the units walk on.
-	const std::string folder = std::filesystem::path(myExportFile).parent_path().string() + "/";
+	// Campaign entries name their files with backslashes.
+	std::string file = myExportFile;
+	std::replace(file.begin(), file.end(), '\\', '/');
+	const std::string folder = std::filesystem::path(file).parent_path().string() + "/";
 	myNavMeshFlag = TVNO_NavMeshManager::Create(folder.c_str()) != nullptr;
 	if (!myNavMeshFlag)
 	{

@@ -119,7 +119,8 @@ namespace
 			else
 				setup.myBotOptions = &EvenBots();
 			setup.myNavigator = &myNavigator;
-			setup.myExportFile = "maps/harbor/harbor.ice";
+			// A campaign names the mission as its entry does.
+			setup.myExportFile = aCampaignSetup ? aCampaignSetup->myCampaignMission->myFile.GetText() : "maps/harbor/harbor.ice";
 			QI_Time::ourCurrentTime = 0.0f;
 			QI_Time::ourElapsedTime = 0.0f;
 			QC_SeedRand(1);
