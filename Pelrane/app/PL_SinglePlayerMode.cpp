@@ -360,10 +360,12 @@ void PL_SinglePlayerMode::CampaignLogic()
 		QC_ERROR("The profile could not be saved");
 	if (!mySaveGames)
 		return;
+	// The save goes on with the application's current campaign entry.
+	const PLCO_Campaign::Item* current = myNavigator ? myNavigator->myCampaignStep : (advanceFlag ? next : myCampaignMission);
 	const char16_t* saveName = mySaveName && !mySaveName->empty() ? mySaveName->c_str() : mySaveGames->GetAutoSaveName();
 	const std::u16string name = saveName ? saveName : u"";
 	if (!mySaveGames->Save(name.c_str(), false, myCampaignMission->myFile.GetText(), myDifficulty, myProfiles->GetCurrentCampaignIndex(),
-			advanceFlag && next ? next->myFile.GetText() : myCampaignMission->myFile.GetText(), nullptr, campaign))
+			current ? current->myFile.GetText() : nullptr, nullptr, campaign))
 	{
 		QC_ERROR("The campaign could not be saved");
 		return;

@@ -319,10 +319,12 @@ TEST_F(PL_SinglePlayerModeTest, TheGamesRestartRequestsGiveTheRestartEvents)
 	}
 }
 
-// The end of a campaign mission (the harbor, the second entry of the first
-// demo campaign, after its intro): won for the first time it advances the
-// campaign to the next entry and writes the automatic save; won again it
-// writes the save without advancing; lost it does neither.
+// The end of a campaign mission (the harbor, the first entry of the second
+// demo campaign, before its closing cutscene): won for the first time it
+// advances the campaign to the next entry and writes the automatic save,
+// which goes on with that entry when it is loaded; won again it writes the
+// save (which goes on with the mission) without advancing; lost it does
+// neither.
 TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesTheAutomaticSave)
 {
 	const struct
@@ -330,31 +332,34 @@ TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesT
 		const char* myCase;
 		// The walk-over below gives team 1 the win.
 		s32 myLocalTeam;
-		// The campaign's progress: 0 the intro, 1 the harbor itself.
-		u8 myProgress;
+		// The harbor was won before (the campaign's progress is at it).
+		bool myWonBeforeFlag;
 		const char* myLine;
 		bool myAdvanceFlag;
 		bool mySaveFlag;
 	} cases[] = {
-		{ "first win", 1, 0, "...advancing campaign", true, true },
-		{ "won again", 1, 1, "...replaying old mission, not advancing campaign", false, true },
-		{ "lost", 2, 0, "Player didn't win mission, not advancing campaign...", false, false },
+		{ "first win", 1, false, "...advancing campaign", true, true },
+		{ "won again", 1, true, "...replaying old mission, not advancing campaign", false, true },
+		{ "lost", 2, false, "Player didn't win mission, not advancing campaign...", false, false },
 	};
 	for (const auto& entry : cases)
 	{
 		SCOPED_TRACE(entry.myCase);
-		const std::string folder = myFolder.Path() + "/saves_" + std::to_string(entry.myLocalTeam) + "_" + std::to_string(entry.myProgress);
+		const std::string folder = myFolder.Path() + "/saves_" + std::to_string(entry.myLocalTeam) + "_" + std::to_string(entry.myWonBeforeFlag);
 		auto saves = std::make_unique<TVNO_SaveGameManager>();
 		ASSERT_TRUE(saves->Init(folder.c_str(), u"AutoSave"));
 		auto profiles = std::make_unique<PLCO_ProfileManager>(saves.get(), "campaigns.ice", u"Player", u"Game");
 		ASSERT_TRUE(profiles->LoadCampaigns()) << myLog.Joined();
-		ASSERT_TRUE(profiles->SetCurrentCampaign(0));
+		ASSERT_TRUE(profiles->SetCurrentCampaign(1));
 		PLCO_Campaign* campaign = profiles->GetCurrentCampaign();
 		ASSERT_NE(campaign, nullptr);
 		// The campaign keeps its files with backslashes.
 		const PLCO_Campaign::Item* mission = campaign->GetItemSet().FindItem("maps\\harbor\\harbor.ice");
 		ASSERT_NE(mission, nullptr);
-		campaign->SetProgressIndex(entry.myProgress);
+		campaign->Reset();
+		if (entry.myWonBeforeFlag)
+			campaign->SetProgressIndex(u8(mission->myIndex));
+		ASSERT_NE(campaign->GetNextItem(mission, true), nullptr);
 		std::u16string saveName;
 		PL_SinglePlayerMode::Setup setup;
 		setup.myLocalTeam = entry.myLocalTeam;
@@ -386,6 +391,9 @@ TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesT
 		EXPECT_EQ(myNavigator.myCampaignStep, entry.myAdvanceFlag ? campaign->GetNextItem(mission, true) : mission);
 		EXPECT_EQ(saveName == u"AutoSave", entry.mySaveFlag);
 		EXPECT_EQ(std::filesystem::exists(folder) && !std::filesystem::is_empty(folder), entry.mySaveFlag);
+		// Loading the save goes on with the campaign's current entry.
+		if (entry.mySaveFlag)
+			EXPECT_EQ(profiles->GetNextItemForSaveGame(u"AutoSave"), entry.myAdvanceFlag ? campaign->GetNextItem(mission, true) : mission);
 		myMode.reset();
 		profiles.reset();
 		saves.reset();
