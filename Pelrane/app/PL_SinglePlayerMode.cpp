@@ -3,6 +3,7 @@
 #include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
 #include "PL_AppStateNavigator.h"
+#include "PL_LoadingScreen_StandIn.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_ProfileManager.h"
 #include "PLG_Game.h"
@@ -170,13 +171,23 @@ void PL_SinglePlayerMode::PrivHandOverToMainThread()
 
 bool PL_SinglePlayerMode::PrivLoad()
 {
-	if (!PrivInitMission() || !InitGame(true))
+	ReportLoadingProgress(5);
+	if (!PrivInitMission())
 		return false;
+	ReportLoadingProgress(25);
+	if (!InitGame(true))
+		return false;
+	ReportLoadingProgress(60);
 	if (!InitAIPlayers(myDifficulty))
 		return false;
+	ReportLoadingProgress(75);
 	if (!PrivInitPlayer(0))
 		return false;
-	return AddPlayerToGame(0, myDifficulty);
+	ReportLoadingProgress(90);
+	if (!AddPlayerToGame(0, myDifficulty))
+		return false;
+	ReportLoadingProgress(100);
+	return true;
 }
 
 bool PL_SinglePlayerMode::PrivInitMission()
@@ -188,6 +199,7 @@ bool PL_SinglePlayerMode::PrivInitMission()
 		QC_ERROR("failed to load mission info '%s'", myExportFile.c_str());
 		return false;
 	}
+	ReportLoadingProgress(10);
 	QC_LOG("creating logical world for '%s'...", myExportFile.c_str());
 	myMapFlag = PLCO_Map::Create(myBuilder->GetMission());
 	if (!myMapFlag)
@@ -376,9 +388,13 @@ void PL_SinglePlayerMode::CampaignLogic()
 
 void PL_SinglePlayerMode::Render()
 {
+	if (IsLoading())
+	{
+		PL_LoadingScreen_StandIn::Draw(GetLoadingProgress());
+		return;
+	}
 	// The game's and the bots' developer overlays ("dev" only).
-	if (!IsLoading())
-		myAIRenderer.DrawGameDebug(GetGame(), nullptr, nullptr);
+	myAIRenderer.DrawGameDebug(GetGame(), nullptr, nullptr);
 }
 
 void PL_SinglePlayerMode::AppMinimized(bool aMinimizedFlag)

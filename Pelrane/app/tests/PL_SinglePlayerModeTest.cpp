@@ -85,15 +85,20 @@ namespace
 		s32 UpdateUntilLoaded(s32& anEventOut)
 		{
 			s32 frames = 0;
+			myProgress.clear();
 			for (;;)
 			{
 				anEventOut = myMode->Update(true);
+				myProgress.push_back(myMode->GetLoadingProgress());
 				if (anEventOut != EVENT_PLAY_STATE_LOADING_INTERNAL)
 					return frames;
+				myMode->Render();
 				++frames;
 				QT_Sleep(0);
 			}
 		}
+		// The loading progress each frame saw.
+		std::vector<s32> myProgress;
 
 		// The custom match of the tests: two bots a side. Persistent, as the
 		// lobby's options are: made for each test and gone before the
@@ -155,6 +160,9 @@ TEST_F(PL_SinglePlayerModeTest, ACustomBotMatchLoadsWhileFramesGoOnAndPlaysToIts
 	s32 loadingFrames = 0;
 	ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(loadingFrames));
 	EXPECT_GT(loadingFrames, 0);
+	// The progress the frames saw only rises, to 100.
+	EXPECT_TRUE(std::is_sorted(myProgress.begin(), myProgress.end()));
+	EXPECT_EQ(myProgress.back(), 100);
 	ASSERT_NE(myMode->GetGame(), nullptr);
 	ASSERT_NE(myMode->GetPlayer(), nullptr);
 	ASSERT_NE(myMode->GetAIPlayers(), nullptr);
