@@ -1,5 +1,6 @@
 #include "PL_PlayState.h"
 
+#include "Ice.h"
 #include "PL_IPlayMode.h"
 #include "PL_PlayMode_StandIn.h"
 #include "PL_SinglePlayerMode.h"
@@ -98,6 +99,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myProfiles = aSetup.myProfiles;
 		setup.mySaveGames = aSetup.mySaveGames;
 		setup.mySaveName = aSetup.mySaveName;
+		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER)
 			setup.myCampaignMission = aSetup.myCampaignStep;
 		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM)

@@ -11,6 +11,7 @@
 #include "PLP_Player.h"
 #include "PL_CAI_BotContainer.h"
 #include "QC_Debug.h"
+#include "QR_Render.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_MatchBuilder.h"
 #include "TVNG_PythonC.h"
@@ -76,6 +77,7 @@ PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
 	, myProfiles(aSetup.myProfiles)
 	, mySaveGames(aSetup.mySaveGames)
 	, mySaveName(aSetup.mySaveName)
+	, myPlayerData(aSetup.myPlayerData)
 {
 }
 
@@ -267,15 +269,22 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	setup.myGame = myBuilder->GetGame();
 	setup.myMission = &myBuilder->GetMission();
 	setup.myUnitTypes = myBuilder->GetUnitTypes();
-	myPlayer = std::make_unique<PLP_Player>(setup);
-	if (!myPlayer->Init(false))
+	if (myPlayerData && QR_Render::ourRenderer)
 	{
-		QC_ERROR("PL_IPlayMode::InitPlayer(): failed to create player");
-		myPlayer.reset();
-		return false;
+		// The view loaded for the match: its world, effects, input and
+		// threads, with the match's models preloaded.
+		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, false));
+		if (!myPlayer)
+		{
+			QC_ERROR("PL_IPlayMode::InitPlayer(): failed to create player");
+			return false;
+		}
+		return true;
 	}
-	// The match's models, loaded before play starts; a mission without
-	// script models to preload is logged and plays on.
+	// Without a renderer (headless runs of the match) the view keeps its
+	// core: the game's events, with the match's models preloaded; a mission
+	// without script models to preload is logged and plays on.
+	myPlayer = std::make_unique<PLP_Player>(setup);
 	(void)myPlayer->PrecacheObjects();
 	return true;
 }

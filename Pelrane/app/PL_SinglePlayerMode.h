@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 
+class Ice;
 class PLCO_ProfileManager;
 class PL_CAI_BotContainer;
 class PLG_Game;
@@ -62,6 +63,9 @@ public:
 		PLCO_ProfileManager* myProfiles = nullptr;
 		TVNO_SaveGameManager* mySaveGames = nullptr;
 		std::u16string* mySaveName = nullptr;
+		// The play state's "myPlayer" data, from which the local player's
+		// view loads (with a renderer; null: the view keeps its core).
+		const Ice* myPlayerData = nullptr;
 	};
 
 	// The mode with its loading task started; null (logged) when the task
@@ -123,6 +127,7 @@ private:
 	PLCO_ProfileManager* myProfiles;
 	TVNO_SaveGameManager* mySaveGames;
 	std::u16string* mySaveName;
+	const Ice* myPlayerData;
 	// The match's persistent objects, made on the loading thread and
 	// destroyed on the main thread (it outlives them); the main thread's
 	// set before the match, given back when the match is gone.

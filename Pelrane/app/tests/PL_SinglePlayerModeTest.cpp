@@ -262,7 +262,6 @@ TEST_F(PL_SinglePlayerModeTest, TheModesMatchSendsTheEventsOfTheSameMatchBuiltBy
 		viewSetup.myMission = &builder->GetMission();
 		viewSetup.myUnitTypes = builder->GetUnitTypes();
 		auto view = std::make_unique<PLP_Player>(viewSetup);
-		ASSERT_TRUE(view->Init(false));
 		(void)view->PrecacheObjects();
 		ASSERT_TRUE(game->AddPlayer(view.get(), 1));
 		ASSERT_TRUE(game->PlayerHaveFinishedLoading(view.get()));
