@@ -16,6 +16,7 @@
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_HarborBotTest.h"
 #include "QC_CommandLine.h"
+#include "QR_RecordingRender.h"
 #include "QT_PooledThread.h"
 #include "QT_Thread.h"
 #include "TVNG_MatchBuilder.h"
@@ -405,4 +406,31 @@ TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesT
 		profiles.reset();
 		saves.reset();
 	}
+}
+
+// With a renderer and the play state's player data the mode loads the local
+// player's view for the match (its visual world, effects and preloading).
+// When that fails (here the visual world: this folder has not the map's 3D
+// data) the match ends and nothing of the view is left.
+TEST_F(PL_SinglePlayerModeTest, AViewThatDoesNotLoadForTheMatchEndsIt)
+{
+	QR_RecordingRender render;
+	QR_Render::ourRenderer = &render;
+	PL_SinglePlayerMode::Setup setup;
+	setup.myNavigator = &myNavigator;
+	setup.myExportFile = "maps/harbor/harbor.ice";
+	setup.myBotOptions = &EvenBots();
+	setup.myPlayerData = Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer", Ice::FAIL_LOG);
+	ASSERT_NE(setup.myPlayerData, nullptr);
+	myMode.reset(PL_SinglePlayerMode::Create(setup));
+	ASSERT_NE(myMode, nullptr);
+	s32 event = EVENT_OK;
+	(void)UpdateUntilLoaded(event);
+	EXPECT_EQ(event, EVENT_GAME_EXIT);
+	EXPECT_EQ(myLog.CountContaining("Failed to create visual world"), 1) << myLog.Joined();
+	EXPECT_EQ(myLog.CountContaining("PL_IPlayMode::InitPlayer(): failed to create player"), 1);
+	EXPECT_EQ(myMode->GetPlayer(), nullptr);
+	EXPECT_EQ(PLP_Player::GetCurrent(), nullptr);
+	myMode.reset();
+	QR_Render::ourRenderer = nullptr;
 }
