@@ -12,6 +12,7 @@
 #include "PL_CAI_BotContainer.h"
 #include "QC_Debug.h"
 #include "QR_Render.h"
+#include "QVH_StatsTracking_StandIn.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_MatchBuilder.h"
 #include "TVNG_PythonC.h"
@@ -31,6 +32,9 @@ std::atomic<s32> PL_SinglePlayerMode::ourLoadingGuard{0};
 
 namespace
 {
+	// The statistics tracker's message of a campaign mission's number.
+	constexpr s32 locMissionNumberMessage = 3;
+
 	// The task's argument record, freed by the task.
 	struct SinglePlayerLoadingArgument
 	{
@@ -305,6 +309,10 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	const s32 loading = CheckLoading();
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL || loading == EVENT_GAME_EXIT)
 		PrivTakeScriptLockBack();
+	// The campaign mission's number goes to the statistics tracker, which
+	// lives on this thread.
+	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myCampaignMission)
+		QVH_StatsTracking_StandIn::GetInstance()->Report(locMissionNumberMessage, PrivMissionNumber());
 	if (loading != EVENT_OK)
 		return loading;
 	PLG_Game* game = GetGame();
@@ -347,6 +355,15 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	return EVENT_OK;
 }
 
+s32 PL_SinglePlayerMode::PrivMissionNumber() const
+{
+	const PLCO_Campaign* campaign = myProfiles ? myProfiles->GetCurrentCampaign() : nullptr;
+	if (!campaign || !myCampaignMission)
+		return 0;
+	// Its place among the campaign's missions; the second campaign's from 100.
+	return campaign->GetItemSet().Count(false, myCampaignMission) + (myProfiles->GetCurrentCampaignIndex() == 1 ? 100 : 0);
+}
+
 void PL_SinglePlayerMode::CampaignLogic()
 {
 	PLG_Game* game = GetGame();
@@ -367,6 +384,9 @@ void PL_SinglePlayerMode::CampaignLogic()
 	const bool advanceFlag = !campaign->IsItemReached(myCampaignMission);
 	(void)campaign->OnItemFinished(myCampaignMission, game->GetStatsManager());
 	const PLCO_Campaign::Item* next = campaign->GetNextItem(myCampaignMission, true);
+	// The campaign's last mission won: the tracker hears the number after it.
+	if (!next)
+		QVH_StatsTracking_StandIn::GetInstance()->Report(locMissionNumberMessage, PrivMissionNumber() + 1);
 	if (advanceFlag)
 	{
 		QC_LOG("...advancing campaign");

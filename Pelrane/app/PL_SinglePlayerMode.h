@@ -112,6 +112,9 @@ private:
 	// The end of the loading on the worker thread: the match leaves the
 	// thread for the main thread.
 	void PrivHandOverToMainThread();
+	// The campaign mission's number for the statistics tracker: its place
+	// among the campaign's missions, plus 100 in the second campaign.
+	s32 PrivMissionNumber() const;
 	// The main thread takes the interpreter lock back once the task is over.
 	void PrivTakeScriptLockBack();
 

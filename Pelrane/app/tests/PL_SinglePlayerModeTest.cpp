@@ -17,6 +17,7 @@
 #include "PL_CAI_HarborBotTest.h"
 #include "QC_CommandLine.h"
 #include "QR_RecordingRender.h"
+#include "QVH_StatsTracking_StandIn.h"
 #include "QT_PooledThread.h"
 #include "QT_Thread.h"
 #include "TVNG_MatchBuilder.h"
@@ -327,17 +328,21 @@ TEST_F(PL_SinglePlayerModeTest, TheGamesRestartRequestsGiveTheRestartEvents)
 	}
 }
 
-// The end of a campaign mission (the harbor, the first entry of the second
-// demo campaign, before its closing cutscene): won for the first time it
-// advances the campaign to the next entry and writes the automatic save,
-// which goes on with that entry when it is loaded; won again it writes the
-// save (which goes on with the mission) without advancing; lost it does
-// neither.
+// The end of a campaign mission (the harbor: the first entry of the second
+// demo campaign, before its closing cutscene, and the last of the first):
+// won for the first time it advances the campaign to the next entry and
+// writes the automatic save, which goes on with that entry when it is
+// loaded; won again it writes the save (which goes on with the mission)
+// without advancing; lost it does neither. The statistics tracker hears the
+// mission's number once loaded (its place among the campaign's missions,
+// from 100 in the second campaign) and, when the campaign's last mission is
+// won, the number after it.
 TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesTheAutomaticSave)
 {
 	const struct
 	{
 		const char* myCase;
+		s32 myCampaign;
 		// The walk-over below gives team 1 the win.
 		s32 myLocalTeam;
 		// The harbor was won before (the campaign's progress is at it).
@@ -345,20 +350,23 @@ TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesT
 		const char* myLine;
 		bool myAdvanceFlag;
 		bool mySaveFlag;
+		std::vector<std::pair<int, int>> myReports;
 	} cases[] = {
-		{ "first win", 1, false, "...advancing campaign", true, true },
-		{ "won again", 1, true, "...replaying old mission, not advancing campaign", false, true },
-		{ "lost", 2, false, "Player didn't win mission, not advancing campaign...", false, false },
+		{ "first win", 1, 1, false, "...advancing campaign", true, true, { { 3, 100 } } },
+		{ "won again", 1, 1, true, "...replaying old mission, not advancing campaign", false, true, { { 3, 100 } } },
+		{ "lost", 1, 2, false, "Player didn't win mission, not advancing campaign...", false, false, { { 3, 100 } } },
+		{ "the first campaign's last mission won", 0, 1, false, "...advancing campaign", true, true, { { 3, 0 }, { 3, 1 } } },
 	};
 	for (const auto& entry : cases)
 	{
 		SCOPED_TRACE(entry.myCase);
-		const std::string folder = myFolder.Path() + "/saves_" + std::to_string(entry.myLocalTeam) + "_" + std::to_string(entry.myWonBeforeFlag);
+		const std::string folder = myFolder.Path() + "/saves_" + std::to_string(entry.myCampaign) + std::to_string(entry.myLocalTeam) + "_" +
+			std::to_string(entry.myWonBeforeFlag);
 		auto saves = std::make_unique<TVNO_SaveGameManager>();
 		ASSERT_TRUE(saves->Init(folder.c_str(), u"AutoSave"));
 		auto profiles = std::make_unique<PLCO_ProfileManager>(saves.get(), "campaigns.ice", u"Player", u"Game");
 		ASSERT_TRUE(profiles->LoadCampaigns()) << myLog.Joined();
-		ASSERT_TRUE(profiles->SetCurrentCampaign(1));
+		ASSERT_TRUE(profiles->SetCurrentCampaign(entry.myCampaign));
 		PLCO_Campaign* campaign = profiles->GetCurrentCampaign();
 		ASSERT_NE(campaign, nullptr);
 		// The campaign keeps its files with backslashes.
@@ -367,7 +375,6 @@ TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesT
 		campaign->Reset();
 		if (entry.myWonBeforeFlag)
 			campaign->SetProgressIndex(u8(mission->myIndex));
-		ASSERT_NE(campaign->GetNextItem(mission, true), nullptr);
 		std::u16string saveName;
 		PL_SinglePlayerMode::Setup setup;
 		setup.myLocalTeam = entry.myLocalTeam;
@@ -377,6 +384,7 @@ TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesT
 		setup.mySaveName = &saveName;
 		myNavigator.myCampaignStep = mission;
 		s32 frames = 0;
+		QVH_StatsTracking_StandIn::GetInstance()->ClearReports();
 		ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames, &setup));
 
 		// The match is won (or lost) and the player leaves it.
@@ -399,6 +407,7 @@ TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesT
 		EXPECT_EQ(myNavigator.myCampaignStep, entry.myAdvanceFlag ? campaign->GetNextItem(mission, true) : mission);
 		EXPECT_EQ(saveName == u"AutoSave", entry.mySaveFlag);
 		EXPECT_EQ(std::filesystem::exists(folder) && !std::filesystem::is_empty(folder), entry.mySaveFlag);
+		EXPECT_EQ(QVH_StatsTracking_StandIn::GetInstance()->GetReports(), entry.myReports);
 		// Loading the save goes on with the campaign's current entry.
 		if (entry.mySaveFlag)
 			EXPECT_EQ(profiles->GetNextItemForSaveGame(u"AutoSave"), entry.myAdvanceFlag ? campaign->GetNextItem(mission, true) : mission);
