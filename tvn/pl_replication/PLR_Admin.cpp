@@ -334,7 +334,7 @@ void PLR_Admin::PrivExecute(const std::u16string& aLine, PLR_AdminMatch* aMatch)
 	{
 		s32 index = ReadNumber(rest);
 		if (index >= 0 && u32(index) < aMatch->GetNumMaps())
-			(void)aMatch->ExecuteVote(ourMapVote, 0, index, Narrow(aMatch->GetMapName(u32(index))));
+			(void)aMatch->ExecuteVote(ourMapVote, 0, index, aMatch->GetMapFile(u32(index)));
 		return;
 	}
 	if (is("/kick") || is("/ban"))

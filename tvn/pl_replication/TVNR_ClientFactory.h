@@ -28,6 +28,7 @@ class PLG_Game;
 class PLR_Admin;
 class PLR_Client_StandIn;
 class QN_Connection;
+class TVNO_MapList;
 struct PLR_PlayerJoinRecord;
 
 // The host settings the host play mode owns: the admin console's password
@@ -131,6 +132,9 @@ public:
 
 	PLG_Game* myGame = nullptr;
 	void* myUnitTypes = nullptr;
+	// Where the admin consoles look the map cycle's names up (set by the host
+	// play mode; null: no names).
+	TVNO_MapList* myMapList = nullptr;
 
 private:
 	void PrivAddConnection(QN_Connection* aConnection);

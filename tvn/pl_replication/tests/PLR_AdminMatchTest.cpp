@@ -104,6 +104,9 @@ namespace
 			Frame();
 			return myHost->GetBanList().GetNumEntries() == 1;
 		})) << received;
+		// Every console gets the settings after the executed vote.
+		ASSERT_TRUE(until("Settings: myGameType ")) << received;
+		EXPECT_NE(std::string::npos, received.find("Settings: myAllowSpectatingFlag "));
 		close(terminal);
 
 		EXPECT_FALSE(myHost->GetBanList().IsAllowed("127.0.0.1"));
