@@ -294,18 +294,12 @@ bool TVNR_ClientFactory::ConnectionUpdateCreated(Pending& aPending)
 	TVNR_Handshake::WriteApproval(verdict, approval);
 	(void)verdict.SendMe(connection, false);
 
-	QN_Connection* handedOver = aPending.myConnection;
-	if (DoNewClientConnection(values, aPending.mySerial, slot, handedOver))
-	{
+	if (DoNewClientConnection(values, aPending.mySerial, slot, aPending.myConnection))
 		QC_LOG("Client ('%s') accepted on slot '%d'. ", Narrow(values.myPlayerName).c_str(), slot);
-		aPending.myConnection = nullptr;
-	}
 	else
 	{
 		QC_LOG("Failed to DoNewConnection");
-		if (myClients[slot] == nullptr)
-			QN_Connection::CloseAndDelete(aPending.myConnection);
-		aPending.myConnection = nullptr;
+		QN_Connection::CloseAndDelete(aPending.myConnection);
 	}
 	return false;
 }
@@ -405,7 +399,7 @@ bool TVNR_ClientFactory::PrivGetFreeSlot(u8& aSlotOut, u32 aSlotCount, u32& aGan
 	return true;
 }
 
-bool TVNR_ClientFactory::DoNewClientConnection(const TVNR_Handshake::Request& aRequest, u32 aSerial, u8 aSlot, QN_Connection* aConnection)
+bool TVNR_ClientFactory::DoNewClientConnection(const TVNR_Handshake::Request& aRequest, u32 aSerial, u8 aSlot, QN_Connection*& aConnection)
 {
 	PLR_PlayerJoinRecord identity;
 	for (u32 i = 0; i < PLCO_PlayerInfo::ourMaxNameLength && aRequest.myPlayerName[i]; ++i)
@@ -434,7 +428,7 @@ bool TVNR_ClientFactory::DoNewClientConnection(const TVNR_Handshake::Request& aR
 	return true;
 }
 
-TVNR_ClientFactory::Client* TVNR_ClientFactory::NewClient(u8 aSlot, const PLR_PlayerJoinRecord& anIdentity, u32 aSerial, QN_Connection* aConnection)
+TVNR_ClientFactory::Client* TVNR_ClientFactory::NewClient(u8 aSlot, const PLR_PlayerJoinRecord& anIdentity, u32 aSerial, QN_Connection*& aConnection)
 {
 	if (myClients[aSlot])
 	{
@@ -443,6 +437,7 @@ TVNR_ClientFactory::Client* TVNR_ClientFactory::NewClient(u8 aSlot, const PLR_Pl
 		return nullptr;
 	}
 	myClients[aSlot] = new Client(anIdentity.myName, aSlot, aSerial, aConnection, s32(myVoiceKeys[aSlot]));
+	aConnection = nullptr;
 	if (!InitPlayer(aSlot, &anIdentity))
 	{
 		QC_LOG("InitPlayer() failed");

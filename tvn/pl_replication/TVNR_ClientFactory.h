@@ -140,8 +140,10 @@ private:
 	void PrivAddConnection(QN_Connection* aConnection);
 	// Sends aReply, closes the connection; the pending record then goes.
 	void PrivRefuse(Pending& aPending, QN_WriteMessage& aReply);
-	bool DoNewClientConnection(const TVNR_Handshake::Request& aRequest, u32 aSerial, u8 aSlot, QN_Connection* aConnection);
-	Client* NewClient(u8 aSlot, const PLR_PlayerJoinRecord& anIdentity, u32 aSerial, QN_Connection* aConnection);
+	// A client that takes the connection nulls aConnection (also when it
+	// fails later and is deleted with it); otherwise the caller keeps it.
+	bool DoNewClientConnection(const TVNR_Handshake::Request& aRequest, u32 aSerial, u8 aSlot, QN_Connection*& aConnection);
+	Client* NewClient(u8 aSlot, const PLR_PlayerJoinRecord& anIdentity, u32 aSerial, QN_Connection*& aConnection);
 	void PrivDeleteClient(u32 aSlot);
 	bool PrivIsSlotReserved(u32 aSlot) const;
 	bool PrivMatchHasPlayer(u32 aSlot) const;
