@@ -160,6 +160,19 @@ namespace
 		EXPECT_EQ("approved: 312 closed", lines[4]);
 	}
 
+	// A request for 9 slots is taken as 8; a second gang of 8 finds the
+	// server full.
+	TEST_F(TVNR_HostHandshake, AServerWithoutTheSlotsAskedForAnswersServerFull)
+	{
+		StartHost();
+		std::vector<std::string> lines = RunPeer({"nine_slots", "gang_of_eight"});
+		ASSERT_EQ(2u, lines.size());
+		EXPECT_EQ("nine_slots: 316 slot=0 serial=1 rate=3.3333 open", lines[0]);
+		EXPECT_EQ("gang_of_eight: 309 closed", lines[1]);
+		EXPECT_EQ(1, myLog.CountContaining("Client requested 8 slots but we don't have that many available."));
+		EXPECT_EQ(8, myLog.CountContaining("Preallocating gang"));
+	}
+
 	TEST_F(TVNR_HostHandshake, BannedAddressesAndRangesGetBannedThenError)
 	{
 		const char* const bans[] = {"127.0.0.1", "127.0.0.0", "127.0.0.0-127.0.0.255", "126.0.0.0 - 128.0.0.0"};
