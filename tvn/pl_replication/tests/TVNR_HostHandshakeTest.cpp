@@ -255,7 +255,9 @@ namespace
 		u16 taken = myHost->GetBoundPort();
 		std::unique_ptr<TVNR_ClientFactory> second(TVNR_ClientFactory::Create(&myTable, nullptr, taken, u"", false, &mySettings));
 		ASSERT_NE(nullptr, second);
-		EXPECT_EQ(taken + 1, second->GetBoundPort());
+		// The next free port up (taken + 1 unless another program holds it).
+		EXPECT_GT(second->GetBoundPort(), taken);
+		EXPECT_LT(second->GetBoundPort(), taken + 100);
 		EXPECT_EQ(second.get(), TVNR_ClientFactory::GetInstance());
 	}
 }
