@@ -207,7 +207,7 @@ void TVNR_ClientFactory::PrivRefuse(Pending& aPending, QN_WriteMessage& aReply)
 bool TVNR_ClientFactory::ConnectionUpdateCreated(Pending& aPending)
 {
 	QN_Connection& connection = *aPending.myConnection;
-	QN_ReadMessage request(QN_WriteMessage::MAX_CAPACITY);
+	QN_ReadMessage request(TVNR_Handshake::ourClientPacketCapacity);
 	QN_ConnectionStatus status = request.ReceiveFromConnection(connection);
 	if (status == QN_CONN_NODATA)
 		return true;
