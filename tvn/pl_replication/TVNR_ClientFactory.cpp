@@ -78,6 +78,8 @@ TVNR_ClientFactory::TVNR_ClientFactory(PLCO_PlayerInfoTable* aPlayerTable, void*
 
 TVNR_ClientFactory::~TVNR_ClientFactory()
 {
+	if (QVH_TrackableServer_StandIn* registration = QVH_TrackableServer_StandIn::GetInstance())
+		registration->RemoveCallbacks(this);
 	for (Pending* pending : myPending)
 	{
 		QN_Connection::CloseAndDelete(pending->myConnection);
@@ -143,6 +145,9 @@ u16 TVNR_ClientFactory::GetAdminPort() const
 
 void TVNR_ClientFactory::ListenAll()
 {
+	QVH_TrackableServer_StandIn* registration = QVH_TrackableServer_StandIn::GetInstance();
+	if (registration && !registration->HasCallbacks(this))
+		registration->AddCallbacks(this);
 	ListenReliable();
 	AcceptAdmin();
 	CheckConnectionTimeout();

@@ -22,6 +22,7 @@
 #include "TVNR_Handshake.h"
 #include "QN_TcpServerConnectionFactory.h"
 #include "TVNR_IClientFactory.h"
+#include "QVH_TrackableServer_StandIn.h"
 
 class PLCO_PlayerInfoTable;
 class PLG_Game;
@@ -43,7 +44,7 @@ struct TVNR_HostSettings
 	const char* myBanFileName = "banlist.txt";
 };
 
-class TVNR_ClientFactory : public TVNR_IClientFactory
+class TVNR_ClientFactory : public TVNR_IClientFactory, public QVH_TrackableServer_StandIn::Callbacks
 {
 public:
 	using Client = PLR_Client_StandIn;
@@ -83,7 +84,8 @@ public:
 	TVNR_ClientFactory& operator=(const TVNR_ClientFactory&) = delete;
 
 	[[nodiscard]] bool Init(u16 aBasePort);
-	// Once per frame: ListenReliable, AcceptAdmin, CheckConnectionTimeout.
+	// Once per frame: joins the hosting registration's callbacks when it
+	// exists, then ListenReliable, AcceptAdmin, CheckConnectionTimeout.
 	void ListenAll();
 	void ListenReliable();
 	// The handshake of one pending connection; true while it must be called
@@ -104,8 +106,9 @@ public:
 	void RemoveClient(u32 aSlot);
 	void RemoveDroppedClients();
 	void DetachPlayers();
-	// An invitation through the online service.
-	[[nodiscard]] bool ReserveSlot(s32 anInviterProfileId, s32 anInviteeProfileId, u32& aGangIdOut);
+	// An invitation through the online service (the hosting registration's
+	// callback, registered by ListenAll once the registration exists).
+	[[nodiscard]] bool ReserveSlot(s32 anInviterProfileId, s32 anInviteeProfileId, u32& aGangIdOut) override;
 
 	bool IsAdminAddress(const char* anAddressText) const;
 	void SetAdminAddress(bool aSetFlag, u32 aSlot);
