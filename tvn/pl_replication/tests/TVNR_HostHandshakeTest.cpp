@@ -93,6 +93,25 @@ namespace
 		}
 	}
 
+	// The same with three clients of another process, all connected at once.
+	TEST_F(TVNR_HostHandshake, ThreeClientsOfAnotherProcessGetTheirSlots)
+	{
+		StartHost();
+		std::vector<std::string> lines = RunPeer({"--together", "3"});
+		ASSERT_EQ(3u, lines.size()) << myLog.Joined();
+		std::set<std::string> slots;
+		std::set<std::string> serials;
+		for (const std::string& line : lines)
+		{
+			slots.insert(line.substr(line.find("slot "), 6));
+			serials.insert(line.substr(line.find("serial ")));
+		}
+		EXPECT_EQ((std::set<std::string>{"slot 0", "slot 1", "slot 2"}), slots);
+		EXPECT_EQ((std::set<std::string>{"serial 1", "serial 2", "serial 3"}), serials);
+		EXPECT_EQ(3, myLog.CountContaining("accepted on slot"));
+		EXPECT_EQ(0, myLog.CountContaining("Got invalid handshake."));
+	}
+
 	// Each crafted request gets the answer the handshake gives it, and only
 	// its own connection closes: the client admitted first keeps its slot.
 	TEST_F(TVNR_HostHandshake, EachCraftedRequestGetsItsDenialAndOnlyItsConnectionCloses)
