@@ -230,6 +230,8 @@ namespace
 			{"/mapcycle 2", "", ""},
 			{"/kick", "Wrong syntax.\r\n", ""},
 			{"/kick 5", "No player on that slot.\r\n" + slots, ""},
+			// Text that is no number reads as slot 0.
+			{"/kick x", "No player on that slot.\r\n" + slots, ""},
 			{"/kick 3", "", "10 3 0 You were kicked by the remote admin."},
 			{"/ban", "Wrong syntax.\r\n", ""},
 			{"/ban 3", slots, "10 3 60 You were banned by the remote admin for 60 minutes."},
