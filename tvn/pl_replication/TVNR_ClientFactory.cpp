@@ -13,6 +13,7 @@
 #include "QC_StrConvert.h"
 #include "QI_Time.h"
 #include "QN_Connection.h"
+#include "QN_Packet.h"
 #include "QN_ReadMessage.h"
 #include "QN_WinsockNet.h"
 #include "QN_WriteMessage.h"
@@ -214,7 +215,7 @@ bool TVNR_ClientFactory::ConnectionUpdateCreated(Pending& aPending)
 	QN_Connection& connection = *aPending.myConnection;
 	QN_ReadMessage request(TVNR_Handshake::ourClientPacketCapacity);
 	QN_ConnectionStatus status = request.ReceiveFromConnection(connection);
-	if (status == QN_CONN_NODATA)
+	if (status == QN_CONN_NODATA && !PrivHoldsRefusedPacket(connection))
 		return true;
 	if (status == QN_CONN_BROKEN)
 	{
@@ -225,6 +226,15 @@ bool TVNR_ClientFactory::ConnectionUpdateCreated(Pending& aPending)
 	QN_WriteMessage reply(TVNR_Handshake::ourClientPacketCapacity);
 	bool validFlag = true;
 	u16 delimiter = 0;
+	if (status == QN_CONN_NODATA)
+	{
+		// A whole packet that the reader refuses (too large, or a payload that
+		// does not inflate) would wait here until the time-out.
+		QC_LOG("Got invalid handshake.");
+		reply.WriteDelimiter(CONN_DENIED_ERROR);
+		PrivRefuse(aPending, reply);
+		return false;
+	}
 	if (!request.ReadDelimiter(delimiter))
 		validFlag = false;
 	else if (delimiter != CONN_REQUEST)
@@ -307,6 +317,16 @@ bool TVNR_ClientFactory::ConnectionUpdateCreated(Pending& aPending)
 		QN_Connection::CloseAndDelete(aPending.myConnection);
 	}
 	return false;
+}
+
+bool TVNR_ClientFactory::PrivHoldsRefusedPacket(QN_Connection& aConnection)
+{
+	u32 count = aConnection.GetByteCount();
+	const u8* data = aConnection.GetData();
+	if (count < 2)
+		return false;
+	u32 length = u32(data[0] | (data[1] << 8)) & QN_Packet::LENGTH_MASK;
+	return length + 2 <= count || length + 2 > TVNR_Handshake::ourClientPacketCapacity;
 }
 
 bool TVNR_ClientFactory::PrivIsSlotReserved(u32 aSlot) const

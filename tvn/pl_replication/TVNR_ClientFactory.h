@@ -148,6 +148,9 @@ private:
 	bool DoNewClientConnection(const TVNR_Handshake::Request& aRequest, u32 aSerial, u8 aSlot, QN_Connection*& aConnection);
 	Client* NewClient(u8 aSlot, const PLR_PlayerJoinRecord& anIdentity, u32 aSerial, QN_Connection*& aConnection);
 	void PrivDeleteClient(u32 aSlot);
+	// After a receive that took nothing: a whole first packet is held (which
+	// the reader refused), or one announced larger than a request may be.
+	static bool PrivHoldsRefusedPacket(QN_Connection& aConnection);
 	bool PrivIsSlotReserved(u32 aSlot) const;
 	bool PrivMatchHasPlayer(u32 aSlot) const;
 	u32 PrivDrawGangId() const;

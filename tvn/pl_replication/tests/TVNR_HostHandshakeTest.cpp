@@ -134,6 +134,10 @@ namespace
 			{"long_name", "315 closed"},
 			{"cut_short", "315 closed"},
 			{"unknown_gang", "309 closed"},
+			// Packets the reader refuses are answered at once, not at the
+			// time-out.
+			{"not_a_packet", "315 closed"},
+			{"oversized", "315 closed"},
 			{"approved", "316 slot=1 serial=2 rate=3.3333 open"},
 		};
 		std::vector<std::string> names;
