@@ -22,4 +22,11 @@ public:
 	// The sky box follows the camera scaled by this.
 	f32 mySkyboxMoveFactor = 0.0f;
 	f32 myGlobalSpecModifier = 0.0f;
+	// What the frame reads: the packed ambient colour (0xRRGGBB, the top
+	// byte kept), the sky model's bounding radius (0: no sky model), the
+	// shadow strength and colour (0..255 per channel).
+	u32 myAmbientColor = 0x00404040;
+	f32 mySkyRadius = 0.0f;
+	f32 myShadowFactor = 0.5f;
+	s32 myShadowColor[3] = {0, 0, 0};
 };

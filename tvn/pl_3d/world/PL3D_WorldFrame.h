@@ -1,0 +1,14 @@
+// Helpers shared by the world's frame sources (camera, reflection, heat haze,
+// roads, update and render order); not for other users.
+#pragma once
+
+#include "QC_GrowingArray.h"
+#include "QC_Types.h"
+
+// Gives a list the world did not set up a grow step, so that it can grow.
+template <typename T>
+void PL3D_ReadyList(QC_GrowingArray<T>& aList, s32 aStep)
+{
+	if (aList.GetGrowStep() == 0)
+		(void)aList.Init(aStep, aStep);
+}
