@@ -538,6 +538,8 @@ private:
 
 	// The frame's cells, reflection, heat haze and render order.
 	void PrivSetSkyPlanes();
+	void PrivSetUpHeatHaze();
+	void PrivCopyWholeView();
 	QC_GrowingArray<PL3D_WorldCell*> myVisibleCells;
 	f32 myCellMarginX = 0.0f;
 	f32 myCellMarginZ = 0.0f;

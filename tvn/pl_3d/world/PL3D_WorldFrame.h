@@ -12,3 +12,14 @@ void PL3D_ReadyList(QC_GrowingArray<T>& aList, s32 aStep)
 	if (aList.GetGrowStep() == 0)
 		(void)aList.Init(aStep, aStep);
 }
+
+// A named GPU marker of the renderer around one pass (colour -1), so that
+// frame captures show the pass.
+class PL3D_Marker
+{
+public:
+	explicit PL3D_Marker(const wchar_t* aText);
+	~PL3D_Marker();
+	PL3D_Marker(const PL3D_Marker&) = delete;
+	PL3D_Marker& operator=(const PL3D_Marker&) = delete;
+};

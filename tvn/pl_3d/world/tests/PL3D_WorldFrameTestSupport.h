@@ -1,0 +1,55 @@
+// The frame tests' renderer: the recording renderer that also logs the
+// frame's markers ("Marker <text>" / "EndMarker"), its copies of the picture
+// ("Copy <texture name> <rect or whole>") and its gamma and resolve calls,
+// so that a test reads the passes of a frame in their order.
+#pragma once
+
+#include "QR_RecordingRender.h"
+#include "QR_Texture.h"
+
+#include <string>
+
+class PL3D_FrameRecordingRender : public QR_RecordingRender
+{
+public:
+	void BeginPerfEvent(u32 /*aColor*/, const wchar_t* aName) override
+	{
+		std::string text;
+		for (const wchar_t* c = aName; c && *c; ++c)
+			text += char(*c);
+		myLog.Add("Marker %s", text.c_str());
+	}
+	void EndPerfEvent() override { myLog.Add("EndMarker"); }
+	bool BackbufferToTexture(QR_Texture* aTexture, const s32* aRect) override
+	{
+		if (aRect)
+			myLog.Add("Copy %s %d %d %d %d", aTexture ? static_cast<const char*>(aTexture->myName) : "null", aRect[0], aRect[1], aRect[2],
+				aRect[3]);
+		else
+			myLog.Add("Copy %s whole", aTexture ? static_cast<const char*>(aTexture->myName) : "null");
+		++myCopyCount;
+		return true;
+	}
+	void SetGamma(const f32 aValues[4]) override
+	{
+		myLog.Add("SetGamma %.3f %.3f %.3f %.3f", aValues[0], aValues[1], aValues[2], aValues[3]);
+	}
+	bool ResolveScreen(bool aFlag, bool aCopyFlag) override
+	{
+		myLog.Add("ResolveScreen %d %d", aFlag, aCopyFlag);
+		return true;
+	}
+
+	// The logged lines that start with aPrefix, in order.
+	std::vector<std::string> LinesStartingWith(const char* aPrefix) const
+	{
+		std::vector<std::string> lines;
+		const std::string prefix(aPrefix);
+		for (const std::string& line : myLog.myLines)
+			if (line.compare(0, prefix.size(), prefix) == 0)
+				lines.push_back(line);
+		return lines;
+	}
+
+	s32 myCopyCount = 0;
+};
