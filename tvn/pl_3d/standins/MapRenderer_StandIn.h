@@ -37,6 +37,12 @@ public:
 	// and the world then takes the whole map.
 	bool GetVisibleRect(f32 (&/*aRectOut*/)[4]) const { return false; }
 
+	// Draws the landscape: the water reflection's pass (aReflectionFlag) or
+	// the frame's main pass. Nothing to draw; counted for the tests.
+	void Render(bool aReflectionFlag) { ++(aReflectionFlag ? myReflectionRenderCount : myMainRenderCount); }
+	s32 myReflectionRenderCount = 0;
+	s32 myMainRenderCount = 0;
+
 	bool myVeryLowQualityFlag = false;
 	f32 myDistanceScale = 1.0f;
 	// On while the world shows the 3D overview (megamap).

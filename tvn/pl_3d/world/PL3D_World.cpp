@@ -103,6 +103,8 @@ PL3D_World::PL3D_World()
 	myFillLight->myColor[0] = myFillLight->myColor[1] = myFillLight->myColor[2] = 0.0f;
 	// 8. The copy of the 3D view for the heat haze.
 	PrivSetUpHeatHaze();
+	// The frame's lists and the road lists.
+	PrivInitFrameLists();
 	// 9. Lists sized by the constructor (the others grow from their first
 	// element).
 	(void)myProjectileReps.Init(1024, 64);
@@ -280,6 +282,7 @@ void PL3D_World::PrivTearDown()
 	// 11.
 	PrivUnregisterConsole();
 	// 12. - 14.
+	PrivDeleteRoadPieces();
 	locDeleteLastFirst(mySpawnedReps);
 	locDeleteLastFirst(myUnitReps);
 	QR_Texture** targets[] = {&myCloudShadowTexture, &myPackedCloudShadowTexture, &myLightShaftTexture,

@@ -50,6 +50,7 @@ class TV3D_TracksContainer_StandIn;
 class TV3D_VerletIntegrator_StandIn;
 class TV3D_Water_StandIn;
 struct PL3D_GrassLayerDesc;
+struct PL3D_RoadPiece_StandIn;
 struct QR_Scene;
 struct QR_RenderStates;
 
@@ -351,6 +352,19 @@ public:
 	void RenderRoadLayers(bool aSoftShadowsFlag);
 	// Stores the shadow colour as the renderer's four shadow-colour constants.
 	void ApplyShadowColorConstants();
+	// Removes the road piece that holds aRep (searched in the plain, the
+	// one-layer and the two-layer lists, in that order) from the list and
+	// from every piece, and deletes it; nothing when no piece holds it.
+	void RemoveRoadPiece(const PL3D_Rep* aRep);
+	// The road lists: every piece, and the pieces by how they are drawn. The
+	// world deletes the pieces.
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadPieces() { return myRoadPieces; }
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadsPlain() { return myRoadsPlain; }
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadsOneLayer() { return myRoadsOneLayer; }
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadsTwoLayers() { return myRoadsTwoLayers; }
+	// The road surfaces' pass indices, looked up by name on first use and
+	// kept for the run (-1: not looked up yet).
+	static inline s32 ourRoadPassIndices[4] = {-1, -1, -1, -1};
 
 	// The shadow colour of the frame: (red, green, blue, strength), the
 	// packed colour and the alpha-only colour.
@@ -367,6 +381,21 @@ public:
 	// Appends aRep to the representations active for this frame only.
 	void ActivateForFrame(PL3D_Rep* aRep);
 	void UpdateFrameRateStatistics(f32 aNow, f32 aFrameTime);
+	// Marks the visible props and units that stand farther than 500 (less
+	// their radius, scaled by the level-of-detail factor) for the separate
+	// far-object sunlight pass.
+	void MarkFarObjects();
+	// The world renderer set-up's two flags around secondary renders (no
+	// depth pass; reduced effects), its wireframe switch, the frame time and
+	// the colour correction last applied.
+	static inline bool ourNoDepthPassFlag = false;
+	static inline bool ourReducedEffectsFlag = false;
+	static inline bool ourWireframeFlag = false;
+	static inline f32 ourFrameTime = 0.0f;
+	static inline f32 ourAppliedColorCorrection[5] = {};
+	static inline s32 ourSurroundWarningCount = 0;
+	// The target the frame draws into (null: the back buffer).
+	QR_Texture* mySceneTarget = nullptr;
 	f32 myMinFramesPerSecond = 0.0f;
 	f32 myMaxFramesPerSecond = 0.0f;
 	s32 myBloomSetupIndex = -1;
@@ -539,6 +568,15 @@ private:
 	// The frame's cells, reflection, heat haze and render order.
 	void PrivSetSkyPlanes();
 	void PrivSetUpHeatHaze();
+	// The model update rule: a representation at scale (1, 1, 1) is updated
+	// only while its model is not fully transparent, any other with its
+	// scale; the hidden update only places what hangs on the model.
+	void PrivUpdateRep(PL3D_Rep& aRep);
+	static void PrivHideRep(PL3D_Rep& aRep);
+	// The map's ground darkening (0 lit .. 1 dark) at a position.
+	static f32 PrivGroundDarkness(const f32* aPosition, f32 aRadius);
+	bool PrivReflectionCulled(const QR_MainObject& aModel, f32 aRadius, s32 aCounter) const;
+	void PrivDrawLit(QR_MainObject& aModel, f32 aRadius, f32 aStrength, const f32 (&aSunColor)[3], u32 aPassMask);
 	void PrivCopyWholeView();
 	QC_GrowingArray<PL3D_WorldCell*> myVisibleCells;
 	f32 myCellMarginX = 0.0f;
@@ -556,4 +594,36 @@ private:
 	};
 	FrameRateStatistics myFrameRate;
 	QC_GrowingArray<PL3D_Rep*> myFrameActivatedReps;
+	// The frame's lists (filled by the object list update, drawn by the
+	// passes, emptied at the end of the frame).
+	QC_GrowingArray<PL3D_Rep*> myFrameUnits;
+	QC_GrowingArray<PL3D_Rep*> myFrameVoidUnits;
+	QC_GrowingArray<PL3D_Rep*> myFrameProps;
+	QC_GrowingArray<PL3D_Rep*> myFrameVoidProps;
+	QC_GrowingArray<PL3D_Rep*> myFrameMegamapProps;
+	QC_GrowingArray<PL3D_Rep*> myFrameExplosions;
+	QC_GrowingArray<PL3D_Rep*> myFrameSurroundMeshes;
+	QC_GrowingArray<PL3D_Rep*> myFrameProjectiles;
+	QC_GrowingArray<PL3D_Rep*> myFrameFarReps;
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadPieces;
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadsPlain;
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadsOneLayer;
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadsTwoLayers;
+	void PrivCullRoads();
+	void PrivSetRoadPassIndex(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, s32 aPassIndex);
+	void PrivDrawRoadList(
+		QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, s32 aPass, bool aSortedFlag, bool aZWriteOnlyFlag, bool aLightLimitFlag);
+	void PrivDrawRoadsBiased(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, bool aLightingFlag, QR_RenderStates& aStates,
+		s32 aMask, f32 aBias);
+	void PrivDrawRoadsSunlight(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, bool aSoftFlag, QR_RenderStates& aStates,
+		s32 aMask, f32 aBias);
+	void PrivDrawTwoLayerRoadsSunlight(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, QR_RenderStates& aStates, f32 aBias);
+	void PrivDeleteRoadPieces();
+	// Gives the frame's lists their storage (the constructor).
+	void PrivInitFrameLists();
+	void PrivCollectFrameLists(bool aStencilShadowsFlag);
+	bool PrivIsFar(const PL3D_Rep* aRep) const;
+	void PrivDrawUnitsAndProps(s32 aPass, s32 aMask, const f32 (&aSunColor)[3], bool aFarOnlyFlag, bool aFarValue);
+	void PrivDrawVoid(QC_GrowingArray<PL3D_Rep*>& aList, bool aSwitchFlag, s32 aPass, const f32 (&aSunColor)[3]);
+	void PrivDrawExplosions(const f32 (&aSunColor)[3], s32 aPass);
 };

@@ -5,6 +5,14 @@
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 
+// Flag bits of a representation that the frame reads.
+constexpr u32 PL3D_REP_FLAG_EXCLUDED = 4; // left out of the unit and prop passes
+constexpr u32 PL3D_REP_FLAG_MEGAMAP = 8;  // shown in the 3D overview
+
+// The pixel shader register of the renderer's four shadow-colour constants
+// (red, green, blue, strength).
+constexpr s32 PL3D_SHADOW_COLOR_REGISTER = 12;
+
 // Gives a list the world did not set up a grow step, so that it can grow.
 template <typename T>
 void PL3D_ReadyList(QC_GrowingArray<T>& aList, s32 aStep)
