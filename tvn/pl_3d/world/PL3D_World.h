@@ -287,6 +287,7 @@ public:
 	// one (either may be null).
 	void RemoveFromCellLists(const void* aFirst, const void* aSecond);
 	const QC_GrowingArray<PL3D_WorldCell*>& GetVisibleCells() const { return myVisibleCells; }
+	QR_View* GetSkyView() const { return mySkyView; }
 	f32 GetCellMarginX() const { return myCellMarginX; }
 	f32 GetCellMarginZ() const { return myCellMarginZ; }
 	// The cells' cull radius scale.

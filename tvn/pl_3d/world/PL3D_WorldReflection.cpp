@@ -133,8 +133,16 @@ void PL3D_World::RenderWaterReflection()
 	const QR_Camera skyCopy = mySkyView->myCamera;
 
 	// 2.
-	const s32 width = myWaterReflectionTexture ? myWaterReflectionTexture->myWidth : myView->myCamera.myViewportWidth;
-	const s32 height = myWaterReflectionTexture ? myWaterReflectionTexture->myHeight : myView->myCamera.myViewportHeight;
+	// The reflection's size: the texture's, as the loading made it while the
+	// device has not told it.
+	s32 width = myView->myCamera.myViewportWidth;
+	s32 height = myView->myCamera.myViewportHeight;
+	if (myWaterReflectionTexture)
+	{
+		const s32 loaded = ourSuperScreenshotFlag ? 1024 : s32(options.myWaterReflectionSize.myValue);
+		width = myWaterReflectionTexture->myWidth > 0 ? myWaterReflectionTexture->myWidth : loaded;
+		height = myWaterReflectionTexture->myHeight > 0 ? myWaterReflectionTexture->myHeight : loaded;
+	}
 	for (QR_View* view : {myView, mySkyView})
 	{
 		view->myCamera.SetViewport(0, 0, width, height, 0.0f);

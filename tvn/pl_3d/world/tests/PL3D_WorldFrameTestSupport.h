@@ -5,6 +5,7 @@
 #pragma once
 
 #include "QR_RecordingRender.h"
+#include "QR_RenderStates.h"
 #include "QR_Texture.h"
 
 #include <string>
@@ -33,6 +34,22 @@ public:
 	void SetGamma(const f32 aValues[4]) override
 	{
 		myLog.Add("SetGamma %.3f %.3f %.3f %.3f", aValues[0], aValues[1], aValues[2], aValues[3]);
+	}
+	bool SetRenderStates(const QR_RenderStates& aStates, s32 aMask) override
+	{
+		myLog.Add("States %d test=%d write=%d colour=%d blend=%d %d %d cull=%d stencil=%d %d %d", aMask,
+			aStates.myDepthTestFlag, aStates.myDepthWriteFlag, aStates.myColorWriteMask, aStates.myBlendOverrideFlag,
+			aStates.mySrcBlend, aStates.myDestBlend, aStates.myCullMode, aStates.myStencilTestFlag,
+			aStates.myStencilFunction, aStates.myStencilRef);
+		myLastStates = aStates;
+		return true;
+	}
+	bool SetRenderTarget(QR_Texture* aTexture, bool aUseDepthFlag, bool aForceFlag) override
+	{
+		myLog.Add("Target %s %d %d", aTexture ? static_cast<const char*>(aTexture->myName) : "null", aUseDepthFlag,
+			aForceFlag);
+		myRenderTarget = aTexture;
+		return true;
 	}
 	bool ResolveScreen(bool aFlag, bool aCopyFlag) override
 	{

@@ -1,0 +1,330 @@
+// One frame of the loaded harbor on the recording renderer: the passes in
+// their order (read from the frame's markers), the targets and clears, the
+// water reflection's conditions, the colour correction, the shadow colour,
+// the per-frame lists, the frame-rate statistics and the frame update.
+#include "PL3D_WorldFrameTestSupport.h"
+#include "PL3D_WorldTestSupport.h"
+
+#include "PL3D_Distort_VShader.h"
+#include "PL3D_Environment_StandIn.h"
+#include "PL3D_WorldConsole.h"
+
+#include "PLCO_GameOptions.h"
+#include "QR_Camera.h"
+#include "QR_Light.h"
+#include "QR_Mesh.h"
+#include "QR_Texture.h"
+#include "QR_View.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+	class PL3D_WorldRenderTest : public PL3D_WorldTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PL3D_WorldTest::SetUp();
+			QR_Render::ourRenderer = &myFrameRender;
+			myFrameRender.mySettings.myWidth = 640;
+			myFrameRender.mySettings.myHeight = 480;
+			// The device's dynamic buffers, as its set-up reserves them.
+			ASSERT_TRUE(myFrameRender.ReserveDynamicVertexBuffer(QR_RecordingRender::DYNAMIC_VERTEX_BYTES));
+			ASSERT_TRUE(myFrameRender.ReserveDynamicIndexBuffer(QR_RecordingRender::DYNAMIC_INDEX_COUNT));
+			myOptions.myWaterQuality.myValue = 1;
+			myOptions.myPostFXFlag.myValue = true;
+			myOptions.myPostFXHeatHazeFlag.myValue = true;
+			PL3D_World::ourGraphicsOptions = &myOptions;
+			PL3D_World::ourScreenWidth = 640;
+			PL3D_World::ourScreenHeight = 480;
+			PL3D_Environment_StandIn::ourInstance = &myEnvironment;
+			std::fill(std::begin(PL3D_World::ourAppliedColorCorrection), std::end(PL3D_World::ourAppliedColorCorrection),
+				0.0f);
+		}
+		void TearDown() override
+		{
+			PL3D_DistortionList::Clear();
+			PL3D_WorldTest::TearDown();
+			PL3D_World::ourGraphicsOptions = nullptr;
+			PL3D_World::ourScreenWidth = 0;
+			PL3D_World::ourScreenHeight = 0;
+			PL3D_Environment_StandIn::ourInstance = nullptr;
+			PL3D_RenderTuning::ourTuning = PL3D_RenderTuning();
+			QR_View::ourCurrentView = nullptr;
+		}
+
+		// The loaded harbor with its camera 60 units above the middle of
+		// the map, looking north and a little down.
+		PL3D_World& LoadAndPlace()
+		{
+			PL3D_World& world = LoadWorld();
+			QR_Camera camera;
+			const f32 middle = world.GetCellSizeX() * 8.0f;
+			camera.myWorldMatrix.m[3][0] = middle;
+			camera.myWorldMatrix.m[3][1] = 60.0f;
+			camera.myWorldMatrix.m[3][2] = middle;
+			camera.SetViewport(0, 0, 640, 480, 0.0f);
+			world.SetCamera(camera);
+			return world;
+		}
+
+		// The markers the frame began, in order.
+		std::vector<std::string> Markers() const
+		{
+			std::vector<std::string> markers;
+			for (const std::string& line : myFrameRender.LinesStartingWith("Marker "))
+				markers.push_back(line.substr(7));
+			return markers;
+		}
+
+		PL3D_FrameRecordingRender myFrameRender;
+		PLCO_GameOptions myOptions;
+		PL3D_Environment_StandIn myEnvironment;
+	};
+}
+
+TEST_F(PL3D_WorldRenderTest, TheFramesPassesRunInTheirOrder)
+{
+	PL3D_World& world = LoadAndPlace();
+	ASSERT_NE(world.GetWaterReflectionTexture(), nullptr);
+	world.myRenderReflectionFlag = true;
+	world.myShadowsEnableFlag = true;
+	ASSERT_EQ(myOptions.myShadowQuality.myValue, 1);
+	ASSERT_TRUE(PL3D_RenderTuning::ourTuning.myOptimizeRenderingOfFarObjectsFlag);
+	// Something distorts, so that the heat haze draws.
+	QR_Mesh* mesh = QR_Mesh::Create("render_order_distortion");
+	PL3D_DistortItem item{};
+	item.myMesh = mesh;
+	QC_GrowingArray<PL3D_DistortItem>& items = PL3D_DistortionList::Items();
+	if (items.Capacity() == 0)
+		(void)items.Init(64, 64);
+	ASSERT_TRUE(items.Add(item));
+	myFrameRender.Calls().clear();
+
+	world.Render();
+
+	// The order the passes of a frame must keep; with stencil shadows the
+	// far objects have a sunlight pass of their own, and the lighting pass
+	// follows the shadows.
+	const std::vector<std::string> expected = {"Render water reflection", "Render landscape (reflection)",
+		"Force Flush Opaque Objects", "UpdateBeatdownMap", "Update/Render sky box", "End sky view",
+		"Draw all cache objects (surround mesh pass)", "Draw all void objects", "Draw all void objects",
+		"Draw all cache objects (sunlight pass)", "Draw all cache objects (sunlight pass)", "Draw all death objects",
+		"Render speed trees", "Render grass", "Render landscape (normal)", "Render tracks", "Render blob shadows",
+		"Render stencil shadows", "Sun", "Draw all cache objects (ambience & point lights)", "Render decals", "Render water",
+		"Render verlet cloth", "Render autoprops", "Draw all transparent objects", "Render distortions",
+		"End main view"};
+	EXPECT_EQ(Markers(), expected);
+	EXPECT_EQ(myFrameRender.LinesStartingWith("Marker ").size(), myFrameRender.LinesStartingWith("EndMarker").size());
+	QR_Mesh::Release(mesh);
+}
+
+TEST_F(PL3D_WorldRenderTest, TheReflectionDrawsIntoItsTargetBeforeTheSceneIsCleared)
+{
+	PL3D_World& world = LoadAndPlace();
+	world.myRenderReflectionFlag = true;
+	myFrameRender.Calls().clear();
+	world.Render();
+	const std::vector<std::string>& calls = myFrameRender.Calls();
+	const auto find = [&](const std::string& aPrefix) {
+		return std::find_if(calls.begin(), calls.end(),
+				   [&](const std::string& aLine) { return aLine.compare(0, aPrefix.size(), aPrefix) == 0; })
+			- calls.begin();
+	};
+	const auto reflectionTarget = find("Target pl_waterreflection 1 0");
+	// The reflection's viewport is its texture's size.
+	const QR_Texture* texture = world.GetWaterReflectionTexture();
+	ASSERT_NE(texture, nullptr);
+	const std::string size =
+		std::to_string(texture->myWidth > 0 ? u32(texture->myWidth) : myOptions.myWaterReflectionSize.myValue);
+	const auto reflectionClear = find("Clear 0 0 " + size + " " + size + " 7 0xff444444 1 0");
+	const auto sceneClear = find("Clear 0 0 640 480 7 ");
+	ASSERT_LT(reflectionTarget, std::ptrdiff_t(calls.size()));
+	ASSERT_LT(reflectionClear, std::ptrdiff_t(calls.size())) << "the reflection is cleared to dark grey"
+		<< ::testing::PrintToString(myFrameRender.LinesStartingWith("Clear"));
+	ASSERT_LT(sceneClear, std::ptrdiff_t(calls.size()));
+	EXPECT_LT(reflectionTarget, reflectionClear);
+	EXPECT_LT(reflectionClear, sceneClear);
+	// The scene's clear writes the stencil value the road passes test for.
+	EXPECT_NE(calls[size_t(sceneClear)].find(" 1 32"), std::string::npos) << calls[size_t(sceneClear)];
+	// The reflection ends with its backdrop: two draws into alpha, the
+	// depth test off and then on.
+	std::vector<std::string> backdrop;
+	for (const std::string& line : myFrameRender.LinesStartingWith("States -1 test="))
+		if (line.find("colour=8") != std::string::npos)
+			backdrop.push_back(line);
+	ASSERT_EQ(backdrop.size(), 2u);
+	EXPECT_NE(backdrop[0].find("test=0 write=0 colour=8 blend=1 2 1 cull=0"), std::string::npos) << backdrop[0];
+	EXPECT_NE(backdrop[1].find("test=1 write=0 colour=8 blend=1 2 1 cull=0"), std::string::npos) << backdrop[1];
+	EXPECT_EQ(myFrameRender.LinesStartingWith("DrawIndexedVertexBuffer dynvb dynib type=0 vertices=4 primitives=2").size(), 2u);
+}
+
+TEST_F(PL3D_WorldRenderTest, TheReflectionRunsOnlyWhenSwitchedOnWithItsTargetAndWaterQuality)
+{
+	struct Case
+	{
+		const char* myWhat;
+		s32 myQualityAtLoad;
+		bool myFlag;
+		s32 myQuality;
+		bool myPassFlag;
+	};
+	const Case cases[] = {
+		{"on", 1, true, 1, true},
+		{"switched off", 1, false, 1, false},
+		{"water quality 0", 1, true, 0, false},
+		{"no reflection target", 0, true, 1, false},
+	};
+	for (const Case& test : cases)
+	{
+		myOptions.myWaterQuality.myValue = test.myQualityAtLoad;
+		PL3D_World& world = LoadAndPlace();
+		world.myRenderReflectionFlag = test.myFlag;
+		myOptions.myWaterQuality.myValue = test.myQuality;
+		myFrameRender.Calls().clear();
+		world.Render();
+		EXPECT_EQ(world.myReflectionPassCount, test.myPassFlag ? 1 : 0) << test.myWhat;
+		EXPECT_EQ(myFrameRender.LinesStartingWith("Target pl_waterreflection").size(), test.myPassFlag ? 1u : 0u)
+			<< test.myWhat;
+		myWorld.reset();
+	}
+}
+
+TEST_F(PL3D_WorldRenderTest, TheReflectionLeavesBothCamerasAsItFoundThem)
+{
+	PL3D_World& world = LoadAndPlace();
+	const QR_Camera before = world.GetView()->myCamera;
+	const QC_Matrix44 viewProjection = world.GetView()->myViewProjection;
+	world.RenderWaterReflection();
+	const QR_Camera& after = world.GetView()->myCamera;
+	EXPECT_TRUE(after.myWorldMatrix == before.myWorldMatrix);
+	EXPECT_TRUE(after.myProjection == before.myProjection);
+	EXPECT_EQ(after.myViewportWidth, before.myViewportWidth);
+	EXPECT_EQ(after.myViewportHeight, before.myViewportHeight);
+	EXPECT_TRUE(world.GetView()->myViewProjection == viewProjection);
+	EXPECT_FALSE(PL3D_World::ourGetYReflectionFlag);
+}
+
+TEST_F(PL3D_WorldRenderTest, NothingIsDrawnBeforeTheWorldIsLoaded)
+{
+	PL3D_World& world = MakeWorld();
+	myFrameRender.Calls().clear();
+	world.Render();
+	EXPECT_TRUE(myFrameRender.Calls().empty());
+}
+
+TEST_F(PL3D_WorldRenderTest, TheColourCorrectionIsAppliedOnlyWhenAValueChanges)
+{
+	PL3D_World& world = LoadAndPlace();
+	world.Render();
+	world.Render();
+	EXPECT_TRUE(myFrameRender.LinesStartingWith("SetGamma").empty()) << "all five at 0 set nothing";
+	world.myContrast = 0.5f;
+	world.myBrightnessRed = -0.25f;
+	world.Render();
+	world.Render();
+	const std::vector<std::string> gamma = myFrameRender.LinesStartingWith("SetGamma");
+	ASSERT_EQ(gamma.size(), 1u);
+	EXPECT_EQ(gamma[0], "SetGamma -0.250 0.000 0.000 0.000");
+}
+
+TEST_F(PL3D_WorldRenderTest, ShadowsFadeOutBetweenHeights120And360)
+{
+	struct Case
+	{
+		f32 myHeight;
+		bool mySoftFlag;
+		f32 myColor[4];
+		u32 myPacked;
+		u32 myAlpha;
+	};
+	// Factor 0.8, colour (255, 0, 0).
+	const Case cases[] = {
+		{100.0f, false, {1.0f, 0.2f, 0.2f, 0.8f}, 0xCCFF3232u, 0xCC000000u},
+		{-120.0f, false, {1.0f, 0.2f, 0.2f, 0.8f}, 0xCCFF3232u, 0xCC000000u},
+		{240.0f, false, {1.0f, 0.6f, 0.6f, 0.4f}, 0x66FF9999u, 0x66000000u},
+		{400.0f, false, {1.0f, 1.0f, 1.0f, 0.0f}, 0x00FFFFFFu, 0x00000000u},
+		{100.0f, true, {1.0f, 0.0f, 0.0f, 0.8f}, 0xCCFF0000u, 0u},
+	};
+	myEnvironment.myShadowFactor = 0.8f;
+	myEnvironment.myShadowColor[0] = 255;
+	PL3D_World& world = LoadAndPlace();
+	for (const Case& test : cases)
+	{
+		PL3D_RenderTuning::ourTuning.myShadowsSoftEnabledFlag = test.mySoftFlag;
+		world.GetView()->myCamera.myWorldMatrix.m[3][1] = test.myHeight;
+		world.GetView()->Activate();
+		f32 color[4];
+		u32 packed = 0;
+		u32 alpha = 0;
+		world.ComputeShadowColor(color, packed, alpha);
+		for (s32 i = 0; i < 4; ++i)
+			EXPECT_NEAR(color[i], test.myColor[i], 1e-4) << test.myHeight << " channel " << i;
+		EXPECT_EQ(packed, test.myPacked) << test.myHeight;
+		EXPECT_EQ(alpha, test.myAlpha) << test.myHeight;
+	}
+}
+
+TEST_F(PL3D_WorldRenderTest, RepresentationsActivatedForAFrameLoseTheirActiveBitAtItsEnd)
+{
+	PL3D_World& world = LoadAndPlace();
+	PL3D_Rep marker;
+	marker.myFlags = 0;
+	world.ActivateForFrame(&marker);
+	EXPECT_TRUE(marker.myFlags & PL3D_Rep::FLAG_ACTIVE);
+	world.Render();
+	EXPECT_FALSE(marker.myFlags & PL3D_Rep::FLAG_ACTIVE);
+	world.ClearFrameLists();
+	EXPECT_FALSE(marker.myFlags & PL3D_Rep::FLAG_ACTIVE);
+}
+
+TEST_F(PL3D_WorldRenderTest, FrameRatesAreMeasuredFromFiveSecondsOnOverOneSecondWindows)
+{
+	PL3D_World& world = MakeWorld();
+	world.UpdateFrameRateStatistics(10.0f, 0.05f);
+	world.UpdateFrameRateStatistics(15.0f, 0.05f); // not more than 5 seconds yet
+	world.UpdateFrameRateStatistics(15.5f, 0.05f); // from here on frames count
+	EXPECT_EQ(world.myMaxFramesPerSecond, 0.0f);
+	// 17 frames of 1/16 s fill a window of just over a second: 16 a second;
+	// then 5 frames of 1/4 s: 4 a second.
+	for (s32 frame = 0; frame < 17; ++frame)
+		world.UpdateFrameRateStatistics(16.0f, 0.0625f);
+	EXPECT_NEAR(world.myMaxFramesPerSecond, 16.0f, 0.01f);
+	EXPECT_NEAR(world.myMinFramesPerSecond, 16.0f, 0.01f);
+	for (s32 frame = 0; frame < 5; ++frame)
+		world.UpdateFrameRateStatistics(20.0f, 0.25f);
+	EXPECT_NEAR(world.myMinFramesPerSecond, 4.0f, 0.01f);
+	EXPECT_NEAR(world.myMaxFramesPerSecond, 16.0f, 0.01f);
+}
+
+TEST_F(PL3D_WorldRenderTest, TheFrameUpdateSetsTheSkyPlanesAndTheLightingIntensity)
+{
+	struct Case
+	{
+		f32 mySkyRadius;
+		f32 mySpecular;
+		f32 myNear, myFar, myIntensity;
+	};
+	const Case cases[] = {{600.0f, 0.0f, 1.2f, 1200.0f, 1.0f}, {60000.0f, -3.0f, 100.0f, 120000.0f, 0.0f},
+		{600.0f, 2.5f, 1.2f, 1200.0f, 3.5f}};
+	PL3D_World& world = LoadAndPlace();
+	for (const Case& test : cases)
+	{
+		myEnvironment.mySkyRadius = test.mySkyRadius;
+		myEnvironment.myGlobalSpecModifier = test.mySpecular;
+		QR_Camera camera;
+		camera.myWorldMatrix.m[3][1] = 50.0f;
+		world.Update(camera);
+		EXPECT_NEAR(world.GetSkyView()->myCamera.myNearPlane, test.myNear, 1e-3) << test.mySkyRadius;
+		EXPECT_NEAR(world.GetSkyView()->myCamera.myFarPlane, test.myFar, 1e-3) << test.mySkyRadius;
+		EXPECT_NEAR(world.GetView()->myLightScale, test.myIntensity, 1e-5) << test.mySpecular;
+		EXPECT_EQ(world.GetView()->myCamera.myNearPlane, PL3D_World::ourGlobals.myNearPlane);
+		EXPECT_EQ(world.GetView()->myCamera.myFarPlane, PL3D_World::ourGlobals.myFarPlane);
+		EXPECT_EQ(world.GetView()->myCamera.myWorldMatrix.m[3][1], 50.0f);
+	}
+}
