@@ -7,8 +7,11 @@
 #include "QR_RecordingRender.h"
 #include "QR_RenderStates.h"
 #include "QR_Texture.h"
+#include "QR_View.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class PL3D_FrameRecordingRender : public QR_RecordingRender
 {
@@ -42,6 +45,8 @@ public:
 			aStates.mySrcBlend, aStates.myDestBlend, aStates.myCullMode, aStates.myStencilTestFlag,
 			aStates.myStencilFunction, aStates.myStencilRef);
 		myLastStates = aStates;
+		if (const QR_View* view = QR_View::ourCurrentView)
+			myPlanesAtStates.push_back({view->myCamera.myNearPlane, view->myCamera.myFarPlane});
 		return true;
 	}
 	bool SetRenderTarget(QR_Texture* aTexture, bool aUseDepthFlag, bool aForceFlag) override
@@ -69,4 +74,6 @@ public:
 	}
 
 	s32 myCopyCount = 0;
+	// The current view's near and far planes at every render-state block.
+	std::vector<std::pair<f32, f32>> myPlanesAtStates;
 };
