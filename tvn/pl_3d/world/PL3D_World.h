@@ -288,6 +288,7 @@ public:
 	void RemoveFromCellLists(const void* aFirst, const void* aSecond);
 	const QC_GrowingArray<PL3D_WorldCell*>& GetVisibleCells() const { return myVisibleCells; }
 	QR_View* GetSkyView() const { return mySkyView; }
+	QR_Light* GetFillLight() const { return myFillLight; }
 	f32 GetCellMarginX() const { return myCellMarginX; }
 	f32 GetCellMarginZ() const { return myCellMarginZ; }
 	// The cells' cull radius scale.
@@ -351,6 +352,11 @@ public:
 	void RenderRoadDepthPass();
 	// The plain roads and the one-layer overlays, two passes each.
 	void RenderRoadLayers(bool aSoftShadowsFlag);
+	// The fill light from myFillLightDirection (degrees, turned from the
+	// sun's horizontal direction) and myFillLightColor.
+	void UpdateFillLight();
+	// The world renderer set-up's debug position ("TestDistanceToWater").
+	static inline f32 ourDebugPosition[3] = {};
 	// Stores the shadow colour as the renderer's four shadow-colour constants.
 	void ApplyShadowColorConstants();
 	// Removes the road piece that holds aRep (searched in the plain, the

@@ -133,6 +133,30 @@ void PL3D_World::ComputeShadowColor(f32 (&aColorOut)[4], u32& aPackedOut, u32& a
 		| (u32(s32(aColorOut[1] * 255.0f)) << 8) | u32(s32(aColorOut[2] * 255.0f));
 }
 
+void PL3D_World::UpdateFillLight()
+{
+	if (!myFillLight || !mySunLight)
+		return;
+	const f32 a = myFillLightDirection * 3.14159265f / 180.0f;
+	const f32 sx = mySunLight->myPosition[0];
+	const f32 sz = mySunLight->myPosition[2];
+	f32 direction[3] = {std::sin(a), 0.0f, std::cos(a)};
+	if (std::fabs(sx) >= 0.001f || std::fabs(sz) >= 0.001f)
+	{
+		const f32 length = std::hypot(sx, sz);
+		const f32 ux = sx / length;
+		const f32 uz = sz / length;
+		direction[0] = uz * std::sin(a) + ux * std::cos(a);
+		direction[2] = uz * std::cos(a) - ux * std::sin(a);
+	}
+	const f32 length = std::hypot(direction[0], direction[2]);
+	for (s32 i = 0; i < 3; ++i)
+	{
+		myFillLight->myDirection[i] = length > 0.0f ? direction[i] / length : direction[i];
+		myFillLight->myColor[i] = f32(myFillLightColor[i]) / 255.0f;
+	}
+}
+
 void PL3D_World::ActivateForFrame(PL3D_Rep* aRep)
 {
 	if (!aRep)
