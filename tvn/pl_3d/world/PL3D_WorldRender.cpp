@@ -344,14 +344,14 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 			myView->myAmbientColor = (myView->myAmbientColor & 0xFF000000u) | (u32(mood[2]) << 16) | (u32(mood[1]) << 8)
 				| u32(mood[0]);
 		}
-		// g. The set-up mood of the bloom and the camera effect: a manager
-		// without moods never blends.
-		myLastMoodBlend = moods->IsActive() ? myLastMoodBlend : myLastMoodBlend;
+		// g. - h. The set-up mood of the bloom and the camera effect waits
+		// for the moods' blend and transition (the manager's stand-in has no
+		// moods), and for the bloom manager.
 	}
-	// 5. - 6. The verlet cloth and the war filter are later subsystems.
+	// 5. The verlet cloth integrates once it exists; 6. the war filter.
+	if (myRenderVerletFlag)
 	{
 		PL3D_Marker marker(L"Update verlet cloth");
-		(void)marker;
 	}
 	// 7.
 	ApplyFogSettings();
