@@ -40,6 +40,19 @@ namespace
 		}
 	}
 
+	// The screen position (0..1 over the render target, origin top left) of
+	// a clip-space point with w not 0, through the camera's viewport.
+	void locScreen(const QR_Camera& aCamera, const f32 (&aClip)[4], f32 (&aScreenOut)[2])
+	{
+		f32 width = 0.0f;
+		f32 height = 0.0f;
+		locRenderSize(aCamera, width, height);
+		const f32 x = aClip[0] / aClip[3];
+		const f32 y = aClip[1] / aClip[3];
+		aScreenOut[0] = (f32(aCamera.myViewportWidth) / width) * (x + 1.0f) * 0.5f + f32(aCamera.myViewportX) / width;
+		aScreenOut[1] = (1.0f - y) * (f32(aCamera.myViewportHeight) / height) * 0.5f + f32(aCamera.myViewportY) / height;
+	}
+
 	void locTransform(const QC_Matrix44& aMatrix, const f32 (&aPosition)[3], f32 (&aClipOut)[4])
 	{
 		const f32 point[4] = {aPosition[0], aPosition[1], aPosition[2], 1.0f};
@@ -122,12 +135,7 @@ s32 PL3D_World::WorldToScreen(const f32 (&aPosition)[3], f32 (&aScreenOut)[2], f
 		return SCREEN_ABOVE;
 	if (cw == 0.0f)
 		return SCREEN_NEAR;
-	f32 width = 0.0f;
-	f32 height = 0.0f;
-	locRenderSize(camera, width, height);
-	aScreenOut[0] = (f32(camera.myViewportWidth) / width) * (cx / cw + 1.0f) * 0.5f + f32(camera.myViewportX) / width;
-	aScreenOut[1] =
-		(1.0f - cy / cw) * (f32(camera.myViewportHeight) / height) * 0.5f + f32(camera.myViewportY) / height;
+	locScreen(camera, clip, aScreenOut);
 	aDepthOut = cz;
 	return cz > camera.myFarPlane ? SCREEN_FAR : SCREEN_ON;
 }
@@ -154,12 +162,7 @@ s32 PL3D_World::ProjectToScreen(const f32 (&aPosition)[3], f32 (&aScreenOut)[2],
 		side = SCREEN_RIGHT;
 	if (cw == 0.0f)
 		return SCREEN_NEAR;
-	f32 width = 0.0f;
-	f32 height = 0.0f;
-	locRenderSize(camera, width, height);
-	aScreenOut[0] = (f32(camera.myViewportWidth) / width) * (cx / cw + 1.0f) * 0.5f + f32(camera.myViewportX) / width;
-	aScreenOut[1] =
-		(1.0f - cy / cw) * (f32(camera.myViewportHeight) / height) * 0.5f + f32(camera.myViewportY) / height;
+	locScreen(camera, clip, aScreenOut);
 	aDepthOut = cz;
 	return cz < camera.myNearPlane ? SCREEN_FAR : side;
 }
