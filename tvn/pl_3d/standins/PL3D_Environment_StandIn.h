@@ -7,6 +7,8 @@
 
 #include "QC_Types.h"
 
+#include <string>
+
 class PL3D_Environment_StandIn
 {
 public:
@@ -29,4 +31,17 @@ public:
 	f32 mySkyRadius = 0.0f;
 	f32 myShadowFactor = 0.5f;
 	s32 myShadowColor[3] = {0, 0, 0};
+	// The camera-effect object (a model that follows the camera, snow or
+	// rain): the mission's default and the last change asked for, with its
+	// cross-fade time.
+	std::string myDefaultCameraEffectObject;
+	std::string myCameraEffectObject;
+	f32 myCameraEffectFadeTime = 0.0f;
+	s32 myCameraEffectChangeCount = 0;
+	void ChangeCameraEffect(const std::string& aFile, f32 aFadeTime)
+	{
+		myCameraEffectObject = aFile;
+		myCameraEffectFadeTime = aFadeTime;
+		++myCameraEffectChangeCount;
+	}
 };

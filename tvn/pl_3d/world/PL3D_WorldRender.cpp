@@ -13,6 +13,7 @@
 #include "MapRenderer_StandIn.h"
 #include "PL3D_Environment_StandIn.h"
 #include "PL3D_Rep_StandIn.h"
+#include "TV3D_BloomManager_StandIn.h"
 #include "TV3D_MoodManager_StandIn.h"
 
 #include "PLCO_GameOptions.h"
@@ -321,6 +322,7 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 	// 4. Moods.
 	if (TV3D_MoodManager_StandIn* moods = TV3D_MoodManager_StandIn::ourInstance)
 	{
+		moods->Update();
 		const PLCO_Map* map = PLCO_Map::GetInstance();
 		if (map && mySunLight)
 		{
@@ -344,9 +346,8 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 			myView->myAmbientColor = (myView->myAmbientColor & 0xFF000000u) | (u32(mood[2]) << 16) | (u32(mood[1]) << 8)
 				| u32(mood[0]);
 		}
-		// g. - h. The set-up mood of the bloom and the camera effect waits
-		// for the moods' blend and transition (the manager's stand-in has no
-		// moods), and for the bloom manager.
+		// g. - h.
+		PrivUpdateMoodSetups(*moods);
 	}
 	// 5. The verlet cloth integrates once it exists; 6. the war filter.
 	if (myRenderVerletFlag)
@@ -364,6 +365,80 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 	// 11.
 	myView->myLightScale = std::max(specular, -1.0f) + 1.0f;
 	// 12. The death objects' update is run by the world's death objects.
+}
+
+void PL3D_World::PrivUpdateMoodSetups(const TV3D_MoodManager_StandIn& aMoods)
+{
+	// g. The mood whose set-ups apply: every frame the target of a timed
+	// transition; with the blend driven from outside, only when it crosses
+	// 0.45 upwards (the target) or 0.55 downwards (the previous mood).
+	const f32 d = aMoods.myTransitionDuration;
+	const f32 b = aMoods.myBlend;
+	bool chosenFlag = false;
+	s32 m = -1;
+	if (d >= 0.0f)
+	{
+		chosenFlag = true;
+		m = aMoods.myTargetMood;
+	}
+	else if (myLastMoodBlend < 0.45f && b >= 0.45f)
+	{
+		chosenFlag = true;
+		m = aMoods.myTargetMood;
+	}
+	else if (myLastMoodBlend > 0.55f && b <= 0.55f)
+	{
+		chosenFlag = true;
+		m = aMoods.myPreviousMood;
+	}
+	myLastMoodBlend = b;
+	if (!aMoods.IsActive() || !chosenFlag)
+		return;
+
+	// h. The bloom set-up.
+	TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+	if (m != myBloomSetupIndex && bloom && bloom->myEnabledFlag && myPostFXFlag && locOptions().myPostFXBloomFlag.myValue)
+	{
+		if (m < 0)
+		{
+			myBloomSetupIndex = m;
+			const f32 t = d >= 0.0f ? d * 0.5f : 5.0f;
+			bloom->ChangeSetup(bloom->myDefaultFile, bloom->myDefaultText, t, t);
+		}
+		else if (const TV3D_MoodManager_StandIn::SetupEntry* entry = aMoods.FindSetup(m, "myBloom.mySetup");
+				 entry && entry->myPresentFlag)
+		{
+			myBloomSetupIndex = m;
+			f32 fadeOut = entry->myF > 0.0f ? entry->myF : 5.0f;
+			f32 fadeIn = fadeOut;
+			if (d >= 0.0f)
+			{
+				fadeOut = (entry->myP + 1.0f) * d * 0.5f;
+				fadeIn = d - fadeOut;
+			}
+			bloom->ChangeSetup(entry->myUseDefaultFlag ? bloom->myDefaultFile : entry->myFile,
+				entry->myUseDefaultFlag ? bloom->myDefaultText : entry->myText, fadeOut, fadeIn);
+		}
+	}
+
+	// h. The camera-effect object.
+	PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance;
+	if (m != myCameraEffectSetupIndex && environment)
+	{
+		if (m < 0)
+		{
+			myCameraEffectSetupIndex = m;
+			environment->ChangeCameraEffect(environment->myDefaultCameraEffectObject, d >= 0.0f ? d * 0.5f : 10.0f);
+		}
+		else if (const TV3D_MoodManager_StandIn::SetupEntry* entry = aMoods.FindSetup(m, "myCameraEffectObject.mySetup");
+				 entry && entry->myPresentFlag)
+		{
+			myCameraEffectSetupIndex = m;
+			const f32 fade = d >= 0.0f ? (entry->myP + 1.0f) * d * 0.5f : (entry->myF > 0.0f ? entry->myF : 10.0f);
+			environment->ChangeCameraEffect(
+				entry->myUseDefaultFlag ? environment->myDefaultCameraEffectObject : entry->myFile, fade);
+		}
+	}
 }
 
 // --- The render order ---

@@ -8,6 +8,8 @@
 #include "PL3D_Distort_VShader.h"
 #include "PL3D_Environment_StandIn.h"
 #include "PL3D_WorldConsole.h"
+#include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_MoodManager_StandIn.h"
 
 #include "PLCO_GameOptions.h"
 #include "QR_Camera.h"
@@ -327,4 +329,79 @@ TEST_F(PL3D_WorldRenderTest, TheFrameUpdateSetsTheSkyPlanesAndTheLightingIntensi
 		EXPECT_EQ(world.GetView()->myCamera.myFarPlane, PL3D_World::ourGlobals.myFarPlane);
 		EXPECT_EQ(world.GetView()->myCamera.myWorldMatrix.m[3][1], 50.0f);
 	}
+}
+
+TEST_F(PL3D_WorldRenderTest, MoodChangesSwitchTheBloomAndTheCameraEffectOncePerChange)
+{
+	PL3D_World& world = LoadAndPlace();
+	world.myPostFXFlag = true;
+	myOptions.myPostFXBloomFlag.myValue = true;
+	TV3D_BloomManager_StandIn bloom;
+	TV3D_BloomManager_StandIn::ourInstance = &bloom;
+	TV3D_MoodManager_StandIn& moods = *TV3D_MoodManager_StandIn::ourInstance;
+	moods.myActiveFlag = true;
+	const auto entry = [](const char* aFile, f32 aP, f32 aF) {
+		TV3D_MoodManager_StandIn::SetupEntry setup;
+		setup.myPresentFlag = true;
+		setup.myFile = aFile;
+		setup.myP = aP;
+		setup.myF = aF;
+		return setup;
+	};
+	moods.mySetups = {{1, "myBloom.mySetup", entry("bloom1", 0.0f, 0.0f)},
+		{2, "myBloom.mySetup", entry("bloom2", 0.0f, 3.0f)},
+		{1, "myCameraEffectObject.mySetup", entry("snow1", 0.0f, 0.0f)},
+		{2, "myCameraEffectObject.mySetup", entry("snow2", 0.0f, 0.0f)},
+		{3, "myBloom.mySetup", entry("bloom3", 0.0f, 0.0f)}, {4, "myBloom.mySetup", entry("bloom4", 0.5f, 0.0f)},
+		{4, "myCameraEffectObject.mySetup", entry("snow4", 0.5f, 0.0f)}};
+	moods.myPreviousMood = 1;
+	moods.myTargetMood = 2;
+	struct Step
+	{
+		const char* myWhat;
+		f32 myBlend;
+		f32 myDuration;
+		s32 myTarget;
+		s32 myBloomChanges;
+		const char* myBloomFile;
+		f32 myTimes[2];
+		s32 myCameraChanges;
+		const char* myCameraFile;
+		f32 myCameraFade;
+	};
+	const Step steps[] = {
+		{"falling from 0.5 to 0.3 crosses nothing", 0.3f, -1.0f, 2, 0, "", {0, 0}, 0, "", 0},
+		{"rising to 0.5 switches to the target", 0.5f, -1.0f, 2, 1, "bloom2", {3, 3}, 1, "snow2", 10},
+		{"rising further to 0.9 switches nothing", 0.9f, -1.0f, 2, 1, "bloom2", {3, 3}, 1, "snow2", 10},
+		{"falling to 0.6 switches nothing", 0.6f, -1.0f, 2, 1, "bloom2", {3, 3}, 1, "snow2", 10},
+		{"falling to 0.5 switches to the previous", 0.5f, -1.0f, 2, 2, "bloom1", {5, 5}, 2, "snow1", 10},
+		{"a timed change of 4 s with p 0", 0.1f, 4.0f, 3, 3, "bloom3", {2, 2}, 2, "snow1", 10},
+		{"a timed change of 4 s with p 0.5", 0.1f, 4.0f, 4, 4, "bloom4", {3, 1}, 3, "snow4", 3},
+	};
+	myEnvironment.myCameraEffectChangeCount = 0;
+	for (const Step& step : steps)
+	{
+		moods.myBlend = step.myBlend;
+		moods.myTransitionDuration = step.myDuration;
+		moods.myTargetMood = step.myTarget;
+		world.Update(world.GetView()->myCamera);
+		EXPECT_EQ(bloom.myChangeCount, step.myBloomChanges) << step.myWhat;
+		if (step.myBloomChanges > 0)
+		{
+			EXPECT_EQ(bloom.myFile, step.myBloomFile) << step.myWhat;
+			EXPECT_FLOAT_EQ(bloom.myFadeOutTime, step.myTimes[0]) << step.myWhat;
+			EXPECT_FLOAT_EQ(bloom.myFadeInTime, step.myTimes[1]) << step.myWhat;
+		}
+		EXPECT_EQ(myEnvironment.myCameraEffectChangeCount, step.myCameraChanges) << step.myWhat;
+		if (step.myCameraChanges > 0)
+		{
+			EXPECT_EQ(myEnvironment.myCameraEffectObject, step.myCameraFile) << step.myWhat;
+			EXPECT_FLOAT_EQ(myEnvironment.myCameraEffectFadeTime, step.myCameraFade) << step.myWhat;
+		}
+	}
+	// Mood 3 has no camera-effect entry: the camera effect stayed with mood
+	// 1 then, and its index says so, so the lookup is repeated.
+	EXPECT_EQ(world.myCameraEffectSetupIndex, 4);
+	EXPECT_EQ(world.myBloomSetupIndex, 4);
+	TV3D_BloomManager_StandIn::ourInstance = nullptr;
 }
