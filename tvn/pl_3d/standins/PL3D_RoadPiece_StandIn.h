@@ -8,11 +8,11 @@
 
 #include "QC_Types.h"
 
-class PL3D_Rep_StandIn;
+class PL3D_Rep;
 
 struct PL3D_RoadPiece_StandIn
 {
-	PL3D_Rep_StandIn* myRep = nullptr;
+	PL3D_Rep* myRep = nullptr;
 	s32 myCell[2] = {};
 	// Rewritten every frame with the piece's visibility.
 	bool myEnabledFlag = false;

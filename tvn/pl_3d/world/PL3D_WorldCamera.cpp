@@ -6,7 +6,7 @@
 
 #include "MapRenderer_StandIn.h"
 #include "PL3D_Environment_StandIn.h"
-#include "PL3D_Rep_StandIn.h"
+#include "PL3D_Rep.h"
 
 #include "QR_Camera.h"
 #include "QR_MainObject.h"

@@ -6,7 +6,7 @@
 
 #include "PL3D_Environment_StandIn.h"
 #include "PL3D_RoadPiece_StandIn.h"
-#include "PL3D_Rep_StandIn.h"
+#include "PL3D_Rep.h"
 #include "PL3D_WorldConsole.h"
 
 #include "PLCO_Map.h"

@@ -5,9 +5,8 @@
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 
-// Flag bits of a representation that the frame reads.
-constexpr u32 PL3D_REP_FLAG_EXCLUDED = 4; // left out of the unit and prop passes
-constexpr u32 PL3D_REP_FLAG_MEGAMAP = 8;  // shown in the 3D overview
+// The flag bit of a representation left out of the unit and prop passes.
+constexpr u32 PL3D_REP_FLAG_EXCLUDED = 4;
 
 // The pixel shader register of the renderer's four shadow-colour constants
 // (red, green, blue, strength).

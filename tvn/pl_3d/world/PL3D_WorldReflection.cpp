@@ -7,7 +7,8 @@
 #include "PL3D_WorldFrame.h"
 
 #include "MapRenderer_StandIn.h"
-#include "PL3D_Rep_StandIn.h"
+#include "PL3D_DeathObjects.h"
+#include "PL3D_Rep.h"
 
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
@@ -202,7 +203,7 @@ void PL3D_World::RenderWaterReflection()
 	// 7. - 8. Gathering.
 	std::vector<QR_MainObject*> gathered;
 	const auto accept = [&](PL3D_Rep* aRep) {
-		PrivUpdateRep(*aRep);
+		aRep->UpdateVisible();
 		gathered.push_back(aRep->myModel);
 	};
 	const auto active = [](const PL3D_Rep* aRep) {
@@ -215,7 +216,7 @@ void PL3D_World::RenderWaterReflection()
 	if (options.myWaterReflectProps.myValue && myRenderPropsFlag)
 		for (PL3D_WorldCell* cell : myVisibleCells)
 			for (PL3D_Rep* rep : cell->myReps)
-				if (active(rep) && (!myMegamap3DFlag || (rep->myFlags & PL3D_REP_FLAG_MEGAMAP))
+				if (active(rep) && (!myMegamap3DFlag || (rep->myFlags & PL3D_Rep::FLAG_MEGAMAP))
 					&& !PrivReflectionCulled(*rep->myModel, rep->myModel->myBoundingRadius, REFLECTION_CULL_PROPS))
 					accept(rep);
 	if (!myMegamap3DFlag && options.myWaterReflectProps.myValue)
@@ -228,15 +229,18 @@ void PL3D_World::RenderWaterReflection()
 				accept(rep);
 	if (myRenderPropsFlag)
 		for (PL3D_Rep* rep : mySpecialMeshReps)
-			if (active(rep) && (!myMegamap3DFlag || (rep->myFlags & PL3D_REP_FLAG_MEGAMAP)))
+			if (active(rep) && (!myMegamap3DFlag || (rep->myFlags & PL3D_Rep::FLAG_MEGAMAP)))
 				accept(rep);
+	(void)myDeathEffectDrawList.SetSize(0);
+	if (effectsFlag && myRenderDeathEffectsFlag && !myMegamap3DFlag)
+		CollectDeathObjects();
 	if (myRenderProjectilesFlag && !myMegamap3DFlag)
 	{
 		for (PL3D_Rep* rep : myProjectileReps)
 		{
 			if (!active(rep) || PrivReflectionCulled(*rep->myModel, rep->myModel->myBoundingRadius, REFLECTION_CULL_PROJECTILES))
 				continue;
-			PrivUpdateRep(*rep);
+			rep->UpdateVisible();
 			PrivDrawLit(*rep->myModel, rep->myModel->myBoundingRadius * 0.5f, 1.0f, sunColor, passMask);
 		}
 	}
@@ -262,6 +266,18 @@ void PL3D_World::RenderWaterReflection()
 	for (QR_MainObject* model : gathered)
 		PrivDrawLit(*model, model->myBoundingRadius * 0.5f, 1.0f, sunColor, passMask);
 	gathered.clear();
+	if (mySunLight)
+		std::memcpy(mySunLight->myColor, sunColor, sizeof(sunColor));
+
+	// 12. The death effects, with the same culling.
+	for (PL3D_DeathObject* object : myDeathEffectDrawList)
+	{
+		QR_MainObject* model = object->myModel;
+		if (!model || PrivReflectionCulled(*model, model->GetBoundingRadius(false), REFLECTION_CULL_DEATH_EFFECTS))
+			continue;
+		PrivDrawLit(*model, model->GetBoundingRadius(false), 1.0f, sunColor, passMask);
+	}
+	(void)myDeathEffectDrawList.SetSize(0);
 	if (mySunLight)
 		std::memcpy(mySunLight->myColor, sunColor, sizeof(sunColor));
 

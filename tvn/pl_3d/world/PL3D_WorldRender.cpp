@@ -12,8 +12,10 @@
 #include "AutoProp_StandIn.h"
 #include "MapRenderer_StandIn.h"
 #include "PL3D_Environment_StandIn.h"
-#include "PL3D_Rep_StandIn.h"
+#include "PL3D_DeathObjects.h"
+#include "PL3D_Rep.h"
 #include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_WarFilter.h"
 #include "TV3D_MoodManager_StandIn.h"
 
 #include "PLCO_GameOptions.h"
@@ -69,34 +71,14 @@ namespace
 
 void PL3D_World::PrivInitFrameLists()
 {
-	for (QC_GrowingArray<PL3D_Rep*>* list : {&myFrameUnits, &myFrameProps, &myFrameMegamapProps, &myFrameProjectiles,
-			 &myFrameExplosions, &myFrameSurroundMeshes, &myFrameVoidProps, &myFrameVoidUnits, &myFrameFarReps,
+	for (QC_GrowingArray<PL3D_Rep*>* list : {&myFrameUnits, &myVisiblePropReps, &myFrameMegamapProps, &myFrameProjectiles,
+			 &myFrameExplosions, &myFrameSurroundMeshes, &myVoidPropReps, &myFrameVoidUnits, &myFrameFarReps,
 			 &myFrameActivatedReps})
 		PL3D_ReadyList(*list, 64);
 	for (QC_GrowingArray<PL3D_RoadPiece_StandIn*>* list : {&myRoadPieces, &myRoadsPlain, &myRoadsOneLayer, &myRoadsTwoLayers})
 		PL3D_ReadyList(*list, 16);
 	PL3D_ReadyList(myVisibleCells, 256);
 	PL3D_ReadyList(myHeatHazeRects, 16);
-}
-
-void PL3D_World::PrivUpdateRep(PL3D_Rep& aRep)
-{
-	QR_MainObject* model = aRep.myModel;
-	if (!model)
-		return;
-	if (aRep.myScale[0] == 1.0f && aRep.myScale[1] == 1.0f && aRep.myScale[2] == 1.0f)
-	{
-		if ((model->myColor >> 24) != 0)
-			model->Update(model->myMatrix, true);
-	}
-	else
-		model->UpdateScaled(aRep.myScale);
-}
-
-void PL3D_World::PrivHideRep(PL3D_Rep& aRep)
-{
-	if (aRep.myModel)
-		aRep.myModel->UpdateEmitters();
 }
 
 f32 PL3D_World::PrivGroundDarkness(const f32* aPosition, f32 /*aRadius*/)
@@ -172,9 +154,11 @@ void PL3D_World::ClearFrameLists()
 	for (PL3D_Rep* rep : myFrameActivatedReps)
 		rep->myFlags &= ~u32(PL3D_Rep::FLAG_ACTIVE);
 	(void)myFrameActivatedReps.SetSize(0);
-	for (QC_GrowingArray<PL3D_Rep*>* list : {&myFrameUnits, &myFrameProps, &myFrameMegamapProps, &myFrameProjectiles,
-			 &myFrameExplosions, &myFrameSurroundMeshes, &myFrameVoidProps, &myFrameVoidUnits})
+	for (QC_GrowingArray<PL3D_Rep*>* list : {&myFrameUnits, &myVisiblePropReps, &myFrameMegamapProps, &myFrameProjectiles,
+			 &myFrameExplosions, &myFrameSurroundMeshes, &myVoidPropReps, &myFrameVoidUnits})
 		(void)list->SetSize(0);
+	// The death-effect draw list lives for one frame too, whatever drew it.
+	(void)myDeathEffectDrawList.SetSize(0);
 }
 
 void PL3D_World::UpdateFrameRateStatistics(f32 aNow, f32 aFrameTime)
@@ -232,7 +216,7 @@ void PL3D_World::PrivDrawUnitsAndProps(s32 aPass, s32 aMask, const f32 (&aSunCol
 		}
 	};
 	if (myRenderPropsFlag)
-		draw(myFrameProps, true);
+		draw(myVisiblePropReps, true);
 	if (myRenderUnitsFlag)
 		draw(myFrameUnits, false);
 	if (mySunLight)
@@ -291,7 +275,7 @@ void PL3D_World::MarkFarObjects()
 	if (!myView)
 		return;
 	const f32* eye = myView->myCamera.myWorldMatrix.m[3];
-	for (QC_GrowingArray<PL3D_Rep*>* list : {&myFrameProps, &myFrameUnits})
+	for (QC_GrowingArray<PL3D_Rep*>* list : {&myVisiblePropReps, &myFrameUnits})
 	{
 		for (PL3D_Rep* rep : *list)
 		{
@@ -364,7 +348,10 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 	BuildViewMatrices(*mySkyView);
 	// 11.
 	myView->myLightScale = std::max(specular, -1.0f) + 1.0f;
-	// 12. The death objects' update is run by the world's death objects.
+	// 12.
+	myView->Activate();
+	UpdateDeathObjects();
+	QR_View::ourCurrentView = nullptr;
 }
 
 void PL3D_World::PrivUpdateMoodSetups(const TV3D_MoodManager_StandIn& aMoods)
@@ -593,7 +580,7 @@ void PL3D_World::Render()
 	f32 sunColor[3] = {};
 	if (mySunLight)
 		std::memcpy(sunColor, mySunLight->myColor, sizeof(sunColor));
-	PrivDrawVoid(myFrameVoidProps, myRenderPropsFlag, 11, sunColor);
+	PrivDrawVoid(myVoidPropReps, myRenderPropsFlag, 11, sunColor);
 	{
 		PL3D_Marker marker(L"Draw all void objects");
 		myView->RenderPass(-1, true);
@@ -605,7 +592,7 @@ void PL3D_World::Render()
 	}
 	std::swap(myView->myObjectQueue, locHeldQueue);
 	PrivDrawVoid(myFrameVoidUnits, myRenderUnitsFlag, 4, sunColor);
-	PrivDrawVoid(myFrameVoidProps, myRenderPropsFlag, 6, sunColor);
+	PrivDrawVoid(myVoidPropReps, myRenderPropsFlag, 6, sunColor);
 	RenderVoidPolygons();
 
 	// 23. The sunlight pass.
@@ -646,6 +633,7 @@ void PL3D_World::Render()
 	}
 
 	// 24. The death objects and the projectiles.
+	RenderDeathEffects(0xFFFFFFFFu);
 	if (myRenderProjectilesFlag)
 		PrivDrawVoid(myFrameProjectiles, true, -1, sunColor);
 	{
@@ -780,10 +768,26 @@ void PL3D_World::Render()
 	}
 	myView->RenderZFeatherPass(myView->myFlareLights);
 
-	// 50. Post effects: the bloom and the war filter are later subsystems;
-	// the heat haze draws its distortions.
+	// 50. Post effects: with the bloom or the war filter to draw, the
+	// picture is copied for them first (their own drawing comes with their
+	// subsystems); then the heat haze draws its distortions.
 	if (!ourReducedEffectsFlag)
+	{
+		const TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+		const bool bloomFlag = myPostFXFlag && options.myPostFXBloomFlag.myValue && bloom && bloom->myEnabledFlag;
+		const TV3D_WarFilter* warFilter = TV3D_WarFilter::GetInstance();
+		const bool nonMultisampledFlag = tuning.myNonAAPostFxFlag;
+		const bool copyFlag = (bloomFlag || (warFilter && warFilter->IsActive())) && my3DViewTexture && myPostFXFlag;
+		if (copyFlag)
+		{
+			if (nonMultisampledFlag)
+				(void)renderer->ResolveScreen(true, true);
+			(void)renderer->BackbufferToTexture(my3DViewTexture, nullptr);
+		}
 		RenderDistortions();
+		if (copyFlag && nonMultisampledFlag)
+			(void)renderer->ResolveScreen(false, true);
+	}
 
 	// 51. Debug displays.
 	myView->Activate();
@@ -812,15 +816,21 @@ void PL3D_World::Render()
 
 void PL3D_World::PrivCollectFrameLists(bool aStencilShadowsFlag)
 {
-	for (QC_GrowingArray<PL3D_Rep*>* list : {&myFrameUnits, &myFrameProps, &myFrameMegamapProps, &myFrameProjectiles,
-			 &myFrameExplosions, &myFrameSurroundMeshes, &myFrameVoidProps, &myFrameVoidUnits})
-		PL3D_ReadyList(*list, 64);
 	const bool shadowsFlag = myShadowsEnableFlag;
 	if (myShadowsCinEnableFlag)
 		myShadowsEnableFlag = false;
-	const f32* eye = myView->myCamera.myWorldMatrix.m[3];
+	const bool queueShadowsFlag = aStencilShadowsFlag && myShadowsEnableFlag;
 	const auto activeModel = [](const PL3D_Rep* aRep) {
 		return aRep && aRep->myModel && (aRep->myFlags & PL3D_Rep::FLAG_ACTIVE);
+	};
+	// What hangs off a unit, a prop or a general object.
+	const auto attachments = [&](PL3D_Rep* aRep) {
+		if (aRep->myWreckParts && aRep->myWreckParts->myFlag)
+			UpdateWreckParts(*aRep->myWreckParts, aRep->myModel);
+		if (aRep->myAddons)
+			UpdateAddonReps(*aRep->myAddons, aStencilShadowsFlag);
+		if (aRep->mySlots)
+			UpdateSlotParts(*aRep->mySlots);
 	};
 
 	// Units.
@@ -833,12 +843,18 @@ void PL3D_World::PrivCollectFrameLists(bool aStencilShadowsFlag)
 			if (rep->myModel->IsVisible() && !myMegamap3DFlag)
 			{
 				(void)((rep->myFlags & PL3D_Rep::FLAG_VOID) ? myFrameVoidUnits : myFrameUnits).Add(rep);
-				PrivUpdateRep(*rep);
+				rep->UpdateVisible();
+				if (queueShadowsFlag)
+					QueueShadow(rep, true);
+				if (rep->myWreckParts && rep->myWreckParts->myFlag)
+					UpdateWreckParts(*rep->myWreckParts, rep->myModel);
 			}
 			else
-				PrivHideRep(*rep);
-			(void)aStencilShadowsFlag;
-			(void)locDistanceSquared(eye, rep->myModel->myMatrix.m[3]);
+			{
+				rep->UpdateHidden();
+				if (queueShadowsFlag)
+					QueueShadow(rep, false);
+			}
 		}
 	}
 
@@ -851,22 +867,26 @@ void PL3D_World::PrivCollectFrameLists(bool aStencilShadowsFlag)
 			{
 				if (!activeModel(rep))
 					continue;
-				if (rep->myModel->IsVisible())
+				const bool visibleFlag = rep->myModel->IsVisible();
+				if (visibleFlag)
 				{
-					if (myMegamap3DFlag && (rep->myFlags & PL3D_REP_FLAG_MEGAMAP))
+					if (myMegamap3DFlag && (rep->myFlags & PL3D_Rep::FLAG_MEGAMAP))
 						(void)myFrameMegamapProps.Add(rep);
-					(void)((rep->myFlags & PL3D_Rep::FLAG_VOID) ? myFrameVoidProps : myFrameProps).Add(rep);
-					PrivUpdateRep(*rep);
+					(void)((rep->myFlags & PL3D_Rep::FLAG_VOID) ? myVoidPropReps : myVisiblePropReps).Add(rep);
+					rep->UpdateVisible();
 				}
 				else
-					PrivHideRep(*rep);
+					rep->UpdateHidden();
+				if (queueShadowsFlag)
+					QueueShadow(rep, visibleFlag);
+				attachments(rep);
 			}
 		}
 		for (s32 i = 0; myCells && i < myCellCountX * myCellCountZ; ++i)
 			if (!myCells[i].myFlag)
 				for (PL3D_Rep* rep : myCells[i].myReps)
 					if (activeModel(rep))
-						PrivHideRep(*rep);
+						rep->UpdateHidden();
 	}
 
 	// Explosions.
@@ -879,36 +899,54 @@ void PL3D_World::PrivCollectFrameLists(bool aStencilShadowsFlag)
 			if (rep->myModel->IsVisible())
 			{
 				(void)myFrameExplosions.Add(rep);
-				if ((rep->myModel->myColor >> 24) != 0)
+				if (rep->GetAlpha() != 0)
 					rep->myModel->Update(rep->myModel->myMatrix, true);
 			}
 			else
-				PrivHideRep(*rep);
+				rep->UpdateHidden();
 		}
 	}
 
-	// The general list: surround meshes (kept in their own list) and the
-	// other entries.
-	if (myRenderSurrMeshesFlag)
-		for (PL3D_Rep* rep : mySurroundMeshReps)
-			if (activeModel(rep) && rep->myModel->IsVisible())
-				(void)myFrameSurroundMeshes.Add(rep);
+	// The general list: surround meshes (kind 6) and the other entries; an
+	// invisible prop-like object (kind 7) is updated every 30th frame only,
+	// spread by its model's phase.
 	for (PL3D_Rep* rep : mySpecialMeshReps)
 	{
 		if (!activeModel(rep))
 			continue;
-		const bool shownFlag = myRenderPropsFlag && (!myMegamap3DFlag || (rep->myFlags & PL3D_REP_FLAG_MEGAMAP));
-		if (shownFlag && rep->myModel->IsVisible())
+		const bool visibleFlag = rep->myModel->IsVisible();
+		if (rep->myKind == PL3D_Rep::KIND_SURROUND_MESH)
 		{
-			(void)myFrameProps.Add(rep);
-			PrivUpdateRep(*rep);
+			if (visibleFlag && myRenderSurrMeshesFlag)
+				(void)myFrameSurroundMeshes.Add(rep);
+			else
+				rep->UpdateHidden();
+			continue;
 		}
+		const bool shownFlag = myRenderPropsFlag
+			&& (rep->myKind != PL3D_Rep::KIND_MODEL || !myMegamap3DFlag || (rep->myFlags & PL3D_Rep::FLAG_MEGAMAP));
+		if (visibleFlag && shownFlag)
+		{
+			(void)myVisiblePropReps.Add(rep);
+			rep->UpdateVisible();
+		}
+		else if (rep->myKind == PL3D_Rep::KIND_MODEL && myRenderPropsFlag
+			&& QR_MainObject::ourRenderFrame % 30 == rep->myModel->myId % 30 && rep->GetAlpha() != 0)
+			rep->myModel->Update(rep->myModel->myMatrix, false);
 		else
-			PrivHideRep(*rep);
+			rep->UpdateHidden();
+		if (queueShadowsFlag)
+			QueueShadow(rep, visibleFlag && shownFlag);
+		attachments(rep);
 	}
 
 	// Road pieces: the passes draw only those this marks.
 	PrivCullRoads();
+
+	// Death effects: the draw list is the frame's, filled afresh.
+	(void)myDeathEffectDrawList.SetSize(0);
+	if (myRenderDeathEffectsFlag)
+		CollectDeathObjects();
 
 	// Projectiles.
 	if (myRenderProjectilesFlag)
@@ -920,10 +958,10 @@ void PL3D_World::PrivCollectFrameLists(bool aStencilShadowsFlag)
 			if (rep->myModel->IsVisible())
 			{
 				(void)myFrameProjectiles.Add(rep);
-				PrivUpdateRep(*rep);
+				rep->UpdateVisible();
 			}
 			else
-				PrivHideRep(*rep);
+				rep->UpdateHidden();
 		}
 	}
 	myShadowsEnableFlag = shadowsFlag;

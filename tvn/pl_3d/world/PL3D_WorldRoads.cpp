@@ -8,7 +8,7 @@
 #include "PL3D_WorldConsole.h"
 #include "PL3D_WorldFrame.h"
 
-#include "PL3D_Rep_StandIn.h"
+#include "PL3D_Rep.h"
 #include "PL3D_RoadPiece_StandIn.h"
 
 #include "QR_Camera.h"

@@ -9,6 +9,7 @@
 #include "PL3D_Environment_StandIn.h"
 #include "PL3D_WorldConsole.h"
 #include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_WarFilter.h"
 #include "TV3D_MoodManager_StandIn.h"
 
 #include "PLCO_GameOptions.h"
@@ -404,4 +405,23 @@ TEST_F(PL3D_WorldRenderTest, MoodChangesSwitchTheBloomAndTheCameraEffectOncePerC
 	EXPECT_EQ(world.myCameraEffectSetupIndex, 4);
 	EXPECT_EQ(world.myBloomSetupIndex, 4);
 	TV3D_BloomManager_StandIn::ourInstance = nullptr;
+}
+
+TEST_F(PL3D_WorldRenderTest, ThePictureIsCopiedForTheWarFilterBeforeTheDistortions)
+{
+	PL3D_World& world = LoadAndPlace();
+	ASSERT_NE(world.Get3DViewTexture(), nullptr);
+	world.myPostFXFlag = true;
+	world.myHeatHazeMode = 0; // the heat haze copies nothing itself
+	TV3D_WarFilter filter;
+	filter.myTarget = world.Get3DViewTexture(); // any target: the filter draws once it can
+	for (const bool activeFlag : {false, true})
+	{
+		filter.myEnabled = activeFlag;
+		filter.myCurrentSettings.myStrength = 0.5f;
+		myFrameRender.Calls().clear();
+		world.Render();
+		EXPECT_EQ(myFrameRender.LinesStartingWith("Copy pl_3dview whole").size(), activeFlag ? 1u : 0u) << activeFlag;
+	}
+	filter.myTarget = nullptr;
 }
