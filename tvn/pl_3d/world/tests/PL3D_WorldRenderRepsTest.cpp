@@ -7,6 +7,7 @@
 #include "PL3D_Rep.h"
 
 #include "PLCO_GameOptions.h"
+#include "PLCO_Map.h"
 #include "QC_Matrix33.h"
 #include "QR_Camera.h"
 #include "QR_MainObject.h"
@@ -90,4 +91,59 @@ TEST_F(PL3D_WorldRenderRepsTest, APlainModelInViewIsUpdatedByTheFrame)
 	EXPECT_NE(unseen->myModel->myLastUpdateFrame, s32(QR_MainObject::ourRenderFrame));
 	// The frame's lists are empty again at its end.
 	EXPECT_EQ(world.GetVisiblePropReps().Count(), 0);
+}
+
+TEST_F(PL3D_WorldRenderRepsTest, TheReflectionLeavesOutObjectsTooFarFromTheWater)
+{
+	PL3D_World& world = LoadAndPlace();
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	ASSERT_NE(map, nullptr);
+	const f32 h = map->GetWaterLevel();
+	// A spot well away from the water and one beside it.
+	f32 far[2] = {-1.0f, -1.0f};
+	f32 near[2] = {-1.0f, -1.0f};
+	const f32 size = world.GetCellSizeX() * 16.0f;
+	for (f32 z = 30.0f; z < size - 30.0f && (far[0] < 0.0f || near[0] < 0.0f); z += 6.0f)
+	{
+		for (f32 x = 30.0f; x < size - 30.0f; x += 6.0f)
+		{
+			const s32 distance = map->GetWaterDistance(x, z);
+			if (distance >= 5 && far[0] < 0.0f)
+				far[0] = x, far[1] = z;
+			if (distance == 1 && near[0] < 0.0f)
+				near[0] = x, near[1] = z;
+		}
+	}
+	ASSERT_GE(far[0], 0.0f) << "the harbor has land far from the water";
+	ASSERT_GE(near[0], 0.0f) << "the harbor has a shore";
+	struct Case
+	{
+		const char* myWhat;
+		const f32* mySpot;
+		bool myCullingFlag;
+		s32 myCulled;
+	};
+	const Case cases[] = {{"far from the water", far, true, 1}, {"beside the water", near, true, 0},
+		{"far, with the culling off", far, false, 0}};
+	for (const Case& test : cases)
+	{
+		// The camera at the water level (its mirror is itself) 20 units
+		// before a projectile one unit above the water.
+		QR_Camera camera;
+		camera.myWorldMatrix.m[3][0] = test.mySpot[0];
+		camera.myWorldMatrix.m[3][1] = h;
+		camera.myWorldMatrix.m[3][2] = test.mySpot[1] - 20.0f;
+		camera.SetViewport(0, 0, 640, 480, 0.0f);
+		world.SetCamera(camera);
+		const f32 position[3] = {test.mySpot[0], h + 1.0f, test.mySpot[1]};
+		PL3D_Rep* projectile = world.CreateProjectile("models/crate.qrb", position);
+		ASSERT_NE(projectile, nullptr);
+		world.myExtraReflectionCullingFlag = test.myCullingFlag;
+		world.GetView()->Activate();
+		ASSERT_TRUE(projectile->myModel->IsVisible()) << test.myWhat;
+		world.RenderWaterReflection();
+		EXPECT_EQ(PL3D_World::ourReflectionCullCounts[PL3D_World::REFLECTION_CULL_PROJECTILES], test.myCulled)
+			<< test.myWhat;
+		delete projectile;
+	}
 }

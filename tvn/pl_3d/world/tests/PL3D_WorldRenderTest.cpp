@@ -13,6 +13,7 @@
 #include "TV3D_MoodManager_StandIn.h"
 
 #include "PLCO_GameOptions.h"
+#include "PLCO_Map.h"
 #include "QR_Camera.h"
 #include "QR_Light.h"
 #include "QR_Mesh.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -424,4 +426,49 @@ TEST_F(PL3D_WorldRenderTest, ThePictureIsCopiedForTheWarFilterBeforeTheDistortio
 		EXPECT_EQ(myFrameRender.LinesStartingWith("Copy pl_3dview whole").size(), activeFlag ? 1u : 0u) << activeFlag;
 	}
 	filter.myTarget = nullptr;
+}
+
+TEST_F(PL3D_WorldRenderTest, TheReflectionsNearPlaneIsTheWaterPlane)
+{
+	PL3D_World& world = LoadAndPlace();
+	const f32 h = PLCO_Map::GetInstance()->GetWaterLevel();
+	// A camera 10 units under the water looking up at 30 degrees, as the
+	// mirrored main camera of a camera above it.
+	QR_Camera camera;
+	const f32 c = std::cos(0.5236f), s = std::sin(0.5236f);
+	const f32 rows[3][3] = {{1, 0, 0}, {0, c, -s}, {0, s, c}};
+	for (s32 r = 0; r < 3; ++r)
+		for (s32 k = 0; k < 3; ++k)
+			camera.myWorldMatrix.m[r][k] = rows[r][k];
+	camera.myWorldMatrix.m[3][1] = h - 10.0f;
+	camera.SetViewport(0, 0, 640, 480, 0.0f);
+	world.SetCamera(camera);
+	const QR_View& view = *world.GetView();
+	QC_Matrix44 projection = view.myCamera.myProjection;
+	world.ApplyReflectionClipPlane(view.myViewMatrix, projection);
+	QC_Matrix44 clip;
+	QC_Matrix44::Multiply(clip, view.myViewMatrix, projection);
+	struct Case
+	{
+		f32 myHeight; // above the water
+		f32 myDistance;
+		const char* myWhere; // "near": on the near plane, "in": inside, "out": clipped
+	};
+	const Case cases[] = {{0.0f, 40.0f, "near"}, {0.0f, 200.0f, "near"}, {5.0f, 60.0f, "in"}, {30.0f, 300.0f, "in"},
+		{-2.0f, 60.0f, "out"}, {-20.0f, 100.0f, "out"}};
+	for (const Case& test : cases)
+	{
+		const f32 point[4] = {3.0f, h + test.myHeight, test.myDistance, 1.0f};
+		f32 out[4];
+		clip.MultiplyVector4(point, out);
+		ASSERT_GT(out[3], 0.0f) << test.myHeight << " " << test.myDistance;
+		const f32 depth = out[2] / out[3];
+		const std::string where = test.myWhere;
+		if (where == "near")
+			EXPECT_NEAR(depth, 0.0f, 1e-3) << test.myHeight << " " << test.myDistance;
+		else if (where == "in")
+			EXPECT_TRUE(depth > 0.0f && depth < 1.0f) << test.myHeight << " " << test.myDistance << ": " << depth;
+		else
+			EXPECT_LT(depth, 0.0f) << test.myHeight << " " << test.myDistance;
+	}
 }
