@@ -819,7 +819,9 @@ void PL3D_World::PrivCollectFrameLists(bool aStencilShadowsFlag)
 	const bool shadowsFlag = myShadowsEnableFlag;
 	if (myShadowsCinEnableFlag)
 		myShadowsEnableFlag = false;
-	const bool queueShadowsFlag = aStencilShadowsFlag && myShadowsEnableFlag;
+	// The shadows are queued with stencil shadows; the queueing reads
+	// Shadows.Enable, off here while cinematic shadows are on.
+	const bool queueShadowsFlag = aStencilShadowsFlag;
 	const auto activeModel = [](const PL3D_Rep* aRep) {
 		return aRep && aRep->myModel && (aRep->myFlags & PL3D_Rep::FLAG_ACTIVE);
 	};
