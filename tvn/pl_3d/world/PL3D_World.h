@@ -737,6 +737,7 @@ private:
 	void PrivDeleteRoadPieces();
 	// Gives the frame's lists their storage (the constructor).
 	void PrivInitFrameLists();
+	void PrivAddSkyLights();
 	void PrivUpdateMoodSetups(const TV3D_MoodManager_StandIn& aMoods);
 	void PrivCollectFrameLists(bool aStencilShadowsFlag);
 	bool PrivIsFar(const PL3D_Rep* aRep) const;

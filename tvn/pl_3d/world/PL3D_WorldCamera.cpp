@@ -116,13 +116,10 @@ s32 PL3D_World::WorldToScreen(const f32 (&aPosition)[3], f32 (&aScreenOut)[2], f
 {
 	if (!myView)
 		return SCREEN_NEAR;
-	const QR_Camera& camera = myView->myCamera;
 	f32 clip[4];
 	locTransform(myView->myViewProjection, aPosition, clip);
-	const f32 cx = clip[0];
-	const f32 cy = clip[1];
-	const f32 cz = clip[2];
-	const f32 cw = clip[3];
+	const QR_Camera& camera = myView->myCamera;
+	const auto [cx, cy, cz, cw] = clip;
 	if (cz < camera.myNearPlane)
 		return SCREEN_NEAR;
 	if (cx < -cw)
@@ -144,13 +141,10 @@ s32 PL3D_World::ProjectToScreen(const f32 (&aPosition)[3], f32 (&aScreenOut)[2],
 {
 	if (!myView)
 		return SCREEN_NEAR;
-	const QR_Camera& camera = myView->myCamera;
 	f32 clip[4];
 	locTransform(myView->myViewProjection, aPosition, clip);
-	const f32 cx = clip[0];
-	const f32 cy = clip[1];
-	const f32 cz = clip[2];
-	const f32 cw = clip[3];
+	const QR_Camera& camera = myView->myCamera;
+	const auto [cx, cy, cz, cw] = clip;
 	s32 side = SCREEN_ON;
 	if (cy < -cw)
 		side = SCREEN_BELOW;

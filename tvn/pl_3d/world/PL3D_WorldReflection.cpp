@@ -187,14 +187,8 @@ void PL3D_World::RenderWaterReflection()
 		BuildViewMatrices(*view);
 	}
 
-	// 5. The lights the sky view collected beyond the scene's.
-	const size_t sceneLights = myScene ? myScene->myLights.size() : 0;
-	for (size_t i = sceneLights; i < mySkyView->myLights.size(); ++i)
-	{
-		QR_Light* light = const_cast<QR_Light*>(mySkyView->myLights[i]);
-		light->myFlags = 8;
-		(void)myView->AddLight(light);
-	}
+	// 5.
+	PrivAddSkyLights();
 	myView->Activate();
 
 	// 6. The forest has no trees to mirror until it exists.

@@ -263,6 +263,19 @@ void PL3D_World::PrivDrawExplosions(const f32 (&aSunColor)[3], s32 aPass)
 	myView->UpdateLodScale();
 }
 
+void PL3D_World::PrivAddSkyLights()
+{
+	// The lights the sky view gathered beyond the scene's own join the main
+	// view, flagged 8.
+	const size_t sceneLights = myScene ? myScene->myLights.size() : 0;
+	for (size_t i = sceneLights; i < mySkyView->myLights.size(); ++i)
+	{
+		QR_Light* light = const_cast<QR_Light*>(mySkyView->myLights[i]);
+		light->myFlags = 8;
+		(void)myView->AddLight(light);
+	}
+}
+
 bool PL3D_World::PrivIsFar(const PL3D_Rep* aRep) const
 {
 	return std::find(myFrameFarReps.begin(), myFrameFarReps.end(), aRep) != myFrameFarReps.end();
@@ -505,13 +518,7 @@ void PL3D_World::Render()
 	mySkyView->BeginFrame(false, 0);
 	mySkyView->Activate();
 	myView->BeginFrame(false, 0);
-	const size_t sceneLights = myScene ? myScene->myLights.size() : 0;
-	for (size_t i = sceneLights; i < mySkyView->myLights.size(); ++i)
-	{
-		QR_Light* light = const_cast<QR_Light*>(mySkyView->myLights[i]);
-		light->myFlags = 8;
-		(void)myView->AddLight(light);
-	}
+	PrivAddSkyLights();
 	myView->Activate();
 
 	// 14.
