@@ -4,7 +4,10 @@
 #include "PL3D_WorldRepsTestSupport.h"
 
 #include "PL3D_DeathObjects.h"
+#include "PL3D_Environment_StandIn.h"
 #include "PL3D_Rep.h"
+#include "TV3D_ShadowInstance_StandIn.h"
+#include "TV3D_ShadowManager_StandIn.h"
 
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
@@ -146,4 +149,38 @@ TEST_F(PL3D_WorldRenderRepsTest, TheReflectionLeavesOutObjectsTooFarFromTheWater
 			<< test.myWhat;
 		delete projectile;
 	}
+}
+
+TEST_F(PL3D_WorldRenderRepsTest, CinematicShadowsKeepTheFramesShadowsOutOfTheQueue)
+{
+	TV3D_ShadowManager_StandIn shadows;
+	TV3D_ShadowManager_StandIn::ourInstance = &shadows;
+	PL3D_Environment_StandIn environment;
+	environment.myShadowFactor = 0.5f;
+	PL3D_Environment_StandIn::ourInstance = &environment;
+	myOptions.myShadowQuality.myValue = 1;
+	PL3D_World& world = LoadAndPlace();
+	world.myShadowsEnableFlag = true;
+	TV3D_ShadowInstance_StandIn::Template blob;
+	blob.myKind = TV3D_ShadowInstance_StandIn::KIND_BLOB;
+	auto* unit = new PL3D_Rep(PL3D_Rep::KIND_UNIT);
+	unit->SetModel(QR_MainObject::Create("models/crate.qrb", QR_LOADFLAG_ALL));
+	ASSERT_NE(unit->myModel, nullptr);
+	unit->myModel->myMatrix.m[3][1] = 10.0f;
+	unit->myModel->myMatrix.m[3][2] = 20.0f;
+	unit->SetShadowInstance(new TV3D_ShadowInstance_StandIn());
+	unit->myShadowInstance->myTemplate = &blob;
+	ASSERT_TRUE(world.GetUnitReps().Add(unit));
+	for (const bool cinematicFlag : {false, true})
+	{
+		shadows.myQueued.clear();
+		world.myShadowsCinEnableFlag = cinematicFlag;
+		++QR_MainObject::ourRenderFrame;
+		world.Render();
+		EXPECT_EQ(shadows.myQueued.size(), cinematicFlag ? 0u : 1u) << cinematicFlag;
+		EXPECT_TRUE(world.myShadowsEnableFlag) << cinematicFlag;
+	}
+	myWorld.reset();
+	PL3D_Environment_StandIn::ourInstance = nullptr;
+	TV3D_ShadowManager_StandIn::ourInstance = nullptr;
 }
