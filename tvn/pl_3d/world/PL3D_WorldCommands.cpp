@@ -249,6 +249,47 @@ namespace
 	}
 }
 
+namespace
+{
+	// "Autolod.Save": the automatic level-of-detail values as a block of the
+	// text data format, ready to be pasted into a map's data.
+	bool locAutolodSave(char* anArguments)
+	{
+		anArguments[0] = 0;
+		QR_Console* console = QR_Console::ourConsole;
+		if (!console)
+			return false;
+		static const char* const names[] = {"myPropsLargeDetailScale", "myPropsLargeWindowScale", "myPropsLargeScale",
+			"myPropsLargeLod2Percent", "myPropsLargeLod3Percent", "myPropsLargeLod4Percent", "myPropsLargeThreshhold",
+			"myAddonPropScale", "myPropsMaxLod4Distance", "myPropsSmallDetailScale", "myPropsSmallWindowScale",
+			"myPropsSmallScale", "myPropsSmallLod2Percent", "myPropsSmallLod3Percent", "myPropsSmallLod4Percent",
+			"myPropsParticleScale", "myPropsWiresScale", "myWreckFxScale", "myWreckFxParticleScale", "myProjectileScale",
+			"myProjectileParticleScale", "myExplosionScale", "myExplosionParticleScale", "mySlotRepScale",
+			"mySlotRepParticleScale", "myUnitDetailScale", "myUnitWindowScale", "myUnitScale", "myUnitLod2Percent",
+			"myUnitLod3Percent", "myUnitLod4Percent", "myUnitParticleScale", "myInfantryDetailScale",
+			"myInfantryWindowScale", "myInfantryScale", "myInfantryLod2Percent", "myInfantryLod3Percent",
+			"myInfantryLod4Percent", "myDeathLargeScale", "myDeathSmallScale", "myDeathLargeThreshold",
+			"myDeathParticleScale", "myOtherLod2Percent", "myOtherLod3Percent", "myOtherLod4Percent",
+			"mySpeedTreeDistanceScale", "myLandscapeScale"};
+		const char* const fileName = "autolod_data.txt";
+		console->Print("Dumping autolod data to %s", fileName);
+		FILE* file = std::fopen(fileName, "w");
+		if (!file)
+			return false;
+		std::fprintf(file, "\tmyAutolodData\n\t{\n\t\t%s %.4f\n", "myOverrideAutolodSettings", 1.0);
+		for (const char* name : names)
+		{
+			char variable[64];
+			std::snprintf(variable, sizeof(variable), "Autolod.%s", name);
+			const QR_ConsoleVariable* entry = console->FindVariable(variable);
+			const f32 value = entry && entry->myType == QR_CONSOLE_VAR_FLOAT ? *static_cast<const f32*>(entry->myAddress) : 0.0f;
+			std::fprintf(file, "\t\t%s %.4f\n", name, double(value));
+		}
+		std::fprintf(file, "\t}\n");
+		return std::fclose(file) == 0;
+	}
+}
+
 void PL3D_RegisterWorldCommands(QR_Console& aConsole)
 {
 	aConsole.AddCommand("Megamap3DState", &locMegamap3DState);
@@ -265,4 +306,5 @@ void PL3D_RegisterWorldCommands(QR_Console& aConsole)
 	aConsole.AddCommand("PostFX", &locPostFX);
 	aConsole.AddCommand("TestDistanceToWater", &locTestDistanceToWater);
 	aConsole.AddCommand("RoadStats", &locRoadStats);
+	aConsole.AddCommand("Autolod.Save", &locAutolodSave);
 }

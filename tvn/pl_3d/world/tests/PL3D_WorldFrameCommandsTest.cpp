@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace
@@ -139,4 +141,25 @@ TEST_F(PL3D_WorldFrameCommandsTest, TheStatisticsCommandsPrintTheirCounters)
 	EXPECT_EQ(Run("TestDistanceToWater").rfind("Distance to water: ", 0), 0u);
 	EXPECT_NE(Run("TestDistanceToWater").find("(at 30.00, 40.00)"), std::string::npos);
 	PL3D_World::ourDebugPosition[0] = PL3D_World::ourDebugPosition[2] = 0.0f;
+}
+
+TEST_F(PL3D_WorldFrameCommandsTest, TheAutomaticLevelOfDetailIsSavedAsADataBlock)
+{
+	(void)LoadWorld();
+	myConsole.ExecCommand("Autolod.myUnitScale 2.5", false);
+	EXPECT_NE(Run("Autolod.Save").find("Dumping autolod data to autolod_data.txt"), std::string::npos);
+	FILE* file = std::fopen("autolod_data.txt", "r");
+	ASSERT_NE(file, nullptr);
+	std::string text;
+	char line[256];
+	while (std::fgets(line, sizeof(line), file))
+		text += line;
+	std::fclose(file);
+	std::remove("autolod_data.txt");
+	EXPECT_EQ(text.rfind("\tmyAutolodData\n\t{\n\t\tmyOverrideAutolodSettings 1.0000\n\t\tmyPropsLargeDetailScale ", 0), 0u)
+		<< text;
+	EXPECT_NE(text.find("\t\tmyUnitScale 2.5000\n"), std::string::npos) << text;
+	EXPECT_EQ(text.substr(text.size() - 3), "\t}\n");
+	// One line per value, the block's two and the override.
+	EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 47 + 4);
 }
