@@ -15,6 +15,7 @@
 #include "QR_MainObject.h"
 #include "QR_Mesh.h"
 #include "QR_Render.h"
+#include "QR_Surface.h"
 #include "QR_TemplateObject.h"
 #include "QR_View.h"
 
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -290,6 +292,47 @@ namespace
 	}
 }
 
+namespace
+{
+	// "SurfacesColorCode": every mesh of every unit, prop and general object
+	// drawn with its surface's "SurfaceCodePass" (a colour per kind of
+	// surface), or normally again.
+	bool locSurfacesColorCode(char* anArguments)
+	{
+		const bool onFlag = std::atoi(anArguments) != 0;
+		anArguments[0] = 0;
+		PL3D_World* world = PL3D_World::ourInstance;
+		if (!world)
+			return true;
+		std::vector<QR_MainObject*> models;
+		const auto collect = [&](const QC_GrowingArray<PL3D_Rep*>& aList) {
+			for (const PL3D_Rep* rep : aList)
+				if (rep && rep->myModel && std::find(models.begin(), models.end(), rep->myModel) == models.end())
+					models.push_back(rep->myModel);
+		};
+		collect(world->GetUnitReps());
+		for (s32 i = 0; world->GetCells() && i < world->GetCellCountX() * world->GetCellCountX(); ++i)
+			collect(world->GetCells()[i].myReps);
+		collect(world->GetSpecialMeshReps());
+		for (QR_MainObject* model : models)
+		{
+			if (!model->myTemplate || !model->myBones)
+				continue;
+			for (u32 b = 0; b < model->myTemplate->myBoneCount; ++b)
+			{
+				QR_SurfaceInstance* instance = model->myBones[b].mySurfaceInstance;
+				if (instance)
+					instance->myPassIndex =
+						onFlag && instance->mySurface ? QR_Surface::GetPassIndex(instance->mySurface, "SurfaceCodePass") : -1;
+			}
+		}
+		if (onFlag)
+			std::snprintf(anArguments, QR_Console::TEXT_SIZE,
+				"Nmap Diffuse: Red, Nmap Spec: Green, NMap SpecBump: Blue, NMap Bump Env: Yellow");
+		return true;
+	}
+}
+
 void PL3D_RegisterWorldCommands(QR_Console& aConsole)
 {
 	aConsole.AddCommand("Megamap3DState", &locMegamap3DState);
@@ -307,4 +350,5 @@ void PL3D_RegisterWorldCommands(QR_Console& aConsole)
 	aConsole.AddCommand("TestDistanceToWater", &locTestDistanceToWater);
 	aConsole.AddCommand("RoadStats", &locRoadStats);
 	aConsole.AddCommand("Autolod.Save", &locAutolodSave);
+	aConsole.AddCommand("SurfacesColorCode", &locSurfacesColorCode);
 }

@@ -14,6 +14,7 @@
 #include "QC_Matrix33.h"
 #include "QR_Camera.h"
 #include "QR_MainObject.h"
+#include "QR_Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -183,4 +184,33 @@ TEST_F(PL3D_WorldRenderRepsTest, CinematicShadowsKeepTheFramesShadowsOutOfTheQue
 	myWorld.reset();
 	PL3D_Environment_StandIn::ourInstance = nullptr;
 	TV3D_ShadowManager_StandIn::ourInstance = nullptr;
+}
+
+TEST_F(PL3D_WorldRenderRepsTest, TheSurfaceColourCodeForcesEveryMeshToItsCodePass)
+{
+	PL3D_World& world = LoadAndPlace();
+	const f32 position[3] = {0.0f, 10.0f, 30.0f};
+	PL3D_Rep* crate = world.CreateModel(QC_Matrix33(), "models/crate.qrb", position, 0.0f);
+	ASSERT_NE(crate, nullptr);
+	QR_MainObject& model = *crate->myModel;
+	ASSERT_NE(model.myTemplate, nullptr);
+	ASSERT_GE(model.myTemplate->myBoneCount, 1u);
+	// The recording renderer loads no surfaces: the first mesh gets an
+	// instance of its own (the model owns it), without a code pass.
+	QR_SurfaceInstance*& instance = model.myBones[0].mySurfaceInstance;
+	if (!instance)
+		instance = new QR_SurfaceInstance();
+	const s32 codePass = instance->mySurface ? QR_Surface::GetPassIndex(instance->mySurface, "surfacecodepass") : -1;
+	instance->myPassIndex = 7;
+	const s32 first = myConsole.GetOutputLineCount();
+	myConsole.ExecCommand("SurfacesColorCode 1", false);
+	ASSERT_GT(myConsole.GetOutputLineCount(), first);
+	EXPECT_STREQ(myConsole.GetOutputLine(myConsole.GetOutputLineCount() - 1),
+		"Nmap Diffuse: Red, Nmap Spec: Green, NMap SpecBump: Blue, NMap Bump Env: Yellow");
+	EXPECT_EQ(instance->myPassIndex, codePass);
+	instance->myPassIndex = 7;
+	const s32 before = myConsole.GetOutputLineCount();
+	myConsole.ExecCommand("SurfacesColorCode 0", false);
+	EXPECT_EQ(instance->myPassIndex, -1);
+	EXPECT_LE(myConsole.GetOutputLineCount(), before + 1) << "the command line itself at most";
 }
