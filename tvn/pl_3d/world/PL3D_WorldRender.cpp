@@ -17,6 +17,7 @@
 #include "TV3D_BloomManager_StandIn.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_MoodManager_StandIn.h"
+#include "TV3D_SpeedTree_StandIn.h"
 
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
@@ -537,6 +538,8 @@ void PL3D_World::Render()
 	// 16. Bookkeeping.
 	std::memcpy(myFrameCameraPosition, myView->myCamera.myWorldMatrix.m[3], sizeof(myFrameCameraPosition));
 	UpdateCellVisibility();
+	if (TV3D_SpeedTree_StandIn::ourInstance)
+		LoadPendingModels();
 
 	// 17. The object lists.
 	PrivCollectFrameLists(stencilShadows);
@@ -618,6 +621,7 @@ void PL3D_World::Render()
 		PrivDrawExplosions(sunColor, objectPass);
 	}
 	myView->myAmbientColor = ambient;
+	LoadPendingModels();
 	UpdateDecalCellFades();
 	{
 		QR_RenderStates states;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -213,4 +214,18 @@ TEST_F(PL3D_WorldRenderRepsTest, TheSurfaceColourCodeForcesEveryMeshToItsCodePas
 	myConsole.ExecCommand("SurfacesColorCode 0", false);
 	EXPECT_EQ(instance->myPassIndex, -1);
 	EXPECT_LE(myConsole.GetOutputLineCount(), before + 1) << "the command line itself at most";
+}
+
+TEST_F(PL3D_WorldRenderRepsTest, QueuedModelsAreLoadedByTheNextFrame)
+{
+	PL3D_World& world = LoadAndPlace();
+	const f32 direction[3] = {0.0f, 0.0f, 1.0f};
+	const f32 position[3] = {0.0f, 10.0f, 30.0f};
+	std::unique_ptr<PL3D_Rep> queued(world.QueueModel("models/crate.qrb", direction, position));
+	ASSERT_NE(queued, nullptr);
+	EXPECT_EQ(queued->myModel, nullptr);
+	++QR_MainObject::ourRenderFrame;
+	world.Render();
+	EXPECT_EQ(world.GetPendingModelCount(), 0);
+	EXPECT_NE(queued->myModel, nullptr);
 }
