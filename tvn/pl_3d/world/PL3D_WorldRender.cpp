@@ -800,8 +800,17 @@ void PL3D_World::Render()
 			(void)renderer->ResolveScreen(false, true);
 	}
 
-	// 51. Debug displays.
+	// 51. Debug displays: the reflection and the depth texture drawn over
+	// two thirds of the view.
 	myView->Activate();
+	{
+		const QR_Camera& camera = myView->myCamera;
+		const s32 rect[4] = {0, 0, camera.myViewportWidth * 2 / 3, camera.myViewportHeight * 2 / 3};
+		if (tuning.myDebugDisplayReflectionFlag && myWaterReflectionTexture)
+			(void)renderer->TextureToBackbuffer(myWaterReflectionTexture, rect);
+		if (tuning.myDebugDisplayDepthTextureFlag && myDepthTexture)
+			(void)renderer->TextureToBackbuffer(myDepthTexture, rect);
+	}
 
 	// 53.
 	{

@@ -34,6 +34,12 @@ public:
 		++myCopyCount;
 		return true;
 	}
+	bool TextureToBackbuffer(QR_Texture* aTexture, const s32* aRect) override
+	{
+		myLog.Add("Show %s %d %d %d %d", aTexture ? static_cast<const char*>(aTexture->myName) : "null", aRect[0], aRect[1],
+			aRect[2], aRect[3]);
+		return true;
+	}
 	void SetGamma(const f32 aValues[4]) override
 	{
 		myLog.Add("SetGamma %.3f %.3f %.3f %.3f", aValues[0], aValues[1], aValues[2], aValues[3]);

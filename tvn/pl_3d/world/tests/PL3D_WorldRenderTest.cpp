@@ -472,3 +472,15 @@ TEST_F(PL3D_WorldRenderTest, TheReflectionsNearPlaneIsTheWaterPlane)
 			EXPECT_LT(depth, 0.0f) << test.myHeight << " " << test.myDistance;
 	}
 }
+
+TEST_F(PL3D_WorldRenderTest, TheReflectionCanBeShownOverTwoThirdsOfTheView)
+{
+	PL3D_World& world = LoadAndPlace();
+	world.Render();
+	EXPECT_TRUE(myFrameRender.LinesStartingWith("Show").empty());
+	PL3D_RenderTuning::ourTuning.myDebugDisplayReflectionFlag = true;
+	world.Render();
+	const std::vector<std::string> shown = myFrameRender.LinesStartingWith("Show");
+	ASSERT_EQ(shown.size(), 1u);
+	EXPECT_EQ(shown[0], "Show pl_waterreflection 0 0 426 320");
+}
