@@ -485,7 +485,21 @@ void PL3D_World::Render()
 
 	// 6. Target preparation.
 	if (myClearRTsAtBeginningOfFrameFlag)
-		(void)renderer->SetRenderTarget(nullptr, true, true);
+	{
+		// Every render target of the world is cleared (several GPUs keep
+		// them apart otherwise).
+		for (QR_Texture* target : {myWaterReflectionTexture, my3DViewTexture, myDepthTexture, myDepthTextureAA,
+				 myCloudShadowTexture, myPackedCloudShadowTexture, myLightShaftTexture, myLightShaft2Texture,
+				 myUnpackedShaftTexture})
+		{
+			if (!target || (target == myDepthTextureAA && myDepthTextureAA == myDepthTexture))
+				continue;
+			(void)renderer->SetRenderTarget(target, false, false);
+			const s32 rect[4] = {0, 0, target->myWidth > 0 ? target->myWidth : settings.myWidth,
+				target->myHeight > 0 ? target->myHeight : settings.myHeight};
+			renderer->Clear(rect, 1, 0, 1.0f, 0);
+		}
+	}
 	(void)renderer->SetRenderTarget(mySceneTarget, true, false);
 	myView->Activate();
 	renderer->SetViewport(0, 0, settings.myWidth, settings.myHeight, 0.0f, 1.0f);

@@ -484,3 +484,21 @@ TEST_F(PL3D_WorldRenderTest, TheReflectionCanBeShownOverTwoThirdsOfTheView)
 	ASSERT_EQ(shown.size(), 1u);
 	EXPECT_EQ(shown[0], "Show pl_waterreflection 0 0 426 320");
 }
+
+TEST_F(PL3D_WorldRenderTest, TargetsAreClearedAtTheFrameStartWhenAsked)
+{
+	PL3D_World& world = LoadAndPlace();
+	ASSERT_NE(world.Get3DViewTexture(), nullptr);
+	world.myRenderReflectionFlag = false;
+	world.Render();
+	EXPECT_TRUE(myFrameRender.LinesStartingWith("Target pl_3dview").empty());
+	world.myClearRTsAtBeginningOfFrameFlag = true;
+	myFrameRender.Calls().clear();
+	world.Render();
+	const std::vector<std::string>& calls = myFrameRender.Calls();
+	const auto at = std::find(calls.begin(), calls.end(), "Target pl_3dview 0 0");
+	ASSERT_NE(at, calls.end());
+	ASSERT_NE(at + 1, calls.end());
+	EXPECT_EQ((at + 1)->rfind("Clear 0 0 ", 0), 0u) << *(at + 1);
+	EXPECT_NE((at + 1)->find(" 1 0x00000000 "), std::string::npos) << *(at + 1);
+}
