@@ -1,0 +1,158 @@
+// MapRenderer: the landscape of a loaded map, drawn as 64 patches of the
+// height grid (MapPatch.h), each at one of three levels of detail, over the
+// ground state of its base Map.
+//
+// Quality modes (myLandscapeMode; the line logged at load):
+//   0 low-end, levels built on the fly   "TVNLandscape: Lowend (editor)"
+//   1 low-end, levels from the file      "TVNLandscape: Lowend"
+//   2 high-end, levels from the file     "TVNLandscape: Highend"
+//   3 high-end, levels built on the fly  "TVNLandscape: Highend (editor)"
+//
+// One landscape exists at a time (ourInstance): the world creates it with
+// CreateAndLoad while its Init runs on the loading thread and deletes it with
+// the world; the frame uses it on the main thread. Load fails (false, nothing
+// drawn) on a grid other than 513 x 513 and on a missing or damaged level-of-
+// detail file in the file modes; missing detail and weight maps only log.
+#pragma once
+
+#include "Map.h"
+#include "MapPatch.h"
+
+#include <string>
+#include <vector>
+
+class PLCO_Map;
+struct MapLodFile;
+struct MapDetailMaps;
+
+// What the player side assembles from the options and the mission's data.
+struct MapLandscapeDesc
+{
+	s32 myMode = 1;
+	bool myCratersFlag = false;
+	std::vector<std::string> myTileTextures;
+	std::vector<s32> mySubTiledTiles;
+	std::string myDetailTextures[3];
+	std::string myDetailMaps[2];
+	std::string mySpecularWeightMap;
+	std::string myHeightmapLodFile;
+	std::string myBamLodSurface = "INTERNAL_SOLID";
+	std::string myLowResGroundTexture;
+	std::string myHighendWeightMaps[3];
+	std::string myWreckTexture;
+	std::string myWreckObjectsTexture;
+	std::string myExplosionTexture;
+	f32 myDetailTilings[2] = {1.0f, 1.0f};
+	f32 myDetail3Tilings[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+	f32 mySpecularExponent = 8.0f;
+	// Projection of detail texture 3 per channel R, G, B, A: 0 from above,
+	// 1 along x, 2 along z.
+	s32 myDetail3Mapping[4] = {0, 0, 0, 0};
+	bool myWreckDirectionsWantedFlag = false;
+};
+
+// What the landscape asks of the renderer's device.
+struct MapRendererCaps
+{
+	s32 myPixelShaderMajor = 3;
+	s32 myVertexShaderMajor = 3;
+	s32 mySimultaneousTextures = 16;
+};
+
+// The camera of a landscape draw.
+struct MapView
+{
+	f32 myPosition[3] = {};
+	f32 myForward[3] = {0.0f, 0.0f, 1.0f};
+	f32 myRight[3] = {1.0f, 0.0f, 0.0f};
+	f32 myUp[3] = {0.0f, 1.0f, 0.0f};
+	f32 myFarDistance = 1000.0f;
+	// Vertical field of view, radians, and width / height.
+	f32 myFieldOfView = 1.0f;
+	f32 myAspect = 4.0f / 3.0f;
+	f32 myLodScaleFactor = 1.0f;
+};
+
+class MapRenderer : public Map
+{
+public:
+	static constexpr s32 PATCHES = 64;
+
+	// The renderer-wide landscape; null while none exists.
+	static inline MapRenderer* ourInstance = nullptr;
+
+	MapRenderer();
+	~MapRenderer() override;
+
+	// False when a landscape exists; else makes one, publishes it and loads.
+	[[nodiscard]] static bool CreateAndLoad(const MapLandscapeDesc& aDesc, const PLCO_Map* aMap, const MapRendererCaps& aCaps);
+	[[nodiscard]] bool Load(const MapLandscapeDesc& aDesc, const PLCO_Map* aMap, const MapRendererCaps& aCaps);
+	// Loading from a bare grid (borrowed), for the tools and the tests.
+	[[nodiscard]] bool LoadGrid(const MapLandscapeDesc& aDesc, const u16* aHeights, s32 aWidth, s32 aHeight,
+		const MapRendererCaps& aCaps);
+
+	// The mode that a request becomes (Load's step 2).
+	static s32 ChooseMode(const MapLandscapeDesc& aDesc, const MapRendererCaps& aCaps);
+	// "proctex<t>_<s>": tile t (0..63) and sub-texture s (0..3, -1 when the
+	// name gives only the tile). False for another name, and for a tile or
+	// sub-texture outside the slots (logged).
+	static bool ParseTileTextureName(const char* aName, s32& aTile, s32& aSubTexture);
+	bool ReloadMegaTextureTile(const char* aName);
+
+	// Patches (MapRendererPatches.cpp).
+	[[nodiscard]] bool UpdateHeightmap(const char* aDetailMap1, const char* aDetailMap2, const char* aSpecWeightMap,
+		const char* aLodFile);
+	void ComputeNormals();
+	void SplitIntoSubTiles(MapPatch& aPatch);
+	[[nodiscard]] bool LoadPRLods(const char* aFileName);
+	void BuildFallbackLods(MapPatch& aPatch, s32 aLevelCount, f32 anX0, f32 aZ0, f32 anX1, f32 aZ1);
+
+	// Frame (MapRendererFrame.cpp).
+	void SetView(const MapView& aView) { myView = aView; }
+	void Render() override;
+	void UpdateVisibleArea() override;
+	// The level of a visible tile (the patch's centre seen from the view).
+	s32 ChooseLevel(s32 aTile) const;
+	// Culls the tiles of the visible rectangle against the view pyramid and
+	// sets the level of each visible one; the visible tiles, row by row.
+	void SelectVisiblePatches(std::vector<s32>& aVisibleTiles);
+
+	void SetVeryLowQuality(bool aFlag) { myVeryLowQualityFlag = aFlag; }
+	void SetDistanceScale(f32 aScale) { myLodDistanceScale = aScale; }
+
+	s32 myLandscapeMode = 1;
+	bool myCratersFlag = false;
+	bool myVeryLowQualityFlag = false;
+	f32 myDetailTilings[2] = {1.0f, 1.0f};
+	f32 myDetail3Tilings[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+	f32 mySpecularExponent = 8.0f;
+	f32 myDetail3Mapping[3][4] = {};
+	std::string myShaderDefines;
+	MapPatch myPatches[PATCHES];
+	f32 myLodDistance1 = 178.75f;
+	f32 myLodDistance2 = 426.25f;
+	s32 myLodLevels = 3;
+	bool myMegamap3DFlag = false;
+	// "Ground.DebugLodLevel": 0..2 forces the level, -1 chooses.
+	s32 myDebugLodLevel = -1;
+	u32 myFrameNumber = 0;
+	// Counts of the last frame: patches drawn, tiles culled.
+	s32 myDrawnPatchCount = 0;
+	s32 myCulledTileCount = 0;
+	// Statistics.
+	u64 myCpuMeshBytes = 0;
+	// The tile texture names by slot (tile x 4 + sub-texture).
+	std::string myTileTextureSlots[PATCHES * 4];
+
+private:
+	[[nodiscard]] bool PrivLoad(const MapLandscapeDesc& aDesc, const MapRendererCaps& aCaps);
+	[[nodiscard]] bool PrivCheckGrid() const;
+	void PrivBuildDetail3Mapping(const MapLandscapeDesc& aDesc);
+	void PrivBuildPatchVertices(const MapDetailMaps& aMaps);
+	void PrivApplyLods(const MapLodFile& aLods);
+
+	MapView myView;
+	// Whole-grid normals and tangents, kept only while the patches are built.
+	std::vector<u32> myGridNormals;
+	std::vector<u32> myGridTangents;
+};

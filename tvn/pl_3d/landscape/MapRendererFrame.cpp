@@ -1,0 +1,186 @@
+// The landscape's frame: the visible rectangle, the tiles the view pyramid
+// holds and the level of detail of each.
+#include "MapRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+	struct locPlane
+	{
+		f32 myNormal[3];
+		f32 myDistance;
+	};
+
+	void locFarCorners(const MapView& aView, f32 (&aCorners)[4][3])
+	{
+		const f32 w = aView.myFarDistance * std::tan(aView.myFieldOfView / 2.0f);
+		const f32 h = w / (aView.myAspect > 0.0f ? aView.myAspect : 1.0f);
+		const f32 signs[4][2] = {{-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}, {-1.0f, -1.0f}};
+		for (s32 c = 0; c < 4; ++c)
+		{
+			for (s32 k = 0; k < 3; ++k)
+			{
+				aCorners[c][k] = aView.myPosition[k] + aView.myFarDistance * aView.myForward[k]
+					+ signs[c][0] * w * aView.myRight[k] + signs[c][1] * h * aView.myUp[k];
+			}
+		}
+	}
+
+	// The plane through the camera and two far corners, its normal inward.
+	locPlane locSidePlane(const MapView& aView, const f32 (&aA)[3], const f32 (&aB)[3], const f32 (&anInside)[3])
+	{
+		const f32* p = aView.myPosition;
+		const f32 e1[3] = {aA[0] - p[0], aA[1] - p[1], aA[2] - p[2]};
+		const f32 e2[3] = {aB[0] - p[0], aB[1] - p[1], aB[2] - p[2]};
+		locPlane plane;
+		plane.myNormal[0] = e1[1] * e2[2] - e1[2] * e2[1];
+		plane.myNormal[1] = e1[2] * e2[0] - e1[0] * e2[2];
+		plane.myNormal[2] = e1[0] * e2[1] - e1[1] * e2[0];
+		const f32 length = std::sqrt(plane.myNormal[0] * plane.myNormal[0] + plane.myNormal[1] * plane.myNormal[1]
+			+ plane.myNormal[2] * plane.myNormal[2]);
+		for (f32& c : plane.myNormal)
+			c = length > 0.0f ? c / length : 0.0f;
+		plane.myDistance = -(plane.myNormal[0] * p[0] + plane.myNormal[1] * p[1] + plane.myNormal[2] * p[2]);
+		const f32 side = plane.myNormal[0] * anInside[0] + plane.myNormal[1] * anInside[1] + plane.myNormal[2] * anInside[2]
+			+ plane.myDistance;
+		if (side < 0.0f)
+		{
+			for (f32& c : plane.myNormal)
+				c = -c;
+			plane.myDistance = -plane.myDistance;
+		}
+		return plane;
+	}
+
+	// True when the box lies wholly behind the plane.
+	bool locBehind(const locPlane& aPlane, const f32 (&aMin)[3], const f32 (&aMax)[3])
+	{
+		f32 best = aPlane.myDistance;
+		for (s32 k = 0; k < 3; ++k)
+			best += aPlane.myNormal[k] * (aPlane.myNormal[k] >= 0.0f ? aMax[k] : aMin[k]);
+		return best < 0.0f;
+	}
+}
+
+void MapRenderer::UpdateVisibleArea()
+{
+	f32 corners[4][3];
+	locFarCorners(myView, corners);
+	myVisibleMinX = myVisibleMaxX = myView.myPosition[0];
+	myVisibleMinZ = myVisibleMaxZ = myView.myPosition[2];
+	for (const auto& corner : corners)
+	{
+		myVisibleMinX = std::min(myVisibleMinX, corner[0]);
+		myVisibleMaxX = std::max(myVisibleMaxX, corner[0]);
+		myVisibleMinZ = std::min(myVisibleMinZ, corner[2]);
+		myVisibleMaxZ = std::max(myVisibleMaxZ, corner[2]);
+	}
+}
+
+s32 MapRenderer::ChooseLevel(s32 aTile) const
+{
+	if (myDebugLodLevel >= 0 && myDebugLodLevel <= 2)
+		return myDebugLodLevel;
+	if (myLodLevels < 1)
+		return 0;
+	if (myReflectionPassFlag)
+		return 2;
+	if (myMegamap3DFlag && (myLandscapeMode == 1 || myLandscapeMode == 2))
+		return 2;
+	const MapPatch& patch = myPatches[aTile];
+	const f32 dx = patch.myCentre[0] - myView.myPosition[0];
+	const f32 dy = patch.myCentre[1] - myView.myPosition[1];
+	const f32 dz = patch.myCentre[2] - myView.myPosition[2];
+	const f32 d = std::sqrt(dx * dx + dy * dy + dz * dz);
+	const f32 scaled = (d - 136.32f) * myView.myLodScaleFactor + 136.32f;
+	f32 l1 = myLodDistance1;
+	f32 l2 = myLodDistance2;
+	if (myChangedTiles[aTile] && myWreckDirectionsFlag && myCraterCells[aTile].mySmallCraterFlag)
+		l1 = l1 + 0.667f * (l2 - l1);
+	else if (myChangedTiles[aTile] && !myWreckDirectionsFlag)
+	{
+		l1 *= myVeryLowQualityFlag ? 1.25f : 1.5f;
+		l2 *= myVeryLowQualityFlag ? 1.75f : 2.0f;
+	}
+	else
+	{
+		l1 *= myLodDistanceScale;
+		l2 *= myLodDistanceScale;
+	}
+	if (scaled >= l2)
+		return 2;
+	return scaled >= l1 ? 1 : 0;
+}
+
+void MapRenderer::SelectVisiblePatches(std::vector<s32>& aVisibleTiles)
+{
+	aVisibleTiles.clear();
+	myCulledTileCount = 0;
+	if (myGridWidth < 2 || myGridHeight < 2)
+		return;
+	f32 corners[4][3];
+	locFarCorners(myView, corners);
+	f32 inside[3];
+	for (s32 k = 0; k < 3; ++k)
+		inside[k] = myView.myPosition[k] + myView.myFarDistance * 0.5f * myView.myForward[k];
+	const locPlane planes[4] = {locSidePlane(myView, corners[0], corners[1], inside),
+		locSidePlane(myView, corners[1], corners[2], inside), locSidePlane(myView, corners[2], corners[3], inside),
+		locSidePlane(myView, corners[3], corners[0], inside)};
+	const s32 c0 = std::clamp(s32(myVisibleMinX / 3.0f), 0, myGridWidth - 1);
+	const s32 c1 = std::clamp(s32(std::ceil(myVisibleMaxX / 3.0f)), 0, myGridWidth - 1);
+	const s32 r0 = std::clamp(s32(myVisibleMinZ / 3.0f), 0, myGridHeight - 1);
+	const s32 r1 = std::clamp(s32(std::ceil(myVisibleMaxZ / 3.0f)), 0, myGridHeight - 1);
+	const s32 tileColumn0 = c0 / TILE_CELLS;
+	const s32 tileColumn1 = std::min((c1 + TILE_CELLS - 1) / TILE_CELLS, 8);
+	const s32 tileRow0 = r0 / TILE_CELLS;
+	const s32 tileRow1 = std::min((r1 + TILE_CELLS - 1) / TILE_CELLS, 8);
+	for (s32 r = tileRow0; r < tileRow1; ++r)
+	{
+		for (s32 c = tileColumn0; c < tileColumn1; ++c)
+		{
+			const s32 tile = r * 8 + c;
+			MapPatch& patch = myPatches[tile];
+			const f32 boxMin[3] = {f32(c * 192), patch.myMinHeight, f32(r * 192)};
+			const f32 boxMax[3] = {f32(c * 192 + 192), patch.myMaxHeight, f32(r * 192 + 192)};
+			bool culledFlag = false;
+			for (const locPlane& plane : planes)
+				culledFlag = culledFlag || locBehind(plane, boxMin, boxMax);
+			if (culledFlag)
+			{
+				++myCulledTileCount;
+				continue;
+			}
+			patch.myLevel = ChooseLevel(tile);
+			patch.myVisibleFrame = myFrameNumber;
+			aVisibleTiles.push_back(tile);
+		}
+	}
+}
+
+void MapRenderer::Render()
+{
+	++myFrameNumber;
+	myDrawnPatchCount = 0;
+	const f32 saved[4] = {myVisibleMinX, myVisibleMaxX, myVisibleMinZ, myVisibleMaxZ};
+	UpdateVisibleArea();
+	if (myNormalPassFlag)
+	{
+		const s32 columns[2] = {std::max(0, s32(myVisibleMinX / 3.0f)), std::min(myGridWidth - 1, s32(std::ceil(myVisibleMaxX / 3.0f)))};
+		const s32 rows[2] = {std::max(0, s32(myVisibleMinZ / 3.0f)), std::min(myGridHeight - 1, s32(std::ceil(myVisibleMaxZ / 3.0f)))};
+		PrepareFrame(columns, rows);
+	}
+	std::vector<s32> visible;
+	SelectVisiblePatches(visible);
+	for (s32 tile : visible)
+		myDrawnPatchCount += myPatches[tile].myHasSubTilesFlag ? 4 : 1;
+	if (myReflectionPassFlag)
+	{
+		// The rectangle stays that of the normal view.
+		myVisibleMinX = saved[0];
+		myVisibleMaxX = saved[1];
+		myVisibleMinZ = saved[2];
+		myVisibleMaxZ = saved[3];
+	}
+}

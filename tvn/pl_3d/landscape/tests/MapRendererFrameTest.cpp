@@ -1,0 +1,111 @@
+// The landscape's frame: the level of detail of each visible tile and the
+// tiles that the view pyramid leaves out.
+#include "MapLandscapeTestSupport.h"
+
+namespace
+{
+	// A view at aPosition looking along +x, level with the ground.
+	MapView FrameViewAlongX(f32 aX, f32 aY, f32 aZ)
+	{
+		MapView view;
+		view.myPosition[0] = aX;
+		view.myPosition[1] = aY;
+		view.myPosition[2] = aZ;
+		view.myForward[0] = 1.0f;
+		view.myForward[1] = 0.0f;
+		view.myForward[2] = 0.0f;
+		view.myRight[0] = 0.0f;
+		view.myRight[1] = 0.0f;
+		view.myRight[2] = -1.0f;
+		return view;
+	}
+}
+
+// The Part's rule on an unchanged tile and on changed tiles without wreck
+// directions, from a camera 300 m (and others) from the centre of tile 27.
+TEST_F(MapLandscapeTest, LevelOfDetailFollowsTheDistanceRule)
+{
+	MapRenderer& landscape = LoadHarbor(HarborDesc(0));
+	const f32* centre = landscape.myPatches[27].myCentre;
+	struct Case
+	{
+		f32 myDistance;
+		f32 myLodScale;
+		f32 myDistanceScale;
+		bool myChangedFlag;
+		bool myVeryLowFlag;
+		s32 myDebugLevel;
+		s32 myLevel;
+	};
+	const Case cases[] = {
+		{100.0f, 1.0f, 1.0f, false, false, -1, 0},
+		{300.0f, 1.0f, 1.0f, false, false, -1, 1},
+		{300.0f, 2.0f, 1.0f, false, false, -1, 2},
+		{300.0f, 1.0f, 2.0f, false, false, -1, 0},
+		{426.25f, 1.0f, 1.0f, false, false, -1, 2},
+		{852.0f, 1.0f, 2.0f, true, false, -1, 1},
+		{853.0f, 1.0f, 1.0f, true, false, -1, 2},
+		{745.0f, 1.0f, 1.0f, true, true, -1, 1},
+		{746.5f, 1.0f, 1.0f, true, true, -1, 2},
+		{100.0f, 1.0f, 1.0f, false, false, 1, 1},
+		{900.0f, 1.0f, 1.0f, false, false, 0, 0},
+		{100.0f, 1.0f, 1.0f, false, false, 3, 0},
+	};
+	for (const Case& c : cases)
+	{
+		MapView view = FrameViewAlongX(centre[0] - c.myDistance, centre[1], centre[2]);
+		view.myLodScaleFactor = c.myLodScale;
+		landscape.SetView(view);
+		landscape.myLodDistanceScale = c.myDistanceScale;
+		landscape.myChangedTiles[27] = c.myChangedFlag;
+		landscape.myVeryLowQualityFlag = c.myVeryLowFlag;
+		landscape.myDebugLodLevel = c.myDebugLevel;
+		EXPECT_EQ(landscape.ChooseLevel(27), c.myLevel) << c.myDistance << " " << c.myLodScale << " " << c.myDistanceScale;
+	}
+	// The reflection draws level 2, and so does the overview in the file modes.
+	landscape.myDebugLodLevel = -1;
+	landscape.SetView(FrameViewAlongX(centre[0] - 10.0f, centre[1], centre[2]));
+	landscape.myReflectionPassFlag = true;
+	EXPECT_EQ(landscape.ChooseLevel(27), 2);
+	landscape.myReflectionPassFlag = false;
+	landscape.myMegamap3DFlag = true;
+	EXPECT_EQ(landscape.ChooseLevel(27), 0);
+	landscape.myLandscapeMode = 1;
+	EXPECT_EQ(landscape.ChooseLevel(27), 2);
+}
+
+// A camera at the map's west edge looking east over row 3 draws the tiles in
+// front of it and counts the ones of its rectangle that lie outside the
+// pyramid.
+TEST_F(MapLandscapeTest, TilesOutsideTheViewAreNotDrawn)
+{
+	MapRenderer& landscape = LoadHarbor(HarborDesc(0));
+	MapView view = FrameViewAlongX(10.0f, 80.0f, 3.5f * 192.0f);
+	view.myFarDistance = 700.0f;
+	view.myFieldOfView = 0.6f;
+	landscape.SetView(view);
+	landscape.UpdateVisibleArea();
+	std::vector<s32> visible;
+	landscape.SelectVisiblePatches(visible);
+	ASSERT_FALSE(visible.empty());
+	for (s32 tile : visible)
+	{
+		EXPECT_LE(tile % 8, 3) << tile;
+		EXPECT_GE(tile / 8, 2) << tile;
+		EXPECT_LE(tile / 8, 4) << tile;
+	}
+	// The camera looks level: the ground of its own column lies under the
+	// pyramid's lower plane.
+	EXPECT_EQ(std::find(visible.begin(), visible.end(), 3 * 8 + 0), visible.end());
+	EXPECT_NE(std::find(visible.begin(), visible.end(), 3 * 8 + 3), visible.end());
+	EXPECT_GT(landscape.myCulledTileCount, 0);
+	// The rectangle holds the camera and the far corners: 4 columns of 3 to 5
+	// rows; every tile of it is either drawn or counted.
+	const s32 columns = 4;
+	const s32 rows = s32(std::ceil(landscape.myVisibleMaxZ / 3.0f) + 63) / 64 - s32(landscape.myVisibleMinZ / 3.0f) / 64;
+	EXPECT_EQ(s32(visible.size()) + landscape.myCulledTileCount, columns * rows);
+
+	landscape.myNormalPassFlag = true;
+	landscape.Render();
+	EXPECT_EQ(landscape.myDrawnPatchCount, s32(visible.size()) + (std::find(visible.begin(), visible.end(), 18) != visible.end() ? 3 : 0));
+}
