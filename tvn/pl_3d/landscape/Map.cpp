@@ -1,6 +1,7 @@
 #include "Map.h"
 
 #include "PLCO_Map.h"
+#include "PLCO_MapOverlay.h"
 
 #include <algorithm>
 
@@ -11,7 +12,12 @@ Map::Map()
 	std::fill(std::begin(myDeployColors), std::end(myDeployColors), NEUTRAL_COLOR);
 }
 
-Map::~Map() = default;
+Map::~Map()
+{
+	for (GroundOverlayEntry& entry : myGroundOverlays)
+		entry.myOverlay->Release();
+	myGroundOverlays.clear();
+}
 
 std::vector<u16> Map::BuildGridIndices(s32 aCells)
 {
@@ -80,6 +86,8 @@ void Map::PrepareFrame(const s32 aColumns[2], const s32 aRows[2])
 	(void)aRows;
 	if (myVertexColors.empty())
 		return;
+	if (myDarkeningDirtyFlag)
+		UpdateDarkening();
 	// Tiles flagged last frame (lights, highlight) go back to the darkening,
 	// and every darkened tile is uploaded again.
 	for (s32 tile = 0; tile < TILES; ++tile)
@@ -91,6 +99,21 @@ void Map::PrepareFrame(const s32 aColumns[2], const s32 aRows[2])
 	std::copy(std::begin(myChangedTiles), std::end(myChangedTiles), std::begin(myTilesToUpload));
 	if (myDeployHighlightFlag)
 		PrivAddDeployHighlight();
+	for (const ColorRect& rect : myColorRects)
+	{
+		const s32 column0 = std::clamp(s32(rect.myMinX / 3.0f), 0, myGridWidth);
+		const s32 column1 = std::clamp(s32(rect.myMaxX / 3.0f), 0, myGridWidth);
+		const s32 row0 = std::clamp(s32(rect.myMinZ / 3.0f), 0, myGridHeight);
+		const s32 row1 = std::clamp(s32(rect.myMaxZ / 3.0f), 0, myGridHeight);
+		for (s32 row = row0; row < row1; ++row)
+		{
+			for (s32 column = column0; column < column1; ++column)
+			{
+				myVertexColors[size_t(row) * size_t(myGridWidth) + size_t(column)] = rect.myColor;
+				myTilesToUpload[TileOf(std::min(column, myGridWidth - 2), std::min(row, myGridHeight - 2))] = true;
+			}
+		}
+	}
 }
 
 void Map::PrivCopyTileBlock(s32 aTile)

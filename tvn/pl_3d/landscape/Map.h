@@ -20,12 +20,55 @@
 
 #include "QC_Types.h"
 
+#include <memory>
 #include <vector>
 
 class PLCO_Map;
+class PLCO_MapOverlay;
+class QC_Image;
+
+// What asks for a crater (28 bytes): an explosion, a nuclear blast, a tree,
+// a computer player or a restored save.
+struct MapCraterRequest
+{
+	f32 myPosition[3];
+	s32 myMaterial;
+	s32 myBrushIndex;
+	f32 myRadius;
+	u32 myValue;
+};
+static_assert(sizeof(MapCraterRequest) == 28);
+
+// One explosion mark; shared by the landscape and whoever it is handed to.
+struct MapCrater
+{
+	f32 myPosition[3] = {};
+	MapCraterRequest myRequest = {};
+	// The requested radius rounded down to whole 3 m cells, at least 3 m.
+	f32 myRadius = 0.0f;
+	u32 myValue = 6;
+	s32 myMaterial = 0;
+	s32 myBrushIndex = 0;
+	// The brush's normal (RGB) and alpha image, or null; owned by the map data.
+	const QC_Image* myBrushImage = nullptr;
+	// The brush's corner and extent in whole-map texture space.
+	f32 myU = 0.0f;
+	f32 myV = 0.0f;
+	f32 mySize = 0.0f;
+	f32 myAtlasRect[4] = {};
+	// The height overlay the map data made: first column, first row, width, height.
+	s32 myPlacement[4] = {};
+	f32 myAlpha = 1.0f;
+	f32 myCreationTime = 0.0f;
+	f32 myFadeStartTime = -1.0f;
+	bool myActiveFlag = true;
+	bool myLargeFlag = false;
+	bool myProcessedFlag = false;
+};
 
 struct MapCraterCell
 {
+	std::vector<std::shared_ptr<MapCrater>> myCraters;
 	s32 myColumn = 0;
 	s32 myRow = 0;
 	f32 myStartU = 0.0f;
@@ -66,6 +109,30 @@ public:
 	// the colours of this frame (the per-frame preparation of the normal pass).
 	void PrepareFrame(const s32 aColumns[2], const s32 aRows[2]);
 
+	// The grid's brightness encoding: b in 0..1 to red, green, blue.
+	static u32 EncodeBrightness(f32 aBrightness);
+	static f32 DecodeBrightness(u32 aColor) { return f32(aColor & 0xFFu) / 127.0f; }
+
+	// Adds a crater's mark (null: no map data, a similar crater exists at the
+	// place, or the map data makes no height overlay there).
+	std::shared_ptr<MapCrater> AddCrater(const MapCraterRequest& aRequest);
+	// A building's wreck: the overlay's texture mask scorches the ground.
+	void AddGroundOverlay(PLCO_MapOverlay* anOverlay);
+	// A debug rectangle painted red every frame (same bounds: replaced).
+	void AddColorRect(f32 anX0, f32 aZ0, f32 anX1, f32 aZ1);
+	// (Re)makes the wreck-direction field; enabled only with vertex shaders 2
+	// or above (aVertexShaderMajor).
+	bool CreateWreckDirections(bool anEnabledFlag, s32 aVertexShaderMajor);
+	// Applies new and young craters and overlays to the darkening, the wreck
+	// directions and the road mask.
+	void UpdateDarkening();
+	// Encodes the dirty strips of the road mask as DXT1 blocks.
+	void UpdateRoadMask();
+
+	// The brush image of a brush index, asked of the map data's explosion
+	// brushes; null: craters scorch black without a brush.
+	static inline const QC_Image* (*ourBrushImageHook)(s32 aBrushIndex) = nullptr;
+
 	// Adds red, green and blue with saturation at 255; alpha unchanged.
 	static u32 AddSaturated(u32 aColor, u32 anAdded);
 	static s32 TileOf(s32 aColumn, s32 aRow) { return (aRow / TILE_CELLS) * 8 + aColumn / TILE_CELLS; }
@@ -103,7 +170,47 @@ public:
 	// The map data the landscape was set up from (null for a bare grid).
 	const PLCO_Map* myMapData = nullptr;
 
+	struct ColorRect
+	{
+		f32 myMinX;
+		f32 myMinZ;
+		f32 myMaxX;
+		f32 myMaxZ;
+		u32 myColor;
+	};
+	struct GroundOverlayEntry
+	{
+		PLCO_MapOverlay* myOverlay;
+		f32 myAddedTime;
+		bool myDoneFlag;
+	};
+	std::vector<ColorRect> myColorRects;
+	std::vector<std::shared_ptr<MapCrater>> myCraters;
+	std::vector<MapCraterRequest> myCraterRequests;
+	std::vector<GroundOverlayEntry> myGroundOverlays;
+	bool myDarkeningInitialisedFlag = false;
+	// Wreck directions (one texel per grid vertex; 4 x 4 while disabled).
+	std::vector<u32> myWreckDirections;
+	// Road visibility, 512 x 512 (128 everywhere at first), its eight dirty
+	// 64-texel strips and its DXT1 blocks (128 KB).
+	std::vector<u8> myRoadMask;
+	bool myRoadMaskDirtyStrips[8] = {true, true, true, true, true, true, true, true};
+	std::vector<u8> myRoadMaskBlocks;
+	// Strips queued for upload by the last UpdateRoadMask; empty after more
+	// than 7 (the whole texture goes).
+	std::vector<s32> myRoadMaskQueuedStrips;
+	// Tiles whose direction rectangles the last update queued (all: empty
+	// after more than 32).
+	std::vector<s32> myWreckDirectionRects;
+	f32 myExplosionTextureBigRadius = 7.5f;
+	f32 myExplosionTextureRadiusTooSmallForLod1Mesh = 10.0f;
+
 private:
 	void PrivCopyTileBlock(s32 aTile);
+	void PrivRankCell(MapCraterCell& aCell);
+	void PrivApplyCrater(MapCrater& aCrater, bool (&aColorChanged)[TILES], bool (&aDirectionChanged)[TILES], bool& aRoadChanged);
+	void PrivApplyOverlays(bool (&aColorChanged)[TILES], bool (&aDirectionChanged)[TILES], bool& aRoadChanged);
+	void PrivClearRoadTexel(s32 aX, s32 aZ, bool aNeighboursFlag);
+	u8 PrivDepthAlpha(s32 aColumn, s32 aRow) const;
 	void PrivAddDeployHighlight();
 };
