@@ -23,12 +23,20 @@ namespace
 MapRenderer::MapRenderer()
 {
 	ourInstance = this;
+	++ourLiveCount;
 }
 
 MapRenderer::~MapRenderer()
 {
+	--ourLiveCount;
 	if (ourInstance == this)
 		ourInstance = nullptr;
+}
+
+bool MapRenderer::AddCrater(const f32 (&aPosition)[3], f32 aRadius, s32 aType)
+{
+	const MapCraterRequest request = {{aPosition[0], aPosition[1], aPosition[2]}, 0, aType, aRadius, 6};
+	return AddCrater(request) != nullptr;
 }
 
 bool MapRenderer::CreateAndLoad(const MapLandscapeDesc& aDesc, const PLCO_Map* aMap, const MapRendererCaps& aCaps)

@@ -21,7 +21,10 @@
 #include <string>
 #include <vector>
 
+class PLCO_GameOptions;
 class PLCO_Map;
+class PLCO_MissionInfo;
+class QR_Render;
 struct MapLodFile;
 struct MapDetailMaps;
 
@@ -49,6 +52,11 @@ struct MapLandscapeDesc
 	// 1 along x, 2 along z.
 	s32 myDetail3Mapping[4] = {0, 0, 0, 0};
 	bool myWreckDirectionsWantedFlag = false;
+
+	// Assembled from the mission's map data and the options (either may be
+	// null): the mode 2 with "maphighend", 1 with "maplowend", else 2 with
+	// the high-quality terrain option, else 1.
+	static MapLandscapeDesc Read(const PLCO_MissionInfo* aMission, const PLCO_GameOptions* anOptions);
 };
 
 // What the landscape asks of the renderer's device.
@@ -57,6 +65,9 @@ struct MapRendererCaps
 	s32 myPixelShaderMajor = 3;
 	s32 myVertexShaderMajor = 3;
 	s32 mySimultaneousTextures = 16;
+
+	// The device's (null: the defaults above).
+	static MapRendererCaps OfRenderer(const QR_Render* aRender);
 };
 
 // The camera of a landscape draw.
@@ -71,6 +82,10 @@ struct MapView
 	f32 myFieldOfView = 1.0f;
 	f32 myAspect = 4.0f / 3.0f;
 	f32 myLodScaleFactor = 1.0f;
+
+	// The renderer's current view (QR_View::ourCurrentView); false, aView
+	// unchanged, without one.
+	static bool ReadCurrentView(MapView& aView);
 };
 
 class MapRenderer : public Map
@@ -80,6 +95,8 @@ public:
 
 	// The renderer-wide landscape; null while none exists.
 	static inline MapRenderer* ourInstance = nullptr;
+	// Live landscapes (a deleted world leaves none).
+	static inline s32 ourLiveCount = 0;
 
 	MapRenderer();
 	~MapRenderer() override;
@@ -107,9 +124,19 @@ public:
 	[[nodiscard]] bool LoadPRLods(const char* aFileName);
 	void BuildFallbackLods(MapPatch& aPatch, s32 aLevelCount, f32 anX0, f32 aZ0, f32 anX1, f32 aZ1);
 
+	// Adds a crater's ground mark for the world (type: the map data's brush
+	// index); false when the landscape adds none.
+	[[nodiscard]] bool AddCrater(const f32 (&aPosition)[3], f32 aRadius, s32 aType);
+	using Map::AddCrater;
+
 	// Frame (MapRendererFrame.cpp).
 	void SetView(const MapView& aView) { myView = aView; }
+	// The frame's main pass or the water reflection's.
+	void Render(bool aReflectionFlag);
 	void Render() override;
+	// The visible footprint of the last normal pass (minimum x, minimum z,
+	// maximum x, maximum z); false before the first.
+	bool GetVisibleRect(f32 (&aRectOut)[4]) const;
 	void UpdateVisibleArea() override;
 	// The level of a visible tile (the patch's centre seen from the view).
 	s32 ChooseLevel(s32 aTile) const;
@@ -139,6 +166,9 @@ public:
 	// Counts of the last frame: patches drawn, tiles culled.
 	s32 myDrawnPatchCount = 0;
 	s32 myCulledTileCount = 0;
+	// Passes drawn since the load.
+	s32 myMainRenderCount = 0;
+	s32 myReflectionRenderCount = 0;
 	// Statistics.
 	u64 myCpuMeshBytes = 0;
 	// The tile texture names by slot (tile x 4 + sub-texture).

@@ -2,6 +2,9 @@
 // holds and the level of detail of each.
 #include "MapRenderer.h"
 
+#include "QR_Camera.h"
+#include "QR_View.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -159,8 +162,50 @@ void MapRenderer::SelectVisiblePatches(std::vector<s32>& aVisibleTiles)
 	}
 }
 
+void MapRenderer::Render(bool aReflectionFlag)
+{
+	myReflectionPassFlag = aReflectionFlag;
+	myNormalPassFlag = !aReflectionFlag;
+	++(aReflectionFlag ? myReflectionRenderCount : myMainRenderCount);
+	Render();
+	myReflectionPassFlag = false;
+	myNormalPassFlag = false;
+}
+
+bool MapRenderer::GetVisibleRect(f32 (&aRectOut)[4]) const
+{
+	if (myMainRenderCount == 0)
+		return false;
+	aRectOut[0] = myVisibleMinX;
+	aRectOut[1] = myVisibleMinZ;
+	aRectOut[2] = myVisibleMaxX;
+	aRectOut[3] = myVisibleMaxZ;
+	return true;
+}
+
+bool MapView::ReadCurrentView(MapView& aView)
+{
+	const QR_View* view = QR_View::ourCurrentView;
+	if (!view)
+		return false;
+	const QR_Camera& camera = view->GetCamera();
+	for (s32 k = 0; k < 3; ++k)
+	{
+		aView.myRight[k] = camera.myWorldMatrix.m[0][k];
+		aView.myUp[k] = camera.myWorldMatrix.m[1][k];
+		aView.myForward[k] = camera.myWorldMatrix.m[2][k];
+		aView.myPosition[k] = camera.myWorldMatrix.m[3][k];
+	}
+	aView.myFarDistance = camera.myFarPlane;
+	aView.myFieldOfView = camera.myFieldOfView;
+	aView.myAspect = camera.myViewportHeight > 0 ? f32(camera.myViewportWidth) / f32(camera.myViewportHeight) : 1.0f;
+	aView.myLodScaleFactor = view->myLodScale > 0.0f ? view->myLodScale : 1.0f;
+	return true;
+}
+
 void MapRenderer::Render()
 {
+	(void)MapView::ReadCurrentView(myView);
 	++myFrameNumber;
 	myDrawnPatchCount = 0;
 	const f32 saved[4] = {myVisibleMinX, myVisibleMaxX, myVisibleMinZ, myVisibleMaxZ};

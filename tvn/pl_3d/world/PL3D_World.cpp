@@ -3,8 +3,9 @@
 
 #include "PL3D_WorldLod.h"
 
+#include "MapRenderer.h"
+
 #include "AutoProp_StandIn.h"
-#include "MapRenderer_StandIn.h"
 #include "PL3D_CableContainer_StandIn.h"
 #include "PL3D_Rep_StandIn.h"
 #include "TV3D_CloudsManager_StandIn.h"
@@ -20,6 +21,7 @@
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QR_Console.h"
@@ -221,11 +223,10 @@ void PL3D_World::EndCollisionsHook() {}
 
 bool PL3D_World::CreateMapImplementation(const PLCO_Map* aMap)
 {
-	if (!MapRenderer_StandIn::ourInstance)
-		MapRenderer_StandIn::ourInstance = new MapRenderer_StandIn();
-	const bool okFlag = MapRenderer_StandIn::ourInstance->Load(aMap);
+	const MapLandscapeDesc desc = MapLandscapeDesc::Read(PLCO_MissionInfo::GetCurrent(), &locOptions());
+	const bool okFlag = MapRenderer::CreateAndLoad(desc, aMap, MapRendererCaps::OfRenderer(QR_Render::ourRenderer));
 	if (okFlag)
-		MapRenderer_StandIn::ourInstance->SetVeryLowQuality(locOptions().myVeryLowQualityFlag.myValue);
+		MapRenderer::ourInstance->SetVeryLowQuality(locOptions().myVeryLowQualityFlag.myValue);
 	return okFlag;
 }
 
@@ -321,8 +322,7 @@ void PL3D_World::PrivTearDown()
 	myClouds = nullptr;
 	delete mySun;
 	mySun = nullptr;
-	delete MapRenderer_StandIn::ourInstance;
-	MapRenderer_StandIn::ourInstance = nullptr;
+	delete MapRenderer::ourInstance;
 	myMapRenderer = nullptr;
 	// 18.
 	delete myFillLight;

@@ -33,7 +33,7 @@
 
 class AutoProp_StandIn;
 class Ice;
-class MapRenderer_StandIn;
+class MapRenderer;
 class PL3D_CableContainer_StandIn;
 class PLCO_GameOptions;
 class PLCO_Map;
@@ -145,7 +145,7 @@ public:
 	bool LoadGrassLayers(const QC_GrowingArray<PL3D_GrassLayerDesc>& aLayers);
 
 	bool IsInitialized() const { return myInitializedFlag; }
-	MapRenderer_StandIn* GetMapRenderer() const { return myMapRenderer; }
+	MapRenderer* GetMapRenderer() const { return myMapRenderer; }
 	PL3D_WorldCell* GetCells() { return myCells; }
 	s32 GetCellCountX() const { return myCellCountX; }
 	f32 GetCellSizeX() const { return myCellSizeX; }
@@ -313,7 +313,7 @@ private:
 	void PrivGetRenderTargets();
 
 	// Landscape, views and lights.
-	MapRenderer_StandIn* myMapRenderer = nullptr;
+	MapRenderer* myMapRenderer = nullptr;
 	QR_Scene* myScene = nullptr;
 	QR_View* myView = nullptr;
 	QR_View* mySkyView = nullptr;
