@@ -34,6 +34,8 @@
 class AutoProp_StandIn;
 class Ice;
 class MapRenderer;
+class QR_Mesh;
+struct PL3D_ModelDesc;
 class PL3D_CableContainer_StandIn;
 class PLCO_GameOptions;
 class PLCO_Map;
@@ -297,6 +299,16 @@ public:
 		f32 myWireDistance = 350.0f;
 	};
 	static Globals ourGlobals;
+
+	// Automatic level of detail and model descriptions (PL3D_WorldModelDesc.cpp).
+	// A mesh's levels from the last down take P[2], P[2], P[1], P[0]: the
+	// squared switch distance of each is P[j]^2 x aSquaredBase. Levels below
+	// the fourth from the last keep P[0].
+	static void SetLodDistances(QR_Mesh* aMesh, const f32 (&aPercents)[3], f32 aSquaredBase);
+	// "_v2" .. "_v10" for "Version_2" .. "Version_10"; null for anything else.
+	static const char* GetVersionSuffix(const char* aVersionName);
+	static void ReadUnitModelDesc(const Ice* aUnitType, PL3D_ModelDesc& aDesc);
+	static void ReadPropModelDesc(PL3D_ModelDesc& aDesc, const Ice* aPropType);
 
 private:
 	friend class PL3D_WorldTestAccess;
