@@ -24,6 +24,7 @@
 #include "PLCO_MissionInfo.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QC_Vector3.h"
 #include "QR_Console.h"
 #include "QR_GenericParticleEmittor.h"
 #include "QR_Light.h"
@@ -34,6 +35,7 @@
 #include "QR_View.h"
 #include "QT_Thread.h"
 
+#include <algorithm>
 #include <thread>
 
 PL3D_World::Globals PL3D_World::ourGlobals;
@@ -214,8 +216,33 @@ void PL3D_World::ForceHook(const f32 (&)[3], const f32 (&)[3], f32, f32 (&aForce
 	aForceOut[0] = aForceOut[1] = aForceOut[2] = 0.0f;
 }
 
-bool PL3D_World::CollisionHook(const f32 (&)[3], const f32 (&)[3], f32 (&)[3], f32 (&)[3], s32)
+bool PL3D_World::CollisionHook(const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHitOut)[3], f32 (&aNormalOut)[3], s32)
 {
+	// The ground: a particle that ends at or under the ground at its end
+	// point, coming from above the ground at its start, stops just above it.
+	const PLCO_Map* map = ourInstance ? PLCO_Map::GetInstance() : nullptr;
+	if (map && ourGlobals.myParticlePhysicsLandscapeFlag)
+	{
+		QC_Vector3f normal(0.0f, 1.0f, 0.0f);
+		const f32 ground = map->GetYAndNormal(map->GetHeightMap(), aTo[0], aTo[2], &normal, false, false);
+		if (ground >= aTo[1])
+		{
+			QC_Vector3f startNormal;
+			const f32 start = std::max(0.0f, PLCO_Map::SampleHeightFieldAndNormal(map->GetHeightMap(), map->GetWidth(),
+				map->GetHeight(), aFrom[0], aFrom[2], startNormal));
+			if (aFrom[1] > start)
+			{
+				aHitOut[0] = aTo[0];
+				aHitOut[1] = ground + 0.002f;
+				aHitOut[2] = aTo[2];
+				aNormalOut[0] = normal.x;
+				aNormalOut[1] = normal.y;
+				aNormalOut[2] = normal.z;
+				return true;
+			}
+		}
+	}
+	// The physics objects wait for the player view's physics world.
 	return false;
 }
 
