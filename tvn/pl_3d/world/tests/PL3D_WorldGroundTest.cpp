@@ -42,3 +42,28 @@ TEST_F(PL3D_WorldTest, ParticlesFallingThroughTheGroundStopOnIt)
 	}
 	PL3D_World::ourGlobals.myParticlePhysicsLandscapeFlag = savedFlag;
 }
+
+// The world loads the harbor's landscape from the mission's files: the
+// level-of-detail file gives every tile its two coarser levels, the detail
+// maps weigh the layers, and a crater leaves its mark.
+TEST_F(PL3D_WorldTest, TheHarborLandscapeLoadsFromItsMissionFiles)
+{
+	PL3D_World& world = LoadWorld();
+	const MapRenderer* landscape = world.GetMapRenderer();
+	ASSERT_NE(landscape, nullptr);
+	EXPECT_TRUE(landscape->myLandscapeMode == 1 || landscape->myLandscapeMode == 2) << landscape->myLandscapeMode;
+	for (const MapPatch& patch : landscape->myPatches)
+	{
+		ASSERT_EQ(patch.myLevels[1].myVertexCount, 1089);
+		ASSERT_EQ(patch.myLevels[2].myVertexCount, 289);
+	}
+	EXPECT_EQ(myLog.CountContaining("MAPTEAM: Missing detail map"), 0) << myLog.Joined();
+	EXPECT_EQ(myLog.CountContaining("TVNLandscape: "), 1) << myLog.Joined();
+	PL3D_Crater crater = {};
+	crater.myPosition[0] = 600.0f;
+	crater.myPosition[1] = 20.0f;
+	crater.myPosition[2] = 600.0f;
+	crater.myRadius = 12.0f;
+	world.AddCrater(crater);
+	EXPECT_EQ(world.GetMapRenderer()->myCraters.size(), 1u);
+}

@@ -83,11 +83,6 @@ TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBe
 		"WARNING: PL3D_World::LoadMapEnvmap(): Couldn't load map cubemap (file: "
 		"surfaces/textures/defaultcubemap.cube)",
 		"WARNING: PL3D_World::LoadGroundColorMap(): Couldn't load texture (file: surfaces/dummy)",
-		// The harbor names no detail or weight maps: the landscape weighs its
-		// layers neutrally.
-		"MAPTEAM: Missing detail map: ''",
-		"MAPTEAM: Missing detail map 2: ''",
-		"MAPTEAM: Missing spec weightmap: '' (generate properties in TvnEd should fix this)",
 		"Water reflection size: 512x512",
 		"MAPTEAM: InitAutoProp failed.  aCreationData == NULL",
 		"PL3D_World::~PL3D_World()",
