@@ -129,6 +129,23 @@ public:
 	[[nodiscard]] bool AddCrater(const f32 (&aPosition)[3], f32 aRadius, s32 aType);
 	using Map::AddCrater;
 
+	// The whole-map mesh that stands in for the patches in the reflection
+	// (MapRendererBamLod.cpp): the coarsest triangles of every patch, those
+	// wholly at or under the water left out, identical vertices merged, at
+	// most 65,000 vertices. False (and both switches off) when nothing is left.
+	[[nodiscard]] bool CreateBamLod();
+	struct BamLodVertex
+	{
+		f32 myPosition[3];
+		f32 myUV[2];
+	};
+	std::vector<BamLodVertex> myBamLodVertices;
+	std::vector<u16> myBamLodIndices;
+	s32 myBamLodWaterTriangles = 0;
+	bool myBamLodNeedsBuildingFlag = true;
+	bool myBamLodInReflectionsFlag = true;
+	bool myBamLodInNormalViewFlag = false;
+
 	// Frame (MapRendererFrame.cpp).
 	void SetView(const MapView& aView) { myView = aView; }
 	// The frame's main pass or the water reflection's.

@@ -109,3 +109,43 @@ TEST_F(MapLandscapeTest, TilesOutsideTheViewAreNotDrawn)
 	landscape.Render();
 	EXPECT_EQ(landscape.myDrawnPatchCount, s32(visible.size()) + (std::find(visible.begin(), visible.end(), 18) != visible.end() ? 3 : 0));
 }
+
+// The whole-map mesh: the coarsest triangles of every patch, shared border
+// vertices merged, the triangles wholly at or under the water (here the
+// bare grid's level 0, under a flattened corner of the harbor) left out and
+// counted in the log line.
+TEST_F(MapLandscapeTest, WholeMapMeshLeavesOutTheTrianglesUnderWater)
+{
+	std::vector<u16> grid(ourHeights, ourHeights + 513 * 513);
+	for (s32 j = 0; j < 200; ++j)
+		std::fill(grid.begin() + j * 513, grid.begin() + j * 513 + 200, u16(0));
+	for (s32 mode : {1, 0})
+	{
+		SCOPED_TRACE(mode);
+		MapRenderer& landscape = Make();
+		ASSERT_TRUE(landscape.LoadGrid(HarborDesc(mode), grid.data(), 513, 513, MapRendererCaps())) << myLog.Joined();
+		myLog.Clear();
+		ASSERT_TRUE(landscape.CreateBamLod());
+		EXPECT_GT(landscape.myBamLodWaterTriangles, 0);
+		EXPECT_FALSE(landscape.myBamLodNeedsBuildingFlag);
+		// At most the 129 x 129 corners of the coarsest cells, each once.
+		EXPECT_LE(landscape.myBamLodVertices.size(), 129u * 129u);
+		EXPECT_GT(landscape.myBamLodVertices.size(), 100u * 100u);
+		const std::string line = "Creating landscape bam lod with " + std::to_string(landscape.myBamLodVertices.size())
+			+ " verts and " + std::to_string(landscape.myBamLodIndices.size() / 3)
+			+ " tris (water discarded tris: " + std::to_string(landscape.myBamLodWaterTriangles) + ")";
+		EXPECT_TRUE(myLog.Contains(line)) << myLog.Joined();
+		for (size_t t = 0; t < landscape.myBamLodIndices.size(); t += 3)
+		{
+			f32 highest = -1e30f;
+			for (size_t k = 0; k < 3; ++k)
+				highest = std::max(highest, landscape.myBamLodVertices[landscape.myBamLodIndices[t + k]].myPosition[1]);
+			ASSERT_GT(highest, 0.0f) << t;
+		}
+		for (const MapRenderer::BamLodVertex& v : landscape.myBamLodVertices)
+		{
+			ASSERT_FLOAT_EQ(v.myUV[0], v.myPosition[0] / (3.0f * 512.0f));
+			ASSERT_FLOAT_EQ(v.myUV[1], v.myPosition[2] / (3.0f * 512.0f));
+		}
+	}
+}
