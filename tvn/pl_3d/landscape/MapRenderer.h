@@ -70,6 +70,23 @@ struct MapRendererCaps
 	static MapRendererCaps OfRenderer(const QR_Render* aRender);
 };
 
+// One pass of a patch's draw.
+struct MapPass
+{
+	enum Kind : s32
+	{
+		BASE = 0,
+		WRECK = 1,
+		CRATERS = 2,
+		DEPLOYMENT = 3,
+	};
+	Kind myKind = BASE;
+	// Crater passes: the first of the tile cell's active craters drawn and
+	// how many (at most 10).
+	s32 myFirstCrater = 0;
+	s32 myCraterCount = 0;
+};
+
 // The camera of a landscape draw.
 struct MapView
 {
@@ -157,6 +174,8 @@ public:
 	void UpdateVisibleArea() override;
 	// The level of a visible tile (the patch's centre seen from the view).
 	s32 ChooseLevel(s32 aTile) const;
+	// The passes of a visible tile at aLevel, in drawing order.
+	void PlanPasses(s32 aTile, s32 aLevel, std::vector<MapPass>& aPasses) const;
 	// Culls the tiles of the visible rectangle against the view pyramid and
 	// sets the level of each visible one; the visible tiles, row by row.
 	void SelectVisiblePatches(std::vector<s32>& aVisibleTiles);
@@ -183,6 +202,13 @@ public:
 	// Counts of the last frame: patches drawn, tiles culled.
 	s32 myDrawnPatchCount = 0;
 	s32 myCulledTileCount = 0;
+	// Draws of the last frame (every pass of every patch), and those with
+	// full-resolution tile textures (levels 0 and 1) for "Ground.Stats".
+	s32 myDrawCount = 0;
+	s32 myFullResDrawCount = 0;
+	// "Ground.RenderExplosionPasses", "Ground.RenderWreckPass".
+	bool myRenderExplosionPassesFlag = true;
+	bool myRenderWreckPassFlag = true;
 	// Passes drawn since the load.
 	s32 myMainRenderCount = 0;
 	s32 myReflectionRenderCount = 0;

@@ -4,6 +4,7 @@
 
 #include "QR_Camera.h"
 #include "QR_View.h"
+#include "QI_Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,37 @@ s32 MapRenderer::ChooseLevel(s32 aTile) const
 	return scaled >= l1 ? 1 : 0;
 }
 
+void MapRenderer::PlanPasses(s32 aTile, s32 aLevel, std::vector<MapPass>& aPasses) const
+{
+	aPasses.clear();
+	aPasses.push_back(MapPass());
+	// The modes built on the fly stream the base pass alone.
+	if (myLandscapeMode == 0 || myLandscapeMode == 3)
+		return;
+	if (myWreckDirectionsFlag && myTilesToUpload[aTile])
+	{
+		if (myRenderWreckPassFlag)
+			aPasses.push_back(MapPass{MapPass::WRECK, 0, 0});
+		if (!myMegamap3DFlag)
+		{
+			const MapCraterCell& cell = myCraterCells[aTile];
+			s32 active = 0;
+			for (const auto& crater : cell.myCraters)
+				active += crater->myActiveFlag ? 1 : 0;
+			for (s32 pass = 0, first = 0; pass < 4; ++pass)
+			{
+				const s32 count = std::min(10, active - first);
+				if (aLevel == 2 || !myRenderExplosionPassesFlag || count <= 0)
+					continue;
+				aPasses.push_back(MapPass{MapPass::CRATERS, first, count});
+				first += count;
+			}
+		}
+	}
+	if (myDeployHighlight > 0.0f && myDeploymentMaskTiles[aTile])
+		aPasses.push_back(MapPass{MapPass::DEPLOYMENT, 0, 0});
+}
+
 void MapRenderer::SelectVisiblePatches(std::vector<s32>& aVisibleTiles)
 {
 	aVisibleTiles.clear();
@@ -166,6 +198,10 @@ void MapRenderer::Render(bool aReflectionFlag)
 {
 	myReflectionPassFlag = aReflectionFlag;
 	myNormalPassFlag = !aReflectionFlag;
+	// The reflection draws level 2 only: the full-resolution count of a
+	// frame starts with its normal pass.
+	if (!aReflectionFlag)
+		myFullResDrawCount = 0;
 	++(aReflectionFlag ? myReflectionRenderCount : myMainRenderCount);
 	Render();
 	myReflectionPassFlag = false;
@@ -216,10 +252,25 @@ void MapRenderer::Render()
 		const s32 rows[2] = {std::max(0, s32(myVisibleMinZ / 3.0f)), std::min(myGridHeight - 1, s32(std::ceil(myVisibleMaxZ / 3.0f)))};
 		PrepareFrame(columns, rows);
 	}
+	if (!myDeployHighlightFlag)
+		myDeployHighlightTarget = 0.0f;
+	const f32 step = 2.0f * QI_Time::ourElapsedTime.load(std::memory_order_relaxed);
+	myDeployHighlight = myDeployHighlight < myDeployHighlightTarget ? std::min(myDeployHighlight + step, myDeployHighlightTarget)
+																	: std::max(myDeployHighlight - step, myDeployHighlightTarget);
 	std::vector<s32> visible;
 	SelectVisiblePatches(visible);
+	std::vector<MapPass> passes;
+	myDrawCount = 0;
 	for (s32 tile : visible)
-		myDrawnPatchCount += myPatches[tile].myHasSubTilesFlag ? 4 : 1;
+	{
+		const MapPatch& patch = myPatches[tile];
+		const s32 parts = patch.myHasSubTilesFlag ? 4 : 1;
+		myDrawnPatchCount += parts;
+		PlanPasses(tile, patch.myLevel, passes);
+		myDrawCount += parts * s32(passes.size());
+		if (patch.myLevel < 2)
+			myFullResDrawCount += parts * s32(passes.size());
+	}
 	if (myReflectionPassFlag)
 	{
 		// The rectangle stays that of the normal view.

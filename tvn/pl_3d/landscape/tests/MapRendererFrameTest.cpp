@@ -105,9 +105,11 @@ TEST_F(MapLandscapeTest, TilesOutsideTheViewAreNotDrawn)
 	const s32 rows = s32(std::ceil(landscape.myVisibleMaxZ / 3.0f) + 63) / 64 - s32(landscape.myVisibleMinZ / 3.0f) / 64;
 	EXPECT_EQ(s32(visible.size()) + landscape.myCulledTileCount, columns * rows);
 
-	landscape.myNormalPassFlag = true;
-	landscape.Render();
+	landscape.Render(false);
 	EXPECT_EQ(landscape.myDrawnPatchCount, s32(visible.size()) + (std::find(visible.begin(), visible.end(), 18) != visible.end() ? 3 : 0));
+	// Mode 0 draws the base pass alone, every visible patch once.
+	EXPECT_EQ(landscape.myDrawCount, landscape.myDrawnPatchCount);
+	EXPECT_EQ(landscape.myMainRenderCount, 1);
 }
 
 // The whole-map mesh: the coarsest triangles of every patch, shared border
@@ -148,4 +150,46 @@ TEST_F(MapLandscapeTest, WholeMapMeshLeavesOutTheTrianglesUnderWater)
 			ASSERT_FLOAT_EQ(v.myUV[1], v.myPosition[2] / (3.0f * 512.0f));
 		}
 	}
+}
+
+// A tile with 25 active craters draws its base, wreck and three crater
+// passes of 10, 10 and 5 craters; no crater pass at level 2; the deployment
+// pass while the highlight shows; the modes built on the fly draw the base
+// pass alone.
+TEST_F(MapLandscapeTest, PassesOfATileFollowItsCratersLevelAndMode)
+{
+	MapRenderer& landscape = LoadHarbor(HarborDesc(1));
+	const s32 tile = 27;
+	for (s32 k = 0; k < 25; ++k)
+		landscape.myCraterCells[tile].myCraters.push_back(std::make_shared<MapCrater>());
+	landscape.myWreckDirectionsFlag = true;
+	landscape.myTilesToUpload[tile] = true;
+	std::vector<MapPass> passes;
+	landscape.PlanPasses(tile, 0, passes);
+	ASSERT_EQ(passes.size(), 5u);
+	EXPECT_EQ(passes[0].myKind, MapPass::BASE);
+	EXPECT_EQ(passes[1].myKind, MapPass::WRECK);
+	const s32 counts[3] = {10, 10, 5};
+	for (s32 k = 0; k < 3; ++k)
+	{
+		EXPECT_EQ(passes[size_t(2 + k)].myKind, MapPass::CRATERS);
+		EXPECT_EQ(passes[size_t(2 + k)].myFirstCrater, 10 * k);
+		EXPECT_EQ(passes[size_t(2 + k)].myCraterCount, counts[k]);
+	}
+	landscape.PlanPasses(tile, 2, passes);
+	EXPECT_EQ(passes.size(), 2u);
+	landscape.myDeployHighlight = 0.5f;
+	landscape.myDeploymentMaskTiles[tile] = true;
+	landscape.myRenderWreckPassFlag = false;
+	landscape.PlanPasses(tile, 1, passes);
+	ASSERT_EQ(passes.size(), 5u);
+	EXPECT_EQ(passes[1].myKind, MapPass::CRATERS);
+	EXPECT_EQ(passes.back().myKind, MapPass::DEPLOYMENT);
+	landscape.myTilesToUpload[tile] = false;
+	landscape.PlanPasses(tile, 1, passes);
+	EXPECT_EQ(passes.size(), 2u);
+	landscape.myLandscapeMode = 0;
+	landscape.myTilesToUpload[tile] = true;
+	landscape.PlanPasses(tile, 0, passes);
+	EXPECT_EQ(passes.size(), 1u);
 }
