@@ -24,6 +24,7 @@
 class PLCO_GameOptions;
 class PLCO_Map;
 class PLCO_MissionInfo;
+class QR_Console;
 class QR_Render;
 struct MapLodFile;
 struct MapDetailMaps;
@@ -117,6 +118,10 @@ public:
 
 	MapRenderer();
 	~MapRenderer() override;
+
+	// "Ground.LandscapeMode", "Ground.Stats", "Ground.WriteGetYMap" and
+	// "Ground.PreviewLowendDetails" (MapRendererCommands.cpp).
+	static void RegisterCommands(QR_Console& aConsole);
 
 	// False when a landscape exists; else makes one, publishes it and loads.
 	[[nodiscard]] static bool CreateAndLoad(const MapLandscapeDesc& aDesc, const PLCO_Map* aMap, const MapRendererCaps& aCaps);
@@ -212,8 +217,11 @@ public:
 	// Passes drawn since the load.
 	s32 myMainRenderCount = 0;
 	s32 myReflectionRenderCount = 0;
-	// Statistics.
+	// Statistics: bytes of the CPU patches, of their GPU buffers and of the
+	// landscape's textures.
 	u64 myCpuMeshBytes = 0;
+	u64 myGpuMeshBytes = 0;
+	u64 myTextureBytes = 0;
 	// The tile texture names by slot (tile x 4 + sub-texture).
 	std::string myTileTextureSlots[PATCHES * 4];
 

@@ -7,6 +7,7 @@
 #include "PL3D_Environment_StandIn.h"
 #include "PL3D_WorldConsole.h"
 
+#include "MapRenderer.h"
 #include "QR_Console.h"
 #include "QR_View.h"
 
@@ -110,4 +111,6 @@ void PL3D_RegisterWorldCommands(QR_Console& aConsole)
 	aConsole.AddCommand("SetGlobalSpecModifier", &locSetGlobalSpecModifier);
 	aConsole.AddCommand("PL3DOverrideDeathEffectLifeTime", &locOverrideDeathEffectLifeTime);
 	aConsole.AddCommand("PL3DWorldFovAndLodScale", &locFovAndLodScale);
+	// The landscape's.
+	MapRenderer::RegisterCommands(aConsole);
 }

@@ -2,6 +2,9 @@
 #include "PL3D_WorldTestSupport.h"
 
 #include "PLCO_Map.h"
+#include "QC_Image.h"
+
+#include <string>
 
 // Particles against the ground: one that falls through the ground from above
 // stops 0.002 above it with the ground's normal; one that starts under the
@@ -66,4 +69,60 @@ TEST_F(PL3D_WorldTest, TheHarborLandscapeLoadsFromItsMissionFiles)
 	crater.myRadius = 12.0f;
 	world.AddCrater(crater);
 	EXPECT_EQ(world.GetMapRenderer()->myCraters.size(), 1u);
+}
+
+namespace
+{
+	std::string GroundConsoleReply(QR_Console& aConsole, const char* aLine)
+	{
+		const s32 first = aConsole.GetOutputLineCount();
+		aConsole.ExecCommand(aLine, false);
+		std::string text;
+		for (s32 k = first; k < aConsole.GetOutputLineCount(); ++k)
+			text += std::string(aConsole.GetOutputLine(k)) + "\n";
+		return text;
+	}
+}
+
+// The landscape's commands answer for the loaded landscape, give their usage
+// without arguments, and "Ground.WriteGetYMap" writes the crater depths as
+// bytes flipped to unsigned.
+TEST_F(PL3D_WorldTest, LandscapeCommandsReportAndWriteTheCraterDepths)
+{
+	EXPECT_EQ(GroundConsoleReply(myConsole, "Ground.LandscapeMode").find("Landscape mode"), std::string::npos);
+	PL3D_World& world = LoadWorld();
+	const MapRenderer* landscape = world.GetMapRenderer();
+	ASSERT_NE(landscape, nullptr);
+	const char* const modes[4] = {"Landscape mode: Editor (lowend)", "Landscape mode: Lowend", "Landscape mode: Highend",
+		"Landscape mode: Editor (Highend)"};
+	EXPECT_NE(GroundConsoleReply(myConsole, "Ground.LandscapeMode").find(modes[landscape->myLandscapeMode]), std::string::npos);
+	EXPECT_NE(GroundConsoleReply(myConsole, "Ground.Stats").find("LandscapeStats: numFullResTex(0/64) MeshMem("), std::string::npos);
+	EXPECT_NE(GroundConsoleReply(myConsole, "Ground.PreviewLowendDetails").find("usage: LandscapePreviewLowendDetails <0 or 1>"),
+		std::string::npos);
+	EXPECT_NE(GroundConsoleReply(myConsole, "Ground.PreviewLowendDetails 1").find("Previewing lowend details: on"), std::string::npos);
+	EXPECT_NE(GroundConsoleReply(myConsole, "Ground.PreviewLowendDetails 0").find("Previewing lowend details: off"), std::string::npos);
+	EXPECT_NE(GroundConsoleReply(myConsole, "Ground.WriteGetYMap").find("usage: Ground.WriteGetYMap filename.tga"), std::string::npos);
+
+	PL3D_Crater crater = {};
+	crater.myPosition[0] = 900.0f;
+	crater.myPosition[2] = 900.0f;
+	crater.myRadius = 30.0f;
+	world.AddCrater(crater);
+	for (s32 step = 0; step < 40; ++step)
+		Step();
+	(void)GroundConsoleReply(myConsole, "Ground.WriteGetYMap getymap.tga");
+	QC_Image* image = QC_ImageFactory::LoadImage("getymap.tga", 8, -1, -1);
+	ASSERT_NE(image, nullptr) << myLog.Joined();
+	ASSERT_EQ(image->myWidth, myMap->GetWidth());
+	s32 deformed = 0;
+	for (s32 z = 0; z < image->myHeight; ++z)
+	{
+		for (s32 x = 0; x < image->myWidth; ++x)
+		{
+			ASSERT_EQ(image->myData[size_t(z) * size_t(image->myWidth) + size_t(x)], u8(myMap->GetOffset(x, z) + 128)) << x << ", " << z;
+			deformed += myMap->GetOffset(x, z) != 0 ? 1 : 0;
+		}
+	}
+	EXPECT_GT(deformed, 0);
+	QC_Image::Delete(image);
 }
