@@ -128,6 +128,11 @@ public:
 	void UpdateDarkening();
 	// Encodes the dirty strips of the road mask as DXT1 blocks.
 	void UpdateRoadMask();
+	// The deployment-zone mask from the zone manager's 256 x 256 byte image
+	// (null: only clears the tile flags): texels at or above the own team's
+	// threshold are transparent, the rest white, and every tile with a white
+	// texel is flagged in myDeploymentMaskTiles.
+	void UpdateDeploymentMask(const u8* aZoneImage, u8 aThreshold);
 
 	// The brush image of a brush index, asked of the map data's explosion
 	// brushes; null: craters scorch black without a brush.
@@ -196,6 +201,8 @@ public:
 	std::vector<u8> myRoadMask;
 	bool myRoadMaskDirtyStrips[8] = {true, true, true, true, true, true, true, true};
 	std::vector<u8> myRoadMaskBlocks;
+	// "pl3dmap_dzmask": 256 x 256 texels as DXT1 blocks (32 KB).
+	std::vector<u8> myDeploymentMaskBlocks;
 	// Strips queued for upload by the last UpdateRoadMask; empty after more
 	// than 7 (the whole texture goes).
 	std::vector<s32> myRoadMaskQueuedStrips;

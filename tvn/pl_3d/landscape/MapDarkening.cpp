@@ -448,3 +448,30 @@ void Map::UpdateRoadMask()
 	if (myRoadMaskQueuedStrips.size() > 7)
 		myRoadMaskQueuedStrips.clear();
 }
+
+void Map::UpdateDeploymentMask(const u8* aZoneImage, u8 aThreshold)
+{
+	std::fill(std::begin(myDeploymentMaskTiles), std::end(myDeploymentMaskTiles), false);
+	constexpr s32 side = 256;
+	if (myDeploymentMaskBlocks.empty())
+		myDeploymentMaskBlocks.assign(size_t(side / 4) * size_t(side / 4) * 8, 0);
+	if (!aZoneImage)
+		return;
+	for (s32 by = 0; by < side / 4; ++by)
+	{
+		for (s32 bx = 0; bx < side / 4; ++bx)
+		{
+			u32 indices = 0;
+			for (s32 k = 0; k < 16; ++k)
+			{
+				const u8 value = aZoneImage[size_t(by * 4 + k / 4) * side + size_t(bx * 4 + k % 4)];
+				indices |= (value >= aThreshold ? 3u : 0u) << (2 * k);
+			}
+			u8* block = &myDeploymentMaskBlocks[(size_t(by) * size_t(side / 4) + size_t(bx)) * 8];
+			const u8 bytes[8] = {0xFE, 0xFF, 0xFF, 0xFF, u8(indices), u8(indices >> 8), u8(indices >> 16), u8(indices >> 24)};
+			std::memcpy(block, bytes, 8);
+			if (indices != 0xFFFFFFFFu)
+				myDeploymentMaskTiles[(by / 8) * 8 + bx / 8] = true;
+		}
+	}
+}

@@ -68,6 +68,7 @@ bool MapRenderer::Load(const MapLandscapeDesc& aDesc, const PLCO_Map* aMap, cons
 		return false;
 	if (!SetupFromMapData(aMap) || !PrivCheckGrid())
 		return false;
+	PrivCreateMasks(aCaps);
 	return UpdateHeightmap(aDesc.myDetailMaps[0].c_str(), aDesc.myDetailMaps[1].c_str(), aDesc.mySpecularWeightMap.c_str(),
 		aDesc.myHeightmapLodFile.c_str());
 }
@@ -77,6 +78,7 @@ bool MapRenderer::LoadGrid(const MapLandscapeDesc& aDesc, const u16* aHeights, s
 {
 	if (!PrivLoad(aDesc, aCaps) || !SetupFromGrid(aHeights, aWidth, aHeight) || !PrivCheckGrid())
 		return false;
+	PrivCreateMasks(aCaps);
 	return UpdateHeightmap(aDesc.myDetailMaps[0].c_str(), aDesc.myDetailMaps[1].c_str(), aDesc.mySpecularWeightMap.c_str(),
 		aDesc.myHeightmapLodFile.c_str());
 }
@@ -113,6 +115,17 @@ bool MapRenderer::PrivLoad(const MapLandscapeDesc& aDesc, const MapRendererCaps&
 	}
 	myDebugLodLevel = -1;
 	return true;
+}
+
+// Step 6 after the set-up: the road and deployment masks without data, and
+// in mode 2 the wreck directions with the craters option.
+void MapRenderer::PrivCreateMasks(const MapRendererCaps& aCaps)
+{
+	myRoadMask.clear();
+	UpdateRoadMask();
+	UpdateDeploymentMask(nullptr, 0);
+	if (myLandscapeMode == 2)
+		(void)CreateWreckDirections(myCratersFlag, aCaps.myVertexShaderMajor);
 }
 
 // The patches are cut for 513 x 513 grids only.

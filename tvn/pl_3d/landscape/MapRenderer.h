@@ -228,6 +228,7 @@ public:
 private:
 	[[nodiscard]] bool PrivLoad(const MapLandscapeDesc& aDesc, const MapRendererCaps& aCaps);
 	[[nodiscard]] bool PrivCheckGrid() const;
+	void PrivCreateMasks(const MapRendererCaps& aCaps);
 	void PrivBuildDetail3Mapping(const MapLandscapeDesc& aDesc);
 	void PrivBuildPatchVertices(const MapDetailMaps& aMaps);
 	void PrivApplyLods(const MapLodFile& aLods);

@@ -226,3 +226,21 @@ TEST_F(MapDarkeningTest, WrecksAtTheMapEdgeAreClippedToTheGrid)
 	EXPECT_EQ(myLandscape->myDarkening[size_t(506) * 513 + 0] & 0xFFFFFFu, 0x7f7f7fu);
 	EXPECT_TRUE(myLandscape->myChangedTiles[63]);
 }
+
+// The deployment mask: a zone image whose own team's part covers all but
+// one texel leaves that texel white and flags its tile alone.
+TEST_F(MapDarkeningTest, DeploymentMaskFlagsTheTilesOutsideTheOwnZone)
+{
+	std::vector<u8> zone(256 * 256, 200);
+	zone[size_t(100) * 256 + 37] = 10;
+	myLandscape->myDeploymentMaskTiles[0] = true;
+	myLandscape->UpdateDeploymentMask(zone.data(), 128);
+	for (s32 tile = 0; tile < Map::TILES; ++tile)
+		EXPECT_EQ(myLandscape->myDeploymentMaskTiles[tile], tile == (100 / 32) * 8 + 37 / 32) << tile;
+	const u8* block = &myLandscape->myDeploymentMaskBlocks[(size_t(100 / 4) * 64 + 37 / 4) * 8];
+	const u32 indices = u32(block[4]) | (u32(block[5]) << 8) | (u32(block[6]) << 16) | (u32(block[7]) << 24);
+	EXPECT_EQ(indices, 0xFFFFFFFFu & ~(3u << (2 * ((100 % 4) * 4 + 37 % 4))));
+	myLandscape->UpdateDeploymentMask(nullptr, 128);
+	for (bool flag : myLandscape->myDeploymentMaskTiles)
+		EXPECT_FALSE(flag);
+}
