@@ -100,6 +100,12 @@ struct MapView
 	f32 myFieldOfView = 1.0f;
 	f32 myAspect = 4.0f / 3.0f;
 	f32 myLodScaleFactor = 1.0f;
+	f32 myNearDistance = 1.0f;
+	// The view's fog.
+	f32 myFogStart = 500.0f;
+	f32 myFogEnd = 3000.0f;
+	f32 myFogThreshold = 0.0f;
+	f32 myFogExponent = 1.0f;
 
 	// The renderer's current view (QR_View::ourCurrentView); false, aView
 	// unchanged, without one.
@@ -179,6 +185,13 @@ public:
 	void UpdateVisibleArea() override;
 	// The level of a visible tile (the patch's centre seen from the view).
 	s32 ChooseLevel(s32 aTile) const;
+	// The 43 vertex-shader constant registers of a landscape draw from the
+	// view, the map and the landscape's settings (c0 .. c7, the matrices, are
+	// the device's and left to it).
+	void BuildVertexConstants(f32 (&aConstants)[43][4]) const;
+	// Crater pass: the two registers of each of its craters from c23 on, the
+	// other slots of the ten free (0, 0, 0, 1).
+	void WriteCraterSlots(s32 aTile, const MapPass& aPass, f32 (&aConstants)[43][4]) const;
 	// The passes of a visible tile at aLevel, in drawing order.
 	void PlanPasses(s32 aTile, s32 aLevel, std::vector<MapPass>& aPasses) const;
 	// Culls the tiles of the visible rectangle against the view pyramid and
@@ -200,6 +213,16 @@ public:
 	f32 myLodDistance1 = 178.75f;
 	f32 myLodDistance2 = 426.25f;
 	s32 myLodLevels = 3;
+	// "Ground.ZPlaneZBias", "Ground.DebugHouseWreckGetYFactor",
+	// "Ground.DebugExplosionFillOptimize".
+	f32 myZPlaneZBias = 0.0f;
+	f32 myHouseWreckGetYFactor = 1.0f;
+	f32 myExplosionFillOptimize = 10.0f;
+	// The deployment overlays' tilings (normal view and overview).
+	f32 myDeploymentTiling = 128.0f;
+	f32 myMegamapDeploymentTiling = 48.0f;
+	// The registers of the last draw.
+	f32 myVertexConstants[43][4] = {};
 	bool myMegamap3DFlag = false;
 	// "Ground.DebugLodLevel": 0..2 forces the level, -1 chooses.
 	s32 myDebugLodLevel = -1;

@@ -2,11 +2,14 @@
 // holds and the level of detail of each.
 #include "MapRenderer.h"
 
+#include "PLCO_Map.h"
+#include "QC_Vector3.h"
+#include "QI_Time.h"
 #include "QR_Camera.h"
 #include "QR_View.h"
-#include "QI_Time.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace
@@ -149,6 +152,80 @@ void MapRenderer::PlanPasses(s32 aTile, s32 aLevel, std::vector<MapPass>& aPasse
 		aPasses.push_back(MapPass{MapPass::DEPLOYMENT, 0, 0});
 }
 
+void MapRenderer::BuildVertexConstants(f32 (&aConstants)[43][4]) const
+{
+	std::memset(aConstants, 0, sizeof(aConstants));
+	auto set = [&](s32 aRegister, f32 aX, f32 aY, f32 aZ, f32 aW) {
+		aConstants[aRegister][0] = aX;
+		aConstants[aRegister][1] = aY;
+		aConstants[aRegister][2] = aZ;
+		aConstants[aRegister][3] = aW;
+	};
+	const f32 fogRange = std::max(1.0f, myView.myFogEnd - myView.myFogStart);
+	set(8, -1.0f / fogRange, myView.myFogEnd / fogRange, 1.0f, 2.0f);
+	f32 sun[3] = {0.0f, -1.0f, 0.0f};
+	if (myMapData)
+	{
+		const QC_Vector3f& direction = myMapData->GetDirectionalLight().myDirection;
+		sun[0] = direction.x;
+		sun[1] = direction.y;
+		sun[2] = direction.z;
+	}
+	set(9, -sun[0], -sun[1], -sun[2], 8.0f * myHouseWreckGetYFactor);
+	set(10, myView.myPosition[0], myView.myPosition[1], myView.myPosition[2], 0.0f);
+	set(11, myView.myNearDistance, 1.0f / myView.myFarDistance, -1.0f, 0.0f);
+	set(12, 1.0f / (3.0f * f32(myGridWidth - 1)), 1.0f / (3.0f * f32(myGridHeight - 1)), 1.0f / 24.0f, 0.0f);
+	set(13, myDetailTilings[0], myDetailTilings[1], myDeploymentTiling, myMegamapDeploymentTiling);
+	if (myMapData)
+	{
+		// The playable rectangle in cells: first column, first row, last
+		// column, last row.
+		const s32* area = myMapData->GetPlayableArea();
+		const f32 width = f32(std::max(1, area[2] - area[0]));
+		const f32 depth = f32(std::max(1, area[3] - area[1]));
+		set(14, 3.0f * f32(area[0]), 3.0f * f32(area[1]), 1.0f / (3.0f * width), 1.0f / (3.0f * depth));
+	}
+	const f32 threshold = std::clamp(myView.myFogThreshold, 0.0f, 1.0f);
+	set(15, threshold, 1.0f - threshold, myView.myFogExponent, myExplosionFillOptimize);
+	for (s32 row = 0; row < 3; ++row)
+		set(16 + row, myDetail3Mapping[row][0], myDetail3Mapping[row][1], myDetail3Mapping[row][2], myDetail3Mapping[row][3]);
+	set(19, myDetail3Tilings[0], myDetail3Tilings[1], myDetail3Tilings[2], myDetail3Tilings[3]);
+	set(20, myLodDistance2 - 138.24f, 0.01f, 0.0f, 0.0f);
+	set(21, 1.2f * myLodDistance2 - 138.24f, 0.01f, 0.0f, 0.0f);
+	for (s32 slot = 0; slot < 10; ++slot)
+		set(23 + 2 * slot, 0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void MapRenderer::WriteCraterSlots(s32 aTile, const MapPass& aPass, f32 (&aConstants)[43][4]) const
+{
+	std::vector<const MapCrater*> active;
+	for (const auto& crater : myCraterCells[aTile].myCraters)
+	{
+		if (crater->myActiveFlag)
+			active.push_back(crater.get());
+	}
+	for (s32 slot = 0; slot < 10; ++slot)
+	{
+		f32* first = aConstants[23 + 2 * slot];
+		f32* second = aConstants[24 + 2 * slot];
+		const s32 at = aPass.myFirstCrater + slot;
+		if (slot >= aPass.myCraterCount || at >= s32(active.size()))
+		{
+			first[0] = first[1] = first[2] = 0.0f;
+			first[3] = 1.0f;
+			second[0] = second[1] = second[2] = second[3] = 0.0f;
+			continue;
+		}
+		const MapCrater& crater = *active[size_t(at)];
+		first[0] = crater.myU;
+		first[1] = crater.myV;
+		first[2] = crater.mySize > 0.0f ? 1.0f / crater.mySize : 0.0f;
+		first[3] = 0.0f;
+		for (s32 k = 0; k < 4; ++k)
+			second[k] = crater.myAtlasRect[k];
+	}
+}
+
 void MapRenderer::SelectVisiblePatches(std::vector<s32>& aVisibleTiles)
 {
 	aVisibleTiles.clear();
@@ -233,6 +310,7 @@ bool MapView::ReadCurrentView(MapView& aView)
 		aView.myPosition[k] = camera.myWorldMatrix.m[3][k];
 	}
 	aView.myFarDistance = camera.myFarPlane;
+	aView.myNearDistance = camera.myNearPlane;
 	aView.myFieldOfView = camera.myFieldOfView;
 	aView.myAspect = camera.myViewportHeight > 0 ? f32(camera.myViewportWidth) / f32(camera.myViewportHeight) : 1.0f;
 	aView.myLodScaleFactor = view->myLodScale > 0.0f ? view->myLodScale : 1.0f;
@@ -259,6 +337,7 @@ void MapRenderer::Render()
 																	: std::max(myDeployHighlight - step, myDeployHighlightTarget);
 	std::vector<s32> visible;
 	SelectVisiblePatches(visible);
+	BuildVertexConstants(myVertexConstants);
 	std::vector<MapPass> passes;
 	myDrawCount = 0;
 	for (s32 tile : visible)

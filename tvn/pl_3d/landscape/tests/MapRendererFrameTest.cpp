@@ -21,7 +21,7 @@ namespace
 	}
 }
 
-// The Part's rule on an unchanged tile and on changed tiles without wreck
+// The distance rule on an unchanged tile and on changed tiles without wreck
 // directions, from a camera 300 m (and others) from the centre of tile 27.
 TEST_F(MapLandscapeTest, LevelOfDetailFollowsTheDistanceRule)
 {
@@ -192,4 +192,65 @@ TEST_F(MapLandscapeTest, PassesOfATileFollowItsCratersLevelAndMode)
 	landscape.myTilesToUpload[tile] = true;
 	landscape.PlanPasses(tile, 0, passes);
 	EXPECT_EQ(passes.size(), 1u);
+}
+
+// The registers the landscape's vertex shaders read: fog, the light, the
+// planes, the texture scalars, the detail-3 rows and tilings, the fades and
+// the ten crater slots, free or filled by a crater pass.
+TEST_F(MapLandscapeTest, VertexConstantsCarryTheViewMapAndSettings)
+{
+	MapLandscapeDesc desc = HarborDesc(1);
+	desc.myDetailTilings[0] = 3.0f;
+	desc.myDetail3Mapping[1] = 2;
+	MapRenderer& landscape = LoadHarbor(desc);
+	MapView view = FrameViewAlongX(100.0f, 50.0f, 200.0f);
+	view.myFogStart = 400.0f;
+	view.myFogEnd = 1400.0f;
+	view.myFogThreshold = 1.5f;
+	view.myFarDistance = 2000.0f;
+	view.myNearDistance = 2.0f;
+	landscape.SetView(view);
+	f32 c[43][4];
+	landscape.BuildVertexConstants(c);
+	const struct
+	{
+		s32 myRegister;
+		f32 myValues[4];
+	} cases[] = {
+		{8, {-1.0f / 1000.0f, 1.4f, 1.0f, 2.0f}},
+		{9, {0.0f, 1.0f, 0.0f, 8.0f}},
+		{10, {100.0f, 50.0f, 200.0f, 0.0f}},
+		{11, {2.0f, 1.0f / 2000.0f, -1.0f, 0.0f}},
+		{12, {1.0f / 1536.0f, 1.0f / 1536.0f, 1.0f / 24.0f, 0.0f}},
+		{13, {3.0f, 1.0f, 128.0f, 48.0f}},
+		{15, {1.0f, 0.0f, 1.0f, 10.0f}},
+		{16, {1.0f, 0.0f, 1.0f, 1.0f}},
+		{18, {0.0f, 1.0f, 0.0f, 0.0f}},
+		{20, {426.25f - 138.24f, 0.01f, 0.0f, 0.0f}},
+		{21, {1.2f * 426.25f - 138.24f, 0.01f, 0.0f, 0.0f}},
+		{23, {0.0f, 0.0f, 0.0f, 1.0f}},
+		{41, {0.0f, 0.0f, 0.0f, 1.0f}},
+	};
+	for (const auto& r : cases)
+	{
+		for (s32 k = 0; k < 4; ++k)
+			EXPECT_FLOAT_EQ(c[r.myRegister][k], r.myValues[k]) << "c" << r.myRegister << "." << k;
+	}
+	// A crater pass of 2 craters fills two slots and frees the rest.
+	for (s32 k = 0; k < 3; ++k)
+	{
+		auto crater = std::make_shared<MapCrater>();
+		crater->myU = 0.1f * f32(k + 1);
+		crater->myV = 0.2f;
+		crater->mySize = 0.05f;
+		crater->myAtlasRect[2] = 0.25f;
+		landscape.myCraterCells[5].myCraters.push_back(crater);
+	}
+	landscape.WriteCraterSlots(5, MapPass{MapPass::CRATERS, 1, 2}, c);
+	EXPECT_FLOAT_EQ(c[23][0], 0.2f);
+	EXPECT_FLOAT_EQ(c[23][2], 20.0f);
+	EXPECT_FLOAT_EQ(c[24][2], 0.25f);
+	EXPECT_FLOAT_EQ(c[25][0], 0.3f);
+	EXPECT_FLOAT_EQ(c[27][3], 1.0f);
+	EXPECT_FLOAT_EQ(c[28][2], 0.0f);
 }
