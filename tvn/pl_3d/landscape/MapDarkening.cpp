@@ -24,6 +24,26 @@ namespace
 
 	f32 locNow() { return QI_Time::ourCurrentTime.load(std::memory_order_relaxed); }
 
+	// One DXT1 block of a byte mask in three-colour mode (colours 0xFFFE <=
+	// 0xFFFF, both white): index 0 white, 3 transparent black, chosen by the
+	// texel against aThreshold (transparent at or above it, or below it).
+	// Returns the sixteen 2-bit indices.
+	u32 locWriteMaskBlock(const u8* aTexels, s32 aSide, s32 aBlockX, s32 aBlockY, u8 aThreshold, bool aTransparentAboveFlag,
+		std::vector<u8>& aBlocks)
+	{
+		u32 indices = 0;
+		for (s32 k = 0; k < 16; ++k)
+		{
+			const u8 value = aTexels[size_t(aBlockY * 4 + k / 4) * size_t(aSide) + size_t(aBlockX * 4 + k % 4)];
+			const bool transparentFlag = (value >= aThreshold) == aTransparentAboveFlag;
+			indices |= (transparentFlag ? 3u : 0u) << (2 * k);
+		}
+		u8* block = &aBlocks[(size_t(aBlockY) * size_t(aSide / 4) + size_t(aBlockX)) * 8];
+		const u8 bytes[8] = {0xFE, 0xFF, 0xFF, 0xFF, u8(indices), u8(indices >> 8), u8(indices >> 16), u8(indices >> 24)};
+		std::memcpy(block, bytes, 8);
+		return indices;
+	}
+
 	f32 locUnpack(u32 aTexel, s32 aByte) { return f32((aTexel >> (8 * aByte)) & 0xFFu) / 255.0f * 2.0f - 1.0f; }
 	u32 locPackByte(f32 aValue) { return u32(std::clamp(s32((aValue + 1.0f) / 2.0f * 255.0f), 0, 255)); }
 }
@@ -427,20 +447,9 @@ void Map::UpdateRoadMask()
 			continue;
 		for (s32 by = 0; by < locRoadSide / 4; ++by)
 		{
+			// White where the road shows (128 and above), hidden below.
 			for (s32 bx = strip * 16; bx < strip * 16 + 16; ++bx)
-			{
-				// Colours 0xFFFE <= 0xFFFF: three colours and transparent black;
-				// index 0 white where the road shows, 3 where it is hidden.
-				u32 indices = 0;
-				for (s32 k = 0; k < 16; ++k)
-				{
-					const u8 value = myRoadMask[size_t(by * 4 + k / 4) * locRoadSide + size_t(bx * 4 + k % 4)];
-					indices |= (value >= 128 ? 0u : 3u) << (2 * k);
-				}
-				u8* block = &myRoadMaskBlocks[(size_t(by) * size_t(locRoadSide / 4) + size_t(bx)) * 8];
-				const u8 bytes[8] = {0xFE, 0xFF, 0xFF, 0xFF, u8(indices), u8(indices >> 8), u8(indices >> 16), u8(indices >> 24)};
-				std::memcpy(block, bytes, 8);
-			}
+				(void)locWriteMaskBlock(myRoadMask.data(), locRoadSide, bx, by, 128, false, myRoadMaskBlocks);
 		}
 		myRoadMaskQueuedStrips.push_back(strip);
 		myRoadMaskDirtyStrips[strip] = false;
@@ -461,15 +470,8 @@ void Map::UpdateDeploymentMask(const u8* aZoneImage, u8 aThreshold)
 	{
 		for (s32 bx = 0; bx < side / 4; ++bx)
 		{
-			u32 indices = 0;
-			for (s32 k = 0; k < 16; ++k)
-			{
-				const u8 value = aZoneImage[size_t(by * 4 + k / 4) * side + size_t(bx * 4 + k % 4)];
-				indices |= (value >= aThreshold ? 3u : 0u) << (2 * k);
-			}
-			u8* block = &myDeploymentMaskBlocks[(size_t(by) * size_t(side / 4) + size_t(bx)) * 8];
-			const u8 bytes[8] = {0xFE, 0xFF, 0xFF, 0xFF, u8(indices), u8(indices >> 8), u8(indices >> 16), u8(indices >> 24)};
-			std::memcpy(block, bytes, 8);
+			// Transparent inside the own zone (the threshold and above).
+			const u32 indices = locWriteMaskBlock(aZoneImage, side, bx, by, aThreshold, true, myDeploymentMaskBlocks);
 			if (indices != 0xFFFFFFFFu)
 				myDeploymentMaskTiles[(by / 8) * 8 + bx / 8] = true;
 		}
