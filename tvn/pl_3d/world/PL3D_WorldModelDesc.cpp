@@ -7,6 +7,7 @@
 #include "QR_Mesh.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 void PL3D_World::SetLodDistances(QR_Mesh* aMesh, const f32 (&aPercents)[3], f32 aSquaredBase)
@@ -49,13 +50,19 @@ namespace
 		return Ice::GetMemberValue(aNode, aName, Ice::FAIL_SILENT);
 	}
 
+	template <size_t N>
+	void locCopy(char (&aDestination)[N], const char* aText)
+	{
+		std::snprintf(aDestination, N, "%s", aText ? aText : "");
+	}
+
 	void locReadShared(const Ice* aType, PL3D_ModelDesc& aDesc, const char* aModelKey, const char* aShadowKey)
 	{
-		aDesc.myModelFile = locModelText(aType, aModelKey);
-		aDesc.myDataFlag = 1;
-		aDesc.myAlternativeTextureSuffix = PL3D_World::GetVersionSuffix(locModelText(aType, "myAlternativeTexture"));
-		const char* shadow = locModelText(aType, aShadowKey);
-		aDesc.myShadowFile = shadow && *shadow ? shadow : nullptr;
+		locCopy(aDesc.myModelFile, locModelText(aType, aModelKey));
+		aDesc.myDataFlag = true;
+		locCopy(aDesc.myAlternativeTexture, PL3D_World::GetVersionSuffix(locModelText(aType, "myAlternativeTexture")));
+		// An empty shadow name is none (empty here too).
+		locCopy(aDesc.myShadowFile, locModelText(aType, aShadowKey));
 		if (const char* decal = locModelText(aType, "myDecalLodNumber"))
 			aDesc.myDecalLodNumber = std::atoi(decal);
 	}
@@ -64,7 +71,7 @@ namespace
 void PL3D_World::ReadUnitModelDesc(const Ice* aUnitType, PL3D_ModelDesc& aDesc)
 {
 	locReadShared(aUnitType, aDesc, "myModelName", "myShadowFile");
-	aDesc.myTracksTexture = locModelText(aUnitType, "myTracksTexture");
+	locCopy(aDesc.myTracksTexture, locModelText(aUnitType, "myTracksTexture"));
 	const char* width = locModelText(aUnitType, "myTracksWidth");
 	aDesc.myTrackWidth = width ? f32(std::atof(width)) : 0.0f;
 	aDesc.myColoredEmitterCount = 0;
@@ -72,10 +79,7 @@ void PL3D_World::ReadUnitModelDesc(const Ice* aUnitType, PL3D_ModelDesc& aDesc)
 	const u32 count = Ice::GetNumMembers(emitters, true);
 	for (u32 k = 0; k < count && aDesc.myColoredEmitterCount < PL3D_ModelDesc::MAX_COLORED_EMITTERS; ++k)
 	{
-		const Ice* entry = Ice::GetMemberAtIndex(emitters, k);
-		const char* name = Ice::GetValue(entry);
-		std::snprintf(aDesc.myColoredEmitters[aDesc.myColoredEmitterCount], PL3D_ModelDesc::EMITTER_NAME_CAPACITY, "%s",
-			name ? name : "");
+		locCopy(aDesc.myColoredEmitters[aDesc.myColoredEmitterCount], Ice::GetValue(Ice::GetMemberAtIndex(emitters, k)));
 		++aDesc.myColoredEmitterCount;
 	}
 }
@@ -83,7 +87,7 @@ void PL3D_World::ReadUnitModelDesc(const Ice* aUnitType, PL3D_ModelDesc& aDesc)
 void PL3D_World::ReadPropModelDesc(PL3D_ModelDesc& aDesc, const Ice* aPropType)
 {
 	locReadShared(aPropType, aDesc, "myVisualModel", "myShadowModel");
-	aDesc.myTracksTexture = nullptr;
+	aDesc.myTracksTexture[0] = 0;
 	aDesc.myTrackWidth = 0.0f;
 	aDesc.myColoredEmitterCount = 0;
 }
