@@ -68,7 +68,10 @@ struct MapPatch
 	std::vector<u16> myReducedToGrid;
 	// The frame in which the patch was last drawn.
 	u32 myVisibleFrame = 0xFFFFFFFFu;
-	// GPU side (MapRendererGpu.cpp).
+	// The colours of the patch's colour buffer (file modes): level 0's
+	// vertices, then the reduced vertices that levels 1 and 2 share.
+	std::vector<u32> myColors;
+	// GPU side.
 	QR_VertexBuffer* myVertexBuffer = nullptr;
 	QR_VertexBuffer* myColorBuffer = nullptr;
 	QR_IndexBuffer* myIndexBuffer = nullptr;

@@ -192,6 +192,10 @@ public:
 	// Crater pass: the two registers of each of its craters from c23 on, the
 	// other slots of the ten free (0, 0, 0, 1).
 	void WriteCraterSlots(s32 aTile, const MapPass& aPass, f32 (&aConstants)[43][4]) const;
+	// File modes: writes the tile's colours of aLevel into the patch's colour
+	// buffer when the tile is flagged to upload and the level has not been
+	// written this frame; true when it wrote.
+	bool UploadPatchColors(MapPatch& aPatch, s32 aTile, s32 aSubTile, s32 aLevel);
 	// The passes of a visible tile at aLevel, in drawing order.
 	void PlanPasses(s32 aTile, s32 aLevel, std::vector<MapPass>& aPasses) const;
 	// Culls the tiles of the visible rectangle against the view pyramid and
@@ -234,6 +238,11 @@ public:
 	// full-resolution tile textures (levels 0 and 1) for "Ground.Stats".
 	s32 myDrawCount = 0;
 	s32 myFullResDrawCount = 0;
+	// Colour uploads of the last frame (patch levels written).
+	s32 myColorUploadCount = 0;
+	// "Ground.UpdateAllDynVerts", "Ground.DebugNoLightColorUploads".
+	bool myUpdateAllDynVertsFlag = false;
+	bool myNoLightColorUploadsFlag = false;
 	// "Ground.RenderExplosionPasses", "Ground.RenderWreckPass".
 	bool myRenderExplosionPassesFlag = true;
 	bool myRenderWreckPassFlag = true;

@@ -121,6 +121,42 @@ s32 MapRenderer::ChooseLevel(s32 aTile) const
 	return scaled >= l1 ? 1 : 0;
 }
 
+bool MapRenderer::UploadPatchColors(MapPatch& aPatch, s32 aTile, s32 aSubTile, s32 aLevel)
+{
+	if (myLandscapeMode != 1 && myLandscapeMode != 2)
+		return false;
+	MapPatch::Level& level = aPatch.myLevels[aLevel];
+	if (!myTilesToUpload[aTile] || myNoLightColorUploadsFlag || level.myUploadFrame == myFrameNumber)
+		return false;
+	const s32 side = aPatch.myIsSubTileFlag ? 33 : 65;
+	const s32 level0Count = side * side;
+	const s32 column0 = (aTile % 8) * TILE_CELLS + (aSubTile >= 0 ? 32 * (aSubTile % 2) : 0);
+	const s32 row0 = (aTile / 8) * TILE_CELLS + (aSubTile >= 0 ? 32 * (aSubTile / 2) : 0);
+	const s32 reduced = aPatch.myLevels[1].myVertexCount;
+	if (aPatch.myColors.size() != size_t(level0Count + reduced))
+		aPatch.myColors.assign(size_t(level0Count + reduced), NEUTRAL_COLOR);
+	auto gridColor = [&](s32 aVertex) {
+		const s32 column = std::min(column0 + aVertex % side, myGridWidth - 1);
+		const s32 row = std::min(row0 + aVertex / side, myGridHeight - 1);
+		return myVertexColors[size_t(row) * size_t(myGridWidth) + size_t(column)];
+	};
+	if (aLevel == 0)
+	{
+		for (s32 k = 0; k < level0Count; ++k)
+			aPatch.myColors[size_t(k)] = gridColor(k);
+	}
+	else
+	{
+		// Levels 1 and 2 use the first V1 or V2 of the shared reduced vertices.
+		const s32 count = std::min(level.myVertexCount, s32(aPatch.myReducedToGrid.size()));
+		for (s32 k = 0; k < count; ++k)
+			aPatch.myColors[size_t(level0Count + k)] = gridColor(aPatch.myReducedToGrid[size_t(k)]);
+	}
+	level.myUploadFrame = myFrameNumber;
+	++myColorUploadCount;
+	return true;
+}
+
 void MapRenderer::PlanPasses(s32 aTile, s32 aLevel, std::vector<MapPass>& aPasses) const
 {
 	aPasses.clear();
@@ -340,10 +376,17 @@ void MapRenderer::Render()
 	BuildVertexConstants(myVertexConstants);
 	std::vector<MapPass> passes;
 	myDrawCount = 0;
+	myColorUploadCount = 0;
+	if (myNormalPassFlag && myUpdateAllDynVertsFlag)
+		std::fill(std::begin(myTilesToUpload), std::end(myTilesToUpload), true);
 	for (s32 tile : visible)
 	{
-		const MapPatch& patch = myPatches[tile];
+		MapPatch& patch = myPatches[tile];
 		const s32 parts = patch.myHasSubTilesFlag ? 4 : 1;
+		if (patch.mySubPatches.empty())
+			(void)UploadPatchColors(patch, tile, -1, patch.myLevel);
+		for (size_t k = 0; k < patch.mySubPatches.size(); ++k)
+			(void)UploadPatchColors(patch.mySubPatches[k], tile, s32(k), patch.myLevel);
 		myDrawnPatchCount += parts;
 		PlanPasses(tile, patch.myLevel, passes);
 		myDrawCount += parts * s32(passes.size());

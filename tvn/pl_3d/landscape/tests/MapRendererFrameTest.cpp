@@ -254,3 +254,37 @@ TEST_F(MapLandscapeTest, VertexConstantsCarryTheViewMapAndSettings)
 	EXPECT_FLOAT_EQ(c[27][3], 1.0f);
 	EXPECT_FLOAT_EQ(c[28][2], 0.0f);
 }
+
+// Colour uploads: a tile flagged to upload writes the colours of the grid
+// vertices its level stands for (level 0 directly, levels 1 and 2 through the
+// reduced-to-grid map), once per level per frame; unflagged tiles write none.
+TEST_F(MapLandscapeTest, ChangedTilesUploadTheColoursOfTheirLevelOncePerFrame)
+{
+	MapRenderer& landscape = LoadHarbor(HarborDesc(1));
+	for (size_t k = 0; k < landscape.myVertexColors.size(); ++k)
+		landscape.myVertexColors[k] = u32(k * 2654435761u);
+	const s32 tile = 27;
+	MapPatch& patch = landscape.myPatches[tile];
+	EXPECT_FALSE(landscape.UploadPatchColors(patch, tile, -1, 0));
+	landscape.myTilesToUpload[tile] = true;
+	ASSERT_TRUE(landscape.UploadPatchColors(patch, tile, -1, 0));
+	EXPECT_FALSE(landscape.UploadPatchColors(patch, tile, -1, 0));
+	ASSERT_TRUE(landscape.UploadPatchColors(patch, tile, -1, 1));
+	const s32 column0 = 3 * 64;
+	const s32 row0 = 3 * 64;
+	for (s32 k = 0; k < 4225; k += 97)
+		ASSERT_EQ(patch.myColors[size_t(k)], landscape.myVertexColors[size_t(row0 + k / 65) * 513 + size_t(column0 + k % 65)]) << k;
+	for (s32 k = 0; k < patch.myLevels[1].myVertexCount; k += 31)
+	{
+		const s32 grid = patch.myReducedToGrid[size_t(k)];
+		ASSERT_EQ(patch.myColors[size_t(4225 + k)], landscape.myVertexColors[size_t(row0 + grid / 65) * 513 + size_t(column0 + grid % 65)]) << k;
+	}
+	// A sub-tile takes its quarter of the tile.
+	MapPatch& sub = landscape.myPatches[9].mySubPatches[3];
+	landscape.myTilesToUpload[9] = true;
+	ASSERT_TRUE(landscape.UploadPatchColors(sub, 9, 3, 0));
+	EXPECT_EQ(sub.myColors[0], landscape.myVertexColors[size_t(64 + 32) * 513 + size_t(64 + 32)]);
+	// The next frame writes again.
+	landscape.myFrameNumber += 1;
+	EXPECT_TRUE(landscape.UploadPatchColors(patch, tile, -1, 0));
+}
