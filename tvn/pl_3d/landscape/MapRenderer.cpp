@@ -24,10 +24,12 @@ MapRenderer::MapRenderer()
 {
 	ourInstance = this;
 	++ourLiveCount;
+	mySubGridIndices = BuildGridIndices(32);
 }
 
 MapRenderer::~MapRenderer()
 {
+	PrivReleaseBuffers();
 	--ourLiveCount;
 	if (ourInstance == this)
 		ourInstance = nullptr;

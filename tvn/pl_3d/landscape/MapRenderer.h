@@ -25,7 +25,9 @@ class PLCO_GameOptions;
 class PLCO_Map;
 class PLCO_MissionInfo;
 class QR_Console;
+class QR_IndexBuffer;
 class QR_Render;
+class QR_VertexBuffer;
 struct MapLodFile;
 struct MapDetailMaps;
 
@@ -174,6 +176,23 @@ public:
 	bool myBamLodInReflectionsFlag = true;
 	bool myBamLodInNormalViewFlag = false;
 
+	// GPU buffers of the file modes (MapRendererGpu.cpp), through the
+	// renderer (none without one). Each buffer's refill callback marks what
+	// it holds as lost; the next draw fills it again from the CPU patches.
+	[[nodiscard]] bool CreateSharedBuffers();
+	[[nodiscard]] bool CreateNeutralColorBuffer();
+	[[nodiscard]] bool CreatePatchBuffers(MapPatch& aPatch);
+	[[nodiscard]] bool FillSharedBuffers();
+	[[nodiscard]] bool UploadPatchVertices(MapPatch& aPatch);
+	// Bytes per vertex of the mode's patch layout (40 low-end, 28 high-end).
+	s32 GetPatchVertexStride() const { return myLandscapeMode == 2 ? 28 : 40; }
+	QR_IndexBuffer* myGridIndexBuffer = nullptr;
+	QR_IndexBuffer* mySubGridIndexBuffer = nullptr;
+	QR_VertexBuffer* myNeutralColorBuffer = nullptr;
+	bool mySharedBuffersNeedRefillFlag = true;
+	// The 32-cell grid index list of the sub-tiles.
+	std::vector<u16> mySubGridIndices;
+
 	// Frame (MapRendererFrame.cpp).
 	void SetView(const MapView& aView) { myView = aView; }
 	// The frame's main pass or the water reflection's.
@@ -260,6 +279,8 @@ public:
 private:
 	[[nodiscard]] bool PrivLoad(const MapLandscapeDesc& aDesc, const MapRendererCaps& aCaps);
 	[[nodiscard]] bool PrivCheckGrid() const;
+	void PrivReleaseBuffers();
+	void PrivReleasePatchBuffers(MapPatch& aPatch);
 	void PrivCreateMasks(const MapRendererCaps& aCaps);
 	void PrivBuildDetail3Mapping(const MapLandscapeDesc& aDesc);
 	void PrivBuildPatchVertices(const MapDetailMaps& aMaps);

@@ -6,6 +6,7 @@
 #include "QC_Vector3.h"
 #include "QI_Time.h"
 #include "QR_Camera.h"
+#include "QR_Render.h"
 #include "QR_View.h"
 
 #include <algorithm>
@@ -151,6 +152,19 @@ bool MapRenderer::UploadPatchColors(MapPatch& aPatch, s32 aTile, s32 aSubTile, s
 		const s32 count = std::min(level.myVertexCount, s32(aPatch.myReducedToGrid.size()));
 		for (s32 k = 0; k < count; ++k)
 			aPatch.myColors[size_t(level0Count + k)] = gridColor(aPatch.myReducedToGrid[size_t(k)]);
+	}
+	// The part of the colour buffer the level uses.
+	QR_Render* render = QR_Render::ourRenderer;
+	if (render && aPatch.myColorBuffer)
+	{
+		const s32 first = aLevel == 0 ? 0 : level0Count;
+		const s32 count = aLevel == 0 ? level0Count : std::min(level.myVertexCount, reduced);
+		void* memory = nullptr;
+		// A failed lock ends the colour work of this frame for the patch.
+		if (!render->LockVertexBuffer(aPatch.myColorBuffer, &memory, first, count, false))
+			return false;
+		std::memcpy(memory, aPatch.myColors.data() + first, size_t(count) * 4);
+		render->UnlockVertexBuffer(aPatch.myColorBuffer);
 	}
 	level.myUploadFrame = myFrameNumber;
 	++myColorUploadCount;
@@ -374,6 +388,8 @@ void MapRenderer::Render()
 	std::vector<s32> visible;
 	SelectVisiblePatches(visible);
 	BuildVertexConstants(myVertexConstants);
+	if ((myLandscapeMode == 1 || myLandscapeMode == 2) && mySharedBuffersNeedRefillFlag && myGridIndexBuffer)
+		(void)FillSharedBuffers();
 	std::vector<MapPass> passes;
 	myDrawCount = 0;
 	myColorUploadCount = 0;
@@ -383,10 +399,16 @@ void MapRenderer::Render()
 	{
 		MapPatch& patch = myPatches[tile];
 		const s32 parts = patch.myHasSubTilesFlag ? 4 : 1;
+		auto drawPart = [&](MapPatch& aPart, s32 aSubTile) {
+			// A failed upload leaves the flag set: it is tried again next time.
+			if (aPart.myGpuDataLostFlag && aPart.myVertexBuffer)
+				(void)UploadPatchVertices(aPart);
+			(void)UploadPatchColors(aPart, tile, aSubTile, patch.myLevel);
+		};
 		if (patch.mySubPatches.empty())
-			(void)UploadPatchColors(patch, tile, -1, patch.myLevel);
+			drawPart(patch, -1);
 		for (size_t k = 0; k < patch.mySubPatches.size(); ++k)
-			(void)UploadPatchColors(patch.mySubPatches[k], tile, s32(k), patch.myLevel);
+			drawPart(patch.mySubPatches[k], s32(k));
 		myDrawnPatchCount += parts;
 		PlanPasses(tile, patch.myLevel, passes);
 		myDrawCount += parts * s32(passes.size());

@@ -123,7 +123,16 @@ bool MapRenderer::UpdateHeightmap(const char* aDetailMap1, const char* aDetailMa
 			SplitIntoSubTiles(patch);
 	}
 	if (myLandscapeMode == 1 || myLandscapeMode == 2)
-		return LoadPRLods(aLodFile);
+	{
+		if (!LoadPRLods(aLodFile) || !CreateSharedBuffers())
+			return false;
+		for (MapPatch& patch : myPatches)
+		{
+			if (!CreatePatchBuffers(patch))
+				return false;
+		}
+		return true;
+	}
 	for (s32 tile = 0; tile < PATCHES; ++tile)
 	{
 		const f32 c = f32(tile % 8);
