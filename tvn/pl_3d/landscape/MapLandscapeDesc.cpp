@@ -30,6 +30,8 @@ MapLandscapeDesc MapLandscapeDesc::Read(const PLCO_MissionInfo* aMission, const 
 	else
 		desc.myMode = anOptions && anOptions->myHighQualityTerrainFlag.myValue ? 2 : 1;
 	desc.myCratersFlag = anOptions && anOptions->myCratersFlag.myValue;
+	desc.myTerrainTextureQuality = anOptions ? anOptions->myTerrainTextureQuality.myValue : 2;
+	desc.myVeryLowQualityFlag = anOptions && anOptions->myVeryLowQualityFlag.myValue;
 	if (!aMission)
 		return desc;
 	const Ice* tiles = aMission->GetMapTiles();
@@ -77,6 +79,8 @@ MapLandscapeDesc MapLandscapeDesc::Read(const PLCO_MissionInfo* aMission, const 
 	desc.myDetail3Tilings[2] = tiling.z;
 	for (s32 channel = 0; channel < 4; ++channel)
 		desc.myDetail3Mapping[channel] = aMission->GetHighendDetail3Mapping(channel);
+	desc.myDeploymentTexture = locText(aMission->GetMapText("myDeploymentMask.myTexture"));
+	desc.myMegamapDeploymentTexture = locText(aMission->GetMapText("myDeploymentMaskMM.myTexture"));
 	const char* exponent = aMission->GetMapText("myEnvironment.myHighendSpecularExponent");
 	if (exponent && *exponent)
 		desc.mySpecularExponent = f32(std::atof(exponent));

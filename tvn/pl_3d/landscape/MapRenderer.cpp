@@ -5,7 +5,9 @@
 #include "PLCO_Map.h"
 #include "QC_Debug.h"
 #include "QF_File.h"
+#include "QR_Texture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +32,7 @@ MapRenderer::MapRenderer()
 MapRenderer::~MapRenderer()
 {
 	PrivReleaseBuffers();
+	PrivReleaseGroundTextures();
 	--ourLiveCount;
 	if (ourInstance == this)
 		ourInstance = nullptr;
@@ -71,8 +74,16 @@ bool MapRenderer::Load(const MapLandscapeDesc& aDesc, const PLCO_Map* aMap, cons
 	if (!SetupFromMapData(aMap) || !PrivCheckGrid())
 		return false;
 	PrivCreateMasks(aCaps);
-	return UpdateHeightmap(aDesc.myDetailMaps[0].c_str(), aDesc.myDetailMaps[1].c_str(), aDesc.mySpecularWeightMap.c_str(),
-		aDesc.myHeightmapLodFile.c_str());
+	if (!UpdateHeightmap(aDesc.myDetailMaps[0].c_str(), aDesc.myDetailMaps[1].c_str(), aDesc.mySpecularWeightMap.c_str(),
+			aDesc.myHeightmapLodFile.c_str()))
+	{
+		QC_ERROR("TECHTEAM: Failed to create vertices.");
+		return false;
+	}
+	(void)ReloadDetailsAndWeightTexture(aDesc);
+	for (const std::string& name : aDesc.myTileTextures)
+		(void)ReloadMegaTextureTile(name.c_str());
+	return true;
 }
 
 bool MapRenderer::LoadGrid(const MapLandscapeDesc& aDesc, const u16* aHeights, s32 aWidth, s32 aHeight,
@@ -81,8 +92,11 @@ bool MapRenderer::LoadGrid(const MapLandscapeDesc& aDesc, const u16* aHeights, s
 	if (!PrivLoad(aDesc, aCaps) || !SetupFromGrid(aHeights, aWidth, aHeight) || !PrivCheckGrid())
 		return false;
 	PrivCreateMasks(aCaps);
-	return UpdateHeightmap(aDesc.myDetailMaps[0].c_str(), aDesc.myDetailMaps[1].c_str(), aDesc.mySpecularWeightMap.c_str(),
-		aDesc.myHeightmapLodFile.c_str());
+	if (UpdateHeightmap(aDesc.myDetailMaps[0].c_str(), aDesc.myDetailMaps[1].c_str(), aDesc.mySpecularWeightMap.c_str(),
+			aDesc.myHeightmapLodFile.c_str()))
+		return true;
+	QC_ERROR("TECHTEAM: Failed to create vertices.");
+	return false;
 }
 
 // Steps 1 to 5 and the patch flags of step 8; the grid's own steps follow in
@@ -205,6 +219,55 @@ bool MapRenderer::ReloadMegaTextureTile(const char* aName)
 	else
 		myTileTextureSlots[tile * 4 + sub].clear();
 	myTileTextureSlots[tile * 4 + (sub > 0 ? sub : 0)] = aName;
+	return true;
+}
+
+void MapRenderer::PrivReleaseGroundTextures()
+{
+	for (QR_Texture*& texture : myGroundTextures)
+	{
+		if (texture)
+			texture->Release();
+		texture = nullptr;
+	}
+}
+
+bool MapRenderer::ReloadDetailsAndWeightTexture(const MapLandscapeDesc& aDesc)
+{
+	PrivReleaseGroundTextures();
+	const s32 skipped = aDesc.myVeryLowQualityFlag ? 2 : std::max(0, 1 - aDesc.myTerrainTextureQuality);
+	auto named = [](const std::string& aName, const char* aDefault) { return aName.empty() ? std::string(aDefault) : aName; };
+	const bool highFlag = myLandscapeMode == 2 || myLandscapeMode == 3;
+	const struct
+	{
+		std::string myName;
+		bool myWantedFlag;
+		const char* myMissingLine;
+	} textures[GROUND_TEXTURES] = {
+		{named(aDesc.myDetailTextures[0], "surfaces/textures/gray.tga"), true, "MAPTEAM: Failed to load (1st) detail texture."},
+		{named(aDesc.myDetailTextures[1], "surfaces/textures/gray.tga"), true, "MAPTEAM: Failed to load (2nd) detail texture."},
+		{named(aDesc.myDetailTextures[2], "surfaces/textures/gray.tga"), highFlag, "MAPTEAM: Failed to load (3rd) detail texture."},
+		{aDesc.myHighendWeightMaps[0], highFlag, "MAPTEAM: Failed to load (1st) highend weights texture."},
+		{aDesc.myHighendWeightMaps[1], highFlag, "MAPTEAM: Failed to load (2nd) highend weights texture."},
+		{aDesc.myHighendWeightMaps[2], highFlag, "MAPTEAM: Failed to load (3rd) highend weights texture."},
+		{named(aDesc.myWreckTexture, "surfaces/textures/bad"), highFlag, "MAPTEAM: Failed to load wreck texture."},
+		{named(aDesc.myWreckObjectsTexture, "ground/default_housewrecktexture.dds"), highFlag,
+			"MAPTEAM: Failed to load wreck objects texture."},
+		{named(aDesc.myExplosionTexture, "ground/explosionbrushes/explosion_atlas_texture"), highFlag,
+			"MAPTEAM: Fail to load explosion wreck texture 1."},
+		{aDesc.myDeploymentTexture, true, "MAPTEAM: Failed to load deployment texture."},
+		{aDesc.myMegamapDeploymentTexture, true, "MAPTEAM: Failed to load megamap deployment texture."},
+	};
+	for (s32 k = 0; k < GROUND_TEXTURES; ++k)
+	{
+		if (!textures[k].myWantedFlag)
+			continue;
+		const std::string& name = textures[k].myName;
+		myGroundTextures[k] = name.empty() ? nullptr
+						   : QR_Texture::GetTexture(name.c_str(), nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_NO_FALLBACK, nullptr, skipped);
+		if (!myGroundTextures[k])
+			QC_LOG("%s", textures[k].myMissingLine);
+	}
 	return true;
 }
 

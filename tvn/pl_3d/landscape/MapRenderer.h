@@ -27,6 +27,7 @@ class PLCO_MissionInfo;
 class QR_Console;
 class QR_IndexBuffer;
 class QR_Render;
+class QR_Texture;
 class QR_VertexBuffer;
 struct MapLodFile;
 struct MapDetailMaps;
@@ -55,6 +56,12 @@ struct MapLandscapeDesc
 	// 1 along x, 2 along z.
 	s32 myDetail3Mapping[4] = {0, 0, 0, 0};
 	bool myWreckDirectionsWantedFlag = false;
+	std::string myDeploymentTexture;
+	std::string myMegamapDeploymentTexture;
+	// The options' terrain texture quality (2 without options) and very-low
+	// quality switch.
+	s32 myTerrainTextureQuality = 2;
+	bool myVeryLowQualityFlag = false;
 
 	// Assembled from the mission's map data and the options (either may be
 	// null): the mode 2 with "maphighend", 1 with "maplowend", else 2 with
@@ -145,6 +152,16 @@ public:
 	// sub-texture outside the slots (logged).
 	static bool ParseTileTextureName(const char* aName, s32& aTile, s32& aSubTexture);
 	bool ReloadMegaTextureTile(const char* aName);
+	// Loads the detail, weight, wreck, explosion and deployment textures of
+	// the description (the previous ones released); a missing one logs its
+	// line and loading goes on. True.
+	bool ReloadDetailsAndWeightTexture(const MapLandscapeDesc& aDesc);
+
+	// The detail, weight and wreck textures: detail 1, 2, 3, high-end weights
+	// 1, 2, 3, wreck, wreck objects, explosion; then the deployment and
+	// overview deployment textures. Null where missing.
+	static constexpr s32 GROUND_TEXTURES = 11;
+	QR_Texture* myGroundTextures[GROUND_TEXTURES] = {};
 
 	// Patches (MapRendererPatches.cpp).
 	[[nodiscard]] bool UpdateHeightmap(const char* aDetailMap1, const char* aDetailMap2, const char* aSpecWeightMap,
@@ -280,6 +297,7 @@ private:
 	[[nodiscard]] bool PrivLoad(const MapLandscapeDesc& aDesc, const MapRendererCaps& aCaps);
 	[[nodiscard]] bool PrivCheckGrid() const;
 	void PrivReleaseBuffers();
+	void PrivReleaseGroundTextures();
 	void PrivReleasePatchBuffers(MapPatch& aPatch);
 	void PrivCreateMasks(const MapRendererCaps& aCaps);
 	void PrivBuildDetail3Mapping(const MapLandscapeDesc& aDesc);

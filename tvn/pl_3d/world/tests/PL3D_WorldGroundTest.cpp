@@ -3,6 +3,7 @@
 
 #include "PLCO_Map.h"
 #include "QC_Image.h"
+#include "QR_Texture.h"
 
 #include <string>
 
@@ -125,4 +126,30 @@ TEST_F(PL3D_WorldTest, LandscapeCommandsReportAndWriteTheCraterDepths)
 	}
 	EXPECT_GT(deformed, 0);
 	QC_Image::Delete(image);
+}
+
+// The landscape's textures: the low-end modes load the two detail textures
+// (gray when the map names none) and the deployment textures; the tile
+// textures keep their slots; a reload releases what it had.
+TEST_F(PL3D_WorldTest, LandscapeTexturesAreLoadedByModeAndReleased)
+{
+	PL3D_World& world = LoadWorld();
+	MapRenderer* landscape = world.GetMapRenderer();
+	ASSERT_NE(landscape, nullptr);
+	const s32 before = QR_Texture::GetCount();
+	MapLandscapeDesc desc;
+	desc.myDetailTextures[0] = "textures/smoke.tga";
+	myLog.Clear();
+	EXPECT_TRUE(landscape->ReloadDetailsAndWeightTexture(desc));
+	EXPECT_FALSE(myLog.Contains("MAPTEAM: Failed to load (1st) detail texture.")) << myLog.Joined();
+	EXPECT_TRUE(myLog.Contains("MAPTEAM: Failed to load (2nd) detail texture."));
+	EXPECT_FALSE(myLog.Contains("highend weights texture"));
+	EXPECT_NE(landscape->myGroundTextures[0], nullptr);
+	EXPECT_EQ(landscape->myGroundTextures[3], nullptr);
+	landscape->myLandscapeMode = 3;
+	myLog.Clear();
+	EXPECT_TRUE(landscape->ReloadDetailsAndWeightTexture(MapLandscapeDesc()));
+	EXPECT_TRUE(myLog.Contains("MAPTEAM: Failed to load (1st) highend weights texture.")) << myLog.Joined();
+	EXPECT_TRUE(myLog.Contains("MAPTEAM: Fail to load explosion wreck texture 1."));
+	EXPECT_LE(QR_Texture::GetCount(), before);
 }

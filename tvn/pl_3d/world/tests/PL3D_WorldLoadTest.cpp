@@ -84,6 +84,11 @@ TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBe
 		"WARNING: PL3D_World::LoadMapEnvmap(): Couldn't load map cubemap (file: "
 		"surfaces/textures/defaultcubemap.cube)",
 		"WARNING: PL3D_World::LoadGroundColorMap(): Couldn't load texture (file: surfaces/dummy)",
+		// Nor detail or deployment textures for the landscape.
+		"MAPTEAM: Failed to load (1st) detail texture.",
+		"MAPTEAM: Failed to load (2nd) detail texture.",
+		"MAPTEAM: Failed to load deployment texture.",
+		"MAPTEAM: Failed to load megamap deployment texture.",
 		"Water reflection size: 512x512",
 		"MAPTEAM: InitAutoProp failed.  aCreationData == NULL",
 		"PL3D_World::~PL3D_World()",
