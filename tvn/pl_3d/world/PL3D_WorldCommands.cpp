@@ -9,6 +9,7 @@
 #include "PL3D_Rep.h"
 #include "PL3D_WorldConsole.h"
 
+#include "MapRenderer.h"
 #include "PLCO_Map.h"
 #include "QR_Console.h"
 #include "QR_Light.h"
@@ -351,4 +352,6 @@ void PL3D_RegisterWorldCommands(QR_Console& aConsole)
 	aConsole.AddCommand("RoadStats", &locRoadStats);
 	aConsole.AddCommand("Autolod.Save", &locAutolodSave);
 	aConsole.AddCommand("SurfacesColorCode", &locSurfacesColorCode);
+	// The landscape's.
+	MapRenderer::RegisterCommands(aConsole);
 }
