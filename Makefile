@@ -128,8 +128,8 @@ SANITIZE_SKIP :=
 # whose names start with TSAN_TESTS). Only their test binaries are built;
 # every allocation on the C heap.
 TSAN_BUILD_DIR ?= build-tsan
-TSAN_TARGETS ?= qnetwork_tests qkeelhost_tests qrender_tests qvoip_tests pelrane_app_states_tests
-TSAN_TESTS ?= ^(QN|QKH|QR|QVoip|PL_AppThread2)_
+TSAN_TARGETS ?= qnetwork_tests qkeelhost_tests qrender_tests qvoip_tests pelrane_app_states_tests pl_player_tests
+TSAN_TESTS ?= ^(QN|QKH|QR|QVoip|PL_AppThread2|PLP_PlayerThreads)_
 # The allocator's and the locks' tests under ThreadSanitizer with the allocator's pages and the threads'
 # own lists of free blocks (not the C heap, which would leave them out).
 TSAN_PAGES_BUILD_DIR ?= build-tsan-pages
