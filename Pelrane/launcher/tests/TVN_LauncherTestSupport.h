@@ -2,7 +2,7 @@
 // pictures (written by tools/fixtures/make_launcher_fixtures.py), its data
 // types, and a "directory.ice" and service data file compiled from sources
 // the test gives; HOME and the documents folder point into it. A local HTTP
-// server (QN_Test::LocalHttpServer) serves the fixtures' "www" folder for
+// server (QN_Test::HttpServer) serves the fixtures' "www" folder for
 // the suite.
 #pragma once
 
@@ -50,7 +50,7 @@ class TVN_LauncherTestBase : public testing::Test
 protected:
 	static void SetUpTestSuite()
 	{
-		ourServer = new QN_Test::LocalHttpServer;
+		ourServer = new QN_Test::HttpServer;
 		ourServerFlag = ourServer->Start(std::string(TVN_LAUNCHER_FIXTURES) + "/www");
 		ourPort = ourServer->GetPort();
 	}
@@ -205,10 +205,10 @@ protected:
 	std::string myHome;
 	std::vector<std::vector<std::string>> myCommands;
 	static u16 ourPort;
-	static QN_Test::LocalHttpServer* ourServer;
+	static QN_Test::HttpServer* ourServer;
 	static bool ourServerFlag;
 };
 
 inline u16 TVN_LauncherTestBase::ourPort = 0;
-inline QN_Test::LocalHttpServer* TVN_LauncherTestBase::ourServer = nullptr;
+inline QN_Test::HttpServer* TVN_LauncherTestBase::ourServer = nullptr;
 inline bool TVN_LauncherTestBase::ourServerFlag = false;

@@ -58,7 +58,7 @@ namespace
 			ourBig.assign(200000, 'z');
 			TestTempFolder::Write(ourFolder->File("big.bin"), ourBig);
 
-			ourServer = new QN_Test::LocalHttpServer;
+			ourServer = new QN_Test::HttpServer;
 			ourServerFlag = ourServer->Start(ourFolder->Path());
 			ourPort = ourServer->GetPort();
 		}
@@ -96,14 +96,14 @@ namespace
 		static TestTempFolder* ourFolder;
 		static std::string ourBig;
 		static u16 ourPort;
-		static QN_Test::LocalHttpServer* ourServer;
+		static QN_Test::HttpServer* ourServer;
 		static bool ourServerFlag;
 	};
 
 	TestTempFolder* QN_NetRequesterTest::ourFolder = nullptr;
 	std::string QN_NetRequesterTest::ourBig;
 	u16 QN_NetRequesterTest::ourPort = 0;
-	QN_Test::LocalHttpServer* QN_NetRequesterTest::ourServer = nullptr;
+	QN_Test::HttpServer* QN_NetRequesterTest::ourServer = nullptr;
 	bool QN_NetRequesterTest::ourServerFlag = false;
 }
 

@@ -1,6 +1,5 @@
 // Helpers of the network tests: a log catcher that several threads may feed,
-// a scripted network clock, loopback socket pairs, a bounded wait and a
-// local HTTP server.
+// a scripted network clock, loopback socket pairs and a bounded wait.
 #pragma once
 
 #include "QC_ClockSource.h"
@@ -30,8 +29,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace QN_Test
 {
@@ -227,33 +224,31 @@ namespace QN_Test
 		pollfd entry = {aSocket, POLLIN, 0};
 		return poll(&entry, 1, aLimitMs) == 1;
 	}
-
-	// A local "python3 -m http.server" on a free loopback port, serving
-	// aFolder: Start answers once it accepts a connection (false when it
-	// did not start), Stop (and the destructor) ends it.
-	class LocalHttpServer
+	// A local "python3 -m http.server" serving aFolder on a free loopback
+	// port; Start answers once it accepts a connection. Stopped by Stop or
+	// the destructor.
+	class HttpServer
 	{
 	public:
-		~LocalHttpServer() { Stop(); }
-
+		~HttpServer() { Stop(); }
 		bool Start(const std::string& aFolder)
 		{
 			const int probe = ListenLoopback(myPort);
 			close(probe);
 			const std::string port = std::to_string(myPort);
-			const char* arguments[] = {"python3", "-m", "http.server", port.c_str(), "--bind", "127.0.0.1",
-				"--directory", aFolder.c_str(), nullptr};
+			const char* arguments[]
+				= {"python3", "-m", "http.server", port.c_str(), "--bind", "127.0.0.1", "--directory", aFolder.c_str(), nullptr};
 			posix_spawn_file_actions_t actions;
 			posix_spawn_file_actions_init(&actions);
 			posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
 			posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-			const bool spawnedFlag
+			const bool startedFlag
 				= posix_spawnp(&myProcess, "python3", &actions, nullptr, const_cast<char**>(arguments), environ) == 0;
 			posix_spawn_file_actions_destroy(&actions);
-			if (!spawnedFlag)
+			if (!startedFlag)
 				myProcess = 0;
 			const u16 serverPort = myPort;
-			return spawnedFlag && WaitFor([serverPort] {
+			return startedFlag && WaitFor([serverPort] {
 				const int probeSocket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
 				sockaddr_in address = {};
 				address.sin_family = AF_INET;
@@ -266,17 +261,18 @@ namespace QN_Test
 		}
 		void Stop()
 		{
-			if (myProcess <= 0)
-				return;
-			kill(myProcess, SIGTERM);
-			int status = 0;
-			waitpid(myProcess, &status, 0);
-			myProcess = 0;
+			if (myProcess > 0)
+			{
+				kill(myProcess, SIGTERM);
+				int status = 0;
+				waitpid(myProcess, &status, 0);
+				myProcess = 0;
+			}
 		}
 		u16 GetPort() const { return myPort; }
 
 	private:
-		u16 myPort = 0;
 		pid_t myProcess = 0;
+		u16 myPort = 0;
 	};
 }
