@@ -28,6 +28,7 @@
 #include "QSYS_System.h"
 #include "QT_PooledThread.h"
 #include "QT_Supervisor.h"
+#include "QVH_StatsTracking_StandIn.h"
 #include "TVNO_ContentArchives.h"
 #include "TVN_Launcher.h"
 #include "TVN_LauncherWindow.h"
@@ -460,6 +461,9 @@ int WinMain_PC(int aArgCount, char** aArgs)
 	else if (TVN_StartupCode::Get() == TVN_STARTUP_OK)
 	{
 		TVN_Launcher::ourShowDialog = &TVN_LauncherWindow::ShowDialog;
+		TVN_Launcher::ourSetTrackerLanguage = [](const std::string& aCode) {
+			QVH_StatsTracking_StandIn::GetInstance()->SetLanguageCode(aCode);
+		};
 		if (TVN_Launcher::Run() == TVN_Launcher::RESULT_CLOSED)
 			TVN_StartupCode::Set(TVN_STARTUP_LAUNCHER_OK);
 	}

@@ -18,6 +18,7 @@
 #include <cstring>
 
 TVN_Launcher::ShowDialogHook TVN_Launcher::ourShowDialog;
+TVN_Launcher::LanguageCodeHook TVN_Launcher::ourSetTrackerLanguage;
 TVN_Launcher::StartCommandHook TVN_Launcher::ourStartCommand;
 
 namespace
@@ -131,6 +132,8 @@ TVN_Launcher::TVN_Launcher() : myBackground(nullptr, &locDeleteImage)
 		for (; *text; ++text)
 			myLanguageCode.push_back(char(u8(*text)));
 	}
+	if (ourSetTrackerLanguage)
+		ourSetTrackerLanguage(myLanguageCode);
 
 	myRequester = QN_NetRequester::Create();
 	if (!QC_ImageFactory::GetInstance())

@@ -81,6 +81,11 @@ public:
 	// tests record it instead.
 	using StartCommandHook = std::function<bool(const std::vector<std::string>& aCommand)>;
 	static StartCommandHook ourStartCommand;
+	// The process's statistics tracker takes the launcher's language code
+	// when a launcher is made; installed by the program that owns the
+	// tracker.
+	using LanguageCodeHook = std::function<void(const std::string& aCode)>;
+	static LanguageCodeHook ourSetTrackerLanguage;
 
 	// Any benchmark switch, or no display ("headless" or neither DISPLAY nor
 	// WAYLAND_DISPLAY), or no window layer: 0 without a window (the last

@@ -5,6 +5,7 @@
 // Threads: the main thread.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,9 +26,13 @@ public:
 	void Report(int aKind, int aValue) { myReports.push_back({aKind, aValue}); }
 	const std::vector<std::pair<int, int>>& GetReports() const { return myReports; }
 	void ClearReports() { myReports.clear(); }
+	// The language code the launcher hands over.
+	void SetLanguageCode(const std::string& aCode) { myLanguageCode = aCode; }
+	const std::string& GetLanguageCode() const { return myLanguageCode; }
 
 private:
 	QVH_StatsTracking_StandIn() = default;
 	unsigned myUpdateCount = 0;
 	std::vector<std::pair<int, int>> myReports;
+	std::string myLanguageCode;
 };

@@ -92,8 +92,14 @@ TEST_F(TVN_LauncherDialogTest, RunSkipsTheWindowForBenchmarksAndWithoutADisplay)
 		setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
 }
 
-TEST_F(TVN_LauncherDialogTest, TheLanguageCodeComesFromTheSwitchUpperCasedOrFromTheDirectoryUnchanged)
+TEST_F(TVN_LauncherDialogTest, TheLanguageCodeComesFromTheSwitchUpperCasedOrFromTheDirectoryUnchangedAndReachesTheTracker)
 {
+	std::string trackerCode;
+	TVN_Launcher::ourSetTrackerLanguage = [&trackerCode](const std::string& aCode) { trackerCode = aCode; };
+	struct HookReset
+	{
+		~HookReset() { TVN_Launcher::ourSetTrackerLanguage = nullptr; }
+	} hookReset;
 	const struct
 	{
 		const char* myCommandLine;
@@ -112,8 +118,10 @@ TEST_F(TVN_LauncherDialogTest, TheLanguageCodeComesFromTheSwitchUpperCasedOrFrom
 		TVN_LauncherFixtureData data;
 		data.myLanguageCode = c.myDirectoryCode;
 		WriteData(data);
+		trackerCode.clear();
 		TVN_Launcher launcher;
 		EXPECT_EQ(launcher.GetLanguageCode(), c.myCode);
+		EXPECT_EQ(trackerCode, c.myCode);
 	}
 }
 
