@@ -129,7 +129,9 @@ namespace
 		for (const std::string& line : myLog.Lines())
 		{
 			if (line.find("Welcome to Torvane") != std::string::npos)
+			{
 				EXPECT_FALSE(std::isspace(static_cast<unsigned char>(line.back()))) << line;
+			}
 		}
 
 		for (const char* kind : {"PLP_Plate", "PLP_Button", "PLP_TextInput", "PLP_MiniMap", "PLP_DominationBar"})
@@ -205,7 +207,9 @@ namespace
 			EXPECT_FALSE(app->IsInitialised());
 			EXPECT_EQ(nullptr, app->GetAppThread());
 			if (c.myLine)
+			{
 				EXPECT_TRUE(myLog.Contains(c.myLine)) << myLog.Joined();
+			}
 			EXPECT_EQ(c.myCode, TVN_StartupCode::Get());
 			PL_App::Destroy();
 			QG_GuiDrawer::Destroy();
@@ -274,7 +278,9 @@ namespace
 			EXPECT_EQ(nullptr, navigator.myCampaignStep);
 			EXPECT_FALSE(navigator.myOldSaveFlag);
 			if (c.myDifficulty >= 0)
+			{
 				EXPECT_EQ(c.myDifficulty, app->GetProfileManager()->GetLastSelectedDifficulty());
+			}
 			const TVNO_BotOptions& bots = app->GetBotOptions();
 			EXPECT_EQ(c.myBotMode, bots.myBotMode);
 			for (s32 slot = 0; slot < 16; ++slot)

@@ -410,7 +410,9 @@ TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesT
 		EXPECT_EQ(QVH_StatsTracking_StandIn::GetInstance()->GetReports(), entry.myReports);
 		// Loading the save goes on with the campaign's current entry.
 		if (entry.mySaveFlag)
+		{
 			EXPECT_EQ(profiles->GetNextItemForSaveGame(u"AutoSave"), entry.myAdvanceFlag ? campaign->GetNextItem(mission, true) : mission);
+		}
 		myMode.reset();
 		profiles.reset();
 		saves.reset();

@@ -332,7 +332,9 @@ TEST_F(PL3D_WorldOverviewTest, TheTuningCommandsStoreClampedValuesAndAnswerThrou
 		myConsole.ExecCommand(c.myLine, false);
 		const std::string output = locOutputSince(myConsole, first);
 		if (*c.myAnswer)
+		{
 			EXPECT_NE(output.find(c.myAnswer), std::string::npos) << c.myLine << ": " << output;
+		}
 		EXPECT_FLOAT_EQ(myEnvironment.*c.myField, c.myValue) << c.myLine;
 	}
 
