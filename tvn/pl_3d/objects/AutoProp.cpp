@@ -322,7 +322,12 @@ bool AutoProp::PrivReadSubType(const AutoPropCreateEntry& anEntry, const Ice* aS
 	const u32 count = Ice::GetNumMembers(files, true);
 	for (u32 i = 0; i < count; ++i)
 	{
-		if (!AddVariation(*type, Ice::GetValue(Ice::GetMemberAtIndex(files, i))))
+		// A variation is a file name, or a record naming it in "myFile".
+		const Ice* file = Ice::GetMemberAtIndex(files, i);
+		const char* name = Ice::GetMember(file, "myFile", Ice::FAIL_SILENT)
+			? Ice::GetMemberValue(file, "myFile", Ice::FAIL_SILENT)
+			: Ice::GetValue(file);
+		if (!AddVariation(*type, name))
 			return false;
 	}
 	return true;

@@ -3,7 +3,7 @@
 
 #include "PL3D_WorldLod.h"
 
-#include "AutoProp_StandIn.h"
+#include "AutoProp.h"
 #include "MapRenderer_StandIn.h"
 #include "PL3D_CableContainer_StandIn.h"
 #include "PL3D_Rep_StandIn.h"

@@ -31,7 +31,7 @@
 
 #include <atomic>
 
-class AutoProp_StandIn;
+class AutoProp;
 class Ice;
 class MapRenderer_StandIn;
 class PL3D_CableContainer_StandIn;
@@ -213,7 +213,7 @@ public:
 
 	QR_View* GetView() const { return myView; }
 	QR_Light* GetSunLight() const { return mySunLight; }
-	AutoProp_StandIn* GetAutoProps() const { return myAutoProps; }
+	AutoProp* GetAutoProps() const { return myAutoProps; }
 	QC_GrowingArray<PL3D_VoidPolygon>& GetVoidPolygons() { return myVoidPolygons; }
 	// The last fade applied to each cell's decal group (-1 before the first).
 	const QC_GrowingArray<f32>& GetCellDecalFades() const { return myCellValues; }
@@ -366,7 +366,7 @@ private:
 	f32 myShaftValues[8] = {};
 	PL3D_PendingJobs myParticleJobs;
 	PL3D_PendingJobs mySpeedTreeJobs;
-	AutoProp_StandIn* myAutoProps = nullptr;
+	AutoProp* myAutoProps = nullptr;
 	bool myConsoleRegisteredFlag = false;
 	bool myHooksInstalledFlag = false;
 

@@ -5,7 +5,7 @@
 #include "PL3D_Grass.h"
 #include "PL3D_WorldLod.h"
 
-#include "AutoProp_StandIn.h"
+#include "AutoProp.h"
 #include "MapRenderer_StandIn.h"
 #include "PL3D_CableContainer_StandIn.h"
 #include "TV3D_CloudsManager_StandIn.h"
@@ -362,19 +362,14 @@ bool PL3D_World::InitAutoProps(const Ice* aCreationData)
 		QC_LOG("MAPTEAM: InitAutoProp failed.  aCreationData == NULL");
 		return true;
 	}
-	AutoProp_StandIn* autoProps = new AutoProp_StandIn();
-	if (autoProps->Init(aCreationData))
-	{
-		myAutoProps = autoProps;
+	AutoPropCreateData data;
+	AutoPropCreateData::Read(aCreationData, data);
+	myAutoProps = AutoProp::Create(&data);
+	if (myAutoProps)
 		QC_LOG("InitAutoProp success!");
-	}
 	else
-	{
-		delete autoProps;
-		QC_LOG("MAPTEAM: InitAutoProp failed.  SetFilename: '%s'  SetName: '%s'",
-			Ice::GetMemberValue(aCreationData, "mySetFilename", Ice::FAIL_SILENT),
-			Ice::GetMemberValue(aCreationData, "mySetName", Ice::FAIL_SILENT));
-	}
+		QC_LOG("MAPTEAM: InitAutoProp failed.  SetFilename: '%s'  SetName: '%s'", data.myFileName.c_str(),
+			data.mySetName.c_str());
 	return true;
 }
 
