@@ -5,7 +5,7 @@
 
 #include "AutoProp.h"
 #include "MapRenderer_StandIn.h"
-#include "PL3D_CableContainer_StandIn.h"
+#include "PL3D_CableContainer.h"
 #include "PL3D_Rep_StandIn.h"
 #include "TV3D_CloudsManager_StandIn.h"
 #include "TV3D_Grass_StandIn.h"

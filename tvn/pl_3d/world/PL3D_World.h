@@ -34,7 +34,7 @@
 class AutoProp;
 class Ice;
 class MapRenderer_StandIn;
-class PL3D_CableContainer_StandIn;
+class PL3D_CableContainer;
 class PLCO_GameOptions;
 class PLCO_Map;
 class QR_Light;
@@ -214,6 +214,8 @@ public:
 	QR_View* GetView() const { return myView; }
 	QR_Light* GetSunLight() const { return mySunLight; }
 	AutoProp* GetAutoProps() const { return myAutoProps; }
+	PL3D_CableContainer* GetCableContainer() const { return myCableContainer; }
+	TV3D_VerletIntegrator_StandIn* GetVerletIntegrator() const { return myVerletIntegrator; }
 	QC_GrowingArray<PL3D_VoidPolygon>& GetVoidPolygons() { return myVoidPolygons; }
 	// The last fade applied to each cell's decal group (-1 before the first).
 	const QC_GrowingArray<f32>& GetCellDecalFades() const { return myCellValues; }
@@ -357,7 +359,7 @@ private:
 	bool myInitializedFlag = false;
 	QR_RenderStates* myRenderStates[6] = {};
 	TV3D_VerletIntegrator_StandIn* myVerletIntegrator = nullptr;
-	PL3D_CableContainer_StandIn* myCableContainer = nullptr;
+	PL3D_CableContainer* myCableContainer = nullptr;
 	TV3D_Water_StandIn* myWater = nullptr;
 	TV3D_CloudsManager_StandIn* myClouds = nullptr;
 	TV3D_Sun_StandIn* mySun = nullptr;

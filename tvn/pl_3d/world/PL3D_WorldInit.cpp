@@ -7,7 +7,7 @@
 
 #include "AutoProp.h"
 #include "MapRenderer_StandIn.h"
-#include "PL3D_CableContainer_StandIn.h"
+#include "PL3D_CableContainer.h"
 #include "TV3D_CloudsManager_StandIn.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager_StandIn.h"
@@ -277,8 +277,9 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 	// 19.
 	myVerletIntegrator = new TV3D_VerletIntegrator_StandIn(&locGroundHeight, &locFieldHeight);
 	// 20.
-	myCableContainer = new PL3D_CableContainer_StandIn();
-	if (!myCableContainer->Init(locMapNode(mission, "myCableData")))
+	myCableContainer = new PL3D_CableContainer();
+	myCableContainer->SetWiresQuality(locOptions().myWiresQuality.myValue);
+	if (!myCableContainer->Init(myVerletIntegrator, locMapNode(mission, "myCableData")))
 	{
 		QC_ERROR("TECHTEAM: failed to init cable container.");
 		return false;
