@@ -7,6 +7,7 @@
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "QR_Camera.h"
+#include "QR_Console.h"
 #include "QR_Mesh.h"
 #include "QR_Render.h"
 #include "QR_Surface.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -162,6 +164,14 @@ const f32 (&AutoProp::GetSnapPositions())[SNAP_SLOTS][2]
 const s32 (&AutoProp::GetSnapOrders())[2][SNAP_SLOTS]
 {
 	return locSnapOrders;
+}
+
+bool AutoProp::StatisticsCommand(char* anArguments)
+{
+	std::snprintf(anArguments, QR_Console::TEXT_SIZE, "AutoProps: rendered props: %d (verts: %d) MeshMem(%.1fmb) TexMem(%.2fmb)",
+		ourStatistics.myProps, ourStatistics.myVertices, f64(ourStatistics.myMeshMemory) / 1048576.0,
+		f64(ourStatistics.myTextureMemory) / 1048576.0);
+	return true;
 }
 
 AutoProp* AutoProp::Create(const AutoPropCreateData* aCreateData)

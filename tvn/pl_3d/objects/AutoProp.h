@@ -141,6 +141,10 @@ public:
 	// sets it from its wind (0: still).
 	static inline f32 ourWindStrength = 0.0f;
 
+	// The console command "AutoPropStats": the statistics into the buffer
+	// (QR_Console::TEXT_SIZE bytes); true.
+	static bool StatisticsCommand(char* anArguments);
+
 	// Allocates, constructs and initialises; null (object deleted) when Init
 	// fails.
 	static AutoProp* Create(const AutoPropCreateData* aCreateData);

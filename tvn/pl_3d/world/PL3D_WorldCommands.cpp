@@ -4,6 +4,7 @@
 // the world's console sweep.
 #include "PL3D_World.h"
 
+#include "AutoProp.h"
 #include "PL3D_Environment_StandIn.h"
 #include "PL3D_WorldConsole.h"
 
@@ -110,4 +111,5 @@ void PL3D_RegisterWorldCommands(QR_Console& aConsole)
 	aConsole.AddCommand("SetGlobalSpecModifier", &locSetGlobalSpecModifier);
 	aConsole.AddCommand("PL3DOverrideDeathEffectLifeTime", &locOverrideDeathEffectLifeTime);
 	aConsole.AddCommand("PL3DWorldFovAndLodScale", &locFovAndLodScale);
+	aConsole.AddCommand("AutoPropStats", &AutoProp::StatisticsCommand);
 }

@@ -2,6 +2,7 @@
 
 #include "LogCapture.h"
 #include "QC_Image.h"
+#include "QR_Console.h"
 #include "QR_MeshTestSupport.h"
 #include "QR_TemplateObject.h"
 
@@ -286,4 +287,14 @@ TEST_F(AutoPropTest, DrawingStartsANewBatchWhenAPropWouldOverflowIt)
 	}
 	myProps.reset();
 	QR_Mesh::Release(large);
+}
+
+TEST_F(AutoPropTest, TheStatisticsCommandReportsDrawnPropsAndMemory)
+{
+	const AutoProp::Statistics saved = AutoProp::ourStatistics;
+	AutoProp::ourStatistics = {12, 36, 2 * 1048576, 1048576 / 4};
+	char buffer[QR_Console::TEXT_SIZE] = "";
+	EXPECT_TRUE(AutoProp::StatisticsCommand(buffer));
+	EXPECT_STREQ(buffer, "AutoProps: rendered props: 12 (verts: 36) MeshMem(2.0mb) TexMem(0.25mb)");
+	AutoProp::ourStatistics = saved;
 }
