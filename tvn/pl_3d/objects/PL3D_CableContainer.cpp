@@ -5,6 +5,7 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_Matrix44.h"
+#include "QC_Random.h"
 #include "QR_MainObject.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
@@ -381,12 +382,8 @@ void PL3D_CableContainer::OnWireSnapped(TV3D_VerletWire& aWire, s32 /*aPoint*/)
 
 void PL3D_CableContainer::UpdateSnappedWire(TV3D_VerletWire& aWire, s32 /*aPoint*/)
 {
-	// The thread's own generator (state x 214013 + 2531011), 15 bits a draw.
-	thread_local u32 state = 1;
-	auto draw = []() {
-		state = state * 214013u + 2531011u;
-		return s32((state >> 16) & 0x7FFFu);
-	};
-	if (f32(draw()) / 32767.0f < aWire.mySparkEnergy * 0.1f)
-		aWire.mySparkEnergy -= f32(draw()) * 3.051851e-6f;
+	// The thread's own sequence: the game's generator is not moved.
+	thread_local QC_Rand15Sequence sequence;
+	if (f32(sequence.Next()) / 32767.0f < aWire.mySparkEnergy * 0.1f)
+		aWire.mySparkEnergy -= f32(sequence.Next()) * 3.051851e-6f;
 }
