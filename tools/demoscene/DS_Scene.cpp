@@ -13,7 +13,7 @@
 #include "QG_Gui.h"
 #include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
-#include "QG_MovieTestClip.h"
+#include "QG_MovieWriter.h"
 #include "QG_TextLabel.h"
 #include "QG_TextList.h"
 #include "QI_Time.h"
