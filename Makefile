@@ -128,13 +128,16 @@ SANITIZE_SKIP :=
 # whose names start with TSAN_TESTS). Only their test binaries are built;
 # every allocation on the C heap.
 TSAN_BUILD_DIR ?= build-tsan
-TSAN_TARGETS ?= qnetwork_tests qkeelhost_tests qrender_tests qvoip_tests pelrane_app_states_tests
-TSAN_TESTS ?= ^(QN|QKH|QR|QVoip|PL_AppThread2)_
+TSAN_TARGETS ?= qnetwork_tests qkeelhost_tests qrender_tests qvoip_tests pelrane_app_states_tests pl_player_tests
+TSAN_TESTS ?= ^(QN|QKH|QR|QVoip|PL_AppThread2|PLP_PlayerThreads)_
 # The allocator's and the locks' tests under ThreadSanitizer with the allocator's pages and the threads'
 # own lists of free blocks (not the C heap, which would leave them out).
 TSAN_PAGES_BUILD_DIR ?= build-tsan-pages
 TSAN_PAGES_TESTS ?= ^(QC_Memory|QC_TempArena|QC_AllocatorLockRelease|QT_Mutex)[A-Za-z]*\.[A-Za-z]+$$
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(abspath cmake/tsan-mesa.supp)
+# The launcher's downloads: the host-name report comes from the resolver's thread.
+TSAN_TARGETS += pelrane_launcher_tests
+TSAN_TESTS := $(TSAN_TESTS)|^TVN_LauncherDownloadsTest\.
 
 # The coverage of the matches alone. gcovr writes the report; the table, the
 # unreached list and the goal check come from its JSON through

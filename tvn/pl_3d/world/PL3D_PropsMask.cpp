@@ -2,8 +2,9 @@
 
 #include "PL3D_World.h"
 
-#include "PL3D_Rep_StandIn.h"
-#include "TV3D_MaskRenderer_StandIn.h"
+#include "PL3D_Rep.h"
+#include "TV3D_MaskRenderer.h"
+#include "TV3D_MaskRendererGpu_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
 
 #include "QC_Debug.h"
@@ -50,7 +51,14 @@ namespace
 		}
 		PL3D_World* world = PL3D_World::ourInstance;
 		const u64 start = QI_Time::ReadClock();
-		TV3D_MaskRenderer_StandIn renderer(aGpuFlag);
+		TV3D_MaskRenderer cpuRenderer;
+		TV3D_MaskRendererGpu_StandIn gpuRenderer;
+		auto addModel = [&](QR_MainObject* aModel) {
+			if (aGpuFlag)
+				gpuRenderer.AddModel(aModel);
+			else
+				cpuRenderer.AddProp(aModel);
+		};
 		// Every tree of every forest of the tree manager: the stand-in keeps none.
 		if (TV3D_SpeedTree_StandIn* trees = TV3D_SpeedTree_StandIn::ourInstance)
 			(void)trees->GetTreeCount();
@@ -65,17 +73,18 @@ namespace
 					if (!rep || !rep->myModel)
 						continue;
 					if (!arguments.myNoPropsFlag)
-						renderer.AddModel(rep->myModel);
+						addModel(rep->myModel);
 					if (!arguments.myCutLwosFlag || !rep->myModel->myTemplate)
 						continue;
 					char cutName[PL3D_PropsMaskArguments::NAME_SIZE + 8];
 					if (!PL3D_CutOutModelName(rep->myModel->myTemplate->myName, cutName, sizeof(cutName))
 						|| !QC_FileExists(cutName))
 						continue;
-					if (QR_MainObject* dummy
-						= renderer.CreateDummyMainObjectFromLWO(cutName, &rep->myModel->myMatrix.m[0][0]))
+					const f32* matrix = &rep->myModel->myMatrix.m[0][0];
+					if (QR_MainObject* dummy = aGpuFlag ? gpuRenderer.CreateDummyMainObjectFromLWO(cutName, matrix)
+														: cpuRenderer.CreateDummyMainObjectFromLWO(cutName, matrix))
 					{
-						renderer.AddModel(dummy);
+						addModel(dummy);
 						dummies.push_back(dummy);
 					}
 				}
@@ -85,13 +94,17 @@ namespace
 				for (PL3D_Rep* road : world->GetRoads())
 				{
 					if (road && road->myModel)
-						renderer.AddModel(road->myModel);
+						addModel(road->myModel);
 				}
 			}
 		}
 		const bool propsFlag = !arguments.myNoPropsFlag || arguments.myCutLwosFlag;
-		const bool okFlag = renderer.Generate(arguments.myFile, arguments.myWidth, arguments.myHeight, arguments.myRect,
-			propsFlag, !arguments.myNoTreesFlag, !arguments.myNoWaterFlag, aGpuFlag && arguments.myTexturesFlag);
+		const s32(&rect)[4] = arguments.myRect;
+		const bool okFlag = aGpuFlag
+			? gpuRenderer.Generate(arguments.myFile, arguments.myWidth, arguments.myHeight, rect, propsFlag,
+				  !arguments.myNoTreesFlag, !arguments.myNoWaterFlag, arguments.myTexturesFlag)
+			: cpuRenderer.GenerateMask(!propsFlag, arguments.myNoTreesFlag, arguments.myNoWaterFlag, arguments.myWidth,
+				  arguments.myHeight, rect[0], rect[1], rect[2], rect[3], arguments.myFile);
 		if (okFlag)
 		{
 			const f32 seconds = f32(QI_Time::ReadClock() - start) * 0.001f;

@@ -3,10 +3,11 @@
 
 #include "PL3D_WorldLod.h"
 
+#include "PL3D_Rep.h"
+
 #include "AutoProp.h"
 #include "MapRenderer_StandIn.h"
 #include "PL3D_CableContainer.h"
-#include "PL3D_Rep_StandIn.h"
 #include "TV3D_CloudsManager_StandIn.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager_StandIn.h"
@@ -51,14 +52,6 @@ namespace
 		static const PLCO_GameOptions defaults;
 		return defaults;
 	}
-
-	template <typename T>
-	void locDeleteLastFirst(QC_GrowingArray<T*>& aList)
-	{
-		for (s32 i = aList.Count() - 1; i >= 0; --i)
-			delete aList[i];
-		aList.Clear();
-	}
 }
 
 PL3D_World::PL3D_World()
@@ -92,6 +85,10 @@ PL3D_World::PL3D_World()
 	myHeatHazeMode = 3;
 	myHeatHazeDebugFlag = false;
 	ourInstance = this;
+	// Representations leave the world's lists when they are deleted, and
+	// join the fading list when they fade out.
+	PL3D_Rep::ourUnregisterHook = &PL3D_World::PrivUnregisterHook;
+	PL3D_Rep::ourFadeOutHook = &PL3D_World::PrivFadeOutHook;
 	// The frame's void polygon queue (filled while void objects draw).
 	(void)myVoidPolygons.Init(64, 64);
 	// 7. The fill light.
@@ -111,6 +108,7 @@ PL3D_World::PL3D_World()
 		&mySpecialMeshReps, &myExplosionReps, &myRoads, &myFadingReps, &mySpawnedReps};
 	for (QC_GrowingArray<PL3D_Rep*>* list : lists)
 		(void)list->Init(16, 16);
+	PrivInitAttachmentLists();
 	// 10. Render switches from the graphics options.
 	PrivSetSwitchesFromOptions();
 	// 11.
@@ -239,6 +237,8 @@ PL3D_World::~PL3D_World()
 	if (ourInstance == this)
 		ourInstance = nullptr;
 	PrivRemoveHooks();
+	PrivDeleteDeathObjects();
+	PrivReleaseCachedModels();
 	PrivTearDown();
 }
 
@@ -248,19 +248,19 @@ void PL3D_World::PrivTearDown()
 	QR_Render::EnterDeviceLock();
 	QC_LOG("%s(%u): %s()", __FILE__, u32(__LINE__), "PL3D_World::~PL3D_World");
 	// 2.
-	locDeleteLastFirst(myFadingReps);
+	PrivDeleteReps(myFadingReps);
 	// 5.
-	locDeleteLastFirst(myRoads);
-	locDeleteLastFirst(myPropReps);
-	locDeleteLastFirst(mySurroundMeshReps);
-	locDeleteLastFirst(myModelReps);
+	PrivDeleteReps(myRoads);
+	PrivDeleteReps(myPropReps);
+	PrivDeleteReps(mySurroundMeshReps);
+	PrivDeleteReps(myModelReps);
 	// 6.
 	if (mySpecialMeshReps.Count() != 0)
 		QC_LOG("Application didn't delete special mesh PL3D_Reps");
-	locDeleteLastFirst(mySpecialMeshReps);
+	PrivDeleteReps(mySpecialMeshReps);
 	if (myExplosionReps.Count() != 0)
 		QC_LOG("Application didn't delete PLP_Explosion's PL3D_Reps");
-	locDeleteLastFirst(myExplosionReps);
+	PrivDeleteReps(myExplosionReps);
 	// 7.
 	TV3D_Grass_StandIn::Get().ReleaseBeatDownData();
 	TV3D_Grass_StandIn::Get().ReleaseGrass();
@@ -281,8 +281,8 @@ void PL3D_World::PrivTearDown()
 	// 11.
 	PrivUnregisterConsole();
 	// 12. - 14.
-	locDeleteLastFirst(mySpawnedReps);
-	locDeleteLastFirst(myUnitReps);
+	PrivDeleteReps(mySpawnedReps);
+	PrivDeleteReps(myUnitReps);
 	QR_Texture** targets[] = {&myCloudShadowTexture, &myPackedCloudShadowTexture, &myLightShaftTexture,
 		&myLightShaft2Texture, &myUnpackedShaftTexture, &myWaterReflectionTexture};
 	for (QR_Texture** target : targets)
@@ -309,8 +309,9 @@ void PL3D_World::PrivTearDown()
 	// 16.
 	while (myProjectileReps.Count() != 0)
 	{
-		delete myProjectileReps[0];
-		myProjectileReps.RemoveAtIndex(0);
+		PL3D_Rep* rep = myProjectileReps[0];
+		UnregisterRep(rep);
+		delete rep;
 	}
 	// 17.
 	delete myAutoProps;

@@ -40,6 +40,7 @@ class PLCO_Map;
 class QR_Light;
 class QR_MainObject;
 class QR_Mesh;
+class QR_TemplateObject;
 class QR_Texture;
 class QR_View;
 class TV3D_CloudsManager_StandIn;
@@ -48,12 +49,18 @@ class TV3D_Sun_StandIn;
 class TV3D_TracksContainer_StandIn;
 class TV3D_VerletIntegrator_StandIn;
 class TV3D_Water_StandIn;
+struct PL3D_AddonList;
+struct PL3D_ModelDesc;
+struct PL3D_DeathObject;
 struct PL3D_GrassLayerDesc;
+struct PL3D_RenderInstance;
+struct PL3D_SlotList;
+struct PL3D_WreckPartList;
 struct QR_Scene;
 struct QR_RenderStates;
 
-class PL3D_Rep_StandIn;
-using PL3D_Rep = PL3D_Rep_StandIn;
+class PL3D_Rep;
+class QC_Matrix33;
 
 // One of the world's 16 x 16 cells.
 struct PL3D_WorldCell
@@ -90,6 +97,15 @@ struct PL3D_VoidPolygon
 	s32 myVertexCount = 0;
 	s32 myFirstIndex = 0;
 	s32 myIndexCount = 0;
+};
+
+// A map model waiting for the next frame to be loaded (QueueModel).
+struct PL3D_PendingModelLoad
+{
+	f32 myPosition[3] = {};
+	f32 myDirection[3] = {};
+	PL3D_Rep* myRep = nullptr; // the caller's
+	char myFile[512] = {};
 };
 
 // A pending-job counter: the parallel particle and tree updates add to it and
@@ -220,6 +236,100 @@ public:
 	// The last fade applied to each cell's decal group (-1 before the first).
 	const QC_GrowingArray<f32>& GetCellDecalFades() const { return myCellValues; }
 
+	// --- Representations of models and projectiles, the per-frame
+	// attachments and the death objects (PL3D_WorldReps.cpp,
+	// PL3D_WorldAttachments.cpp) ---
+
+	// Takes aRep out of every list of the world (the representation's
+	// destructor calls it through PL3D_Rep::ourUnregisterHook); deletes
+	// nothing.
+	void UnregisterRep(PL3D_Rep* aRep);
+	// A plain model (markers, scripted and interface models), kind 7, listed
+	// in the model and special-mesh lists; null when the model cannot be
+	// had.
+	PL3D_Rep* CreateModel(const QC_Matrix33& aRotation, const char* aFile, const f32 (&aPosition)[3], f32 aStartTime);
+	// A projectile's model at aPosition (identity rotation), kind 2, listed
+	// with the projectiles; null (with an error line) for an empty name or a
+	// model that cannot be had.
+	PL3D_Rep* CreateProjectile(const char* aFile, const f32 (&aPosition)[3]);
+	// A unit (kind 0, listed with the units) standing on the ground at
+	// aPosition (at least 0.5 above it) facing aHeading on the slope, with
+	// its track and per-class motion records.
+	PL3D_Rep* CreateUnit(const PL3D_ModelDesc& aDesc, const f32 (&aPosition)[3], f32 aHeading, f32 aPitch, f32 aBank);
+	// Loads the model and keeps one instance of it for the world's life
+	// (once per template); false for an empty name or a model that cannot
+	// be had.
+	bool PrecacheQRB(const char* aFile);
+	s32 GetPrecachedCount() const { return myPrecacheMap.Count(); }
+	// "SpawnQrb file.qrb <heading> <\"STND\"> <yOffset>": a unit of the model
+	// where the main view's camera looks on the ground, raised by the offset,
+	// turned by the heading (degrees), in the state given; listed with the
+	// spawned representations.
+	static bool SpawnQrbCommand(char* anArguments);
+	QC_GrowingArray<PL3D_Rep*>& GetSpawnedReps() { return mySpawnedReps; }
+	TV3D_TracksContainer_StandIn* GetTracks() const { return myTracks; }
+	QC_GrowingArray<PL3D_Rep*>& GetModelReps() { return myModelReps; }
+	QC_GrowingArray<PL3D_Rep*>& GetProjectileReps() { return myProjectileReps; }
+	QC_GrowingArray<PL3D_Rep*>& GetFadingReps() { return myFadingReps; }
+
+	// The surround mesh (the landscape outside the playable area): the
+	// model moved so that its centre is its origin, placed at aPosition plus
+	// that centre; kind 6, listed with the surround and special meshes.
+	PL3D_Rep* CreateSurroundMesh(const char* aFile, const f32 (&aPosition)[3], const QC_Matrix33& aRotation);
+	// Keeps the model's template and one instance loaded for the world's
+	// life (once per file name, compared in any case); false when the model
+	// cannot be had.
+	bool CacheModel(const char* aFile);
+	s32 GetCachedModelCount() const { return myCachedModels.Count(); }
+	// A representation (kind 3, no model yet) whose model is loaded by the
+	// next frame's LoadPendingModels; the caller keeps it. Deleting it
+	// before then drops its load. Null for an empty name.
+	PL3D_Rep* QueueModel(const char* aFile, const f32 (&aDirection)[3], const f32 (&aPosition)[3]);
+	// Loads every queued model (last queued first); a model that cannot be
+	// had leaves its representation without one.
+	void LoadPendingModels();
+	s32 GetPendingModelCount() const { return myPendingModelLoads.Count(); }
+
+	// What hangs off the units and props, for the render order and the
+	// water reflection pass (main thread, inside the frame, the current view
+	// set up). Each attached representation is tested against the view,
+	// listed on the frame's visible-prop (or void-prop) list and updated, or
+	// given the hidden update.
+	void UpdateWreckParts(PL3D_WreckPartList& aList, const QR_MainObject* anOwner);
+	void UpdateAddonReps(PL3D_AddonList& aList, bool aStencilShadowsFlag);
+	void UpdateSlotParts(PL3D_SlotList& aList);
+	// Queues aRep's shadow with the shadow manager under the distance and
+	// fade rules; aVisibleFlag: the model passed the view test this frame.
+	void QueueShadow(PL3D_Rep* aRep, bool aVisibleFlag);
+	// The frame's props lists the attachments join (the render order draws
+	// and empties them).
+	QC_GrowingArray<PL3D_Rep*>& GetVisiblePropReps() { return myVisiblePropReps; }
+	QC_GrowingArray<PL3D_Rep*>& GetVoidPropReps() { return myVoidPropReps; }
+	// Set by the video recorder while it records (lifts the cap on shadow
+	// distances).
+	static inline bool ourVideoRecordingFlag = false;
+
+	// Death objects. QueueDeathObject takes the request's pose over (aRequest
+	// keeps none) and queues the request when it names a death definition
+	// (else the pose is deleted); always true. UpdateDeathObjects (the
+	// world's per-frame update) removes the death objects whose time is over
+	// and creates up to MaxCreateDeathEffectPerFrame waiting ones.
+	// CollectDeathObjects fills the death-effect draw list (the render order,
+	// and the water reflection pass when it reflects death effects);
+	// RenderDeathEffects draws that list and empties it.
+	bool QueueDeathObject(PL3D_RenderInstance& aRequest);
+	[[nodiscard]] bool GetDeathLifeTime(const PL3D_RenderInstance& aRequest, f32& aLifeTimeOut) const;
+	// Makes the death object of aRequest (deleting its pose); false when its
+	// model cannot be had, true when made or when it has no life time.
+	bool CreateDeathObject(PL3D_RenderInstance& aRequest);
+	void UpdateDeathObjects();
+	void CollectDeathObjects();
+	void RenderDeathEffects(u32 aPassMask);
+	const QC_GrowingArray<PL3D_DeathObject*>& GetDeathObjects() const { return myDeathObjects; }
+	const QC_GrowingArray<PL3D_DeathObject*>& GetDeathEffectDrawList() const { return myDeathEffectDrawList; }
+	s32 GetPendingDeathObjectCount() const { return myPendingDeathObjects.Count(); }
+	f32 myDeathLodCap = 400.0f;
+
 	// --- Render switches and console storage (PL3D_WorldConsole.cpp) ---
 	bool myRenderReflectionFlag = false;
 	bool myRenderAutopropsFlag = false;
@@ -309,6 +419,11 @@ private:
 	void PrivInstallHooks();
 	void PrivRemoveHooks();
 	void PrivTearDown();
+	// Deletes the list's representations last first, each taken out of
+	// every list before it goes (a representation may be in two lists).
+	void PrivDeleteReps(QC_GrowingArray<PL3D_Rep*>& aList);
+	static void PrivUnregisterHook(PL3D_Rep* aRep);
+	static void PrivFadeOutHook(PL3D_Rep* aRep);
 	[[nodiscard]] bool PrivSetUpCells(const PLCO_Map* aMap);
 	[[nodiscard]] bool PrivSetUpSunLight(const PLCO_Map* aMap);
 	void PrivLoadTextures(const char* anEnvMapName);
@@ -382,4 +497,21 @@ private:
 		f32 myFog[4] = {}; // start, end, threshold, exponent
 	};
 	MegamapSaved myMegamapSaved;
+
+	// The frame's attachment lists and the death objects.
+	void PrivInitAttachmentLists();
+	void PrivListAndUpdate(PL3D_Rep* aRep, bool& aVisibleOut);
+	void PrivDeleteDeathObject(PL3D_DeathObject* anObject);
+	void PrivDeleteDeathObjects();
+	QC_GrowingArray<PL3D_Rep*> myVisiblePropReps;
+	QC_GrowingArray<PL3D_Rep*> myVoidPropReps;
+	QC_GrowingArray<PL3D_DeathObject*> myDeathObjects;
+	QC_GrowingArray<PL3D_RenderInstance*> myPendingDeathObjects;
+	QC_GrowingArray<PL3D_DeathObject*> myDeathEffectDrawList;
+	// Queued and cached map models.
+	void PrivReleaseCachedModels();
+	QC_GrowingArray<PL3D_PendingModelLoad> myPendingModelLoads;
+	QC_GrowingArray<QR_TemplateObject*> myCachedTemplates;
+	QC_GrowingArray<QR_MainObject*> myCachedModels;
+	QC_GrowingArray<QR_MainObject*> myPrecacheMap; // one instance per template
 };

@@ -283,14 +283,14 @@ void PL3D_World::PrivRegisterConsole()
 	console->AddVariable("Autolod.---Control variables---", header);
 	console->AddVariable("Autolod.myUseVolume", &a.myUseVolume);
 
-	// The commands built so far; the world console commands, the spawn
-	// command and the statistics commands come with their own Parts.
+	// The commands built so far; the statistics commands come later.
 	console->AddCommand("GeneratePropsMask", &PL3D_GeneratePropsMaskCommand);
 	console->AddCommand("GeneratePropsMaskGPU", &PL3D_GeneratePropsMaskGpuCommand);
 	console->AddCommand("GrassLoad", &locGrassLoad);
 	console->AddCommand("SetCameraEffectObject", &locSetCameraEffectObject);
 	console->AddCommand("Debug_GroundTextureReload", &locGroundTextureReload);
 	PL3D_RegisterWorldCommands(*console);
+	console->AddCommand("SpawnQrb", &PL3D_World::SpawnQrbCommand);
 }
 
 void PL3D_World::PrivUnregisterConsole()

@@ -6,11 +6,10 @@
 // order walks them (the next issue) these rules are driven by the tests.
 #pragma once
 
+#include "PL3D_RepParts.h"
 #include "TV3D_ShadowInstance_StandIn.h"
 
 #include "QC_Types.h"
-
-#include <vector>
 
 class TV3D_ShadowManager_StandIn;
 
@@ -47,34 +46,6 @@ f32 PL3D_ShadowCameraDistance(const f32 (&aCamera)[3], const f32 (&aPosition)[3]
 // Queues the representation's shadow with the shadow manager under the
 // distance and fade rules.
 void PL3D_QueueShadow(const PL3D_ShadowQuery& aQuery, TV3D_ShadowManager_StandIn& aManager);
-
-struct PL3D_WreckPartList
-{
-	s32 myState = 0;
-	s32 mySecondValue = 0;
-	f32 myTime = 0.0f; // seconds of the frame clock
-	bool myFlag = true;
-};
-
-struct PL3D_AddonList
-{
-	s32 myState = 0;
-	f32 myTime = 0.0f;
-	bool myFlag = true;
-};
-
-struct PL3D_SlotPart
-{
-	bool myActiveFlag = false;
-	bool myTimedFlag = false;
-	f32 myStartTime = 0.0f;
-};
-
-struct PL3D_SlotList
-{
-	std::vector<PL3D_SlotPart> myParts;
-	bool myFlag = false;
-};
 
 // In state 4 a prop's wreck parts (second value 0) stay on for 7 seconds.
 void PL3D_UpdateWreckTimer(PL3D_WreckPartList& aList, f32 aNow);

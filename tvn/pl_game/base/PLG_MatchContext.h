@@ -100,7 +100,7 @@ class TVNO_DeploymentZoneManager;
 class TVNO_GameSetup;
 class TVNO_NavMeshManager;
 class TVNO_StateManager;
-class TVNR_ClientFactory;
+class TVNR_IClientFactory;
 template <typename T>
 class QC_GrowingArray;
 
@@ -193,7 +193,7 @@ public:
 		PL_AIPlayerContainer* myBots = nullptr;
 		PL_CAI_TerrainData* myTerrainData = nullptr;
 		TVNG_VoipServer* myVoiceServer = nullptr;
-		TVNR_ClientFactory* myClientFactory = nullptr;
+		TVNR_IClientFactory* myClientFactory = nullptr;
 		// The match's values of pl_common's per-thread managers.
 		PLCO_Map* myMap = nullptr;
 		TVNO_NavMeshManager* myGroundMesh = nullptr;

@@ -30,7 +30,7 @@
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_Request.h"
 #include "TVNO_StateManager.h"
-#include "TVNR_ClientFactory.h"
+#include "TVNR_IClientFactory.h"
 
 #include <cstring>
 #include <type_traits>
@@ -62,7 +62,7 @@ PLG_MatchContext::Services PLG_MatchContext::PrivTake()
 	services.myBots = PL_AIPlayerContainer::ourInstance;
 	services.myTerrainData = PL_CAI_TerrainData::ourInstance;
 	services.myVoiceServer = TVNG_VoipServer::ourInstance;
-	services.myClientFactory = TVNR_ClientFactory::ourInstance;
+	services.myClientFactory = TVNR_IClientFactory::ourInstance;
 	services.myMap = PLCO_Map::GetInstance();
 	services.myGroundMesh = TVNO_NavMeshManager::GetInstance();
 	services.myUnitStates = TVNO_StateManager::GetInstance();
@@ -99,7 +99,7 @@ void PLG_MatchContext::PrivInstall(const Services& someServices)
 	PL_AIPlayerContainer::ourInstance = someServices.myBots;
 	PL_CAI_TerrainData::ourInstance = someServices.myTerrainData;
 	TVNG_VoipServer::ourInstance = someServices.myVoiceServer;
-	TVNR_ClientFactory::ourInstance = someServices.myClientFactory;
+	TVNR_IClientFactory::ourInstance = someServices.myClientFactory;
 	(void)PLCO_Map::ExchangeCurrent(someServices.myMap);
 	(void)TVNO_NavMeshManager::ExchangeCurrent(someServices.myGroundMesh);
 	(void)TVNO_StateManager::ExchangeCurrent(someServices.myUnitStates);

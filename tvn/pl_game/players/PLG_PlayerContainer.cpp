@@ -19,7 +19,7 @@
 #include "TVNG_DifficultyModifiers.h"
 #include "TVNG_Python.h"
 #include "TVNO_MapList.h"
-#include "TVNR_ClientFactory.h"
+#include "TVNR_IClientFactory.h"
 #include "TVNO_RoleManager.h"
 #include "TVNO_StatsManager.h"
 #include "TVNO_Vote.h"
@@ -484,7 +484,7 @@ void PLG_PlayerContainer::KickBanByVote(PLCO_IPlayer* aPlayer, s32 aMinutes, con
 	const char* reason = aReason ? aReason : "";
 	QC_Str<char16_t> text;
 	QC_Utf8ToWide(text, reason);
-	TVNR_ClientFactory* clients = TVNR_ClientFactory::ourInstance;
+	TVNR_IClientFactory* clients = TVNR_IClientFactory::ourInstance;
 	const PLCO_PlayerInfo* info = aPlayer->GetPlayerInfo();
 	if (aMinutes != 0 && myMatch.myHostedFlag && clients)
 		clients->BanPlayer(aMinutes, aPlayer->GetPlayerIndex(), info ? info->myName : u"", reason);
@@ -818,7 +818,7 @@ void PLG_PlayerContainer::UnitRemove(u16 aUnit, bool aReplacedFlag)
 void PLG_PlayerContainer::ShowSystemMessage(const char16_t* aText)
 {
 	PrivFanOutAll("ShowSystemMessage() Failed", [aText](PLCO_IPlayer& aPlayer) { return aPlayer.ShowSystemMessage(0, 0, false, aText); });
-	if (TVNR_ClientFactory* clients = TVNR_ClientFactory::ourInstance; clients && myMatch.myHostedFlag)
+	if (TVNR_IClientFactory* clients = TVNR_IClientFactory::ourInstance; clients && myMatch.myHostedFlag)
 		clients->SendToRemoteAdmins(SCRIPT_SLOT, aText);
 }
 
@@ -1516,7 +1516,7 @@ void PLG_PlayerContainer::PlayerReceiveChat(PLCO_IPlayer* aSender, const char16_
 	PrivFanOut("PlayerReceiveChat() failed",
 		[this, team, aTeamOnlyFlag](u32 aSlot) { return IsActive(aSlot) && (!aTeamOnlyFlag || PrivTeamOf(aSlot) == team); },
 		[info, aText, aTeamOnlyFlag](PLCO_IPlayer& aPlayer) { return aPlayer.PlayerReceiveChat(info, aText, aTeamOnlyFlag); });
-	if (TVNR_ClientFactory* clients = TVNR_ClientFactory::ourInstance; clients && myMatch.myHostedFlag)
+	if (TVNR_IClientFactory* clients = TVNR_IClientFactory::ourInstance; clients && myMatch.myHostedFlag)
 		clients->SendToRemoteAdmins(sender, aText);
 }
 

@@ -35,6 +35,8 @@ public:
 		HANDLER_MATCH,
 		// The unit-building relation store.
 		HANDLER_BUILDING_RELATIONS,
+		// The in-game screens' widget status.
+		HANDLER_SCREENS,
 		// Not built yet:
 		HANDLER_UNITS,
 		HANDLER_UNIT_PARTS,
@@ -47,7 +49,6 @@ public:
 		HANDLER_MAP_MARKERS,
 		HANDLER_CHAT_AND_VOTES,
 		HANDLER_ADMIN,
-		HANDLER_SCREENS,
 		NUM_HANDLERS,
 	};
 	struct Row
@@ -63,7 +64,7 @@ public:
 
 	static const Row& GetRow(u32 aSlot) { return ourRows[aSlot < NUM_OPERATIONS ? aSlot : 0]; }
 	static bool IsRecorded(u32 aSlot) { return aSlot < NUM_OPERATIONS && ourRows[aSlot].myEventName != nullptr; }
-	static bool IsBuilt(Handler aHandler) { return aHandler <= HANDLER_BUILDING_RELATIONS; }
+	static bool IsBuilt(Handler aHandler) { return aHandler <= HANDLER_SCREENS; }
 	// The number of field names of a row.
 	static u32 CountFields(u32 aSlot);
 	// The name of field anIndex of a row written into aBuffer (empty past

@@ -19,9 +19,20 @@ public:
 		return true;
 	}
 	void ResetPlayerRecord(u32 /*aSlot*/) {}
+	// A function of the client script called by the view with one flag
+	// ("OnStartCameraSweepScript"): counted; its answer (true unless a test
+	// makes the script fail).
+	bool CallFlagFunction(const char* /*aName*/, bool /*aFlag*/)
+	{
+		++myFlagCalls;
+		return !myFailingFlag;
+	}
+	u32 GetFlagCallCount() const { return myFlagCalls; }
+	bool myFailingFlag = false;
 
 	u32 GetCallCount() const { return myCalls; }
 
 private:
 	u32 myCalls = 0;
+	u32 myFlagCalls = 0;
 };

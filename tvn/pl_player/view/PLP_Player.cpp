@@ -1,5 +1,7 @@
 #include "PLP_Player.h"
 
+#include "PL3D_World.h"
+#include "PLP_ScreenHandler_StandIn.h"
 #include "PLCO_IGame.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -28,11 +30,20 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myPresetTeamsFlag(aSetup.myPresetTeamsFlag)
 	, myMatchModeFlag(aSetup.myMatchModeFlag)
 	, myFreeRolesFlag(aSetup.myFreeRolesFlag)
+	, myDeveloperFlag(aSetup.myDeveloperFlag)
+	, myWindFlag(aSetup.myWindFlag)
 	, myBuildingRelations(&myUnitPresentation)
 {
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
 	myStartingUnitTypes[1] = aSetup.myStartingUnitTypes[1];
 	myTeamSlots.Reset();
+	// The saved members, loaded here when a save game is being loaded.
+	(void)AddMemoryMember("mySpawnerEnabledFlag", &mySpawnerEnabledFlag);
+	(void)AddMemoryMember("mySpawnerAvailableFlag", &mySpawnerAvailableFlag);
+	(void)AddMemoryMember("myElapsedPlayingTimeOnMap", &myElapsedPlayingTimeOnMap);
+	(void)AddMemoryMember("mySPLookAtPosition", &mySPLookAtPosition);
+	(void)AddMemoryMember("myCurrentMaxAP", &myCurrentMaxAP);
+	(void)LoadMembers();
 	// One view per match: a second one takes the name over.
 	if (ourCurrent)
 		QC_ERROR("PLP_Player::PLP_Player(): a player view exists already");
@@ -41,25 +52,10 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 
 PLP_Player::~PLP_Player()
 {
+	// The workers stop first.
+	PrivStopThreads();
 	if (ourCurrent == this)
 		ourCurrent = nullptr;
-}
-
-bool PLP_Player::Init(bool aMultiplayerFlag)
-{
-	myMultiplayerFlag = aMultiplayerFlag;
-	myAutoMoodFlag = aMultiplayerFlag;
-	return true;
-}
-
-s32 PLP_Player::Update(bool /*anInputActiveFlag*/)
-{
-	if (myLeaveTime > 0.0f && QI_Time::ourCurrentTime >= myLeaveTime && myExitRequest == 0)
-	{
-		myLeaveTime = 0.0f;
-		myExitRequest = PLAYER_EXIT;
-	}
-	return myExitRequest;
 }
 
 void PLP_Player::ExitApp()

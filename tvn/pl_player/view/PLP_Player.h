@@ -27,21 +27,32 @@
 
 #include "PL3D_World_StandIn.h"
 #include "PLCO_IPlayer.h"
+#include "PLCO_Persistent.h"
 #include "PLP_BuildingRelations.h"
+#include "PLP_CameraManager_StandIn.h"
 #include "PLP_ClientCommands.h"
 #include "PLP_DemoRecorder_StandIn.h"
 #include "PLP_EventTable.h"
+#include "PLP_FrameSounds_StandIn.h"
+#include "PLP_MatchObjects_StandIn.h"
 #include "PLP_Screens_StandIn.h"
 #include "PLP_UnitPresentation_StandIn.h"
+#include "PLP_WorkerFeed.h"
 #include "QC_Types.h"
+#include "TV3D_FogOfWar_StandIn.h"
+#include "TV3D_WindField_StandIn.h"
 #include "TVNO_PresetTeamInfo.h"
 #include "TVNP_ClientObjects_StandIn.h"
 #include "TVNP_Python_StandIn.h"
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
+class Ice;
+class PL3D_World;
 class PLCO_IGame;
 class PLCO_MissionInfo;
 class PLCO_UnitType;
@@ -49,11 +60,17 @@ class PLCO_UnitTypeSet;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
 class PLP_DemoEvent;
+class QG_Manager;
+class QG_Widget;
+class QT_Thread;
+class PLP_ScreenHandler_StandIn;
 struct PLCO_TeamPair;
 
-class PLP_Player : public PLCO_IPlayer
+class PLP_Player : public PLCO_IPlayer, public PLCO_Persistent<PLP_Player>
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "PLP_Player";
+
 	// PLP_Player::Update's answers.
 	enum : s32
 	{
@@ -104,6 +121,11 @@ public:
 		// none), which the view preloads the models of.
 		const PLCO_MissionInfo* myMission = nullptr;
 		const PLCO_UnitTypeSet* myUnitTypes = nullptr;
+		// The profile's wind option: the wind field is computed, stepped
+		// and worked on by the wind thread.
+		bool myWindFlag = false;
+		// The developer view and keys.
+		bool myDeveloperFlag = false;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -114,14 +136,193 @@ public:
 	// The live view, or null.
 	static PLP_Player* GetCurrent() { return ourCurrent; }
 
-	// Not built yet: loading the match's presentation. Only sets the state
-	// the core reads (the multiplayer flag; the auto-mood flag follows it);
-	// always true.
-	bool Init(bool aMultiplayerFlag);
-	// Not built yet: the per-frame update. Only leaves the match by itself
-	// once the leave timer has passed and answers the exit request
-	// (PLAYER_OK while the match runs).
+	// The play mode's player creation (on its player-loading thread): the
+	// view made and loaded by Init; null (the view deleted) when Init fails.
+	static PLP_Player* Create(const Setup& aSetup, const Ice* aPlayerData, const Ice* aGameTypeData, bool aFlag,
+		bool aMultiplayerFlag);
+	// Loads the view for a match (PLP_PlayerInit.cpp), on the play mode's
+	// player-loading thread: the replay recorder, the client physics, the
+	// game mode, the drop ships, the automatic props, the visual world (the
+	// 3D world of the map, with its environment, trees and grass), the
+	// sounds, props, roads, the preloading of the match's models, the
+	// effects, the in-game input and cameras, the console file, and the
+	// view's two threads, in that order. Each step logs its progress line;
+	// the loading progress callback hears 30, 35, 45, 60, 75, 90 and 99.5.
+	// The first failing step logs its error and makes the answer false: the
+	// caller deletes the view (what was made goes with it). aPlayerData is
+	// the data root's "myPlayState.myPlayer"; aGameTypeData goes to the
+	// effects; aFlag is kept without effect.
+	bool Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool aFlag, bool aMultiplayerFlag);
+	// Step 6 of Init: the client physics with its fixed step of 0.02 s.
+	bool StartPhysics();
+	// The per-frame update on the main thread (PLP_PlayerFrame.cpp):
+	// PLAYER_OK keeps the match running, any other answer leaves it
+	// (PLAYER_EXIT_APP also the application). anInputActiveFlag: the play
+	// mode lets the view read input.
 	s32 Update(bool anInputActiveFlag);
+
+	// The loading progress callback of the play mode (null: none).
+	using LoadingProgress = void (*)(f32 aProgress);
+	static inline LoadingProgress ourLoadingProgress = nullptr;
+	// While set, the loading and the frame append the name of every call they
+	// make to the list, in order (the tests read it).
+	static inline std::vector<std::string>* ourCallRecord = nullptr;
+	// The landscape texture set's suffix ("_desert", "_winter", "_easter" or
+	// empty), set by Init for the texture loading.
+	static const std::string& GetLandscapeSuffix() { return ourLandscapeSuffix; }
+
+	// What Init read and made.
+	PL3D_World* GetVisualWorld() const { return myVisualWorld.get(); }
+	const std::vector<std::string>& GetDropshipModels(u32 aTeamIndex) const { return myDropshipModels[aTeamIndex < 2 ? aTeamIndex : 0]; }
+	const std::string& GetPlayerMarkerModel() const { return myPlayerMarkerModel; }
+	s32 GetCargoSpace(u32 anIndex) const { return anIndex < 3 ? myCargoSpace[anIndex] : 0; }
+	f32 GetDropshipSpawnDelay() const { return myDropshipDelayBefore + myDropshipDelayAfter; }
+	struct AutoPropType
+	{
+		std::string myWeightMap;
+		std::string myTypeName;
+		s32 myTint[3] = { 0, 0, 0 };
+		bool myUseGroundColorFlag = false;
+	};
+	const std::vector<AutoPropType>& GetAutoPropTypes() const { return myAutoPropTypes; }
+	const std::string& GetAutoPropSetName() const { return myAutoPropSetName; }
+	const std::string& GetCoverMapFile() const { return myCoverMapFile; }
+	f32 GetGlobalDestructionMultiplier() const { return myGlobalDestructionMultiplier; }
+	f32 GetPhysicsStep() const { return myPhysicsStep; }
+	bool HasWindThread() const { return myWindThread != nullptr; }
+	bool HasFowThread() const { return myFowThread != nullptr; }
+	// The objects of the subsystems not built yet (a test may make one fail
+	// or set the game mode's answers).
+	PLP_MatchObjects_StandIn& GetMatchObjects() { return myMatchObjects; }
+
+	// The loading screen's end: the first frame after it starts the sounds
+	// and the camera, and the wind field is stepped from then on.
+	void SetLoadingDone() { myLoadingFlag = false; }
+	bool IsLoading() const { return myLoadingFlag; }
+	// The host-message parser's clock of a joined client: the time of the
+	// latest message and of the next connection warning (-1: not watched).
+	void HeardFromHost(f32 aNow)
+	{
+		myLatestHostMessageTime = aNow;
+		myNextConnectionWarningTime = aNow + 2.0f;
+	}
+	// The host announced a map cycle (the connection is not watched).
+	static inline bool ourMapCycleFlag = false;
+	bool IsMatchStarted() const { return myMatchStartFlag; }
+	bool IsFirstFrame() const { return myFirstFrameFlag; }
+	f32 GetElapsedPlayingTimeOnMap() const { return myElapsedPlayingTimeOnMap; }
+	// The saved members a save game keeps of the view (with the action
+	// points' maximum): the spawner's two flags and the single-player look-at
+	// point.
+	bool IsSpawnerEnabled() const { return mySpawnerEnabledFlag; }
+	bool IsSpawnerAvailable() const { return mySpawnerAvailableFlag; }
+	const f32* GetSPLookAtPosition() const { return mySPLookAtPosition; }
+
+	// The visibility objects the fog of war works from (main thread); the
+	// fog-of-war thread works on a copy handed over every frame.
+	std::vector<PLP_VisibilityObject>& GetVisibilityObjects() { return myVisibilityObjects; }
+	const TV3D_WindField_StandIn& GetWindField() const { return myWindField; }
+	const TV3D_FogOfWar_StandIn& GetFogOfWar() const { return myFogOfWar; }
+	// The number of states each worker has taken and finished so far.
+	u64 GetWindComputations() const { return myWindComputations.load(); }
+	u64 GetFowUpdates() const { return myFowUpdates.load(); }
+	// The cells the fog-of-war thread found seen in its latest update.
+	u32 GetFowSeenCells() const { return myFowSeenCells.load(); }
+
+	// --- In-game screens (PLP_PlayerScreens.cpp) ---
+
+	// A widget that flashes: its colour blends between the flash colour and
+	// its own, with the period, until the time runs out (or for ever).
+	struct FlashEntry
+	{
+		QG_Widget* myWidget = nullptr;
+		f32 myRemaining = 0.0f;
+		f32 myStartTime = 0.0f;
+		f32 myPeriod = 0.5f;
+		u32 myFlashColor = 0;
+		u32 myBlendColor = 0; // the saved colour the blend starts from
+		u32 mySavedColor = 0; // the saved colour restored at the end
+		s32 mySavedState = 0;
+		bool myInfiniteFlag = false;
+	};
+	// Flashes aWidget for aDuration seconds (0: for ever) in aColor with
+	// aPeriod (not positive: 0.5 s). A widget that flashes already has its
+	// time extended instead. Null when aWidget is null.
+	FlashEntry* FlashWidget(QG_Widget* aWidget, f32 aDuration, u32 aColor, f32 aPeriod);
+	const std::vector<std::unique_ptr<FlashEntry>>& GetFlashingWidgets() const { return myFlashingWidgets; }
+	// The widget named aWidgetName of the GUI the screen handler registered
+	// as aScreenName handles, flashed with period 0.5 s; false (logged) when
+	// either is missing.
+	bool FlashWidgetAny(const char* aWidgetName, const char* aScreenName, f32 aDuration, u32 aColor);
+	// Switches the in-game menus over the shared backgrounds; empty names:
+	// none. The GUI manager's answer for the background.
+	bool SwitchIngameMenu(const char* aMenu, const char* aSecondMenu);
+	u32 GetCurrentMenu() const { return myCurrentMenu; }
+	u32 GetCurrentSecondMenu() const { return myCurrentSecondMenu; }
+	// Creates the in-game screens in their order when loading completes
+	// (the loading screen calls it), then activates the in-game GUIs.
+	bool SetUpGuis();
+	bool ActivateIngameGuis(bool aMultiplayerFlag);
+	// The screens made so far, in creation order (their class names).
+	std::vector<std::string> GetScreenNames() const;
+	// The scripted camera sweep: with a client script host and a flag that
+	// differs from the stored one, stores it and tells the client script
+	// ("OnStartCameraSweepScript"); a failed call restores the old flag.
+	bool SetCameraSweep(bool aFlag);
+	bool IsCameraSweepOn() const { return myCameraSweepFlag; }
+	// Hands the server's message of the day to the team and role choice
+	// screens; false (nothing changed) while either does not exist yet.
+	bool SetMessageOfTheDay(const char* aText);
+	// The screen made as aClassName, or null.
+	const PLP_ScreenHandler_StandIn* FindScreen(const char* aClassName) const;
+	// The GUI manager of the screens (null: none; not owned).
+	void SetGuiManager(QG_Manager* aManager) { myGuiManager = aManager; }
+
+	// --- Per-frame mechanisms ---
+
+	// The geiger counter's two sounds (made by Init with a sound engine).
+	PLP_Sound_StandIn* GetGeigerSingleSound() const { return myGeigerSingleSound.get(); }
+	PLP_Sound_StandIn* GetGeigerLoopedSound() const { return myGeigerLoopedSound.get(); }
+	// The radiation ticks of the war filter: a tick by chance, the looped
+	// sound above 0.95.
+	void UpdateGeigerCounter();
+	// The mood manager's frames the destruction mood moves (null: none; not
+	// owned).
+	void SetMoodFrames(TV3D_MoodFrames_StandIn* aMoodFrames) { myMoodFrames = aMoodFrames; }
+	// The managed overlay sounds, one per overlay kind (0 to 2; null: none;
+	// not owned), and the volume last applied to each.
+	void SetManagedOverlaySound(u32 aKind, PLP_Sound_StandIn* aSound)
+	{
+		if (aKind < 3)
+			myOverlaySounds[aKind].mySound = aSound;
+	}
+	f32 GetOverlayVolumeApplied(u32 aKind) const { return aKind < 3 ? myOverlaySounds[aKind].myLastVolume : 0.0f; }
+
+	// The timed camera transition (done at creation: none runs).
+	struct CameraTransition
+	{
+		f32 myStart[3] = { 0.0f, 0.0f, 0.0f };
+		f32 myStartPitch = 0.0f;
+		f32 myStartHeading = 0.0f;
+		f32 myTarget[3] = { 0.0f, 0.0f, 0.0f };
+		f32 myTargetPitch = 0.0f;
+		f32 myTargetHeading = 0.0f;
+		f32 myLookAt[3] = { 0.0f, 0.0f, 0.0f };
+		f32 myDuration = 0.0f;
+		f32 myElapsed = 0.0f;
+		bool myDoneFlag = true;
+		bool myLookAtFlag = false;
+		bool myCameraFlag = false;
+	};
+	const CameraTransition& GetCameraTransition() const { return myCameraTransition; }
+	// Starts a transition of the main camera from its place to aTarget over
+	// aDuration seconds, looking at aLookAt on the way.
+	void StartCameraTransition(const f32 (&aTarget)[3], const f32 (&aLookAt)[3], f32 aDuration);
+	// The same, moving pitch and heading instead of looking at a point.
+	void StartCameraTransitionPitchHeading(const f32 (&aTarget)[3], f32 aPitch, f32 aHeading, f32 aDuration);
+	void UpdateCameraTransition();
+	const PLP_CameraManager_StandIn& GetCameraManager() const { return myCameraManager; }
+	PLP_CameraManager_StandIn& GetCameraManager() { return myCameraManager; }
 
 	// Preloading while the match loads: every model the match can show is
 	// loaded into the world's template cache before play starts. The steps
@@ -487,6 +688,34 @@ public:
 	bool NeedsPathingUpdates() const override { return myOwnNavMeshFlag; }
 
 private:
+	friend class PLP_PlayerTestAccess;
+
+	// Loading and frame (PLP_PlayerInit.cpp, PLP_PlayerFrame.cpp).
+	// Appends aName to the call record when one is set.
+	static void PrivRecordCall(const char* aName);
+	// Calls the stand-in's operation aName (recorded): its answer.
+	bool PrivCall(const char* aName);
+	void PrivProgress(f32 aProgress);
+	void PrivReadDropships(const Ice* aGameData);
+	void PrivReadAutoProps();
+	[[nodiscard]] bool PrivCreateVisualWorld();
+	void PrivReadResupplyAndMarker(const Ice* aGameData);
+	[[nodiscard]] bool PrivStartThreads();
+	void PrivStopThreads();
+	void PrivWindThreadMain();
+	void PrivFowThreadMain();
+	// Steps of the frame.
+	[[nodiscard]] bool PrivWatchConnection();
+	void PrivStartMatchPresentation();
+	void PrivStepFlashingWidgets();
+	void PrivUpdateDestructionMood();
+	void PrivUpdateOverlaySoundVolumes();
+	// Closes the menu of aMenu (its GUI deactivated, the focus dropped first
+	// when it lies in it).
+	void PrivCloseMenu(u32 aMenu);
+	bool PrivIsGuiActive(u32 aGui) const;
+	bool PrivPlayerSetWidgetStatus(const char* aWidgetName, s32 aStatus);
+
 	void PrivArrive(u32 aSlot);
 	void PrivRecord(const PLP_DemoEvent& anEvent);
 	bool PrivNotBuilt(u32 aSlot);
@@ -594,6 +823,82 @@ private:
 
 	std::array<u32, PLP_EventTable::NUM_OPERATIONS> myArrivals{};
 	std::array<u32, PLP_EventTable::NUM_OPERATIONS> myNotBuiltArrivals{};
+
+	// Loading and frame.
+	static inline std::string ourLandscapeSuffix;
+	const Ice* myPlayerData = nullptr;
+	const Ice* myGameTypeData = nullptr;
+	bool myInitFlag = false;
+	bool myLoadingFlag = true;
+	bool myFirstFrameFlag = true;
+	bool myMatchStartFlag = false;
+	bool myInputEnabledFlag = true;
+	bool myDeveloperFlag = false;
+	bool myWindFlag = false;
+	f32 myPhysicsStep = 0.0f;
+	f32 myPhysicsAccumulated = 0.0f;
+	f32 myPhysicsStartTime = 0.0f;
+	f32 myElapsedPlayingTimeOnMap = 0.0f;
+	bool mySpawnerEnabledFlag = true;
+	bool mySpawnerAvailableFlag = false;
+	f32 mySPLookAtPosition[3] = { 768.0f, 0.0f, 768.0f };
+	f32 myLatestHostMessageTime = -1.0f;
+	f32 myNextConnectionWarningTime = -1.0f;
+	f32 myScoreLoss = 0.0f;
+	f32 myGlobalDestructionMultiplier = 1.0f;
+	std::vector<std::string> myDropshipModels[2];
+	std::string myPlayerMarkerModel;
+	s32 myCargoSpace[3] = { 0, 0, 0 };
+	f32 myDropshipDelayAfter = 0.0f;
+	f32 myDropshipDelayBefore = 0.0f;
+	std::vector<AutoPropType> myAutoPropTypes;
+	std::string myAutoPropSetName;
+	std::string myWarFilterFile;
+	std::string myCoverMapFile;
+	struct DropAnimation
+	{
+		f32 myFadeOutTime = 0.0f;
+		f32 myDelay = 0.0f;
+		std::string myAnimation;
+	};
+	DropAnimation myDropAnimation;
+	std::string myEnterBuildingMarkerEffect;
+	f32 myEnterBuildingMarkerTimeToLive = 0.0f;
+	// In-game screens.
+	QG_Manager* myGuiManager = nullptr;
+	std::vector<std::unique_ptr<FlashEntry>> myFlashingWidgets;
+	std::vector<std::unique_ptr<PLP_ScreenHandler_StandIn>> myScreenHandlers;
+	u32 myCurrentMenu = 1;
+	u32 myCurrentSecondMenu = 1;
+	bool myCursorHotSpotFlag = false;
+	bool myCameraSweepFlag = false;
+	CameraTransition myCameraTransition;
+	std::unique_ptr<PLP_Sound_StandIn> myGeigerSingleSound;
+	std::unique_ptr<PLP_Sound_StandIn> myGeigerLoopedSound;
+	f32 myGeigerTickTime = 0.0f;
+	bool myGeigerLoopFlag = false;
+	TV3D_MoodFrames_StandIn* myMoodFrames = nullptr;
+	struct ManagedSound
+	{
+		PLP_Sound_StandIn* mySound = nullptr;
+		f32 myLastVolume = 1.0f;
+	};
+	ManagedSound myOverlaySounds[3];
+	PLP_CameraManager_StandIn myCameraManager;
+	PLP_MatchObjects_StandIn myMatchObjects;
+	std::unique_ptr<PL3D_World> myVisualWorld;
+
+	// The two workers and what they are handed.
+	std::vector<PLP_VisibilityObject> myVisibilityObjects;
+	TV3D_WindField_StandIn myWindField;
+	TV3D_FogOfWar_StandIn myFogOfWar;
+	PLP_WorkerFeed<TV3D_WindField_StandIn::State> myWindFeed;
+	PLP_WorkerFeed<std::vector<PLP_VisibilityObject>> myFowFeed;
+	std::atomic<u64> myWindComputations{0};
+	std::atomic<u64> myFowUpdates{0};
+	std::atomic<u32> myFowSeenCells{0};
+	QT_Thread* myWindThread = nullptr;
+	QT_Thread* myFowThread = nullptr;
 
 	PLP_DemoRecorder_StandIn myDemoRecorder;
 	PL3D_World_StandIn myWorld;

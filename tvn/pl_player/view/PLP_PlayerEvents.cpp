@@ -1158,10 +1158,8 @@ bool PLP_Player::PlayerFlashWidget(const char* aWidgetName, f32 aTime, u32 aColo
 
 bool PLP_Player::PlayerSetWidgetStatus(const char* aWidgetName, s32 aStatus)
 {
-	(void)aStatus;
-	(void)aWidgetName;
 	PrivArrive(163);
-	return PrivNotBuilt(163);
+	return PrivPlayerSetWidgetStatus(aWidgetName, aStatus);
 }
 
 bool PLP_Player::ClientPythonCommand(const char* aFunctionName, const char* anArguments)

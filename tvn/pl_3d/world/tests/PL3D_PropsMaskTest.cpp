@@ -64,10 +64,10 @@ TEST_F(PL3D_WorldTest, PropsMaskCommandsReplyWithTheirUsageOrTheirResult)
 			"usage example: GeneratePropsMaskGPU filename.tga (1024,1024) (x,y,w,h) (optional: noProps noTrees "
 			"textures)\n(x,y,w,h is in 513 space, only generate square masks with height and width in multiples "
 			"of 1024)"},
-		// Generating the mask is the vegetation's mask renderer's, not built
-		// yet: its failure reply.
-		{"GeneratePropsMask", "mask.tga (256,256) (0,0,512,512) noProps",
+		// A mask image too wide to be made: the failure reply (with its typo).
+		{"GeneratePropsMask", "mask.tga (70000,16) (0,0,512,512) noProps",
 			"Faid! Search for \"GeneratePropsMask\" in TVN debug file..."},
+		// The GPU mask renderer is not built yet: its failure reply.
 		{"GeneratePropsMaskGPU", "mask.tga (1024,1024) (0,0,512,512) textures",
 			"Failed! Search for \"GeneratePropsMask\" in TVN debug file..."},
 	};

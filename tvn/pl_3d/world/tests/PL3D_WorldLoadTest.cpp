@@ -4,6 +4,8 @@
 // removes, and the edge cases of loading.
 #include "PL3D_WorldTestSupport.h"
 
+#include "PL3D_Grass.h"
+
 #include "TV3D_MoodManager_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
 
@@ -96,7 +98,7 @@ TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBe
 	EXPECT_EQ(MapRenderer_StandIn::ourInstance, nullptr);
 	EXPECT_EQ(TV3D_MoodManager_StandIn::ourInstance, nullptr);
 	EXPECT_EQ(TV3D_SpeedTree_StandIn::ourInstance, nullptr);
-	EXPECT_EQ(PL3D_Rep_StandIn::ourLiveCount, 0);
+	EXPECT_EQ(PL3D_Rep::ourLiveCount, 0);
 }
 
 TEST_F(PL3D_WorldTest, TheCellsCoverTheHeightGridSixteenBySixteen)
@@ -160,13 +162,13 @@ TEST_F(PL3D_WorldTest, ADestroyedWorldRemovesTheHooksItInstalled)
 TEST_F(PL3D_WorldTest, LeakedSpecialMeshRepresentationsAreReportedOnceAndFreed)
 {
 	PL3D_World& world = LoadWorld();
-	(void)world.GetSpecialMeshReps().Add(new PL3D_Rep_StandIn());
-	(void)world.GetSpecialMeshReps().Add(new PL3D_Rep_StandIn());
-	(void)world.GetExplosionReps().Add(new PL3D_Rep_StandIn());
+	(void)world.GetSpecialMeshReps().Add(new PL3D_Rep());
+	(void)world.GetSpecialMeshReps().Add(new PL3D_Rep());
+	(void)world.GetExplosionReps().Add(new PL3D_Rep());
 	myWorld.reset();
 	EXPECT_EQ(myLog.CountContaining("Application didn't delete special mesh PL3D_Reps"), 1);
 	EXPECT_EQ(myLog.CountContaining("Application didn't delete PLP_Explosion's PL3D_Reps"), 1);
-	EXPECT_EQ(PL3D_Rep_StandIn::ourLiveCount, 0);
+	EXPECT_EQ(PL3D_Rep::ourLiveCount, 0);
 }
 
 TEST_F(PL3D_WorldTest, LoadingOptionsAndItsEdgeCases)

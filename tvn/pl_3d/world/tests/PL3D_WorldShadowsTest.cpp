@@ -173,7 +173,7 @@ TEST(PL3D_WorldShadowsTest, AttachmentListsSwitchThemselvesOff)
 	EXPECT_FALSE(inactive.myFlag);
 	PL3D_SlotList timed;
 	timed.myFlag = true;
-	timed.myParts = {{true, true, 1.0f}, {true, false, 0.0f}};
+	timed.myParts = {{nullptr, true, true, 1.0f}, {nullptr, true, false, 0.0f}};
 	EXPECT_EQ(PL3D_UpdateSlotParts(timed, 4.4f), 2);
 	EXPECT_EQ(PL3D_UpdateSlotParts(timed, 4.5f), 1);
 	EXPECT_FALSE(timed.myParts[0].myActiveFlag);

@@ -8,7 +8,7 @@
 #include "PL3D_World.h"
 
 #include "MapRenderer_StandIn.h"
-#include "PL3D_Rep_StandIn.h"
+#include "PL3D_Rep.h"
 
 #include "PLCO_MissionInfo.h"
 #include "QC_CommandLine.h"

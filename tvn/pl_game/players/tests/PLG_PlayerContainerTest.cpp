@@ -13,7 +13,7 @@
 #include "QI_Time.h"
 #include "TVNO_StatsManager.h"
 #include "TVNO_Vote.h"
-#include "TVNR_ClientFactory.h"
+#include "TVNR_IClientFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -873,7 +873,7 @@ TEST_F(PLG_PlayerContainerTest, TheBestTeamIsThePlayingTeamWithActivePlayers)
 namespace
 {
 	// The host's client connections, recording each ban.
-	class RecordingClientFactory : public TVNR_ClientFactory
+	class RecordingClientFactory : public TVNR_IClientFactory
 	{
 	public:
 		RecordingClientFactory() { ourInstance = this; }

@@ -7,7 +7,7 @@
 
 #include "PLCO_PlayerInfo.h"
 #include "TVNG_VoteHandler.h"
-#include "TVNR_ClientFactory.h"
+#include "TVNR_IClientFactory.h"
 
 #include <string>
 #include <vector>
@@ -29,7 +29,7 @@ namespace
 	};
 
 	// The host's client connections, recording each ban a vote hands them.
-	class VoteBanClientFactory : public TVNR_ClientFactory
+	class VoteBanClientFactory : public TVNR_IClientFactory
 	{
 	public:
 		VoteBanClientFactory() { ourInstance = this; }

@@ -48,7 +48,9 @@ TEST(PLP_ClientCommandsTest, OnlyRegisteredPublicFunctionsWithMatchingPlainArgum
 		std::vector<PLP_ClientCommands::Argument> arguments;
 		EXPECT_EQ(commands.Check(c.myFunction, c.myArguments, arguments), c.myResult);
 		if (c.myResult != PLP_ClientCommands::CALL_OK)
+		{
 			EXPECT_TRUE(arguments.empty());
+		}
 	}
 }
 

@@ -346,7 +346,11 @@ TEST_F(PLP_PlayerMatchEventsTest, TheLeaveTimerKeepsItsFirstTimeAndEndsTheMatchF
 	view.ArmLeaveTimer();
 	EXPECT_EQ(view.GetLeaveTime(), 101.25f);
 	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK);
+	// The frame the time is reached leaves the own slot; the next one ends
+	// the match.
 	QI_Time::ourCurrentTime = 101.25f;
+	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK);
+	EXPECT_EQ(view.GetLeaveTime(), 0.0f);
 	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_EXIT);
 	EXPECT_EQ(PLP_Player::GetCurrent(), &view);
 }

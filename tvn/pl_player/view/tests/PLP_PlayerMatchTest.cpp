@@ -166,7 +166,9 @@ namespace
 				QI_Time::ourCurrentTime = f32(myStep) * locMatchStep;
 				code = myBuilder->GetGame()->Update();
 				if (myBots)
+				{
 					EXPECT_TRUE(myBots->Update());
+				}
 			}
 			return code;
 		}
@@ -241,9 +243,13 @@ void PLP_PlayerMatchTest::PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag,
 		// second watcher's own arrival.
 		const u32 sent = u32(CountCalls(watcher, row.myOperation));
 		if (std::string(row.myOperation) == "PlayerEntersGame")
+		{
 			EXPECT_EQ(view.GetArrivals(slot), sent + 1);
+		}
 		else if (sent > 0)
+		{
 			EXPECT_EQ(view.GetArrivals(slot), sent);
+		}
 	}
 	EXPECT_EQ(view.GetDemoRecorder().GetFieldMismatches(), 0u);
 
@@ -264,7 +270,9 @@ void PLP_PlayerMatchTest::PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag,
 	EXPECT_EQ(notPreloaded, 0u);
 	EXPECT_EQ(view.GetWorld().GetLoadCount(), myPreloadedCount);
 	if (aFightFlag)
+	{
 		EXPECT_FALSE(myView->myCreatedTypes.empty());
+	}
 }
 
 TEST_F(PLP_PlayerMatchTest, ASpectatingViewHearsAHostedBotMatchToItsEndWithEveryEventHandledAndKeptEventsRecordedFirst)

@@ -1,15 +1,16 @@
 // The host's client connections as the simulation sees them: one
-// instance per match (see PLG_MatchContext) on a network host, null otherwise. The connections
-// themselves come with the network game; until then ourInstance stays null
-// and every caller checks it. Main thread only.
+// instance per match (see PLG_MatchContext) on a network host, null
+// otherwise. The host connection factory of the network game
+// (TVNR_ClientFactory, tvn/pl_replication) implements it and sets
+// ourInstance while it lives; every caller checks it. Main thread only.
 #pragma once
 
 #include "QC_Types.h"
 
-class TVNR_ClientFactory
+class TVNR_IClientFactory
 {
 public:
-	virtual ~TVNR_ClientFactory() = default;
+	virtual ~TVNR_IClientFactory() = default;
 	// Bans the address of the client in aSlot for aMinutes, naming the
 	// player aName and the reason aReason.
 	virtual void BanPlayer(s32 aMinutes, u32 aSlot, const char16_t* aName, const char* aReason) = 0;
@@ -17,5 +18,5 @@ public:
 	// message) to every remote administration connection.
 	virtual void SendToRemoteAdmins(u32 aSlot, const char16_t* aText) = 0;
 
-	static inline thread_local TVNR_ClientFactory* ourInstance = nullptr;
+	static inline thread_local TVNR_IClientFactory* ourInstance = nullptr;
 };

@@ -1,0 +1,121 @@
+// PL3D_Rep: the 3D representation of one game object on screen (a unit, a
+// prop or one of its parts, a projectile, a road piece, the surround mesh, a
+// queued or scripted model): a model instance with the object's kind, flags,
+// fade, scale, shadow and the parts that hang off it (wreck parts, add-ons,
+// slot parts).
+//
+// Ownership: the representation owns its model instance, its shadow
+// instance and its part lists with their parts' representations. The 3D
+// world creates representations and lists them; whoever holds one (the
+// presentation, the world's teardown) deletes it, and the destructor takes
+// it out of the world's lists through ourUnregisterHook (installed by the
+// world), so no list keeps a deleted representation. A representation may
+// have no model instance (a queued model whose file did not load): every
+// operation then does nothing.
+//
+// Main thread (and the loading thread while a match loads); not shared.
+#pragma once
+
+#include "PL3D_RepParts.h"
+
+#include "QC_Types.h"
+
+class QR_MainObject;
+class TV3D_ShadowInstance_StandIn;
+
+class PL3D_Rep
+{
+public:
+	// The kind code, set at creation.
+	enum Kind : s32
+	{
+		KIND_UNIT = 0,
+		KIND_PROP = 1, // props and the parts they create
+		KIND_PROJECTILE = 2,
+		KIND_QUEUED_MODEL = 3,
+		KIND_ROAD = 5,
+		KIND_SURROUND_MESH = 6,
+		KIND_MODEL = 7, // plain and script models
+		KIND_EXPLOSION_PROP = 8, // props of class 10
+	};
+
+	// Flag bits (myFlags).
+	enum : u32
+	{
+		FLAG_ACTIVE = 1,
+		FLAG_MEGAMAP = 2,
+		FLAG_VOID = 16, // drawn in the void-prop list
+		FLAG_NO_SHADOW = 32,
+	};
+
+	// Called by the destructor with the representation going away (the
+	// world takes it out of its lists); null none.
+	using UnregisterHook = void (*)(PL3D_Rep* aRep);
+	static inline UnregisterHook ourUnregisterHook = nullptr;
+	// Called by FadeOut (the world lists it with the fading ones); null none.
+	using FadeOutHook = void (*)(PL3D_Rep* aRep);
+	static inline FadeOutHook ourFadeOutHook = nullptr;
+	// Live representations (tests see the world delete them).
+	static inline s32 ourLiveCount = 0;
+
+	PL3D_Rep();
+	explicit PL3D_Rep(Kind aKind);
+	virtual ~PL3D_Rep();
+	PL3D_Rep(const PL3D_Rep&) = delete;
+	PL3D_Rep& operator=(const PL3D_Rep&) = delete;
+
+	// Takes aModel over (deleting a model held before).
+	void SetModel(QR_MainObject* aModel);
+	// Plays the four-character animation anId on the model from aTime.
+	void SetAnimationState(u32 anId, f32 aTime);
+	// Sets the scale when all three components are above 0; false otherwise.
+	bool SetScale(const f32 (&aScale)[3]);
+	bool HasUnitScale() const;
+	// Takes the shadow instance over.
+	void SetShadowInstance(TV3D_ShadowInstance_StandIn* anInstance);
+	// Hides or shows the representation (its visible flag; its track's
+	// enabled flag follows).
+	void SetVisible(bool aVisibleFlag);
+	bool IsVisibleFlag() const { return myVisibleFlag; }
+	// Starts fading out at aSpeed (negative) and lists the representation
+	// with the fading ones.
+	void FadeOut(f32 aSpeed);
+	// The model's alpha, 255 without a model.
+	u32 GetAlpha() const;
+	// The model update of a visible representation: the plain update when
+	// the scale is exactly one (only while the alpha is not 0), else the
+	// scaled update.
+	void UpdateVisible();
+	// The update of a representation not drawn this frame (its emitters
+	// follow their owners).
+	void UpdateHidden();
+	// Sets the flags that follow the representation's state (active while
+	// it has a model).
+	void RefreshFlags();
+
+	// Part lists (null when none); created by the world and owned here.
+	PL3D_WreckPartList* CreateWreckParts();
+	PL3D_AddonList* CreateAddons();
+	PL3D_SlotList* CreateSlots();
+
+	Kind myKind = KIND_MODEL;
+	u32 myFlags = FLAG_ACTIVE;
+	QR_MainObject* myModel = nullptr; // owned
+	f32 myFadeSpeed = 0.0f; // below 0 fading out, above 0 fading in
+	f32 myScale[3] = {1.0f, 1.0f, 1.0f};
+	TV3D_ShadowInstance_StandIn* myShadowInstance = nullptr; // owned
+	s32 myClass = 0; // the unit's or prop's class
+	f32 myRandomFactor = 1.0f;
+	u32 myState = 0; // the last animation state set
+	f32 myStateTime = 0.0f;
+	PL3D_WreckPartList* myWreckParts = nullptr; // owned
+	PL3D_AddonList* myAddons = nullptr; // owned
+	PL3D_SlotList* mySlots = nullptr; // owned
+	void* myTrack = nullptr; // the unit's track (the tracks container's)
+	bool myTrackEnabledFlag = true;
+	PL3D_MotionRecords* myMotionRecords = nullptr; // owned, units of classes 1, 4 and 5
+
+private:
+	bool myVisibleFlag = true;
+};
+

@@ -1,0 +1,255 @@
+// Death objects: the requests of dying units queued, their life time, the
+// model each becomes and its removal once its time is over.
+#include "PL3D_World.h"
+
+#include "PL3D_DeathObjects.h"
+#include "PL3D_WorldConsole.h"
+
+#include "PLCO_GameOptions.h"
+#include "QC_Debug.h"
+#include "QI_Time.h"
+#include "QR_Error.h"
+#include "QR_MainObject.h"
+#include "QR_TemplateObject.h"
+#include "QR_View.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+	constexpr const char* locOilRigWreck = "russian/europe/house/eur_oilrig/eur_oilrig_wreck.qrb";
+
+	void locNormalise(f32 (&aVector)[3])
+	{
+		const f32 length = std::sqrt(aVector[0] * aVector[0] + aVector[1] * aVector[1] + aVector[2] * aVector[2]);
+		if (length > 0.0f)
+		{
+			for (f32& v : aVector)
+				v /= length;
+		}
+	}
+
+	void locCross(const f32 (&aA)[3], const f32 (&aB)[3], f32 (&aOut)[3])
+	{
+		aOut[0] = aA[1] * aB[2] - aA[2] * aB[1];
+		aOut[1] = aA[2] * aB[0] - aA[0] * aB[2];
+		aOut[2] = aA[0] * aB[1] - aA[1] * aB[0];
+	}
+
+	void locDeleteRequest(PL3D_RenderInstance* aRequest)
+	{
+		delete aRequest->myPose;
+		delete aRequest;
+	}
+}
+
+u32 PL3D_DeathAnimation(const PL3D_DeathDefinition& aDefinition, bool aPhysicsDeathFlag, bool aVariantFlag,
+	const f32 (&aVelocity)[3], const f32 (&aZAxis)[4])
+{
+	if (aDefinition.myPhysicsFlag)
+		return QR_MakeAnimationId(aVariantFlag ? "BOGI" : (aPhysicsDeathFlag ? "BODE" : "BODS"));
+	if (!aDefinition.myDirectionalFlag)
+		return QR_MakeAnimationId("STND");
+	// The horizontal velocity (x, -z) turned by minus the heading of the z
+	// axis.
+	const f32 x = aVelocity[0];
+	const f32 z = -aVelocity[2];
+	const f32 heading = std::atan2(aZAxis[0], aZAxis[2]);
+	const f32 c = std::cos(heading);
+	const f32 s = std::sin(heading);
+	const f32 rotatedX = x * c - z * s;
+	const f32 rotatedZ = x * s + z * c;
+	s32 index = rotatedZ > 0.0f ? 0 : 2;
+	if (std::fabs(rotatedX) > std::fabs(rotatedZ))
+		index = rotatedX > 0.0f ? 1 : 3;
+	return aDefinition.myDirectionAnimations[index];
+}
+
+bool PL3D_World::QueueDeathObject(PL3D_RenderInstance& aRequest)
+{
+	if (!aRequest.myDefinition)
+	{
+		delete aRequest.myPose;
+		aRequest.myPose = nullptr;
+		return true;
+	}
+	(void)myPendingDeathObjects.Add(new PL3D_RenderInstance(aRequest));
+	aRequest.myPose = nullptr;
+	return true;
+}
+
+bool PL3D_World::GetDeathLifeTime(const PL3D_RenderInstance& aRequest, f32& aLifeTimeOut) const
+{
+	const PL3D_DeathDefinition* definition = aRequest.myDefinition;
+	if (!definition)
+		return false;
+	// 1.
+	f32 life = definition->myLifeTime;
+	if (life < 4.0f)
+	{
+		if (aRequest.myDeathKind == 1)
+			return false;
+		if (aRequest.myDeathKind == 0)
+			life = 4.0f;
+	}
+	// 2. Far from the camera the body goes sooner.
+	if (myView)
+	{
+		const QC_Matrix44& camera = myView->GetCamera().myWorldMatrix;
+		f32 d2 = 0.0f;
+		for (s32 i = 0; i < 3; ++i)
+		{
+			const f32 d = camera.m[3][i] - aRequest.myTransform[3][i];
+			d2 += d * d;
+		}
+		if (d2 > 62500.0f)
+			life *= 1.0f - std::min(d2 - 62500.0f, 1440000.0f) / 1440000.0f;
+	}
+	// 3.
+	if (life < 4.0f && aRequest.myDeathKind != 2)
+		return false;
+	// 4.
+	if (ourGraphicsOptions && ourGraphicsOptions->myVeryLowQualityFlag.myValue)
+		life = std::strcmp(definition->myModelFile, locOilRigWreck) == 0 ? 2000.0f : 4.0f;
+	aLifeTimeOut = life;
+	return true;
+}
+
+bool PL3D_World::CreateDeathObject(PL3D_RenderInstance& aRequest)
+{
+	struct PoseDeleter
+	{
+		PL3D_RenderInstance& myRequest;
+		~PoseDeleter()
+		{
+			delete myRequest.myPose;
+			myRequest.myPose = nullptr;
+		}
+	} poseDeleter{aRequest};
+	// 1.
+	f32 life = 0.0f;
+	if (!GetDeathLifeTime(aRequest, life))
+		return true;
+	const PL3D_DeathDefinition& definition = *aRequest.myDefinition;
+	// 2.
+	const bool physicsDeathFlag = definition.myPhysicsFlag && aRequest.myStrength > 0.0f;
+	bool variantFlag = false;
+	if (physicsDeathFlag)
+		variantFlag = (std::rand() % 2) == 0 && definition.myVariantName[0] != 0;
+	// 3.
+	QR_Error::SetQRenderError2(0, 0, nullptr);
+	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(definition.myModelFile, QR_LOADFLAG_ALL);
+	if (!found)
+	{
+		char message[QR_Error::DETAIL_SIZE + 64];
+		QR_Error::FormatMessage(QR_Error::GetLastError(), QR_Error::GetErrorDetails(), message, sizeof(message));
+		QC_LOG("ARTTEAM: %s QRB:%s", message, definition.myModelFile);
+		QR_Error::SetQRenderError2(0, 0, nullptr);
+		return false;
+	}
+	// 4.
+	QR_MainObject* model = new QR_MainObject();
+	const f32(&t)[4][4] = aRequest.myTransform;
+	if (physicsDeathFlag)
+	{
+		f32 z[3] = {-aRequest.myVelocity[0], 0.0f, -aRequest.myVelocity[2]};
+		if (z[0] * z[0] + z[2] * z[2] <= 1e-5f)
+			z[0] = z[2] = 0.0f;
+		locNormalise(z);
+		const f32 y0[3] = {t[1][0], t[1][1], t[1][2]};
+		f32 x[3];
+		locCross(y0, z, x);
+		locNormalise(x);
+		f32 y[3];
+		locCross(z, x, y);
+		locNormalise(y);
+		for (s32 i = 0; i < 3; ++i)
+		{
+			model->myMatrix.m[0][i] = x[i];
+			model->myMatrix.m[1][i] = y[i];
+			model->myMatrix.m[2][i] = z[i];
+			model->myMatrix.m[3][i] = t[3][i];
+		}
+	}
+	else
+	{
+		for (s32 r = 0; r < 4; ++r)
+			for (s32 c = 0; c < 4; ++c)
+				model->myMatrix.m[r][c] = t[r][c];
+	}
+	model->myPrevMatrix = model->myMatrix;
+	// 5.
+	const bool boundFlag = model->SetTemplate(found);
+	QR_TemplateObject::Release(found);
+	if (!boundFlag)
+	{
+		delete model;
+		return false;
+	}
+	bool posedFlag = false;
+	if (!physicsDeathFlag && aRequest.myPose)
+		posedFlag = model->RestoreAnimationState(*aRequest.myPose);
+	// 6.
+	const u32 animation = PL3D_DeathAnimation(definition, physicsDeathFlag, variantFlag, aRequest.myVelocity, t[2]);
+	if (animation != 0 && !posedFlag)
+		(void)model->PlayAnimation(animation, -1, false, true);
+	// 8.
+	auto* object = new PL3D_DeathObject();
+	object->myModel = model;
+	const f32 now = QI_Time::ourCurrentTime;
+	object->myStartTime = now;
+	object->myFadeStartTime = now + life - 2.0f;
+	object->myEndTime = now + life;
+	// 12.
+	(void)myDeathObjects.Add(object);
+	return true;
+}
+
+void PL3D_World::PrivDeleteDeathObject(PL3D_DeathObject* anObject)
+{
+	myDeathEffectDrawList.RemoveCyclic(anObject);
+	delete anObject->myModel;
+	delete anObject;
+}
+
+void PL3D_World::UpdateDeathObjects()
+{
+	const f32 now = QI_Time::ourCurrentTime;
+	const PL3D_RenderTuning& tuning = PL3D_RenderTuning::ourTuning;
+	// 1. Last first; an ended one gives its place to the last.
+	for (s32 i = myDeathObjects.Count() - 1; i >= 0; --i)
+	{
+		PL3D_DeathObject* object = myDeathObjects[i];
+		if (now < object->myEndTime + tuning.myOverrideDeathEffectLifeTime)
+			continue;
+		PrivDeleteDeathObject(object);
+		(void)myDeathObjects.RemoveCyclic(object);
+	}
+	// 2. A few waiting requests a frame.
+	s32 handled = 0;
+	while (tuning.myMaxCreateDeathEffectPerFrame >= 1 && myPendingDeathObjects.Count() != 0
+		&& handled < tuning.myMaxCreateDeathEffectPerFrame)
+	{
+		PL3D_RenderInstance* request = myPendingDeathObjects[0];
+		(void)CreateDeathObject(*request);
+		locDeleteRequest(request);
+		const s32 last = myPendingDeathObjects.Count() - 1;
+		myPendingDeathObjects[0] = myPendingDeathObjects[last];
+		(void)myPendingDeathObjects.RemoveAtIndex(last);
+		++handled;
+	}
+}
+
+void PL3D_World::PrivDeleteDeathObjects()
+{
+	myDeathEffectDrawList.Clear();
+	for (s32 i = myDeathObjects.Count() - 1; i >= 0; --i)
+		PrivDeleteDeathObject(myDeathObjects[i]);
+	myDeathObjects.Clear();
+	for (PL3D_RenderInstance* request : myPendingDeathObjects)
+		locDeleteRequest(request);
+	myPendingDeathObjects.Clear();
+}

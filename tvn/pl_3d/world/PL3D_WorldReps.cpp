@@ -1,0 +1,407 @@
+// The world's representations: taking one out of the world's lists, the
+// deletion of the lists at teardown, and the creation of plain models and
+// projectiles, the surround mesh, cached models and queued map models.
+#include "PL3D_World.h"
+
+#include "PL3D_ModelDesc.h"
+#include "PL3D_Rep.h"
+#include "TV3D_TracksContainer_StandIn.h"
+
+#include "PLCO_Map.h"
+#include "QC_Debug.h"
+#include "QC_Matrix33.h"
+#include "QI_Time.h"
+#include "QR_Error.h"
+#include "QR_MainObject.h"
+#include "QR_ModelMathUtil.h"
+#include "QR_TemplateObject.h"
+#include "QR_View.h"
+#include "QR_Console.h"
+#include "QF_File.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <strings.h>
+
+namespace
+{
+	// Removes every occurrence of aRep from aList, the order kept.
+	void locRemoveAll(QC_GrowingArray<PL3D_Rep*>& aList, PL3D_Rep* aRep)
+	{
+		while (aList.RemoveInOrder(aRep))
+		{
+		}
+	}
+
+	// An instance of aFile's template at aRotation and aPosition; null when
+	// the template cannot be had or bound (the renderer's error stays
+	// recorded).
+	QR_MainObject* locCreateInstance(const char* aFile, const QC_Matrix33& aRotation, const f32 (&aPosition)[3])
+	{
+		QR_TemplateObject* found = QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL);
+		if (!found)
+			return nullptr;
+		QR_MainObject* model = new QR_MainObject();
+		for (s32 r = 0; r < 3; ++r)
+		{
+			for (s32 c = 0; c < 3; ++c)
+				model->myMatrix.m[r][c] = aRotation.m[r][c];
+			model->myMatrix.m[r][3] = 0.0f;
+			model->myMatrix.m[3][r] = aPosition[r];
+		}
+		model->myMatrix.m[3][3] = 1.0f;
+		model->myPrevMatrix = model->myMatrix;
+		const bool boundFlag = model->SetTemplate(found);
+		QR_TemplateObject::Release(found);
+		if (!boundFlag)
+		{
+			delete model;
+			return nullptr;
+		}
+		return model;
+	}
+
+	// The renderer error recorded while a model was made, as a log line with
+	// the department tag and the file; the record is cleared.
+	void locReportError(const char* aTag, const char* aFile)
+	{
+		const s32 code = QR_Error::GetLastError();
+		if (code == 0)
+			return;
+		char message[QR_Error::DETAIL_SIZE + 64];
+		QR_Error::FormatMessage(code, QR_Error::GetErrorDetails(), message, sizeof(message));
+		QC_LOG("%s: %s QRB:%s", aTag, message, aFile);
+		QR_Error::SetQRenderError2(0, 0, nullptr);
+	}
+}
+
+void PL3D_World::UnregisterRep(PL3D_Rep* aRep)
+{
+	if (!aRep)
+		return;
+	QC_GrowingArray<PL3D_Rep*>* lists[] = {&myProjectileReps, &myUnitReps, &mySurroundMeshReps, &myPropReps,
+		&myModelReps, &mySpecialMeshReps, &myExplosionReps, &myRoads, &myFadingReps, &mySpawnedReps};
+	for (QC_GrowingArray<PL3D_Rep*>* list : lists)
+		locRemoveAll(*list, aRep);
+	if (myCells)
+	{
+		for (s32 c = 0; c < myCellCountX * myCellCountZ; ++c)
+			locRemoveAll(myCells[c].myReps, aRep);
+	}
+	// A queued model deleted before its frame: its load goes with it.
+	for (s32 i = myPendingModelLoads.Count() - 1; i >= 0; --i)
+	{
+		if (myPendingModelLoads[i].myRep == aRep)
+			(void)myPendingModelLoads.RemoveAtIndex(i);
+	}
+}
+
+void PL3D_World::PrivDeleteReps(QC_GrowingArray<PL3D_Rep*>& aList)
+{
+	while (aList.Count() != 0)
+	{
+		PL3D_Rep* rep = aList[aList.Count() - 1];
+		// Out of this and every other list first: a model is listed twice
+		// (models and special meshes), and ourInstance is already cleared
+		// here, so the representation's own unregistering does nothing.
+		UnregisterRep(rep);
+		delete rep;
+	}
+}
+
+void PL3D_World::PrivUnregisterHook(PL3D_Rep* aRep)
+{
+	if (ourInstance)
+		ourInstance->UnregisterRep(aRep);
+}
+
+void PL3D_World::PrivFadeOutHook(PL3D_Rep* aRep)
+{
+	if (ourInstance)
+		(void)ourInstance->myFadingReps.AddUnique(aRep);
+}
+
+PL3D_Rep* PL3D_World::CreateModel(const QC_Matrix33& aRotation, const char* aFile, const f32 (&aPosition)[3],
+	f32 aStartTime)
+{
+	if (!aFile || !*aFile)
+		return nullptr;
+	QR_MainObject* model = locCreateInstance(aFile, aRotation, aPosition);
+	locReportError("ARTTEAM", aFile);
+	if (!model)
+		return nullptr;
+	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_MODEL);
+	rep->SetModel(model);
+	rep->SetAnimationState(QR_MakeAnimationId("STND"), aStartTime);
+	(void)myModelReps.Add(rep);
+	(void)mySpecialMeshReps.Add(rep);
+	return rep;
+}
+
+PL3D_Rep* PL3D_World::CreateProjectile(const char* aFile, const f32 (&aPosition)[3])
+{
+	if (!aFile || !*aFile)
+	{
+		QC_ERROR("ARTTEAM: No filename set for projectile model, can't load");
+		return nullptr;
+	}
+	QR_MainObject* model = locCreateInstance(aFile, QC_Matrix33(), aPosition);
+	locReportError("ARTTEAM", aFile);
+	if (!model)
+		return nullptr;
+	model->myFlags |= QR_OBJECTFLAG_FULL_RATE;
+	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_PROJECTILE);
+	rep->SetModel(model);
+	rep->SetAnimationState(QR_MakeAnimationId("STND"), 0.0f);
+	(void)myProjectileReps.Add(rep);
+	return rep;
+}
+
+PL3D_Rep* PL3D_World::CreateSurroundMesh(const char* aFile, const f32 (&aPosition)[3], const QC_Matrix33& aRotation)
+{
+	if (!aFile || !*aFile)
+		return nullptr;
+	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL);
+	if (!found)
+	{
+		locReportError("MAPTEAM", aFile);
+		return nullptr;
+	}
+	// The mesh about its own centre, placed at the position plus that
+	// centre (a second surround mesh of the same file moves by nothing).
+	const QC_Vector3f centre(found->myBoundCentre[0], found->myBoundCentre[1], found->myBoundCentre[2]);
+	(void)QR_MathUtil::OffsetMeshVerts(QC_Vector3f(-centre.x, -centre.y, -centre.z), found);
+	const f32 position[3] = {aPosition[0] + centre.x, aPosition[1] + centre.y, aPosition[2] + centre.z};
+	QR_MainObject* model = locCreateInstance(aFile, aRotation, position);
+	QR_TemplateObject::Release(found);
+	locReportError("MAPTEAM", aFile);
+	if (!model)
+		return nullptr;
+	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_SURROUND_MESH);
+	rep->SetModel(model);
+	rep->SetAnimationState(QR_MakeAnimationId("STND"), QI_Time::ourCurrentTime);
+	(void)mySurroundMeshReps.Add(rep);
+	(void)mySpecialMeshReps.Add(rep);
+	return rep;
+}
+
+bool PL3D_World::CacheModel(const char* aFile)
+{
+	if (!aFile || !*aFile)
+		return false;
+	char key[QR_TemplateObject::MAX_NAME_LENGTH + 1];
+	QR_TemplateObject::NormalisePath(aFile, key);
+	for (const QR_TemplateObject* cached : myCachedTemplates)
+	{
+		if (cached->myName && strcasecmp(cached->myName, key) == 0)
+			return true;
+	}
+	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL);
+	if (!found)
+	{
+		locReportError("MAPTEAM", aFile);
+		return false;
+	}
+	auto* model = new QR_MainObject();
+	if (!model->SetTemplate(found))
+	{
+		delete model;
+		QR_TemplateObject::Release(found);
+		locReportError("MAPTEAM", aFile);
+		return false;
+	}
+	// The list keeps the reference GetTemplate took.
+	(void)myCachedTemplates.Add(found);
+	(void)myCachedModels.Add(model);
+	return true;
+}
+
+void PL3D_World::PrivReleaseCachedModels()
+{
+	for (QR_MainObject* model : myPrecacheMap)
+		delete model;
+	myPrecacheMap.Clear();
+	for (QR_MainObject* model : myCachedModels)
+		delete model;
+	myCachedModels.Clear();
+	for (QR_TemplateObject* cached : myCachedTemplates)
+		QR_TemplateObject::Release(cached);
+	myCachedTemplates.Clear();
+}
+
+PL3D_Rep* PL3D_World::QueueModel(const char* aFile, const f32 (&aDirection)[3], const f32 (&aPosition)[3])
+{
+	if (!aFile || !*aFile)
+		return nullptr;
+	PL3D_PendingModelLoad load;
+	for (s32 i = 0; i < 3; ++i)
+	{
+		load.myPosition[i] = aPosition[i];
+		load.myDirection[i] = aDirection[i];
+	}
+	std::snprintf(load.myFile, sizeof(load.myFile), "%s", aFile);
+	load.myRep = new PL3D_Rep(PL3D_Rep::KIND_QUEUED_MODEL);
+	load.myRep->RefreshFlags();
+	(void)myPendingModelLoads.Add(load);
+	return load.myRep;
+}
+
+void PL3D_World::LoadPendingModels()
+{
+	while (myPendingModelLoads.Count() != 0)
+	{
+		const PL3D_PendingModelLoad load = myPendingModelLoads[myPendingModelLoads.Count() - 1];
+		(void)myPendingModelLoads.RemoveAtIndex(myPendingModelLoads.Count() - 1);
+		// Upright, facing the record's direction across the ground.
+		f32 z[3] = {load.myDirection[0], 0.0f, load.myDirection[2]};
+		const f32 length = std::sqrt(z[0] * z[0] + z[2] * z[2]);
+		if (length > 0.0f)
+		{
+			z[0] /= length;
+			z[2] /= length;
+		}
+		else
+			z[2] = 1.0f;
+		const QC_Matrix33 rotation(z[2], 0.0f, -z[0], 0.0f, 1.0f, 0.0f, z[0], 0.0f, z[2]);
+		QR_MainObject* model = locCreateInstance(load.myFile, rotation, load.myPosition);
+		locReportError("MAPTEAM", load.myFile);
+		if (!model)
+			continue;
+		load.myRep->SetModel(model);
+		load.myRep->SetAnimationState(QR_MakeAnimationId("STND"), QI_Time::ourCurrentTime);
+		load.myRep->RefreshFlags();
+	}
+}
+
+PL3D_Rep* PL3D_World::CreateUnit(
+	const PL3D_ModelDesc& aDesc, const f32 (&aPosition)[3], f32 aHeading, f32 /*aPitch*/, f32 /*aBank*/)
+{
+	if (!aDesc.myModelFile[0])
+		return nullptr;
+	// 1. On the ground, at least 0.5 above it.
+	QC_Vector3f n(0.0f, 1.0f, 0.0f);
+	f32 ground = 0.0f;
+	if (const PLCO_Map* map = PLCO_Map::GetInstance())
+		ground = map->GetYAndNormal(map->GetHeightMap(), aPosition[0], aPosition[2], &n, false, true);
+	const f32 position[3] = {aPosition[0], std::max(aPosition[1], ground + 0.5f), aPosition[2]};
+	// 2. Standing on the slope, facing the heading (rows not normalised).
+	const QC_Vector3f d(std::sin(aHeading), 0.0f, std::cos(aHeading));
+	const QC_Vector3f x(n.y * d.z - n.z * d.y, n.z * d.x - n.x * d.z, n.x * d.y - n.y * d.x);
+	const QC_Vector3f z(x.y * n.z - x.z * n.y, x.z * n.x - x.x * n.z, x.x * n.y - x.y * n.x);
+	const QC_Matrix33 rotation(x.x, x.y, x.z, n.x, n.y, n.z, z.x, z.y, z.z);
+	// 3.
+	QR_MainObject* model = locCreateInstance(aDesc.myModelFile, rotation, position);
+	locReportError("ARTTEAM", aDesc.myModelFile);
+	if (!model)
+		return nullptr;
+	// 5.
+	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_UNIT);
+	rep->SetModel(model);
+	rep->myClass = aDesc.myClass;
+	rep->SetAnimationState(QR_MakeAnimationId("STND"), QI_Time::ourCurrentTime);
+	// 6. Tracks.
+	if (myTracks && aDesc.myTracksTexture[0] && aDesc.myTrackWidth > 0.0f)
+	{
+		s32 segments = myUnitTracksLength * 20 + 20;
+		if (aDesc.myClass == 6)
+			segments /= 2;
+		rep->myTrack = myTracks->CreateTrack(
+			model, aDesc.myTrackWidth, aDesc.myTracksTexture, segments, aDesc.myClass == 6);
+	}
+	// 7. The motion records the representation's update reads.
+	if (aDesc.myClass == 1 || aDesc.myClass == 4 || aDesc.myClass == 5)
+	{
+		rep->myMotionRecords = new PL3D_MotionRecords();
+		if (aDesc.myClass == 1)
+		{
+			PL3D_MotionRecords& records = *rep->myMotionRecords;
+			records.myHasParametersFlag = true;
+			records.myParameters[0] = QI_Time::ourCurrentTime;
+			records.myParameters[1] = 0.175f;
+			records.myParameters[2] = 33.0f;
+			records.myParameters[3] = 6.0f;
+		}
+		else if (aDesc.myClass == 4)
+		{
+			rep->myMotionRecords->myHasParametersFlag = true;
+			rep->myMotionRecords->myParameters[0] = model->GetBoundingRadius(true) * 0.5f;
+		}
+	}
+	(void)myUnitReps.Add(rep);
+	return rep;
+}
+
+bool PL3D_World::PrecacheQRB(const char* aFile)
+{
+	if (!aFile || !*aFile)
+	{
+		QC_ERROR("TECHTEAM: Tried to precache with empty filename");
+		return false;
+	}
+	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL);
+	if (!found)
+	{
+		locReportError("ARTTEAM", aFile);
+		return false;
+	}
+	bool okFlag = true;
+	bool knownFlag = false;
+	for (const QR_MainObject* kept : myPrecacheMap)
+		knownFlag = knownFlag || kept->myTemplate == found;
+	if (!knownFlag)
+	{
+		auto* model = new QR_MainObject();
+		if (model->SetTemplate(found))
+			(void)myPrecacheMap.Add(model);
+		else
+		{
+			delete model;
+			okFlag = false;
+		}
+	}
+	QR_TemplateObject::Release(found);
+	return okFlag;
+}
+
+bool PL3D_World::SpawnQrbCommand(char* anArguments)
+{
+	char file[256] = {};
+	f32 heading = 0.0f;
+	char state[8] = {};
+	f32 offset = 0.0f;
+	const s32 parsed = std::sscanf(anArguments, "%255s %f \"%4[^\"]\" %f", file, &heading, state, &offset);
+	if (parsed < 1)
+	{
+		std::snprintf(anArguments, QR_Console::TEXT_SIZE, "usage: SpawnQrb file.qrb <heading> <\"STND\"> <yOffset>");
+		return false;
+	}
+	PL3D_World* world = ourInstance;
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (!world || !world->myView || !map)
+		return false;
+	// Where the camera looks on the ground.
+	const QC_Matrix44& camera = world->myView->GetCamera().myWorldMatrix;
+	const QC_Vector3f eye(camera.m[3][0], camera.m[3][1], camera.m[3][2]);
+	const QC_Vector3f far(eye.x + camera.m[2][0] * 10000.0f, eye.y + camera.m[2][1] * 10000.0f,
+		eye.z + camera.m[2][2] * 10000.0f);
+	QC_Vector3f ground;
+	if (!map->IntersectSegment(eye, far, ground, false))
+		return false;
+	if (!QC_FileExists(file))
+	{
+		std::snprintf(anArguments, QR_Console::TEXT_SIZE, "Couln't find %s", file);
+		return false;
+	}
+	PL3D_ModelDesc desc;
+	std::snprintf(desc.myModelFile, sizeof(desc.myModelFile), "%s", file);
+	const f32 position[3] = {ground.x, ground.y + offset, ground.z};
+	PL3D_Rep* rep = world->CreateUnit(desc, position, heading * 0.017453292f, 0.0f, 0.0f);
+	if (!rep)
+		return false;
+	(void)world->mySpawnedReps.Add(rep);
+	if (parsed >= 3 && state[0])
+		rep->SetAnimationState(QR_MakeAnimationId(state), QI_Time::ourCurrentTime);
+	anArguments[0] = 0;
+	return true;
+}

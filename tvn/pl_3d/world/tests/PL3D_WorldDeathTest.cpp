@@ -1,0 +1,227 @@
+// Death objects over the demo crate: queueing, the life time rules, the
+// requests a frame, the end of a death object, and the death-effect draw
+// list that each frame fills and empties again.
+#include "PL3D_WorldRepsTestSupport.h"
+
+#include "PL3D_DeathObjects.h"
+#include "PL3D_WorldConsole.h"
+
+#include "QR_MainObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+	class PL3D_WorldDeathTest : public PL3D_WorldRepsTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PL3D_WorldRepsTest::SetUp();
+			mySavedTuning = PL3D_RenderTuning::ourTuning;
+			std::strcpy(myDefinition.myModelFile, "models/crate.qrb");
+			myDefinition.myLifeTime = 10.0f;
+		}
+		void TearDown() override
+		{
+			PL3D_RenderTuning::ourTuning = mySavedTuning;
+			PL3D_WorldRepsTest::TearDown();
+		}
+
+		// A request of aKind at aPosition (in front of the camera by
+		// default).
+		PL3D_RenderInstance Request(s32 aKind, f32 aZ = 20.0f)
+		{
+			PL3D_RenderInstance request;
+			request.myDefinition = &myDefinition;
+			request.myDeathKind = aKind;
+			request.myTransform[3][2] = aZ;
+			return request;
+		}
+
+		PL3D_DeathDefinition myDefinition;
+		PL3D_RenderTuning mySavedTuning;
+	};
+}
+
+TEST_F(PL3D_WorldDeathTest, TheLifeTimeFollowsTheKindAndTheCameraDistance)
+{
+	PL3D_World& world = LoadWorld();
+	struct Case
+	{
+		f32 myLifeTime;
+		s32 myKind;
+		f32 myZ;
+		bool myCreatedFlag;
+		f32 myExpected;
+	} cases[] = {
+		{3.0f, 1, 20.0f, false, 0.0f}, // kind 1 under 4 seconds: none
+		{3.0f, 0, 20.0f, true, 4.0f}, // kind 0 gets at least 4
+		{1.0f, 2, 20.0f, true, 1.0f}, // kind 2 keeps a short life
+		{10.0f, 0, 250.0f, true, 10.0f}, // up to 250 units: whole
+		// 1000 units: 1 - (1e6 - 62500) / 1440000 of it, under 4 for kind 0
+		{10.0f, 0, 1000.0f, false, 0.0f},
+		{10.0f, 2, 1000.0f, true, 10.0f * (1.0f - (1e6f - 62500.0f) / 1440000.0f)},
+	};
+	for (const Case& c : cases)
+	{
+		myDefinition.myLifeTime = c.myLifeTime;
+		f32 life = -1.0f;
+		EXPECT_EQ(world.GetDeathLifeTime(Request(c.myKind, c.myZ), life), c.myCreatedFlag)
+			<< c.myLifeTime << " kind " << c.myKind << " at " << c.myZ;
+		if (c.myCreatedFlag)
+			EXPECT_FLOAT_EQ(life, c.myExpected) << c.myLifeTime << " kind " << c.myKind << " at " << c.myZ;
+	}
+}
+
+TEST_F(PL3D_WorldDeathTest, ADeathObjectLivesItsLifePlusTheOverride)
+{
+	PL3D_World& world = LoadWorld();
+	for (const f32 override : {0.0f, 10.0f})
+	{
+		PL3D_RenderTuning::ourTuning.myOverrideDeathEffectLifeTime = override;
+		SetTime(100.0f);
+		PL3D_RenderInstance request = Request(0);
+		request.myPose = new QR_SavedAnimationState();
+		EXPECT_TRUE(world.QueueDeathObject(request));
+		EXPECT_EQ(request.myPose, nullptr) << "the queue takes the pose over";
+		world.UpdateDeathObjects();
+		ASSERT_EQ(world.GetDeathObjects().Count(), 1) << myLog.Joined();
+		const PL3D_DeathObject& object = *world.GetDeathObjects()[0];
+		EXPECT_EQ(object.myStartTime, 100.0f);
+		EXPECT_EQ(object.myFadeStartTime, 108.0f);
+		EXPECT_EQ(object.myEndTime, 110.0f);
+		SetTime(110.0f + override - 0.01f);
+		world.UpdateDeathObjects();
+		EXPECT_EQ(world.GetDeathObjects().Count(), 1);
+		SetTime(110.0f + override);
+		world.UpdateDeathObjects();
+		EXPECT_EQ(world.GetDeathObjects().Count(), 0) << "override " << override;
+	}
+}
+
+TEST_F(PL3D_WorldDeathTest, RequestsAreCreatedAFewAFrame)
+{
+	PL3D_World& world = LoadWorld();
+	PL3D_RenderTuning::ourTuning.myMaxCreateDeathEffectPerFrame = 5;
+	for (s32 i = 0; i < 30; ++i)
+	{
+		PL3D_RenderInstance request = Request(0);
+		(void)world.QueueDeathObject(request);
+	}
+	PL3D_RenderInstance noDefinition = Request(0);
+	noDefinition.myDefinition = nullptr;
+	noDefinition.myPose = new QR_SavedAnimationState();
+	(void)world.QueueDeathObject(noDefinition);
+	EXPECT_EQ(world.GetPendingDeathObjectCount(), 30);
+	s32 frames = 0;
+	while (world.GetPendingDeathObjectCount() != 0 && frames < 100)
+	{
+		world.UpdateDeathObjects();
+		++frames;
+		EXPECT_EQ(world.GetDeathObjects().Count(), 5 * frames);
+	}
+	EXPECT_EQ(frames, 6);
+	// A model that cannot be had makes nothing.
+	std::strcpy(myDefinition.myModelFile, "models/missing.qrb");
+	PL3D_RenderInstance missing = Request(0);
+	EXPECT_FALSE(world.CreateDeathObject(missing));
+	EXPECT_EQ(world.GetDeathObjects().Count(), 30);
+	// The world deletes what is left (the fixture counts the templates).
+}
+
+TEST_F(PL3D_WorldDeathTest, TheDrawListIsEmptiedAfterEveryFrameItIsDrawn)
+{
+	PL3D_World& world = LoadWorld();
+	myDefinition.myLifeTime = 5000.0f;
+	PL3D_RenderInstance request = Request(0);
+	ASSERT_TRUE(world.CreateDeathObject(request));
+	for (s32 frame = 0; frame < 1000; ++frame)
+	{
+		++QR_MainObject::ourRenderFrame;
+		SetTime(100.0f + f32(frame) * 0.05f);
+		world.UpdateDeathObjects();
+		world.CollectDeathObjects();
+		ASSERT_EQ(world.GetDeathEffectDrawList().Count(), 1) << "frame " << frame;
+		world.RenderDeathEffects(0x1);
+		ASSERT_EQ(world.GetDeathEffectDrawList().Count(), 0) << "frame " << frame;
+	}
+	EXPECT_EQ(world.GetDeathObjects().Count(), 1);
+}
+
+TEST_F(PL3D_WorldDeathTest, ADeathObjectFadesOnceAFrameAndLeavesTheListAtItsEnd)
+{
+	PL3D_World& world = LoadWorld();
+	PL3D_RenderInstance request = Request(0);
+	ASSERT_TRUE(world.CreateDeathObject(request));
+	QR_MainObject* model = world.GetDeathObjects()[0]->myModel;
+	// Before the fade start the alpha stays whole.
+	++QR_MainObject::ourRenderFrame;
+	SetTime(105.0f);
+	world.CollectDeathObjects();
+	EXPECT_EQ(model->myColor >> 24, 255u);
+	world.RenderDeathEffects(0x1);
+	// Halfway through the fade (108 .. 110).
+	++QR_MainObject::ourRenderFrame;
+	SetTime(109.0f);
+	world.CollectDeathObjects();
+	EXPECT_EQ(model->myColor >> 24, 128u);
+	// The main pass after the reflection pass of the same frame keeps the
+	// alpha and lists the object again.
+	SetTime(109.5f);
+	world.CollectDeathObjects();
+	EXPECT_EQ(model->myColor >> 24, 128u);
+	EXPECT_EQ(world.GetDeathEffectDrawList().Count(), 2);
+	world.RenderDeathEffects(0x1);
+	// In the overview nothing is listed; at the end nothing either.
+	world.myMegamap3DFlag = true;
+	world.CollectDeathObjects();
+	EXPECT_EQ(world.GetDeathEffectDrawList().Count(), 0);
+	world.myMegamap3DFlag = false;
+	SetTime(110.0f);
+	world.CollectDeathObjects();
+	EXPECT_EQ(world.GetDeathEffectDrawList().Count(), 0);
+}
+
+TEST(PL3D_WorldDeathAnimationTest, TheAnimationFollowsTheDefinitionAndTheHit)
+{
+	PL3D_DeathDefinition directional;
+	directional.myDirectionalFlag = true;
+	for (u32 i = 0; i < 4; ++i)
+		directional.myDirectionAnimations[i] = 100 + i;
+	PL3D_DeathDefinition physics;
+	physics.myPhysicsFlag = true;
+	const PL3D_DeathDefinition plain;
+	const f32 facingZ[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+	const f32 facingX[4] = {1.0f, 0.0f, 0.0f, 0.0f}; // heading 90 degrees
+	const struct
+	{
+		const PL3D_DeathDefinition* myDefinition;
+		bool myPhysicsDeathFlag;
+		bool myVariantFlag;
+		f32 myVelocity[3];
+		const f32 (*myZAxis)[4];
+		u32 myExpected;
+	} cases[] = {
+		{&physics, false, false, {}, &facingZ, QR_MakeAnimationId("BODS")},
+		{&physics, true, false, {}, &facingZ, QR_MakeAnimationId("BODE")},
+		{&physics, true, true, {}, &facingZ, QR_MakeAnimationId("BOGI")},
+		{&plain, false, false, {1.0f, 0.0f, 0.0f}, &facingZ, QR_MakeAnimationId("STND")},
+		// Velocity (x, -z) seen from the model.
+		{&directional, false, false, {0.0f, 0.0f, -1.0f}, &facingZ, 100},
+		{&directional, false, false, {2.0f, 0.0f, 1.0f}, &facingZ, 101},
+		{&directional, false, false, {0.0f, 0.0f, 1.0f}, &facingZ, 102},
+		{&directional, false, false, {-2.0f, 0.0f, 1.0f}, &facingZ, 103},
+		// Turned by the model's heading: a push along +x hits a model facing
+		// +x as the push along -z hits one facing +z.
+		{&directional, false, false, {1.0f, 0.0f, 0.0f}, &facingX, 100},
+	};
+	for (const auto& c : cases)
+	{
+		EXPECT_EQ(PL3D_DeathAnimation(*c.myDefinition, c.myPhysicsDeathFlag, c.myVariantFlag, c.myVelocity, *c.myZAxis),
+			c.myExpected)
+			<< c.myVelocity[0] << ", " << c.myVelocity[2];
+	}
+}

@@ -1,2 +1,0 @@
-#include "TVNR_ClientFactory.h"
-

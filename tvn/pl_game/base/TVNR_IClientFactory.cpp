@@ -1,0 +1,2 @@
+#include "TVNR_IClientFactory.h"
+

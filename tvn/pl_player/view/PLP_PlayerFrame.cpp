@@ -1,0 +1,455 @@
+// PLP_Player: the per-frame update on the main thread, the camera
+// transition, and the two worker threads (wind and fog of war).
+#include "PLP_Player.h"
+
+#include "Ice.h"
+#include "PLCO_MissionInfo.h"
+#include "QC_Debug.h"
+#include "QC_Random.h"
+#include "QI_Time.h"
+#include "QT_Thread.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <utility>
+
+namespace
+{
+	// Seconds between two connection warnings, and of silence after which
+	// the match ends.
+	constexpr f32 locWarningInterval = 2.0f;
+	constexpr f32 locConnectionTimeout = 30.0f;
+	// A camera transition moves only when its target differs this much.
+	constexpr f32 locTransitionEpsilon = 0.01f;
+	// The geiger counter: seconds between radiation checks, the radiation
+	// above which the looped sound plays, its fades.
+	constexpr f32 locGeigerTickInterval = 0.015f;
+	constexpr f32 locGeigerLoopThreshold = 0.95f;
+	constexpr f32 locGeigerFade = 0.1f;
+
+	// A worker of the player view: runs its body until stopped.
+	class TVNP_FowThread : public QT_Thread
+	{
+	public:
+		explicit TVNP_FowThread(std::function<void()> aBody)
+			: myBody(std::move(aBody))
+		{
+		}
+		void Run() override { myBody(); }
+
+	private:
+		std::function<void()> myBody;
+	};
+
+	QT_Thread* locStartThread(const char* aName, std::function<void()> aBody)
+	{
+		TVNP_FowThread* thread = new TVNP_FowThread(std::move(aBody));
+		thread->SetSystemThreadName(aName);
+		if (thread->Start())
+			return thread;
+		QC_ERROR("PLP_Player::Init(): could not start the thread '%s'", aName);
+		delete thread;
+		return nullptr;
+	}
+}
+
+// ---------------------------------------------------------------------------
+// The workers
+
+bool PLP_Player::PrivStartThreads()
+{
+	// 31. The wind field with its thread, only with the wind option.
+	if (myWindFlag)
+	{
+		myWindField.Compute(Ice::GetMember(myMission ? myMission->GetMapData() : nullptr, "myWind", Ice::FAIL_SILENT));
+		myWindFeed.Publish(myWindField.GetState());
+		PrivRecordCall("start wind thread");
+		myWindThread = locStartThread("Wind main thread", [this] { PrivWindThreadMain(); });
+		if (!myWindThread)
+			return false;
+	}
+	// 32. The fog of war with its thread.
+	myFowFeed.Publish(myVisibilityObjects);
+	PrivRecordCall("start fow thread");
+	myFowThread = locStartThread("UpdateFOWThread", [this] { PrivFowThreadMain(); });
+	return myFowThread != nullptr;
+}
+
+void PLP_Player::PrivStopThreads()
+{
+	// The fog of war first, then the wind; a waiting worker is woken first.
+	myFowFeed.Stop();
+	if (myFowThread)
+		myFowThread->StopAndDelete();
+	myFowThread = nullptr;
+	myWindFeed.Stop();
+	if (myWindThread)
+		myWindThread->StopAndDelete();
+	myWindThread = nullptr;
+}
+
+void PLP_Player::PrivWindThreadMain()
+{
+	// Works on its own copy of the field's state and its own grid.
+	TV3D_WindField_StandIn::State state;
+	TV3D_WindField_StandIn::Grid grid{};
+	u64 seen = 0;
+	while (myWindFeed.WaitForNewer(seen, state))
+	{
+		TV3D_WindField_StandIn::ComputeGrid(state, grid);
+		myWindComputations.fetch_add(1);
+	}
+}
+
+void PLP_Player::PrivFowThreadMain()
+{
+	std::vector<PLP_VisibilityObject> objects;
+	u64 seen = 0;
+	while (myFowFeed.WaitForNewer(seen, objects))
+	{
+		myFowSeenCells.store(TV3D_FogOfWar_StandIn::CountSeenCells(objects));
+		myFowUpdates.fetch_add(1);
+	}
+}
+
+// ---------------------------------------------------------------------------
+// The camera transition
+
+void PLP_Player::StartCameraTransition(const f32 (&aTarget)[3], const f32 (&aLookAt)[3], f32 aDuration)
+{
+	CameraTransition& transition = myCameraTransition;
+	transition.myDoneFlag = false;
+	transition.myLookAtFlag = true;
+	transition.myCameraFlag = true;
+	for (u32 i = 0; i < 3; ++i)
+	{
+		transition.myStart[i] = aDuration > 0.0f ? myCameraManager.myPosition[i] : aTarget[i];
+		transition.myTarget[i] = aTarget[i];
+		transition.myLookAt[i] = aLookAt[i];
+	}
+	transition.myDuration = aDuration > 0.0f ? aDuration : 0.001f;
+	transition.myElapsed = aDuration > 0.0f ? 0.0f : 0.001f;
+}
+
+void PLP_Player::StartCameraTransitionPitchHeading(const f32 (&aTarget)[3], f32 aPitch, f32 aHeading, f32 aDuration)
+{
+	CameraTransition& transition = myCameraTransition;
+	transition.myDoneFlag = false;
+	transition.myLookAtFlag = false;
+	transition.myCameraFlag = false;
+	const bool timedFlag = aDuration > 0.0f;
+	for (u32 i = 0; i < 3; ++i)
+	{
+		transition.myStart[i] = timedFlag ? myCameraManager.myPosition[i] : aTarget[i];
+		transition.myTarget[i] = aTarget[i];
+	}
+	transition.myStartPitch = timedFlag ? myCameraManager.myPitch : aPitch;
+	transition.myStartHeading = timedFlag ? myCameraManager.myHeading : aHeading;
+	transition.myTargetPitch = aPitch;
+	transition.myTargetHeading = aHeading;
+	transition.myDuration = timedFlag ? aDuration : 0.001f;
+	transition.myElapsed = timedFlag ? 0.0f : 0.001f;
+}
+
+void PLP_Player::UpdateCameraTransition()
+{
+	CameraTransition& transition = myCameraTransition;
+	if (transition.myDoneFlag)
+		return;
+	transition.myElapsed += QI_Time::ourElapsedTime;
+	if (transition.myElapsed >= transition.myDuration)
+	{
+		transition.myDoneFlag = true;
+		transition.myElapsed = transition.myDuration;
+	}
+	const f32 t = transition.myElapsed / transition.myDuration;
+	if (std::fabs(transition.myTarget[0] - transition.myStart[0]) > locTransitionEpsilon
+		|| std::fabs(transition.myTarget[2] - transition.myStart[2]) > locTransitionEpsilon)
+	{
+		if (transition.myLookAtFlag)
+			myCameraManager.LookAt(transition.myLookAt);
+		f32 position[3];
+		for (u32 i = 0; i < 3; ++i)
+			position[i] = transition.myStart[i] + (transition.myTarget[i] - transition.myStart[i]) * t;
+		myCameraManager.SetPosition(position);
+	}
+	if (transition.myLookAtFlag)
+		return;
+	if (std::fabs(transition.myTargetPitch - transition.myStartPitch) > locTransitionEpsilon
+		|| std::fabs(transition.myTargetHeading - transition.myStartHeading) > locTransitionEpsilon)
+	{
+		myCameraManager.SetPitchHeading(transition.myStartPitch + (transition.myTargetPitch - transition.myStartPitch) * t,
+			transition.myStartHeading + (transition.myTargetHeading - transition.myStartHeading) * t);
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Geiger counter, destruction mood, overlay sounds
+
+void PLP_Player::UpdateGeigerCounter()
+{
+	PLP_Sound_StandIn* single = myGeigerSingleSound.get();
+	PLP_Sound_StandIn* looped = myGeigerLoopedSound.get();
+	if (!single || !looped)
+		return;
+	const f32 now = QI_Time::ourCurrentTime;
+	if (myMatchObjects.myWarFilterFlag && now - myGeigerTickTime > locGeigerTickInterval)
+	{
+		const f32 radiation = myMatchObjects.myRadiation;
+		if (radiation > 0.0f && QC_RandFloat01() < radiation + 0.1f)
+		{
+			if (single->IsPlaying())
+				single->Stop();
+			single->Play(0.0f);
+		}
+		myGeigerTickTime = now;
+		if (radiation > locGeigerLoopThreshold)
+		{
+			if (!looped->IsPlaying() && !myGeigerLoopFlag)
+			{
+				looped->Play(locGeigerFade);
+				myGeigerLoopFlag = true;
+			}
+			return;
+		}
+	}
+	if (looped->IsPlaying() && !looped->IsFadingOut())
+	{
+		if (myGeigerLoopFlag)
+		{
+			looped->FadeOut(now, locGeigerFade);
+			myGeigerLoopFlag = false;
+		}
+		else
+		{
+			looped->Stop();
+		}
+	}
+}
+
+void PLP_Player::PrivUpdateDestructionMood()
+{
+	TV3D_MoodFrames_StandIn* mood = myMoodFrames;
+	if (!mood || mood->myFrameCount < 1)
+		return;
+	const s32 frames = mood->myFrameCount;
+	if (!mood->myHeldFlag)
+	{
+		mood->myBlend = 0.0f;
+		mood->myTransitionValue = -1.0f;
+		mood->myTransitionStart = QI_Time::ourCurrentTime;
+	}
+	f32 sum = 0.0f;
+	for (const f32 cell : myDestructionCells)
+		sum += cell;
+	const f32 value = sum / f32(myDestructionCells.size()) * myGlobalDestructionMultiplier * 4.0f;
+	if (value < 1.0f)
+	{
+		const s32 frame = s32(f32(frames) * value);
+		if (frame != mood->myCurrentFrame)
+			mood->SetFrame(frame, -1.0f, QI_Time::ourCurrentTime);
+		if (!mood->myHeldFlag)
+		{
+			const f32 step = 1.0f / f32(frames);
+			mood->myBlend = std::fmod(value, step) / step;
+		}
+	}
+	else if (!mood->myHeldFlag)
+	{
+		mood->myBlend = 1.0f;
+	}
+}
+
+void PLP_Player::PrivUpdateOverlaySoundVolumes()
+{
+	const f32 target = myMatchObjects.myOverlayVolume;
+	for (ManagedSound& managed : myOverlaySounds)
+	{
+		if (!managed.mySound || managed.myLastVolume == target)
+			continue;
+		if (target <= 0.0f)
+		{
+			managed.mySound->Pause();
+			managed.myLastVolume = target;
+			continue;
+		}
+		if (managed.myLastVolume <= 0.0f)
+			managed.mySound->Resume();
+		managed.myLastVolume = target;
+		managed.mySound->SetVolume(target);
+	}
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+bool PLP_Player::PrivWatchConnection()
+{
+	if (ourMapCycleFlag)
+		return true;
+	const f32 now = QI_Time::ourCurrentTime;
+	if (myNextConnectionWarningTime > 0.0f && now > myNextConnectionWarningTime)
+	{
+		PrivRecordCall("connection warning");
+		char line[96];
+		std::snprintf(line, sizeof(line), "myErrors.myConnectionLostMessage %.0f", double(now - myLatestHostMessageTime));
+		QC_LOG("%s", line);
+		PrivGameEventLine(u"myErrors.myConnectionLostMessage");
+		myNextConnectionWarningTime = now + locWarningInterval;
+	}
+	if (myLatestHostMessageTime > 0.0f && now - myLatestHostMessageTime > locConnectionTimeout)
+	{
+		PrivRecordCall("connection lost");
+		QC_LOG("myErrors.myServerConnectionLost");
+		myExitRequest = PLAYER_ERROR;
+	}
+	return true;
+}
+
+void PLP_Player::PrivStartMatchPresentation()
+{
+	(void)PrivCall("clear modes and close menus");
+	const bool networkStartFlag = myNetworkPlayFlag && myMatchObjects.myGameModeState == 1;
+	myScreens.EnterUIMode(networkStartFlag ? 4 : 2);
+	PrivRecordCall(networkStartFlag ? "ui mode 4" : "ui mode 2");
+	myMatchStartFlag = true;
+}
+
+s32 PLP_Player::Update(bool anInputActiveFlag)
+{
+	const f32 frameTime = QI_Time::ourElapsedTime;
+	// 1. The client script.
+	if (!PrivCall("client script update"))
+	{
+		QC_ERROR("Python main update failed.");
+		return PLAYER_ERROR;
+	}
+	// 2. The fog of war's game side and the wind field; each worker gets a
+	// copy of what it reads.
+	PrivRecordCall("fog of war");
+	myFogOfWar.StepGameSide();
+	myFowFeed.Publish(myVisibilityObjects);
+	if (myWindFlag && !myLoadingFlag)
+	{
+		PrivRecordCall("wind field");
+		myWindField.Step(frameTime);
+		myWindFeed.Publish(myWindField.GetState());
+	}
+	// 3. The exit request.
+	if (myExitRequest == PLAYER_EXIT_APP)
+	{
+		QC_LOG("exit app flag set, exiting app...");
+		return PLAYER_EXIT_APP;
+	}
+	if (myExitRequest != 0)
+	{
+		QC_LOG("exit flag set, exiting...");
+		return myExitRequest;
+	}
+	// 4. The connection to the host.
+	(void)PrivWatchConnection();
+	// 5. A pending save.
+	(void)PrivCall("save game screen");
+	// 6. The game mode; a failure goes on with the exit request.
+	if (!PrivCall("game mode"))
+	{
+		QC_LOG("GameMode update failed");
+		return myExitRequest;
+	}
+	// 7. The voice server's text lines; 8. a faked action press.
+	(void)PrivCall("temp chat queue");
+	(void)PrivCall("fake action press");
+	// 9. Input.
+	if (anInputActiveFlag && myInputEnabledFlag)
+	{
+		if (myDeveloperFlag && !PrivCall("temp input"))
+		{
+			QC_ERROR("TempInput() failed");
+			return PLAYER_ERROR;
+		}
+		(void)PrivCall("ui handler input");
+		if (myCameraTransition.myDoneFlag && !myFirstFrameFlag)
+			(void)PrivCall("camera scroll");
+	}
+	// 10. The developer view.
+	if (myDeveloperFlag)
+		(void)PrivCall("debug view");
+	// 11. The match start, once; else the general feedback.
+	if (myMatchObjects.myMatchRunningFlag && !myMatchStartFlag)
+		PrivStartMatchPresentation();
+	else
+		(void)PrivCall("general feedback");
+	// 12. The first frame.
+	if (myFirstFrameFlag)
+	{
+		(void)PrivCall("start sounds and camera");
+		myFirstFrameFlag = false;
+	}
+	// 13. Cameras; 14. destruction and the geiger counter; 15. the mood.
+	(void)PrivCall("camera manager");
+	(void)PrivCall("record camera");
+	(void)PrivCall("destruction grid");
+	PrivRecordCall("geiger counter");
+	UpdateGeigerCounter();
+	if (myAutoMoodFlag)
+	{
+		PrivRecordCall("destruction mood");
+		PrivUpdateDestructionMood();
+	}
+	// 16. Voice feedback; the sound track in a network match.
+	(void)PrivCall("unit voice feedback grid");
+	if (myNetworkPlayFlag)
+		(void)PrivCall("sound track manager");
+	// 17. The units and what goes with them, while not paused.
+	if (!myPausedFlag)
+	{
+		(void)PrivCall("unit state feed");
+		(void)PrivCall("unit container");
+		(void)PrivCall("request");
+		(void)PrivCall("fences");
+		(void)PrivCall("unit voice feedback");
+		if (!myMatchObjects.myMatchRunningFlag)
+			myElapsedPlayingTimeOnMap += frameTime;
+	}
+	// 18. Props, buildings and command points.
+	(void)PrivCall("prop container");
+	(void)PrivCall("building container");
+	(void)PrivCall("cnmh container");
+	// 19. The UI handler.
+	if (!PrivCall("ui handler"))
+	{
+		QC_ERROR("myUIHandler->Update() failed");
+		return PLAYER_ERROR;
+	}
+	// 20. The music; the viewport.
+	(void)PrivCall("music");
+	(void)PrivCall("refresh viewport");
+	// 21. Effects and flashing widgets, while not paused.
+	if (!myPausedFlag)
+	{
+		(void)PrivCall("effect container");
+		PrivStepFlashingWidgets();
+	}
+	// 22. The camera transition.
+	PrivRecordCall("camera transition");
+	UpdateCameraTransition();
+	// 23. The vote handler.
+	if (!PrivCall("vote handler"))
+		return PLAYER_ERROR;
+	// 24. The leave timer.
+	PrivRecordCall("leave timer");
+	if (myLeaveTime > 0.0f && QI_Time::ourCurrentTime >= myLeaveTime)
+	{
+		myLeaveTime = 0.0f;
+		(void)PlayerLeavesGame(myPlayerIndex, 0.0f);
+	}
+	// 25. The managed overlay sounds.
+	PrivRecordCall("overlay sound volumes");
+	PrivUpdateOverlaySoundVolumes();
+	// 26. The score loss, the lighting and the online colours.
+	myScoreLoss = myScoreLoss > frameTime ? myScoreLoss - frameTime : 0.0f;
+	(void)PrivCall("lighting");
+	(void)PrivCall("online colors");
+	return PLAYER_OK;
+}

@@ -1,0 +1,406 @@
+// PLP_Player: loading the view for a match, in its fixed order, on the play
+// mode's player-loading thread.
+#include "PLP_Player.h"
+
+#include "Ice.h"
+#include "PL3D_Grass.h"
+#include "PL3D_World.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_IGame.h"
+#include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
+#include "QC_Debug.h"
+#include "QC_GrowingArray.h"
+#include "QI_Time.h"
+#include "QR_Render.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+	// The client physics' fixed time step.
+	constexpr f32 locPhysicsStep = 0.02f;
+
+	const char* locText(const Ice* aNode, const char* aMember)
+	{
+		const char* value = Ice::GetMemberValue(aNode, aMember, Ice::FAIL_SILENT);
+		return value ? value : "";
+	}
+
+	s32 locInt(const Ice* aNode, const char* aMember)
+	{
+		const Ice* member = Ice::GetMember(aNode, aMember, Ice::FAIL_SILENT);
+		return member ? Ice::GetValueInt(member) : 0;
+	}
+
+	f32 locFloat(const Ice* aNode, const char* aMember)
+	{
+		const Ice* member = Ice::GetMember(aNode, aMember, Ice::FAIL_SILENT);
+		return member ? Ice::GetValueFloat(member) : 0.0f;
+	}
+
+	const Ice* locGameData()
+	{
+		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+		return directory ? directory->GetDataRoot() : nullptr;
+	}
+}
+
+void PLP_Player::PrivRecordCall(const char* aName)
+{
+	if (ourCallRecord)
+		ourCallRecord->push_back(aName);
+}
+
+bool PLP_Player::PrivCall(const char* aName)
+{
+	PrivRecordCall(aName);
+	return myMatchObjects.Call(aName);
+}
+
+void PLP_Player::PrivProgress(f32 aProgress)
+{
+	if (ourLoadingProgress)
+		ourLoadingProgress(aProgress);
+}
+
+bool PLP_Player::StartPhysics()
+{
+	myPhysicsStep = locPhysicsStep;
+	myPhysicsAccumulated = 0.0f;
+	myPhysicsStartTime = QI_Time::ourCurrentTime;
+	if (!PrivCall("create physics") || !PrivCall("init physics"))
+	{
+		QC_ERROR("Failed to start physics!");
+		return false;
+	}
+	(void)PrivCall("physics water splash");
+	(void)PrivCall("unit table has physics");
+	return true;
+}
+
+void PLP_Player::PrivReadDropships(const Ice* aGameData)
+{
+	const Ice* models = Ice::GetMember(aGameData, "Dropship.mySpawnerModels", Ice::FAIL_SILENT);
+	const Ice* stats = myMission ? myMission->GetMissionStats() : nullptr;
+	const bool singleFlag = myGame && myGame->IsSinglePlayer();
+	const char* allowed[2] = {
+		locText(stats, singleFlag ? "myAllowedTeam1SinglePlayer" : "myAllowedTeam1"),
+		locText(stats, singleFlag ? "myAllowedTeam2SinglePlayer" : "myAllowedTeam2"),
+	};
+	for (u32 team = 0; team < 2; ++team)
+	{
+		myDropshipModels[team].clear();
+		if (!allowed[team][0])
+			continue;
+		for (s32 n = 1; n <= 4; ++n)
+		{
+			char name[96];
+			std::snprintf(name, sizeof(name), "%s_%d", allowed[team], n);
+			const char* model = Ice::GetMemberValue(models, name, Ice::FAIL_SILENT);
+			if (model)
+				myDropshipModels[team].push_back(model);
+		}
+	}
+	myPlayerMarkerModel = locText(aGameData, "PlayerMarker.myModelFile");
+	myCargoSpace[0] = locInt(aGameData, "Dropship.myCargoSpace1");
+	myCargoSpace[1] = locInt(aGameData, "Dropship.myCargoSpace2");
+	myCargoSpace[2] = locInt(aGameData, "Dropship.myCargoSpace3");
+	if (!PrivCall("dropship sound"))
+		QC_LOG("SOUNDTEAM: Failed to load drop ship sound");
+	const char* spline = locText(aGameData, "Dropship.mySpawnerSplineObject");
+	if (!PrivCall("dropship spline"))
+		QC_LOG("ARTTEAM: Missing drop ship spline '%s'", spline);
+	myDropshipDelayAfter = locFloat(aGameData, "Dropship.myDelayAfterSpawn");
+	myDropshipDelayBefore = locFloat(aGameData, "Dropship.myDelayBeforeSpawn");
+}
+
+void PLP_Player::PrivReadAutoProps()
+{
+	myAutoPropTypes.clear();
+	const Ice* list = myMission ? myMission->GetAutoPropTypeList() : nullptr;
+	const u32 count = Ice::GetNumMembers(list, true);
+	for (u32 i = 0; i < count; ++i)
+	{
+		const Ice* entry = Ice::GetMemberAtIndex(list, i);
+		const char* weightMap = locText(entry, "myWeightMap");
+		if (!weightMap[0])
+			continue;
+		AutoPropType type;
+		type.myWeightMap = weightMap;
+		const char* typeName = locText(entry, "myTypeName");
+		type.myTypeName = typeName[0] ? typeName : "ERROR_TYPE_NAME";
+		type.myTint[0] = locInt(entry, "myColorTint.myR");
+		type.myTint[1] = locInt(entry, "myColorTint.myG");
+		type.myTint[2] = locInt(entry, "myColorTint.myB");
+		type.myUseGroundColorFlag = std::strcmp(locText(entry, "myUseGroundColorFlag"), "FALSE") != 0;
+		myAutoPropTypes.push_back(type);
+	}
+	const char* setName = myMission ? myMission->GetAutoPropSetName() : nullptr;
+	myAutoPropSetName = setName && setName[0] ? setName : "ERR_PROP_SET";
+}
+
+bool PLP_Player::PrivCreateVisualWorld()
+{
+	QC_LOG("Creating visual world...");
+	if (!QR_Render::ourRenderer)
+	{
+		QC_ERROR("Failed to create PL3D_Render instance!");
+		return false;
+	}
+	// The map's render settings the world and the war filter read.
+	const Ice* mapData = myMission ? myMission->GetMapData() : nullptr;
+	const char* warFilter = locText(mapData, "myWarFilterPresetFile");
+	myWarFilterFile = warFilter[0] ? warFilter : "effects/bloom/warfilter.ini";
+	const Ice* waterData = Ice::GetMember(mapData, "myWaterData", Ice::FAIL_SILENT);
+	myVisualWorld = std::make_unique<PL3D_World>();
+	PrivRecordCall("create visual world");
+	if (!myVisualWorld->Init(PLCO_Map::GetInstance(), nullptr, waterData))
+	{
+		QC_ERROR("Failed to create visual world");
+		return false;
+	}
+	(void)myVisualWorld->InitAutoProps(myMission ? myMission->GetAutoPropTypeList() : nullptr);
+	return true;
+}
+
+void PLP_Player::PrivReadResupplyAndMarker(const Ice* aGameData)
+{
+	const Ice* resupply = Ice::GetMember(aGameData, "myResupplyInfo", Ice::FAIL_SILENT);
+	myDropAnimation.myFadeOutTime = locFloat(resupply, "myDropAnimationFadeOutTime");
+	myDropAnimation.myDelay = locFloat(resupply, "myDropDelay");
+	myDropAnimation.myAnimation = locText(resupply, "myDropAnimation");
+	const Ice* marker = Ice::GetMember(aGameData, "myEnterBuildingMarker", Ice::FAIL_SILENT);
+	if (!marker)
+	{
+		QC_LOG("No enter building marker found at DIRECTORYROOT.myEnterBuildingMarker");
+		return;
+	}
+	myEnterBuildingMarkerEffect = locText(marker, "myEffectQRB");
+	myEnterBuildingMarkerTimeToLive = locFloat(marker, "myTimetolive");
+}
+
+PLP_Player* PLP_Player::Create(const Setup& aSetup, const Ice* aPlayerData, const Ice* aGameTypeData, bool aFlag,
+	bool aMultiplayerFlag)
+{
+	PLP_Player* view = new PLP_Player(aSetup);
+	if (view->Init(aPlayerData, aGameTypeData, aFlag, aMultiplayerFlag))
+		return view;
+	delete view;
+	return nullptr;
+}
+
+bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*aFlag*/, bool aMultiplayerFlag)
+{
+	const Ice* gameData = locGameData();
+	const Ice* mapData = myMission ? myMission->GetMapData() : nullptr;
+	const bool singleFlag = myGame && myGame->IsSinglePlayer();
+
+	// 1. The replay recorder.
+	if (!PrivCall("create demo recorder"))
+	{
+		QC_ERROR("Failed to create demo recorder!");
+		return false;
+	}
+	// 2. The player data; a single-player game starts with its sound
+	// categories silent.
+	myPlayerData = aPlayerData;
+	myGameTypeData = aGameTypeData;
+	if (singleFlag)
+		(void)PrivCall("silence sound categories");
+	// 3. The multiplayer flag.
+	myMultiplayerFlag = aMultiplayerFlag;
+	myAutoMoodFlag = aMultiplayerFlag;
+	if (myNetworkPlayFlag)
+		(void)PrivCall("lights black");
+	// 6. The client physics.
+	if (!StartPhysics())
+		return false;
+	// 7. The game mode.
+	(void)PrivCall("init game mode");
+	// 8. The landscape texture set.
+	const char* textureSet = locText(myMission ? myMission->GetMissionStats() : nullptr, "myLandscapeTextureSet");
+	ourLandscapeSuffix = std::strcmp(textureSet, "Desert") == 0 ? "_desert"
+		: std::strcmp(textureSet, "Winter") == 0                ? "_winter"
+		: std::strcmp(textureSet, "Easter") == 0                ? "_easter"
+																: "";
+	// 9. The drop ships; 10. the automatic props.
+	PrivReadDropships(gameData);
+	PrivReadAutoProps();
+	// 11. The visual world.
+	PrivProgress(30.0f);
+	if (!PrivCreateVisualWorld())
+		return false;
+	// 12. The environment.
+	if (!PrivCall("create environment"))
+	{
+		QC_ERROR("Failed to create environment");
+		return false;
+	}
+	if (!PrivCall("init environment"))
+	{
+		QC_ERROR("Failed to init environment");
+		return false;
+	}
+	PrivProgress(35.0f);
+	// 13. Trees and grass.
+	PrivRecordCall("speedtrees");
+	const char* forest = myMission ? myMission->GetSpeedTreeForest() : nullptr;
+	if (!myVisualWorld->InitAndLoadSpeedTrees(forest && forest[0] ? forest : nullptr))
+	{
+		QC_ERROR("Speedtrees failed!");
+		return false;
+	}
+	QC_GrowingArray<PL3D_GrassLayerDesc> grass;
+	(void)grass.Init(2, 2);
+	PL3D_ReadGrassTypes(Ice::GetMember(mapData, "myGrassData", Ice::FAIL_SILENT), grass);
+	PrivRecordCall("grass");
+	(void)myVisualWorld->LoadGrassLayers(grass);
+	(void)PrivCall("refresh viewport");
+	PrivProgress(45.0f);
+	// 14. The drop ships' models.
+	QC_LOG("Preloading dropships...");
+	PrivRecordCall("preload dropships");
+	for (const std::vector<std::string>& models : myDropshipModels)
+	{
+		for (const std::string& model : models)
+			myWorld.PrecacheQRB(model.c_str(), false, false);
+	}
+	if (!myPlayerMarkerModel.empty())
+		myWorld.PrecacheQRB(myPlayerMarkerModel.c_str(), false, false);
+	// 15. Sounds.
+	QC_LOG("Loading sounds...");
+	if (!PrivCall("init sounds"))
+	{
+		QC_ERROR("Failed to load sounds!");
+		return false;
+	}
+	// 16. Props.
+	QC_LOG("Creating props...");
+	if (!PrivCall("create props"))
+	{
+		QC_ERROR("Failed to create props!");
+		return false;
+	}
+	(void)PrivCall("physics props");
+	// 17. Roads and scenery.
+	QC_LOG("Creating roads and scenery...");
+	if (!PrivCall("create special meshes"))
+	{
+		QC_ERROR("Failed to create roads and scenery!");
+		return false;
+	}
+	PrivProgress(60.0f);
+	// 18. The match's models.
+	QC_LOG("Precaching objects...");
+	PrivRecordCall("precache objects");
+	if (!PrecacheObjects())
+	{
+		QC_ERROR("Failed to precache objects");
+		return false;
+	}
+	PrivProgress(75.0f);
+	// 19. Effects.
+	QC_LOG("Initing effects...");
+	if (!PrivCall("init effects"))
+	{
+		QC_ERROR("Failed to init effects!");
+		return false;
+	}
+	PrivProgress(90.0f);
+	// 20. The unit selection.
+	if (!Ice::GetMember(myPlayerData, "myTangibleUI", Ice::FAIL_SILENT))
+	{
+		QC_ERROR("Failed to find myTangibleUI data!");
+		return false;
+	}
+	if (!PrivCall("create unit selection"))
+	{
+		QC_ERROR("Failed to create unit selection!");
+		return false;
+	}
+	PrivProgress(99.5f);
+	// 21. The UI handler (no message of its own).
+	if (!PrivCall("create ui handler"))
+		return false;
+	// 22. The cameras.
+	if (!PrivCall("create camera manager"))
+	{
+		QC_ERROR("Failed to create camera!");
+		return false;
+	}
+	// 23. The cover map, beside the mission's path file. Data files name
+	// their folders with either separator, so the folder ends at the last
+	// of either.
+	const char* pathFile = myMission ? myMission->GetPathFile() : nullptr;
+	const std::string path = pathFile ? pathFile : "";
+	const size_t slash = path.find_last_of("/\\");
+	myCoverMapFile = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "coverfile.nnn";
+	(void)PrivCall("load cover map");
+	(void)PrivCall("game object materials");
+	if (!IsSpectator())
+		(void)PrivCall("player marker effect");
+	(void)PrivCall("init building container");
+	// 24. Unit groups, mega map and requests.
+	if (!PrivCall("create unit group manager"))
+	{
+		QC_ERROR("Failed to create unit group manager!");
+		return false;
+	}
+	if (!PrivCall("init mega map"))
+	{
+		QC_ERROR("Failed to init mega map");
+		return false;
+	}
+	if (!PrivCall("init request"))
+	{
+		QC_ERROR("Failed to init request");
+		return false;
+	}
+	// 25. Command points, war filter, drop animation and the building marker.
+	(void)PrivCall("init cnmh container");
+	(void)PrivCall("load war filter presets");
+	PrivReadResupplyAndMarker(gameData);
+	// 26. The recording starts unless a replay plays; the start-up objects.
+	if (!myReplayFlag)
+		(void)PrivCall("start recording");
+	(void)PrivCall("start deployables");
+	// 27. The geiger sounds, with a sound engine.
+	if (PrivCall("sound engine"))
+	{
+		// "sound/interface/geiger_single.wav", "sound/interface/geiger_looped.wav"
+		myGeigerSingleSound = std::make_unique<PLP_Sound_StandIn>();
+		myGeigerLoopedSound = std::make_unique<PLP_Sound_StandIn>();
+	}
+	// 28. The world's saved members; the chat queue.
+	(void)PrivCall("load persistent world members");
+	if (!PrivCall("create temp chat queue"))
+	{
+		QC_ERROR("Failed to create tempchat message queue!");
+		return false;
+	}
+	// 29. Deployment zones, animation tables, the developer view.
+	if (!PrivCall("deployment zone manager"))
+	{
+		QC_ERROR("Failed to create deployment zone manager!");
+		return false;
+	}
+	if (!PrivCall("init animation tables"))
+		return false;
+	if (myDeveloperFlag && !PrivCall("init debug view"))
+	{
+		QC_ERROR("Failed to create debug view!");
+		return false;
+	}
+	// 30. The destruction mood's scale.
+	myGlobalDestructionMultiplier = locFloat(mapData, "myGlobalDestructionMultiplier");
+	if (!(myGlobalDestructionMultiplier > 0.0f))
+		myGlobalDestructionMultiplier = 1.0f;
+	(void)PrivCall("mood manager options");
+	// 31. and 32. The wind field and the fog of war with their threads.
+	if (!PrivStartThreads())
+		return false;
+	myInitFlag = true;
+	return true;
+}

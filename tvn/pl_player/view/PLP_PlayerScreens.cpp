@@ -1,0 +1,416 @@
+// PLP_Player: the in-game screens: their set-up when loading completes, the
+// GUIs a match starts with, the in-game menus over their shared backgrounds,
+// widget flashing and the widget status the game sets.
+#include "PLP_Player.h"
+
+#include "PLP_ScreenHandler_StandIn.h"
+#include "QC_CommandLine.h"
+#include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QG_Gui.h"
+#include "QG_Manager.h"
+#include "QG_Widget.h"
+#include "QI_Time.h"
+#include "QR_Render.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace
+{
+	// The hash of the empty name: no menu.
+	const u32 locNoMenu = QC_HashString("");
+	constexpr f32 locDefaultFlashPeriod = 0.5f;
+
+	enum ScreenKind : u8
+	{
+		EVERY_MATCH,
+		NETWORK_ONLY,
+		SINGLE_ONLY,
+	};
+	struct ScreenRow
+	{
+		const char* myClass;
+		// Null: the screen's GUI comes with the screen itself.
+		const char* myGui;
+		ScreenKind myKind;
+		// Null: no line of its own.
+		const char* myFailure;
+	};
+	// The in-game screens in their creation order.
+	const ScreenRow locScreens[] = {
+		{ "PLP_CombatGuiHandler", "Combat", EVERY_MATCH, nullptr },
+		{ "TVNP_ReinforcementHandler", "Reinforcements_Menu", EVERY_MATCH, nullptr },
+		{ "PLP_GameEndGuiHandler", "GameEnd", NETWORK_ONLY, "Failed to init game end gui." },
+		{ "TVNP_GameEndCameraFreedomGuiHandler", "GameEndCameraFreedom", NETWORK_ONLY,
+			"Failed to init game end camera freedom gui." },
+		{ "TVNP_SaveReplayHandler", nullptr, NETWORK_ONLY, "Failed to create the save replay gui." },
+		{ "TVNP_SPGameEndSplashScreenHandler", "MissionEnd", SINGLE_ONLY, "Failed to init SP game end splash screen gui." },
+		{ "TVNP_SPGameEndGuiHandler", nullptr, SINGLE_ONLY, "Failed to init SP game end gui." },
+		{ "TVNP_SPStatsHandler", "MissionEnd_Stats", SINGLE_ONLY, "Failed to init SP game end stats gui." },
+		{ "PLP_OrderPaletteHandler", "OrderPalette", EVERY_MATCH, nullptr },
+		{ "TVNP_MiniMapHandler", "MiniMap", EVERY_MATCH, "Failed to init minimap gui." },
+		{ "PLP_ScoreSheetHandler", "ScoreSheet", EVERY_MATCH, nullptr },
+		{ "TVNP_FullscreenTipTextHandler", "FullscreenTipText", EVERY_MATCH, nullptr },
+		{ "PLP_ObjectiveBrowserHandler", "ObjectiveBrowser", EVERY_MATCH, nullptr },
+		{ "TVNP_CamPosDebugInfoHandler", "CamPosDebugInfo", EVERY_MATCH, nullptr },
+		{ "TVNP_MegaMapHandler", "MegaMap", EVERY_MATCH, nullptr },
+		{ "TVNP_RequestHandler", "Request", EVERY_MATCH, nullptr },
+		{ "TVNP_GameChatHandler", nullptr, EVERY_MATCH, nullptr },
+		{ "TVNP_DominationBarHandler", "DominationBar", EVERY_MATCH, nullptr },
+		{ "TVNP_AssultBarHandler", "AssaultBar", EVERY_MATCH, nullptr },
+		{ "TVNP_TacticalAidHandler", "TacticalAids", EVERY_MATCH, nullptr },
+		{ "TVNP_InformationBoxHandler", "InformationBox", EVERY_MATCH, nullptr },
+		{ "TVNP_HelpBoxHandler", "HelpBox", EVERY_MATCH, nullptr },
+		{ "TVNP_TutorialHelperHandler", "TutorialHelper", EVERY_MATCH, nullptr },
+		{ "TVNP_FirstTimeTipsHandler", "FirstTimeTips", EVERY_MATCH, nullptr },
+		{ "PLP_TeamHandler", "Team", EVERY_MATCH, nullptr },
+		{ "TVNP_IngameMenuHandler", "Ingame_Main", EVERY_MATCH, nullptr },
+		{ "TVNP_IngameMenuOptionsHandler", "Ingame_Options", EVERY_MATCH, nullptr },
+		{ "TVNP_IngameMenuExitHandler", "Ingame_Exit", EVERY_MATCH, nullptr },
+		{ "TVNP_SaveGameHandler", nullptr, EVERY_MATCH, nullptr },
+		{ "TVNP_LoadGameHandler", "Ingame_LoadPopup", EVERY_MATCH, nullptr },
+		{ "TVNP_BenchmarkGuiHandler", "BenchmarkResults", EVERY_MATCH, nullptr },
+		{ "TVNP_ChoseTeamHandler", nullptr, EVERY_MATCH, nullptr },
+		{ "TVNP_SelectRoleHandler", "SelectRole", EVERY_MATCH, nullptr },
+		{ "TVNP_SpectateHandler", "Spectator", EVERY_MATCH, nullptr },
+		{ "TVNP_AssaultRoundStartHandler", "MatchMode_AssaultRound1", EVERY_MATCH, nullptr },
+		{ "TVNP_MatchMode_ReadyScreenHandler", "MatchMode_Ready", EVERY_MATCH, nullptr },
+		{ "TVNP_MatchMode_StartingScreenHandler", "MatchMode_Timer", EVERY_MATCH, nullptr },
+		{ "TVNP_AssaultSummaryHandler", "Summary", EVERY_MATCH, nullptr },
+		{ "TVNP_AssaultWaitHandler", "MatchMode_AssaultRound2", EVERY_MATCH, nullptr },
+		{ "TVNP_CustomColorHandler", "CustomColorPicker", EVERY_MATCH, nullptr },
+		{ "TVNP_ReplayControlHandler", nullptr, EVERY_MATCH, nullptr },
+		{ "TVNP_ProducerGuiHandler", "Producer", EVERY_MATCH, nullptr },
+		{ "TVNP_ProducerButtonBarHandler", "ProducerButtonBar", EVERY_MATCH, nullptr },
+	};
+
+	// The GUIs every match starts with, in activation order.
+	const char* const locIngameGuis[] = { "Combat", "OrderPalette", "MessageBox", "Singleplayer_Timer", "MiniMap",
+		"Reinforcements_Menu" };
+
+	// Enters the renderer's device lock for a scope.
+	class DeviceLockScope
+	{
+	public:
+		DeviceLockScope() { QR_Render::EnterDeviceLock(); }
+		~DeviceLockScope() { QR_Render::LeaveDeviceLock(); }
+		DeviceLockScope(const DeviceLockScope&) = delete;
+		DeviceLockScope& operator=(const DeviceLockScope&) = delete;
+	};
+
+	u32 locHash(const char* aName)
+	{
+		return aName && aName[0] ? QC_HashString(aName) : locNoMenu;
+	}
+
+	u32 locBlend(u32 aFlash, u32 aSaved, u32 aFactor)
+	{
+		u32 color = 0;
+		for (u32 shift = 0; shift < 32; shift += 8)
+		{
+			const u32 flash = (aFlash >> shift) & 0xFF;
+			const u32 saved = (aSaved >> shift) & 0xFF;
+			color |= (((flash * aFactor + saved * (255 - aFactor)) / 255) & 0xFF) << shift;
+		}
+		// Never fully transparent.
+		return color | 0x01000000;
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+
+std::vector<std::string> PLP_Player::GetScreenNames() const
+{
+	std::vector<std::string> names;
+	for (const std::unique_ptr<PLP_ScreenHandler_StandIn>& screen : myScreenHandlers)
+		names.push_back(screen->GetClassName());
+	return names;
+}
+
+bool PLP_Player::SetUpGuis()
+{
+	if (!myInitFlag)
+		return false;
+	for (const ScreenRow& row : locScreens)
+	{
+		if ((row.myKind == NETWORK_ONLY && !myNetworkPlayFlag) || (row.myKind == SINGLE_ONLY && myMultiplayerFlag))
+			continue;
+		PrivRecordCall(row.myClass);
+		if (!myMatchObjects.Call(row.myClass))
+		{
+			if (row.myFailure)
+				QC_ERROR("%s", row.myFailure);
+			return false;
+		}
+		myScreenHandlers.push_back(
+			std::make_unique<PLP_ScreenHandler_StandIn>(myGuiManager, row.myClass, row.myGui ? row.myGui : row.myClass));
+	}
+	// A single-player match fades in from a near-black overlay.
+	if (!myMultiplayerFlag && QR_Render::ourRenderer)
+		(void)PrivCall("fade overlay");
+	if (!ActivateIngameGuis(myMultiplayerFlag))
+	{
+		QC_ERROR("InitGuis failed.");
+		return false;
+	}
+	if (myReplayFlag)
+		myScreens.SetCombatTeamFlags(1);
+	else if (!QC_CommandLine::IsPresent("forceteam1") && !QC_CommandLine::IsPresent("forceteam2"))
+		(void)PrivCall("combat team flags");
+	return true;
+}
+
+bool PLP_Player::ActivateIngameGuis(bool aMultiplayerFlag)
+{
+	if (!myGuiManager)
+		return false;
+	DeviceLockScope lock;
+	if (!myCursorHotSpotFlag)
+	{
+		(void)PrivCall("cursor hot spot");
+		myCursorHotSpotFlag = true;
+	}
+	PrivRecordCall("deactivate all guis");
+	(void)myGuiManager->DeactivateAllGuis();
+	(void)PrivCall("clear gui drawer queue");
+	(void)PrivCall("vote message model");
+	for (const char* gui : locIngameGuis)
+	{
+		PrivRecordCall(gui);
+		if (!myGuiManager->ActivateGui(QC_HashString(gui), 0))
+			return false;
+	}
+	if (myNetworkPlayFlag)
+	{
+		for (const char* gui : locIngameGuis)
+		{
+			if (!myGuiManager->DeactivateGui(QC_HashString(gui)))
+				return false;
+		}
+	}
+	if (myReplayFlag)
+	{
+		myScreens.EnterUIMode(1);
+		(void)myGuiManager->DeactivateGui(QC_HashString("Reinforcements_Menu"));
+	}
+	else if (myNetworkPlayFlag)
+	{
+		PrivRecordCall("camera sweep");
+		(void)SetCameraSweep(true);
+		(void)PrivCall("team options ui mode");
+	}
+	(void)PrivCall("chat lines");
+	(void)PrivCall("online in-game");
+	(void)aMultiplayerFlag;
+	return true;
+}
+
+bool PLP_Player::SetCameraSweep(bool aFlag)
+{
+	if (aFlag == myCameraSweepFlag)
+		return true;
+	const bool oldFlag = myCameraSweepFlag;
+	myCameraSweepFlag = aFlag;
+	if (myClientScriptHost.CallFlagFunction("OnStartCameraSweepScript", aFlag))
+		return true;
+	myCameraSweepFlag = oldFlag;
+	return false;
+}
+
+const PLP_ScreenHandler_StandIn* PLP_Player::FindScreen(const char* aClassName) const
+{
+	for (const std::unique_ptr<PLP_ScreenHandler_StandIn>& screen : myScreenHandlers)
+	{
+		if (aClassName && screen->GetClassName() == aClassName)
+			return screen.get();
+	}
+	return nullptr;
+}
+
+bool PLP_Player::SetMessageOfTheDay(const char* aText)
+{
+	PLP_ScreenHandler_StandIn* team = const_cast<PLP_ScreenHandler_StandIn*>(FindScreen("TVNP_ChoseTeamHandler"));
+	PLP_ScreenHandler_StandIn* role = const_cast<PLP_ScreenHandler_StandIn*>(FindScreen("TVNP_SelectRoleHandler"));
+	if (!team || !role)
+		return false;
+	team->SetMessageOfTheDay(aText);
+	role->SetMessageOfTheDay(aText);
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// Menus
+
+bool PLP_Player::PrivIsGuiActive(u32 aGui) const
+{
+	return myGuiManager && myGuiManager->FindActiveGui(s32(aGui));
+}
+
+void PLP_Player::PrivCloseMenu(u32 aMenu)
+{
+	QG_Gui* gui = myGuiManager->GetGuiById(s32(aMenu));
+	if (!gui)
+		return;
+	for (s32 i = 0; i < gui->GetWidgetCount(); ++i)
+	{
+		QG_Widget* widget = gui->GetWidgetAt(i);
+		if (myGuiManager->IsFocusWidget(widget))
+			myGuiManager->DropFocus(widget);
+	}
+	(void)myGuiManager->DeactivateGui(s32(aMenu));
+}
+
+bool PLP_Player::SwitchIngameMenu(const char* aMenu, const char* aSecondMenu)
+{
+	if (!myGuiManager)
+		return false;
+	const u32 menu = locHash(aMenu);
+	const u32 secondMenu = locHash(aSecondMenu);
+	const u32 background = QC_HashString("Ingame_Background");
+	const u32 openBackground = QC_HashString("Ingame_BackgroundOpen");
+	// 1. The black plate behind the menus shows a single-player win.
+	if (QG_Gui* gui = myGuiManager->GetGuiById(s32(background)))
+	{
+		if (QG_Widget* plate = gui->GetBaseWidget("myPlate_BlackBackground", false))
+		{
+			const bool showFlag = IsOwnTeamWinner() && !myMultiplayerFlag && myMatchObjects.myEndOfMatchFlag;
+			plate->SetState(showFlag ? QG_Widget::STATE_NORMAL : QG_Widget::STATE_HIDDEN);
+		}
+	}
+	// 2. The open background.
+	if (menu == QC_HashString("Ingame_Main"))
+	{
+		PrivCloseMenu(openBackground);
+		if (myCurrentSecondMenu != locNoMenu)
+		{
+			PrivCloseMenu(myCurrentSecondMenu);
+			myCurrentSecondMenu = locNoMenu;
+		}
+	}
+	else if (menu != locNoMenu && secondMenu != locNoMenu)
+	{
+		(void)myGuiManager->ActivateGui(s32(openBackground), 0);
+	}
+	// 3. and 4. The menu and the second menu.
+	for (auto [wanted, current] : { std::pair<u32, u32*>(menu, &myCurrentMenu), std::pair<u32, u32*>(secondMenu, &myCurrentSecondMenu) })
+	{
+		if (wanted == *current && PrivIsGuiActive(wanted))
+			continue;
+		if (wanted == locNoMenu)
+			continue;
+		if (*current != locNoMenu)
+			PrivCloseMenu(*current);
+		(void)myGuiManager->ActivateGui(s32(wanted), 0);
+		*current = wanted;
+	}
+	// 5. The background follows whether a menu remains.
+	if (myCurrentMenu == locNoMenu && myCurrentSecondMenu == locNoMenu)
+		return myGuiManager->DeactivateGui(s32(background));
+	return myGuiManager->ActivateGui(s32(background), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Flashing and the widget status
+
+PLP_Player::FlashEntry* PLP_Player::FlashWidget(QG_Widget* aWidget, f32 aDuration, u32 aColor, f32 aPeriod)
+{
+	if (!aWidget)
+		return nullptr;
+	for (const std::unique_ptr<FlashEntry>& entry : myFlashingWidgets)
+	{
+		if (entry->myWidget != aWidget)
+			continue;
+		if (aDuration == 0.0f)
+		{
+			entry->myInfiniteFlag = true;
+		}
+		else if (entry->myInfiniteFlag)
+		{
+			entry->myInfiniteFlag = false;
+			entry->myRemaining = aDuration;
+		}
+		else
+		{
+			entry->myRemaining += aDuration;
+			entry->myInfiniteFlag = entry->myRemaining == 0.0f;
+		}
+		return entry.get();
+	}
+	std::unique_ptr<FlashEntry> entry = std::make_unique<FlashEntry>();
+	entry->myWidget = aWidget;
+	entry->myRemaining = 0.01f;
+	entry->myStartTime = QI_Time::ourCurrentTime;
+	entry->myFlashColor = aColor;
+	entry->myBlendColor = aWidget->myColor;
+	entry->mySavedColor = aWidget->myColor;
+	entry->mySavedState = aWidget->GetState();
+	entry->myInfiniteFlag = aDuration == 0.0f;
+	if (aDuration != 0.0f)
+		entry->myRemaining = aDuration;
+	entry->myPeriod = aPeriod > 0.0f ? aPeriod : locDefaultFlashPeriod;
+	myFlashingWidgets.push_back(std::move(entry));
+	return myFlashingWidgets.back().get();
+}
+
+void PLP_Player::PrivStepFlashingWidgets()
+{
+	PrivRecordCall("flashing widgets");
+	const f32 frameTime = QI_Time::ourElapsedTime;
+	for (size_t i = 0; i < myFlashingWidgets.size();)
+	{
+		FlashEntry& entry = *myFlashingWidgets[i];
+		entry.myRemaining -= frameTime;
+		const f32 wave = std::fabs(std::sin(entry.myRemaining * std::numbers::pi_v<f32> / entry.myPeriod));
+		const u32 factor = u32(wave * 255.0f);
+		entry.myWidget->myColor = locBlend(entry.myFlashColor, entry.myBlendColor, factor > 255 ? 255 : factor);
+		if (entry.myInfiniteFlag || entry.myRemaining > 0.0f)
+		{
+			++i;
+			continue;
+		}
+		entry.myWidget->myColor = entry.mySavedColor;
+		entry.myWidget->SetState(entry.mySavedState);
+		myFlashingWidgets.erase(myFlashingWidgets.begin() + std::ptrdiff_t(i));
+	}
+}
+
+bool PLP_Player::FlashWidgetAny(const char* aWidgetName, const char* aScreenName, f32 aDuration, u32 aColor)
+{
+	QG_Handler* handler = myGuiManager && aScreenName ? myGuiManager->GetHandler(s32(QC_HashString(aScreenName))) : nullptr;
+	QG_Gui* gui = handler ? myGuiManager->GetGuiById(handler->GetGuiId()) : nullptr;
+	if (!gui)
+	{
+		QC_ERROR("Failed to find GUI handler %s", aScreenName ? aScreenName : "");
+		return false;
+	}
+	QG_Widget* widget = aWidgetName ? gui->GetBaseWidget(aWidgetName, false) : nullptr;
+	if (!widget)
+	{
+		QC_ERROR("Failed to find widget %s in GUI handler %s", aWidgetName ? aWidgetName : "", aScreenName);
+		return false;
+	}
+	return FlashWidget(widget, aDuration, aColor, locDefaultFlashPeriod) != nullptr;
+}
+
+bool PLP_Player::PrivPlayerSetWidgetStatus(const char* aWidgetName, s32 aStatus)
+{
+	if (!aWidgetName)
+		return false;
+	// Compared with its terminator: exactly that name.
+	if (std::strncmp(aWidgetName, "DominationBar", 14) == 0)
+	{
+		(void)PrivCall(aStatus == QG_Widget::STATE_HIDDEN ? "hide domination bar" : "show domination bar");
+		return true;
+	}
+	QG_Gui* combat = myGuiManager ? myGuiManager->GetGuiById(s32(QC_HashString("Combat"))) : nullptr;
+	if (!combat)
+		return false;
+	QG_Widget* widget = combat->GetBaseWidget(aWidgetName, false);
+	if (!widget)
+		return false;
+	widget->SetState(aStatus);
+	return true;
+}

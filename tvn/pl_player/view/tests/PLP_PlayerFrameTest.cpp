@@ -1,0 +1,337 @@
+// The player view's frame on the demo harbor: the order of its calls, the
+// watch over the connection to the host, a failed game-mode update, the
+// wind field left alone without the wind option, and the camera transition.
+#include "PLP_PlayerViewTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+	class PLP_PlayerFrameTest : public PLP_PlayerViewTest
+	{
+	protected:
+		// A loaded view whose loading screen has ended. The harbor's
+		// single-player loading fails at its script models (it lists none):
+		// a single-player view is loaded as multiplayer and then made single
+		// player.
+		PLP_Player& LoadView(bool aNetworkFlag, bool aWindFlag)
+		{
+			PLP_Player& view = MakeView(aNetworkFlag, aWindFlag);
+			EXPECT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
+			PLP_PlayerTestAccess::SetMultiplayer(view, aNetworkFlag);
+			view.SetLoadingDone();
+			return view;
+		}
+		// One frame at aNow, its calls in aCalls.
+		s32 Frame(PLP_Player& aView, f32 aNow, std::vector<std::string>* aCalls = nullptr)
+		{
+			QI_Time::ourCurrentTime = aNow;
+			PLP_Player::ourCallRecord = aCalls;
+			const s32 result = aView.Update(true);
+			PLP_Player::ourCallRecord = nullptr;
+			return result;
+		}
+	};
+}
+
+// The calls of the first frame and of the frame the match starts, in order:
+// a swap of any two steps fails the comparison.
+TEST_F(PLP_PlayerFrameTest, AFrameMakesItsCallsInOrder)
+{
+	PLP_Player& view = LoadView(true, true);
+	std::vector<std::string> calls;
+	EXPECT_EQ(Frame(view, 100.0f, &calls), PLP_Player::PLAYER_OK);
+	const std::vector<std::string> first = {
+		"client script update",
+		"fog of war",
+		"wind field",
+		"save game screen",
+		"game mode",
+		"temp chat queue",
+		"fake action press",
+		"ui handler input",
+		"general feedback",
+		"start sounds and camera",
+		"camera manager",
+		"record camera",
+		"destruction grid",
+		"geiger counter",
+		"destruction mood",
+		"unit voice feedback grid",
+		"sound track manager",
+		"unit state feed",
+		"unit container",
+		"request",
+		"fences",
+		"unit voice feedback",
+		"prop container",
+		"building container",
+		"cnmh container",
+		"ui handler",
+		"music",
+		"refresh viewport",
+		"effect container",
+		"flashing widgets",
+		"camera transition",
+		"vote handler",
+		"leave timer",
+		"overlay sound volumes",
+		"lighting",
+		"online colors",
+	};
+	EXPECT_EQ(calls, first);
+	EXPECT_FALSE(view.IsFirstFrame());
+	EXPECT_FLOAT_EQ(view.GetElapsedPlayingTimeOnMap(), 0.25f);
+
+	// The match starts: the menus close and the UI handler enters its
+	// playing mode once; the camera scrolls from the second frame on; the
+	// playing time on the map stands still.
+	view.GetMatchObjects().myMatchRunningFlag = true;
+	calls.clear();
+	EXPECT_EQ(Frame(view, 100.25f, &calls), PLP_Player::PLAYER_OK);
+	const std::vector<std::string> start(calls.begin() + 7, calls.begin() + 12);
+	EXPECT_EQ(start, (std::vector<std::string>{ "ui handler input", "camera scroll", "clear modes and close menus", "ui mode 2",
+						 "camera manager" }));
+	EXPECT_TRUE(view.IsMatchStarted());
+	calls.clear();
+	EXPECT_EQ(Frame(view, 100.5f, &calls), PLP_Player::PLAYER_OK);
+	EXPECT_EQ(calls[9], "general feedback");
+	EXPECT_FLOAT_EQ(view.GetElapsedPlayingTimeOnMap(), 0.25f);
+}
+
+// What ends a frame early: a failing step returns its answer and makes no
+// later call; a failed game-mode update only goes on with the exit request.
+TEST_F(PLP_PlayerFrameTest, AFailingStepEndsTheFrameWithItsAnswer)
+{
+	struct FailCase
+	{
+		const char* myOperation;
+		s32 myResult;
+	};
+	const FailCase cases[] = {
+		{ "client script update", PLP_Player::PLAYER_ERROR },
+		{ "game mode", PLP_Player::PLAYER_OK },
+		{ "ui handler", PLP_Player::PLAYER_ERROR },
+		{ "vote handler", PLP_Player::PLAYER_ERROR },
+	};
+	for (const FailCase& failCase : cases)
+	{
+		SCOPED_TRACE(failCase.myOperation);
+		PLP_Player& view = LoadView(false, false);
+		view.GetMatchObjects().SetFailing(failCase.myOperation);
+		std::vector<std::string> calls;
+		EXPECT_EQ(Frame(view, 100.0f, &calls), failCase.myResult);
+		ASSERT_FALSE(calls.empty());
+		EXPECT_EQ(calls.back(), failCase.myOperation);
+		// The match goes on after a failed game-mode update.
+		view.GetMatchObjects().SetFailing(nullptr);
+		EXPECT_EQ(Frame(view, 100.25f), PLP_Player::PLAYER_OK);
+	}
+}
+
+// A joined client that hears nothing from its host warns every 2 s and
+// leaves the match after more than 30 s; a map cycle stops the watch.
+TEST_F(PLP_PlayerFrameTest, SilenceFromTheHostWarnsEveryTwoSecondsAndEndsTheMatchAfterThirty)
+{
+	PLP_Player& view = LoadView(true, false);
+	EXPECT_EQ(Frame(view, 100.0f), PLP_Player::PLAYER_OK);
+	view.HeardFromHost(100.0f);
+	u32 warnings = 0;
+	s32 result = PLP_Player::PLAYER_OK;
+	f32 now = 100.0f;
+	while (result == PLP_Player::PLAYER_OK && now < 140.0f)
+	{
+		now += 0.25f;
+		std::vector<std::string> calls;
+		result = Frame(view, now, &calls);
+		for (const std::string& call : calls)
+			warnings += call == "connection warning" ? 1 : 0;
+	}
+	// Warnings after 2.25, 4.5, ... 29.25 s; the frame after 30 s ends the
+	// match through the exit request the frame after.
+	EXPECT_EQ(result, PLP_Player::PLAYER_ERROR);
+	EXPECT_FLOAT_EQ(now, 130.5f);
+	EXPECT_EQ(warnings, 13u);
+	EXPECT_TRUE(myLog.Contains("myErrors.myServerConnectionLost")) << myLog.Joined();
+
+	PLP_Player& cycling = LoadView(true, false);
+	cycling.HeardFromHost(100.0f);
+	PLP_Player::ourMapCycleFlag = true;
+	std::vector<std::string> calls;
+	EXPECT_EQ(Frame(cycling, 140.0f, &calls), PLP_Player::PLAYER_OK);
+	EXPECT_EQ(Frame(cycling, 140.25f, &calls), PLP_Player::PLAYER_OK);
+	for (const std::string& call : calls)
+		EXPECT_EQ(call.find("connection"), std::string::npos) << call;
+}
+
+// Without the wind option no wind thread runs and the frame never steps the
+// wind field; with it, the field is stepped once the loading screen ended.
+TEST_F(PLP_PlayerFrameTest, TheWindFieldIsSteppedOnlyWithTheWindOptionAfterTheLoading)
+{
+	PLP_Player& still = LoadView(false, false);
+	EXPECT_FALSE(still.HasWindThread());
+	EXPECT_EQ(Frame(still, 100.0f), PLP_Player::PLAYER_OK);
+	EXPECT_EQ(still.GetWindField().GetState().mySteps, 0u);
+	EXPECT_FALSE(still.GetWindField().IsComputed());
+
+	PLP_Player& windy = MakeView(false, true);
+	ASSERT_TRUE(windy.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
+	EXPECT_TRUE(windy.HasWindThread());
+	EXPECT_TRUE(windy.IsLoading());
+	EXPECT_EQ(Frame(windy, 100.0f), PLP_Player::PLAYER_OK);
+	EXPECT_EQ(windy.GetWindField().GetState().mySteps, 0u);
+	windy.SetLoadingDone();
+	EXPECT_EQ(Frame(windy, 100.25f), PLP_Player::PLAYER_OK);
+	EXPECT_EQ(windy.GetWindField().GetState().mySteps, 1u);
+}
+
+// The camera transition: what moves the camera, halfway and at the end.
+TEST_F(PLP_PlayerFrameTest, ACameraTransitionMovesTheCameraOnlyWhenItsTargetLiesElsewhereOnTheGround)
+{
+	PLP_Player& view = MakeView(false);
+	PLP_CameraManager_StandIn& camera = view.GetCameraManager();
+	const f32 start[3] = { 100.0f, 50.0f, 100.0f };
+	camera.SetPosition(start);
+	const u32 placedBefore = camera.myPlacements;
+
+	// Only the height differs: the camera stays.
+	const f32 higher[3] = { 100.0f, 80.0f, 100.0f };
+	const f32 lookAt[3] = { 0.0f, 0.0f, 0.0f };
+	view.StartCameraTransition(higher, lookAt, 1.0f);
+	QI_Time::ourElapsedTime = 0.5f;
+	view.UpdateCameraTransition();
+	view.UpdateCameraTransition();
+	EXPECT_TRUE(view.GetCameraTransition().myDoneFlag);
+	EXPECT_EQ(camera.myPlacements, placedBefore);
+
+	// A target elsewhere: halfway after half the time, there at the end,
+	// looking at the point.
+	const f32 across[3] = { 200.0f, 60.0f, 100.0f };
+	const f32 point[3] = { 150.0f, 0.0f, 150.0f };
+	view.StartCameraTransition(across, point, 1.0f);
+	view.UpdateCameraTransition();
+	EXPECT_FLOAT_EQ(camera.myPosition[0], 150.0f);
+	EXPECT_FLOAT_EQ(camera.myPosition[1], 55.0f);
+	EXPECT_FLOAT_EQ(camera.myLookAt[2], 150.0f);
+	view.UpdateCameraTransition();
+	EXPECT_FLOAT_EQ(camera.myPosition[0], 200.0f);
+	EXPECT_TRUE(view.GetCameraTransition().myDoneFlag);
+
+	// Pitch and heading move when they differ.
+	camera.SetPitchHeading(0.0f, 1.0f);
+	view.StartCameraTransitionPitchHeading(across, 1.0f, 2.0f, 1.0f);
+	view.UpdateCameraTransition();
+	EXPECT_FLOAT_EQ(camera.myPitch, 0.5f);
+	EXPECT_FLOAT_EQ(camera.myHeading, 1.5f);
+
+	// A duration that is not positive: done on the next frame, not moved.
+	const u32 placed = camera.myPlacements;
+	const f32 far[3] = { 900.0f, 60.0f, 900.0f };
+	view.StartCameraTransition(far, point, 0.0f);
+	view.UpdateCameraTransition();
+	EXPECT_TRUE(view.GetCameraTransition().myDoneFlag);
+	EXPECT_EQ(camera.myPlacements, placed);
+}
+
+// The geiger counter: ticks by chance with radiation, the looped sound only
+// above 0.95, faded out when the radiation falls.
+TEST_F(PLP_PlayerFrameTest, TheGeigerCounterTicksWithRadiationAndLoopsOnlyAbove95Percent)
+{
+	PLP_Player& view = LoadView(true, false);
+	PLP_Sound_StandIn* single = view.GetGeigerSingleSound();
+	PLP_Sound_StandIn* looped = view.GetGeigerLoopedSound();
+	ASSERT_TRUE(single && looped);
+	f32 now = 100.0f;
+	const auto frames = [&](f32 aRadiation, u32 aCount) {
+		view.GetMatchObjects().myRadiation = aRadiation;
+		for (u32 i = 0; i < aCount; ++i)
+		{
+			now += 0.25f;
+			QI_Time::ourCurrentTime = now;
+			view.UpdateGeigerCounter();
+		}
+	};
+	frames(0.0f, 8);
+	EXPECT_EQ(single->GetPlays(), 0u);
+	// Exactly 0.95: ticks nearly always (0.95 + 0.1), never the loop.
+	frames(0.95f, 40);
+	EXPECT_GE(single->GetPlays(), 35u);
+	EXPECT_FALSE(looped->IsPlaying());
+	frames(0.96f, 1);
+	EXPECT_TRUE(looped->IsPlaying());
+	EXPECT_FLOAT_EQ(looped->GetLastFadeIn(), 0.1f);
+	frames(0.99f, 4);
+	EXPECT_EQ(looped->GetPlays(), 1u);
+	// Falling radiation fades the loop out once.
+	frames(0.5f, 1);
+	EXPECT_TRUE(looped->IsFadingOut());
+	// Within 0.015 s of the last check nothing is ticked.
+	const u32 plays = single->GetPlays();
+	view.GetMatchObjects().myRadiation = 1.0f;
+	QI_Time::ourCurrentTime = now + 0.01f;
+	view.UpdateGeigerCounter();
+	EXPECT_EQ(single->GetPlays(), plays);
+}
+
+// The destruction mood picks the mood frame by the average destruction.
+TEST_F(PLP_PlayerFrameTest, TheDestructionMoodPicksTheFrameAndBlendByTheAverageDestruction)
+{
+	struct MoodCase
+	{
+		f32 myCellValue;
+		s32 myFrame;
+		f32 myBlend;
+	};
+	const MoodCase cases[] = {
+		{ 0.0f, 0, 0.0f },
+		{ 0.09375f, 1, 0.5f }, // 0.375 of 4 frames
+		{ 0.25f, 1, 1.0f }, // 1 or more: the frame stays, the blend is full
+		{ 0.5f, 1, 1.0f },
+	};
+	PLP_Player& view = LoadView(true, false);
+	ASSERT_TRUE(view.IsAutoMoodOn());
+	TV3D_MoodFrames_StandIn mood(4);
+	mood.myCurrentFrame = 2;
+	view.SetMoodFrames(&mood);
+	for (const MoodCase& moodCase : cases)
+	{
+		SCOPED_TRACE(moodCase.myCellValue);
+		for (s32 cell = 0; cell < s32(PLP_Player::DESTRUCTION_GRID_SIDE * PLP_Player::DESTRUCTION_GRID_SIDE); ++cell)
+			ASSERT_TRUE(view.SetDestructionCell(cell, moodCase.myCellValue));
+		EXPECT_EQ(Frame(view, 100.0f), PLP_Player::PLAYER_OK);
+		EXPECT_EQ(mood.myCurrentFrame, moodCase.myFrame);
+		EXPECT_NEAR(mood.myBlend, moodCase.myBlend, 1e-4f);
+	}
+	// A held mood keeps its frame and blend.
+	mood.myHeldFlag = true;
+	mood.myBlend = 0.25f;
+	for (s32 cell = 0; cell < s32(PLP_Player::DESTRUCTION_GRID_SIDE * PLP_Player::DESTRUCTION_GRID_SIDE); ++cell)
+		ASSERT_TRUE(view.SetDestructionCell(cell, 0.0f));
+	EXPECT_EQ(Frame(view, 100.25f), PLP_Player::PLAYER_OK);
+	EXPECT_EQ(mood.myCurrentFrame, 1);
+	EXPECT_FLOAT_EQ(mood.myBlend, 0.25f);
+}
+
+// A managed overlay sound pauses when the overlay volume drops to 0,
+// keeping its volume, and resumes at the new volume.
+TEST_F(PLP_PlayerFrameTest, AManagedOverlaySoundPausesAtNoVolumeAndResumesAtTheNewOne)
+{
+	PLP_Player& view = LoadView(false, false);
+	PLP_Sound_StandIn sound;
+	view.SetManagedOverlaySound(1, &sound);
+	view.GetMatchObjects().myOverlayVolume = 0.6f;
+	EXPECT_EQ(Frame(view, 100.0f), PLP_Player::PLAYER_OK);
+	EXPECT_FLOAT_EQ(sound.GetVolume(), 0.6f);
+	view.GetMatchObjects().myOverlayVolume = 0.0f;
+	EXPECT_EQ(Frame(view, 100.25f), PLP_Player::PLAYER_OK);
+	EXPECT_TRUE(sound.IsPaused());
+	EXPECT_FLOAT_EQ(sound.GetVolume(), 0.6f);
+	EXPECT_FLOAT_EQ(view.GetOverlayVolumeApplied(1), 0.0f);
+	view.GetMatchObjects().myOverlayVolume = 0.8f;
+	EXPECT_EQ(Frame(view, 100.5f), PLP_Player::PLAYER_OK);
+	EXPECT_FALSE(sound.IsPaused());
+	EXPECT_FLOAT_EQ(sound.GetVolume(), 0.8f);
+}

@@ -1,0 +1,252 @@
+// The player view's in-game screens on the demo's in-game GUIs
+// ("IngameSlim"): the screens made when loading completes and the GUIs a
+// match starts with, the in-game menus over their backgrounds, widget
+// flashing, and the widget status the game sets.
+#include "PLP_PlayerViewTestSupport.h"
+
+#include "PLP_ScreenHandler_StandIn.h"
+#include "QC_Hash.h"
+#include "QG_Factory.h"
+#include "QG_Gui.h"
+#include "QG_Manager.h"
+#include "QG_Widget.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	class PLP_PlayerScreensTest : public PLP_PlayerViewTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLP_PlayerViewTest::SetUp();
+			myFactory.RegisterDefaultKinds();
+			myManager = std::make_unique<QG_Manager>(myFactory);
+			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+		}
+		void TearDown() override
+		{
+			myView.reset();
+			myManager.reset();
+			PLP_PlayerViewTest::TearDown();
+		}
+		// A loaded view over the in-game GUIs. The harbor's single-player
+		// loading fails at its script models (it lists none): a single-player
+		// view is loaded as multiplayer and then made single player.
+		PLP_Player& LoadView(bool aNetworkFlag)
+		{
+			PLP_Player& view = MakeView(aNetworkFlag);
+			view.SetGuiManager(myManager.get());
+			EXPECT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
+			PLP_Player::ourCallRecord = nullptr;
+			PLP_PlayerTestAccess::SetMultiplayer(view, aNetworkFlag);
+			return view;
+		}
+		bool IsActive(const char* aGui) { return myManager->FindActiveGui(s32(QC_HashString(aGui))); }
+		QG_Widget* Widget(const char* aGui, const char* aWidget)
+		{
+			QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString(aGui)));
+			return gui ? gui->GetBaseWidget(aWidget, true) : nullptr;
+		}
+
+		QG_Factory myFactory;
+		std::unique_ptr<QG_Manager> myManager;
+	};
+
+	u8 locByte(u32 aColor, u32 aShift)
+	{
+		return u8((aColor >> aShift) & 0xFF);
+	}
+}
+
+// The screens in their creation order, by kind of match, and the six GUIs
+// a match starts with (left active only outside a network match).
+TEST_F(PLP_PlayerScreensTest, LoadingCompleteMakesTheScreensInOrderAndActivatesTheMatchGuis)
+{
+	PLP_Player& network = LoadView(true);
+	ASSERT_TRUE(network.SetUpGuis()) << myLog.Joined();
+	const std::vector<std::string> networkScreens = network.GetScreenNames();
+	ASSERT_EQ(networkScreens.size(), 40u);
+	EXPECT_EQ(networkScreens[0], "PLP_CombatGuiHandler");
+	EXPECT_EQ(networkScreens[2], "PLP_GameEndGuiHandler");
+	EXPECT_EQ(networkScreens[4], "TVNP_SaveReplayHandler");
+	EXPECT_EQ(networkScreens[5], "PLP_OrderPaletteHandler");
+	EXPECT_EQ(networkScreens.back(), "TVNP_ProducerButtonBarHandler");
+	for (const char* gui : { "Combat", "OrderPalette", "MessageBox", "Singleplayer_Timer", "MiniMap", "Reinforcements_Menu" })
+		EXPECT_FALSE(IsActive(gui)) << gui;
+
+	PLP_Player& single = LoadView(false);
+	std::vector<std::string> calls;
+	PLP_Player::ourCallRecord = &calls;
+	ASSERT_TRUE(single.SetUpGuis()) << myLog.Joined();
+	PLP_Player::ourCallRecord = nullptr;
+	const std::vector<std::string> singleScreens = single.GetScreenNames();
+	ASSERT_EQ(singleScreens.size(), 40u);
+	EXPECT_EQ(singleScreens[2], "TVNP_SPGameEndSplashScreenHandler");
+	EXPECT_EQ(singleScreens[4], "TVNP_SPStatsHandler");
+	for (const char* gui : { "Combat", "OrderPalette", "MessageBox", "Singleplayer_Timer", "MiniMap", "Reinforcements_Menu" })
+		EXPECT_TRUE(IsActive(gui)) << gui;
+	// The single-player fade-in overlay comes before the GUIs, which come in
+	// their order after every other GUI went.
+	const std::vector<std::string> tail(calls.end() - 14, calls.end());
+	EXPECT_EQ(tail, (std::vector<std::string>{ "fade overlay", "cursor hot spot", "deactivate all guis", "clear gui drawer queue",
+						"vote message model", "Combat", "OrderPalette", "MessageBox", "Singleplayer_Timer", "MiniMap",
+						"Reinforcements_Menu", "chat lines", "online in-game", "combat team flags" }))
+		<< testing::PrintToString(calls);
+
+	// A screen that cannot be made ends the set-up with its line.
+	PLP_Player& failing = LoadView(true);
+	failing.GetMatchObjects().SetFailing("TVNP_MiniMapHandler");
+	EXPECT_FALSE(failing.SetUpGuis());
+	EXPECT_TRUE(myLog.Contains("Failed to init minimap gui.")) << myLog.Joined();
+	EXPECT_EQ(failing.GetScreenNames().size(), 6u);
+}
+
+// Menus over the shared backgrounds.
+TEST_F(PLP_PlayerScreensTest, InGameMenusSwitchOverTheirBackgrounds)
+{
+	PLP_Player& view = LoadView(false);
+	const u32 none = QC_HashString("");
+	// Nothing asked: the background goes, nothing else changes.
+	EXPECT_TRUE(view.SwitchIngameMenu("", ""));
+	EXPECT_FALSE(IsActive("Ingame_Background"));
+	EXPECT_EQ(view.GetCurrentMenu(), none);
+
+	// The main menu over the background; the black plate is hidden outside
+	// a won single-player match.
+	EXPECT_TRUE(view.SwitchIngameMenu("Ingame_Main", ""));
+	EXPECT_TRUE(IsActive("Ingame_Main"));
+	EXPECT_TRUE(IsActive("Ingame_Background"));
+	EXPECT_FALSE(IsActive("Ingame_BackgroundOpen"));
+	EXPECT_EQ(Widget("Ingame_Background", "myPlate_BlackBackground")->GetState(), QG_Widget::STATE_HIDDEN);
+	EXPECT_EQ(view.GetCurrentMenu(), QC_HashString("Ingame_Main"));
+
+	// Options beside the exit question: the open background comes, the main
+	// menu closes.
+	EXPECT_TRUE(view.SwitchIngameMenu("Ingame_Options", "Ingame_Exit"));
+	EXPECT_TRUE(IsActive("Ingame_BackgroundOpen"));
+	EXPECT_FALSE(IsActive("Ingame_Main"));
+	EXPECT_TRUE(IsActive("Ingame_Options"));
+	EXPECT_TRUE(IsActive("Ingame_Exit"));
+
+	// The current menu again: left alone, the second menu still handled.
+	EXPECT_TRUE(view.SwitchIngameMenu("Ingame_Options", "Ingame_Main"));
+	EXPECT_TRUE(IsActive("Ingame_Options"));
+	EXPECT_FALSE(IsActive("Ingame_Exit"));
+	EXPECT_TRUE(IsActive("Ingame_Main"));
+	EXPECT_EQ(view.GetCurrentSecondMenu(), QC_HashString("Ingame_Main"));
+
+	// Back to the main menu: the open background and the second menu close.
+	EXPECT_TRUE(view.SwitchIngameMenu("Ingame_Main", ""));
+	EXPECT_FALSE(IsActive("Ingame_BackgroundOpen"));
+	EXPECT_FALSE(IsActive("Ingame_Options"));
+	EXPECT_TRUE(IsActive("Ingame_Main"));
+	EXPECT_EQ(view.GetCurrentSecondMenu(), none);
+
+	// A single-player win shows the black plate behind the menus.
+	view.GetMatchObjects().myEndOfMatchFlag = true;
+	ASSERT_TRUE(view.PlayerJoinedTeam(0, 1, 0));
+	ASSERT_TRUE(view.TeamWins(1, 0));
+	EXPECT_TRUE(view.SwitchIngameMenu("Ingame_Main", ""));
+	EXPECT_EQ(Widget("Ingame_Background", "myPlate_BlackBackground")->GetState(), QG_Widget::STATE_NORMAL);
+}
+
+// Flashing: extending a running flash, the default period, the blend that
+// never turns the widget fully transparent, and the widget restored at the
+// end.
+TEST_F(PLP_PlayerScreensTest, AFlashBlendsTheWidgetsColourUntilItsTimeIsUpAndThenRestoresIt)
+{
+	PLP_Player& view = MakeView(false);
+	QG_Widget widget(7, nullptr);
+	widget.myColor = 0x00204060;
+	widget.SetState(QG_Widget::STATE_DISABLED);
+	EXPECT_EQ(view.FlashWidget(nullptr, 1.0f, 0xFFFFFFFF, 0.5f), nullptr);
+
+	PLP_Player::FlashEntry* entry = view.FlashWidget(&widget, 2.0f, 0xFFFF0000, 0.0f);
+	ASSERT_NE(entry, nullptr);
+	EXPECT_FLOAT_EQ(entry->myPeriod, 0.5f);
+	EXPECT_FLOAT_EQ(entry->myRemaining, 2.0f);
+	EXPECT_EQ(view.FlashWidget(&widget, 3.0f, 0xFF00FF00, 1.0f), entry);
+	EXPECT_FLOAT_EQ(entry->myRemaining, 5.0f);
+	EXPECT_FLOAT_EQ(entry->myPeriod, 0.5f);
+	EXPECT_EQ(entry->myFlashColor, 0xFFFF0000u);
+	EXPECT_EQ(view.GetFlashingWidgets().size(), 1u);
+	// 0 makes it infinite; a duration then makes it finite again.
+	view.FlashWidget(&widget, 0.0f, 0, 0.0f);
+	EXPECT_TRUE(entry->myInfiniteFlag);
+	view.FlashWidget(&widget, 1.0f, 0, 0.0f);
+	EXPECT_FALSE(entry->myInfiniteFlag);
+	EXPECT_FLOAT_EQ(entry->myRemaining, 1.0f);
+
+	// At 0.75 s left the flash colour is at its full (sin = -1).
+	QI_Time::ourElapsedTime = 0.25f;
+	view.SetLoadingDone();
+	(void)view.Update(true);
+	EXPECT_GE(locByte(widget.myColor, 24), 0xFEu);
+	EXPECT_GE(locByte(widget.myColor, 16), 0xFEu);
+	EXPECT_LE(locByte(widget.myColor, 8), 1u);
+	// At 0.5 s left: the saved colour, never fully transparent.
+	(void)view.Update(true);
+	EXPECT_EQ(widget.myColor, 0x01204060u);
+	// The time runs out: colour and state come back, the entry goes.
+	QI_Time::ourElapsedTime = 1.0f;
+	(void)view.Update(true);
+	EXPECT_EQ(widget.myColor, 0x00204060u);
+	EXPECT_EQ(widget.GetState(), QG_Widget::STATE_DISABLED);
+	EXPECT_TRUE(view.GetFlashingWidgets().empty());
+}
+
+// Flashing by screen and widget name, and the widget status the game sets.
+TEST_F(PLP_PlayerScreensTest, WidgetsAreFoundByTheirScreensAndTheGameSetsTheirStatus)
+{
+	PLP_Player& view = LoadView(false);
+	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
+	EXPECT_TRUE(view.FlashWidgetAny("myButton_Buy0", "Reinforcements_Menu", 2.0f, 0xFFFFFFFF));
+	EXPECT_EQ(view.GetFlashingWidgets().size(), 1u);
+	EXPECT_FALSE(view.FlashWidgetAny("myButton_Buy9", "Reinforcements_Menu", 2.0f, 0xFFFFFFFF));
+	EXPECT_TRUE(myLog.Contains("Failed to find widget myButton_Buy9 in GUI handler Reinforcements_Menu")) << myLog.Joined();
+	EXPECT_FALSE(view.FlashWidgetAny("myButton_Buy0", "NoSuchScreen", 2.0f, 0xFFFFFFFF));
+	EXPECT_TRUE(myLog.Contains("Failed to find GUI handler NoSuchScreen")) << myLog.Joined();
+
+	std::vector<std::string> calls;
+	PLP_Player::ourCallRecord = &calls;
+	EXPECT_TRUE(view.PlayerSetWidgetStatus("DominationBar", 2));
+	EXPECT_TRUE(view.PlayerSetWidgetStatus("DominationBar", 1));
+	PLP_Player::ourCallRecord = nullptr;
+	EXPECT_EQ(calls, (std::vector<std::string>{ "hide domination bar", "show domination bar" }));
+	EXPECT_TRUE(view.PlayerSetWidgetStatus("myPlate_Objectives", QG_Widget::STATE_HIDDEN));
+	EXPECT_EQ(Widget("Combat", "myPlate_Objectives")->GetState(), QG_Widget::STATE_HIDDEN);
+	// "DominationBarX" is a widget name of the combat screen, which has none.
+	EXPECT_FALSE(view.PlayerSetWidgetStatus("DominationBarX", 0));
+	EXPECT_TRUE(myLog.Contains("Failed to find widget 'DominationBarX'")) << myLog.Joined();
+}
+
+// The message of the day reaches both choice screens once they exist; the
+// camera sweep tells the client script only of a change.
+TEST_F(PLP_PlayerScreensTest, TheMessageOfTheDayWaitsForTheChoiceScreensAndTheSweepTellsTheScriptOfChanges)
+{
+	PLP_Player& view = LoadView(true);
+	EXPECT_FALSE(view.SetMessageOfTheDay("Welcome to the harbor"));
+	const u32 sweepsBefore = view.GetClientScriptHost().GetFlagCallCount();
+	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
+	// The network match's GUIs start the sweep once.
+	EXPECT_TRUE(view.IsCameraSweepOn());
+	EXPECT_EQ(view.GetClientScriptHost().GetFlagCallCount(), sweepsBefore + 1);
+	EXPECT_TRUE(view.SetCameraSweep(true));
+	EXPECT_EQ(view.GetClientScriptHost().GetFlagCallCount(), sweepsBefore + 1);
+
+	EXPECT_TRUE(view.SetMessageOfTheDay("Welcome to the harbor"));
+	for (const char* screen : { "TVNP_ChoseTeamHandler", "TVNP_SelectRoleHandler" })
+	{
+		const PLP_ScreenHandler_StandIn* handler = view.FindScreen(screen);
+		ASSERT_NE(handler, nullptr) << screen;
+		EXPECT_EQ(handler->GetMessageOfTheDay(), "Welcome to the harbor");
+		EXPECT_TRUE(handler->IsMessageChanged());
+	}
+}

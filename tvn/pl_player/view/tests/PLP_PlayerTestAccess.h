@@ -1,0 +1,24 @@
+// What the player view's tests set in a view that the game and the play
+// mode set otherwise.
+#pragma once
+
+#include "PLP_Player.h"
+
+class PLP_PlayerTestAccess
+{
+public:
+	// The kind of match the view's screens are made for.
+	static void SetMultiplayer(PLP_Player& aView, bool aMultiplayerFlag) { aView.myMultiplayerFlag = aMultiplayerFlag; }
+	// The spawner's flags and the single-player look-at point.
+	static void SetSpawner(PLP_Player& aView, bool anEnabledFlag, bool anAvailableFlag)
+	{
+		aView.mySpawnerEnabledFlag = anEnabledFlag;
+		aView.mySpawnerAvailableFlag = anAvailableFlag;
+	}
+	static void SetSPLookAt(PLP_Player& aView, f32 anX, f32 aY, f32 aZ)
+	{
+		aView.mySPLookAtPosition[0] = anX;
+		aView.mySPLookAtPosition[1] = aY;
+		aView.mySPLookAtPosition[2] = aZ;
+	}
+};

@@ -1,0 +1,79 @@
+// The player view's loading and frame tests: the demo harbor loaded as the
+// game loads it (the common game data's DemoMap fixture), the harbor mission
+// made current, the game data read from the demo's data root, the recording
+// renderer in place, and a view of slot 0 in a fresh player table
+// (MakeView), deleted in TearDown before the map goes.
+#pragma once
+
+#include "PLP_Player.h"
+#include "PLP_PlayerTestAccess.h"
+
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_MissionInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamPair.h"
+#include "QI_Time.h"
+#include "QR_RecordingRender.h"
+
+#include "PLCO_DemoMapFixture.h"
+
+#include <memory>
+#include <string>
+
+class PLP_PlayerViewTest : public DemoMap
+{
+protected:
+	void SetUp() override
+	{
+		DemoMap::SetUp();
+		PLCO_MissionInfo::SetCurrent(ourMission);
+		QR_Render::ourRenderer = &myRender;
+		ASSERT_NE(PLCO_DataDirectory::GetInstance(), nullptr);
+		QI_Time::ourCurrentTime = 100.0f;
+		QI_Time::ourElapsedTime = 0.25f;
+	}
+	void TearDown() override
+	{
+		myView.reset();
+		PLP_Player::ourCallRecord = nullptr;
+		PLP_Player::ourLoadingProgress = nullptr;
+		PLP_Player::ourMapCycleFlag = false;
+		QI_Time::ourCurrentTime = 0.0f;
+		QI_Time::ourElapsedTime = 0.0f;
+		PLCO_DataDirectory::Destroy();
+		QR_Render::ourRenderer = nullptr;
+		PLCO_MissionInfo::SetCurrent(nullptr);
+		DemoMap::TearDown();
+	}
+
+	// A view of slot 0 in a fresh table for the harbor; aNetworkFlag: a
+	// network match (multiplayer too), else single player.
+	PLP_Player& MakeView(bool aNetworkFlag, bool aWindFlag = false, const PLCO_MissionInfo* aMission = nullptr)
+	{
+		myView.reset();
+		myTable = std::make_unique<PLCO_PlayerInfoTable>();
+		myTeams.myFirstTeam = 1;
+		myTeams.mySecondTeam = 2;
+		PLP_Player::Setup setup;
+		setup.myPlayerTable = myTable.get();
+		setup.myPlayingTeams = &myTeams;
+		setup.mySlot = 0;
+		setup.myNetworkPlayFlag = aNetworkFlag;
+		setup.myMultiplayerFlag = aNetworkFlag;
+		setup.myMission = aMission ? aMission : ourMission;
+		setup.myWindFlag = aWindFlag;
+		myView = std::make_unique<PLP_Player>(setup);
+		return *myView;
+	}
+	// The data root's player data ("myPlayState.myPlayer").
+	static const Ice* PlayerData()
+	{
+		return Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer", Ice::FAIL_SILENT);
+	}
+
+	QR_RecordingRender myRender;
+	PLCO_TeamPair myTeams;
+	std::unique_ptr<PLCO_PlayerInfoTable> myTable;
+	std::unique_ptr<PLP_Player> myView;
+};

@@ -1,0 +1,221 @@
+#include "PLR_KLXGameFinderServer.h"
+
+#include "PLCO_MissionMetaInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLG_Game.h"
+#include "QC_Debug.h"
+#include "QI_Time.h"
+#include "QN_WinsockNet.h"
+#include "QVH_TrackableServer_StandIn.h"
+#include "TVNG_GameMode.h"
+#include "TVNO_GameSetup.h"
+#include "TVNO_IGameInfo.h"
+#include "TVNO_MapList.h"
+#include "TVNR_Handshake.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstring>
+
+PLR_KLXGameFinderServer* PLR_KLXGameFinderServer::Create(bool aTextFlag, const char* aText, u16 aPort, u32 aConfiguredNumber)
+{
+	QC_LOG("PLR_KLXGameFinderServer::Create()");
+	PLR_KLXGameFinderServer* server = new PLR_KLXGameFinderServer(aTextFlag, aText, aConfiguredNumber);
+	if (!server->Init(aPort))
+	{
+		delete server;
+		return nullptr;
+	}
+	return server;
+}
+
+PLR_KLXGameFinderServer::PLR_KLXGameFinderServer(bool aTextFlag, const char* aText, u32 aConfiguredNumber)
+	: myTextFlag(aTextFlag), myText(aText ? aText : ""), myConfiguredNumber(aConfiguredNumber)
+{
+}
+
+PLR_KLXGameFinderServer::~PLR_KLXGameFinderServer()
+{
+	QC_LOG("PLR_KLXGameFinderServer::~PLR_KLXGameFinderServer()");
+	QVH_TrackableServer_StandIn::Destroy();
+}
+
+bool PLR_KLXGameFinderServer::Init(u16 aPort)
+{
+	QC_LOG("PLR_KLXGameFinderServer::Init()");
+	myPort = aPort;
+	sockaddr_in local = {};
+	if (!PLR_GameFinder::GetLocalAddress(aPort, local))
+		return false;
+	char text[INET_ADDRSTRLEN] = {};
+	inet_ntop(AF_INET, &local.sin_addr, text, sizeof(text));
+	myHostAddress = text;
+	return true;
+}
+
+u8 PLR_KLXGameFinderServer::CoordinateByte(f32 aCoordinate)
+{
+	f32 scaled = aCoordinate / 1536.0f * 255.0f;
+	return scaled <= 0.0f ? 0 : scaled >= 255.0f ? 255 : u8(scaled);
+}
+
+std::vector<u8> PLR_KLXGameFinderServer::BuildLiveView(const LiveInput& anInput)
+{
+	std::vector<u8> bytes;
+	f32 a = anInput.myTeamValues[0];
+	f32 b = anInput.myTeamValues[1];
+	f32 domination = a * 255.0f / std::max(a + b, 1.0f);
+	bytes.push_back(domination <= 0.0f ? 0 : domination >= 255.0f ? 255 : u8(domination));
+	size_t points = std::min<size_t>(anInput.myPoints.size(), 128);
+	bytes.push_back(u8(points));
+	for (size_t i = 0; i < points; ++i)
+	{
+		const LivePoint& point = anInput.myPoints[i];
+		u8 x = u8((CoordinateByte(point.myX) & 0xFE) | (point.myOwnerTeam != 0 ? 1 : 0));
+		u8 z = CoordinateByte(point.myZ);
+		if (point.myOwnerTeam == 1)
+			z &= 0xFE;
+		else if (point.myOwnerTeam == 2)
+			z |= 1;
+		bytes.push_back(x);
+		bytes.push_back(z);
+	}
+	if (!anInput.myFreeSpectatingFlag)
+		return bytes;
+	s32 room = (481 - s32(bytes.size())) / 4;
+	size_t limit = size_t(std::max(0, std::min(128, room)));
+	for (const std::vector<LiveUnit>& team : anInput.myUnits)
+	{
+		size_t count = std::min(limit, team.size());
+		bytes.push_back(u8(count));
+		for (size_t i = 0; i < count; ++i)
+		{
+			const LiveUnit& unit = team[i];
+			f32 health = unit.myHealth / std::max(unit.myMaxHealth, 0.00001f);
+			u8 x = u8((CoordinateByte(unit.myX) & 0xFE) | (health > 0.5f ? 1 : 0));
+			u8 z = u8((CoordinateByte(unit.myZ) & 0xFE) | (health >= 0.5f && health < 0.75f ? 0 : 1));
+			bytes.push_back(x);
+			bytes.push_back(z);
+		}
+	}
+	return bytes;
+}
+
+void PLR_KLXGameFinderServer::PrivModeFlags(const PLR_GameFinder::Response& aResponse, bool someFlagsOut[3]) const
+{
+	static const char* const modes[3] = {"Domination", "Assault", "TugOfWar"};
+	for (s32 i = 0; i < 3; ++i)
+		someFlagsOut[i] = false;
+	if (!myMapList)
+		return;
+	for (u64 key : aResponse.myMapCycle)
+	{
+		const PLCO_MissionMetaInfo* map = myMapList->FindMapByHash(u32(key), u32(key >> 32));
+		for (s32 i = 0; map && map->GetGameMode() && i < 3; ++i)
+			someFlagsOut[i] = someFlagsOut[i] || std::strcmp(map->GetGameMode(), modes[i]) == 0;
+	}
+}
+
+bool PLR_KLXGameFinderServer::PrivGatherLive(LiveInput& anInputOut)
+{
+	PLG_Game* game = dynamic_cast<PLG_Game*>(myProvider);
+	if (!game || !game->GetGameMode() || !game->GetSettings().myAllowSpectatingFlag)
+		return false;
+	anInputOut.myTeamValues[0] = f32(game->GetGameMode()->GetTeamCommandPoints(0));
+	anInputOut.myTeamValues[1] = f32(game->GetGameMode()->GetTeamCommandPoints(1));
+	anInputOut.myFreeSpectatingFlag = game->GetSettings().myAllowFreeSpectatingFlag;
+	return true;
+}
+
+bool PLR_KLXGameFinderServer::Update()
+{
+	PLR_GameFinder::Response response;
+	BuildResponse(response);
+	u8 matchSettingsByte = 0;
+	TVNO_IGameInfo::GameInfo info;
+	if (myProvider && myProvider->GetGameInfo(info))
+		matchSettingsByte = info.mySettingsByte;
+	bool modeFlags[3];
+	PrivModeFlags(response, modeFlags);
+	QVH_TrackableServer_StandIn* registration = QVH_TrackableServer_StandIn::GetInstance();
+
+	if (!myStartedFlag)
+	{
+		registration = QVH_TrackableServer_StandIn::Create();
+		registration->myResponderRunningFlag = true;
+		registration->ResetMatchText();
+		myStartedFlag = true;
+		mySettingsFlag = (response.mySettingsValue & 1) != 0;
+		QVH_ServerStartupVariables variables;
+		variables.myServerName = response.myServerName;
+		variables.myMapKey = response.myMapKey;
+		variables.myBuild = TVNR_Handshake::ourBuildNumber;
+		variables.myPlayerWord = u16((response.myMaxPlayers & 31) | (response.myPasswordFlag ? 1 << 5 : 0)
+			| (mySettingsFlag ? 1 << 7 : 0) | (myAnnouncerFlag ? 1 << 8 : 0));
+		variables.myProtocol = TVNR_Handshake::ourProtocolVersion;
+		variables.myPort = myPort;
+		variables.myCommunicationPort = registration->myResponderRunningFlag ? registration->myCommunicationPort : 0;
+		variables.myText = myTextFlag ? myText : std::string();
+		variables.myState = response.myState;
+		variables.myModId = response.myModId;
+		variables.myConfiguredNumber = myConfiguredNumber;
+		variables.myMatchSettingsByte = matchSettingsByte;
+		variables.myHasDominationFlag = modeFlags[0];
+		variables.myHasAssaultFlag = modeFlags[1];
+		variables.myHasTugOfWarFlag = modeFlags[2];
+		registration->ServerStarted(variables);
+		registration->SetLiveData(nullptr, 0);
+		std::vector<std::pair<u64, std::string>> maps;
+		for (u64 key : response.myMapCycle)
+		{
+			const PLCO_MissionMetaInfo* map = myMapList ? myMapList->FindMapByHash(u32(key), u32(key >> 32)) : nullptr;
+			maps.emplace_back(key, map && map->GetMapFile() ? map->GetMapFile() : "");
+		}
+		registration->SetMapList(maps);
+		return true;
+	}
+
+	QVH_TrackableServerFullInfo full;
+	full.myServerName = response.myServerName;
+	full.myFlagWord = (mySettingsFlag ? 1u : 0u) | (myAnnouncerFlag ? 2u : 0u) | (matchSettingsByte ? 4u : 0u)
+		| (modeFlags[0] ? 8u : 0u) | (modeFlags[1] ? 16u : 0u) | (modeFlags[2] ? 32u : 0u);
+	full.myState = response.myState;
+	full.myMapKey = response.myMapKey;
+	PLG_Game* game = dynamic_cast<PLG_Game*>(myProvider);
+	full.myMatchClock = game ? QI_Time::ourCurrentTime.load() : 0.0f;
+	u32 spectators = 0;
+	for (const PLR_GameFinder::Player& player : response.myPlayers)
+		spectators += player.mySpectatorFlag ? 1 : 0;
+	full.myCountWord = u16((response.myNumPlayers & 31) | ((response.myMaxPlayers & 31) << 5) | ((spectators & 31) << 10)
+		| (response.myPasswordFlag ? 1u << 15 : 0u));
+	full.myBuild = TVNR_Handshake::ourBuildNumber;
+	full.myProtocol = TVNR_Handshake::ourProtocolVersion;
+	full.myPort = myPort;
+	full.myCommunicationPort = registration->myCommunicationPort;
+	full.myQueryValue = myProvider ? myProvider->PickWinner(0, 0) : 0;
+	for (const PLR_GameFinder::Player& player : response.myPlayers)
+	{
+		s32 score = s32(player.myScore);
+		full.myPlayers.emplace_back(player.myProfileId, u32(std::clamp(score, 0, 50000)));
+	}
+	registration->SetFullInfo(full);
+
+	LiveInput live;
+	if (PrivGatherLive(live))
+	{
+		u32 now = QN_WinsockNet::GetMilliseconds();
+		if (!myLiveTimeFlag || now - myLiveTime >= ourLiveViewMilliseconds)
+		{
+			std::vector<u8> bytes = BuildLiveView(live);
+			registration->SetLiveData(bytes.data(), u32(bytes.size()));
+			myLiveTime = now;
+			myLiveTimeFlag = true;
+		}
+	}
+	else
+	{
+		registration->SetLiveData(nullptr, 0);
+		myLiveTimeFlag = false;
+	}
+	return registration->Update();
+}

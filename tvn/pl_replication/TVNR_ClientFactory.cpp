@@ -1,0 +1,779 @@
+#include "TVNR_ClientFactory.h"
+
+#include "PLCO_PlayerInfoTable.h"
+#include "PLG_Game.h"
+#include "PLCO_IPlayer.h"
+#include "PLG_Player.h"
+#include "PLG_PlayerContainer.h"
+#include "PLR_Admin.h"
+#include "PLR_Client_StandIn.h"
+#include "PLR_GameAdminMatch.h"
+#include "PLR_PlayerJoinRecord.h"
+#include "QC_Debug.h"
+#include "QC_StrConvert.h"
+#include "QI_Time.h"
+#include "QN_Connection.h"
+#include "QN_ReadMessage.h"
+#include "QN_WinsockNet.h"
+#include "QN_WriteMessage.h"
+#include "QVoip_Server.h"
+#include "TVNG_VoipServer.h"
+
+#include <arpa/inet.h>
+#include <cstring>
+#include <sys/random.h>
+
+TVNR_ClientFactory* TVNR_ClientFactory::ourLastCreated = nullptr;
+
+namespace
+{
+	std::string Narrow(const char16_t* aText)
+	{
+		QC_Str<char> text;
+		QC_WideToUtf8(text, aText);
+		return text.GetText();
+	}
+
+	void CopyPassword(char16_t* aTarget, const char16_t* aSource)
+	{
+		std::memset(aTarget, 0, sizeof(char16_t) * TVNR_Handshake::ourPasswordChars);
+		for (u32 i = 0; aSource && i + 1 < TVNR_Handshake::ourPasswordChars && aSource[i]; ++i)
+			aTarget[i] = aSource[i];
+	}
+
+	QVoip_Server* VoiceServer()
+	{
+		// The admission ids are the server thread's own, issued under its
+		// lock; the record hands the server out read-only.
+		TVNG_VoipServer* record = TVNG_VoipServer::ourInstance;
+		return record ? const_cast<QVoip_Server*>(record->GetServer()) : nullptr;
+	}
+}
+
+TVNR_ClientFactory* TVNR_ClientFactory::Create(PLCO_PlayerInfoTable* aPlayerTable, void* aBuildingTypes, u16 aBasePort,
+	const char16_t* aPassword, bool anOnlineFlag, const TVNR_HostSettings* aSettings)
+{
+	TVNR_ClientFactory* factory = new TVNR_ClientFactory(aPlayerTable, aBuildingTypes, aSettings);
+	factory->myOnlineFlag = anOnlineFlag;
+	factory->SetPassword(aPassword);
+	if (!factory->Init(aBasePort))
+	{
+		delete factory;
+		return nullptr;
+	}
+	return factory;
+}
+
+TVNR_ClientFactory::TVNR_ClientFactory(PLCO_PlayerInfoTable* aPlayerTable, void* aBuildingTypes, const TVNR_HostSettings* aSettings)
+	: myPlayerTable(aPlayerTable), myBuildingTypes(aBuildingTypes), mySettings(aSettings ? aSettings : &myDefaultSettings)
+{
+	myPending.Init(8, 8);
+	myAdmins.Init(4, 4);
+	myGangReservations.Init(16, 16);
+	myAdminAddresses.Init(4, 4);
+	myBanList = new TVNR_BanList(mySettings->myBanFileName);
+	ourLastCreated = this;
+	TVNR_IClientFactory::ourInstance = this;
+}
+
+TVNR_ClientFactory::~TVNR_ClientFactory()
+{
+	for (Pending* pending : myPending)
+	{
+		QN_Connection::CloseAndDelete(pending->myConnection);
+		delete pending;
+	}
+	for (u32 slot = 0; slot < TVNR_Handshake::ourNumSlots; ++slot)
+		PrivDeleteClient(slot);
+	for (PLR_Admin* admin : myAdmins)
+		delete admin;
+	delete myBanList;
+	if (ourLastCreated == this)
+		ourLastCreated = nullptr;
+	if (TVNR_IClientFactory::ourInstance == this)
+		TVNR_IClientFactory::ourInstance = nullptr;
+}
+
+bool TVNR_ClientFactory::Init(u16 aBasePort)
+{
+	bool boundFlag = false;
+	for (u32 i = 0; i < ourPortRange && u32(aBasePort) + i <= 65535; ++i)
+	{
+		if (myListener.EnableListening(u16(aBasePort + i), false, htonl(INADDR_ANY)))
+		{
+			myBoundPort = u16(aBasePort + i);
+			sockaddr_in bound = {};
+			if (aBasePort == 0 && myListener.GetListenAddress(bound))
+				myBoundPort = ntohs(bound.sin_port);
+			QC_LOG("enabled reliable listening on port %d...", myBoundPort);
+			boundFlag = true;
+			break;
+		}
+	}
+	if (!boundFlag)
+	{
+		QC_LOG("unable to bind server reliable port (too many servers running?).");
+		return false;
+	}
+	if (mySettings->myAdminPort != 0)
+	{
+		in_addr address = {};
+		if (mySettings->myAdminPassword[0] == 0)
+			QC_ERROR("No admin password is set: the admin port stays closed.");
+		else if (inet_pton(AF_INET, mySettings->myAdminAddress, &address) != 1
+			|| !myAdminListener.EnableListening(mySettings->myAdminPort, false, address.s_addr))
+			QC_ERROR("Unable to bind admin port.");
+		else
+		{
+			myAdminListeningFlag = true;
+			sockaddr_in bound = {};
+			myAdminPort = mySettings->myAdminPort;
+			if (myAdminListener.GetListenAddress(bound))
+				myAdminPort = ntohs(bound.sin_port);
+		}
+	}
+	myBasePort = aBasePort;
+	return true;
+}
+
+u16 TVNR_ClientFactory::GetAdminPort() const
+{
+	return myAdminListeningFlag ? myAdminPort : 0;
+}
+
+void TVNR_ClientFactory::ListenAll()
+{
+	ListenReliable();
+	AcceptAdmin();
+	CheckConnectionTimeout();
+}
+
+void TVNR_ClientFactory::ListenReliable()
+{
+	QN_Connection* connection = nullptr;
+	if (myListener.AcceptConnection(connection, true) && connection)
+		PrivAddConnection(connection);
+	for (s32 i = 0; i < myPending.Count();)
+	{
+		Pending* pending = myPending[i];
+		if (pending->myState == 0)
+		{
+			if (!ConnectionUpdateCreated(*pending))
+			{
+				QN_Connection::CloseAndDelete(pending->myConnection);
+				delete pending;
+				(void)myPending.RemoveAtIndex(i);
+				continue;
+			}
+		}
+		else if (pending->myState != 1)
+			QC_LOG("UNIMPLEMENTED STATE ('%d')!", pending->myState);
+		++i;
+	}
+}
+
+void TVNR_ClientFactory::PrivAddConnection(QN_Connection* aConnection)
+{
+	// Bounded: a peer that opens connections and sends nothing holds no more
+	// than a few records, and all of them together no more than the table.
+	u32 sameAddress = 0;
+	for (Pending* pending : myPending)
+		if (pending->myConnection && std::strcmp(pending->myConnection->GetName(), aConnection->GetName()) == 0)
+			++sameAddress;
+	if (u32(myPending.Count()) >= ourMaxPendingConnections || sameAddress >= ourMaxPendingPerAddress)
+	{
+		QC_LOG("Too many connections in the handshake (%s): refused.", aConnection->GetName());
+		QN_Connection::CloseAndDelete(aConnection);
+		return;
+	}
+	Pending* pending = new Pending();
+	pending->myConnection = aConnection;
+	pending->myDeadline = QI_Time::ourCurrentTime.load() + TVNR_Handshake::ourHandshakeSeconds;
+	if (!myPending.Add(pending))
+	{
+		QC_LOG("out of memory. Can not accept more connections.");
+		QN_Connection::CloseAndDelete(pending->myConnection);
+		delete pending;
+	}
+}
+
+void TVNR_ClientFactory::PrivRefuse(Pending& aPending, QN_WriteMessage& aReply)
+{
+	QC_LOG("Something is wrong with the client. Disconnect him.");
+	(void)aReply.SendMe(*aPending.myConnection, false);
+	QN_Connection::CloseAndDelete(aPending.myConnection);
+}
+
+bool TVNR_ClientFactory::ConnectionUpdateCreated(Pending& aPending)
+{
+	QN_Connection& connection = *aPending.myConnection;
+	QN_ReadMessage request(QN_WriteMessage::MAX_CAPACITY);
+	QN_ConnectionStatus status = request.ReceiveFromConnection(connection);
+	if (status == QN_CONN_NODATA)
+		return true;
+	if (status == QN_CONN_BROKEN)
+	{
+		QC_LOG("Failed to receive on connection.");
+		return false;
+	}
+
+	QN_WriteMessage reply(TVNR_Handshake::ourClientPacketCapacity);
+	bool validFlag = true;
+	u16 delimiter = 0;
+	if (!request.ReadDelimiter(delimiter))
+		validFlag = false;
+	else if (delimiter != CONN_REQUEST)
+	{
+		QC_LOG("Client connected with out of order delimiter?");
+		reply.WriteDelimiter(CONN_DENIED_ERROR);
+		validFlag = false;
+	}
+	if (!TVNR_Handshake::CheckVersion(request))
+	{
+		QC_LOG("Client tried to connect with wrong version.");
+		reply.WriteDelimiter(CONN_DENIED_WRONG_VERSION);
+		validFlag = false;
+	}
+	const char* address = connection.GetName();
+	TVNR_Handshake::Request values;
+	bool bannedFlag = !myBanList->IsAllowed(address);
+	if (bannedFlag)
+	{
+		QC_LOG("Client with banned IP tried to connect: %s.", address);
+		reply.WriteDelimiter(CONN_DENIED_BANNED_IP);
+	}
+	if (bannedFlag || !validFlag || !TVNR_Handshake::ReadRequestValues(request, values))
+	{
+		QC_LOG("Got invalid handshake.");
+		reply.WriteDelimiter(CONN_DENIED_ERROR);
+		PrivRefuse(aPending, reply);
+		return false;
+	}
+
+	// Gang members give the server password like everyone else: a gang id
+	// alone would let anyone who learns one past it.
+	if (PrivIsPasswordLocked(address) || !TVNR_Handshake::PasswordsMatch(values.myPassword, myPassword))
+	{
+		PrivNotePasswordFailure(address);
+		QC_LOG("Client connected with invalid password.");
+		reply.WriteDelimiter(CONN_DENIED_WRONG_PASSWORD);
+		PrivRefuse(aPending, reply);
+		return false;
+	}
+
+	QN_WriteMessage verdict(TVNR_Handshake::ourClientPacketCapacity);
+	u32 slotCount = values.mySlotCount > TVNR_Handshake::ourMaxSlotCount ? TVNR_Handshake::ourMaxSlotCount : values.mySlotCount;
+	u8 slot = 16;
+	u32 gangId = values.myGangId;
+	if (!PrivGetFreeSlot(slot, slotCount, gangId))
+	{
+		QC_LOG("Client requested %u slots but we don't have that many available.", slotCount);
+		verdict.WriteDelimiter(CONN_DENIED_SERVER_FULL);
+		(void)verdict.SendMe(connection, false);
+		QN_Connection::CloseAndDelete(aPending.myConnection);
+		return false;
+	}
+
+	aPending.myDeadline = QI_Time::ourCurrentTime.load() + TVNR_Handshake::ourHandshakeSeconds;
+	aPending.mySerial = mySerialCounter++;
+	aPending.myState = 1;
+	aPending.mySlot = slot;
+	aPending.myGangId = gangId;
+	QC_LOG("TVNR_ClientFactory::ListenUnreliable(): Sending CONN_APPROVED: %d", aPending.mySerial);
+	TVNR_Handshake::Approval approval;
+	approval.mySlot = slot;
+	approval.mySerial = aPending.mySerial;
+	approval.myGangId = gangId;
+	if (QVoip_Server* voice = VoiceServer())
+	{
+		approval.myVoicePort = TVNG_VoipServer::GetPort();
+		s32 key = voice->GenerateAdmissionId(address);
+		approval.myVoiceKey = u32(key);
+		myVoiceKeys[slot] = u32(key);
+	}
+	TVNR_Handshake::WriteApproval(verdict, approval);
+	(void)verdict.SendMe(connection, false);
+
+	QN_Connection* handedOver = aPending.myConnection;
+	if (DoNewClientConnection(values, aPending.mySerial, slot, handedOver))
+	{
+		QC_LOG("Client ('%s') accepted on slot '%d'. ", Narrow(values.myPlayerName).c_str(), slot);
+		aPending.myConnection = nullptr;
+	}
+	else
+	{
+		QC_LOG("Failed to DoNewConnection");
+		if (myClients[slot] == nullptr)
+			QN_Connection::CloseAndDelete(aPending.myConnection);
+		aPending.myConnection = nullptr;
+	}
+	return false;
+}
+
+bool TVNR_ClientFactory::PrivIsSlotReserved(u32 aSlot) const
+{
+	for (const GangReservation& reservation : myGangReservations)
+		if (reservation.mySlot == aSlot)
+			return true;
+	return false;
+}
+
+bool TVNR_ClientFactory::PrivMatchHasPlayer(u32 aSlot) const
+{
+	return myGame && myGame->GetPlayers().IsPresent(aSlot);
+}
+
+u32 TVNR_ClientFactory::PrivDrawGangId() const
+{
+	// Gang ids admit members: they come from the system's random source, not
+	// from a generator whose next value can be worked out.
+	for (;;)
+	{
+		u32 id = 0;
+		if (getrandom(&id, sizeof(id), 0) != ssize_t(sizeof(id)))
+			id = QN_WinsockNet::GetMilliseconds() * 2654435761u;
+		bool takenFlag = id == 0;
+		for (const GangReservation& reservation : myGangReservations)
+			takenFlag = takenFlag || reservation.myGangId == id;
+		if (!takenFlag)
+			return id;
+	}
+}
+
+bool TVNR_ClientFactory::PrivGetFreeSlot(u8& aSlotOut, u32 aSlotCount, u32& aGangId)
+{
+	aSlotOut = 16;
+	if (aSlotCount > TVNR_Handshake::ourMaxSlotCount)
+	{
+		QC_LOG("protocol error.");
+		aGangId = 0;
+		return false;
+	}
+	u32 now = QN_WinsockNet::GetMilliseconds();
+	for (s32 i = 0; i < myGangReservations.Count();)
+	{
+		const GangReservation& reservation = myGangReservations[i];
+		if (now - reservation.myTime > ourGangReservationMilliseconds)
+		{
+			QC_LOG("Removing unused gang %u slot %i.", reservation.myGangId, s32(reservation.mySlot));
+			(void)myGangReservations.RemoveAtIndex(i);
+			continue;
+		}
+		++i;
+	}
+	if (aSlotCount == 0)
+	{
+		for (s32 i = 0; i < myGangReservations.Count(); ++i)
+		{
+			if (myGangReservations[i].myGangId != aGangId)
+				continue;
+			aSlotOut = myGangReservations[i].mySlot;
+			QC_LOG("Client joined at the hip with gang %u (slot %i)", aGangId, s32(aSlotOut));
+			aGangId = 0;
+			(void)myGangReservations.RemoveAtIndex(i);
+			return true;
+		}
+		QC_LOG("Client tried to connect as gangmember but no such gang allocated.");
+		return false;
+	}
+	u8 freeSlots[TVNR_Handshake::ourNumSlots];
+	u32 numFree = 0;
+	u32 numOccupied = 0;
+	for (u32 slot = 0; slot < TVNR_Handshake::ourNumSlots; ++slot)
+	{
+		if (PrivMatchHasPlayer(slot))
+			++numOccupied;
+		else if (!myClients[slot] && !PrivIsSlotReserved(slot))
+			freeSlots[numFree++] = u8(slot);
+	}
+	if (s32(numFree) - myGangReservations.Count() < s32(aSlotCount) || aSlotCount + numOccupied > TVNR_Handshake::ourNumSlots)
+	{
+		aGangId = 0;
+		return false;
+	}
+	aSlotOut = freeSlots[0];
+	aGangId = PrivDrawGangId();
+	for (u32 k = 0; k < aSlotCount; ++k)
+	{
+		GangReservation reservation;
+		reservation.myTime = now;
+		reservation.myGangId = aGangId;
+		reservation.mySlot = freeSlots[k];
+		(void)myGangReservations.Add(reservation);
+		QC_LOG("Preallocating gang %u slot %i", aGangId, s32(freeSlots[k]));
+	}
+	return true;
+}
+
+bool TVNR_ClientFactory::DoNewClientConnection(const TVNR_Handshake::Request& aRequest, u32 aSerial, u8 aSlot, QN_Connection* aConnection)
+{
+	PLR_PlayerJoinRecord identity;
+	for (u32 i = 0; i < PLCO_PlayerInfo::ourMaxNameLength && aRequest.myPlayerName[i]; ++i)
+		identity.myName[i] = aRequest.myPlayerName[i];
+	identity.myProfileId = s32(aRequest.myProfileId);
+	identity.myRank = s32(aRequest.myRank);
+	identity.myClanId = s32(aRequest.myClanId);
+	identity.myClanRank = aRequest.myClanRank;
+	identity.myAdminFlag = IsAdminAddress(aConnection->GetName()) ? 1 : 0;
+	Client* client = NewClient(aSlot, identity, aSerial, aConnection);
+	if (!client)
+	{
+		QC_LOG("failed to create remote client (slot %d)", aSlot);
+		return false;
+	}
+	QC_LOG("created remote client (slot: %d, ip: %s)", aSlot, client->GetAddress());
+	for (s32 i = 0; i < myGangReservations.Count(); ++i)
+	{
+		if (myGangReservations[i].mySlot == aSlot)
+		{
+			myGangReservations[i] = myGangReservations[myGangReservations.Count() - 1];
+			(void)myGangReservations.SetSize(myGangReservations.Count() - 1);
+			break;
+		}
+	}
+	return true;
+}
+
+TVNR_ClientFactory::Client* TVNR_ClientFactory::NewClient(u8 aSlot, const PLR_PlayerJoinRecord& anIdentity, u32 aSerial, QN_Connection* aConnection)
+{
+	if (myClients[aSlot])
+	{
+		QC_LOG("SYNC ERROR! Client's assigned slot has been assigned to someone else.");
+		PrivReleaseVoiceKey(aSlot);
+		return nullptr;
+	}
+	myClients[aSlot] = new Client(anIdentity.myName, aSlot, aSerial, aConnection, s32(myVoiceKeys[aSlot]));
+	if (!InitPlayer(aSlot, &anIdentity))
+	{
+		QC_LOG("InitPlayer() failed");
+		RemoveClient(aSlot);
+		return nullptr;
+	}
+	return myClients[aSlot];
+}
+
+bool TVNR_ClientFactory::InitPlayer(u32 aSlot, const PLR_PlayerJoinRecord* anIdentity)
+{
+	PLCO_PlayerInfo* record = myPlayerTable ? myPlayerTable->GetPlayer(aSlot) : nullptr;
+	if (record)
+	{
+		if (anIdentity)
+			(void)myPlayerTable->SetFromJoinRecord(anIdentity, aSlot);
+		else
+		{
+			record->myPlayerType = 0;
+			record->myAdminFlag = myClients[aSlot] && IsAdminAddress(myClients[aSlot]->GetAddress()) ? 1 : 0;
+		}
+		// Every client enters (and at a match start re-enters) as a spectator.
+		record->mySpectatorFlag = 1;
+	}
+	Client* client = GetClient(aSlot);
+	if (!client)
+	{
+		QC_LOG("No client created?");
+		return false;
+	}
+	return client->CreatePlayer(myGame) && client->SendGameStart(myGame);
+}
+
+bool TVNR_ClientFactory::InitAllPlayers()
+{
+	for (u32 slot = 0; slot < TVNR_Handshake::ourNumSlots; ++slot)
+		if (myClients[slot] && !InitPlayer(slot, nullptr))
+			return false;
+	return true;
+}
+
+void TVNR_ClientFactory::PrivReleaseVoiceKey(u32 aSlot)
+{
+	u32 key = myVoiceKeys[aSlot];
+	if (key != 0 && key != 0xFFFFFFFFu)
+		if (QVoip_Server* voice = VoiceServer())
+			voice->ReleaseAdmissionId(s32(key));
+	myVoiceKeys[aSlot] = 0;
+}
+
+void TVNR_ClientFactory::PrivDeleteClient(u32 aSlot)
+{
+	if (!myClients[aSlot])
+		return;
+	delete myClients[aSlot];
+	myClients[aSlot] = nullptr;
+	PrivReleaseVoiceKey(aSlot);
+}
+
+void TVNR_ClientFactory::RemoveClient(u32 aSlot)
+{
+	if (aSlot >= TVNR_Handshake::ourNumSlots)
+		return;
+	if (myGame && myGame->GetPlayers().IsPresent(aSlot))
+	{
+		PLG_Player* player = myGame->GetPlayers().GetSlot(aSlot);
+		player->myLeavePending = 1;
+		player->myLeaveTime = QI_Time::ourCurrentTime.load();
+		if (player->myPlayer)
+			(void)player->myPlayer->PlayerLeavesGame(u8(aSlot), player->myLeaveTime);
+	}
+	PrivDeleteClient(aSlot);
+}
+
+void TVNR_ClientFactory::RemoveDroppedClients()
+{
+	for (u32 slot = 0; slot < TVNR_Handshake::ourNumSlots; ++slot)
+		if (myClients[slot] && myClients[slot]->GetPlayer() && !PrivMatchHasPlayer(slot))
+			RemoveClient(slot);
+}
+
+void TVNR_ClientFactory::DetachPlayers()
+{
+	for (Client* client : myClients)
+	{
+		if (!client)
+			continue;
+		(void)client->Send(myGame);
+		client->DeletePlayer();
+	}
+}
+
+void TVNR_ClientFactory::CheckConnectionTimeout()
+{
+	f32 now = QI_Time::ourCurrentTime.load();
+	for (s32 i = 0; i < myPending.Count();)
+	{
+		Pending* pending = myPending[i];
+		if (pending->myDeadline < now)
+		{
+			QC_LOG("TVNR_ClientFactory::CheckConnectionTimeout() - Connection timeout on TCP connection '%d'.", pending->mySerial);
+			if (pending->myConnection)
+			{
+				QN_WriteMessage timeout(TVNR_Handshake::ourClientPacketCapacity);
+				timeout.WriteDelimiter(CONN_DENIED_TIMEOUT);
+				(void)timeout.SendMe(*pending->myConnection, false);
+				QN_Connection::CloseAndDelete(pending->myConnection);
+			}
+			delete pending;
+			(void)myPending.RemoveAtIndex(i);
+			continue;
+		}
+		++i;
+	}
+}
+
+void TVNR_ClientFactory::AcceptAdmin()
+{
+	if (!myAdminListeningFlag)
+		return;
+	QN_Connection* connection = nullptr;
+	if (myAdminListener.AcceptConnection(connection, true) && connection)
+		(void)myAdmins.Add(new PLR_Admin(connection, mySettings->myAdminPassword));
+}
+
+bool TVNR_ClientFactory::Receive(PLG_Game* aGame)
+{
+	for (u32 slot = 0; slot < TVNR_Handshake::ourNumSlots; ++slot)
+	{
+		Client* client = myClients[slot];
+		if (!client)
+			continue;
+		if (client->myFinishedLoadingFlag && aGame && client->GetPlayer())
+		{
+			aGame->PlayerHaveFinishedLoading(client->GetPlayer());
+			client->myFinishedLoadingFlag = false;
+		}
+		if (client->Receive(aGame))
+			continue;
+		if (aGame && client->GetPlayer())
+		{
+			aGame->GetPlayers().RemovePlayer(client->GetPlayer(), false, "network error on TVNR_ClientFactory::Receive()");
+			if (!aGame->GetPlayers().CheckPlayerStatus())
+			{
+				PrivDeleteClient(slot);
+				return false;
+			}
+		}
+		PrivDeleteClient(slot);
+	}
+	PLR_GameAdminMatch match(aGame, this);
+	for (s32 i = 0; i < myAdmins.Count();)
+	{
+		if (!myAdmins[i]->Receive(aGame ? &match : nullptr))
+		{
+			delete myAdmins[i];
+			(void)myAdmins.RemoveAtIndex(i);
+			continue;
+		}
+		++i;
+	}
+	return true;
+}
+
+bool TVNR_ClientFactory::Send(PLG_Game* aGame)
+{
+	for (u32 slot = 0; slot < TVNR_Handshake::ourNumSlots; ++slot)
+	{
+		Client* client = myClients[slot];
+		if (!client || client->Send(aGame))
+			continue;
+		if (aGame && client->GetPlayer())
+		{
+			aGame->GetPlayers().RemovePlayer(client->GetPlayer(), false, "network error on TVNR_ClientFactory::Send()");
+			if (!aGame->GetPlayers().CheckPlayerStatus())
+			{
+				PrivDeleteClient(slot);
+				return false;
+			}
+		}
+		PrivDeleteClient(slot);
+	}
+	return true;
+}
+
+bool TVNR_ClientFactory::ReserveSlot(s32 anInviterProfileId, s32 anInviteeProfileId, u32& aGangIdOut)
+{
+	bool inviterFlag = anInviterProfileId == -1;
+	bool inviteePlayingFlag = false;
+	for (u32 i = 0; myPlayerTable && i < PLCO_PlayerInfoTable::ourNumPlayers; ++i)
+	{
+		const PLCO_PlayerInfo& record = myPlayerTable->myPlayers[i];
+		inviterFlag = inviterFlag || record.myProfileId == anInviterProfileId;
+		inviteePlayingFlag = inviteePlayingFlag || record.myProfileId == anInviteeProfileId;
+	}
+	if (inviteePlayingFlag)
+	{
+		QC_LOG("Client %u tried to invite player %u that is already playing on this server. Ignoring.", u32(anInviterProfileId), u32(anInviteeProfileId));
+		return false;
+	}
+	if (!inviterFlag)
+	{
+		QC_LOG("Inviter %u tried to invite invitee %u, but inviter is not on this server. Ignoring request.", u32(anInviterProfileId), u32(anInviteeProfileId));
+		return false;
+	}
+	u8 slot = 16;
+	u32 gangId = 0;
+	if (!PrivGetFreeSlot(slot, 1, gangId))
+	{
+		QC_LOG("Client tried to reserve slot for invite but we don't have any slots available");
+		return false;
+	}
+	aGangIdOut = gangId;
+	return true;
+}
+
+bool TVNR_ClientFactory::IsAdminAddress(const char* anAddressText) const
+{
+	for (const QC_Str<char>& address : myAdminAddresses)
+		if (std::strcmp(address.GetText(), anAddressText) == 0)
+			return true;
+	return false;
+}
+
+void TVNR_ClientFactory::SetAdminAddress(bool aSetFlag, u32 aSlot)
+{
+	Client* client = GetClient(aSlot);
+	if (!client)
+		return;
+	if (aSetFlag)
+	{
+		(void)myAdminAddresses.Add(QC_Str<char>(client->GetAddress()));
+		return;
+	}
+	for (s32 i = 0; i < myAdminAddresses.Count(); ++i)
+	{
+		if (std::strcmp(myAdminAddresses[i].GetText(), client->GetAddress()) == 0)
+		{
+			(void)myAdminAddresses.RemoveAtIndex(i);
+			return;
+		}
+	}
+}
+
+void TVNR_ClientFactory::BanClient(s32 aMinutes, u32 aSlot, const char16_t* aPlayerName, const char* aReason)
+{
+	Client* client = GetClient(aSlot);
+	if (!client)
+		return;
+	if (aMinutes >= 0)
+		(void)myBanList->AddTimedBan(client->GetAddress(), aMinutes);
+	else
+		(void)myBanList->AddPermanentBan(client->GetAddress(), aPlayerName, aReason);
+}
+
+void TVNR_ClientFactory::BanPlayer(s32 aMinutes, u32 aSlot, const char16_t* aName, const char* aReason)
+{
+	BanClient(aMinutes, aSlot, aName, aReason);
+}
+
+void TVNR_ClientFactory::SendToRemoteAdmins(u32 aSlot, const char16_t* aText)
+{
+	ForwardChatToAdmins(aText, aSlot);
+}
+
+void TVNR_ClientFactory::SetPassword(const char16_t* aPassword)
+{
+	CopyPassword(myPassword, aPassword);
+}
+
+u32 TVNR_ClientFactory::GetNumClients() const
+{
+	u32 count = 0;
+	for (Client* client : myClients)
+		count += client ? 1 : 0;
+	return count;
+}
+
+bool TVNR_ClientFactory::PrivIsPasswordLocked(const char* anAddress)
+{
+	f32 now = QI_Time::ourCurrentTime.load();
+	for (PasswordFailures& record : myPasswordFailures)
+		if (record.myCount > 0 && record.myUntil >= now && std::strcmp(record.myAddress, anAddress) == 0)
+			return record.myCount >= ourMaxPasswordFailures;
+	return false;
+}
+
+void TVNR_ClientFactory::PrivNotePasswordFailure(const char* anAddress)
+{
+	f32 now = QI_Time::ourCurrentTime.load();
+	PasswordFailures* free = nullptr;
+	PasswordFailures* oldest = &myPasswordFailures[0];
+	for (PasswordFailures& record : myPasswordFailures)
+	{
+		bool liveFlag = record.myCount > 0 && record.myUntil >= now;
+		if (liveFlag && std::strcmp(record.myAddress, anAddress) == 0)
+		{
+			++record.myCount;
+			record.myUntil = now + TVNR_Handshake::ourHandshakeSeconds;
+			return;
+		}
+		if (!liveFlag && !free)
+			free = &record;
+		if (record.myUntil < oldest->myUntil)
+			oldest = &record;
+	}
+	PasswordFailures* record = free ? free : oldest;
+	std::snprintf(record->myAddress, sizeof(record->myAddress), "%s", anAddress);
+	record->myCount = 1;
+	record->myUntil = now + TVNR_Handshake::ourHandshakeSeconds;
+}
+
+void TVNR_ClientFactory::ForwardChatToAdmins(const char16_t* aText, u32 aSlot)
+{
+	PLR_GameAdminMatch match(myGame, this);
+	PLR_AdminMatch::SlotInfo info;
+	bool presentFlag = myGame && match.GetSlot(aSlot, info);
+	for (PLR_Admin* admin : myAdmins)
+		admin->ForwardChat(aText, presentFlag ? info.myName.c_str() : nullptr);
+}
+
+void TVNR_ClientFactory::SendSettingsToAdmins()
+{
+	PLR_GameAdminMatch match(myGame, this);
+	for (PLR_Admin* admin : myAdmins)
+		admin->SendSettings(myGame ? &match : nullptr);
+}
+
+void TVNR_ClientFactory::NotifyAdminsMapStarted()
+{
+	PLR_GameAdminMatch match(myGame, this);
+	for (PLR_Admin* admin : myAdmins)
+		admin->NotifyMapStarted(myGame ? &match : nullptr);
+}

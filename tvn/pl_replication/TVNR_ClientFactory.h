@@ -1,0 +1,180 @@
+// The host's side of every network connection of a match: listens on the
+// first free TCP port from the base port up, runs the handshake
+// (TVNR_Handshake.h) on each new connection, gives player slots (with the
+// slots reserved for gangs and invitations), creates the client object of an
+// approved connection, passes each frame's traffic of all clients and admin
+// consoles, accepts admin consoles on the admin port and keeps the ban list.
+//
+// Everything a peer sends is hostile: a bad request gets its denial and only
+// that connection closes. Pending connections are bounded (in all and per
+// address), and an address that keeps sending wrong passwords is refused for
+// the handshake time-out.
+//
+// One instance lives while a host play mode runs; the last created one is
+// reachable through GetInstance, and to the simulation through
+// TVNR_IClientFactory::ourInstance. Main thread only.
+#pragma once
+
+#include "QC_GrowingArray.h"
+#include "QC_Str.h"
+#include "QC_Types.h"
+#include "TVNR_BanList.h"
+#include "TVNR_Handshake.h"
+#include "QN_TcpServerConnectionFactory.h"
+#include "TVNR_IClientFactory.h"
+
+class PLCO_PlayerInfoTable;
+class PLG_Game;
+class PLR_Admin;
+class PLR_Client_StandIn;
+class QN_Connection;
+struct PLR_PlayerJoinRecord;
+
+// The host settings the host play mode owns: the admin console's password
+// and where it listens, and the ban file.
+struct TVNR_HostSettings
+{
+	// Empty: no admin console is opened (an empty password would let anyone
+	// in).
+	char16_t myAdminPassword[TVNR_Handshake::ourPasswordChars] = {};
+	u16 myAdminPort = 0;                   // 0 = no admin port
+	char myAdminAddress[16] = "127.0.0.1"; // the address the admin port binds
+	const char* myBanFileName = "banlist.txt";
+};
+
+class TVNR_ClientFactory : public TVNR_IClientFactory
+{
+public:
+	using Client = PLR_Client_StandIn;
+
+	static constexpr u32 ourPortRange = 5000;
+	static constexpr u32 ourGangReservationMilliseconds = 60000;
+	// Bounds of the handshake table.
+	static constexpr u32 ourMaxPendingConnections = 64;
+	static constexpr u32 ourMaxPendingPerAddress = 4;
+	static constexpr u32 ourMaxPasswordFailures = 5;
+
+	// A connection in the handshake.
+	struct Pending
+	{
+		QN_Connection* myConnection = nullptr; // owned; null once a client owns it
+		f32 myDeadline = 0.0f;                 // QI_Time seconds
+		u32 mySerial = 0;
+		u32 myGangId = 0xFFFFFFFFu;
+		s32 myState = 0; // 0 handshaking, 1 approved
+		u8 mySlot = 255;
+	};
+	struct GangReservation
+	{
+		u32 myTime = 0; // network milliseconds
+		u32 myGangId = 0;
+		u8 mySlot = 0;
+	};
+
+	// Constructs and Inits; null when Init fails. aPassword may be null.
+	static TVNR_ClientFactory* Create(PLCO_PlayerInfoTable* aPlayerTable, void* aBuildingTypes, u16 aBasePort,
+		const char16_t* aPassword, bool anOnlineFlag, const TVNR_HostSettings* aSettings);
+	static TVNR_ClientFactory* GetInstance() { return ourLastCreated; }
+
+	TVNR_ClientFactory(PLCO_PlayerInfoTable* aPlayerTable, void* aBuildingTypes, const TVNR_HostSettings* aSettings);
+	~TVNR_ClientFactory() override;
+	TVNR_ClientFactory(const TVNR_ClientFactory&) = delete;
+	TVNR_ClientFactory& operator=(const TVNR_ClientFactory&) = delete;
+
+	[[nodiscard]] bool Init(u16 aBasePort);
+	// Once per frame: ListenReliable, AcceptAdmin, CheckConnectionTimeout.
+	void ListenAll();
+	void ListenReliable();
+	// The handshake of one pending connection; true while it must be called
+	// again (nothing received yet).
+	[[nodiscard]] bool ConnectionUpdateCreated(Pending& aPending);
+	// aSlotCount slots for a request; aGangId in (a gang member's) and out
+	// (a new gang's). Slot 16 when none was given.
+	[[nodiscard]] bool PrivGetFreeSlot(u8& aSlotOut, u32 aSlotCount, u32& aGangId);
+	void CheckConnectionTimeout();
+	void AcceptAdmin();
+	// Per-frame traffic of all clients and admin consoles; false when the
+	// match must end.
+	[[nodiscard]] bool Receive(PLG_Game* aGame);
+	[[nodiscard]] bool Send(PLG_Game* aGame);
+
+	[[nodiscard]] bool InitPlayer(u32 aSlot, const PLR_PlayerJoinRecord* anIdentity);
+	[[nodiscard]] bool InitAllPlayers();
+	void RemoveClient(u32 aSlot);
+	void RemoveDroppedClients();
+	void DetachPlayers();
+	// An invitation through the online service.
+	[[nodiscard]] bool ReserveSlot(s32 anInviterProfileId, s32 anInviteeProfileId, u32& aGangIdOut);
+
+	bool IsAdminAddress(const char* anAddressText) const;
+	void SetAdminAddress(bool aSetFlag, u32 aSlot);
+	// minutes >= 0: a timed ban of the slot's address; < 0: permanent.
+	void BanClient(s32 aMinutes, u32 aSlot, const char16_t* aPlayerName, const char* aReason);
+	void SetPassword(const char16_t* aPassword);
+	u32 GetNumClients() const;
+
+	void ForwardChatToAdmins(const char16_t* aText, u32 aSlot);
+	// The simulation's calls: a ban by vote (BanClient) and a chat line or
+	// system message for the admin consoles.
+	void BanPlayer(s32 aMinutes, u32 aSlot, const char16_t* aName, const char* aReason) override;
+	void SendToRemoteAdmins(u32 aSlot, const char16_t* aText) override;
+	void SendSettingsToAdmins();
+	void NotifyAdminsMapStarted();
+
+	u16 GetBoundPort() const { return myBoundPort; }
+	u16 GetAdminPort() const;
+	TVNR_BanList& GetBanList() { return *myBanList; }
+	Client* GetClient(u32 aSlot) const { return aSlot < TVNR_Handshake::ourNumSlots ? myClients[aSlot] : nullptr; }
+	u32 GetNumPending() const { return u32(myPending.Count()); }
+	u32 GetNumAdmins() const { return u32(myAdmins.Count()); }
+	u32 GetNumGangReservations() const { return u32(myGangReservations.Count()); }
+
+	PLG_Game* myGame = nullptr;
+	void* myUnitTypes = nullptr;
+
+private:
+	void PrivAddConnection(QN_Connection* aConnection);
+	// Sends aReply, closes the connection; the pending record then goes.
+	void PrivRefuse(Pending& aPending, QN_WriteMessage& aReply);
+	bool DoNewClientConnection(const TVNR_Handshake::Request& aRequest, u32 aSerial, u8 aSlot, QN_Connection* aConnection);
+	Client* NewClient(u8 aSlot, const PLR_PlayerJoinRecord& anIdentity, u32 aSerial, QN_Connection* aConnection);
+	void PrivDeleteClient(u32 aSlot);
+	bool PrivIsSlotReserved(u32 aSlot) const;
+	bool PrivMatchHasPlayer(u32 aSlot) const;
+	u32 PrivDrawGangId() const;
+	// Wrong-password memory per address.
+	bool PrivIsPasswordLocked(const char* anAddress);
+	void PrivNotePasswordFailure(const char* anAddress);
+	void PrivReleaseVoiceKey(u32 aSlot);
+
+	struct PasswordFailures
+	{
+		char myAddress[16] = {};
+		u32 myCount = 0;
+		f32 myUntil = 0.0f; // QI_Time seconds the record lasts
+	};
+
+	static TVNR_ClientFactory* ourLastCreated;
+
+	PLCO_PlayerInfoTable* myPlayerTable;
+	void* myBuildingTypes;
+	const TVNR_HostSettings* mySettings;
+	TVNR_HostSettings myDefaultSettings;
+	u16 myBoundPort = 0;
+	u16 myBasePort = 48000;
+	QN_TcpServerConnectionFactory myListener;
+	QN_TcpServerConnectionFactory myAdminListener;
+	bool myAdminListeningFlag = false;
+	u16 myAdminPort = 0; // the port the admin listener is bound to
+	QC_GrowingArray<Pending*> myPending;
+	QC_GrowingArray<PLR_Admin*> myAdmins;
+	Client* myClients[TVNR_Handshake::ourNumSlots] = {};
+	u32 myVoiceKeys[TVNR_Handshake::ourNumSlots] = {};
+	bool myOnlineFlag = false;
+	u32 mySerialCounter = 1;
+	char16_t myPassword[TVNR_Handshake::ourPasswordChars] = {};
+	QC_GrowingArray<GangReservation> myGangReservations;
+	QC_GrowingArray<QC_Str<char>> myAdminAddresses;
+	PasswordFailures myPasswordFailures[ourMaxPendingConnections];
+	TVNR_BanList* myBanList;
+};

@@ -1,0 +1,95 @@
+// The joining client's side of the connection. The join play mode calls
+// Connect once, then Receive and Send every frame. Receive runs the state
+// machine: open the TCP connection, send CONN_REQUEST, read the verdict
+// (TVNR_Handshake.h) and create the server proxy; from then on the frame goes
+// to the proxy. Failures become entries of the join mode's error list with
+// the localised text of their key, as the join screens show them:
+//   3 lost connection, 4 server error, 5 connect failure or time-out,
+//   6 banned, 7 server full, 8 authentication, 10 wrong version,
+//   11 wrong password.
+// The connect deadline (30 s of the frame clock from the first Receive)
+// covers every state before the approval. Main thread only.
+#pragma once
+
+#include "QC_Str.h"
+#include "QC_Types.h"
+#include "QN_ReadMessage.h"
+#include "QN_TcpClientConnectionFactory.h"
+#include "QN_WriteMessage.h"
+#include "TVNR_Handshake.h"
+
+class Ice;
+class PLCO_OptionList;
+class PLR_RemoteServer_StandIn;
+class QN_Connection;
+
+// What the screens that start a join fill in.
+struct TVNR_JoinParameters
+{
+	char myServerAddress[256] = "127.0.0.1";
+	u16 myPort = 48000;
+	u32 myPeerId = 0; // 0: a direct connection
+	char16_t myPassword[TVNR_Handshake::ourPasswordChars] = {};
+	u32 myProfileId = 0;
+	u32 myRank = 0;
+	u32 myClanId = 0;
+	u8 myClanRank = 0;
+	u8 mySlotCount = 1;
+	u32 myGangId = 0;
+};
+
+class TVNR_ServerFactory
+{
+public:
+	enum State : s32
+	{
+		NO_CONNECT = 0,
+		RELIABLE_CONNECTING = 1,
+		RELIABLE_WAIT = 2,
+		RELIABLE_CONNECTED = 3,
+		CONNECTED = 4,
+	};
+
+	// aErrorTexts: where the "myErrors.*" texts are looked up (may be null);
+	// anErrors: the join mode's error list (may be null).
+	TVNR_ServerFactory(TVNR_JoinParameters* aParameters, const char16_t* aPlayerName, const Ice* anErrorTexts,
+		PLCO_OptionList* anErrors);
+	~TVNR_ServerFactory();
+	TVNR_ServerFactory(const TVNR_ServerFactory&) = delete;
+	TVNR_ServerFactory& operator=(const TVNR_ServerFactory&) = delete;
+
+	[[nodiscard]] bool Connect(TVNR_JoinParameters* aParameters);
+	[[nodiscard]] bool Receive();
+	[[nodiscard]] bool Send();
+	void Disconnect();
+
+	State GetState() const { return myState; }
+	u32 GetConnectionSerial() const { return myConnectionSerial; }
+	const TVNR_Handshake::Approval& GetApproval() const { return myApproval; }
+	PLR_RemoteServer_StandIn* GetServerProxy() const { return myServerProxy; }
+
+private:
+	[[nodiscard]] bool ReceiveReliableConnecting();
+	[[nodiscard]] bool ReceiveReliableWaiting();
+	[[nodiscard]] bool ReceiveReliableConnected();
+	[[nodiscard]] bool CreateServerProxy(u8 aSlot, f32 aUnitFrameRate);
+	void PrivAddError(s32 aCode, const char* aKey);
+
+	TVNR_JoinParameters* myParameters;
+	QC_Str<char16_t> myPlayerName;
+	QN_TcpClientConnectionFactory myConnectionFactory;
+	QN_Connection* myConnection = nullptr;
+	QN_ReadMessage myReadMessage;
+	QN_WriteMessage myOutgoing;
+	PLR_RemoteServer_StandIn* myServerProxy = nullptr;
+	u32 myConnectionSerial = 0;
+	QC_Str<char> myServerAddress;
+	State myState = NO_CONNECT;
+	f32 myConnectDeadline = -1.0f;
+	char16_t myPassword[TVNR_Handshake::ourPasswordChars] = {};
+	const Ice* myErrorTexts;
+	PLCO_OptionList* myErrors;
+	u32 myPeerId = 0;
+	bool myFailedFlag = false;
+	TVNR_Handshake::Approval myApproval;
+};

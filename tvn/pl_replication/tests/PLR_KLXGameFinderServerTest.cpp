@@ -1,0 +1,120 @@
+// The online announcer: the registration records it fills from the match,
+// and the live view's bytes.
+#include "PLR_KLXGameFinderServer.h"
+
+#include "PLR_ReplicationTestSupport.h"
+#include "QVH_TrackableServer_StandIn.h"
+#include "TVNO_GameSetup.h"
+#include "TVNO_IGameInfo.h"
+
+using namespace PLR_Test;
+
+namespace
+{
+	class AnnouncedGame : public TVNO_IGameInfo
+	{
+	public:
+		bool GetGameInfo(GameInfo& anInfo) override
+		{
+			anInfo.myPlayerTable = &myTable;
+			anInfo.myServerName[0] = u'S';
+			anInfo.myMapId = {7, 9};
+			anInfo.myMaxPlayers = 10;
+			anInfo.mySettingsByte = 1;
+			(void)anInfo.myMapCycle.Add(MapId{2, 0});
+			return true;
+		}
+		bool IsClanMatch() override { return myClanFlag; }
+		bool IsMatchMode() override { return true; }
+		bool IsFPMMode() override { return true; }
+		bool HasFixedParticipants() override { return false; }
+		s32 PickWinner(s32, s32) override { return 0; }
+
+		PLCO_PlayerInfoTable myTable;
+		bool myClanFlag = false;
+	};
+
+	TEST(PLR_KLXGameFinderServerTest, TheFirstUpdateRegistersAndLaterOnesDescribeTheMatch)
+	{
+		QN_Test::ThreadedLogCapture log;
+		QN_Test::ScriptedNetClock clock;
+		AnnouncedGame game;
+		TVNO_GameSetup setup;
+		setup.myJoinPassword[0] = u'x';
+		game.myTable.myGameSetup = &setup;
+		for (u32 slot : {1u, 4u})
+		{
+			game.myTable.myPlayers[slot].myReadyFlag = 1;
+			game.myTable.myPlayers[slot].myProfileId = s32(100 + slot);
+		}
+		game.myTable.myPlayers[4].mySpectatorFlag = 1;
+		game.myTable.myPlayers[1].mySpectatorFlag = 0;
+
+		std::unique_ptr<PLR_KLXGameFinderServer> announcer(PLR_KLXGameFinderServer::Create(true, "league", 48000, 77));
+		ASSERT_NE(nullptr, announcer);
+		announcer->myProvider = &game;
+		EXPECT_TRUE(announcer->Update());
+		QVH_TrackableServer_StandIn* registration = QVH_TrackableServer_StandIn::GetInstance();
+		ASSERT_NE(nullptr, registration);
+		ASSERT_TRUE(registration->myStartedFlag);
+		const QVH_ServerStartupVariables& startup = registration->myStartup;
+		EXPECT_EQ(std::u16string(u"S"), startup.myServerName);
+		EXPECT_EQ(0x0000000900000007ull, startup.myMapKey);
+		EXPECT_EQ(34, startup.myBuild);
+		EXPECT_EQ(126, startup.myProtocol);
+		EXPECT_EQ(10 | (1 << 5), startup.myPlayerWord);
+		EXPECT_EQ(48000, startup.myPort);
+		EXPECT_EQ("league", startup.myText);
+		EXPECT_EQ(2u, startup.myState);
+		EXPECT_EQ(77u, startup.myConfiguredNumber);
+		ASSERT_EQ(1u, registration->myMaps.size());
+		EXPECT_EQ(2u, registration->myMaps[0].first);
+		EXPECT_TRUE(registration->GetLiveData().empty());
+
+		game.myClanFlag = true;
+		EXPECT_TRUE(announcer->Update());
+		const QVH_TrackableServerFullInfo& full = registration->myFullInfo;
+		EXPECT_EQ(4u, full.myState);
+		EXPECT_EQ(4u, full.myFlagWord);
+		EXPECT_EQ(2 | (10 << 5) | (1 << 10) | (1 << 15), full.myCountWord);
+		// Without a running match the clock is 0 and the live view empty.
+		EXPECT_EQ(0.0f, full.myMatchClock);
+		EXPECT_TRUE(registration->GetLiveData().empty());
+		ASSERT_EQ(2u, full.myPlayers.size());
+		EXPECT_EQ(101, full.myPlayers[0].first);
+		EXPECT_EQ(104, full.myPlayers[1].first);
+		// An unchanged description is not sent again.
+		EXPECT_TRUE(announcer->Update());
+		EXPECT_EQ(1u, registration->myFullInfoSends);
+
+		announcer.reset();
+		EXPECT_EQ(nullptr, QVH_TrackableServer_StandIn::GetInstance());
+	}
+
+	TEST(PLR_KLXGameFinderServerTest, TheLiveViewPacksPointsAndUnitsWithTheirFlags)
+	{
+		PLR_KLXGameFinderServer::LiveInput input;
+		input.myTeamValues[0] = 3.0f;
+		input.myTeamValues[1] = 1.0f;
+		input.myPoints = {{768.0f, 768.0f, 0}, {768.0f, 768.0f, 1}, {768.0f, 768.0f, 2}};
+		std::vector<u8> bytes = PLR_KLXGameFinderServer::BuildLiveView(input);
+		// 768 m is byte 127; the view ends after the points without free
+		// spectating.
+		EXPECT_EQ((std::vector<u8>{191, 3, 127 & 0xFE, 127, 127, 126, 127, 127}), bytes);
+
+		input.myFreeSpectatingFlag = true;
+		input.myUnits[0] = {{0.0f, 0.0f, 50.0f, 100.0f}, {0.0f, 0.0f, 60.0f, 100.0f}, {0.0f, 0.0f, 80.0f, 100.0f}};
+		input.myUnits[1] = {{1536.0f, 1536.0f, 1.0f, 0.0f}};
+		bytes = PLR_KLXGameFinderServer::BuildLiveView(input);
+		ASSERT_EQ(8u + 1 + 6 + 1 + 2, bytes.size());
+		// Health exactly 0.5: both low bits 0; 0.6: x 1, z 0; 0.8: both 1.
+		EXPECT_EQ((std::vector<u8>{3, 0, 0, 1, 0, 1, 1, 1, 255, 255}), std::vector<u8>(bytes.begin() + 8, bytes.end()));
+
+		// The unit lists stop at (481 - bytes so far) / 4 per team.
+		input.myUnits[0].assign(200, {10.0f, 10.0f, 1.0f, 1.0f});
+		input.myUnits[1].assign(200, {10.0f, 10.0f, 1.0f, 1.0f});
+		bytes = PLR_KLXGameFinderServer::BuildLiveView(input);
+		EXPECT_EQ((481 - 8) / 4, bytes[8]);
+		EXPECT_LE(bytes.size(), QVH_TrackableServer_StandIn::ourMaxLiveBytes);
+	}
+}
