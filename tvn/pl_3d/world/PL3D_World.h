@@ -53,8 +53,11 @@ struct PL3D_AddonList;
 struct PL3D_ModelDesc;
 struct PL3D_DeathObject;
 struct PL3D_GrassLayerDesc;
+struct PL3D_PartEntry;
 struct PL3D_RenderInstance;
 struct PL3D_SlotList;
+struct PL3D_SlotPart;
+struct PL3D_WreckPart;
 struct PL3D_WreckPartList;
 struct QR_Scene;
 struct QR_RenderStates;
@@ -329,6 +332,40 @@ public:
 	const QC_GrowingArray<PL3D_DeathObject*>& GetDeathEffectDrawList() const { return myDeathEffectDrawList; }
 	s32 GetPendingDeathObjectCount() const { return myPendingDeathObjects.Count(); }
 	f32 myDeathLodCap = 400.0f;
+
+	// --- Props and their parts, and the fading representations
+	// (PL3D_WorldProps.cpp) ---
+
+	// A prop's representation (kind 1; kind 8 for class 10) with the parts
+	// its model's named entries describe: wreck parts (only while
+	// myWreckFxFlag is on), slot parts and, at its "Positions" entries, the
+	// add-ons that aAddonData (a list of "myPosition", "myAddonPropName",
+	// "myHPB") places; a part that cannot be made is logged and left out.
+	// Listed with the class-10 props, with the large props (bounding radius
+	// above the cell size) or in the cell of its position, whose bounds grow
+	// to cover it. Null when the model cannot be had.
+	PL3D_Rep* CreateProp(
+		const PL3D_ModelDesc& aDesc, const f32 (&aPosition)[3], const QC_Matrix33& aRotation, const Ice* anAddonData);
+	// A wreck part of the owner (its template, position and rotation) from a
+	// "WreckFx" or "WreckFxV2" entry through the wreck table; null when the
+	// table lacks the group, the member or its spawn state, the model
+	// cannot be had, or a bound part names a bone the owner lacks.
+	PL3D_WreckPart* CreateWreckPart(const PL3D_PartEntry& anEntry, const QR_TemplateObject& anOwner,
+		const f32 (&aPosition)[3], const QC_Matrix33& aRotation);
+	// A slot part from a "Slots" entry of type 0 through the slot table;
+	// false when it cannot be made.
+	bool CreateSlotRep(
+		const PL3D_PartEntry& anEntry, const f32 (&aPosition)[3], const QC_Matrix33& aRotation, PL3D_SlotPart& aPartOut);
+	// An add-on (the add-on table's member anAddon, turned by anAngles) at a
+	// "Positions" entry of the prop; null when it cannot be made.
+	PL3D_Rep* CreateAddonRep(const PL3D_PartEntry& aPosition, const Ice* anAddon, const f32 (&anAngles)[3],
+		const f32 (&aPropPosition)[3], const QC_Matrix33& aRotation, f32 anAddonLodFactor);
+	// The world cell of a position (clamped to the grid); -1 without cells.
+	s32 GetCellIndex(const f32 (&aPosition)[3]) const;
+	QC_GrowingArray<PL3D_Rep*>& GetPropReps() { return myPropReps; }
+	// The largest amount by which a prop grew a cell's bounds past its own
+	// rectangle, in x and z.
+	f32 myCellOverhang[2] = {0.0f, 0.0f};
 
 	// --- Render switches and console storage (PL3D_WorldConsole.cpp) ---
 	bool myRenderReflectionFlag = false;
