@@ -360,6 +360,11 @@ public:
 	// "Positions" entry of the prop; null when it cannot be made.
 	PL3D_Rep* CreateAddonRep(const PL3D_PartEntry& aPosition, const Ice* anAddon, const f32 (&anAngles)[3],
 		const f32 (&aPropPosition)[3], const QC_Matrix33& aRotation, f32 anAddonLodFactor);
+	// One frame of every fading representation (PL3D_Rep::UpdateFade) in
+	// list order; one whose fade ended leaves the list (the last moves into
+	// its place, or it was deleted with its fade-out) and the same place is
+	// visited again.
+	void UpdateFadingReps(f32 aNow, f32 aFrameTime);
 	// The world cell of a position (clamped to the grid); -1 without cells.
 	s32 GetCellIndex(const f32 (&aPosition)[3]) const;
 	QC_GrowingArray<PL3D_Rep*>& GetPropReps() { return myPropReps; }

@@ -1,7 +1,8 @@
 // Props and their parts: CreateProp makes a prop's representation and, from
 // the named entries of its model, its wreck parts, slot parts and add-on
 // props; the prop is listed in the world cell of its position, with the
-// large props, or with the props of class 10.
+// large props, or with the props of class 10. And the world's step of the
+// fading representations.
 #include "PL3D_World.h"
 
 #include "PL3D_ModelDesc.h"
@@ -106,6 +107,25 @@ namespace
 		static const PLCO_GameOptions defaults;
 		const PLCO_GameOptions& options = PL3D_World::ourGraphicsOptions ? *PL3D_World::ourGraphicsOptions : defaults;
 		return options.myUseHighestLod.myValue;
+	}
+}
+
+void PL3D_World::UpdateFadingReps(f32 aNow, f32 aFrameTime)
+{
+	for (s32 i = 0; i < myFadingReps.Count();)
+	{
+		PL3D_Rep* rep = myFadingReps[i];
+		if (rep->UpdateFade(aNow, aFrameTime))
+		{
+			++i;
+			continue;
+		}
+		// Deleted, it has left every list already; else it leaves this one.
+		if (i < myFadingReps.Count() && myFadingReps[i] == rep)
+		{
+			myFadingReps[i] = myFadingReps[myFadingReps.Count() - 1];
+			(void)myFadingReps.SetSize(myFadingReps.Count() - 1);
+		}
 	}
 }
 
