@@ -1,5 +1,5 @@
 // The representation's fades, its brightness pulse, its alpha over its
-// attached parts and its orientation.
+// attached parts, its orientation and its position.
 #include "PL3D_Rep.h"
 
 #include "PL3D_PropEntries.h"
@@ -181,4 +181,15 @@ f32 PL3D_Rep::GetPitch() const
 	if (!myModel)
 		return 0.0f;
 	return -std::asin(std::clamp(myModel->myMatrix.m[2][1], -1.0f, 1.0f));
+}
+
+void PL3D_Rep::SetPosition(const f32 (&aPosition)[3])
+{
+	if (!myModel)
+		return;
+	const f32 old[3] = {myModel->myMatrix.m[3][0], myModel->myMatrix.m[3][1], myModel->myMatrix.m[3][2]};
+	for (s32 k = 0; k < 3; ++k)
+		myModel->myMatrix.m[3][k] = aPosition[k];
+	if (myKind == KIND_PROP && ourMoveHook)
+		ourMoveHook(this, old);
 }

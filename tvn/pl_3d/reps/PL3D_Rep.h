@@ -157,6 +157,11 @@ public:
 	void SetDirection(const f32 (&aDirection)[3]);
 	// -asin of the forward row's y; 0 without a model.
 	f32 GetPitch() const;
+	// Writes the model's position; a prop listed in a world cell follows its
+	// cell through ourMoveHook (installed by the world).
+	void SetPosition(const f32 (&aPosition)[3]);
+	using MoveHook = void (*)(PL3D_Rep* aRep, const f32 (&anOldPosition)[3]);
+	static inline MoveHook ourMoveHook = nullptr;
 
 	bool myDeleteWhenFadedFlag = false;
 	Pulse myPulse;

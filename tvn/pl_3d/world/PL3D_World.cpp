@@ -89,6 +89,7 @@ PL3D_World::PL3D_World()
 	// join the fading list when they fade out.
 	PL3D_Rep::ourUnregisterHook = &PL3D_World::PrivUnregisterHook;
 	PL3D_Rep::ourFadeOutHook = &PL3D_World::PrivFadeOutHook;
+	PL3D_Rep::ourMoveHook = &PL3D_World::MovePropHook;
 	// The frame's void polygon queue (filled while void objects draw).
 	(void)myVoidPolygons.Init(64, 64);
 	// 7. The fill light.

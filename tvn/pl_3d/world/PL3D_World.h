@@ -365,6 +365,14 @@ public:
 	// its place, or it was deleted with its fade-out) and the same place is
 	// visited again.
 	void UpdateFadingReps(f32 aNow, f32 aFrameTime);
+	// Grows a cell's bounds to cover a sphere of aRadius at aPosition (x and
+	// z), keeping myCellOverhang; RecomputeCellBounds rebuilds them from the
+	// cell's own rectangle and the props it lists.
+	void GrowCellBounds(s32 aCell, const f32 (&aPosition)[3], f32 aRadius);
+	void RecomputeCellBounds(s32 aCell);
+	// A prop listed in a cell follows its cell when it moves
+	// (PL3D_Rep::ourMoveHook).
+	static void MovePropHook(PL3D_Rep* aRep, const f32 (&anOldPosition)[3]);
 	// The world cell of a position (clamped to the grid); -1 without cells.
 	s32 GetCellIndex(const f32 (&aPosition)[3]) const;
 	QC_GrowingArray<PL3D_Rep*>& GetPropReps() { return myPropReps; }

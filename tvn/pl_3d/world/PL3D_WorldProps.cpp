@@ -14,6 +14,7 @@
 #include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
 #include "QC_Matrix33.h"
+#include "QC_Matrix44.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
 #include "QR_MainObject.h"
@@ -127,6 +128,68 @@ void PL3D_World::UpdateFadingReps(f32 aNow, f32 aFrameTime)
 			(void)myFadingReps.SetSize(myFadingReps.Count() - 1);
 		}
 	}
+}
+
+void PL3D_World::GrowCellBounds(s32 aCell, const f32 (&aPosition)[3], f32 aRadius)
+{
+	if (!myCells || aCell < 0 || aCell >= myCellCountX * myCellCountZ)
+		return;
+	PL3D_WorldCell& cell = myCells[aCell];
+	f32* bounds = cell.myRects[0];
+	const s32 column = aCell % myCellCountX, row = aCell / myCellCountX;
+	const f32 own[4] = {f32(column) * myCellSizeX, f32(row) * myCellSizeZ, f32(column + 1) * myCellSizeX,
+		f32(row + 1) * myCellSizeZ};
+	bounds[0] = std::min(bounds[0], aPosition[0] - aRadius);
+	bounds[1] = std::min(bounds[1], aPosition[2] - aRadius);
+	bounds[2] = std::max(bounds[2], aPosition[0] + aRadius);
+	bounds[3] = std::max(bounds[3], aPosition[2] + aRadius);
+	myCellOverhang[0] = std::max({myCellOverhang[0], own[0] - bounds[0], bounds[2] - own[2]});
+	myCellOverhang[1] = std::max({myCellOverhang[1], own[1] - bounds[1], bounds[3] - own[3]});
+}
+
+void PL3D_World::RecomputeCellBounds(s32 aCell)
+{
+	if (!myCells || aCell < 0 || aCell >= myCellCountX * myCellCountZ)
+		return;
+	PL3D_WorldCell& cell = myCells[aCell];
+	const s32 column = aCell % myCellCountX, row = aCell / myCellCountX;
+	const f32 own[4] = {f32(column) * myCellSizeX, f32(row) * myCellSizeZ, f32(column + 1) * myCellSizeX,
+		f32(row + 1) * myCellSizeZ};
+	std::memcpy(cell.myRects[0], own, sizeof(own));
+	for (const PL3D_Rep* rep : cell.myReps)
+	{
+		if (!rep->myModel)
+			continue;
+		const QC_Matrix44& m = rep->myModel->myMatrix;
+		const f32 position[3] = {m.m[3][0], m.m[3][1], m.m[3][2]};
+		GrowCellBounds(aCell, position, rep->myModel->GetBoundingRadius(true));
+	}
+}
+
+void PL3D_World::MovePropHook(PL3D_Rep* aRep, const f32 (&anOldPosition)[3])
+{
+	PL3D_World* world = ourInstance;
+	if (!world || !aRep->myModel)
+		return;
+	const s32 old = world->GetCellIndex(anOldPosition);
+	if (old < 0)
+		return;
+	QC_GrowingArray<PL3D_Rep*>& oldList = world->myCells[old].myReps;
+	const s32 at = s32(std::find(oldList.begin(), oldList.end(), aRep) - oldList.begin());
+	if (at >= oldList.Count())
+		return; // a large prop or one of its parts: no cell
+	const QC_Matrix44& m = aRep->myModel->myMatrix;
+	const f32 position[3] = {m.m[3][0], m.m[3][1], m.m[3][2]};
+	const f32 radius = aRep->myModel->GetBoundingRadius(true);
+	const s32 now = world->GetCellIndex(position);
+	if (now != old)
+	{
+		oldList[at] = oldList[oldList.Count() - 1];
+		(void)oldList.SetSize(oldList.Count() - 1);
+		(void)world->myCells[now].myReps.Add(aRep);
+		world->RecomputeCellBounds(old);
+	}
+	world->GrowCellBounds(now, position, radius);
 }
 
 s32 PL3D_World::GetCellIndex(const f32 (&aPosition)[3]) const
@@ -248,14 +311,9 @@ PL3D_Rep* PL3D_World::CreateProp(
 	}
 	else
 	{
-		PL3D_WorldCell& cell = myCells[GetCellIndex(aPosition)];
-		(void)cell.myReps.Add(rep);
-		f32* bounds = cell.myRects[0];
-		const f32 grown[4] = {std::min(bounds[0], aPosition[0] - radius), std::min(bounds[1], aPosition[2] - radius),
-			std::max(bounds[2], aPosition[0] + radius), std::max(bounds[3], aPosition[2] + radius)};
-		myCellOverhang[0] = std::max({myCellOverhang[0], bounds[0] - grown[0], grown[2] - bounds[2]});
-		myCellOverhang[1] = std::max({myCellOverhang[1], bounds[1] - grown[1], grown[3] - bounds[3]});
-		std::memcpy(bounds, grown, sizeof(grown));
+		const s32 cell = GetCellIndex(aPosition);
+		(void)myCells[cell].myReps.Add(rep);
+		GrowCellBounds(cell, aPosition, radius);
 	}
 	// 8.
 	rep->SetAnimationState(QR_MakeAnimationId("STND"), QI_Time::ourCurrentTime);

@@ -211,3 +211,29 @@ TEST_F(PL3D_WorldPropsTest, ASlotOpenedTwiceNeedsTwoClosings)
 	EXPECT_FLOAT_EQ(door.myStartTime, 3.0f);
 	PL3D_SetSlotState(*hut, 5, "OPEN", 4.0f); // no such slot: nothing
 }
+
+TEST_F(PL3D_WorldPropsTest, APropMovedAcrossACellBorderChangesCellsAndTheOldCellShrinksBack)
+{
+	PL3D_World& world = LoadWorld();
+	const f32 size = world.GetCellSizeX();
+	// At the east edge of cell (1, 1): its bounds grow past the cell.
+	const f32 start[3] = {2.0f * size - 0.5f, 10.0f, 1.5f * size};
+	PL3D_Rep* crate = Prop(world, "models/crate.qrb", start);
+	ASSERT_NE(crate, nullptr);
+	const s32 first = world.GetCellIndex(start);
+	ASSERT_TRUE(Holds(world.GetCells()[first].myReps, crate));
+	EXPECT_GT(world.GetCells()[first].myRects[0][2], 2.0f * size);
+	// Within the cell: the cell grows.
+	crate->SetPosition({2.0f * size - 0.2f, 10.0f, 1.5f * size});
+	EXPECT_TRUE(Holds(world.GetCells()[first].myReps, crate));
+	// Across the border: out of the old cell, whose bounds shrink back, into
+	// the new one.
+	const f32 next[3] = {2.0f * size + 0.3f, 10.0f, 1.5f * size};
+	crate->SetPosition(next);
+	const s32 second = world.GetCellIndex(next);
+	ASSERT_NE(second, first);
+	EXPECT_FALSE(Holds(world.GetCells()[first].myReps, crate));
+	EXPECT_TRUE(Holds(world.GetCells()[second].myReps, crate));
+	EXPECT_FLOAT_EQ(world.GetCells()[first].myRects[0][2], 2.0f * size);
+	EXPECT_LT(world.GetCells()[second].myRects[0][0], 2.0f * size);
+}
