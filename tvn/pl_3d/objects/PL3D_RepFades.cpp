@@ -4,30 +4,12 @@
 
 #include "PL3D_PropEntries.h"
 
+#include "QC_Vector3.h"
 #include "QI_Time.h"
 #include "QR_MainObject.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-	void locNormalise(f32 (&aVector)[3])
-	{
-		const f32 length = std::sqrt(aVector[0] * aVector[0] + aVector[1] * aVector[1] + aVector[2] * aVector[2]);
-		if (length > 0.0f)
-		{
-			for (f32& value : aVector)
-				value /= length;
-		}
-	}
-
-	void locCross(const f32 (&a)[3], const f32 (&b)[3], f32 (&anOut)[3])
-	{
-		const f32 result[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-		std::copy(result, result + 3, anOut);
-	}
-}
 
 bool PL3D_Rep::FadeIn(f32 aSeconds)
 {
@@ -162,14 +144,12 @@ void PL3D_Rep::SetDirection(const f32 (&aDirection)[3])
 {
 	if (!myModel)
 		return;
-	f32 forward[3] = {aDirection[0], aDirection[1], aDirection[2]};
-	locNormalise(forward);
-	const f32 up[3] = {0.0f, 1.0f, 0.0f};
-	f32 right[3], upright[3];
-	locCross(up, forward, right);
-	locNormalise(right);
-	locCross(forward, right, upright);
-	locNormalise(upright);
+	// A zero vector is left as it is by each normalisation.
+	auto normalised = [](QC_Vector3f aVector) { return aVector.Length2() > 0.0f ? aVector.Normalize() : aVector; };
+	const QC_Vector3f ahead = normalised(QC_Vector3f(aDirection[0], aDirection[1], aDirection[2]));
+	const QC_Vector3f side = normalised(QC_Vector3f(0.0f, 1.0f, 0.0f).Cross(ahead));
+	const QC_Vector3f up = normalised(ahead.Cross(side));
+	const f32 right[3] = {side.x, side.y, side.z}, upright[3] = {up.x, up.y, up.z}, forward[3] = {ahead.x, ahead.y, ahead.z};
 	const f32* rows[3] = {right, upright, forward};
 	for (s32 r = 0; r < 3; ++r)
 		for (s32 c = 0; c < 3; ++c)

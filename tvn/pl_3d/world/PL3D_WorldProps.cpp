@@ -88,6 +88,21 @@ namespace
 		return text ? text : "";
 	}
 
+	// The template of a table member's model ("myQRB") and where the part
+	// stands by the owner's rotation and position; null when the model
+	// cannot be had.
+	QR_TemplateObject* locPartTemplate(const Ice* aMember, const PL3D_PartEntry& anEntry, const QC_Matrix33& aRotation,
+		const f32 (&aPosition)[3], f32 aRowsOut[3][3], f32 aPositionOut[3])
+	{
+		QR_TemplateObject* found = QR_TemplateObject::GetTemplate(locText(aMember, "myQRB"), QR_LOADFLAG_ALL);
+		if (!found)
+			return nullptr;
+		f32 ownerRows[3][3];
+		locRows(aRotation, ownerRows);
+		locPlace(anEntry, ownerRows, aPosition, aRowsOut, aPositionOut);
+		return found;
+	}
+
 	// The add-on of that name: the first group of the add-on props file (or
 	// of the script models, searched first) with a member of that name.
 	const Ice* locFindAddon(const char* aName)
@@ -335,13 +350,11 @@ PL3D_WreckPart* PL3D_World::CreateWreckPart(const PL3D_PartEntry& anEntry, const
 	const char* spawnState = Ice::GetMemberValue(member, "myPhysSpawnState", Ice::FAIL_SILENT);
 	if (!member || !spawnState)
 		return nullptr;
-	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(locText(member, "myQRB"), QR_LOADFLAG_ALL);
+	// 3.
+	f32 rows[3][3], position[3];
+	QR_TemplateObject* found = locPartTemplate(member, anEntry, aRotation, aPosition, rows, position);
 	if (!found)
 		return nullptr;
-	// 3.
-	f32 ownerRows[3][3], rows[3][3], position[3];
-	locRows(aRotation, ownerRows);
-	locPlace(anEntry, ownerRows, aPosition, rows, position);
 	QR_MainObject* model = locInstance(found, rows, position);
 	QR_TemplateObject::Release(found);
 	if (!model)
@@ -385,14 +398,11 @@ bool PL3D_World::CreateSlotRep(
 	const Ice* member = mission ? mission->GetSlotRep(anEntry.myGroup.c_str(), anEntry.myMember.c_str()) : nullptr;
 	if (!member)
 		return false;
-	// 2.
-	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(locText(member, "myQRB"), QR_LOADFLAG_ALL);
+	// 2. - 3.
+	f32 rows[3][3], position[3];
+	QR_TemplateObject* found = locPartTemplate(member, anEntry, aRotation, aPosition, rows, position);
 	if (!found)
 		return false;
-	// 3.
-	f32 ownerRows[3][3], rows[3][3], position[3];
-	locRows(aRotation, ownerRows);
-	locPlace(anEntry, ownerRows, aPosition, rows, position);
 	if (!locUseHighestLod())
 	{
 		for (s32 k = 0; k < 3; ++k)
