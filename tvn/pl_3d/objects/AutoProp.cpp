@@ -2,6 +2,7 @@
 
 #include "Ice.h"
 #include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
 #include "QC_Image.h"
 #include "QC_ImageFactory.h"
 #include "QC_Debug.h"
@@ -126,17 +127,29 @@ void AutoPropType::SetFadeDistances(f32 aFadeDistance, f32 aFadeDistanceY, f32 a
 	myInverseFadeDistanceYSquared = myFadeDistanceY > 0.0f ? 1.0f / (myFadeDistanceY * myFadeDistanceY) : 0.0f;
 }
 
-void AutoPropCreateData::Read(const Ice* aMapData, AutoPropCreateData& aDataOut)
+void AutoPropCreateData::Read(const Ice* aNode, AutoPropCreateData& aDataOut)
 {
 	aDataOut = AutoPropCreateData();
-	if (!aMapData)
+	if (!aNode)
 		return;
-	const char* file = Ice::GetMemberValue(aMapData, "myAutoPropFile", Ice::FAIL_SILENT);
+	const Ice* list = Ice::GetMember(aNode, "myAutoPropTypeList", Ice::FAIL_SILENT);
+	const PLCO_MissionInfo* mission = PLCO_MissionInfo::GetCurrent();
+	const char* file = nullptr;
+	const char* set = nullptr;
+	if (list)
+	{
+		file = Ice::GetMemberValue(aNode, "myAutoPropFile", Ice::FAIL_SILENT);
+		set = Ice::GetMemberValue(aNode, "myAutoPropSetName", Ice::FAIL_SILENT);
+	}
+	else
+	{
+		list = aNode;
+		file = mission ? mission->GetAutoPropFile() : nullptr;
+		set = mission ? mission->GetAutoPropSetName() : nullptr;
+	}
 	if (file && *file)
 		aDataOut.myFileName = file;
-	const char* set = Ice::GetMemberValue(aMapData, "myAutoPropSetName", Ice::FAIL_SILENT);
 	aDataOut.mySetName = set ? set : "";
-	const Ice* list = Ice::GetMember(aMapData, "myAutoProps", Ice::FAIL_SILENT);
 	const u32 count = Ice::GetNumMembers(list, true);
 	for (u32 i = 0; i < count && aDataOut.myEntryCount < MAX_ENTRIES; ++i)
 	{

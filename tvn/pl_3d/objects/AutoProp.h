@@ -40,7 +40,7 @@ struct AutoPropCreateEntry
 // What the map data gives the automatic props. Map data layout (Ice):
 //   myAutoPropFile      text  the type-set file ("ERR_PROP_SET" when empty)
 //   myAutoPropSetName   text  the set inside it
-//   myAutoProps         list  up to 32 entries of AutoPropCreateEntry;
+//   myAutoPropTypeList  list  up to 32 entries of AutoPropCreateEntry;
 //                             entries without a weight map are skipped
 struct AutoPropCreateData
 {
@@ -49,8 +49,10 @@ struct AutoPropCreateData
 		MAX_ENTRIES = 32,
 	};
 
-	// Fills the data from the map data node; null gives an empty record.
-	static void Read(const Ice* aMapData, AutoPropCreateData& aDataOut);
+	// Fills the data from the map data, or from its entry list alone (as the
+	// player view hands it over): then the file and set names are the
+	// current mission's. Null gives an empty record.
+	static void Read(const Ice* aNode, AutoPropCreateData& aDataOut);
 
 	std::string myFileName = "ERR_PROP_SET";
 	std::string mySetName;

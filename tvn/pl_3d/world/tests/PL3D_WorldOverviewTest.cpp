@@ -365,7 +365,11 @@ TEST_F(PL3D_WorldOverviewTest, ACraterWithoutAGroundMarkStillBeatsTheGrassAndRem
 	QR_RecordingLog shaderLog;
 	QR_MeshTestShader normalMesh(&shaderLog, "NORMAL_MESH");
 	PL3D_World& world = LoadWorld();
+	// From the map data, and from the entry list alone as the player view
+	// hands it over.
 	ASSERT_TRUE(world.InitAutoProps(ourMission->GetMapData()));
+	ASSERT_NE(world.GetAutoProps(), nullptr) << myLog.Joined();
+	ASSERT_TRUE(world.InitAutoProps(ourMission->GetAutoPropTypeList()));
 	ASSERT_NE(world.GetAutoProps(), nullptr) << myLog.Joined();
 	EXPECT_TRUE(myLog.Contains("InitAutoProp success!")) << myLog.Joined();
 	TV3D_Grass_StandIn& grass = TV3D_Grass_StandIn::Get();
