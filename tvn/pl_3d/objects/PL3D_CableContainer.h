@@ -59,6 +59,7 @@ public:
 	// Makes this the definition's owner and inserts it.
 	void InsertWire(TV3D_VerletWireDef& aDefinition);
 	void SetViewDistance(f32 aDistance) { myViewDistance = aDistance; }
+	f32 GetViewDistance() const { return myViewDistance; }
 	// The graphics options' "myWiresQuality" (0 to 3).
 	void SetWiresQuality(u32 aQuality) { myWiresQuality = aQuality; }
 

@@ -325,6 +325,8 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 	const char* lodsFile = mission ? mission->GetLodsDataFile() : nullptr;
 	Ice* lods = locNamed(lodsFile) ? Ice::Create(lodsFile) : nullptr;
 	PL3D_LoadAutolodSettings(mission != nullptr, lods, myGlobalTweakParams, &options, ourGlobals.myWireDistance);
+	// The cables fade out by the wire distance.
+	myCableContainer->SetViewDistance(ourGlobals.myWireDistance);
 	Ice::Delete(lods);
 	myMapRenderer->SetDistanceScale(PL3D_AutolodSettings::ourSettings.myLandscapeScale);
 	// 29.

@@ -59,6 +59,7 @@ TEST_F(PL3D_CableContainerTest, TheHarborsCablesWaitForTheirPropsAndHangOnTheirB
 	ASSERT_NE(cables, nullptr);
 	ASSERT_EQ(cables->GetPendingCount(), 2);
 	EXPECT_EQ(cables->GetMaterialCount(), 1);
+	EXPECT_FLOAT_EQ(cables->GetViewDistance(), 350.0f); // the wire distance of the level of detail
 	EXPECT_EQ(cables->GetPending(0).GetPointCount(), 2);
 	// The lighthouse alone completes nothing; the east gatehouse (by its
 	// name's hash) completes the lighthouse's line.
@@ -129,6 +130,24 @@ TEST_F(PL3D_CableContainerTest, WireQualityScalesMassResolutionStiffnessAndElast
 		EXPECT_FLOAT_EQ(wire.myResolution, c.myResolution) << c.myQuality;
 		EXPECT_FLOAT_EQ(wire.myStiffness, c.myStiffness) << c.myQuality;
 		EXPECT_FLOAT_EQ(wire.myElasticLimit, 4.0f * c.myStiffness * c.myStiffness) << c.myQuality;
+	}
+}
+
+TEST_F(PL3D_CableContainerTest, AWireOfResolutionZeroKeepsItsStiffnessAtAnyQuality)
+{
+	for (u32 quality : {0u, 2u, 3u})
+	{
+		TV3D_VerletIntegrator_StandIn integrator(nullptr, nullptr);
+		PL3D_CableContainer cables;
+		cables.SetWiresQuality(quality);
+		ASSERT_TRUE(cables.Init(&integrator, Ice::GetMember(ourMission->GetMapData(), "myCableData", Ice::FAIL_SILENT)));
+		for (s32 c = 0; c < cables.GetPendingCount(); ++c)
+			const_cast<TV3D_VerletWireDef&>(cables.GetPending(c)).myResolution = 0.0f;
+		cables.UpdateAttachments(0, "harborLighthouse", Crate(0.0f, 0.0f, 0.0f));
+		cables.UpdateAttachments(0, "eastGatehouse", Crate(6.0f, 8.0f, 0.0f));
+		ASSERT_EQ(integrator.myWires.size(), 1u) << quality;
+		EXPECT_FLOAT_EQ(integrator.myWires[0]->myStiffness, 1.0f) << quality;
+		EXPECT_FLOAT_EQ(integrator.myWires[0]->myElasticLimit, 4.0f) << quality;
 	}
 }
 
