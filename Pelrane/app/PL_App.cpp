@@ -8,13 +8,13 @@
 #include "PLCO_SaveGameRecord_StandIn.h"
 #include "PLP_ChatManager_StandIn.h"
 #include "PLP_DominationBar_StandIn.h"
-#include "PLP_Log_StandIn.h"
+#include "PLP_Log.h"
 #include "PLP_MiniMap_StandIn.h"
 #include "PLP_SoundTrack_StandIn.h"
 #include "QVH_StatsTracking_StandIn.h"
 #include "TVNG_Root_StandIn.h"
 #include "TVNP_ProducerGuiHandler_StandIn.h"
-#include "TVNP_Root_StandIn.h"
+#include "TVNP_Root.h"
 
 #include "Ice.h"
 #include "PLCO_Campaign.h"
@@ -111,14 +111,14 @@ PL_App::~PL_App()
 		QN_NetRequester::Destroy();
 		myNetRequester = nullptr;
 	}
-	PLP_Log_StandIn::Destroy();
+	myPlayerLog.reset();
 	myAppState.reset();
 	(void)SaveProfile();
 	myOnlineSession.reset();
 	myFrontEndScreens.reset();
 	myCursor.reset();
 	TVNG_Root_StandIn::Destroy();
-	TVNP_Root_StandIn::Destroy();
+	TVNP_Root::Destroy();
 	myGameText = nullptr;
 	myGameTextFile.Reset(nullptr);
 	myChatManager.reset();
@@ -216,7 +216,8 @@ bool PL_App::Init()
 		return false;
 	// 8. The GUI drawer with its skin, and the player log.
 	const char* skinFile = Ice::GetMemberValue(myRoot, "myPlayState.myPlayer.myEffects.myDrawerSkinFile", Ice::FAIL_LOG);
-	if (!skinFile || !QG_GuiDrawer::Create(skinFile) || !PLP_Log_StandIn::Create())
+	myPlayerLog.reset(skinFile ? PLP_Log::Create(skinFile) : nullptr);
+	if (!myPlayerLog)
 		return PrivFail(TVN_STARTUP_GENERAL);
 	// 9. The welcome lines.
 	PrivLogWelcome();
@@ -248,11 +249,12 @@ bool PL_App::Init()
 		QC_ERROR("PLD_DedicatedServer::Init() - Failed to create TVNG_Root");
 		return false;
 	}
-	if (!TVNP_Root_StandIn::Create())
+	if (!TVNP_Root::Create())
 	{
 		QC_ERROR("PLD_DedicatedServer::Init() - Failed to create TVNP_Root");
 		return false;
 	}
+	PLP_ClientPhysics_StandIn::ourThreadingFlag = TVNP_Root::IsPhysicsThreadingOn();
 	// 15. The single-player map list for everyone, and the online session.
 	ourSinglePlayerMapList = &mySinglePlayerMaps;
 	myOnlineSession.reset(PLVORN_Client_StandIn::Create());

@@ -40,6 +40,7 @@
 
 class PL3D_Render_StandIn;
 class PLCO_ProfileManager;
+class PLP_Log;
 class PLP_Cursor_StandIn;
 class PLP_SoundTrack_StandIn;
 class PL_AppState;
@@ -324,6 +325,8 @@ private:
 	TVNO_MapList myCustomMaps;
 	BorrowedMapList myMatchMaps;
 	std::unique_ptr<PLCO_SaveGameRecord_StandIn> myCurrentSaveGame;
+	// The player side's on-screen log, made with the GUI drawer.
+	std::unique_ptr<PLP_Log> myPlayerLog;
 	// The name of the current save (wide text): the save selected at the
 	// start (SetupSaveGames) or by "loadgame", the campaign's automatic save
 	// after a cutscene, the save a restart loaded; a restart

@@ -135,6 +135,11 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 	setup.myUpkeepLevels = Ice::GetMember(myRoot, "myUpkeepLevels", Ice::FAIL_SILENT);
 	setup.mySkirmishAIDefsFile = Ice::GetMemberValue(myRoot, "mySkirmishAIDefs", Ice::FAIL_SILENT);
 	setup.myNavigator = &myNavigator;
+	setup.myBotOptions = &myBotOptions;
+	setup.myDifficulty = myDifficultyInUse;
+	setup.myCampaignStep = aCampaignStep;
+	setup.mySaveGames = mySaveGames.get();
+	setup.mySaveName = &myCurrentSaveName;
 	myAppState.reset(PL_PlayState::Create(setup));
 	if (!myAppState)
 	{

@@ -54,9 +54,7 @@ void PL_IPlayMode::EndLoadingTask(bool aSuccessFlag)
 
 void PL_IPlayMode::AbandonLoadingTask()
 {
-	QT_MutexLock lock(myModeLock);
-	myTaskRunningFlag = false;
-	myTaskEndedEvent.Set();
+	EndLoadingTask(false);
 }
 
 bool PL_IPlayMode::IsLoading()

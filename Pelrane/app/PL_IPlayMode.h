@@ -24,6 +24,8 @@
 #include "QT_Mutex.h"
 #include "QT_PooledThread.h"
 
+#include <atomic>
+
 class PL_AppStateNavigator;
 class QG_Manager;
 
@@ -46,6 +48,8 @@ public:
 
 	// True from StartLoadingTask until the task's result was collected.
 	bool IsLoading();
+	// The loading task's progress, 0 to 100 (any thread).
+	s32 GetLoadingProgress() const { return myLoadingProgress.load(std::memory_order_relaxed); }
 
 protected:
 	PL_IPlayMode(PL_AppStateNavigator* aNavigator, QG_Manager* aGuiManager);
@@ -60,8 +64,10 @@ protected:
 	// sets finished, and failed unless aSuccessFlag; wakes a deletion that
 	// waits for the task.
 	void EndLoadingTask(bool aSuccessFlag);
-	// The end of a task that found another of its kind running and leaves
-	// the loading flags alone: only a waiting deletion is woken.
+	// The end of a task that found another of its kind running (worker
+	// thread): it loaded nothing, so the mode is marked failed (its next
+	// CheckLoading ends the match instead of waiting for ever) and a
+	// waiting deletion is woken.
 	void AbandonLoadingTask();
 	// The loading hand-shake, first step of every Update: 0 when no task was
 	// started (the update goes on); the navigator's pending event while the
@@ -70,6 +76,9 @@ protected:
 	s32 CheckLoading();
 	// Returns once no loading task of this mode runs (logs the wait).
 	void WaitForLoadingTask();
+	// The loading task's progress (worker thread), shown by the loading
+	// screen while the main thread draws.
+	void ReportLoadingProgress(s32 aPercent) { myLoadingProgress.store(aPercent, std::memory_order_relaxed); }
 
 	PL_AppStateNavigator* myNavigator;
 	QG_Manager* myGuiManager;
@@ -83,4 +92,5 @@ private:
 	bool myFinishedFlag = false;
 	bool myFailedFlag = false;
 	bool myTaskRunningFlag = false;
+	std::atomic<s32> myLoadingProgress{0};
 };

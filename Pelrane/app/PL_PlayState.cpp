@@ -1,7 +1,9 @@
 #include "PL_PlayState.h"
 
+#include "Ice.h"
 #include "PL_IPlayMode.h"
 #include "PL_PlayMode_StandIn.h"
+#include "PL_SinglePlayerMode.h"
 #include "QC_Debug.h"
 #include "QI_Input.h"
 #include "TVNO_DeploymentZoneManager.h"
@@ -83,7 +85,34 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		QC_LOG("PL_PlayState::Init(): undefined mode");
 		return false;
 	}
-	myPlayMode.reset(PL_PlayMode_StandIn::Create(kind, aSetup.myNavigator, aSetup.myGuiManager, mapFile));
+	if (ourModeMaker)
+	{
+		myPlayMode.reset(ourModeMaker(aSetup.myPlayType, aSetup.myNavigator, aSetup.myGuiManager, mapFile));
+	}
+	else if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER || kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM)
+	{
+		PL_SinglePlayerMode::Setup setup;
+		setup.myNavigator = aSetup.myNavigator;
+		setup.myGuiManager = aSetup.myGuiManager;
+		setup.myExportFile = mapFile;
+		setup.myDifficulty = aSetup.myDifficulty;
+		setup.myProfiles = aSetup.myProfiles;
+		setup.mySaveGames = aSetup.mySaveGames;
+		setup.mySaveName = aSetup.mySaveName;
+		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER)
+			setup.myCampaignMission = aSetup.myCampaignStep;
+		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM)
+		{
+			setup.myBotOptions = aSetup.myBotOptions;
+			setup.myLocalTeam = aSetup.myLocalTeam;
+		}
+		myPlayMode.reset(PL_SinglePlayerMode::Create(setup));
+	}
+	else
+	{
+		myPlayMode.reset(PL_PlayMode_StandIn::Create(kind, aSetup.myNavigator, aSetup.myGuiManager, mapFile));
+	}
 	if (QI_Input* input = QI_Input::GetInstance())
 		input->Update();
 	return myPlayMode != nullptr;

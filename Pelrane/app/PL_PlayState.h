@@ -14,14 +14,18 @@
 // Threads: the main thread.
 #pragma once
 
+#include "PLCO_Campaign.h"
 #include "PL_AppState.h"
 #include "TVNO_MapList.h"
 
 #include <memory>
+#include <string>
 
 class Ice;
 class PL_IPlayMode;
 class PLCO_ProfileManager;
+class TVNO_BotOptions;
+class TVNO_SaveGameManager;
 class TVNP_MegaMapViewSettings_StandIn;
 
 // The play types of the game set-up.
@@ -61,7 +65,25 @@ public:
 		const Ice* myUpkeepLevels = nullptr;
 		const char* mySkirmishAIDefsFile = nullptr;
 		PL_AppStateNavigator* myNavigator = nullptr;
+		// A custom single-player match: the lobby's bot options (null: the
+		// mission's own computer players), the local player's team (0: it
+		// watches) and the difficulty.
+		const TVNO_BotOptions* myBotOptions = nullptr;
+		s32 myLocalTeam = 0;
+		s32 myDifficulty = 1;
+		// A campaign mission: its entry, the save games and the
+		// application's current save name (borrowed).
+		const PLCO_Campaign::Item* myCampaignStep = nullptr;
+		TVNO_SaveGameManager* mySaveGames = nullptr;
+		std::u16string* mySaveName = nullptr;
 	};
+
+	// Makes the play mode of a play type in place of the modes below (the
+	// tests of the state and of the application: a scripted mode); null,
+	// the default: the real modes.
+	using ModeMaker = PL_IPlayMode* (*)(s32 aPlayType, PL_AppStateNavigator* aNavigator, QG_Manager* aGuiManager,
+		const char* aMapFile);
+	static inline ModeMaker ourModeMaker = nullptr;
 
 	// The state with the play mode of aSetup's play type, its loading
 	// started; null (logged) when the settings or the mode cannot be made,

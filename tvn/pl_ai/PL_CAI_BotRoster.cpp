@@ -147,7 +147,10 @@ PL_AIPlayer* PL_CAI_BotContainer::CreatePlayer(u8 aSlot, s32 aTeam, s32 aSkillLe
 	u32 role = aRole;
 	if (myGame->IsSinglePlayer())
 	{
-		if (const Ice* roleType = Ice::GetMember(advanced, "mySinglePlayerRoleType", Ice::FAIL_SILENT))
+		// Compiled files hold the member with 0 when the source gives no
+		// single-player role: such a bot keeps its role (no role has key 0).
+		const Ice* roleType = Ice::GetMember(advanced, "mySinglePlayerRoleType", Ice::FAIL_SILENT);
+		if (roleType && Ice::GetValueInt(roleType) != 0)
 			role = u32(Ice::GetValueInt(roleType));
 	}
 

@@ -48,14 +48,12 @@ namespace
 	}
 
 	// Leading decimal digits (with a sign) as atoi reads them; 0 for none.
-	s32 ReadNumber(const std::u16string& aText, bool* aDigitsFlag = nullptr)
+	s32 ReadNumber(const std::u16string& aText)
 	{
 		std::string narrow = Narrow(aText);
 		const char* at = narrow.c_str();
 		while (*at == ' ')
 			++at;
-		if (aDigitsFlag)
-			*aDigitsFlag = (*at >= '0' && *at <= '9') || ((*at == '-' || *at == '+') && at[1] >= '0' && at[1] <= '9');
 		long value = std::strtol(at, nullptr, 10);
 		return value > 0x7FFFFFFFL ? 0x7FFFFFFF : value < -0x7FFFFFFFL ? -0x7FFFFFFF : s32(value);
 	}
@@ -334,7 +332,7 @@ void PLR_Admin::PrivExecute(const std::u16string& aLine, PLR_AdminMatch* aMatch)
 	{
 		s32 index = ReadNumber(rest);
 		if (index >= 0 && u32(index) < aMatch->GetNumMaps())
-			(void)aMatch->ExecuteVote(ourMapVote, 0, index, Narrow(aMatch->GetMapName(u32(index))));
+			(void)aMatch->ExecuteVote(ourMapVote, 0, index, aMatch->GetMapFile(u32(index)));
 		return;
 	}
 	if (is("/kick") || is("/ban"))
@@ -343,13 +341,12 @@ void PLR_Admin::PrivExecute(const std::u16string& aLine, PLR_AdminMatch* aMatch)
 		std::u16string slotText;
 		std::u16string afterSlot;
 		SplitWord(rest, slotText, afterSlot);
-		bool digitsFlag = false;
-		s32 slot = ReadNumber(slotText, &digitsFlag);
-		if (!digitsFlag)
+		if (slotText.empty())
 		{
 			SendLine("Wrong syntax.");
 			return;
 		}
+		s32 slot = ReadNumber(slotText);
 		PLR_AdminMatch::SlotInfo info;
 		bool presentFlag = slot >= 0 && slot < s32(TVNR_Handshake::ourNumSlots) && aMatch->GetSlot(u32(slot), info);
 		if (!presentFlag)
@@ -366,10 +363,7 @@ void PLR_Admin::PrivExecute(const std::u16string& aLine, PLR_AdminMatch* aMatch)
 		std::u16string minutesText;
 		std::u16string message;
 		SplitWord(afterSlot, minutesText, message);
-		bool minutesFlag = false;
-		s32 minutes = ReadNumber(minutesText, &minutesFlag);
-		if (!minutesFlag)
-			minutes = ourDefaultBanMinutes;
+		s32 minutes = minutesText.empty() ? ourDefaultBanMinutes : ReadNumber(minutesText);
 		std::string reason = Narrow(message);
 		if (reason.empty())
 		{
@@ -391,13 +385,12 @@ void PLR_Admin::PrivExecute(const std::u16string& aLine, PLR_AdminMatch* aMatch)
 	}
 	if (is("/DisallowTeamSpec") || is("/AllowTeamSpec"))
 	{
-		bool digitsFlag = false;
-		s32 team = ReadNumber(rest, &digitsFlag);
-		if (!digitsFlag)
+		if (rest.empty())
 		{
 			SendLine("Wrong syntax.");
 			return;
 		}
+		s32 team = ReadNumber(rest);
 		(void)aMatch->ExecuteVote(is("/DisallowTeamSpec") ? 4 : 5, team == 2 ? 2u : 1u, 0, std::string());
 		return;
 	}

@@ -100,6 +100,8 @@ public:
 	virtual std::u16string GetTeamName(u32 aTeamIndex) = 0;
 	virtual u32 GetNumMaps() = 0;
 	virtual std::u16string GetMapName(u32 anIndex) = 0;
+	// The map's file name, which the map vote takes.
+	virtual std::string GetMapFile(u32 anIndex) = 0;
 	// Carries out a vote at once as the server (types as the console's
 	// commands give them); aText and the values are the vote's parameters.
 	virtual bool ExecuteVote(s32 aType, u32 aValueUInt, s32 aValueInt, const std::string& aText) = 0;

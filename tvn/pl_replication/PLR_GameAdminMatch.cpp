@@ -8,6 +8,11 @@
 #include "QC_StrConvert.h"
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
+#include "TVNG_ModeAssault.h"
+#include "TVNG_ModeDomination.h"
+#include "TVNG_ModeTOW.h"
+#include "PLCO_MissionMetaInfo.h"
+#include "TVNO_MapList.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_RoleManager.h"
 #include "TVNR_ClientFactory.h"
@@ -43,12 +48,29 @@ std::u16string PLR_GameAdminMatch::GetTeamName(u32 aTeamIndex)
 
 u32 PLR_GameAdminMatch::GetNumMaps()
 {
-	return 0;
+	TVNO_IGameInfo::GameInfo info;
+	return myGame && myGame->GetGameInfo(info) ? u32(info.myMapCycle.Count()) : 0;
 }
 
-std::u16string PLR_GameAdminMatch::GetMapName(u32)
+const PLCO_MissionMetaInfo* PLR_GameAdminMatch::PrivGetMap(u32 anIndex)
 {
-	return std::u16string();
+	TVNO_IGameInfo::GameInfo info;
+	if (!myGame || !myFactory || !myFactory->myMapList || !myGame->GetGameInfo(info) || anIndex >= u32(info.myMapCycle.Count()))
+		return nullptr;
+	const TVNO_IGameInfo::MapId& id = info.myMapCycle[s32(anIndex)];
+	return myFactory->myMapList->FindMapByHash(id.myLow, id.myHigh);
+}
+
+std::u16string PLR_GameAdminMatch::GetMapName(u32 anIndex)
+{
+	const PLCO_MissionMetaInfo* map = PrivGetMap(anIndex);
+	return map && map->GetName() ? std::u16string(map->GetName()) : std::u16string();
+}
+
+std::string PLR_GameAdminMatch::GetMapFile(u32 anIndex)
+{
+	const PLCO_MissionMetaInfo* map = PrivGetMap(anIndex);
+	return map && map->GetMapFile() ? std::string(map->GetMapFile()) : std::string();
 }
 
 bool PLR_GameAdminMatch::ExecuteVote(s32 aType, u32 aValueUInt, s32 aValueInt, const std::string& aText)
@@ -107,5 +129,12 @@ std::vector<std::string> PLR_GameAdminMatch::GetSettingsLines()
 	for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
 		players += myGame->GetPlayers().IsPresent(slot) ? 1 : 0;
 	add("Settings: myCurrentNumberOfPlayers %i", players);
+	if (TVNG_GameMode* mode = myGame->GetGameMode())
+	{
+		const char* type = dynamic_cast<TVNG_ModeDomination*>(mode) ? "Domination"
+			: dynamic_cast<TVNG_ModeAssault*>(mode) ? "Assault"
+			: dynamic_cast<TVNG_ModeTOW*>(mode) ? "TugOfWar" : "Mod";
+		add("Settings: myGameType %s", type);
+	}
 	return lines;
 }

@@ -7,6 +7,7 @@
 
 #include "PLR_Admin.h"
 
+class PLCO_MissionMetaInfo;
 class PLG_Game;
 class TVNR_ClientFactory;
 
@@ -19,6 +20,7 @@ public:
 	std::u16string GetTeamName(u32 aTeamIndex) override;
 	u32 GetNumMaps() override;
 	std::u16string GetMapName(u32 anIndex) override;
+	std::string GetMapFile(u32 anIndex) override;
 	bool ExecuteVote(s32 aType, u32 aValueUInt, s32 aValueInt, const std::string& aText) override;
 	void ShowSystemMessage(const char16_t* aText) override;
 	void NotifyRankedChange(bool aRankedFlag) override;
@@ -26,6 +28,9 @@ public:
 	std::vector<std::string> GetSettingsLines() override;
 
 private:
+	// The map-cycle entry anIndex in the host's map list; null without one.
+	const PLCO_MissionMetaInfo* PrivGetMap(u32 anIndex);
+
 	PLG_Game* myGame;
 	TVNR_ClientFactory* myFactory;
 };

@@ -10,7 +10,6 @@
 
 #include <arpa/inet.h>
 #include <cstring>
-#include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -59,19 +58,12 @@ u32 PLR_GameFinder::ResolveAddress(const char* aName)
 	in_addr address = {};
 	if (inet_pton(AF_INET, aName, &address) == 1)
 		return address.s_addr;
-	if (QN_DNSCache::GetInstance())
+	if (QN_DNSCache* cache = QN_DNSCache::GetInstance())
 	{
-		u32 resolved = QN_DNSCache::ResolveName(aName);
-		return resolved == 0 ? INADDR_NONE : resolved;
+		const QN_DNSEntry* entry = cache->Lookup(aName);
+		return entry && entry->myAddress != 0 ? entry->myAddress : INADDR_NONE;
 	}
-	addrinfo hints = {};
-	hints.ai_family = AF_INET;
-	addrinfo* result = nullptr;
-	if (getaddrinfo(aName, nullptr, &hints, &result) != 0 || !result)
-		return INADDR_NONE;
-	u32 value = reinterpret_cast<sockaddr_in*>(result->ai_addr)->sin_addr.s_addr;
-	freeaddrinfo(result);
-	return value;
+	return QN_DNSCache::ResolveName(aName);
 }
 
 bool PLR_GameFinder::MakeAddress(const char* aName, u16 aPort, sockaddr_in& anAddressOut)

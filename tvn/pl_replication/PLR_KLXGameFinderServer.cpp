@@ -2,7 +2,13 @@
 
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLCO_Map.h"
+#include "PLCO_UnitType.h"
 #include "PLG_Game.h"
+#include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
+#include "TVNG_CommandPoint.h"
+#include "TVNG_CommandPointContainer.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "QN_WinsockNet.h"
@@ -124,6 +130,37 @@ bool PLR_KLXGameFinderServer::PrivGatherLive(LiveInput& anInputOut)
 	anInputOut.myTeamValues[0] = f32(game->GetGameMode()->GetTeamCommandPoints(0));
 	anInputOut.myTeamValues[1] = f32(game->GetGameMode()->GetTeamCommandPoints(1));
 	anInputOut.myFreeSpectatingFlag = game->GetSettings().myAllowFreeSpectatingFlag;
+	if (const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent())
+	{
+		for (s32 i = 0; i < points->GetCount(); ++i)
+		{
+			const TVNG_CommandPoint* point = points->GetCommandPoint(i);
+			if (!point || !point->IsActive())
+				continue;
+			LivePoint live;
+			live.myX = point->GetPosition().x;
+			live.myZ = point->GetPosition().z;
+			live.myOwnerTeam = point->GetTeam() == 1 || point->GetTeam() == 2 ? point->GetTeam() : 0;
+			anInputOut.myPoints.push_back(live);
+		}
+	}
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	const PLG_UnitContainer& units = game->GetUnits();
+	for (u32 id = 0; anInputOut.myFreeSpectatingFlag && id < PLG_UnitContainer::MAX_UNITS; ++id)
+	{
+		const PLG_Unit* unit = units.GetUnit(u16(id));
+		if (!unit || unit->GetTeam() < 1 || unit->GetTeam() > 2 || !unit->GetPosition())
+			continue;
+		const QC_Vector3f& position = *unit->GetPosition();
+		if (map && !map->IsInsidePlayableArea(position.x, position.z))
+			continue;
+		LiveUnit live;
+		live.myX = position.x;
+		live.myZ = position.z;
+		live.myHealth = f32(unit->GetHealth());
+		live.myMaxHealth = unit->GetType() ? f32(unit->GetType()->GetHealth()) : 0.0f;
+		anInputOut.myUnits[unit->GetTeam() - 1].push_back(live);
+	}
 	return true;
 }
 

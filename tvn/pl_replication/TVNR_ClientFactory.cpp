@@ -13,6 +13,7 @@
 #include "QC_StrConvert.h"
 #include "QI_Time.h"
 #include "QN_Connection.h"
+#include "QN_Packet.h"
 #include "QN_ReadMessage.h"
 #include "QN_WinsockNet.h"
 #include "QN_WriteMessage.h"
@@ -78,6 +79,8 @@ TVNR_ClientFactory::TVNR_ClientFactory(PLCO_PlayerInfoTable* aPlayerTable, void*
 
 TVNR_ClientFactory::~TVNR_ClientFactory()
 {
+	if (QVH_TrackableServer_StandIn* registration = QVH_TrackableServer_StandIn::GetInstance())
+		registration->RemoveCallbacks(this);
 	for (Pending* pending : myPending)
 	{
 		QN_Connection::CloseAndDelete(pending->myConnection);
@@ -143,6 +146,9 @@ u16 TVNR_ClientFactory::GetAdminPort() const
 
 void TVNR_ClientFactory::ListenAll()
 {
+	QVH_TrackableServer_StandIn* registration = QVH_TrackableServer_StandIn::GetInstance();
+	if (registration && !registration->HasCallbacks(this))
+		registration->AddCallbacks(this);
 	ListenReliable();
 	AcceptAdmin();
 	CheckConnectionTimeout();
@@ -207,9 +213,9 @@ void TVNR_ClientFactory::PrivRefuse(Pending& aPending, QN_WriteMessage& aReply)
 bool TVNR_ClientFactory::ConnectionUpdateCreated(Pending& aPending)
 {
 	QN_Connection& connection = *aPending.myConnection;
-	QN_ReadMessage request(QN_WriteMessage::MAX_CAPACITY);
+	QN_ReadMessage request(TVNR_Handshake::ourClientPacketCapacity);
 	QN_ConnectionStatus status = request.ReceiveFromConnection(connection);
-	if (status == QN_CONN_NODATA)
+	if (status == QN_CONN_NODATA && !PrivHoldsRefusedPacket(connection))
 		return true;
 	if (status == QN_CONN_BROKEN)
 	{
@@ -220,6 +226,15 @@ bool TVNR_ClientFactory::ConnectionUpdateCreated(Pending& aPending)
 	QN_WriteMessage reply(TVNR_Handshake::ourClientPacketCapacity);
 	bool validFlag = true;
 	u16 delimiter = 0;
+	if (status == QN_CONN_NODATA)
+	{
+		// A whole packet that the reader refuses (too large, or a payload that
+		// does not inflate) would wait here until the time-out.
+		QC_LOG("Got invalid handshake.");
+		reply.WriteDelimiter(CONN_DENIED_ERROR);
+		PrivRefuse(aPending, reply);
+		return false;
+	}
 	if (!request.ReadDelimiter(delimiter))
 		validFlag = false;
 	else if (delimiter != CONN_REQUEST)
@@ -294,20 +309,24 @@ bool TVNR_ClientFactory::ConnectionUpdateCreated(Pending& aPending)
 	TVNR_Handshake::WriteApproval(verdict, approval);
 	(void)verdict.SendMe(connection, false);
 
-	QN_Connection* handedOver = aPending.myConnection;
-	if (DoNewClientConnection(values, aPending.mySerial, slot, handedOver))
-	{
+	if (DoNewClientConnection(values, aPending.mySerial, slot, aPending.myConnection))
 		QC_LOG("Client ('%s') accepted on slot '%d'. ", Narrow(values.myPlayerName).c_str(), slot);
-		aPending.myConnection = nullptr;
-	}
 	else
 	{
 		QC_LOG("Failed to DoNewConnection");
-		if (myClients[slot] == nullptr)
-			QN_Connection::CloseAndDelete(aPending.myConnection);
-		aPending.myConnection = nullptr;
+		QN_Connection::CloseAndDelete(aPending.myConnection);
 	}
 	return false;
+}
+
+bool TVNR_ClientFactory::PrivHoldsRefusedPacket(QN_Connection& aConnection)
+{
+	u32 count = aConnection.GetByteCount();
+	const u8* data = aConnection.GetData();
+	if (count < 2)
+		return false;
+	u32 length = u32(data[0] | (data[1] << 8)) & QN_Packet::LENGTH_MASK;
+	return length + 2 <= count || length + 2 > TVNR_Handshake::ourClientPacketCapacity;
 }
 
 bool TVNR_ClientFactory::PrivIsSlotReserved(u32 aSlot) const
@@ -405,7 +424,7 @@ bool TVNR_ClientFactory::PrivGetFreeSlot(u8& aSlotOut, u32 aSlotCount, u32& aGan
 	return true;
 }
 
-bool TVNR_ClientFactory::DoNewClientConnection(const TVNR_Handshake::Request& aRequest, u32 aSerial, u8 aSlot, QN_Connection* aConnection)
+bool TVNR_ClientFactory::DoNewClientConnection(const TVNR_Handshake::Request& aRequest, u32 aSerial, u8 aSlot, QN_Connection*& aConnection)
 {
 	PLR_PlayerJoinRecord identity;
 	for (u32 i = 0; i < PLCO_PlayerInfo::ourMaxNameLength && aRequest.myPlayerName[i]; ++i)
@@ -434,7 +453,7 @@ bool TVNR_ClientFactory::DoNewClientConnection(const TVNR_Handshake::Request& aR
 	return true;
 }
 
-TVNR_ClientFactory::Client* TVNR_ClientFactory::NewClient(u8 aSlot, const PLR_PlayerJoinRecord& anIdentity, u32 aSerial, QN_Connection* aConnection)
+TVNR_ClientFactory::Client* TVNR_ClientFactory::NewClient(u8 aSlot, const PLR_PlayerJoinRecord& anIdentity, u32 aSerial, QN_Connection*& aConnection)
 {
 	if (myClients[aSlot])
 	{
@@ -443,6 +462,7 @@ TVNR_ClientFactory::Client* TVNR_ClientFactory::NewClient(u8 aSlot, const PLR_Pl
 		return nullptr;
 	}
 	myClients[aSlot] = new Client(anIdentity.myName, aSlot, aSerial, aConnection, s32(myVoiceKeys[aSlot]));
+	aConnection = nullptr;
 	if (!InitPlayer(aSlot, &anIdentity))
 	{
 		QC_LOG("InitPlayer() failed");

@@ -22,12 +22,14 @@
 #include "TVNR_Handshake.h"
 #include "QN_TcpServerConnectionFactory.h"
 #include "TVNR_IClientFactory.h"
+#include "QVH_TrackableServer_StandIn.h"
 
 class PLCO_PlayerInfoTable;
 class PLG_Game;
 class PLR_Admin;
 class PLR_Client_StandIn;
 class QN_Connection;
+class TVNO_MapList;
 struct PLR_PlayerJoinRecord;
 
 // The host settings the host play mode owns: the admin console's password
@@ -42,7 +44,7 @@ struct TVNR_HostSettings
 	const char* myBanFileName = "banlist.txt";
 };
 
-class TVNR_ClientFactory : public TVNR_IClientFactory
+class TVNR_ClientFactory : public TVNR_IClientFactory, public QVH_TrackableServer_StandIn::Callbacks
 {
 public:
 	using Client = PLR_Client_StandIn;
@@ -82,7 +84,8 @@ public:
 	TVNR_ClientFactory& operator=(const TVNR_ClientFactory&) = delete;
 
 	[[nodiscard]] bool Init(u16 aBasePort);
-	// Once per frame: ListenReliable, AcceptAdmin, CheckConnectionTimeout.
+	// Once per frame: joins the hosting registration's callbacks when it
+	// exists, then ListenReliable, AcceptAdmin, CheckConnectionTimeout.
 	void ListenAll();
 	void ListenReliable();
 	// The handshake of one pending connection; true while it must be called
@@ -103,8 +106,9 @@ public:
 	void RemoveClient(u32 aSlot);
 	void RemoveDroppedClients();
 	void DetachPlayers();
-	// An invitation through the online service.
-	[[nodiscard]] bool ReserveSlot(s32 anInviterProfileId, s32 anInviteeProfileId, u32& aGangIdOut);
+	// An invitation through the online service (the hosting registration's
+	// callback, registered by ListenAll once the registration exists).
+	[[nodiscard]] bool ReserveSlot(s32 anInviterProfileId, s32 anInviteeProfileId, u32& aGangIdOut) override;
 
 	bool IsAdminAddress(const char* anAddressText) const;
 	void SetAdminAddress(bool aSetFlag, u32 aSlot);
@@ -131,14 +135,22 @@ public:
 
 	PLG_Game* myGame = nullptr;
 	void* myUnitTypes = nullptr;
+	// Where the admin consoles look the map cycle's names up (set by the host
+	// play mode; null: no names).
+	TVNO_MapList* myMapList = nullptr;
 
 private:
 	void PrivAddConnection(QN_Connection* aConnection);
 	// Sends aReply, closes the connection; the pending record then goes.
 	void PrivRefuse(Pending& aPending, QN_WriteMessage& aReply);
-	bool DoNewClientConnection(const TVNR_Handshake::Request& aRequest, u32 aSerial, u8 aSlot, QN_Connection* aConnection);
-	Client* NewClient(u8 aSlot, const PLR_PlayerJoinRecord& anIdentity, u32 aSerial, QN_Connection* aConnection);
+	// A client that takes the connection nulls aConnection (also when it
+	// fails later and is deleted with it); otherwise the caller keeps it.
+	bool DoNewClientConnection(const TVNR_Handshake::Request& aRequest, u32 aSerial, u8 aSlot, QN_Connection*& aConnection);
+	Client* NewClient(u8 aSlot, const PLR_PlayerJoinRecord& anIdentity, u32 aSerial, QN_Connection*& aConnection);
 	void PrivDeleteClient(u32 aSlot);
+	// After a receive that took nothing: a whole first packet is held (which
+	// the reader refused), or one announced larger than a request may be.
+	static bool PrivHoldsRefusedPacket(QN_Connection& aConnection);
 	bool PrivIsSlotReserved(u32 aSlot) const;
 	bool PrivMatchHasPlayer(u32 aSlot) const;
 	u32 PrivDrawGangId() const;

@@ -30,6 +30,17 @@ PL_PlayMode_StandIn* PL_PlayMode_StandIn::Create(Kind aKind, PL_AppStateNavigato
 	return mode;
 }
 
+PL_IPlayMode* PL_PlayMode_StandIn::CreateForPlayType(s32 aPlayType, PL_AppStateNavigator* aNavigator, QG_Manager* aGuiManager,
+	const char* aMapFile)
+{
+	// The play types of PL_PlayType, 1 to 7.
+	static const Kind kinds[] = {KIND_SINGLE_PLAYER, KIND_REPLAY, KIND_SINGLE_PLAYER_CUSTOM, KIND_BENCHMARK, KIND_HOST, KIND_HOST,
+		KIND_JOIN};
+	if (aPlayType < 1 || aPlayType > 7)
+		return nullptr;
+	return Create(kinds[aPlayType - 1], aNavigator, aGuiManager, aMapFile);
+}
+
 PL_PlayMode_StandIn::PL_PlayMode_StandIn(Kind aKind, PL_AppStateNavigator* aNavigator, QG_Manager* aGuiManager,
 	const char* aMapFile)
 	: PL_IPlayMode(aNavigator, aGuiManager)
@@ -59,6 +70,7 @@ void PL_PlayMode_StandIn::PrivLoadingTask(QT_PooledThread* /*aThread*/, void* an
 		delete argument;
 		--ourRunningTasks;
 		mode->AbandonLoadingTask();
+		++ourAbandonedTasks;
 		return;
 	}
 	if (argument->myStep)

@@ -51,12 +51,18 @@ public:
 	static inline Script ourScript;
 	// Loading tasks between their start and their end (all modes).
 	static inline std::atomic<s32> ourRunningTasks{0};
+	// Loading tasks that found another running and gave up (all modes).
+	static inline std::atomic<s32> ourAbandonedTasks{0};
 	// Set by each deletion: the match's deployment zones were still there.
 	static inline bool ourZonesPresentAtDeletionFlag = false;
 
 	// A mode whose loading task runs; null (logged) when the task could not
 	// be started.
 	static PL_PlayMode_StandIn* Create(Kind aKind, PL_AppStateNavigator* aNavigator, QG_Manager* aGuiManager,
+		const char* aMapFile);
+	// The same for a play state's play type (its mode maker in the tests);
+	// null for a type without a mode.
+	static PL_IPlayMode* CreateForPlayType(s32 aPlayType, PL_AppStateNavigator* aNavigator, QG_Manager* aGuiManager,
 		const char* aMapFile);
 	~PL_PlayMode_StandIn() override;
 

@@ -5,6 +5,9 @@
 // Threads: the main thread.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 class QVH_StatsTracking_StandIn
 {
 public:
@@ -17,8 +20,14 @@ public:
 	// Once per frame.
 	void Update() { ++myUpdateCount; }
 	unsigned GetUpdateCount() const { return myUpdateCount; }
+	// A message of aKind with aValue (kind 3: a campaign mission's number);
+	// kept, nothing is sent.
+	void Report(int aKind, int aValue) { myReports.push_back({aKind, aValue}); }
+	const std::vector<std::pair<int, int>>& GetReports() const { return myReports; }
+	void ClearReports() { myReports.clear(); }
 
 private:
 	QVH_StatsTracking_StandIn() = default;
 	unsigned myUpdateCount = 0;
+	std::vector<std::pair<int, int>> myReports;
 };

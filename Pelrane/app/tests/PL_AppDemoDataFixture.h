@@ -14,6 +14,8 @@
 #include "PLCO_ErrorHandler_StandIn.h"
 #include "PL_App.h"
 #include "PL_AppThread2.h"
+#include "PL_PlayMode_StandIn.h"
+#include "PL_PlayState.h"
 #include "QC_CommandLine.h"
 #include "QG_GuiDrawer.h"
 #include "QR_Render.h"
@@ -67,10 +69,13 @@ protected:
 		ResetWindowState_PC();
 		GetWindowState_PC().myHeadlessFlag = true;
 		TVN_StartupCode::Set(0);
+		// The matches the tests start are scripted.
+		PL_PlayState::ourModeMaker = &PL_PlayMode_StandIn::CreateForPlayType;
 	}
 	void TearDown() override
 	{
 		PL_App::Destroy();
+		PL_PlayState::ourModeMaker = nullptr;
 		PL_App::ourClock = nullptr;
 		QG_GuiDrawer::Destroy();
 		QR_Render::DestroyRenderer();

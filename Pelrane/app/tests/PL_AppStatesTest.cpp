@@ -14,6 +14,7 @@
 #include "PL_IdleState.h"
 #include "PL_PlayMode_StandIn.h"
 #include "PL_PlayState.h"
+#include "PL_SinglePlayerMode.h"
 #include "PL3D_Render_StandIn.h"
 #include "PLP_Cursor_StandIn.h"
 #include "QC_Debug.h"
@@ -437,5 +438,30 @@ namespace
 		EXPECT_EQ(0, PL_PlayMode_StandIn::ourRunningTasks.load());
 		EXPECT_NE(nullptr, Idle());
 		gate->Open();
+	}
+
+	// The single-player mode itself (no scripted mode): a custom match whose
+	// mission does not load keeps the frames going while its task runs, then
+	// ends with EVENT_GAME_EXIT and the application goes back to the menu.
+	TEST_F(PL_AppStatesTest, ACustomMatchWhoseMissionDoesNotLoadGoesBackToTheMenu)
+	{
+		PL_PlayState::ourModeMaker = nullptr;
+		myApp->myPlayType = PLAY_TYPE_SINGLE_PLAYER_CUSTOM;
+		myApp->myMapFile = "maps/nowhere/nowhere.ice";
+		myApp->GetNavigator().SetEvent(EVENT_SET_PLAY_STATE);
+		ASSERT_TRUE(myApp->HandleEvent()) << myLog.Joined();
+		ASSERT_NE(nullptr, Play());
+		EXPECT_NE(nullptr, dynamic_cast<PL_SinglePlayerMode*>(Play()->GetPlayMode()));
+		s32 loadingFrames = 0;
+		while (myApp->IsLoading())
+		{
+			ASSERT_TRUE(StateStepAndEvent()) << myLog.Joined();
+			++loadingFrames;
+			QT_Sleep(0);
+		}
+		EXPECT_GT(loadingFrames, 0);
+		EXPECT_EQ(1, myLog.CountContaining("failed to load mission info 'maps/nowhere/nowhere.ice'")) << myLog.Joined();
+		EXPECT_EQ(1, myLog.CountEndingWith("PL_PlayState::Update() returning PL_AppStateNavigator::EVENT_GAME_EXIT"));
+		EXPECT_NE(nullptr, Idle());
 	}
 }

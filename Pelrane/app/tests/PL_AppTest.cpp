@@ -11,7 +11,7 @@
 #include "PLCO_ProfileManager.h"
 #include "PLP_ChatManager_StandIn.h"
 #include "PLP_Cursor_StandIn.h"
-#include "PLP_Log_StandIn.h"
+#include "PLP_Log.h"
 #include "PL_App.h"
 #include "PL_AppThread2.h"
 #include "PL3D_Render_StandIn.h"
@@ -26,7 +26,7 @@
 #include "TVNO_RoleManager.h"
 #include "TVNO_SupportManager.h"
 #include "TVNP_ProducerGuiHandler_StandIn.h"
-#include "TVNP_Root_StandIn.h"
+#include "TVNP_Root.h"
 #include "TVN_PCWindow.h"
 #include "TVN_StartupCode.h"
 #include "ZadivToIce.h"
@@ -138,11 +138,11 @@ namespace
 		EXPECT_NE(nullptr, TVNO_RoleManager::GetInstance());
 		EXPECT_NE(nullptr, TVNO_SupportManager::GetInstance());
 		EXPECT_NE(nullptr, QG_GuiDrawer::GetInstance());
-		EXPECT_NE(nullptr, PLP_Log_StandIn::GetInstance());
+		EXPECT_NE(nullptr, PLP_Log::GetInstance());
 		ASSERT_NE(nullptr, app->GetChatManager());
 		EXPECT_EQ(app->GetGameText(), app->GetChatManager()->GetGameText());
 		EXPECT_NE(nullptr, TVNG_Root_StandIn::GetInstance());
-		EXPECT_NE(nullptr, TVNP_Root_StandIn::GetInstance());
+		EXPECT_NE(nullptr, TVNP_Root::GetInstance());
 		EXPECT_EQ(&app->GetSinglePlayerMaps(), PL_App::ourSinglePlayerMapList);
 		ASSERT_NE(nullptr, app->GetGameText());
 		EXPECT_EQ(std::wstring(L"Reloading resources, please wait..."), app->GetRender()->GetReloadingText());
@@ -155,9 +155,9 @@ namespace
 		EXPECT_EQ(nullptr, PLCO_ErrorHandler_StandIn::GetInstance());
 		EXPECT_EQ(nullptr, TVNO_RoleManager::GetInstance());
 		EXPECT_EQ(nullptr, TVNO_SupportManager::GetInstance());
-		EXPECT_EQ(nullptr, PLP_Log_StandIn::GetInstance());
+		EXPECT_EQ(nullptr, PLP_Log::GetInstance());
 		EXPECT_EQ(nullptr, TVNG_Root_StandIn::GetInstance());
-		EXPECT_EQ(nullptr, TVNP_Root_StandIn::GetInstance());
+		EXPECT_EQ(nullptr, TVNP_Root::GetInstance());
 		EXPECT_EQ(nullptr, PL_App::ourSinglePlayerMapList);
 	}
 

@@ -8,15 +8,8 @@
 
 #include <curl/curl.h>
 
-#include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <memory>
 #include <string>
-
-extern char** environ;
 
 namespace
 {
@@ -65,37 +58,14 @@ namespace
 			ourBig.assign(200000, 'z');
 			TestTempFolder::Write(ourFolder->File("big.bin"), ourBig);
 
-			const int probe = QN_Test::ListenLoopback(ourPort);
-			close(probe);
-			const std::string port = std::to_string(ourPort);
-			const char* arguments[] = {"python3", "-m", "http.server", port.c_str(), "--bind", "127.0.0.1", "--directory",
-				ourFolder->Path().c_str(), nullptr};
-			posix_spawn_file_actions_t actions;
-			posix_spawn_file_actions_init(&actions);
-			posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-			posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-			ourServerFlag = posix_spawnp(&ourServer, "python3", &actions, nullptr, const_cast<char**>(arguments), environ) == 0;
-			posix_spawn_file_actions_destroy(&actions);
-			// Ready once it accepts a connection.
-			ourServerFlag = ourServerFlag && QN_Test::WaitFor([] {
-				const int probeSocket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-				sockaddr_in address = {};
-				address.sin_family = AF_INET;
-				address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-				address.sin_port = htons(ourPort);
-				const bool connectedFlag = connect(probeSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-				close(probeSocket);
-				return connectedFlag;
-			});
+			ourServer = new QN_Test::HttpServer;
+			ourServerFlag = ourServer->Start(ourFolder->Path());
+			ourPort = ourServer->GetPort();
 		}
 		static void TearDownTestSuite()
 		{
-			if (ourServer > 0)
-			{
-				kill(ourServer, SIGTERM);
-				int status = 0;
-				waitpid(ourServer, &status, 0);
-			}
+			delete ourServer;
+			ourServer = nullptr;
 			delete ourFolder;
 			ourFolder = nullptr;
 			QN_Resolver::Shutdown();
@@ -126,14 +96,14 @@ namespace
 		static TestTempFolder* ourFolder;
 		static std::string ourBig;
 		static u16 ourPort;
-		static pid_t ourServer;
+		static QN_Test::HttpServer* ourServer;
 		static bool ourServerFlag;
 	};
 
 	TestTempFolder* QN_NetRequesterTest::ourFolder = nullptr;
 	std::string QN_NetRequesterTest::ourBig;
 	u16 QN_NetRequesterTest::ourPort = 0;
-	pid_t QN_NetRequesterTest::ourServer = 0;
+	QN_Test::HttpServer* QN_NetRequesterTest::ourServer = nullptr;
 	bool QN_NetRequesterTest::ourServerFlag = false;
 }
 

@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <csignal>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -220,4 +224,55 @@ namespace QN_Test
 		pollfd entry = {aSocket, POLLIN, 0};
 		return poll(&entry, 1, aLimitMs) == 1;
 	}
+	// A local "python3 -m http.server" serving aFolder on a free loopback
+	// port; Start answers once it accepts a connection. Stopped by Stop or
+	// the destructor.
+	class HttpServer
+	{
+	public:
+		~HttpServer() { Stop(); }
+		bool Start(const std::string& aFolder)
+		{
+			const int probe = ListenLoopback(myPort);
+			close(probe);
+			const std::string port = std::to_string(myPort);
+			const char* arguments[]
+				= {"python3", "-m", "http.server", port.c_str(), "--bind", "127.0.0.1", "--directory", aFolder.c_str(), nullptr};
+			posix_spawn_file_actions_t actions;
+			posix_spawn_file_actions_init(&actions);
+			posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+			posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+			const bool startedFlag
+				= posix_spawnp(&myProcess, "python3", &actions, nullptr, const_cast<char**>(arguments), environ) == 0;
+			posix_spawn_file_actions_destroy(&actions);
+			if (!startedFlag)
+				myProcess = 0;
+			const u16 serverPort = myPort;
+			return startedFlag && WaitFor([serverPort] {
+				const int probeSocket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+				sockaddr_in address = {};
+				address.sin_family = AF_INET;
+				address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+				address.sin_port = htons(serverPort);
+				const bool connectedFlag = connect(probeSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+				close(probeSocket);
+				return connectedFlag;
+			});
+		}
+		void Stop()
+		{
+			if (myProcess > 0)
+			{
+				kill(myProcess, SIGTERM);
+				int status = 0;
+				waitpid(myProcess, &status, 0);
+				myProcess = 0;
+			}
+		}
+		u16 GetPort() const { return myPort; }
+
+	private:
+		pid_t myProcess = 0;
+		u16 myPort = 0;
+	};
 }

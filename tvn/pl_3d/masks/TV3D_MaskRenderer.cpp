@@ -2,18 +2,28 @@
 // tests and the mask file.
 #include "TV3D_MaskRenderer.h"
 
+#include "PL3D_Instance.h"
+
 #include "PLCO_Map.h"
 #include "QC_Debug.h"
 #include "QC_Image.h"
+#include "QC_Matrix44.h"
 #include "QC_ImageFactory.h"
 #include "QC_Vector3.h"
+#include "QC_LwoObject.h"
 #include "QR_MainObject.h"
+#include "QR_Mesh.h"
+#include "QR_PolygonTriangulator.h"
+#include "QR_Render.h"
+#include "QR_Surface.h"
+#include "QR_TemplateObject.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 namespace
 {
@@ -27,6 +37,118 @@ namespace
 		return s32(index);
 	}
 
+	char* locCopy(const char* aText)
+	{
+		const size_t length = std::strlen(aText);
+		char* copy = new char[length + 1];
+		std::memcpy(copy, aText, length + 1);
+		return copy;
+	}
+
+	// Steps 2 to 6 of a cut-out model: the LightWave object's points and
+	// polygons as one positions-only mesh in a one-part template named aName
+	// (one reference for the caller); null when the file cannot be read (an
+	// error line), a polygon cannot be cut into triangles or the mesh cannot
+	// be prepared.
+	QR_TemplateObject* locBuildCutOut(const char* aName, const char* aFile)
+	{
+		QC_LwoObject* lwo = QC_LwoObject::Load(aFile);
+		if (!lwo)
+		{
+			QC_ERROR("Couldn't find cut alpha ground LWO: %s", aFile);
+			return nullptr;
+		}
+		std::vector<f32> positions;
+		std::vector<u32> indices;
+		f32 radius = 0.0f;
+		bool okFlag = true;
+		for (const QC_LwoLayer* layer = lwo->myLayers; layer && okFlag; layer = layer->myNext)
+		{
+			const u32 base = u32(positions.size() / 3);
+			for (s32 p = 0; p < layer->myPoints.myCount; ++p)
+			{
+				const f32* point = layer->myPoints.myPoints[p].myPosition;
+				positions.insert(positions.end(), point, point + 3);
+				radius = std::max(radius, std::sqrt(point[0] * point[0] + point[1] * point[1] + point[2] * point[2]));
+			}
+			for (s32 q = 0; q < layer->myPolygons.myCount && okFlag; ++q)
+			{
+				const QC_LwoPolygon& polygon = layer->myPolygons.myPolygons[q];
+				const s32 corners = polygon.myVertexCount;
+				if (corners < 3)
+					continue;
+				if (corners == 3)
+				{
+					for (s32 k = 0; k < 3; ++k)
+						indices.push_back(base + u32(polygon.myVertices[k].myPoint));
+					continue;
+				}
+				std::vector<s32> numbers;
+				for (s32 k = 0; k < corners; ++k)
+					numbers.push_back(s32(base) + polygon.myVertices[k].myPoint);
+				QC_GrowingArray<s32> triangles;
+				(void)triangles.Init(3 * corners, 3 * corners);
+				QR_PolygonTriangulator triangulator;
+				triangulator.Triangulate(positions.data(), numbers.data(), corners, triangles);
+				if (triangles.Count() == 0)
+					okFlag = false;
+				for (const s32 corner : triangles)
+					indices.push_back(u32(numbers[size_t(corner)]));
+			}
+		}
+		QC_LwoObject::Free(lwo);
+		const u32 vertexCount = u32(positions.size() / 3);
+		if (!okFlag || vertexCount == 0 || vertexCount > 0xFFFF || indices.empty())
+			return nullptr;
+		// 5. The mesh: positions only, 16-bit indices, one range.
+		QR_Mesh* mesh = QR_Mesh::Create(aName);
+		if (!mesh)
+			return nullptr;
+		mesh->myVertexFormat = 1;
+		mesh->myVertexSize = 12;
+		mesh->myVertexCount = vertexCount;
+		mesh->myVertexData = new u8[positions.size() * sizeof(f32)];
+		std::memcpy(mesh->myVertexData, positions.data(), positions.size() * sizeof(f32));
+		mesh->myIndexCount = u32(indices.size());
+		mesh->myIndexData = new u16[indices.size()];
+		for (size_t i = 0; i < indices.size(); ++i)
+			mesh->myIndexData[i] = u16(indices[i]);
+		mesh->myLods = new QR_MeshLod[1];
+		mesh->myLodCount = 1;
+		mesh->myLods[0].myDistance = 1e15f;
+		mesh->myLods[0].myVertexCount = vertexCount;
+		mesh->myLods[0].myIndexCount = mesh->myIndexCount;
+		mesh->myRadius = radius;
+		mesh->mySurface = QR_Surface::GetSurface(nullptr, "INTERNAL_SOLID");
+		mesh->myVertexShader = QR_VertexShader::GetVertexShader("NORMAL_MESH");
+		if (!QR_Mesh::Prepare(mesh))
+		{
+			QR_Mesh::Release(mesh);
+			return nullptr;
+		}
+		// 6. The template: one part, a "STND" record without motion.
+		QR_TemplateObject* made = QR_TemplateObject::CreateEmpty(aName);
+		if (!made)
+		{
+			QR_Mesh::Release(mesh);
+			return nullptr;
+		}
+		made->myBoneCount = 1;
+		made->myBones = new QR_TemplateBone[1];
+		QR_TemplateBone& bone = made->myBones[0];
+		bone.myName = locCopy(aName);
+		bone.myMesh = mesh;
+		bone.myDrawDistanceLimit = 1e15f;
+		bone.myMotions = new QR_TemplateMotion[1];
+		bone.myMotionCount = 1;
+		bone.myMotions[0].myAnimationId = QR_MakeAnimationId("STND");
+		// No path: the part stays at the object's origin; shown (drawn and
+		// hit) as a posed part is.
+		bone.myMotions[0].myAnimatedFlag = true;
+		made->myBoundRadius = radius;
+		return made;
+	}
+
 	bool locHits(QR_MainObject* aModel, f32 anX, f32 aZ)
 	{
 		QC_Vector3f hit;
@@ -37,7 +159,6 @@ namespace
 
 TV3D_MaskRenderer::TV3D_MaskRenderer()
 {
-	(void)myCutOuts.Init(16, 16);
 	for (s32 column = 0; column < GRID; ++column)
 	{
 		for (s32 row = 0; row < GRID; ++row)
@@ -62,11 +183,7 @@ TV3D_MaskRenderer::TV3D_MaskRenderer()
 	}
 }
 
-TV3D_MaskRenderer::~TV3D_MaskRenderer()
-{
-	for (QR_MainObject* cutOut : myCutOuts)
-		delete cutOut;
-}
+TV3D_MaskRenderer::~TV3D_MaskRenderer() = default;
 
 s32 TV3D_MaskRenderer::BucketOf(f32 anX, f32 aZ)
 {
@@ -231,10 +348,29 @@ bool TV3D_MaskRenderer::GenerateMask(bool aSkipPropsFlag, bool aSkipTreesFlag, b
 	return savedFlag;
 }
 
-QR_MainObject* TV3D_MaskRenderer::CreateDummyMainObjectFromLWO(const char* aFile, const f32* /*aMatrix*/)
+QR_MainObject* TV3D_MaskRenderer::CreateDummyMainObjectFromLWO(const char* aFile, const f32* aMatrix)
 {
-	// Cut-out models are not built yet: the prop keeps no cut-out and the
-	// mask is made without it.
-	QC_ERROR("Couldn't find cut alpha ground LWO: %s", aFile ? aFile : "");
-	return nullptr;
+	if (!aFile)
+		return nullptr;
+	char name[QR_TemplateObject::MAX_NAME_LENGTH + 1];
+	std::snprintf(name, sizeof(name), "CUTOUT_%s", aFile);
+	// 1. Built by an earlier call.
+	QR_TemplateObject* made = QR_TemplateObject::FindCached(name);
+	if (made)
+		QR_TemplateObject::AddRef(made);
+	else
+	{
+		made = locBuildCutOut(name, aFile);
+		if (!made)
+			return nullptr;
+	}
+	// 7. The object holds the template; the builder's reference goes.
+	QC_Matrix44 matrix;
+	if (aMatrix)
+	{
+		for (s32 r = 0; r < 4; ++r)
+			for (s32 c = 0; c < 4; ++c)
+				matrix.m[r][c] = aMatrix[r * 4 + c];
+	}
+	return PL3D_CreateInstance(made, matrix);
 }

@@ -12,8 +12,9 @@
 // point (i x 1536 / a, j x 1536 / b); the file is written mirrored left to
 // right.
 //
-// The renderer does not own the props and trees it is given; it owns the
-// cut-out objects it makes. Main thread.
+// The renderer owns nothing it is given or makes: a cut-out object belongs
+// to the caller (the props mask command deletes its own list of them), so no
+// cut-out is deleted twice. Main thread.
 #pragma once
 
 #include "QC_GrowingArray.h"
@@ -68,7 +69,11 @@ public:
 	bool GenerateMask(bool aSkipPropsFlag, bool aSkipTreesFlag, bool aSkipWaterFlag, s32 aWidth, s32 aHeight, s32 anX,
 		s32 aY, s32 aW, s32 aH, const char* aFile);
 	// A model cut out of a LightWave object standing in for a prop, placed
-	// by aMatrix (16 floats, row vectors); null when it cannot be made.
+	// by aMatrix (16 floats, row vectors; its rotation rows and translation):
+	// a new object of the caller's, on the template "CUTOUT_<file>" (built
+	// once: positions only, the polygons cut into triangles, surface
+	// "INTERNAL_SOLID", shader "NORMAL_MESH"); null with an error line when
+	// the file cannot be read, null when a polygon cannot be cut.
 	QR_MainObject* CreateDummyMainObjectFromLWO(const char* aFile, const f32* aMatrix);
 
 	// The bucket of a world point.
@@ -80,5 +85,4 @@ public:
 
 private:
 	TV3D_MaskRendererCell myCells[GRID * GRID];
-	QC_GrowingArray<QR_MainObject*> myCutOuts; // owned
 };

@@ -108,7 +108,18 @@ void PL3D_Distort_VShader::Queue(const PL3D_DistortMeshInstance& aMesh, f32 aTim
 		std::memcpy(item.myOffsets, segment->myOffsets, sizeof(item.myOffsets));
 	// 4.
 	if (const QR_View* view = QR_View::ourCurrentView)
+	{
 		std::memcpy(item.myViewProjection, &view->myViewProjection.m[0][0], sizeof(item.myViewProjection));
+		// The world-view translation taken back through the camera's rigid
+		// world matrix gives the mesh's place in the world.
+		if (const QC_Matrix44* worldView = QR_View::ourCurrentWorldView)
+		{
+			const f32* t = worldView->m[3];
+			const QC_Matrix44& camera = view->myCamera.myWorldMatrix;
+			for (s32 i = 0; i < 3; ++i)
+				item.myWorldPosition[i] = t[0] * camera.m[0][i] + t[1] * camera.m[1][i] + t[2] * camera.m[2][i] + camera.m[3][i];
+		}
+	}
 	item.myDistortion = myDistortion ? *myDistortion : 0.0f;
 	item.myRendererValue = PL3D_DistortionList::ourRendererValue;
 	QC_GrowingArray<PL3D_DistortItem>& items = PL3D_DistortionList::Items();

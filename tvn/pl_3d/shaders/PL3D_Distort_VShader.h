@@ -53,6 +53,9 @@ struct PL3D_DistortItem
 	f32 myDistortion; // the value the shader's parameter points to (0 without)
 	f32 myRendererValue;
 	f32 myOffsets[4];
+	// Where the mesh stands in the world (the heat haze copies the screen
+	// rectangle around it).
+	f32 myWorldPosition[3];
 };
 
 // The renderer-wide distortion list: empty at the start of every frame.

@@ -32,6 +32,17 @@ public:
 	// (false), so nothing downstream of a mark happens.
 	[[nodiscard]] bool AddCrater(const f32 (&/*aPosition*/)[3], f32 /*aRadius*/, s32 /*aType*/) { return false; }
 
+	// The landscape's visible footprint of this frame (minimum x, minimum z,
+	// maximum x, maximum z); false when it tells none (nothing drawn yet),
+	// and the world then takes the whole map.
+	bool GetVisibleRect(f32 (&/*aRectOut*/)[4]) const { return false; }
+
+	// Draws the landscape: the water reflection's pass (aReflectionFlag) or
+	// the frame's main pass. Nothing to draw; counted for the tests.
+	void Render(bool aReflectionFlag) { ++(aReflectionFlag ? myReflectionRenderCount : myMainRenderCount); }
+	s32 myReflectionRenderCount = 0;
+	s32 myMainRenderCount = 0;
+
 	bool myVeryLowQualityFlag = false;
 	f32 myDistanceScale = 1.0f;
 	// On while the world shows the 3D overview (megamap).

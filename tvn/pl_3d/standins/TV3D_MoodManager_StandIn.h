@@ -26,7 +26,7 @@ public:
 	void LoadMoods(const void* /*aFileList*/) {}
 	// A manager without moods is never active: the fog comes from the
 	// environment.
-	bool IsActive() const { return false; }
+	bool IsActive() const { return myActiveFlag; }
 	// A mood variable's current value, or aDefault when no mood sets it:
 	// always aDefault without moods. Colours are blue, green, red bytes.
 	void GetColor(const char* /*aName*/, const u8 (&aDefault)[3], u8 (&aColorOut)[3]) const
@@ -38,4 +38,40 @@ public:
 	void RegisterVariable(const char* aName, Kind /*aKind*/, bool /*anEnabledFlag*/) { myVariables.push_back(aName); }
 
 	std::vector<std::string> myVariables;
+
+	// The blend the frame update reads: the target and the previous mood,
+	// the blend from the previous to the target (0..1) and the transition
+	// time (below 0 while the blend is driven from outside). Without moods
+	// the manager is inactive and nothing blends.
+	struct SetupEntry
+	{
+		bool myPresentFlag = false;
+		bool myUseDefaultFlag = false;
+		f32 myP = 0.0f;
+		f32 myF = 0.0f;
+		std::string myFile;
+		std::string myText;
+	};
+	void Update() {}
+	// A mood's entry of a set-up ("myBloom.mySetup",
+	// "myCameraEffectObject.mySetup"), or null when the mood has none.
+	const SetupEntry* FindSetup(s32 aMood, const std::string& aName) const
+	{
+		for (const auto& [mood, name, entry] : mySetups)
+			if (mood == aMood && name == aName)
+				return &entry;
+		return nullptr;
+	}
+	bool myActiveFlag = false;
+	s32 myTargetMood = -1;
+	s32 myPreviousMood = -1;
+	f32 myBlend = 0.0f;
+	f32 myTransitionDuration = -1.0f;
+	struct Setup
+	{
+		s32 myMood;
+		std::string myName;
+		SetupEntry myEntry;
+	};
+	std::vector<Setup> mySetups;
 };

@@ -99,9 +99,10 @@ PL3D_World::PL3D_World()
 	myFillLight->myDirection[1] = 0.0f;
 	myFillLight->myDirection[2] = 0.0f;
 	myFillLight->myColor[0] = myFillLight->myColor[1] = myFillLight->myColor[2] = 0.0f;
-	// 8. Heat haze waits for the post effects of the frame (the render order).
-	myHeatHazeWidth = 0;
-	myHeatHazeHeight = 0;
+	// 8. The copy of the 3D view for the heat haze.
+	PrivSetUpHeatHaze();
+	// The frame's lists and the road lists.
+	PrivInitFrameLists();
 	// 9. Lists sized by the constructor (the others grow from their first
 	// element).
 	(void)myProjectileReps.Init(1024, 64);
@@ -282,10 +283,11 @@ void PL3D_World::PrivTearDown()
 	// 11.
 	PrivUnregisterConsole();
 	// 12. - 14.
+	PrivDeleteRoadPieces();
 	PrivDeleteReps(mySpawnedReps);
 	PrivDeleteReps(myUnitReps);
 	QR_Texture** targets[] = {&myCloudShadowTexture, &myPackedCloudShadowTexture, &myLightShaftTexture,
-		&myLightShaft2Texture, &myUnpackedShaftTexture, &myWaterReflectionTexture};
+		&myLightShaft2Texture, &myUnpackedShaftTexture, &myWaterReflectionTexture, &my3DViewTexture};
 	for (QR_Texture** target : targets)
 	{
 		if (*target)

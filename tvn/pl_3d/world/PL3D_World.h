@@ -37,6 +37,7 @@ class MapRenderer_StandIn;
 class PL3D_CableContainer;
 class PLCO_GameOptions;
 class PLCO_Map;
+class QR_Camera;
 class QR_Light;
 class QR_MainObject;
 class QR_Mesh;
@@ -44,6 +45,7 @@ class QR_TemplateObject;
 class QR_Texture;
 class QR_View;
 class TV3D_CloudsManager_StandIn;
+class TV3D_MoodManager_StandIn;
 class TV3D_ShadowManager_StandIn;
 class TV3D_Sun_StandIn;
 class TV3D_TracksContainer_StandIn;
@@ -54,6 +56,7 @@ struct PL3D_ModelDesc;
 struct PL3D_DeathObject;
 struct PL3D_GrassLayerDesc;
 struct PL3D_PartEntry;
+struct PL3D_RoadPiece_StandIn;
 struct PL3D_RenderInstance;
 struct PL3D_SlotList;
 struct PL3D_SlotPart;
@@ -78,6 +81,10 @@ struct PL3D_WorldCell
 	// frame by the visibility update.
 	f32 myCameraDistance = 0.0f;
 	bool myFlag = false; // visible, set by the visibility update
+	// myRects: the bounds, the base rectangle and the tree bounds, in that
+	// order; myLists: the two frame lists and the trees. The tree bounds are
+	// computed once.
+	bool myTreeBoundsValidFlag = false;
 };
 
 // A crater left on the ground by an explosion or a nuclear strike.
@@ -239,6 +246,191 @@ public:
 	// The last fade applied to each cell's decal group (-1 before the first).
 	const QC_GrowingArray<f32>& GetCellDecalFades() const { return myCellValues; }
 
+	// --- The frame: camera, projections, world cells, the water reflection,
+	// the heat haze, the road passes, the frame update and the render order
+	// (PL3D_WorldCamera.cpp, PL3D_WorldReflection.cpp, PL3D_WorldHeatHaze.cpp,
+	// PL3D_WorldRoads.cpp, PL3D_WorldRender.cpp) ---
+
+	// Makes aCamera the world's camera for the next frame: the main and the
+	// sky view take it, the main view's ambient colour and fog follow the
+	// environment, the main camera takes NearPlane and FarPlane, the view
+	// matrices are rebuilt (the culling matrix is kept while LockCulling is
+	// on) and the sky camera's planes follow the sky model's radius.
+	void SetCamera(const QR_Camera& aCamera);
+	// The main view's view matrix from its camera, the view-projection and,
+	// unless LockCulling is on, the culling view-projection.
+	static void BuildViewMatrices(QR_View& aView);
+	// The movie player's view distance: FarPlane = aFar (clamped to 100 ..
+	// 10000 unless anUnclampedFlag), NearPlane = aFar x 0.000666667 clamped to
+	// [0.1, 4].
+	void SetViewDistance(f32 aFar, bool anUnclampedFlag);
+	// Screen codes of the projections.
+	enum : s32
+	{
+		SCREEN_ON = 0,
+		SCREEN_NEAR = -1, // nearer than the near plane, or w 0
+		SCREEN_LEFT = -2,
+		SCREEN_RIGHT = -3,
+		SCREEN_BELOW = -4,
+		SCREEN_ABOVE = -5,
+		SCREEN_FAR = -6, // on screen beyond the far plane (ProjectToScreen: nearer than the near plane)
+	};
+	// The main view's projection of aPosition: aScreenOut (0..1 over the
+	// whole render target, origin top left) and aDepthOut (clip depth) are
+	// written only for SCREEN_ON and SCREEN_FAR.
+	s32 WorldToScreen(const f32 (&aPosition)[3], f32 (&aScreenOut)[2], f32& aDepthOut) const;
+	// As WorldToScreen, but the coordinates are written for every position
+	// with w not 0 (edge markers); the horizontal side wins over the vertical.
+	s32 ProjectToScreen(const f32 (&aPosition)[3], f32 (&aScreenOut)[2], f32& aDepthOut) const;
+	// The unit direction of the view ray through the screen point (aX, aY)
+	// (0..1 over the render target, clamped), from the camera position: the
+	// exact inverse of WorldToScreen, also for a viewport that does not cover
+	// the whole target.
+	void ScreenToWorldRay(f32 (&aDirectionOut)[3], f32 aX, f32 aY) const;
+	// Screen x - 0.5 of the point anOffset to the camera's right at the
+	// distance of aPosition; 0 when that point is not on screen.
+	f32 SideOffsetToScreenX(f32 anOffset, const f32 (&aPosition)[3]) const;
+	// The cell holding (x, z), clamped into the grid (0 before Init).
+	s32 GetCellIndex(const f32 (&aPosition)[3]) const;
+	PL3D_WorldCell* GetCell(const f32 (&aPosition)[3]);
+	// Null outside the grid.
+	PL3D_WorldCell* GetCellAt(s32 aColumn, s32 aRow);
+	// The per-frame cell update: the cells in the landscape's visible
+	// footprint (grown by the margins) whose spheres reach into the main
+	// view are marked visible and listed; every cell's bounds are refreshed.
+	void UpdateCellVisibility();
+	// Grows the cell's bounds by a sphere (and the margins with them); true
+	// when a bound changed.
+	bool GrowCellBounds(PL3D_WorldCell& aCell, const f32 (&aPosition)[3], f32 aRadius);
+	void UpdateCellBounds(PL3D_WorldCell& aCell);
+	static void UpdateCellRadius(PL3D_WorldCell& aCell);
+	// Clears every visible flag and removes the last occurrence of aFirst
+	// from every cell's first frame list and of aSecond from every second
+	// one (either may be null).
+	void RemoveFromCellLists(const void* aFirst, const void* aSecond);
+	const QC_GrowingArray<PL3D_WorldCell*>& GetVisibleCells() const { return myVisibleCells; }
+	QR_View* GetSkyView() const { return mySkyView; }
+	QR_Light* GetFillLight() const { return myFillLight; }
+	f32 GetCellMarginX() const { return myCellMarginX; }
+	f32 GetCellMarginZ() const { return myCellMarginZ; }
+	// The cells' cull radius scale.
+	f32 myCellCullScale = 1.0f;
+	// The camera position of the last frame drawn.
+	f32 myFrameCameraPosition[3] = {};
+
+	// Draws the world as mirrored in the water plane into
+	// "pl_waterreflection" (Render calls it when the reflection is on, the
+	// texture exists and the water quality is above 0).
+	void RenderWaterReflection();
+	// Replaces the near plane of aProjection by the water plane, seen through
+	// aViewMatrix (oblique near-plane clipping).
+	void ApplyReflectionClipPlane(const QC_Matrix44& aViewMatrix, QC_Matrix44& aProjection) const;
+	// The far backdrop quad of the reflection at 0.75 x aFar along the main
+	// camera's forward axis, drawn twice into the alpha channel.
+	void DrawReflectionBackdrop(f32 aFar);
+	// Objects the last reflection pass left out for standing too far from the
+	// water: props, units, projectiles, death effects.
+	enum : s32
+	{
+		REFLECTION_CULL_PROPS = 0,
+		REFLECTION_CULL_UNITS = 1,
+		REFLECTION_CULL_PROJECTILES = 2,
+		REFLECTION_CULL_DEATH_EFFECTS = 3,
+	};
+	static inline s32 ourReflectionCullCounts[4] = {};
+	// The GetY vertex programs follow the mirrored camera while set.
+	static inline bool ourGetYReflectionFlag = false;
+	// Reflection passes run (the tests count them).
+	s32 myReflectionPassCount = 0;
+
+	// A rectangle of the heat-haze copy in its pixels, right and bottom
+	// exclusive.
+	struct HeatHazeRect
+	{
+		s32 myLeft = 0;
+		s32 myTop = 0;
+		s32 myRight = 0;
+		s32 myBottom = 0;
+	};
+	static constexpr s32 HEAT_HAZE_MAX_RECTS = 10;
+	// The late distortion pass: copies the picture into "pl_3dview" by
+	// myHeatHazeMode, draws the queued distortion meshes and empties the
+	// queue.
+	void RenderDistortions();
+	void GatherQueuedDistortionRects();
+	// Clips the rectangle to the copy, drops it when a held one contains it,
+	// removes the held ones it contains and merges it with held ones that
+	// overlap it or waste less than 40000 pixels in their union.
+	void AddDistortionRect(s32 aLeft, s32 aTop, s32 aRight, s32 aBottom);
+	void CopyDistortionRects();
+	void DrawQueuedDistortionMeshes();
+	const QC_GrowingArray<HeatHazeRect>& GetHeatHazeRects() const { return myHeatHazeRects; }
+	QR_Texture* Get3DViewTexture() const { return my3DViewTexture; }
+
+	// The road passes (PL3D_WorldRoads.cpp). The sunlight (true) or the
+	// lighting pass of the two-layer roads.
+	void RenderTwoLayerRoads(bool aSunlightFlag);
+	// The depth of the z-write pieces of the plain roads.
+	void RenderRoadDepthPass();
+	// The plain roads and the one-layer overlays, two passes each.
+	void RenderRoadLayers(bool aSoftShadowsFlag);
+	// The fill light from myFillLightDirection (degrees, turned from the
+	// sun's horizontal direction) and myFillLightColor.
+	void UpdateFillLight();
+	// The world renderer set-up's debug position ("TestDistanceToWater").
+	static inline f32 ourDebugPosition[3] = {};
+	// Stores the shadow colour as the renderer's four shadow-colour constants.
+	void ApplyShadowColorConstants();
+	// Removes the road piece that holds aRep (searched in the plain, the
+	// one-layer and the two-layer lists, in that order) from the list and
+	// from every piece, and deletes it; nothing when no piece holds it.
+	void RemoveRoadPiece(const PL3D_Rep* aRep);
+	// The road lists: every piece, and the pieces by how they are drawn. The
+	// world deletes the pieces.
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadPieces() { return myRoadPieces; }
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadsPlain() { return myRoadsPlain; }
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadsOneLayer() { return myRoadsOneLayer; }
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadsTwoLayers() { return myRoadsTwoLayers; }
+	// The road surfaces' pass indices, looked up by name on first use and
+	// kept for the run (-1: not looked up yet).
+	static inline s32 ourRoadPassIndices[4] = {-1, -1, -1, -1};
+
+	// The shadow colour of the frame: (red, green, blue, strength), the
+	// packed colour and the alpha-only colour.
+	void ComputeShadowColor(f32 (&aColorOut)[4], u32& aPackedOut, u32& anAlphaOut) const;
+
+	// The frame update: the camera of the frame, the moods' sun, ambient,
+	// bloom and camera effect, the cloth, the war filter, the fog, the view
+	// matrices and the death objects. Nothing before Init has completed.
+	void Update(const QR_Camera& aCamera);
+	// Draws one frame in the fixed order of the passes (PL3D_WorldRender.cpp).
+	void Render();
+	// The per-frame lists are emptied at the end of every frame.
+	void ClearFrameLists();
+	// Appends aRep to the representations active for this frame only.
+	void ActivateForFrame(PL3D_Rep* aRep);
+	void UpdateFrameRateStatistics(f32 aNow, f32 aFrameTime);
+	// Marks the visible props and units that stand farther than 500 (less
+	// their radius, scaled by the level-of-detail factor) for the separate
+	// far-object sunlight pass.
+	void MarkFarObjects();
+	// The world renderer set-up's two flags around secondary renders (no
+	// depth pass; reduced effects), its wireframe switch, the frame time and
+	// the colour correction last applied.
+	static inline bool ourNoDepthPassFlag = false;
+	static inline bool ourReducedEffectsFlag = false;
+	static inline bool ourWireframeFlag = false;
+	static inline f32 ourFrameTime = 0.0f;
+	static inline f32 ourAppliedColorCorrection[5] = {};
+	static inline s32 ourSurroundWarningCount = 0;
+	// The target the frame draws into (null: the back buffer).
+	QR_Texture* mySceneTarget = nullptr;
+	f32 myMinFramesPerSecond = 0.0f;
+	f32 myMaxFramesPerSecond = 0.0f;
+	s32 myBloomSetupIndex = -1;
+	s32 myCameraEffectSetupIndex = -1;
+	f32 myLastMoodBlend = 0.5f;
+
 	// --- Representations of models and projectiles, the per-frame
 	// attachments and the death objects (PL3D_WorldReps.cpp,
 	// PL3D_WorldAttachments.cpp) ---
@@ -373,8 +565,6 @@ public:
 	// A prop listed in a cell follows its cell when it moves
 	// (PL3D_Rep::ourMoveHook).
 	static void MovePropHook(PL3D_Rep* aRep, const f32 (&anOldPosition)[3]);
-	// The world cell of a position (clamped to the grid); -1 without cells.
-	s32 GetCellIndex(const f32 (&aPosition)[3]) const;
 	QC_GrowingArray<PL3D_Rep*>& GetPropReps() { return myPropReps; }
 	// The largest amount by which a prop grew a cell's bounds past its own
 	// rectangle, in x and z.
@@ -547,6 +737,63 @@ private:
 		f32 myFog[4] = {}; // start, end, threshold, exponent
 	};
 	MegamapSaved myMegamapSaved;
+
+	// The frame's cells, reflection, heat haze and render order.
+	void PrivSetSkyPlanes();
+	void PrivSetUpHeatHaze();
+	// The map's ground darkening (0 lit .. 1 dark) at a position.
+	static f32 PrivGroundDarkness(const f32* aPosition, f32 aRadius);
+	bool PrivReflectionCulled(const QR_MainObject& aModel, f32 aRadius, s32 aCounter) const;
+	void PrivDrawLit(QR_MainObject& aModel, f32 aRadius, f32 aStrength, const f32 (&aSunColor)[3], u32 aPassMask);
+	void PrivCopyWholeView();
+	QC_GrowingArray<PL3D_WorldCell*> myVisibleCells;
+	f32 myCellMarginX = 0.0f;
+	f32 myCellMarginZ = 0.0f;
+	QR_Texture* my3DViewTexture = nullptr;
+	QC_GrowingArray<HeatHazeRect> myHeatHazeRects;
+	struct FrameRateStatistics
+	{
+		s32 myState = 0;
+		f32 myStartTime = 0.0f;
+		s32 myFrameCount = 0;
+		f32 myTotalTime = 0.0f;
+		s32 myWindowFrames = 0;
+		f32 myWindowTime = 0.0f;
+	};
+	FrameRateStatistics myFrameRate;
+	QC_GrowingArray<PL3D_Rep*> myFrameActivatedReps;
+	// The frame's lists (filled by the object list update, drawn by the
+	// passes, emptied at the end of the frame).
+	QC_GrowingArray<PL3D_Rep*> myFrameUnits;
+	QC_GrowingArray<PL3D_Rep*> myFrameVoidUnits;
+	QC_GrowingArray<PL3D_Rep*> myFrameMegamapProps;
+	QC_GrowingArray<PL3D_Rep*> myFrameExplosions;
+	QC_GrowingArray<PL3D_Rep*> myFrameSurroundMeshes;
+	QC_GrowingArray<PL3D_Rep*> myFrameProjectiles;
+	QC_GrowingArray<PL3D_Rep*> myFrameFarReps;
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadPieces;
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadsPlain;
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadsOneLayer;
+	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadsTwoLayers;
+	void PrivCullRoads();
+	void PrivSetRoadPassIndex(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, s32 aPassIndex);
+	void PrivDrawRoadList(
+		QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, s32 aPass, bool aSortedFlag, bool aZWriteOnlyFlag, bool aLightLimitFlag);
+	void PrivDrawRoadsBiased(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, bool aLightingFlag, QR_RenderStates& aStates,
+		s32 aMask, f32 aBias);
+	void PrivDrawRoadsSunlight(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, bool aSoftFlag, QR_RenderStates& aStates,
+		s32 aMask, f32 aBias);
+	void PrivDrawTwoLayerRoadsSunlight(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, QR_RenderStates& aStates, f32 aBias);
+	void PrivDeleteRoadPieces();
+	// Gives the frame's lists their storage (the constructor).
+	void PrivInitFrameLists();
+	void PrivAddSkyLights();
+	void PrivUpdateMoodSetups(const TV3D_MoodManager_StandIn& aMoods);
+	void PrivCollectFrameLists(bool aStencilShadowsFlag);
+	bool PrivIsFar(const PL3D_Rep* aRep) const;
+	void PrivDrawUnitsAndProps(s32 aPass, s32 aMask, const f32 (&aSunColor)[3], bool aFarOnlyFlag, bool aFarValue);
+	void PrivDrawVoid(QC_GrowingArray<PL3D_Rep*>& aList, bool aSwitchFlag, s32 aPass, const f32 (&aSunColor)[3]);
+	void PrivDrawExplosions(const f32 (&aSunColor)[3], s32 aPass);
 
 	// The frame's attachment lists and the death objects.
 	void PrivInitAttachmentLists();

@@ -3,6 +3,7 @@
 #include "PL3D_World.h"
 
 #include "PL3D_DeathObjects.h"
+#include "PL3D_Instance.h"
 #include "PL3D_WorldConsole.h"
 
 #include "PLCO_GameOptions.h"
@@ -151,7 +152,7 @@ bool PL3D_World::CreateDeathObject(PL3D_RenderInstance& aRequest)
 		return false;
 	}
 	// 4.
-	QR_MainObject* model = new QR_MainObject();
+	QC_Matrix44 matrix;
 	const f32(&t)[4][4] = aRequest.myTransform;
 	if (physicsDeathFlag)
 	{
@@ -168,27 +169,22 @@ bool PL3D_World::CreateDeathObject(PL3D_RenderInstance& aRequest)
 		locNormalise(y);
 		for (s32 i = 0; i < 3; ++i)
 		{
-			model->myMatrix.m[0][i] = x[i];
-			model->myMatrix.m[1][i] = y[i];
-			model->myMatrix.m[2][i] = z[i];
-			model->myMatrix.m[3][i] = t[3][i];
+			matrix.m[0][i] = x[i];
+			matrix.m[1][i] = y[i];
+			matrix.m[2][i] = z[i];
+			matrix.m[3][i] = t[3][i];
 		}
 	}
 	else
 	{
 		for (s32 r = 0; r < 4; ++r)
 			for (s32 c = 0; c < 4; ++c)
-				model->myMatrix.m[r][c] = t[r][c];
+				matrix.m[r][c] = t[r][c];
 	}
-	model->myPrevMatrix = model->myMatrix;
 	// 5.
-	const bool boundFlag = model->SetTemplate(found);
-	QR_TemplateObject::Release(found);
-	if (!boundFlag)
-	{
-		delete model;
+	QR_MainObject* model = PL3D_CreateInstance(found, matrix);
+	if (!model)
 		return false;
-	}
 	bool posedFlag = false;
 	if (!physicsDeathFlag && aRequest.myPose)
 		posedFlag = model->RestoreAnimationState(*aRequest.myPose);

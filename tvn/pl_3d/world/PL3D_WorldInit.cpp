@@ -255,6 +255,7 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 	// 14.
 	if (!PrivSetUpSunLight(aMap))
 		return false;
+	UpdateFillLight();
 	// 15.
 	myWater = TV3D_Water_StandIn::Create(aWaterData, options.myVeryLowQualityFlag.myValue);
 	if (myWater)

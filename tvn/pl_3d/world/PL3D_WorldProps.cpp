@@ -186,9 +186,9 @@ void PL3D_World::MovePropHook(PL3D_Rep* aRep, const f32 (&anOldPosition)[3])
 	PL3D_World* world = ourInstance;
 	if (!world || !aRep->myModel)
 		return;
-	const s32 old = world->GetCellIndex(anOldPosition);
-	if (old < 0)
+	if (!world->myCells)
 		return;
+	const s32 old = world->GetCellIndex(anOldPosition);
 	QC_GrowingArray<PL3D_Rep*>& oldList = world->myCells[old].myReps;
 	const s32 at = s32(std::find(oldList.begin(), oldList.end(), aRep) - oldList.begin());
 	if (at >= oldList.Count())
@@ -205,15 +205,6 @@ void PL3D_World::MovePropHook(PL3D_Rep* aRep, const f32 (&anOldPosition)[3])
 		world->RecomputeCellBounds(old);
 	}
 	world->GrowCellBounds(now, position, radius);
-}
-
-s32 PL3D_World::GetCellIndex(const f32 (&aPosition)[3]) const
-{
-	if (!myCells || myCellSizeX <= 0.0f || myCellSizeZ <= 0.0f)
-		return -1;
-	const s32 column = std::clamp(s32(aPosition[0] / myCellSizeX), 0, myCellCountX - 1);
-	const s32 row = std::clamp(s32(aPosition[2] / myCellSizeZ), 0, myCellCountZ - 1);
-	return row * myCellCountX + column;
 }
 
 PL3D_Rep* PL3D_World::CreateProp(
@@ -319,7 +310,7 @@ PL3D_Rep* PL3D_World::CreateProp(
 		rep->myKind = PL3D_Rep::KIND_EXPLOSION_PROP;
 		(void)myExplosionReps.Add(rep);
 	}
-	else if (radius > myCellSizeX || GetCellIndex(aPosition) < 0)
+	else if (radius > myCellSizeX || !myCells)
 	{
 		(void)myPropReps.Add(rep);
 		(void)mySpecialMeshReps.Add(rep);

@@ -3,6 +3,7 @@
 // projectiles, the surround mesh, cached models and queued map models.
 #include "PL3D_World.h"
 
+#include "PL3D_Instance.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Rep.h"
 #include "TV3D_TracksContainer_StandIn.h"
@@ -39,27 +40,14 @@ namespace
 	// recorded).
 	QR_MainObject* locCreateInstance(const char* aFile, const QC_Matrix33& aRotation, const f32 (&aPosition)[3])
 	{
-		QR_TemplateObject* found = QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL);
-		if (!found)
-			return nullptr;
-		QR_MainObject* model = new QR_MainObject();
+		QC_Matrix44 matrix;
 		for (s32 r = 0; r < 3; ++r)
 		{
 			for (s32 c = 0; c < 3; ++c)
-				model->myMatrix.m[r][c] = aRotation.m[r][c];
-			model->myMatrix.m[r][3] = 0.0f;
-			model->myMatrix.m[3][r] = aPosition[r];
+				matrix.m[r][c] = aRotation.m[r][c];
+			matrix.m[3][r] = aPosition[r];
 		}
-		model->myMatrix.m[3][3] = 1.0f;
-		model->myPrevMatrix = model->myMatrix;
-		const bool boundFlag = model->SetTemplate(found);
-		QR_TemplateObject::Release(found);
-		if (!boundFlag)
-		{
-			delete model;
-			return nullptr;
-		}
-		return model;
+		return PL3D_CreateInstance(QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL), matrix);
 	}
 
 	// The renderer error recorded while a model was made, as a log line with
@@ -203,15 +191,15 @@ bool PL3D_World::CacheModel(const char* aFile)
 		locReportError("MAPTEAM", aFile);
 		return false;
 	}
-	auto* model = new QR_MainObject();
-	if (!model->SetTemplate(found))
+	// The list keeps the reference GetTemplate took; the instance its own.
+	QR_TemplateObject::AddRef(found);
+	QR_MainObject* model = PL3D_CreateInstance(found, QC_Matrix44());
+	if (!model)
 	{
-		delete model;
 		QR_TemplateObject::Release(found);
 		locReportError("MAPTEAM", aFile);
 		return false;
 	}
-	// The list keeps the reference GetTemplate took.
 	(void)myCachedTemplates.Add(found);
 	(void)myCachedModels.Add(model);
 	return true;
@@ -345,23 +333,19 @@ bool PL3D_World::PrecacheQRB(const char* aFile)
 		locReportError("ARTTEAM", aFile);
 		return false;
 	}
-	bool okFlag = true;
 	bool knownFlag = false;
 	for (const QR_MainObject* kept : myPrecacheMap)
 		knownFlag = knownFlag || kept->myTemplate == found;
-	if (!knownFlag)
+	if (knownFlag)
 	{
-		auto* model = new QR_MainObject();
-		if (model->SetTemplate(found))
-			(void)myPrecacheMap.Add(model);
-		else
-		{
-			delete model;
-			okFlag = false;
-		}
+		QR_TemplateObject::Release(found);
+		return true;
 	}
-	QR_TemplateObject::Release(found);
-	return okFlag;
+	QR_MainObject* model = PL3D_CreateInstance(found, QC_Matrix44());
+	if (!model)
+		return false;
+	(void)myPrecacheMap.Add(model);
+	return true;
 }
 
 bool PL3D_World::SpawnQrbCommand(char* anArguments)

@@ -102,7 +102,6 @@ PL_AIPlayerRenderer::PL_AIPlayerRenderer(TVNO_DebugRenderer& aGameRenderer)
 	, myAIOverlayFlag(false)
 	, myRelationsFlag(false)
 {
-	(void)myLabels.Init(8, 8);
 	TVNO_DebugRenderer::SetCurrent(&myGameRenderer);
 }
 
@@ -175,10 +174,48 @@ void PL_AIPlayerRenderer::DrawGameDebug(PLG_MatchContext* aGame, PlayerView* aPl
 	}
 }
 
-void PL_AIPlayerRenderer::PrivDrawComputerPlayers(const QC_GrowingArray<ComputerPlayer*>& someComputerPlayers)
+bool PL_AIPlayerRenderer::AddLabel(u32 anId, const char* aText)
 {
 	for (const Label& label : myLabels)
-		myGameRenderer.DrawText(label.myPosition, label.myText);
+	{
+		if (label.myId == anId)
+			return false;
+	}
+	myLabels.push_back({anId, aText ? aText : "", 0u, std::string()});
+	return true;
+}
+
+bool PL_AIPlayerRenderer::SetLabel(u32 anId, const char* aText, u32 aColour)
+{
+	for (Label& label : myLabels)
+	{
+		if (label.myId != anId)
+			continue;
+		label.myValue = aText ? aText : "";
+		label.myColour = aColour;
+		return true;
+	}
+	return false;
+}
+
+void PL_AIPlayerRenderer::PrivDrawLabelTable()
+{
+	if (!myDrawer)
+		return;
+	const f32 x = 0.36f;
+	f32 y = 0.04f;
+	myDrawer->DrawText(x, y, "Target   Importance TF  AF  OF  FL  WE  Diffic  AVG Strength W% Fit", 1.0f, 1.0f, DEFAULT_TEXT_COLOUR);
+	for (const Label& label : myLabels)
+	{
+		y += myDrawer->GetLineHeight();
+		const std::string line = label.myName + " " + label.myValue;
+		myDrawer->DrawText(x, y, line.c_str(), 1.0f, 1.0f, label.myColour);
+	}
+}
+
+void PL_AIPlayerRenderer::PrivDrawComputerPlayers(const QC_GrowingArray<ComputerPlayer*>& someComputerPlayers)
+{
+	PrivDrawLabelTable();
 	for (ComputerPlayer* player : someComputerPlayers)
 	{
 		if (player)

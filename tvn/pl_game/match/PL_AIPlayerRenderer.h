@@ -33,6 +33,9 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+#include <string>
+#include <vector>
+
 class PLG_MatchContext;
 class PLG_Player;
 class TVNO_DebugRenderer;
@@ -144,11 +147,15 @@ public:
 		~ComputerPlayer() = default;
 	};
 
-	// A text the AI labels overlay shows at a world position.
+	// A row of the AI label table: the computer AI names a row by its id
+	// and fills in its value (its mission evaluations) as it goes.
 	struct Label
 	{
-		QC_Vector3f myPosition;
-		char myText[64];
+		u32 myId;
+		std::string myName;
+		// ARGB; 0 the drawer's default.
+		u32 myColour;
+		std::string myValue;
 	};
 
 	// The text of a kind of relation and the colour (ARGB) it is drawn in.
@@ -171,8 +178,13 @@ public:
 	void SetDebugMenu(const DebugMenu* aMenu) { myMenu = aMenu; }
 	void SetKeys(const Keys* aKeys) { myKeys = aKeys; }
 	void SetMapDrawers(MapDrawers* aMapDrawers) { myMapDrawers = aMapDrawers; }
-	// The AI labels overlay.
-	QC_GrowingArray<Label>& GetLabels() { return myLabels; }
+	// A new row aText (its name) with the id anId, colour 0 and no value,
+	// after the others; false, the first row kept, when anId has one.
+	bool AddLabel(u32 anId, const char* aText);
+	// The value and colour of anId's row; false when no row has that id.
+	bool SetLabel(u32 anId, const char* aText, u32 aColour);
+	// The rows in the order they were added.
+	const std::vector<Label>& GetLabels() const { return myLabels; }
 
 	// Whether the program was started with the "dev" switch.
 	static bool IsDeveloperMode();
@@ -205,8 +217,10 @@ private:
 	// Ids 0 to 255 and 256 to 511 of aBits (512 characters) as two lines.
 	void PrivIdLines(f32 anX, f32& aY, const char* aBits);
 	void PrivDrawComputerPlayers(const QC_GrowingArray<ComputerPlayer*>& someComputerPlayers);
+	// The label table: its heading, then one row a line ("name value").
+	void PrivDrawLabelTable();
 
-	QC_GrowingArray<Label> myLabels;
+	std::vector<Label> myLabels;
 	TVNO_DebugRenderer& myGameRenderer;
 	Drawer* myDrawer;
 	const DebugMenu* myMenu;

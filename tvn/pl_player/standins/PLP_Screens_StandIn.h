@@ -35,6 +35,14 @@ public:
 	void ClearSupportWeapons() {}
 	void ShiftSupportCooldowns(f32 /*aSeconds*/) {}
 
+	// The reinforcement menu's 10 buttons (the key of each button's unit
+	// type, 0: none) and the order palette's 11 order buttons in use (each
+	// order's key, 0: unused); the first button with aKey, -1 when none.
+	s32 FindReinforcementButton(u32 aKey) const { return PrivFind(myReinforcementKeys, 10, aKey); }
+	s32 FindOrderButton(u32 aKey) const { return PrivFind(myOrderKeys, 11, aKey); }
+	u32 myReinforcementKeys[10] = {};
+	u32 myOrderKeys[11] = {};
+
 	// Reinforcement, role, team and match-mode screens.
 	void RefreshReinforcements() {}
 	void ReinforcementRoleChanged() {}
@@ -77,4 +85,15 @@ public:
 	void ResetUIHandlerOption() {}
 	void SetMinimapSelectFlag(bool /*aFlag*/) {}
 	void SetOrderPaletteSelectFlag(bool /*aFlag*/) {}
+
+private:
+	static s32 PrivFind(const u32* someKeys, s32 aCount, u32 aKey)
+	{
+		for (s32 i = 0; i < aCount; ++i)
+		{
+			if (aKey != 0 && someKeys[i] == aKey)
+				return i;
+		}
+		return -1;
+	}
 };

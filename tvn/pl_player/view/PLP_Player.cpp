@@ -7,6 +7,7 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
 #include "PLP_DemoEvent.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Str.h"
 #include "QC_StrConvert.h"
@@ -32,6 +33,8 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myFreeRolesFlag(aSetup.myFreeRolesFlag)
 	, myDeveloperFlag(aSetup.myDeveloperFlag)
 	, myWindFlag(aSetup.myWindFlag)
+	, myOnlineConnectedFlag(aSetup.myOnlineConnectedFlag)
+	, myExtrapolationFlag(!QC_CommandLine::IsPresent("noextrapolation"))
 	, myBuildingRelations(&myUnitPresentation)
 {
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
@@ -44,6 +47,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	(void)AddMemoryMember("mySPLookAtPosition", &mySPLookAtPosition);
 	(void)AddMemoryMember("myCurrentMaxAP", &myCurrentMaxAP);
 	(void)LoadMembers();
+	PrivRegisterConstructionCommands();
 	// One view per match: a second one takes the name over.
 	if (ourCurrent)
 		QC_ERROR("PLP_Player::PLP_Player(): a player view exists already");
@@ -54,6 +58,7 @@ PLP_Player::~PLP_Player()
 {
 	// The workers stop first.
 	PrivStopThreads();
+	PrivRemoveCommands();
 	if (ourCurrent == this)
 		ourCurrent = nullptr;
 }

@@ -126,6 +126,9 @@ public:
 		bool myWindFlag = false;
 		// The developer view and keys.
 		bool myDeveloperFlag = false;
+		// The online service's master connection is connected (the player
+		// has an online name: no "Name" command).
+		bool myOnlineConnectedFlag = false;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -135,6 +138,31 @@ public:
 
 	// The live view, or null.
 	static PLP_Player* GetCurrent() { return ourCurrent; }
+
+	// --- Console (PLP_PlayerConsole.cpp) ---
+	// While the view lives the console holds "Admin" (from the
+	// construction), "Time.Scale", "Time.ScaleIncr", "Time.ScaleDecr",
+	// "Time.ScaleRestore" and "Time.FixedStep" (only in a replay or outside a
+	// network match), "Network.Extrapolate",
+	// "Network.EnableExtrapolationTweaks" and the variable
+	// "Network.TimeBetweenUnitFrames" (from the loading), "Name" (in a
+	// network match without an online account) and "QuickRecharge" (at the
+	// end of the loading); the destructor removes them and sets the time
+	// scale back to 1.
+	bool ToggleExtrapolation();
+	bool ToggleExtrapolationTweaks();
+	bool IsExtrapolating() const { return myExtrapolationFlag; }
+	bool AreExtrapolationTweaksOn() const { return myExtrapolationTweaksFlag; }
+	f32 GetTimeBetweenUnitFrames() const { return myTimeBetweenUnitFrames; }
+	// A time-scale reply shown as a game event outside single player.
+	void PostConsoleReply(const char* aReply);
+	// "Name": the LAN name (cut to 24 characters; empty: nothing) to the game.
+	void ConsoleName(const char* anArguments);
+	// "Admin": the administrator password to the game, never logged.
+	void ConsoleAdmin(const char* anArguments);
+	// Runs the lines of "tvnautoexec.txt" in the user's documents folder in
+	// the console (not empty ones, nor those starting with '/' or ';').
+	void RunAutoExec();
 
 	// The play mode's player creation (on its player-loading thread): the
 	// view made and loaded by Init; null (the view deleted) when Init fails.
@@ -170,6 +198,8 @@ public:
 	// The landscape texture set's suffix ("_desert", "_winter", "_easter" or
 	// empty), set by Init for the texture loading.
 	static const std::string& GetLandscapeSuffix() { return ourLandscapeSuffix; }
+	// The suffix of a texture set name (exact names only; null: none).
+	static const char* GetLandscapeSuffixOf(const char* aTextureSet);
 
 	// What Init read and made.
 	PL3D_World* GetVisualWorld() const { return myVisualWorld.get(); }
@@ -254,6 +284,13 @@ public:
 	// as aScreenName handles, flashed with period 0.5 s; false (logged) when
 	// either is missing.
 	bool FlashWidgetAny(const char* aWidgetName, const char* aScreenName, f32 aDuration, u32 aColor);
+	// Flash the reinforcement menu's button of the unit type with aKey, or
+	// the order palette's button of the order with aKey: the button and its
+	// plate ("myButton_Buy%d" and "myPlate_Buy%d", "myButton_Order%d" and
+	// "myPlate_Order%d"); false when either cannot be flashed.
+	bool FlashReinforcementButton(u32 aKey, f32 aDuration, u32 aColor);
+	bool FlashOrderPaletteButton(u32 aKey, f32 aDuration, u32 aColor);
+	PLP_Screens_StandIn& GetScreens() { return myScreens; }
 	// Switches the in-game menus over the shared backgrounds; empty names:
 	// none. The GUI manager's answer for the background.
 	bool SwitchIngameMenu(const char* aMenu, const char* aSecondMenu);
@@ -409,6 +446,7 @@ public:
 	u32 GetNotBuiltArrivals(u32 aSlot) const { return aSlot < PLP_EventTable::NUM_OPERATIONS ? myNotBuiltArrivals[aSlot] : 0; }
 	const PLP_DemoRecorder_StandIn& GetDemoRecorder() const { return myDemoRecorder; }
 	const TVNP_Python_StandIn& GetClientScriptHost() const { return myClientScriptHost; }
+	TVNP_Python_StandIn& GetClientScriptHost() { return myClientScriptHost; }
 
 	// The texts of a shutdown warning: the localised member and the number
 	// it is formatted with (seconds below 61, else whole minutes rounded).
@@ -708,6 +746,11 @@ private:
 	[[nodiscard]] bool PrivWatchConnection();
 	void PrivStartMatchPresentation();
 	void PrivStepFlashingWidgets();
+	static void PrivRegisterCommand(const char* aName, bool (*aHandler)(char*));
+	void PrivRegisterConstructionCommands();
+	void PrivRegisterLoadingCommands();
+	void PrivRegisterLateCommands();
+	void PrivRemoveCommands();
 	void PrivUpdateDestructionMood();
 	void PrivUpdateOverlaySoundVolumes();
 	// Closes the menu of aMenu (its GUI deactivated, the focus dropped first
@@ -715,6 +758,8 @@ private:
 	void PrivCloseMenu(u32 aMenu);
 	bool PrivIsGuiActive(u32 aGui) const;
 	bool PrivPlayerSetWidgetStatus(const char* aWidgetName, s32 aStatus);
+	bool PrivFlashButtonPair(const char* aButtonFormat, const char* aPlateFormat, s32 anIndex, const char* aScreen,
+		f32 aDuration, u32 aColor);
 
 	void PrivArrive(u32 aSlot);
 	void PrivRecord(const PLP_DemoEvent& anEvent);
@@ -835,6 +880,11 @@ private:
 	bool myInputEnabledFlag = true;
 	bool myDeveloperFlag = false;
 	bool myWindFlag = false;
+	bool myOnlineConnectedFlag = false;
+	bool myCommandsRegisteredFlag = false;
+	bool myExtrapolationFlag = true;
+	bool myExtrapolationTweaksFlag = true;
+	f32 myTimeBetweenUnitFrames = 0.0f;
 	f32 myPhysicsStep = 0.0f;
 	f32 myPhysicsAccumulated = 0.0f;
 	f32 myPhysicsStartTime = 0.0f;

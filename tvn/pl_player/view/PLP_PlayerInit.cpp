@@ -12,6 +12,7 @@
 #include "QC_Debug.h"
 #include "QC_GrowingArray.h"
 #include "QI_Time.h"
+#include "QR_Console.h"
 #include "QR_Render.h"
 
 #include <cstdio>
@@ -63,6 +64,17 @@ void PLP_Player::PrivProgress(f32 aProgress)
 {
 	if (ourLoadingProgress)
 		ourLoadingProgress(aProgress);
+}
+
+const char* PLP_Player::GetLandscapeSuffixOf(const char* aTextureSet)
+{
+	static const char* const sets[][2] = { { "Desert", "_desert" }, { "Winter", "_winter" }, { "Easter", "_easter" } };
+	for (const auto& set : sets)
+	{
+		if (aTextureSet && std::strcmp(aTextureSet, set[0]) == 0)
+			return set[1];
+	}
+	return "";
 }
 
 bool PLP_Player::StartPhysics()
@@ -151,7 +163,7 @@ bool PLP_Player::PrivCreateVisualWorld()
 	}
 	// The map's render settings the world and the war filter read.
 	const Ice* mapData = myMission ? myMission->GetMapData() : nullptr;
-	const char* warFilter = locText(mapData, "myWarFilterPresetFile");
+	const char* warFilter = locText(mapData, "myWarFilterFile");
 	myWarFilterFile = warFilter[0] ? warFilter : "effects/bloom/warfilter.ini";
 	const Ice* waterData = Ice::GetMember(mapData, "myWaterData", Ice::FAIL_SILENT);
 	myVisualWorld = std::make_unique<PL3D_World>();
@@ -214,6 +226,9 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	myAutoMoodFlag = aMultiplayerFlag;
 	if (myNetworkPlayFlag)
 		(void)PrivCall("lights black");
+	// 4. The console's clock and extrapolation entries.
+	PrivRegisterLoadingCommands();
+	myCommandsRegisteredFlag = myCommandsRegisteredFlag || QR_Console::ourConsole != nullptr;
 	// 6. The client physics.
 	if (!StartPhysics())
 		return false;
@@ -221,10 +236,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	(void)PrivCall("init game mode");
 	// 8. The landscape texture set.
 	const char* textureSet = locText(myMission ? myMission->GetMissionStats() : nullptr, "myLandscapeTextureSet");
-	ourLandscapeSuffix = std::strcmp(textureSet, "Desert") == 0 ? "_desert"
-		: std::strcmp(textureSet, "Winter") == 0                ? "_winter"
-		: std::strcmp(textureSet, "Easter") == 0                ? "_easter"
-																: "";
+	ourLandscapeSuffix = GetLandscapeSuffixOf(textureSet);
 	// 9. The drop ships; 10. the automatic props.
 	PrivReadDropships(gameData);
 	PrivReadAutoProps();
@@ -362,7 +374,10 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	(void)PrivCall("init cnmh container");
 	(void)PrivCall("load war filter presets");
 	PrivReadResupplyAndMarker(gameData);
-	// 26. The recording starts unless a replay plays; the start-up objects.
+	// 26. The late console entries and the user's console file; the
+	// recording starts unless a replay plays; the start-up objects.
+	PrivRegisterLateCommands();
+	RunAutoExec();
 	if (!myReplayFlag)
 		(void)PrivCall("start recording");
 	(void)PrivCall("start deployables");

@@ -14,6 +14,7 @@
 #include "QR_Render.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 
@@ -393,6 +394,30 @@ bool PLP_Player::FlashWidgetAny(const char* aWidgetName, const char* aScreenName
 		return false;
 	}
 	return FlashWidget(widget, aDuration, aColor, locDefaultFlashPeriod) != nullptr;
+}
+
+bool PLP_Player::PrivFlashButtonPair(const char* aButtonFormat, const char* aPlateFormat, s32 anIndex, const char* aScreen,
+	f32 aDuration, u32 aColor)
+{
+	char button[48];
+	char plate[48];
+	std::snprintf(button, sizeof(button), aButtonFormat, anIndex);
+	std::snprintf(plate, sizeof(plate), aPlateFormat, anIndex);
+	const bool buttonFlag = FlashWidgetAny(button, aScreen, aDuration, aColor);
+	const bool plateFlag = FlashWidgetAny(plate, aScreen, aDuration, aColor);
+	return buttonFlag && plateFlag;
+}
+
+bool PLP_Player::FlashReinforcementButton(u32 aKey, f32 aDuration, u32 aColor)
+{
+	return PrivFlashButtonPair("myButton_Buy%d", "myPlate_Buy%d", myScreens.FindReinforcementButton(aKey),
+		"Reinforcements_Menu", aDuration, aColor);
+}
+
+bool PLP_Player::FlashOrderPaletteButton(u32 aKey, f32 aDuration, u32 aColor)
+{
+	return PrivFlashButtonPair("myButton_Order%d", "myPlate_Order%d", myScreens.FindOrderButton(aKey), "OrderPalette",
+		aDuration, aColor);
 }
 
 bool PLP_Player::PrivPlayerSetWidgetStatus(const char* aWidgetName, s32 aStatus)

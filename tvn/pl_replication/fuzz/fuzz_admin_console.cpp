@@ -19,6 +19,7 @@ namespace
 		std::u16string GetTeamName(u32) override { return u"Team"; }
 		u32 GetNumMaps() override { return 3; }
 		std::u16string GetMapName(u32) override { return u"map"; }
+		std::string GetMapFile(u32) override { return "maps/map"; }
 		bool ExecuteVote(s32, u32, s32, const std::string&) override { return true; }
 		void ShowSystemMessage(const char16_t*) override {}
 		void NotifyRankedChange(bool) override {}

@@ -58,6 +58,15 @@ class QVH_TrackableServer_StandIn
 public:
 	static constexpr u32 ourMaxLiveBytes = 512;
 
+	// What the service asks of the host; the host connection factory is one.
+	class Callbacks
+	{
+	public:
+		virtual ~Callbacks() {}
+		// A slot held for an invited player; the gang id it joins with.
+		virtual bool ReserveSlot(s32 anInviterProfileId, s32 anInviteeProfileId, u32& aGangIdOut) = 0;
+	};
+
 	static QVH_TrackableServer_StandIn* GetInstance() { return ourInstance; }
 	static QVH_TrackableServer_StandIn* Create();
 	static void Destroy();
@@ -89,6 +98,30 @@ public:
 	}
 	bool Update() { return true; }
 
+	bool HasCallbacks(const Callbacks* aCallbacks) const
+	{
+		for (const Callbacks* callbacks : myCallbacks)
+			if (callbacks == aCallbacks)
+				return true;
+		return false;
+	}
+	void AddCallbacks(Callbacks* aCallbacks) { myCallbacks.push_back(aCallbacks); }
+	void RemoveCallbacks(Callbacks* aCallbacks)
+	{
+		for (size_t i = 0; i < myCallbacks.size(); ++i)
+			if (myCallbacks[i] == aCallbacks)
+				myCallbacks.erase(myCallbacks.begin() + s64(i--));
+	}
+	// An invitation as the service passes it on: the first callbacks that
+	// reserve a slot answer it.
+	bool RequestReservation(s32 anInviterProfileId, s32 anInviteeProfileId, u32& aGangIdOut)
+	{
+		for (Callbacks* callbacks : myCallbacks)
+			if (callbacks->ReserveSlot(anInviterProfileId, anInviteeProfileId, aGangIdOut))
+				return true;
+		return false;
+	}
+
 	bool myStartedFlag = false;
 	bool myResponderRunningFlag = false;
 	u16 myCommunicationPort = 0;
@@ -102,4 +135,5 @@ private:
 	static QVH_TrackableServer_StandIn* ourInstance;
 	std::mutex myResponderLock;
 	std::vector<u8> myLiveData;
+	std::vector<Callbacks*> myCallbacks;
 };

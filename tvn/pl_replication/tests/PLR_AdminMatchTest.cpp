@@ -4,7 +4,11 @@
 #include "PLG_GameTestSupport.h"
 
 #include "PLCO_OptionList.h"
+#include "PLR_KLXGameFinderServer.h"
 #include "QN_Resolver.h"
+#include "QVH_TrackableServer_StandIn.h"
+#include "TVNG_CommandPoint.h"
+#include "TVNG_CommandPointContainer.h"
 #include "QN_TestSupport.h"
 #include "TVNR_ClientFactory.h"
 #include "TVNR_ServerFactory.h"
@@ -104,6 +108,9 @@ namespace
 			Frame();
 			return myHost->GetBanList().GetNumEntries() == 1;
 		})) << received;
+		// Every console gets the settings after the executed vote.
+		ASSERT_TRUE(until("Settings: myGameType ")) << received;
+		EXPECT_NE(std::string::npos, received.find("Settings: myAllowSpectatingFlag "));
 		close(terminal);
 
 		EXPECT_FALSE(myHost->GetBanList().IsAllowed("127.0.0.1"));
@@ -117,5 +124,52 @@ namespace
 			messageFlag = messageFlag || line.find("REMOTE ADMIN Administrator: hello ") != std::string::npos;
 		EXPECT_TRUE(messageFlag);
 		(void)griefer;
+	}
+}
+
+namespace
+{
+	using PLR_OnlineMatchTest = PLG_GameTest;
+
+	// The online announcer's live view of a running harbor match: its
+	// active command points, then each team's units with their health flags.
+	TEST_F(PLR_OnlineMatchTest, TheLiveViewShowsTheMatchsPointsAndUnits)
+	{
+		QN_Test::ScriptedNetClock clock;
+		LoadUnitTypes();
+		ASSERT_NE(nullptr, MakeGame(false)) << myLog.Joined();
+		myGame->myHostedFlag = true;
+		JoinInTeam(0, 1);
+		JoinInTeam(1, 2);
+		(void)Step();
+		ASSERT_NE(nullptr, MakeUnitAt("pierRifles", 0, 300.0f));
+		ASSERT_NE(nullptr, MakeUnitAt("duneRifles", 1, 340.0f));
+
+		std::unique_ptr<PLR_KLXGameFinderServer> announcer(PLR_KLXGameFinderServer::Create(false, "", 48000, 0));
+		ASSERT_NE(nullptr, announcer);
+		announcer->myProvider = myGame.get();
+		EXPECT_TRUE(announcer->Update());
+		EXPECT_TRUE(announcer->Update());
+		std::vector<u8> live = QVH_TrackableServer_StandIn::GetInstance()->GetLiveData();
+		ASSERT_GE(live.size(), 2u);
+		const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
+		u32 active = 0;
+		for (s32 i = 0; points && i < points->GetCount(); ++i)
+			active += points->GetCommandPoint(i)->IsActive() ? 1 : 0;
+		ASSERT_EQ(active, live[1]);
+		ASSERT_TRUE(myGame->GetSettings().myAllowFreeSpectatingFlag);
+		// 300 m is byte 49 and 340 m byte 56; whole health sets both low bits.
+		std::vector<u8> units(live.begin() + 2 + 2 * active, live.end());
+		EXPECT_EQ((std::vector<u8>{1, 49, 49, 1, 57, 49}), units);
+
+		// Within ten seconds the view stays; after them it is built again.
+		myGame->GetUnits().GetUnit(0)->myHealth = 1;
+		EXPECT_TRUE(announcer->Update());
+		EXPECT_EQ(live, QVH_TrackableServer_StandIn::GetInstance()->GetLiveData());
+		clock.Advance(PLR_KLXGameFinderServer::ourLiveViewMilliseconds);
+		EXPECT_TRUE(announcer->Update());
+		live = QVH_TrackableServer_StandIn::GetInstance()->GetLiveData();
+		ASSERT_EQ(2 + 2 * active + 6, live.size());
+		EXPECT_EQ(48, live[2 + 2 * active + 1]);
 	}
 }

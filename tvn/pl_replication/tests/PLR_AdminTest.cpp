@@ -29,6 +29,7 @@ namespace
 		std::u16string GetTeamName(u32 aTeamIndex) override { return aTeamIndex == 0 ? u"Allies" : u"Axis"; }
 		u32 GetNumMaps() override { return 2; }
 		std::u16string GetMapName(u32 anIndex) override { return anIndex == 0 ? u"harbor" : u"bridge"; }
+		std::string GetMapFile(u32 anIndex) override { return anIndex == 0 ? "maps/harbor" : "maps/bridge"; }
 		bool ExecuteVote(s32 aType, u32 aValueUInt, s32 aValueInt, const std::string& aText) override
 		{
 			myVotes.push_back(std::to_string(aType) + " " + std::to_string(aValueUInt) + " " + std::to_string(aValueInt) + " " + aText);
@@ -225,10 +226,12 @@ namespace
 			{"/listplayers", "Listing players\r\nTeam: Allies\r\nSlot: 3 Role: undefined Score: 12 Name: Anna\r\nTeam: Axis\r\n"
 				"Slot: 7 Role: Engineer Score: 0 Name: Bert\r\nSpectators:\r\nSlot: 9 Role: undefined Score: 0 Name: Cleo\r\n", ""},
 			{"/listmaps", "Maps in mapcycle\r\nMap: 0 harbor\r\nMap: 1 bridge\r\n", ""},
-			{"/mapcycle 1", "", "14 0 1 bridge"},
+			{"/mapcycle 1", "", "14 0 1 maps/bridge"},
 			{"/mapcycle 2", "", ""},
 			{"/kick", "Wrong syntax.\r\n", ""},
 			{"/kick 5", "No player on that slot.\r\n" + slots, ""},
+			// Text that is no number reads as slot 0.
+			{"/kick x", "No player on that slot.\r\n" + slots, ""},
 			{"/kick 3", "", "10 3 0 You were kicked by the remote admin."},
 			{"/ban", "Wrong syntax.\r\n", ""},
 			{"/ban 3", slots, "10 3 60 You were banned by the remote admin for 60 minutes."},

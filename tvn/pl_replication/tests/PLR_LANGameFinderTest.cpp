@@ -4,6 +4,8 @@
 #include "PLR_GameFinderServer.h"
 
 #include "PLR_ReplicationTestSupport.h"
+#include "QN_DNSCache.h"
+#include "QN_HostNamesTest.h"
 #include "QN_WriteMessage.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_IGameInfo.h"
@@ -224,5 +226,42 @@ namespace
 		EXPECT_TRUE(myFinder->HandleDatagram(whole.data(), u32(whole.size())));
 		ASSERT_EQ(1u, myBrowser.myResponses.size());
 		EXPECT_EQ(16u, myBrowser.myResponses[0].myPlayers.size());
+	}
+
+	// Dotted addresses are taken as they are; names go through the name
+	// cache when there is one, else the system's look-up.
+	TEST(PLR_GameFinderAddresses, NamesAndDottedAddressesResolveOrFail)
+	{
+		QN_Test::ThreadedLogCapture log;
+		QN_Test::TestHostNames names;
+		struct Case
+		{
+			const char* myName;
+			u32 myAddress; // host order; 0xFFFFFFFF for a failure
+		};
+		const Case cases[] = {
+			{"10.1.2.3", 0x0A010203u},
+			{"host.loop.test", 0x7F000001u},
+			{"missing.test", 0xFFFFFFFFu},
+			{"", 0xFFFFFFFFu},
+		};
+		for (bool cacheFlag : {false, true})
+		{
+			if (cacheFlag)
+			{
+				ASSERT_TRUE(QN_DNSCache::Create());
+			}
+			for (const Case& c : cases)
+				EXPECT_EQ(c.myAddress, ntohl(PLR_GameFinder::ResolveAddress(c.myName))) << c.myName << " " << cacheFlag;
+		}
+		EXPECT_EQ(1u, QN_DNSCache::GetInstance()->GetEntryCount());
+		ASSERT_TRUE(QN_DNSCache::Destroy());
+		sockaddr_in address = {};
+		ASSERT_TRUE(PLR_GameFinder::MakeAddress("host.loop.test", 47999, address));
+		EXPECT_EQ(47999, ntohs(address.sin_port));
+		EXPECT_FALSE(PLR_GameFinder::MakeAddress("missing.test", 47999, address));
+		ASSERT_TRUE(PLR_GameFinder::GetLocalAddress(48000, address));
+		EXPECT_EQ(48000, ntohs(address.sin_port));
+		EXPECT_NE(0u, address.sin_addr.s_addr);
 	}
 }

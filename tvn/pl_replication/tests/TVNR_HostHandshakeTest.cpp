@@ -93,6 +93,25 @@ namespace
 		}
 	}
 
+	// The same with three clients of another process, all connected at once.
+	TEST_F(TVNR_HostHandshake, ThreeClientsOfAnotherProcessGetTheirSlots)
+	{
+		StartHost();
+		std::vector<std::string> lines = RunPeer({"--together", "3"});
+		ASSERT_EQ(3u, lines.size()) << myLog.Joined();
+		std::set<std::string> slots;
+		std::set<std::string> serials;
+		for (const std::string& line : lines)
+		{
+			slots.insert(line.substr(line.find("slot "), 6));
+			serials.insert(line.substr(line.find("serial ")));
+		}
+		EXPECT_EQ((std::set<std::string>{"slot 0", "slot 1", "slot 2"}), slots);
+		EXPECT_EQ((std::set<std::string>{"serial 1", "serial 2", "serial 3"}), serials);
+		EXPECT_EQ(3, myLog.CountContaining("accepted on slot"));
+		EXPECT_EQ(0, myLog.CountContaining("Got invalid handshake."));
+	}
+
 	// Each crafted request gets the answer the handshake gives it, and only
 	// its own connection closes: the client admitted first keeps its slot.
 	TEST_F(TVNR_HostHandshake, EachCraftedRequestGetsItsDenialAndOnlyItsConnectionCloses)
@@ -115,6 +134,10 @@ namespace
 			{"long_name", "315 closed"},
 			{"cut_short", "315 closed"},
 			{"unknown_gang", "309 closed"},
+			// Packets the reader refuses are answered at once, not at the
+			// time-out.
+			{"not_a_packet", "315 closed"},
+			{"oversized", "315 closed"},
 			{"approved", "316 slot=1 serial=2 rate=3.3333 open"},
 		};
 		std::vector<std::string> names;
@@ -158,6 +181,19 @@ namespace
 		std::vector<std::string> lines = RunPeer({"wrong_password", "wrong_password", "wrong_password", "wrong_password", "approved"});
 		ASSERT_EQ(5u, lines.size());
 		EXPECT_EQ("approved: 312 closed", lines[4]);
+	}
+
+	// A request for 9 slots is taken as 8; a second gang of 8 finds the
+	// server full.
+	TEST_F(TVNR_HostHandshake, AServerWithoutTheSlotsAskedForAnswersServerFull)
+	{
+		StartHost();
+		std::vector<std::string> lines = RunPeer({"nine_slots", "gang_of_eight"});
+		ASSERT_EQ(2u, lines.size());
+		EXPECT_EQ("nine_slots: 316 slot=0 serial=1 rate=3.3333 open", lines[0]);
+		EXPECT_EQ("gang_of_eight: 309 closed", lines[1]);
+		EXPECT_EQ(1, myLog.CountContaining("Client requested 8 slots but we don't have that many available."));
+		EXPECT_EQ(8, myLog.CountContaining("Preallocating gang"));
 	}
 
 	TEST_F(TVNR_HostHandshake, BannedAddressesAndRangesGetBannedThenError)
@@ -242,7 +278,9 @@ namespace
 		u16 taken = myHost->GetBoundPort();
 		std::unique_ptr<TVNR_ClientFactory> second(TVNR_ClientFactory::Create(&myTable, nullptr, taken, u"", false, &mySettings));
 		ASSERT_NE(nullptr, second);
-		EXPECT_EQ(taken + 1, second->GetBoundPort());
+		// The next free port up (taken + 1 unless another program holds it).
+		EXPECT_GT(second->GetBoundPort(), taken);
+		EXPECT_LT(second->GetBoundPort(), taken + 100);
 		EXPECT_EQ(second.get(), TVNR_ClientFactory::GetInstance());
 	}
 }

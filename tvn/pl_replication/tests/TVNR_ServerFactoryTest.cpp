@@ -193,5 +193,14 @@ namespace
 		EXPECT_TRUE(idle.Receive());
 		EXPECT_TRUE(idle.Send());
 		EXPECT_EQ(TVNR_ServerFactory::NO_CONNECT, idle.GetState());
+
+		// A peer id asks for a negotiated connection, which needs the online
+		// service: it fails before any attempt.
+		TVNR_JoinParameters byPeer;
+		byPeer.myPeerId = 5;
+		TVNR_ServerFactory negotiated(&byPeer, u"Peer", nullptr, &myErrors);
+		EXPECT_FALSE(negotiated.Connect(&byPeer));
+		EXPECT_EQ(TVNR_ServerFactory::NO_CONNECT, negotiated.GetState());
+		EXPECT_EQ(1, myLog.CountContaining("TVNR_ServerFactory::Connect(): messaging is bad"));
 	}
 }

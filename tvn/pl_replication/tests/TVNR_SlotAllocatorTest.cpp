@@ -1,6 +1,7 @@
 // The host's slot allocator: gang reservations, their expiry, gang members
 // taking their reserved slots, and the refusals.
 #include "PLR_ReplicationTestSupport.h"
+#include "QVH_TrackableServer_StandIn.h"
 
 using namespace PLR_Test;
 
@@ -86,5 +87,17 @@ namespace
 		EXPECT_FALSE(myHost->ReserveSlot(999, 702, gang));
 		EXPECT_EQ(1, myLog.CountContaining("Inviter 999 tried to invite invitee 702, but inviter is not on this server."));
 		EXPECT_EQ(2u, myHost->GetNumGangReservations());
+
+		// Invitations reach the host through the hosting registration once
+		// the frame has joined its callbacks.
+		QVH_TrackableServer_StandIn* registration = QVH_TrackableServer_StandIn::Create();
+		EXPECT_FALSE(registration->RequestReservation(500, 703, gang));
+		myHost->ListenAll();
+		myHost->ListenAll();
+		EXPECT_TRUE(registration->RequestReservation(500, 703, gang));
+		EXPECT_EQ(3u, myHost->GetNumGangReservations());
+		myHost.reset();
+		EXPECT_FALSE(registration->RequestReservation(500, 704, gang));
+		QVH_TrackableServer_StandIn::Destroy();
 	}
 }

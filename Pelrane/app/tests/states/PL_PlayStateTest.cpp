@@ -125,6 +125,34 @@ namespace
 		WaitUntilNoTaskRuns();
 	}
 
+	// A loading task that finds another of its kind running gives up: its
+	// match ends (it would otherwise load for ever) and the first loads on.
+	TEST_F(PL_PlayStateTest, ASecondLoadingTaskWhileOneRunsEndsItsMatch)
+	{
+		auto* gate = new PL_LoadingGate();
+		ASSERT_TRUE(QC_Debug::AddDebugListener(gate));
+		PL_PlayMode_StandIn::ourScript.myLoadingStep = [gate] { gate->Wait(); };
+		PL_PlayMode_StandIn::ourAbandonedTasks = 0;
+		ASSERT_NE(nullptr, CreateState(PLAY_TYPE_REPLAY));
+		while (PL_PlayMode_StandIn::ourRunningTasks.load() == 0)
+			QT_Sleep(0);
+
+		PL_PlayState::Setup setup;
+		setup.myPlayType = PLAY_TYPE_REPLAY;
+		setup.myNavigator = &myNavigator;
+		std::unique_ptr<PL_PlayState> second(PL_PlayState::Create(setup));
+		ASSERT_NE(nullptr, second);
+		while (PL_PlayMode_StandIn::ourAbandonedTasks.load() == 0)
+			QT_Sleep(0);
+		EXPECT_EQ(EVENT_GAME_EXIT, second->Update(true));
+		EXPECT_EQ(1, myLog.CountContaining("PLAYER LOADING THREAD ALREADY RUNNING - SEND DEBUG FILES"));
+		second.reset();
+
+		EXPECT_EQ(EVENT_PLAY_STATE_LOADING_INTERNAL, myState->Update(true));
+		gate->Open();
+		EXPECT_EQ(EVENT_REPLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded());
+	}
+
 	// The match's deployment zones go after the play mode, which may use
 	// them until it is gone; and each match starts with a fresh manager.
 	TEST_F(PL_PlayStateTest, TheDeploymentZonesOutliveThePlayMode)

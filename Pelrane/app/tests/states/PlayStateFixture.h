@@ -21,6 +21,7 @@ protected:
 	void SetUp() override
 	{
 		myPoolFlag = QT_PooledThread::CreatePool();
+		PL_PlayState::ourModeMaker = &PL_PlayMode_StandIn::CreateForPlayType;
 		PL_PlayMode_StandIn::ourScript = PL_PlayMode_StandIn::Script();
 		PL_PlayMode_StandIn::ourZonesPresentAtDeletionFlag = false;
 		myNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
@@ -34,6 +35,7 @@ protected:
 		PL_PlayMode_StandIn::ourScript = PL_PlayMode_StandIn::Script();
 		if (myPoolFlag)
 			QT_PooledThread::ShutdownPool();
+		PL_PlayState::ourModeMaker = nullptr;
 	}
 
 	PL_PlayState* CreateState(s32 aPlayType)

@@ -1,11 +1,13 @@
 // "GeneratePropsMask" over the loaded harbor with crates standing in its
-// cells: the written mask against its golden image. With TVN_GOLDEN_FOLDER
+// cells: the written mask against its golden image; and a cut-out model of a
+// LightWave object standing in for a prop. With TVN_GOLDEN_FOLDER
 // set (tools/fixtures/check_golden_images.py) the mask is also written there
 // as "harbor_props_mask.bmp"; run alone, the test checks that the crates and
 // the harbor's water are marked and dry open ground is not.
 #include "PL3D_WorldRepsTestSupport.h"
 
 #include "PL3D_Rep.h"
+#include "TV3D_MaskRenderer.h"
 
 #include "PLCO_Map.h"
 #include "QC_BMPSaver.h"
@@ -13,10 +15,15 @@
 #include "QC_ImageFactory.h"
 #include "QC_Matrix33.h"
 #include "QR_MainObject.h"
+#include "QR_Mesh.h"
+#include "QR_TemplateObject.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -72,6 +79,80 @@ TEST_F(PL3D_WorldRepsTest, TheHarborsPropsMaskMarksItsPropsAndWater)
 		EXPECT_TRUE(saver.Save(path.c_str(), mask, "")) << path;
 	}
 	QC_Image::Delete(mask);
+	if (factoryMadeFlag)
+		QC_ImageFactory::Destroy();
+}
+
+TEST_F(PL3D_WorldRepsTest, ACutOutModelStandsInForAPropInTheMask)
+{
+	const std::string cube = std::string(TVN_LWO_FIXTURES) + "/cube.lwo";
+	QC_Matrix44 placed;
+	placed.m[3][0] = 600.0f;
+	placed.m[3][1] = 10.0f;
+	placed.m[3][2] = 300.0f;
+	TV3D_MaskRenderer renderer;
+	QR_MainObject* cutOut = renderer.CreateDummyMainObjectFromLWO(cube.c_str(), &placed.m[0][0]);
+	ASSERT_NE(cutOut, nullptr) << myLog.Joined();
+	// The cube's eight corners at distance sqrt(3), its six faces cut into
+	// twelve triangles.
+	const QR_TemplateObject& made = *cutOut->myTemplate;
+	EXPECT_EQ(std::string(made.myName).rfind("cutout_", 0), 0u) << made.myName;
+	EXPECT_NEAR(made.myBoundRadius, std::sqrt(3.0f), 1e-5f);
+	ASSERT_EQ(made.myBoneCount, 1u);
+	EXPECT_EQ(made.myBones[0].myMesh->myVertexCount, 8u);
+	EXPECT_EQ(made.myBones[0].myMesh->myIndexCount, 36u);
+	EXPECT_EQ(cutOut->myMatrix.m[3][0], 600.0f);
+	// A second cut-out of the same file shares the template.
+	QR_MainObject* again = renderer.CreateDummyMainObjectFromLWO(cube.c_str(), &placed.m[0][0]);
+	ASSERT_NE(again, nullptr);
+	EXPECT_EQ(again->myTemplate, cutOut->myTemplate);
+	delete again;
+	// In the mask, the cut-out marks the ground it covers.
+	renderer.AddProp(cutOut);
+	QC_Image* image = renderer.RenderMaskImage(false, true, true, 1536, 1536, 190, 90, 15, 15);
+	ASSERT_NE(image, nullptr);
+	EXPECT_EQ(image->myData[300 * 1536 + 600], 255);
+	EXPECT_EQ(image->myData[300 * 1536 + 603], 0);
+	QC_Image::Delete(image);
+	delete cutOut;
+	const std::string missing = "props/none_cut.lwo";
+	EXPECT_EQ(renderer.CreateDummyMainObjectFromLWO(missing.c_str(), &placed.m[0][0]), nullptr);
+	EXPECT_EQ(myLog.CountContaining("Couldn't find cut alpha ground LWO: props/none_cut.lwo"), 1);
+}
+
+TEST_F(PL3D_WorldRepsTest, NoPropsWithCutLwosMasksTheCutOutsAlone)
+{
+	const bool factoryMadeFlag = !QC_ImageFactory::GetInstance() && QC_ImageFactory::Create();
+	PL3D_World& world = LoadWorld();
+	// The crate's cut-out (the fixture cube, two units wide) beside its
+	// model file in the data folder.
+	std::filesystem::copy_file(std::string(TVN_LWO_FIXTURES) + "/cube.lwo", "models/crate_cut.lwo",
+		std::filesystem::copy_options::overwrite_existing);
+	const f32 position[3] = {600.2f, 0.0f, 300.1f};
+	PL3D_Rep* crate = world.CreateModel(QC_Matrix33(), "models/crate.qrb", position, 0.0f);
+	ASSERT_NE(crate, nullptr);
+	const s32 cell
+		= s32(position[0] / world.GetCellSizeX()) + s32(position[2] / world.GetCellSizeZ()) * world.GetCellCountX();
+	(void)world.GetCells()[cell].myReps.Add(crate);
+	std::vector<const QR_ConsoleCommand*> commands;
+	ASSERT_EQ(myConsole.FindCommands("GeneratePropsMask", commands), 1);
+	const struct
+	{
+		const char* myOptions;
+		u8 myExpected;
+	} cases[] = {{"noProps noWater", 0}, {"noProps cutLWOs noWater", 255}};
+	for (const auto& c : cases)
+	{
+		char text[QR_Console::TEXT_SIZE];
+		std::snprintf(text, sizeof(text), "cut_mask (256,256) (0,0,513,513) %s", c.myOptions);
+		EXPECT_TRUE(commands[0]->myHandler(text)) << text;
+		QC_Image* mask = QC_ImageFactory::LoadImage("cut_mask.tga", 24, -1, -1);
+		ASSERT_NE(mask, nullptr);
+		u8 rgba[4] = {};
+		EXPECT_TRUE(mask->GetPixelRGBA(255 - 100, 50, rgba));
+		EXPECT_EQ(rgba[0], c.myExpected) << c.myOptions;
+		QC_Image::Delete(mask);
+	}
 	if (factoryMadeFlag)
 		QC_ImageFactory::Destroy();
 }

@@ -319,6 +319,43 @@ TEST_F(PL_AIPlayerRendererTest, TheComputerPlayersDrawOnlyWithTheOverlayOnAndThe
 	PL_AIPlayerContainer::ourInstance = nullptr;
 }
 
+// The AI's label table: rows by id in the order they came, a second row of
+// an id refused, values and colours set by id; drawn under its heading, one
+// line lower each, with the overlay.
+TEST_F(PL_AIPlayerRendererTest, TheLabelTableKeepsOneRowAnIdAndDrawsThemInOrderUnderItsHeading)
+{
+	EXPECT_TRUE(myRenderer->AddLabel(7, "Harbor"));
+	EXPECT_TRUE(myRenderer->AddLabel(3, "Bridge"));
+	EXPECT_FALSE(myRenderer->AddLabel(7, "Again"));
+	EXPECT_TRUE(myRenderer->SetLabel(3, "0.75 far", 0xFF00FF00u));
+	EXPECT_FALSE(myRenderer->SetLabel(9, "none", 0xFFFF0000u));
+	ASSERT_EQ(myRenderer->GetLabels().size(), 2u);
+	EXPECT_EQ(myRenderer->GetLabels()[0].myName, "Harbor");
+
+	myMenu.myActiveFlag = true;
+	myKeys.myDeleteFlag = true;
+	myRenderer->UpdateDebugToggles(&myView);
+	ASSERT_TRUE(myRenderer->IsAIOverlayOn());
+	myMenu.myEntries.clear();
+	IdleBotContainer root;
+	PL_AIPlayerContainer::ourInstance = &root;
+	QC_GrowingArray<PL_AIPlayerRenderer::ComputerPlayer*> bots;
+	(void)bots.Init(1, 1);
+	myDrawer.myTexts.clear();
+	myRenderer->DrawGameDebug(nullptr, nullptr, &bots);
+	PL_AIPlayerContainer::ourInstance = nullptr;
+
+	const std::vector<std::string> lines{"Target   Importance TF  AF  OF  FL  WE  Diffic  AVG Strength W% Fit", "Harbor ", "Bridge 0.75 far"};
+	ASSERT_EQ(myDrawer.Lines(), lines);
+	const u32 colours[] = {0u, 0u, 0xFF00FF00u};
+	for (size_t i = 0; i < lines.size(); ++i)
+	{
+		EXPECT_FLOAT_EQ(myDrawer.myTexts[i].myX, 0.36f) << i;
+		EXPECT_FLOAT_EQ(myDrawer.myTexts[i].myY, 0.04f + f32(i) * myDrawer.myLineHeight) << i;
+		EXPECT_EQ(myDrawer.myTexts[i].myColour, colours[i]) << i;
+	}
+}
+
 TEST_F(PL_AIPlayerRendererTest, TheRendererIsTheProgramsDebugRendererWhileItLives)
 {
 	EXPECT_EQ(TVNO_DebugRenderer::GetCurrent(), &myGameRenderer);

@@ -13,15 +13,10 @@ namespace
 	class PLP_PlayerFrameTest : public PLP_PlayerViewTest
 	{
 	protected:
-		// A loaded view whose loading screen has ended. The harbor's
-		// single-player loading fails at its script models (it lists none):
-		// a single-player view is loaded as multiplayer and then made single
-		// player.
-		PLP_Player& LoadView(bool aNetworkFlag, bool aWindFlag)
+		// A loaded view whose loading screen has ended.
+		PLP_Player& LoadRunningView(bool aNetworkFlag, bool aWindFlag)
 		{
-			PLP_Player& view = MakeView(aNetworkFlag, aWindFlag);
-			EXPECT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
-			PLP_PlayerTestAccess::SetMultiplayer(view, aNetworkFlag);
+			PLP_Player& view = LoadView(aNetworkFlag, aWindFlag);
 			view.SetLoadingDone();
 			return view;
 		}
@@ -41,7 +36,7 @@ namespace
 // a swap of any two steps fails the comparison.
 TEST_F(PLP_PlayerFrameTest, AFrameMakesItsCallsInOrder)
 {
-	PLP_Player& view = LoadView(true, true);
+	PLP_Player& view = LoadRunningView(true, true);
 	std::vector<std::string> calls;
 	EXPECT_EQ(Frame(view, 100.0f, &calls), PLP_Player::PLAYER_OK);
 	const std::vector<std::string> first = {
@@ -120,7 +115,7 @@ TEST_F(PLP_PlayerFrameTest, AFailingStepEndsTheFrameWithItsAnswer)
 	for (const FailCase& failCase : cases)
 	{
 		SCOPED_TRACE(failCase.myOperation);
-		PLP_Player& view = LoadView(false, false);
+		PLP_Player& view = LoadRunningView(false, false);
 		view.GetMatchObjects().SetFailing(failCase.myOperation);
 		std::vector<std::string> calls;
 		EXPECT_EQ(Frame(view, 100.0f, &calls), failCase.myResult);
@@ -136,7 +131,7 @@ TEST_F(PLP_PlayerFrameTest, AFailingStepEndsTheFrameWithItsAnswer)
 // leaves the match after more than 30 s; a map cycle stops the watch.
 TEST_F(PLP_PlayerFrameTest, SilenceFromTheHostWarnsEveryTwoSecondsAndEndsTheMatchAfterThirty)
 {
-	PLP_Player& view = LoadView(true, false);
+	PLP_Player& view = LoadRunningView(true, false);
 	EXPECT_EQ(Frame(view, 100.0f), PLP_Player::PLAYER_OK);
 	view.HeardFromHost(100.0f);
 	u32 warnings = 0;
@@ -157,7 +152,7 @@ TEST_F(PLP_PlayerFrameTest, SilenceFromTheHostWarnsEveryTwoSecondsAndEndsTheMatc
 	EXPECT_EQ(warnings, 13u);
 	EXPECT_TRUE(myLog.Contains("myErrors.myServerConnectionLost")) << myLog.Joined();
 
-	PLP_Player& cycling = LoadView(true, false);
+	PLP_Player& cycling = LoadRunningView(true, false);
 	cycling.HeardFromHost(100.0f);
 	PLP_Player::ourMapCycleFlag = true;
 	std::vector<std::string> calls;
@@ -171,7 +166,7 @@ TEST_F(PLP_PlayerFrameTest, SilenceFromTheHostWarnsEveryTwoSecondsAndEndsTheMatc
 // wind field; with it, the field is stepped once the loading screen ended.
 TEST_F(PLP_PlayerFrameTest, TheWindFieldIsSteppedOnlyWithTheWindOptionAfterTheLoading)
 {
-	PLP_Player& still = LoadView(false, false);
+	PLP_Player& still = LoadRunningView(false, false);
 	EXPECT_FALSE(still.HasWindThread());
 	EXPECT_EQ(Frame(still, 100.0f), PLP_Player::PLAYER_OK);
 	EXPECT_EQ(still.GetWindField().GetState().mySteps, 0u);
@@ -240,7 +235,7 @@ TEST_F(PLP_PlayerFrameTest, ACameraTransitionMovesTheCameraOnlyWhenItsTargetLies
 // above 0.95, faded out when the radiation falls.
 TEST_F(PLP_PlayerFrameTest, TheGeigerCounterTicksWithRadiationAndLoopsOnlyAbove95Percent)
 {
-	PLP_Player& view = LoadView(true, false);
+	PLP_Player& view = LoadRunningView(true, false);
 	PLP_Sound_StandIn* single = view.GetGeigerSingleSound();
 	PLP_Sound_StandIn* looped = view.GetGeigerLoopedSound();
 	ASSERT_TRUE(single && looped);
@@ -291,7 +286,7 @@ TEST_F(PLP_PlayerFrameTest, TheDestructionMoodPicksTheFrameAndBlendByTheAverageD
 		{ 0.25f, 1, 1.0f }, // 1 or more: the frame stays, the blend is full
 		{ 0.5f, 1, 1.0f },
 	};
-	PLP_Player& view = LoadView(true, false);
+	PLP_Player& view = LoadRunningView(true, false);
 	ASSERT_TRUE(view.IsAutoMoodOn());
 	TV3D_MoodFrames_StandIn mood(4);
 	mood.myCurrentFrame = 2;
@@ -319,7 +314,7 @@ TEST_F(PLP_PlayerFrameTest, TheDestructionMoodPicksTheFrameAndBlendByTheAverageD
 // keeping its volume, and resumes at the new volume.
 TEST_F(PLP_PlayerFrameTest, AManagedOverlaySoundPausesAtNoVolumeAndResumesAtTheNewOne)
 {
-	PLP_Player& view = LoadView(false, false);
+	PLP_Player& view = LoadRunningView(false, false);
 	PLP_Sound_StandIn sound;
 	view.SetManagedOverlaySound(1, &sound);
 	view.GetMatchObjects().myOverlayVolume = 0.6f;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -232,4 +233,15 @@ TEST_F(PLP_PlayerViewTest, LoadingFailsWithoutARendererWithoutTheInputSettingsAn
 		EXPECT_EQ(lines.back(), "Failed to precache objects");
 	}
 	myView.reset();
+}
+
+// The landscape texture set's suffix: exact names only.
+TEST(PLP_PlayerLandscapeTest, OnlyTheExactTextureSetNamesGiveASuffix)
+{
+	const std::pair<const char*, const char*> cases[] = {
+		{ "Desert", "_desert" }, { "Winter", "_winter" }, { "Easter", "_easter" }, { "desert", "" }, { "DESERT", "" },
+		{ "Desert ", "" }, { "", "" }, { nullptr, "" },
+	};
+	for (const auto& [set, suffix] : cases)
+		EXPECT_STREQ(PLP_Player::GetLandscapeSuffixOf(set), suffix) << (set ? set : "(none)");
 }

@@ -36,16 +36,11 @@ namespace
 			myManager.reset();
 			PLP_PlayerViewTest::TearDown();
 		}
-		// A loaded view over the in-game GUIs. The harbor's single-player
-		// loading fails at its script models (it lists none): a single-player
-		// view is loaded as multiplayer and then made single player.
-		PLP_Player& LoadView(bool aNetworkFlag)
+		// A loaded view over the in-game GUIs.
+		PLP_Player& LoadGuiView(bool aNetworkFlag)
 		{
-			PLP_Player& view = MakeView(aNetworkFlag);
+			PLP_Player& view = LoadView(aNetworkFlag);
 			view.SetGuiManager(myManager.get());
-			EXPECT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
-			PLP_Player::ourCallRecord = nullptr;
-			PLP_PlayerTestAccess::SetMultiplayer(view, aNetworkFlag);
 			return view;
 		}
 		bool IsActive(const char* aGui) { return myManager->FindActiveGui(s32(QC_HashString(aGui))); }
@@ -69,7 +64,7 @@ namespace
 // a match starts with (left active only outside a network match).
 TEST_F(PLP_PlayerScreensTest, LoadingCompleteMakesTheScreensInOrderAndActivatesTheMatchGuis)
 {
-	PLP_Player& network = LoadView(true);
+	PLP_Player& network = LoadGuiView(true);
 	ASSERT_TRUE(network.SetUpGuis()) << myLog.Joined();
 	const std::vector<std::string> networkScreens = network.GetScreenNames();
 	ASSERT_EQ(networkScreens.size(), 40u);
@@ -81,7 +76,7 @@ TEST_F(PLP_PlayerScreensTest, LoadingCompleteMakesTheScreensInOrderAndActivatesT
 	for (const char* gui : { "Combat", "OrderPalette", "MessageBox", "Singleplayer_Timer", "MiniMap", "Reinforcements_Menu" })
 		EXPECT_FALSE(IsActive(gui)) << gui;
 
-	PLP_Player& single = LoadView(false);
+	PLP_Player& single = LoadGuiView(false);
 	std::vector<std::string> calls;
 	PLP_Player::ourCallRecord = &calls;
 	ASSERT_TRUE(single.SetUpGuis()) << myLog.Joined();
@@ -101,7 +96,7 @@ TEST_F(PLP_PlayerScreensTest, LoadingCompleteMakesTheScreensInOrderAndActivatesT
 		<< testing::PrintToString(calls);
 
 	// A screen that cannot be made ends the set-up with its line.
-	PLP_Player& failing = LoadView(true);
+	PLP_Player& failing = LoadGuiView(true);
 	failing.GetMatchObjects().SetFailing("TVNP_MiniMapHandler");
 	EXPECT_FALSE(failing.SetUpGuis());
 	EXPECT_TRUE(myLog.Contains("Failed to init minimap gui.")) << myLog.Joined();
@@ -111,7 +106,7 @@ TEST_F(PLP_PlayerScreensTest, LoadingCompleteMakesTheScreensInOrderAndActivatesT
 // Menus over the shared backgrounds.
 TEST_F(PLP_PlayerScreensTest, InGameMenusSwitchOverTheirBackgrounds)
 {
-	PLP_Player& view = LoadView(false);
+	PLP_Player& view = LoadGuiView(false);
 	const u32 none = QC_HashString("");
 	// Nothing asked: the background goes, nothing else changes.
 	EXPECT_TRUE(view.SwitchIngameMenu("", ""));
@@ -205,7 +200,7 @@ TEST_F(PLP_PlayerScreensTest, AFlashBlendsTheWidgetsColourUntilItsTimeIsUpAndThe
 // Flashing by screen and widget name, and the widget status the game sets.
 TEST_F(PLP_PlayerScreensTest, WidgetsAreFoundByTheirScreensAndTheGameSetsTheirStatus)
 {
-	PLP_Player& view = LoadView(false);
+	PLP_Player& view = LoadGuiView(false);
 	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
 	EXPECT_TRUE(view.FlashWidgetAny("myButton_Buy0", "Reinforcements_Menu", 2.0f, 0xFFFFFFFF));
 	EXPECT_EQ(view.GetFlashingWidgets().size(), 1u);
@@ -213,6 +208,16 @@ TEST_F(PLP_PlayerScreensTest, WidgetsAreFoundByTheirScreensAndTheGameSetsTheirSt
 	EXPECT_TRUE(myLog.Contains("Failed to find widget myButton_Buy9 in GUI handler Reinforcements_Menu")) << myLog.Joined();
 	EXPECT_FALSE(view.FlashWidgetAny("myButton_Buy0", "NoSuchScreen", 2.0f, 0xFFFFFFFF));
 	EXPECT_TRUE(myLog.Contains("Failed to find GUI handler NoSuchScreen")) << myLog.Joined();
+
+	// The buttons of a unit type and an order, with their plates; a key no
+	// button has names index -1, which no GUI holds.
+	view.GetScreens().myReinforcementKeys[0] = 0x1234;
+	view.GetScreens().myOrderKeys[0] = 0x77;
+	EXPECT_TRUE(view.FlashReinforcementButton(0x1234, 1.0f, 0xFFFFFFFF));
+	EXPECT_TRUE(view.FlashOrderPaletteButton(0x77, 1.0f, 0xFFFFFFFF));
+	EXPECT_EQ(view.GetFlashingWidgets().size(), 4u);
+	EXPECT_FALSE(view.FlashOrderPaletteButton(0x78, 1.0f, 0xFFFFFFFF));
+	EXPECT_TRUE(myLog.Contains("Failed to find widget myButton_Order-1 in GUI handler OrderPalette")) << myLog.Joined();
 
 	std::vector<std::string> calls;
 	PLP_Player::ourCallRecord = &calls;
@@ -231,7 +236,7 @@ TEST_F(PLP_PlayerScreensTest, WidgetsAreFoundByTheirScreensAndTheGameSetsTheirSt
 // camera sweep tells the client script only of a change.
 TEST_F(PLP_PlayerScreensTest, TheMessageOfTheDayWaitsForTheChoiceScreensAndTheSweepTellsTheScriptOfChanges)
 {
-	PLP_Player& view = LoadView(true);
+	PLP_Player& view = LoadGuiView(true);
 	EXPECT_FALSE(view.SetMessageOfTheDay("Welcome to the harbor"));
 	const u32 sweepsBefore = view.GetClientScriptHost().GetFlagCallCount();
 	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
@@ -240,6 +245,11 @@ TEST_F(PLP_PlayerScreensTest, TheMessageOfTheDayWaitsForTheChoiceScreensAndTheSw
 	EXPECT_EQ(view.GetClientScriptHost().GetFlagCallCount(), sweepsBefore + 1);
 	EXPECT_TRUE(view.SetCameraSweep(true));
 	EXPECT_EQ(view.GetClientScriptHost().GetFlagCallCount(), sweepsBefore + 1);
+	// A script that fails the call leaves the sweep as it was.
+	view.GetClientScriptHost().myFailingFlag = true;
+	EXPECT_FALSE(view.SetCameraSweep(false));
+	EXPECT_TRUE(view.IsCameraSweepOn());
+	view.GetClientScriptHost().myFailingFlag = false;
 
 	EXPECT_TRUE(view.SetMessageOfTheDay("Welcome to the harbor"));
 	for (const char* screen : { "TVNP_ChoseTeamHandler", "TVNP_SelectRoleHandler" })

@@ -31,8 +31,7 @@ namespace
 
 TEST_F(PLP_PlayerThreads_HandOver, TheWorkersSeeCopiesOfWhatEachFrameChangesAndStopWithTheView)
 {
-	PLP_Player& view = MakeView(true, true);
-	ASSERT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
+	PLP_Player& view = LoadView(true, true);
 	ASSERT_TRUE(view.HasWindThread());
 	ASSERT_TRUE(view.HasFowThread());
 	view.SetLoadingDone();

@@ -66,6 +66,16 @@ protected:
 		myView = std::make_unique<PLP_Player>(setup);
 		return *myView;
 	}
+	// A view loaded for the harbor. The harbor's single-player loading fails
+	// at its script models (it lists none): a single-player view is loaded
+	// as multiplayer and then made single player.
+	PLP_Player& LoadView(bool aNetworkFlag, bool aWindFlag = false)
+	{
+		PLP_Player& view = MakeView(aNetworkFlag, aWindFlag);
+		EXPECT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
+		PLP_PlayerTestAccess::SetMultiplayer(view, aNetworkFlag);
+		return view;
+	}
 	// The data root's player data ("myPlayState.myPlayer").
 	static const Ice* PlayerData()
 	{

@@ -1,0 +1,432 @@
+#include "PL_SinglePlayerMode.h"
+
+#include "PLCO_Map.h"
+#include "PLCO_PersistenceManager.h"
+#include "PL_AppStateNavigator.h"
+#include "PL_LoadingScreen_StandIn.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_ProfileManager.h"
+#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
+#include "PLP_Player.h"
+#include "PL_CAI_BotContainer.h"
+#include "QC_Debug.h"
+#include "QR_Render.h"
+#include "QVH_StatsTracking_StandIn.h"
+#include "TVNG_GameMode.h"
+#include "TVNG_MatchBuilder.h"
+#include "TVNG_PythonC.h"
+#include "TVNO_BotOptions.h"
+#include "TVNO_DeploymentZoneManager.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_SaveGameManager.h"
+#include "TVNO_StateManager.h"
+#include "TVNO_PythonC.h"
+
+#include <Python.h>
+
+#include <algorithm>
+#include <filesystem>
+
+std::atomic<s32> PL_SinglePlayerMode::ourLoadingGuard{0};
+
+namespace
+{
+	// The statistics tracker's message of a campaign mission's number.
+	constexpr s32 locMissionNumberMessage = 3;
+
+	// The task's argument record, freed by the task.
+	struct SinglePlayerLoadingArgument
+	{
+		PL_SinglePlayerMode* myMode;
+	};
+}
+
+PL_SinglePlayerMode* PL_SinglePlayerMode::Create(const Setup& aSetup)
+{
+	auto* mode = new PL_SinglePlayerMode(aSetup);
+	mode->myMainInstances = PLCO_PersistenceManager::GetCurrentInstances();
+	// The main thread starts the interpreter and gives its lock to the
+	// loading task until the task's result has been collected.
+	if (!TVNO_PythonC::IsInitialized())
+	{
+		if (!TVNG_PythonC::RegisterModules() || !TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./"))
+		{
+			QC_ERROR("Could not init Python");
+			delete mode;
+			return nullptr;
+		}
+		mode->myInterpreterStartedFlag = true;
+	}
+	mode->mySavedScriptThread = PyEval_SaveThread();
+	auto* argument = new SinglePlayerLoadingArgument{mode};
+	if (!mode->StartLoadingTask(&PL_SinglePlayerMode::PrivPlayerLoadingThread, argument))
+	{
+		QC_ERROR("The match's loading task could not be started");
+		delete argument;
+		delete mode;
+		return nullptr;
+	}
+	return mode;
+}
+
+PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
+	: PL_IPlayMode(aSetup.myNavigator, aSetup.myGuiManager)
+	, myExportFile(aSetup.myExportFile ? aSetup.myExportFile : "")
+	, myDifficulty(aSetup.myDifficulty)
+	, myBotOptions(aSetup.myBotOptions)
+	, myLocalTeam(aSetup.myLocalTeam)
+	, myServerScriptFlag(aSetup.myServerScriptFlag)
+	, myCampaignMission(aSetup.myCampaignMission)
+	, myProfiles(aSetup.myProfiles)
+	, mySaveGames(aSetup.mySaveGames)
+	, mySaveName(aSetup.mySaveName)
+	, myPlayerData(aSetup.myPlayerData)
+{
+}
+
+PL_SinglePlayerMode::~PL_SinglePlayerMode()
+{
+	WaitForLoadingTask();
+	PrivTakeScriptLockBack();
+	// The match's persistent objects leave its set; then the main thread
+	// has its own back.
+	(void)PLCO_PersistenceManager::SetCurrentInstances(&myInstances);
+	// The bots and the local player are player objects of the game: the game
+	// goes first.
+	if (myBuilder)
+		myBuilder->DestroyGame();
+	myAIPlayers.reset();
+	myPlayer.reset();
+	myBuilder.reset();
+	(void)PLCO_PersistenceManager::SetCurrentInstances(myMainInstances);
+	if (myNavMeshFlag)
+		TVNO_NavMeshManager::Destroy();
+	if (myMapFlag)
+		PLCO_Map::Release();
+	if (myInterpreterStartedFlag)
+		TVNO_PythonC::Shutdown();
+}
+
+PLG_Game* PL_SinglePlayerMode::GetGame() const
+{
+	return myBuilder ? myBuilder->GetGame() : nullptr;
+}
+
+void PL_SinglePlayerMode::PrivTakeScriptLockBack()
+{
+	if (!mySavedScriptThread)
+		return;
+	PyEval_RestoreThread(static_cast<PyThreadState*>(mySavedScriptThread));
+	mySavedScriptThread = nullptr;
+}
+
+void PL_SinglePlayerMode::PrivPlayerLoadingThread(QT_PooledThread* /*aThread*/, void* anArgument)
+{
+	auto* argument = static_cast<SinglePlayerLoadingArgument*>(anArgument);
+	PL_SinglePlayerMode* mode = argument->myMode;
+	delete argument;
+	if (++ourLoadingGuard != 1)
+	{
+		QC_ERROR("PLAYER LOADING THREAD ALREADY RUNNING - SEND DEBUG FILES");
+		--ourLoadingGuard;
+		mode->AbandonLoadingTask();
+		return;
+	}
+	bool successFlag;
+	{
+		// The pooled thread's own world, which the match takes while it is
+		// built here and which the thread gets back afterwards.
+		PLCO_Map* const map = PLCO_Map::GetInstance();
+		TVNO_NavMeshManager* const mesh = TVNO_NavMeshManager::GetInstance();
+		TVNO_StateManager* const states = TVNO_StateManager::GetInstance();
+		TVNO_DeploymentZoneManager* const zones = TVNO_DeploymentZoneManager::GetExisting();
+		PLCO_PersistentInstanceSet* const instances = PLCO_PersistenceManager::GetCurrentInstances();
+		(void)PLCO_PersistenceManager::SetCurrentInstances(&mode->myInstances);
+		const PyGILState_STATE state = PyGILState_Ensure();
+		successFlag = mode->PrivLoad();
+		mode->PrivHandOverToMainThread();
+		PyGILState_Release(state);
+		(void)PLCO_Map::ExchangeCurrent(map);
+		(void)TVNO_NavMeshManager::ExchangeCurrent(mesh);
+		(void)TVNO_StateManager::ExchangeCurrent(states);
+		(void)TVNO_DeploymentZoneManager::ExchangeCurrent(zones);
+		(void)PLCO_PersistenceManager::SetCurrentInstances(instances);
+	}
+	--ourLoadingGuard;
+	mode->EndLoadingTask(successFlag);
+}
+
+void PL_SinglePlayerMode::PrivHandOverToMainThread()
+{
+	// The match's services (its containers, bots, map, navigation mesh,
+	// generators) were installed on this thread while it was built: they
+	// go into the match, which the main thread installs on its first entry.
+	PLG_MatchContext::LeaveCurrent();
+	if (GetGame())
+		return;
+	// No game took the map and its mesh into its world: they are this
+	// thread's and go here.
+	if (myNavMeshFlag)
+		TVNO_NavMeshManager::Destroy();
+	if (myMapFlag)
+		PLCO_Map::Release();
+	myNavMeshFlag = false;
+	myMapFlag = false;
+}
+
+bool PL_SinglePlayerMode::PrivLoad()
+{
+	ReportLoadingProgress(5);
+	if (!PrivInitMission())
+		return false;
+	ReportLoadingProgress(25);
+	if (!InitGame(true))
+		return false;
+	ReportLoadingProgress(60);
+	if (!InitAIPlayers(myDifficulty))
+		return false;
+	ReportLoadingProgress(75);
+	if (!PrivInitPlayer(0))
+		return false;
+	ReportLoadingProgress(90);
+	if (!AddPlayerToGame(0, myDifficulty))
+		return false;
+	ReportLoadingProgress(100);
+	return true;
+}
+
+bool PL_SinglePlayerMode::PrivInitMission()
+{
+	QC_LOG("loading mission info '%s'...", myExportFile.c_str());
+	myBuilder = std::make_unique<TVNG_MatchBuilder>();
+	if (!myBuilder->LoadMission(myExportFile.c_str()))
+	{
+		QC_ERROR("failed to load mission info '%s'", myExportFile.c_str());
+		return false;
+	}
+	ReportLoadingProgress(10);
+	QC_LOG("creating logical world for '%s'...", myExportFile.c_str());
+	myMapFlag = PLCO_Map::Create(myBuilder->GetMission());
+	if (!myMapFlag)
+	{
+		QC_ERROR("failed to create logical world for '%s'", myExportFile.c_str());
+		return false;
+	}
+	// The map's navigation mesh, which the units walk on.
+	// Campaign entries name their files with backslashes.
+	std::string file = myExportFile;
+	std::replace(file.begin(), file.end(), '\\', '/');
+	const std::string folder = std::filesystem::path(file).parent_path().string() + "/";
+	myNavMeshFlag = TVNO_NavMeshManager::Create(folder.c_str()) != nullptr;
+	if (!myNavMeshFlag)
+	{
+		QC_ERROR("failed to create logical world for '%s'", myExportFile.c_str());
+		return false;
+	}
+	return true;
+}
+
+bool PL_SinglePlayerMode::InitGame(bool aSinglePlayerFlag)
+{
+	QC_LOG("creating game...");
+	TVNG_MatchBuilder::Options options;
+	options.mySinglePlayerFlag = aSinglePlayerFlag;
+	options.myServerScriptFlag = myServerScriptFlag;
+	switch (myBuilder->BuildGame(options))
+	{
+	case TVNG_MatchBuilder::BUILT:
+		return true;
+	case TVNG_MatchBuilder::NO_UNIT_TYPES:
+		QC_ERROR("failed to create unit type database");
+		return false;
+	case TVNG_MatchBuilder::NO_SCRIPT_HOST:
+		QC_ERROR("Could not init Python");
+		return false;
+	default:
+		QC_ERROR("PL_SinglePlayerMode::InitGame(): failed to create the game");
+		return false;
+	}
+}
+
+bool PL_SinglePlayerMode::InitAIPlayers(s32 aDifficulty)
+{
+	QC_LOG("creating AI players...");
+	PL_CAI_BotContainer::Setup setup;
+	setup.myGame = myBuilder->GetGame();
+	setup.myMission = &myBuilder->GetMission();
+	setup.myTeams = &myBuilder->GetTeams();
+	setup.mySkillLevel = aDifficulty;
+	setup.myBotOptions = myBotOptions;
+	myAIPlayers.reset(PL_CAI_BotContainer::Create(setup));
+	return myAIPlayers != nullptr;
+}
+
+bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
+{
+	QC_LOG("creating player on slot %d", s32(aSlot));
+	myPlayer.reset();
+	PLP_Player::Setup setup;
+	setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
+	setup.myPlayingTeams = &myBuilder->GetTeams();
+	setup.mySlot = aSlot;
+	setup.myGame = myBuilder->GetGame();
+	setup.myMission = &myBuilder->GetMission();
+	setup.myUnitTypes = myBuilder->GetUnitTypes();
+	if (myPlayerData && QR_Render::ourRenderer)
+	{
+		// The view loaded for the match: its world, effects, input and
+		// threads, with the match's models preloaded.
+		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, false));
+		if (!myPlayer)
+		{
+			QC_ERROR("PL_IPlayMode::InitPlayer(): failed to create player");
+			return false;
+		}
+		return true;
+	}
+	// Without a renderer (headless runs of the match) the view keeps its
+	// core: the game's events, with the match's models preloaded; a mission
+	// without script models to preload is logged and plays on.
+	myPlayer = std::make_unique<PLP_Player>(setup);
+	(void)myPlayer->PrecacheObjects();
+	return true;
+}
+
+bool PL_SinglePlayerMode::AddPlayerToGame(u32 aSlot, s32 aValue)
+{
+	PLG_Game* game = GetGame();
+	if (!game || !myPlayer)
+		return false;
+	QC_LOG("adding player to slot %d...", s32(aSlot));
+	if (!game->AddPlayer(myPlayer.get(), aValue) || !game->PlayerHaveFinishedLoading(myPlayer.get()))
+		return false;
+	return myLocalTeam <= 0 || game->PlayerJoinTeam(myPlayer.get(), myLocalTeam, false, true);
+}
+
+s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
+{
+	const s32 loading = CheckLoading();
+	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL || loading == EVENT_GAME_EXIT)
+		PrivTakeScriptLockBack();
+	// The campaign mission's number goes to the statistics tracker, which
+	// lives on this thread.
+	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myCampaignMission)
+		QVH_StatsTracking_StandIn::GetInstance()->Report(locMissionNumberMessage, PrivMissionNumber());
+	if (loading != EVENT_OK)
+		return loading;
+	PLG_Game* game = GetGame();
+	if (!game || !myPlayer)
+		return EVENT_GAME_EXIT;
+	switch (game->Update())
+	{
+	case PLG_Game::GAME_SHUTDOWN:
+		QC_LOG("PL_SinglePlayerMode::Update() myGame->Update() returned GAME_SHUTDOWN");
+		return EVENT_GAME_EXIT;
+	case PLG_Game::GAME_RESTART:
+		QC_LOG("PL_SinglePlayerMode::Update() myGame->Update() returned GAME_RESTART");
+		return EVENT_RESTART_PLAY_STATE;
+	case PLG_Game::GAME_RESTART_AND_LOAD:
+		QC_LOG("PL_SinglePlayerMode::Update() myGame->Update() returned GAME_RESTART");
+		return EVENT_RESTART_AND_LOAD_PLAY_STATE;
+	default:
+		break;
+	}
+	switch (myPlayer->Update(aConsoleClosedFlag))
+	{
+	case PLP_Player::PLAYER_ERROR:
+		QC_ERROR("PL_SinglePlayerMode::Update() myPlayer->Update() returned PLAYER_ERROR");
+		return EVENT_GAME_EXIT;
+	case PLP_Player::PLAYER_EXIT:
+		QC_LOG("PL_SinglePlayerMode::Update() myPlayer->Update() returned PLAYER_EXIT");
+		CampaignLogic();
+		return EVENT_GAME_EXIT;
+	case PLP_Player::PLAYER_EXIT_APP:
+		QC_LOG("PL_SinglePlayerMode::Update() myPlayer->Update() returned PLAYER_EXIT_APP");
+		return EVENT_EXIT_APP;
+	default:
+		break;
+	}
+	if (!game->AreAllUnitsDisabled() && myAIPlayers && !myAIPlayers->Update())
+	{
+		QC_LOG("PL_SinglePlayerMode::Update() myAIPlayers->Update() failed");
+		return EVENT_GAME_EXIT;
+	}
+	return EVENT_OK;
+}
+
+s32 PL_SinglePlayerMode::PrivMissionNumber() const
+{
+	const PLCO_Campaign* campaign = myProfiles ? myProfiles->GetCurrentCampaign() : nullptr;
+	if (!campaign || !myCampaignMission)
+		return 0;
+	// Its place among the campaign's missions; the second campaign's from 100.
+	return campaign->GetItemSet().Count(false, myCampaignMission) + (myProfiles->GetCurrentCampaignIndex() == 1 ? 100 : 0);
+}
+
+void PL_SinglePlayerMode::CampaignLogic()
+{
+	PLG_Game* game = GetGame();
+	const TVNG_GameMode* mode = game ? game->GetGameMode() : nullptr;
+	const PLCO_PlayerInfo* record = myPlayer ? myPlayer->GetPlayerInfo() : nullptr;
+	if (!mode || !record || mode->GetWinner() <= 0 || mode->GetWinner() != record->myTeam)
+	{
+		QC_LOG("Player didn't win mission, not advancing campaign...");
+		return;
+	}
+	if (!myCampaignMission)
+		return;
+	QC_LOG("Player won mission...");
+	PLCO_Campaign* campaign = myProfiles ? myProfiles->GetCurrentCampaign() : nullptr;
+	if (!campaign)
+		return;
+	// A mission the campaign's progress has reached was won before.
+	const bool advanceFlag = !campaign->IsItemReached(myCampaignMission);
+	(void)campaign->OnItemFinished(myCampaignMission, game->GetStatsManager());
+	const PLCO_Campaign::Item* next = campaign->GetNextItem(myCampaignMission, true);
+	// The campaign's last mission won: the tracker hears the number after it.
+	if (!next)
+		QVH_StatsTracking_StandIn::GetInstance()->Report(locMissionNumberMessage, PrivMissionNumber() + 1);
+	if (advanceFlag)
+	{
+		QC_LOG("...advancing campaign");
+		if (myNavigator)
+			myNavigator->myCampaignStep = next;
+	}
+	else
+	{
+		QC_LOG("...replaying old mission, not advancing campaign");
+	}
+	if (!myProfiles->SaveIfInitialised())
+		QC_ERROR("The profile could not be saved");
+	if (!mySaveGames)
+		return;
+	// The save goes on with the application's current campaign entry.
+	const PLCO_Campaign::Item* current = myNavigator ? myNavigator->myCampaignStep : (advanceFlag ? next : myCampaignMission);
+	const char16_t* saveName = mySaveName && !mySaveName->empty() ? mySaveName->c_str() : mySaveGames->GetAutoSaveName();
+	const std::u16string name = saveName ? saveName : u"";
+	if (!mySaveGames->Save(name.c_str(), false, myCampaignMission->myFile.GetText(), myDifficulty, myProfiles->GetCurrentCampaignIndex(),
+			current ? current->myFile.GetText() : nullptr, nullptr, campaign))
+	{
+		QC_ERROR("The campaign could not be saved");
+		return;
+	}
+	if (mySaveName)
+		*mySaveName = name;
+}
+
+void PL_SinglePlayerMode::Render()
+{
+	if (IsLoading())
+	{
+		PL_LoadingScreen_StandIn::Draw(GetLoadingProgress());
+		return;
+	}
+	// The game's and the bots' developer overlays ("dev" only).
+	myAIRenderer.DrawGameDebug(GetGame(), nullptr, nullptr);
+}
+
+void PL_SinglePlayerMode::AppMinimized(bool aMinimizedFlag)
+{
+	QC_LOG("PL_SinglePlayerMode::AppMinimized() - %s", aMinimizedFlag ? "true" : "false");
+}

@@ -1,0 +1,153 @@
+// PL_SinglePlayerMode: the play mode of a match the local machine simulates
+// alone, a campaign mission or a custom single-player match. It owns the
+// authoritative game (built as every match is, TVNG_MatchBuilder), the bots
+// (PL_CAI_BotContainer) and the local player view (PLP_Player), and steps
+// them each frame: the game, the view, the bots.
+//
+// Loading: Create starts the loading task on the worker pool (PL_IPlayMode's
+// hand-shake): the mission and its map, the game with its game mode and the
+// mission's server script, the bots, the local player in slot 0 with its
+// models preloaded, and its entry into the game (on aSetup's team, or
+// watching without one).
+//
+// The script interpreter is started (when it does not run yet) and stopped
+// by the main thread, in Create and in the destructor; the loading task
+// holds the interpreter lock while it runs, which the main thread gives up
+// from Create until the task's result has been collected.
+//
+// Threads: the main thread; the loading task on a pooled worker thread,
+// which reaches the mode only through the loading hand-shake at its end.
+#pragma once
+
+#include "PL_AIPlayerRenderer.h"
+#include "PL_GameRenderer.h"
+#include "PLCO_Campaign.h"
+#include "PLCO_PersistenceManager.h"
+#include "PL_IPlayMode.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+class Ice;
+class PLCO_ProfileManager;
+class PL_CAI_BotContainer;
+class PLG_Game;
+class PLP_Player;
+class TVNG_MatchBuilder;
+class TVNO_BotOptions;
+class TVNO_SaveGameManager;
+
+class PL_SinglePlayerMode : public PL_IPlayMode
+{
+public:
+	struct Setup
+	{
+		PL_AppStateNavigator* myNavigator = nullptr;
+		QG_Manager* myGuiManager = nullptr;
+		// The mission to load (its compiled file below the data folder).
+		const char* myExportFile = nullptr;
+		s32 myDifficulty = 1;
+		// The lobby's bot options of a custom match (borrowed for the
+		// loading); null: the mission's own computer players.
+		const TVNO_BotOptions* myBotOptions = nullptr;
+		// The local player's team; 0: it watches without a team.
+		s32 myLocalTeam = 0;
+		// The mission's server script runs in the match.
+		bool myServerScriptFlag = true;
+		// A campaign mission: its entry in the profile's current campaign
+		// (null: a custom match), the profiles, the save games and the
+		// application's current save name, which the campaign's automatic
+		// save sets (all borrowed).
+		const PLCO_Campaign::Item* myCampaignMission = nullptr;
+		PLCO_ProfileManager* myProfiles = nullptr;
+		TVNO_SaveGameManager* mySaveGames = nullptr;
+		std::u16string* mySaveName = nullptr;
+		// The play state's "myPlayer" data, from which the local player's
+		// view loads (with a renderer; null: the view keeps its core).
+		const Ice* myPlayerData = nullptr;
+	};
+
+	// The mode with its loading task started; null (logged) when the task
+	// cannot be started.
+	static PL_SinglePlayerMode* Create(const Setup& aSetup);
+	~PL_SinglePlayerMode() override;
+
+	// The loading hand-shake; then the game's step, the local player's
+	// update and the bots' (see the source for the events).
+	s32 Update(bool aConsoleClosedFlag) override;
+	void Render() override;
+	void AppMinimized(bool aMinimizedFlag) override;
+
+	// The game of the mission (loading task).
+	virtual bool InitGame(bool aSinglePlayerFlag);
+	// Adds the local player to the game in aSlot.
+	virtual bool AddPlayerToGame(u32 aSlot, s32 aValue);
+	// The bot container of the match.
+	bool InitAIPlayers(s32 aDifficulty);
+	// After the local player left the match: a won campaign mission
+	// advances the campaign (unless it was won before) and writes the
+	// automatic save game; the next campaign entry is left in the
+	// navigator.
+	void CampaignLogic();
+
+	// Null until the loading made them.
+	PLG_Game* GetGame() const;
+	PLP_Player* GetPlayer() const { return myPlayer.get(); }
+	// The match: its mission, teams, types and game.
+	TVNG_MatchBuilder* GetMatch() const { return myBuilder.get(); }
+	PL_CAI_BotContainer* GetAIPlayers() const { return myAIPlayers.get(); }
+	PL_AIPlayerRenderer& GetAIRenderer() { return myAIRenderer; }
+	PL_GameRenderer& GetGameRenderer() { return myGameRenderer; }
+
+protected:
+	explicit PL_SinglePlayerMode(const Setup& aSetup);
+
+private:
+	static void PrivPlayerLoadingThread(QT_PooledThread* aThread, void* anArgument);
+	// The loading steps in order; false at the first that fails.
+	bool PrivLoad();
+	bool PrivInitMission();
+	bool PrivInitPlayer(u8 aSlot);
+	// The end of the loading on the worker thread: the match leaves the
+	// thread for the main thread.
+	void PrivHandOverToMainThread();
+	// The campaign mission's number for the statistics tracker: its place
+	// among the campaign's missions, plus 100 in the second campaign.
+	s32 PrivMissionNumber() const;
+	// The main thread takes the interpreter lock back once the task is over.
+	void PrivTakeScriptLockBack();
+
+	// One per task function: a second task while one runs gives up.
+	static std::atomic<s32> ourLoadingGuard;
+
+	std::string myExportFile;
+	s32 myDifficulty;
+	const TVNO_BotOptions* myBotOptions;
+	s32 myLocalTeam;
+	bool myServerScriptFlag;
+	const PLCO_Campaign::Item* myCampaignMission;
+	PLCO_ProfileManager* myProfiles;
+	TVNO_SaveGameManager* mySaveGames;
+	std::u16string* mySaveName;
+	const Ice* myPlayerData;
+	// The match's persistent objects, made on the loading thread and
+	// destroyed on the main thread (it outlives them); the main thread's
+	// set before the match, given back when the match is gone.
+	PLCO_PersistentInstanceSet myInstances;
+	PLCO_PersistentInstanceSet* myMainInstances = nullptr;
+	// The match: mission, types, game and server script host.
+	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
+	bool myMapFlag = false;
+	bool myNavMeshFlag = false;
+	std::unique_ptr<PL_CAI_BotContainer> myAIPlayers;
+	std::unique_ptr<PLP_Player> myPlayer;
+	// The developer overlays (drawn with "dev") over the game's debug
+	// renderer, which the overlays publish while they live.
+	PL_GameRenderer myGameRenderer;
+	PL_AIPlayerRenderer myAIRenderer{myGameRenderer};
+	// Started here (and so stopped here).
+	bool myInterpreterStartedFlag = false;
+	// The main thread's interpreter state while the task holds the lock.
+	void* mySavedScriptThread = nullptr;
+};

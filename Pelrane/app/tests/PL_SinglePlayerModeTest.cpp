@@ -1,0 +1,445 @@
+// The single-player mode on the harbor: its match loads on the worker pool
+// while the main thread goes on updating, then the game, the local player
+// view and the bots step frame by frame to the end of the match; a mission
+// that does not load ends the match.
+#include "PL_SinglePlayerMode.h"
+
+#include "PLG_EventPrinter.h"
+#include "PLG_GameTestSupport.h"
+#include "PLG_ShooterKinds.h"
+#include "PLCO_ProfileManager.h"
+#include "PLP_Player.h"
+#include "PL_AppStateNavigator.h"
+#include "PL_AIPlayer.h"
+#include "PL_CAI_AI.h"
+#include "PL_CAI_BotContainer.h"
+#include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_HarborBotTest.h"
+#include "QC_CommandLine.h"
+#include "QR_RecordingRender.h"
+#include "QVH_StatsTracking_StandIn.h"
+#include "QT_PooledThread.h"
+#include "QT_Thread.h"
+#include "TVNG_MatchBuilder.h"
+#include "TVNG_PythonC.h"
+#include "TVNO_BotOptions.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_PythonC.h"
+#include "TVNO_SaveGameManager.h"
+#include "TVNO_SupportManager.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	constexpr f32 locStep = 0.25f;
+	constexpr s32 locWatcherSlot = 15;
+
+	// A watcher that keeps every event line the game sends it.
+	class PL_EventLines : public PLG_EventPrinter
+	{
+	public:
+		using PLG_EventPrinter::PLG_EventPrinter;
+		std::vector<std::string> myLines;
+
+	protected:
+		bool Record(const char* aName, const std::string& aLine) override
+		{
+			myLines.push_back(aLine);
+			return PLG_EventPrinter::Record(aName, aLine);
+		}
+	};
+
+	class PL_SinglePlayerModeTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			CopyBuiltMapFiles({ "tidebridge.ice", "gatehouse.ice", "fence.ice", "road_bridge.ice", "road_bridge_repaired.ice",
+				"vehicle_hull.ice", "fish_market_ruin.ice", "warehouse.ice", "analysis.nnn" });
+			myCache = std::make_unique<PL_CAI_TestTerrainCache>(myFolder.Path());
+			ASSERT_TRUE(myCache->IsReady());
+			ASSERT_TRUE(QC_ImageFactory::Create());
+			ASSERT_TRUE(TVNO_SupportManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
+			PLG_RegisterShooterKinds();
+			PLCO_PersistenceManager::SetGameTimeReader([] { return f32(QI_Time::ourCurrentTime); });
+			ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
+			ASSERT_TRUE(QT_PooledThread::CreatePool());
+			myNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+		}
+		void TearDown() override
+		{
+			myMode.reset();
+			myBotOptions.reset();
+			QT_PooledThread::ShutdownPool();
+			TVNO_SupportManager::Destroy();
+			QC_CommandLine::Destroy();
+			myCache.reset();
+			PLG_GameTest::TearDown();
+		}
+
+		// Updates the mode until its loading has been reported; the frames
+		// it updated while the match loaded.
+		s32 UpdateUntilLoaded(s32& anEventOut)
+		{
+			s32 frames = 0;
+			myProgress.clear();
+			for (;;)
+			{
+				anEventOut = myMode->Update(true);
+				myProgress.push_back(myMode->GetLoadingProgress());
+				if (anEventOut != EVENT_PLAY_STATE_LOADING_INTERNAL)
+					return frames;
+				myMode->Render();
+				++frames;
+				QT_Sleep(0);
+			}
+		}
+		// The loading progress each frame saw.
+		std::vector<s32> myProgress;
+
+		// The custom match of the tests: two bots a side. Persistent, as the
+		// lobby's options are: made for each test and gone before the
+		// persistent types shut down.
+		TVNO_BotOptions& EvenBots()
+		{
+			if (!myBotOptions)
+			{
+				myBotOptions = std::make_unique<TVNO_BotOptions>();
+				myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+				myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
+			}
+			return *myBotOptions;
+		}
+
+		// The custom harbor match with two bots a side, loaded: the frames
+		// it took are left in aFramesOut.
+		void LoadHarborMatch(s32& aFramesOut, const PL_SinglePlayerMode::Setup* aCampaignSetup = nullptr)
+		{
+			PL_SinglePlayerMode::Setup setup;
+			if (aCampaignSetup)
+				setup = *aCampaignSetup;
+			else
+				setup.myBotOptions = &EvenBots();
+			setup.myNavigator = &myNavigator;
+			// A campaign names the mission as its entry does.
+			setup.myExportFile = aCampaignSetup ? aCampaignSetup->myCampaignMission->myFile.GetText() : "maps/harbor/harbor.ice";
+			QI_Time::ourCurrentTime = 0.0f;
+			QI_Time::ourElapsedTime = 0.0f;
+			QC_SeedRand(1);
+			myMode.reset(PL_SinglePlayerMode::Create(setup));
+			ASSERT_NE(myMode, nullptr) << myLog.Joined();
+			s32 event = EVENT_OK;
+			aFramesOut = UpdateUntilLoaded(event);
+			ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
+		}
+
+		// What the mission script of a campaign does: the bots are switched
+		// on and may buy.
+		static void LetTheBotsPlay(PL_CAI_BotContainer& someBots)
+		{
+			for (const std::unique_ptr<PL_AIPlayer>& bot : someBots.GetBots())
+			{
+				ASSERT_NE(bot->GetAI(), nullptr);
+				bot->GetAI()->SetEnabled(true);
+				bot->GetAI()->GetCommander()->EnableBuy(true);
+			}
+		}
+
+		std::unique_ptr<TVNO_BotOptions> myBotOptions;
+		std::unique_ptr<PL_CAI_TestTerrainCache> myCache;
+		PL_AppStateNavigator myNavigator;
+		std::unique_ptr<PL_SinglePlayerMode> myMode;
+	};
+}
+
+TEST_F(PL_SinglePlayerModeTest, ACustomBotMatchLoadsWhileFramesGoOnAndPlaysToItsEnd)
+{
+	s32 loadingFrames = 0;
+	ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(loadingFrames));
+	EXPECT_GT(loadingFrames, 0);
+	// The progress the frames saw only rises, to 100.
+	EXPECT_TRUE(std::is_sorted(myProgress.begin(), myProgress.end()));
+	EXPECT_EQ(myProgress.back(), 100);
+	ASSERT_NE(myMode->GetGame(), nullptr);
+	ASSERT_NE(myMode->GetPlayer(), nullptr);
+	ASSERT_NE(myMode->GetAIPlayers(), nullptr);
+	EXPECT_EQ(myMode->GetAIPlayers()->GetBots().size(), 4u);
+	for (const char* line : { "loading mission info 'maps/harbor/harbor.ice'...", "creating logical world for 'maps/harbor/harbor.ice'...",
+			 "creating game...", "creating AI players...", "creating player on slot 0", "adding player to slot 0..." })
+		EXPECT_EQ(myLog.CountEndingWith(line), 1) << line;
+	EXPECT_EQ(myLog.CountContaining("Failed to validate player role"), 0);
+
+	// The match at a fixed step until it ends: a team wins by the rules and
+	// the view, in the match from the start, hears it.
+	s32 step = 0;
+	for (; step < 8000 && myMode->GetGame()->GetGameMode() && !myMode->GetGame()->GetGameMode()->IsGameOver(); ++step)
+	{
+		QI_Time::ourElapsedTime = locStep;
+		QI_Time::ourCurrentTime = f32(step + 1) * locStep;
+		ASSERT_EQ(myMode->Update(true), EVENT_OK) << "step " << step << "\n" << myLog.Joined();
+	}
+	ASSERT_NE(myMode->GetGame()->GetGameMode(), nullptr);
+	EXPECT_TRUE(myMode->GetGame()->GetGameMode()->IsGameOver()) << "the match did not end in " << step << " steps";
+	EXPECT_EQ(myMode->GetPlayer()->GetArrivals(PLP_EventTable::FindOperation("TeamWins")), 1u);
+	EXPECT_TRUE(myMode->GetGame()->GetPlayers().IsConnected(0));
+	EXPECT_GT(myMode->GetGame()->GetGameMode()->GetWinner(), 0);
+}
+
+TEST_F(PL_SinglePlayerModeTest, AMissionThatDoesNotLoadEndsTheMatch)
+{
+	PL_SinglePlayerMode::Setup setup;
+	setup.myNavigator = &myNavigator;
+	setup.myExportFile = "maps/nowhere/nowhere.ice";
+	myMode.reset(PL_SinglePlayerMode::Create(setup));
+	ASSERT_NE(myMode, nullptr);
+	s32 event = EVENT_OK;
+	(void)UpdateUntilLoaded(event);
+	EXPECT_EQ(event, EVENT_GAME_EXIT);
+	EXPECT_EQ(myLog.CountContaining("failed to load mission info 'maps/nowhere/nowhere.ice'"), 1) << myLog.Joined();
+	EXPECT_EQ(myMode->GetGame(), nullptr);
+	// The match is over: the next frames do nothing.
+	EXPECT_EQ(myMode->Update(true), EVENT_GAME_EXIT);
+}
+
+// The mode's match is the match the tools build for the same mission, bots
+// and seed: a watcher beside the local player hears the same events, line
+// for line, as one beside a player view in the match built by the match
+// builder and stepped as matchsim steps it (game, then bots).
+TEST_F(PL_SinglePlayerModeTest, TheModesMatchSendsTheEventsOfTheSameMatchBuiltByTheMatchBuilder)
+{
+	constexpr s32 steps = 1200;
+	std::vector<std::string> modeLines;
+	{
+		s32 frames = 0;
+		ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames));
+		PLG_Game* game = myMode->GetGame();
+		PL_EventLines watcher(myMode->GetMatch()->GetMission().GetPlayerTable(), locWatcherSlot, myMode->GetMatch()->GetTeams(), -1.0f);
+		ASSERT_TRUE(game->AddPlayer(&watcher));
+		ASSERT_TRUE(game->PlayerHaveFinishedLoading(&watcher));
+		LetTheBotsPlay(*myMode->GetAIPlayers());
+		for (s32 step = 1; step <= steps; ++step)
+		{
+			QI_Time::ourElapsedTime = locStep;
+			QI_Time::ourCurrentTime = f32(step) * locStep;
+			ASSERT_EQ(myMode->Update(true), EVENT_OK) << step;
+		}
+		myMode.reset();
+		modeLines = watcher.myLines;
+	}
+
+	std::vector<std::string> builderLines;
+	{
+		ASSERT_TRUE(TVNG_PythonC::RegisterModules());
+		ASSERT_TRUE(TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./"));
+		QI_Time::ourCurrentTime = 0.0f;
+		QI_Time::ourElapsedTime = 0.0f;
+		QC_SeedRand(1);
+		auto builder = std::make_unique<TVNG_MatchBuilder>();
+		ASSERT_TRUE(builder->LoadMission("maps/harbor/harbor.ice"));
+		ASSERT_TRUE(PLCO_Map::Create(builder->GetMission()));
+		ASSERT_NE(TVNO_NavMeshManager::Create("maps/harbor/"), nullptr);
+		TVNG_MatchBuilder::Options options;
+		options.mySinglePlayerFlag = true;
+		options.myServerScriptFlag = true;
+		ASSERT_EQ(builder->BuildGame(options), TVNG_MatchBuilder::BUILT) << myLog.Joined();
+		PLG_Game* game = builder->GetGame();
+		PL_CAI_BotContainer::Setup botSetup;
+		botSetup.myGame = game;
+		botSetup.myMission = &builder->GetMission();
+		botSetup.myTeams = &builder->GetTeams();
+		botSetup.mySkillLevel = 1;
+		botSetup.myBotOptions = &EvenBots();
+		std::unique_ptr<PL_CAI_BotContainer> bots(PL_CAI_BotContainer::Create(botSetup));
+		ASSERT_NE(bots, nullptr);
+		PLP_Player::Setup viewSetup;
+		viewSetup.myPlayerTable = &builder->GetMission().GetPlayerTable();
+		viewSetup.myPlayingTeams = &builder->GetTeams();
+		viewSetup.mySlot = 0;
+		viewSetup.myGame = game;
+		viewSetup.myMission = &builder->GetMission();
+		viewSetup.myUnitTypes = builder->GetUnitTypes();
+		auto view = std::make_unique<PLP_Player>(viewSetup);
+		(void)view->PrecacheObjects();
+		ASSERT_TRUE(game->AddPlayer(view.get(), 1));
+		ASSERT_TRUE(game->PlayerHaveFinishedLoading(view.get()));
+		PL_EventLines watcher(builder->GetMission().GetPlayerTable(), locWatcherSlot, builder->GetTeams(), -1.0f);
+		ASSERT_TRUE(game->AddPlayer(&watcher));
+		ASSERT_TRUE(game->PlayerHaveFinishedLoading(&watcher));
+		LetTheBotsPlay(*bots);
+		for (s32 step = 1; step <= steps; ++step)
+		{
+			QI_Time::ourElapsedTime = locStep;
+			QI_Time::ourCurrentTime = f32(step) * locStep;
+			(void)game->Update();
+			(void)view->Update(true);
+			ASSERT_TRUE(bots->Update()) << step;
+		}
+		builder->DestroyGame();
+		bots.reset();
+		view.reset();
+		builder.reset();
+		TVNO_NavMeshManager::Destroy();
+		PLCO_Map::Release();
+		TVNO_PythonC::Shutdown();
+		builderLines = watcher.myLines;
+	}
+	// The bots bought and dropped units, which fought.
+	const auto count = [&modeLines](const char* aName) {
+		return std::count_if(modeLines.begin(), modeLines.end(), [aName](const std::string& aLine) { return aLine.find(aName) != std::string::npos; });
+	};
+	EXPECT_GT(count("] UnitCreate("), 0);
+	EXPECT_GT(count("] ProjectileStraightCreate("), 0);
+	EXPECT_GT(count("] UnitDestroy("), 0);
+	ASSERT_EQ(modeLines.size(), builderLines.size());
+	for (size_t i = 0; i < modeLines.size(); ++i)
+		ASSERT_EQ(modeLines[i], builderLines[i]) << "line " << i;
+}
+
+// The game's restart requests end the match with the application's restart
+// events, both logged as GAME_RESTART; the frame before runs on.
+TEST_F(PL_SinglePlayerModeTest, TheGamesRestartRequestsGiveTheRestartEvents)
+{
+	const struct
+	{
+		void (*myRequest)(PLG_Game&);
+		s32 myEvent;
+	} cases[] = {
+		{ [](PLG_Game& aGame) { aGame.ReportMatchEnd(); }, EVENT_RESTART_PLAY_STATE },
+		{ [](PLG_Game& aGame) { aGame.SetMatchEndFlag(); }, EVENT_RESTART_AND_LOAD_PLAY_STATE },
+	};
+	for (const auto& entry : cases)
+	{
+		s32 frames = 0;
+		ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames));
+		QI_Time::ourElapsedTime = locStep;
+		QI_Time::ourCurrentTime = locStep;
+		ASSERT_EQ(myMode->Update(true), EVENT_OK);
+		myLog.Clear();
+		entry.myRequest(*myMode->GetGame());
+		QI_Time::ourCurrentTime = 2.0f * locStep;
+		EXPECT_EQ(myMode->Update(true), entry.myEvent);
+		EXPECT_EQ(myLog.CountEndingWith("PL_SinglePlayerMode::Update() myGame->Update() returned GAME_RESTART"), 1) << myLog.Joined();
+		myMode.reset();
+	}
+}
+
+// The end of a campaign mission (the harbor: the first entry of the second
+// demo campaign, before its closing cutscene, and the last of the first):
+// won for the first time it advances the campaign to the next entry and
+// writes the automatic save, which goes on with that entry when it is
+// loaded; won again it writes the save (which goes on with the mission)
+// without advancing; lost it does neither. The statistics tracker hears the
+// mission's number once loaded (its place among the campaign's missions,
+// from 100 in the second campaign) and, when the campaign's last mission is
+// won, the number after it.
+TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesTheAutomaticSave)
+{
+	const struct
+	{
+		const char* myCase;
+		s32 myCampaign;
+		// The walk-over below gives team 1 the win.
+		s32 myLocalTeam;
+		// The harbor was won before (the campaign's progress is at it).
+		bool myWonBeforeFlag;
+		const char* myLine;
+		bool myAdvanceFlag;
+		bool mySaveFlag;
+		std::vector<std::pair<int, int>> myReports;
+	} cases[] = {
+		{ "first win", 1, 1, false, "...advancing campaign", true, true, { { 3, 100 } } },
+		{ "won again", 1, 1, true, "...replaying old mission, not advancing campaign", false, true, { { 3, 100 } } },
+		{ "lost", 1, 2, false, "Player didn't win mission, not advancing campaign...", false, false, { { 3, 100 } } },
+		{ "the first campaign's last mission won", 0, 1, false, "...advancing campaign", true, true, { { 3, 0 }, { 3, 1 } } },
+	};
+	for (const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.myCase);
+		const std::string folder = myFolder.Path() + "/saves_" + std::to_string(entry.myCampaign) + std::to_string(entry.myLocalTeam) + "_" +
+			std::to_string(entry.myWonBeforeFlag);
+		auto saves = std::make_unique<TVNO_SaveGameManager>();
+		ASSERT_TRUE(saves->Init(folder.c_str(), u"AutoSave"));
+		auto profiles = std::make_unique<PLCO_ProfileManager>(saves.get(), "campaigns.ice", u"Player", u"Game");
+		ASSERT_TRUE(profiles->LoadCampaigns()) << myLog.Joined();
+		ASSERT_TRUE(profiles->SetCurrentCampaign(entry.myCampaign));
+		PLCO_Campaign* campaign = profiles->GetCurrentCampaign();
+		ASSERT_NE(campaign, nullptr);
+		// The campaign keeps its files with backslashes.
+		const PLCO_Campaign::Item* mission = campaign->GetItemSet().FindItem("maps\\harbor\\harbor.ice");
+		ASSERT_NE(mission, nullptr);
+		campaign->Reset();
+		if (entry.myWonBeforeFlag)
+			campaign->SetProgressIndex(u8(mission->myIndex));
+		std::u16string saveName;
+		PL_SinglePlayerMode::Setup setup;
+		setup.myLocalTeam = entry.myLocalTeam;
+		setup.myCampaignMission = mission;
+		setup.myProfiles = profiles.get();
+		setup.mySaveGames = saves.get();
+		setup.mySaveName = &saveName;
+		myNavigator.myCampaignStep = mission;
+		s32 frames = 0;
+		QVH_StatsTracking_StandIn::GetInstance()->ClearReports();
+		ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames, &setup));
+
+		// The match is won (or lost) and the player leaves it.
+		s32 step = 1;
+		QI_Time::ourElapsedTime = locStep;
+		QI_Time::ourCurrentTime = locStep;
+		ASSERT_EQ(myMode->Update(true), EVENT_OK);
+		myMode->GetGame()->ForceGameOver();
+		myMode->GetPlayer()->ArmLeaveTimer();
+		myLog.Clear();
+		s32 event = EVENT_OK;
+		while (event == EVENT_OK && step < 40)
+		{
+			++step;
+			QI_Time::ourCurrentTime = f32(step) * locStep;
+			event = myMode->Update(true);
+		}
+		EXPECT_EQ(event, EVENT_GAME_EXIT);
+		EXPECT_EQ(myLog.CountEndingWith(entry.myLine), 1) << myLog.Joined();
+		EXPECT_EQ(myNavigator.myCampaignStep, entry.myAdvanceFlag ? campaign->GetNextItem(mission, true) : mission);
+		EXPECT_EQ(saveName == u"AutoSave", entry.mySaveFlag);
+		EXPECT_EQ(std::filesystem::exists(folder) && !std::filesystem::is_empty(folder), entry.mySaveFlag);
+		EXPECT_EQ(QVH_StatsTracking_StandIn::GetInstance()->GetReports(), entry.myReports);
+		// Loading the save goes on with the campaign's current entry.
+		if (entry.mySaveFlag)
+			EXPECT_EQ(profiles->GetNextItemForSaveGame(u"AutoSave"), entry.myAdvanceFlag ? campaign->GetNextItem(mission, true) : mission);
+		myMode.reset();
+		profiles.reset();
+		saves.reset();
+	}
+}
+
+// With a renderer and the play state's player data the mode loads the local
+// player's view for the match (its visual world, effects and preloading).
+// When that fails (here the visual world: this folder has not the map's 3D
+// data) the match ends and nothing of the view is left.
+TEST_F(PL_SinglePlayerModeTest, AViewThatDoesNotLoadForTheMatchEndsIt)
+{
+	QR_RecordingRender render;
+	QR_Render::ourRenderer = &render;
+	PL_SinglePlayerMode::Setup setup;
+	setup.myNavigator = &myNavigator;
+	setup.myExportFile = "maps/harbor/harbor.ice";
+	setup.myBotOptions = &EvenBots();
+	setup.myPlayerData = Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer", Ice::FAIL_LOG);
+	ASSERT_NE(setup.myPlayerData, nullptr);
+	myMode.reset(PL_SinglePlayerMode::Create(setup));
+	ASSERT_NE(myMode, nullptr);
+	s32 event = EVENT_OK;
+	(void)UpdateUntilLoaded(event);
+	EXPECT_EQ(event, EVENT_GAME_EXIT);
+	EXPECT_EQ(myLog.CountContaining("Failed to create visual world"), 1) << myLog.Joined();
+	EXPECT_EQ(myLog.CountContaining("PL_IPlayMode::InitPlayer(): failed to create player"), 1);
+	EXPECT_EQ(myMode->GetPlayer(), nullptr);
+	EXPECT_EQ(PLP_Player::GetCurrent(), nullptr);
+	myMode.reset();
+	QR_Render::ourRenderer = nullptr;
+}

@@ -1,0 +1,1017 @@
+// One frame of the 3D world: the frame update that brings everything that
+// follows the camera and the clock up to date, and the render order that
+// prepares the targets, draws the water reflection, culls and updates the
+// object lists and issues the passes in their fixed order. Every pass is
+// wrapped in a named marker of the renderer so that frame captures show it.
+// Passes of subsystems that do not exist yet keep their place (and their
+// marker) and draw nothing.
+#include "PL3D_World.h"
+#include "PL3D_WorldConsole.h"
+#include "PL3D_WorldFrame.h"
+
+#include "AutoProp.h"
+#include "MapRenderer_StandIn.h"
+#include "PL3D_Environment_StandIn.h"
+#include "PL3D_DeathObjects.h"
+#include "PL3D_GetY_VShader.h"
+#include "PL3D_Rep.h"
+#include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_WarFilter.h"
+#include "TV3D_MoodManager_StandIn.h"
+#include "TV3D_SpeedTree_StandIn.h"
+#include "TV3D_VerletIntegrator_StandIn.h"
+
+#include "PLCO_GameOptions.h"
+#include "PLCO_Map.h"
+#include "QI_Time.h"
+#include "QR_Camera.h"
+#include "QR_DecalManager.h"
+#include "QR_Light.h"
+#include "QC_Debug.h"
+#include "QR_MainObject.h"
+#include "QR_Mesh.h"
+#include "QR_Render.h"
+#include "QR_RenderStates.h"
+#include "QR_Texture.h"
+#include "QR_View.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+	const PLCO_GameOptions& locOptions()
+	{
+		static const PLCO_GameOptions defaults;
+		return PL3D_World::ourGraphicsOptions ? *PL3D_World::ourGraphicsOptions : defaults;
+	}
+
+	f32 locDistanceSquared(const f32* aFrom, const f32* aTo)
+	{
+		const f32 dx = aFrom[0] - aTo[0];
+		const f32 dy = aFrom[1] - aTo[1];
+		const f32 dz = aFrom[2] - aTo[2];
+		return dx * dx + dy * dy + dz * dz;
+	}
+
+	// The held object queue of the main view: the void objects' queue waits
+	// here while the sunlight pass fills the view's own.
+	std::vector<QR_ViewItem> locHeldQueue;
+
+	// The renderer's device lock for the whole frame.
+	class locDeviceLock
+	{
+	public:
+		locDeviceLock() { QR_Render::EnterDeviceLock(); }
+		~locDeviceLock() { QR_Render::LeaveDeviceLock(); }
+		locDeviceLock(const locDeviceLock&) = delete;
+		locDeviceLock& operator=(const locDeviceLock&) = delete;
+	};
+}
+
+// --- Helpers of the frame ---
+
+void PL3D_World::PrivInitFrameLists()
+{
+	for (QC_GrowingArray<PL3D_Rep*>* list : {&myFrameUnits, &myVisiblePropReps, &myFrameMegamapProps, &myFrameProjectiles,
+			 &myFrameExplosions, &myFrameSurroundMeshes, &myVoidPropReps, &myFrameVoidUnits, &myFrameFarReps,
+			 &myFrameActivatedReps})
+		PL3D_ReadyList(*list, 64);
+	for (QC_GrowingArray<PL3D_RoadPiece_StandIn*>* list : {&myRoadPieces, &myRoadsPlain, &myRoadsOneLayer, &myRoadsTwoLayers})
+		PL3D_ReadyList(*list, 16);
+	PL3D_ReadyList(myVisibleCells, 256);
+	PL3D_ReadyList(myHeatHazeRects, 16);
+}
+
+f32 PL3D_World::PrivGroundDarkness(const f32* aPosition, f32 /*aRadius*/)
+{
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (!map)
+		return 0.0f;
+	const s32 cell[2] = {s32(aPosition[0] / 3.0f), s32(aPosition[2] / 3.0f)};
+	return std::clamp(map->GetShadow(cell), 0.0f, 1.0f);
+}
+
+void PL3D_World::ComputeShadowColor(f32 (&aColorOut)[4], u32& aPackedOut, u32& anAlphaOut) const
+{
+	const PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance;
+	f32 s = environment ? environment->myShadowFactor : 0.0f;
+	if (const QR_View* view = QR_View::ourCurrentView)
+	{
+		const f32 height = std::fabs(view->myCamera.myWorldMatrix.m[3][1]);
+		if (height > 120.0f)
+			s *= 1.0f - std::clamp((height - 120.0f) / 240.0f, 0.01f, 1.0f);
+	}
+	const s32* color = environment ? environment->myShadowColor : nullptr;
+	for (s32 i = 0; i < 3; ++i)
+		aColorOut[i] = color ? f32(color[i]) * (1.0f / 255.0f) : 0.0f;
+	aColorOut[3] = s;
+	if (!PL3D_RenderTuning::ourTuning.myShadowsSoftEnabledFlag)
+	{
+		for (s32 i = 0; i < 3; ++i)
+			aColorOut[i] = aColorOut[i] * s + (1.0f - s);
+		anAlphaOut = u32(s32(s * 255.0f)) << 24;
+	}
+	else
+		anAlphaOut = 0;
+	aPackedOut = (u32(s32(s * 255.0f)) << 24) | (u32(s32(aColorOut[0] * 255.0f)) << 16)
+		| (u32(s32(aColorOut[1] * 255.0f)) << 8) | u32(s32(aColorOut[2] * 255.0f));
+}
+
+void PL3D_World::UpdateFillLight()
+{
+	if (!myFillLight || !mySunLight)
+		return;
+	const f32 a = myFillLightDirection * 3.14159265f / 180.0f;
+	const f32 sx = mySunLight->myPosition[0];
+	const f32 sz = mySunLight->myPosition[2];
+	f32 direction[3] = {std::sin(a), 0.0f, std::cos(a)};
+	if (std::fabs(sx) >= 0.001f || std::fabs(sz) >= 0.001f)
+	{
+		const f32 length = std::hypot(sx, sz);
+		const f32 ux = sx / length;
+		const f32 uz = sz / length;
+		direction[0] = uz * std::sin(a) + ux * std::cos(a);
+		direction[2] = uz * std::cos(a) - ux * std::sin(a);
+	}
+	const f32 length = std::hypot(direction[0], direction[2]);
+	for (s32 i = 0; i < 3; ++i)
+	{
+		myFillLight->myDirection[i] = length > 0.0f ? direction[i] / length : direction[i];
+		myFillLight->myColor[i] = f32(myFillLightColor[i]) / 255.0f;
+	}
+}
+
+void PL3D_World::ActivateForFrame(PL3D_Rep* aRep)
+{
+	if (!aRep)
+		return;
+	PL3D_ReadyList(myFrameActivatedReps, 16);
+	(void)myFrameActivatedReps.Add(aRep);
+	aRep->myFlags |= PL3D_Rep::FLAG_ACTIVE;
+}
+
+void PL3D_World::ClearFrameLists()
+{
+	for (PL3D_Rep* rep : myFrameActivatedReps)
+		rep->myFlags &= ~u32(PL3D_Rep::FLAG_ACTIVE);
+	(void)myFrameActivatedReps.SetSize(0);
+	for (QC_GrowingArray<PL3D_Rep*>* list : {&myFrameUnits, &myVisiblePropReps, &myFrameMegamapProps, &myFrameProjectiles,
+			 &myFrameExplosions, &myFrameSurroundMeshes, &myVoidPropReps, &myFrameVoidUnits})
+		(void)list->SetSize(0);
+	// The death-effect draw list lives for one frame too, whatever drew it.
+	(void)myDeathEffectDrawList.SetSize(0);
+}
+
+void PL3D_World::UpdateFrameRateStatistics(f32 aNow, f32 aFrameTime)
+{
+	FrameRateStatistics& stats = myFrameRate;
+	switch (stats.myState)
+	{
+	case 0:
+		stats.myStartTime = aNow;
+		stats.myState = 1;
+		break;
+	case 1:
+		if (aNow - stats.myStartTime > 5.0f)
+			stats.myState = 2;
+		break;
+	default:
+		++stats.myFrameCount;
+		stats.myTotalTime += aFrameTime;
+		++stats.myWindowFrames;
+		stats.myWindowTime += aFrameTime;
+		if (stats.myWindowTime > 1.0f)
+		{
+			const f32 rate = f32(stats.myWindowFrames) / stats.myWindowTime;
+			if (myMinFramesPerSecond == 0.0f || rate < myMinFramesPerSecond)
+				myMinFramesPerSecond = rate;
+			if (rate > myMaxFramesPerSecond)
+				myMaxFramesPerSecond = rate;
+			stats.myWindowFrames = 0;
+			stats.myWindowTime = 0.0f;
+		}
+		break;
+	}
+}
+
+void PL3D_World::PrivDrawUnitsAndProps(s32 aPass, s32 aMask, const f32 (&aSunColor)[3], bool aFarOnlyFlag, bool aFarValue)
+{
+	const auto draw = [&](QC_GrowingArray<PL3D_Rep*>& aList, bool aPropFlag) {
+		for (PL3D_Rep* rep : aList)
+		{
+			if (!rep->myModel || (rep->myFlags & PL3D_REP_FLAG_EXCLUDED))
+				continue;
+			if (aFarOnlyFlag && PrivIsFar(rep) != aFarValue)
+				continue;
+			if ((aMask & 4) && mySunLight)
+			{
+				const f32 radius = rep->myModel->myBoundingRadius * (aPropFlag ? 0.5f : 1.0f);
+				const f32 b = (1.0f - PrivGroundDarkness(rep->myModel->myMatrix.m[3], radius)) * 0.75f + 0.25f;
+				for (s32 i = 0; i < 3; ++i)
+					mySunLight->myColor[i] = aSunColor[i] * b;
+			}
+			const s32 lodMask = rep->myModel->myLightMask;
+			rep->myModel->myLightMask = lodMask & aMask;
+			rep->myModel->Render(u32(aPass));
+			rep->myModel->myLightMask = lodMask;
+		}
+	};
+	if (myRenderPropsFlag)
+		draw(myVisiblePropReps, true);
+	if (myRenderUnitsFlag)
+		draw(myFrameUnits, false);
+	if (mySunLight)
+		std::memcpy(mySunLight->myColor, aSunColor, sizeof(aSunColor));
+}
+
+void PL3D_World::PrivDrawVoid(QC_GrowingArray<PL3D_Rep*>& aList, bool aSwitchFlag, s32 aPass, const f32 (&aSunColor)[3])
+{
+	if (!aSwitchFlag)
+		return;
+	for (PL3D_Rep* rep : aList)
+	{
+		if (!rep->myModel || (rep->myFlags & PL3D_REP_FLAG_EXCLUDED))
+			continue;
+		if (mySunLight)
+		{
+			const f32 b = (1.0f - PrivGroundDarkness(rep->myModel->myMatrix.m[3], rep->myModel->myBoundingRadius)) * 0.75f
+				+ 0.25f;
+			for (s32 i = 0; i < 3; ++i)
+				mySunLight->myColor[i] = aSunColor[i] * b;
+		}
+		rep->myModel->Render(u32(aPass));
+	}
+	if (mySunLight)
+		std::memcpy(mySunLight->myColor, aSunColor, sizeof(aSunColor));
+}
+
+void PL3D_World::PrivDrawExplosions(const f32 (&aSunColor)[3], s32 aPass)
+{
+	if (!myRenderExplosionsFlag || !myView)
+		return;
+	if (mySunLight)
+		std::memcpy(mySunLight->myColor, aSunColor, sizeof(aSunColor));
+	const f32 divisor = myView->myLodDivisor;
+	if (myMegamap3DFlag)
+	{
+		myView->myLodDivisor = 4.0f;
+		myView->UpdateLodScale();
+	}
+	for (PL3D_Rep* rep : myFrameExplosions)
+		if (rep->myModel && !(rep->myFlags & PL3D_REP_FLAG_EXCLUDED))
+			rep->myModel->Render(u32(aPass));
+	myView->myLodDivisor = divisor;
+	myView->UpdateLodScale();
+}
+
+void PL3D_World::PrivAddSkyLights()
+{
+	// The lights the sky view gathered beyond the scene's own join the main
+	// view, flagged 8.
+	const size_t sceneLights = myScene ? myScene->myLights.size() : 0;
+	for (size_t i = sceneLights; i < mySkyView->myLights.size(); ++i)
+	{
+		QR_Light* light = const_cast<QR_Light*>(mySkyView->myLights[i]);
+		light->myFlags = 8;
+		(void)myView->AddLight(light);
+	}
+}
+
+bool PL3D_World::PrivIsFar(const PL3D_Rep* aRep) const
+{
+	return std::find(myFrameFarReps.begin(), myFrameFarReps.end(), aRep) != myFrameFarReps.end();
+}
+
+void PL3D_World::MarkFarObjects()
+{
+	PL3D_ReadyList(myFrameFarReps, 64);
+	(void)myFrameFarReps.SetSize(0);
+	if (!myView)
+		return;
+	const f32* eye = myView->myCamera.myWorldMatrix.m[3];
+	for (QC_GrowingArray<PL3D_Rep*>* list : {&myVisiblePropReps, &myFrameUnits})
+	{
+		for (PL3D_Rep* rep : *list)
+		{
+			if (!rep->myModel)
+				continue;
+			const f32 distance = std::sqrt(locDistanceSquared(eye, rep->myModel->myMatrix.m[3]));
+			if ((distance - rep->myModel->myBoundingRadius) * myView->myLodScale > 500.0f)
+				(void)myFrameFarReps.Add(rep);
+		}
+	}
+}
+
+// --- The frame update ---
+
+void PL3D_World::Update(const QR_Camera& aCamera)
+{
+	// 1.
+	const PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance;
+	if (!myInitializedFlag || !myView || !mySkyView || !environment)
+		return;
+	// 2. The environment, the movie player and the cinematic cameras are
+	// later subsystems.
+	// 3.
+	myView->myCamera = aCamera;
+	mySkyView->myCamera = aCamera;
+	myView->myAmbientColor = environment->myAmbientColor;
+	const f32 specular = environment->myGlobalSpecModifier;
+	// 4. Moods.
+	if (TV3D_MoodManager_StandIn* moods = TV3D_MoodManager_StandIn::ourInstance)
+	{
+		moods->Update();
+		const PLCO_Map* map = PLCO_Map::GetInstance();
+		if (map && mySunLight)
+		{
+			const PLCO_Map::DirectionalLight& sun = map->GetDirectionalLight();
+			mySunLight->myColor[0] = sun.myRed;
+			mySunLight->myColor[1] = sun.myGreen;
+			mySunLight->myColor[2] = sun.myBlue;
+		}
+		if (moods->IsActive() && mySunLight)
+		{
+			// Colours travel as blue, green, red bytes.
+			u8 current[3];
+			for (s32 i = 0; i < 3; ++i)
+				current[2 - i] = u8(std::clamp(mySunLight->myColor[i] * 255.0f, 0.0f, 255.0f));
+			u8 mood[3];
+			moods->GetColor("mySun.myColor", current, mood);
+			for (s32 i = 0; i < 3; ++i)
+				mySunLight->myColor[i] = f32(mood[2 - i]) / 255.0f;
+			u8 ambient[3] = {u8(myView->myAmbientColor), u8(myView->myAmbientColor >> 8), u8(myView->myAmbientColor >> 16)};
+			moods->GetColor("mySun.myAmbientColor", ambient, mood);
+			myView->myAmbientColor = (myView->myAmbientColor & 0xFF000000u) | (u32(mood[2]) << 16) | (u32(mood[1]) << 8)
+				| u32(mood[0]);
+		}
+		// g. - h.
+		PrivUpdateMoodSetups(*moods);
+	}
+	// 5. The verlet cloth integrates once it exists; 6. the war filter.
+	if (myRenderVerletFlag)
+	{
+		PL3D_Marker marker(L"Update verlet cloth");
+	}
+	// 7.
+	ApplyFogSettings();
+	// 8. - 9.
+	myView->myCamera.SetNearFar(ourGlobals.myNearPlane, ourGlobals.myFarPlane);
+	BuildViewMatrices(*myView);
+	// 10.
+	PrivSetSkyPlanes();
+	BuildViewMatrices(*mySkyView);
+	// 11.
+	myView->myLightScale = std::max(specular, -1.0f) + 1.0f;
+	// 12.
+	myView->Activate();
+	UpdateDeathObjects();
+	// The representations on the fading list take their step.
+	UpdateFadingReps(QI_Time::ourCurrentTime.load(std::memory_order_relaxed),
+		QI_Time::ourElapsedTime.load(std::memory_order_relaxed));
+	QR_View::ourCurrentView = nullptr;
+}
+
+void PL3D_World::PrivUpdateMoodSetups(const TV3D_MoodManager_StandIn& aMoods)
+{
+	// g. The mood whose set-ups apply: every frame the target of a timed
+	// transition; with the blend driven from outside, only when it crosses
+	// 0.45 upwards (the target) or 0.55 downwards (the previous mood).
+	const f32 d = aMoods.myTransitionDuration;
+	const f32 b = aMoods.myBlend;
+	bool chosenFlag = false;
+	s32 m = -1;
+	if (d >= 0.0f)
+	{
+		chosenFlag = true;
+		m = aMoods.myTargetMood;
+	}
+	else if (myLastMoodBlend < 0.45f && b >= 0.45f)
+	{
+		chosenFlag = true;
+		m = aMoods.myTargetMood;
+	}
+	else if (myLastMoodBlend > 0.55f && b <= 0.55f)
+	{
+		chosenFlag = true;
+		m = aMoods.myPreviousMood;
+	}
+	myLastMoodBlend = b;
+	if (!aMoods.IsActive() || !chosenFlag)
+		return;
+
+	// h. The bloom set-up.
+	TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+	if (m != myBloomSetupIndex && bloom && bloom->myEnabledFlag && myPostFXFlag && locOptions().myPostFXBloomFlag.myValue)
+	{
+		if (m < 0)
+		{
+			myBloomSetupIndex = m;
+			const f32 t = d >= 0.0f ? d * 0.5f : 5.0f;
+			bloom->ChangeSetup(bloom->myDefaultFile, bloom->myDefaultText, t, t);
+		}
+		else if (const TV3D_MoodManager_StandIn::SetupEntry* entry = aMoods.FindSetup(m, "myBloom.mySetup");
+				 entry && entry->myPresentFlag)
+		{
+			myBloomSetupIndex = m;
+			f32 fadeOut = entry->myF > 0.0f ? entry->myF : 5.0f;
+			f32 fadeIn = fadeOut;
+			if (d >= 0.0f)
+			{
+				fadeOut = (entry->myP + 1.0f) * d * 0.5f;
+				fadeIn = d - fadeOut;
+			}
+			bloom->ChangeSetup(entry->myUseDefaultFlag ? bloom->myDefaultFile : entry->myFile,
+				entry->myUseDefaultFlag ? bloom->myDefaultText : entry->myText, fadeOut, fadeIn);
+		}
+	}
+
+	// h. The camera-effect object.
+	PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance;
+	if (m != myCameraEffectSetupIndex && environment)
+	{
+		if (m < 0)
+		{
+			myCameraEffectSetupIndex = m;
+			environment->ChangeCameraEffect(environment->myDefaultCameraEffectObject, d >= 0.0f ? d * 0.5f : 10.0f);
+		}
+		else if (const TV3D_MoodManager_StandIn::SetupEntry* entry = aMoods.FindSetup(m, "myCameraEffectObject.mySetup");
+				 entry && entry->myPresentFlag)
+		{
+			myCameraEffectSetupIndex = m;
+			const f32 fade = d >= 0.0f ? (entry->myP + 1.0f) * d * 0.5f : (entry->myF > 0.0f ? entry->myF : 10.0f);
+			environment->ChangeCameraEffect(
+				entry->myUseDefaultFlag ? environment->myDefaultCameraEffectObject : entry->myFile, fade);
+		}
+	}
+}
+
+// --- The render order ---
+
+void PL3D_World::Render()
+{
+	QR_Render* renderer = QR_Render::ourRenderer;
+	// 1.
+	if (!myInitializedFlag || !renderer || !myView || !mySkyView)
+		return;
+	// 2.
+	locDeviceLock lock;
+	const PLCO_GameOptions& options = locOptions();
+	PL3D_RenderTuning& tuning = PL3D_RenderTuning::ourTuning;
+	QR_RenderSettings& settings = renderer->mySettings;
+
+	// 3. Colour correction, applied only when a value changed.
+	const f32 correction[5] = {myBrightnessRed, myBrightnessGreen, myBrightnessBlue, myContrast, myGamma};
+	if (!std::equal(correction, correction + 5, ourAppliedColorCorrection))
+	{
+		const f32 display[4] = {correction[0], correction[1], correction[2], correction[4]};
+		renderer->SetGamma(display);
+		std::copy(correction, correction + 5, ourAppliedColorCorrection);
+	}
+
+	// 4. Frame start.
+	(void)renderer->SetRenderStates(QR_RenderStates(), -1);
+	myView->Activate();
+	f32 shadowColor[4];
+	u32 packedShadow = 0;
+	u32 alphaShadow = 0;
+	ComputeShadowColor(shadowColor, packedShadow, alphaShadow);
+
+	// 5. The frame's flags.
+	const bool stencilShadows = options.myShadowQuality.myValue == 1 && shadowColor[3] > 0.0f && !ourReducedEffectsFlag;
+	const bool softShadows = stencilShadows && tuning.myShadowsSoftEnabledFlag && myPostFXFlag && myShadowsEnableFlag
+		&& false; // the post-effect blur object is a later subsystem
+	const bool depthPass = softShadows && myDepthTexture && !ourNoDepthPassFlag && !myMegamap3DFlag;
+	const bool cloudShadows = depthPass && options.myCloudShadowsFlag.myValue;
+	const bool zFeather = settings.myZFeather;
+	if (!depthPass && myDepthTexture)
+		settings.myZFeather = false;
+
+	// 6. Target preparation.
+	if (myClearRTsAtBeginningOfFrameFlag)
+	{
+		// Every render target of the world is cleared (several GPUs keep
+		// them apart otherwise).
+		for (QR_Texture* target : {myWaterReflectionTexture, my3DViewTexture, myDepthTexture, myDepthTextureAA,
+				 myCloudShadowTexture, myPackedCloudShadowTexture, myLightShaftTexture, myLightShaft2Texture,
+				 myUnpackedShaftTexture})
+		{
+			if (!target || (target == myDepthTextureAA && myDepthTextureAA == myDepthTexture))
+				continue;
+			(void)renderer->SetRenderTarget(target, false, false);
+			const s32 rect[4] = {0, 0, target->myWidth > 0 ? target->myWidth : settings.myWidth,
+				target->myHeight > 0 ? target->myHeight : settings.myHeight};
+			renderer->Clear(rect, 1, 0, 1.0f, 0);
+		}
+	}
+	(void)renderer->SetRenderTarget(mySceneTarget, true, false);
+	myView->Activate();
+	renderer->SetViewport(0, 0, settings.myWidth, settings.myHeight, 0.0f, 1.0f);
+	if (ourWireframeFlag)
+		(void)renderer->SetWireframe(true);
+
+	// 7. The water reflection.
+	if (myRenderReflectionFlag && myWaterReflectionTexture && options.myWaterQuality.myValue > 0)
+	{
+		PL3D_Marker marker(L"Render water reflection");
+		const f32 divisor = myView->myLodDivisor;
+		myView->myLodDivisor = settings.myGlobalLodFudgeValue * 0.5f;
+		// Meshes laid on the ground are not reflected.
+		PL3D_GetY_VShader::ourSuppressFlag = true;
+		RenderWaterReflection();
+		PL3D_GetY_VShader::ourSuppressFlag = false;
+		myView->myLodDivisor = divisor;
+		if (!myPostFXFlag)
+		{
+			(void)renderer->SetRenderTarget(mySceneTarget, true, false);
+			myView->Activate();
+		}
+	}
+	// 9. - 12. The depth pass, the cloud shadows, the particle jobs and the
+	// fog of war wait for their subsystems.
+	(void)cloudShadows;
+	if (myPostFXFlag)
+	{
+		(void)renderer->SetRenderTarget(mySceneTarget, true, false);
+		myView->Activate();
+	}
+
+	// 13. The views.
+	mySkyView->BeginFrame(false, 0);
+	mySkyView->Activate();
+	myView->BeginFrame(false, 0);
+	PrivAddSkyLights();
+	myView->Activate();
+
+	// 14.
+	{
+		PL3D_Marker marker(L"UpdateBeatdownMap");
+	}
+
+	// 15. The clear: the background colour with the shadow's alpha.
+	{
+		const QR_Camera& camera = myView->myCamera;
+		const s32 rect[4] = {camera.myViewportX, camera.myViewportY, camera.myViewportX + camera.myViewportWidth,
+			camera.myViewportY + camera.myViewportHeight};
+		renderer->Clear(rect, 7, (myView->myFogColor & 0x00FFFFFFu) | (alphaShadow & 0xFF000000u), 1.0f, 32);
+	}
+
+	// 16. Bookkeeping.
+	std::memcpy(myFrameCameraPosition, myView->myCamera.myWorldMatrix.m[3], sizeof(myFrameCameraPosition));
+	UpdateCellVisibility();
+	if (TV3D_SpeedTree_StandIn::ourInstance)
+		LoadPendingModels();
+
+	// 17. The object lists.
+	PrivCollectFrameLists(stencilShadows);
+
+	// 18. The sky.
+	if (myRenderSkyboxFlag)
+	{
+		{
+			PL3D_Marker marker(L"Update/Render sky box");
+			mySkyView->Activate();
+		}
+		PL3D_Marker marker(L"End sky view");
+		mySkyView->myLights.clear();
+		mySkyView->RenderDepthSorted();
+		mySkyView->RenderObjects();
+		mySkyView->RenderZFeatherPass(mySkyView->myFlareLights);
+	}
+	// 19. - 20. The clouds and the sun are later subsystems.
+	myView->Activate();
+
+	// 21. The surround meshes.
+	if (myRenderSurrMeshesFlag)
+	{
+		s32 queued = 0;
+		s32 sorted = 0;
+		myView->GetQueueSizes(queued, sorted);
+		if (queued > 0)
+		{
+			if (ourSurroundWarningCount < 3)
+			{
+				++ourSurroundWarningCount;
+				const QR_ViewItem& first = myView->myObjectQueue.front();
+				const QR_Mesh* mesh = first.myMesh ? first.myMesh->myMesh : nullptr;
+				QC_ERROR("TECHTEAM: Objects in view cache before surround mesh, firstobj[0]=%s",
+					mesh && mesh->myName ? mesh->myName : "MESH == NULL (probably PE)");
+			}
+			myView->myObjectQueue.clear();
+		}
+		for (PL3D_Rep* rep : myFrameSurroundMeshes)
+			if (rep->myModel)
+				rep->myModel->Render(0xFFFFFFFFu);
+		PL3D_Marker marker(L"Draw all cache objects (surround mesh pass)");
+		myView->RenderPass(-1, true);
+		myView->RenderObjects();
+	}
+
+	// 22. The void objects.
+	f32 sunColor[3] = {};
+	if (mySunLight)
+		std::memcpy(sunColor, mySunLight->myColor, sizeof(sunColor));
+	PrivDrawVoid(myVoidPropReps, myRenderPropsFlag, 11, sunColor);
+	{
+		PL3D_Marker marker(L"Draw all void objects");
+		myView->RenderPass(-1, true);
+	}
+	PrivDrawVoid(myFrameVoidUnits, myRenderUnitsFlag, 11, sunColor);
+	{
+		PL3D_Marker marker(L"Draw all void objects");
+		myView->RenderPass(-1, true);
+	}
+	std::swap(myView->myObjectQueue, locHeldQueue);
+	PrivDrawVoid(myFrameVoidUnits, myRenderUnitsFlag, 4, sunColor);
+	PrivDrawVoid(myVoidPropReps, myRenderPropsFlag, 6, sunColor);
+	RenderVoidPolygons();
+
+	// 23. The sunlight pass.
+	const s32 renderPass = tuning.myRenderUnitPropsPass;
+	const bool farSplit = tuning.myOptimizeRenderingOfFarObjectsFlag && stencilShadows && !cloudShadows;
+	if (farSplit)
+		MarkFarObjects();
+	const s32 objectPass = stencilShadows ? 9 : -1;
+	const s32 viewPass = stencilShadows ? 4 : -1;
+	const u32 ambient = myView->myAmbientColor;
+	if (stencilShadows)
+		myView->myAmbientColor = ambient & 0xFF000000u;
+	if (renderPass == 0 || renderPass == 1)
+	{
+		PrivDrawUnitsAndProps(objectPass, viewPass, sunColor, farSplit, false);
+		PrivDrawExplosions(sunColor, objectPass);
+	}
+	myView->myAmbientColor = ambient;
+	LoadPendingModels();
+	UpdateDecalCellFades();
+	{
+		QR_RenderStates states;
+		if (stencilShadows)
+		{
+			states.myBlendOverrideFlag = true;
+			states.mySrcBlend = QR_BLEND_ONE;
+			states.myDestBlend = QR_BLEND_ZERO;
+		}
+		(void)renderer->SetRenderStates(states, QR_RENDERSTATES_BLEND);
+		PL3D_Marker marker(L"Draw all cache objects (sunlight pass)");
+		myView->RenderPass(viewPass, !stencilShadows);
+	}
+	(void)renderer->SetRenderStates(QR_RenderStates(), QR_RENDERSTATES_BLEND);
+	if (farSplit && (renderPass == 0 || renderPass == 1))
+	{
+		PrivDrawUnitsAndProps(9, 4, sunColor, true, true);
+		PL3D_Marker marker(L"Draw all cache objects (sunlight pass)");
+		myView->RenderPass(4, true);
+	}
+
+	// 24. The death objects and the projectiles.
+	RenderDeathEffects(0xFFFFFFFFu);
+	if (myRenderProjectilesFlag)
+		PrivDrawVoid(myFrameProjectiles, true, -1, sunColor);
+	{
+		PL3D_Marker marker(L"Draw all death objects");
+		myView->RenderPass(-1, true);
+	}
+
+	// 26. - 28.
+	{
+		PL3D_Marker marker(L"Render speed trees");
+	}
+	{
+		PL3D_Marker marker(L"Render grass");
+	}
+	{
+		PL3D_Marker marker(L"Render landscape (normal)");
+		if (myRenderLandscapeFlag && myMapRenderer)
+			myMapRenderer->Render(false);
+	}
+
+	// 29. The two-layer roads and the roads' depth.
+	if (!myRoadsDisableAllFlag)
+	{
+		RenderTwoLayerRoads(true);
+		RenderRoadDepthPass();
+	}
+	if (myPostFXFlag)
+	{
+		QR_RenderStates states;
+		states.myColorWriteMask = 7;
+		(void)renderer->SetRenderStates(states, QR_RENDERSTATES_COLOR_WRITE);
+	}
+
+	// 30.
+	{
+		PL3D_Marker marker(L"Render tracks");
+	}
+
+	// 32. Shadows.
+	if (myShadowsEnableFlag)
+	{
+		{
+			PL3D_Marker marker(L"Render blob shadows");
+		}
+		if (stencilShadows)
+		{
+			PL3D_Marker marker(L"Render stencil shadows");
+		}
+	}
+
+	// 34.
+	{
+		PL3D_Marker marker(L"Sun");
+	}
+
+	// 35. Soft shadows.
+	if (softShadows)
+	{
+		PL3D_Marker marker(L"Blur soft shadows");
+		if (my3DViewTexture)
+			(void)renderer->BackbufferToTexture(my3DViewTexture, nullptr);
+	}
+
+	// 36. The lighting passes of the roads.
+	if (!myRoadsDisableAllFlag)
+	{
+		RenderTwoLayerRoads(false);
+		RenderRoadLayers(softShadows);
+	}
+
+	// 37. The lighting passes (stencil shadows only) and the final colour.
+	if (stencilShadows)
+	{
+		QR_RenderStates states;
+		states.myBlendOverrideFlag = true;
+		states.mySrcBlend = QR_BLEND_SRC_ALPHA;
+		states.myDestBlend = QR_BLEND_ONE;
+		states.myDepthWriteFlag = false;
+		(void)renderer->SetRenderStates(states, -1);
+		if (renderPass == 0 || renderPass == 2)
+		{
+			PrivDrawUnitsAndProps(1, -5, sunColor, false, false);
+			PrivDrawExplosions(sunColor, 1);
+		}
+		{
+			PL3D_Marker marker(L"Draw all cache objects (ambience & point lights)");
+			myView->RenderPass(-5, true);
+		}
+		(void)renderer->SetRenderStates(QR_RenderStates(), QR_RENDERSTATES_BLEND | QR_RENDERSTATES_DEPTH);
+		if (renderPass == 0 || renderPass == 3)
+		{
+			PrivDrawUnitsAndProps(6, -1, sunColor, false, false);
+			PrivDrawExplosions(sunColor, 6);
+		}
+	}
+
+	// 38.
+	{
+		PL3D_Marker marker(L"Render decals");
+		if (myRenderDecalsFlag && QR_DecalManager::ourManager)
+			QR_DecalManager::ourManager->Render(myView);
+	}
+
+	// 39.
+	{
+		PL3D_Marker marker(L"Render water");
+	}
+	{
+		QR_RenderStates states;
+		states.myCullMode = QR_CULL_NONE;
+		states.myDepthWriteFlag = false;
+		(void)renderer->SetRenderStates(states, -1);
+	}
+
+	// 41. - 42.
+	{
+		PL3D_Marker marker(L"Render verlet cloth");
+		if (myRenderVerletFlag && myVerletIntegrator)
+			myVerletIntegrator->Render();
+	}
+	{
+		PL3D_Marker marker(L"Render autoprops");
+		if (myAutoProps && myRenderAutopropsFlag && !myMegamap3DFlag)
+			(void)myAutoProps->Render();
+	}
+
+	// 45. The transparent objects.
+	{
+		PL3D_Marker marker(L"Draw all transparent objects");
+		std::swap(myView->myObjectQueue, locHeldQueue);
+		myView->RenderObjects();
+		RenderVoidPolygons();
+		std::swap(myView->myObjectQueue, locHeldQueue);
+		myView->RenderDepthSorted();
+		myView->RenderObjects();
+	}
+	myView->RenderZFeatherPass(myView->myFlareLights);
+
+	// 50. Post effects: with the bloom or the war filter to draw, the
+	// picture is copied for them first (their own drawing comes with their
+	// subsystems); then the heat haze draws its distortions.
+	if (!ourReducedEffectsFlag)
+	{
+		const TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+		const bool bloomFlag = myPostFXFlag && options.myPostFXBloomFlag.myValue && bloom && bloom->myEnabledFlag;
+		const TV3D_WarFilter* warFilter = TV3D_WarFilter::GetInstance();
+		const bool nonMultisampledFlag = tuning.myNonAAPostFxFlag;
+		const bool copyFlag = (bloomFlag || (warFilter && warFilter->IsActive())) && my3DViewTexture && myPostFXFlag;
+		if (copyFlag)
+		{
+			if (nonMultisampledFlag)
+				(void)renderer->ResolveScreen(true, true);
+			(void)renderer->BackbufferToTexture(my3DViewTexture, nullptr);
+		}
+		RenderDistortions();
+		if (copyFlag && nonMultisampledFlag)
+			(void)renderer->ResolveScreen(false, true);
+	}
+
+	// 51. Debug displays: the reflection and the depth texture drawn over
+	// two thirds of the view.
+	myView->Activate();
+	{
+		const QR_Camera& camera = myView->myCamera;
+		const s32 rect[4] = {0, 0, camera.myViewportWidth * 2 / 3, camera.myViewportHeight * 2 / 3};
+		if (tuning.myDebugDisplayReflectionFlag && myWaterReflectionTexture)
+			(void)renderer->TextureToBackbuffer(myWaterReflectionTexture, rect);
+		if (tuning.myDebugDisplayDepthTextureFlag && myDepthTexture)
+			(void)renderer->TextureToBackbuffer(myDepthTexture, rect);
+	}
+
+	// 53.
+	{
+		PL3D_Marker marker(L"End main view");
+		myView->myLights.clear();
+		myView->RenderDepthSorted();
+		myView->RenderObjects();
+		myView->RenderZFeatherPass(myView->myFlareLights);
+	}
+	QR_View::ourCurrentView = nullptr;
+
+	// 55.
+	if (ourWireframeFlag)
+		(void)renderer->SetWireframe(false);
+
+	// 56.
+	UpdateFrameRateStatistics(QR_Render::ourRendererTime, ourFrameTime);
+	ClearFrameLists();
+
+	// 58.
+	settings.myZFeather = zFeather;
+}
+
+void PL3D_World::PrivCollectFrameLists(bool aStencilShadowsFlag)
+{
+	const bool shadowsFlag = myShadowsEnableFlag;
+	if (myShadowsCinEnableFlag)
+		myShadowsEnableFlag = false;
+	// The shadows are queued with stencil shadows; the queueing reads
+	// Shadows.Enable, off here while cinematic shadows are on.
+	const bool queueShadowsFlag = aStencilShadowsFlag;
+	const auto activeModel = [](const PL3D_Rep* aRep) {
+		return aRep && aRep->myModel && (aRep->myFlags & PL3D_Rep::FLAG_ACTIVE);
+	};
+	// What hangs off a unit, a prop or a general object.
+	const auto attachments = [&](PL3D_Rep* aRep) {
+		if (aRep->myWreckParts && aRep->myWreckParts->myFlag)
+			UpdateWreckParts(*aRep->myWreckParts, aRep->myModel);
+		if (aRep->myAddons)
+			UpdateAddonReps(*aRep->myAddons, aStencilShadowsFlag);
+		if (aRep->mySlots)
+			UpdateSlotParts(*aRep->mySlots);
+	};
+
+	// Units.
+	if (myRenderUnitsFlag)
+	{
+		for (PL3D_Rep* rep : myUnitReps)
+		{
+			if (!activeModel(rep))
+				continue;
+			if (rep->myModel->IsVisible() && !myMegamap3DFlag)
+			{
+				(void)((rep->myFlags & PL3D_Rep::FLAG_VOID) ? myFrameVoidUnits : myFrameUnits).Add(rep);
+				rep->UpdateVisible();
+				if (queueShadowsFlag)
+					QueueShadow(rep, true);
+				if (rep->myWreckParts && rep->myWreckParts->myFlag)
+					UpdateWreckParts(*rep->myWreckParts, rep->myModel);
+			}
+			else
+			{
+				rep->UpdateHidden();
+				if (queueShadowsFlag)
+					QueueShadow(rep, false);
+			}
+		}
+	}
+
+	// Props of the visible cells; the others get the hidden update.
+	if (myRenderPropsFlag)
+	{
+		for (PL3D_WorldCell* cell : myVisibleCells)
+		{
+			for (PL3D_Rep* rep : cell->myReps)
+			{
+				if (!activeModel(rep))
+					continue;
+				const bool visibleFlag = rep->myModel->IsVisible();
+				if (visibleFlag)
+				{
+					if (myMegamap3DFlag && (rep->myFlags & PL3D_Rep::FLAG_MEGAMAP))
+						(void)myFrameMegamapProps.Add(rep);
+					(void)((rep->myFlags & PL3D_Rep::FLAG_VOID) ? myVoidPropReps : myVisiblePropReps).Add(rep);
+					rep->UpdateVisible();
+				}
+				else
+					rep->UpdateHidden();
+				if (queueShadowsFlag)
+					QueueShadow(rep, visibleFlag);
+				attachments(rep);
+			}
+		}
+		for (s32 i = 0; myCells && i < myCellCountX * myCellCountZ; ++i)
+			if (!myCells[i].myFlag)
+				for (PL3D_Rep* rep : myCells[i].myReps)
+					if (activeModel(rep))
+						rep->UpdateHidden();
+	}
+
+	// Explosions.
+	if (myRenderExplosionsFlag)
+	{
+		for (PL3D_Rep* rep : myExplosionReps)
+		{
+			if (!activeModel(rep))
+				continue;
+			if (rep->myModel->IsVisible())
+			{
+				(void)myFrameExplosions.Add(rep);
+				if (rep->GetAlpha() != 0)
+					rep->myModel->Update(rep->myModel->myMatrix, true);
+			}
+			else
+				rep->UpdateHidden();
+		}
+	}
+
+	// The general list: surround meshes (kind 6) and the other entries; an
+	// invisible prop-like object (kind 7) is updated every 30th frame only,
+	// spread by its model's phase.
+	for (PL3D_Rep* rep : mySpecialMeshReps)
+	{
+		if (!activeModel(rep))
+			continue;
+		const bool visibleFlag = rep->myModel->IsVisible();
+		if (rep->myKind == PL3D_Rep::KIND_SURROUND_MESH)
+		{
+			if (visibleFlag && myRenderSurrMeshesFlag)
+				(void)myFrameSurroundMeshes.Add(rep);
+			else
+				rep->UpdateHidden();
+			continue;
+		}
+		const bool shownFlag = myRenderPropsFlag
+			&& (rep->myKind != PL3D_Rep::KIND_MODEL || !myMegamap3DFlag || (rep->myFlags & PL3D_Rep::FLAG_MEGAMAP));
+		if (visibleFlag && shownFlag)
+		{
+			(void)myVisiblePropReps.Add(rep);
+			rep->UpdateVisible();
+		}
+		else if (rep->myKind == PL3D_Rep::KIND_MODEL && myRenderPropsFlag
+			&& QR_MainObject::ourRenderFrame % 30 == rep->myModel->myId % 30 && rep->GetAlpha() != 0)
+			rep->myModel->Update(rep->myModel->myMatrix, false);
+		else
+			rep->UpdateHidden();
+		if (queueShadowsFlag)
+			QueueShadow(rep, visibleFlag && shownFlag);
+		attachments(rep);
+	}
+
+	// Road pieces: the passes draw only those this marks.
+	PrivCullRoads();
+
+	// Death effects: the draw list is the frame's, filled afresh.
+	(void)myDeathEffectDrawList.SetSize(0);
+	if (myRenderDeathEffectsFlag)
+		CollectDeathObjects();
+
+	// Projectiles.
+	if (myRenderProjectilesFlag)
+	{
+		for (PL3D_Rep* rep : myProjectileReps)
+		{
+			if (!activeModel(rep))
+				continue;
+			if (rep->myModel->IsVisible())
+			{
+				(void)myFrameProjectiles.Add(rep);
+				rep->UpdateVisible();
+			}
+			else
+				rep->UpdateHidden();
+		}
+	}
+	myShadowsEnableFlag = shadowsFlag;
+}

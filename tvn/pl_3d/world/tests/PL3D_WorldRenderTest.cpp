@@ -1,0 +1,504 @@
+// One frame of the loaded harbor on the recording renderer: the passes in
+// their order (read from the frame's markers), the targets and clears, the
+// water reflection's conditions, the colour correction, the shadow colour,
+// the per-frame lists, the frame-rate statistics and the frame update.
+#include "PL3D_WorldFrameTestSupport.h"
+#include "PL3D_WorldTestSupport.h"
+
+#include "PL3D_Distort_VShader.h"
+#include "PL3D_Environment_StandIn.h"
+#include "PL3D_WorldConsole.h"
+#include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_WarFilter.h"
+#include "TV3D_MoodManager_StandIn.h"
+
+#include "PLCO_GameOptions.h"
+#include "PLCO_Map.h"
+#include "QR_Camera.h"
+#include "QR_Light.h"
+#include "QR_Mesh.h"
+#include "QR_Texture.h"
+#include "QR_View.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+	class PL3D_WorldRenderTest : public PL3D_WorldTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PL3D_WorldTest::SetUp();
+			QR_Render::ourRenderer = &myFrameRender;
+			myFrameRender.mySettings.myWidth = 640;
+			myFrameRender.mySettings.myHeight = 480;
+			// The device's dynamic buffers, as its set-up reserves them.
+			ASSERT_TRUE(myFrameRender.ReserveDynamicVertexBuffer(QR_RecordingRender::DYNAMIC_VERTEX_BYTES));
+			ASSERT_TRUE(myFrameRender.ReserveDynamicIndexBuffer(QR_RecordingRender::DYNAMIC_INDEX_COUNT));
+			myOptions.myWaterQuality.myValue = 1;
+			myOptions.myPostFXFlag.myValue = true;
+			myOptions.myPostFXHeatHazeFlag.myValue = true;
+			PL3D_World::ourGraphicsOptions = &myOptions;
+			PL3D_World::ourScreenWidth = 640;
+			PL3D_World::ourScreenHeight = 480;
+			PL3D_Environment_StandIn::ourInstance = &myEnvironment;
+			std::fill(std::begin(PL3D_World::ourAppliedColorCorrection), std::end(PL3D_World::ourAppliedColorCorrection),
+				0.0f);
+		}
+		void TearDown() override
+		{
+			PL3D_DistortionList::Clear();
+			PL3D_WorldTest::TearDown();
+			PL3D_World::ourGraphicsOptions = nullptr;
+			PL3D_World::ourScreenWidth = 0;
+			PL3D_World::ourScreenHeight = 0;
+			PL3D_Environment_StandIn::ourInstance = nullptr;
+			PL3D_RenderTuning::ourTuning = PL3D_RenderTuning();
+			QR_View::ourCurrentView = nullptr;
+		}
+
+		// The loaded harbor with its camera 60 units above the middle of
+		// the map, looking north and a little down.
+		PL3D_World& LoadAndPlace()
+		{
+			PL3D_World& world = LoadWorld();
+			QR_Camera camera;
+			const f32 middle = world.GetCellSizeX() * 8.0f;
+			camera.myWorldMatrix.m[3][0] = middle;
+			camera.myWorldMatrix.m[3][1] = 60.0f;
+			camera.myWorldMatrix.m[3][2] = middle;
+			camera.SetViewport(0, 0, 640, 480, 0.0f);
+			world.SetCamera(camera);
+			return world;
+		}
+
+		// The markers the frame began, in order.
+		std::vector<std::string> Markers() const
+		{
+			std::vector<std::string> markers;
+			for (const std::string& line : myFrameRender.LinesStartingWith("Marker "))
+				markers.push_back(line.substr(7));
+			return markers;
+		}
+
+		PL3D_FrameRecordingRender myFrameRender;
+		PLCO_GameOptions myOptions;
+		PL3D_Environment_StandIn myEnvironment;
+	};
+}
+
+TEST_F(PL3D_WorldRenderTest, TheFramesPassesRunInTheirOrder)
+{
+	PL3D_World& world = LoadAndPlace();
+	ASSERT_NE(world.GetWaterReflectionTexture(), nullptr);
+	world.myRenderReflectionFlag = true;
+	world.myShadowsEnableFlag = true;
+	ASSERT_EQ(myOptions.myShadowQuality.myValue, 1);
+	ASSERT_TRUE(PL3D_RenderTuning::ourTuning.myOptimizeRenderingOfFarObjectsFlag);
+	// Something distorts, so that the heat haze draws.
+	QR_Mesh* mesh = QR_Mesh::Create("render_order_distortion");
+	PL3D_DistortItem item{};
+	item.myMesh = mesh;
+	QC_GrowingArray<PL3D_DistortItem>& items = PL3D_DistortionList::Items();
+	if (items.Capacity() == 0)
+		(void)items.Init(64, 64);
+	ASSERT_TRUE(items.Add(item));
+	myFrameRender.Calls().clear();
+
+	world.Render();
+
+	// The order the passes of a frame must keep; with stencil shadows the
+	// far objects have a sunlight pass of their own, and the lighting pass
+	// follows the shadows.
+	const std::vector<std::string> expected = {"Render water reflection", "Render landscape (reflection)",
+		"Force Flush Opaque Objects", "UpdateBeatdownMap", "Update/Render sky box", "End sky view",
+		"Draw all cache objects (surround mesh pass)", "Draw all void objects", "Draw all void objects",
+		"Draw all cache objects (sunlight pass)", "Draw all cache objects (sunlight pass)", "Draw all death objects",
+		"Render speed trees", "Render grass", "Render landscape (normal)", "Render tracks", "Render blob shadows",
+		"Render stencil shadows", "Sun", "Draw all cache objects (ambience & point lights)", "Render decals", "Render water",
+		"Render verlet cloth", "Render autoprops", "Draw all transparent objects", "Render distortions",
+		"End main view"};
+	EXPECT_EQ(Markers(), expected);
+	EXPECT_EQ(myFrameRender.LinesStartingWith("Marker ").size(), myFrameRender.LinesStartingWith("EndMarker").size());
+	QR_Mesh::Release(mesh);
+}
+
+TEST_F(PL3D_WorldRenderTest, TheReflectionDrawsIntoItsTargetBeforeTheSceneIsCleared)
+{
+	PL3D_World& world = LoadAndPlace();
+	world.myRenderReflectionFlag = true;
+	myFrameRender.Calls().clear();
+	world.Render();
+	const std::vector<std::string>& calls = myFrameRender.Calls();
+	const auto find = [&](const std::string& aPrefix) {
+		return std::find_if(calls.begin(), calls.end(),
+				   [&](const std::string& aLine) { return aLine.compare(0, aPrefix.size(), aPrefix) == 0; })
+			- calls.begin();
+	};
+	const auto reflectionTarget = find("Target pl_waterreflection 1 0");
+	// The reflection's viewport is its texture's size.
+	const QR_Texture* texture = world.GetWaterReflectionTexture();
+	ASSERT_NE(texture, nullptr);
+	const std::string size =
+		std::to_string(texture->myWidth > 0 ? u32(texture->myWidth) : myOptions.myWaterReflectionSize.myValue);
+	const auto reflectionClear = find("Clear 0 0 " + size + " " + size + " 7 0xff444444 1 0");
+	const auto sceneClear = find("Clear 0 0 640 480 7 ");
+	ASSERT_LT(reflectionTarget, std::ptrdiff_t(calls.size()));
+	ASSERT_LT(reflectionClear, std::ptrdiff_t(calls.size())) << "the reflection is cleared to dark grey"
+		<< ::testing::PrintToString(myFrameRender.LinesStartingWith("Clear"));
+	ASSERT_LT(sceneClear, std::ptrdiff_t(calls.size()));
+	EXPECT_LT(reflectionTarget, reflectionClear);
+	EXPECT_LT(reflectionClear, sceneClear);
+	// The scene's clear writes the stencil value the road passes test for.
+	EXPECT_NE(calls[size_t(sceneClear)].find(" 1 32"), std::string::npos) << calls[size_t(sceneClear)];
+	// The reflection ends with its backdrop: two draws into alpha, the
+	// depth test off and then on.
+	std::vector<std::string> backdrop;
+	for (const std::string& line : myFrameRender.LinesStartingWith("States -1 test="))
+		if (line.find("colour=8") != std::string::npos)
+			backdrop.push_back(line);
+	ASSERT_EQ(backdrop.size(), 2u);
+	EXPECT_NE(backdrop[0].find("test=0 write=0 colour=8 blend=1 2 1 cull=0"), std::string::npos) << backdrop[0];
+	EXPECT_NE(backdrop[1].find("test=1 write=0 colour=8 blend=1 2 1 cull=0"), std::string::npos) << backdrop[1];
+	EXPECT_EQ(myFrameRender.LinesStartingWith("DrawIndexedVertexBuffer dynvb dynib type=0 vertices=4 primitives=2").size(), 2u);
+}
+
+TEST_F(PL3D_WorldRenderTest, TheReflectionRunsOnlyWhenSwitchedOnWithItsTargetAndWaterQuality)
+{
+	struct Case
+	{
+		const char* myWhat;
+		s32 myQualityAtLoad;
+		bool myFlag;
+		s32 myQuality;
+		bool myPassFlag;
+	};
+	const Case cases[] = {
+		{"on", 1, true, 1, true},
+		{"switched off", 1, false, 1, false},
+		{"water quality 0", 1, true, 0, false},
+		{"no reflection target", 0, true, 1, false},
+	};
+	for (const Case& test : cases)
+	{
+		myOptions.myWaterQuality.myValue = test.myQualityAtLoad;
+		PL3D_World& world = LoadAndPlace();
+		world.myRenderReflectionFlag = test.myFlag;
+		myOptions.myWaterQuality.myValue = test.myQuality;
+		myFrameRender.Calls().clear();
+		world.Render();
+		EXPECT_EQ(world.myReflectionPassCount, test.myPassFlag ? 1 : 0) << test.myWhat;
+		EXPECT_EQ(myFrameRender.LinesStartingWith("Target pl_waterreflection").size(), test.myPassFlag ? 1u : 0u)
+			<< test.myWhat;
+		myWorld.reset();
+	}
+}
+
+TEST_F(PL3D_WorldRenderTest, TheReflectionLeavesBothCamerasAsItFoundThem)
+{
+	PL3D_World& world = LoadAndPlace();
+	const QR_Camera before = world.GetView()->myCamera;
+	const QC_Matrix44 viewProjection = world.GetView()->myViewProjection;
+	world.RenderWaterReflection();
+	const QR_Camera& after = world.GetView()->myCamera;
+	EXPECT_TRUE(after.myWorldMatrix == before.myWorldMatrix);
+	EXPECT_TRUE(after.myProjection == before.myProjection);
+	EXPECT_EQ(after.myViewportWidth, before.myViewportWidth);
+	EXPECT_EQ(after.myViewportHeight, before.myViewportHeight);
+	EXPECT_TRUE(world.GetView()->myViewProjection == viewProjection);
+	EXPECT_FALSE(PL3D_World::ourGetYReflectionFlag);
+}
+
+TEST_F(PL3D_WorldRenderTest, NothingIsDrawnBeforeTheWorldIsLoaded)
+{
+	PL3D_World& world = MakeWorld();
+	myFrameRender.Calls().clear();
+	world.Render();
+	EXPECT_TRUE(myFrameRender.Calls().empty());
+}
+
+TEST_F(PL3D_WorldRenderTest, TheColourCorrectionIsAppliedOnlyWhenAValueChanges)
+{
+	PL3D_World& world = LoadAndPlace();
+	world.Render();
+	world.Render();
+	EXPECT_TRUE(myFrameRender.LinesStartingWith("SetGamma").empty()) << "all five at 0 set nothing";
+	world.myContrast = 0.5f;
+	world.myBrightnessRed = -0.25f;
+	world.Render();
+	world.Render();
+	const std::vector<std::string> gamma = myFrameRender.LinesStartingWith("SetGamma");
+	ASSERT_EQ(gamma.size(), 1u);
+	EXPECT_EQ(gamma[0], "SetGamma -0.250 0.000 0.000 0.000");
+}
+
+TEST_F(PL3D_WorldRenderTest, ShadowsFadeOutBetweenHeights120And360)
+{
+	struct Case
+	{
+		f32 myHeight;
+		bool mySoftFlag;
+		f32 myColor[4];
+		u32 myPacked;
+		u32 myAlpha;
+	};
+	// Factor 0.8, colour (255, 0, 0).
+	const Case cases[] = {
+		{100.0f, false, {1.0f, 0.2f, 0.2f, 0.8f}, 0xCCFF3232u, 0xCC000000u},
+		{-120.0f, false, {1.0f, 0.2f, 0.2f, 0.8f}, 0xCCFF3232u, 0xCC000000u},
+		{240.0f, false, {1.0f, 0.6f, 0.6f, 0.4f}, 0x66FF9999u, 0x66000000u},
+		{400.0f, false, {1.0f, 1.0f, 1.0f, 0.0f}, 0x00FFFFFFu, 0x00000000u},
+		{100.0f, true, {1.0f, 0.0f, 0.0f, 0.8f}, 0xCCFF0000u, 0u},
+	};
+	myEnvironment.myShadowFactor = 0.8f;
+	myEnvironment.myShadowColor[0] = 255;
+	PL3D_World& world = LoadAndPlace();
+	for (const Case& test : cases)
+	{
+		PL3D_RenderTuning::ourTuning.myShadowsSoftEnabledFlag = test.mySoftFlag;
+		world.GetView()->myCamera.myWorldMatrix.m[3][1] = test.myHeight;
+		world.GetView()->Activate();
+		f32 color[4];
+		u32 packed = 0;
+		u32 alpha = 0;
+		world.ComputeShadowColor(color, packed, alpha);
+		for (s32 i = 0; i < 4; ++i)
+			EXPECT_NEAR(color[i], test.myColor[i], 1e-4) << test.myHeight << " channel " << i;
+		EXPECT_EQ(packed, test.myPacked) << test.myHeight;
+		EXPECT_EQ(alpha, test.myAlpha) << test.myHeight;
+	}
+}
+
+TEST_F(PL3D_WorldRenderTest, RepresentationsActivatedForAFrameLoseTheirActiveBitAtItsEnd)
+{
+	PL3D_World& world = LoadAndPlace();
+	PL3D_Rep marker;
+	marker.myFlags = 0;
+	world.ActivateForFrame(&marker);
+	EXPECT_TRUE(marker.myFlags & PL3D_Rep::FLAG_ACTIVE);
+	world.Render();
+	EXPECT_FALSE(marker.myFlags & PL3D_Rep::FLAG_ACTIVE);
+	world.ClearFrameLists();
+	EXPECT_FALSE(marker.myFlags & PL3D_Rep::FLAG_ACTIVE);
+}
+
+TEST_F(PL3D_WorldRenderTest, FrameRatesAreMeasuredFromFiveSecondsOnOverOneSecondWindows)
+{
+	PL3D_World& world = MakeWorld();
+	world.UpdateFrameRateStatistics(10.0f, 0.05f);
+	world.UpdateFrameRateStatistics(15.0f, 0.05f); // not more than 5 seconds yet
+	world.UpdateFrameRateStatistics(15.5f, 0.05f); // from here on frames count
+	EXPECT_EQ(world.myMaxFramesPerSecond, 0.0f);
+	// 17 frames of 1/16 s fill a window of just over a second: 16 a second;
+	// then 5 frames of 1/4 s: 4 a second.
+	for (s32 frame = 0; frame < 17; ++frame)
+		world.UpdateFrameRateStatistics(16.0f, 0.0625f);
+	EXPECT_NEAR(world.myMaxFramesPerSecond, 16.0f, 0.01f);
+	EXPECT_NEAR(world.myMinFramesPerSecond, 16.0f, 0.01f);
+	for (s32 frame = 0; frame < 5; ++frame)
+		world.UpdateFrameRateStatistics(20.0f, 0.25f);
+	EXPECT_NEAR(world.myMinFramesPerSecond, 4.0f, 0.01f);
+	EXPECT_NEAR(world.myMaxFramesPerSecond, 16.0f, 0.01f);
+}
+
+TEST_F(PL3D_WorldRenderTest, TheFrameUpdateSetsTheSkyPlanesAndTheLightingIntensity)
+{
+	struct Case
+	{
+		f32 mySkyRadius;
+		f32 mySpecular;
+		f32 myNear, myFar, myIntensity;
+	};
+	const Case cases[] = {{600.0f, 0.0f, 1.2f, 1200.0f, 1.0f}, {60000.0f, -3.0f, 100.0f, 120000.0f, 0.0f},
+		{600.0f, 2.5f, 1.2f, 1200.0f, 3.5f}};
+	PL3D_World& world = LoadAndPlace();
+	for (const Case& test : cases)
+	{
+		myEnvironment.mySkyRadius = test.mySkyRadius;
+		myEnvironment.myGlobalSpecModifier = test.mySpecular;
+		QR_Camera camera;
+		camera.myWorldMatrix.m[3][1] = 50.0f;
+		world.Update(camera);
+		EXPECT_NEAR(world.GetSkyView()->myCamera.myNearPlane, test.myNear, 1e-3) << test.mySkyRadius;
+		EXPECT_NEAR(world.GetSkyView()->myCamera.myFarPlane, test.myFar, 1e-3) << test.mySkyRadius;
+		EXPECT_NEAR(world.GetView()->myLightScale, test.myIntensity, 1e-5) << test.mySpecular;
+		EXPECT_EQ(world.GetView()->myCamera.myNearPlane, PL3D_World::ourGlobals.myNearPlane);
+		EXPECT_EQ(world.GetView()->myCamera.myFarPlane, PL3D_World::ourGlobals.myFarPlane);
+		EXPECT_EQ(world.GetView()->myCamera.myWorldMatrix.m[3][1], 50.0f);
+	}
+}
+
+TEST_F(PL3D_WorldRenderTest, MoodChangesSwitchTheBloomAndTheCameraEffectOncePerChange)
+{
+	PL3D_World& world = LoadAndPlace();
+	world.myPostFXFlag = true;
+	myOptions.myPostFXBloomFlag.myValue = true;
+	TV3D_BloomManager_StandIn bloom;
+	TV3D_BloomManager_StandIn::ourInstance = &bloom;
+	TV3D_MoodManager_StandIn& moods = *TV3D_MoodManager_StandIn::ourInstance;
+	moods.myActiveFlag = true;
+	const auto entry = [](const char* aFile, f32 aP, f32 aF) {
+		TV3D_MoodManager_StandIn::SetupEntry setup;
+		setup.myPresentFlag = true;
+		setup.myFile = aFile;
+		setup.myP = aP;
+		setup.myF = aF;
+		return setup;
+	};
+	moods.mySetups = {{1, "myBloom.mySetup", entry("bloom1", 0.0f, 0.0f)},
+		{2, "myBloom.mySetup", entry("bloom2", 0.0f, 3.0f)},
+		{1, "myCameraEffectObject.mySetup", entry("snow1", 0.0f, 0.0f)},
+		{2, "myCameraEffectObject.mySetup", entry("snow2", 0.0f, 0.0f)},
+		{3, "myBloom.mySetup", entry("bloom3", 0.0f, 0.0f)}, {4, "myBloom.mySetup", entry("bloom4", 0.5f, 0.0f)},
+		{4, "myCameraEffectObject.mySetup", entry("snow4", 0.5f, 0.0f)}};
+	moods.myPreviousMood = 1;
+	moods.myTargetMood = 2;
+	struct Step
+	{
+		const char* myWhat;
+		f32 myBlend;
+		f32 myDuration;
+		s32 myTarget;
+		s32 myBloomChanges;
+		const char* myBloomFile;
+		f32 myTimes[2];
+		s32 myCameraChanges;
+		const char* myCameraFile;
+		f32 myCameraFade;
+	};
+	const Step steps[] = {
+		{"falling from 0.5 to 0.3 crosses nothing", 0.3f, -1.0f, 2, 0, "", {0, 0}, 0, "", 0},
+		{"rising to 0.5 switches to the target", 0.5f, -1.0f, 2, 1, "bloom2", {3, 3}, 1, "snow2", 10},
+		{"rising further to 0.9 switches nothing", 0.9f, -1.0f, 2, 1, "bloom2", {3, 3}, 1, "snow2", 10},
+		{"falling to 0.6 switches nothing", 0.6f, -1.0f, 2, 1, "bloom2", {3, 3}, 1, "snow2", 10},
+		{"falling to 0.5 switches to the previous", 0.5f, -1.0f, 2, 2, "bloom1", {5, 5}, 2, "snow1", 10},
+		{"a timed change of 4 s with p 0", 0.1f, 4.0f, 3, 3, "bloom3", {2, 2}, 2, "snow1", 10},
+		{"a timed change of 4 s with p 0.5", 0.1f, 4.0f, 4, 4, "bloom4", {3, 1}, 3, "snow4", 3},
+	};
+	myEnvironment.myCameraEffectChangeCount = 0;
+	for (const Step& step : steps)
+	{
+		moods.myBlend = step.myBlend;
+		moods.myTransitionDuration = step.myDuration;
+		moods.myTargetMood = step.myTarget;
+		world.Update(world.GetView()->myCamera);
+		EXPECT_EQ(bloom.myChangeCount, step.myBloomChanges) << step.myWhat;
+		if (step.myBloomChanges > 0)
+		{
+			EXPECT_EQ(bloom.myFile, step.myBloomFile) << step.myWhat;
+			EXPECT_FLOAT_EQ(bloom.myFadeOutTime, step.myTimes[0]) << step.myWhat;
+			EXPECT_FLOAT_EQ(bloom.myFadeInTime, step.myTimes[1]) << step.myWhat;
+		}
+		EXPECT_EQ(myEnvironment.myCameraEffectChangeCount, step.myCameraChanges) << step.myWhat;
+		if (step.myCameraChanges > 0)
+		{
+			EXPECT_EQ(myEnvironment.myCameraEffectObject, step.myCameraFile) << step.myWhat;
+			EXPECT_FLOAT_EQ(myEnvironment.myCameraEffectFadeTime, step.myCameraFade) << step.myWhat;
+		}
+	}
+	// Mood 3 has no camera-effect entry: the camera effect stayed with mood
+	// 1 then, and its index says so, so the lookup is repeated.
+	EXPECT_EQ(world.myCameraEffectSetupIndex, 4);
+	EXPECT_EQ(world.myBloomSetupIndex, 4);
+	TV3D_BloomManager_StandIn::ourInstance = nullptr;
+}
+
+TEST_F(PL3D_WorldRenderTest, ThePictureIsCopiedForTheWarFilterBeforeTheDistortions)
+{
+	PL3D_World& world = LoadAndPlace();
+	ASSERT_NE(world.Get3DViewTexture(), nullptr);
+	world.myPostFXFlag = true;
+	world.myHeatHazeMode = 0; // the heat haze copies nothing itself
+	TV3D_WarFilter filter;
+	filter.myTarget = world.Get3DViewTexture(); // any target: the filter draws once it can
+	for (const bool activeFlag : {false, true})
+	{
+		filter.myEnabled = activeFlag;
+		filter.myCurrentSettings.myStrength = 0.5f;
+		myFrameRender.Calls().clear();
+		world.Render();
+		EXPECT_EQ(myFrameRender.LinesStartingWith("Copy pl_3dview whole").size(), activeFlag ? 1u : 0u) << activeFlag;
+	}
+	filter.myTarget = nullptr;
+}
+
+TEST_F(PL3D_WorldRenderTest, TheReflectionsNearPlaneIsTheWaterPlane)
+{
+	PL3D_World& world = LoadAndPlace();
+	const f32 h = PLCO_Map::GetInstance()->GetWaterLevel();
+	// A camera 10 units under the water looking up at 30 degrees, as the
+	// mirrored main camera of a camera above it.
+	QR_Camera camera;
+	const f32 c = std::cos(0.5236f), s = std::sin(0.5236f);
+	const f32 rows[3][3] = {{1, 0, 0}, {0, c, -s}, {0, s, c}};
+	for (s32 r = 0; r < 3; ++r)
+		for (s32 k = 0; k < 3; ++k)
+			camera.myWorldMatrix.m[r][k] = rows[r][k];
+	camera.myWorldMatrix.m[3][1] = h - 10.0f;
+	camera.SetViewport(0, 0, 640, 480, 0.0f);
+	world.SetCamera(camera);
+	const QR_View& view = *world.GetView();
+	QC_Matrix44 projection = view.myCamera.myProjection;
+	world.ApplyReflectionClipPlane(view.myViewMatrix, projection);
+	QC_Matrix44 clip;
+	QC_Matrix44::Multiply(clip, view.myViewMatrix, projection);
+	struct Case
+	{
+		f32 myHeight; // above the water
+		f32 myDistance;
+		const char* myWhere; // "near": on the near plane, "in": inside, "out": clipped
+	};
+	const Case cases[] = {{0.0f, 40.0f, "near"}, {0.0f, 200.0f, "near"}, {5.0f, 60.0f, "in"}, {30.0f, 300.0f, "in"},
+		{-2.0f, 60.0f, "out"}, {-20.0f, 100.0f, "out"}};
+	for (const Case& test : cases)
+	{
+		const f32 point[4] = {3.0f, h + test.myHeight, test.myDistance, 1.0f};
+		f32 out[4];
+		clip.MultiplyVector4(point, out);
+		ASSERT_GT(out[3], 0.0f) << test.myHeight << " " << test.myDistance;
+		const f32 depth = out[2] / out[3];
+		const std::string where = test.myWhere;
+		if (where == "near")
+			EXPECT_NEAR(depth, 0.0f, 1e-3) << test.myHeight << " " << test.myDistance;
+		else if (where == "in")
+			EXPECT_TRUE(depth > 0.0f && depth < 1.0f) << test.myHeight << " " << test.myDistance << ": " << depth;
+		else
+			EXPECT_LT(depth, 0.0f) << test.myHeight << " " << test.myDistance;
+	}
+}
+
+TEST_F(PL3D_WorldRenderTest, TheReflectionCanBeShownOverTwoThirdsOfTheView)
+{
+	PL3D_World& world = LoadAndPlace();
+	world.Render();
+	EXPECT_TRUE(myFrameRender.LinesStartingWith("Show").empty());
+	PL3D_RenderTuning::ourTuning.myDebugDisplayReflectionFlag = true;
+	world.Render();
+	const std::vector<std::string> shown = myFrameRender.LinesStartingWith("Show");
+	ASSERT_EQ(shown.size(), 1u);
+	EXPECT_EQ(shown[0], "Show pl_waterreflection 0 0 426 320");
+}
+
+TEST_F(PL3D_WorldRenderTest, TargetsAreClearedAtTheFrameStartWhenAsked)
+{
+	PL3D_World& world = LoadAndPlace();
+	ASSERT_NE(world.Get3DViewTexture(), nullptr);
+	world.myRenderReflectionFlag = false;
+	world.Render();
+	EXPECT_TRUE(myFrameRender.LinesStartingWith("Target pl_3dview").empty());
+	world.myClearRTsAtBeginningOfFrameFlag = true;
+	myFrameRender.Calls().clear();
+	world.Render();
+	const std::vector<std::string>& calls = myFrameRender.Calls();
+	const auto at = std::find(calls.begin(), calls.end(), "Target pl_3dview 0 0");
+	ASSERT_NE(at, calls.end());
+	ASSERT_NE(at + 1, calls.end());
+	EXPECT_EQ((at + 1)->rfind("Clear 0 0 ", 0), 0u) << *(at + 1);
+	EXPECT_NE((at + 1)->find(" 1 0x00000000 "), std::string::npos) << *(at + 1);
+}

@@ -1,0 +1,101 @@
+// The player side's start-up: its on-screen log and its root.
+#include "PLP_Log.h"
+#include "TVNP_Root.h"
+
+#include "LogCapture.h"
+#include "QC_CommandLine.h"
+#include "QC_DellLightFX.h"
+#include "QG_GuiDrawer.h"
+#include "QT_Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+TEST(PLP_Log, WithoutADrawerOrItsSkinNothingIsMade)
+{
+	LogCapture log;
+	QG_GuiDrawer::SetInstance(nullptr);
+	EXPECT_EQ(PLP_Log::Create("no_such_skin.ice"), nullptr);
+	EXPECT_EQ(PLP_Log::GetInstance(), nullptr);
+	EXPECT_EQ(QG_GuiDrawer::GetInstance(), nullptr);
+	EXPECT_TRUE(log.Contains("QG_GuiDrawer::Create(): failed to load 'no_such_skin.ice")) << log.Joined();
+}
+
+TEST(PLP_Log, ASecondLogIsReportedOnceAndBecomesTheCurrentOne)
+{
+	LogCapture log;
+	// The drawer exists already: its skin file is not read again.
+	QG_GuiDrawer::SetInstance(new QG_GuiDrawer());
+	std::unique_ptr<PLP_Log> first(PLP_Log::Create("no_such_skin.ice"));
+	ASSERT_NE(first, nullptr);
+	EXPECT_EQ(PLP_Log::GetInstance(), first.get());
+	EXPECT_EQ(log.CountContaining("Multiple PLP_Log::Create calls detected!"), 0);
+	std::unique_ptr<PLP_Log> second(PLP_Log::Create("no_such_skin.ice"));
+	ASSERT_NE(second, nullptr);
+	EXPECT_EQ(PLP_Log::GetInstance(), second.get());
+	EXPECT_EQ(log.CountContaining("Multiple PLP_Log::Create calls detected!"), 1);
+	// A drawer without fonts has no line height.
+	EXPECT_EQ(second->GetLineHeight(), 0.0f);
+	// The older log going leaves the current one alone.
+	first.reset();
+	EXPECT_EQ(PLP_Log::GetInstance(), second.get());
+	second.reset();
+	EXPECT_EQ(PLP_Log::GetInstance(), nullptr);
+	QG_GuiDrawer::Destroy();
+}
+
+TEST(TVNP_Root, TheSwitchesChooseThePhysicsThreadingAndTheLightingEffects)
+{
+	struct Case
+	{
+		const char* myOptions;
+		// "singlecore", given to the threads at start-up.
+		bool mySingleCoreFlag;
+		bool myThreadingFlag;
+		bool myLightFXSkippedFlag;
+	};
+	// A machine that lets this process run on one processor only is single-core.
+	QT_InitThreads(QT_ThreadSettings());
+	const bool multiCoreFlag = !QT_IsSingleCore();
+	const Case cases[] = {
+		{ "tvn", false, multiCoreFlag, false },
+		{ "tvn -nophysthreading", false, false, false },
+		{ "tvn -singlecore", true, false, false },
+		{ "tvn -nodelllightfx", false, multiCoreFlag, true },
+	};
+	for (const Case& entry : cases)
+	{
+		LogCapture log;
+		ASSERT_TRUE(QC_CommandLine::Parse(entry.myOptions));
+		QT_ThreadSettings threads;
+		threads.mySingleCoreFlag = entry.mySingleCoreFlag;
+		QT_InitThreads(threads);
+		TVNP_Root* root = TVNP_Root::Create();
+		ASSERT_NE(root, nullptr) << entry.myOptions;
+		EXPECT_EQ(TVNP_Root::IsPhysicsThreadingOn(), entry.myThreadingFlag) << entry.myOptions;
+		EXPECT_EQ(log.Contains("LightFX not initialized."), entry.myLightFXSkippedFlag) << entry.myOptions;
+		EXPECT_FALSE(QC_DellLightFX::IsLoaded()) << entry.myOptions;
+		EXPECT_NE(TVNP_Root::GetTeamDefinitions(), nullptr) << entry.myOptions;
+		TVNP_Root::Destroy();
+		QC_CommandLine::Destroy();
+	}
+	QT_InitThreads(QT_ThreadSettings());
+}
+
+TEST(TVNP_Root, ASecondCreateKeepsTheRootAndReadsTheFortificationTypesAgain)
+{
+	LogCapture log;
+	ASSERT_TRUE(QC_CommandLine::Parse("tvn -nodelllightfx"));
+	TVNP_Root* root = TVNP_Root::Create();
+	ASSERT_NE(root, nullptr);
+	const TVNO_FortificationTypes* types = TVNP_Root::GetFortificationTypes();
+	ASSERT_NE(types, nullptr);
+	EXPECT_EQ(TVNP_Root::Create(), root);
+	EXPECT_NE(TVNP_Root::GetFortificationTypes(), nullptr);
+	// The set-up ran once.
+	EXPECT_EQ(log.CountContaining("LightFX not initialized."), 1);
+	TVNP_Root::Destroy();
+	QC_CommandLine::Destroy();
+}
