@@ -1,5 +1,8 @@
 #include "PL3D_PropEntries.h"
 
+#include "QR_MainObject.h"
+#include "QR_TemplateObject.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -156,4 +159,24 @@ s32 PL3D_DamageStateOf(const char* aName)
 			return state;
 	}
 	return 5;
+}
+
+QR_MainObject* PL3D_PlaceInstance(QR_TemplateObject* aTemplate, const f32 aRows[3][3], const f32 aPosition[3])
+{
+	QR_MainObject* model = new QR_MainObject();
+	for (s32 r = 0; r < 3; ++r)
+	{
+		for (s32 c = 0; c < 3; ++c)
+			model->myMatrix.m[r][c] = aRows[r][c];
+		model->myMatrix.m[r][3] = 0.0f;
+		model->myMatrix.m[3][r] = aPosition[r];
+	}
+	model->myMatrix.m[3][3] = 1.0f;
+	model->myPrevMatrix = model->myMatrix;
+	if (!model->SetTemplate(aTemplate))
+	{
+		delete model;
+		return nullptr;
+	}
+	return model;
 }

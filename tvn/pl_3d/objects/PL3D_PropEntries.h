@@ -55,6 +55,11 @@ void PL3D_HPBRotation(f32 aHeading, f32 aPitch, f32 aBank, f32 aRowsOut[3][3]);
 void PL3D_CombineRotations(const f32 aFirst[3][3], const f32 aSecond[3][3], f32 aRowsOut[3][3]);
 // An offset as a row times the rotation.
 void PL3D_RotateOffset(const f32 anOffset[3], const f32 aRows[3][3], f32 anOut[3]);
+// An instance of the template placed by the rotation rows and position;
+// null when it cannot be bound (the template keeps its reference).
+class QR_MainObject;
+class QR_TemplateObject;
+QR_MainObject* PL3D_PlaceInstance(QR_TemplateObject* aTemplate, const f32 aRows[3][3], const f32 aPosition[3]);
 // "HUR3" 4, "HUR2" 3, "HUR1" 2, "HUR0" 1, "STND" 0, anything else (null
 // too) 5, by the first four characters.
 s32 PL3D_DamageStateOf(const char* aName);

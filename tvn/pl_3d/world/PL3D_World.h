@@ -56,7 +56,7 @@ struct PL3D_ModelDesc;
 struct PL3D_DeathObject;
 struct PL3D_GrassLayerDesc;
 struct PL3D_PartEntry;
-struct PL3D_RoadPiece_StandIn;
+struct PL3D_RoadPiece;
 struct PL3D_RenderInstance;
 struct PL3D_SlotList;
 struct PL3D_SlotPart;
@@ -387,10 +387,10 @@ public:
 	void RemoveRoadPiece(const PL3D_Rep* aRep);
 	// The road lists: every piece, and the pieces by how they are drawn. The
 	// world deletes the pieces.
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadPieces() { return myRoadPieces; }
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadsPlain() { return myRoadsPlain; }
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadsOneLayer() { return myRoadsOneLayer; }
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadsTwoLayers() { return myRoadsTwoLayers; }
+	QC_GrowingArray<PL3D_RoadPiece*>& GetRoadPieces() { return myRoadPieces; }
+	QC_GrowingArray<PL3D_RoadPiece*>& GetRoadsPlain() { return myRoadsPlain; }
+	QC_GrowingArray<PL3D_RoadPiece*>& GetRoadsOneLayer() { return myRoadsOneLayer; }
+	QC_GrowingArray<PL3D_RoadPiece*>& GetRoadsTwoLayers() { return myRoadsTwoLayers; }
 	// The road surfaces' pass indices, looked up by name on first use and
 	// kept for the run (-1: not looked up yet).
 	static inline s32 ourRoadPassIndices[4] = {-1, -1, -1, -1};
@@ -562,6 +562,15 @@ public:
 	// cell's own rectangle and the props it lists.
 	void GrowCellBounds(s32 aCell, const f32 (&aPosition)[3], f32 aRadius);
 	void RecomputeCellBounds(s32 aCell);
+	// A road (kind 5 representations): its model split into per-cell pieces,
+	// listed by its surface ("surfaces/roads.sur" one layer,
+	// "surfaces/roads2layers.sur" two layers and z-writing), the z-writing
+	// ones first, and in the road lists. A name holding "ZWRITE" or
+	// "_STATIC" (any case) sets those flags; a road not static while the
+	// roads option is off becomes a hidden placeholder. Returns the last
+	// piece's representation; null (logged) when the model has no geometry,
+	// another surface, or cannot be split.
+	PL3D_Rep* CreateRoad(const char* aFile, const f32 (&aPosition)[3], const QC_Matrix33& aRotation);
 	// A prop listed in a cell follows its cell when it moves
 	// (PL3D_Rep::ourMoveHook).
 	static void MovePropHook(PL3D_Rep* aRep, const f32 (&anOldPosition)[3]);
@@ -771,19 +780,19 @@ private:
 	QC_GrowingArray<PL3D_Rep*> myFrameSurroundMeshes;
 	QC_GrowingArray<PL3D_Rep*> myFrameProjectiles;
 	QC_GrowingArray<PL3D_Rep*> myFrameFarReps;
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadPieces;
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadsPlain;
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadsOneLayer;
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadsTwoLayers;
+	QC_GrowingArray<PL3D_RoadPiece*> myRoadPieces;
+	QC_GrowingArray<PL3D_RoadPiece*> myRoadsPlain;
+	QC_GrowingArray<PL3D_RoadPiece*> myRoadsOneLayer;
+	QC_GrowingArray<PL3D_RoadPiece*> myRoadsTwoLayers;
 	void PrivCullRoads();
-	void PrivSetRoadPassIndex(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, s32 aPassIndex);
+	void PrivSetRoadPassIndex(QC_GrowingArray<PL3D_RoadPiece*>& aList, s32 aPassIndex);
 	void PrivDrawRoadList(
-		QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, s32 aPass, bool aSortedFlag, bool aZWriteOnlyFlag, bool aLightLimitFlag);
-	void PrivDrawRoadsBiased(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, bool aLightingFlag, QR_RenderStates& aStates,
+		QC_GrowingArray<PL3D_RoadPiece*>& aList, s32 aPass, bool aSortedFlag, bool aZWriteOnlyFlag, bool aLightLimitFlag);
+	void PrivDrawRoadsBiased(QC_GrowingArray<PL3D_RoadPiece*>& aList, bool aLightingFlag, QR_RenderStates& aStates,
 		s32 aMask, f32 aBias);
-	void PrivDrawRoadsSunlight(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, bool aSoftFlag, QR_RenderStates& aStates,
+	void PrivDrawRoadsSunlight(QC_GrowingArray<PL3D_RoadPiece*>& aList, bool aSoftFlag, QR_RenderStates& aStates,
 		s32 aMask, f32 aBias);
-	void PrivDrawTwoLayerRoadsSunlight(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, QR_RenderStates& aStates, f32 aBias);
+	void PrivDrawTwoLayerRoadsSunlight(QC_GrowingArray<PL3D_RoadPiece*>& aList, QR_RenderStates& aStates, f32 aBias);
 	void PrivDeleteRoadPieces();
 	// Gives the frame's lists their storage (the constructor).
 	void PrivInitFrameLists();

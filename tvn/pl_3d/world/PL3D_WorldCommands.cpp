@@ -6,7 +6,7 @@
 
 #include "AutoProp.h"
 #include "PL3D_Environment_StandIn.h"
-#include "PL3D_RoadPiece_StandIn.h"
+#include "PL3D_RoadPiece.h"
 #include "PL3D_Rep.h"
 #include "PL3D_WorldConsole.h"
 
@@ -230,7 +230,7 @@ namespace
 			return false;
 		s32 visible = 0;
 		s32 triangles = 0;
-		for (const PL3D_RoadPiece_StandIn* piece : world->GetRoadPieces())
+		for (const PL3D_RoadPiece* piece : world->GetRoadPieces())
 		{
 			if (piece->myEnabledFlag)
 				++visible;

@@ -35,28 +35,6 @@ namespace
 				aRowsOut[r][c] = aMatrix.m[r][c];
 	}
 
-	// An instance of the template at the rotation rows and position; null
-	// when it cannot be bound (aTemplate keeps its reference).
-	QR_MainObject* locInstance(QR_TemplateObject* aTemplate, const f32 aRows[3][3], const f32 aPosition[3])
-	{
-		QR_MainObject* model = new QR_MainObject();
-		for (s32 r = 0; r < 3; ++r)
-		{
-			for (s32 c = 0; c < 3; ++c)
-				model->myMatrix.m[r][c] = aRows[r][c];
-			model->myMatrix.m[r][3] = 0.0f;
-			model->myMatrix.m[3][r] = aPosition[r];
-		}
-		model->myMatrix.m[3][3] = 1.0f;
-		model->myPrevMatrix = model->myMatrix;
-		if (!model->SetTemplate(aTemplate))
-		{
-			delete model;
-			return nullptr;
-		}
-		return model;
-	}
-
 	// The part's rotation R(entry angles) then the owner's, and the owner's
 	// position plus the entry's offset turned by the owner's rotation.
 	void locPlace(const PL3D_PartEntry& anEntry, const f32 anOwnerRows[3][3], const f32 anOwnerPosition[3],
@@ -224,7 +202,7 @@ PL3D_Rep* PL3D_World::CreateProp(
 	// 3.
 	f32 rows[3][3];
 	locRows(aRotation, rows);
-	QR_MainObject* model = locInstance(found, rows, aPosition);
+	QR_MainObject* model = PL3D_PlaceInstance(found, rows, aPosition);
 	if (!model)
 	{
 		QR_TemplateObject::Release(found);
@@ -346,7 +324,7 @@ PL3D_WreckPart* PL3D_World::CreateWreckPart(const PL3D_PartEntry& anEntry, const
 	QR_TemplateObject* found = locPartTemplate(member, anEntry, aRotation, aPosition, rows, position);
 	if (!found)
 		return nullptr;
-	QR_MainObject* model = locInstance(found, rows, position);
+	QR_MainObject* model = PL3D_PlaceInstance(found, rows, position);
 	QR_TemplateObject::Release(found);
 	if (!model)
 		return nullptr;
@@ -400,7 +378,7 @@ bool PL3D_World::CreateSlotRep(
 			position[k] += 0.1f * rows[2][k];
 	}
 	// 4. A failed bind does not stop the slot.
-	QR_MainObject* model = locInstance(found, rows, position);
+	QR_MainObject* model = PL3D_PlaceInstance(found, rows, position);
 	// 5. The distinct animations of the model, by their first four
 	// characters in upper case.
 	std::vector<u32> identifiers;
@@ -450,7 +428,7 @@ PL3D_Rep* PL3D_World::CreateAddonRep(const PL3D_PartEntry& aPosition, const Ice*
 	locPlace(aPosition, propRows, aPropPosition, entryRows, position);
 	PL3D_HPBRotation(anAngles[0], anAngles[1], anAngles[2], addonRows);
 	PL3D_CombineRotations(addonRows, entryRows, rows);
-	QR_MainObject* model = locInstance(found, rows, position);
+	QR_MainObject* model = PL3D_PlaceInstance(found, rows, position);
 	QR_TemplateObject::Release(found);
 	if (!model)
 		return nullptr;

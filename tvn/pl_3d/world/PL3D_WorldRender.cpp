@@ -79,7 +79,7 @@ void PL3D_World::PrivInitFrameLists()
 			 &myFrameExplosions, &myFrameSurroundMeshes, &myVoidPropReps, &myFrameVoidUnits, &myFrameFarReps,
 			 &myFrameActivatedReps})
 		PL3D_ReadyList(*list, 64);
-	for (QC_GrowingArray<PL3D_RoadPiece_StandIn*>* list : {&myRoadPieces, &myRoadsPlain, &myRoadsOneLayer, &myRoadsTwoLayers})
+	for (QC_GrowingArray<PL3D_RoadPiece*>* list : {&myRoadPieces, &myRoadsPlain, &myRoadsOneLayer, &myRoadsTwoLayers})
 		PL3D_ReadyList(*list, 16);
 	PL3D_ReadyList(myVisibleCells, 256);
 	PL3D_ReadyList(myHeatHazeRects, 16);
