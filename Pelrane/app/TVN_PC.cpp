@@ -29,6 +29,8 @@
 #include "QT_PooledThread.h"
 #include "QT_Supervisor.h"
 #include "TVNO_ContentArchives.h"
+#include "TVN_Launcher.h"
+#include "TVN_LauncherWindow.h"
 #include "TVN_PCWindow.h"
 #include "TVN_StartupCode.h"
 #include "TVN_StaticRegistrations.h"
@@ -451,9 +453,16 @@ int WinMain_PC(int aArgCount, char** aArgs)
 	if (!TVNO_ContentArchives::MountContentArchives())
 		QC_LOG("No content archives mounted; reading loose files");
 
-	// No launcher yet: it is not shown.
+	// The launcher, in its own window, unless the start has already failed;
+	// closing it ends the program quietly.
 	if (QSYS_IsRemoteSession())
 		TVN_StartupCode::Set(TVN_STARTUP_REMOTE_SESSION);
+	else if (TVN_StartupCode::Get() == TVN_STARTUP_OK)
+	{
+		TVN_Launcher::ourShowDialog = &TVN_LauncherWindow::ShowDialog;
+		if (TVN_Launcher::Run() == TVN_Launcher::RESULT_CLOSED)
+			TVN_StartupCode::Set(TVN_STARTUP_LAUNCHER_OK);
+	}
 	(void)ForceDesktopColorDepth32_PC();
 	PL3D_HardwareTests_StandIn::DoEarlyTests();
 

@@ -4,6 +4,7 @@
 // through one failure path: the text of the code from "errors.ice" in a
 // message box (SDL's when a display exists and the run is not headless, and
 // always on standard error and in the log), then the process returns -1.
+// Code 24 (the launcher closed) shows no text at all.
 //
 // Start-up order of WinMain_PC (each step runs whatever code earlier steps
 // stored, unless it says otherwise):
@@ -17,7 +18,10 @@
 //   9  unless "keepworkdir": the working folder becomes the program's folder
 //   10 InitDebug_PC; failure 7
 //   11 content archives mounted
-//   12 remote session: 5 (whatever was stored); the launcher is not built yet
+//   12 remote session: 5 (whatever was stored); otherwise, code still 0:
+//      the launcher (TVN_Launcher::Run in the window layer's dialog;
+//      skipped headless and for benchmarks); closed with OK: 24, and
+//      the failure path ends the program quietly (no box)
 //   13 display colour depth; 14 the early hardware tests
 //   15 code still 0: InitWindow_PC, RunHardwareTests_PC, InitApplication_PC,
 //      CheckParentalControls_PC, stopping at the first false; all true:

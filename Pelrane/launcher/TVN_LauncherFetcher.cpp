@@ -77,7 +77,11 @@ bool TVN_DownloadNewsTask::ReceiveData(const void* aData, s32 aByteCount, s64)
 		else
 			myText.push_back(character);
 	}
-	return myText.size() <= MAX_CHARACTERS;
+	if (myText.size() <= MAX_CHARACTERS)
+		return true;
+	QC_ERROR("Launcher: the news from %s is longer than %u characters; it is not shown", GetUrl(),
+		u32(MAX_CHARACTERS));
+	return false;
 }
 
 void TVN_DownloadNewsTask::RequestFailed(s32)
@@ -118,6 +122,9 @@ TVN_DownloadLogoTask::TVN_DownloadLogoTask(TVN_Launcher* aLauncher, const char* 
 bool TVN_DownloadLogoTask::ReceiveData(const void* aData, s32 aByteCount, s64)
 {
 	myByteCount += aByteCount;
+	if (myByteCount > MAX_BYTES)
+		QC_ERROR("Launcher: the logo from %s is larger than %lld bytes; it is not shown", GetUrl(),
+			static_cast<long long>(MAX_BYTES));
 	if (myByteCount > MAX_BYTES || !myFileFlag)
 		return false;
 	return myFile.Write(aData, u32(aByteCount));

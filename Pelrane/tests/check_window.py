@@ -1,5 +1,11 @@
 #!/usr/bin/env python3
-"""The program in its window under Xvfb: started with "nointro", its first
+"""The program in its window under Xvfb. It shows the demo launcher first
+(its borderless window centred, over the launcher's background picture);
+closing it with its close control ends the program quietly: exit status
+255 (-1), no start-up error in the log or on standard error, no game window,
+the single-instance lock free. Started again, Enter (Start Game, through
+XTest, as the launcher's own check presses it) goes on to the game: started
+with "nointro", its first
 state is the idle menu over no backdrop movie, so the window opens at the
 size the game options give and shows the demo front end's "Backdrop" GUI:
 the skin's translucent "DialogBack" plate stretched over the frame cleared
@@ -110,6 +116,89 @@ def send_close_request(display_name, title):
     return bool(target)
 
 
+def launcher_check():
+    """The launcher's own window check (its XTest input, its polling and the
+    window's size), and the launcher window's box on the 800 x 600 screen
+    (left, top, width, height)."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "launcher", "tests"))
+    import check_launcher_window as launcher  # noqa: E402
+    left, top = (launcher.SCREEN[0] - launcher.WIDTH) // 2, (launcher.SCREEN[1] - launcher.HEIGHT) // 2
+    return launcher, (left, top, launcher.WIDTH, launcher.HEIGHT)
+
+
+def start_at_launcher(program, folder, env, scratch):
+    """Starts the program with "nointro"; returns it once its debug log says
+    the launcher is shown, or None (the program killed) when it is not."""
+    launcher, _ = launcher_check()
+    log_path = os.path.join(scratch.user_folder(), "Debug", "tvn_vm_debug.txt")
+    if os.path.exists(log_path):
+        os.remove(log_path)
+    process = subprocess.Popen([program, "-keepworkdir", "-debug", "-nointro"], cwd=folder, env=env,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def shown():
+        if not os.path.exists(log_path):
+            return False
+        with open(log_path, "rb") as log_file:
+            return b"Launcher shown" in log_file.read()
+    if launcher.wait_for(lambda: process.poll() is not None or shown(), 60.0) and shown():
+        return process
+    process.kill()
+    rest, errors = process.communicate(timeout=60)
+    print("the launcher was not shown\n" + (rest + errors).decode("utf-8", "replace"))
+    return None
+
+
+def read_until(process, text, stdout):
+    """The program's output up to and with the first line starting with text
+    (or all of it when the program ends first)."""
+    for line in process.stdout:
+        stdout += line
+        if line.startswith(text):
+            break
+    return stdout
+
+
+def check_launcher_closed(program, folder, env, display, data, scratch):
+    """The launcher shows first; its close control ends the program quietly."""
+    failures = []
+    launcher, (left, top, width, height) = launcher_check()
+    process = start_at_launcher(program, folder, env, scratch)
+    if not process:
+        return ["the launcher was not shown"]
+    import numpy
+    from PIL import Image
+    background = numpy.asarray(Image.open(os.path.join(data, "launcher", "background.tga")).convert("RGB"),
+                               dtype=numpy.int16)
+    box = numpy.asarray(screen_pixels(display).crop((left, top, left + width, top + height)), dtype=numpy.int16)
+    same = int(numpy.all(numpy.abs(box - background) <= 2, axis=2).sum())
+    if same < width * height // 2:
+        failures.append("the launcher's box shows its background on only %d of %d pixels" % (same, width * height))
+    pointer = launcher.Input(display)
+    # The close control (470,8 / 13x13 dialog units) at its centre in pixels.
+    pointer.click(left + (470 + 6) * 3 // 2, top + (8 + 6) * 13 // 8)
+    pointer.close()
+    try:
+        stdout, errors = process.communicate(timeout=60)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        stdout, errors = process.communicate(timeout=60)
+        failures.append("the program still ran a minute after the launcher's close control")
+    log = read_log(stdout.decode("utf-8", "replace"))
+    errors = errors.decode("utf-8", "replace")
+    if process.returncode != 255:
+        failures.append("exit status %d after the launcher's close control, expected 255" % process.returncode)
+    for place, text in (("log", log), ("standard error", errors)):
+        for line in ("Start-up failed", "Window of", "First frame drawn"):
+            if line in text:
+                failures.append("the %s has %r after the launcher was closed:\n%s" % (place, line, text))
+    if not log:
+        failures.append("no debug log after the launcher was closed\n" + stdout.decode("utf-8", "replace"))
+    if not scratch.lock_is_free():
+        failures.append("the instance lock is still held after the launcher was closed")
+    return failures
+
+
 def screen_pixels(display):
     from PIL import Image
     png = subprocess.run(["import", "-display", display, "-window", "root", "png:-"], stdout=subprocess.PIPE,
@@ -132,13 +221,19 @@ def main():
     server, display = start_xvfb()
     try:
         env = scratch.env(display)
-        first = subprocess.Popen([program, "-keepworkdir", "-debug", "-nointro"], cwd=folder, env=env,
-                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        stdout = b""
-        for line in first.stdout:
-            stdout += line
-            if line.startswith(b"First frame drawn"):
-                break
+        failures += check_launcher_closed(program, folder, env, display, data, scratch)
+
+        first = start_at_launcher(program, folder, env, scratch)
+        if not first:
+            for failure in failures + ["Start Game: the launcher was not shown"]:
+                print("FAILED: " + failure + "\n")
+            return 1
+        launcher, (left, top, _, _) = launcher_check()
+        pointer = launcher.Input(display)
+        pointer.move(left + 200, top + 200)
+        pointer.key(0xFF0D)  # Return: Start Game
+        pointer.close()
+        stdout = read_until(first, b"First frame drawn", b"")
         if b"First frame drawn" not in stdout:
             first.wait(timeout=60)
             print("FAILED: no frame drawn\n" + stdout.decode() + first.stderr.read().decode())
@@ -208,7 +303,8 @@ def main():
         print("FAILED: " + failure + "\n")
     if failures:
         return 1
-    print("the window opened at %d x %d, showed the idle menu's plate over the clear colour, refused a second start "
+    print("the launcher showed and its close control ended the program quietly; after Start Game the window "
+          "opened at %d x %d, showed the idle menu's plate over the clear colour, refused a second start "
           "and shut down in order"
           % (WIDTH, HEIGHT))
     return 0

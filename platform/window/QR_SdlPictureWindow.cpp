@@ -19,6 +19,9 @@ QR_PictureWindow* QR_PictureWindow::Create(const char* aTitle, s32 aWidth, s32 a
 		}
 		window->myStartedVideoFlag = true;
 	}
+	// The picture goes to the window system's own framebuffer (X11 shared
+	// memory), not through a GL texture: no GL driver is loaded for it.
+	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 	window->myWindow = SDL_CreateWindow(aTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, aWidth, aHeight,
 		SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
 	if (!window->myWindow)
@@ -39,8 +42,13 @@ QR_PictureWindow::~QR_PictureWindow()
 			SDL_FreeCursor(cursor);
 	if (myWindow)
 		SDL_DestroyWindow(myWindow);
-	if (myStartedVideoFlag)
-		SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	if (!myStartedVideoFlag)
+		return;
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	// With nothing else of SDL running, SDL ends whole (its D-Bus
+	// connection too), as it was before the window.
+	if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+		SDL_Quit();
 }
 
 bool QR_PictureWindow::Present(const u8* aPixels, s32 aWidth, s32 aHeight)

@@ -1,8 +1,9 @@
 // The launcher tests' fixture: a folder made current with the launcher's
 // pictures (written by tools/fixtures/make_launcher_fixtures.py), its data
 // types, and a "directory.ice" and service data file compiled from sources
-// the test gives; HOME and the documents folder point into it. A local
-// "python3 -m http.server" serves the fixtures' "www" folder for the suite.
+// the test gives; HOME and the documents folder point into it. A local HTTP
+// server (QN_Test::HttpServer) serves the fixtures' "www" folder for
+// the suite.
 #pragma once
 
 #include "TVN_Launcher.h"
@@ -21,17 +22,11 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 // What the service data file and the directory hold; the defaults are a
 // complete launcher served by the suite's server.
@@ -55,38 +50,14 @@ class TVN_LauncherTestBase : public testing::Test
 protected:
 	static void SetUpTestSuite()
 	{
-		const int probe = QN_Test::ListenLoopback(ourPort);
-		close(probe);
-		const std::string port = std::to_string(ourPort);
-		const std::string www = std::string(TVN_LAUNCHER_FIXTURES) + "/www";
-		const char* arguments[]
-			= {"python3", "-m", "http.server", port.c_str(), "--bind", "127.0.0.1", "--directory", www.c_str(), nullptr};
-		posix_spawn_file_actions_t actions;
-		posix_spawn_file_actions_init(&actions);
-		posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-		posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-		ourServerFlag = posix_spawnp(&ourServer, "python3", &actions, nullptr, const_cast<char**>(arguments), environ) == 0;
-		posix_spawn_file_actions_destroy(&actions);
-		ourServerFlag = ourServerFlag && QN_Test::WaitFor([] {
-			const int probeSocket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-			sockaddr_in address = {};
-			address.sin_family = AF_INET;
-			address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-			address.sin_port = htons(ourPort);
-			const bool connectedFlag = connect(probeSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-			close(probeSocket);
-			return connectedFlag;
-		});
+		ourServer = new QN_Test::HttpServer;
+		ourServerFlag = ourServer->Start(std::string(TVN_LAUNCHER_FIXTURES) + "/www");
+		ourPort = ourServer->GetPort();
 	}
 	static void TearDownTestSuite()
 	{
-		if (ourServer > 0)
-		{
-			kill(ourServer, SIGTERM);
-			int status = 0;
-			waitpid(ourServer, &status, 0);
-			ourServer = 0;
-		}
+		delete ourServer;
+		ourServer = nullptr;
 	}
 
 	void SetUp() override
@@ -234,10 +205,10 @@ protected:
 	std::string myHome;
 	std::vector<std::vector<std::string>> myCommands;
 	static u16 ourPort;
-	static pid_t ourServer;
+	static QN_Test::HttpServer* ourServer;
 	static bool ourServerFlag;
 };
 
 inline u16 TVN_LauncherTestBase::ourPort = 0;
-inline pid_t TVN_LauncherTestBase::ourServer = 0;
+inline QN_Test::HttpServer* TVN_LauncherTestBase::ourServer = nullptr;
 inline bool TVN_LauncherTestBase::ourServerFlag = false;

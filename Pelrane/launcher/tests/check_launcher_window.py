@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The launcher program under Xvfb against a local HTTP server.
 
-- headless ("-headless"): no window, the log says so, the game starts;
+- headless ("-headless", or no display): no window, the log says so, the
+  game starts (checked without Xvfb too);
 - with the server up: the window shows the background, the news text and the
   logo once downloaded (compared with the golden "launcher_window.png"); a
   click on Support asks to open its address (a recording "xdg-open" first on
@@ -12,7 +13,8 @@
   text and the logo banner stays hidden (golden "launcher_offline.png").
 
 Input is injected through the XTest extension, pictures read back with
-ImageMagick's import. Skipped (exit 0 with a note) without Xvfb or import.
+ImageMagick's import. The window's checks are skipped (with a note) without
+Xvfb or import.
 With --record the window pictures are written as the new goldens.
 
 usage: check_launcher_window.py [--record] <tvn_launcher> <fixtures> <source> <scratch> <golden folder>
@@ -198,12 +200,25 @@ def main():
     if record:
         arguments = arguments[1:]
     program, fixtures, source, scratch, goldens = arguments
-    if not shutil.which("Xvfb") or not shutil.which("import"):
-        print("skipped: Xvfb or ImageMagick's import is missing")
-        return 0
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
     failures = []
+    base_env = dict(os.environ, HOME=os.path.join(scratch, "home"))
+    base_env.pop("WAYLAND_DISPLAY", None)
+
+    # Headless: "-headless", or no display at all.
+    headless = make_folder(scratch, "headless", source, fixtures, "http://127.0.0.1:1", "")
+    no_display = dict(base_env)
+    no_display.pop("DISPLAY", None)
+    for arguments, env in ((["-headless"], dict(base_env, DISPLAY=":1")), ([], no_display)):
+        status, out, errors = Launcher(program, headless, env, arguments).finish()
+        if status != 0 or "Launcher skipped: no display" not in out or "Launcher: the game starts" not in out:
+            failures.append("headless %r: status %d\n%s%s" % (arguments, status, out, errors))
+    if not shutil.which("Xvfb") or not shutil.which("import"):
+        print("the window skipped: Xvfb or ImageMagick's import is missing")
+        for failure in failures:
+            print("FAILED: " + failure)
+        return 1 if failures else 0
 
     port = free_port()
     web = subprocess.Popen([sys.executable, "-m", "http.server", str(port), "--bind", "127.0.0.1", "--directory",
@@ -232,10 +247,6 @@ def main():
                 return False
         if not wait_for(serving):
             failures.append("the local HTTP server did not start")
-
-        status, out, errors = Launcher(program, up, dict(env, DISPLAY=display), ["-headless"]).finish()
-        if status != 0 or "Launcher skipped: no display" not in out or "Launcher: the game starts" not in out:
-            failures.append("headless: status %d\n%s%s" % (status, out, errors))
 
         window_env = dict(env, DISPLAY=display)
         left, top = (SCREEN[0] - WIDTH) // 2, (SCREEN[1] - HEIGHT) // 2

@@ -13,5 +13,10 @@ struct PL3D_ModelDesc
 	s32 myDecalLodNumber = 0;
 	char myTracksTexture[256] = {};
 	f32 myTrackWidth = 0.0f;
+	// The names of the particle emitters that take the team colour, the
+	// first 16 of the type's list.
+	static constexpr s32 MAX_COLORED_EMITTERS = 16;
+	char myColoredEmitters[MAX_COLORED_EMITTERS][128] = {};
+	s32 myColoredEmitterCount = 0;
 	s32 myClass = 0;
 };

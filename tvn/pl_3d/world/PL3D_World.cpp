@@ -3,10 +3,10 @@
 
 #include "PL3D_WorldLod.h"
 
+#include "MapRenderer.h"
 #include "PL3D_Rep.h"
 
 #include "AutoProp.h"
-#include "MapRenderer_StandIn.h"
 #include "PL3D_CableContainer.h"
 #include "TV3D_CloudsManager_StandIn.h"
 #include "TV3D_Grass_StandIn.h"
@@ -21,8 +21,10 @@
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QC_Vector3.h"
 #include "QR_Console.h"
 #include "QR_GenericParticleEmittor.h"
 #include "QR_Light.h"
@@ -33,6 +35,7 @@
 #include "QR_View.h"
 #include "QT_Thread.h"
 
+#include <algorithm>
 #include <thread>
 
 PL3D_World::Globals PL3D_World::ourGlobals;
@@ -212,8 +215,33 @@ void PL3D_World::ForceHook(const f32 (&)[3], const f32 (&)[3], f32, f32 (&aForce
 	aForceOut[0] = aForceOut[1] = aForceOut[2] = 0.0f;
 }
 
-bool PL3D_World::CollisionHook(const f32 (&)[3], const f32 (&)[3], f32 (&)[3], f32 (&)[3], s32)
+bool PL3D_World::CollisionHook(const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHitOut)[3], f32 (&aNormalOut)[3], s32)
 {
+	// The ground: a particle that ends at or under the ground at its end
+	// point, coming from above the ground at its start, stops just above it.
+	const PLCO_Map* map = ourInstance ? PLCO_Map::GetInstance() : nullptr;
+	if (map && ourGlobals.myParticlePhysicsLandscapeFlag)
+	{
+		QC_Vector3f normal(0.0f, 1.0f, 0.0f);
+		const f32 ground = map->GetYAndNormal(map->GetHeightMap(), aTo[0], aTo[2], &normal, false, false);
+		if (ground >= aTo[1])
+		{
+			QC_Vector3f startNormal;
+			const f32 start = std::max(0.0f, PLCO_Map::SampleHeightFieldAndNormal(map->GetHeightMap(), map->GetWidth(),
+				map->GetHeight(), aFrom[0], aFrom[2], startNormal));
+			if (aFrom[1] > start)
+			{
+				aHitOut[0] = aTo[0];
+				aHitOut[1] = ground + 0.002f;
+				aHitOut[2] = aTo[2];
+				aNormalOut[0] = normal.x;
+				aNormalOut[1] = normal.y;
+				aNormalOut[2] = normal.z;
+				return true;
+			}
+		}
+	}
+	// The physics objects wait for the player view's physics world.
 	return false;
 }
 
@@ -221,11 +249,10 @@ void PL3D_World::EndCollisionsHook() {}
 
 bool PL3D_World::CreateMapImplementation(const PLCO_Map* aMap)
 {
-	if (!MapRenderer_StandIn::ourInstance)
-		MapRenderer_StandIn::ourInstance = new MapRenderer_StandIn();
-	const bool okFlag = MapRenderer_StandIn::ourInstance->Load(aMap);
+	const MapLandscapeDesc desc = MapLandscapeDesc::Read(PLCO_MissionInfo::GetCurrent(), &locOptions());
+	const bool okFlag = MapRenderer::CreateAndLoad(desc, aMap, MapRendererCaps::OfRenderer(QR_Render::ourRenderer));
 	if (okFlag)
-		MapRenderer_StandIn::ourInstance->SetVeryLowQuality(locOptions().myVeryLowQualityFlag.myValue);
+		MapRenderer::ourInstance->SetVeryLowQuality(locOptions().myVeryLowQualityFlag.myValue);
 	return okFlag;
 }
 
@@ -325,8 +352,7 @@ void PL3D_World::PrivTearDown()
 	myClouds = nullptr;
 	delete mySun;
 	mySun = nullptr;
-	delete MapRenderer_StandIn::ourInstance;
-	MapRenderer_StandIn::ourInstance = nullptr;
+	delete MapRenderer::ourInstance;
 	myMapRenderer = nullptr;
 	// 18.
 	delete myFillLight;

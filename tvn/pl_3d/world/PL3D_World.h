@@ -33,7 +33,7 @@
 
 class AutoProp;
 class Ice;
-class MapRenderer_StandIn;
+class MapRenderer;
 class PL3D_CableContainer;
 class PLCO_GameOptions;
 class PLCO_Map;
@@ -171,7 +171,7 @@ public:
 	bool LoadGrassLayers(const QC_GrowingArray<PL3D_GrassLayerDesc>& aLayers);
 
 	bool IsInitialized() const { return myInitializedFlag; }
-	MapRenderer_StandIn* GetMapRenderer() const { return myMapRenderer; }
+	MapRenderer* GetMapRenderer() const { return myMapRenderer; }
 	PL3D_WorldCell* GetCells() { return myCells; }
 	s32 GetCellCountX() const { return myCellCountX; }
 	f32 GetCellSizeX() const { return myCellSizeX; }
@@ -659,6 +659,16 @@ public:
 	};
 	static Globals ourGlobals;
 
+	// Automatic level of detail and model descriptions (PL3D_WorldModelDesc.cpp).
+	// A mesh's levels from the last down take P[2], P[2], P[1], P[0]: the
+	// squared switch distance of each is P[j]^2 x aSquaredBase. Levels below
+	// the fourth from the last keep P[0].
+	static void SetLodDistances(QR_Mesh* aMesh, const f32 (&aPercents)[3], f32 aSquaredBase);
+	// "_v2" .. "_v10" for "Version_2" .. "Version_10"; null for anything else.
+	static const char* GetVersionSuffix(const char* aVersionName);
+	static void ReadUnitModelDesc(const Ice* aUnitType, PL3D_ModelDesc& aDesc);
+	static void ReadPropModelDesc(PL3D_ModelDesc& aDesc, const Ice* aPropType);
+
 private:
 	friend class PL3D_WorldTestAccess;
 
@@ -679,7 +689,7 @@ private:
 	void PrivGetRenderTargets();
 
 	// Landscape, views and lights.
-	MapRenderer_StandIn* myMapRenderer = nullptr;
+	MapRenderer* myMapRenderer = nullptr;
 	QR_Scene* myScene = nullptr;
 	QR_View* myView = nullptr;
 	QR_View* mySkyView = nullptr;

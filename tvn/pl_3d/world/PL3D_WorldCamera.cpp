@@ -4,7 +4,7 @@
 #include "PL3D_World.h"
 #include "PL3D_WorldFrame.h"
 
-#include "MapRenderer_StandIn.h"
+#include "MapRenderer.h"
 #include "PL3D_Environment_StandIn.h"
 #include "PL3D_Rep.h"
 
@@ -316,7 +316,7 @@ void PL3D_World::UpdateCellVisibility()
 	// The landscape's visible footprint of this frame; a landscape that does
 	// not tell one gives the whole map.
 	f32 rect[4] = {0.0f, 0.0f, myCellSizeX * f32(myCellCountX), myCellSizeZ * f32(myCellCountZ)};
-	if (MapRenderer_StandIn* landscape = myMapRenderer)
+	if (MapRenderer* landscape = myMapRenderer)
 		(void)landscape->GetVisibleRect(rect);
 	rect[0] -= myCellMarginX;
 	rect[1] -= myCellMarginZ;

@@ -10,6 +10,7 @@
 #include "PL3D_Rep.h"
 #include "PL3D_WorldConsole.h"
 
+#include "MapRenderer.h"
 #include "PLCO_Map.h"
 #include "QR_Console.h"
 #include "QR_Light.h"
@@ -352,5 +353,7 @@ void PL3D_RegisterWorldCommands(QR_Console& aConsole)
 	aConsole.AddCommand("RoadStats", &locRoadStats);
 	aConsole.AddCommand("Autolod.Save", &locAutolodSave);
 	aConsole.AddCommand("SurfacesColorCode", &locSurfacesColorCode);
+	// The landscape's.
+	MapRenderer::RegisterCommands(aConsole);
 	aConsole.AddCommand("AutoPropStats", &AutoProp::StatisticsCommand);
 }

@@ -5,8 +5,9 @@
 #include "PL3D_Grass.h"
 #include "PL3D_WorldLod.h"
 
+#include "MapRenderer.h"
+
 #include "AutoProp.h"
-#include "MapRenderer_StandIn.h"
 #include "PL3D_CableContainer.h"
 #include "TV3D_CloudsManager_StandIn.h"
 #include "TV3D_Grass_StandIn.h"
@@ -233,7 +234,7 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 		QC_ERROR("TECHTEAM: PL3D_World::Init(): failed to create map implementation");
 		return false;
 	}
-	myMapRenderer = MapRenderer_StandIn::ourInstance;
+	myMapRenderer = MapRenderer::ourInstance;
 	if (!myMapRenderer || !aMap)
 	{
 		QC_ERROR("TECHTEAM: PL3D_World::Init(): NULL map");

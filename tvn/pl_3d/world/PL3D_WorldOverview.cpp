@@ -2,8 +2,9 @@
 // polygons and the per-cell decal fades.
 #include "PL3D_World.h"
 
+#include "MapRenderer.h"
+
 #include "AutoProp.h"
-#include "MapRenderer_StandIn.h"
 #include "PL3D_Environment_StandIn.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager_StandIn.h"
@@ -88,7 +89,7 @@ void PL3D_World::SetMegamap3DState(bool anOnFlag)
 	}
 	myMegamap3DFlag = anOnFlag;
 	if (myMapRenderer)
-		myMapRenderer->myMegamapFlag = anOnFlag;
+		myMapRenderer->myMegamap3DFlag = anOnFlag;
 	if (TV3D_SpeedTree_StandIn* trees = TV3D_SpeedTree_StandIn::ourInstance)
 		trees->myMegamapFlags[0] = trees->myMegamapFlags[1] = anOnFlag;
 	// The fog-of-war renderer (the atmosphere's) records the state once it

@@ -6,7 +6,7 @@
 #include "PL3D_World.h"
 #include "PL3D_WorldFrame.h"
 
-#include "MapRenderer_StandIn.h"
+#include "MapRenderer.h"
 #include "PL3D_DeathObjects.h"
 #include "PL3D_Rep.h"
 

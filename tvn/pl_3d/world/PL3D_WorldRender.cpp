@@ -10,7 +10,7 @@
 #include "PL3D_WorldFrame.h"
 
 #include "AutoProp.h"
-#include "MapRenderer_StandIn.h"
+#include "MapRenderer.h"
 #include "PL3D_Environment_StandIn.h"
 #include "PL3D_DeathObjects.h"
 #include "PL3D_GetY_VShader.h"

@@ -72,7 +72,9 @@ TEST_F(PL3D_WorldDeathTest, TheLifeTimeFollowsTheKindAndTheCameraDistance)
 		EXPECT_EQ(world.GetDeathLifeTime(Request(c.myKind, c.myZ), life), c.myCreatedFlag)
 			<< c.myLifeTime << " kind " << c.myKind << " at " << c.myZ;
 		if (c.myCreatedFlag)
+		{
 			EXPECT_FLOAT_EQ(life, c.myExpected) << c.myLifeTime << " kind " << c.myKind << " at " << c.myZ;
+		}
 	}
 }
 

@@ -2,6 +2,7 @@
 // order (its log lines), what a destroyed world leaves behind (nothing), the
 // wait for pending jobs before the teardown, the hooks a destroyed world
 // removes, and the edge cases of loading.
+#include "PL3D_Grass.h"
 #include "PL3D_WorldTestSupport.h"
 
 #include "PL3D_Grass.h"
@@ -85,6 +86,11 @@ TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBe
 		"WARNING: PL3D_World::LoadMapEnvmap(): Couldn't load map cubemap (file: "
 		"surfaces/textures/defaultcubemap.cube)",
 		"WARNING: PL3D_World::LoadGroundColorMap(): Couldn't load texture (file: surfaces/dummy)",
+		// Nor detail or deployment textures for the landscape.
+		"MAPTEAM: Failed to load (1st) detail texture.",
+		"MAPTEAM: Failed to load (2nd) detail texture.",
+		"MAPTEAM: Failed to load deployment texture.",
+		"MAPTEAM: Failed to load megamap deployment texture.",
 		"Water reflection size: 512x512",
 		"MAPTEAM: InitAutoProp failed.  aCreationData == NULL",
 		"PL3D_World::~PL3D_World()",
@@ -94,8 +100,8 @@ TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBe
 	EXPECT_EQ(locWorldLines(myLog.Lines()), expected) << myLog.Joined();
 	EXPECT_EQ(PL3D_World::ourInstance, nullptr);
 	EXPECT_EQ(QR_Texture::GetCount(), texturesBefore);
-	EXPECT_EQ(MapRenderer_StandIn::ourLiveCount, 0);
-	EXPECT_EQ(MapRenderer_StandIn::ourInstance, nullptr);
+	EXPECT_EQ(MapRenderer::ourLiveCount, 0);
+	EXPECT_EQ(MapRenderer::ourInstance, nullptr);
 	EXPECT_EQ(TV3D_MoodManager_StandIn::ourInstance, nullptr);
 	EXPECT_EQ(TV3D_SpeedTree_StandIn::ourInstance, nullptr);
 	EXPECT_EQ(PL3D_Rep::ourLiveCount, 0);
@@ -132,7 +138,7 @@ TEST_F(PL3D_WorldTest, TheDestructorWaitsForPendingJobsBeforeTearingTheWorldDown
 		// there for as long as the job runs.
 		for (s32 i = 0; i < 20000; ++i)
 		{
-			if (MapRenderer_StandIn::ourLiveCount == 0)
+			if (MapRenderer::ourLiveCount == 0)
 				sawTeardownFlag = true;
 			std::this_thread::yield();
 		}
@@ -142,7 +148,7 @@ TEST_F(PL3D_WorldTest, TheDestructorWaitsForPendingJobsBeforeTearingTheWorldDown
 	myWorld.reset();
 	job.join();
 	EXPECT_FALSE(sawTeardownFlag.load()) << "the landscape went while a job was pending";
-	EXPECT_EQ(MapRenderer_StandIn::ourLiveCount, 0);
+	EXPECT_EQ(MapRenderer::ourLiveCount, 0);
 }
 
 TEST_F(PL3D_WorldTest, ADestroyedWorldRemovesTheHooksItInstalled)

@@ -157,5 +157,5 @@ TEST_F(PL3D_WorldTest, InitLoadsTheMapsAutolodSettingsAndRaisesTheShadowResetReq
 	EXPECT_TRUE(PL3D_World::ourGlobals.myShadowResetRequestFlag);
 	// The harbor names no levels-of-detail file: the defaults.
 	EXPECT_EQ(PL3D_AutolodSettings::ourSettings.myPropsLargeScale, 70.0f);
-	EXPECT_EQ(world.GetMapRenderer()->myDistanceScale, 1.0f);
+	EXPECT_EQ(world.GetMapRenderer()->myLodDistanceScale, 1.0f);
 }

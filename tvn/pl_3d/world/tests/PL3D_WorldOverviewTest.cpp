@@ -67,7 +67,7 @@ namespace
 TEST_F(PL3D_WorldOverviewTest, TheOverviewOverridesThePlanesAndFogAndRestoresThemInPairs)
 {
 	PL3D_World& world = LoadWorld();
-	MapRenderer_StandIn* landscape = world.GetMapRenderer();
+	MapRenderer* landscape = world.GetMapRenderer();
 	ASSERT_NE(landscape, nullptr);
 	// Switching on twice keeps the values from before the overview, so the
 	// closing switch restores the normal planes.
@@ -100,7 +100,7 @@ TEST_F(PL3D_WorldOverviewTest, TheOverviewOverridesThePlanesAndFogAndRestoresThe
 		EXPECT_FLOAT_EQ(myEnvironment.myFogStart, c.myFogStart);
 		EXPECT_FLOAT_EQ(world.GetView()->myLodDivisor, c.myOnFlag ? 0.1f : 0.0f);
 		EXPECT_EQ(world.myMegamap3DFlag, c.myOnFlag);
-		EXPECT_EQ(landscape->myMegamapFlag, c.myOnFlag);
+		EXPECT_EQ(landscape->myMegamap3DFlag, c.myOnFlag);
 		world.SetMegamap3DState(false);
 	}
 	// The overview's fog.

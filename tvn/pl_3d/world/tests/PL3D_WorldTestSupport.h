@@ -7,7 +7,7 @@
 
 #include "PL3D_World.h"
 
-#include "MapRenderer_StandIn.h"
+#include "MapRenderer.h"
 #include "PL3D_Rep.h"
 
 #include "PLCO_MissionInfo.h"

@@ -1,0 +1,100 @@
+#include "MapRenderer.h"
+
+#include "Ice.h"
+#include "PLCO_GameOptions.h"
+#include "PLCO_MissionInfo.h"
+#include "QC_CommandLine.h"
+#include "QC_Vector3.h"
+#include "QR_Render.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+	std::string locText(const char* aText) { return aText ? aText : ""; }
+
+	bool locUsableTileName(const char* aName)
+	{
+		return aName && *aName && std::strcmp(aName, "<empty>") != 0;
+	}
+}
+
+MapLandscapeDesc MapLandscapeDesc::Read(const PLCO_MissionInfo* aMission, const PLCO_GameOptions* anOptions)
+{
+	MapLandscapeDesc desc;
+	if (QC_CommandLine::IsPresent("maphighend"))
+		desc.myMode = 2;
+	else if (QC_CommandLine::IsPresent("maplowend"))
+		desc.myMode = 1;
+	else
+		desc.myMode = anOptions && anOptions->myHighQualityTerrainFlag.myValue ? 2 : 1;
+	desc.myCratersFlag = anOptions && anOptions->myCratersFlag.myValue;
+	desc.myTerrainTextureQuality = anOptions ? anOptions->myTerrainTextureQuality.myValue : 2;
+	desc.myVeryLowQualityFlag = anOptions && anOptions->myVeryLowQualityFlag.myValue;
+	if (!aMission)
+		return desc;
+	const Ice* tiles = aMission->GetMapTiles();
+	const u32 count = Ice::GetNumMembers(tiles, true);
+	for (u32 k = 0; k < count; ++k)
+	{
+		const Ice* tile = Ice::GetMemberAtIndex(tiles, k);
+		const char* flag = Ice::GetMemberValue(tile, "myIsTileWithSubTilesFlag", Ice::FAIL_SILENT);
+		if (flag && std::strcmp(flag, "0") != 0 && std::strcmp(flag, "false") != 0)
+		{
+			desc.mySubTiledTiles.push_back(s32(k));
+			for (u32 sub = 0; sub < 4; ++sub)
+			{
+				char key[16];
+				std::snprintf(key, sizeof(key), "myTexture%u", sub);
+				const char* name = Ice::GetMemberValue(tile, key, Ice::FAIL_SILENT);
+				if (locUsableTileName(name))
+					desc.myTileTextures.push_back(name);
+			}
+			continue;
+		}
+		const char* name = Ice::GetMemberValue(tile, "myTexture0", Ice::FAIL_SILENT);
+		if (locUsableTileName(name))
+			desc.myTileTextures.push_back(name);
+	}
+	desc.myDetailTextures[0] = locText(aMission->GetDetailTextureFile());
+	desc.myDetailTextures[1] = locText(aMission->GetDetailTextureFile2());
+	desc.myDetailTextures[2] = locText(aMission->GetDetailTextureFile3());
+	desc.myDetailMaps[0] = locText(aMission->GetDetailMapFile());
+	desc.myDetailMaps[1] = locText(aMission->GetDetailMapFile2());
+	desc.mySpecularWeightMap = locText(aMission->GetGroundSpecWeightMap());
+	desc.myHeightmapLodFile = locText(aMission->GetHeightmapLodsFile());
+	desc.myLowResGroundTexture = locText(aMission->GetGroundLowResTextureFile());
+	desc.myHighendWeightMaps[0] = locText(aMission->GetHighendDetailMapFile1());
+	desc.myHighendWeightMaps[1] = locText(aMission->GetHighendDetailMapFile2());
+	desc.myHighendWeightMaps[2] = locText(aMission->GetHighendDetailMapFile3());
+	desc.myWreckTexture = locText(aMission->GetHighendWreckTextureFile());
+	desc.myWreckObjectsTexture = locText(aMission->GetHighendWreckObjectsTextureFile());
+	desc.myExplosionTexture = locText(aMission->GetExplosionBrushNormalAndAlphaHires());
+	desc.myDetailTilings[0] = aMission->GetDetailTexture1TileFactor();
+	desc.myDetailTilings[1] = aMission->GetDetailTexture2TileFactor();
+	const QC_Vector3f tiling = aMission->GetDetailTexture3TileFactor(desc.myDetail3Tilings[3]);
+	desc.myDetail3Tilings[0] = tiling.x;
+	desc.myDetail3Tilings[1] = tiling.y;
+	desc.myDetail3Tilings[2] = tiling.z;
+	for (s32 channel = 0; channel < 4; ++channel)
+		desc.myDetail3Mapping[channel] = aMission->GetHighendDetail3Mapping(channel);
+	desc.myDeploymentTexture = locText(aMission->GetMapText("myDeploymentMask.myTexture"));
+	desc.myMegamapDeploymentTexture = locText(aMission->GetMapText("myDeploymentMaskMM.myTexture"));
+	const char* exponent = aMission->GetMapText("myEnvironment.myHighendSpecularExponent");
+	if (exponent && *exponent)
+		desc.mySpecularExponent = f32(std::atof(exponent));
+	return desc;
+}
+
+MapRendererCaps MapRendererCaps::OfRenderer(const QR_Render* aRender)
+{
+	MapRendererCaps caps;
+	if (!aRender)
+		return caps;
+	caps.myPixelShaderMajor = aRender->myPixelShaderVersion >> 8;
+	caps.myVertexShaderMajor = aRender->myVertexShaderVersion >> 8;
+	// The back ends' first limit is their count of texture stages.
+	caps.mySimultaneousTextures = aRender->myDeviceLimits[0];
+	return caps;
+}

@@ -1,0 +1,91 @@
+// The whole-map mesh ("bam LOD"): one mesh of the landscape's coarsest
+// triangles for the water reflection.
+#include "MapRenderer.h"
+
+#include "PLCO_Map.h"
+#include "QC_Debug.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+static_assert(sizeof(MapRenderer::BamLodVertex) == 20);
+
+namespace
+{
+	constexpr size_t locMaxBamLodVertices = 65000;
+
+	// The patch's coarsest triangles: level 2's indices over level 1's
+	// vertices (file modes) or over its own (modes built on the fly).
+	const std::vector<MapVertex>& locCoarsestVertices(const MapPatch& aPatch)
+	{
+		return aPatch.myLevels[2].myVertices.empty() ? aPatch.myLevels[1].myVertices : aPatch.myLevels[2].myVertices;
+	}
+}
+
+bool MapRenderer::CreateBamLod()
+{
+	myBamLodVertices.clear();
+	myBamLodIndices.clear();
+	myBamLodWaterTriangles = 0;
+	const f32 water = myMapData ? myMapData->GetWaterLevel() : 0.0f;
+	const f32 uScale = 1.0f / (3.0f * f32(myGridWidth - 1));
+	const f32 vScale = 1.0f / (3.0f * f32(myGridHeight - 1));
+	// The vertex set, keyed by the vertex's 20 bytes.
+	std::unordered_map<std::string, u16> merged;
+	s32 sourceVertices = 0;
+	auto addPatch = [&](const MapPatch& aPatch) {
+		const std::vector<MapVertex>& vertices = locCoarsestVertices(aPatch);
+		const std::vector<u16>& indices = aPatch.myLevels[2].myIndices;
+		sourceVertices += s32(vertices.size());
+		for (size_t t = 0; t + 2 < indices.size(); t += 3)
+		{
+			const MapVertex* corners[3] = {&vertices[indices[t]], &vertices[indices[t + 1]], &vertices[indices[t + 2]]};
+			if (corners[0]->myPosition[1] <= water && corners[1]->myPosition[1] <= water && corners[2]->myPosition[1] <= water)
+			{
+				++myBamLodWaterTriangles;
+				continue;
+			}
+			u16 at[3];
+			for (s32 k = 0; k < 3; ++k)
+			{
+				BamLodVertex v;
+				std::memcpy(v.myPosition, corners[k]->myPosition, sizeof(v.myPosition));
+				v.myUV[0] = v.myPosition[0] * uScale;
+				v.myUV[1] = v.myPosition[2] * vScale;
+				std::string key(reinterpret_cast<const char*>(&v), sizeof(v));
+				auto found = merged.find(key);
+				if (found == merged.end())
+				{
+					if (myBamLodVertices.size() >= locMaxBamLodVertices)
+					{
+						QC_LOG("Too many verts in map lod builder, skipping...");
+						return;
+					}
+					found = merged.emplace(std::move(key), u16(myBamLodVertices.size())).first;
+					myBamLodVertices.push_back(v);
+				}
+				at[k] = found->second;
+			}
+			myBamLodIndices.insert(myBamLodIndices.end(), at, at + 3);
+		}
+	};
+	// A tile with sub-tiles is covered by its sub-patches alone.
+	for (const MapPatch& patch : myPatches)
+	{
+		if (patch.mySubPatches.empty())
+			addPatch(patch);
+		for (const MapPatch& sub : patch.mySubPatches)
+			addPatch(sub);
+	}
+	QC_LOG("Creating landscape bam lod with %d verts and %d tris (water discarded tris: %d) (source verts: %d)",
+		s32(myBamLodVertices.size()), s32(myBamLodIndices.size() / 3), myBamLodWaterTriangles, sourceVertices);
+	myBamLodNeedsBuildingFlag = false;
+	if (myBamLodIndices.empty())
+	{
+		myBamLodInReflectionsFlag = false;
+		myBamLodInNormalViewFlag = false;
+		return false;
+	}
+	return true;
+}
