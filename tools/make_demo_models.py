@@ -6,9 +6,11 @@
 
 writes (or, with --check, compares with the files in FOLDER: exit status 1
 when one differs) crate.qrb (a box of one unskinned mesh), wreck.qrb (a hull
-and its broken mast, two unskinned bones) and infantry.qrb (a figure of
+and its broken mast, two unskinned bones), infantry.qrb (a figure of
 a root bone and a chain of skinned bones sharing one mesh, with a standing
-pose "STND" and a looping "WALK" that sways the chain). The builders are
+pose "STND" and a looping "WALK" that sways the chain), hut.qrb (a prop
+with a wreck part, a slot and an add-on position in its named entries) and
+road.qrb (a flat road piece on the road surface). The builders are
 shared with the test fixtures (tools/fixtures/make_models.py).
 """
 
@@ -149,7 +151,50 @@ def wreck_model():
     }
 
 
-DEMO_MODELS = (("crate.qrb", crate_model), ("infantry.qrb", figure_model), ("wreck.qrb", wreck_model))
+def hut_model():
+    """A harbor hut (a box 3 x 2.5 x 3) with the parts the world makes for a
+    prop: a wreck part (the roof, from the harbor's wreck table, shown when
+    the hut is damaged), a bound wreck part on the hut's bone, a slot (its
+    door) and an add-on position on the roof."""
+    body = box_mesh(scale=(3.0, 2.5, 3.0))
+    body["radius"] = math.sqrt(1.5 ** 2 + 1.25 ** 2 + 1.5 ** 2)
+    return {
+        "radius": 2.5,
+        "centre": (0, 1.25, 0),
+        "bones": [{
+            "name": "hut",
+            "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 1.25, 0])}],
+            "mesh": ("stored", "demo_hut", body),
+        }],
+        "blobs": [
+            ("WreckFx01", b"roof;harborHut;roof;0;2.5;0;0;0;0;1;1;1"),
+            ("WreckFxV2_01", b"1;mast;harborHut;mast;hut;0;3;0;0.5;0;0"),
+            ("Slots01", b"0;door;harborDoors;door;0;0;1.6;0;0;0;1;1;1"),
+            ("Positions_roof", b"0;2.6;0;0;0;0"),
+        ],
+    }
+
+
+def road_model():
+    """A straight road piece 30 long and 6 wide lying flat (y 0.05) on the
+    road surface: one unskinned mesh of two triangles."""
+    vertices = b""
+    for x, z, u, v in ((-3, -15, 0, 0), (3, -15, 1, 0), (3, 15, 1, 5), (-3, 15, 0, 5)):
+        vertices += struct.pack("<8f", x, 0.05, z, 0, 1, 0, u, v)
+    mesh = {"format": PLAIN_FORMAT, "vertex_count": 4, "vertices": vertices, "indices": [0, 2, 1, 0, 3, 2],
+            "radius": math.sqrt(3 ** 2 + 15 ** 2), "surface": "surfaces/roads.sur"}
+    return {
+        "radius": mesh["radius"],
+        "bones": [{
+            "name": "road",
+            "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
+            "mesh": ("stored", "demo_road", mesh),
+        }],
+    }
+
+
+DEMO_MODELS = (("crate.qrb", crate_model), ("infantry.qrb", figure_model), ("wreck.qrb", wreck_model),
+               ("hut.qrb", hut_model), ("road.qrb", road_model))
 
 
 def main():

@@ -29,6 +29,7 @@
 
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
+#include "QC_Memory.h"
 #include "QF_File.h"
 #include "QR_Error.h"
 #include "QR_Light.h"
@@ -321,8 +322,8 @@ bool QR_ModelFileReader::PrivSameMesh(const QR_Mesh* aFirst, const QR_Mesh* aSec
 
 bool QR_ModelFileReader::PrivReadMesh(QC_ByteReader& aBlock, QR_Mesh* aMesh, u32 aBlockStart)
 {
-	delete[] aMesh->mySourceFile;
-	aMesh->mySourceFile = QR_CopyModelText(myFileName);
+	// The mesh frees its texts with QC_DeleteCString.
+	QC_CopyCString(&aMesh->mySourceFile, myFileName);
 	aMesh->myFileVersion = myVersion;
 	aMesh->myFilePosition = aBlockStart;
 	if (!QR_ReadMeshBlock(myFile, aBlock, aBlockStart, aMesh, myVersion, false))

@@ -115,6 +115,57 @@ public:
 	bool myTrackEnabledFlag = true;
 	PL3D_MotionRecords* myMotionRecords = nullptr; // owned, units of classes 1, 4 and 5
 
+	// --- Fades, the brightness pulse, alpha and orientation
+	// (objects/PL3D_RepFades.cpp) ---
+
+	// The brightness pulse: while it runs its value (0 to 254) brightens the
+	// model when the world draws it.
+	struct Pulse
+	{
+		bool myOnFlag = false;
+		f32 myPhase = 0.0f; // radians
+		f32 myEndTime = 0.0f; // seconds of the frame clock; 0 never ends
+		f32 myAngularSpeed = 0.0f; // radians a second
+		f32 myAttenuation = 0.0f;
+		f32 myFactor = 1.0f; // 1 - attenuation
+		s32 myValue = 0;
+	};
+	// Fades in over aSeconds (one second for 0 or less) and lists the
+	// representation with the fading ones; false (nothing changed) while a
+	// fade-out with deletion runs, without a model or when it is opaque.
+	bool FadeIn(f32 aSeconds);
+	// Fades out over aSeconds (one second for 0 or less); with aDeleteFlag
+	// the world's fade step deletes the representation at alpha 0, and its
+	// holder must not touch it again. False while a fade-out with deletion
+	// runs.
+	bool FadeOut(bool aDeleteFlag, f32 aSeconds);
+	// The model's alpha for all bones, then that of every attached part whose
+	// list is switched on.
+	void SetAlpha(u32 anAlpha);
+	// Starts (aFrequency in Hz, aDuration seconds, 0 never ending) or stops
+	// the pulse; stopping sets the alpha to 255. Lists the representation
+	// with the fading ones.
+	void SetAlphaPulse(bool anOnFlag, f32 anAttenuation, f32 aFrequency, f32 aDuration);
+	// One frame of the pulse and the fade (aNow and aFrameTime in seconds);
+	// false when the representation leaves the fading list: its fade ended,
+	// or it faded out with deletion and has been deleted.
+	[[nodiscard]] bool UpdateFade(f32 aNow, f32 aFrameTime);
+	// Heading, pitch and bank in radians (heading 0 looks along +z, positive
+	// pitch looks down).
+	void SetOrientationHPB(f32 aHeading, f32 aPitch, f32 aBank);
+	// Forward along aDirection (kept when it is zero), never rolling.
+	void SetDirection(const f32 (&aDirection)[3]);
+	// -asin of the forward row's y; 0 without a model.
+	f32 GetPitch() const;
+	// Writes the model's position; a prop listed in a world cell follows its
+	// cell through ourMoveHook (installed by the world).
+	void SetPosition(const f32 (&aPosition)[3]);
+	using MoveHook = void (*)(PL3D_Rep* aRep, const f32 (&anOldPosition)[3]);
+	static inline MoveHook ourMoveHook = nullptr;
+
+	bool myDeleteWhenFadedFlag = false;
+	Pulse myPulse;
+
 private:
 	bool myVisibleFlag = true;
 };

@@ -6,8 +6,8 @@
 #include "MapRenderer.h"
 #include "PL3D_Rep.h"
 
-#include "AutoProp_StandIn.h"
-#include "PL3D_CableContainer_StandIn.h"
+#include "AutoProp.h"
+#include "PL3D_CableContainer.h"
 #include "TV3D_CloudsManager_StandIn.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager_StandIn.h"
@@ -92,6 +92,7 @@ PL3D_World::PL3D_World()
 	// join the fading list when they fade out.
 	PL3D_Rep::ourUnregisterHook = &PL3D_World::PrivUnregisterHook;
 	PL3D_Rep::ourFadeOutHook = &PL3D_World::PrivFadeOutHook;
+	PL3D_Rep::ourMoveHook = &PL3D_World::MovePropHook;
 	// The frame's void polygon queue (filled while void objects draw).
 	(void)myVoidPolygons.Init(64, 64);
 	// 7. The fill light.

@@ -31,10 +31,10 @@
 
 #include <atomic>
 
-class AutoProp_StandIn;
+class AutoProp;
 class Ice;
 class MapRenderer;
-class PL3D_CableContainer_StandIn;
+class PL3D_CableContainer;
 class PLCO_GameOptions;
 class PLCO_Map;
 class QR_Camera;
@@ -55,9 +55,12 @@ struct PL3D_AddonList;
 struct PL3D_ModelDesc;
 struct PL3D_DeathObject;
 struct PL3D_GrassLayerDesc;
-struct PL3D_RoadPiece_StandIn;
+struct PL3D_PartEntry;
+struct PL3D_RoadPiece;
 struct PL3D_RenderInstance;
 struct PL3D_SlotList;
+struct PL3D_SlotPart;
+struct PL3D_WreckPart;
 struct PL3D_WreckPartList;
 struct QR_Scene;
 struct QR_RenderStates;
@@ -236,7 +239,9 @@ public:
 
 	QR_View* GetView() const { return myView; }
 	QR_Light* GetSunLight() const { return mySunLight; }
-	AutoProp_StandIn* GetAutoProps() const { return myAutoProps; }
+	AutoProp* GetAutoProps() const { return myAutoProps; }
+	PL3D_CableContainer* GetCableContainer() const { return myCableContainer; }
+	TV3D_VerletIntegrator_StandIn* GetVerletIntegrator() const { return myVerletIntegrator; }
 	QC_GrowingArray<PL3D_VoidPolygon>& GetVoidPolygons() { return myVoidPolygons; }
 	// The last fade applied to each cell's decal group (-1 before the first).
 	const QC_GrowingArray<f32>& GetCellDecalFades() const { return myCellValues; }
@@ -382,10 +387,10 @@ public:
 	void RemoveRoadPiece(const PL3D_Rep* aRep);
 	// The road lists: every piece, and the pieces by how they are drawn. The
 	// world deletes the pieces.
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadPieces() { return myRoadPieces; }
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadsPlain() { return myRoadsPlain; }
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadsOneLayer() { return myRoadsOneLayer; }
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*>& GetRoadsTwoLayers() { return myRoadsTwoLayers; }
+	QC_GrowingArray<PL3D_RoadPiece*>& GetRoadPieces() { return myRoadPieces; }
+	QC_GrowingArray<PL3D_RoadPiece*>& GetRoadsPlain() { return myRoadsPlain; }
+	QC_GrowingArray<PL3D_RoadPiece*>& GetRoadsOneLayer() { return myRoadsOneLayer; }
+	QC_GrowingArray<PL3D_RoadPiece*>& GetRoadsTwoLayers() { return myRoadsTwoLayers; }
 	// The road surfaces' pass indices, looked up by name on first use and
 	// kept for the run (-1: not looked up yet).
 	static inline s32 ourRoadPassIndices[4] = {-1, -1, -1, -1};
@@ -519,6 +524,60 @@ public:
 	const QC_GrowingArray<PL3D_DeathObject*>& GetDeathEffectDrawList() const { return myDeathEffectDrawList; }
 	s32 GetPendingDeathObjectCount() const { return myPendingDeathObjects.Count(); }
 	f32 myDeathLodCap = 400.0f;
+
+	// --- Props and their parts, and the fading representations
+	// (PL3D_WorldProps.cpp) ---
+
+	// A prop's representation (kind 1; kind 8 for class 10) with the parts
+	// its model's named entries describe: wreck parts (only while
+	// myWreckFxFlag is on), slot parts and, at its "Positions" entries, the
+	// add-ons that aAddonData (a list of "myPosition", "myAddonPropName",
+	// "myHPB") places; a part that cannot be made is logged and left out.
+	// Listed with the class-10 props, with the large props (bounding radius
+	// above the cell size) or in the cell of its position, whose bounds grow
+	// to cover it. Null when the model cannot be had.
+	PL3D_Rep* CreateProp(
+		const PL3D_ModelDesc& aDesc, const f32 (&aPosition)[3], const QC_Matrix33& aRotation, const Ice* anAddonData);
+	// A wreck part of the owner (its template, position and rotation) from a
+	// "WreckFx" or "WreckFxV2" entry through the wreck table; null when the
+	// table lacks the group, the member or its spawn state, the model
+	// cannot be had, or a bound part names a bone the owner lacks.
+	PL3D_WreckPart* CreateWreckPart(const PL3D_PartEntry& anEntry, const QR_TemplateObject& anOwner,
+		const f32 (&aPosition)[3], const QC_Matrix33& aRotation);
+	// A slot part from a "Slots" entry of type 0 through the slot table;
+	// false when it cannot be made.
+	bool CreateSlotRep(
+		const PL3D_PartEntry& anEntry, const f32 (&aPosition)[3], const QC_Matrix33& aRotation, PL3D_SlotPart& aPartOut);
+	// An add-on (the add-on table's member anAddon, turned by anAngles) at a
+	// "Positions" entry of the prop; null when it cannot be made.
+	PL3D_Rep* CreateAddonRep(const PL3D_PartEntry& aPosition, const Ice* anAddon, const f32 (&anAngles)[3],
+		const f32 (&aPropPosition)[3], const QC_Matrix33& aRotation, f32 anAddonLodFactor);
+	// One frame of every fading representation (PL3D_Rep::UpdateFade) in
+	// list order; one whose fade ended leaves the list (the last moves into
+	// its place, or it was deleted with its fade-out) and the same place is
+	// visited again.
+	void UpdateFadingReps(f32 aNow, f32 aFrameTime);
+	// Grows a cell's bounds to cover a sphere of aRadius at aPosition (x and
+	// z), keeping myCellOverhang; RecomputeCellBounds rebuilds them from the
+	// cell's own rectangle and the props it lists.
+	void GrowCellBounds(s32 aCell, const f32 (&aPosition)[3], f32 aRadius);
+	void RecomputeCellBounds(s32 aCell);
+	// A road (kind 5 representations): its model split into per-cell pieces,
+	// listed by its surface ("surfaces/roads.sur" one layer,
+	// "surfaces/roads2layers.sur" two layers and z-writing), the z-writing
+	// ones first, and in the road lists. A name holding "ZWRITE" or
+	// "_STATIC" (any case) sets those flags; a road not static while the
+	// roads option is off becomes a hidden placeholder. Returns the last
+	// piece's representation; null (logged) when the model has no geometry,
+	// another surface, or cannot be split.
+	PL3D_Rep* CreateRoad(const char* aFile, const f32 (&aPosition)[3], const QC_Matrix33& aRotation);
+	// A prop listed in a cell follows its cell when it moves
+	// (PL3D_Rep::ourMoveHook).
+	static void MovePropHook(PL3D_Rep* aRep, const f32 (&anOldPosition)[3]);
+	QC_GrowingArray<PL3D_Rep*>& GetPropReps() { return myPropReps; }
+	// The largest amount by which a prop grew a cell's bounds past its own
+	// rectangle, in x and z.
+	f32 myCellOverhang[2] = {0.0f, 0.0f};
 
 	// --- Render switches and console storage (PL3D_WorldConsole.cpp) ---
 	bool myRenderReflectionFlag = false;
@@ -674,7 +733,7 @@ private:
 	bool myInitializedFlag = false;
 	QR_RenderStates* myRenderStates[6] = {};
 	TV3D_VerletIntegrator_StandIn* myVerletIntegrator = nullptr;
-	PL3D_CableContainer_StandIn* myCableContainer = nullptr;
+	PL3D_CableContainer* myCableContainer = nullptr;
 	TV3D_Water_StandIn* myWater = nullptr;
 	TV3D_CloudsManager_StandIn* myClouds = nullptr;
 	TV3D_Sun_StandIn* mySun = nullptr;
@@ -683,7 +742,7 @@ private:
 	f32 myShaftValues[8] = {};
 	PL3D_PendingJobs myParticleJobs;
 	PL3D_PendingJobs mySpeedTreeJobs;
-	AutoProp_StandIn* myAutoProps = nullptr;
+	AutoProp* myAutoProps = nullptr;
 	bool myConsoleRegisteredFlag = false;
 	bool myHooksInstalledFlag = false;
 
@@ -731,19 +790,19 @@ private:
 	QC_GrowingArray<PL3D_Rep*> myFrameSurroundMeshes;
 	QC_GrowingArray<PL3D_Rep*> myFrameProjectiles;
 	QC_GrowingArray<PL3D_Rep*> myFrameFarReps;
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadPieces;
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadsPlain;
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadsOneLayer;
-	QC_GrowingArray<PL3D_RoadPiece_StandIn*> myRoadsTwoLayers;
+	QC_GrowingArray<PL3D_RoadPiece*> myRoadPieces;
+	QC_GrowingArray<PL3D_RoadPiece*> myRoadsPlain;
+	QC_GrowingArray<PL3D_RoadPiece*> myRoadsOneLayer;
+	QC_GrowingArray<PL3D_RoadPiece*> myRoadsTwoLayers;
 	void PrivCullRoads();
-	void PrivSetRoadPassIndex(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, s32 aPassIndex);
+	void PrivSetRoadPassIndex(QC_GrowingArray<PL3D_RoadPiece*>& aList, s32 aPassIndex);
 	void PrivDrawRoadList(
-		QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, s32 aPass, bool aSortedFlag, bool aZWriteOnlyFlag, bool aLightLimitFlag);
-	void PrivDrawRoadsBiased(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, bool aLightingFlag, QR_RenderStates& aStates,
+		QC_GrowingArray<PL3D_RoadPiece*>& aList, s32 aPass, bool aSortedFlag, bool aZWriteOnlyFlag, bool aLightLimitFlag);
+	void PrivDrawRoadsBiased(QC_GrowingArray<PL3D_RoadPiece*>& aList, bool aLightingFlag, QR_RenderStates& aStates,
 		s32 aMask, f32 aBias);
-	void PrivDrawRoadsSunlight(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, bool aSoftFlag, QR_RenderStates& aStates,
+	void PrivDrawRoadsSunlight(QC_GrowingArray<PL3D_RoadPiece*>& aList, bool aSoftFlag, QR_RenderStates& aStates,
 		s32 aMask, f32 aBias);
-	void PrivDrawTwoLayerRoadsSunlight(QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, QR_RenderStates& aStates, f32 aBias);
+	void PrivDrawTwoLayerRoadsSunlight(QC_GrowingArray<PL3D_RoadPiece*>& aList, QR_RenderStates& aStates, f32 aBias);
 	void PrivDeleteRoadPieces();
 	// Gives the frame's lists their storage (the constructor).
 	void PrivInitFrameLists();

@@ -4,8 +4,9 @@
 // the world's console sweep.
 #include "PL3D_World.h"
 
+#include "AutoProp.h"
 #include "PL3D_Environment_StandIn.h"
-#include "PL3D_RoadPiece_StandIn.h"
+#include "PL3D_RoadPiece.h"
 #include "PL3D_Rep.h"
 #include "PL3D_WorldConsole.h"
 
@@ -230,7 +231,7 @@ namespace
 			return false;
 		s32 visible = 0;
 		s32 triangles = 0;
-		for (const PL3D_RoadPiece_StandIn* piece : world->GetRoadPieces())
+		for (const PL3D_RoadPiece* piece : world->GetRoadPieces())
 		{
 			if (piece->myEnabledFlag)
 				++visible;
@@ -354,4 +355,5 @@ void PL3D_RegisterWorldCommands(QR_Console& aConsole)
 	aConsole.AddCommand("SurfacesColorCode", &locSurfacesColorCode);
 	// The landscape's.
 	MapRenderer::RegisterCommands(aConsole);
+	aConsole.AddCommand("AutoPropStats", &AutoProp::StatisticsCommand);
 }

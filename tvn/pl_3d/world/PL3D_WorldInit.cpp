@@ -7,8 +7,8 @@
 
 #include "MapRenderer.h"
 
-#include "AutoProp_StandIn.h"
-#include "PL3D_CableContainer_StandIn.h"
+#include "AutoProp.h"
+#include "PL3D_CableContainer.h"
 #include "TV3D_CloudsManager_StandIn.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager_StandIn.h"
@@ -279,8 +279,9 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 	// 19.
 	myVerletIntegrator = new TV3D_VerletIntegrator_StandIn(&locGroundHeight, &locFieldHeight);
 	// 20.
-	myCableContainer = new PL3D_CableContainer_StandIn();
-	if (!myCableContainer->Init(locMapNode(mission, "myCableData")))
+	myCableContainer = new PL3D_CableContainer();
+	myCableContainer->SetWiresQuality(locOptions().myWiresQuality.myValue);
+	if (!myCableContainer->Init(myVerletIntegrator, locMapNode(mission, "myCableData")))
 	{
 		QC_ERROR("TECHTEAM: failed to init cable container.");
 		return false;
@@ -326,6 +327,8 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 	const char* lodsFile = mission ? mission->GetLodsDataFile() : nullptr;
 	Ice* lods = locNamed(lodsFile) ? Ice::Create(lodsFile) : nullptr;
 	PL3D_LoadAutolodSettings(mission != nullptr, lods, myGlobalTweakParams, &options, ourGlobals.myWireDistance);
+	// The cables fade out by the wire distance.
+	myCableContainer->SetViewDistance(ourGlobals.myWireDistance);
 	Ice::Delete(lods);
 	myMapRenderer->SetDistanceScale(PL3D_AutolodSettings::ourSettings.myLandscapeScale);
 	// 29.
@@ -364,19 +367,14 @@ bool PL3D_World::InitAutoProps(const Ice* aCreationData)
 		QC_LOG("MAPTEAM: InitAutoProp failed.  aCreationData == NULL");
 		return true;
 	}
-	AutoProp_StandIn* autoProps = new AutoProp_StandIn();
-	if (autoProps->Init(aCreationData))
-	{
-		myAutoProps = autoProps;
+	AutoPropCreateData data;
+	AutoPropCreateData::Read(aCreationData, data);
+	myAutoProps = AutoProp::Create(&data);
+	if (myAutoProps)
 		QC_LOG("InitAutoProp success!");
-	}
 	else
-	{
-		delete autoProps;
-		QC_LOG("MAPTEAM: InitAutoProp failed.  SetFilename: '%s'  SetName: '%s'",
-			Ice::GetMemberValue(aCreationData, "mySetFilename", Ice::FAIL_SILENT),
-			Ice::GetMemberValue(aCreationData, "mySetName", Ice::FAIL_SILENT));
-	}
+		QC_LOG("MAPTEAM: InitAutoProp failed.  SetFilename: '%s'  SetName: '%s'", data.myFileName.c_str(),
+			data.mySetName.c_str());
 	return true;
 }
 

@@ -4,7 +4,7 @@
 
 #include "MapRenderer.h"
 
-#include "AutoProp_StandIn.h"
+#include "AutoProp.h"
 #include "PL3D_Environment_StandIn.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager_StandIn.h"
@@ -105,8 +105,13 @@ void PL3D_World::AddCrater(const PL3D_Crater& aCrater)
 	// 3.
 	TV3D_Grass_StandIn::Get().BeatDown(aCrater.myPosition, aCrater.myRadius);
 	// 4.
+	// The weights thin from half the radius out to the rim.
 	if (myAutoProps)
-		myAutoProps->RemoveInside(aCrater.myPosition, aCrater.myRadius);
+	{
+		const f32 crater[5] = {aCrater.myPosition[0], aCrater.myPosition[1], aCrater.myPosition[2],
+			aCrater.myRadius * 0.5f, aCrater.myRadius};
+		myAutoProps->RemoveAroundCrater(crater);
+	}
 	// 5. The client ground object records craters of the map's crater types
 	// once the client objects exist.
 }

@@ -9,18 +9,21 @@
 #include "PL3D_WorldConsole.h"
 #include "PL3D_WorldFrame.h"
 
-#include "AutoProp_StandIn.h"
+#include "AutoProp.h"
 #include "MapRenderer.h"
 #include "PL3D_Environment_StandIn.h"
 #include "PL3D_DeathObjects.h"
+#include "PL3D_GetY_VShader.h"
 #include "PL3D_Rep.h"
 #include "TV3D_BloomManager_StandIn.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_MoodManager_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
+#include "TV3D_VerletIntegrator_StandIn.h"
 
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
+#include "QI_Time.h"
 #include "QR_Camera.h"
 #include "QR_DecalManager.h"
 #include "QR_Light.h"
@@ -76,7 +79,7 @@ void PL3D_World::PrivInitFrameLists()
 			 &myFrameExplosions, &myFrameSurroundMeshes, &myVoidPropReps, &myFrameVoidUnits, &myFrameFarReps,
 			 &myFrameActivatedReps})
 		PL3D_ReadyList(*list, 64);
-	for (QC_GrowingArray<PL3D_RoadPiece_StandIn*>* list : {&myRoadPieces, &myRoadsPlain, &myRoadsOneLayer, &myRoadsTwoLayers})
+	for (QC_GrowingArray<PL3D_RoadPiece*>* list : {&myRoadPieces, &myRoadsPlain, &myRoadsOneLayer, &myRoadsTwoLayers})
 		PL3D_ReadyList(*list, 16);
 	PL3D_ReadyList(myVisibleCells, 256);
 	PL3D_ReadyList(myHeatHazeRects, 16);
@@ -365,6 +368,9 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 	// 12.
 	myView->Activate();
 	UpdateDeathObjects();
+	// The representations on the fading list take their step.
+	UpdateFadingReps(QI_Time::ourCurrentTime.load(std::memory_order_relaxed),
+		QI_Time::ourElapsedTime.load(std::memory_order_relaxed));
 	QR_View::ourCurrentView = nullptr;
 }
 
@@ -512,7 +518,10 @@ void PL3D_World::Render()
 		PL3D_Marker marker(L"Render water reflection");
 		const f32 divisor = myView->myLodDivisor;
 		myView->myLodDivisor = settings.myGlobalLodFudgeValue * 0.5f;
+		// Meshes laid on the ground are not reflected.
+		PL3D_GetY_VShader::ourSuppressFlag = true;
 		RenderWaterReflection();
+		PL3D_GetY_VShader::ourSuppressFlag = false;
 		myView->myLodDivisor = divisor;
 		if (!myPostFXFlag)
 		{
@@ -776,9 +785,13 @@ void PL3D_World::Render()
 	// 41. - 42.
 	{
 		PL3D_Marker marker(L"Render verlet cloth");
+		if (myRenderVerletFlag && myVerletIntegrator)
+			myVerletIntegrator->Render();
 	}
 	{
 		PL3D_Marker marker(L"Render autoprops");
+		if (myAutoProps && myRenderAutopropsFlag && !myMegamap3DFlag)
+			(void)myAutoProps->Render();
 	}
 
 	// 45. The transparent objects.

@@ -9,7 +9,7 @@
 #include "PL3D_WorldFrame.h"
 
 #include "PL3D_Rep.h"
-#include "PL3D_RoadPiece_StandIn.h"
+#include "PL3D_RoadPiece.h"
 
 #include "QR_Camera.h"
 #include "QR_MainObject.h"
@@ -33,7 +33,7 @@ namespace
 	const char* const ROAD_PASS_NAMES[4] = {
 		"SoftShadowsSunLightPass", "HardAndNoShadowsSunLightPass", "SunLightPass", "DepthOnlyPass"};
 
-	using RoadList = QC_GrowingArray<PL3D_RoadPiece_StandIn*>;
+	using RoadList = QC_GrowingArray<PL3D_RoadPiece*>;
 
 	// The planes of the current view's camera pushed outwards by near x bias
 	// for the life of the object, then put back.
@@ -69,7 +69,7 @@ namespace
 	{
 		if (aList.Count() == 0)
 			return nullptr;
-		const PL3D_RoadPiece_StandIn* piece = aList[0];
+		const PL3D_RoadPiece* piece = aList[0];
 		const QR_MainObject* model = piece && piece->myRep ? piece->myRep->myModel : nullptr;
 		if (!model || !model->myTemplate || !model->myBones)
 			return nullptr;
@@ -148,7 +148,7 @@ void PL3D_World::ApplyShadowColorConstants()
 
 void PL3D_World::PrivSetRoadPassIndex(RoadList& aList, s32 aPassIndex)
 {
-	for (PL3D_RoadPiece_StandIn* piece : aList)
+	for (PL3D_RoadPiece* piece : aList)
 	{
 		PL3D_Rep* rep = piece->myRep;
 		QR_MainObject* model = rep ? rep->myModel : nullptr;
@@ -190,7 +190,7 @@ void PL3D_World::PrivDrawRoadList(RoadList& aList, s32 aPass, bool aSortedFlag, 
 	// 3.
 	s32 queued = 0;
 	const f32* eye = view->myCamera.myWorldMatrix.m[3];
-	for (PL3D_RoadPiece_StandIn* piece : aList)
+	for (PL3D_RoadPiece* piece : aList)
 	{
 		QR_MainObject* model = piece->myRep ? piece->myRep->myModel : nullptr;
 		if (!model || !piece->myEnabledFlag || (!piece->myStaticFlag && !myRoadsFlag)
@@ -361,7 +361,7 @@ void PL3D_World::RenderRoadLayers(bool aSoftShadowsFlag)
 void PL3D_World::PrivCullRoads()
 {
 	const f32* eye = myView ? myView->myCamera.myWorldMatrix.m[3] : nullptr;
-	for (PL3D_RoadPiece_StandIn* piece : myRoadPieces)
+	for (PL3D_RoadPiece* piece : myRoadPieces)
 	{
 		PL3D_Rep* rep = piece->myRep;
 		QR_MainObject* model = rep ? rep->myModel : nullptr;
@@ -389,7 +389,7 @@ void PL3D_World::RemoveRoadPiece(const PL3D_Rep* aRep)
 	{
 		for (s32 i = 0; i < list->Count(); ++i)
 		{
-			PL3D_RoadPiece_StandIn* piece = (*list)[i];
+			PL3D_RoadPiece* piece = (*list)[i];
 			if (piece->myRep != aRep)
 				continue;
 			(void)list->RemoveAtIndex(i);
@@ -402,7 +402,7 @@ void PL3D_World::RemoveRoadPiece(const PL3D_Rep* aRep)
 
 void PL3D_World::PrivDeleteRoadPieces()
 {
-	for (PL3D_RoadPiece_StandIn* piece : myRoadPieces)
+	for (PL3D_RoadPiece* piece : myRoadPieces)
 		delete piece;
 	for (RoadList* list : {&myRoadPieces, &myRoadsPlain, &myRoadsOneLayer, &myRoadsTwoLayers})
 		(void)list->SetSize(0);

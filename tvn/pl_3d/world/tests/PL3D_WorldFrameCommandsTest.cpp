@@ -3,7 +3,7 @@
 #include "PL3D_WorldTestSupport.h"
 
 #include "PL3D_Environment_StandIn.h"
-#include "PL3D_RoadPiece_StandIn.h"
+#include "PL3D_RoadPiece.h"
 #include "PL3D_WorldConsole.h"
 
 #include "QR_Light.h"
@@ -130,10 +130,10 @@ TEST_F(PL3D_WorldFrameCommandsTest, TheStatisticsCommandsPrintTheirCounters)
 	for (s32& count : PL3D_World::ourReflectionCullCounts)
 		count = 0;
 
-	PL3D_RoadPiece_StandIn* shown = new PL3D_RoadPiece_StandIn();
+	PL3D_RoadPiece* shown = new PL3D_RoadPiece();
 	shown->myEnabledFlag = true;
 	ASSERT_TRUE(world.GetRoadPieces().Add(shown));
-	ASSERT_TRUE(world.GetRoadPieces().Add(new PL3D_RoadPiece_StandIn()));
+	ASSERT_TRUE(world.GetRoadPieces().Add(new PL3D_RoadPiece()));
 	EXPECT_EQ(Run("RoadStats"), "Roads: num=(vis: 1 total: 2) totalTris=0");
 
 	PL3D_World::ourDebugPosition[0] = 30.0f;

@@ -5,6 +5,8 @@
 #include "PL3D_Grass.h"
 #include "PL3D_WorldTestSupport.h"
 
+#include "PL3D_Grass.h"
+
 #include "TV3D_MoodManager_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
 

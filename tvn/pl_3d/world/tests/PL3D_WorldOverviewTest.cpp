@@ -2,7 +2,9 @@
 // per-cell decal fades, craters and the tuning commands, on the loaded harbor.
 #include "PL3D_WorldTestSupport.h"
 
-#include "AutoProp_StandIn.h"
+#include "AutoProp.h"
+#include "QC_Image.h"
+#include "QR_MeshTestSupport.h"
 #include "PL3D_Environment_StandIn.h"
 #include "PL3D_WorldConsole.h"
 #include "TV3D_Grass_StandIn.h"
@@ -361,16 +363,32 @@ TEST_F(PL3D_WorldOverviewTest, TheTuningCommandsStoreClampedValuesAndAnswerThrou
 
 TEST_F(PL3D_WorldOverviewTest, ACraterWithoutAGroundMarkStillBeatsTheGrassAndRemovesAutomaticProps)
 {
+	// The props' models name the normal-mesh vertex shader.
+	QR_RecordingLog shaderLog;
+	QR_MeshTestShader normalMesh(&shaderLog, "NORMAL_MESH");
 	PL3D_World& world = LoadWorld();
+	// From the map data, and from the entry list alone as the player view
+	// hands it over.
 	ASSERT_TRUE(world.InitAutoProps(ourMission->GetMapData()));
-	ASSERT_NE(world.GetAutoProps(), nullptr);
+	ASSERT_NE(world.GetAutoProps(), nullptr) << myLog.Joined();
+	ASSERT_TRUE(world.InitAutoProps(ourMission->GetAutoPropTypeList()));
+	ASSERT_NE(world.GetAutoProps(), nullptr) << myLog.Joined();
+	EXPECT_TRUE(myLog.Contains("InitAutoProp success!")) << myLog.Joined();
 	TV3D_Grass_StandIn& grass = TV3D_Grass_StandIn::Get();
 	const s32 beatenBefore = grass.myBeatDownCount;
+	// In the middle of the harbor's patch of stones (cells around (200, 300)).
+	const QC_Image* weights = world.GetAutoProps()->GetWeightMap(0);
+	ASSERT_NE(weights, nullptr);
+	const size_t centre = size_t(300) * size_t(weights->myWidth) + 200;
+	ASSERT_GT(weights->myData[centre], 0);
 	PL3D_Crater crater;
-	crater.myPosition[0] = 300.0f;
-	crater.myPosition[2] = 200.0f;
+	crater.myPosition[0] = 600.0f;
+	crater.myPosition[1] = PLCO_Map::GetInstance()->GetGroundY(600.0f, 900.0f, false, false);
+	crater.myPosition[2] = 900.0f;
 	crater.myRadius = 6.0f;
 	world.AddCrater(crater);
 	EXPECT_EQ(grass.myBeatDownCount, beatenBefore + 1);
-	EXPECT_EQ(world.GetAutoProps()->myRemoveCount, 1);
+	EXPECT_EQ(weights->myData[centre], 0);
+	EXPECT_GT(weights->myData[centre + 10], 0);
+	myWorld.reset();
 }

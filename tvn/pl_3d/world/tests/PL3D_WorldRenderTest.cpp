@@ -5,6 +5,7 @@
 #include "PL3D_WorldFrameTestSupport.h"
 #include "PL3D_WorldTestSupport.h"
 
+#include "AutoProp.h"
 #include "PL3D_Distort_VShader.h"
 #include "PL3D_Environment_StandIn.h"
 #include "PL3D_WorldConsole.h"
@@ -17,6 +18,7 @@
 #include "QR_Camera.h"
 #include "QR_Light.h"
 #include "QR_Mesh.h"
+#include "QR_MeshTestSupport.h"
 #include "QR_Texture.h"
 #include "QR_View.h"
 
@@ -501,4 +503,30 @@ TEST_F(PL3D_WorldRenderTest, TargetsAreClearedAtTheFrameStartWhenAsked)
 	ASSERT_NE(at + 1, calls.end());
 	EXPECT_EQ((at + 1)->rfind("Clear 0 0 ", 0), 0u) << *(at + 1);
 	EXPECT_NE((at + 1)->find(" 1 0x00000000 "), std::string::npos) << *(at + 1);
+}
+
+TEST_F(PL3D_WorldRenderTest, TheAutomaticPropsDrawInTheirPassWhileSwitchedOn)
+{
+	// The stones' model names the normal-mesh vertex shader.
+	QR_RecordingLog shaderLog;
+	QR_MeshTestShader normalMesh(&shaderLog, "NORMAL_MESH");
+	PL3D_World& world = LoadWorld();
+	// South of the harbor's patch of stones (around (600, 900)), looking at it.
+	QR_Camera camera;
+	camera.myWorldMatrix.m[3][0] = 600.0f;
+	camera.myWorldMatrix.m[3][1] = 60.0f;
+	camera.myWorldMatrix.m[3][2] = 860.0f;
+	camera.SetViewport(0, 0, 640, 480, 0.0f);
+	world.SetCamera(camera);
+	ASSERT_TRUE(world.InitAutoProps(ourMission->GetAutoPropTypeList()));
+	ASSERT_NE(world.GetAutoProps(), nullptr) << myLog.Joined();
+	const s32 before = AutoProp::ourStatistics.myProps;
+	world.myRenderAutopropsFlag = true;
+	world.Render();
+	const s32 drawn = AutoProp::ourStatistics.myProps;
+	EXPECT_GT(drawn, before);
+	world.myRenderAutopropsFlag = false;
+	world.Render();
+	EXPECT_EQ(AutoProp::ourStatistics.myProps, drawn);
+	myWorld.reset();
 }

@@ -4,7 +4,7 @@
 #include "PL3D_WorldFrameTestSupport.h"
 #include "PL3D_WorldTestSupport.h"
 
-#include "PL3D_RoadPiece_StandIn.h"
+#include "PL3D_RoadPiece.h"
 
 #include "QR_Camera.h"
 #include "QR_MainObject.h"
@@ -25,7 +25,7 @@ namespace
 		TestPiece(bool aZWriteFlag, bool aStaticFlag)
 		{
 			myRep.myModel = &myModel;
-			myPiece = new PL3D_RoadPiece_StandIn();
+			myPiece = new PL3D_RoadPiece();
 			myPiece->myRep = &myRep;
 			myPiece->myZWriteFlag = aZWriteFlag;
 			myPiece->myStaticFlag = aStaticFlag;
@@ -35,7 +35,7 @@ namespace
 
 		QR_MainObject myModel;
 		PL3D_Rep myRep;
-		PL3D_RoadPiece_StandIn* myPiece; // the world's once listed
+		PL3D_RoadPiece* myPiece; // the world's once listed
 	};
 
 	class PL3D_WorldRoadsTest : public PL3D_WorldTest
@@ -70,11 +70,11 @@ namespace
 		}
 
 		// Adds a piece to the world's list of every piece and to aList.
-		PL3D_RoadPiece_StandIn* Add(PL3D_World& aWorld, QC_GrowingArray<PL3D_RoadPiece_StandIn*>& aList, bool aZWriteFlag,
+		PL3D_RoadPiece* Add(PL3D_World& aWorld, QC_GrowingArray<PL3D_RoadPiece*>& aList, bool aZWriteFlag,
 			bool aStaticFlag = true)
 		{
 			myPieces.push_back(std::make_unique<TestPiece>(aZWriteFlag, aStaticFlag));
-			PL3D_RoadPiece_StandIn* piece = myPieces.back()->myPiece;
+			PL3D_RoadPiece* piece = myPieces.back()->myPiece;
 			EXPECT_TRUE(aWorld.GetRoadPieces().Add(piece));
 			EXPECT_TRUE(aList.Add(piece));
 			return piece;
@@ -171,9 +171,9 @@ TEST_F(PL3D_WorldRoadsTest, NonStaticRoadsNeedTheRoadsOption)
 TEST_F(PL3D_WorldRoadsTest, RemovingAPieceTakesItOutOfItsListAndTheWholeList)
 {
 	PL3D_World& world = LoadAndPlace();
-	PL3D_RoadPiece_StandIn* plain = Add(world, world.GetRoadsPlain(), true);
-	PL3D_RoadPiece_StandIn* overlay = Add(world, world.GetRoadsOneLayer(), false);
-	PL3D_RoadPiece_StandIn* twoLayer = Add(world, world.GetRoadsTwoLayers(), false);
+	PL3D_RoadPiece* plain = Add(world, world.GetRoadsPlain(), true);
+	PL3D_RoadPiece* overlay = Add(world, world.GetRoadsOneLayer(), false);
+	PL3D_RoadPiece* twoLayer = Add(world, world.GetRoadsTwoLayers(), false);
 	PL3D_Rep stranger;
 	world.RemoveRoadPiece(&stranger);
 	EXPECT_EQ(world.GetRoadPieces().Count(), 3);
@@ -190,7 +190,7 @@ TEST_F(PL3D_WorldRoadsTest, RemovingAPieceTakesItOutOfItsListAndTheWholeList)
 TEST_F(PL3D_WorldRoadsTest, TheFrameRewritesTheEnabledFlagsEvenWithAllRoadsOff)
 {
 	PL3D_World& world = LoadAndPlace();
-	PL3D_RoadPiece_StandIn* piece = Add(world, world.GetRoadsPlain(), true);
+	PL3D_RoadPiece* piece = Add(world, world.GetRoadsPlain(), true);
 	world.myRoadsDisableAllFlag = true;
 	piece->myEnabledFlag = true;
 	myFrameRender.Calls().clear();

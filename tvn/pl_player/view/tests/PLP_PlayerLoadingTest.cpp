@@ -124,7 +124,7 @@ TEST_F(PLP_PlayerViewTest, TheViewLoadsTheHarborInItsOrderAndDropsItsWorldWithIt
 	// The data name the path file with backslashes: the cover map lies
 	// beside it all the same.
 	EXPECT_EQ(view.GetCoverMapFile(), "maps\\harbor\\coverfile.nnn");
-	EXPECT_EQ(view.GetAutoPropSetName(), "ERR_PROP_SET");
+	EXPECT_EQ(view.GetAutoPropSetName(), "harborProps");
 	EXPECT_FLOAT_EQ(view.GetGlobalDestructionMultiplier(), 1.0f);
 	EXPECT_EQ(PLP_Player::GetLandscapeSuffix(), "");
 	EXPECT_TRUE(view.HasFowThread());

@@ -1,0 +1,243 @@
+#include "PL3D_CableContainer.h"
+
+#include "PL3D_WorldTestSupport.h"
+#include "QC_Hash.h"
+#include "QR_MainObject.h"
+#include "QR_MeshTestSupport.h"
+#include "QR_View.h"
+#include "TV3D_VerletIntegrator_StandIn.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+	// The harbor's cables on a loaded world; the props' models are crates
+	// (one bone, "crate"), which name the normal-mesh vertex shader.
+	class PL3D_CableContainerTest : public PL3D_WorldTest
+	{
+	protected:
+		void TearDown() override
+		{
+			myWorld.reset();
+			for (QR_MainObject* model : myModels)
+				delete model;
+			PL3D_WorldTest::TearDown();
+		}
+		QR_MainObject* Crate(f32 anX, f32 aY, f32 aZ)
+		{
+			QR_MainObject* model = QR_MainObject::Create("models/crate.qrb", QR_LOADFLAG_ALL);
+			EXPECT_NE(model, nullptr) << myLog.Joined();
+			if (model)
+			{
+				model->myBones[0].myMatrix.m[3][0] = anX;
+				model->myBones[0].myMatrix.m[3][1] = aY;
+				model->myBones[0].myMatrix.m[3][2] = aZ;
+				myModels.push_back(model);
+			}
+			return model;
+		}
+		static TV3D_VerletWire Wire(f32 aDistance)
+		{
+			TV3D_VerletWire wire;
+			wire.myCentre[2] = aDistance;
+			return wire;
+		}
+
+		QR_RecordingLog myShaderLog;
+		QR_MeshTestShader myNormalMesh{&myShaderLog, "NORMAL_MESH"};
+		std::vector<QR_MainObject*> myModels;
+	};
+}
+
+TEST_F(PL3D_CableContainerTest, TheHarborsCablesWaitForTheirPropsAndHangOnTheirBones)
+{
+	PL3D_World& world = LoadWorld();
+	PL3D_CableContainer* cables = world.GetCableContainer();
+	TV3D_VerletIntegrator_StandIn* integrator = world.GetVerletIntegrator();
+	ASSERT_NE(cables, nullptr);
+	ASSERT_EQ(cables->GetPendingCount(), 2);
+	EXPECT_EQ(cables->GetMaterialCount(), 1);
+	EXPECT_FLOAT_EQ(cables->GetViewDistance(), 350.0f); // the wire distance of the level of detail
+	EXPECT_EQ(cables->GetPending(0).GetPointCount(), 2);
+	// The lighthouse alone completes nothing; the east gatehouse (by its
+	// name's hash) completes the lighthouse's line.
+	cables->UpdateAttachments(0, "harborLighthouse", Crate(855.0f, 30.0f, 60.0f));
+	EXPECT_EQ(cables->GetPendingCount(), 2);
+	EXPECT_TRUE(integrator->myWires.empty());
+	cables->UpdateAttachments(QC_HashString("eastGatehouse"), "", Crate(900.0f, 12.0f, 100.0f));
+	ASSERT_EQ(cables->GetPendingCount(), 1);
+	ASSERT_EQ(integrator->myWires.size(), 1u);
+	const TV3D_VerletWire& wire = *integrator->myWires[0];
+	EXPECT_EQ(wire.myId, QC_HashString("lighthouseLine"));
+	const std::vector<f32> points = {855.0f, 30.0f, 60.0f, 900.0f, 12.0f, 100.0f};
+	EXPECT_EQ(wire.myPoints, points);
+	EXPECT_EQ(wire.myOwner, cables);
+	EXPECT_EQ(wire.myPointBones, (std::vector<s32>{0, 0}));
+	// Its model going away lets the points hang free.
+	cables->DetachModel(myModels[0]);
+	EXPECT_EQ(wire.myPointModels[0], nullptr);
+	EXPECT_EQ(wire.myPointModels[1], myModels[1]);
+	cables->RemoveOwnerWires(cables);
+	EXPECT_TRUE(integrator->myWires.empty());
+}
+
+TEST_F(PL3D_CableContainerTest, AMissingBoneIsLoggedAndBoneZeroUsed)
+{
+	TV3D_VerletIntegrator_StandIn integrator(nullptr, nullptr);
+	PL3D_CableContainer cables;
+	ASSERT_TRUE(cables.Init(&integrator, Ice::GetMember(ourMission->GetMapData(), "myCableData", Ice::FAIL_SILENT)));
+	ASSERT_EQ(cables.GetPendingCount(), 2);
+	// Rename the bone the gatehouse line hangs on at its west end.
+	for (s32 c = 0; c < cables.GetPendingCount(); ++c)
+		const_cast<TV3D_VerletWireDef&>(cables.GetPending(c)).myAttachments[1]->myBoneName = "mast";
+	cables.UpdateAttachments(0, "eastGatehouse", Crate(1.0f, 2.0f, 3.0f));
+	cables.UpdateAttachments(0, "oldGatehouse", Crate(4.0f, 5.0f, 6.0f));
+	EXPECT_TRUE(myLog.Contains("Couldnt find wire connection WireID")) << myLog.Joined();
+	EXPECT_TRUE(myLog.Contains("Child/Bone Name  : mast")) << myLog.Joined();
+	ASSERT_EQ(integrator.myWires.size(), 1u);
+	EXPECT_EQ(integrator.myWires[0]->myPointBones[1], 0);
+}
+
+TEST_F(PL3D_CableContainerTest, WireQualityScalesMassResolutionStiffnessAndElasticLimit)
+{
+	// The lighthouse line: 2 points 10 units apart, mass 0.5, stiffness 1,
+	// resolution 0.8, elastic limit 4.
+	struct Case
+	{
+		u32 myQuality;
+		f32 myMass, myResolution, myStiffness;
+	};
+	const f32 perResolution3 = 10.0f / 0.2f; // length / the scaled resolution
+	const f32 perResolution0 = 10.0f / 1.6f;
+	const Case cases[] = {
+		{1, 0.5f, 0.8f, 1.0f},
+		{3, 0.125f, 0.2f, 1.0f + perResolution3 * 0.0005f},
+		{0, 1.0f, 1.6f, 1.0f - perResolution0 * 0.000125f},
+	};
+	for (const Case& c : cases)
+	{
+		TV3D_VerletIntegrator_StandIn integrator(nullptr, nullptr);
+		PL3D_CableContainer cables;
+		cables.SetWiresQuality(c.myQuality);
+		ASSERT_TRUE(cables.Init(&integrator, Ice::GetMember(ourMission->GetMapData(), "myCableData", Ice::FAIL_SILENT)));
+		cables.UpdateAttachments(0, "harborLighthouse", Crate(0.0f, 0.0f, 0.0f));
+		cables.UpdateAttachments(0, "eastGatehouse", Crate(6.0f, 8.0f, 0.0f));
+		ASSERT_EQ(integrator.myWires.size(), 1u) << c.myQuality;
+		const TV3D_VerletWire& wire = *integrator.myWires[0];
+		EXPECT_FLOAT_EQ(wire.myMass, c.myMass) << c.myQuality;
+		EXPECT_FLOAT_EQ(wire.myResolution, c.myResolution) << c.myQuality;
+		EXPECT_FLOAT_EQ(wire.myStiffness, c.myStiffness) << c.myQuality;
+		EXPECT_FLOAT_EQ(wire.myElasticLimit, 4.0f * c.myStiffness * c.myStiffness) << c.myQuality;
+	}
+}
+
+TEST_F(PL3D_CableContainerTest, AWireOfResolutionZeroKeepsItsStiffnessAtAnyQuality)
+{
+	for (u32 quality : {0u, 2u, 3u})
+	{
+		TV3D_VerletIntegrator_StandIn integrator(nullptr, nullptr);
+		PL3D_CableContainer cables;
+		cables.SetWiresQuality(quality);
+		ASSERT_TRUE(cables.Init(&integrator, Ice::GetMember(ourMission->GetMapData(), "myCableData", Ice::FAIL_SILENT)));
+		for (s32 c = 0; c < cables.GetPendingCount(); ++c)
+			const_cast<TV3D_VerletWireDef&>(cables.GetPending(c)).myResolution = 0.0f;
+		cables.UpdateAttachments(0, "harborLighthouse", Crate(0.0f, 0.0f, 0.0f));
+		cables.UpdateAttachments(0, "eastGatehouse", Crate(6.0f, 8.0f, 0.0f));
+		ASSERT_EQ(integrator.myWires.size(), 1u) << quality;
+		EXPECT_FLOAT_EQ(integrator.myWires[0]->myStiffness, 1.0f) << quality;
+		EXPECT_FLOAT_EQ(integrator.myWires[0]->myElasticLimit, 4.0f) << quality;
+	}
+}
+
+TEST_F(PL3D_CableContainerTest, WiresFadeOutOverTheLastFifthOfTheViewDistance)
+{
+	PL3D_CableContainer cables;
+	const f32 camera[3] = {0.0f, 0.0f, 0.0f};
+	const struct
+	{
+		f32 myDistance;
+		u8 myAlpha;
+		u8 myLevel;
+	} cases[] = {{100.0f, 255, 0}, {200.0f, 255, 1}, {300.0f, 182, 2}, {349.0f, 3, 255}, {400.0f, 0, 255}};
+	for (const auto& c : cases)
+	{
+		TV3D_VerletWire wire = Wire(c.myDistance);
+		EXPECT_EQ(cables.GetWireLodAt(wire, camera), c.myLevel) << c.myDistance;
+		EXPECT_EQ(wire.myAlpha, c.myAlpha) << c.myDistance;
+	}
+	// A view distance at the fade start cannot divide by zero.
+	cables.SetViewDistance(0.0f);
+	TV3D_VerletWire wire = Wire(0.05f);
+	EXPECT_EQ(cables.GetWireLodAt(wire, camera), 0);
+	EXPECT_EQ(wire.myAlpha, 127);
+}
+
+TEST_F(PL3D_CableContainerTest, AWireIsDrawnAsARibbonOfEveryLevelPlusOnePoint)
+{
+	ASSERT_TRUE(myRender.ReserveDynamicVertexBuffer(1 << 14));
+	PL3D_CableContainer cables;
+	QR_View view(nullptr);
+	view.myCamera.myWorldMatrix.m[3][1] = 10.0f; // above the wire
+	QR_View::ourCurrentView = &view;
+	TV3D_VerletWire wire;
+	for (s32 p = 0; p < 5; ++p)
+		wire.myPoints.insert(wire.myPoints.end(), {f32(p), 0.0f, 0.0f});
+	wire.myRuns = {{0, 5}};
+	wire.myCentre[0] = 2.0f;
+	wire.myAlpha = 200;
+	wire.myLod = 1;
+	myRender.Calls().clear();
+	cables.RenderWire(wire);
+	QR_View::ourCurrentView = nullptr;
+	s32 draws = 0;
+	for (const std::string& call : myRender.Calls())
+		draws += call.rfind("DrawVertexBuffer", 0) == 0;
+	ASSERT_EQ(draws, 1) << testing::PrintToString(myRender.Calls());
+	// Points 0, 2 and 4: six vertices, 0.05 to either side across the wire.
+	const auto* buffer = static_cast<const QR_RecordingVertexBuffer*>(myRender.myDynamicVertexBuffer);
+	const struct
+	{
+		f32 myX, myZ, myU, myV;
+	} expected[] = {{0, -0.05f, 0.05f, 0}, {0, 0.05f, 0.95f, 0}, {2, -0.05f, 0.05f, 0.55f}, {2, 0.05f, 0.95f, 0.55f},
+		{4, -0.05f, 0.05f, 1.1f}, {4, 0.05f, 0.95f, 1.1f}};
+	for (s32 v = 0; v < 6; ++v)
+	{
+		f32 vertex[9];
+		std::memcpy(vertex, buffer->myData.data() + size_t(v) * 36, sizeof(vertex));
+		u32 color;
+		std::memcpy(&color, &vertex[6], sizeof(color));
+		EXPECT_NEAR(vertex[0], expected[v].myX, 1e-5f) << v;
+		EXPECT_NEAR(std::fabs(vertex[2]), std::fabs(expected[v].myZ), 1e-5f) << v;
+		EXPECT_FLOAT_EQ(vertex[7], expected[v].myU) << v;
+		EXPECT_FLOAT_EQ(vertex[8], expected[v].myV) << v;
+		EXPECT_EQ(color, 0xC8FFFFFFu) << v;
+	}
+	// Invisible, hidden or nearly transparent wires are not drawn.
+	for (const auto& change : {+[](TV3D_VerletWire& w) { w.myLod = 255; }, +[](TV3D_VerletWire& w) { w.myVisibleFlag = false; },
+			 +[](TV3D_VerletWire& w) { w.myAlpha = 9; }})
+	{
+		TV3D_VerletWire hidden = wire;
+		change(hidden);
+		QR_View::ourCurrentView = &view;
+		myRender.Calls().clear();
+		cables.RenderWire(hidden);
+		QR_View::ourCurrentView = nullptr;
+		EXPECT_TRUE(myRender.Calls().empty());
+	}
+}
+
+TEST_F(PL3D_CableContainerTest, TheTestCablesOptionInsertsTheFixedWires)
+{
+	ParseOptions("-testcables");
+	TV3D_VerletIntegrator_StandIn integrator(nullptr, nullptr);
+	PL3D_CableContainer cables;
+	ASSERT_TRUE(cables.Init(&integrator, nullptr));
+	ASSERT_EQ(integrator.myWires.size(), 41u);
+	EXPECT_EQ(integrator.myWires[0]->myPoints, (std::vector<f32>{776.2f, 40.0f, 776.6f, 744.7f, 45.0f, 761.6f}));
+	EXPECT_FLOAT_EQ(integrator.myWires[40]->myPoints[4], 63.5f);
+	EXPECT_EQ(integrator.myWires[40]->myMaterial, 1);
+	// Without cable data the two default materials are made.
+	EXPECT_EQ(cables.GetMaterialCount(), 2);
+}
