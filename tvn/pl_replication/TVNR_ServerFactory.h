@@ -90,6 +90,5 @@ private:
 	const Ice* myErrorTexts;
 	PLCO_OptionList* myErrors;
 	u32 myPeerId = 0;
-	bool myFailedFlag = false;
 	TVNR_Handshake::Approval myApproval;
 };

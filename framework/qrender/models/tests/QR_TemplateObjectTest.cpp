@@ -391,7 +391,9 @@ TEST_F(QR_TemplateObjectTest, OptionalMeshesOfAClassSwitchedOffBecomeDegenerateT
 			for (u32 v = 0; v < mesh->myVertexCount; ++v)
 				EXPECT_EQ(std::memcmp(vertices + v * mesh->myVertexSize, vertices, mesh->myVertexSize), 0) << v;
 			if (b == 0)
+			{
 				EXPECT_EQ(std::memcmp(vertices, firstVertex.data(), firstVertex.size()), 0);
+			}
 			for (u32 i = 0; i < mesh->myIndexCount; ++i)
 				EXPECT_EQ(mesh->myIndexData[i], 0) << i;
 			for (u32 l = 0; l < levels; ++l)
