@@ -53,21 +53,14 @@ namespace
 		}
 	};
 
-	class PL_SinglePlayerModeTest : public PLG_GameTest
+	class PL_SinglePlayerModeTest : public PL_CAI_BuiltHarborMatchTest
 	{
 	protected:
 		void SetUp() override
 		{
-			PLG_GameTest::SetUp();
-			CopyBuiltMapFiles({ "tidebridge.ice", "gatehouse.ice", "fence.ice", "road_bridge.ice", "road_bridge_repaired.ice",
-				"vehicle_hull.ice", "fish_market_ruin.ice", "warehouse.ice", "analysis.nnn" });
-			myCache = std::make_unique<PL_CAI_TestTerrainCache>(myFolder.Path());
-			ASSERT_TRUE(myCache->IsReady());
-			ASSERT_TRUE(QC_ImageFactory::Create());
-			ASSERT_TRUE(TVNO_SupportManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
-			PLG_RegisterShooterKinds();
-			PLCO_PersistenceManager::SetGameTimeReader([] { return f32(QI_Time::ourCurrentTime); });
-			ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
+			PL_CAI_BuiltHarborMatchTest::SetUp();
+			if (HasFatalFailure())
+				return;
 			ASSERT_TRUE(QT_PooledThread::CreatePool());
 			myNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
 		}
@@ -76,10 +69,7 @@ namespace
 			myMode.reset();
 			myBotOptions.reset();
 			QT_PooledThread::ShutdownPool();
-			TVNO_SupportManager::Destroy();
-			QC_CommandLine::Destroy();
-			myCache.reset();
-			PLG_GameTest::TearDown();
+			PL_CAI_BuiltHarborMatchTest::TearDown();
 		}
 
 		// Updates the mode until its loading has been reported; the frames
@@ -151,7 +141,6 @@ namespace
 		}
 
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
-		std::unique_ptr<PL_CAI_TestTerrainCache> myCache;
 		PL_AppStateNavigator myNavigator;
 		std::unique_ptr<PL_SinglePlayerMode> myMode;
 	};
@@ -248,13 +237,8 @@ TEST_F(PL_SinglePlayerModeTest, TheModesMatchSendsTheEventsOfTheSameMatchBuiltBy
 		options.myServerScriptFlag = true;
 		ASSERT_EQ(builder->BuildGame(options), TVNG_MatchBuilder::BUILT) << myLog.Joined();
 		PLG_Game* game = builder->GetGame();
-		PL_CAI_BotContainer::Setup botSetup;
-		botSetup.myGame = game;
-		botSetup.myMission = &builder->GetMission();
-		botSetup.myTeams = &builder->GetTeams();
-		botSetup.mySkillLevel = 1;
-		botSetup.myBotOptions = &EvenBots();
-		std::unique_ptr<PL_CAI_BotContainer> bots(PL_CAI_BotContainer::Create(botSetup));
+		std::unique_ptr<PL_CAI_BotContainer> bots(
+			PL_CAI_MakeTestBots(game, &builder->GetMission(), &builder->GetTeams(), &EvenBots()));
 		ASSERT_NE(bots, nullptr);
 		PLP_Player::Setup viewSetup;
 		viewSetup.myPlayerTable = &builder->GetMission().GetPlayerTable();

@@ -8,7 +8,14 @@
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
 #include "PL_CAI_BotContainer.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLG_ShooterKinds.h"
+#include "QC_CommandLine.h"
 #include "QC_Hash.h"
+#include "QC_ImageFactory.h"
+#include "QI_Time.h"
+#include "TVNO_SupportManager.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +63,38 @@ inline PL_CAI_BotContainer* PL_CAI_MakeTestBots(PLG_Game* aGame, PLCO_MissionInf
 	setup.myBotOptions = someOptions;
 	return PL_CAI_BotContainer::Create(setup);
 }
+
+// The harbor's match as the match builder builds it (the program's and
+// matchsim's way): the built map files, the bots' terrain cache in the
+// test's folder, the image factory, the support weapons, the shooter kinds,
+// the game clock and the tests' command line. Tests derive from it.
+class PL_CAI_BuiltHarborMatchTest : public PLG_GameTest
+{
+protected:
+	void SetUp() override
+	{
+		PLG_GameTest::SetUp();
+		CopyBuiltMapFiles({ "tidebridge.ice", "gatehouse.ice", "fence.ice", "road_bridge.ice", "road_bridge_repaired.ice",
+			"vehicle_hull.ice", "fish_market_ruin.ice", "warehouse.ice", "analysis.nnn" });
+		myCache = std::make_unique<PL_CAI_TestTerrainCache>(myFolder.Path());
+		ASSERT_TRUE(myCache->IsReady());
+		ASSERT_TRUE(QC_ImageFactory::Create());
+		ASSERT_TRUE(TVNO_SupportManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
+		PLG_RegisterShooterKinds();
+		PLCO_PersistenceManager::SetGameTimeReader([] { return f32(QI_Time::ourCurrentTime); });
+		ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
+	}
+	// After the test's own tear-down.
+	void TearDown() override
+	{
+		TVNO_SupportManager::Destroy();
+		QC_CommandLine::Destroy();
+		myCache.reset();
+		PLG_GameTest::TearDown();
+	}
+
+	std::unique_ptr<PL_CAI_TestTerrainCache> myCache;
+};
 
 class PL_CAI_HarborBotTest : public PLG_GameTest
 {

@@ -58,21 +58,14 @@ namespace
 		std::set<s32> myCreatedTypes;
 	};
 
-	class PLP_PlayerMatchTest : public PLG_GameTest
+	class PLP_PlayerMatchTest : public PL_CAI_BuiltHarborMatchTest
 	{
 	protected:
 		void SetUp() override
 		{
-			PLG_GameTest::SetUp();
-			CopyBuiltMapFiles({ "tidebridge.ice", "gatehouse.ice", "fence.ice", "road_bridge.ice", "road_bridge_repaired.ice",
-				"vehicle_hull.ice", "fish_market_ruin.ice", "warehouse.ice", "analysis.nnn" });
-			myCache = std::make_unique<PL_CAI_TestTerrainCache>(myFolder.Path());
-			ASSERT_TRUE(myCache->IsReady());
-			ASSERT_TRUE(QC_ImageFactory::Create());
-			ASSERT_TRUE(TVNO_SupportManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
-			PLG_RegisterShooterKinds();
-			PLCO_PersistenceManager::SetGameTimeReader([] { return f32(QI_Time::ourCurrentTime); });
-			ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
+			PL_CAI_BuiltHarborMatchTest::SetUp();
+			if (HasFatalFailure())
+				return;
 			ASSERT_TRUE(TVNG_PythonC::RegisterModules());
 			ASSERT_TRUE(TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./")) << myLog.Joined();
 		}
@@ -87,10 +80,7 @@ namespace
 			TVNO_NavMeshManager::Destroy();
 			PLCO_Map::Release();
 			TVNO_PythonC::Shutdown();
-			TVNO_SupportManager::Destroy();
-			QC_CommandLine::Destroy();
-			myCache.reset();
-			PLG_GameTest::TearDown();
+			PL_CAI_BuiltHarborMatchTest::TearDown();
 		}
 
 		// The harbor's match with its server script; with aBotsPerSide bots
@@ -187,7 +177,6 @@ namespace
 			return table;
 		}
 
-		std::unique_ptr<PL_CAI_TestTerrainCache> myCache;
 		std::unique_ptr<TVNG_MatchBuilder> myBuilder;
 		// The steps played since the match was built.
 		s32 myStep = 0;
