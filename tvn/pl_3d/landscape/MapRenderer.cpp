@@ -31,8 +31,21 @@ MapRenderer::MapRenderer()
 
 MapRenderer::~MapRenderer()
 {
+	DeleteD3DShaders();
+	ReleaseSurfaces();
 	PrivReleaseBuffers();
 	PrivReleaseGroundTextures();
+	for (QR_Texture*& texture : myTileTextures)
+	{
+		if (texture)
+			texture->Release();
+		texture = nullptr;
+	}
+	for (QR_Texture* texture : {myGrayTexture, myDummyTexture})
+	{
+		if (texture)
+			texture->Release();
+	}
 	--ourLiveCount;
 	if (ourInstance == this)
 		ourInstance = nullptr;
@@ -83,7 +96,23 @@ bool MapRenderer::Load(const MapLandscapeDesc& aDesc, const PLCO_Map* aMap, cons
 	(void)ReloadDetailsAndWeightTexture(aDesc);
 	for (const std::string& name : aDesc.myTileTextures)
 		(void)ReloadMegaTextureTile(name.c_str());
-	return true;
+	return PrivSetUpDrawing(aDesc, aCaps, false);
+}
+
+bool MapRenderer::PrivSetUpDrawing(const MapLandscapeDesc& aDesc, const MapRendererCaps& aCaps, bool aTexturesFlag)
+{
+	if (!CreateD3DShaders(aCaps))
+		return false;
+	if (!myShaders[SHADER_LOWEND] && !myShaders[SHADER_HIGHEND])
+		return true;
+	if (aTexturesFlag)
+	{
+		(void)ReloadDetailsAndWeightTexture(aDesc);
+		for (const std::string& name : aDesc.myTileTextures)
+			(void)ReloadMegaTextureTile(name.c_str());
+	}
+	LoadTileTextures();
+	return ReloadSurface();
 }
 
 bool MapRenderer::LoadGrid(const MapLandscapeDesc& aDesc, const u16* aHeights, s32 aWidth, s32 aHeight,
@@ -94,7 +123,7 @@ bool MapRenderer::LoadGrid(const MapLandscapeDesc& aDesc, const u16* aHeights, s
 	PrivCreateMasks(aCaps);
 	if (UpdateHeightmap(aDesc.myDetailMaps[0].c_str(), aDesc.myDetailMaps[1].c_str(), aDesc.mySpecularWeightMap.c_str(),
 			aDesc.myHeightmapLodFile.c_str()))
-		return true;
+		return PrivSetUpDrawing(aDesc, aCaps, true);
 	QC_ERROR("TECHTEAM: Failed to create vertices.");
 	return false;
 }

@@ -395,26 +395,42 @@ void MapRenderer::Render()
 	myColorUploadCount = 0;
 	if (myNormalPassFlag && myUpdateAllDynVertsFlag)
 		std::fill(std::begin(myTilesToUpload), std::end(myTilesToUpload), true);
+	// The modes built on the fly have no overview of their own.
+	if (myLandscapeMode == 0 || myLandscapeMode == 3)
+		myMegamap3DFlag = false;
+	const bool drawFlag = PrivBeginDraw();
+	const bool streamedFlag = myLandscapeMode == 0 || myLandscapeMode == 3;
 	for (s32 tile : visible)
 	{
 		MapPatch& patch = myPatches[tile];
 		const s32 parts = patch.myHasSubTilesFlag ? 4 : 1;
+		PlanPasses(tile, patch.myLevel, passes);
 		auto drawPart = [&](MapPatch& aPart, s32 aSubTile) {
 			// A failed upload leaves the flag set: it is tried again next time.
 			if (aPart.myGpuDataLostFlag && aPart.myVertexBuffer)
 				(void)UploadPatchVertices(aPart);
 			(void)UploadPatchColors(aPart, tile, aSubTile, patch.myLevel);
+			if (!drawFlag)
+				return;
+			if (streamedFlag)
+				PrivDrawStreamed(aPart, tile, aSubTile, patch.myLevel);
+			else if (!aPart.myGpuDataLostFlag)
+			{
+				for (const MapPass& pass : passes)
+					PrivDrawPass(aPart, tile, aSubTile, patch.myLevel, pass);
+			}
 		};
 		if (patch.mySubPatches.empty())
 			drawPart(patch, -1);
 		for (size_t k = 0; k < patch.mySubPatches.size(); ++k)
 			drawPart(patch.mySubPatches[k], s32(k));
 		myDrawnPatchCount += parts;
-		PlanPasses(tile, patch.myLevel, passes);
 		myDrawCount += parts * s32(passes.size());
 		if (patch.myLevel < 2)
 			myFullResDrawCount += parts * s32(passes.size());
 	}
+	if (drawFlag)
+		PrivEndDraw();
 	if (myReflectionPassFlag)
 	{
 		// The rectangle stays that of the normal view.
