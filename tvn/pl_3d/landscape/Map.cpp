@@ -14,6 +14,7 @@ Map::Map()
 
 Map::~Map()
 {
+	PrivReleaseTextures();
 	for (GroundOverlayEntry& entry : myGroundOverlays)
 		entry.myOverlay->Release();
 	myGroundOverlays.clear();
@@ -43,6 +44,8 @@ bool Map::SetupFromMapData(const PLCO_Map* aMap)
 	if (!aMap || !SetupFromGrid(aMap->GetHeightMap(), aMap->GetWidth(), aMap->GetHeight()))
 		return false;
 	myMapData = aMap;
+	CreateGroundShadow();
+	myDarkeningDirtyFlag = true;
 	return true;
 }
 

@@ -169,8 +169,8 @@ void MapRenderer::PrivCreateMasks(const MapRendererCaps& aCaps)
 	myRoadMask.clear();
 	UpdateRoadMask();
 	UpdateDeploymentMask(nullptr, 0);
-	if (myLandscapeMode == 2)
-		(void)CreateWreckDirections(myCratersFlag, aCaps.myVertexShaderMajor);
+	// The wreck directions exist in every mode, enabled only in mode 2.
+	(void)CreateWreckDirections(myLandscapeMode == 2 && myCratersFlag, aCaps.myVertexShaderMajor);
 }
 
 // The patches are cut for 513 x 513 grids only.

@@ -159,13 +159,14 @@ bool MapRenderer::ReloadSurface()
 	QR_Texture* const dummy = myDummyTexture;
 	// The stage table: detail 1 and 2, the tile (per draw), the deployment
 	// texture and mask, the three high-end weights, detail 3, the wreck, wreck
-	// objects and explosion textures.
-	QR_Texture* const stages[12] = {pick(myGroundTextures[0], gray), pick(myGroundTextures[1], gray), dummy,
-		pick(myGroundTextures[9], dummy), dummy, pick(myGroundTextures[3], dummy), pick(myGroundTextures[4], dummy),
+	// objects and explosion textures; then the wreck directions, which the
+	// wreck pass reads.
+	QR_Texture* const stages[13] = {pick(myGroundTextures[0], gray), pick(myGroundTextures[1], gray), dummy,
+		pick(myGroundTextures[9], dummy), pick(myDeploymentMaskTexture, dummy), pick(myGroundTextures[3], dummy), pick(myGroundTextures[4], dummy),
 		pick(myGroundTextures[5], dummy), pick(myGroundTextures[2], gray), pick(myGroundTextures[6], gray),
-		pick(myGroundTextures[7], gray), pick(myGroundTextures[8], gray)};
+		pick(myGroundTextures[7], gray), pick(myGroundTextures[8], gray), pick(myWreckDirectionTexture, dummy)};
 	auto bind = [&](QR_SurfaceInstance* anInstance) {
-		for (s32 stage = 0; anInstance && stage < 12; ++stage)
+		for (s32 stage = 0; anInstance && stage < 13; ++stage)
 			(void)anInstance->SetTexture(stage, stages[stage]);
 		return anInstance;
 	};
@@ -199,7 +200,7 @@ bool MapRenderer::ReloadSurface()
 		if (myMegamapInstance)
 		{
 			(void)myMegamapInstance->SetTexture(0, pick(myGroundTextures[10], dummy));
-			(void)myMegamapInstance->SetTexture(1, dummy);
+			(void)myMegamapInstance->SetTexture(1, pick(myDeploymentMaskTexture, dummy));
 			(void)myMegamapInstance->SetTexture(2, dummy);
 		}
 		myMegamapDeploymentPass = QR_Surface::GetPassIndex(megamap, "DeploymentZonePass");

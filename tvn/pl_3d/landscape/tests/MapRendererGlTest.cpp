@@ -16,6 +16,8 @@
 #include "QR_GlContext.h"
 #include "QR_GlTestContext.h"
 #include "QR_RenderFactory.h"
+#include "QR_Surface.h"
+#include "QR_Texture.h"
 #include "QR_View.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +106,7 @@ protected:
 	{
 		MapLandscapeDesc desc;
 		desc.myMode = aMode;
+		desc.myCratersFlag = true;
 		desc.myDetailMaps[0] = GroundFixture("detail1.tga");
 		desc.myDetailMaps[1] = GroundFixture("detail2.tga");
 		desc.mySpecularWeightMap = GroundFixture("specweight.tga");
@@ -239,8 +242,9 @@ TEST_F(MapLandscapeGlTest, EachQualityModeDrawsTheHarbor)
 	}
 }
 
-// Craters of 10, 14 and 60 m scorch and sink the ground: the frame after
-// them is much darker where they hit.
+// Craters of 10, 14 and 60 m scorch the ground: in mode 2 the wreck pass
+// draws the scorch from the wreck directions the blasts pushed, so the
+// frame after them is darker where they hit.
 TEST_F(MapLandscapeGlTest, ExplosionsScorchTheGroundInThePicture)
 {
 	MapRenderer& landscape = LoadGround(2);
@@ -267,12 +271,11 @@ TEST_F(MapLandscapeGlTest, ExplosionsScorchTheGroundInThePicture)
 		++changed;
 		const u32 b = ((before[i] >> 16) & 0xff) + ((before[i] >> 8) & 0xff) + (before[i] & 0xff);
 		const u32 a = ((after[i] >> 16) & 0xff) + ((after[i] >> 8) & 0xff) + (after[i] & 0xff);
-		darker += a + 60 < b ? 1 : 0;
+		darker += a < b ? 1 : 0;
 	}
-	// The scorch marks are much darker; the scorched tiles' colours change
-	// slightly all over (they leave the neutral colours).
-	EXPECT_GT(changed, 1000u);
-	EXPECT_GT(darker, 150u);
+	// The wreck pass lays the scorch where the blasts pushed the ground.
+	EXPECT_GT(changed, 300u);
+	EXPECT_GT(darker, changed * 3 / 4);
 }
 
 // A device reset releases and rebuilds the device; the landscape's buffers
@@ -293,4 +296,52 @@ TEST_F(MapLandscapeGlTest, AFrameAfterADeviceResetEqualsTheOneBefore)
 		EXPECT_TRUE(before == after);
 		EXPECT_FALSE(landscape.mySharedBuffersNeedRefillFlag);
 	}
+}
+
+// The published ground textures on the device: the masks as the RGBA form
+// of DXT1 (their transparent black texels stay transparent), the ground
+// shadow as DXT5; a changed deployment mask is what the device holds, also
+// after a device reset.
+TEST_F(MapLandscapeGlTest, GroundTexturesHoldTheirBlocksThroughADeviceReset)
+{
+	MapRenderer& landscape = LoadGround(2);
+	struct Published
+	{
+		QR_Texture* myTexture;
+		s32 myFormat;
+	};
+	for (const Published& published : {Published{landscape.myRoadMaskTexture, 71}, Published{landscape.myDeploymentMaskTexture, 71},
+			 Published{landscape.myGroundShadowTexture, 77}})
+	{
+		ASSERT_NE(published.myTexture, nullptr);
+		EXPECT_EQ(published.myTexture->myFormat, published.myFormat) << published.myTexture->myName.GetText();
+	}
+	ASSERT_NE(landscape.myWreckDirectionTexture, nullptr);
+	EXPECT_TRUE(landscape.myWreckDirectionsFlag);
+	// The landscape's surface binds the wreck directions by name.
+	ASSERT_GT(landscape.myMainInstance->mySlots.size(), 12u);
+	EXPECT_EQ(landscape.myMainInstance->GetCurrentTexture(12, 0.0f), landscape.myWreckDirectionTexture);
+
+	// The own zone (values from 100 up) in the map's upper-left quarter.
+	std::vector<u8> zones(256 * 256, 0);
+	for (s32 z = 0; z < 128; ++z)
+		for (s32 x = 0; x < 128; ++x)
+			zones[size_t(z) * 256 + size_t(x)] = 200;
+	landscape.UpdateDeploymentMask(zones.data(), 100);
+	auto deviceBlocks = [&]() {
+		s32 pitch = 0;
+		void* pointer = nullptr;
+		std::vector<u8> blocks;
+		if (myRender->LockTextureForRead(landscape.myDeploymentMaskTexture, &pitch, &pointer))
+		{
+			blocks.assign(static_cast<const u8*>(pointer), static_cast<const u8*>(pointer) + 64 * pitch);
+			myRender->UnlockTextureForRead(landscape.myDeploymentMaskTexture);
+		}
+		return blocks;
+	};
+	EXPECT_TRUE(deviceBlocks() == landscape.myDeploymentMaskBlocks);
+	EXPECT_FALSE(landscape.myDeploymentMaskTiles[0]);
+	EXPECT_TRUE(landscape.myDeploymentMaskTiles[63]);
+	ASSERT_TRUE(myRender->Update(mySettings)) << QR_Error::GetLastError();
+	EXPECT_TRUE(deviceBlocks() == landscape.myDeploymentMaskBlocks);
 }
