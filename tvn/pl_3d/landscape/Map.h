@@ -26,6 +26,7 @@
 class PLCO_Map;
 class PLCO_MapOverlay;
 class QC_Image;
+class QR_Light;
 class QR_Texture;
 
 // What asks for a crater (28 bytes): an explosion, a nuclear blast, a tree,
@@ -233,6 +234,7 @@ private:
 		const void* aData, size_t aBytes);
 	void PrivReleaseTextures();
 	void PrivCopyTileBlock(s32 aTile);
+	void PrivAddDynamicLight(const QR_Light* aLight, const s32 aColumns[2], const s32 aRows[2]);
 	void PrivRankCell(MapCraterCell& aCell);
 	void PrivApplyCrater(MapCrater& aCrater, bool (&aColorChanged)[TILES], bool (&aDirectionChanged)[TILES], bool& aRoadChanged);
 	void PrivApplyOverlays(bool (&aColorChanged)[TILES], bool (&aDirectionChanged)[TILES], bool& aRoadChanged);

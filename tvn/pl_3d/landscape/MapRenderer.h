@@ -193,6 +193,19 @@ public:
 	std::vector<u16> myBamLodIndices;
 	s32 myBamLodWaterTriangles = 0;
 	bool myBamLodNeedsBuildingFlag = true;
+	// Its device side: buffers (made by CreateBamLod with a renderer), the
+	// base shader and surface (made at load in modes 1 and 2 when the
+	// low-resolution ground texture and the surface are named), the depth
+	// surface's instance.
+	QR_VertexBuffer* myBamLodVertexBuffer = nullptr;
+	QR_IndexBuffer* myBamLodIndexBuffer = nullptr;
+	QR_CustomShader* myBamLodBaseShader = nullptr;
+	QR_SurfaceInstance* myBamLodInstance = nullptr;
+	QR_SurfaceInstance* myDepthInstance = nullptr;
+	void ReleaseBamLod();
+	void ReleaseBamLodBuffers();
+	// The whole-map draw of the frame (MapRendererDraw.cpp).
+	void RenderBamLod();
 	bool myBamLodInReflectionsFlag = true;
 	bool myBamLodInNormalViewFlag = false;
 
@@ -237,9 +250,6 @@ public:
 	// variants (mode 2) and the overview surface; the passes looked up.
 	[[nodiscard]] bool ReloadSurface();
 	void ReleaseSurfaces();
-	// The tile textures of the slots (each name's texture; a missing one
-	// logs and leaves the slot to the fallback).
-	void LoadTileTextures();
 	// True when the shaders and the surface exist: the frame draws.
 	bool IsDrawable() const;
 	QR_CustomShader* myShaders[SHADER_COUNT] = {};
@@ -297,6 +307,7 @@ public:
 	void SetDistanceScale(f32 aScale) { myLodDistanceScale = aScale; }
 
 	s32 myLandscapeMode = 1;
+	s32 myTerrainTextureQuality = 2;
 	bool myCratersFlag = false;
 	bool myVeryLowQualityFlag = false;
 	f32 myDetailTilings[2] = {1.0f, 1.0f};
@@ -348,6 +359,8 @@ public:
 	u64 myCpuMeshBytes = 0;
 	u64 myGpuMeshBytes = 0;
 	u64 myTextureBytes = 0;
+	// The texture bytes the load added.
+	u64 myLoadTextureBytes = 0;
 	// The tile texture names by slot (tile x 4 + sub-texture).
 	std::string myTileTextureSlots[PATCHES * 4];
 
@@ -358,9 +371,14 @@ private:
 	void PrivReleaseGroundTextures();
 	void PrivReleasePatchBuffers(MapPatch& aPatch);
 	void PrivCreateMasks(const MapRendererCaps& aCaps);
-	// The shaders, surfaces and tile textures with a device back end (the
-	// ground textures too when aTexturesFlag); false when one fails.
-	[[nodiscard]] bool PrivSetUpDrawing(const MapLandscapeDesc& aDesc, const MapRendererCaps& aCaps, bool aTexturesFlag);
+	// The shaders, ground textures, surfaces, tile textures and the whole-map
+	// mesh's surface (the device parts with a device back end); false when
+	// one fails.
+	[[nodiscard]] bool PrivSetUpDrawing(const MapLandscapeDesc& aDesc, const MapRendererCaps& aCaps);
+	// The whole-map mesh's base shader and surface (modes 1 and 2 with a
+	// device); false when the shader fails.
+	[[nodiscard]] bool PrivCreateBamLodSurface(const MapLandscapeDesc& aDesc);
+	[[nodiscard]] bool PrivUploadBamLod();
 	void PrivBuildDetail3Mapping(const MapLandscapeDesc& aDesc);
 	void PrivBuildPatchVertices(const MapDetailMaps& aMaps);
 	void PrivApplyLods(const MapLodFile& aLods);

@@ -9,6 +9,7 @@
 
 #include "PLCO_Map.h"
 #include "QC_Debug.h"
+#include "QR_Camera.h"
 #include "QR_CustomShader.h"
 #include "QR_Render.h"
 #include "QR_RenderFactory.h"
@@ -105,7 +106,8 @@ bool MapRenderer::CreateD3DShaders(const MapRendererCaps& aCaps)
 	if (!failedFlag)
 	{
 		myDepthSurface = QR_Surface::GetSurface(nullptr, locDepthSurface);
-		failedFlag = myDepthSurface == nullptr;
+		myDepthInstance = myDepthSurface ? QR_Surface::GetInstance(myDepthSurface, 0, nullptr, nullptr) : nullptr;
+		failedFlag = myDepthInstance == nullptr;
 	}
 	if (!failedFlag)
 		return true;
@@ -121,6 +123,8 @@ void MapRenderer::DeleteD3DShaders()
 		delete shader;
 		shader = nullptr;
 	}
+	delete myDepthInstance;
+	myDepthInstance = nullptr;
 	if (myDepthSurface)
 		QR_Surface::Release(myDepthSurface);
 	myDepthSurface = nullptr;
@@ -214,24 +218,6 @@ bool MapRenderer::ReloadSurface()
 	return true;
 }
 
-void MapRenderer::LoadTileTextures()
-{
-	for (s32 slot = 0; slot < PATCHES * 4; ++slot)
-	{
-		if (myTileTextures[slot])
-			myTileTextures[slot]->Release();
-		myTileTextures[slot] = nullptr;
-		const std::string& name = myTileTextureSlots[slot];
-		if (name.empty() || !QR_Render::ourRenderer)
-			continue;
-		myTileTextures[slot] = QR_Texture::GetTexture(name.c_str(), nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_NO_FALLBACK, nullptr, -1);
-		if (myTileTextures[slot])
-			myTextureBytes += u64(myTileTextures[slot]->myWidth) * u64(myTileTextures[slot]->myHeight) * 4;
-		else
-			QC_LOG("MAPTEAM: Failed to load tile texture %s", name.c_str());
-	}
-}
-
 QR_Texture* MapRenderer::PrivTileTexture(s32 aTile, s32 aSubTile) const
 {
 	QR_Texture* texture = myTileTextures[aTile * 4 + std::max(aSubTile, 0)];
@@ -246,7 +232,12 @@ bool MapRenderer::PrivBeginDraw()
 	if (const QR_View* view = QR_View::ourCurrentView)
 	{
 		locTransposed(view->myViewMatrix, &myVertexConstants[0]);
-		locTransposed(view->myCamera.myRenderProjection, &myVertexConstants[4]);
+		// The projection with the near plane x (1 + "Ground.ZPlaneZBias") and
+		// the far plane moved by as much; the view's own camera stays.
+		QR_Camera camera = view->myCamera;
+		const f32 shift = camera.myNearPlane * myZPlaneZBias;
+		camera.SetNearFar(camera.myNearPlane + shift, camera.myFarPlane + shift);
+		locTransposed(camera.myRenderProjection, &myVertexConstants[4]);
 		myLightScale = view->myLightScale > 0.0f ? view->myLightScale : 1.0f;
 		const u32 fog = view->myFogColor;
 		const f32 fogColor[4] = {f32((fog >> 16) & 0xffu) / 255.0f, f32((fog >> 8) & 0xffu) / 255.0f, f32(fog & 0xffu) / 255.0f, 1.0f};
@@ -393,4 +384,62 @@ void MapRenderer::PrivDrawStreamed(MapPatch& aPart, s32 aTile, s32 aSubTile, s32
 	std::copy(indices.begin(), indices.end(), indexMemory);
 	render->EndIndexedPrimitives();
 	myMainInstance->myPassIndex = -1;
+}
+
+bool MapRenderer::PrivCreateBamLodSurface(const MapLandscapeDesc& aDesc)
+{
+	if (aDesc.myLowResGroundTexture.empty() || aDesc.myBamLodSurface.empty())
+	{
+		QC_LOG("MAPTEAM: Texture missing for bam LOD, to fix this DO A FULL TEXTURE GENERATION IN TVNEd!");
+		return true;
+	}
+	const MapShaderText base = MapShaderText::BamLodBase();
+	myBamLodBaseShader = QR_CustomShader::Create();
+	if (!myBamLodBaseShader || !myBamLodBaseShader->Init(base.myName, base.mySource.c_str(), base.myLayout, 0, false))
+	{
+		delete myBamLodBaseShader;
+		myBamLodBaseShader = nullptr;
+		QC_ERROR("TECHTEAM: Failed to create bam lod base shader.");
+		return false;
+	}
+	// The world's ground colour map where it registered one, else the
+	// low-resolution ground texture.
+	QR_Texture* colorMap = QR_Texture::GetTexture("$GROUNDCOLORMAP", nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_NO_FALLBACK, nullptr, -1);
+	const std::string texture = colorMap ? "$GROUNDCOLORMAP" : aDesc.myLowResGroundTexture;
+	if (colorMap)
+		colorMap->Release();
+	myBamLodInstance = QR_Surface::GetInstanceWithTexture(aDesc.myBamLodSurface.c_str(), texture.c_str());
+	if (!myBamLodInstance)
+		QC_LOG("MAPTEAM: Failed to load bam lod surface. '%s' using '%s'. Re-export or Generate Properties!",
+			aDesc.myBamLodSurface.c_str(), texture.c_str());
+	return true;
+}
+
+void MapRenderer::RenderBamLod()
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (myBamLodNeedsBuildingFlag && !CreateBamLod())
+	{
+		myBamLodInReflectionsFlag = false;
+		myBamLodInNormalViewFlag = false;
+		return;
+	}
+	QR_CustomShader* shader = myForceBamLodFlag ? myShaders[SHADER_DEPTH] : myBamLodBaseShader;
+	QR_SurfaceInstance* instance = myForceBamLodFlag ? myDepthInstance : myBamLodInstance;
+	if (!render || !shader || !instance || !myBamLodVertexBuffer || !myBamLodIndexBuffer || !PrivBeginDraw())
+		return;
+	render->BeginPerfEvent(0xffffffffu, L"Render landscape bam lod");
+	QR_RenderStates states;
+	states.myCullMode = myReflectionPassFlag ? QR_CULL_NONE : QR_CULL_COUNTER_CLOCKWISE;
+	states.myDepthWriteFlag = true;
+	(void)render->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	render->SetObjectConstants(instance, 0xffffffffu, 0.0f, -1);
+	shader->Activate();
+	shader->SetConstants(0, 43, &myVertexConstants[0][0]);
+	QR_VertexBuffer* streams[1] = {myBamLodVertexBuffer};
+	render->DrawIndexedVertexBufferRange(streams, myBamLodIndexBuffer, QR_PRIM_TRIANGLE_LIST, 0, s32(myBamLodVertices.size()), 0,
+		s32(myBamLodIndices.size() / 3));
+	++myDrawCount;
+	render->EndPerfEvent();
+	PrivEndDraw();
 }

@@ -373,6 +373,15 @@ void MapRenderer::Render()
 	++myFrameNumber;
 	myDrawnPatchCount = 0;
 	const f32 saved[4] = {myVisibleMinX, myVisibleMaxX, myVisibleMinZ, myVisibleMaxZ};
+	// The reflection leaves the rectangle of the normal view.
+	auto restoreRect = [&]() {
+		if (!myReflectionPassFlag)
+			return;
+		myVisibleMinX = saved[0];
+		myVisibleMaxX = saved[1];
+		myVisibleMinZ = saved[2];
+		myVisibleMaxZ = saved[3];
+	};
 	UpdateVisibleArea();
 	if (myNormalPassFlag)
 	{
@@ -385,9 +394,19 @@ void MapRenderer::Render()
 	const f32 step = 2.0f * QI_Time::ourElapsedTime.load(std::memory_order_relaxed);
 	myDeployHighlight = myDeployHighlight < myDeployHighlightTarget ? std::min(myDeployHighlight + step, myDeployHighlightTarget)
 																	: std::max(myDeployHighlight - step, myDeployHighlightTarget);
+	BuildVertexConstants(myVertexConstants);
+	// The whole-map mesh stands in for the patches where its pass's switch
+	// is on (or it is forced).
+	const bool bamLodFlag = myReflectionPassFlag ? myBamLodInReflectionsFlag : myBamLodInNormalViewFlag;
+	if (myBamLodInstance && (bamLodFlag || myForceBamLodFlag))
+	{
+		myDrawCount = 0;
+		RenderBamLod();
+		restoreRect();
+		return;
+	}
 	std::vector<s32> visible;
 	SelectVisiblePatches(visible);
-	BuildVertexConstants(myVertexConstants);
 	if ((myLandscapeMode == 1 || myLandscapeMode == 2) && mySharedBuffersNeedRefillFlag && myGridIndexBuffer)
 		(void)FillSharedBuffers();
 	std::vector<MapPass> passes;
@@ -431,12 +450,5 @@ void MapRenderer::Render()
 	}
 	if (drawFlag)
 		PrivEndDraw();
-	if (myReflectionPassFlag)
-	{
-		// The rectangle stays that of the normal view.
-		myVisibleMinX = saved[0];
-		myVisibleMaxX = saved[1];
-		myVisibleMinZ = saved[2];
-		myVisibleMaxZ = saved[3];
-	}
+	restoreRect();
 }

@@ -262,6 +262,21 @@ namespace
 									 "\treturn vsout;\n"
 									 "}\n";
 
+	const char* const locBamLodMain = "struct VSOUT\n"
+									  "{\n"
+									  "\tfloat4 oPos : POSITION;\n"
+									  "\tfloat4 oD0 : COLOR0;\n"
+									  "\tfloat2 oT0 : TEXCOORD0;\n"
+									  "};\n"
+									  "VSOUT main(VSINPUT vsin)\n"
+									  "{\n"
+									  "\tVSOUT vsout = (VSOUT) 0;\n"
+									  "\tvsout.oPos = mul(LandscapeView(vsin.myPosition), myProjection);\n"
+									  "\tvsout.oD0 = float4(1.0, 1.0, 1.0, 1.0);\n"
+									  "\tvsout.oT0 = vsin.myUV;\n"
+									  "\treturn vsout;\n"
+									  "}\n";
+
 	std::string locSource(const char* anInput, const char* aMain)
 	{
 		return std::string(locConstants) + anInput + locHelpers + aMain;
@@ -310,4 +325,9 @@ std::vector<MapShaderText> MapShaderText::AllShaders(s32 aMode)
 		{MapRenderer::SHADER_MEGAMAP, "MapRendererMegamap", locSource(locPlainInput, locMegamapMain), drawLayout},
 		{MapRenderer::SHADER_DEPLOYMENT, "MapDeployZoneHLSL", locSource(locPlainInput, locDeploymentMain), drawLayout},
 	};
+}
+
+MapShaderText MapShaderText::BamLodBase()
+{
+	return {MapRenderer::SHADER_COUNT, "BamLodBaseHLSL", locSource(locMeshInput, locBamLodMain), locMeshLayout};
 }

@@ -20,4 +20,7 @@ struct MapShaderText
 	// The eight shaders; the overview and deployment shaders read the
 	// layout of aMode's patches.
 	static std::vector<MapShaderText> AllShaders(s32 aMode);
+	// The whole-map mesh's base shader: its texture coordinates and white
+	// for the whole-map surface.
+	static MapShaderText BamLodBase();
 };

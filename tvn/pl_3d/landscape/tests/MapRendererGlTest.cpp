@@ -133,11 +133,12 @@ protected:
 		return desc;
 	}
 
-	MapRenderer& LoadGround(s32 aMode)
+	MapRenderer& LoadGround(s32 aMode) { return LoadGround(GroundDesc(aMode)); }
+	MapRenderer& LoadGround(const MapLandscapeDesc& aDesc)
 	{
 		myLandscape.reset();
 		myLandscape = std::make_unique<MapRenderer>();
-		EXPECT_TRUE(myLandscape->Load(GroundDesc(aMode), myMap, MapRendererCaps::OfRenderer(myRender))) << myLog.Joined();
+		EXPECT_TRUE(myLandscape->Load(aDesc, myMap, MapRendererCaps::OfRenderer(myRender))) << myLog.Joined();
 		return *myLandscape;
 	}
 
@@ -174,8 +175,9 @@ protected:
 		aView.myFogColor = 0xff8090a0u;
 	}
 
-	// One frame of the landscape's normal pass, read back.
-	std::vector<u32> DrawFrame()
+	// One frame of the landscape's normal pass (or its reflection pass),
+	// read back.
+	std::vector<u32> DrawFrame(bool aReflectionFlag = false)
 	{
 		QR_View view(nullptr);
 		PlaceCamera(view);
@@ -184,7 +186,7 @@ protected:
 		std::vector<u32> pixels(size_t(theGroundWidth) * size_t(theGroundHeight));
 		EXPECT_TRUE(myRender->BeginScene());
 		myRender->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, theGroundBackground, 1.0f, 0);
-		myLandscape->Render(false);
+		myLandscape->Render(aReflectionFlag);
 		myRender->EndScene();
 		EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
 		view.EndFrame(false);
@@ -344,4 +346,35 @@ TEST_F(MapLandscapeGlTest, GroundTexturesHoldTheirBlocksThroughADeviceReset)
 	EXPECT_TRUE(landscape.myDeploymentMaskTiles[63]);
 	ASSERT_TRUE(myRender->Update(mySettings)) << QR_Error::GetLastError();
 	EXPECT_TRUE(deviceBlocks() == landscape.myDeploymentMaskBlocks);
+}
+
+// With the low-resolution ground texture named, the reflection draws the
+// whole-map mesh in one draw; a device reset has it built again before its
+// next draw, which equals the one before. Without the texture the load logs
+// it and the reflection draws the patches.
+TEST_F(MapLandscapeGlTest, TheReflectionDrawsTheWholeMapMeshAndRebuildsItAfterAReset)
+{
+	MapLandscapeDesc desc = GroundDesc(1);
+	desc.myLowResGroundTexture = GroundFixture("ground/lowres.tga");
+	MapRenderer& landscape = LoadGround(desc);
+	ASSERT_NE(landscape.myBamLodInstance, nullptr) << myLog.Joined();
+	u32 draws = myRender->myDrawCallCount;
+	const std::vector<u32> before = DrawFrame(true);
+	EXPECT_EQ(myRender->myDrawCallCount - draws, 1u);
+	EXPECT_FALSE(landscape.myBamLodNeedsBuildingFlag);
+	ExpectGround(before, "whole-map mesh");
+	ASSERT_TRUE(myRender->Update(mySettings)) << QR_Error::GetLastError();
+	EXPECT_TRUE(landscape.myBamLodNeedsBuildingFlag);
+	myLog.Clear();
+	EXPECT_TRUE(DrawFrame(true) == before);
+	EXPECT_TRUE(myLog.Contains("Creating landscape bam lod with ")) << myLog.Joined();
+
+	myLog.Clear();
+	MapRenderer& patches = LoadGround(1);
+	EXPECT_TRUE(myLog.Contains("MAPTEAM: Texture missing for bam LOD, to fix this DO A FULL TEXTURE GENERATION IN TVNEd!"));
+	EXPECT_EQ(patches.myBamLodInstance, nullptr);
+	draws = myRender->myDrawCallCount;
+	ExpectGround(DrawFrame(true), "patches in the reflection");
+	EXPECT_GT(myRender->myDrawCallCount - draws, 1u);
+	EXPECT_EQ(patches.myFullResDrawCount, 0);
 }
