@@ -389,7 +389,9 @@ private:
 	void PrivEndDraw();
 	void PrivDrawPass(MapPatch& aPart, s32 aTile, s32 aSubTile, s32 aLevel, const MapPass& aPass);
 	void PrivDrawStreamed(MapPatch& aPart, s32 aTile, s32 aSubTile, s32 aLevel);
-	QR_Texture* PrivTileTexture(s32 aTile, s32 aSubTile) const;
+	// The tile texture of the slot (its low-resolution companion when asked
+	// and it has one; the fallback where none loaded).
+	QR_Texture* PrivTileTexture(s32 aTile, s32 aSubTile, bool aLowResFlag) const;
 
 	MapView myView;
 	// Whole-grid normals and tangents, kept only while the patches are built.

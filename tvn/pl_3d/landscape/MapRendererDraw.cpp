@@ -218,9 +218,11 @@ bool MapRenderer::ReloadSurface()
 	return true;
 }
 
-QR_Texture* MapRenderer::PrivTileTexture(s32 aTile, s32 aSubTile) const
+QR_Texture* MapRenderer::PrivTileTexture(s32 aTile, s32 aSubTile, bool aLowResFlag) const
 {
 	QR_Texture* texture = myTileTextures[aTile * 4 + std::max(aSubTile, 0)];
+	if (texture && aLowResFlag && texture->myLowResVariant)
+		return texture->myLowResVariant;
 	return texture ? texture : myDummyTexture;
 }
 
@@ -316,7 +318,10 @@ void MapRenderer::PrivDrawPass(MapPatch& aPart, s32 aTile, s32 aSubTile, s32 aLe
 	instance->myPassIndex = passIndex;
 	std::memcpy(render->myCustomConstants[locMaterialConstant], material, sizeof(material));
 	render->SetObjectConstants(instance, 0xffffffffu, 0.0f, -1);
-	render->SelectTexture(PrivTileTexture(aTile, aSubTile), 2);
+	// Level 2 and the overview's base and deployment passes take the tile
+	// texture's low-resolution companion where it has one.
+	const bool lowResFlag = aLevel == 2 || (myMegamap3DFlag && (aPass.myKind == MapPass::BASE || aPass.myKind == MapPass::DEPLOYMENT));
+	render->SelectTexture(PrivTileTexture(aTile, aSubTile, lowResFlag), 2);
 	shader->Activate();
 	shader->SetConstants(0, 43, &constants[0][0]);
 	QR_VertexBuffer* colors = myTilesToUpload[aTile] && !myNoLightColorUploadsFlag && aPart.myColorBuffer ? aPart.myColorBuffer
@@ -351,7 +356,7 @@ void MapRenderer::PrivDrawStreamed(MapPatch& aPart, s32 aTile, s32 aSubTile, s32
 	const f32 material[4] = {mySpecularExponent, myLightScale / 2.0f, myLightScale, 0.0f};
 	std::memcpy(render->myCustomConstants[locMaterialConstant], material, sizeof(material));
 	render->SetObjectConstants(myMainInstance, 0xffffffffu, 0.0f, -1);
-	render->SelectTexture(PrivTileTexture(aTile, aSubTile), 2);
+	render->SelectTexture(PrivTileTexture(aTile, aSubTile, aLevel == 2), 2);
 	shader->Activate();
 	shader->SetConstants(0, 43, &myVertexConstants[0][0]);
 	const s32 stride = highFlag ? 32 : 44;

@@ -9,13 +9,7 @@
 #include "MapRenderer.h"
 
 #include "PLCO_DemoMapFixture.h"
-#include "QC_BMPSaver.h"
-#include "QC_Image.h"
 #include "QR_D3D10TestDrawing.h"
-#include "QR_Error.h"
-#include "QR_GlContext.h"
-#include "QR_GlTestContext.h"
-#include "QR_RenderFactory.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
 #include "QR_View.h"
@@ -23,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,28 +28,6 @@ namespace
 	constexpr u32 theGroundBackground = 0xff304060u;
 
 	std::string GroundFixture(const std::string& aName) { return std::string(TVN_LANDSCAPE_FIXTURES) + "/" + aName; }
-
-	// Writes 0xAARRGGBB pixels, top row first, as <name>.bmp when a golden
-	// folder is named.
-	void GroundSaveForGolden(const std::vector<u32>& somePixels, const char* aName)
-	{
-		const char* folder = std::getenv("TVN_GOLDEN_FOLDER");
-		if (!folder || !folder[0])
-			return;
-		QC_Image* image = QC_Image::Create(24, theGroundWidth, theGroundHeight);
-		ASSERT_NE(image, nullptr);
-		for (size_t i = 0; i < somePixels.size(); ++i)
-		{
-			u8* out = image->myData + i * size_t(image->myBytesPerPixel);
-			out[0] = u8(somePixels[i] >> 16);
-			out[1] = u8(somePixels[i] >> 8);
-			out[2] = u8(somePixels[i]);
-		}
-		QC_BMPSaver saver;
-		const std::string path = std::string(folder) + "/" + aName + ".bmp";
-		EXPECT_TRUE(image->FlipVertical() && saver.Save(path.c_str(), image, nullptr)) << path;
-		QC_Image::Delete(image);
-	}
 
 	const QC_Image* GroundBrush(s32 /*aBrushIndex*/)
 	{
@@ -72,15 +42,7 @@ protected:
 	void SetUp() override
 	{
 		DemoMap::SetUp();
-		ASSERT_EQ(QR_Render::ourRenderer, nullptr);
-		myOldSettings = QR_VertexShaderSettings::ourSettings;
-		QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
-		QR_RenderD3D10::ourContext = nullptr;
-		QR_RenderD3D10::Register();
-		ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
-		myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
-		ASSERT_NE(myRender, nullptr);
-		QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
+		ASSERT_NO_FATAL_FAILURE(QR_GlMakeFactoryRender(myRender, myOldSettings));
 		mySettings.myWidth = theGroundWidth;
 		mySettings.myHeight = theGroundHeight;
 		// The surfaces come from the demo data's copy, the map's folder.
@@ -92,11 +54,7 @@ protected:
 		myLandscape.reset();
 		Map::ourBrushImageHook = nullptr;
 		QR_View::ourCurrentView = nullptr;
-		QR_Render::DestroyRenderer();
-		QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
-		QR_RenderFactory::ourDirect3D10ActiveFlag = false;
-		QR_GlContext::ourDebugMessageHook = nullptr;
-		QR_VertexShaderSettings::ourSettings = myOldSettings;
+		QR_GlReleaseFactoryRender(myOldSettings);
 		DemoMap::TearDown();
 	}
 
@@ -240,7 +198,7 @@ TEST_F(MapLandscapeGlTest, EachQualityModeDrawsTheHarbor)
 		ExpectGround(pixels, names[mode]);
 		EXPECT_GT(landscape.myCulledTileCount, 0);
 		EXPECT_EQ(s32(myRender->myDrawCallCount - drawsBefore), landscape.myDrawCount);
-		GroundSaveForGolden(pixels, names[mode]);
+		QR_GlSaveForGolden(pixels, theGroundWidth, theGroundHeight, names[mode]);
 	}
 }
 
@@ -252,7 +210,7 @@ TEST_F(MapLandscapeGlTest, ExplosionsScorchTheGroundInThePicture)
 	MapRenderer& landscape = LoadGround(2);
 	ASSERT_TRUE(landscape.IsDrawable());
 	const std::vector<u32> before = DrawFrame();
-	GroundSaveForGolden(before, "harbor_darkening_before");
+	QR_GlSaveForGolden(before, theGroundWidth, theGroundHeight, "harbor_darkening_before");
 	const f32 craters[3][3] = {{300.0f, 420.0f, 10.0f}, {520.0f, 600.0f, 14.0f}, {900.0f, 900.0f, 60.0f}};
 	for (const f32* crater : craters)
 	{
@@ -263,7 +221,7 @@ TEST_F(MapLandscapeGlTest, ExplosionsScorchTheGroundInThePicture)
 	myMap->UpdateDeformations();
 	landscape.UpdateDarkening();
 	const std::vector<u32> after = DrawFrame();
-	GroundSaveForGolden(after, "harbor_darkening_after");
+	QR_GlSaveForGolden(after, theGroundWidth, theGroundHeight, "harbor_darkening_after");
 	size_t changed = 0;
 	size_t darker = 0;
 	for (size_t i = 0; i < before.size(); ++i)
