@@ -270,8 +270,6 @@ public:
 	// falls back to them.
 	QR_Texture* myGrayTexture = nullptr;
 	QR_Texture* myDummyTexture = nullptr;
-	// The world's landscape wireframe switch.
-	bool myWireframeFlag = false;
 	// The view's light scale (the material constant) and fog colour.
 	f32 myLightScale = 1.0f;
 
