@@ -141,6 +141,13 @@ bool MapRenderer::PrivLoad(const MapLandscapeDesc& aDesc, const MapRendererCaps&
 {
 	myCratersFlag = aDesc.myCratersFlag;
 	myTerrainTextureQuality = aDesc.myTerrainTextureQuality;
+	myDeploymentTiling = aDesc.myDeploymentTiling;
+	myMegamapDeploymentTiling = aDesc.myMegamapDeploymentTiling;
+	for (s32 k = 0; k < 3; ++k)
+	{
+		myDeploymentColor[k] = aDesc.myDeploymentColor[k];
+		myMegamapDeploymentColor[k] = aDesc.myMegamapDeploymentColor[k];
+	}
 	myLandscapeMode = ChooseMode(aDesc, aCaps);
 	QC_LOG("%s", locModeLines[myLandscapeMode]);
 	myDetailTilings[0] = aDesc.myDetailTilings[0];

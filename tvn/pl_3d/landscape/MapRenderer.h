@@ -61,6 +61,12 @@ struct MapLandscapeDesc
 	bool myWreckDirectionsWantedFlag = false;
 	std::string myDeploymentTexture;
 	std::string myMegamapDeploymentTexture;
+	// The deployment overlays' tilings and colours (0..255), normal view and
+	// overview.
+	f32 myDeploymentTiling = 1.0f;
+	f32 myMegamapDeploymentTiling = 1.0f;
+	f32 myDeploymentColor[3] = {255.0f, 255.0f, 255.0f};
+	f32 myMegamapDeploymentColor[3] = {255.0f, 255.0f, 255.0f};
 	// The options' terrain texture quality (2 without options) and very-low
 	// quality switch.
 	s32 myTerrainTextureQuality = 2;
@@ -325,9 +331,12 @@ public:
 	// "Ground.DepthBias", "Ground.DepthBiasSlopeScale".
 	f32 myDepthBias = 0.0f;
 	f32 myDepthBiasSlopeScale = 0.0f;
-	// The deployment overlays' tilings (normal view and overview).
-	f32 myDeploymentTiling = 128.0f;
-	f32 myMegamapDeploymentTiling = 48.0f;
+	// The deployment overlays' tilings and colours (0..255; normal view and
+	// overview), from the description.
+	f32 myDeploymentTiling = 1.0f;
+	f32 myMegamapDeploymentTiling = 1.0f;
+	f32 myDeploymentColor[3] = {255.0f, 255.0f, 255.0f};
+	f32 myMegamapDeploymentColor[3] = {255.0f, 255.0f, 255.0f};
 	// The registers of the last draw.
 	f32 myVertexConstants[43][4] = {};
 	bool myMegamap3DFlag = false;

@@ -282,9 +282,10 @@ void MapRenderer::PrivDrawPass(MapPatch& aPart, s32 aTile, s32 aSubTile, s32 aLe
 	QR_CustomShader* shader = myShaders[highFlag ? SHADER_HIGHEND : SHADER_LOWEND];
 	s32 passIndex = aLevel == 2 ? myMainLod2Pass : myMainPass;
 	f32 material[4] = {mySpecularExponent, myLightScale / 2.0f, myLightScale, 0.0f};
-	const u32 deployColor = myDeployColors[0];
-	const f32 deployMaterial[4] = {f32((deployColor >> 16) & 0xffu) / 255.0f, f32((deployColor >> 8) & 0xffu) / 255.0f,
-		f32(deployColor & 0xffu) / 255.0f, myDeployHighlight};
+	// The deployment colour (the overview's in the overview), alpha the
+	// highlight.
+	const f32* deployColor = myMegamap3DFlag ? myMegamapDeploymentColor : myDeploymentColor;
+	const f32 deployMaterial[4] = {deployColor[0] / 255.0f, deployColor[1] / 255.0f, deployColor[2] / 255.0f, myDeployHighlight};
 	switch (aPass.myKind)
 	{
 	case MapPass::BASE:

@@ -205,6 +205,8 @@ TEST_F(MapLandscapeTest, VertexConstantsCarryTheViewMapAndSettings)
 	MapLandscapeDesc desc = HarborDesc(1);
 	desc.myDetailTilings[0] = 3.0f;
 	desc.myDetail3Mapping[1] = 2;
+	desc.myDeploymentTiling = 128.0f;
+	desc.myMegamapDeploymentTiling = 48.0f;
 	MapRenderer& landscape = LoadHarbor(desc);
 	MapView view = FrameViewAlongX(100.0f, 50.0f, 200.0f);
 	view.myFogStart = 400.0f;

@@ -336,3 +336,41 @@ TEST_F(MapLandscapeGlTest, TheReflectionDrawsTheWholeMapMeshAndRebuildsItAfterAR
 	EXPECT_GT(myRender->myDrawCallCount - draws, 1u);
 	EXPECT_EQ(patches.myFullResDrawCount, 0);
 }
+
+// While the deployment highlight is on, the tiles the deployment mask marks
+// get the deployment pass in the deployment colour over the ground outside
+// the own zone; switched off, the highlight fades and the pass goes.
+TEST_F(MapLandscapeGlTest, TheDeploymentZoneIsDrawnOverItsTilesWhileHighlighted)
+{
+	MapLandscapeDesc desc = GroundDesc(1);
+	desc.myDeploymentColor[1] = 40.0f;
+	desc.myDeploymentColor[2] = 40.0f;
+	MapRenderer& landscape = LoadGround(desc);
+	// The own zone everywhere but a square around (600, 600) in the world.
+	std::vector<u8> zones(256 * 256, 200);
+	for (s32 z = 90; z < 112; ++z)
+		for (s32 x = 90; x < 112; ++x)
+			zones[size_t(z) * 256 + size_t(x)] = 0;
+	landscape.UpdateDeploymentMask(zones.data(), 100);
+	const std::vector<u32> plain = DrawFrame();
+	const f32 elapsed = QI_Time::ourElapsedTime.load();
+	QI_Time::ourElapsedTime = 0.5f;
+	landscape.myDeployHighlightFlag = true;
+	landscape.myDeployHighlightTarget = 1.0f;
+	const std::vector<u32> highlighted = DrawFrame();
+	EXPECT_EQ(landscape.myDeployHighlight, 1.0f);
+	EXPECT_GT(landscape.myDrawCount, landscape.myDrawnPatchCount);
+	size_t redder = 0;
+	for (size_t i = 0; i < plain.size(); ++i)
+	{
+		const s32 red = s32((highlighted[i] >> 16) & 0xff) - s32((plain[i] >> 16) & 0xff);
+		const s32 green = s32((highlighted[i] >> 8) & 0xff) - s32((plain[i] >> 8) & 0xff);
+		redder += red > green + 8 ? 1 : 0;
+	}
+	EXPECT_GT(redder, 300u);
+	landscape.myDeployHighlightFlag = false;
+	EXPECT_TRUE(DrawFrame() == plain);
+	EXPECT_EQ(landscape.myDeployHighlight, 0.0f);
+	EXPECT_EQ(landscape.myDrawCount, landscape.myDrawnPatchCount);
+	QI_Time::ourElapsedTime = elapsed;
+}
