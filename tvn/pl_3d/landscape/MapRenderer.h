@@ -350,8 +350,10 @@ public:
 	// full-resolution tile textures (levels 0 and 1) for "Ground.Stats".
 	s32 myDrawCount = 0;
 	s32 myFullResDrawCount = 0;
-	// Colour uploads of the last frame (patch levels written).
+	// Colour uploads of the last frame (patch levels written), and whether a
+	// colour buffer's lock failed (the frame's draw ended there).
 	s32 myColorUploadCount = 0;
+	bool myColorLockFailedFlag = false;
 	// "Ground.UpdateAllDynVerts", "Ground.DebugNoLightColorUploads".
 	bool myUpdateAllDynVertsFlag = false;
 	bool myNoLightColorUploadsFlag = false;
@@ -374,6 +376,7 @@ public:
 private:
 	[[nodiscard]] bool PrivLoad(const MapLandscapeDesc& aDesc, const MapRendererCaps& aCaps);
 	[[nodiscard]] bool PrivCheckGrid() const;
+	[[nodiscard]] bool PrivReserveDynamicBuffers() const;
 	void PrivReleaseBuffers();
 	void PrivReleaseGroundTextures();
 	void PrivReleasePatchBuffers(MapPatch& aPatch);
