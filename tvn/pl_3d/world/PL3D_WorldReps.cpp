@@ -2,6 +2,7 @@
 // deletion of the lists at teardown, and the creation of plain models and
 // projectiles, the surround mesh, cached models and queued map models.
 #include "PL3D_World.h"
+#include "PL3D_WorldLod.h"
 
 #include "PL3D_Instance.h"
 #include "PL3D_ModelDesc.h"
@@ -119,6 +120,7 @@ PL3D_Rep* PL3D_World::CreateModel(const QC_Matrix33& aRotation, const char* aFil
 	locReportError("ARTTEAM", aFile);
 	if (!model)
 		return nullptr;
+	ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myExplosionParticleScale, AUTOLOD_MAP_MODEL, 1.0f);
 	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_MODEL);
 	rep->SetModel(model);
 	rep->SetAnimationState(QR_MakeAnimationId("STND"), aStartTime);
@@ -138,6 +140,7 @@ PL3D_Rep* PL3D_World::CreateProjectile(const char* aFile, const f32 (&aPosition)
 	locReportError("ARTTEAM", aFile);
 	if (!model)
 		return nullptr;
+	ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myProjectileParticleScale, AUTOLOD_PROJECTILE, 1.0f);
 	model->myFlags |= QR_OBJECTFLAG_FULL_RATE;
 	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_PROJECTILE);
 	rep->SetModel(model);
@@ -283,6 +286,8 @@ PL3D_Rep* PL3D_World::CreateUnit(
 	locReportError("ARTTEAM", aDesc.myModelFile);
 	if (!model)
 		return nullptr;
+	ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myUnitParticleScale,
+		aDesc.myClass == 6 ? AUTOLOD_INFANTRY : AUTOLOD_UNIT, 1.0f);
 	// 5.
 	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_UNIT);
 	rep->SetModel(model);
