@@ -686,6 +686,10 @@ public:
 	};
 	static void ApplyAutoLod(QR_TemplateObject* aTemplate, QR_MainObject* anInstance, f32 aParticleScale, s32 aKind,
 		f32 aSizeFactor);
+	// Every representation's automatic level of detail again (the render
+	// order while "Autolod.RecalculateLod" is on), with the wires' distance
+	// and the landscape's distance scale.
+	void RecalculateAutoLod();
 	// ApplyAutoLod for a new instance of a template without its own
 	// distances (nothing for a null instance).
 	static void ApplyInstanceAutoLod(QR_MainObject* anInstance, f32 aParticleScale, s32 aKind, f32 aSizeFactor);

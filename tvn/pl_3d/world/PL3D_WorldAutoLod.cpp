@@ -4,6 +4,10 @@
 #include "PL3D_World.h"
 #include "PL3D_WorldLod.h"
 
+#include "MapRenderer.h"
+#include "PL3D_DeathObjects.h"
+#include "PL3D_Rep.h"
+
 #include "QR_MainObject.h"
 #include "QR_Mesh.h"
 #include "QR_TemplateObject.h"
@@ -191,4 +195,40 @@ void PL3D_World::ApplyInstanceAutoLod(QR_MainObject* anInstance, f32 aParticleSc
 	QR_TemplateObject* model = anInstance ? anInstance->myTemplate : nullptr;
 	if (model && !(model->myFlags & QR_TEMPLATEFLAG_OWN_LOD_DISTANCES))
 		ApplyAutoLod(model, anInstance, aParticleScale, aKind, aSizeFactor);
+}
+
+void PL3D_World::RecalculateAutoLod()
+{
+	const PL3D_AutolodSettings& a = PL3D_AutolodSettings::ourSettings;
+	auto apply = [](PL3D_Rep* aRep, f32 aScale, s32 aKind) {
+		if (aRep)
+			ApplyInstanceAutoLod(aRep->myModel, aScale, aKind, 1.0f);
+	};
+	// 1. Units (infantry by class).
+	for (s32 k = 0; k < myUnitReps.Count(); ++k)
+		apply(myUnitReps[k], a.myUnitParticleScale, myUnitReps[k] && myUnitReps[k]->myClass == 6 ? AUTOLOD_INFANTRY : AUTOLOD_UNIT);
+	// 2. The props of every cell, then the props kept beside the cells.
+	for (s32 cell = 0; myCells && cell < myCellCountX * myCellCountZ; ++cell)
+	{
+		for (s32 k = 0; k < myCells[cell].myReps.Count(); ++k)
+			apply(myCells[cell].myReps[k], a.myPropsParticleScale, AUTOLOD_PROP);
+	}
+	for (s32 k = 0; k < myPropReps.Count(); ++k)
+		apply(myPropReps[k], a.myPropsParticleScale, AUTOLOD_PROP);
+	// 3.
+	for (s32 k = 0; k < myExplosionReps.Count(); ++k)
+		apply(myExplosionReps[k], a.myExplosionParticleScale, AUTOLOD_EXPLOSION);
+	for (s32 k = 0; k < myProjectileReps.Count(); ++k)
+		apply(myProjectileReps[k], a.myProjectileParticleScale, AUTOLOD_PROJECTILE);
+	for (s32 k = 0; k < myDeathObjects.Count(); ++k)
+	{
+		if (myDeathObjects[k])
+			ApplyInstanceAutoLod(myDeathObjects[k]->myModel, a.myDeathParticleScale, AUTOLOD_DEATH, 1.0f);
+	}
+	for (s32 k = 0; k < myModelReps.Count(); ++k)
+		apply(myModelReps[k], a.myUnitParticleScale, AUTOLOD_UNIT);
+	// 4. The wires' distance and the landscape's distance scale.
+	ourGlobals.myWireDistance = a.myPropsWiresScale;
+	if (myMapRenderer)
+		myMapRenderer->SetDistanceScale(a.myLandscapeScale);
 }
