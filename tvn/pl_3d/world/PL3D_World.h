@@ -699,6 +699,10 @@ public:
 	// "_v2" .. "_v10" for "Version_2" .. "Version_10"; null for anything else.
 	static const char* GetVersionSuffix(const char* aVersionName);
 	static void ReadUnitModelDesc(const Ice* aUnitType, PL3D_ModelDesc& aDesc);
+	// The renderer's last error as a log line "<tag>: <message>" (with
+	// " QRB:<file>" when a model file is named): a plain line for a missing
+	// bone (31), an error line otherwise; true.
+	static bool ReportQR_Error(const char* aModelFile, const char* aTag);
 	static void ReadPropModelDesc(PL3D_ModelDesc& aDesc, const Ice* aPropType);
 
 private:

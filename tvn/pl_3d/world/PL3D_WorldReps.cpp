@@ -51,16 +51,13 @@ namespace
 		return PL3D_CreateInstance(QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL), matrix);
 	}
 
-	// The renderer error recorded while a model was made, as a log line with
-	// the department tag and the file; the record is cleared.
+	// The renderer error recorded while a model was made, reported with the
+	// department tag and the file; the record is cleared.
 	void locReportError(const char* aTag, const char* aFile)
 	{
-		const s32 code = QR_Error::GetLastError();
-		if (code == 0)
+		if (QR_Error::GetLastError() == 0)
 			return;
-		char message[QR_Error::DETAIL_SIZE + 64];
-		QR_Error::FormatMessage(code, QR_Error::GetErrorDetails(), message, sizeof(message));
-		QC_LOG("%s: %s QRB:%s", aTag, message, aFile);
+		(void)PL3D_World::ReportQR_Error(aFile, aTag);
 		QR_Error::SetQRenderError2(0, 0, nullptr);
 	}
 }
@@ -392,5 +389,26 @@ bool PL3D_World::SpawnQrbCommand(char* anArguments)
 	if (parsed >= 3 && state[0])
 		rep->SetAnimationState(QR_MakeAnimationId(state), QI_Time::ourCurrentTime);
 	anArguments[0] = 0;
+	return true;
+}
+
+bool PL3D_World::ReportQR_Error(const char* aModelFile, const char* aTag)
+{
+	const s32 code = QR_Error::GetLastError();
+	char message[QR_Error::DETAIL_SIZE + 64];
+	QR_Error::FormatMessage(code, QR_Error::GetErrorDetails(), message, sizeof(message));
+	const char* tag = aTag ? aTag : "";
+	// A missing bone is a plain line; every other code an error.
+	if (code == 31)
+	{
+		if (aModelFile)
+			QC_LOG("%s: %s QRB:%s", tag, message, aModelFile);
+		else
+			QC_LOG("%s: %s", tag, message);
+	}
+	else if (aModelFile)
+		QC_ERROR("%s: %s QRB:%s", tag, message, aModelFile);
+	else
+		QC_ERROR("%s: %s", tag, message);
 	return true;
 }
