@@ -374,3 +374,35 @@ TEST_F(MapLandscapeGlTest, TheDeploymentZoneIsDrawnOverItsTilesWhileHighlighted)
 	EXPECT_EQ(landscape.myDrawCount, landscape.myDrawnPatchCount);
 	QI_Time::ourElapsedTime = elapsed;
 }
+
+// The strategic overview draws modes 1 and 2 at level 2 with the overview
+// shader and surface (no full-resolution draws); the modes built on the fly
+// switch the overview off and draw as usual.
+TEST_F(MapLandscapeGlTest, TheOverviewDrawsTheCoarsestLevelWithItsOwnSurface)
+{
+	for (s32 mode : {1, 2, 3})
+	{
+		SCOPED_TRACE(testing::Message() << "mode " << mode);
+		MapRenderer& landscape = LoadGround(mode);
+		const std::vector<u32> normal = DrawFrame();
+		EXPECT_GT(landscape.myFullResDrawCount, 0);
+		landscape.myMegamap3DFlag = true;
+		const std::vector<u32> overview = DrawFrame();
+		ExpectGround(overview, "overview");
+		if (mode == 3)
+		{
+			EXPECT_FALSE(landscape.myMegamap3DFlag);
+			EXPECT_TRUE(overview == normal);
+			continue;
+		}
+		EXPECT_EQ(landscape.myFullResDrawCount, 0);
+		for (const MapPatch& patch : landscape.myPatches)
+		{
+			if (patch.myVisibleFrame == landscape.myFrameNumber)
+			{
+				EXPECT_EQ(patch.myLevel, 2);
+			}
+		}
+		EXPECT_FALSE(overview == normal);
+	}
+}
