@@ -100,11 +100,12 @@ protected:
 		return *myLandscape;
 	}
 
-	// The camera over the harbor's south-west, looking north-east and down.
+	// The camera at myEye looking at myTarget (by default over the harbor's
+	// south-west, looking north-east and down).
 	void PlaceCamera(QR_View& aView) const
 	{
-		const f32 eye[3] = {260.0f, 330.0f, 180.0f};
-		const f32 target[3] = {760.0f, 20.0f, 760.0f};
+		const f32* eye = myEye;
+		const f32* target = myTarget;
 		f32 forward[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
 		const f32 length = std::sqrt(forward[0] * forward[0] + forward[1] * forward[1] + forward[2] * forward[2]);
 		for (f32& c : forward)
@@ -169,6 +170,8 @@ protected:
 		EXPECT_GT(colours.size(), 200u) << aWhat;
 	}
 
+	f32 myEye[3] = {260.0f, 330.0f, 180.0f};
+	f32 myTarget[3] = {760.0f, 20.0f, 760.0f};
 	QR_RenderD3D10* myRender = nullptr;
 	QR_RenderSettings mySettings;
 	QR_VertexShaderSettings myOldSettings;
@@ -405,4 +408,42 @@ TEST_F(MapLandscapeGlTest, TheOverviewDrawsTheCoarsestLevelWithItsOwnSurface)
 		}
 		EXPECT_FALSE(overview == normal);
 	}
+}
+
+// Close to the camera a crater's tile draws a textured crater pass: the
+// brush's cell of the explosion atlas laid over the crater's square, which
+// darkens the ground there beyond what the wreck pass does.
+TEST_F(MapLandscapeGlTest, TheCraterPassLaysTheBrushOverTheCrater)
+{
+	MapRenderer& landscape = LoadGround(2);
+	const f32 eye[3] = {300.0f, 70.0f, 330.0f};
+	const f32 target[3] = {300.0f, 10.0f, 420.0f};
+	std::copy(std::begin(eye), std::end(eye), myEye);
+	std::copy(std::begin(target), std::end(target), myTarget);
+	QI_Time::ourCurrentTime = 1.0f;
+	const MapCraterRequest request = {{300.0f, 10.0f, 420.0f}, 0, 0, 10.0f, 6};
+	ASSERT_NE(landscape.AddCrater(request), nullptr);
+	myMap->UpdateDeformations();
+	landscape.UpdateDarkening();
+	const s32 tile = Map::TileOf(100, 140);
+	landscape.myRenderExplosionPassesFlag = false;
+	const std::vector<u32> withoutCraters = DrawFrame();
+	const s32 drawsWithout = landscape.myDrawCount;
+	landscape.myRenderExplosionPassesFlag = true;
+	const std::vector<u32> withCraters = DrawFrame();
+	ASSERT_LT(landscape.myPatches[tile].myLevel, 2);
+	std::vector<MapPass> passes;
+	landscape.PlanPasses(tile, landscape.myPatches[tile].myLevel, passes);
+	ASSERT_EQ(passes.size(), 3u);
+	EXPECT_EQ(passes[2].myKind, MapPass::CRATERS);
+	EXPECT_EQ(passes[2].myCraterCount, 1);
+	EXPECT_GT(landscape.myDrawCount, drawsWithout);
+	size_t darker = 0;
+	for (size_t i = 0; i < withCraters.size(); ++i)
+	{
+		const u32 a = ((withCraters[i] >> 16) & 0xff) + ((withCraters[i] >> 8) & 0xff) + (withCraters[i] & 0xff);
+		const u32 b = ((withoutCraters[i] >> 16) & 0xff) + ((withoutCraters[i] >> 8) & 0xff) + (withoutCraters[i] & 0xff);
+		darker += a + 30 < b ? 1 : 0;
+	}
+	EXPECT_GT(darker, 100u);
 }
