@@ -286,6 +286,7 @@ void PL3D_World::TuneLandscape()
 	landscape->myNoLightColorUploadsFlag = tuning.myGroundDebugNoLightColorUploadsFlag;
 	landscape->myHouseWreckGetYFactor = tuning.myGroundDebugHouseWreckGetYFactor;
 	landscape->myExplosionFillOptimize = tuning.myGroundDebugExplosionFillOptimize;
+	landscape->myDebugChangedTilesFlag = tuning.myGroundDebugChangedGroundTiles != 0;
 }
 
 PL3D_World::~PL3D_World()
