@@ -248,8 +248,10 @@ bool MapRenderer::PrivBeginDraw()
 	const f32* light = myVertexConstants[9];
 	const f32 craterLight[4] = {light[0], light[2], light[1], 0.0f};
 	std::memcpy(render->myCustomConstants[locLightConstant], craterLight, sizeof(craterLight));
+	// The default culling; none in the reflection (mirrored).
 	QR_RenderStates states;
-	states.myCullMode = QR_CULL_NONE;
+	if (myReflectionPassFlag)
+		states.myCullMode = QR_CULL_NONE;
 	states.myDepthBias = myDepthBias;
 	states.mySlopeScaleDepthBias = myDepthBiasSlopeScale;
 	(void)render->SetRenderStates(states, QR_RENDERSTATES_ALL);
