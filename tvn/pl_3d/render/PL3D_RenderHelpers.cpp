@@ -1,0 +1,202 @@
+// PL3D_Render: the frame helpers, the console registrations and the
+// overview-map export.
+#include "PL3D_Render.h"
+
+#include "PL3D_HardwareInfo.h"
+#include "PL3D_World.h"
+#include "TV3D_BloomManager_StandIn.h"
+
+#include "Ice.h"
+#include "PLCO_GameOptions.h"
+#include "QC_Debug.h"
+#include "QC_Str.h"
+#include "QC_StrConvert.h"
+#include "QI_Time.h"
+#include "QR_Console.h"
+#include "QR_Render.h"
+#include "QR_Texture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+	// "ReloadAllTextures": every texture from its file again.
+	bool locReloadAllTexturesCommand(char* /*anArguments*/)
+	{
+		if (QR_Render::ourRenderer)
+		{
+			QR_Texture::ReleaseAll();
+			(void)QR_Texture::ReloadAll();
+		}
+		return true;
+	}
+
+	// "PL3DRenderMinimap": the loaded map's overview picture,
+	// "maps/<map>/OverviewExtendedMap.tga".
+	bool locSaveOverviewMapCommand(char* anArguments, uintptr_t aUserValue)
+	{
+		PL3D_Render* render = reinterpret_cast<PL3D_Render*>(aUserValue);
+		std::string path;
+		if (render && !render->GetOverviewMapName().empty())
+			path = "maps/" + render->GetOverviewMapName() + "/";
+		path += "OverviewExtendedMap.tga";
+		if (render)
+			render->RenderOverviewMap(path.c_str());
+		std::snprintf(anArguments, QR_Console::TEXT_SIZE, "saved %s!", path.c_str());
+		return true;
+	}
+}
+
+void PL3D_Render::PrivRegisterConsole()
+{
+	QR_Console* console = QR_Console::ourConsole;
+	if (!console)
+		return;
+	console->AddCommand("ReloadAllTextures", &locReloadAllTexturesCommand);
+	if (QR_Render* render = QR_Render::ourRenderer)
+	{
+		console->AddVariable("QR_GPUSyncFrame", &render->mySettings.myForceSyncFrame);
+		console->AddVariable("ZFeather.On", &render->mySettings.myZFeather);
+		console->AddVariable("QR_GlobalLodFudgeObjects", &render->mySettings.myGlobalLodFudgeValue);
+		console->AddVariable("QR_GlobalParticleEmitRate", &render->mySettings.myGlobalParticleEmitRate);
+	}
+	console->AddVariable("ExtraViewPort", &ExtraViewPort);
+	console->AddVariable("ExtraViewPortWidth", &ExtraViewPortWidth);
+	console->AddVariable("ExtraViewPortHeight", &ExtraViewPortHeight);
+	console->AddVariable("ShowFPS", &myShowFpsFlag);
+	console->AddVariable("RenderType", &QR_Render::ourRendererType);
+	console->AddVariable("NumGPU", reinterpret_cast<s32*>(&PL3D_HardwareInfo::ourInfo.myGpuCount));
+	console->AddCommandWithData("PL3DRenderMinimap", &locSaveOverviewMapCommand, reinterpret_cast<uintptr_t>(this));
+	console->ExecFile("tvnkeybindings-divizizar.txt");
+}
+
+bool PL3D_Render::TakeScreenshot(const char* aFileName, bool aQualityFlag, bool aDeferredFlag)
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!render || !aFileName)
+		return false;
+	if (aDeferredFlag)
+	{
+		std::snprintf(myScreenshotName, sizeof(myScreenshotName), "%s", aFileName);
+		myScreenshotQualityFlag = aQualityFlag;
+		return true;
+	}
+	// The frame under the name as it is: a JPEG for a ".jpg" name.
+	return render->SaveScreenshot(aFileName, true, false);
+}
+
+void PL3D_Render::PowerStatusUpdate()
+{
+	// A machine without a battery never runs on battery power; the cap the
+	// options give applies.
+	UpdateMaxFPS();
+}
+
+void PL3D_Render::SetGlobalLodFudge(f32 aValue)
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!render)
+		return;
+	if (aValue > 0.0f)
+	{
+		if (!myLodFudgeOverride)
+			mySavedLodFudge = render->mySettings.myGlobalLodFudgeValue;
+		render->mySettings.myGlobalLodFudgeValue = aValue;
+		myLodFudgeOverride = true;
+	}
+	else if (myLodFudgeOverride)
+	{
+		render->mySettings.myGlobalLodFudgeValue = mySavedLodFudge;
+		myLodFudgeOverride = false;
+	}
+}
+
+void PL3D_Render::SetGlobalLodFudgeRelative(f32 aFactor)
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!render)
+		return;
+	if (aFactor > 0.0f)
+	{
+		const f32 base = myLodFudgeOverride ? mySavedLodFudge : render->mySettings.myGlobalLodFudgeValue;
+		SetGlobalLodFudge(base * aFactor);
+	}
+	else
+		SetGlobalLodFudge(0.0f);
+}
+
+bool PL3D_Render::IsBloomActive() const
+{
+	const TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+	return myOptions && myOptions->myPostFXFlag.myValue && myOptions->myPostFXBloomFlag.myValue && bloom
+		&& bloom->myEnabledFlag;
+}
+
+bool PL3D_Render::IsVeryLowQuality()
+{
+	const PL3D_Render* render = ourInstance;
+	return render && render->myOptions && render->myOptions->myVeryLowQualityFlag.myValue;
+}
+
+void PL3D_Render::RenderOverviewMap(const char* aPath)
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!myWorld || !render || !aPath)
+		return;
+	QR_TexturePicture picture;
+	picture.myWidth = 256;
+	picture.myHeight = 256;
+	picture.myBitsPerPixel = 32;
+	QR_Texture* texture =
+		QR_Texture::GetTexture("pl_minimap_background_rt", nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET, &picture, -1);
+	if (!texture)
+		return;
+	// A camera straight above the map's middle.
+	QR_Camera camera = myCamera;
+	f32(&m)[4][4] = camera.myWorldMatrix.m;
+	const f32 rows[3][3] = {{-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, -1.0f, 0.0f}};
+	for (u32 r = 0; r < 3; ++r)
+		for (u32 c = 0; c < 3; ++c)
+			m[r][c] = rows[r][c];
+	m[3][0] = 768.0f;
+	m[3][1] = 1024.0f / std::tan(42.5f * 3.14159265f / 180.0f);
+	m[3][2] = 768.0f;
+	camera.SetViewport(0, 0, 256, 256, -1.0f);
+	camera.UpdateProjection(-1.0f);
+	camera.SetFieldOfView(1.48353f);
+	camera.UpdateProjection(-1.0f);
+	camera.UpdateProjection(-1.0f);
+	const bool postFxFlag = myOptions ? myOptions->myPostFXFlag.myValue : false;
+	if (myOptions)
+		myOptions->myPostFXFlag.myValue = false;
+	const bool shadowsFlag = myWorld->myShadowsEnableFlag;
+	myWorld->myShadowsEnableFlag = false;
+	myWorld->SetMegamap3DState(true);
+	myWorld->SetCamera(camera);
+	myWorld->Update(camera);
+	const bool cloudsFlag = myWorld->myRenderCloudsFlag;
+	myWorld->myRenderCloudsFlag = false;
+	if (render->SetRenderTarget(texture, true, false))
+	{
+		if (render->BeginDraw(true))
+		{
+			const s32 rect[4] = {0, 0, 256, 256};
+			render->Clear(rect, QR_CLEAR_COLOR, 0, 0.0f, 0);
+			myWorld->Render();
+			render->EndDraw(true);
+		}
+	}
+	if (myOptions)
+		myOptions->myPostFXFlag.myValue = postFxFlag;
+	myWorld->myShadowsEnableFlag = shadowsFlag;
+	myWorld->SetMegamap3DState(false);
+	myWorld->Update(myCamera);
+	myWorld->SetCamera(myCamera);
+	myWorld->myRenderCloudsFlag = cloudsFlag;
+	(void)render->SetRenderTarget(nullptr, true, false);
+	if (!render->SaveTexture(texture, aPath))
+		QC_LOG("The overview map %s cannot be written", aPath);
+	texture->Release();
+}
