@@ -138,8 +138,15 @@ def check_headless_frames(program, data, scratch_root):
     check(all(p >= 0 for p in positions) and positions == sorted(positions),
           "headless frames: the log lines are missing or out of order: %r" % list(zip(order, positions)), run)
     check(scratch.lock_is_free(), "headless frames: the instance lock is still held")
-    check(os.path.exists(os.path.join(scratch.user_folder(), "Hardware Test.dat")),
-          "headless frames: no 'Hardware Test.dat'")
+    hardware = os.path.join(scratch.user_folder(), "Hardware Test.dat")
+    check(os.path.exists(hardware), "headless frames: no 'Hardware Test.dat'")
+    # This machine passes the hardware tests: no error and no warning bits.
+    if os.path.exists(hardware):
+        with open(hardware, "rb") as f:
+            bits = f.read()
+        check(bits == bytes(8), "headless frames: 'Hardware Test.dat' holds %r, expected no bits" % bits)
+    check("--------------------- Graphics Setup ----------------------" in run.log,
+          "headless frames: no graphics set-up report", run)
 
 
 def check_session_end(program, data, scratch_root):

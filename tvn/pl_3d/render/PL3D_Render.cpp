@@ -100,6 +100,7 @@ PL3D_Render::~PL3D_Render()
 {
 	locRenderDeviceLock lock;
 	PrivReleaseSecondScreen();
+	PrivDrawAppBitmaps(false);
 	delete myView;
 	myView = nullptr;
 	if (myViewTexture)
@@ -490,9 +491,9 @@ bool PL3D_Render::Setup(bool aFirstTimeFlag, const char* aFont, const char* aFon
 	{
 		if (!QR_Console::ourConsole)
 		{
-			new QR_Console();
+			QR_Console::ourConsole = new QR_Console();
 			myConsoleOwnedFlag = true;
-			if (!QR_Console::ourConsole || !QR_Console::ourConsole->SetFont(aFont, aFontDefinition))
+			if (!QR_Console::ourConsole->SetFont(aFont, aFontDefinition))
 			{
 				QC_LOG("PL3D_Console::Create() failed.");
 				return false;

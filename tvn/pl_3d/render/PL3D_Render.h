@@ -149,6 +149,12 @@ public:
 	void SetBackdrop(PL3D_Backdrop* aBackdrop) { myBackdrop = aBackdrop; }
 	PL3D_Backdrop* GetBackdrop() const { return myBackdrop; }
 
+	// A bitmap (aWidth x aHeight 32-bit pixels, copied) drawn once by the
+	// next frame over the rectangle aRect {x0, y0, x1, y1} (fractions of the
+	// render target); an extent not above 0 takes the bitmap's own size.
+	void AddAppBitmap(const u32* aPixels, s32 aWidth, s32 aHeight, const f32 aRect[4]);
+	size_t GetAppBitmapCount() const { return myAppBitmaps.size(); }
+
 	// ---- frame helpers (PL3D_RenderHelpers.cpp)
 
 	// Deferred: saved at the end of the next frame; else at once.
@@ -222,6 +228,20 @@ private:
 	void PrivClearTarget(u32 aFlags);
 	void PrivRenderWorldBlock(bool& aWorldPassFlag);
 	void PrivReleaseSecondScreen();
+	void PrivDrawAppBitmaps(bool aDrawFlag);
+
+	// An application bitmap of the next frame (pixels of the render target).
+	struct AppBitmap
+	{
+		class QR_Sprite* mySprite = nullptr; // owns its surface instance
+		f32 myX = 0.0f;
+		f32 myY = 0.0f;
+		f32 myWidth = 0.0f;
+		f32 myHeight = 0.0f;
+		s32 myTextureWidth = 0;
+		s32 myTextureHeight = 0;
+	};
+	std::vector<AppBitmap> myAppBitmaps;
 
 	u32 myWidth = 0;
 	u32 myHeight = 0;

@@ -15,11 +15,14 @@
 #include "QG_GuiDrawer.h"
 #include "QR_Console.h"
 #include "QR_Render.h"
+#include "QR_Sprite.h"
+#include "QR_Surface.h"
 #include "QR_RenderD3D10.h"
 #include "QR_Texture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -178,7 +181,11 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		console->Update();
 	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
 	if (!render->BeginDraw(true))
+	{
+		// The frame is dropped: so are its bitmaps.
+		PrivDrawAppBitmaps(false);
 		return;
+	}
 	bool worldPassFlag = false;
 	if (!aDrawContentFlag)
 		PrivClearTarget(QR_CLEAR_COLOR | QR_CLEAR_DEPTH | QR_CLEAR_STENCIL);
@@ -194,6 +201,7 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		drawer->Flush();
 		render->EndPerfEvent();
 	}
+	PrivDrawAppBitmaps(true);
 	if (console)
 		console->Draw();
 	if (myScreenshotName[0])
@@ -324,4 +332,52 @@ PL3D_Backdrop* PL3D_Render::SetBackdrop(const char* aMovieFile, const char* aSub
 	}
 	myBackdrop = PL3D_BinkMovieBackdrop::Create(aMovieFile, subtitlesFlag ? aSubtitleFile : nullptr, volume);
 	return myBackdrop;
+}
+
+void PL3D_Render::AddAppBitmap(const u32* aPixels, s32 aWidth, s32 aHeight, const f32 aRect[4])
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!render || !aPixels || aWidth <= 0 || aHeight <= 0)
+		return;
+	char name[32];
+	std::snprintf(name, sizeof(name), "PL_APPBITMAP%d", s32(myAppBitmaps.size()));
+	QR_TexturePicture picture;
+	picture.myWidth = aWidth;
+	picture.myHeight = aHeight;
+	picture.myBitsPerPixel = 32;
+	picture.myPixels = const_cast<u32*>(aPixels);
+	QR_Texture* texture = QR_Texture::GetTexture(name, nullptr, QR_ALPHA_BLEND,
+		QR_TEXTURE_FROM_PICTURE | QR_TEXTURE_NO_MIPS | QR_TEXTURE_NO_DDS | QR_TEXTURE_NO_SKIP, &picture, -1);
+	if (!texture)
+		return;
+	QR_SurfaceInstance* instance = QR_Surface::GetInstanceWithTexture("INTERNAL_ALPHA", name);
+	texture->Release();
+	if (!instance)
+		return;
+	AppBitmap bitmap;
+	bitmap.mySprite = QR_Sprite::Create(instance);
+	if (!bitmap.mySprite)
+		return;
+	bitmap.mySprite->myOwnedFlag = true;
+	const f32 width = f32(render->mySettings.myWidth);
+	const f32 height = f32(render->mySettings.myHeight);
+	bitmap.myX = width * aRect[0];
+	bitmap.myY = height * aRect[1];
+	bitmap.myWidth = aRect[2] - aRect[0] > 0.0f ? width * (aRect[2] - aRect[0]) + 1.0f : f32(aWidth);
+	bitmap.myHeight = aRect[3] - aRect[1] > 0.0f ? height * (aRect[3] - aRect[1]) + 1.0f : f32(aHeight);
+	bitmap.myTextureWidth = aWidth;
+	bitmap.myTextureHeight = aHeight;
+	myAppBitmaps.push_back(bitmap);
+}
+
+void PL3D_Render::PrivDrawAppBitmaps(bool aDrawFlag)
+{
+	for (AppBitmap& bitmap : myAppBitmaps)
+	{
+		if (aDrawFlag)
+			(void)bitmap.mySprite->DrawRegion(std::floor(bitmap.myX), std::floor(bitmap.myY), std::floor(bitmap.myWidth),
+				std::floor(bitmap.myHeight), 0.0f, 0.0f, f32(bitmap.myTextureWidth), f32(bitmap.myTextureHeight), true);
+		QR_Sprite::Destroy(bitmap.mySprite);
+	}
+	myAppBitmaps.clear();
 }

@@ -9,6 +9,9 @@
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
 #include "QC_Debug.h"
+#include "QC_Image.h"
+#include "QC_ImageFactory.h"
+#include "QF_File.h"
 #include "QC_Str.h"
 #include "QC_StrConvert.h"
 #include "QI_Time.h"
@@ -145,13 +148,12 @@ void PL3D_Render::RenderOverviewMap(const char* aPath)
 	QR_Render* render = QR_Render::ourRenderer;
 	if (!myWorld || !render || !aPath)
 		return;
-	QR_TexturePicture picture;
-	picture.myWidth = 256;
-	picture.myHeight = 256;
-	picture.myBitsPerPixel = 32;
-	QR_Texture* texture =
-		QR_Texture::GetTexture("pl_minimap_background_rt", nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET, &picture, -1);
-	if (!texture)
+	// The picture is drawn into the top left 256 x 256 pixels of the back
+	// buffer (between frames, so the next frame draws over it) and read back
+	// from there: the render-target texture of the original cannot be saved
+	// as a Targa by the GL back end.
+	const s32 size = 256;
+	if (render->mySettings.myWidth < size || render->mySettings.myHeight < size)
 		return;
 	// A camera straight above the map's middle.
 	QR_Camera camera = myCamera;
@@ -163,7 +165,7 @@ void PL3D_Render::RenderOverviewMap(const char* aPath)
 	m[3][0] = 768.0f;
 	m[3][1] = 1024.0f / std::tan(42.5f * 3.14159265f / 180.0f);
 	m[3][2] = 768.0f;
-	camera.SetViewport(0, 0, 256, 256, -1.0f);
+	camera.SetViewport(0, 0, size, size, -1.0f);
 	camera.UpdateProjection(-1.0f);
 	camera.SetFieldOfView(1.48353f);
 	camera.UpdateProjection(-1.0f);
@@ -178,15 +180,14 @@ void PL3D_Render::RenderOverviewMap(const char* aPath)
 	myWorld->Update(camera);
 	const bool cloudsFlag = myWorld->myRenderCloudsFlag;
 	myWorld->myRenderCloudsFlag = false;
-	if (render->SetRenderTarget(texture, true, false))
+	QC_Image* picture = nullptr;
+	if (render->BeginDraw(true))
 	{
-		if (render->BeginDraw(true))
-		{
-			const s32 rect[4] = {0, 0, 256, 256};
-			render->Clear(rect, QR_CLEAR_COLOR, 0, 0.0f, 0);
-			myWorld->Render();
-			render->EndDraw(true);
-		}
+		const s32 rect[4] = {0, 0, size, size};
+		render->Clear(rect, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, 0, 1.0f, 0);
+		myWorld->Render();
+		picture = render->GetScreenImage(false);
+		render->EndDraw(true);
 	}
 	if (myOptions)
 		myOptions->myPostFXFlag.myValue = postFxFlag;
@@ -195,8 +196,26 @@ void PL3D_Render::RenderOverviewMap(const char* aPath)
 	myWorld->Update(myCamera);
 	myWorld->SetCamera(myCamera);
 	myWorld->myRenderCloudsFlag = cloudsFlag;
-	(void)render->SetRenderTarget(nullptr, true, false);
-	if (!render->SaveTexture(texture, aPath))
-		QC_LOG("The overview map %s cannot be written", aPath);
-	texture->Release();
+	if (!picture)
+		return;
+	QC_Image* overview = QC_Image::Create(24, size, size);
+	if (overview)
+	{
+		for (s32 y = 0; y < size; ++y)
+			for (s32 x = 0; x < size; ++x)
+			{
+				const u8* from = picture->myData + (size_t(y) * size_t(picture->myWidth) + size_t(x)) * 4;
+				u8* to = overview->myData + (size_t(y) * size + size_t(x)) * 3;
+				// The screen image holds 0xAARRGGBB words; the image R, G, B.
+				u32 pixel = 0;
+				std::memcpy(&pixel, from, 4);
+				to[0] = u8(pixel >> 16);
+				to[1] = u8(pixel >> 8);
+				to[2] = u8(pixel);
+			}
+		if (!QF_File::CreatePath(aPath) || !QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), aPath, overview, 24))
+			QC_LOG("The overview map %s cannot be written", aPath);
+		QC_Image::Delete(overview);
+	}
+	QC_Image::Delete(picture);
 }

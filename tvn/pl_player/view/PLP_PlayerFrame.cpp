@@ -3,6 +3,8 @@
 #include "PLP_Player.h"
 
 #include "Ice.h"
+#include "PL3D_Render.h"
+#include "PLCO_IGame.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
 #include "QC_Random.h"
@@ -388,6 +390,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	}
 	// 13. Cameras; 14. destruction and the geiger counter; 15. the mood.
 	(void)PrivCall("camera manager");
+	PrivUpdateMainCamera();
 	(void)PrivCall("record camera");
 	(void)PrivCall("destruction grid");
 	PrivRecordCall("geiger counter");
@@ -452,4 +455,29 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	(void)PrivCall("lighting");
 	(void)PrivCall("online colors");
 	return PLAYER_OK;
+}
+
+void PLP_Player::PrivUpdateMainCamera()
+{
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	if (!render || !GetVisualWorld())
+		return;
+	// Rows: right, up, forward (the viewing axis), position; pitch is
+	// positive looking down, heading 0 looks along +z.
+	const f32 pitch = myCameraManager.myPitch;
+	const f32 heading = myCameraManager.myHeading;
+	const f32 forward[3] = {std::cos(pitch) * std::sin(heading), -std::sin(pitch), std::cos(pitch) * std::cos(heading)};
+	const f32 right[3] = {std::cos(heading), 0.0f, -std::sin(heading)};
+	const f32 up[3] = {forward[1] * right[2] - forward[2] * right[1], forward[2] * right[0] - forward[0] * right[2],
+		forward[0] * right[1] - forward[1] * right[0]};
+	f32(&m)[4][4] = render->GetCamera().myWorldMatrix.m;
+	for (u32 i = 0; i < 3; ++i)
+	{
+		m[0][i] = right[i];
+		m[1][i] = up[i];
+		m[2][i] = forward[i];
+		m[3][i] = myCameraManager.myPosition[i];
+	}
+	// A match with other players asks for the broadcast picture's screen.
+	render->UpdateCamera(myGame && !myGame->IsSinglePlayer());
 }

@@ -233,7 +233,7 @@ TEST_F(PL3D_RenderSetupTest, TheStartResolutionIsADisplayMode)
 	const ModeCase cases[] = {
 		{"exact", {{800, 600, 32}, {1024, 768, 32}, {1280, 1024, 32}}, 1024, 768},
 		{"largest of the aspect", {{800, 600, 32}, {1152, 864, 32}, {1600, 1200, 32}}, 1152, 864},
-		{"nearest width", {{1280, 720, 32}, {1920, 1080, 32}, {640, 480, 32}}, 1280, 720},
+		{"nearest width", {{1920, 1080, 32}, {1280, 720, 32}, {640, 480, 32}}, 1280, 720},
 	};
 	MakeOptionsOfThisCard();
 	ASSERT_TRUE(Create("-3d_nodevice"));
