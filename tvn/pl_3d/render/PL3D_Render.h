@@ -157,6 +157,22 @@ public:
 
 	// ---- frame helpers (PL3D_RenderHelpers.cpp)
 
+	// The frame-rate bar and number (with "ShowFPS", not while loading or
+	// with the clock stopped); the rate is measured every frame.
+	void RenderFrameRate(bool aLoadingFlag);
+	f32 GetFrameRate() const { return myFrameRate; }
+	// The height texture "pl_heightmap" (256 x 256) for soft particle edges,
+	// made with the world when z-feathering is on without the Direct3D 10
+	// path; UpdateHeightTexture fills it from the map's heights.
+	void CreateHeightTexture();
+	void UpdateHeightTexture();
+	// 0.5 x the height at (x, z) + 0.125 x each of its four neighbours a
+	// step away; each height at least 0 and the water level.
+	static f32 SampleBlurredHeight(const PLCO_Map& aMap, f32 anX, f32 aZ, f32 aStepX, f32 aStepZ);
+	// A height as four bytes of 32-unit bands: full bands 255, the band of
+	// the rest the rest scaled to 0..255, higher bands 0.
+	static void EncodeHeight(f32 aHeight, u8 (&aBytesOut)[4]);
+
 	// Deferred: saved at the end of the next frame; else at once.
 	bool TakeScreenshot(const char* aFileName, bool aQualityFlag, bool aDeferredFlag);
 	void PowerStatusUpdate();
@@ -242,6 +258,13 @@ private:
 		s32 myTextureHeight = 0;
 	};
 	std::vector<AppBitmap> myAppBitmaps;
+	// The frame rate: frames and time of the current half second, the
+	// current and previous rate.
+	s32 myFrameCount = 0;
+	f32 myFrameTime = 0.0f;
+	f32 myFrameRate = 0.0f;
+	f32 myPreviousFrameRate = 0.0f;
+	std::vector<u32> myHeightPixels; // the height texture's copy
 
 	u32 myWidth = 0;
 	u32 myHeight = 0;

@@ -78,6 +78,8 @@ PL3D_World* PL3D_Render::CreateWorld(const PLCO_Map* aMap, const Ice* anAutoProp
 		if (!myBloomSetupName.empty())
 			bloom->ChangeSetup(bloom->myDefaultFile, myBloomSetupName, 0.0f, 0.0f);
 	}
+	CreateHeightTexture();
+	UpdateHeightTexture();
 	mySecondScreenHoldFlag = false;
 	return myWorld;
 }
@@ -195,6 +197,7 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		PrivClearTarget(QR_CLEAR_COLOR | QR_CLEAR_DEPTH | QR_CLEAR_STENCIL);
 	else
 		PrivRenderWorldBlock(worldPassFlag);
+	RenderFrameRate(aLoadingFlag);
 	if (drawer)
 	{
 		render->BeginPerfEvent(0xFFFFFFFF, L"Render gui drawer");

@@ -18,7 +18,10 @@
 #include "QR_Console.h"
 #include "QR_Render.h"
 #include "QR_Texture.h"
+#include "QG_GuiDrawer.h"
+#include "PLCO_Map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -218,4 +221,115 @@ void PL3D_Render::RenderOverviewMap(const char* aPath)
 		QC_Image::Delete(overview);
 	}
 	QC_Image::Delete(picture);
+}
+
+void PL3D_Render::RenderFrameRate(bool aLoadingFlag)
+{
+	++myFrameCount;
+	myFrameTime += QI_Time::ourRealElapsedTime.load() > 0.0 ? f32(QI_Time::ourRealElapsedTime.load()) : 0.0f;
+	if (myFrameTime >= 0.5f)
+	{
+		myPreviousFrameRate = myFrameRate;
+		myFrameRate = f32(myFrameCount) / myFrameTime;
+		myFrameCount = 0;
+		myFrameTime = 0.0f;
+	}
+	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+	const QI_Time* time = QI_Time::GetInstance();
+	if (!drawer || !myShowFpsFlag || aLoadingFlag || (time && time->myTimeScale.load() <= 0.001f))
+		return;
+	const f32 share = std::min(((myFrameRate - myPreviousFrameRate) * myFrameTime * 2.0f + myPreviousFrameRate) / 60.0f,
+		1.0f);
+	const f32 red = std::clamp(1.5f - 2.0f * share, 0.0f, 1.0f);
+	const f32 back[4] = {0.06f, 0.08f, 0.07f, 0.88f};
+	drawer->DrawRect(back, 0.0f, 0, 0xFF000000u);
+	const f32 bar[4] = {0.06f, 0.88f - 0.8f * share, 0.07f, 0.88f};
+	const u32 color = 0xFF000000u | u32(s32(255.9f * red)) << 16 | u32(s32(255.9f * std::max(share, 0.0f))) << 8;
+	drawer->DrawRect(bar, 0.0f, 0, color);
+	char text[32];
+	std::snprintf(text, sizeof(text), "%d", s32(std::lround(myFrameRate)));
+	const s32 font = drawer->GetFontIndex("BigRed");
+	const f32 shadow[4] = {0.052f, 0.922f, 0.2f, 0.99f};
+	drawer->PrintTextA(font, shadow, text, 0xFF020202u, false);
+	const f32 place[4] = {0.05f, 0.92f, 0.2f, 0.99f};
+	drawer->PrintTextA(font, place, text, 0xFFFFFFFFu, false);
+}
+
+void PL3D_Render::EncodeHeight(f32 aHeight, u8 (&aBytesOut)[4])
+{
+	for (u8& byte : aBytesOut)
+		byte = 0;
+	f32 height = aHeight;
+	s32 band = 0;
+	while (height >= 32.0f && band < 4)
+	{
+		aBytesOut[band] = 255;
+		height -= 32.0f;
+		++band;
+	}
+	if (band < 4)
+		aBytesOut[band] = u8(s32(height * 0.03125f * 256.0f));
+}
+
+f32 PL3D_Render::SampleBlurredHeight(const PLCO_Map& aMap, f32 anX, f32 aZ, f32 aStepX, f32 aStepZ)
+{
+	const u16* grid = aMap.GetDeformedHeightMap() ? aMap.GetDeformedHeightMap() : aMap.GetHeightMap();
+	const f32 water = aMap.GetWaterLevel();
+	auto sample = [&](f32 x, f32 z) {
+		const f32 height = grid ? PLCO_Map::SampleHeightField(grid, aMap.GetWidth(), aMap.GetHeight(), x, z) : 0.0f;
+		return std::max(std::max(height, 0.0f), water);
+	};
+	return 0.5f * sample(anX, aZ)
+		+ 0.125f * (sample(anX - aStepX, aZ) + sample(anX + aStepX, aZ) + sample(anX, aZ - aStepZ) + sample(anX, aZ + aStepZ));
+}
+
+void PL3D_Render::CreateHeightTexture()
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!render || !render->mySettings.myZFeather || QR_Render::ourRendererType == QR_RENDERER_D3D10)
+		return;
+	myHeightPixels.assign(256 * 256, 0);
+	QR_TexturePicture picture;
+	picture.myWidth = 256;
+	picture.myHeight = 256;
+	picture.myBitsPerPixel = 32;
+	picture.myPixels = myHeightPixels.data();
+	QR_Texture* texture = QR_Texture::GetTexture("pl_heightmap", nullptr, QR_ALPHA_OPAQUE,
+		QR_TEXTURE_FROM_PICTURE | QR_TEXTURE_NO_MIPS | QR_TEXTURE_NO_DDS | QR_TEXTURE_NO_SKIP, &picture, -1);
+	if (!texture)
+	{
+		QC_LOG("Something was wrong with the pl_heightmap texture");
+		return;
+	}
+	if (!texture->UpdateFromImage(&picture))
+		QC_LOG("Something was wrong with the pl_heightmap texture");
+	texture->Release();
+}
+
+void PL3D_Render::UpdateHeightTexture()
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (!render || !render->mySettings.myZFeather || !map || myHeightPixels.empty())
+		return;
+	const f32 step = 1536.0f / 256.0f;
+	for (s32 i = 0; i < 256; ++i)
+		for (s32 j = 0; j < 256; ++j)
+		{
+			u8 bytes[4];
+			EncodeHeight(SampleBlurredHeight(*map, f32(j) * step, f32(i) * step, step, step), bytes);
+			std::memcpy(&myHeightPixels[size_t(i) * 256 + size_t(j)], bytes, 4);
+		}
+	QR_TexturePicture picture;
+	picture.myWidth = 256;
+	picture.myHeight = 256;
+	picture.myBitsPerPixel = 32;
+	picture.myPixels = myHeightPixels.data();
+	QR_Texture* texture = QR_Texture::GetTexture("pl_heightmap", nullptr, QR_ALPHA_OPAQUE,
+		QR_TEXTURE_FROM_PICTURE | QR_TEXTURE_NO_MIPS | QR_TEXTURE_NO_DDS | QR_TEXTURE_NO_SKIP, &picture, -1);
+	if (!texture)
+		return;
+	if (!texture->UpdateFromImage(&picture))
+		QC_LOG("SetNewContent failed!");
+	texture->Release();
 }
