@@ -2,6 +2,7 @@
 // overview-map export.
 #include "PL3D_Render.h"
 
+#include "PL3D_ClientMetrics.h"
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_World.h"
 #include "TV3D_BloomManager_StandIn.h"
@@ -95,8 +96,20 @@ bool PL3D_Render::TakeScreenshot(const char* aFileName, bool aQualityFlag, bool 
 
 void PL3D_Render::PowerStatusUpdate()
 {
-	// A machine without a battery never runs on battery power; the cap the
-	// options give applies.
+	if (myOptions && myOptions->myACOfflineMode)
+	{
+		bool laptopFlag = false;
+		bool batteryFlag = false;
+		PL3D_ClientMetrics::ReadPowerStatus(laptopFlag, batteryFlag);
+		if (laptopFlag && batteryFlag)
+		{
+			QC_LOG("Laptop power is offline.");
+			QI_Time* time = QI_Time::GetInstance();
+			if (myMaxFPS == 0.0f && time)
+				time->myMinFrameTime = 0.033333335f;
+			return;
+		}
+	}
 	UpdateMaxFPS();
 }
 
