@@ -149,6 +149,18 @@ def check_headless_frames(program, data, scratch_root):
           "headless frames: no graphics set-up report", run)
 
 
+def check_renderer_types(program, data, scratch_root):
+    # Each renderer type starts from the options, logs its set-up and draws:
+    # "dx9" (type 1), "3d_nodevice" (type 0, the renderer without a device).
+    for switch, version in (("-dx9", "D3D version: 0900"), ("-3d_nodevice", "D3D version: 0000")):
+        scratch = Scratch(os.path.join(scratch_root, "type" + switch))
+        folder = make_data(data, os.path.join(scratch.root, "data"))
+        run = Run(program, ["-keepworkdir", "-debug", "-headless", "-frames", "2", switch], folder, scratch.env())
+        check(run.status == 0 and "Renderer Created - " + version in run.log
+              and "--------------------- Graphics Setup ----------------------" in run.log
+              and "First frame drawn" in run.stdout, "renderer type %s: not started or not drawn" % switch, run)
+
+
 def check_session_end(program, data, scratch_root):
     # The session ends (SIGHUP) while the program runs: the loop ends, the
     # profile and its options are saved, and nothing else of the shutdown
@@ -256,6 +268,7 @@ def main():
     check_failures(program, data, scratch_root)
     check_command_line_file(program, data, scratch_root)
     check_headless_frames(program, data, scratch_root)
+    check_renderer_types(program, data, scratch_root)
     check_long_program_path(program, data, scratch_root)
     check_session_end(program, data, scratch_root)
     check_affinity(program, data, scratch_root)

@@ -101,6 +101,7 @@ PL3D_Render::~PL3D_Render()
 	locRenderDeviceLock lock;
 	PrivReleaseSecondScreen();
 	PrivDrawAppBitmaps(false);
+	(void)SetDebugTexture(nullptr);
 	delete myView;
 	myView = nullptr;
 	if (myViewTexture)

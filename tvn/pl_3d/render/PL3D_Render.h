@@ -22,6 +22,7 @@
 // Failure: false or null results, logged where they are found.
 #pragma once
 
+#include "QC_Debug.h"
 #include "QC_Types.h"
 #include "QR_Camera.h"
 
@@ -154,6 +155,13 @@ public:
 	// render target); an extent not above 0 takes the bitmap's own size.
 	void AddAppBitmap(const u32* aPixels, s32 aWidth, s32 aHeight, const f32 aRect[4]);
 	size_t GetAppBitmapCount() const { return myAppBitmaps.size(); }
+	// A debug text at a world position (nothing off the screen, without the
+	// GUI drawer or the world) and at a screen position (fractions), with a
+	// shadow moved by 0.002 when the shadow colour's alpha is not 0.
+	void PrintWorldText(u32 aColor, const f32 (&aPosition)[3], const char* aFormat, ...) QC_PRINTF_FORMAT(4, 5);
+	void PrintShadowedText(const f32 (&aPosition)[2], u32 aShadowColor, u32 aColor, const char* aFormat, ...)
+		QC_PRINTF_FORMAT(5, 6);
+	void PrintScreenText(const f32 (&aPosition)[2], u32 aColor, const char* aFormat, ...) QC_PRINTF_FORMAT(4, 5);
 
 	// ---- frame helpers (PL3D_RenderHelpers.cpp)
 
@@ -183,6 +191,9 @@ public:
 	// The overview picture of the loaded map (256 x 256, from above) into
 	// aPath; nothing without a world.
 	void RenderOverviewMap(const char* aPath);
+	// "DebugDrawTexture": the texture drawn in the top left corner of every
+	// frame (null or empty: none); false when no instance can be made of it.
+	bool SetDebugTexture(const char* aTextureName);
 	// The loaded map's name (its mission's "myName"), the folder of
 	// "PL3DRenderMinimap"'s picture; empty: the working folder.
 	void SetOverviewMapName(const std::string& aName) { myOverviewMapName = aName; }
@@ -258,6 +269,8 @@ private:
 		s32 myTextureHeight = 0;
 	};
 	std::vector<AppBitmap> myAppBitmaps;
+	class QR_Sprite* myDebugTexture = nullptr; // not owning its instance
+	class QR_SurfaceInstance* myDebugTextureSurface = nullptr; // owned
 	// The frame rate: frames and time of the current half second, the
 	// current and previous rate.
 	s32 myFrameCount = 0;

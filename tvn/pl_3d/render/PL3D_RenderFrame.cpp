@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -205,6 +206,8 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		render->EndPerfEvent();
 	}
 	PrivDrawAppBitmaps(true);
+	if (myDebugTexture)
+		(void)myDebugTexture->Draw(0.0f, 0.0f);
 	if (console)
 		console->Draw();
 	if (myScreenshotName[0])
@@ -383,4 +386,56 @@ void PL3D_Render::PrivDrawAppBitmaps(bool aDrawFlag)
 		QR_Sprite::Destroy(bitmap.mySprite);
 	}
 	myAppBitmaps.clear();
+}
+
+namespace
+{
+	void locPrintAt(f32 anX, f32 aY, u32 aColor, const char* aText)
+	{
+		QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+		const f32 rect[4] = {anX, aY, 1.0f, 1.0f};
+		drawer->PrintTextA(0, rect, aText, aColor, false);
+	}
+}
+
+void PL3D_Render::PrintWorldText(u32 aColor, const f32 (&aPosition)[3], const char* aFormat, ...)
+{
+	char text[4096];
+	va_list arguments;
+	va_start(arguments, aFormat);
+	std::vsnprintf(text, sizeof(text), aFormat, arguments);
+	va_end(arguments);
+	if (!text[0] || !QG_GuiDrawer::GetInstance() || !myWorld)
+		return;
+	f32 screen[2];
+	f32 depth = 0.0f;
+	if (myWorld->WorldToScreen(aPosition, screen, depth) != PL3D_World::SCREEN_ON)
+		return;
+	locPrintAt(screen[0], screen[1], aColor, text);
+}
+
+void PL3D_Render::PrintShadowedText(const f32 (&aPosition)[2], u32 aShadowColor, u32 aColor, const char* aFormat, ...)
+{
+	char text[4096];
+	va_list arguments;
+	va_start(arguments, aFormat);
+	std::vsnprintf(text, sizeof(text), aFormat, arguments);
+	va_end(arguments);
+	if (!text[0] || !QG_GuiDrawer::GetInstance())
+		return;
+	if ((aShadowColor >> 24) != 0)
+		locPrintAt(aPosition[0] + 0.002f, aPosition[1] + 0.002f, aShadowColor, text);
+	locPrintAt(aPosition[0], aPosition[1], aColor, text);
+}
+
+void PL3D_Render::PrintScreenText(const f32 (&aPosition)[2], u32 aColor, const char* aFormat, ...)
+{
+	char text[4096];
+	va_list arguments;
+	va_start(arguments, aFormat);
+	std::vsnprintf(text, sizeof(text), aFormat, arguments);
+	va_end(arguments);
+	if (!text[0] || !QG_GuiDrawer::GetInstance())
+		return;
+	locPrintAt(aPosition[0], aPosition[1], aColor, text);
 }

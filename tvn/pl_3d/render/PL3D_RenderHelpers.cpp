@@ -19,6 +19,10 @@
 #include "QR_Console.h"
 #include "QR_Render.h"
 #include "QR_Texture.h"
+#include "QR_Sprite.h"
+#include "QR_Surface.h"
+#include "QS2_File.h"
+#include "PLCO_Directory.h"
 #include "QG_GuiDrawer.h"
 #include "PLCO_Map.h"
 
@@ -37,6 +41,33 @@ namespace
 			QR_Texture::ReleaseAll();
 			(void)QR_Texture::ReloadAll();
 		}
+		return true;
+	}
+
+	// "SoundDump": the sound files' list to the log.
+	bool locSoundDumpCommand(char* anArguments)
+	{
+		QS2_File::DebugDumpFiles();
+		std::snprintf(anArguments, QR_Console::TEXT_SIZE, "Debug dumping sound files");
+		return true;
+	}
+
+	// "DebugDrawTexture <name>": the texture drawn in the top left corner of
+	// every frame; no name switches it off.
+	bool locDebugDrawTextureCommand(char* anArguments, uintptr_t aUserValue)
+	{
+		PL3D_Render* render = reinterpret_cast<PL3D_Render*>(aUserValue);
+		const bool offFlag = !anArguments || !anArguments[0];
+		const bool resultFlag = render && render->SetDebugTexture(offFlag ? nullptr : anArguments);
+		if (offFlag && anArguments)
+			std::snprintf(anArguments, QR_Console::TEXT_SIZE, "DebugDrawTexture off");
+		return resultFlag;
+	}
+
+	bool locDebugStopDrawTextureCommand(char* /*anArguments*/, uintptr_t aUserValue)
+	{
+		if (PL3D_Render* render = reinterpret_cast<PL3D_Render*>(aUserValue))
+			(void)render->SetDebugTexture(nullptr);
 		return true;
 	}
 
@@ -75,8 +106,36 @@ void PL3D_Render::PrivRegisterConsole()
 	console->AddVariable("ShowFPS", &myShowFpsFlag);
 	console->AddVariable("RenderType", &QR_Render::ourRendererType);
 	console->AddVariable("NumGPU", reinterpret_cast<s32*>(&PL3D_HardwareInfo::ourInfo.myGpuCount));
+	console->AddCommand("SoundDump", &locSoundDumpCommand);
+	console->AddCommandWithData("DebugDrawTexture", &locDebugDrawTextureCommand, reinterpret_cast<uintptr_t>(this));
+	console->AddCommandWithData("DebugStopDrawTexture", &locDebugStopDrawTextureCommand,
+		reinterpret_cast<uintptr_t>(this));
 	console->AddCommandWithData("PL3DRenderMinimap", &locSaveOverviewMapCommand, reinterpret_cast<uintptr_t>(this));
-	console->ExecFile("tvnkeybindings-divizizar.txt");
+	// The key bindings: the working folder's file, then the documents
+	// folder's.
+	const char* bindings = "tvnkeybindings-divizizar.txt";
+	if (QC_FileExists(bindings))
+		console->ExecFile(bindings);
+	QC_Str<char> documents;
+	if (PLCO_Directory::GetDocumentsFilePath(documents, bindings) && QC_FileExists(documents.GetText()))
+		console->ExecFile(documents.GetText());
+}
+
+bool PL3D_Render::SetDebugTexture(const char* aTextureName)
+{
+	if (myDebugTexture)
+		QR_Sprite::Destroy(myDebugTexture);
+	myDebugTexture = nullptr;
+	if (myDebugTextureSurface)
+		delete myDebugTextureSurface;
+	myDebugTextureSurface = nullptr;
+	if (!aTextureName || !aTextureName[0])
+		return true;
+	myDebugTextureSurface = QR_Surface::GetInstanceWithTexture("INTERNAL_SOLID", aTextureName);
+	if (!myDebugTextureSurface)
+		return false;
+	myDebugTexture = QR_Sprite::Create(myDebugTextureSurface);
+	return myDebugTexture != nullptr;
 }
 
 bool PL3D_Render::TakeScreenshot(const char* aFileName, bool aQualityFlag, bool aDeferredFlag)
