@@ -139,6 +139,13 @@ public:
 	// loading match clear the picture.
 	void Render(bool aDrawContentFlag, bool aLoadingFlag);
 	void RenderWorld();
+	// The world once more from aCamera (the producer's camera widgets): no
+	// reflection, automatic props, grass, clouds, sun, tracks, decals,
+	// shadows or post effects, the level of detail scaled by aLodFactor;
+	// everything is restored afterwards. Nothing with a backdrop, without a
+	// world or while the world pass is suspended.
+	void RenderExtraView(const QR_Camera& aCamera, f32 aLodFactor);
+	bool IsRenderingExtraView() const { return myExtraViewFlag; }
 	// Decides whether the second screen exists this frame and selects it.
 	bool UpdateSecondScreen(bool aFrameDrawnFlag);
 	void RenderSecondScreen();

@@ -14,6 +14,8 @@
 #include "QG_Font.h"
 #include "QG_GuiDrawer.h"
 #include "QR_Console.h"
+#include "QI_Time.h"
+#include "QR_MainObject.h"
 #include "QR_Render.h"
 #include "QR_Sprite.h"
 #include "QR_Surface.h"
@@ -238,6 +240,46 @@ void PL3D_Render::RenderWorld()
 	myExtraViewPrepared = false;
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
 		drawer->Flush();
+}
+
+void PL3D_Render::RenderExtraView(const QR_Camera& aCamera, f32 aLodFactor)
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (myBackdrop || !myWorld || myWorldPassSuspended || !render)
+		return;
+	locFrameDeviceLock lock;
+	myExtraViewPrepared = true;
+	const bool drawingFlag = mySecondScreenDrawingFlag;
+	const bool extraFlag = myExtraViewFlag;
+	mySecondScreenDrawingFlag = true;
+	myExtraViewFlag = true;
+	PL3D_World& world = *myWorld;
+	bool* const switches[] = {&world.myRenderReflectionFlag, &world.myRenderAutopropsFlag, &world.myRenderGrassFlag,
+		&world.myRenderCloudsFlag, &world.myRenderSunFlag, &world.myRenderTracksFlag, &world.myRenderDecalsFlag,
+		&world.myShadowsEnableFlag, &world.myPostFXFlag};
+	bool saved[sizeof(switches) / sizeof(switches[0])];
+	for (size_t i = 0; i < sizeof(switches) / sizeof(switches[0]); ++i)
+	{
+		saved[i] = *switches[i];
+		*switches[i] = false;
+	}
+	const f32 lod = render->mySettings.myGlobalLodFudgeValue;
+	render->mySettings.myGlobalLodFudgeValue = lod * aLodFactor;
+	world.SetCamera(aCamera);
+	if (ourDebugKeysHook)
+		ourDebugKeysHook();
+	world.Render();
+	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
+		drawer->Flush();
+	world.SetCamera(myCamera);
+	// The view was a frame of its own for the per-frame caches.
+	++QR_MainObject::ourRenderFrame;
+	QI_Time::ourFrameCounter.fetch_add(1);
+	render->mySettings.myGlobalLodFudgeValue = lod;
+	for (size_t i = 0; i < sizeof(switches) / sizeof(switches[0]); ++i)
+		*switches[i] = saved[i];
+	mySecondScreenDrawingFlag = drawingFlag;
+	myExtraViewFlag = extraFlag;
 }
 
 bool PL3D_Render::UpdateSecondScreen(bool aFrameDrawnFlag)

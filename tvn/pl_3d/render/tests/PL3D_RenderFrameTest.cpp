@@ -221,6 +221,26 @@ TEST_F(PL3D_RenderFrameTest, AComposedFrameShowsTheWorldTheGuiAnOverlayAndTheCon
 	EXPECT_EQ(0xC02020u, saved[360 * 640 + 500]) << std::hex << saved[360 * 640 + 500];
 }
 
+// An extra view draws the world from another camera with the costly passes
+// off and gives every switch and the main camera back.
+TEST_F(PL3D_RenderFrameTest, AnExtraViewRestoresTheWorldsSwitchesAndCamera)
+{
+	PL3D_World* world = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
+	ASSERT_NE(world, nullptr) << myLog.Joined();
+	world->myRenderReflectionFlag = true;
+	world->myShadowsEnableFlag = true;
+	const f32 lod = QR_Render::ourRenderer->mySettings.myGlobalLodFudgeValue;
+	QR_Camera camera = myRender->GetCamera();
+	camera.myWorldMatrix.m[3][1] = 900.0f;
+	ASSERT_TRUE(QR_Render::ourRenderer->BeginDraw(true));
+	myRender->RenderExtraView(camera, 0.5f);
+	QR_Render::ourRenderer->EndDraw(true);
+	EXPECT_TRUE(world->myRenderReflectionFlag);
+	EXPECT_TRUE(world->myShadowsEnableFlag);
+	EXPECT_FALSE(myRender->IsRenderingExtraView());
+	EXPECT_FLOAT_EQ(lod, QR_Render::ourRenderer->mySettings.myGlobalLodFudgeValue);
+}
+
 // "PL3DRenderMinimap" writes the harbor's overview picture into the map's
 // folder; without a world nothing is written.
 TEST_F(PL3D_RenderFrameTest, TheOverviewMapCommandWritesTheHarborsPicture)
