@@ -546,20 +546,11 @@ std::string PL3D_HardwareTests::FormatDriverVersion()
 	return text;
 }
 
-u32 PL3D_HardwareTests::GetErrorBits() const
+u32 PL3D_HardwareTests::PrivStatusBits(s32 aStatus) const
 {
 	u32 bits = 0;
 	for (s32 i = 0; i < TEST_COUNT; ++i)
-		if (myResults[i].myStatus == STATUS_ERROR)
-			bits |= 1u << i;
-	return bits;
-}
-
-u32 PL3D_HardwareTests::GetWarningBits() const
-{
-	u32 bits = 0;
-	for (s32 i = 0; i < TEST_COUNT; ++i)
-		if (myResults[i].myStatus == STATUS_WARNING)
+		if (myResults[i].myStatus == aStatus)
 			bits |= 1u << i;
 	return bits;
 }

@@ -164,11 +164,12 @@ public:
 	static std::string FormatDriverVersion();
 
 	// The error and warning bits of the results (bit i: entry i).
-	u32 GetErrorBits() const;
-	u32 GetWarningBits() const;
+	u32 GetErrorBits() const { return PrivStatusBits(STATUS_ERROR); }
+	u32 GetWarningBits() const { return PrivStatusBits(STATUS_WARNING); }
 
 private:
 	PL3D_MachineProbe& PrivProbe();
+	u32 PrivStatusBits(s32 aStatus) const;
 	void PrivSet(s32 aTest, s32 aStatus, s32 aCode);
 	std::string PrivText(const char* aKey) const;
 	bool PrivTryAdapter(const PL3D_AdapterFacts& anAdapter, u32 anIndex);

@@ -212,6 +212,10 @@ public:
 	u32 GetWidth() const { return myWidth; }
 	u32 GetHeight() const { return myHeight; }
 	QR_Camera& GetCamera() { return myCamera; }
+	// Places aCamera at aPosition looking along the heading (0 along +z,
+	// growing towards +x) and the pitch (positive looking down), in radians:
+	// the rows right, up, forward (the viewing axis), position.
+	static void PlaceCamera(QR_Camera& aCamera, const f32 (&aPosition)[3], f32 aHeading, f32 aPitch);
 	PLCO_GameOptions* GetOptions() const { return myOptions; }
 	u32 GetMaxVideoMemory() const { return myMaxVideoMemory; }
 	f32 GetMaxFPS() const { return myMaxFPS; }

@@ -481,3 +481,19 @@ void PL3D_Render::PrintScreenText(const f32 (&aPosition)[2], u32 aColor, const c
 		return;
 	locPrintAt(aPosition[0], aPosition[1], aColor, text);
 }
+
+void PL3D_Render::PlaceCamera(QR_Camera& aCamera, const f32 (&aPosition)[3], f32 aHeading, f32 aPitch)
+{
+	const f32 forward[3] = {std::cos(aPitch) * std::sin(aHeading), -std::sin(aPitch), std::cos(aPitch) * std::cos(aHeading)};
+	const f32 right[3] = {std::cos(aHeading), 0.0f, -std::sin(aHeading)};
+	const f32 up[3] = {forward[1] * right[2] - forward[2] * right[1], forward[2] * right[0] - forward[0] * right[2],
+		forward[0] * right[1] - forward[1] * right[0]};
+	f32(&m)[4][4] = aCamera.myWorldMatrix.m;
+	for (u32 i = 0; i < 3; ++i)
+	{
+		m[0][i] = right[i];
+		m[1][i] = up[i];
+		m[2][i] = forward[i];
+		m[3][i] = aPosition[i];
+	}
+}

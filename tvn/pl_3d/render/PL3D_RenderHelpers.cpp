@@ -355,26 +355,40 @@ f32 PL3D_Render::SampleBlurredHeight(const PLCO_Map& aMap, f32 anX, f32 aZ, f32 
 		+ 0.125f * (sample(anX - aStepX, aZ) + sample(anX + aStepX, aZ) + sample(anX, aZ - aStepZ) + sample(anX, aZ + aStepZ));
 }
 
+namespace
+{
+	// The height texture with one reference, made from (or refilled with)
+	// the 256 x 256 pixels; null when it cannot be had.
+	QR_Texture* locHeightTexture(std::vector<u32>& aPixels)
+	{
+		QR_TexturePicture picture;
+		picture.myWidth = 256;
+		picture.myHeight = 256;
+		picture.myBitsPerPixel = 32;
+		picture.myPixels = aPixels.data();
+		QR_Texture* texture = QR_Texture::GetTexture("pl_heightmap", nullptr, QR_ALPHA_OPAQUE,
+			QR_TEXTURE_FROM_PICTURE | QR_TEXTURE_NO_MIPS | QR_TEXTURE_NO_DDS | QR_TEXTURE_NO_SKIP, &picture, -1);
+		if (texture && !texture->UpdateFromImage(&picture))
+		{
+			texture->Release();
+			return nullptr;
+		}
+		return texture;
+	}
+}
+
 void PL3D_Render::CreateHeightTexture()
 {
 	QR_Render* render = QR_Render::ourRenderer;
 	if (!render || !render->mySettings.myZFeather || QR_Render::ourRendererType == QR_RENDERER_D3D10)
 		return;
 	myHeightPixels.assign(256 * 256, 0);
-	QR_TexturePicture picture;
-	picture.myWidth = 256;
-	picture.myHeight = 256;
-	picture.myBitsPerPixel = 32;
-	picture.myPixels = myHeightPixels.data();
-	QR_Texture* texture = QR_Texture::GetTexture("pl_heightmap", nullptr, QR_ALPHA_OPAQUE,
-		QR_TEXTURE_FROM_PICTURE | QR_TEXTURE_NO_MIPS | QR_TEXTURE_NO_DDS | QR_TEXTURE_NO_SKIP, &picture, -1);
+	QR_Texture* texture = locHeightTexture(myHeightPixels);
 	if (!texture)
 	{
 		QC_LOG("Something was wrong with the pl_heightmap texture");
 		return;
 	}
-	if (!texture->UpdateFromImage(&picture))
-		QC_LOG("Something was wrong with the pl_heightmap texture");
 	texture->Release();
 }
 
@@ -392,16 +406,11 @@ void PL3D_Render::UpdateHeightTexture()
 			EncodeHeight(SampleBlurredHeight(*map, f32(j) * step, f32(i) * step, step, step), bytes);
 			std::memcpy(&myHeightPixels[size_t(i) * 256 + size_t(j)], bytes, 4);
 		}
-	QR_TexturePicture picture;
-	picture.myWidth = 256;
-	picture.myHeight = 256;
-	picture.myBitsPerPixel = 32;
-	picture.myPixels = myHeightPixels.data();
-	QR_Texture* texture = QR_Texture::GetTexture("pl_heightmap", nullptr, QR_ALPHA_OPAQUE,
-		QR_TEXTURE_FROM_PICTURE | QR_TEXTURE_NO_MIPS | QR_TEXTURE_NO_DDS | QR_TEXTURE_NO_SKIP, &picture, -1);
+	QR_Texture* texture = locHeightTexture(myHeightPixels);
 	if (!texture)
-		return;
-	if (!texture->UpdateFromImage(&picture))
+	{
 		QC_LOG("SetNewContent failed!");
+		return;
+	}
 	texture->Release();
 }

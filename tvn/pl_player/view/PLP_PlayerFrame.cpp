@@ -462,22 +462,8 @@ void PLP_Player::PrivUpdateMainCamera()
 	PL3D_Render* render = PL3D_Render::GetInstance();
 	if (!render || !GetVisualWorld())
 		return;
-	// Rows: right, up, forward (the viewing axis), position; pitch is
-	// positive looking down, heading 0 looks along +z.
-	const f32 pitch = myCameraManager.myPitch;
-	const f32 heading = myCameraManager.myHeading;
-	const f32 forward[3] = {std::cos(pitch) * std::sin(heading), -std::sin(pitch), std::cos(pitch) * std::cos(heading)};
-	const f32 right[3] = {std::cos(heading), 0.0f, -std::sin(heading)};
-	const f32 up[3] = {forward[1] * right[2] - forward[2] * right[1], forward[2] * right[0] - forward[0] * right[2],
-		forward[0] * right[1] - forward[1] * right[0]};
-	f32(&m)[4][4] = render->GetCamera().myWorldMatrix.m;
-	for (u32 i = 0; i < 3; ++i)
-	{
-		m[0][i] = right[i];
-		m[1][i] = up[i];
-		m[2][i] = forward[i];
-		m[3][i] = myCameraManager.myPosition[i];
-	}
+	PL3D_Render::PlaceCamera(render->GetCamera(), myCameraManager.myPosition, myCameraManager.myHeading,
+		myCameraManager.myPitch);
 	// A match with other players asks for the broadcast picture's screen.
 	render->UpdateCamera(myGame && !myGame->IsSinglePlayer());
 }

@@ -145,24 +145,6 @@ protected:
 		DemoMap::TearDown();
 	}
 
-	// The main camera at aPosition looking along heading and pitch.
-	void PlaceCamera(const f32 (&aPosition)[3], f32 aHeading, f32 aPitch)
-	{
-		const f32 forward[3] = {std::cos(aPitch) * std::sin(aHeading), -std::sin(aPitch),
-			std::cos(aPitch) * std::cos(aHeading)};
-		const f32 right[3] = {std::cos(aHeading), 0.0f, -std::sin(aHeading)};
-		const f32 up[3] = {forward[1] * right[2] - forward[2] * right[1], forward[2] * right[0] - forward[0] * right[2],
-			forward[0] * right[1] - forward[1] * right[0]};
-		f32(&m)[4][4] = myRender->GetCamera().myWorldMatrix.m;
-		for (u32 i = 0; i < 3; ++i)
-		{
-			m[0][i] = right[i];
-			m[1][i] = up[i];
-			m[2][i] = forward[i];
-			m[3][i] = aPosition[i];
-		}
-	}
-
 	static std::string GoldenFolder()
 	{
 		const char* folder = std::getenv("TVN_GOLDEN_FOLDER");
@@ -182,7 +164,7 @@ TEST_F(PL3D_RenderFrameTest, AComposedFrameShowsTheWorldTheGuiAnOverlayAndTheCon
 	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
 	// A second creation gives the same world.
 	EXPECT_EQ(myRender->GetWorld(), myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr));
-	PlaceCamera({768.0f, 260.0f, 250.0f}, 0.0f, 0.45f);
+	PL3D_Render::PlaceCamera(myRender->GetCamera(), {768.0f, 260.0f, 250.0f}, 0.0f, 0.45f);
 	myRender->UpdateCamera(false);
 
 	const f32 plate[4] = {0.05f, 0.70f, 0.45f, 0.95f};
