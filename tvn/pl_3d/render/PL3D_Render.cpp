@@ -544,6 +544,8 @@ bool PL3D_Render::ChangeSettings()
 		return false;
 	if (myBackdrop)
 		myBackdrop->OnSettingsChanged();
+	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
+		drawer->ChangeResolution(false);
 	return true;
 }
 

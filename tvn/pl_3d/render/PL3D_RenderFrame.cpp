@@ -224,7 +224,7 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		render->EndScene();
 		(void)render->SelectScreen(0);
 		if (mySecondScreenOwnSizeFlag && drawer)
-			QG_FontCache::FlushCache();
+			drawer->ChangeResolution(true);
 	}
 	render->EndDraw(true);
 }
