@@ -23,11 +23,15 @@
 #include "QN_TcpServerConnectionFactory.h"
 #include "TVNR_IClientFactory.h"
 #include "QVH_TrackableServer_StandIn.h"
+#include "PLCO_TeamPair.h"
+
+#include <string>
 
 class PLCO_PlayerInfoTable;
 class PLG_Game;
 class PLR_Admin;
-class PLR_Client_StandIn;
+class PLR_Client;
+class PLR_Player;
 class QN_Connection;
 class TVNO_MapList;
 struct PLR_PlayerJoinRecord;
@@ -42,12 +46,15 @@ struct TVNR_HostSettings
 	u16 myAdminPort = 0;                   // 0 = no admin port
 	char myAdminAddress[16] = "127.0.0.1"; // the address the admin port binds
 	const char* myBanFileName = "banlist.txt";
+	// Sent to every client after each game start, in segments of 512
+	// characters.
+	std::u16string myMessageOfTheDay;
 };
 
 class TVNR_ClientFactory : public TVNR_IClientFactory, public QVH_TrackableServer_StandIn::Callbacks
 {
 public:
-	using Client = PLR_Client_StandIn;
+	using Client = PLR_Client;
 
 	static constexpr u32 ourPortRange = 5000;
 	static constexpr u32 ourGangReservationMilliseconds = 60000;
@@ -133,8 +140,22 @@ public:
 	u32 GetNumAdmins() const { return u32(myAdmins.Count()); }
 	u32 GetNumGangReservations() const { return u32(myGangReservations.Count()); }
 
+	// A client's player object that its client let go of (GameExitGame, or
+	// the client's end): kept until the game's player container no longer
+	// holds it, then deleted (ReleaseOrphans; all of them when aGame is
+	// null or the factory goes).
+	void AdoptReleasedPlayer(PLR_Player* aPlayer);
+	void ReleaseOrphans(PLG_Game* aGame);
+	u32 GetNumOrphans() const { return u32(myOrphans.Count()); }
+
+	PLCO_PlayerInfoTable* GetPlayerTable() const { return myPlayerTable; }
+	const std::u16string& GetMessageOfTheDay() const { return mySettings->myMessageOfTheDay; }
+
 	PLG_Game* myGame = nullptr;
 	void* myUnitTypes = nullptr;
+	// The match's two playing teams, which the remote players' objects
+	// refer to (set by the host play mode).
+	PLCO_TeamPair myPlayingTeams;
 	// Where the admin consoles look the map cycle's names up (set by the host
 	// play mode; null: no names).
 	TVNO_MapList* myMapList = nullptr;
@@ -189,4 +210,5 @@ private:
 	QC_GrowingArray<QC_Str<char>> myAdminAddresses;
 	PasswordFailures myPasswordFailures[ourMaxPendingConnections];
 	TVNR_BanList* myBanList;
+	QC_GrowingArray<PLR_Player*> myOrphans;
 };
