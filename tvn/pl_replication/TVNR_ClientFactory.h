@@ -149,6 +149,8 @@ public:
 	u32 GetNumOrphans() const { return u32(myOrphans.Count()); }
 
 	PLCO_PlayerInfoTable* GetPlayerTable() const { return myPlayerTable; }
+	// Each match of a map cycle has its own player table.
+	void SetPlayerTable(PLCO_PlayerInfoTable* aTable) { myPlayerTable = aTable; }
 	const std::u16string& GetMessageOfTheDay() const { return mySettings->myMessageOfTheDay; }
 
 	PLG_Game* myGame = nullptr;

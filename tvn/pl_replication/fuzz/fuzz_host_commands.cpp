@@ -19,6 +19,7 @@
 #include "PLG_UnitContainer.h"
 #include "PLR_Client.h"
 #include "QI_Time.h"
+#include "QN_ReadMessage.h"
 #include "TVNR_ClientFactory.h"
 
 #include <memory>
