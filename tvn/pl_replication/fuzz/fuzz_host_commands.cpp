@@ -22,6 +22,7 @@
 #include "QN_ReadMessage.h"
 #include "TVNR_ClientFactory.h"
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -108,7 +109,14 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
-	static Match* ourMatch = new Match();
+	// The harbor loads from a copy of the demo data in a folder of its own;
+	// libFuzzer's corpus paths are relative to the folder it started in.
+	static Match* ourMatch = [] {
+		const std::filesystem::path folder = std::filesystem::current_path();
+		Match* match = new Match();
+		std::filesystem::current_path(folder);
+		return match;
+	}();
 	Match& match = *ourMatch;
 	std::vector<s32> orders;
 	for (u16 unit : match.myOthers)
