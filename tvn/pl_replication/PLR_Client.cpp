@@ -744,7 +744,16 @@ bool PLR_Client::PrivDispatch(PLG_Game& aGame, const PLR_WireMessage& aCommand)
 		}
 		return aGame.SendCameraStatistics(sender, a[0], a[1], a[2], n[3], a[4], a[5], a[6], n[7], a[8], n[9], a[10], n[11], a[12], n[13]);
 	}
-	case 306: (void)aGame.AdminPassword(sender, f.Wide().c_str()); return true;
+	case 306:
+	{
+		(void)aGame.AdminPassword(sender, f.Wide().c_str());
+		// The right belongs to this connection in this slot (not to its
+		// address) and carries over to the next match of the cycle.
+		const PLCO_PlayerInfo* record = sender->GetPlayerInfo();
+		if (myFactory && record)
+			myFactory->SetSlotAdmin(record->myAdminFlag != 0, mySlot);
+		return true;
+	}
 	case 305:
 	case PLR_CMD_ACKNOWLEDGE:
 	default: return true;

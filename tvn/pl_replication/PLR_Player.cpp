@@ -76,6 +76,33 @@ bool PLR_Player::PrivSend(const PLR_WireMessage& aMessage)
 	return true;
 }
 
+u32 PLR_Player::PrivFitList(u32 aCount, const std::function<void(PLR_WireMessage&, u32)>& aBuild)
+{
+	const u32 room = myClient ? PLR_WireMessage::GetMaxCommandSize(myClient->GetMessage().GetCapacity()) : ~0u;
+	const bool taggedFlag = myClient && myClient->GetMessage().IsTypeChecked();
+	auto fits = [&](u32 aEntries) {
+		PLR_WireMessage& message = PrivMessage(myScratch.myId);
+		aBuild(message, aEntries);
+		u32 size = 0;
+		return message.GetEncodedSize(taggedFlag, false, size) && size <= room;
+	};
+	u32 low = 0;
+	u32 high = aCount;
+	if (!fits(high))
+	{
+		// The largest count that fits, by halves.
+		while (low + 1 < high)
+		{
+			const u32 middle = low + (high - low) / 2;
+			(fits(middle) ? low : high) = middle;
+		}
+		high = low;
+		QC_LOG("PLR_Player: message %d carries %u of %u entries (one packet)", s32(myScratch.myId), high, aCount);
+	}
+	(void)fits(high);
+	return high;
+}
+
 bool PLR_Player::PrivEnsure(std::initializer_list<u16> someUnits)
 {
 	for (u16 unit : someUnits)
@@ -682,14 +709,21 @@ bool PLR_Player::SetCommandPointActive(s32 aName, bool anActiveFlag) { return Pr
 
 bool PLR_Player::SetRoundInfo(u32 aRound1Count, const f32* someRound1Times, u32 aRound2Count, const f32* someRound2Times)
 {
-	PLR_WireMessage& message = PrivMessage(38);
-	message.Int(s32(aRound1Count));
-	for (u32 i = 0; i < aRound1Count; ++i)
-		message.Float(someRound1Times[i]);
-	message.Int(s32(aRound2Count));
-	for (u32 i = 0; i < aRound2Count; ++i)
-		message.Float(someRound2Times[i]);
-	return PrivSend(message);
+	(void)PrivMessage(38);
+	const u32 second = PrivFitList(aRound2Count, [&](PLR_WireMessage& aMessage, u32 aCount) {
+		aMessage.Int(0).Int(s32(aCount));
+		for (u32 i = 0; i < aCount; ++i)
+			aMessage.Float(someRound2Times[i]);
+	});
+	(void)PrivFitList(aRound1Count, [&](PLR_WireMessage& aMessage, u32 aCount) {
+		aMessage.Int(s32(aCount));
+		for (u32 i = 0; i < aCount; ++i)
+			aMessage.Float(someRound1Times[i]);
+		aMessage.Int(s32(second));
+		for (u32 i = 0; i < second; ++i)
+			aMessage.Float(someRound2Times[i]);
+	});
+	return PrivSend(myScratch);
 }
 
 bool PLR_Player::AddCNMH_Zone(s32 aCommandPointName, s32 aZoneId, s32 aLevel) { return PrivSend(PrivMessage(39).Int(aCommandPointName).Int(aZoneId).Int(aLevel)); }
@@ -828,14 +862,16 @@ bool PLR_Player::SpawnerAvailable(bool aNextDropAvailableFlag) { return PrivSend
 bool PLR_Player::SpawnerDeployed(u8 aPlayerId, s32 aTeam, f32 aX, f32 aY, f32 aZ, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ,
 	u32 aPayloadCount, const u32* somePayloadTypes, f32 aTimeToDeployment, u32 /*aValue*/)
 {
-	// A UC count: no more than 255 payload entries travel.
-	const u32 count = aPayloadCount < 255 ? aPayloadCount : 255;
-	PLR_WireMessage& message = PrivMessage(148);
-	message.Vector3(aX, aY, aZ).Vector3(aDirectionX, aDirectionY, aDirectionZ).Int(aPlayerId).Int(u32(aTeam)).Int(count);
-	for (u32 i = 0; i < count; ++i)
-		message.Int(somePayloadTypes[i]);
-	message.Float(aTimeToDeployment);
-	return PrivSend(message);
+	// A UC count: no more than 255 payload entries travel, and no more than
+	// one packet holds.
+	(void)PrivMessage(148);
+	(void)PrivFitList(aPayloadCount < 255 ? aPayloadCount : 255, [&](PLR_WireMessage& aMessage, u32 aCount) {
+		aMessage.Vector3(aX, aY, aZ).Vector3(aDirectionX, aDirectionY, aDirectionZ).Int(aPlayerId).Int(u32(aTeam)).Int(aCount);
+		for (u32 i = 0; i < aCount; ++i)
+			aMessage.Int(somePayloadTypes[i]);
+		aMessage.Float(aTimeToDeployment);
+	});
+	return PrivSend(myScratch);
 }
 
 bool PLR_Player::SpawnerSetPosition(f32 aX, f32 aY, f32 aZ, u8 aPlayerId) { return PrivSend(PrivMessage(149).Vector3(aX, aY, aZ).Int(aPlayerId)); }
@@ -844,11 +880,23 @@ bool PLR_Player::SpawnerSpawning() { return PrivSend(PrivMessage(150)); }
 
 bool PLR_Player::SpawnerSpawningDone(u32 aCount, const u16* someUnitIds)
 {
-	PLR_WireMessage& message = PrivMessage(151);
-	message.Int(s32(aCount));
-	for (u32 i = 0; i < aCount; ++i)
-		message.Int(someUnitIds[i]);
-	return PrivSend(message);
+	// A long list goes in as many messages as it needs, each a packet at
+	// most.
+	u32 sent = 0;
+	do
+	{
+		(void)PrivMessage(151);
+		const u32 count = PrivFitList(aCount - sent, [&](PLR_WireMessage& aMessage, u32 anEntries) {
+			aMessage.Int(s32(anEntries));
+			for (u32 i = 0; i < anEntries; ++i)
+				aMessage.Int(someUnitIds[sent + i]);
+		});
+		PrivSend(myScratch);
+		sent += count;
+		if (count == 0)
+			break;
+	} while (sent < aCount);
+	return true;
 }
 
 bool PLR_Player::SetGameModeData_Int(u8 aDataType, s32 aValue) { return PrivSend(PrivMessage(126).Int(aDataType).Int(aValue)); }
@@ -984,11 +1032,13 @@ void PLR_Player::SetPresetTeams(const TVNO_PresetTeamInfo& aPresetTeams)
 
 void PLR_Player::UpdateRankBalanceValues(u32 aCount, const f32* someRankValues)
 {
-	PLR_WireMessage& message = PrivMessage(229);
-	message.Int(s32(aCount));
-	for (u32 i = 0; i < aCount; ++i)
-		message.Float(someRankValues[i]);
-	PrivSend(message);
+	(void)PrivMessage(229);
+	(void)PrivFitList(aCount, [&](PLR_WireMessage& aMessage, u32 anEntries) {
+		aMessage.Int(s32(anEntries));
+		for (u32 i = 0; i < anEntries; ++i)
+			aMessage.Float(someRankValues[i]);
+	});
+	PrivSend(myScratch);
 }
 
 void PLR_Player::UpdateRankBalanceInfo(f32 aMinPenaltyFraction, f32 aMaxPenaltyFraction, s32 aPenaltyStep, f32 aRankDiffMinThreshold, f32 aRankDiffMaxThreshold)

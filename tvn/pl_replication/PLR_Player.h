@@ -28,6 +28,7 @@
 #include "PLR_WireMessage.h"
 #include "QC_Types.h"
 
+#include <functional>
 #include <map>
 
 struct PLCO_TeamPair;
@@ -361,6 +362,10 @@ private:
 	// table refuses is logged and dropped (the event is not the remote
 	// player's fault).
 	bool PrivSend(const PLR_WireMessage& aMessage);
+	// The most entries, up to aCount, with which the message aBuild makes
+	// fits one packet of the client's message (a list of 255 entries with
+	// type tags may not); the scratch message is left built with them.
+	u32 PrivFitList(u32 aCount, const std::function<void(PLR_WireMessage&, u32)>& aBuild);
 	// EnsureUnitSent of every unit; false when one has no record.
 	bool PrivEnsure(std::initializer_list<u16> someUnits);
 	bool PrivIsKnown(u16 aUnit) const { return aUnit < ourMaxUnits && myUnits[aUnit].myExistsFlag && myUnits[aUnit].mySentFlag; }

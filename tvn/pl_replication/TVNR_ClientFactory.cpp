@@ -72,7 +72,6 @@ TVNR_ClientFactory::TVNR_ClientFactory(PLCO_PlayerInfoTable* aPlayerTable, void*
 	myPending.Init(8, 8);
 	myAdmins.Init(4, 4);
 	myGangReservations.Init(16, 16);
-	myAdminAddresses.Init(4, 4);
 	myOrphans.Init(4, 4);
 	myBanList = new TVNR_BanList(mySettings->myBanFileName);
 	ourLastCreated = this;
@@ -444,7 +443,8 @@ bool TVNR_ClientFactory::DoNewClientConnection(const TVNR_Handshake::Request& aR
 	identity.myRank = s32(aRequest.myRank);
 	identity.myClanId = s32(aRequest.myClanId);
 	identity.myClanRank = aRequest.myClanRank;
-	identity.myAdminFlag = IsAdminAddress(aConnection->GetName()) ? 1 : 0;
+	// A new connection holds no admin right, whatever its address.
+	identity.myAdminFlag = 0;
 	Client* client = NewClient(aSlot, identity, aSerial, aConnection);
 	if (!client)
 	{
@@ -493,7 +493,7 @@ bool TVNR_ClientFactory::InitPlayer(u32 aSlot, const PLR_PlayerJoinRecord* anIde
 		else
 		{
 			record->myPlayerType = 0;
-			record->myAdminFlag = myClients[aSlot] && IsAdminAddress(myClients[aSlot]->GetAddress()) ? 1 : 0;
+			record->myAdminFlag = IsSlotAdmin(aSlot) ? 1 : 0;
 		}
 		// Every client enters (and at a match start re-enters) as a spectator.
 		record->mySpectatorFlag = 1;
@@ -530,6 +530,7 @@ void TVNR_ClientFactory::PrivDeleteClient(u32 aSlot)
 		return;
 	delete myClients[aSlot];
 	myClients[aSlot] = nullptr;
+	myAdminSerials[aSlot] = 0;
 	PrivReleaseVoiceKey(aSlot);
 }
 
@@ -710,32 +711,17 @@ bool TVNR_ClientFactory::ReserveSlot(s32 anInviterProfileId, s32 anInviteeProfil
 	return true;
 }
 
-bool TVNR_ClientFactory::IsAdminAddress(const char* anAddressText) const
+bool TVNR_ClientFactory::IsSlotAdmin(u32 aSlot) const
 {
-	for (const QC_Str<char>& address : myAdminAddresses)
-		if (std::strcmp(address.GetText(), anAddressText) == 0)
-			return true;
-	return false;
+	const Client* client = GetClient(aSlot);
+	return client && myAdminSerials[aSlot] != 0 && myAdminSerials[aSlot] == client->GetSerial();
 }
 
-void TVNR_ClientFactory::SetAdminAddress(bool aSetFlag, u32 aSlot)
+void TVNR_ClientFactory::SetSlotAdmin(bool aSetFlag, u32 aSlot)
 {
-	Client* client = GetClient(aSlot);
-	if (!client)
-		return;
-	if (aSetFlag)
-	{
-		(void)myAdminAddresses.Add(QC_Str<char>(client->GetAddress()));
-		return;
-	}
-	for (s32 i = 0; i < myAdminAddresses.Count(); ++i)
-	{
-		if (std::strcmp(myAdminAddresses[i].GetText(), client->GetAddress()) == 0)
-		{
-			(void)myAdminAddresses.RemoveAtIndex(i);
-			return;
-		}
-	}
+	const Client* client = GetClient(aSlot);
+	if (client)
+		myAdminSerials[aSlot] = aSetFlag ? client->GetSerial() : 0;
 }
 
 void TVNR_ClientFactory::BanClient(s32 aMinutes, u32 aSlot, const char16_t* aPlayerName, const char* aReason)

@@ -117,8 +117,12 @@ public:
 	// callback, registered by ListenAll once the registration exists).
 	[[nodiscard]] bool ReserveSlot(s32 anInviterProfileId, s32 anInviteeProfileId, u32& aGangIdOut) override;
 
-	bool IsAdminAddress(const char* anAddressText) const;
-	void SetAdminAddress(bool aSetFlag, u32 aSlot);
+	// The server-admin right of a client: kept for the connection in that
+	// slot (its serial), never for an address (every client behind one
+	// address, or on the loopback, would share it); gone when the client
+	// leaves.
+	bool IsSlotAdmin(u32 aSlot) const;
+	void SetSlotAdmin(bool aSetFlag, u32 aSlot);
 	// minutes >= 0: a timed ban of the slot's address; < 0: permanent.
 	void BanClient(s32 aMinutes, u32 aSlot, const char16_t* aPlayerName, const char* aReason);
 	void SetPassword(const char16_t* aPassword);
@@ -209,7 +213,9 @@ private:
 	u32 mySerialCounter = 1;
 	char16_t myPassword[TVNR_Handshake::ourPasswordChars] = {};
 	QC_GrowingArray<GangReservation> myGangReservations;
-	QC_GrowingArray<QC_Str<char>> myAdminAddresses;
+	// Per slot: the serial of the connection that holds the admin right, 0
+	// for none.
+	u32 myAdminSerials[TVNR_Handshake::ourNumSlots] = {};
 	PasswordFailures myPasswordFailures[ourMaxPendingConnections];
 	TVNR_BanList* myBanList;
 	QC_GrowingArray<PLR_Player*> myOrphans;

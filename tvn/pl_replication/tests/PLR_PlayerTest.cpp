@@ -255,3 +255,49 @@ namespace
 		EXPECT_EQ("1", sent[0].myValues[2].myText);
 	}
 }
+
+namespace
+{
+	using PLR_PlayerListTest = HostMatchTest;
+
+	// With type tags, a list of 255 entries can be larger than a packet:
+	// the host sends what fits (a payload list) or splits the list over
+	// several messages (spawned units), so the client is never dropped for
+	// a valid list.
+	TEST_F(PLR_PlayerListTest, ListsLargerThanAPacketAreCappedOrSplit)
+	{
+		PLR_WireTest::TypeTags tags(true);
+		PLR_Client client(u"Tagged", 3, 8, nullptr, -1, myFactory.get());
+		PLR_Player player(myMission.GetPlayerTable(), 3, client, nullptr, myTeams);
+		ASSERT_TRUE(client.GetMessage().IsTypeChecked());
+
+		std::vector<u32> payload(300);
+		for (u32 i = 0; i < payload.size(); ++i)
+			payload[i] = 1000 + i;
+		EXPECT_TRUE(player.SpawnerDeployed(1, 2, 0, 0, 0, 0, 0, 1, u32(payload.size()), payload.data(), 3.0f, 0));
+		std::vector<PLR_WireMessage> deployed = Decode(client.GetMessage());
+		ASSERT_EQ((std::vector<u16>{148}), Ids(deployed));
+		const s64 count = deployed[0].myValues[4].myInt;
+		EXPECT_GT(count, 100);
+		EXPECT_LT(count, 255);
+		EXPECT_EQ(1000 + count - 1, deployed[0].myValues[size_t(4 + count)].myInt) << "the first entries, in order";
+		EXPECT_EQ(3.0f, deployed[0].myValues.back().myFloat[0]);
+
+		std::vector<u16> units(600);
+		for (u32 i = 0; i < units.size(); ++i)
+			units[i] = u16(i % 512);
+		EXPECT_TRUE(player.SpawnerSpawningDone(u32(units.size()), units.data()));
+		std::vector<PLR_WireMessage> done = Decode(client.GetMessage());
+		ASSERT_GE(done.size(), 2u);
+		std::vector<s64> received;
+		for (const PLR_WireMessage& message : done)
+		{
+			EXPECT_EQ(151, message.myId);
+			for (size_t i = 1; i < message.myValues.size(); ++i)
+				received.push_back(message.myValues[i].myInt);
+		}
+		ASSERT_EQ(units.size(), received.size());
+		for (size_t i = 0; i < units.size(); ++i)
+			EXPECT_EQ(units[i], received[i]);
+	}
+}
