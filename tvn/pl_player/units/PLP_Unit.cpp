@@ -88,6 +88,9 @@ PLP_Unit* PLP_Unit::Create(const CreateInfo& anInfo)
 	unit->myPreviousPosition = anInfo.myPosition;
 	unit->myPrePreviousPosition = anInfo.myPosition;
 	unit->myMoveTarget = anInfo.myPosition;
+	unit->myTrailOldPosition = anInfo.myPosition;
+	unit->myTrailPreviousPosition = anInfo.myPosition;
+	unit->myTrailPosition = anInfo.myPosition;
 	unit->mySpawnHighlightTime = anInfo.myIsReplacementUnitFlag ? 0.0f : 6.0f;
 	// The persistent id: the key, or one above the highest of the live units.
 	unit->myPersistentId = anInfo.myPersistenceKey;
@@ -113,6 +116,7 @@ PLP_Unit* PLP_Unit::Create(const CreateInfo& anInfo)
 
 PLP_Unit::~PLP_Unit()
 {
+	myWaterTrail.reset();
 	ClearQueuedOrders();
 	for (s32 i = myParasites.Count() - 1; i >= 0; --i)
 		delete myParasites[i];
@@ -579,8 +583,18 @@ void PLP_Unit::Update()
 	const f32 frameTime = QI_Time::ourElapsedTime;
 	for (PLP_UnitParasite* part : myParasites)
 		part->Update();
-	if (!IsHeldBack() && myBuildingId != NO_BUILDING)
-		myWasInBuildingFlag = true;
+	if (!IsHeldBack())
+	{
+		if (myBuildingId != NO_BUILDING)
+			myWasInBuildingFlag = true;
+		UpdateWaterTrail();
+		// The unload animation ends once the unit no longer leaves a carrier.
+		if (myUnloadFlag && !(myRelations && myRelations->IsFirst(1, myId)))
+		{
+			PlayIdle();
+			myUnloadFlag = false;
+		}
+	}
 	if (mySpawnHighlightTime > 0.0f)
 	{
 		PrivApplyHighlight();

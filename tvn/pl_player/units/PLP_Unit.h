@@ -39,6 +39,7 @@ class PLP_VisualRep_StandIn;
 class PLP_PredefinedSquad;
 class PLP_SquadContainer;
 struct PLP_Pose_StandIn;
+struct TV3D_WaterTrail_StandIn;
 
 class PLP_Unit : public TVNO_GameObject
 {
@@ -127,6 +128,13 @@ public:
 	bool IsModelShown() const;
 	// -1 without a running hit flash, else a value from 0.6 up.
 	f32 GetHitFlashValue();
+	// The wake on the water, once a frame while the unit is not held back.
+	void UpdateWaterTrail();
+	TV3D_WaterTrail_StandIn* GetWaterTrail() const { return myWaterTrail.get(); }
+	// The unload animation of a unit that leaves its carrier along the
+	// direction of the angles (aPitch, aHeading), and its end.
+	void PlayUnload(f32 aPitch, f32 aHeading);
+	void PlayIdle();
 
 	// Queries.
 	f32 GetSpeed() const;
@@ -247,11 +255,19 @@ public:
 	f32 myStaggerTime = 0.0f;
 	bool myUnloadFlag = false;
 	f32 myStress[3] = { 0.0f, 0.0f, 0.0f }; // select, move, attack
+	bool myAnimationRestartFlags[2] = { false, false };
+	// The wake's smoothed positions, velocity and direction.
+	QC_Vector3f myTrailOldPosition;
+	QC_Vector3f myTrailPreviousPosition;
+	QC_Vector3f myTrailPosition;
+	QC_Vector3f myTrailVelocity;
+	QC_Vector3f myTrailDirection{ 1.0f, 0.0f, 0.0f };
 
 private:
 	PLP_Unit() = default;
 	void PrivAddParasite(PLP_UnitParasite* aPart);
 	void PrivApplyHighlight();
+	bool PrivMayPlayAnimation() const;
 
 	s32 myHideCount = 0;
 	QC_Matrix33 myOrientation;
@@ -259,4 +275,5 @@ private:
 	QC_GrowingArray<QueuedOrder*> myQueuedOrders;
 	std::unique_ptr<PLP_VisualRep_StandIn> myVisualRep;
 	std::unique_ptr<PLP_PhysRep_StandIn> myPhysRep;
+	std::unique_ptr<TV3D_WaterTrail_StandIn> myWaterTrail;
 };
