@@ -2,6 +2,7 @@
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
+#include "PLCO_IGame.h"
 #include "PLCO_UnitType.h"
 #include "PLP_Mover.h"
 #include "PLP_PredefinedSquad.h"
@@ -565,6 +566,18 @@ PLP_Unit* PLP_Unit::GetContainerOf() const
 PLP_PredefinedSquad* PLP_Unit::GetSquad() const
 {
 	return mySquads ? mySquads->GetSquad(mySquadId) : nullptr;
+}
+
+void PLP_Unit::Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const
+{
+	if (IsLocalPlayers())
+		(void)aGame.DisbandUnit(aPlayer, myId);
+}
+
+void PLP_Unit::OnShotAt(const PLP_Unit* anAttacker)
+{
+	// The combat grid of the voice feedback comes with the view's sound.
+	myAttackerCombinedType = anAttacker ? s32(anAttacker->myUnitType->GetCombinedType()) : s32(COMBINED_INFANTRY);
 }
 
 const PLP_Pose_StandIn& PLP_Unit::GetModelPose() const

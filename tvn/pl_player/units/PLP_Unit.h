@@ -27,6 +27,8 @@
 #include <memory>
 
 class Ice;
+class PLCO_IGame;
+class PLCO_IPlayer;
 class PLCO_PlayerInfo;
 class PLCO_UnitType;
 class PLP_Mover;
@@ -149,6 +151,20 @@ public:
 	// The squad of the local player's squad container with this unit's
 	// squad id, or null.
 	PLP_PredefinedSquad* GetSquad() const;
+	// Asks the game (as aPlayer) to disband the unit when it is the local
+	// player's.
+	void Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const;
+	// The unit was shot at (anAttacker null: by infantry): its attacker's
+	// combined type is kept for the under-fire report.
+	void OnShotAt(const PLP_Unit* anAttacker);
+	// The shooter queries answer their neutral values until the client
+	// shooters exist: no reload, no shot estimate, the fire position is the
+	// unit's, no aim direction; a shooter index is not taken.
+	f32 GetReloadProgress() const { return 0.0f; }
+	bool GetShotEstimate(const QC_Vector3f& /*aPoint*/, f32& /*aSpread*/, f32& /*aDistance*/, f32& /*aReach*/) const { return false; }
+	QC_Vector3f GetFirePosition() const { return myPosition; }
+	QC_Vector3f GetAimDirection() const { return QC_Vector3f(0.0f, 0.0f, 0.0f); }
+	void SelectShooter(u32 /*anIndex*/) {}
 
 	PLP_Mover* GetMover() const { return myMover; }
 	PLP_VisualRep_StandIn* GetVisualRep() const { return myVisualRep.get(); }

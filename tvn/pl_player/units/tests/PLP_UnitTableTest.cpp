@@ -4,6 +4,7 @@
 #include "PLP_UnitHarborTestSupport.h"
 
 #include "PLCO_BitArray.h"
+#include "PLCO_RecordingGame.h"
 #include "PLP_UnitParts_StandIn.h"
 
 #include <gtest/gtest.h>
@@ -294,4 +295,29 @@ TEST_F(PLP_UnitHarborTest, AUnitWithoutAMoverTakesItsFramesDirectly)
 	// The same position again: speed 0.
 	copter->ApplyFrame(QC_Vector3f(10.0f, 30.0f, 0.0f), 1.5f, 1.0f, 0.0f, 0.0f);
 	EXPECT_EQ(copter->myFrameSpeed, 0.0f);
+}
+
+TEST_F(PLP_UnitHarborTest, OnlyTheLocalPlayersUnitIsDisbandedAndShotsRecordTheAttackersType)
+{
+	struct DisbandGame : PLCO_RecordingGame
+	{
+		DisbandGame() : PLCO_RecordingGame(false) {}
+		bool DisbandUnit(PLCO_IPlayer*, u16 aUnit) override
+		{
+			myDisbanded.push_back(aUnit);
+			return true;
+		}
+		std::vector<u16> myDisbanded;
+	} game;
+	PLP_Unit* own = Make(1, "pierRifles", QC_Vector3f(0.0f, 0.0f, 0.0f));
+	PLP_Unit* foreign = Make(2, "breakwaterTank", QC_Vector3f(0.0f, 0.0f, 0.0f), 0.0f, 0, myOther);
+	ASSERT_NE(own, nullptr);
+	ASSERT_NE(foreign, nullptr);
+	own->Disband(game, nullptr);
+	foreign->Disband(game, nullptr);
+	EXPECT_EQ(game.myDisbanded, (std::vector<u16>{ 1 }));
+	own->OnShotAt(foreign);
+	EXPECT_EQ(own->myAttackerCombinedType, s32(Type("breakwaterTank")->GetCombinedType()));
+	own->OnShotAt(nullptr);
+	EXPECT_EQ(own->myAttackerCombinedType, s32(COMBINED_INFANTRY));
 }
