@@ -177,6 +177,7 @@ namespace
 
 		void PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag, bool aFightFlag);
 		void PlayBotMatchAndCompareUnits(bool aSinglePlayerFlag, s32 aCompareSteps);
+		void SpawnMovingUnits(PLG_Game& aGame);
 
 		// "Name count" for every operation that reached the view.
 		std::string ArrivalTable() const
@@ -412,6 +413,39 @@ namespace
 	}
 }
 
+// Units of the first player present (a script's), each sent 60 m on.
+void PLP_PlayerMatchTest::SpawnMovingUnits(PLG_Game& aGame)
+{
+	const PLG_MatchContext::Scope entered(aGame);
+	PLG_Player* owner = nullptr;
+	for (u32 slot = 1; slot < PLG_PlayerContainer::NUM_SLOTS && !owner; ++slot)
+		owner = aGame.GetPlayers().GetSlot(slot);
+	ASSERT_NE(owner, nullptr);
+	struct Spawn
+	{
+		const char* myType;
+		f32 myX;
+		f32 myZ;
+	};
+	s32 squadId = 0;
+	for (const Spawn& spawn : { Spawn{ "pierSquad", 160.0f, 660.0f }, Spawn{ "pierSquad", 163.0f, 660.0f },
+			 Spawn{ "pierSquad", 166.0f, 660.0f }, Spawn{ "breakwaterTank", 180.0f, 640.0f }, Spawn{ "tideRunner", 200.0f, 620.0f } })
+	{
+		PLG_Unit::CreateArgs args;
+		args.myOwner = owner;
+		args.myType = myBuilder->GetUnitTypes()->GetUnitTypeByName(spawn.myType);
+		args.myPosition.Set(spawn.myX, 0.0f, spawn.myZ);
+		args.mySpawnSource = PLG_UnitContainer::SPAWN_SOURCE_SCRIPT;
+		args.mySquadId = std::string(spawn.myType) == "pierSquad" ? squadId : 0;
+		PLG_Unit* unit = aGame.GetUnits().CreateUnit(args);
+		ASSERT_NE(unit, nullptr) << spawn.myType << myLog.Joined();
+		if (args.mySquadId == 0 && std::string(spawn.myType) == "pierSquad")
+			squadId = unit->GetSquadId();
+		const QC_Vector3f target(spawn.myX + 40.0f, 0.0f, spawn.myZ - 45.0f);
+		EXPECT_TRUE(unit->MoveToPosition(target, 0.0f, 0.0f, false, PLG_Unit::NO_PATH_TYPE, true, target)) << spawn.myType;
+	}
+}
+
 // The bot match of aSinglePlayerFlag's kind with the view in slot 0: every
 // aCompareSteps steps the view runs its units' frame, and every unit of the
 // game has its client unit, standing where the game's stands with the
@@ -431,6 +465,10 @@ void PLP_PlayerMatchTest::PlayBotMatchAndCompareUnits(bool aSinglePlayerFlag, s3
 	for (s32 step = 1; code == PLG_Game::GAME_RUNNING && step <= s32(1800.0f / locMatchStep); ++step)
 	{
 		code = Play(locMatchStep);
+		// The single-player bots buy nothing: a squad of three, a tank and a
+		// boat of the first player are sent off across the harbor.
+		if (aSinglePlayerFlag && step == 4)
+			SpawnMovingUnits(*game);
 		if (step % aCompareSteps != 0)
 			continue;
 		QI_Time::ourElapsedTime = locMatchStep;
@@ -508,11 +546,8 @@ void PLP_PlayerMatchTest::PlayBotMatchAndCompareUnits(bool aSinglePlayerFlag, s3
 	for (const std::string& line : myLog.Lines())
 		EXPECT_EQ(line.find("Failed to create unit"), std::string::npos) << line;
 	std::printf("compared %u client units at most %u at once, %u squads\n", compared, mostUnits, squadsCompared);
-	if (!aSinglePlayerFlag)
-	{
-		EXPECT_GT(compared, 0u);
-		EXPECT_GT(squadsCompared, 0u);
-	}
+	EXPECT_GT(compared, 0u);
+	EXPECT_GT(squadsCompared, 0u);
 	// The game's units go (as between two rounds): so do the client units.
 	{
 		const PLG_MatchContext::Scope entered(*game);
