@@ -550,7 +550,9 @@ bool PLP_Player::StartUnitFrames()
 bool PLP_Player::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit)
 {
 	PrivArrive(79);
-	PrivRecord(PLP_DemoEvent(79).Add(aUnit).Position(aX, aY, aZ).Add(aPackedHeading).Add(aPackedSpeed).Add(aStateFlags).Add(aTargetUnit));
+	// A single-player replay holds no unit frames.
+	if (myMultiplayerFlag)
+		PrivRecord(PLP_DemoEvent(79).Add(aUnit).Position(aX, aY, aZ).Add(aPackedHeading).Add(aPackedSpeed).Add(aStateFlags).Add(aTargetUnit));
 	return PrivUnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags);
 }
 

@@ -238,7 +238,9 @@ void PLP_PlayerMatchTest::PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag,
 		SCOPED_TRACE(row.myOperation);
 		// A kept event went to the recorder once per arrival, before its
 		// handler; the others never.
-		EXPECT_EQ(view.GetDemoRecorder().GetCount(slot), PLP_EventTable::IsRecorded(slot) ? view.GetArrivals(slot) : 0u);
+		// (Unit frames only in a multiplayer view.)
+		const bool keptFlag = PLP_EventTable::IsRecorded(slot) && (view.IsMultiplayer() || std::string(row.myOperation) != "UnitFrame");
+		EXPECT_EQ(view.GetDemoRecorder().GetCount(slot), keptFlag ? view.GetArrivals(slot) : 0u);
 		// Every arrival reached its handler: the built ones act, the others
 		// accept the event and count it.
 		EXPECT_EQ(view.GetNotBuiltArrivals(slot), PLP_EventTable::IsBuilt(row.myHandler) ? 0u : view.GetArrivals(slot));

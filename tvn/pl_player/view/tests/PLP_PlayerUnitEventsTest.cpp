@@ -24,12 +24,17 @@ namespace
 			PLP_UnitHarborTest::SetUp();
 			if (HasFatalFailure())
 				return;
+			MakeView(true);
+		}
+		void MakeView(bool aMultiplayerFlag)
+		{
+			myView.reset();
 			PLP_Player::Setup setup;
 			setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
 			setup.myPlayingTeams = &myBuilder->GetTeams();
 			setup.mySlot = 0;
 			setup.myUnitTypes = myBuilder->GetUnitTypes();
-			setup.myMultiplayerFlag = true;
+			setup.myMultiplayerFlag = aMultiplayerFlag;
 			myView = std::make_unique<PLP_Player>(setup);
 		}
 		void TearDown() override
@@ -104,6 +109,8 @@ TEST_F(PLP_PlayerUnitEventsTest, FramesMoveTheUnitsAndAreRefusedForUnitsThatDoNo
 		EXPECT_FALSE(myView->UnitFrame(id, 0.0f, 0.0f, 0.0f, 0, 0, 0, 0xFFFF)) << id;
 		EXPECT_TRUE(myLog.Contains("failed to find unit " + std::to_string(id))) << myLog.Joined();
 	}
+	// A multiplayer view hands every frame to the replay recorder first.
+	EXPECT_EQ(myView->GetDemoRecorder().GetCount(PLP_EventTable::FindOperation("UnitFrame")), 3u);
 	// Health and death of a unit the view does not hold are dropped.
 	EXPECT_TRUE(myView->UnitHealth(600, 10, 0));
 	EXPECT_TRUE(myView->UnitDestroy(21, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f));
@@ -250,4 +257,14 @@ TEST_F(PLP_PlayerUnitEventsTest, DirectControlAndTheLineOfSightRecords)
 	EXPECT_FLOAT_EQ(myView->GetLOSAreas()[0].myExpiry, now + 30.0f);
 	EXPECT_TRUE(myView->SetLOSAreaTimeToDie(4, 2.0f));
 	EXPECT_FLOAT_EQ(myView->GetLOSAreas()[0].myExpiry, now + 2.0f);
+}
+
+TEST_F(PLP_PlayerUnitEventsTest, ASinglePlayerViewKeepsNoUnitFramesForItsReplay)
+{
+	MakeView(false);
+	ASSERT_TRUE(Create(20, "gullCopter"));
+	EXPECT_TRUE(myView->UnitFrame(20, 510.0f, 30.0f, 500.0f, 64, 10, 1, 0xFFFF));
+	EXPECT_EQ(Unit(20)->myPosition.x, 510.0f);
+	EXPECT_EQ(myView->GetDemoRecorder().GetCount(PLP_EventTable::FindOperation("UnitFrame")), 0u);
+	EXPECT_EQ(myView->GetDemoRecorder().GetCount(PLP_EventTable::FindOperation("UnitCreate")), 1u);
 }
