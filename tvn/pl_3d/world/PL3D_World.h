@@ -132,9 +132,25 @@ struct PL3D_PendingJobs
 	void WaitUntilIdle() const;
 };
 
+// The cameras that live as long as a world on the player side (the
+// cinematic camera and the scripted camera): made by the world's
+// constructor, updated with the frame's camera (which a playing camera path
+// replaces), drawn after the main view, given the finished frame, and
+// deleted by the world's destructor. The player side installs the hooks;
+// without them a world has no such cameras.
+struct PL3D_WorldCameraHooks
+{
+	void* (*myCreate)() = nullptr;
+	void (*myUpdate)(void* aCameras, QR_Camera& aFrameCamera) = nullptr;
+	void (*myRender)(void* aCameras) = nullptr;
+	void (*myFrameEnd)(void* aCameras) = nullptr;
+	void (*myDestroy)(void* aCameras) = nullptr;
+};
+
 class PL3D_World
 {
 public:
+	static inline PL3D_WorldCameraHooks ourCameraHooks;
 	// The current world, or null.
 	static inline PL3D_World* ourInstance = nullptr;
 	// The graphics options record held by the world renderer set-up (null:
@@ -238,6 +254,8 @@ public:
 	static constexpr s32 DECAL_CELL_GROUP = 100000;
 
 	QR_View* GetView() const { return myView; }
+	// What ourCameraHooks.myCreate made for this world (null: none).
+	void* GetCameras() const { return myCameras; }
 	QR_Light* GetSunLight() const { return mySunLight; }
 	AutoProp* GetAutoProps() const { return myAutoProps; }
 	PL3D_CableContainer* GetCableContainer() const { return myCableContainer; }
@@ -731,6 +749,7 @@ private:
 	s32 myCellCountZ = 16;
 	QC_GrowingArray<f32> myCellValues;
 	bool myInitializedFlag = false;
+	void* myCameras = nullptr;
 	QR_RenderStates* myRenderStates[6] = {};
 	TV3D_VerletIntegrator_StandIn* myVerletIntegrator = nullptr;
 	PL3D_CableContainer* myCableContainer = nullptr;

@@ -9,6 +9,31 @@
 #include "QT_Thread.h"
 #include "TVNO_FortificationTypes.h"
 
+#include "PLP_Player.h"
+#include "TV3D_WorldCameras.h"
+
+#include "QC_StrConvert.h"
+
+namespace
+{
+	PLCO_IPlayer* locRootLocalPlayer()
+	{
+		return PLP_Player::GetCurrent();
+	}
+
+	// The cinematic camera's messages: the local player's game events for
+	// 10 seconds.
+	void locRootCinematicMessage(const char* aText)
+	{
+		PLP_Player* player = PLP_Player::GetCurrent();
+		if (!player)
+			return;
+		QC_Str<char16_t> line;
+		QC_Utf8ToWide(line, aText ? aText : "");
+		player->GetScreens().AddGameEventLine(line.GetText() ? line.GetText() : u"", 10.0f);
+	}
+}
+
 TVNP_Root* TVNP_Root::ourInstance = nullptr;
 std::atomic<bool> TVNP_Root::ourPhysicsThreadingFlag{true};
 std::unique_ptr<PLCO_TeamDefinitions> TVNP_Root::ourTeamDefinitions;
@@ -20,7 +45,13 @@ TVNP_Root* TVNP_Root::Create()
 	{
 		auto* root = new TVNP_Root();
 		if (root->PrivInit())
+		{
 			ourInstance = root;
+			// Every world from now on has its cinematic and scripted camera.
+			TV3D_InstallWorldCameras();
+			TV3D_CinematicCamera::ourLinks.myLocalPlayer = &locRootLocalPlayer;
+			TV3D_CinematicCamera::ourLinks.myMessage = &locRootCinematicMessage;
+		}
 		else
 			delete root;
 	}
@@ -31,7 +62,11 @@ TVNP_Root* TVNP_Root::Create()
 void TVNP_Root::Destroy()
 {
 	if (ourInstance)
+	{
 		QP_Engine::QuitMemory();
+		TV3D_RemoveWorldCameras();
+		TV3D_CinematicCamera::ourLinks = TV3D_CinematicLinks();
+	}
 	delete ourInstance;
 	ourInstance = nullptr;
 	ourTeamDefinitions.reset();
