@@ -1,5 +1,6 @@
 // The world object: construction, the hooks it installs, and destruction.
 #include "PL3D_World.h"
+#include "QR_Camera.h"
 
 #include "PL3D_WorldLod.h"
 

@@ -30,6 +30,7 @@
 #include "QC_Types.h"
 
 #include <atomic>
+#include <memory>
 
 class AutoProp;
 class Ice;
@@ -141,7 +142,9 @@ struct PL3D_PendingJobs
 struct PL3D_WorldCameraHooks
 {
 	void* (*myCreate)() = nullptr;
-	void (*myUpdate)(void* aCameras, QR_Camera& aFrameCamera) = nullptr;
+	// True when the cameras set aFrameCamera (a path plays, a script holds
+	// the view).
+	bool (*myUpdate)(void* aCameras, QR_Camera& aFrameCamera) = nullptr;
 	void (*myRender)(void* aCameras) = nullptr;
 	void (*myFrameEnd)(void* aCameras) = nullptr;
 	void (*myDestroy)(void* aCameras) = nullptr;
@@ -256,6 +259,10 @@ public:
 	QR_View* GetView() const { return myView; }
 	// What ourCameraHooks.myCreate made for this world (null: none).
 	void* GetCameras() const { return myCameras; }
+	// The cameras' frame (ourCameraHooks.myUpdate) with the frame's camera,
+	// which they may replace; SetCamera and Update call it, the cameras run
+	// once a frame.
+	void RunCameras(QR_Camera& aFrameCamera);
 	QR_Light* GetSunLight() const { return mySunLight; }
 	AutoProp* GetAutoProps() const { return myAutoProps; }
 	PL3D_CableContainer* GetCableContainer() const { return myCableContainer; }
@@ -750,6 +757,10 @@ private:
 	QC_GrowingArray<f32> myCellValues;
 	bool myInitializedFlag = false;
 	void* myCameras = nullptr;
+	bool myCamerasRanFlag = false;
+	bool myCamerasDriveFlag = false;
+	u32 myCamerasFrame = 0;
+	std::unique_ptr<QR_Camera> myCamerasCamera;
 	QR_RenderStates* myRenderStates[6] = {};
 	TV3D_VerletIntegrator_StandIn* myVerletIntegrator = nullptr;
 	PL3D_CableContainer* myCableContainer = nullptr;

@@ -316,8 +316,7 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 	// 2. The world's cameras: a camera path that plays drives the frame's
 	// camera. The environment and the movie player are later subsystems.
 	QR_Camera frameCamera(aCamera);
-	if (myCameras && ourCameraHooks.myUpdate)
-		ourCameraHooks.myUpdate(myCameras, frameCamera);
+	RunCameras(frameCamera);
 	// 3.
 	myView->myCamera = frameCamera;
 	mySkyView->myCamera = frameCamera;

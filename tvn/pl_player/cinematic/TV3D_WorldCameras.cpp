@@ -11,7 +11,7 @@ namespace
 		return new TV3D_WorldCameras();
 	}
 
-	void locWorldCamerasUpdate(void* aCameras, QR_Camera& aFrameCamera)
+	bool locWorldCamerasUpdate(void* aCameras, QR_Camera& aFrameCamera)
 	{
 		TV3D_WorldCameras& cameras = *static_cast<TV3D_WorldCameras*>(aCameras);
 		cameras.myScript.SetMainCamera(&aFrameCamera);
@@ -22,6 +22,9 @@ namespace
 		// The frame's camera lives only for this call.
 		cameras.myScript.SetMainCamera(nullptr);
 		cameras.myCinematic.SetMainCamera(nullptr);
+		const TVNP_ScriptCamera& script = cameras.myScript;
+		return cameras.myCinematic.myPlayingFlag || cameras.myCinematic.myFreeModeFlag || (script.myHeldFlag && script.myActiveFlag)
+			|| script.myFadeState == TVNP_ScriptCamera::FADE_AFTER;
 	}
 
 	void locWorldCamerasRender(void* aCameras)

@@ -7,6 +7,7 @@
 #include "PL3D_World.h"
 
 #include "QI_Time.h"
+#include "QR_Camera.h"
 
 #include "LogCapture.h"
 
@@ -177,8 +178,26 @@ TEST_F(ScriptCamTest, WorldMakesAndDeletesItsCameras)
 	{
 		PL3D_World world;
 		ASSERT_NE(world.GetCameras(), nullptr);
-		EXPECT_NE(TV3D_CinematicCamera::ourInstance, nullptr);
+		TV3D_CinematicCamera* cinematic = TV3D_CinematicCamera::ourInstance;
+		ASSERT_NE(cinematic, nullptr);
 		EXPECT_NE(TVNP_ScriptCamera::ourInstance, nullptr);
+		// A playing path decides the frame's camera, once a frame.
+		const std::string path = "<campath><campos x=10 y=20 z=30 /><lookat x=10 y=20 z=100 /><wait time=5 /></campath>";
+		ASSERT_TRUE(cinematic->LoadCampathText(path.c_str(), u32(path.size()), "world.campath"));
+		QR_Camera frameCamera;
+		world.RunCameras(frameCamera);
+		EXPECT_EQ(frameCamera.myWorldMatrix.m[3][0], 0.0f);
+		cinematic->StartPlaying();
+		QI_Time::ourFrameCounter = QI_Time::ourFrameCounter.load() + 1;
+		Step(0.5f);
+		world.RunCameras(frameCamera);
+		EXPECT_EQ(cinematic->myPlayTime, 0.5f);
+		EXPECT_EQ(frameCamera.myWorldMatrix.m[3][0], 10.0f);
+		EXPECT_EQ(frameCamera.myWorldMatrix.m[3][2], 30.0f);
+		QR_Camera again;
+		world.RunCameras(again);
+		EXPECT_EQ(cinematic->myPlayTime, 0.5f);
+		EXPECT_EQ(again.myWorldMatrix.m[3][1], 20.0f);
 	}
 	EXPECT_EQ(TV3D_CinematicCamera::ourInstance, nullptr);
 	EXPECT_EQ(TVNP_ScriptCamera::ourInstance, nullptr);
