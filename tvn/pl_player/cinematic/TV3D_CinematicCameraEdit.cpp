@@ -3,6 +3,8 @@
 // hand-held free camera that records a path while the game runs.
 #include "TV3D_CinematicCamera.h"
 
+#include "TV3D_CameraHelpers.h"
+
 #include "PL3D_World.h"
 
 #include "QG_GuiDrawer.h"
@@ -681,26 +683,20 @@ void TV3D_CinematicCamera::FreeCamera::Apply(QR_Camera& aCamera, bool aClockRuns
 	m[3][1] = floor + myEyeHeight;
 	if (aClockRunsFlag)
 	{
-		f32 heading = std::atan2(m[2][0], m[2][2]);
-		f32 pitch = -std::asin(std::clamp(m[2][1], -1.0f, 1.0f));
-		const f32 bank = std::atan2(m[0][1], m[1][1]);
+		f32 rows[9];
+		TV3D_CameraHelpers::GetOrientation(aCamera, rows);
+		f32 heading, pitch, bank;
+		TV3D_CameraHelpers::AnglesFromOrientation(rows, heading, pitch, bank);
 		Sway(heading, pitch, myRunFlag ? 4.0f : 2.0f, aFrameTime);
-		const f32 sh = std::sin(heading), ch = std::cos(heading);
-		const f32 sp = std::sin(pitch), cp = std::cos(pitch);
-		const f32 sb = std::sin(bank), cb = std::cos(bank);
-		const f32 rows[3][3] = {{sp * sh * sb + cb * ch, cp * sb, sp * ch * sb - cb * sh}, {sp * cb * sh - ch * sb, cp * cb, sp * cb * ch + sh * sb},
-			{cp * sh, -sp, cp * ch}};
-		for (s32 row = 0; row < 3; ++row)
-			for (s32 column = 0; column < 3; ++column)
-				m[row][column] = rows[row][column];
+		TV3D_CameraHelpers::OrientationFromAngles(heading, pitch, bank, rows);
+		TV3D_CameraHelpers::SetOrientation(aCamera, rows);
 	}
 	if (links.myActiveCameraPose)
 	{
 		const f32 where[3] = {m[3][0], m[3][1], m[3][2]};
 		links.myActiveCameraPose(where, -std::asin(std::clamp(m[2][1], -1.0f, 1.0f)), std::atan2(m[2][0], m[2][2]));
 	}
-	aCamera.myFieldOfView = std::max(myFov, 0.01f);
-	aCamera.UpdateProjection(0.0f);
+	TV3D_CameraHelpers::SetFieldOfView(aCamera, myFov);
 }
 
 void TV3D_CinematicCamera::UpdateFreeCamera(QI_InputDevice* aKeyboard, QI_InputDevice* aMouse)
