@@ -63,3 +63,34 @@ void TV3D_CameraHelpers::SetTopDownOverview(QR_Camera& aCamera)
 	OrientationFromAngles(0.0f, 1.5707964f, 0.0f, rows);
 	SetOrientation(aCamera, rows);
 }
+
+void TV3D_CameraHelpers::SetPoseFromUpAndForward(
+	QR_Camera& aCamera, const QC_Vector3f& anUp, const QC_Vector3f& aForward, const QC_Vector3f& aPosition, QC_Vector3f (&aRowsOut)[3])
+{
+	const QC_Vector3f x = anUp.Cross(aForward);
+	const QC_Vector3f y = aForward.Cross(x);
+	if (y.Length2() < 0.00001f)
+	{
+		aRowsOut[0].Set(1.0f, 0.0f, 0.0f);
+		aRowsOut[1].Set(0.0f, 1.0f, 0.0f);
+		aRowsOut[2].Set(0.0f, 0.0f, 1.0f);
+	}
+	else
+	{
+		aRowsOut[0] = x.GetNormalized();
+		aRowsOut[1] = y.GetNormalized();
+		aRowsOut[2] = aForward.GetNormalized();
+	}
+	auto& m = aCamera.myWorldMatrix.m;
+	for (s32 row = 0; row < 3; ++row)
+	{
+		m[row][0] = aRowsOut[row].x;
+		m[row][1] = aRowsOut[row].y;
+		m[row][2] = aRowsOut[row].z;
+		m[row][3] = 0.0f;
+	}
+	m[3][0] = aPosition.x;
+	m[3][1] = aPosition.y;
+	m[3][2] = aPosition.z;
+	m[3][3] = 1.0f;
+}

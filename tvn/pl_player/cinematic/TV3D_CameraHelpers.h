@@ -7,6 +7,7 @@
 #pragma once
 
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 
 class QR_Camera;
 
@@ -22,6 +23,12 @@ namespace TV3D_CameraHelpers
 	void OrientationFromAngles(f32 aHeading, f32 aPitch, f32 aBank, f32 (&aRowsOut)[9]);
 	// heading = atan2(m20, m22), pitch = -asin(m21 clamped), bank = atan2(m01, m11).
 	void AnglesFromOrientation(const f32 (&aRows)[9], f32& aHeadingOut, f32& aPitchOut, f32& aBankOut);
+	// The pose of an up and a viewing direction: rows aUp x aForward,
+	// aForward x that, aForward, each normalised (the identity when the
+	// second row's squared length is below 0.00001), and aPosition.
+	// Returns the orientation's rows.
+	void SetPoseFromUpAndForward(QR_Camera& aCamera, const QC_Vector3f& anUp, const QC_Vector3f& aForward, const QC_Vector3f& aPosition,
+		QC_Vector3f (&aRowsOut)[3]);
 	// Straight down on the 1536 x 1536 map from (768, 768 d, 768), d = aspect
 	// / tan(pi / 20), with a field of view of pi / 10.
 	void SetTopDownOverview(QR_Camera& aCamera);

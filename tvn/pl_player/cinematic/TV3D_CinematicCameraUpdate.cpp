@@ -2,6 +2,8 @@
 // editor's keys, playback onto the main camera and the end of a path.
 #include "TV3D_CinematicCamera.h"
 
+#include "TV3D_CameraHelpers.h"
+
 #include "PLCO_IPlayer.h"
 
 #include "QR_Console.h"
@@ -111,32 +113,8 @@ void TV3D_CinematicCamera::PrivApplyToMainCamera(const QC_Vector3f& aShakePositi
 	QC_Vector3f rolledUp = up + right * std::atan(aShakeRotation.z * k);
 	if (rolledUp.Length() > 0.0f)
 		rolledUp.Normalize();
-	QC_Vector3f x = rolledUp.Cross(rolledLook);
-	QC_Vector3f y = rolledLook.Cross(x);
 	QC_Vector3f rows[3];
-	if (y.Length2() < 0.00001f)
-	{
-		rows[0].Set(1.0f, 0.0f, 0.0f);
-		rows[1].Set(0.0f, 1.0f, 0.0f);
-		rows[2].Set(0.0f, 0.0f, 1.0f);
-	}
-	else
-	{
-		rows[0] = x.GetNormalized();
-		rows[1] = y.GetNormalized();
-		rows[2] = rolledLook.GetNormalized();
-	}
-	for (s32 row = 0; row < 3; ++row)
-	{
-		camera.myWorldMatrix.m[row][0] = rows[row].x;
-		camera.myWorldMatrix.m[row][1] = rows[row].y;
-		camera.myWorldMatrix.m[row][2] = rows[row].z;
-		camera.myWorldMatrix.m[row][3] = 0.0f;
-	}
-	camera.myWorldMatrix.m[3][0] = position.x;
-	camera.myWorldMatrix.m[3][1] = position.y;
-	camera.myWorldMatrix.m[3][2] = position.z;
-	camera.myWorldMatrix.m[3][3] = 1.0f;
+	TV3D_CameraHelpers::SetPoseFromUpAndForward(camera, rolledUp, rolledLook, position, rows);
 	const f32 fov = GetFov(myPlayTime);
 	camera.myFieldOfView = fov > 0.01f ? fov : 0.01f;
 	camera.UpdateProjection(0.0f);

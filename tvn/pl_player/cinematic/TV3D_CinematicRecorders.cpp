@@ -24,33 +24,22 @@ namespace
 		return TV3D_CinematicCamera::ourInstance;
 	}
 
-	bool locVideoRecordingStart(char* anArguments)
+	// "VideoRecordingStart" / "AudioRecordingStart" (file name) and the
+	// stop commands, on the camera's recorder; true without a camera.
+	template <typename Recorder, Recorder TV3D_CinematicCamera::*aMember>
+	bool locRecordingStart(char* anArguments)
 	{
 		TV3D_CinematicCamera* camera = locRecorderCamera();
-		if (!camera || !anArguments || !anArguments[0])
-			return camera == nullptr;
-		return camera->myVideoRecorder.Start(anArguments);
+		if (!camera)
+			return true;
+		return anArguments && anArguments[0] && (camera->*aMember).Start(anArguments);
 	}
 
-	bool locVideoRecordingStop(char* /*anArguments*/)
+	template <typename Recorder, Recorder TV3D_CinematicCamera::*aMember>
+	bool locRecordingStop(char* /*anArguments*/)
 	{
 		if (TV3D_CinematicCamera* camera = locRecorderCamera())
-			camera->myVideoRecorder.Stop();
-		return true;
-	}
-
-	bool locAudioRecordingStart(char* anArguments)
-	{
-		TV3D_CinematicCamera* camera = locRecorderCamera();
-		if (!camera || !anArguments || !anArguments[0])
-			return camera == nullptr;
-		return camera->myAudioRecorder.Start(anArguments);
-	}
-
-	bool locAudioRecordingStop(char* /*anArguments*/)
-	{
-		if (TV3D_CinematicCamera* camera = locRecorderCamera())
-			camera->myAudioRecorder.Stop();
+			(camera->*aMember).Stop();
 		return true;
 	}
 
@@ -88,8 +77,8 @@ TV3D_AVIRecorder::TV3D_AVIRecorder()
 		console->AddVariable("VideoRecordToTGA", &myToTgaFlag);
 		console->AddVariable("VideoRecordingFps", &myFps);
 		console->AddVariable("VideoRecordingOverwriteFiles", &myOverwriteFilesFlag);
-		console->AddCommand("VideoRecordingStart", &locVideoRecordingStart, true);
-		console->AddCommand("VideoRecordingStop", &locVideoRecordingStop);
+		console->AddCommand("VideoRecordingStart", &locRecordingStart<TV3D_AVIRecorder, &TV3D_CinematicCamera::myVideoRecorder>, true);
+		console->AddCommand("VideoRecordingStop", &locRecordingStop<TV3D_AVIRecorder, &TV3D_CinematicCamera::myVideoRecorder>);
 	}
 }
 
@@ -115,9 +104,10 @@ bool TV3D_AVIRecorder::Start(const char* aFileName)
 	if (!QF_File::StripExtension(aFileName, base, sizeof(base)))
 		return false;
 	myBaseName = base;
-	if (!myToTgaFlag)
-		QC_LOG("Video recording of \"%s\" writes TGA frames (no AVI writer here)", base);
 	myFrameCount = 0;
+	myAviFlag = !myToTgaFlag;
+	if (myAviFlag && !PrivOpenAvi())
+		return false;
 	myRecordingFlag = true;
 	// One game step per recorded frame.
 	s32 fps = myFps > 0 ? myFps : 30;
@@ -135,6 +125,8 @@ void TV3D_AVIRecorder::Stop()
 {
 	if (!myRecordingFlag)
 		return;
+	if (myAviFlag)
+		PrivFinishAvi();
 	myRecordingFlag = false;
 	if (QI_Time* time = QI_Time::GetInstance())
 	{
@@ -142,18 +134,236 @@ void TV3D_AVIRecorder::Stop()
 		time->myMaxFrameTime = -1.0f;
 	}
 	locRecorderMessage("Stopping video recording");
+	std::vector<u8>().swap(myFrameBuffer);
 }
 
 void TV3D_AVIRecorder::RecordInternal()
 {
 	if (!myRecordingFlag || mySkipFlag)
 		return;
+	if (myAviFlag)
+	{
+		PrivWriteAviFrame();
+		return;
+	}
 	QC_Str<char> name;
 	GetFrameFileName(myFrameCount, name);
 	QR_Render* render = QR_Render::ourRenderer;
 	if (render && !render->SaveScreenshot(name.GetText(), false, true))
 		QC_ERROR("Video recording: frame %d not written to %s", myFrameCount, name.GetText());
 	++myFrameCount;
+}
+
+// The AVI file: RIFF chunks (four-character code, 32-bit little-endian size,
+// data padded to an even size), one video stream of uncompressed frames.
+//
+//   offset  size  field
+//   0       4     "RIFF", then the file size - 8, then "AVI "
+//   12      12    "LIST", 192, "hdrl"
+//   24      8     "avih", 56: microseconds per frame, max bytes per second,
+//                 padding 0, flags 0x10 (has an index), total frames,
+//                 initial frames 0, streams 1, suggested buffer size,
+//                 width, height, 4 reserved words
+//   88      12    "LIST", 116, "strl"
+//   100     8     "strh", 56: "vids", "DIB ", flags 0, priority and
+//                 language 0, initial frames 0, scale 1, rate fps, start 0,
+//                 length (frames), suggested buffer size, quality -1,
+//                 sample size 0, frame rectangle 0, 0, width, height (16 bits)
+//   164     8     "strf", 40: the bitmap header: size 40, width, height
+//                 (positive: the bottom row first), planes 1, 24 bits,
+//                 compression 0, image size, 0, 0, 0, 0
+//   212     12    "LIST", movi size, "movi"
+//   224     ...   per frame "00db", the frame's size, its rows bottom first,
+//                 B, G, R bytes, each row padded to 4 bytes
+//   ...           "idx1", 16 per frame: "00db", 0x10 (key frame), the
+//                 chunk's offset from the "movi" code, its size
+namespace
+{
+	constexpr u32 locAviHeaderSize = 224;
+
+	void locAviPut32(std::vector<u8>& aBytes, u32 aValue)
+	{
+		for (s32 i = 0; i < 4; ++i)
+			aBytes.push_back(u8(aValue >> (8 * i)));
+	}
+
+	void locAviPut16(std::vector<u8>& aBytes, u16 aValue)
+	{
+		aBytes.push_back(u8(aValue));
+		aBytes.push_back(u8(aValue >> 8));
+	}
+
+	void locAviPutCode(std::vector<u8>& aBytes, const char (&aCode)[5])
+	{
+		for (s32 i = 0; i < 4; ++i)
+			aBytes.push_back(u8(aCode[i]));
+	}
+
+	u32 locAviRowBytes(s32 aWidth)
+	{
+		return (u32(aWidth) * 3 + 3) & ~3u;
+	}
+
+	std::vector<u8> locAviHeader(s32 aWidth, s32 aHeight, s32 aFps, u32 aFrames, u32 aMoviSize, u32 aFileSize)
+	{
+		const u32 frameSize = locAviRowBytes(aWidth) * u32(aHeight);
+		std::vector<u8> h;
+		locAviPutCode(h, "RIFF");
+		locAviPut32(h, aFileSize - 8);
+		locAviPutCode(h, "AVI ");
+		locAviPutCode(h, "LIST");
+		locAviPut32(h, 192);
+		locAviPutCode(h, "hdrl");
+		locAviPutCode(h, "avih");
+		locAviPut32(h, 56);
+		locAviPut32(h, u32(1000000 / aFps));
+		locAviPut32(h, frameSize * u32(aFps));
+		locAviPut32(h, 0);
+		locAviPut32(h, 0x10);
+		locAviPut32(h, aFrames);
+		locAviPut32(h, 0);
+		locAviPut32(h, 1);
+		locAviPut32(h, frameSize + 8);
+		locAviPut32(h, u32(aWidth));
+		locAviPut32(h, u32(aHeight));
+		for (s32 i = 0; i < 4; ++i)
+			locAviPut32(h, 0);
+		locAviPutCode(h, "LIST");
+		locAviPut32(h, 116);
+		locAviPutCode(h, "strl");
+		locAviPutCode(h, "strh");
+		locAviPut32(h, 56);
+		locAviPutCode(h, "vids");
+		locAviPutCode(h, "DIB ");
+		locAviPut32(h, 0);
+		locAviPut16(h, 0);
+		locAviPut16(h, 0);
+		locAviPut32(h, 0);
+		locAviPut32(h, 1);
+		locAviPut32(h, u32(aFps));
+		locAviPut32(h, 0);
+		locAviPut32(h, aFrames);
+		locAviPut32(h, frameSize + 8);
+		locAviPut32(h, 0xFFFFFFFFu);
+		locAviPut32(h, 0);
+		locAviPut16(h, 0);
+		locAviPut16(h, 0);
+		locAviPut16(h, u16(aWidth));
+		locAviPut16(h, u16(aHeight));
+		locAviPutCode(h, "strf");
+		locAviPut32(h, 40);
+		locAviPut32(h, 40);
+		locAviPut32(h, u32(aWidth));
+		locAviPut32(h, u32(aHeight));
+		locAviPut16(h, 1);
+		locAviPut16(h, 24);
+		locAviPut32(h, 0);
+		locAviPut32(h, frameSize);
+		for (s32 i = 0; i < 4; ++i)
+			locAviPut32(h, 0);
+		locAviPutCode(h, "LIST");
+		locAviPut32(h, aMoviSize);
+		locAviPutCode(h, "movi");
+		return h;
+	}
+}
+
+bool TV3D_AVIRecorder::PrivOpenAvi()
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	myAviWidth = render ? render->mySettings.myWidth : 0;
+	myAviHeight = render ? render->mySettings.myHeight : 0;
+	if (myAviWidth <= 0 || myAviHeight <= 0 || myAviWidth > 16384 || myAviHeight > 16384)
+	{
+		QC_ERROR("Video recording: no picture to record (%d x %d)", myAviWidth, myAviHeight);
+		return false;
+	}
+	QC_Str<char> name;
+	name.Format("%s.avi", myBaseName.GetText());
+	for (s32 index = 0; !myOverwriteFilesFlag && QF_File::GetFileInfo(name.GetText()) && index < 10000; ++index)
+		name.Format("%s_%04d.avi", myBaseName.GetText(), index);
+	(void)QF_File::CreateFolderOf(name.GetText());
+	myAviFile = std::fopen(name.GetText(), "wb");
+	if (!myAviFile)
+	{
+		QC_ERROR("Video recording: %s cannot be written", name.GetText());
+		return false;
+	}
+	myAviName = name.GetText();
+	myAviChunkSizes.clear();
+	const std::vector<u8> header = locAviHeader(myAviWidth, myAviHeight, myFps > 0 ? myFps : 30, 0, 4, locAviHeaderSize);
+	if (std::fwrite(header.data(), 1, header.size(), myAviFile) != header.size())
+		QC_ERROR("Video recording: %s not written", name.GetText());
+	return true;
+}
+
+void TV3D_AVIRecorder::PrivWriteAviFrame()
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!myAviFile || !render)
+		return;
+	const u32 rowBytes = u32(myAviWidth) * 3;
+	const u32 paddedRow = locAviRowBytes(myAviWidth);
+	myFrameBuffer.resize(size_t(rowBytes) * size_t(myAviHeight));
+	if (!render->CaptureFrame(myFrameBuffer.data()))
+	{
+		QC_ERROR("Video recording: frame %d not captured", myFrameCount);
+		return;
+	}
+	const u32 frameSize = paddedRow * u32(myAviHeight);
+	// RIFF sizes are 32 bits: a recording stops growing below 4 GiB.
+	const u64 written = u64(locAviHeaderSize) + u64(myAviChunkSizes.size() + 1) * (u64(frameSize) + 8 + 16) + 8;
+	if (written >= 0xFFFFFFFFull)
+	{
+		QC_ERROR("Video recording: %s is full, frame %d left out", GetAviFileName(), myFrameCount);
+		return;
+	}
+	std::vector<u8> chunk;
+	chunk.reserve(frameSize + 8);
+	locAviPutCode(chunk, "00db");
+	locAviPut32(chunk, frameSize);
+	for (s32 row = 0; row < myAviHeight; ++row)
+	{
+		const u8* start = myFrameBuffer.data() + size_t(row) * rowBytes;
+		chunk.insert(chunk.end(), start, start + rowBytes);
+		chunk.insert(chunk.end(), paddedRow - rowBytes, u8(0));
+	}
+	if (std::fwrite(chunk.data(), 1, chunk.size(), myAviFile) != chunk.size())
+	{
+		QC_ERROR("Video recording: frame %d not written to %s", myFrameCount, GetAviFileName());
+		return;
+	}
+	myAviChunkSizes.push_back(frameSize);
+	++myFrameCount;
+}
+
+void TV3D_AVIRecorder::PrivFinishAvi()
+{
+	if (!myAviFile)
+		return;
+	std::vector<u8> index;
+	locAviPutCode(index, "idx1");
+	locAviPut32(index, u32(myAviChunkSizes.size() * 16));
+	u32 offset = 4;
+	u32 moviSize = 4;
+	for (u32 size : myAviChunkSizes)
+	{
+		locAviPutCode(index, "00db");
+		locAviPut32(index, 0x10);
+		locAviPut32(index, offset);
+		locAviPut32(index, size);
+		offset += size + 8;
+		moviSize += size + 8;
+	}
+	bool okFlag = std::fwrite(index.data(), 1, index.size(), myAviFile) == index.size();
+	const u32 fileSize = locAviHeaderSize + (moviSize - 4) + u32(index.size());
+	const std::vector<u8> header =
+		locAviHeader(myAviWidth, myAviHeight, myFps > 0 ? myFps : 30, u32(myAviChunkSizes.size()), moviSize, fileSize);
+	okFlag = okFlag && std::fseek(myAviFile, 0, SEEK_SET) == 0 && std::fwrite(header.data(), 1, header.size(), myAviFile) == header.size();
+	okFlag = std::fclose(myAviFile) == 0 && okFlag;
+	myAviFile = nullptr;
+	if (!okFlag)
+		QC_ERROR("Video recording: %s not finished", GetAviFileName());
 }
 
 // ---------------------------------------------------------------------------
@@ -180,8 +390,8 @@ TV3D_AudioRecorder::TV3D_AudioRecorder()
 	(void)mySamples.Init(4096, 4096);
 	if (QR_Console* console = QR_Console::ourConsole)
 	{
-		console->AddCommand("AudioRecordingStart", &locAudioRecordingStart, true);
-		console->AddCommand("AudioRecordingStop", &locAudioRecordingStop);
+		console->AddCommand("AudioRecordingStart", &locRecordingStart<TV3D_AudioRecorder, &TV3D_CinematicCamera::myAudioRecorder>, true);
+		console->AddCommand("AudioRecordingStop", &locRecordingStop<TV3D_AudioRecorder, &TV3D_CinematicCamera::myAudioRecorder>);
 		console->AddCommand("AudioSetAmbienceLevel", &locAudioSetAmbienceLevel);
 	}
 }

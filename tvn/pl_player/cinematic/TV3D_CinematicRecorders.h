@@ -3,9 +3,11 @@
 // TV3D_AVIRecorder: records the rendered frames of a played path at a fixed
 // frame rate. While it records, the frame clock's step limits are set to
 // one frame of "VideoRecordingFps", so that every game step is one frame;
-// each frame (RecordInternal) saves the renderer's picture as
-// "<name>_<frame %05d>.tga" beside the path's name. There is no AVI writer
-// here: with "VideoRecordToTGA" off the frames are TGA files all the same.
+// each frame (RecordInternal) takes the renderer's picture: with
+// "VideoRecordToTGA" as "<name>_<frame %05d>.tga" beside the path's name,
+// otherwise as a frame of the uncompressed AVI "<name>.avi" (the first free
+// "<name>_%04d.avi" when that exists and "VideoRecordingOverwriteFiles" is
+// off), whose layout is written out in TV3D_CinematicRecorders.cpp.
 // Console: the variables "VideoRecordChooseCompressor", "VideoRecordOnlyWorld",
 // "VideoRecordToTGA", "VideoRecordingFps", "VideoRecordingOverwriteFiles" and
 // the commands "VideoRecordingStart" and "VideoRecordingStop", all removed
@@ -27,7 +29,9 @@
 #include "QC_Types.h"
 #include "QT_Mutex.h"
 
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 class QC_WaveSaver;
 
@@ -48,8 +52,10 @@ public:
 	void RecordInternal();
 	bool IsRecording() const { return myRecordingFlag; }
 	s32 GetFrameCount() const { return myFrameCount; }
-	// The name of frame aFrame (TGA) or of the AVI file.
+	// The name of frame aFrame of a TGA recording.
 	void GetFrameFileName(s32 aFrame, QC_Str<char>& aOut) const;
+	// The AVI file of the recording (empty for TGA frames).
+	const char* GetAviFileName() const { return myAviName.GetText() ? myAviName.GetText() : ""; }
 
 	bool mySkipFlag = false;
 	bool myChooseCompressorFlag = false;
@@ -59,9 +65,22 @@ public:
 	bool myOverwriteFilesFlag = false;
 
 private:
+	bool PrivOpenAvi();
+	void PrivWriteAviFrame();
+	void PrivFinishAvi();
+
 	bool myRecordingFlag = false;
+	bool myAviFlag = false;
 	s32 myFrameCount = 0;
 	QC_Str<char> myBaseName;
+	QC_Str<char> myAviName;
+	// The AVI being written: the file, the frame size, the frames' chunk
+	// sizes for the index, and the captured frame.
+	std::FILE* myAviFile = nullptr;
+	s32 myAviWidth = 0;
+	s32 myAviHeight = 0;
+	std::vector<u32> myAviChunkSizes;
+	std::vector<u8> myFrameBuffer;
 };
 
 class TV3D_AudioRecorder

@@ -1,5 +1,7 @@
 #include "TVNP_ScriptCamera.h"
 
+#include "TV3D_CameraHelpers.h"
+
 #include "QG_GuiDrawer.h"
 #include "QR_Camera.h"
 
@@ -418,33 +420,8 @@ void TVNP_ScriptCamera::Apply()
 	const QC_Vector3f U = D.Cross(A) * std::cos(myBank) + A * std::sin(myBank);
 	const QC_Vector3f offset = myType.myCamOffset;
 	const QC_Vector3f position = myPosition + myPositionOffset + A * offset.x + U * offset.y + D * offset.z;
-	QC_Vector3f X = U.Cross(D);
-	QC_Vector3f Y = D.Cross(X);
 	QC_Vector3f rows[3];
-	if (Y.Length2() < 0.00001f)
-	{
-		rows[0].Set(1.0f, 0.0f, 0.0f);
-		rows[1].Set(0.0f, 1.0f, 0.0f);
-		rows[2].Set(0.0f, 0.0f, 1.0f);
-	}
-	else
-	{
-		rows[0] = X.GetNormalized();
-		rows[1] = Y.GetNormalized();
-		rows[2] = D.GetNormalized();
-	}
-	auto& m = myMainCamera->myWorldMatrix.m;
-	for (s32 row = 0; row < 3; ++row)
-	{
-		m[row][0] = rows[row].x;
-		m[row][1] = rows[row].y;
-		m[row][2] = rows[row].z;
-		m[row][3] = 0.0f;
-	}
-	m[3][0] = position.x;
-	m[3][1] = position.y;
-	m[3][2] = position.z;
-	m[3][3] = 1.0f;
+	TV3D_CameraHelpers::SetPoseFromUpAndForward(*myMainCamera, U, D, position, rows);
 	if (ourLinks.mySetActivePose)
 		ourLinks.mySetActivePose(position, -std::asin(std::clamp(rows[2].y, -1.0f, 1.0f)), std::atan2(rows[2].x, rows[2].z));
 	if (myFovOverrideFlag)

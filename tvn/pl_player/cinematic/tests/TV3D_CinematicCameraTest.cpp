@@ -5,6 +5,7 @@
 #include "TV3D_CinematicCamera.h"
 
 #include "QR_Console.h"
+#include "QR_RecordingRender.h"
 
 #include "QC_Str.h"
 #include "QI_Input.h"
@@ -546,6 +547,8 @@ TEST(TV3D_CinematicCamera, RecordingCommandsWriteFramesOfAPlayedPathAndStopAtIts
 	camera.myFileName = folder.File("flight.campath").c_str();
 	camera.myAutoRecordVideoFlag = true;
 	camera.myAutoRecordAudioFlag = true;
+	console.myConsole.ExecCommand("VideoRecordToTGA 1", false);
+	ASSERT_TRUE(camera.myVideoRecorder.myToTgaFlag);
 	ASSERT_TRUE(console.Run("VideoRecordingStart", camera.myFileName.GetText()));
 	ASSERT_TRUE(console.Run("AudioRecordingStart", camera.myFileName.GetText()));
 	EXPECT_TRUE(camera.myVideoRecorder.IsRecording());
@@ -581,4 +584,92 @@ TEST(TV3D_CinematicCamera, RecordingCommandsWriteFramesOfAPlayedPathAndStopAtIts
 	EXPECT_NE(std::string(camera.myAudioRecorder.GetWaveFileName()).find("flight_0001.wav"), std::string::npos);
 	ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
 	EXPECT_FALSE(camera.myAudioRecorder.IsRecording());
+}
+
+namespace
+{
+	// A renderer whose captured frame is a pattern that changes per frame.
+	class CinPatternRender : public QR_RecordingRender
+	{
+	public:
+		bool CaptureFrame(u8* aDestination) override
+		{
+			const s32 width = mySettings.myWidth;
+			const s32 height = mySettings.myHeight;
+			for (s32 y = 0; y < height; ++y)
+				for (s32 x = 0; x < width; ++x)
+					for (s32 c = 0; c < 3; ++c)
+						aDestination[(y * width + x) * 3 + c] = u8(x * 7 + y * 13 + c * 50 + myFrames * 3);
+			++myFrames;
+			return true;
+		}
+		s32 myFrames = 0;
+	};
+
+	u32 CinRead32(const std::string& aBytes, size_t anOffset)
+	{
+		u32 value = 0;
+		for (s32 i = 3; i >= 0; --i)
+			value = (value << 8) | u8(aBytes[anOffset + size_t(i)]);
+		return value;
+	}
+}
+
+TEST(TV3D_CinematicCamera, VideoRecordingWritesTheFramesOfAPlayedPathAsAnAvi)
+{
+	TestTempFolder folder;
+	CinConsole console;
+	CinClock clock;
+	CinPatternRender render;
+	// 6 x 5: rows of 18 bytes padded to 20.
+	render.mySettings.myWidth = 6;
+	render.mySettings.myHeight = 5;
+	QR_Render::ourRenderer = &render;
+	{
+		TV3D_CinematicCamera camera;
+		ASSERT_TRUE(camera.LoadCampath((locCinFixtures + "/paths/uniform_b.campath").c_str()));
+		camera.myFileName = folder.File("flight.campath").c_str();
+		camera.myAutoRecordVideoFlag = true;
+		console.myConsole.ExecCommand("VideoRecordingFps 25", false);
+		ASSERT_TRUE(console.Run("VideoRecordingStart", camera.myFileName.GetText()));
+		camera.StartPlaying();
+		s32 frames = 0;
+		while (camera.myPlayingFlag && frames < 1000)
+		{
+			CinClock::Advance(1.0f / 25.0f);
+			camera.Update();
+			camera.myVideoRecorder.RecordInternal();
+			++frames;
+		}
+		EXPECT_FALSE(camera.myVideoRecorder.IsRecording());
+		EXPECT_NEAR(f32(frames), camera.myDuration * 25.0f, 2.0f);
+		const std::string avi = TestTempFolder::Read(folder.File("flight.avi"));
+		const u32 recorded = u32(frames - 1);
+		ASSERT_EQ(avi.size(), 224u + recorded * (8u + 100u) + 8u + recorded * 16u);
+		EXPECT_EQ(avi.substr(0, 4), "RIFF");
+		EXPECT_EQ(CinRead32(avi, 4), avi.size() - 8);
+		EXPECT_EQ(avi.substr(8, 4), "AVI ");
+		EXPECT_EQ(CinRead32(avi, 32), 40000u); // microseconds per frame
+		EXPECT_EQ(CinRead32(avi, 48), recorded);
+		EXPECT_EQ(CinRead32(avi, 64), 6u);
+		EXPECT_EQ(CinRead32(avi, 68), 5u);
+		EXPECT_EQ(avi.substr(108, 4), "vids");
+		EXPECT_EQ(CinRead32(avi, 132), 25u); // rate
+		EXPECT_EQ(CinRead32(avi, 140), recorded);
+		EXPECT_EQ(CinRead32(avi, 176), 6u);
+		EXPECT_EQ(CinRead32(avi, 180), 5u);
+		EXPECT_EQ(avi.substr(220, 4), "movi");
+		EXPECT_EQ(CinRead32(avi, 216), 4u + recorded * 108u);
+		// The second frame's second row, as captured, then its padding.
+		const size_t row = 224 + 108 + 8 + 20;
+		for (s32 x = 0; x < 6; ++x)
+			for (s32 c = 0; c < 3; ++c)
+				EXPECT_EQ(u8(avi[row + size_t(x * 3 + c)]), u8(x * 7 + 13 + c * 50 + 3));
+		EXPECT_EQ(avi[row + 18], 0);
+		const size_t index = 224 + recorded * 108u;
+		EXPECT_EQ(avi.substr(index, 4), "idx1");
+		EXPECT_EQ(CinRead32(avi, index + 4), recorded * 16u);
+		EXPECT_EQ(CinRead32(avi, index + 8 + 16 + 8), 4u + 108u); // the second frame's offset
+	}
+	QR_Render::ourRenderer = nullptr;
 }
