@@ -7,6 +7,8 @@
 #include "QC_Random.h"
 #include "QI_Time.h"
 
+#include "QC_TaggedTable.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +23,7 @@ namespace
 	struct ScriptCamSample
 	{
 		s32 myFrame = 0;
-		double myValues[11] = {};
+		double myValues[10] = {};
 	};
 
 	struct ScriptCamCommand
@@ -44,59 +46,40 @@ namespace
 
 	std::vector<ScriptCamCase> ScriptCamLoadTable()
 	{
-		std::vector<ScriptCamCase> cases;
-		std::ifstream file(TVN_SCRIPT_CAMERA_TABLE);
-		std::string text;
-		while (std::getline(file, text))
-		{
-			std::istringstream line(text);
-			std::string tag;
-			line >> tag;
-			if (tag == "case")
-			{
-				cases.emplace_back();
-				line >> cases.back().myName;
-				continue;
-			}
-			if (cases.empty())
-				continue;
-			ScriptCamCase& entry = cases.back();
-			if (tag == "frame")
-				line >> entry.myFrameTime >> entry.myFrames;
-			else if (tag == "type")
-			{
-				std::string first;
-				line >> first;
-				entry.myDefaultTypeFlag = first == "default";
-				if (!entry.myDefaultTypeFlag)
+		return QC_ReadTaggedTable<ScriptCamCase>(TVN_SCRIPT_CAMERA_TABLE, "case", &ScriptCamCase::myName,
+			[](ScriptCamCase& anEntry, const std::string& aTag, std::istringstream& aLine) {
+				if (aTag == "frame")
+					aLine >> anEntry.myFrameTime >> anEntry.myFrames;
+				else if (aTag == "type")
 				{
-					entry.myType[0] = std::stof(first);
-					for (s32 i = 1; i < 11; ++i)
-						line >> entry.myType[i];
+					std::string first;
+					aLine >> first;
+					anEntry.myDefaultTypeFlag = first == "default";
+					if (!anEntry.myDefaultTypeFlag)
+					{
+						anEntry.myType[0] = std::stof(first);
+						QC_ReadTableValues(aLine, anEntry.myType + 1, 10);
+					}
 				}
-			}
-			else if (tag == "start")
-				for (float& value : entry.myStart)
-					line >> value;
-			else if (tag == "command")
-			{
-				ScriptCamCommand command;
-				line >> command.myName;
-				float value;
-				while (line >> value)
-					command.myArgs.push_back(value);
-				entry.myCommands.push_back(command);
-			}
-			else if (tag == "sample")
-			{
-				ScriptCamSample sample;
-				line >> sample.myFrame;
-				for (double& value : sample.myValues)
-					line >> value;
-				entry.mySamples.push_back(sample);
-			}
-		}
-		return cases;
+				else if (aTag == "start")
+					QC_ReadTableValues(aLine, anEntry.myStart, 6);
+				else if (aTag == "command")
+				{
+					ScriptCamCommand command;
+					aLine >> command.myName;
+					float value;
+					while (aLine >> value)
+						command.myArgs.push_back(value);
+					anEntry.myCommands.push_back(command);
+				}
+				else if (aTag == "sample")
+				{
+					ScriptCamSample sample;
+					aLine >> sample.myFrame;
+					QC_ReadTableValues(aLine, sample.myValues, 10);
+					anEntry.mySamples.push_back(sample);
+				}
+			});
 	}
 
 	// The game clock the camera reads, driven by the test.
@@ -182,10 +165,10 @@ TEST(QR_ScriptCamera, MotionFollowsTheNumpyIntegrationOverFiveSeconds)
 			if (sample.myFrame != frame)
 				continue;
 			++next;
-			const double actual[11] = {camera.myPosition.x, camera.myPosition.y, camera.myPosition.z, camera.myPositionOffset.x,
+			const double actual[10] = {camera.myPosition.x, camera.myPosition.y, camera.myPosition.z, camera.myPositionOffset.x,
 				camera.myPositionOffset.y, camera.myPositionOffset.z, camera.myRotation.x, camera.myRotation.y, camera.myFov,
 				camera.myBank};
-			static const char* const names[11] = {"x", "y", "z", "offset x", "offset y", "offset z", "pitch", "heading", "fov", "bank"};
+			static const char* const names[10] = {"x", "y", "z", "offset x", "offset y", "offset z", "pitch", "heading", "fov", "bank"};
 			for (s32 i = 0; i < 10; ++i)
 			{
 				// Floats against doubles over up to 300 sub-steps: positions

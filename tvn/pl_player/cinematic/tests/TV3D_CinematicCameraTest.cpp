@@ -14,6 +14,7 @@
 #include "QI_Time.h"
 
 #include "LogCapture.h"
+#include "QC_TaggedTable.h"
 #include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -194,33 +195,19 @@ namespace
 
 	std::vector<CinPathPoses> CinLoadPoses()
 	{
-		std::vector<CinPathPoses> paths;
-		std::ifstream file(locCinFixtures + "/poses.txt");
-		std::string text;
-		while (std::getline(file, text))
-		{
-			std::istringstream line(text);
-			std::string tag;
-			line >> tag;
-			if (tag == "path")
-			{
-				paths.emplace_back();
-				line >> paths.back().myFile;
-			}
-			else if (tag == "pose" && !paths.empty())
-			{
+		return QC_ReadTaggedTable<CinPathPoses>((locCinFixtures + "/poses.txt").c_str(), "path", &CinPathPoses::myFile,
+			[](CinPathPoses& anEntry, const std::string& aTag, std::istringstream& aLine) {
+				if (aTag != "pose")
+					return;
 				CinPose pose{};
-				line >> pose.myTime;
-				for (f32& value : pose.myValues)
-					line >> value;
+				aLine >> pose.myTime;
+				QC_ReadTableValues(aLine, pose.myValues, 9);
 				std::string fov;
-				line >> fov;
+				aLine >> fov;
 				pose.myFovFlag = fov != "none";
 				pose.myFov = pose.myFovFlag ? std::stof(fov) : 0.0f;
-				paths.back().myPoses.push_back(pose);
-			}
-		}
-		return paths;
+				anEntry.myPoses.push_back(pose);
+			});
 	}
 }
 
