@@ -497,7 +497,8 @@ namespace
 
 void TV3D_CinematicCamera::DrawPath()
 {
-	if (!myShowPathFlag)
+	// A disabled camera has no path to show (and queues no lines).
+	if (!myShowPathFlag || !myEnabledFlag)
 		return;
 	const f32 savedPlayTime = myPlayTime;
 	QC_Vector3f previous;
