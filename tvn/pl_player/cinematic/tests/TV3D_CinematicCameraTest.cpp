@@ -7,6 +7,9 @@
 #include "QR_Console.h"
 #include "QR_RecordingRender.h"
 
+#include "QS2_Engine.h"
+#include "QS2_MilesEngine.h"
+
 #include "QC_Str.h"
 #include "QI_Input.h"
 #include "QI_InputButton.h"
@@ -659,4 +662,39 @@ TEST(TV3D_CinematicCamera, VideoRecordingWritesTheFramesOfAPlayedPathAsAnAvi)
 		EXPECT_EQ(CinRead32(avi, index + 8 + 16 + 8), 4u + 108u); // the second frame's offset
 	}
 	QR_Render::ourRenderer = nullptr;
+}
+
+TEST(TV3D_CinematicCamera, AudioRecordingTapsTheMixUntilItStops)
+{
+	TestTempFolder folder;
+	CinConsole console;
+	LogCapture log;
+	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << log.Joined();
+	QS2_MilesEngine* engine = static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine);
+	{
+		TV3D_CinematicCamera camera;
+		const std::string name = folder.File("mix.campath");
+		ASSERT_TRUE(console.Run("AudioRecordingStart", name.c_str()));
+		ASSERT_TRUE(camera.myAudioRecorder.HasCapture());
+		// The mixer's blocks reach the file through the tap.
+		engine->RenderBlock(256);
+		engine->RenderBlock(256);
+		camera.myAudioRecorder.FlushCapturedAudio();
+		ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
+		EXPECT_FALSE(camera.myAudioRecorder.HasCapture());
+		const std::string wave = TestTempFolder::Read(folder.File("mix_0000.wav"));
+		EXPECT_EQ(wave.size(), 44u + 512u * 4u);
+		// The tap is gone from the mixer before it was freed: blocks mixed
+		// now reach nothing.
+		engine->RenderBlock(256);
+		// A recording still running when the camera goes is stopped with it.
+		ASSERT_TRUE(console.Run("AudioRecordingStart", name.c_str()));
+		engine->RenderBlock(128);
+	}
+	engine->RenderBlock(128);
+	const std::string second = TestTempFolder::Read(folder.File("mix_0001.wav"));
+	EXPECT_EQ(second.size(), 44u + 128u * 4u);
+	QS2_Engine::Shutdown();
+	QS2_MilesEngine::ourRenderOnDemandFlag = false;
 }
