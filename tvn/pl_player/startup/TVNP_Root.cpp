@@ -9,7 +9,10 @@
 #include "QT_Thread.h"
 #include "TVNO_FortificationTypes.h"
 
+#include "PLP_Mover.h"
 #include "PLP_Player.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
 #include "TV3D_WorldCameras.h"
 
 #include "QC_StrConvert.h"
@@ -19,6 +22,37 @@ namespace
 	PLCO_IPlayer* locRootLocalPlayer()
 	{
 		return PLP_Player::GetCurrent();
+	}
+
+	// The local view's client unit aUnitId, or null.
+	const PLP_Unit* locRootClientUnit(s32 aUnitId)
+	{
+		const PLP_Player* player = PLP_Player::GetCurrent();
+		if (!player || aUnitId < 0 || aUnitId >= s32(PLP_UnitContainer::NUM_SLOTS))
+			return nullptr;
+		return player->GetUnitTable().GetUnit(u16(aUnitId));
+	}
+
+	bool locRootUnitPosition(s32 aUnitId, f32 (&aPositionOut)[3])
+	{
+		const PLP_Unit* unit = locRootClientUnit(aUnitId);
+		if (!unit)
+			return false;
+		const QC_Vector3f* position = unit->GetPosition();
+		aPositionOut[0] = position->x;
+		aPositionOut[1] = position->y;
+		aPositionOut[2] = position->z;
+		return true;
+	}
+
+	bool locRootScriptUnit(s32 aUnitId, QC_Vector3f& aPositionOut, QC_Vector3f& aVelocityOut)
+	{
+		const PLP_Unit* unit = locRootClientUnit(aUnitId);
+		if (!unit)
+			return false;
+		aPositionOut = *unit->GetPosition();
+		aVelocityOut = unit->GetMover() ? unit->GetMover()->GetVelocity() : QC_Vector3f();
+		return true;
 	}
 
 	// The cinematic camera's messages: the local player's game events for
@@ -51,6 +85,8 @@ TVNP_Root* TVNP_Root::Create()
 			TV3D_InstallWorldCameras();
 			TV3D_CinematicCamera::ourLinks.myLocalPlayer = &locRootLocalPlayer;
 			TV3D_CinematicCamera::ourLinks.myMessage = &locRootCinematicMessage;
+			TV3D_CinematicCamera::ourLinks.myUnitPosition = &locRootUnitPosition;
+			TVNP_ScriptCamera::ourLinks.myUnit = &locRootScriptUnit;
 		}
 		else
 			delete root;
@@ -66,6 +102,7 @@ void TVNP_Root::Destroy()
 		QP_Engine::QuitMemory();
 		TV3D_RemoveWorldCameras();
 		TV3D_CinematicCamera::ourLinks = TV3D_CinematicLinks();
+		TVNP_ScriptCamera::ourLinks = TVNP_ScriptCameraLinks();
 	}
 	delete ourInstance;
 	ourInstance = nullptr;
