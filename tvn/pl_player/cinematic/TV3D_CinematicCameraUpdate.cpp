@@ -71,7 +71,7 @@ void TV3D_CinematicCamera::PrivPlayFrame()
 		myPlayTime += QI_Time::ourElapsedTime;
 	if (myPlayTime >= myDuration)
 	{
-		if (myLoopFlag && myDuration > 0.0f)
+		if (myLoopFlag)
 			myPlayTime -= myDuration;
 		else
 		{
