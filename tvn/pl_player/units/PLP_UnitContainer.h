@@ -16,6 +16,7 @@
 // Main thread only.
 #pragma once
 
+#include "PLP_Unit.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
@@ -27,7 +28,6 @@
 class PLCO_PlayerInfo;
 class PLCO_UnitType;
 class PLP_SquadContainer;
-class PLP_Unit;
 class PLP_UnitRelations;
 class PLCO_BitArray;
 
@@ -44,25 +44,14 @@ public:
 	static constexpr f32 ourGridMin = -270.0f;
 	static constexpr f32 ourGridMax = 1806.0f;
 
-	// What a unit-create event gives the table.
-	struct CreateInfo
+	// What a unit-create event gives the table: the unit's values (the
+	// table fills in the local player, the relations and the squads) and
+	// where the unit comes from.
+	struct CreateInfo : PLP_Unit::CreateInfo
 	{
-		u16 myId = 0;
-		u32 myPersistenceKey = 0;
-		const PLCO_PlayerInfo* myOwner = nullptr;
-		s32 myTeam = 0;
-		const PLCO_UnitType* myType = nullptr;
-		QC_Vector3f myPosition;
-		f32 myHeading = 0.0f;
-		s32 myHealth = 0;
-		s32 myFireBehaviour = 0;
-		f32 myExperience = 0.0f;
-		s32 mySquadId = 0;
-		s32 myFortificationId = 0;
-		u8 myDirectFirePlayerSlot = 0;
-		bool myIsReplacementUnitFlag = false;
 		s32 mySpawnSource = 0;
 	};
+
 
 	// aRelations and aSquads (not owned) are handed to every unit;
 	// aLocalPlayer is the local player's record; aDataRoot: the data root
