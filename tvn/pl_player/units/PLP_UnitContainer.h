@@ -17,6 +17,7 @@
 #pragma once
 
 #include "PLP_Unit.h"
+#include "QC_List.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
@@ -86,6 +87,43 @@ public:
 	s32 GetTotalMaintenance(const PLCO_PlayerInfo* anOwner) const;
 	const char* GetCombinedTypeIcon(s32 aCombinedType) const;
 	void DeleteAllUnits();
+
+	// Walks the occupied slots in slot order: First moves to the first unit,
+	// Next to the one after the current; done once it has visited as many
+	// units as the table holds (a unit added or removed during the walk is
+	// not accounted for).
+	class Iterator : public QC_Iterator<PLP_Unit*>
+	{
+	public:
+		explicit Iterator(const PLP_UnitContainer& aTable) : myTable(aTable) {}
+		bool First() override
+		{
+			myVisited = 0;
+			mySlot = PrivNextFrom(0);
+			return mySlot < NUM_SLOTS;
+		}
+		bool IsDone() const override { return myVisited >= myTable.myUnitCount; }
+		PLP_Unit* Get() const override { return mySlot < NUM_SLOTS ? myTable.mySlots[mySlot] : nullptr; }
+		bool Next() override
+		{
+			if (IsDone())
+				return false;
+			mySlot = PrivNextFrom(mySlot + 1);
+			myVisited = mySlot < NUM_SLOTS ? myVisited + 1 : u16(myTable.myUnitCount);
+			return true;
+		}
+
+	private:
+		u16 PrivNextFrom(u32 aSlot) const
+		{
+			while (aSlot < NUM_SLOTS && !myTable.mySlots[aSlot])
+				++aSlot;
+			return u16(aSlot);
+		}
+		const PLP_UnitContainer& myTable;
+		u16 mySlot = NUM_SLOTS;
+		u16 myVisited = 0;
+	};
 
 	// Walks the units in slot order.
 	template <typename F>

@@ -28,6 +28,12 @@ TEST_F(PLP_UnitHarborTest, SlotsHoldUnitsByIdAndRefuseIdsFrom512AndTakenSlots)
 	std::vector<u16> visited;
 	myTable->ForEach([&](const PLP_Unit& aUnit) { visited.push_back(aUnit.myId); });
 	EXPECT_EQ(visited, (std::vector<u16>{ 3, 400, 511 }));
+	visited.clear();
+	PLP_UnitContainer::Iterator units(*myTable);
+	for (units.First(); !units.IsDone(); units.Next())
+		visited.push_back(units.Get()->myId);
+	EXPECT_EQ(visited, (std::vector<u16>{ 3, 400, 511 }));
+	EXPECT_FALSE(units.Next());
 	// Created hidden, in the default state of its type, the persistent ids
 	// one above the highest.
 	EXPECT_TRUE(last->IsHidden());
