@@ -101,6 +101,7 @@ bool PLP_Player::PrivUnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag
 	PLP_Unit* unit = PrivFindUnit(aUnit, "unit '%d' did not exist.", false);
 	if (!unit)
 		return false;
+	myScreens.DropUnitFromSelection(aUnit);
 	mySquads->RemoveUnit(*unit, !anIsToBeReplacedBySpecialistFlag);
 	return myUnitTable->RemoveUnit(aUnit);
 }
@@ -114,6 +115,7 @@ bool PLP_Player::PrivUnitDestroy(u16 aUnit, u16 /*aKiller*/)
 		return true;
 	if (unit->myUnitType->GetUnitCategory() == CATEGORY_INFANTRY)
 		myUnitTable->AlertInfantryNear(aUnit);
+	myScreens.DropUnitFromSelection(aUnit);
 	mySquads->RemoveUnit(*unit, true);
 	const bool deathEffectFlag = unit->myIsVisibleFlag && unit->myBuildingId == PLP_Unit::NO_BUILDING && !unit->GetContainerOf();
 	return myUnitTable->DestroyUnit(aUnit, deathEffectFlag);
@@ -302,8 +304,9 @@ bool PLP_Player::PrivUnitSetFireBehaviour(u16 aUnit, s32 aFireBehaviour)
 	PLP_Unit* unit = myUnitTable->GetUnit(aUnit);
 	if (!unit)
 		return false;
-	// The selection's observers come with the in-game input.
 	unit->myFireBehaviour = aFireBehaviour;
+	if (myScreens.SelectionContainsUnit(aUnit))
+		return myScreens.UpdateSelectionObservers();
 	return true;
 }
 
