@@ -5,6 +5,7 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_UnitType.h"
 #include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitRelations.h"
 #include "QC_Debug.h"

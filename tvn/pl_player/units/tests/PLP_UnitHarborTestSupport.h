@@ -12,6 +12,7 @@
 #include "PLCO_UnitTypeSet.h"
 #include "PLP_Mover.h"
 #include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitParts_StandIn.h"

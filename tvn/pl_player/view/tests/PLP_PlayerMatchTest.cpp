@@ -11,6 +11,7 @@
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitParts_StandIn.h"
