@@ -322,7 +322,10 @@ bool PLP_Player::PrivCreateUnitRelation(u8 aType, u16 aFirstUnit, u16 aSecondUni
 {
 	if (!myUnitTable->GetUnit(aFirstUnit) || !myUnitTable->GetUnit(aSecondUnit))
 		return false;
-	(void)myUnitRelations->Add(aType, aFirstUnit, aSecondUnit);
+	// A relation list the store does not have (from a host or a replay) is
+	// logged and dropped.
+	if (!myUnitRelations->Add(aType, aFirstUnit, aSecondUnit))
+		QC_LOG("unit relation list %d does not exist", s32(aType));
 	return true;
 }
 
