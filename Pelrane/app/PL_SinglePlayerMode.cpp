@@ -1,5 +1,7 @@
 #include "PL_SinglePlayerMode.h"
 
+#include "PLCO_MissionInfo.h"
+
 #include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
 #include "PL_AppStateNavigator.h"
@@ -45,6 +47,12 @@ namespace
 PL_SinglePlayerMode* PL_SinglePlayerMode::Create(const Setup& aSetup)
 {
 	auto* mode = new PL_SinglePlayerMode(aSetup);
+	return StartLoading(mode) ? mode : nullptr;
+}
+
+bool PL_SinglePlayerMode::StartLoading(PL_SinglePlayerMode* aMode)
+{
+	PL_SinglePlayerMode* mode = aMode;
 	mode->myMainInstances = PLCO_PersistenceManager::GetCurrentInstances();
 	// The main thread starts the interpreter and gives its lock to the
 	// loading task until the task's result has been collected.
@@ -54,7 +62,7 @@ PL_SinglePlayerMode* PL_SinglePlayerMode::Create(const Setup& aSetup)
 		{
 			QC_ERROR("Could not init Python");
 			delete mode;
-			return nullptr;
+			return false;
 		}
 		mode->myInterpreterStartedFlag = true;
 	}
@@ -65,9 +73,9 @@ PL_SinglePlayerMode* PL_SinglePlayerMode::Create(const Setup& aSetup)
 		QC_ERROR("The match's loading task could not be started");
 		delete argument;
 		delete mode;
-		return nullptr;
+		return false;
 	}
-	return mode;
+	return true;
 }
 
 PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
@@ -98,6 +106,8 @@ PL_SinglePlayerMode::~PL_SinglePlayerMode()
 		myBuilder->DestroyGame();
 	myAIPlayers.reset();
 	myPlayer.reset();
+	if (myBuilder && PLCO_MissionInfo::GetCurrent() == &myBuilder->GetMission())
+		PLCO_MissionInfo::SetCurrent(nullptr);
 	myBuilder.reset();
 	(void)PLCO_PersistenceManager::SetCurrentInstances(myMainInstances);
 	if (myNavMeshFlag)
@@ -206,6 +216,9 @@ bool PL_SinglePlayerMode::PrivInitMission()
 		return false;
 	}
 	ReportLoadingProgress(10);
+	// The match's mission is the current one: the 3D world reads its map
+	// data (hit effects, moods, water) there.
+	PLCO_MissionInfo::SetCurrent(&myBuilder->GetMission());
 	QC_LOG("creating logical world for '%s'...", myExportFile.c_str());
 	myMapFlag = PLCO_Map::Create(myBuilder->GetMission());
 	if (!myMapFlag)
