@@ -698,3 +698,42 @@ TEST(TV3D_CinematicCamera, AudioRecordingTapsTheMixUntilItStops)
 	QS2_Engine::Shutdown();
 	QS2_MilesEngine::ourRenderOnDemandFlag = false;
 }
+
+TEST(TV3D_CinematicCamera, EndOfAPathContinuesWithItsNumberedFollowOn)
+{
+	struct Case
+	{
+		const char* myName;
+		const char* myNext; // null: none
+	};
+	const Case cases[] = {{"flight_3.campath", "flight_4.campath"}, {"a_b_9.campath", "a_b_10.campath"}, {"flight_x.campath", "flight_1.campath"},
+		{"flight.campath", nullptr}, {"flight_7", "flight_8"}, {"dir_2/flight.campath", "dir_3.campath"}};
+	for (const Case& entry : cases)
+	{
+		QC_Str<char> next;
+		EXPECT_EQ(TV3D_CinematicCamera::MakeFollowOnName(entry.myName, next), entry.myNext != nullptr) << entry.myName;
+		if (entry.myNext)
+		{
+			EXPECT_STREQ(next.GetText(), entry.myNext);
+		}
+	}
+
+	TestTempFolder folder;
+	CinClock clock;
+	TestTempFolder::Write(folder.File("shot_1.campath"), "<campath><campos x=1 y=2 z=3 /><wait time=1 /></campath>");
+	TestTempFolder::Write(folder.File("shot_2.campath"), "<campath><campos x=7 y=8 z=9 /><wait time=0.5 /></campath>");
+	TV3D_CinematicCamera camera;
+	ASSERT_TRUE(camera.LoadCampath(folder.File("shot_1.campath").c_str()));
+	camera.StartPlaying();
+	s32 frames = 0;
+	while (camera.myPlayingFlag && frames < 100)
+	{
+		CinClock::Advance(0.25f);
+		camera.Update();
+		++frames;
+	}
+	// Four frames of the first path, then the second from its start.
+	EXPECT_EQ(frames, 4 + 2);
+	EXPECT_EQ(std::string(camera.myFileName.GetText()), folder.File("shot_2.campath"));
+	EXPECT_EQ(camera.GetMainCamera().myWorldMatrix.m[3][0], 7.0f);
+}
