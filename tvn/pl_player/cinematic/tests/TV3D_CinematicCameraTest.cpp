@@ -4,6 +4,8 @@
 // recordings of a played path.
 #include "TV3D_CinematicCamera.h"
 
+#include "PL3D_World.h"
+
 #include "QR_Console.h"
 #include "QR_RecordingRender.h"
 
@@ -736,4 +738,27 @@ TEST(TV3D_CinematicCamera, EndOfAPathContinuesWithItsNumberedFollowOn)
 	EXPECT_EQ(frames, 4 + 2);
 	EXPECT_EQ(std::string(camera.myFileName.GetText()), folder.File("shot_2.campath"));
 	EXPECT_EQ(camera.GetMainCamera().myWorldMatrix.m[3][0], 7.0f);
+}
+
+TEST(TV3D_CinematicCamera, PickingSelectsTheKeyframeOnTheViewRay)
+{
+	// A world without a view casts its rays along +z from the camera.
+	PL3D_World world;
+	TV3D_CinematicCamera camera;
+	const std::string path = "<campath><campos x=50 y=0 z=100 /><wait time=1 /><campos x=2 y=1 z=100 /><wait time=1 />"
+							 "<campos x=0 y=0 z=-100 /></campath>";
+	ASSERT_TRUE(camera.LoadCampathText(path.c_str(), u32(path.size()), "pick.campath"));
+	CinPlaceCamera(camera.GetMainCamera(), QC_Vector3f(0.0f, 0.0f, 0.0f), QC_Vector3f(0.0f, 0.0f, 1.0f));
+	QI_InputDevice mouse(QI_InputDevice::KIND_MOUSE, u"test mouse", 3, 8, 8);
+	camera.PickKeyframe(&mouse, 0.5f, 0.5f);
+	EXPECT_EQ(camera.myHoveredKeyframe, 1);
+	EXPECT_EQ(camera.mySelectedKeyframe, 0);
+	mouse.GetButton(0)->myDownFlag = true;
+	camera.PickKeyframe(&mouse, 0.5f, 0.5f);
+	EXPECT_EQ(camera.mySelectedKeyframe, 1);
+	EXPECT_STREQ(camera.GetLastMessage(), "Switched to keyframe 1");
+	// Nothing on the ray: nothing hovered.
+	CinPlaceCamera(camera.GetMainCamera(), QC_Vector3f(500.0f, 0.0f, 0.0f), QC_Vector3f(0.0f, 0.0f, 1.0f));
+	camera.PickKeyframe(&mouse, 0.5f, 0.5f);
+	EXPECT_EQ(camera.myHoveredKeyframe, TV3D_CinematicCamera::NO_KEYFRAME);
 }
