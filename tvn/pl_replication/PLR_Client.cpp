@@ -18,6 +18,7 @@
 #include "QN_Connection.h"
 #include "QN_ReadMessage.h"
 #include "TVNG_BuildingContainer.h"
+#include "TVNG_GameMode.h"
 #include "TVNO_GameSetup.h"
 #include "TVNR_ClientFactory.h"
 
@@ -846,6 +847,14 @@ bool PLR_Client::SendGameStart(PLG_Game* aGame)
 		segment.Wide(motd.substr(offset, ourMotdSegmentChars).c_str());
 		if (!segment.Write(myMessage, false))
 			return false;
+	}
+	// A client that joins a match already over sees its end at once.
+	TVNG_GameMode* mode = aGame->GetGameMode();
+	if (mode && mode->IsGameOver() && myPlayer && aGame->GetPlayers().FindPlayer(myPlayer))
+	{
+		(void)myPlayer->SetGameModeData_Int(2, 2);
+		aGame->GetPlayers().ReportPlayerStats(s32(mySlot));
+		(void)myPlayer->TeamWins(mode->GetWinner(), 2);
 	}
 	return true;
 }
