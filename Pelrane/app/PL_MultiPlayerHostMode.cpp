@@ -115,6 +115,7 @@ bool PL_MultiPlayerHostMode::StartGame()
 	setup.myExportFile = myMapName.c_str();
 	setup.myDifficulty = mySetup.myDifficulty;
 	setup.myPlayerData = mySetup.myPlayerData;
+	setup.myBotOptions = mySetup.myBotOptions;
 	auto* match = new HostMatch(setup, *this);
 	if (!HostMatch::Start(match))
 		return false;

@@ -31,6 +31,7 @@ class Ice;
 class PLG_Game;
 class PLR_LANGameFinderServer;
 class PL_SinglePlayerMode;
+class TVNO_BotOptions;
 class TVNO_MapList;
 
 class PL_MultiPlayerHostMode final : public PL_IPlayMode, public TVNG_IVoteHost
@@ -48,6 +49,9 @@ public:
 		// The play state's "myPlayer" data (see PL_SinglePlayerMode).
 		const Ice* myPlayerData = nullptr;
 		s32 myDifficulty = 1;
+		// The host's bot slots (borrowed; null: the mission's own computer
+		// players).
+		const TVNO_BotOptions* myBotOptions = nullptr;
 		// The host settings: game password, base port (48000 unless set;
 		// 0 picks any free port), admin console and message of the day.
 		std::u16string myPassword;
