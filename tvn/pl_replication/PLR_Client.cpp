@@ -224,6 +224,11 @@ bool PLR_Client::Parse(PLG_Game* aGame, QN_ReadMessage& aMessage)
 			QC_LOG("PLR_Client::Parse(): command %d cut short", s32(id));
 			return false;
 		}
+		// Every command but the acknowledgement counts as the sender's
+		// activity.
+		if (aGame && myPlayer && id != PLR_CMD_ACKNOWLEDGE)
+			if (PLG_Player* record = aGame->GetPlayers().FindPlayer(myPlayer))
+				record->myLastActivityTime = QI_Time::ourCurrentTime.load();
 		if (id == PLR_CMD_PLAYER_INFO)
 		{
 			if (!PrivPlayerInfo(command))
@@ -244,9 +249,6 @@ bool PLR_Client::Parse(PLG_Game* aGame, QN_ReadMessage& aMessage)
 		}
 		if (!aGame || !myPlayer)
 			continue;
-		if (id != PLR_CMD_ACKNOWLEDGE)
-			if (PLG_Player* record = aGame->GetPlayers().FindPlayer(myPlayer))
-				record->myLastActivityTime = QI_Time::ourCurrentTime.load();
 		if (!PrivDispatch(*aGame, command))
 		{
 			QC_ERROR("%s", PrivFailureLine(id));
