@@ -1,5 +1,8 @@
 // The world object: construction, the hooks it installs, and destruction.
 #include "PL3D_World.h"
+#include "QR_Camera.h"
+
+#include "PL3D_WorldConsole.h"
 
 #include "PL3D_WorldLod.h"
 
@@ -93,6 +96,8 @@ PL3D_World::PL3D_World()
 	PL3D_Rep::ourUnregisterHook = &PL3D_World::PrivUnregisterHook;
 	PL3D_Rep::ourFadeOutHook = &PL3D_World::PrivFadeOutHook;
 	PL3D_Rep::ourMoveHook = &PL3D_World::MovePropHook;
+	if (ourCameraHooks.myCreate)
+		myCameras = ourCameraHooks.myCreate();
 	// The frame's void polygon queue (filled while void objects draw).
 	(void)myVoidPolygons.Init(64, 64);
 	// 7. The fill light.
@@ -252,8 +257,28 @@ bool PL3D_World::CreateMapImplementation(const PLCO_Map* aMap)
 	const MapLandscapeDesc desc = MapLandscapeDesc::Read(PLCO_MissionInfo::GetCurrent(), &locOptions());
 	const bool okFlag = MapRenderer::CreateAndLoad(desc, aMap, MapRendererCaps::OfRenderer(QR_Render::ourRenderer));
 	if (okFlag)
+	{
 		MapRenderer::ourInstance->SetVeryLowQuality(locOptions().myVeryLowQualityFlag.myValue);
+		// The load leaves the forced level off.
+		PL3D_RenderTuning::ourTuning.myGroundDebugLodLevel = MapRenderer::ourInstance->myDebugLodLevel;
+	}
 	return okFlag;
+}
+
+void PL3D_World::TuneLandscape()
+{
+	MapRenderer* landscape = myMapRenderer;
+	if (!landscape)
+		return;
+	const PL3D_RenderTuning& tuning = PL3D_RenderTuning::ourTuning;
+	landscape->myUpdateAllDynVertsFlag = tuning.myGroundUpdateAllDynVertsFlag;
+	landscape->myDepthBias = tuning.myGroundDepthBias;
+	landscape->myDepthBiasSlopeScale = tuning.myGroundDepthBiasSlopeScale;
+	landscape->myZPlaneZBias = tuning.myGroundZPlaneZBias;
+	landscape->myDebugLodLevel = tuning.myGroundDebugLodLevel;
+	landscape->myNoLightColorUploadsFlag = tuning.myGroundDebugNoLightColorUploadsFlag;
+	landscape->myHouseWreckGetYFactor = tuning.myGroundDebugHouseWreckGetYFactor;
+	landscape->myExplosionFillOptimize = tuning.myGroundDebugExplosionFillOptimize;
 }
 
 PL3D_World::~PL3D_World()
@@ -263,6 +288,9 @@ PL3D_World::~PL3D_World()
 	// sight before its parts go.
 	myParticleJobs.WaitUntilIdle();
 	mySpeedTreeJobs.WaitUntilIdle();
+	if (myCameras && ourCameraHooks.myDestroy)
+		ourCameraHooks.myDestroy(myCameras);
+	myCameras = nullptr;
 	if (ourInstance == this)
 		ourInstance = nullptr;
 	PrivRemoveHooks();
