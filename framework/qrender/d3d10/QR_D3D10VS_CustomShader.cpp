@@ -208,6 +208,8 @@ void QR_D3D10VS_CustomShader::Deactivate()
 {
 	if (auto* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer))
 		render->SetVertexShader(nullptr, nullptr);
+	// Later draws that hand one stream read no second one.
+	QR_RenderD3D10::ourActiveStreamCount = 1;
 }
 
 void QR_D3D10VS_CustomShader::SetConstants(s32 aStartRegister, s32 aRegisterCount, const f32* aData)

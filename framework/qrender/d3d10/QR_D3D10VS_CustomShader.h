@@ -27,6 +27,7 @@ public:
 	// streams the layout reads for the following draws; the fog flag tells
 	// the passes whether a fog value comes.
 	void Activate() override;
+	// Binds no vertex shader; one stream again.
 	void Deactivate() override;
 	// QR_Render::SetVertexShaderConstants (registers 18 + aStartRegister on).
 	void SetConstants(s32 aStartRegister, s32 aRegisterCount, const f32* aData) override;
