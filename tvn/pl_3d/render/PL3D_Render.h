@@ -71,6 +71,10 @@ public:
 	// the player view's developer keys before the world is drawn, the
 	// producer's overlays over the broadcast picture.
 	static inline void (*ourDebugKeysHook)() = nullptr;
+	// The application's GUIs over the world's frame (the application's GUI
+	// switch decides; aSecondScreenFlag: a second screen is open, so the
+	// main screen is the producer's and shows them anyway).
+	static inline void (*ourRenderGuiHook)(bool aSecondScreenFlag) = nullptr;
 	// Shows an error box under the caption "Torvane - Pressvane" (the
 	// system layer's message box); null: the text goes to the log alone.
 	static inline void (*ourErrorBoxHook)(const char* aCaption, const char* aText) = nullptr;
