@@ -133,10 +133,13 @@ bool PL_App::SetupGraphics()
 		PL3D_Render::ourErrorBoxHook = [](const char* aCaption, const char* aText) {
 			QSYS_ShowMessageBox(aCaption, aText, QSYS_BOX_ERROR, !GetWindowState_PC().myHeadlessFlag);
 		};
-		// In a match's frame the renderer owner draws the GUIs over the world.
+		// In a match's frame (which the frame's own GUI step leaves out) the
+		// renderer owner draws the GUIs over the world.
 		PL3D_Render::ourRenderGuiHook = [](bool aSecondScreenFlag) {
 			PL_App* app = PL_App::GetInstance();
-			if (app && app->GetGuiManager() && (app->myPresentationFlags[0] || aSecondScreenFlag))
+			const bool matchFrameFlag = app && app->GetNavigator().GetEvent() == EVENT_OK && app->IsLoaded()
+				&& !app->IsLoading();
+			if (matchFrameFlag && app->GetGuiManager() && (app->myPresentationFlags[0] || aSecondScreenFlag))
 				app->GetGuiManager()->Draw();
 		};
 		if (!PL3D_Render::CreateEngine(Ice::GetMember(myRoot, "myRenderFiles", Ice::FAIL_SILENT), &options,
