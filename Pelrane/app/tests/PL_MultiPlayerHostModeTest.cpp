@@ -21,8 +21,8 @@
 #include "QT_Thread.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_BotOptions.h"
-#include "TVNR_ServerFactory.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -41,7 +41,7 @@ namespace
 		}
 		void TearDown() override
 		{
-			myJoiner.reset();
+			myScripted.reset();
 			myMode.reset();
 			// Persistent, as the lobby's options are: gone before the types.
 			myBotOptions.reset();
@@ -64,18 +64,13 @@ namespace
 			QI_Time::ourElapsedTime = 0.25f;
 			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.25f;
 			ASSERT_EQ(EVENT_OK, myMode->Update(true)) << myLog.Joined();
-			if (myJoiner)
-			{
-				(void)myJoiner->Receive();
-				(void)myJoiner->Send();
-			}
+			EXPECT_TRUE(!myScripted || myScripted->Pump());
 		}
 
 		PL_AppStateNavigator myNavigator;
 		QN_Test::ScriptedNetClock myClock;
 		std::unique_ptr<PL_MultiPlayerHostMode> myMode;
-		TVNR_JoinParameters myJoin;
-		std::unique_ptr<TVNR_ServerFactory> myJoiner;
+		std::unique_ptr<PLR_HostTest::ScriptedClient> myScripted;
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 	};
 
@@ -93,14 +88,13 @@ namespace
 		PLG_Game* first = myMode->GetGame();
 		ASSERT_NE(nullptr, first);
 
-		myJoin.myPort = myMode->GetClientFactory()->GetBoundPort();
-		myJoiner = std::make_unique<TVNR_ServerFactory>(&myJoin, u"Remote", nullptr, nullptr);
-		ASSERT_TRUE(myJoiner->Connect(&myJoin));
+		myScripted = std::make_unique<PLR_HostTest::ScriptedClient>();
+		ASSERT_TRUE(myScripted->Connect(myMode->GetClientFactory()->GetBoundPort(), u"Remote"));
 		ASSERT_TRUE(QN_Test::WaitFor([&] {
 			Frame();
-			return myJoiner->GetState() == TVNR_ServerFactory::CONNECTED;
+			return myScripted->myApprovedFlag && !myScripted->myMessages.empty();
 		})) << myLog.Joined();
-		const u8 slot = myJoiner->GetApproval().mySlot;
+		const u8 slot = myScripted->mySlot;
 		PLR_Client* client = myMode->GetClientFactory()->GetClient(slot);
 		ASSERT_NE(nullptr, client);
 		ASSERT_NE(nullptr, client->GetPlayer());
@@ -116,6 +110,11 @@ namespace
 		for (int i = 0; i < 4; ++i)
 			Frame();
 		EXPECT_EQ(1, myLog.CountContaining("myGame->Update() returned GAME_OVER"));
+		auto count = [&](u16 anId) {
+			return std::count_if(myScripted->myMessages.begin(), myScripted->myMessages.end(), [&](const PLR_WireMessage& aMessage) { return aMessage.myId == anId; });
+		};
+		EXPECT_EQ(1, count(PLR_MSG_MAP_CYCLE_NOTICE)) << "the client hears of the map cycle once";
+		EXPECT_EQ(1, count(PLR_MSG_GAME_START));
 
 		// The end-of-match vote asks for the next map: the same play mode
 		// loads the next match (the one map of the list again).
@@ -131,7 +130,7 @@ namespace
 		EXPECT_EQ(u32(slot), second->GetPlayers().FindSlot(client->GetPlayer()));
 		EXPECT_EQ(2u, client->GetOutstandingGameStarts()) << "a game start for each match";
 		Frame();
-		EXPECT_EQ(TVNR_ServerFactory::CONNECTED, myJoiner->GetState());
+		EXPECT_EQ(2, count(PLR_MSG_GAME_START)) << "the client follows into the next match";
 	}
 
 	// A host with bots, two a side, and two scripted remote players, one on
