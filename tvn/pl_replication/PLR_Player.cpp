@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstring>
 
+static_assert(PLR_Player::ourFiringStateFlag == PLG_Unit::FRAME_FIRING, "the game's firing bit of a unit frame");
+
 namespace
 {
 	constexpr f32 ourMapSize = 1536.0f;
