@@ -81,7 +81,12 @@ namespace
 		setup.myMapFile = "maps/harbor/harbor.ice";
 		setup.myBasePort = 0;
 		setup.myAnnounceFlag = false;
+		myBotOptions = std::make_unique<TVNO_BotOptions>();
+		myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+		myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
+		setup.myBotOptions = myBotOptions.get();
 		QI_Time::ourCurrentTime = 0.0f;
+		QC_SeedRand(1);
 		myMode.reset(PL_MultiPlayerHostMode::Create(setup));
 		ASSERT_NE(nullptr, myMode) << myLog.Joined();
 		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded()) << myLog.Joined();
@@ -100,13 +105,12 @@ namespace
 		ASSERT_NE(nullptr, client->GetPlayer());
 		EXPECT_EQ(u32(slot), first->GetPlayers().FindSlot(client->GetPlayer()));
 
-		// The match ends by the rules: handled once however many frames
-		// follow.
+		// The bots play the match to its end by the rules: handled once
+		// however many frames follow.
 		ASSERT_NE(nullptr, first->GetGameMode());
-		first->GetGameMode()->GameOver(TVNG_GameMode::WINNER_TEAM_1, TVNG_GameMode::REASON_WALK_OVER);
-		for (int i = 0; i < 200 && !first->GetGameMode()->IsGameOver(); ++i)
+		for (int i = 0; i < 8000 && !first->GetGameMode()->IsGameOver(); ++i)
 			Frame();
-		ASSERT_TRUE(first->GetGameMode()->IsGameOver());
+		ASSERT_TRUE(first->GetGameMode()->IsGameOver()) << "the match did not end";
 		for (int i = 0; i < 4; ++i)
 			Frame();
 		EXPECT_EQ(1, myLog.CountContaining("myGame->Update() returned GAME_OVER"));
@@ -116,11 +120,19 @@ namespace
 		EXPECT_EQ(1, count(PLR_MSG_MAP_CYCLE_NOTICE)) << "the client hears of the map cycle once";
 		EXPECT_EQ(1, count(PLR_MSG_GAME_START));
 
-		// The end-of-match vote asks for the next map: the same play mode
-		// loads the next match (the one map of the list again).
-		myMode->SetServerGameOver();
-		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.25f;
-		EXPECT_EQ(EVENT_PLAY_STATE_LOADING_INTERNAL, myMode->Update(true));
+		// The server's end-of-match vote passes and asks the host for the
+		// next map: the same play mode loads the next match (the one map of
+		// the list again).
+		s32 event = EVENT_OK;
+		int frames = 0;
+		for (; frames < 4000 && event == EVENT_OK; ++frames)
+		{
+			QI_Time::ourElapsedTime = 0.25f;
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.25f;
+			event = myMode->Update(true);
+			EXPECT_TRUE(!myScripted || myScripted->Pump());
+		}
+		EXPECT_EQ(EVENT_PLAY_STATE_LOADING_INTERNAL, event);
 		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded()) << myLog.Joined();
 		EXPECT_EQ(2u, myMode->GetNumMatchesStarted());
 		PLG_Game* second = myMode->GetGame();
