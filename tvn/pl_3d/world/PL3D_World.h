@@ -6,8 +6,8 @@
 // set-up constructs it, calls Init and InitAutoProps and deletes it when
 // either fails or when the match's play state ends; construction, Init and
 // destruction run on the loading thread, the per-frame operations on the main
-// thread. Nothing of the program drives it yet (the play mode comes later);
-// the tests do.
+// thread. The renderer owner (PL3D_Render) makes it for the player view's
+// match and runs its frame (Update, SetCamera, Render).
 //
 // The world owns the landscape renderer, the lights and views, the
 // representation lists, the world cells, the render targets of the world
