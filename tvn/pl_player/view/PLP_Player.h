@@ -29,8 +29,9 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_Persistent.h"
 #include "PLP_BuildingRelations.h"
-#include "PLP_CameraManager_StandIn.h"
+#include "PLP_CameraUnits_StandIn.h"
 #include "PLP_ClientCommands.h"
+#include "PLP_CursorInput_StandIn.h"
 #include "PLP_DemoRecorder_StandIn.h"
 #include "PLP_EventTable.h"
 #include "PLP_FrameSounds_StandIn.h"
@@ -39,6 +40,7 @@
 #include "PLP_UnitPresentation_StandIn.h"
 #include "PLP_WorkerFeed.h"
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 #include "TV3D_FogOfWar_StandIn.h"
 #include "TV3D_WindField_StandIn.h"
 #include "TVNO_PresetTeamInfo.h"
@@ -59,6 +61,10 @@ class PLCO_UnitType;
 class PLCO_UnitTypeSet;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
+class PLP_CameraManager;
+class PLP_TvnCamera;
+class PLCO_ControllerOptions;
+class PLCO_GameOptions;
 class PLP_DemoEvent;
 class QG_Manager;
 class QG_Widget;
@@ -129,6 +135,11 @@ public:
 		// The online service's master connection is connected (the player
 		// has an online name: no "Name" command).
 		bool myOnlineConnectedFlag = false;
+		// The user's bindings with the frame's action states, and the
+		// game options (not owned; null: the cameras read no input and
+		// take the options' defaults).
+		PLCO_ControllerOptions* myControllerOptions = nullptr;
+		const PLCO_GameOptions* myGameOptions = nullptr;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -358,8 +369,21 @@ public:
 	// The same, moving pitch and heading instead of looking at a point.
 	void StartCameraTransitionPitchHeading(const f32 (&aTarget)[3], f32 aPitch, f32 aHeading, f32 aDuration);
 	void UpdateCameraTransition();
-	const PLP_CameraManager_StandIn& GetCameraManager() const { return myCameraManager; }
-	PLP_CameraManager_StandIn& GetCameraManager() { return myCameraManager; }
+	// The game cameras, made by Init (null before and when it failed): the
+	// frame runs their input and update and hands the current camera's
+	// picture to the visual world.
+	PLP_CameraManager* GetCameraManager() const { return myCameraManager.get(); }
+	// What the cameras read of the cursor and of the client units.
+	PLP_CursorInput_StandIn& GetCursor() { return myCursor; }
+	PLP_CameraUnits_StandIn& GetCameraUnits() { return myCameraUnits; }
+	// The frame's cameras: the stored-position keys and the current
+	// camera's input and update, then the world's camera.
+	void UpdateCameras();
+	// The point of the map under a screen position (0 .. 1 over the render
+	// target): the world renderer's ray from the active camera, 3000 units
+	// long, against the ground and the water. False without a hit, or with
+	// one outside the map.
+	bool ScreenToWorld(f32 aX, f32 aY, const PLP_CameraManager* aManager, QC_Vector3f& aPointOut) const;
 
 	// Preloading while the match loads: every model the match can show is
 	// loaded into the world's template cache before play starts. The steps
@@ -934,7 +958,15 @@ private:
 		f32 myLastVolume = 1.0f;
 	};
 	ManagedSound myOverlaySounds[3];
-	PLP_CameraManager_StandIn myCameraManager;
+	PLCO_ControllerOptions* myControllerOptions = nullptr;
+	const PLCO_GameOptions* myGameOptions = nullptr;
+	PLP_CursorInput_StandIn myCursor;
+	PLP_CameraUnits_StandIn myCameraUnits;
+	std::unique_ptr<PLP_CameraManager> myCameraManager;
+	bool PrivCreateCameraManager();
+	// The manager's current camera, and its position ((0, 0, 0) without).
+	PLP_TvnCamera* PrivCamera() const;
+	QC_Vector3f PrivCameraPosition() const;
 	PLP_MatchObjects_StandIn myMatchObjects;
 	std::unique_ptr<PL3D_World> myVisualWorld;
 

@@ -5,6 +5,7 @@
 #include "Ice.h"
 #include "PL3D_Grass.h"
 #include "PL3D_World.h"
+#include "PLP_CameraManager.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"
 #include "PLCO_Map.h"
@@ -337,7 +338,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	if (!PrivCall("create ui handler"))
 		return false;
 	// 22. The cameras.
-	if (!PrivCall("create camera manager"))
+	PrivRecordCall("create camera manager");
+	if (!PrivCreateCameraManager())
 	{
 		QC_ERROR("Failed to create camera!");
 		return false;
@@ -418,4 +420,32 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		return false;
 	myInitFlag = true;
 	return true;
+}
+
+bool PLP_Player::PrivCreateCameraManager()
+{
+	PLP_TvnCamera::Context context;
+	context.myControllerOptions = myControllerOptions;
+	context.myGameOptions = myGameOptions;
+	context.myCursor = &myCursor;
+	context.myUnits = &myCameraUnits;
+	if (const PLCO_Map* map = PLCO_Map::GetInstance())
+	{
+		context.myMapMax[0] = map->GetLargestX();
+		context.myMapMax[1] = map->GetLargestZ();
+	}
+	PLP_CameraManager::ViewLinks links;
+	links.myGame = myGame;
+	links.myLocalPlayer = this;
+	links.myMultiplayerFlag = myMultiplayerFlag;
+	links.myIsPausePictureOn = [this] { return myPausedFlag; };
+	links.myIsCameraSweepOn = [this] { return myCameraSweepFlag; };
+	links.myCameraSweep = [this] { (void)SetCameraSweep(false); };
+	links.myScreenToWorld = [this](f32 aX, f32 aY, QC_Vector3f& aPoint) { return ScreenToWorld(aX, aY, myCameraManager.get(), aPoint); };
+	links.myRenderTargetAspect = [] { return QR_Render::ourRenderer ? QR_Render::GetAspectRatio() : 4.0f / 3.0f; };
+	QC_Str<char> positionsFile;
+	PLP_CameraManager::GetPositionsFilePath(locText(myMission ? myMission->GetMissionStats() : nullptr, "myName"), positionsFile);
+	myCameraManager.reset(PLP_CameraManager::Create(Ice::GetMember(myPlayerData, "myCameraManager", Ice::FAIL_SILENT), context,
+		links, positionsFile.GetText()));
+	return myCameraManager != nullptr;
 }

@@ -3,6 +3,8 @@
 // wind field left alone without the wind option, and the camera transition.
 #include "PLP_PlayerViewTestSupport.h"
 
+#include "PLP_CameraManager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -183,14 +185,14 @@ TEST_F(PLP_PlayerFrameTest, TheWindFieldIsSteppedOnlyWithTheWindOptionAfterTheLo
 	EXPECT_EQ(windy.GetWindField().GetState().mySteps, 1u);
 }
 
-// The camera transition: what moves the camera, halfway and at the end.
+// The camera transition: what moves the main camera, halfway and at the end.
 TEST_F(PLP_PlayerFrameTest, ACameraTransitionMovesTheCameraOnlyWhenItsTargetLiesElsewhereOnTheGround)
 {
-	PLP_Player& view = MakeView(false);
-	PLP_CameraManager_StandIn& camera = view.GetCameraManager();
-	const f32 start[3] = { 100.0f, 50.0f, 100.0f };
-	camera.SetPosition(start);
-	const u32 placedBefore = camera.myPlacements;
+	PLP_Player& view = LoadView(false);
+	ASSERT_NE(view.GetCameraManager(), nullptr);
+	PLP_TvnCamera& camera = *view.GetCameraManager()->GetMainCamera();
+	camera.SetPosition(QC_Vector3f(100.0f, 50.0f, 100.0f), false, false, false);
+	const QC_Vector3f placed = camera.GetPosition();
 
 	// Only the height differs: the camera stays.
 	const f32 higher[3] = { 100.0f, 80.0f, 100.0f };
@@ -200,35 +202,36 @@ TEST_F(PLP_PlayerFrameTest, ACameraTransitionMovesTheCameraOnlyWhenItsTargetLies
 	view.UpdateCameraTransition();
 	view.UpdateCameraTransition();
 	EXPECT_TRUE(view.GetCameraTransition().myDoneFlag);
-	EXPECT_EQ(camera.myPlacements, placedBefore);
+	EXPECT_EQ(camera.GetPosition(), placed);
 
 	// A target elsewhere: halfway after half the time, there at the end,
 	// looking at the point.
+	camera.SetPitchAndHeading(0.0f, 1.0f);
 	const f32 across[3] = { 200.0f, 60.0f, 100.0f };
 	const f32 point[3] = { 150.0f, 0.0f, 150.0f };
 	view.StartCameraTransition(across, point, 1.0f);
 	view.UpdateCameraTransition();
-	EXPECT_FLOAT_EQ(camera.myPosition[0], 150.0f);
-	EXPECT_FLOAT_EQ(camera.myPosition[1], 55.0f);
-	EXPECT_FLOAT_EQ(camera.myLookAt[2], 150.0f);
+	EXPECT_FLOAT_EQ(camera.GetPosition().x, 150.0f);
+	EXPECT_FLOAT_EQ(camera.GetPosition().z, 100.0f);
+	EXPECT_NEAR(camera.GetTargetHeading(), 0.0f, 1e-6f);
 	view.UpdateCameraTransition();
-	EXPECT_FLOAT_EQ(camera.myPosition[0], 200.0f);
+	EXPECT_FLOAT_EQ(camera.GetPosition().x, 200.0f);
 	EXPECT_TRUE(view.GetCameraTransition().myDoneFlag);
 
 	// Pitch and heading move when they differ.
-	camera.SetPitchHeading(0.0f, 1.0f);
+	camera.SetPitchAndHeading(0.0f, 1.0f);
 	view.StartCameraTransitionPitchHeading(across, 1.0f, 2.0f, 1.0f);
 	view.UpdateCameraTransition();
-	EXPECT_FLOAT_EQ(camera.myPitch, 0.5f);
-	EXPECT_FLOAT_EQ(camera.myHeading, 1.5f);
+	EXPECT_FLOAT_EQ(camera.GetPitch(), 0.5f);
+	EXPECT_FLOAT_EQ(camera.GetHeading(), 1.5f);
 
 	// A duration that is not positive: done on the next frame, not moved.
-	const u32 placed = camera.myPlacements;
+	const QC_Vector3f before = camera.GetPosition();
 	const f32 far[3] = { 900.0f, 60.0f, 900.0f };
 	view.StartCameraTransition(far, point, 0.0f);
 	view.UpdateCameraTransition();
 	EXPECT_TRUE(view.GetCameraTransition().myDoneFlag);
-	EXPECT_EQ(camera.myPlacements, placed);
+	EXPECT_EQ(camera.GetPosition(), before);
 }
 
 // The geiger counter: ticks by chance with radiation, the looped sound only
