@@ -1,5 +1,7 @@
 #include "TVNP_Root.h"
 
+#include "TVNP_VisualConfig.h"
+
 #include "PLCO_DataDirectory.h"
 #include "PLCO_TeamDefinitions.h"
 #include "QC_CommandLine.h"
@@ -23,6 +25,9 @@ TVNP_Root* TVNP_Root::Create()
 			ourInstance = root;
 		else
 			delete root;
+		// The player side's colours and marker sizes, read as it starts.
+		if (ourInstance)
+			(void)TVNP_VisualConfig::GetInstance().Reload();
 	}
 	PrivReloadFortificationTypes();
 	return ourInstance;

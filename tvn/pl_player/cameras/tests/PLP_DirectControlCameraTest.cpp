@@ -146,3 +146,25 @@ TEST_F(PLP_DirectControlCameraTest, TheRotationRampStaysAboveItsFloorAndReachesI
 	Frames(40);
 	EXPECT_FLOAT_EQ(camera.GetEdgeRotateRamp(), 0.1f);
 }
+
+// A control type without zoom steps (and a unit without a direct-fire-mode
+// part, which sets none): the camera stays fully zoomed out instead of
+// dividing by the zero steps.
+TEST_F(PLP_DirectControlCameraTest, NoZoomStepsKeepTheCameraZoomedOut)
+{
+	myManager.reset(PLP_CameraManager::Create(nullptr, MakeContext(), myLinks, ""));
+	ASSERT_NE(myManager, nullptr);
+	PLP_CameraUnits_StandIn::Unit& unit = PlaceUnit(3, 640.0f, 640.0f);
+	unit.myDirectFireModeFlag = false;
+	myManager->TakeDirectControl(3);
+	PLP_DirectControlCamera& camera = *myManager->GetDirectControlCamera();
+	EXPECT_EQ(camera.GetZoomSteps(), 0);
+	EXPECT_FALSE(myCursor.IsSystemPointerShown());
+	Key(KEY_D, true);
+	Wheel(-120);
+	Frames(3);
+	EXPECT_TRUE(std::isfinite(camera.GetFov()));
+	EXPECT_TRUE(std::isfinite(camera.GetTargetHeading()));
+	EXPECT_TRUE(std::isfinite(camera.GetEdgeRotateRamp()));
+	Key(KEY_D, false);
+}
