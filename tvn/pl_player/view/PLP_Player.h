@@ -62,6 +62,8 @@ class PLCO_UnitTypeSet;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
 class PLP_CameraManager;
+class PLCO_PersistenceDatabaseWriteLump;
+class PLCO_PersistentDynamicMember;
 class PLP_TvnCamera;
 class PLCO_ControllerOptions;
 class PLCO_GameOptions;
@@ -384,6 +386,17 @@ public:
 	// long, against the ground and the water. False without a hit, or with
 	// one outside the map.
 	bool ScreenToWorld(f32 aX, f32 aY, const PLP_CameraManager* aManager, QC_Vector3f& aPointOut) const;
+	// The saved camera of a save game: the dynamic member
+	// "PLP_Player::camera" (keyed by the view's instance id) with the float
+	// parameters "myPositionX", "myPositionY", "myPositionZ",
+	// "myOrientationX" (pitch) and "myOrientationY" (heading), taken from
+	// the active camera when the game is saved; a view made while the save
+	// loads reads it (missing parameters read 0) and its loading puts the
+	// camera there.
+	bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+	// The saved camera read from a save (false: none).
+	bool GetSavedCamera(f32 (&aValuesOut)[5]) const;
 
 	// Preloading while the match loads: every model the match can show is
 	// loaded into the world's template cache before play starts. The steps
@@ -964,6 +977,8 @@ private:
 	PLP_CameraUnits_StandIn myCameraUnits;
 	std::unique_ptr<PLP_CameraManager> myCameraManager;
 	bool PrivCreateCameraManager();
+	f32 mySavedCamera[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+	bool mySavedCameraFlag = false;
 	// The manager's current camera, and its position ((0, 0, 0) without).
 	PLP_TvnCamera* PrivCamera() const;
 	QC_Vector3f PrivCameraPosition() const;

@@ -10,6 +10,8 @@
 #include "PLCO_IGame.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "QC_Debug.h"
 #include "QC_GrowingArray.h"
 #include "QI_Time.h"
@@ -447,5 +449,59 @@ bool PLP_Player::PrivCreateCameraManager()
 	PLP_CameraManager::GetPositionsFilePath(locText(myMission ? myMission->GetMissionStats() : nullptr, "myName"), positionsFile);
 	myCameraManager.reset(PLP_CameraManager::Create(Ice::GetMember(myPlayerData, "myCameraManager", Ice::FAIL_SILENT), context,
 		links, positionsFile.GetText()));
-	return myCameraManager != nullptr;
+	if (!myCameraManager)
+		return false;
+	// A loaded save game puts the camera back where it was saved.
+	if (mySavedCameraFlag)
+	{
+		PLP_TvnCamera* camera = myCameraManager->GetCurrentCamera();
+		camera->SetPosition(QC_Vector3f(mySavedCamera[0], mySavedCamera[1], mySavedCamera[2]), false, false, false);
+		camera->SetPitchAndHeading(mySavedCamera[3], mySavedCamera[4]);
+	}
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// The saved camera
+
+namespace
+{
+	const char* const locSavedCameraType = "PLP_Player::camera";
+	const char* const locSavedCameraNames[5] = {"myPositionX", "myPositionY", "myPositionZ", "myOrientationX", "myOrientationY"};
+}
+
+bool PLP_Player::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locSavedCameraType, GetInstanceId());
+	if (!member)
+		return true;
+	if (const PLP_TvnCamera* camera = myCameraManager ? myCameraManager->GetCurrentCamera() : nullptr)
+	{
+		const QC_Vector3f& position = camera->GetPosition();
+		const f32 values[5] = {position.x, position.y, position.z, camera->GetPitch(), camera->GetHeading()};
+		for (u32 i = 0; i < 5; ++i)
+			mySavedCamera[i] = values[i];
+	}
+	for (u32 i = 0; i < 5; ++i)
+		member->AddFloatParameter(locSavedCameraNames[i], mySavedCamera[i]);
+	return true;
+}
+
+bool PLP_Player::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
+{
+	if (std::strcmp(aMember.GetTypeName(), locSavedCameraType) != 0)
+		return false;
+	for (u32 i = 0; i < 5; ++i)
+	{
+		mySavedCamera[i] = aMember.GetFloatParameter(locSavedCameraNames[i]);
+	}
+	mySavedCameraFlag = true;
+	return true;
+}
+
+bool PLP_Player::GetSavedCamera(f32 (&aValuesOut)[5]) const
+{
+	for (u32 i = 0; i < 5; ++i)
+		aValuesOut[i] = mySavedCamera[i];
+	return mySavedCameraFlag;
 }

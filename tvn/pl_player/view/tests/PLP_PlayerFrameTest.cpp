@@ -4,6 +4,11 @@
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_CameraManager.h"
+#include "PLCO_PersistenceManager.h"
+#include "QF_File.h"
+
+#include <cstdio>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -332,4 +337,45 @@ TEST_F(PLP_PlayerFrameTest, AManagedOverlaySoundPausesAtNoVolumeAndResumesAtTheN
 	EXPECT_EQ(Frame(view, 100.5f), PLP_Player::PLAYER_OK);
 	EXPECT_FALSE(sound.IsPaused());
 	EXPECT_FLOAT_EQ(sound.GetVolume(), 0.8f);
+}
+
+// A save game keeps the camera: the view made while the save loads puts the
+// camera back at the saved position and angles.
+TEST_F(PLP_PlayerFrameTest, ASaveGamePutsTheCameraBackWhereItWasSaved)
+{
+	PLP_Player& view = LoadView(false);
+	PLP_TvnCamera& camera = *view.GetCameraManager()->GetCurrentCamera();
+	camera.SetPitchAndHeading(0.7f, 1.1f);
+	camera.SetPosition(QC_Vector3f(300.0f, camera.GetGround(300.0f, 400.0f) + 25.0f, 400.0f), false, false, false);
+	const QC_Vector3f saved = camera.GetPosition();
+	const std::string path = (std::filesystem::current_path() / "camera_save.bin").string();
+	{
+		QF_File file;
+		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_WRITE));
+		ASSERT_TRUE(PLCO_PersistenceManager::Save(path.c_str(), file)) << myLog.Joined();
+		ASSERT_TRUE(file.Close());
+	}
+	myView.reset();
+	{
+		QF_File file;
+		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_READ));
+		ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(path.c_str(), file)) << myLog.Joined();
+		file.Close();
+	}
+	PLP_Player& loaded = LoadView(false);
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	f32 values[5];
+	ASSERT_TRUE(loaded.GetSavedCamera(values));
+	EXPECT_FLOAT_EQ(values[0], saved.x);
+	EXPECT_FLOAT_EQ(values[4], 1.1f);
+	const PLP_TvnCamera& back = *loaded.GetCameraManager()->GetCurrentCamera();
+	EXPECT_NEAR(back.GetPosition().x, saved.x, 1e-3f);
+	EXPECT_NEAR(back.GetPosition().z, saved.z, 1e-3f);
+	EXPECT_NEAR(back.GetTargetPitch(), 0.7f, 1e-5f);
+	EXPECT_NEAR(back.GetTargetHeading(), 1.1f, 1e-5f);
+	std::remove(path.c_str());
+
+	// A view made outside a load has no saved camera.
+	f32 none[5];
+	EXPECT_FALSE(LoadView(false).GetSavedCamera(none));
 }
