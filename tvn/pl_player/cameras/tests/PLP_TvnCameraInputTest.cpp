@@ -4,6 +4,7 @@
 // the settings the options may not give.
 #include "PLP_CameraTestSupport.h"
 
+#include "PLCO_RecordingGame.h"
 #include "PLP_CameraMath.h"
 
 #include <cmath>
@@ -292,4 +293,113 @@ TEST_F(PLP_TvnCameraInputTest, FramingAPointBelowTheCameraKeepsItsHeading)
 	const QC_Vector3f& target = camera.GetTargetPosition();
 	EXPECT_TRUE(std::isfinite(target.x) && std::isfinite(target.z));
 	EXPECT_LT(target.z, centre.z);
+}
+
+namespace
+{
+	// The game's camera reports: the actions and the statistics sent.
+	class PLP_CameraReportGame : public PLCO_RecordingGame
+	{
+	public:
+		PLP_CameraReportGame() : PLCO_RecordingGame(false) {}
+		bool PlayerAction(PLCO_IPlayer* /*aPlayer*/, u32 anActionIndex) override
+		{
+			myActions.push_back(anActionIndex);
+			return true;
+		}
+		bool SendCameraStatistics(PLCO_IPlayer* /*aPlayer*/, f32 aValue0, f32 aValue1, f32 aValue2, s32 aCount3, f32 aValue4, f32 aValue5,
+			f32 aValue6, s32 aCount7, f32 aValue8, s32 aCount9, f32 aValue10, s32 aCount11, f32 aValue12, s32 aCount13) override
+		{
+			mySent.push_back({aValue0, aValue1, aValue2, f32(aCount3), aValue4, aValue5, aValue6, f32(aCount7), aValue8, f32(aCount9),
+				aValue10, f32(aCount11), aValue12, f32(aCount13)});
+			return true;
+		}
+		std::vector<u32> myActions;
+		std::vector<std::vector<f32>> mySent;
+	};
+}
+
+// With mouse-look a right click shorter than 0.25 s flies to the clicked
+// point; held longer, the map is dragged and no flight starts.
+TEST_F(PLP_TvnCameraInputTest, AShortRightClickFliesToThePointAndALongOneDragsTheMap)
+{
+	const QC_Vector3f clicked(600.0f, 0.0f, 800.0f);
+	myLinks.myScreenToWorld = [clicked](f32, f32, QC_Vector3f& aPoint) {
+		aPoint = clicked;
+		return true;
+	};
+	Place(0.0f);
+	Key(KEY_M, true);
+	Frame();
+	RightButton(true);
+	Frames(2);
+	RightButton(false);
+	const f32 y = Main().GetPosition().y;
+	Frame();
+	// Stands back from the point by its height along its heading (0: -z).
+	EXPECT_NEAR(Main().GetTargetPosition().x, clicked.x, 1e-3f);
+	EXPECT_NEAR(Main().GetTargetPosition().z, clicked.z - y, 0.5f);
+
+	Place(0.0f);
+	Key(KEY_M, true);
+	Frame();
+	const QC_Vector3f before = Main().GetTargetPosition();
+	RightButton(true);
+	Frames(6);
+	MouseMove(100, 0);
+	Frame();
+	RightButton(false);
+	Frame();
+	// Dragged by 0.1 screen units times 160 to the right, not flown.
+	EXPECT_NEAR(Main().GetPosition().x, before.x + 16.0f, 0.5f);
+	EXPECT_NEAR(Main().GetTargetPosition().z, before.z, 0.5f);
+	Key(KEY_M, false);
+}
+
+// The camera tells the game of its zooms and moves, and reports its use
+// once per match.
+TEST_F(PLP_TvnCameraInputTest, TheGameHearsZoomsMovesAndTheStatisticsOnce)
+{
+	PLP_CameraReportGame game;
+	myLinks.myGame = &game;
+	Place(0.0f);
+	Wheel(120);
+	Frame();
+	Wheel(-120);
+	Frame();
+	EXPECT_EQ(game.myActions, (std::vector<u32>{28, 29}));
+	// Keys and a screen edge in the same frames: one camera move.
+	game.myActions.clear();
+	myCursor.SetPosition(1.0f, 0.5f);
+	Key(KEY_W, true);
+	Frame();
+	Key(KEY_W, false);
+	myCursor.SetPosition(0.5f, 0.5f);
+	Frame();
+	EXPECT_EQ(game.myActions, (std::vector<u32>{27}));
+
+	// Two runs of mouse-look: 0.1 and then 0.05 + 0.05 screen units.
+	Key(KEY_M, true);
+	Frame();
+	MouseMove(100, 0);
+	Frame();
+	Key(KEY_M, false);
+	Frame();
+	Key(KEY_M, true);
+	MouseMove(50, 0);
+	Frame();
+	MouseMove(0, 50);
+	Frame();
+	Key(KEY_M, false);
+	Frame();
+	Main().SendCameraStatistics();
+	Main().SendCameraStatistics();
+	ASSERT_EQ(game.mySent.size(), 1u);
+	const std::vector<f32>& sent = game.mySent[0];
+	EXPECT_NEAR(sent[0], 0.2f, 1e-5f); // mouse-look total
+	EXPECT_NEAR(sent[1], 0.1f, 1e-5f); // its mean amount per run
+	EXPECT_FLOAT_EQ(sent[3], 2.0f);    // two runs
+	EXPECT_NEAR(sent[2], 2.0f * ourFrame, 1e-5f); // mean duration: 2 frames each
+	EXPECT_GT(sent[4], 0.0f);          // the edge turned
+	EXPECT_FLOAT_EQ(sent[13], 1.0f);   // one run of key moves
 }
