@@ -224,6 +224,10 @@ protected:
 	void PrivDeleteTracks();
 	void PrivMouseLook(bool& aSkipRestFlag);
 	void PrivKeyMoves();
+	// A turn's step (the sweep notification and the statistic first), and
+	// the heading turned by it with the nudge orbit.
+	f32 PrivRotateStep(f32 aSpeed, f32 aFactor);
+	void PrivTurnHeading(f32 aStep);
 	void PrivScreenEdges();
 	void PrivRegisterConsole();
 	void PrivRemoveConsole();

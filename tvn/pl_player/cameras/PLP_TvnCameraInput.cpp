@@ -346,50 +346,45 @@ void PLP_TvnCamera::Zoom(f32 anAmount, f32 aDirection)
 	myReferenceHeight = myHeightAboveGround;
 }
 
-void PLP_TvnCamera::RotateRight(f32 aFactor)
+f32 PLP_TvnCamera::PrivRotateStep(f32 aSpeed, f32 aFactor)
 {
 	PrivCameraSweep();
 	const u32 modifier = myContext.myGameOptions ? myContext.myGameOptions->myCameraRotateSpeedModifier : 3u;
-	const f32 step = myRotateSpeedX * PrivRealDt() * GetSpeedFactor(modifier) * aFactor;
-	const f32 oldHeading = myTargetHeading;
-	myTargetHeading += step;
-	while (myTargetHeading > ourPi)
-		myTargetHeading -= ourTwoPi;
-	if (myFocusOrbitNudgeConfig.myEnableFlag)
-		myTargetPosition = ComputeOrbitPosition(myFocusOrbitNudgeConfig, myTargetPosition, myTargetPitch, oldHeading, myTargetPitch, myTargetHeading);
+	const f32 step = aSpeed * PrivRealDt() * GetSpeedFactor(modifier) * aFactor;
 	PrivStatisticFrame(myStatistics.myEdgeRotation, std::fabs(step));
+	return step;
 }
 
-void PLP_TvnCamera::RotateLeft(f32 aFactor)
+void PLP_TvnCamera::PrivTurnHeading(f32 aStep)
 {
-	PrivCameraSweep();
-	const u32 modifier = myContext.myGameOptions ? myContext.myGameOptions->myCameraRotateSpeedModifier : 3u;
-	const f32 step = myRotateSpeedX * PrivRealDt() * GetSpeedFactor(modifier) * aFactor;
 	const f32 oldHeading = myTargetHeading;
-	myTargetHeading -= step;
+	myTargetHeading += aStep;
+	while (myTargetHeading > ourPi)
+		myTargetHeading -= ourTwoPi;
 	while (myTargetHeading < -ourPi)
 		myTargetHeading += ourTwoPi;
 	if (myFocusOrbitNudgeConfig.myEnableFlag)
 		myTargetPosition = ComputeOrbitPosition(myFocusOrbitNudgeConfig, myTargetPosition, myTargetPitch, oldHeading, myTargetPitch, myTargetHeading);
-	PrivStatisticFrame(myStatistics.myEdgeRotation, std::fabs(step));
+}
+
+void PLP_TvnCamera::RotateRight(f32 aFactor)
+{
+	PrivTurnHeading(PrivRotateStep(myRotateSpeedX, aFactor));
+}
+
+void PLP_TvnCamera::RotateLeft(f32 aFactor)
+{
+	PrivTurnHeading(-PrivRotateStep(myRotateSpeedX, aFactor));
 }
 
 void PLP_TvnCamera::RotateDown(f32 aFactor)
 {
-	PrivCameraSweep();
-	const u32 modifier = myContext.myGameOptions ? myContext.myGameOptions->myCameraRotateSpeedModifier : 3u;
-	const f32 step = myRotateSpeedY * PrivRealDt() * GetSpeedFactor(modifier) * aFactor;
-	myTargetPitch = std::min(myTargetPitch + step, myPitchMax);
-	PrivStatisticFrame(myStatistics.myEdgeRotation, std::fabs(step));
+	myTargetPitch = std::min(myTargetPitch + PrivRotateStep(myRotateSpeedY, aFactor), myPitchMax);
 }
 
 void PLP_TvnCamera::RotateUp(f32 aFactor)
 {
-	PrivCameraSweep();
-	const u32 modifier = myContext.myGameOptions ? myContext.myGameOptions->myCameraRotateSpeedModifier : 3u;
-	const f32 step = myRotateSpeedY * PrivRealDt() * GetSpeedFactor(modifier) * aFactor;
-	myTargetPitch = std::max(myTargetPitch - step, myPitchMin);
-	PrivStatisticFrame(myStatistics.myEdgeRotation, std::fabs(step));
+	myTargetPitch = std::max(myTargetPitch - PrivRotateStep(myRotateSpeedY, aFactor), myPitchMin);
 }
 
 QC_Vector3f PLP_TvnCamera::ComputeOrbitPosition(const FocusOrbit& aGroup, const QC_Vector3f& aTarget, f32 anOldPitch,
