@@ -82,7 +82,13 @@ void PLP_TvnCamera::UpdateFlyTo()
 		unit = myContext.myUnits ? myContext.myUnits->GetUnit(myFlyUnit) : nullptr;
 		if (!unit)
 		{
+			// The flight goes on as one to a pose; its end is where the
+			// camera is now, since the unit's offset means nothing without
+			// the unit (as a point it lies near the map's corner).
 			myFlyMode = FLY_TO_POSE;
+			myFlyFrom = myFlyTo = myPosition;
+			myFlyFromAngles[0] = myFlyToAngles[0] = myPitch;
+			myFlyFromAngles[1] = myFlyToAngles[1] = myHeading;
 			return;
 		}
 		// In a unit flight the "from" angles hold the offsets from the unit.
@@ -113,10 +119,12 @@ void PLP_TvnCamera::UpdateFlyTo()
 	}
 	if (myFlyMode == FLY_TO_UNIT)
 	{
-		// The camera rides with the unit until it disappears.
-		myPitch = endAngles[0];
-		myHeading = endAngles[1];
-		myPosition = unitPoint;
+		// The camera rides with the unit until it disappears; its target
+		// rides along, so that the smoothing before the ride holds it
+		// still.
+		myPitch = myTargetPitch = endAngles[0];
+		myHeading = myTargetHeading = endAngles[1];
+		myPosition = myTargetPosition = unitPoint;
 		return;
 	}
 	myFlyEndTime = -1.0f;
