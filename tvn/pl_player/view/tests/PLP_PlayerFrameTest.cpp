@@ -4,6 +4,7 @@
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_CameraManager.h"
+#include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
 #include "QF_File.h"
 
@@ -378,4 +379,31 @@ TEST_F(PLP_PlayerFrameTest, ASaveGamePutsTheCameraBackWhereItWasSaved)
 	// A view made outside a load has no saved camera.
 	f32 none[5];
 	EXPECT_FALSE(LoadView(false).GetSavedCamera(none));
+}
+
+// The point of the map under the screen: the ray from the current camera
+// through the screen's centre meets the harbor's ground ahead of a camera
+// looking down; looking up, within 3000 units nothing is hit.
+TEST_F(PLP_PlayerFrameTest, ScreenToWorldFindsTheGroundUnderTheScreensCentre)
+{
+	PLP_Player& view = LoadRunningView(false, false);
+	PLP_CameraManager* cameras = view.GetCameraManager();
+	PLP_TvnCamera& camera = *cameras->GetCurrentCamera();
+	camera.SetPitchAndHeading(0.7f, 0.0f);
+	camera.SetPosition(QC_Vector3f(700.0f, camera.GetGround(700.0f, 600.0f) + 40.0f, 600.0f), false, false, false);
+	view.UpdateCameras();
+	QC_Vector3f point;
+	ASSERT_TRUE(view.ScreenToWorld(0.5f, 0.5f, cameras, point));
+	EXPECT_NEAR(point.x, 700.0f, 1.0f);
+	EXPECT_GT(point.z, 600.0f);
+	EXPECT_LT(point.z, 700.0f);
+	EXPECT_NEAR(point.y, PLCO_Map::GetInstance()->GetGroundY(point.x, point.z, true, false), 1.0f);
+
+	camera.SetPitchAndHeading(-0.5f, 0.0f);
+	camera.myLowPitchUpLimit = camera.myHighPitchUpLimit = -1.0f;
+	view.UpdateCameras();
+	camera.SetPitchAndHeading(-0.5f, 0.0f);
+	view.UpdateCameras();
+	EXPECT_FALSE(view.ScreenToWorld(0.5f, 0.5f, cameras, point));
+	EXPECT_FALSE(view.ScreenToWorld(0.5f, 0.5f, nullptr, point));
 }
