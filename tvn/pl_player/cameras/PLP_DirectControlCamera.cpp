@@ -4,7 +4,7 @@
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
 #include "PLP_CameraMath.h"
-#include "PLP_CameraUnits_StandIn.h"
+#include "PLP_CameraUnitTable.h"
 #include "PLP_CursorInput_StandIn.h"
 #include "QI_Time.h"
 
@@ -78,10 +78,10 @@ bool PLP_DirectControlCamera::SetControlType(s32 aType)
 
 void PLP_DirectControlCamera::AttachToUnit(s32 aUnit)
 {
-	const PLP_CameraUnits_StandIn::Unit* unit = myContext.myUnits ? myContext.myUnits->GetUnit(aUnit) : nullptr;
+	const PLP_CameraUnitTable::Unit* unit = myContext.myUnits ? myContext.myUnits->GetUnit(aUnit) : nullptr;
 	if (unit && unit->myDirectFireModeFlag)
 	{
-		const PLP_CameraUnits_StandIn::DirectFireMode& dfm = unit->myDirectFireMode;
+		const PLP_CameraUnitTable::DirectFireMode& dfm = unit->myDirectFireMode;
 		(void)SetControlType(dfm.myDFMType);
 		myHeightAboveGround = 0.0f;
 		locTake(dfm.myCameraAngle, myFollowCameraAngleAboveUnit);

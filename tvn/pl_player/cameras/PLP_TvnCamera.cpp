@@ -8,7 +8,7 @@
 #include "PLCO_Map.h"
 #include "PLP_CameraManager.h"
 #include "PLP_CameraMath.h"
-#include "PLP_CameraUnits_StandIn.h"
+#include "PLP_CameraUnitTable.h"
 #include "PL3D_World.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"

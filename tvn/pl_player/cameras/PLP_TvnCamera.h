@@ -28,7 +28,7 @@ class Ice;
 class PLCO_ControllerOptions;
 class PLCO_GameOptions;
 class PLP_CameraManager;
-class PLP_CameraUnits_StandIn;
+class PLP_CameraUnitTable;
 class PLP_CursorInput_StandIn;
 class TVNO_SplinePath;
 
@@ -98,7 +98,7 @@ public:
 		const PLCO_GameOptions* myGameOptions = nullptr;
 		PLP_CameraManager* myManager = nullptr;
 		PLP_CursorInput_StandIn* myCursor = nullptr;
-		const PLP_CameraUnits_StandIn* myUnits = nullptr;
+		const PLP_CameraUnitTable* myUnits = nullptr;
 		// The map's corners (x, z), copied into the bounds.
 		f32 myMapMin[2] = {0.0f, 0.0f};
 		f32 myMapMax[2] = {0.0f, 0.0f};

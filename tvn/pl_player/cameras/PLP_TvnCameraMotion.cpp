@@ -4,7 +4,7 @@
 
 #include "PLP_CameraManager.h"
 #include "PLP_CameraMath.h"
-#include "PLP_CameraUnits_StandIn.h"
+#include "PLP_CameraUnitTable.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "QR_Camera.h"
@@ -51,7 +51,7 @@ bool PLP_TvnCamera::StartFlyToUnit(s32 aUnit, const QC_Vector3f& aPosition, cons
 {
 	myFlyMode = FLY_TO_UNIT;
 	myFlyUnit = u16(aUnit);
-	const PLP_CameraUnits_StandIn::Unit* unit = myContext.myUnits ? myContext.myUnits->GetUnit(aUnit) : nullptr;
+	const PLP_CameraUnitTable::Unit* unit = myContext.myUnits ? myContext.myUnits->GetUnit(aUnit) : nullptr;
 	if (!unit)
 		return false;
 	const f32 now = QI_Time::ourCurrentTime;
@@ -74,7 +74,7 @@ void PLP_TvnCamera::UpdateFlyTo()
 	if (myFlyEndTime < 0.0f)
 		return;
 	const f32 now = QI_Time::ourCurrentTime;
-	const PLP_CameraUnits_StandIn::Unit* unit = nullptr;
+	const PLP_CameraUnitTable::Unit* unit = nullptr;
 	QC_Vector3f unitPoint;
 	f32 endAngles[2] = {myFlyToAngles[0], myFlyToAngles[1]};
 	if (myFlyMode == FLY_TO_UNIT)
@@ -139,10 +139,10 @@ void PLP_TvnCamera::UpdateFlyTo()
 
 const void* PLP_TvnCamera::PrivFindUnit(s32 aUnit) const
 {
-	const PLP_CameraUnits_StandIn::Unit* unit = myContext.myUnits ? myContext.myUnits->GetUnit(aUnit) : nullptr;
+	const PLP_CameraUnitTable::Unit* unit = myContext.myUnits ? myContext.myUnits->GetUnit(aUnit) : nullptr;
 	if (unit && unit->myCarrier >= 0)
 	{
-		if (const PLP_CameraUnits_StandIn::Unit* carrier = myContext.myUnits->GetUnit(unit->myCarrier))
+		if (const PLP_CameraUnitTable::Unit* carrier = myContext.myUnits->GetUnit(unit->myCarrier))
 			unit = carrier;
 	}
 	return unit;
@@ -150,7 +150,7 @@ const void* PLP_TvnCamera::PrivFindUnit(s32 aUnit) const
 
 void PLP_TvnCamera::FollowUnit(s32 aUnit)
 {
-	const PLP_CameraUnits_StandIn::Unit* unit = myContext.myUnits ? myContext.myUnits->GetUnit(aUnit) : nullptr;
+	const PLP_CameraUnitTable::Unit* unit = myContext.myUnits ? myContext.myUnits->GetUnit(aUnit) : nullptr;
 	if (!unit)
 		return;
 	myFollowedUnit = aUnit;
@@ -167,7 +167,7 @@ void PLP_TvnCamera::StopFollowing()
 void PLP_TvnCamera::PrivFollowUnitMotion()
 {
 	LerpOrientation(myOrientationLerpSpeed);
-	const auto* unit = static_cast<const PLP_CameraUnits_StandIn::Unit*>(PrivFindUnit(myFollowedUnit));
+	const auto* unit = static_cast<const PLP_CameraUnitTable::Unit*>(PrivFindUnit(myFollowedUnit));
 	if (!unit)
 	{
 		myFollowedUnit = -1;

@@ -29,7 +29,7 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_Persistent.h"
 #include "PLP_BuildingRelations.h"
-#include "PLP_CameraUnits_StandIn.h"
+#include "PLP_CameraUnitTable.h"
 #include "PLP_ClientCommands.h"
 #include "PLP_CursorInput_StandIn.h"
 #include "PLP_DemoRecorder_StandIn.h"
@@ -376,7 +376,11 @@ public:
 	PLP_CameraManager* GetCameraManager() const { return myCameraManager.get(); }
 	// What the cameras read of the cursor and of the client units.
 	PLP_CursorInput_StandIn& GetCursor() { return myCursor; }
-	PLP_CameraUnits_StandIn& GetCameraUnits() { return myCameraUnits; }
+	PLP_CameraUnitTable& GetCameraUnits() { return myCameraUnits; }
+	// The client unit table as the cameras read it (UpdateCameras takes it
+	// before the cameras run): each slot's unit, position, orientation,
+	// radius and carrier.
+	void FillCameraUnits(PLP_CameraUnitTable& aTable) const;
 	// The frame's cameras: the stored-position keys and the current
 	// camera's input and update, then the world's camera.
 	void UpdateCameras();
@@ -1037,7 +1041,7 @@ private:
 	PLCO_ControllerOptions* myControllerOptions = nullptr;
 	const PLCO_GameOptions* myGameOptions = nullptr;
 	PLP_CursorInput_StandIn myCursor;
-	PLP_CameraUnits_StandIn myCameraUnits;
+	PLP_CameraUnitTable myCameraUnits;
 	std::unique_ptr<PLP_CameraManager> myCameraManager;
 	bool PrivCreateCameraManager();
 	f32 mySavedCamera[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};

@@ -2,6 +2,7 @@
 // transition, and the two worker threads (wind and fog of war).
 #include "PLP_Player.h"
 
+#include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 
 #include "Ice.h"
@@ -132,10 +133,36 @@ QC_Vector3f PLP_Player::PrivCameraPosition() const
 	return camera ? camera->GetPosition() : QC_Vector3f(0.0f, 0.0f, 0.0f);
 }
 
+void PLP_Player::FillCameraUnits(PLP_CameraUnitTable& aTable) const
+{
+	for (u32 id = 0; id < PLP_CameraUnitTable::NUM_UNIT_SLOTS; ++id)
+	{
+		PLP_CameraUnitTable::Unit& slot = aTable.Slot(id);
+		const PLP_Unit* unit = myUnitTable ? myUnitTable->GetUnit(u16(id)) : nullptr;
+		slot.myPresentFlag = unit != nullptr;
+		if (!unit)
+			continue;
+		const QC_Vector3f& position = *unit->GetPosition();
+		slot.myPosition[0] = position.x;
+		slot.myPosition[1] = position.y;
+		slot.myPosition[2] = position.z;
+		// The orientation's third row is the unit's forward axis.
+		const QC_Vector3f forward = unit->GetOrientation()->GetRow(2);
+		slot.myPitch = -std::asin(std::fmax(-1.0f, std::fmin(1.0f, forward.y)));
+		slot.myHeading = std::atan2(forward.x, forward.z);
+		slot.myRadius = unit->GetRadius();
+		const PLP_Unit* carrier = unit->GetContainerOf();
+		slot.myCarrier = carrier ? s32(carrier->myId) : -1;
+		// The direct-fire-mode part's camera settings come with that part.
+		slot.myDirectFireModeFlag = false;
+	}
+}
+
 void PLP_Player::UpdateCameras()
 {
 	if (!myCameraManager)
 		return;
+	FillCameraUnits(myCameraUnits);
 	myCursor.Update();
 	myCameraManager->Update();
 	myCameraManager->UpdateCurrentCamera();

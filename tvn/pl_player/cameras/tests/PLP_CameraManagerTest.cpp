@@ -259,7 +259,7 @@ TEST_F(PLP_CameraManagerTest, DirectControlStartsFromTheMainPoseAndLeavesTheMain
 	PlaceAt(500.0f, 500.0f, 30.0f, 0.6f, 0.2f);
 	Frame();
 	const QC_Vector3f mainPose = Main().GetPosition();
-	PLP_CameraUnits_StandIn::Unit& unit = myUnits.Slot(7);
+	PLP_CameraUnitTable::Unit& unit = myUnits.Slot(7);
 	unit.myPresentFlag = true;
 	unit.myPosition[0] = 520.0f;
 	unit.myPosition[1] = Ground(Main(), 520.0f, 520.0f);

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "PLP_CameraManager.h"
-#include "PLP_CameraUnits_StandIn.h"
+#include "PLP_CameraUnitTable.h"
 #include "PLP_CursorInput_StandIn.h"
 #include "PLP_DirectControlCamera.h"
 #include "PLP_TvnCamera.h"
@@ -148,7 +148,7 @@ public:
 	std::unique_ptr<PLCO_ControllerOptions> myOptions;
 	PLCO_GameOptions myGameOptions;
 	PLP_CursorInput_StandIn myCursor;
-	PLP_CameraUnits_StandIn myUnits;
+	PLP_CameraUnitTable myUnits;
 	PLP_CameraManager::ViewLinks myLinks;
 	std::unique_ptr<PLP_CameraManager> myManager;
 };

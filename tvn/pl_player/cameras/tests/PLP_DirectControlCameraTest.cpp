@@ -9,9 +9,9 @@ namespace
 	class PLP_DirectControlCameraTest : public PLP_CameraTest
 	{
 	protected:
-		PLP_CameraUnits_StandIn::Unit& PlaceUnit(u32 aSlot, f32 aX, f32 aZ)
+		PLP_CameraUnitTable::Unit& PlaceUnit(u32 aSlot, f32 aX, f32 aZ)
 		{
-			PLP_CameraUnits_StandIn::Unit& unit = myUnits.Slot(aSlot);
+			PLP_CameraUnitTable::Unit& unit = myUnits.Slot(aSlot);
 			unit.myPresentFlag = true;
 			unit.myPosition[0] = aX;
 			unit.myPosition[1] = myMap->GetGroundY(aX, aZ, true, false);
@@ -31,7 +31,7 @@ TEST_F(PLP_DirectControlCameraTest, TheCameraFollowsAMovingUnit)
 	Main().SetPitchAndHeading(0.5f, 0.0f);
 	Main().SetPosition(QC_Vector3f(400.0f, Ground(Main(), 400.0f, 380.0f) + 20.0f, 380.0f), false, false, false);
 	Frame();
-	PLP_CameraUnits_StandIn::Unit& unit = PlaceUnit(42, 400.0f, 400.0f);
+	PLP_CameraUnitTable::Unit& unit = PlaceUnit(42, 400.0f, 400.0f);
 	manager.TakeDirectControl(42);
 	PLP_DirectControlCamera& camera = *manager.GetDirectControlCamera();
 	ASSERT_EQ(camera.GetFollowedUnit(), 42);
@@ -57,7 +57,7 @@ TEST_F(PLP_DirectControlCameraTest, TheCameraFollowsAMovingUnit)
 	EXPECT_GT(camera.GetPosition().z, 420.0f);
 
 	// The unit boards a carrier: the camera follows the carrier.
-	PLP_CameraUnits_StandIn::Unit& carrier = PlaceUnit(43, 600.0f, 620.0f);
+	PLP_CameraUnitTable::Unit& carrier = PlaceUnit(43, 600.0f, 620.0f);
 	carrier.myDirectFireModeFlag = false;
 	unit.myCarrier = 43;
 	Frames(200);
@@ -76,7 +76,7 @@ TEST_F(PLP_DirectControlCameraTest, TheCameraFollowsAMovingUnit)
 TEST_F(PLP_DirectControlCameraTest, ZoomStepsReachTheZoomedInFovAndStop)
 {
 	PLP_CameraManager& manager = MakeManager();
-	PLP_CameraUnits_StandIn::Unit& unit = PlaceUnit(5, 700.0f, 700.0f);
+	PLP_CameraUnitTable::Unit& unit = PlaceUnit(5, 700.0f, 700.0f);
 	unit.myDirectFireMode.myZoomSteps = 0;
 	unit.myDirectFireMode.myZoomedInFov = 20.0f;
 	unit.myDirectFireMode.myZoomedOutFov = 80.0f;
@@ -100,7 +100,7 @@ TEST_F(PLP_DirectControlCameraTest, ZoomStepsReachTheZoomedInFovAndStop)
 TEST_F(PLP_DirectControlCameraTest, ControlTypesChooseMouseEdgesOrKeys)
 {
 	PLP_CameraManager& manager = MakeManager();
-	PLP_CameraUnits_StandIn::Unit& unit = PlaceUnit(9, 600.0f, 600.0f);
+	PLP_CameraUnitTable::Unit& unit = PlaceUnit(9, 600.0f, 600.0f);
 	const struct
 	{
 		s32 myType;
@@ -154,7 +154,7 @@ TEST_F(PLP_DirectControlCameraTest, NoZoomStepsKeepTheCameraZoomedOut)
 {
 	myManager.reset(PLP_CameraManager::Create(nullptr, MakeContext(), myLinks, ""));
 	ASSERT_NE(myManager, nullptr);
-	PLP_CameraUnits_StandIn::Unit& unit = PlaceUnit(3, 640.0f, 640.0f);
+	PLP_CameraUnitTable::Unit& unit = PlaceUnit(3, 640.0f, 640.0f);
 	unit.myDirectFireModeFlag = false;
 	myManager->TakeDirectControl(3);
 	PLP_DirectControlCamera& camera = *myManager->GetDirectControlCamera();

@@ -16,7 +16,7 @@ namespace
 		static std::string Flight() { return std::string(TVN_SUPPORT_POSE_FIXTURES) + "/support_flight.mot"; }
 		void PlaceUnit(u32 aSlot, f32 aX, f32 aZ)
 		{
-			PLP_CameraUnits_StandIn::Unit& unit = myUnits.Slot(aSlot);
+			PLP_CameraUnitTable::Unit& unit = myUnits.Slot(aSlot);
 			unit.myPresentFlag = true;
 			unit.myPosition[0] = aX;
 			unit.myPosition[1] = myMap->GetGroundY(aX, aZ, true, false);
@@ -131,7 +131,7 @@ TEST_F(PLP_TvnCameraMotionTest, AFlightToAUnitRidesWithItUntilItDisappears)
 	ASSERT_TRUE(camera.StartFlyToUnit(12, above, offsets, 1.0f));
 	Frames(30);
 	// Riding: the offset (0, 60 - ground, -20) from the unit.
-	PLP_CameraUnits_StandIn::Unit& unit = myUnits.Slot(12);
+	PLP_CameraUnitTable::Unit& unit = myUnits.Slot(12);
 	unit.myPosition[0] += 30.0f;
 	Frame();
 	EXPECT_NEAR(camera.GetPosition().x, 530.0f, 1e-2f);

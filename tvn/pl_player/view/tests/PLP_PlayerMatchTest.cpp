@@ -405,13 +405,15 @@ TEST_F(PLP_PlayerMatchTest, TheBuildingRelationStoreHoldsTheGamesRelationsWhileU
 }
 
 // The direct-control camera on a unit of the match: a tank of slot 1 drives
-// across the harbor; the client unit table the camera reads takes the
-// game's position each step, and the camera stays behind it along its view
-// and goes where it goes.
+// across the harbor; the view, spectating, keeps it in its client unit
+// table, which the cameras read; the camera stays behind it along its view
+// and goes where it goes. (The tank's direct-fire-mode part, which the
+// cameras ask for, comes with the unit parts; the test says it has one.)
 TEST_F(PLP_PlayerMatchTest, TheDirectControlCameraFollowsAMovingUnitOfTheMatch)
 {
 	PLG_Game* game = BuildMatch(false, 0);
 	ASSERT_NE(game, nullptr) << myLog.Joined();
+	PLP_Player& view = JoinView(0, false);
 	PLCO_RecordingPlayer& owner = JoinWatcher(1);
 	ASSERT_TRUE(game->PlayerJoinTeam(&owner, 1, false, false));
 	ASSERT_EQ(Play(1.0f), PLG_Game::GAME_RUNNING);
@@ -431,7 +433,7 @@ TEST_F(PLP_PlayerMatchTest, TheDirectControlCameraFollowsAMovingUnitOfTheMatch)
 	EXPECT_TRUE(game->MoveToPosition(&owner, tankId, 520.0f, 0.0f, 700.0f, 0.0f, 0.0f, false, 0));
 
 	// The cameras of the player data, reading the units the test copies.
-	PLP_CameraUnits_StandIn units;
+	PLP_CameraUnitTable units;
 	PLP_CursorInput_StandIn cursor;
 	PLP_TvnCamera::Context context;
 	context.myUnits = &units;
@@ -442,17 +444,16 @@ TEST_F(PLP_PlayerMatchTest, TheDirectControlCameraFollowsAMovingUnitOfTheMatch)
 	std::unique_ptr<PLP_CameraManager> cameras(PLP_CameraManager::Create(settings, context, PLP_CameraManager::ViewLinks(), ""));
 	ASSERT_NE(cameras, nullptr);
 	auto copyTank = [&]() -> QC_Vector3f {
-		const PLG_Unit* tank = game->GetUnits().GetUnit(tankId);
-		PLP_CameraUnits_StandIn::Unit& slot = units.Slot(tankId);
-		slot.myPresentFlag = tank != nullptr;
-		if (!tank)
-			return QC_Vector3f(0.0f, 0.0f, 0.0f);
-		const QC_Vector3f& position = *tank->GetPosition();
-		slot.myPosition[0] = position.x;
-		slot.myPosition[1] = position.y;
-		slot.myPosition[2] = position.z;
-		slot.myRadius = tank->GetRadius();
+		view.FillCameraUnits(units);
+		PLP_CameraUnitTable::Unit& slot = units.Slot(tankId);
+		EXPECT_TRUE(slot.myPresentFlag);
 		slot.myDirectFireModeFlag = true;
+		// The client unit stands where the game's does.
+		const QC_Vector3f position(slot.myPosition[0], slot.myPosition[1], slot.myPosition[2]);
+		if (const PLG_Unit* tank = game->GetUnits().GetUnit(tankId))
+		{
+			EXPECT_LT((position - *tank->GetPosition()).Length(), 2.0f);
+		}
 		return position;
 	};
 	const QC_Vector3f start = copyTank();

@@ -1,15 +1,16 @@
-// PLP_CameraUnits_StandIn: what the cameras read of the client unit table
-// (PLP_UnitContainer, 512 slots) until it exists: per slot, whether a unit
-// is there, its position, orientation, radius, movement class, carrier and
-// its direct-fire-mode camera settings. Whoever knows the units (a test from
-// the simulation's units) fills the slots. Main thread only.
+// PLP_CameraUnitTable: what the cameras read of the client unit table
+// (PLP_UnitContainer, 512 slots): per slot, whether a unit is there, its
+// position, orientation, radius, movement class, carrier and its
+// direct-fire-mode camera settings. The player view takes it from its unit
+// table each frame before the cameras run (the cameras' folder lies below
+// the units'); tests fill it themselves. Main thread only.
 #pragma once
 
 #include "QC_Types.h"
 
 #include <array>
 
-class PLP_CameraUnits_StandIn
+class PLP_CameraUnitTable
 {
 public:
 	enum : u32
