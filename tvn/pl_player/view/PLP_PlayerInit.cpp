@@ -425,7 +425,9 @@ bool PLP_Player::PrivCreateCameraManager()
 	links.myGame = myGame;
 	links.myLocalPlayer = this;
 	links.myMultiplayerFlag = myMultiplayerFlag;
-	links.myIsPausePictureOn = [this] { return myPausedFlag; };
+	// The pause picture (the screen overlays' PL3D_PauseMode) and the
+	// strategic map's open state come with their Parts: the hooks stay
+	// empty, so neither is ever on.
 	links.myIsCameraSweepOn = [this] { return myCameraSweepFlag; };
 	links.myCameraSweep = [this] { (void)SetCameraSweep(false); };
 	links.myScreenToWorld = [this](f32 aX, f32 aY, QC_Vector3f& aPoint) { return ScreenToWorld(aX, aY, myCameraManager.get(), aPoint); };
