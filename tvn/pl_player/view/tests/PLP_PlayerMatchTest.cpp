@@ -181,6 +181,21 @@ namespace
 		void PlayBotMatchAndCompareUnits(bool aSinglePlayerFlag, s32 aCompareSteps);
 		void SpawnMovingUnits(PLG_Game& aGame);
 
+		// The hosted match without bots, the view spectating in slot 0 and a
+		// recording player of team 1 in slot 1, a second played; null when the
+		// match is not built.
+		PLCO_RecordingPlayer* StartMatchWithOwner()
+		{
+			PLG_Game* game = BuildMatch(false, 0);
+			if (!game)
+				return nullptr;
+			(void)JoinView(0, false);
+			PLCO_RecordingPlayer& owner = JoinWatcher(1);
+			EXPECT_TRUE(game->PlayerJoinTeam(&owner, 1, false, false));
+			EXPECT_EQ(Play(1.0f), PLG_Game::GAME_RUNNING);
+			return &owner;
+		}
+
 		// "Name count" for every operation that reached the view.
 		std::string ArrivalTable() const
 		{
@@ -349,12 +364,11 @@ TEST_F(PLP_PlayerMatchTest, TheBuildingRelationStoreHoldsTheGamesRelationsWhileU
 {
 	// No computer player enters a building: riflemen of slot 1 are sent into
 	// the fish market and the harbormaster's office, one leaves again.
-	PLG_Game* game = BuildMatch(false, 0);
-	ASSERT_NE(game, nullptr) << myLog.Joined();
-	PLP_Player& view = JoinView(0, false);
-	PLCO_RecordingPlayer& owner = JoinWatcher(1);
-	ASSERT_TRUE(game->PlayerJoinTeam(&owner, 1, false, false));
-	ASSERT_EQ(Play(1.0f), PLG_Game::GAME_RUNNING);
+	PLCO_RecordingPlayer* started = StartMatchWithOwner();
+	ASSERT_NE(started, nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& owner = *started;
+	PLG_Game* game = myBuilder->GetGame();
+	PLP_Player& view = *myView;
 	std::vector<u16> riflemen;
 	{
 		const PLG_MatchContext::Scope entered(*game);
@@ -411,12 +425,11 @@ TEST_F(PLP_PlayerMatchTest, TheBuildingRelationStoreHoldsTheGamesRelationsWhileU
 // cameras ask for, comes with the unit parts; the test says it has one.)
 TEST_F(PLP_PlayerMatchTest, TheDirectControlCameraFollowsAMovingUnitOfTheMatch)
 {
-	PLG_Game* game = BuildMatch(false, 0);
-	ASSERT_NE(game, nullptr) << myLog.Joined();
-	PLP_Player& view = JoinView(0, false);
-	PLCO_RecordingPlayer& owner = JoinWatcher(1);
-	ASSERT_TRUE(game->PlayerJoinTeam(&owner, 1, false, false));
-	ASSERT_EQ(Play(1.0f), PLG_Game::GAME_RUNNING);
+	PLCO_RecordingPlayer* started = StartMatchWithOwner();
+	ASSERT_NE(started, nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& owner = *started;
+	PLG_Game* game = myBuilder->GetGame();
+	PLP_Player& view = *myView;
 	u16 tankId = 0;
 	{
 		const PLG_MatchContext::Scope entered(*game);
