@@ -6,6 +6,9 @@
 #include "QR_Console.h"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
 #include <string>
 
 namespace
@@ -144,4 +147,62 @@ TEST_F(PLP_TvnCameraMotionTest, AFlightToAUnitRidesWithItUntilItDisappears)
 	EXPECT_EQ(camera.GetFlyMode(), PLP_TvnCamera::FLY_TO_POSE);
 	EXPECT_NEAR(camera.GetPosition().x, 530.0f, 1.0f);
 	EXPECT_NEAR(camera.GetPosition().z, 480.0f, 1.0f);
+}
+
+// The field of view a height gives, for the normal view and the strategic
+// map; placing with angles keeps the height between the limits.
+TEST_F(PLP_TvnCameraMotionTest, TheFovFollowsTheHeightAndPlacingKeepsTheLimits)
+{
+	MakeManager();
+	PLP_TvnCamera& camera = Main();
+	const f32 ground = camera.GetGround(640.0f, 640.0f);
+	const struct
+	{
+		f32 myHeight;
+		bool myMegamapFlag;
+		f32 myFov;
+	} cases[] = {
+		{60.0f, false, 60.0f},  // at the maximum height: the high fov
+		{4.0f, false, 70.0f},   // at the clearance: the low fov
+		{32.0f, false, 65.0f},  // halfway
+		{500.0f, false, 60.0f}, // above the top: clamped
+		{300.0f, true, 60.0f},  // the strategic map's low and high are one
+	};
+	for (const auto& testCase : cases)
+	{
+		SCOPED_TRACE(testCase.myHeight);
+		EXPECT_NEAR(camera.GetFovForHeight(QC_Vector3f(640.0f, ground + testCase.myHeight, 640.0f), testCase.myMegamapFlag), testCase.myFov, 1e-3f);
+	}
+	const f32 angles[2] = {0.4f, -2.0f};
+	camera.SetPositionAndAngles(QC_Vector3f(640.0f, ground + 500.0f, 640.0f), angles);
+	EXPECT_FLOAT_EQ(camera.GetHeightAboveGround(), 60.0f);
+	EXPECT_FLOAT_EQ(camera.GetTargetHeading(), -2.0f);
+	camera.SetPositionAndAngles(QC_Vector3f(640.0f, ground - 10.0f, 640.0f), angles);
+	EXPECT_FLOAT_EQ(camera.GetHeightAboveGround(), 4.0f);
+}
+
+// The middle modifier of the move speed curve: a value not strictly between
+// 0 and 1 in the data becomes 0.5.
+TEST_F(PLP_TvnCameraMotionTest, AMiddleModifierOutsideZeroToOneBecomesAHalf)
+{
+	std::ofstream("camera_settings_types.zadiv") << "CLASS CameraSettings\n{\n\tDECIMAL myHeightInterpolationMiddleModifier\n}\n";
+	const struct
+	{
+		const char* myValue;
+		f32 myExpected;
+	} cases[] = {{"1", 0.5f}, {"0", 0.5f}, {"-0.25", 0.5f}, {"1.5", 0.5f}, {"0.3", 0.3f}};
+	for (const auto& testCase : cases)
+	{
+		SCOPED_TRACE(testCase.myValue);
+		std::remove("camera_settings.ice");
+		std::ofstream("camera_settings.zadiv") << "INCLUDE camera_settings_types.zadiv\nCameraSettings settings\n{\n"
+											  << "\tmyHeightInterpolationMiddleModifier " << testCase.myValue << "\n}\n";
+		Ice* root = Ice::Create("camera_settings.ice");
+		ASSERT_NE(root, nullptr) << myLog.Joined();
+		std::unique_ptr<PLP_TvnCamera> camera(PLP_TvnCamera::Create(MakeContext(), Ice::GetMemberAtIndex(root, 0), "Test."));
+		ASSERT_NE(camera, nullptr);
+		EXPECT_FLOAT_EQ(camera->myHeightInterpolationMiddleModifier, testCase.myExpected);
+		camera.reset();
+		Ice::Delete(root);
+	}
 }
