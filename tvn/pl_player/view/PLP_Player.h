@@ -8,8 +8,9 @@
 //
 // Built so far: the view's core state, the event table with its recording,
 // the match, player, team, role, message and world events, the
-// unit-building relation store and the preloading of the match's models.
-// Not built yet: loading the view for a match (Init) and the per-frame
+// unit-building relation store, the preloading of the match's models and
+// the game cameras (cameras/: made by Init, run by Update, the saved camera
+// of a save game). Not built yet: loading the view for a match (Init) and the per-frame
 // update (Update) do only the least the core needs; the handlers of the
 // unit, effect and building presentation, objectives, command points,
 // spawners, game-mode data, map markers, chat and votes, the admin state
