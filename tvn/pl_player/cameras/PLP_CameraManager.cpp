@@ -1,6 +1,7 @@
 #include "PLP_CameraManager.h"
 
 #include "Ice.h"
+#include "PL3D_Render.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_Directory.h"
 #include "PLCO_GameActions.h"
@@ -151,9 +152,21 @@ void PLP_CameraManager::UpdateCurrentCamera()
 		myCurrentCamera->Update();
 }
 
+QR_Camera& PLP_CameraManager::GetRenderCamera()
+{
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	return render ? render->GetCamera() : myRenderCamera;
+}
+
+const QR_Camera& PLP_CameraManager::GetRenderCamera() const
+{
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	return render ? render->GetCamera() : myRenderCamera;
+}
+
 QC_Vector3f PLP_CameraManager::GetRenderCameraPosition() const
 {
-	const QC_Matrix44& world = myRenderCamera.myWorldMatrix;
+	const QC_Matrix44& world = GetRenderCamera().myWorldMatrix;
 	return QC_Vector3f(world.m[3][0], world.m[3][1], world.m[3][2]);
 }
 

@@ -131,10 +131,11 @@ public:
 	const ViewLinks& GetLinks() const { return myLinks; }
 	ViewLinks& GetLinks() { return myLinks; }
 	const PLP_TvnCamera::Context& GetContext() const { return myContext; }
-	// The render camera the current camera drives (the renderer set-up's
-	// main camera), handed to the 3D world each frame.
-	QR_Camera& GetRenderCamera() { return myRenderCamera; }
-	const QR_Camera& GetRenderCamera() const { return myRenderCamera; }
+	// The render camera the current camera drives: the renderer set-up's
+	// main camera (PL3D_Render) when there is one, else the manager's own
+	// (headless runs and tests), which the view hands to the 3D world.
+	QR_Camera& GetRenderCamera();
+	const QR_Camera& GetRenderCamera() const;
 	QC_Vector3f GetRenderCameraPosition() const;
 
 	// Set by the player view before each camera update; the world draws

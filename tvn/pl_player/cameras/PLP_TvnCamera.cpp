@@ -9,6 +9,7 @@
 #include "PLP_CameraManager.h"
 #include "PLP_CameraMath.h"
 #include "PLP_CameraUnitTable.h"
+#include "PL3D_Render.h"
 #include "PL3D_World.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
@@ -414,24 +415,21 @@ void PLP_TvnCamera::PrivApplyToRenderCamera()
 	if (!myContext.myManager)
 		return;
 	QR_Camera& camera = myContext.myManager->GetRenderCamera();
-	const QC_Vector3f forward = Forward(myPitch, myHeading);
-	QC_Vector3f right(std::cos(myHeading), 0.0f, -std::sin(myHeading));
-	QC_Vector3f up(std::sin(myPitch) * std::sin(myHeading), std::cos(myPitch), std::sin(myPitch) * std::cos(myHeading));
+	const f32 position[3] = {myPosition.x, myPosition.y, myPosition.z};
+	PL3D_Render::PlaceCamera(camera, position, myHeading, myPitch);
 	if (myRoll != 0.0f)
 	{
+		// The roll turns the right and up axes about the viewing axis.
+		f32(&m)[4][4] = camera.myWorldMatrix.m;
 		const f32 c = std::cos(myRoll);
 		const f32 s = std::sin(myRoll);
-		const QC_Vector3f rolledRight = right * c + up * s;
-		up = up * c - right * s;
-		right = rolledRight;
-	}
-	const QC_Vector3f rows[4] = {right, up, forward, myPosition};
-	for (u32 r = 0; r < 4; ++r)
-	{
-		camera.myWorldMatrix.m[r][0] = rows[r].x;
-		camera.myWorldMatrix.m[r][1] = rows[r].y;
-		camera.myWorldMatrix.m[r][2] = rows[r].z;
-		camera.myWorldMatrix.m[r][3] = r == 3 ? 1.0f : 0.0f;
+		for (u32 i = 0; i < 3; ++i)
+		{
+			const f32 right = m[0][i];
+			const f32 up = m[1][i];
+			m[0][i] = right * c + up * s;
+			m[1][i] = up * c - right * s;
+		}
 	}
 	camera.UpdateProjection(0.0f);
 }

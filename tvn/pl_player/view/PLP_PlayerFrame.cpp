@@ -6,7 +6,9 @@
 #include "PLP_UnitContainer.h"
 
 #include "Ice.h"
+#include "PL3D_Render.h"
 #include "PL3D_World.h"
+#include "PLCO_IGame.h"
 #include "PLCO_Map.h"
 #include "PLP_CameraManager.h"
 #include "PLCO_MissionInfo.h"
@@ -166,7 +168,15 @@ void PLP_Player::UpdateCameras()
 	myCursor.Update();
 	myCameraManager->Update();
 	myCameraManager->UpdateCurrentCamera();
-	if (myVisualWorld)
+	if (!myVisualWorld)
+		return;
+	// The current camera has placed the renderer set-up's main camera; the
+	// set-up hands it to the world (a match with other players asks for
+	// the broadcast picture's screen). Without a set-up the world takes the
+	// manager's camera itself.
+	if (PL3D_Render* render = PL3D_Render::GetInstance())
+		render->UpdateCamera(myGame && !myGame->IsSinglePlayer());
+	else
 		myVisualWorld->SetCamera(myCameraManager->GetRenderCamera());
 }
 
@@ -536,3 +546,4 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	(void)PrivCall("online colors");
 	return PLAYER_OK;
 }
+
