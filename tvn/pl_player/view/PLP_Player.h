@@ -382,6 +382,9 @@ public:
 	// before the cameras run): each slot's unit, position, orientation,
 	// radius and carrier.
 	void FillCameraUnits(PLP_CameraUnitTable& aTable) const;
+	// The cinematic and scripted cameras' links to the active camera
+	// (PLP_PlayerCameraLinks.cpp); installed when the cameras are made.
+	static void InstallCameraLinks();
 	// The frame's cameras: the stored-position keys and the current
 	// camera's input and update, then the world's camera.
 	void UpdateCameras();

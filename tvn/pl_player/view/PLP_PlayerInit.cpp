@@ -461,6 +461,7 @@ bool PLP_Player::PrivCreateCameraManager()
 		links, positionsFile.GetText()));
 	if (!myCameraManager)
 		return false;
+	InstallCameraLinks();
 	// A loaded save game puts the camera back where it was saved.
 	if (mySavedCameraFlag)
 	{

@@ -7,6 +7,8 @@
 #include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
 #include "QF_File.h"
+#include "TV3D_CinematicCamera.h"
+#include "TVNP_ScriptCamera.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -406,4 +408,36 @@ TEST_F(PLP_PlayerFrameTest, ScreenToWorldFindsTheGroundUnderTheScreensCentre)
 	view.UpdateCameras();
 	EXPECT_FALSE(view.ScreenToWorld(0.5f, 0.5f, cameras, point));
 	EXPECT_FALSE(view.ScreenToWorld(0.5f, 0.5f, nullptr, point));
+}
+
+// The cinematic and scripted cameras reach the active camera through the
+// links the view installs: a pose at any height, its read-back, the move
+// speeds; nothing once the view is gone.
+TEST_F(PLP_PlayerFrameTest, TheCinematicAndScriptedCamerasMoveTheActiveCamera)
+{
+	PLP_Player& view = LoadView(false);
+	const PLP_TvnCamera& camera = *view.GetCameraManager()->GetCurrentCamera();
+	ASSERT_NE(TVNP_ScriptCamera::ourLinks.mySetActivePose, nullptr);
+	TVNP_ScriptCamera::ourLinks.mySetActivePose(QC_Vector3f(700.0f, 300.0f, 600.0f), 0.6f, 1.0f);
+	EXPECT_FLOAT_EQ(camera.GetPosition().y, 300.0f);
+	EXPECT_FLOAT_EQ(camera.GetTargetPitch(), 0.6f);
+	QC_Vector3f position;
+	f32 pitch = 0.0f;
+	f32 heading = 0.0f;
+	f32 fov = 0.0f;
+	ASSERT_TRUE(TVNP_ScriptCamera::ourLinks.myGetActivePose(position, pitch, heading, fov));
+	EXPECT_FLOAT_EQ(position.x, 700.0f);
+	EXPECT_FLOAT_EQ(heading, 1.0f);
+	const f32 where[3] = {500.0f, 90.0f, 400.0f};
+	TV3D_CinematicCamera::ourLinks.myActiveCameraPose(where, 0.2f, -0.5f);
+	EXPECT_FLOAT_EQ(camera.GetPosition().z, 400.0f);
+	EXPECT_FLOAT_EQ(camera.GetHeading(), -0.5f);
+	TV3D_CinematicCamera::ourLinks.mySetActiveCameraSpeeds(5.0f, 7.0f);
+	f32 low = 0.0f;
+	f32 high = 0.0f;
+	TV3D_CinematicCamera::ourLinks.myGetActiveCameraSpeeds(low, high);
+	EXPECT_FLOAT_EQ(low, 5.0f);
+	EXPECT_FLOAT_EQ(high, 7.0f);
+	myView.reset();
+	EXPECT_FALSE(TVNP_ScriptCamera::ourLinks.myGetActivePose(position, pitch, heading, fov));
 }
