@@ -291,6 +291,12 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	setup.myGame = myBuilder->GetGame();
 	setup.myMission = &myBuilder->GetMission();
 	setup.myUnitTypes = myBuilder->GetUnitTypes();
+	// The cameras read the user's bindings and options.
+	if (myProfiles)
+	{
+		setup.myControllerOptions = &myProfiles->GetControllerOptions();
+		setup.myGameOptions = &myProfiles->GetGameOptions();
+	}
 	if (myPlayerData && QR_Render::ourRenderer)
 	{
 		// The view loaded for the match: its world, effects, input and

@@ -2,7 +2,7 @@
 // loads and drives every frame, for the subsystems that are not built yet:
 // the client physics, the game mode, the environment, the sounds, the prop
 // and special-mesh containers, the effect container's loading, the unit
-// selection, the UI handler, the camera manager, the cover map, the unit
+// selection, the UI handler, the cover map, the unit
 // group manager, the mega map, the request screen, the command-point
 // containers, the war filter, the deployment-zone manager's client mark, the
 // animation tables, the mood manager, the unit voice feedback, the sound

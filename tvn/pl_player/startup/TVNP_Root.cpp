@@ -1,6 +1,7 @@
 #include "TVNP_Root.h"
 
 #include "PL3D_Render.h"
+#include "TVNP_VisualConfig.h"
 
 #include "PLCO_DataDirectory.h"
 #include "PLCO_TeamDefinitions.h"
@@ -108,6 +109,9 @@ TVNP_Root* TVNP_Root::Create()
 		}
 		else
 			delete root;
+		// The player side's colours and marker sizes, read as it starts.
+		if (ourInstance)
+			(void)TVNP_VisualConfig::GetInstance().Reload();
 	}
 	PrivReloadFortificationTypes();
 	return ourInstance;

@@ -3,6 +3,7 @@
 #include "AutoProp.h"
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
+#include "PLP_CameraManager.h"
 #include "PLP_ScreenHandler_StandIn.h"
 #include "PLCO_IGame.h"
 #include "PLCO_PlayerInfo.h"
@@ -42,6 +43,8 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myWindFlag(aSetup.myWindFlag)
 	, myOnlineConnectedFlag(aSetup.myOnlineConnectedFlag)
 	, myExtrapolationFlag(!QC_CommandLine::IsPresent("noextrapolation"))
+	, myControllerOptions(aSetup.myControllerOptions)
+	, myGameOptions(aSetup.myGameOptions)
 	, myBuildingRelations(&myUnitPresentation)
 {
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];

@@ -8,8 +8,9 @@
 //
 // Built so far: the view's core state, the event table with its recording,
 // the match, player, team, role, message and world events, the
-// unit-building relation store and the preloading of the match's models.
-// Not built yet: loading the view for a match (Init) and the per-frame
+// unit-building relation store, the preloading of the match's models and
+// the game cameras (cameras/: made by Init, run by Update, the saved camera
+// of a save game). Not built yet: loading the view for a match (Init) and the per-frame
 // update (Update) do only the least the core needs; the handlers of the
 // unit, effect and building presentation, objectives, command points,
 // spawners, game-mode data, map markers, chat and votes, the admin state
@@ -29,8 +30,9 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_Persistent.h"
 #include "PLP_BuildingRelations.h"
-#include "PLP_CameraManager_StandIn.h"
+#include "PLP_CameraUnitTable.h"
 #include "PLP_ClientCommands.h"
+#include "PLP_CursorInput_StandIn.h"
 #include "PLP_DemoRecorder_StandIn.h"
 #include "PLP_EventTable.h"
 #include "PLP_FrameSounds_StandIn.h"
@@ -39,6 +41,7 @@
 #include "PLP_UnitPresentation_StandIn.h"
 #include "PLP_WorkerFeed.h"
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 #include "TV3D_FogOfWar_StandIn.h"
 #include "TV3D_WindField_StandIn.h"
 #include "TVNO_PresetTeamInfo.h"
@@ -60,6 +63,12 @@ class PLCO_UnitType;
 class PLCO_UnitTypeSet;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
+class PLP_CameraManager;
+class PLCO_PersistenceDatabaseWriteLump;
+class PLCO_PersistentDynamicMember;
+class PLP_TvnCamera;
+class PLCO_ControllerOptions;
+class PLCO_GameOptions;
 class PLP_DemoEvent;
 class PLP_SquadContainer;
 class PLP_Unit;
@@ -134,6 +143,11 @@ public:
 		// The online service's master connection is connected (the player
 		// has an online name: no "Name" command).
 		bool myOnlineConnectedFlag = false;
+		// The user's bindings with the frame's action states, and the
+		// game options (not owned; null: the cameras read no input and
+		// take the options' defaults).
+		PLCO_ControllerOptions* myControllerOptions = nullptr;
+		const PLCO_GameOptions* myGameOptions = nullptr;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -357,8 +371,39 @@ public:
 	// The same, moving pitch and heading instead of looking at a point.
 	void StartCameraTransitionPitchHeading(const f32 (&aTarget)[3], f32 aPitch, f32 aHeading, f32 aDuration);
 	void UpdateCameraTransition();
-	const PLP_CameraManager_StandIn& GetCameraManager() const { return myCameraManager; }
-	PLP_CameraManager_StandIn& GetCameraManager() { return myCameraManager; }
+	// The game cameras, made by Init (null before and when it failed): the
+	// frame runs their input and update and hands the current camera's
+	// picture to the visual world.
+	PLP_CameraManager* GetCameraManager() const { return myCameraManager.get(); }
+	// What the cameras read of the cursor and of the client units.
+	PLP_CursorInput_StandIn& GetCursor() { return myCursor; }
+	PLP_CameraUnitTable& GetCameraUnits() { return myCameraUnits; }
+	// The client unit table as the cameras read it (UpdateCameras takes it
+	// before the cameras run): each slot's unit, position, orientation,
+	// radius and carrier.
+	void FillCameraUnits(PLP_CameraUnitTable& aTable) const;
+	// The cinematic and scripted cameras' links to the active camera
+	// (PLP_PlayerCameraLinks.cpp); installed when the cameras are made.
+	static void InstallCameraLinks();
+	// The frame's cameras: the stored-position keys and the current
+	// camera's input and update, then the world's camera.
+	void UpdateCameras();
+	// The point of the map under a screen position (0 .. 1 over the render
+	// target): the world renderer's ray from the active camera, 3000 units
+	// long, against the ground and the water. False without a hit, or with
+	// one outside the map.
+	bool ScreenToWorld(f32 aX, f32 aY, const PLP_CameraManager* aManager, QC_Vector3f& aPointOut) const;
+	// The saved camera of a save game: the dynamic member
+	// "PLP_Player::camera" (keyed by the view's instance id) with the float
+	// parameters "myPositionX", "myPositionY", "myPositionZ",
+	// "myOrientationX" (pitch) and "myOrientationY" (heading), taken from
+	// the active camera when the game is saved; a view made while the save
+	// loads reads it (missing parameters read 0) and its loading puts the
+	// camera there.
+	bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+	// The saved camera read from a save (false: none).
+	bool GetSavedCamera(f32 (&aValuesOut)[5]) const;
 
 	// Preloading while the match loads: every model the match can show is
 	// loaded into the world's template cache before play starts. The steps
@@ -766,9 +811,6 @@ private:
 	void PrivReadDropships(const Ice* aGameData);
 	void PrivReadAutoProps();
 	[[nodiscard]] bool PrivCreateVisualWorld();
-	// The renderer's main camera from the camera manager's place, then the
-	// renderer's camera update (the world's frame update).
-	void PrivUpdateMainCamera();
 	void PrivReadResupplyAndMarker(const Ice* aGameData);
 	[[nodiscard]] bool PrivStartThreads();
 	void PrivStopThreads();
@@ -1000,7 +1042,17 @@ private:
 		f32 myLastVolume = 1.0f;
 	};
 	ManagedSound myOverlaySounds[3];
-	PLP_CameraManager_StandIn myCameraManager;
+	PLCO_ControllerOptions* myControllerOptions = nullptr;
+	const PLCO_GameOptions* myGameOptions = nullptr;
+	PLP_CursorInput_StandIn myCursor;
+	PLP_CameraUnitTable myCameraUnits;
+	std::unique_ptr<PLP_CameraManager> myCameraManager;
+	bool PrivCreateCameraManager();
+	f32 mySavedCamera[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+	bool mySavedCameraFlag = false;
+	// The manager's current camera, and its position ((0, 0, 0) without).
+	PLP_TvnCamera* PrivCamera() const;
+	QC_Vector3f PrivCameraPosition() const;
 	PLP_MatchObjects_StandIn myMatchObjects;
 	// The world the renderer owner made for the map (destroyed through it),
 	// or, without a renderer owner, the view's own.

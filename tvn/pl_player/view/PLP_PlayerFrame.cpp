@@ -2,11 +2,15 @@
 // transition, and the two worker threads (wind and fog of war).
 #include "PLP_Player.h"
 
+#include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 
 #include "Ice.h"
 #include "PL3D_Render.h"
+#include "PL3D_World.h"
 #include "PLCO_IGame.h"
+#include "PLCO_Map.h"
+#include "PLP_CameraManager.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
 #include "QC_Random.h"
@@ -118,7 +122,82 @@ void PLP_Player::PrivFowThreadMain()
 }
 
 // ---------------------------------------------------------------------------
-// The camera transition
+// The cameras and the camera transition
+
+PLP_TvnCamera* PLP_Player::PrivCamera() const
+{
+	return myCameraManager ? myCameraManager->GetCurrentCamera() : nullptr;
+}
+
+QC_Vector3f PLP_Player::PrivCameraPosition() const
+{
+	const PLP_TvnCamera* camera = PrivCamera();
+	return camera ? camera->GetPosition() : QC_Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void PLP_Player::FillCameraUnits(PLP_CameraUnitTable& aTable) const
+{
+	for (u32 id = 0; id < PLP_CameraUnitTable::NUM_UNIT_SLOTS; ++id)
+	{
+		PLP_CameraUnitTable::Unit& slot = aTable.Slot(id);
+		const PLP_Unit* unit = myUnitTable ? myUnitTable->GetUnit(u16(id)) : nullptr;
+		slot.myPresentFlag = unit != nullptr;
+		if (!unit)
+			continue;
+		const QC_Vector3f& position = *unit->GetPosition();
+		slot.myPosition[0] = position.x;
+		slot.myPosition[1] = position.y;
+		slot.myPosition[2] = position.z;
+		// The orientation's third row is the unit's forward axis.
+		const QC_Vector3f forward = unit->GetOrientation()->GetRow(2);
+		slot.myPitch = -std::asin(std::fmax(-1.0f, std::fmin(1.0f, forward.y)));
+		slot.myHeading = std::atan2(forward.x, forward.z);
+		slot.myRadius = unit->GetRadius();
+		const PLP_Unit* carrier = unit->GetContainerOf();
+		slot.myCarrier = carrier ? s32(carrier->myId) : -1;
+		// The direct-fire-mode part's camera settings come with that part.
+		slot.myDirectFireModeFlag = false;
+	}
+}
+
+void PLP_Player::UpdateCameras()
+{
+	if (!myCameraManager)
+		return;
+	FillCameraUnits(myCameraUnits);
+	myCursor.Update();
+	myCameraManager->Update();
+	myCameraManager->UpdateCurrentCamera();
+	if (!myVisualWorld)
+		return;
+	// The current camera has placed the renderer set-up's main camera; the
+	// set-up hands it to the world (a match with other players asks for
+	// the broadcast picture's screen). Without a set-up the world takes the
+	// manager's camera itself.
+	if (PL3D_Render* render = PL3D_Render::GetInstance())
+		render->UpdateCamera(myGame && !myGame->IsSinglePlayer());
+	else
+		myVisualWorld->SetCamera(myCameraManager->GetRenderCamera());
+}
+
+bool PLP_Player::ScreenToWorld(f32 aX, f32 aY, const PLP_CameraManager* aManager, QC_Vector3f& aPointOut) const
+{
+	const PLP_TvnCamera* camera = aManager ? aManager->GetCurrentCamera() : nullptr;
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (!camera || !map || !myVisualWorld)
+		return false;
+	f32 direction[3];
+	myVisualWorld->ScreenToWorldRay(direction, aX, aY);
+	const QC_Vector3f start = camera->GetPosition();
+	const QC_Vector3f end = start + QC_Vector3f(direction[0], direction[1], direction[2]) * 3000.0f;
+	QC_Vector3f hit;
+	if (!map->IntersectSegment(start, end, 13u, hit))
+		return false;
+	if (!(hit.x >= 0.0f && hit.z >= 0.0f && hit.x < map->GetWorldSizeX() && hit.z < map->GetWorldSizeZ()))
+		return false;
+	aPointOut = hit;
+	return true;
+}
 
 void PLP_Player::StartCameraTransition(const f32 (&aTarget)[3], const f32 (&aLookAt)[3], f32 aDuration)
 {
@@ -126,9 +205,11 @@ void PLP_Player::StartCameraTransition(const f32 (&aTarget)[3], const f32 (&aLoo
 	transition.myDoneFlag = false;
 	transition.myLookAtFlag = true;
 	transition.myCameraFlag = true;
+	const QC_Vector3f from = PrivCameraPosition();
+	const f32 start[3] = { from.x, from.y, from.z };
 	for (u32 i = 0; i < 3; ++i)
 	{
-		transition.myStart[i] = aDuration > 0.0f ? myCameraManager.myPosition[i] : aTarget[i];
+		transition.myStart[i] = aDuration > 0.0f ? start[i] : aTarget[i];
 		transition.myTarget[i] = aTarget[i];
 		transition.myLookAt[i] = aLookAt[i];
 	}
@@ -143,13 +224,15 @@ void PLP_Player::StartCameraTransitionPitchHeading(const f32 (&aTarget)[3], f32 
 	transition.myLookAtFlag = false;
 	transition.myCameraFlag = false;
 	const bool timedFlag = aDuration > 0.0f;
+	const QC_Vector3f from = PrivCameraPosition();
+	const f32 start[3] = { from.x, from.y, from.z };
 	for (u32 i = 0; i < 3; ++i)
 	{
-		transition.myStart[i] = timedFlag ? myCameraManager.myPosition[i] : aTarget[i];
+		transition.myStart[i] = timedFlag ? start[i] : aTarget[i];
 		transition.myTarget[i] = aTarget[i];
 	}
-	transition.myStartPitch = timedFlag ? myCameraManager.myPitch : aPitch;
-	transition.myStartHeading = timedFlag ? myCameraManager.myHeading : aHeading;
+	transition.myStartPitch = timedFlag && PrivCamera() ? PrivCamera()->GetPitch() : aPitch;
+	transition.myStartHeading = timedFlag && PrivCamera() ? PrivCamera()->GetHeading() : aHeading;
 	transition.myTargetPitch = aPitch;
 	transition.myTargetHeading = aHeading;
 	transition.myDuration = timedFlag ? aDuration : 0.001f;
@@ -171,20 +254,24 @@ void PLP_Player::UpdateCameraTransition()
 	if (std::fabs(transition.myTarget[0] - transition.myStart[0]) > locTransitionEpsilon
 		|| std::fabs(transition.myTarget[2] - transition.myStart[2]) > locTransitionEpsilon)
 	{
-		if (transition.myLookAtFlag)
-			myCameraManager.LookAt(transition.myLookAt);
 		f32 position[3];
 		for (u32 i = 0; i < 3; ++i)
 			position[i] = transition.myStart[i] + (transition.myTarget[i] - transition.myStart[i]) * t;
-		myCameraManager.SetPosition(position);
+		if (PLP_TvnCamera* camera = PrivCamera())
+		{
+			camera->SetPosition(QC_Vector3f(position[0], position[1], position[2]), false, false, false);
+			if (transition.myLookAtFlag)
+				camera->LookAt(QC_Vector3f(transition.myLookAt[0], transition.myLookAt[1], transition.myLookAt[2]));
+		}
 	}
 	if (transition.myLookAtFlag)
 		return;
 	if (std::fabs(transition.myTargetPitch - transition.myStartPitch) > locTransitionEpsilon
 		|| std::fabs(transition.myTargetHeading - transition.myStartHeading) > locTransitionEpsilon)
 	{
-		myCameraManager.SetPitchHeading(transition.myStartPitch + (transition.myTargetPitch - transition.myStartPitch) * t,
-			transition.myStartHeading + (transition.myTargetHeading - transition.myStartHeading) * t);
+		if (PLP_TvnCamera* camera = PrivCamera())
+			camera->SetPitchAndHeading(transition.myStartPitch + (transition.myTargetPitch - transition.myStartPitch) * t,
+				transition.myStartHeading + (transition.myTargetHeading - transition.myStartHeading) * t);
 	}
 }
 
@@ -391,8 +478,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		myFirstFrameFlag = false;
 	}
 	// 13. Cameras; 14. destruction and the geiger counter; 15. the mood.
-	(void)PrivCall("camera manager");
-	PrivUpdateMainCamera();
+	PrivRecordCall("camera manager");
+	UpdateCameras();
 	(void)PrivCall("record camera");
 	(void)PrivCall("destruction grid");
 	PrivRecordCall("geiger counter");
@@ -460,13 +547,3 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	return PLAYER_OK;
 }
 
-void PLP_Player::PrivUpdateMainCamera()
-{
-	PL3D_Render* render = PL3D_Render::GetInstance();
-	if (!render || !GetVisualWorld())
-		return;
-	PL3D_Render::PlaceCamera(render->GetCamera(), myCameraManager.myPosition, myCameraManager.myHeading,
-		myCameraManager.myPitch);
-	// A match with other players asks for the broadcast picture's screen.
-	render->UpdateCamera(myGame && !myGame->IsSinglePlayer());
-}

@@ -7,10 +7,13 @@
 #include "PL3D_Grass.h"
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
+#include "PLP_CameraManager.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "QC_Debug.h"
 #include "QC_GrowingArray.h"
 #include "QC_Str.h"
@@ -345,7 +348,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	if (!PrivCall("create ui handler"))
 		return false;
 	// 22. The cameras.
-	if (!PrivCall("create camera manager"))
+	PrivRecordCall("create camera manager");
+	if (!PrivCreateCameraManager())
 	{
 		QC_ERROR("Failed to create camera!");
 		return false;
@@ -426,4 +430,89 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		return false;
 	myInitFlag = true;
 	return true;
+}
+
+bool PLP_Player::PrivCreateCameraManager()
+{
+	PLP_TvnCamera::Context context;
+	context.myControllerOptions = myControllerOptions;
+	context.myGameOptions = myGameOptions;
+	context.myCursor = &myCursor;
+	context.myUnits = &myCameraUnits;
+	if (const PLCO_Map* map = PLCO_Map::GetInstance())
+	{
+		context.myMapMax[0] = map->GetLargestX();
+		context.myMapMax[1] = map->GetLargestZ();
+	}
+	PLP_CameraManager::ViewLinks links;
+	links.myGame = myGame;
+	links.myLocalPlayer = this;
+	links.myMultiplayerFlag = myMultiplayerFlag;
+	// The pause picture (the screen overlays' PL3D_PauseMode) and the
+	// strategic map's open state come with their Parts: the hooks stay
+	// empty, so neither is ever on.
+	links.myIsCameraSweepOn = [this] { return myCameraSweepFlag; };
+	links.myCameraSweep = [this] { (void)SetCameraSweep(false); };
+	links.myScreenToWorld = [this](f32 aX, f32 aY, QC_Vector3f& aPoint) { return ScreenToWorld(aX, aY, myCameraManager.get(), aPoint); };
+	links.myRenderTargetAspect = [] { return QR_Render::ourRenderer ? QR_Render::GetAspectRatio() : 4.0f / 3.0f; };
+	QC_Str<char> positionsFile;
+	PLP_CameraManager::GetPositionsFilePath(locText(myMission ? myMission->GetMissionStats() : nullptr, "myName"), positionsFile);
+	myCameraManager.reset(PLP_CameraManager::Create(Ice::GetMember(myPlayerData, "myCameraManager", Ice::FAIL_SILENT), context,
+		links, positionsFile.GetText()));
+	if (!myCameraManager)
+		return false;
+	InstallCameraLinks();
+	// A loaded save game puts the camera back where it was saved.
+	if (mySavedCameraFlag)
+	{
+		PLP_TvnCamera* camera = myCameraManager->GetCurrentCamera();
+		camera->SetPosition(QC_Vector3f(mySavedCamera[0], mySavedCamera[1], mySavedCamera[2]), false, false, false);
+		camera->SetPitchAndHeading(mySavedCamera[3], mySavedCamera[4]);
+	}
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// The saved camera
+
+namespace
+{
+	const char* const locSavedCameraType = "PLP_Player::camera";
+	const char* const locSavedCameraNames[5] = {"myPositionX", "myPositionY", "myPositionZ", "myOrientationX", "myOrientationY"};
+}
+
+bool PLP_Player::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locSavedCameraType, GetInstanceId());
+	if (!member)
+		return true;
+	if (const PLP_TvnCamera* camera = myCameraManager ? myCameraManager->GetCurrentCamera() : nullptr)
+	{
+		const QC_Vector3f& position = camera->GetPosition();
+		const f32 values[5] = {position.x, position.y, position.z, camera->GetPitch(), camera->GetHeading()};
+		for (u32 i = 0; i < 5; ++i)
+			mySavedCamera[i] = values[i];
+	}
+	for (u32 i = 0; i < 5; ++i)
+		member->AddFloatParameter(locSavedCameraNames[i], mySavedCamera[i]);
+	return true;
+}
+
+bool PLP_Player::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
+{
+	if (std::strcmp(aMember.GetTypeName(), locSavedCameraType) != 0)
+		return false;
+	for (u32 i = 0; i < 5; ++i)
+	{
+		mySavedCamera[i] = aMember.GetFloatParameter(locSavedCameraNames[i]);
+	}
+	mySavedCameraFlag = true;
+	return true;
+}
+
+bool PLP_Player::GetSavedCamera(f32 (&aValuesOut)[5]) const
+{
+	for (u32 i = 0; i < 5; ++i)
+		aValuesOut[i] = mySavedCamera[i];
+	return mySavedCameraFlag;
 }

@@ -8,6 +8,8 @@
 // they are empty, and the events take effect all the same.
 #include "PLP_Player.h"
 
+#include "PLP_CameraManager.h"
+
 #include "PLCO_IGame.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -355,6 +357,14 @@ bool PLP_Player::PrivTeamWins(s32 aTeam, u8 aType)
 	QC_LOG("team %d wins", aTeam);
 	myWinningTeam = aTeam;
 	myWinType = aType;
+	// The match ends: direct control ends, and the camera reports its use.
+	if (myCameraManager)
+	{
+		if (myCameraManager->IsDirectControlActive())
+			myCameraManager->ReturnToPreviousCamera();
+		if (PLP_TvnCamera* camera = myCameraManager->GetCurrentCamera())
+			camera->SendCameraStatistics();
+	}
 	return true;
 }
 

@@ -3,6 +3,16 @@
 // wind field left alone without the wind option, and the camera transition.
 #include "PLP_PlayerViewTestSupport.h"
 
+#include "PLP_CameraManager.h"
+#include "PLCO_Map.h"
+#include "PLCO_PersistenceManager.h"
+#include "QF_File.h"
+#include "TV3D_CinematicCamera.h"
+#include "TVNP_ScriptCamera.h"
+
+#include <cstdio>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -183,14 +193,14 @@ TEST_F(PLP_PlayerFrameTest, TheWindFieldIsSteppedOnlyWithTheWindOptionAfterTheLo
 	EXPECT_EQ(windy.GetWindField().GetState().mySteps, 1u);
 }
 
-// The camera transition: what moves the camera, halfway and at the end.
+// The camera transition: what moves the main camera, halfway and at the end.
 TEST_F(PLP_PlayerFrameTest, ACameraTransitionMovesTheCameraOnlyWhenItsTargetLiesElsewhereOnTheGround)
 {
-	PLP_Player& view = MakeView(false);
-	PLP_CameraManager_StandIn& camera = view.GetCameraManager();
-	const f32 start[3] = { 100.0f, 50.0f, 100.0f };
-	camera.SetPosition(start);
-	const u32 placedBefore = camera.myPlacements;
+	PLP_Player& view = LoadView(false);
+	ASSERT_NE(view.GetCameraManager(), nullptr);
+	PLP_TvnCamera& camera = *view.GetCameraManager()->GetMainCamera();
+	camera.SetPosition(QC_Vector3f(100.0f, 50.0f, 100.0f), false, false, false);
+	const QC_Vector3f placed = camera.GetPosition();
 
 	// Only the height differs: the camera stays.
 	const f32 higher[3] = { 100.0f, 80.0f, 100.0f };
@@ -200,35 +210,36 @@ TEST_F(PLP_PlayerFrameTest, ACameraTransitionMovesTheCameraOnlyWhenItsTargetLies
 	view.UpdateCameraTransition();
 	view.UpdateCameraTransition();
 	EXPECT_TRUE(view.GetCameraTransition().myDoneFlag);
-	EXPECT_EQ(camera.myPlacements, placedBefore);
+	EXPECT_EQ(camera.GetPosition(), placed);
 
 	// A target elsewhere: halfway after half the time, there at the end,
 	// looking at the point.
+	camera.SetPitchAndHeading(0.0f, 1.0f);
 	const f32 across[3] = { 200.0f, 60.0f, 100.0f };
 	const f32 point[3] = { 150.0f, 0.0f, 150.0f };
 	view.StartCameraTransition(across, point, 1.0f);
 	view.UpdateCameraTransition();
-	EXPECT_FLOAT_EQ(camera.myPosition[0], 150.0f);
-	EXPECT_FLOAT_EQ(camera.myPosition[1], 55.0f);
-	EXPECT_FLOAT_EQ(camera.myLookAt[2], 150.0f);
+	EXPECT_FLOAT_EQ(camera.GetPosition().x, 150.0f);
+	EXPECT_FLOAT_EQ(camera.GetPosition().z, 100.0f);
+	EXPECT_NEAR(camera.GetTargetHeading(), 0.0f, 1e-6f);
 	view.UpdateCameraTransition();
-	EXPECT_FLOAT_EQ(camera.myPosition[0], 200.0f);
+	EXPECT_FLOAT_EQ(camera.GetPosition().x, 200.0f);
 	EXPECT_TRUE(view.GetCameraTransition().myDoneFlag);
 
 	// Pitch and heading move when they differ.
-	camera.SetPitchHeading(0.0f, 1.0f);
+	camera.SetPitchAndHeading(0.0f, 1.0f);
 	view.StartCameraTransitionPitchHeading(across, 1.0f, 2.0f, 1.0f);
 	view.UpdateCameraTransition();
-	EXPECT_FLOAT_EQ(camera.myPitch, 0.5f);
-	EXPECT_FLOAT_EQ(camera.myHeading, 1.5f);
+	EXPECT_FLOAT_EQ(camera.GetPitch(), 0.5f);
+	EXPECT_FLOAT_EQ(camera.GetHeading(), 1.5f);
 
 	// A duration that is not positive: done on the next frame, not moved.
-	const u32 placed = camera.myPlacements;
+	const QC_Vector3f before = camera.GetPosition();
 	const f32 far[3] = { 900.0f, 60.0f, 900.0f };
 	view.StartCameraTransition(far, point, 0.0f);
 	view.UpdateCameraTransition();
 	EXPECT_TRUE(view.GetCameraTransition().myDoneFlag);
-	EXPECT_EQ(camera.myPlacements, placed);
+	EXPECT_EQ(camera.GetPosition(), before);
 }
 
 // The geiger counter: ticks by chance with radiation, the looped sound only
@@ -329,4 +340,104 @@ TEST_F(PLP_PlayerFrameTest, AManagedOverlaySoundPausesAtNoVolumeAndResumesAtTheN
 	EXPECT_EQ(Frame(view, 100.5f), PLP_Player::PLAYER_OK);
 	EXPECT_FALSE(sound.IsPaused());
 	EXPECT_FLOAT_EQ(sound.GetVolume(), 0.8f);
+}
+
+// A save game keeps the camera: the view made while the save loads puts the
+// camera back at the saved position and angles.
+TEST_F(PLP_PlayerFrameTest, ASaveGamePutsTheCameraBackWhereItWasSaved)
+{
+	PLP_Player& view = LoadView(false);
+	PLP_TvnCamera& camera = *view.GetCameraManager()->GetCurrentCamera();
+	camera.SetPitchAndHeading(0.7f, 1.1f);
+	camera.SetPosition(QC_Vector3f(300.0f, camera.GetGround(300.0f, 400.0f) + 25.0f, 400.0f), false, false, false);
+	const QC_Vector3f saved = camera.GetPosition();
+	const std::string path = (std::filesystem::current_path() / "camera_save.bin").string();
+	{
+		QF_File file;
+		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_WRITE));
+		ASSERT_TRUE(PLCO_PersistenceManager::Save(path.c_str(), file)) << myLog.Joined();
+		ASSERT_TRUE(file.Close());
+	}
+	myView.reset();
+	{
+		QF_File file;
+		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_READ));
+		ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(path.c_str(), file)) << myLog.Joined();
+		file.Close();
+	}
+	PLP_Player& loaded = LoadView(false);
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	f32 values[5];
+	ASSERT_TRUE(loaded.GetSavedCamera(values));
+	EXPECT_FLOAT_EQ(values[0], saved.x);
+	EXPECT_FLOAT_EQ(values[4], 1.1f);
+	const PLP_TvnCamera& back = *loaded.GetCameraManager()->GetCurrentCamera();
+	EXPECT_NEAR(back.GetPosition().x, saved.x, 1e-3f);
+	EXPECT_NEAR(back.GetPosition().z, saved.z, 1e-3f);
+	EXPECT_NEAR(back.GetTargetPitch(), 0.7f, 1e-5f);
+	EXPECT_NEAR(back.GetTargetHeading(), 1.1f, 1e-5f);
+	std::remove(path.c_str());
+
+	// A view made outside a load has no saved camera.
+	f32 none[5];
+	EXPECT_FALSE(LoadView(false).GetSavedCamera(none));
+}
+
+// The point of the map under the screen: the ray from the current camera
+// through the screen's centre meets the harbor's ground ahead of a camera
+// looking down; looking up, within 3000 units nothing is hit.
+TEST_F(PLP_PlayerFrameTest, ScreenToWorldFindsTheGroundUnderTheScreensCentre)
+{
+	PLP_Player& view = LoadRunningView(false, false);
+	PLP_CameraManager* cameras = view.GetCameraManager();
+	PLP_TvnCamera& camera = *cameras->GetCurrentCamera();
+	camera.SetPitchAndHeading(0.7f, 0.0f);
+	camera.SetPosition(QC_Vector3f(700.0f, camera.GetGround(700.0f, 600.0f) + 40.0f, 600.0f), false, false, false);
+	view.UpdateCameras();
+	QC_Vector3f point;
+	ASSERT_TRUE(view.ScreenToWorld(0.5f, 0.5f, cameras, point));
+	EXPECT_NEAR(point.x, 700.0f, 1.0f);
+	EXPECT_GT(point.z, 600.0f);
+	EXPECT_LT(point.z, 700.0f);
+	EXPECT_NEAR(point.y, PLCO_Map::GetInstance()->GetGroundY(point.x, point.z, true, false), 1.0f);
+
+	camera.SetPitchAndHeading(-0.5f, 0.0f);
+	camera.myLowPitchUpLimit = camera.myHighPitchUpLimit = -1.0f;
+	view.UpdateCameras();
+	camera.SetPitchAndHeading(-0.5f, 0.0f);
+	view.UpdateCameras();
+	EXPECT_FALSE(view.ScreenToWorld(0.5f, 0.5f, cameras, point));
+	EXPECT_FALSE(view.ScreenToWorld(0.5f, 0.5f, nullptr, point));
+}
+
+// The cinematic and scripted cameras reach the active camera through the
+// links the view installs: a pose at any height, its read-back, the move
+// speeds; nothing once the view is gone.
+TEST_F(PLP_PlayerFrameTest, TheCinematicAndScriptedCamerasMoveTheActiveCamera)
+{
+	PLP_Player& view = LoadView(false);
+	const PLP_TvnCamera& camera = *view.GetCameraManager()->GetCurrentCamera();
+	ASSERT_NE(TVNP_ScriptCamera::ourLinks.mySetActivePose, nullptr);
+	TVNP_ScriptCamera::ourLinks.mySetActivePose(QC_Vector3f(700.0f, 300.0f, 600.0f), 0.6f, 1.0f);
+	EXPECT_FLOAT_EQ(camera.GetPosition().y, 300.0f);
+	EXPECT_FLOAT_EQ(camera.GetTargetPitch(), 0.6f);
+	QC_Vector3f position;
+	f32 pitch = 0.0f;
+	f32 heading = 0.0f;
+	f32 fov = 0.0f;
+	ASSERT_TRUE(TVNP_ScriptCamera::ourLinks.myGetActivePose(position, pitch, heading, fov));
+	EXPECT_FLOAT_EQ(position.x, 700.0f);
+	EXPECT_FLOAT_EQ(heading, 1.0f);
+	const f32 where[3] = {500.0f, 90.0f, 400.0f};
+	TV3D_CinematicCamera::ourLinks.myActiveCameraPose(where, 0.2f, -0.5f);
+	EXPECT_FLOAT_EQ(camera.GetPosition().z, 400.0f);
+	EXPECT_FLOAT_EQ(camera.GetHeading(), -0.5f);
+	TV3D_CinematicCamera::ourLinks.mySetActiveCameraSpeeds(5.0f, 7.0f);
+	f32 low = 0.0f;
+	f32 high = 0.0f;
+	TV3D_CinematicCamera::ourLinks.myGetActiveCameraSpeeds(low, high);
+	EXPECT_FLOAT_EQ(low, 5.0f);
+	EXPECT_FLOAT_EQ(high, 7.0f);
+	myView.reset();
+	EXPECT_FALSE(TVNP_ScriptCamera::ourLinks.myGetActivePose(position, pitch, heading, fov));
 }

@@ -154,7 +154,6 @@ TEST_F(PLP_PlayerViewTest, AFailingStepEndsTheLoadingWithItsErrorAndMakesNothing
 		{ "init effects", "Failed to init effects!", 75.0f },
 		{ "create unit selection", "Failed to create unit selection!", 90.0f },
 		{ "create ui handler", nullptr, 99.5f },
-		{ "create camera manager", "Failed to create camera!", 99.5f },
 		{ "create unit group manager", "Failed to create unit group manager!", 99.5f },
 		{ "init mega map", "Failed to init mega map", 99.5f },
 		{ "init request", "Failed to init request", 99.5f },

@@ -5,6 +5,8 @@
 // is recorded first when a replay keeps it, and the view is never removed.
 // A recording spectator beside the view counts what the game sends.
 #include "PLP_Player.h"
+#include "PLP_CameraManager.h"
+#include "PLP_DirectControlCamera.h"
 
 #include "PLP_HarborMatchTestSupport.h"
 
@@ -158,6 +160,21 @@ namespace
 		void PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag, bool aFightFlag);
 		void PlayBotMatchAndCompareUnits(bool aSinglePlayerFlag, s32 aCompareSteps);
 		void SpawnMovingUnits(PLG_Game& aGame);
+
+		// The hosted match without bots, the view spectating in slot 0 and a
+		// recording player of team 1 in slot 1, a second played; null when the
+		// match is not built.
+		PLCO_RecordingPlayer* StartMatchWithOwner()
+		{
+			PLG_Game* game = BuildMatch(false, 0);
+			if (!game)
+				return nullptr;
+			(void)JoinView(0, false);
+			PLCO_RecordingPlayer& owner = JoinWatcher(1);
+			EXPECT_TRUE(game->PlayerJoinTeam(&owner, 1, false, false));
+			EXPECT_EQ(Play(1.0f), PLG_Game::GAME_RUNNING);
+			return &owner;
+		}
 
 		// "Name count" for every operation that reached the view.
 		std::string ArrivalTable() const
@@ -326,12 +343,11 @@ TEST_F(PLP_PlayerMatchTest, TheBuildingRelationStoreHoldsTheGamesRelationsWhileU
 {
 	// No computer player enters a building: riflemen of slot 1 are sent into
 	// the fish market and the harbormaster's office, one leaves again.
-	PLG_Game* game = BuildMatch(false, 0);
-	ASSERT_NE(game, nullptr) << myLog.Joined();
-	PLP_Player& view = JoinView(0, false);
-	PLCO_RecordingPlayer& owner = JoinWatcher(1);
-	ASSERT_TRUE(game->PlayerJoinTeam(&owner, 1, false, false));
-	ASSERT_EQ(Play(1.0f), PLG_Game::GAME_RUNNING);
+	PLCO_RecordingPlayer* started = StartMatchWithOwner();
+	ASSERT_NE(started, nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& owner = *started;
+	PLG_Game* game = myBuilder->GetGame();
+	PLP_Player& view = *myView;
 	std::vector<u16> riflemen;
 	{
 		const PLG_MatchContext::Scope entered(*game);
@@ -379,6 +395,80 @@ TEST_F(PLP_PlayerMatchTest, TheBuildingRelationStoreHoldsTheGamesRelationsWhileU
 	EXPECT_GE(garrisoned, 2u) << "no squad got into a building";
 	EXPECT_GT(view.GetArrivals(PLP_EventTable::FindOperation("CreateBuildingRelation")), 0u);
 	EXPECT_GT(view.GetArrivals(PLP_EventTable::FindOperation("DestroyBuildingRelations")), 0u);
+}
+
+// The direct-control camera on a unit of the match: a tank of slot 1 drives
+// across the harbor; the view, spectating, keeps it in its client unit
+// table, which the cameras read; the camera stays behind it along its view
+// and goes where it goes. (The tank's direct-fire-mode part, which the
+// cameras ask for, comes with the unit parts; the test says it has one.)
+TEST_F(PLP_PlayerMatchTest, TheDirectControlCameraFollowsAMovingUnitOfTheMatch)
+{
+	PLCO_RecordingPlayer* started = StartMatchWithOwner();
+	ASSERT_NE(started, nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& owner = *started;
+	PLG_Game* game = myBuilder->GetGame();
+	PLP_Player& view = *myView;
+	u16 tankId = 0;
+	{
+		const PLG_MatchContext::Scope entered(*game);
+		PLG_Unit::CreateArgs args;
+		args.myOwner = game->GetPlayers().GetSlot(1);
+		args.myType = myBuilder->GetUnitTypes()->GetUnitTypeByName("quayTank");
+		args.myPosition.Set(300.0f, 0.0f, 640.0f);
+		args.mySpawnSource = PLG_UnitContainer::SPAWN_SOURCE_SCRIPT;
+		PLG_Unit* unit = game->GetUnits().CreateUnit(args);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		tankId = unit->GetUnitId();
+	}
+	ASSERT_EQ(Play(0.5f), PLG_Game::GAME_RUNNING);
+	EXPECT_TRUE(game->MoveToPosition(&owner, tankId, 520.0f, 0.0f, 700.0f, 0.0f, 0.0f, false, 0));
+
+	// The cameras of the player data, reading the units the test copies.
+	PLP_CameraUnitTable units;
+	PLP_CursorInput_StandIn cursor;
+	PLP_TvnCamera::Context context;
+	context.myUnits = &units;
+	context.myCursor = &cursor;
+	context.myMapMax[0] = PLCO_Map::GetInstance()->GetLargestX();
+	context.myMapMax[1] = PLCO_Map::GetInstance()->GetLargestZ();
+	const Ice* settings = Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer.myCameraManager", Ice::FAIL_SILENT);
+	std::unique_ptr<PLP_CameraManager> cameras(PLP_CameraManager::Create(settings, context, PLP_CameraManager::ViewLinks(), ""));
+	ASSERT_NE(cameras, nullptr);
+	auto copyTank = [&]() -> QC_Vector3f {
+		view.FillCameraUnits(units);
+		PLP_CameraUnitTable::Unit& slot = units.Slot(tankId);
+		EXPECT_TRUE(slot.myPresentFlag);
+		slot.myDirectFireModeFlag = true;
+		// The client unit stands where the game's does.
+		const QC_Vector3f position(slot.myPosition[0], slot.myPosition[1], slot.myPosition[2]);
+		if (const PLG_Unit* tank = game->GetUnits().GetUnit(tankId))
+		{
+			EXPECT_LT((position - *tank->GetPosition()).Length(), 2.0f);
+		}
+		return position;
+	};
+	const QC_Vector3f start = copyTank();
+	cameras->GetMainCamera()->SetPosition(QC_Vector3f(start.x, start.y + 30.0f, start.z - 30.0f), false, false, false);
+	cameras->TakeDirectControl(tankId);
+	ASSERT_EQ(cameras->GetCurrentCamera(), cameras->GetDirectControlCamera());
+	QC_Vector3f last = start;
+	for (s32 step = 0; step < 120; ++step)
+	{
+		ASSERT_EQ(Play(locMatchStep), PLG_Game::GAME_RUNNING);
+		last = copyTank();
+		QI_Time::ourRealElapsedTime = locMatchStep;
+		cameras->Update();
+		cameras->UpdateCurrentCamera();
+		if (step >= 20)
+		{
+			const f32 distance = (last - cameras->GetCurrentCamera()->GetPosition()).Length();
+			ASSERT_LT(distance, 25.0f) << "step " << step;
+		}
+	}
+	EXPECT_GT((last - start).Length(), 40.0f) << "the tank did not drive";
+	EXPECT_EQ(cameras->GetCurrentCamera()->GetFollowedUnit(), s32(tankId));
+	QI_Time::ourRealElapsedTime = 0.0;
 }
 
 namespace

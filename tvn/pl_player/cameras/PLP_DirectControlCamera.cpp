@@ -1,0 +1,244 @@
+#include "PLP_DirectControlCamera.h"
+
+#include "Ice.h"
+#include "PLCO_ControllerOptions.h"
+#include "PLCO_GameActions.h"
+#include "PLP_CameraMath.h"
+#include "PLP_CameraUnitTable.h"
+#include "PLP_CursorInput_StandIn.h"
+#include "QI_Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace PLP_CameraMath;
+
+namespace
+{
+	// The cursor shapes of the four turns.
+	constexpr s32 locShapes[4] = {14, 15, 16, 17};
+	constexpr f32 locDegrees = ourPi / 180.0f;
+
+	f32 locFloat(const Ice* aNode, const char* aMember)
+	{
+		const Ice* member = Ice::GetMember(aNode, aMember, Ice::FAIL_SILENT);
+		return member ? Ice::GetValueFloat(member) : 0.0f;
+	}
+
+	void locTake(f32 aValue, f32& aField)
+	{
+		if (aValue != 0.0f)
+			aField = aValue;
+	}
+}
+
+PLP_DirectControlCamera::PLP_DirectControlCamera(const Context& aContext)
+	: PLP_TvnCamera(aContext)
+{
+}
+
+PLP_DirectControlCamera* PLP_DirectControlCamera::Create(const Context& aContext, const Ice* aKeyLook, const Ice* aMouseLook,
+	const Ice* aKeyMouseLook)
+{
+	PLP_DirectControlCamera* camera = new PLP_DirectControlCamera(aContext);
+	camera->mySettings[0] = aKeyLook;
+	camera->mySettings[1] = aMouseLook;
+	camera->mySettings[2] = aKeyMouseLook;
+	if (!camera->SetControlType(2))
+	{
+		delete camera;
+		return nullptr;
+	}
+	return camera;
+}
+
+bool PLP_DirectControlCamera::SetControlType(s32 aType)
+{
+	if (aType < 0 || aType > 2)
+		return false;
+	const Ice* node = mySettings[aType];
+	if (!ReadSettings(node))
+		return false;
+	myZoomedInFov = myHighFov;
+	myZoomedOutFov = myLowFov;
+	myZoomedInLerpSpeed = myZoomedOutLerpSpeed = myOrientationLerpSpeed;
+	myControlType = aType;
+	myHighMouseSensitivity = locFloat(node, "myHighMouseSensitivity");
+	myLowMouseSensitivity = locFloat(node, "myLowMouseSensitivity");
+	myHighKeySensitivity = locFloat(node, "myHighKeySensitivity");
+	myLowKeySensitivity = locFloat(node, "myLowKeySensitivity");
+	const Ice* steps = Ice::GetMember(node, "myZoomSteps", Ice::FAIL_SILENT);
+	myZoomSteps = steps ? Ice::GetValueInt(steps) : 0;
+	myHighAccelerationRotationTime = locFloat(node, "myHighAccelerationRotationTime");
+	myLowAccelerationRotationTime = locFloat(node, "myLowAccelerationRotationTime");
+	myHighDecayRotationTime = locFloat(node, "myHighDecayRotationTime");
+	myLowDecayRotationTime = locFloat(node, "myLowDecayRotationTime");
+	return true;
+}
+
+void PLP_DirectControlCamera::AttachToUnit(s32 aUnit)
+{
+	const PLP_CameraUnitTable::Unit* unit = myContext.myUnits ? myContext.myUnits->GetUnit(aUnit) : nullptr;
+	if (unit && unit->myDirectFireModeFlag)
+	{
+		const PLP_CameraUnitTable::DirectFireMode& dfm = unit->myDirectFireMode;
+		(void)SetControlType(dfm.myDFMType);
+		myHeightAboveGround = 0.0f;
+		locTake(dfm.myCameraAngle, myFollowCameraAngleAboveUnit);
+		locTake(dfm.myCameraAngleModifier, myFollowCameraCameraAngleModifier);
+		locTake(dfm.myCameraDistance, myFollowCameraMinimumDistanceToUnit);
+		locTake(dfm.myZoomedInAccelerationTime, myHighAccelerationRotationTime);
+		locTake(dfm.myZoomedOutAccelerationTime, myLowAccelerationRotationTime);
+		locTake(dfm.myZoomedInDecayTime, myHighDecayRotationTime);
+		locTake(dfm.myZoomedOutDecayTime, myLowDecayRotationTime);
+		if (dfm.myZoomedInRotationSpeed != 0.0f)
+			myHighRotateSpeedX = myHighRotateSpeedY = dfm.myZoomedInRotationSpeed * locDegrees;
+		if (dfm.myZoomedOutRotationSpeed != 0.0f)
+			myLowRotateSpeedX = myLowRotateSpeedY = dfm.myZoomedOutRotationSpeed * locDegrees;
+		locTake(dfm.myZoomedInLerpSpeed, myZoomedInLerpSpeed);
+		locTake(dfm.myZoomedOutLerpSpeed, myZoomedOutLerpSpeed);
+		locTake(dfm.myMinimumSurfaceClearance, myMinimumSurfaceClearance);
+		myZoomedInFov = dfm.myZoomedInFov != 0.0f ? dfm.myZoomedInFov : myHighFov;
+		myZoomedOutFov = dfm.myZoomedOutFov != 0.0f ? dfm.myZoomedOutFov : myLowFov;
+		locTake(dfm.myFovLerpSpeed, myFovLerpSpeed);
+		myZoomSteps = dfm.myZoomSteps != 0 ? dfm.myZoomSteps : 3;
+		if (dfm.myPitchDownLimit != 0.0f)
+			myLowPitchDownLimit = myHighPitchDownLimit = dfm.myPitchDownLimit;
+		if (dfm.myPitchUpLimit != 0.0f)
+			myLowPitchUpLimit = myHighPitchUpLimit = dfm.myPitchUpLimit;
+		locTake(dfm.myZoomedInMouseSensitivity, myHighMouseSensitivity);
+		locTake(dfm.myZoomedOutMouseSensitivity, myLowMouseSensitivity);
+		locTake(dfm.myZoomedInKeySensitivity, myHighKeySensitivity);
+		locTake(dfm.myZoomedOutKeySensitivity, myLowKeySensitivity);
+		myZoomStep = 0;
+		PLP_TvnCamera::FollowUnit(aUnit);
+		myControlledUnit = aUnit;
+	}
+	if (myContext.myCursor)
+		myContext.myCursor->ShowSystemPointer(false);
+}
+
+void PLP_DirectControlCamera::Activate()
+{
+	mySavedFovs[0] = myZoomedInFov;
+	mySavedFovs[1] = myZoomedOutFov;
+	if (myContext.myCursor)
+		myContext.myCursor->SetPosition(0.5f, 0.5f);
+}
+
+void PLP_DirectControlCamera::Deactivate()
+{
+	myZoomedInFov = mySavedFovs[0];
+	myZoomedOutFov = mySavedFovs[1];
+	// The SWITCH_MOUSELOOK held flag belongs to the in-game input's
+	// mouse-look mode; the system pointer shows again.
+	if (myContext.myCursor)
+		myContext.myCursor->ShowSystemPointer(true);
+}
+
+f32 PLP_DirectControlCamera::PrivZoomFraction() const
+{
+	// No zoom steps (a type without them and no unit yet): fully zoomed out.
+	return myZoomSteps > 0 ? f32(myZoomStep) / f32(myZoomSteps) : 0.0f;
+}
+
+void PLP_DirectControlCamera::UpdateInput()
+{
+	PLCO_ControllerOptions* controls = myContext.myControllerOptions;
+	PLP_CursorInput_StandIn* cursor = myContext.myCursor;
+	if (!controls)
+		return;
+	f32 k = PrivZoomFraction();
+	const f32 dt = PrivRealDt();
+	// 1. This frame's requests.
+	for (bool& flag : myRotationFlags)
+		flag = false;
+	myMouseMovedFlag = false;
+	// 2. and 3. Mouse rotation by the control type.
+	const bool mouseFlag = myControlType == 0 || (myControlType == 2 && controls->IsHeld(PLCO_GameActions::SWITCH_MOUSELOOK));
+	if (myControlType != 1 && cursor)
+	{
+		if (mouseFlag)
+		{
+			const f32 dx = cursor->GetDeltaX();
+			const f32 dy = cursor->GetDeltaY();
+			if (!myCursorSavedFlag)
+			{
+				myCursorSavedFlag = true;
+				myMouseSavedCursor[0] = cursor->GetX() - dx;
+				myMouseSavedCursor[1] = cursor->GetY() - dy;
+			}
+			cursor->SetPosition(myMouseSavedCursor[0], myMouseSavedCursor[1]);
+			if (std::fabs(dx) > 0.01f || std::fabs(dy) > 0.01f)
+				myMouseMovedFlag = true;
+			const f32 s = Lerp(myLowMouseSensitivity, myHighMouseSensitivity, k) * controls->GetMouselookSensitivity();
+			const f32 pitchStep = controls->GetInvertMouselookFlag() ? -s * dy : s * dy;
+			SetPitchAndHeading(myTargetPitch + pitchStep, myTargetHeading + s * dx);
+		}
+		else if (myCursorSavedFlag)
+		{
+			cursor->SetPosition(myMouseSavedCursor[0], myMouseSavedCursor[1]);
+			myCursorSavedFlag = false;
+		}
+		const f32 x = cursor->GetX();
+		const f32 y = cursor->GetY();
+		const bool edges[4] = {x < 0.001f, x > 0.999f, y < 0.001f, y > 0.999f};
+		for (u32 i = 0; i < 4; ++i)
+		{
+			if (edges[i])
+			{
+				myMouseMovedFlag = true;
+				myRotationFlags[i] = true;
+			}
+		}
+	}
+	// 4. Key rotation.
+	if (myControlType != 0)
+	{
+		const s32 keys[4] = {PLCO_GameActions::CONTROL_LEFT, PLCO_GameActions::CONTROL_RIGHT, PLCO_GameActions::CONTROL_FORWARD,
+			PLCO_GameActions::CONTROL_BACK};
+		for (u32 i = 0; i < 4; ++i)
+			myRotationFlags[i] = myRotationFlags[i] || controls->IsHeld(keys[i]);
+	}
+	// 5. The rotation speed ramp.
+	const bool anyFlag = myRotationFlags[0] || myRotationFlags[1] || myRotationFlags[2] || myRotationFlags[3];
+	if (anyFlag)
+	{
+		const f32 t = std::max(Lerp(myLowAccelerationRotationTime, myHighAccelerationRotationTime, k), 0.1f);
+		const f32 sensitivity = myMouseMovedFlag ? Lerp(myLowMouseSensitivity, myHighMouseSensitivity, k)
+												 : Lerp(myLowKeySensitivity, myHighKeySensitivity, k);
+		const f32 s = (myRotateSpeedX + myRotateSpeedY) * sensitivity * 0.5f;
+		myPeakRotateSpeed = std::max(myPeakRotateSpeed, s);
+		myEdgeRotateRamp = std::min(s, myEdgeRotateRamp + s / t * dt);
+	}
+	else
+	{
+		const f32 d = std::max(Lerp(myLowDecayRotationTime, myHighDecayRotationTime, k), 0.1f);
+		myEdgeRotateRamp = std::max(0.1f, myEdgeRotateRamp - dt * myPeakRotateSpeed / d);
+	}
+	// 6. The turns.
+	void (PLP_TvnCamera::*const turns[4])(f32) = {&PLP_TvnCamera::RotateLeft, &PLP_TvnCamera::RotateRight,
+		&PLP_TvnCamera::RotateUp, &PLP_TvnCamera::RotateDown};
+	for (u32 i = 0; i < 4; ++i)
+	{
+		if (!myRotationFlags[i])
+			continue;
+		if (cursor && !cursor->IsLocked())
+			cursor->SetShape(locShapes[i]);
+		(this->*turns[i])(myEdgeRotateRamp);
+	}
+	// 7. Zoom steps, every frame the action is held.
+	const bool invertFlag = controls->GetInvertMouseZoomFlag();
+	const s32 inAction = invertFlag ? PLCO_GameActions::CONTROL_DOWN : PLCO_GameActions::CONTROL_UP;
+	const s32 outAction = invertFlag ? PLCO_GameActions::CONTROL_UP : PLCO_GameActions::CONTROL_DOWN;
+	if (controls->IsHeld(inAction))
+		myZoomStep = std::min(myZoomStep + 1, myZoomSteps);
+	if (controls->IsHeld(outAction))
+		myZoomStep = std::max(myZoomStep - 1, 0);
+	// 8. The zoom step's field of view, speeds and smoothing.
+	k = PrivZoomFraction();
+	myLowFov = myHighFov = Lerp(myZoomedOutFov, myZoomedInFov, k);
+	myRotateSpeedX = Lerp(myLowRotateSpeedX, myHighRotateSpeedX, k);
+	myRotateSpeedY = Lerp(myLowRotateSpeedY, myHighRotateSpeedY, k);
+	myOrientationLerpSpeed = Lerp(myZoomedOutLerpSpeed, myZoomedInLerpSpeed, k);
+}

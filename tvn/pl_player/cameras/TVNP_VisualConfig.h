@@ -1,0 +1,86 @@
+// TVNP_VisualConfig: the process-wide visual configuration, the colours and
+// marker sizes with which players, command points, unit health and minimap
+// items are drawn. Reload reads the definitions file the game data names
+// ("myPlayState.myVisualConfigDefinitionsFile", or the alternative one when
+// the display settings ask for it); it runs when the player side's root
+// starts and again whenever the visual options change. Every value is 0
+// until the first successful reload; a file that does not load keeps the
+// values there were.
+//
+// A colour is 32-bit ARGB from a node with "myA", "myR", "myG" and "myB",
+// combined by shifting and or-ing as the data give them.
+//
+// Main thread only.
+#pragma once
+
+#include "QC_Types.h"
+
+class Ice;
+
+class TVNP_VisualConfig
+{
+public:
+	enum : u32
+	{
+		NUM_CUSTOM_COLORS = 8,
+		NUM_ENTRIES = 8,
+		NUM_PLAYER_SLOTS = 16,
+	};
+
+	struct MarkerSize
+	{
+		f32 mySmallSize;
+		f32 myBigSize;
+	};
+	struct ColorSet
+	{
+		u32 myDiscreteColor;
+		u32 myStandardColor;
+		u32 myHighlightColor;
+	};
+
+	static TVNP_VisualConfig& GetInstance();
+
+	// Reads the definitions file; false, logged "Could not reload visual
+	// config.", with nothing changed, when it cannot be loaded.
+	[[nodiscard]] bool Reload();
+	// Reads the definitions from aNode (a loaded file's root).
+	void ReadDefinitions(const Ice* aNode);
+	// The colour of a colour node ("myA", "myR", "myG", "myB").
+	static u32 ReadColor(const Ice* aNode);
+
+	MarkerSize mySelfUnitMarkerSize = {};
+	MarkerSize myFriendlyUnitMarkerSize = {};
+	MarkerSize myEnemyUnitMarkerSize = {};
+	ColorSet mySelfPlayerColors = {};
+	ColorSet myFriendlyPlayerColors = {};
+	ColorSet myEnemyPlayerColors = {};
+	ColorSet mySecondEnemyPlayerColors = {};
+	ColorSet myNeutralPlayerColors = {};
+	u32 myFriendlyCommandPointColor = 0;
+	u32 myEnemyCommandPointColor = 0;
+	u32 mySecondEnemyCommandPointColor = 0;
+	u32 myNeutralCommandPointColor = 0;
+	ColorSet myCustomColors[NUM_CUSTOM_COLORS] = {};
+	u32 myHighlightedUnitMinimapColor = 0;
+	u32 myProjectileMinimapColor = 0;
+	u32 myAttackedUnitMinimapColor = 0;
+	u32 myHealthAbove75Color = 0;
+	u32 myHealthAbove50Color = 0;
+	u32 myHealthAbove25Color = 0;
+	u32 myHealthBelow25Color = 0;
+	u32 myVOIPColor = 0;
+	// The self colours kept aside (discrete, highlight).
+	u32 mySelfDiscreteColorCopy = 0;
+	u32 mySelfHighlightColorCopy = 0;
+	// Set by the producer screen for the teams' factions; cleared by Reload.
+	bool myColorSwapFlag = false;
+	// From the display settings at window creation: the alternative file.
+	bool myAlternativeFlag = false;
+	// (player slot, value) entries, reset to -1 by Reload.
+	s32 myEntries[NUM_ENTRIES][2] = {};
+	u32 myOnlineNameColors[NUM_PLAYER_SLOTS] = {};
+
+private:
+	TVNP_VisualConfig() = default;
+};
