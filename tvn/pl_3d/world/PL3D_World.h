@@ -760,6 +760,7 @@ private:
 	QC_GrowingArray<f32> myCellValues;
 	bool myInitializedFlag = false;
 	void* myCameras = nullptr;
+	void (*myCamerasDestroy)(void* aCameras) = nullptr;
 	bool myCamerasRanFlag = false;
 	bool myCamerasDriveFlag = false;
 	u32 myCamerasFrame = 0;

@@ -12,6 +12,8 @@
 #include "QS2_Engine.h"
 #include "QS2_MilesEngine.h"
 
+#include "QC_Image.h"
+#include "QC_ImageFactory.h"
 #include "QC_Str.h"
 #include "QI_Input.h"
 #include "QI_InputButton.h"
@@ -529,11 +531,45 @@ TEST(TV3D_CinematicCamera, AutoRecordVariablesGoWithTheCameraAndComeBackWithTheN
 	EXPECT_FALSE(next.myAutoRecordAudioFlag);
 }
 
+namespace
+{
+	// A renderer whose captured frame is a pattern that changes per frame.
+	class CinPatternRender : public QR_RecordingRender
+	{
+	public:
+		bool CaptureFrame(u8* aDestination) override
+		{
+			const s32 width = mySettings.myWidth;
+			const s32 height = mySettings.myHeight;
+			for (s32 y = 0; y < height; ++y)
+				for (s32 x = 0; x < width; ++x)
+					for (s32 c = 0; c < 3; ++c)
+						aDestination[(y * width + x) * 3 + c] = u8(x * 7 + y * 13 + c * 50 + myFrames * 3);
+			++myFrames;
+			return true;
+		}
+		s32 myFrames = 0;
+	};
+
+	u32 CinRead32(const std::string& aBytes, size_t anOffset)
+	{
+		u32 value = 0;
+		for (s32 i = 3; i >= 0; --i)
+			value = (value << 8) | u8(aBytes[anOffset + size_t(i)]);
+		return value;
+	}
+}
+
 TEST(TV3D_CinematicCamera, RecordingCommandsWriteFramesOfAPlayedPathAndStopAtItsEnd)
 {
 	TestTempFolder folder;
 	CinConsole console;
 	CinClock clock;
+	CinPatternRender render;
+	render.mySettings.myWidth = 4;
+	render.mySettings.myHeight = 3;
+	QR_Render::ourRenderer = &render;
+	ASSERT_TRUE(QC_ImageFactory::Create());
 	TV3D_CinematicCamera camera;
 	ASSERT_TRUE(camera.LoadCampath((locCinFixtures + "/paths/uniform_b.campath").c_str()));
 	camera.myFileName = folder.File("flight.campath").c_str();
@@ -563,9 +599,25 @@ TEST(TV3D_CinematicCamera, RecordingCommandsWriteFramesOfAPlayedPathAndStopAtIts
 	EXPECT_FALSE(camera.myAudioRecorder.IsRecording());
 	EXPECT_STREQ(camera.GetLastMessage(), "Stopping video recording");
 	EXPECT_NEAR(f32(frames), camera.myDuration * 30.0f, 2.0f);
-	// No renderer draws here: frames were counted, one per played frame,
-	// and the sound reached its file.
+	// One TGA per played frame but the last (the path's end stopped the
+	// recording first), and the sound in its file.
 	EXPECT_EQ(camera.myVideoRecorder.GetFrameCount(), frames - 1);
+	for (s32 frame : {0, frames - 2})
+	{
+		QC_Str<char> name;
+		camera.myVideoRecorder.GetFrameFileName(frame, name);
+		QC_Image* image = QC_ImageFactory::LoadImage(name.GetText(), 24, -1, -1);
+		ASSERT_NE(image, nullptr) << name.GetText();
+		u8 rgba[4];
+		// The top left pixel is the capture's last row (bottom first), B G R.
+		ASSERT_TRUE(image->GetPixelRGBA(0, 0, rgba));
+		EXPECT_EQ(rgba[0], u8(2 * 13 + 2 * 50 + frame * 3));
+		EXPECT_EQ(rgba[2], u8(2 * 13 + frame * 3));
+		QC_Image::Delete(image);
+	}
+	QC_Str<char> missing;
+	camera.myVideoRecorder.GetFrameFileName(frames - 1, missing);
+	EXPECT_FALSE(std::filesystem::exists(missing.GetText()));
 	// The last frame's block came after the recording stopped.
 	const std::string wave = TestTempFolder::Read(folder.File("flight_0000.wav"));
 	ASSERT_EQ(wave.size(), 44u + size_t(frames - 1) * 16u);
@@ -576,35 +628,8 @@ TEST(TV3D_CinematicCamera, RecordingCommandsWriteFramesOfAPlayedPathAndStopAtIts
 	EXPECT_NE(std::string(camera.myAudioRecorder.GetWaveFileName()).find("flight_0001.wav"), std::string::npos);
 	ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
 	EXPECT_FALSE(camera.myAudioRecorder.IsRecording());
-}
-
-namespace
-{
-	// A renderer whose captured frame is a pattern that changes per frame.
-	class CinPatternRender : public QR_RecordingRender
-	{
-	public:
-		bool CaptureFrame(u8* aDestination) override
-		{
-			const s32 width = mySettings.myWidth;
-			const s32 height = mySettings.myHeight;
-			for (s32 y = 0; y < height; ++y)
-				for (s32 x = 0; x < width; ++x)
-					for (s32 c = 0; c < 3; ++c)
-						aDestination[(y * width + x) * 3 + c] = u8(x * 7 + y * 13 + c * 50 + myFrames * 3);
-			++myFrames;
-			return true;
-		}
-		s32 myFrames = 0;
-	};
-
-	u32 CinRead32(const std::string& aBytes, size_t anOffset)
-	{
-		u32 value = 0;
-		for (s32 i = 3; i >= 0; --i)
-			value = (value << 8) | u8(aBytes[anOffset + size_t(i)]);
-		return value;
-	}
+	QR_Render::ourRenderer = nullptr;
+	QC_ImageFactory::Destroy();
 }
 
 TEST(TV3D_CinematicCamera, VideoRecordingWritesTheFramesOfAPlayedPathAsAnAvi)
