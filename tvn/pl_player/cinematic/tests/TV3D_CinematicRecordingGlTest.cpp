@@ -7,80 +7,34 @@
 #include "TV3D_CinematicCamera.h"
 #include "TV3D_WorldCameras.h"
 
-#include "PL3D_HardwareInfo.h"
-#include "PL3D_Render.h"
+#include "PL3D_RenderFrameFixture.h"
 #include "PL3D_World.h"
 
-#include "PLCO_DemoMapFixture.h"
-#include "PLCO_GameOptions.h"
-
-#include "QC_CommandLine.h"
 #include "QC_Image.h"
 #include "QC_ImageFactory.h"
-#include "QG_GuiDrawer.h"
 #include "QR_Console.h"
 #include "QR_Render.h"
-#include "QR_RenderFactory.h"
 
 #include <filesystem>
 #include <string>
 
-class TV3D_CinematicRecordingGlTest : public DemoMap
+// The renderer owner's frame fixture, with the world's cameras installed.
+class TV3D_CinematicRecordingGlTest : public PL3D_RenderFrameTest
 {
 protected:
 	void SetUp() override
 	{
-		DemoMap::SetUp();
-		PLCO_MissionInfo::SetCurrent(ourMission);
-		setenv("XDG_CACHE_HOME", (myHome.Path() + "/cache").c_str(), 1);
-		setenv("XDG_CONFIG_HOME", (myHome.Path() + "/config").c_str(), 1);
-		QC_CommandLine::Destroy();
-		ASSERT_TRUE(QC_CommandLine::Parse("tvn"));
-		PL3D_HardwareInfo& info = PL3D_HardwareInfo::ourInfo;
-		info.Reset();
-		info.myDesktopRect[2] = 1920;
-		info.myDesktopRect[3] = 1080;
-		info.myPhysicalMemory = 8ull << 30;
-		info.myVideoMemory = 2048;
-		info.myPixelShaderVersion = 0x300;
-		info.myVendorId = 0x10005;
-		info.myMaxMultisample = 4;
-		myOptions.myGraphicsCardId[1] = 0x10005;
-		myOptions.myWidth = 320;
-		myOptions.myHeight = 240;
-		myOptions.myFSAA.myValue = 0;
-		myOptions.myAnisotropicFiltering.myValue = 0;
-		myOptions.myTextureQuality.myValue = 2;
-		// The console's font: the fallback face with the printable ASCII
-		// glyphs.
-		std::string glyphs;
-		for (char c = '!'; c <= '~'; ++c)
-			glyphs += c;
-		TestTempFolder::Write("console.txt", glyphs + "\n");
-		ASSERT_TRUE(PL3D_Render::CreateEngine(nullptr, &myOptions, "console", "14", nullptr)) << myLog.Joined();
-		myRender = PL3D_Render::GetInstance();
-		ASSERT_NE(QR_Console::ourConsole, nullptr);
-		QG_GuiDrawer::SetInstance(nullptr);
+		PL3D_RenderFrameTest::SetUp();
 		TV3D_InstallWorldCameras();
 	}
 	void TearDown() override
 	{
-		PL3D_Render::DestroyInstance();
+		// The world (and its cameras) goes with the renderer owner first.
+		PL3D_RenderFrameTest::TearDown();
 		TV3D_RemoveWorldCameras();
-		for (s32 type = 0; type < QR_RenderFactory::TYPE_COUNT; ++type)
-			QR_RenderFactory::ourConstructors[type] = nullptr;
-		QR_RenderFactory::ourDirect3D10ActiveFlag = false;
-		QC_CommandLine::Destroy();
-		PL3D_HardwareInfo::ourInfo.Reset();
-		PLCO_MissionInfo::SetCurrent(nullptr);
 		QI_Time::ourCurrentTime = 0.0f;
 		QI_Time::ourElapsedTime = 0.0f;
-		DemoMap::TearDown();
 	}
-
-	TestTempFolder myHome;
-	PLCO_GameOptions myOptions;
-	PL3D_Render* myRender = nullptr;
 };
 
 TEST_F(TV3D_CinematicRecordingGlTest, APathPlayedOverTheHarborIsRecordedFrameByFrameUntilItsEnd)
@@ -135,7 +89,7 @@ TEST_F(TV3D_CinematicRecordingGlTest, APathPlayedOverTheHarborIsRecordedFrameByF
 	camera->myVideoRecorder.GetFrameFileName(0, first);
 	QC_Image* image = QC_ImageFactory::LoadImage(first.GetText(), 24, -1, -1);
 	ASSERT_NE(image, nullptr);
-	EXPECT_EQ(image->myWidth, 320);
-	EXPECT_EQ(image->myHeight, 240);
+	EXPECT_EQ(image->myWidth, 640);
+	EXPECT_EQ(image->myHeight, 480);
 	QC_Image::Delete(image);
 }
