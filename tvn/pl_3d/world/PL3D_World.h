@@ -608,6 +608,12 @@ public:
 	f32 myCellOverhang[2] = {0.0f, 0.0f};
 
 	// --- Render switches and console storage (PL3D_WorldConsole.cpp) ---
+	// Switches "PL3DRenderReflection", "PL3DRenderAutoprops",
+	// "PL3DRenderGrass", "PL3DRenderClouds", "PL3DRenderSun",
+	// "PL3DRenderTracks", "PL3DRenderDecals", "PL3DRenderSkybox",
+	// "Shadows.Enable" and the post effects all off or all on (an audio
+	// recording runs with them off).
+	void SetRenderSwitches(bool anOnFlag);
 	bool myRenderReflectionFlag = false;
 	bool myRenderAutopropsFlag = false;
 	bool myRenderGrassFlag = false;

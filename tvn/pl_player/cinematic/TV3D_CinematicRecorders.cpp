@@ -2,6 +2,8 @@
 
 #include "TV3D_CinematicCamera.h"
 
+#include "PL3D_World.h"
+
 #include "QS2_Engine.h"
 #include "QS2_PostmixProcess.h"
 
@@ -438,7 +440,9 @@ TV3D_AudioRecorder::~TV3D_AudioRecorder()
 	if (QR_Console* console = QR_Console::ourConsole)
 		for (const char* name : locAudioNames)
 			console->Remove(name);
-	Stop();
+	// A recording still running ends with its recorder.
+	if (myRecordingFlag || myCapture)
+		Stop();
 }
 
 bool TV3D_AudioRecorder::Start(const char* aFileName)
@@ -469,6 +473,8 @@ bool TV3D_AudioRecorder::Start(const char* aFileName)
 		(void)mySamples.SetSize(0);
 	}
 	myRecordingFlag = true;
+	if (PL3D_World* world = PL3D_World::ourInstance)
+		world->SetRenderSwitches(false);
 	myCapture = new AudioCapture(*this);
 	myCapture->Start();
 	QC_LOG("Starting audio recording to %s", name.GetText());
@@ -498,6 +504,8 @@ void TV3D_AudioRecorder::Stop()
 		myWave.reset();
 	}
 	myRecordingFlag = false;
+	if (PL3D_World* world = PL3D_World::ourInstance)
+		world->SetRenderSwitches(true);
 }
 
 void TV3D_AudioRecorder::AppendSamples(const s16* aSamples, u32 aCount)

@@ -699,17 +699,23 @@ TEST(TV3D_CinematicCamera, AudioRecordingTapsTheMixUntilItStops)
 	QS2_MilesEngine::ourRenderOnDemandFlag = true;
 	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << log.Joined();
 	QS2_MilesEngine* engine = static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine);
+	PL3D_World world;
 	{
 		TV3D_CinematicCamera camera;
 		const std::string name = folder.File("mix.campath");
 		ASSERT_TRUE(console.Run("AudioRecordingStart", name.c_str()));
 		ASSERT_TRUE(camera.myAudioRecorder.HasCapture());
+		// The world's render switches are off while the sound records.
+		EXPECT_FALSE(world.myRenderSkyboxFlag);
+		EXPECT_FALSE(world.myShadowsEnableFlag);
 		// The mixer's blocks reach the file through the tap.
 		engine->RenderBlock(256);
 		engine->RenderBlock(256);
 		camera.myAudioRecorder.FlushCapturedAudio();
 		ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
 		EXPECT_FALSE(camera.myAudioRecorder.HasCapture());
+		EXPECT_TRUE(world.myRenderSkyboxFlag);
+		EXPECT_TRUE(world.myRenderGrassFlag);
 		const std::string wave = TestTempFolder::Read(folder.File("mix_0000.wav"));
 		EXPECT_EQ(wave.size(), 44u + 512u * 4u);
 		// The tap is gone from the mixer before it was freed: blocks mixed
