@@ -113,6 +113,8 @@ bool TV3D_AVIRecorder::Start(const char* aFileName)
 	if (myAviFlag && !PrivOpenAvi())
 		return false;
 	myRecordingFlag = true;
+	// The world lifts its cap on shadow distances while it is recorded.
+	PL3D_World::ourVideoRecordingFlag = true;
 	// One game step per recorded frame.
 	s32 fps = myFps > 0 ? myFps : 30;
 	if (QI_Time* time = QI_Time::GetInstance())
@@ -132,6 +134,7 @@ void TV3D_AVIRecorder::Stop()
 	if (myAviFlag)
 		PrivFinishAvi();
 	myRecordingFlag = false;
+	PL3D_World::ourVideoRecordingFlag = false;
 	if (QI_Time* time = QI_Time::GetInstance())
 	{
 		time->myMinFrameTime = -1.0f;

@@ -581,6 +581,7 @@ TEST(TV3D_CinematicCamera, RecordingCommandsWriteFramesOfAPlayedPathAndStopAtIts
 	ASSERT_TRUE(console.Run("AudioRecordingStart", camera.myFileName.GetText()));
 	EXPECT_TRUE(camera.myVideoRecorder.IsRecording());
 	EXPECT_TRUE(camera.myAudioRecorder.IsRecording());
+	EXPECT_TRUE(PL3D_World::ourVideoRecordingFlag);
 	camera.StartPlaying();
 	const s16 block[8] = {1, -1, 300, -300, 32767, -32768, 0, 7};
 	s32 frames = 0;
@@ -594,6 +595,7 @@ TEST(TV3D_CinematicCamera, RecordingCommandsWriteFramesOfAPlayedPathAndStopAtIts
 		++frames;
 	}
 	// The path's end stopped both recordings.
+	EXPECT_FALSE(PL3D_World::ourVideoRecordingFlag);
 	EXPECT_FALSE(camera.myPlayingFlag);
 	EXPECT_FALSE(camera.myVideoRecorder.IsRecording());
 	EXPECT_FALSE(camera.myAudioRecorder.IsRecording());
