@@ -36,17 +36,6 @@ namespace
 		return driveFlag;
 	}
 
-	// The scripted camera's bars shrink the 3D viewport at full size.
-	void locWorldCamerasLetterbox(bool anOnFlag, f32 aSize)
-	{
-		if (PL3D_Render* render = PL3D_Render::GetInstance())
-		{
-			render->myLetterboxFlag = anOnFlag;
-			if (anOnFlag)
-				render->myLetterboxSize = aSize;
-		}
-	}
-
 	void locWorldCamerasRender(void* aCameras)
 	{
 		TV3D_WorldCameras& cameras = *static_cast<TV3D_WorldCameras*>(aCameras);
@@ -75,11 +64,9 @@ void TV3D_InstallWorldCameras()
 	hooks.myRender = &locWorldCamerasRender;
 	hooks.myFrameEnd = &locWorldCamerasFrameEnd;
 	hooks.myDestroy = &locWorldCamerasDestroy;
-	TVNP_ScriptCamera::ourLinks.mySetLetterbox = &locWorldCamerasLetterbox;
 }
 
 void TV3D_RemoveWorldCameras()
 {
 	PL3D_World::ourCameraHooks = PL3D_WorldCameraHooks();
-	TVNP_ScriptCamera::ourLinks.mySetLetterbox = nullptr;
 }
