@@ -57,36 +57,6 @@ namespace
 		return true;
 	}
 
-	// The player's active camera: the camera manager's current camera.
-	void locRootSetActivePose(const QC_Vector3f& aPosition, f32 aPitch, f32 aHeading)
-	{
-		PLP_Player* player = PLP_Player::GetCurrent();
-		if (!player)
-			return;
-		const f32 position[3] = {aPosition.x, aPosition.y, aPosition.z};
-		player->GetCameraManager().SetPosition(position);
-		player->GetCameraManager().SetPitchHeading(aPitch, aHeading);
-	}
-
-	void locRootCinematicActivePose(const f32 (&aPosition)[3], f32 aPitch, f32 aHeading)
-	{
-		locRootSetActivePose(QC_Vector3f(aPosition[0], aPosition[1], aPosition[2]), aPitch, aHeading);
-	}
-
-	bool locRootGetActivePose(QC_Vector3f& aPositionOut, f32& aPitchOut, f32& aHeadingOut, f32& aFovDegreesOut)
-	{
-		const PLP_Player* player = PLP_Player::GetCurrent();
-		PL3D_Render* render = PL3D_Render::GetInstance();
-		if (!player || !render)
-			return false;
-		const PLP_CameraManager_StandIn& manager = player->GetCameraManager();
-		aPositionOut.Set(manager.myPosition[0], manager.myPosition[1], manager.myPosition[2]);
-		aPitchOut = manager.myPitch;
-		aHeadingOut = manager.myHeading;
-		aFovDegreesOut = render->GetCamera().myFieldOfView / TVNP_ScriptCamera::DEGREES;
-		return true;
-	}
-
 	// The cinematic camera's messages: the local player's game events for
 	// 10 seconds.
 	void locRootCinematicMessage(const char* aText)
@@ -134,9 +104,6 @@ TVNP_Root* TVNP_Root::Create()
 			TV3D_CinematicCamera::ourLinks.myMessage = &locRootCinematicMessage;
 			TV3D_CinematicCamera::ourLinks.myUnitPosition = &locRootUnitPosition;
 			TVNP_ScriptCamera::ourLinks.myUnit = &locRootScriptUnit;
-			TV3D_CinematicCamera::ourLinks.myActiveCameraPose = &locRootCinematicActivePose;
-			TVNP_ScriptCamera::ourLinks.mySetActivePose = &locRootSetActivePose;
-			TVNP_ScriptCamera::ourLinks.myGetActivePose = &locRootGetActivePose;
 			TVNP_ScriptCamera::ourLinks.mySetLetterbox = &locRootSetLetterbox;
 		}
 		else
