@@ -97,7 +97,11 @@ PL3D_World::PL3D_World()
 	PL3D_Rep::ourFadeOutHook = &PL3D_World::PrivFadeOutHook;
 	PL3D_Rep::ourMoveHook = &PL3D_World::MovePropHook;
 	if (ourCameraHooks.myCreate)
+	{
 		myCameras = ourCameraHooks.myCreate();
+		// The cameras go the way they came, whatever is installed then.
+		myCamerasDestroy = ourCameraHooks.myDestroy;
+	}
 	// The frame's void polygon queue (filled while void objects draw).
 	(void)myVoidPolygons.Init(64, 64);
 	// 7. The fill light.
@@ -300,8 +304,8 @@ PL3D_World::~PL3D_World()
 	// sight before its parts go.
 	myParticleJobs.WaitUntilIdle();
 	mySpeedTreeJobs.WaitUntilIdle();
-	if (myCameras && ourCameraHooks.myDestroy)
-		ourCameraHooks.myDestroy(myCameras);
+	if (myCameras && myCamerasDestroy)
+		myCamerasDestroy(myCameras);
 	myCameras = nullptr;
 	if (ourInstance == this)
 		ourInstance = nullptr;

@@ -613,6 +613,12 @@ public:
 	f32 myCellOverhang[2] = {0.0f, 0.0f};
 
 	// --- Render switches and console storage (PL3D_WorldConsole.cpp) ---
+	// Switches "PL3DRenderReflection", "PL3DRenderAutoprops",
+	// "PL3DRenderGrass", "PL3DRenderClouds", "PL3DRenderSun",
+	// "PL3DRenderTracks", "PL3DRenderDecals", "PL3DRenderSkybox",
+	// "Shadows.Enable" and the post effects all off or all on (an audio
+	// recording runs with them off).
+	void SetRenderSwitches(bool anOnFlag);
 	bool myRenderReflectionFlag = false;
 	bool myRenderAutopropsFlag = false;
 	bool myRenderGrassFlag = false;
@@ -799,6 +805,7 @@ private:
 	QC_GrowingArray<f32> myCellValues;
 	bool myInitializedFlag = false;
 	void* myCameras = nullptr;
+	void (*myCamerasDestroy)(void* aCameras) = nullptr;
 	bool myCamerasRanFlag = false;
 	bool myCamerasDriveFlag = false;
 	u32 myCamerasFrame = 0;

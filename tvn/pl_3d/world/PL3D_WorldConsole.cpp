@@ -316,3 +316,10 @@ void PL3D_World::PrivUnregisterConsole()
 	for (const char* name : locRemovedNames)
 		console->Remove(name);
 }
+
+void PL3D_World::SetRenderSwitches(bool anOnFlag)
+{
+	for (bool* flag : {&myRenderReflectionFlag, &myRenderAutopropsFlag, &myRenderGrassFlag, &myRenderCloudsFlag, &myRenderSunFlag,
+			 &myRenderTracksFlag, &myRenderDecalsFlag, &myRenderSkyboxFlag, &myShadowsEnableFlag, &myPostFXFlag})
+		*flag = anOnFlag;
+}

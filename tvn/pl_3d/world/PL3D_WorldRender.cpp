@@ -310,14 +310,15 @@ void PL3D_World::MarkFarObjects()
 
 void PL3D_World::Update(const QR_Camera& aCamera)
 {
+	// The world's cameras run every frame: a camera path that plays drives
+	// the frame's camera.
+	QR_Camera frameCamera(aCamera);
+	RunCameras(frameCamera);
 	// 1.
 	const PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance;
 	if (!myInitializedFlag || !myView || !mySkyView || !environment)
 		return;
-	// 2. The world's cameras: a camera path that plays drives the frame's
-	// camera. The environment and the movie player are later subsystems.
-	QR_Camera frameCamera(aCamera);
-	RunCameras(frameCamera);
+	// 2. The environment and the movie player are later subsystems.
 	// 3.
 	myView->myCamera = frameCamera;
 	mySkyView->myCamera = frameCamera;

@@ -2,6 +2,8 @@
 
 #include "TV3D_CinematicCamera.h"
 
+#include "PL3D_World.h"
+
 #include "QS2_Engine.h"
 #include "QS2_PostmixProcess.h"
 
@@ -10,6 +12,8 @@
 
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QC_Image.h"
+#include "QC_ImageFactory.h"
 #include "QC_WaveSaver.h"
 #include "QF_File.h"
 #include "QI_Time.h"
@@ -109,6 +113,8 @@ bool TV3D_AVIRecorder::Start(const char* aFileName)
 	if (myAviFlag && !PrivOpenAvi())
 		return false;
 	myRecordingFlag = true;
+	// The world lifts its cap on shadow distances while it is recorded.
+	PL3D_World::ourVideoRecordingFlag = true;
 	// One game step per recorded frame.
 	s32 fps = myFps > 0 ? myFps : 30;
 	if (QI_Time* time = QI_Time::GetInstance())
@@ -128,6 +134,7 @@ void TV3D_AVIRecorder::Stop()
 	if (myAviFlag)
 		PrivFinishAvi();
 	myRecordingFlag = false;
+	PL3D_World::ourVideoRecordingFlag = false;
 	if (QI_Time* time = QI_Time::GetInstance())
 	{
 		time->myMinFrameTime = -1.0f;
@@ -146,12 +153,52 @@ void TV3D_AVIRecorder::RecordInternal()
 		PrivWriteAviFrame();
 		return;
 	}
+	s32 width = 0;
+	s32 height = 0;
+	if (!PrivCaptureFrame(width, height))
+		return;
+	// The capture's rows (bottom first, B, G, R) into the image's (top
+	// first, R, G, B).
+	QC_Image* image = QC_Image::Create(24, width, height);
+	if (!image)
+		return;
+	const size_t row = size_t(width) * 3;
+	for (s32 y = 0; y < height; ++y)
+	{
+		const u8* from = myFrameBuffer.data() + size_t(height - 1 - y) * row;
+		u8* to = image->myData + size_t(y) * row;
+		for (s32 x = 0; x < width; ++x)
+		{
+			to[x * 3] = from[x * 3 + 2];
+			to[x * 3 + 1] = from[x * 3 + 1];
+			to[x * 3 + 2] = from[x * 3];
+		}
+	}
 	QC_Str<char> name;
 	GetFrameFileName(myFrameCount, name);
-	QR_Render* render = QR_Render::ourRenderer;
-	if (render && !render->SaveScreenshot(name.GetText(), false, true))
+	if (QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), name.GetText(), image, 24))
+		++myFrameCount;
+	else
 		QC_ERROR("Video recording: frame %d not written to %s", myFrameCount, name.GetText());
-	++myFrameCount;
+	QC_Image::Delete(image);
+}
+
+bool TV3D_AVIRecorder::PrivCaptureFrame(s32& aWidthOut, s32& aHeightOut)
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!render)
+		return false;
+	aWidthOut = myAviFlag ? myAviWidth : render->mySettings.myWidth;
+	aHeightOut = myAviFlag ? myAviHeight : render->mySettings.myHeight;
+	if (aWidthOut <= 0 || aHeightOut <= 0 || aWidthOut > 16384 || aHeightOut > 16384)
+		return false;
+	myFrameBuffer.resize(size_t(aWidthOut) * size_t(aHeightOut) * 3);
+	if (!render->CaptureFrame(myFrameBuffer.data()))
+	{
+		QC_ERROR("Video recording: frame %d not captured", myFrameCount);
+		return false;
+	}
+	return true;
 }
 
 // The AVI file: RIFF chunks (four-character code, 32-bit little-endian size,
@@ -299,17 +346,12 @@ bool TV3D_AVIRecorder::PrivOpenAvi()
 
 void TV3D_AVIRecorder::PrivWriteAviFrame()
 {
-	QR_Render* render = QR_Render::ourRenderer;
-	if (!myAviFile || !render)
+	s32 width = 0;
+	s32 height = 0;
+	if (!myAviFile || !PrivCaptureFrame(width, height))
 		return;
 	const u32 rowBytes = u32(myAviWidth) * 3;
 	const u32 paddedRow = locAviRowBytes(myAviWidth);
-	myFrameBuffer.resize(size_t(rowBytes) * size_t(myAviHeight));
-	if (!render->CaptureFrame(myFrameBuffer.data()))
-	{
-		QC_ERROR("Video recording: frame %d not captured", myFrameCount);
-		return;
-	}
 	const u32 frameSize = paddedRow * u32(myAviHeight);
 	// RIFF sizes are 32 bits: a recording stops growing below 4 GiB.
 	const u64 written = u64(locAviHeaderSize) + u64(myAviChunkSizes.size() + 1) * (u64(frameSize) + 8 + 16) + 8;
@@ -401,7 +443,9 @@ TV3D_AudioRecorder::~TV3D_AudioRecorder()
 	if (QR_Console* console = QR_Console::ourConsole)
 		for (const char* name : locAudioNames)
 			console->Remove(name);
-	Stop();
+	// A recording still running ends with its recorder.
+	if (myRecordingFlag || myCapture)
+		Stop();
 }
 
 bool TV3D_AudioRecorder::Start(const char* aFileName)
@@ -432,6 +476,8 @@ bool TV3D_AudioRecorder::Start(const char* aFileName)
 		(void)mySamples.SetSize(0);
 	}
 	myRecordingFlag = true;
+	if (PL3D_World* world = PL3D_World::ourInstance)
+		world->SetRenderSwitches(false);
 	myCapture = new AudioCapture(*this);
 	myCapture->Start();
 	QC_LOG("Starting audio recording to %s", name.GetText());
@@ -461,6 +507,8 @@ void TV3D_AudioRecorder::Stop()
 		myWave.reset();
 	}
 	myRecordingFlag = false;
+	if (PL3D_World* world = PL3D_World::ourInstance)
+		world->SetRenderSwitches(true);
 }
 
 void TV3D_AudioRecorder::AppendSamples(const s16* aSamples, u32 aCount)

@@ -3,8 +3,9 @@
 // TV3D_AVIRecorder: records the rendered frames of a played path at a fixed
 // frame rate. While it records, the frame clock's step limits are set to
 // one frame of "VideoRecordingFps", so that every game step is one frame;
-// each frame (RecordInternal) takes the renderer's picture: with
-// "VideoRecordToTGA" as "<name>_<frame %05d>.tga" beside the path's name,
+// each frame (RecordInternal) takes the renderer's picture
+// (QR_Render::CaptureFrame): with "VideoRecordToTGA" as
+// "<name>_<frame %05d>.tga" (24 bits) beside the path's name,
 // otherwise as a frame of the uncompressed AVI "<name>.avi" (the first free
 // "<name>_%04d.avi" when that exists and "VideoRecordingOverwriteFiles" is
 // off), whose layout is written out in TV3D_CinematicRecorders.cpp.
@@ -65,6 +66,9 @@ public:
 	bool myOverwriteFilesFlag = false;
 
 private:
+	// The renderer's picture into myFrameBuffer: B, G, R rows, the bottom
+	// row first; false (logged) when there is none.
+	bool PrivCaptureFrame(s32& aWidthOut, s32& aHeightOut);
 	bool PrivOpenAvi();
 	void PrivWriteAviFrame();
 	void PrivFinishAvi();

@@ -17,6 +17,8 @@ namespace
 		TV3D_WorldCameras& cameras = *static_cast<TV3D_WorldCameras*>(aCameras);
 		cameras.myScript.SetMainCamera(&aFrameCamera);
 		cameras.myCinematic.SetMainCamera(&aFrameCamera);
+		// A path that ends this frame still sets its last pose.
+		const bool wasPlayingFlag = cameras.myCinematic.myPlayingFlag;
 		if (cameras.myScript.myHeldFlag || cameras.myScript.myFadeState != TVNP_ScriptCamera::FADE_NONE)
 			(void)cameras.myScript.Update();
 		cameras.myCinematic.Update();
@@ -24,7 +26,7 @@ namespace
 		cameras.myScript.SetMainCamera(nullptr);
 		cameras.myCinematic.SetMainCamera(nullptr);
 		const TVNP_ScriptCamera& script = cameras.myScript;
-		const bool driveFlag = cameras.myCinematic.myPlayingFlag || cameras.myCinematic.myFreeModeFlag
+		const bool driveFlag = wasPlayingFlag || cameras.myCinematic.myPlayingFlag || cameras.myCinematic.myFreeModeFlag
 			|| (script.myHeldFlag && script.myActiveFlag) || script.myFadeState == TVNP_ScriptCamera::FADE_AFTER;
 		// The renderer's main camera takes the pose too, for whoever reads it
 		// this frame.
@@ -32,17 +34,6 @@ namespace
 		if (driveFlag && render && &render->GetCamera() != &aFrameCamera)
 			render->GetCamera() = aFrameCamera;
 		return driveFlag;
-	}
-
-	// The scripted camera's bars shrink the 3D viewport at full size.
-	void locWorldCamerasLetterbox(bool anOnFlag, f32 aSize)
-	{
-		if (PL3D_Render* render = PL3D_Render::GetInstance())
-		{
-			render->myLetterboxFlag = anOnFlag;
-			if (anOnFlag)
-				render->myLetterboxSize = aSize;
-		}
 	}
 
 	void locWorldCamerasRender(void* aCameras)
@@ -73,11 +64,9 @@ void TV3D_InstallWorldCameras()
 	hooks.myRender = &locWorldCamerasRender;
 	hooks.myFrameEnd = &locWorldCamerasFrameEnd;
 	hooks.myDestroy = &locWorldCamerasDestroy;
-	TVNP_ScriptCamera::ourLinks.mySetLetterbox = &locWorldCamerasLetterbox;
 }
 
 void TV3D_RemoveWorldCameras()
 {
 	PL3D_World::ourCameraHooks = PL3D_WorldCameraHooks();
-	TVNP_ScriptCamera::ourLinks.mySetLetterbox = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
 
+#include "PL3D_RenderFrameFixture.h"
 #include "PLCO_DemoMapFixture.h"
 
 #include "PLCO_GameOptions.h"
@@ -92,70 +93,6 @@ namespace
 		return bool(out);
 	}
 }
-
-class PL3D_RenderFrameTest : public DemoMap
-{
-protected:
-	void SetUp() override
-	{
-		DemoMap::SetUp();
-		PLCO_MissionInfo::SetCurrent(ourMission);
-		setenv("XDG_CACHE_HOME", (myHome.Path() + "/cache").c_str(), 1);
-		setenv("XDG_CONFIG_HOME", (myHome.Path() + "/config").c_str(), 1);
-		QC_CommandLine::Destroy();
-		ASSERT_TRUE(QC_CommandLine::Parse("tvn"));
-		PL3D_HardwareInfo& info = PL3D_HardwareInfo::ourInfo;
-		info.Reset();
-		info.myDesktopRect[2] = 1920;
-		info.myDesktopRect[3] = 1080;
-		info.myPhysicalMemory = 8ull << 30;
-		info.myVideoMemory = 2048;
-		info.myPixelShaderVersion = 0x300;
-		info.myVendorId = 0x10005;
-		info.myMaxMultisample = 4;
-		myOptions.myGraphicsCardId[1] = 0x10005;
-		myOptions.myWidth = 640;
-		myOptions.myHeight = 480;
-		myOptions.myFSAA.myValue = 0;
-		myOptions.myAnisotropicFiltering.myValue = 0;
-		myOptions.myTextureQuality.myValue = 2;
-		// The console's font: the fallback face with the printable ASCII
-		// glyphs.
-		std::string glyphs;
-		for (char c = '!'; c <= '~'; ++c)
-			glyphs += c;
-		TestTempFolder::Write("console.txt", glyphs + "\n");
-		ASSERT_TRUE(PL3D_Render::CreateEngine(nullptr, &myOptions, "console", "14", nullptr)) << myLog.Joined();
-		myRender = PL3D_Render::GetInstance();
-		ASSERT_NE(QR_Console::ourConsole, nullptr);
-		QG_GuiDrawer::SetInstance(nullptr);
-		myDrawer = QG_GuiDrawer::Create("gui/skins/demo.ice");
-		ASSERT_NE(myDrawer, nullptr) << myLog.Joined();
-	}
-	void TearDown() override
-	{
-		QG_GuiDrawer::Destroy();
-		PL3D_Render::DestroyInstance();
-		for (s32 type = 0; type < QR_RenderFactory::TYPE_COUNT; ++type)
-			QR_RenderFactory::ourConstructors[type] = nullptr;
-		QR_RenderFactory::ourDirect3D10ActiveFlag = false;
-		QC_CommandLine::Destroy();
-		PL3D_HardwareInfo::ourInfo.Reset();
-		PLCO_MissionInfo::SetCurrent(nullptr);
-		DemoMap::TearDown();
-	}
-
-	static std::string GoldenFolder()
-	{
-		const char* folder = std::getenv("TVN_GOLDEN_FOLDER");
-		return folder && folder[0] ? folder : std::string();
-	}
-
-	TestTempFolder myHome;
-	PLCO_GameOptions myOptions;
-	PL3D_Render* myRender = nullptr;
-	QG_GuiDrawer* myDrawer = nullptr;
-};
 
 // World, GUI, an application bitmap and the console in one frame; its
 // deferred screenshot is the frame itself.

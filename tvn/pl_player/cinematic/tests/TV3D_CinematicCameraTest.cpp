@@ -12,6 +12,8 @@
 #include "QS2_Engine.h"
 #include "QS2_MilesEngine.h"
 
+#include "QC_Image.h"
+#include "QC_ImageFactory.h"
 #include "QC_Str.h"
 #include "QI_Input.h"
 #include "QI_InputButton.h"
@@ -529,55 +531,6 @@ TEST(TV3D_CinematicCamera, AutoRecordVariablesGoWithTheCameraAndComeBackWithTheN
 	EXPECT_FALSE(next.myAutoRecordAudioFlag);
 }
 
-TEST(TV3D_CinematicCamera, RecordingCommandsWriteFramesOfAPlayedPathAndStopAtItsEnd)
-{
-	TestTempFolder folder;
-	CinConsole console;
-	CinClock clock;
-	TV3D_CinematicCamera camera;
-	ASSERT_TRUE(camera.LoadCampath((locCinFixtures + "/paths/uniform_b.campath").c_str()));
-	camera.myFileName = folder.File("flight.campath").c_str();
-	camera.myAutoRecordVideoFlag = true;
-	camera.myAutoRecordAudioFlag = true;
-	console.myConsole.ExecCommand("VideoRecordToTGA 1", false);
-	ASSERT_TRUE(camera.myVideoRecorder.myToTgaFlag);
-	ASSERT_TRUE(console.Run("VideoRecordingStart", camera.myFileName.GetText()));
-	ASSERT_TRUE(console.Run("AudioRecordingStart", camera.myFileName.GetText()));
-	EXPECT_TRUE(camera.myVideoRecorder.IsRecording());
-	EXPECT_TRUE(camera.myAudioRecorder.IsRecording());
-	camera.StartPlaying();
-	const s16 block[8] = {1, -1, 300, -300, 32767, -32768, 0, 7};
-	s32 frames = 0;
-	while (camera.myPlayingFlag && frames < 1000)
-	{
-		CinClock::Advance(1.0f / 30.0f);
-		camera.Update();
-		camera.myAudioRecorder.AppendSamples(block, 8);
-		camera.myAudioRecorder.FlushCapturedAudio();
-		camera.myVideoRecorder.RecordInternal();
-		++frames;
-	}
-	// The path's end stopped both recordings.
-	EXPECT_FALSE(camera.myPlayingFlag);
-	EXPECT_FALSE(camera.myVideoRecorder.IsRecording());
-	EXPECT_FALSE(camera.myAudioRecorder.IsRecording());
-	EXPECT_STREQ(camera.GetLastMessage(), "Stopping video recording");
-	EXPECT_NEAR(f32(frames), camera.myDuration * 30.0f, 2.0f);
-	// No renderer draws here: frames were counted, one per played frame,
-	// and the sound reached its file.
-	EXPECT_EQ(camera.myVideoRecorder.GetFrameCount(), frames - 1);
-	// The last frame's block came after the recording stopped.
-	const std::string wave = TestTempFolder::Read(folder.File("flight_0000.wav"));
-	ASSERT_EQ(wave.size(), 44u + size_t(frames - 1) * 16u);
-	EXPECT_EQ(wave.compare(0, 4, "RIFF"), 0);
-	EXPECT_EQ(std::memcmp(wave.data() + 44, block, 16), 0);
-	// A second recording takes the next free name.
-	ASSERT_TRUE(console.Run("AudioRecordingStart", camera.myFileName.GetText()));
-	EXPECT_NE(std::string(camera.myAudioRecorder.GetWaveFileName()).find("flight_0001.wav"), std::string::npos);
-	ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
-	EXPECT_FALSE(camera.myAudioRecorder.IsRecording());
-}
-
 namespace
 {
 	// A renderer whose captured frame is a pattern that changes per frame.
@@ -605,6 +558,80 @@ namespace
 			value = (value << 8) | u8(aBytes[anOffset + size_t(i)]);
 		return value;
 	}
+}
+
+TEST(TV3D_CinematicCamera, RecordingCommandsWriteFramesOfAPlayedPathAndStopAtItsEnd)
+{
+	TestTempFolder folder;
+	CinConsole console;
+	CinClock clock;
+	CinPatternRender render;
+	render.mySettings.myWidth = 4;
+	render.mySettings.myHeight = 3;
+	QR_Render::ourRenderer = &render;
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	TV3D_CinematicCamera camera;
+	ASSERT_TRUE(camera.LoadCampath((locCinFixtures + "/paths/uniform_b.campath").c_str()));
+	camera.myFileName = folder.File("flight.campath").c_str();
+	camera.myAutoRecordVideoFlag = true;
+	camera.myAutoRecordAudioFlag = true;
+	console.myConsole.ExecCommand("VideoRecordToTGA 1", false);
+	ASSERT_TRUE(camera.myVideoRecorder.myToTgaFlag);
+	ASSERT_TRUE(console.Run("VideoRecordingStart", camera.myFileName.GetText()));
+	ASSERT_TRUE(console.Run("AudioRecordingStart", camera.myFileName.GetText()));
+	EXPECT_TRUE(camera.myVideoRecorder.IsRecording());
+	EXPECT_TRUE(camera.myAudioRecorder.IsRecording());
+	EXPECT_TRUE(PL3D_World::ourVideoRecordingFlag);
+	camera.StartPlaying();
+	const s16 block[8] = {1, -1, 300, -300, 32767, -32768, 0, 7};
+	s32 frames = 0;
+	while (camera.myPlayingFlag && frames < 1000)
+	{
+		CinClock::Advance(1.0f / 30.0f);
+		camera.Update();
+		camera.myAudioRecorder.AppendSamples(block, 8);
+		camera.myAudioRecorder.FlushCapturedAudio();
+		camera.myVideoRecorder.RecordInternal();
+		++frames;
+	}
+	// The path's end stopped both recordings.
+	EXPECT_FALSE(PL3D_World::ourVideoRecordingFlag);
+	EXPECT_FALSE(camera.myPlayingFlag);
+	EXPECT_FALSE(camera.myVideoRecorder.IsRecording());
+	EXPECT_FALSE(camera.myAudioRecorder.IsRecording());
+	EXPECT_STREQ(camera.GetLastMessage(), "Stopping video recording");
+	EXPECT_NEAR(f32(frames), camera.myDuration * 30.0f, 2.0f);
+	// One TGA per played frame but the last (the path's end stopped the
+	// recording first), and the sound in its file.
+	EXPECT_EQ(camera.myVideoRecorder.GetFrameCount(), frames - 1);
+	for (s32 frame : {0, frames - 2})
+	{
+		QC_Str<char> name;
+		camera.myVideoRecorder.GetFrameFileName(frame, name);
+		QC_Image* image = QC_ImageFactory::LoadImage(name.GetText(), 24, -1, -1);
+		ASSERT_NE(image, nullptr) << name.GetText();
+		u8 rgba[4];
+		// The top left pixel is the capture's last row (bottom first), B G R.
+		ASSERT_TRUE(image->GetPixelRGBA(0, 0, rgba));
+		EXPECT_EQ(rgba[0], u8(2 * 13 + 2 * 50 + frame * 3));
+		EXPECT_EQ(rgba[2], u8(2 * 13 + frame * 3));
+		QC_Image::Delete(image);
+	}
+	QC_Str<char> missing;
+	camera.myVideoRecorder.GetFrameFileName(frames - 1, missing);
+	EXPECT_FALSE(std::filesystem::exists(missing.GetText()));
+	// The last frame's block came after the recording stopped.
+	const std::string wave = TestTempFolder::Read(folder.File("flight_0000.wav"));
+	ASSERT_EQ(wave.size(), 44u + size_t(frames - 1) * 16u);
+	EXPECT_EQ(wave.compare(0, 4, "RIFF"), 0);
+	EXPECT_EQ(std::memcmp(wave.data() + 44, block, 16), 0);
+	// A second recording takes the next free name.
+	ASSERT_TRUE(console.Run("AudioRecordingStart", camera.myFileName.GetText()));
+	EXPECT_NE(std::string(camera.myAudioRecorder.GetWaveFileName()).find("flight_0001.wav"), std::string::npos);
+	ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
+	EXPECT_FALSE(camera.myAudioRecorder.IsRecording());
+	QR_Render::ourRenderer = nullptr;
+	QC_ImageFactory::Destroy();
 }
 
 TEST(TV3D_CinematicCamera, VideoRecordingWritesTheFramesOfAPlayedPathAsAnAvi)
@@ -674,17 +701,23 @@ TEST(TV3D_CinematicCamera, AudioRecordingTapsTheMixUntilItStops)
 	QS2_MilesEngine::ourRenderOnDemandFlag = true;
 	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << log.Joined();
 	QS2_MilesEngine* engine = static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine);
+	PL3D_World world;
 	{
 		TV3D_CinematicCamera camera;
 		const std::string name = folder.File("mix.campath");
 		ASSERT_TRUE(console.Run("AudioRecordingStart", name.c_str()));
 		ASSERT_TRUE(camera.myAudioRecorder.HasCapture());
+		// The world's render switches are off while the sound records.
+		EXPECT_FALSE(world.myRenderSkyboxFlag);
+		EXPECT_FALSE(world.myShadowsEnableFlag);
 		// The mixer's blocks reach the file through the tap.
 		engine->RenderBlock(256);
 		engine->RenderBlock(256);
 		camera.myAudioRecorder.FlushCapturedAudio();
 		ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
 		EXPECT_FALSE(camera.myAudioRecorder.HasCapture());
+		EXPECT_TRUE(world.myRenderSkyboxFlag);
+		EXPECT_TRUE(world.myRenderGrassFlag);
 		const std::string wave = TestTempFolder::Read(folder.File("mix_0000.wav"));
 		EXPECT_EQ(wave.size(), 44u + 512u * 4u);
 		// The tap is gone from the mixer before it was freed: blocks mixed
