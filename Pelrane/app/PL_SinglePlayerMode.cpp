@@ -3,6 +3,7 @@
 #include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
 #include "PL_AppStateNavigator.h"
+#include "PL_EventStreamFile.h"
 #include "PL_LoadingScreen_StandIn.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_ProfileManager.h"
@@ -26,6 +27,7 @@
 #include <Python.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 std::atomic<s32> PL_SinglePlayerMode::ourLoadingGuard{0};
@@ -82,6 +84,7 @@ PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
 	, mySaveGames(aSetup.mySaveGames)
 	, mySaveName(aSetup.mySaveName)
 	, myPlayerData(aSetup.myPlayerData)
+	, myEventsFile(aSetup.myEventsFile ? aSetup.myEventsFile : "")
 {
 }
 
@@ -96,6 +99,7 @@ PL_SinglePlayerMode::~PL_SinglePlayerMode()
 	// goes first.
 	if (myBuilder)
 		myBuilder->DestroyGame();
+	myEventStream.reset();
 	myAIPlayers.reset();
 	myPlayer.reset();
 	myBuilder.reset();
@@ -190,7 +194,7 @@ bool PL_SinglePlayerMode::PrivLoad()
 	if (!PrivInitPlayer(0))
 		return false;
 	ReportLoadingProgress(90);
-	if (!AddPlayerToGame(0, myDifficulty))
+	if (!AddPlayerToGame(0, myDifficulty) || !PrivAddEventStream())
 		return false;
 	ReportLoadingProgress(100);
 	return true;
@@ -290,6 +294,7 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	// without script models to preload is logged and plays on.
 	myPlayer = std::make_unique<PLP_Player>(setup);
 	(void)myPlayer->PrecacheObjects();
+	myPlayer->InitCoreConsole();
 	return true;
 }
 
@@ -302,6 +307,21 @@ bool PL_SinglePlayerMode::AddPlayerToGame(u32 aSlot, s32 aValue)
 	if (!game->AddPlayer(myPlayer.get(), aValue) || !game->PlayerHaveFinishedLoading(myPlayer.get()))
 		return false;
 	return myLocalTeam <= 0 || game->PlayerJoinTeam(myPlayer.get(), myLocalTeam, false, true);
+}
+
+bool PL_SinglePlayerMode::PrivAddEventStream()
+{
+	if (myEventsFile.empty())
+		return true;
+	FILE* file = std::fopen(myEventsFile.c_str(), "w");
+	if (!file)
+	{
+		QC_ERROR("cannot write the match's events to '%s'", myEventsFile.c_str());
+		return false;
+	}
+	myEventStream = std::make_unique<PL_EventStreamFile>(myBuilder->GetMission().GetPlayerTable(), myBuilder->GetTeams(), file);
+	PLG_Game* game = GetGame();
+	return game->AddPlayer(myEventStream.get()) && game->PlayerHaveFinishedLoading(myEventStream.get());
 }
 
 s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)

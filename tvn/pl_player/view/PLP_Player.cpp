@@ -1,5 +1,7 @@
 #include "PLP_Player.h"
 
+#include "PLP_CoverMap.h"
+
 #include "PL3D_World.h"
 #include "PLP_ScreenHandler_StandIn.h"
 #include "PLCO_IGame.h"
@@ -36,6 +38,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myOnlineConnectedFlag(aSetup.myOnlineConnectedFlag)
 	, myExtrapolationFlag(!QC_CommandLine::IsPresent("noextrapolation"))
 	, myBuildingRelations(&myUnitPresentation)
+	, myCoverMap(std::make_unique<PLP_CoverMap>())
 {
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
 	myStartingUnitTypes[1] = aSetup.myStartingUnitTypes[1];

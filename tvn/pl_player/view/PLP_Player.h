@@ -53,6 +53,8 @@
 
 class Ice;
 class PL3D_World;
+class PLCO_ControllerOptions;
+class PLP_CoverMap;
 class PLCO_IGame;
 class PLCO_MissionInfo;
 class PLCO_UnitType;
@@ -163,6 +165,20 @@ public:
 	// Runs the lines of "tvnautoexec.txt" in the user's documents folder in
 	// the console (not empty ones, nor those starting with '/' or ';').
 	void RunAutoExec();
+	// A view that keeps its core (no renderer to load it for: headless
+	// runs) takes the console entries of the loading and runs the user's
+	// console file, as its loading would.
+	void InitCoreConsole();
+	// The controller options whose action list "FakeActionPress" reads and
+	// whose faked presses it adds to (the application's; null: none).
+	static void SetControllerOptions(PLCO_ControllerOptions* someOptions);
+	PLCO_IGame* GetGame() const { return myGame; }
+
+	// --- Administrator commands (PLP_PlayerAdmin.cpp) ---
+	// The client vote handler lets a vote start now (none in progress).
+	bool CanStartVote() const;
+	// The name of team 1 or 2 of the team list (empty without one).
+	static const char16_t* GetTeamName(s32 aTeamNumber);
 
 	// The play mode's player creation (on its player-loading thread): the
 	// view made and loaded by Init; null (the view deleted) when Init fails.
@@ -217,6 +233,8 @@ public:
 	const std::vector<AutoPropType>& GetAutoPropTypes() const { return myAutoPropTypes; }
 	const std::string& GetAutoPropSetName() const { return myAutoPropSetName; }
 	const std::string& GetCoverMapFile() const { return myCoverMapFile; }
+	// The map's cover points, loaded from GetCoverMapFile (PLP_CoverMap.h).
+	PLP_CoverMap& GetCoverMap() { return *myCoverMap; }
 	f32 GetGlobalDestructionMultiplier() const { return myGlobalDestructionMultiplier; }
 	f32 GetPhysicsStep() const { return myPhysicsStep; }
 	bool HasWindThread() const { return myWindThread != nullptr; }
@@ -827,6 +845,10 @@ private:
 	bool PrivSetPlayerLANName(u8 aSlot, const char16_t* aName);
 	bool PrivPropagatePCC(u32 anId, u32 aSequence, u8 aType, const char* aLocation);
 	bool PrivBotModeChanged(u32 aNewMode);
+	// The administrator flag of a player record (slot 0 to 15, 255 the
+	// observer; any other slot is ignored); for the local slot the
+	// administrator's console commands come or go.
+	bool PrivSetServerAdmin(u8 aSlot, bool anAdminFlag);
 	void PrivSetPresetTeams(const TVNO_PresetTeamInfo& aPresetTeams);
 	bool PrivReserved262(u32 aValue0, u32 aValue1, u32 aValue2);
 	void PrivSetMinimapSelectFlag(bool aFlag);
@@ -958,4 +980,5 @@ private:
 	TVNP_Python_StandIn myClientScriptHost;
 	PLP_ClientCommands myClientCommands;
 	PLP_BuildingRelations myBuildingRelations;
+	std::unique_ptr<PLP_CoverMap> myCoverMap;
 };
