@@ -145,7 +145,7 @@ PL_App::~PL_App()
 	myMatchMaps.EmptyWithoutRelease();
 	myCustomMaps.ReleaseMaps();
 	myCustomMaps.EmptyWithoutRelease();
-	PLP_Player::SetControllerOptions(nullptr);
+	PLP_Player::SetProfile(nullptr);
 	myProfiles.reset();
 	mySaveGames.reset();
 	mySoundTrack->StopSound();
@@ -264,8 +264,9 @@ bool PL_App::Init()
 	myOnlineSession.reset(PLVORN_Client_StandIn::Create());
 	if (!myOnlineSession)
 		return PrivFail(TVN_STARTUP_VORNHOLD);
-	// The player view's "FakeActionPress" presses the profile's actions.
-	PLP_Player::SetControllerOptions(&myProfiles->GetControllerOptions());
+	// The player view presses the profile's actions ("FakeActionPress") and
+	// keeps its debug view flags.
+	PLP_Player::SetProfile(myProfiles.get());
 	// 16. The cursor.
 	myCursor.reset(PLP_Cursor_StandIn::Create(myRender.get(), &myProfiles->GetControllerOptions(),
 		Ice::GetMember(myRoot, "myGuiMouse", Ice::FAIL_SILENT)));

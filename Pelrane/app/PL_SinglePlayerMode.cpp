@@ -442,7 +442,10 @@ void PL_SinglePlayerMode::Render()
 		PL_LoadingScreen_StandIn::Draw(GetLoadingProgress());
 		return;
 	}
-	// The game's and the bots' developer overlays ("dev" only).
+	// The local player's view, then the game's and the bots' developer
+	// overlays ("dev" only).
+	if (myPlayer)
+		myPlayer->Render();
 	myAIRenderer.DrawGameDebug(GetGame(), nullptr, nullptr);
 }
 

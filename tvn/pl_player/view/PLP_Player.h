@@ -37,6 +37,7 @@
 #include "PLP_MatchObjects_StandIn.h"
 #include "PLP_Screens_StandIn.h"
 #include "PLP_UnitPresentation_StandIn.h"
+#include "PLP_DebugMenu.h"
 #include "PLP_WorkerFeed.h"
 #include "QC_Types.h"
 #include "TV3D_FogOfWar_StandIn.h"
@@ -53,7 +54,7 @@
 
 class Ice;
 class PL3D_World;
-class PLCO_ControllerOptions;
+class PLCO_Profile;
 class PLP_CoverMap;
 class PLCO_IGame;
 class PLCO_MissionInfo;
@@ -169,9 +170,29 @@ public:
 	// runs) takes the console entries of the loading and runs the user's
 	// console file, as its loading would.
 	void InitCoreConsole();
-	// The controller options whose action list "FakeActionPress" reads and
-	// whose faked presses it adds to (the application's; null: none).
-	static void SetControllerOptions(PLCO_ControllerOptions* someOptions);
+	// The application's profile (null: none): its controller options, whose
+	// action list "FakeActionPress" reads and whose faked presses it adds
+	// to, and its debug view flags, which the debug menu keeps.
+	static void SetProfile(PLCO_Profile* aProfile);
+	static PLCO_Profile* GetProfile();
+
+	// --- Developer drawing and keys (PLP_PlayerDevelop.cpp) ---
+	// The frame's drawing: nothing while loading; the steps of the later
+	// subsystems; in developer mode the overlays the debug menu chooses
+	// ("Stats", "Buildings", "World", "Fences" while the menu is active;
+	// "Props", "More Info", "3D/2D Sound Usage" also with the player
+	// overlays latch), the line-of-sight cheat's line and the menu.
+	void Render();
+	// The developer keys (the frame calls it in developer mode): Right
+	// Shift + Right Ctrl the player overlays latch; with Left Shift,
+	// Backspace shows the menu and flips it active, F4 to F9 its presets (F8
+	// the map view's, F9 the players').
+	bool TempInput();
+	// The "Stats" overlay.
+	void DrawDebugInfo();
+	PLP_DebugMenu& GetDebugMenu() { return myDebugMenu; }
+	bool ArePlayerOverlaysLatched() const { return myPlayerOverlaysFlag; }
+	void ToggleLOSCheat() { myLOSCheatFlag = !myLOSCheatFlag; }
 	PLCO_IGame* GetGame() const { return myGame; }
 
 	// --- Administrator commands (PLP_PlayerAdmin.cpp) ---
@@ -981,4 +1002,12 @@ private:
 	PLP_ClientCommands myClientCommands;
 	PLP_BuildingRelations myBuildingRelations;
 	std::unique_ptr<PLP_CoverMap> myCoverMap;
+	// Developer mode: the debug menu, the player overlays latch and the
+	// line-of-sight cheat.
+	PLP_DebugMenu::Measure PrivDebugMenuMeasure() const;
+	static f32 PrivScreenWidth();
+	static f32 PrivScreenHeight();
+	PLP_DebugMenu myDebugMenu;
+	bool myPlayerOverlaysFlag = false;
+	bool myLOSCheatFlag = false;
 };

@@ -6,6 +6,7 @@
 #include "PLP_Player.h"
 
 #include "PLCO_ControllerOptions.h"
+#include "PLCO_Profile.h"
 #include "PLCO_Directory.h"
 #include "PLCO_IGame.h"
 #include "PLCO_Map.h"
@@ -33,10 +34,6 @@ namespace
 		"Network.TimeBetweenUnitFrames" };
 	// "QuickRecharge" and "FakeActionPress" stay after the view.
 	const char* const locLateCommands[] = { "Name" };
-
-	// The controller options whose faked presses "FakeActionPress" adds to
-	// (the application's; null: none).
-	PLCO_ControllerOptions* locControllerOptions = nullptr;
 
 	void locReply(char* aBuffer, const char* aFormat, double aValue)
 	{
@@ -190,10 +187,11 @@ namespace
 		const char* name = anArguments;
 		while (*name == ' ' || *name == '\t')
 			++name;
-		if (locControllerOptions)
+		if (PLCO_Profile* profile = PLP_Player::GetProfile())
 		{
-			if (const PLCO_ControllerOptions::Action* action = locControllerOptions->FindAction(name))
-				locControllerOptions->ForceAction(action->myId);
+			PLCO_ControllerOptions& options = profile->GetControllerOptions();
+			if (const PLCO_ControllerOptions::Action* action = options.FindAction(name))
+				options.ForceAction(action->myId);
 		}
 		anArguments[0] = '\0';
 		return true;
@@ -253,10 +251,6 @@ void PLP_Player::PrivRegisterLateCommands()
 	console->AddCommandWithData("FakeActionPress", &locFakeActionPress, 0);
 }
 
-void PLP_Player::SetControllerOptions(PLCO_ControllerOptions* someOptions)
-{
-	locControllerOptions = someOptions;
-}
 
 void PLP_Player::PrivRemoveCommands()
 {

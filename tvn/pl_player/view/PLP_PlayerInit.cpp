@@ -407,7 +407,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	}
 	if (!PrivCall("init animation tables"))
 		return false;
-	if (myDeveloperFlag && !PrivCall("init debug view"))
+	if (myDeveloperFlag && !(PrivCall("init debug view") && myDebugMenu.Build(aPlayerData, GetProfile())))
 	{
 		QC_ERROR("Failed to create debug view!");
 		return false;

@@ -9,6 +9,7 @@
 #include "PLCO_Directory.h"
 #include "PLCO_GameActions.h"
 #include "PLCO_Map.h"
+#include "PLCO_Profile.h"
 #include "QC_Str.h"
 #include "QI_Time.h"
 #include "QR_Console.h"
@@ -124,8 +125,9 @@ TEST_F(PLP_PlayerConsoleTest, TheClockAndExtrapolationCommandsAnswerAndChangeThe
 // their next update; an unknown name presses nothing. Both answer nothing.
 TEST_F(PLP_PlayerConsoleTest, AFakedActionPressIsPressedInTheControllersNextUpdate)
 {
-	PLCO_ControllerOptions options;
-	PLP_Player::SetControllerOptions(&options);
+	PLCO_Profile profile(nullptr);
+	PLCO_ControllerOptions& options = profile.GetControllerOptions();
+	PLP_Player::SetProfile(&profile);
 	(void)LoadView(false);
 	const s32 pause = PLCO_GameActions::CAMERA_TO_LZ;
 	const struct
@@ -146,7 +148,7 @@ TEST_F(PLP_PlayerConsoleTest, AFakedActionPressIsPressedInTheControllersNextUpda
 		options.Update();
 		EXPECT_FALSE(options.IsPressed(pause)) << entry.myLine;
 	}
-	PLP_Player::SetControllerOptions(nullptr);
+	PLP_Player::SetProfile(nullptr);
 	EXPECT_EQ(Run("FakeActionPress CAMERA_TO_LZ"), "");
 	options.Update();
 	EXPECT_FALSE(options.IsPressed(pause));

@@ -63,6 +63,7 @@ protected:
 		setup.myMultiplayerFlag = aNetworkFlag;
 		setup.myMission = aMission ? aMission : ourMission;
 		setup.myWindFlag = aWindFlag;
+		setup.myDeveloperFlag = myDeveloperFlag;
 		myView = std::make_unique<PLP_Player>(setup);
 		return *myView;
 	}
@@ -83,6 +84,8 @@ protected:
 	}
 
 	QR_RecordingRender myRender;
+	// The views MakeView makes run in developer mode ("dev").
+	bool myDeveloperFlag = false;
 	PLCO_TeamPair myTeams;
 	std::unique_ptr<PLCO_PlayerInfoTable> myTable;
 	std::unique_ptr<PLP_Player> myView;
