@@ -2,6 +2,7 @@
 
 #include "Ice.h"
 #include "PL_IPlayMode.h"
+#include "PL_MultiPlayerHostMode.h"
 #include "PL_PlayMode_StandIn.h"
 #include "PL_SinglePlayerMode.h"
 #include "QC_Debug.h"
@@ -110,6 +111,16 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 			setup.myLocalTeam = aSetup.myLocalTeam;
 		}
 		myPlayMode.reset(PL_SinglePlayerMode::Create(setup));
+	}
+	else if (kind == PL_PlayMode_StandIn::KIND_HOST)
+	{
+		PL_MultiPlayerHostMode::Setup setup;
+		setup.myNavigator = aSetup.myNavigator;
+		setup.myGuiManager = aSetup.myGuiManager;
+		setup.myMapFile = mapFile;
+		setup.myDifficulty = aSetup.myDifficulty;
+		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		myPlayMode.reset(PL_MultiPlayerHostMode::Create(setup));
 	}
 	else
 	{

@@ -10,6 +10,7 @@
 #include "PLG_Game.h"
 #include "PLG_MatchContext.h"
 #include "PLP_Player.h"
+#include "PLP_UnitContainer.h"
 #include "PL_CAI_BotContainer.h"
 #include "QC_Debug.h"
 #include "QR_Render.h"
@@ -47,6 +48,12 @@ namespace
 PL_SinglePlayerMode* PL_SinglePlayerMode::Create(const Setup& aSetup)
 {
 	auto* mode = new PL_SinglePlayerMode(aSetup);
+	return StartLoading(mode) ? mode : nullptr;
+}
+
+bool PL_SinglePlayerMode::StartLoading(PL_SinglePlayerMode* aMode)
+{
+	PL_SinglePlayerMode* mode = aMode;
 	mode->myMainInstances = PLCO_PersistenceManager::GetCurrentInstances();
 	// The main thread starts the interpreter and gives its lock to the
 	// loading task until the task's result has been collected.
@@ -56,7 +63,7 @@ PL_SinglePlayerMode* PL_SinglePlayerMode::Create(const Setup& aSetup)
 		{
 			QC_ERROR("Could not init Python");
 			delete mode;
-			return nullptr;
+			return false;
 		}
 		mode->myInterpreterStartedFlag = true;
 	}
@@ -67,9 +74,9 @@ PL_SinglePlayerMode* PL_SinglePlayerMode::Create(const Setup& aSetup)
 		QC_ERROR("The match's loading task could not be started");
 		delete argument;
 		delete mode;
-		return nullptr;
+		return false;
 	}
-	return mode;
+	return true;
 }
 
 PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
@@ -95,6 +102,10 @@ PL_SinglePlayerMode::~PL_SinglePlayerMode()
 	// The match's persistent objects leave its set; then the main thread
 	// has its own back.
 	(void)PLCO_PersistenceManager::SetCurrentInstances(&myInstances);
+	// The view's client units stand in the match's object-state tables,
+	// which go with the game: they go before it.
+	if (myPlayer)
+		myPlayer->GetUnitTable().DeleteAllUnits();
 	// The bots and the local player are player objects of the game: the game
 	// goes first.
 	if (myBuilder)

@@ -9,6 +9,7 @@
 #include "PLG_ShooterKinds.h"
 #include "PLCO_ProfileManager.h"
 #include "PLP_Player.h"
+#include "PLP_UnitContainer.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
@@ -264,6 +265,8 @@ TEST_F(PL_SinglePlayerModeTest, TheModesMatchSendsTheEventsOfTheSameMatchBuiltBy
 			(void)view->Update(true);
 			ASSERT_TRUE(bots->Update()) << step;
 		}
+		// As the mode does: the view's client units, then the game.
+		view->GetUnitTable().DeleteAllUnits();
 		builder->DestroyGame();
 		bots.reset();
 		view.reset();
@@ -444,9 +447,10 @@ TEST_F(PL_SinglePlayerModeTest, ACustomMatchsBotsPlayFromTheStartACampaignsWaitF
 	}
 }
 
-// The console's "WinGame" ends a single-player match with the first team as
-// its winner; the view hears the win.
-TEST_F(PL_SinglePlayerModeTest, TheConsolesWinGameEndsTheMatchWonByTheFirstTeam)
+// The console's "UnitCount" answers the client unit table's count; "WinGame"
+// ends a single-player match with the first team as its winner, and the view
+// hears the win.
+TEST_F(PL_SinglePlayerModeTest, TheConsoleCountsTheClientUnitsAndWinGameEndsTheMatchWonByTheFirstTeam)
 {
 	QR_Console console;
 	QR_Console::ourConsole = &console;
@@ -456,10 +460,23 @@ TEST_F(PL_SinglePlayerModeTest, TheConsolesWinGameEndsTheMatchWonByTheFirstTeam)
 	QI_Time::ourCurrentTime = locStep;
 	ASSERT_EQ(myMode->Update(true), EVENT_OK);
 	ASSERT_FALSE(myMode->GetGame()->GetGameMode()->IsGameOver());
+	// The client unit table's count, once the first units are down.
+	s32 step = 2;
+	for (; step < 400 && myMode->GetPlayer()->GetUnitTable().GetUnitCount() == 0; ++step)
+	{
+		QI_Time::ourCurrentTime = f32(step) * locStep;
+		ASSERT_EQ(myMode->Update(true), EVENT_OK);
+	}
+	const u32 units = myMode->GetPlayer()->GetUnitTable().GetUnitCount();
+	EXPECT_GT(units, 0u);
+	console.ClearOutput();
+	console.ExecCommand("UnitCount", false);
+	ASSERT_EQ(console.GetOutputLineCount(), 1);
+	EXPECT_EQ(std::string(console.GetOutputLine(0)), "UnitCount: " + std::to_string(units));
 	console.ExecCommand("WinGame", false);
 	EXPECT_TRUE(myMode->GetGame()->GetGameMode()->IsGameOver());
 	EXPECT_EQ(myMode->GetGame()->GetGameMode()->GetWinner(), myMode->GetMatch()->GetTeams().myFirstTeam);
-	for (s32 step = 2; step < 10; ++step)
+	for (const s32 end = step + 8; step < end; ++step)
 	{
 		QI_Time::ourCurrentTime = f32(step) * locStep;
 		(void)myMode->Update(true);

@@ -1,12 +1,13 @@
 // PLP_Player: the console commands and the variable the view registers
 // while it loads (the game clock, the unit-frame extrapolation, the LAN name,
 // quick recharge, the administrator login, the developer commands "WinGame",
-// "ExportMap" and "FakeActionPress") and the user's console file run at the
+// "UnitCount", "ExportMap" and "FakeActionPress") and the user's console file run at the
 // end of the loading.
 #include "PLP_Player.h"
 
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_Profile.h"
+#include "PLP_UnitContainer.h"
 #include "PLCO_Directory.h"
 #include "PLCO_IGame.h"
 #include "PLCO_Map.h"
@@ -170,6 +171,14 @@ namespace
 		return true;
 	}
 
+	// The number of units in the client unit table; nothing without one.
+	bool locUnitCount(char* anArguments)
+	{
+		if (const PLP_UnitContainer* units = PLP_UnitContainer::GetCurrent())
+			std::snprintf(anArguments, QR_Console::TEXT_SIZE, "UnitCount: %d", s32(units->GetUnitCount()));
+		return true;
+	}
+
 	// The map's height grid as "client.tga" beside the host's "ds.tga", their
 	// differences in "diff.tga" and the craters in "client.txt" (the user
 	// folder).
@@ -276,6 +285,7 @@ void PLP_Player::PrivRegisterConstructionCommands()
 		return;
 	PrivRegisterCommand("WinGame", &locWinGame);
 	PrivRegisterCommand("Admin", &locAdmin);
+	PrivRegisterCommand("UnitCount", &locUnitCount);
 	PrivRegisterCommand("ExportMap", &locExportMap);
 	myCommandsRegisteredFlag = true;
 }

@@ -115,10 +115,11 @@ TEST_F(PLP_PlayerConsoleTest, TheClockAndExtrapolationCommandsAnswerAndChangeThe
 	for (const char* name : { "Admin", "Time.Scale", "Network.Extrapolate" })
 		EXPECT_FALSE(IsRegistered(name)) << name;
 	EXPECT_EQ(myConsole.FindVariable("Network.TimeBetweenUnitFrames"), nullptr);
-	// The developer commands stay, and find no view.
-	for (const char* name : { "WinGame", "ExportMap", "QuickRecharge", "FakeActionPress" })
+	// The developer commands stay, and find no view nor unit table.
+	for (const char* name : { "WinGame", "UnitCount", "ExportMap", "QuickRecharge", "FakeActionPress" })
 		EXPECT_TRUE(IsRegistered(name)) << name;
 	EXPECT_EQ(Run("WinGame now"), "now");
+	EXPECT_EQ(Run("UnitCount"), "");
 }
 
 // "FakeActionPress" presses the named action of the controller options in
