@@ -344,6 +344,10 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	// lives on this thread.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myCampaignMission)
 		QVH_StatsTracking_StandIn::GetInstance()->Report(locMissionNumberMessage, PrivMissionNumber());
+	// The loading screen (its stand-in) reports the loading complete: the
+	// view draws from now on.
+	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myPlayer)
+		myPlayer->SetLoadingDone();
 	if (loading != EVENT_OK)
 		return loading;
 	PLG_Game* game = GetGame();

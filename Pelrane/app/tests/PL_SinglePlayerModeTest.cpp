@@ -160,6 +160,8 @@ TEST_F(PL_SinglePlayerModeTest, ACustomBotMatchLoadsWhileFramesGoOnAndPlaysToIts
 	ASSERT_NE(myMode->GetPlayer(), nullptr);
 	ASSERT_NE(myMode->GetAIPlayers(), nullptr);
 	EXPECT_EQ(myMode->GetAIPlayers()->GetBots().size(), 4u);
+	// The loading screen reported the loading complete to the view.
+	EXPECT_FALSE(myMode->GetPlayer()->IsLoading());
 	for (const char* line : { "loading mission info 'maps/harbor/harbor.ice'...", "creating logical world for 'maps/harbor/harbor.ice'...",
 			 "creating game...", "creating AI players...", "creating player on slot 0", "adding player to slot 0..." })
 		EXPECT_EQ(myLog.CountEndingWith(line), 1) << line;
