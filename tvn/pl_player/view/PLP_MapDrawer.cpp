@@ -45,6 +45,26 @@ void PLP_MapDrawer::PrivDrawSquare(Drawer& aDrawer, QuadRenderer& aRenderer, f32
 	aRenderer.DrawColoredQuad(aColor, corners);
 }
 
+template <typename Drawer, typename Value, typename ToColor>
+void PLP_MapDrawer::PrivDrawCells(Drawer& aDrawer, QuadRenderer& aRenderer, const Value* aGrid, s32 aStride, const s32 aLow[2],
+	const s32 aHigh[2], f32 aCellSize, ToColor aToColor)
+{
+	for (s32 y = aLow[1]; y < aHigh[1]; ++y)
+	{
+		for (s32 x = aLow[0]; x < aHigh[0]; ++x)
+		{
+			f32 red = 0.0f;
+			f32 green = 0.0f;
+			f32 blue = 0.0f;
+			if (!aDrawer.GetColor(u32(aGrid[y * aStride + x]), red, green, blue))
+				continue;
+			const f32 x0 = f32(x) * aCellSize;
+			const f32 z0 = f32(y) * aCellSize;
+			PrivDrawSquare(aDrawer, aRenderer, x0 + 0.5f, z0 + 0.5f, x0 + aCellSize - 0.5f, z0 + aCellSize - 0.5f, aToColor(red, green, blue));
+		}
+	}
+}
+
 void PLP_FloatMapDrawer::PrivDrawGrid(QuadRenderer& aRenderer, const s32 aCell[2])
 {
 	const u32* grid = GetMap();
@@ -60,21 +80,9 @@ void PLP_FloatMapDrawer::PrivDrawGrid(QuadRenderer& aRenderer, const s32 aCell[2
 		low[axis] = std::clamp(low[axis], 0, last);
 		high[axis] = std::clamp(high[axis], 0, last);
 	}
-	for (s32 y = low[1]; y < high[1]; ++y)
-	{
-		for (s32 x = low[0]; x < high[0]; ++x)
-		{
-			f32 red = 0.0f;
-			f32 green = 0.0f;
-			f32 blue = 0.0f;
-			if (!GetColor(grid[y * ourSide + x], red, green, blue))
-				continue;
-			const f32 x0 = f32(x) * ourCellSize;
-			const f32 z0 = f32(y) * ourCellSize;
-			PrivDrawSquare(*this, aRenderer, x0 + 0.5f, z0 + 0.5f, x0 + ourCellSize - 0.5f, z0 + ourCellSize - 0.5f,
-				locColor(u32(u8(red)), u32(u8(green)), u32(u8(blue))));
-		}
-	}
+	// The components truncated to bytes.
+	PrivDrawCells(*this, aRenderer, grid, ourSide, low, high, ourCellSize,
+		[](f32 aRed, f32 aGreen, f32 aBlue) { return locColor(u32(u8(aRed)), u32(u8(aGreen)), u32(u8(aBlue))); });
 }
 
 void PLP_ByteMapDrawer::PrivDrawGrid(QuadRenderer& aRenderer, const s32 aCell[2])
@@ -92,21 +100,10 @@ void PLP_ByteMapDrawer::PrivDrawGrid(QuadRenderer& aRenderer, const s32 aCell[2]
 	high[0] = std::clamp(high[0], 0, width - 2);
 	low[1] = std::clamp(low[1], 0, height - 2);
 	high[1] = std::clamp(high[1], 0, height - 2);
-	for (s32 y = low[1]; y < high[1]; ++y)
-	{
-		for (s32 x = low[0]; x < high[0]; ++x)
-		{
-			f32 red = 0.0f;
-			f32 green = 0.0f;
-			f32 blue = 0.0f;
-			if (!GetColor(grid[y * width + x], red, green, blue))
-				continue;
-			const f32 x0 = f32(x) * ourCellSize;
-			const f32 z0 = f32(y) * ourCellSize;
-			PrivDrawSquare(*this, aRenderer, x0 + 0.5f, z0 + 0.5f, x0 + ourCellSize - 0.5f, z0 + ourCellSize - 0.5f,
-				locColor(u32(s32(red * 255.9f)), u32(s32(green * 255.9f)), u32(s32(blue * 255.9f))));
-		}
-	}
+	// The fractions times 255.9, their low eight bits.
+	PrivDrawCells(*this, aRenderer, grid, width, low, high, ourCellSize, [](f32 aRed, f32 aGreen, f32 aBlue) {
+		return locColor(u32(s32(aRed * 255.9f)), u32(s32(aGreen * 255.9f)), u32(s32(aBlue * 255.9f)));
+	});
 }
 
 void PLP_FluidWindMapDrawer::Draw(QuadRenderer& aRenderer, const s32 aCell[2])

@@ -43,6 +43,12 @@ protected:
 	// corner's height, else drawn with the colour.
 	template <typename Drawer>
 	static void PrivDrawSquare(Drawer& aDrawer, QuadRenderer& aRenderer, f32 anX0, f32 aZ0, f32 anX1, f32 aZ1, u32 aColor);
+	// The cells of the window from aLow up to, not including, aHigh: each
+	// cell's colour from the drawer, its square inset by 0.5 in its cell,
+	// aToColor making the ARGB colour of the three components.
+	template <typename Drawer, typename Value, typename ToColor>
+	static void PrivDrawCells(Drawer& aDrawer, QuadRenderer& aRenderer, const Value* aGrid, s32 aStride, const s32 aLow[2],
+		const s32 aHigh[2], f32 aCellSize, ToColor aToColor);
 };
 
 class PLP_FloatMapDrawer : public PLP_MapDrawer

@@ -88,15 +88,7 @@ namespace
 			PLP_PlayerViewTest::TearDown();
 		}
 		// Runs a line; what the console printed, joined.
-		std::string Run(const std::string& aLine)
-		{
-			myConsole.ClearOutput();
-			myConsole.ExecCommand(aLine.c_str(), false);
-			std::string printed;
-			for (s32 i = 0; i < myConsole.GetOutputLineCount(); ++i)
-				printed += (i ? "\n" : "") + std::string(myConsole.GetOutputLine(i));
-			return printed;
-		}
+		std::string Run(const std::string& aLine) { return PLP_RunConsoleLine(myConsole, aLine); }
 		s32 CountEntries(const char* aName)
 		{
 			std::vector<const QR_ConsoleCommand*> commands;

@@ -50,16 +50,8 @@ namespace
 			QR_Console::ourConsole = nullptr;
 			PLP_PlayerViewTest::TearDown();
 		}
-		// Runs a line; the lines the console printed for it, joined.
-		std::string Run(const std::string& aLine)
-		{
-			myConsole.ClearOutput();
-			myConsole.ExecCommand(aLine.c_str(), false);
-			std::string printed;
-			for (s32 i = 0; i < myConsole.GetOutputLineCount(); ++i)
-				printed += (i ? "\n" : "") + std::string(myConsole.GetOutputLine(i));
-			return printed;
-		}
+		// Runs a line; what the console printed, joined.
+		std::string Run(const std::string& aLine) { return PLP_RunConsoleLine(myConsole, aLine); }
 		bool IsRegistered(const char* aName)
 		{
 			std::vector<const QR_ConsoleCommand*> commands;

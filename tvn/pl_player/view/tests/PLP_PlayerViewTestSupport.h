@@ -14,12 +14,24 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
 #include "QI_Time.h"
+#include "QR_Console.h"
 #include "QR_RecordingRender.h"
 
 #include "PLCO_DemoMapFixture.h"
 
 #include <memory>
 #include <string>
+
+// Runs a console line; what the console printed for it, its lines joined.
+inline std::string PLP_RunConsoleLine(QR_Console& aConsole, const std::string& aLine)
+{
+	aConsole.ClearOutput();
+	aConsole.ExecCommand(aLine.c_str(), false);
+	std::string printed;
+	for (s32 i = 0; i < aConsole.GetOutputLineCount(); ++i)
+		printed += (i ? "\n" : "") + std::string(aConsole.GetOutputLine(i));
+	return printed;
+}
 
 class PLP_PlayerViewTest : public DemoMap
 {
