@@ -104,8 +104,8 @@ PL_SinglePlayerMode::~PL_SinglePlayerMode()
 	// The match's persistent objects leave its set; then the main thread
 	// has its own back.
 	(void)PLCO_PersistenceManager::SetCurrentInstances(&myInstances);
-	// The view's client units stand in the match's object-state tables,
-	// which go with the game: they go before it.
+	// The local view's client units are in the unit states of the match,
+	// which go with the game: the units go before them.
 	if (myPlayer)
 		myPlayer->GetUnitTable().DeleteAllUnits();
 	// The bots and the local player are player objects of the game: the game

@@ -267,7 +267,8 @@ TEST_F(PL_SinglePlayerModeTest, TheModesMatchSendsTheEventsOfTheSameMatchBuiltBy
 			(void)view->Update(true);
 			ASSERT_TRUE(bots->Update()) << step;
 		}
-		// As the mode does: the view's client units, then the game.
+		// As the mode does: the view's client units before the unit states
+		// the game takes with it.
 		view->GetUnitTable().DeleteAllUnits();
 		builder->DestroyGame();
 		bots.reset();
