@@ -182,10 +182,20 @@ BOT_MATCH_OPTIONS := --server-script --no-initial-delay --seed 1 --seconds 1800
 MATCH_EVENTS := $(abspath $(BUILD_DIR))/harbor_match_events.txt
 MATCH_LOG := $(abspath $(BUILD_DIR))/harbor_match_log.txt
 DEMOSCENE_LOG := $(abspath $(BUILD_DIR))/demoscene_log.txt
+TVN_MATCH_HOME := $(abspath $(BUILD_DIR))/testtmp/tvn_match_home
+TVN_MATCH_EVENTS := $(abspath $(BUILD_DIR))/tvn_match_events.txt
 
 run: build
 	@echo "== The program, headless on the demo content (its output in $(BUILD_DIR)/tvn_start.txt)"
 	@cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -headless -frames 60 > $(abspath $(BUILD_DIR))/tvn_start.txt 2>&1
+	@echo "== The program plays a custom match of the harbor headless: $(BOTS) bots a side, the user's console file setting 4 steps a second at time scale 1000, to its winner (its events in $(TVN_MATCH_EVENTS))"
+	@rm -rf $(TVN_MATCH_HOME) && mkdir -p $(TVN_MATCH_HOME)/Documents/Torvane \
+	  && printf 'Time.FixedStep 4\nTime.Scale 1000\n' > $(TVN_MATCH_HOME)/Documents/Torvane/tvnautoexec.txt
+	@cd data && HOME=$(TVN_MATCH_HOME) XDG_DOCUMENTS_DIR=$(TVN_MATCH_HOME)/Documents XDG_CONFIG_HOME=$(TVN_MATCH_HOME)/config \
+	  XDG_CACHE_HOME=$(TVN_MATCH_HOME)/cache $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -headless -console -map harbor \
+	  -bots $(BOTS) -events $(TVN_MATCH_EVENTS) -frames 40 > $(abspath $(BUILD_DIR))/tvn_match.txt 2>&1 \
+	  || { echo "tvn failed (see $(abspath $(BUILD_DIR))/tvn_match.txt)"; exit 1; }
+	@grep -h "TeamWins" $(TVN_MATCH_EVENTS) || { echo "the match found no winner"; exit 1; }
 	@echo "== A match of computer players on the harbor: $(BOTS) bots a side buy, drop and fight over the command points"
 	@cd data && XDG_CACHE_HOME=$(abspath $(BUILD_DIR))/testtmp/matchsim-cache $(abspath $(BUILD_DIR))/tools/matchsim --bots auto $(BOTS) $(BOT_MATCH_OPTIONS) --events $(MATCH_EVENTS) \
 	  . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_bot_match.txt 2> $(MATCH_LOG) \

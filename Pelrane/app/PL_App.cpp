@@ -37,6 +37,7 @@
 #include "QG_Factory.h"
 #include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
+#include "PLP_Player.h"
 #include "QI_Input.h"
 #include "QI_Time.h"
 #include "QN_NetRequester.h"
@@ -144,6 +145,7 @@ PL_App::~PL_App()
 	myMatchMaps.EmptyWithoutRelease();
 	myCustomMaps.ReleaseMaps();
 	myCustomMaps.EmptyWithoutRelease();
+	PLP_Player::SetProfile(nullptr);
 	myProfiles.reset();
 	mySaveGames.reset();
 	mySoundTrack->StopSound();
@@ -157,6 +159,8 @@ PL_App::~PL_App()
 	// The bot options leave persistence with their destruction.
 	mySoundTrack.reset();
 	myRender.reset();
+	if (myOwnGameClockFlag)
+		QI_Time::Destroy();
 }
 
 bool PL_App::PrivFail(s32 aCode)
@@ -260,6 +264,9 @@ bool PL_App::Init()
 	myOnlineSession.reset(PLVORN_Client_StandIn::Create());
 	if (!myOnlineSession)
 		return PrivFail(TVN_STARTUP_VORNHOLD);
+	// The player view presses the profile's actions ("FakeActionPress") and
+	// keeps its debug view flags.
+	PLP_Player::SetProfile(myProfiles.get());
 	// 16. The cursor.
 	myCursor.reset(PLP_Cursor_StandIn::Create(myRender.get(), &myProfiles->GetControllerOptions(),
 		Ice::GetMember(myRoot, "myGuiMouse", Ice::FAIL_SILENT)));
@@ -269,6 +276,7 @@ bool PL_App::Init()
 		return PrivFail(TVN_STARTUP_GENERAL);
 	}
 	// 17. The console's commands and variables.
+	PrivCreateClockAndConsole();
 	if (QR_Console::ourConsole)
 		RegisterConsoleCommands(*QR_Console::ourConsole);
 	// 18. The first GUIs and the save games.
@@ -353,6 +361,7 @@ bool PL_App::PrivStartMapOption(const char* aName)
 		return PrivEnterInitialIdleMenu();
 	myGameSetup.myMapName = file;
 	myGameSetup.myPlayType = TVNO_GameSetup::PLAY_TYPE_SINGLE_PLAYER;
+	PrivSetUpCustomMatchOption();
 	static const char* const difficulties[] = {"easy", "normal", "hard"};
 	for (s32 i = 0; i < 3; ++i)
 	{
@@ -582,6 +591,8 @@ bool PL_App::Update()
 	PrivRecordStep("input");
 	if (QI_Input* input = QI_Input::GetInstance())
 		input->Update();
+	else if (QI_Time* time = QI_Time::GetInstance())
+		time->Update();
 	myProfiles->GetControllerOptions().Update();
 	if (myOnlineSession && !myOfflineMatchFlag)
 	{
@@ -773,7 +784,7 @@ bool PL_App::InitializedUpdate()
 	if (myAppState && myNavigator.GetEvent() != EVENT_EXIT_APP)
 	{
 		PrivRecordStep("app state");
-		myNavigator.SetEvent(myAppState->Update(consoleClosedFlag));
+		myNavigator.SetEvent(PrivUpdateAppStateByClock(consoleClosedFlag));
 	}
 	// 10. The pending event.
 	PrivRecordStep("event");

@@ -21,6 +21,7 @@
 
 #include "Ice.h"
 #include "PL_AppStateNavigator.h"
+#include "PL_FrameClock.h"
 #include "PLCO_Campaign.h"
 #include "QC_Types.h"
 #include "Ice.h"
@@ -403,4 +404,23 @@ private:
 	u32 mySecondFrameDelay = 0;
 	s32 myFrameLimit = 0;
 	u32 myFrameCount = 0;
+
+	// ---- the frame clock and the custom match of the options
+
+	// The app state's update of a frame: once, or once per fixed step that
+	// the frame owes while a match runs (PL_FrameClock).
+	PL_AppEvent PrivUpdateAppStateByClock(bool aConsoleClosedFlag);
+	// The game clock when no input made it (headless runs), and with
+	// "console" or "dev" the process's console when no other part made one.
+	void PrivCreateClockAndConsole();
+	// The custom single-player match of the options ("map" with "bots").
+	void PrivSetUpCustomMatchOption();
+
+	PL_FrameClock myFrameClock;
+	std::unique_ptr<QR_Console> myConsole;
+	bool myOwnGameClockFlag = false;
+	// A custom match's local team (0: the local player watches) and the
+	// file its events go to (empty: none).
+	s32 myLocalTeam = 0;
+	std::string myEventsFile;
 };

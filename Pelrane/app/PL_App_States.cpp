@@ -140,9 +140,14 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 	setup.myCampaignStep = aCampaignStep;
 	setup.mySaveGames = mySaveGames.get();
 	setup.mySaveName = &myCurrentSaveName;
+	setup.myLocalTeam = myLocalTeam;
+	setup.myHeadlessFlag = myWindow == nullptr;
+	setup.myEventsFile = myEventsFile.empty() ? nullptr : myEventsFile.c_str();
+	myFrameClock.BeginLoading();
 	myAppState.reset(PL_PlayState::Create(setup));
 	if (!myAppState)
 	{
+		myFrameClock.StopMatch();
 		if (aReplayFlag)
 			QC_ERROR("PL_App::SetReplayState() failed to create replay state.");
 		else

@@ -100,7 +100,9 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myProfiles = aSetup.myProfiles;
 		setup.mySaveGames = aSetup.mySaveGames;
 		setup.mySaveName = aSetup.mySaveName;
-		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		if (!aSetup.myHeadlessFlag)
+			setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		setup.myEventsFile = aSetup.myEventsFile;
 		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER)
 			setup.myCampaignMission = aSetup.myCampaignStep;
 		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM)

@@ -76,6 +76,13 @@ public:
 		const PLCO_Campaign::Item* myCampaignStep = nullptr;
 		TVNO_SaveGameManager* mySaveGames = nullptr;
 		std::u16string* mySaveName = nullptr;
+		// A single-player match: the file its events go to, one line per
+		// event (null: none).
+		const char* myEventsFile = nullptr;
+		// A run without a window: nothing shows the local player's view,
+		// which keeps its core (the game's events) and is not loaded for
+		// the renderer.
+		bool myHeadlessFlag = false;
 	};
 
 	// Makes the play mode of a play type in place of the modes below (the

@@ -5,6 +5,7 @@
 #include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
 #include "PL_AppStateNavigator.h"
+#include "PL_EventStreamFile.h"
 #include "PL_LoadingScreen_StandIn.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_ProfileManager.h"
@@ -29,6 +30,7 @@
 #include <Python.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 std::atomic<s32> PL_SinglePlayerMode::ourLoadingGuard{0};
@@ -91,6 +93,7 @@ PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
 	, mySaveGames(aSetup.mySaveGames)
 	, mySaveName(aSetup.mySaveName)
 	, myPlayerData(aSetup.myPlayerData)
+	, myEventsFile(aSetup.myEventsFile ? aSetup.myEventsFile : "")
 {
 }
 
@@ -109,6 +112,7 @@ PL_SinglePlayerMode::~PL_SinglePlayerMode()
 	// goes first.
 	if (myBuilder)
 		myBuilder->DestroyGame();
+	myEventStream.reset();
 	myAIPlayers.reset();
 	myPlayer.reset();
 	if (myBuilder && PLCO_MissionInfo::GetCurrent() == &myBuilder->GetMission())
@@ -205,7 +209,7 @@ bool PL_SinglePlayerMode::PrivLoad()
 	if (!PrivInitPlayer(0))
 		return false;
 	ReportLoadingProgress(90);
-	if (!AddPlayerToGame(0, myDifficulty))
+	if (!AddPlayerToGame(0, myDifficulty) || !PrivAddEventStream())
 		return false;
 	ReportLoadingProgress(100);
 	return true;
@@ -314,6 +318,7 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	// without script models to preload is logged and plays on.
 	myPlayer = std::make_unique<PLP_Player>(setup);
 	(void)myPlayer->PrecacheObjects();
+	myPlayer->InitCoreConsole();
 	return true;
 }
 
@@ -328,6 +333,21 @@ bool PL_SinglePlayerMode::AddPlayerToGame(u32 aSlot, s32 aValue)
 	return myLocalTeam <= 0 || game->PlayerJoinTeam(myPlayer.get(), myLocalTeam, false, true);
 }
 
+bool PL_SinglePlayerMode::PrivAddEventStream()
+{
+	if (myEventsFile.empty())
+		return true;
+	FILE* file = std::fopen(myEventsFile.c_str(), "w");
+	if (!file)
+	{
+		QC_ERROR("cannot write the match's events to '%s'", myEventsFile.c_str());
+		return false;
+	}
+	myEventStream = std::make_unique<PL_EventStreamFile>(myBuilder->GetMission().GetPlayerTable(), myBuilder->GetTeams(), file);
+	PLG_Game* game = GetGame();
+	return game->AddPlayer(myEventStream.get()) && game->PlayerHaveFinishedLoading(myEventStream.get());
+}
+
 s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 {
 	const s32 loading = CheckLoading();
@@ -337,6 +357,10 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	// lives on this thread.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myCampaignMission)
 		QVH_StatsTracking_StandIn::GetInstance()->Report(locMissionNumberMessage, PrivMissionNumber());
+	// The loading screen (its stand-in) reports the loading complete: the
+	// view draws from now on.
+	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myPlayer)
+		myPlayer->SetLoadingDone();
 	if (loading != EVENT_OK)
 		return loading;
 	PLG_Game* game = GetGame();
@@ -446,7 +470,10 @@ void PL_SinglePlayerMode::Render()
 		PL_LoadingScreen_StandIn::Draw(GetLoadingProgress());
 		return;
 	}
-	// The game's and the bots' developer overlays ("dev" only).
+	// The local player's view, then the game's and the bots' developer
+	// overlays ("dev" only).
+	if (myPlayer)
+		myPlayer->Render();
 	myAIRenderer.DrawGameDebug(GetGame(), nullptr, nullptr);
 }
 

@@ -31,6 +31,7 @@
 
 class Ice;
 class PLCO_ProfileManager;
+class PL_EventStreamFile;
 class PL_CAI_BotContainer;
 class PLG_Game;
 class PLP_Player;
@@ -66,6 +67,9 @@ public:
 		// The play state's "myPlayer" data, from which the local player's
 		// view loads (with a renderer; null: the view keeps its core).
 		const Ice* myPlayerData = nullptr;
+		// The file every event of the match goes to, one line each, as a
+		// watching player in the last slot hears them (null: none).
+		const char* myEventsFile = nullptr;
 	};
 
 	// The mode with its loading task started; null (logged) when the task
@@ -113,6 +117,8 @@ private:
 	bool PrivLoad();
 	bool PrivInitMission();
 	bool PrivInitPlayer(u8 aSlot);
+	// The watcher that writes the match's events to myEventsFile.
+	bool PrivAddEventStream();
 	// The end of the loading on the worker thread: the match leaves the
 	// thread for the main thread.
 	void PrivHandOverToMainThread();
@@ -146,6 +152,8 @@ private:
 	bool myNavMeshFlag = false;
 	std::unique_ptr<PL_CAI_BotContainer> myAIPlayers;
 	std::unique_ptr<PLP_Player> myPlayer;
+	std::string myEventsFile;
+	std::unique_ptr<PL_EventStreamFile> myEventStream;
 	// The developer overlays (drawn with "dev") over the game's debug
 	// renderer, which the overlays publish while they live.
 	PL_GameRenderer myGameRenderer;

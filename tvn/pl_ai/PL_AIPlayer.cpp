@@ -91,7 +91,7 @@ bool PL_AIPlayer::PrivInit(const CreateArgs& someArgs)
 		return false;
 	// A campaign's bots wait for the mission script; a loaded one keeps its
 	// saved state.
-	if (someArgs.myGame->IsSinglePlayer() && !PLCO_PersistenceManager::IsLoading())
+	if (someArgs.myWaitForScriptFlag && !PLCO_PersistenceManager::IsLoading())
 		myAI->SetEnabled(false);
 	// The game does not tell a loaded bot its action points again: its
 	// commander takes the player's restored ones before its first frame.

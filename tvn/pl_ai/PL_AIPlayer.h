@@ -65,6 +65,10 @@ public:
 		// The container, whose shared order lists a game-mode reset clears
 		// (null: none).
 		PL_CAI_BotContainer* myContainer = nullptr;
+		// A campaign mission's computer player, which waits for the
+		// mission script to switch it on; a custom match's bots (made from
+		// the lobby's bot options) play from the start.
+		bool myWaitForScriptFlag = false;
 	};
 
 	// The bot with its AI root; null (logged) when the root cannot be made.

@@ -195,6 +195,7 @@ PL_AIPlayer* PL_CAI_BotContainer::CreatePlayer(u8 aSlot, s32 aTeam, s32 aSkillLe
 	args.myFPMFlag = PrivFreeRoleFlag();
 	std::copy(std::begin(myActivePlatoonCounts), std::end(myActivePlatoonCounts), std::begin(args.myPlatoonCounts));
 	args.myContainer = this;
+	args.myWaitForScriptFlag = myGame->IsSinglePlayer() && !myHasBotOptionsFlag;
 	std::unique_ptr<PL_AIPlayer> bot(PL_AIPlayer::Create(args));
 	if (!bot)
 	{

@@ -1,5 +1,7 @@
 #include "PL_CAI_CommanderAI_Data.h"
 
+#include "PL_CAI_CoarseMapBlock.h"
+
 #include "Ice.h"
 #include "PL_CAI_AIFileValues.h"
 #include "PLCO_Map.h"
@@ -76,6 +78,11 @@ PL_CAI_CommanderAI_Data::~PL_CAI_CommanderAI_Data()
 	myManagers.clear();
 	myAnalysers.clear();
 	myPlatoons.clear();
+}
+
+void PL_CAI_CommanderAI_Data::CoarseMapBlockDeleter::operator()(PL_CAI_CoarseMapBlock* aBlock) const
+{
+	PL_CAI_CoarseMapBlock::Destroy(aBlock);
 }
 
 bool PL_CAI_CommanderAI_Data::Init(const Ice* anAIFile)
@@ -162,6 +169,10 @@ bool PL_CAI_CommanderAI_Data::PrivReadConstants(const Ice* anAIFile, const Ice* 
 	const f32 sizeZ = map ? map->GetWorldSizeZ() : 1536.0f;
 	myInfluenceCellSizeX = sizeX / f32(myInfluenceMapResolution);
 	myInfluenceCellSizeZ = sizeZ / f32(myInfluenceMapResolution);
+	// The coarse buffers over the map's height grid.
+	myCoarseMapBlock.reset(PL_CAI_CoarseMapBlock::Create(map ? map->GetWidth() : 512, this, sizeX, sizeZ));
+	if (!myCoarseMapBlock)
+		return false;
 
 	const PL_CAI_DecisionTree::Context context{ this, mySetup.myWrapper };
 	myMainTree = PL_CAI_DecisionTree::CreateTree(context, Ice::GetMember(anAIFile, "myTrees.myTree.myChilds", Ice::FAIL_LOG));

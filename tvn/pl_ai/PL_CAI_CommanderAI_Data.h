@@ -50,6 +50,7 @@ class PL_CAI_Manager;
 class PL_CAI_GameObjectContainer;
 class PL_CAI_GameUnit;
 class PL_CAI_Platoon;
+class PL_CAI_CoarseMapBlock;
 class PL_CAI_ScoutMap;
 class PL_CAI_Zone;
 class PL_CAI_Objective;
@@ -359,6 +360,13 @@ public:
 	// How lately each part of the map was seen by the bot's units (made by
 	// Init; null when the match has no map).
 	std::unique_ptr<PL_CAI_ScoutMap> myScoutMap;
+	// The coarse per-map buffers (made by Init, released and deleted with
+	// the data).
+	struct CoarseMapBlockDeleter
+	{
+		void operator()(PL_CAI_CoarseMapBlock* aBlock) const;
+	};
+	std::unique_ptr<PL_CAI_CoarseMapBlock, CoarseMapBlockDeleter> myCoarseMapBlock;
 	// The bot's unit view (the AI root's), through which the analysis asks
 	// whether a unit still exists (null: none does).
 	PL_CAI_GameObjectContainer* myObjects = nullptr;

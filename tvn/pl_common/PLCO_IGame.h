@@ -213,6 +213,9 @@ public:
 	// (the line of fire left out), for the computer players' target choice.
 	// True by default: only the authoritative game knows.
 	/* 115 */ virtual bool AttackTestForAI(const PLCO_IPlayer* /*aPlayer*/, u16 /*aUnitId*/, u16 /*aTargetUnitId*/) { return true; }
+	// Ends a single-player match as won by the first team (the console's
+	// "WinGame"); nothing by default (a joined client's proxy).
+	/* 116 */ virtual void WinGame() {}
 
 	// True once the host has left and the server is shutting down; the
 	// authoritative game also sets it when its step reports an end state.

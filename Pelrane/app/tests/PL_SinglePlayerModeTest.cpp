@@ -17,6 +17,7 @@
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_HarborBotTest.h"
 #include "QC_CommandLine.h"
+#include "QR_Console.h"
 #include "QR_RecordingRender.h"
 #include "QVH_StatsTracking_StandIn.h"
 #include "QT_PooledThread.h"
@@ -159,6 +160,8 @@ TEST_F(PL_SinglePlayerModeTest, ACustomBotMatchLoadsWhileFramesGoOnAndPlaysToIts
 	ASSERT_NE(myMode->GetPlayer(), nullptr);
 	ASSERT_NE(myMode->GetAIPlayers(), nullptr);
 	EXPECT_EQ(myMode->GetAIPlayers()->GetBots().size(), 4u);
+	// The loading screen reported the loading complete to the view.
+	EXPECT_FALSE(myMode->GetPlayer()->IsLoading());
 	for (const char* line : { "loading mission info 'maps/harbor/harbor.ice'...", "creating logical world for 'maps/harbor/harbor.ice'...",
 			 "creating game...", "creating AI players...", "creating player on slot 0", "adding player to slot 0..." })
 		EXPECT_EQ(myLog.CountEndingWith(line), 1) << line;
@@ -405,6 +408,85 @@ TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesT
 		profiles.reset();
 		saves.reset();
 	}
+}
+
+// A custom match's bots (the lobby's bot options) play from the start; a
+// campaign mission's computer players wait until its script switches them on.
+TEST_F(PL_SinglePlayerModeTest, ACustomMatchsBotsPlayFromTheStartACampaignsWaitForTheScript)
+{
+	auto saves = std::make_unique<TVNO_SaveGameManager>();
+	ASSERT_TRUE(saves->Init((myFolder.Path() + "/saves").c_str(), u"AutoSave"));
+	auto profiles = std::make_unique<PLCO_ProfileManager>(saves.get(), "campaigns.ice", u"Player", u"Game");
+	ASSERT_TRUE(profiles->LoadCampaigns()) << myLog.Joined();
+	ASSERT_TRUE(profiles->SetCurrentCampaign(1));
+	const PLCO_Campaign::Item* mission = profiles->GetCurrentCampaign()->GetItemSet().FindItem("maps\\harbor\\harbor.ice");
+	ASSERT_NE(mission, nullptr);
+	PL_SinglePlayerMode::Setup campaign;
+	campaign.myCampaignMission = mission;
+	campaign.myProfiles = profiles.get();
+	campaign.mySaveGames = saves.get();
+	const struct
+	{
+		const char* myCase;
+		const PL_SinglePlayerMode::Setup* mySetup;
+		bool myEnabledFlag;
+	} cases[] = {
+		{ "custom match", nullptr, true },
+		{ "campaign mission", &campaign, false },
+	};
+	for (const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.myCase);
+		myNavigator.myCampaignStep = entry.mySetup ? mission : nullptr;
+		s32 frames = 0;
+		ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames, entry.mySetup));
+		ASSERT_FALSE(myMode->GetAIPlayers()->GetBots().empty());
+		for (const std::unique_ptr<PL_AIPlayer>& bot : myMode->GetAIPlayers()->GetBots())
+		{
+			ASSERT_NE(bot->GetAI(), nullptr);
+			EXPECT_EQ(bot->GetAI()->IsEnabled(), entry.myEnabledFlag);
+		}
+		myMode.reset();
+	}
+}
+
+// The console's "UnitCount" answers the client unit table's count; "WinGame"
+// ends a single-player match with the first team as its winner, and the view
+// hears the win.
+TEST_F(PL_SinglePlayerModeTest, TheConsoleCountsTheClientUnitsAndWinGameEndsTheMatchWonByTheFirstTeam)
+{
+	QR_Console console;
+	QR_Console::ourConsole = &console;
+	s32 frames = 0;
+	ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames));
+	QI_Time::ourElapsedTime = locStep;
+	QI_Time::ourCurrentTime = locStep;
+	ASSERT_EQ(myMode->Update(true), EVENT_OK);
+	ASSERT_FALSE(myMode->GetGame()->GetGameMode()->IsGameOver());
+	// The client unit table's count, once the first units are down.
+	s32 step = 2;
+	for (; step < 400 && myMode->GetPlayer()->GetUnitTable().GetUnitCount() == 0; ++step)
+	{
+		QI_Time::ourCurrentTime = f32(step) * locStep;
+		ASSERT_EQ(myMode->Update(true), EVENT_OK);
+	}
+	const u32 units = myMode->GetPlayer()->GetUnitTable().GetUnitCount();
+	EXPECT_GT(units, 0u);
+	console.ClearOutput();
+	console.ExecCommand("UnitCount", false);
+	ASSERT_EQ(console.GetOutputLineCount(), 1);
+	EXPECT_EQ(std::string(console.GetOutputLine(0)), "UnitCount: " + std::to_string(units));
+	console.ExecCommand("WinGame", false);
+	EXPECT_TRUE(myMode->GetGame()->GetGameMode()->IsGameOver());
+	EXPECT_EQ(myMode->GetGame()->GetGameMode()->GetWinner(), myMode->GetMatch()->GetTeams().myFirstTeam);
+	for (const s32 end = step + 8; step < end; ++step)
+	{
+		QI_Time::ourCurrentTime = f32(step) * locStep;
+		(void)myMode->Update(true);
+	}
+	EXPECT_EQ(myMode->GetPlayer()->GetArrivals(PLP_EventTable::FindOperation("TeamWins")), 1u);
+	myMode.reset();
+	QR_Console::ourConsole = nullptr;
 }
 
 // With a renderer and the play state's player data the mode loads the local

@@ -908,6 +908,13 @@ void PLG_Game::ForceGameOver()
 		myGameMode->GameOver(TVNG_GameMode::WINNER_TEAM_1, TVNG_GameMode::REASON_WALK_OVER);
 }
 
+void PLG_Game::WinGame()
+{
+	const Scope enteredMatch(*this);
+	if (mySinglePlayerFlag && myGameMode)
+		myGameMode->GameOver(TVNG_GameMode::WINNER_TEAM_1, TVNG_GameMode::REASON_WINNING_TEAM_SET);
+}
+
 bool PLG_Game::PlayerSetMatchReady(PLCO_IPlayer* aPlayer)
 {
 	const Scope enteredMatch(*this);

@@ -193,6 +193,9 @@ public:
 	// PLCO_IGame: the operations this game carries out itself (the others
 	// are in the command files named for their kind, PLG_Game*Commands.cpp).
 	void ForceGameOver() override;
+	// A single-player match ends through the game mode's game-over with the
+	// first team (winner index 0) as the winner; elsewhere nothing.
+	void WinGame() override;
 	bool PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag, bool aRebalanceFlag) override;
 	bool PlayerSetMatchReady(PLCO_IPlayer* aPlayer) override;
 	bool ExitGame(PLCO_IPlayer* aPlayer) override;

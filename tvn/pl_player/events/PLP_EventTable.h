@@ -65,7 +65,7 @@ public:
 
 	static const Row& GetRow(u32 aSlot) { return ourRows[aSlot < NUM_OPERATIONS ? aSlot : 0]; }
 	static bool IsRecorded(u32 aSlot) { return aSlot < NUM_OPERATIONS && ourRows[aSlot].myEventName != nullptr; }
-	static bool IsBuilt(Handler aHandler) { return aHandler <= HANDLER_UNITS; }
+	static bool IsBuilt(Handler aHandler) { return aHandler <= HANDLER_UNITS || aHandler == HANDLER_ADMIN; }
 	// The number of field names of a row.
 	static u32 CountFields(u32 aSlot);
 	// The name of field anIndex of a row written into aBuffer (empty past

@@ -2,8 +2,7 @@
 // loads and drives every frame, for the subsystems that are not built yet:
 // the client physics, the game mode, the environment, the sounds, the prop
 // and special-mesh containers, the effect container's loading, the unit
-// selection, the UI handler, the cover map, the unit
-// group manager, the mega map, the request screen, the command-point
+// selection, the UI handler, the unit group manager, the mega map, the request screen, the command-point
 // containers, the war filter, the deployment-zone manager's client mark, the
 // animation tables, the mood manager, the unit voice feedback, the sound
 // track, the vote handler, the lighting effects and the client script's
@@ -43,6 +42,9 @@ public:
 	f32 myOverlayVolume = 1.0f;
 	// The UI handler's end-of-match mark.
 	bool myEndOfMatchFlag = false;
+	// The client vote handler knows of a vote in progress: no vote may start
+	// (TVNP_VoteHandler::CanStartVote).
+	bool myVoteInProgressFlag = false;
 
 private:
 	std::string myFailing;

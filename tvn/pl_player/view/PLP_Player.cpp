@@ -2,6 +2,7 @@
 
 #include "AutoProp.h"
 #include "PL3D_Render.h"
+#include "PLP_CoverMap.h"
 #include "PL3D_World.h"
 #include "PLP_CameraManager.h"
 #include "PLP_ScreenHandler_StandIn.h"
@@ -46,6 +47,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myControllerOptions(aSetup.myControllerOptions)
 	, myGameOptions(aSetup.myGameOptions)
 	, myBuildingRelations(&myUnitPresentation)
+	, myCoverMap(std::make_unique<PLP_CoverMap>())
 {
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
 	myStartingUnitTypes[1] = aSetup.myStartingUnitTypes[1];

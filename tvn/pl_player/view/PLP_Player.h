@@ -39,6 +39,7 @@
 #include "PLP_MatchObjects_StandIn.h"
 #include "PLP_Screens_StandIn.h"
 #include "PLP_UnitPresentation_StandIn.h"
+#include "PLP_DebugMenu.h"
 #include "PLP_WorkerFeed.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
@@ -56,6 +57,8 @@
 
 class Ice;
 class PL3D_World;
+class PLCO_Profile;
+class PLP_CoverMap;
 struct AutoPropCreateData;
 class PLCO_IGame;
 class PLCO_MissionInfo;
@@ -182,6 +185,40 @@ public:
 	// Runs the lines of "tvnautoexec.txt" in the user's documents folder in
 	// the console (not empty ones, nor those starting with '/' or ';').
 	void RunAutoExec();
+	// A view that keeps its core (no renderer to load it for: headless
+	// runs) takes the console entries of the loading and runs the user's
+	// console file, as its loading would.
+	void InitCoreConsole();
+	// The application's profile (null: none): its controller options, whose
+	// action list "FakeActionPress" reads and whose faked presses it adds
+	// to, and its debug view flags, which the debug menu keeps.
+	static void SetProfile(PLCO_Profile* aProfile);
+	static PLCO_Profile* GetProfile();
+
+	// --- Developer drawing and keys (PLP_PlayerDevelop.cpp) ---
+	// The frame's drawing: nothing while loading; the steps of the later
+	// subsystems; in developer mode the overlays the debug menu chooses
+	// ("Stats", "Buildings", "World", "Fences" while the menu is active;
+	// "Props", "More Info", "3D/2D Sound Usage" also with the player
+	// overlays latch), the line-of-sight cheat's line and the menu.
+	void Render();
+	// The developer keys (the frame calls it in developer mode): Right
+	// Shift + Right Ctrl the player overlays latch; with Left Shift,
+	// Backspace shows the menu and flips it active, F4 to F9 its presets (F8
+	// the map view's, F9 the players').
+	bool TempInput();
+	// The "Stats" overlay.
+	void DrawDebugInfo();
+	PLP_DebugMenu& GetDebugMenu() { return myDebugMenu; }
+	bool ArePlayerOverlaysLatched() const { return myPlayerOverlaysFlag; }
+	void ToggleLOSCheat() { myLOSCheatFlag = !myLOSCheatFlag; }
+	PLCO_IGame* GetGame() const { return myGame; }
+
+	// --- Administrator commands (PLP_PlayerAdmin.cpp) ---
+	// The client vote handler lets a vote start now (none in progress).
+	bool CanStartVote() const;
+	// The name of team 1 or 2 of the team list (empty without one).
+	static const char16_t* GetTeamName(s32 aTeamNumber);
 
 	// The play mode's player creation (on its player-loading thread): the
 	// view made and loaded by Init; null (the view deleted) when Init fails.
@@ -230,6 +267,8 @@ public:
 	const AutoPropCreateData* GetAutoPropTypes() const { return myAutoPropTypes.get(); }
 	const std::string& GetAutoPropSetName() const { return myAutoPropSetName; }
 	const std::string& GetCoverMapFile() const { return myCoverMapFile; }
+	// The map's cover points, loaded from GetCoverMapFile (PLP_CoverMap.h).
+	PLP_CoverMap& GetCoverMap() { return *myCoverMap; }
 	f32 GetGlobalDestructionMultiplier() const { return myGlobalDestructionMultiplier; }
 	f32 GetPhysicsStep() const { return myPhysicsStep; }
 	bool HasWindThread() const { return myWindThread != nullptr; }
@@ -935,6 +974,10 @@ private:
 	bool PrivSetPlayerLANName(u8 aSlot, const char16_t* aName);
 	bool PrivPropagatePCC(u32 anId, u32 aSequence, u8 aType, const char* aLocation);
 	bool PrivBotModeChanged(u32 aNewMode);
+	// The administrator flag of a player record (slot 0 to 15, 255 the
+	// observer; any other slot is ignored); for the local slot the
+	// administrator's console commands come or go.
+	bool PrivSetServerAdmin(u8 aSlot, bool anAdminFlag);
 	void PrivSetPresetTeams(const TVNO_PresetTeamInfo& aPresetTeams);
 	bool PrivReserved262(u32 aValue0, u32 aValue1, u32 aValue2);
 	void PrivSetMinimapSelectFlag(bool aFlag);
@@ -1079,6 +1122,15 @@ private:
 	TVNP_Python_StandIn myClientScriptHost;
 	PLP_ClientCommands myClientCommands;
 	PLP_BuildingRelations myBuildingRelations;
+	std::unique_ptr<PLP_CoverMap> myCoverMap;
+	// Developer mode: the debug menu, the player overlays latch and the
+	// line-of-sight cheat.
+	PLP_DebugMenu::Measure PrivDebugMenuMeasure() const;
+	static f32 PrivScreenWidth();
+	static f32 PrivScreenHeight();
+	PLP_DebugMenu myDebugMenu;
+	bool myPlayerOverlaysFlag = false;
+	bool myLOSCheatFlag = false;
 	// The client units, last: they go before the visual world their models
 	// live in.
 	std::vector<LOSArea> myLOSAreas;

@@ -1,11 +1,16 @@
 // PLP_Player: the console commands and the variable the view registers
 // while it loads (the game clock, the unit-frame extrapolation, the LAN name,
-// quick recharge, the administrator login) and the user's console file run
-// at the end of the loading.
+// quick recharge, the administrator login, the developer commands "WinGame",
+// "UnitCount", "ExportMap" and "FakeActionPress") and the user's console file run at the
+// end of the loading.
 #include "PLP_Player.h"
 
+#include "PLCO_ControllerOptions.h"
+#include "PLCO_Profile.h"
+#include "PLP_UnitContainer.h"
 #include "PLCO_Directory.h"
 #include "PLCO_IGame.h"
+#include "PLCO_Map.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Str.h"
@@ -28,7 +33,8 @@ namespace
 		"Time.FixedStep" };
 	const char* const locNetworkCommands[] = { "Network.Extrapolate", "Network.EnableExtrapolationTweaks",
 		"Network.TimeBetweenUnitFrames" };
-	const char* const locLateCommands[] = { "Name", "QuickRecharge" };
+	// "QuickRecharge" and "FakeActionPress" stay after the view.
+	const char* const locLateCommands[] = { "Name" };
 
 	void locReply(char* aBuffer, const char* aFormat, double aValue)
 	{
@@ -158,6 +164,48 @@ namespace
 		return strncasecmp(aLine, "Admin", 5) == 0 && (aLine[5] == '\0' || aLine[5] == ' ' || aLine[5] == '\t');
 	}
 
+	bool locWinGame(char* /*anArguments*/)
+	{
+		if (PLP_Player* view = PLP_Player::GetCurrent(); view && view->GetGame())
+			view->GetGame()->WinGame();
+		return true;
+	}
+
+	// The number of units in the client unit table; nothing without one.
+	bool locUnitCount(char* anArguments)
+	{
+		if (const PLP_UnitContainer* units = PLP_UnitContainer::GetCurrent())
+			std::snprintf(anArguments, QR_Console::TEXT_SIZE, "UnitCount: %d", s32(units->GetUnitCount()));
+		return true;
+	}
+
+	// The map's height grid as "client.tga" beside the host's "ds.tga", their
+	// differences in "diff.tga" and the craters in "client.txt" (the user
+	// folder).
+	bool locExportMap(char* /*anArguments*/)
+	{
+		if (const PLCO_Map* map = PLCO_Map::GetInstance())
+			(void)map->WriteDiagnostics(true);
+		return true;
+	}
+
+	// The action named by the argument is pressed in the next controller
+	// update (a second press of the same action before it changes nothing).
+	bool locFakeActionPress(char* anArguments, uintptr_t /*aUserValue*/)
+	{
+		const char* name = anArguments;
+		while (*name == ' ' || *name == '\t')
+			++name;
+		if (PLCO_Profile* profile = PLP_Player::GetProfile())
+		{
+			PLCO_ControllerOptions& options = profile->GetControllerOptions();
+			if (const PLCO_ControllerOptions::Action* action = options.FindAction(name))
+				options.ForceAction(action->myId);
+		}
+		anArguments[0] = '\0';
+		return true;
+	}
+
 	bool locAdmin(char* anArguments)
 	{
 		if (PLP_Player* view = PLP_Player::GetCurrent())
@@ -205,13 +253,21 @@ void PLP_Player::PrivRegisterLateCommands()
 	if (myNetworkPlayFlag && !myOnlineConnectedFlag)
 		PrivRegisterCommand("Name", &locName);
 	PrivRegisterCommand("QuickRecharge", &locQuickRecharge);
+	QR_Console* console = QR_Console::ourConsole;
+	if (!console)
+		return;
+	console->Remove("FakeActionPress");
+	console->AddCommandWithData("FakeActionPress", &locFakeActionPress, 0);
 }
+
 
 void PLP_Player::PrivRemoveCommands()
 {
 	QR_Console* console = QR_Console::ourConsole;
 	if (!console || !myCommandsRegisteredFlag)
 		return;
+	// The local player's administrator commands go first.
+	(void)PrivSetServerAdmin(GetPlayerIndex(), false);
 	for (const char* name : locTimeCommands)
 		console->Remove(name);
 	for (const char* name : locNetworkCommands)
@@ -227,7 +283,10 @@ void PLP_Player::PrivRegisterConstructionCommands()
 {
 	if (!QR_Console::ourConsole)
 		return;
+	PrivRegisterCommand("WinGame", &locWinGame);
 	PrivRegisterCommand("Admin", &locAdmin);
+	PrivRegisterCommand("UnitCount", &locUnitCount);
+	PrivRegisterCommand("ExportMap", &locExportMap);
 	myCommandsRegisteredFlag = true;
 }
 
@@ -306,4 +365,12 @@ void PLP_Player::RunAutoExec()
 		console->ExecCommand(start, true);
 	}
 	in.Close();
+}
+
+void PLP_Player::InitCoreConsole()
+{
+	PrivRegisterLoadingCommands();
+	myCommandsRegisteredFlag = myCommandsRegisteredFlag || QR_Console::ourConsole != nullptr;
+	PrivRegisterLateCommands();
+	RunAutoExec();
 }

@@ -1824,10 +1824,8 @@ bool PLP_Player::BotModeChanged(u32 aNewMode)
 
 bool PLP_Player::SetServerAdmin(u8 aSlot, bool anAdminFlag)
 {
-	(void)anAdminFlag;
-	(void)aSlot;
 	PrivArrive(258);
-	return PrivNotBuilt(258);
+	return PrivSetServerAdmin(aSlot, anAdminFlag);
 }
 
 void PLP_Player::SetPresetTeams(const TVNO_PresetTeamInfo& aPresetTeams)

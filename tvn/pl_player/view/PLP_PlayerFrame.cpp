@@ -454,7 +454,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	// 9. Input.
 	if (anInputActiveFlag && myInputEnabledFlag)
 	{
-		if (myDeveloperFlag && !PrivCall("temp input"))
+		if (myDeveloperFlag && !(PrivCall("temp input") && TempInput()))
 		{
 			QC_ERROR("TempInput() failed");
 			return PLAYER_ERROR;

@@ -3,6 +3,7 @@
 #include "PLP_Player.h"
 
 #include "AutoProp.h"
+#include "PLP_CoverMap.h"
 #include "Ice.h"
 #include "PL3D_Grass.h"
 #include "PL3D_Render.h"
@@ -361,7 +362,9 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	const std::string path = pathFile ? pathFile : "";
 	const size_t slash = path.find_last_of("/\\");
 	myCoverMapFile = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "coverfile.nnn";
-	(void)PrivCall("load cover map");
+	// A missing or short file leaves the points read so far.
+	PrivRecordCall("load cover map");
+	(void)myCoverMap->Load(myCoverMapFile.c_str());
 	(void)PrivCall("game object materials");
 	if (!IsSpectator())
 		(void)PrivCall("player marker effect");
@@ -415,7 +418,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	}
 	if (!PrivCall("init animation tables"))
 		return false;
-	if (myDeveloperFlag && !PrivCall("init debug view"))
+	if (myDeveloperFlag && !(PrivCall("init debug view") && myDebugMenu.Build(aPlayerData, GetProfile())))
 	{
 		QC_ERROR("Failed to create debug view!");
 		return false;

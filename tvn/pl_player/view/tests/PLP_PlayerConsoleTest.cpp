@@ -1,10 +1,15 @@
 // The view's console entries through the real console: the game clock's
 // commands and their replies, the extrapolation switches, which entries a
-// network match gets, their removal with the view, and the user's console
-// file run at the end of the loading.
+// network match gets, their removal with the view, the developer commands
+// (the faked action press, the map export), and the user's console file run
+// at the end of the loading.
 #include "PLP_PlayerViewTestSupport.h"
 
+#include "PLCO_ControllerOptions.h"
 #include "PLCO_Directory.h"
+#include "PLCO_GameActions.h"
+#include "PLCO_Map.h"
+#include "PLCO_Profile.h"
 #include "QC_Str.h"
 #include "QI_Time.h"
 #include "QR_Console.h"
@@ -13,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,16 +50,8 @@ namespace
 			QR_Console::ourConsole = nullptr;
 			PLP_PlayerViewTest::TearDown();
 		}
-		// Runs a line; the lines the console printed for it, joined.
-		std::string Run(const std::string& aLine)
-		{
-			myConsole.ClearOutput();
-			myConsole.ExecCommand(aLine.c_str(), false);
-			std::string printed;
-			for (s32 i = 0; i < myConsole.GetOutputLineCount(); ++i)
-				printed += (i ? "\n" : "") + std::string(myConsole.GetOutputLine(i));
-			return printed;
-		}
+		// Runs a line; what the console printed, joined.
+		std::string Run(const std::string& aLine) { return PLP_RunConsoleLine(myConsole, aLine); }
 		bool IsRegistered(const char* aName)
 		{
 			std::vector<const QR_ConsoleCommand*> commands;
@@ -104,9 +104,84 @@ TEST_F(PLP_PlayerConsoleTest, TheClockAndExtrapolationCommandsAnswerAndChangeThe
 	(void)Run("Time.Scale 3");
 	myView.reset();
 	EXPECT_FLOAT_EQ(QI_Time::GetInstance()->myTimeScale.load(), 1.0f);
-	for (const char* name : { "Admin", "Time.Scale", "Network.Extrapolate", "QuickRecharge" })
+	for (const char* name : { "Admin", "Time.Scale", "Network.Extrapolate" })
 		EXPECT_FALSE(IsRegistered(name)) << name;
 	EXPECT_EQ(myConsole.FindVariable("Network.TimeBetweenUnitFrames"), nullptr);
+	// The developer commands stay, and find no view nor unit table.
+	for (const char* name : { "WinGame", "UnitCount", "ExportMap", "QuickRecharge", "FakeActionPress" })
+		EXPECT_TRUE(IsRegistered(name)) << name;
+	EXPECT_EQ(Run("WinGame now"), "now");
+	EXPECT_EQ(Run("UnitCount"), "");
+}
+
+// "FakeActionPress" presses the named action of the controller options in
+// their next update; an unknown name presses nothing. Both answer nothing.
+TEST_F(PLP_PlayerConsoleTest, AFakedActionPressIsPressedInTheControllersNextUpdate)
+{
+	PLCO_Profile profile(nullptr);
+	PLCO_ControllerOptions& options = profile.GetControllerOptions();
+	PLP_Player::SetProfile(&profile);
+	(void)LoadView(false);
+	const s32 pause = PLCO_GameActions::CAMERA_TO_LZ;
+	const struct
+	{
+		const char* myLine;
+		bool myPressedFlag;
+	} cases[] = {
+		{ "FakeActionPress CAMERA_TO_LZ", true },
+		{ "FakeActionPress NO_SUCH_ACTION", false },
+		{ "FakeActionPress", false },
+	};
+	for (const auto& entry : cases)
+	{
+		EXPECT_EQ(Run(entry.myLine), "") << entry.myLine;
+		options.Update();
+		EXPECT_EQ(options.IsPressed(pause), entry.myPressedFlag) << entry.myLine;
+		// Pressed for one update only.
+		options.Update();
+		EXPECT_FALSE(options.IsPressed(pause)) << entry.myLine;
+	}
+	PLP_Player::SetProfile(nullptr);
+	EXPECT_EQ(Run("FakeActionPress CAMERA_TO_LZ"), "");
+	options.Update();
+	EXPECT_FALSE(options.IsPressed(pause));
+}
+
+// "ExportMap" writes the map's height grid as an 8-bit picture "client.tga"
+// (the upper byte of every height) and its craters' list "client.txt" into
+// the user folder, and answers with its argument.
+TEST_F(PLP_PlayerConsoleTest, TheMapExportWritesTheHeightGridIntoTheUserFolder)
+{
+	(void)LoadView(false);
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	ASSERT_NE(map, nullptr);
+	EXPECT_EQ(Run("ExportMap"), "");
+	QC_Str<char> picture;
+	ASSERT_TRUE(PLCO_Directory::GetDocumentsPath(picture, nullptr));
+	const std::string folder = std::string(picture.GetText()) + "/";
+	std::ifstream in(folder + "client.tga", std::ios::binary);
+	ASSERT_TRUE(in.good());
+	const std::vector<u8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	// The picture's header, read as the TGA format lays it out: an 8-bit
+	// picture of the grid's size, each pixel a height's upper byte.
+	ASSERT_GE(bytes.size(), 18u);
+	const u32 idLength = bytes[0];
+	const u32 width = bytes[12] | (u32(bytes[13]) << 8);
+	const u32 height = bytes[14] | (u32(bytes[15]) << 8);
+	EXPECT_EQ(bytes[16], 8);
+	EXPECT_EQ(width, u32(map->GetWidth()));
+	EXPECT_EQ(height, u32(map->GetHeight()));
+	ASSERT_GE(bytes.size(), 18u + idLength + width * height);
+	const bool topDownFlag = (bytes[17] & 0x20) != 0;
+	const u16* grid = map->GetHeightMap();
+	for (const u32 cell : { 0u, width * height / 2 + 7, width * height - 1 })
+	{
+		const u32 row = cell / width;
+		const u32 fileRow = topDownFlag ? row : height - 1 - row;
+		EXPECT_EQ(bytes[18 + idLength + fileRow * width + cell % width], u8(grid[cell] >> 8)) << cell;
+	}
+	EXPECT_TRUE(std::filesystem::exists(folder + "client.txt"));
+	EXPECT_EQ(Run("ExportMap again"), "again");
 }
 
 // A network match keeps the clock's commands out and gets the LAN name

@@ -21,4 +21,6 @@ public:
 		aView.mySPLookAtPosition[1] = aY;
 		aView.mySPLookAtPosition[2] = aZ;
 	}
+	// The player overlays latch, as Right Shift + Right Ctrl flips it.
+	static void ToggleOverlaysLatch(PLP_Player& aView) { aView.myPlayerOverlaysFlag = !aView.myPlayerOverlaysFlag; }
 };

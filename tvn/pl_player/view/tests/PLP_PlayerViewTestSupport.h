@@ -14,12 +14,24 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
 #include "QI_Time.h"
+#include "QR_Console.h"
 #include "QR_RecordingRender.h"
 
 #include "PLCO_DemoMapFixture.h"
 
 #include <memory>
 #include <string>
+
+// Runs a console line; what the console printed for it, its lines joined.
+inline std::string PLP_RunConsoleLine(QR_Console& aConsole, const std::string& aLine)
+{
+	aConsole.ClearOutput();
+	aConsole.ExecCommand(aLine.c_str(), false);
+	std::string printed;
+	for (s32 i = 0; i < aConsole.GetOutputLineCount(); ++i)
+		printed += (i ? "\n" : "") + std::string(aConsole.GetOutputLine(i));
+	return printed;
+}
 
 class PLP_PlayerViewTest : public DemoMap
 {
@@ -63,6 +75,7 @@ protected:
 		setup.myMultiplayerFlag = aNetworkFlag;
 		setup.myMission = aMission ? aMission : ourMission;
 		setup.myWindFlag = aWindFlag;
+		setup.myDeveloperFlag = myDeveloperFlag;
 		myView = std::make_unique<PLP_Player>(setup);
 		return *myView;
 	}
@@ -83,6 +96,8 @@ protected:
 	}
 
 	QR_RecordingRender myRender;
+	// The views MakeView makes run in developer mode ("dev").
+	bool myDeveloperFlag = false;
 	PLCO_TeamPair myTeams;
 	std::unique_ptr<PLCO_PlayerInfoTable> myTable;
 	std::unique_ptr<PLP_Player> myView;

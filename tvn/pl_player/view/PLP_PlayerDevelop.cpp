@@ -1,0 +1,163 @@
+// PLP_Player: the per-frame drawing (Render) with the developer overlays the
+// debug menu chooses, and the developer keys (TempInput): the debug menu
+// shown and hidden, its presets, and the player overlays latch. Every
+// developer step is behind the "dev" switch.
+#include "PLP_Player.h"
+
+#include "PLCO_Profile.h"
+#include "QG_GuiDrawer.h"
+#include "QI_Input.h"
+#include "QI_InputDevice.h"
+#include "QR_Render.h"
+
+namespace
+{
+	// The DirectInput keys of the developer keys.
+	enum : s32
+	{
+		KEY_BACK = 0x0E,
+		KEY_LSHIFT = 0x2A,
+		KEY_RSHIFT = 0x36,
+		KEY_F4 = 0x3E,
+		KEY_F9 = 0x43,
+		KEY_RCONTROL = 0x9D,
+	};
+
+	// The profile whose debug view flags the debug menu keeps.
+	PLCO_Profile* locProfile = nullptr;
+}
+
+PLCO_Profile* PLP_Player::GetProfile()
+{
+	return locProfile;
+}
+
+void PLP_Player::SetProfile(PLCO_Profile* aProfile)
+{
+	locProfile = aProfile;
+}
+
+bool PLP_Player::TempInput()
+{
+	const QI_Input* input = QI_Input::GetInstance();
+	const QI_InputDevice* keys = input ? input->FindDevice(QI_InputDevice::KIND_KEYBOARD) : nullptr;
+	if (!keys)
+		return true;
+	if (keys->IsButtonDown(KEY_RSHIFT) && keys->WasButtonPressed(KEY_RCONTROL))
+		myPlayerOverlaysFlag = !myPlayerOverlaysFlag;
+	if (!keys->IsButtonDown(KEY_LSHIFT))
+		return true;
+	// The same key shows the panel and switches the views on, or hides it
+	// and switches them off.
+	if (keys->WasButtonPressed(KEY_BACK))
+	{
+		myDebugMenu.SetShown(true);
+		myDebugMenu.SetActive(!myDebugMenu.IsActive());
+	}
+	// F4 to F7 the game, buildings, units and sound presets, F8 the map
+	// view's, F9 the players'.
+	static const s32 presets[] = { 0, 1, 2, 3, 5, 4 };
+	for (s32 key = KEY_F4; key <= KEY_F9; ++key)
+	{
+		if (keys->WasButtonPressed(key))
+			myDebugMenu.ApplyPreset(presets[key - KEY_F4], locProfile);
+	}
+	return true;
+}
+
+void PLP_Player::Render()
+{
+	if (myLoadingFlag)
+		return;
+	if (myFirstFrameFlag)
+		(void)PrivCall("refresh viewport");
+	QR_Render::EnterDeviceLock();
+	(void)PrivCall("unit debug");
+	// The effects' view reads its line while the menu is closed too.
+	if (myDeveloperFlag && myDebugMenu.IsOn(0))
+		(void)PrivCall("effect debug");
+	(void)PrivCall("apply camera");
+	(void)PrivCall("building slot markers");
+	(void)PrivCall("command point update");
+	(void)PrivCall("ui handler render");
+	(void)PrivCall("prop container render");
+	(void)PrivCall("unit groups render");
+	(void)PrivCall("mega map render");
+	if (myDeveloperFlag)
+	{
+		const bool openFlag = myDebugMenu.IsActive();
+		struct Overlay
+		{
+			s32 myItem;
+			const char* myCall;
+			bool myLatchFlag;
+		};
+		static const Overlay overlays[] = {
+			{ 15, "stats overlay", false },
+			{ 21, "building debug", false },
+			{ 23, "world debug", false },
+			{ 25, "fence debug", false },
+			{ 26, "prop debug", true },
+			{ 22, "building debug details", true },
+			{ 28, "sound usage overlay", true },
+		};
+		for (const Overlay& overlay : overlays)
+		{
+			if ((openFlag || (overlay.myLatchFlag && myPlayerOverlaysFlag)) && myDebugMenu.IsOn(overlay.myItem))
+			{
+				if (overlay.myItem == 15)
+					DrawDebugInfo();
+				else
+					(void)PrivCall(overlay.myCall);
+			}
+		}
+		if (myLOSCheatFlag && PrivCall("ui shared state"))
+		{
+			PrivRecordCall("LOS Cheat enabled!");
+			if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
+			{
+				const f32 rect[4] = { 0.5f, 0.0f, 1.0f, 1.0f };
+				drawer->PrintTextA(0, rect, "LOS Cheat enabled!", 0xFFFFFFFFu, false);
+			}
+		}
+		PrivRecordCall("debug menu");
+		myDebugMenu.Render(PrivDebugMenuMeasure(), PrivScreenWidth(), PrivScreenHeight());
+	}
+	QR_Render::LeaveDeviceLock();
+}
+
+void PLP_Player::DrawDebugInfo()
+{
+	PrivRecordCall("stats overlay");
+	(void)PrivCall("sound source markers");
+}
+
+PLP_DebugMenu::Measure PLP_Player::PrivDebugMenuMeasure() const
+{
+	PLP_DebugMenu::Measure measure;
+	const QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+	const f32 height = PrivScreenHeight();
+	const f32 width = PrivScreenWidth();
+	if (!drawer || height <= 0.0f || width <= 0.0f)
+		return measure;
+	measure.myLineHeight = drawer->GetFontLineHeight(myDebugMenu.GetFont()) / height;
+	measure.myContext = const_cast<PLP_Player*>(this);
+	measure.myWidth = [](const char16_t* aText, void* aContext) {
+		const PLP_Player* view = static_cast<const PLP_Player*>(aContext);
+		const QG_GuiDrawer* guiDrawer = QG_GuiDrawer::GetInstance();
+		return guiDrawer ? guiDrawer->GetTextWidth(view->myDebugMenu.GetFont(), aText, -1) / view->PrivScreenWidth() : 0.0f;
+	};
+	return measure;
+}
+
+f32 PLP_Player::PrivScreenWidth()
+{
+	const QR_Render* render = QR_Render::ourRenderer;
+	return render ? f32(render->mySettings.myWidth) : 0.0f;
+}
+
+f32 PLP_Player::PrivScreenHeight()
+{
+	const QR_Render* render = QR_Render::ourRenderer;
+	return render ? f32(render->mySettings.myHeight) : 0.0f;
+}
