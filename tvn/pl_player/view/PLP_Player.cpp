@@ -35,6 +35,11 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myWindFlag(aSetup.myWindFlag)
 	, myOnlineConnectedFlag(aSetup.myOnlineConnectedFlag)
 	, myExtrapolationFlag(!QC_CommandLine::IsPresent("noextrapolation"))
+	, myReplayMapFile(aSetup.myMapFile)
+	, myReplayGameName(aSetup.myGameName)
+	, myFPMModeFlag(aSetup.myFPMModeFlag)
+	, myTournamentMatchFlag(aSetup.myTournamentMatchFlag)
+	, myClanMatchFlag(aSetup.myClanMatchFlag)
 	, myBuildingRelations(&myUnitPresentation)
 {
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];

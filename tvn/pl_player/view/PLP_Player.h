@@ -31,7 +31,7 @@
 #include "PLP_BuildingRelations.h"
 #include "PLP_CameraManager_StandIn.h"
 #include "PLP_ClientCommands.h"
-#include "PLP_DemoRecorder_StandIn.h"
+#include "PLP_DemoRecorder.h"
 #include "PLP_EventTable.h"
 #include "PLP_FrameSounds_StandIn.h"
 #include "PLP_MatchObjects_StandIn.h"
@@ -129,6 +129,13 @@ public:
 		// The online service's master connection is connected (the player
 		// has an online name: no "Name" command).
 		bool myOnlineConnectedFlag = false;
+		// What a replay's header keeps of the match: the map file, the game
+		// name and the match flags.
+		std::string myMapFile;
+		std::u16string myGameName;
+		bool myFPMModeFlag = false;
+		bool myTournamentMatchFlag = false;
+		bool myClanMatchFlag = false;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -444,7 +451,8 @@ public:
 	// not built yet.
 	u32 GetArrivals(u32 aSlot) const { return aSlot < PLP_EventTable::NUM_OPERATIONS ? myArrivals[aSlot] : 0; }
 	u32 GetNotBuiltArrivals(u32 aSlot) const { return aSlot < PLP_EventTable::NUM_OPERATIONS ? myNotBuiltArrivals[aSlot] : 0; }
-	const PLP_DemoRecorder_StandIn& GetDemoRecorder() const { return myDemoRecorder; }
+	const PLP_DemoRecorder& GetDemoRecorder() const { return myDemoRecorder; }
+	PLP_DemoRecorder& GetDemoRecorder() { return myDemoRecorder; }
 	const TVNP_Python_StandIn& GetClientScriptHost() const { return myClientScriptHost; }
 	TVNP_Python_StandIn& GetClientScriptHost() { return myClientScriptHost; }
 
@@ -950,7 +958,13 @@ private:
 	QT_Thread* myWindThread = nullptr;
 	QT_Thread* myFowThread = nullptr;
 
-	PLP_DemoRecorder_StandIn myDemoRecorder;
+	PLP_DemoRecorder myDemoRecorder{true};
+	// What the replay header tells of the match.
+	std::string myReplayMapFile;
+	std::u16string myReplayGameName;
+	bool myFPMModeFlag;
+	bool myTournamentMatchFlag;
+	bool myClanMatchFlag;
 	PL3D_World_StandIn myWorld;
 	PLP_UnitPresentation_StandIn myUnitPresentation;
 	PLP_Screens_StandIn myScreens;

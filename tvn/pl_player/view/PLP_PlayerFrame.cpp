@@ -388,7 +388,9 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	}
 	// 13. Cameras; 14. destruction and the geiger counter; 15. the mood.
 	(void)PrivCall("camera manager");
-	(void)PrivCall("record camera");
+	PrivRecordCall("record camera");
+	(void)myDemoRecorder.CameraPosition(myCameraManager.myPosition[0], myCameraManager.myPosition[1], myCameraManager.myPosition[2]);
+	(void)myDemoRecorder.CameraOrientation(myCameraManager.myPitch, myCameraManager.myHeading);
 	(void)PrivCall("destruction grid");
 	PrivRecordCall("geiger counter");
 	UpdateGeigerCounter();
