@@ -12,6 +12,7 @@
 #include "QI_Time.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -184,6 +185,8 @@ bool PLP_DemoRecorder::Record(const PLP_DemoEvent& anEvent)
 			++myFieldMismatches;
 	}
 	PLP_DemoStream* stream = GetStream(0);
+	if (!stream && ourEventRecord && PLP_ReplayEventTable::FindBySlot(slot))
+		ourEventRecord->push_back(Describe(anEvent));
 	if (!stream)
 	{
 		// The host's shutdown is the one event whose loss is told.
@@ -214,6 +217,8 @@ bool PLP_DemoRecorder::PrivWrite(PLP_DemoStream& aStream, const PLP_DemoEvent& a
 			u8(locInt(anEvent.GetField(3))), u8(locInt(anEvent.GetField(4))), u16(locInt(anEvent.GetField(5))));
 		aStream.SetCurrentUnit(unit);
 		aStream.BeginEvent(event->myName);
+		if (!aStream.IsDropped() && ourEventRecord)
+			ourEventRecord->push_back(Describe(anEvent));
 		aStream.WriteUnitFrame(frame, nullptr);
 		aStream.EndEvent();
 		return true;
@@ -221,6 +226,8 @@ bool PLP_DemoRecorder::PrivWrite(PLP_DemoStream& aStream, const PLP_DemoEvent& a
 	aStream.BeginEvent(event->myName);
 	if (!aStream.IsDropped())
 	{
+		if (ourEventRecord)
+			ourEventRecord->push_back(Describe(anEvent));
 		char name[64];
 		const u32 count = PLP_ReplayEventTable::CountKinds(*event);
 		for (u32 index = 0; index < count; ++index)
@@ -320,6 +327,76 @@ bool PLP_DemoRecorder::SaveReplayAs(const char* aPath, const char16_t* aSaveName
 		return false;
 	*myLastSavedPath = aPath;
 	return true;
+}
+
+std::string PLP_DemoRecorder::Describe(const PLP_DemoEvent& anEvent)
+{
+	const PLP_ReplayEventTable::Event* event = PLP_ReplayEventTable::FindBySlot(anEvent.GetOperation());
+	std::string line = event ? event->myName : PLP_EventTable::GetRow(anEvent.GetOperation()).myOperation;
+	char text[64];
+	for (u32 index = 0; index < anEvent.GetFieldCount(); ++index)
+	{
+		const PLP_DemoEvent::Value* value = anEvent.GetField(index);
+		if (!value)
+			break;
+		line += ' ';
+		switch (value->myKind)
+		{
+		case PLP_DemoEvent::KIND_INT:
+			line += std::to_string(value->myInt);
+			break;
+		case PLP_DemoEvent::KIND_FLOAT:
+			std::snprintf(text, sizeof(text), "%.9g", double(value->myFloats[0]));
+			line += text;
+			break;
+		case PLP_DemoEvent::KIND_POSITION:
+			std::snprintf(text, sizeof(text), "(%.9g,%.9g,%.9g)", double(value->myFloats[0]), double(value->myFloats[1]),
+				double(value->myFloats[2]));
+			line += text;
+			break;
+		case PLP_DemoEvent::KIND_TEXT:
+			line += '"' + std::string(value->myData ? static_cast<const char*>(value->myData) : "") + '"';
+			break;
+		case PLP_DemoEvent::KIND_WIDE_TEXT:
+			line += 'L';
+			for (const char16_t* at = static_cast<const char16_t*>(value->myData); at && *at; ++at)
+			{
+				std::snprintf(text, sizeof(text), "%04x", unsigned(*at));
+				line += text;
+			}
+			break;
+		case PLP_DemoEvent::KIND_BIT_ARRAY:
+		{
+			const PLCO_BitArray* bits = static_cast<const PLCO_BitArray*>(value->myData);
+			for (u32 byte = 0; bits && byte < bits->GetLength(); ++byte)
+			{
+				std::snprintf(text, sizeof(text), "%02x", unsigned(bits->GetData()[byte]));
+				line += text;
+			}
+			break;
+		}
+		default:
+		{
+			line += '[';
+			for (u32 element = 0; element < value->myCount && value->myData; ++element)
+			{
+				if (value->myKind == PLP_DemoEvent::KIND_U16_LIST)
+					line += std::to_string(static_cast<const u16*>(value->myData)[element]);
+				else if (value->myKind == PLP_DemoEvent::KIND_U32_LIST)
+					line += std::to_string(static_cast<const u32*>(value->myData)[element]);
+				else
+				{
+					std::snprintf(text, sizeof(text), "%.9g", double(static_cast<const f32*>(value->myData)[element]));
+					line += text;
+				}
+				line += ',';
+			}
+			line += ']';
+			break;
+		}
+		}
+	}
+	return line;
 }
 
 const char* PLP_DemoRecorder::GetLastSavedPath() const

@@ -33,6 +33,7 @@
 #include "QC_Types.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 class PLCO_BinTagFile;
@@ -87,6 +88,12 @@ public:
 	u32 GetCount(u32 aSlot) const { return aSlot < PLP_EventTable::NUM_OPERATIONS ? myCounts[aSlot] : 0; }
 	u64 GetTotal() const { return myTotal; }
 	u32 GetFieldMismatches() const { return myFieldMismatches; }
+	// While set, each event a recorder writes, and each kept event handed to
+	// a recorder that does not record (a view playing a replay), is appended
+	// as one line: the event's name and its values as handed over (tests
+	// compare a match with its playback through it).
+	static inline std::vector<std::string>* ourEventRecord = nullptr;
+	static std::string Describe(const PLP_DemoEvent& anEvent);
 	bool CameraPosition(f32 aX, f32 aY, f32 aZ);
 	// Pitch as x, heading as y.
 	bool CameraOrientation(f32 aPitch, f32 aHeading);

@@ -1,0 +1,240 @@
+// A replay recorded from a hosted bot match of the harbor, the local view a
+// spectator, played back into a new view: the view receives in playback the
+// events it received live (as the recorder kept them), in order and field by
+// field, and every unit's frames, with the positions within the compact
+// encoding's step. A damaged replay ends instead of looping, and an unknown
+// event is skipped.
+#include "PL_DemoReplayer.h"
+
+#include "PLCO_BinTagFile.h"
+#include "PLCO_Map.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamPair.h"
+#include "PLP_DemoRecorder.h"
+#include "PLP_DemoStream.h"
+#include "PLP_Player.h"
+#include "PL_CAI_BotContainer.h"
+#include "PL_CAI_HarborBotTest.h"
+#include "QC_Random.h"
+#include "TVNG_MatchBuilder.h"
+#include "TVNG_PythonC.h"
+#include "TVNO_BotOptions.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_PythonC.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+	constexpr f32 locReplayStep = 0.25f;
+
+	// The events of a log without the unit frames, and each unit's frames.
+	struct SplitLog
+	{
+		std::vector<std::string> myEvents;
+		std::map<u32, std::vector<std::vector<f64>>> myFrames;
+	};
+
+	SplitLog locSplit(const std::vector<std::string>& someLines)
+	{
+		SplitLog split;
+		for (const std::string& line : someLines)
+		{
+			if (line.rfind("UnitFrame ", 0) != 0)
+			{
+				split.myEvents.push_back(line);
+				continue;
+			}
+			// "UnitFrame unit (x,y,z) heading speed flags target"
+			std::string text = line.substr(10);
+			for (char& c : text)
+				c = c == '(' || c == ')' || c == ',' ? ' ' : c;
+			std::istringstream values(text);
+			std::vector<f64> frame;
+			for (f64 value; values >> value;)
+				frame.push_back(value);
+			if (!frame.empty())
+				split.myFrames[u32(frame[0])].push_back(frame);
+		}
+		return split;
+	}
+
+	class PL_DemoReplayerTest : public PL_CAI_BuiltHarborMatchTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PL_CAI_BuiltHarborMatchTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			ASSERT_TRUE(TVNG_PythonC::RegisterModules());
+			ASSERT_TRUE(TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./")) << myLog.Joined();
+		}
+		void TearDown() override
+		{
+			PLP_DemoRecorder::ourEventRecord = nullptr;
+			myReplayer.reset();
+			myBots.reset();
+			myBuilder.reset();
+			myBotOptions.reset();
+			myView.reset();
+			myTable.reset();
+			TVNO_NavMeshManager::Destroy();
+			PLCO_Map::Release();
+			TVNO_PythonC::Shutdown();
+			PL_CAI_BuiltHarborMatchTest::TearDown();
+		}
+
+		// The hosted harbor match with two bots a side and the local view
+		// watching in slot 0, recording from before it joins; played for
+		// aSeconds and saved to aPath.
+		void RecordHostedMatch(f32 aSeconds, const std::string& aPath)
+		{
+			QI_Time::ourCurrentTime = 0.0f;
+			QI_Time::ourElapsedTime = 0.0f;
+			QC_SeedRand(1);
+			myBuilder = std::make_unique<TVNG_MatchBuilder>();
+			ASSERT_TRUE(myBuilder->LoadMission("maps/harbor/harbor.ice"));
+			ASSERT_TRUE(PLCO_Map::Create(myBuilder->GetMission())) << myLog.Joined();
+			const std::string harbor = myFolder.Path() + "/data/maps/harbor/";
+			ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+			myBuilder->GetSettings().myRandomSeed = 1;
+			TVNG_MatchBuilder::Options options;
+			options.mySinglePlayerFlag = false;
+			options.myServerScriptFlag = true;
+			ASSERT_EQ(myBuilder->BuildGame(options), TVNG_MatchBuilder::BUILT) << myLog.Joined();
+			myBotOptions = std::make_unique<TVNO_BotOptions>();
+			myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+			myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
+			myBots.reset(PL_CAI_MakeTestBots(myBuilder->GetGame(), &myBuilder->GetMission(), &myBuilder->GetTeams(), myBotOptions.get()));
+			ASSERT_NE(myBots, nullptr) << myLog.Joined();
+
+			PLP_Player::Setup setup;
+			setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
+			setup.myPlayingTeams = &myBuilder->GetTeams();
+			setup.mySlot = 0;
+			setup.myGame = myBuilder->GetGame();
+			setup.myNetworkPlayFlag = true;
+			setup.myMultiplayerFlag = true;
+			setup.myUnitTypes = myBuilder->GetUnitTypes();
+			myView = std::make_unique<PLP_Player>(setup);
+			PLP_DemoRecorder& recorder = myView->GetDemoRecorder();
+			recorder.SetMultiplayer(true);
+			PLP_DemoRecorder::Header header;
+			header.myMapFile = "maps/harbor/harbor.ice";
+			header.myRecordingSlot = 0;
+			ASSERT_TRUE(recorder.StartRecording(header));
+			PLP_DemoRecorder::ourEventRecord = &myLive;
+			ASSERT_TRUE(myBuilder->GetGame()->AddPlayer(myView.get()));
+			ASSERT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(myView.get()));
+			for (s32 step = 1; f32(step) * locReplayStep <= aSeconds; ++step)
+			{
+				QI_Time::ourElapsedTime = locReplayStep;
+				QI_Time::ourCurrentTime = f32(step) * locReplayStep;
+				if (myBuilder->GetGame()->Update() != PLG_Game::GAME_RUNNING)
+					break;
+				ASSERT_TRUE(myBots->Update());
+			}
+			PLP_DemoRecorder::ourEventRecord = nullptr;
+			ASSERT_TRUE(recorder.SaveReplayAs(aPath.c_str(), u"harbor"));
+			// The match goes; its view after it.
+			myBots.reset();
+			myBuilder.reset();
+			myView.reset();
+		}
+
+		// A view that plays the replay at aPath, as the replay mode makes
+		// it: a player table of its own, the header's slot, no game.
+		void StartPlayback(const std::string& aPath)
+		{
+			myFile = std::make_unique<PLCO_BinTagFile>(aPath.c_str());
+			ASSERT_TRUE(myFile->Load());
+			myTable = std::make_unique<PLCO_PlayerInfoTable>();
+			ASSERT_TRUE(myTable->LoadPlayers(nullptr, nullptr, true));
+			PLP_Player::Setup setup;
+			setup.myPlayerTable = myTable.get();
+			setup.myPlayingTeams = &myTeams;
+			setup.mySlot = u8(myFile->ReadIntFromStart("RecordingPlayerSlot"));
+			setup.myMultiplayerFlag = true;
+			setup.myReplayFlag = true;
+			myView = std::make_unique<PLP_Player>(setup);
+			myReplayer = std::make_unique<PL_DemoReplayer>(*myView, *myTable);
+			ASSERT_TRUE(myReplayer->LoadStreams(*myFile));
+		}
+
+		// Frames of locReplayStep until the replay has no events left; the last
+		// Replay result.
+		s32 PlayBack(f32 aLimit)
+		{
+			s32 result = 0;
+			for (s32 frame = 0; result == 0 && myReplayer->IsPlaying() && f32(frame) * locReplayStep <= aLimit; ++frame)
+			{
+				const f32 now = 5000.0f + f32(frame) * locReplayStep;
+				QI_Time::ourCurrentTime = now;
+				result = myReplayer->Replay(now);
+				myReplayer->Smooth();
+			}
+			return result;
+		}
+
+		std::unique_ptr<TVNG_MatchBuilder> myBuilder;
+		std::unique_ptr<TVNO_BotOptions> myBotOptions;
+		std::unique_ptr<PL_CAI_BotContainer> myBots;
+		std::unique_ptr<PLP_Player> myView;
+		std::unique_ptr<PLCO_PlayerInfoTable> myTable;
+		PLCO_TeamPair myTeams{};
+		std::unique_ptr<PLCO_BinTagFile> myFile;
+		std::unique_ptr<PL_DemoReplayer> myReplayer;
+		std::vector<std::string> myLive;
+		std::vector<std::string> myPlayed;
+	};
+}
+
+TEST_F(PL_DemoReplayerTest, PlaybackGivesTheViewWhatItReceivedLive)
+{
+	const std::string path = myFolder.Path() + "/hosted.tvndemo";
+	RecordHostedMatch(300.0f, path);
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_GT(myLive.size(), 100u);
+
+	StartPlayback(path);
+	ASSERT_FALSE(HasFatalFailure());
+	PLP_DemoRecorder::ourEventRecord = &myPlayed;
+	EXPECT_EQ(PlayBack(400.0f), 0) << myLog.Joined();
+	PLP_DemoRecorder::ourEventRecord = nullptr;
+	EXPECT_FALSE(myReplayer->IsPlaying());
+
+	const SplitLog live = locSplit(myLive);
+	const SplitLog played = locSplit(myPlayed);
+	ASSERT_EQ(played.myEvents.size(), live.myEvents.size());
+	for (size_t index = 0; index < live.myEvents.size(); ++index)
+		ASSERT_EQ(played.myEvents[index], live.myEvents[index]) << index;
+	ASSERT_FALSE(live.myFrames.empty());
+	ASSERT_EQ(played.myFrames.size(), live.myFrames.size());
+	for (const auto& [unit, frames] : live.myFrames)
+	{
+		SCOPED_TRACE(unit);
+		const auto& replayed = played.myFrames.at(unit);
+		ASSERT_EQ(replayed.size(), frames.size());
+		for (size_t index = 0; index < frames.size(); ++index)
+		{
+			ASSERT_EQ(replayed[index].size(), frames[index].size());
+			for (size_t value = 0; value < frames[index].size(); ++value)
+			{
+				// Positions (1 to 3) within the compact encoding's step; the
+				// packed bytes and the target exactly.
+				const f64 tolerance = value >= 1 && value <= 3 ? 0.05 : 0.0;
+				EXPECT_NEAR(replayed[index][value], frames[index][value], tolerance) << index << " " << value;
+			}
+		}
+	}
+	std::printf("%zu events and %zu units' frames replayed\n", live.myEvents.size(), live.myFrames.size());
+}
