@@ -1,6 +1,7 @@
 #include "PL_PlayState.h"
 
 #include "Ice.h"
+#include "PL_DemoReplayMode.h"
 #include "PL_IPlayMode.h"
 #include "PL_PlayMode_StandIn.h"
 #include "PL_SinglePlayerMode.h"
@@ -108,6 +109,15 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 			setup.myLocalTeam = aSetup.myLocalTeam;
 		}
 		myPlayMode.reset(PL_SinglePlayerMode::Create(setup));
+	}
+	else if (kind == PL_PlayMode_StandIn::KIND_REPLAY)
+	{
+		PL_DemoReplayMode::Setup setup;
+		setup.myNavigator = aSetup.myNavigator;
+		setup.myGuiManager = aSetup.myGuiManager;
+		setup.myReplayFile = mapFile;
+		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		myPlayMode.reset(PL_DemoReplayMode::Create(setup));
 	}
 	else
 	{

@@ -6,6 +6,11 @@
 // event is skipped.
 #include "PL_DemoReplayer.h"
 
+#include "PL_AppStateNavigator.h"
+#include "PL_DemoReplayMode.h"
+#include "QT_PooledThread.h"
+#include "QT_Thread.h"
+
 #include "PLCO_BinTagFile.h"
 #include "PLCO_Map.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -237,4 +242,100 @@ TEST_F(PL_DemoReplayerTest, PlaybackGivesTheViewWhatItReceivedLive)
 		}
 	}
 	std::printf("%zu events and %zu units' frames replayed\n", live.myEvents.size(), live.myFrames.size());
+}
+
+TEST_F(PL_DemoReplayerTest, TheReplayModePlaysTheRecordedMatchToItsEnd)
+{
+	const std::string path = myFolder.Path() + "/mode.tvndemo";
+	RecordHostedMatch(60.0f, path);
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_TRUE(QT_PooledThread::CreatePool());
+	PL_AppStateNavigator navigator;
+	navigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+	PL_DemoReplayMode::Setup setup;
+	setup.myNavigator = &navigator;
+	setup.myReplayFile = path.c_str();
+	std::unique_ptr<PL_DemoReplayMode> mode(PL_DemoReplayMode::Create(setup));
+	ASSERT_NE(mode, nullptr) << myLog.Joined();
+	EXPECT_TRUE(PL_DemoReplayMode::ourPlayingFlag);
+	EXPECT_EQ(PL_DemoReplayMode::ourReplayVersion, 34u);
+	EXPECT_EQ(mode->GetHeader().myRecordingSlot, 0);
+	s32 event = EVENT_PLAY_STATE_LOADING_INTERNAL;
+	for (s32 guard = 0; guard < 100000 && event == EVENT_PLAY_STATE_LOADING_INTERNAL; ++guard)
+	{
+		event = mode->Update(true);
+		QT_Sleep(0);
+	}
+	ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
+	ASSERT_NE(mode->GetPlayer(), nullptr);
+	myPlayed.clear();
+	PLP_DemoRecorder::ourEventRecord = &myPlayed;
+	for (s32 frame = 0; frame < 400 && mode->GetReplayer()->IsPlaying(); ++frame)
+	{
+		QI_Time::ourCurrentTime = 9000.0f + f32(frame) * locReplayStep;
+		QI_Time::ourElapsedTime = locReplayStep;
+		ASSERT_EQ(mode->Update(true), EVENT_OK) << myLog.Joined();
+	}
+	PLP_DemoRecorder::ourEventRecord = nullptr;
+	EXPECT_FALSE(mode->GetReplayer()->IsPlaying());
+	EXPECT_EQ(locSplit(myPlayed).myEvents, locSplit(myLive).myEvents);
+	// The header's flags stay in the mode.
+	mode.reset();
+	EXPECT_FALSE(PL_DemoReplayMode::ourPlayingFlag);
+	EXPECT_EQ(PL_DemoReplayMode::ourReplayVersion, 0u);
+	QT_PooledThread::ShutdownPool();
+}
+
+TEST_F(PL_DemoReplayerTest, DamagedHeadersAreRefused)
+{
+	struct Case
+	{
+		const char* myName;
+		s32 mySlot;
+		bool myHeaderFlag;
+		bool myAcceptedFlag;
+	};
+	const Case cases[] = {
+		{ "slot 7", 7, true, true },
+		{ "the observer's 255", 255, true, true },
+		{ "slot 16", 16, true, false },
+		{ "slot 254", 254, true, false },
+		{ "a negative slot", -1, true, false },
+		{ "no header", 0, false, false },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		const std::string path = myFolder.Path() + "/header.tvndemo";
+		{
+			PLCO_BinTagFile file(path.c_str());
+			file.WriteInt("DemoFile", 1);
+			PLCO_BinTagFile header;
+			header.WriteInt(c.myHeaderFlag ? "DemoHeader" : "NoHeader", 0);
+			header.WriteString("MapFile", "maps/harbor/harbor.ice");
+			header.WriteInt("RecordingPlayerSlot", c.mySlot);
+			header.WriteUInt("myVersion", 34);
+			header.WriteInt("myMatchModeFlag", 1);
+			header.WriteWideString("myGameName", u"Game");
+			ASSERT_TRUE(PLCO_BinTagFile::CopyChunkTo(header, file));
+			ASSERT_TRUE(file.Save());
+		}
+		PLCO_BinTagFile file(path.c_str());
+		PL_DemoReplayMode::Header header;
+		ASSERT_EQ(PL_DemoReplayMode::ReadHeader(file, header), c.myAcceptedFlag);
+		if (c.myAcceptedFlag)
+		{
+			EXPECT_EQ(header.myRecordingSlot, u8(c.mySlot));
+			EXPECT_EQ(header.myMapFile, "maps/harbor/harbor.ice");
+			EXPECT_TRUE(header.myMatchModeFlag);
+			EXPECT_FALSE(header.myClanMatchFlag);
+			EXPECT_EQ(header.myGameName, u"Game");
+		}
+	}
+	// A cut file and a file that is not a bin-tag file.
+	const std::string cut = myFolder.Path() + "/cut.tvndemo";
+	TestTempFolder::Write(cut, "BinTag");
+	PLCO_BinTagFile file(cut.c_str());
+	PL_DemoReplayMode::Header header;
+	EXPECT_FALSE(PL_DemoReplayMode::ReadHeader(file, header));
 }
