@@ -1,5 +1,6 @@
 #include "PLP_Player.h"
 
+#include "AutoProp.h"
 #include "PL3D_World.h"
 #include "PLP_ScreenHandler_StandIn.h"
 #include "PLCO_IGame.h"

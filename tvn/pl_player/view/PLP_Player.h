@@ -53,6 +53,7 @@
 
 class Ice;
 class PL3D_World;
+struct AutoPropCreateData;
 class PLCO_IGame;
 class PLCO_MissionInfo;
 class PLCO_UnitType;
@@ -214,14 +215,8 @@ public:
 	const std::string& GetPlayerMarkerModel() const { return myPlayerMarkerModel; }
 	s32 GetCargoSpace(u32 anIndex) const { return anIndex < 3 ? myCargoSpace[anIndex] : 0; }
 	f32 GetDropshipSpawnDelay() const { return myDropshipDelayBefore + myDropshipDelayAfter; }
-	struct AutoPropType
-	{
-		std::string myWeightMap;
-		std::string myTypeName;
-		s32 myTint[3] = { 0, 0, 0 };
-		bool myUseGroundColorFlag = false;
-	};
-	const std::vector<AutoPropType>& GetAutoPropTypes() const { return myAutoPropTypes; }
+	// The mission's automatic-prop entries, as the world's automatic props read them.
+	const AutoPropCreateData* GetAutoPropTypes() const { return myAutoPropTypes.get(); }
 	const std::string& GetAutoPropSetName() const { return myAutoPropSetName; }
 	const std::string& GetCoverMapFile() const { return myCoverMapFile; }
 	f32 GetGlobalDestructionMultiplier() const { return myGlobalDestructionMultiplier; }
@@ -909,7 +904,7 @@ private:
 	s32 myCargoSpace[3] = { 0, 0, 0 };
 	f32 myDropshipDelayAfter = 0.0f;
 	f32 myDropshipDelayBefore = 0.0f;
-	std::vector<AutoPropType> myAutoPropTypes;
+	std::unique_ptr<AutoPropCreateData> myAutoPropTypes;
 	std::string myAutoPropSetName;
 	std::string myWarFilterFile;
 	std::string myCoverMapFile;

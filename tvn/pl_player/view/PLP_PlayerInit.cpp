@@ -2,6 +2,7 @@
 // mode's player-loading thread.
 #include "PLP_Player.h"
 
+#include "AutoProp.h"
 #include "Ice.h"
 #include "PL3D_Grass.h"
 #include "PL3D_World.h"
@@ -130,25 +131,9 @@ void PLP_Player::PrivReadDropships(const Ice* aGameData)
 
 void PLP_Player::PrivReadAutoProps()
 {
-	myAutoPropTypes.clear();
-	const Ice* list = myMission ? myMission->GetAutoPropTypeList() : nullptr;
-	const u32 count = Ice::GetNumMembers(list, true);
-	for (u32 i = 0; i < count; ++i)
-	{
-		const Ice* entry = Ice::GetMemberAtIndex(list, i);
-		const char* weightMap = locText(entry, "myWeightMap");
-		if (!weightMap[0])
-			continue;
-		AutoPropType type;
-		type.myWeightMap = weightMap;
-		const char* typeName = locText(entry, "myTypeName");
-		type.myTypeName = typeName[0] ? typeName : "ERROR_TYPE_NAME";
-		type.myTint[0] = locInt(entry, "myColorTint.myR");
-		type.myTint[1] = locInt(entry, "myColorTint.myG");
-		type.myTint[2] = locInt(entry, "myColorTint.myB");
-		type.myUseGroundColorFlag = std::strcmp(locText(entry, "myUseGroundColorFlag"), "FALSE") != 0;
-		myAutoPropTypes.push_back(type);
-	}
+	if (!myAutoPropTypes)
+		myAutoPropTypes = std::make_unique<AutoPropCreateData>();
+	AutoPropCreateData::Read(myMission ? myMission->GetAutoPropTypeList() : nullptr, *myAutoPropTypes);
 	const char* setName = myMission ? myMission->GetAutoPropSetName() : nullptr;
 	myAutoPropSetName = setName && setName[0] ? setName : "ERR_PROP_SET";
 }

@@ -2,11 +2,11 @@
 // a table of cameras (tools/fixtures/camera_reference.py).
 #include "QR_Camera.h"
 #include "QR_View.h"
+#include "QC_TaggedTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -32,59 +32,36 @@ namespace
 		std::vector<CameraTableSphere> mySpheres;
 	};
 
-	template <typename T>
-	void CameraTableRead(std::istringstream& aLine, T* aValues, s32 aCount)
-	{
-		for (s32 index = 0; index < aCount; ++index)
-			aLine >> aValues[index];
-	}
-
 	std::vector<CameraTableEntry> CameraTableLoad()
 	{
-		std::vector<CameraTableEntry> entries;
-		std::ifstream file(TVN_CAMERA_TABLE);
-		std::string text;
-		while (std::getline(file, text))
-		{
-			std::istringstream line(text);
-			std::string tag;
-			line >> tag;
-			if (tag == "camera")
-			{
-				entries.emplace_back();
-				line >> entries.back().myName;
-				continue;
-			}
-			if (entries.empty())
-				continue;
-			CameraTableEntry& entry = entries.back();
-			if (tag == "world")
-				CameraTableRead(line, entry.myWorld, 16);
-			else if (tag == "params")
-			{
-				line >> entry.myFieldOfView >> entry.myNear >> entry.myFar;
-				CameraTableRead(line, entry.myViewport, 4);
-				line >> entry.myAspect >> entry.myXScale >> entry.myYScale >> entry.myXOffset >> entry.myYOffset >> entry.myOrthographic >>
-					entry.myUnit >> entry.myXFactor >> entry.myYFactor;
-			}
-			else if (tag == "projection")
-				CameraTableRead(line, entry.myProjection, 16);
-			else if (tag == "render")
-				CameraTableRead(line, entry.myRender, 16);
-			else if (tag == "view")
-				CameraTableRead(line, entry.myView, 16);
-			else if (tag == "viewprojection")
-				CameraTableRead(line, entry.myViewProjection, 16);
-			else if (tag == "sphere")
-			{
-				CameraTableSphere sphere{};
-				s32 culled = 0;
-				line >> sphere.myCentre[0] >> sphere.myCentre[1] >> sphere.myCentre[2] >> sphere.myRadius >> culled;
-				sphere.myCulledFlag = culled != 0;
-				entry.mySpheres.push_back(sphere);
-			}
-		}
-		return entries;
+		return QC_ReadTaggedTable(TVN_CAMERA_TABLE, "camera", &CameraTableEntry::myName,
+			[](CameraTableEntry& anEntry, const std::string& aTag, std::istringstream& aLine) {
+				if (aTag == "world")
+					QC_ReadTableValues(aLine, anEntry.myWorld, 16);
+				else if (aTag == "params")
+				{
+					aLine >> anEntry.myFieldOfView >> anEntry.myNear >> anEntry.myFar;
+					QC_ReadTableValues(aLine, anEntry.myViewport, 4);
+					aLine >> anEntry.myAspect >> anEntry.myXScale >> anEntry.myYScale >> anEntry.myXOffset >> anEntry.myYOffset >>
+						anEntry.myOrthographic >> anEntry.myUnit >> anEntry.myXFactor >> anEntry.myYFactor;
+				}
+				else if (aTag == "projection")
+					QC_ReadTableValues(aLine, anEntry.myProjection, 16);
+				else if (aTag == "render")
+					QC_ReadTableValues(aLine, anEntry.myRender, 16);
+				else if (aTag == "view")
+					QC_ReadTableValues(aLine, anEntry.myView, 16);
+				else if (aTag == "viewprojection")
+					QC_ReadTableValues(aLine, anEntry.myViewProjection, 16);
+				else if (aTag == "sphere")
+				{
+					CameraTableSphere sphere{};
+					s32 culled = 0;
+					aLine >> sphere.myCentre[0] >> sphere.myCentre[1] >> sphere.myCentre[2] >> sphere.myRadius >> culled;
+					sphere.myCulledFlag = culled != 0;
+					anEntry.mySpheres.push_back(sphere);
+				}
+			});
 	}
 
 	// Within 1e-5 of numpy's value, relative to values above 1.

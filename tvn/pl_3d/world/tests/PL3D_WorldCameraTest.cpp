@@ -9,12 +9,12 @@
 #include "QR_Camera.h"
 #include "QR_MainObject.h"
 #include "QR_View.h"
+#include "QC_TaggedTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,63 +50,40 @@ namespace
 		std::vector<ProjectionRay> myRays;
 	};
 
-	template <typename T>
-	void locRead(std::istringstream& aLine, T* aValues, s32 aCount)
-	{
-		for (s32 i = 0; i < aCount; ++i)
-			aLine >> aValues[i];
-	}
-
 	std::vector<ProjectionCamera> locLoadTable()
 	{
-		std::vector<ProjectionCamera> cameras;
-		std::ifstream file(TVN_WORLD_PROJECTION_TABLE);
-		std::string text;
-		while (std::getline(file, text))
-		{
-			std::istringstream line(text);
-			std::string tag;
-			line >> tag;
-			if (tag == "camera")
-			{
-				cameras.emplace_back();
-				line >> cameras.back().myName;
-				continue;
-			}
-			if (cameras.empty())
-				continue;
-			ProjectionCamera& camera = cameras.back();
-			if (tag == "world")
-				locRead(line, camera.myWorld, 16);
-			else if (tag == "params")
-			{
-				line >> camera.myFieldOfView >> camera.myNear >> camera.myFar;
-				locRead(line, camera.myViewport, 4);
-				locRead(line, camera.mySize, 2);
-			}
-			else if (tag == "projection")
-				locRead(line, camera.myProjection, 16);
-			else if (tag == "view")
-				locRead(line, camera.myView, 16);
-			else if (tag == "viewprojection")
-				locRead(line, camera.myViewProjection, 16);
-			else if (tag == "point")
-			{
-				ProjectionPoint point{};
-				locRead(line, point.myPosition, 3);
-				line >> point.myCode >> point.myScreen[0] >> point.myScreen[1] >> point.myDepth >> point.myProjectCode >>
-					point.myProjectScreen[0] >> point.myProjectScreen[1] >> point.myProjectDepth;
-				camera.myPoints.push_back(point);
-			}
-			else if (tag == "ray")
-			{
-				ProjectionRay ray{};
-				locRead(line, ray.myScreen, 2);
-				locRead(line, ray.myDirection, 3);
-				camera.myRays.push_back(ray);
-			}
-		}
-		return cameras;
+		return QC_ReadTaggedTable(TVN_WORLD_PROJECTION_TABLE, "camera", &ProjectionCamera::myName,
+			[](ProjectionCamera& aCamera, const std::string& aTag, std::istringstream& aLine) {
+				if (aTag == "world")
+					QC_ReadTableValues(aLine, aCamera.myWorld, 16);
+				else if (aTag == "params")
+				{
+					aLine >> aCamera.myFieldOfView >> aCamera.myNear >> aCamera.myFar;
+					QC_ReadTableValues(aLine, aCamera.myViewport, 4);
+					QC_ReadTableValues(aLine, aCamera.mySize, 2);
+				}
+				else if (aTag == "projection")
+					QC_ReadTableValues(aLine, aCamera.myProjection, 16);
+				else if (aTag == "view")
+					QC_ReadTableValues(aLine, aCamera.myView, 16);
+				else if (aTag == "viewprojection")
+					QC_ReadTableValues(aLine, aCamera.myViewProjection, 16);
+				else if (aTag == "point")
+				{
+					ProjectionPoint point{};
+					QC_ReadTableValues(aLine, point.myPosition, 3);
+					aLine >> point.myCode >> point.myScreen[0] >> point.myScreen[1] >> point.myDepth >> point.myProjectCode >>
+						point.myProjectScreen[0] >> point.myProjectScreen[1] >> point.myProjectDepth;
+					aCamera.myPoints.push_back(point);
+				}
+				else if (aTag == "ray")
+				{
+					ProjectionRay ray{};
+					QC_ReadTableValues(aLine, ray.myScreen, 2);
+					QC_ReadTableValues(aLine, ray.myDirection, 3);
+					aCamera.myRays.push_back(ray);
+				}
+			});
 	}
 
 	void locExpectMatrix(const QC_Matrix44& aMatrix, const f64 (&anExpected)[16], const char* aWhat, const std::string& aName)
