@@ -1,6 +1,7 @@
 #include "PL_PlayState.h"
 
 #include "Ice.h"
+#include "PL_BenchmarkMode.h"
 #include "PL_DemoReplayMode.h"
 #include "PL_IPlayMode.h"
 #include "PL_PlayMode_StandIn.h"
@@ -118,6 +119,15 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myReplayFile = mapFile;
 		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		myPlayMode.reset(PL_DemoReplayMode::Create(setup));
+	}
+	else if (kind == PL_PlayMode_StandIn::KIND_BENCHMARK)
+	{
+		PL_BenchmarkMode::BenchmarkSetup setup;
+		setup.myNavigator = aSetup.myNavigator;
+		setup.myGuiManager = aSetup.myGuiManager;
+		setup.myMapFile = mapFile;
+		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		myPlayMode.reset(PL_BenchmarkMode::Create(std::move(setup)));
 	}
 	else
 	{

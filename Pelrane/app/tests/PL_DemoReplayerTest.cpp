@@ -6,6 +6,9 @@
 // event is skipped.
 #include "PL_DemoReplayer.h"
 
+#include "PL_BenchmarkMode.h"
+#include "QC_CommandLine.h"
+#include "TestTempFolder.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_DemoReplayMode.h"
 #include "QT_PooledThread.h"
@@ -30,6 +33,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -338,4 +344,150 @@ TEST_F(PL_DemoReplayerTest, DamagedHeadersAreRefused)
 	PLCO_BinTagFile file(cut.c_str());
 	PL_DemoReplayMode::Header header;
 	EXPECT_FALSE(PL_DemoReplayMode::ReadHeader(file, header));
+}
+
+TEST_F(PL_DemoReplayerTest, TheBenchmarkIsNamedByItsFileOrItsOptions)
+{
+	const struct
+	{
+		const char* myOptions;
+		const char* myMapFile;
+		const char* myName;
+	} cases[] = {
+		{ "tests", "maps/harbor/harbor.ice", "benchmark/harbor" },
+		{ "tests", "c:\\games\\runs\\night.run.tvndemo", "benchmark/night.run" },
+		{ "tests", "plain", "benchmark/plain" },
+		{ "tests -benchmark dawn", "maps/harbor/harbor.ice", "benchmark/dawn" },
+		{ "tests -benchmark dawn -benchmarksaveandexit dusk", "maps/harbor/harbor.ice", "benchmark/dusk" },
+	};
+	for (const auto& c : cases)
+	{
+		QC_CommandLine::Destroy();
+		ASSERT_TRUE(QC_CommandLine::Parse(c.myOptions));
+		EXPECT_EQ(PL_BenchmarkMode::MakeBenchmarkName(c.myMapFile), c.myName) << c.myOptions << " " << c.myMapFile;
+	}
+	QC_CommandLine::Destroy();
+	ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
+}
+
+TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComparesWithTheGhostRun)
+{
+	const std::string documents = myFolder.Path() + "/documents";
+	const char* kept = std::getenv("XDG_DOCUMENTS_DIR");
+	const std::string keptDocuments = kept ? kept : "";
+	ASSERT_EQ(setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1), 0);
+	std::filesystem::create_directories("benchmark");
+	RecordHostedMatch(30.0f, "benchmark/harbor.tvndemo");
+	ASSERT_FALSE(HasFatalFailure());
+	TestTempFolder::Write("benchmark/harbor.campath", "path");
+
+	// Earlier logs: the ghost run wins over the newest.
+	const std::string logs = PL_BenchmarkLog::GetFolder();
+	ASSERT_FALSE(logs.empty());
+	PL_BenchmarkLog ghost;
+	ghost.myElapsed = 2.0f;
+	ghost.mySamples.resize(3, { 0.5f, 1, 2, 3 });
+	ASSERT_TRUE(ghost.Write((logs + "ghostrun.log").c_str()));
+	ghost.mySamples.resize(1);
+	ASSERT_TRUE(ghost.Write((logs + "2999-01-01-00-00-00.log").c_str()));
+
+	QC_CommandLine::Destroy();
+	ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay -benchmarkautoexit"));
+	ASSERT_TRUE(QT_PooledThread::CreatePool());
+	PL_AppStateNavigator navigator;
+	navigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+	PL_BenchmarkMode::BenchmarkSetup setup;
+	setup.myNavigator = &navigator;
+	setup.myMapFile = "maps/harbor/harbor.ice";
+	std::unique_ptr<PL_BenchmarkMode> mode(PL_BenchmarkMode::Create(std::move(setup)));
+	ASSERT_NE(mode, nullptr) << myLog.Joined();
+	EXPECT_EQ(mode->GetBenchmarkName(), "benchmark/harbor");
+	s32 event = EVENT_PLAY_STATE_LOADING_INTERNAL;
+	for (s32 guard = 0; guard < 100000 && event == EVENT_PLAY_STATE_LOADING_INTERNAL; ++guard)
+	{
+		event = mode->Update(true);
+		QT_Sleep(0);
+	}
+	ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
+	s32 frames = 0;
+	u32 warmUpFrames = 0;
+	for (event = EVENT_OK; event == EVENT_OK && frames < 1000; ++frames)
+	{
+		QI_Time::ourCurrentTime = 100.0f + f32(frames) * locReplayStep;
+		QI_Time::ourElapsedTime = locReplayStep;
+		QI_Time::ourRealCurrentTime = 100.0 + f64(frames) * 0.25;
+		QI_Time::ourRealElapsedTime = 0.25;
+		event = mode->Update(true);
+		if (mode->GetState() <= 4)
+			++warmUpFrames;
+	}
+	EXPECT_EQ(event, EVENT_EXIT_APP);
+	EXPECT_EQ(mode->GetState(), 7);
+	// The warm-up's frames (states 0 to 4, a second of clock) are not sampled.
+	EXPECT_GE(warmUpFrames, 5u);
+	const PL_BenchmarkLog& run = mode->GetRun();
+	ASSERT_GT(run.mySamples.size(), 50u);
+	EXPECT_TRUE(mode->HasGhostRun());
+	EXPECT_EQ(mode->GetGhostRun().mySamples.size(), 3u);
+
+	// The log's name and layout, read by the independent reader.
+	const std::string path = mode->GetLogPath();
+	ASSERT_FALSE(path.empty());
+	const std::string name = path.substr(logs.size());
+	ASSERT_EQ(name.size(), 23u) << name;
+	EXPECT_EQ(name.find_first_of(":/\\"), std::string::npos) << name;
+	const std::string command = std::string(TVN_REPLAY_PYTHON) + " " + TVN_REPLAY_READER + " --benchmark-log '" + path + "'";
+	FILE* pipe = popen(command.c_str(), "r");
+	ASSERT_NE(pipe, nullptr);
+	char line[256];
+	std::vector<std::string> lines;
+	while (std::fgets(line, sizeof(line), pipe))
+		lines.emplace_back(line);
+	EXPECT_EQ(pclose(pipe), 0);
+	ASSERT_EQ(lines.size(), run.mySamples.size() + 1);
+	char expected[128];
+	std::snprintf(expected, sizeof(expected), "log %zu %.9g\n", run.mySamples.size(), double(run.myElapsed));
+	EXPECT_EQ(lines[0], expected);
+	EXPECT_EQ(lines[1], "sample 0 0.25 0 0 0\n");
+
+	mode.reset();
+	QT_PooledThread::ShutdownPool();
+	QC_CommandLine::Destroy();
+	ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
+	if (kept)
+		(void)setenv("XDG_DOCUMENTS_DIR", keptDocuments.c_str(), 1);
+	else
+		(void)unsetenv("XDG_DOCUMENTS_DIR");
+}
+
+TEST_F(PL_DemoReplayerTest, GhostLogsWhoseCountLiesAreRefused)
+{
+	const struct
+	{
+		const char* myName;
+		s32 myCount;
+		u32 mySamples;
+		bool myReadFlag;
+	} cases[] = {
+		{ "a true count", 2, 2, true },
+		{ "no samples", 0, 0, true },
+		{ "a negative count", -1, 2, false },
+		{ "more than the bytes hold", 3, 2, false },
+		{ "a count near 2^31", 0x7FFFFFFF, 1, false },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		std::string bytes(8 + 16 * c.mySamples, '\0');
+		std::memcpy(bytes.data(), &c.myCount, 4);
+		const std::string path = myFolder.File("ghost.log");
+		TestTempFolder::Write(path, bytes);
+		PL_BenchmarkLog log;
+		EXPECT_EQ(log.Read(path.c_str()), c.myReadFlag);
+		EXPECT_EQ(log.mySamples.size(), c.myReadFlag ? size_t(c.myCount) : 0u);
+	}
+	const std::string shortFile = myFolder.File("short.log");
+	TestTempFolder::Write(shortFile, "abc");
+	PL_BenchmarkLog log;
+	EXPECT_FALSE(log.Read(shortFile.c_str()));
 }
