@@ -8,6 +8,7 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_DemoStream.h"
+#include "PLP_Player.h"
 #include "PLP_ReplayEventTable.h"
 #include "QC_Debug.h"
 #include "QC_Str.h"
@@ -173,10 +174,16 @@ bool PL_DemoReplayer::PrivCallSpecial(u32 aSlot, PLP_DemoStream& aStream, bool& 
 	const char* name = event ? event->myName : "";
 	if (event && event->myStreamType == PLP_ReplayEventTable::STREAM_OVERLAY)
 	{
-		// Overlay sound: read and checked; played by the view's overlay
-		// audio when it exists.
+		// The overlay sounds play into the view's slots; they always
+		// succeed.
 		std::vector<u8> audio;
-		(void)aStream.ReadAudio(audio);
+		PLP_Player* view = dynamic_cast<PLP_Player*>(&myPlayer);
+		if (view && aStream.ReadAudio(audio))
+		{
+			const u32 kind = std::strcmp(name, "PlayCommentaryOverlay") == 0 ? PLP_2DAudio::KIND_COMMENTARY
+				: std::strcmp(name, "PlayVOIPOverlay") == 0 ? PLP_2DAudio::KIND_VOIP : PLP_2DAudio::KIND_MUSIC;
+			(void)view->PlayOverlay(kind, audio.data(), u32(audio.size()));
+		}
 		return true;
 	}
 	if (event && event->myStreamType == PLP_ReplayEventTable::STREAM_CAMERA)

@@ -8,6 +8,7 @@
 
 #include "PL_BenchmarkMode.h"
 #include "QC_CommandLine.h"
+#include "QS2_SoundTestSupport.h"
 #include "TestTempFolder.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_DemoReplayMode.h"
@@ -20,6 +21,7 @@
 #include "PLCO_TeamPair.h"
 #include "PLP_DemoRecorder.h"
 #include "PLP_DemoStream.h"
+#include "PLP_ReplayEventTable.h"
 #include "PLP_Player.h"
 #include "PL_CAI_BotContainer.h"
 #include "PL_CAI_HarborBotTest.h"
@@ -36,6 +38,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -490,4 +494,75 @@ TEST_F(PL_DemoReplayerTest, GhostLogsWhoseCountLiesAreRefused)
 	TestTempFolder::Write(shortFile, "abc");
 	PL_BenchmarkLog log;
 	EXPECT_FALSE(log.Read(shortFile.c_str()));
+}
+
+// The overlay tracks of a replay's sound stream play through the view's
+// overlay slots: what the post-mix tap hears is the MP3 (decoded apart by
+// lame, compared with numpy), the music looping and the commentary once.
+TEST_F(PL_DemoReplayerTest, OverlayTracksPlayTheirMp3ThroughTheMix)
+{
+	std::ifstream source(TVN_TEST_MP3, std::ios::binary);
+	const std::vector<u8> mp3((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+	ASSERT_GT(mp3.size(), 1000u);
+	const struct
+	{
+		const char* myEvent;
+		u32 myKind;
+		bool myLoopFlag;
+	} cases[] = { { "PlayMusicOverlay", PLP_2DAudio::KIND_MUSIC, true }, { "PlayCommentaryOverlay", PLP_2DAudio::KIND_COMMENTARY, false } };
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myEvent);
+		QS2_MilesEngine::ourRenderOnDemandFlag = true;
+		ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr));
+		{
+			CapturingTap tap;
+			tap.Start();
+			QI_Time::ourCurrentTime = 50.0f;
+			PLP_DemoStream writer(PLP_ReplayEventTable::STREAM_OVERLAY);
+			ASSERT_TRUE(writer.InitForWriting(PLP_ReplayEventTable::STREAM_OVERLAY, "overlay.tvndemo"));
+			writer.BeginEvent(c.myEvent);
+			writer.WriteRaw("aAudioData", mp3.data(), u32(mp3.size()));
+			writer.EndEvent();
+			PLCO_BinTagFile file;
+			file.WriteInt("DemoFile", 1);
+			ASSERT_TRUE(PLCO_BinTagFile::CopyChunkTo(*writer.GetStreamFile(), file));
+
+			myTable = std::make_unique<PLCO_PlayerInfoTable>();
+			ASSERT_TRUE(myTable->LoadPlayers(nullptr, nullptr, true));
+			PLP_Player::Setup setup;
+			setup.myPlayerTable = myTable.get();
+			setup.myPlayingTeams = &myTeams;
+			setup.mySlot = 0;
+			setup.myMultiplayerFlag = true;
+			setup.myReplayFlag = true;
+			myView = std::make_unique<PLP_Player>(setup);
+			PL_DemoReplayer replayer(*myView, *myTable);
+			ASSERT_TRUE(replayer.LoadStreams(file));
+			ASSERT_EQ(replayer.Replay(60.0f), 0);
+			ASSERT_NE(myView->GetOverlaySlot(c.myKind)->mySound, nullptr) << myLog.Joined();
+			for (u32 block = 0; block < 25; ++block)
+			{
+				QI_Time::ourCurrentTime = 60.0f + 0.1f * f32(block);
+				static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine)->RenderBlock(4410);
+				QS2_Engine::ourEngine->Update();
+			}
+			tap.Stop();
+			const std::string raw = myFolder.File("tap.raw");
+			std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(tap.myFrames.data()), std::streamsize(tap.myFrames.size() * 2));
+			const std::string command = std::string(TVN_REPLAY_PYTHON) + " " + TVN_OVERLAY_COMPARE + " '" + raw + "' '" + TVN_TEST_MP3 + "'"
+				+ (c.myLoopFlag ? " --loops" : "");
+			FILE* pipe = popen(command.c_str(), "r");
+			ASSERT_NE(pipe, nullptr);
+			char line[512] = {};
+			std::string output;
+			while (std::fgets(line, sizeof(line), pipe))
+				output += line;
+			EXPECT_EQ(pclose(pipe), 0) << output;
+			std::printf("%s: %s", c.myEvent, output.c_str());
+			myView.reset();
+		}
+		QS2_Engine::Shutdown();
+		QS2_MilesEngine::ourRenderOnDemandFlag = false;
+	}
 }

@@ -141,6 +141,13 @@ void PLP_Player::PrivArrive(u32 aSlot)
 		++myArrivals[aSlot];
 }
 
+bool PLP_Player::PlayOverlay(u32 aKind, const void* someData, u32 aSize)
+{
+	if (!myMultiplayerFlag || aKind >= PLP_2DAudio::NUM_KINDS)
+		return true;
+	return PLP_2DAudio::PlayOverlaySound(aKind, someData, aSize, myOverlaySlots[aKind]);
+}
+
 void PLP_Player::PrivRecord(const PLP_DemoEvent& anEvent)
 {
 	(void)myDemoRecorder.Record(anEvent);

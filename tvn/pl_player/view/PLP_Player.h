@@ -31,6 +31,7 @@
 #include "PLP_BuildingRelations.h"
 #include "PLP_CameraManager_StandIn.h"
 #include "PLP_ClientCommands.h"
+#include "PLP_2DAudio.h"
 #include "PLP_DemoRecorder.h"
 #include "PLP_EventTable.h"
 #include "PLP_FrameSounds_StandIn.h"
@@ -336,6 +337,11 @@ public:
 			myOverlaySounds[aKind].mySound = aSound;
 	}
 	f32 GetOverlayVolumeApplied(u32 aKind) const { return aKind < 3 ? myOverlaySounds[aKind].myLastVolume : 0.0f; }
+	// A replay's overlay track of aKind (PLP_2DAudio: commentary, voice,
+	// music) from its MP3 bytes, into the view's slot of that kind; only
+	// for a multiplayer match (true without effect otherwise).
+	bool PlayOverlay(u32 aKind, const void* someData, u32 aSize);
+	const PLP_2DAudio::Slot* GetOverlaySlot(u32 aKind) const { return aKind < PLP_2DAudio::NUM_KINDS ? &myOverlaySlots[aKind] : nullptr; }
 
 	// The timed camera transition (done at creation: none runs).
 	struct CameraTransition
@@ -954,6 +960,7 @@ private:
 	QT_Thread* myFowThread = nullptr;
 
 	PLP_DemoRecorder myDemoRecorder{true};
+	PLP_2DAudio::Slot myOverlaySlots[PLP_2DAudio::NUM_KINDS];
 	// What the replay header tells of the match.
 	std::string myReplayMapFile;
 	std::u16string myReplayGameName;
