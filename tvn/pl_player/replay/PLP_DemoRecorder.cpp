@@ -27,19 +27,17 @@ namespace
 		return QI_Time::ourCurrentTime.load(std::memory_order_relaxed);
 	}
 
-	// Unit frames and projectile creations are kept only from a multiplayer
-	// match.
-	bool locIsMultiplayerOnly(const char* anEventName)
+	// The field count of each operation's row (the hand-over's check),
+	// counted once.
+	u32 locFieldCount(u32 aSlot)
 	{
-		static const char* const names[] = { "UnitFrame", "ProjectileStraightCreate", "ProjectileBallisticCreate",
-			"ProjectileHomingUnitCreate", "ProjectileHomingTargetCreate", "ProjectileStraightSupportCreate",
-			"ProjectileBallisticSupportCreate", "ProjectileHomingSupportCreate_Unit", "ProjectileHomingSupportCreate_Position" };
-		for (const char* name : names)
-		{
-			if (std::strcmp(name, anEventName) == 0)
-				return true;
-		}
-		return false;
+		static const std::vector<u32> counts = [] {
+			std::vector<u32> table(PLP_EventTable::NUM_OPERATIONS);
+			for (u32 slot = 0; slot < PLP_EventTable::NUM_OPERATIONS; ++slot)
+				table[slot] = PLP_EventTable::CountFields(slot);
+			return table;
+		}();
+		return aSlot < counts.size() ? counts[aSlot] : 0;
 	}
 
 	s64 locInt(const PLP_DemoEvent::Value* aValue)
@@ -80,7 +78,7 @@ namespace
 
 	void locWriteField(PLP_DemoStream& aStream, char aKind, const char* aName, const PLP_DemoEvent::Value* aValue)
 	{
-		static const PLP_DemoEvent::Value locNone;
+		static const PLP_DemoEvent::Value locNone{};
 		const PLP_DemoEvent::Value& value = aValue ? *aValue : locNone;
 		switch (aKind)
 		{
@@ -181,7 +179,7 @@ bool PLP_DemoRecorder::Record(const PLP_DemoEvent& anEvent)
 	{
 		++myCounts[slot];
 		++myTotal;
-		if (anEvent.GetFieldCount() != PLP_EventTable::CountFields(slot))
+		if (anEvent.GetFieldCount() != locFieldCount(slot))
 			++myFieldMismatches;
 	}
 	PLP_DemoStream* stream = GetStream(0);
@@ -202,7 +200,7 @@ bool PLP_DemoRecorder::PrivWrite(PLP_DemoStream& aStream, const PLP_DemoEvent& a
 	const PLP_ReplayEventTable::Event* event = PLP_ReplayEventTable::FindBySlot(anEvent.GetOperation());
 	if (!event || event->myStreamType != PLP_ReplayEventTable::STREAM_MATCH)
 		return true;
-	if (!myMultiplayerFlag && locIsMultiplayerOnly(event->myName))
+	if (!myMultiplayerFlag && event->myMultiplayerOnlyFlag)
 		return true;
 	if (event->myKinds[0] == 'U')
 	{
@@ -228,13 +226,9 @@ bool PLP_DemoRecorder::PrivWrite(PLP_DemoStream& aStream, const PLP_DemoEvent& a
 	{
 		if (ourEventRecord)
 			ourEventRecord->push_back(Describe(anEvent));
-		char name[64];
-		const u32 count = PLP_ReplayEventTable::CountKinds(*event);
+		const u32 count = u32(event->myFieldNames.size());
 		for (u32 index = 0; index < count; ++index)
-		{
-			PLP_ReplayEventTable::GetFieldName(*event, index, name, sizeof(name));
-			locWriteField(aStream, event->myKinds[index], name, anEvent.GetField(index));
-		}
+			locWriteField(aStream, event->myKinds[index], event->myFieldNames[index].c_str(), anEvent.GetField(index));
 	}
 	aStream.EndEvent();
 	return true;

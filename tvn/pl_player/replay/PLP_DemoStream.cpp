@@ -37,6 +37,15 @@ namespace
 		{ "SetGameModeData_Float", 0.5f },
 	};
 
+	// "<name><suffix>" in a buffer of the caller (cut to its size).
+	const char* locComponent(char (&aBuffer)[96], const char* aName, const char* aSuffix)
+	{
+		const size_t length = std::min(std::strlen(aName ? aName : ""), sizeof(aBuffer) - 3);
+		std::memcpy(aBuffer, aName ? aName : "", length);
+		std::memcpy(aBuffer + length, aSuffix, 3);
+		return aBuffer;
+	}
+
 	// The time and name hash of an "Event" chunk at the root of anEvent;
 	// false unless its payload is exactly 8 bytes of raw data.
 	bool locReadEventHeader(const PLCO_BinTagFile& anEvent, f32& aTime, u32& aHash)
@@ -83,10 +92,8 @@ PLP_DemoStream* PLP_DemoStream::GetMatchStream()
 bool PLP_DemoStream::InitForWriting(s32 aStreamType, const char* aFileName)
 {
 	delete myStreamFile;
-	delete myEventBuffer;
 	myStreamFile = PLCO_BinTagFile::Create(aFileName);
-	myEventBuffer = PLCO_BinTagFile::Create();
-	if (!myStreamFile || !myEventBuffer || !myStreamFile->WriteInt("StreamType", aStreamType))
+	if (!myStreamFile || !myStreamFile->WriteInt("StreamType", aStreamType))
 		return false;
 	const f32 now = locNow();
 	myThrottles.clear();
@@ -109,8 +116,9 @@ void PLP_DemoStream::BeginEvent(const char* anEventName)
 		myRestartFlag = false;
 	}
 	myDroppedFlag = false;
+	static const u32 locUnitFrameHash = QC_HashString("UnitFrame");
 	const u32 hash = QC_HashString(anEventName);
-	if (std::strcmp(anEventName, "UnitFrame") == 0)
+	if (hash == locUnitFrameHash && std::strcmp(anEventName, "UnitFrame") == 0)
 	{
 		if (myCurrentUnit >= PLP_UnitFrame::NUM_UNITS)
 		{
@@ -141,27 +149,31 @@ void PLP_DemoStream::BeginEvent(const char* anEventName)
 		}
 	}
 	myCurrentUnit = 0xFFFF;
-	if (!myEventBuffer)
+	if (!myStreamFile)
 	{
 		myDroppedFlag = true;
 		return;
 	}
+	// The event group is written straight behind the stream's last one:
+	// its "Event" chunk's extent is set to the group's length at the end.
 	u8 payload[EVENT_PAYLOAD_SIZE];
 	const f32 time = now - myStartTime;
 	std::memcpy(payload, &time, 4);
 	std::memcpy(payload + 4, &hash, 4);
-	myEventBuffer->Clear();
-	myEventBuffer->WriteData("Event", payload, EVENT_PAYLOAD_SIZE);
-	myWriteTarget = myEventBuffer;
+	myEventStart = myStreamFile->GetEndOffset();
+	myStreamFile->WriteData("Event", payload, EVENT_PAYLOAD_SIZE);
+	myWriteTarget = myStreamFile;
 }
 
 void PLP_DemoStream::EndEvent()
 {
 	if (myDroppedFlag || !myWriteTarget)
 		return;
-	(void)PLCO_BinTagFile::CopyChunkTo(*myEventBuffer, *myStreamFile);
-	myEventBuffer->Clear();
-	myEventBuffer->SetCursor(0);
+	u8 extent[4];
+	const u32 length = myStreamFile->GetEndOffset() - myEventStart;
+	for (u32 byte = 0; byte < 4; ++byte)
+		extent[byte] = u8(length >> (8 * byte));
+	(void)myStreamFile->GetDataBook().Write(u64(myEventStart) + EXTENT_OFFSET, extent, sizeof(extent));
 	myWriteTarget = nullptr;
 	myCurrentUnit = 0;
 }
@@ -219,17 +231,17 @@ void PLP_DemoStream::WriteWideString(const char* aName, const char16_t* aText)
 
 void PLP_DemoStream::WriteVector2(const char* aName, f32 aX, f32 aY)
 {
-	QC_Str<char> name;
-	WriteFloat(name.Format("%s.x", aName).GetBuffer(), aX);
-	WriteFloat(name.Format("%s.y", aName).GetBuffer(), aY);
+	char name[96];
+	WriteFloat(locComponent(name, aName, ".x"), aX);
+	WriteFloat(locComponent(name, aName, ".y"), aY);
 }
 
 void PLP_DemoStream::WriteVector3(const char* aName, f32 aX, f32 aY, f32 aZ)
 {
-	QC_Str<char> name;
-	WriteFloat(name.Format("%s.x", aName).GetBuffer(), aX);
-	WriteFloat(name.Format("%s.y", aName).GetBuffer(), aY);
-	WriteFloat(name.Format("%s.z", aName).GetBuffer(), aZ);
+	char name[96];
+	WriteFloat(locComponent(name, aName, ".x"), aX);
+	WriteFloat(locComponent(name, aName, ".y"), aY);
+	WriteFloat(locComponent(name, aName, ".z"), aZ);
 }
 
 void PLP_DemoStream::WriteRaw(const char* aName, const void* someBytes, u32 aLength)
@@ -457,17 +469,17 @@ void PLP_DemoStream::ReadWideString(const char* aName, QC_Str<char16_t>& aText)
 
 void PLP_DemoStream::ReadVector2(const char* aName, f32& aX, f32& aY)
 {
-	QC_Str<char> name;
-	aX = ReadFloat(name.Format("%s.x", aName).GetBuffer());
-	aY = ReadFloat(name.Format("%s.y", aName).GetBuffer());
+	char name[96];
+	aX = ReadFloat(locComponent(name, aName, ".x"));
+	aY = ReadFloat(locComponent(name, aName, ".y"));
 }
 
 void PLP_DemoStream::ReadVector3(const char* aName, f32& aX, f32& aY, f32& aZ)
 {
-	QC_Str<char> name;
-	aX = ReadFloat(name.Format("%s.x", aName).GetBuffer());
-	aY = ReadFloat(name.Format("%s.y", aName).GetBuffer());
-	aZ = ReadFloat(name.Format("%s.z", aName).GetBuffer());
+	char name[96];
+	aX = ReadFloat(locComponent(name, aName, ".x"));
+	aY = ReadFloat(locComponent(name, aName, ".y"));
+	aZ = ReadFloat(locComponent(name, aName, ".z"));
 }
 
 u32 PLP_DemoStream::ReadRaw(const char* aName, void* aBuffer, u32 aCapacity)

@@ -8,7 +8,8 @@
 //                        first event) and the event name's QC_HashString (u32)
 //     fields      as PLP_ReplayEventTable gives them
 //
-// Writing: BeginEvent, the field writers, EndEvent. Throttles keep a replay
+// Writing: BeginEvent, the field writers, EndEvent; each event group is
+// written straight behind the stream's last one. Throttles keep a replay
 // small: "UpdateLOS" at most every 3 s, "CameraPosition", "CameraOrientation"
 // and "SetGameModeData_Float" every 0.5 s, and "UnitFrame" every 1/3 s per
 // unit; a dropped event leaves no trace. Times are the frame clock
@@ -42,6 +43,8 @@ public:
 	enum : u32
 	{
 		EVENT_PAYLOAD_SIZE = 8,
+		// Where a chunk's extent lies in its 13-byte header.
+		EXTENT_OFFSET = 9,
 		LOS_BYTES = 64,
 		// "aTargetList" lists at most this many unit ids; the caller's list
 		// holds fewer.
@@ -133,10 +136,13 @@ private:
 
 	s32 myKey;
 	PLCO_BinTagFile* myStreamFile = nullptr;
+	// Reading: the event group being delivered.
 	PLCO_BinTagFile* myEventBuffer = nullptr;
-	// Writing: the event buffer while an event is built. Reading: the
+	// Writing: the stream file while an event is built. Reading: the
 	// stream group the events are taken from.
 	PLCO_BinTagFile* myWriteTarget = nullptr;
+	// Writing: where the event being built starts in the stream file.
+	u32 myEventStart = 0;
 	PLCO_BinTagFile* myStreamGroup = nullptr;
 	std::map<s32, Throttle> myThrottles;
 	Throttle myUnitThrottles[PLP_UnitFrame::NUM_UNITS];

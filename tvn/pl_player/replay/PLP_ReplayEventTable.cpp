@@ -71,6 +71,19 @@ namespace
 		{ "SetServerAdmin", 258, PLP_ReplayEventTable::STREAM_MATCH, "bB", "anId aYesNoFlag", true },
 	};
 
+	bool locIsMultiplayerOnly(const char* anEventName)
+	{
+		static const char* const names[] = { "UnitFrame", "ProjectileStraightCreate", "ProjectileBallisticCreate",
+			"ProjectileHomingUnitCreate", "ProjectileHomingTargetCreate", "ProjectileStraightSupportCreate",
+			"ProjectileBallisticSupportCreate", "ProjectileHomingSupportCreate_Unit", "ProjectileHomingSupportCreate_Position" };
+		for (const char* name : names)
+		{
+			if (std::strcmp(name, anEventName) == 0)
+				return true;
+		}
+		return false;
+	}
+
 	const char* locKindsOf(u32 aSlot)
 	{
 		for (const SlotKinds& entry : locSlotKinds)
@@ -92,12 +105,18 @@ namespace
 				const PLP_EventTable::Row& row = PLP_EventTable::GetRow(slot);
 				const char* kinds = locKindsOf(slot);
 				built.push_back({ row.myEventName, QC_HashString(row.myEventName), slot, PLP_ReplayEventTable::STREAM_MATCH,
-					kinds ? kinds : "", row.myFields, false });
+					kinds ? kinds : "", row.myFields, false, locIsMultiplayerOnly(row.myEventName), {} });
 			}
 			for (const OwnEvent& own : locOwnEvents)
 			{
 				built.push_back({ own.myName, QC_HashString(own.myName), own.mySlot, own.myStreamType, own.myKinds, own.myFields,
-					own.myPlaybackOnlyFlag });
+					own.myPlaybackOnlyFlag, false, {} });
+			}
+			for (PLP_ReplayEventTable::Event& event : built)
+			{
+				char name[64];
+				for (u32 index = 0; index < std::strlen(event.myKinds); ++index)
+					event.myFieldNames.push_back(PLP_EventTable::GetFieldNameOf(event.myFields, index, name, sizeof(name)));
 			}
 			return built;
 		}();
@@ -118,13 +137,17 @@ const PLP_ReplayEventTable::Event* PLP_ReplayEventTable::GetEvent(u32 anIndex)
 
 const PLP_ReplayEventTable::Event* PLP_ReplayEventTable::FindBySlot(u32 aSlot)
 {
-	// The recorded rows come first, in slot order, and only they record.
-	for (const Event& event : locEvents())
-	{
-		if (event.mySlot == aSlot && !event.myPlaybackOnlyFlag)
-			return &event;
-	}
-	return nullptr;
+	// Asked for every event a view receives: one look-up table by slot.
+	static const std::vector<const Event*> bySlot = [] {
+		std::vector<const Event*> table(PLP_EventTable::NUM_OPERATIONS, nullptr);
+		for (const Event& event : locEvents())
+		{
+			if (event.mySlot < PLP_EventTable::NUM_OPERATIONS && !event.myPlaybackOnlyFlag && !table[event.mySlot])
+				table[event.mySlot] = &event;
+		}
+		return table;
+	}();
+	return aSlot < bySlot.size() ? bySlot[aSlot] : nullptr;
 }
 
 const PLP_ReplayEventTable::Event* PLP_ReplayEventTable::FindByHash(u32 aHash)

@@ -36,6 +36,9 @@
 
 #include "QC_Types.h"
 
+#include <string>
+#include <vector>
+
 class PLP_ReplayEventTable
 {
 public:
@@ -66,6 +69,11 @@ public:
 		const char* myFields;
 		// Only the playback knows the name; no recorder writes it.
 		bool myPlaybackOnlyFlag;
+		// Kept only from a multiplayer match: unit frames and projectile
+		// creations.
+		bool myMultiplayerOnlyFlag;
+		// The field names, one per kind letter.
+		std::vector<std::string> myFieldNames;
 	};
 
 	static u32 GetCount();
