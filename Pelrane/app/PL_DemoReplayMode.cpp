@@ -112,6 +112,7 @@ bool PL_DemoReplayMode::PrivLoad()
 	setup.myReplayFlag = true;
 	setup.myMatchModeFlag = myHeader.myMatchModeFlag;
 	setup.myMapFile = myHeader.myMapFile;
+	setup.myMission = &myBuilder->GetMission();
 	if (myPlayerData && QR_Render::ourRenderer)
 	{
 		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, true));
