@@ -32,7 +32,10 @@
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 
+#include "PLCO_BinTagFile.h"
 #include "PLCO_RecordingPlayer.h"
+#include "PLP_DemoStream.h"
+#include "QI_Time.h"
 #include "QC_Hash.h"
 #include "bench_HarborMatch.h"
 
@@ -346,6 +349,54 @@ namespace
 		aState.counters["replay_bytes_per_sim_minute"] = simulated > 0.0 ? bytes / (simulated / 60.0) : 0.0;
 	}
 	BENCHMARK(BM_RecorderCost)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+	// The playback of a 30-minute replay's camera stream at 60 frames a
+	// second: each frame delivers the due events and looks ahead for both
+	// camera events, as the replay player does. The look-ahead goes on where
+	// it stopped, so the whole playback stays linear in the replay's length.
+	void BM_ReplayLookAhead(benchmark::State& aState)
+	{
+		QI_Time::ourCurrentTime = 0.0f;
+		PLP_DemoStream writer(1);
+		if (!writer.InitForWriting(1, "lookahead.tvndemo"))
+		{
+			aState.SkipWithError("the stream could not be written");
+			return;
+		}
+		for (s32 sample = 0; sample < 2 * 60 * 30; ++sample)
+		{
+			QI_Time::ourCurrentTime = 0.5f * f32(sample);
+			writer.BeginEvent("CameraPosition");
+			writer.WriteVector3("aPosition", 1.0f, 2.0f, 3.0f);
+			writer.EndEvent();
+			writer.BeginEvent("CameraOrientation");
+			writer.WriteVector2("anOrientation", 0.5f, 1.0f);
+			writer.EndEvent();
+		}
+		u64 found = 0;
+		for (auto _ : aState)
+		{
+			PLP_DemoStream reader(1);
+			QI_Time::ourCurrentTime = 0.0f;
+			if (!reader.InitForReading(*writer.GetStreamFile()))
+			{
+				aState.SkipWithError("the stream could not be read");
+				return;
+			}
+			PLCO_BinTagFile scratch;
+			for (s32 frame = 0; frame < 60 * 60 * 30; ++frame)
+			{
+				const f32 now = f32(frame) / 60.0f;
+				while (reader.NextEvent(now))
+					reader.ReleaseEvent();
+				found += reader.HasUpcomingEvent("CameraPosition", now, scratch) ? 1 : 0;
+				found += reader.HasUpcomingEvent("CameraOrientation", now, scratch) ? 1 : 0;
+			}
+		}
+		benchmark::DoNotOptimize(found);
+		aState.counters["frames"] = 60.0 * 60.0 * 30.0;
+	}
+	BENCHMARK(BM_ReplayLookAhead)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 	// Runs matchsim on the four players' match and reads its summary's
 	// "time:" line ("<simulated> s simulated in <steps> steps of <step> s,
