@@ -4,6 +4,7 @@
 #include "PL_BenchmarkMode.h"
 #include "PL_DemoReplayMode.h"
 #include "PL_IPlayMode.h"
+#include "PL_MultiPlayerHostMode.h"
 #include "PL_PlayMode_StandIn.h"
 #include "PL_SinglePlayerMode.h"
 #include "QC_Debug.h"
@@ -128,6 +129,16 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myMapFile = mapFile;
 		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		myPlayMode.reset(PL_BenchmarkMode::Create(std::move(setup)));
+	}
+	else if (kind == PL_PlayMode_StandIn::KIND_HOST)
+	{
+		PL_MultiPlayerHostMode::Setup setup;
+		setup.myNavigator = aSetup.myNavigator;
+		setup.myGuiManager = aSetup.myGuiManager;
+		setup.myMapFile = mapFile;
+		setup.myDifficulty = aSetup.myDifficulty;
+		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		myPlayMode.reset(PL_MultiPlayerHostMode::Create(setup));
 	}
 	else
 	{

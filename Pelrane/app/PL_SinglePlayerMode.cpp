@@ -45,6 +45,12 @@ namespace
 PL_SinglePlayerMode* PL_SinglePlayerMode::Create(const Setup& aSetup)
 {
 	auto* mode = new PL_SinglePlayerMode(aSetup);
+	return StartLoading(mode) ? mode : nullptr;
+}
+
+bool PL_SinglePlayerMode::StartLoading(PL_SinglePlayerMode* aMode)
+{
+	PL_SinglePlayerMode* mode = aMode;
 	mode->myMainInstances = PLCO_PersistenceManager::GetCurrentInstances();
 	// The main thread starts the interpreter and gives its lock to the
 	// loading task until the task's result has been collected.
@@ -54,7 +60,7 @@ PL_SinglePlayerMode* PL_SinglePlayerMode::Create(const Setup& aSetup)
 		{
 			QC_ERROR("Could not init Python");
 			delete mode;
-			return nullptr;
+			return false;
 		}
 		mode->myInterpreterStartedFlag = true;
 	}
@@ -65,9 +71,9 @@ PL_SinglePlayerMode* PL_SinglePlayerMode::Create(const Setup& aSetup)
 		QC_ERROR("The match's loading task could not be started");
 		delete argument;
 		delete mode;
-		return nullptr;
+		return false;
 	}
-	return mode;
+	return true;
 }
 
 PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)

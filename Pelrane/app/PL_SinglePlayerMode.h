@@ -102,6 +102,10 @@ public:
 
 protected:
 	explicit PL_SinglePlayerMode(const Setup& aSetup);
+	// What Create does after the construction, for a mode of a derived
+	// class: starts the interpreter and the loading task; false (logged,
+	// aMode deleted) when either cannot start.
+	[[nodiscard]] static bool StartLoading(PL_SinglePlayerMode* aMode);
 
 private:
 	static void PrivPlayerLoadingThread(QT_PooledThread* aThread, void* anArgument);

@@ -6,7 +6,8 @@
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLR_Admin.h"
-#include "PLR_Client_StandIn.h"
+#include "PLR_Client.h"
+#include "PLR_Player.h"
 #include "PLR_GameAdminMatch.h"
 #include "PLR_PlayerJoinRecord.h"
 #include "QC_Debug.h"
@@ -71,7 +72,7 @@ TVNR_ClientFactory::TVNR_ClientFactory(PLCO_PlayerInfoTable* aPlayerTable, void*
 	myPending.Init(8, 8);
 	myAdmins.Init(4, 4);
 	myGangReservations.Init(16, 16);
-	myAdminAddresses.Init(4, 4);
+	myOrphans.Init(4, 4);
 	myBanList = new TVNR_BanList(mySettings->myBanFileName);
 	ourLastCreated = this;
 	TVNR_IClientFactory::ourInstance = this;
@@ -88,6 +89,15 @@ TVNR_ClientFactory::~TVNR_ClientFactory()
 	}
 	for (u32 slot = 0; slot < TVNR_Handshake::ourNumSlots; ++slot)
 		PrivDeleteClient(slot);
+	// A game that outlives the factory lets go of the remote players first.
+	if (myGame)
+	{
+		for (PLR_Player* orphan : myOrphans)
+			if (myGame->GetPlayers().FindSlot(orphan) < PLG_PlayerContainer::NUM_SLOTS)
+				myGame->GetPlayers().RemovePlayer(orphan, true, "the host's connections closed");
+		(void)myGame->GetPlayers().CheckPlayerStatus();
+	}
+	ReleaseOrphans(nullptr);
 	for (PLR_Admin* admin : myAdmins)
 		delete admin;
 	delete myBanList;
@@ -433,7 +443,8 @@ bool TVNR_ClientFactory::DoNewClientConnection(const TVNR_Handshake::Request& aR
 	identity.myRank = s32(aRequest.myRank);
 	identity.myClanId = s32(aRequest.myClanId);
 	identity.myClanRank = aRequest.myClanRank;
-	identity.myAdminFlag = IsAdminAddress(aConnection->GetName()) ? 1 : 0;
+	// A new connection holds no admin right, whatever its address.
+	identity.myAdminFlag = 0;
 	Client* client = NewClient(aSlot, identity, aSerial, aConnection);
 	if (!client)
 	{
@@ -461,7 +472,7 @@ TVNR_ClientFactory::Client* TVNR_ClientFactory::NewClient(u8 aSlot, const PLR_Pl
 		PrivReleaseVoiceKey(aSlot);
 		return nullptr;
 	}
-	myClients[aSlot] = new Client(anIdentity.myName, aSlot, aSerial, aConnection, s32(myVoiceKeys[aSlot]));
+	myClients[aSlot] = new Client(anIdentity.myName, aSlot, aSerial, aConnection, s32(myVoiceKeys[aSlot]), this);
 	aConnection = nullptr;
 	if (!InitPlayer(aSlot, &anIdentity))
 	{
@@ -482,7 +493,7 @@ bool TVNR_ClientFactory::InitPlayer(u32 aSlot, const PLR_PlayerJoinRecord* anIde
 		else
 		{
 			record->myPlayerType = 0;
-			record->myAdminFlag = myClients[aSlot] && IsAdminAddress(myClients[aSlot]->GetAddress()) ? 1 : 0;
+			record->myAdminFlag = IsSlotAdmin(aSlot) ? 1 : 0;
 		}
 		// Every client enters (and at a match start re-enters) as a spectator.
 		record->mySpectatorFlag = 1;
@@ -519,6 +530,7 @@ void TVNR_ClientFactory::PrivDeleteClient(u32 aSlot)
 		return;
 	delete myClients[aSlot];
 	myClients[aSlot] = nullptr;
+	myAdminSerials[aSlot] = 0;
 	PrivReleaseVoiceKey(aSlot);
 }
 
@@ -526,14 +538,11 @@ void TVNR_ClientFactory::RemoveClient(u32 aSlot)
 {
 	if (aSlot >= TVNR_Handshake::ourNumSlots)
 		return;
-	if (myGame && myGame->GetPlayers().IsPresent(aSlot))
-	{
-		PLG_Player* player = myGame->GetPlayers().GetSlot(aSlot);
-		player->myLeavePending = 1;
-		player->myLeaveTime = QI_Time::ourCurrentTime.load();
-		if (player->myPlayer)
-			(void)player->myPlayer->PlayerLeavesGame(u8(aSlot), player->myLeaveTime);
-	}
+	// The game's player container lets go of the player in its next status
+	// check; until then the player object stays (as an orphan of this
+	// factory) so that the container never holds a deleted player.
+	if (myGame && myClients[aSlot] && myClients[aSlot]->GetPlayer())
+		myGame->GetPlayers().RemovePlayer(myClients[aSlot]->GetPlayer(), true, "the client left");
 	PrivDeleteClient(aSlot);
 }
 
@@ -551,8 +560,9 @@ void TVNR_ClientFactory::DetachPlayers()
 		if (!client)
 			continue;
 		(void)client->Send(myGame);
-		client->DeletePlayer();
+		client->ReleasePlayer();
 	}
+	ReleaseOrphans(myGame);
 }
 
 void TVNR_ClientFactory::CheckConnectionTimeout()
@@ -645,7 +655,29 @@ bool TVNR_ClientFactory::Send(PLG_Game* aGame)
 		}
 		PrivDeleteClient(slot);
 	}
+	ReleaseOrphans(aGame);
 	return true;
+}
+
+void TVNR_ClientFactory::AdoptReleasedPlayer(PLR_Player* aPlayer)
+{
+	if (aPlayer)
+		(void)myOrphans.Add(aPlayer);
+}
+
+void TVNR_ClientFactory::ReleaseOrphans(PLG_Game* aGame)
+{
+	for (s32 i = 0; i < myOrphans.Count();)
+	{
+		PLR_Player* orphan = myOrphans[i];
+		if (aGame && aGame->GetPlayers().FindSlot(orphan) < PLG_PlayerContainer::NUM_SLOTS)
+		{
+			++i;
+			continue;
+		}
+		delete orphan;
+		(void)myOrphans.RemoveAtIndex(i);
+	}
 }
 
 bool TVNR_ClientFactory::ReserveSlot(s32 anInviterProfileId, s32 anInviteeProfileId, u32& aGangIdOut)
@@ -679,32 +711,17 @@ bool TVNR_ClientFactory::ReserveSlot(s32 anInviterProfileId, s32 anInviteeProfil
 	return true;
 }
 
-bool TVNR_ClientFactory::IsAdminAddress(const char* anAddressText) const
+bool TVNR_ClientFactory::IsSlotAdmin(u32 aSlot) const
 {
-	for (const QC_Str<char>& address : myAdminAddresses)
-		if (std::strcmp(address.GetText(), anAddressText) == 0)
-			return true;
-	return false;
+	const Client* client = GetClient(aSlot);
+	return client && myAdminSerials[aSlot] != 0 && myAdminSerials[aSlot] == client->GetSerial();
 }
 
-void TVNR_ClientFactory::SetAdminAddress(bool aSetFlag, u32 aSlot)
+void TVNR_ClientFactory::SetSlotAdmin(bool aSetFlag, u32 aSlot)
 {
-	Client* client = GetClient(aSlot);
-	if (!client)
-		return;
-	if (aSetFlag)
-	{
-		(void)myAdminAddresses.Add(QC_Str<char>(client->GetAddress()));
-		return;
-	}
-	for (s32 i = 0; i < myAdminAddresses.Count(); ++i)
-	{
-		if (std::strcmp(myAdminAddresses[i].GetText(), client->GetAddress()) == 0)
-		{
-			(void)myAdminAddresses.RemoveAtIndex(i);
-			return;
-		}
-	}
+	const Client* client = GetClient(aSlot);
+	if (client)
+		myAdminSerials[aSlot] = aSetFlag ? client->GetSerial() : 0;
 }
 
 void TVNR_ClientFactory::BanClient(s32 aMinutes, u32 aSlot, const char16_t* aPlayerName, const char* aReason)

@@ -23,11 +23,15 @@
 #include "QN_TcpServerConnectionFactory.h"
 #include "TVNR_IClientFactory.h"
 #include "QVH_TrackableServer_StandIn.h"
+#include "PLCO_TeamPair.h"
+
+#include <string>
 
 class PLCO_PlayerInfoTable;
 class PLG_Game;
 class PLR_Admin;
-class PLR_Client_StandIn;
+class PLR_Client;
+class PLR_Player;
 class QN_Connection;
 class TVNO_MapList;
 struct PLR_PlayerJoinRecord;
@@ -42,12 +46,15 @@ struct TVNR_HostSettings
 	u16 myAdminPort = 0;                   // 0 = no admin port
 	char myAdminAddress[16] = "127.0.0.1"; // the address the admin port binds
 	const char* myBanFileName = "banlist.txt";
+	// Sent to every client after each game start, in segments of 512
+	// characters.
+	std::u16string myMessageOfTheDay;
 };
 
 class TVNR_ClientFactory : public TVNR_IClientFactory, public QVH_TrackableServer_StandIn::Callbacks
 {
 public:
-	using Client = PLR_Client_StandIn;
+	using Client = PLR_Client;
 
 	static constexpr u32 ourPortRange = 5000;
 	static constexpr u32 ourGangReservationMilliseconds = 60000;
@@ -110,8 +117,12 @@ public:
 	// callback, registered by ListenAll once the registration exists).
 	[[nodiscard]] bool ReserveSlot(s32 anInviterProfileId, s32 anInviteeProfileId, u32& aGangIdOut) override;
 
-	bool IsAdminAddress(const char* anAddressText) const;
-	void SetAdminAddress(bool aSetFlag, u32 aSlot);
+	// The server-admin right of a client: kept for the connection in that
+	// slot (its serial), never for an address (every client behind one
+	// address, or on the loopback, would share it); gone when the client
+	// leaves.
+	bool IsSlotAdmin(u32 aSlot) const;
+	void SetSlotAdmin(bool aSetFlag, u32 aSlot);
 	// minutes >= 0: a timed ban of the slot's address; < 0: permanent.
 	void BanClient(s32 aMinutes, u32 aSlot, const char16_t* aPlayerName, const char* aReason);
 	void SetPassword(const char16_t* aPassword);
@@ -133,8 +144,24 @@ public:
 	u32 GetNumAdmins() const { return u32(myAdmins.Count()); }
 	u32 GetNumGangReservations() const { return u32(myGangReservations.Count()); }
 
+	// A client's player object that its client let go of (GameExitGame, or
+	// the client's end): kept until the game's player container no longer
+	// holds it, then deleted (ReleaseOrphans; all of them when aGame is
+	// null or the factory goes).
+	void AdoptReleasedPlayer(PLR_Player* aPlayer);
+	void ReleaseOrphans(PLG_Game* aGame);
+	u32 GetNumOrphans() const { return u32(myOrphans.Count()); }
+
+	PLCO_PlayerInfoTable* GetPlayerTable() const { return myPlayerTable; }
+	// Each match of a map cycle has its own player table.
+	void SetPlayerTable(PLCO_PlayerInfoTable* aTable) { myPlayerTable = aTable; }
+	const std::u16string& GetMessageOfTheDay() const { return mySettings->myMessageOfTheDay; }
+
 	PLG_Game* myGame = nullptr;
 	void* myUnitTypes = nullptr;
+	// The match's two playing teams, which the remote players' objects
+	// refer to (set by the host play mode).
+	PLCO_TeamPair myPlayingTeams;
 	// Where the admin consoles look the map cycle's names up (set by the host
 	// play mode; null: no names).
 	TVNO_MapList* myMapList = nullptr;
@@ -186,7 +213,10 @@ private:
 	u32 mySerialCounter = 1;
 	char16_t myPassword[TVNR_Handshake::ourPasswordChars] = {};
 	QC_GrowingArray<GangReservation> myGangReservations;
-	QC_GrowingArray<QC_Str<char>> myAdminAddresses;
+	// Per slot: the serial of the connection that holds the admin right, 0
+	// for none.
+	u32 myAdminSerials[TVNR_Handshake::ourNumSlots] = {};
 	PasswordFailures myPasswordFailures[ourMaxPendingConnections];
 	TVNR_BanList* myBanList;
+	QC_GrowingArray<PLR_Player*> myOrphans;
 };

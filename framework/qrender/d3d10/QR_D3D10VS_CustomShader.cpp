@@ -195,6 +195,11 @@ void QR_D3D10VS_CustomShader::Activate()
 	if (!render)
 		return;
 	render->SetVertexShader(myVertexShader.get(), myInputLayout.get());
+	// The draws bind as many streams as the layout reads.
+	s32 streams = 1;
+	for (const QR_InputElement10& element : myInputElements)
+		streams = std::max(streams, s32(element.myInputSlot) + 1);
+	QR_RenderD3D10::ourActiveStreamCount = streams;
 	QR_VertexShader::SetCurrentShader(nullptr);
 	QR_RenderD3D10::ourVertexFogFlag = myFogFlag;
 }

@@ -23,7 +23,8 @@ public:
 	~QR_D3D10VS_CustomShader() override;
 	[[nodiscard]] bool Init(const char* aName, const char* aText, const QR_VertexElement* aLayout, s32 anIgnored,
 		bool aFogFlag) override;
-	// The shader and its layout into the state shadow; the fog flag tells
+	// The shader and its layout into the state shadow, and the count of
+	// streams the layout reads for the following draws; the fog flag tells
 	// the passes whether a fog value comes.
 	void Activate() override;
 	void Deactivate() override;

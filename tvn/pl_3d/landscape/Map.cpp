@@ -2,8 +2,11 @@
 
 #include "PLCO_Map.h"
 #include "PLCO_MapOverlay.h"
+#include "QR_Light.h"
+#include "QR_View.h"
 
 #include <algorithm>
+#include <cmath>
 
 Map::Map()
 {
@@ -14,6 +17,7 @@ Map::Map()
 
 Map::~Map()
 {
+	PrivReleaseTextures();
 	for (GroundOverlayEntry& entry : myGroundOverlays)
 		entry.myOverlay->Release();
 	myGroundOverlays.clear();
@@ -43,6 +47,8 @@ bool Map::SetupFromMapData(const PLCO_Map* aMap)
 	if (!aMap || !SetupFromGrid(aMap->GetHeightMap(), aMap->GetWidth(), aMap->GetHeight()))
 		return false;
 	myMapData = aMap;
+	CreateGroundShadow();
+	myDarkeningDirtyFlag = true;
 	return true;
 }
 
@@ -82,8 +88,6 @@ bool Map::SetupFromGrid(const u16* aHeights, s32 aWidth, s32 aHeight)
 
 void Map::PrepareFrame(const s32 aColumns[2], const s32 aRows[2])
 {
-	(void)aColumns;
-	(void)aRows;
 	if (myVertexColors.empty())
 		return;
 	if (myDarkeningDirtyFlag)
@@ -97,6 +101,11 @@ void Map::PrepareFrame(const s32 aColumns[2], const s32 aRows[2])
 		PrivCopyTileBlock(tile);
 	}
 	std::copy(std::begin(myChangedTiles), std::end(myChangedTiles), std::begin(myTilesToUpload));
+	if (const QR_View* view = QR_View::ourCurrentView)
+	{
+		for (const QR_Light* light : view->myLights)
+			PrivAddDynamicLight(light, aColumns, aRows);
+	}
 	if (myDeployHighlightFlag)
 		PrivAddDeployHighlight();
 	for (const ColorRect& rect : myColorRects)
@@ -112,6 +121,41 @@ void Map::PrepareFrame(const s32 aColumns[2], const s32 aRows[2])
 				myVertexColors[size_t(row) * size_t(myGridWidth) + size_t(column)] = rect.myColor;
 				myTilesToUpload[TileOf(std::min(column, myGridWidth - 2), std::min(row, myGridHeight - 2))] = true;
 			}
+		}
+	}
+}
+
+// A point light of at least 5 m brightens the ground vertices of the visible
+// range within its reach: by its colour x (1 - distance / range), rounded.
+void Map::PrivAddDynamicLight(const QR_Light* aLight, const s32 aColumns[2], const s32 aRows[2])
+{
+	if (!aLight || aLight->myType != QR_LIGHT_POINT || !(aLight->myRange >= 5.0f) || !myHeights)
+		return;
+	const f32 range = aLight->myRange;
+	const f32* p = aLight->myPosition;
+	const s32 column0 = std::max(aColumns[0], s32((p[0] - range) / 3.0f));
+	const s32 column1 = std::min(aColumns[1] + 1, s32((p[0] + range) / 3.0f + 0.5f));
+	const s32 row0 = std::max(aRows[0], s32((p[2] - range) / 3.0f));
+	const s32 row1 = std::min(aRows[1] + 1, s32((p[2] + range) / 3.0f + 0.5f));
+	for (s32 row = std::max(row0, 0); row < std::min(row1, myGridHeight); ++row)
+	{
+		for (s32 column = std::max(column0, 0); column < std::min(column1, myGridWidth); ++column)
+		{
+			const size_t at = size_t(row) * size_t(myGridWidth) + size_t(column);
+			const f32 dx = 3.0f * f32(column) - p[0];
+			const f32 dy = f32(myHeights[at]) / 512.0f - p[1];
+			const f32 dz = 3.0f * f32(row) - p[2];
+			const f32 t = std::sqrt(dx * dx + dy * dy + dz * dz) / range;
+			if (t >= 1.0f)
+				continue;
+			u32 added = 0;
+			for (s32 k = 0; k < 3; ++k)
+			{
+				const s32 value = std::clamp(s32(aLight->myColor[k] * (1.0f - t) * 255.0f + 0.5f), 0, 255);
+				added |= u32(value) << (16 - 8 * k);
+			}
+			myVertexColors[at] = AddSaturated(myVertexColors[at], added);
+			myTilesToUpload[TileOf(std::min(column, myGridWidth - 2), std::min(row, myGridHeight - 2))] = true;
 		}
 	}
 }

@@ -26,6 +26,8 @@
 class PLCO_Map;
 class PLCO_MapOverlay;
 class QC_Image;
+class QR_Light;
+class QR_Texture;
 
 // What asks for a crater (28 bytes): an explosion, a nuclear blast, a tree,
 // a computer player or a restored save.
@@ -134,6 +136,10 @@ public:
 	// texel is flagged in myDeploymentMaskTiles.
 	void UpdateDeploymentMask(const u8* aZoneImage, u8 aThreshold);
 
+	// "pl_groundshadow" from the map data's terrain shadow (once; nothing
+	// without map data or a renderer) (MapTextures.cpp).
+	void CreateGroundShadow();
+
 	// The brush image of a brush index, asked of the map data's explosion
 	// brushes; null: craters scorch black without a brush.
 	static inline const QC_Image* (*ourBrushImageHook)(s32 aBrushIndex) = nullptr;
@@ -209,11 +215,26 @@ public:
 	// Tiles whose direction rectangles the last update queued (all: empty
 	// after more than 32).
 	std::vector<s32> myWreckDirectionRects;
+	// The textures published under fixed names (null without a renderer):
+	// "pl_groundshadow" (DXT5), "pl3dmap_roadmask" and "pl3dmap_dzmask"
+	// (DXT1 with transparent black: the RGBA form of S3TC), and
+	// "tv3d_mapwreckdirections" (32-bit).
+	QR_Texture* myGroundShadowTexture = nullptr;
+	QR_Texture* myRoadMaskTexture = nullptr;
+	QR_Texture* myDeploymentMaskTexture = nullptr;
+	QR_Texture* myWreckDirectionTexture = nullptr;
 	f32 myExplosionTextureBigRadius = 7.5f;
 	f32 myExplosionTextureRadiusTooSmallForLod1Mesh = 10.0f;
 
 private:
+	// Makes the texture of that name from the data on first use, else sends
+	// the data (and keeps it for a device reset); false when it cannot be
+	// made. aFormatFlag: QR_TEXTURE_DXT1, QR_TEXTURE_DXT5 or 0 (32-bit).
+	bool PrivUploadTexture(QR_Texture*& aTexture, const char* aName, s32 aWidth, s32 aHeight, u32 aFormatFlag,
+		const void* aData, size_t aBytes);
+	void PrivReleaseTextures();
 	void PrivCopyTileBlock(s32 aTile);
+	void PrivAddDynamicLight(const QR_Light* aLight, const s32 aColumns[2], const s32 aRows[2]);
 	void PrivRankCell(MapCraterCell& aCell);
 	void PrivApplyCrater(MapCrater& aCrater, bool (&aColorChanged)[TILES], bool (&aDirectionChanged)[TILES], bool& aRoadChanged);
 	void PrivApplyOverlays(bool (&aColorChanged)[TILES], bool (&aDirectionChanged)[TILES], bool& aRoadChanged);

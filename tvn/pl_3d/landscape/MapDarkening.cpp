@@ -8,6 +8,7 @@
 #include "QC_Image.h"
 #include "QC_Vector3.h"
 #include "QI_Time.h"
+#include "QR_Texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,10 +179,18 @@ bool Map::CreateWreckDirections(bool anEnabledFlag, s32 aVertexShaderMajor)
 	const bool enabledFlag = anEnabledFlag && aVertexShaderMajor >= 2 && myGridWidth > 0;
 	const size_t count = enabledFlag ? size_t(myGridWidth) * size_t(myGridHeight) : 16;
 	myWreckDirections.assign(count, 0x7f007f7fu);
-	myWreckDirectionsFlag = enabledFlag;
-	if (enabledFlag)
+	const s32 side[2] = {enabledFlag ? myGridWidth : 4, enabledFlag ? myGridHeight : 4};
+	if (myWreckDirectionTexture)
+	{
+		myWreckDirectionTexture->Release();
+		myWreckDirectionTexture = nullptr;
+	}
+	const bool madeFlag = PrivUploadTexture(myWreckDirectionTexture, "tv3d_mapwreckdirections", side[0], side[1], 0,
+		myWreckDirections.data(), count * 4);
+	myWreckDirectionsFlag = enabledFlag && madeFlag;
+	if (myWreckDirectionsFlag)
 		myDarkeningDirtyFlag = true;
-	return enabledFlag;
+	return myWreckDirectionsFlag;
 }
 
 void Map::PrivClearRoadTexel(s32 aX, s32 aZ, bool aNeighboursFlag)
@@ -425,6 +434,11 @@ void Map::UpdateDarkening()
 		// More than 32 rectangles: the whole texture goes at once.
 		if (myWreckDirectionRects.size() > 32)
 			myWreckDirectionRects.clear();
+		// The whole buffer goes up; a failed upload switches the wreck
+		// directions off.
+		if (!PrivUploadTexture(myWreckDirectionTexture, "tv3d_mapwreckdirections", myGridWidth, myGridHeight, 0,
+				myWreckDirections.data(), myWreckDirections.size() * 4))
+			myWreckDirectionsFlag = false;
 	}
 	for (s32 tile = 0; tile < TILES; ++tile)
 	{
@@ -456,6 +470,8 @@ void Map::UpdateRoadMask()
 	}
 	if (myRoadMaskQueuedStrips.size() > 7)
 		myRoadMaskQueuedStrips.clear();
+	(void)PrivUploadTexture(myRoadMaskTexture, "pl3dmap_roadmask", locRoadSide, locRoadSide, QR_TEXTURE_DXT1,
+		myRoadMaskBlocks.data(), myRoadMaskBlocks.size());
 }
 
 void Map::UpdateDeploymentMask(const u8* aZoneImage, u8 aThreshold)
@@ -465,7 +481,12 @@ void Map::UpdateDeploymentMask(const u8* aZoneImage, u8 aThreshold)
 	if (myDeploymentMaskBlocks.empty())
 		myDeploymentMaskBlocks.assign(size_t(side / 4) * size_t(side / 4) * 8, 0);
 	if (!aZoneImage)
+	{
+		if (!myDeploymentMaskTexture)
+			(void)PrivUploadTexture(myDeploymentMaskTexture, "pl3dmap_dzmask", side, side, QR_TEXTURE_DXT1,
+				myDeploymentMaskBlocks.data(), myDeploymentMaskBlocks.size());
 		return;
+	}
 	for (s32 by = 0; by < side / 4; ++by)
 	{
 		for (s32 bx = 0; bx < side / 4; ++bx)
@@ -476,4 +497,6 @@ void Map::UpdateDeploymentMask(const u8* aZoneImage, u8 aThreshold)
 				myDeploymentMaskTiles[(by / 8) * 8 + bx / 8] = true;
 		}
 	}
+	(void)PrivUploadTexture(myDeploymentMaskTexture, "pl3dmap_dzmask", side, side, QR_TEXTURE_DXT1,
+		myDeploymentMaskBlocks.data(), myDeploymentMaskBlocks.size());
 }

@@ -6,6 +6,7 @@
 #include "QC_CommandLine.h"
 #include "QC_Vector3.h"
 #include "QR_Render.h"
+#include "QR_RenderFactory.h"
 
 #include <cstdio>
 #include <cstring>
@@ -94,6 +95,9 @@ MapRendererCaps MapRendererCaps::OfRenderer(const QR_Render* aRender)
 		return caps;
 	caps.myPixelShaderMajor = aRender->myPixelShaderVersion >> 8;
 	caps.myVertexShaderMajor = aRender->myVertexShaderVersion >> 8;
+	// A Direct3D 10 class device reports no versions: it has shader model 4.
+	if (QR_Render::ourRendererType == QR_RENDERER_D3D10)
+		caps.myPixelShaderMajor = caps.myVertexShaderMajor = 4;
 	// The back ends' first limit is their count of texture stages.
 	caps.mySimultaneousTextures = aRender->myDeviceLimits[0];
 	return caps;

@@ -31,8 +31,22 @@ MapRenderer::MapRenderer()
 
 MapRenderer::~MapRenderer()
 {
+	DeleteD3DShaders();
+	ReleaseSurfaces();
 	PrivReleaseBuffers();
 	PrivReleaseGroundTextures();
+	for (QR_Texture*& texture : myTileTextures)
+	{
+		if (texture)
+			texture->Release();
+		texture = nullptr;
+	}
+	ReleaseBamLod();
+	for (QR_Texture* texture : {myGrayTexture, myDummyTexture})
+	{
+		if (texture)
+			texture->Release();
+	}
 	--ourLiveCount;
 	if (ourInstance == this)
 		ourInstance = nullptr;
@@ -80,9 +94,31 @@ bool MapRenderer::Load(const MapLandscapeDesc& aDesc, const PLCO_Map* aMap, cons
 		QC_ERROR("TECHTEAM: Failed to create vertices.");
 		return false;
 	}
+	return PrivSetUpDrawing(aDesc, aCaps);
+}
+
+// Steps 10 to 15: shaders, ground textures, surfaces, tile textures and the
+// whole-map mesh's shader and surface.
+bool MapRenderer::PrivSetUpDrawing(const MapLandscapeDesc& aDesc, const MapRendererCaps& aCaps)
+{
+	if (!CreateD3DShaders(aCaps))
+		return false;
+	const u64 texturesBefore = myTextureBytes;
 	(void)ReloadDetailsAndWeightTexture(aDesc);
+	const bool deviceFlag = myShaders[SHADER_LOWEND] || myShaders[SHADER_HIGHEND];
+	if (deviceFlag && !ReloadSurface())
+	{
+		QC_ERROR("Failed to reload surface!!");
+		return false;
+	}
 	for (const std::string& name : aDesc.myTileTextures)
 		(void)ReloadMegaTextureTile(name.c_str());
+	if (deviceFlag && (myLandscapeMode == 1 || myLandscapeMode == 2) && !PrivCreateBamLodSurface(aDesc))
+		return false;
+	myDebugLodLevel = -1;
+	myBamLodInReflectionsFlag = true;
+	myBamLodInNormalViewFlag = false;
+	myLoadTextureBytes = myTextureBytes - texturesBefore;
 	return true;
 }
 
@@ -94,7 +130,7 @@ bool MapRenderer::LoadGrid(const MapLandscapeDesc& aDesc, const u16* aHeights, s
 	PrivCreateMasks(aCaps);
 	if (UpdateHeightmap(aDesc.myDetailMaps[0].c_str(), aDesc.myDetailMaps[1].c_str(), aDesc.mySpecularWeightMap.c_str(),
 			aDesc.myHeightmapLodFile.c_str()))
-		return true;
+		return PrivSetUpDrawing(aDesc, aCaps);
 	QC_ERROR("TECHTEAM: Failed to create vertices.");
 	return false;
 }
@@ -104,6 +140,7 @@ bool MapRenderer::LoadGrid(const MapLandscapeDesc& aDesc, const u16* aHeights, s
 bool MapRenderer::PrivLoad(const MapLandscapeDesc& aDesc, const MapRendererCaps& aCaps)
 {
 	myCratersFlag = aDesc.myCratersFlag;
+	myTerrainTextureQuality = aDesc.myTerrainTextureQuality;
 	myLandscapeMode = ChooseMode(aDesc, aCaps);
 	QC_LOG("%s", locModeLines[myLandscapeMode]);
 	myDetailTilings[0] = aDesc.myDetailTilings[0];
@@ -140,8 +177,8 @@ void MapRenderer::PrivCreateMasks(const MapRendererCaps& aCaps)
 	myRoadMask.clear();
 	UpdateRoadMask();
 	UpdateDeploymentMask(nullptr, 0);
-	if (myLandscapeMode == 2)
-		(void)CreateWreckDirections(myCratersFlag, aCaps.myVertexShaderMajor);
+	// The wreck directions exist in every mode, enabled only in mode 2.
+	(void)CreateWreckDirections(myLandscapeMode == 2 && myCratersFlag, aCaps.myVertexShaderMajor);
 }
 
 // The patches are cut for 513 x 513 grids only.
@@ -219,6 +256,24 @@ bool MapRenderer::ReloadMegaTextureTile(const char* aName)
 	else
 		myTileTextureSlots[tile * 4 + sub].clear();
 	myTileTextureSlots[tile * 4 + (sub > 0 ? sub : 0)] = aName;
+	// The textures themselves with a device: the tile's released, the new
+	// one loaded with 2 - quality levels skipped.
+	if (!myShaders[SHADER_LOWEND] && !myShaders[SHADER_HIGHEND])
+		return true;
+	for (s32 k = (sub < 0 ? 0 : sub); k < (sub < 0 ? 4 : sub + 1); ++k)
+	{
+		QR_Texture*& texture = myTileTextures[tile * 4 + k];
+		if (texture)
+			texture->Release();
+		texture = nullptr;
+	}
+	QR_Texture*& slot = myTileTextures[tile * 4 + std::max(sub, 0)];
+	slot = QR_Texture::GetTexture(aName, nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_NO_FALLBACK, nullptr,
+		std::max(0, 2 - myTerrainTextureQuality));
+	if (slot)
+		myTextureBytes += u64(slot->myWidth) * u64(slot->myHeight) * 4;
+	else
+		QC_LOG("MAPTEAM: Failed to load megatexture tile: %s", aName);
 	return true;
 }
 

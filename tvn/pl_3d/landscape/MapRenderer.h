@@ -25,8 +25,11 @@ class PLCO_GameOptions;
 class PLCO_Map;
 class PLCO_MissionInfo;
 class QR_Console;
+class QR_CustomShader;
 class QR_IndexBuffer;
 class QR_Render;
+class QR_Surface;
+class QR_SurfaceInstance;
 class QR_Texture;
 class QR_VertexBuffer;
 struct MapLodFile;
@@ -190,6 +193,19 @@ public:
 	std::vector<u16> myBamLodIndices;
 	s32 myBamLodWaterTriangles = 0;
 	bool myBamLodNeedsBuildingFlag = true;
+	// Its device side: buffers (made by CreateBamLod with a renderer), the
+	// base shader and surface (made at load in modes 1 and 2 when the
+	// low-resolution ground texture and the surface are named), the depth
+	// surface's instance.
+	QR_VertexBuffer* myBamLodVertexBuffer = nullptr;
+	QR_IndexBuffer* myBamLodIndexBuffer = nullptr;
+	QR_CustomShader* myBamLodBaseShader = nullptr;
+	QR_SurfaceInstance* myBamLodInstance = nullptr;
+	QR_SurfaceInstance* myDepthInstance = nullptr;
+	void ReleaseBamLod();
+	void ReleaseBamLodBuffers();
+	// The whole-map draw of the frame (MapRendererDraw.cpp).
+	void RenderBamLod();
 	bool myBamLodInReflectionsFlag = true;
 	bool myBamLodInNormalViewFlag = false;
 
@@ -203,12 +219,61 @@ public:
 	[[nodiscard]] bool UploadPatchVertices(MapPatch& aPatch);
 	// Bytes per vertex of the mode's patch layout (40 low-end, 28 high-end).
 	s32 GetPatchVertexStride() const { return myLandscapeMode == 2 ? 28 : 40; }
+	// One vertex in the 40-byte low-end or the 28-byte high-end layout.
+	static void WritePatchVertex(const MapVertex& aVertex, bool aHighEndFlag, u8* anOut);
 	QR_IndexBuffer* myGridIndexBuffer = nullptr;
 	QR_IndexBuffer* mySubGridIndexBuffer = nullptr;
 	QR_VertexBuffer* myNeutralColorBuffer = nullptr;
 	bool mySharedBuffersNeedRefillFlag = true;
 	// The 32-cell grid index list of the sub-tiles.
 	std::vector<u16> mySubGridIndices;
+
+	// Shaders, surfaces and textures of the drawing (MapRendererDraw.cpp).
+	enum ShaderSlot : s32
+	{
+		SHADER_LOWEND = 0, // "MapRendererHLSL", mode 1
+		SHADER_LOWEND_EDITORS, // "MapLowendEditorsHLSL", mode 0
+		SHADER_HIGHEND, // "MapHighendHLSL", mode 2
+		SHADER_HIGHEND_EDITORS, // "MapHighendEditorsHLSL", mode 3
+		SHADER_DEPTH, // "BamLodDepthTextureHLSL"
+		SHADER_CRATERS, // "MapTexturedExplosionsHLSL", mode 2 with vertex shaders 2
+		SHADER_MEGAMAP, // "MapRendererMegamap"
+		SHADER_DEPLOYMENT, // "MapDeployZoneHLSL"
+		SHADER_COUNT
+	};
+	// The eight shaders through the renderer's custom shader factory and the
+	// depth surface; false (all deleted, logged) when one fails. Without a
+	// device back end the factory makes none: nothing is made, true.
+	[[nodiscard]] bool CreateD3DShaders(const MapRendererCaps& aCaps);
+	void DeleteD3DShaders();
+	// The landscape surface with its texture stages, the crater-count
+	// variants (mode 2) and the overview surface; the passes looked up.
+	[[nodiscard]] bool ReloadSurface();
+	void ReleaseSurfaces();
+	// True when the shaders and the surface exist: the frame draws.
+	bool IsDrawable() const;
+	QR_CustomShader* myShaders[SHADER_COUNT] = {};
+	QR_Surface* myDepthSurface = nullptr;
+	QR_SurfaceInstance* myMainInstance = nullptr;
+	QR_SurfaceInstance* myCraterInstances[10] = {};
+	QR_SurfaceInstance* myMegamapInstance = nullptr;
+	// Pass indices of the surfaces (-1: not found).
+	s32 myMainPass = -1;
+	s32 myMainLod2Pass = -1;
+	s32 myWreckPass = -1;
+	s32 myCraterPass = -1;
+	s32 myDeploymentPass = -1;
+	s32 myMegamapDeploymentPass = -1;
+	s32 myWireframePass = -1;
+	QR_Texture* myTileTextures[PATCHES * 4] = {};
+	// "surfaces/textures/gray" and "surfaces/dummy", where the stage table
+	// falls back to them.
+	QR_Texture* myGrayTexture = nullptr;
+	QR_Texture* myDummyTexture = nullptr;
+	// The world's landscape wireframe switch.
+	bool myWireframeFlag = false;
+	// The view's light scale (the material constant) and fog colour.
+	f32 myLightScale = 1.0f;
 
 	// Frame (MapRendererFrame.cpp).
 	void SetView(const MapView& aView) { myView = aView; }
@@ -242,6 +307,7 @@ public:
 	void SetDistanceScale(f32 aScale) { myLodDistanceScale = aScale; }
 
 	s32 myLandscapeMode = 1;
+	s32 myTerrainTextureQuality = 2;
 	bool myCratersFlag = false;
 	bool myVeryLowQualityFlag = false;
 	f32 myDetailTilings[2] = {1.0f, 1.0f};
@@ -258,6 +324,9 @@ public:
 	f32 myZPlaneZBias = 0.0f;
 	f32 myHouseWreckGetYFactor = 1.0f;
 	f32 myExplosionFillOptimize = 10.0f;
+	// "Ground.DepthBias", "Ground.DepthBiasSlopeScale".
+	f32 myDepthBias = 0.0f;
+	f32 myDepthBiasSlopeScale = 0.0f;
 	// The deployment overlays' tilings (normal view and overview).
 	f32 myDeploymentTiling = 128.0f;
 	f32 myMegamapDeploymentTiling = 48.0f;
@@ -290,6 +359,8 @@ public:
 	u64 myCpuMeshBytes = 0;
 	u64 myGpuMeshBytes = 0;
 	u64 myTextureBytes = 0;
+	// The texture bytes the load added.
+	u64 myLoadTextureBytes = 0;
 	// The tile texture names by slot (tile x 4 + sub-texture).
 	std::string myTileTextureSlots[PATCHES * 4];
 
@@ -300,9 +371,25 @@ private:
 	void PrivReleaseGroundTextures();
 	void PrivReleasePatchBuffers(MapPatch& aPatch);
 	void PrivCreateMasks(const MapRendererCaps& aCaps);
+	// The shaders, ground textures, surfaces, tile textures and the whole-map
+	// mesh's surface (the device parts with a device back end); false when
+	// one fails.
+	[[nodiscard]] bool PrivSetUpDrawing(const MapLandscapeDesc& aDesc, const MapRendererCaps& aCaps);
+	// The whole-map mesh's base shader and surface (modes 1 and 2 with a
+	// device); false when the shader fails.
+	[[nodiscard]] bool PrivCreateBamLodSurface(const MapLandscapeDesc& aDesc);
+	[[nodiscard]] bool PrivUploadBamLod();
 	void PrivBuildDetail3Mapping(const MapLandscapeDesc& aDesc);
 	void PrivBuildPatchVertices(const MapDetailMaps& aMaps);
 	void PrivApplyLods(const MapLodFile& aLods);
+	// Drawing (MapRendererDraw.cpp): the device state of a landscape draw,
+	// one pass of a patch part at a level, and the streamed draw of the
+	// modes built on the fly.
+	[[nodiscard]] bool PrivBeginDraw();
+	void PrivEndDraw();
+	void PrivDrawPass(MapPatch& aPart, s32 aTile, s32 aSubTile, s32 aLevel, const MapPass& aPass);
+	void PrivDrawStreamed(MapPatch& aPart, s32 aTile, s32 aSubTile, s32 aLevel);
+	QR_Texture* PrivTileTexture(s32 aTile, s32 aSubTile) const;
 
 	MapView myView;
 	// Whole-grid normals and tangents, kept only while the patches are built.

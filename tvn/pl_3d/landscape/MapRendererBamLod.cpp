@@ -4,6 +4,9 @@
 
 #include "PLCO_Map.h"
 #include "QC_Debug.h"
+#include "QR_CustomShader.h"
+#include "QR_Render.h"
+#include "QR_Surface.h"
 
 #include <cstring>
 #include <string>
@@ -14,6 +17,13 @@ static_assert(sizeof(MapRenderer::BamLodVertex) == 20);
 namespace
 {
 	constexpr size_t locMaxBamLodVertices = 65000;
+
+	// A lost buffer has the mesh built again before its next draw.
+	bool locMarkBamLodLost(void* aLandscape)
+	{
+		static_cast<MapRenderer*>(aLandscape)->myBamLodNeedsBuildingFlag = true;
+		return true;
+	}
 
 	// The patch's coarsest triangles: level 2's indices over level 1's
 	// vertices (file modes) or over its own (modes built on the fly).
@@ -81,11 +91,61 @@ bool MapRenderer::CreateBamLod()
 	QC_LOG("Creating landscape bam lod with %d verts and %d tris (water discarded tris: %d) (source verts: %d)",
 		s32(myBamLodVertices.size()), s32(myBamLodIndices.size() / 3), myBamLodWaterTriangles, sourceVertices);
 	myBamLodNeedsBuildingFlag = false;
-	if (myBamLodIndices.empty())
+	if (myBamLodIndices.empty() || !PrivUploadBamLod())
 	{
 		myBamLodInReflectionsFlag = false;
 		myBamLodInNormalViewFlag = false;
 		return false;
 	}
 	return true;
+}
+
+bool MapRenderer::PrivUploadBamLod()
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!render)
+		return true;
+	ReleaseBamLodBuffers();
+	const s32 vertexCount = s32(myBamLodVertices.size());
+	const s32 indexCount = s32(myBamLodIndices.size());
+	myBamLodIndexBuffer = render->CreateIndexBuffer(indexCount, true, &locMarkBamLodLost, this);
+	myBamLodVertexBuffer = render->CreateVertexBuffer(s32(sizeof(BamLodVertex)), vertexCount, true, &locMarkBamLodLost, this);
+	void* vertices = nullptr;
+	u16* indices = nullptr;
+	if (!myBamLodIndexBuffer || !myBamLodVertexBuffer || !render->LockVertexBuffer(myBamLodVertexBuffer, &vertices, 0, vertexCount, false))
+	{
+		ReleaseBamLodBuffers();
+		return false;
+	}
+	std::memcpy(vertices, myBamLodVertices.data(), myBamLodVertices.size() * sizeof(BamLodVertex));
+	render->UnlockVertexBuffer(myBamLodVertexBuffer);
+	if (!render->LockIndexBuffer(myBamLodIndexBuffer, &indices, 0, -1))
+	{
+		ReleaseBamLodBuffers();
+		return false;
+	}
+	std::memcpy(indices, myBamLodIndices.data(), myBamLodIndices.size() * sizeof(u16));
+	render->UnlockIndexBuffer(myBamLodIndexBuffer);
+	myGpuMeshBytes += u64(sizeof(BamLodVertex)) * u64(vertexCount) + 2 * u64(indexCount);
+	return true;
+}
+
+void MapRenderer::ReleaseBamLodBuffers()
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (render && myBamLodIndexBuffer)
+		render->ReleaseIndexBuffer(myBamLodIndexBuffer);
+	if (render && myBamLodVertexBuffer)
+		render->ReleaseVertexBuffer(myBamLodVertexBuffer);
+	myBamLodIndexBuffer = nullptr;
+	myBamLodVertexBuffer = nullptr;
+}
+
+void MapRenderer::ReleaseBamLod()
+{
+	ReleaseBamLodBuffers();
+	delete myBamLodBaseShader;
+	myBamLodBaseShader = nullptr;
+	delete myBamLodInstance;
+	myBamLodInstance = nullptr;
 }

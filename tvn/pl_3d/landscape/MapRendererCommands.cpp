@@ -115,8 +115,9 @@ namespace
 				(void)render->RemoveShaderDefine("LOWEND_PREVIEW");
 		}
 		std::snprintf(anArguments, QR_Console::TEXT_SIZE, "Previewing lowend details: %s", onFlag ? "on" : "off");
-		// The landscape surface is loaded again with the define once the
-		// landscape's surfaces exist.
+		// The landscape surface is loaded again with the define (on a device).
+		if (MapRenderer::ourInstance->IsDrawable())
+			(void)MapRenderer::ourInstance->ReloadSurface();
 		return true;
 	}
 }

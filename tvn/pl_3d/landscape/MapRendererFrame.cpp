@@ -373,6 +373,15 @@ void MapRenderer::Render()
 	++myFrameNumber;
 	myDrawnPatchCount = 0;
 	const f32 saved[4] = {myVisibleMinX, myVisibleMaxX, myVisibleMinZ, myVisibleMaxZ};
+	// The reflection leaves the rectangle of the normal view.
+	auto restoreRect = [&]() {
+		if (!myReflectionPassFlag)
+			return;
+		myVisibleMinX = saved[0];
+		myVisibleMaxX = saved[1];
+		myVisibleMinZ = saved[2];
+		myVisibleMaxZ = saved[3];
+	};
 	UpdateVisibleArea();
 	if (myNormalPassFlag)
 	{
@@ -385,9 +394,19 @@ void MapRenderer::Render()
 	const f32 step = 2.0f * QI_Time::ourElapsedTime.load(std::memory_order_relaxed);
 	myDeployHighlight = myDeployHighlight < myDeployHighlightTarget ? std::min(myDeployHighlight + step, myDeployHighlightTarget)
 																	: std::max(myDeployHighlight - step, myDeployHighlightTarget);
+	BuildVertexConstants(myVertexConstants);
+	// The whole-map mesh stands in for the patches where its pass's switch
+	// is on (or it is forced).
+	const bool bamLodFlag = myReflectionPassFlag ? myBamLodInReflectionsFlag : myBamLodInNormalViewFlag;
+	if (myBamLodInstance && (bamLodFlag || myForceBamLodFlag))
+	{
+		myDrawCount = 0;
+		RenderBamLod();
+		restoreRect();
+		return;
+	}
 	std::vector<s32> visible;
 	SelectVisiblePatches(visible);
-	BuildVertexConstants(myVertexConstants);
 	if ((myLandscapeMode == 1 || myLandscapeMode == 2) && mySharedBuffersNeedRefillFlag && myGridIndexBuffer)
 		(void)FillSharedBuffers();
 	std::vector<MapPass> passes;
@@ -395,32 +414,41 @@ void MapRenderer::Render()
 	myColorUploadCount = 0;
 	if (myNormalPassFlag && myUpdateAllDynVertsFlag)
 		std::fill(std::begin(myTilesToUpload), std::end(myTilesToUpload), true);
+	// The modes built on the fly have no overview of their own.
+	if (myLandscapeMode == 0 || myLandscapeMode == 3)
+		myMegamap3DFlag = false;
+	const bool drawFlag = PrivBeginDraw();
+	const bool streamedFlag = myLandscapeMode == 0 || myLandscapeMode == 3;
 	for (s32 tile : visible)
 	{
 		MapPatch& patch = myPatches[tile];
 		const s32 parts = patch.myHasSubTilesFlag ? 4 : 1;
+		PlanPasses(tile, patch.myLevel, passes);
 		auto drawPart = [&](MapPatch& aPart, s32 aSubTile) {
 			// A failed upload leaves the flag set: it is tried again next time.
 			if (aPart.myGpuDataLostFlag && aPart.myVertexBuffer)
 				(void)UploadPatchVertices(aPart);
 			(void)UploadPatchColors(aPart, tile, aSubTile, patch.myLevel);
+			if (!drawFlag)
+				return;
+			if (streamedFlag)
+				PrivDrawStreamed(aPart, tile, aSubTile, patch.myLevel);
+			else if (!aPart.myGpuDataLostFlag)
+			{
+				for (const MapPass& pass : passes)
+					PrivDrawPass(aPart, tile, aSubTile, patch.myLevel, pass);
+			}
 		};
 		if (patch.mySubPatches.empty())
 			drawPart(patch, -1);
 		for (size_t k = 0; k < patch.mySubPatches.size(); ++k)
 			drawPart(patch.mySubPatches[k], s32(k));
 		myDrawnPatchCount += parts;
-		PlanPasses(tile, patch.myLevel, passes);
 		myDrawCount += parts * s32(passes.size());
 		if (patch.myLevel < 2)
 			myFullResDrawCount += parts * s32(passes.size());
 	}
-	if (myReflectionPassFlag)
-	{
-		// The rectangle stays that of the normal view.
-		myVisibleMinX = saved[0];
-		myVisibleMaxX = saved[1];
-		myVisibleMinZ = saved[2];
-		myVisibleMaxZ = saved[3];
-	}
+	if (drawFlag)
+		PrivEndDraw();
+	restoreRect();
 }

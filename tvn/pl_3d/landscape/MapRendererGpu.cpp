@@ -31,28 +31,28 @@ namespace
 		return true;
 	}
 
-	void locWriteVertex(const MapVertex& aVertex, bool aHighEndFlag, u8* anOut)
-	{
-		std::memcpy(anOut, aVertex.myPosition, 12);
-		std::memcpy(anOut + 12, &aVertex.myNormal, 4);
-		std::memcpy(anOut + 16, aVertex.myUV, 8);
-		if (aHighEndFlag)
-		{
-			std::memcpy(anOut + 24, &aVertex.myTangent, 4);
-			return;
-		}
-		for (s32 k = 0; k < 3; ++k)
-		{
-			const f32 weight = f32((aVertex.myWeightsB >> (8 * k)) & 0xFFu) / 127.5f - 1.0f;
-			std::memcpy(anOut + 24 + 4 * k, &weight, 4);
-		}
-		std::memcpy(anOut + 36, &aVertex.myWeightsA, 4);
-	}
-
 	s32 locBufferVertices(const MapPatch& aPatch)
 	{
 		return aPatch.myLevels[0].myVertexCount + aPatch.myLevels[1].myVertexCount;
 	}
+}
+
+void MapRenderer::WritePatchVertex(const MapVertex& aVertex, bool aHighEndFlag, u8* anOut)
+{
+	std::memcpy(anOut, aVertex.myPosition, 12);
+	std::memcpy(anOut + 12, &aVertex.myNormal, 4);
+	std::memcpy(anOut + 16, aVertex.myUV, 8);
+	if (aHighEndFlag)
+	{
+		std::memcpy(anOut + 24, &aVertex.myTangent, 4);
+		return;
+	}
+	for (s32 k = 0; k < 3; ++k)
+	{
+		const f32 weight = f32((aVertex.myWeightsB >> (8 * k)) & 0xFFu) / 127.5f - 1.0f;
+		std::memcpy(anOut + 24 + 4 * k, &weight, 4);
+	}
+	std::memcpy(anOut + 36, &aVertex.myWeightsA, 4);
 }
 
 bool MapRenderer::CreateSharedBuffers()
@@ -158,7 +158,7 @@ bool MapRenderer::UploadPatchVertices(MapPatch& aPatch)
 	{
 		for (const MapVertex& v : *source)
 		{
-			locWriteVertex(v, myLandscapeMode == 2, out);
+			WritePatchVertex(v, myLandscapeMode == 2, out);
 			out += stride;
 		}
 	}

@@ -1,6 +1,8 @@
 // The world object: construction, the hooks it installs, and destruction.
 #include "PL3D_World.h"
 
+#include "PL3D_WorldConsole.h"
+
 #include "PL3D_WorldLod.h"
 
 #include "MapRenderer.h"
@@ -252,8 +254,28 @@ bool PL3D_World::CreateMapImplementation(const PLCO_Map* aMap)
 	const MapLandscapeDesc desc = MapLandscapeDesc::Read(PLCO_MissionInfo::GetCurrent(), &locOptions());
 	const bool okFlag = MapRenderer::CreateAndLoad(desc, aMap, MapRendererCaps::OfRenderer(QR_Render::ourRenderer));
 	if (okFlag)
+	{
 		MapRenderer::ourInstance->SetVeryLowQuality(locOptions().myVeryLowQualityFlag.myValue);
+		// The load leaves the forced level off.
+		PL3D_RenderTuning::ourTuning.myGroundDebugLodLevel = MapRenderer::ourInstance->myDebugLodLevel;
+	}
 	return okFlag;
+}
+
+void PL3D_World::TuneLandscape()
+{
+	MapRenderer* landscape = myMapRenderer;
+	if (!landscape)
+		return;
+	const PL3D_RenderTuning& tuning = PL3D_RenderTuning::ourTuning;
+	landscape->myUpdateAllDynVertsFlag = tuning.myGroundUpdateAllDynVertsFlag;
+	landscape->myDepthBias = tuning.myGroundDepthBias;
+	landscape->myDepthBiasSlopeScale = tuning.myGroundDepthBiasSlopeScale;
+	landscape->myZPlaneZBias = tuning.myGroundZPlaneZBias;
+	landscape->myDebugLodLevel = tuning.myGroundDebugLodLevel;
+	landscape->myNoLightColorUploadsFlag = tuning.myGroundDebugNoLightColorUploadsFlag;
+	landscape->myHouseWreckGetYFactor = tuning.myGroundDebugHouseWreckGetYFactor;
+	landscape->myExplosionFillOptimize = tuning.myGroundDebugExplosionFillOptimize;
 }
 
 PL3D_World::~PL3D_World()

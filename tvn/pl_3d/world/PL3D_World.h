@@ -154,6 +154,9 @@ public:
 	// Creates the landscape renderer once (kept in the renderer-wide
 	// landscape pointer) and loads the map into it; true on success.
 	virtual bool CreateMapImplementation(const PLCO_Map* aMap);
+	// Copies the console's landscape values ("Ground.DepthBias" and the
+	// others of the render tuning) into the landscape before it draws.
+	void TuneLandscape();
 
 	// Loads the map's content (PL3D_WorldInit.cpp): false when the world is
 	// not usable; the caller deletes it. anEnvMapName null: the default cube

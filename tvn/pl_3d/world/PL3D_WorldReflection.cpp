@@ -253,7 +253,10 @@ void PL3D_World::RenderWaterReflection()
 	{
 		PL3D_Marker marker(L"Render landscape (reflection)");
 		if (myRenderLandscapeFlag && !myMegamap3DFlag && myMapRenderer)
+		{
+			TuneLandscape();
 			myMapRenderer->Render(true);
+		}
 	}
 
 	// 11. The gathered objects, then the lists are empty again.

@@ -685,7 +685,10 @@ void PL3D_World::Render()
 	{
 		PL3D_Marker marker(L"Render landscape (normal)");
 		if (myRenderLandscapeFlag && myMapRenderer)
+		{
+			TuneLandscape();
 			myMapRenderer->Render(false);
+		}
 	}
 
 	// 29. The two-layer roads and the roads' depth.

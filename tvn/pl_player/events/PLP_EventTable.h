@@ -7,8 +7,8 @@
 //
 // Every operation of PLP_Player counts its arrival, hands a kept event to the
 // replay recorder, and only then calls the handler its row names. The
-// handlers marked not built accept the event and do nothing yet: the unit,
-// effect and building presentation, objectives, command points, spawners,
+// handlers marked not built accept the event and do nothing yet: the unit
+// parts, effect and building presentation, objectives, command points, spawners,
 // game-mode data, map markers, chat and votes, the admin state and the
 // screens' widget status come in later.
 //
@@ -37,8 +37,9 @@ public:
 		HANDLER_BUILDING_RELATIONS,
 		// The in-game screens' widget status.
 		HANDLER_SCREENS,
-		// Not built yet:
+		// The client units (the unit events).
 		HANDLER_UNITS,
+		// Not built yet:
 		HANDLER_UNIT_PARTS,
 		HANDLER_EFFECTS,
 		HANDLER_BUILDINGS,
@@ -64,7 +65,7 @@ public:
 
 	static const Row& GetRow(u32 aSlot) { return ourRows[aSlot < NUM_OPERATIONS ? aSlot : 0]; }
 	static bool IsRecorded(u32 aSlot) { return aSlot < NUM_OPERATIONS && ourRows[aSlot].myEventName != nullptr; }
-	static bool IsBuilt(Handler aHandler) { return aHandler <= HANDLER_SCREENS; }
+	static bool IsBuilt(Handler aHandler) { return aHandler <= HANDLER_UNITS; }
 	// The number of field names of a row.
 	static u32 CountFields(u32 aSlot);
 	// The number of names in a space-separated list of field names.

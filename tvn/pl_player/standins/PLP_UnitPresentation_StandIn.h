@@ -1,10 +1,9 @@
-// PLP_UnitPresentation_StandIn: the unit and effect presentation (the client
-// unit table, the effect container's drop-zone markers and effects, the
-// client buildings' occupants) until it exists. It offers only what the
-// player view's built events call and does nothing; where it answers, it
-// answers as a presentation with nothing to show: every unit id below 512 is
-// taken as a unit (there is no table to tell empty slots), and every
-// building key as a building. Main thread only.
+// PLP_UnitPresentation_StandIn: the effect and building presentation (the
+// effect container's drop-zone markers and effects, the client buildings'
+// occupants, the physical representations' physics cache) until it exists.
+// It offers only what the player view's built events call and does nothing;
+// where it answers, it answers as a presentation with nothing to show: every
+// building key is taken as a building. Main thread only.
 #pragma once
 
 #include "PLP_BuildingRelations.h"
@@ -16,17 +15,6 @@
 class PLP_UnitPresentation_StandIn : public PLP_BuildingRelations::Occupants
 {
 public:
-	enum : u32
-	{
-		NUM_UNIT_SLOTS = 512,
-	};
-
-	// The client unit table.
-	bool IsUnit(u16 aUnit) const { return aUnit < NUM_UNIT_SLOTS; }
-	bool SetUnitSpeedFactor(u16 aUnit, f32 /*aFactor*/) { return IsUnit(aUnit); }
-	// Every unit frozen, or resumed with its timers shifted by the frozen time.
-	void FreezeUnits(bool /*aFrozenFlag*/, f32 /*aFrozenSeconds*/) {}
-
 	// The effect container.
 	void DestroyEffects() {}
 	void RemoveDropZoneMarkers(u32 /*aSlot*/) {}

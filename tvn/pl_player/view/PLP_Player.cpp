@@ -8,6 +8,10 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
 #include "PLP_DemoEvent.h"
+#include "PLP_Mover.h"
+#include "PLP_PredefinedSquad.h"
+#include "PLP_UnitContainer.h"
+#include "PLP_UnitRelations.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Str.h"
@@ -54,6 +58,11 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	(void)AddMemoryMember("myCurrentMaxAP", &myCurrentMaxAP);
 	(void)LoadMembers();
 	PrivRegisterConstructionCommands();
+	// The client units.
+	myUnitRelations = std::make_unique<PLP_UnitRelations>();
+	mySquads = std::make_unique<PLP_SquadContainer>();
+	myUnitTable = std::make_unique<PLP_UnitContainer>(*myUnitRelations, *mySquads, PrivLocalRecord());
+	PLP_Mover::ourRemoteGameFlag = myNetworkPlayFlag && myGame && myGame->IsNetworkClient();
 	// One view per match: a second one takes the name over.
 	if (ourCurrent)
 		QC_ERROR("PLP_Player::PLP_Player(): a player view exists already");
@@ -65,6 +74,7 @@ PLP_Player::~PLP_Player()
 	// The workers stop first.
 	PrivStopThreads();
 	PrivRemoveCommands();
+	myUnitTable.reset();
 	if (ourCurrent == this)
 		ourCurrent = nullptr;
 }

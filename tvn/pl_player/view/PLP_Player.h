@@ -62,6 +62,10 @@ class PLCO_UnitTypeSet;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
 class PLP_DemoEvent;
+class PLP_SquadContainer;
+class PLP_Unit;
+class PLP_UnitContainer;
+class PLP_UnitRelations;
 class QG_Manager;
 class QG_Widget;
 class QT_Thread;
@@ -388,6 +392,36 @@ public:
 	bool PrecacheUnitType(const PLCO_UnitType& aType);
 	const PL3D_World_StandIn& GetWorld() const { return myWorld; }
 	const PLP_UnitPresentation_StandIn& GetUnitPresentation() const { return myUnitPresentation; }
+	// The client unit table, the unit relation store and the local player's
+	// squads.
+	PLP_UnitContainer& GetUnitTable() const { return *myUnitTable; }
+	PLP_UnitRelations& GetUnitRelations() const { return *myUnitRelations; }
+	PLP_SquadContainer& GetSquads() const { return *mySquads; }
+	// The line-of-sight records of a multiplayer view, with their expiry.
+	struct LOSArea
+	{
+		s32 myId = 0;
+		s32 myTeam = 0;
+		f32 myPosition[2] = { 0.0f, 0.0f };
+		f32 myRadius = 0.0f;
+		f32 myTarget[2] = { 0.0f, 0.0f };
+		f32 myTargetRadius = 0.0f;
+		s32 myKind = 0;
+		f32 myTimeToDie = 0.0f;
+		f32 myExpiry = 0.0f;
+	};
+	const std::vector<LOSArea>& GetLOSAreas() const { return myLOSAreas; }
+	// The saved client states of units (SaveClientStateForUnit).
+	struct SavedUnitState
+	{
+		u16 myUnit = 0;
+		std::string myAnimation;
+		s32 myHealth = 0;
+		s32 myFireBehaviour = 0;
+	};
+	const std::vector<SavedUnitState>& GetSavedUnitStates() const { return mySavedUnitStates; }
+	// The state changes of units the view heard.
+	u32 GetStateChanges() const { return myStateChanges; }
 
 	// The exit request: 0 running, 1 error, 2 the player left, 3 the
 	// application ends.
@@ -803,6 +837,40 @@ private:
 	bool PrivPlayerSetRole(u8 aSlot, s32 aRoleId);
 	bool PrivPlayerSetESLFreeRole(u8 aSlot, bool aFreeRoleFlag);
 	bool PrivUnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier);
+	// The unit events (PLP_PlayerUnitEvents.cpp).
+	const PLCO_PlayerInfo* PrivLocalRecord() const;
+	// The unit of the id, or null after logging aFormat with the id.
+	PLP_Unit* PrivFindUnit(u16 aUnit, const char* aFormat, bool anErrorFlag) const;
+	bool PrivBlinkUnit(u16 aUnit, bool anOnFlag);
+	bool PrivResumeDispand(u16 aUnit);
+	bool PrivUnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading,
+		s32 aCurrentHealth, s32 aCurrentFireBehaviour, f32 aCurrentExperience, s32 aSquadId, s32 aFortificationId,
+		u8 aDirectFirePlayerSlot, bool anIsReplacementUnitFlag, s32 aSpawnSource);
+	bool PrivUnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag);
+	bool PrivUnitDestroy(u16 aUnit, u16 aKiller);
+	bool PrivUnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags);
+	bool PrivUnitHealth(u16 aUnit, s32 aHealth, u8 aDirection);
+	bool PrivUnitSetOwner(u16 aUnit, u8 aPlayer);
+	bool PrivUnitSetTeam(u16 aUnit, s32 aTeam);
+	bool PrivSetStateUnit(u16 aUnit, s32 aStateName, f32 aTransitionTime);
+	bool PrivDivizizarLongMove(u16 aMover, f32 aX, f32 aZ);
+	bool PrivSetDirectControlMode(u8 aSlot, u16 aUnit, bool anOnFlag);
+	bool PrivAddLOSArea(const LOSArea& anArea);
+	bool PrivSetLOSAreaTimeToDie(s32 anAreaId, f32 aTimeToDie);
+	bool PrivClearOrderQueue(u16 aUnit);
+	bool PrivMoverIsMoving(u16 aMover, f32 aX, f32 aY, f32 aZ, bool anAdvanceFlag);
+	bool PrivMoverIsFollowing(u16 aMover, u16 aUnit);
+	bool PrivMoverHalted(u16 aMover);
+	bool PrivUnitStopped(u16 aUnit);
+	bool PrivUnitCheck(u16 aUnit);
+	bool PrivMoverQueued(u16 aMover, f32 aX, f32 aY, f32 aZ);
+	bool PrivUnitSetFireBehaviour(u16 aUnit, s32 aFireBehaviour);
+	bool PrivSetExperienceLevel(u16 aUnit, u8 aLevel);
+	bool PrivCreateUnitRelation(u8 aType, u16 aFirstUnit, u16 aSecondUnit);
+	bool PrivDestroyUnitRelations(u8 aType, u16 aFirstUnit, u16 aSecondUnit);
+	bool PrivDestroyUnitRelationsUnit(u16 aUnit);
+	bool PrivSaveClientStateForUnit(u16 aUnit);
+	bool PrivRestoreClientStateForUnit(u16 anOldUnit, u16 aNewUnit);
 	bool PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument);
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
 	bool PrivHideMessageBox(f32 aFadeTime);
@@ -974,4 +1042,12 @@ private:
 	TVNP_Python_StandIn myClientScriptHost;
 	PLP_ClientCommands myClientCommands;
 	PLP_BuildingRelations myBuildingRelations;
+	// The client units, last: they go before the visual world their models
+	// live in.
+	std::vector<LOSArea> myLOSAreas;
+	u32 myStateChanges = 0;
+	std::vector<SavedUnitState> mySavedUnitStates;
+	std::unique_ptr<PLP_UnitRelations> myUnitRelations;
+	std::unique_ptr<PLP_SquadContainer> mySquads;
+	std::unique_ptr<PLP_UnitContainer> myUnitTable;
 };

@@ -7,6 +7,7 @@
 #include "PLCO_BitArray.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLP_DemoEvent.h"
+#include "PLP_UnitContainer.h"
 #include "TVNO_Hull.h"
 
 bool PLP_Player::PlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChanges)
@@ -185,6 +186,9 @@ bool PLP_Player::UpdateLOS(const PLCO_BitArray& aLOSSet)
 {
 	PrivArrive(27);
 	PrivRecord(PLP_DemoEvent(27).Add(aLOSSet));
+	// The units take their visibility; the rest of the line of sight comes
+	// with the game-mode data.
+	myUnitTable->ApplyVisibility(aLOSSet);
 	return PrivNotBuilt(27);
 }
 
@@ -227,14 +231,14 @@ bool PLP_Player::BlinkUnit(u16 aUnit, bool aBlinkOnOffFlag, f32 aBlinkTime, f32 
 {
 	PrivArrive(33);
 	PrivRecord(PLP_DemoEvent(33).Add(aUnit).Add(aBlinkOnOffFlag).Add(aBlinkTime).Add(aBlinkFreq));
-	return PrivNotBuilt(33);
+	return PrivBlinkUnit(aUnit, aBlinkOnOffFlag);
 }
 
 bool PLP_Player::ResumeDispand(u16 aUnit)
 {
 	PrivArrive(34);
 	PrivRecord(PLP_DemoEvent(34).Add(aUnit));
-	return PrivNotBuilt(34);
+	return PrivResumeDispand(aUnit);
 }
 
 bool PLP_Player::ProjectileStraightCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16 aUnit)
@@ -520,55 +524,57 @@ bool PLP_Player::UnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUni
 {
 	PrivArrive(75);
 	PrivRecord(PLP_DemoEvent(75).Add(aPersistenceKey).Add(aPlayer).Add(aTeam).Add(aUnit).Add(aType).Position(aX, aY, aZ).Add(aHeading).Add(aCurrentHealth).Add(aCurrentFireBehaviour).Add(aCurrentExperience).Add(aNumShooters).Add(aSquadId).Add(aFortificationId).Add(aDirectFirePlayerSlot).Add(anIsReplacementUnitFlag).Add(aSpawnSource));
-	return PrivNotBuilt(75);
+	return PrivUnitCreate(aPersistenceKey, aPlayer, aTeam, aUnit, aType, aX, aY, aZ, aHeading, aCurrentHealth, aCurrentFireBehaviour, aCurrentExperience, aSquadId, aFortificationId, aDirectFirePlayerSlot, anIsReplacementUnitFlag, aSpawnSource);
 }
 
 bool PLP_Player::UnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag)
 {
 	PrivArrive(76);
 	PrivRecord(PLP_DemoEvent(76).Add(aUnit).Add(anIsToBeReplacedBySpecialistFlag));
-	return PrivNotBuilt(76);
+	return PrivUnitRemove(aUnit, anIsToBeReplacedBySpecialistFlag);
 }
 
 bool PLP_Player::UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY, f32 aHitDirectionZ, f32 anExplosionForce)
 {
 	PrivArrive(77);
 	PrivRecord(PLP_DemoEvent(77).Add(aUnit).Add(aKiller).Add(aKillerExperience).Position(aHitDirectionX, aHitDirectionY, aHitDirectionZ).Add(anExplosionForce));
-	return PrivNotBuilt(77);
+	return PrivUnitDestroy(aUnit, aKiller);
 }
 
 bool PLP_Player::StartUnitFrames()
 {
 	PrivArrive(78);
-	return PrivNotBuilt(78);
+	return true;
 }
 
 bool PLP_Player::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit)
 {
 	PrivArrive(79);
-	PrivRecord(PLP_DemoEvent(79).Add(aUnit).Position(aX, aY, aZ).Add(aPackedHeading).Add(aPackedSpeed).Add(aStateFlags).Add(aTargetUnit));
-	return PrivNotBuilt(79);
+	// A single-player replay holds no unit frames.
+	if (myMultiplayerFlag)
+		PrivRecord(PLP_DemoEvent(79).Add(aUnit).Position(aX, aY, aZ).Add(aPackedHeading).Add(aPackedSpeed).Add(aStateFlags).Add(aTargetUnit));
+	return PrivUnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags);
 }
 
 bool PLP_Player::UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection)
 {
 	PrivArrive(80);
 	PrivRecord(PLP_DemoEvent(80).Add(aUnit).Add(aHealth).Add(aDirection));
-	return PrivNotBuilt(80);
+	return PrivUnitHealth(aUnit, aHealth, aDirection);
 }
 
 bool PLP_Player::UnitSetOwner(u16 aUnit, u8 aPlayer)
 {
 	PrivArrive(81);
 	PrivRecord(PLP_DemoEvent(81).Add(aUnit).Add(aPlayer));
-	return PrivNotBuilt(81);
+	return PrivUnitSetOwner(aUnit, aPlayer);
 }
 
 bool PLP_Player::UnitSetTeam(u16 aUnit, s32 aTeam)
 {
 	PrivArrive(82);
 	PrivRecord(PLP_DemoEvent(82).Add(aUnit).Add(aTeam));
-	return PrivNotBuilt(82);
+	return PrivUnitSetTeam(aUnit, aTeam);
 }
 
 bool PLP_Player::UnitSetImmovable(u16 aUnit, bool anImmovableFlag)
@@ -576,14 +582,14 @@ bool PLP_Player::UnitSetImmovable(u16 aUnit, bool anImmovableFlag)
 	(void)anImmovableFlag;
 	(void)aUnit;
 	PrivArrive(83);
-	return PrivNotBuilt(83);
+	return true;
 }
 
 bool PLP_Player::SetState_Unit(u16 aUnit, s32 aStateName, f32 aTransitionTime)
 {
 	PrivArrive(84);
 	PrivRecord(PLP_DemoEvent(84).Add(aUnit).Add(aStateName).Add(aTransitionTime));
-	return PrivNotBuilt(84);
+	return PrivSetStateUnit(aUnit, aStateName, aTransitionTime);
 }
 
 bool PLP_Player::AddToPlayerList(u32 aValue)
@@ -602,7 +608,7 @@ bool PLP_Player::DivizizarLongMove(u16 aMover, f32 aX, f32 aZ)
 {
 	PrivArrive(87);
 	PrivRecord(PLP_DemoEvent(87).Add(aMover).Position(aX, aZ));
-	return PrivNotBuilt(87);
+	return PrivDivizizarLongMove(aMover, aX, aZ);
 }
 
 bool PLP_Player::SendTATaunt(u8 aPlayerFrom, u8 aPlayerTaunted, u32 aTAId, u32 aSupportUpgradeLevel)
@@ -618,14 +624,14 @@ bool PLP_Player::SetDirectControlMode(u8 aSlot, u16 aUnit, bool anOnFlag)
 	(void)aUnit;
 	(void)aSlot;
 	PrivArrive(89);
-	return PrivNotBuilt(89);
+	return PrivSetDirectControlMode(aSlot, aUnit, anOnFlag);
 }
 
 bool PLP_Player::DirectControlReset(u16 aUnit)
 {
 	(void)aUnit;
 	PrivArrive(90);
-	return PrivNotBuilt(90);
+	return true;
 }
 
 bool PLP_Player::DirectControlSwitched(u8 aSlot, u16 aUnit)
@@ -633,14 +639,14 @@ bool PLP_Player::DirectControlSwitched(u8 aSlot, u16 aUnit)
 	(void)aUnit;
 	(void)aSlot;
 	PrivArrive(91);
-	return PrivNotBuilt(91);
+	return true;
 }
 
 bool PLP_Player::Reserved92(u16 aUnit)
 {
 	(void)aUnit;
 	PrivArrive(92);
-	return PrivNotBuilt(92);
+	return true;
 }
 
 bool PLP_Player::AddLOSArea(s32 anAreaId, s32 aTeam, f32 aX, f32 aZ, f32 aRadius, f32 aTargetX, f32 aTargetZ, f32 aTargetRadius, s32 aKind, f32 aTimeToDie)
@@ -656,7 +662,7 @@ bool PLP_Player::AddLOSArea(s32 anAreaId, s32 aTeam, f32 aX, f32 aZ, f32 aRadius
 	(void)aTeam;
 	(void)anAreaId;
 	PrivArrive(93);
-	return PrivNotBuilt(93);
+	return PrivAddLOSArea(LOSArea{ anAreaId, aTeam, { aX, aZ }, aRadius, { aTargetX, aTargetZ }, aTargetRadius, aKind, aTimeToDie, 0.0f });
 }
 
 bool PLP_Player::SetLOSAreaTimeToDie(s32 anAreaId, f32 aTimeToDie)
@@ -664,70 +670,70 @@ bool PLP_Player::SetLOSAreaTimeToDie(s32 anAreaId, f32 aTimeToDie)
 	(void)aTimeToDie;
 	(void)anAreaId;
 	PrivArrive(94);
-	return PrivNotBuilt(94);
+	return PrivSetLOSAreaTimeToDie(anAreaId, aTimeToDie);
 }
 
 bool PLP_Player::ClearOrderQueue(u16 aUnit)
 {
 	PrivArrive(95);
 	PrivRecord(PLP_DemoEvent(95).Add(aUnit));
-	return PrivNotBuilt(95);
+	return PrivClearOrderQueue(aUnit);
 }
 
 bool PLP_Player::MoverIsMoving(u16 aMover, f32 aX, f32 aY, f32 aZ, f32 aHeading, bool anAdvanceVisibleQueueFlag)
 {
 	PrivArrive(96);
 	PrivRecord(PLP_DemoEvent(96).Add(aMover).Position(aX, aY, aZ).Add(aHeading).Add(anAdvanceVisibleQueueFlag));
-	return PrivNotBuilt(96);
+	return PrivMoverIsMoving(aMover, aX, aY, aZ, anAdvanceVisibleQueueFlag);
 }
 
 bool PLP_Player::MoverCantMove(u16 aMover, f32 aX, f32 aY, f32 aZ, f32 aHeading)
 {
 	PrivArrive(97);
 	PrivRecord(PLP_DemoEvent(97).Add(aMover).Position(aX, aY, aZ).Add(aHeading));
-	return PrivNotBuilt(97);
+	return PrivUnitCheck(aMover);
 }
 
 bool PLP_Player::MoverIsFollowing(u16 aMover, u16 aUnit)
 {
 	PrivArrive(98);
 	PrivRecord(PLP_DemoEvent(98).Add(aMover).Add(aUnit));
-	return PrivNotBuilt(98);
+	return PrivMoverIsFollowing(aMover, aUnit);
 }
 
 bool PLP_Player::MoverCantFollow(u16 aMover, u16 aUnit)
 {
 	PrivArrive(99);
 	PrivRecord(PLP_DemoEvent(99).Add(aMover).Add(aUnit));
-	return PrivNotBuilt(99);
+	return PrivUnitCheck(aMover);
 }
 
 bool PLP_Player::MoverHalted(u16 aMover)
 {
 	PrivArrive(100);
 	PrivRecord(PLP_DemoEvent(100).Add(aMover));
-	return PrivNotBuilt(100);
+	return PrivMoverHalted(aMover);
 }
 
 bool PLP_Player::UnitStopped(u16 aUnit)
 {
 	PrivArrive(101);
 	PrivRecord(PLP_DemoEvent(101).Add(aUnit));
-	return PrivNotBuilt(101);
+	return PrivUnitStopped(aUnit);
 }
 
 bool PLP_Player::UnitCantStop(u16 aUnit)
 {
 	PrivArrive(102);
 	PrivRecord(PLP_DemoEvent(102).Add(aUnit));
-	return PrivNotBuilt(102);
+	return PrivUnitCheck(aUnit);
 }
 
 bool PLP_Player::MoverQueued(u16 aMover, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aSpeed)
 {
 	PrivArrive(103);
 	PrivRecord(PLP_DemoEvent(103).Add(aMover).Position(aX, aY, aZ).Add(aHeading).Add(aSpeed));
-	return PrivNotBuilt(103);
+	return PrivMoverQueued(aMover, aX, aY, aZ);
 }
 
 bool PLP_Player::ShooterIsAttacking_UnitList(u16 aShooter, u8 aCount, const u16* someTargets)
@@ -948,7 +954,7 @@ bool PLP_Player::UnitSetFireBehaviour(u16 aUnit, s32 aFireBehaviour)
 {
 	PrivArrive(134);
 	PrivRecord(PLP_DemoEvent(134).Add(aUnit).Add(aFireBehaviour));
-	return PrivNotBuilt(134);
+	return PrivUnitSetFireBehaviour(aUnit, aFireBehaviour);
 }
 
 bool PLP_Player::UnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier)
@@ -1227,7 +1233,7 @@ bool PLP_Player::SetExperienceLevel(u16 aUnit, u8 aLevel)
 {
 	PrivArrive(173);
 	PrivRecord(PLP_DemoEvent(173).Add(aUnit).Add(aLevel));
-	return PrivNotBuilt(173);
+	return PrivSetExperienceLevel(aUnit, aLevel);
 }
 
 bool PLP_Player::SpawnerAvailable(bool aNextDropAvailableFlag)
@@ -1294,7 +1300,7 @@ bool PLP_Player::SetUnitPrisoner(u32 aUnit, bool aPrisonerFlag)
 {
 	PrivArrive(182);
 	PrivRecord(PLP_DemoEvent(182).Add(aUnit).Add(aPrisonerFlag));
-	return PrivNotBuilt(182);
+	return true;
 }
 
 bool PLP_Player::StartGameLogic()
@@ -1358,21 +1364,21 @@ bool PLP_Player::CreateUnitRelation(u8 aType, u16 aFirstUnit, u16 aSecondUnit)
 {
 	PrivArrive(191);
 	PrivRecord(PLP_DemoEvent(191).Add(aType).Add(aFirstUnit).Add(aSecondUnit));
-	return PrivNotBuilt(191);
+	return PrivCreateUnitRelation(aType, aFirstUnit, aSecondUnit);
 }
 
 bool PLP_Player::DestroyUnitRelations_Unit(u16 aUnit)
 {
 	PrivArrive(192);
 	PrivRecord(PLP_DemoEvent(192).Add(aUnit));
-	return PrivNotBuilt(192);
+	return PrivDestroyUnitRelationsUnit(aUnit);
 }
 
 bool PLP_Player::DestroyUnitRelations(u8 aType, u16 aFirstUnit, u16 aSecondUnit)
 {
 	PrivArrive(193);
 	PrivRecord(PLP_DemoEvent(193).Add(aType).Add(aFirstUnit).Add(aSecondUnit));
-	return PrivNotBuilt(193);
+	return PrivDestroyUnitRelations(aType, aFirstUnit, aSecondUnit);
 }
 
 bool PLP_Player::CreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding)
@@ -1799,14 +1805,14 @@ bool PLP_Player::SaveClientStateForUnit(u16 aUnitId)
 {
 	PrivArrive(255);
 	PrivRecord(PLP_DemoEvent(255).Add(aUnitId));
-	return PrivNotBuilt(255);
+	return PrivSaveClientStateForUnit(aUnitId);
 }
 
 bool PLP_Player::RestoreClientStateForUnit(u16 anOldUnitId, u16 aNewUnitId)
 {
 	PrivArrive(256);
 	PrivRecord(PLP_DemoEvent(256).Add(anOldUnitId).Add(aNewUnitId));
-	return PrivNotBuilt(256);
+	return PrivRestoreClientStateForUnit(anOldUnitId, aNewUnitId);
 }
 
 bool PLP_Player::BotModeChanged(u32 aNewMode)

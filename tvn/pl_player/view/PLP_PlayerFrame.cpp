@@ -2,6 +2,8 @@
 // transition, and the two worker threads (wind and fog of war).
 #include "PLP_Player.h"
 
+#include "PLP_UnitContainer.h"
+
 #include "Ice.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
@@ -408,6 +410,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	{
 		(void)PrivCall("unit state feed");
 		(void)PrivCall("unit container");
+		myUnitTable->Update();
 		(void)PrivCall("request");
 		(void)PrivCall("fences");
 		(void)PrivCall("unit voice feedback");

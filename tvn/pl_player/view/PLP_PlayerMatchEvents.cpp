@@ -12,6 +12,8 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
 #include "QC_Debug.h"
 #include "QC_Str.h"
 #include "QC_StrConvert.h"
@@ -383,14 +385,14 @@ void PLP_Player::PrivFreezePresentation(bool aFrozenFlag)
 			myScreens.EnterUIMode(19);
 		myScreens.ClearOrderMode();
 		myFreezeTime = QI_Time::ourCurrentTime;
-		myUnitPresentation.FreezeUnits(true, 0.0f);
+		myUnitTable->SetFrozen(true);
 		return;
 	}
 	const f32 frozen = myFreezeTime >= 0.0f ? QI_Time::ourCurrentTime - myFreezeTime : 0.0f;
 	if (myFreezeTime >= 0.0f)
 		myScreens.ShiftSupportCooldowns(frozen);
 	myFreezeTime = -1.0f;
-	myUnitPresentation.FreezeUnits(false, frozen);
+	myUnitTable->SetFrozen(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -537,7 +539,11 @@ bool PLP_Player::PrivPropagatePCC(u32 anId, u32 aSequence, u8 aType, const char*
 
 bool PLP_Player::PrivUnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier)
 {
-	return myUnitPresentation.SetUnitSpeedFactor(aUnit, aModifier);
+	PLP_Unit* unit = myUnitTable->GetUnit(aUnit);
+	if (!unit)
+		return false;
+	unit->mySpeedFactor = aModifier;
+	return true;
 }
 
 void PLP_Player::PrivSetMinimapSelectFlag(bool aFlag)
@@ -638,7 +644,7 @@ bool PLP_Player::PrivAddToMapCycle(u32 aMapIdLow, u32 aMapIdHigh)
 
 bool PLP_Player::PrivCreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding)
 {
-	if (!myUnitPresentation.IsUnit(aUnit))
+	if (!myUnitTable->GetUnit(aUnit))
 		return false;
 	if (!myUnitPresentation.IsBuilding(aBuilding))
 	{
@@ -650,7 +656,7 @@ bool PLP_Player::PrivCreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding)
 
 bool PLP_Player::PrivDestroyBuildingRelations(u8 aType, u16 aUnit, s32 aBuilding)
 {
-	const u16 unit = myUnitPresentation.IsUnit(aUnit) ? aUnit : PLP_BuildingRelations::NO_UNIT;
+	const u16 unit = myUnitTable->GetUnit(aUnit) ? aUnit : PLP_BuildingRelations::NO_UNIT;
 	const s32 building = aBuilding != PLP_BuildingRelations::NO_BUILDING && myUnitPresentation.IsBuilding(aBuilding)
 		? aBuilding
 		: PLP_BuildingRelations::NO_BUILDING;
@@ -660,7 +666,7 @@ bool PLP_Player::PrivDestroyBuildingRelations(u8 aType, u16 aUnit, s32 aBuilding
 
 bool PLP_Player::PrivDestroyBuildingRelations_Unit(u16 aUnit)
 {
-	if (!myUnitPresentation.IsUnit(aUnit))
+	if (!myUnitTable->GetUnit(aUnit))
 		return false;
 	myBuildingRelations.RemoveUnitBuildingRelations(aUnit);
 	return true;

@@ -4,6 +4,7 @@
 #include "PLG_GameTestSupport.h"
 
 #include "PLCO_OptionList.h"
+#include "PLR_Client.h"
 #include "PLR_KLXGameFinderServer.h"
 #include "QN_Resolver.h"
 #include "QVH_TrackableServer_StandIn.h"
@@ -78,8 +79,9 @@ namespace
 			return myJoiner->GetState() == TVNR_ServerFactory::CONNECTED;
 		})) << myLog.Joined();
 		const u8 slot = myJoiner->GetApproval().mySlot;
-		// The remote player's object in the match.
-		PLG_RecordingPlayer& griefer = JoinWithLines(slot);
+		// The remote player's object is in the match from its approval on.
+		ASSERT_NE(nullptr, myHost->GetClient(slot)->GetPlayer());
+		EXPECT_EQ(u32(slot), myGame->GetPlayers().FindSlot(myHost->GetClient(slot)->GetPlayer()));
 		PLG_RecordingPlayer& other = JoinWithLines(u8(slot + 1));
 
 		int terminal = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -123,7 +125,6 @@ namespace
 		for (const std::string& line : other.myLines)
 			messageFlag = messageFlag || line.find("REMOTE ADMIN Administrator: hello ") != std::string::npos;
 		EXPECT_TRUE(messageFlag);
-		(void)griefer;
 	}
 }
 

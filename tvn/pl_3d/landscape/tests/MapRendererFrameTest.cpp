@@ -2,6 +2,9 @@
 // tiles that the view pyramid leaves out.
 #include "MapLandscapeTestSupport.h"
 
+#include "QR_Light.h"
+#include "QR_View.h"
+
 namespace
 {
 	// A view at aPosition looking along +x, level with the ground.
@@ -287,4 +290,62 @@ TEST_F(MapLandscapeTest, ChangedTilesUploadTheColoursOfTheirLevelOncePerFrame)
 	// The next frame writes again.
 	landscape.myFrameNumber += 1;
 	EXPECT_TRUE(landscape.UploadPatchColors(patch, tile, -1, 0));
+}
+
+// Point lights of the current view brighten the ground around them within
+// the visible range: by colour x (1 - distance / range), rounded and
+// saturating; a light below 5 m, a light of another kind and a light outside
+// the visible columns leave the ground alone; the next frame puts the lit
+// tiles back to the darkening.
+TEST_F(MapLandscapeTest, DynamicLightsBrightenTheGroundAroundThem)
+{
+	MapRenderer& landscape = LoadHarbor(HarborDesc(0));
+	const s32 column = 100;
+	const s32 row = 140;
+	const size_t at = size_t(row) * 513 + size_t(column);
+	QR_View view(nullptr);
+	QR_View::ourCurrentView = &view;
+	struct Case
+	{
+		s32 myType;
+		f32 myRange;
+		f32 myRed;
+		s32 myLastColumn; // of the visible range
+		u32 myCentre; // the colour under the light
+	};
+	const Case cases[] = {
+		{QR_LIGHT_POINT, 4.9f, 1.0f, 512, Map::NEUTRAL_COLOR},
+		{QR_LIGHT_DIRECTIONAL, 30.0f, 1.0f, 512, Map::NEUTRAL_COLOR},
+		{QR_LIGHT_POINT, 6.0f, 0.2f, 90, Map::NEUTRAL_COLOR},
+		// Red 0x7f + 51, green 0x7f + 128 = 0xff, blue unchanged.
+		{QR_LIGHT_POINT, 6.0f, 0.2f, 512, 0x7fb2ff7fu},
+		// Red saturates.
+		{QR_LIGHT_POINT, 5.0f, 1.0f, 512, 0x7fffff7fu},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "type " << c.myType << " range " << c.myRange << " last column " << c.myLastColumn);
+		QR_Light light;
+		light.myType = c.myType;
+		light.myRange = c.myRange;
+		light.myPosition[0] = 3.0f * f32(column);
+		light.myPosition[1] = f32(ourHeights[at]) / 512.0f;
+		light.myPosition[2] = 3.0f * f32(row);
+		light.myColor[0] = c.myRed;
+		light.myColor[1] = 0.5f;
+		light.myColor[2] = 0.0f;
+		view.myLights = {&light};
+		const s32 columns[2] = {0, c.myLastColumn};
+		const s32 rows[2] = {0, 512};
+		landscape.PrepareFrame(columns, rows);
+		EXPECT_EQ(landscape.myVertexColors[at], c.myCentre);
+		EXPECT_EQ(landscape.myTilesToUpload[Map::TileOf(column, row)], c.myCentre != Map::NEUTRAL_COLOR);
+		// Three vertices away (9 m) lies beyond every light here.
+		EXPECT_EQ(landscape.myVertexColors[at + 3], Map::NEUTRAL_COLOR);
+	}
+	view.myLights.clear();
+	const s32 all[2] = {0, 512};
+	landscape.PrepareFrame(all, all);
+	EXPECT_EQ(landscape.myVertexColors[at], Map::NEUTRAL_COLOR);
+	QR_View::ourCurrentView = nullptr;
 }

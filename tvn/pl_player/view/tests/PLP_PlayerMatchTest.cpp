@@ -6,6 +6,13 @@
 // A recording spectator beside the view counts what the game sends.
 #include "PLP_Player.h"
 
+#include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
+#include "PLP_PredefinedSquad.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+#include "PLP_UnitParts_StandIn.h"
+
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
@@ -29,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -71,6 +79,10 @@ namespace
 		}
 		void TearDown() override
 		{
+			// The client units take their states from the match's state
+			// manager: they go before the match does.
+			if (myView)
+				myView->GetUnitTable().DeleteAllUnits();
 			// The players of the game go after it.
 			myBots.reset();
 			myBuilder.reset();
@@ -164,6 +176,8 @@ namespace
 		}
 
 		void PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag, bool aFightFlag);
+		void PlayBotMatchAndCompareUnits(bool aSinglePlayerFlag, s32 aCompareSteps);
+		void SpawnMovingUnits(PLG_Game& aGame);
 
 		// "Name count" for every operation that reached the view.
 		std::string ArrivalTable() const
@@ -224,7 +238,9 @@ void PLP_PlayerMatchTest::PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag,
 		SCOPED_TRACE(row.myOperation);
 		// A kept event went to the recorder once per arrival, before its
 		// handler; the others never.
-		EXPECT_EQ(view.GetDemoRecorder().GetCount(slot), PLP_EventTable::IsRecorded(slot) ? view.GetArrivals(slot) : 0u);
+		// (Unit frames only in a multiplayer view.)
+		const bool keptFlag = PLP_EventTable::IsRecorded(slot) && (view.IsMultiplayer() || std::string(row.myOperation) != "UnitFrame");
+		EXPECT_EQ(view.GetDemoRecorder().GetCount(slot), keptFlag ? view.GetArrivals(slot) : 0u);
 		// Every arrival reached its handler: the built ones act, the others
 		// accept the event and count it.
 		EXPECT_EQ(view.GetNotBuiltArrivals(slot), PLP_EventTable::IsBuilt(row.myHandler) ? 0u : view.GetArrivals(slot));
@@ -384,4 +400,173 @@ TEST_F(PLP_PlayerMatchTest, TheBuildingRelationStoreHoldsTheGamesRelationsWhileU
 	EXPECT_GE(garrisoned, 2u) << "no squad got into a building";
 	EXPECT_GT(view.GetArrivals(PLP_EventTable::FindOperation("CreateBuildingRelation")), 0u);
 	EXPECT_GT(view.GetArrivals(PLP_EventTable::FindOperation("DestroyBuildingRelations")), 0u);
+}
+
+namespace
+{
+	// Into [-pi, pi).
+	f32 locWrapped(f32 anAngle)
+	{
+		constexpr f32 twoPi = 6.2831853f;
+		f32 a = std::fmod(anAngle + 3.14159265f, twoPi);
+		if (a < 0.0f)
+			a += twoPi;
+		return a - 3.14159265f;
+	}
+}
+
+// Units of the first player present (a script's), each sent 60 m on.
+void PLP_PlayerMatchTest::SpawnMovingUnits(PLG_Game& aGame)
+{
+	const PLG_MatchContext::Scope entered(aGame);
+	PLG_Player* owner = nullptr;
+	for (u32 slot = 1; slot < PLG_PlayerContainer::NUM_SLOTS && !owner; ++slot)
+		owner = aGame.GetPlayers().GetSlot(slot);
+	ASSERT_NE(owner, nullptr);
+	struct Spawn
+	{
+		const char* myType;
+		f32 myX;
+		f32 myZ;
+	};
+	s32 squadId = 0;
+	for (const Spawn& spawn : { Spawn{ "pierSquad", 160.0f, 660.0f }, Spawn{ "pierSquad", 163.0f, 660.0f },
+			 Spawn{ "pierSquad", 166.0f, 660.0f }, Spawn{ "breakwaterTank", 180.0f, 640.0f }, Spawn{ "tideRunner", 200.0f, 620.0f } })
+	{
+		PLG_Unit::CreateArgs args;
+		args.myOwner = owner;
+		args.myType = myBuilder->GetUnitTypes()->GetUnitTypeByName(spawn.myType);
+		args.myPosition.Set(spawn.myX, 0.0f, spawn.myZ);
+		args.mySpawnSource = PLG_UnitContainer::SPAWN_SOURCE_SCRIPT;
+		args.mySquadId = std::string(spawn.myType) == "pierSquad" ? squadId : 0;
+		PLG_Unit* unit = aGame.GetUnits().CreateUnit(args);
+		ASSERT_NE(unit, nullptr) << spawn.myType << myLog.Joined();
+		if (args.mySquadId == 0 && std::string(spawn.myType) == "pierSquad")
+			squadId = unit->GetSquadId();
+		const QC_Vector3f target(spawn.myX + 40.0f, 0.0f, spawn.myZ - 45.0f);
+		EXPECT_TRUE(unit->MoveToPosition(target, 0.0f, 0.0f, false, PLG_Unit::NO_PATH_TYPE, true, target)) << spawn.myType;
+	}
+}
+
+// The bot match of aSinglePlayerFlag's kind with the view in slot 0: every
+// aCompareSteps steps the view runs its units' frame, and every unit of the
+// game has its client unit, standing where the game's stands with the
+// game's heading (to the 256ths the frames carry), its model there too;
+// every client squad has the game's members, centre, movers and residents.
+// After the match the game removes its units and the table is empty.
+void PLP_PlayerMatchTest::PlayBotMatchAndCompareUnits(bool aSinglePlayerFlag, s32 aCompareSteps)
+{
+	PLG_Game* game = BuildMatch(aSinglePlayerFlag, 2);
+	ASSERT_NE(game, nullptr) << myLog.Joined();
+	PLP_Player& view = JoinView(0, aSinglePlayerFlag);
+	const PLP_UnitContainer& table = view.GetUnitTable();
+	u32 compared = 0;
+	u32 squadsCompared = 0;
+	u32 mostUnits = 0;
+	s32 code = PLG_Game::GAME_RUNNING;
+	for (s32 step = 1; code == PLG_Game::GAME_RUNNING && step <= s32(1800.0f / locMatchStep); ++step)
+	{
+		code = Play(locMatchStep);
+		// The single-player bots buy nothing: a squad of three, a tank and a
+		// boat of the first player are sent off across the harbor.
+		if (aSinglePlayerFlag && step == 4)
+			SpawnMovingUnits(*game);
+		if (step % aCompareSteps != 0)
+			continue;
+		QI_Time::ourElapsedTime = locMatchStep;
+		view.GetUnitTable().Update();
+		const PLG_UnitContainer& units = game->GetUnits();
+		u32 count = 0;
+		for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
+		{
+			const PLG_Unit* unit = units.GetUnit(id);
+			const PLP_Unit* client = table.GetUnit(id);
+			ASSERT_EQ(client != nullptr, unit != nullptr) << "unit " << id << " at step " << step;
+			if (!unit)
+				continue;
+			++count;
+			ASSERT_EQ(client->myUnitType->GetIndex(), unit->GetType()->GetIndex()) << id;
+			EXPECT_EQ(client->mySquadId, unit->GetSquadId()) << id;
+			const QC_Vector3f& position = *unit->GetPosition();
+			EXPECT_EQ(client->myPosition, position) << "unit " << id << " at step " << step;
+			EXPECT_LE(std::fabs(locWrapped(client->myHeading - unit->GetBodyHeading())), 3.1415927f / 256.0f + 1e-4f)
+				<< "unit " << id << " at step " << step;
+			const PLP_Pose_StandIn& pose = client->GetModelPose();
+			EXPECT_EQ(pose.myPosition[0], position.x) << id;
+			EXPECT_EQ(pose.myPosition[2], position.z) << id;
+			if (!client->myHasInfantryMoverFlag)
+			{
+				EXPECT_FLOAT_EQ(pose.myHeading, client->myHeading) << id;
+			}
+			++compared;
+		}
+		EXPECT_EQ(table.GetUnitCount(), count);
+		mostUnits = std::max(mostUnits, count);
+		const PLP_SquadContainer& squads = view.GetSquads();
+		for (u32 i = 0; i < squads.GetSquadCount(); ++i)
+		{
+			const PLP_PredefinedSquad& squad = squads.GetSquadAt(i);
+			QC_GrowingArray<PLG_Unit*> members;
+			members.Init(8, 8);
+			(void)units.GetUnitsInSquad(members, squad.mySquadId);
+			std::vector<u16> expected;
+			QC_Vector3f sum(0.0f, 0.0f, 0.0f);
+			bool allMoveFlag = members.Count() > 0;
+			bool allResidentsFlag = members.Count() > 0;
+			bool anyLeaderFlag = false;
+			for (const PLG_Unit* member : members)
+			{
+				expected.push_back(member->GetUnitId());
+				sum += *member->GetPosition();
+				allMoveFlag = allMoveFlag && member->GetOrderMover() != nullptr;
+				allResidentsFlag = allResidentsFlag && member->GetOrderResident() != nullptr;
+				anyLeaderFlag = anyLeaderFlag || member->GetType()->FindParasiteData("Squad") != nullptr;
+			}
+			std::vector<u16> held;
+			for (u32 m = 0; m < squad.GetMemberCount(); ++m)
+				held.push_back(squad.GetMemberId(m));
+			std::sort(expected.begin(), expected.end());
+			std::sort(held.begin(), held.end());
+			ASSERT_EQ(held, expected) << "squad " << squad.mySquadId << " at step " << step;
+			if (members.Count() == 0)
+				continue;
+			const QC_Vector3f centre = squad.GetCenter();
+			const QC_Vector3f gameCentre = sum * (1.0f / f32(members.Count()));
+			EXPECT_NEAR(centre.x, gameCentre.x, 1e-3f);
+			EXPECT_NEAR(centre.z, gameCentre.z, 1e-3f);
+			const PLP_Unit* leader = squad.GetLeader();
+			ASSERT_NE(leader, nullptr);
+			EXPECT_TRUE(squad.HasMember(leader->myId));
+			EXPECT_EQ(squad.HasLeader(), anyLeaderFlag) << squad.mySquadId;
+			EXPECT_EQ(squad.AllCanMove(), allMoveFlag) << squad.mySquadId;
+			EXPECT_EQ(squad.AllAreResidents(), allResidentsFlag) << squad.mySquadId;
+			++squadsCompared;
+		}
+	}
+	EXPECT_NE(code, PLG_Game::GAME_RUNNING) << "the match did not end";
+	EXPECT_TRUE(game->GetPlayers().IsConnected(0));
+	for (const std::string& line : myLog.Lines())
+		EXPECT_EQ(line.find("Failed to create unit"), std::string::npos) << line;
+	std::printf("compared %u client units at most %u at once, %u squads\n", compared, mostUnits, squadsCompared);
+	EXPECT_GT(compared, 0u);
+	EXPECT_GT(squadsCompared, 0u);
+	// The game's units go (as between two rounds): so do the client units.
+	{
+		const PLG_MatchContext::Scope entered(*game);
+		game->GetUnits().RemoveAllUnits();
+	}
+	EXPECT_EQ(table.GetUnitCount(), 0u);
+	table.ForEach([](const PLP_Unit& aUnit) { ADD_FAILURE() << "unit " << aUnit.myId << " stayed"; });
+	EXPECT_EQ(view.GetSquads().GetSquadCount(), 0u);
+	EXPECT_EQ(TV3D_SpringVehicles_StandIn::Get().CountLive(), 0u);
+}
+
+TEST_F(PLP_PlayerMatchTest, TheClientUnitsFollowTheGamesUnitsThroughAHostedBotMatch)
+{
+	PlayBotMatchAndCompareUnits(false, 4);
+}
+
+TEST_F(PLP_PlayerMatchTest, TheClientUnitsFollowTheGamesUnitsThroughASinglePlayerBotMatch)
+{
+	PlayBotMatchAndCompareUnits(true, 4);
 }

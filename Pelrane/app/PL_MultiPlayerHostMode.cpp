@@ -1,0 +1,291 @@
+#include "PL_MultiPlayerHostMode.h"
+
+#include "PLCO_MissionMetaInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLG_Game.h"
+#include "PLR_Client.h"
+#include "PLR_GameFinderServer.h"
+#include "PLR_MessageTable.h"
+#include "PLR_WireMessage.h"
+#include "PL_AppStateNavigator.h"
+#include "PL_SinglePlayerMode.h"
+#include "QC_Debug.h"
+#include "QC_Random.h"
+#include "TVNG_GameMode.h"
+#include "TVNG_MatchBuilder.h"
+#include "TVNO_MapList.h"
+
+#include <algorithm>
+
+// One map's match: a single-player mode built for multiplayer, whose game
+// the connection factory serves and whose player container takes the
+// connected clients' player objects. Its loading task runs these on the
+// worker thread while the main thread leaves the factory alone.
+class PL_MultiPlayerHostMode::HostMatch final : public PL_SinglePlayerMode
+{
+public:
+	HostMatch(const PL_SinglePlayerMode::Setup& aSetup, PL_MultiPlayerHostMode& aHost) : PL_SinglePlayerMode(aSetup), myHost(aHost) {}
+
+	// Starts the loading task; false (the match deleted) when it cannot.
+	static bool Start(HostMatch* aMatch) { return StartLoading(aMatch); }
+
+	bool InitGame(bool /*aSinglePlayerFlag*/) override
+	{
+		if (!PL_SinglePlayerMode::InitGame(false))
+			return false;
+		PLG_Game* game = GetGame();
+		TVNG_MatchBuilder* match = GetMatch();
+		game->myHostedFlag = true;
+		game->SetVoteHost(&myHost);
+		TVNR_ClientFactory& factory = *myHost.myClientFactory;
+		factory.SetPlayerTable(&match->GetMission().GetPlayerTable());
+		factory.myPlayingTeams = match->GetTeams();
+		factory.myMapList = myHost.mySetup.myMapList;
+		return true;
+	}
+
+	// The local player, then the player objects of every connected client.
+	bool AddPlayerToGame(u32 aSlot, s32 aValue) override
+	{
+		if (!PL_SinglePlayerMode::AddPlayerToGame(aSlot, aValue))
+			return false;
+		myHost.myClientFactory->myGame = GetGame();
+		if (myHost.myLANGameFinderServer)
+			myHost.myLANGameFinderServer->myProvider = GetGame();
+		return myHost.myClientFactory->InitAllPlayers();
+	}
+
+private:
+	PL_MultiPlayerHostMode& myHost;
+};
+
+PL_MultiPlayerHostMode* PL_MultiPlayerHostMode::Create(const Setup& aSetup)
+{
+	auto* mode = new PL_MultiPlayerHostMode(aSetup);
+	if (!mode->Init())
+	{
+		QC_ERROR("Failed Init()");
+		delete mode;
+		return nullptr;
+	}
+	if (!mode->StartGame())
+	{
+		QC_ERROR("Failed StartGame()");
+		delete mode;
+		return nullptr;
+	}
+	return mode;
+}
+
+PL_MultiPlayerHostMode::PL_MultiPlayerHostMode(const Setup& aSetup)
+	: PL_IPlayMode(aSetup.myNavigator, aSetup.myGuiManager), mySetup(aSetup), myMapName(aSetup.myMapFile ? aSetup.myMapFile : "")
+{
+}
+
+PL_MultiPlayerHostMode::~PL_MultiPlayerHostMode()
+{
+	StopMatch();
+	myLANGameFinderServer.reset();
+	myClientFactory.reset();
+}
+
+bool PL_MultiPlayerHostMode::Init()
+{
+	myClientFactory.reset(TVNR_ClientFactory::Create(nullptr, nullptr, mySetup.myBasePort, mySetup.myPassword.c_str(), false, &mySetup.myHostSettings));
+	if (!myClientFactory)
+		return false;
+	myClientFactory->myMapList = mySetup.myMapList;
+	if (!mySetup.myAnnounceFlag)
+		return true;
+	myLANGameFinderServer.reset(PLR_LANGameFinderServer::Create(myClientFactory->GetBoundPort()));
+	if (!myLANGameFinderServer)
+		return false;
+	if (!mySetup.myLANDestinations.empty())
+		myLANGameFinderServer->SetDestinations(mySetup.myLANDestinations);
+	return true;
+}
+
+bool PL_MultiPlayerHostMode::StartGame()
+{
+	QC_LOG("lobby started game");
+	(void)myClientFactory->Send(nullptr);
+	PL_SinglePlayerMode::Setup setup;
+	setup.myNavigator = myNavigator;
+	setup.myGuiManager = myGuiManager;
+	setup.myExportFile = myMapName.c_str();
+	setup.myDifficulty = mySetup.myDifficulty;
+	setup.myPlayerData = mySetup.myPlayerData;
+	auto* match = new HostMatch(setup, *this);
+	if (!HostMatch::Start(match))
+		return false;
+	myMatch.reset(match);
+	++myNumMatchesStarted;
+	return true;
+}
+
+void PL_MultiPlayerHostMode::StopMatch()
+{
+	if (!myMatch)
+		return;
+	// The clients' player objects leave with the match: released now, and
+	// deleted once the game that holds them is gone.
+	myClientFactory->DetachPlayers();
+	if (myLANGameFinderServer)
+		myLANGameFinderServer->myProvider = nullptr;
+	if (PLG_Game* game = GetGame())
+		game->SetVoteHost(nullptr);
+	myMatch.reset();
+	myClientFactory->myGame = nullptr;
+	myClientFactory->ReleaseOrphans(nullptr);
+	myClientFactory->SetPlayerTable(nullptr);
+}
+
+PLG_Game* PL_MultiPlayerHostMode::GetGame() const
+{
+	return myMatch ? myMatch->GetGame() : nullptr;
+}
+
+s32 PL_MultiPlayerHostMode::Update(bool aConsoleClosedFlag)
+{
+	if (!myMatch)
+		return EVENT_GAME_EXIT;
+	if (myMatch->IsLoading())
+		return myMatch->Update(aConsoleClosedFlag);
+	return PrivRunningUpdate(aConsoleClosedFlag);
+}
+
+s32 PL_MultiPlayerHostMode::PrivRunningUpdate(bool aConsoleClosedFlag)
+{
+	myClientFactory->ListenAll();
+	const s32 event = myMatch->Update(aConsoleClosedFlag);
+	if (event == EVENT_EXIT_APP)
+	{
+		// Every remote player hears that the host shuts down.
+		for (u32 slot = 0; slot < TVNR_Handshake::ourNumSlots; ++slot)
+			if (PLR_Client* client = myClientFactory->GetClient(slot); client && client->GetPlayer())
+				(void)client->GetPlayer()->Error();
+		(void)myClientFactory->Send(GetGame());
+		return event;
+	}
+	if (event != EVENT_OK)
+		return event;
+	PLG_Game* game = GetGame();
+	const TVNG_GameMode* gameMode = game ? game->GetGameMode() : nullptr;
+	if (gameMode && const_cast<TVNG_GameMode*>(gameMode)->IsGameOver() && !myGameOverHandledFlag)
+	{
+		QC_LOG("myGame->Update() returned GAME_OVER");
+		myGameOverHandledFlag = true;
+		game->StartServerVote(0, 1, 0.0f, "");
+		// The map-cycle notice to every client in the match.
+		for (u32 slot = 0; slot < TVNR_Handshake::ourNumSlots; ++slot)
+			if (PLR_Client* client = myClientFactory->GetClient(slot); client && client->GetPlayer())
+				(void)PLR_WireMessage(PLR_MSG_MAP_CYCLE_NOTICE).Write(client->GetMessage(), false);
+	}
+	if (myChangeMapRequestFlag)
+	{
+		myChangeMapRequestFlag = false;
+		myGameOverHandledFlag = false;
+		if (!DoMapCycle())
+		{
+			QC_ERROR("PL_MultiPlayerHostMode::Update() myPlayer->DoMapCycle() return false");
+			return EVENT_GAME_EXIT;
+		}
+		StopMatch();
+		return StartGame() ? EVENT_PLAY_STATE_LOADING_INTERNAL : EVENT_GAME_EXIT;
+	}
+	myClientFactory->RemoveDroppedClients();
+	if (!myClientFactory->Send(game))
+	{
+		QC_ERROR("myClientFactory->Send() failed");
+		return EVENT_GAME_EXIT;
+	}
+	if (myLANGameFinderServer && !myLANGameFinderServer->Update())
+	{
+		QC_LOG("myLANGameFinderServer->Update() failed - shutting down the service.");
+		myLANGameFinderServer.reset();
+		return EVENT_OK;
+	}
+	if (!myClientFactory->Receive(game))
+	{
+		QC_ERROR("myClientFactory->Receive() failed");
+		return EVENT_GAME_EXIT;
+	}
+	return EVENT_OK;
+}
+
+bool PL_MultiPlayerHostMode::DoMapCycle()
+{
+	std::vector<std::string> maps;
+	for (s32 i = 0; mySetup.myMapList && i < mySetup.myMapList->GetCount(); ++i)
+		if (const PLCO_MissionMetaInfo* map = mySetup.myMapList->GetMap(i); map && map->GetMapFile())
+			maps.push_back(map->GetMapFile());
+	// Without a map list the host's one map is its list.
+	if (maps.empty() && mySetup.myMapFile)
+		maps.push_back(mySetup.myMapFile);
+	const std::string chosen = ChooseMap(maps, myMapName, myRequestedMap, mySetup.myRandomOrderFlag, myMapCycle);
+	myRequestedMap.clear();
+	if (chosen.empty())
+	{
+		QC_LOG("Failed to get random mission.");
+		return false;
+	}
+	myMapName = chosen;
+	return true;
+}
+
+std::string PL_MultiPlayerHostMode::ChooseMap(const std::vector<std::string>& someMaps, const std::string& aCurrent, const std::string& aRequested,
+	bool aRandomFlag, MapCycleState& aState)
+{
+	if (!aRequested.empty() && std::find(someMaps.begin(), someMaps.end(), aRequested) != someMaps.end())
+		return aRequested;
+	if (someMaps.empty())
+		return std::string();
+	if (!aRandomFlag)
+	{
+		aState.myPosition = (aState.myPosition + 1) % s32(someMaps.size());
+		return someMaps[size_t(aState.myPosition)];
+	}
+	// A shuffle bag: every map once before any comes again; a draw equal to
+	// the current map (or the last draw) is drawn again while the list
+	// holds another map.
+	const bool allCurrentFlag = std::all_of(someMaps.begin(), someMaps.end(), [&](const std::string& aMap) { return aMap == aCurrent; });
+	std::string chosen;
+	for (u32 draw = 0; draw < 64; ++draw)
+	{
+		if (aState.myShuffleBag.empty())
+			aState.myShuffleBag = someMaps;
+		const size_t index = size_t(QC_Rand15()) % aState.myShuffleBag.size();
+		chosen = aState.myShuffleBag[index];
+		aState.myShuffleBag.erase(aState.myShuffleBag.begin() + std::ptrdiff_t(index));
+		if (allCurrentFlag || someMaps.size() <= 1 || (chosen != aCurrent && chosen != aState.myLastDraw))
+			break;
+	}
+	aState.myLastDraw = chosen;
+	return chosen;
+}
+
+void PL_MultiPlayerHostMode::SetMatchMode(bool aMatchModeFlag)
+{
+	QC_LOG("PL_MultiPlayerHostMode: match mode %s", aMatchModeFlag ? "on" : "off");
+}
+
+void PL_MultiPlayerHostMode::SetNextMap(const char* aMapName)
+{
+	myRequestedMap = aMapName ? aMapName : "";
+}
+
+void PL_MultiPlayerHostMode::ReportServerSettings()
+{
+	myClientFactory->SendSettingsToAdmins();
+}
+
+void PL_MultiPlayerHostMode::Render()
+{
+	if (myMatch)
+		myMatch->Render();
+}
+
+void PL_MultiPlayerHostMode::AppMinimized(bool aMinimizedFlag)
+{
+	QC_LOG("%s", aMinimizedFlag ? "true" : "false");
+}

@@ -1,0 +1,123 @@
+// PL_MultiPlayerHostMode: the play mode of a multiplayer match this machine
+// hosts. The match is simulated here as in single player (each map's match
+// is a PL_SinglePlayerMode built for multiplayer, with the local player in
+// slot 0 and the bots); remote players connect through the host connection
+// factory (TVNR_ClientFactory), whose clients get their player objects in
+// every match; the match is announced on the LAN; and when a match has
+// ended by the rules and the server's end-of-match vote asks for the next
+// map, the mode cycles to the next map of the map list without leaving the
+// play state, the connected clients following into the new match.
+//
+// Map cycle (DoMapCycle): a requested next map that is in the list; else,
+// with random order, a draw from the list's shuffle bag that is not the
+// current map while the list holds more than one; else the next map in
+// list order, wrapping at the end.
+//
+// Threads: the main thread; each match loads on the worker pool as in
+// single player, while the factory is left alone.
+#pragma once
+
+#include "PL_IPlayMode.h"
+#include "TVNG_VoteHandler.h"
+#include "TVNR_ClientFactory.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <netinet/in.h>
+
+class Ice;
+class PLG_Game;
+class PLR_LANGameFinderServer;
+class PL_SinglePlayerMode;
+class TVNO_MapList;
+
+class PL_MultiPlayerHostMode final : public PL_IPlayMode, public TVNG_IVoteHost
+{
+public:
+	struct Setup
+	{
+		PL_AppStateNavigator* myNavigator = nullptr;
+		QG_Manager* myGuiManager = nullptr;
+		// The first map's mission file, and the match map list the cycle
+		// runs over (borrowed; null: the first map again each time).
+		const char* myMapFile = nullptr;
+		TVNO_MapList* myMapList = nullptr;
+		bool myRandomOrderFlag = false;
+		// The play state's "myPlayer" data (see PL_SinglePlayerMode).
+		const Ice* myPlayerData = nullptr;
+		s32 myDifficulty = 1;
+		// The host settings: game password, base port (48000 unless set;
+		// 0 picks any free port), admin console and message of the day.
+		std::u16string myPassword;
+		u16 myBasePort = 48000;
+		TVNR_HostSettings myHostSettings;
+		// Where the LAN announcement goes (empty: every interface's
+		// broadcast address); with the announcement off, none is made.
+		bool myAnnounceFlag = true;
+		std::vector<sockaddr_in> myLANDestinations;
+	};
+
+	// The mode with the connection factory listening and the first match
+	// loading; null (logged "Failed Init()" or "Failed StartGame()").
+	static PL_MultiPlayerHostMode* Create(const Setup& aSetup);
+	~PL_MultiPlayerHostMode() override;
+
+	s32 Update(bool aConsoleClosedFlag) override;
+	void Render() override;
+	void AppMinimized(bool aMinimizedFlag) override;
+
+	// Chooses the next map into the current map name; false (logged) when
+	// there is none.
+	bool DoMapCycle();
+
+	// The choice of DoMapCycle over someMaps (in list order) from aCurrent:
+	// aRequested when listed, else a random or the next one; empty when the
+	// list is. aState is the cycle's memory (position, shuffle bag, last
+	// draw) from one choice to the next.
+	struct MapCycleState
+	{
+		s32 myPosition = 0;
+		std::vector<std::string> myShuffleBag;
+		std::string myLastDraw;
+	};
+	static std::string ChooseMap(const std::vector<std::string>& someMaps, const std::string& aCurrent, const std::string& aRequested,
+		bool aRandomFlag, MapCycleState& aState);
+
+	// TVNG_IVoteHost: what the server's passed votes ask of the host.
+	void SetMatchMode(bool aMatchModeFlag) override;
+	void SetNextMap(const char* aMapName) override;
+	void SetServerGameOver() override { myChangeMapRequestFlag = true; }
+	bool IsPauseAllowed() const override { return false; }
+	void ReportServerSettings() override;
+
+	PLG_Game* GetGame() const;
+	PL_SinglePlayerMode* GetMatch() const { return myMatch.get(); }
+	TVNR_ClientFactory* GetClientFactory() const { return myClientFactory.get(); }
+	const std::string& GetMapName() const { return myMapName; }
+	u32 GetNumMatchesStarted() const { return myNumMatchesStarted; }
+
+private:
+	class HostMatch;
+
+	explicit PL_MultiPlayerHostMode(const Setup& aSetup);
+	bool Init();
+	// Flushes the clients and starts the current map's match loading.
+	bool StartGame();
+	// Lets the clients' player objects go and destroys the match.
+	void StopMatch();
+	s32 PrivRunningUpdate(bool aConsoleClosedFlag);
+
+	Setup mySetup;
+	std::unique_ptr<TVNR_ClientFactory> myClientFactory;
+	std::unique_ptr<PLR_LANGameFinderServer> myLANGameFinderServer;
+	std::unique_ptr<PL_SinglePlayerMode> myMatch;
+	std::string myMapName;
+	std::string myRequestedMap;
+	MapCycleState myMapCycle;
+	u32 myNumMatchesStarted = 0;
+	bool myGameOverHandledFlag = false;
+	bool myChangeMapRequestFlag = false;
+	bool myLoadingReportedFlag = false;
+};

@@ -1,0 +1,181 @@
+// The multiplayer host mode on the harbor: the match loads while the
+// connection factory listens, a remote player that joins gets its player
+// object in the match, the end of the match is handled once, and the map
+// cycle starts the next match without leaving the play state, the client
+// following into it. The map choice runs over a table of lists.
+#include "PL_MultiPlayerHostMode.h"
+
+#include "PLG_GameTestSupport.h"
+#include "PLG_PlayerContainer.h"
+#include "PLR_Client.h"
+#include "PL_AppStateNavigator.h"
+#include "PL_CAI_HarborBotTest.h"
+#include "PL_SinglePlayerMode.h"
+#include "QC_Random.h"
+#include "QN_Resolver.h"
+#include "QN_TestSupport.h"
+#include "QT_PooledThread.h"
+#include "QT_Thread.h"
+#include "TVNG_GameMode.h"
+#include "TVNR_ServerFactory.h"
+
+#include <memory>
+#include <set>
+
+namespace
+{
+	class PL_MultiPlayerHostModeTest : public PL_CAI_BuiltHarborMatchTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PL_CAI_BuiltHarborMatchTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			ASSERT_TRUE(QT_PooledThread::CreatePool());
+			myNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+		}
+		void TearDown() override
+		{
+			myJoiner.reset();
+			myMode.reset();
+			QN_Resolver::Shutdown();
+			QT_PooledThread::ShutdownPool();
+			PL_CAI_BuiltHarborMatchTest::TearDown();
+		}
+		s32 UpdateUntilLoaded()
+		{
+			for (;;)
+			{
+				const s32 event = myMode->Update(true);
+				if (event != EVENT_PLAY_STATE_LOADING_INTERNAL)
+					return event;
+				QT_Sleep(0);
+			}
+		}
+		void Frame()
+		{
+			QI_Time::ourElapsedTime = 0.25f;
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.25f;
+			ASSERT_EQ(EVENT_OK, myMode->Update(true)) << myLog.Joined();
+			if (myJoiner)
+			{
+				(void)myJoiner->Receive();
+				(void)myJoiner->Send();
+			}
+		}
+
+		PL_AppStateNavigator myNavigator;
+		QN_Test::ScriptedNetClock myClock;
+		std::unique_ptr<PL_MultiPlayerHostMode> myMode;
+		TVNR_JoinParameters myJoin;
+		std::unique_ptr<TVNR_ServerFactory> myJoiner;
+	};
+
+	TEST_F(PL_MultiPlayerHostModeTest, AJoinedClientFollowsTheMapCycleIntoTheNextMatch)
+	{
+		PL_MultiPlayerHostMode::Setup setup;
+		setup.myNavigator = &myNavigator;
+		setup.myMapFile = "maps/harbor/harbor.ice";
+		setup.myBasePort = 0;
+		setup.myAnnounceFlag = false;
+		QI_Time::ourCurrentTime = 0.0f;
+		myMode.reset(PL_MultiPlayerHostMode::Create(setup));
+		ASSERT_NE(nullptr, myMode) << myLog.Joined();
+		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded()) << myLog.Joined();
+		PLG_Game* first = myMode->GetGame();
+		ASSERT_NE(nullptr, first);
+
+		myJoin.myPort = myMode->GetClientFactory()->GetBoundPort();
+		myJoiner = std::make_unique<TVNR_ServerFactory>(&myJoin, u"Remote", nullptr, nullptr);
+		ASSERT_TRUE(myJoiner->Connect(&myJoin));
+		ASSERT_TRUE(QN_Test::WaitFor([&] {
+			Frame();
+			return myJoiner->GetState() == TVNR_ServerFactory::CONNECTED;
+		})) << myLog.Joined();
+		const u8 slot = myJoiner->GetApproval().mySlot;
+		PLR_Client* client = myMode->GetClientFactory()->GetClient(slot);
+		ASSERT_NE(nullptr, client);
+		ASSERT_NE(nullptr, client->GetPlayer());
+		EXPECT_EQ(u32(slot), first->GetPlayers().FindSlot(client->GetPlayer()));
+
+		// The match ends by the rules: handled once however many frames
+		// follow.
+		ASSERT_NE(nullptr, first->GetGameMode());
+		first->GetGameMode()->GameOver(TVNG_GameMode::WINNER_TEAM_1, TVNG_GameMode::REASON_WALK_OVER);
+		for (int i = 0; i < 200 && !first->GetGameMode()->IsGameOver(); ++i)
+			Frame();
+		ASSERT_TRUE(first->GetGameMode()->IsGameOver());
+		for (int i = 0; i < 4; ++i)
+			Frame();
+		EXPECT_EQ(1, myLog.CountContaining("myGame->Update() returned GAME_OVER"));
+
+		// The end-of-match vote asks for the next map: the same play mode
+		// loads the next match (the one map of the list again).
+		myMode->SetServerGameOver();
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.25f;
+		EXPECT_EQ(EVENT_PLAY_STATE_LOADING_INTERNAL, myMode->Update(true));
+		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded()) << myLog.Joined();
+		EXPECT_EQ(2u, myMode->GetNumMatchesStarted());
+		PLG_Game* second = myMode->GetGame();
+		ASSERT_NE(nullptr, second);
+		ASSERT_EQ(client, myMode->GetClientFactory()->GetClient(slot)) << "the client stayed connected";
+		ASSERT_NE(nullptr, client->GetPlayer());
+		EXPECT_EQ(u32(slot), second->GetPlayers().FindSlot(client->GetPlayer()));
+		EXPECT_EQ(2u, client->GetOutstandingGameStarts()) << "a game start for each match";
+		Frame();
+		EXPECT_EQ(TVNR_ServerFactory::CONNECTED, myJoiner->GetState());
+	}
+
+	TEST(PL_MultiPlayerHostModeMapCycleTest, TheNextMapFollowsTheRequestTheOrderOrTheShuffleBag)
+	{
+		using Cycle = PL_MultiPlayerHostMode;
+		const std::vector<std::string> three = {"a", "b", "c"};
+		struct Case
+		{
+			const char* myWhat;
+			std::vector<std::string> myMaps;
+			std::string myRequested;
+			bool myRandomFlag;
+			std::vector<std::string> myExpected;
+		};
+		const Case cases[] = {
+			{"sequential wraps to the first", three, "", false, {"b", "c", "a", "b"}},
+			{"a listed request is taken", three, "c", false, {"c", "b", "c", "a"}},
+			{"an unlisted request falls back to the order", three, "zzz", false, {"b", "c", "a", "b"}},
+			{"one map in random order comes again", {"a"}, "", true, {"a", "a", "a"}},
+			{"one map in order comes again", {"a"}, "", false, {"a", "a"}},
+			{"an empty list chooses none", {}, "", false, {""}},
+		};
+		for (const Case& c : cases)
+		{
+			Cycle::MapCycleState state;
+			std::string current = c.myMaps.empty() ? "" : c.myMaps[0];
+			std::vector<std::string> chosen;
+			for (size_t i = 0; i < c.myExpected.size(); ++i)
+			{
+				current = Cycle::ChooseMap(c.myMaps, current, i == 0 ? c.myRequested : "", c.myRandomFlag, state);
+				chosen.push_back(current);
+			}
+			EXPECT_EQ(c.myExpected, chosen) << c.myWhat;
+		}
+
+		// Random order: every map once before any comes again, never the
+		// current map twice in a row.
+		QC_SeedRand(7);
+		Cycle::MapCycleState state;
+		std::string current = "a";
+		for (int round = 0; round < 5; ++round)
+		{
+			std::set<std::string> seen;
+			for (int i = 0; i < 3; ++i)
+			{
+				const std::string next = Cycle::ChooseMap(three, current, "", true, state);
+				EXPECT_NE(current, next);
+				seen.insert(next);
+				current = next;
+			}
+			EXPECT_LE(2u, seen.size());
+		}
+	}
+}

@@ -1,0 +1,258 @@
+// The host's cost of its remote players: the harbor match of eight players,
+// four a side, with 64 units each (512, the unit container's whole table;
+// a quarter tanks that stand and fire, the rest marksmen ordered across to
+// the other side's lines, as bench_match's scaled match), hosted through the
+// real connection factory with 0, 1, 4 or 7 remote players attached over
+// loopback. Each remote player is a raw socket that sends the connection
+// request and then only reads. One iteration is one game step of 0.05 s
+// with the host's receive and send around it, from the fifth simulated
+// second on.
+// Counted: "sim_s_per_wall_s" (compare 7 clients with 0: the goal is at
+// most 1.5 times the cost), "client_bytes_per_s" (bytes a second of
+// simulated time each client received; the goal is at most 16 KB) and
+// "units_left".
+#include "bench_HarborMatch.h"
+
+#include "PLCO_TeamPair.h"
+#include "PLG_ShooterKinds.h"
+#include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
+#include "PLR_Client.h"
+#include "QN_WriteMessage.h"
+#include "TVNR_ClientFactory.h"
+#include "TVNR_Handshake.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace
+{
+	const f32 locStep = 0.05f;
+	const u8 locPlayers = 8;
+	const s32 locUnitsPerPlayer = 64;
+	const f32 locSouthLine = 320.0f;
+	const f32 locNorthLine = 520.0f;
+	const f32 locDepth = 120.0f;
+
+	// Collects what a message would send.
+	class ByteSink : public QN_IWriteableDataStream
+	{
+	public:
+		QN_ConnectionStatus Send(const void* aData, u32 aLength) override
+		{
+			const u8* bytes = static_cast<const u8*>(aData);
+			myBytes.insert(myBytes.end(), bytes, bytes + aLength);
+			return QN_CONN_OK;
+		}
+		u32 GetRecommendedBufferSize() override { return 1364; }
+		std::vector<u8> myBytes;
+	};
+
+	// A remote player over loopback that only listens.
+	class Listener
+	{
+	public:
+		~Listener()
+		{
+			if (mySocket >= 0)
+				close(mySocket);
+		}
+		bool Connect(u16 aPort, u32 anIndex)
+		{
+			mySocket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+			sockaddr_in address = {};
+			address.sin_family = AF_INET;
+			address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+			address.sin_port = htons(aPort);
+			if (mySocket < 0 || connect(mySocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+				return false;
+			fcntl(mySocket, F_SETFL, O_NONBLOCK);
+			TVNR_Handshake::Request request;
+			request.myPlayerName[0] = u'R';
+			request.myPlayerName[1] = char16_t(u'0' + anIndex);
+			QN_WriteMessage message(TVNR_Handshake::ourClientPacketCapacity);
+			TVNR_Handshake::WriteRequest(message, request);
+			ByteSink sink;
+			(void)message.SendMe(sink, true);
+			return send(mySocket, sink.myBytes.data(), sink.myBytes.size(), MSG_NOSIGNAL) == ssize_t(sink.myBytes.size());
+		}
+		void Drain()
+		{
+			u8 buffer[65536];
+			for (;;)
+			{
+				const ssize_t got = recv(mySocket, buffer, sizeof(buffer), 0);
+				if (got <= 0)
+					return;
+				myBytes += u64(got);
+			}
+		}
+		u64 myBytes = 0;
+
+	private:
+		int mySocket = -1;
+	};
+
+	class HostedMatch
+	{
+	public:
+		explicit HostedMatch(u32 aClients) : myHarbor(locStep, true)
+		{
+			PLG_RegisterShooterKinds();
+			PLG_Game* game = myHarbor.GetGame();
+			if (!game)
+				return;
+			PLCO_PlayerInfoTable& table = myHarbor.GetMission().GetPlayerTable();
+			for (u8 slot = 0; slot < locPlayers; ++slot)
+			{
+				myPlayers.push_back(std::make_unique<PLCO_RecordingPlayer>(table, slot, myTeams, -1.0f));
+				PLCO_RecordingPlayer& player = *myPlayers.back();
+				if (!game->AddPlayer(&player) || !game->PlayerHaveFinishedLoading(&player) || !game->PlayerJoinTeam(&player, TeamOf(slot), true, false))
+					return;
+			}
+			if (!PrivMakeUnits(*game))
+				return;
+			mySettings.myBanFileName = "/nonexistent/banlist.txt";
+			myHost.reset(TVNR_ClientFactory::Create(&table, nullptr, 0, u"", false, &mySettings));
+			if (!myHost)
+				return;
+			game->myHostedFlag = true;
+			myHost->myGame = game;
+			myHost->myPlayingTeams = myTeams;
+			for (u32 i = 0; i < aClients; ++i)
+			{
+				myClients.push_back(std::make_unique<Listener>());
+				if (!myClients.back()->Connect(myHost->GetBoundPort(), i))
+					return;
+			}
+			// The handshakes, then each remote player in the match on a side.
+			for (s32 frame = 0; frame < 2000 && myHost->GetNumClients() < aClients; ++frame)
+			{
+				myHost->ListenAll();
+				(void)myHost->Receive(game);
+				(void)myHost->Send(game);
+				for (auto& client : myClients)
+					client->Drain();
+				std::this_thread::sleep_for(std::chrono::milliseconds(1));
+			}
+			if (myHost->GetNumClients() != aClients)
+				return;
+			for (u32 slot = 0; slot < TVNR_Handshake::ourNumSlots; ++slot)
+			{
+				PLR_Client* client = myHost->GetClient(slot);
+				if (!client)
+					continue;
+				if (!client->GetPlayer() || !game->PlayerHaveFinishedLoading(client->GetPlayer())
+					|| !game->PlayerJoinTeam(client->GetPlayer(), TeamOf(u8(slot)), true, false))
+					return;
+			}
+			myReadyFlag = true;
+		}
+		HostedMatch(const HostedMatch&) = delete;
+		HostedMatch& operator=(const HostedMatch&) = delete;
+		~HostedMatch()
+		{
+			myClients.clear();
+			if (myHost)
+			{
+				myHost->DetachPlayers();
+				myHost->myGame = nullptr;
+			}
+		}
+
+		static s32 TeamOf(u8 aSlot) { return aSlot % 2 == 0 ? 1 : 2; }
+		bool IsReady() const { return myReadyFlag; }
+		PLG_Game& GetGame() { return *myHarbor.GetGame(); }
+
+		// One host frame: the clients' commands, the game step, the events
+		// out; then the clients read.
+		void Step()
+		{
+			PLG_Game* game = myHarbor.GetGame();
+			(void)myHost->Receive(game);
+			myHarbor.Step(myPlayers);
+			myHost->RemoveDroppedClients();
+			(void)myHost->Send(game);
+			for (auto& client : myClients)
+				client->Drain();
+		}
+		u64 ClientBytes() const
+		{
+			u64 bytes = 0;
+			for (const auto& client : myClients)
+				bytes += client->myBytes;
+			return bytes;
+		}
+		u32 GetNumClients() const { return u32(myClients.size()); }
+
+	private:
+		bool PrivMakeUnits(PLG_Game& aGame)
+		{
+			std::mt19937 random(16);
+			std::uniform_real_distribution<f32> across(150.0f, 1050.0f);
+			std::uniform_real_distribution<f32> depth(0.0f, locDepth);
+			for (u8 slot = 0; slot < locPlayers; ++slot)
+			{
+				const bool southFlag = TeamOf(slot) == 1;
+				for (s32 i = 0; i < locUnitsPerPlayer; ++i)
+				{
+					const bool tankFlag = i % 4 == 0;
+					PLG_Unit::CreateArgs args;
+					args.myType = myHarbor.GetUnitType(southFlag ? (tankFlag ? "quayTank" : "pierMarksmen") : (tankFlag ? "duneTank" : "duneMarksmen"));
+					args.myOwner = aGame.GetPlayers().GetSlot(slot);
+					args.myPosition.Set(across(random), 0.0f, southFlag ? locSouthLine - depth(random) : locNorthLine + depth(random));
+					args.myPlacementMode = 7;
+					PLG_Unit* unit = args.myType ? aGame.GetUnits().CreateUnit(args) : nullptr;
+					if (!unit)
+						return false;
+					if (tankFlag)
+						continue;
+					const f32 z = southFlag ? locNorthLine + depth(random) : locSouthLine - depth(random);
+					if (!aGame.MoveToPosition(myPlayers[slot].get(), unit->GetUnitId(), across(random), 0.0f, z, 100.0f, 0.0f, false, 0))
+						return false;
+				}
+			}
+			return aGame.GetUnits().GetNumUnits() == locUnitsPerPlayer * locPlayers;
+		}
+
+		// The game goes before its players, and they before their teams;
+		// the host's connections before the game.
+		PLCO_TeamPair myTeams;
+		std::vector<std::unique_ptr<PLCO_RecordingPlayer>> myPlayers;
+		BenchHarborMatch myHarbor;
+		TVNR_HostSettings mySettings;
+		std::unique_ptr<TVNR_ClientFactory> myHost;
+		std::vector<std::unique_ptr<Listener>> myClients;
+		bool myReadyFlag = false;
+	};
+
+	void BM_HostedMatch(benchmark::State& aState)
+	{
+		HostedMatch match(u32(aState.range(0)));
+		if (!match.IsReady())
+		{
+			aState.SkipWithError("the hosted harbor match could not be set up");
+			return;
+		}
+		const s32 warmUpSteps = 100;
+		for (s32 i = 0; i < warmUpSteps; ++i)
+			match.Step();
+		const u64 bytesBefore = match.ClientBytes();
+		for (auto _ : aState)
+			match.Step();
+		const f64 simulated = f64(aState.iterations()) * f64(locStep);
+		aState.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+		const u32 clients = match.GetNumClients();
+		aState.counters["client_bytes_per_s"] = clients > 0 && simulated > 0.0 ? f64(match.ClientBytes() - bytesBefore) / f64(clients) / simulated : 0.0;
+		aState.counters["units_left"] = f64(match.GetGame().GetUnits().GetNumUnits());
+	}
+	// Thirty simulated seconds after the first five.
+	BENCHMARK(BM_HostedMatch)->Arg(0)->Arg(1)->Arg(4)->Arg(7)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
+}

@@ -1,0 +1,135 @@
+// The movers of a client unit. A mover never decides where its unit is: the
+// unit frames do. It turns the unit's positions and headings into the motion
+// of the model between them.
+//
+// - PLP_Mover: the base, with the spring vehicle that makes a vehicle body
+//   pitch and roll with its acceleration (through the spring vehicle
+//   manager), its velocity sampled once a frame, and the moving flag.
+// - PLP_InfantryMover: infantry turning at 3 pi radians a second at most,
+//   and the choice of the standing, walking, turning and halting animations
+//   from the unit's animation table.
+// - TVNP_SpringMover_StandIn: the spring mover of vehicles until the client
+//   game objects' spring mover is built: it starts the spring vehicle from
+//   its data and steps it every frame.
+//
+// Main thread only.
+#pragma once
+
+#include "PLP_UnitParasite.h"
+#include "QC_Types.h"
+#include "QC_Vector3.h"
+
+#include <string>
+
+class Ice;
+struct PLP_Pose_StandIn;
+
+class PLP_Mover : public PLP_UnitParasite
+{
+public:
+	explicit PLP_Mover(PLP_Unit& aUnit) : PLP_UnitParasite(aUnit) {}
+	~PLP_Mover() override;
+
+	// A hit jolts the spring vehicle (when there is one).
+	virtual void ApplyHit(const QC_Vector3f& aDirection, f32 aStrength);
+	virtual void OnStopped() { myMovingFlag = false; }
+	virtual void OnNewTarget() { myMovingFlag = true; }
+	virtual void PlayStance(s32 /*aStance*/) {}
+	virtual void OnHalted() {}
+	// The spring vehicle of the unit's main body; false (logged) without a
+	// main body or when the manager refuses it.
+	virtual bool InitSpringVehicle(s32 aWheelPairCount, s32 aSpringConfigId);
+
+	// The last position and heading become the unit's, the velocity the
+	// step from the old position over the frame time.
+	void UpdateVelocity();
+	// Velocity zero, last position and heading from the unit.
+	bool Reset();
+	// Once a frame while the clock runs: the vehicle steps with the unit's
+	// acceleration (reset instead after a jump of more than 8 m) and the
+	// main part takes its pose.
+	void UpdateSpringVehicle();
+
+	// A joined network game: a halt report keeps walking 0.3 s longer.
+	static inline bool ourRemoteGameFlag = false;
+
+	bool IsMoving() const { return myMovingFlag; }
+	s32 GetSpringVehicle() const { return mySpringVehicle; }
+	const QC_Vector3f& GetVelocity() const { return myVelocity; }
+	f32 GetSpeed() const { return mySpeed; }
+
+protected:
+	s32 mySpringVehicle = -1;
+	bool myMovingFlag = false;
+	f32 myHeading = 0.0f;
+	f32 mySpeed = 0.0f;
+	QC_Vector3f myLastPosition;
+	QC_Vector3f myVelocity;
+	QC_Vector3f myVelocityCopy;
+};
+
+class PLP_InfantryMover : public PLP_Mover
+{
+public:
+	enum : s32
+	{
+		STATE_STANDING = 0,
+		STATE_WALKING = 1,
+		STATE_HALTING = 2,
+		STATE_TURNING = 4,
+	};
+	// Constructs and starts the mover; null when the start fails.
+	static PLP_InfantryMover* Create(PLP_Unit& aUnit);
+
+	bool Start();
+	bool Reload() override;
+	void Init(bool aFlag) override;
+	void Update() override;
+	void OnHalted() override;
+	void OnNewTarget() override;
+	void OnStopped() override {}
+	void PlayStance(s32 aStance) override;
+
+	s32 GetState() const { return myState; }
+	f32 GetModelHeading() const { return myModelHeading; }
+	f32 GetSmoothedSpeed() const { return mySmoothedSpeed; }
+	f32 GetHaltPauseEnd() const { return myHaltPauseEnd; }
+	bool IsTurning() const { return myTurningFlag; }
+	const std::string& GetLastLoopingAnimation() const { return myLastLooping; }
+	const std::string& GetLastOneShotAnimation() const { return myLastOneShot; }
+	const f32* GetProbeOffsets() const { return myProbeOffsets; }
+
+private:
+	explicit PLP_InfantryMover(PLP_Unit& aUnit) : PLP_Mover(aUnit) {}
+	void PrivComputeProbeOffsets();
+	void PrivChooseAnimation(f32 aSpeed);
+	void PrivPlay(const char* aName);
+
+	f32 myProbeOffsets[6] = {};
+	f32 myModelHeading = 0.0f;
+	s32 myState = STATE_STANDING;
+	s32 myLastStance = -1;
+	bool myLastFastFlag = false;
+	std::string myLastLooping;
+	std::string myLastOneShot;
+	s32 myLastIndex = -1;
+	f32 myHaltPauseEnd = -1.0f;
+	f32 mySmoothedSpeed = 0.0f;
+	bool myHeldFlag = false;
+	bool myTurningFlag = false;
+	bool myTurningDownFlag = false;
+	bool myWasMovingFlag = false;
+	s32 myLastStateSeen = -1;
+};
+
+class TVNP_SpringMover_StandIn : public PLP_Mover
+{
+public:
+	// A spring mover from aData ("myNumWheelPairs", "mySpringConfigId"; null
+	// for the data-less kind); null when its spring vehicle cannot be made.
+	static TVNP_SpringMover_StandIn* Create(PLP_Unit& aUnit, const Ice* aData);
+	void Update() override;
+
+private:
+	explicit TVNP_SpringMover_StandIn(PLP_Unit& aUnit) : PLP_Mover(aUnit) {}
+};

@@ -1,0 +1,411 @@
+#include "PLP_PredefinedSquad.h"
+
+#include "PLCO_IGame.h"
+#include "PLCO_UnitType.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+#include "PLP_UnitRelations.h"
+
+#include <cfloat>
+#include <cmath>
+
+// ---------------------------------------------------------------------------
+// Member access
+
+void PLP_PredefinedSquad::AddMember(const PLP_Unit& aUnit)
+{
+	(void)myMembers.Add(u32(aUnit.myId));
+	if (!myLeaderFlag)
+	{
+		myUnitType = aUnit.myUnitType;
+		myLeaderFlag = aUnit.mySquadLeaderFlag;
+	}
+	if (myMembers.Count() > myInitialMemberCount)
+	{
+		myMaxHealth += f32(aUnit.myUnitType->GetHealth());
+		myInitialMemberCount = myMembers.Count();
+	}
+}
+
+PLP_Unit* PLP_PredefinedSquad::GetMemberUnit(u32 anIndex) const
+{
+	if (anIndex >= u32(myMembers.Count()))
+		return nullptr;
+	const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent();
+	return table ? table->GetUnit(GetMemberId(anIndex)) : nullptr;
+}
+
+bool PLP_PredefinedSquad::HasMember(u16 aUnit) const
+{
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (GetMemberId(i) == aUnit)
+			return true;
+	return false;
+}
+
+void PLP_PredefinedSquad::RemoveMember(u16 aUnit)
+{
+	for (s32 i = myMembers.Count() - 1; i >= 0; --i)
+		if (myMembers[i] == u32(aUnit))
+			myMembers.RemoveAtIndex(i);
+}
+
+void PLP_PredefinedSquad::SetOwner(const PLCO_PlayerInfo* aRecord)
+{
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (PLP_Unit* unit = GetMemberUnit(i))
+			unit->myOwner = aRecord;
+}
+
+// ---------------------------------------------------------------------------
+// Who and where
+
+PLP_Unit* PLP_PredefinedSquad::GetLeader() const
+{
+	if (GetMemberCount() == 0)
+		return nullptr;
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (PLP_Unit* unit = GetMemberUnit(i); unit && unit->mySquadLeaderFlag)
+			return unit;
+	return GetMemberUnit(0);
+}
+
+bool PLP_PredefinedSquad::HasLeader() const
+{
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i); unit && unit->mySquadLeaderFlag)
+			return true;
+	return false;
+}
+
+QC_Vector3f PLP_PredefinedSquad::GetCenter() const
+{
+	QC_Vector3f sum(0.0f, 0.0f, 0.0f);
+	u32 count = 0;
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i))
+		{
+			sum += unit->myPosition;
+			++count;
+		}
+	return count > 0 ? sum * (1.0f / f32(count)) : sum;
+}
+
+s32 PLP_PredefinedSquad::GetPathType() const
+{
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i))
+			return unit->myPathType;
+	return -1;
+}
+
+s32 PLP_PredefinedSquad::GetPathTypeMask() const
+{
+	s32 mask = 0;
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i))
+			mask |= 1 << (unit->myPathType & 31);
+	return mask;
+}
+
+bool PLP_PredefinedSquad::IsNear(const PLP_PredefinedSquad& anOther, f32 aSquaredDistance) const
+{
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+	{
+		const PLP_Unit* unit = GetMemberUnit(i);
+		for (u32 j = 0; unit && j < anOther.GetMemberCount(); ++j)
+		{
+			const PLP_Unit* other = anOther.GetMemberUnit(j);
+			if (!other)
+				continue;
+			const f32 dx = unit->myPosition.x - other->myPosition.x;
+			const f32 dz = unit->myPosition.z - other->myPosition.z;
+			if (dx * dx + dz * dz < aSquaredDistance)
+				return true;
+		}
+	}
+	return false;
+}
+
+bool PLP_PredefinedSquad::IsAllCarriedBy(const PLP_Unit& aCarrier, const PLP_UnitRelations& aRelations) const
+{
+	if (GetMemberCount() == 0)
+		return false;
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (aRelations.FindFirstOf(2, GetMemberId(i)) != aCarrier.myId)
+			return false;
+	return true;
+}
+
+bool PLP_PredefinedSquad::IsMostlyInForest() const
+{
+	s32 hits = 0;
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i); unit && unit->IsInForest())
+			++hits;
+	return GetMemberCount() > 0 && hits * 2 > s32(GetMemberCount());
+}
+
+// ---------------------------------------------------------------------------
+// Sizes and sums
+
+f32 PLP_PredefinedSquad::GetFormationWidth() const
+{
+	const PLP_Unit* leader = GetLeader();
+	if (!leader)
+		return 0.0f;
+	const f32 r = leader->myUnitType->GetRadius();
+	const s32 n = myInitialMemberCount;
+	if (leader->myUnitType->GetKind() == KIND_INFANTRY)
+		return f32((n + 1) / 2) * r + 2.0f;
+	return (r + 1.0f) * f32(n);
+}
+
+f32 PLP_PredefinedSquad::GetTotalHealth() const
+{
+	f32 total = 0.0f;
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i))
+			total += f32(unit->myHealth);
+	return total;
+}
+
+f32 PLP_PredefinedSquad::GetSlowestSpeed() const
+{
+	f32 slowest = FLT_MAX;
+	bool anyFlag = false;
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i))
+		{
+			slowest = std::fmin(slowest, unit->GetSpeed());
+			anyFlag = true;
+		}
+	return anyFlag ? slowest : 0.0f;
+}
+
+u32 PLP_PredefinedSquad::GetMaxQueuedOrderCount() const
+{
+	u32 most = 0;
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i); unit && unit->GetQueuedOrderCount() > most)
+			most = unit->GetQueuedOrderCount();
+	return most;
+}
+
+f32 PLP_PredefinedSquad::GetHitFlashValue() const
+{
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (PLP_Unit* unit = GetMemberUnit(i))
+		{
+			const f32 value = unit->GetHitFlashValue();
+			if (value != -1.0f)
+				return value;
+		}
+	return -1.0f;
+}
+
+// ---------------------------------------------------------------------------
+// Members with a part, tests over the members
+
+PLP_Unit* PLP_PredefinedSquad::GetFreeContainableUnit() const
+{
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (PLP_Unit* unit = GetMemberUnit(i); unit && unit->IsContainableAndFree())
+			return unit;
+	return nullptr;
+}
+
+PLP_Unit* PLP_PredefinedSquad::GetRepairerUnit() const
+{
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (PLP_Unit* unit = GetMemberUnit(i); unit && unit->myIsRepairerFlag)
+			return unit;
+	return nullptr;
+}
+
+bool PLP_PredefinedSquad::AllCanMove() const
+{
+	u32 count = 0;
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+	{
+		const PLP_Unit* unit = GetMemberUnit(i);
+		if (!unit)
+			continue;
+		if (!unit->GetMover())
+			return false;
+		++count;
+	}
+	return count > 0;
+}
+
+bool PLP_PredefinedSquad::AnyCanMove() const
+{
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i); unit && unit->GetMover())
+			return true;
+	return false;
+}
+
+bool PLP_PredefinedSquad::AllAreResidents() const
+{
+	u32 count = 0;
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+	{
+		const PLP_Unit* unit = GetMemberUnit(i);
+		if (!unit)
+			continue;
+		if (!unit->myIsResidentFlag)
+			return false;
+		++count;
+	}
+	return count > 0;
+}
+
+bool PLP_PredefinedSquad::WasHit() const
+{
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i); unit && unit->myWasHitFlag)
+			return true;
+	return false;
+}
+
+bool PLP_PredefinedSquad::HasForeignMember(const PLCO_PlayerInfo* aLocalPlayer) const
+{
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i); unit && unit->myOwner != aLocalPlayer)
+			return true;
+	return false;
+}
+
+bool PLP_PredefinedSquad::CanAttackUnit(const PLP_Unit* aTarget) const
+{
+	// The answer comes from the members' client shooters, which are not
+	// built yet: no member has one.
+	(void)aTarget;
+	return false;
+}
+
+// ---------------------------------------------------------------------------
+// Squad-wide commands
+
+void PLP_PredefinedSquad::Stop(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer, const PLCO_PlayerInfo* aLocalPlayer) const
+{
+	if (GetMemberCount() == 0)
+		return;
+	if (GetMemberCount() == 1)
+	{
+		if (const PLP_Unit* unit = GetMemberUnit(0); unit && unit->myOwner == aLocalPlayer)
+			(void)aGame.Stop(aPlayer, unit->myId);
+		return;
+	}
+	const PLP_Unit* first = nullptr;
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i))
+		{
+			if (unit->myOwner != aLocalPlayer)
+				return;
+			if (!first)
+				first = unit;
+		}
+	if (first)
+		(void)aGame.StopSquad(aPlayer, u16(first->mySquadId));
+}
+
+void PLP_PredefinedSquad::FollowUnit(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer, const PLP_Unit& aLeader) const
+{
+	const f32 speed = GetSlowestSpeed();
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i); unit && unit->GetMover() && unit != &aLeader)
+			(void)aGame.MoverFollow(aPlayer, unit->myId, aLeader.myId, speed);
+}
+
+bool PLP_PredefinedSquad::SetFireBehaviour(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer, const PLCO_PlayerInfo* aLocalPlayer, u8 aBehaviour) const
+{
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i); unit && unit->myOwner == aLocalPlayer)
+			if (!aGame.SetUnitFireBehaviour(aPlayer, unit->myId, aBehaviour))
+				return false;
+	return true;
+}
+
+void PLP_PredefinedSquad::Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer, const PLCO_PlayerInfo* aLocalPlayer) const
+{
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i); unit && unit->myOwner == aLocalPlayer)
+			(void)aGame.DisbandUnit(aPlayer, unit->myId);
+}
+
+bool PLP_PredefinedSquad::EnterBuilding(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer, u32 aBuildingId, bool aFlag) const
+{
+	if (GetMemberCount() == 0 || !AllCanMove() || !AllAreResidents())
+		return false;
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (const PLP_Unit* unit = GetMemberUnit(i))
+			(void)aGame.ResidentEnterBuilding(aPlayer, unit->myId, aBuildingId, aFlag, false);
+	return true;
+}
+
+void PLP_PredefinedSquad::SetPatrolRoutes(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer, const std::vector<std::vector<f32>>& aRoutes,
+	bool aFlag, u32 anInteger, f32 aFloat) const
+{
+	if (aRoutes.empty())
+		return;
+	for (u32 i = 0; i < GetMemberCount() && i < aRoutes.size(); ++i)
+	{
+		PLP_Unit* unit = GetMemberUnit(i);
+		if (!unit || !unit->GetMover())
+			continue;
+		if (!aFlag)
+			unit->ClearQueuedOrders();
+		const std::vector<f32> points(aRoutes[i]);
+		(void)aGame.SetPatrolRoute(aPlayer, unit->myId, u32(points.size() / 3), points.data(), -1.0f, aFloat, anInteger | (aFlag ? u32(PLCO_IGame::ORDER_QUEUED) : 0u));
+	}
+}
+
+// ---------------------------------------------------------------------------
+// The container
+
+PLP_PredefinedSquad* PLP_SquadContainer::GetSquad(s32 aSquadId) const
+{
+	for (const std::unique_ptr<PLP_PredefinedSquad>& squad : mySquads)
+		if (squad->mySquadId == aSquadId)
+			return squad.get();
+	return nullptr;
+}
+
+PLP_PredefinedSquad& PLP_SquadContainer::PrivFindOrMake(s32 aSquadId)
+{
+	if (PLP_PredefinedSquad* squad = GetSquad(aSquadId))
+		return *squad;
+	mySquads.push_back(std::make_unique<PLP_PredefinedSquad>(aSquadId));
+	return *mySquads.back();
+}
+
+u32 PLP_SquadContainer::AddUnit(const PLP_Unit& aUnit)
+{
+	if (aUnit.mySquadId == 0)
+		return 0;
+	PLP_PredefinedSquad& squad = PrivFindOrMake(aUnit.mySquadId);
+	squad.AddMember(aUnit);
+	return squad.GetMemberCount();
+}
+
+void PLP_SquadContainer::RemoveUnit(const PLP_Unit& aUnit, bool aDeleteEmptyFlag)
+{
+	if (PLP_PredefinedSquad* squad = GetSquad(aUnit.mySquadId))
+		squad->RemoveMember(aUnit.myId);
+	if (aDeleteEmptyFlag)
+		std::erase_if(mySquads, [](const std::unique_ptr<PLP_PredefinedSquad>& aSquad) { return aSquad->GetMemberCount() == 0; });
+}
+
+bool PLP_SquadContainer::SetSquadData(s32 aSquadId, const Ice* /*aData*/, s32 aSquadName)
+{
+	PrivFindOrMake(aSquadId).mySquadName = aSquadName;
+	return true;
+}
+
+bool PLP_SquadContainer::IsSquadLeadUnit(const PLP_Unit& aUnit) const
+{
+	const PLP_PredefinedSquad* squad = GetSquad(aUnit.mySquadId);
+	return squad && squad->GetLeader() == &aUnit;
+}

@@ -1,0 +1,119 @@
+// The squads of the local player's view: PLP_PredefinedSquad knows the ids
+// of its member units and answers member-wide questions (who leads, where
+// the squad stands, whether it can move, attack or enter a building) and
+// gives squad-wide orders through the game's command interface, one command
+// per member. Each member id resolves through the current client unit
+// table; an id of 512 or more or an empty slot resolves to no unit, and
+// every query here passes over such a member.
+//
+// PLP_SquadContainer holds one squad per squad id, in creation order: the
+// unit-create event adds every new unit to its squad, a unit's "Squad" data
+// names its squad, and the unit-remove and unit-destroy events take members
+// out. The formation slots, leader sounds, routes and saving of squads come
+// with the squads' own presentation, which is not built yet.
+//
+// Main thread only.
+#pragma once
+
+#include "QC_GrowingArray.h"
+#include "QC_Types.h"
+#include "QC_Vector3.h"
+
+#include <memory>
+#include <vector>
+
+class Ice;
+class PLCO_IGame;
+class PLCO_IPlayer;
+class PLCO_PlayerInfo;
+class PLCO_UnitType;
+class PLP_Unit;
+class PLP_UnitRelations;
+
+class PLP_PredefinedSquad
+{
+public:
+	explicit PLP_PredefinedSquad(s32 aSquadId) : mySquadId(aSquadId) { myMembers.Init(6, 1); }
+
+	// Member access.
+	void AddMember(const PLP_Unit& aUnit);
+	u32 GetMemberCount() const { return u32(myMembers.Count()); }
+	u16 GetMemberId(u32 anIndex) const { return u16(myMembers[s32(anIndex)] & 0xFFFF); }
+	PLP_Unit* GetMemberUnit(u32 anIndex) const;
+	bool HasMember(u16 aUnit) const;
+	void RemoveMember(u16 aUnit);
+	void SetOwner(const PLCO_PlayerInfo* aRecord);
+
+	// Who and where.
+	PLP_Unit* GetLeader() const;
+	bool HasLeader() const;
+	QC_Vector3f GetCenter() const;
+	s32 GetPathType() const;
+	s32 GetPathTypeMask() const;
+	bool IsNear(const PLP_PredefinedSquad& anOther, f32 aSquaredDistance) const;
+	bool IsAllCarriedBy(const PLP_Unit& aCarrier, const PLP_UnitRelations& aRelations) const;
+	bool IsMostlyInForest() const;
+
+	// Sizes and sums.
+	f32 GetFormationWidth() const;
+	f32 GetTotalHealth() const;
+	f32 GetSlowestSpeed() const;
+	u32 GetMaxQueuedOrderCount() const;
+	f32 GetHitFlashValue() const;
+
+	// Finding a member with a part.
+	PLP_Unit* GetFreeContainableUnit() const;
+	PLP_Unit* GetRepairerUnit() const;
+
+	// Tests over all or any member.
+	bool AllCanMove() const;
+	bool AnyCanMove() const;
+	bool AllAreResidents() const;
+	bool WasHit() const;
+	bool HasForeignMember(const PLCO_PlayerInfo* aLocalPlayer) const;
+	// Without client shooters no member can attack a unit yet.
+	bool CanAttackUnit(const PLP_Unit* aTarget) const;
+
+	// Squad-wide commands, sent by aPlayer.
+	void Stop(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer, const PLCO_PlayerInfo* aLocalPlayer) const;
+	void FollowUnit(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer, const PLP_Unit& aLeader) const;
+	bool SetFireBehaviour(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer, const PLCO_PlayerInfo* aLocalPlayer, u8 aBehaviour) const;
+	void Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer, const PLCO_PlayerInfo* aLocalPlayer) const;
+	bool EnterBuilding(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer, u32 aBuildingId, bool aFlag) const;
+	// aRoutes: one point list (x, y, z each) per member position.
+	void SetPatrolRoutes(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer, const std::vector<std::vector<f32>>& aRoutes, bool aFlag,
+		u32 anInteger, f32 aFloat) const;
+
+	s32 mySquadId;
+	s32 myInitialMemberCount = 0;
+	f32 myMaxHealth = 0.0f;
+	s32 mySquadName = 0;
+	const PLCO_UnitType* myUnitType = nullptr;
+	bool myLeaderFlag = false;
+
+private:
+	QC_GrowingArray<u32> myMembers;
+};
+
+class PLP_SquadContainer
+{
+public:
+	PLP_PredefinedSquad* GetSquad(s32 aSquadId) const;
+	// Adds the unit to its squad (made when absent); the member count, 0 for
+	// a unit without a squad (squad id 0).
+	u32 AddUnit(const PLP_Unit& aUnit);
+	// Takes the unit out of its squad; with aDeleteEmptyFlag every squad
+	// left without members is deleted.
+	void RemoveUnit(const PLP_Unit& aUnit, bool aDeleteEmptyFlag);
+	// The squad's name value from a unit's "Squad" data (the squad made when
+	// absent); true.
+	bool SetSquadData(s32 aSquadId, const Ice* aData, s32 aSquadName);
+	// The unit is its squad's leader (GetLeader).
+	bool IsSquadLeadUnit(const PLP_Unit& aUnit) const;
+	u32 GetSquadCount() const { return u32(mySquads.size()); }
+	const PLP_PredefinedSquad& GetSquadAt(u32 anIndex) const { return *mySquads[anIndex]; }
+
+private:
+	PLP_PredefinedSquad& PrivFindOrMake(s32 aSquadId);
+	std::vector<std::unique_ptr<PLP_PredefinedSquad>> mySquads;
+};

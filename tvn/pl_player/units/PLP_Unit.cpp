@@ -1,0 +1,626 @@
+#include "PLP_Unit.h"
+
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_IGame.h"
+#include "PLCO_UnitType.h"
+#include "PLP_Mover.h"
+#include "PLP_PredefinedSquad.h"
+#include "PLP_UnitContainer.h"
+#include "PLP_UnitParts_StandIn.h"
+#include "PLP_UnitRelations.h"
+#include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QC_Random.h"
+#include "QI_Time.h"
+#include "TVNO_State.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+	// The view's own sequence: the simulation's must not move.
+	QC_Rand15Sequence locRandom;
+
+	f32 locFloat(const Ice* aNode, const char* aName)
+	{
+		return Ice::GetMemberValueFloat(Ice::FAIL_SILENT, aName, aNode);
+	}
+	s32 locInt(const Ice* aNode, const char* aName)
+	{
+		return Ice::GetMemberValueInt(Ice::FAIL_SILENT, aName, aNode);
+	}
+	bool locIs(const Ice* aNode, const char* aName)
+	{
+		return Ice::GetType(aNode) == QC_HashString(aName);
+	}
+
+	// The mover kinds of the type data and their (path type, mover class).
+	struct MoverKind
+	{
+		const char* myName;
+		s32 myPathType;
+		s32 myMoverClass;
+		bool mySpringFlag; // a spring mover, else an infantry mover
+		bool myKeptFlag; // kept as the unit's mover
+		bool myDataFlag; // made from the entry, with its "mySpeed"
+	};
+	const MoverKind locMoverKinds[] = {
+		{ "AmphibiousTankMover", 2, 2, true, true, true },
+		{ "TankMover", 1, 1, true, true, true },
+		{ "VehicleMover", 1, 1, true, true, true },
+		{ "SteeringMover", 4, 1, true, true, true },
+		{ "TankNonMover", 1, 1, true, false, false },
+		{ "InfantryMover", 0, 0, false, true, true },
+		{ "InfantryNonMover", 0, 0, false, false, false },
+	};
+}
+
+PLP_Unit* PLP_Unit::Create(const CreateInfo& anInfo)
+{
+	if (!anInfo.myType)
+		return nullptr;
+	const PLCO_UnitType& type = *anInfo.myType;
+	PLP_Unit* unit = new PLP_Unit();
+	unit->myId = anInfo.myId;
+	unit->myUnitType = anInfo.myType;
+	unit->myOwner = anInfo.myOwner;
+	unit->myTeam = anInfo.myTeam;
+	unit->myPreviousTeam = anInfo.myTeam;
+	unit->mySquadId = anInfo.mySquadId;
+	unit->myFortificationId = anInfo.myFortificationId;
+	unit->myDirectFirePlayerSlot = anInfo.myDirectFirePlayerSlot;
+	unit->myIsReplacementUnitFlag = anInfo.myIsReplacementUnitFlag;
+	unit->myLocalPlayerRecord = anInfo.myLocalPlayer;
+	unit->myRelations = anInfo.myRelations;
+	unit->mySquads = anInfo.mySquads;
+	unit->myHealth = anInfo.myHealth;
+	unit->myFireBehaviour = anInfo.myFireBehaviour;
+	unit->myExperience = anInfo.myExperience;
+	unit->myMaintenance = type.GetMaintenance();
+	const f32 now = QI_Time::ourCurrentTime;
+	unit->myStaggerTime = now + f32(anInfo.myId % 10);
+	unit->mySpeedSampleTime = now;
+	unit->myHeading = anInfo.myHeading;
+	unit->myAimHeading = anInfo.myHeading;
+	unit->myPosition = anInfo.myPosition;
+	unit->myPreviousPosition = anInfo.myPosition;
+	unit->myPrePreviousPosition = anInfo.myPosition;
+	unit->myMoveTarget = anInfo.myPosition;
+	unit->myTrailOldPosition = anInfo.myPosition;
+	unit->myTrailPreviousPosition = anInfo.myPosition;
+	unit->myTrailPosition = anInfo.myPosition;
+	unit->mySpawnHighlightTime = anInfo.myIsReplacementUnitFlag ? 0.0f : 6.0f;
+	// The persistent id: the key, or one above the highest of the live units.
+	unit->myPersistentId = anInfo.myPersistenceKey;
+	if (unit->myPersistentId == 0)
+	{
+		u32 highest = 0;
+		if (const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent())
+			table->ForEach([&](const PLP_Unit& aUnit) { highest = std::max(highest, aUnit.myPersistentId); });
+		unit->myPersistentId = highest + 1;
+	}
+	unit->SetPosition(anInfo.myPosition);
+	unit->UpdateExperienceLevel();
+	unit->myParasites.Init(4, 4);
+	unit->myQueuedOrders.Init(MAX_QUEUED_ORDERS, MAX_QUEUED_ORDERS);
+	unit->myHideCount = 1;
+	if (!unit->Infest())
+	{
+		delete unit;
+		return nullptr;
+	}
+	return unit;
+}
+
+PLP_Unit::~PLP_Unit()
+{
+	myWaterTrail.reset();
+	ClearQueuedOrders();
+	for (s32 i = myParasites.Count() - 1; i >= 0; --i)
+		delete myParasites[i];
+	(void)myParasites.SetSize(0);
+	myPhysRep.reset();
+	myVisualRep.reset();
+}
+
+bool PLP_Unit::InitVisualRep()
+{
+	if (ourFailVisualRepFlag)
+		return false;
+	const f32 position[3] = { myPosition.x, myPosition.y, myPosition.z };
+	myVisualRep = std::make_unique<PLP_VisualRep_StandIn>(myUnitType->GetNode(), myUnitType->GetRadius(), position, myHeading);
+	if (myVisualRep->HasPhysRep())
+	{
+		myPhysRep = std::make_unique<PLP_PhysRep_StandIn>(*myVisualRep);
+		myHasPhysicalBodyFlag = true;
+	}
+	return true;
+}
+
+void PLP_Unit::PrivAddParasite(PLP_UnitParasite* aPart)
+{
+	(void)myParasites.Add(aPart);
+}
+
+bool PLP_Unit::Infest()
+{
+	const PLCO_UnitType& type = *myUnitType;
+	if (!InitVisualRep())
+	{
+		QC_ERROR("failed to create visualrep for unit of type %d", type.GetIndex());
+		return false;
+	}
+	const Ice* parasites = type.GetParasites();
+	const u32 count = Ice::GetNumMembers(parasites, true);
+	for (u32 i = 0; i < count; ++i)
+	{
+		const Ice* entry = Ice::GetMemberAtIndex(parasites, i);
+		if (locIs(entry, "Squad"))
+		{
+			PLP_PredefinedSquad* squad = mySquads ? mySquads->GetSquad(mySquadId) : nullptr;
+			if (!squad || !squad->HasLeader())
+				mySquadLeaderFlag = true;
+			if (mySquads && !mySquads->SetSquadData(mySquadId, entry, type.GetIndex()))
+				return false;
+			continue;
+		}
+		bool moverFlag = false;
+		for (const MoverKind& kind : locMoverKinds)
+		{
+			if (!locIs(entry, kind.myName))
+				continue;
+			moverFlag = true;
+			PLP_Mover* mover = nullptr;
+			if (kind.mySpringFlag)
+				mover = TVNP_SpringMover_StandIn::Create(*this, kind.myDataFlag ? entry : nullptr);
+			else
+				mover = PLP_InfantryMover::Create(*this);
+			mySpeed = kind.myDataFlag ? locFloat(entry, "mySpeed") : 0.0f;
+			myPathType = kind.myPathType;
+			myMoverClass = kind.myMoverClass;
+			if (!mover)
+			{
+				if (kind.myKeptFlag)
+					QC_ERROR("PLP_Unit::Infest(): failed to create mover for unit of type %d", type.GetIndex());
+				return false;
+			}
+			PrivAddParasite(mover);
+			if (kind.myKeptFlag)
+				myMover = mover;
+		}
+		if (moverFlag)
+			continue;
+		if (locIs(entry, "CopterMover"))
+		{
+			// The copter mover is a client game object not built yet: the
+			// unit frames place the model directly.
+			mySpeed = locFloat(entry, "mySpeed");
+			myPathType = 3;
+			myMoverClass = -1;
+		}
+		else if (locIs(entry, "PythonMover"))
+		{
+			mySpeed = locFloat(entry, "mySpeed");
+			myMoverClass = 0;
+			static const char* const pathNames[] = { "INFANTRY", "VEHICLES", "AMPHIBIANS", "HELICOPTERS", "STEERING_VEHICLES" };
+			const char* text = Ice::GetMemberValue(entry, "myPathType", Ice::FAIL_SILENT);
+			for (s32 k = 0; text && k < 5; ++k)
+				if (std::strcmp(text, pathNames[k]) == 0)
+					myPathType = k;
+		}
+		else if (locIs(entry, "TankDirectControlMover") || locIs(entry, "VehicleDirectControlMover")
+			|| locIs(entry, "CopterDirectControlMover") || locIs(entry, "InfantryDirectControlMover"))
+			myDirectControlSpeed = locFloat(entry, "mySpeed");
+		else if (locIs(entry, "MultipleShooter"))
+			myHasMultipleShooterFlag = true;
+		else if (locIs(entry, "Container") || locIs(entry, "ControlPointContainer"))
+			myHasContainerFlag = true;
+		else if (locIs(entry, "Containable"))
+			myContainableType = locInt(entry, "myContainableType") + 1;
+		else if (locIs(entry, "CPC_Containable"))
+		{
+			myCPCContainableType = locInt(entry, "myCPC_ContainableType") + 1;
+			const char* slot = Ice::GetMemberValue(entry, "myPrefferedCPC_SlotType", Ice::FAIL_SILENT);
+			myPreferredCPCSlotHash = QC_HashString(slot ? slot : "");
+		}
+		else if (locIs(entry, "Resident"))
+			myIsResidentFlag = true;
+		else if (locIs(entry, "Landable"))
+			myIsLandableFlag = true;
+		else if (locIs(entry, "Blower"))
+			myHasBlowerFlag = true;
+		else if (locIs(entry, "Repairer"))
+			myIsRepairerFlag = true;
+		else if (locIs(entry, "BridgeLayer"))
+			myIsBridgeLayerFlag = true;
+		else if (locIs(entry, "DirectFireMode_Parasite"))
+			myHasDirectFireModeFlag = true;
+		else if (locIs(entry, "Stealth"))
+		{
+			myStealth = new PLP_Stealth(*this, locFloat(entry, "myRange"), locFloat(entry, "myForestIncrease"),
+				locFloat(entry, "myBuildingIncrease"), locFloat(entry, "myFireingDecrease"),
+				locFloat(entry, "myFireingDecreaseFallOffTime"));
+			PrivAddParasite(myStealth);
+		}
+		else if (locIs(entry, "Armor"))
+		{
+			const char* names[6] = { "myFrontArmor", "mySideArmor", "mySideArmor", "myBackArmor", "myTopBottomArmor", "myTopBottomArmor" };
+			for (s32 k = 0; k < 6; ++k)
+				myArmor[k] = locFloat(entry, names[k]);
+		}
+		else if (locIs(entry, "Seer"))
+		{
+			myViewRange = std::max(locFloat(entry, "myViewRange"), locFloat(entry, "myPerceptionRange"));
+			myEyeHeight = locFloat(entry, "myEyeHeight");
+		}
+	}
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	const Ice* root = directory ? directory->GetDataRoot() : nullptr;
+	mySpeed *= Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "mySpecialSpeedModifier.myMoverSpeedModifier", root);
+	for (PLP_UnitParasite* part : myParasites)
+		part->Init(true);
+	return true;
+}
+
+void PLP_Unit::UpdateExperienceLevel()
+{
+	const PLCO_ExperienceLevels& levels = myUnitType->GetExperienceLevels();
+	const s32 count = s32(std::min<u32>(levels.GetCount(), 5));
+	for (s32 i = 0; i < count; ++i)
+	{
+		if (f32(u32(levels.GetExperienceLimit(i))) > myExperience)
+		{
+			myExperienceLevel = i;
+			return;
+		}
+	}
+	myExperienceLevel = count >= 2 ? count - 1 : 0;
+}
+
+f32 PLP_Unit::GetRadius() const
+{
+	return myUnitType->GetRadius();
+}
+
+QC_Vector3f PLP_Unit::GetHalfExtents() const
+{
+	const f32 r = GetRadius();
+	return QC_Vector3f(r, r, r);
+}
+
+void PLP_Unit::SetPosition(const QC_Vector3f& aPosition)
+{
+	myPosition = aPosition;
+	if (!IsHeldBack())
+		myAnchorPosition = aPosition;
+	myOrientation.SetIdentity();
+	const f32 s = std::sin(myHeading);
+	const f32 c = std::cos(myHeading);
+	myOrientation.m[0][0] = c;
+	myOrientation.m[0][2] = -s;
+	myOrientation.m[2][0] = s;
+	myOrientation.m[2][2] = c;
+}
+
+void PLP_Unit::ApplyFrame(const QC_Vector3f& aPosition, f32 aHeading, f32 anAimHeading, f32 aFrameValueA, f32 aFrameValueB)
+{
+	myPrePreviousPosition = myPreviousPosition;
+	myPreviousPosition = myPosition;
+	const f32 now = QI_Time::ourCurrentTime;
+	if (aPosition == myPosition)
+		myFrameSpeed = 0.0f;
+	else if (now > mySpeedSampleTime)
+		myFrameSpeed = (aPosition - myPosition).Length() / (now - mySpeedSampleTime);
+	mySpeedSampleTime = now;
+	myHeading = aHeading;
+	SetPosition(aPosition);
+	myAimHeading = anAimHeading;
+	myFrameValueA = aFrameValueA;
+	myFrameValueB = aFrameValueB;
+	if (!myMover && myVisualRep)
+	{
+		const f32 position[3] = { myPosition.x, myPosition.y, myPosition.z };
+		myVisualRep->SetPosition(position);
+		myVisualRep->SetOrientationHPB(myHeading, 0.0f, 0.0f);
+	}
+}
+
+void PLP_Unit::SetHealth(s32 aHealth, s32 aHitDirection, bool aReportFlag)
+{
+	const s32 maximum = myUnitType->GetHealth();
+	const f32 now = QI_Time::ourCurrentTime;
+	if (aHealth < myHealth)
+	{
+		// The combat grid and the unit voice feedback come with the sound
+		// of the view.
+		myHitFlashFlag = true;
+		myHitFlashStart = now;
+		myHitFlashDuration = 2.0f;
+		if (aHealth > 0)
+		{
+			f32 strength = f32(myHealth - aHealth) * 0.01f;
+			if (strength > 0.4f)
+			{
+				strength = std::min(strength, 4.0f);
+				if (myMover)
+				{
+					f32 offset = 0.0f;
+					switch (aHitDirection)
+					{
+					case 0: offset = 3.1415f; break;
+					case 1: offset = 1.57075f; break;
+					case 2: offset = 4.71225f; break;
+					case 3: offset = 0.0f; break;
+					default: offset = f32(locRandom.Next()) / 32768.0f * 6.283f; break;
+					}
+					const f32 a = myHeading + offset;
+					myMover->ApplyHit(QC_Vector3f(std::sin(a), 0.0f, std::cos(a)), strength);
+				}
+			}
+		}
+		myWasHitFlag = true;
+		myHitDirection = aHitDirection;
+		if (aReportFlag && now > myDamageReportTime)
+			myDamageReportTime = now + 30.0f;
+	}
+	(void)maximum;
+	myHealth = aHealth;
+	if (myVisualRep)
+		myVisualRep->UpdateDamageLook();
+}
+
+void PLP_Unit::SetState(TVNO_State* aState, f32 aTransitionTime)
+{
+	if (!aState)
+	{
+		QC_ERROR("PLP_Unit::SetState(): state is (null)");
+		return;
+	}
+	if (aState->GetAnimationState() != 3)
+		myAnimationState = aState->GetAnimationState();
+	const bool oldFastFlag = myState && myState->GetMovementSpeedMultiplier() > 1.0f;
+	TVNO_GameObject::SetState(aState, aTransitionTime);
+	const bool newFastFlag = aState->GetMovementSpeedMultiplier() > 1.0f;
+	if ((myPendingAnimation == 0 || myPendingAnimation == 8) && oldFastFlag != newFastFlag)
+		myPendingAnimation = newFastFlag ? 8 : 0;
+}
+
+void PLP_Unit::SetVisible(bool aVisibleFlag)
+{
+	if (aVisibleFlag != myIsVisibleFlag)
+	{
+		myIsVisibleFlag = aVisibleFlag;
+		myHideCount += aVisibleFlag ? -1 : 1;
+	}
+	const bool shownFlag = aVisibleFlag && !IsHeldBack();
+	if (myVisualRep)
+		myVisualRep->SetVisible(shownFlag);
+}
+
+void PLP_Unit::SetMoveTarget(const QC_Vector3f& aPosition)
+{
+	myMoveTarget = aPosition;
+	if (myMover)
+		myMover->OnNewTarget();
+}
+
+void PLP_Unit::SetLongMoveTarget(f32 aX, f32 aZ)
+{
+	myLongMoveTarget[0] = aX;
+	myLongMoveTarget[1] = aZ;
+	const f32 dx = aX - myPosition.x;
+	const f32 dz = aZ - myPosition.z;
+	myIsLongMoveFlag = dx * dx + dz * dz >= 40000.0f;
+}
+
+void PLP_Unit::SetTeam(s32 aTeam)
+{
+	if (aTeam != myTeam)
+		myTeam = aTeam;
+}
+
+bool PLP_Unit::AddQueuedOrder(s32 aType, const QC_Vector3f& aPosition)
+{
+	QueuedOrder* order = new QueuedOrder();
+	order->myType = aType;
+	order->myPosition = aPosition;
+	if (!myQueuedOrders.Add(order))
+	{
+		delete order;
+		return false;
+	}
+	return true;
+}
+
+void PLP_Unit::ClearQueuedOrders()
+{
+	for (s32 i = myQueuedOrders.Count() - 1; i >= 0; --i)
+		delete myQueuedOrders[i];
+	(void)myQueuedOrders.SetSize(0);
+}
+
+bool PLP_Unit::RemoveOldestQueuedOrder()
+{
+	if (myQueuedOrders.Count() == 0)
+		return false;
+	delete myQueuedOrders[0];
+	myQueuedOrders.RemoveAtIndex(0);
+	return true;
+}
+
+void PLP_Unit::Blink(bool anOnFlag)
+{
+	if (!myVisualRep || (ourBlinkSuppressedFlag && anOnFlag))
+		return;
+	if (!anOnFlag || myVisualRep->IsModelShown())
+		myVisualRep->SetAlphaPulse(anOnFlag, 0.4f, 1.0f);
+}
+
+void PLP_Unit::SetFrozen(bool aFrozenFlag)
+{
+	const f32 now = QI_Time::ourCurrentTime;
+	if (aFrozenFlag)
+	{
+		++myHideCount;
+		myHeldBackTime = now;
+		return;
+	}
+	--myHideCount;
+	if (myHeldBackTime >= 0.0f)
+	{
+		for (PLP_UnitParasite* part : myParasites)
+			part->ShiftTimes(now - myHeldBackTime);
+	}
+	myHeldBackTime = -1.0f;
+}
+
+void PLP_Unit::SetHidden(bool aHiddenFlag)
+{
+	myHideCount += aHiddenFlag ? 1 : -1;
+}
+
+void PLP_Unit::Alert()
+{
+	if (myVisualRep)
+		myVisualRep->Alert();
+}
+
+bool PLP_Unit::IsModelShown() const
+{
+	return myVisualRep && myVisualRep->IsModelShown();
+}
+
+f32 PLP_Unit::GetHitFlashValue()
+{
+	const f32 now = QI_Time::ourCurrentTime;
+	if (!myHitFlashFlag || !(myHitFlashStart + myHitFlashDuration > now))
+	{
+		myHitFlashFlag = false;
+		return -1.0f;
+	}
+	const f32 r = (now - myHitFlashStart) / myHitFlashDuration;
+	const f32 v = 3.0f * std::fmod(r, 1.0f / 3.0f);
+	const f32 value = ourLastHitFlashValue > v ? 1.0f - v : v;
+	ourLastHitFlashValue = value;
+	return value * 0.4f + 0.6f;
+}
+
+f32 PLP_Unit::GetSpeed() const
+{
+	f32 speed = myDirectControlFlag ? myDirectControlSpeed : mySpeed;
+	if (myState)
+		speed *= myState->GetMovementSpeedMultiplier();
+	return speed * mySpeedFactor;
+}
+
+s32 PLP_Unit::GetOrderSlot(s32 anIndex) const
+{
+	return myUnitType->GetOrderSlot(anIndex);
+}
+
+bool PLP_Unit::HasOrder(s32 anOrder) const
+{
+	for (s32 i = 0; i < PLCO_UnitType::NUM_ORDER_SLOTS; ++i)
+		if (myUnitType->GetOrderSlot(i) == anOrder)
+			return true;
+	return false;
+}
+
+bool PLP_Unit::IsInForest() const
+{
+	if (myUnitType->GetUnitCategory() != CATEGORY_INFANTRY || !ourGroundMap)
+		return false;
+	const s32 column = s32(myPosition.x / 3.0f);
+	const s32 row = s32(myPosition.z / 3.0f);
+	if (myPosition.x <= -3.0f || myPosition.z <= -3.0f || column < 0 || row < 0 || column > 511 || row > 511)
+		return false;
+	return (ourGroundMap[row * 512 + column] & 0x80) != 0;
+}
+
+bool PLP_Unit::IsContainableAndFree() const
+{
+	return myContainableType != 0 && (myBuildingId == NO_BUILDING || myMover != nullptr);
+}
+
+bool PLP_Unit::IsFreeToAct() const
+{
+	if (!myUnitType->IsSelectable())
+		return false;
+	// A stationary container part may act only while it holds no unit; the
+	// container parts are not built, so no unit holds a stationary one.
+	return true;
+}
+
+PLP_Unit* PLP_Unit::GetContainerOf() const
+{
+	const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent();
+	if (!myRelations || !table)
+		return nullptr;
+	const u16 holder = myRelations->FindFirstOf(2, myId);
+	return holder == PLP_UnitRelations::ANY_UNIT ? nullptr : table->GetUnit(holder);
+}
+
+PLP_PredefinedSquad* PLP_Unit::GetSquad() const
+{
+	return mySquads ? mySquads->GetSquad(mySquadId) : nullptr;
+}
+
+void PLP_Unit::Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const
+{
+	if (IsLocalPlayers())
+		(void)aGame.DisbandUnit(aPlayer, myId);
+}
+
+void PLP_Unit::OnShotAt(const PLP_Unit* anAttacker)
+{
+	// The combat grid of the voice feedback comes with the view's sound.
+	myAttackerCombinedType = anAttacker ? s32(anAttacker->myUnitType->GetCombinedType()) : s32(COMBINED_INFANTRY);
+}
+
+const PLP_Pose_StandIn& PLP_Unit::GetModelPose() const
+{
+	return myVisualRep->GetPose();
+}
+
+void PLP_Unit::PrivApplyHighlight()
+{
+	if (myVisualRep && !ourBlinkSuppressedFlag && myVisualRep->IsModelShown())
+		myVisualRep->SetAlphaPulse(true, 0.4f, 1.0f);
+}
+
+void PLP_Unit::Update()
+{
+	const f32 frameTime = QI_Time::ourElapsedTime;
+	for (PLP_UnitParasite* part : myParasites)
+		part->Update();
+	if (!IsHeldBack())
+	{
+		if (myBuildingId != NO_BUILDING)
+			myWasInBuildingFlag = true;
+		UpdateWaterTrail();
+		// The unload animation ends once the unit no longer leaves a carrier.
+		if (myUnloadFlag && !(myRelations && myRelations->IsFirst(1, myId)))
+		{
+			PlayIdle();
+			myUnloadFlag = false;
+		}
+	}
+	if (mySpawnHighlightTime > 0.0f)
+	{
+		PrivApplyHighlight();
+		mySpawnHighlightTime -= frameTime;
+		if (mySpawnHighlightTime <= 0.0f)
+		{
+			mySpawnHighlightTime = 0.0f;
+			if (myVisualRep)
+				myVisualRep->SetAlphaPulse(false, 0.4f, 1.0f);
+		}
+	}
+	else if (myBlinkFlag)
+		PrivApplyHighlight();
+	myWasInEnemyAntiAirRangeFlag = myInEnemyAntiAirRangeFlag;
+	myInEnemyAntiAirRangeFlag = false;
+}

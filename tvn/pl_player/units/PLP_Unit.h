@@ -1,0 +1,295 @@
+// PLP_Unit: the player view's picture of one unit of the simulation. Made by
+// the client unit table (PLP_UnitContainer::CreateUnit) when the game
+// reports the unit, kept in the table's slot of its unit id, and deleted when
+// the game reports it destroyed or removed. It decides nothing about the
+// match: it holds what the events told it (position, heading, health, owner,
+// team, experience, orders) and owns the parts that turn that into a
+// picture: the visual representation with its model (made through the 3D
+// world), a mover that smooths the model's motion between unit frames and
+// the stealth part. The parts of subsystems not built yet (shooters,
+// containers, blowers, repairers, bridge layers, sound sources, direct-fire
+// parts, abilities, copter and script movers) are not made; the flags their
+// data sets are.
+//
+// A unit is a client game object (TVNO_GameObject): its timed state comes
+// from the object-state manager; it has a hide count (created hidden; the
+// fog of war shows it) and is left out of picking while hidden.
+//
+// Main thread only.
+#pragma once
+
+#include "QC_GrowingArray.h"
+#include "QC_Matrix33.h"
+#include "QC_Types.h"
+#include "QC_Vector3.h"
+#include "TVNO_GameObject.h"
+
+#include <memory>
+
+class Ice;
+class PLCO_IGame;
+class PLCO_IPlayer;
+class PLCO_PlayerInfo;
+class PLCO_UnitType;
+class PLP_Mover;
+class PLP_PhysRep_StandIn;
+class PLP_Stealth;
+class PLP_UnitContainer;
+class PLP_UnitParasite;
+class PLP_UnitRelations;
+class PLP_VisualRep_StandIn;
+class PLP_PredefinedSquad;
+class PLP_SquadContainer;
+struct PLP_Pose_StandIn;
+struct TV3D_WaterTrail_StandIn;
+
+class PLP_Unit : public TVNO_GameObject
+{
+public:
+	enum : s32
+	{
+		MAX_QUEUED_ORDERS = 16,
+		NO_BUILDING = -1,
+	};
+	// What the unit-create event gives.
+	struct CreateInfo
+	{
+		u32 myPersistenceKey = 0;
+		const PLCO_PlayerInfo* myOwner = nullptr;
+		s32 myTeam = 0;
+		u16 myId = 0;
+		const PLCO_UnitType* myType = nullptr;
+		QC_Vector3f myPosition;
+		f32 myHeading = 0.0f;
+		s32 myHealth = 0;
+		s32 myFireBehaviour = 0;
+		f32 myExperience = 0.0f;
+		s32 mySquadId = 0;
+		s32 myFortificationId = 0;
+		u8 myDirectFirePlayerSlot = 0;
+		bool myIsReplacementUnitFlag = false;
+		const PLCO_PlayerInfo* myLocalPlayer = nullptr;
+		PLP_UnitRelations* myRelations = nullptr;
+		PLP_SquadContainer* mySquads = nullptr;
+	};
+	struct QueuedOrder
+	{
+		s32 myType = 0;
+		QC_Vector3f myPosition;
+	};
+
+	// A unit of aInfo's type with its parts; null (logged) when a part
+	// cannot be made, and then nothing of it is left.
+	static PLP_Unit* Create(const CreateInfo& anInfo);
+	~PLP_Unit() override;
+
+	// Creation steps.
+	bool Infest();
+	bool InitVisualRep();
+	void UpdateExperienceLevel();
+
+	// Once a frame, from the table.
+	void Update();
+	// A unit frame: position, body heading, aim heading, the two frame
+	// values stored unchanged.
+	void ApplyFrame(const QC_Vector3f& aPosition, f32 aHeading, f32 anAimHeading, f32 aFrameValueA, f32 aFrameValueB);
+	// A health change; aReportFlag: the owner is the local player.
+	void SetHealth(s32 aHealth, s32 aHitDirection, bool aReportFlag);
+	// The fog of war's visibility.
+	void SetVisible(bool aVisibleFlag);
+
+	// TVNO_GameObject.
+	s32 GetObjectType() const override { return 0; }
+	void SetState(TVNO_State* aState, f32 aTransitionTime) override;
+	f32 GetRadius() const override;
+	const QC_Vector3f* GetPosition() const override { return &myPosition; }
+	void SetPosition(const QC_Vector3f& aPosition) override;
+	bool IsSimpleObject() const override { return true; }
+	QC_Vector3f GetHalfExtents() const override;
+	const QC_Matrix33* GetOrientation() const override { return &myOrientation; }
+
+	// Orders and targets.
+	void SetMoveTarget(const QC_Vector3f& aPosition);
+	void SetLongMoveTarget(f32 aX, f32 aZ);
+	void SetTeam(s32 aTeam);
+	bool AddQueuedOrder(s32 aType, const QC_Vector3f& aPosition);
+	void ClearQueuedOrders();
+	// Deletes the oldest order; false when none is queued.
+	bool RemoveOldestQueuedOrder();
+	u32 GetQueuedOrderCount() const { return u32(myQueuedOrders.Count()); }
+	const QueuedOrder& GetQueuedOrder(u32 anIndex) const { return *myQueuedOrders[s32(anIndex)]; }
+
+	// Presentation.
+	void Blink(bool anOnFlag);
+	void SetFrozen(bool aFrozenFlag);
+	void SetHidden(bool aHiddenFlag);
+	void Alert();
+	bool IsHeldBack() const { return myHeldBackTime >= 0.0f; }
+	bool IsHidden() const { return myHideCount > 0; }
+	s32 GetHideCount() const { return myHideCount; }
+	bool IsModelShown() const;
+	// -1 without a running hit flash, else a value from 0.6 up.
+	f32 GetHitFlashValue();
+	// The wake on the water, once a frame while the unit is not held back.
+	void UpdateWaterTrail();
+	TV3D_WaterTrail_StandIn* GetWaterTrail() const { return myWaterTrail.get(); }
+	// The unload animation of a unit that leaves its carrier along the
+	// direction of the angles (aPitch, aHeading), and its end.
+	void PlayUnload(f32 aPitch, f32 aHeading);
+	void PlayIdle();
+
+	// Queries.
+	f32 GetSpeed() const;
+	s32 GetOrderSlot(s32 anIndex) const;
+	bool HasOrder(s32 anOrder) const;
+	bool IsInForest() const;
+	bool IsContainableAndFree() const;
+	bool IsFreeToAct() const;
+	// The unit that holds this one (list 2 of the relations), or null.
+	PLP_Unit* GetContainerOf() const;
+	bool IsLocalPlayers() const { return myOwner && myOwner == myLocalPlayerRecord; }
+	// The squad of the local player's squad container with this unit's
+	// squad id, or null.
+	PLP_PredefinedSquad* GetSquad() const;
+	// Asks the game (as aPlayer) to disband the unit when it is the local
+	// player's.
+	void Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const;
+	// The unit was shot at (anAttacker null: by infantry): its attacker's
+	// combined type is kept for the under-fire report.
+	void OnShotAt(const PLP_Unit* anAttacker);
+	// The shooter queries answer their neutral values until the client
+	// shooters exist: no reload, no shot estimate, the fire position is the
+	// unit's, no aim direction; a shooter index is not taken.
+	f32 GetReloadProgress() const { return 0.0f; }
+	bool GetShotEstimate(const QC_Vector3f& /*aPoint*/, f32& /*aSpread*/, f32& /*aDistance*/, f32& /*aReach*/) const { return false; }
+	QC_Vector3f GetFirePosition() const { return myPosition; }
+	QC_Vector3f GetAimDirection() const { return QC_Vector3f(0.0f, 0.0f, 0.0f); }
+	void SelectShooter(u32 /*anIndex*/) {}
+
+	PLP_Mover* GetMover() const { return myMover; }
+	PLP_VisualRep_StandIn* GetVisualRep() const { return myVisualRep.get(); }
+	PLP_PhysRep_StandIn* GetPhysRep() const { return myPhysRep.get(); }
+	const QC_GrowingArray<PLP_UnitParasite*>& GetParasites() const { return myParasites; }
+	// The model's pose (what the picture shows).
+	const PLP_Pose_StandIn& GetModelPose() const;
+
+	// The ground map of 3 m cells (512 x 512 bytes, bit 7 forest) the
+	// forest test reads; null: no forest anywhere.
+	static inline const u8* ourGroundMap = nullptr;
+	// The blink suppression switch of the player view.
+	static inline bool ourBlinkSuppressedFlag = false;
+	// The last hit-flash value, shared by all units.
+	static inline f32 ourLastHitFlashValue = 1.0f;
+	// The creation failures a test provokes: the visual representation
+	// cannot be made.
+	static inline bool ourFailVisualRepFlag = false;
+
+	// Identity and ownership.
+	u16 myId = 0;
+	const PLCO_UnitType* myUnitType = nullptr;
+	const PLCO_PlayerInfo* myOwner = nullptr;
+	s32 myPreviousTeam = 0;
+	s32 mySquadId = 0;
+	s32 myFortificationId = 0;
+	u8 myDirectFirePlayerSlot = 0;
+	bool myIsReplacementUnitFlag = false;
+	bool mySquadLeaderFlag = false;
+	const PLCO_PlayerInfo* myLocalPlayerRecord = nullptr;
+	PLP_UnitRelations* myRelations = nullptr;
+	PLP_SquadContainer* mySquads = nullptr;
+	s32 myMaintenance = 0;
+	bool mySquadFeedbackGivenFlag = false;
+	u32 myPersistentId = 0;
+
+	// Motion.
+	QC_Vector3f myPosition;
+	QC_Vector3f myAnchorPosition;
+	QC_Vector3f myPreviousPosition;
+	QC_Vector3f myPrePreviousPosition;
+	f32 myFrameSpeed = 0.0f;
+	f32 mySpeedSampleTime = 0.0f;
+	f32 myHeading = 0.0f;
+	f32 myAimHeading = 0.0f;
+	f32 myFrameValueA = 0.0f;
+	f32 myFrameValueB = 0.0f;
+	QC_Vector3f myMoveTarget;
+	f32 myLongMoveTarget[2] = { 0.0f, 0.0f };
+	bool myIsLongMoveFlag = false;
+	f32 mySpeed = 0.0f;
+	f32 myDirectControlSpeed = 0.0f;
+	bool myDirectControlFlag = false;
+	f32 mySpeedFactor = 1.0f;
+	s32 myPathType = -1;
+	s32 myMoverClass = 1;
+	bool myHasInfantryMoverFlag = false;
+	s32 myPendingAnimation = 0;
+	s32 myAnimationState = 0;
+
+	// Health, experience, combat.
+	s32 myHealth = 0;
+	f32 myExperience = 0.0f;
+	s32 myExperienceLevel = 0;
+	s32 myFireBehaviour = 0;
+	bool myWasHitFlag = false;
+	s32 myHitDirection = 0;
+	bool myHitFlashFlag = false;
+	f32 myHitFlashStart = 0.0f;
+	f32 myHitFlashDuration = 0.0f;
+	f32 myDamageReportTime = 0.0f;
+	s32 myAttackerCombinedType = 0;
+	bool myInEnemyAntiAirRangeFlag = false;
+	bool myWasInEnemyAntiAirRangeFlag = false;
+	f32 myArmor[6] = {};
+	f32 myViewRange = 0.0f;
+	f32 myEyeHeight = 0.0f;
+
+	// Parts and their flags.
+	PLP_Mover* myMover = nullptr;
+	PLP_Stealth* myStealth = nullptr;
+	bool myIsRepairerFlag = false;
+	bool myIsBridgeLayerFlag = false;
+	bool myHasDirectFireModeFlag = false;
+	bool myHasPhysicalBodyFlag = false;
+	bool myHasMultipleShooterFlag = false;
+	bool myHasContainerFlag = false;
+	bool myHasBlowerFlag = false;
+	s32 myContainableType = 0;
+	s32 myCPCContainableType = 0;
+	u32 myPreferredCPCSlotHash = 0;
+	bool myIsResidentFlag = false;
+	bool myIsLandableFlag = false;
+	s32 myBuildingId = NO_BUILDING;
+	bool myWasInBuildingFlag = false;
+
+	// Visibility and presentation.
+	bool myIsVisibleFlag = false;
+	bool myHiddenByContainerFlag = false;
+	f32 myHeldBackTime = -1.0f;
+	f32 mySpawnHighlightTime = 0.0f;
+	bool myBlinkFlag = false;
+	f32 myScreenRect[4] = { -1.0f, -1.0f, -1.0f, -1.0f };
+	f32 myStaggerTime = 0.0f;
+	bool myUnloadFlag = false;
+	f32 myStress[3] = { 0.0f, 0.0f, 0.0f }; // select, move, attack
+	bool myAnimationRestartFlags[2] = { false, false };
+	// The wake's smoothed positions, velocity and direction.
+	QC_Vector3f myTrailOldPosition;
+	QC_Vector3f myTrailPreviousPosition;
+	QC_Vector3f myTrailPosition;
+	QC_Vector3f myTrailVelocity;
+	QC_Vector3f myTrailDirection{ 1.0f, 0.0f, 0.0f };
+
+private:
+	PLP_Unit() = default;
+	void PrivAddParasite(PLP_UnitParasite* aPart);
+	void PrivApplyHighlight();
+	bool PrivMayPlayAnimation() const;
+
+	s32 myHideCount = 0;
+	QC_Matrix33 myOrientation;
+	QC_GrowingArray<PLP_UnitParasite*> myParasites;
+	QC_GrowingArray<QueuedOrder*> myQueuedOrders;
+	std::unique_ptr<PLP_VisualRep_StandIn> myVisualRep;
+	std::unique_ptr<PLP_PhysRep_StandIn> myPhysRep;
+	std::unique_ptr<TV3D_WaterTrail_StandIn> myWaterTrail;
+};

@@ -1,0 +1,58 @@
+// PLP_UnitParasite: the base of every part of a client unit (movers, the
+// stealth part and the parts of later subsystems). A unit makes its parts
+// from its type's "myParasites" data, calls Init(true) once after all are
+// made, Update every frame in creation order, ShiftTimes with the frozen time
+// when a frozen unit resumes, and deletes them newest first.
+//
+// Main thread only.
+#pragma once
+
+#include "QC_Types.h"
+
+class PLP_Unit;
+
+class PLP_UnitParasite
+{
+public:
+	explicit PLP_UnitParasite(PLP_Unit& aUnit) : myUnit(aUnit) {}
+	virtual ~PLP_UnitParasite() = default;
+	PLP_UnitParasite(const PLP_UnitParasite&) = delete;
+	PLP_UnitParasite& operator=(const PLP_UnitParasite&) = delete;
+
+	virtual void Update() {}
+	virtual void Init(bool /*aFlag*/) {}
+	// Re-reads the part's data.
+	virtual bool Reload() { return true; }
+	// Moves the part's time stamps forward by aDuration seconds.
+	virtual void ShiftTimes(f32 /*aDuration*/) {}
+
+	PLP_Unit& GetUnit() const { return myUnit; }
+
+protected:
+	PLP_Unit& myUnit;
+};
+
+// The stealth part: its five values from the data (0 when missing) and a
+// time stamp that resuming a frozen unit moves forward.
+class PLP_Stealth : public PLP_UnitParasite
+{
+public:
+	PLP_Stealth(PLP_Unit& aUnit, f32 aRange, f32 aForestIncrease, f32 aBuildingIncrease, f32 aFiringDecrease,
+		f32 aFiringDecreaseFallOffTime)
+		: PLP_UnitParasite(aUnit)
+		, myRange(aRange)
+		, myForestIncrease(aForestIncrease)
+		, myBuildingIncrease(aBuildingIncrease)
+		, myFiringDecrease(aFiringDecrease)
+		, myFiringDecreaseFallOffTime(aFiringDecreaseFallOffTime)
+	{
+	}
+	void ShiftTimes(f32 aDuration) override { myTimeStamp += aDuration; }
+
+	f32 myRange;
+	f32 myForestIncrease;
+	f32 myBuildingIncrease;
+	f32 myFiringDecrease;
+	f32 myFiringDecreaseFallOffTime;
+	f32 myTimeStamp = 0.0f;
+};

@@ -1,0 +1,114 @@
+// The client units' tests over the harbor's own unit types and object
+// states: the harbor's match is built as the game builds one (its unit
+// types, its states, its data directory), without players; the tests make a
+// client unit table of their own (with its relation store and squads) and
+// units of the harbor's types in it. The frame clock is the test's.
+#pragma once
+
+#include "PLCO_Map.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
+#include "PLP_Mover.h"
+#include "PLP_PredefinedSquad.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+#include "PLP_UnitParts_StandIn.h"
+#include "PLP_UnitRelations.h"
+#include "PL_CAI_HarborBotTest.h"
+#include "QC_Random.h"
+#include "QI_Time.h"
+#include "TVNG_MatchBuilder.h"
+#include "TVNG_PythonC.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_PythonC.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class PLP_UnitHarborTest : public PL_CAI_BuiltHarborMatchTest
+{
+protected:
+	void SetUp() override
+	{
+		PL_CAI_BuiltHarborMatchTest::SetUp();
+		if (HasFatalFailure())
+			return;
+		ASSERT_TRUE(TVNG_PythonC::RegisterModules());
+		ASSERT_TRUE(TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./")) << myLog.Joined();
+		QI_Time::ourCurrentTime = 0.0f;
+		QI_Time::ourElapsedTime = 0.1f;
+		QC_SeedRand(1);
+		myBuilder = std::make_unique<TVNG_MatchBuilder>();
+		ASSERT_TRUE(myBuilder->LoadMission("maps/harbor/harbor.ice"));
+		ASSERT_TRUE(PLCO_Map::Create(myBuilder->GetMission())) << myLog.Joined();
+		const std::string harbor = myFolder.Path() + "/data/maps/harbor/";
+		ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+		myBuilder->GetSettings().myRandomSeed = 1;
+		TVNG_MatchBuilder::Options options;
+		options.myServerScriptFlag = true;
+		ASSERT_EQ(myBuilder->BuildGame(options), TVNG_MatchBuilder::BUILT) << myLog.Joined();
+		myOwner = myBuilder->GetMission().GetPlayerTable().GetPlayer(0);
+		myOther = myBuilder->GetMission().GetPlayerTable().GetPlayer(1);
+		myTable = std::make_unique<PLP_UnitContainer>(myRelations, mySquads, myOwner);
+		TV3D_SpringVehicles_StandIn::Get().Clear();
+		PLP_Mover::ourRemoteGameFlag = false;
+	}
+	void TearDown() override
+	{
+		myTable.reset();
+		TV3D_SpringVehicles_StandIn::Get().Clear();
+		PLP_Mover::ourRemoteGameFlag = false;
+		PLP_Unit::ourGroundMap = nullptr;
+		PLP_Unit::ourFailVisualRepFlag = false;
+		myBuilder.reset();
+		TVNO_NavMeshManager::Destroy();
+		PLCO_Map::Release();
+		TVNO_PythonC::Shutdown();
+		PL_CAI_BuiltHarborMatchTest::TearDown();
+	}
+
+	const PLCO_UnitType* Type(const char* aName) const
+	{
+		const PLCO_UnitType* type = myBuilder->GetUnitTypes()->GetUnitTypeByName(aName);
+		EXPECT_NE(type, nullptr) << aName;
+		return type;
+	}
+	// A unit of the named type in slot anId; owned by the local player
+	// unless anOwner is given.
+	PLP_Unit* Make(u16 anId, const char* aTypeName, const QC_Vector3f& aPosition, f32 aHeading = 0.0f, s32 aSquadId = 0,
+		const PLCO_PlayerInfo* anOwner = nullptr, s32 aSpawnSource = 0)
+	{
+		PLP_UnitContainer::CreateInfo info;
+		info.myId = anId;
+		info.myOwner = anOwner ? anOwner : myOwner;
+		info.myTeam = 1;
+		info.myType = Type(aTypeName);
+		info.myPosition = aPosition;
+		info.myHeading = aHeading;
+		info.myHealth = info.myType ? info.myType->GetHealth() : 0;
+		info.mySquadId = aSquadId;
+		info.mySpawnSource = aSpawnSource;
+		PLP_Unit* unit = myTable->CreateUnit(info);
+		if (unit)
+			(void)mySquads.AddUnit(*unit);
+		return unit;
+	}
+	// Advances the frame clock by aStep and runs the table's frame.
+	void Frame(f32 aStep)
+	{
+		QI_Time::ourElapsedTime = aStep;
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + aStep;
+		myTable->Update();
+	}
+
+	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
+	const PLCO_PlayerInfo* myOwner = nullptr;
+	const PLCO_PlayerInfo* myOther = nullptr;
+	PLP_UnitRelations myRelations;
+	PLP_SquadContainer mySquads;
+	std::unique_ptr<PLP_UnitContainer> myTable;
+};

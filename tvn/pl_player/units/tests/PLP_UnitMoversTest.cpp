@@ -1,0 +1,195 @@
+// The movers of client units between unit frames: the infantry mover's
+// turning, animations and halting, and the spring vehicle's steps, resets
+// and jolts, by tables of frame sequences sampled frame by frame.
+#include "PLP_UnitHarborTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+	constexpr f32 locPi = 3.14159265f;
+
+	// One step of a sequence: the unit frame the game sends (when
+	// myFrameFlag), then a view frame of myStep seconds, then what the model
+	// shows.
+	struct MoverFrameStep
+	{
+		bool myFrameFlag;
+		QC_Vector3f myPosition;
+		f32 myHeading;
+		f32 myStep;
+		// Expected after the view frame.
+		f32 myModelHeading;
+		s32 myState;
+		const char* myAnimation;
+	};
+	struct MoverFrameSequence
+	{
+		const char* myName;
+		f32 myStartHeading;
+		std::vector<MoverFrameStep> mySteps;
+	};
+}
+
+TEST_F(PLP_UnitHarborTest, TheInfantryMoverTurnsAtALimitedRateAndChoosesItsAnimationsFromTheFrames)
+{
+	const QC_Vector3f origin(100.0f, 0.0f, 100.0f);
+	const std::vector<MoverFrameSequence> sequences = {
+		// A turn by pi in one frame of 0.1 s turns the model by 0.942 only
+		// (the difference pi wraps to -pi: the model turns down).
+		{ "half turn", 0.0f,
+			{ { true, origin, locPi, 0.1f, 2.0f * locPi - 0.9424778f, PLP_InfantryMover::STATE_STANDING, "STND" },
+				{ false, origin, locPi, 0.1f, 2.0f * locPi - 2.0f * 0.9424778f, PLP_InfantryMover::STATE_TURNING, "TRNL" } } },
+		// 3.5 radians ahead is -2.78 the short way: one second turns it all.
+		{ "short way", 0.0f, { { true, origin, 3.5f, 1.0f, 3.5f, PLP_InfantryMover::STATE_STANDING, "STND" } } },
+		// Walking at 10 m/s, then standing again.
+		{ "walk and stand", 0.5f,
+			{ { true, origin + QC_Vector3f(0.0f, 0.0f, 1.0f), 0.5f, 0.1f, 0.5f, PLP_InfantryMover::STATE_WALKING, "WALK" },
+				{ true, origin + QC_Vector3f(0.0f, 0.0f, 2.0f), 0.5f, 0.1f, 0.5f, PLP_InfantryMover::STATE_WALKING, "WALK" },
+				{ true, origin + QC_Vector3f(0.0f, 0.0f, 2.0f), 0.5f, 0.1f, 0.5f, PLP_InfantryMover::STATE_STANDING, "STND" } } },
+		// Too slow to count as moving (below 0.1 m/s).
+		{ "creeping", 0.0f,
+			{ { true, origin + QC_Vector3f(0.005f, 0.0f, 0.0f), 0.0f, 0.1f, 0.0f, PLP_InfantryMover::STATE_STANDING, "STND" } } },
+	};
+	for (const MoverFrameSequence& sequence : sequences)
+	{
+		SCOPED_TRACE(sequence.myName);
+		PLP_Unit* rifles = Make(1, "pierRifles", origin, sequence.myStartHeading);
+		ASSERT_NE(rifles, nullptr) << myLog.Joined();
+		auto* mover = dynamic_cast<PLP_InfantryMover*>(rifles->GetMover());
+		ASSERT_NE(mover, nullptr);
+		EXPECT_TRUE(rifles->myHasInfantryMoverFlag);
+		EXPECT_EQ(rifles->myPathType, 0);
+		EXPECT_EQ(mover->GetModelHeading(), sequence.myStartHeading);
+		u32 index = 0;
+		for (const MoverFrameStep& step : sequence.mySteps)
+		{
+			SCOPED_TRACE(index++);
+			QI_Time::ourElapsedTime = step.myStep;
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + step.myStep;
+			if (step.myFrameFlag)
+				rifles->ApplyFrame(step.myPosition, step.myHeading, step.myHeading, 0.0f, 0.0f);
+			myTable->Update();
+			EXPECT_NEAR(mover->GetModelHeading(), step.myModelHeading, 1e-4f);
+			EXPECT_EQ(mover->GetState(), step.myState);
+			EXPECT_EQ(rifles->GetVisualRep()->GetAnimation(), step.myAnimation);
+			// The model stands at the unit's position, turned by the model heading.
+			const PLP_Pose_StandIn& pose = rifles->GetModelPose();
+			EXPECT_EQ(pose.myPosition[0], rifles->myPosition.x);
+			EXPECT_EQ(pose.myPosition[2], rifles->myPosition.z);
+			EXPECT_NEAR(pose.myHeading, step.myModelHeading, 1e-4f);
+			EXPECT_EQ(pose.myPitch, 0.0f);
+		}
+		ASSERT_TRUE(myTable->RemoveUnit(1));
+	}
+}
+
+TEST_F(PLP_UnitHarborTest, AHaltReportInANetworkedGameKeepsWalkingForAThirdOfASecond)
+{
+	struct Case
+	{
+		bool myRemoteFlag;
+		// The state after each of four 0.1 s frames after the halt.
+		s32 myStates[4];
+	};
+	const Case cases[] = {
+		{ false, { 2, 2, 2, 2 } },
+		{ true, { 1, 1, 2, 2 } },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myRemoteFlag);
+		PLP_Mover::ourRemoteGameFlag = c.myRemoteFlag;
+		QC_Vector3f position(200.0f, 0.0f, 200.0f);
+		PLP_Unit* rifles = Make(2, "pierRifles", position);
+		ASSERT_NE(rifles, nullptr);
+		auto* mover = dynamic_cast<PLP_InfantryMover*>(rifles->GetMover());
+		ASSERT_NE(mover, nullptr);
+		for (s32 i = 0; i < 2; ++i)
+		{
+			position.z += 1.0f;
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.125f;
+			rifles->ApplyFrame(position, 0.0f, 0.0f, 0.0f, 0.0f);
+			Frame(0.0f);
+		}
+		ASSERT_EQ(mover->GetState(), PLP_InfantryMover::STATE_WALKING);
+		mover->OnHalted();
+		for (s32 i = 0; i < 4; ++i)
+		{
+			// Still moving at the same speed.
+			position.z += 1.0f;
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.125f;
+			rifles->ApplyFrame(position, 0.0f, 0.0f, 0.0f, 0.0f);
+			Frame(0.0f);
+			EXPECT_EQ(mover->GetState(), c.myStates[i]) << i;
+		}
+		EXPECT_EQ(rifles->GetVisualRep()->GetAnimation(), "HALT");
+		// A new target ends the halt.
+		mover->OnNewTarget();
+		EXPECT_EQ(mover->GetState(), PLP_InfantryMover::STATE_WALKING);
+		EXPECT_TRUE(mover->IsMoving());
+		ASSERT_TRUE(myTable->RemoveUnit(2));
+	}
+}
+
+TEST_F(PLP_UnitHarborTest, TheSpringVehicleStepsWithTheAccelerationAndResetsAfterAJump)
+{
+	struct SpringSample
+	{
+		QC_Vector3f myPosition; // the unit frame before the view frame
+		f32 myStep;
+		u32 myResets; // the vehicle's resets and steps so far
+		u32 mySteps;
+		f32 myAcceleration[2]; // passed on by the last step
+		f32 myPitch; // the model's
+	};
+	const QC_Vector3f start(300.0f, 0.0f, 300.0f);
+	const f32 k = TV3D_SpringVehicles_StandIn::ourPitchPerAcceleration;
+	const std::vector<SpringSample> samples = {
+		// Standing: a step without acceleration.
+		{ start, 0.5f, 0, 1, { 0.0f, 0.0f }, 0.0f },
+		// Off at (6, 0, 8) m/s: the change of 10 is cut to 3 in x and z.
+		{ start + QC_Vector3f(3.0f, 0.0f, 4.0f), 0.5f, 0, 2, { 1.8f, 2.4f }, -k * 2.4f },
+		// Steady: no acceleration, the body levels.
+		{ start + QC_Vector3f(6.0f, 0.0f, 8.0f), 0.5f, 0, 3, { 0.0f, 0.0f }, 0.0f },
+		// Braking to (3, 0, 4) m/s: the change of 5 is cut to 3; the nose dips.
+		{ start + QC_Vector3f(7.5f, 0.0f, 10.0f), 0.5f, 0, 4, { -1.8f, -2.4f }, k * 2.4f },
+		// A jump of 10 m: reset to the new place, no step.
+		{ start + QC_Vector3f(17.5f, 0.0f, 10.0f), 0.5f, 1, 4, { -1.8f, -2.4f }, 0.0f },
+	};
+
+	PLP_Unit* tank = Make(3, "breakwaterTank", start);
+	ASSERT_NE(tank, nullptr) << myLog.Joined();
+	EXPECT_EQ(tank->myPathType, 1);
+	EXPECT_EQ(tank->myMoverClass, 1);
+	ASSERT_NE(tank->GetMover(), nullptr);
+	const s32 index = tank->GetMover()->GetSpringVehicle();
+	ASSERT_GE(index, 0);
+	const TV3D_SpringVehicles_StandIn::Vehicle* vehicle = TV3D_SpringVehicles_StandIn::Get().Find(index);
+	ASSERT_NE(vehicle, nullptr);
+	u32 sampleIndex = 0;
+	for (const SpringSample& s : samples)
+	{
+		SCOPED_TRACE(sampleIndex++);
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + s.myStep;
+		tank->ApplyFrame(s.myPosition, 0.0f, 0.0f, 0.0f, 0.0f);
+		QI_Time::ourElapsedTime = s.myStep;
+		myTable->Update();
+		EXPECT_EQ(vehicle->myResets, s.myResets);
+		EXPECT_EQ(vehicle->mySteps, s.mySteps);
+		EXPECT_NEAR(vehicle->myLastAcceleration[0], s.myAcceleration[0], 1e-4f);
+		EXPECT_NEAR(vehicle->myLastAcceleration[1], s.myAcceleration[1], 1e-4f);
+		const PLP_Pose_StandIn& pose = tank->GetModelPose();
+		EXPECT_EQ(pose.myPosition[0], s.myPosition.x);
+		EXPECT_EQ(pose.myPosition[2], s.myPosition.z);
+		EXPECT_NEAR(pose.myPitch, s.myPitch, 1e-5f);
+	}
+	EXPECT_EQ(tank->GetPhysRep()->GetTeleports(), 1u);
+	// The vehicle goes with the unit.
+	ASSERT_TRUE(myTable->RemoveUnit(3));
+	EXPECT_EQ(TV3D_SpringVehicles_StandIn::Get().Find(index), nullptr);
+}
