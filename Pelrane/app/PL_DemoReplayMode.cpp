@@ -4,6 +4,9 @@
 #include "PL_DemoReplayer.h"
 
 #include "PLCO_BinTagFile.h"
+#include "PLCO_GlobalUnitValues.h"
+#include "PLCO_UnitTypeSet.h"
+#include "TVNO_StateManager.h"
 #include "PLP_Player.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
@@ -35,6 +38,8 @@ PL_DemoReplayMode::~PL_DemoReplayMode()
 	WaitForLoadingTask();
 	myReplayer.reset();
 	myPlayer.reset();
+	PrivDestroyStates();
+	DestroyUnitTypes(myUnitTypes);
 	myBuilder.reset();
 	myFile.reset();
 	ourPlayingFlag = false;
@@ -67,6 +72,37 @@ bool PL_DemoReplayMode::ReadHeader(PLCO_BinTagFile& aFile, Header& aHeader)
 	aHeader.myGameName = header.ReadWideStringFromStart("myGameName", u"").GetText();
 	aFile.SetCursor(0);
 	return true;
+}
+
+void PL_DemoReplayMode::PrivDestroyStates()
+{
+	if (!myStates)
+		return;
+	TVNO_StateManager* current = TVNO_StateManager::ExchangeCurrent(myStates);
+	TVNO_StateManager::Destroy();
+	(void)TVNO_StateManager::ExchangeCurrent(myStatesInstalledFlag ? myPreviousStates : current);
+	myStates = nullptr;
+	myStatesInstalledFlag = false;
+}
+
+bool PL_DemoReplayMode::CreateUnitTypes(PLCO_MissionInfo& aMission, UnitTypes& aTypes)
+{
+	aTypes.myGlobals = PLCO_GlobalUnitValues::Create(aMission.GetAgentTypesFile());
+	aTypes.myTypes = aTypes.myGlobals ? PLCO_UnitTypeSet::Create(&aMission, nullptr, aTypes.myGlobals, true) : nullptr;
+	if (!aTypes.myTypes)
+	{
+		QC_ERROR("PL_DemoReplayMode: the unit types of the replay's mission do not load");
+		DestroyUnitTypes(aTypes);
+		return false;
+	}
+	return true;
+}
+
+void PL_DemoReplayMode::DestroyUnitTypes(UnitTypes& aTypes)
+{
+	PLCO_UnitTypeSet::Destroy(aTypes.myTypes);
+	delete aTypes.myGlobals;
+	aTypes = UnitTypes();
 }
 
 bool PL_DemoReplayMode::PrivStart()
@@ -103,6 +139,17 @@ bool PL_DemoReplayMode::PrivLoad()
 		QC_ERROR("failed to load mission info '%s'", myHeader.myMapFile.c_str());
 		return false;
 	}
+	if (!CreateUnitTypes(myBuilder->GetMission(), myUnitTypes))
+		return false;
+	// The units' object states, as the game makes them for a match; they
+	// leave this thread for the main thread, which replays.
+	TVNO_StateManager* const threadStates = TVNO_StateManager::ExchangeCurrent(nullptr);
+	if (!TVNO_StateManager::Create(myBuilder->GetMission().GetUnitStatesFile()))
+	{
+		(void)TVNO_StateManager::ExchangeCurrent(threadStates);
+		return false;
+	}
+	myStates = TVNO_StateManager::ExchangeCurrent(threadStates);
 	ReportLoadingProgress(50);
 	PLP_Player::Setup setup;
 	setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
@@ -113,6 +160,7 @@ bool PL_DemoReplayMode::PrivLoad()
 	setup.myMatchModeFlag = myHeader.myMatchModeFlag;
 	setup.myMapFile = myHeader.myMapFile;
 	setup.myMission = &myBuilder->GetMission();
+	setup.myUnitTypes = myUnitTypes.myTypes;
 	if (myPlayerData && QR_Render::ourRenderer)
 	{
 		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, true));
@@ -146,6 +194,11 @@ s32 PL_DemoReplayMode::PrivReplayFrame(bool aConsoleClosedFlag)
 {
 	if (!myPlayer || !myReplayer)
 		return EVENT_GAME_EXIT;
+	if (myStates && !myStatesInstalledFlag)
+	{
+		myPreviousStates = TVNO_StateManager::ExchangeCurrent(myStates);
+		myStatesInstalledFlag = true;
+	}
 	if (myReplayer->Replay(QI_Time::ourCurrentTime.load(std::memory_order_relaxed)) == 1)
 	{
 		QC_LOG("PL_DemoReplayerMode::Update() myGame->Update() returned GAME_OVER");

@@ -28,8 +28,11 @@
 
 class Ice;
 class PLCO_BinTagFile;
+class PLCO_GlobalUnitValues;
+class PLCO_UnitTypeSet;
 class PLP_Player;
 class PL_DemoReplayer;
+class PLCO_MissionInfo;
 class TVNG_MatchBuilder;
 
 class PL_DemoReplayMode : public PL_IPlayMode
@@ -76,6 +79,17 @@ public:
 	// not load, has no "DemoHeader" or names a slot outside 0 to 15 and 255.
 	[[nodiscard]] static bool ReadHeader(PLCO_BinTagFile& aFile, Header& aHeader);
 
+	// The unit types of a replay's mission, as a hosted match makes them
+	// (the view's units are created with them); null (logged) when the
+	// mission's agent types do not load. Free with DestroyUnitTypes.
+	struct UnitTypes
+	{
+		PLCO_GlobalUnitValues* myGlobals = nullptr;
+		PLCO_UnitTypeSet* myTypes = nullptr;
+	};
+	[[nodiscard]] static bool CreateUnitTypes(PLCO_MissionInfo& aMission, UnitTypes& aTypes);
+	static void DestroyUnitTypes(UnitTypes& aTypes);
+
 	const Header& GetHeader() const { return myHeader; }
 	PLP_Player* GetPlayer() const { return myPlayer.get(); }
 	PL_DemoReplayer* GetReplayer() const { return myReplayer.get(); }
@@ -91,6 +105,7 @@ protected:
 private:
 	static void PrivLoadingTask(QT_PooledThread* aThread, void* anArgument);
 	bool PrivLoad();
+	void PrivDestroyStates();
 
 	static std::atomic<s32> ourLoadingGuard;
 
@@ -99,6 +114,13 @@ private:
 	Header myHeader;
 	std::unique_ptr<PLCO_BinTagFile> myFile;
 	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
+	UnitTypes myUnitTypes;
+	// The units' object states of the mission (made on the loading thread,
+	// installed on the main thread for the replay) and the main thread's
+	// states before.
+	class TVNO_StateManager* myStates = nullptr;
+	class TVNO_StateManager* myPreviousStates = nullptr;
+	bool myStatesInstalledFlag = false;
 	std::unique_ptr<PLP_Player> myPlayer;
 	std::unique_ptr<PL_DemoReplayer> myReplayer;
 };

@@ -31,6 +31,7 @@
 #include "TVNO_BotOptions.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_PythonC.h"
+#include "TVNO_StateManager.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,10 @@ namespace
 			myBuilder.reset();
 			myBotOptions.reset();
 			myView.reset();
+			PL_DemoReplayMode::DestroyUnitTypes(myUnitTypes);
+			if (myStatesFlag)
+				TVNO_StateManager::Destroy();
+			myMission.reset();
 			myTable.reset();
 			TVNO_NavMeshManager::Destroy();
 			PLCO_Map::Release();
@@ -164,6 +169,8 @@ namespace
 			myBots.reset();
 			myBuilder.reset();
 			myView.reset();
+			TVNO_NavMeshManager::Destroy();
+			PLCO_Map::Release();
 		}
 
 		// A view that plays the replay at aPath, as the replay mode makes
@@ -174,9 +181,18 @@ namespace
 			ASSERT_TRUE(myFile->Load());
 			myTable = std::make_unique<PLCO_PlayerInfoTable>();
 			ASSERT_TRUE(myTable->LoadPlayers(nullptr, nullptr, true));
+			myMission = std::make_unique<TVNG_MatchBuilder>();
+			ASSERT_TRUE(myMission->LoadMission("maps/harbor/harbor.ice"));
+			ASSERT_TRUE(PL_DemoReplayMode::CreateUnitTypes(myMission->GetMission(), myUnitTypes)) << myLog.Joined();
+			if (!TVNO_StateManager::GetInstance())
+			{
+				ASSERT_TRUE(TVNO_StateManager::Create(myMission->GetMission().GetUnitStatesFile())) << myLog.Joined();
+				myStatesFlag = true;
+			}
 			PLP_Player::Setup setup;
 			setup.myPlayerTable = myTable.get();
 			setup.myPlayingTeams = &myTeams;
+			setup.myUnitTypes = myUnitTypes.myTypes;
 			setup.mySlot = u8(myFile->ReadIntFromStart("RecordingPlayerSlot"));
 			setup.myMultiplayerFlag = true;
 			setup.myReplayFlag = true;
@@ -207,6 +223,9 @@ namespace
 		std::unique_ptr<PLCO_PlayerInfoTable> myTable;
 		PLCO_TeamPair myTeams{};
 		std::unique_ptr<PLCO_BinTagFile> myFile;
+		std::unique_ptr<TVNG_MatchBuilder> myMission;
+		PL_DemoReplayMode::UnitTypes myUnitTypes;
+		bool myStatesFlag = false;
 		std::unique_ptr<PL_DemoReplayer> myReplayer;
 		std::vector<std::string> myLive;
 		std::vector<std::string> myPlayed;
