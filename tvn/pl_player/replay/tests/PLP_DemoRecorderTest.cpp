@@ -8,6 +8,11 @@
 #include "PLP_DemoRecorder.h"
 #include "PLP_DemoStream.h"
 #include "PLP_EventTable.h"
+#include "PLP_Player.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamPair.h"
+#include "QC_CommandLine.h"
 #include "PLP_ReplayEventTable.h"
 #include "QC_Hash.h"
 #include "QC_Str.h"
@@ -435,4 +440,39 @@ TEST_F(PLP_DemoRecorderTest, WithoutRecordingNothingIsWrittenAndEventsAreStillCo
 	ASSERT_EQ(lines.size(), 5u);
 	EXPECT_EQ(lines[3], "stream 0");
 	EXPECT_EQ(lines[4], "stream 1");
+}
+
+TEST_F(PLP_DemoRecorderTest, WithQuickReplayTheLocalPlayersLeavingSavesTheReplayUnderItsName)
+{
+	QC_CommandLine::Destroy();
+	ASSERT_TRUE(QC_CommandLine::Parse("tests -quickreplay"));
+	PLCO_PlayerInfoTable table;
+	ASSERT_TRUE(table.LoadPlayers(nullptr, nullptr, true));
+	table.GetPlayer(2)->SetName(u"Ann");
+	PLCO_TeamPair teams{};
+	PLP_Player::Setup setup;
+	setup.myPlayerTable = &table;
+	setup.myPlayingTeams = &teams;
+	setup.mySlot = 2;
+	setup.myMultiplayerFlag = true;
+	{
+		PLP_Player view(setup);
+		ASSERT_TRUE(view.GetDemoRecorder().StartRecording(MakeHeader()));
+		// Another player's leaving saves nothing.
+		(void)view.PlayerLeavesGame(3, 4.0f);
+		EXPECT_STREQ(view.GetDemoRecorder().GetLastSavedPath(), "");
+		QI_Time::ourCurrentTime.store(1001.0f);
+		(void)view.PlayerLeavesGame(2, 5.0f);
+		const std::string path = view.GetDemoRecorder().GetLastSavedPath();
+		ASSERT_GE(path.size(), 15u);
+		EXPECT_EQ(path.substr(path.size() - 15), "/demo01.tvndemo");
+		int exitCode = 0;
+		const std::vector<std::string> lines = locRunReader(path, exitCode);
+		ASSERT_EQ(exitCode, 0);
+		ASSERT_GE(lines.size(), 7u);
+		EXPECT_EQ(lines[1].rfind("top SaveName=\"Ann - ", 0), 0u) << lines[1];
+		EXPECT_EQ(lines[5], "event 0 0 PlayerLeavesGame aSlot=3 anElapsedMissionTime=4");
+		EXPECT_EQ(lines[6], "event 0 1 PlayerLeavesGame aSlot=2 anElapsedMissionTime=5");
+	}
+	QC_CommandLine::Destroy();
 }
