@@ -165,10 +165,12 @@ namespace
 			}
 			PLP_DemoRecorder::ourEventRecord = nullptr;
 			ASSERT_TRUE(recorder.SaveReplayAs(aPath.c_str(), u"harbor"));
-			// The match goes; its view after it.
+			// The view leaves the match and goes first: its units hold the
+			// match's object states, which go with the game.
+			myBuilder->GetGame()->GetPlayers().RemovePlayer(myView.get(), false, "the recording ended");
+			myView.reset();
 			myBots.reset();
 			myBuilder.reset();
-			myView.reset();
 			TVNO_NavMeshManager::Destroy();
 			PLCO_Map::Release();
 		}
