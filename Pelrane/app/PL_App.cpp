@@ -2,7 +2,7 @@
 
 #include "PL_AppState.h"
 #include "PL_AppThread2.h"
-#include "PL3D_Render_StandIn.h"
+#include "PL3D_Render.h"
 #include "PL_FrontEndScreens_StandIn.h"
 #include "PLCO_ErrorHandler_StandIn.h"
 #include "PLCO_SaveGameRecord_StandIn.h"
@@ -856,7 +856,7 @@ void PL_App::RenderFrame()
 	PrivRecordStep("draw");
 	if (myAppState)
 		myAppState->Render();
-	myRender->Render(event == EVENT_OK);
+	myRender->Render(event == EVENT_OK, loadingFlag);
 	PrivRecordStep("wait for application thread");
 	PL_AppThread2::EndPass();
 	QR_Render::LeaveDeviceLock();

@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-class PL3D_Render_StandIn;
+class PL3D_Render;
 class PLCO_ProfileManager;
 class PLP_Log;
 class PLP_Cursor_StandIn;
@@ -130,7 +130,7 @@ public:
 	PLCO_ProfileManager* GetProfileManager() const { return myProfiles.get(); }
 	PL_AppThread2* GetAppThread() const { return myAppThread; }
 	PL_AppState* GetAppState() const { return myAppState.get(); }
-	PL3D_Render_StandIn* GetRender() const { return myRender.get(); }
+	PL3D_Render* GetRender() const { return myRender.get(); }
 	PL_FrontEndScreens_StandIn* GetFrontEndScreens() const { return myFrontEndScreens.get(); }
 	PLP_SoundTrack_StandIn* GetSoundTrack() const { return mySoundTrack.get(); }
 
@@ -332,7 +332,7 @@ private:
 	// after a cutscene, the save a restart loaded; a restart
 	// (EVENT_RESTART_AND_LOAD_PLAY_STATE) loads it.
 	std::u16string myCurrentSaveName;
-	std::unique_ptr<PL3D_Render_StandIn> myRender;
+	std::unique_ptr<PL3D_Render> myRender;
 	QN_NetRequester* myNetRequester = nullptr;
 	bool myImageFactoryFlag = false;
 	// The screenshot counters of the run (-1: the first tries number 0).
@@ -378,7 +378,6 @@ private:
 	bool PrivLoadGameText();
 	void PrivHideCursor();
 	void PrivShowCursor();
-	QR_RenderSettings PrivRenderSettings() const;
 
 	bool myModReloadPendingFlag = false;
 	std::unique_ptr<PLCO_TeamDefinitions> myTeamDefinitions;

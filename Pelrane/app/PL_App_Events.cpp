@@ -3,7 +3,7 @@
 #include "PL_AppState.h"
 #include "PL_FrontEndScreens_StandIn.h"
 #include "PL_PlayState.h"
-#include "PL3D_Render_StandIn.h"
+#include "PL3D_Render.h"
 #include "PLVORN_Client_StandIn.h"
 
 #include "Ice.h"

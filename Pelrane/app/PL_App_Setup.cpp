@@ -1,7 +1,8 @@
 #include "PL_App.h"
 
-#include "PL3D_HardwareTests_StandIn.h"
-#include "PL3D_Render_StandIn.h"
+#include "PL3D_HardwareInfo.h"
+#include "PL3D_HardwareTests.h"
+#include "PL3D_Render.h"
 #include "PLP_Cursor_StandIn.h"
 #include "PLP_VoiceChat_StandIn.h"
 #include "PLVORN_Client_StandIn.h"
@@ -33,6 +34,7 @@
 #include "QR_RenderD3D.h"
 #include "QR_SdlAppWindow.h"
 #include "QS2_MilesEngine.h"
+#include "QSYS_System.h"
 #include "QC_Hash.h"
 #include "TVNO_ContentArchives.h"
 #include "TVNO_MapList.h"
@@ -106,41 +108,21 @@ namespace
 	}
 }
 
-QR_RenderSettings PL_App::PrivRenderSettings() const
-{
-	const TVN_WindowState& window = GetWindowState_PC();
-	const PLCO_GameOptions& options = myProfiles->GetGameOptions();
-	QR_RenderSettings settings;
-	settings.myWidth = window.myWidth;
-	settings.myHeight = window.myHeight;
-	settings.myFullscreen = window.myFullscreenFlag;
-	settings.myVSync = false;
-	settings.myWindowHandle = myWindow;
-	// The optional meshes of the models (windows, details) follow the
-	// graphics options of the profile's options file (its defaults without
-	// one).
-	settings.myRenderWindows = options.myDisplayWindowsMesh.myValue;
-	settings.myRenderDetails = options.myDisplayDetailMesh.myValue;
-	return settings;
-}
-
 bool PL_App::SetupGraphics()
 {
 	PLCO_GameOptions& options = myProfiles->GetGameOptions();
-	u32 card[2] = {0, 0};
-	PL3D_HardwareTests_StandIn::GetCardInUse(card[0], card[1]);
-	if (options.myGraphicsCardId[0] != card[0] || options.myGraphicsCardId[1] != card[1])
+	const PL3D_HardwareInfo& card = PL3D_HardwareInfo::ourInfo;
+	if (options.myGraphicsCardId[0] != card.myDeviceId || options.myGraphicsCardId[1] != card.myVendorId)
 	{
 		// Another card than the one the options were made for: the tests
-		// run again; their result is not needed here.
-		PL3D_HardwareTests_StandIn tests;
-		(void)tests.Run();
+		// run again, without boxes; their result is not needed here.
+		PL3D_HardwareTests tests;
+		(void)tests.RunTests();
 	}
 
-	QR_RenderSettings settings = PrivRenderSettings();
 	if (myRender)
 	{
-		if (!myRender->ChangeSettings(settings))
+		if (!myRender->ChangeSettings())
 		{
 			QC_ERROR("PL3D_Render::ChangeSettings() failed.");
 			return PrivFail(TVN_STARTUP_GENERAL);
@@ -148,24 +130,26 @@ bool PL_App::SetupGraphics()
 	}
 	else
 	{
-		myRender = std::make_unique<PL3D_Render_StandIn>();
-		if (!myRender->CreateEngine(Ice::GetMember(myRoot, "myRenderFiles", Ice::FAIL_SILENT), settings,
+		PL3D_Render::ourErrorBoxHook = [](const char* aCaption, const char* aText) {
+			QSYS_ShowMessageBox(aCaption, aText, QSYS_BOX_ERROR, !GetWindowState_PC().myHeadlessFlag);
+		};
+		if (!PL3D_Render::CreateEngine(Ice::GetMember(myRoot, "myRenderFiles", Ice::FAIL_SILENT), &options,
 				Ice::GetMemberValue(myRoot, "myFont", Ice::FAIL_SILENT),
-				Ice::GetMemberValue(myRoot, "myFontDefinition", Ice::FAIL_SILENT)))
+				Ice::GetMemberValue(myRoot, "myFontDefinition", Ice::FAIL_SILENT), myWindow))
 		{
 			QC_ERROR("PL3D::CreateEngine() failed.");
-			myRender.reset();
 			return PrivFail(TVN_StartupCode::FromRendererError(QR_Error::GetLastError()));
 		}
+		myRender.reset(PL3D_Render::GetInstance());
 		myRendererFlag = true;
-		QC_LOG("Renderer set up: %d x %d %s", settings.myWidth, settings.myHeight,
+		QC_LOG("Renderer set up: %u x %u %s", myRender->GetWidth(), myRender->GetHeight(),
 			myWindow ? "in the window" : "headless");
 		const QR_RenderSettings& current = QR_Render::ourRenderer->mySettings;
 		QC_LOG("Optional meshes: windows %s, details %s", current.myRenderWindows ? "on" : "off",
 			current.myRenderDetails ? "on" : "off");
-		PL_WindowPlacement::Apply(QR_RenderD3D::ourWindows, myWindow, settings.myWidth, settings.myHeight,
-			myRender->IsFullscreen(), QC_CommandLine::IsPresent("borderlesswindow"));
 	}
+	PL_WindowPlacement::Apply(QR_RenderD3D::ourWindows, myWindow, s32(myRender->GetWidth()), s32(myRender->GetHeight()),
+		myRender->IsFullscreen(), QC_CommandLine::IsPresent("borderlesswindow"));
 
 	QG_GuiDrawer::ourSkinTextureV2Flag = options.myUITextureQuality.myValue == 0;
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
@@ -413,7 +397,7 @@ bool PL_App::ToggleFullscreen(char* anOutput)
 	}
 	PrivHideCursor();
 	const bool fullscreenFlag = !(myRender && myRender->IsFullscreen());
-	PL3D_Render_StandIn::ourSettingsChangedFlag = true;
+	PL3D_Render::ourFullscreenSwitchedFlag = true;
 	myProfiles->GetGameOptions().myFullscreenFlag = fullscreenFlag;
 	GetWindowState_PC().myFullscreenFlag = fullscreenFlag;
 	const bool resultFlag = SetupGraphics();

@@ -2,6 +2,7 @@
 
 #include "PL_AppStateNavigator.h"
 #include "PL_DemoReplayer.h"
+#include "TV3D_CinematicCamera.h"
 #include "TV3D_CinematicCamera_StandIn.h"
 
 #include "PLP_DemoStream.h"
@@ -10,6 +11,23 @@
 #include "QI_Time.h"
 
 #include <cstdio>
+
+namespace
+{
+	// The 3D world's cinematic camera as the benchmark's camera path.
+	class PL_CinematicCameraPath : public PL_BenchmarkMode::CameraPath
+	{
+	public:
+		explicit PL_CinematicCameraPath(TV3D_CinematicCamera& aCamera) : myCamera(aCamera) {}
+		bool LoadCampath(const char* aFile) override { return myCamera.LoadCampath(aFile); }
+		void Start() override { myCamera.StartPlaying(); }
+		bool IsPlaying() const override { return myCamera.myPlayingFlag; }
+		f32 GetDemoOffset() const override { return myCamera.myDemoOffset; }
+
+	private:
+		TV3D_CinematicCamera& myCamera;
+	};
+}
 
 std::string PL_BenchmarkMode::MakeBenchmarkName(const char* aMapFile)
 {
@@ -45,8 +63,6 @@ PL_BenchmarkMode* PL_BenchmarkMode::Create(BenchmarkSetup&& aSetup)
 	setup.myReplayFile = replay.c_str();
 	setup.myPlayerData = aSetup.myPlayerData;
 	std::unique_ptr<CameraPath> camera = std::move(aSetup.myCameraPath);
-	if (!camera)
-		camera = std::make_unique<TV3D_CinematicCamera_StandIn>();
 	PL_BenchmarkMode* mode = new PL_BenchmarkMode(setup, std::move(name), std::move(camera));
 	if (!mode->PrivStart())
 	{
@@ -91,12 +107,18 @@ void PL_BenchmarkMode::PrivStep()
 		myState = 1;
 		break;
 	case 1:
+		// The view's 3D world made its cinematic camera while loading;
+		// without a world (the view's core) the stand-in plays.
+		if (!myCameraPath && TV3D_CinematicCamera::ourInstance)
+			myCameraPath = std::make_unique<PL_CinematicCameraPath>(*TV3D_CinematicCamera::ourInstance);
+		if (!myCameraPath)
+			myCameraPath = std::make_unique<TV3D_CinematicCamera_StandIn>();
 		(void)myCameraPath->LoadCampath((myBenchmarkName + ".campath").c_str());
 		myCameraPath->Start();
 		myState = 2;
 		break;
 	case 2:
-		if (replayer)
+		if (replayer && myCameraPath)
 		{
 			if (PLP_DemoStream* match = replayer->GetMatchStream())
 				match->SetStartTime(match->GetStartTime() - myCameraPath->GetDemoOffset());
@@ -127,7 +149,7 @@ void PL_BenchmarkMode::PrivStep()
 			myFrameCount = 0;
 			myLastSecondMark = realTime;
 		}
-		if (!myCameraPath->IsPlaying() || !replayer || !replayer->IsPlaying())
+		if (!myCameraPath || !myCameraPath->IsPlaying() || !replayer || !replayer->IsPlaying())
 			myState = 6;
 		break;
 	}

@@ -11,8 +11,9 @@
 // the ghost run and the results; 7 done ("benchmarkautoexit" then ends the
 // program).
 //
-// The camera path is the cinematic camera's (CameraPath); until it exists
-// the stand-in plays as long as the replay has events. The results screen is
+// The camera path is the view's 3D world's cinematic camera (CameraPath);
+// a view without a world (its core, headless) has the stand-in, which plays
+// as long as the replay has events. The results screen is
 // a later subsystem's: until then the results are printed and logged.
 //
 // Threads: the main thread; the loading task as the replay mode's.
@@ -49,7 +50,7 @@ public:
 		// the options "benchmark" or "benchmarksaveandexit" give one.
 		const char* myMapFile = nullptr;
 		const Ice* myPlayerData = nullptr;
-		// Null: the cinematic camera's stand-in.
+		// Null: the world's cinematic camera, else its stand-in.
 		std::unique_ptr<CameraPath> myCameraPath;
 	};
 

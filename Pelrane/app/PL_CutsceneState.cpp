@@ -1,7 +1,7 @@
 #include "PL_CutsceneState.h"
 
 #include "PL3D_Backdrop.h"
-#include "PL3D_Render_StandIn.h"
+#include "PL3D_Render.h"
 
 #include "Ice.h"
 #include "PLCO_ControllerOptions.h"
@@ -89,7 +89,7 @@ PL_AppEvent PL_CutsceneState::Update(bool aConsoleClosedFlag)
 			if (myNextEntry >= myEntries.size())
 				return EVENT_CUTSCENE_FINISHED;
 			const Entry& entry = myEntries[myNextEntry];
-			PL3D_Render_StandIn* render = PL3D_Render_StandIn::GetInstance();
+			PL3D_Render* render = PL3D_Render::GetInstance();
 			if (render)
 				myBackdrop.reset(render->SetBackdrop(entry.myMovieFile.c_str(),
 					entry.mySubtitleFile.empty() ? nullptr : entry.mySubtitleFile.c_str()));

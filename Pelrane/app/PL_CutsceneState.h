@@ -1,6 +1,6 @@
 // PL_CutsceneState: plays a list of movies full screen, one after the
 // other, each with an optional subtitle file, as the render layer's backdrop
-// (PL3D_Render_StandIn::SetBackdrop), then reports EVENT_CUTSCENE_FINISHED.
+// (PL3D_Render::SetBackdrop), then reports EVENT_CUTSCENE_FINISHED.
 // A press of "CLOSE_OR_SKIP" or of the cursor's first button skips the
 // playing movie, except the alternative splash movie
 // "movies/splashscreen_esrb1_trial.bik", which always plays to its end.

@@ -1,9 +1,10 @@
 // PL_GameRenderer: the application's debug renderer, through which the
 // simulation, the rules and the computer AI draw their developer views. The
-// world primitives (ground circles, lines, world texts, bitmaps, spheres and
-// boxes) go to the 3D world renderer and do nothing while there is none
-// (the program has no world renderer yet); the printed texts are the lines
-// of the script debug screen, of which the last MAX_SCRIPT_LINES are kept.
+// world texts and the screen bitmaps go to the renderer owner (PL3D_Render:
+// texts over the world, bitmaps drawn once by the next frame); the other
+// world primitives (ground circles, lines, spheres and boxes) wait for the
+// debug primitive drawing; the printed texts are the lines of the script
+// debug screen, of which the last MAX_SCRIPT_LINES are kept.
 //
 // Main thread only.
 #pragma once
@@ -20,6 +21,9 @@ public:
 
 	// A line of the script debug screen; the oldest goes beyond the limit.
 	void DebugMessage(const char* aText) override;
+	void DrawText(const QC_Vector3f& aPosition, const char* aText) override;
+	// aLeft .. aBottom in pixels of the render target.
+	void DrawScreenBitmap(const QC_Image* aBitmap, float aLeft, float aTop, float aRight, float aBottom) override;
 
 	const std::deque<std::string>& GetScriptLines() const { return myScriptLines; }
 

@@ -1,12 +1,12 @@
 #include "PL_IdleState.h"
 
 #include "PL3D_Backdrop.h"
-#include "PL3D_Render_StandIn.h"
+#include "PL3D_Render.h"
 #include "QC_Debug.h"
 
 PL_IdleBackdrop* PL_IdleState::CreateBackdrop(const char* aBackdropFile)
 {
-	PL3D_Render_StandIn* render = PL3D_Render_StandIn::GetInstance();
+	PL3D_Render* render = PL3D_Render::GetInstance();
 	return render ? render->SetBackdrop(aBackdropFile, "") : nullptr;
 }
 

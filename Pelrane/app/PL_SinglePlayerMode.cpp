@@ -1,5 +1,7 @@
 #include "PL_SinglePlayerMode.h"
 
+#include "PLCO_MissionInfo.h"
+
 #include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
 #include "PL_AppStateNavigator.h"
@@ -104,6 +106,8 @@ PL_SinglePlayerMode::~PL_SinglePlayerMode()
 		myBuilder->DestroyGame();
 	myAIPlayers.reset();
 	myPlayer.reset();
+	if (myBuilder && PLCO_MissionInfo::GetCurrent() == &myBuilder->GetMission())
+		PLCO_MissionInfo::SetCurrent(nullptr);
 	myBuilder.reset();
 	(void)PLCO_PersistenceManager::SetCurrentInstances(myMainInstances);
 	if (myNavMeshFlag)
@@ -212,6 +216,9 @@ bool PL_SinglePlayerMode::PrivInitMission()
 		return false;
 	}
 	ReportLoadingProgress(10);
+	// The match's mission is the current one: the 3D world reads its map
+	// data (hit effects, moods, water) there.
+	PLCO_MissionInfo::SetCurrent(&myBuilder->GetMission());
 	QC_LOG("creating logical world for '%s'...", myExportFile.c_str());
 	myMapFlag = PLCO_Map::Create(myBuilder->GetMission());
 	if (!myMapFlag)

@@ -1,7 +1,7 @@
 #include "TVN_PC.h"
 
 #include "Ice.h"
-#include "PL3D_HardwareTests_StandIn.h"
+#include "PL3D_HardwareTests.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_DefaultSettings.h"
 #include "PLCO_Directory.h"
@@ -280,26 +280,43 @@ bool InitDebug_PC()
 
 bool RunHardwareTests_PC()
 {
-	PL3D_HardwareTests_StandIn tests;
-	if (!tests.Run())
+	PL3D_HardwareTests tests;
+	if (!tests.RunTests())
 	{
-		TVN_StartupCode::Set(tests.GetStoredCode());
+		TVN_StartupCode::Set(TVN_STARTUP_NO_ERROR_TEXTS);
 		return false;
 	}
-	u32 errorBits = 0;
-	u32 warningBits = 0;
-	for (s32 i = 0; i < PL3D_HardwareTests_StandIn::TEST_COUNT; ++i)
-	{
-		if (tests.GetTestState(i) == PL3D_HardwareTests_StandIn::STATE_ERROR)
-			errorBits |= 1u << i;
-		else if (tests.GetTestState(i) == PL3D_HardwareTests_StandIn::STATE_WARNING)
-			warningBits |= 1u << i;
-	}
+	const u32 errorBits = tests.GetErrorBits();
+	const u32 warningBits = tests.GetWarningBits();
 	u32 storedErrors = 0;
 	u32 storedWarnings = 0;
 	locReadHardwareTestFile(storedErrors, storedWarnings);
-	// The stand-in reports no errors and no warnings: no box to show.
 	locWriteHardwareTestFile(errorBits, warningBits);
+	const bool boxFlag = !GetWindowState_PC().myHeadlessFlag;
+	std::string header;
+	std::string body;
+	if (errorBits != 0)
+	{
+		// The system's message box has no Cancel: the start ends here.
+		tests.GetErrorTexts(header, body);
+		for (s32 i = 0; i < PL3D_HardwareTests::TEST_COUNT; ++i)
+			if (errorBits & (1u << i))
+				body += "\n\n" + tests.GetMessageText(i);
+		QC_ERROR("Hardware tests failed (errors 0x%x): %s", errorBits, body.c_str());
+		QSYS_ShowMessageBox(header.c_str(), body.c_str(), QSYS_BOX_ERROR, boxFlag);
+		TVN_StartupCode::Set(TVN_STARTUP_HARDWARE_REFUSED);
+		return false;
+	}
+	// New warnings are shown once.
+	if ((warningBits & ~storedWarnings) != 0)
+	{
+		tests.GetWarningTexts(header, body);
+		for (s32 i = 0; i < PL3D_HardwareTests::TEST_COUNT; ++i)
+			if (warningBits & (1u << i))
+				body += "\n\n" + tests.GetMessageText(i);
+		QC_LOG("Hardware tests warn (warnings 0x%x): %s", warningBits, body.c_str());
+		QSYS_ShowMessageBox(header.c_str(), body.c_str(), QSYS_BOX_WARNING, boxFlag);
+	}
 	return true;
 }
 
@@ -468,7 +485,7 @@ int WinMain_PC(int aArgCount, char** aArgs)
 			TVN_StartupCode::Set(TVN_STARTUP_LAUNCHER_OK);
 	}
 	(void)ForceDesktopColorDepth32_PC();
-	PL3D_HardwareTests_StandIn::DoEarlyTests();
+	(void)PL3D_HardwareTests::DoEarlyTests();
 
 	if (TVN_StartupCode::Get() == TVN_STARTUP_OK && InitWindow_PC() && RunHardwareTests_PC() && InitApplication_PC()
 		&& CheckParentalControls_PC())

@@ -44,11 +44,15 @@ def main():
     if run.status != 255:
         print("exit status %s, expected 255" % run.status)
         return 1
-    # The optional meshes: both on without an options file; the options
-    # file of the user folder switches the window meshes off.
+    # The optional meshes: without an options file the machine's defaults
+    # (llvmpipe's row of "tvn_default_gfx.txt", the Low preset: both off);
+    # the options file of the user folder switches the detail meshes on. The file names
+    # this machine's graphics card (llvmpipe: Mesa's vendor id 0x10005,
+    # device 0), else the renderer's set-up replaces it by the machine's
+    # defaults.
     folder = make_data(data, os.path.join(scratch.root, "full"))
-    for options, expected_line in ((None, "Optional meshes: windows on, details on"),
-                                   (b"myDisplayWindowsMesh 0\r\nmyDisplayDetailMesh 1\r\n",
+    for options, expected_line in ((None, "Optional meshes: windows off, details off"),
+                                   (b"myGraphicsCardId 0:65541\r\nmyDisplayWindowsMesh 0\r\nmyDisplayDetailMesh 1\r\n",
                                     "Optional meshes: windows off, details on")):
         if options is not None:
             with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as out:

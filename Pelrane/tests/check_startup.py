@@ -138,8 +138,27 @@ def check_headless_frames(program, data, scratch_root):
     check(all(p >= 0 for p in positions) and positions == sorted(positions),
           "headless frames: the log lines are missing or out of order: %r" % list(zip(order, positions)), run)
     check(scratch.lock_is_free(), "headless frames: the instance lock is still held")
-    check(os.path.exists(os.path.join(scratch.user_folder(), "Hardware Test.dat")),
-          "headless frames: no 'Hardware Test.dat'")
+    hardware = os.path.join(scratch.user_folder(), "Hardware Test.dat")
+    check(os.path.exists(hardware), "headless frames: no 'Hardware Test.dat'")
+    # This machine passes the hardware tests: no error and no warning bits.
+    if os.path.exists(hardware):
+        with open(hardware, "rb") as f:
+            bits = f.read()
+        check(bits == bytes(8), "headless frames: 'Hardware Test.dat' holds %r, expected no bits" % bits)
+    check("--------------------- Graphics Setup ----------------------" in run.log,
+          "headless frames: no graphics set-up report", run)
+
+
+def check_renderer_types(program, data, scratch_root):
+    # Each renderer type starts from the options, logs its set-up and draws:
+    # "dx9" (type 1), "3d_nodevice" (type 0, the renderer without a device).
+    for switch, version in (("-dx9", "D3D version: 0900"), ("-3d_nodevice", "D3D version: 0000")):
+        scratch = Scratch(os.path.join(scratch_root, "type" + switch))
+        folder = make_data(data, os.path.join(scratch.root, "data"))
+        run = Run(program, ["-keepworkdir", "-debug", "-headless", "-frames", "2", switch], folder, scratch.env())
+        check(run.status == 0 and "Renderer Created - " + version in run.log
+              and "--------------------- Graphics Setup ----------------------" in run.log
+              and "First frame drawn" in run.stdout, "renderer type %s: not started or not drawn" % switch, run)
 
 
 def check_session_end(program, data, scratch_root):
@@ -249,6 +268,7 @@ def main():
     check_failures(program, data, scratch_root)
     check_command_line_file(program, data, scratch_root)
     check_headless_frames(program, data, scratch_root)
+    check_renderer_types(program, data, scratch_root)
     check_long_program_path(program, data, scratch_root)
     check_session_end(program, data, scratch_root)
     check_affinity(program, data, scratch_root)

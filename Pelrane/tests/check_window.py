@@ -30,8 +30,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tvn_process import Run, Scratch, make_data, read_log  # noqa: E402
 
-# PL_App's clear colour, 0xAARRGGBB = 0xFF2A4F6E.
-CLEAR = (0x2A, 0x4F, 0x6E)
+# The colour the renderer clears a frame without a world to (colour 0).
+CLEAR = (0x00, 0x00, 0x00)
 WIDTH, HEIGHT = 400, 300
 
 
@@ -216,7 +216,13 @@ def main():
     folder = make_data(data, os.path.join(scratch.root, "data"))
     os.makedirs(scratch.user_folder())
     with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as out:
-        out.write(b"myWidth %d\r\nmyHeight %d\r\nmyFullscreenFlag 0\r\n" % (WIDTH, HEIGHT))
+        # Options of this machine's card (llvmpipe: Mesa's vendor id 0x10005,
+        # device 0); another card's would be replaced by the machine's
+        # defaults. Full texture quality and no anisotropic filtering: the
+        # plate's one-pixel frame is compared exactly, and the anisotropic
+        # sampler of the GL back end blurs it.
+        out.write(b"myGraphicsCardId 0:65541\r\nmyTextureQuality 2\r\nmyAnisotropicFiltering 0\r\n"
+                  b"myWidth %d\r\nmyHeight %d\r\nmyFullscreenFlag 0\r\n" % (WIDTH, HEIGHT))
 
     server, display = start_xvfb()
     try:

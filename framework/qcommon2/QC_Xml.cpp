@@ -521,3 +521,16 @@ s32 QC_Xml::ReadInt(const Text& aText)
 	chain.Next(token);
 	return PrivToInt(token);
 }
+
+f64 QC_Xml::ReadDouble(const Text& aText)
+{
+	TokenChain chain(aText);
+	char token[TokenChain::TOKEN_SIZE];
+	chain.Next(token);
+	return QC_ParseDouble(token);
+}
+
+f32 QC_Xml::ReadFloat(const Text& aText)
+{
+	return f32(ReadDouble(aText));
+}

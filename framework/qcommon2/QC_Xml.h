@@ -128,4 +128,7 @@ namespace QC_Xml
 	s32 ReadInts(const Text& aText, s32* aValues, s32 aCount);
 	// The first integer of the text, 0 when there is none.
 	s32 ReadInt(const Text& aText);
+	// The first number of the text, 0 when there is none.
+	f64 ReadDouble(const Text& aText);
+	f32 ReadFloat(const Text& aText);
 }

@@ -186,7 +186,9 @@ bool QG_GuiDrawer::SetSkinTexture(const char* aFileName)
 	const bool v2Flag = ourSkinTextureV2Flag;
 	if (v2Flag)
 		QR_Texture::SetNameSuffix("_v2", false);
-	QR_Texture* texture = QR_Texture::GetTexture(name, nullptr, QR_ALPHA_BLEND, QR_TEXTURE_NO_FALLBACK, nullptr, -1);
+	// GUI art is placed by its pixels: the texture quality never halves it.
+	QR_Texture* texture =
+		QR_Texture::GetTexture(name, nullptr, QR_ALPHA_BLEND, QR_TEXTURE_NO_FALLBACK | QR_TEXTURE_NO_SKIP, nullptr, -1);
 	if (v2Flag)
 		QR_Texture::SetNameSuffix(nullptr, false);
 	if (!texture)
@@ -339,7 +341,8 @@ s32 QG_GuiDrawer::LoadTexture(const char* aFileName)
 	for (size_t i = 0; i < myTextures.size(); ++i)
 		if (key == myTextures[i].myName.GetText())
 			return s32(i);
-	QR_Texture* texture = QR_Texture::GetTexture(aFileName, nullptr, QR_ALPHA_BLEND, QR_TEXTURE_NO_FALLBACK, nullptr, -1);
+	QR_Texture* texture =
+		QR_Texture::GetTexture(aFileName, nullptr, QR_ALPHA_BLEND, QR_TEXTURE_NO_FALLBACK | QR_TEXTURE_NO_SKIP, nullptr, -1);
 	if (!texture)
 		return -1;
 	QR_SurfaceInstance* surface = QR_Surface::GetInstanceWithTexture("INTERNAL_ALPHA", texture->myName);

@@ -216,3 +216,35 @@ bool QSYS_StartCommand(const std::vector<std::string>& aCommand)
 	}
 	return true;
 }
+
+std::vector<QSYS_Display> QSYS_GetDisplays()
+{
+	std::vector<QSYS_Display> displays;
+	if (!QSYS_HasDisplay())
+		return displays;
+	const bool startedFlag = SDL_WasInit(SDL_INIT_VIDEO) == 0;
+	if (startedFlag && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+		return displays;
+	const s32 count = SDL_GetNumVideoDisplays();
+	for (s32 i = 0; i < count; ++i)
+	{
+		QSYS_Display display;
+		const char* name = SDL_GetDisplayName(i);
+		display.myName = name ? name : "";
+		SDL_Rect bounds;
+		if (SDL_GetDisplayBounds(i, &bounds) == 0)
+		{
+			display.myRect[0] = bounds.x;
+			display.myRect[1] = bounds.y;
+			display.myRect[2] = bounds.x + bounds.w;
+			display.myRect[3] = bounds.y + bounds.h;
+		}
+		SDL_DisplayMode mode;
+		if (SDL_GetDesktopDisplayMode(i, &mode) == 0)
+			display.myBitsPerPixel = s32(SDL_BYTESPERPIXEL(mode.format)) * 8;
+		displays.push_back(display);
+	}
+	if (startedFlag)
+		SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	return displays;
+}

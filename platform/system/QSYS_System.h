@@ -87,6 +87,19 @@ void QSYS_SetMouseSpeed(s32 aSpeed);
 bool QSYS_ForceDesktopColorDepth32();
 void QSYS_RestoreDisplayModes();
 
+// One display of the desktop: its name, its rectangle on the virtual screen
+// and its colour bits (bytes per pixel x 8: a desktop of 24 colour bits in
+// 32-bit pixels counts as 32).
+struct QSYS_Display
+{
+	std::string myName;
+	s32 myRect[4] = {0, 0, 0, 0}; // left, top, right, bottom
+	s32 myBitsPerPixel = 0;
+};
+// The displays SDL's video system finds (started here for the call when it
+// is not running); empty without a display.
+std::vector<QSYS_Display> QSYS_GetDisplays();
+
 // A message box: SDL's message box when a display exists and aWindowFlag
 // allows one, and in every case the caption and text on standard error
 // (one line "<caption>: <text>"). An empty caption and text still give the

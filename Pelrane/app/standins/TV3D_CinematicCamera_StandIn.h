@@ -1,5 +1,5 @@
-// TV3D_CinematicCamera_StandIn: the benchmark's camera path until the
-// cinematic camera exists. It loads no path: a path file that exists is
+// TV3D_CinematicCamera_StandIn: the benchmark's camera path while the
+// replay mode's view has no 3D world (and so no cinematic camera). It loads no path: a path file that exists is
 // taken, one that does not is refused (logged); once started it plays until
 // the benchmark's replay has no events left (the mode asks the replay too),
 // with no demo offset. Main thread only.

@@ -3,8 +3,9 @@
 // settings, the GUI files, the maps and custom maps, the mod reload and its
 // holders of the game text and data root.
 #include "Ice.h"
-#include "PL3D_HardwareTests_StandIn.h"
-#include "PL3D_Render_StandIn.h"
+#include "PL3D_HardwareInfo.h"
+#include "PL3D_HardwareTests.h"
+#include "PL3D_Render.h"
 #include "PLCO_DataDirectory.h"
 #include "QC_ImageFactory.h"
 #include "PLCO_Directory.h"
@@ -299,7 +300,7 @@ TEST_F(PL_AppSetupTest, TheFullScreenSwitchIsRefusedWhileLoadingAndSwitchesOther
 	EXPECT_STREQ("Fullscreen toggle not allowed while loading.", output);
 	EXPECT_FALSE(myApp->GetRender()->IsFullscreen());
 	EXPECT_FALSE(Options().myFullscreenFlag);
-	EXPECT_FALSE(PL3D_Render_StandIn::ourSettingsChangedFlag);
+	EXPECT_FALSE(PL3D_Render::ourFullscreenSwitchedFlag);
 
 	myApp->GetNavigator().SetEvent(EVENT_OK);
 	EXPECT_TRUE(myApp->ToggleFullscreen(output));
@@ -312,25 +313,29 @@ TEST_F(PL_AppSetupTest, TheFullScreenSwitchIsRefusedWhileLoadingAndSwitchesOther
 	EXPECT_STREQ("Switched to windowed mode.", output);
 	EXPECT_FALSE(myApp->GetRender()->IsFullscreen());
 	EXPECT_FALSE(Options().myFullscreenFlag);
-	PL3D_Render_StandIn::ourSettingsChangedFlag = false;
+	PL3D_Render::ourFullscreenSwitchedFlag = false;
 }
 
-// Changed graphics options reach the set-up: another card runs the hardware
-// tests again, the interface texture quality chooses the skin variant.
+// Changed graphics options reach the set-up: the interface texture quality
+// chooses the skin variant; options of another card run the hardware tests
+// again and become the machine's defaults.
 TEST_F(PL_AppSetupTest, ChangedGraphicsOptionsAreApplied)
 {
-	const u32 runs = PL3D_HardwareTests_StandIn::ourRunCount;
+	const u32 runs = PL3D_HardwareTests::ourRunCount;
 	Options().myUITextureQuality.myValue = 0;
 	ASSERT_TRUE(myApp->SetupGraphics()) << myLog.Joined();
-	EXPECT_EQ(runs, PL3D_HardwareTests_StandIn::ourRunCount);
+	EXPECT_EQ(runs, PL3D_HardwareTests::ourRunCount);
 	EXPECT_TRUE(QG_GuiDrawer::ourSkinTextureV2Flag);
+	Options().myUITextureQuality.myValue = 1;
+	ASSERT_TRUE(myApp->SetupGraphics()) << myLog.Joined();
+	EXPECT_FALSE(QG_GuiDrawer::ourSkinTextureV2Flag);
 
 	Options().myGraphicsCardId[0] = 4318;
 	Options().myGraphicsCardId[1] = 7;
-	Options().myUITextureQuality.myValue = 1;
 	ASSERT_TRUE(myApp->SetupGraphics()) << myLog.Joined();
-	EXPECT_EQ(runs + 1, PL3D_HardwareTests_StandIn::ourRunCount);
-	EXPECT_FALSE(QG_GuiDrawer::ourSkinTextureV2Flag);
+	EXPECT_EQ(runs + 1, PL3D_HardwareTests::ourRunCount);
+	EXPECT_EQ(PL3D_HardwareInfo::ourInfo.myDeviceId, Options().myGraphicsCardId[0]);
+	EXPECT_EQ(PL3D_HardwareInfo::ourInfo.myVendorId, Options().myGraphicsCardId[1]);
 }
 
 // The volumes of the options reach the sound categories, the movies and
@@ -632,14 +637,17 @@ TEST_F(PL_AppSetupTest, SaveGamesSetUpOnAnEmptySaveFolder)
 }
 
 // The settings the set-up applied are written to the options file and read
-// back equal.
+// back equal (options of this machine's card: another card's are replaced
+// by the machine's defaults).
 TEST_F(PL_AppSetupTest, AppliedSettingsReadBackFromTheOptionsFile)
 {
 	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	const u32 device = PL3D_HardwareInfo::ourInfo.myDeviceId;
+	const u32 vendor = PL3D_HardwareInfo::ourInfo.myVendorId;
 	Options().myFullscreenFlag = true;
 	Options().myUITextureQuality.myValue = 0;
-	Options().myGraphicsCardId[0] = 4318;
-	Options().myGraphicsCardId[1] = 7;
+	Options().myGraphicsCardId[0] = device;
+	Options().myGraphicsCardId[1] = vendor;
 	Options().mySoundEffectsVolume = 7;
 	Options().myMusicVolume = 3;
 	Options().myMovieVolume = 4;
@@ -656,8 +664,8 @@ TEST_F(PL_AppSetupTest, AppliedSettingsReadBackFromTheOptionsFile)
 	ASSERT_TRUE(loaded.Load(file.c_str()));
 	EXPECT_TRUE(loaded.myFullscreenFlag);
 	EXPECT_EQ(0, loaded.myUITextureQuality.myValue);
-	EXPECT_EQ(4318u, loaded.myGraphicsCardId[0]);
-	EXPECT_EQ(7u, loaded.myGraphicsCardId[1]);
+	EXPECT_EQ(device, loaded.myGraphicsCardId[0]);
+	EXPECT_EQ(vendor, loaded.myGraphicsCardId[1]);
 	EXPECT_EQ(7u, loaded.mySoundEffectsVolume);
 	EXPECT_EQ(3u, loaded.myMusicVolume);
 	EXPECT_EQ(4u, loaded.myMovieVolume);

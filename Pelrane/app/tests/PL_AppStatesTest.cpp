@@ -15,7 +15,7 @@
 #include "PL_PlayMode_StandIn.h"
 #include "PL_PlayState.h"
 #include "PL_SinglePlayerMode.h"
-#include "PL3D_Render_StandIn.h"
+#include "PL3D_Render.h"
 #include "PLP_Cursor_StandIn.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"

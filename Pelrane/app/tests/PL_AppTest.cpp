@@ -14,7 +14,7 @@
 #include "PLP_Log.h"
 #include "PL_App.h"
 #include "PL_AppThread2.h"
-#include "PL3D_Render_StandIn.h"
+#include "PL3D_Render.h"
 #include "QC_ClockSource.h"
 #include "QC_CommandLine.h"
 #include "QC_Hash.h"

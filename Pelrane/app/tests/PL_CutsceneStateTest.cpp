@@ -6,7 +6,7 @@
 // picture, and the application's two entry operations.
 #include "PL3D_BinkMovieBackdrop.h"
 #include "PL3D_MovieGlTestSupport.h"
-#include "PL3D_Render_StandIn.h"
+#include "PL3D_Render.h"
 #include "PL_App.h"
 #include "PL_AppDemoDataFixture.h"
 #include "PL_CutsceneState.h"
@@ -91,7 +91,7 @@ namespace
 			myIntroMovies = Ice::GetMember(myDirectory, "TvnData.myIntroMovies", Ice::FAIL_LOG);
 			ASSERT_NE(myIntroMovies, nullptr);
 			TestTempFolder::Write("cutscenetypes.zadiv", PL_CUTSCENE_TYPES);
-			myRenderLayer = std::make_unique<PL3D_Render_StandIn>();
+			myRenderLayer = std::make_unique<PL3D_Render>();
 			myInput.SetReady(true);
 		}
 		void TearDown() override
@@ -122,7 +122,7 @@ namespace
 			if (event == EVENT_OK)
 			{
 				aState.Render();
-				myRenderLayer->Render(true);
+				myRenderLayer->Render(true, false);
 			}
 			return event;
 		}
@@ -137,7 +137,7 @@ namespace
 		Ice* myDirectory = nullptr;
 		Ice* myList = nullptr;
 		const Ice* myIntroMovies = nullptr;
-		std::unique_ptr<PL3D_Render_StandIn> myRenderLayer;
+		std::unique_ptr<PL3D_Render> myRenderLayer;
 		PLCO_ControllerOptions myInput;
 	};
 
@@ -329,9 +329,9 @@ namespace
 		ASSERT_EQ(Frame(*state), EVENT_OK);
 		ASSERT_NE(Movie(*state), nullptr);
 		EXPECT_EQ(Movie(*state)->myFrameCount, 1u);
-		myRenderLayer->Render(false);
+		myRenderLayer->Render(false, false);
 		EXPECT_EQ(Movie(*state)->myFrameCount, 1u);
-		myRenderLayer->Render(true);
+		myRenderLayer->Render(true, false);
 		EXPECT_EQ(Movie(*state)->myFrameCount, 2u);
 	}
 

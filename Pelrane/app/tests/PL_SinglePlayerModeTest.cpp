@@ -405,8 +405,9 @@ TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesT
 
 // With a renderer and the play state's player data the mode loads the local
 // player's view for the match (its visual world, effects and preloading).
-// When that fails (here the visual world: this folder has not the map's 3D
-// data) the match ends and nothing of the view is left.
+// When that fails (this folder has not all of the map's 3D data: the view's
+// loading stops after its visual world) the match ends and nothing of the
+// view is left.
 TEST_F(PL_SinglePlayerModeTest, AViewThatDoesNotLoadForTheMatchEndsIt)
 {
 	QR_RecordingRender render;
@@ -422,8 +423,8 @@ TEST_F(PL_SinglePlayerModeTest, AViewThatDoesNotLoadForTheMatchEndsIt)
 	s32 event = EVENT_OK;
 	(void)UpdateUntilLoaded(event);
 	EXPECT_EQ(event, EVENT_GAME_EXIT);
-	EXPECT_EQ(myLog.CountContaining("Failed to create visual world"), 1) << myLog.Joined();
-	EXPECT_EQ(myLog.CountContaining("PL_IPlayMode::InitPlayer(): failed to create player"), 1);
+	EXPECT_EQ(myLog.CountContaining("Creating visual world..."), 1) << myLog.Joined();
+	EXPECT_EQ(myLog.CountContaining("PL_IPlayMode::InitPlayer(): failed to create player"), 1) << myLog.Joined();
 	EXPECT_EQ(myMode->GetPlayer(), nullptr);
 	EXPECT_EQ(PLP_Player::GetCurrent(), nullptr);
 	myMode.reset();

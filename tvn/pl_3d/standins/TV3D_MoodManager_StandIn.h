@@ -53,6 +53,23 @@ public:
 		std::string myText;
 	};
 	void Update() {}
+	// The number of moods loaded (none here).
+	s32 GetMoodCount() const { return myMoodCount; }
+	// Makes mood anIndex the target, blending over aBlendTime seconds from
+	// aGameTime; ignored while the mood is held or for an index past the
+	// moods.
+	void SelectMood(s32 anIndex, f32 aBlendTime, f32 aGameTime)
+	{
+		if (myHeldFlag || anIndex < 0 || anIndex >= myMoodCount)
+			return;
+		myBlendStartTime = aGameTime;
+		myTransitionDuration = aBlendTime;
+		if (anIndex != myTargetMood)
+		{
+			myPreviousMood = myTargetMood;
+			myTargetMood = anIndex;
+		}
+	}
 	// A mood's entry of a set-up ("myBloom.mySetup",
 	// "myCameraEffectObject.mySetup"), or null when the mood has none.
 	const SetupEntry* FindSetup(s32 aMood, const std::string& aName) const
@@ -63,6 +80,9 @@ public:
 		return nullptr;
 	}
 	bool myActiveFlag = false;
+	bool myHeldFlag = false;
+	s32 myMoodCount = 0;
+	f32 myBlendStartTime = 0.0f;
 	s32 myTargetMood = -1;
 	s32 myPreviousMood = -1;
 	f32 myBlend = 0.0f;

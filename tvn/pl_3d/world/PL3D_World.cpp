@@ -1,5 +1,6 @@
 // The world object: construction, the hooks it installs, and destruction.
 #include "PL3D_World.h"
+#include "QR_Camera.h"
 
 #include "PL3D_WorldConsole.h"
 
@@ -95,6 +96,8 @@ PL3D_World::PL3D_World()
 	PL3D_Rep::ourUnregisterHook = &PL3D_World::PrivUnregisterHook;
 	PL3D_Rep::ourFadeOutHook = &PL3D_World::PrivFadeOutHook;
 	PL3D_Rep::ourMoveHook = &PL3D_World::MovePropHook;
+	if (ourCameraHooks.myCreate)
+		myCameras = ourCameraHooks.myCreate();
 	// The frame's void polygon queue (filled while void objects draw).
 	(void)myVoidPolygons.Init(64, 64);
 	// 7. The fill light.
@@ -285,6 +288,9 @@ PL3D_World::~PL3D_World()
 	// sight before its parts go.
 	myParticleJobs.WaitUntilIdle();
 	mySpeedTreeJobs.WaitUntilIdle();
+	if (myCameras && ourCameraHooks.myDestroy)
+		ourCameraHooks.myDestroy(myCameras);
+	myCameras = nullptr;
 	if (ourInstance == this)
 		ourInstance = nullptr;
 	PrivRemoveHooks();

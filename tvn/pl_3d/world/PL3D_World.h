@@ -30,6 +30,7 @@
 #include "QC_Types.h"
 
 #include <atomic>
+#include <memory>
 
 class AutoProp;
 class Ice;
@@ -132,9 +133,27 @@ struct PL3D_PendingJobs
 	void WaitUntilIdle() const;
 };
 
+// The cameras that live as long as a world on the player side (the
+// cinematic camera and the scripted camera): made by the world's
+// constructor, updated with the frame's camera (which a playing camera path
+// replaces), drawn after the main view, given the finished frame, and
+// deleted by the world's destructor. The player side installs the hooks;
+// without them a world has no such cameras.
+struct PL3D_WorldCameraHooks
+{
+	void* (*myCreate)() = nullptr;
+	// True when the cameras set aFrameCamera (a path plays, a script holds
+	// the view).
+	bool (*myUpdate)(void* aCameras, QR_Camera& aFrameCamera) = nullptr;
+	void (*myRender)(void* aCameras) = nullptr;
+	void (*myFrameEnd)(void* aCameras) = nullptr;
+	void (*myDestroy)(void* aCameras) = nullptr;
+};
+
 class PL3D_World
 {
 public:
+	static inline PL3D_WorldCameraHooks ourCameraHooks;
 	// The current world, or null.
 	static inline PL3D_World* ourInstance = nullptr;
 	// The graphics options record held by the world renderer set-up (null:
@@ -241,6 +260,12 @@ public:
 	static constexpr s32 DECAL_CELL_GROUP = 100000;
 
 	QR_View* GetView() const { return myView; }
+	// What ourCameraHooks.myCreate made for this world (null: none).
+	void* GetCameras() const { return myCameras; }
+	// The cameras' frame (ourCameraHooks.myUpdate) with the frame's camera,
+	// which they may replace; SetCamera and Update call it, the cameras run
+	// once a frame.
+	void RunCameras(QR_Camera& aFrameCamera);
 	QR_Light* GetSunLight() const { return mySunLight; }
 	AutoProp* GetAutoProps() const { return myAutoProps; }
 	PL3D_CableContainer* GetCableContainer() const { return myCableContainer; }
@@ -734,6 +759,11 @@ private:
 	s32 myCellCountZ = 16;
 	QC_GrowingArray<f32> myCellValues;
 	bool myInitializedFlag = false;
+	void* myCameras = nullptr;
+	bool myCamerasRanFlag = false;
+	bool myCamerasDriveFlag = false;
+	u32 myCamerasFrame = 0;
+	std::unique_ptr<QR_Camera> myCamerasCamera;
 	QR_RenderStates* myRenderStates[6] = {};
 	TV3D_VerletIntegrator_StandIn* myVerletIntegrator = nullptr;
 	PL3D_CableContainer* myCableContainer = nullptr;

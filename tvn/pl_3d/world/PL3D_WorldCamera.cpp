@@ -13,6 +13,8 @@
 #include "QR_Render.h"
 #include "QR_View.h"
 
+#include "QI_Time.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -90,12 +92,38 @@ void PL3D_World::PrivSetSkyPlanes()
 	mySkyView->myCamera.SetNearFar(std::min(far * 0.001f, 100.0f), far);
 }
 
+void PL3D_World::RunCameras(QR_Camera& aFrameCamera)
+{
+	if (!myCameras || !ourCameraHooks.myUpdate)
+		return;
+	// Once a frame: a second call in the same frame takes the pose the
+	// first one made.
+	const u32 frame = QI_Time::ourFrameCounter;
+	if (myCamerasRanFlag && myCamerasFrame == frame)
+	{
+		if (myCamerasDriveFlag)
+			aFrameCamera = *myCamerasCamera;
+		return;
+	}
+	myCamerasRanFlag = true;
+	myCamerasFrame = frame;
+	myCamerasDriveFlag = ourCameraHooks.myUpdate(myCameras, aFrameCamera);
+	if (myCamerasDriveFlag)
+	{
+		if (!myCamerasCamera)
+			myCamerasCamera = std::make_unique<QR_Camera>();
+		*myCamerasCamera = aFrameCamera;
+	}
+}
+
 void PL3D_World::SetCamera(const QR_Camera& aCamera)
 {
 	if (!myView || !mySkyView)
 		return;
-	myView->myCamera = aCamera;
-	mySkyView->myCamera = aCamera;
+	QR_Camera frameCamera(aCamera);
+	RunCameras(frameCamera);
+	myView->myCamera = frameCamera;
+	mySkyView->myCamera = frameCamera;
 	if (const PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance)
 		myView->myAmbientColor = environment->myAmbientColor;
 	ApplyFogSettings();

@@ -313,11 +313,13 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 	const PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance;
 	if (!myInitializedFlag || !myView || !mySkyView || !environment)
 		return;
-	// 2. The environment, the movie player and the cinematic cameras are
-	// later subsystems.
+	// 2. The world's cameras: a camera path that plays drives the frame's
+	// camera. The environment and the movie player are later subsystems.
+	QR_Camera frameCamera(aCamera);
+	RunCameras(frameCamera);
 	// 3.
-	myView->myCamera = aCamera;
-	mySkyView->myCamera = aCamera;
+	myView->myCamera = frameCamera;
+	mySkyView->myCamera = frameCamera;
 	myView->myAmbientColor = environment->myAmbientColor;
 	const f32 specular = environment->myGlobalSpecModifier;
 	// 4. Moods.
@@ -850,6 +852,9 @@ void PL3D_World::Render()
 		myView->RenderObjects();
 		myView->RenderZFeatherPass(myView->myFlareLights);
 	}
+	// The camera path and the script camera's bars, in the main view.
+	if (myCameras && ourCameraHooks.myRender)
+		ourCameraHooks.myRender(myCameras);
 	QR_View::ourCurrentView = nullptr;
 
 	// 55.
@@ -859,6 +864,9 @@ void PL3D_World::Render()
 	// 56.
 	UpdateFrameRateStatistics(QR_Render::ourRendererTime, ourFrameTime);
 	ClearFrameLists();
+	// The recorders take the finished frame and the sound mixed so far.
+	if (myCameras && ourCameraHooks.myFrameEnd)
+		ourCameraHooks.myFrameEnd(myCameras);
 
 	// 58.
 	settings.myZFeather = zFeather;

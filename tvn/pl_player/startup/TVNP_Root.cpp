@@ -9,6 +9,65 @@
 #include "QT_Thread.h"
 #include "TVNO_FortificationTypes.h"
 
+#include "PLP_Mover.h"
+#include "PLP_Player.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+#include "TV3D_WorldCameras.h"
+
+#include "QC_StrConvert.h"
+
+namespace
+{
+	PLCO_IPlayer* locRootLocalPlayer()
+	{
+		return PLP_Player::GetCurrent();
+	}
+
+	// The local view's client unit aUnitId, or null.
+	const PLP_Unit* locRootClientUnit(s32 aUnitId)
+	{
+		const PLP_Player* player = PLP_Player::GetCurrent();
+		if (!player || aUnitId < 0 || aUnitId >= s32(PLP_UnitContainer::NUM_SLOTS))
+			return nullptr;
+		return player->GetUnitTable().GetUnit(u16(aUnitId));
+	}
+
+	bool locRootUnitPosition(s32 aUnitId, f32 (&aPositionOut)[3])
+	{
+		const PLP_Unit* unit = locRootClientUnit(aUnitId);
+		if (!unit)
+			return false;
+		const QC_Vector3f* position = unit->GetPosition();
+		aPositionOut[0] = position->x;
+		aPositionOut[1] = position->y;
+		aPositionOut[2] = position->z;
+		return true;
+	}
+
+	bool locRootScriptUnit(s32 aUnitId, QC_Vector3f& aPositionOut, QC_Vector3f& aVelocityOut)
+	{
+		const PLP_Unit* unit = locRootClientUnit(aUnitId);
+		if (!unit)
+			return false;
+		aPositionOut = *unit->GetPosition();
+		aVelocityOut = unit->GetMover() ? unit->GetMover()->GetVelocity() : QC_Vector3f();
+		return true;
+	}
+
+	// The cinematic camera's messages: the local player's game events for
+	// 10 seconds.
+	void locRootCinematicMessage(const char* aText)
+	{
+		PLP_Player* player = PLP_Player::GetCurrent();
+		if (!player)
+			return;
+		QC_Str<char16_t> line;
+		QC_Utf8ToWide(line, aText ? aText : "");
+		player->GetScreens().AddGameEventLine(line.GetText() ? line.GetText() : u"", 10.0f);
+	}
+}
+
 TVNP_Root* TVNP_Root::ourInstance = nullptr;
 std::atomic<bool> TVNP_Root::ourPhysicsThreadingFlag{true};
 std::unique_ptr<PLCO_TeamDefinitions> TVNP_Root::ourTeamDefinitions;
@@ -20,7 +79,15 @@ TVNP_Root* TVNP_Root::Create()
 	{
 		auto* root = new TVNP_Root();
 		if (root->PrivInit())
+		{
 			ourInstance = root;
+			// Every world from now on has its cinematic and scripted camera.
+			TV3D_InstallWorldCameras();
+			TV3D_CinematicCamera::ourLinks.myLocalPlayer = &locRootLocalPlayer;
+			TV3D_CinematicCamera::ourLinks.myMessage = &locRootCinematicMessage;
+			TV3D_CinematicCamera::ourLinks.myUnitPosition = &locRootUnitPosition;
+			TVNP_ScriptCamera::ourLinks.myUnit = &locRootScriptUnit;
+		}
 		else
 			delete root;
 	}
@@ -31,7 +98,12 @@ TVNP_Root* TVNP_Root::Create()
 void TVNP_Root::Destroy()
 {
 	if (ourInstance)
+	{
 		QP_Engine::QuitMemory();
+		TV3D_RemoveWorldCameras();
+		TV3D_CinematicCamera::ourLinks = TV3D_CinematicLinks();
+		TVNP_ScriptCamera::ourLinks = TVNP_ScriptCameraLinks();
+	}
 	delete ourInstance;
 	ourInstance = nullptr;
 	ourTeamDefinitions.reset();

@@ -1,6 +1,7 @@
 #include "PLP_Player.h"
 
 #include "AutoProp.h"
+#include "PL3D_Render.h"
 #include "PL3D_World.h"
 #include "PLP_ScreenHandler_StandIn.h"
 #include "PLCO_IGame.h"
@@ -77,6 +78,12 @@ PLP_Player::~PLP_Player()
 	myUnitTable.reset();
 	if (ourCurrent == this)
 		ourCurrent = nullptr;
+	if (myRenderWorld)
+	{
+		if (PL3D_Render* render = PL3D_Render::GetInstance())
+			render->DestroyWorld();
+		myRenderWorld = nullptr;
+	}
 }
 
 void PLP_Player::ExitApp()

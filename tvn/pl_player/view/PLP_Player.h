@@ -215,7 +215,7 @@ public:
 	static const char* GetLandscapeSuffixOf(const char* aTextureSet);
 
 	// What Init read and made.
-	PL3D_World* GetVisualWorld() const { return myVisualWorld.get(); }
+	PL3D_World* GetVisualWorld() const { return myRenderWorld ? myRenderWorld : myVisualWorld.get(); }
 	const std::vector<std::string>& GetDropshipModels(u32 aTeamIndex) const { return myDropshipModels[aTeamIndex < 2 ? aTeamIndex : 0]; }
 	const std::string& GetPlayerMarkerModel() const { return myPlayerMarkerModel; }
 	s32 GetCargoSpace(u32 anIndex) const { return anIndex < 3 ? myCargoSpace[anIndex] : 0; }
@@ -780,6 +780,9 @@ private:
 	void PrivReadDropships(const Ice* aGameData);
 	void PrivReadAutoProps();
 	[[nodiscard]] bool PrivCreateVisualWorld();
+	// The renderer's main camera from the camera manager's place, then the
+	// renderer's camera update (the world's frame update).
+	void PrivUpdateMainCamera();
 	void PrivReadResupplyAndMarker(const Ice* aGameData);
 	[[nodiscard]] bool PrivStartThreads();
 	void PrivStopThreads();
@@ -1013,6 +1016,9 @@ private:
 	ManagedSound myOverlaySounds[3];
 	PLP_CameraManager_StandIn myCameraManager;
 	PLP_MatchObjects_StandIn myMatchObjects;
+	// The world the renderer owner made for the map (destroyed through it),
+	// or, without a renderer owner, the view's own.
+	PL3D_World* myRenderWorld = nullptr;
 	std::unique_ptr<PL3D_World> myVisualWorld;
 
 	// The two workers and what they are handed.

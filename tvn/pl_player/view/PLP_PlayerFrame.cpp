@@ -5,6 +5,8 @@
 #include "PLP_UnitContainer.h"
 
 #include "Ice.h"
+#include "PL3D_Render.h"
+#include "PLCO_IGame.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
 #include "QC_Random.h"
@@ -390,6 +392,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	}
 	// 13. Cameras; 14. destruction and the geiger counter; 15. the mood.
 	(void)PrivCall("camera manager");
+	PrivUpdateMainCamera();
 	PrivRecordCall("record camera");
 	(void)myDemoRecorder.CameraPosition(myCameraManager.myPosition[0], myCameraManager.myPosition[1], myCameraManager.myPosition[2]);
 	(void)myDemoRecorder.CameraOrientation(myCameraManager.myPitch, myCameraManager.myHeading);
@@ -457,4 +460,15 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	(void)PrivCall("lighting");
 	(void)PrivCall("online colors");
 	return PLAYER_OK;
+}
+
+void PLP_Player::PrivUpdateMainCamera()
+{
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	if (!render || !GetVisualWorld())
+		return;
+	PL3D_Render::PlaceCamera(render->GetCamera(), myCameraManager.myPosition, myCameraManager.myHeading,
+		myCameraManager.myPitch);
+	// A match with other players asks for the broadcast picture's screen.
+	render->UpdateCamera(myGame && !myGame->IsSinglePlayer());
 }

@@ -5,6 +5,7 @@
 #include "AutoProp.h"
 #include "Ice.h"
 #include "PL3D_Grass.h"
+#include "PL3D_Render.h"
 #include "PL3D_World.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"
@@ -12,6 +13,8 @@
 #include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
 #include "QC_GrowingArray.h"
+#include "QC_Str.h"
+#include "QC_StrConvert.h"
 #include "QI_Time.h"
 #include "QR_Console.h"
 #include "QR_Render.h"
@@ -141,7 +144,8 @@ void PLP_Player::PrivReadAutoProps()
 bool PLP_Player::PrivCreateVisualWorld()
 {
 	QC_LOG("Creating visual world...");
-	if (!QR_Render::ourRenderer)
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	if (!render && !QR_Render::ourRenderer)
 	{
 		QC_ERROR("Failed to create PL3D_Render instance!");
 		return false;
@@ -151,14 +155,33 @@ bool PLP_Player::PrivCreateVisualWorld()
 	const char* warFilter = locText(mapData, "myWarFilterFile");
 	myWarFilterFile = warFilter[0] ? warFilter : "effects/bloom/warfilter.ini";
 	const Ice* waterData = Ice::GetMember(mapData, "myWaterData", Ice::FAIL_SILENT);
-	myVisualWorld = std::make_unique<PL3D_World>();
+	const Ice* autoProps = myMission ? myMission->GetAutoPropTypeList() : nullptr;
 	PrivRecordCall("create visual world");
+	if (render)
+	{
+		// The renderer owner makes and keeps the world; the overview map's
+		// folder is the mission's name.
+		const char16_t* name =
+			Ice::GetMemberValueLocString(myMission ? myMission->GetMissionStats() : nullptr, "myName", Ice::FAIL_SILENT);
+		QC_Str<char> utf8;
+		if (name)
+			QC_WideToUtf8(utf8, name);
+		render->SetOverviewMapName(name ? std::string(utf8.GetText()) : std::string());
+		myRenderWorld = render->CreateWorld(PLCO_Map::GetInstance(), autoProps, nullptr, nullptr, nullptr, waterData);
+		if (!myRenderWorld)
+		{
+			QC_ERROR("Failed to create visual world");
+			return false;
+		}
+		return true;
+	}
+	myVisualWorld = std::make_unique<PL3D_World>();
 	if (!myVisualWorld->Init(PLCO_Map::GetInstance(), nullptr, waterData))
 	{
 		QC_ERROR("Failed to create visual world");
 		return false;
 	}
-	(void)myVisualWorld->InitAutoProps(myMission ? myMission->GetAutoPropTypeList() : nullptr);
+	(void)myVisualWorld->InitAutoProps(autoProps);
 	return true;
 }
 
@@ -244,7 +267,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	// 13. Trees and grass.
 	PrivRecordCall("speedtrees");
 	const char* forest = myMission ? myMission->GetSpeedTreeForest() : nullptr;
-	if (!myVisualWorld->InitAndLoadSpeedTrees(forest && forest[0] ? forest : nullptr))
+	if (!GetVisualWorld()->InitAndLoadSpeedTrees(forest && forest[0] ? forest : nullptr))
 	{
 		QC_ERROR("Speedtrees failed!");
 		return false;
@@ -253,7 +276,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	(void)grass.Init(2, 2);
 	PL3D_ReadGrassTypes(Ice::GetMember(mapData, "myGrassData", Ice::FAIL_SILENT), grass);
 	PrivRecordCall("grass");
-	(void)myVisualWorld->LoadGrassLayers(grass);
+	(void)GetVisualWorld()->LoadGrassLayers(grass);
 	(void)PrivCall("refresh viewport");
 	PrivProgress(45.0f);
 	// 14. The drop ships' models.

@@ -1,0 +1,68 @@
+// PL3D_ClientMetrics: the machine's facts, the graphics options and the
+// frame-rate statistics of each match as key/value records for the online
+// service (its client metrics). Keys up to 15 characters, values up to 95;
+// keys beginning with "#" carry numbers ("%u").
+//
+// The records go through the online messaging service (ourSender, installed
+// by the online-service client when the player is logged in; null: nothing
+// is measured or sent). Start is called by that client after it has sent its
+// own machine metrics, Update once per frame by its update.
+//
+// Main thread; the focus losses are counted by the window code.
+#pragma once
+
+#include "QC_Types.h"
+
+#include <atomic>
+
+struct PL3D_ClientMetric
+{
+	char myKey[16] = {};
+	char myValue[96] = {};
+};
+
+// The frame's facts Update reads (the application's and the play mode's).
+struct PL3D_MetricsFrame
+{
+	f32 myFrameTime = 0.0f; // seconds
+	bool myLoadingEventFlag = false; // a play or replay loading event is current
+	bool myPlayingFlag = false; // a match is being played
+	bool myVoiceTransmittingFlag = false; // the voice chat client transmits
+	bool myGameModeEndedFlag = false; // the game mode's second operation answered true
+};
+
+class PL3D_ClientMetrics
+{
+public:
+	// Sends aCount records with the context (2, 3 or 4); the service's
+	// answer.
+	using Sender = bool (*)(const PL3D_ClientMetric* aRecords, u32 aCount, s32 aContext);
+	static inline Sender ourSender = nullptr;
+	// Incremented whenever the window loses the focus.
+	static inline std::atomic<u32> ourFocusLosses{0};
+	// Whether the input has a game pad (the input system answers).
+	static inline bool (*ourGamepadQuery)() = nullptr;
+
+	static void Start();
+	static void Update(const PL3D_MetricsFrame& aFrame);
+	static bool SendHardware();
+	static bool SendGraphicsOptions();
+	static bool SendFrameStats();
+
+	// The power status of the machine: a system battery, and running on it.
+	static void ReadPowerStatus(bool& aLaptopOut, bool& aOnBatteryOut);
+	// Where the power supplies are listed (tests point it elsewhere).
+	static inline const char* ourPowerSupplyFolder = "/sys/class/power_supply";
+
+	// The measurement (read by the tests).
+	static inline bool ourStartedFlag = false;
+	static inline bool ourCollectingFlag = false;
+	static inline bool ourSkipFlag = true;
+	static inline double ourElapsed = 0.0;
+	static inline f32 ourLowest = 0.0f;
+	static inline f32 ourHighest = 0.0f;
+	static inline f32 ourAverage = 0.0f;
+	static inline double ourWeight = 0.0;
+	static inline f32 ourVoiceTime = 0.0f;
+	static inline bool ourTimerProblemSentFlag = false;
+};

@@ -1,0 +1,700 @@
+// The cinematic camera: paths played against numpy's evaluation of the path
+// rules (tools/fixtures/make_campaths.py), the reader's refusals and odd
+// files, saved paths read back equal, the editing and console commands, and
+// recordings of a played path.
+#include "TV3D_CinematicCamera.h"
+
+#include "QR_Console.h"
+#include "QR_RecordingRender.h"
+
+#include "QS2_Engine.h"
+#include "QS2_MilesEngine.h"
+
+#include "QC_Str.h"
+#include "QI_Input.h"
+#include "QI_InputButton.h"
+#include "QI_InputDevice.h"
+#include "QI_Time.h"
+
+#include "LogCapture.h"
+#include "QC_TaggedTable.h"
+#include "TestTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+	const std::string locCinFixtures = TVN_CAMPATH_FIXTURES;
+
+	// A game clock the camera reads, driven by the test.
+	class CinClock
+	{
+	public:
+		CinClock() { Set(0.0f, 0.0f); }
+		~CinClock() { Set(0.0f, 0.0f); }
+		static void Set(f32 aNow, f32 aStep)
+		{
+			QI_Time::ourCurrentTime = aNow;
+			QI_Time::ourElapsedTime = aStep;
+			QI_Time::ourRealElapsedTime = aStep;
+		}
+		static void Advance(f32 aStep) { Set(QI_Time::ourCurrentTime.load() + aStep, aStep); }
+	};
+
+	// The console the camera registers with, for one test.
+	class CinConsole
+	{
+	public:
+		CinConsole() { QR_Console::ourConsole = &myConsole; }
+		~CinConsole() { QR_Console::ourConsole = nullptr; }
+		// The handler's own answer; aReply gets what it left in the buffer.
+		bool Run(const char* aName, const char* anArgument, std::string* aReply = nullptr)
+		{
+			std::vector<const QR_ConsoleCommand*> commands;
+			if (myConsole.FindCommands(aName, commands) != 1)
+			{
+				ADD_FAILURE() << aName << " is not registered once";
+				return false;
+			}
+			std::vector<char> buffer(QR_Console::TEXT_SIZE, 0);
+			std::snprintf(buffer.data(), buffer.size(), "%s", anArgument);
+			bool result = commands[0]->myHandler(buffer.data());
+			if (aReply)
+				*aReply = buffer.data();
+			return result;
+		}
+		QR_Console myConsole;
+	};
+
+	// A keyboard whose keys the test holds down.
+	class CinKeyboard : public QI_InputDevice
+	{
+	public:
+		CinKeyboard() : QI_InputDevice(KIND_KEYBOARD, u"test keyboard", 0, QI_Input::KEYBOARD_BUTTON_COUNT, QI_Input::KEYBOARD_BUTTON_COUNT) {}
+		static s32 Code(const char* aName)
+		{
+			for (s32 code = 0; code < QI_Input::KEYBOARD_BUTTON_COUNT; ++code)
+				if (std::string(QI_Input::GetKeyName(code)) == aName)
+					return code;
+			return -1;
+		}
+		// aName held since the previous frame (aPressedFlag: it went down
+		// this frame).
+		void Hold(const char* aName, bool aPressedFlag)
+		{
+			QI_InputButton* button = GetButton(Code(aName));
+			ASSERT_NE(button, nullptr) << aName;
+			button->myDownFlag = true;
+			button->myPreviousFlag = !aPressedFlag;
+		}
+		void ReleaseAll()
+		{
+			for (s32 code = 0; code < GetButtonCount(); ++code)
+			{
+				GetButton(code)->myDownFlag = false;
+				GetButton(code)->myPreviousFlag = false;
+			}
+		}
+	};
+
+	void CinPlaceCamera(QR_Camera& aCamera, const QC_Vector3f& aPosition, const QC_Vector3f& aForward)
+	{
+		QC_Vector3f forward = aForward.GetNormalized();
+		QC_Vector3f right = QC_Vector3f(0.0f, 1.0f, 0.0f).Cross(forward).GetNormalized();
+		QC_Vector3f up = forward.Cross(right);
+		const QC_Vector3f rows[4] = {right, up, forward, aPosition};
+		for (s32 row = 0; row < 4; ++row)
+		{
+			aCamera.myWorldMatrix.m[row][0] = rows[row].x;
+			aCamera.myWorldMatrix.m[row][1] = rows[row].y;
+			aCamera.myWorldMatrix.m[row][2] = rows[row].z;
+			aCamera.myWorldMatrix.m[row][3] = row == 3 ? 1.0f : 0.0f;
+		}
+	}
+
+	// Every key sits in its keyframe's slot and every filled slot names a
+	// key of its list: no key points at a slot another key took.
+	void CinExpectConsistent(TV3D_CinematicCamera& aCamera)
+	{
+		for (s32 list = 0; list < TV3D_CinematicCamera::LIST_COUNT; ++list)
+			for (TV3D_CinematicCamera::SplineKey* key : aCamera.GetKeyList(TV3D_CinematicCamera::KeyList(list)))
+			{
+				ASSERT_NE(key->myKeyframe, nullptr);
+				EXPECT_EQ(key->myKeyframe->myKeys[list], key) << "list " << list << " time " << key->myTime;
+				EXPECT_EQ(key->myKeyframe->myTime, key->myTime);
+			}
+		for (s32 i = 0; i < aCamera.GetKeyframeCount(); ++i)
+			for (TV3D_CinematicCamera::SplineKey* key : aCamera.GetKeyframe(i)->myKeys)
+			{
+				if (key)
+				{
+					EXPECT_EQ(key->myKeyframe, aCamera.GetKeyframe(i));
+				}
+			}
+	}
+
+	// The items as text lines: kind, exact time and values.
+	std::vector<std::string> CinDescribeItems(const TV3D_CinematicCamera& aCamera)
+	{
+		std::vector<std::string> lines;
+		for (const TV3D_CinematicCamera::Data* item : aCamera.myItems)
+		{
+			char tag[512];
+			item->WriteTag(tag, sizeof(tag));
+			char line[600];
+			std::snprintf(line, sizeof(line), "%a %s", double(item->myTime), tag);
+			lines.push_back(line);
+		}
+		return lines;
+	}
+
+	void CinExpectSamePath(TV3D_CinematicCamera& aLoaded, TV3D_CinematicCamera& anOriginal)
+	{
+		EXPECT_EQ(CinDescribeItems(aLoaded), CinDescribeItems(anOriginal));
+		EXPECT_EQ(aLoaded.myDuration, anOriginal.myDuration);
+		EXPECT_EQ(aLoaded.mySplineType, anOriginal.mySplineType);
+		EXPECT_EQ(aLoaded.myLoopFlag, anOriginal.myLoopFlag);
+		EXPECT_EQ(aLoaded.myStartTime, anOriginal.myStartTime);
+		EXPECT_EQ(aLoaded.myDemoOffset, anOriginal.myDemoOffset);
+		ASSERT_EQ(aLoaded.GetKeyframeCount(), anOriginal.GetKeyframeCount());
+		for (s32 i = 0; i < aLoaded.GetKeyframeCount(); ++i)
+		{
+			EXPECT_EQ(aLoaded.GetKeyframe(i)->myTime, anOriginal.GetKeyframe(i)->myTime);
+			for (s32 list = 0; list < TV3D_CinematicCamera::LIST_COUNT; ++list)
+			{
+				const TV3D_CinematicCamera::SplineKey* a = aLoaded.GetKeyframe(i)->myKeys[list];
+				const TV3D_CinematicCamera::SplineKey* b = anOriginal.GetKeyframe(i)->myKeys[list];
+				ASSERT_EQ(a == nullptr, b == nullptr);
+				if (!a)
+					continue;
+				EXPECT_EQ(a->myType, b->myType);
+				EXPECT_EQ(a->myUnitId, b->myUnitId);
+				for (s32 v = 0; v < 3; ++v)
+					EXPECT_EQ(a->myValue[v], b->myValue[v]) << "keyframe " << i << " list " << list << " value " << v;
+			}
+		}
+	}
+
+	struct CinPose
+	{
+		f32 myTime;
+		f32 myValues[9];
+		bool myFovFlag;
+		f32 myFov;
+	};
+	struct CinPathPoses
+	{
+		std::string myFile;
+		std::vector<CinPose> myPoses;
+	};
+
+	std::vector<CinPathPoses> CinLoadPoses()
+	{
+		return QC_ReadTaggedTable<CinPathPoses>((locCinFixtures + "/poses.txt").c_str(), "path", &CinPathPoses::myFile,
+			[](CinPathPoses& anEntry, const std::string& aTag, std::istringstream& aLine) {
+				if (aTag != "pose")
+					return;
+				CinPose pose{};
+				aLine >> pose.myTime;
+				QC_ReadTableValues(aLine, pose.myValues, 9);
+				std::string fov;
+				aLine >> fov;
+				pose.myFovFlag = fov != "none";
+				pose.myFov = pose.myFovFlag ? std::stof(fov) : 0.0f;
+				anEntry.myPoses.push_back(pose);
+			});
+	}
+}
+
+TEST(TV3D_CinematicCamera, PlayedPathsGiveThePosesOfTheirInterpolation)
+{
+	std::vector<CinPathPoses> paths = CinLoadPoses();
+	ASSERT_EQ(paths.size(), 5u);
+	EXPECT_NE(paths[0].myFile.find("benchmark/harbor.campath"), std::string::npos);
+	for (const CinPathPoses& path : paths)
+	{
+		SCOPED_TRACE(path.myFile);
+		CinClock clock;
+		TV3D_CinematicCamera camera;
+		camera.GetMainCamera().myFieldOfView = 0.9f;
+		ASSERT_TRUE(camera.LoadCampath(path.myFile.c_str()));
+		EXPECT_TRUE(camera.myEnabledFlag);
+		camera.StartPlaying();
+		size_t next = 0;
+		const s32 frames = s32(std::lround(camera.myDuration / 0.25f));
+		for (s32 frame = 1; frame <= frames && next < path.myPoses.size(); ++frame)
+		{
+			CinClock::Advance(0.25f);
+			camera.Update();
+			const CinPose& pose = path.myPoses[next];
+			if (std::fabs(camera.myPlayTime - pose.myTime) > 1e-4f)
+				continue;
+			++next;
+			const auto& m = camera.GetMainCamera().myWorldMatrix.m;
+			const QC_Vector3f look(pose.myValues[3], pose.myValues[4], pose.myValues[5]);
+			const QC_Vector3f up(pose.myValues[6], pose.myValues[7], pose.myValues[8]);
+			const QC_Vector3f right = up.Cross(look).GetNormalized();
+			const QC_Vector3f trueUp = look.Cross(right).GetNormalized();
+			for (s32 i = 0; i < 3; ++i)
+			{
+				EXPECT_NEAR(m[3][i], pose.myValues[i], 2e-3f * (1.0f + std::fabs(pose.myValues[i]))) << "position at " << pose.myTime;
+				EXPECT_NEAR(m[2][i], (&look.x)[i], 1e-3f) << "look at " << pose.myTime;
+				EXPECT_NEAR(m[1][i], (&trueUp.x)[i], 1e-3f) << "up at " << pose.myTime;
+			}
+			EXPECT_NEAR(camera.GetMainCamera().myFieldOfView, pose.myFovFlag ? pose.myFov : 0.9f, 1e-4f) << "fov at " << pose.myTime;
+		}
+		EXPECT_EQ(next, path.myPoses.size());
+	}
+}
+
+TEST(TV3D_CinematicCamera, NonLoopingPathStopsAtItsEndAndLoopingOneWraps)
+{
+	for (const char* name : {"uniform_b", "catmull_loop"})
+	{
+		SCOPED_TRACE(name);
+		CinClock clock;
+		TV3D_CinematicCamera camera;
+		ASSERT_TRUE(camera.LoadCampath((locCinFixtures + "/paths/" + name + ".campath").c_str()));
+		camera.StartPlaying();
+		for (s32 frame = 0; frame < 40; ++frame)
+		{
+			CinClock::Advance(0.25f);
+			camera.Update();
+		}
+		EXPECT_EQ(camera.myPlayingFlag, camera.myLoopFlag);
+		EXPECT_LE(camera.myPlayTime, camera.myDuration);
+	}
+}
+
+TEST(TV3D_CinematicCamera, DamagedFilesAreRefusedAndLeaveThePath)
+{
+	TV3D_CinematicCamera camera;
+	ASSERT_TRUE(camera.LoadCampath((locCinFixtures + "/paths/uniform_b.campath").c_str()));
+	const std::vector<std::string> before = CinDescribeItems(camera);
+	const f32 duration = camera.myDuration;
+	std::vector<std::string> names;
+	for (const auto& entry : std::filesystem::directory_iterator(locCinFixtures + "/damaged"))
+		names.push_back(entry.path().string());
+	names.push_back(locCinFixtures + "/damaged/missing.campath");
+	ASSERT_GE(names.size(), 8u);
+	for (const std::string& name : names)
+	{
+		LogCapture log;
+		EXPECT_FALSE(camera.LoadCampath(name.c_str())) << name;
+		EXPECT_EQ(CinDescribeItems(camera), before) << name;
+		EXPECT_EQ(camera.myDuration, duration) << name;
+	}
+	EXPECT_FALSE(camera.LoadCampath(""));
+	EXPECT_FALSE(camera.LoadCampath(nullptr));
+}
+
+TEST(TV3D_CinematicCamera, OddFilesLoadAsTheFormatReadsThem)
+{
+	std::ifstream table(locCinFixtures + "/loads.txt");
+	std::string name;
+	f32 duration;
+	s32 positions, looks, items;
+	s32 rows = 0;
+	while (table >> name >> duration >> positions >> looks >> items)
+	{
+		SCOPED_TRACE(name);
+		++rows;
+		TV3D_CinematicCamera camera;
+		ASSERT_TRUE(camera.LoadCampath((locCinFixtures + "/loads/" + name).c_str()));
+		EXPECT_EQ(camera.myDuration, duration);
+		EXPECT_EQ(camera.GetKeyList(TV3D_CinematicCamera::LIST_POSITION).Count(), positions);
+		EXPECT_EQ(camera.GetKeyList(TV3D_CinematicCamera::LIST_LOOK).Count(), looks);
+		EXPECT_EQ(camera.myItems.Count(), items);
+		CinExpectConsistent(camera);
+		// Deleting every keyframe, as the editor's delete key does, leaves
+		// no key behind.
+		while (camera.GetKeyframeCount() > 0)
+		{
+			TV3D_CinematicCamera::Keyframe* keyframe = camera.GetKeyframe(0);
+			camera.DeleteKeyframe(keyframe);
+			delete keyframe;
+			CinExpectConsistent(camera);
+		}
+		for (s32 list = 0; list < TV3D_CinematicCamera::LIST_COUNT; ++list)
+			EXPECT_EQ(camera.GetKeyList(TV3D_CinematicCamera::KeyList(list)).Count(), 0);
+		// Unit keys without a unit table evaluate to (0, 0, 1).
+		camera.Clear();
+	}
+	EXPECT_EQ(rows, 7);
+}
+
+TEST(TV3D_CinematicCamera, SavedPathsReloadEqual)
+{
+	TestTempFolder folder;
+	struct Case
+	{
+		const char* myName;
+		std::string myText;
+	};
+	const Case cases[] = {
+		{"benchmark", ""},
+		{"nonuniform", ""},
+		// Items that the two-decimal writer lost: a group after time 0, times
+		// below -1 and from 100000 on, waits closer than 0.005 s, explosion
+		// and war-filter items, odd angles, and a final wait.
+		{"awkward",
+			"<campath><splinetype value=7 /><loopreplay value=1 /><starttime time=12.345678 /><demooffset time=-3.3 />"
+			"<wait time=0.3333333 /><campos x=0.1 y=0.2 z=0.3 /><wait time=0.001 /><lookat x=1e-7 y=123456.789 z=-0.000333 />"
+			"<wait time=-2.5 /><setfov fov=33.3333 /><warfilter strength=0.7 duration=1.25 />"
+			"<wait time=100005 /><explosion x=1 y=2 z=3 radius=4 strength=5 explosionforce=6 forestdestroyradius=7 />"
+			"<camorbitunit distance=12.5 pitch=-37.1234 orbittime=9.75 id=12 /><lookatunit id=511 /><upvector x=0.1 y=0.99 z=-0.05 />"
+			"<shakepos x=1 y=2 z=3 duration=0.5 hz=7.77 fade=1 /><shakerot heading=0.5 pitch=-1 bank=2 duration=3 hz=0.1 fade=0 />"
+			"<shakerandom strength=3.3 duration=0.25 /><setmood mood=0.123456789 /><wait time=0.0049 /></campath>"},
+	};
+	for (const Case& entry : cases)
+	{
+		SCOPED_TRACE(entry.myName);
+		TV3D_CinematicCamera original;
+		if (std::string(entry.myName) == "benchmark")
+		{
+			ASSERT_TRUE(original.LoadCampath((std::string(TVN_CAMPATH_FIXTURES) + "/seeds/harbor.campath").c_str()));
+		}
+		else if (std::string(entry.myName) == "nonuniform")
+		{
+			ASSERT_TRUE(original.LoadCampath((locCinFixtures + "/paths/nonuniform_b.campath").c_str()));
+		}
+		else
+		{
+			ASSERT_TRUE(original.LoadCampathText(entry.myText.c_str(), u32(entry.myText.size()), "awkward.campath"));
+			EXPECT_EQ(original.myItems.Count(), 12);
+		}
+		const std::string file = folder.File((std::string(entry.myName) + ".campath").c_str());
+		original.myFileName = file.c_str();
+		original.SaveCampath();
+		EXPECT_STREQ(original.GetLastMessage(), "Cam path saved");
+		TV3D_CinematicCamera loaded;
+		ASSERT_TRUE(loaded.LoadCampath(file.c_str()));
+		CinExpectSamePath(loaded, original);
+		// Lines end in CR LF.
+		const std::string text = TestTempFolder::Read(file);
+		EXPECT_EQ(text.rfind("</campath>\r\n"), text.size() - 12);
+	}
+}
+
+TEST(TV3D_CinematicCamera, EditingCommandsWriteAPathThatReadsBackEqual)
+{
+	TestTempFolder folder;
+	CinConsole console;
+	CinClock clock;
+	const std::string file = folder.File("edited.campath");
+	TV3D_CinematicCamera camera;
+	ASSERT_TRUE(console.Run("CinCamNew", file.c_str()));
+	EXPECT_TRUE(camera.myEnabledFlag);
+	CinKeyboard keyboard;
+	// Three keyframes from three views, 1.3 s of game time apart.
+	const QC_Vector3f places[3] = {{100.0f, 40.0f, 100.0f}, {180.0f, 45.0f, 140.0f}, {260.0f, 60.0f, 150.0f}};
+	for (const QC_Vector3f& place : places)
+	{
+		CinPlaceCamera(camera.GetMainCamera(), place, QC_Vector3f(1.0f, -0.3f, 0.7f));
+		CinClock::Advance(1.3f);
+		camera.AddKeyframe(&keyboard);
+	}
+	ASSERT_EQ(camera.GetKeyframeCount(), 3);
+	EXPECT_EQ(camera.mySelectedKeyframe, 2);
+	// The last keyframe: moved up, later, banked and zoomed.
+	keyboard.Hold("NUMPAD8", false);
+	keyboard.Hold("NUMPADPLUS", false);
+	keyboard.Hold("NUMPADMUL", false);
+	keyboard.Hold("END", false);
+	CinClock::Set(QI_Time::ourCurrentTime, 0.1f);
+	camera.EditKeyframe(&keyboard);
+	keyboard.ReleaseAll();
+	EXPECT_NE(camera.GetKeyframe(2)->myKeys[TV3D_CinematicCamera::LIST_FOV], nullptr);
+	// A keyframe inserted between the first two.
+	camera.mySelectedKeyframe = 0;
+	camera.AddKeyframe(&keyboard);
+	ASSERT_EQ(camera.GetKeyframeCount(), 4);
+	EXPECT_EQ(camera.mySelectedKeyframe, 1);
+	// Switching keyframes wraps.
+	keyboard.Hold("PAGEDOWN", true);
+	camera.mySelectedKeyframe = 0;
+	camera.EditKeyframe(&keyboard);
+	EXPECT_EQ(camera.mySelectedKeyframe, 3);
+	EXPECT_STREQ(camera.GetLastMessage(), "Switched to keyframe 3");
+	keyboard.ReleaseAll();
+	// The second keyframe deleted.
+	keyboard.Hold("DEL", true);
+	camera.mySelectedKeyframe = 1;
+	camera.EditKeyframe(&keyboard);
+	keyboard.ReleaseAll();
+	ASSERT_EQ(camera.GetKeyframeCount(), 3);
+	CinExpectConsistent(camera);
+
+	ASSERT_TRUE(console.Run("CinCamSaveAs", file.c_str()));
+	EXPECT_STREQ(camera.GetLastMessage(), "Cam path saved");
+	TV3D_CinematicCamera* edited = &camera;
+	std::unique_ptr<TV3D_CinematicCamera> copy;
+	{
+		// The reloaded path, through the console of a second camera.
+		TV3D_CinematicCamera::ourInstance = nullptr;
+		copy = std::make_unique<TV3D_CinematicCamera>();
+		ASSERT_TRUE(console.Run("CinCamLoad", file.c_str()));
+		CinExpectSamePath(*copy, *edited);
+	}
+}
+
+TEST(TV3D_CinematicCamera, ConsoleCommandsRefuseByTable)
+{
+	TestTempFolder folder;
+	CinConsole console;
+	const std::string file = folder.File("refused.campath");
+	struct Case
+	{
+		const char* myCommand;
+		std::string myArgument;
+		bool myCameraFlag;
+		bool myEnabledFlag;
+		bool myResult;
+	};
+	const Case cases[] = {
+		{"CinCamSaveAs", file, true, false, false},
+		{"CinCamSaveAs", "", true, true, false},
+		{"CinCamNew", "", true, true, false},
+		{"CinCamLoad", folder.File("missing.campath"), true, true, false},
+		{"CinCamLoad", "", true, true, false},
+		{"CinCamSaveAs", file, false, false, true},
+		{"CinCamNew", "", false, false, true},
+		{"CinCamLoad", "", false, false, true},
+		{"CinCamDisable", "", false, false, true},
+		{"GetSelectedUnitId", "", false, false, true},
+		{"VideoRecordingStop", "", false, false, true},
+		{"AudioRecordingStop", "", false, false, true},
+	};
+	{
+		// The recorders' and the camera's commands exist once a camera was
+		// made; the camera's stay after it.
+		TV3D_CinematicCamera first;
+	}
+	for (const Case& entry : cases)
+	{
+		SCOPED_TRACE(std::string(entry.myCommand) + " \"" + entry.myArgument + "\"");
+		std::unique_ptr<TV3D_CinematicCamera> camera;
+		if (entry.myCameraFlag)
+		{
+			camera = std::make_unique<TV3D_CinematicCamera>();
+			ASSERT_TRUE(camera->LoadCampath((locCinFixtures + "/paths/uniform_b.campath").c_str()));
+			camera->myEnabledFlag = entry.myEnabledFlag;
+		}
+		const s32 items = camera ? camera->myItems.Count() : 0;
+		if (std::string(entry.myCommand) == "VideoRecordingStop" || std::string(entry.myCommand) == "AudioRecordingStop")
+		{
+			// Without a camera the recorders' commands are gone with it.
+			std::vector<const QR_ConsoleCommand*> commands;
+			EXPECT_EQ(console.myConsole.FindCommands(entry.myCommand, commands), 0);
+			continue;
+		}
+		EXPECT_EQ(console.Run(entry.myCommand, entry.myArgument.c_str()), entry.myResult);
+		if (camera)
+		{
+			EXPECT_EQ(camera->myItems.Count(), items);
+		}
+	}
+	EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(TV3D_CinematicCamera, AutoRecordVariablesGoWithTheCameraAndComeBackWithTheNext)
+{
+	CinConsole console;
+	{
+		TV3D_CinematicCamera camera;
+		QR_ConsoleVariable* video = console.myConsole.FindVariable("CinAutoRecordVideo");
+		ASSERT_NE(video, nullptr);
+		ASSERT_TRUE(console.myConsole.SetVariableText(*video, "yes"));
+		EXPECT_TRUE(camera.myAutoRecordVideoFlag);
+		ASSERT_NE(console.myConsole.FindVariable("gametime"), nullptr);
+	}
+	EXPECT_EQ(console.myConsole.FindVariable("CinAutoRecordVideo"), nullptr);
+	EXPECT_EQ(console.myConsole.FindVariable("CinAutoRecordAudio"), nullptr);
+	// Setting it now reaches no camera: the name is unknown.
+	console.myConsole.ExecCommand("CinAutoRecordAudio 1", false);
+	TV3D_CinematicCamera next;
+	QR_ConsoleVariable* audio = console.myConsole.FindVariable("CinAutoRecordAudio");
+	ASSERT_NE(audio, nullptr);
+	EXPECT_EQ(audio->myAddress, &next.myAutoRecordAudioFlag);
+	EXPECT_FALSE(next.myAutoRecordAudioFlag);
+}
+
+TEST(TV3D_CinematicCamera, RecordingCommandsWriteFramesOfAPlayedPathAndStopAtItsEnd)
+{
+	TestTempFolder folder;
+	CinConsole console;
+	CinClock clock;
+	TV3D_CinematicCamera camera;
+	ASSERT_TRUE(camera.LoadCampath((locCinFixtures + "/paths/uniform_b.campath").c_str()));
+	camera.myFileName = folder.File("flight.campath").c_str();
+	camera.myAutoRecordVideoFlag = true;
+	camera.myAutoRecordAudioFlag = true;
+	console.myConsole.ExecCommand("VideoRecordToTGA 1", false);
+	ASSERT_TRUE(camera.myVideoRecorder.myToTgaFlag);
+	ASSERT_TRUE(console.Run("VideoRecordingStart", camera.myFileName.GetText()));
+	ASSERT_TRUE(console.Run("AudioRecordingStart", camera.myFileName.GetText()));
+	EXPECT_TRUE(camera.myVideoRecorder.IsRecording());
+	EXPECT_TRUE(camera.myAudioRecorder.IsRecording());
+	camera.StartPlaying();
+	const s16 block[8] = {1, -1, 300, -300, 32767, -32768, 0, 7};
+	s32 frames = 0;
+	while (camera.myPlayingFlag && frames < 1000)
+	{
+		CinClock::Advance(1.0f / 30.0f);
+		camera.Update();
+		camera.myAudioRecorder.AppendSamples(block, 8);
+		camera.myAudioRecorder.FlushCapturedAudio();
+		camera.myVideoRecorder.RecordInternal();
+		++frames;
+	}
+	// The path's end stopped both recordings.
+	EXPECT_FALSE(camera.myPlayingFlag);
+	EXPECT_FALSE(camera.myVideoRecorder.IsRecording());
+	EXPECT_FALSE(camera.myAudioRecorder.IsRecording());
+	EXPECT_STREQ(camera.GetLastMessage(), "Stopping video recording");
+	EXPECT_NEAR(f32(frames), camera.myDuration * 30.0f, 2.0f);
+	// No renderer draws here: frames were counted, one per played frame,
+	// and the sound reached its file.
+	EXPECT_EQ(camera.myVideoRecorder.GetFrameCount(), frames - 1);
+	// The last frame's block came after the recording stopped.
+	const std::string wave = TestTempFolder::Read(folder.File("flight_0000.wav"));
+	ASSERT_EQ(wave.size(), 44u + size_t(frames - 1) * 16u);
+	EXPECT_EQ(wave.compare(0, 4, "RIFF"), 0);
+	EXPECT_EQ(std::memcmp(wave.data() + 44, block, 16), 0);
+	// A second recording takes the next free name.
+	ASSERT_TRUE(console.Run("AudioRecordingStart", camera.myFileName.GetText()));
+	EXPECT_NE(std::string(camera.myAudioRecorder.GetWaveFileName()).find("flight_0001.wav"), std::string::npos);
+	ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
+	EXPECT_FALSE(camera.myAudioRecorder.IsRecording());
+}
+
+namespace
+{
+	// A renderer whose captured frame is a pattern that changes per frame.
+	class CinPatternRender : public QR_RecordingRender
+	{
+	public:
+		bool CaptureFrame(u8* aDestination) override
+		{
+			const s32 width = mySettings.myWidth;
+			const s32 height = mySettings.myHeight;
+			for (s32 y = 0; y < height; ++y)
+				for (s32 x = 0; x < width; ++x)
+					for (s32 c = 0; c < 3; ++c)
+						aDestination[(y * width + x) * 3 + c] = u8(x * 7 + y * 13 + c * 50 + myFrames * 3);
+			++myFrames;
+			return true;
+		}
+		s32 myFrames = 0;
+	};
+
+	u32 CinRead32(const std::string& aBytes, size_t anOffset)
+	{
+		u32 value = 0;
+		for (s32 i = 3; i >= 0; --i)
+			value = (value << 8) | u8(aBytes[anOffset + size_t(i)]);
+		return value;
+	}
+}
+
+TEST(TV3D_CinematicCamera, VideoRecordingWritesTheFramesOfAPlayedPathAsAnAvi)
+{
+	TestTempFolder folder;
+	CinConsole console;
+	CinClock clock;
+	CinPatternRender render;
+	// 6 x 5: rows of 18 bytes padded to 20.
+	render.mySettings.myWidth = 6;
+	render.mySettings.myHeight = 5;
+	QR_Render::ourRenderer = &render;
+	{
+		TV3D_CinematicCamera camera;
+		ASSERT_TRUE(camera.LoadCampath((locCinFixtures + "/paths/uniform_b.campath").c_str()));
+		camera.myFileName = folder.File("flight.campath").c_str();
+		camera.myAutoRecordVideoFlag = true;
+		console.myConsole.ExecCommand("VideoRecordingFps 25", false);
+		ASSERT_TRUE(console.Run("VideoRecordingStart", camera.myFileName.GetText()));
+		camera.StartPlaying();
+		s32 frames = 0;
+		while (camera.myPlayingFlag && frames < 1000)
+		{
+			CinClock::Advance(1.0f / 25.0f);
+			camera.Update();
+			camera.myVideoRecorder.RecordInternal();
+			++frames;
+		}
+		EXPECT_FALSE(camera.myVideoRecorder.IsRecording());
+		EXPECT_NEAR(f32(frames), camera.myDuration * 25.0f, 2.0f);
+		const std::string avi = TestTempFolder::Read(folder.File("flight.avi"));
+		const u32 recorded = u32(frames - 1);
+		ASSERT_EQ(avi.size(), 224u + recorded * (8u + 100u) + 8u + recorded * 16u);
+		EXPECT_EQ(avi.substr(0, 4), "RIFF");
+		EXPECT_EQ(CinRead32(avi, 4), avi.size() - 8);
+		EXPECT_EQ(avi.substr(8, 4), "AVI ");
+		EXPECT_EQ(CinRead32(avi, 32), 40000u); // microseconds per frame
+		EXPECT_EQ(CinRead32(avi, 48), recorded);
+		EXPECT_EQ(CinRead32(avi, 64), 6u);
+		EXPECT_EQ(CinRead32(avi, 68), 5u);
+		EXPECT_EQ(avi.substr(108, 4), "vids");
+		EXPECT_EQ(CinRead32(avi, 132), 25u); // rate
+		EXPECT_EQ(CinRead32(avi, 140), recorded);
+		EXPECT_EQ(CinRead32(avi, 176), 6u);
+		EXPECT_EQ(CinRead32(avi, 180), 5u);
+		EXPECT_EQ(avi.substr(220, 4), "movi");
+		EXPECT_EQ(CinRead32(avi, 216), 4u + recorded * 108u);
+		// The second frame's second row, as captured, then its padding.
+		const size_t row = 224 + 108 + 8 + 20;
+		for (s32 x = 0; x < 6; ++x)
+			for (s32 c = 0; c < 3; ++c)
+				EXPECT_EQ(u8(avi[row + size_t(x * 3 + c)]), u8(x * 7 + 13 + c * 50 + 3));
+		EXPECT_EQ(avi[row + 18], 0);
+		const size_t index = 224 + recorded * 108u;
+		EXPECT_EQ(avi.substr(index, 4), "idx1");
+		EXPECT_EQ(CinRead32(avi, index + 4), recorded * 16u);
+		EXPECT_EQ(CinRead32(avi, index + 8 + 16 + 8), 4u + 108u); // the second frame's offset
+	}
+	QR_Render::ourRenderer = nullptr;
+}
+
+TEST(TV3D_CinematicCamera, AudioRecordingTapsTheMixUntilItStops)
+{
+	TestTempFolder folder;
+	CinConsole console;
+	LogCapture log;
+	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << log.Joined();
+	QS2_MilesEngine* engine = static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine);
+	{
+		TV3D_CinematicCamera camera;
+		const std::string name = folder.File("mix.campath");
+		ASSERT_TRUE(console.Run("AudioRecordingStart", name.c_str()));
+		ASSERT_TRUE(camera.myAudioRecorder.HasCapture());
+		// The mixer's blocks reach the file through the tap.
+		engine->RenderBlock(256);
+		engine->RenderBlock(256);
+		camera.myAudioRecorder.FlushCapturedAudio();
+		ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
+		EXPECT_FALSE(camera.myAudioRecorder.HasCapture());
+		const std::string wave = TestTempFolder::Read(folder.File("mix_0000.wav"));
+		EXPECT_EQ(wave.size(), 44u + 512u * 4u);
+		// The tap is gone from the mixer before it was freed: blocks mixed
+		// now reach nothing.
+		engine->RenderBlock(256);
+		// A recording still running when the camera goes is stopped with it.
+		ASSERT_TRUE(console.Run("AudioRecordingStart", name.c_str()));
+		engine->RenderBlock(128);
+	}
+	engine->RenderBlock(128);
+	const std::string second = TestTempFolder::Read(folder.File("mix_0001.wav"));
+	EXPECT_EQ(second.size(), 44u + 128u * 4u);
+	QS2_Engine::Shutdown();
+	QS2_MilesEngine::ourRenderOnDemandFlag = false;
+}
