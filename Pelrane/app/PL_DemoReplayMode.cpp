@@ -5,6 +5,8 @@
 
 #include "PLCO_BinTagFile.h"
 #include "PLCO_GlobalUnitValues.h"
+#include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
 #include "PLCO_UnitTypeSet.h"
 #include "TVNO_StateManager.h"
 #include "PLP_Player.h"
@@ -40,6 +42,8 @@ PL_DemoReplayMode::~PL_DemoReplayMode()
 	myPlayer.reset();
 	PrivDestroyStates();
 	DestroyUnitTypes(myUnitTypes);
+	if (myBuilder && PLCO_MissionInfo::GetCurrent() == &myBuilder->GetMission())
+		PLCO_MissionInfo::SetCurrent(nullptr);
 	myBuilder.reset();
 	myFile.reset();
 	ourPlayingFlag = false;
@@ -76,6 +80,13 @@ bool PL_DemoReplayMode::ReadHeader(PLCO_BinTagFile& aFile, Header& aHeader)
 
 void PL_DemoReplayMode::PrivDestroyStates()
 {
+	if (myMap)
+	{
+		PLCO_Map* current = PLCO_Map::ExchangeCurrent(myMap);
+		PLCO_Map::Release();
+		(void)PLCO_Map::ExchangeCurrent(myStatesInstalledFlag ? myPreviousMap : current);
+		myMap = nullptr;
+	}
 	if (!myStates)
 		return;
 	TVNO_StateManager* current = TVNO_StateManager::ExchangeCurrent(myStates);
@@ -139,6 +150,9 @@ bool PL_DemoReplayMode::PrivLoad()
 		QC_ERROR("failed to load mission info '%s'", myHeader.myMapFile.c_str());
 		return false;
 	}
+	// The replay's mission is the current one: the 3D world reads its map
+	// settings through it.
+	PLCO_MissionInfo::SetCurrent(&myBuilder->GetMission());
 	if (!CreateUnitTypes(myBuilder->GetMission(), myUnitTypes))
 		return false;
 	// The units' object states, as the game makes them for a match; they
@@ -150,6 +164,10 @@ bool PL_DemoReplayMode::PrivLoad()
 		return false;
 	}
 	myStates = TVNO_StateManager::ExchangeCurrent(threadStates);
+	// With a renderer the view's 3D world reads the mission's map, made on
+	// this thread while the view loads and then handed to the main thread.
+	PLCO_Map* const threadMap = PLCO_Map::ExchangeCurrent(nullptr);
+	const bool mapFlag = myPlayerData && QR_Render::ourRenderer && PLCO_Map::Create(myBuilder->GetMission());
 	ReportLoadingProgress(50);
 	PLP_Player::Setup setup;
 	setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
@@ -165,15 +183,17 @@ bool PL_DemoReplayMode::PrivLoad()
 	{
 		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, true));
 		if (!myPlayer)
-		{
 			QC_ERROR("PL_IPlayMode::InitPlayer(): failed to create player");
-			return false;
-		}
 	}
 	else
 	{
 		myPlayer = std::make_unique<PLP_Player>(setup);
 	}
+	myMap = mapFlag ? PLCO_Map::ExchangeCurrent(threadMap) : nullptr;
+	if (!mapFlag)
+		(void)PLCO_Map::ExchangeCurrent(threadMap);
+	if (!myPlayer)
+		return false;
 	QC_LOG("PL_DemoReplayMode::AddPlayerToGame(): adding player to slot %d...", 0);
 	myReplayer = std::make_unique<PL_DemoReplayer>(*myPlayer, myBuilder->GetMission().GetPlayerTable());
 	if (!myReplayer->LoadStreams(*myFile))
@@ -197,6 +217,7 @@ s32 PL_DemoReplayMode::PrivReplayFrame(bool aConsoleClosedFlag)
 	if (myStates && !myStatesInstalledFlag)
 	{
 		myPreviousStates = TVNO_StateManager::ExchangeCurrent(myStates);
+		myPreviousMap = myMap ? PLCO_Map::ExchangeCurrent(myMap) : nullptr;
 		myStatesInstalledFlag = true;
 	}
 	if (myReplayer->Replay(QI_Time::ourCurrentTime.load(std::memory_order_relaxed)) == 1)

@@ -121,6 +121,10 @@ private:
 	class TVNO_StateManager* myStates = nullptr;
 	class TVNO_StateManager* myPreviousStates = nullptr;
 	bool myStatesInstalledFlag = false;
+	// The mission's map (for the view's 3D world), made and handed over as
+	// the states are.
+	class PLCO_Map* myMap = nullptr;
+	class PLCO_Map* myPreviousMap = nullptr;
 	std::unique_ptr<PLP_Player> myPlayer;
 	std::unique_ptr<PL_DemoReplayer> myReplayer;
 };

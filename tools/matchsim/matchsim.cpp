@@ -734,6 +734,11 @@ namespace
 	{
 		~Match()
 		{
+			// The recording view leaves and goes first: its units hold the
+			// match's object states, which go with the game.
+			if (myRecordingView && myGame)
+				myGame->GetPlayers().RemovePlayer(myRecordingView.get(), false, "the run ended");
+			myRecordingView.reset();
 			// The bots are player objects of the game: they go after it.
 			myBuilder.DestroyGame();
 			delete myBots;
