@@ -86,6 +86,13 @@ public:
 	void SetMinimapSelectFlag(bool /*aFlag*/) {}
 	void SetOrderPaletteSelectFlag(bool /*aFlag*/) {}
 
+	// The user's unit selection as the unit events reach it: a unit that
+	// leaves the table leaves the selection and its groups; nothing is
+	// selected, so no observer is told of a change.
+	void DropUnitFromSelection(u16 /*aUnit*/) {}
+	bool SelectionContainsUnit(u16 /*aUnit*/) const { return false; }
+	bool UpdateSelectionObservers() { return true; }
+
 private:
 	static s32 PrivFind(const u32* someKeys, s32 aCount, u32 aKey)
 	{

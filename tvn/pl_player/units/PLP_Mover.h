@@ -5,9 +5,6 @@
 // - PLP_Mover: the base, with the spring vehicle that makes a vehicle body
 //   pitch and roll with its acceleration (through the spring vehicle
 //   manager), its velocity sampled once a frame, and the moving flag.
-// - PLP_InfantryMover: infantry turning at 3 pi radians a second at most,
-//   and the choice of the standing, walking, turning and halting animations
-//   from the unit's animation table.
 // - TVNP_SpringMover_StandIn: the spring mover of vehicles until the client
 //   game objects' spring mover is built: it starts the spring vehicle from
 //   its data and steps it every frame.
@@ -18,8 +15,6 @@
 #include "PLP_UnitParasite.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
-
-#include <string>
 
 class Ice;
 struct PLP_Pose_StandIn;
@@ -66,60 +61,6 @@ protected:
 	QC_Vector3f myLastPosition;
 	QC_Vector3f myVelocity;
 	QC_Vector3f myVelocityCopy;
-};
-
-class PLP_InfantryMover : public PLP_Mover
-{
-public:
-	enum : s32
-	{
-		STATE_STANDING = 0,
-		STATE_WALKING = 1,
-		STATE_HALTING = 2,
-		STATE_TURNING = 4,
-	};
-	// Constructs and starts the mover; null when the start fails.
-	static PLP_InfantryMover* Create(PLP_Unit& aUnit);
-
-	bool Start();
-	bool Reload() override;
-	void Init(bool aFlag) override;
-	void Update() override;
-	void OnHalted() override;
-	void OnNewTarget() override;
-	void OnStopped() override {}
-	void PlayStance(s32 aStance) override;
-
-	s32 GetState() const { return myState; }
-	f32 GetModelHeading() const { return myModelHeading; }
-	f32 GetSmoothedSpeed() const { return mySmoothedSpeed; }
-	f32 GetHaltPauseEnd() const { return myHaltPauseEnd; }
-	bool IsTurning() const { return myTurningFlag; }
-	const std::string& GetLastLoopingAnimation() const { return myLastLooping; }
-	const std::string& GetLastOneShotAnimation() const { return myLastOneShot; }
-	const f32* GetProbeOffsets() const { return myProbeOffsets; }
-
-private:
-	explicit PLP_InfantryMover(PLP_Unit& aUnit) : PLP_Mover(aUnit) {}
-	void PrivComputeProbeOffsets();
-	void PrivChooseAnimation(f32 aSpeed);
-	void PrivPlay(const char* aName);
-
-	f32 myProbeOffsets[6] = {};
-	f32 myModelHeading = 0.0f;
-	s32 myState = STATE_STANDING;
-	s32 myLastStance = -1;
-	bool myLastFastFlag = false;
-	std::string myLastLooping;
-	std::string myLastOneShot;
-	s32 myLastIndex = -1;
-	f32 myHaltPauseEnd = -1.0f;
-	f32 mySmoothedSpeed = 0.0f;
-	bool myHeldFlag = false;
-	bool myTurningFlag = false;
-	bool myTurningDownFlag = false;
-	bool myWasMovingFlag = false;
-	s32 myLastStateSeen = -1;
 };
 
 class TVNP_SpringMover_StandIn : public PLP_Mover

@@ -5,12 +5,8 @@
 // per member. Each member id resolves through the current client unit
 // table; an id of 512 or more or an empty slot resolves to no unit, and
 // every query here passes over such a member.
-//
-// PLP_SquadContainer holds one squad per squad id, in creation order: the
-// unit-create event adds every new unit to its squad, a unit's "Squad" data
-// names its squad, and the unit-remove and unit-destroy events take members
-// out. The formation slots, leader sounds, routes and saving of squads come
-// with the squads' own presentation, which is not built yet.
+// The formation slots, leader sounds, routes and saving of squads come with
+// the squads' own presentation, which is not built yet.
 //
 // Main thread only.
 #pragma once
@@ -19,7 +15,6 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
-#include <memory>
 #include <vector>
 
 class Ice;
@@ -93,27 +88,4 @@ public:
 
 private:
 	QC_GrowingArray<u32> myMembers;
-};
-
-class PLP_SquadContainer
-{
-public:
-	PLP_PredefinedSquad* GetSquad(s32 aSquadId) const;
-	// Adds the unit to its squad (made when absent); the member count, 0 for
-	// a unit without a squad (squad id 0).
-	u32 AddUnit(const PLP_Unit& aUnit);
-	// Takes the unit out of its squad; with aDeleteEmptyFlag every squad
-	// left without members is deleted.
-	void RemoveUnit(const PLP_Unit& aUnit, bool aDeleteEmptyFlag);
-	// The squad's name value from a unit's "Squad" data (the squad made when
-	// absent); true.
-	bool SetSquadData(s32 aSquadId, const Ice* aData, s32 aSquadName);
-	// The unit is its squad's leader (GetLeader).
-	bool IsSquadLeadUnit(const PLP_Unit& aUnit) const;
-	u32 GetSquadCount() const { return u32(mySquads.size()); }
-	const PLP_PredefinedSquad& GetSquadAt(u32 anIndex) const { return *mySquads[anIndex]; }
-
-private:
-	PLP_PredefinedSquad& PrivFindOrMake(s32 aSquadId);
-	std::vector<std::unique_ptr<PLP_PredefinedSquad>> mySquads;
 };

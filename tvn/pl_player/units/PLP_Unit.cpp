@@ -3,9 +3,14 @@
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_UnitType.h"
+#include "PLP_InfantryMover.h"
 #include "PLP_Mover.h"
+#include "PLP_Stealth.h"
 #include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitParts_StandIn.h"
 #include "PLP_UnitRelations.h"
@@ -14,6 +19,7 @@
 #include "QC_Random.h"
 #include "QI_Time.h"
 #include "TVNO_State.h"
+#include "TVNO_StateManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,12 +64,26 @@ namespace
 	};
 }
 
+PLP_Unit::PLP_Unit(u32 aPersistentId)
+	: PLCO_Persistent<PLP_Unit>(aPersistentId)
+{
+}
+
 PLP_Unit* PLP_Unit::Create(const CreateInfo& anInfo)
 {
 	if (!anInfo.myType)
 		return nullptr;
 	const PLCO_UnitType& type = *anInfo.myType;
-	PLP_Unit* unit = new PLP_Unit();
+	// The persistent id: the key, or one above the highest of the live units.
+	u32 persistentId = anInfo.myPersistenceKey;
+	if (persistentId == 0)
+	{
+		u32 highest = 0;
+		if (const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent())
+			table->ForEach([&](const PLP_Unit& aUnit) { highest = std::max(highest, aUnit.GetPersistentId()); });
+		persistentId = highest + 1;
+	}
+	PLP_Unit* unit = new PLP_Unit(persistentId);
 	unit->myId = anInfo.myId;
 	unit->myUnitType = anInfo.myType;
 	unit->myOwner = anInfo.myOwner;
@@ -93,20 +113,13 @@ PLP_Unit* PLP_Unit::Create(const CreateInfo& anInfo)
 	unit->myTrailPreviousPosition = anInfo.myPosition;
 	unit->myTrailPosition = anInfo.myPosition;
 	unit->mySpawnHighlightTime = anInfo.myIsReplacementUnitFlag ? 0.0f : 6.0f;
-	// The persistent id: the key, or one above the highest of the live units.
-	unit->myPersistentId = anInfo.myPersistenceKey;
-	if (unit->myPersistentId == 0)
-	{
-		u32 highest = 0;
-		if (const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent())
-			table->ForEach([&](const PLP_Unit& aUnit) { highest = std::max(highest, aUnit.myPersistentId); });
-		unit->myPersistentId = highest + 1;
-	}
 	unit->SetPosition(anInfo.myPosition);
 	unit->UpdateExperienceLevel();
 	unit->myParasites.Init(4, 4);
 	unit->myQueuedOrders.Init(MAX_QUEUED_ORDERS, MAX_QUEUED_ORDERS);
 	unit->myHideCount = 1;
+	(void)unit->AddMemoryMember("myMoveTarget", &unit->myMoveTarget);
+	(void)unit->LoadMembers();
 	if (!unit->Infest())
 	{
 		delete unit;
@@ -117,6 +130,10 @@ PLP_Unit* PLP_Unit::Create(const CreateInfo& anInfo)
 
 PLP_Unit::~PLP_Unit()
 {
+	// The match that owned the unit's states may be gone already (the play
+	// mode ends the match before the view): its states went with it.
+	if (TVNO_StateManager::GetInstance() != myStateManager)
+		myState = nullptr;
 	myWaterTrail.reset();
 	ClearQueuedOrders();
 	for (s32 i = myParasites.Count() - 1; i >= 0; --i)
@@ -383,6 +400,7 @@ void PLP_Unit::SetState(TVNO_State* aState, f32 aTransitionTime)
 		myAnimationState = aState->GetAnimationState();
 	const bool oldFastFlag = myState && myState->GetMovementSpeedMultiplier() > 1.0f;
 	TVNO_GameObject::SetState(aState, aTransitionTime);
+	myStateManager = TVNO_StateManager::GetInstance();
 	const bool newFastFlag = aState->GetMovementSpeedMultiplier() > 1.0f;
 	if ((myPendingAnimation == 0 || myPendingAnimation == 8) && oldFastFlag != newFastFlag)
 		myPendingAnimation = newFastFlag ? 8 : 0;
@@ -422,9 +440,38 @@ void PLP_Unit::SetTeam(s32 aTeam)
 		myTeam = aTeam;
 }
 
+PLP_Unit::QueuedOrder::QueuedOrder(u32 anId)
+	: PLCO_Persistent<QueuedOrder>(anId)
+{
+	(void)AddMemoryMember("myType", &myType);
+	(void)AddMemoryMember("myPosition", &myPosition);
+	(void)LoadMembers();
+}
+
+bool PLP_Unit::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	for (const QueuedOrder* order : myQueuedOrders)
+		if (!aLump.PersistDynamicMember(QueuedOrder::ourPersistentTypeName, order->GetInstanceId()))
+			return false;
+	return true;
+}
+
+bool PLP_Unit::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
+{
+	if (std::strcmp(aMember.GetTypeName(), QueuedOrder::ourPersistentTypeName) != 0 || myQueuedOrders.Count() >= MAX_QUEUED_ORDERS)
+		return false;
+	QueuedOrder* order = new QueuedOrder(aMember.GetKey());
+	if (!myQueuedOrders.Add(order))
+	{
+		delete order;
+		return false;
+	}
+	return true;
+}
+
 bool PLP_Unit::AddQueuedOrder(s32 aType, const QC_Vector3f& aPosition)
 {
-	QueuedOrder* order = new QueuedOrder();
+	QueuedOrder* order = new QueuedOrder(0);
 	order->myType = aType;
 	order->myPosition = aPosition;
 	if (!myQueuedOrders.Add(order))

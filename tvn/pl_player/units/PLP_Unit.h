@@ -15,9 +15,17 @@
 // from the object-state manager; it has a hide count (created hidden; the
 // fog of war shows it) and is left out of picking while hidden.
 //
+// Persistence: the persistent type "PLP_Unit" (its id the unit-create
+// event's persistence key, or one above the highest of the live units)
+// keeps "myMoveTarget" (12 bytes) and one dynamic member per queued order
+// (type "PLP_Unit::QueuedOrder", the order's id), whose own members are
+// "myType" (4 bytes) and "myPosition" (12 bytes). A unit made while a save
+// game loads takes them back.
+//
 // Main thread only.
 #pragma once
 
+#include "PLCO_Persistent.h"
 #include "QC_GrowingArray.h"
 #include "QC_Matrix33.h"
 #include "QC_Types.h"
@@ -38,14 +46,17 @@ class PLP_UnitContainer;
 class PLP_UnitParasite;
 class PLP_UnitRelations;
 class PLP_VisualRep_StandIn;
+class TVNO_StateManager;
 class PLP_PredefinedSquad;
 class PLP_SquadContainer;
 struct PLP_Pose_StandIn;
 struct TV3D_WaterTrail_StandIn;
 
-class PLP_Unit : public TVNO_GameObject
+class PLP_Unit : public PLCO_Persistent<PLP_Unit>, public TVNO_GameObject
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "PLP_Unit";
+
 	enum : s32
 	{
 		MAX_QUEUED_ORDERS = 16,
@@ -72,10 +83,15 @@ public:
 		PLP_UnitRelations* myRelations = nullptr;
 		PLP_SquadContainer* mySquads = nullptr;
 	};
-	struct QueuedOrder
+	// A queued order: type 0 a move, 1 an attack; its position.
+	class QueuedOrder : public PLCO_Persistent<QueuedOrder>
 	{
+	public:
+		static constexpr const char* ourPersistentTypeName = "PLP_Unit::QueuedOrder";
+		// anId 0: one above the highest of the live orders.
+		explicit QueuedOrder(u32 anId);
 		s32 myType = 0;
-		QC_Vector3f myPosition;
+		QC_Vector3f myPosition{ 0.0f, 0.0f, 0.0f };
 	};
 
 	// A unit of aInfo's type with its parts; null (logged) when a part
@@ -97,6 +113,13 @@ public:
 	void SetHealth(s32 aHealth, s32 aHitDirection, bool aReportFlag);
 	// The fog of war's visibility.
 	void SetVisible(bool aVisibleFlag);
+
+	// Persistence: the queued orders as dynamic members; only queued orders
+	// are taken back (another type is refused).
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+	// The persistent id.
+	u32 GetPersistentId() const { return GetInstanceId(); }
 
 	// TVNO_GameObject.
 	s32 GetObjectType() const override { return 0; }
@@ -199,7 +222,6 @@ public:
 	PLP_SquadContainer* mySquads = nullptr;
 	s32 myMaintenance = 0;
 	bool mySquadFeedbackGivenFlag = false;
-	u32 myPersistentId = 0;
 
 	// Motion.
 	QC_Vector3f myPosition;
@@ -280,12 +302,15 @@ public:
 	QC_Vector3f myTrailDirection{ 1.0f, 0.0f, 0.0f };
 
 private:
-	PLP_Unit() = default;
+	explicit PLP_Unit(u32 aPersistentId);
 	void PrivAddParasite(PLP_UnitParasite* aPart);
 	void PrivApplyHighlight();
 	bool PrivMayPlayAnimation() const;
 
 	s32 myHideCount = 0;
+	// The state manager the unit's states belong to (the match's): a unit
+	// that outlives it must not touch its states again.
+	const TVNO_StateManager* myStateManager = nullptr;
 	QC_Matrix33 myOrientation;
 	QC_GrowingArray<PLP_UnitParasite*> myParasites;
 	QC_GrowingArray<QueuedOrder*> myQueuedOrders;

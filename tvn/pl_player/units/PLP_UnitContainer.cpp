@@ -5,6 +5,7 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_UnitType.h"
 #include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitRelations.h"
 #include "QC_Debug.h"
@@ -89,21 +90,7 @@ PLP_Unit* PLP_UnitContainer::CreateUnit(const CreateInfo& anInfo)
 {
 	if (anInfo.myId >= NUM_SLOTS || mySlots[anInfo.myId] || !anInfo.myType)
 		return nullptr;
-	PLP_Unit::CreateInfo info;
-	info.myPersistenceKey = anInfo.myPersistenceKey;
-	info.myOwner = anInfo.myOwner;
-	info.myTeam = anInfo.myTeam;
-	info.myId = anInfo.myId;
-	info.myType = anInfo.myType;
-	info.myPosition = anInfo.myPosition;
-	info.myHeading = anInfo.myHeading;
-	info.myHealth = anInfo.myHealth;
-	info.myFireBehaviour = anInfo.myFireBehaviour;
-	info.myExperience = anInfo.myExperience;
-	info.mySquadId = anInfo.mySquadId;
-	info.myFortificationId = anInfo.myFortificationId;
-	info.myDirectFirePlayerSlot = anInfo.myDirectFirePlayerSlot;
-	info.myIsReplacementUnitFlag = anInfo.myIsReplacementUnitFlag;
+	PLP_Unit::CreateInfo info = anInfo;
 	info.myLocalPlayer = myLocalPlayer;
 	info.myRelations = &myRelations;
 	info.mySquads = &mySquads;

@@ -16,6 +16,8 @@
 // Main thread only.
 #pragma once
 
+#include "PLP_Unit.h"
+#include "QC_List.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
@@ -27,7 +29,6 @@
 class PLCO_PlayerInfo;
 class PLCO_UnitType;
 class PLP_SquadContainer;
-class PLP_Unit;
 class PLP_UnitRelations;
 class PLCO_BitArray;
 
@@ -44,25 +45,14 @@ public:
 	static constexpr f32 ourGridMin = -270.0f;
 	static constexpr f32 ourGridMax = 1806.0f;
 
-	// What a unit-create event gives the table.
-	struct CreateInfo
+	// What a unit-create event gives the table: the unit's values (the
+	// table fills in the local player, the relations and the squads) and
+	// where the unit comes from.
+	struct CreateInfo : PLP_Unit::CreateInfo
 	{
-		u16 myId = 0;
-		u32 myPersistenceKey = 0;
-		const PLCO_PlayerInfo* myOwner = nullptr;
-		s32 myTeam = 0;
-		const PLCO_UnitType* myType = nullptr;
-		QC_Vector3f myPosition;
-		f32 myHeading = 0.0f;
-		s32 myHealth = 0;
-		s32 myFireBehaviour = 0;
-		f32 myExperience = 0.0f;
-		s32 mySquadId = 0;
-		s32 myFortificationId = 0;
-		u8 myDirectFirePlayerSlot = 0;
-		bool myIsReplacementUnitFlag = false;
 		s32 mySpawnSource = 0;
 	};
+
 
 	// aRelations and aSquads (not owned) are handed to every unit;
 	// aLocalPlayer is the local player's record; aDataRoot: the data root
@@ -97,6 +87,43 @@ public:
 	s32 GetTotalMaintenance(const PLCO_PlayerInfo* anOwner) const;
 	const char* GetCombinedTypeIcon(s32 aCombinedType) const;
 	void DeleteAllUnits();
+
+	// Walks the occupied slots in slot order: First moves to the first unit,
+	// Next to the one after the current; done once it has visited as many
+	// units as the table holds (a unit added or removed during the walk is
+	// not accounted for).
+	class Iterator : public QC_Iterator<PLP_Unit*>
+	{
+	public:
+		explicit Iterator(const PLP_UnitContainer& aTable) : myTable(aTable) {}
+		bool First() override
+		{
+			myVisited = 0;
+			mySlot = PrivNextFrom(0);
+			return mySlot < NUM_SLOTS;
+		}
+		bool IsDone() const override { return myVisited >= myTable.myUnitCount; }
+		PLP_Unit* Get() const override { return mySlot < NUM_SLOTS ? myTable.mySlots[mySlot] : nullptr; }
+		bool Next() override
+		{
+			if (IsDone())
+				return false;
+			mySlot = PrivNextFrom(mySlot + 1);
+			myVisited = mySlot < NUM_SLOTS ? myVisited + 1 : u16(myTable.myUnitCount);
+			return true;
+		}
+
+	private:
+		u16 PrivNextFrom(u32 aSlot) const
+		{
+			while (aSlot < NUM_SLOTS && !myTable.mySlots[aSlot])
+				++aSlot;
+			return u16(aSlot);
+		}
+		const PLP_UnitContainer& myTable;
+		u16 mySlot = NUM_SLOTS;
+		u16 myVisited = 0;
+	};
 
 	// Walks the units in slot order.
 	template <typename F>

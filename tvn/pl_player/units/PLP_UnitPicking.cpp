@@ -6,6 +6,7 @@
 
 #include "PLCO_UnitType.h"
 #include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitParts_StandIn.h"
 #include "QI_Time.h"

@@ -11,6 +11,7 @@
 #include "PLP_DemoEvent.h"
 #include "PLP_Mover.h"
 #include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitRelations.h"
 #include "QC_CommandLine.h"

@@ -12,6 +12,7 @@
 #include "PLCO_UnitTypeSet.h"
 #include "PLP_Mover.h"
 #include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitParts_StandIn.h"
@@ -101,6 +102,7 @@ bool PLP_Player::PrivUnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag
 	PLP_Unit* unit = PrivFindUnit(aUnit, "unit '%d' did not exist.", false);
 	if (!unit)
 		return false;
+	myScreens.DropUnitFromSelection(aUnit);
 	mySquads->RemoveUnit(*unit, !anIsToBeReplacedBySpecialistFlag);
 	return myUnitTable->RemoveUnit(aUnit);
 }
@@ -114,6 +116,7 @@ bool PLP_Player::PrivUnitDestroy(u16 aUnit, u16 /*aKiller*/)
 		return true;
 	if (unit->myUnitType->GetUnitCategory() == CATEGORY_INFANTRY)
 		myUnitTable->AlertInfantryNear(aUnit);
+	myScreens.DropUnitFromSelection(aUnit);
 	mySquads->RemoveUnit(*unit, true);
 	const bool deathEffectFlag = unit->myIsVisibleFlag && unit->myBuildingId == PLP_Unit::NO_BUILDING && !unit->GetContainerOf();
 	return myUnitTable->DestroyUnit(aUnit, deathEffectFlag);
@@ -302,8 +305,9 @@ bool PLP_Player::PrivUnitSetFireBehaviour(u16 aUnit, s32 aFireBehaviour)
 	PLP_Unit* unit = myUnitTable->GetUnit(aUnit);
 	if (!unit)
 		return false;
-	// The selection's observers come with the in-game input.
 	unit->myFireBehaviour = aFireBehaviour;
+	if (myScreens.SelectionContainsUnit(aUnit))
+		return myScreens.UpdateSelectionObservers();
 	return true;
 }
 
@@ -318,7 +322,10 @@ bool PLP_Player::PrivCreateUnitRelation(u8 aType, u16 aFirstUnit, u16 aSecondUni
 {
 	if (!myUnitTable->GetUnit(aFirstUnit) || !myUnitTable->GetUnit(aSecondUnit))
 		return false;
-	(void)myUnitRelations->Add(aType, aFirstUnit, aSecondUnit);
+	// A relation list the store does not have (from a host or a replay) is
+	// logged and dropped.
+	if (!myUnitRelations->Add(aType, aFirstUnit, aSecondUnit))
+		QC_LOG("unit relation list %d does not exist", s32(aType));
 	return true;
 }
 

@@ -12,45 +12,29 @@
 #include "PLCO_UnitTypeSet.h"
 #include "PLP_Mover.h"
 #include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitParts_StandIn.h"
 #include "PLP_UnitRelations.h"
-#include "PL_CAI_HarborBotTest.h"
-#include "QC_Random.h"
+#include "PLP_HarborMatchTestSupport.h"
 #include "QI_Time.h"
-#include "TVNG_MatchBuilder.h"
-#include "TVNG_PythonC.h"
-#include "TVNO_NavMeshManager.h"
-#include "TVNO_PythonC.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-class PLP_UnitHarborTest : public PL_CAI_BuiltHarborMatchTest
+class PLP_UnitHarborTest : public PLP_HarborMatchTest
 {
 protected:
 	void SetUp() override
 	{
-		PL_CAI_BuiltHarborMatchTest::SetUp();
+		PLP_HarborMatchTest::SetUp();
 		if (HasFatalFailure())
 			return;
-		ASSERT_TRUE(TVNG_PythonC::RegisterModules());
-		ASSERT_TRUE(TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./")) << myLog.Joined();
-		QI_Time::ourCurrentTime = 0.0f;
+		ASSERT_NE(BuildHarborMatch(false), nullptr) << myLog.Joined();
 		QI_Time::ourElapsedTime = 0.1f;
-		QC_SeedRand(1);
-		myBuilder = std::make_unique<TVNG_MatchBuilder>();
-		ASSERT_TRUE(myBuilder->LoadMission("maps/harbor/harbor.ice"));
-		ASSERT_TRUE(PLCO_Map::Create(myBuilder->GetMission())) << myLog.Joined();
-		const std::string harbor = myFolder.Path() + "/data/maps/harbor/";
-		ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
-		myBuilder->GetSettings().myRandomSeed = 1;
-		TVNG_MatchBuilder::Options options;
-		options.myServerScriptFlag = true;
-		ASSERT_EQ(myBuilder->BuildGame(options), TVNG_MatchBuilder::BUILT) << myLog.Joined();
 		myOwner = myBuilder->GetMission().GetPlayerTable().GetPlayer(0);
 		myOther = myBuilder->GetMission().GetPlayerTable().GetPlayer(1);
 		myTable = std::make_unique<PLP_UnitContainer>(myRelations, mySquads, myOwner);
@@ -64,11 +48,7 @@ protected:
 		PLP_Mover::ourRemoteGameFlag = false;
 		PLP_Unit::ourGroundMap = nullptr;
 		PLP_Unit::ourFailVisualRepFlag = false;
-		myBuilder.reset();
-		TVNO_NavMeshManager::Destroy();
-		PLCO_Map::Release();
-		TVNO_PythonC::Shutdown();
-		PL_CAI_BuiltHarborMatchTest::TearDown();
+		PLP_HarborMatchTest::TearDown();
 	}
 
 	const PLCO_UnitType* Type(const char* aName) const
@@ -105,7 +85,6 @@ protected:
 		myTable->Update();
 	}
 
-	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
 	const PLCO_PlayerInfo* myOwner = nullptr;
 	const PLCO_PlayerInfo* myOther = nullptr;
 	PLP_UnitRelations myRelations;

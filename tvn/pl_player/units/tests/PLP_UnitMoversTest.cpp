@@ -3,6 +3,8 @@
 // and jolts, by tables of frame sequences sampled frame by frame.
 #include "PLP_UnitHarborTestSupport.h"
 
+#include "PLP_InfantryMover.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -267,6 +267,14 @@ TEST_F(PLP_UnitHarborTest, UnitsOfATypeNearAPointComeNearestFirstAndSquadMatesIn
 	// A full list takes no more.
 	myTable->CollectUnitsOfTypeNear(Type("pierRifles"), myOwner, 100.0f, 100.0f, 50.0f, near, 2);
 	EXPECT_EQ(near, (std::vector<u16>{ 7, 6 }));
+	// Far off, the keys are too large for a float to tell 0.001 apart: the
+	// two units 200 m away on either side still both come, the later first.
+	ASSERT_NE(Make(11, "pierRifles", QC_Vector3f(500.0f, 0.0f, 800.0f)), nullptr);
+	ASSERT_NE(Make(12, "pierRifles", QC_Vector3f(900.0f, 0.0f, 800.0f)), nullptr);
+	myTable->GetUnit(11)->SetVisible(true);
+	myTable->GetUnit(12)->SetVisible(true);
+	myTable->CollectUnitsOfTypeNear(Type("pierRifles"), myOwner, 700.0f, 800.0f, 250.0f, near, 16);
+	EXPECT_EQ(near, (std::vector<u16>{ 12, 11 }));
 	// The ground point finds a unit within its radius.
 	EXPECT_EQ(myTable->FindUnitAt(100.5f, 200.5f), myTable->GetUnit(10));
 	EXPECT_EQ(myTable->FindUnitAt(100.0f, 150.0f), nullptr);

@@ -4,6 +4,8 @@
 #include "PLP_UnitHarborTestSupport.h"
 
 #include "PLCO_BitArray.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_RecordingGame.h"
 #include "PLP_UnitParts_StandIn.h"
 
@@ -28,11 +30,17 @@ TEST_F(PLP_UnitHarborTest, SlotsHoldUnitsByIdAndRefuseIdsFrom512AndTakenSlots)
 	std::vector<u16> visited;
 	myTable->ForEach([&](const PLP_Unit& aUnit) { visited.push_back(aUnit.myId); });
 	EXPECT_EQ(visited, (std::vector<u16>{ 3, 400, 511 }));
+	visited.clear();
+	PLP_UnitContainer::Iterator units(*myTable);
+	for (units.First(); !units.IsDone(); units.Next())
+		visited.push_back(units.Get()->myId);
+	EXPECT_EQ(visited, (std::vector<u16>{ 3, 400, 511 }));
+	EXPECT_FALSE(units.Next());
 	// Created hidden, in the default state of its type, the persistent ids
 	// one above the highest.
 	EXPECT_TRUE(last->IsHidden());
 	ASSERT_NE(last->GetState(), nullptr);
-	EXPECT_EQ(myTable->GetUnit(3)->myPersistentId, last->myPersistentId + 1);
+	EXPECT_EQ(myTable->GetUnit(3)->GetPersistentId(), last->GetPersistentId() + 1);
 	EXPECT_TRUE(myTable->RemoveUnit(3));
 	EXPECT_FALSE(myTable->RemoveUnit(3));
 	EXPECT_TRUE(myTable->DestroyUnit(400, true));
@@ -320,4 +328,37 @@ TEST_F(PLP_UnitHarborTest, OnlyTheLocalPlayersUnitIsDisbandedAndShotsRecordTheAt
 	EXPECT_EQ(own->myAttackerCombinedType, s32(Type("breakwaterTank")->GetCombinedType()));
 	own->OnShotAt(nullptr);
 	EXPECT_EQ(own->myAttackerCombinedType, s32(COMBINED_INFANTRY));
+}
+
+TEST_F(PLP_UnitHarborTest, ASaveGameKeepsAUnitsMoveTargetAndQueuedOrders)
+{
+	PLP_UnitContainer::CreateInfo info;
+	info.myId = 3;
+	info.myPersistenceKey = 40;
+	info.myOwner = myOwner;
+	info.myType = Type("pierRifles");
+	info.myHealth = 60;
+	PLP_Unit* unit = myTable->CreateUnit(info);
+	ASSERT_NE(unit, nullptr);
+	EXPECT_EQ(unit->GetPersistentId(), 40u);
+	unit->SetMoveTarget(QC_Vector3f(11.0f, 2.0f, 33.0f));
+	ASSERT_TRUE(unit->AddQueuedOrder(0, QC_Vector3f(1.0f, 0.0f, 2.0f)));
+	ASSERT_TRUE(unit->AddQueuedOrder(1, QC_Vector3f(3.0f, 0.0f, 4.0f)));
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	myTable->DeleteAllUnits();
+
+	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
+	PLP_Unit* loaded = myTable->CreateUnit(info);
+	(void)PLCO_PersistenceManager::FinishLoad();
+	ASSERT_NE(loaded, nullptr);
+	EXPECT_EQ(loaded->myMoveTarget, QC_Vector3f(11.0f, 2.0f, 33.0f));
+	ASSERT_EQ(loaded->GetQueuedOrderCount(), 2u);
+	EXPECT_EQ(loaded->GetQueuedOrder(0).myType, 0);
+	EXPECT_EQ(loaded->GetQueuedOrder(1).myType, 1);
+	EXPECT_EQ(loaded->GetQueuedOrder(1).myPosition, QC_Vector3f(3.0f, 0.0f, 4.0f));
+	// Only queued orders are taken back.
+	const PLCO_PersistentDynamicMember other("PLG_Unit::QueuedOrder", 7);
+	EXPECT_FALSE(loaded->CreateDynamicMember(other));
+	EXPECT_EQ(loaded->GetQueuedOrderCount(), 2u);
 }

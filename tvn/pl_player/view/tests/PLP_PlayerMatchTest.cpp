@@ -6,9 +6,12 @@
 // A recording spectator beside the view counts what the game sends.
 #include "PLP_Player.h"
 
+#include "PLP_HarborMatchTestSupport.h"
+
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitParts_StandIn.h"
@@ -66,17 +69,9 @@ namespace
 		std::set<s32> myCreatedTypes;
 	};
 
-	class PLP_PlayerMatchTest : public PL_CAI_BuiltHarborMatchTest
+	class PLP_PlayerMatchTest : public PLP_HarborMatchTest
 	{
 	protected:
-		void SetUp() override
-		{
-			PL_CAI_BuiltHarborMatchTest::SetUp();
-			if (HasFatalFailure())
-				return;
-			ASSERT_TRUE(TVNG_PythonC::RegisterModules());
-			ASSERT_TRUE(TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./")) << myLog.Joined();
-		}
 		void TearDown() override
 		{
 			// The client units take their states from the match's state
@@ -89,30 +84,15 @@ namespace
 			myBotOptions.reset();
 			myView.reset();
 			myWatcher.reset();
-			TVNO_NavMeshManager::Destroy();
-			PLCO_Map::Release();
-			TVNO_PythonC::Shutdown();
-			PL_CAI_BuiltHarborMatchTest::TearDown();
+			PLP_HarborMatchTest::TearDown();
 		}
 
 		// The harbor's match with its server script; with aBotsPerSide bots
 		// of each team when above 0.
 		PLG_Game* BuildMatch(bool aSinglePlayerFlag, s32 aBotsPerSide)
 		{
-			QI_Time::ourCurrentTime = 0.0f;
-			QI_Time::ourElapsedTime = 0.0f;
-			QC_SeedRand(1);
 			myStep = 0;
-			myBuilder = std::make_unique<TVNG_MatchBuilder>();
-			EXPECT_TRUE(myBuilder->LoadMission("maps/harbor/harbor.ice"));
-			EXPECT_TRUE(PLCO_Map::Create(myBuilder->GetMission())) << myLog.Joined();
-			const std::string harbor = myFolder.Path() + "/data/maps/harbor/";
-			EXPECT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
-			myBuilder->GetSettings().myRandomSeed = 1;
-			TVNG_MatchBuilder::Options options;
-			options.mySinglePlayerFlag = aSinglePlayerFlag;
-			options.myServerScriptFlag = true;
-			if (myBuilder->BuildGame(options) != TVNG_MatchBuilder::BUILT)
+			if (!BuildHarborMatch(aSinglePlayerFlag))
 				return nullptr;
 			if (aBotsPerSide > 0)
 			{
@@ -191,7 +171,6 @@ namespace
 			return table;
 		}
 
-		std::unique_ptr<TVNG_MatchBuilder> myBuilder;
 		// The steps played since the match was built.
 		s32 myStep = 0;
 		// Persistent, as the lobby's options are: made on the heap and gone

@@ -76,6 +76,9 @@ TEST_F(PLP_PlayerUnitEventsTest, UnitsAreCreatedInTheirSlotsJoinTheirSquadsAndLe
 	EXPECT_FALSE(Create(512, "pierRifles", 7));
 	EXPECT_TRUE(myLog.Contains("Failed to create unit 512 (type:")) << myLog.Joined();
 	EXPECT_FALSE(Create(10, "breakwaterTank", 7));
+	// A type index that names no type.
+	EXPECT_FALSE(myView->UnitCreate(0, 0, 1, 13, 9999, 0.0f, 0.0f, 0.0f, 0.0f, 60, 0, 0.0f, 0, 0, 0, 255, false, 0));
+	EXPECT_TRUE(myLog.Contains("Failed to create unit 13 (type: 9999)")) << myLog.Joined();
 	EXPECT_EQ(Unit(10)->myUnitType, Type("pierRifles"));
 	EXPECT_EQ(squad->GetMemberCount(), 2u);
 	EXPECT_EQ(myView->GetUnitTable().GetUnitCount(), 3u);
@@ -210,6 +213,10 @@ TEST_F(PLP_PlayerUnitEventsTest, RelationsNeedBothUnitsAndGoWithTheirUnits)
 	EXPECT_FALSE(myView->CreateUnitRelation(2, 60, 62));
 	EXPECT_TRUE(myView->CreateUnitRelation(2, 60, 61));
 	EXPECT_EQ(Unit(61)->GetContainerOf(), Unit(60));
+	// A list past the six is dropped.
+	EXPECT_TRUE(myView->CreateUnitRelation(6, 60, 61));
+	EXPECT_TRUE(myLog.Contains("unit relation list 6 does not exist")) << myLog.Joined();
+	EXPECT_TRUE(myView->DestroyUnitRelations(200, 60, 61));
 	EXPECT_EQ(Unit(60)->GetContainerOf(), nullptr);
 	// A missing unit matches any.
 	EXPECT_TRUE(myView->DestroyUnitRelations(2, 63, 61));

@@ -1,0 +1,64 @@
+// The harbor's match as the game builds one (the match builder with the
+// mission's server script, the map and its navigation mesh, seeded), for
+// the player view's tests of client units and whole matches. TearDown
+// releases what BuildHarborMatch made; a derived test deletes what points
+// into the match (client units, players) first.
+#pragma once
+
+#include "PLCO_Map.h"
+#include "PL_CAI_HarborBotTest.h"
+#include "QC_Random.h"
+#include "QI_Time.h"
+#include "TVNG_MatchBuilder.h"
+#include "TVNG_PythonC.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_PythonC.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class PLP_HarborMatchTest : public PL_CAI_BuiltHarborMatchTest
+{
+protected:
+	void SetUp() override
+	{
+		PL_CAI_BuiltHarborMatchTest::SetUp();
+		if (HasFatalFailure())
+			return;
+		ASSERT_TRUE(TVNG_PythonC::RegisterModules());
+		ASSERT_TRUE(TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./")) << myLog.Joined();
+	}
+	void TearDown() override
+	{
+		myBuilder.reset();
+		TVNO_NavMeshManager::Destroy();
+		PLCO_Map::Release();
+		TVNO_PythonC::Shutdown();
+		PL_CAI_BuiltHarborMatchTest::TearDown();
+	}
+
+	// The harbor's match with its server script on a clock at 0; null when
+	// it cannot be built.
+	PLG_Game* BuildHarborMatch(bool aSinglePlayerFlag)
+	{
+		QI_Time::ourCurrentTime = 0.0f;
+		QI_Time::ourElapsedTime = 0.0f;
+		QC_SeedRand(1);
+		myBuilder = std::make_unique<TVNG_MatchBuilder>();
+		EXPECT_TRUE(myBuilder->LoadMission("maps/harbor/harbor.ice"));
+		EXPECT_TRUE(PLCO_Map::Create(myBuilder->GetMission())) << myLog.Joined();
+		const std::string harbor = myFolder.Path() + "/data/maps/harbor/";
+		EXPECT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+		myBuilder->GetSettings().myRandomSeed = 1;
+		TVNG_MatchBuilder::Options options;
+		options.mySinglePlayerFlag = aSinglePlayerFlag;
+		options.myServerScriptFlag = true;
+		if (myBuilder->BuildGame(options) != TVNG_MatchBuilder::BUILT)
+			return nullptr;
+		return myBuilder->GetGame();
+	}
+
+	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
+};
