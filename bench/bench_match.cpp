@@ -32,7 +32,10 @@
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 
+#include "PLCO_BinTagFile.h"
 #include "PLCO_RecordingPlayer.h"
+#include "PLP_DemoStream.h"
+#include "QI_Time.h"
 #include "QC_Hash.h"
 #include "bench_HarborMatch.h"
 
@@ -42,6 +45,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -271,6 +275,100 @@ namespace
 
 	void BM_BotMatch(benchmark::State& aState) { RunBotMatch(aState, s32(aState.range(0)), 0); }
 	BENCHMARK(BM_BotMatch)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+	// The replay recorder's cost: the 8 bots' match (4 a side) played with
+	// no view, with a watching view in slot 0 that does not record, and
+	// with the view recording (matchsim --view, --record-replay); each
+	// variant played five times, the fastest steps (the game's and the
+	// bots' updates) compared. Counters: the steps' milliseconds of each
+	// variant, the recording's share over the view alone and over no view,
+	// and the replay's bytes per simulated minute.
+	void BM_RecorderCost(benchmark::State& aState)
+	{
+		const std::string script = std::string(TVN_BINARY_DIR) + "/bench_recorder_cost.txt";
+		std::ofstream(script) << "# The recorder's bench: the bots play alone.\n";
+		const std::string replay = std::string(TVN_BINARY_DIR) + "/bench_recorder_cost.tvndemo";
+		const char* variants[3] = { "", "--view ", nullptr };
+		const std::string recording = "--record-replay '" + replay + "' ";
+		f64 fastest[3] = { 1.0e30, 1.0e30, 1.0e30 };
+		f64 simulated = 0.0;
+		for (auto _ : aState)
+		{
+			for (s32 run = 0; run < 5; ++run)
+			{
+				for (s32 variant = 0; variant < 3; ++variant)
+				{
+					MatchSummary summary;
+					const std::string arguments = std::string(variants[variant] ? variants[variant] : recording.c_str()) +
+						"--bots auto 4 --server-script --no-initial-delay --seed 1 --seconds 1800 . maps/harbor/harbor.ice '" + script + "'";
+					if (!RunMatchsim(arguments, summary))
+					{
+						aState.SkipWithError("matchsim did not play the bot match");
+						return;
+					}
+					fastest[variant] = std::min(fastest[variant], summary.myGameWall + summary.myBotsWall);
+					simulated = summary.mySimulated;
+				}
+			}
+		}
+		std::error_code ignored;
+		const f64 bytes = f64(std::filesystem::file_size(replay, ignored));
+		aState.counters["steps_ms_no_view"] = 1000.0 * fastest[0];
+		aState.counters["steps_ms_view"] = 1000.0 * fastest[1];
+		aState.counters["steps_ms_recording"] = 1000.0 * fastest[2];
+		aState.counters["recording_over_view_pct"] = 100.0 * (fastest[2] / fastest[1] - 1.0);
+		aState.counters["recording_over_no_view_pct"] = 100.0 * (fastest[2] / fastest[0] - 1.0);
+		aState.counters["replay_bytes_per_sim_minute"] = simulated > 0.0 ? bytes / (simulated / 60.0) : 0.0;
+	}
+	BENCHMARK(BM_RecorderCost)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+	// The playback of a 30-minute replay's camera stream at 60 frames a
+	// second: each frame delivers the due events and looks ahead for both
+	// camera events, as the replay player does. The look-ahead goes on where
+	// it stopped, so the whole playback stays linear in the replay's length.
+	void BM_ReplayLookAhead(benchmark::State& aState)
+	{
+		QI_Time::ourCurrentTime = 0.0f;
+		PLP_DemoStream writer(1);
+		if (!writer.InitForWriting(1, "lookahead.tvndemo"))
+		{
+			aState.SkipWithError("the stream could not be written");
+			return;
+		}
+		for (s32 sample = 0; sample < 2 * 60 * 30; ++sample)
+		{
+			QI_Time::ourCurrentTime = 0.5f * f32(sample);
+			writer.BeginEvent("CameraPosition");
+			writer.WriteVector3("aPosition", 1.0f, 2.0f, 3.0f);
+			writer.EndEvent();
+			writer.BeginEvent("CameraOrientation");
+			writer.WriteVector2("anOrientation", 0.5f, 1.0f);
+			writer.EndEvent();
+		}
+		u64 found = 0;
+		for (auto _ : aState)
+		{
+			PLP_DemoStream reader(1);
+			QI_Time::ourCurrentTime = 0.0f;
+			if (!reader.InitForReading(*writer.GetStreamFile()))
+			{
+				aState.SkipWithError("the stream could not be read");
+				return;
+			}
+			PLCO_BinTagFile scratch;
+			for (s32 frame = 0; frame < 60 * 60 * 30; ++frame)
+			{
+				const f32 now = f32(frame) / 60.0f;
+				while (reader.NextEvent(now))
+					reader.ReleaseEvent();
+				found += reader.HasUpcomingEvent("CameraPosition", now, scratch) ? 1 : 0;
+				found += reader.HasUpcomingEvent("CameraOrientation", now, scratch) ? 1 : 0;
+			}
+		}
+		benchmark::DoNotOptimize(found);
+		aState.counters["frames"] = 60.0 * 60.0 * 30.0;
+	}
+	BENCHMARK(BM_ReplayLookAhead)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 	// Runs matchsim on the four players' match and reads its summary's
 	// "time:" line ("<simulated> s simulated in <steps> steps of <step> s,

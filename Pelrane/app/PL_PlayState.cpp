@@ -1,6 +1,8 @@
 #include "PL_PlayState.h"
 
 #include "Ice.h"
+#include "PL_BenchmarkMode.h"
+#include "PL_DemoReplayMode.h"
 #include "PL_IPlayMode.h"
 #include "PL_MultiPlayerHostMode.h"
 #include "PL_PlayMode_StandIn.h"
@@ -111,6 +113,24 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 			setup.myLocalTeam = aSetup.myLocalTeam;
 		}
 		myPlayMode.reset(PL_SinglePlayerMode::Create(setup));
+	}
+	else if (kind == PL_PlayMode_StandIn::KIND_REPLAY)
+	{
+		PL_DemoReplayMode::Setup setup;
+		setup.myNavigator = aSetup.myNavigator;
+		setup.myGuiManager = aSetup.myGuiManager;
+		setup.myReplayFile = mapFile;
+		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		myPlayMode.reset(PL_DemoReplayMode::Create(setup));
+	}
+	else if (kind == PL_PlayMode_StandIn::KIND_BENCHMARK)
+	{
+		PL_BenchmarkMode::BenchmarkSetup setup;
+		setup.myNavigator = aSetup.myNavigator;
+		setup.myGuiManager = aSetup.myGuiManager;
+		setup.myMapFile = mapFile;
+		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		myPlayMode.reset(PL_BenchmarkMode::Create(std::move(setup)));
 	}
 	else if (kind == PL_PlayMode_StandIn::KIND_HOST)
 	{

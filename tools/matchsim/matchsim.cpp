@@ -91,6 +91,13 @@
 //                    "unit frames: slot S count C digest H", H the hash of
 //                    every frame line it got in order, so that a stream
 //                    still tells two runs apart by their frames
+//     --record-replay F  a player view watches the match from slot 0 (as
+//                    a hosted match's local player without a team) and
+//                    records it: the replay is saved to F at the end and its
+//                    size printed ("replay: F, B bytes, R bytes per
+//                    simulated minute")
+//     --view         the same view watches without recording (the view's
+//                    own cost, beside the recording's)
 //     --events F     every line the run prints (the event stream) goes to
 //                    the file F instead; standard output then shows a
 //                    progress line while the match runs (simulated time
@@ -246,6 +253,8 @@
 #include "PL_CAI_TerrainData.h"
 #include "TVNO_BotOptions.h"
 #include "TVNG_PythonC.h"
+#include "PLP_DemoRecorder.h"
+#include "PLP_Player.h"
 #include "TVNG_PythonGameMode.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_NavMeshManager.h"
@@ -322,6 +331,10 @@ namespace
 		bool myWinLogFlag = false;
 		bool myNoInitialDelayFlag = false;
 		std::string myEventsFile;
+		// --record-replay: the replay file; empty without.
+		std::string myRecordReplayFile;
+		// --view: the view watches without recording.
+		bool myViewFlag = false;
 		bool myUnitFramesFlag = false;
 		// "--bots": the bot mode (TVNO_BotOptions::BOT_MODE_...) and its
 		// count; mode 0: no bot container.
@@ -537,6 +550,10 @@ namespace
 				anOptions.myNoInitialDelayFlag = true;
 			else if (argument == "--events" && valueFlag)
 				anOptions.myEventsFile = std::filesystem::absolute(someArguments[++i]).string();
+			else if (argument == "--record-replay" && valueFlag)
+				anOptions.myRecordReplayFile = std::filesystem::absolute(someArguments[++i]).string();
+			else if (argument == "--view")
+				anOptions.myViewFlag = true;
 			else if (argument == "--unit-frames")
 				anOptions.myUnitFramesFlag = true;
 			else if (argument == "--match-mode")
@@ -717,6 +734,11 @@ namespace
 	{
 		~Match()
 		{
+			// The recording view leaves and goes first: its units hold the
+			// match's object states, which go with the game.
+			if (myRecordingView && myGame)
+				myGame->GetPlayers().RemovePlayer(myRecordingView.get(), false, "the run ended");
+			myRecordingView.reset();
 			// The bots are player objects of the game: they go after it.
 			myBuilder.DestroyGame();
 			delete myBots;
@@ -740,6 +762,9 @@ namespace
 		// Null without --bots.
 		PL_CAI_BotContainer* myBots = nullptr;
 		std::vector<std::unique_ptr<PLG_EventPrinter>> myPlayers;
+		// --record-replay: the watching, recording view (goes after the
+		// game, as the players do).
+		std::unique_ptr<PLP_Player> myRecordingView;
 		bool myMapFlag = false;
 		// The template the match's navigation mesh was copied from.
 		const TVNO_NavMeshTemplate* myNavMesh = nullptr;
@@ -931,6 +956,13 @@ namespace
 				game + bots > 0.0 ? 100.0 * bots / (game + bots) : 0.0);
 			PrivPrintBots();
 			std::fprintf(myOut, "every event: %s\n", myEventsFile.c_str());
+			std::fflush(myOut);
+		}
+
+		// A line of the summary's own (the recorded replay's size).
+		void Note(const std::string& aLine)
+		{
+			std::fprintf(myOut, "%s\n", aLine.c_str());
 			std::fflush(myOut);
 		}
 
@@ -1225,6 +1257,8 @@ namespace
 			}
 			if (!PrivBuildMatch())
 				return false;
+			if ((!myOptions.myRecordReplayFile.empty() || myOptions.myViewFlag) && !PrivStartRecordingView())
+				return false;
 			if (myMatch->myBots)
 			{
 				for (const std::unique_ptr<PL_AIPlayer>& bot : myMatch->myBots->GetBots())
@@ -1278,12 +1312,14 @@ namespace
 					PrivPrintMaxAP(step);
 				lastState = state;
 				lastCode = code;
+				myLastPlayedStep = step;
 				if (code != PLG_Game::GAME_RUNNING)
 					break;
 				const bool saveFlag = std::find(myOptions.mySaveAtSteps.begin(), myOptions.mySaveAtSteps.end(), step) != myOptions.mySaveAtSteps.end() || (myOptions.mySaveEvery > 0 && step % myOptions.mySaveEvery == 0);
 				if (saveFlag && !PrivSaveAndLoad(step))
 					return false;
 			}
+			PrivSaveRecording(lastStep);
 			const TVNG_GameMode* mode = myMatch->myGame->GetGameMode();
 			const s32 winner = mode ? mode->GetWinner() : 0;
 			myFrameTally.Print();
@@ -1306,7 +1342,58 @@ namespace
 			myReport = std::make_unique<MatchReport>(anOut, aTerminalFlag, myOptions.myStep, myOptions.mySeed, myOptions.myEventsFile, myDeaths);
 		}
 
+		// The last step played (the replay's length).
+		s64 myLastPlayedStep = 0;
+
 	private:
+		// --record-replay: the view in slot 0, recording from before it joins.
+		bool PrivStartRecordingView()
+		{
+			PLP_Player::Setup setup;
+			setup.myPlayerTable = &myMatch->myMission.GetPlayerTable();
+			setup.myPlayingTeams = &myMatch->myTeams;
+			setup.mySlot = 0;
+			setup.myGame = myMatch->myGame;
+			setup.myNetworkPlayFlag = !myOptions.mySinglePlayerFlag;
+			setup.myMultiplayerFlag = !myOptions.mySinglePlayerFlag;
+			setup.myUnitTypes = myMatch->myUnitTypes;
+			setup.myMapFile = myOptions.myMission;
+			myMatch->myRecordingView = std::make_unique<PLP_Player>(setup);
+			PLP_DemoRecorder& recorder = myMatch->myRecordingView->GetDemoRecorder();
+			recorder.SetMultiplayer(setup.myMultiplayerFlag);
+			PLP_DemoRecorder::Header header;
+			header.myMapFile = myOptions.myMission.c_str();
+			header.myRecordingSlot = 0;
+			const bool recordFlag = !myOptions.myRecordReplayFile.empty();
+			if ((recordFlag && !recorder.StartRecording(header)) || !myMatch->myGame->AddPlayer(myMatch->myRecordingView.get())
+				|| !myMatch->myGame->PlayerHaveFinishedLoading(myMatch->myRecordingView.get()))
+			{
+				std::fprintf(stderr, "matchsim: the recording view could not join\n");
+				return false;
+			}
+			return true;
+		}
+
+		void PrivSaveRecording(s64 aLastStep)
+		{
+			if (!myMatch->myRecordingView || myOptions.myRecordReplayFile.empty())
+				return;
+			if (!myMatch->myRecordingView->GetDemoRecorder().SaveReplayAs(myOptions.myRecordReplayFile.c_str(), u"matchsim"))
+			{
+				std::fprintf(stderr, "matchsim: the replay could not be saved to %s\n", myOptions.myRecordReplayFile.c_str());
+				return;
+			}
+			std::error_code ignored;
+			const u64 bytes = std::filesystem::file_size(myOptions.myRecordReplayFile, ignored);
+			const f64 minutes = static_cast<f64>(std::min<s64>(aLastStep, myLastPlayedStep)) * myOptions.myStep / 60.0;
+			char line[1024];
+			std::snprintf(line, sizeof(line), "replay: %s, %llu bytes, %.0f bytes per simulated minute", myOptions.myRecordReplayFile.c_str(),
+				static_cast<unsigned long long>(bytes), minutes > 0.0 ? static_cast<f64>(bytes) / minutes : 0.0);
+			std::printf("%s\n", line);
+			if (myReport)
+				myReport->Note(line);
+		}
+
 		// A new match from the data and the options; while a load runs, the
 		// game takes its state from the save.
 		bool PrivBuildMatch()
@@ -2242,7 +2329,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N[,N...]] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--no-server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--no-initial-delay] [--bots auto|pvsb N] [--mission-bots] [--unit-frames] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N[,N...]] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--no-server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--no-initial-delay] [--bots auto|pvsb N] [--mission-bots] [--unit-frames] [--record-replay F] [--view] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -3,7 +3,10 @@
 PLP_DemoEvent::Value* PLP_DemoEvent::PrivNext()
 {
 	const u32 index = myFieldCount++;
-	return index < MAX_FIELDS ? &myFields[index] : nullptr;
+	if (index >= MAX_FIELDS)
+		return nullptr;
+	myFields[index] = { KIND_INT, 0, { 0.0f, 0.0f, 0.0f }, nullptr, 0 };
+	return &myFields[index];
 }
 
 PLP_DemoEvent& PLP_DemoEvent::PrivInt(s64 aValue)

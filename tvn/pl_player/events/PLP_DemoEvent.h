@@ -36,13 +36,16 @@ public:
 		KIND_F32_LIST,
 		KIND_BIT_ARRAY,
 	};
+	// Each field's value is cleared when the field is added: an event is
+	// built for every game event the view receives, so the values past the
+	// fields stay untouched.
 	struct Value
 	{
-		Kind myKind = KIND_INT;
-		s64 myInt = 0;
-		f32 myFloats[3] = { 0.0f, 0.0f, 0.0f };
-		const void* myData = nullptr;
-		u32 myCount = 0;
+		Kind myKind;
+		s64 myInt;
+		f32 myFloats[3];
+		const void* myData;
+		u32 myCount;
 	};
 
 	explicit PLP_DemoEvent(u32 anOperation) : myOperation(anOperation) {}

@@ -4,7 +4,12 @@
 
 u32 PLP_EventTable::CountFields(u32 aSlot)
 {
-	const char* fields = GetRow(aSlot).myFields;
+	return CountFieldsOf(GetRow(aSlot).myFields);
+}
+
+u32 PLP_EventTable::CountFieldsOf(const char* someFields)
+{
+	const char* fields = someFields ? someFields : "";
 	u32 count = 0;
 	for (const char* at = fields; *at;)
 	{
@@ -21,10 +26,15 @@ u32 PLP_EventTable::CountFields(u32 aSlot)
 
 const char* PLP_EventTable::GetFieldName(u32 aSlot, u32 anIndex, char* aBuffer, u32 aSize)
 {
+	return GetFieldNameOf(GetRow(aSlot).myFields, anIndex, aBuffer, aSize);
+}
+
+const char* PLP_EventTable::GetFieldNameOf(const char* someFields, u32 anIndex, char* aBuffer, u32 aSize)
+{
 	if (!aBuffer || aSize == 0)
 		return aBuffer;
 	aBuffer[0] = 0;
-	const char* at = GetRow(aSlot).myFields;
+	const char* at = someFields ? someFields : "";
 	for (u32 index = 0; *at; ++index)
 	{
 		while (*at == ' ')

@@ -68,9 +68,13 @@ public:
 	static bool IsBuilt(Handler aHandler) { return aHandler <= HANDLER_UNITS || aHandler == HANDLER_ADMIN; }
 	// The number of field names of a row.
 	static u32 CountFields(u32 aSlot);
+	// The number of names in a space-separated list of field names.
+	static u32 CountFieldsOf(const char* someFields);
 	// The name of field anIndex of a row written into aBuffer (empty past
 	// the last field); aBuffer.
 	static const char* GetFieldName(u32 aSlot, u32 anIndex, char* aBuffer, u32 aSize);
+	// The same from a space-separated list of field names.
+	static const char* GetFieldNameOf(const char* someFields, u32 anIndex, char* aBuffer, u32 aSize);
 	// The slot of the operation or the replay event named aName;
 	// NUM_OPERATIONS when none is.
 	static u32 FindOperation(const char* aName);

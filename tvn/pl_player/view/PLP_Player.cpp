@@ -46,6 +46,11 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myExtrapolationFlag(!QC_CommandLine::IsPresent("noextrapolation"))
 	, myControllerOptions(aSetup.myControllerOptions)
 	, myGameOptions(aSetup.myGameOptions)
+	, myReplayMapFile(aSetup.myMapFile)
+	, myReplayGameName(aSetup.myGameName)
+	, myFPMModeFlag(aSetup.myFPMModeFlag)
+	, myTournamentMatchFlag(aSetup.myTournamentMatchFlag)
+	, myClanMatchFlag(aSetup.myClanMatchFlag)
 	, myBuildingRelations(&myUnitPresentation)
 	, myCoverMap(std::make_unique<PLP_CoverMap>())
 {
@@ -157,6 +162,13 @@ void PLP_Player::PrivArrive(u32 aSlot)
 {
 	if (aSlot < myArrivals.size())
 		++myArrivals[aSlot];
+}
+
+bool PLP_Player::PlayOverlay(u32 aKind, const void* someData, u32 aSize)
+{
+	if (!myMultiplayerFlag || aKind >= PLP_2DAudio::NUM_KINDS)
+		return true;
+	return PLP_2DAudio::PlayOverlaySound(aKind, someData, aSize, myOverlaySlots[aKind]);
 }
 
 void PLP_Player::PrivRecord(const PLP_DemoEvent& anEvent)

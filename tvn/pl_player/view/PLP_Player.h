@@ -33,7 +33,8 @@
 #include "PLP_CameraUnitTable.h"
 #include "PLP_ClientCommands.h"
 #include "PLP_CursorInput_StandIn.h"
-#include "PLP_DemoRecorder_StandIn.h"
+#include "PLP_2DAudio.h"
+#include "PLP_DemoRecorder.h"
 #include "PLP_EventTable.h"
 #include "PLP_FrameSounds_StandIn.h"
 #include "PLP_MatchObjects_StandIn.h"
@@ -151,6 +152,13 @@ public:
 		// take the options' defaults).
 		PLCO_ControllerOptions* myControllerOptions = nullptr;
 		const PLCO_GameOptions* myGameOptions = nullptr;
+		// What a replay's header keeps of the match: the map file, the game
+		// name and the match flags.
+		std::string myMapFile;
+		std::u16string myGameName;
+		bool myFPMModeFlag = false;
+		bool myTournamentMatchFlag = false;
+		bool myClanMatchFlag = false;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -386,6 +394,11 @@ public:
 			myOverlaySounds[aKind].mySound = aSound;
 	}
 	f32 GetOverlayVolumeApplied(u32 aKind) const { return aKind < 3 ? myOverlaySounds[aKind].myLastVolume : 0.0f; }
+	// A replay's overlay track of aKind (PLP_2DAudio: commentary, voice,
+	// music) from its MP3 bytes, into the view's slot of that kind; only
+	// for a multiplayer match (true without effect otherwise).
+	bool PlayOverlay(u32 aKind, const void* someData, u32 aSize);
+	const PLP_2DAudio::Slot* GetOverlaySlot(u32 aKind) const { return aKind < PLP_2DAudio::NUM_KINDS ? &myOverlaySlots[aKind] : nullptr; }
 
 	// The timed camera transition (done at creation: none runs).
 	struct CameraTransition
@@ -557,7 +570,8 @@ public:
 	// not built yet.
 	u32 GetArrivals(u32 aSlot) const { return aSlot < PLP_EventTable::NUM_OPERATIONS ? myArrivals[aSlot] : 0; }
 	u32 GetNotBuiltArrivals(u32 aSlot) const { return aSlot < PLP_EventTable::NUM_OPERATIONS ? myNotBuiltArrivals[aSlot] : 0; }
-	const PLP_DemoRecorder_StandIn& GetDemoRecorder() const { return myDemoRecorder; }
+	const PLP_DemoRecorder& GetDemoRecorder() const { return myDemoRecorder; }
+	PLP_DemoRecorder& GetDemoRecorder() { return myDemoRecorder; }
 	const TVNP_Python_StandIn& GetClientScriptHost() const { return myClientScriptHost; }
 	TVNP_Python_StandIn& GetClientScriptHost() { return myClientScriptHost; }
 
@@ -1114,7 +1128,14 @@ private:
 	QT_Thread* myWindThread = nullptr;
 	QT_Thread* myFowThread = nullptr;
 
-	PLP_DemoRecorder_StandIn myDemoRecorder;
+	PLP_DemoRecorder myDemoRecorder{true};
+	PLP_2DAudio::Slot myOverlaySlots[PLP_2DAudio::NUM_KINDS];
+	// What the replay header tells of the match.
+	std::string myReplayMapFile;
+	std::u16string myReplayGameName;
+	bool myFPMModeFlag;
+	bool myTournamentMatchFlag;
+	bool myClanMatchFlag;
 	PL3D_World_StandIn myWorld;
 	PLP_UnitPresentation_StandIn myUnitPresentation;
 	PLP_Screens_StandIn myScreens;

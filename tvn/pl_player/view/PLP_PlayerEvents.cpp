@@ -6,8 +6,11 @@
 
 #include "PLCO_BitArray.h"
 #include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
 #include "PLP_DemoEvent.h"
 #include "PLP_UnitContainer.h"
+#include "QC_CommandLine.h"
+#include "QC_Debug.h"
 #include "TVNO_Hull.h"
 
 bool PLP_Player::PlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChanges)
@@ -203,6 +206,14 @@ bool PLP_Player::PlayerLeavesGame(u8 aSlot, f32 anElapsedMissionTime)
 {
 	PrivArrive(29);
 	PrivRecord(PLP_DemoEvent(29).Add(aSlot).Add(anElapsedMissionTime));
+	// "quickreplay": the local player's leaving saves the replay under the
+	// player's name.
+	if (PrivIsOwnSlot(aSlot) && QC_CommandLine::IsPresent("quickreplay"))
+	{
+		const PLCO_PlayerInfo* record = myPlayerTable.GetPlayer(aSlot);
+		if (!myDemoRecorder.SaveReplay(record ? record->myName : u""))
+			QC_ERROR("PLP_Player::PlayerLeavesGame(): the replay could not be saved");
+	}
 	return PrivPlayerLeavesGame(aSlot, anElapsedMissionTime);
 }
 

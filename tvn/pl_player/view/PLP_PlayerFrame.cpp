@@ -480,7 +480,13 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	// 13. Cameras; 14. destruction and the geiger counter; 15. the mood.
 	PrivRecordCall("camera manager");
 	UpdateCameras();
-	(void)PrivCall("record camera");
+	PrivRecordCall("record camera");
+	if (const PLP_TvnCamera* camera = myCameraManager ? myCameraManager->GetCurrentCamera() : nullptr)
+	{
+		const QC_Vector3f& position = camera->GetPosition();
+		(void)myDemoRecorder.CameraPosition(position.x, position.y, position.z);
+		(void)myDemoRecorder.CameraOrientation(camera->GetPitch(), camera->GetHeading());
+	}
 	(void)PrivCall("destruction grid");
 	PrivRecordCall("geiger counter");
 	UpdateGeigerCounter();

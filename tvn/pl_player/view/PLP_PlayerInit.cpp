@@ -394,7 +394,20 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	PrivRegisterLateCommands();
 	RunAutoExec();
 	if (!myReplayFlag)
-		(void)PrivCall("start recording");
+	{
+		PrivRecordCall("start recording");
+		PLP_DemoRecorder::Header header;
+		header.myMapFile = myReplayMapFile.c_str();
+		header.myRecordingSlot = myPlayerIndex;
+		header.myFPMModeFlag = myFPMModeFlag;
+		header.myMatchModeFlag = myMatchModeFlag;
+		header.myTournamentMatchFlag = myTournamentMatchFlag;
+		header.myClanMatchFlag = myClanMatchFlag;
+		header.myGameName = myReplayGameName.c_str();
+		myDemoRecorder.SetMultiplayer(myMultiplayerFlag);
+		if (!myDemoRecorder.StartRecording(header))
+			QC_LOG("PLP_Player::Init(): the recording could not start");
+	}
 	(void)PrivCall("start deployables");
 	// 27. The geiger sounds, with a sound engine.
 	if (PrivCall("sound engine"))

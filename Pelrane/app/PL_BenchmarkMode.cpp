@@ -1,0 +1,186 @@
+#include "PL_BenchmarkMode.h"
+
+#include "PL_AppStateNavigator.h"
+#include "PL_DemoReplayer.h"
+#include "TV3D_CinematicCamera.h"
+#include "TV3D_CinematicCamera_StandIn.h"
+
+#include "PLP_DemoStream.h"
+#include "QC_CommandLine.h"
+#include "QC_Debug.h"
+#include "QI_Time.h"
+
+#include <cstdio>
+
+namespace
+{
+	// The 3D world's cinematic camera as the benchmark's camera path.
+	class PL_CinematicCameraPath : public PL_BenchmarkMode::CameraPath
+	{
+	public:
+		explicit PL_CinematicCameraPath(TV3D_CinematicCamera& aCamera) : myCamera(aCamera) {}
+		bool LoadCampath(const char* aFile) override { return myCamera.LoadCampath(aFile); }
+		void Start() override { myCamera.StartPlaying(); }
+		bool IsPlaying() const override { return myCamera.myPlayingFlag; }
+		f32 GetDemoOffset() const override { return myCamera.myDemoOffset; }
+
+	private:
+		TV3D_CinematicCamera& myCamera;
+	};
+}
+
+std::string PL_BenchmarkMode::MakeBenchmarkName(const char* aMapFile)
+{
+	std::string base = aMapFile ? aMapFile : "";
+	const size_t slash = base.find_last_of("/\\");
+	if (slash != std::string::npos)
+		base = base.substr(slash + 1);
+	const size_t dot = base.find_last_of('.');
+	if (dot != std::string::npos)
+		base = base.substr(0, dot);
+	char value[256];
+	if (QC_CommandLine::GetStringValue("benchmark", value, sizeof(value)) && value[0])
+		base = value;
+	if (QC_CommandLine::GetStringValue("benchmarksaveandexit", value, sizeof(value)) && value[0])
+		base = value;
+	return "benchmark/" + base;
+}
+
+PL_BenchmarkMode::PL_BenchmarkMode(const Setup& aSetup, std::string aBenchmarkName, std::unique_ptr<CameraPath> aCameraPath)
+	: PL_DemoReplayMode(aSetup), myBenchmarkName(std::move(aBenchmarkName)), myCameraPath(std::move(aCameraPath))
+{
+	myRun.mySamples.reserve(4096);
+	myGhostRun.mySamples.reserve(4096);
+}
+
+PL_BenchmarkMode* PL_BenchmarkMode::Create(BenchmarkSetup&& aSetup)
+{
+	std::string name = MakeBenchmarkName(aSetup.myMapFile);
+	const std::string replay = name + ".tvndemo";
+	Setup setup;
+	setup.myNavigator = aSetup.myNavigator;
+	setup.myGuiManager = aSetup.myGuiManager;
+	setup.myReplayFile = replay.c_str();
+	setup.myPlayerData = aSetup.myPlayerData;
+	std::unique_ptr<CameraPath> camera = std::move(aSetup.myCameraPath);
+	PL_BenchmarkMode* mode = new PL_BenchmarkMode(setup, std::move(name), std::move(camera));
+	if (!mode->PrivStart())
+	{
+		QC_ERROR("PL_BenchmarkMode::Create(): the benchmark replay '%s' cannot be played", replay.c_str());
+		delete mode;
+		return nullptr;
+	}
+	return mode;
+}
+
+PL_BenchmarkMode::~PL_BenchmarkMode()
+{
+	WaitForLoadingTask();
+}
+
+s32 PL_BenchmarkMode::Update(bool /*aConsoleClosedFlag*/)
+{
+	const s32 loading = CheckLoading();
+	if (loading != EVENT_OK)
+		return loading;
+	if (!myActiveFlag)
+		return EVENT_OK;
+	PrivStep();
+	if (myState == 7 && QC_CommandLine::IsPresent("benchmarkautoexit"))
+	{
+		QC_LOG("PL_BenchmarkMode: benchmarkautoexit");
+		return EVENT_EXIT_APP;
+	}
+	return PrivReplayFrame(myState >= 6);
+}
+
+void PL_BenchmarkMode::PrivStep()
+{
+	const f32 clock = QI_Time::ourCurrentTime.load(std::memory_order_relaxed);
+	const f64 realTime = QI_Time::ourRealCurrentTime.load(std::memory_order_relaxed);
+	PL_DemoReplayer* replayer = GetReplayer();
+	switch (myState)
+	{
+	case 0:
+		// The loading screen has gone once the loading was collected.
+		myStartTime = clock;
+		myState = 1;
+		break;
+	case 1:
+		// The view's 3D world made its cinematic camera while loading;
+		// without a world (the view's core) the stand-in plays.
+		if (!myCameraPath && TV3D_CinematicCamera::ourInstance)
+			myCameraPath = std::make_unique<PL_CinematicCameraPath>(*TV3D_CinematicCamera::ourInstance);
+		if (!myCameraPath)
+			myCameraPath = std::make_unique<TV3D_CinematicCamera_StandIn>();
+		(void)myCameraPath->LoadCampath((myBenchmarkName + ".campath").c_str());
+		myCameraPath->Start();
+		myState = 2;
+		break;
+	case 2:
+		if (replayer && myCameraPath)
+		{
+			if (PLP_DemoStream* match = replayer->GetMatchStream())
+				match->SetStartTime(match->GetStartTime() - myCameraPath->GetDemoOffset());
+			replayer->SetSkipEffects(true);
+		}
+		myState = 3;
+		break;
+	case 3:
+		myState = 4;
+		break;
+	case 4:
+		myLastSecondMark = realTime;
+		myMeasurementStart = realTime;
+		if (clock > myStartTime + 1.0f)
+			myState = 5;
+		break;
+	case 5:
+	{
+		++myFrameCount;
+		if (replayer)
+			replayer->SetSkipEffects(false);
+		PL_BenchmarkLog::Sample sample;
+		sample.myFrameTime = f32(QI_Time::ourRealElapsedTime.load(std::memory_order_relaxed));
+		myRun.mySamples.push_back(sample);
+		if (realTime > myLastSecondMark + 1.0)
+		{
+			myFramesLastSecond = myFrameCount;
+			myFrameCount = 0;
+			myLastSecondMark = realTime;
+		}
+		if (!myCameraPath || !myCameraPath->IsPlaying() || !replayer || !replayer->IsPlaying())
+			myState = 6;
+		break;
+	}
+	case 6:
+		myRun.myElapsed = f32(realTime - myMeasurementStart);
+		PrivFinish();
+		myState = 7;
+		break;
+	default:
+		break;
+	}
+}
+
+void PL_BenchmarkMode::PrivFinish()
+{
+	const std::string folder = PL_BenchmarkLog::GetFolder();
+	const std::string ghost = folder.empty() ? std::string() : PL_BenchmarkLog::FindGhostRun(folder.c_str());
+	myGhostFlag = !ghost.empty() && myGhostRun.Read((folder + ghost).c_str());
+	myLogPath = folder + PL_BenchmarkLog::MakeFileName();
+	if (!myRun.Write(myLogPath.c_str()))
+		myLogPath.clear();
+	// The results screen is a later subsystem's: the results are printed.
+	const size_t count = myRun.mySamples.size();
+	const f64 fps = myRun.myElapsed > 0.0f ? f64(count) / f64(myRun.myElapsed) : 0.0;
+	QC_LOG("Benchmark %s: %zu frames in %.3f s, %.1f fps", myBenchmarkName.c_str(), count, f64(myRun.myElapsed), fps);
+	std::printf("Benchmark %s: %zu frames in %.3f s, %.1f fps\n", myBenchmarkName.c_str(), count, f64(myRun.myElapsed), fps);
+	if (myGhostFlag)
+	{
+		const size_t ghostCount = myGhostRun.mySamples.size();
+		const f64 ghostFps = myGhostRun.myElapsed > 0.0f ? f64(ghostCount) / f64(myGhostRun.myElapsed) : 0.0;
+		QC_LOG("Ghost run %s: %zu frames in %.3f s, %.1f fps", ghost.c_str(), ghostCount, f64(myGhostRun.myElapsed), ghostFps);
+		std::printf("Ghost run %s: %zu frames in %.3f s, %.1f fps\n", ghost.c_str(), ghostCount, f64(myGhostRun.myElapsed), ghostFps);
+	}
+}

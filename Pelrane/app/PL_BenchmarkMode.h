@@ -1,0 +1,92 @@
+// PL_BenchmarkMode: measures the frame by replaying "benchmark/<name>.tvndemo"
+// along the camera path "benchmark/<name>.campath" (play type
+// SINGLE_PLAYER_BENCHMARK). After a warm-up of a second it samples, every
+// frame, the frame time, draw calls, particles and active physics bodies
+// until the camera path ends, then writes the binary log (PL_BenchmarkLog),
+// reads the ghost run to compare with, and hands both to the results.
+//
+// States: 0 the match shows (start time taken); 1 the camera path loaded and
+// started; 2 the match stream moved back by the path's demo offset, effects
+// skipped; 3 the overlay fades out; 4 the warm-up; 5 sampling; 6 the log,
+// the ghost run and the results; 7 done ("benchmarkautoexit" then ends the
+// program).
+//
+// The camera path is the view's 3D world's cinematic camera (CameraPath);
+// a view without a world (its core, headless) has the stand-in, which plays
+// as long as the replay has events. The results screen is
+// a later subsystem's: until then the results are printed and logged.
+//
+// Threads: the main thread; the loading task as the replay mode's.
+#pragma once
+
+#include "PL_BenchmarkLog.h"
+#include "PL_DemoReplayMode.h"
+
+#include <memory>
+#include <string>
+
+class PL_BenchmarkMode : public PL_DemoReplayMode
+{
+public:
+	// What the benchmark needs of the cinematic camera.
+	class CameraPath
+	{
+	public:
+		virtual ~CameraPath() = default;
+		// Loads the path file; false (logged) when it cannot.
+		virtual bool LoadCampath(const char* aFile) = 0;
+		// Plays from its beginning.
+		virtual void Start() = 0;
+		virtual bool IsPlaying() const = 0;
+		// Seconds the replay runs ahead of the path.
+		virtual f32 GetDemoOffset() const = 0;
+	};
+
+	struct BenchmarkSetup
+	{
+		PL_AppStateNavigator* myNavigator = nullptr;
+		QG_Manager* myGuiManager = nullptr;
+		// The game set-up's file; its base name names the benchmark unless
+		// the options "benchmark" or "benchmarksaveandexit" give one.
+		const char* myMapFile = nullptr;
+		const Ice* myPlayerData = nullptr;
+		// Null: the world's cinematic camera, else its stand-in.
+		std::unique_ptr<CameraPath> myCameraPath;
+	};
+
+	static PL_BenchmarkMode* Create(BenchmarkSetup&& aSetup);
+	~PL_BenchmarkMode() override;
+
+	s32 Update(bool aConsoleClosedFlag) override;
+
+	// "benchmark/" and the base name of aMapFile (no folder, no extension),
+	// or of the option that replaces it.
+	static std::string MakeBenchmarkName(const char* aMapFile);
+
+	const std::string& GetBenchmarkName() const { return myBenchmarkName; }
+	s32 GetState() const { return myState; }
+	const PL_BenchmarkLog& GetRun() const { return myRun; }
+	const PL_BenchmarkLog& GetGhostRun() const { return myGhostRun; }
+	bool HasGhostRun() const { return myGhostFlag; }
+	// The log written in state 6; empty before.
+	const std::string& GetLogPath() const { return myLogPath; }
+
+private:
+	PL_BenchmarkMode(const Setup& aSetup, std::string aBenchmarkName, std::unique_ptr<CameraPath> aCameraPath);
+	void PrivStep();
+	void PrivFinish();
+
+	bool myActiveFlag = true;
+	std::string myBenchmarkName;
+	std::unique_ptr<CameraPath> myCameraPath;
+	s32 myState = 0;
+	f32 myStartTime = 0.0f;
+	s32 myFrameCount = 0;
+	s32 myFramesLastSecond = 0;
+	f64 myLastSecondMark = 0.0;
+	f64 myMeasurementStart = 0.0;
+	PL_BenchmarkLog myRun;
+	PL_BenchmarkLog myGhostRun;
+	bool myGhostFlag = false;
+	std::string myLogPath;
+};

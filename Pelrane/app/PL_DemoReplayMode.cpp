@@ -1,0 +1,246 @@
+#include "PL_DemoReplayMode.h"
+
+#include "PL_AppStateNavigator.h"
+#include "PL_DemoReplayer.h"
+
+#include "PLCO_BinTagFile.h"
+#include "PLCO_GlobalUnitValues.h"
+#include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
+#include "PLCO_UnitTypeSet.h"
+#include "TVNO_StateManager.h"
+#include "PLP_Player.h"
+#include "QC_Debug.h"
+#include "QI_Time.h"
+#include "QR_Render.h"
+#include "TVNG_MatchBuilder.h"
+
+std::atomic<s32> PL_DemoReplayMode::ourLoadingGuard{0};
+
+PL_DemoReplayMode::PL_DemoReplayMode(const Setup& aSetup)
+	: PL_IPlayMode(aSetup.myNavigator, aSetup.myGuiManager)
+	, myFileName(aSetup.myReplayFile ? aSetup.myReplayFile : "")
+	, myPlayerData(aSetup.myPlayerData)
+{
+}
+
+PL_DemoReplayMode* PL_DemoReplayMode::Create(const Setup& aSetup)
+{
+	PL_DemoReplayMode* mode = new PL_DemoReplayMode(aSetup);
+	if (!mode->PrivStart())
+	{
+		delete mode;
+		return nullptr;
+	}
+	return mode;
+}
+
+PL_DemoReplayMode::~PL_DemoReplayMode()
+{
+	WaitForLoadingTask();
+	myReplayer.reset();
+	myPlayer.reset();
+	PrivDestroyStates();
+	DestroyUnitTypes(myUnitTypes);
+	if (myBuilder && PLCO_MissionInfo::GetCurrent() == &myBuilder->GetMission())
+		PLCO_MissionInfo::SetCurrent(nullptr);
+	myBuilder.reset();
+	myFile.reset();
+	ourPlayingFlag = false;
+	ourReplayVersion = 0;
+}
+
+bool PL_DemoReplayMode::ReadHeader(PLCO_BinTagFile& aFile, Header& aHeader)
+{
+	if (!aFile.Load())
+		return false;
+	PLCO_BinTagFile header;
+	aFile.SetCursor(0);
+	if (!aFile.GetChunkForTag("DemoHeader", header))
+		return false;
+	const s32 slot = header.ReadIntFromStart("RecordingPlayerSlot");
+	if (!(slot >= 0 && slot < 16) && slot != 255)
+	{
+		QC_ERROR("PL_DemoReplayMode::ReadHeader(): recording player slot %d refused", slot);
+		return false;
+	}
+	aHeader.myRecordingSlot = u8(slot);
+	header.SetCursor(0);
+	aHeader.myMapFile = header.ReadString("MapFile").GetText();
+	header.SetCursor(0);
+	aHeader.myVersion = header.ReadUInt("myVersion");
+	aHeader.myFPMModeFlag = header.ReadIntFromStart("myFPMModeFlag") == 1;
+	aHeader.myMatchModeFlag = header.ReadIntFromStart("myMatchModeFlag") == 1;
+	aHeader.myTournamentMatchFlag = header.ReadIntFromStart("myIsTournamentMatchFlag") == 1;
+	aHeader.myClanMatchFlag = header.ReadIntFromStart("myIsClanMatchFlag") == 1;
+	aHeader.myGameName = header.ReadWideStringFromStart("myGameName", u"").GetText();
+	aFile.SetCursor(0);
+	return true;
+}
+
+void PL_DemoReplayMode::PrivDestroyStates()
+{
+	if (myMap)
+	{
+		PLCO_Map* current = PLCO_Map::ExchangeCurrent(myMap);
+		PLCO_Map::Release();
+		(void)PLCO_Map::ExchangeCurrent(myStatesInstalledFlag ? myPreviousMap : current);
+		myMap = nullptr;
+	}
+	if (!myStates)
+		return;
+	TVNO_StateManager* current = TVNO_StateManager::ExchangeCurrent(myStates);
+	TVNO_StateManager::Destroy();
+	(void)TVNO_StateManager::ExchangeCurrent(myStatesInstalledFlag ? myPreviousStates : current);
+	myStates = nullptr;
+	myStatesInstalledFlag = false;
+}
+
+bool PL_DemoReplayMode::CreateUnitTypes(PLCO_MissionInfo& aMission, UnitTypes& aTypes)
+{
+	aTypes.myGlobals = PLCO_GlobalUnitValues::Create(aMission.GetAgentTypesFile());
+	aTypes.myTypes = aTypes.myGlobals ? PLCO_UnitTypeSet::Create(&aMission, nullptr, aTypes.myGlobals, true) : nullptr;
+	if (!aTypes.myTypes)
+	{
+		QC_ERROR("PL_DemoReplayMode: the unit types of the replay's mission do not load");
+		DestroyUnitTypes(aTypes);
+		return false;
+	}
+	return true;
+}
+
+void PL_DemoReplayMode::DestroyUnitTypes(UnitTypes& aTypes)
+{
+	PLCO_UnitTypeSet::Destroy(aTypes.myTypes);
+	delete aTypes.myGlobals;
+	aTypes = UnitTypes();
+}
+
+bool PL_DemoReplayMode::PrivStart()
+{
+	myFile = std::make_unique<PLCO_BinTagFile>(myFileName.c_str());
+	if (!ReadHeader(*myFile, myHeader))
+		return false;
+	ourReplayVersion = myHeader.myVersion;
+	ourPlayingFlag = true;
+	return StartLoadingTask(&PL_DemoReplayMode::PrivLoadingTask, this);
+}
+
+void PL_DemoReplayMode::PrivLoadingTask(QT_PooledThread* /*aThread*/, void* anArgument)
+{
+	PL_DemoReplayMode* mode = static_cast<PL_DemoReplayMode*>(anArgument);
+	if (++ourLoadingGuard != 1)
+	{
+		QC_ERROR("PLAYER LOADING THREAD ALREADY RUNNING - SEND DEBUG FILES");
+		--ourLoadingGuard;
+		mode->AbandonLoadingTask();
+		return;
+	}
+	const bool successFlag = mode->PrivLoad();
+	--ourLoadingGuard;
+	mode->EndLoadingTask(successFlag);
+}
+
+bool PL_DemoReplayMode::PrivLoad()
+{
+	ReportLoadingProgress(5);
+	myBuilder = std::make_unique<TVNG_MatchBuilder>();
+	if (!myBuilder->LoadMission(myHeader.myMapFile.c_str()))
+	{
+		QC_ERROR("failed to load mission info '%s'", myHeader.myMapFile.c_str());
+		return false;
+	}
+	// The replay's mission is the current one: the 3D world reads its map
+	// settings through it.
+	PLCO_MissionInfo::SetCurrent(&myBuilder->GetMission());
+	if (!CreateUnitTypes(myBuilder->GetMission(), myUnitTypes))
+		return false;
+	// The units' object states, as the game makes them for a match; they
+	// leave this thread for the main thread, which replays.
+	TVNO_StateManager* const threadStates = TVNO_StateManager::ExchangeCurrent(nullptr);
+	if (!TVNO_StateManager::Create(myBuilder->GetMission().GetUnitStatesFile()))
+	{
+		(void)TVNO_StateManager::ExchangeCurrent(threadStates);
+		return false;
+	}
+	myStates = TVNO_StateManager::ExchangeCurrent(threadStates);
+	// With a renderer the view's 3D world reads the mission's map, made on
+	// this thread while the view loads and then handed to the main thread.
+	PLCO_Map* const threadMap = PLCO_Map::ExchangeCurrent(nullptr);
+	const bool mapFlag = myPlayerData && QR_Render::ourRenderer && PLCO_Map::Create(myBuilder->GetMission());
+	ReportLoadingProgress(50);
+	PLP_Player::Setup setup;
+	setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
+	setup.myPlayingTeams = &myBuilder->GetTeams();
+	setup.mySlot = myHeader.myRecordingSlot;
+	setup.myMultiplayerFlag = true;
+	setup.myReplayFlag = true;
+	setup.myMatchModeFlag = myHeader.myMatchModeFlag;
+	setup.myMapFile = myHeader.myMapFile;
+	setup.myMission = &myBuilder->GetMission();
+	setup.myUnitTypes = myUnitTypes.myTypes;
+	if (myPlayerData && QR_Render::ourRenderer)
+	{
+		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, true));
+		if (!myPlayer)
+			QC_ERROR("PL_IPlayMode::InitPlayer(): failed to create player");
+	}
+	else
+	{
+		myPlayer = std::make_unique<PLP_Player>(setup);
+	}
+	myMap = mapFlag ? PLCO_Map::ExchangeCurrent(threadMap) : nullptr;
+	if (!mapFlag)
+		(void)PLCO_Map::ExchangeCurrent(threadMap);
+	if (!myPlayer)
+		return false;
+	QC_LOG("PL_DemoReplayMode::AddPlayerToGame(): adding player to slot %d...", 0);
+	myReplayer = std::make_unique<PL_DemoReplayer>(*myPlayer, myBuilder->GetMission().GetPlayerTable());
+	if (!myReplayer->LoadStreams(*myFile))
+		QC_LOG("PL_DemoReplayMode: the replay holds no streams");
+	ReportLoadingProgress(100);
+	return true;
+}
+
+s32 PL_DemoReplayMode::Update(bool aConsoleClosedFlag)
+{
+	const s32 loading = CheckLoading();
+	if (loading != EVENT_OK)
+		return loading;
+	return PrivReplayFrame(aConsoleClosedFlag);
+}
+
+s32 PL_DemoReplayMode::PrivReplayFrame(bool aConsoleClosedFlag)
+{
+	if (!myPlayer || !myReplayer)
+		return EVENT_GAME_EXIT;
+	if (myStates && !myStatesInstalledFlag)
+	{
+		myPreviousStates = TVNO_StateManager::ExchangeCurrent(myStates);
+		myPreviousMap = myMap ? PLCO_Map::ExchangeCurrent(myMap) : nullptr;
+		myStatesInstalledFlag = true;
+	}
+	if (myReplayer->Replay(QI_Time::ourCurrentTime.load(std::memory_order_relaxed)) == 1)
+	{
+		QC_LOG("PL_DemoReplayerMode::Update() myGame->Update() returned GAME_OVER");
+		return EVENT_GAME_EXIT;
+	}
+	switch (myPlayer->Update(aConsoleClosedFlag))
+	{
+	case PLP_Player::PLAYER_ERROR:
+		QC_ERROR("PL_DemoReplayerMode::Update() myPlayer->Update() returned PLAYER_ERROR");
+		return EVENT_GAME_EXIT;
+	case PLP_Player::PLAYER_EXIT:
+		QC_LOG("PL_DemoReplayerMode::Update() myPlayer->Update() returned PLAYER_EXIT");
+		return EVENT_GAME_EXIT;
+	case PLP_Player::PLAYER_EXIT_APP:
+		QC_LOG("PL_DemoReplayerMode::Update() myPlayer->Update() returned PLAYER_EXIT_APP");
+		return EVENT_EXIT_APP;
+	default:
+		break;
+	}
+	// Paused: the units hold their frames.
+	if (QI_Time::ourElapsedTime.load(std::memory_order_relaxed) > 0.0f)
+		myReplayer->Smooth();
+	return EVENT_OK;
+}

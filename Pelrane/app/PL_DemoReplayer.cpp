@@ -1,0 +1,399 @@
+#include "PL_DemoReplayer.h"
+
+#include "PLP_UnitFrameBuffer_StandIn.h"
+
+#include "PLCO_BinTagFile.h"
+#include "PLCO_BitArray.h"
+#include "PLCO_IPlayer.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLP_DemoStream.h"
+#include "PLP_Player.h"
+#include "PLP_ReplayEventTable.h"
+#include "QC_Debug.h"
+#include "QC_Str.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+	constexpr u32 locMaxStreams = 16;
+	// The most values a list field gives; the receiving lists of the
+	// shooters' target events hold fewer.
+	constexpr u32 locMaxArrayValues = 16;
+	constexpr u32 locMaxTargets = 10;
+
+	// An integer field read as its kind stores it (PLP_ReplayEventTable).
+	s64 locReadInt(PLP_DemoStream& aStream, char aKind, const char* aName)
+	{
+		switch (aKind)
+		{
+		case 'c': return aStream.ReadInt8(aName);
+		case 'u': case 'F': return aStream.ReadUInt32(aName);
+		case 'b': return aStream.ReadUInt8(aName);
+		case 'w': return aStream.ReadUInt16(aName);
+		case 'B': return aStream.ReadBool(aName) ? 1 : 0;
+		default: return aStream.ReadInt32(aName);
+		}
+	}
+
+	bool locIsUnitId(u32 aUnit, const char* anEvent)
+	{
+		if (aUnit < PLP_UnitFrameBuffer_StandIn::NUM_UNITS)
+			return true;
+		QC_ERROR("PL_DemoReplayer: %s names unit %u, outside the unit table; the replay is damaged", anEvent, aUnit);
+		return false;
+	}
+
+	// Up to locMaxArrayValues 32-bit values of a raw field.
+	u32 locReadArray32(PLP_DemoStream& aStream, const char* aName, u32 (&someValues)[locMaxArrayValues])
+	{
+		u8 bytes[locMaxArrayValues * 4];
+		const u32 size = aStream.ReadRaw(aName, bytes, sizeof(bytes));
+		const u32 count = size / 4;
+		for (u32 index = 0; index < count; ++index)
+			someValues[index] = u32(bytes[4 * index]) | u32(bytes[4 * index + 1]) << 8 | u32(bytes[4 * index + 2]) << 16
+				| u32(bytes[4 * index + 3]) << 24;
+		return count;
+	}
+}
+
+PL_DemoReplayer::PL_DemoReplayer(PLCO_IPlayer& aPlayer, PLCO_PlayerInfoTable& aPlayerTable)
+	: myPlayer(aPlayer), myPlayerTable(aPlayerTable), myUnitFrames(std::make_unique<PLP_UnitFrameBuffer_StandIn>())
+{
+}
+
+PL_DemoReplayer::~PL_DemoReplayer() = default;
+
+bool PL_DemoReplayer::LoadStreams(PLCO_BinTagFile& aFile)
+{
+	PLCO_BinTagFile group;
+	aFile.SetCursor(0);
+	while (myStreams.size() < locMaxStreams && aFile.GetChunkForTag("StreamType", group))
+	{
+		const s32 key = group.GetRootType() == PLCO_BinTagFile::TYPE_INT ? group.GetRootInt() : 0;
+		auto stream = std::make_unique<PLP_DemoStream>(key);
+		if (!stream->InitForReading(group))
+			QC_LOG("PL_DemoReplayer: stream %d opens with a damaged first event", key);
+		// The recording player's camera is never played back.
+		if (key == PLP_ReplayEventTable::STREAM_CAMERA)
+			stream->SetActive(false);
+		myStreams.push_back(std::move(stream));
+	}
+	return !myStreams.empty();
+}
+
+PLP_DemoStream* PL_DemoReplayer::GetMatchStream() const
+{
+	for (const auto& stream : myStreams)
+	{
+		if (stream->GetKey() == PLP_ReplayEventTable::STREAM_MATCH)
+			return stream.get();
+	}
+	return nullptr;
+}
+
+bool PL_DemoReplayer::IsPlaying() const
+{
+	return std::any_of(myStreams.begin(), myStreams.end(), [](const auto& aStream) { return aStream->IsActive(); });
+}
+
+s32 PL_DemoReplayer::Replay(f32 aNow)
+{
+	for (const auto& stream : myStreams)
+	{
+		// NextEvent takes each event out of the stream once released, and
+		// an exhausted stream answers false: the loop ends.
+		while (stream->IsActive() && stream->NextEvent(aNow))
+		{
+			const bool okFlag = Dispatch(*stream);
+			stream->ReleaseEvent();
+			if (!okFlag)
+				return 1;
+		}
+	}
+	return 0;
+}
+
+void PL_DemoReplayer::Smooth()
+{
+	// Also in the frame whose poll found the stream's end: the frames of
+	// its last events still wait in the buffer.
+	if (GetMatchStream())
+		(void)myUnitFrames->Apply(myPlayer);
+}
+
+const PLCO_PlayerInfo* PL_DemoReplayer::PrivResolveSlot(u8 aSlot) const
+{
+	if (aSlot == PLCO_PlayerInfoTable::ourObserverIndex)
+		return myPlayerTable.GetPlayer(PLCO_PlayerInfoTable::ourObserverIndex);
+	if (aSlot >= 16)
+		return nullptr;
+	const u8 mapped = mySlotMap[aSlot];
+	if (mapped == PLCO_PlayerInfoTable::ourObserverIndex)
+		return myPlayerTable.GetPlayer(PLCO_PlayerInfoTable::ourObserverIndex);
+	return mapped < 16 ? myPlayerTable.GetPlayer(mapped) : nullptr;
+}
+
+bool PL_DemoReplayer::Dispatch(PLP_DemoStream& aStream)
+{
+	const PLP_ReplayEventTable::Event* event = PLP_ReplayEventTable::FindByHash(aStream.GetCurrentHash());
+	if (!event)
+	{
+		QC_ERROR("Invalid demo chunk %u ignored - replay is wrong version or corrupted", aStream.GetCurrentHash());
+		return true;
+	}
+	bool handledFlag = false;
+	const bool resultFlag = PrivCallSpecial(event->mySlot, aStream, handledFlag);
+	if (handledFlag)
+		return resultFlag;
+	if (event->mySlot == PLP_ReplayEventTable::NO_SLOT || event->myPlaybackOnlyFlag)
+		return true;
+	const bool plainFlag = PrivCallPlain(event->mySlot, aStream, handledFlag);
+	return handledFlag ? plainFlag : true;
+}
+
+bool PL_DemoReplayer::PrivCallPlain(u32 aSlot, PLP_DemoStream& aStream, bool& aHandledFlag)
+{
+	aHandledFlag = true;
+	switch (aSlot)
+	{
+#include "PL_DemoDispatchCalls.inc"
+	default:
+		aHandledFlag = false;
+		return true;
+	}
+}
+
+bool PL_DemoReplayer::PrivCallSpecial(u32 aSlot, PLP_DemoStream& aStream, bool& aHandledFlag)
+{
+	aHandledFlag = true;
+	const PLP_ReplayEventTable::Event* event = PLP_ReplayEventTable::FindByHash(aStream.GetCurrentHash());
+	const char* name = event ? event->myName : "";
+	if (event && event->myStreamType == PLP_ReplayEventTable::STREAM_OVERLAY)
+	{
+		// The overlay sounds play into the view's slots; they always
+		// succeed.
+		std::vector<u8> audio;
+		PLP_Player* view = dynamic_cast<PLP_Player*>(&myPlayer);
+		if (view && aStream.ReadAudio(audio))
+		{
+			const u32 kind = std::strcmp(name, "PlayCommentaryOverlay") == 0 ? PLP_2DAudio::KIND_COMMENTARY
+				: std::strcmp(name, "PlayVOIPOverlay") == 0 ? PLP_2DAudio::KIND_VOIP : PLP_2DAudio::KIND_MUSIC;
+			(void)view->PlayOverlay(kind, audio.data(), u32(audio.size()));
+		}
+		return true;
+	}
+	if (event && event->myStreamType == PLP_ReplayEventTable::STREAM_CAMERA)
+		return true;
+	if (std::strcmp(name, "AllowJoinTeamScreenWithStayOnTeam") == 0)
+		return true;
+
+	switch (aSlot)
+	{
+	case 79: // UnitFrame
+	{
+		PLP_UnitFrame frame;
+		PLP_UnitFrameShooter shooters[PLP_UnitFrame::MAX_SHOOTERS];
+		if (aStream.ReadUnitFrame(frame, shooters, PLP_UnitFrame::MAX_SHOOTERS) && frame.myUnit < PLP_UnitFrameBuffer_StandIn::NUM_UNITS)
+		{
+			PLP_UnitFrameBuffer_StandIn::Frame buffered;
+			for (u32 axis = 0; axis < 3; ++axis)
+				buffered.myPosition[axis] = frame.myPosition[axis];
+			frame.ToEvent(buffered.myPackedHeading, buffered.myPackedSpeed, buffered.myStateFlags, buffered.myTargetUnit);
+			(void)myUnitFrames->Add(frame.myUnit, buffered);
+		}
+		return true;
+	}
+	case 28: // PlayerEntersGame
+	{
+		const u8 slot = aStream.ReadUInt8("aSlot");
+		if (slot < 16)
+			mySlotMap[slot] = slot;
+		QC_Str<char16_t> playerName;
+		aStream.ReadWideString("name", playerName);
+		PLCO_PlayerInfo record;
+		record.Set(aStream.ReadUInt8("readyFlag"), aStream.ReadInt32("team"), playerName.GetText(), "", aStream.ReadUInt8("myType"),
+			u32(aStream.ReadInt32("role")), -1, aStream.ReadUInt32("isAdmin") != 0);
+		// The units made before their owner entered: the client unit table
+		// gives them the owner when it exists; they wait no longer.
+		myPendingOwners.erase(std::remove_if(myPendingOwners.begin(), myPendingOwners.end(),
+			[slot](const PendingOwner& anOwner) { return anOwner.mySlot == slot; }), myPendingOwners.end());
+		const bool okFlag = myPlayer.PlayerEntersGame(slot, record);
+		record.Release();
+		return okFlag;
+	}
+	case 30: // PlayerReceiveChat
+	case 31: // PlayerReceiveChatPrivate
+	{
+		const PLCO_PlayerInfo* sender = PrivResolveSlot(aStream.ReadUInt8("aPlayer"));
+		if (!sender)
+			return false;
+		QC_Str<char16_t> message;
+		aStream.ReadWideString("aMessage", message);
+		return aSlot == 30 ? myPlayer.PlayerReceiveChat(sender, message.GetText(), aStream.ReadBool("aTeamChat"))
+			: myPlayer.PlayerReceiveChatPrivate(sender, message.GetText());
+	}
+	case 75: // UnitCreate
+	{
+		const u8 player = aStream.ReadUInt8("aPlayer");
+		const u16 unit = aStream.ReadUInt16("aUnit");
+		if (!locIsUnitId(unit, name))
+			return false;
+		if (player < 16 && !myPlayerTable.GetPlayer(player))
+			myPendingOwners.push_back({ player, unit });
+		if (player >= 16 && player != PLCO_PlayerInfoTable::ourObserverIndex)
+		{
+			QC_ERROR("PL_DemoReplayer: UnitCreate names player slot %u; the replay is damaged", u32(player));
+			return false;
+		}
+		f32 x = 0, y = 0, z = 0;
+		aStream.ReadVector3("aPosition", x, y, z);
+		myUnitFrames->Seed(unit, x, y, z);
+		return myPlayer.UnitCreate(aStream.ReadUInt32("aPersistenceKey"), player, aStream.ReadInt32("aTeam"), unit,
+			aStream.ReadInt32("aType"), x, y, z, aStream.ReadFloat("aHeading"), aStream.ReadInt32("aCurrentHealth"),
+			aStream.ReadInt32("aCurrentFireBehaviour"), aStream.ReadFloat("aCurrentExperience"), aStream.ReadUInt8("aNumShooters"),
+			aStream.ReadInt32("aSquadId"), aStream.ReadInt32("aFortificationId"), aStream.ReadUInt8("aDirectFirePlayerSlot"),
+			aStream.ReadBool("anIsReplacementUnitFlag"), aStream.ReadInt32("aSpawnSource"));
+	}
+	case 76: // UnitRemove
+	case 77: // UnitDestroy
+	{
+		const u16 unit = aStream.ReadUInt16("aUnit");
+		if (!locIsUnitId(unit, name))
+			return false;
+		myUnitFrames->Release(unit);
+		if (aSlot == 76)
+			return myPlayer.UnitRemove(unit, aStream.ReadBool("aIsToBeReplacedBySpecialistFlag"));
+		f32 x = 0, y = 0, z = 0;
+		aStream.ReadVector3("aHitDirection", x, y, z);
+		return myPlayer.UnitDestroy(unit, aStream.ReadUInt16("aKiller"), aStream.ReadUInt32("aKillerExperience"), x, y, z,
+			aStream.ReadFloat("anExplosionForce"));
+	}
+	case 27: // UpdateLOS
+	{
+		PLCO_BitArray set;
+		if (!aStream.ReadLOSSet(set))
+		{
+			QC_ERROR("ERROR - Failed to read LOS");
+			return false;
+		}
+		for (u16 unit = 0; unit < PLP_UnitFrameBuffer_StandIn::NUM_UNITS; ++unit)
+			myUnitFrames->SetVisible(unit, set.IsBitSet(unit));
+		return myPlayer.UpdateLOS(set);
+	}
+	case 175: // SpawnerDeployed
+	{
+		f32 x = 0, y = 0, z = 0;
+		aStream.ReadVector3("aPosition", x, y, z);
+		f32 direction[3] = { 768.0f - x, 0.0f - y, 768.0f - z };
+		const f32 length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+		if (length > 0.0f)
+		{
+			for (f32& component : direction)
+				component /= length;
+		}
+		u32 payload[locMaxArrayValues] = {};
+		const u32 count = locReadArray32(aStream, "aPayload", payload);
+		return myPlayer.SpawnerDeployed(aStream.ReadUInt8("aPlayerID"), s32(aStream.ReadUInt32("aTeam")), x, y, z, direction[0],
+			direction[1], direction[2], count, payload, aStream.ReadFloat("aTimeToDeployment"), mySkipEffectsFlag ? 1u : 0u);
+	}
+	case 53: // SetRoundInfo
+	{
+		u32 first[locMaxArrayValues] = {};
+		u32 second[locMaxArrayValues] = {};
+		const u32 firstCount = locReadArray32(aStream, "myRound1Times", first);
+		const u32 secondCount = locReadArray32(aStream, "myRound2Times", second);
+		f32 firstTimes[locMaxArrayValues];
+		f32 secondTimes[locMaxArrayValues];
+		std::memcpy(firstTimes, first, sizeof(firstTimes));
+		std::memcpy(secondTimes, second, sizeof(secondTimes));
+		return myPlayer.SetRoundInfo(firstCount, firstTimes, secondCount, secondTimes);
+	}
+	case 104: // ShooterIsAttacking_UnitList
+	case 107: // ShooterCantAttack_UnitList
+	{
+		const u16 shooter = aStream.ReadUInt16("aShooter");
+		if (!locIsUnitId(shooter, name))
+			return false;
+		u8 bytes[locMaxArrayValues * 2];
+		u32 count = aStream.ReadRaw("aTargetList", bytes, sizeof(bytes)) / 2;
+		if (count > locMaxTargets)
+		{
+			QC_ERROR("Stream capped due too small array size.");
+			count = locMaxTargets;
+		}
+		u16 targets[locMaxTargets];
+		for (u32 index = 0; index < count; ++index)
+			targets[index] = u16(bytes[2 * index] | (bytes[2 * index + 1] << 8));
+		return aSlot == 104 ? myPlayer.ShooterIsAttacking_UnitList(shooter, u8(count), targets)
+			: myPlayer.ShooterCantAttack_UnitList(shooter, u8(count), targets);
+	}
+	case 179: // SpawnerSpawningDone
+	{
+		u32 values[locMaxArrayValues] = {};
+		const u32 count = locReadArray32(aStream, "someUnitIDs", values);
+		u16 units[locMaxArrayValues];
+		for (u32 index = 0; index < count; ++index)
+			units[index] = u16(values[index]);
+		return myPlayer.SpawnerSpawningDone(count, units);
+	}
+	case 66: // BuildingDamaged: the client buildings take every key (stand-in)
+		return myPlayer.BuildingDamaged(aStream.ReadInt32("aName"), aStream.ReadInt32("aHealth"), aStream.ReadInt32("aState"),
+			aStream.ReadInt32("aFlag") != 0);
+	case 56: // StartCNMH_Arrival and StartCNMH_Delivery show only while
+	case 57: // effects are skipped
+		if (!mySkipEffectsFlag)
+			return true;
+		return aSlot == 56 ? myPlayer.StartCNMH_Arrival(aStream.ReadInt32("aZoneIndex"), aStream.ReadInt32("aDropIndex"))
+			: myPlayer.StartCNMH_Delivery(aStream.ReadInt32("aZoneIndex"), aStream.ReadInt32("aDropIndex"));
+	default:
+		break;
+	}
+
+	// The names only the playback knows.
+	if (event && event->myPlaybackOnlyFlag)
+	{
+		f32 x = 0, y = 0, z = 0;
+		switch (aSlot)
+		{
+		case 139:
+		{
+			f32 dx = 0, dy = 0, dz = 0;
+			aStream.ReadVector3("aPosition", x, y, z);
+			aStream.ReadVector3("aDirection", dx, dy, dz);
+			return myPlayer.SupportThingSpawned(aStream.ReadUInt32("anId"), x, y, z, aStream.ReadUInt32("aSupportUppgradeLevel"),
+				aStream.ReadInt32("aTeam"), dx, dy, dz, aStream.ReadBool("aWasSpawningPlayerFlag"));
+		}
+		case 128:
+		{
+			const u16 layer = aStream.ReadUInt16("aBridgeLayer");
+			if (!locIsUnitId(layer, name))
+				return false;
+			aStream.ReadVector3("aPosition", x, y, z);
+			return myPlayer.BridgeLayerWillLayBridge(layer, aStream.ReadFloat("aHeading"), x, y, z);
+		}
+		case 131:
+		{
+			const u16 layer = aStream.ReadUInt16("aBridgeLayer");
+			return locIsUnitId(layer, name) && myPlayer.BridgeLayerWillRemoveBridge(layer);
+		}
+		case 163:
+		{
+			QC_Str<char> widget;
+			aStream.ReadString("aWidgetName", widget);
+			return myPlayer.PlayerSetWidgetStatus(widget.GetText(), aStream.ReadInt32("aWidgetStatus"));
+		}
+		case 62:
+			return myPlayer.PlayerChooseRole(aStream.ReadFloat("aTimeToGameStart"));
+		case 258:
+			return myPlayer.SetServerAdmin(aStream.ReadUInt8("anId"), aStream.ReadBool("aYesNoFlag"));
+		default:
+			return true;
+		}
+	}
+	aHandledFlag = false;
+	return true;
+}

@@ -1,0 +1,99 @@
+// The replay player's dispatch of damaged and special events: unknown
+// events are skipped, unit ids and player slots from outside the tables end
+// the replay, long target lists are cut, effects are skipped on request.
+#include "PL_DemoReplayer.h"
+
+#include "PLCO_BinTagFile.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_RecordingPlayer.h"
+#include "PLCO_TeamPair.h"
+#include "PLP_DemoStream.h"
+#include "QI_Time.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+	struct DispatchCase
+	{
+		const char* myName;
+		std::function<void(PLP_DemoStream&)> myWrite;
+		bool mySkipEffectsFlag;
+		s32 myResult;
+		std::vector<std::string> myCalls;
+	};
+
+	void locEvent(PLP_DemoStream& aStream, const char* aName, const std::function<void(PLP_DemoStream&)>& someFields = {})
+	{
+		aStream.BeginEvent(aName);
+		if (someFields)
+			someFields(aStream);
+		aStream.EndEvent();
+	}
+}
+
+TEST(PL_DemoDispatchTest, DamagedAndSpecialEventsAreHandledAsTheReplayPlayerSays)
+{
+	const std::vector<u16> twelve = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
+	const DispatchCase cases[] = {
+		{ "an unknown event is skipped", [](PLP_DemoStream& s) { locEvent(s, "NoSuchEvent"); locEvent(s, "StartGameTime"); }, false, 0,
+			{ "StartGameTime" } },
+		{ "a unit id of 600 ends the replay",
+			[](PLP_DemoStream& s) { locEvent(s, "UnitRemove", [](PLP_DemoStream& f) { f.WriteUInt16("aUnit", 600); }); locEvent(s, "StartGameTime"); },
+			false, 1, {} },
+		{ "a mover id of 512 ends the replay",
+			[](PLP_DemoStream& s) { locEvent(s, "MoverHalted", [](PLP_DemoStream& f) { f.WriteUInt16("aMover", 512); }); }, false, 1, {} },
+		{ "a target list of 12 is cut and played",
+			[&twelve](PLP_DemoStream& s) {
+				locEvent(s, "ShooterIsAttacking_UnitList", [&twelve](PLP_DemoStream& f) {
+					f.WriteUInt16("aShooter", 3);
+					f.WriteRaw("aTargetList", twelve.data(), u32(twelve.size() * 2));
+				});
+			},
+			false, 0, { "ShooterIsAttacking_UnitList" } },
+		{ "chat from the observer's slot 255",
+			[](PLP_DemoStream& s) { locEvent(s, "PlayerReceiveChat", [](PLP_DemoStream& f) { f.WriteUInt8("aPlayer", 255); }); }, false, 0,
+			{ "PlayerReceiveChat" } },
+		{ "chat from slot 20 ends the replay",
+			[](PLP_DemoStream& s) { locEvent(s, "PlayerReceiveChat", [](PLP_DemoStream& f) { f.WriteUInt8("aPlayer", 20); }); }, false, 1, {} },
+		{ "projectiles are consumed while effects are skipped",
+			[](PLP_DemoStream& s) { locEvent(s, "ProjectileStraightCreate"); locEvent(s, "StartCNMH_Arrival"); }, true, 0,
+			{ "StartCNMH_Arrival" } },
+		{ "projectiles are created otherwise",
+			[](PLP_DemoStream& s) { locEvent(s, "ProjectileStraightCreate"); locEvent(s, "StartCNMH_Arrival"); }, false, 0,
+			{ "ProjectileStraightCreate" } },
+		{ "a unit frame reaches the view through the smoothing",
+			[](PLP_DemoStream& s) {
+				s.SetCurrentUnit(7);
+				locEvent(s, "UnitFrame", [](PLP_DemoStream& f) { f.WriteUnitFrame(PLP_UnitFrame::FromEvent(7, 100, 20, 300, 1, 2, 3, 4), nullptr); });
+			},
+			false, 0, { "UnitFrame" } },
+	};
+	for (const DispatchCase& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		QI_Time::ourCurrentTime = 10.0f;
+		PLP_DemoStream writer(0);
+		ASSERT_TRUE(writer.InitForWriting(0, "dispatch.tvndemo"));
+		c.myWrite(writer);
+		PLCO_BinTagFile file;
+		file.WriteInt("DemoFile", 1);
+		ASSERT_TRUE(PLCO_BinTagFile::CopyChunkTo(*writer.GetStreamFile(), file));
+
+		PLCO_PlayerInfoTable table;
+		ASSERT_TRUE(table.LoadPlayers(nullptr, nullptr, true));
+		PLCO_TeamPair teams{};
+		PLCO_RecordingPlayer player(table, 0, teams, -1.0f);
+		PL_DemoReplayer replayer(player, table);
+		ASSERT_TRUE(replayer.LoadStreams(file));
+		replayer.SetSkipEffects(c.mySkipEffectsFlag);
+		EXPECT_EQ(replayer.Replay(100.0f), c.myResult);
+		replayer.Smooth();
+		EXPECT_EQ(player.myCalls, c.myCalls);
+	}
+	QI_Time::ourCurrentTime = 0.0f;
+}

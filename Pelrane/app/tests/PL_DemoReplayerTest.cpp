@@ -1,0 +1,589 @@
+// A replay recorded from a hosted bot match of the harbor, the local view a
+// spectator, played back into a new view: the view receives in playback the
+// events it received live (as the recorder kept them), in order and field by
+// field, and every unit's frames, with the positions within the compact
+// encoding's step. A damaged replay ends instead of looping, and an unknown
+// event is skipped.
+#include "PL_DemoReplayer.h"
+
+#include "PL_BenchmarkMode.h"
+#include "QC_CommandLine.h"
+#include "QS2_SoundTestSupport.h"
+#include "TestTempFolder.h"
+#include "PL_AppStateNavigator.h"
+#include "PL_DemoReplayMode.h"
+#include "QT_PooledThread.h"
+#include "QT_Thread.h"
+
+#include "PLCO_BinTagFile.h"
+#include "PLCO_Map.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamPair.h"
+#include "PLP_DemoRecorder.h"
+#include "PLP_DemoStream.h"
+#include "PLP_ReplayEventTable.h"
+#include "PLP_Player.h"
+#include "PL_CAI_BotContainer.h"
+#include "PL_CAI_HarborBotTest.h"
+#include "QC_Random.h"
+#include "TVNG_MatchBuilder.h"
+#include "TVNG_PythonC.h"
+#include "TVNO_BotOptions.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_PythonC.h"
+#include "TVNO_StateManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+	constexpr f32 locReplayStep = 0.25f;
+
+	// The events of a log without the unit frames, and each unit's frames.
+	struct SplitLog
+	{
+		std::vector<std::string> myEvents;
+		std::map<u32, std::vector<std::vector<f64>>> myFrames;
+	};
+
+	SplitLog locSplit(const std::vector<std::string>& someLines)
+	{
+		SplitLog split;
+		for (const std::string& line : someLines)
+		{
+			if (line.rfind("UnitFrame ", 0) != 0)
+			{
+				split.myEvents.push_back(line);
+				continue;
+			}
+			// "UnitFrame unit (x,y,z) heading speed flags target"
+			std::string text = line.substr(10);
+			for (char& c : text)
+				c = c == '(' || c == ')' || c == ',' ? ' ' : c;
+			std::istringstream values(text);
+			std::vector<f64> frame;
+			for (f64 value; values >> value;)
+				frame.push_back(value);
+			if (!frame.empty())
+				split.myFrames[u32(frame[0])].push_back(frame);
+		}
+		return split;
+	}
+
+	class PL_DemoReplayerTest : public PL_CAI_BuiltHarborMatchTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PL_CAI_BuiltHarborMatchTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			ASSERT_TRUE(TVNG_PythonC::RegisterModules());
+			ASSERT_TRUE(TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./")) << myLog.Joined();
+		}
+		void TearDown() override
+		{
+			PLP_DemoRecorder::ourEventRecord = nullptr;
+			myReplayer.reset();
+			myBots.reset();
+			myBuilder.reset();
+			myBotOptions.reset();
+			myView.reset();
+			PL_DemoReplayMode::DestroyUnitTypes(myUnitTypes);
+			if (myStatesFlag)
+				TVNO_StateManager::Destroy();
+			myMission.reset();
+			myTable.reset();
+			TVNO_NavMeshManager::Destroy();
+			PLCO_Map::Release();
+			TVNO_PythonC::Shutdown();
+			PL_CAI_BuiltHarborMatchTest::TearDown();
+		}
+
+		// The hosted harbor match with two bots a side and the local view
+		// watching in slot 0, recording from before it joins; played for
+		// aSeconds and saved to aPath.
+		void RecordHostedMatch(f32 aSeconds, const std::string& aPath)
+		{
+			QI_Time::ourCurrentTime = 0.0f;
+			QI_Time::ourElapsedTime = 0.0f;
+			QC_SeedRand(1);
+			myBuilder = std::make_unique<TVNG_MatchBuilder>();
+			ASSERT_TRUE(myBuilder->LoadMission("maps/harbor/harbor.ice"));
+			ASSERT_TRUE(PLCO_Map::Create(myBuilder->GetMission())) << myLog.Joined();
+			const std::string harbor = myFolder.Path() + "/data/maps/harbor/";
+			ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+			myBuilder->GetSettings().myRandomSeed = 1;
+			TVNG_MatchBuilder::Options options;
+			options.mySinglePlayerFlag = false;
+			options.myServerScriptFlag = true;
+			ASSERT_EQ(myBuilder->BuildGame(options), TVNG_MatchBuilder::BUILT) << myLog.Joined();
+			myBotOptions = std::make_unique<TVNO_BotOptions>();
+			myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+			myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
+			myBots.reset(PL_CAI_MakeTestBots(myBuilder->GetGame(), &myBuilder->GetMission(), &myBuilder->GetTeams(), myBotOptions.get()));
+			ASSERT_NE(myBots, nullptr) << myLog.Joined();
+
+			PLP_Player::Setup setup;
+			setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
+			setup.myPlayingTeams = &myBuilder->GetTeams();
+			setup.mySlot = 0;
+			setup.myGame = myBuilder->GetGame();
+			setup.myNetworkPlayFlag = true;
+			setup.myMultiplayerFlag = true;
+			setup.myUnitTypes = myBuilder->GetUnitTypes();
+			myView = std::make_unique<PLP_Player>(setup);
+			PLP_DemoRecorder& recorder = myView->GetDemoRecorder();
+			recorder.SetMultiplayer(true);
+			PLP_DemoRecorder::Header header;
+			header.myMapFile = "maps/harbor/harbor.ice";
+			header.myRecordingSlot = 0;
+			ASSERT_TRUE(recorder.StartRecording(header));
+			PLP_DemoRecorder::ourEventRecord = &myLive;
+			ASSERT_TRUE(myBuilder->GetGame()->AddPlayer(myView.get()));
+			ASSERT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(myView.get()));
+			for (s32 step = 1; f32(step) * locReplayStep <= aSeconds; ++step)
+			{
+				QI_Time::ourElapsedTime = locReplayStep;
+				QI_Time::ourCurrentTime = f32(step) * locReplayStep;
+				if (myBuilder->GetGame()->Update() != PLG_Game::GAME_RUNNING)
+					break;
+				ASSERT_TRUE(myBots->Update());
+			}
+			PLP_DemoRecorder::ourEventRecord = nullptr;
+			ASSERT_TRUE(recorder.SaveReplayAs(aPath.c_str(), u"harbor"));
+			// The view leaves the match and goes first: its units hold the
+			// match's object states, which go with the game.
+			myBuilder->GetGame()->GetPlayers().RemovePlayer(myView.get(), false, "the recording ended");
+			myView.reset();
+			myBots.reset();
+			myBuilder.reset();
+			TVNO_NavMeshManager::Destroy();
+			PLCO_Map::Release();
+		}
+
+		// A view that plays the replay at aPath, as the replay mode makes
+		// it: a player table of its own, the header's slot, no game.
+		void StartPlayback(const std::string& aPath)
+		{
+			myFile = std::make_unique<PLCO_BinTagFile>(aPath.c_str());
+			ASSERT_TRUE(myFile->Load());
+			myTable = std::make_unique<PLCO_PlayerInfoTable>();
+			ASSERT_TRUE(myTable->LoadPlayers(nullptr, nullptr, true));
+			myMission = std::make_unique<TVNG_MatchBuilder>();
+			ASSERT_TRUE(myMission->LoadMission("maps/harbor/harbor.ice"));
+			ASSERT_TRUE(PL_DemoReplayMode::CreateUnitTypes(myMission->GetMission(), myUnitTypes)) << myLog.Joined();
+			if (!TVNO_StateManager::GetInstance())
+			{
+				ASSERT_TRUE(TVNO_StateManager::Create(myMission->GetMission().GetUnitStatesFile())) << myLog.Joined();
+				myStatesFlag = true;
+			}
+			PLP_Player::Setup setup;
+			setup.myPlayerTable = myTable.get();
+			setup.myPlayingTeams = &myTeams;
+			setup.myUnitTypes = myUnitTypes.myTypes;
+			setup.mySlot = u8(myFile->ReadIntFromStart("RecordingPlayerSlot"));
+			setup.myMultiplayerFlag = true;
+			setup.myReplayFlag = true;
+			myView = std::make_unique<PLP_Player>(setup);
+			myReplayer = std::make_unique<PL_DemoReplayer>(*myView, *myTable);
+			ASSERT_TRUE(myReplayer->LoadStreams(*myFile));
+		}
+
+		// Frames of locReplayStep until the replay has no events left; the last
+		// Replay result.
+		s32 PlayBack(f32 aLimit)
+		{
+			s32 result = 0;
+			for (s32 frame = 0; result == 0 && myReplayer->IsPlaying() && f32(frame) * locReplayStep <= aLimit; ++frame)
+			{
+				const f32 now = 5000.0f + f32(frame) * locReplayStep;
+				QI_Time::ourCurrentTime = now;
+				result = myReplayer->Replay(now);
+				myReplayer->Smooth();
+			}
+			return result;
+		}
+
+		std::unique_ptr<TVNG_MatchBuilder> myBuilder;
+		std::unique_ptr<TVNO_BotOptions> myBotOptions;
+		std::unique_ptr<PL_CAI_BotContainer> myBots;
+		std::unique_ptr<PLP_Player> myView;
+		std::unique_ptr<PLCO_PlayerInfoTable> myTable;
+		PLCO_TeamPair myTeams{};
+		std::unique_ptr<PLCO_BinTagFile> myFile;
+		std::unique_ptr<TVNG_MatchBuilder> myMission;
+		PL_DemoReplayMode::UnitTypes myUnitTypes;
+		bool myStatesFlag = false;
+		std::unique_ptr<PL_DemoReplayer> myReplayer;
+		std::vector<std::string> myLive;
+		std::vector<std::string> myPlayed;
+	};
+}
+
+TEST_F(PL_DemoReplayerTest, PlaybackGivesTheViewWhatItReceivedLive)
+{
+	const std::string path = myFolder.Path() + "/hosted.tvndemo";
+	RecordHostedMatch(300.0f, path);
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_GT(myLive.size(), 100u);
+
+	StartPlayback(path);
+	ASSERT_FALSE(HasFatalFailure());
+	PLP_DemoRecorder::ourEventRecord = &myPlayed;
+	EXPECT_EQ(PlayBack(400.0f), 0) << myLog.Joined();
+	PLP_DemoRecorder::ourEventRecord = nullptr;
+	EXPECT_FALSE(myReplayer->IsPlaying());
+
+	const SplitLog live = locSplit(myLive);
+	const SplitLog played = locSplit(myPlayed);
+	ASSERT_EQ(played.myEvents.size(), live.myEvents.size());
+	for (size_t index = 0; index < live.myEvents.size(); ++index)
+		ASSERT_EQ(played.myEvents[index], live.myEvents[index]) << index;
+	ASSERT_FALSE(live.myFrames.empty());
+	ASSERT_EQ(played.myFrames.size(), live.myFrames.size());
+	for (const auto& [unit, frames] : live.myFrames)
+	{
+		SCOPED_TRACE(unit);
+		const auto& replayed = played.myFrames.at(unit);
+		ASSERT_EQ(replayed.size(), frames.size());
+		for (size_t index = 0; index < frames.size(); ++index)
+		{
+			ASSERT_EQ(replayed[index].size(), frames[index].size());
+			for (size_t value = 0; value < frames[index].size(); ++value)
+			{
+				// Positions (1 to 3) within the compact encoding's step; the
+				// packed bytes and the target exactly.
+				const f64 tolerance = value >= 1 && value <= 3 ? 0.05 : 0.0;
+				EXPECT_NEAR(replayed[index][value], frames[index][value], tolerance) << index << " " << value;
+			}
+		}
+	}
+	std::printf("%zu events and %zu units' frames replayed\n", live.myEvents.size(), live.myFrames.size());
+}
+
+TEST_F(PL_DemoReplayerTest, TheReplayModePlaysTheRecordedMatchToItsEnd)
+{
+	const std::string path = myFolder.Path() + "/mode.tvndemo";
+	RecordHostedMatch(60.0f, path);
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_TRUE(QT_PooledThread::CreatePool());
+	PL_AppStateNavigator navigator;
+	navigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+	PL_DemoReplayMode::Setup setup;
+	setup.myNavigator = &navigator;
+	setup.myReplayFile = path.c_str();
+	std::unique_ptr<PL_DemoReplayMode> mode(PL_DemoReplayMode::Create(setup));
+	ASSERT_NE(mode, nullptr) << myLog.Joined();
+	EXPECT_TRUE(PL_DemoReplayMode::ourPlayingFlag);
+	EXPECT_EQ(PL_DemoReplayMode::ourReplayVersion, 34u);
+	EXPECT_EQ(mode->GetHeader().myRecordingSlot, 0);
+	s32 event = EVENT_PLAY_STATE_LOADING_INTERNAL;
+	for (s32 guard = 0; guard < 100000 && event == EVENT_PLAY_STATE_LOADING_INTERNAL; ++guard)
+	{
+		event = mode->Update(true);
+		QT_Sleep(0);
+	}
+	ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
+	ASSERT_NE(mode->GetPlayer(), nullptr);
+	myPlayed.clear();
+	PLP_DemoRecorder::ourEventRecord = &myPlayed;
+	for (s32 frame = 0; frame < 400 && mode->GetReplayer()->IsPlaying(); ++frame)
+	{
+		QI_Time::ourCurrentTime = 9000.0f + f32(frame) * locReplayStep;
+		QI_Time::ourElapsedTime = locReplayStep;
+		ASSERT_EQ(mode->Update(true), EVENT_OK) << myLog.Joined();
+	}
+	PLP_DemoRecorder::ourEventRecord = nullptr;
+	EXPECT_FALSE(mode->GetReplayer()->IsPlaying());
+	EXPECT_EQ(locSplit(myPlayed).myEvents, locSplit(myLive).myEvents);
+	// The header's flags stay in the mode.
+	mode.reset();
+	EXPECT_FALSE(PL_DemoReplayMode::ourPlayingFlag);
+	EXPECT_EQ(PL_DemoReplayMode::ourReplayVersion, 0u);
+	QT_PooledThread::ShutdownPool();
+}
+
+TEST_F(PL_DemoReplayerTest, DamagedHeadersAreRefused)
+{
+	struct Case
+	{
+		const char* myName;
+		s32 mySlot;
+		bool myHeaderFlag;
+		bool myAcceptedFlag;
+	};
+	const Case cases[] = {
+		{ "slot 7", 7, true, true },
+		{ "the observer's 255", 255, true, true },
+		{ "slot 16", 16, true, false },
+		{ "slot 254", 254, true, false },
+		{ "a negative slot", -1, true, false },
+		{ "no header", 0, false, false },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		const std::string path = myFolder.Path() + "/header.tvndemo";
+		{
+			PLCO_BinTagFile file(path.c_str());
+			file.WriteInt("DemoFile", 1);
+			PLCO_BinTagFile header;
+			header.WriteInt(c.myHeaderFlag ? "DemoHeader" : "NoHeader", 0);
+			header.WriteString("MapFile", "maps/harbor/harbor.ice");
+			header.WriteInt("RecordingPlayerSlot", c.mySlot);
+			header.WriteUInt("myVersion", 34);
+			header.WriteInt("myMatchModeFlag", 1);
+			header.WriteWideString("myGameName", u"Game");
+			ASSERT_TRUE(PLCO_BinTagFile::CopyChunkTo(header, file));
+			ASSERT_TRUE(file.Save());
+		}
+		PLCO_BinTagFile file(path.c_str());
+		PL_DemoReplayMode::Header header;
+		ASSERT_EQ(PL_DemoReplayMode::ReadHeader(file, header), c.myAcceptedFlag);
+		if (c.myAcceptedFlag)
+		{
+			EXPECT_EQ(header.myRecordingSlot, u8(c.mySlot));
+			EXPECT_EQ(header.myMapFile, "maps/harbor/harbor.ice");
+			EXPECT_TRUE(header.myMatchModeFlag);
+			EXPECT_FALSE(header.myClanMatchFlag);
+			EXPECT_EQ(header.myGameName, u"Game");
+		}
+	}
+	// A cut file and a file that is not a bin-tag file.
+	const std::string cut = myFolder.Path() + "/cut.tvndemo";
+	TestTempFolder::Write(cut, "BinTag");
+	PLCO_BinTagFile file(cut.c_str());
+	PL_DemoReplayMode::Header header;
+	EXPECT_FALSE(PL_DemoReplayMode::ReadHeader(file, header));
+}
+
+TEST_F(PL_DemoReplayerTest, TheBenchmarkIsNamedByItsFileOrItsOptions)
+{
+	const struct
+	{
+		const char* myOptions;
+		const char* myMapFile;
+		const char* myName;
+	} cases[] = {
+		{ "tests", "maps/harbor/harbor.ice", "benchmark/harbor" },
+		{ "tests", "c:\\games\\runs\\night.run.tvndemo", "benchmark/night.run" },
+		{ "tests", "plain", "benchmark/plain" },
+		{ "tests -benchmark dawn", "maps/harbor/harbor.ice", "benchmark/dawn" },
+		{ "tests -benchmark dawn -benchmarksaveandexit dusk", "maps/harbor/harbor.ice", "benchmark/dusk" },
+	};
+	for (const auto& c : cases)
+	{
+		QC_CommandLine::Destroy();
+		ASSERT_TRUE(QC_CommandLine::Parse(c.myOptions));
+		EXPECT_EQ(PL_BenchmarkMode::MakeBenchmarkName(c.myMapFile), c.myName) << c.myOptions << " " << c.myMapFile;
+	}
+	QC_CommandLine::Destroy();
+	ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
+}
+
+TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComparesWithTheGhostRun)
+{
+	const std::string documents = myFolder.Path() + "/documents";
+	const char* kept = std::getenv("XDG_DOCUMENTS_DIR");
+	const std::string keptDocuments = kept ? kept : "";
+	ASSERT_EQ(setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1), 0);
+	std::filesystem::create_directories("benchmark");
+	RecordHostedMatch(30.0f, "benchmark/harbor.tvndemo");
+	ASSERT_FALSE(HasFatalFailure());
+	TestTempFolder::Write("benchmark/harbor.campath", "path");
+
+	// Earlier logs: the ghost run wins over the newest.
+	const std::string logs = PL_BenchmarkLog::GetFolder();
+	ASSERT_FALSE(logs.empty());
+	PL_BenchmarkLog ghost;
+	ghost.myElapsed = 2.0f;
+	ghost.mySamples.resize(3, { 0.5f, 1, 2, 3 });
+	ASSERT_TRUE(ghost.Write((logs + "ghostrun.log").c_str()));
+	ghost.mySamples.resize(1);
+	ASSERT_TRUE(ghost.Write((logs + "2999-01-01-00-00-00.log").c_str()));
+
+	QC_CommandLine::Destroy();
+	ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay -benchmarkautoexit"));
+	ASSERT_TRUE(QT_PooledThread::CreatePool());
+	PL_AppStateNavigator navigator;
+	navigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+	PL_BenchmarkMode::BenchmarkSetup setup;
+	setup.myNavigator = &navigator;
+	setup.myMapFile = "maps/harbor/harbor.ice";
+	std::unique_ptr<PL_BenchmarkMode> mode(PL_BenchmarkMode::Create(std::move(setup)));
+	ASSERT_NE(mode, nullptr) << myLog.Joined();
+	EXPECT_EQ(mode->GetBenchmarkName(), "benchmark/harbor");
+	s32 event = EVENT_PLAY_STATE_LOADING_INTERNAL;
+	for (s32 guard = 0; guard < 100000 && event == EVENT_PLAY_STATE_LOADING_INTERNAL; ++guard)
+	{
+		event = mode->Update(true);
+		QT_Sleep(0);
+	}
+	ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
+	s32 frames = 0;
+	u32 warmUpFrames = 0;
+	for (event = EVENT_OK; event == EVENT_OK && frames < 1000; ++frames)
+	{
+		QI_Time::ourCurrentTime = 100.0f + f32(frames) * locReplayStep;
+		QI_Time::ourElapsedTime = locReplayStep;
+		QI_Time::ourRealCurrentTime = 100.0 + f64(frames) * 0.25;
+		QI_Time::ourRealElapsedTime = 0.25;
+		event = mode->Update(true);
+		if (mode->GetState() <= 4)
+			++warmUpFrames;
+	}
+	EXPECT_EQ(event, EVENT_EXIT_APP);
+	EXPECT_EQ(mode->GetState(), 7);
+	// The warm-up's frames (states 0 to 4, a second of clock) are not sampled.
+	EXPECT_GE(warmUpFrames, 5u);
+	const PL_BenchmarkLog& run = mode->GetRun();
+	ASSERT_GT(run.mySamples.size(), 50u);
+	EXPECT_TRUE(mode->HasGhostRun());
+	EXPECT_EQ(mode->GetGhostRun().mySamples.size(), 3u);
+
+	// The log's name and layout, read by the independent reader.
+	const std::string path = mode->GetLogPath();
+	ASSERT_FALSE(path.empty());
+	const std::string name = path.substr(logs.size());
+	ASSERT_EQ(name.size(), 23u) << name;
+	EXPECT_EQ(name.find_first_of(":/\\"), std::string::npos) << name;
+	const std::string command = std::string(TVN_REPLAY_PYTHON) + " " + TVN_REPLAY_READER + " --benchmark-log '" + path + "'";
+	FILE* pipe = popen(command.c_str(), "r");
+	ASSERT_NE(pipe, nullptr);
+	char line[256];
+	std::vector<std::string> lines;
+	while (std::fgets(line, sizeof(line), pipe))
+		lines.emplace_back(line);
+	EXPECT_EQ(pclose(pipe), 0);
+	ASSERT_EQ(lines.size(), run.mySamples.size() + 1);
+	char expected[128];
+	std::snprintf(expected, sizeof(expected), "log %zu %.9g\n", run.mySamples.size(), double(run.myElapsed));
+	EXPECT_EQ(lines[0], expected);
+	EXPECT_EQ(lines[1], "sample 0 0.25 0 0 0\n");
+
+	mode.reset();
+	QT_PooledThread::ShutdownPool();
+	QC_CommandLine::Destroy();
+	ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
+	if (kept)
+		(void)setenv("XDG_DOCUMENTS_DIR", keptDocuments.c_str(), 1);
+	else
+		(void)unsetenv("XDG_DOCUMENTS_DIR");
+}
+
+TEST_F(PL_DemoReplayerTest, GhostLogsWhoseCountLiesAreRefused)
+{
+	const struct
+	{
+		const char* myName;
+		s32 myCount;
+		u32 mySamples;
+		bool myReadFlag;
+	} cases[] = {
+		{ "a true count", 2, 2, true },
+		{ "no samples", 0, 0, true },
+		{ "a negative count", -1, 2, false },
+		{ "more than the bytes hold", 3, 2, false },
+		{ "a count near 2^31", 0x7FFFFFFF, 1, false },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		std::string bytes(8 + 16 * c.mySamples, '\0');
+		std::memcpy(bytes.data(), &c.myCount, 4);
+		const std::string path = myFolder.File("ghost.log");
+		TestTempFolder::Write(path, bytes);
+		PL_BenchmarkLog log;
+		EXPECT_EQ(log.Read(path.c_str()), c.myReadFlag);
+		EXPECT_EQ(log.mySamples.size(), c.myReadFlag ? size_t(c.myCount) : 0u);
+	}
+	const std::string shortFile = myFolder.File("short.log");
+	TestTempFolder::Write(shortFile, "abc");
+	PL_BenchmarkLog log;
+	EXPECT_FALSE(log.Read(shortFile.c_str()));
+}
+
+// The overlay tracks of a replay's sound stream play through the view's
+// overlay slots: what the post-mix tap hears is the MP3 (decoded apart by
+// lame, compared with numpy), the music looping and the commentary once.
+TEST_F(PL_DemoReplayerTest, OverlayTracksPlayTheirMp3ThroughTheMix)
+{
+	std::ifstream source(TVN_TEST_MP3, std::ios::binary);
+	const std::vector<u8> mp3((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+	ASSERT_GT(mp3.size(), 1000u);
+	const struct
+	{
+		const char* myEvent;
+		u32 myKind;
+		bool myLoopFlag;
+	} cases[] = { { "PlayMusicOverlay", PLP_2DAudio::KIND_MUSIC, true }, { "PlayCommentaryOverlay", PLP_2DAudio::KIND_COMMENTARY, false } };
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myEvent);
+		QS2_MilesEngine::ourRenderOnDemandFlag = true;
+		ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr));
+		{
+			CapturingTap tap;
+			tap.Start();
+			QI_Time::ourCurrentTime = 50.0f;
+			PLP_DemoStream writer(PLP_ReplayEventTable::STREAM_OVERLAY);
+			ASSERT_TRUE(writer.InitForWriting(PLP_ReplayEventTable::STREAM_OVERLAY, "overlay.tvndemo"));
+			writer.BeginEvent(c.myEvent);
+			writer.WriteRaw("aAudioData", mp3.data(), u32(mp3.size()));
+			writer.EndEvent();
+			PLCO_BinTagFile file;
+			file.WriteInt("DemoFile", 1);
+			ASSERT_TRUE(PLCO_BinTagFile::CopyChunkTo(*writer.GetStreamFile(), file));
+
+			myTable = std::make_unique<PLCO_PlayerInfoTable>();
+			ASSERT_TRUE(myTable->LoadPlayers(nullptr, nullptr, true));
+			PLP_Player::Setup setup;
+			setup.myPlayerTable = myTable.get();
+			setup.myPlayingTeams = &myTeams;
+			setup.mySlot = 0;
+			setup.myMultiplayerFlag = true;
+			setup.myReplayFlag = true;
+			myView = std::make_unique<PLP_Player>(setup);
+			PL_DemoReplayer replayer(*myView, *myTable);
+			ASSERT_TRUE(replayer.LoadStreams(file));
+			ASSERT_EQ(replayer.Replay(60.0f), 0);
+			ASSERT_NE(myView->GetOverlaySlot(c.myKind)->mySound, nullptr) << myLog.Joined();
+			for (u32 block = 0; block < 25; ++block)
+			{
+				QI_Time::ourCurrentTime = 60.0f + 0.1f * f32(block);
+				static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine)->RenderBlock(4410);
+				QS2_Engine::ourEngine->Update();
+			}
+			tap.Stop();
+			const std::string raw = myFolder.File("tap.raw");
+			std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(tap.myFrames.data()), std::streamsize(tap.myFrames.size() * 2));
+			const std::string command = std::string(TVN_REPLAY_PYTHON) + " " + TVN_OVERLAY_COMPARE + " '" + raw + "' '" + TVN_TEST_MP3 + "'"
+				+ (c.myLoopFlag ? " --loops" : "");
+			FILE* pipe = popen(command.c_str(), "r");
+			ASSERT_NE(pipe, nullptr);
+			char line[512] = {};
+			std::string output;
+			while (std::fgets(line, sizeof(line), pipe))
+				output += line;
+			EXPECT_EQ(pclose(pipe), 0) << output;
+			std::printf("%s: %s", c.myEvent, output.c_str());
+			myView.reset();
+		}
+		QS2_Engine::Shutdown();
+		QS2_MilesEngine::ourRenderOnDemandFlag = false;
+	}
+}
