@@ -148,7 +148,7 @@ bool PLP_Unit::InitVisualRep()
 	if (ourFailVisualRepFlag)
 		return false;
 	const f32 position[3] = { myPosition.x, myPosition.y, myPosition.z };
-	myVisualRep = std::make_unique<PLP_VisualRep_StandIn>(myUnitType->GetNode(), myUnitType->GetRadius(), position, myHeading);
+	myVisualRep = std::make_unique<PLP_VisualRep_StandIn>(myUnitType->GetNode(), myUnitType->GetRep(), myUnitType->GetRadius(), position, myHeading);
 	if (myVisualRep->HasPhysRep())
 	{
 		myPhysRep = std::make_unique<PLP_PhysRep_StandIn>(*myVisualRep);
