@@ -275,3 +275,22 @@ TEST_F(PLP_PlayerUnitEventsTest, ASinglePlayerViewKeepsNoUnitFramesForItsReplay)
 	EXPECT_EQ(myView->GetDemoRecorder().GetCount(PLP_EventTable::FindOperation("UnitFrame")), 0u);
 	EXPECT_EQ(myView->GetDemoRecorder().GetCount(PLP_EventTable::FindOperation("UnitCreate")), 1u);
 }
+
+TEST_F(PLP_PlayerUnitEventsTest, TheViewsFrameRunsItsUnitsFrameUnlessPaused)
+{
+	ASSERT_TRUE(Create(90, "pierRifles"));
+	ASSERT_TRUE(Create(91, "pierRifles"));
+	EXPECT_EQ(Unit(90)->mySpawnHighlightTime, 6.0f);
+	QI_Time::ourElapsedTime = 0.5f;
+	(void)myView->Update(true);
+	EXPECT_FLOAT_EQ(Unit(90)->mySpawnHighlightTime, 5.5f);
+	// A unit frame moves the unit; the view's next frame moves its model.
+	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.5f;
+	EXPECT_TRUE(myView->UnitFrame(91, 502.0f, 0.0f, 500.0f, 64, 4, 0, 0xFFFF));
+	(void)myView->Update(true);
+	EXPECT_EQ(Unit(91)->GetModelPose().myPosition[0], 502.0f);
+	EXPECT_TRUE(myView->SetPauseState(true));
+	(void)myView->Update(true);
+	// Paused: the units stand still.
+	EXPECT_FLOAT_EQ(Unit(90)->mySpawnHighlightTime, 5.0f);
+}
