@@ -83,6 +83,14 @@ TEST_F(PLP_PlayerUnitEventsTest, UnitsAreCreatedInTheirSlotsJoinTheirSquadsAndLe
 	EXPECT_EQ(squad->GetMemberCount(), 2u);
 	EXPECT_EQ(myView->GetUnitTable().GetUnitCount(), 3u);
 
+	// The local player's units mark the last event position; another's not.
+	EXPECT_EQ(myView->GetLastEventPosition()[0], 500.0f);
+	ASSERT_TRUE(Create(14, "pierRifles", 0, 1, 42.0f, 43.0f));
+	EXPECT_EQ(myView->GetLastEventPosition()[0], 500.0f);
+	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 1.0f;
+	EXPECT_TRUE(myView->UnitFrame(12, 600.0f, 0.0f, 650.0f, 0, 0, 0, 0xFFFF));
+	EXPECT_TRUE(myView->UnitDestroy(12, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f));
+	EXPECT_EQ(myView->GetLastEventPosition()[2], 650.0f);
 	// A removal for a specialist keeps the emptied squad; a death does not.
 	EXPECT_TRUE(myView->UnitRemove(10, true));
 	EXPECT_TRUE(myView->UnitDestroy(11, 12, 0, 0.0f, 0.0f, 0.0f, 0.0f));
