@@ -615,6 +615,13 @@ PLP_PredefinedSquad* PLP_Unit::GetSquad() const
 	return mySquads ? mySquads->GetSquad(mySquadId) : nullptr;
 }
 
+PLP_PredefinedSquad* PLP_Unit::GetSquad(u16 aUnit)
+{
+	const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent();
+	const PLP_Unit* unit = table ? table->GetUnit(aUnit) : nullptr;
+	return unit ? unit->GetSquad() : nullptr;
+}
+
 void PLP_Unit::Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const
 {
 	if (IsLocalPlayers())
