@@ -8,6 +8,8 @@
 #include "PLCO_PersistentStateDump.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
+#include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
 #include "QC_ImageFactory.h"
 #include "QI_Time.h"
 #include "TVNO_NavMeshManager.h"
@@ -18,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,46 @@ private:
 	std::unique_ptr<PLG_Game> myGame;
 	bool myMapFlag = false;
 };
+
+// The scaled harbor match's units: aUnitsPerPlayer for each player of
+// slots 0 to the count of somePlayers - 1, team 1 (even slots) behind the
+// southern line at z = 320, team 2 behind the northern one at z = 520, each
+// within 120 m; a quarter tanks that stand and fire at what comes in range,
+// the rest marksmen ordered through the game's command interface across to
+// the other side's line at their own speed. The same seed places the same
+// match. False when a unit cannot be made or ordered.
+inline bool BenchPlaceCrossingUnits(BenchHarborMatch& aMatch, const std::vector<std::unique_ptr<PLCO_RecordingPlayer>>& somePlayers, s32 aUnitsPerPlayer)
+{
+	const f32 southLine = 320.0f;
+	const f32 northLine = 520.0f;
+	PLG_Game& game = *aMatch.GetGame();
+	std::mt19937 random(16);
+	std::uniform_real_distribution<f32> across(150.0f, 1050.0f);
+	std::uniform_real_distribution<f32> depth(0.0f, 120.0f);
+	for (size_t slot = 0; slot < somePlayers.size(); ++slot)
+	{
+		const bool southFlag = slot % 2 == 0;
+		for (s32 i = 0; i < aUnitsPerPlayer; ++i)
+		{
+			const bool tankFlag = i % 4 == 0;
+			PLG_Unit::CreateArgs args;
+			args.myType = aMatch.GetUnitType(southFlag ? (tankFlag ? "quayTank" : "pierMarksmen") : (tankFlag ? "duneTank" : "duneMarksmen"));
+			args.myOwner = game.GetPlayers().GetSlot(u32(slot));
+			args.myPosition.Set(across(random), 0.0f, southFlag ? southLine - depth(random) : northLine + depth(random));
+			args.myPlacementMode = 7;
+			PLG_Unit* unit = args.myType ? game.GetUnits().CreateUnit(args) : nullptr;
+			if (!unit)
+				return false;
+			if (tankFlag)
+				continue;
+			// Across to the other side's lines, at the unit's own speed.
+			const f32 z = southFlag ? northLine + depth(random) : southLine - depth(random);
+			if (!game.MoveToPosition(somePlayers[slot].get(), unit->GetUnitId(), across(random), 0.0f, z, 100.0f, 0.0f, false, 0))
+				return false;
+		}
+	}
+	return true;
+}
 
 // Steps aMatch aWarmUpSteps times, then once per benchmark iteration, and
 // reports the simulated seconds per wall-clock second (as aRateName), the

@@ -29,7 +29,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <random>
 #include <thread>
 
 namespace
@@ -37,9 +36,6 @@ namespace
 	const f32 locStep = 0.05f;
 	const u8 locPlayers = 8;
 	const s32 locUnitsPerPlayer = 64;
-	const f32 locSouthLine = 320.0f;
-	const f32 locNorthLine = 520.0f;
-	const f32 locDepth = 120.0f;
 
 	// Collects what a message would send.
 	class ByteSink : public QN_IWriteableDataStream
@@ -117,7 +113,7 @@ namespace
 				if (!game->AddPlayer(&player) || !game->PlayerHaveFinishedLoading(&player) || !game->PlayerJoinTeam(&player, TeamOf(slot), true, false))
 					return;
 			}
-			if (!PrivMakeUnits(*game))
+			if (!BenchPlaceCrossingUnits(myHarbor, myPlayers, locUnitsPerPlayer) || game->GetUnits().GetNumUnits() != locUnitsPerPlayer * locPlayers)
 				return;
 			mySettings.myBanFileName = "/nonexistent/banlist.txt";
 			myHost.reset(TVNR_ClientFactory::Create(&table, nullptr, 0, u"", false, &mySettings));
@@ -193,35 +189,6 @@ namespace
 		u32 GetNumClients() const { return u32(myClients.size()); }
 
 	private:
-		bool PrivMakeUnits(PLG_Game& aGame)
-		{
-			std::mt19937 random(16);
-			std::uniform_real_distribution<f32> across(150.0f, 1050.0f);
-			std::uniform_real_distribution<f32> depth(0.0f, locDepth);
-			for (u8 slot = 0; slot < locPlayers; ++slot)
-			{
-				const bool southFlag = TeamOf(slot) == 1;
-				for (s32 i = 0; i < locUnitsPerPlayer; ++i)
-				{
-					const bool tankFlag = i % 4 == 0;
-					PLG_Unit::CreateArgs args;
-					args.myType = myHarbor.GetUnitType(southFlag ? (tankFlag ? "quayTank" : "pierMarksmen") : (tankFlag ? "duneTank" : "duneMarksmen"));
-					args.myOwner = aGame.GetPlayers().GetSlot(slot);
-					args.myPosition.Set(across(random), 0.0f, southFlag ? locSouthLine - depth(random) : locNorthLine + depth(random));
-					args.myPlacementMode = 7;
-					PLG_Unit* unit = args.myType ? aGame.GetUnits().CreateUnit(args) : nullptr;
-					if (!unit)
-						return false;
-					if (tankFlag)
-						continue;
-					const f32 z = southFlag ? locNorthLine + depth(random) : locSouthLine - depth(random);
-					if (!aGame.MoveToPosition(myPlayers[slot].get(), unit->GetUnitId(), across(random), 0.0f, z, 100.0f, 0.0f, false, 0))
-						return false;
-				}
-			}
-			return aGame.GetUnits().GetNumUnits() == locUnitsPerPlayer * locPlayers;
-		}
-
 		// The game goes before its players, and they before their teams;
 		// the host's connections before the game.
 		PLCO_TeamPair myTeams;

@@ -44,7 +44,6 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -52,10 +51,6 @@ namespace
 {
 	const f32 locStep = 0.05f;
 	const u8 locPlayers = 16;
-	// The lines: team 1 south of z = 320, team 2 north of z = 520.
-	const f32 locSouthLine = 320.0f;
-	const f32 locNorthLine = 520.0f;
-	const f32 locDepth = 120.0f;
 
 	// A player of the scaled match: the unit frames, a few thousand a step,
 	// are counted (and, by the player that checks them, folded into a
@@ -111,31 +106,8 @@ namespace
 				if (!game->AddPlayer(&player) || !game->PlayerHaveFinishedLoading(&player) || !game->PlayerJoinTeam(&player, TeamOf(slot), true, false))
 					return;
 			}
-			std::mt19937 random(16);
-			std::uniform_real_distribution<f32> across(150.0f, 1050.0f);
-			std::uniform_real_distribution<f32> depth(0.0f, locDepth);
-			for (u8 slot = 0; slot < locPlayers; ++slot)
-			{
-				const bool southFlag = TeamOf(slot) == 1;
-				for (s32 i = 0; i < aUnitsPerPlayer; ++i)
-				{
-					const bool tankFlag = i % 4 == 0;
-					PLG_Unit::CreateArgs args;
-					args.myType = myHarbor.GetUnitType(southFlag ? (tankFlag ? "quayTank" : "pierMarksmen") : (tankFlag ? "duneTank" : "duneMarksmen"));
-					args.myOwner = game->GetPlayers().GetSlot(slot);
-					args.myPosition.Set(across(random), 0.0f, southFlag ? locSouthLine - depth(random) : locNorthLine + depth(random));
-					args.myPlacementMode = 7;
-					PLG_Unit* unit = args.myType ? game->GetUnits().CreateUnit(args) : nullptr;
-					if (!unit)
-						return;
-					if (tankFlag)
-						continue;
-					// Across to the other side's lines, at the unit's own speed.
-					const f32 z = southFlag ? locNorthLine + depth(random) : locSouthLine - depth(random);
-					if (!game->MoveToPosition(&PlayerOf(slot), unit->GetUnitId(), across(random), 0.0f, z, 100.0f, 0.0f, false, 0))
-						return;
-				}
-			}
+			if (!BenchPlaceCrossingUnits(myHarbor, myPlayers, aUnitsPerPlayer))
+				return;
 			myReadyFlag = game->GetUnits().GetNumUnits() == aUnitsPerPlayer * locPlayers;
 		}
 		ScaledMatch(const ScaledMatch&) = delete;

@@ -87,6 +87,9 @@ PL_MultiPlayerHostMode::~PL_MultiPlayerHostMode()
 	StopMatch();
 	myLANGameFinderServer.reset();
 	myClientFactory.reset();
+	if (TVNG_VoipServer::ourInstance == &myVoipServer)
+		TVNG_VoipServer::ourInstance = myPreviousVoipServer;
+	myVoipServer.Shutdown();
 }
 
 bool PL_MultiPlayerHostMode::Init()
@@ -95,6 +98,12 @@ bool PL_MultiPlayerHostMode::Init()
 	if (!myClientFactory)
 		return false;
 	myClientFactory->myMapList = mySetup.myMapList;
+	// The voice server searches its port down from the game port + 4999;
+	// without voice services it makes nothing and succeeds.
+	myPreviousVoipServer = TVNG_VoipServer::ourInstance;
+	TVNG_VoipServer::ourInstance = &myVoipServer;
+	if (!TVNG_VoipServer::Init(myClientFactory->GetBoundPort()))
+		return false;
 	if (!mySetup.myAnnounceFlag)
 		return true;
 	myLANGameFinderServer.reset(PLR_LANGameFinderServer::Create(myClientFactory->GetBoundPort()));
@@ -115,6 +124,7 @@ bool PL_MultiPlayerHostMode::StartGame()
 	setup.myExportFile = myMapName.c_str();
 	setup.myDifficulty = mySetup.myDifficulty;
 	setup.myPlayerData = mySetup.myPlayerData;
+	setup.myBotOptions = mySetup.myBotOptions;
 	auto* match = new HostMatch(setup, *this);
 	if (!HostMatch::Start(match))
 		return false;

@@ -3,7 +3,8 @@
 // is a PL_SinglePlayerMode built for multiplayer, with the local player in
 // slot 0 and the bots); remote players connect through the host connection
 // factory (TVNR_ClientFactory), whose clients get their player objects in
-// every match; the match is announced on the LAN; and when a match has
+// every match; the match is announced on the LAN; a voice chat server runs
+// for the match (with the voice services installed); and when a match has
 // ended by the rules and the server's end-of-match vote asks for the next
 // map, the mode cycles to the next map of the map list without leaving the
 // play state, the connected clients following into the new match.
@@ -18,6 +19,7 @@
 #pragma once
 
 #include "PL_IPlayMode.h"
+#include "TVNG_VoipServer.h"
 #include "TVNG_VoteHandler.h"
 #include "TVNR_ClientFactory.h"
 
@@ -31,6 +33,7 @@ class Ice;
 class PLG_Game;
 class PLR_LANGameFinderServer;
 class PL_SinglePlayerMode;
+class TVNO_BotOptions;
 class TVNO_MapList;
 
 class PL_MultiPlayerHostMode final : public PL_IPlayMode, public TVNG_IVoteHost
@@ -48,6 +51,9 @@ public:
 		// The play state's "myPlayer" data (see PL_SinglePlayerMode).
 		const Ice* myPlayerData = nullptr;
 		s32 myDifficulty = 1;
+		// The host's bot slots (borrowed; null: the mission's own computer
+		// players).
+		const TVNO_BotOptions* myBotOptions = nullptr;
 		// The host settings: game password, base port (48000 unless set;
 		// 0 picks any free port), admin console and message of the day.
 		std::u16string myPassword;
@@ -112,6 +118,10 @@ private:
 	Setup mySetup;
 	std::unique_ptr<TVNR_ClientFactory> myClientFactory;
 	std::unique_ptr<PLR_LANGameFinderServer> myLANGameFinderServer;
+	// The match's voice chat server, published (on the main thread) while
+	// the mode lives; the factory takes each client's voice key from it.
+	TVNG_VoipServer myVoipServer;
+	TVNG_VoipServer* myPreviousVoipServer = nullptr;
 	std::unique_ptr<PL_SinglePlayerMode> myMatch;
 	std::string myMapName;
 	std::string myRequestedMap;

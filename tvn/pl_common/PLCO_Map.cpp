@@ -420,6 +420,10 @@ bool PLCO_Map::PrivLoadExplosionBrushes(const PLCO_MissionInfo& aMission)
 				const s32 ph = pixel(h, ch);
 				Brush brush;
 				brush.myName = name;
+				brush.myAtlasCells[0] = x;
+				brush.myAtlasCells[1] = y;
+				brush.myAtlasCells[2] = w;
+				brush.myAtlasCells[3] = h;
 				brush.myHeights = QC_Image::Crop(heights, px, py, pw, ph);
 				brush.myNormals = QC_Image::Crop(normals, px, py, pw, ph);
 				if (!brush.myHeights || !brush.myNormals || brush.myHeights->myWidth < 1 || brush.myHeights->myHeight < 1)

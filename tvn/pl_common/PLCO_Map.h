@@ -129,6 +129,9 @@ public:
 	u8 GetCellMaterial(s32 aX, s32 aZ) const { return myMaterialMap[size_t(aX) + size_t(aZ) * size_t(myWidth)]; }
 	s32 GetExplosionBrushCount() const { return s32(myBrushes.size()); }
 	const char* GetExplosionBrushName(s32 anIndex) const { return myBrushes[size_t(anIndex)].myName.c_str(); }
+	// The brush's rectangle in the explosion atlas (x, y, width, height)
+	// divided by the atlas's size in cells; false for an index without one.
+	[[nodiscard]] bool GetExplosionBrushAtlasRect(s32 aBrushIndex, float (&aRectOut)[4]) const;
 
 	// Deformations (craters). Each returns one reference to the caller.
 	[[nodiscard]] PLCO_MapOverlay* GetExplosionBrush(s32 aBrushIndex, float aRadius);
@@ -227,6 +230,8 @@ private:
 		std::string myName;
 		QC_Image* myHeights;
 		QC_Image* myNormals;
+		// x, y, width, height in atlas cells.
+		s32 myAtlasCells[4] = {0, 0, 0, 0};
 	};
 	struct HitEffectEntry
 	{

@@ -272,3 +272,15 @@ float PLCO_Map::GetDeformationDepth(const QC_Vector3f& aPosition, float aRadius,
 		}
 	return anyFlag ? float(-smallest) / 16.0f : 0.0f;
 }
+
+bool PLCO_Map::GetExplosionBrushAtlasRect(s32 aBrushIndex, float (&aRectOut)[4]) const
+{
+	if (aBrushIndex < 0 || aBrushIndex >= s32(myBrushes.size()) || myAtlasColumns <= 0 || myAtlasRows <= 0)
+		return false;
+	const s32* cells = myBrushes[size_t(aBrushIndex)].myAtlasCells;
+	aRectOut[0] = float(cells[0]) / float(myAtlasColumns);
+	aRectOut[1] = float(cells[1]) / float(myAtlasRows);
+	aRectOut[2] = float(cells[2]) / float(myAtlasColumns);
+	aRectOut[3] = float(cells[3]) / float(myAtlasRows);
+	return true;
+}

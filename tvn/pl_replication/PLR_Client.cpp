@@ -18,6 +18,7 @@
 #include "QN_Connection.h"
 #include "QN_ReadMessage.h"
 #include "TVNG_BuildingContainer.h"
+#include "TVNG_GameMode.h"
 #include "TVNO_GameSetup.h"
 #include "TVNR_ClientFactory.h"
 
@@ -223,6 +224,11 @@ bool PLR_Client::Parse(PLG_Game* aGame, QN_ReadMessage& aMessage)
 			QC_LOG("PLR_Client::Parse(): command %d cut short", s32(id));
 			return false;
 		}
+		// Every command but the acknowledgement counts as the sender's
+		// activity.
+		if (aGame && myPlayer && id != PLR_CMD_ACKNOWLEDGE)
+			if (PLG_Player* record = aGame->GetPlayers().FindPlayer(myPlayer))
+				record->myLastActivityTime = QI_Time::ourCurrentTime.load();
 		if (id == PLR_CMD_PLAYER_INFO)
 		{
 			if (!PrivPlayerInfo(command))
@@ -243,9 +249,6 @@ bool PLR_Client::Parse(PLG_Game* aGame, QN_ReadMessage& aMessage)
 		}
 		if (!aGame || !myPlayer)
 			continue;
-		if (id != PLR_CMD_ACKNOWLEDGE)
-			if (PLG_Player* record = aGame->GetPlayers().FindPlayer(myPlayer))
-				record->myLastActivityTime = QI_Time::ourCurrentTime.load();
 		if (!PrivDispatch(*aGame, command))
 		{
 			QC_ERROR("%s", PrivFailureLine(id));
@@ -846,6 +849,14 @@ bool PLR_Client::SendGameStart(PLG_Game* aGame)
 		segment.Wide(motd.substr(offset, ourMotdSegmentChars).c_str());
 		if (!segment.Write(myMessage, false))
 			return false;
+	}
+	// A client that joins a match already over sees its end at once.
+	TVNG_GameMode* mode = aGame->GetGameMode();
+	if (mode && mode->IsGameOver() && myPlayer && aGame->GetPlayers().FindPlayer(myPlayer))
+	{
+		(void)myPlayer->SetGameModeData_Int(2, 2);
+		aGame->GetPlayers().ReportPlayerStats(s32(mySlot));
+		(void)myPlayer->TeamWins(mode->GetWinner(), 2);
 	}
 	return true;
 }

@@ -251,6 +251,9 @@ bool PLR_Player::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading,
 		return true;
 	UnitRecord& record = myUnits[aUnit];
 	const bool visibleFlag = PrivIsVisible(aUnit);
+	// A visible unit's frame waits for the gate (and is not stored).
+	if (visibleFlag && !(myClient && myClient->IsFrameGateOpen()))
+		return true;
 	constexpr f32 headingStep = 6.28318530718f / 256.0f;
 	const f32 position[3] = {aX, aY, aZ};
 	const f32 heading = f32(aPackedHeading) * headingStep;

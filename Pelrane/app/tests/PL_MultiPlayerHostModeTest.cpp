@@ -8,6 +8,9 @@
 #include "PLG_GameTestSupport.h"
 #include "PLG_PlayerContainer.h"
 #include "PLR_Client.h"
+#include "PLR_ScriptedClient.h"
+#include "PL_CAI_BotContainer.h"
+#include "PLP_Player.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_CAI_HarborBotTest.h"
 #include "PL_SinglePlayerMode.h"
@@ -17,6 +20,7 @@
 #include "QT_PooledThread.h"
 #include "QT_Thread.h"
 #include "TVNG_GameMode.h"
+#include "TVNO_BotOptions.h"
 #include "TVNR_ServerFactory.h"
 
 #include <memory>
@@ -39,6 +43,8 @@ namespace
 		{
 			myJoiner.reset();
 			myMode.reset();
+			// Persistent, as the lobby's options are: gone before the types.
+			myBotOptions.reset();
 			QN_Resolver::Shutdown();
 			QT_PooledThread::ShutdownPool();
 			PL_CAI_BuiltHarborMatchTest::TearDown();
@@ -70,6 +76,7 @@ namespace
 		std::unique_ptr<PL_MultiPlayerHostMode> myMode;
 		TVNR_JoinParameters myJoin;
 		std::unique_ptr<TVNR_ServerFactory> myJoiner;
+		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 	};
 
 	TEST_F(PL_MultiPlayerHostModeTest, AJoinedClientFollowsTheMapCycleIntoTheNextMatch)
@@ -125,6 +132,111 @@ namespace
 		EXPECT_EQ(2u, client->GetOutstandingGameStarts()) << "a game start for each match";
 		Frame();
 		EXPECT_EQ(TVNR_ServerFactory::CONNECTED, myJoiner->GetState());
+	}
+
+	// A host with bots, two a side, and two scripted remote players, one on
+	// each team: each learns of an enemy unit only once its team sees it
+	// (or an event names it), gets unit frames at the gate's rate and the
+	// host's events in the order the game raised them.
+	TEST_F(PL_MultiPlayerHostModeTest, BotsAndTwoScriptedClientsLearnOnlyWhatTheirTeamSees)
+	{
+		myBotOptions = std::make_unique<TVNO_BotOptions>();
+		myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+		myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
+		PL_MultiPlayerHostMode::Setup setup;
+		setup.myNavigator = &myNavigator;
+		setup.myMapFile = "maps/harbor/harbor.ice";
+		setup.myBasePort = 0;
+		setup.myAnnounceFlag = false;
+		setup.myBotOptions = myBotOptions.get();
+		QI_Time::ourCurrentTime = 0.0f;
+		QC_SeedRand(1);
+		myMode.reset(PL_MultiPlayerHostMode::Create(setup));
+		ASSERT_NE(nullptr, myMode) << myLog.Joined();
+		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded()) << myLog.Joined();
+		ASSERT_NE(nullptr, myMode->GetMatch()->GetAIPlayers());
+		EXPECT_EQ(4u, myMode->GetMatch()->GetAIPlayers()->GetBots().size());
+
+		PLR_HostTest::ScriptedClient clients[2];
+		const s32 teams[2] = {1, 2};
+		auto frame = [&](f32 aStep) {
+			QI_Time::ourElapsedTime = aStep;
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + aStep;
+			EXPECT_EQ(EVENT_OK, myMode->Update(true));
+			for (PLR_HostTest::ScriptedClient& client : clients)
+				EXPECT_TRUE(!client.myConnection || client.Pump());
+		};
+		for (u32 k = 0; k < 2; ++k)
+		{
+			ASSERT_TRUE(clients[k].Connect(myMode->GetClientFactory()->GetBoundPort(), k == 0 ? u"First" : u"Second"));
+			ASSERT_TRUE(QN_Test::WaitFor([&] {
+				frame(0.1f);
+				return clients[k].myApprovedFlag && !clients[k].myMessages.empty();
+			})) << myLog.Joined();
+			ASSERT_TRUE(clients[k].SendCommands({PLR_WireMessage(320).Int(clients[k].mySlot).Wide(k == 0 ? u"First" : u"Second"),
+				PLR_WireMessage(275), PLR_WireMessage(283).Int(teams[k])}));
+		}
+		for (int i = 0; i < 300; ++i)
+			frame(0.1f);
+		PLG_Game* game = myMode->GetGame();
+		for (const char16_t* text : {u"one", u"two", u"three"})
+			ASSERT_TRUE(game->SendChat(myMode->GetMatch()->GetPlayer(), text, false));
+		for (int i = 0; i < 5; ++i)
+			frame(0.1f);
+
+		for (u32 k = 0; k < 2; ++k)
+		{
+			const PLR_HostTest::ScriptedClient& client = clients[k];
+			SCOPED_TRACE(k);
+			EXPECT_EQ(teams[k], game->GetPlayers().GetRecord(client.mySlot)->myTeam);
+			// Every unit an enemy owns reached the client only inside its
+			// team's sight, or with the event that named it.
+			std::set<s64> seen;
+			u32 ownTeamUnits = 0;
+			u32 batches = 0;
+			for (size_t i = 0; i < client.myMessages.size(); ++i)
+			{
+				const PLR_WireMessage& message = client.myMessages[i];
+				if (message.myId == PLR_MSG_UPDATE_LOS)
+					for (size_t bit = 0; bit < message.myValues[0].myBytes.size() * 8; ++bit)
+						if (message.myValues[0].myBytes[bit / 8] & (1u << (bit % 8)))
+							seen.insert(s64(bit));
+				batches += message.myId == PLR_MSG_START_UNIT_FRAMES ? 1 : 0;
+				if (message.myId != PLR_MSG_UNIT_CREATE)
+					continue;
+				const s64 unit = message.myValues[3].myInt;
+				if (message.myValues[2].myInt == teams[k])
+				{
+					++ownTeamUnits;
+					continue;
+				}
+				bool namedFlag = false;
+				for (size_t j = i + 1; j < client.myMessages.size() && j <= i + 2 && !namedFlag; ++j)
+					for (const PLR_WireMessage::Value& value : client.myMessages[j].myValues)
+						namedFlag = namedFlag || (value.myClass == PLR_WireMessage::ValueClass::INTEGER && value.myInt == unit);
+				// The mask that showed it follows in the same update.
+				bool maskFlag = false;
+				for (size_t j = i + 1; j < client.myMessages.size() && !maskFlag; ++j)
+				{
+					if (client.myMessages[j].myId != PLR_MSG_UPDATE_LOS)
+						continue;
+					const std::vector<u8>& bytes = client.myMessages[j].myValues[0].myBytes;
+					maskFlag = size_t(unit / 8) < bytes.size() && (bytes[size_t(unit / 8)] >> (unit % 8)) & 1u;
+					break;
+				}
+				EXPECT_TRUE(namedFlag || maskFlag || seen.count(unit)) << "enemy unit " << unit << " created unseen";
+			}
+			EXPECT_GT(ownTeamUnits, 0u) << "the team's own units reach it";
+			// The gate opens every 0.3 s: with steps of 0.1 s, every fourth.
+			EXPECT_GE(batches, 60u);
+			EXPECT_LE(batches, 101u);
+			std::vector<std::u16string> chat;
+			for (const PLR_WireMessage& message : client.myMessages)
+				if (message.myId == 20)
+					chat.push_back(message.myValues[1].myWide);
+			ASSERT_GE(chat.size(), 3u);
+			EXPECT_EQ((std::vector<std::u16string>{u"one", u"two", u"three"}), std::vector<std::u16string>(chat.end() - 3, chat.end()));
+		}
 	}
 
 	TEST(PL_MultiPlayerHostModeMapCycleTest, TheNextMapFollowsTheRequestTheOrderOrTheShuffleBag)

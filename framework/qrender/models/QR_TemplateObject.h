@@ -42,6 +42,8 @@ enum : u32
 {
 	QR_TEMPLATEFLAG_PROJECTED_LIGHTS = 0x01, // every bone mesh's surface supports projected lights
 	QR_TEMPLATEFLAG_REST_POSES = 0x02, // CreateRestPoses has run
+	QR_TEMPLATEFLAG_OWN_LOD_DISTANCES = 0x04, // the model brings its own level-of-detail distances
+	QR_TEMPLATEFLAG_LOD_COMPUTED = 0x08, // the world's automatic levels of detail are set
 	QR_TEMPLATEFLAG_BONE_LOD_MESHES = 0x10, // BONELODMESH blobs are applied; instances keep idle counters
 };
 
@@ -221,6 +223,10 @@ public:
 	u32 myStartOffsetCount = 0;
 	QC_GrowingArray<QR_TemplateBlob*> myBlobs; // owned
 	u32 myFlags = 0; // QR_TEMPLATEFLAG_...
+	// The automatic level of detail's sizes: the model's default size (0 when
+	// the file gives none) and the size the world computed for it.
+	f32 myDefaultSize = 0.0f;
+	f32 myComputedSize = 0.0f;
 	u32 myLoadTag = 0;
 	bool myLitFlag = false;
 	u8 myLightingMode = 0;

@@ -108,6 +108,13 @@ void Map::PrepareFrame(const s32 aColumns[2], const s32 aRows[2])
 	}
 	if (myDeployHighlightFlag)
 		PrivAddDeployHighlight();
+	PrivAddColorRects();
+	if (myDebugChangedTilesFlag)
+		PrivShowChangedTiles();
+}
+
+void Map::PrivAddColorRects()
+{
 	for (const ColorRect& rect : myColorRects)
 	{
 		const s32 column0 = std::clamp(s32(rect.myMinX / 3.0f), 0, myGridWidth);
@@ -158,6 +165,24 @@ void Map::PrivAddDynamicLight(const QR_Light* aLight, const s32 aColumns[2], con
 			myTilesToUpload[TileOf(std::min(column, myGridWidth - 2), std::min(row, myGridHeight - 2))] = true;
 		}
 	}
+}
+
+// The debug view of the changed tiles: each tile's block red when changed,
+// green when flagged to upload, else black, alpha 247; every tile uploads.
+void Map::PrivShowChangedTiles()
+{
+	for (s32 tile = 0; tile < TILES; ++tile)
+	{
+		const u32 color = myChangedTiles[tile] ? 0xf7ff0000u : myTilesToUpload[tile] ? 0xf700ff00u : 0xf7000000u;
+		const s32 column0 = (tile % 8) * TILE_CELLS;
+		const s32 row0 = (tile / 8) * TILE_CELLS;
+		for (s32 row = row0; row < std::min(row0 + TILE_CELLS + 1, myGridHeight); ++row)
+		{
+			for (s32 column = column0; column < std::min(column0 + TILE_CELLS + 1, myGridWidth); ++column)
+				myVertexColors[size_t(row) * size_t(myGridWidth) + size_t(column)] = color;
+		}
+	}
+	std::fill(std::begin(myTilesToUpload), std::end(myTilesToUpload), true);
 }
 
 void Map::PrivCopyTileBlock(s32 aTile)

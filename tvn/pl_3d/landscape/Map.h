@@ -172,6 +172,8 @@ public:
 	std::vector<u8> myDeployClasses;
 	u32 myDeployColors[256];
 	bool myDarkeningDirtyFlag = false;
+	// "Ground.DebugChangedGroundTiles": the frame shows which tiles changed.
+	bool myDebugChangedTilesFlag = false;
 	bool myWreckDirectionsFlag = false;
 	const u16* myHeights = nullptr;
 	s32 myGridWidth = 0;
@@ -235,6 +237,8 @@ private:
 	void PrivReleaseTextures();
 	void PrivCopyTileBlock(s32 aTile);
 	void PrivAddDynamicLight(const QR_Light* aLight, const s32 aColumns[2], const s32 aRows[2]);
+	void PrivAddColorRects();
+	void PrivShowChangedTiles();
 	void PrivRankCell(MapCraterCell& aCell);
 	void PrivApplyCrater(MapCrater& aCrater, bool (&aColorChanged)[TILES], bool (&aDirectionChanged)[TILES], bool& aRoadChanged);
 	void PrivApplyOverlays(bool (&aColorChanged)[TILES], bool (&aDirectionChanged)[TILES], bool& aRoadChanged);

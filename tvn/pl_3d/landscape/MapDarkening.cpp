@@ -96,6 +96,9 @@ std::shared_ptr<MapCrater> Map::AddCrater(const MapCraterRequest& aRequest)
 	crater->myU = f32(cell[0]) / span - 0.5f / span;
 	crater->myV = f32(cell[1]) / span - 0.5f / span;
 	crater->mySize = (2.0f * snapped / 3.0f) / span;
+	// Where the crater pass finds the brush in the explosion texture.
+	if (!mapData->GetExplosionBrushAtlasRect(aRequest.myBrushIndex, crater->myAtlasRect))
+		std::fill(std::begin(crater->myAtlasRect), std::end(crater->myAtlasRect), 0.0f);
 	// The height overlay of the crater.
 	PLCO_MapOverlay* brush = mapData->GetExplosionBrush(aRequest.myBrushIndex, snapped);
 	if (!brush)

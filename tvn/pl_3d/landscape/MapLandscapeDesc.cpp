@@ -8,6 +8,7 @@
 #include "QR_Render.h"
 #include "QR_RenderFactory.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +19,25 @@ namespace
 	bool locUsableTileName(const char* aName)
 	{
 		return aName && *aName && std::strcmp(aName, "<empty>") != 0;
+	}
+
+	// A tiling: a number; absent or unreadable leaves the default.
+	void locReadTiling(const char* aText, f32& aTilingOut)
+	{
+		f32 value = 0.0f;
+		if (aText && std::sscanf(aText, "%f", &value) == 1)
+			aTilingOut = value;
+	}
+
+	// A colour: red, green and blue 0..255 apart by spaces or commas, each
+	// clamped; a text of another form leaves the default.
+	void locReadColor(const char* aText, f32 (&aColorOut)[3])
+	{
+		f32 rgb[3] = {};
+		if (!aText || std::sscanf(aText, " %f%*[ ,] %f%*[ ,] %f", &rgb[0], &rgb[1], &rgb[2]) != 3)
+			return;
+		for (s32 k = 0; k < 3; ++k)
+			aColorOut[k] = std::clamp(rgb[k], 0.0f, 255.0f);
 	}
 }
 
@@ -82,6 +102,10 @@ MapLandscapeDesc MapLandscapeDesc::Read(const PLCO_MissionInfo* aMission, const 
 		desc.myDetail3Mapping[channel] = aMission->GetHighendDetail3Mapping(channel);
 	desc.myDeploymentTexture = locText(aMission->GetMapText("myDeploymentMask.myTexture"));
 	desc.myMegamapDeploymentTexture = locText(aMission->GetMapText("myDeploymentMaskMM.myTexture"));
+	locReadTiling(aMission->GetMapText("myDeploymentMask.myTilingFactor"), desc.myDeploymentTiling);
+	locReadTiling(aMission->GetMapText("myDeploymentMaskMM.myTilingFactor"), desc.myMegamapDeploymentTiling);
+	locReadColor(aMission->GetMapText("myDeploymentMask.myColor"), desc.myDeploymentColor);
+	locReadColor(aMission->GetMapText("myDeploymentMaskMM.myColor"), desc.myMegamapDeploymentColor);
 	const char* exponent = aMission->GetMapText("myEnvironment.myHighendSpecularExponent");
 	if (exponent && *exponent)
 		desc.mySpecularExponent = f32(std::atof(exponent));

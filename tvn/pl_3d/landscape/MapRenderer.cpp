@@ -5,6 +5,7 @@
 #include "PLCO_Map.h"
 #include "QC_Debug.h"
 #include "QF_File.h"
+#include "QR_Render.h"
 #include "QR_Texture.h"
 
 #include <algorithm>
@@ -88,6 +89,8 @@ bool MapRenderer::Load(const MapLandscapeDesc& aDesc, const PLCO_Map* aMap, cons
 	if (!SetupFromMapData(aMap) || !PrivCheckGrid())
 		return false;
 	PrivCreateMasks(aCaps);
+	if (!PrivReserveDynamicBuffers())
+		return false;
 	if (!UpdateHeightmap(aDesc.myDetailMaps[0].c_str(), aDesc.myDetailMaps[1].c_str(), aDesc.mySpecularWeightMap.c_str(),
 			aDesc.myHeightmapLodFile.c_str()))
 	{
@@ -128,6 +131,8 @@ bool MapRenderer::LoadGrid(const MapLandscapeDesc& aDesc, const u16* aHeights, s
 	if (!PrivLoad(aDesc, aCaps) || !SetupFromGrid(aHeights, aWidth, aHeight) || !PrivCheckGrid())
 		return false;
 	PrivCreateMasks(aCaps);
+	if (!PrivReserveDynamicBuffers())
+		return false;
 	if (UpdateHeightmap(aDesc.myDetailMaps[0].c_str(), aDesc.myDetailMaps[1].c_str(), aDesc.mySpecularWeightMap.c_str(),
 			aDesc.myHeightmapLodFile.c_str()))
 		return PrivSetUpDrawing(aDesc, aCaps);
@@ -141,6 +146,13 @@ bool MapRenderer::PrivLoad(const MapLandscapeDesc& aDesc, const MapRendererCaps&
 {
 	myCratersFlag = aDesc.myCratersFlag;
 	myTerrainTextureQuality = aDesc.myTerrainTextureQuality;
+	myDeploymentTiling = aDesc.myDeploymentTiling;
+	myMegamapDeploymentTiling = aDesc.myMegamapDeploymentTiling;
+	for (s32 k = 0; k < 3; ++k)
+	{
+		myDeploymentColor[k] = aDesc.myDeploymentColor[k];
+		myMegamapDeploymentColor[k] = aDesc.myMegamapDeploymentColor[k];
+	}
 	myLandscapeMode = ChooseMode(aDesc, aCaps);
 	QC_LOG("%s", locModeLines[myLandscapeMode]);
 	myDetailTilings[0] = aDesc.myDetailTilings[0];
@@ -179,6 +191,19 @@ void MapRenderer::PrivCreateMasks(const MapRendererCaps& aCaps)
 	UpdateDeploymentMask(nullptr, 0);
 	// The wreck directions exist in every mode, enabled only in mode 2.
 	(void)CreateWreckDirections(myLandscapeMode == 2 && myCratersFlag, aCaps.myVertexShaderMajor);
+}
+
+// Room in the renderer's dynamic buffers for one tile: 24,576 indices and
+// 4,225 vertices of 44 bytes (the streamed draws of the modes built on the
+// fly).
+bool MapRenderer::PrivReserveDynamicBuffers() const
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!render || (render->ReserveDynamicIndexBuffer(6 * TILE_CELLS * TILE_CELLS)
+			&& render->ReserveDynamicVertexBuffer((TILE_CELLS + 1) * (TILE_CELLS + 1) * 44)))
+		return true;
+	QC_ERROR("TECHTEAM: The landscape could not reserve the renderer's dynamic buffers.");
+	return false;
 }
 
 // The patches are cut for 513 x 513 grids only.

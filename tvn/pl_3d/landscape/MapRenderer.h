@@ -61,6 +61,12 @@ struct MapLandscapeDesc
 	bool myWreckDirectionsWantedFlag = false;
 	std::string myDeploymentTexture;
 	std::string myMegamapDeploymentTexture;
+	// The deployment overlays' tilings and colours (0..255), normal view and
+	// overview.
+	f32 myDeploymentTiling = 1.0f;
+	f32 myMegamapDeploymentTiling = 1.0f;
+	f32 myDeploymentColor[3] = {255.0f, 255.0f, 255.0f};
+	f32 myMegamapDeploymentColor[3] = {255.0f, 255.0f, 255.0f};
 	// The options' terrain texture quality (2 without options) and very-low
 	// quality switch.
 	s32 myTerrainTextureQuality = 2;
@@ -270,8 +276,6 @@ public:
 	// falls back to them.
 	QR_Texture* myGrayTexture = nullptr;
 	QR_Texture* myDummyTexture = nullptr;
-	// The world's landscape wireframe switch.
-	bool myWireframeFlag = false;
 	// The view's light scale (the material constant) and fog colour.
 	f32 myLightScale = 1.0f;
 
@@ -327,9 +331,12 @@ public:
 	// "Ground.DepthBias", "Ground.DepthBiasSlopeScale".
 	f32 myDepthBias = 0.0f;
 	f32 myDepthBiasSlopeScale = 0.0f;
-	// The deployment overlays' tilings (normal view and overview).
-	f32 myDeploymentTiling = 128.0f;
-	f32 myMegamapDeploymentTiling = 48.0f;
+	// The deployment overlays' tilings and colours (0..255; normal view and
+	// overview), from the description.
+	f32 myDeploymentTiling = 1.0f;
+	f32 myMegamapDeploymentTiling = 1.0f;
+	f32 myDeploymentColor[3] = {255.0f, 255.0f, 255.0f};
+	f32 myMegamapDeploymentColor[3] = {255.0f, 255.0f, 255.0f};
 	// The registers of the last draw.
 	f32 myVertexConstants[43][4] = {};
 	bool myMegamap3DFlag = false;
@@ -343,8 +350,10 @@ public:
 	// full-resolution tile textures (levels 0 and 1) for "Ground.Stats".
 	s32 myDrawCount = 0;
 	s32 myFullResDrawCount = 0;
-	// Colour uploads of the last frame (patch levels written).
+	// Colour uploads of the last frame (patch levels written), and whether a
+	// colour buffer's lock failed (the frame's draw ended there).
 	s32 myColorUploadCount = 0;
+	bool myColorLockFailedFlag = false;
 	// "Ground.UpdateAllDynVerts", "Ground.DebugNoLightColorUploads".
 	bool myUpdateAllDynVertsFlag = false;
 	bool myNoLightColorUploadsFlag = false;
@@ -367,6 +376,7 @@ public:
 private:
 	[[nodiscard]] bool PrivLoad(const MapLandscapeDesc& aDesc, const MapRendererCaps& aCaps);
 	[[nodiscard]] bool PrivCheckGrid() const;
+	[[nodiscard]] bool PrivReserveDynamicBuffers() const;
 	void PrivReleaseBuffers();
 	void PrivReleaseGroundTextures();
 	void PrivReleasePatchBuffers(MapPatch& aPatch);
@@ -389,7 +399,9 @@ private:
 	void PrivEndDraw();
 	void PrivDrawPass(MapPatch& aPart, s32 aTile, s32 aSubTile, s32 aLevel, const MapPass& aPass);
 	void PrivDrawStreamed(MapPatch& aPart, s32 aTile, s32 aSubTile, s32 aLevel);
-	QR_Texture* PrivTileTexture(s32 aTile, s32 aSubTile) const;
+	// The tile texture of the slot (its low-resolution companion when asked
+	// and it has one; the fallback where none loaded).
+	QR_Texture* PrivTileTexture(s32 aTile, s32 aSubTile, bool aLowResFlag) const;
 
 	MapView myView;
 	// Whole-grid normals and tangents, kept only while the patches are built.

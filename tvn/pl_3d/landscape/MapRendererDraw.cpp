@@ -218,9 +218,11 @@ bool MapRenderer::ReloadSurface()
 	return true;
 }
 
-QR_Texture* MapRenderer::PrivTileTexture(s32 aTile, s32 aSubTile) const
+QR_Texture* MapRenderer::PrivTileTexture(s32 aTile, s32 aSubTile, bool aLowResFlag) const
 {
 	QR_Texture* texture = myTileTextures[aTile * 4 + std::max(aSubTile, 0)];
+	if (texture && aLowResFlag && texture->myLowResVariant)
+		return texture->myLowResVariant;
 	return texture ? texture : myDummyTexture;
 }
 
@@ -246,8 +248,10 @@ bool MapRenderer::PrivBeginDraw()
 	const f32* light = myVertexConstants[9];
 	const f32 craterLight[4] = {light[0], light[2], light[1], 0.0f};
 	std::memcpy(render->myCustomConstants[locLightConstant], craterLight, sizeof(craterLight));
+	// The default culling; none in the reflection (mirrored).
 	QR_RenderStates states;
-	states.myCullMode = QR_CULL_NONE;
+	if (myReflectionPassFlag)
+		states.myCullMode = QR_CULL_NONE;
 	states.myDepthBias = myDepthBias;
 	states.mySlopeScaleDepthBias = myDepthBiasSlopeScale;
 	(void)render->SetRenderStates(states, QR_RENDERSTATES_ALL);
@@ -280,9 +284,10 @@ void MapRenderer::PrivDrawPass(MapPatch& aPart, s32 aTile, s32 aSubTile, s32 aLe
 	QR_CustomShader* shader = myShaders[highFlag ? SHADER_HIGHEND : SHADER_LOWEND];
 	s32 passIndex = aLevel == 2 ? myMainLod2Pass : myMainPass;
 	f32 material[4] = {mySpecularExponent, myLightScale / 2.0f, myLightScale, 0.0f};
-	const u32 deployColor = myDeployColors[0];
-	const f32 deployMaterial[4] = {f32((deployColor >> 16) & 0xffu) / 255.0f, f32((deployColor >> 8) & 0xffu) / 255.0f,
-		f32(deployColor & 0xffu) / 255.0f, myDeployHighlight};
+	// The deployment colour (the overview's in the overview), alpha the
+	// highlight.
+	const f32* deployColor = myMegamap3DFlag ? myMegamapDeploymentColor : myDeploymentColor;
+	const f32 deployMaterial[4] = {deployColor[0] / 255.0f, deployColor[1] / 255.0f, deployColor[2] / 255.0f, myDeployHighlight};
 	switch (aPass.myKind)
 	{
 	case MapPass::BASE:
@@ -316,7 +321,10 @@ void MapRenderer::PrivDrawPass(MapPatch& aPart, s32 aTile, s32 aSubTile, s32 aLe
 	instance->myPassIndex = passIndex;
 	std::memcpy(render->myCustomConstants[locMaterialConstant], material, sizeof(material));
 	render->SetObjectConstants(instance, 0xffffffffu, 0.0f, -1);
-	render->SelectTexture(PrivTileTexture(aTile, aSubTile), 2);
+	// Level 2 and the overview's base and deployment passes take the tile
+	// texture's low-resolution companion where it has one.
+	const bool lowResFlag = aLevel == 2 || (myMegamap3DFlag && (aPass.myKind == MapPass::BASE || aPass.myKind == MapPass::DEPLOYMENT));
+	render->SelectTexture(PrivTileTexture(aTile, aSubTile, lowResFlag), 2);
 	shader->Activate();
 	shader->SetConstants(0, 43, &constants[0][0]);
 	QR_VertexBuffer* colors = myTilesToUpload[aTile] && !myNoLightColorUploadsFlag && aPart.myColorBuffer ? aPart.myColorBuffer
@@ -351,7 +359,7 @@ void MapRenderer::PrivDrawStreamed(MapPatch& aPart, s32 aTile, s32 aSubTile, s32
 	const f32 material[4] = {mySpecularExponent, myLightScale / 2.0f, myLightScale, 0.0f};
 	std::memcpy(render->myCustomConstants[locMaterialConstant], material, sizeof(material));
 	render->SetObjectConstants(myMainInstance, 0xffffffffu, 0.0f, -1);
-	render->SelectTexture(PrivTileTexture(aTile, aSubTile), 2);
+	render->SelectTexture(PrivTileTexture(aTile, aSubTile, aLevel == 2), 2);
 	shader->Activate();
 	shader->SetConstants(0, 43, &myVertexConstants[0][0]);
 	const s32 stride = highFlag ? 32 : 44;

@@ -160,9 +160,12 @@ bool MapRenderer::UploadPatchColors(MapPatch& aPatch, s32 aTile, s32 aSubTile, s
 		const s32 first = aLevel == 0 ? 0 : level0Count;
 		const s32 count = aLevel == 0 ? level0Count : std::min(level.myVertexCount, reduced);
 		void* memory = nullptr;
-		// A failed lock ends the colour work of this frame for the patch.
+		// A failed lock ends the frame's draw (Render stops at the flag).
 		if (!render->LockVertexBuffer(aPatch.myColorBuffer, &memory, first, count, false))
+		{
+			myColorLockFailedFlag = true;
 			return false;
+		}
 		std::memcpy(memory, aPatch.myColors.data() + first, size_t(count) * 4);
 		render->UnlockVertexBuffer(aPatch.myColorBuffer);
 	}
@@ -418,6 +421,7 @@ void MapRenderer::Render()
 	if (myLandscapeMode == 0 || myLandscapeMode == 3)
 		myMegamap3DFlag = false;
 	const bool drawFlag = PrivBeginDraw();
+	myColorLockFailedFlag = false;
 	const bool streamedFlag = myLandscapeMode == 0 || myLandscapeMode == 3;
 	for (s32 tile : visible)
 	{
@@ -429,7 +433,7 @@ void MapRenderer::Render()
 			if (aPart.myGpuDataLostFlag && aPart.myVertexBuffer)
 				(void)UploadPatchVertices(aPart);
 			(void)UploadPatchColors(aPart, tile, aSubTile, patch.myLevel);
-			if (!drawFlag)
+			if (!drawFlag || myColorLockFailedFlag)
 				return;
 			if (streamedFlag)
 				PrivDrawStreamed(aPart, tile, aSubTile, patch.myLevel);
@@ -441,8 +445,11 @@ void MapRenderer::Render()
 		};
 		if (patch.mySubPatches.empty())
 			drawPart(patch, -1);
-		for (size_t k = 0; k < patch.mySubPatches.size(); ++k)
+		for (size_t k = 0; k < patch.mySubPatches.size() && !myColorLockFailedFlag; ++k)
 			drawPart(patch.mySubPatches[k], s32(k));
+		// A colour buffer that could not be locked ends the frame's draw.
+		if (myColorLockFailedFlag)
+			break;
 		myDrawnPatchCount += parts;
 		myDrawCount += parts * s32(passes.size());
 		if (patch.myLevel < 2)

@@ -87,100 +87,65 @@ namespace
 								   "\treturn aPosition.xz * myUVScalarsC12.xy;\n"
 								   "}\n";
 
-	const char* const locLowendMain =
-		"struct VSOUT\n"
-		"{\n"
-		"\tfloat4 oPos : POSITION;\n"
-		"\tfloat4 oD0 : COLOR0;\n"
-		"\tfloat4 oD1 : COLOR1;\n"
-		"\tfloat4 oT0 : TEXCOORD0;\n"
-		"\tfloat4 oT1 : TEXCOORD1;\n"
-		"\tfloat4 oT2 : TEXCOORD2;\n"
-		"\tfloat4 oT3 : TEXCOORD3;\n"
-		"};\n"
-		"VSOUT main(VSINPUT vsin)\n"
-		"{\n"
-		"\tVSOUT vsout = (VSOUT) 0;\n"
-		"\tfloat3 position = LandscapeRaise(vsin.myPosition, vsin.myColor);\n"
-		"\tfloat4 view = LandscapeView(position);\n"
-		"\tvsout.oPos = mul(view, myProjection);\n"
-		"\tfloat3 normal = normalize(vsin.myNormal.zyx * 2.0 - 1.0);\n"
-		"\tfloat3 toCamera = normalize(myCameraPos.xyz - position);\n"
-		"\tfloat3 reflected = reflect(-toCamera, normal);\n"
-		"\tfloat wreck = saturate(1.0 - 2.0 * vsin.myColor.r);\n"
-		"\tfloat falloff = 1.0 - saturate(length(view.xyz) * myNearFarPlanes.y);\n"
-		"\tfalloff = falloff * falloff;\n"
-		"\tfalloff = falloff * falloff;\n"
-		"\tfloat shine = pow(saturate(dot(reflected, myLightVector.xyz)), 8.0);\n"
-		"\tfloat specular = shine * (1.0 - wreck) * saturate(vsin.myColor.a * myFogConstants.w) * falloff"
-		" * vsin.myLayerWeights.a;\n"
-		"\tvsout.oD0 = float4(vsin.myColor.rgb, LandscapeFog(view));\n"
-		"\tvsout.oD1 = float4(vsin.myWeights * 0.5 + 0.5, specular);\n"
-		"\tfloat2 ground = position.xz * myUVScalarsC12.z;\n"
-		"\tvsout.oT0 = float4(ground * myUVScalarsC13.x, ground * myUVScalarsC13.y);\n"
-		"\tvsout.oT1 = float4(vsin.myUV, ground * myUVScalarsC13.x * 0.0111);\n"
-		"\tvsout.oT2 = float4(vsin.myWeights, 0.0);\n"
-		"\tvsout.oT3 = vsin.myLayerWeights;\n"
-		"\treturn vsout;\n"
-		"}\n";
+	// The start of main for the shaders that raise the vertex by its colour's
+	// alpha: the raised position, its view position and the projection.
+	const char* const locRaisedMain = "VSOUT main(VSINPUT vsin)\n"
+									  "{\n"
+									  "\tVSOUT vsout = (VSOUT) 0;\n"
+									  "\tfloat3 position = LandscapeRaise(vsin.myPosition, vsin.myColor);\n"
+									  "\tfloat4 view = LandscapeView(position);\n"
+									  "\tvsout.oPos = mul(view, myProjection);\n";
+
+	const std::string locLowendMain = std::string(locRaisedMain)
+		+ "\tfloat3 normal = normalize(vsin.myNormal.zyx * 2.0 - 1.0);\n"
+		  "\tfloat3 toCamera = normalize(myCameraPos.xyz - position);\n"
+		  "\tfloat3 reflected = reflect(-toCamera, normal);\n"
+		  "\tfloat wreck = saturate(1.0 - 2.0 * vsin.myColor.r);\n"
+		  "\tfloat falloff = 1.0 - saturate(length(view.xyz) * myNearFarPlanes.y);\n"
+		  "\tfalloff = falloff * falloff;\n"
+		  "\tfalloff = falloff * falloff;\n"
+		  "\tfloat shine = pow(saturate(dot(reflected, myLightVector.xyz)), 8.0);\n"
+		  "\tfloat specular = shine * (1.0 - wreck) * saturate(vsin.myColor.a * myFogConstants.w) * falloff"
+		  " * vsin.myLayerWeights.a;\n"
+		  "\tvsout.oD0 = float4(vsin.myColor.rgb, LandscapeFog(view));\n"
+		  "\tvsout.oD1 = float4(vsin.myWeights * 0.5 + 0.5, specular);\n"
+		  "\tfloat2 ground = position.xz * myUVScalarsC12.z;\n"
+		  "\tvsout.oT0 = float4(ground * myUVScalarsC13.x, ground * myUVScalarsC13.y);\n"
+		  "\tvsout.oT1 = float4(vsin.myUV, ground * myUVScalarsC13.x * 0.0111);\n"
+		  "\tvsout.oT2 = float4(vsin.myWeights, 0.0);\n"
+		  "\tvsout.oT3 = vsin.myLayerWeights;\n"
+		  "\treturn vsout;\n"
+		  "}\n";
 
 	// The high-end outputs; the crater shader replaces the detail-3
 	// coordinates by its craters' atlas coordinates.
-	const char* const locHighendMain =
-		"struct VSOUT\n"
-		"{\n"
-		"\tfloat4 oPos : POSITION;\n"
-		"\tfloat4 oD0 : COLOR0;\n"
-		"\tfloat4 oT0 : TEXCOORD0;\n"
-		"\tfloat4 oT1 : TEXCOORD1;\n"
-		"\tfloat4 oT2 : TEXCOORD2;\n"
-		"\tfloat4 oT3 : TEXCOORD3;\n"
-		"\tfloat4 oT4 : TEXCOORD4;\n"
-		"\tfloat4 oT5 : TEXCOORD5;\n"
-		"};\n"
+	const std::string locHighendMain =
 		"float2 LandscapeDetail3(float3 aPosition, int aChannel)\n"
 		"{\n"
 		"\tfloat2 uv = aPosition.xz * myHighendDetail3_Y_Mapping[aChannel] + aPosition.zy * myHighendDetail3_X_Mapping[aChannel]\n"
 		"\t\t+ aPosition.xy * myHighendDetail3_Z_Mapping[aChannel];\n"
 		"\treturn uv * myDetails3TileFactor[aChannel] * myUVScalarsC12.z;\n"
 		"}\n"
-		"VSOUT main(VSINPUT vsin)\n"
-		"{\n"
-		"\tVSOUT vsout = (VSOUT) 0;\n"
-		"\tfloat3 position = LandscapeRaise(vsin.myPosition, vsin.myColor);\n"
-		"\tfloat4 view = LandscapeView(position);\n"
-		"\tvsout.oPos = mul(view, myProjection);\n"
-		"\tvsout.oD0 = float4(vsin.myColor.rgb, vsin.myColor.a * myFogConstants.w);\n"
-		"\tvsout.oT0 = float4(vsin.myUV, LandscapeMapUV(position) + myCameraPos.ww);\n"
-		"\tfloat2 ground = position.xz * myUVScalarsC12.z;\n"
-		"\tvsout.oT1 = float4(ground * myUVScalarsC13.x, ground * myUVScalarsC13.y);\n"
-		"\tvsout.oT2 = float4(LandscapeDetail3(position, 0), LandscapeDetail3(position, 1));\n"
-		"\tvsout.oT3 = float4(LandscapeDetail3(position, 2), LandscapeDetail3(position, 3));\n"
-		"\tfloat3 normal = normalize(vsin.myNormal.zyx * 2.0 - 1.0);\n"
-		"\tvsout.oT4 = float4(normal, LandscapeFog(view));\n"
-		"\tfloat3 tangent = normalize(vsin.myTangent.zyx * 2.0 - 1.0);\n"
-		"\tfloat3 binormal = cross(normal, tangent) * (vsin.myTangent.w * 2.0 - 1.0);\n"
-		"\tfloat3 toCamera = myCameraPos.xyz - position;\n"
-		"\tfloat distance = length(toCamera);\n"
-		"\tfloat3 halfway = normalize(myLightVector.xyz + toCamera / max(distance, 0.001));\n"
-		"\tvsout.oT5 = float4(dot(halfway, tangent), dot(halfway, binormal), dot(halfway, normal),"
-		" (myDetailStrengthFadeLength.x - distance) * myDetailStrengthFadeLength.y);\n"
-		"\treturn vsout;\n"
-		"}\n";
+		+ std::string(locRaisedMain)
+		+ "\tvsout.oD0 = float4(vsin.myColor.rgb, vsin.myColor.a * myFogConstants.w);\n"
+		  "\tvsout.oT0 = float4(vsin.myUV, LandscapeMapUV(position) + myCameraPos.ww);\n"
+		  "\tfloat2 ground = position.xz * myUVScalarsC12.z;\n"
+		  "\tvsout.oT1 = float4(ground * myUVScalarsC13.x, ground * myUVScalarsC13.y);\n"
+		  "\tvsout.oT2 = float4(LandscapeDetail3(position, 0), LandscapeDetail3(position, 1));\n"
+		  "\tvsout.oT3 = float4(LandscapeDetail3(position, 2), LandscapeDetail3(position, 3));\n"
+		  "\tfloat3 normal = normalize(vsin.myNormal.zyx * 2.0 - 1.0);\n"
+		  "\tvsout.oT4 = float4(normal, LandscapeFog(view));\n"
+		  "\tfloat3 tangent = normalize(vsin.myTangent.zyx * 2.0 - 1.0);\n"
+		  "\tfloat3 binormal = cross(normal, tangent) * (vsin.myTangent.w * 2.0 - 1.0);\n"
+		  "\tfloat3 toCamera = myCameraPos.xyz - position;\n"
+		  "\tfloat distance = length(toCamera);\n"
+		  "\tfloat3 halfway = normalize(myLightVector.xyz + toCamera / max(distance, 0.001));\n"
+		  "\tvsout.oT5 = float4(dot(halfway, tangent), dot(halfway, binormal), dot(halfway, normal),"
+		  " (myDetailStrengthFadeLength.x - distance) * myDetailStrengthFadeLength.y);\n"
+		  "\treturn vsout;\n"
+		  "}\n";
 
 	const char* const locCraterMain =
-		"struct VSOUT\n"
-		"{\n"
-		"\tfloat4 oPos : POSITION;\n"
-		"\tfloat4 oD0 : COLOR0;\n"
-		"\tfloat4 oT0 : TEXCOORD0;\n"
-		"\tfloat4 oT1 : TEXCOORD1;\n"
-		"\tfloat4 oT2 : TEXCOORD2;\n"
-		"\tfloat4 oT3 : TEXCOORD3;\n"
-		"\tfloat4 oT4 : TEXCOORD4;\n"
-		"\tfloat4 oT5 : TEXCOORD5;\n"
-		"\tfloat4 oT6 : TEXCOORD6;\n"
-		"};\n"
 		"float2 LandscapeCraterUV(float2 aMapUV, int aSlot, inout float anInside)\n"
 		"{\n"
 		"\tfloat4 slot = myExplosionUVs[2 * aSlot];\n"
@@ -215,13 +180,7 @@ namespace
 		"\treturn vsout;\n"
 		"}\n";
 
-	const char* const locMegamapMain = "struct VSOUT\n"
-									   "{\n"
-									   "\tfloat4 oPos : POSITION;\n"
-									   "\tfloat4 oD0 : COLOR0;\n"
-									   "\tfloat4 oT0 : TEXCOORD0;\n"
-									   "};\n"
-									   "VSOUT main(VSINPUT vsin)\n"
+	const char* const locMegamapMain = "VSOUT main(VSINPUT vsin)\n"
 									   "{\n"
 									   "\tVSOUT vsout = (VSOUT) 0;\n"
 									   "\tfloat4 view = LandscapeView(vsin.myPosition);\n"
@@ -231,30 +190,14 @@ namespace
 									   "\treturn vsout;\n"
 									   "}\n";
 
-	const char* const locDeploymentMain = "struct VSOUT\n"
-										  "{\n"
-										  "\tfloat4 oPos : POSITION;\n"
-										  "\tfloat4 oD0 : COLOR0;\n"
-										  "\tfloat4 oT0 : TEXCOORD0;\n"
-										  "};\n"
-										  "VSOUT main(VSINPUT vsin)\n"
-										  "{\n"
-										  "\tVSOUT vsout = (VSOUT) 0;\n"
-										  "\tfloat3 position = LandscapeRaise(vsin.myPosition, vsin.myColor);\n"
-										  "\tfloat4 view = LandscapeView(position);\n"
-										  "\tvsout.oPos = mul(view, myProjection);\n"
-										  "\tvsout.oD0 = float4(1.0, 1.0, 1.0, LandscapeFog(view));\n"
-										  "\tfloat2 mapUV = LandscapeMapUV(position);\n"
-										  "\tvsout.oT0 = float4(mapUV, mapUV * myUVScalarsC13.z);\n"
-										  "\treturn vsout;\n"
-										  "}\n";
+	const std::string locDeploymentMain = std::string(locRaisedMain)
+		+ "\tvsout.oD0 = float4(1.0, 1.0, 1.0, LandscapeFog(view));\n"
+		  "\tfloat2 mapUV = LandscapeMapUV(position);\n"
+		  "\tvsout.oT0 = float4(mapUV, mapUV * myUVScalarsC13.z);\n"
+		  "\treturn vsout;\n"
+		  "}\n";
 
-	const char* const locDepthMain = "struct VSOUT\n"
-									 "{\n"
-									 "\tfloat4 oPos : POSITION;\n"
-									 "\tfloat4 oT0 : TEXCOORD0;\n"
-									 "};\n"
-									 "VSOUT main(VSINPUT vsin)\n"
+	const char* const locDepthMain = "VSOUT main(VSINPUT vsin)\n"
 									 "{\n"
 									 "\tVSOUT vsout = (VSOUT) 0;\n"
 									 "\tvsout.oPos = mul(LandscapeView(vsin.myPosition), myProjection);\n"
@@ -277,9 +220,21 @@ namespace
 									  "\treturn vsout;\n"
 									  "}\n";
 
-	std::string locSource(const char* anInput, const char* aMain)
+	// The output structure: the colours, then the texture coordinate
+	// registers, all float4.
+	std::string locOutputs(s32 aColors, s32 aTexcoords)
 	{
-		return std::string(locConstants) + anInput + locHelpers + aMain;
+		std::string text = "struct VSOUT\n{\n\tfloat4 oPos : POSITION;\n";
+		for (s32 k = 0; k < aColors; ++k)
+			text += "\tfloat4 oD" + std::to_string(k) + " : COLOR" + std::to_string(k) + ";\n";
+		for (s32 k = 0; k < aTexcoords; ++k)
+			text += "\tfloat4 oT" + std::to_string(k) + " : TEXCOORD" + std::to_string(k) + ";\n";
+		return text + "};\n";
+	}
+
+	std::string locSource(const char* anInput, const std::string& anOutputs, const std::string& aMain)
+	{
+		return std::string(locConstants) + anInput + locHelpers + anOutputs + aMain;
 	}
 
 	constexpr QR_VertexElement locEnd = {QR_VertexElement::END_STREAM, 0, 0, 0};
@@ -313,21 +268,21 @@ std::vector<MapShaderText> MapShaderText::AllShaders(s32 aMode)
 		: aMode == 2                               ? locHighendLayout
 												   : locHighendStreamedLayout;
 	return {
-		{MapRenderer::SHADER_LOWEND, "MapRendererHLSL", locSource(locLowendInput, locLowendMain), locLowendLayout},
-		{MapRenderer::SHADER_LOWEND_EDITORS, "MapLowendEditorsHLSL", locSource(locLowendInput, locLowendMain),
+		{MapRenderer::SHADER_LOWEND, "MapRendererHLSL", locSource(locLowendInput, locOutputs(2, 4), locLowendMain), locLowendLayout},
+		{MapRenderer::SHADER_LOWEND_EDITORS, "MapLowendEditorsHLSL", locSource(locLowendInput, locOutputs(2, 4), locLowendMain),
 			locLowendStreamedLayout},
-		{MapRenderer::SHADER_HIGHEND, "MapHighendHLSL", locSource(locHighendInput, locHighendMain), locHighendLayout},
-		{MapRenderer::SHADER_HIGHEND_EDITORS, "MapHighendEditorsHLSL", locSource(locHighendInput, locHighendMain),
+		{MapRenderer::SHADER_HIGHEND, "MapHighendHLSL", locSource(locHighendInput, locOutputs(1, 6), locHighendMain), locHighendLayout},
+		{MapRenderer::SHADER_HIGHEND_EDITORS, "MapHighendEditorsHLSL", locSource(locHighendInput, locOutputs(1, 6), locHighendMain),
 			locHighendStreamedLayout},
-		{MapRenderer::SHADER_DEPTH, "BamLodDepthTextureHLSL", locSource(locMeshInput, locDepthMain), locMeshLayout},
-		{MapRenderer::SHADER_CRATERS, "MapTexturedExplosionsHLSL", locSource(locHighendInput, locCraterMain),
+		{MapRenderer::SHADER_DEPTH, "BamLodDepthTextureHLSL", locSource(locMeshInput, locOutputs(0, 1), locDepthMain), locMeshLayout},
+		{MapRenderer::SHADER_CRATERS, "MapTexturedExplosionsHLSL", locSource(locHighendInput, locOutputs(1, 7), locCraterMain),
 			locHighendLayout},
-		{MapRenderer::SHADER_MEGAMAP, "MapRendererMegamap", locSource(locPlainInput, locMegamapMain), drawLayout},
-		{MapRenderer::SHADER_DEPLOYMENT, "MapDeployZoneHLSL", locSource(locPlainInput, locDeploymentMain), drawLayout},
+		{MapRenderer::SHADER_MEGAMAP, "MapRendererMegamap", locSource(locPlainInput, locOutputs(1, 1), locMegamapMain), drawLayout},
+		{MapRenderer::SHADER_DEPLOYMENT, "MapDeployZoneHLSL", locSource(locPlainInput, locOutputs(1, 1), locDeploymentMain), drawLayout},
 	};
 }
 
 MapShaderText MapShaderText::BamLodBase()
 {
-	return {MapRenderer::SHADER_COUNT, "BamLodBaseHLSL", locSource(locMeshInput, locBamLodMain), locMeshLayout};
+	return {MapRenderer::SHADER_COUNT, "BamLodBaseHLSL", locSource(locMeshInput, std::string(), locBamLodMain), locMeshLayout};
 }

@@ -109,6 +109,9 @@ bool PL3D_Render::CreateViewTexture()
 	picture.myWidth = myViewTextureWidth;
 	picture.myHeight = myViewTextureHeight;
 	picture.myBitsPerPixel = 32;
+	// The texture cache's parameter of a render target: the back buffer's
+	// format.
+	picture.myParameter = 10000;
 	myViewTexture = QR_Texture::GetTexture("pl_3dview", nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET, &picture, -1);
 	if (!myViewTexture)
 	{
@@ -163,10 +166,10 @@ void PL3D_Render::PrivRenderWorldBlock(bool& aWorldPassFlag)
 			RenderWorld();
 			aWorldPassFlag = true;
 		}
+		// The picture is kept for the second screen. (Copying it back to the
+		// back buffer, which still holds it, is left out.)
 		if (myViewTexture)
 			(void)render->BackbufferToTexture(myViewTexture, nullptr);
-		if (mySecondScreenId < 0 && myMirrorFlag && myViewTexture)
-			(void)render->TextureToBackbuffer(myViewTexture, nullptr);
 	}
 	if (!myMirrorFlag)
 	{

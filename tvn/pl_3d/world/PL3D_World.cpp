@@ -193,10 +193,12 @@ void PL3D_World::PrivRemoveHooks()
 	myHooksInstalledFlag = false;
 }
 
-f32 PL3D_World::GroundHeightHook(const f32 aPosition[3], s32 /*aMode*/)
+f32 PL3D_World::GroundHeightHook(const f32 aPosition[3], s32 aMode)
 {
+	// The higher of the ground objects' top and the height field; a mode
+	// other than 0 keeps it at least at the water.
 	const PLCO_Map* map = ourInstance ? PLCO_Map::GetInstance() : nullptr;
-	return map ? map->GetY(map->GetHeightMap(), aPosition[0], aPosition[2], false, true) : 0.0f;
+	return map ? map->GetY(map->GetHeightMap(), aPosition[0], aPosition[2], aMode != 0, true) : 0.0f;
 }
 
 f32 PL3D_World::GroundNormalHook(const f32 aPosition[3], f32 aNormalOut[3], s32 aMode)
@@ -204,7 +206,15 @@ f32 PL3D_World::GroundNormalHook(const f32 aPosition[3], f32 aNormalOut[3], s32 
 	aNormalOut[0] = 0.0f;
 	aNormalOut[1] = 1.0f;
 	aNormalOut[2] = 0.0f;
-	return GroundHeightHook(aPosition, aMode);
+	const PLCO_Map* map = ourInstance ? PLCO_Map::GetInstance() : nullptr;
+	if (!map)
+		return 0.0f;
+	QC_Vector3f normal(0.0f, 1.0f, 0.0f);
+	const f32 height = map->GetYAndNormal(map->GetHeightMap(), aPosition[0], aPosition[2], &normal, aMode != 0, true);
+	aNormalOut[0] = normal.x;
+	aNormalOut[1] = normal.y;
+	aNormalOut[2] = normal.z;
+	return height;
 }
 
 u32 PL3D_World::GroundInfoHook(const f32 (&/*aPosition*/)[3], u32& aTintOut)
@@ -279,6 +289,7 @@ void PL3D_World::TuneLandscape()
 	landscape->myNoLightColorUploadsFlag = tuning.myGroundDebugNoLightColorUploadsFlag;
 	landscape->myHouseWreckGetYFactor = tuning.myGroundDebugHouseWreckGetYFactor;
 	landscape->myExplosionFillOptimize = tuning.myGroundDebugExplosionFillOptimize;
+	landscape->myDebugChangedTilesFlag = tuning.myGroundDebugChangedGroundTiles != 0;
 }
 
 PL3D_World::~PL3D_World()

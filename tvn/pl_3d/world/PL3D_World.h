@@ -692,9 +692,42 @@ public:
 	// squared switch distance of each is P[j]^2 x aSquaredBase. Levels below
 	// the fourth from the last keep P[0].
 	static void SetLodDistances(QR_Mesh* aMesh, const f32 (&aPercents)[3], f32 aSquaredBase);
+	// The automatic level of detail of a new instance (PL3D_WorldAutoLod.cpp):
+	// the template's computed size and its meshes' switch and fade distances
+	// from the category's settings (left alone once computed, unless
+	// "Autolod.RecalculateLod" is set). aSizeFactor: the add-on props' size.
+	enum AutoLodKind : s32
+	{
+		AUTOLOD_PROP = 0,
+		AUTOLOD_UNIT = 1,
+		AUTOLOD_INFANTRY = 2,
+		AUTOLOD_DEATH = 3,
+		AUTOLOD_PROJECTILE = 4,
+		AUTOLOD_EXPLOSION = 5,
+		AUTOLOD_WRECK_PART = 6,
+		AUTOLOD_SLOT_PART = 7,
+		AUTOLOD_ADDON_PROP = 8,
+		AUTOLOD_MAP_MODEL = 9,
+	};
+	static void ApplyAutoLod(QR_TemplateObject* aTemplate, QR_MainObject* anInstance, f32 aParticleScale, s32 aKind,
+		f32 aSizeFactor);
+	// Every representation's automatic level of detail again (the render
+	// order while "Autolod.RecalculateLod" is on), with the wires' distance
+	// and the landscape's distance scale.
+	void RecalculateAutoLod();
+	// ApplyAutoLod for a new instance of a template without its own
+	// distances (nothing for a null instance).
+	static void ApplyInstanceAutoLod(QR_MainObject* anInstance, f32 aParticleScale, s32 aKind, f32 aSizeFactor);
+	// The volume of the box of the mesh's coarsest level (-1 when the renderer
+	// kept no vertices to measure); aBox, min and max per axis, grows by it.
+	static f32 MeasureMeshVolume(const QR_Mesh* aMesh, f32 (&aBox)[3][2]);
 	// "_v2" .. "_v10" for "Version_2" .. "Version_10"; null for anything else.
 	static const char* GetVersionSuffix(const char* aVersionName);
 	static void ReadUnitModelDesc(const Ice* aUnitType, PL3D_ModelDesc& aDesc);
+	// The renderer's last error as a log line "<tag>: <message>" (with
+	// " QRB:<file>" when a model file is named): a plain line for a missing
+	// bone (31), an error line otherwise; true.
+	static bool ReportQR_Error(const char* aModelFile, const char* aTag);
 	static void ReadPropModelDesc(PL3D_ModelDesc& aDesc, const Ice* aPropType);
 
 private:

@@ -4,6 +4,7 @@
 // large props, or with the props of class 10. And the world's step of the
 // fading representations.
 #include "PL3D_World.h"
+#include "PL3D_WorldLod.h"
 
 #include "PL3D_ModelDesc.h"
 #include "PL3D_PropEntries.h"
@@ -208,6 +209,11 @@ PL3D_Rep* PL3D_World::CreateProp(
 		QR_TemplateObject::Release(found);
 		return nullptr;
 	}
+	const PL3D_AutolodSettings& autolod = PL3D_AutolodSettings::ourSettings;
+	if (aDesc.myClass == 10)
+		ApplyInstanceAutoLod(model, autolod.myExplosionParticleScale, AUTOLOD_EXPLOSION, 1.0f);
+	else
+		ApplyInstanceAutoLod(model, autolod.myPropsParticleScale, AUTOLOD_PROP, 1.0f);
 	// 4.
 	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_PROP);
 	rep->SetModel(model);
@@ -328,6 +334,7 @@ PL3D_WreckPart* PL3D_World::CreateWreckPart(const PL3D_PartEntry& anEntry, const
 	QR_TemplateObject::Release(found);
 	if (!model)
 		return nullptr;
+	ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myWreckFxParticleScale, AUTOLOD_WRECK_PART, 1.0f);
 	// 4. - 5.
 	PL3D_WreckPart* part = new PL3D_WreckPart();
 	part->myRep = locPartRep(model, anEntry, PL3D_Rep::KIND_PROP);
@@ -379,6 +386,7 @@ bool PL3D_World::CreateSlotRep(
 	}
 	// 4. A failed bind does not stop the slot.
 	QR_MainObject* model = PL3D_PlaceInstance(found, rows, position);
+	ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.mySlotRepParticleScale, AUTOLOD_SLOT_PART, 1.0f);
 	// 5. The distinct animations of the model, by their first four
 	// characters in upper case.
 	std::vector<u32> identifiers;
@@ -412,7 +420,7 @@ bool PL3D_World::CreateSlotRep(
 }
 
 PL3D_Rep* PL3D_World::CreateAddonRep(const PL3D_PartEntry& aPosition, const Ice* anAddon, const f32 (&anAngles)[3],
-	const f32 (&aPropPosition)[3], const QC_Matrix33& aRotation, f32 /*anAddonLodFactor*/)
+	const f32 (&aPropPosition)[3], const QC_Matrix33& aRotation, f32 anAddonLodFactor)
 {
 	// 2.
 	const char* file = locText(anAddon, "myQRB");
@@ -432,6 +440,11 @@ PL3D_Rep* PL3D_World::CreateAddonRep(const PL3D_PartEntry& aPosition, const Ice*
 	QR_TemplateObject::Release(found);
 	if (!model)
 		return nullptr;
+	// 5. The add-on's size is the carrying prop's add-on factor.
+	if (anAddonLodFactor > 0.0f)
+		ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myPropsParticleScale, AUTOLOD_ADDON_PROP, anAddonLodFactor);
+	else
+		ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myPropsParticleScale, AUTOLOD_PROP, 1.0f);
 	// 6.
 	PL3D_Rep* rep = locPartRep(model, aPosition, PL3D_Rep::KIND_PROP);
 	rep->myClass = 0;

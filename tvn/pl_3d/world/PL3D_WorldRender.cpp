@@ -6,6 +6,7 @@
 // Passes of subsystems that do not exist yet keep their place (and their
 // marker) and draw nothing.
 #include "PL3D_World.h"
+#include "PL3D_WorldLod.h"
 #include "PL3D_WorldConsole.h"
 #include "PL3D_WorldFrame.h"
 
@@ -862,6 +863,8 @@ void PL3D_World::Render()
 		(void)renderer->SetWireframe(false);
 
 	// 56.
+	if (PL3D_AutolodSettings::ourRecalculateLodFlag)
+		RecalculateAutoLod();
 	UpdateFrameRateStatistics(QR_Render::ourRendererTime, ourFrameTime);
 	ClearFrameLists();
 	// The recorders take the finished frame and the sound mixed so far.

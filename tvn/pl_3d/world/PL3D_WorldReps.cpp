@@ -2,6 +2,7 @@
 // deletion of the lists at teardown, and the creation of plain models and
 // projectiles, the surround mesh, cached models and queued map models.
 #include "PL3D_World.h"
+#include "PL3D_WorldLod.h"
 
 #include "PL3D_Instance.h"
 #include "PL3D_ModelDesc.h"
@@ -50,16 +51,13 @@ namespace
 		return PL3D_CreateInstance(QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL), matrix);
 	}
 
-	// The renderer error recorded while a model was made, as a log line with
-	// the department tag and the file; the record is cleared.
+	// The renderer error recorded while a model was made, reported with the
+	// department tag and the file; the record is cleared.
 	void locReportError(const char* aTag, const char* aFile)
 	{
-		const s32 code = QR_Error::GetLastError();
-		if (code == 0)
+		if (QR_Error::GetLastError() == 0)
 			return;
-		char message[QR_Error::DETAIL_SIZE + 64];
-		QR_Error::FormatMessage(code, QR_Error::GetErrorDetails(), message, sizeof(message));
-		QC_LOG("%s: %s QRB:%s", aTag, message, aFile);
+		(void)PL3D_World::ReportQR_Error(aFile, aTag);
 		QR_Error::SetQRenderError2(0, 0, nullptr);
 	}
 }
@@ -119,6 +117,7 @@ PL3D_Rep* PL3D_World::CreateModel(const QC_Matrix33& aRotation, const char* aFil
 	locReportError("ARTTEAM", aFile);
 	if (!model)
 		return nullptr;
+	ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myExplosionParticleScale, AUTOLOD_MAP_MODEL, 1.0f);
 	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_MODEL);
 	rep->SetModel(model);
 	rep->SetAnimationState(QR_MakeAnimationId("STND"), aStartTime);
@@ -138,6 +137,7 @@ PL3D_Rep* PL3D_World::CreateProjectile(const char* aFile, const f32 (&aPosition)
 	locReportError("ARTTEAM", aFile);
 	if (!model)
 		return nullptr;
+	ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myProjectileParticleScale, AUTOLOD_PROJECTILE, 1.0f);
 	model->myFlags |= QR_OBJECTFLAG_FULL_RATE;
 	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_PROJECTILE);
 	rep->SetModel(model);
@@ -283,6 +283,8 @@ PL3D_Rep* PL3D_World::CreateUnit(
 	locReportError("ARTTEAM", aDesc.myModelFile);
 	if (!model)
 		return nullptr;
+	ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myUnitParticleScale,
+		aDesc.myClass == 6 ? AUTOLOD_INFANTRY : AUTOLOD_UNIT, 1.0f);
 	// 5.
 	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_UNIT);
 	rep->SetModel(model);
@@ -387,5 +389,26 @@ bool PL3D_World::SpawnQrbCommand(char* anArguments)
 	if (parsed >= 3 && state[0])
 		rep->SetAnimationState(QR_MakeAnimationId(state), QI_Time::ourCurrentTime);
 	anArguments[0] = 0;
+	return true;
+}
+
+bool PL3D_World::ReportQR_Error(const char* aModelFile, const char* aTag)
+{
+	const s32 code = QR_Error::GetLastError();
+	char message[QR_Error::DETAIL_SIZE + 64];
+	QR_Error::FormatMessage(code, QR_Error::GetErrorDetails(), message, sizeof(message));
+	const char* tag = aTag ? aTag : "";
+	// A missing bone is a plain line; every other code an error.
+	if (code == 31)
+	{
+		if (aModelFile)
+			QC_LOG("%s: %s QRB:%s", tag, message, aModelFile);
+		else
+			QC_LOG("%s: %s", tag, message);
+	}
+	else if (aModelFile)
+		QC_ERROR("%s: %s QRB:%s", tag, message, aModelFile);
+	else
+		QC_ERROR("%s: %s", tag, message);
 	return true;
 }

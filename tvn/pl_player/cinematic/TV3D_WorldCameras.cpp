@@ -1,5 +1,6 @@
 #include "TV3D_WorldCameras.h"
 
+#include "PL3D_Render.h"
 #include "PL3D_World.h"
 
 #include "QI_Time.h"
@@ -23,8 +24,25 @@ namespace
 		cameras.myScript.SetMainCamera(nullptr);
 		cameras.myCinematic.SetMainCamera(nullptr);
 		const TVNP_ScriptCamera& script = cameras.myScript;
-		return cameras.myCinematic.myPlayingFlag || cameras.myCinematic.myFreeModeFlag || (script.myHeldFlag && script.myActiveFlag)
-			|| script.myFadeState == TVNP_ScriptCamera::FADE_AFTER;
+		const bool driveFlag = cameras.myCinematic.myPlayingFlag || cameras.myCinematic.myFreeModeFlag
+			|| (script.myHeldFlag && script.myActiveFlag) || script.myFadeState == TVNP_ScriptCamera::FADE_AFTER;
+		// The renderer's main camera takes the pose too, for whoever reads it
+		// this frame.
+		PL3D_Render* render = PL3D_Render::GetInstance();
+		if (driveFlag && render && &render->GetCamera() != &aFrameCamera)
+			render->GetCamera() = aFrameCamera;
+		return driveFlag;
+	}
+
+	// The scripted camera's bars shrink the 3D viewport at full size.
+	void locWorldCamerasLetterbox(bool anOnFlag, f32 aSize)
+	{
+		if (PL3D_Render* render = PL3D_Render::GetInstance())
+		{
+			render->myLetterboxFlag = anOnFlag;
+			if (anOnFlag)
+				render->myLetterboxSize = aSize;
+		}
 	}
 
 	void locWorldCamerasRender(void* aCameras)
@@ -55,9 +73,11 @@ void TV3D_InstallWorldCameras()
 	hooks.myRender = &locWorldCamerasRender;
 	hooks.myFrameEnd = &locWorldCamerasFrameEnd;
 	hooks.myDestroy = &locWorldCamerasDestroy;
+	TVNP_ScriptCamera::ourLinks.mySetLetterbox = &locWorldCamerasLetterbox;
 }
 
 void TV3D_RemoveWorldCameras()
 {
 	PL3D_World::ourCameraHooks = PL3D_WorldCameraHooks();
+	TVNP_ScriptCamera::ourLinks.mySetLetterbox = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "TVNP_Root.h"
 
+#include "PL3D_Render.h"
+
 #include "PLCO_DataDirectory.h"
 #include "PLCO_TeamDefinitions.h"
 #include "QC_CommandLine.h"
@@ -68,6 +70,21 @@ namespace
 	}
 }
 
+namespace
+{
+	// The scripted camera's letterbox bars on the renderer owner's main
+	// camera (each bar aSize of the height).
+	void locRootSetLetterbox(bool anOnFlag, f32 aSize)
+	{
+		PL3D_Render* render = PL3D_Render::GetInstance();
+		if (!render)
+			return;
+		render->myLetterboxFlag = anOnFlag;
+		if (anOnFlag)
+			render->myLetterboxSize = aSize;
+	}
+}
+
 TVNP_Root* TVNP_Root::ourInstance = nullptr;
 std::atomic<bool> TVNP_Root::ourPhysicsThreadingFlag{true};
 std::unique_ptr<PLCO_TeamDefinitions> TVNP_Root::ourTeamDefinitions;
@@ -87,6 +104,7 @@ TVNP_Root* TVNP_Root::Create()
 			TV3D_CinematicCamera::ourLinks.myMessage = &locRootCinematicMessage;
 			TV3D_CinematicCamera::ourLinks.myUnitPosition = &locRootUnitPosition;
 			TVNP_ScriptCamera::ourLinks.myUnit = &locRootScriptUnit;
+			TVNP_ScriptCamera::ourLinks.mySetLetterbox = &locRootSetLetterbox;
 		}
 		else
 			delete root;

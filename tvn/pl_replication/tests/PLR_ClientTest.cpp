@@ -10,6 +10,7 @@
 #include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
+#include "TVNG_GameMode.h"
 
 #include <algorithm>
 
@@ -203,5 +204,40 @@ namespace
 		myFactory->ReleaseOrphans(myGame.get());
 		EXPECT_EQ(0u, myFactory->GetNumOrphans());
 		EXPECT_TRUE(ParseCommands({PLR_WireMessage(235).Int(myOwn)})) << "commands after the exit are ignored";
+	}
+}
+
+namespace
+{
+	using PLR_ClientGameStartTest = HostMatchTest;
+
+	// The game start carries the match and the message of the day in
+	// segments of 512 characters; a client that joins a match that is over
+	// sees its end right after.
+	TEST_F(PLR_ClientGameStartTest, AGameStartAfterTheEndOfTheMatchCarriesTheEnd)
+	{
+		mySettings.myMessageOfTheDay = std::u16string(1025, u'm');
+		ASSERT_TRUE(myClient->SendGameStart(myGame.get()));
+		std::vector<PLR_WireMessage> start = Decode(myClient->GetMessage());
+		ASSERT_EQ((std::vector<u16>{181, 183, 183, 183}), Ids(start));
+		EXPECT_EQ(512u, start[1].myValues[0].myWide.size());
+		EXPECT_EQ(1u, start[3].myValues[0].myWide.size());
+
+		mySettings.myMessageOfTheDay.clear();
+		ASSERT_NE(nullptr, myGame->GetGameMode());
+		myGame->GetGameMode()->GameOver(TVNG_GameMode::WINNER_TEAM_1, TVNG_GameMode::REASON_WALK_OVER);
+		for (int i = 0; i < 200 && !myGame->GetGameMode()->IsGameOver(); ++i)
+			Step();
+		ASSERT_TRUE(myGame->GetGameMode()->IsGameOver());
+		(void)Decode(myClient->GetMessage());
+		ASSERT_TRUE(myClient->SendGameStart(myGame.get()));
+		std::vector<PLR_WireMessage> late = Decode(myClient->GetMessage());
+		ASSERT_GE(late.size(), 3u);
+		EXPECT_EQ(181, late[0].myId);
+		EXPECT_EQ(126, late[1].myId);
+		EXPECT_EQ(2, late[1].myValues[0].myInt);
+		EXPECT_EQ(2, late[1].myValues[1].myInt);
+		EXPECT_EQ(128, late.back().myId);
+		EXPECT_EQ(2, late.back().myValues[1].myInt) << "the end's type";
 	}
 }

@@ -7,6 +7,11 @@
 #include "PLR_HostTestSupport.h"
 
 #include "PLCO_BitArray.h"
+#include "PLCO_PlayerInfoTable.h"
+
+#include <functional>
+#include <set>
+#include <string>
 
 using namespace PLR_HostTest;
 
@@ -299,5 +304,258 @@ namespace
 		ASSERT_EQ(units.size(), received.size());
 		for (size_t i = 0; i < units.size(); ++i)
 			EXPECT_EQ(units[i], received[i]);
+	}
+}
+
+namespace
+{
+	using PLR_PlayerSweepTest = HostMatchTest;
+
+	// Every event of the player interface, called once with plain values on
+	// a unit the client knows, writes messages that the table takes and
+	// reads back: no writer of the host's player object disagrees with its
+	// row.
+	TEST_F(PLR_PlayerSweepTest, EveryEventWritesMessagesItsRowTakes)
+	{
+		constexpr u16 locUnit = 450;
+		const f32 locFloats[2] = {1.0f, 2.0f};
+		const u16 locUnits[2] = {locUnit, locUnit};
+		const u32 locValues[2] = {7u, 8u};
+		PLCO_PlayerInfoTable& table = myMission.GetPlayerTable();
+		PLR_Player& player = Remote();
+		struct Event
+		{
+			const char* myName;
+			std::function<bool()> myCall;
+		};
+		const std::vector<Event> events = {
+		{"PlayerJoinedTeam", [&] { return player.PlayerJoinedTeam(u8(1), -3, -3); }},
+		{"SpectatorJoinedTeam", [&] { return player.SpectatorJoinedTeam(u8(1), -3, u8(1)); }},
+		{"SendMatchReadyCheck", [&] { return player.SendMatchReadyCheck(); }},
+		{"MatchStarting", [&] { return player.MatchStarting(0.5f); }},
+		{"SetPlayerReady", [&] { return player.SetPlayerReady(u8(1)); }},
+		{"MakeVote", [&] { return player.MakeVote(u8(1), -3, 4u, -3, 0.5f, "text"); }},
+		{"VoteEnded", [&] { return player.VoteEnded(-3, 4u, -3, 0.5f, "text", true); }},
+		{"Vote", [&] { return player.Vote(u8(1), true); }},
+		{"ChangeAP", [&] { return player.ChangeAP(-3); }},
+		{"ChangeHonors", [&] { return player.ChangeHonors(0.5f); }},
+		{"ChangeRegrowth", [&] { return player.ChangeRegrowth(-3); }},
+		{"AddApRegrowth", [&] { return player.AddApRegrowth(-3); }},
+		{"SetAP", [&] { return player.SetAP(-3, -3, 0.5f); }},
+		{"SetMaxAP", [&] { return player.SetMaxAP(-3); }},
+		{"SetCurrentAP", [&] { return player.SetCurrentAP(-3); }},
+		{"SetAPPenalty", [&] { return player.SetAPPenalty(-3, true); }},
+		{"EnableSpecialAbility", [&] { return player.EnableSpecialAbility(locUnit, -3); }},
+		{"ResetSpecialAbility", [&] { return player.ResetSpecialAbility(locUnit, -3, 0.5f); }},
+		{"SpecialAbilityStartProcessing", [&] { return player.SpecialAbilityStartProcessing(locUnit, -3, 0.5f); }},
+		{"SpecialAbilityPending", [&] { return player.SpecialAbilityPending(locUnit, -3); }},
+		{"PlayerError", [&] { return player.PlayerError("text"); }},
+		{"PlayerLeavesGame", [&] { return player.PlayerLeavesGame(u8(1), 0.5f); }},
+		{"PlayerReceiveChat", [&] { return player.PlayerReceiveChat(table.GetPlayer(1), u"text", true); }},
+		{"PlayerReceiveChatPrivate", [&] { return player.PlayerReceiveChatPrivate(table.GetPlayer(1), u"text"); }},
+		{"RequestStartingUnits", [&] { return player.RequestStartingUnits(); }},
+		{"BlinkUnit", [&] { return player.BlinkUnit(locUnit, true, 0.5f, 0.5f); }},
+		{"ResumeDispand", [&] { return player.ResumeDispand(locUnit); }},
+		{"ProjectileStraightCreate", [&] { return player.ProjectileStraightCreate(4u, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, locUnit, locUnit); }},
+		{"ProjectileBallisticCreate", [&] { return player.ProjectileBallisticCreate(4u, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, locUnit, locUnit); }},
+		{"ProjectileHomingUnitCreate", [&] { return player.ProjectileHomingUnitCreate(4u, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, locUnit, 0.5f, locUnit, locUnit); }},
+		{"ProjectileHomingTargetCreate", [&] { return player.ProjectileHomingTargetCreate(4u, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, locUnit, 0.5f, 0.5f, 0.5f, 0.5f, locUnit); }},
+		{"ProjectileStraightSupportCreate", [&] { return player.ProjectileStraightSupportCreate(4u, -3, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 4u); }},
+		{"ProjectileBallisticSupportCreate", [&] { return player.ProjectileBallisticSupportCreate(4u, -3, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 4u); }},
+		{"ProjectileHomingSupportCreate_Position", [&] { return player.ProjectileHomingSupportCreate_Position(4u, -3, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 4u); }},
+		{"ProjectileHomingSupportCreate_Unit", [&] { return player.ProjectileHomingSupportCreate_Unit(4u, -3, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, locUnit, 4u); }},
+		{"DestroyAllProjectiles", [&] { return player.DestroyAllProjectiles(); }},
+		{"CreateGenericModelFromScript", [&] { return player.CreateGenericModelFromScript("text", 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, "text", "text", -3); }},
+		{"DeleteGenericModel", [&] { return player.DeleteGenericModel(-3); }},
+		{"AntiProjectile", [&] { return player.AntiProjectile(4u); }},
+		{"AddCommandPoint", [&] { return player.AddCommandPoint(-3, "text", 0.5f, 0.5f, 0.5f, -3, true); }},
+		{"AddPerimeterPoint", [&] { return player.AddPerimeterPoint(-3, -3, 0.5f, 0.5f, 0.5f, 0.5f, -3); }},
+		{"SetCommandPointCapturable", [&] { return player.SetCommandPointCapturable(-3, true); }},
+		{"SetCommandPointOwner", [&] { return player.SetCommandPointOwner(-3, -3); }},
+		{"SetPerimeterPointOwner", [&] { return player.SetPerimeterPointOwner(-3, -3); }},
+		{"SetCommandPointActive", [&] { return player.SetCommandPointActive(-3, true); }},
+		{"SetRoundInfo", [&] { return player.SetRoundInfo(2u, locFloats, 2u, locFloats); }},
+		{"AddCNMH_Zone", [&] { return player.AddCNMH_Zone(-3, -3, -3); }},
+		{"StartCNMH_Timer", [&] { return player.StartCNMH_Timer(-3, -3); }},
+		{"StartCNMH_Arrival", [&] { return player.StartCNMH_Arrival(-3, -3); }},
+		{"StartCNMH_Delivery", [&] { return player.StartCNMH_Delivery(-3, -3); }},
+		{"AbortCNMH", [&] { return player.AbortCNMH(-3, -3); }},
+		{"UpdateCNMH_BuildPercentage", [&] { return player.UpdateCNMH_BuildPercentage(-3, s8(-1), true); }},
+		{"AddOffensiveFortificationPoint", [&] { return player.AddOffensiveFortificationPoint(0.5f, 0.5f, 0.5f, -3, -3); }},
+		{"OffensiveFortificationSetOwner", [&] { return player.OffensiveFortificationSetOwner(-3, u8(1)); }},
+		{"PlayerChooseRole", [&] { return player.PlayerChooseRole(0.5f); }},
+		{"PlayerSetRole", [&] { return player.PlayerSetRole(u8(1), -3); }},
+		{"PlayerSetESLFreeRole", [&] { return player.PlayerSetESLFreeRole(u8(1), true); }},
+		{"BuildingDamaged", [&] { return player.BuildingDamaged(-3, -3, -3, true); }},
+		{"BuildingSetSlotState", [&] { return player.BuildingSetSlotState(-3, -3, true, locUnit); }},
+		{"PropDamaged", [&] { return player.PropDamaged(-3, -3, true); }},
+		{"RepairablePropDamaged", [&] { return player.RepairablePropDamaged(-3, -3, -3, -3, true); }},
+		{"DeployableCreate", [&] { return player.DeployableCreate(-3, u8(1), -3, 0.5f, 0.5f, 0.5f, 0.5f, -3); }},
+		{"DeployableDamaged", [&] { return player.DeployableDamaged(-3, -3); }},
+		{"SpawnExplosion", [&] { return player.SpawnExplosion(0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f); }},
+		{"SpawnExplosionWithCrater", [&] { return player.SpawnExplosionWithCrater(0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, locUnit); }},
+		{"UnitCreate", [&] { return player.UnitCreate(4u, u8(1), -3, locUnit, -3, 0.5f, 0.5f, 0.5f, 0.5f, -3, -3, 0.5f, u8(1), -3, -3, u8(1), true, -3); }},
+		{"UnitRemove", [&] { return player.UnitRemove(locUnit, true); }},
+		{"UnitDestroy", [&] { return player.UnitDestroy(locUnit, locUnit, 4u, 0.5f, 0.5f, 0.5f, 0.5f); }},
+		{"StartUnitFrames", [&] { return player.StartUnitFrames(); }},
+		{"UnitHealth", [&] { return player.UnitHealth(locUnit, -3, u8(1)); }},
+		{"UnitSetOwner", [&] { return player.UnitSetOwner(locUnit, u8(1)); }},
+		{"UnitSetTeam", [&] { return player.UnitSetTeam(locUnit, -3); }},
+		{"UnitSetImmovable", [&] { return player.UnitSetImmovable(locUnit, true); }},
+		{"SetState_Unit", [&] { return player.SetState_Unit(locUnit, -3, 0.5f); }},
+		{"DivizizarLongMove", [&] { return player.DivizizarLongMove(locUnit, 0.5f, 0.5f); }},
+		{"SendTATaunt", [&] { return player.SendTATaunt(u8(1), u8(1), 4u, 4u); }},
+		{"SetDirectControlMode", [&] { return player.SetDirectControlMode(u8(1), locUnit, true); }},
+		{"DirectControlReset", [&] { return player.DirectControlReset(locUnit); }},
+		{"DirectControlSwitched", [&] { return player.DirectControlSwitched(u8(1), locUnit); }},
+		{"AddLOSArea", [&] { return player.AddLOSArea(-3, -3, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, -3, 0.5f); }},
+		{"SetLOSAreaTimeToDie", [&] { return player.SetLOSAreaTimeToDie(-3, 0.5f); }},
+		{"ClearOrderQueue", [&] { return player.ClearOrderQueue(locUnit); }},
+		{"MoverIsMoving", [&] { return player.MoverIsMoving(locUnit, 0.5f, 0.5f, 0.5f, 0.5f, true); }},
+		{"MoverCantMove", [&] { return player.MoverCantMove(locUnit, 0.5f, 0.5f, 0.5f, 0.5f); }},
+		{"MoverIsFollowing", [&] { return player.MoverIsFollowing(locUnit, locUnit); }},
+		{"MoverCantFollow", [&] { return player.MoverCantFollow(locUnit, locUnit); }},
+		{"MoverHalted", [&] { return player.MoverHalted(locUnit); }},
+		{"UnitStopped", [&] { return player.UnitStopped(locUnit); }},
+		{"UnitCantStop", [&] { return player.UnitCantStop(locUnit); }},
+		{"MoverQueued", [&] { return player.MoverQueued(locUnit, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f); }},
+		{"ShooterIsAttacking_UnitList", [&] { return player.ShooterIsAttacking_UnitList(locUnit, u8(1), locUnits); }},
+		{"ShooterIsAttacking_Unit", [&] { return player.ShooterIsAttacking_Unit(locUnit, locUnit); }},
+		{"ShooterIsAttacking_Pos", [&] { return player.ShooterIsAttacking_Pos(locUnit, 0.5f, 0.5f, 0.5f); }},
+		{"ShooterCantAttack_UnitList", [&] { return player.ShooterCantAttack_UnitList(locUnit, u8(1), locUnits); }},
+		{"ShooterCantAttack_Unit", [&] { return player.ShooterCantAttack_Unit(locUnit, locUnit); }},
+		{"ShooterCantAttack_Pos", [&] { return player.ShooterCantAttack_Pos(locUnit, 0.5f, 0.5f, 0.5f); }},
+		{"ShooterAcquiredTarget", [&] { return player.ShooterAcquiredTarget(locUnit, locUnit); }},
+		{"SwitchShooter", [&] { return player.SwitchShooter(locUnit, u8(1)); }},
+		{"ShooterQueuedAttack", [&] { return player.ShooterQueuedAttack(locUnit, 0.5f, 0.5f, 0.5f); }},
+		{"SpawnerSetPayload", [&] { return player.SpawnerSetPayload(locUnit); }},
+		{"SpawnerCantSetPayload", [&] { return player.SpawnerCantSetPayload(locUnit); }},
+		{"ContainerWillLoad", [&] { return player.ContainerWillLoad(locUnit, locUnit, 0.5f, 0.5f, 0.5f); }},
+		{"ContainerCantLoad", [&] { return player.ContainerCantLoad(locUnit, locUnit); }},
+		{"ContainerCantUnload", [&] { return player.ContainerCantUnload(locUnit, locUnit); }},
+		{"ContainerCantUnloadAll", [&] { return player.ContainerCantUnloadAll(locUnit); }},
+		{"UnitWillLoadQueued", [&] { return player.UnitWillLoadQueued(locUnit, locUnit); }},
+		{"ContainerWillUnloadAllQueued", [&] { return player.ContainerWillUnloadAllQueued(locUnit); }},
+		{"ResidentWillEnterBuilding", [&] { return player.ResidentWillEnterBuilding(locUnit, -3, 0.5f, 0.5f, 0.5f); }},
+		{"ResidentCantEnterBuilding", [&] { return player.ResidentCantEnterBuilding(locUnit, -3); }},
+		{"ResidentWillEnterBuildingQueued", [&] { return player.ResidentWillEnterBuildingQueued(locUnit, -3); }},
+		{"BlowerBlew", [&] { return player.BlowerBlew(locUnit); }},
+		{"RepairerWillRepair", [&] { return player.RepairerWillRepair(locUnit, locUnit); }},
+		{"RepairerWillRepairQueued", [&] { return player.RepairerWillRepairQueued(locUnit, locUnit); }},
+		{"RepairerCantRepair", [&] { return player.RepairerCantRepair(locUnit, locUnit); }},
+		{"BridgeLayerWillLayBridge", [&] { return player.BridgeLayerWillLayBridge(locUnit, 0.5f, 0.5f, 0.5f, 0.5f); }},
+		{"BridgeLayerCantLayBridge", [&] { return player.BridgeLayerCantLayBridge(locUnit); }},
+		{"BridgeLayerQueued", [&] { return player.BridgeLayerQueued(locUnit); }},
+		{"BridgeLayerWillRemoveBridge", [&] { return player.BridgeLayerWillRemoveBridge(locUnit); }},
+		{"BridgeLayerCantRemoveBridge", [&] { return player.BridgeLayerCantRemoveBridge(locUnit); }},
+		{"BridgeLayerIsBridge", [&] { return player.BridgeLayerIsBridge(locUnit); }},
+		{"UnitSetFireBehaviour", [&] { return player.UnitSetFireBehaviour(locUnit, -3); }},
+		{"UnitSetMaxSpeedModifier", [&] { return player.UnitSetMaxSpeedModifier(locUnit, 0.5f); }},
+		{"SupportThingUsed", [&] { return player.SupportThingUsed(4u, 0.5f, 0.5f, 0.5f, true); }},
+		{"SupportThingReady", [&] { return player.SupportThingReady(4u); }},
+		{"SupportThingNotUsed", [&] { return player.SupportThingNotUsed(4u); }},
+		{"SupportThingSpawned", [&] { return player.SupportThingSpawned(4u, 0.5f, 0.5f, 0.5f, 4u, -3, 0.5f, 0.5f, 0.5f, true); }},
+		{"SupportThingSpawnedDelayed", [&] { return player.SupportThingSpawnedDelayed(4u, 0.5f, 0.5f, 0.5f, 4u, -3, 0.5f, 0.5f, 0.5f, 0.5f); }},
+		{"SupportThingFeedback", [&] { return player.SupportThingFeedback(4u, -3); }},
+		{"SupportThingMarker", [&] { return player.SupportThingMarker(4u, 4u, 0.5f, 0.5f, 0.5f, 4u, -3, 0.5f, 0.5f, 0.5f, 0.5f); }},
+		{"SupportThingMarkerStopped", [&] { return player.SupportThingMarkerStopped(4u); }},
+		{"SupportMarkerSuccess", [&] { return player.SupportMarkerSuccess(4u, 4u); }},
+		{"ResupplyBegin", [&] { return player.ResupplyBegin(u8(1), locUnit, 0.5f, 0.5f, 0.5f); }},
+		{"ResupplyReady", [&] { return player.ResupplyReady(locUnit); }},
+		{"ResupplyCanceled", [&] { return player.ResupplyCanceled(u8(1), locUnit); }},
+		{"ResupplyFinished", [&] { return player.ResupplyFinished(locUnit); }},
+		{"MapSignal", [&] { return player.MapSignal(u8(1), 0.5f, 0.5f, 0.5f); }},
+		{"ShowSystemMessage", [&] { return player.ShowSystemMessage(u8(1), -3, true, u"text"); }},
+		{"ShowMessageBox", [&] { return player.ShowMessageBox(-3, -3, -3, 0.5f, 0.5f, 0.5f, true); }},
+		{"HideMessageBox", [&] { return player.HideMessageBox(0.5f); }},
+		{"PurgeMessageBoxQueue", [&] { return player.PurgeMessageBoxQueue(); }},
+		{"ShowPlayerGiveTANotification", [&] { return player.ShowPlayerGiveTANotification(u8(1), u8(1), locUnit); }},
+		{"PlayerShowTimedMessageBox2", [&] { return player.PlayerShowTimedMessageBox2("text", 0.5f, -3); }},
+		{"PlayerShowAutomaticMessageBox2", [&] { return player.PlayerShowAutomaticMessageBox2("text", -3); }},
+		{"PlayerShowButtonMessageBox2", [&] { return player.PlayerShowButtonMessageBox2("text", -3); }},
+		{"PlayerPurgeMessageQueue2", [&] { return player.PlayerPurgeMessageQueue2(); }},
+		{"PlayerFlashWidget", [&] { return player.PlayerFlashWidget("text", 0.5f, 4u); }},
+		{"PlayerSetWidgetStatus", [&] { return player.PlayerSetWidgetStatus("text", -3); }},
+		{"ClientPythonCommand", [&] { return player.ClientPythonCommand("text", "text"); }},
+		{"UpdateBalanceFactor", [&] { return player.UpdateBalanceFactor(0.5f); }},
+		{"UpdateTickSpeed", [&] { return player.UpdateTickSpeed(-3); }},
+		{"CreateCloud", [&] { return player.CreateCloud(4u, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, -3); }},
+		{"TeamWins", [&] { return player.TeamWins(-3, u8(1)); }},
+		{"StatsReported", [&] { return player.StatsReported(); }},
+		{"SetScoreAtGameEnd", [&] { return player.SetScoreAtGameEnd(u8(1), -3, -3, 4u, 4u, 4u, 4u, 4u, 4u, 4u, 4u, 4u, 4u, 4u); }},
+		{"SetExperienceLevel", [&] { return player.SetExperienceLevel(locUnit, u8(1)); }},
+		{"SpawnerAvailable", [&] { return player.SpawnerAvailable(true); }},
+		{"SpawnerDeployed", [&] { return player.SpawnerDeployed(u8(1), -3, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 2u, locValues, 0.5f, 4u); }},
+		{"SpawnerSetPosition", [&] { return player.SpawnerSetPosition(0.5f, 0.5f, 0.5f, u8(1)); }},
+		{"RemoveAllSpawners", [&] { return player.RemoveAllSpawners(); }},
+		{"SpawnerSpawning", [&] { return player.SpawnerSpawning(); }},
+		{"SpawnerSpawningDone", [&] { return player.SpawnerSpawningDone(2u, locUnits); }},
+		{"SetGameModeData_Int", [&] { return player.SetGameModeData_Int(u8(1), -3); }},
+		{"SetGameModeData_Float", [&] { return player.SetGameModeData_Float(u8(1), 0.5f); }},
+		{"SetUnitPrisoner", [&] { return player.SetUnitPrisoner(locUnit, true); }},
+		{"StartGameLogic", [&] { return player.StartGameLogic(); }},
+		{"StartGameTime", [&] { return player.StartGameTime(); }},
+		{"AddDeployementZone", [&] { return player.AddDeployementZone("text"); }},
+		{"RemoveDeployementZone", [&] { return player.RemoveDeployementZone("text"); }},
+		{"AddDeployementZoneToTeam", [&] { return player.AddDeployementZoneToTeam("text", -3); }},
+		{"RemoveDeploymentZoneFromTeam", [&] { return player.RemoveDeploymentZoneFromTeam("text", -3); }},
+		{"SetPauseState", [&] { return player.SetPauseState(true); }},
+		{"CreateUnitRelation", [&] { return player.CreateUnitRelation(u8(1), locUnit, locUnit); }},
+		{"DestroyUnitRelations_Unit", [&] { return player.DestroyUnitRelations_Unit(locUnit); }},
+		{"DestroyUnitRelations", [&] { return player.DestroyUnitRelations(u8(1), locUnit, locUnit); }},
+		{"CreateBuildingRelation", [&] { return player.CreateBuildingRelation(u8(1), locUnit, -3); }},
+		{"DestroyBuildingRelations_Unit", [&] { return player.DestroyBuildingRelations_Unit(locUnit); }},
+		{"DestroyBuildingRelations", [&] { return player.DestroyBuildingRelations(u8(1), locUnit, -3); }},
+		{"Error", [&] { return player.Error(); }},
+		{"ShutdownImminentWarning", [&] { player.ShutdownImminentWarning(4u); return true; }},
+		{"SpeedTreeStateChange", [&] { return player.SpeedTreeStateChange(u8(1), locUnit, s16(-2), u8(1), u8(1)); }},
+		{"NukeGroundEffectBeforeJoin", [&] { return player.NukeGroundEffectBeforeJoin(0.5f, 0.5f, 0.5f, 0.5f, 0.5f, -3, -3); }},
+		{"SetQrbState", [&] { return player.SetQrbState("text", "text"); }},
+		{"ShowMinimapIcon", [&] { return player.ShowMinimapIcon("text", 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f); }},
+		{"SetCameraFromScript", [&] { return player.SetCameraFromScript(0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f); }},
+		{"SetCameraSplineFromFileFromScript", [&] { return player.SetCameraSplineFromFileFromScript("text", -3, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f); }},
+		{"SetObjective", [&] { return player.SetObjective(4u, 4u, true, -3, 0.5f, 0.5f, 0.5f, -3, -3); }},
+		{"UpdateObjective", [&] { return player.UpdateObjective(4u, 4u, 4u, true, -3, 0.5f, 0.5f, 0.5f, -3); }},
+		{"AddSubObjectiveMarker", [&] { return player.AddSubObjectiveMarker(4u, -3, 0.5f, 0.5f, 0.5f); }},
+		{"RemoveSubObjectiveMarker", [&] { return player.RemoveSubObjectiveMarker(4u, -3, true); }},
+		{"ShowTimer", [&] { return player.ShowTimer(u8(1), "text", 0.5f); }},
+		{"AddSupportWeapons", [&] { return player.AddSupportWeapons(4u); }},
+		{"RemoveSupportWeapons", [&] { return player.RemoveSupportWeapons(4u); }},
+		{"ClearSupportWeapons", [&] { return player.ClearSupportWeapons(); }},
+		{"BurnForest", [&] { return player.BurnForest(0.5f, 0.5f, 0.5f, 0.5f); }},
+		{"SetDestructionCell", [&] { return player.SetDestructionCell(-3, 0.5f); }},
+		{"ClearMapCycle", [&] { return player.ClearMapCycle(); }},
+		{"AddToMapCycle", [&] { return player.AddToMapCycle(4u, 4u); }},
+		{"RemoveAllWarfilters", [&] { return player.RemoveAllWarfilters(); }},
+		{"SetCoreSystemState", [&] { player.SetCoreSystemState(u8(1), -3); return true; }},
+		{"AddScriptEvent", [&] { return player.AddScriptEvent(-3, -3); }},
+		{"RequestSent", [&] { return player.RequestSent(4u, 4u, u8(1), 0.5f, -3, 0.5f, 0.5f, 4u, u"text"); }},
+		{"RequestAccepted", [&] { return player.RequestAccepted(4u, u8(1)); }},
+		{"SetPlayerLANName", [&] { return player.SetPlayerLANName(u8(1), u"text"); }},
+		{"SetShooterNumRounds", [&] { return player.SetShooterNumRounds(locUnit, locUnit, locUnit); }},
+		{"SetShooterAmmoType", [&] { return player.SetShooterAmmoType(locUnit, locUnit, 4u); }},
+		{"PropagatePCC", [&] { return player.PropagatePCC(4u, 4u, u8(1), "text"); }},
+		{"SaveClientStateForUnit", [&] { return player.SaveClientStateForUnit(locUnit); }},
+		{"RestoreClientStateForUnit", [&] { return player.RestoreClientStateForUnit(locUnit, locUnit); }},
+		{"BotModeChanged", [&] { return player.BotModeChanged(4u); }},
+		{"SetServerAdmin", [&] { return player.SetServerAdmin(u8(1), true); }},
+		{"UpdateRankBalanceValues", [&] { player.UpdateRankBalanceValues(2u, locFloats); return true; }},
+		{"UpdateRankBalanceInfo", [&] { player.UpdateRankBalanceInfo(0.5f, 0.5f, -3, 0.5f, 0.5f); return true; }},		};
+		// Events that write nothing on purpose here: a unit outside the view,
+		// a closed frame gate, a perimeter owner the client has (from
+		// AddPerimeterPoint before it), game-mode item 1 at the integer the
+		// match sent already.
+		const std::set<std::string> silent = {"UnitCreate", "StartUnitFrames", "SetPerimeterPointOwner", "SetGameModeData_Float"};
+		for (const Event& event : events)
+		{
+			ASSERT_TRUE(player.UnitCreate(7, 0, 1, locUnit, 3, 100.0f, 2.0f, 300.0f, 0.5f, 100, 1, 0.0f, 1, -1, -1, 0, false, 0));
+			ASSERT_TRUE(player.EnsureUnitSent(locUnit));
+			(void)Decode(myClient->GetMessage());
+			myLog.Clear();
+			EXPECT_TRUE(event.myCall()) << event.myName;
+			std::vector<PLR_WireMessage> written = Decode(myClient->GetMessage());
+			EXPECT_TRUE(silent.count(event.myName) || !written.empty()) << event.myName << " wrote nothing";
+			EXPECT_EQ(0, myLog.CountContaining("not written")) << event.myName << "\n" << myLog.Joined();
+		}
 	}
 }

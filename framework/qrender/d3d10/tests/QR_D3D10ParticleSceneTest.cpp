@@ -10,7 +10,6 @@
 #include "QR_D3D10TestDrawing.h"
 
 #include "LogCapture.h"
-#include "QC_BMPSaver.h"
 #include "QC_Image.h"
 #include "QC_ImageFactory.h"
 #include "QR_CustomShader.h"
@@ -40,28 +39,6 @@ namespace
 	constexpr s32 theSceneHeight = 64;
 	constexpr s32 theShadowSize = 64;
 	constexpr u32 theSceneBackground = 0xff203040u;
-
-	// Writes 0xAARRGGBB pixels, top row first, as <name>.bmp for the golden
-	// check when a folder is named.
-	void SceneSaveForGolden(const std::vector<u32>& somePixels, s32 aWidth, s32 aHeight, const char* aName)
-	{
-		const char* folder = std::getenv("TVN_GOLDEN_FOLDER");
-		if (!folder || !folder[0])
-			return;
-		QC_Image* image = QC_Image::Create(24, aWidth, aHeight);
-		ASSERT_NE(image, nullptr);
-		for (size_t i = 0; i < somePixels.size(); ++i)
-		{
-			u8* out = image->myData + i * size_t(image->myBytesPerPixel);
-			out[0] = u8(somePixels[i] >> 16);
-			out[1] = u8(somePixels[i] >> 8);
-			out[2] = u8(somePixels[i]);
-		}
-		QC_BMPSaver saver;
-		const std::string path = std::string(folder) + "/" + aName + ".bmp";
-		EXPECT_TRUE(image->FlipVertical() && saver.Save(path.c_str(), image, nullptr)) << path;
-		QC_Image::Delete(image);
-	}
 
 	class QR_D3D10ParticleSceneTest : public QR_GlTestFactoryFixture
 	{
@@ -207,7 +184,7 @@ TEST_F(QR_D3D10ParticleSceneTest, LitSmokePuffsAndTheirShadowsMatchTheirGoldenIm
 	view.RenderObjects();
 	std::vector<u32> pixels(size_t(theSceneWidth * theSceneHeight));
 	EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
-	SceneSaveForGolden(pixels, theSceneWidth, theSceneHeight, "particles");
+	QR_GlSaveForGolden(pixels, theSceneWidth, theSceneHeight, "particles");
 	view.EndFrame(false);
 	EXPECT_EQ(batcher->myMergedEmitters, 2); // the three puffs in one draw
 	s32 litPixels = 0;
@@ -235,7 +212,7 @@ TEST_F(QR_D3D10ParticleSceneTest, LitSmokePuffsAndTheirShadowsMatchTheirGoldenIm
 	ASSERT_NE(data, nullptr);
 	std::vector<u32> shadow(size_t(theShadowSize * theShadowSize));
 	glGetTextureImage(data->myTexture, 0, GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(shadow.size() * 4), shadow.data());
-	SceneSaveForGolden(shadow, theShadowSize, theShadowSize, "particle_shadows");
+	QR_GlSaveForGolden(shadow, theShadowSize, theShadowSize, "particle_shadows");
 	target->Release();
 	s32 shaded = 0;
 	for (u32 pixel : shadow)
@@ -268,7 +245,7 @@ TEST_F(QR_D3D10ParticleSceneTest, PlainPuffsMatchTheirGoldenImage)
 	view.RenderObjects();
 	std::vector<u32> pixels(size_t(theSceneWidth * theSceneHeight));
 	EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
-	SceneSaveForGolden(pixels, theSceneWidth, theSceneHeight, "particles_plain");
+	QR_GlSaveForGolden(pixels, theSceneWidth, theSceneHeight, "particles_plain");
 	view.EndFrame(false);
 	myRender->EndScene();
 

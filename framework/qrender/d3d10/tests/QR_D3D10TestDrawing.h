@@ -1,11 +1,15 @@
 // Shared by the GL back end's drawing tests (renderer types 1 and 2): a
 // vertex of position and colour with its input elements and a vertex shader
 // tinting it by register 3, one frame of a surface instance over the whole
-// target, and the fixture bases that set up a renderer of type 2 on the
-// test's GL context or through the render factory.
+// target, the fixture bases that set up a renderer of type 2 on the test's
+// GL context or through the render factory, and frames written for the
+// golden-image check.
 #pragma once
 
+#include "QC_BMPSaver.h"
+#include "QC_Image.h"
 #include "QR_Error.h"
+#include "QR_GlContext.h"
 #include "QR_GlTestContext.h"
 #include "QR_RenderD3D10.h"
 #include "QR_RenderFactory.h"
@@ -15,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -141,21 +146,58 @@ protected:
 // read from it when first used) and left current. After the fixture has
 // freed what it made, ReleaseFactoryRender destroys the renderer and puts
 // all back; StopFactoryRender also makes the test's folder current again.
+// The two halves of the factory renderer, for fixtures that cannot derive
+// from QR_GlTestFactoryFixture: the renderer made (the old vertex-shader
+// settings kept in anOldSettingsOut; call through ASSERT_NO_FATAL_FAILURE),
+// and destroyed with all put back.
+inline void QR_GlMakeFactoryRender(QR_RenderD3D10*& aRenderOut, QR_VertexShaderSettings& anOldSettingsOut)
+{
+	ASSERT_EQ(QR_Render::ourRenderer, nullptr);
+	anOldSettingsOut = QR_VertexShaderSettings::ourSettings;
+	QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
+	QR_RenderD3D10::ourContext = nullptr;
+	QR_RenderD3D10::Register();
+	ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
+	aRenderOut = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
+	ASSERT_NE(aRenderOut, nullptr);
+	QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
+}
+
+inline void QR_GlReleaseFactoryRender(const QR_VertexShaderSettings& anOldSettings)
+{
+	QR_Render::DestroyRenderer();
+	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
+	QR_RenderFactory::ourDirect3D10ActiveFlag = false;
+	QR_GlContext::ourDebugMessageHook = nullptr;
+	QR_VertexShaderSettings::ourSettings = anOldSettings;
+}
+
+// Writes 0xAARRGGBB pixels, top row first, as <aName>.bmp into the folder
+// TVN_GOLDEN_FOLDER names, for check_golden_images.py; nothing without one.
+inline void QR_GlSaveForGolden(const std::vector<u32>& somePixels, s32 aWidth, s32 aHeight, const char* aName)
+{
+	const char* folder = std::getenv("TVN_GOLDEN_FOLDER");
+	if (!folder || !folder[0])
+		return;
+	QC_Image* image = QC_Image::Create(24, aWidth, aHeight);
+	ASSERT_NE(image, nullptr);
+	for (size_t i = 0; i < somePixels.size(); ++i)
+	{
+		u8* out = image->myData + i * size_t(image->myBytesPerPixel);
+		out[0] = u8(somePixels[i] >> 16);
+		out[1] = u8(somePixels[i] >> 8);
+		out[2] = u8(somePixels[i]);
+	}
+	QC_BMPSaver saver;
+	const std::string path = std::string(folder) + "/" + aName + ".bmp";
+	EXPECT_TRUE(image->FlipVertical() && saver.Save(path.c_str(), image, nullptr)) << path;
+	QC_Image::Delete(image);
+}
+
 class QR_GlTestFactoryFixture : public ::testing::Test
 {
 protected:
-	void MakeFactoryRender()
-	{
-		ASSERT_EQ(QR_Render::ourRenderer, nullptr);
-		myOldSettings = QR_VertexShaderSettings::ourSettings;
-		QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
-		QR_RenderD3D10::ourContext = nullptr;
-		QR_RenderD3D10::Register();
-		ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
-		myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
-		ASSERT_NE(myRender, nullptr);
-		QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
-	}
+	void MakeFactoryRender() { ASSERT_NO_FATAL_FAILURE(QR_GlMakeFactoryRender(myRender, myOldSettings)); }
 	void StartFactoryRender(s32 aWidth, s32 aHeight, QR_RenderSettings aSettings = QR_RenderSettings())
 	{
 		ASSERT_NO_FATAL_FAILURE(MakeFactoryRender());
@@ -165,14 +207,7 @@ protected:
 		std::filesystem::current_path(std::string(TVN_SOURCE_DIR) + "/data");
 		ASSERT_TRUE(myRender->Init(aSettings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
 	}
-	void ReleaseFactoryRender()
-	{
-		QR_Render::DestroyRenderer();
-		QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
-		QR_RenderFactory::ourDirect3D10ActiveFlag = false;
-		QR_GlContext::ourDebugMessageHook = nullptr;
-		QR_VertexShaderSettings::ourSettings = myOldSettings;
-	}
+	void ReleaseFactoryRender() { QR_GlReleaseFactoryRender(myOldSettings); }
 	void StopFactoryRender()
 	{
 		ReleaseFactoryRender();

@@ -205,6 +205,8 @@ TEST_F(MapLandscapeTest, VertexConstantsCarryTheViewMapAndSettings)
 	MapLandscapeDesc desc = HarborDesc(1);
 	desc.myDetailTilings[0] = 3.0f;
 	desc.myDetail3Mapping[1] = 2;
+	desc.myDeploymentTiling = 128.0f;
+	desc.myMegamapDeploymentTiling = 48.0f;
 	MapRenderer& landscape = LoadHarbor(desc);
 	MapView view = FrameViewAlongX(100.0f, 50.0f, 200.0f);
 	view.myFogStart = 400.0f;
@@ -348,4 +350,33 @@ TEST_F(MapLandscapeTest, DynamicLightsBrightenTheGroundAroundThem)
 	landscape.PrepareFrame(all, all);
 	EXPECT_EQ(landscape.myVertexColors[at], Map::NEUTRAL_COLOR);
 	QR_View::ourCurrentView = nullptr;
+}
+
+// "Ground.DebugChangedGroundTiles" shows the changed tiles red, the tiles
+// this frame's lights, highlight or rectangles flagged green and the others
+// black (alpha 247), and uploads every tile.
+TEST_F(MapLandscapeTest, TheChangedTilesViewColoursEachTileByItsState)
+{
+	MapRenderer& landscape = LoadHarbor(HarborDesc(0));
+	const s32 all[2] = {0, 512};
+	landscape.PrepareFrame(all, all);
+	landscape.myChangedTiles[5] = true;
+	// A rectangle inside tile 6 (x 1152 to 1344, z 0 to 192).
+	landscape.AddColorRect(1200.0f, 30.0f, 1260.0f, 90.0f);
+	landscape.myDebugChangedTilesFlag = true;
+	landscape.PrepareFrame(all, all);
+	const struct
+	{
+		s32 myColumn;
+		s32 myRow;
+		u32 myColor;
+	} cases[] = {
+		{5 * 64 + 10, 10, 0xf7ff0000u},
+		{6 * 64 + 1, 63, 0xf700ff00u},
+		{7 * 64 + 10, 7 * 64 + 10, 0xf7000000u},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(landscape.myVertexColors[size_t(c.myRow) * 513 + size_t(c.myColumn)], c.myColor) << c.myColumn << ", " << c.myRow;
+	for (bool flag : landscape.myTilesToUpload)
+		EXPECT_TRUE(flag);
 }

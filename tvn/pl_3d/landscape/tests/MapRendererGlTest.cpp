@@ -9,13 +9,7 @@
 #include "MapRenderer.h"
 
 #include "PLCO_DemoMapFixture.h"
-#include "QC_BMPSaver.h"
-#include "QC_Image.h"
 #include "QR_D3D10TestDrawing.h"
-#include "QR_Error.h"
-#include "QR_GlContext.h"
-#include "QR_GlTestContext.h"
-#include "QR_RenderFactory.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
 #include "QR_View.h"
@@ -23,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,28 +28,6 @@ namespace
 	constexpr u32 theGroundBackground = 0xff304060u;
 
 	std::string GroundFixture(const std::string& aName) { return std::string(TVN_LANDSCAPE_FIXTURES) + "/" + aName; }
-
-	// Writes 0xAARRGGBB pixels, top row first, as <name>.bmp when a golden
-	// folder is named.
-	void GroundSaveForGolden(const std::vector<u32>& somePixels, const char* aName)
-	{
-		const char* folder = std::getenv("TVN_GOLDEN_FOLDER");
-		if (!folder || !folder[0])
-			return;
-		QC_Image* image = QC_Image::Create(24, theGroundWidth, theGroundHeight);
-		ASSERT_NE(image, nullptr);
-		for (size_t i = 0; i < somePixels.size(); ++i)
-		{
-			u8* out = image->myData + i * size_t(image->myBytesPerPixel);
-			out[0] = u8(somePixels[i] >> 16);
-			out[1] = u8(somePixels[i] >> 8);
-			out[2] = u8(somePixels[i]);
-		}
-		QC_BMPSaver saver;
-		const std::string path = std::string(folder) + "/" + aName + ".bmp";
-		EXPECT_TRUE(image->FlipVertical() && saver.Save(path.c_str(), image, nullptr)) << path;
-		QC_Image::Delete(image);
-	}
 
 	const QC_Image* GroundBrush(s32 /*aBrushIndex*/)
 	{
@@ -72,15 +42,7 @@ protected:
 	void SetUp() override
 	{
 		DemoMap::SetUp();
-		ASSERT_EQ(QR_Render::ourRenderer, nullptr);
-		myOldSettings = QR_VertexShaderSettings::ourSettings;
-		QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
-		QR_RenderD3D10::ourContext = nullptr;
-		QR_RenderD3D10::Register();
-		ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
-		myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
-		ASSERT_NE(myRender, nullptr);
-		QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
+		ASSERT_NO_FATAL_FAILURE(QR_GlMakeFactoryRender(myRender, myOldSettings));
 		mySettings.myWidth = theGroundWidth;
 		mySettings.myHeight = theGroundHeight;
 		// The surfaces come from the demo data's copy, the map's folder.
@@ -92,11 +54,7 @@ protected:
 		myLandscape.reset();
 		Map::ourBrushImageHook = nullptr;
 		QR_View::ourCurrentView = nullptr;
-		QR_Render::DestroyRenderer();
-		QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
-		QR_RenderFactory::ourDirect3D10ActiveFlag = false;
-		QR_GlContext::ourDebugMessageHook = nullptr;
-		QR_VertexShaderSettings::ourSettings = myOldSettings;
+		QR_GlReleaseFactoryRender(myOldSettings);
 		DemoMap::TearDown();
 	}
 
@@ -142,11 +100,12 @@ protected:
 		return *myLandscape;
 	}
 
-	// The camera over the harbor's south-west, looking north-east and down.
+	// The camera at myEye looking at myTarget (by default over the harbor's
+	// south-west, looking north-east and down).
 	void PlaceCamera(QR_View& aView) const
 	{
-		const f32 eye[3] = {260.0f, 330.0f, 180.0f};
-		const f32 target[3] = {760.0f, 20.0f, 760.0f};
+		const f32* eye = myEye;
+		const f32* target = myTarget;
 		f32 forward[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
 		const f32 length = std::sqrt(forward[0] * forward[0] + forward[1] * forward[1] + forward[2] * forward[2]);
 		for (f32& c : forward)
@@ -211,6 +170,8 @@ protected:
 		EXPECT_GT(colours.size(), 200u) << aWhat;
 	}
 
+	f32 myEye[3] = {260.0f, 330.0f, 180.0f};
+	f32 myTarget[3] = {760.0f, 20.0f, 760.0f};
 	QR_RenderD3D10* myRender = nullptr;
 	QR_RenderSettings mySettings;
 	QR_VertexShaderSettings myOldSettings;
@@ -240,7 +201,7 @@ TEST_F(MapLandscapeGlTest, EachQualityModeDrawsTheHarbor)
 		ExpectGround(pixels, names[mode]);
 		EXPECT_GT(landscape.myCulledTileCount, 0);
 		EXPECT_EQ(s32(myRender->myDrawCallCount - drawsBefore), landscape.myDrawCount);
-		GroundSaveForGolden(pixels, names[mode]);
+		QR_GlSaveForGolden(pixels, theGroundWidth, theGroundHeight, names[mode]);
 	}
 }
 
@@ -252,7 +213,7 @@ TEST_F(MapLandscapeGlTest, ExplosionsScorchTheGroundInThePicture)
 	MapRenderer& landscape = LoadGround(2);
 	ASSERT_TRUE(landscape.IsDrawable());
 	const std::vector<u32> before = DrawFrame();
-	GroundSaveForGolden(before, "harbor_darkening_before");
+	QR_GlSaveForGolden(before, theGroundWidth, theGroundHeight, "harbor_darkening_before");
 	const f32 craters[3][3] = {{300.0f, 420.0f, 10.0f}, {520.0f, 600.0f, 14.0f}, {900.0f, 900.0f, 60.0f}};
 	for (const f32* crater : craters)
 	{
@@ -263,7 +224,7 @@ TEST_F(MapLandscapeGlTest, ExplosionsScorchTheGroundInThePicture)
 	myMap->UpdateDeformations();
 	landscape.UpdateDarkening();
 	const std::vector<u32> after = DrawFrame();
-	GroundSaveForGolden(after, "harbor_darkening_after");
+	QR_GlSaveForGolden(after, theGroundWidth, theGroundHeight, "harbor_darkening_after");
 	size_t changed = 0;
 	size_t darker = 0;
 	for (size_t i = 0; i < before.size(); ++i)
@@ -377,4 +338,112 @@ TEST_F(MapLandscapeGlTest, TheReflectionDrawsTheWholeMapMeshAndRebuildsItAfterAR
 	ExpectGround(DrawFrame(true), "patches in the reflection");
 	EXPECT_GT(myRender->myDrawCallCount - draws, 1u);
 	EXPECT_EQ(patches.myFullResDrawCount, 0);
+}
+
+// While the deployment highlight is on, the tiles the deployment mask marks
+// get the deployment pass in the deployment colour over the ground outside
+// the own zone; switched off, the highlight fades and the pass goes.
+TEST_F(MapLandscapeGlTest, TheDeploymentZoneIsDrawnOverItsTilesWhileHighlighted)
+{
+	MapLandscapeDesc desc = GroundDesc(1);
+	desc.myDeploymentColor[1] = 40.0f;
+	desc.myDeploymentColor[2] = 40.0f;
+	MapRenderer& landscape = LoadGround(desc);
+	// The own zone everywhere but a square around (600, 600) in the world.
+	std::vector<u8> zones(256 * 256, 200);
+	for (s32 z = 90; z < 112; ++z)
+		for (s32 x = 90; x < 112; ++x)
+			zones[size_t(z) * 256 + size_t(x)] = 0;
+	landscape.UpdateDeploymentMask(zones.data(), 100);
+	const std::vector<u32> plain = DrawFrame();
+	const f32 elapsed = QI_Time::ourElapsedTime.load();
+	QI_Time::ourElapsedTime = 0.5f;
+	landscape.myDeployHighlightFlag = true;
+	landscape.myDeployHighlightTarget = 1.0f;
+	const std::vector<u32> highlighted = DrawFrame();
+	EXPECT_EQ(landscape.myDeployHighlight, 1.0f);
+	EXPECT_GT(landscape.myDrawCount, landscape.myDrawnPatchCount);
+	size_t redder = 0;
+	for (size_t i = 0; i < plain.size(); ++i)
+	{
+		const s32 red = s32((highlighted[i] >> 16) & 0xff) - s32((plain[i] >> 16) & 0xff);
+		const s32 green = s32((highlighted[i] >> 8) & 0xff) - s32((plain[i] >> 8) & 0xff);
+		redder += red > green + 8 ? 1 : 0;
+	}
+	EXPECT_GT(redder, 300u);
+	landscape.myDeployHighlightFlag = false;
+	EXPECT_TRUE(DrawFrame() == plain);
+	EXPECT_EQ(landscape.myDeployHighlight, 0.0f);
+	EXPECT_EQ(landscape.myDrawCount, landscape.myDrawnPatchCount);
+	QI_Time::ourElapsedTime = elapsed;
+}
+
+// The strategic overview draws modes 1 and 2 at level 2 with the overview
+// shader and surface (no full-resolution draws); the modes built on the fly
+// switch the overview off and draw as usual.
+TEST_F(MapLandscapeGlTest, TheOverviewDrawsTheCoarsestLevelWithItsOwnSurface)
+{
+	for (s32 mode : {1, 2, 3})
+	{
+		SCOPED_TRACE(testing::Message() << "mode " << mode);
+		MapRenderer& landscape = LoadGround(mode);
+		const std::vector<u32> normal = DrawFrame();
+		EXPECT_GT(landscape.myFullResDrawCount, 0);
+		landscape.myMegamap3DFlag = true;
+		const std::vector<u32> overview = DrawFrame();
+		ExpectGround(overview, "overview");
+		if (mode == 3)
+		{
+			EXPECT_FALSE(landscape.myMegamap3DFlag);
+			EXPECT_TRUE(overview == normal);
+			continue;
+		}
+		EXPECT_EQ(landscape.myFullResDrawCount, 0);
+		for (const MapPatch& patch : landscape.myPatches)
+		{
+			if (patch.myVisibleFrame == landscape.myFrameNumber)
+			{
+				EXPECT_EQ(patch.myLevel, 2);
+			}
+		}
+		EXPECT_FALSE(overview == normal);
+	}
+}
+
+// Close to the camera a crater's tile draws a textured crater pass: the
+// brush's cell of the explosion atlas laid over the crater's square, which
+// darkens the ground there beyond what the wreck pass does.
+TEST_F(MapLandscapeGlTest, TheCraterPassLaysTheBrushOverTheCrater)
+{
+	MapRenderer& landscape = LoadGround(2);
+	const f32 eye[3] = {300.0f, 70.0f, 330.0f};
+	const f32 target[3] = {300.0f, 10.0f, 420.0f};
+	std::copy(std::begin(eye), std::end(eye), myEye);
+	std::copy(std::begin(target), std::end(target), myTarget);
+	QI_Time::ourCurrentTime = 1.0f;
+	const MapCraterRequest request = {{300.0f, 10.0f, 420.0f}, 0, 0, 10.0f, 6};
+	ASSERT_NE(landscape.AddCrater(request), nullptr);
+	myMap->UpdateDeformations();
+	landscape.UpdateDarkening();
+	const s32 tile = Map::TileOf(100, 140);
+	landscape.myRenderExplosionPassesFlag = false;
+	const std::vector<u32> withoutCraters = DrawFrame();
+	const s32 drawsWithout = landscape.myDrawCount;
+	landscape.myRenderExplosionPassesFlag = true;
+	const std::vector<u32> withCraters = DrawFrame();
+	ASSERT_LT(landscape.myPatches[tile].myLevel, 2);
+	std::vector<MapPass> passes;
+	landscape.PlanPasses(tile, landscape.myPatches[tile].myLevel, passes);
+	ASSERT_EQ(passes.size(), 3u);
+	EXPECT_EQ(passes[2].myKind, MapPass::CRATERS);
+	EXPECT_EQ(passes[2].myCraterCount, 1);
+	EXPECT_GT(landscape.myDrawCount, drawsWithout);
+	size_t darker = 0;
+	for (size_t i = 0; i < withCraters.size(); ++i)
+	{
+		const u32 a = ((withCraters[i] >> 16) & 0xff) + ((withCraters[i] >> 8) & 0xff) + (withCraters[i] & 0xff);
+		const u32 b = ((withoutCraters[i] >> 16) & 0xff) + ((withoutCraters[i] >> 8) & 0xff) + (withoutCraters[i] & 0xff);
+		darker += a + 30 < b ? 1 : 0;
+	}
+	EXPECT_GT(darker, 100u);
 }

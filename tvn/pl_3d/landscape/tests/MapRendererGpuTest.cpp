@@ -52,6 +52,21 @@ namespace
 	}
 }
 
+// The recording renderer whose dynamic colour buffers (4 bytes a vertex)
+// refuse their locks while asked to.
+class MapGpuRender : public QR_RecordingRender
+{
+public:
+	bool LockVertexBuffer(QR_VertexBuffer* aBuffer, void** aPointerOut, s32 aFirstVertex, s32 aCount, bool anAppendFlag) override
+	{
+		if (myFailColorLocksFlag && aBuffer->myStride == 4 && !aBuffer->myStaticFlag)
+			return false;
+		return QR_RecordingRender::LockVertexBuffer(aBuffer, aPointerOut, aFirstVertex, aCount, anAppendFlag);
+	}
+
+	bool myFailColorLocksFlag = false;
+};
+
 class MapLandscapeGpuTest : public MapLandscapeTest
 {
 protected:
@@ -68,7 +83,7 @@ protected:
 		QR_Render::ourRenderer = nullptr;
 	}
 
-	QR_RecordingRender myRender;
+	MapGpuRender myRender;
 	s32 myBuffersBefore = 0;
 };
 
@@ -149,4 +164,24 @@ TEST_F(MapLandscapeGpuTest, HighEndPatchesUseTheTangentLayoutAndBuiltOnTheFlyNoB
 	MapRenderer& editor = LoadHarbor(HarborDesc(0));
 	EXPECT_EQ(editor.myPatches[0].myVertexBuffer, nullptr);
 	EXPECT_EQ(editor.myGridIndexBuffer, nullptr);
+}
+
+// A colour buffer that cannot be locked ends the frame's draw where it
+// failed; the next frame uploads and draws what was left.
+TEST_F(MapLandscapeGpuTest, AFailedColourLockEndsTheFramesDraw)
+{
+	MapRenderer& landscape = LoadHarbor(HarborDesc(1));
+	landscape.SetView(GpuViewOverRowZero());
+	landscape.myUpdateAllDynVertsFlag = true;
+	myRender.myFailColorLocksFlag = true;
+	landscape.Render(false);
+	EXPECT_TRUE(landscape.myColorLockFailedFlag);
+	EXPECT_EQ(landscape.myDrawnPatchCount, 0);
+	EXPECT_EQ(landscape.myColorUploadCount, 0);
+	EXPECT_EQ(landscape.myDrawCount, 0);
+	myRender.myFailColorLocksFlag = false;
+	landscape.Render(false);
+	EXPECT_FALSE(landscape.myColorLockFailedFlag);
+	EXPECT_GT(landscape.myDrawnPatchCount, 0);
+	EXPECT_GE(landscape.myColorUploadCount, landscape.myDrawnPatchCount);
 }

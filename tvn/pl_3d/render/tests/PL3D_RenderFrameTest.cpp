@@ -164,6 +164,7 @@ TEST_F(PL3D_RenderFrameTest, AComposedFrameShowsTheWorldTheGuiAnOverlayAndTheCon
 	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
 	// A second creation gives the same world.
 	EXPECT_EQ(myRender->GetWorld(), myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr));
+	// Over the harbor's south edge, looking north and down.
 	PL3D_Render::PlaceCamera(myRender->GetCamera(), {768.0f, 260.0f, 250.0f}, 0.0f, 0.45f);
 	myRender->UpdateCamera(false);
 

@@ -165,6 +165,43 @@ TEST_F(PL3D_WorldTest, ADestroyedWorldRemovesTheHooksItInstalled)
 	EXPECT_EQ(QR_MainObject::ourGroundNormal, nullptr);
 }
 
+// The model instances' ground hooks answer the map: the ground's normal on a
+// slope (not straight up), and with the water flag at least the water level
+// where the ground lies under it.
+TEST_F(PL3D_WorldTest, ModelGroundHooksAnswerTheMapsHeightAndNormal)
+{
+	LoadWorld();
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	ASSERT_NE(map, nullptr);
+	const f32 water = map->GetWaterLevel();
+	bool slopeFlag = false;
+	bool underWaterFlag = false;
+	for (f32 z = 10.0f; z < 1500.0f && !(slopeFlag && underWaterFlag); z += 37.0f)
+	{
+		for (f32 x = 10.0f; x < 1500.0f && !(slopeFlag && underWaterFlag); x += 37.0f)
+		{
+			const f32 position[3] = {x, 0.0f, z};
+			f32 normal[3];
+			const f32 ground = PL3D_World::GroundNormalHook(position, normal, 0);
+			QC_Vector3f expected;
+			EXPECT_EQ(ground, map->GetYAndNormal(map->GetHeightMap(), x, z, &expected, false, true));
+			if (!slopeFlag && expected.y < 0.95f)
+			{
+				slopeFlag = true;
+				EXPECT_EQ(normal[1], expected.y) << x << ", " << z;
+				EXPECT_LT(normal[1], 0.95f);
+			}
+			if (!underWaterFlag && PL3D_World::GroundHeightHook(position, 0) < water)
+			{
+				underWaterFlag = true;
+				EXPECT_GE(PL3D_World::GroundHeightHook(position, 1), water) << x << ", " << z;
+			}
+		}
+	}
+	EXPECT_TRUE(slopeFlag);
+	EXPECT_TRUE(underWaterFlag);
+}
+
 TEST_F(PL3D_WorldTest, LeakedSpecialMeshRepresentationsAreReportedOnceAndFreed)
 {
 	PL3D_World& world = LoadWorld();

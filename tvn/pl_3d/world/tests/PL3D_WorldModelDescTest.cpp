@@ -1,6 +1,8 @@
 // The automatic level of detail's switch distances and the version suffixes.
 #include "PL3D_World.h"
 
+#include "LogCapture.h"
+#include "QR_Error.h"
 #include "QR_Mesh.h"
 
 #include <gtest/gtest.h>
@@ -86,4 +88,31 @@ TEST(PL3D_WorldModelDesc, VersionNamesGiveTheirTextureSuffix)
 		else
 			EXPECT_EQ(suffix, nullptr) << (c.myName ? c.myName : "(null)");
 	}
+}
+
+// The renderer's last error as the world reports it: the message of its
+// code (an unknown code by number), the tag, and the model file when named.
+TEST(PL3D_WorldModelDesc, RendererErrorsAreReportedWithTheirMessageTagAndFile)
+{
+	const struct
+	{
+		s32 myCode;
+		const char* myFile;
+		const char* myLine;
+	} cases[] = {
+		{1, "models/a.qrb", "ARTTEAM: (Textures) Failed loading:'detail' QRB:models/a.qrb"},
+		{31, nullptr, "ARTTEAM: (QRB) Bone not found: detail"},
+		{22, nullptr, "ARTTEAM: (QRender) unknown error 22"},
+		{10, "models/b.qrb", "ARTTEAM: (Shared Particle Data) Failed to parse a file:'detail' QRB:models/b.qrb"},
+	};
+	for (const auto& c : cases)
+	{
+		LogCapture log;
+		QR_Error::SetQRenderError2(0, 0, nullptr);
+		QR_Error::SetQRenderError2(c.myCode, 1, "test");
+		(void)QR_Error::SetErrorDetails("%s", "detail");
+		EXPECT_TRUE(PL3D_World::ReportQR_Error(c.myFile, "ARTTEAM"));
+		EXPECT_TRUE(log.Contains(c.myLine)) << c.myCode << "\n" << log.Joined();
+	}
+	QR_Error::SetQRenderError2(0, 0, nullptr);
 }

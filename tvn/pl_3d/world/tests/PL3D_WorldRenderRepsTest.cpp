@@ -3,7 +3,9 @@
 // reflection, and a plain model in view is updated and queued by the frame.
 #include "PL3D_WorldRepsTestSupport.h"
 
+#include "MapRenderer.h"
 #include "PL3D_DeathObjects.h"
+#include "PL3D_WorldLod.h"
 #include "PL3D_Environment_StandIn.h"
 #include "PL3D_Rep.h"
 #include "TV3D_ShadowInstance_StandIn.h"
@@ -228,4 +230,41 @@ TEST_F(PL3D_WorldRenderRepsTest, QueuedModelsAreLoadedByTheNextFrame)
 	world.Render();
 	EXPECT_EQ(world.GetPendingModelCount(), 0);
 	EXPECT_NE(queued->myModel, nullptr);
+}
+
+// A plain model gets the map models' automatic level of detail (its meshes
+// never fade); "Autolod.RecalculateLod" makes the frame's end apply the
+// settings again: the plain models as units (their meshes fade again), the
+// wires' distance and the landscape's distance scale.
+TEST_F(PL3D_WorldRenderRepsTest, RecalculateLodAppliesTheSettingsAgainAtTheFrameEnd)
+{
+	PL3D_World& world = LoadAndPlace();
+	const f32 inView[3] = {0.0f, 10.0f, 30.0f};
+	PL3D_Rep* crate = world.CreateModel(QC_Matrix33(), "models/crate.qrb", inView, 0.0f);
+	ASSERT_NE(crate, nullptr);
+	const QR_TemplateObject* model = crate->myModel->myTemplate;
+	ASSERT_NE(model, nullptr);
+	EXPECT_TRUE(model->myFlags & QR_TEMPLATEFLAG_LOD_COMPUTED);
+	const QR_TemplateBone* meshBone = nullptr;
+	for (u32 b = 0; b < model->myBoneCount && !meshBone; ++b)
+		meshBone = model->myBones[b].myMesh ? &model->myBones[b] : nullptr;
+	ASSERT_NE(meshBone, nullptr);
+	EXPECT_EQ(meshBone->myDrawDistanceLimit, 1.0e15f);
+
+	const PL3D_AutolodSettings saved = PL3D_AutolodSettings::ourSettings;
+	const f32 wires = PL3D_World::ourGlobals.myWireDistance;
+	PL3D_AutolodSettings::ourSettings.myLandscapeScale = 1.5f;
+	PL3D_AutolodSettings::ourSettings.myPropsWiresScale = 123.0f;
+	PL3D_AutolodSettings::ourRecalculateLodFlag = true;
+	++QR_MainObject::ourRenderFrame;
+	world.Render();
+	PL3D_AutolodSettings::ourRecalculateLodFlag = false;
+	EXPECT_LT(meshBone->myDrawDistanceLimit, 1.0e15f);
+	EXPECT_EQ(PL3D_World::ourGlobals.myWireDistance, 123.0f);
+	if (MapRenderer* landscape = world.GetMapRenderer())
+	{
+		EXPECT_EQ(landscape->myLodDistanceScale, 1.5f);
+	}
+	PL3D_AutolodSettings::ourSettings = saved;
+	PL3D_World::ourGlobals.myWireDistance = wires;
 }

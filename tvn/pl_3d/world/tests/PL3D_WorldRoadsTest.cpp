@@ -5,6 +5,7 @@
 #include "PL3D_WorldTestSupport.h"
 
 #include "PL3D_RoadPiece.h"
+#include "PL3D_WorldConsole.h"
 
 #include "QR_Camera.h"
 #include "QR_MainObject.h"

@@ -4,6 +4,8 @@
 // recordings of a played path.
 #include "TV3D_CinematicCamera.h"
 
+#include "PL3D_World.h"
+
 #include "QR_Console.h"
 #include "QR_RecordingRender.h"
 
@@ -697,4 +699,66 @@ TEST(TV3D_CinematicCamera, AudioRecordingTapsTheMixUntilItStops)
 	EXPECT_EQ(second.size(), 44u + 128u * 4u);
 	QS2_Engine::Shutdown();
 	QS2_MilesEngine::ourRenderOnDemandFlag = false;
+}
+
+TEST(TV3D_CinematicCamera, EndOfAPathContinuesWithItsNumberedFollowOn)
+{
+	struct Case
+	{
+		const char* myName;
+		const char* myNext; // null: none
+	};
+	const Case cases[] = {{"flight_3.campath", "flight_4.campath"}, {"a_b_9.campath", "a_b_10.campath"}, {"flight_x.campath", "flight_1.campath"},
+		{"flight.campath", nullptr}, {"flight_7", "flight_8"}, {"dir_2/flight.campath", "dir_3.campath"}};
+	for (const Case& entry : cases)
+	{
+		QC_Str<char> next;
+		EXPECT_EQ(TV3D_CinematicCamera::MakeFollowOnName(entry.myName, next), entry.myNext != nullptr) << entry.myName;
+		if (entry.myNext)
+		{
+			EXPECT_STREQ(next.GetText(), entry.myNext);
+		}
+	}
+
+	TestTempFolder folder;
+	CinClock clock;
+	TestTempFolder::Write(folder.File("shot_1.campath"), "<campath><campos x=1 y=2 z=3 /><wait time=1 /></campath>");
+	TestTempFolder::Write(folder.File("shot_2.campath"), "<campath><campos x=7 y=8 z=9 /><wait time=0.5 /></campath>");
+	TV3D_CinematicCamera camera;
+	ASSERT_TRUE(camera.LoadCampath(folder.File("shot_1.campath").c_str()));
+	camera.StartPlaying();
+	s32 frames = 0;
+	while (camera.myPlayingFlag && frames < 100)
+	{
+		CinClock::Advance(0.25f);
+		camera.Update();
+		++frames;
+	}
+	// Four frames of the first path, then the second from its start.
+	EXPECT_EQ(frames, 4 + 2);
+	EXPECT_EQ(std::string(camera.myFileName.GetText()), folder.File("shot_2.campath"));
+	EXPECT_EQ(camera.GetMainCamera().myWorldMatrix.m[3][0], 7.0f);
+}
+
+TEST(TV3D_CinematicCamera, PickingSelectsTheKeyframeOnTheViewRay)
+{
+	// A world without a view casts its rays along +z from the camera.
+	PL3D_World world;
+	TV3D_CinematicCamera camera;
+	const std::string path = "<campath><campos x=50 y=0 z=100 /><wait time=1 /><campos x=2 y=1 z=100 /><wait time=1 />"
+							 "<campos x=0 y=0 z=-100 /></campath>";
+	ASSERT_TRUE(camera.LoadCampathText(path.c_str(), u32(path.size()), "pick.campath"));
+	CinPlaceCamera(camera.GetMainCamera(), QC_Vector3f(0.0f, 0.0f, 0.0f), QC_Vector3f(0.0f, 0.0f, 1.0f));
+	QI_InputDevice mouse(QI_InputDevice::KIND_MOUSE, u"test mouse", 3, 8, 8);
+	camera.PickKeyframe(&mouse, 0.5f, 0.5f);
+	EXPECT_EQ(camera.myHoveredKeyframe, 1);
+	EXPECT_EQ(camera.mySelectedKeyframe, 0);
+	mouse.GetButton(0)->myDownFlag = true;
+	camera.PickKeyframe(&mouse, 0.5f, 0.5f);
+	EXPECT_EQ(camera.mySelectedKeyframe, 1);
+	EXPECT_STREQ(camera.GetLastMessage(), "Switched to keyframe 1");
+	// Nothing on the ray: nothing hovered.
+	CinPlaceCamera(camera.GetMainCamera(), QC_Vector3f(500.0f, 0.0f, 0.0f), QC_Vector3f(0.0f, 0.0f, 1.0f));
+	camera.PickKeyframe(&mouse, 0.5f, 0.5f);
+	EXPECT_EQ(camera.myHoveredKeyframe, TV3D_CinematicCamera::NO_KEYFRAME);
 }
