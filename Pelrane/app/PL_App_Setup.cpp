@@ -133,6 +133,15 @@ bool PL_App::SetupGraphics()
 		PL3D_Render::ourErrorBoxHook = [](const char* aCaption, const char* aText) {
 			QSYS_ShowMessageBox(aCaption, aText, QSYS_BOX_ERROR, !GetWindowState_PC().myHeadlessFlag);
 		};
+		// In a match's frame (which the frame's own GUI step leaves out) the
+		// renderer owner draws the GUIs over the world.
+		PL3D_Render::ourRenderGuiHook = [](bool aSecondScreenFlag) {
+			PL_App* app = PL_App::GetInstance();
+			const bool matchFrameFlag = app && app->GetNavigator().GetEvent() == EVENT_OK && app->IsLoaded()
+				&& !app->IsLoading();
+			if (matchFrameFlag && app->GetGuiManager() && (app->myPresentationFlags[0] || aSecondScreenFlag))
+				app->GetGuiManager()->Draw();
+		};
 		if (!PL3D_Render::CreateEngine(Ice::GetMember(myRoot, "myRenderFiles", Ice::FAIL_SILENT), &options,
 				Ice::GetMemberValue(myRoot, "myFont", Ice::FAIL_SILENT),
 				Ice::GetMemberValue(myRoot, "myFontDefinition", Ice::FAIL_SILENT), myWindow))

@@ -11,6 +11,7 @@
 #include "PLG_Game.h"
 #include "PLG_MatchContext.h"
 #include "PLP_Player.h"
+#include "PLP_UnitContainer.h"
 #include "PL_CAI_BotContainer.h"
 #include "QC_Debug.h"
 #include "QR_Render.h"
@@ -100,6 +101,10 @@ PL_SinglePlayerMode::~PL_SinglePlayerMode()
 	// The match's persistent objects leave its set; then the main thread
 	// has its own back.
 	(void)PLCO_PersistenceManager::SetCurrentInstances(&myInstances);
+	// The local view's client units are in the unit states of the match,
+	// which go with the game: the units go before them.
+	if (myPlayer)
+		myPlayer->GetUnitTable().DeleteAllUnits();
 	// The bots and the local player are player objects of the game: the game
 	// goes first.
 	if (myBuilder)

@@ -156,6 +156,467 @@ namespace
 	// A player index of 233 and 270: 0 to 15 a record, 255 the observer;
 	// anything else names no record and the command is not passed on.
 	bool PrivIsPlayerIndex(s64 anIndex) { return (anIndex >= 0 && anIndex <= 15) || anIndex == 255; }
+
+	// Chat and movement orders (232 to 242).
+	bool PrivChatOrMove(PLG_Game& aGame, PLCO_IPlayer* aSender, u16 anId, UnitChecks& aUnits, Fields& aFields)
+	{
+		switch (anId)
+		{
+		case 232:
+		{
+			const std::u16string& text = aFields.Wide();
+			return aGame.SendChat(aSender, text.c_str(), aFields.Int() != 0);
+		}
+		case 233:
+		{
+			const std::u16string& text = aFields.Wide();
+			const s64 receiver = aFields.Int();
+			return PrivIsPlayerIndex(receiver) ? aGame.SendChatPrivate(aSender, text.c_str(), u8(receiver)) : true;
+		}
+		case 235:
+		{
+			const s64 unit = aFields.Int();
+			return aUnits.Owned(unit) ? aGame.Stop(aSender, u16(unit)) : true;
+		}
+		case 236: return aGame.StopSquad(aSender, u16(aFields.Int()));
+		case 237:
+		{
+			const s64 unit = aFields.Int();
+			const f32* target = aFields.Vector();
+			const f32 value1 = aFields.Float();
+			const f32 value2 = aFields.Float();
+			const bool queued = aFields.Int() != 0;
+			const bool flag = aFields.Int() != 0;
+			const s64 pathType = aFields.Int();
+			if (!aUnits.CanMove(unit))
+				return true;
+			return aGame.MoveToPosition(aSender, u16(unit), target[0], target[1], target[2], value1, value2, queued,
+				PLCO_IGame::MakeOrderFlags(flag, false, s32(pathType)));
+		}
+		case 238:
+		{
+			const f32 value = aFields.Float();
+			const bool flag1 = aFields.Int() != 0;
+			const bool flag2 = aFields.Int() != 0;
+			const s64 value2 = aFields.Int();
+			(void)aFields.Int();
+			std::vector<u16> ids;
+			std::vector<f32> headings;
+			std::vector<f32> targets;
+			for (s64 i = 0, count = aFields.Int(); i < count; ++i)
+			{
+				const s64 unit = aFields.Int();
+				const f32* offset = aFields.Vector();
+				const f32 heading = aFields.Float();
+				if (ids.size() >= ourMaxListEntries || !aUnits.Owned(unit))
+					continue;
+				ids.push_back(u16(unit));
+				headings.push_back(heading);
+				targets.push_back(offset[0]);
+				targets.push_back(offset[1]);
+			}
+			if (ids.empty())
+				return true;
+			const u32 flags = (flag1 ? PLCO_IGame::ORDER_BACKWARDS : 0u) | (flag2 ? PLCO_IGame::ORDER_QUEUED : 0u)
+				| ((u32(value2) << PLCO_IGame::ORDER_PATH_TYPE_SHIFT) & PLCO_IGame::ORDER_PATH_TYPE_BITS);
+			return aGame.MoveFormationToPosition(aSender, u32(ids.size()), ids.data(), headings.data(), targets.data(), value, flags);
+		}
+		case 239:
+		{
+			const s64 squad = aFields.Int();
+			const f32* target = aFields.Vector();
+			const f32 value1 = aFields.Float();
+			const f32 value2 = aFields.Float();
+			(void)aFields.Int();
+			(void)aFields.Int();
+			return aGame.MoveSquadToPosition(aSender, u32(squad), target[0], target[1], target[2], value1, value2, u16(aFields.Int()));
+		}
+		case 240:
+		{
+			const s64 unit = aFields.Int();
+			const s64 followed = aFields.Int();
+			const f32 value = aFields.Float();
+			return aUnits.CanMove(unit) ? aGame.MoverFollow(aSender, u16(unit), u16(followed), value) : true;
+		}
+		case 241:
+		{
+			const s64 unit = aFields.Int();
+			std::vector<f32> points;
+			for (s64 i = 0, count = aFields.Int(); i < count; ++i)
+			{
+				const f32* point = aFields.Vector();
+				points.insert(points.end(), point, point + 3);
+			}
+			const f32 value1 = aFields.Float();
+			const f32 value2 = aFields.Float();
+			const bool flag1 = aFields.Int() != 0;
+			const bool flag2 = aFields.Int() != 0;
+			if (!aUnits.CanMove(unit))
+				return true;
+			return aGame.SetPatrolRoute(aSender, u16(unit), u32(points.size() / 3), points.data(), value1, value2,
+				PLCO_IGame::MakeOrderFlags(flag1, flag2, -1));
+		}
+		case 242:
+		{
+			const s64 unit = aFields.Int();
+			const f32* target = aFields.Vector();
+			return aUnits.CanMove(unit) ? aGame.DivizizarLongMove(aSender, u16(unit), target[0], target[1]) : true;
+		}
+		default: return true;
+		}
+	}
+
+	// Attack and direct-fire orders (243 to 255, 259).
+	bool PrivAttack(PLG_Game& aGame, PLCO_IPlayer* aSender, u16 anId, UnitChecks& aUnits, Fields& aFields)
+	{
+		switch (anId)
+		{
+		case 243:
+		{
+			const s64 unit = aFields.Int();
+			const bool queued = aFields.Int() != 0;
+			const f32* target = aFields.Vector();
+			return aUnits.ArmedOwned(unit) ? aGame.AttackPosition(aSender, u16(unit), queued, target[0], target[1], target[2]) : true;
+		}
+		case 244:
+		{
+			const s64 unit = aFields.Int();
+			const bool queued = aFields.Int() != 0;
+			const s64 target = aFields.Int();
+			return aUnits.ArmedOwned(unit) && aUnits.Valid(target) ? aGame.AttackUnit(aSender, u16(unit), queued, u16(target)) : true;
+		}
+		case 245:
+		{
+			// The attackers must be the sender's own units, not only valid ones.
+			std::vector<u16> attackers = PrivUnitList(aFields, [&](s64 aUnit) { return aUnits.Owned(aUnit); });
+			(void)aFields.Int();
+			(void)aFields.Int();
+			std::vector<u16> targets = PrivUnitList(aFields, [&](s64 aUnit) { return aUnits.Valid(aUnit) != nullptr; });
+			if (attackers.empty() || targets.empty())
+				return true;
+			return aGame.AttackUnitsAsSubGroup(aSender, u32(attackers.size()), attackers.data(), u32(targets.size()), targets.data());
+		}
+		case 246:
+		{
+			const s64 unit = aFields.Int();
+			const s64 target = aFields.Int();
+			return aUnits.Valid(target) ? aGame.AttackUnitWithSquad(aSender, u16(unit), u16(target)) : true;
+		}
+		case 247:
+		{
+			const s64 unit = aFields.Int();
+			const bool queued = aFields.Int() != 0;
+			const bool flag = aFields.Int() != 0;
+			std::vector<u16> targets = PrivUnitList(aFields, [&](s64 aUnit) { return aUnits.Valid(aUnit) != nullptr; });
+			if (!aUnits.ArmedOwned(unit) || targets.empty())
+				return true;
+			return aGame.AttackUnits(aSender, u16(unit), u32(targets.size()), targets.data(), queued, flag);
+		}
+		case 248:
+		{
+			const s64 unit = aFields.Int();
+			const bool queued = aFields.Int() != 0;
+			const bool flag = aFields.Int() != 0;
+			std::vector<u32> buildings;
+			for (s64 i = 0, count = aFields.Int(); i < count; ++i)
+			{
+				const s64 building = aFields.Int();
+				if (buildings.size() < ourMaxListEntries && aUnits.Building(building))
+					buildings.push_back(u32(building));
+			}
+			if (!aUnits.ArmedOwned(unit) || buildings.empty())
+				return true;
+			return aGame.AttackBuildings(aSender, u16(unit), u32(buildings.size()), buildings.data(), queued, flag);
+		}
+		case 249:
+		{
+			std::vector<u16> attackers = PrivUnitList(aFields, [&](s64 aUnit) { return aUnits.Owned(aUnit); });
+			const bool flag1 = aFields.Int() != 0;
+			(void)aFields.Int();
+			const s64 building = aFields.Int();
+			if (attackers.empty())
+				return true;
+			return aGame.AttackBuildingAsSubGroup(aSender, u32(attackers.size()), attackers.data(), u32(building), flag1);
+		}
+		case 250:
+		{
+			const s64 building = aFields.Int();
+			std::vector<u16> targets = PrivUnitList(aFields, [&](s64 aUnit) { return aUnits.Valid(aUnit) != nullptr; });
+			if (!aUnits.Building(building) || targets.empty())
+				return true;
+			return aGame.BuildingAttackUnits(aSender, u32(building), u32(targets.size()), targets.data());
+		}
+		case 251:
+		{
+			const s64 building = aFields.Int();
+			const s64 target = aFields.Int();
+			return aUnits.Building(building) && aUnits.Building(target) ? aGame.BuildingAttackBuilding(aSender, u32(building), u32(target)) : true;
+		}
+		case 252:
+		{
+			const s64 unit = aFields.Int();
+			return aUnits.ArmedOwned(unit) ? aGame.StopAttacking(aSender, u16(unit)) : true;
+		}
+		case 253:
+		{
+			const s64 unit = aFields.Int();
+			const bool flag = aFields.Int() != 0;
+			return aUnits.ArmedOwned(unit) ? aGame.DirectAttackShoot(aSender, u16(unit), flag) : true;
+		}
+		case 254:
+		{
+			const s64 unit = aFields.Int();
+			const f32* aim = aFields.Vector();
+			return aUnits.ArmedOwned(unit) ? aGame.DirectAttackAim(aSender, u16(unit), aim[0], aim[1], aim[2]) : true;
+		}
+		case 255:
+		{
+			// The unit that aims is the aSender's; its target is any armed unit.
+			const s64 unit = aFields.Int();
+			const s64 target = aFields.Int();
+			return aUnits.ArmedOwned(unit) && aUnits.Armed(target) ? aGame.DirectAttackAimUnit(aSender, u16(unit), u16(target)) : true;
+		}
+		case 259:
+		{
+			const s64 unit = aFields.Int();
+			const s64 on = aFields.Int();
+			return aUnits.ArmedOwned(unit) ? aGame.SetDirectFireMode(aSender, u16(unit), u8(on)) : true;
+		}
+		default: return true;
+		}
+	}
+
+	// Containers, buildings, repairs and unit settings (260 to 270).
+	bool PrivUnitCommand(PLG_Game& aGame, PLCO_IPlayer* aSender, u16 anId, UnitChecks& aUnits, Fields& aFields)
+	{
+		switch (anId)
+		{
+		case 260:
+		{
+			const s64 unit = aFields.Int();
+			const s64 container = aFields.Int();
+			const bool flag = aFields.Int() != 0;
+			const PLG_Unit* box = aUnits.Container(container);
+			if (!box || !aUnits.Owned(unit))
+				return true;
+			const PLCO_IPlayer* owner = box->GetPlayer();
+			const PLCO_PlayerInfo* ownerRecord = owner ? owner->GetPlayerInfo() : nullptr;
+			const bool allowedFlag = aSender->IsOnSameTeam(owner) || (ownerRecord && ownerRecord->myTeam == 0);
+			return allowedFlag ? aGame.SquadLoadContainer(aSender, u16(unit), u16(container), flag) : true;
+		}
+		case 261:
+		{
+			const s64 container = aFields.Int();
+			const s64 unit = aFields.Int();
+			const bool flag = aFields.Int() != 0;
+			const PLG_Unit* box = aUnits.Container(container);
+			if (!box || !aUnits.Owned(unit) || !box->GetPlayer() || !aSender->IsOnSameTeam(box->GetPlayer()))
+				return true;
+			return aGame.ContainerLoad(aSender, u16(container), u16(unit), flag);
+		}
+		case 262:
+		{
+			const s64 container = aFields.Int();
+			const s64 passenger = aFields.Int();
+			const bool flag = aFields.Int() != 0;
+			if (!aUnits.Container(container) || !aUnits.Valid(passenger) || !(aUnits.Owned(container) || aUnits.Owned(passenger)))
+				return true;
+			return aGame.ContainerUnload(aSender, u16(container), u16(passenger), flag);
+		}
+		case 263:
+		{
+			const s64 container = aFields.Int();
+			const bool flag = aFields.Int() != 0;
+			const PLG_Unit* box = aUnits.Container(container);
+			if (!box || !(aUnits.Owned(container) || aUnits.HasPassengerIn(*box)))
+				return true;
+			return aGame.ContainerUnloadAll(aSender, u16(container), flag);
+		}
+		case 264:
+		{
+			const s64 unit = aFields.Int();
+			const s64 building = aFields.Int();
+			const bool flag1 = aFields.Int() != 0;
+			const bool flag2 = aFields.Int() != 0;
+			return aUnits.Owned(unit) ? aGame.ResidentEnterBuilding(aSender, u16(unit), u32(building), flag1, flag2) : true;
+		}
+		case 265:
+		{
+			std::vector<u32> types;
+			bool knownFlag = true;
+			for (s64 i = 0, count = aFields.Int(); i < count; ++i)
+			{
+				const s64 type = aFields.Int();
+				knownFlag = knownFlag && aGame.GetUnitTypes() && aGame.GetUnitTypes()->GetUnitTypeById(u32(type));
+				types.push_back(u32(type));
+			}
+			return knownFlag && aGame.SpawnerSetPayload(aSender, u8(types.size()), types.data());
+		}
+		case 266:
+		{
+			const s64 unit = aFields.Int();
+			return aUnits.Owned(unit) ? aGame.BlowerBlow(aSender, u16(unit)) : true;
+		}
+		case 267:
+		{
+			const s64 unit = aFields.Int();
+			const s64 target = aFields.Int();
+			const bool flag = aFields.Int() != 0;
+			return aUnits.Owned(unit) && aUnits.Valid(target) ? aGame.RepairerRepair(aSender, u16(unit), u16(target), flag) : true;
+		}
+		case 268:
+		{
+			const s64 unit = aFields.Int();
+			const f32* position = aFields.Vector();
+			const f32 value = aFields.Float();
+			const bool flag = aFields.Int() != 0;
+			return aUnits.Owned(unit) ? aGame.LayBridge(aSender, u16(unit), position[0], position[1], position[2], value, flag) : true;
+		}
+		case 269:
+		{
+			const s64 unit = aFields.Int();
+			const s64 behaviour = aFields.Int();
+			return aUnits.Owned(unit) ? aGame.SetUnitFireBehaviour(aSender, u16(unit), u8(behaviour)) : true;
+		}
+		case 270:
+		{
+			const s64 unit = aFields.Int();
+			const s64 owner = aFields.Int();
+			return aUnits.Owned(unit) && PrivIsPlayerIndex(owner) ? aGame.SetUnitOwner(aSender, u16(unit), u8(owner)) : true;
+		}
+		default: return true;
+		}
+	}
+
+	// Spawners, support, match flow, votes, requests and abilities.
+	bool PrivMatchCommand(PLG_Game& aGame, PLCO_IPlayer* aSender, u16 anId, UnitChecks& aUnits, Fields& aFields)
+	{
+		switch (anId)
+		{
+		case 256: return aGame.SpawnerStartSpawn(aSender, aFields.Int() != 0);
+		case 257:
+		{
+			const f32* point = aFields.Vector();
+			return aGame.SpawnerSetRallyPoint(aSender, point[0], point[1], point[2]);
+		}
+		case 258:
+		{
+			const f32* point = aFields.Vector();
+			return aGame.SpawnerSetSpawnPosition(aSender, point[0], point[1], point[2]);
+		}
+		case 271:
+		{
+			const s64 item = aFields.Int();
+			const f32* position1 = aFields.Vector();
+			const f32* position2 = aFields.Vector();
+			return aGame.UseSupportThing(aSender, u32(item), position1[0], position1[1], position1[2], position2[0], position2[1], position2[2]);
+		}
+		case 272: return aGame.StartSupportThingCooldown(aSender, u32(aFields.Int()));
+		case 273:
+		{
+			const f32* position = aFields.Vector();
+			return aGame.MapSignal(aSender, position[0], position[1], position[2]);
+		}
+		case 277: return aGame.MessageBoxClosed(aSender, u32(aFields.Int()));
+		case 278: return aGame.EventStringDone(aSender, u32(aFields.Int()));
+		case 279: return aGame.SetPauseState(aSender, aFields.Int() != 0);
+		case 280:
+		{
+			std::vector<u32> types;
+			for (s64 i = 0, count = aFields.Int(); i < count; ++i)
+				types.push_back(u32(aFields.Int()));
+			return aGame.DeployStartingUnits(aSender, u32(types.size()), types.data());
+		}
+		case 281: return aGame.PlayerSetRole(aSender, u32(aFields.Int()), 0);
+		case 282: return aGame.PlayerSetESLFreeRole(aSender, aFields.Int() != 0);
+		case 283: return aGame.PlayerJoinTeam(aSender, s32(aFields.Int()), false, true);
+		case 284: return aGame.SpectatorJoinTeam(aSender, s32(aFields.Int()));
+		case 285:
+		{
+			const s64 value1 = aFields.Int();
+			const s64 value2 = aFields.Int();
+			const s64 value3 = aFields.Int();
+			const f32 value4 = aFields.Float();
+			(void)aGame.MakeVote(aSender, s32(value1), u32(value2), s32(value3), value4, aFields.Text().c_str());
+			return true;
+		}
+		case 286: (void)aGame.Vote(aSender, aFields.Int() == 1); return true;
+		case 287: return aGame.EnterDirectControlModeForUnit(aSender, u16(aFields.Int()));
+		case 288: return aGame.SwitchDirectFireUnit(aSender, u16(aFields.Int()));
+		case 289: (void)aGame.PlayerSetMatchReady(aSender); return true;
+		case 290: return aGame.CancelResupplySquad(aSender, u16(aFields.Int()));
+		case 291: return aGame.ResupplySquad(aSender, u16(aFields.Int()));
+		case 292:
+		{
+			// The game takes an amount of 0 to 255: a negative one would take
+			// points from the ally.
+			const s64 amount = aFields.Int();
+			const s64 ally = aFields.Int();
+			if (amount >= 0 && amount <= 255 && PrivIsPlayerIndex(ally))
+				(void)aGame.GiveAllyTA(aSender, u8(ally), u8(amount));
+			return true;
+		}
+		case 293: return aGame.UnitClearOrderQueue(aSender, u16(aFields.Int()));
+		case 294:
+		{
+			const s64 kind = aFields.Int();
+			const s64 value = aFields.Int();
+			const f32* position = aFields.Vector();
+			const s64 target = aFields.Int();
+			(void)aGame.SendRequest(aSender, s32(kind), s32(value), position[0], position[1], u32(target), aFields.Wide().c_str());
+			return true;
+		}
+		case 295: (void)aGame.AcceptRequest(aSender, u32(aFields.Int())); return true;
+		case 296:
+		case 297:
+		case 298:
+		case 299:
+		case 300:
+		case 301:
+		{
+			// Special-ability units travel as SH: a negative id names no unit.
+			const s64 unit = aFields.Int();
+			const u16 ability = u16(aFields.Int());
+			if (!aUnits.Valid(unit))
+				return true;
+			switch (anId)
+			{
+		case 296: return aGame.UseSpecialAbility(aSender, ability, u32(unit));
+			case 297:
+			{
+				const f32* position1 = aFields.Vector();
+				const f32* position2 = aFields.Vector();
+				return aGame.UseSpecialAbility(aSender, ability, u32(unit), position1[0], position1[1], position1[2], position2[0], position2[2], 0);
+			}
+			case 298:
+			{
+				const s64 target = aFields.Int();
+				return aUnits.Valid(target) ? aGame.UseSpecialAbilityOnUnit(aSender, ability, u32(unit), u16(target)) : true;
+			}
+			case 299: return aGame.UseSpecialAbilityOnBuilding(aSender, ability, u32(unit), u32(aFields.Int()));
+			case 300: return aGame.UseSpecialAbilityOnProp(aSender, ability, u32(unit), u32(aFields.Int()));
+			default: return aGame.EndProcessingSpecialAbility(aSender, ability, u32(unit));
+			}
+		}
+		case 302: return aGame.SetPlayerLANName(aSender, aFields.Wide().c_str());
+		case 303: return aGame.DisbandUnit(aSender, u16(aFields.Int()));
+		case 304:
+		{
+			f32 a[14];
+			s32 n[14];
+			for (u32 i = 0; i < 14; ++i)
+			{
+				const bool integerFlag = i == 3 || i == 7 || i == 9 || i == 11 || i == 13;
+				if (integerFlag)
+					n[i] = s32(aFields.Int());
+				else
+					a[i] = aFields.Float();
+			}
+			return aGame.SendCameraStatistics(aSender, a[0], a[1], a[2], n[3], a[4], a[5], a[6], n[7], a[8], n[9], a[10], n[11], a[12], n[13]);
+		}
+		default: return true;
+		}
+	}
 }
 
 PLR_Client::PLR_Client(const char16_t* aName, u8 aSlot, u32 aSerial, QN_Connection* aConnection, s32 aVoiceKey, TVNR_ClientFactory* aFactory)
@@ -293,463 +754,39 @@ bool PLR_Client::PrivDispatch(PLG_Game& aGame, const PLR_WireMessage& aCommand)
 {
 	PLCO_IPlayer* sender = myPlayer;
 	UnitChecks units(aGame, *sender);
-	Fields f(aCommand);
-	switch (aCommand.myId)
+	Fields fields(aCommand);
+	const u16 id = aCommand.myId;
+	switch (id)
 	{
-	case 232:
-	{
-		const std::u16string& text = f.Wide();
-		return aGame.SendChat(sender, text.c_str(), f.Int() != 0);
-	}
-	case 233:
-	{
-		const std::u16string& text = f.Wide();
-		const s64 receiver = f.Int();
-		return PrivIsPlayerIndex(receiver) ? aGame.SendChatPrivate(sender, text.c_str(), u8(receiver)) : true;
-	}
-	case 235:
-	{
-		const s64 unit = f.Int();
-		return units.Owned(unit) ? aGame.Stop(sender, u16(unit)) : true;
-	}
-	case 236: return aGame.StopSquad(sender, u16(f.Int()));
-	case 237:
-	{
-		const s64 unit = f.Int();
-		const f32* target = f.Vector();
-		const f32 value1 = f.Float();
-		const f32 value2 = f.Float();
-		const bool queued = f.Int() != 0;
-		const bool flag = f.Int() != 0;
-		const s64 pathType = f.Int();
-		if (!units.CanMove(unit))
-			return true;
-		return aGame.MoveToPosition(sender, u16(unit), target[0], target[1], target[2], value1, value2, queued,
-			PLCO_IGame::MakeOrderFlags(flag, false, s32(pathType)));
-	}
-	case 238:
-	{
-		const f32 value = f.Float();
-		const bool flag1 = f.Int() != 0;
-		const bool flag2 = f.Int() != 0;
-		const s64 value2 = f.Int();
-		(void)f.Int();
-		std::vector<u16> ids;
-		std::vector<f32> headings;
-		std::vector<f32> targets;
-		for (s64 i = 0, count = f.Int(); i < count; ++i)
-		{
-			const s64 unit = f.Int();
-			const f32* offset = f.Vector();
-			const f32 heading = f.Float();
-			if (ids.size() >= ourMaxListEntries || !units.Owned(unit))
-				continue;
-			ids.push_back(u16(unit));
-			headings.push_back(heading);
-			targets.push_back(offset[0]);
-			targets.push_back(offset[1]);
-		}
-		if (ids.empty())
-			return true;
-		const u32 flags = (flag1 ? PLCO_IGame::ORDER_BACKWARDS : 0u) | (flag2 ? PLCO_IGame::ORDER_QUEUED : 0u)
-			| ((u32(value2) << PLCO_IGame::ORDER_PATH_TYPE_SHIFT) & PLCO_IGame::ORDER_PATH_TYPE_BITS);
-		return aGame.MoveFormationToPosition(sender, u32(ids.size()), ids.data(), headings.data(), targets.data(), value, flags);
-	}
-	case 239:
-	{
-		const s64 squad = f.Int();
-		const f32* target = f.Vector();
-		const f32 value1 = f.Float();
-		const f32 value2 = f.Float();
-		(void)f.Int();
-		(void)f.Int();
-		return aGame.MoveSquadToPosition(sender, u32(squad), target[0], target[1], target[2], value1, value2, u16(f.Int()));
-	}
-	case 240:
-	{
-		const s64 unit = f.Int();
-		const s64 followed = f.Int();
-		const f32 value = f.Float();
-		return units.CanMove(unit) ? aGame.MoverFollow(sender, u16(unit), u16(followed), value) : true;
-	}
-	case 241:
-	{
-		const s64 unit = f.Int();
-		std::vector<f32> points;
-		for (s64 i = 0, count = f.Int(); i < count; ++i)
-		{
-			const f32* point = f.Vector();
-			points.insert(points.end(), point, point + 3);
-		}
-		const f32 value1 = f.Float();
-		const f32 value2 = f.Float();
-		const bool flag1 = f.Int() != 0;
-		const bool flag2 = f.Int() != 0;
-		if (!units.CanMove(unit))
-			return true;
-		return aGame.SetPatrolRoute(sender, u16(unit), u32(points.size() / 3), points.data(), value1, value2,
-			PLCO_IGame::MakeOrderFlags(flag1, flag2, -1));
-	}
-	case 242:
-	{
-		const s64 unit = f.Int();
-		const f32* target = f.Vector();
-		return units.CanMove(unit) ? aGame.DivizizarLongMove(sender, u16(unit), target[0], target[1]) : true;
-	}
-	case 243:
-	{
-		const s64 unit = f.Int();
-		const bool queued = f.Int() != 0;
-		const f32* target = f.Vector();
-		return units.ArmedOwned(unit) ? aGame.AttackPosition(sender, u16(unit), queued, target[0], target[1], target[2]) : true;
-	}
-	case 244:
-	{
-		const s64 unit = f.Int();
-		const bool queued = f.Int() != 0;
-		const s64 target = f.Int();
-		return units.ArmedOwned(unit) && units.Valid(target) ? aGame.AttackUnit(sender, u16(unit), queued, u16(target)) : true;
-	}
-	case 245:
-	{
-		// The attackers must be the sender's own units, not only valid ones.
-		std::vector<u16> attackers = PrivUnitList(f, [&](s64 aUnit) { return units.Owned(aUnit); });
-		(void)f.Int();
-		(void)f.Int();
-		std::vector<u16> targets = PrivUnitList(f, [&](s64 aUnit) { return units.Valid(aUnit) != nullptr; });
-		if (attackers.empty() || targets.empty())
-			return true;
-		return aGame.AttackUnitsAsSubGroup(sender, u32(attackers.size()), attackers.data(), u32(targets.size()), targets.data());
-	}
-	case 246:
-	{
-		const s64 unit = f.Int();
-		const s64 target = f.Int();
-		return units.Valid(target) ? aGame.AttackUnitWithSquad(sender, u16(unit), u16(target)) : true;
-	}
-	case 247:
-	{
-		const s64 unit = f.Int();
-		const bool queued = f.Int() != 0;
-		const bool flag = f.Int() != 0;
-		std::vector<u16> targets = PrivUnitList(f, [&](s64 aUnit) { return units.Valid(aUnit) != nullptr; });
-		if (!units.ArmedOwned(unit) || targets.empty())
-			return true;
-		return aGame.AttackUnits(sender, u16(unit), u32(targets.size()), targets.data(), queued, flag);
-	}
-	case 248:
-	{
-		const s64 unit = f.Int();
-		const bool queued = f.Int() != 0;
-		const bool flag = f.Int() != 0;
-		std::vector<u32> buildings;
-		for (s64 i = 0, count = f.Int(); i < count; ++i)
-		{
-			const s64 building = f.Int();
-			if (buildings.size() < ourMaxListEntries && units.Building(building))
-				buildings.push_back(u32(building));
-		}
-		if (!units.ArmedOwned(unit) || buildings.empty())
-			return true;
-		return aGame.AttackBuildings(sender, u16(unit), u32(buildings.size()), buildings.data(), queued, flag);
-	}
-	case 249:
-	{
-		std::vector<u16> attackers = PrivUnitList(f, [&](s64 aUnit) { return units.Owned(aUnit); });
-		const bool flag1 = f.Int() != 0;
-		(void)f.Int();
-		const s64 building = f.Int();
-		if (attackers.empty())
-			return true;
-		return aGame.AttackBuildingAsSubGroup(sender, u32(attackers.size()), attackers.data(), u32(building), flag1);
-	}
-	case 250:
-	{
-		const s64 building = f.Int();
-		std::vector<u16> targets = PrivUnitList(f, [&](s64 aUnit) { return units.Valid(aUnit) != nullptr; });
-		if (!units.Building(building) || targets.empty())
-			return true;
-		return aGame.BuildingAttackUnits(sender, u32(building), u32(targets.size()), targets.data());
-	}
-	case 251:
-	{
-		const s64 building = f.Int();
-		const s64 target = f.Int();
-		return units.Building(building) && units.Building(target) ? aGame.BuildingAttackBuilding(sender, u32(building), u32(target)) : true;
-	}
-	case 252:
-	{
-		const s64 unit = f.Int();
-		return units.ArmedOwned(unit) ? aGame.StopAttacking(sender, u16(unit)) : true;
-	}
-	case 253:
-	{
-		const s64 unit = f.Int();
-		const bool flag = f.Int() != 0;
-		return units.ArmedOwned(unit) ? aGame.DirectAttackShoot(sender, u16(unit), flag) : true;
-	}
-	case 254:
-	{
-		const s64 unit = f.Int();
-		const f32* aim = f.Vector();
-		return units.ArmedOwned(unit) ? aGame.DirectAttackAim(sender, u16(unit), aim[0], aim[1], aim[2]) : true;
-	}
-	case 255:
-	{
-		// The unit that aims is the sender's; its target is any armed unit.
-		const s64 unit = f.Int();
-		const s64 target = f.Int();
-		return units.ArmedOwned(unit) && units.Armed(target) ? aGame.DirectAttackAimUnit(sender, u16(unit), u16(target)) : true;
-	}
-	case 256: return aGame.SpawnerStartSpawn(sender, f.Int() != 0);
-	case 257:
-	{
-		const f32* point = f.Vector();
-		return aGame.SpawnerSetRallyPoint(sender, point[0], point[1], point[2]);
-	}
-	case 258:
-	{
-		const f32* point = f.Vector();
-		return aGame.SpawnerSetSpawnPosition(sender, point[0], point[1], point[2]);
-	}
-	case 259:
-	{
-		const s64 unit = f.Int();
-		const s64 on = f.Int();
-		return units.ArmedOwned(unit) ? aGame.SetDirectFireMode(sender, u16(unit), u8(on)) : true;
-	}
-	case 260:
-	{
-		const s64 unit = f.Int();
-		const s64 container = f.Int();
-		const bool flag = f.Int() != 0;
-		const PLG_Unit* box = units.Container(container);
-		if (!box || !units.Owned(unit))
-			return true;
-		const PLCO_IPlayer* owner = box->GetPlayer();
-		const PLCO_PlayerInfo* ownerRecord = owner ? owner->GetPlayerInfo() : nullptr;
-		const bool allowedFlag = sender->IsOnSameTeam(owner) || (ownerRecord && ownerRecord->myTeam == 0);
-		return allowedFlag ? aGame.SquadLoadContainer(sender, u16(unit), u16(container), flag) : true;
-	}
-	case 261:
-	{
-		const s64 container = f.Int();
-		const s64 unit = f.Int();
-		const bool flag = f.Int() != 0;
-		const PLG_Unit* box = units.Container(container);
-		if (!box || !units.Owned(unit) || !box->GetPlayer() || !sender->IsOnSameTeam(box->GetPlayer()))
-			return true;
-		return aGame.ContainerLoad(sender, u16(container), u16(unit), flag);
-	}
-	case 262:
-	{
-		const s64 container = f.Int();
-		const s64 passenger = f.Int();
-		const bool flag = f.Int() != 0;
-		if (!units.Container(container) || !units.Valid(passenger) || !(units.Owned(container) || units.Owned(passenger)))
-			return true;
-		return aGame.ContainerUnload(sender, u16(container), u16(passenger), flag);
-	}
-	case 263:
-	{
-		const s64 container = f.Int();
-		const bool flag = f.Int() != 0;
-		const PLG_Unit* box = units.Container(container);
-		if (!box || !(units.Owned(container) || units.HasPassengerIn(*box)))
-			return true;
-		return aGame.ContainerUnloadAll(sender, u16(container), flag);
-	}
-	case 264:
-	{
-		const s64 unit = f.Int();
-		const s64 building = f.Int();
-		const bool flag1 = f.Int() != 0;
-		const bool flag2 = f.Int() != 0;
-		return units.Owned(unit) ? aGame.ResidentEnterBuilding(sender, u16(unit), u32(building), flag1, flag2) : true;
-	}
-	case 265:
-	{
-		std::vector<u32> types;
-		bool knownFlag = true;
-		for (s64 i = 0, count = f.Int(); i < count; ++i)
-		{
-			const s64 type = f.Int();
-			knownFlag = knownFlag && aGame.GetUnitTypes() && aGame.GetUnitTypes()->GetUnitTypeById(u32(type));
-			types.push_back(u32(type));
-		}
-		return knownFlag && aGame.SpawnerSetPayload(sender, u8(types.size()), types.data());
-	}
-	case 266:
-	{
-		const s64 unit = f.Int();
-		return units.Owned(unit) ? aGame.BlowerBlow(sender, u16(unit)) : true;
-	}
-	case 267:
-	{
-		const s64 unit = f.Int();
-		const s64 target = f.Int();
-		const bool flag = f.Int() != 0;
-		return units.Owned(unit) && units.Valid(target) ? aGame.RepairerRepair(sender, u16(unit), u16(target), flag) : true;
-	}
-	case 268:
-	{
-		const s64 unit = f.Int();
-		const f32* position = f.Vector();
-		const f32 value = f.Float();
-		const bool flag = f.Int() != 0;
-		return units.Owned(unit) ? aGame.LayBridge(sender, u16(unit), position[0], position[1], position[2], value, flag) : true;
-	}
-	case 269:
-	{
-		const s64 unit = f.Int();
-		const s64 behaviour = f.Int();
-		return units.Owned(unit) ? aGame.SetUnitFireBehaviour(sender, u16(unit), u8(behaviour)) : true;
-	}
-	case 270:
-	{
-		const s64 unit = f.Int();
-		const s64 owner = f.Int();
-		return units.Owned(unit) && PrivIsPlayerIndex(owner) ? aGame.SetUnitOwner(sender, u16(unit), u8(owner)) : true;
-	}
-	case 271:
-	{
-		const s64 item = f.Int();
-		const f32* position1 = f.Vector();
-		const f32* position2 = f.Vector();
-		return aGame.UseSupportThing(sender, u32(item), position1[0], position1[1], position1[2], position2[0], position2[1], position2[2]);
-	}
-	case 272: return aGame.StartSupportThingCooldown(sender, u32(f.Int()));
-	case 273:
-	{
-		const f32* position = f.Vector();
-		return aGame.MapSignal(sender, position[0], position[1], position[2]);
-	}
 	case PLR_CMD_GAME_EXIT_GAME:
 		(void)aGame.ExitGame(sender);
 		ReleasePlayer();
 		return true;
 	case 276:
 	{
-		std::string name = f.Text();
+		std::string name = fields.Text();
 		if (name.size() > ourMaxEventNameChars)
 			name.resize(ourMaxEventNameChars);
-		const std::string kinds = f.Text();
+		const std::string kinds = fields.Text();
 		std::string arguments;
 		for (char kind : kinds)
 		{
 			char text[32] = {};
 			if (kind == 'i')
-				std::snprintf(text, sizeof(text), "%d", s32(f.Int()));
+				std::snprintf(text, sizeof(text), "%d", s32(fields.Int()));
 			else if (kind == 'f')
-				std::snprintf(text, sizeof(text), "%g", f64(f.Float()));
+				std::snprintf(text, sizeof(text), "%g", f64(fields.Float()));
 			else if (kind == 's')
-				(void)f.Text();
+				(void)fields.Text();
 			else
 				continue;
 			arguments += arguments.empty() ? text : std::string(",") + text;
 		}
 		return aGame.PlayerEvent(sender, name.c_str(), arguments.c_str());
 	}
-	case 277: return aGame.MessageBoxClosed(sender, u32(f.Int()));
-	case 278: return aGame.EventStringDone(sender, u32(f.Int()));
-	case 279: return aGame.SetPauseState(sender, f.Int() != 0);
-	case 280:
-	{
-		std::vector<u32> types;
-		for (s64 i = 0, count = f.Int(); i < count; ++i)
-			types.push_back(u32(f.Int()));
-		return aGame.DeployStartingUnits(sender, u32(types.size()), types.data());
-	}
-	case 281: return aGame.PlayerSetRole(sender, u32(f.Int()), 0);
-	case 282: return aGame.PlayerSetESLFreeRole(sender, f.Int() != 0);
-	case 283: return aGame.PlayerJoinTeam(sender, s32(f.Int()), false, true);
-	case 284: return aGame.SpectatorJoinTeam(sender, s32(f.Int()));
-	case 285:
-	{
-		const s64 value1 = f.Int();
-		const s64 value2 = f.Int();
-		const s64 value3 = f.Int();
-		const f32 value4 = f.Float();
-		(void)aGame.MakeVote(sender, s32(value1), u32(value2), s32(value3), value4, f.Text().c_str());
-		return true;
-	}
-	case 286: (void)aGame.Vote(sender, f.Int() == 1); return true;
-	case 287: return aGame.EnterDirectControlModeForUnit(sender, u16(f.Int()));
-	case 288: return aGame.SwitchDirectFireUnit(sender, u16(f.Int()));
-	case 289: (void)aGame.PlayerSetMatchReady(sender); return true;
-	case 290: return aGame.CancelResupplySquad(sender, u16(f.Int()));
-	case 291: return aGame.ResupplySquad(sender, u16(f.Int()));
-	case 292:
-	{
-		// The game takes an amount of 0 to 255: a negative one would take
-		// points from the ally.
-		const s64 amount = f.Int();
-		const s64 ally = f.Int();
-		if (amount >= 0 && amount <= 255 && PrivIsPlayerIndex(ally))
-			(void)aGame.GiveAllyTA(sender, u8(ally), u8(amount));
-		return true;
-	}
-	case 293: return aGame.UnitClearOrderQueue(sender, u16(f.Int()));
-	case 294:
-	{
-		const s64 kind = f.Int();
-		const s64 value = f.Int();
-		const f32* position = f.Vector();
-		const s64 target = f.Int();
-		(void)aGame.SendRequest(sender, s32(kind), s32(value), position[0], position[1], u32(target), f.Wide().c_str());
-		return true;
-	}
-	case 295: (void)aGame.AcceptRequest(sender, u32(f.Int())); return true;
-	case 296:
-	case 297:
-	case 298:
-	case 299:
-	case 300:
-	case 301:
-	{
-		// Special-ability units travel as SH: a negative id names no unit.
-		const s64 unit = f.Int();
-		const u16 ability = u16(f.Int());
-		if (!units.Valid(unit))
-			return true;
-		switch (aCommand.myId)
-		{
-		case 296: return aGame.UseSpecialAbility(sender, ability, u32(unit));
-		case 297:
-		{
-			const f32* position1 = f.Vector();
-			const f32* position2 = f.Vector();
-			return aGame.UseSpecialAbility(sender, ability, u32(unit), position1[0], position1[1], position1[2], position2[0], position2[2], 0);
-		}
-		case 298:
-		{
-			const s64 target = f.Int();
-			return units.Valid(target) ? aGame.UseSpecialAbilityOnUnit(sender, ability, u32(unit), u16(target)) : true;
-		}
-		case 299: return aGame.UseSpecialAbilityOnBuilding(sender, ability, u32(unit), u32(f.Int()));
-		case 300: return aGame.UseSpecialAbilityOnProp(sender, ability, u32(unit), u32(f.Int()));
-		default: return aGame.EndProcessingSpecialAbility(sender, ability, u32(unit));
-		}
-	}
-	case 302: return aGame.SetPlayerLANName(sender, f.Wide().c_str());
-	case 303: return aGame.DisbandUnit(sender, u16(f.Int()));
-	case 304:
-	{
-		f32 a[14];
-		s32 n[14];
-		for (u32 i = 0; i < 14; ++i)
-		{
-			const bool integerFlag = i == 3 || i == 7 || i == 9 || i == 11 || i == 13;
-			if (integerFlag)
-				n[i] = s32(f.Int());
-			else
-				a[i] = f.Float();
-		}
-		return aGame.SendCameraStatistics(sender, a[0], a[1], a[2], n[3], a[4], a[5], a[6], n[7], a[8], n[9], a[10], n[11], a[12], n[13]);
-	}
 	case 306:
 	{
-		(void)aGame.AdminPassword(sender, f.Wide().c_str());
+		(void)aGame.AdminPassword(sender, fields.Wide().c_str());
 		// The right belongs to this connection in this slot (not to its
 		// address) and carries over to the next match of the cycle.
 		const PLCO_PlayerInfo* record = sender->GetPlayerInfo();
@@ -759,8 +796,17 @@ bool PLR_Client::PrivDispatch(PLG_Game& aGame, const PLR_WireMessage& aCommand)
 	}
 	case 305:
 	case PLR_CMD_ACKNOWLEDGE:
-	default: return true;
+		return true;
+	default:
+		break;
 	}
+	if (id <= 242)
+		return PrivChatOrMove(aGame, sender, id, units, fields);
+	if (id <= 255 || id == 259)
+		return PrivAttack(aGame, sender, id, units, fields);
+	if (id >= 260 && id <= 270)
+		return PrivUnitCommand(aGame, sender, id, units, fields);
+	return PrivMatchCommand(aGame, sender, id, units, fields);
 }
 
 bool PLR_Client::Send(PLG_Game* aGame)

@@ -1,6 +1,8 @@
 #include "PLR_MessageTable.h"
 
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -36,7 +38,27 @@ namespace
 		return close == std::string_view::npos ? aFields.size() : close;
 	}
 
-	bool PrivWalk(std::string_view aFields, PLR_FieldVisitor& aVisitor)
+	// A row's field list compiled once: one token per field; a list's count
+	// and the frame header's shooter group hold the index after their group.
+	struct Token
+	{
+		enum Shape : u8
+		{
+			FIELD,
+			LIST,
+			HEADER_GROUP,
+		};
+		PLR_WireKind myKind;
+		Shape myShape;
+		u16 myEnd;
+	};
+	struct Program
+	{
+		std::vector<Token> myTokens;
+		bool myValidFlag = false;
+	};
+
+	bool PrivCompile(std::string_view aFields, std::vector<Token>& aTokensOut)
 	{
 		size_t i = 0;
 		while (i < aFields.size())
@@ -48,11 +70,12 @@ namespace
 			}
 			if (aFields[i] == '{')
 			{
-				size_t close = PrivMatchingClose(aFields, i, '}');
-				std::string_view group = aFields.substr(i + 1, close - i - 1);
-				for (s64 k = 0, count = aVisitor.HeaderCount(); k < count; ++k)
-					if (!PrivWalk(group, aVisitor))
-						return false;
+				const size_t close = PrivMatchingClose(aFields, i, '}');
+				const size_t at = aTokensOut.size();
+				aTokensOut.push_back({PLR_WireKind::HDR, Token::HEADER_GROUP, 0});
+				if (!PrivCompile(aFields.substr(i + 1, close - i - 1), aTokensOut))
+					return false;
+				aTokensOut[at].myEnd = u16(aTokensOut.size());
 				i = close + 1;
 				continue;
 			}
@@ -64,20 +87,49 @@ namespace
 				return false;
 			if (end < aFields.size() && aFields[end] == '[')
 			{
-				size_t close = PrivMatchingClose(aFields, end, ']');
-				std::string_view group = aFields.substr(end + 1, close - end - 1);
-				s64 count = 0;
-				if (!aVisitor.Field(kind, &count))
+				const size_t close = PrivMatchingClose(aFields, end, ']');
+				const size_t at = aTokensOut.size();
+				aTokensOut.push_back({kind, Token::LIST, 0});
+				if (!PrivCompile(aFields.substr(end + 1, close - end - 1), aTokensOut))
 					return false;
-				for (s64 k = 0; k < count; ++k)
-					if (!PrivWalk(group, aVisitor))
-						return false;
+				aTokensOut[at].myEnd = u16(aTokensOut.size());
 				i = close + 1;
 				continue;
 			}
-			if (!aVisitor.Field(kind, nullptr))
-				return false;
+			aTokensOut.push_back({kind, Token::FIELD, 0});
 			i = end;
+		}
+		return true;
+	}
+
+	Program PrivMakeProgram(const char* aFields)
+	{
+		Program program;
+		program.myValidFlag = PrivCompile(aFields ? aFields : "", program.myTokens);
+		return program;
+	}
+
+	bool PrivRun(const std::vector<Token>& someTokens, size_t aBegin, size_t anEnd, PLR_FieldVisitor& aVisitor)
+	{
+		for (size_t i = aBegin; i < anEnd;)
+		{
+			const Token& token = someTokens[i];
+			if (token.myShape == Token::FIELD)
+			{
+				if (!aVisitor.Field(token.myKind, nullptr))
+					return false;
+				++i;
+				continue;
+			}
+			s64 count = 0;
+			if (token.myShape == Token::HEADER_GROUP)
+				count = aVisitor.HeaderCount();
+			else if (!aVisitor.Field(token.myKind, &count))
+				return false;
+			for (s64 k = 0; k < count; ++k)
+				if (!PrivRun(someTokens, i + 1, token.myEnd, aVisitor))
+					return false;
+			i = token.myEnd;
 		}
 		return true;
 	}
@@ -436,5 +488,19 @@ const PLR_MessageDesc* PLR_MessageTable::GetCommands(u32& aCountOut)
 
 bool PLR_MessageTable::WalkFields(const char* aFields, PLR_FieldVisitor& aVisitor)
 {
-	return PrivWalk(aFields ? aFields : "", aVisitor);
+	// Every row's program, compiled on first use (thread-safe); a field list
+	// that is no row's is compiled for the call.
+	static const std::unordered_map<const char*, Program> ourPrograms = [] {
+		std::unordered_map<const char*, Program> programs;
+		for (const PLR_MessageDesc& row : ourHostMessages)
+			programs.emplace(row.myFields, PrivMakeProgram(row.myFields));
+		for (const PLR_MessageDesc& row : ourCommands)
+			programs.emplace(row.myFields, PrivMakeProgram(row.myFields));
+		return programs;
+	}();
+	const auto found = ourPrograms.find(aFields);
+	if (found != ourPrograms.end())
+		return found->second.myValidFlag && PrivRun(found->second.myTokens, 0, found->second.myTokens.size(), aVisitor);
+	const Program program = PrivMakeProgram(aFields);
+	return program.myValidFlag && PrivRun(program.myTokens, 0, program.myTokens.size(), aVisitor);
 }

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstring>
 
+static_assert(PLR_Player::ourFiringStateFlag == PLG_Unit::FRAME_FIRING, "the game's firing bit of a unit frame");
+
 namespace
 {
 	constexpr f32 ourMapSize = 1536.0f;
@@ -426,7 +428,7 @@ bool PLR_Player::ChangeHonors(f32 aDelta)
 
 bool PLR_Player::ChangeRegrowth(s32 anAmount)
 {
-	myRegrowthAP += anAmount;
+	(void)PLCO_IPlayer::ChangeRegrowth(anAmount);
 	return PrivSend(PrivMessage(17).Int(anAmount));
 }
 
@@ -446,15 +448,13 @@ bool PLR_Player::SetAP(s32 anAmount, s32 aRegrowth, f32 aHonors)
 
 bool PLR_Player::SetMaxAP(s32 aMaxAP)
 {
-	myRegrowthAP = aMaxAP - myCurrentAP;
-	myCurrentAP = aMaxAP;
+	(void)PLCO_IPlayer::SetMaxAP(aMaxAP);
 	return PrivSend(PrivMessage(15).Int(aMaxAP));
 }
 
 bool PLR_Player::SetCurrentAP(s32 anAmount)
 {
-	myRegrowthAP = myCurrentAP - anAmount;
-	myCurrentAP = anAmount;
+	(void)PLCO_IPlayer::SetCurrentAP(anAmount);
 	return PrivSend(PrivMessage(13).Int(anAmount));
 }
 

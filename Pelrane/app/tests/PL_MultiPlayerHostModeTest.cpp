@@ -21,8 +21,8 @@
 #include "QT_Thread.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_BotOptions.h"
-#include "TVNR_ServerFactory.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -41,7 +41,7 @@ namespace
 		}
 		void TearDown() override
 		{
-			myJoiner.reset();
+			myScripted.reset();
 			myMode.reset();
 			// Persistent, as the lobby's options are: gone before the types.
 			myBotOptions.reset();
@@ -64,18 +64,13 @@ namespace
 			QI_Time::ourElapsedTime = 0.25f;
 			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.25f;
 			ASSERT_EQ(EVENT_OK, myMode->Update(true)) << myLog.Joined();
-			if (myJoiner)
-			{
-				(void)myJoiner->Receive();
-				(void)myJoiner->Send();
-			}
+			EXPECT_TRUE(!myScripted || myScripted->Pump());
 		}
 
 		PL_AppStateNavigator myNavigator;
 		QN_Test::ScriptedNetClock myClock;
 		std::unique_ptr<PL_MultiPlayerHostMode> myMode;
-		TVNR_JoinParameters myJoin;
-		std::unique_ptr<TVNR_ServerFactory> myJoiner;
+		std::unique_ptr<PLR_HostTest::ScriptedClient> myScripted;
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 	};
 
@@ -86,42 +81,58 @@ namespace
 		setup.myMapFile = "maps/harbor/harbor.ice";
 		setup.myBasePort = 0;
 		setup.myAnnounceFlag = false;
+		myBotOptions = std::make_unique<TVNO_BotOptions>();
+		myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+		myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
+		setup.myBotOptions = myBotOptions.get();
 		QI_Time::ourCurrentTime = 0.0f;
+		QC_SeedRand(1);
 		myMode.reset(PL_MultiPlayerHostMode::Create(setup));
 		ASSERT_NE(nullptr, myMode) << myLog.Joined();
 		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded()) << myLog.Joined();
 		PLG_Game* first = myMode->GetGame();
 		ASSERT_NE(nullptr, first);
 
-		myJoin.myPort = myMode->GetClientFactory()->GetBoundPort();
-		myJoiner = std::make_unique<TVNR_ServerFactory>(&myJoin, u"Remote", nullptr, nullptr);
-		ASSERT_TRUE(myJoiner->Connect(&myJoin));
+		myScripted = std::make_unique<PLR_HostTest::ScriptedClient>();
+		ASSERT_TRUE(myScripted->Connect(myMode->GetClientFactory()->GetBoundPort(), u"Remote"));
 		ASSERT_TRUE(QN_Test::WaitFor([&] {
 			Frame();
-			return myJoiner->GetState() == TVNR_ServerFactory::CONNECTED;
+			return myScripted->myApprovedFlag && !myScripted->myMessages.empty();
 		})) << myLog.Joined();
-		const u8 slot = myJoiner->GetApproval().mySlot;
+		const u8 slot = myScripted->mySlot;
 		PLR_Client* client = myMode->GetClientFactory()->GetClient(slot);
 		ASSERT_NE(nullptr, client);
 		ASSERT_NE(nullptr, client->GetPlayer());
 		EXPECT_EQ(u32(slot), first->GetPlayers().FindSlot(client->GetPlayer()));
 
-		// The match ends by the rules: handled once however many frames
-		// follow.
+		// The bots play the match to its end by the rules: handled once
+		// however many frames follow.
 		ASSERT_NE(nullptr, first->GetGameMode());
-		first->GetGameMode()->GameOver(TVNG_GameMode::WINNER_TEAM_1, TVNG_GameMode::REASON_WALK_OVER);
-		for (int i = 0; i < 200 && !first->GetGameMode()->IsGameOver(); ++i)
+		for (int i = 0; i < 8000 && !first->GetGameMode()->IsGameOver(); ++i)
 			Frame();
-		ASSERT_TRUE(first->GetGameMode()->IsGameOver());
+		ASSERT_TRUE(first->GetGameMode()->IsGameOver()) << "the match did not end";
 		for (int i = 0; i < 4; ++i)
 			Frame();
 		EXPECT_EQ(1, myLog.CountContaining("myGame->Update() returned GAME_OVER"));
+		auto count = [&](u16 anId) {
+			return std::count_if(myScripted->myMessages.begin(), myScripted->myMessages.end(), [&](const PLR_WireMessage& aMessage) { return aMessage.myId == anId; });
+		};
+		EXPECT_EQ(1, count(PLR_MSG_MAP_CYCLE_NOTICE)) << "the client hears of the map cycle once";
+		EXPECT_EQ(1, count(PLR_MSG_GAME_START));
 
-		// The end-of-match vote asks for the next map: the same play mode
-		// loads the next match (the one map of the list again).
-		myMode->SetServerGameOver();
-		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.25f;
-		EXPECT_EQ(EVENT_PLAY_STATE_LOADING_INTERNAL, myMode->Update(true));
+		// The server's end-of-match vote passes and asks the host for the
+		// next map: the same play mode loads the next match (the one map of
+		// the list again).
+		s32 event = EVENT_OK;
+		int frames = 0;
+		for (; frames < 4000 && event == EVENT_OK; ++frames)
+		{
+			QI_Time::ourElapsedTime = 0.25f;
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.25f;
+			event = myMode->Update(true);
+			EXPECT_TRUE(!myScripted || myScripted->Pump());
+		}
+		EXPECT_EQ(EVENT_PLAY_STATE_LOADING_INTERNAL, event);
 		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded()) << myLog.Joined();
 		EXPECT_EQ(2u, myMode->GetNumMatchesStarted());
 		PLG_Game* second = myMode->GetGame();
@@ -131,7 +142,7 @@ namespace
 		EXPECT_EQ(u32(slot), second->GetPlayers().FindSlot(client->GetPlayer()));
 		EXPECT_EQ(2u, client->GetOutstandingGameStarts()) << "a game start for each match";
 		Frame();
-		EXPECT_EQ(TVNR_ServerFactory::CONNECTED, myJoiner->GetState());
+		EXPECT_EQ(2, count(PLR_MSG_GAME_START)) << "the client follows into the next match";
 	}
 
 	// A host with bots, two a side, and two scripted remote players, one on

@@ -9,6 +9,7 @@
 #include "PLG_ShooterKinds.h"
 #include "PLCO_ProfileManager.h"
 #include "PLP_Player.h"
+#include "PLP_UnitContainer.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
@@ -263,6 +264,9 @@ TEST_F(PL_SinglePlayerModeTest, TheModesMatchSendsTheEventsOfTheSameMatchBuiltBy
 			(void)view->Update(true);
 			ASSERT_TRUE(bots->Update()) << step;
 		}
+		// As the mode does: the view's client units before the unit states
+		// the game takes with it.
+		view->GetUnitTable().DeleteAllUnits();
 		builder->DestroyGame();
 		bots.reset();
 		view.reset();

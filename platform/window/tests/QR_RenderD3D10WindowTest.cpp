@@ -12,6 +12,7 @@
 #include "QR_RenderFactory.h"
 #include "QR_SdlDeviceWindows.h"
 #include "QR_VertexShaderKey.h"
+#include "QR_WindowPixel.h"
 #include "QR_XvfbServer.h"
 
 #include <SDL.h>
@@ -52,22 +53,6 @@ namespace
 		SDL_Window* myLastScreenWindow = nullptr;
 		u32 myLastScreenWindowId = 0;
 	};
-
-	// The picture X holds for the window, as 0xRRGGBB at (x, y) from the
-	// top left.
-	u32 D3D10WindowPixel(SDL_Window* aWindow, s32 aX, s32 aY)
-	{
-		SDL_SysWMinfo info;
-		SDL_VERSION(&info.version);
-		if (!SDL_GetWindowWMInfo(aWindow, &info))
-			return 0xdeadbeef;
-		XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, aX, aY, 1, 1, AllPlanes, ZPixmap);
-		if (!image)
-			return 0xdeadbeef;
-		const u32 pixel = u32(XGetPixel(image, 0, 0)) & 0xffffffu;
-		XDestroyImage(image);
-		return pixel;
-	}
 
 	class QR_RenderD3D10Window : public ::testing::Test
 	{
@@ -165,8 +150,8 @@ namespace
 		glDisable(GL_SCISSOR_TEST);
 		myRender->EndScene();
 		SDL_Window* window = myRender->myWindow;
-		EXPECT_EQ(0xff0000u, D3D10WindowPixel(window, 10, 4));
-		EXPECT_EQ(0x0000ffu, D3D10WindowPixel(window, 10, 40));
+		EXPECT_EQ(0xff0000u, QR_WindowPixel(window, 10, 4));
+		EXPECT_EQ(0x0000ffu, QR_WindowPixel(window, 10, 40));
 
 		// The full release takes the context and the device window.
 		const u32 windowId = SDL_GetWindowID(window);
@@ -192,15 +177,15 @@ namespace
 		EXPECT_EQ(320, myRender->mySettings.myWidth); // the render size follows the screen
 		ClearFrame(0, 0xffff0000);
 		EXPECT_EQ(64, myRender->mySettings.myWidth);
-		EXPECT_EQ(0xff0000u, D3D10WindowPixel(myRender->myWindow, 32, 24));
-		EXPECT_EQ(0x00ff00u, D3D10WindowPixel(myWindows->myLastScreenWindow, 300, 200));
+		EXPECT_EQ(0xff0000u, QR_WindowPixel(myRender->myWindow, 32, 24));
+		EXPECT_EQ(0x00ff00u, QR_WindowPixel(myWindows->myLastScreenWindow, 300, 200));
 
 		// The extra screen clears to black; screen 0 keeps its picture.
 		ASSERT_TRUE(myRender->SelectScreen(1));
 		myRender->ClearScreenTargets();
 		ASSERT_TRUE(myRender->BeginScene());
 		myRender->EndScene();
-		EXPECT_EQ(0x000000u, D3D10WindowPixel(myWindows->myLastScreenWindow, 300, 200));
+		EXPECT_EQ(0x000000u, QR_WindowPixel(myWindows->myLastScreenWindow, 300, 200));
 		ASSERT_TRUE(myRender->SelectScreen(0));
 		std::vector<u32> pixels(64 * 48);
 		ASSERT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));

@@ -357,6 +357,9 @@ public:
 	// "Ground.UpdateAllDynVerts", "Ground.DebugNoLightColorUploads".
 	bool myUpdateAllDynVertsFlag = false;
 	bool myNoLightColorUploadsFlag = false;
+	// "Ground.DebugMap01Texgen": the wreck pass's nudge of the whole-map
+	// coordinates (c10.w) is sent.
+	bool myMap01TexgenFlag = true;
 	// "Ground.RenderExplosionPasses", "Ground.RenderWreckPass".
 	bool myRenderExplosionPassesFlag = true;
 	bool myRenderWreckPassFlag = true;

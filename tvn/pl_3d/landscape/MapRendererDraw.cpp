@@ -301,7 +301,9 @@ void MapRenderer::PrivDrawPass(MapPatch& aPart, s32 aTile, s32 aSubTile, s32 aLe
 		break;
 	case MapPass::WRECK:
 		passIndex = myWreckPass;
-		constants[10][3] = 1.0f / 512.0f;
+		// The nudge goes with c10 only while "Ground.DebugMap01Texgen" is on.
+		if (myMap01TexgenFlag)
+			constants[10][3] = 1.0f / 512.0f;
 		break;
 	case MapPass::CRATERS:
 		instance = aPass.myCraterCount >= 1 && aPass.myCraterCount <= 10 ? myCraterInstances[aPass.myCraterCount - 1] : nullptr;

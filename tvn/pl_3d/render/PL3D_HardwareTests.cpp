@@ -465,7 +465,12 @@ bool PL3D_HardwareTests::TestGraphics()
 		PrivSet(TEST_GRAPHICS, STATUS_ERROR, CODE_NO_3D_CARD);
 		return false;
 	}
-	for (const PL3D_DisplayFacts& display : probe.GetDisplays())
+	const std::vector<PL3D_DisplayFacts> displays = probe.GetDisplays();
+	// The chosen adapter drives the first display: its name finds the
+	// adapter's monitor in the early tests.
+	if (!displays.empty())
+		std::snprintf(info.myDisplayDeviceName, sizeof(info.myDisplayDeviceName), "%s", displays[0].myName.c_str());
+	for (const PL3D_DisplayFacts& display : displays)
 	{
 		if (display.myBitsPerPixel != 32)
 		{

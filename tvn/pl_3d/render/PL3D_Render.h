@@ -34,10 +34,13 @@ class PL3D_Backdrop;
 class PL3D_World;
 class PLCO_GameOptions;
 class PLCO_Map;
+class QR_Sprite;
+class QR_SurfaceInstance;
 class QR_Texture;
 class QR_View;
 class TV3D_WarFilter;
 struct QR_DisplayMode;
+struct QR_RenderSettings;
 struct SDL_Window;
 
 class PL3D_Render
@@ -71,6 +74,10 @@ public:
 	// the player view's developer keys before the world is drawn, the
 	// producer's overlays over the broadcast picture.
 	static inline void (*ourDebugKeysHook)() = nullptr;
+	// The application's GUIs over the world's frame (the application's GUI
+	// switch decides; aSecondScreenFlag: a second screen is open, so the
+	// main screen is the producer's and shows them anyway).
+	static inline void (*ourRenderGuiHook)(bool aSecondScreenFlag) = nullptr;
 	// Shows an error box under the caption "Torvane - Pressvane" (the
 	// system layer's message box); null: the text goes to the log alone.
 	static inline void (*ourErrorBoxHook)(const char* aCaption, const char* aText) = nullptr;
@@ -259,9 +266,9 @@ private:
 	static inline const Ice* ourRenderFiles = nullptr;
 
 	static void PrivErrorBox(const char* aText);
-	void PrivFillSettings(struct QR_RenderSettings& aSettings) const;
-	void PrivApplyCommandLine(struct QR_RenderSettings& aSettings, s32& aMaxMipMaps) const;
-	[[nodiscard]] bool PrivFirstTimeDevice(struct QR_RenderSettings& aSettings, SDL_Window* aWindow);
+	void PrivFillSettings(QR_RenderSettings& aSettings) const;
+	void PrivApplyCommandLine(QR_RenderSettings& aSettings, s32& aMaxMipMaps) const;
+	[[nodiscard]] bool PrivFirstTimeDevice(QR_RenderSettings& aSettings, SDL_Window* aWindow);
 	void PrivRegisterConsole();
 	void PrivClearTarget(u32 aFlags);
 	void PrivRenderWorldBlock(bool& aWorldPassFlag);
@@ -271,7 +278,7 @@ private:
 	// An application bitmap of the next frame (pixels of the render target).
 	struct AppBitmap
 	{
-		class QR_Sprite* mySprite = nullptr; // owns its surface instance
+		QR_Sprite* mySprite = nullptr; // owns its surface instance
 		f32 myX = 0.0f;
 		f32 myY = 0.0f;
 		f32 myWidth = 0.0f;
@@ -280,8 +287,8 @@ private:
 		s32 myTextureHeight = 0;
 	};
 	std::vector<AppBitmap> myAppBitmaps;
-	class QR_Sprite* myDebugTexture = nullptr; // not owning its instance
-	class QR_SurfaceInstance* myDebugTextureSurface = nullptr; // owned
+	QR_Sprite* myDebugTexture = nullptr; // not owning its instance
+	QR_SurfaceInstance* myDebugTextureSurface = nullptr; // owned
 	// The frame rate: frames and time of the current half second, the
 	// current and previous rate.
 	s32 myFrameCount = 0;

@@ -176,6 +176,9 @@ void PL3D_Render::PrivRenderWorldBlock(bool& aWorldPassFlag)
 		PrivClearTarget(QR_CLEAR_COLOR | QR_CLEAR_DEPTH | QR_CLEAR_STENCIL);
 		aWorldPassFlag = true;
 	}
+	// The GUIs are queued here and drawn with the GUI drawer's flush.
+	if (ourRenderGuiHook)
+		ourRenderGuiHook(mySecondScreenId >= 0);
 }
 
 void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)

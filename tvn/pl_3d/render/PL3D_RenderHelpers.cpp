@@ -17,6 +17,7 @@
 #include "QC_StrConvert.h"
 #include "QI_Time.h"
 #include "QR_Console.h"
+#include "QR_MainObject.h"
 #include "QR_Render.h"
 #include "QR_Texture.h"
 #include "QR_Sprite.h"
@@ -106,6 +107,8 @@ void PL3D_Render::PrivRegisterConsole()
 	console->AddVariable("ShowFPS", &myShowFpsFlag);
 	console->AddVariable("RenderType", &QR_Render::ourRendererType);
 	console->AddVariable("NumGPU", reinterpret_cast<s32*>(&PL3D_HardwareInfo::ourInfo.myGpuCount));
+	console->AddVariable("LockCulling", &QR_Camera::ourLockCullingFlag);
+	console->AddVariable("PerMeshCullingRadius", &QR_MainObject::ourPerMeshCullingRadius);
 	console->AddCommand("SoundDump", &locSoundDumpCommand);
 	console->AddCommandWithData("DebugDrawTexture", &locDebugDrawTextureCommand, reinterpret_cast<uintptr_t>(this));
 	console->AddCommandWithData("DebugStopDrawTexture", &locDebugStopDrawTextureCommand,

@@ -290,6 +290,7 @@ void PL3D_World::TuneLandscape()
 	landscape->myHouseWreckGetYFactor = tuning.myGroundDebugHouseWreckGetYFactor;
 	landscape->myExplosionFillOptimize = tuning.myGroundDebugExplosionFillOptimize;
 	landscape->myDebugChangedTilesFlag = tuning.myGroundDebugChangedGroundTiles != 0;
+	landscape->myMap01TexgenFlag = tuning.myGroundDebugMap01TexgenFlag;
 }
 
 PL3D_World::~PL3D_World()

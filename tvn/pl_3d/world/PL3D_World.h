@@ -6,8 +6,8 @@
 // set-up constructs it, calls Init and InitAutoProps and deletes it when
 // either fails or when the match's play state ends; construction, Init and
 // destruction run on the loading thread, the per-frame operations on the main
-// thread. Nothing of the program drives it yet (the play mode comes later);
-// the tests do.
+// thread. The renderer owner (PL3D_Render) makes it for the player view's
+// match and runs its frame (Update, SetCamera, Render).
 //
 // The world owns the landscape renderer, the lights and views, the
 // representation lists, the world cells, the render targets of the world
@@ -267,6 +267,11 @@ public:
 	// once a frame.
 	void RunCameras(QR_Camera& aFrameCamera);
 	QR_Light* GetSunLight() const { return mySunLight; }
+	// The map extent value: the playable rectangle's larger side over the
+	// height samples down (1000 when that side over the samples across
+	// reaches 1000); 1.0 until the sun light's set-up runs it.
+	void UpdateMapExtent(const PLCO_Map* aMap);
+	f32 GetMapExtent() const { return myMapExtent; }
 	AutoProp* GetAutoProps() const { return myAutoProps; }
 	PL3D_CableContainer* GetCableContainer() const { return myCableContainer; }
 	TV3D_VerletIntegrator_StandIn* GetVerletIntegrator() const { return myVerletIntegrator; }
@@ -756,6 +761,7 @@ private:
 	QR_View* mySkyView = nullptr;
 	QR_View* myAuxView = nullptr;
 	QR_Light* mySunLight = nullptr;
+	f32 myMapExtent = 1.0f;
 	QR_Light* myFillLight = nullptr;
 
 	// Representation lists.

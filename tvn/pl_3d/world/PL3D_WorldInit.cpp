@@ -167,7 +167,17 @@ bool PL3D_World::PrivSetUpSunLight(const PLCO_Map* aMap)
 	mySunLight->myRange = 100000.0f;
 	mySunLight->myType = 4;
 	myScene->myLights.push_back(mySunLight);
+	UpdateMapExtent(aMap);
 	return true;
+}
+
+void PL3D_World::UpdateMapExtent(const PLCO_Map* aMap)
+{
+	if (!aMap || aMap->GetWidth() < 1 || aMap->GetHeight() < 1)
+		return;
+	const s32* area = aMap->GetPlayableArea();
+	const f32 side = f32(std::max(area[2] - area[0], area[3] - area[1]));
+	myMapExtent = side / f32(aMap->GetWidth()) < 1000.0f ? side / f32(aMap->GetHeight()) : 1000.0f;
 }
 
 bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice* aWaterData)

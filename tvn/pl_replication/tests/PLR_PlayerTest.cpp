@@ -559,3 +559,37 @@ namespace
 		}
 	}
 }
+
+namespace
+{
+	using PLR_PlayerPointsTest = HostMatchTest;
+
+	// The host's object of a remote player keeps the action points as every
+	// player object does (the game's buying and penalties read them), and
+	// tells the client each change.
+	TEST_F(PLR_PlayerPointsTest, ActionPointsFollowThePlayerBookkeepingAndReachTheClient)
+	{
+		PLCO_RecordingPlayer reference(myMission.GetPlayerTable(), ourRemoteSlot, myTeams, -1.0f);
+		PLR_Player& remote = Remote();
+		const std::vector<std::function<bool(PLCO_IPlayer&)>> steps = {
+			[](PLCO_IPlayer& aPlayer) { return aPlayer.SetAP(100, 20, 1.0f); },
+			[](PLCO_IPlayer& aPlayer) { return aPlayer.ChangeAP(-30); },
+			[](PLCO_IPlayer& aPlayer) { return aPlayer.ChangeRegrowth(15); },
+			[](PLCO_IPlayer& aPlayer) { return aPlayer.AddApRegrowth(5); },
+			[](PLCO_IPlayer& aPlayer) { return aPlayer.SetMaxAP(150); },
+			[](PLCO_IPlayer& aPlayer) { return aPlayer.SetCurrentAP(40); },
+			[](PLCO_IPlayer& aPlayer) { return aPlayer.SetAPPenalty(10, true); },
+			[](PLCO_IPlayer& aPlayer) { return aPlayer.SetAPPenalty(4, true); },
+		};
+		(void)Decode(myClient->GetMessage());
+		for (size_t i = 0; i < steps.size(); ++i)
+		{
+			EXPECT_EQ(steps[i](reference), steps[i](remote)) << "step " << i;
+			EXPECT_EQ(reference.GetCurrentAP(), remote.GetCurrentAP()) << "step " << i;
+			EXPECT_EQ(reference.GetAP(), remote.GetAP()) << "step " << i;
+			EXPECT_EQ(reference.GetRegrowthAP(), remote.GetRegrowthAP()) << "step " << i;
+			EXPECT_EQ(reference.GetAPPenalty(), remote.GetAPPenalty()) << "step " << i;
+			EXPECT_EQ(1u, Decode(myClient->GetMessage()).size()) << "step " << i;
+		}
+	}
+}

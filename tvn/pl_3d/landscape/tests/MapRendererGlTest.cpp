@@ -447,3 +447,27 @@ TEST_F(MapLandscapeGlTest, TheCraterPassLaysTheBrushOverTheCrater)
 	}
 	EXPECT_GT(darker, 100u);
 }
+
+// Forced, the whole-map mesh draws in one draw with the depth shader and the
+// depth surface (grey by depth) in place of the patches, in the normal view
+// too.
+TEST_F(MapLandscapeGlTest, TheForcedWholeMapMeshDrawsTheDepth)
+{
+	MapLandscapeDesc desc = GroundDesc(2);
+	desc.myLowResGroundTexture = GroundFixture("ground/lowres.tga");
+	MapRenderer& landscape = LoadGround(desc);
+	ASSERT_NE(landscape.myBamLodInstance, nullptr);
+	landscape.myForceBamLodFlag = true;
+	const u32 draws = myRender->myDrawCallCount;
+	const std::vector<u32> depth = DrawFrame();
+	EXPECT_EQ(myRender->myDrawCallCount - draws, 1u);
+	// Grey (z / w, near 1 at these distances): red, green and blue alike
+	// over most of the picture.
+	size_t grey = 0;
+	for (u32 pixel : depth)
+	{
+		const u32 red = (pixel >> 16) & 0xff;
+		grey += pixel != theGroundBackground && red == ((pixel >> 8) & 0xff) && red == (pixel & 0xff) ? 1 : 0;
+	}
+	EXPECT_GT(grey, depth.size() / 2);
+}

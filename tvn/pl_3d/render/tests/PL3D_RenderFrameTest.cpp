@@ -179,6 +179,9 @@ TEST_F(PL3D_RenderFrameTest, AComposedFrameShowsTheWorldTheGuiAnOverlayAndTheCon
 	const f32 bitmapRect[4] = {0.75f, 0.72f, 0.95f, 0.95f};
 	myRender->AddAppBitmap(bitmap.data(), 32, 32, bitmapRect);
 	EXPECT_EQ(1u, myRender->GetAppBitmapCount());
+	// The set-up registered its variables on the console it made.
+	for (const char* name : {"ExtraViewPort", "ShowFPS", "RenderType", "LockCulling", "PerMeshCullingRadius"})
+		EXPECT_NE(nullptr, QR_Console::ourConsole->FindVariable(name)) << name;
 	QR_Console::ourConsole->AddLine("Torvane console");
 	QR_Console::ourConsole->SetDisplayMode(QR_CONSOLE_SMALL);
 

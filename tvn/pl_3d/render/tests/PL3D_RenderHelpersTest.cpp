@@ -24,11 +24,11 @@ TEST(PL3D_RenderHelpersTest, HeightsFillTheir32UnitBands)
 	}
 }
 
-using PL3D_RenderLodTest = PL3D_RenderTestBase;
+using PL3D_RenderOwnerTest = PL3D_RenderTestBase;
 
 // Overrides of the global level-of-detail factor nest: 2 then 3 then 0
 // leaves the renderer at its value from before the first.
-TEST_F(PL3D_RenderLodTest, TheGlobalLodOverrideRestoresTheSetUpsValue)
+TEST_F(PL3D_RenderOwnerTest, TheGlobalLodOverrideRestoresTheSetUpsValue)
 {
 	MakeOptionsOfThisCard();
 	ASSERT_TRUE(Create("-3d_nodevice"));
@@ -42,4 +42,28 @@ TEST_F(PL3D_RenderLodTest, TheGlobalLodOverrideRestoresTheSetUpsValue)
 	EXPECT_FLOAT_EQ(before * 0.5f, value);
 	render->SetGlobalLodFudge(0.0f);
 	EXPECT_FLOAT_EQ(before, value);
+}
+
+namespace
+{
+	struct BackdropNameCase
+	{
+		const char* myName;
+		bool myMovieTriedFlag; // the movie layer was asked to open it
+	};
+}
+
+// Only a name longer than ".bik" that ends in it, in any case, asks the
+// movie layer for a movie backdrop; other names give none at once.
+TEST_F(PL3D_RenderOwnerTest, OnlyBikNamesAskForAMovieBackdrop)
+{
+	const BackdropNameCase cases[] = {{"movies/none.BIK", true}, {"movies/none.bik", true}, {".bik", false},
+		{"movies/none.movie", false}, {"movies/none.avi", false}, {"", false}};
+	PL3D_Render render;
+	for (const BackdropNameCase& c : cases)
+	{
+		myLog.Clear();
+		EXPECT_EQ(nullptr, render.SetBackdrop(c.myName, nullptr)) << c.myName;
+		EXPECT_EQ(c.myMovieTriedFlag, myLog.Contains(c.myName) && c.myName[0]) << c.myName << myLog.Joined();
+	}
 }

@@ -10,12 +10,10 @@
 #include "QR_SdlDeviceWindows.h"
 #include "QR_Texture.h"
 #include "QR_VertexShaderKey.h"
+#include "QR_WindowPixel.h"
 #include "QR_XvfbServer.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -41,20 +39,6 @@ namespace
 		}
 		SDL_Window* myScreenWindow = nullptr;
 	};
-
-	u32 WindowPixel(SDL_Window* aWindow, s32 aX, s32 aY)
-	{
-		SDL_SysWMinfo info;
-		SDL_VERSION(&info.version);
-		if (!aWindow || !SDL_GetWindowWMInfo(aWindow, &info))
-			return 0xdeadbeef;
-		XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, aX, aY, 1, 1, AllPlanes, ZPixmap);
-		if (!image)
-			return 0xdeadbeef;
-		const u32 pixel = u32(XGetPixel(image, 0, 0)) & 0xffffffu;
-		XDestroyImage(image);
-		return pixel;
-	}
 }
 
 TEST(PL3D_RenderSecondScreenWindowTest, TheSecondScreenShowsTheBroadcastPicture)
@@ -104,7 +88,7 @@ TEST(PL3D_RenderSecondScreenWindowTest, TheSecondScreenShowsTheBroadcastPicture)
 		render.RenderSecondScreen();
 		device->EndScene();
 		ASSERT_TRUE(device->SelectScreen(0));
-		EXPECT_EQ(0xff0000u, WindowPixel(windows->myScreenWindow, 32, 24));
+		EXPECT_EQ(0xff0000u, QR_WindowPixel(windows->myScreenWindow, 32, 24));
 
 		// No request in the next frame (the match ended): the screen closes.
 		EXPECT_FALSE(render.UpdateSecondScreen(true));

@@ -165,6 +165,18 @@ TEST_F(PL3D_WorldTest, ADestroyedWorldRemovesTheHooksItInstalled)
 	EXPECT_EQ(QR_MainObject::ourGroundNormal, nullptr);
 }
 
+// The sun light's set-up gives the map extent: the playable rectangle's
+// larger side over the height samples down.
+TEST_F(PL3D_WorldTest, TheMapExtentFollowsThePlayableRectangle)
+{
+	EXPECT_EQ(MakeWorld().GetMapExtent(), 1.0f);
+	PL3D_World& world = LoadWorld();
+	const s32* area = myMap->GetPlayableArea();
+	const f32 side = f32(std::max(area[2] - area[0], area[3] - area[1]));
+	ASSERT_GT(side, 0.0f);
+	EXPECT_FLOAT_EQ(world.GetMapExtent(), side / f32(myMap->GetHeight()));
+}
+
 // The model instances' ground hooks answer the map: the ground's normal on a
 // slope (not straight up), and with the water flag at least the water level
 // where the ground lies under it.
