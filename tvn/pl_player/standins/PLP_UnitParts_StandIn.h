@@ -17,6 +17,7 @@
 // Main thread only.
 #pragma once
 
+#include "Ice.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
@@ -24,10 +25,9 @@
 #include "QI_Time.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
-
-class Ice;
 
 // One pose of a model or a spring vehicle: position, heading, pitch, bank.
 struct PLP_Pose_StandIn
@@ -148,9 +148,11 @@ private:
 class PLP_VisualRep_StandIn
 {
 public:
-	// The model of aUnitType's data (its "myRep") at aPosition facing
-	// aHeading, through the current world when there is one.
-	PLP_VisualRep_StandIn(const Ice* aUnitType, f32 aRadius, const f32 (&aPosition)[3], f32 aHeading)
+	// The model of aUnitType's data at aPosition facing aHeading, through
+	// the current world when there is one; the model file is its "myRep"'s
+	// "myModel" (the one the view's preloading loads) unless the type names
+	// one of its own.
+	PLP_VisualRep_StandIn(const Ice* aUnitType, const Ice* aRep, f32 aRadius, const f32 (&aPosition)[3], f32 aHeading)
 		: myRadius(aRadius)
 	{
 		for (s32 i = 0; i < 3; ++i)
@@ -160,6 +162,9 @@ public:
 		{
 			PL3D_ModelDesc desc;
 			PL3D_World::ReadUnitModelDesc(aUnitType, desc);
+			const char* model = Ice::GetMemberValue(aRep, "myModel", Ice::FAIL_SILENT);
+			if (!desc.myModelFile[0] && model)
+				std::snprintf(desc.myModelFile, sizeof(desc.myModelFile), "%s", model);
 			myModel = world->CreateUnit(desc, aPosition, aHeading, 0.0f, 0.0f);
 		}
 		if (myModel)

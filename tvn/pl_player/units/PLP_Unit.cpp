@@ -148,7 +148,7 @@ bool PLP_Unit::InitVisualRep()
 	if (ourFailVisualRepFlag)
 		return false;
 	const f32 position[3] = { myPosition.x, myPosition.y, myPosition.z };
-	myVisualRep = std::make_unique<PLP_VisualRep_StandIn>(myUnitType->GetNode(), myUnitType->GetRadius(), position, myHeading);
+	myVisualRep = std::make_unique<PLP_VisualRep_StandIn>(myUnitType->GetNode(), myUnitType->GetRep(), myUnitType->GetRadius(), position, myHeading);
 	if (myVisualRep->HasPhysRep())
 	{
 		myPhysRep = std::make_unique<PLP_PhysRep_StandIn>(*myVisualRep);
@@ -613,6 +613,13 @@ PLP_Unit* PLP_Unit::GetContainerOf() const
 PLP_PredefinedSquad* PLP_Unit::GetSquad() const
 {
 	return mySquads ? mySquads->GetSquad(mySquadId) : nullptr;
+}
+
+PLP_PredefinedSquad* PLP_Unit::GetSquad(u16 aUnit)
+{
+	const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent();
+	const PLP_Unit* unit = table ? table->GetUnit(aUnit) : nullptr;
+	return unit ? unit->GetSquad() : nullptr;
 }
 
 void PLP_Unit::Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const

@@ -174,6 +174,9 @@ public:
 	// The squad of the local player's squad container with this unit's
 	// squad id, or null.
 	PLP_PredefinedSquad* GetSquad() const;
+	// The squad of the unit aUnit of the current table; null for an id of
+	// 512 or more, an empty slot or a unit without a squad.
+	static PLP_PredefinedSquad* GetSquad(u16 aUnit);
 	// Asks the game (as aPlayer) to disband the unit when it is the local
 	// player's.
 	void Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const;

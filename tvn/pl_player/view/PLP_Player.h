@@ -506,6 +506,15 @@ public:
 	const std::vector<SavedUnitState>& GetSavedUnitStates() const { return mySavedUnitStates; }
 	// The state changes of units the view heard.
 	u32 GetStateChanges() const { return myStateChanges; }
+	// The last event position: where the last of the local player's units
+	// was made or died (the command points' owner changes set it too).
+	void SetLastEventPosition(f32 aX, f32 aY, f32 aZ)
+	{
+		myLastEventPosition[0] = aX;
+		myLastEventPosition[1] = aY;
+		myLastEventPosition[2] = aZ;
+	}
+	const f32* GetLastEventPosition() const { return myLastEventPosition; }
 
 	// The exit request: 0 running, 1 error, 2 the player left, 3 the
 	// application ends.
@@ -1156,6 +1165,7 @@ private:
 	// live in.
 	std::vector<LOSArea> myLOSAreas;
 	u32 myStateChanges = 0;
+	f32 myLastEventPosition[3] = { 0.0f, 0.0f, 0.0f };
 	std::vector<SavedUnitState> mySavedUnitStates;
 	std::unique_ptr<PLP_UnitRelations> myUnitRelations;
 	std::unique_ptr<PLP_SquadContainer> mySquads;

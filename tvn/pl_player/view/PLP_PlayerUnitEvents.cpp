@@ -91,8 +91,10 @@ bool PLP_Player::PrivUnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 
 		QC_ERROR("Failed to create unit %d (type: %d)", s32(aUnit), aType);
 		return false;
 	}
-	// Player content, the last event position and the spawn marker come
-	// with the online client and the HUD.
+	// Player content and the spawn marker come with the online client and
+	// the HUD.
+	if (unit->IsLocalPlayers())
+		SetLastEventPosition(unit->myPosition.x, unit->myPosition.y, unit->myPosition.z);
 	(void)mySquads->AddUnit(*unit);
 	return true;
 }
@@ -116,6 +118,8 @@ bool PLP_Player::PrivUnitDestroy(u16 aUnit, u16 /*aKiller*/)
 		return true;
 	if (unit->myUnitType->GetUnitCategory() == CATEGORY_INFANTRY)
 		myUnitTable->AlertInfantryNear(aUnit);
+	if (unit->IsLocalPlayers())
+		SetLastEventPosition(unit->myPosition.x, unit->myPosition.y, unit->myPosition.z);
 	myScreens.DropUnitFromSelection(aUnit);
 	mySquads->RemoveUnit(*unit, true);
 	const bool deathEffectFlag = unit->myIsVisibleFlag && unit->myBuildingId == PLP_Unit::NO_BUILDING && !unit->GetContainerOf();

@@ -61,6 +61,9 @@ TEST_F(PLP_UnitHarborTest, ASquadsLeaderCentreAndSizesComeFromItsMembers)
 	EXPECT_TRUE(squad->HasLeader());
 	EXPECT_EQ(squad->GetLeader(), first);
 	EXPECT_TRUE(mySquads.IsSquadLeadUnit(*first));
+	EXPECT_EQ(PLP_Unit::GetSquad(21), squad);
+	EXPECT_EQ(PLP_Unit::GetSquad(22), nullptr);
+	EXPECT_EQ(PLP_Unit::GetSquad(600), nullptr);
 	EXPECT_FALSE(mySquads.IsSquadLeadUnit(*second));
 	EXPECT_EQ(squad->GetCenter(), QC_Vector3f(102.0f, 1.0f, 103.0f));
 	EXPECT_EQ(squad->GetPathType(), 0);

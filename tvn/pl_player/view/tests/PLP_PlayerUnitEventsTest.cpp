@@ -83,6 +83,14 @@ TEST_F(PLP_PlayerUnitEventsTest, UnitsAreCreatedInTheirSlotsJoinTheirSquadsAndLe
 	EXPECT_EQ(squad->GetMemberCount(), 2u);
 	EXPECT_EQ(myView->GetUnitTable().GetUnitCount(), 3u);
 
+	// The local player's units mark the last event position; another's not.
+	EXPECT_EQ(myView->GetLastEventPosition()[0], 500.0f);
+	ASSERT_TRUE(Create(14, "pierRifles", 0, 1, 42.0f, 43.0f));
+	EXPECT_EQ(myView->GetLastEventPosition()[0], 500.0f);
+	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 1.0f;
+	EXPECT_TRUE(myView->UnitFrame(12, 600.0f, 0.0f, 650.0f, 0, 0, 0, 0xFFFF));
+	EXPECT_TRUE(myView->UnitDestroy(12, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f));
+	EXPECT_EQ(myView->GetLastEventPosition()[2], 650.0f);
 	// A removal for a specialist keeps the emptied squad; a death does not.
 	EXPECT_TRUE(myView->UnitRemove(10, true));
 	EXPECT_TRUE(myView->UnitDestroy(11, 12, 0, 0.0f, 0.0f, 0.0f, 0.0f));
@@ -274,4 +282,23 @@ TEST_F(PLP_PlayerUnitEventsTest, ASinglePlayerViewKeepsNoUnitFramesForItsReplay)
 	EXPECT_EQ(Unit(20)->myPosition.x, 510.0f);
 	EXPECT_EQ(myView->GetDemoRecorder().GetCount(PLP_EventTable::FindOperation("UnitFrame")), 0u);
 	EXPECT_EQ(myView->GetDemoRecorder().GetCount(PLP_EventTable::FindOperation("UnitCreate")), 1u);
+}
+
+TEST_F(PLP_PlayerUnitEventsTest, TheViewsFrameRunsItsUnitsFrameUnlessPaused)
+{
+	ASSERT_TRUE(Create(90, "pierRifles"));
+	ASSERT_TRUE(Create(91, "pierRifles"));
+	EXPECT_EQ(Unit(90)->mySpawnHighlightTime, 6.0f);
+	QI_Time::ourElapsedTime = 0.5f;
+	(void)myView->Update(true);
+	EXPECT_FLOAT_EQ(Unit(90)->mySpawnHighlightTime, 5.5f);
+	// A unit frame moves the unit; the view's next frame moves its model.
+	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.5f;
+	EXPECT_TRUE(myView->UnitFrame(91, 502.0f, 0.0f, 500.0f, 64, 4, 0, 0xFFFF));
+	(void)myView->Update(true);
+	EXPECT_EQ(Unit(91)->GetModelPose().myPosition[0], 502.0f);
+	EXPECT_TRUE(myView->SetPauseState(true));
+	(void)myView->Update(true);
+	// Paused: the units stand still.
+	EXPECT_FLOAT_EQ(Unit(90)->mySpawnHighlightTime, 5.0f);
 }
