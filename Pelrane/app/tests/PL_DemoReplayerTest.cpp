@@ -24,13 +24,11 @@
 #include "PLP_ReplayEventTable.h"
 #include "PLP_Player.h"
 #include "PL_CAI_BotContainer.h"
+#include "PLP_HarborMatchTestSupport.h"
 #include "PL_CAI_HarborBotTest.h"
-#include "QC_Random.h"
 #include "TVNG_MatchBuilder.h"
-#include "TVNG_PythonC.h"
 #include "TVNO_BotOptions.h"
 #include "TVNO_NavMeshManager.h"
-#include "TVNO_PythonC.h"
 #include "TVNO_StateManager.h"
 
 #include <gtest/gtest.h>
@@ -83,17 +81,9 @@ namespace
 		return split;
 	}
 
-	class PL_DemoReplayerTest : public PL_CAI_BuiltHarborMatchTest
+	class PL_DemoReplayerTest : public PLP_HarborMatchTest
 	{
 	protected:
-		void SetUp() override
-		{
-			PL_CAI_BuiltHarborMatchTest::SetUp();
-			if (HasFatalFailure())
-				return;
-			ASSERT_TRUE(TVNG_PythonC::RegisterModules());
-			ASSERT_TRUE(TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./")) << myLog.Joined();
-		}
 		void TearDown() override
 		{
 			PLP_DemoRecorder::ourEventRecord = nullptr;
@@ -107,10 +97,7 @@ namespace
 				TVNO_StateManager::Destroy();
 			myMission.reset();
 			myTable.reset();
-			TVNO_NavMeshManager::Destroy();
-			PLCO_Map::Release();
-			TVNO_PythonC::Shutdown();
-			PL_CAI_BuiltHarborMatchTest::TearDown();
+			PLP_HarborMatchTest::TearDown();
 		}
 
 		// The hosted harbor match with two bots a side and the local view
@@ -118,19 +105,7 @@ namespace
 		// aSeconds and saved to aPath.
 		void RecordHostedMatch(f32 aSeconds, const std::string& aPath)
 		{
-			QI_Time::ourCurrentTime = 0.0f;
-			QI_Time::ourElapsedTime = 0.0f;
-			QC_SeedRand(1);
-			myBuilder = std::make_unique<TVNG_MatchBuilder>();
-			ASSERT_TRUE(myBuilder->LoadMission("maps/harbor/harbor.ice"));
-			ASSERT_TRUE(PLCO_Map::Create(myBuilder->GetMission())) << myLog.Joined();
-			const std::string harbor = myFolder.Path() + "/data/maps/harbor/";
-			ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
-			myBuilder->GetSettings().myRandomSeed = 1;
-			TVNG_MatchBuilder::Options options;
-			options.mySinglePlayerFlag = false;
-			options.myServerScriptFlag = true;
-			ASSERT_EQ(myBuilder->BuildGame(options), TVNG_MatchBuilder::BUILT) << myLog.Joined();
+			ASSERT_NE(BuildHarborMatch(false), nullptr) << myLog.Joined();
 			myBotOptions = std::make_unique<TVNO_BotOptions>();
 			myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
 			myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
@@ -218,7 +193,6 @@ namespace
 			return result;
 		}
 
-		std::unique_ptr<TVNG_MatchBuilder> myBuilder;
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 		std::unique_ptr<PL_CAI_BotContainer> myBots;
 		std::unique_ptr<PLP_Player> myView;
