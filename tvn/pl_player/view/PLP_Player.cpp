@@ -6,6 +6,7 @@
 #include "PL3D_World.h"
 #include "PLP_CameraManager.h"
 #include "PLP_ScreenHandler_StandIn.h"
+#include "TVNP_CamPosDebugInfoHandler.h"
 #include "PLCO_IGame.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"

@@ -82,6 +82,7 @@ class QG_Manager;
 class QG_Widget;
 class QT_Thread;
 class PLP_ScreenHandler_StandIn;
+class TVNP_CamPosDebugInfoHandler;
 struct PLCO_TeamPair;
 
 class PLP_Player : public PLCO_IPlayer, public PLCO_Persistent<PLP_Player>
@@ -372,6 +373,12 @@ public:
 	bool SetMessageOfTheDay(const char* aText);
 	// The screen made as aClassName, or null.
 	const PLP_ScreenHandler_StandIn* FindScreen(const char* aClassName) const;
+	// The map testers' camera position screen (made with the screens), or
+	// null.
+	TVNP_CamPosDebugInfoHandler* GetCamPosDebugInfo() const { return myCamPosDebugInfo.get(); }
+	// Its two keys (keypad minus and plus), read each frame under the
+	// command-line option "camposdebuginfo".
+	void CamPosDebugInfoInput();
 	// The GUI manager of the screens (null: none; not owned).
 	void SetGuiManager(QG_Manager* aManager) { myGuiManager = aManager; }
 
@@ -966,6 +973,7 @@ private:
 	bool PrivRestoreClientStateForUnit(u16 anOldUnit, u16 aNewUnit);
 	bool PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument);
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
+	void PrivCreateCamPosDebugInfo();
 	bool PrivHideMessageBox(f32 aFadeTime);
 	bool PrivPurgeMessageBoxQueue();
 	bool PrivPlayerShowTimedMessageBox2(const char* aTextName, f32 aTime, s32 aValue);
@@ -1092,6 +1100,9 @@ private:
 	QG_Manager* myGuiManager = nullptr;
 	std::vector<std::unique_ptr<FlashEntry>> myFlashingWidgets;
 	std::vector<std::unique_ptr<PLP_ScreenHandler_StandIn>> myScreenHandlers;
+	std::unique_ptr<TVNP_CamPosDebugInfoHandler> myCamPosDebugInfo;
+	// The class names of the screens made, in creation order.
+	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
 	u32 myCurrentSecondMenu = 1;
 	bool myCursorHotSpotFlag = false;

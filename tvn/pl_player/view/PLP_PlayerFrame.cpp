@@ -459,6 +459,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 			QC_ERROR("TempInput() failed");
 			return PLAYER_ERROR;
 		}
+		CamPosDebugInfoInput();
 		(void)PrivCall("ui handler input");
 		if (myCameraTransition.myDoneFlag && !myFirstFrameFlag)
 			(void)PrivCall("camera scroll");
