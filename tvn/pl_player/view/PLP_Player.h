@@ -579,8 +579,14 @@ public:
 	// The client script's switch of the automatic moods.
 	void EnableAutoMoods(bool anEnabledFlag) { myAutoMoodFlag = anEnabledFlag; }
 
-	// The one way to show a system line (not built yet: logged).
-	void PlayerReceiveSystemMessage(const char16_t* aMessage, bool anAppendClientFlag);
+	// The one way to show a system line: recorded for replays first, then
+	// shown (with the client flag through the text "myPlayer.myClient").
+	// True.
+	bool PlayerReceiveSystemMessage(const char16_t* aMessage, bool anAppendClientFlag);
+	// The two chat prefixes read when the view loads (team, all).
+	const std::u16string& GetChatPrefix(bool aTeamFlag) const { return aTeamFlag ? myChatToTeamPrefix : myChatToAllPrefix; }
+	// The vote handler the vote events reach.
+	const TVNP_VoteHandler_StandIn& GetVoteHandler() const { return myVoteHandler; }
 
 	// How often each operation arrived; how many reached a handler that is
 	// not built yet.
@@ -974,6 +980,9 @@ private:
 	bool PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument);
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
 	void PrivCreateCamPosDebugInfo();
+	// A line of the chat log and, in a network match, the game events
+	// screen's list (the screen is not built yet).
+	void PrivShowChatLine(const std::u16string& aLine);
 	bool PrivHideMessageBox(f32 aFadeTime);
 	bool PrivPurgeMessageBoxQueue();
 	bool PrivPlayerShowTimedMessageBox2(const char* aTextName, f32 aTime, s32 aValue);
@@ -1101,6 +1110,10 @@ private:
 	std::vector<std::unique_ptr<FlashEntry>> myFlashingWidgets;
 	std::vector<std::unique_ptr<PLP_ScreenHandler_StandIn>> myScreenHandlers;
 	std::unique_ptr<TVNP_CamPosDebugInfoHandler> myCamPosDebugInfo;
+	// Chat.
+	std::u16string myChatToTeamPrefix;
+	std::u16string myChatToAllPrefix;
+	TVNP_VoteHandler_StandIn myVoteHandler;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
