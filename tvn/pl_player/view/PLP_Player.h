@@ -41,6 +41,7 @@
 #include "PLP_Screens_StandIn.h"
 #include "PLP_UnitPresentation_StandIn.h"
 #include "PLP_DebugMenu.h"
+#include "PLP_UnitStateFeed.h"
 #include "PLP_WorkerFeed.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
@@ -587,6 +588,13 @@ public:
 	const std::u16string& GetChatPrefix(bool aTeamFlag) const { return aTeamFlag ? myChatToTeamPrefix : myChatToAllPrefix; }
 	// The vote handler the vote events reach.
 	const TVNP_VoteHandler_StandIn& GetVoteHandler() const { return myVoteHandler; }
+	// The object-state manager's supply of client units; explosions near
+	// units reach it through OnExplosion.
+	PLP_UnitStateFeed& GetUnitStateFeed() { return myUnitStateFeed; }
+	void UnitStateFeedExplosion(const QC_Vector3f& aPosition, f32 aRadius)
+	{
+		myUnitStateFeed.OnExplosion(myUnitTable.get(), aPosition, aRadius);
+	}
 
 	// How often each operation arrived; how many reached a handler that is
 	// not built yet.
@@ -1114,6 +1122,7 @@ private:
 	std::u16string myChatToTeamPrefix;
 	std::u16string myChatToAllPrefix;
 	TVNP_VoteHandler_StandIn myVoteHandler;
+	PLP_UnitStateFeed myUnitStateFeed;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
