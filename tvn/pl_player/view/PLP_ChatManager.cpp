@@ -415,6 +415,5 @@ std::u16string PLP_ChatManager::Format(const std::u16string& aFormat, const std:
 
 std::u16string PLP_ChatManager::GetText(const Ice* aNode, const char* aMember)
 {
-	const char16_t* text = Ice::GetMemberValueLocString(aNode, aMember, Ice::FAIL_SILENT);
-	return text ? std::u16string(text) : std::u16string();
+	return PLP_LocText(aNode, aMember);
 }

@@ -4,6 +4,7 @@
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
+#include "PLP_TextFormat.h"
 #include "QC_Debug.h"
 
 #include <cstdio>
@@ -18,12 +19,6 @@ namespace
 	bool locIsNoPosition(const QC_Vector3f& aPosition)
 	{
 		return aPosition.x == -1.0f && aPosition.y == -1.0f && aPosition.z == -1.0f;
-	}
-
-	std::u16string locWide(const Ice* anEntry, const char* aMember)
-	{
-		const char16_t* text = Ice::GetMemberValueLocString(anEntry, aMember, Ice::FAIL_SILENT);
-		return text ? std::u16string(text) : std::u16string();
 	}
 
 	std::string locNarrow(const Ice* anEntry, const char* aMember)
@@ -127,9 +122,9 @@ void PLP_Objectives::PrivRemove(Objective* anObjective)
 void PLP_Objectives::ReadObjectiveData(const Ice* anEntry, Objective& anObjective)
 {
 	anObjective.hashedName = Ice::GetName(anEntry);
-	anObjective.myDescription = locWide(anEntry, "myDescription");
-	anObjective.myLongDescription = locWide(anEntry, "myLongDescription");
-	anObjective.myVisualisationText = locWide(anEntry, "myVisualisationText");
+	anObjective.myDescription = PLP_LocText(anEntry, "myDescription");
+	anObjective.myLongDescription = PLP_LocText(anEntry, "myLongDescription");
+	anObjective.myVisualisationText = PLP_LocText(anEntry, "myVisualisationText");
 	anObjective.myOptionalImage = locNarrow(anEntry, "myOptionalImage");
 	anObjective.myDontShowInPOLFlag = Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myDontShowInPOLFlag", anEntry) != 0;
 	anObjective.myOnClickPythonClientFunction = locNarrow(anEntry, "myOnClickPythonClientFunction");

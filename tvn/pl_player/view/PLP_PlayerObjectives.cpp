@@ -54,12 +54,6 @@ namespace
 		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 		return Ice::GetMember(directory ? directory->GetDataRoot() : nullptr, "myObjectiveGuiInfo", Ice::FAIL_SILENT);
 	}
-
-	std::u16string locText(const Ice* aNode, const char* aMember)
-	{
-		const char16_t* text = Ice::GetMemberValueLocString(aNode, aMember, Ice::FAIL_SILENT);
-		return text ? std::u16string(text) : std::u16string();
-	}
 }
 
 bool PLP_Player::PrivSetObjective(u32 aHash, u32 aTotalCount, bool aHasNoPosFlag, s32 aUnitId, const QC_Vector3f& aPosition,
@@ -141,10 +135,10 @@ void PLP_Player::ShowObjectiveEvent(const PLP_Objectives::Objective& anObjective
 	const EventNames& names = locEventNames[state][type];
 	if (!names.myFormat)
 		return;
-	std::u16string text = PLP_FormatText(locText(info, names.myFormat), { anObjective.myDescription });
+	std::u16string text = PLP_FormatText(PLP_LocText(info, names.myFormat), { anObjective.myDescription });
 	const bool countedFlag = state == PLP_Objectives::OBJECTIVE_STATE_NEW || state == PLP_Objectives::OBJECTIVE_STATE_UPDATED;
 	if (countedFlag && (anObjective.myCounter != 0 || anObjective.myTotalCount != 0))
-		text = PLP_FormatText(locText(info, "myCounterStringFormatting"),
+		text = PLP_FormatText(PLP_LocText(info, "myCounterStringFormatting"),
 			{ text, s32(anObjective.myCounter), s32(anObjective.myTotalCount) });
 	const bool commandPointFlag = state == PLP_Objectives::OBJECTIVE_STATE_NEW &&
 		(type == PLP_Objectives::OBJECTIVE_TYPE_ATTACK_CP || type == PLP_Objectives::OBJECTIVE_TYPE_DEFEND_CP);

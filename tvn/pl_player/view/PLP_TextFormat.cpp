@@ -1,5 +1,7 @@
 #include "PLP_TextFormat.h"
 
+#include "Ice.h"
+
 std::u16string PLP_FormatText(const std::u16string& aFormat, const std::vector<PLP_TextArg>& someValues)
 {
 	std::u16string result;
@@ -31,4 +33,10 @@ std::u16string PLP_FormatText(const std::u16string& aFormat, const std::vector<P
 		}
 	}
 	return result;
+}
+
+std::u16string PLP_LocText(const Ice* aNode, const char* aMember)
+{
+	const char16_t* text = Ice::GetMemberValueLocString(aNode, aMember, Ice::FAIL_SILENT);
+	return text ? std::u16string(text) : std::u16string();
 }

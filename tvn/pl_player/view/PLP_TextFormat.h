@@ -1,4 +1,6 @@
-// Fills a localised format with values. The texts are data, so the format
+// Localised texts of the data and the formats they hold.
+//
+// PLP_FormatText fills a localised format with values. The texts are data, so the format
 // is checked against the values given: "%s" takes the next text, "%d",
 // "%i" and "%u" the next number, "%%" is a percent sign. A format with any
 // other conversion, or a conversion whose value is missing or of the other
@@ -9,6 +11,8 @@
 
 #include <string>
 #include <vector>
+
+class Ice;
 
 class PLP_TextArg
 {
@@ -23,3 +27,6 @@ public:
 };
 
 std::u16string PLP_FormatText(const std::u16string& aFormat, const std::vector<PLP_TextArg>& someValues);
+
+// A localised text member of a data node; empty when missing.
+std::u16string PLP_LocText(const Ice* aNode, const char* aMember);
