@@ -1,5 +1,6 @@
 // The world object: construction, the hooks it installs, and destruction.
 #include "PL3D_World.h"
+#include "PL3D_ExplosionDebris.h"
 #include "QR_Camera.h"
 
 #include "PL3D_WorldConsole.h"
@@ -131,6 +132,8 @@ PL3D_World::PL3D_World()
 	myForceLodFlag = !QC_CommandLine::IsPresent("noforcelod");
 	// 13.
 	PrivRegisterConsole();
+	// The explosion debris, on or off for this world's life.
+	myExplosionDebris = new PL3D_ExplosionDebris(options.myExplosionDebris.myValue);
 }
 
 void PL3D_World::PrivSetSwitchesFromOptions()
@@ -304,6 +307,13 @@ PL3D_World::~PL3D_World()
 	// sight before its parts go.
 	myParticleJobs.WaitUntilIdle();
 	mySpeedTreeJobs.WaitUntilIdle();
+	// The debris thread ends before the representations it read go.
+	{
+		QR_Render::EnterDeviceLock();
+		delete myExplosionDebris;
+		myExplosionDebris = nullptr;
+		QR_Render::LeaveDeviceLock();
+	}
 	if (myCameras && myCamerasDestroy)
 		myCamerasDestroy(myCameras);
 	myCameras = nullptr;

@@ -11,6 +11,7 @@
 #include "PL3D_WorldFrame.h"
 
 #include "AutoProp.h"
+#include "PL3D_ExplosionDebris.h"
 #include "MapRenderer.h"
 #include "PL3D_Environment_StandIn.h"
 #include "PL3D_DeathObjects.h"
@@ -475,8 +476,10 @@ void PL3D_World::Render()
 		std::copy(correction, correction + 5, ourAppliedColorCorrection);
 	}
 
-	// 4. Frame start.
+	// 4. Frame start; the explosion debris starts its cycle with the view.
 	(void)renderer->SetRenderStates(QR_RenderStates(), -1);
+	if (myExplosionDebris)
+		myExplosionDebris->Update(myView);
 	myView->Activate();
 	f32 shadowColor[4];
 	u32 packedShadow = 0;
@@ -800,6 +803,9 @@ void PL3D_World::Render()
 		if (myAutoProps && myRenderAutopropsFlag && !myMegamap3DFlag)
 			(void)myAutoProps->Render();
 	}
+	// 43. The explosion debris (its cycle ran while the world drew).
+	if (myExplosionDebris)
+		myExplosionDebris->Render();
 
 	// 45. The transparent objects.
 	{
