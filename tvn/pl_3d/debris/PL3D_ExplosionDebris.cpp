@@ -63,7 +63,10 @@ bool PL3D_ExplosionDebris::Start()
 		myThreadFlag = true;
 	else
 		QC_LOG("PL3D_ExplosionDebris::Start: no pooled thread for the debris; its cycles run on the main thread");
-	QR_ParticleHooks::ourGetForce = &PL3D_DebrisSimulator::ParticlePushHook;
+	// The world's force hook adds the fronts to its own forces; without one
+	// the fronts are the hook.
+	if (!QR_ParticleHooks::ourGetForce)
+		QR_ParticleHooks::ourGetForce = &PL3D_DebrisSimulator::ParticlePushHook;
 	PrivCreateShaders();
 	(void)mySimulator->LoadData();
 	return true;
@@ -71,7 +74,8 @@ bool PL3D_ExplosionDebris::Start()
 
 void PL3D_ExplosionDebris::Stop()
 {
-	QR_ParticleHooks::ourGetForce = nullptr;
+	if (QR_ParticleHooks::ourGetForce == &PL3D_DebrisSimulator::ParticlePushHook)
+		QR_ParticleHooks::ourGetForce = nullptr;
 	delete mySmokeShader;
 	mySmokeShader = nullptr;
 	delete myDebrisShader;

@@ -1,6 +1,7 @@
 // PL3D_Render: construction, the limits, the engine's creation, the set-up
 // from the game options and the destruction.
 #include "PL3D_Render.h"
+#include "PL3D_DecalManager.h"
 
 #include "PL3D_Backdrop.h"
 #include "PL3D_Distort_VShader.h"
@@ -149,6 +150,7 @@ bool PL3D_Render::CreateEngine(const Ice* aRenderFiles, PLCO_GameOptions* anOpti
 		return false;
 	locRenderDeviceLock lock;
 	ourRenderFiles = aRenderFiles;
+	PL3D_DecalManager::ourRenderFiles = aRenderFiles;
 	new PL3D_Render();
 	if (!ourInstance->Init(anOptions, aFont, aFontDefinition, aWindow))
 	{

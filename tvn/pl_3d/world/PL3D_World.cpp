@@ -1,5 +1,7 @@
 // The world object: construction, the hooks it installs, and destruction.
 #include "PL3D_World.h"
+#include "PL3D_DebrisSimulator.h"
+#include "PL3D_DecalManager.h"
 #include "PL3D_ExplosionDebris.h"
 #include "QR_Camera.h"
 
@@ -231,10 +233,11 @@ u32 PL3D_World::GroundInfoHook(const f32 (&/*aPosition*/)[3], u32& aTintOut)
 	return 0;
 }
 
-void PL3D_World::ForceHook(const f32 (&)[3], const f32 (&)[3], f32, f32 (&aForceOut)[3])
+void PL3D_World::ForceHook(const f32 (&aPosition)[3], const f32 (&aVelocity)[3], f32 aCoupling, f32 (&aForceOut)[3])
 {
-	// The force fields are the trees' (subsystem 28): none yet.
-	aForceOut[0] = aForceOut[1] = aForceOut[2] = 0.0f;
+	// The explosion debris's blast fronts; the trees' force fields
+	// (subsystem 28) are none yet.
+	PL3D_DebrisSimulator::ParticlePushHook(aPosition, aVelocity, aCoupling, aForceOut);
 }
 
 bool PL3D_World::CollisionHook(const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHitOut)[3], f32 (&aNormalOut)[3], s32)
@@ -348,6 +351,9 @@ void PL3D_World::PrivTearDown()
 	TV3D_Grass_StandIn::Get().ReleaseBeatDownData();
 	TV3D_Grass_StandIn::Get().ReleaseGrass();
 	RemoveCellDecals();
+	PL3D_DecalManager::ReleaseBuffers();
+	PL3D_DecalManager::Destroy();
+	PL3D_DecalManager::ourCellIndexHook = nullptr;
 	// 8.
 	delete TV3D_SpeedTree_StandIn::ourInstance;
 	TV3D_SpeedTree_StandIn::ourInstance = nullptr;

@@ -11,6 +11,7 @@
 #include "PL3D_WorldFrame.h"
 
 #include "AutoProp.h"
+#include "PL3D_DecalManager.h"
 #include "PL3D_ExplosionDebris.h"
 #include "MapRenderer.h"
 #include "PL3D_Environment_StandIn.h"
@@ -777,6 +778,8 @@ void PL3D_World::Render()
 	// 38.
 	{
 		PL3D_Marker marker(L"Render decals");
+		if (myRenderDecalsFlag && PL3D_DecalManager::GetInstance())
+			PL3D_DecalManager::GetInstance()->Update();
 		if (myRenderDecalsFlag && QR_DecalManager::ourManager)
 			QR_DecalManager::ourManager->Render(myView);
 	}

@@ -119,7 +119,7 @@ namespace
 		}
 	};
 
-	std::string Fixture(const char* aName)
+	std::string SceneFixture(const char* aName)
 	{
 		return std::string(TVN_DEBRIS_FIXTURES) + "/" + aName;
 	}
@@ -129,8 +129,8 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			ASSERT_TRUE(myReference.Read(Fixture("debris_reference.txt")));
-			Ice* data = Ice::Create(Fixture("explosiondebris_scene.ice").c_str());
+			ASSERT_TRUE(myReference.Read(SceneFixture("debris_reference.txt")));
+			Ice* data = Ice::Create(SceneFixture("explosiondebris_scene.ice").c_str());
 			ASSERT_NE(data, nullptr);
 			mySimulator.reset(new PL3D_DebrisSimulator());
 			EXPECT_TRUE(mySimulator->LoadDataFrom(data));
@@ -234,7 +234,7 @@ TEST(PL3D_DebrisData, AMissingPartStopsTheLoadAndKeepsWhatWasRead)
 	PL3D_DebrisSimulator simulator;
 	EXPECT_FALSE(simulator.LoadDataFrom(nullptr));
 	// The data file of the scene without its house table: the templates stay.
-	Ice* data = Ice::Create(Fixture("explosiondebris_no_houses.ice").c_str());
+	Ice* data = Ice::Create(SceneFixture("explosiondebris_no_houses.ice").c_str());
 	ASSERT_NE(data, nullptr);
 	EXPECT_FALSE(simulator.LoadDataFrom(data));
 	Ice::Delete(data);
@@ -334,7 +334,7 @@ TEST_F(DebrisSceneTest, AnEmptyFrontSmokeSetTakesNoSlot)
 	// The scene's data without a front-smoke set: the front emits nothing and
 	// no slot is left taken and unfilled.
 	PL3D_DebrisSimulator simulator;
-	Ice* data = Ice::Create(Fixture("explosiondebris_no_front_smoke.ice").c_str());
+	Ice* data = Ice::Create(SceneFixture("explosiondebris_no_front_smoke.ice").c_str());
 	ASSERT_NE(data, nullptr);
 	EXPECT_TRUE(simulator.LoadDataFrom(data));
 	Ice::Delete(data);
