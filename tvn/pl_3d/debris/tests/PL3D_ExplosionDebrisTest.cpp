@@ -163,11 +163,11 @@ TEST_F(DebrisThreadsTest, AThousandExplosionsStayWithinThePool)
 		debris.AddHouse(houses.back());
 	}
 	for (s32 i = 0; i < 1000; ++i)
-		debris.AddExplosion({f32((i * 37) % 200), 1.0f, f32((i * 53) % 160)}, 40.0f, 20.0f, 200.0f, 1.5f);
+		debris.AddExplosion({f32((i * 37) % 200), 1.0f, f32((i * 53) % 160)}, 10.0f, 40.0f, 2000.0f, 0.1f);
 	s32 highest = 0;
-	for (s32 frame = 0; frame < 110; ++frame)
+	for (s32 frame = 0; frame < 12; ++frame)
 	{
-		if (frame == 20)
+		if (frame == 3)
 			for (PL3D_Rep* house : houses)
 				debris.HouseChanged(house);
 		Frame(debris);
@@ -180,9 +180,9 @@ TEST_F(DebrisThreadsTest, AThousandExplosionsStayWithinThePool)
 		ASSERT_EQ(simulator.GetTemplates().back().myEndParticle, live);
 	}
 	EXPECT_EQ(highest, PL3D_DebrisSimulator::POOL_SIZE - 1);
-	// Every explosion has lived its R / v + T = 3.5 seconds by now.
+	// Every explosion has lived its R / v + T = 0.35 seconds by now.
 	EXPECT_TRUE(debris.GetSimulator()->GetExplosions().empty());
-	EXPECT_EQ(debris.GetSimulator()->GetCycleCount(), 110);
+	EXPECT_EQ(debris.GetSimulator()->GetCycleCount(), 12);
 }
 
 TEST_F(DebrisThreadsTest, AFrameWithoutItsDrawingStillLetsTheNextOneWait)
