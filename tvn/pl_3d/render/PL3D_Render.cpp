@@ -2,6 +2,8 @@
 // from the game options and the destruction.
 #include "PL3D_Render.h"
 #include "PL3D_DecalManager.h"
+#include "PL3D_Primitives.h"
+#include "QR_Surface.h"
 
 #include "PL3D_Backdrop.h"
 #include "PL3D_Distort_VShader.h"
@@ -95,11 +97,15 @@ PL3D_Render::PL3D_Render()
 	if (QC_CommandLine::GetFloatValue("nearplane", nearPlane))
 		PL3D_World::ourGlobals.myNearPlane = nearPlane;
 	PL3D_Backdrop::ourRenderSlot = &myBackdrop;
+	myPrimitives = new PL3D_Primitives(myCamera);
 }
 
 PL3D_Render::~PL3D_Render()
 {
 	locRenderDeviceLock lock;
+	delete myPrimitives->myDefaultSurface;
+	delete myPrimitives;
+	myPrimitives = nullptr;
 	PrivReleaseSecondScreen();
 	PrivDrawAppBitmaps(false);
 	(void)SetDebugTexture(nullptr);

@@ -1,5 +1,8 @@
 // PL3D_Render: the world of a map and the composition of each frame.
 #include "PL3D_Render.h"
+#include "PL3D_Primitives.h"
+#include "Ice.h"
+#include "QR_Surface.h"
 
 #include "PL3D_Backdrop.h"
 #include "PL3D_BinkMovieBackdrop.h"
@@ -65,6 +68,14 @@ PL3D_World* PL3D_Render::CreateWorld(const PLCO_Map* aMap, const Ice* anAutoProp
 	if (myWorld)
 		return myWorld;
 	myWorld = new PL3D_World();
+	// The debug shapes' default surface: the internal alpha surface with the
+	// render data's line texture (blank without one).
+	if (!myPrimitives->myDefaultSurface)
+	{
+		const char* line = Ice::GetMemberValue(ourRenderFiles, "myLineSurface", Ice::FAIL_SILENT);
+		myPrimitives->myDefaultSurface = line ? QR_Surface::GetInstanceWithTexture("INTERNAL_ALPHA", line)
+											  : QR_Surface::GetSurfaceInstance("INTERNAL_ALPHA", 0, nullptr);
+	}
 	if (!myWorld->Init(aMap, anEnvMapName, aWaterData) || !myWorld->InitAutoProps(anAutoPropData))
 	{
 		delete myWorld;
@@ -193,8 +204,9 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
 	if (!render->BeginDraw(true))
 	{
-		// The frame is dropped: so are its bitmaps.
+		// The frame is dropped: so are its bitmaps and its debug shapes.
 		PrivDrawAppBitmaps(false);
+		ClearPrimitiveBatches();
 		return;
 	}
 	bool worldPassFlag = false;
@@ -243,6 +255,7 @@ void PL3D_Render::RenderWorld()
 		return;
 	myWorld->SetCamera(myCamera);
 	myWorld->Render();
+	RenderPrimitiveBatches();
 	myExtraViewPrepared = false;
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
 		drawer->Flush();
@@ -275,6 +288,7 @@ void PL3D_Render::RenderExtraView(const QR_Camera& aCamera, f32 aLodFactor)
 	if (ourDebugKeysHook)
 		ourDebugKeysHook();
 	world.Render();
+	RenderPrimitiveBatches();
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
 		drawer->Flush();
 	world.SetCamera(myCamera);
