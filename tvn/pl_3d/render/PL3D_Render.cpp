@@ -2,6 +2,7 @@
 // from the game options and the destruction.
 #include "PL3D_Render.h"
 #include "PL3D_DecalManager.h"
+#include "PL3D_Overlays.h"
 #include "PL3D_Primitives.h"
 #include "QR_Surface.h"
 
@@ -98,6 +99,7 @@ PL3D_Render::PL3D_Render()
 		PL3D_World::ourGlobals.myNearPlane = nearPlane;
 	PL3D_Backdrop::ourRenderSlot = &myBackdrop;
 	myPrimitives = new PL3D_Primitives(myCamera);
+	myOverlays = new PL3D_Overlays();
 }
 
 PL3D_Render::~PL3D_Render()
@@ -106,6 +108,8 @@ PL3D_Render::~PL3D_Render()
 	delete myPrimitives->myDefaultSurface;
 	delete myPrimitives;
 	myPrimitives = nullptr;
+	delete myOverlays;
+	myOverlays = nullptr;
 	PrivReleaseSecondScreen();
 	PrivDrawAppBitmaps(false);
 	(void)SetDebugTexture(nullptr);

@@ -44,6 +44,7 @@ struct QR_DisplayMode;
 struct QR_RenderSettings;
 struct SDL_Window;
 
+class PL3D_Overlays;
 class PL3D_Primitives;
 struct PL3D_PrimitiveVertex;
 class QC_Matrix33;
@@ -255,6 +256,15 @@ public:
 	void DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aWidth, u32 aColor);
 	void DrawQuad(u32 aColor, const QC_Vector3f& aA, const QC_Vector3f& aB, const QC_Vector3f& aC, const QC_Vector3f& aD);
 	PL3D_Primitives* GetPrimitives() const { return myPrimitives; }
+
+	// --- Screen overlays (overlays/PL3D_Overlays: colour layers faded in and
+	// out; PL3D_RenderPrimitives.cpp) ---
+	void OverlayFadeIn(s32 anId, u32 aColor, f32 aFadeTime, bool aTopLayerFlag);
+	void OverlayFadeOut(s32 anId, f32 aFadeTime);
+	// Steps and draws the overlays of a layer (0 over the world and the GUI,
+	// 1 over everything) by the frame clock's game step.
+	void UpdateOverlays(s32 aLayer);
+	PL3D_Overlays* GetOverlays() const { return myOverlays; }
 	PLCO_GameOptions* GetOptions() const { return myOptions; }
 	u32 GetMaxVideoMemory() const { return myMaxVideoMemory; }
 	f32 GetMaxFPS() const { return myMaxFPS; }
@@ -335,6 +345,8 @@ private:
 	// The debug shapes' batches (debug/PL3D_Primitives), drawn after the
 	// world view; owned.
 	PL3D_Primitives* myPrimitives = nullptr;
+	// The screen overlays; owned.
+	PL3D_Overlays* myOverlays = nullptr;
 	PL3D_Backdrop* myBackdrop = nullptr;
 	f32 myLodFudge = 1.0f;
 	bool myLodFudgeOverride = false;

@@ -218,6 +218,9 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		PrivClearTarget(QR_CLEAR_COLOR | QR_CLEAR_DEPTH | QR_CLEAR_STENCIL);
 	else
 		PrivRenderWorldBlock(worldPassFlag);
+	// The overlays of layer 0 lie over the world and the GUI, those of layer
+	// 1 over everything.
+	UpdateOverlays(0);
 	RenderFrameRate(aLoadingFlag);
 	if (drawer)
 	{
@@ -225,6 +228,7 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		drawer->Flush();
 		render->EndPerfEvent();
 	}
+	UpdateOverlays(1);
 	PrivDrawAppBitmaps(true);
 	if (myDebugTexture)
 		(void)myDebugTexture->Draw(0.0f, 0.0f);

@@ -1,11 +1,13 @@
-// The renderer owner's debug shapes: its names for the shapes of
-// PL3D_Primitives, the default surface made with the world, and the flush
-// after the world view.
+// The renderer owner's debug shapes (its names for the shapes of
+// PL3D_Primitives and the flush after the world view) and its screen
+// overlays (PL3D_Overlays).
 #include "PL3D_Render.h"
+#include "PL3D_Overlays.h"
 #include "PL3D_Primitives.h"
 #include "PL3D_World.h"
 
 #include "Ice.h"
+#include "QI_Time.h"
 #include "QR_Surface.h"
 #include "QR_View.h"
 
@@ -88,4 +90,19 @@ void PL3D_DebugDrawLine(PL3D_Render* aRender, const QC_Vector3f& aStart, const Q
 	const u32 color = ((u32(s32(anAlpha)) & 0xFFu) << 24) | ((u32(s32(aColor[0])) & 0xFFu) << 16)
 		| ((u32(s32(aColor[1])) & 0xFFu) << 8) | (u32(s32(aColor[2])) & 0xFFu);
 	aRender->DrawThickLine(aStart, anEnd, aWidth, color, color, false);
+}
+
+void PL3D_Render::OverlayFadeIn(s32 anId, u32 aColor, f32 aFadeTime, bool aTopLayerFlag)
+{
+	myOverlays->FadeIn(anId, aColor, aFadeTime, aTopLayerFlag);
+}
+
+void PL3D_Render::OverlayFadeOut(s32 anId, f32 aFadeTime)
+{
+	myOverlays->FadeOut(anId, aFadeTime);
+}
+
+void PL3D_Render::UpdateOverlays(s32 aLayer)
+{
+	myOverlays->Update(aLayer, QI_Time::ourElapsedTime.load(std::memory_order_relaxed));
 }
