@@ -41,6 +41,7 @@
 #include "PLP_Screens_StandIn.h"
 #include "PLP_UnitPresentation_StandIn.h"
 #include "PLP_DebugMenu.h"
+#include "PLP_UnitStateFeed.h"
 #include "PLP_WorkerFeed.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
@@ -82,6 +83,7 @@ class QG_Manager;
 class QG_Widget;
 class QT_Thread;
 class PLP_ScreenHandler_StandIn;
+class TVNP_CamPosDebugInfoHandler;
 struct PLCO_TeamPair;
 
 class PLP_Player : public PLCO_IPlayer, public PLCO_Persistent<PLP_Player>
@@ -372,6 +374,12 @@ public:
 	bool SetMessageOfTheDay(const char* aText);
 	// The screen made as aClassName, or null.
 	const PLP_ScreenHandler_StandIn* FindScreen(const char* aClassName) const;
+	// The map testers' camera position screen (made with the screens), or
+	// null.
+	TVNP_CamPosDebugInfoHandler* GetCamPosDebugInfo() const { return myCamPosDebugInfo.get(); }
+	// Its two keys (keypad minus and plus), read each frame under the
+	// command-line option "camposdebuginfo".
+	void CamPosDebugInfoInput();
 	// The GUI manager of the screens (null: none; not owned).
 	void SetGuiManager(QG_Manager* aManager) { myGuiManager = aManager; }
 
@@ -572,8 +580,21 @@ public:
 	// The client script's switch of the automatic moods.
 	void EnableAutoMoods(bool anEnabledFlag) { myAutoMoodFlag = anEnabledFlag; }
 
-	// The one way to show a system line (not built yet: logged).
-	void PlayerReceiveSystemMessage(const char16_t* aMessage, bool anAppendClientFlag);
+	// The one way to show a system line: recorded for replays first, then
+	// shown (with the client flag through the text "myPlayer.myClient").
+	// True.
+	bool PlayerReceiveSystemMessage(const char16_t* aMessage, bool anAppendClientFlag);
+	// The two chat prefixes read when the view loads (team, all).
+	const std::u16string& GetChatPrefix(bool aTeamFlag) const { return aTeamFlag ? myChatToTeamPrefix : myChatToAllPrefix; }
+	// The vote handler the vote events reach.
+	const TVNP_VoteHandler_StandIn& GetVoteHandler() const { return myVoteHandler; }
+	// The object-state manager's supply of client units; explosions near
+	// units reach it through OnExplosion.
+	PLP_UnitStateFeed& GetUnitStateFeed() { return myUnitStateFeed; }
+	void UnitStateFeedExplosion(const QC_Vector3f& aPosition, f32 aRadius)
+	{
+		myUnitStateFeed.OnExplosion(myUnitTable.get(), aPosition, aRadius);
+	}
 
 	// How often each operation arrived; how many reached a handler that is
 	// not built yet.
@@ -966,6 +987,10 @@ private:
 	bool PrivRestoreClientStateForUnit(u16 anOldUnit, u16 aNewUnit);
 	bool PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument);
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
+	void PrivCreateCamPosDebugInfo();
+	// A line of the chat log and, in a network match, the game events
+	// screen's list (the screen is not built yet).
+	void PrivShowChatLine(const std::u16string& aLine);
 	bool PrivHideMessageBox(f32 aFadeTime);
 	bool PrivPurgeMessageBoxQueue();
 	bool PrivPlayerShowTimedMessageBox2(const char* aTextName, f32 aTime, s32 aValue);
@@ -1092,6 +1117,14 @@ private:
 	QG_Manager* myGuiManager = nullptr;
 	std::vector<std::unique_ptr<FlashEntry>> myFlashingWidgets;
 	std::vector<std::unique_ptr<PLP_ScreenHandler_StandIn>> myScreenHandlers;
+	std::unique_ptr<TVNP_CamPosDebugInfoHandler> myCamPosDebugInfo;
+	// Chat.
+	std::u16string myChatToTeamPrefix;
+	std::u16string myChatToAllPrefix;
+	TVNP_VoteHandler_StandIn myVoteHandler;
+	PLP_UnitStateFeed myUnitStateFeed;
+	// The class names of the screens made, in creation order.
+	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
 	u32 myCurrentSecondMenu = 1;
 	bool myCursorHotSpotFlag = false;

@@ -7,6 +7,7 @@
 #include "PLCO_BitArray.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLP_ChatManager.h"
 #include "PLP_DemoEvent.h"
 #include "PLP_UnitContainer.h"
 #include "QC_CommandLine.h"
@@ -75,21 +76,21 @@ bool PLP_Player::MakeVote(u8 aSlot, s32 aVote, u32 aValueUInt, s32 aValueInt, f3
 {
 	PrivArrive(10);
 	PrivRecord(PLP_DemoEvent(10).Add(aSlot).Add(aVote).Add(aValueFloat).Add(aValueInt).Add(aValueUInt).Add(aValueString));
-	return PrivNotBuilt(10);
+	return myVoteHandler.MakeVote(aSlot, aVote, aValueFloat, aValueInt, aValueUInt, aValueString);
 }
 
 bool PLP_Player::VoteEnded(s32 aVote, u32 aValueUInt, s32 aValueInt, f32 aValueFloat, const char* aValueString, bool aResultFlag)
 {
 	PrivArrive(11);
 	PrivRecord(PLP_DemoEvent(11).Add(aVote).Add(aValueFloat).Add(aValueInt).Add(aValueUInt).Add(aValueString).Add(aResultFlag));
-	return PrivNotBuilt(11);
+	return myVoteHandler.VoteEnded(aVote, aValueFloat, aValueInt, aValueUInt, aValueString, aResultFlag);
 }
 
 bool PLP_Player::Vote(u8 aSlot, bool aVoteYesFlag)
 {
 	PrivArrive(12);
 	PrivRecord(PLP_DemoEvent(12).Add(aSlot).Add(aVoteYesFlag));
-	return PrivNotBuilt(12);
+	return myVoteHandler.Vote(aSlot, aVoteYesFlag);
 }
 
 bool PLP_Player::ChangeAP(s32 anAmount)
@@ -221,14 +222,22 @@ bool PLP_Player::PlayerReceiveChat(const PLCO_PlayerInfo* aSender, const char16_
 {
 	PrivArrive(30);
 	PrivRecord(PLP_DemoEvent(30).Add(PrivSlotOf(aSender)).Add(aMessage).Add(aTeamChatFlag));
-	return PrivNotBuilt(30);
+	// "[prefix] <name> message" for the team, "[prefix]<name> message" for
+	// all.
+	const std::u16string name = GetDisplayName(PrivSlotOf(aSender));
+	const std::u16string message(aMessage ? aMessage : u"");
+	PrivShowChatLine(u"[" + GetChatPrefix(aTeamChatFlag) + (aTeamChatFlag ? u"] <" : u"]<") + name + u"> " + message);
+	return true;
 }
 
 bool PLP_Player::PlayerReceiveChatPrivate(const PLCO_PlayerInfo* aSender, const char16_t* aMessage)
 {
 	PrivArrive(31);
 	PrivRecord(PLP_DemoEvent(31).Add(PrivSlotOf(aSender)).Add(aMessage));
-	return PrivNotBuilt(31);
+	const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
+	const std::u16string format = PLP_ChatManager::GetText(chat ? chat->GetGameText() : nullptr, "myPlayer.myFrom");
+	PrivShowChatLine(PLP_ChatManager::Format(format, { GetDisplayName(PrivSlotOf(aSender)), aMessage ? aMessage : u"" }));
+	return true;
 }
 
 bool PLP_Player::RequestStartingUnits()
