@@ -263,6 +263,8 @@ bool PLP_PhysPart::PrivMakeBody(const TV3D_PhysicsData& aData, s32 anIndex)
 	{
 		QC_GrowingArray<QP_Shape*> parts;
 		QC_GrowingArray<QC_Matrix44> transforms;
+		(void)parts.Init(4, 4);
+		(void)transforms.Init(4, 4);
 		for (const TV3D_PhysicsData::Element& element : definition.myElements)
 		{
 			if (element.myNoPhysicsFlag)
@@ -566,6 +568,8 @@ void PLP_PhysPart::OnEvent(const QP_Event& anEvent)
 	default:
 		return;
 	}
+	if (ourContacts.GetGrowStep() == 0)
+		(void)ourContacts.Init(64, 64);
 	(void)ourContacts.Add(contact);
 }
 

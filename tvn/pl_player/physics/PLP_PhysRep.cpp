@@ -156,7 +156,10 @@ PLP_PhysRepCacheEntry* PLP_PhysRep::FindOrCreateCacheEntry(const char* aFileName
 		entry->myData.Read(root);
 		Ice::Delete(root);
 	}
+	(void)entry->myShapes.Init(4, 4);
 	(void)entry->myShapes.SetSize(s32(entry->myData.myRigidBodies.size()));
+	if (ourCache.GetGrowStep() == 0)
+		(void)ourCache.Init(16, 16);
 	(void)ourCache.Add(entry);
 	return entry;
 }
@@ -339,6 +342,9 @@ bool PLP_PhysRep::PrivBuild(s32* aStatus)
 			}
 			if (myWorld)
 				myWorld->Insert(myRagdoll->myRagdoll);
+			if (ourRagdollReps.GetGrowStep() == 0)
+				(void)ourRagdollReps.Init(ourMaxRagdolls + 1, 4);
+			(void)ourRagdollReps.Add(this);
 		}
 		else
 			refusedFlag = true;
@@ -434,6 +440,8 @@ void PLP_PhysRep::PrivSetUpExplosions()
 		[](const TimedExplosion& a, const TimedExplosion& b) { return a.myTime > b.myTime; });
 	if (myTimedExplosions.Count() != 0)
 	{
+		if (ourPending.GetGrowStep() == 0)
+			(void)ourPending.Init(16, 16);
 		(void)ourPending.Add(this);
 		myExplosionFrame = ourFrame;
 	}
@@ -516,6 +524,7 @@ void PLP_PhysRep::Destroy()
 		myRagdoll->myRagdoll->Release();
 		myRagdoll.reset();
 		--ourRagdollCount;
+		(void)ourRagdollReps.RemoveCyclic(this);
 	}
 	if (!myUnitFlag)
 		--ourLiveCount;
@@ -630,6 +639,12 @@ void PLP_PhysRep::UpdateRagdoll()
 {
 	if (myRagdoll && myRagdoll->myModel)
 		myRagdoll->myRagdoll->ApplyToModelBones();
+}
+
+void PLP_PhysRep::UpdateRagdolls()
+{
+	for (PLP_PhysRep* rep : ourRagdollReps)
+		rep->UpdateRagdoll();
 }
 
 void PLP_PhysRep::AddWakeListener(WakeListener* aListener)

@@ -132,6 +132,9 @@ public:
 	void SetPartVelocities(const QC_Vector3f& aVelocity);
 	void Sink(f32 aDepth);
 	void UpdateRagdoll();
+	// UpdateRagdoll of every representation with a ragdoll (player-side
+	// physics update).
+	static void UpdateRagdolls();
 	void AddWakeListener(WakeListener* aListener);
 	void OnPartActivated();
 	// Notifies every non-null part (in list order) while in the world.
@@ -228,6 +231,7 @@ private:
 	static inline s32 ourRagdollCount = 0;
 	static inline s32 ourDeathEffectCount = 0;
 	static inline QC_GrowingArray<PLP_PhysRep*> ourPending;
+	static inline QC_GrowingArray<PLP_PhysRep*> ourRagdollReps;
 	static inline u32 ourFrame = 1;
 	static inline f32 ourMapWidth = 1500.0f;
 	static inline f32 ourMapDepth = 1500.0f;

@@ -272,6 +272,7 @@ void PLP_Physics::Update()
 		Step();
 	// 2.
 	PrivUpdateActiveParts();
+	PLP_PhysRep::UpdateRagdolls();
 	// 3.
 	PLP_PhysRep::UpdatePendingExplosions();
 	// 4.
@@ -417,7 +418,11 @@ void PLP_Physics::SelectThreading()
 void PLP_Physics::AddShortLived(QP_Object* anObject, s32 aFrames)
 {
 	if (anObject)
+	{
+		if (ourShortLived.GetGrowStep() == 0)
+			(void)ourShortLived.Init(16, 16);
 		(void)ourShortLived.Add(ShortLived{anObject, aFrames});
+	}
 }
 
 void PLP_Physics::AgeShortLived(bool aReleaseAllFlag)
