@@ -357,12 +357,12 @@ void PLP_PhysPart::PrivMakeForceActions(const TV3D_PhysicsData& aData, s32 anInd
 	}
 }
 
-void PLP_PhysPart::UpdateVisualRep()
+void PLP_PhysPart::UpdateVisualRep(bool aForceFlag)
 {
 	QR_MainObject* model = myRep.GetModel();
 	if (!myVisibleFlag || myWreckLink || !model || !myBody)
 		return;
-	if (myVisualFrame == PLP_PhysRep::GetFrame())
+	if (myVisualFrame == PLP_PhysRep::GetFrame() && !aForceFlag)
 		return;
 	myVisualFrame = PLP_PhysRep::GetFrame();
 	// 1.

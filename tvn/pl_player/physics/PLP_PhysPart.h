@@ -83,8 +83,9 @@ public:
 	// (the caller deletes the part) when the definition has no physical
 	// element, the model lacks the bone (logged) or no shape results.
 	[[nodiscard]] bool Init(const TV3D_PhysicsData& aData, s32 anIndex);
-	// Moves the model bone onto the body, at most once per physics frame.
-	void UpdateVisualRep();
+	// Moves the model bone onto the body, at most once per physics frame
+	// unless forced (the owner placed the body itself).
+	void UpdateVisualRep(bool aForceFlag = false);
 	// Advances the lifetime clock and fades the part (lifetime list only).
 	void UpdateLifetime(f32 aFrameTime);
 	void SetKind(s32 aKind);

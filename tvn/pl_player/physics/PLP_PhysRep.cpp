@@ -578,7 +578,8 @@ void PLP_PhysRep::TeleportMainPart(const QC_Matrix44& aPose)
 	part->GetBody()->SetTransform(aPose);
 	part->GetBody()->StopMotion();
 	myTransform = aPose;
-	part->UpdateVisualRep();
+	++myTeleportCount;
+	part->UpdateVisualRep(true);
 }
 
 void PLP_PhysRep::MoveMainPart(const QC_Matrix44& aPose)
@@ -594,7 +595,7 @@ void PLP_PhysRep::MoveMainPart(const QC_Matrix44& aPose)
 	}
 	myTransform = aPose;
 	part->GetBody()->ApplyHardKeyFrame(aPose, f32(QI_Time::ourElapsedTime) * 1.333f + 0.001f);
-	part->UpdateVisualRep();
+	part->UpdateVisualRep(true);
 }
 
 void PLP_PhysRep::ResetRestingParts()
@@ -630,7 +631,7 @@ void PLP_PhysRep::Sink(f32 aDepth)
 		QC_Matrix44 pose = part->GetBody()->GetTransform();
 		pose.m[3][1] -= step;
 		part->GetBody()->SetTransform(pose);
-		part->UpdateVisualRep();
+		part->UpdateVisualRep(true);
 	}
 	mySunk = aDepth;
 }

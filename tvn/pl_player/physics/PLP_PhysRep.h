@@ -180,6 +180,8 @@ public:
 	[[nodiscard]] s32 GetVariant() const { return myVariant; }
 	[[nodiscard]] u32 GetStateId() const { return myStateId; }
 	[[nodiscard]] f32 GetSunk() const { return mySunk; }
+	// Times the main part was put in place at once.
+	[[nodiscard]] u32 GetTeleportCount() const { return myTeleportCount; }
 
 	// The record of the physics event hand-over: two integers and a value;
 	// the flag is set by a value above 0 and never cleared.
@@ -224,6 +226,7 @@ private:
 	bool myInWorldFlag = true;
 	f32 mySunk = 0.0f;
 	s32 myVariant = 0;
+	u32 myTeleportCount = 0;
 	EventRecord myEventRecord;
 
 	static inline QC_GrowingArray<PLP_PhysRepCacheEntry*> ourCache;

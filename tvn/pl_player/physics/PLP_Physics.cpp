@@ -36,6 +36,7 @@ namespace
 	constexpr f32 locWaterDepthBelowSurface = 1.7f;
 	constexpr f32 locWaterHalfHeight = 0.5f;
 	constexpr f32 locStaticFriction = 0.9f;
+	constexpr f32 locMinHalfThickness = 0.05f;
 	constexpr f32 locStaticRestitution = 0.5f;
 	constexpr f32 locMinExplosionForce = 100.0f;
 	constexpr f32 locExplosionDelay = 0.01f;
@@ -182,9 +183,10 @@ void PLP_Physics::PrivMakeStaticBodies(const PLCO_Map& aMap)
 		QP_Shape* shape = nullptr;
 		if (object)
 		{
+			// A flat surface gets a thin slab.
 			const QC_Vector3f half = (object->GetLocalMax() - object->GetLocalMin()) * 0.5f;
-			if (half.x > 0.0f && half.y > 0.0f && half.z > 0.0f)
-				shape = QP_Shape::CreateBox(half.x, half.y, half.z);
+			if (half.x > 0.0f && half.z > 0.0f)
+				shape = QP_Shape::CreateBox(half.x, std::max(half.y, locMinHalfThickness), half.z);
 		}
 		if (shape)
 		{
