@@ -178,6 +178,40 @@ TEST_F(PLP_PhysRepTest, TheMainPartIsKeyframedUpToTenUnitsAndTeleportedFarther)
 	EXPECT_NEAR(myOwners[0]->myModel->myMatrix.m[3][0], start.x + 20.5f + rep->GetPivotOffset().x, 1e-3f);
 }
 
+TEST_F(PLP_PhysRepTest, AMainPartThrownBeyondTheMapComesBackInside)
+{
+	PLP_PhysRep* rep = Keep(PLP_PhysRep::CreateUnit(Fixture("driven.ice").c_str(), &Owner("models/wreck.qrb")));
+	ASSERT_NE(rep, nullptr) << myLog.Joined();
+	rep->TeleportMainPart(At(-50.0f, -5.0f, 100.0f));
+	EXPECT_TRUE(myLog.Contains("Out of range, moving (-50.0, -5.0, 100.0) to (0.1, 0.0, 100.0)")) << myLog.Joined();
+	EXPECT_NEAR(rep->GetMainBody()->GetPosition().x, 0.1f, 1e-4f);
+	EXPECT_NEAR(rep->GetMainBody()->GetPosition().y, 0.0f, 1e-4f);
+	EXPECT_NEAR(rep->GetMainBody()->GetPosition().z, 100.0f, 1e-4f);
+}
+
+TEST_F(PLP_PhysRepTest, ADeathEffectFadesOutOverTheSecondAfterItsLifetime)
+{
+	QR_MainObject* model = Model("models/wreck.qrb", QC_Vector3f(500.0f, 30.0f, 500.0f)).release();
+	PLP_DeathInfo info;
+	info.myPhysFile = Fixture("lifetime.ice");
+	PLP_PhysRep* rep = Keep(PLP_PhysRep::CreateDeathEffect(PLP_PhysRep::DEATH_PHYSICS, &model, info));
+	ASSERT_NE(rep, nullptr) << myLog.Joined();
+	const auto alpha = [&] { return model->myColor >> 24; };
+	// The clock starts with the part's first move.
+	Run(0.05f);
+	EXPECT_EQ(PLP_PhysPart::GetLifetimeListCount(), 1);
+	Run(1.9f);
+	EXPECT_EQ(alpha(), 255u);
+	Run(0.5f);
+	EXPECT_GT(alpha(), 100u);
+	EXPECT_LT(alpha(), 200u);
+	Run(0.6f);
+	EXPECT_EQ(alpha(), 0u);
+	myReps.clear();
+	EXPECT_EQ(PLP_PhysPart::GetLifetimeListCount(), 0);
+	delete model;
+}
+
 TEST_F(PLP_PhysRepTest, AStateEnablesTheCollisionsOfThePartsThatListItOnce)
 {
 	PLP_PhysRep* rep = Keep(PLP_PhysRep::Create(Fixture("states.ice").c_str(), &Owner("models/wreck.qrb")));
