@@ -134,7 +134,10 @@ PLP_PhysRep::PLP_PhysRep(PL3D_Rep* anOwner, QR_MainObject* aModel, PLP_PhysRepCa
 	(void)myWakeListeners.Init(4, 4);
 	PLP_Physics* physics = PLP_Physics::GetInstance();
 	myWorld = physics ? physics->GetWorld() : nullptr;
+	myWorldSerial = PLP_Physics::GetWorldSerial();
 }
+
+QP_Engine* PLP_PhysRep::GetWorld() const { return myWorldSerial == PLP_Physics::GetWorldSerial() ? myWorld : nullptr; }
 
 PLP_PhysRep::~PLP_PhysRep() { Destroy(); }
 
@@ -340,8 +343,8 @@ bool PLP_PhysRep::PrivBuild(s32* aStatus)
 					(void)myRagdoll->myRagdoll->AddJoint(link.myPivotBone.c_str(), link.mySecondBone.c_str(), first + link.myFirst,
 						first + link.mySecond);
 			}
-			if (myWorld)
-				myWorld->Insert(myRagdoll->myRagdoll);
+			if (QP_Engine* world = GetWorld())
+				world->Insert(myRagdoll->myRagdoll);
 			if (ourRagdollReps.GetGrowStep() == 0)
 				(void)ourRagdollReps.Init(ourMaxRagdolls + 1, 4);
 			(void)ourRagdollReps.Add(this);
@@ -373,7 +376,8 @@ void PLP_PhysRep::InitJoints()
 		for (PLP_PhysPart* part : myParts)
 			if (part->GetName() == aName)
 				return part->GetBody();
-		return myWorld ? myWorld->GetFixedBody() : nullptr;
+		QP_Engine* world = GetWorld();
+		return world ? world->GetFixedBody() : nullptr;
 	};
 	for (const TV3D_PhysicsData::Joint& definition : data.myJoints)
 	{
@@ -415,8 +419,8 @@ void PLP_PhysRep::InitJoints()
 			continue;
 		}
 		(void)myJoints.Add(joint);
-		if (myWorld)
-			myWorld->Insert(joint);
+		if (QP_Engine* world = GetWorld())
+			world->Insert(joint);
 	}
 }
 
@@ -508,8 +512,8 @@ void PLP_PhysRep::Destroy()
 		--ourDeathEffectCount;
 	for (QP_Constraint* joint : myJoints)
 	{
-		if (myWorld && joint->IsInWorld())
-			myWorld->Remove(joint);
+		if (QP_Engine* world = GetWorld(); world && joint->IsInWorld())
+			world->Remove(joint);
 		joint->Release();
 	}
 	myJoints.Clear();
@@ -519,8 +523,8 @@ void PLP_PhysRep::Destroy()
 	myMainPart = nullptr;
 	if (myRagdoll)
 	{
-		if (myWorld)
-			myWorld->Remove(myRagdoll->myRagdoll);
+		if (QP_Engine* world = GetWorld())
+			world->Remove(myRagdoll->myRagdoll);
 		myRagdoll->myRagdoll->Release();
 		myRagdoll.reset();
 		--ourRagdollCount;
@@ -675,15 +679,15 @@ bool PLP_PhysRep::RemovePart(PLP_PhysPart* aPart) { return myParts.RemoveInOrder
 
 void PLP_PhysRep::RemoveFromWorld()
 {
-	if (QP_RigidBody* body = GetMainBody(); body && myWorld)
-		myWorld->Remove(body);
+	if (QP_RigidBody* body = GetMainBody(); body && GetWorld())
+		GetWorld()->Remove(body);
 	myInWorldFlag = false;
 }
 
 void PLP_PhysRep::AddToWorld()
 {
-	if (QP_RigidBody* body = GetMainBody(); body && myWorld)
-		myWorld->Insert(body);
+	if (QP_RigidBody* body = GetMainBody(); body && GetWorld())
+		GetWorld()->Insert(body);
 	myInWorldFlag = true;
 }
 

@@ -168,7 +168,9 @@ public:
 	[[nodiscard]] const QC_GrowingArray<TimedExplosion>& GetTimedExplosions() const { return myTimedExplosions; }
 	[[nodiscard]] QR_MainObject* GetModel() const { return myModel; }
 	[[nodiscard]] PL3D_Rep* GetOwner() const { return myOwner; }
-	[[nodiscard]] QP_Engine* GetWorld() const { return myWorld; }
+	// The world the representation was made in, null once it is gone.
+	[[nodiscard]] QP_Engine* GetWorld() const;
+	// Valid until the player-side physics purges the cache at its shutdown.
 	[[nodiscard]] PLP_PhysRepCacheEntry* GetCacheEntry() const { return myCacheEntry; }
 	[[nodiscard]] const QC_Matrix44& GetTransform() const { return myTransform; }
 	[[nodiscard]] const QC_Vector3f& GetPivotOffset() const { return myPivotOffset; }
@@ -214,6 +216,7 @@ private:
 	QC_Vector3f myPivotOffset;
 	PLP_PhysPart* myMainPart = nullptr;
 	QP_Engine* myWorld = nullptr;
+	u32 myWorldSerial = 0;
 	PL3D_Rep* myOwner = nullptr;
 	QR_MainObject* myModel = nullptr;
 	PLP_PhysRepCacheEntry* myCacheEntry = nullptr;

@@ -109,6 +109,7 @@ bool PLP_Physics::Init(const PLCO_Map* aMap)
 	PrivMakeWater(*map);
 	// 6.
 	ourInstance = this;
+	++ourWorldSerial;
 	// 7.
 	PrivMakeStaticBodies(*map);
 	myAccumulatedTime = 0.0f;
@@ -253,6 +254,7 @@ void PLP_Physics::Shutdown()
 	AgeShortLived(true);
 	PLP_PhysRep::PurgeEmptyCacheEntries();
 	PLP_PhysRep::PurgeCache();
+	++ourWorldSerial;
 	delete myWorld;
 	myWorld = nullptr;
 	myTerrainSamples.reset();

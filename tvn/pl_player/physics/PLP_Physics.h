@@ -92,6 +92,9 @@ public:
 	void SetSplashModel(const char* aName) { mySplashModel = aName ? aName : ""; }
 	[[nodiscard]] const std::string& GetSplashModel() const { return mySplashModel; }
 	[[nodiscard]] static PLP_Physics* GetInstance() { return ourInstance; }
+	// Changes whenever a world is made or shut down: a representation that
+	// outlives its world leaves it alone.
+	[[nodiscard]] static u32 GetWorldSerial() { return ourWorldSerial; }
 	void Insert(QP_Object* anObject);
 	void Remove(QP_Object* anObject);
 	void Lock();
@@ -163,6 +166,7 @@ private:
 	bool myInitialisedFlag = false;
 
 	static inline PLP_Physics* ourInstance = nullptr;
+	static inline u32 ourWorldSerial = 0;
 	static inline s32 ourDetailLevel = 0;
 	static inline f32 ourDetailFactor = 1.0f;
 	static inline bool ourThreadingFlag = false;

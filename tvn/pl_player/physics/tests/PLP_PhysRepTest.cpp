@@ -212,6 +212,18 @@ TEST_F(PLP_PhysRepTest, ADeathEffectFadesOutOverTheSecondAfterItsLifetime)
 	delete model;
 }
 
+TEST_F(PLP_PhysRepTest, ARepresentationThatOutlivesItsWorldLeavesItAlone)
+{
+	PLP_PhysRep* rep = Keep(PLP_PhysRep::Create(Fixture("hinge_to_world.ice").c_str(), &Owner("models/wreck.qrb")));
+	ASSERT_NE(rep, nullptr) << myLog.Joined();
+	EXPECT_NE(rep->GetWorld(), nullptr);
+	myPhysics->Shutdown();
+	EXPECT_EQ(rep->GetWorld(), nullptr);
+	rep->RemoveFromWorld();
+	myReps.clear();
+	EXPECT_EQ(PLP_PhysRep::GetLiveCount(), 0);
+}
+
 TEST_F(PLP_PhysRepTest, AStateEnablesTheCollisionsOfThePartsThatListItOnce)
 {
 	PLP_PhysRep* rep = Keep(PLP_PhysRep::Create(Fixture("states.ice").c_str(), &Owner("models/wreck.qrb")));
