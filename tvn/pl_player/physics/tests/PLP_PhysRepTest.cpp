@@ -12,8 +12,6 @@
 
 namespace
 {
-	std::string Fixture(const char* aName) { return std::string(TVN_PHYSICS_TEST_FIXTURES) + "/" + aName; }
-
 	s32 locExplosionsFired = 0;
 	void CountExplosion(const QC_Vector3f&, f32, f32, f32, f32) { ++locExplosionsFired; }
 

@@ -54,6 +54,8 @@ protected:
 		QI_Time::ourElapsedTime = 0.0f;
 	}
 
+	// A test description written by tools/fixtures/make_debris_physics.py.
+	static std::string Fixture(const char* aName) { return std::string(TVN_PHYSICS_TEST_FIXTURES) + "/" + aName; }
 	// Frames of aStep seconds for aSeconds.
 	void Run(f32 aSeconds, f32 aStep = 0.05f)
 	{
