@@ -1,4 +1,5 @@
 #include "PLP_Player.h"
+#include "PLP_Physics.h"
 
 #include "AutoProp.h"
 #include "PL3D_Render.h"
@@ -85,6 +86,8 @@ PLP_Player::~PLP_Player()
 	PrivStopThreads();
 	PrivRemoveCommands();
 	myUnitTable.reset();
+	// The physics world goes after everything that held bodies in it.
+	myPhysics.reset();
 	if (ourCurrent == this)
 		ourCurrent = nullptr;
 	if (myRenderWorld)

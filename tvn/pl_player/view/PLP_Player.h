@@ -62,6 +62,7 @@ class Ice;
 class PL3D_World;
 class PLCO_Profile;
 class PLP_CoverMap;
+class PLP_Physics;
 struct AutoPropCreateData;
 class PLCO_IGame;
 class PLCO_MissionInfo;
@@ -282,6 +283,9 @@ public:
 	PLP_CoverMap& GetCoverMap() { return *myCoverMap; }
 	f32 GetGlobalDestructionMultiplier() const { return myGlobalDestructionMultiplier; }
 	f32 GetPhysicsStep() const { return myPhysicsStep; }
+	// The player side's physics world (null before the loading, or when it
+	// could not be set up: the view then goes without physics).
+	PLP_Physics* GetPhysics() const { return myPhysics.get(); }
 	bool HasWindThread() const { return myWindThread != nullptr; }
 	bool HasFowThread() const { return myFowThread != nullptr; }
 	// The objects of the subsystems not built yet (a test may make one fail
@@ -1104,6 +1108,7 @@ private:
 	f32 myPhysicsStep = 0.0f;
 	f32 myPhysicsAccumulated = 0.0f;
 	f32 myPhysicsStartTime = 0.0f;
+	std::unique_ptr<PLP_Physics> myPhysics;
 	f32 myElapsedPlayingTimeOnMap = 0.0f;
 	bool mySpawnerEnabledFlag = true;
 	bool mySpawnerAvailableFlag = false;

@@ -1,6 +1,7 @@
 // PLP_Player: the per-frame update on the main thread, the camera
 // transition, and the two worker threads (wind and fog of war).
 #include "PLP_Player.h"
+#include "PLP_Physics.h"
 
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
@@ -513,6 +514,9 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		if (!myMatchObjects.myMatchRunningFlag)
 			myElapsedPlayingTimeOnMap += frameTime;
 	}
+	// The player side's physics: debris, wrecks and ragdolls move.
+	if (myPhysics)
+		myPhysics->Update();
 	// 18. Props, buildings and command points.
 	(void)PrivCall("prop container");
 	(void)PrivCall("building container");

@@ -1,6 +1,7 @@
 // PLP_Player: loading the view for a match, in its fixed order, on the play
 // mode's player-loading thread.
 #include "PLP_Player.h"
+#include "PLP_Physics.h"
 
 #include "PLP_ChatManager.h"
 
@@ -97,7 +98,18 @@ bool PLP_Player::StartPhysics()
 		QC_ERROR("Failed to start physics!");
 		return false;
 	}
+	// The player side's physics world over the map; without it the view
+	// goes without physics.
+	myPhysics = std::make_unique<PLP_Physics>();
+	if (!myPhysics->Init())
+		myPhysics.reset();
 	(void)PrivCall("physics water splash");
+	if (myPhysics)
+	{
+		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+		myPhysics->SetSplashModel(Ice::GetMemberValue(directory ? directory->GetDataRoot() : nullptr,
+			"myPlayState.myPlayer.myPhysicsWaterSplashQRB", Ice::FAIL_SILENT));
+	}
 	(void)PrivCall("unit table has physics");
 	return true;
 }
