@@ -21,6 +21,11 @@
 #include "QC_Str.h"
 #include "QC_StrConvert.h"
 #include "QI_Time.h"
+#include "TVNO_PropTypeSet.h"
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_PropContainer.h"
+#include "TVNP_SpecMeshContainer.h"
+#include "TVNP_UnitClusters.h"
 
 namespace
 {
@@ -53,6 +58,10 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myClanMatchFlag(aSetup.myClanMatchFlag)
 	, myBuildingRelations(&myUnitPresentation)
 	, myCoverMap(std::make_unique<PLP_CoverMap>())
+	, myObjects(std::make_unique<TVNP_GameObjectContainer>(TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMin,
+		  TVNP_GameObjectContainer::ourWorldMax, TVNP_GameObjectContainer::ourWorldMax))
+	, myLineOfSightObjects(std::make_unique<TVNP_GameObjectContainer>(TVNP_GameObjectContainer::ourWorldMin,
+		  TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMax, TVNP_GameObjectContainer::ourWorldMax))
 {
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
 	myStartingUnitTypes[1] = aSetup.myStartingUnitTypes[1];
@@ -82,6 +91,7 @@ PLP_Player::~PLP_Player()
 	PrivStopThreads();
 	PrivRemoveCommands();
 	myUnitTable.reset();
+	PrivDeleteWorldObjects();
 	if (ourCurrent == this)
 		ourCurrent = nullptr;
 	if (myRenderWorld)
@@ -90,6 +100,14 @@ PLP_Player::~PLP_Player()
 			render->DestroyWorld();
 		myRenderWorld = nullptr;
 	}
+}
+
+void PLP_Player::PrivDeleteWorldObjects()
+{
+	myUnitClusters.reset();
+	mySpecMeshes.reset();
+	myProps.reset();
+	myPropTypes.reset();
 }
 
 void PLP_Player::ExitApp()

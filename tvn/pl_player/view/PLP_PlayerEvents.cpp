@@ -12,6 +12,7 @@
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "TVNO_Hull.h"
+#include "TVNP_PropContainer.h"
 
 bool PLP_Player::PlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChanges)
 {
@@ -486,7 +487,9 @@ bool PLP_Player::PropDamaged(s32 aName, s32 aState, bool aCreateDeathEffectFlag)
 {
 	PrivArrive(68);
 	PrivRecord(PLP_DemoEvent(68).Add(aName).Add(aState).Add(aCreateDeathEffectFlag));
-	return PrivNotBuilt(68);
+	if (myProps)
+		myProps->OnPropDamaged(aName, aState, aCreateDeathEffectFlag);
+	return true;
 }
 
 bool PLP_Player::RepairablePropDamaged(s32 aName, s32 aState, s32 aHealth, s32 aFaction, bool aCreateDeathEffectFlag)

@@ -2,6 +2,9 @@
 // transition, and the two worker threads (wind and fog of war).
 #include "PLP_Player.h"
 
+#include "TVNP_PropContainer.h"
+#include "TVNP_UnitClusters.h"
+
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 
@@ -505,6 +508,11 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		(void)PrivCall("unit state feed");
 		(void)PrivCall("unit container");
 		myUnitTable->Update();
+		// The overview displays draw this frame's clusters.
+		if (myUnitClusters && myUnitClusteringFlag)
+			myUnitClusters->BuildClusters(*myUnitTable, mySquads.get(), false);
+		else if (myUnitClusters)
+			myUnitClusters->ClearClusters();
 		(void)PrivCall("request");
 		(void)PrivCall("fences");
 		(void)PrivCall("unit voice feedback");
@@ -512,7 +520,9 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 			myElapsedPlayingTimeOnMap += frameTime;
 	}
 	// 18. Props, buildings and command points.
-	(void)PrivCall("prop container");
+	PrivRecordCall("prop container");
+	if (myProps)
+		myProps->ProcessBlasts();
 	(void)PrivCall("building container");
 	(void)PrivCall("cnmh container");
 	// 19. The UI handler.

@@ -22,6 +22,11 @@
 #include "QI_Time.h"
 #include "QR_Console.h"
 #include "QR_Render.h"
+#include "TVNO_PropTypeSet.h"
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_PropContainer.h"
+#include "TVNP_SpecMeshContainer.h"
+#include "TVNP_UnitClusters.h"
 
 #include <cstdio>
 #include <cstring>
@@ -189,6 +194,26 @@ bool PLP_Player::PrivCreateVisualWorld()
 	return true;
 }
 
+bool PLP_Player::PrivCreateProps()
+{
+	if (!myMission)
+		return true;
+	myProps.reset();
+	myPropTypes.reset(TVNO_PropTypeSet::Create(myMission, locGameData()));
+	if (!myPropTypes)
+		return false;
+	myProps.reset(TVNP_PropContainer::Create(myObjects.get(), myLineOfSightObjects.get(), *myMission, *myPropTypes));
+	return myProps != nullptr;
+}
+
+bool PLP_Player::PrivCreateSpecMeshes()
+{
+	if (!myMission)
+		return true;
+	mySpecMeshes.reset(TVNP_SpecMeshContainer::Create(GetVisualWorld(), myMission->GetSpecMeshes()));
+	return mySpecMeshes != nullptr;
+}
+
 void PLP_Player::PrivReadResupplyAndMarker(const Ice* aGameData)
 {
 	const Ice* resupply = Ice::GetMember(aGameData, "myResupplyInfo", Ice::FAIL_SILENT);
@@ -302,7 +327,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	}
 	// 16. Props.
 	QC_LOG("Creating props...");
-	if (!PrivCall("create props"))
+	PrivRecordCall("create props");
+	if (!PrivCreateProps())
 	{
 		QC_ERROR("Failed to create props!");
 		return false;
@@ -310,7 +336,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	(void)PrivCall("physics props");
 	// 17. Roads and scenery.
 	QC_LOG("Creating roads and scenery...");
-	if (!PrivCall("create special meshes"))
+	PrivRecordCall("create special meshes");
+	if (!PrivCreateSpecMeshes())
 	{
 		QC_ERROR("Failed to create roads and scenery!");
 		return false;
@@ -365,16 +392,16 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	// A missing or short file leaves the points read so far.
 	PrivRecordCall("load cover map");
 	(void)myCoverMap->Load(myCoverMapFile.c_str());
-	(void)PrivCall("game object materials");
+	// The ground and the water join the main object container.
+	PrivRecordCall("game object materials");
+	if (const PLCO_Map* map = PLCO_Map::GetInstance())
+		myObjects->InitGroundAndWater(Ice::GetMember(gameData, "myMaterials", Ice::FAIL_SILENT), *map, myMission);
 	if (!IsSpectator())
 		(void)PrivCall("player marker effect");
 	(void)PrivCall("init building container");
 	// 24. Unit groups, mega map and requests.
-	if (!PrivCall("create unit group manager"))
-	{
-		QC_ERROR("Failed to create unit group manager!");
-		return false;
-	}
+	PrivRecordCall("create unit group manager");
+	myUnitClusters = std::make_unique<TVNP_UnitClusters>(GetPlayerTable(), PrivLocalRecord());
 	if (!PrivCall("init mega map"))
 	{
 		QC_ERROR("Failed to init mega map");
