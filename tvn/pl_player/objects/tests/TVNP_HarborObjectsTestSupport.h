@@ -36,6 +36,7 @@ protected:
 			std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/" + name, myHarbor.myFolder.Path() + "/data/maps/harbor/" + name,
 				std::filesystem::copy_options::overwrite_existing);
 		ASSERT_TRUE(QC_ImageFactory::Create());
+		PrepareSources(myHarbor.myFolder.Path() + "/data");
 		ASSERT_TRUE(myHarbor.Load()) << myLog.Joined();
 		ASSERT_TRUE(PLCO_Map::Create(myHarbor.myMission)) << myLog.Joined();
 		myMap = PLCO_Map::GetInstance();
@@ -43,6 +44,7 @@ protected:
 		ASSERT_NE(myTypes, nullptr) << myLog.Joined();
 		myMain = MakeContainer();
 		myLineOfSight = MakeContainer();
+		MakeWorld();
 		myMain->InitGroundAndWater(nullptr, *myMap, &myHarbor.myMission);
 		myProps.reset(TVNP_PropContainer::Create(myMain.get(), myLineOfSight.get(), myHarbor.myMission, *myTypes));
 		ASSERT_NE(myProps, nullptr) << myLog.Joined();
@@ -56,6 +58,11 @@ protected:
 		PLCO_Map::Release();
 		QC_ImageFactory::Destroy();
 	}
+	// A derived fixture changes the copied sources before they load, and
+	// makes a 3D world once the map exists.
+	virtual void PrepareSources(const std::string& /*aDataFolder*/) {}
+	virtual void MakeWorld() {}
+
 	static std::unique_ptr<TVNP_GameObjectContainer> MakeContainer()
 	{
 		return std::make_unique<TVNP_GameObjectContainer>(TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMin,
