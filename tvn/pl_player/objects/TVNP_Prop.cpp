@@ -53,16 +53,8 @@ bool TVNP_Prop::Init(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation,
 	myFallOverRadius = myType.GetFallOverRadius();
 	myDestructionSound = myType.GetDestructionSound();
 	// 2. The representation.
-	PL3D_World* world = PL3D_World::ourInstance;
+	CreateRep(aPosition, aRotation);
 	const char* model = myType.GetVisualModel();
-	if (world && model && model[0])
-	{
-		PL3D_ModelDesc desc;
-		std::strncpy(desc.myModelFile, model, sizeof(desc.myModelFile) - 1);
-		desc.myDataFlag = true;
-		const f32 position[3] = { aPosition.x, aPosition.y, aPosition.z };
-		myRep = world->CreateProp(desc, position, aRotation, nullptr);
-	}
 	if (!myRep)
 	{
 		QC_ERROR("TVNP_Prop: Failed to create visual rep for prop %d of type %d (Model name: %s) at (%.1f, %.1f, %.1f)", GetName(),
@@ -72,10 +64,28 @@ bool TVNP_Prop::Init(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation,
 	// 4. Tint, shape, place.
 	if (myRep->myModel)
 		myRep->myModel->myColor = (u32(anAlpha) << 24) | (locByte(aColour[0]) << 16) | (locByte(aColour[1]) << 8) | locByte(aColour[2]);
+	PlaceShape(aPosition, aRotation);
+	return true;
+}
+
+void TVNP_Prop::PlaceShape(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation)
+{
 	myCollision.SetObject(PropTypeShape(myType));
 	Place(aPosition, aRotation);
 	myPlacementHeight = aPosition.y;
-	return true;
+}
+
+void TVNP_Prop::CreateRep(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation)
+{
+	PL3D_World* world = PL3D_World::ourInstance;
+	const char* model = myType.GetVisualModel();
+	if (!world || !model || !model[0] || myRep)
+		return;
+	PL3D_ModelDesc desc;
+	std::strncpy(desc.myModelFile, model, sizeof(desc.myModelFile) - 1);
+	desc.myDataFlag = true;
+	const f32 position[3] = { aPosition.x, aPosition.y, aPosition.z };
+	myRep = world->CreateProp(desc, position, aRotation, nullptr);
 }
 
 void TVNP_Prop::SetDamageState(s32 aState, bool /*anEffectsFlag*/)

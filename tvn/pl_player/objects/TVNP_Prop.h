@@ -76,6 +76,12 @@ public:
 	const std::string& GetPhysModel() const { return myPhysModel; }
 
 protected:
+	// The type's shape at the place; the placement height is the place's.
+	void PlaceShape(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation);
+	// The world's representation of the type's model at the place (none
+	// without a world or model).
+	void CreateRep(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation);
+
 	TVNO_PropType& myType;
 	PL3D_Rep* myRep = nullptr;
 	std::string myPhysModel;

@@ -21,6 +21,7 @@
 #include "QC_Str.h"
 #include "QC_StrConvert.h"
 #include "QI_Time.h"
+#include "PLP_BuildingContainer.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
@@ -105,6 +106,8 @@ PLP_Player::~PLP_Player()
 void PLP_Player::PrivDeleteWorldObjects()
 {
 	myUnitClusters.reset();
+	myBuildings.reset();
+	myBuildingTypes.reset();
 	mySpecMeshes.reset();
 	myProps.reset();
 	myPropTypes.reset();

@@ -77,6 +77,8 @@ class PLP_DemoEvent;
 class PLP_SquadContainer;
 class PLP_Unit;
 class PLP_UnitContainer;
+class PLP_BuildingContainer;
+class TVNO_BuildingTypeSet;
 class TVNO_PropTypeSet;
 class TVNP_GameObjectContainer;
 class TVNP_PropContainer;
@@ -495,6 +497,7 @@ public:
 	// The unit clusters of the overview displays (made while the match
 	// loads, rebuilt each frame while clustering is on).
 	TVNP_UnitClusters* GetUnitClusters() const { return myUnitClusters.get(); }
+	PLP_BuildingContainer* GetBuildingContainer() const { return myBuildings.get(); }
 	bool myUnitClusteringFlag = true;
 	PLP_UnitRelations& GetUnitRelations() const { return *myUnitRelations; }
 	PLP_SquadContainer& GetSquads() const { return *mySquads; }
@@ -894,6 +897,8 @@ private:
 	[[nodiscard]] bool PrivCreateProps();
 	// The map's roads and surround meshes; true without a mission.
 	[[nodiscard]] bool PrivCreateSpecMeshes();
+	// The mission's building types and the buildings.
+	void PrivCreateBuildings();
 	// The client objects go before the world that holds their models.
 	void PrivDeleteWorldObjects();
 	void PrivReadResupplyAndMarker(const Ice* aGameData);
@@ -1199,4 +1204,6 @@ private:
 	std::unique_ptr<TVNP_PropContainer> myProps;
 	std::unique_ptr<TVNP_SpecMeshContainer> mySpecMeshes;
 	std::unique_ptr<TVNP_UnitClusters> myUnitClusters;
+	std::unique_ptr<TVNO_BuildingTypeSet> myBuildingTypes;
+	std::unique_ptr<PLP_BuildingContainer> myBuildings;
 };

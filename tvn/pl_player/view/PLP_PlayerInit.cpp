@@ -22,6 +22,7 @@
 #include "QI_Time.h"
 #include "QR_Console.h"
 #include "QR_Render.h"
+#include "PLP_BuildingContainer.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
@@ -204,6 +205,19 @@ bool PLP_Player::PrivCreateProps()
 		return false;
 	myProps.reset(TVNP_PropContainer::Create(myObjects.get(), myLineOfSightObjects.get(), *myMission, *myPropTypes));
 	return myProps != nullptr;
+}
+
+void PLP_Player::PrivCreateBuildings()
+{
+	myBuildings.reset();
+	myBuildingTypes.reset();
+	if (!myMission)
+		return;
+	myBuildingTypes.reset(TVNO_BuildingTypeSet::Create(myMission, locGameData()));
+	myBuildings = std::make_unique<PLP_BuildingContainer>(myObjects.get(), myLineOfSightObjects.get(), myProps.get(), *myMission);
+	// A type the mission lacks ends the buildings there; the match goes on.
+	if (myBuildingTypes)
+		(void)myBuildings->Init(*myBuildingTypes);
 }
 
 bool PLP_Player::PrivCreateSpecMeshes()
@@ -398,7 +412,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		myObjects->InitGroundAndWater(Ice::GetMember(gameData, "myMaterials", Ice::FAIL_SILENT), *map, myMission);
 	if (!IsSpectator())
 		(void)PrivCall("player marker effect");
-	(void)PrivCall("init building container");
+	PrivRecordCall("init building container");
+	PrivCreateBuildings();
 	// 24. Unit groups, mega map and requests.
 	PrivRecordCall("create unit group manager");
 	myUnitClusters = std::make_unique<TVNP_UnitClusters>(GetPlayerTable(), PrivLocalRecord());

@@ -11,6 +11,9 @@
 #include "PLCO_MissionInfo.h"
 #include "QR_MeshTestSupport.h"
 #include "QR_RecordingRender.h"
+#include "PLP_BuildingContainer.h"
+#include "PLP_Building_StandIn.h"
+#include "TVNO_PropTypeSet.h"
 #include "TVNP_Prop.h"
 #include "TVNP_VirtualProp.h"
 
@@ -48,14 +51,21 @@ protected:
 			"\n\tPropType pine\n\t{\n\t\tmyModel trees/pine.SPT\n\t\tmyTemplate TEMPLATE_SMALL\n\t\tmyVisualModel trees/pine.SPT\n\t}\n");
 		locWrite(types, text);
 		// A fence on the playfield's edge widened by 300 (x 1500 + 300), one
-		// just inside it, and a tree.
+		// just inside it, and a tree; warehouses that start with 30 % and
+		// all of their health lost and one on the playfield's edge; the
+		// office and the fish market start with half and 70 % lost.
 		const std::string map = aDataFolder + "/maps/harbor/harbor.zadiv";
 		std::string mapText = locRead(map);
 		const size_t list = mapText.find("myPropInstances");
 		mapText.insert(mapText.find('{', list) + 1,
 			"\n\t\t\tPropInstance edgeFenceOut\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 1800.0\n\t\t\t\tmyPosition.myZ 100.0\n\t\t\t}\n"
 			"\t\t\tPropInstance edgeFenceIn\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 1799.5\n\t\t\t\tmyPosition.myZ 100.0\n\t\t\t}\n"
-			"\t\t\tPropInstance harborPine\n\t\t\t{\n\t\t\t\tmyType pine\n\t\t\t\tmyPosition.myX 500.0\n\t\t\t\tmyPosition.myZ 500.0\n\t\t\t}\n");
+			"\t\t\tPropInstance harborPine\n\t\t\t{\n\t\t\t\tmyType pine\n\t\t\t\tmyPosition.myX 500.0\n\t\t\t\tmyPosition.myZ 500.0\n\t\t\t}\n"
+			"\t\t\tPropInstance scratchedWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 600.0\n\t\t\t\tmyPosition.myZ 600.0\n\t\t\t\tmyHealthLostPercentage 0.3\n\t\t\t}\n"
+			"\t\t\tPropInstance ruinedWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 700.0\n\t\t\t\tmyPosition.myZ 300.0\n\t\t\t\tmyHealthLostPercentage 1.0\n\t\t\t}\n"
+			"\t\t\tPropInstance edgeWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 1500.0\n\t\t\t\tmyPosition.myZ 600.0\n\t\t\t}\n");
+		mapText = std::regex_replace(mapText, std::regex("(PropInstance harborOffice\\s*\\{)"), "$1\n\t\t\t\tmyHealthLostPercentage 0.5");
+		mapText = std::regex_replace(mapText, std::regex("(PropInstance fishMarket\\s*\\{)"), "$1\n\t\t\t\tmyHealthLostPercentage 0.7");
 		locWrite(map, mapText);
 	}
 	void MakeWorld() override
@@ -120,10 +130,10 @@ TEST_F(TVNP_PropContainerTest, TheMissionsPropInstancesBecomePropsInTheirListsAn
 	EXPECT_EQ(myProps->GetVirtualProps().Count(), 13);
 	// The crate and the post are the plain props.
 	EXPECT_EQ(myProps->GetPlainProps().Count(), 2);
-	// Two instances of one type in a row look it up once: the map's 17
-	// instances (the pier's and the edge fences' pairs) and the cinematics'
-	// lighthouse in 15 runs of one type.
-	EXPECT_EQ(myProps->GetTypeLookups(), 15);
+	// Instances of one type in a row look it up once: the map's 20
+	// instances (the pier's and the edge fences' pairs, the three added
+	// warehouses) and the cinematics' lighthouse in 16 runs of one type.
+	EXPECT_EQ(myProps->GetTypeLookups(), 16);
 
 	// Only props with bounds strictly inside the widened playfield enter
 	// the containers: the fence 300 units beyond the edge does not.
@@ -177,4 +187,88 @@ TEST_F(TVNP_PropContainerTest, PropDamagedEventsRepeatOnlyTheStandingAndDestroye
 	// An id of no prop changes nothing.
 	myProps->OnPropDamaged(12345, 3, false);
 	EXPECT_EQ(myProps->GetDestroyedPropIds().size(), 2u);
+}
+
+TEST_F(TVNP_PropContainerTest, BuildingsStartInTheBandOfTheirLostHealthAndReportTheirDamage)
+{
+	std::unique_ptr<TVNO_BuildingTypeSet> types(TVNO_BuildingTypeSet::Create(&myHarbor.myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot()));
+	ASSERT_NE(types, nullptr) << myLog.Joined();
+	const s32 virtualProps = myProps->GetVirtualProps().Count();
+	PLP_BuildingContainer buildings(myMain.get(), myLineOfSight.get(), myProps.get(), myHarbor.myMission);
+	EXPECT_EQ(PLP_BuildingContainer::GetInstance(), &buildings);
+	ASSERT_TRUE(buildings.Init(*types)) << myLog.Joined();
+	// Five buildings; the one on the playfield's edge is not made.
+	EXPECT_EQ(buildings.GetBuildings().Count(), 5);
+	EXPECT_EQ(buildings.FindBuilding(s32(QC_HashString("edgeWarehouse"))), nullptr);
+	EXPECT_EQ(myProps->GetVirtualProps().Count(), virtualProps + 5);
+	EXPECT_TRUE(myLog.Contains("5 buildings from a set of")) << myLog.Joined();
+	struct Band
+	{
+		const char* myInstance;
+		const char* myState; // "" standing
+		s32 myLowQuarters; // the health band in quarters of the maximum
+		s32 myHighQuarters;
+	};
+	const Band bands[] = {
+		{ "harborWarehouse", "", 4, 4 },
+		{ "scratchedWarehouse", "", 4, 4 },
+		{ "harborOffice", "HUR1", 2, 3 },
+		{ "fishMarket", "HUR2", 1, 2 },
+		{ "ruinedWarehouse", "HUR3", 0, 0 },
+	};
+	for (const Band& band : bands)
+	{
+		SCOPED_TRACE(band.myInstance);
+		s32 count = 0;
+		PLP_Building_StandIn* building = buildings.FindBuilding(s32(QC_HashString(band.myInstance)), &count);
+		ASSERT_NE(building, nullptr);
+		EXPECT_EQ(count, 5);
+		EXPECT_EQ(building->GetObjectType(), 2);
+		EXPECT_EQ(building->myRepresentationState, band.myState);
+		const s32 maximum = building->myMaxHealth;
+		ASSERT_GT(maximum, 0);
+		EXPECT_GE(building->myHealth, band.myLowQuarters * maximum / 4);
+		EXPECT_LE(building->myHealth, band.myHighQuarters * maximum / 4);
+	}
+	// The ruin blocks nothing: its double in the line-of-sight container
+	// neither, and a sight line through the ruin passes.
+	PLP_Building_StandIn& ruin = *buildings.FindBuilding(s32(QC_HashString("ruinedWarehouse")));
+	EXPECT_FALSE(ruin.myStandingFlag);
+	EXPECT_TRUE(myLog.Contains("Setting HUR3 state on building with phys file maps/harbor/warehouse.ice")) << myLog.Joined();
+	const QC_Vector3f across(660.0f, 4.0f, 300.0f);
+	const QC_Vector3f beyond(740.0f, 4.0f, 300.0f);
+	EXPECT_FALSE(myLineOfSight->IsSegmentObstructed(across, beyond, 0, nullptr));
+	EXPECT_TRUE(myLineOfSight->IsSegmentObstructed(QC_Vector3f(560.0f, 4.0f, 600.0f), QC_Vector3f(640.0f, 4.0f, 600.0f), 0, nullptr));
+	buildings.RecountDestroyed();
+	EXPECT_EQ(buildings.GetDestroyedCount(), 1);
+
+	// Damage reports: the low-health feedback plays when health falls below
+	// a quarter of the maximum, not when it was below already.
+	PLP_Building_StandIn& warehouse = *buildings.FindBuilding(s32(QC_HashString("harborWarehouse")));
+	const s32 maximum = warehouse.myMaxHealth;
+	struct Report
+	{
+		s32 myHealth;
+		s32 myFeedbacks;
+	};
+	const Report reports[] = { { maximum / 3, 0 }, { maximum / 6, 1 }, { maximum / 8, 1 }, { maximum, 1 }, { 0, 2 } };
+	for (const Report& report : reports)
+	{
+		EXPECT_TRUE(buildings.ReportState(warehouse.GetName(), report.myHealth, 1, true));
+		EXPECT_EQ(warehouse.myHealth, report.myHealth);
+		EXPECT_EQ(warehouse.myLowHealthFeedbackCount, report.myFeedbacks) << report.myHealth;
+	}
+	EXPECT_FALSE(buildings.ReportState(4711, 10, 1, true));
+	EXPECT_TRUE(myLog.Contains("PLP_BuildingContainer::ReportState: Failed to find building 4711"));
+
+	// Picking: a standing building along the ray (the warehouse's box is
+	// 15 wide); none once its health is 0.
+	PLP_Building_StandIn& scratched = *buildings.FindBuilding(s32(QC_HashString("scratchedWarehouse")));
+	QC_Vector3f hit;
+	EXPECT_EQ(buildings.PickBuilding(QC_Vector3f(1.0f, 0.0f, 0.0f), QC_Vector3f(560.0f, 4.0f, 600.0f), &hit), &scratched);
+	EXPECT_NEAR(hit.x, 592.5f, 0.001f);
+	EXPECT_EQ(buildings.PickBuilding(QC_Vector3f(1.0f, 0.0f, 0.0f), across), nullptr);
+	// The grid answers the buildings near a point.
+	const QC_GrowingArray<PLP_Building_StandIn*>& near = buildings.GetBuildingsInRadius(140.0f, 700.0f, 30.0f);
+	EXPECT_EQ(near.Count(), 2);
 }
