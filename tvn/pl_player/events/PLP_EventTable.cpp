@@ -147,7 +147,7 @@ const PLP_EventTable::Row PLP_EventTable::ourRows[NUM_OPERATIONS] = {
 	{ 66, "BuildingDamaged", "BuildingDamaged", "aName aHealth aState aFlag", HANDLER_BUILDINGS },
 	{ 67, "BuildingSetSlotState", "BuildingSetSlotState", "aBuildingName aRealSlotId aWillOccupySlotFlag aUnit", HANDLER_BUILDINGS },
 	{ 68, "PropDamaged", "PropDamaged", "aName aState aCreateDeathEffectFlag", HANDLER_PROPS },
-	{ 69, "RepairablePropDamaged", "RepairablePropDamaged", "aName aState aHealth aFaction aCreateDeathEffectFlag", HANDLER_BUILDINGS },
+	{ 69, "RepairablePropDamaged", "RepairablePropDamaged", "aName aState aHealth aFaction aCreateDeathEffectFlag", HANDLER_PROPS },
 	{ 70, "OnInitialPhaseEnd", nullptr, "", HANDLER_BUILDINGS },
 	{ 71, "DeployableCreate", "DeployableCreate", "aName playerId aTypeName aPosition aHeading aHealth", HANDLER_BUILDINGS },
 	{ 72, "DeployableDamaged", "DeployableDamaged", "aName aHealth", HANDLER_BUILDINGS },

@@ -6,6 +6,7 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "TVNO_PropType.h"
+#include "TVNP_Bridge.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_Prop.h"
@@ -193,13 +194,21 @@ bool TVNP_PropContainer::CreateProp(const QC_Vector3f& anAngles, const QC_Vector
 			myLineOfSight->Add(virtualProp);
 		(void)myVirtualProps.Add(virtualProp);
 	}
-	// 3. The prop.
-	TVNP_Prop* prop = new TVNP_Prop(anId, aType, aName, aPosition);
-	if (!prop->Init(aPosition, rotation, aColour, anAlpha, nullptr))
+	// 3. The prop: a bridge when its type has repair links.
+	TVNP_Prop* prop = nullptr;
+	if (aType.GetRepairLinks().Count() != 0)
+		prop = TVNP_Bridge::Create(aPosition, aType, anId, rotation, aColour, anAlpha, aName, myTypes);
+	else
 	{
-		delete prop;
-		return false;
+		prop = new TVNP_Prop(anId, aType, aName, aPosition);
+		if (!prop->Init(aPosition, rotation, aColour, anAlpha, nullptr))
+		{
+			delete prop;
+			prop = nullptr;
+		}
 	}
+	if (!prop)
+		return false;
 	// 4.
 	if (nearFlag && boundsFlag && myMain)
 		myMain->Add(prop);
@@ -290,11 +299,14 @@ void TVNP_PropContainer::OnPropDamaged(s32 anId, s32 aState, bool anEffectsFlag)
 	}
 }
 
-bool TVNP_PropContainer::OnRepairablePropDamaged(s32 anId, s32 /*aState*/, s32 /*aHealth*/, s32 /*aFaction*/, bool /*anEffectsFlag*/)
+bool TVNP_PropContainer::OnRepairablePropDamaged(s32 anId, s32 aState, s32 aHealth, s32 aFaction, bool anEffectsFlag)
 {
 	// Only a bridge (kind 5) takes it.
 	TVNP_Prop* prop = FindDestroyableProp(anId);
-	return prop && prop->GetObjectType() == 5;
+	if (!prop || prop->GetObjectType() != 5)
+		return false;
+	static_cast<TVNP_Bridge*>(prop)->SetBridgeState(aFaction, aHealth, aState, anEffectsFlag);
+	return true;
 }
 
 void TVNP_PropContainer::QueueBlast(PLCO_MapOverlay* aCrater)

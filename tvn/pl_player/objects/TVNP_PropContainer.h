@@ -86,6 +86,7 @@ public:
 	QC_GrowingArray<TVNP_VirtualProp*>& GetVirtualProps() { return myVirtualProps; }
 	const QC_GrowingArray<TVNP_Prop*>& GetPlainProps() const { return myPlainProps; }
 	const QC_GrowingArray<TVNP_Prop*>& GetDestroyableProps() const { return myDestroyableProps; }
+	const QC_GrowingArray<TVNP_Prop*>& GetBridges() const { return myBridges; }
 	s32 GetBlastCount() const { return myBlasts.Count(); }
 	// A copy of the destroyed ids, taken under the lock.
 	std::vector<s32> GetDestroyedPropIds() const;

@@ -496,7 +496,9 @@ bool PLP_Player::RepairablePropDamaged(s32 aName, s32 aState, s32 aHealth, s32 a
 {
 	PrivArrive(69);
 	PrivRecord(PLP_DemoEvent(69).Add(aName).Add(aState).Add(aHealth).Add(aFaction).Add(aCreateDeathEffectFlag));
-	return PrivNotBuilt(69);
+	if (myProps)
+		(void)myProps->OnRepairablePropDamaged(aName, aState, aHealth, aFaction, aCreateDeathEffectFlag);
+	return true;
 }
 
 bool PLP_Player::OnInitialPhaseEnd(u8 aValue)

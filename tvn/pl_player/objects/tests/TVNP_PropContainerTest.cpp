@@ -13,6 +13,8 @@
 #include "QR_RecordingRender.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_Building_StandIn.h"
+#include "PLCO_Map.h"
+#include "TVNP_Bridge.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_Prop.h"
 #include "TVNP_VirtualProp.h"
@@ -49,6 +51,9 @@ protected:
 		const size_t open = text.find("PropTypeList myPropTypes") + std::string("PropTypeList myPropTypes").size();
 		text.insert(text.find('{', open) + 1,
 			"\n\tPropType pine\n\t{\n\t\tmyModel trees/pine.SPT\n\t\tmyTemplate TEMPLATE_SMALL\n\t\tmyVisualModel trees/pine.SPT\n\t}\n");
+		// The rebuilt bridge's deck is walkable ground (the pier's deck).
+		const size_t repaired = text.find("PropType roadBridgeRepaired");
+		text.insert(text.find('{', repaired) + 1, "\n\t\tmyGetYModel maps/harbor/pier_gety.lwo");
 		locWrite(types, text);
 		// A fence on the playfield's edge widened by 300 (x 1500 + 300), one
 		// just inside it, and a tree; warehouses that start with 30 % and
@@ -271,4 +276,69 @@ TEST_F(TVNP_PropContainerTest, BuildingsStartInTheBandOfTheirLostHealthAndReport
 	// The grid answers the buildings near a point.
 	const QC_GrowingArray<PLP_Building_StandIn*>& near = buildings.GetBuildingsInRadius(140.0f, 700.0f, 30.0f);
 	EXPECT_EQ(near.Count(), 2);
+}
+
+TEST_F(TVNP_PropContainerTest, ABridgeSwitchesItsDeckAndRuinWithItsStateAndShowsTheRepairingFactionsLook)
+{
+	TVNP_Prop* prop = Find("eastBridge");
+	ASSERT_NE(prop, nullptr);
+	ASSERT_EQ(prop->GetObjectType(), 5);
+	// The piers (a crane repairs them) are bridges as well.
+	ASSERT_EQ(myProps->GetBridges().Count(), 3);
+	EXPECT_EQ(Find("pierEast")->GetObjectType(), 5);
+	TVNP_Bridge& bridge = *static_cast<TVNP_Bridge*>(prop);
+	ASSERT_EQ(bridge.GetVariants().Count(), 2);
+	const s32 first = bridge.GetVariants()[0].myFaction;
+	const s32 second = bridge.GetVariants()[1].myFaction;
+	EXPECT_NE(first, -1);
+	EXPECT_NE(second, first);
+	EXPECT_EQ(bridge.GetBridgeState(), TVNP_Prop::STATE_DESTROYED);
+	EXPECT_EQ(bridge.GetCurrentFaction(), -1);
+	EXPECT_GT(bridge.GetMaxHealth(), 0);
+	const s32 grounds = myMap->GetGroundObjectCount();
+	const QC_Vector3f start(1150.7f, 98.0f, 699.6f);
+	const QC_Vector3f end(1150.7f, 18.0f, 699.6f);
+	QC_Vector3f hit;
+	QC_Vector3f normal;
+	// A run of events: (faction, health, state) and what the map holds of
+	// the bridge's decks after it.
+	struct Step
+	{
+		const char* myWhat;
+		s32 myFaction;
+		s32 myHealth;
+		s32 myState;
+		s32 myDecks;
+		s32 myCurrentFaction;
+	};
+	const Step steps[] = {
+		{ "the first faction builds it", first, 300, 0, 1, first },
+		{ "the same state again changes the health only", first, 250, 0, 1, first },
+		{ "destroyed: the deck leaves", first, 0, 3, 0, first },
+		{ "the other faction rebuilds it with its own deck", second, 400, 0, 1, second },
+		{ "hurt: the look changes, the deck stays", second, 200, 2, 1, second },
+		{ "destroyed again", second, 0, 3, 0, second },
+	};
+	for (const Step& step : steps)
+	{
+		SCOPED_TRACE(step.myWhat);
+		EXPECT_TRUE(myProps->OnRepairablePropDamaged(bridge.GetName(), step.myState, step.myHealth, step.myFaction, false));
+		EXPECT_EQ(bridge.GetHealth(), step.myHealth);
+		EXPECT_EQ(bridge.GetBridgeState(), step.myState);
+		EXPECT_EQ(bridge.GetCurrentFaction(), step.myCurrentFaction);
+		EXPECT_EQ(myMap->GetGroundObjectCount(), grounds + step.myDecks);
+		const TVNP_Bridge::Variant& shown = *bridge.GetCurrentVariant();
+		EXPECT_EQ(shown.myIntactRemovedFlag, step.myDecks == 0);
+		EXPECT_EQ(bridge.GetModel(), shown.myRep);
+		// The bridge stays hittable whatever its state.
+		EXPECT_TRUE(bridge.IntersectSegment(start, end, hit, normal));
+	}
+	// Never both decks in the map; a faction without a variant takes the
+	// first one.
+	EXPECT_TRUE(bridge.GetVariants()[0].myIntactRemovedFlag && bridge.GetVariants()[1].myIntactRemovedFlag);
+	bridge.Repair(77);
+	EXPECT_EQ(bridge.GetCurrentFaction(), first);
+	EXPECT_TRUE(myLog.Contains("Tried to repair bridge with a unknown faction (77)"));
+	// Only bridges take repairable-prop events.
+	EXPECT_FALSE(myProps->OnRepairablePropDamaged(Find("eastFence")->GetName(), 0, 10, first, false));
 }
