@@ -149,7 +149,7 @@ const PLP_EventTable::Row PLP_EventTable::ourRows[NUM_OPERATIONS] = {
 	{ 68, "PropDamaged", "PropDamaged", "aName aState aCreateDeathEffectFlag", HANDLER_PROPS },
 	{ 69, "RepairablePropDamaged", "RepairablePropDamaged", "aName aState aHealth aFaction aCreateDeathEffectFlag", HANDLER_PROPS },
 	{ 70, "OnInitialPhaseEnd", nullptr, "", HANDLER_BUILDINGS },
-	{ 71, "DeployableCreate", "DeployableCreate", "aName playerId aTypeName aPosition aHeading aHealth", HANDLER_BUILDINGS },
+	{ 71, "DeployableCreate", "DeployableCreate", "aName playerId aTypeName aPosition aHeading aHealth", HANDLER_PROPS },
 	{ 72, "DeployableDamaged", "DeployableDamaged", "aName aHealth", HANDLER_BUILDINGS },
 	{ 73, "SpawnExplosion", "SpawnExplosion", "aPosition aRadius aStrength anExplosionForce aForestDestroyRadius", HANDLER_EFFECTS },
 	{ 74, "SpawnExplosionWithCrater", "SpawnExplosionWithCrater", "aPosition aRadius aStrength anExplosionForce aForestDestroyRadius aCraterHitEffectIndex", HANDLER_EFFECTS },

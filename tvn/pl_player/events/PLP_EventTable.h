@@ -50,7 +50,7 @@ public:
 		HANDLER_MAP_MARKERS,
 		HANDLER_CHAT_AND_VOTES,
 		HANDLER_ADMIN,
-		// The client props (the prop container).
+		// The client world objects (props, bridges, deployables).
 		HANDLER_PROPS,
 		NUM_HANDLERS,
 	};

@@ -22,7 +22,9 @@
 #include "QC_StrConvert.h"
 #include "QI_Time.h"
 #include "PLP_BuildingContainer.h"
+#include "TVNO_DeployableType.h"
 #include "TVNO_PropTypeSet.h"
+#include "TVNP_Deployable.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_SpecMeshContainer.h"
@@ -64,6 +66,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myLineOfSightObjects(std::make_unique<TVNP_GameObjectContainer>(TVNP_GameObjectContainer::ourWorldMin,
 		  TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMax, TVNP_GameObjectContainer::ourWorldMax))
 {
+	(void)myDeployableTypes.Init(8, 8);
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
 	myStartingUnitTypes[1] = aSetup.myStartingUnitTypes[1];
 	myTeamSlots.Reset();
@@ -106,6 +109,14 @@ PLP_Player::~PLP_Player()
 void PLP_Player::PrivDeleteWorldObjects()
 {
 	myUnitClusters.reset();
+	for (TVNP_Deployable* deployable : myDeployables)
+	{
+		myObjects->Remove(deployable);
+		delete deployable;
+	}
+	myDeployables.clear();
+	myDeployableTypes.DeleteAll();
+	myDeployableTypes.Clear();
 	myBuildings.reset();
 	myBuildingTypes.reset();
 	mySpecMeshes.reset();

@@ -79,7 +79,9 @@ class PLP_Unit;
 class PLP_UnitContainer;
 class PLP_BuildingContainer;
 class TVNO_BuildingTypeSet;
+class TVNO_DeployableType;
 class TVNO_PropTypeSet;
+class TVNP_Deployable;
 class TVNP_GameObjectContainer;
 class TVNP_PropContainer;
 class TVNP_SpecMeshContainer;
@@ -498,6 +500,8 @@ public:
 	// loads, rebuilt each frame while clustering is on).
 	TVNP_UnitClusters* GetUnitClusters() const { return myUnitClusters.get(); }
 	PLP_BuildingContainer* GetBuildingContainer() const { return myBuildings.get(); }
+	// The deployables the game created, in the order it did.
+	const std::vector<TVNP_Deployable*>& GetDeployables() const { return myDeployables; }
 	bool myUnitClusteringFlag = true;
 	PLP_UnitRelations& GetUnitRelations() const { return *myUnitRelations; }
 	PLP_SquadContainer& GetSquads() const { return *mySquads; }
@@ -1206,4 +1210,8 @@ private:
 	std::unique_ptr<TVNP_UnitClusters> myUnitClusters;
 	std::unique_ptr<TVNO_BuildingTypeSet> myBuildingTypes;
 	std::unique_ptr<PLP_BuildingContainer> myBuildings;
+	// The unit types' deployable types (keyed by their place in the list)
+	// and the deployables, owned.
+	QC_GrowingArray<TVNO_DeployableType*> myDeployableTypes;
+	std::vector<TVNP_Deployable*> myDeployables;
 };

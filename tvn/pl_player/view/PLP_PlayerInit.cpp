@@ -24,6 +24,8 @@
 #include "QR_Render.h"
 #include "PLP_BuildingContainer.h"
 #include "TVNO_PropTypeSet.h"
+#include "TVNO_DeployableType.h"
+#include "TVNO_TypeLists.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_SpecMeshContainer.h"
@@ -204,6 +206,10 @@ bool PLP_Player::PrivCreateProps()
 	if (!myPropTypes)
 		return false;
 	myProps.reset(TVNP_PropContainer::Create(myObjects.get(), myLineOfSightObjects.get(), *myMission, *myPropTypes));
+	// The deployables the game may create: their types by the unit types.
+	myDeployableTypes.DeleteAll();
+	if (myUnitTypes && !TVNO_CreateDeployableTypes(myDeployableTypes, *myUnitTypes))
+		QC_LOG("PLP_Player: the deployable types could not be read");
 	return myProps != nullptr;
 }
 

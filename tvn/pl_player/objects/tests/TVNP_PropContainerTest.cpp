@@ -13,7 +13,12 @@
 #include "QR_RecordingRender.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_Building_StandIn.h"
+#include "PLCO_GlobalUnitValues.h"
 #include "PLCO_Map.h"
+#include "PLCO_UnitTypeSet.h"
+#include "TVNO_DeployableType.h"
+#include "TVNO_TypeLists.h"
+#include "TVNP_Deployable.h"
 #include "TVNP_Bridge.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_Prop.h"
@@ -72,6 +77,9 @@ protected:
 		mapText = std::regex_replace(mapText, std::regex("(PropInstance harborOffice\\s*\\{)"), "$1\n\t\t\t\tmyHealthLostPercentage 0.5");
 		mapText = std::regex_replace(mapText, std::regex("(PropInstance fishMarket\\s*\\{)"), "$1\n\t\t\t\tmyHealthLostPercentage 0.7");
 		locWrite(map, mapText);
+		// The mine deploys as a crate; the decoy's model is missing.
+		const std::string agents = aDataFolder + "/maps/harbor/agenttypes.zadiv";
+		locWrite(agents, std::regex_replace(locRead(agents), std::regex("myModelFile deployables/mine\\.lwo"), "myModelFile models/crate.qrb"));
 	}
 	void MakeWorld() override
 	{
@@ -341,4 +349,47 @@ TEST_F(TVNP_PropContainerTest, ABridgeSwitchesItsDeckAndRuinWithItsStateAndShows
 	EXPECT_TRUE(myLog.Contains("Tried to repair bridge with a unknown faction (77)"));
 	// Only bridges take repairable-prop events.
 	EXPECT_FALSE(myProps->OnRepairablePropDamaged(Find("eastFence")->GetName(), 0, 10, first, false));
+}
+
+TEST_F(TVNP_PropContainerTest, ADeployableEntersTheGridOnlyWhenItsModelCanBeMade)
+{
+	std::unique_ptr<PLCO_GlobalUnitValues> globals(PLCO_GlobalUnitValues::Create(myHarbor.myMission.GetAgentTypesFile()));
+	ASSERT_NE(globals, nullptr);
+	PLCO_UnitTypeSet* units = PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, globals.get(), true);
+	ASSERT_NE(units, nullptr) << myLog.Joined();
+	QC_GrowingArray<TVNO_DeployableType*> types;
+	(void)types.Init(4, 4);
+	ASSERT_TRUE(TVNO_CreateDeployableTypes(types, *units));
+	const TVNO_DeployableType* mine = nullptr;
+	const TVNO_DeployableType* decoy = nullptr;
+	for (const TVNO_DeployableType* type : types)
+	{
+		const std::string model = type->GetModelFile();
+		mine = model == "models/crate.qrb" ? type : mine;
+		decoy = model == "deployables/decoy.lwo" ? type : decoy;
+	}
+	ASSERT_TRUE(mine && decoy);
+	const QC_Vector3f place(700.0f, 20.0f, 700.0f);
+	EXPECT_EQ(TVNP_Deployable::Create(place, 7, *decoy, 0.0f, 1, nullptr), nullptr);
+	TVNP_Deployable* deployable = TVNP_Deployable::Create(place, 8, *mine, 1.5707964f, 1, nullptr);
+	ASSERT_NE(deployable, nullptr);
+	EXPECT_EQ(deployable->GetObjectType(), 0);
+	EXPECT_NE(deployable->GetModel(), nullptr);
+	// Turned by the heading: rows (cos h, 0, -sin h), (0, 1, 0), (sin h, 0, cos h).
+	EXPECT_NEAR(deployable->GetOrientation()->m[0][2], -1.0f, 1e-6f);
+	EXPECT_NEAR(deployable->GetOrientation()->m[2][0], 1.0f, 1e-6f);
+	// In the main container, projectiles hit its sphere (radius 1.5).
+	myMain->Add(deployable);
+	QC_Vector3f hit;
+	QC_Vector3f normal;
+	TVNP_GameObject* object = nullptr;
+	u32 material = 0;
+	ASSERT_TRUE(myMain->FindClosestHit(QC_Vector3f(690.0f, 20.0f, 700.0f), QC_Vector3f(710.0f, 20.0f, 700.0f), hit, normal, object, material, 0,
+		nullptr));
+	EXPECT_EQ(object, deployable);
+	EXPECT_NEAR(hit.x, 698.5f, 0.001f);
+	myMain->Remove(deployable);
+	delete deployable;
+	TVNO_DeleteTypeList(types);
+	PLCO_UnitTypeSet::Destroy(units);
 }
