@@ -15,6 +15,7 @@
 #include "PLP_Building_StandIn.h"
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_Map.h"
+#include "PLCO_MapOverlay.h"
 #include "PLCO_UnitTypeSet.h"
 #include "TVNO_DeployableType.h"
 #include "TVNO_TypeLists.h"
@@ -392,4 +393,40 @@ TEST_F(TVNP_PropContainerTest, ADeployableEntersTheGridOnlyWhenItsModelCanBeMade
 	delete deployable;
 	TVNO_DeleteTypeList(types);
 	PLCO_UnitTypeSet::Destroy(units);
+}
+
+TEST_F(TVNP_PropContainerTest, AFinishedDeepCraterLowersThePropsAroundItUnlessTheyStayUp)
+{
+	// A crater of the first brush between the northern quay's crate and
+	// its mooring post (which does not move down).
+	TVNP_Prop& crate = *Find("northCrate");
+	TVNP_Prop& post = *Find("northPost");
+	PLCO_MapOverlay* brush = myMap->GetExplosionBrush(0, 30.0f);
+	ASSERT_NE(brush, nullptr);
+	PLCO_MapOverlay* crater = myMap->GetCrater(30.0f, 0, QC_Vector3f(1403.0f, 2.0f, 300.0f), brush);
+	ASSERT_NE(crater, nullptr);
+	myMap->AddOverlay(crater);
+	myProps->QueueBlast(crater);
+	// Not finished: it stays queued and nothing moves.
+	myProps->ProcessBlasts();
+	EXPECT_EQ(myProps->GetBlastCount(), 1);
+	for (s32 step = 0; step < PLCO_MapOverlay::ourStepCount; ++step)
+	{
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime.load() + 0.125f;
+		myMap->UpdateDeformations();
+	}
+	ASSERT_TRUE(crater->myFinishedFlag);
+	ASSERT_LT(crater->myDeepestOffset, -15);
+	const s32 rect[4] = { crater->myFirstColumn, crater->myFirstRow, crater->myFirstColumn + crater->myWidth - 1,
+		crater->myFirstRow + crater->myHeight - 1 };
+	const f32 depth = myMap->GetDeformationDepth(*crate.GetPosition(), crate.GetRepRadius(), rect);
+	ASSERT_GE(depth, TVNP_Prop::ourMinHeightChange);
+	myProps->ProcessBlasts();
+	EXPECT_EQ(myProps->GetBlastCount(), 0);
+	EXPECT_NEAR(crate.GetPosition()->y, 2.0f - depth, 0.0001f);
+	EXPECT_FLOAT_EQ(post.GetPosition()->y, 2.0f);
+	// A prop far away is left alone.
+	EXPECT_FLOAT_EQ(Find("harborLighthouse")->GetPosition()->y, 20.0f);
+	crater->Release();
+	brush->Release();
 }
