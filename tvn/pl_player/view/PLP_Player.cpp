@@ -24,6 +24,7 @@
 #include "PLP_BuildingContainer.h"
 #include "TVNO_DeployableType.h"
 #include "TVNO_PropTypeSet.h"
+#include "TVNP_AnimationManager.h"
 #include "TVNP_Deployable.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
@@ -67,6 +68,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 		  TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMax, TVNP_GameObjectContainer::ourWorldMax))
 {
 	(void)myDeployableTypes.Init(8, 8);
+	(void)myAnimationSets.Init(1, 1);
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
 	myStartingUnitTypes[1] = aSetup.myStartingUnitTypes[1];
 	myTeamSlots.Reset();
@@ -117,6 +119,7 @@ void PLP_Player::PrivDeleteWorldObjects()
 	myDeployables.clear();
 	myDeployableTypes.DeleteAll();
 	myDeployableTypes.Clear();
+	myAnimationSets.DeleteAll();
 	myBuildings.reset();
 	myBuildingTypes.reset();
 	mySpecMeshes.reset();

@@ -82,6 +82,7 @@ class TVNO_BuildingTypeSet;
 class TVNO_DeployableType;
 class TVNO_PropTypeSet;
 class TVNP_Deployable;
+struct TVNP_AnimationSet;
 class TVNP_GameObjectContainer;
 class TVNP_PropContainer;
 class TVNP_SpecMeshContainer;
@@ -502,6 +503,8 @@ public:
 	PLP_BuildingContainer* GetBuildingContainer() const { return myBuildings.get(); }
 	// The deployables the game created, in the order it did.
 	const std::vector<TVNP_Deployable*>& GetDeployables() const { return myDeployables; }
+	// The infantry's animation tables (TVNP_AnimationManager).
+	const QC_GrowingArray<TVNP_AnimationSet*>& GetAnimationSets() const { return myAnimationSets; }
 	bool myUnitClusteringFlag = true;
 	PLP_UnitRelations& GetUnitRelations() const { return *myUnitRelations; }
 	PLP_SquadContainer& GetSquads() const { return *mySquads; }
@@ -1214,4 +1217,5 @@ private:
 	// and the deployables, owned.
 	QC_GrowingArray<TVNO_DeployableType*> myDeployableTypes;
 	std::vector<TVNP_Deployable*> myDeployables;
+	QC_GrowingArray<TVNP_AnimationSet*> myAnimationSets;
 };

@@ -24,6 +24,7 @@
 #include "QR_Render.h"
 #include "PLP_BuildingContainer.h"
 #include "TVNO_PropTypeSet.h"
+#include "TVNP_AnimationManager.h"
 #include "TVNO_DeployableType.h"
 #include "TVNO_TypeLists.h"
 #include "TVNP_GameObjectContainer.h"
@@ -477,7 +478,10 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		QC_ERROR("Failed to create deployment zone manager!");
 		return false;
 	}
-	if (!PrivCall("init animation tables"))
+	// The infantry's animation tables (a failure ends the loading without a
+	// line of its own).
+	PrivRecordCall("init animation tables");
+	if (!TVNP_AnimationManager::Init(myAnimationSets, locText(gameData, "myUnitAnimationTablesFile")))
 		return false;
 	if (myDeveloperFlag && !(PrivCall("init debug view") && myDebugMenu.Build(aPlayerData, GetProfile())))
 	{

@@ -161,7 +161,6 @@ TEST_F(PLP_PlayerViewTest, AFailingStepEndsTheLoadingWithItsErrorAndMakesNothing
 		{ "init request", "Failed to init request", 99.5f },
 		{ "create temp chat queue", "Failed to create tempchat message queue!", 99.5f },
 		{ "deployment zone manager", "Failed to create deployment zone manager!", 99.5f },
-		{ "init animation tables", nullptr, 99.5f },
 	};
 	for (const FailCase& failCase : cases)
 	{
