@@ -7,6 +7,7 @@
 #include "QC_Hash.h"
 #include "TVNO_PropType.h"
 #include "TVNP_Bridge.h"
+#include "TVNP_FenceContainer.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_Prop.h"
@@ -46,9 +47,9 @@ namespace
 }
 
 TVNP_PropContainer* TVNP_PropContainer::Create(TVNP_GameObjectContainer* aMain, TVNP_GameObjectContainer* aLineOfSight,
-	const PLCO_MissionInfo& aMission, TVNO_PropTypeSet& aTypes)
+	const PLCO_MissionInfo& aMission, TVNO_PropTypeSet& aTypes, TVNP_FenceContainer* aFences)
 {
-	TVNP_PropContainer* container = new TVNP_PropContainer(aMain, aLineOfSight, aMission, aTypes);
+	TVNP_PropContainer* container = new TVNP_PropContainer(aMain, aLineOfSight, aMission, aTypes, aFences);
 	if (container->ReloadProps())
 		return container;
 	delete container;
@@ -56,9 +57,10 @@ TVNP_PropContainer* TVNP_PropContainer::Create(TVNP_GameObjectContainer* aMain, 
 }
 
 TVNP_PropContainer::TVNP_PropContainer(TVNP_GameObjectContainer* aMain, TVNP_GameObjectContainer* aLineOfSight,
-	const PLCO_MissionInfo& aMission, TVNO_PropTypeSet& aTypes)
+	const PLCO_MissionInfo& aMission, TVNO_PropTypeSet& aTypes, TVNP_FenceContainer* aFences)
 	: myMain(aMain)
 	, myLineOfSight(aLineOfSight)
+	, myFences(aFences)
 	, myMission(aMission)
 	, myTypes(aTypes)
 {
@@ -212,6 +214,8 @@ bool TVNP_PropContainer::CreateProp(const QC_Vector3f& anAngles, const QC_Vector
 	// 4.
 	if (nearFlag && boundsFlag && myMain)
 		myMain->Add(prop);
+	if (nearFlag && myFences)
+		myFences->AddProp(*prop);
 	// 5.
 	QC_GrowingArray<TVNP_Prop*>& list = aDestroyableFlag ? myDestroyableProps : myPlainProps;
 	(void)list.Add(prop);
@@ -345,6 +349,8 @@ void TVNP_PropContainer::ProcessBlasts()
 				if (reach * reach > dx * dx + dz * dz)
 					prop->ApplyCrater(*crater);
 			}
+			if (myFences)
+				myFences->ReseatFences(QC_Vector3f(centreX, 0.0f, centreZ), radius);
 		}
 		crater->Release();
 	}

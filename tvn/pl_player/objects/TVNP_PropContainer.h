@@ -7,8 +7,8 @@
 // as plain or destroyable ("myIsDestroyableFlag") lists, each with a bucket
 // grid of 16 x 16 buckets of 96 units over (0, 0) to (1536, 1536). The
 // container applies what the game reports: prop-damaged events, craters
-// that lower the ground under props (the blast queue) and craters that
-// throw them away.
+// that lower the ground under props and re-seat the fences (the blast
+// queue) and craters that throw them away.
 //
 // Ownership: the virtual, plain and destroyable props and the bucket grids
 // are the container's; the object containers, the mission and the type set
@@ -32,6 +32,7 @@ class PLCO_MissionInfo;
 class QC_Matrix33;
 class TVNO_PropType;
 class TVNO_PropTypeSet;
+class TVNP_FenceContainer;
 class TVNP_GameObjectContainer;
 class TVNP_Prop;
 class TVNP_VirtualProp;
@@ -48,8 +49,9 @@ public:
 
 	// A container filled by ReloadProps, or null (nothing left) when that
 	// fails.
+	// aFences (may be null) gets the props inside the widened playfield.
 	[[nodiscard]] static TVNP_PropContainer* Create(TVNP_GameObjectContainer* aMain, TVNP_GameObjectContainer* aLineOfSight,
-		const PLCO_MissionInfo& aMission, TVNO_PropTypeSet& aTypes);
+		const PLCO_MissionInfo& aMission, TVNO_PropTypeSet& aTypes, TVNP_FenceContainer* aFences = nullptr);
 	~TVNP_PropContainer();
 	TVNP_PropContainer(const TVNP_PropContainer&) = delete;
 	TVNP_PropContainer& operator=(const TVNP_PropContainer&) = delete;
@@ -108,7 +110,7 @@ private:
 	using BucketGrid = std::array<std::unique_ptr<Bucket>, ourBucketsPerSide * ourBucketsPerSide>;
 
 	TVNP_PropContainer(TVNP_GameObjectContainer* aMain, TVNP_GameObjectContainer* aLineOfSight, const PLCO_MissionInfo& aMission,
-		TVNO_PropTypeSet& aTypes);
+		TVNO_PropTypeSet& aTypes, TVNP_FenceContainer* aFences);
 	bool PrivWalkInstances(const Ice* anInstances);
 	void PrivDeleteProps(QC_GrowingArray<TVNP_Prop*>& aList);
 	bool PrivIsNearPlayfield(const QC_Vector3f& aPosition) const;
@@ -117,6 +119,7 @@ private:
 
 	TVNP_GameObjectContainer* myMain;
 	TVNP_GameObjectContainer* myLineOfSight;
+	TVNP_FenceContainer* myFences;
 	const PLCO_MissionInfo& myMission;
 	TVNO_PropTypeSet& myTypes;
 	QC_GrowingArray<TVNP_VirtualProp*> myVirtualProps;

@@ -26,6 +26,7 @@
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_AnimationManager.h"
 #include "TVNP_Deployable.h"
+#include "TVNP_FenceContainer.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_SpecMeshContainer.h"
@@ -66,6 +67,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 		  TVNP_GameObjectContainer::ourWorldMax, TVNP_GameObjectContainer::ourWorldMax))
 	, myLineOfSightObjects(std::make_unique<TVNP_GameObjectContainer>(TVNP_GameObjectContainer::ourWorldMin,
 		  TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMax, TVNP_GameObjectContainer::ourWorldMax))
+	, myFences(std::make_unique<TVNP_FenceContainer>(TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMax))
 {
 	(void)myDeployableTypes.Init(8, 8);
 	(void)myAnimationSets.Init(1, 1);
@@ -123,6 +125,8 @@ void PLP_Player::PrivDeleteWorldObjects()
 	myBuildings.reset();
 	myBuildingTypes.reset();
 	mySpecMeshes.reset();
+	// The fences move the props' models.
+	myFences.reset();
 	myProps.reset();
 	myPropTypes.reset();
 }

@@ -82,6 +82,7 @@ class TVNO_BuildingTypeSet;
 class TVNO_DeployableType;
 class TVNO_PropTypeSet;
 class TVNP_Deployable;
+class TVNP_FenceContainer;
 struct TVNP_AnimationSet;
 class TVNP_GameObjectContainer;
 class TVNP_PropContainer;
@@ -496,6 +497,7 @@ public:
 	TVNP_GameObjectContainer& GetObjectContainer() const { return *myObjects; }
 	TVNP_GameObjectContainer& GetLineOfSightObjects() const { return *myLineOfSightObjects; }
 	TVNP_PropContainer* GetPropContainer() const { return myProps.get(); }
+	TVNP_FenceContainer& GetFences() const { return *myFences; }
 	TVNP_SpecMeshContainer* GetSpecMeshes() const { return mySpecMeshes.get(); }
 	// The unit clusters of the overview displays (made while the match
 	// loads, rebuilt each frame while clustering is on).
@@ -906,6 +908,8 @@ private:
 	[[nodiscard]] bool PrivCreateSpecMeshes();
 	// The mission's building types and the buildings.
 	void PrivCreateBuildings();
+	// The moving units knock fences over; the falling fences fall.
+	void PrivUpdateFences(f32 aFrameTime);
 	// The client objects go before the world that holds their models.
 	void PrivDeleteWorldObjects();
 	void PrivReadResupplyAndMarker(const Ice* aGameData);
@@ -1207,6 +1211,7 @@ private:
 	std::unique_ptr<PLP_UnitContainer> myUnitTable;
 	std::unique_ptr<TVNP_GameObjectContainer> myObjects;
 	std::unique_ptr<TVNP_GameObjectContainer> myLineOfSightObjects;
+	std::unique_ptr<TVNP_FenceContainer> myFences;
 	std::unique_ptr<TVNO_PropTypeSet> myPropTypes;
 	std::unique_ptr<TVNP_PropContainer> myProps;
 	std::unique_ptr<TVNP_SpecMeshContainer> mySpecMeshes;

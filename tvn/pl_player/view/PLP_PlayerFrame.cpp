@@ -2,6 +2,7 @@
 // transition, and the two worker threads (wind and fog of war).
 #include "PLP_Player.h"
 
+#include "TVNP_FenceContainer.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_UnitClusters.h"
 
@@ -514,7 +515,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		else if (myUnitClusters)
 			myUnitClusters->ClearClusters();
 		(void)PrivCall("request");
-		(void)PrivCall("fences");
+		PrivRecordCall("fences");
+		PrivUpdateFences(frameTime);
 		(void)PrivCall("unit voice feedback");
 		if (!myMatchObjects.myMatchRunningFlag)
 			myElapsedPlayingTimeOnMap += frameTime;
@@ -563,3 +565,24 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	return PLAYER_OK;
 }
 
+
+void PLP_Player::PrivUpdateFences(f32 aFrameTime)
+{
+	if (!myFences)
+		return;
+	// The units that moved this frame push the fences they touch over.
+	if (aFrameTime > 0.0f)
+	{
+		for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
+		{
+			const PLP_Unit* unit = myUnitTable->GetUnit(id);
+			if (!unit)
+				continue;
+			// The unit's last step; the push comes from 100 such steps behind.
+			const QC_Vector3f step = unit->myPosition - unit->myPreviousPosition;
+			if (step.x != 0.0f || step.z != 0.0f)
+				myFences->KnockFencesByUnit(*unit, step);
+		}
+	}
+	myFences->Update(aFrameTime);
+}

@@ -206,7 +206,7 @@ bool PLP_Player::PrivCreateProps()
 	myPropTypes.reset(TVNO_PropTypeSet::Create(myMission, locGameData()));
 	if (!myPropTypes)
 		return false;
-	myProps.reset(TVNP_PropContainer::Create(myObjects.get(), myLineOfSightObjects.get(), *myMission, *myPropTypes));
+	myProps.reset(TVNP_PropContainer::Create(myObjects.get(), myLineOfSightObjects.get(), *myMission, *myPropTypes, myFences.get()));
 	// The deployables the game may create: their types by the unit types.
 	myDeployableTypes.DeleteAll();
 	if (myUnitTypes && !TVNO_CreateDeployableTypes(myDeployableTypes, *myUnitTypes))

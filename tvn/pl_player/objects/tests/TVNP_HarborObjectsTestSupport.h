@@ -12,6 +12,7 @@
 #include "QC_ImageFactory.h"
 #include "QI_Time.h"
 #include "TVNO_PropTypeSet.h"
+#include "TVNP_FenceContainer.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
 
@@ -46,11 +47,13 @@ protected:
 		myLineOfSight = MakeContainer();
 		MakeWorld();
 		myMain->InitGroundAndWater(nullptr, *myMap, &myHarbor.myMission);
-		myProps.reset(TVNP_PropContainer::Create(myMain.get(), myLineOfSight.get(), myHarbor.myMission, *myTypes));
+		myFences = std::make_unique<TVNP_FenceContainer>(TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMax);
+		myProps.reset(TVNP_PropContainer::Create(myMain.get(), myLineOfSight.get(), myHarbor.myMission, *myTypes, myFences.get()));
 		ASSERT_NE(myProps, nullptr) << myLog.Joined();
 	}
 	void TearDown() override
 	{
+		myFences.reset();
 		myProps.reset();
 		myLineOfSight.reset();
 		myMain.reset();
@@ -79,5 +82,6 @@ protected:
 	std::unique_ptr<TVNO_PropTypeSet, TypeSetDelete> myTypes;
 	std::unique_ptr<TVNP_GameObjectContainer> myMain;
 	std::unique_ptr<TVNP_GameObjectContainer> myLineOfSight;
+	std::unique_ptr<TVNP_FenceContainer> myFences;
 	std::unique_ptr<TVNP_PropContainer> myProps;
 };

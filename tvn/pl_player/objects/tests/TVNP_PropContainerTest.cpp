@@ -13,6 +13,7 @@
 #include "QR_RecordingRender.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_Building_StandIn.h"
+#include "PLCO_DataFile.h"
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_Map.h"
 #include "PLCO_MapOverlay.h"
@@ -20,12 +21,14 @@
 #include "TVNO_DeployableType.h"
 #include "TVNO_TypeLists.h"
 #include "TVNP_Deployable.h"
+#include "TVNP_Fence.h"
 #include "TVNP_Bridge.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_Prop.h"
 #include "TVNP_VirtualProp.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -57,6 +60,11 @@ protected:
 		const size_t open = text.find("PropTypeList myPropTypes") + std::string("PropTypeList myPropTypes").size();
 		text.insert(text.find('{', open) + 1,
 			"\n\tPropType pine\n\t{\n\t\tmyModel trees/pine.SPT\n\t\tmyTemplate TEMPLATE_SMALL\n\t\tmyVisualModel trees/pine.SPT\n\t}\n");
+		// Fences of posts and planks, whose nodes are the crate's bone.
+		for (const char* name : { "fence_posts.ice", "fence_nonode.ice" })
+			std::filesystem::copy_file(std::string(TVN_FENCE_FIXTURES) + "/" + name, aDataFolder + "/maps/harbor/" + name,
+				std::filesystem::copy_options::overwrite_existing);
+		text = std::regex_replace(text, std::regex("myPhysModel maps/harbor/fence\\.ice"), "myPhysModel maps/harbor/fence_posts.ice");
 		// The rebuilt bridge's deck is walkable ground (the pier's deck).
 		const size_t repaired = text.find("PropType roadBridgeRepaired");
 		text.insert(text.find('{', repaired) + 1, "\n\t\tmyGetYModel maps/harbor/pier_gety.lwo");
@@ -71,6 +79,7 @@ protected:
 		mapText.insert(mapText.find('{', list) + 1,
 			"\n\t\t\tPropInstance edgeFenceOut\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 1800.0\n\t\t\t\tmyPosition.myZ 100.0\n\t\t\t}\n"
 			"\t\t\tPropInstance edgeFenceIn\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 1799.5\n\t\t\t\tmyPosition.myZ 100.0\n\t\t\t}\n"
+			"\t\t\tPropInstance lakeFence\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 360.0\n\t\t\t\tmyPosition.myZ 1200.0\n\t\t\t}\n"
 			"\t\t\tPropInstance harborPine\n\t\t\t{\n\t\t\t\tmyType pine\n\t\t\t\tmyPosition.myX 500.0\n\t\t\t\tmyPosition.myZ 500.0\n\t\t\t}\n"
 			"\t\t\tPropInstance scratchedWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 600.0\n\t\t\t\tmyPosition.myZ 600.0\n\t\t\t\tmyHealthLostPercentage 0.3\n\t\t\t}\n"
 			"\t\t\tPropInstance ruinedWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 700.0\n\t\t\t\tmyPosition.myZ 300.0\n\t\t\t\tmyHealthLostPercentage 1.0\n\t\t\t}\n"
@@ -128,7 +137,7 @@ TEST_F(TVNP_PropContainerTest, TheMissionsPropInstancesBecomePropsInTheirListsAn
 	// Every prop instance of the map and the cinematics but the buildings
 	// and the tree, each with its virtual double; the tree makes nothing.
 	const char* const props[] = { "bollard1", "pierEast", "pierSouth", "harborLighthouse", "eastGatehouse", "eastFence", "oldGatehouse",
-		"eastBridge", "northCrate", "northPost", "edgeFenceOut", "edgeFenceIn", "lighthouseCamera" };
+		"eastBridge", "northCrate", "northPost", "edgeFenceOut", "edgeFenceIn", "lighthouseCamera", "lakeFence" };
 	for (const char* name : props)
 	{
 		SCOPED_TRACE(name);
@@ -140,13 +149,13 @@ TEST_F(TVNP_PropContainerTest, TheMissionsPropInstancesBecomePropsInTheirListsAn
 	}
 	EXPECT_EQ(Find("harborPine"), nullptr);
 	EXPECT_EQ(Find("harborWarehouse"), nullptr);
-	EXPECT_EQ(myProps->GetPlainProps().Count() + myProps->GetDestroyableProps().Count(), 13);
-	EXPECT_EQ(myProps->GetVirtualProps().Count(), 13);
+	EXPECT_EQ(myProps->GetPlainProps().Count() + myProps->GetDestroyableProps().Count(), 14);
+	EXPECT_EQ(myProps->GetVirtualProps().Count(), 14);
 	// The crate and the post are the plain props.
 	EXPECT_EQ(myProps->GetPlainProps().Count(), 2);
-	// Instances of one type in a row look it up once: the map's 20
-	// instances (the pier's and the edge fences' pairs, the three added
-	// warehouses) and the cinematics' lighthouse in 16 runs of one type.
+	// Instances of one type in a row look it up once: the map's 21
+	// instances (the pier's pair, the three fences and the three added
+	// warehouses in a row) and the cinematics' lighthouse in 16 runs.
 	EXPECT_EQ(myProps->GetTypeLookups(), 16);
 
 	// Only props with bounds strictly inside the widened playfield enter
@@ -429,4 +438,64 @@ TEST_F(TVNP_PropContainerTest, AFinishedDeepCraterLowersThePropsAroundItUnlessTh
 	EXPECT_FLOAT_EQ(Find("harborLighthouse")->GetPosition()->y, 20.0f);
 	crater->Release();
 	brush->Release();
+}
+
+TEST_F(TVNP_PropContainerTest, FencesFallAwayFromABlastAfterTheirDelayAndLieDownOnTheGround)
+{
+	// Each fence prop inside the widened playfield gets one fence per body:
+	// the east fence, the edge fence inside and the lake's fence, two each
+	// (a sphere marked as a fence is reported and passed over).
+	EXPECT_EQ(myFences->GetStandingCount(), 6);
+	EXPECT_GE(myLog.CountContaining("Unknown element type 1, no collision object generated"), 3);
+	// A body whose mesh bone the model lacks makes no fence.
+	TVNP_Prop& lake = *Find("lakeFence");
+	IceOwner noNode(PLCO_LoadDataFile("maps/harbor/fence_nonode.ice"));
+	ASSERT_NE(noNode.Get(), nullptr);
+	myFences->Parse(noNode.Get(), lake);
+	EXPECT_EQ(myFences->GetStandingCount(), 6);
+
+	// A blast 30 units east of the lake's fence: it falls one second later,
+	// backwards (pushed across the model's third axis) and rolling left.
+	QI_Time::ourCurrentTime = 50.0f;
+	myFences->KnockFencesByExplosion(QC_Vector3f(390.0f, 0.0f, 1200.0f), 31.0f, 0.0f);
+	ASSERT_EQ(myFences->GetFallingCount(), 2);
+	EXPECT_EQ(myFences->GetStandingCount(), 4);
+	const TVNP_Fence& fence = *myFences->GetFalling()[0];
+	EXPECT_EQ(&fence.GetOwner(), &lake);
+	EXPECT_NEAR(fence.GetFallStartTime(), 51.0f, 1e-4f);
+	EXPECT_FALSE(fence.FallsForward());
+	EXPECT_FALSE(fence.RollsRight());
+	const f32 step = 0.05f;
+	f32 lowestRoll = 0.0f;
+	f32 lastPitch = 0.0f;
+	s32 frames = 0;
+	while (myFences->GetFallingCount() > 0 && frames < 400)
+	{
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime.load() + step;
+		myFences->Update(step);
+		// Nothing moves before the delay is over.
+		if (QI_Time::ourCurrentTime < 50.99f)
+			EXPECT_EQ(fence.GetPitch(), 0.0f);
+		if (myFences->GetFallingCount() > 0)
+		{
+			EXPECT_GE(fence.GetPitch(), lastPitch);
+			lastPitch = fence.GetPitch();
+			lowestRoll = std::min(lowestRoll, fence.GetRoll());
+		}
+		++frames;
+	}
+	EXPECT_EQ(myFences->GetFallenCount(), 2);
+	EXPECT_GT(lastPitch, 1.2f);
+	EXPECT_LT(lowestRoll, -0.4f);
+	EXPECT_GE(lowestRoll, -0.5f);
+
+	// Pushed from behind along the model's third axis, a fence falls forward.
+	TVNP_Fence* east = nullptr;
+	for (TVNP_Fence* candidate : myFences->GetAll())
+		east = &candidate->GetOwner() == Find("edgeFenceIn") ? candidate : east;
+	ASSERT_NE(east, nullptr);
+	east->KnockOver(east->GetPosition() - QC_Vector3f(0.0f, 0.0f, 10.0f), 1.0f, 0.0f);
+	EXPECT_TRUE(east->FallsForward());
+	EXPECT_TRUE(east->UpdateFall(step));
+	EXPECT_LT(east->GetPitch(), 0.0f);
 }
