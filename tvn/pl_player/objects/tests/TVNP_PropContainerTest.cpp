@@ -475,7 +475,9 @@ TEST_F(TVNP_PropContainerTest, FencesFallAwayFromABlastAfterTheirDelayAndLieDown
 		myFences->Update(step);
 		// Nothing moves before the delay is over.
 		if (QI_Time::ourCurrentTime < 50.99f)
+		{
 			EXPECT_EQ(fence.GetPitch(), 0.0f);
+		}
 		if (myFences->GetFallingCount() > 0)
 		{
 			EXPECT_GE(fence.GetPitch(), lastPitch);
