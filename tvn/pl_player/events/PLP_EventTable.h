@@ -50,6 +50,8 @@ public:
 		HANDLER_MAP_MARKERS,
 		HANDLER_CHAT_AND_VOTES,
 		HANDLER_ADMIN,
+		// The client world objects (props, bridges, deployables).
+		HANDLER_PROPS,
 		NUM_HANDLERS,
 	};
 	struct Row
@@ -67,8 +69,16 @@ public:
 	static bool IsRecorded(u32 aSlot) { return aSlot < NUM_OPERATIONS && ourRows[aSlot].myEventName != nullptr; }
 	static bool IsBuilt(Handler aHandler)
 	{
-		return aHandler <= HANDLER_UNITS || aHandler == HANDLER_ADMIN || aHandler == HANDLER_CHAT_AND_VOTES ||
-			aHandler == HANDLER_OBJECTIVES;
+		switch (aHandler)
+		{
+		case HANDLER_ADMIN:
+		case HANDLER_CHAT_AND_VOTES:
+		case HANDLER_OBJECTIVES:
+		case HANDLER_PROPS:
+			return true;
+		default:
+			return aHandler <= HANDLER_UNITS;
+		}
 	}
 	// The number of field names of a row.
 	static u32 CountFields(u32 aSlot);

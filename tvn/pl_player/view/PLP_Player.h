@@ -80,6 +80,17 @@ class PLP_DemoEvent;
 class PLP_SquadContainer;
 class PLP_Unit;
 class PLP_UnitContainer;
+class PLP_BuildingContainer;
+class TVNO_BuildingTypeSet;
+class TVNO_DeployableType;
+class TVNO_PropTypeSet;
+class TVNP_Deployable;
+class TVNP_FenceContainer;
+struct TVNP_AnimationSet;
+class TVNP_GameObjectContainer;
+class TVNP_PropContainer;
+class TVNP_SpecMeshContainer;
+class TVNP_UnitClusters;
 class PLP_UnitRelations;
 class QG_Manager;
 class QG_Widget;
@@ -492,6 +503,24 @@ public:
 	// The client unit table, the unit relation store and the local player's
 	// squads.
 	PLP_UnitContainer& GetUnitTable() const { return *myUnitTable; }
+	// The client world objects: the main and the line-of-sight object
+	// containers (made with the view), the mission's prop types, the props
+	// and the special meshes (made while the match loads; null before and
+	// without a mission).
+	TVNP_GameObjectContainer& GetObjectContainer() const { return *myObjects; }
+	TVNP_GameObjectContainer& GetLineOfSightObjects() const { return *myLineOfSightObjects; }
+	TVNP_PropContainer* GetPropContainer() const { return myProps.get(); }
+	TVNP_FenceContainer& GetFences() const { return *myFences; }
+	TVNP_SpecMeshContainer* GetSpecMeshes() const { return mySpecMeshes.get(); }
+	// The unit clusters of the overview displays (made while the match
+	// loads, rebuilt each frame while clustering is on).
+	TVNP_UnitClusters* GetUnitClusters() const { return myUnitClusters.get(); }
+	PLP_BuildingContainer* GetBuildingContainer() const { return myBuildings.get(); }
+	// The deployables the game created, in the order it did.
+	const std::vector<TVNP_Deployable*>& GetDeployables() const { return myDeployables; }
+	// The infantry's animation tables (TVNP_AnimationManager).
+	const QC_GrowingArray<TVNP_AnimationSet*>& GetAnimationSets() const { return myAnimationSets; }
+	bool myUnitClusteringFlag = true;
 	PLP_UnitRelations& GetUnitRelations() const { return *myUnitRelations; }
 	PLP_SquadContainer& GetSquads() const { return *mySquads; }
 	// The line-of-sight records of a multiplayer view, with their expiry.
@@ -908,6 +937,16 @@ private:
 	void PrivReadDropships(const Ice* aGameData);
 	void PrivReadAutoProps();
 	[[nodiscard]] bool PrivCreateVisualWorld();
+	// The mission's prop types and the props; true without a mission.
+	[[nodiscard]] bool PrivCreateProps();
+	// The map's roads and surround meshes; true without a mission.
+	[[nodiscard]] bool PrivCreateSpecMeshes();
+	// The mission's building types and the buildings.
+	void PrivCreateBuildings();
+	// The moving units knock fences over; the falling fences fall.
+	void PrivUpdateFences(f32 aFrameTime);
+	// The client objects go before the world that holds their models.
+	void PrivDeleteWorldObjects();
 	void PrivReadResupplyAndMarker(const Ice* aGameData);
 	[[nodiscard]] bool PrivStartThreads();
 	void PrivStopThreads();
@@ -1226,4 +1265,18 @@ private:
 	std::unique_ptr<PLP_UnitRelations> myUnitRelations;
 	std::unique_ptr<PLP_SquadContainer> mySquads;
 	std::unique_ptr<PLP_UnitContainer> myUnitTable;
+	std::unique_ptr<TVNP_GameObjectContainer> myObjects;
+	std::unique_ptr<TVNP_GameObjectContainer> myLineOfSightObjects;
+	std::unique_ptr<TVNP_FenceContainer> myFences;
+	std::unique_ptr<TVNO_PropTypeSet> myPropTypes;
+	std::unique_ptr<TVNP_PropContainer> myProps;
+	std::unique_ptr<TVNP_SpecMeshContainer> mySpecMeshes;
+	std::unique_ptr<TVNP_UnitClusters> myUnitClusters;
+	std::unique_ptr<TVNO_BuildingTypeSet> myBuildingTypes;
+	std::unique_ptr<PLP_BuildingContainer> myBuildings;
+	// The unit types' deployable types (keyed by their place in the list)
+	// and the deployables, owned.
+	QC_GrowingArray<TVNO_DeployableType*> myDeployableTypes;
+	std::vector<TVNP_Deployable*> myDeployables;
+	QC_GrowingArray<TVNP_AnimationSet*> myAnimationSets;
 };

@@ -13,6 +13,10 @@
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "TVNO_Hull.h"
+#include "TVNO_DeployableType.h"
+#include "TVNP_Deployable.h"
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_PropContainer.h"
 
 bool PLP_Player::PlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChanges)
 {
@@ -495,14 +499,18 @@ bool PLP_Player::PropDamaged(s32 aName, s32 aState, bool aCreateDeathEffectFlag)
 {
 	PrivArrive(68);
 	PrivRecord(PLP_DemoEvent(68).Add(aName).Add(aState).Add(aCreateDeathEffectFlag));
-	return PrivNotBuilt(68);
+	if (myProps)
+		myProps->OnPropDamaged(aName, aState, aCreateDeathEffectFlag);
+	return true;
 }
 
 bool PLP_Player::RepairablePropDamaged(s32 aName, s32 aState, s32 aHealth, s32 aFaction, bool aCreateDeathEffectFlag)
 {
 	PrivArrive(69);
 	PrivRecord(PLP_DemoEvent(69).Add(aName).Add(aState).Add(aHealth).Add(aFaction).Add(aCreateDeathEffectFlag));
-	return PrivNotBuilt(69);
+	if (myProps)
+		(void)myProps->OnRepairablePropDamaged(aName, aState, aHealth, aFaction, aCreateDeathEffectFlag);
+	return true;
 }
 
 bool PLP_Player::OnInitialPhaseEnd(u8 aValue)
@@ -516,7 +524,16 @@ bool PLP_Player::DeployableCreate(s32 aName, u8 aPlayer, s32 aTypeName, f32 aX, 
 {
 	PrivArrive(71);
 	PrivRecord(PLP_DemoEvent(71).Add(aName).Add(aPlayer).Add(aTypeName).Position(aX, aY, aZ).Add(aHeading).Add(aHealth));
-	return PrivNotBuilt(71);
+	// The type is the place in the deployable type list; an unknown one or
+	// a model that cannot be made leaves nothing in the grid.
+	const TVNO_DeployableType* type = aTypeName >= 0 && aTypeName < myDeployableTypes.Count() ? myDeployableTypes[aTypeName] : nullptr;
+	TVNP_Deployable* deployable = type ? TVNP_Deployable::Create(QC_Vector3f(aX, aY, aZ), aName, *type, aHeading, aPlayer, nullptr) : nullptr;
+	if (deployable)
+	{
+		myObjects->Add(deployable);
+		myDeployables.push_back(deployable);
+	}
+	return true;
 }
 
 bool PLP_Player::DeployableDamaged(s32 aName, s32 aHealth)
