@@ -39,8 +39,10 @@ public:
 		HANDLER_SCREENS,
 		// The client units (the unit events).
 		HANDLER_UNITS,
-		// Not built yet:
+		// The unit parts' events: weapons, transports, garrisons, repairs,
+		// bridge layers, special abilities.
 		HANDLER_UNIT_PARTS,
+		// Not built yet:
 		HANDLER_EFFECTS,
 		HANDLER_BUILDINGS,
 		HANDLER_OBJECTIVES,
@@ -65,7 +67,7 @@ public:
 
 	static const Row& GetRow(u32 aSlot) { return ourRows[aSlot < NUM_OPERATIONS ? aSlot : 0]; }
 	static bool IsRecorded(u32 aSlot) { return aSlot < NUM_OPERATIONS && ourRows[aSlot].myEventName != nullptr; }
-	static bool IsBuilt(Handler aHandler) { return aHandler <= HANDLER_UNITS || aHandler == HANDLER_ADMIN; }
+	static bool IsBuilt(Handler aHandler) { return aHandler <= HANDLER_UNIT_PARTS || aHandler == HANDLER_ADMIN; }
 	// The number of field names of a row.
 	static u32 CountFields(u32 aSlot);
 	// The number of names in a space-separated list of field names.

@@ -7,6 +7,7 @@
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_UnitType.h"
 #include "PLP_InfantryMover.h"
+#include "PLP_BridgeLayer.h"
 #include "PLP_Container.h"
 #include "PLP_Mover.h"
 #include "PLP_MultipleShooter.h"
@@ -280,7 +281,16 @@ bool PLP_Unit::Infest()
 			myRepair = PLP_Repair::Create(entry, *this);
 		}
 		else if (locIs(entry, "BridgeLayer"))
+		{
 			myIsBridgeLayerFlag = true;
+			myBridgeLayer = PLP_BridgeLayer::Create(entry, *this);
+			if (!myBridgeLayer)
+			{
+				QC_ERROR("PLP_Unit::Infest(): failed to create bridgelayer for unit of type %d", type.GetIndex());
+				return false;
+			}
+			PrivAddParasite(myBridgeLayer);
+		}
 		else if (locIs(entry, "DirectFireMode_Parasite"))
 		{
 			myHasDirectFireModeFlag = true;

@@ -30,6 +30,7 @@
 #include "QC_Matrix33.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
+#include "TVNO_CollisionInstance.h"
 #include "TVNO_GameObject.h"
 
 #include <memory>
@@ -297,6 +298,9 @@ public:
 	PLP_EffectContainer_StandIn* myEffectContainer = nullptr;
 	TVNP_DirectFireModeParasite* myDirectFireMode = nullptr;
 	f32 myLastTargetingTime = 0.0f;
+	// The unit's collision (a laid bridge's while its bridge layer has it
+	// down).
+	TVNO_CollisionInstance myCollision;
 	bool myIsRepairerFlag = false;
 	bool myIsBridgeLayerFlag = false;
 	bool myHasDirectFireModeFlag = false;

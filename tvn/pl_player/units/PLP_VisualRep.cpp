@@ -182,6 +182,13 @@ void PLP_VisualRep::PrivPlayName(const char* aName)
 		myRep->SetAnimationState(locAnimationId(aName), QI_Time::ourCurrentTime);
 }
 
+void PLP_VisualRep::PlayStateAt(const char* aName, f32 aTimeOffset)
+{
+	myAnimation = aName;
+	++myAnimationStarts;
+	myRep->SetAnimationState(locAnimationId(aName), QI_Time::ourCurrentTime - aTimeOffset);
+}
+
 void PLP_VisualRep::PrivRefreshIdleTime()
 {
 	myNextIdleTime = QI_Time::ourCurrentTime + 20.0f + 10.0f * ourRandomFloat();

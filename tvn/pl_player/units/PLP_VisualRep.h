@@ -65,6 +65,8 @@ public:
 	// Plays the state aName as it is (the caller chose it from the unit's
 	// animation table).
 	void PlayState(const char* aName) { PrivPlayName(aName); }
+	// The state aName started aTimeOffset seconds into its animation.
+	void PlayStateAt(const char* aName, f32 aTimeOffset);
 	void UpdateDamageLook();
 	void Alert();
 	const std::string& GetAnimation() const { return myAnimation; }
