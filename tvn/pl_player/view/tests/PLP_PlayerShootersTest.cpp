@@ -1,0 +1,259 @@
+// The client shooters through a bot match of the harbor: every shot the
+// game fires is shown by the shooter of its index (an animation, the
+// projectile asked of the effect container, and a fire sound while the
+// unit shows), and the turret and barrel point where the game's aim says.
+//
+// Two roads of the match are not the view's own yet and are taken here by
+// the test: the aim records of the game's unit frames (the frame event of
+// the game-event interface carries none; the game builds them for it) are
+// handed to the client units' weapon sets after every step, and each
+// projectile event goes to the shooting unit's weapon set before the view
+// handles it (the effect events' handlers of the view will take it there).
+#include "PLP_HarborMatchTestSupport.h"
+#include "PLP_Player.h"
+
+#include "PLCO_PlayerInfoTable.h"
+#include "PLG_Game.h"
+#include "PLG_MultipleShooter.h"
+#include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
+#include "PLP_MultipleShooter.h"
+#include "PLP_Shooter.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+#include "PL_CAI_BotContainer.h"
+#include "PL_CAI_HarborBotTest.h"
+#include "TVNO_BotOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace
+{
+	constexpr f32 locStep = 0.25f;
+
+	// The view with the projectile events handed to the shooting unit's
+	// weapon set first; the game's shots counted per unit and shooter, and
+	// the barrel's miss of each shot's direction.
+	class PLP_ShotRelayView : public PLP_Player
+	{
+	public:
+		using PLP_Player::PLP_Player;
+		bool ProjectileStraightCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
+			u16 aUnit) override
+		{
+			if (PLP_MultipleShooter* set = PrivSet(aUnit, aShooter, aVectorX, aVectorY, aVectorZ))
+				PrivCheck(aUnit, aShooter, [&] { return set->FireStraight(aShooter, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ)); });
+			return PLP_Player::ProjectileStraightCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit);
+		}
+		bool ProjectileBallisticCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
+			u16 aUnit) override
+		{
+			if (PLP_MultipleShooter* set = PrivSet(aUnit, aShooter, aVectorX, aVectorY, aVectorZ))
+				PrivCheck(aUnit, aShooter, [&] { return set->FireBallistic(aShooter, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ)); });
+			return PLP_Player::ProjectileBallisticCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit);
+		}
+		bool ProjectileHomingUnitCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
+			f32 aTrackFactor, u16 aTarget, u16 aUnit) override
+		{
+			if (PLP_MultipleShooter* set = PrivSet(aUnit, aShooter, aVectorX, aVectorY, aVectorZ))
+				PrivCheck(aUnit, aShooter, [&] { return set->FireHomingAtUnit(aShooter, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ),
+					aTrackFactor, aTarget); });
+			return PLP_Player::ProjectileHomingUnitCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor,
+				aTarget, aUnit);
+		}
+		bool ProjectileHomingTargetCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
+			f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u16 aUnit) override
+		{
+			if (PLP_MultipleShooter* set = PrivSet(aUnit, aShooter, aVectorX, aVectorY, aVectorZ))
+				PrivCheck(aUnit, aShooter, [&] { return set->FireHomingAtTarget(aShooter, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ),
+					aTrackFactor, QC_Vector3f(aTargetX, aTargetY, aTargetZ)); });
+			return PLP_Player::ProjectileHomingTargetCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor,
+				aTargetX, aTargetY, aTargetZ, aUnit);
+		}
+
+		// The game's shots, those a client shooter showed as the shot asks
+		// (one shot, one projectile, a sound while the unit shows), those
+		// fired while the unit showed, and the shooters that fired.
+		u32 myTotal = 0;
+		u32 myShownShots = 0;
+		u32 myShotsWhileShown = 0;
+		std::map<std::pair<u16, u16>, u32> myShots;
+		struct PendingShot
+		{
+			u16 myUnit;
+			u16 myShooter;
+			f32 myHeading;
+			f32 myPitch;
+		};
+		std::vector<PendingShot> myPendingShots;
+		std::vector<f32> myHeadingMisses;
+		std::vector<f32> myPitchMisses;
+
+		// The barrels of the step's shots: the unit's aim heading turned by
+		// the shooter's heading, pitched by its pitch.
+		void MatchShotsWithBarrels()
+		{
+			for (const PendingShot& shot : myPendingShots)
+			{
+				const PLP_Unit* unit = GetUnitTable().GetUnit(shot.myUnit);
+				const PLP_Shooter* shooter = unit ? unit->GetMultipleShooter()->GetShooter(shot.myShooter) : nullptr;
+				if (!shooter)
+					continue;
+				myHeadingMisses.push_back(std::fabs(PrivWrap(unit->myAimHeading + shooter->myHeading - shot.myHeading)));
+				myPitchMisses.push_back(std::fabs(PrivWrap(shooter->myPitch - shot.myPitch)));
+			}
+			myPendingShots.clear();
+		}
+
+	private:
+		template <typename Fire>
+		void PrivCheck(u16 aUnit, u16 aShooter, Fire aFire)
+		{
+			const PLP_Unit* unit = GetUnitTable().GetUnit(aUnit);
+			const PLP_Shooter* shooter = unit->GetMultipleShooter()->GetShooter(aShooter);
+			if (!shooter)
+				return;
+			const bool shownFlag = unit->IsModelShown();
+			const PLP_Shooter::ShotCounts before = shooter->myCounts;
+			const bool madeFlag = aFire();
+			const PLP_Shooter::ShotCounts& after = shooter->myCounts;
+			myShotsWhileShown += shownFlag ? 1u : 0u;
+			if (madeFlag && after.myShots == before.myShots + 1 && after.myProjectiles == before.myProjectiles + 1
+				&& after.mySounds == before.mySounds + (shownFlag ? 1u : 0u))
+				++myShownShots;
+		}
+		static f32 PrivWrap(f32 anAngle)
+		{
+			anAngle = std::fmod(anAngle, 6.2831853f);
+			if (anAngle > 3.14159265f)
+				anAngle -= 6.2831853f;
+			else if (anAngle < -3.14159265f)
+				anAngle += 6.2831853f;
+			return anAngle;
+		}
+		PLP_MultipleShooter* PrivSet(u16 aUnit, u16 aShooter, f32 aVectorX, f32 aVectorY, f32 aVectorZ)
+		{
+			++myTotal;
+			++myShots[{ aUnit, aShooter }];
+			PLP_Unit* unit = GetUnitTable().GetUnit(aUnit);
+			PLP_MultipleShooter* set = unit ? unit->GetMultipleShooter() : nullptr;
+			if (!set)
+				return nullptr;
+			// The shot's heading and pitch (downwards positive), matched with
+			// the barrel once the step's aim has come.
+			const f32 horizontal = std::sqrt(aVectorX * aVectorX + aVectorZ * aVectorZ);
+			if (horizontal > 0.0f && unit->myUnitType->GetKind() != KIND_INFANTRY)
+				myPendingShots.push_back({ aUnit, aShooter, std::atan2(aVectorX, aVectorZ), -std::atan2(aVectorY, horizontal) });
+			return set;
+		}
+	};
+
+	class PLP_PlayerShootersTest : public PLP_HarborMatchTest
+	{
+	protected:
+		void TearDown() override
+		{
+			if (myView)
+				myView->GetUnitTable().DeleteAllUnits();
+			myBots.reset();
+			myBuilder.reset();
+			myBotOptions.reset();
+			myView.reset();
+			PLP_HarborMatchTest::TearDown();
+		}
+
+		// The aim records the game builds for its units' frames, handed to
+		// the client units.
+		void RelayAimFrames(PLG_Game& aGame)
+		{
+			for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
+			{
+				const PLG_Unit* unit = aGame.GetUnits().GetUnit(id);
+				PLP_Unit* client = myView->GetUnitTable().GetUnit(id);
+				if (!unit || !client || !client->GetMultipleShooter())
+					continue;
+				for (PLG_UnitParasite* part : unit->GetParasites())
+				{
+					auto* weapons = dynamic_cast<PLG_MultipleShooter*>(part);
+					const u8* state = weapons ? weapons->BuildAimState() : nullptr;
+					if (!state)
+						continue;
+					client->GetMultipleShooter()->ApplyFrames(reinterpret_cast<const PLP_MultipleShooter::AimRecord*>(state),
+						u32(weapons->GetShooterCount()));
+					++myRelayedFrames;
+				}
+			}
+		}
+
+		std::unique_ptr<TVNO_BotOptions> myBotOptions;
+		std::unique_ptr<PL_CAI_BotContainer> myBots;
+		std::unique_ptr<PLP_ShotRelayView> myView;
+		u32 myRelayedFrames = 0;
+	};
+}
+
+TEST_F(PLP_PlayerShootersTest, EveryShotOfAHostedBotMatchIsShownByItsShooterWithTheBarrelWhereTheGameAims)
+{
+	ASSERT_NE(BuildHarborMatch(false), nullptr) << myLog.Joined();
+	myBotOptions = std::make_unique<TVNO_BotOptions>();
+	myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+	myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
+	myBots.reset(PL_CAI_MakeTestBots(myBuilder->GetGame(), &myBuilder->GetMission(), &myBuilder->GetTeams(), myBotOptions.get()));
+	ASSERT_NE(myBots, nullptr) << myLog.Joined();
+	PLP_Player::Setup setup;
+	setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
+	setup.myPlayingTeams = &myBuilder->GetTeams();
+	setup.mySlot = 0;
+	setup.myGame = myBuilder->GetGame();
+	setup.myNetworkPlayFlag = true;
+	setup.myMultiplayerFlag = true;
+	setup.myMission = &myBuilder->GetMission();
+	setup.myUnitTypes = myBuilder->GetUnitTypes();
+	myView = std::make_unique<PLP_ShotRelayView>(setup);
+	(void)myView->PrecacheObjects();
+	ASSERT_TRUE(myBuilder->GetGame()->AddPlayer(myView.get()));
+	ASSERT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(myView.get()));
+
+	s32 code = PLG_Game::GAME_RUNNING;
+	for (s32 step = 1; code == PLG_Game::GAME_RUNNING && f32(step) * locStep <= 1800.0f; ++step)
+	{
+		QI_Time::ourElapsedTime = locStep;
+		QI_Time::ourCurrentTime = f32(step) * locStep;
+		code = myBuilder->GetGame()->Update();
+		EXPECT_TRUE(myBots->Update());
+		RelayAimFrames(*myBuilder->GetGame());
+		myView->MatchShotsWithBarrels();
+		myView->GetUnitTable().Update();
+	}
+	auto quantile = [](std::vector<f32> someValues, f32 aFraction) {
+		if (someValues.empty())
+			return 0.0f;
+		std::sort(someValues.begin(), someValues.end());
+		return someValues[size_t(aFraction * f32(someValues.size() - 1))];
+	};
+	const std::vector<f32>& headings = myView->myHeadingMisses;
+	const std::vector<f32>& pitches = myView->myPitchMisses;
+	std::printf("%u shots of %zu shooters, %u while shown; %zu shots of turrets: heading miss median %.4f, 95%% %.4f, worst %.4f; "
+				"pitch miss median %.4f, 95%% %.4f, worst %.4f (rad)\n",
+		myView->myTotal, myView->myShots.size(), myView->myShotsWhileShown, headings.size(), quantile(headings, 0.5f),
+		quantile(headings, 0.95f), quantile(headings, 1.0f), quantile(pitches, 0.5f), quantile(pitches, 0.95f), quantile(pitches, 1.0f));
+	ASSERT_GT(myView->myTotal, 100u);
+	ASSERT_GT(myRelayedFrames, 0u);
+	// Every shot was shown by the shooter of its index.
+	EXPECT_EQ(myView->myShownShots, myView->myTotal);
+	EXPECT_GT(myView->myShotsWhileShown, 0u);
+	// Each turret's barrel, as its step's aim frame turned it, points along
+	// its shot within 0.08 rad in heading (the frame heading's 256ths of a
+	// turn and the ammunition's spread) and 0.03 rad in pitch.
+	ASSERT_GT(headings.size(), 100u);
+	EXPECT_LT(quantile(headings, 1.0f), 0.08f);
+	EXPECT_LT(quantile(pitches, 1.0f), 0.03f);
+}
