@@ -302,6 +302,26 @@ bool PLP_Unit::Infest()
 			}
 			PrivAddParasite(myDirectFireMode);
 		}
+		else if (locIs(entry, "EngineSoundSource"))
+		{
+			myEngineSoundSource = PLP_EngineSoundSource::Create(entry, *this);
+			if (!myEngineSoundSource)
+			{
+				QC_ERROR("PLP_Unit::Infest(): failed to create enginesoundsource for unit of type %d", type.GetIndex());
+				return false;
+			}
+			PrivAddParasite(myEngineSoundSource);
+		}
+		else if (locIs(entry, "AimerSoundSource"))
+		{
+			myAimerSoundSource = PLP_AimerSoundSource::Create(*this, entry);
+			if (!myAimerSoundSource)
+			{
+				QC_ERROR("PLP_Unit::Infest(): failed to create aimersoundsource for unit of type %d", type.GetIndex());
+				return false;
+			}
+			PrivAddParasite(myAimerSoundSource);
+		}
 		else if (locIs(entry, "Stealth"))
 		{
 			myStealth = new PLP_Stealth(*this, locFloat(entry, "myRange"), locFloat(entry, "myForestIncrease"),
@@ -503,6 +523,10 @@ void PLP_Unit::SetVisible(bool aVisibleFlag)
 	const bool shownFlag = aVisibleFlag && !IsHeldBack();
 	if (myVisualRep)
 		myVisualRep->SetVisible(shownFlag);
+	if (myEngineSoundSource)
+		myEngineSoundSource->SetVisible(shownFlag);
+	if (myAimerSoundSource)
+		myAimerSoundSource->SetVisible(shownFlag);
 }
 
 void PLP_Unit::SetMoveTarget(const QC_Vector3f& aPosition)

@@ -52,6 +52,8 @@ class PLP_MultipleShooter;
 class PLP_Container;
 class PLP_BridgeLayer;
 class PLP_Repair;
+class PLP_EngineSoundSource;
+class PLP_AimerSoundSource;
 class TVNP_DirectFireModeParasite;
 class TVNO_StateManager;
 class PLP_PredefinedSquad;
@@ -297,6 +299,8 @@ public:
 	PLP_Repair* myRepair = nullptr; // owned
 	PLP_EffectContainer_StandIn* myEffectContainer = nullptr;
 	TVNP_DirectFireModeParasite* myDirectFireMode = nullptr;
+	PLP_EngineSoundSource* myEngineSoundSource = nullptr;
+	PLP_AimerSoundSource* myAimerSoundSource = nullptr;
 	f32 myLastTargetingTime = 0.0f;
 	// The unit's collision (a laid bridge's while its bridge layer has it
 	// down).

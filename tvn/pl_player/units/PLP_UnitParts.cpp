@@ -3,7 +3,15 @@
 #include "Ice.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeEnums.h"
+#include "PLCO_SoundDescription.h"
+#include "PLP_Mover.h"
+#include "PLP_MultipleShooter.h"
+#include "PLP_Shooter.h"
 #include "PLP_Unit.h"
+#include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QS2_Engine.h"
+#include "QS2_Utility.h"
 #include "QI_Time.h"
 
 #include <algorithm>
@@ -16,6 +24,52 @@ namespace
 	{
 		return Ice::GetMemberValueFloat(Ice::FAIL_SILENT, aName, aNode);
 	}
+	u32 locSoundId(const Ice* aNode, const char* aName)
+	{
+		const char* text = Ice::GetMemberValue(aNode, aName, Ice::FAIL_SILENT);
+		return text && text[0] ? QC_HashString(text) : 0u;
+	}
+	void locPlayAt(u32 anId, const QC_Vector3f& aPosition)
+	{
+		(void)QS2_Utility::PlayAtPosition(s32(anId), aPosition.x, aPosition.y, aPosition.z);
+	}
+	void locFollow(QS2_SoundInstance* anInstance, const QC_Vector3f& aPosition)
+	{
+		anInstance->myX = aPosition.x;
+		anInstance->myY = aPosition.y;
+		anInstance->myZ = aPosition.z;
+	}
+	// Every play of a sound source's instance fades in over 0.3 s.
+	void locPlay(QS2_SoundInstance* anInstance)
+	{
+		if (anInstance)
+			(void)anInstance->Play(true, 0.3f, 0);
+	}
+	void locRelease(QS2_SoundInstance*& anInstance)
+	{
+		if (anInstance && QS2_Engine::ourEngine)
+			QS2_Engine::ourEngine->DestroyInstance(anInstance);
+		anInstance = nullptr;
+	}
+	// The instance of a description's managed sound; null with aFailFlag
+	// set when the sound cannot be had.
+	QS2_SoundInstance* locMakeInstance(const PLCO_SoundDescription& aDescription, u32& aMissingId, bool& aNoInstanceFlag)
+	{
+		aMissingId = 0;
+		aNoInstanceFlag = false;
+		if (aDescription.mySound == 0)
+			return nullptr;
+		QS2_SoundInstance* first = QS2_Utility::GetFirstInstance(s32(aDescription.mySound));
+		if (!first)
+		{
+			aMissingId = aDescription.mySound;
+			return nullptr;
+		}
+		QS2_SoundInstance* instance = QS2_Engine::ourEngine->CreateInstance(first->mySound);
+		aNoInstanceFlag = instance == nullptr;
+		return instance;
+	}
+
 	bool locIsTrue(const Ice* aNode, const char* aName)
 	{
 		const char* text = Ice::GetMemberValue(aNode, aName, Ice::FAIL_SILENT);
@@ -98,5 +152,194 @@ bool PLP_Repair::CanRepair(const PLP_Unit& aTarget) const
 	case CATEGORY_TANKS: return myCanRepairVehicleFlag;
 	case CATEGORY_COPTERS: return myCanRepairAirFlag;
 	default: return false;
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Engine sound source
+
+PLP_EngineSoundSource* PLP_EngineSoundSource::Create(const Ice* aData, PLP_Unit& aUnit)
+{
+	if (!aData)
+		return nullptr;
+	PLP_EngineSoundSource* part = new PLP_EngineSoundSource(aUnit);
+	if (!part->Init(aData))
+	{
+		delete part;
+		return nullptr;
+	}
+	return part;
+}
+
+PLP_EngineSoundSource::~PLP_EngineSoundSource()
+{
+	locRelease(myConstantSound);
+	locRelease(myMovingSound);
+}
+
+bool PLP_EngineSoundSource::Init(const Ice* aData)
+{
+	myStartMovingSound = locSoundId(aData, "myStartMovingSound");
+	myStopMovingSound = locSoundId(aData, "myStopMovingSound");
+	if (!QS2_Engine::ourEngine)
+		return true;
+	for (const char* member : { "myConstantSound", "myMovingSound" })
+	{
+		const Ice* node = Ice::GetMember(aData, member, Ice::FAIL_SILENT);
+		if (!node)
+			continue;
+		PLCO_SoundDescription description;
+		if (!PLCO_SoundDescription::Read(node, description))
+		{
+			QC_ERROR("Failed to init sound source type %d (%s)", s32(Ice::GetName(aData)), member);
+			return false;
+		}
+		u32 missing = 0;
+		bool noInstanceFlag = false;
+		QS2_SoundInstance* instance = locMakeInstance(description, missing, noInstanceFlag);
+		if (missing)
+		{
+			QC_ERROR("Failed to get sound %d (%s)", s32(missing), member);
+			return false;
+		}
+		if (noInstanceFlag)
+		{
+			QC_ERROR("Failed to get sound for template %d (%s)", s32(description.mySound), member);
+			return false;
+		}
+		(std::strcmp(member, "myConstantSound") == 0 ? myConstantSound : myMovingSound) = instance;
+	}
+	if (myVisibleFlag)
+		locPlay(myConstantSound);
+	return true;
+}
+
+void PLP_EngineSoundSource::SetVisible(bool aVisibleFlag)
+{
+	if (aVisibleFlag == myVisibleFlag)
+		return;
+	myVisibleFlag = aVisibleFlag;
+	if (aVisibleFlag)
+	{
+		locPlay(myConstantSound);
+		return;
+	}
+	if (myConstantSound)
+		myConstantSound->Stop();
+	if (myMovingSound)
+		myMovingSound->Stop();
+	myMovingFlag = false;
+}
+
+void PLP_EngineSoundSource::Update()
+{
+	if (!myVisibleFlag || !QS2_Engine::ourEngine)
+		return;
+	if (myConstantSound)
+		locFollow(myConstantSound, myUnit.myPosition);
+	const PLP_Mover* mover = myUnit.GetMover();
+	if (!mover)
+		return;
+	if (mover->IsMoving())
+	{
+		if (myMovingSound)
+			locFollow(myMovingSound, myUnit.myPosition);
+		if (!myMovingFlag)
+		{
+			locPlayAt(myStartMovingSound, myUnit.myPosition);
+			++myStartsPlayed;
+			locPlay(myMovingSound);
+			myMovingFlag = true;
+		}
+	}
+	else if (myMovingFlag)
+	{
+		if (myMovingSound)
+			myMovingSound->Stop();
+		locPlayAt(myStopMovingSound, myUnit.myPosition);
+		++myStopsPlayed;
+		myMovingFlag = false;
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Aimer sound source
+
+PLP_AimerSoundSource* PLP_AimerSoundSource::Create(PLP_Unit& aUnit, const Ice* aData)
+{
+	PLP_AimerSoundSource* part = new PLP_AimerSoundSource(aUnit);
+	if (!part->Init(aData))
+	{
+		delete part;
+		return nullptr;
+	}
+	return part;
+}
+
+PLP_AimerSoundSource::~PLP_AimerSoundSource()
+{
+	locRelease(myMovingSound);
+}
+
+bool PLP_AimerSoundSource::Init(const Ice* aData)
+{
+	myStartMovingSound = locSoundId(aData, "myStartMovingSound");
+	myStopMovingSound = locSoundId(aData, "myStopMovingSound");
+	if (!QS2_Engine::ourEngine)
+		return true;
+	PLCO_SoundDescription description;
+	if (!PLCO_SoundDescription::Read(Ice::GetMember(aData, "myMovingSound", Ice::FAIL_SILENT), description))
+		return false;
+	u32 missing = 0;
+	bool noInstanceFlag = false;
+	myMovingSound = locMakeInstance(description, missing, noInstanceFlag);
+	// The part is made without the moving sound.
+	if (missing)
+		QC_ERROR("Failed to get sound %u", missing);
+	else if (noInstanceFlag)
+		QC_ERROR("Failed to create sound %u", description.mySound);
+	return true;
+}
+
+void PLP_AimerSoundSource::SetVisible(bool aVisibleFlag)
+{
+	if (aVisibleFlag == myVisibleFlag)
+		return;
+	myVisibleFlag = aVisibleFlag;
+	if (!aVisibleFlag)
+	{
+		if (myMovingSound)
+			myMovingSound->Stop();
+		myMovingFlag = false;
+	}
+}
+
+void PLP_AimerSoundSource::Update()
+{
+	const PLP_MultipleShooter* set = myUnit.GetMultipleShooter();
+	const PLP_Shooter* shooter = set ? set->GetCurrentShooter() : nullptr;
+	if (!myVisibleFlag || !shooter)
+		return;
+	// The turns are followed without a sound engine too: the start and stop
+	// sounds are counted; playing them does nothing then.
+	if (shooter->myTurretMovingFlag)
+	{
+		if (myMovingSound)
+			locFollow(myMovingSound, myUnit.myPosition);
+		if (!myMovingFlag)
+		{
+			locPlayAt(myStartMovingSound, myUnit.myPosition);
+			++myStartsPlayed;
+			locPlay(myMovingSound);
+			myMovingFlag = true;
+		}
+	}
+	else if (myMovingFlag)
+	{
+		if (myMovingSound)
+			myMovingSound->Stop();
+		locPlayAt(myStopMovingSound, myUnit.myPosition);
+		++myStopsPlayed;
+		myMovingFlag = false;
 	}
 }

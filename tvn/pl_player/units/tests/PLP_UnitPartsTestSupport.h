@@ -118,6 +118,35 @@ SCRIPTCLASS ShooterSlot
 	BallisticShooter
 	NoShooter
 }
+CLASS AimerSoundSource
+{
+	TEXT myStartMovingSound
+	TEXT myStopMovingSound
+}
+CLASS AccuracyModel
+{
+	DECIMAL myMinPenalty
+	DECIMAL myMaxPenalty
+	DECIMAL myPenaltyRate
+	DECIMAL myPenaltyCooldownRate
+}
+CLASS CameraSettings
+{
+	TEXT myDFM_Type
+	DECIMAL myZoomSteps
+	DECIMAL myZoomedInFov
+}
+CLASS DirectFireMode_Parasite
+{
+	AccuracyModel myAccuracyModel
+	CameraSettings myCameraSettings
+}
+CLASS Repairer
+{
+	TEXT myCanRepairInfantryFlag
+	TEXT myCanRepairVehicleFlag
+	TEXT myCanRepairAirFlag
+}
 SCRIPTCLASS AbilitySlot
 {
 	StraightShooter
@@ -336,6 +365,40 @@ MultipleShooter brokenFirst
 			}
 		}
 	}
+}
+AimerSoundSource traverse
+{
+	myStartMovingSound turret_start
+	myStopMovingSound turret_stop
+}
+DirectFireMode_Parasite handAimed
+{
+	myAccuracyModel
+	{
+		myMinPenalty 2.0
+		myMaxPenalty 20.0
+		myPenaltyRate 4.0
+		myPenaltyCooldownRate 5.0
+	}
+	myCameraSettings
+	{
+		myDFM_Type DFM_CAM_TYPE_B
+		myZoomSteps 3.7
+		myZoomedInFov 20.0
+	}
+}
+DirectFireMode_Parasite oddCamera
+{
+	myCameraSettings
+	{
+		myDFM_Type DFM_CAM_TYPE_Z
+	}
+}
+Repairer mechanic
+{
+	myCanRepairInfantryFlag TRUE
+	myCanRepairVehicleFlag true
+	myCanRepairAirFlag TRUE
 }
 // Only a special ability's weapon.
 MultipleShooter abilityOnly
