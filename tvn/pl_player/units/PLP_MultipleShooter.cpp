@@ -75,6 +75,7 @@ bool PLP_MultipleShooter::Init(PLP_EffectContainer_StandIn* anEffects, const Ice
 				continue;
 			}
 			myShooters.push_back(shooter);
+			myEntries.emplace_back(g, i);
 			++*counts[g];
 			if (g < 2 && shooter->myCanAttackGroundFlag)
 				myCanAttackGroundFlag = true;
@@ -102,16 +103,16 @@ PLP_Shooter* PLP_MultipleShooter::CreateShooter(const Ice* aData, PLP_EffectCont
 bool PLP_MultipleShooter::Reload()
 {
 	const Ice* data = myUnit.myUnitType->FindParasiteData("MultipleShooter");
-	if (!data)
-		return false;
-	s32 index = 0;
-	const s32 counts[3] = { myPrimaryCount, mySecondaryCount, mySpecialCount };
-	for (s32 g = 0; g < 3; ++g)
+	return data && ReloadFrom(data);
+}
+
+bool PLP_MultipleShooter::ReloadFrom(const Ice* aData)
+{
+	for (size_t i = 0; i < myShooters.size(); ++i)
 	{
-		const Ice* list = Ice::GetMember(data, locGroups[g].myList, Ice::FAIL_SILENT);
-		for (s32 i = 0; i < counts[g]; ++i, ++index)
-			if (!myShooters[size_t(index)]->Reload(Ice::GetMemberAtIndex(list, u32(i))))
-				return false;
+		const Ice* list = Ice::GetMember(aData, locGroups[myEntries[i].first].myList, Ice::FAIL_SILENT);
+		if (!myShooters[i]->Reload(Ice::GetMemberAtIndex(list, myEntries[i].second)))
+			return false;
 	}
 	return true;
 }

@@ -14,6 +14,7 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+#include <utility>
 #include <vector>
 
 class Ice;
@@ -40,7 +41,12 @@ public:
 
 	bool Init(PLP_EffectContainer_StandIn* anEffects, const Ice* aData);
 	PLP_Shooter* CreateShooter(const Ice* aData, PLP_EffectContainer_StandIn* anEffects, const char* const (&aNames)[5], s32 aKind);
+	// The type's "MultipleShooter" data again (ReloadFrom).
 	bool Reload() override;
+	// Each shooter re-reads the entry it was made from (its group and its
+	// position in the data list, kept at creation: a shooter that could not
+	// be made moves the indices of those behind it, not their data).
+	bool ReloadFrom(const Ice* aData);
 	void Update() override;
 	// Passes a frozen unit's resumption on to the shooters' time stamps.
 	void ShiftTimes(f32 aDuration) override;
@@ -81,6 +87,8 @@ private:
 	using PLP_UnitParasite::PLP_UnitParasite;
 
 	std::vector<PLP_Shooter*> myShooters; // owned
+	// Per shooter: its group's data list and its position in it.
+	std::vector<std::pair<s32, u32>> myEntries;
 	s32 myPrimaryCount = 0;
 	s32 mySecondaryCount = 0;
 	s32 mySpecialCount = 0;

@@ -125,8 +125,12 @@ TVNP_DirectFireModeParasite* TVNP_DirectFireModeParasite::Create(PLP_Unit& aUnit
 
 void TVNP_DirectFireModeParasite::Update()
 {
-	if (myPenalty > myMinPenalty && myPenaltyCooldownRate != 0.0f)
-		myPenalty = std::max(myMinPenalty, myPenalty - myMaxPenalty / myPenaltyCooldownRate * QI_Time::ourElapsedTime);
+	if (!(myPenalty > myMinPenalty))
+		return;
+	// A cool-down rate of 0 cools at once.
+	myPenalty = myPenaltyCooldownRate == 0.0f
+		? myMinPenalty
+		: std::max(myMinPenalty, myPenalty - myMaxPenalty / myPenaltyCooldownRate * QI_Time::ourElapsedTime);
 }
 
 void TVNP_DirectFireModeParasite::AddFiringPenalty()

@@ -260,6 +260,14 @@ TEST_F(PLP_ShooterTest, TheWeaponSetNamesAnimationsByDataPositionAndIndexesTheSh
 	EXPECT_EQ(myEffects->GetProjectiles().size(), before + 1);
 	EXPECT_EQ(myEffects->GetProjectiles().back().myKind, PLP_EffectContainer_StandIn::BALLISTIC);
 	EXPECT_EQ(tank->myPendingAnimation, PLP_Shooter::KIND_SECONDARY);
+
+	// Reloading reads each shooter's own entry: shooter 0 is the second
+	// primary entry, not the first (which has no ammunition).
+	set->GetShooter(0)->myAmmoTypes.clear();
+	EXPECT_TRUE(set->ReloadFrom(Weapon("brokenFirst")));
+	ASSERT_EQ(set->GetShooter(0)->myAmmoTypes.size(), 1u);
+	EXPECT_EQ(set->GetShooter(0)->myAmmoTypes[0].myMagazineCapacity, 5);
+	EXPECT_EQ(set->GetShooter(2)->myAmmoTypes[0].myReloadTime, 9.0f);
 }
 
 TEST_F(PLP_ShooterTest, AimFramesTurnTheShootersAndAFrameWithMoreRecordsThanShootersChangesNone)
