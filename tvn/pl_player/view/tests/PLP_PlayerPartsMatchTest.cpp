@@ -1,7 +1,9 @@
-// The client shooters through a bot match of the harbor: every shot the
-// game fires is shown by the shooter of its index (an animation, the
+// The unit parts through matches of the harbor: in a bot match every shot
+// the game fires is shown by the shooter of its index (an animation, the
 // projectile asked of the effect container, and a fire sound while the
-// unit shows), and the turret and barrel point where the game's aim says.
+// unit shows), and the turret and barrel point where the game's aim says;
+// a squad boards a transport, rides and leaves it as the game orders, seen
+// through the view (the matchsim scenario "harbor_transport").
 //
 // Two roads of the match are not the view's own yet and are taken here by
 // the test: the aim records of the game's unit frames (the frame event of
@@ -16,6 +18,7 @@
 #include "PLG_Game.h"
 #include "PLG_MultipleShooter.h"
 #include "PLG_Unit.h"
+#include "PLG_MatchContext.h"
 #include "PLG_UnitContainer.h"
 #include "PLP_MultipleShooter.h"
 #include "PLP_Shooter.h"
@@ -31,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -156,7 +160,7 @@ namespace
 		}
 	};
 
-	class PLP_PlayerShootersTest : public PLP_HarborMatchTest
+	class PLP_PlayerPartsMatchTest : public PLP_HarborMatchTest
 	{
 	protected:
 		void TearDown() override
@@ -193,14 +197,45 @@ namespace
 			}
 		}
 
+		// The view in slot 0 of the built match, loaded.
+		void JoinView()
+		{
+			PLP_Player::Setup setup;
+			setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
+			setup.myPlayingTeams = &myBuilder->GetTeams();
+			setup.mySlot = 0;
+			setup.myGame = myBuilder->GetGame();
+			setup.myNetworkPlayFlag = true;
+			setup.myMultiplayerFlag = true;
+			setup.myMission = &myBuilder->GetMission();
+			setup.myUnitTypes = myBuilder->GetUnitTypes();
+			myView = std::make_unique<PLP_ShotRelayView>(setup);
+			(void)myView->PrecacheObjects();
+			ASSERT_TRUE(myBuilder->GetGame()->AddPlayer(myView.get()));
+			ASSERT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(myView.get()));
+		}
+		// Game steps and the view's frames up to aTime seconds.
+		void PlayTo(f32 aTime)
+		{
+			while (f32(myStep + 1) * locStep <= aTime)
+			{
+				++myStep;
+				QI_Time::ourElapsedTime = locStep;
+				QI_Time::ourCurrentTime = f32(myStep) * locStep;
+				(void)myBuilder->GetGame()->Update();
+				myView->GetUnitTable().Update();
+			}
+		}
+
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 		std::unique_ptr<PL_CAI_BotContainer> myBots;
 		std::unique_ptr<PLP_ShotRelayView> myView;
+		s32 myStep = 0;
 		u32 myRelayedFrames = 0;
 	};
 }
 
-TEST_F(PLP_PlayerShootersTest, EveryShotOfAHostedBotMatchIsShownByItsShooterWithTheBarrelWhereTheGameAims)
+TEST_F(PLP_PlayerPartsMatchTest, EveryShotOfAHostedBotMatchIsShownByItsShooterWithTheBarrelWhereTheGameAims)
 {
 	ASSERT_NE(BuildHarborMatch(false), nullptr) << myLog.Joined();
 	myBotOptions = std::make_unique<TVNO_BotOptions>();
@@ -208,20 +243,8 @@ TEST_F(PLP_PlayerShootersTest, EveryShotOfAHostedBotMatchIsShownByItsShooterWith
 	myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
 	myBots.reset(PL_CAI_MakeTestBots(myBuilder->GetGame(), &myBuilder->GetMission(), &myBuilder->GetTeams(), myBotOptions.get()));
 	ASSERT_NE(myBots, nullptr) << myLog.Joined();
-	PLP_Player::Setup setup;
-	setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
-	setup.myPlayingTeams = &myBuilder->GetTeams();
-	setup.mySlot = 0;
-	setup.myGame = myBuilder->GetGame();
-	setup.myNetworkPlayFlag = true;
-	setup.myMultiplayerFlag = true;
-	setup.myMission = &myBuilder->GetMission();
-	setup.myUnitTypes = myBuilder->GetUnitTypes();
-	myView = std::make_unique<PLP_ShotRelayView>(setup);
-	(void)myView->PrecacheObjects();
-	ASSERT_TRUE(myBuilder->GetGame()->AddPlayer(myView.get()));
-	ASSERT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(myView.get()));
-
+	JoinView();
+	ASSERT_FALSE(HasFatalFailure());
 	s32 code = PLG_Game::GAME_RUNNING;
 	for (s32 step = 1; code == PLG_Game::GAME_RUNNING && f32(step) * locStep <= 1800.0f; ++step)
 	{
@@ -256,4 +279,74 @@ TEST_F(PLP_PlayerShootersTest, EveryShotOfAHostedBotMatchIsShownByItsShooterWith
 	ASSERT_GT(headings.size(), 100u);
 	EXPECT_LT(quantile(headings, 1.0f), 0.08f);
 	EXPECT_LT(quantile(pitches, 1.0f), 0.03f);
+}
+
+TEST_F(PLP_PlayerPartsMatchTest, ASquadBoardsATransportRidesInItAndLeavesItAsTheGameOrdersSeenThroughTheView)
+{
+	PLG_Game* game = BuildHarborMatch(false);
+	ASSERT_NE(game, nullptr) << myLog.Joined();
+	JoinView();
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_TRUE(game->PlayerJoinTeam(myView.get(), 1, false, false));
+	PlayTo(2.0f);
+	// The squad (a leader, two riflemen, an engineer) and the transport.
+	std::vector<u16> squad;
+	u16 transport = 0;
+	{
+		const PLG_MatchContext::Scope entered(*game);
+		PLG_Player* owner = game->GetPlayers().GetSlot(0);
+		ASSERT_NE(owner, nullptr);
+		for (const char* type : { "pierSquad", "tideRunner" })
+		{
+			PLG_Unit::CreateArgs args;
+			args.myOwner = owner;
+			args.myType = myBuilder->GetUnitTypes()->GetUnitTypeByName(type);
+			args.myPosition.Set(std::string(type) == "pierSquad" ? 300.0f : 330.0f, 0.0f, 300.0f);
+			args.mySpawnSource = PLG_UnitContainer::SPAWN_SOURCE_SCRIPT;
+			PLG_Unit* unit = game->GetUnits().CreateUnit(args);
+			ASSERT_NE(unit, nullptr) << type << myLog.Joined();
+			if (std::string(type) == "tideRunner")
+				transport = unit->GetAgentId();
+		}
+		for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
+			if (const PLG_Unit* unit = game->GetUnits().GetUnit(id); unit && id != transport)
+				squad.push_back(id);
+	}
+	ASSERT_GE(squad.size(), 2u);
+	PlayTo(4.0f);
+	const PLG_Unit* leader = game->GetUnits().GetUnit(squad[0]);
+	ASSERT_TRUE(game->ContainerLoad(myView.get(), transport, u16(leader->GetSquadId()), false));
+	PlayTo(60.0f);
+	const PLP_UnitContainer& table = myView->GetUnitTable();
+	const PLP_Unit* carrier = table.GetUnit(transport);
+	ASSERT_NE(carrier, nullptr);
+	for (u16 id : squad)
+	{
+		SCOPED_TRACE(id);
+		const PLP_Unit* unit = table.GetUnit(id);
+		ASSERT_NE(unit, nullptr);
+		EXPECT_EQ(unit->GetContainerOf(), carrier);
+		EXPECT_FALSE(unit->IsModelShown());
+		EXPECT_TRUE(unit->IsHidden());
+	}
+	EXPECT_GE(myView->GetUnitRelations().myAllAboardReports, 1u);
+	// It drives off with them (a walk without a final heading).
+	EXPECT_TRUE(game->MoveToPosition(myView.get(), transport, 360.0f, 0.0f, 380.0f, 100.0f, 0.0f, false, 0));
+	PlayTo(135.0f);
+	ASSERT_TRUE(game->ContainerUnloadAll(myView.get(), transport, false));
+	PlayTo(150.0f);
+	for (u16 id : squad)
+	{
+		SCOPED_TRACE(id);
+		const PLP_Unit* unit = table.GetUnit(id);
+		const PLG_Unit* gameUnit = game->GetUnits().GetUnit(id);
+		ASSERT_TRUE(unit && gameUnit);
+		EXPECT_EQ(unit->GetContainerOf(), nullptr);
+		EXPECT_TRUE(unit->IsModelShown());
+		// Where the game put it, by the transport.
+		EXPECT_NEAR(unit->myPosition.x, gameUnit->GetPosition()->x, 0.01f);
+		EXPECT_NEAR(unit->myPosition.z, gameUnit->GetPosition()->z, 0.01f);
+		EXPECT_LT((unit->myPosition - carrier->myPosition).Length(), 30.0f);
+	}
+	EXPECT_EQ(myView->GetUnitRelations().myLeavings, u32(squad.size()));
 }
