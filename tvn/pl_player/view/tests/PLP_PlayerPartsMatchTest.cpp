@@ -3,7 +3,8 @@
 // projectile asked of the effect container, and a fire sound while the
 // unit shows), and the turret and barrel point where the game's aim says;
 // a squad boards a transport, rides and leaves it as the game orders, seen
-// through the view (the matchsim scenario "harbor_transport").
+// through the view (the matchsim scenario "harbor_transport"); the tide
+// layer lays its bridge by the gully and takes it up again ("harbor_bridge").
 //
 // Two roads of the match are not the view's own yet and are taken here by
 // the test: the aim records of the game's unit frames (the frame event of
@@ -20,7 +21,9 @@
 #include "PLG_Unit.h"
 #include "PLG_MatchContext.h"
 #include "PLG_UnitContainer.h"
+#include "PLP_BridgeLayer.h"
 #include "PLP_MultipleShooter.h"
+#include "PLP_VisualRep.h"
 #include "PLP_Shooter.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
@@ -349,4 +352,61 @@ TEST_F(PLP_PlayerPartsMatchTest, ASquadBoardsATransportRidesInItAndLeavesItAsThe
 		EXPECT_LT((unit->myPosition - carrier->myPosition).Length(), 30.0f);
 	}
 	EXPECT_EQ(myView->GetUnitRelations().myLeavings, u32(squad.size()));
+}
+
+TEST_F(PLP_PlayerPartsMatchTest, TheTideLayerLaysItsBridgeByTheGullyAndTakesItUpAgainSeenThroughTheView)
+{
+	PLG_Game* game = BuildHarborMatch(false);
+	ASSERT_NE(game, nullptr) << myLog.Joined();
+	JoinView();
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_TRUE(game->PlayerJoinTeam(myView.get(), 1, false, false));
+	PlayTo(2.0f);
+	u16 layerId = 0;
+	{
+		const PLG_MatchContext::Scope entered(*game);
+		PLG_Unit::CreateArgs args;
+		args.myOwner = game->GetPlayers().GetSlot(0);
+		args.myType = myBuilder->GetUnitTypes()->GetUnitTypeByName("tideLayer");
+		args.myPosition.Set(1250.0f, 0.0f, 760.0f);
+		args.mySpawnSource = PLG_UnitContainer::SPAWN_SOURCE_SCRIPT;
+		PLG_Unit* unit = game->GetUnits().CreateUnit(args);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		layerId = unit->GetAgentId();
+	}
+	// It drives to the far side of the gully, then lays its bridge there.
+	PlayTo(4.0f);
+	EXPECT_TRUE(game->MoveToPosition(myView.get(), layerId, 1250.0f, 0.0f, 800.0f, 0.0f, 0.0f, false, 0));
+	PlayTo(54.0f);
+	const PLP_Unit* unit = myView->GetUnitTable().GetUnit(layerId);
+	ASSERT_NE(unit, nullptr);
+	PLP_BridgeLayer* layer = unit->GetBridgeLayer();
+	ASSERT_NE(layer, nullptr);
+	ASSERT_TRUE(game->LayBridge(myView.get(), layerId, 1250.0f, 0.0f, 800.0f, 0.0f, false));
+	// The steps until the view hears of each state, and what it shows.
+	auto stepUntil = [&](PLP_BridgeLayer::State aState, f32 aLimit) {
+		while (layer->GetState() != aState && f32(myStep) * locStep < aLimit)
+			PlayTo(f32(myStep + 1) * locStep);
+		return f32(myStep) * locStep;
+	};
+	const f32 layStart = stepUntil(PLP_BridgeLayer::STATE_LAYING, 120.0f);
+	ASSERT_EQ(layer->GetState(), PLP_BridgeLayer::STATE_LAYING) << myLog.Joined();
+	EXPECT_EQ(unit->GetVisualRep()->GetAnimation(), "FIR1");
+	const f32 laid = stepUntil(PLP_BridgeLayer::STATE_LAID, layStart + 20.0f);
+	ASSERT_EQ(layer->GetState(), PLP_BridgeLayer::STATE_LAID);
+	// Laid the first frame after the 8 s of laying.
+	EXPECT_NEAR(laid - layStart, 8.0f + locStep, 1e-3f);
+	EXPECT_TRUE(layer->IsBridgeBuilt());
+	// The "Bridge_Pitch" bone is level once laid.
+	EXPECT_NEAR(layer->GetBridgePitch(), 0.0f, 1e-4f);
+
+	// A move order takes the bridge up.
+	EXPECT_TRUE(game->MoveToPosition(myView.get(), layerId, 1300.0f, 0.0f, 800.0f, 100.0f, 0.0f, false, 0));
+	const f32 removeStart = stepUntil(PLP_BridgeLayer::STATE_REMOVING, laid + 30.0f);
+	ASSERT_EQ(layer->GetState(), PLP_BridgeLayer::STATE_REMOVING);
+	EXPECT_EQ(unit->GetVisualRep()->GetAnimation(), "RELD");
+	const f32 idle = stepUntil(PLP_BridgeLayer::STATE_IDLE, removeStart + 20.0f);
+	EXPECT_NEAR(idle - removeStart, 8.0f + locStep, 1e-3f);
+	EXPECT_FALSE(layer->IsBridgeBuilt());
+	EXPECT_NEAR(layer->GetBridgePitch(), layer->myOriginalPitch, 1e-4f);
 }
