@@ -39,8 +39,10 @@ public:
 		HANDLER_SCREENS,
 		// The client units (the unit events).
 		HANDLER_UNITS,
-		// Not built yet:
+		// The unit parts' events: weapons, transports, garrisons, repairs,
+		// bridge layers, special abilities.
 		HANDLER_UNIT_PARTS,
+		// Not built yet:
 		HANDLER_EFFECTS,
 		HANDLER_BUILDINGS,
 		HANDLER_OBJECTIVES,
@@ -77,7 +79,7 @@ public:
 		case HANDLER_PROPS:
 			return true;
 		default:
-			return aHandler <= HANDLER_UNITS;
+			return aHandler <= HANDLER_UNIT_PARTS;
 		}
 	}
 	// The number of field names of a row.

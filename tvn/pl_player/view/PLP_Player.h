@@ -1038,6 +1038,21 @@ private:
 	bool PrivDestroyUnitRelationsUnit(u16 aUnit);
 	bool PrivSaveClientStateForUnit(u16 aUnit);
 	bool PrivRestoreClientStateForUnit(u16 anOldUnit, u16 aNewUnit);
+	// The unit parts' events (view/PLP_PlayerPartEvents.cpp).
+	bool PrivErrorFeedback(u16 aUnit);
+	bool PrivShooterAcquiredTarget(u16 aShooter, u16 aTargetUnit);
+	bool PrivSwitchShooter(u16 aUnit, u8 aShooterNumber);
+	bool PrivShooterQueuedAttack(u16 aShooter, f32 aX, f32 aY, f32 aZ);
+	bool PrivSetShooterNumRounds(u16 aUnitId, u16 aShooterIndex, u16 aNumRounds);
+	bool PrivSetShooterAmmoType(u16 aUnitId, u16 aShooterIndex, u32 anAmmoName);
+	bool PrivContainerWillLoad(u16 aContainer, u16 aSquadId, f32 aX, f32 aY, f32 aZ);
+	bool PrivResidentWillEnterBuilding(u16 aResident, f32 anEnterX, f32 anEnterY, f32 anEnterZ);
+	class PLP_BridgeLayer* PrivFindBridgeLayer(u16 aUnit, const char* anOrigin) const;
+	bool PrivBridgeLayerWillLayBridge(u16 aUnit, f32 aHeading, f32 aX, f32 aY, f32 aZ);
+	bool PrivBridgeLayerIsBridge(u16 aUnit);
+	bool PrivBridgeLayerWillRemoveBridge(u16 aUnit);
+	bool PrivSpecialAbilityEvent(u16 aUnitId, const char* anOrigin);
+	bool PrivDisableSpecialAbilities(u16 aUnitId, bool aDisableFlag);
 	bool PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument);
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
 	void PrivCreateCamPosDebugInfo();
