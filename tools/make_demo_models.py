@@ -10,7 +10,9 @@ and its broken mast, two unskinned bones), infantry.qrb (a figure of
 a root bone and a chain of skinned bones sharing one mesh, with a standing
 pose "STND" and a looping "WALK" that sways the chain), hut.qrb (a prop
 with a wreck part, a slot and an add-on position in its named entries) and
-road.qrb (a flat road piece on the road surface). The builders are
+road.qrb (a flat road piece on the road surface), shell.qrb (a slim box,
+the projectiles in flight) and blast.qrb (a wide flat box, the impacts'
+flashes and the clouds). The builders are
 shared with the test fixtures (tools/fixtures/make_models.py).
 """
 
@@ -193,8 +195,33 @@ def road_model():
     }
 
 
+def shell_model():
+    """A projectile in flight: a slim box along z."""
+    return {
+        "radius": 0.5,
+        "bones": [{
+            "name": "shell",
+            "motions": [{"id": "LIVE", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
+            "mesh": ("stored", "demo_shell", box_mesh(half=0.5, scale=(0.2, 0.2, 0.8))),
+        }],
+    }
+
+
+def blast_model():
+    """An impact's flash: a wide flat box on the ground."""
+    return {
+        "radius": 3.0,
+        "bones": [{
+            "name": "blast",
+            "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
+            "mesh": ("stored", "demo_blast", box_mesh(half=1.0, scale=(2.0, 0.5, 2.0))),
+        }],
+    }
+
+
 DEMO_MODELS = (("crate.qrb", crate_model), ("infantry.qrb", figure_model), ("wreck.qrb", wreck_model),
-               ("hut.qrb", hut_model), ("road.qrb", road_model))
+               ("hut.qrb", hut_model), ("road.qrb", road_model), ("shell.qrb", shell_model),
+               ("blast.qrb", blast_model))
 
 
 def main():

@@ -188,6 +188,8 @@ bool PL_DemoReplayMode::PrivLoad()
 	else
 	{
 		myPlayer = std::make_unique<PLP_Player>(setup);
+		if (!myPlayer->InitEffects())
+			QC_ERROR("Failed to init effects!");
 	}
 	myMap = mapFlag ? PLCO_Map::ExchangeCurrent(threadMap) : nullptr;
 	if (!mapFlag)

@@ -75,13 +75,17 @@ PLP_EffectContainer::~PLP_EffectContainer()
 bool PLP_EffectContainer::Init(const char* aDrawerSkinFile, const QC_GrowingArray<PLCO_CloudType*>* someCloudTypes,
 	const PLCO_UnitTypeSet* aUnitTypes, const Ice* aHitEffectsRoot)
 {
+	// The drawer serves only the developer overlay (strings, the explosions'
+	// marks): without one the overlay draws nothing and the effects run on.
 	if (aDrawerSkinFile && aDrawerSkinFile[0])
 	{
 		myContext.myDrawer = QG_GuiDrawer::Create(aDrawerSkinFile);
 		if (!myContext.myDrawer)
-			return false;
+			QC_ERROR("PLP_EffectContainer::Init(): no drawer from %s; the effects' overlay draws nothing", aDrawerSkinFile);
 	}
-	return InitCloudEffects(someCloudTypes) && AllocateProjectileEffects(aUnitTypes) && CreateProjectileEffects(aUnitTypes, aHitEffectsRoot);
+	myInitialisedFlag = InitCloudEffects(someCloudTypes) && AllocateProjectileEffects(aUnitTypes)
+		&& CreateProjectileEffects(aUnitTypes, aHitEffectsRoot);
+	return myInitialisedFlag;
 }
 
 void PLP_EffectContainer::Update()

@@ -72,12 +72,16 @@ public:
 	PLP_EffectContext& GetContext() { return myContext; }
 	const PLP_EffectContext& GetContext() const { return myContext; }
 
-	// The drawer from the skin file (none without a skin file), the cloud
-	// models precached, the projectile effects built from aUnitTypes, the
-	// support weapons and aHitEffectsRoot (the world's hit effects file).
-	// False at the first failing step (logged where it fails).
+	// The drawer from the skin file (none without a skin file or when it
+	// cannot be made: only the overlay needs it), the cloud models
+	// precached, the projectile effects built from aUnitTypes, the support
+	// weapons and aHitEffectsRoot (the world's hit effects file). False at
+	// the first failing step (logged where it fails).
 	[[nodiscard]] bool Init(const char* aDrawerSkinFile, const QC_GrowingArray<PLCO_CloudType*>* someCloudTypes,
 		const PLCO_UnitTypeSet* aUnitTypes, const Ice* aHitEffectsRoot);
+
+	// Init has built the tables.
+	bool IsInitialised() const { return myInitialisedFlag; }
 
 	void Update();
 	void DebugDraw();
@@ -199,4 +203,5 @@ private:
 	PLP_Player* myCreator;
 	std::array<PLP_DropZoneMarker*, NUM_DROP_ZONES> myDropZoneMarkers{};
 	std::array<u8, NUM_DROP_ZONES> myDropZoneEnabledFlags{};
+	bool myInitialisedFlag = false;
 };

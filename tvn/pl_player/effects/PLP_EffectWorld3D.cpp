@@ -17,42 +17,57 @@ namespace
 		anOut[1] = aVector.y;
 		anOut[2] = aVector.z;
 	}
+
+	// What a view without a visual world makes: a representation without a
+	// model, for a name that is not empty.
+	PL3D_Rep* locModelless(PL3D_Rep::Kind aKind, const char* aFile)
+	{
+		return aFile && aFile[0] ? new PL3D_Rep(aKind) : nullptr;
+	}
 }
 
 PL3D_Rep* PLP_EffectWorld3D::CreateProjectile(const char* aFile, const QC_Vector3f& aPosition)
 {
+	if (!myWorld)
+		return locModelless(PL3D_Rep::KIND_PROJECTILE, aFile);
 	f32 position[3];
 	locArray(aPosition, position);
-	return myWorld.CreateProjectile(aFile, position);
+	return myWorld->CreateProjectile(aFile, position);
 }
 
 PL3D_Rep* PLP_EffectWorld3D::CreateModel(const char* aFile, const QC_Vector3f& aPosition, const QC_Matrix33& aRotation, f32 aStartTime)
 {
+	if (!myWorld)
+		return locModelless(PL3D_Rep::KIND_MODEL, aFile);
 	f32 position[3];
 	locArray(aPosition, position);
-	return myWorld.CreateModel(aRotation, aFile, position, aStartTime);
+	return myWorld->CreateModel(aRotation, aFile, position, aStartTime);
 }
 
-PL3D_Rep* PLP_EffectWorld3D::CreateScriptModel(const char* /*aName*/, const QC_Vector3f& /*aPosition*/, const QC_Matrix33& /*aRotation*/)
+PL3D_Rep* PLP_EffectWorld3D::CreateScriptModel(const char* aName, const QC_Vector3f& /*aPosition*/, const QC_Matrix33& /*aRotation*/)
 {
 	// The world has no script-model table yet.
-	return nullptr;
+	return myWorld ? nullptr : locModelless(PL3D_Rep::KIND_MODEL, aName);
 }
 
 PL3D_Rep* PLP_EffectWorld3D::CreateProp(const char* aFile, const QC_Vector3f& aPosition, const QC_Matrix33& aRotation)
 {
 	if (!aFile || !aFile[0])
 		return nullptr;
+	if (!myWorld)
+		return locModelless(PL3D_Rep::KIND_PROP, aFile);
 	PL3D_ModelDesc desc;
 	std::snprintf(desc.myModelFile, sizeof(desc.myModelFile), "%s", aFile);
 	f32 position[3];
 	locArray(aPosition, position);
-	return myWorld.CreateProp(desc, position, aRotation, nullptr);
+	return myWorld->CreateProp(desc, position, aRotation, nullptr);
 }
 
 bool PLP_EffectWorld3D::PrecacheQRB(const char* aFile)
 {
-	return myWorld.PrecacheQRB(aFile);
+	if (!myWorld)
+		return aFile && aFile[0];
+	return myWorld->PrecacheQRB(aFile);
 }
 
 void PLP_EffectWorld3D::ReleaseRep(PL3D_Rep* aRep, f32 aSeconds)
@@ -79,7 +94,8 @@ void PLP_EffectWorld3D::PlaceRep(PL3D_Rep& aRep, const QC_Vector3f& aPosition, f
 
 void PLP_EffectWorld3D::AddCrater(const PL3D_Crater& aCrater)
 {
-	myWorld.AddCrater(aCrater);
+	if (myWorld)
+		myWorld->AddCrater(aCrater);
 }
 
 void PLP_EffectWorld3D::AddExplosion(const QC_Vector3f& /*aPosition*/, f32 /*aRadius*/, f32 /*anInverseRadius*/, f32 /*aForce*/)
@@ -94,15 +110,17 @@ void PLP_EffectWorld3D::AddDebrisPush(const DebrisPush& /*aPush*/)
 
 bool PLP_EffectWorld3D::WorldToScreen(const QC_Vector3f& aPosition, f32 (&aScreenOut)[2]) const
 {
+	if (!myWorld)
+		return false;
 	f32 position[3];
 	locArray(aPosition, position);
 	f32 depth = 0.0f;
-	return myWorld.WorldToScreen(position, aScreenOut, depth) == PL3D_World::SCREEN_ON;
+	return myWorld->WorldToScreen(position, aScreenOut, depth) == PL3D_World::SCREEN_ON;
 }
 
 QC_Vector3f PLP_EffectWorld3D::GetCameraPosition() const
 {
-	const QR_View* view = myWorld.GetView();
+	const QR_View* view = myWorld ? myWorld->GetView() : nullptr;
 	if (!view)
 		return QC_Vector3f();
 	const QC_Matrix44& matrix = view->GetCamera().myWorldMatrix;

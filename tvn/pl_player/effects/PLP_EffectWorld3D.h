@@ -1,7 +1,12 @@
 // PLP_EffectWorld3D: the effects' world over the player view's PL3D_World
 // (not owned; it outlives the effect container). What the world does not
 // offer yet (the script-model table, its explosion and debris lists) answers
-// as a world without them: no model, nothing listed. Main thread only.
+// as a world without them: no model, nothing listed.
+//
+// A view without a visual world (a headless view that was never loaded)
+// gets one over no world: every representation is made without a model, so
+// the effects run their course and nothing is drawn; nothing is read from
+// disk, nothing is on screen. Main thread only.
 #pragma once
 
 #include "PLP_EffectWorld.h"
@@ -11,7 +16,8 @@ class PL3D_World;
 class PLP_EffectWorld3D : public PLP_EffectWorld
 {
 public:
-	explicit PLP_EffectWorld3D(PL3D_World& aWorld) : myWorld(aWorld) {}
+	// aWorld null: no visual world.
+	explicit PLP_EffectWorld3D(PL3D_World* aWorld) : myWorld(aWorld) {}
 
 	PL3D_Rep* CreateProjectile(const char* aFile, const QC_Vector3f& aPosition) override;
 	PL3D_Rep* CreateModel(const char* aFile, const QC_Vector3f& aPosition, const QC_Matrix33& aRotation, f32 aStartTime) override;
@@ -27,5 +33,5 @@ public:
 	QC_Vector3f GetCameraPosition() const override;
 
 private:
-	PL3D_World& myWorld;
+	PL3D_World* myWorld;
 };

@@ -1,5 +1,5 @@
 // PLP_UnitPresentation_StandIn: the effect and building presentation (the
-// effect container's drop-zone markers and effects, the client buildings'
+// effect container's drop-zone markers, the client buildings'
 // occupants, the physical representations' physics cache) until it exists.
 // It offers only what the player view's built events call and does nothing;
 // where it answers, it answers as a presentation with nothing to show: every
@@ -15,8 +15,7 @@
 class PLP_UnitPresentation_StandIn : public PLP_BuildingRelations::Occupants
 {
 public:
-	// The effect container.
-	void DestroyEffects() {}
+	// The effect container's drop zone markers.
 	void RemoveDropZoneMarkers(u32 /*aSlot*/) {}
 	void CreateDropZoneMarker(u32 /*aSlot*/) {}
 
