@@ -12,7 +12,8 @@ pose "STND" and a looping "WALK" that sways the chain), hut.qrb (a prop
 with a wreck part, a slot and an add-on position in its named entries) and
 road.qrb (a flat road piece on the road surface), shell.qrb (a slim box,
 the projectiles in flight) and blast.qrb (a wide flat box, the impacts'
-flashes and the clouds). The builders are
+flashes and the clouds), marker.qrb (a support weapon's target marker) and
+plane.qrb (a support weapon's aircraft). The builders are
 shared with the test fixtures (tools/fixtures/make_models.py).
 """
 
@@ -219,9 +220,37 @@ def blast_model():
     }
 
 
+def marker_model():
+    """A support weapon's target marker: a thin square on the ground."""
+    return {
+        "radius": 4.0,
+        "bones": [{
+            "name": "marker",
+            "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
+            "mesh": ("stored", "demo_marker", box_mesh(half=1.0, scale=(3.0, 0.05, 3.0))),
+        }],
+    }
+
+
+def plane_model():
+    """A support weapon's aircraft: a fuselage along z and a wing along x."""
+    return {
+        "radius": 6.0,
+        "bones": [{
+            "name": "fuselage",
+            "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
+            "mesh": ("stored", "demo_plane_body", box_mesh(half=1.0, scale=(0.6, 0.6, 4.0))),
+        }, {
+            "name": "wing",
+            "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
+            "mesh": ("stored", "demo_plane_wing", box_mesh(half=1.0, scale=(5.0, 0.15, 0.8))),
+        }],
+    }
+
+
 DEMO_MODELS = (("crate.qrb", crate_model), ("infantry.qrb", figure_model), ("wreck.qrb", wreck_model),
                ("hut.qrb", hut_model), ("road.qrb", road_model), ("shell.qrb", shell_model),
-               ("blast.qrb", blast_model))
+               ("blast.qrb", blast_model), ("marker.qrb", marker_model), ("plane.qrb", plane_model))
 
 
 def main():

@@ -9,6 +9,7 @@
 #include "PLP_HarborMatchTestSupport.h"
 
 #include "PLP_EffectContainer.h"
+#include "PLP_EventTable.h"
 #include "PLP_Explosion.h"
 #include "PLP_Projectile.h"
 #include "PLP_UnitContainer.h"
@@ -221,6 +222,11 @@ TEST_F(PLP_EffectsMatchTest, ProjectilesFlyAsTheGamesRecordsAndEndWithTheImpactO
 	EXPECT_EQ(wrong, 0u);
 	EXPECT_GT(groundImpacts, 100u);
 	EXPECT_EQ(wrongImpacts, 0u);
+	for (const char* name : {"ProjectileStraightCreate", "ProjectileBallisticCreate", "ProjectileHomingUnitCreate", "ProjectileHomingTargetCreate",
+			 "ProjectileStraightSupportCreate", "ProjectileBallisticSupportCreate", "ProjectileHomingSupportCreate_Position",
+			 "ProjectileHomingSupportCreate_Unit", "SpawnExplosion", "SpawnExplosionWithCrater", "CreateCloud", "SupportThingSpawned",
+			 "SupportThingSpawnedDelayed", "SupportThingMarker", "SupportThingMarkerStopped", "AntiProjectile", "DestroyAllProjectiles"})
+		std::printf("%s %u\n", name, myView->GetArrivals(PLP_EventTable::FindOperation(name)));
 	// The match over, the last effects run out and the container is empty.
 	for (s32 step = 0; step < 4 * 30; ++step)
 		StepEffects();
