@@ -295,6 +295,7 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	setup.myGame = myBuilder->GetGame();
 	setup.myMission = &myBuilder->GetMission();
 	setup.myUnitTypes = myBuilder->GetUnitTypes();
+	setup.myCloudTypes = &myBuilder->GetCloudTypes();
 	// The cameras read the user's bindings and options.
 	if (myProfiles)
 	{
@@ -318,6 +319,10 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	// without script models to preload is logged and plays on.
 	myPlayer = std::make_unique<PLP_Player>(setup);
 	(void)myPlayer->PrecacheObjects();
+	// Its effects run without a world (the projectiles fly, nothing is
+	// drawn).
+	if (!myPlayer->InitEffects())
+		QC_ERROR("Failed to init effects!");
 	myPlayer->InitCoreConsole();
 	return true;
 }

@@ -267,84 +267,84 @@ bool PLP_Player::ProjectileStraightCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 
 {
 	PrivArrive(35);
 	PrivRecord(PLP_DemoEvent(35).Add(anId).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(aShooter).Add(aUnit));
-	return PrivNotBuilt(35);
+	return PrivUnitProjectile(0, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, 0.0f, 0, QC_Vector3f(), aUnit);
 }
 
 bool PLP_Player::ProjectileBallisticCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16 aUnit)
 {
 	PrivArrive(36);
 	PrivRecord(PLP_DemoEvent(36).Add(anId).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(aShooter).Add(aUnit));
-	return PrivNotBuilt(36);
+	return PrivUnitProjectile(1, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, 0.0f, 0, QC_Vector3f(), aUnit);
 }
 
 bool PLP_Player::ProjectileHomingUnitCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, f32 aTrackFactor, u16 aTarget, u16 aUnit)
 {
 	PrivArrive(37);
 	PrivRecord(PLP_DemoEvent(37).Add(anId).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(aShooter).Add(aTrackFactor).Add(aTarget).Add(aUnit));
-	return PrivNotBuilt(37);
+	return PrivUnitProjectile(2, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, aTrackFactor, aTarget, QC_Vector3f(), aUnit);
 }
 
 bool PLP_Player::ProjectileHomingTargetCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u16 aUnit)
 {
 	PrivArrive(38);
 	PrivRecord(PLP_DemoEvent(38).Add(anId).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(aShooter).Add(aTrackFactor).Position(aTargetX, aTargetY, aTargetZ).Add(aUnit));
-	return PrivNotBuilt(38);
+	return PrivUnitProjectile(3, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, aTrackFactor, 0, QC_Vector3f(aTargetX, aTargetY, aTargetZ), aUnit);
 }
 
 bool PLP_Player::ProjectileStraightSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel)
 {
 	PrivArrive(39);
 	PrivRecord(PLP_DemoEvent(39).Add(anId).Add(aSupportThing).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(anUpgradeLevel));
-	return PrivNotBuilt(39);
+	return PrivSupportProjectile(0, anId, aSupportThing, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), 0.0f, 0, QC_Vector3f());
 }
 
 bool PLP_Player::ProjectileBallisticSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel)
 {
 	PrivArrive(40);
 	PrivRecord(PLP_DemoEvent(40).Add(anId).Add(aSupportThing).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(anUpgradeLevel));
-	return PrivNotBuilt(40);
+	return PrivSupportProjectile(1, anId, aSupportThing, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), 0.0f, 0, QC_Vector3f());
 }
 
 bool PLP_Player::ProjectileHomingSupportCreate_Position(u32 aProjectile, s32 aSupportThing, f32 aSourceX, f32 aSourceY, f32 aSourceZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u32 anUpgradeLevel)
 {
 	PrivArrive(41);
 	PrivRecord(PLP_DemoEvent(41).Add(aProjectile).Add(aSupportThing).Position(aSourceX, aSourceY, aSourceZ).Position(aVectorX, aVectorY, aVectorZ).Add(aTrackFactor).Position(aTargetX, aTargetY, aTargetZ).Add(anUpgradeLevel));
-	return PrivNotBuilt(41);
+	return PrivSupportProjectile(3, aProjectile, aSupportThing, QC_Vector3f(aSourceX, aSourceY, aSourceZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aTrackFactor, 0, QC_Vector3f(aTargetX, aTargetY, aTargetZ));
 }
 
 bool PLP_Player::ProjectileHomingSupportCreate_Unit(u32 aProjectile, s32 aSupportThing, f32 aSourceX, f32 aSourceY, f32 aSourceZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, f32 aTrackFactor, u16 aUnit, u32 anUpgradeLevel)
 {
 	PrivArrive(42);
 	PrivRecord(PLP_DemoEvent(42).Add(aProjectile).Add(aSupportThing).Position(aSourceX, aSourceY, aSourceZ).Position(aVectorX, aVectorY, aVectorZ).Add(aTrackFactor).Add(aUnit).Add(anUpgradeLevel));
-	return PrivNotBuilt(42);
+	return PrivSupportProjectile(2, aProjectile, aSupportThing, QC_Vector3f(aSourceX, aSourceY, aSourceZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aTrackFactor, aUnit, QC_Vector3f());
 }
 
 bool PLP_Player::DestroyAllProjectiles()
 {
 	PrivArrive(43);
 	PrivRecord(PLP_DemoEvent(43));
-	return PrivNotBuilt(43);
+	return PrivDestroyAllProjectiles();
 }
 
 bool PLP_Player::CreateGenericModelFromScript(const char* aModelFile, f32 aX, f32 aY, f32 aZ, f32 aTimeToLive, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, const char* aSoundSource, const char* aSplineFile, s32 anId)
 {
 	PrivArrive(44);
 	PrivRecord(PLP_DemoEvent(44).Add(aModelFile).Position(aX, aY, aZ).Add(aTimeToLive).Position(aDirectionX, aDirectionY, aDirectionZ).Add(aSoundSource).Add(aSplineFile).Add(anId));
-	return PrivNotBuilt(44);
+	return PrivCreateGenericModelFromScript(aModelFile, QC_Vector3f(aX, aY, aZ), aTimeToLive, QC_Vector3f(aDirectionX, aDirectionY, aDirectionZ), aSoundSource, aSplineFile, anId);
 }
 
 bool PLP_Player::DeleteGenericModel(s32 anId)
 {
 	PrivArrive(45);
 	PrivRecord(PLP_DemoEvent(45).Add(anId));
-	return PrivNotBuilt(45);
+	return PrivDeleteGenericModel(anId);
 }
 
 bool PLP_Player::AntiProjectile(u32 aProjectile)
 {
 	PrivArrive(46);
 	PrivRecord(PLP_DemoEvent(46).Add(aProjectile));
-	return PrivNotBuilt(46);
+	return PrivAntiProjectile(aProjectile);
 }
 
 bool PLP_Player::AddCommandPoint(s32 aName, const char* aDefinition, f32 aX, f32 aY, f32 aZ, s32 aTeam, bool anIsCapturableFlag)
@@ -545,14 +545,14 @@ bool PLP_Player::SpawnExplosion(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aStreng
 {
 	PrivArrive(73);
 	PrivRecord(PLP_DemoEvent(73).Position(aX, aY, aZ).Add(aRadius).Add(aStrength).Add(anExplosionForce).Add(aForestDestroyRadius));
-	return PrivNotBuilt(73);
+	return PrivSpawnExplosion(QC_Vector3f(aX, aY, aZ), aRadius, anExplosionForce, aForestDestroyRadius);
 }
 
 bool PLP_Player::SpawnExplosionWithCrater(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aStrength, f32 anExplosionForce, f32 aForestDestroyRadius, u16 aCraterHitEffectIndex)
 {
 	PrivArrive(74);
 	PrivRecord(PLP_DemoEvent(74).Position(aX, aY, aZ).Add(aRadius).Add(aStrength).Add(anExplosionForce).Add(aForestDestroyRadius).Add(aCraterHitEffectIndex));
-	return PrivNotBuilt(74);
+	return PrivSpawnExplosionWithCrater(QC_Vector3f(aX, aY, aZ), aRadius, anExplosionForce, aForestDestroyRadius, aCraterHitEffectIndex);
 }
 
 bool PLP_Player::UnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, s32 aCurrentHealth, s32 aCurrentFireBehaviour, f32 aCurrentExperience, u8 aNumShooters, s32 aSquadId, s32 aFortificationId, u8 aDirectFirePlayerSlot, bool anIsReplacementUnitFlag, s32 aSpawnSource)
@@ -993,72 +993,65 @@ bool PLP_Player::SupportThingUsed(u32 anId, f32 aX, f32 aY, f32 aZ, bool aFlag)
 	(void)aFlag;
 	PrivArrive(136);
 	PrivRecord(PLP_DemoEvent(136).Add(anId).Position(aX, aY, aZ));
-	return PrivNotBuilt(136);
+	return true;
 }
 
 bool PLP_Player::SupportThingReady(u32 anId)
 {
 	PrivArrive(137);
 	PrivRecord(PLP_DemoEvent(137).Add(anId));
-	return PrivNotBuilt(137);
+	return true;
 }
 
 bool PLP_Player::SupportThingNotUsed(u32 anId)
 {
 	PrivArrive(138);
 	PrivRecord(PLP_DemoEvent(138).Add(anId));
-	return PrivNotBuilt(138);
+	return true;
 }
 
 bool PLP_Player::SupportThingSpawned(u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel, s32 aTeam, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, bool aNoFeedbackFlag)
 {
-	(void)aNoFeedbackFlag;
-	(void)aDirectionZ;
-	(void)aDirectionY;
-	(void)aDirectionX;
-	(void)aTeam;
-	(void)anUpgradeLevel;
-	(void)aZ;
-	(void)aY;
-	(void)aX;
-	(void)anId;
 	PrivArrive(139);
-	return PrivNotBuilt(139);
+	// Recorded through the two operations it calls.
+	if (!aNoFeedbackFlag)
+		(void)SupportThingFeedback(anId, aTeam);
+	(void)SupportThingSpawnedDelayed(anId, aX, aY, aZ, anUpgradeLevel, aTeam, aDirectionX, aDirectionY, aDirectionZ, 0.0f);
+	return true;
 }
 
 bool PLP_Player::SupportThingSpawnedDelayed(u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel, s32 aTeam, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, f32 aTimeSinceCreation)
 {
 	PrivArrive(140);
 	PrivRecord(PLP_DemoEvent(140).Add(anId).Position(aX, aY, aZ).Add(aTeam).Add(anUpgradeLevel).Position(aDirectionX, aDirectionY, aDirectionZ).Add(aTimeSinceCreation));
-	return PrivNotBuilt(140);
+	return PrivSupportThingSpawnedDelayed(anId, QC_Vector3f(aX, aY, aZ), aTeam, QC_Vector3f(aDirectionX, aDirectionY, aDirectionZ), aTimeSinceCreation);
 }
 
 bool PLP_Player::DeleteSupportMarkerByName(u32 aName)
 {
-	(void)aName;
 	PrivArrive(141);
-	return PrivNotBuilt(141);
+	return PrivDeleteSupportMarkerByName(aName);
 }
 
 bool PLP_Player::SupportThingFeedback(u32 anId, s32 aTeam)
 {
 	PrivArrive(142);
 	PrivRecord(PLP_DemoEvent(142).Add(anId).Add(aTeam));
-	return PrivNotBuilt(142);
+	return true;
 }
 
 bool PLP_Player::SupportThingMarker(u32 anEventId, u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel, s32 aTeam, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, f32 aTime)
 {
 	PrivArrive(143);
 	PrivRecord(PLP_DemoEvent(143).Add(anEventId).Add(anId).Position(aX, aY, aZ).Add(aTeam).Add(anUpgradeLevel).Position(aDirectionX, aDirectionY, aDirectionZ).Add(aTime));
-	return PrivNotBuilt(143);
+	return PrivSupportThingMarker(anEventId, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aDirectionX, aDirectionY, aDirectionZ), aTime);
 }
 
 bool PLP_Player::SupportThingMarkerStopped(u32 anEventId)
 {
 	PrivArrive(144);
 	PrivRecord(PLP_DemoEvent(144).Add(anEventId));
-	return PrivNotBuilt(144);
+	return PrivSupportThingMarkerStopped(anEventId);
 }
 
 bool PLP_Player::SupportMarkerSuccess(u32 anEventId, u32 anId)
@@ -1066,7 +1059,7 @@ bool PLP_Player::SupportMarkerSuccess(u32 anEventId, u32 anId)
 	(void)anId;
 	(void)anEventId;
 	PrivArrive(145);
-	return PrivNotBuilt(145);
+	return true;
 }
 
 bool PLP_Player::SupportThingReadyTime(u32 anId, f32 aTime)
@@ -1074,7 +1067,7 @@ bool PLP_Player::SupportThingReadyTime(u32 anId, f32 aTime)
 	(void)aTime;
 	(void)anId;
 	PrivArrive(146);
-	return PrivNotBuilt(146);
+	return true;
 }
 
 bool PLP_Player::ResupplyBegin(u8 aPlayerId, u16 aSquadId, f32 aX, f32 aY, f32 aZ)
@@ -1224,7 +1217,7 @@ bool PLP_Player::CreateCloud(u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, f3
 {
 	PrivArrive(168);
 	PrivRecord(PLP_DemoEvent(168).Add(aType).Position(aX, aY, aZ).Add(aHeading).Add(aTimeToLive).Add(aTeam));
-	return PrivNotBuilt(168);
+	return PrivCreateCloud(aType, QC_Vector3f(aX, aY, aZ), aTimeToLive);
 }
 
 bool PLP_Player::TeamWins(s32 aTeam, u8 aType)
@@ -1571,7 +1564,7 @@ bool PLP_Player::NukeGroundEffectBeforeJoin(f32 aX, f32 aY, f32 aZ, f32 anInnerR
 {
 	PrivArrive(219);
 	PrivRecord(PLP_DemoEvent(219).Position(aX, aY, aZ).Add(anInnerRadius).Add(anOuterRadius).Add(aHitEffectIndex).Add(aCraterBrushIndex));
-	return PrivNotBuilt(219);
+	return PrivNukeGroundEffect(QC_Vector3f(aX, aY, aZ), anInnerRadius, anOuterRadius, aHitEffectIndex, aCraterBrushIndex);
 }
 
 bool PLP_Player::SetQrbState(const char* aModelName, const char* aStateName)

@@ -13,6 +13,7 @@
 #include "Ice.h"
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
+#include "PLP_EffectContainer.h"
 #include "PLCO_IGame.h"
 #include "PLCO_Map.h"
 #include "PLP_CameraManager.h"
@@ -545,7 +546,9 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	// 21. Effects and flashing widgets, while not paused.
 	if (!myPausedFlag)
 	{
-		(void)PrivCall("effect container");
+		PrivRecordCall("effect container");
+		PrivRefreshEffectContext();
+		myEffects->Update();
 		PrivStepFlashingWidgets();
 	}
 	// 22. The camera transition.

@@ -389,7 +389,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	PrivProgress(75.0f);
 	// 19. Effects.
 	QC_LOG("Initing effects...");
-	if (!PrivCall("init effects"))
+	if (!PrivCall("init effects") || !InitEffects())
 	{
 		QC_ERROR("Failed to init effects!");
 		return false;

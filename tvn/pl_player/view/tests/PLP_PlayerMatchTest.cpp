@@ -121,11 +121,18 @@ namespace
 			setup.myMultiplayerFlag = !aSinglePlayerFlag;
 			setup.myMission = aPlayingTeams ? nullptr : &myBuilder->GetMission();
 			setup.myUnitTypes = myBuilder->GetUnitTypes();
+			setup.myCloudTypes = &myBuilder->GetCloudTypes();
 			myView = std::make_unique<PLP_CountingView>(setup);
 			// The harbor's single-player data lists no script models to
 			// preload, which fails a single-player game's preloading.
 			EXPECT_EQ(myView->PrecacheObjects(), !aSinglePlayerFlag) << myLog.Joined();
 			myPreloadedCount = myView->GetWorld().GetLoadCount();
+			// The effects' tables, as the loading builds them (the map's
+			// hit effects come with the mission).
+			if (!aPlayingTeams)
+			{
+				EXPECT_TRUE(myView->InitEffects()) << myLog.Joined();
+			}
 			EXPECT_TRUE(myBuilder->GetGame()->AddPlayer(myView.get()));
 			EXPECT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(myView.get()));
 			return *myView;
