@@ -4,6 +4,7 @@
 // the event interface's declarations and the event table; keep them in step.
 #include "PLP_Player.h"
 
+#include "PL3D_Environment.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -12,6 +13,7 @@
 #include "PLP_UnitContainer.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QC_Hash.h"
 #include "TVNO_Hull.h"
 #include "TVNO_DeployableType.h"
 #include "TVNP_Deployable.h"
@@ -1109,7 +1111,15 @@ bool PLP_Player::SetWeatherEffect(const char* aWeatherType)
 {
 	PrivArrive(152);
 	PrivRecord(PLP_DemoEvent(152).Add(aWeatherType));
-	return PrivNotBuilt(152);
+	// The environment fades to the weather of that name.
+	PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
+	if (!environment)
+	{
+		QC_LOG("No PL3D_Environment! (%s)", aWeatherType ? aWeatherType : "");
+		return true;
+	}
+	(void)environment->ChangeWeather(QC_HashString(aWeatherType ? aWeatherType : ""));
+	return true;
 }
 
 bool PLP_Player::ShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument)

@@ -8,6 +8,7 @@
 #include "AutoProp.h"
 #include "PLP_CoverMap.h"
 #include "Ice.h"
+#include "PL3D_Environment.h"
 #include "PL3D_Grass.h"
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
@@ -316,13 +317,15 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	PrivProgress(30.0f);
 	if (!PrivCreateVisualWorld())
 		return false;
-	// 12. The environment.
-	if (!PrivCall("create environment"))
+	// 12. The environment, with the map's environment data and weathers.
+	if (!PrivCall("create environment") || !PL3D_Environment::Create())
 	{
 		QC_ERROR("Failed to create environment");
 		return false;
 	}
-	if (!PrivCall("init environment"))
+	if (!PrivCall("init environment")
+		|| !PL3D_Environment::ourEnvironment->Init(
+			myMission ? myMission->GetEnvironment() : nullptr, myMission ? myMission->GetWeathers() : nullptr))
 	{
 		QC_ERROR("Failed to init environment");
 		return false;
