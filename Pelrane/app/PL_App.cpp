@@ -411,6 +411,7 @@ bool PL_App::PrivStartHostedMapOption(const char* aName)
 		setSlot(8, 2);
 		setSlot(9, 3);
 	}
+	PrivSetUpHostedMatchOption();
 	myGameSetup.myPlayType = TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_HOST;
 	char server[128];
 	if (!QC_CommandLine::GetStringValue("server", server, sizeof(server)))

@@ -415,6 +415,9 @@ private:
 	void PrivCreateClockAndConsole();
 	// The custom single-player match of the options ("map" with "bots").
 	void PrivSetUpCustomMatchOption();
+	// A hosted match's options beside "mmap": "bots" (even teams of that
+	// many bots a side in place of the host's bot slots) and "events".
+	void PrivSetUpHostedMatchOption();
 
 	PL_FrameClock myFrameClock;
 	std::unique_ptr<QR_Console> myConsole;

@@ -254,6 +254,7 @@ bool PL_SinglePlayerMode::InitGame(bool aSinglePlayerFlag)
 	QC_LOG("creating game...");
 	TVNG_MatchBuilder::Options options;
 	options.mySinglePlayerFlag = aSinglePlayerFlag;
+	myMultiplayerFlag = !aSinglePlayerFlag;
 	options.myServerScriptFlag = myServerScriptFlag;
 	switch (myBuilder->BuildGame(options))
 	{
@@ -295,6 +296,8 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	setup.myGame = myBuilder->GetGame();
 	setup.myMission = &myBuilder->GetMission();
 	setup.myUnitTypes = myBuilder->GetUnitTypes();
+	// The replay recorded by the view names the match's mission.
+	setup.myMapFile = myExportFile;
 	// The cameras read the user's bindings and options.
 	if (myProfiles)
 	{
@@ -305,7 +308,7 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	{
 		// The view loaded for the match: its world, effects, input and
 		// threads, with the match's models preloaded.
-		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, false));
+		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, myMultiplayerFlag));
 		if (!myPlayer)
 		{
 			QC_ERROR("PL_IPlayMode::InitPlayer(): failed to create player");
