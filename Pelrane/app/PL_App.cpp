@@ -33,6 +33,7 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_ImageFactory.h"
+#include "PL_FrameShot.h"
 #include "QF_File.h"
 #include "QG_Factory.h"
 #include "QG_GuiDrawer.h"
@@ -869,6 +870,8 @@ void PL_App::RenderFrame()
 	if (myAppState)
 		myAppState->Render();
 	myRender->Render(event == EVENT_OK, loadingFlag);
+	// A frame asked for as a picture, read back once drawn.
+	(void)PL_FrameShot::WritePending();
 	PrivRecordStep("wait for application thread");
 	PL_AppThread2::EndPass();
 	QR_Render::LeaveDeviceLock();

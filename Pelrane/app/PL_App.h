@@ -362,6 +362,9 @@ private:
 	bool PrivCutsceneFinished(bool& aNextFlag);
 	bool PrivRestartAndLoad();
 	bool PrivGameExit();
+	// With "benchmarkautoexit", a benchmark that could not be played ends
+	// the program with status 1 (true); else false.
+	bool PrivQuitFailedBenchmark();
 	bool PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCampaignStep, const char* aText);
 
 	std::unique_ptr<PL_AppState> myAppState;
