@@ -184,18 +184,42 @@ MATCH_LOG := $(abspath $(BUILD_DIR))/harbor_match_log.txt
 DEMOSCENE_LOG := $(abspath $(BUILD_DIR))/demoscene_log.txt
 TVN_MATCH_HOME := $(abspath $(BUILD_DIR))/testtmp/tvn_match_home
 TVN_MATCH_EVENTS := $(abspath $(BUILD_DIR))/tvn_match_events.txt
+# The hosted match's replay played back by the benchmark mode: a data folder of
+# links to data/ whose benchmark folder holds the harbor's camera path and the
+# replay as "benchmark/harbor.tvndemo"; its own user folder whose options ask
+# for 640 x 480 (this machine's card, llvmpipe); the frames written as PNG
+# (benchmark samples, from 1).
+TVN_RUN_DATA := $(abspath $(BUILD_DIR))/testtmp/tvn_run_data
+TVN_BENCH_HOME := $(abspath $(BUILD_DIR))/testtmp/tvn_bench_home
+TVN_BENCH_SHOTS ?= 1,60,120,180
+TVN_REPLAY := $(TVN_MATCH_HOME)/Documents/Torvane/Replay/demo01.tvndemo
+# A user folder's environment for tvn: $(1) the home.
+tvn_user_env = HOME=$(1) XDG_DOCUMENTS_DIR=$(1)/Documents XDG_CONFIG_HOME=$(1)/config XDG_CACHE_HOME=$(1)/cache
 
 run: build
 	@echo "== The program, headless on the demo content (its output in $(BUILD_DIR)/tvn_start.txt)"
 	@cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -headless -frames 60 > $(abspath $(BUILD_DIR))/tvn_start.txt 2>&1
-	@echo "== The program plays a custom match of the harbor headless: $(BOTS) bots a side, the user's console file setting 4 steps a second at time scale 1000, to its winner (its events in $(TVN_MATCH_EVENTS))"
+	@echo "== The program hosts a match of the harbor headless: $(BOTS) bots a side, the host watching and recording its replay, 4 steps a second at time scale 1000, to its winner (its events in $(TVN_MATCH_EVENTS))"
 	@rm -rf $(TVN_MATCH_HOME) && mkdir -p $(TVN_MATCH_HOME)/Documents/Torvane \
 	  && printf 'Time.FixedStep 4\nTime.Scale 1000\n' > $(TVN_MATCH_HOME)/Documents/Torvane/tvnautoexec.txt
-	@cd data && HOME=$(TVN_MATCH_HOME) XDG_DOCUMENTS_DIR=$(TVN_MATCH_HOME)/Documents XDG_CONFIG_HOME=$(TVN_MATCH_HOME)/config \
-	  XDG_CACHE_HOME=$(TVN_MATCH_HOME)/cache $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -headless -console -map harbor \
-	  -bots $(BOTS) -events $(TVN_MATCH_EVENTS) -frames 40 > $(abspath $(BUILD_DIR))/tvn_match.txt 2>&1 \
+	@cd data && $(call tvn_user_env,$(TVN_MATCH_HOME)) $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -headless -console \
+	  -mmap harbor -bots $(BOTS) -noinitialdelay -events $(TVN_MATCH_EVENTS) -quickreplay -exitaftermatch \
+	  > $(abspath $(BUILD_DIR))/tvn_match.txt 2>&1 \
 	  || { echo "tvn failed (see $(abspath $(BUILD_DIR))/tvn_match.txt)"; exit 1; }
 	@grep -h "TeamWins" $(TVN_MATCH_EVENTS) || { echo "the match found no winner"; exit 1; }
+	@[ -f $(TVN_REPLAY) ] || { echo "the host wrote no replay (see $(abspath $(BUILD_DIR))/tvn_match.txt)"; exit 1; }
+	@echo "the replay: $(TVN_REPLAY) ($$(stat -c %s $(TVN_REPLAY)) bytes)"
+	@echo "== The program replays it in the benchmark mode along the harbor's benchmark camera path at 640 x 480 (its output in $(BUILD_DIR)/tvn_benchmark.txt)"
+	@rm -rf $(TVN_RUN_DATA) $(TVN_BENCH_HOME) && mkdir -p $(TVN_RUN_DATA)/benchmark $(TVN_BENCH_HOME)/Documents/Torvane \
+	  && for f in $(abspath data)/*; do [ "$$(basename $$f)" = benchmark ] || ln -s $$f $(TVN_RUN_DATA)/; done \
+	  && ln -s $(abspath data)/benchmark/harbor.campath $(TVN_RUN_DATA)/benchmark/harbor.campath \
+	  && cp $(TVN_REPLAY) $(TVN_RUN_DATA)/benchmark/harbor.tvndemo \
+	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth 640\r\nmyHeight 480\r\nmyFullscreenFlag 0\r\n' \
+	    > "$(TVN_BENCH_HOME)/Documents/Torvane/Game Options - Divizizar.txt"
+	@cd $(TVN_RUN_DATA) && $(call tvn_user_env,$(TVN_BENCH_HOME)) $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -headless \
+	  -benchmark harbor -benchmarkautoexit -benchmarkshots $(TVN_BENCH_SHOTS) > $(abspath $(BUILD_DIR))/tvn_benchmark.txt 2>&1 \
+	  || { echo "the benchmark failed (see $(abspath $(BUILD_DIR))/tvn_benchmark.txt)"; exit 1; }
+	@grep -h "^Benchmark" $(abspath $(BUILD_DIR))/tvn_benchmark.txt
 	@echo "== A match of computer players on the harbor: $(BOTS) bots a side buy, drop and fight over the command points"
 	@cd data && XDG_CACHE_HOME=$(abspath $(BUILD_DIR))/testtmp/matchsim-cache $(abspath $(BUILD_DIR))/tools/matchsim --bots auto $(BOTS) $(BOT_MATCH_OPTIONS) --events $(MATCH_EVENTS) \
 	  . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_bot_match.txt 2> $(MATCH_LOG) \
