@@ -5,7 +5,8 @@ replay in the benchmark mode along a short camera path at 640 x 480 on the
 headless GL device (llvmpipe, one thread), one fixed step a frame, writing
 the first and the last sampled frame as PNG ("benchmarkshots").
 
-Checked: the benchmark log's layout (sample count, elapsed time, 16 bytes a
+Checked: a missing benchmark replay ends the program with status 1; the
+benchmark log's layout (sample count, elapsed time, 16 bytes a
 sample, read by tools/fixtures/replay_reader.py) and its sample count (the
 path's seconds after the second of warm-up, one sample a frame), the printed
 results, that both runs draw the same frames byte for byte, and the first
@@ -128,6 +129,14 @@ def main():
     shutil.copy(replay, os.path.join(folder, "benchmark", "short.tvndemo"))
     with open(os.path.join(folder, "benchmark", "short.campath"), "w") as out:
         out.write(CAMPATH)
+
+    # A benchmark whose replay is missing ends the program with status 1
+    # rather than leaving it in a menu.
+    scratch = Scratch(os.path.join(scratch_root, "missing"))
+    run = Run(program, ["-keepworkdir", "-debug", "-headless", "-benchmark", "nosuchreplay", "-benchmarkautoexit"],
+              folder, scratch.env(), timeout=120)
+    check(run.status == 1 and "the benchmark ended without its results" in run.log,
+          "a missing benchmark replay: status %s" % run.status, run)
 
     # The samples: one a frame from the second after the path's start to its end.
     expected = int(round((PATH_SECONDS - 1.0) * STEP_RATE))
