@@ -207,8 +207,10 @@ TVN_RUN_DATA := $(abspath $(BUILD_DIR))/testtmp/tvn_run_data
 TVN_BENCH_HOME := $(abspath $(BUILD_DIR))/testtmp/tvn_bench_home
 TVN_BENCH_SHOTS ?= 1,60,120,180
 TVN_REPLAY := $(TVN_MATCH_HOME)/Documents/Torvane/Replay/demo01.tvndemo
-# A user folder's environment for tvn: $(1) the home.
-tvn_user_env = HOME=$(1) XDG_DOCUMENTS_DIR=$(1)/Documents XDG_CONFIG_HOME=$(1)/config XDG_CACHE_HOME=$(1)/cache
+# A user folder's environment for tvn: $(1) the home. The caches (the GL
+# driver's compiled shaders, the computer players') stay in the build from run
+# to run, so that a benchmark's first frames do not compile every shader.
+tvn_user_env = HOME=$(1) XDG_DOCUMENTS_DIR=$(1)/Documents XDG_CONFIG_HOME=$(1)/config XDG_CACHE_HOME=$(abspath $(BUILD_DIR))/testtmp/tvn_cache
 
 run: build
 	@echo "== The program, headless on the demo content (its output in $(BUILD_DIR)/tvn_start.txt)"

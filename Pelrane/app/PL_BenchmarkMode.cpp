@@ -9,6 +9,7 @@
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
+#include "QR_ParticleRender.h"
 #include "PL_FrameShot.h"
 
 #include <algorithm>
@@ -176,6 +177,7 @@ void PL_BenchmarkMode::PrivStep()
 		myState = 4;
 		break;
 	case 4:
+		myParticlesMark = QR_ParticleRender::ourParticlesDrawn.load(std::memory_order_relaxed);
 		myLastSecondMark = realTime;
 		myMeasurementStart = realTime;
 		if (clock > myStartTime + 1.0f)
@@ -188,6 +190,10 @@ void PL_BenchmarkMode::PrivStep()
 			replayer->SetSkipEffects(false);
 		PL_BenchmarkLog::Sample sample;
 		sample.myFrameTime = f32(QI_Time::ourRealElapsedTime.load(std::memory_order_relaxed));
+		// The particles the renderer drew in the last frame.
+		const s32 particles = QR_ParticleRender::ourParticlesDrawn.load(std::memory_order_relaxed);
+		sample.myParticles = u32(particles > myParticlesMark ? particles - myParticlesMark : 0);
+		myParticlesMark = particles;
 		myRun.mySamples.push_back(sample);
 		PrivTakeShot(myRun.mySamples.size());
 		if (realTime > myLastSecondMark + 1.0)

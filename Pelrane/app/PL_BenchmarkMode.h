@@ -99,6 +99,8 @@ private:
 	s32 myFramesLastSecond = 0;
 	f64 myLastSecondMark = 0.0;
 	f64 myMeasurementStart = 0.0;
+	// The renderer's count of particles drawn at the last sample.
+	s32 myParticlesMark = 0;
 	PL_BenchmarkLog myRun;
 	PL_BenchmarkLog myGhostRun;
 	bool myGhostFlag = false;
