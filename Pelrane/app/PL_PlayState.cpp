@@ -7,6 +7,7 @@
 #include "PL_MultiPlayerHostMode.h"
 #include "PL_PlayMode_StandIn.h"
 #include "PL_SinglePlayerMode.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QI_Input.h"
 #include "TVNO_DeploymentZoneManager.h"
@@ -140,6 +141,9 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myMapFile = mapFile;
 		setup.myDifficulty = aSetup.myDifficulty;
 		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		setup.myBotOptions = aSetup.myBotOptions;
+		setup.myEventsFile = aSetup.myEventsFile;
+		setup.myExitAfterMatchFlag = QC_CommandLine::IsPresent("exitaftermatch");
 		myPlayMode.reset(PL_MultiPlayerHostMode::Create(setup));
 	}
 	else
