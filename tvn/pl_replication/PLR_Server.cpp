@@ -487,13 +487,13 @@ bool PLR_Server::PrivUnitsAndFrames(u16 anId, Fields& aFields, const PLCO_UnitTy
 		const u32 experience = u32(aFields.Int());
 		const f32* direction = aFields.Vector();
 		const f32 force = aFields.Float();
-		if (aFields.IsRefused())
-			return false;
 		if (unit < 0 || unit >= s64(ourMaxUnits))
 			return true;
 		myLerp.Deactivate(u16(unit));
 		if (!aPlayer || !PrivExists(u16(unit)))
 			return true;
+		if (aFields.IsRefused())
+			return false;
 		myCreated[unit] = false;
 		return aPlayer->UnitDestroy(u16(unit), killer, experience, direction[0], direction[1], direction[2], force);
 	}
