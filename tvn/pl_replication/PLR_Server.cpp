@@ -251,6 +251,8 @@ s32 PLR_Server::Parse(const PLCO_UnitTypeSet* aUnitTypes, PLCO_IPlayer* aPlayer,
 			PrivFail(PrivFailureLine(id));
 			return PARSE_ERROR;
 		}
+		if (myMessageLog)
+			std::fprintf(myMessageLog, "%u %s\n", u32(id), PLR_MessageTable::FindHostMessage(id)->myName);
 		if (stateChangeFlag)
 			return PARSE_STATE_CHANGE;
 	}

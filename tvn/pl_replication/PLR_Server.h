@@ -25,6 +25,7 @@
 #include "PLR_LerpContainer.h"
 #include "QC_Types.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,9 @@ public:
 	PLR_Server& operator=(const PLR_Server&) = delete;
 
 	void SetView(IView* aView) { myView = aView; }
+	// Every message parsed goes to aLog as a line "<id> <name>" (null:
+	// none).
+	void SetMessageLog(FILE* aLog) { myMessageLog = aLog; }
 	// The support weapon types a support projectile may name (null: any).
 	void SetSupportTypeCheck(bool (*aKnown)(s32 aTypeId)) { mySupportTypeKnown = aKnown; }
 
@@ -176,6 +180,7 @@ private:
 	bool myCreated[ourMaxUnits] = {};
 	u8 myCreatedShooters[ourMaxUnits] = {};
 	std::string myLastError;
+	FILE* myMessageLog = nullptr;
 };
 
 // The server proxy over the factory's reliable connection.

@@ -266,6 +266,7 @@ bool TVNR_ServerFactory::CreateServerProxy(u8 aSlot, f32 aUnitFrameRate)
 {
 	myServerProxy = new PLR_RemoteServer(myClient, myBuildings, &myConnection, &myOutgoing, aSlot, myProps, aUnitFrameRate);
 	myServerProxy->SetView(myView);
+	myServerProxy->SetMessageLog(myMessageLog);
 	myOutgoing.WriteDelimiter(320);
 	myOutgoing.WriteUChar(aSlot);
 	QC_Str<char16_t, 0> name(myPlayerName.GetText());

@@ -90,6 +90,8 @@ public:
 		myLocalPlayer = aPlayer;
 		myUnitTypes = aUnitTypes;
 	}
+	// The file every host message the proxy parses goes to (null: none).
+	void SetMessageLog(FILE* aLog) { myMessageLog = aLog; }
 	// Once per update of the play mode: the received unit frames, smoothed,
 	// to the local player.
 	void UpdateUnitFrames();
@@ -119,6 +121,7 @@ private:
 	const TVNO_PropTypeSet* myProps = nullptr;
 	PLCO_IPlayer* myLocalPlayer = nullptr;
 	const PLCO_UnitTypeSet* myUnitTypes = nullptr;
+	FILE* myMessageLog = nullptr;
 	u32 myConnectionSerial = 0;
 	QC_Str<char> myServerAddress;
 	State myState = NO_CONNECT;
