@@ -56,7 +56,7 @@ protected:
 	{
 		// Every prop model becomes the crate; a pine tree type joins.
 		const std::string types = aDataFolder + "/proptypes.zadiv";
-		std::string text = std::regex_replace(locRead(types), std::regex("myVisualModel props/[a-z_]+\\.lwo"), "myVisualModel models/crate.qrb");
+		std::string text = std::regex_replace(locRead(types), std::regex("myVisualModel props/[a-z_]+\\.(lwo|qrb)"), "myVisualModel models/crate.qrb");
 		const size_t open = text.find("PropTypeList myPropTypes") + std::string("PropTypeList myPropTypes").size();
 		text.insert(text.find('{', open) + 1,
 			"\n\tPropType pine\n\t{\n\t\tmyModel trees/pine.SPT\n\t\tmyTemplate TEMPLATE_SMALL\n\t\tmyVisualModel trees/pine.SPT\n\t}\n");
