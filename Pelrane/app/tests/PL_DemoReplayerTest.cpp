@@ -266,7 +266,9 @@ TEST_F(PL_DemoReplayerTest, TheReplayModePlaysTheRecordedMatchToItsEnd)
 	EXPECT_EQ(PL_DemoReplayMode::ourReplayVersion, 34u);
 	EXPECT_EQ(mode->GetHeader().myRecordingSlot, 0);
 	s32 event = EVENT_PLAY_STATE_LOADING_INTERNAL;
-	for (s32 guard = 0; guard < 100000 && event == EVENT_PLAY_STATE_LOADING_INTERNAL; ++guard)
+	// The loading task runs on the pool: on a loaded machine it may take many
+	// updates; the guard only stops a mode that never ends its loading.
+	for (s64 guard = 0; guard < 50000000 && event == EVENT_PLAY_STATE_LOADING_INTERNAL; ++guard)
 	{
 		event = mode->Update(true);
 		QT_Sleep(0);
@@ -402,7 +404,9 @@ TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComp
 	ASSERT_NE(mode, nullptr) << myLog.Joined();
 	EXPECT_EQ(mode->GetBenchmarkName(), "benchmark/harbor");
 	s32 event = EVENT_PLAY_STATE_LOADING_INTERNAL;
-	for (s32 guard = 0; guard < 100000 && event == EVENT_PLAY_STATE_LOADING_INTERNAL; ++guard)
+	// The loading task runs on the pool: on a loaded machine it may take many
+	// updates; the guard only stops a mode that never ends its loading.
+	for (s64 guard = 0; guard < 50000000 && event == EVENT_PLAY_STATE_LOADING_INTERNAL; ++guard)
 	{
 		event = mode->Update(true);
 		QT_Sleep(0);
