@@ -52,8 +52,8 @@ public:
 		// error list the join's failures go to (both may be null).
 		const Ice* myErrorTexts = nullptr;
 		PLCO_OptionList* myErrors = nullptr;
-		// A file every host message the view was given goes to, one line
-		// each ("<id> <name>"; null: none).
+		// A file every host message the client parsed goes to, one line
+		// each (PLR_WireMessage::Describe; null: none).
 		const char* myMessageLogFile = nullptr;
 	};
 

@@ -212,6 +212,7 @@ s32 PLR_RemoteServer::Receive(const PLCO_UnitTypeSet* aUnitTypes, PLCO_IPlayer* 
 		}
 		if (status != QN_CONN_OK)
 			break;
+		myReceivedBytes += u64(aMessage.GetSize());
 		const s32 result = Parse(aUnitTypes, aPlayer, aMessage);
 		if (result != PARSE_DONE)
 			return result;
@@ -252,7 +253,7 @@ s32 PLR_Server::Parse(const PLCO_UnitTypeSet* aUnitTypes, PLCO_IPlayer* aPlayer,
 			return PARSE_ERROR;
 		}
 		if (myMessageLog)
-			std::fprintf(myMessageLog, "%u %s\n", u32(id), PLR_MessageTable::FindHostMessage(id)->myName);
+			std::fprintf(myMessageLog, "%s\n", message.Describe(false).c_str());
 		if (stateChangeFlag)
 			return PARSE_STATE_CHANGE;
 	}
@@ -343,7 +344,7 @@ bool PLR_Server::PrivUnitsAndFrames(u16 anId, Fields& aFields, const PLCO_UnitTy
 		const s32 spawnSource = s32(aFields.Int());
 		if (!aUnitTypes)
 			return true;
-		if (!aUnitTypes->GetUnitTypeById(u32(type)))
+		if (!aUnitTypes->GetUnitTypeByIndex(type))
 		{
 			QC_ERROR("PLR_Server::ParseUnitCreate(): invalid unit type %d", type);
 			return false;

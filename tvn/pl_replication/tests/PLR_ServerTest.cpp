@@ -93,7 +93,7 @@ namespace
 		{
 			PLG_GameTest::SetUp();
 			LoadUnitTypes();
-			ourType = s32(myTypes->GetUnitTypeByName("pierRifles")->GetNameHash());
+			ourType = myTypes->GetUnitTypeByName("pierRifles")->GetIndex();
 			QI_Time::ourCurrentTime = 10.0f;
 			myLog.Clear();
 		}
