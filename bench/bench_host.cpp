@@ -184,6 +184,9 @@ namespace
 		// reports the bytes it received.
 		std::vector<u64> FinishProcesses()
 		{
+			// The clients read what is on its way first.
+			if (!myProcesses.empty())
+				std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 			if (myHost)
 			{
 				myHost->DetachPlayers();
