@@ -55,6 +55,10 @@ public:
 		// A file every host message the client parsed goes to, one line
 		// each (PLR_WireMessage::Describe; null: none).
 		const char* myMessageLogFile = nullptr;
+		// A file of orders the player gives once the view is loaded, one a
+		// line: "team <n>", "payload <unit type name>...", "move <unit>
+		// <x> <z>" (null: none).
+		const char* myOrdersFile = nullptr;
 	};
 
 	// The mode with the connection started; null (logged
@@ -97,6 +101,8 @@ private:
 	// The loaded match's objects leave with the view (main thread).
 	void PrivDestroyMatch();
 	void PrivAddError(s32 aCode, const char* aKey);
+	// The orders of the orders file, through the game proxy.
+	void PrivGiveOrders();
 
 	Setup mySetup;
 	TVNR_JoinParameters myParameters;

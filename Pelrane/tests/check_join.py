@@ -7,7 +7,9 @@ host's player object wrote for the client's slot is, in the same order and
 with the same values, a message the client's server proxy parsed (both
 "messagelog" files; the unit frames' angles and packed positions travel
 rounded, so a frame is compared by its header), and when the host named a
-winner the client heard the same one.
+winner the client heard the same one. The client's orders file ("joinorders")
+joins team 2 and buys a rifle squad: the host's game carries both out (the
+team join comes back as PlayerJoinedTeam, the purchase is not refused).
 
 usage: check_join.py <tvn> <data folder> <scratch folder>
 """
@@ -83,6 +85,9 @@ def main():
     os.makedirs(host_scratch.user_folder())
     with open(os.path.join(host_scratch.user_folder(), "tvnautoexec.txt"), "w") as out:
         out.write(HOST_CONSOLE)
+    orders = os.path.join(scratch_root, "orders.txt")
+    with open(orders, "w") as out:
+        out.write("team 2\npayload duneRifles\n")
     host_messages = os.path.join(scratch_root, "host_messages.txt")
     client_messages = os.path.join(scratch_root, "client_messages.txt")
     host_output = open(os.path.join(scratch_root, "host_output.txt"), "w")
@@ -99,7 +104,7 @@ def main():
         if not check(port is not None, "the host does not listen"):
             return
         client = start(program, folder, client_scratch, ["-join", "127.0.0.1:" + port, "-joinname", "Joiner", "-messagelog", client_messages,
-                                                         "-frames", "100000000"], client_output)
+                                                         "-joinorders", orders, "-frames", "100000000"], client_output)
         slot = None
         winner = None
         deadline = time.monotonic() + MATCH_SECONDS
@@ -129,6 +134,10 @@ def main():
     parsed = [line for line in read_lines(client_messages) if int(line.split(" ")[0]) not in CLIENT_OBJECT_IDS]
     if winner is not None:
         check(winner in parsed, "the client did not hear the winner (%s)" % winner)
+    check(any(line.startswith("155 PlayerJoinedTeam %s 2 " % slot) for line in parsed), "the client's team join did not reach the host")
+    host_log = debug_log(host_scratch)
+    check("SpawnerSetPayload(): illegal client request" not in host_log, "the host refused the client's purchase")
+    check(not any(line.startswith("78 SpawnerCantSetPayload") for line in parsed), "the host could not carry out the client's purchase")
     count = min(len(sent), len(parsed))
     check(count > 100, "only %d messages reached the client" % count)
     for index in range(count):
