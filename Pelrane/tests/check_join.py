@@ -2,12 +2,11 @@
 """Two processes over loopback: tvn hosts the harbor headless with bots on
 both sides ("mmap harbor", its clock sped up by the user's console file) and
 a second tvn joins it headless ("join 127.0.0.1:<port>"). The client follows
-the match for MATCH_SECONDS of real time (or to its end): every message the
-host's player object wrote for the client's slot is, in the same order and
-with the same values, a message the client's server proxy parsed (both
-"messagelog" files; the unit frames' angles and packed positions travel
-rounded, so a frame is compared by its header), and when the host named a
-winner the client heard the same one. The client's orders file ("joinorders")
+the match to its end by the rules: every message the host's player object
+wrote for the client's slot is, in the same order and with the same values,
+a message the client's server proxy parsed (both "messagelog" files; the
+unit frames' angles and packed positions travel rounded, so a frame is
+compared by its header), and the client heard the winner the host named. The client's orders file ("joinorders")
 joins team 2 and buys a rifle squad: the host's game carries both out (the
 team join comes back as PlayerJoinedTeam, the purchase is not refused).
 
@@ -25,9 +24,9 @@ from tvn_process import Scratch, make_data  # noqa: E402
 
 # The host's clock: 4 steps a second of game time, 40 times real time.
 HOST_CONSOLE = "Time.FixedStep 4\nTime.Scale 40\n"
-# How long the client follows the match, in seconds of real time (the
-# harbor's hosted match with the host's bots runs longer than this).
-MATCH_SECONDS = 90
+# The longest the match may take, in seconds of real time (with the client
+# on team 2 the host's bots end it in about two minutes).
+MATCH_SECONDS = 300
 # Frame messages: their angles and packed positions are rounded on the wire.
 FRAME_IDS = {5, 7, 8, 9, 10}
 # Written by the host's client object, not its player object.
@@ -121,7 +120,7 @@ def main():
                 time.sleep(3)
                 break
         check(slot is not None, "the client was not approved")
-        check(client.poll() is None, "the client left the match (status %s)" % client.poll())
+        check(winner is not None, "the match found no winner in %d s" % MATCH_SECONDS)
     finally:
         for process in (client, host):
             if process:
@@ -132,8 +131,7 @@ def main():
         return
     sent = [line[len(slot) + 1:] for line in read_lines(host_messages) if line.startswith(slot + " ")]
     parsed = [line for line in read_lines(client_messages) if int(line.split(" ")[0]) not in CLIENT_OBJECT_IDS]
-    if winner is not None:
-        check(winner in parsed, "the client did not hear the winner (%s)" % winner)
+    check(winner in parsed, "the client did not hear the winner (%s)" % winner)
     check(any(line.startswith("155 PlayerJoinedTeam %s 2 " % slot) for line in parsed), "the client's team join did not reach the host")
     host_log = debug_log(host_scratch)
     check("SpawnerSetPayload(): illegal client request" not in host_log, "the host refused the client's purchase")
@@ -144,7 +142,7 @@ def main():
         if not check(comparable(sent[index]) == comparable(parsed[index]),
                      "message %d differs:\n  host:   %s\n  client: %s" % (index, sent[index], parsed[index])):
             break
-    print("host sent %d messages for slot %s, the client parsed %d; winner: %s" % (len(sent), slot, len(parsed), winner or "none yet"))
+    print("host sent %d messages for slot %s, the client parsed %d; winner: %s" % (len(sent), slot, len(parsed), winner))
 
 
 if __name__ == "__main__":
