@@ -10,7 +10,7 @@ compared by its header), and the client heard the winner the host named. The cli
 joins team 2 and buys a rifle squad: the host's game carries both out (the
 team join comes back as PlayerJoinedTeam, the purchase is not refused).
 
-usage: check_join.py <tvn> <data folder> <scratch folder>
+usage: check_join.py <tvn> <data folder> <scratch folder> [clients]
 """
 import os
 import re
@@ -75,12 +75,24 @@ def comparable(line):
     return line
 
 
+class Client:
+    """One joining tvn: its scratch folder, message file, output and slot."""
+
+    def __init__(self, scratch_root, index):
+        self.name = "client%d" % index if index else "client"
+        self.scratch = Scratch(os.path.join(scratch_root, self.name))
+        self.messages = os.path.join(scratch_root, self.name + "_messages.txt")
+        self.output = open(os.path.join(scratch_root, self.name + "_output.txt"), "w")
+        self.process = None
+        self.slot = None
+
+
 def main():
     program, data, scratch_root = sys.argv[1:4]
+    count = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     os.makedirs(scratch_root, exist_ok=True)
     folder = make_data(data, os.path.join(scratch_root, "data"))
     host_scratch = Scratch(os.path.join(scratch_root, "host"))
-    client_scratch = Scratch(os.path.join(scratch_root, "client"))
     os.makedirs(host_scratch.user_folder())
     with open(os.path.join(host_scratch.user_folder(), "tvnautoexec.txt"), "w") as out:
         out.write(HOST_CONSOLE)
@@ -88,11 +100,10 @@ def main():
     with open(orders, "w") as out:
         out.write("team 2\npayload duneRifles\n")
     host_messages = os.path.join(scratch_root, "host_messages.txt")
-    client_messages = os.path.join(scratch_root, "client_messages.txt")
     host_output = open(os.path.join(scratch_root, "host_output.txt"), "w")
-    client_output = open(os.path.join(scratch_root, "client_output.txt"), "w")
     host = start(program, folder, host_scratch, ["-mmap", "harbor", "-messagelog", host_messages, "-frames", "100000000"], host_output)
-    client = None
+    clients = [Client(scratch_root, index) for index in range(count)]
+    winner = None
     try:
         port = None
         deadline = time.monotonic() + 60
@@ -102,47 +113,55 @@ def main():
             time.sleep(0.1)
         if not check(port is not None, "the host does not listen"):
             return
-        client = start(program, folder, client_scratch, ["-join", "127.0.0.1:" + port, "-joinname", "Joiner", "-messagelog", client_messages,
-                                                         "-joinorders", orders, "-frames", "100000000"], client_output)
-        slot = None
-        winner = None
+        for index, client in enumerate(clients):
+            client.process = start(program, folder, client.scratch, ["-join", "127.0.0.1:" + port, "-joinname", "Joiner%d" % index,
+                                                                     "-messagelog", client.messages, "-joinorders", orders,
+                                                                     "-frames", "100000000"], client.output)
         deadline = time.monotonic() + MATCH_SECONDS
-        while time.monotonic() < deadline and host.poll() is None and client.poll() is None:
+        while time.monotonic() < deadline and host.poll() is None and all(c.process.poll() is None for c in clients):
             time.sleep(0.5)
-            if slot is None:
-                found = re.search(r"received client id (\d+)", debug_log(client_scratch))
-                slot = found.group(1) if found else None
+            for client in clients:
+                if client.slot is None:
+                    found = re.search(r"received client id (\d+)", debug_log(client.scratch))
+                    client.slot = found.group(1) if found else None
+            if any(client.slot is None for client in clients):
                 continue
-            wins = [line for line in read_lines(host_messages) if line.startswith(slot + " 128 TeamWins")]
+            wins = [line for line in read_lines(host_messages) if line.startswith(clients[0].slot + " 128 TeamWins")]
             if wins:
-                winner = wins[0][len(slot) + 1:]
-                # The client reads what is on its way.
+                winner = wins[0][len(clients[0].slot) + 1:]
+                # The clients read what is on their way.
                 time.sleep(3)
                 break
-        check(slot is not None, "the client was not approved")
+        check(all(client.slot is not None for client in clients), "a client was not approved")
         check(winner is not None, "the match found no winner in %d s" % MATCH_SECONDS)
     finally:
-        for process in (client, host):
-            if process:
-                stop(process)
+        for client in clients:
+            if client.process:
+                stop(client.process)
+            client.output.close()
+        stop(host)
         host_output.close()
-        client_output.close()
     if FAILURES:
         return
-    sent = [line[len(slot) + 1:] for line in read_lines(host_messages) if line.startswith(slot + " ")]
-    parsed = [line for line in read_lines(client_messages) if int(line.split(" ")[0]) not in CLIENT_OBJECT_IDS]
-    check(winner in parsed, "the client did not hear the winner (%s)" % winner)
-    check(any(line.startswith("155 PlayerJoinedTeam %s 2 " % slot) for line in parsed), "the client's team join did not reach the host")
     host_log = debug_log(host_scratch)
-    check("SpawnerSetPayload(): illegal client request" not in host_log, "the host refused the client's purchase")
-    check(not any(line.startswith("78 SpawnerCantSetPayload") for line in parsed), "the host could not carry out the client's purchase")
-    count = min(len(sent), len(parsed))
-    check(count > 100, "only %d messages reached the client" % count)
-    for index in range(count):
-        if not check(comparable(sent[index]) == comparable(parsed[index]),
-                     "message %d differs:\n  host:   %s\n  client: %s" % (index, sent[index], parsed[index])):
-            break
-    print("host sent %d messages for slot %s, the client parsed %d; winner: %s" % (len(sent), slot, len(parsed), winner))
+    check("SpawnerSetPayload(): illegal client request" not in host_log, "the host refused a client's purchase")
+    for client in clients:
+        slot = client.slot
+        sent = [line[len(slot) + 1:] for line in read_lines(host_messages) if line.startswith(slot + " ")]
+        parsed = [line for line in read_lines(client.messages) if int(line.split(" ")[0]) not in CLIENT_OBJECT_IDS]
+        heard = [line for line in parsed if line.startswith("128 TeamWins")]
+        check(winner in parsed, "%s did not hear the winner (%s)" % (client.name, winner))
+        check(any(line.startswith("155 PlayerJoinedTeam %s 2 " % slot) for line in parsed), "%s's team join did not reach the host" % client.name)
+        check(not any(line.startswith("78 SpawnerCantSetPayload") for line in parsed), "the host could not carry out %s's purchase" % client.name)
+        common = min(len(sent), len(parsed))
+        check(common > 100, "only %d messages reached %s" % (common, client.name))
+        for index in range(common):
+            if not check(comparable(sent[index]) == comparable(parsed[index]),
+                         "%s: message %d differs:\n  host:   %s\n  client: %s" % (client.name, index, sent[index], parsed[index])):
+                break
+        print("%s (slot %s): the host sent %d messages, the client parsed %d; winner: %s" % (client.name, slot, len(sent), len(parsed),
+                                                                                             heard[0] if heard else "none"))
+    print("host: winner %s" % winner)
 
 
 if __name__ == "__main__":
