@@ -34,6 +34,7 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_ImageFactory.h"
+#include "PL_FrameShot.h"
 #include "QF_File.h"
 #include "QG_Factory.h"
 #include "QG_GuiDrawer.h"
@@ -417,6 +418,7 @@ bool PL_App::PrivStartHostedMapOption(const char* aName)
 		setSlot(8, 2);
 		setSlot(9, 3);
 	}
+	PrivSetUpHostedMatchOption();
 	myGameSetup.myPlayType = TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_HOST;
 	char server[128];
 	if (!QC_CommandLine::GetStringValue("server", server, sizeof(server)))
@@ -925,6 +927,8 @@ void PL_App::RenderFrame()
 	if (myAppState)
 		myAppState->Render();
 	myRender->Render(event == EVENT_OK, loadingFlag);
+	// A frame asked for as a picture, read back once drawn.
+	(void)PL_FrameShot::WritePending();
 	PrivRecordStep("wait for application thread");
 	PL_AppThread2::EndPass();
 	QR_Render::LeaveDeviceLock();

@@ -365,6 +365,9 @@ private:
 	bool PrivCutsceneFinished(bool& aNextFlag);
 	bool PrivRestartAndLoad();
 	bool PrivGameExit();
+	// With "benchmarkautoexit", a benchmark that could not be played ends
+	// the program with status 1 (true); else false.
+	bool PrivQuitFailedBenchmark();
 	bool PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCampaignStep, const char* aText);
 
 	std::unique_ptr<PL_AppState> myAppState;
@@ -418,6 +421,9 @@ private:
 	void PrivCreateClockAndConsole();
 	// The custom single-player match of the options ("map" with "bots").
 	void PrivSetUpCustomMatchOption();
+	// A hosted match's options beside "mmap": "bots" (even teams of that
+	// many bots a side in place of the host's bot slots) and "events".
+	void PrivSetUpHostedMatchOption();
 
 	PL_FrameClock myFrameClock;
 	std::unique_ptr<QR_Console> myConsole;

@@ -8,6 +8,7 @@
 #include "PL_MultiPlayerJoinMode.h"
 #include "PL_PlayMode_StandIn.h"
 #include "PL_SinglePlayerMode.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QI_Input.h"
 #include "TVNO_DeploymentZoneManager.h"
@@ -140,10 +141,10 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myGuiManager = aSetup.myGuiManager;
 		setup.myMapFile = mapFile;
 		setup.myDifficulty = aSetup.myDifficulty;
-		// Headless, the host's own view keeps its core.
-		if (!aSetup.myHeadlessFlag)
-			setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		setup.myBotOptions = aSetup.myBotOptions;
+		setup.myEventsFile = aSetup.myEventsFile;
+		setup.myExitAfterMatchFlag = QC_CommandLine::IsPresent("exitaftermatch");
 		myPlayMode.reset(PL_MultiPlayerHostMode::Create(setup));
 	}
 	else if (kind == PL_PlayMode_StandIn::KIND_JOIN)

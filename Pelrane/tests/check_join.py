@@ -20,7 +20,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tvn_process import Scratch, make_data  # noqa: E402
+from tvn_process import Scratch  # noqa: E402
 
 # The host's clock: 4 steps a second of game time, 40 times real time.
 HOST_CONSOLE = "Time.FixedStep 4\nTime.Scale 40\n"
@@ -91,7 +91,7 @@ def main():
     program, data, scratch_root = sys.argv[1:4]
     count = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     os.makedirs(scratch_root, exist_ok=True)
-    folder = make_data(data, os.path.join(scratch_root, "data"))
+    folder = data
     host_scratch = Scratch(os.path.join(scratch_root, "host"))
     os.makedirs(host_scratch.user_folder())
     with open(os.path.join(host_scratch.user_folder(), "tvnautoexec.txt"), "w") as out:
@@ -120,6 +120,9 @@ def main():
         deadline = time.monotonic() + MATCH_SECONDS
         while time.monotonic() < deadline and host.poll() is None and all(c.process.poll() is None for c in clients):
             time.sleep(0.5)
+            if any("myServerFactory.Receive() failed" in debug_log(client.scratch) for client in clients):
+                check(False, "a client lost its connection")
+                break
             for client in clients:
                 if client.slot is None:
                     found = re.search(r"received client id (\d+)", debug_log(client.scratch))
