@@ -5,7 +5,8 @@
 #   make run    build, start the program headless on the demo content, have it host a harbor
 #               match of computer players recording its replay and replay that in the
 #               benchmark mode (frames as PNG, results printed), then play the demo match
-#               of computer players with matchsim (BOTS=4: four bots a side instead of two)
+#               of computer players with matchsim (BOTS=4: four bots a side instead of two;
+#               HOST=2: also a hosted harbor match that two tvn processes join)
 #   make bench  build and run the benchmarks
 #   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD_DIR) and run
 #               each (or those of FUZZ_TARGETS) for FUZZ_SECONDS, FUZZ_JOBS of them at once, seeded from
@@ -249,6 +250,10 @@ run: build
 	  -data data -out $(abspath $(BUILD_DIR))/demoscene 2> $(DEMOSCENE_LOG)) \
 	  || { echo "demoscene failed (see $(DEMOSCENE_LOG))"; exit 1; }; \
 	  for f in $$files; do echo "wrote $$f"; done
+	@if [ -n "$(HOST)" ]; then \
+	  echo "== A hosted harbor match (make run HOST=N): tvn hosts it headless with its bots, N tvn processes join it over loopback on team 2 and buy a squad; each prints the winner it heard"; \
+	  /usr/bin/python3 Pelrane/tests/check_join.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) $(abspath $(BUILD_DIR))/testtmp/tvn_hosted $(HOST) \
+	    || { echo "the hosted match failed (see $(abspath $(BUILD_DIR))/testtmp/tvn_hosted)"; exit 1; }; fi
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -11,6 +11,11 @@
 // most 1.5 times the cost), "client_bytes_per_s" (bytes a second of
 // simulated time each client received; the goal is at most 16 KB) and
 // "units_left".
+// BM_HostedMatchWithClientProcesses: the same match with 2 joining clients
+// as processes of their own (bench/clients/join_client: the client
+// connection factory and the server proxy reading every host message);
+// "client_process_bytes_per_s" is what each of them received a second of
+// simulated time, "host_cost" the host's wall seconds a simulated second.
 #include "bench_HarborMatch.h"
 
 #include "PLCO_TeamPair.h"
@@ -29,7 +34,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
 #include <thread>
+
+extern char** environ;
 
 namespace
 {
@@ -99,7 +110,8 @@ namespace
 	class HostedMatch
 	{
 	public:
-		explicit HostedMatch(u32 aClients) : myHarbor(locStep, true)
+		// aProcesses: joining clients started as processes of their own.
+		explicit HostedMatch(u32 aClients, u32 aProcesses = 0) : myHarbor(locStep, true)
 		{
 			PLG_RegisterShooterKinds();
 			PLG_Game* game = myHarbor.GetGame();
@@ -128,8 +140,12 @@ namespace
 				if (!myClients.back()->Connect(myHost->GetBoundPort(), i))
 					return;
 			}
+			for (u32 i = 0; i < aProcesses; ++i)
+				if (!StartProcess(myHost->GetBoundPort()))
+					return;
+			aClients += aProcesses;
 			// The handshakes, then each remote player in the match on a side.
-			for (s32 frame = 0; frame < 2000 && myHost->GetNumClients() < aClients; ++frame)
+			for (s32 frame = 0; frame < 20000 && myHost->GetNumClients() < aClients; ++frame)
 			{
 				myHost->ListenAll();
 				(void)myHost->Receive(game);
@@ -161,6 +177,36 @@ namespace
 				myHost->DetachPlayers();
 				myHost->myGame = nullptr;
 			}
+			(void)FinishProcesses();
+		}
+
+		// The host closes every connection; each client process ends and
+		// reports the bytes it received.
+		std::vector<u64> FinishProcesses()
+		{
+			// The clients read what is on its way first.
+			if (!myProcesses.empty())
+				std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+			if (myHost)
+			{
+				myHost->DetachPlayers();
+				myHost->myGame = nullptr;
+				myHost.reset();
+			}
+			std::vector<u64> bytes;
+			for (Process& process : myProcesses)
+			{
+				char line[256] = {};
+				unsigned long long received = 0;
+				if (process.myOutput && std::fgets(line, sizeof(line), process.myOutput) && std::sscanf(line, "bytes %llu", &received) == 1)
+					bytes.push_back(received);
+				if (process.myOutput)
+					std::fclose(process.myOutput);
+				int status = 0;
+				(void)waitpid(process.myId, &status, 0);
+			}
+			myProcesses.clear();
+			return bytes;
 		}
 
 		static s32 TeamOf(u8 aSlot) { return aSlot % 2 == 0 ? 1 : 2; }
@@ -189,6 +235,36 @@ namespace
 		u32 GetNumClients() const { return u32(myClients.size()); }
 
 	private:
+		struct Process
+		{
+			pid_t myId = -1;
+			FILE* myOutput = nullptr;
+		};
+		bool StartProcess(u16 aPort)
+		{
+			int pipes[2];
+			if (pipe(pipes) != 0)
+				return false;
+			posix_spawn_file_actions_t actions;
+			posix_spawn_file_actions_init(&actions);
+			posix_spawn_file_actions_adddup2(&actions, pipes[1], STDOUT_FILENO);
+			posix_spawn_file_actions_addclose(&actions, pipes[0]);
+			const std::string port = std::to_string(aPort);
+			char* arguments[] = {const_cast<char*>(TVN_JOIN_CLIENT), const_cast<char*>(port.c_str()), const_cast<char*>("600"), nullptr};
+			Process process;
+			const int result = posix_spawn(&process.myId, TVN_JOIN_CLIENT, &actions, nullptr, arguments, environ);
+			posix_spawn_file_actions_destroy(&actions);
+			close(pipes[1]);
+			if (result != 0)
+			{
+				close(pipes[0]);
+				return false;
+			}
+			process.myOutput = fdopen(pipes[0], "r");
+			myProcesses.push_back(process);
+			return true;
+		}
+
 		// The game goes before its players, and they before their teams;
 		// the host's connections before the game.
 		PLCO_TeamPair myTeams;
@@ -197,6 +273,7 @@ namespace
 		TVNR_HostSettings mySettings;
 		std::unique_ptr<TVNR_ClientFactory> myHost;
 		std::vector<std::unique_ptr<Listener>> myClients;
+		std::vector<Process> myProcesses;
 		bool myReadyFlag = false;
 	};
 
@@ -220,6 +297,38 @@ namespace
 		aState.counters["client_bytes_per_s"] = clients > 0 && simulated > 0.0 ? f64(match.ClientBytes() - bytesBefore) / f64(clients) / simulated : 0.0;
 		aState.counters["units_left"] = f64(match.GetGame().GetUnits().GetNumUnits());
 	}
+	void BM_HostedMatchWithClientProcesses(benchmark::State& aState)
+	{
+		HostedMatch match(0, u32(aState.range(0)));
+		if (!match.IsReady())
+		{
+			aState.SkipWithError("the hosted harbor match with client processes could not be set up");
+			return;
+		}
+		const s32 warmUpSteps = 100;
+		for (s32 i = 0; i < warmUpSteps; ++i)
+			match.Step();
+		const auto start = std::chrono::steady_clock::now();
+		for (auto _ : aState)
+			match.Step();
+		const f64 wall = std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
+		const f64 simulated = f64(aState.iterations()) * f64(locStep);
+		const f64 wholeRun = simulated + f64(warmUpSteps) * f64(locStep);
+		const std::vector<u64> bytes = match.FinishProcesses();
+		if (bytes.size() != u64(aState.range(0)))
+		{
+			aState.SkipWithError("a client process did not report");
+			return;
+		}
+		u64 total = 0;
+		for (u64 received : bytes)
+			total += received;
+		aState.counters["client_process_bytes_per_s"] = f64(total) / f64(bytes.size()) / wholeRun;
+		aState.counters["host_cost"] = simulated > 0.0 ? wall / simulated : 0.0;
+		aState.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+	}
+
 	// Thirty simulated seconds after the first five.
 	BENCHMARK(BM_HostedMatch)->Arg(0)->Arg(1)->Arg(4)->Arg(7)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
+	BENCHMARK(BM_HostedMatchWithClientProcesses)->Arg(2)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
 }

@@ -464,6 +464,8 @@ bool PL_App::PrivStartJoinOption(const char* anAddress)
 	char log[1024];
 	if (QC_CommandLine::GetStringValue("messagelog", log, sizeof(log)) && log[0])
 		myJoinMessageLog = log;
+	if (QC_CommandLine::GetStringValue("joinorders", log, sizeof(log)) && log[0])
+		myJoinOrders = log;
 	if (!StartGlobalGui(nullptr, nullptr))
 		return PrivFail(TVN_STARTUP_INITIAL_GUI);
 	myNavigator.myCampaignStep = nullptr;

@@ -282,7 +282,8 @@ private:
 	bool PrivStartMapOption(const char* aName);
 	bool PrivStartHostedMapOption(const char* aName);
 	// "join <address>[:<port>]": joins the match hosted there ("joinname"
-	// names the player, "messagelog" the file of the host's messages).
+	// names the player, "messagelog" the file of the host's messages,
+	// "joinorders" a file of orders given once the match is loaded).
 	bool PrivStartJoinOption(const char* anAddress);
 	bool PrivLoadGameOption(const char* aPath, bool& aStopOut);
 	// "maps/<name>/<name>.ice", or the same under "custom_maps/" when only
@@ -435,5 +436,6 @@ private:
 	// profile's name, none).
 	std::u16string myJoinPlayerName;
 	std::string myJoinMessageLog;
+	std::string myJoinOrders;
 	FILE* myHostMessageLog = nullptr;
 };

@@ -147,6 +147,7 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 	setup.myPlayerName = myJoinPlayerName.empty() ? nullptr : myJoinPlayerName.c_str();
 	setup.myGameText = myGameText;
 	setup.myMessageLogFile = myJoinMessageLog.empty() ? nullptr : myJoinMessageLog.c_str();
+	setup.myOrdersFile = myJoinOrders.empty() ? nullptr : myJoinOrders.c_str();
 	myFrameClock.BeginLoading();
 	myAppState.reset(PL_PlayState::Create(setup));
 	if (!myAppState)

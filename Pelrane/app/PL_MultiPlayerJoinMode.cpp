@@ -6,6 +6,8 @@
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_OptionList.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
 #include "PLP_Player.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
@@ -18,6 +20,7 @@
 #include "TVNO_StateManager.h"
 
 #include <cstring>
+#include <vector>
 #include <string_view>
 
 std::atomic<s32> PL_MultiPlayerJoinMode::ourLoadingGuard{0};
@@ -293,6 +296,7 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 		myAttachedFlag = true;
 		if (myGame)
 			(void)myGame->PlayerHaveFinishedLoading(myPlayer.get());
+		PrivGiveOrders();
 	}
 	if (!myServerFactory.Receive())
 	{
@@ -341,6 +345,59 @@ void PL_MultiPlayerJoinMode::Render()
 	}
 	if (myPlayer && myAttachedFlag)
 		myPlayer->Render();
+}
+
+void PL_MultiPlayerJoinMode::PrivGiveOrders()
+{
+	if (!mySetup.myOrdersFile || !myGame || !myPlayer)
+		return;
+	std::FILE* file = std::fopen(mySetup.myOrdersFile, "r");
+	if (!file)
+	{
+		QC_ERROR("PL_MultiPlayerJoinMode: no orders file '%s'", mySetup.myOrdersFile);
+		return;
+	}
+	char line[512];
+	while (std::fgets(line, sizeof(line), file))
+	{
+		char word[64] = {};
+		s32 read = 0;
+		if (std::sscanf(line, "%63s%n", word, &read) != 1)
+			continue;
+		const char* rest = line + read;
+		if (std::strcmp(word, "team") == 0)
+		{
+			s32 team = 0;
+			if (std::sscanf(rest, "%d", &team) == 1)
+				(void)myGame->PlayerJoinTeam(myPlayer.get(), team, false, true);
+		}
+		else if (std::strcmp(word, "payload") == 0)
+		{
+			std::vector<u32> types;
+			char name[128];
+			s32 used = 0;
+			while (std::sscanf(rest, "%127s%n", name, &used) == 1 && types.size() < 255)
+			{
+				rest += used;
+				if (const PLCO_UnitType* type = myUnitTypes.myTypes ? myUnitTypes.myTypes->GetUnitTypeByName(name) : nullptr)
+					types.push_back(type->GetNameHash());
+				else
+					QC_LOG("PL_MultiPlayerJoinMode: no unit type '%s'", name);
+			}
+			(void)myGame->SpawnerSetPayload(myPlayer.get(), u8(types.size()), types.data());
+		}
+		else if (std::strcmp(word, "move") == 0)
+		{
+			u32 unit = 0;
+			f32 x = 0.0f;
+			f32 z = 0.0f;
+			if (std::sscanf(rest, "%u %f %f", &unit, &x, &z) == 3 && unit < 512)
+				(void)myGame->MoveToPosition(myPlayer.get(), u16(unit), x, 0.0f, z, 0.0f, 0.0f, false, PLCO_IGame::MakeOrderFlags(false, false, -1));
+		}
+		else
+			QC_LOG("PL_MultiPlayerJoinMode: unknown order '%s'", word);
+	}
+	std::fclose(file);
 }
 
 // --- The view's unit table ---

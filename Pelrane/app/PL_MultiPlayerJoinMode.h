@@ -52,9 +52,13 @@ public:
 		// error list the join's failures go to (both may be null).
 		const Ice* myErrorTexts = nullptr;
 		PLCO_OptionList* myErrors = nullptr;
-		// A file every host message the view was given goes to, one line
-		// each ("<id> <name>"; null: none).
+		// A file every host message the client parsed goes to, one line
+		// each (PLR_WireMessage::Describe; null: none).
 		const char* myMessageLogFile = nullptr;
+		// A file of orders the player gives once the view is loaded, one a
+		// line: "team <n>", "payload <unit type name>...", "move <unit>
+		// <x> <z>" (null: none).
+		const char* myOrdersFile = nullptr;
 	};
 
 	// The mode with the connection started; null (logged
@@ -97,6 +101,8 @@ private:
 	// The loaded match's objects leave with the view (main thread).
 	void PrivDestroyMatch();
 	void PrivAddError(s32 aCode, const char* aKey);
+	// The orders of the orders file, through the game proxy.
+	void PrivGiveOrders();
 
 	Setup mySetup;
 	TVNR_JoinParameters myParameters;

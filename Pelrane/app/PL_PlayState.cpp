@@ -159,6 +159,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 			setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		setup.myErrorTexts = aSetup.myGameText;
 		setup.myMessageLogFile = aSetup.myMessageLogFile;
+		setup.myOrdersFile = aSetup.myOrdersFile;
 		myPlayMode.reset(PL_MultiPlayerJoinMode::Create(setup));
 	}
 	else

@@ -92,6 +92,7 @@ public:
 		const char16_t* myPlayerName = nullptr;
 		const Ice* myGameText = nullptr;
 		const char* myMessageLogFile = nullptr;
+		const char* myOrdersFile = nullptr;
 	};
 
 	// Makes the play mode of a play type in place of the modes below (the

@@ -78,7 +78,8 @@ public:
 	bool NeedsPathingUpdates() const override { return true; }
 
 	// Every message a player object writes goes to this file as a line
-	// "<slot> <id> <name>" (null: none; main thread).
+	// "<slot> " and the message's PLR_WireMessage::Describe (null: none;
+	// main thread).
 	static inline FILE* ourMessageLog = nullptr;
 
 	// Where the unit frames of the game carry a shooter's state: the firing

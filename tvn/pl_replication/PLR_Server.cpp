@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -55,6 +56,17 @@ namespace
 	// A player index: 0 to 15 a record, 255 the observer record, 16 the
 	// host's "no record".
 	bool PrivIsSlot(s64 anIndex) { return (anIndex >= 0 && anIndex <= 16) || anIndex == 255; }
+	// Action points as a host may send them: the view's sums of pool,
+	// regrowth and penalty stay far inside 32 bits.
+	constexpr s64 locMaxAP = 100000000;
+	bool PrivIsAP(s64 anAmount)
+	{
+		if (anAmount >= -locMaxAP && anAmount <= locMaxAP)
+			return true;
+		QC_ERROR("PLR_Server: %lld action points refused", static_cast<long long>(anAmount));
+		return false;
+	}
+
 	// A player index as a record or none (16).
 	u8 PrivRecordIndex(s64 anIndex) { return (anIndex >= 0 && anIndex <= 15) || anIndex == 255 ? u8(anIndex) : 16; }
 
@@ -212,6 +224,7 @@ s32 PLR_RemoteServer::Receive(const PLCO_UnitTypeSet* aUnitTypes, PLCO_IPlayer* 
 		}
 		if (status != QN_CONN_OK)
 			break;
+		myReceivedBytes += u64(aMessage.GetSize());
 		const s32 result = Parse(aUnitTypes, aPlayer, aMessage);
 		if (result != PARSE_DONE)
 			return result;
@@ -252,7 +265,7 @@ s32 PLR_Server::Parse(const PLCO_UnitTypeSet* aUnitTypes, PLCO_IPlayer* aPlayer,
 			return PARSE_ERROR;
 		}
 		if (myMessageLog)
-			std::fprintf(myMessageLog, "%u %s\n", u32(id), PLR_MessageTable::FindHostMessage(id)->myName);
+			std::fprintf(myMessageLog, "%s\n", message.Describe(false).c_str());
 		if (stateChangeFlag)
 			return PARSE_STATE_CHANGE;
 	}
@@ -343,7 +356,7 @@ bool PLR_Server::PrivUnitsAndFrames(u16 anId, Fields& aFields, const PLCO_UnitTy
 		const s32 spawnSource = s32(aFields.Int());
 		if (!aUnitTypes)
 			return true;
-		if (!aUnitTypes->GetUnitTypeById(u32(type)))
+		if (!aUnitTypes->GetUnitTypeByIndex(type))
 		{
 			QC_ERROR("PLR_Server::ParseUnitCreate(): invalid unit type %d", type);
 			return false;
@@ -1015,19 +1028,44 @@ bool PLR_Server::PrivMatchEvent(u16 anId, Fields& aFields, PLCO_IPlayer& aPlayer
 			return false;
 		return aPlayer.PlayerEntersGame(slot, record);
 	}
-	case 11: return aPlayer.ChangeAP(s32(aFields.Int()));
+	// Action points: what the view keeps after the call stays inside the
+	// bound, so that its sums never overflow.
+	case 11:
+	{
+		const s64 amount = aFields.Int();
+		return PrivIsAP(amount) && PrivIsAP(s64(aPlayer.GetAP()) + amount) && aPlayer.ChangeAP(s32(amount));
+	}
 	case 12:
 	{
-		const s32 amount = s32(aFields.Int());
-		const s32 regrowth = s32(aFields.Int());
-		return aPlayer.SetAP(amount, regrowth, aFields.Float());
+		const s64 amount = aFields.Int();
+		const s64 regrowth = aFields.Int();
+		return PrivIsAP(amount) && PrivIsAP(regrowth) && aPlayer.SetAP(s32(amount), s32(regrowth), aFields.Float());
 	}
-	case 13: return aPlayer.SetCurrentAP(s32(aFields.Int()));
-	case 14: return aPlayer.SetAPPenalty(s32(aFields.Int()), true);
-	case 15: return aPlayer.SetMaxAP(s32(aFields.Int()));
+	case 13:
+	{
+		const s64 amount = aFields.Int();
+		return PrivIsAP(amount) && PrivIsAP(s64(aPlayer.GetCurrentAP()) - amount) && aPlayer.SetCurrentAP(s32(amount));
+	}
+	case 14:
+	{
+		const s64 penalty = aFields.Int();
+		return PrivIsAP(penalty) && PrivIsAP(s64(aPlayer.GetRegrowthAP()) + std::abs(penalty - aPlayer.GetAPPenalty()))
+			&& aPlayer.SetAPPenalty(s32(penalty), true);
+	}
+	case 15:
+	{
+		const s64 maximum = aFields.Int();
+		return PrivIsAP(maximum) && PrivIsAP(maximum - aPlayer.GetAP()) && aPlayer.SetMaxAP(s32(maximum));
+	}
 	case 16: return aPlayer.ChangeHonors(aFields.Float());
-	case 17: return aPlayer.ChangeRegrowth(s32(aFields.Int()));
-	case 18: return aPlayer.AddApRegrowth(s32(aFields.Int()));
+	case 17:
+	case 18:
+	{
+		const s64 amount = aFields.Int();
+		if (!PrivIsAP(amount) || !PrivIsAP(s64(aPlayer.GetRegrowthAP()) + amount))
+			return false;
+		return anId == 17 ? aPlayer.ChangeRegrowth(s32(amount)) : aPlayer.AddApRegrowth(s32(amount));
+	}
 	case 19:
 	{
 		const u8 slot = aFields.Slot();

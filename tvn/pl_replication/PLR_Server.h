@@ -98,8 +98,8 @@ public:
 	PLR_Server& operator=(const PLR_Server&) = delete;
 
 	void SetView(IView* aView) { myView = aView; }
-	// Every message parsed goes to aLog as a line "<id> <name>" (null:
-	// none).
+	// Every message parsed goes to aLog as its PLR_WireMessage::Describe
+	// line (null: none).
 	void SetMessageLog(FILE* aLog) { myMessageLog = aLog; }
 	// The support weapon types a support projectile may name (null: any).
 	void SetSupportTypeCheck(bool (*aKnown)(s32 aTypeId)) { mySupportTypeKnown = aKnown; }
@@ -123,6 +123,8 @@ public:
 	const std::string& GetBannerAddress() const { return myBannerAddress; }
 	PLR_LerpContainer& GetInterpolation() { return myLerp; }
 	const PLR_UnitFrameRecord& GetFrameRecord(u16 aUnit) const { return myFrames[aUnit < ourMaxUnits ? aUnit : 0]; }
+	// The bytes of every packet taken from the host so far.
+	u64 GetReceivedBytes() const { return myReceivedBytes; }
 	// The line of the last failed message ("" when none failed).
 	const std::string& GetLastError() const { return myLastError; }
 
@@ -181,6 +183,9 @@ private:
 	u8 myCreatedShooters[ourMaxUnits] = {};
 	std::string myLastError;
 	FILE* myMessageLog = nullptr;
+
+protected:
+	u64 myReceivedBytes = 0;
 };
 
 // The server proxy over the factory's reliable connection.

@@ -9,6 +9,7 @@
 #include "QN_WriteMessage.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -472,4 +473,52 @@ bool PLR_WireMessage::Read(QN_ReadMessage& aMessage, u16 anId, bool aCommandFlag
 		return false;
 	ReadVisitor visitor(aMessage, myValues);
 	return PLR_MessageTable::WalkFields(row->myFields, visitor);
+}
+
+std::string PLR_WireMessage::Describe(bool aCommandFlag) const
+{
+	const PLR_MessageDesc* row = aCommandFlag ? PLR_MessageTable::FindCommand(myId) : PLR_MessageTable::FindHostMessage(myId);
+	std::string line = std::to_string(myId) + " " + (row ? row->myName : "?");
+	char number[64];
+	auto text = [&](auto aBegin, auto anEnd) {
+		line += " \"";
+		for (auto c = aBegin; c != anEnd; ++c)
+		{
+			const u32 code = u32(*c) & (sizeof(*c) == 1 ? 0xffu : 0xffffu);
+			if (code >= 0x20 && code < 0x7f && code != '"' && code != '\\')
+				line += char(code);
+			else
+			{
+				std::snprintf(number, sizeof(number), "\\u%04x", code);
+				line += number;
+			}
+		}
+		line += "\"";
+	};
+	for (const Value& value : myValues)
+	{
+		switch (value.myClass)
+		{
+		case ValueClass::INTEGER: line += " " + std::to_string(value.myInt); break;
+		case ValueClass::FLOAT:
+			std::snprintf(number, sizeof(number), " %.9g", double(value.myFloat[0]));
+			line += number;
+			break;
+		case ValueClass::VECTOR:
+			std::snprintf(number, sizeof(number), " %.9g,%.9g,%.9g", double(value.myFloat[0]), double(value.myFloat[1]), double(value.myFloat[2]));
+			line += number;
+			break;
+		case ValueClass::TEXT: text(value.myText.begin(), value.myText.end()); break;
+		case ValueClass::WIDE: text(value.myWide.begin(), value.myWide.end()); break;
+		case ValueClass::BITS:
+			line += " ";
+			for (u8 byte : value.myBytes)
+			{
+				std::snprintf(number, sizeof(number), "%02x", u32(byte));
+				line += number;
+			}
+			break;
+		}
+	}
+	return line;
 }

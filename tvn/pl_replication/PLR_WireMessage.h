@@ -74,6 +74,12 @@ public:
 	// far stay when a field fails. False for an id without a row.
 	[[nodiscard]] bool Read(QN_ReadMessage& aMessage, u16 anId, bool aCommandFlag);
 
+	// One line of text: the id, the row's name and every value (integers,
+	// floats with 9 digits, vectors as three, texts in quotes with control
+	// characters and non-ASCII escaped, bits in hex). The same values give
+	// the same line on every machine.
+	std::string Describe(bool aCommandFlag) const;
+
 	// The largest command a message writer of aCapacity takes whole.
 	static u32 GetMaxCommandSize(u32 aCapacity) { return aCapacity - 4; }
 

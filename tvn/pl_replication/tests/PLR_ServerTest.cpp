@@ -93,7 +93,7 @@ namespace
 		{
 			PLG_GameTest::SetUp();
 			LoadUnitTypes();
-			ourType = s32(myTypes->GetUnitTypeByName("pierRifles")->GetNameHash());
+			ourType = myTypes->GetUnitTypeByName("pierRifles")->GetIndex();
 			QI_Time::ourCurrentTime = 10.0f;
 			myLog.Clear();
 		}
@@ -199,6 +199,9 @@ TEST_F(PLR_ServerTest, DamagedAndHostileMessagesFailTheReceivedMessage)
 		{"a model file up the tree", wire({PLR_WireMessage(194).Text("maps\\..\\..\\x.model").Vector3(0, 0, 0).Float(0).Vector3(0, 0, 0).Text("").Text("").Int(1)}),
 			"ParseCreateGenericModelFromScript() failed"},
 		{"content from a file address", wire({PLR_WireMessage(223).Int(1).Int(2).Int(0).Text("file:///etc/passwd")}), "ParsePCCInfo() failed"},
+		{"action points beyond any match", wire({PLR_WireMessage(12).Int(2147482111).Int(67108864).Float(0.0f)}), "ParseSetAP() failed"},
+		{"a regrowth beyond any match", wire({PLR_WireMessage(17).Int(-2147483647)}), "ParseChangeRegrowth() failed"},
+		{"action points piling up", wire({PLR_WireMessage(11).Int(100000000), PLR_WireMessage(11).Int(100000000)}), "ParseChangeAP() failed"},
 	};
 	for (const Row& row : rows)
 	{
