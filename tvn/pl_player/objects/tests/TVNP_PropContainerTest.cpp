@@ -21,6 +21,7 @@
 #include "TVNO_DeployableType.h"
 #include "TVNO_TypeLists.h"
 #include "TVNP_Deployable.h"
+#include "TVNP_CarWreck.h"
 #include "TVNP_Fence.h"
 #include "TVNP_Bridge.h"
 #include "TVNO_PropTypeSet.h"
@@ -65,6 +66,11 @@ protected:
 			std::filesystem::copy_file(std::string(TVN_FENCE_FIXTURES) + "/" + name, aDataFolder + "/maps/harbor/" + name,
 				std::filesystem::copy_options::overwrite_existing);
 		text = std::regex_replace(text, std::regex("myPhysModel maps/harbor/fence\\.ice"), "myPhysModel maps/harbor/fence_posts.ice");
+		// A wrecked car whose two parts are the fence bodies.
+		text.insert(text.find('{', text.find("PropTypeList myPropTypes")) + 1,
+			"\n\tPropType carWreck\n\t{\n\t\tmyModel models/crate.qrb\n\t\tmyTemplate TEMPLATE_SMALL\n\t\tmyVisualModel models/crate.qrb\n"
+			"\t\tmyPhysModel maps/harbor/fence_posts.ice\n\t\tmyChildProperties\n\t\t{\n\t\t\tmyIsWreckable 1\n"
+			"\t\t\tmyTimeToSecondHurtState 2.0\n\t\t\tmyTimeToThirdHurtState 5.0\n\t\t}\n\t}\n");
 		// The rebuilt bridge's deck is walkable ground (the pier's deck).
 		const size_t repaired = text.find("PropType roadBridgeRepaired");
 		text.insert(text.find('{', repaired) + 1, "\n\t\tmyGetYModel maps/harbor/pier_gety.lwo");
@@ -79,6 +85,8 @@ protected:
 		mapText.insert(mapText.find('{', list) + 1,
 			"\n\t\t\tPropInstance edgeFenceOut\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 1800.0\n\t\t\t\tmyPosition.myZ 100.0\n\t\t\t}\n"
 			"\t\t\tPropInstance edgeFenceIn\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 1799.5\n\t\t\t\tmyPosition.myZ 100.0\n\t\t\t}\n"
+			"\t\t\tPropInstance roadWreck\n\t\t\t{\n\t\t\t\tmyType carWreck\n\t\t\t\tmyPosition.myX 480.0\n\t\t\t\tmyPosition.myZ 1200.0\n\t\t\t}\n"
+			"\t\t\tPropInstance otherWreck\n\t\t\t{\n\t\t\t\tmyType carWreck\n\t\t\t\tmyPosition.myX 500.0\n\t\t\t\tmyPosition.myZ 1200.0\n\t\t\t}\n"
 			"\t\t\tPropInstance lakeFence\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 360.0\n\t\t\t\tmyPosition.myZ 1200.0\n\t\t\t}\n"
 			"\t\t\tPropInstance harborPine\n\t\t\t{\n\t\t\t\tmyType pine\n\t\t\t\tmyPosition.myX 500.0\n\t\t\t\tmyPosition.myZ 500.0\n\t\t\t}\n"
 			"\t\t\tPropInstance scratchedWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 600.0\n\t\t\t\tmyPosition.myZ 600.0\n\t\t\t\tmyHealthLostPercentage 0.3\n\t\t\t}\n"
@@ -137,7 +145,7 @@ TEST_F(TVNP_PropContainerTest, TheMissionsPropInstancesBecomePropsInTheirListsAn
 	// Every prop instance of the map and the cinematics but the buildings
 	// and the tree, each with its virtual double; the tree makes nothing.
 	const char* const props[] = { "bollard1", "pierEast", "pierSouth", "harborLighthouse", "eastGatehouse", "eastFence", "oldGatehouse",
-		"eastBridge", "northCrate", "northPost", "edgeFenceOut", "edgeFenceIn", "lighthouseCamera", "lakeFence" };
+		"eastBridge", "northCrate", "northPost", "edgeFenceOut", "edgeFenceIn", "lighthouseCamera", "lakeFence", "roadWreck", "otherWreck" };
 	for (const char* name : props)
 	{
 		SCOPED_TRACE(name);
@@ -149,14 +157,15 @@ TEST_F(TVNP_PropContainerTest, TheMissionsPropInstancesBecomePropsInTheirListsAn
 	}
 	EXPECT_EQ(Find("harborPine"), nullptr);
 	EXPECT_EQ(Find("harborWarehouse"), nullptr);
-	EXPECT_EQ(myProps->GetPlainProps().Count() + myProps->GetDestroyableProps().Count(), 14);
-	EXPECT_EQ(myProps->GetVirtualProps().Count(), 14);
+	EXPECT_EQ(myProps->GetPlainProps().Count() + myProps->GetDestroyableProps().Count(), 16);
+	EXPECT_EQ(myProps->GetVirtualProps().Count(), 16);
 	// The crate and the post are the plain props.
 	EXPECT_EQ(myProps->GetPlainProps().Count(), 2);
-	// Instances of one type in a row look it up once: the map's 21
-	// instances (the pier's pair, the three fences and the three added
-	// warehouses in a row) and the cinematics' lighthouse in 16 runs.
-	EXPECT_EQ(myProps->GetTypeLookups(), 16);
+	// Instances of one type in a row look it up once: the map's 23
+	// instances (the pier's pair, the edge fences, the two wrecks and the
+	// three added warehouses in a row) and the cinematics' lighthouse in 18
+	// runs.
+	EXPECT_EQ(myProps->GetTypeLookups(), 18);
 
 	// Only props with bounds strictly inside the widened playfield enter
 	// the containers: the fence 300 units beyond the edge does not.
@@ -445,21 +454,22 @@ TEST_F(TVNP_PropContainerTest, FencesFallAwayFromABlastAfterTheirDelayAndLieDown
 	// Each fence prop inside the widened playfield gets one fence per body:
 	// the east fence, the edge fence inside and the lake's fence, two each
 	// (a sphere marked as a fence is reported and passed over).
-	EXPECT_EQ(myFences->GetStandingCount(), 6);
+	// (and the two wrecks' parts).
+	EXPECT_EQ(myFences->GetStandingCount(), 10);
 	EXPECT_GE(myLog.CountContaining("Unknown element type 1, no collision object generated"), 3);
 	// A body whose mesh bone the model lacks makes no fence.
 	TVNP_Prop& lake = *Find("lakeFence");
 	IceOwner noNode(PLCO_LoadDataFile("maps/harbor/fence_nonode.ice"));
 	ASSERT_NE(noNode.Get(), nullptr);
 	myFences->Parse(noNode.Get(), lake);
-	EXPECT_EQ(myFences->GetStandingCount(), 6);
+	EXPECT_EQ(myFences->GetStandingCount(), 10);
 
 	// A blast 30 units east of the lake's fence: it falls one second later,
 	// backwards (pushed across the model's third axis) and rolling left.
 	QI_Time::ourCurrentTime = 50.0f;
 	myFences->KnockFencesByExplosion(QC_Vector3f(390.0f, 0.0f, 1200.0f), 31.0f, 0.0f);
 	ASSERT_EQ(myFences->GetFallingCount(), 2);
-	EXPECT_EQ(myFences->GetStandingCount(), 4);
+	EXPECT_EQ(myFences->GetStandingCount(), 8);
 	const TVNP_Fence& fence = *myFences->GetFalling()[0];
 	EXPECT_EQ(&fence.GetOwner(), &lake);
 	EXPECT_NEAR(fence.GetFallStartTime(), 51.0f, 1e-4f);
@@ -500,4 +510,49 @@ TEST_F(TVNP_PropContainerTest, FencesFallAwayFromABlastAfterTheirDelayAndLieDown
 	EXPECT_TRUE(east->FallsForward());
 	EXPECT_TRUE(east->UpdateFall(step));
 	EXPECT_LT(east->GetPitch(), 0.0f);
+}
+
+TEST_F(TVNP_PropContainerTest, ACrushedWreckPassesItsTwoHurtStatesAndGoesAStruckOneAtOnce)
+{
+	myFences->SetPropDamaged([this](s32 anId, s32 aState, bool anEffectsFlag) { myProps->OnPropDamaged(anId, aState, anEffectsFlag); });
+	ASSERT_EQ(myFences->GetWrecks().size(), 2u);
+	TVNP_CarWreck& road = *myFences->GetWrecks()[0];
+	TVNP_CarWreck& other = *myFences->GetWrecks()[1];
+	ASSERT_EQ(road.GetProp(), Find("roadWreck"));
+	ASSERT_EQ(road.GetParts().size(), 2u);
+	const s32 standing = myFences->GetStandingCount();
+	// A blast only detaches a part: the wreck does not start.
+	TVNP_CarWreckPart* blasted = road.GetParts()[1];
+	blasted->KnockOverByBlast(QC_Vector3f(0.0f, 0.0f, 0.0f), 1.0f, 0.0f);
+	EXPECT_TRUE(blasted->IsDetached());
+	EXPECT_FALSE(road.IsStarted());
+	EXPECT_EQ(road.GetParts().size(), 1u);
+	// A vehicle over the other part starts the collapse: state 2 after two
+	// seconds, state 3 after five; then the wreck goes.
+	QI_Time::ourCurrentTime = 100.0f;
+	road.GetParts()[0]->KnockOver(QC_Vector3f(0.0f, 0.0f, 0.0f), 1.0f, 0.0f);
+	EXPECT_TRUE(road.IsStarted());
+	EXPECT_TRUE(road.GetParts().empty());
+	struct Frame
+	{
+		f32 myTime;
+		s32 myState;
+		size_t myWrecks;
+	};
+	const Frame frames[] = { { 101.0f, 0, 2 }, { 102.5f, 2, 2 }, { 104.0f, 2, 2 }, { 105.5f, 3, 1 } };
+	for (const Frame& frame : frames)
+	{
+		QI_Time::ourCurrentTime = frame.myTime;
+		myFences->Update(0.1f);
+		EXPECT_EQ(Find("roadWreck")->GetDamageState(), frame.myState) << frame.myTime;
+		EXPECT_EQ(myFences->GetWrecks().size(), frame.myWrecks) << frame.myTime;
+	}
+	// Struck before it was crushed, a wreck is destroyed at once and goes at
+	// the next update, its two standing parts with it.
+	other.Notify();
+	EXPECT_EQ(Find("otherWreck")->GetDamageState(), 3);
+	EXPECT_TRUE(other.IsFinished());
+	myFences->Update(0.1f);
+	EXPECT_TRUE(myFences->GetWrecks().empty());
+	EXPECT_EQ(myFences->GetStandingCount(), standing - 2);
 }
