@@ -113,13 +113,10 @@ void TVNP_CarWreck::Notify()
 TVNP_CarWreckPart* TVNP_CarWreckPart::Create(TVNP_CarWreck& aWreck, TVNP_Prop& anOwner, const char* anAnimatedNode, const char* aPositionNode,
 	const QC_Matrix33& anElementRotation, f32 aHalfLength)
 {
-	const PL3D_Rep* rep = anOwner.GetModel();
-	if (!rep || !rep->myModel)
+	s32 position = -1;
+	s32 animated = -1;
+	if (!PrivFindNodes(anOwner, anAnimatedNode, aPositionNode, position, animated))
 		return nullptr;
-	const s32 position = aPositionNode ? rep->myModel->GetBoneIndex(aPositionNode) : -1;
-	if (position < 0)
-		return nullptr;
-	const s32 animated = anAnimatedNode ? rep->myModel->GetBoneIndex(anAnimatedNode) : -1;
 	return new TVNP_CarWreckPart(aWreck, anOwner, position, animated, anElementRotation, aHalfLength);
 }
 
