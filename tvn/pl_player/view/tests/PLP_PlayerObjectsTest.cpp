@@ -1,0 +1,59 @@
+// The player view's client world objects: what its loading makes of the
+// harbor and the game events that reach them.
+#include "PLP_PlayerViewTestSupport.h"
+
+#include "PLP_BuildingContainer.h"
+#include "PLP_Building_StandIn.h"
+#include "QC_Hash.h"
+#include "TVNP_AnimationManager.h"
+#include "TVNP_FenceContainer.h"
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_GameObject_Ground.h"
+#include "TVNP_PropContainer.h"
+#include "TVNP_SpecMeshContainer.h"
+#include "TVNP_UnitClusters.h"
+#include "TVNP_VirtualProp.h"
+
+TEST_F(PLP_PlayerViewTest, TheLoadedViewHoldsTheHarborsWorldObjectsAndTheirEventsReachThem)
+{
+	PLP_Player& view = LoadView(true);
+	// The ground and the water in the main container.
+	TVNP_GameObjectContainer& objects = view.GetObjectContainer();
+	ASSERT_NE(objects.GetGround(), nullptr);
+	ASSERT_NE(objects.GetWater(), nullptr);
+	EXPECT_EQ(TVNP_GameObject_Ground::GetCurrent(), objects.GetGround());
+	EXPECT_EQ(objects.GetGround()->GetMaterialAt(900.0f, 600.0f), QC_HashString("ROCK"));
+	QC_Vector3f hit;
+	QC_Vector3f normal;
+	TVNP_GameObject* object = nullptr;
+	u32 material = 0;
+	EXPECT_TRUE(objects.FindClosestHit(QC_Vector3f(360.0f, 50.0f, 1200.0f), QC_Vector3f(360.0f, -10.0f, 1200.0f), hit, normal, object, material, 0,
+		nullptr));
+	EXPECT_EQ(object, objects.GetWater());
+	// The doubles of the map's ten props, the cinematics' one and the three
+	// buildings (the props themselves wait for their models); no special
+	// meshes on the harbor.
+	TVNP_PropContainer* props = view.GetPropContainer();
+	ASSERT_NE(props, nullptr);
+	ASSERT_NE(view.GetBuildingContainer(), nullptr);
+	EXPECT_EQ(view.GetBuildingContainer()->GetBuildings().Count(), 3);
+	EXPECT_EQ(props->GetVirtualProps().Count(), 11 + 3);
+	ASSERT_NE(view.GetSpecMeshes(), nullptr);
+	EXPECT_EQ(view.GetSpecMeshes()->GetReps().Count(), 0);
+	// The clusters and the animation table.
+	EXPECT_NE(view.GetUnitClusters(), nullptr);
+	ASSERT_EQ(view.GetAnimationSets().Count(), 1);
+	EXPECT_NE(TVNP_AnimationManager::FindAnimationTable(view.GetAnimationSets()), nullptr);
+	// The game's events: a prop-damaged event of no made prop and a
+	// repairable-prop event of no bridge are taken and change nothing; the
+	// view counts them as built.
+	EXPECT_TRUE(view.PropDamaged(s32(QC_HashString("bollard1")), 3, false));
+	EXPECT_TRUE(props->GetDestroyedPropIds().empty());
+	EXPECT_TRUE(view.RepairablePropDamaged(s32(QC_HashString("eastBridge")), 0, 100, 1, false));
+	EXPECT_EQ(view.GetNotBuiltArrivals(68), 0u);
+	EXPECT_EQ(view.GetNotBuiltArrivals(69), 0u);
+	// A deployable of an unknown type makes nothing.
+	EXPECT_TRUE(view.DeployableCreate(7, 0, 999, 700.0f, 20.0f, 700.0f, 0.0f, 10));
+	EXPECT_TRUE(view.GetDeployables().empty());
+	EXPECT_EQ(view.GetFences().GetStandingCount(), 0);
+}
