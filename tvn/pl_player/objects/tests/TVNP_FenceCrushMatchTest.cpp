@@ -4,6 +4,7 @@
 // harbor's props are drawn with the demo crate (their own models are not
 // there yet); the fence and the wreck are the fence fixtures' bodies.
 #include "PLP_UnitHarborTestSupport.h"
+#include "TVNP_PropSourcesTestSupport.h"
 
 #include "PL3D_World.h"
 #include "PLCO_DataDirectory.h"
@@ -23,17 +24,6 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
-
-namespace
-{
-	std::string locRead(const std::string& aPath)
-	{
-		std::ifstream in(aPath);
-		std::stringstream text;
-		text << in.rdbuf();
-		return text.str();
-	}
-}
 
 class TVNP_FenceCrushMatchTest : public PLP_HarborMatchTest
 {
@@ -73,21 +63,13 @@ protected:
 	// wrecked car whose bodies are the fence fixtures'.
 	static void PrepareSources(const std::string& aDataFolder)
 	{
-		std::filesystem::copy_file(std::string(TVN_FENCE_FIXTURES) + "/fence_posts.ice", aDataFolder + "/maps/harbor/fence_posts.ice",
-			std::filesystem::copy_options::overwrite_existing);
 		const std::string types = aDataFolder + "/proptypes.zadiv";
-		std::string text = std::regex_replace(locRead(types), std::regex("myVisualModel props/[a-z_]+\\.lwo"), "myVisualModel models/crate.qrb");
-		text = std::regex_replace(text, std::regex("myPhysModel maps/harbor/fence\\.ice"), "myPhysModel maps/harbor/fence_posts.ice");
-		text.insert(text.find('{', text.find("PropTypeList myPropTypes")) + 1,
-			"\n\tPropType carWreck\n\t{\n\t\tmyModel models/crate.qrb\n\t\tmyTemplate TEMPLATE_SMALL\n\t\tmyVisualModel models/crate.qrb\n"
-			"\t\tmyPhysModel maps/harbor/fence_posts.ice\n\t\tmyChildProperties\n\t\t{\n\t\t\tmyIsWreckable 1\n"
-			"\t\t\tmyTimeToSecondHurtState 2.0\n\t\t\tmyTimeToThirdHurtState 5.0\n\t\t}\n\t}\n");
+		const std::string text = TVNP_CrateProps(aDataFolder);
 		std::ofstream(types) << text;
 		const std::string map = aDataFolder + "/maps/harbor/harbor.zadiv";
-		std::string mapText = locRead(map);
-		mapText.insert(mapText.find('{', mapText.find("myPropInstances")) + 1,
-			"\n\t\t\tPropInstance lakeFence\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 360.0\n\t\t\t\tmyPosition.myZ 1200.0\n\t\t\t}\n"
-			"\t\t\tPropInstance lakeWreck\n\t\t\t{\n\t\t\t\tmyType carWreck\n\t\t\t\tmyPosition.myX 420.0\n\t\t\t\tmyPosition.myZ 1200.0\n\t\t\t}\n");
+		std::string mapText = TVNP_ReadTestText(map);
+		TVNP_InsertIntoBlock(mapText, "myPropInstances",
+			TVNP_PropInstanceText("lakeFence", "fence", 360.0f, 1200.0f) + TVNP_PropInstanceText("lakeWreck", "carWreck", 420.0f, 1200.0f));
 		std::ofstream(map) << mapText;
 		// The match's set-up compiled them already, maybe within the same
 		// second: they compile again from the changed sources.
@@ -95,19 +77,7 @@ protected:
 		std::filesystem::remove(aDataFolder + "/proptypes.ice", ignored);
 		std::filesystem::remove(aDataFolder + "/maps/harbor/harbor.ice", ignored);
 	}
-	TVNP_Prop* Find(const char* anInstance) const
-	{
-		const s32 id = s32(QC_HashString(anInstance));
-		for (const QC_GrowingArray<TVNP_Prop*>* list : { &myProps->GetPlainProps(), &myProps->GetDestroyableProps() })
-		{
-			for (TVNP_Prop* prop : *list)
-			{
-				if (prop->GetName() == id)
-					return prop;
-			}
-		}
-		return nullptr;
-	}
+	TVNP_Prop* Find(const char* anInstance) const { return TVNP_FindTestProp(*myProps, anInstance); }
 	// One frame of the view's fence road: the tank's step, then the falls.
 	void Drive(PLP_Unit& aUnit, const QC_Vector3f& aTo, f32 aStep)
 	{

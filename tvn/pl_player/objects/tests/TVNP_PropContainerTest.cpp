@@ -3,6 +3,7 @@
 // models are not there yet), three instances added at the playfield's
 // widened edge and a tree.
 #include "TVNP_HarborObjectsTestSupport.h"
+#include "TVNP_PropSourcesTestSupport.h"
 
 #include "Ice.h"
 #include "PL3D_Rep.h"
@@ -34,53 +35,27 @@
 #include <regex>
 #include <sstream>
 
-namespace
-{
-	std::string locRead(const std::string& aPath)
-	{
-		std::ifstream in(aPath);
-		std::stringstream text;
-		text << in.rdbuf();
-		return text.str();
-	}
-
-	void locWrite(const std::string& aPath, const std::string& aText)
-	{
-		std::ofstream(aPath) << aText;
-	}
-}
-
 class TVNP_PropContainerTest : public TVNP_HarborObjectsTest
 {
 protected:
 	void PrepareSources(const std::string& aDataFolder) override
 	{
-		// Every prop model becomes the crate; a pine tree type joins.
+		// The props drawn as crates, with fences and wrecks; a pine tree
+		// type joins.
 		const std::string types = aDataFolder + "/proptypes.zadiv";
-		std::string text = std::regex_replace(locRead(types), std::regex("myVisualModel props/[a-z_]+\\.lwo"), "myVisualModel models/crate.qrb");
-		const size_t open = text.find("PropTypeList myPropTypes") + std::string("PropTypeList myPropTypes").size();
-		text.insert(text.find('{', open) + 1,
+		std::string text = TVNP_CrateProps(aDataFolder);
+		TVNP_InsertIntoBlock(text, "PropTypeList myPropTypes",
 			"\n\tPropType pine\n\t{\n\t\tmyModel trees/pine.SPT\n\t\tmyTemplate TEMPLATE_SMALL\n\t\tmyVisualModel trees/pine.SPT\n\t}\n");
-		// Fences of posts and planks, whose nodes are the crate's bone.
-		for (const char* name : { "fence_posts.ice", "fence_nonode.ice" })
-			std::filesystem::copy_file(std::string(TVN_FENCE_FIXTURES) + "/" + name, aDataFolder + "/maps/harbor/" + name,
-				std::filesystem::copy_options::overwrite_existing);
-		text = std::regex_replace(text, std::regex("myPhysModel maps/harbor/fence\\.ice"), "myPhysModel maps/harbor/fence_posts.ice");
-		// A wrecked car whose two parts are the fence bodies.
-		text.insert(text.find('{', text.find("PropTypeList myPropTypes")) + 1,
-			"\n\tPropType carWreck\n\t{\n\t\tmyModel models/crate.qrb\n\t\tmyTemplate TEMPLATE_SMALL\n\t\tmyVisualModel models/crate.qrb\n"
-			"\t\tmyPhysModel maps/harbor/fence_posts.ice\n\t\tmyChildProperties\n\t\t{\n\t\t\tmyIsWreckable 1\n"
-			"\t\t\tmyTimeToSecondHurtState 2.0\n\t\t\tmyTimeToThirdHurtState 5.0\n\t\t}\n\t}\n");
 		// The rebuilt bridge's deck is walkable ground (the pier's deck).
 		const size_t repaired = text.find("PropType roadBridgeRepaired");
 		text.insert(text.find('{', repaired) + 1, "\n\t\tmyGetYModel maps/harbor/pier_gety.lwo");
-		locWrite(types, text);
+		std::ofstream(types) << text;
 		// A fence on the playfield's edge widened by 300 (x 1500 + 300), one
 		// just inside it, and a tree; warehouses that start with 30 % and
 		// all of their health lost and one on the playfield's edge; the
 		// office and the fish market start with half and 70 % lost.
 		const std::string map = aDataFolder + "/maps/harbor/harbor.zadiv";
-		std::string mapText = locRead(map);
+		std::string mapText = TVNP_ReadTestText(map);
 		const size_t list = mapText.find("myPropInstances");
 		mapText.insert(mapText.find('{', list) + 1,
 			"\n\t\t\tPropInstance edgeFenceOut\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 1800.0\n\t\t\t\tmyPosition.myZ 100.0\n\t\t\t}\n"
@@ -94,10 +69,12 @@ protected:
 			"\t\t\tPropInstance edgeWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 1500.0\n\t\t\t\tmyPosition.myZ 600.0\n\t\t\t}\n");
 		mapText = std::regex_replace(mapText, std::regex("(PropInstance harborOffice\\s*\\{)"), "$1\n\t\t\t\tmyHealthLostPercentage 0.5");
 		mapText = std::regex_replace(mapText, std::regex("(PropInstance fishMarket\\s*\\{)"), "$1\n\t\t\t\tmyHealthLostPercentage 0.7");
-		locWrite(map, mapText);
+		std::ofstream(map) << mapText;
 		// The mine deploys as a crate; the decoy's model is missing.
 		const std::string agents = aDataFolder + "/maps/harbor/agenttypes.zadiv";
-		locWrite(agents, std::regex_replace(locRead(agents), std::regex("myModelFile deployables/mine\\.lwo"), "myModelFile models/crate.qrb"));
+		const std::string agentText =
+			std::regex_replace(TVNP_ReadTestText(agents), std::regex("myModelFile deployables/mine\\.lwo"), "myModelFile models/crate.qrb");
+		std::ofstream(agents) << agentText;
 	}
 	void MakeWorld() override
 	{
@@ -115,19 +92,7 @@ protected:
 		PLCO_MissionInfo::SetCurrent(nullptr);
 		TVNP_HarborObjectsTest::TearDown();
 	}
-	TVNP_Prop* Find(const char* anInstance) const
-	{
-		const s32 id = s32(QC_HashString(anInstance));
-		for (const QC_GrowingArray<TVNP_Prop*>* list : { &myProps->GetPlainProps(), &myProps->GetDestroyableProps() })
-		{
-			for (TVNP_Prop* prop : *list)
-			{
-				if (prop->GetName() == id)
-					return prop;
-			}
-		}
-		return nullptr;
-	}
+	TVNP_Prop* Find(const char* anInstance) const { return TVNP_FindTestProp(*myProps, anInstance); }
 	static bool Listed(const TVNP_GameObject& anObject)
 	{
 		return const_cast<TVNP_GameObject&>(anObject).GetGridCellRange(TVNP_GameObject::GRID_SLOT_OBJECTS).myLastRow >= 0;
