@@ -10,6 +10,8 @@
 #include "PL3D_World.h"
 #include "QC_Hash.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_PlayerInfo.h"
+#include "QR_Camera.h"
 #include "QR_MeshTestSupport.h"
 #include "QR_RecordingRender.h"
 #include "PLP_BuildingContainer.h"
@@ -258,6 +260,7 @@ TEST_F(TVNP_PropContainerTest, BuildingsStartInTheBandOfTheirLostHealthAndReport
 	EXPECT_FALSE(buildings.ReportState(4711, 10, 1, true));
 	EXPECT_TRUE(myLog.Contains("PLP_BuildingContainer::ReportState: Failed to find building 4711"));
 
+	PLP_Building_StandIn& office = *buildings.FindBuilding(s32(QC_HashString("harborOffice")));
 	// Picking: a standing building along the ray (the warehouse's box is
 	// 15 wide); none once its health is 0.
 	PLP_Building_StandIn& scratched = *buildings.FindBuilding(s32(QC_HashString("scratchedWarehouse")));
@@ -268,6 +271,47 @@ TEST_F(TVNP_PropContainerTest, BuildingsStartInTheBandOfTheirLostHealthAndReport
 	// The grid answers the buildings near a point.
 	const QC_GrowingArray<PLP_Building_StandIn*>& near = buildings.GetBuildingsInRadius(140.0f, 700.0f, 30.0f);
 	EXPECT_EQ(near.Count(), 2);
+
+	// The box selection: a camera high above the western shore looking
+	// straight down sees the office (x 120) left of the fish market (x 160).
+	PLCO_PlayerInfo ours;
+	ours.myTeam = 1;
+	PLCO_PlayerInfo theirs;
+	theirs.myTeam = 2;
+	PLP_Building_StandIn& market = *buildings.FindBuilding(s32(QC_HashString("fishMarket")));
+	for (PLP_Building_StandIn* building : { &office, &market })
+	{
+		building->myOwnerRecord = &ours;
+		building->mySelectableFlag = true;
+	}
+	scratched.myOwnerRecord = &theirs;
+	scratched.mySelectableFlag = true;
+	QR_Camera camera;
+	const f32 rows[3][3] = { { 1.0f, 0.0f, 0.0f }, { 0.0f, 0.0f, 1.0f }, { 0.0f, -1.0f, 0.0f } };
+	for (s32 r = 0; r < 3; ++r)
+	{
+		for (s32 c = 0; c < 3; ++c)
+			camera.myWorldMatrix.m[r][c] = rows[r][c];
+	}
+	camera.myWorldMatrix.m[3][0] = 140.0f;
+	camera.myWorldMatrix.m[3][1] = 300.0f;
+	camera.myWorldMatrix.m[3][2] = 700.0f;
+	camera.myFieldOfView = 1.2f;
+	camera.SetViewport(0, 0, 640, 480, 0.0f);
+	myWorld->SetCamera(camera);
+	std::vector<s32> ids;
+	buildings.CollectTeamBuildingsInRect(0.0f, 0.0f, 1.0f, 1.0f, ids, 1);
+	EXPECT_EQ(ids.size(), 2u);
+	buildings.CollectTeamBuildingsInRect(0.0f, 0.0f, 0.5f, 1.0f, ids, 1);
+	ASSERT_EQ(ids.size(), 1u);
+	EXPECT_EQ(ids[0], office.GetName());
+	buildings.CollectTeamBuildingsInRect(0.0f, 0.0f, 1.0f, 1.0f, ids, 2);
+	EXPECT_TRUE(ids.empty());
+	office.myHealth = 0;
+	buildings.CollectTeamBuildingsInRect(0.0f, 0.0f, 1.0f, 1.0f, ids, 1);
+	EXPECT_EQ(ids.size(), 1u);
+	office.myOwnerRecord = nullptr;
+	market.myOwnerRecord = nullptr;
 }
 
 TEST_F(TVNP_PropContainerTest, ABridgeSwitchesItsDeckAndRuinWithItsStateAndShowsTheRepairingFactionsLook)
