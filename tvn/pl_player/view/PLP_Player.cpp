@@ -1,9 +1,12 @@
 #include "PLP_Player.h"
+#include "PLP_Physics.h"
 
 #include "AutoProp.h"
 #include "PL3D_Render.h"
 #include "PLP_CoverMap.h"
 #include "PL3D_World.h"
+#include "PLP_EffectContainer.h"
+#include "PLP_EffectWorld.h"
 #include "PLP_CameraManager.h"
 #include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
@@ -45,6 +48,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myGame(aSetup.myGame)
 	, myMission(aSetup.myMission)
 	, myUnitTypes(aSetup.myUnitTypes)
+	, myCloudTypes(aSetup.myCloudTypes)
 	, myNetworkPlayFlag(aSetup.myNetworkPlayFlag)
 	, myMultiplayerFlag(aSetup.myMultiplayerFlag)
 	, myReplayFlag(aSetup.myReplayFlag)
@@ -92,6 +96,8 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	myUnitRelations = std::make_unique<PLP_UnitRelations>();
 	mySquads = std::make_unique<PLP_SquadContainer>();
 	myUnitTable = std::make_unique<PLP_UnitContainer>(*myUnitRelations, *mySquads, PrivLocalRecord());
+	// The effects, drawn into no world until the loading makes one.
+	PrivInitEffectContext();
 	PLP_Mover::ourRemoteGameFlag = myNetworkPlayFlag && myGame && myGame->IsNetworkClient();
 	// One view per match: a second one takes the name over.
 	if (ourCurrent)
@@ -104,8 +110,11 @@ PLP_Player::~PLP_Player()
 	// The workers stop first.
 	PrivStopThreads();
 	PrivRemoveCommands();
+	myEffects.reset();
 	myUnitTable.reset();
 	PrivDeleteWorldObjects();
+	// The physics world goes after everything that held bodies in it.
+	myPhysics.reset();
 	if (ourCurrent == this)
 		ourCurrent = nullptr;
 	if (myRenderWorld)

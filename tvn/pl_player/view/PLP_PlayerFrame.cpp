@@ -1,6 +1,7 @@
 // PLP_Player: the per-frame update on the main thread, the camera
 // transition, and the two worker threads (wind and fog of war).
 #include "PLP_Player.h"
+#include "PLP_Physics.h"
 
 #include "TVNP_FenceContainer.h"
 #include "TVNP_PropContainer.h"
@@ -12,6 +13,7 @@
 #include "Ice.h"
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
+#include "PLP_EffectContainer.h"
 #include "PLCO_IGame.h"
 #include "PLCO_Map.h"
 #include "PLP_CameraManager.h"
@@ -518,6 +520,9 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		if (!myMatchObjects.myMatchRunningFlag)
 			myElapsedPlayingTimeOnMap += frameTime;
 	}
+	// The player side's physics: debris, wrecks and ragdolls move.
+	if (myPhysics)
+		myPhysics->Update();
 	// The overview displays draw this frame's unit clusters.
 	if (myUnitClusters && myUnitClusteringFlag)
 		myUnitClusters->BuildClusters(*myUnitTable, mySquads.get(), false);
@@ -541,7 +546,9 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	// 21. Effects and flashing widgets, while not paused.
 	if (!myPausedFlag)
 	{
-		(void)PrivCall("effect container");
+		PrivRecordCall("effect container");
+		PrivRefreshEffectContext();
+		myEffects->Update();
 		PrivStepFlashingWidgets();
 	}
 	// 22. The camera transition.

@@ -1,12 +1,14 @@
 // PLP_Player: loading the view for a match, in its fixed order, on the play
 // mode's player-loading thread.
 #include "PLP_Player.h"
+#include "PLP_Physics.h"
 
 #include "PLP_ChatManager.h"
 
 #include "AutoProp.h"
 #include "PLP_CoverMap.h"
 #include "Ice.h"
+#include "PL3D_Environment.h"
 #include "PL3D_Grass.h"
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
@@ -106,7 +108,18 @@ bool PLP_Player::StartPhysics()
 		QC_ERROR("Failed to start physics!");
 		return false;
 	}
+	// The player side's physics world over the map; without it the view
+	// goes without physics.
+	myPhysics = std::make_unique<PLP_Physics>();
+	if (!myPhysics->Init())
+		myPhysics.reset();
 	(void)PrivCall("physics water splash");
+	if (myPhysics)
+	{
+		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+		myPhysics->SetSplashModel(Ice::GetMemberValue(directory ? directory->GetDataRoot() : nullptr,
+			"myPlayState.myPlayer.myPhysicsWaterSplashQRB", Ice::FAIL_SILENT));
+	}
 	(void)PrivCall("unit table has physics");
 	return true;
 }
@@ -304,13 +317,15 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	PrivProgress(30.0f);
 	if (!PrivCreateVisualWorld())
 		return false;
-	// 12. The environment.
-	if (!PrivCall("create environment"))
+	// 12. The environment, with the map's environment data and weathers.
+	if (!PrivCall("create environment") || !PL3D_Environment::Create())
 	{
 		QC_ERROR("Failed to create environment");
 		return false;
 	}
-	if (!PrivCall("init environment"))
+	if (!PrivCall("init environment")
+		|| !PL3D_Environment::ourEnvironment->Init(
+			myMission ? myMission->GetEnvironment() : nullptr, myMission ? myMission->GetWeathers() : nullptr))
 	{
 		QC_ERROR("Failed to init environment");
 		return false;
@@ -377,7 +392,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	PrivProgress(75.0f);
 	// 19. Effects.
 	QC_LOG("Initing effects...");
-	if (!PrivCall("init effects"))
+	if (!PrivCall("init effects") || !InitEffects())
 	{
 		QC_ERROR("Failed to init effects!");
 		return false;

@@ -38,7 +38,7 @@ inline std::string TVNP_CrateProps(const std::string& aDataFolder)
 		std::filesystem::copy_file(std::string(TVN_FENCE_FIXTURES) + "/" + name, aDataFolder + "/maps/harbor/" + name,
 			std::filesystem::copy_options::overwrite_existing);
 	std::string text = TVNP_ReadTestText(aDataFolder + "/proptypes.zadiv");
-	text = std::regex_replace(text, std::regex("myVisualModel props/[a-z_]+\\.lwo"), "myVisualModel models/crate.qrb");
+	text = std::regex_replace(text, std::regex("myVisualModel props/[a-z_]+\\.(lwo|qrb)"), "myVisualModel models/crate.qrb");
 	text = std::regex_replace(text, std::regex("myPhysModel maps/harbor/fence\\.ice"), "myPhysModel maps/harbor/fence_posts.ice");
 	TVNP_InsertIntoBlock(text, "PropTypeList myPropTypes",
 		"\n\tPropType carWreck\n\t{\n\t\tmyModel models/crate.qrb\n\t\tmyTemplate TEMPLATE_SMALL\n\t\tmyVisualModel models/crate.qrb\n"

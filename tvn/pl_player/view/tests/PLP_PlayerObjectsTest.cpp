@@ -6,13 +6,17 @@
 #include "PLP_Building_StandIn.h"
 #include "QC_Hash.h"
 #include "TVNP_AnimationManager.h"
+#include "TVNP_Bridge.h"
 #include "TVNP_FenceContainer.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_GameObject_Ground.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_SpecMeshContainer.h"
 #include "TVNP_UnitClusters.h"
+#include "TVNP_Prop.h"
 #include "TVNP_VirtualProp.h"
+
+#include <vector>
 
 TEST_F(PLP_PlayerViewTest, TheLoadedViewHoldsTheHarborsWorldObjectsAndTheirEventsReachThem)
 {
@@ -31,8 +35,7 @@ TEST_F(PLP_PlayerViewTest, TheLoadedViewHoldsTheHarborsWorldObjectsAndTheirEvent
 		nullptr));
 	EXPECT_EQ(object, objects.GetWater());
 	// The doubles of the map's ten props, the cinematics' one and the three
-	// buildings (the props themselves wait for their models); no special
-	// meshes on the harbor.
+	// buildings; no special meshes on the harbor.
 	TVNP_PropContainer* props = view.GetPropContainer();
 	ASSERT_NE(props, nullptr);
 	ASSERT_NE(view.GetBuildingContainer(), nullptr);
@@ -44,12 +47,21 @@ TEST_F(PLP_PlayerViewTest, TheLoadedViewHoldsTheHarborsWorldObjectsAndTheirEvent
 	EXPECT_NE(view.GetUnitClusters(), nullptr);
 	ASSERT_EQ(view.GetAnimationSets().Count(), 1);
 	EXPECT_NE(TVNP_AnimationManager::FindAnimationTable(view.GetAnimationSets()), nullptr);
-	// The game's events: a prop-damaged event of no made prop and a
-	// repairable-prop event of no bridge are taken and change nothing; the
-	// view counts them as built.
-	EXPECT_TRUE(view.PropDamaged(s32(QC_HashString("bollard1")), 3, false));
-	EXPECT_TRUE(props->GetDestroyedPropIds().empty());
-	EXPECT_TRUE(view.RepairablePropDamaged(s32(QC_HashString("eastBridge")), 0, 100, 1, false));
+	// The game's events reach the props: the bollard is destroyed, the road
+	// bridge rebuilt by a faction; the view counts them as built.
+	const s32 bollard = s32(QC_HashString("bollard1"));
+	TVNP_Prop* destroyable = props->FindDestroyableProp(bollard);
+	ASSERT_NE(destroyable, nullptr) << myLog.Joined();
+	EXPECT_TRUE(view.PropDamaged(bollard, 3, false));
+	EXPECT_EQ(destroyable->GetDamageState(), 3);
+	EXPECT_EQ(props->GetDestroyedPropIds(), std::vector<s32>{ bollard });
+	const s32 bridgeId = s32(QC_HashString("eastBridge"));
+	TVNP_Prop* bridge = props->FindDestroyableProp(bridgeId);
+	ASSERT_NE(bridge, nullptr);
+	ASSERT_EQ(bridge->GetObjectType(), 5);
+	EXPECT_TRUE(view.RepairablePropDamaged(bridgeId, 0, 100, 1, false));
+	EXPECT_EQ(static_cast<TVNP_Bridge*>(bridge)->GetHealth(), 100);
+	EXPECT_EQ(static_cast<TVNP_Bridge*>(bridge)->GetBridgeState(), 0);
 	EXPECT_EQ(view.GetNotBuiltArrivals(68), 0u);
 	EXPECT_EQ(view.GetNotBuiltArrivals(69), 0u);
 	// A deployable of an unknown type makes nothing.
