@@ -1,6 +1,7 @@
 #include "PLP_BuildingContainer.h"
 
 #include "Ice.h"
+#include "PL3D_World.h"
 #include "PLCO_MissionInfo.h"
 #include "PLP_Building_StandIn.h"
 #include "QC_Debug.h"
@@ -281,5 +282,26 @@ void PLP_BuildingContainer::RecountDestroyed()
 			building->ClearResidents();
 		if (building->myHealth < 1)
 			++myDestroyedCount;
+	}
+}
+
+void PLP_BuildingContainer::CollectTeamBuildingsInRect(f32 aLeft, f32 aTop, f32 aRight, f32 aBottom, std::vector<s32>& anIdsOut, s32 aTeam) const
+{
+	anIdsOut.clear();
+	const PL3D_World* world = PL3D_World::ourInstance;
+	if (!world)
+		return;
+	for (const PLP_Building_StandIn* building : myBuildings)
+	{
+		if (building->myHealth <= 0 || !building->myOwnerRecord || building->myOwnerRecord->myTeam != aTeam || !building->IsSelectable())
+			continue;
+		const QC_Vector3f& position = *building->GetPosition();
+		const f32 place[3] = { position.x, position.y, position.z };
+		f32 screen[2] = { 0.0f, 0.0f };
+		f32 depth = 0.0f;
+		if (world->WorldToScreen(place, screen, depth) != PL3D_World::SCREEN_ON)
+			continue;
+		if (screen[0] >= aLeft && screen[0] <= aRight && screen[1] >= aTop && screen[1] <= aBottom)
+			anIdsOut.push_back(building->GetName());
 	}
 }

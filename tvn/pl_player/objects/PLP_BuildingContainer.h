@@ -65,6 +65,10 @@ public:
 	// along 1000 x aDirection hits nearest to the origin.
 	PLP_Building_StandIn* PickBuilding(const QC_Vector3f& aDirection, const QC_Vector3f& anOrigin, QC_Vector3f* aHit = nullptr) const;
 	void RecountDestroyed();
+	// The ids of the standing, selectable buildings of aTeam whose position
+	// the 3D world's main view projects inside the screen rectangle (0..1
+	// over the target, edges included), for the box selection.
+	void CollectTeamBuildingsInRect(f32 aLeft, f32 aTop, f32 aRight, f32 aBottom, std::vector<s32>& anIdsOut, s32 aTeam) const;
 
 	const QC_GrowingArray<PLP_Building_StandIn*>& GetBuildings() const { return myBuildings; }
 	s32 GetDestroyedCount() const { return myDestroyedCount; }

@@ -51,16 +51,24 @@ namespace
 	}
 }
 
-TVNP_Fence* TVNP_Fence::Create(TVNP_Prop& anOwner, const char* anAnimatedNode, const char* aPositionNode, const QC_Matrix33& anElementRotation,
-	f32 aHalfLength)
+bool TVNP_Fence::PrivFindNodes(const TVNP_Prop& anOwner, const char* anAnimatedNode, const char* aPositionNode, s32& aPositionOut,
+	s32& anAnimatedOut)
 {
 	const PL3D_Rep* rep = anOwner.GetModel();
 	if (!rep || !rep->myModel)
+		return false;
+	aPositionOut = aPositionNode ? rep->myModel->GetBoneIndex(aPositionNode) : -1;
+	anAnimatedOut = anAnimatedNode ? rep->myModel->GetBoneIndex(anAnimatedNode) : -1;
+	return aPositionOut >= 0;
+}
+
+TVNP_Fence* TVNP_Fence::Create(TVNP_Prop& anOwner, const char* anAnimatedNode, const char* aPositionNode, const QC_Matrix33& anElementRotation,
+	f32 aHalfLength)
+{
+	s32 position = -1;
+	s32 animated = -1;
+	if (!PrivFindNodes(anOwner, anAnimatedNode, aPositionNode, position, animated))
 		return nullptr;
-	const s32 position = aPositionNode ? rep->myModel->GetBoneIndex(aPositionNode) : -1;
-	if (position < 0)
-		return nullptr;
-	const s32 animated = anAnimatedNode ? rep->myModel->GetBoneIndex(anAnimatedNode) : -1;
 	return new TVNP_Fence(anOwner, position, animated, anElementRotation, aHalfLength);
 }
 

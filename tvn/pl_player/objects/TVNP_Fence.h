@@ -56,6 +56,10 @@ public:
 
 protected:
 	TVNP_Fence(TVNP_Prop& anOwner, s32 aPositionNode, s32 anAnimatedNode, const QC_Matrix33& anElementRotation, f32 aHalfLength);
+	// The owner model's indices of the two nodes (the animated one -1 when
+	// missing); false without a representation or the position node.
+	static bool PrivFindNodes(const TVNP_Prop& anOwner, const char* anAnimatedNode, const char* aPositionNode, s32& aPositionOut,
+		s32& anAnimatedOut);
 	// The current pose of the animated node: the captured rotation turned by
 	// the fall.
 	QC_Matrix33 PrivFallRotation() const;

@@ -6,6 +6,7 @@
 #include "PLP_Unit.h"
 #include "QC_Debug.h"
 #include "TVNO_PropType.h"
+#include "TVNP_CarWreck.h"
 #include "TVNP_Fence.h"
 #include "TVNP_Prop.h"
 
@@ -42,6 +43,8 @@ TVNP_FenceContainer::~TVNP_FenceContainer()
 {
 	for (TVNP_Fence* fence : GetAll())
 		delete fence;
+	for (TVNP_CarWreck* wreck : myWrecks)
+		delete wreck;
 }
 
 std::vector<TVNP_Fence*> TVNP_FenceContainer::GetAll() const
@@ -134,11 +137,19 @@ void TVNP_FenceContainer::AddProp(TVNP_Prop& aProp)
 	std::unique_ptr<IceOwner>& physics = myPhysics[key];
 	if (!physics)
 		physics = std::make_unique<IceOwner>(PLCO_LoadDataFile(name.c_str()));
-	if (physics->Get())
-		Parse(physics->Get(), aProp);
+	if (!physics->Get())
+		return;
+	TVNP_CarWreck* wreck = nullptr;
+	if (aProp.GetType().IsWreckable())
+	{
+		wreck = TVNP_CarWreck::Create(&aProp, myPropDamaged);
+		if (wreck)
+			myWrecks.push_back(wreck);
+	}
+	Parse(physics->Get(), aProp, wreck);
 }
 
-void TVNP_FenceContainer::Parse(const Ice* aPhysics, TVNP_Prop& aProp)
+void TVNP_FenceContainer::Parse(const Ice* aPhysics, TVNP_Prop& aProp, TVNP_CarWreck* aWreck)
 {
 	const Ice* bodies = Ice::GetMember(aPhysics, "myRigidBodies", Ice::FAIL_SILENT);
 	const u32 bodyCount = Ice::GetNumMembers(bodies, true);
@@ -162,8 +173,18 @@ void TVNP_FenceContainer::Parse(const Ice* aPhysics, TVNP_Prop& aProp)
 				locFloat(element, "myRotHPB.myZ"));
 			const QC_Vector3f extents(locFloat(element, "myExtents.myX"), locFloat(element, "myExtents.myY"), locFloat(element, "myExtents.myZ"));
 			const f32 halfLength = std::sqrt(extents.x * extents.x + extents.y * extents.y + extents.z * extents.z);
-			TVNP_Fence* fence = TVNP_Fence::Create(aProp, Ice::GetMemberValue(body, "myName", Ice::FAIL_SILENT),
-				Ice::GetMemberValue(body, "myMeshBone", Ice::FAIL_SILENT), rotation, halfLength);
+			const char* animated = Ice::GetMemberValue(body, "myName", Ice::FAIL_SILENT);
+			const char* position = Ice::GetMemberValue(body, "myMeshBone", Ice::FAIL_SILENT);
+			TVNP_Fence* fence = nullptr;
+			if (aWreck)
+			{
+				TVNP_CarWreckPart* part = TVNP_CarWreckPart::Create(*aWreck, aProp, animated, position, rotation, halfLength);
+				if (part)
+					aWreck->GetParts().push_back(part);
+				fence = part;
+			}
+			else
+				fence = TVNP_Fence::Create(aProp, animated, position, rotation, halfLength);
 			if (fence)
 				PrivEnter(myStanding, fence);
 			break;
@@ -228,5 +249,25 @@ void TVNP_FenceContainer::Update(f32 aFrameTime)
 		myFalling[size_t(i)] = myFalling.back();
 		myFalling.pop_back();
 		PrivEnter(myFallen, fence);
+	}
+	PrivUpdateWrecks();
+}
+
+void TVNP_FenceContainer::PrivUpdateWrecks()
+{
+	for (s32 i = s32(myWrecks.size()) - 1; i >= 0; --i)
+	{
+		TVNP_CarWreck* wreck = myWrecks[size_t(i)];
+		if (wreck->UpdateWreck())
+			continue;
+		// The parts still standing go with the wreck.
+		const std::vector<TVNP_CarWreckPart*> parts = wreck->GetParts();
+		for (TVNP_CarWreckPart* part : parts)
+			PrivLeave(myStanding, part);
+		delete wreck;
+		myWrecks[size_t(i)] = myWrecks.back();
+		myWrecks.pop_back();
+		for (TVNP_CarWreckPart* part : parts)
+			delete part;
 	}
 }

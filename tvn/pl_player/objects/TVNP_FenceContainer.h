@@ -4,16 +4,20 @@
 // passed over). Standing fences sit in a 48 x 48 grid (each in the cell of
 // its position); knocked ones (by a unit driving into them, or by an
 // explosion, after x-z distance / 30 seconds) fall in a list and then lie
-// in a second grid. Craters re-seat them on the ground.
+// in a second grid. Craters re-seat them on the ground. A wreckable prop
+// ("myIsWreckable") gets a car wreck instead, whose parts stand in the
+// grid like fences (TVNP_CarWreck.h).
 //
-// Owns the fences; the props are borrowed (the prop container's, which
-// outlives this container's use of them). Main thread only.
+// Owns the fences and the wrecks; the props are borrowed (the prop
+// container's, which outlives this container's use of them). Main thread
+// only.
 #pragma once
 
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +26,7 @@
 class Ice;
 class IceOwner;
 class PLP_Unit;
+class TVNP_CarWreck;
 class TVNP_Fence;
 class TVNP_Prop;
 
@@ -41,8 +46,12 @@ public:
 	// physics data (loaded once per name, lower-cased) parsed; nothing for a
 	// type without a physics model.
 	void AddProp(TVNP_Prop& aProp);
-	// The fences of aPhysics's rigid bodies for aProp.
-	void Parse(const Ice* aPhysics, TVNP_Prop& aProp);
+	// The fences (with aWreck: its parts) of aPhysics's rigid bodies for
+	// aProp.
+	void Parse(const Ice* aPhysics, TVNP_Prop& aProp, TVNP_CarWreck* aWreck = nullptr);
+	// The road of the wrecks' hurt states to the props (the view's
+	// prop-damaged event).
+	void SetPropDamaged(const std::function<void(s32, s32, bool)>& aPropDamaged) { myPropDamaged = aPropDamaged; }
 	// Every standing fence within aFenceRadius of aPosition starts falling
 	// after its x-z distance / 30 seconds.
 	void KnockFencesByExplosion(const QC_Vector3f& aPosition, f32 aFenceRadius, f32 aTreeRadius);
@@ -53,8 +62,10 @@ public:
 	// again.
 	void ReseatFences(const QC_Vector3f& aCentre, f32 aRadius);
 	// Once a frame: the falling fences fall; those on the ground move to the
-	// fallen grid.
+	// fallen grid; then the wrecks run, and those done go with their parts
+	// still standing.
 	void Update(f32 aFrameTime);
+	const std::vector<TVNP_CarWreck*>& GetWrecks() const { return myWrecks; }
 
 	s32 GetStandingCount() const;
 	s32 GetFallingCount() const { return s32(myFalling.size()); }
@@ -77,6 +88,10 @@ private:
 	std::vector<TVNP_Fence*> myFalling;
 	Grid myFallen;
 	std::vector<TVNP_Fence*> myResults;
+	void PrivUpdateWrecks();
+
+	std::vector<TVNP_CarWreck*> myWrecks;
+	std::function<void(s32, s32, bool)> myPropDamaged;
 	// The physics data by lower-cased name.
 	std::map<std::string, std::unique_ptr<IceOwner>> myPhysics;
 };

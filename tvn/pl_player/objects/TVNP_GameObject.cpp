@@ -6,9 +6,9 @@
 #include "QR_TemplateObject.h"
 #include "TVNO_CollisionObject.h"
 #include "TVNO_CollisionObject_AABB.h"
+#include "TVNO_CollisionObject_Hierarchy.h"
 #include "TVNO_PropType.h"
 
-#include <cmath>
 
 TVNP_GameObject::TVNP_GameObject()
 {
@@ -78,15 +78,8 @@ QC_Vector3f TVNP_GameObject_Static::MapRadians(const QC_Vector3f& aDegrees)
 
 QC_Matrix33 TVNP_GameObject_Static::RotationFromAngles(f32 aHeading, f32 aPitch, f32 aBank)
 {
-	const f32 ch = std::cos(aHeading);
-	const f32 sh = std::sin(aHeading);
-	const f32 cp = std::cos(aPitch);
-	const f32 sp = std::sin(aPitch);
-	const f32 cb = std::cos(aBank);
-	const f32 sb = std::sin(aBank);
-	return QC_Matrix33(ch * cb + sp * sh * sb, cp * sb, sp * ch * sb - sh * cb,
-		sp * sh * cb - ch * sb, cp * cb, sh * sb + sp * ch * cb,
-		sh * cp, -sp, ch * cp);
+	// The shapes' placement of their elements is the same turn.
+	return TVNO_CollisionObject_Hierarchy::RotationFromHeadingPitchBank(aHeading, aPitch, aBank);
 }
 
 TVNO_CollisionObject* TVNP_GameObject_Static::PropTypeShape(TVNO_PropType& aType)

@@ -2,9 +2,11 @@
 
 #include "Ice.h"
 #include "PLCO_MapOverlay.h"
+#include "PL3D_Render.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "TVNO_CollisionObject.h"
 #include "TVNO_PropType.h"
 #include "TVNP_Bridge.h"
 #include "TVNP_FenceContainer.h"
@@ -37,6 +39,14 @@ namespace
 	{
 		const QC_Vector3f& half = aType.GetBoundingHalfExtents();
 		return half.x != 0.0f || half.y != 0.0f || half.z != 0.0f;
+	}
+
+	// Destroyable, forced visible ("TVN_FORCE_VISIBLE_ON_VERYLOW") or with
+	// a shape of bounding radius 2 or more.
+	bool locMattersAtVeryLow(const TVNO_PropType& aType)
+	{
+		const TVNO_CollisionObject* shape = aType.GetCollision().GetObject();
+		return aType.IsDestroyable() || aType.IsForcedVisibleOnVeryLow() || (shape && shape->GetRadius() >= 2.0f);
 	}
 
 	f32 locDistance2(const QC_Vector3f& aFrom, const QC_Vector3f& aTo)
@@ -164,6 +174,9 @@ bool TVNP_PropContainer::PrivWalkInstances(const Ice* anInstances)
 		const f32 tint[3] = { f32((rgb >> 16) & 255), f32((rgb >> 8) & 255), f32(rgb & 255) };
 		// 7. Trees belong to the forest.
 		if (locIsTree(type->GetVisualModel()))
+			continue;
+		// 8. At the very-low detail only props that matter are made.
+		if (PL3D_Render::IsVeryLowQuality() && !locMattersAtVeryLow(*type))
 			continue;
 		// 9.
 		const char* name = Ice::GetMemberValue(instance, "myName", Ice::FAIL_SILENT);

@@ -2,13 +2,14 @@
 // prop instances (the single-player, the map's and the cinematics instance
 // data, each "myPropInstances" in order): for each instance whose type has
 // an empty "mySlotFile" (a non-empty one is a building) a virtual prop (in
-// the line-of-sight container) and a TVNP_Prop (in the main object
-// container when it lies within 300 units of the playfield). Props are kept
-// as plain or destroyable ("myIsDestroyableFlag") lists, each with a bucket
-// grid of 16 x 16 buckets of 96 units over (0, 0) to (1536, 1536). The
-// container applies what the game reports: prop-damaged events, craters
-// that lower the ground under props and re-seat the fences (the blast
-// queue) and craters that throw them away.
+// the line-of-sight container) and a TVNP_Prop, a TVNP_Bridge for a type
+// with repair links (in the main object container when it has bounds and
+// lies strictly within 300 units of the playfield; the fence container gets
+// it then too). Props are kept as plain or destroyable
+// ("myIsDestroyableFlag") lists, each with a bucket grid of 16 x 16 buckets
+// of 96 units over (0, 0) to (1536, 1536). The container applies what the
+// game reports: prop-damaged and repairable-prop events, and craters that
+// lower the ground under props and re-seat the fences (the blast queue).
 //
 // Ownership: the virtual, plain and destroyable props and the bucket grids
 // are the container's; the object containers, the mission and the type set

@@ -76,6 +76,9 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 		  TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMax, TVNP_GameObjectContainer::ourWorldMax))
 	, myFences(std::make_unique<TVNP_FenceContainer>(TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMax))
 {
+	// The wrecks' hurt states take the road of the game's prop-damaged
+	// event.
+	myFences->SetPropDamaged([this](s32 anId, s32 aState, bool anEffectsFlag) { (void)PropDamaged(anId, aState, anEffectsFlag); });
 	(void)myDeployableTypes.Init(8, 8);
 	(void)myAnimationSets.Init(1, 1);
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];

@@ -513,11 +513,6 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		myUnitStateFeed.Update(myUnitTable.get());
 		(void)PrivCall("unit container");
 		myUnitTable->Update();
-		// The overview displays draw this frame's clusters.
-		if (myUnitClusters && myUnitClusteringFlag)
-			myUnitClusters->BuildClusters(*myUnitTable, mySquads.get(), false);
-		else if (myUnitClusters)
-			myUnitClusters->ClearClusters();
 		// The minimap's markers blink and expire (the minimap screen's
 		// update, until that screen exists; no screen blur freezes them yet).
 		myMapMarkers.UpdateAndDraw(false);
@@ -531,6 +526,11 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	// The player side's physics: debris, wrecks and ragdolls move.
 	if (myPhysics)
 		myPhysics->Update();
+	// The overview displays draw this frame's unit clusters.
+	if (myUnitClusters && myUnitClusteringFlag)
+		myUnitClusters->BuildClusters(*myUnitTable, mySquads.get(), false);
+	else if (myUnitClusters)
+		myUnitClusters->ClearClusters();
 	// 18. Props, buildings and command points.
 	PrivRecordCall("prop container");
 	if (myProps)
@@ -577,24 +577,20 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	return PLAYER_OK;
 }
 
-
 void PLP_Player::PrivUpdateFences(f32 aFrameTime)
 {
 	if (!myFences)
 		return;
-	// The units that moved this frame push the fences they touch over.
-	if (aFrameTime > 0.0f)
+	// The units that moved push the fences they touch over.
+	for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
 	{
-		for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
-		{
-			const PLP_Unit* unit = myUnitTable->GetUnit(id);
-			if (!unit)
-				continue;
-			// The unit's last step; the push comes from 100 such steps behind.
-			const QC_Vector3f step = unit->myPosition - unit->myPreviousPosition;
-			if (step.x != 0.0f || step.z != 0.0f)
-				myFences->KnockFencesByUnit(*unit, step);
-		}
+		const PLP_Unit* unit = myUnitTable->GetUnit(id);
+		if (!unit)
+			continue;
+		// The unit's last step; the push comes from 100 such steps behind.
+		const QC_Vector3f step = unit->myPosition - unit->myPreviousPosition;
+		if (step.x != 0.0f || step.z != 0.0f)
+			myFences->KnockFencesByUnit(*unit, step);
 	}
 	myFences->Update(aFrameTime);
 }

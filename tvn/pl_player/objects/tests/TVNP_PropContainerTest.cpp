@@ -3,12 +3,15 @@
 // models are not there yet), three instances added at the playfield's
 // widened edge and a tree.
 #include "TVNP_HarborObjectsTestSupport.h"
+#include "TVNP_PropSourcesTestSupport.h"
 
 #include "Ice.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
 #include "QC_Hash.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_PlayerInfo.h"
+#include "QR_Camera.h"
 #include "QR_MeshTestSupport.h"
 #include "QR_RecordingRender.h"
 #include "PLP_BuildingContainer.h"
@@ -21,6 +24,7 @@
 #include "TVNO_DeployableType.h"
 #include "TVNO_TypeLists.h"
 #include "TVNP_Deployable.h"
+#include "TVNP_CarWreck.h"
 #include "TVNP_Fence.h"
 #include "TVNP_Bridge.h"
 #include "TVNO_PropTypeSet.h"
@@ -33,52 +37,33 @@
 #include <regex>
 #include <sstream>
 
-namespace
-{
-	std::string locRead(const std::string& aPath)
-	{
-		std::ifstream in(aPath);
-		std::stringstream text;
-		text << in.rdbuf();
-		return text.str();
-	}
-
-	void locWrite(const std::string& aPath, const std::string& aText)
-	{
-		std::ofstream(aPath) << aText;
-	}
-}
-
 class TVNP_PropContainerTest : public TVNP_HarborObjectsTest
 {
 protected:
 	void PrepareSources(const std::string& aDataFolder) override
 	{
-		// Every prop model becomes the crate; a pine tree type joins.
+		// The props drawn as crates, with fences and wrecks; a pine tree
+		// type joins.
 		const std::string types = aDataFolder + "/proptypes.zadiv";
-		std::string text = std::regex_replace(locRead(types), std::regex("myVisualModel props/[a-z_]+\\.(lwo|qrb)"), "myVisualModel models/crate.qrb");
-		const size_t open = text.find("PropTypeList myPropTypes") + std::string("PropTypeList myPropTypes").size();
-		text.insert(text.find('{', open) + 1,
+		std::string text = TVNP_CrateProps(aDataFolder);
+		TVNP_InsertIntoBlock(text, "PropTypeList myPropTypes",
 			"\n\tPropType pine\n\t{\n\t\tmyModel trees/pine.SPT\n\t\tmyTemplate TEMPLATE_SMALL\n\t\tmyVisualModel trees/pine.SPT\n\t}\n");
-		// Fences of posts and planks, whose nodes are the crate's bone.
-		for (const char* name : { "fence_posts.ice", "fence_nonode.ice" })
-			std::filesystem::copy_file(std::string(TVN_FENCE_FIXTURES) + "/" + name, aDataFolder + "/maps/harbor/" + name,
-				std::filesystem::copy_options::overwrite_existing);
-		text = std::regex_replace(text, std::regex("myPhysModel maps/harbor/fence\\.ice"), "myPhysModel maps/harbor/fence_posts.ice");
 		// The rebuilt bridge's deck is walkable ground (the pier's deck).
 		const size_t repaired = text.find("PropType roadBridgeRepaired");
 		text.insert(text.find('{', repaired) + 1, "\n\t\tmyGetYModel maps/harbor/pier_gety.lwo");
-		locWrite(types, text);
+		std::ofstream(types) << text;
 		// A fence on the playfield's edge widened by 300 (x 1500 + 300), one
 		// just inside it, and a tree; warehouses that start with 30 % and
 		// all of their health lost and one on the playfield's edge; the
 		// office and the fish market start with half and 70 % lost.
 		const std::string map = aDataFolder + "/maps/harbor/harbor.zadiv";
-		std::string mapText = locRead(map);
+		std::string mapText = TVNP_ReadTestText(map);
 		const size_t list = mapText.find("myPropInstances");
 		mapText.insert(mapText.find('{', list) + 1,
 			"\n\t\t\tPropInstance edgeFenceOut\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 1800.0\n\t\t\t\tmyPosition.myZ 100.0\n\t\t\t}\n"
 			"\t\t\tPropInstance edgeFenceIn\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 1799.5\n\t\t\t\tmyPosition.myZ 100.0\n\t\t\t}\n"
+			"\t\t\tPropInstance roadWreck\n\t\t\t{\n\t\t\t\tmyType carWreck\n\t\t\t\tmyPosition.myX 480.0\n\t\t\t\tmyPosition.myZ 1200.0\n\t\t\t}\n"
+			"\t\t\tPropInstance otherWreck\n\t\t\t{\n\t\t\t\tmyType carWreck\n\t\t\t\tmyPosition.myX 500.0\n\t\t\t\tmyPosition.myZ 1200.0\n\t\t\t}\n"
 			"\t\t\tPropInstance lakeFence\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 360.0\n\t\t\t\tmyPosition.myZ 1200.0\n\t\t\t}\n"
 			"\t\t\tPropInstance harborPine\n\t\t\t{\n\t\t\t\tmyType pine\n\t\t\t\tmyPosition.myX 500.0\n\t\t\t\tmyPosition.myZ 500.0\n\t\t\t}\n"
 			"\t\t\tPropInstance scratchedWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 600.0\n\t\t\t\tmyPosition.myZ 600.0\n\t\t\t\tmyHealthLostPercentage 0.3\n\t\t\t}\n"
@@ -86,10 +71,12 @@ protected:
 			"\t\t\tPropInstance edgeWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 1500.0\n\t\t\t\tmyPosition.myZ 600.0\n\t\t\t}\n");
 		mapText = std::regex_replace(mapText, std::regex("(PropInstance harborOffice\\s*\\{)"), "$1\n\t\t\t\tmyHealthLostPercentage 0.5");
 		mapText = std::regex_replace(mapText, std::regex("(PropInstance fishMarket\\s*\\{)"), "$1\n\t\t\t\tmyHealthLostPercentage 0.7");
-		locWrite(map, mapText);
+		std::ofstream(map) << mapText;
 		// The mine deploys as a crate; the decoy's model is missing.
 		const std::string agents = aDataFolder + "/maps/harbor/agenttypes.zadiv";
-		locWrite(agents, std::regex_replace(locRead(agents), std::regex("myModelFile deployables/mine\\.lwo"), "myModelFile models/crate.qrb"));
+		const std::string agentText =
+			std::regex_replace(TVNP_ReadTestText(agents), std::regex("myModelFile deployables/mine\\.lwo"), "myModelFile models/crate.qrb");
+		std::ofstream(agents) << agentText;
 	}
 	void MakeWorld() override
 	{
@@ -107,19 +94,7 @@ protected:
 		PLCO_MissionInfo::SetCurrent(nullptr);
 		TVNP_HarborObjectsTest::TearDown();
 	}
-	TVNP_Prop* Find(const char* anInstance) const
-	{
-		const s32 id = s32(QC_HashString(anInstance));
-		for (const QC_GrowingArray<TVNP_Prop*>* list : { &myProps->GetPlainProps(), &myProps->GetDestroyableProps() })
-		{
-			for (TVNP_Prop* prop : *list)
-			{
-				if (prop->GetName() == id)
-					return prop;
-			}
-		}
-		return nullptr;
-	}
+	TVNP_Prop* Find(const char* anInstance) const { return TVNP_FindTestProp(*myProps, anInstance); }
 	static bool Listed(const TVNP_GameObject& anObject)
 	{
 		return const_cast<TVNP_GameObject&>(anObject).GetGridCellRange(TVNP_GameObject::GRID_SLOT_OBJECTS).myLastRow >= 0;
@@ -137,7 +112,7 @@ TEST_F(TVNP_PropContainerTest, TheMissionsPropInstancesBecomePropsInTheirListsAn
 	// Every prop instance of the map and the cinematics but the buildings
 	// and the tree, each with its virtual double; the tree makes nothing.
 	const char* const props[] = { "bollard1", "pierEast", "pierSouth", "harborLighthouse", "eastGatehouse", "eastFence", "oldGatehouse",
-		"eastBridge", "northCrate", "northPost", "edgeFenceOut", "edgeFenceIn", "lighthouseCamera", "lakeFence" };
+		"eastBridge", "northCrate", "northPost", "edgeFenceOut", "edgeFenceIn", "lighthouseCamera", "lakeFence", "roadWreck", "otherWreck" };
 	for (const char* name : props)
 	{
 		SCOPED_TRACE(name);
@@ -149,14 +124,15 @@ TEST_F(TVNP_PropContainerTest, TheMissionsPropInstancesBecomePropsInTheirListsAn
 	}
 	EXPECT_EQ(Find("harborPine"), nullptr);
 	EXPECT_EQ(Find("harborWarehouse"), nullptr);
-	EXPECT_EQ(myProps->GetPlainProps().Count() + myProps->GetDestroyableProps().Count(), 14);
-	EXPECT_EQ(myProps->GetVirtualProps().Count(), 14);
+	EXPECT_EQ(myProps->GetPlainProps().Count() + myProps->GetDestroyableProps().Count(), 16);
+	EXPECT_EQ(myProps->GetVirtualProps().Count(), 16);
 	// The crate and the post are the plain props.
 	EXPECT_EQ(myProps->GetPlainProps().Count(), 2);
-	// Instances of one type in a row look it up once: the map's 21
-	// instances (the pier's pair, the three fences and the three added
-	// warehouses in a row) and the cinematics' lighthouse in 16 runs.
-	EXPECT_EQ(myProps->GetTypeLookups(), 16);
+	// Instances of one type in a row look it up once: the map's 23
+	// instances (the pier's pair, the edge fences, the two wrecks and the
+	// three added warehouses in a row) and the cinematics' lighthouse in 18
+	// runs.
+	EXPECT_EQ(myProps->GetTypeLookups(), 18);
 
 	// Only props with bounds strictly inside the widened playfield enter
 	// the containers: the fence 300 units beyond the edge does not.
@@ -284,6 +260,7 @@ TEST_F(TVNP_PropContainerTest, BuildingsStartInTheBandOfTheirLostHealthAndReport
 	EXPECT_FALSE(buildings.ReportState(4711, 10, 1, true));
 	EXPECT_TRUE(myLog.Contains("PLP_BuildingContainer::ReportState: Failed to find building 4711"));
 
+	PLP_Building_StandIn& office = *buildings.FindBuilding(s32(QC_HashString("harborOffice")));
 	// Picking: a standing building along the ray (the warehouse's box is
 	// 15 wide); none once its health is 0.
 	PLP_Building_StandIn& scratched = *buildings.FindBuilding(s32(QC_HashString("scratchedWarehouse")));
@@ -294,6 +271,47 @@ TEST_F(TVNP_PropContainerTest, BuildingsStartInTheBandOfTheirLostHealthAndReport
 	// The grid answers the buildings near a point.
 	const QC_GrowingArray<PLP_Building_StandIn*>& near = buildings.GetBuildingsInRadius(140.0f, 700.0f, 30.0f);
 	EXPECT_EQ(near.Count(), 2);
+
+	// The box selection: a camera high above the western shore looking
+	// straight down sees the office (x 120) left of the fish market (x 160).
+	PLCO_PlayerInfo ours;
+	ours.myTeam = 1;
+	PLCO_PlayerInfo theirs;
+	theirs.myTeam = 2;
+	PLP_Building_StandIn& market = *buildings.FindBuilding(s32(QC_HashString("fishMarket")));
+	for (PLP_Building_StandIn* building : { &office, &market })
+	{
+		building->myOwnerRecord = &ours;
+		building->mySelectableFlag = true;
+	}
+	scratched.myOwnerRecord = &theirs;
+	scratched.mySelectableFlag = true;
+	QR_Camera camera;
+	const f32 rows[3][3] = { { 1.0f, 0.0f, 0.0f }, { 0.0f, 0.0f, 1.0f }, { 0.0f, -1.0f, 0.0f } };
+	for (s32 r = 0; r < 3; ++r)
+	{
+		for (s32 c = 0; c < 3; ++c)
+			camera.myWorldMatrix.m[r][c] = rows[r][c];
+	}
+	camera.myWorldMatrix.m[3][0] = 140.0f;
+	camera.myWorldMatrix.m[3][1] = 300.0f;
+	camera.myWorldMatrix.m[3][2] = 700.0f;
+	camera.myFieldOfView = 1.2f;
+	camera.SetViewport(0, 0, 640, 480, 0.0f);
+	myWorld->SetCamera(camera);
+	std::vector<s32> ids;
+	buildings.CollectTeamBuildingsInRect(0.0f, 0.0f, 1.0f, 1.0f, ids, 1);
+	EXPECT_EQ(ids.size(), 2u);
+	buildings.CollectTeamBuildingsInRect(0.0f, 0.0f, 0.5f, 1.0f, ids, 1);
+	ASSERT_EQ(ids.size(), 1u);
+	EXPECT_EQ(ids[0], office.GetName());
+	buildings.CollectTeamBuildingsInRect(0.0f, 0.0f, 1.0f, 1.0f, ids, 2);
+	EXPECT_TRUE(ids.empty());
+	office.myHealth = 0;
+	buildings.CollectTeamBuildingsInRect(0.0f, 0.0f, 1.0f, 1.0f, ids, 1);
+	EXPECT_EQ(ids.size(), 1u);
+	office.myOwnerRecord = nullptr;
+	market.myOwnerRecord = nullptr;
 }
 
 TEST_F(TVNP_PropContainerTest, ABridgeSwitchesItsDeckAndRuinWithItsStateAndShowsTheRepairingFactionsLook)
@@ -445,21 +463,22 @@ TEST_F(TVNP_PropContainerTest, FencesFallAwayFromABlastAfterTheirDelayAndLieDown
 	// Each fence prop inside the widened playfield gets one fence per body:
 	// the east fence, the edge fence inside and the lake's fence, two each
 	// (a sphere marked as a fence is reported and passed over).
-	EXPECT_EQ(myFences->GetStandingCount(), 6);
+	// (and the two wrecks' parts).
+	EXPECT_EQ(myFences->GetStandingCount(), 10);
 	EXPECT_GE(myLog.CountContaining("Unknown element type 1, no collision object generated"), 3);
 	// A body whose mesh bone the model lacks makes no fence.
 	TVNP_Prop& lake = *Find("lakeFence");
 	IceOwner noNode(PLCO_LoadDataFile("maps/harbor/fence_nonode.ice"));
 	ASSERT_NE(noNode.Get(), nullptr);
 	myFences->Parse(noNode.Get(), lake);
-	EXPECT_EQ(myFences->GetStandingCount(), 6);
+	EXPECT_EQ(myFences->GetStandingCount(), 10);
 
 	// A blast 30 units east of the lake's fence: it falls one second later,
 	// backwards (pushed across the model's third axis) and rolling left.
 	QI_Time::ourCurrentTime = 50.0f;
 	myFences->KnockFencesByExplosion(QC_Vector3f(390.0f, 0.0f, 1200.0f), 31.0f, 0.0f);
 	ASSERT_EQ(myFences->GetFallingCount(), 2);
-	EXPECT_EQ(myFences->GetStandingCount(), 4);
+	EXPECT_EQ(myFences->GetStandingCount(), 8);
 	const TVNP_Fence& fence = *myFences->GetFalling()[0];
 	EXPECT_EQ(&fence.GetOwner(), &lake);
 	EXPECT_NEAR(fence.GetFallStartTime(), 51.0f, 1e-4f);
@@ -500,4 +519,49 @@ TEST_F(TVNP_PropContainerTest, FencesFallAwayFromABlastAfterTheirDelayAndLieDown
 	EXPECT_TRUE(east->FallsForward());
 	EXPECT_TRUE(east->UpdateFall(step));
 	EXPECT_LT(east->GetPitch(), 0.0f);
+}
+
+TEST_F(TVNP_PropContainerTest, ACrushedWreckPassesItsTwoHurtStatesAndGoesAStruckOneAtOnce)
+{
+	myFences->SetPropDamaged([this](s32 anId, s32 aState, bool anEffectsFlag) { myProps->OnPropDamaged(anId, aState, anEffectsFlag); });
+	ASSERT_EQ(myFences->GetWrecks().size(), 2u);
+	TVNP_CarWreck& road = *myFences->GetWrecks()[0];
+	TVNP_CarWreck& other = *myFences->GetWrecks()[1];
+	ASSERT_EQ(road.GetProp(), Find("roadWreck"));
+	ASSERT_EQ(road.GetParts().size(), 2u);
+	const s32 standing = myFences->GetStandingCount();
+	// A blast only detaches a part: the wreck does not start.
+	TVNP_CarWreckPart* blasted = road.GetParts()[1];
+	blasted->KnockOverByBlast(QC_Vector3f(0.0f, 0.0f, 0.0f), 1.0f, 0.0f);
+	EXPECT_TRUE(blasted->IsDetached());
+	EXPECT_FALSE(road.IsStarted());
+	EXPECT_EQ(road.GetParts().size(), 1u);
+	// A vehicle over the other part starts the collapse: state 2 after two
+	// seconds, state 3 after five; then the wreck goes.
+	QI_Time::ourCurrentTime = 100.0f;
+	road.GetParts()[0]->KnockOver(QC_Vector3f(0.0f, 0.0f, 0.0f), 1.0f, 0.0f);
+	EXPECT_TRUE(road.IsStarted());
+	EXPECT_TRUE(road.GetParts().empty());
+	struct Frame
+	{
+		f32 myTime;
+		s32 myState;
+		size_t myWrecks;
+	};
+	const Frame frames[] = { { 101.0f, 0, 2 }, { 102.5f, 2, 2 }, { 104.0f, 2, 2 }, { 105.5f, 3, 1 } };
+	for (const Frame& frame : frames)
+	{
+		QI_Time::ourCurrentTime = frame.myTime;
+		myFences->Update(0.1f);
+		EXPECT_EQ(Find("roadWreck")->GetDamageState(), frame.myState) << frame.myTime;
+		EXPECT_EQ(myFences->GetWrecks().size(), frame.myWrecks) << frame.myTime;
+	}
+	// Struck before it was crushed, a wreck is destroyed at once and goes at
+	// the next update, its two standing parts with it.
+	other.Notify();
+	EXPECT_EQ(Find("otherWreck")->GetDamageState(), 3);
+	EXPECT_TRUE(other.IsFinished());
+	myFences->Update(0.1f);
+	EXPECT_TRUE(myFences->GetWrecks().empty());
+	EXPECT_EQ(myFences->GetStandingCount(), standing - 2);
 }

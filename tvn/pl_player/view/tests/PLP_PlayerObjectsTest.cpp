@@ -1,0 +1,71 @@
+// The player view's client world objects: what its loading makes of the
+// harbor and the game events that reach them.
+#include "PLP_PlayerViewTestSupport.h"
+
+#include "PLP_BuildingContainer.h"
+#include "PLP_Building_StandIn.h"
+#include "QC_Hash.h"
+#include "TVNP_AnimationManager.h"
+#include "TVNP_Bridge.h"
+#include "TVNP_FenceContainer.h"
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_GameObject_Ground.h"
+#include "TVNP_PropContainer.h"
+#include "TVNP_SpecMeshContainer.h"
+#include "TVNP_UnitClusters.h"
+#include "TVNP_Prop.h"
+#include "TVNP_VirtualProp.h"
+
+#include <vector>
+
+TEST_F(PLP_PlayerViewTest, TheLoadedViewHoldsTheHarborsWorldObjectsAndTheirEventsReachThem)
+{
+	PLP_Player& view = LoadView(true);
+	// The ground and the water in the main container.
+	TVNP_GameObjectContainer& objects = view.GetObjectContainer();
+	ASSERT_NE(objects.GetGround(), nullptr);
+	ASSERT_NE(objects.GetWater(), nullptr);
+	EXPECT_EQ(TVNP_GameObject_Ground::GetCurrent(), objects.GetGround());
+	EXPECT_EQ(objects.GetGround()->GetMaterialAt(900.0f, 600.0f), QC_HashString("ROCK"));
+	QC_Vector3f hit;
+	QC_Vector3f normal;
+	TVNP_GameObject* object = nullptr;
+	u32 material = 0;
+	EXPECT_TRUE(objects.FindClosestHit(QC_Vector3f(360.0f, 50.0f, 1200.0f), QC_Vector3f(360.0f, -10.0f, 1200.0f), hit, normal, object, material, 0,
+		nullptr));
+	EXPECT_EQ(object, objects.GetWater());
+	// The doubles of the map's ten props, the cinematics' one and the three
+	// buildings; no special meshes on the harbor.
+	TVNP_PropContainer* props = view.GetPropContainer();
+	ASSERT_NE(props, nullptr);
+	ASSERT_NE(view.GetBuildingContainer(), nullptr);
+	EXPECT_EQ(view.GetBuildingContainer()->GetBuildings().Count(), 3);
+	EXPECT_EQ(props->GetVirtualProps().Count(), 11 + 3);
+	ASSERT_NE(view.GetSpecMeshes(), nullptr);
+	EXPECT_EQ(view.GetSpecMeshes()->GetReps().Count(), 0);
+	// The clusters and the animation table.
+	EXPECT_NE(view.GetUnitClusters(), nullptr);
+	ASSERT_EQ(view.GetAnimationSets().Count(), 1);
+	EXPECT_NE(TVNP_AnimationManager::FindAnimationTable(view.GetAnimationSets()), nullptr);
+	// The game's events reach the props: the bollard is destroyed, the road
+	// bridge rebuilt by a faction; the view counts them as built.
+	const s32 bollard = s32(QC_HashString("bollard1"));
+	TVNP_Prop* destroyable = props->FindDestroyableProp(bollard);
+	ASSERT_NE(destroyable, nullptr) << myLog.Joined();
+	EXPECT_TRUE(view.PropDamaged(bollard, 3, false));
+	EXPECT_EQ(destroyable->GetDamageState(), 3);
+	EXPECT_EQ(props->GetDestroyedPropIds(), std::vector<s32>{ bollard });
+	const s32 bridgeId = s32(QC_HashString("eastBridge"));
+	TVNP_Prop* bridge = props->FindDestroyableProp(bridgeId);
+	ASSERT_NE(bridge, nullptr);
+	ASSERT_EQ(bridge->GetObjectType(), 5);
+	EXPECT_TRUE(view.RepairablePropDamaged(bridgeId, 0, 100, 1, false));
+	EXPECT_EQ(static_cast<TVNP_Bridge*>(bridge)->GetHealth(), 100);
+	EXPECT_EQ(static_cast<TVNP_Bridge*>(bridge)->GetBridgeState(), 0);
+	EXPECT_EQ(view.GetNotBuiltArrivals(68), 0u);
+	EXPECT_EQ(view.GetNotBuiltArrivals(69), 0u);
+	// A deployable of an unknown type makes nothing.
+	EXPECT_TRUE(view.DeployableCreate(7, 0, 999, 700.0f, 20.0f, 700.0f, 0.0f, 10));
+	EXPECT_TRUE(view.GetDeployables().empty());
+	EXPECT_EQ(view.GetFences().GetStandingCount(), 0);
+}
