@@ -4,6 +4,7 @@
 #include "PL3D_DecalManager.h"
 #include "PL3D_Overlays.h"
 #include "PL3D_Primitives.h"
+#include "PL3D_Tweaker.h"
 #include "QR_Surface.h"
 
 #include "PL3D_Backdrop.h"
@@ -110,6 +111,7 @@ PL3D_Render::~PL3D_Render()
 	myPrimitives = nullptr;
 	delete myOverlays;
 	myOverlays = nullptr;
+	PL3D_Tweaker::Destroy();
 	PrivReleaseSecondScreen();
 	PrivDrawAppBitmaps(false);
 	(void)SetDebugTexture(nullptr);
@@ -513,6 +515,7 @@ bool PL3D_Render::Setup(bool aFirstTimeFlag, const char* aFont, const char* aFon
 			}
 		}
 		PrivRegisterConsole();
+		PL3D_Tweaker::Create();
 	}
 	(void)CreateViewTexture();
 	render->mySettings.myZFeather = options.myZFeatherFlag.myValue;

@@ -1,6 +1,7 @@
 // PL3D_Render: the world of a map and the composition of each frame.
 #include "PL3D_Render.h"
 #include "PL3D_Primitives.h"
+#include "PL3D_Tweaker.h"
 #include "Ice.h"
 #include "QR_Surface.h"
 
@@ -218,8 +219,13 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		PrivClearTarget(QR_CLEAR_COLOR | QR_CLEAR_DEPTH | QR_CLEAR_STENCIL);
 	else
 		PrivRenderWorldBlock(worldPassFlag);
-	// The overlays of layer 0 lie over the world and the GUI, those of layer
-	// 1 over everything.
+	// The tweaker's list goes with the GUI; the overlays of layer 0 lie over
+	// the world and the GUI, those of layer 1 over everything.
+	if (PL3D_Tweaker* tweaker = PL3D_Tweaker::GetInstance())
+	{
+		tweaker->Update();
+		tweaker->Render();
+	}
 	UpdateOverlays(0);
 	RenderFrameRate(aLoadingFlag);
 	if (drawer)
