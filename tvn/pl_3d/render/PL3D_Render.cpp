@@ -3,6 +3,7 @@
 #include "PL3D_Render.h"
 #include "PL3D_DecalManager.h"
 #include "PL3D_Overlays.h"
+#include "PL3D_PauseMode.h"
 #include "PL3D_Primitives.h"
 #include "PL3D_Tweaker.h"
 #include "QR_Surface.h"
@@ -101,6 +102,7 @@ PL3D_Render::PL3D_Render()
 	PL3D_Backdrop::ourRenderSlot = &myBackdrop;
 	myPrimitives = new PL3D_Primitives(myCamera);
 	myOverlays = new PL3D_Overlays();
+	myPauseMode = new PL3D_PauseMode(&myWorldPassSuspended);
 }
 
 PL3D_Render::~PL3D_Render()
@@ -111,6 +113,8 @@ PL3D_Render::~PL3D_Render()
 	myPrimitives = nullptr;
 	delete myOverlays;
 	myOverlays = nullptr;
+	delete myPauseMode;
+	myPauseMode = nullptr;
 	PL3D_Tweaker::Destroy();
 	PrivReleaseSecondScreen();
 	PrivDrawAppBitmaps(false);
@@ -517,6 +521,8 @@ bool PL3D_Render::Setup(bool aFirstTimeFlag, const char* aFont, const char* aFon
 		PrivRegisterConsole();
 		PL3D_Tweaker::Create();
 	}
+	if (aFirstTimeFlag)
+		myPauseMode->CreateResources(ourRenderFiles);
 	(void)CreateViewTexture();
 	render->mySettings.myZFeather = options.myZFeatherFlag.myValue;
 	delete myWarFilter;

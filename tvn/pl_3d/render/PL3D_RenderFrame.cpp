@@ -1,5 +1,6 @@
 // PL3D_Render: the world of a map and the composition of each frame.
 #include "PL3D_Render.h"
+#include "PL3D_PauseMode.h"
 #include "PL3D_Primitives.h"
 #include "PL3D_Tweaker.h"
 #include "Ice.h"
@@ -103,6 +104,9 @@ void PL3D_Render::DestroyWorld()
 {
 	if (!myWorld)
 		return;
+	// The pause picture ends with its world.
+	if (myPauseMode)
+		(void)myPauseMode->Stop();
 	delete myWorld;
 	myWorld = nullptr;
 }
@@ -211,6 +215,9 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		return;
 	}
 	bool worldPassFlag = false;
+	// The pause picture is the frame's background while it is shown.
+	if (myPauseMode)
+		myPauseMode->PreFrame();
 	if (!aDrawContentFlag)
 		PrivClearTarget(QR_CLEAR_COLOR | QR_CLEAR_DEPTH | QR_CLEAR_STENCIL);
 	else if (myBackdrop)
@@ -234,6 +241,8 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		drawer->Flush();
 		render->EndPerfEvent();
 	}
+	if (myPauseMode)
+		myPauseMode->PostFrame();
 	UpdateOverlays(1);
 	PrivDrawAppBitmaps(true);
 	if (myDebugTexture)
