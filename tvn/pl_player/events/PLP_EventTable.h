@@ -67,7 +67,8 @@ public:
 	static bool IsRecorded(u32 aSlot) { return aSlot < NUM_OPERATIONS && ourRows[aSlot].myEventName != nullptr; }
 	static bool IsBuilt(Handler aHandler)
 	{
-		return aHandler <= HANDLER_UNITS || aHandler == HANDLER_ADMIN || aHandler == HANDLER_CHAT_AND_VOTES;
+		return aHandler <= HANDLER_UNITS || aHandler == HANDLER_ADMIN || aHandler == HANDLER_CHAT_AND_VOTES ||
+			aHandler == HANDLER_OBJECTIVES;
 	}
 	// The number of field names of a row.
 	static u32 CountFields(u32 aSlot);

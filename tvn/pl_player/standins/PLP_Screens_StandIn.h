@@ -10,6 +10,9 @@
 
 #include "QC_Types.h"
 
+#include <string>
+#include <vector>
+
 class PLP_Screens_StandIn
 {
 public:
@@ -60,6 +63,29 @@ public:
 
 	// Game events screen: a line shown for aSeconds (outside single player).
 	void AddGameEventLine(const char16_t* /*aLine*/, f32 /*aSeconds*/) {}
+	// The game events screen's script events (objectives): the event's name
+	// hash, the message key, the text and the kind; kept for the view's
+	// tests. Re-keying and fading the messages of a key.
+	struct ScriptEvent
+	{
+		u32 myEventHash;
+		u32 myKey;
+		std::u16string myText;
+		s32 myKind;
+	};
+	void AddScriptEvent(u32 anEventHash, u32 aKey, const char16_t* aText, s32 aKind)
+	{
+		myScriptEvents.push_back({ anEventHash, aKey, aText ? aText : u"", aKind });
+	}
+	void ReKeyMessages(s32 /*aKind*/, u32 /*anOldKey*/, u32 /*aNewKey*/) {}
+	void FadeOutMessages(u32 /*aKey*/) {}
+	// The objective browser: open and shown, and its rebuild.
+	bool IsObjectiveBrowserShown() const { return false; }
+	void RebuildObjectiveBrowser() {}
+	// The objective timer screen: a timer with its text and time (negative:
+	// counting up).
+	bool ShowObjectiveTimer(u8 /*aTimer*/, const char16_t* /*aText*/, f32 /*aTime*/) { return true; }
+	std::vector<ScriptEvent> myScriptEvents;
 	// The application's message box (a popup system message of kind aKind).
 	void ShowMessageBox(const char16_t* /*aText*/, s32 /*aKind*/) {}
 

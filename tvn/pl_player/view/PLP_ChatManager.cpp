@@ -1,6 +1,7 @@
 #include "PLP_ChatManager.h"
 
 #include "PLP_Player.h"
+#include "PLP_TextFormat.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -409,29 +410,10 @@ void PLP_ChatManager::ClearChatLog()
 
 std::u16string PLP_ChatManager::Format(const std::u16string& aFormat, const std::vector<std::u16string>& someValues)
 {
-	std::u16string result;
-	size_t next = 0;
-	for (size_t i = 0; i < aFormat.size(); ++i)
-	{
-		if (aFormat[i] != u'%')
-		{
-			result += aFormat[i];
-			continue;
-		}
-		const char16_t conversion = i + 1 < aFormat.size() ? aFormat[i + 1] : u'\0';
-		if (conversion == u'%')
-			result += u'%';
-		else if (conversion == u's' && next < someValues.size())
-			result += someValues[next++];
-		else
-			return aFormat;
-		++i;
-	}
-	return result;
+	return PLP_FormatText(aFormat, std::vector<PLP_TextArg>(someValues.begin(), someValues.end()));
 }
 
 std::u16string PLP_ChatManager::GetText(const Ice* aNode, const char* aMember)
 {
-	const char16_t* text = Ice::GetMemberValueLocString(aNode, aMember, Ice::FAIL_SILENT);
-	return text ? std::u16string(text) : std::u16string();
+	return PLP_LocText(aNode, aMember);
 }

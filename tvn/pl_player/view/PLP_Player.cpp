@@ -55,6 +55,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myClanMatchFlag(aSetup.myClanMatchFlag)
 	, myBuildingRelations(&myUnitPresentation)
 	, myCoverMap(std::make_unique<PLP_CoverMap>())
+	, myObjectives(aSetup.myMission)
 {
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
 	myStartingUnitTypes[1] = aSetup.myStartingUnitTypes[1];

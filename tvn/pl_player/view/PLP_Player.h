@@ -38,6 +38,7 @@
 #include "PLP_EventTable.h"
 #include "PLP_FrameSounds_StandIn.h"
 #include "PLP_MatchObjects_StandIn.h"
+#include "PLP_Objectives.h"
 #include "PLP_Screens_StandIn.h"
 #include "PLP_UnitPresentation_StandIn.h"
 #include "PLP_DebugMenu.h"
@@ -591,6 +592,15 @@ public:
 	// The object-state manager's supply of client units; explosions near
 	// units reach it through OnExplosion.
 	PLP_UnitStateFeed& GetUnitStateFeed() { return myUnitStateFeed; }
+	// The local player's mission objectives.
+	const PLP_Objectives& GetObjectives() const { return myObjectives; }
+	// The game events screen's message of an objective that changed, and
+	// the objective browser's rebuild.
+	void ShowObjectiveEvent(const PLP_Objectives::Objective& anObjective);
+	void OnObjectiveRemoved(u32 aHash);
+	// Fades and blurs the world behind an information screen, keeping one
+	// widget sharp; false without the screen blur effect.
+	bool StartGuiFocusBlur(const QG_Widget* aWidget);
 	void UnitStateFeedExplosion(const QC_Vector3f& aPosition, f32 aRadius)
 	{
 		myUnitStateFeed.OnExplosion(myUnitTable.get(), aPosition, aRadius);
@@ -988,6 +998,13 @@ private:
 	bool PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument);
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
 	void PrivCreateCamPosDebugInfo();
+	// Objectives (PLP_PlayerObjectives.cpp).
+	bool PrivSetObjective(u32 aHash, u32 aTotalCount, bool aHasNoPosFlag, s32 aUnitId, const QC_Vector3f& aPosition,
+		s32 aState, s32 aType);
+	bool PrivUpdateObjective(u32 anOldHash, u32 aNewHash, u32 aCounter, s32 aType);
+	s32 PrivAddSubObjectiveMarker(u32 aHash, s32 aUnitId, const QC_Vector3f& aPosition);
+	bool PrivRemoveSubObjectiveMarker(u32 aHash, s32 aSlot, bool anIsUnitFlag);
+	bool PrivShowTimer(u8 aTimer, const char* aLocTextIdentifier, f32 aTime);
 	// A line of the chat log and, in a network match, the game events
 	// screen's list (the screen is not built yet).
 	void PrivShowChatLine(const std::u16string& aLine);
@@ -1118,11 +1135,6 @@ private:
 	std::vector<std::unique_ptr<FlashEntry>> myFlashingWidgets;
 	std::vector<std::unique_ptr<PLP_ScreenHandler_StandIn>> myScreenHandlers;
 	std::unique_ptr<TVNP_CamPosDebugInfoHandler> myCamPosDebugInfo;
-	// Chat.
-	std::u16string myChatToTeamPrefix;
-	std::u16string myChatToAllPrefix;
-	TVNP_VoteHandler_StandIn myVoteHandler;
-	PLP_UnitStateFeed myUnitStateFeed;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
@@ -1186,6 +1198,12 @@ private:
 	PLP_ClientCommands myClientCommands;
 	PLP_BuildingRelations myBuildingRelations;
 	std::unique_ptr<PLP_CoverMap> myCoverMap;
+	// Chat.
+	std::u16string myChatToTeamPrefix;
+	std::u16string myChatToAllPrefix;
+	TVNP_VoteHandler_StandIn myVoteHandler;
+	PLP_UnitStateFeed myUnitStateFeed;
+	PLP_Objectives myObjectives;
 	// Developer mode: the debug menu, the player overlays latch and the
 	// line-of-sight cheat.
 	PLP_DebugMenu::Measure PrivDebugMenuMeasure() const;

@@ -1622,35 +1622,36 @@ bool PLP_Player::SetObjective(u32 anObjectiveHashName, u32 aTotalObjectiveCount,
 {
 	PrivArrive(224);
 	PrivRecord(PLP_DemoEvent(224).Add(anObjectiveHashName).Add(aTotalObjectiveCount).Add(aHasNoPosFlag).Add(anOptionalVisualisationUnitId).Position(aX, aY, aZ).Add(anObjectiveState).Add(anObjectiveType));
-	return PrivNotBuilt(224);
+	return PrivSetObjective(anObjectiveHashName, aTotalObjectiveCount, aHasNoPosFlag, anOptionalVisualisationUnitId,
+		QC_Vector3f(aX, aY, aZ), anObjectiveState, anObjectiveType);
 }
 
 bool PLP_Player::UpdateObjective(u32 anObjectiveHashName, u32 aNewObjectiveHashName, u32 anObjectiveCounter, bool aHasNoPosFlag, s32 anOptionalVisualisationUnitId, f32 aX, f32 aY, f32 aZ, s32 anObjectiveType)
 {
 	PrivArrive(225);
 	PrivRecord(PLP_DemoEvent(225).Add(anObjectiveHashName).Add(aNewObjectiveHashName).Add(anObjectiveCounter).Add(aHasNoPosFlag).Add(anOptionalVisualisationUnitId).Position(aX, aY, aZ).Add(anObjectiveType));
-	return PrivNotBuilt(225);
+	return PrivUpdateObjective(anObjectiveHashName, aNewObjectiveHashName, anObjectiveCounter, anObjectiveType);
 }
 
 bool PLP_Player::AddSubObjectiveMarker(u32 anObjectiveHashName, s32 anOptionalVisualisationUnitId, f32 aX, f32 aY, f32 aZ)
 {
 	PrivArrive(226);
 	PrivRecord(PLP_DemoEvent(226).Add(anObjectiveHashName).Add(anOptionalVisualisationUnitId).Position(aX, aY, aZ));
-	return PrivNotBuilt(226);
+	return PrivAddSubObjectiveMarker(anObjectiveHashName, anOptionalVisualisationUnitId, QC_Vector3f(aX, aY, aZ)) != -1;
 }
 
 bool PLP_Player::RemoveSubObjectiveMarker(u32 anObjectiveHashName, s32 aSubObjectiveId, bool anIsUnitPosFlag)
 {
 	PrivArrive(227);
 	PrivRecord(PLP_DemoEvent(227).Add(anObjectiveHashName).Add(aSubObjectiveId).Add(anIsUnitPosFlag));
-	return PrivNotBuilt(227);
+	return PrivRemoveSubObjectiveMarker(anObjectiveHashName, aSubObjectiveId, anIsUnitPosFlag);
 }
 
 bool PLP_Player::ShowTimer(u8 aTimer, const char* aLocTextIdentifier, f32 aTime)
 {
 	PrivArrive(228);
 	PrivRecord(PLP_DemoEvent(228).Add(aTimer).Add(aLocTextIdentifier).Add(aTime));
-	return PrivNotBuilt(228);
+	return PrivShowTimer(aTimer, aLocTextIdentifier, aTime);
 }
 
 bool PLP_Player::AddSupportWeapons(u32 aSupportWeaponId)
