@@ -64,6 +64,21 @@ namespace
 			aLocal[k] = locDot(d, aMatrix.m[k]);
 	}
 
+	// Each shadow mesh of a house with its placement and the explosion centre
+	// in its space.
+	template <typename Each>
+	void locForEachMesh(const PL3D_DebrisHouse& aHouse, const f32* anExplosionCentre, Each anEach)
+	{
+		const size_t meshCount = std::min(aHouse.myMeshes->size(), aHouse.myMeshMatrices.size());
+		for (size_t m = 0; m < meshCount; ++m)
+		{
+			const QC_Matrix44& matrix = aHouse.myMeshMatrices[m];
+			f32 centre[3];
+			locToLocal(matrix, anExplosionCentre, centre);
+			anEach((*aHouse.myMeshes)[m], matrix, centre);
+		}
+	}
+
 	// The strength of a front at distance aDistance (measured as the rule
 	// says) at its time aFrontTime; 0 outside the front.
 	f32 locFrontStrength(const PL3D_DebrisExplosion& anExplosion, f32 aFrontTime)
@@ -517,13 +532,8 @@ void PL3D_DebrisSimulator::PrivCollapse(const PL3D_DebrisHouse& aHouse)
 			const f32 hold = e.myHoldTime;
 			if (!(s0 <= e.myOuterRadius + r && s0 >= (t - 0.8f * hold) * v - r))
 				continue;
-			const size_t meshCount = std::min(aHouse.myMeshes->size(), aHouse.myMeshMatrices.size());
-			for (size_t m = 0; m < meshCount; ++m)
-			{
-				const TV3D_ShadowInstance_StandIn::Mesh& mesh = (*aHouse.myMeshes)[m];
-				const QC_Matrix44& matrix = aHouse.myMeshMatrices[m];
-				f32 centre[3];
-				locToLocal(matrix, e.myCentre, centre);
+			locForEachMesh(aHouse, e.myCentre, [&](const TV3D_ShadowInstance_StandIn::Mesh& mesh,
+												  const QC_Matrix44& matrix, const f32 (&centre)[3]) {
 				const PL3D_DebrisHouseType& row = myHouseTypes[size_t(HouseRow(matrix.m[3][0]))];
 				const size_t vertexCount = mesh.myVertices.size() / 3;
 				for (size_t f = 0; f + 2 < mesh.myTriangles.size(); f += 3)
@@ -561,7 +571,7 @@ void PL3D_DebrisSimulator::PrivCollapse(const PL3D_DebrisHouse& aHouse)
 						PrivEmitPiece(*PrivHouseSet(aHouse, row, world[1]), e, world);
 					}
 				}
-			}
+			});
 		}
 	// The ground smoke of a changed house, explosion or not.
 	const PL3D_DebrisHouseType& row = myHouseTypes[size_t(HouseRow(aHouse.myPosition[0]))];
@@ -627,13 +637,8 @@ void PL3D_DebrisSimulator::PrivEdges(const PL3D_DebrisHouse& aHouse)
 		const f32 hold = e.myHoldTime;
 		if (s0 > e.myOuterRadius + aHouse.myRadius || s0 < (t - 0.2f * hold) * v - aHouse.myRadiusWithLights)
 			continue;
-		const size_t meshCount = std::min(aHouse.myMeshes->size(), aHouse.myMeshMatrices.size());
-		for (size_t m = 0; m < meshCount; ++m)
-		{
-			const TV3D_ShadowInstance_StandIn::Mesh& mesh = (*aHouse.myMeshes)[m];
-			const QC_Matrix44& matrix = aHouse.myMeshMatrices[m];
-			f32 centre[3];
-			locToLocal(matrix, e.myCentre, centre);
+		locForEachMesh(aHouse, e.myCentre, [&](const TV3D_ShadowInstance_StandIn::Mesh& mesh, const QC_Matrix44& matrix,
+											  const f32 (&centre)[3]) {
 			const PL3D_DebrisHouseType& row = myHouseTypes[size_t(HouseRow(matrix.m[3][0]))];
 			const size_t vertexCount = mesh.myVertices.size() / 3;
 			const size_t faceCount = mesh.myFaceNormals.size() / 3;
@@ -669,7 +674,7 @@ void PL3D_DebrisSimulator::PrivEdges(const PL3D_DebrisHouse& aHouse)
 					PrivEmitPiece(*PrivHouseSet(aHouse, row, world[1]), e, world);
 				}
 			}
-		}
+		});
 	}
 }
 

@@ -40,6 +40,25 @@ namespace
 		return (aColor & 0x00FFFFFFu) | ((anAlpha & 0xFFu) << 24);
 	}
 
+	// Triangle i of a disc of n rim vertices after its centre.
+	void locDiscTriangle(u16* anOut, s32 anI, s32 aCount, u32 aBase)
+	{
+		anOut[3 * anI] = u16(aBase);
+		anOut[3 * anI + 1] = u16(aBase + u32(anI) + 1);
+		anOut[3 * anI + 2] = u16(aBase + (anI + 1 == aCount ? 1u : u32(anI) + 2));
+	}
+
+	// Segment i of a ring of four vertices a segment: the flat band, then
+	// the upright one.
+	void locRingSegment(u16* anOut, s32 anI, s32 aCount, u32 aBase)
+	{
+		const u32 S = aBase + u32(4 * anI);
+		const u32 N = aBase + (anI + 1 == aCount ? 0u : u32(4 * (anI + 1)));
+		const u16 quad[12] = {u16(S), u16(S + 1), u16(N), u16(N), u16(S + 1), u16(N + 1), u16(S + 2), u16(S + 3),
+			u16(N + 2), u16(N + 2), u16(S + 3), u16(N + 3)};
+		std::memcpy(anOut + 12 * anI, quad, sizeof(quad));
+	}
+
 	// The indices of a list of triangles, offset by the base vertex.
 	void locTriangles(u16* anOut, const u16* someTriangles, s32 aCount, u32 aBase)
 	{
@@ -330,9 +349,7 @@ void PL3D_Primitives::DrawGroundCircle(u32 aColor, f32 aX, f32 aY, f32 aZ, f32 a
 		{
 			const f32 a = f32(i) * locTwoPi / f32(n);
 			vertices[i + 1] = locVertex(aX + aRadius * std::sin(a), aY, aZ + aRadius * std::cos(a), aColor, 0.5f, 1.0f);
-			indices[3 * i] = u16(base);
-			indices[3 * i + 1] = u16(base + u32(i) + 1);
-			indices[3 * i + 2] = u16(base + (i + 1 == n ? 1u : u32(i) + 2));
+			locDiscTriangle(indices, i, n, base);
 		}
 		return;
 	}
@@ -356,11 +373,7 @@ void PL3D_Primitives::DrawGroundCircle(u32 aColor, f32 aX, f32 aY, f32 aZ, f32 a
 			0.5f, 0.0f);
 		vertices[4 * i + 3] = locVertex(aX + aRadius * s, aY + aHalfWidth, aZ + aRadius * c, locWithAlpha(aColor, upright),
 			0.5f, 1.0f);
-		const u32 S = base + u32(4 * i);
-		const u32 N = base + (i + 1 == n ? 0u : u32(4 * (i + 1)));
-		const u16 quad[12] = {u16(S), u16(S + 1), u16(N), u16(N), u16(S + 1), u16(N + 1), u16(S + 2), u16(S + 3),
-			u16(N + 2), u16(N + 2), u16(S + 3), u16(N + 3)};
-		std::memcpy(indices + 12 * i, quad, sizeof(quad));
+		locRingSegment(indices, i, n, base);
 	}
 }
 
@@ -382,9 +395,7 @@ void PL3D_Primitives::DrawTerrainCircle(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32
 			const f32 a = f32(i) * locTwoPi / f32(n);
 			const f32 x = aX + aRadius * std::sin(a), z = aZ + aRadius * std::cos(a);
 			vertices[i + 1] = locVertex(x, TerrainHeight(x, z) + lift, z, aColor, 0.5f, 1.0f);
-			indices[3 * i] = u16(base);
-			indices[3 * i + 1] = u16(base + u32(i) + 1);
-			indices[3 * i + 2] = u16(base + (i + 1 == n ? 1u : u32(i) + 2));
+			locDiscTriangle(indices, i, n, base);
 		}
 		return;
 	}
@@ -403,11 +414,7 @@ void PL3D_Primitives::DrawTerrainCircle(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32
 		vertices[4 * i + 1] = locVertex(ox, outerY, oz, aColor, 0.5f, 1.0f);
 		vertices[4 * i + 2] = locVertex(aX + aRadius * s, mean - aHalfWidth, aZ + aRadius * c, 0u, 0.5f, 0.0f);
 		vertices[4 * i + 3] = locVertex(aX + aRadius * s, mean + aHalfWidth, aZ + aRadius * c, 0u, 0.5f, 1.0f);
-		const u32 S = base + u32(4 * i);
-		const u32 N = base + (i + 1 == n ? 0u : u32(4 * (i + 1)));
-		const u16 quad[12] = {u16(S), u16(S + 1), u16(N), u16(N), u16(S + 1), u16(N + 1), u16(S + 2), u16(S + 3),
-			u16(N + 2), u16(N + 2), u16(S + 3), u16(N + 3)};
-		std::memcpy(indices + 12 * i, quad, sizeof(quad));
+		locRingSegment(indices, i, n, base);
 	}
 }
 
