@@ -1,4 +1,5 @@
 #include "PL3D_PauseMode.h"
+#include "PL3D_Overlays.h"
 
 #include "PL3D_World.h"
 #include "PL3D_WorldConsole.h"
@@ -198,6 +199,19 @@ void PL3D_PauseMode::DrawPicture(f32 anAlpha, f32 aGrey)
 	QR_Render* renderer = QR_Render::ourRenderer;
 	if (!renderer || !myDisplaySurface)
 		return;
+	// Opaque: the picture copied whole, darkened by a black layer of
+	// 1 - grey (the same as the picture times grey). The GL back end samples
+	// no render target in a screen-space pass, so only the translucent
+	// picture of the GUI's fade goes through the textured quad below.
+	if (anAlpha >= 1.0f && renderer->TextureToBackbuffer(myTexture, nullptr))
+	{
+		PL3D_Overlay shade;
+		shade.myColor = 0;
+		shade.myAlpha = 1.0f - aGrey;
+		if (shade.myAlpha > 0.0f)
+			PL3D_Overlays::Draw(shade);
+		return;
+	}
 	const u32 grey = u32(s32(255.0f * aGrey)) & 0xFFu;
 	const u32 color = ((u32(s32(255.0f * anAlpha)) & 0xFFu) << 24) | (grey << 16) | (grey << 8) | grey;
 	// Into the back buffer, whatever target the last world view left bound.
