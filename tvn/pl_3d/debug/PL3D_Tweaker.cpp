@@ -78,7 +78,64 @@ namespace
 	}
 }
 
-// --- The console helpers ---
+// --- The console holder and helpers ---
+
+namespace
+{
+	bool locCloseCommand(char* anArguments)
+	{
+		PL3D_Console::Close();
+		anArguments[0] = 0;
+		return true;
+	}
+}
+
+bool PL3D_Console::Create(const char* aFontName, const char* aFontFile)
+{
+	if (QR_Console::ourConsole)
+		return false;
+	QR_Console* console = new QR_Console();
+	QR_Console::ourConsole = console;
+	if (!console->SetFont(aFontName, aFontFile))
+	{
+		Destroy();
+		return false;
+	}
+	console->SetPromptFormat("~ %s");
+	console->ResetCursor();
+	console->SetCursorEnabled(true);
+	console->AddCommand("close", &locCloseCommand);
+	return true;
+}
+
+void PL3D_Console::Destroy()
+{
+	QR_Console* console = QR_Console::ourConsole;
+	QR_Console::ourConsole = nullptr;
+	delete console;
+}
+
+void PL3D_Console::Close()
+{
+	if (QR_Console::ourConsole)
+		QR_Console::ourConsole->SetDisplayMode(QR_CONSOLE_HIDDEN);
+}
+
+void PL3D_Console::Cycle()
+{
+	QR_Console* console = QR_Console::ourConsole;
+	if (!console)
+		return;
+	const s32 state = (s32(console->GetDisplayMode()) + 1) % 3;
+	console->SetDisplayMode(QR_ConsoleMode(state));
+	if (state != 0 && console->GetFont())
+		console->ScrollToEnd();
+}
+
+s32 PL3D_Console::GetState()
+{
+	return QR_Console::ourConsole ? s32(QR_Console::ourConsole->GetDisplayMode()) : 0;
+}
 
 void PL3D_ConsolePrintf(const char* aFormat, ...)
 {

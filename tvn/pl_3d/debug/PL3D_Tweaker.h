@@ -27,6 +27,22 @@
 using QR_ConsoleHandler = bool (*)(char* aArguments);
 using QR_ConsoleDataHandler = bool (*)(char* aArguments, uintptr_t aUserValue);
 
+// The holder of the one developer console (QR_Console::ourConsole).
+namespace PL3D_Console
+{
+	// False at once when a console exists; else makes it with the font of
+	// the two names (destroyed again, false, when the font fails), with the
+	// input line "~ %s", a cursor blinking '|' and ' ' every 0.5 s and the
+	// command "close".
+	bool Create(const char* aFontName, const char* aFontFile);
+	void Destroy();
+	// Display states: 0 closed, 1 and 2 open. Cycle steps (state + 1) mod 3
+	// and, opened, scrolls back to the newest line.
+	void Close();
+	void Cycle();
+	s32 GetState();
+}
+
 // Formats into 2048 characters (longer output is cut) and prints one line.
 void PL3D_ConsolePrintf(const char* aFormat, ...) __attribute__((format(printf, 1, 2)));
 void PL3D_ConsoleExec(const char* aLine);

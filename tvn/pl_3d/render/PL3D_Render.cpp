@@ -510,13 +510,12 @@ bool PL3D_Render::Setup(bool aFirstTimeFlag, const char* aFont, const char* aFon
 	{
 		if (!QR_Console::ourConsole)
 		{
-			QR_Console::ourConsole = new QR_Console();
-			myConsoleOwnedFlag = true;
-			if (!QR_Console::ourConsole->SetFont(aFont, aFontDefinition))
+			if (!PL3D_Console::Create(aFont, aFontDefinition))
 			{
 				QC_LOG("PL3D_Console::Create() failed.");
 				return false;
 			}
+			myConsoleOwnedFlag = true;
 		}
 		PrivRegisterConsole();
 		PL3D_Tweaker::Create();

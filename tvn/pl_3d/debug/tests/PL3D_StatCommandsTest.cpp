@@ -1,5 +1,6 @@
 // The renderer owner's report and switch commands on a console of their own.
 #include "PL3D_StatCommands.h"
+#include "PL3D_Tweaker.h"
 
 #include "QR_Camera.h"
 #include "QR_Console.h"
@@ -57,4 +58,24 @@ TEST(PL3D_StatCommands, CameraCommandsReportTheMainCamera)
 	EXPECT_FALSE(QR_GenericParticleEmittor::ourLimitLoddedUpdatesFlag);
 	console.ExecCommand("LimitLoddedPEUpdates 1", false);
 	EXPECT_TRUE(QR_GenericParticleEmittor::ourLimitLoddedUpdatesFlag);
+}
+
+TEST(PL3D_Console, TheHolderMakesOneConsoleAndCyclesItsDisplay)
+{
+	QR_Console* before = QR_Console::ourConsole;
+	QR_Console::ourConsole = nullptr;
+	// A font that cannot be found: no console is left.
+	EXPECT_FALSE(PL3D_Console::Create("no such font", "14"));
+	EXPECT_EQ(QR_Console::ourConsole, nullptr);
+	QR_Console console;
+	QR_Console::ourConsole = &console;
+	EXPECT_FALSE(PL3D_Console::Create("console", "14"));
+	for (const s32 expected : {1, 2, 0, 1})
+	{
+		PL3D_Console::Cycle();
+		EXPECT_EQ(PL3D_Console::GetState(), expected);
+	}
+	PL3D_Console::Close();
+	EXPECT_EQ(PL3D_Console::GetState(), 0);
+	QR_Console::ourConsole = before;
 }
