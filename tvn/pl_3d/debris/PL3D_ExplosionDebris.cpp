@@ -183,6 +183,9 @@ std::vector<s32> PL3D_ExplosionDebris::SplitIntoBatches(s32 aCount)
 	return batches;
 }
 
+// The sprites' two vertex shaders and their batched draw wait for the debris
+// surfaces of the game data: until then Start makes no shader and Render
+// only waits for the cycle (the vertices are built all the same).
 void PL3D_ExplosionDebris::PrivCreateShaders()
 {
 }
