@@ -6,6 +6,7 @@
 #include "QC_Debug.h"
 #include "QC_ThreadLocalBlock.h"
 #include "QR_MainObject.h"
+#include "QR_Render.h"
 #include "QR_Surface.h"
 #include "QT_PooledThread.h"
 #include "QT_TaskGroup.h"
@@ -274,6 +275,15 @@ void PL3D_DebrisSimulator::PrivReadTemplates(const Ice* aList)
 		t.myMoveType = move && std::strcmp(move, "GroundHugging") == 0 ? PL3D_DebrisTemplate::MOVE_GROUND_HUGGING
 																	   : PL3D_DebrisTemplate::MOVE_FREE_FLYING;
 		t.mySmokeFlag = t.mySurfaceName.find("smoke") != std::string::npos;
+		// The surface with the diffuse and normal textures, when a renderer
+		// can make it.
+		if (QR_Render::ourRenderer && !t.mySurfaceName.empty())
+		{
+			QR_TextureOverride textures[2];
+			(void)QR_TextureOverride::SetTexture(&textures[0], t.myDiffuseTexture.c_str());
+			(void)QR_TextureOverride::SetTexture(&textures[1], t.myNormalTexture.c_str());
+			t.mySurface = QR_Surface::GetSurfaceInstance(t.mySurfaceName.c_str(), 2, textures);
+		}
 		myTemplates.push_back(std::move(t));
 	}
 }

@@ -1,4 +1,5 @@
 #include "PL3D_Primitives.h"
+#include "PL3D_WorldSpaceVertices.h"
 
 #include "PLCO_Map.h"
 #include "QC_Debug.h"
@@ -6,13 +7,11 @@
 #include "QC_Matrix44.h"
 #include "QC_Vector3.h"
 #include "QR_Camera.h"
-#include "QR_D3DVS_NormalMesh.h"
 #include "QR_MathUtil.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
-#include "QR_VertexShaderKey.h"
 #include "QR_View.h"
 
 #include <algorithm>
@@ -178,24 +177,7 @@ void PL3D_Primitives::RenderPrimitiveBatches()
 		// 1. World-space vertices with a colour and one texture set (format
 		// 0x51) through the default vertex shader, the view matrix alone.
 		QR_RenderStates states;
-		QR_VertexShader* shader = QR_VertexShader::GetDefaultShader();
-		QR_VertexShaderEntry* entry = nullptr;
-		if (shader)
-		{
-			QR_VertexShaderKey key;
-			key.myStreamCount = 1;
-			key.myStreamFormats[0] = 0x51;
-			key.myTexSourceCount = 1;
-			key.myTexSources[0] = 0;
-			entry = shader->GetCompiledShader(key);
-		}
-		if (shader && entry)
-		{
-			(void)shader->Activate(entry);
-			QR_View::ourCurrentWorldView = QR_View::ourCurrentView ? &QR_View::ourCurrentView->myViewMatrix : nullptr;
-			QR_D3DVS_NormalMesh::UseWorldSpaceInputs(shader);
-			(void)shader->SetConstants(nullptr);
-		}
+		QR_VertexShaderEntry* entry = PL3D_BeginWorldSpaceVertices();
 		// 2. - 3.
 		if (normalFlag)
 		{
@@ -217,8 +199,7 @@ void PL3D_Primitives::RenderPrimitiveBatches()
 			(void)renderer->SetRenderStates(onTop, QR_RENDERSTATES_ALL & ~QR_RENDERSTATES_STENCIL);
 			PrivDrawList(myOnTopBatches);
 		}
-		if (shader && entry)
-			shader->ReleaseCompiledShader(entry);
+		PL3D_EndWorldSpaceVertices(entry);
 	}
 	// 6.
 	(void)renderer->SetWireframe(false);
