@@ -50,12 +50,8 @@ TEST_F(PL3D_RenderFrameTest, AnExplosionThrowsDebrisIntoTheFrame)
 	myRender->Render(true, false);
 	ASSERT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(bare.data(), false));
 	// On the ground in the middle of the view.
-	const QC_Matrix44& camera = myRender->GetCamera().myWorldMatrix;
-	const QC_Vector3f eye(camera.m[3][0], camera.m[3][1], camera.m[3][2]);
-	const QC_Vector3f far(eye.x + camera.m[2][0] * 2000.0f, eye.y + camera.m[2][1] * 2000.0f,
-		eye.z + camera.m[2][2] * 2000.0f);
 	QC_Vector3f ground;
-	ASSERT_TRUE(myMap->IntersectSegment(eye, far, ground, false));
+	ASSERT_TRUE(GroundAtViewCentre(ground));
 	const f32 centre[3] = {ground.x, ground.y + 1.0f, ground.z};
 	debris->AddExplosion(centre, 40.0f, 30.0f, 200.0f, 1.0f);
 	for (s32 frameIndex = 0; frameIndex < 20; ++frameIndex)
