@@ -19,6 +19,7 @@
 #include "TV3D_MoodManager_StandIn.h"
 #include "TV3D_ShadowManager_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
+#include "PL3D_Environment.h"
 #include "TV3D_Sun_StandIn.h"
 #include "TV3D_TracksContainer_StandIn.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
@@ -335,6 +336,8 @@ void PL3D_World::PrivTearDown()
 	QC_LOG("%s(%u): %s()", __FILE__, u32(__LINE__), "PL3D_World::~PL3D_World");
 	// 2.
 	PrivDeleteReps(myFadingReps);
+	// The environment the player view made for this map.
+	PL3D_Environment::Destroy();
 	// 5.
 	PrivDeleteReps(myRoads);
 	PrivDeleteReps(myPropReps);
