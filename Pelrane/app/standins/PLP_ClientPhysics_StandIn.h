@@ -9,7 +9,9 @@
 // Threads: created, deleted and applied on the main thread, outside a
 // frame's pass; Step runs on the application thread, only between the
 // release of its start semaphore and the main thread's wait on its done
-// semaphore. Nothing else touches the world meanwhile, so it needs no lock.
+// semaphore. The explosion debris's jobs cast rays against the world under
+// its read hold (PL3D_PhysicsReadHold, installed with the world); Step
+// takes the hold's step side, so it waits for them and they for it.
 #pragma once
 
 #include "QC_Types.h"

@@ -6,6 +6,7 @@
 #include "QC_Debug.h"
 #include "QC_ThreadLocalBlock.h"
 #include "QR_MainObject.h"
+#include "QR_Render.h"
 #include "QR_Surface.h"
 #include "QT_PooledThread.h"
 #include "QT_TaskGroup.h"
@@ -62,6 +63,21 @@ namespace
 		const f32 d[3] = {aWorld[0] - aMatrix.m[3][0], aWorld[1] - aMatrix.m[3][1], aWorld[2] - aMatrix.m[3][2]};
 		for (s32 k = 0; k < 3; ++k)
 			aLocal[k] = locDot(d, aMatrix.m[k]);
+	}
+
+	// Each shadow mesh of a house with its placement and the explosion centre
+	// in its space.
+	template <typename Each>
+	void locForEachMesh(const PL3D_DebrisHouse& aHouse, const f32* anExplosionCentre, Each anEach)
+	{
+		const size_t meshCount = std::min(aHouse.myMeshes->size(), aHouse.myMeshMatrices.size());
+		for (size_t m = 0; m < meshCount; ++m)
+		{
+			const QC_Matrix44& matrix = aHouse.myMeshMatrices[m];
+			f32 centre[3];
+			locToLocal(matrix, anExplosionCentre, centre);
+			anEach((*aHouse.myMeshes)[m], matrix, centre);
+		}
 	}
 
 	// The strength of a front at distance aDistance (measured as the rule
@@ -259,6 +275,15 @@ void PL3D_DebrisSimulator::PrivReadTemplates(const Ice* aList)
 		t.myMoveType = move && std::strcmp(move, "GroundHugging") == 0 ? PL3D_DebrisTemplate::MOVE_GROUND_HUGGING
 																	   : PL3D_DebrisTemplate::MOVE_FREE_FLYING;
 		t.mySmokeFlag = t.mySurfaceName.find("smoke") != std::string::npos;
+		// The surface with the diffuse and normal textures, when a renderer
+		// can make it.
+		if (QR_Render::ourRenderer && !t.mySurfaceName.empty())
+		{
+			QR_TextureOverride textures[2];
+			(void)QR_TextureOverride::SetTexture(&textures[0], t.myDiffuseTexture.c_str());
+			(void)QR_TextureOverride::SetTexture(&textures[1], t.myNormalTexture.c_str());
+			t.mySurface = QR_Surface::GetSurfaceInstance(t.mySurfaceName.c_str(), 2, textures);
+		}
 		myTemplates.push_back(std::move(t));
 	}
 }
@@ -517,13 +542,8 @@ void PL3D_DebrisSimulator::PrivCollapse(const PL3D_DebrisHouse& aHouse)
 			const f32 hold = e.myHoldTime;
 			if (!(s0 <= e.myOuterRadius + r && s0 >= (t - 0.8f * hold) * v - r))
 				continue;
-			const size_t meshCount = std::min(aHouse.myMeshes->size(), aHouse.myMeshMatrices.size());
-			for (size_t m = 0; m < meshCount; ++m)
-			{
-				const TV3D_ShadowInstance_StandIn::Mesh& mesh = (*aHouse.myMeshes)[m];
-				const QC_Matrix44& matrix = aHouse.myMeshMatrices[m];
-				f32 centre[3];
-				locToLocal(matrix, e.myCentre, centre);
+			locForEachMesh(aHouse, e.myCentre, [&](const TV3D_ShadowInstance_StandIn::Mesh& mesh,
+												  const QC_Matrix44& matrix, const f32 (&centre)[3]) {
 				const PL3D_DebrisHouseType& row = myHouseTypes[size_t(HouseRow(matrix.m[3][0]))];
 				const size_t vertexCount = mesh.myVertices.size() / 3;
 				for (size_t f = 0; f + 2 < mesh.myTriangles.size(); f += 3)
@@ -561,7 +581,7 @@ void PL3D_DebrisSimulator::PrivCollapse(const PL3D_DebrisHouse& aHouse)
 						PrivEmitPiece(*PrivHouseSet(aHouse, row, world[1]), e, world);
 					}
 				}
-			}
+			});
 		}
 	// The ground smoke of a changed house, explosion or not.
 	const PL3D_DebrisHouseType& row = myHouseTypes[size_t(HouseRow(aHouse.myPosition[0]))];
@@ -627,13 +647,8 @@ void PL3D_DebrisSimulator::PrivEdges(const PL3D_DebrisHouse& aHouse)
 		const f32 hold = e.myHoldTime;
 		if (s0 > e.myOuterRadius + aHouse.myRadius || s0 < (t - 0.2f * hold) * v - aHouse.myRadiusWithLights)
 			continue;
-		const size_t meshCount = std::min(aHouse.myMeshes->size(), aHouse.myMeshMatrices.size());
-		for (size_t m = 0; m < meshCount; ++m)
-		{
-			const TV3D_ShadowInstance_StandIn::Mesh& mesh = (*aHouse.myMeshes)[m];
-			const QC_Matrix44& matrix = aHouse.myMeshMatrices[m];
-			f32 centre[3];
-			locToLocal(matrix, e.myCentre, centre);
+		locForEachMesh(aHouse, e.myCentre, [&](const TV3D_ShadowInstance_StandIn::Mesh& mesh, const QC_Matrix44& matrix,
+											  const f32 (&centre)[3]) {
 			const PL3D_DebrisHouseType& row = myHouseTypes[size_t(HouseRow(matrix.m[3][0]))];
 			const size_t vertexCount = mesh.myVertices.size() / 3;
 			const size_t faceCount = mesh.myFaceNormals.size() / 3;
@@ -669,7 +684,7 @@ void PL3D_DebrisSimulator::PrivEdges(const PL3D_DebrisHouse& aHouse)
 					PrivEmitPiece(*PrivHouseSet(aHouse, row, world[1]), e, world);
 				}
 			}
-		}
+		});
 	}
 }
 

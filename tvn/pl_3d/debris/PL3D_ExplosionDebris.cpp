@@ -2,6 +2,7 @@
 
 #include "PL3D_DebrisSimulator.h"
 #include "PL3D_Rep.h"
+#include "PL3D_WorldSpaceVertices.h"
 #include "TV3D_ShadowInstance_StandIn.h"
 
 #include "PLCO_Map.h"
@@ -10,10 +11,13 @@
 #include "QR_CustomShader.h"
 #include "QR_GenericParticleEmittor.h"
 #include "QR_MainObject.h"
+#include "QR_Render.h"
+#include "QR_RenderStates.h"
 #include "QR_View.h"
 #include "QT_PooledThread.h"
 
 #include <algorithm>
+#include <cstring>
 
 PL3D_ExplosionDebris::PL3D_ExplosionDebris(bool anEnabledFlag)
 	: myEnabledFlag(anEnabledFlag)
@@ -183,10 +187,60 @@ std::vector<s32> PL3D_ExplosionDebris::SplitIntoBatches(s32 aCount)
 	return batches;
 }
 
+// The sprites' two lighting vertex shaders are not made: the sprites draw
+// through the default vertex shader as coloured textured quads, their
+// texture coordinates turned into floats (no sun lighting of the pieces).
 void PL3D_ExplosionDebris::PrivCreateShaders()
 {
 }
 
 void PL3D_ExplosionDebris::PrivDraw()
 {
+	QR_Render* renderer = QR_Render::ourRenderer;
+	if (!renderer)
+		return;
+	struct Vertex
+	{
+		f32 myPosition[3];
+		u32 myColor;
+		f32 myU, myV;
+	};
+	static_assert(sizeof(Vertex) == 24, "world-space vertex of the default shader");
+	QR_RenderStates states;
+	states.myCullMode = QR_CULL_NONE;
+	states.myFilterMethod = 3;
+	(void)renderer->SetRenderStates(states, QR_RENDERSTATES_ALL & ~QR_RENDERSTATES_STENCIL);
+	QR_VertexShaderEntry* entry = PL3D_BeginWorldSpaceVertices();
+	const PL3D_DebrisVertex* sprites = mySimulator->GetVertices();
+	for (const PL3D_DebrisTemplate& debrisTemplate : mySimulator->GetTemplates())
+	{
+		if (!debrisTemplate.mySurface || debrisTemplate.myEndParticle <= debrisTemplate.myFirstParticle)
+			continue;
+		renderer->SetObjectConstants(debrisTemplate.mySurface, 0xFFFFFFFFu, -1.0f, -1);
+		s32 first = debrisTemplate.myFirstParticle;
+		for (const s32 count : SplitIntoBatches(debrisTemplate.myEndParticle - debrisTemplate.myFirstParticle))
+		{
+			void* vertices = nullptr;
+			u16* indices = nullptr;
+			s32 base = 0;
+			if (renderer->DrawWithBaseIndex(s32(sizeof(Vertex)), &vertices, 4 * count, &indices, 6 * count, &base))
+			{
+				Vertex* out = static_cast<Vertex*>(vertices);
+				const PL3D_DebrisVertex* in = sprites + size_t(first) * 4;
+				for (s32 v = 0; v < 4 * count; ++v)
+					out[v] = {{in[v].myPosition[0], in[v].myPosition[1], in[v].myPosition[2]}, in[v].myColor,
+						f32(in[v].myU) / 4096.0f, f32(in[v].myV) / 4096.0f};
+				for (s32 sprite = 0; sprite < count; ++sprite)
+				{
+					const u16 b = u16(base + 4 * sprite);
+					const u16 quad[6] = {b, u16(b + 1), u16(b + 3), u16(b + 1), u16(b + 2), u16(b + 3)};
+					std::memcpy(indices + 6 * sprite, quad, sizeof(quad));
+				}
+				renderer->DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, 4 * count, 2 * count);
+				++myLastDrawCount;
+			}
+			first += count;
+		}
+	}
+	PL3D_EndWorldSpaceVertices(entry);
 }

@@ -3,7 +3,8 @@
 // once a frame Update hands what was queued, the camera and the map to the
 // simulator (PL3D_DebrisSimulator) and lets its thread run one cycle while
 // the world draws; Render, late in the same frame, waits for that cycle and
-// draws the pieces as camera-facing sprites.
+// draws the pieces as camera-facing sprites (through the default vertex
+// shader: see PrivDraw).
 //
 // The world owns one (made with the game option "myExplosionDebris" when the
 // world is built; Start runs at once when it is on). The simulator exists

@@ -1,4 +1,5 @@
 #include "PL3D_Primitives.h"
+#include "PL3D_WorldSpaceVertices.h"
 
 #include "PLCO_Map.h"
 #include "QC_Debug.h"
@@ -6,13 +7,11 @@
 #include "QC_Matrix44.h"
 #include "QC_Vector3.h"
 #include "QR_Camera.h"
-#include "QR_D3DVS_NormalMesh.h"
 #include "QR_MathUtil.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
-#include "QR_VertexShaderKey.h"
 #include "QR_View.h"
 
 #include <algorithm>
@@ -38,6 +37,25 @@ namespace
 	u32 locWithAlpha(u32 aColor, u32 anAlpha)
 	{
 		return (aColor & 0x00FFFFFFu) | ((anAlpha & 0xFFu) << 24);
+	}
+
+	// Triangle i of a disc of n rim vertices after its centre.
+	void locDiscTriangle(u16* anOut, s32 anI, s32 aCount, u32 aBase)
+	{
+		anOut[3 * anI] = u16(aBase);
+		anOut[3 * anI + 1] = u16(aBase + u32(anI) + 1);
+		anOut[3 * anI + 2] = u16(aBase + (anI + 1 == aCount ? 1u : u32(anI) + 2));
+	}
+
+	// Segment i of a ring of four vertices a segment: the flat band, then
+	// the upright one.
+	void locRingSegment(u16* anOut, s32 anI, s32 aCount, u32 aBase)
+	{
+		const u32 S = aBase + u32(4 * anI);
+		const u32 N = aBase + (anI + 1 == aCount ? 0u : u32(4 * (anI + 1)));
+		const u16 quad[12] = {u16(S), u16(S + 1), u16(N), u16(N), u16(S + 1), u16(N + 1), u16(S + 2), u16(S + 3),
+			u16(N + 2), u16(N + 2), u16(S + 3), u16(N + 3)};
+		std::memcpy(anOut + 12 * anI, quad, sizeof(quad));
 	}
 
 	// The indices of a list of triangles, offset by the base vertex.
@@ -159,24 +177,7 @@ void PL3D_Primitives::RenderPrimitiveBatches()
 		// 1. World-space vertices with a colour and one texture set (format
 		// 0x51) through the default vertex shader, the view matrix alone.
 		QR_RenderStates states;
-		QR_VertexShader* shader = QR_VertexShader::GetDefaultShader();
-		QR_VertexShaderEntry* entry = nullptr;
-		if (shader)
-		{
-			QR_VertexShaderKey key;
-			key.myStreamCount = 1;
-			key.myStreamFormats[0] = 0x51;
-			key.myTexSourceCount = 1;
-			key.myTexSources[0] = 0;
-			entry = shader->GetCompiledShader(key);
-		}
-		if (shader && entry)
-		{
-			(void)shader->Activate(entry);
-			QR_View::ourCurrentWorldView = QR_View::ourCurrentView ? &QR_View::ourCurrentView->myViewMatrix : nullptr;
-			QR_D3DVS_NormalMesh::UseWorldSpaceInputs(shader);
-			(void)shader->SetConstants(nullptr);
-		}
+		QR_VertexShaderEntry* entry = PL3D_BeginWorldSpaceVertices();
 		// 2. - 3.
 		if (normalFlag)
 		{
@@ -198,8 +199,7 @@ void PL3D_Primitives::RenderPrimitiveBatches()
 			(void)renderer->SetRenderStates(onTop, QR_RENDERSTATES_ALL & ~QR_RENDERSTATES_STENCIL);
 			PrivDrawList(myOnTopBatches);
 		}
-		if (shader && entry)
-			shader->ReleaseCompiledShader(entry);
+		PL3D_EndWorldSpaceVertices(entry);
 	}
 	// 6.
 	(void)renderer->SetWireframe(false);
@@ -330,9 +330,7 @@ void PL3D_Primitives::DrawGroundCircle(u32 aColor, f32 aX, f32 aY, f32 aZ, f32 a
 		{
 			const f32 a = f32(i) * locTwoPi / f32(n);
 			vertices[i + 1] = locVertex(aX + aRadius * std::sin(a), aY, aZ + aRadius * std::cos(a), aColor, 0.5f, 1.0f);
-			indices[3 * i] = u16(base);
-			indices[3 * i + 1] = u16(base + u32(i) + 1);
-			indices[3 * i + 2] = u16(base + (i + 1 == n ? 1u : u32(i) + 2));
+			locDiscTriangle(indices, i, n, base);
 		}
 		return;
 	}
@@ -356,11 +354,7 @@ void PL3D_Primitives::DrawGroundCircle(u32 aColor, f32 aX, f32 aY, f32 aZ, f32 a
 			0.5f, 0.0f);
 		vertices[4 * i + 3] = locVertex(aX + aRadius * s, aY + aHalfWidth, aZ + aRadius * c, locWithAlpha(aColor, upright),
 			0.5f, 1.0f);
-		const u32 S = base + u32(4 * i);
-		const u32 N = base + (i + 1 == n ? 0u : u32(4 * (i + 1)));
-		const u16 quad[12] = {u16(S), u16(S + 1), u16(N), u16(N), u16(S + 1), u16(N + 1), u16(S + 2), u16(S + 3),
-			u16(N + 2), u16(N + 2), u16(S + 3), u16(N + 3)};
-		std::memcpy(indices + 12 * i, quad, sizeof(quad));
+		locRingSegment(indices, i, n, base);
 	}
 }
 
@@ -382,9 +376,7 @@ void PL3D_Primitives::DrawTerrainCircle(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32
 			const f32 a = f32(i) * locTwoPi / f32(n);
 			const f32 x = aX + aRadius * std::sin(a), z = aZ + aRadius * std::cos(a);
 			vertices[i + 1] = locVertex(x, TerrainHeight(x, z) + lift, z, aColor, 0.5f, 1.0f);
-			indices[3 * i] = u16(base);
-			indices[3 * i + 1] = u16(base + u32(i) + 1);
-			indices[3 * i + 2] = u16(base + (i + 1 == n ? 1u : u32(i) + 2));
+			locDiscTriangle(indices, i, n, base);
 		}
 		return;
 	}
@@ -403,11 +395,7 @@ void PL3D_Primitives::DrawTerrainCircle(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32
 		vertices[4 * i + 1] = locVertex(ox, outerY, oz, aColor, 0.5f, 1.0f);
 		vertices[4 * i + 2] = locVertex(aX + aRadius * s, mean - aHalfWidth, aZ + aRadius * c, 0u, 0.5f, 0.0f);
 		vertices[4 * i + 3] = locVertex(aX + aRadius * s, mean + aHalfWidth, aZ + aRadius * c, 0u, 0.5f, 1.0f);
-		const u32 S = base + u32(4 * i);
-		const u32 N = base + (i + 1 == n ? 0u : u32(4 * (i + 1)));
-		const u16 quad[12] = {u16(S), u16(S + 1), u16(N), u16(N), u16(S + 1), u16(N + 1), u16(S + 2), u16(S + 3),
-			u16(N + 2), u16(N + 2), u16(S + 3), u16(N + 3)};
-		std::memcpy(indices + 12 * i, quad, sizeof(quad));
+		locRingSegment(indices, i, n, base);
 	}
 }
 

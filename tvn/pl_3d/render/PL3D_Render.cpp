@@ -3,7 +3,9 @@
 #include "PL3D_Render.h"
 #include "PL3D_DecalManager.h"
 #include "PL3D_Overlays.h"
+#include "PL3D_PauseMode.h"
 #include "PL3D_Primitives.h"
+#include "PL3D_Tweaker.h"
 #include "QR_Surface.h"
 
 #include "PL3D_Backdrop.h"
@@ -100,6 +102,7 @@ PL3D_Render::PL3D_Render()
 	PL3D_Backdrop::ourRenderSlot = &myBackdrop;
 	myPrimitives = new PL3D_Primitives(myCamera);
 	myOverlays = new PL3D_Overlays();
+	myPauseMode = new PL3D_PauseMode(&myWorldPassSuspended);
 }
 
 PL3D_Render::~PL3D_Render()
@@ -110,6 +113,9 @@ PL3D_Render::~PL3D_Render()
 	myPrimitives = nullptr;
 	delete myOverlays;
 	myOverlays = nullptr;
+	delete myPauseMode;
+	myPauseMode = nullptr;
+	PL3D_Tweaker::Destroy();
 	PrivReleaseSecondScreen();
 	PrivDrawAppBitmaps(false);
 	(void)SetDebugTexture(nullptr);
@@ -504,16 +510,18 @@ bool PL3D_Render::Setup(bool aFirstTimeFlag, const char* aFont, const char* aFon
 	{
 		if (!QR_Console::ourConsole)
 		{
-			QR_Console::ourConsole = new QR_Console();
-			myConsoleOwnedFlag = true;
-			if (!QR_Console::ourConsole->SetFont(aFont, aFontDefinition))
+			if (!PL3D_Console::Create(aFont, aFontDefinition))
 			{
 				QC_LOG("PL3D_Console::Create() failed.");
 				return false;
 			}
+			myConsoleOwnedFlag = true;
 		}
 		PrivRegisterConsole();
+		PL3D_Tweaker::Create();
 	}
+	if (aFirstTimeFlag)
+		myPauseMode->CreateResources(ourRenderFiles);
 	(void)CreateViewTexture();
 	render->mySettings.myZFeather = options.myZFeatherFlag.myValue;
 	delete myWarFilter;

@@ -45,6 +45,7 @@ struct QR_RenderSettings;
 struct SDL_Window;
 
 class PL3D_Overlays;
+class PL3D_PauseMode;
 class PL3D_Primitives;
 struct PL3D_PrimitiveVertex;
 class QC_Matrix33;
@@ -347,6 +348,9 @@ private:
 	PL3D_Primitives* myPrimitives = nullptr;
 	// The screen overlays; owned.
 	PL3D_Overlays* myOverlays = nullptr;
+	// The pause picture (overlays/PL3D_PauseMode); owned. Its freeze switch
+	// is myWorldPassSuspended.
+	PL3D_PauseMode* myPauseMode = nullptr;
 	PL3D_Backdrop* myBackdrop = nullptr;
 	f32 myLodFudge = 1.0f;
 	bool myLodFudgeOverride = false;

@@ -1,6 +1,8 @@
 // PL3D_Render: the world of a map and the composition of each frame.
 #include "PL3D_Render.h"
+#include "PL3D_PauseMode.h"
 #include "PL3D_Primitives.h"
+#include "PL3D_Tweaker.h"
 #include "Ice.h"
 #include "QR_Surface.h"
 
@@ -102,6 +104,9 @@ void PL3D_Render::DestroyWorld()
 {
 	if (!myWorld)
 		return;
+	// The pause picture ends with its world.
+	if (myPauseMode)
+		(void)myPauseMode->Stop();
 	delete myWorld;
 	myWorld = nullptr;
 }
@@ -210,6 +215,9 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		return;
 	}
 	bool worldPassFlag = false;
+	// The pause picture is the frame's background while it is shown.
+	if (myPauseMode)
+		myPauseMode->PreFrame();
 	if (!aDrawContentFlag)
 		PrivClearTarget(QR_CLEAR_COLOR | QR_CLEAR_DEPTH | QR_CLEAR_STENCIL);
 	else if (myBackdrop)
@@ -218,8 +226,13 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		PrivClearTarget(QR_CLEAR_COLOR | QR_CLEAR_DEPTH | QR_CLEAR_STENCIL);
 	else
 		PrivRenderWorldBlock(worldPassFlag);
-	// The overlays of layer 0 lie over the world and the GUI, those of layer
-	// 1 over everything.
+	// The tweaker's list goes with the GUI; the overlays of layer 0 lie over
+	// the world and the GUI, those of layer 1 over everything.
+	if (PL3D_Tweaker* tweaker = PL3D_Tweaker::GetInstance())
+	{
+		tweaker->Update();
+		tweaker->Render();
+	}
 	UpdateOverlays(0);
 	RenderFrameRate(aLoadingFlag);
 	if (drawer)
@@ -228,6 +241,8 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		drawer->Flush();
 		render->EndPerfEvent();
 	}
+	if (myPauseMode)
+		myPauseMode->PostFrame();
 	UpdateOverlays(1);
 	PrivDrawAppBitmaps(true);
 	if (myDebugTexture)

@@ -1,6 +1,7 @@
 // PL3D_Render: the frame helpers, the console registrations and the
 // overview-map export.
 #include "PL3D_Render.h"
+#include "PL3D_StatCommands.h"
 
 #include "PL3D_ClientMetrics.h"
 #include "PL3D_HardwareInfo.h"
@@ -94,6 +95,7 @@ void PL3D_Render::PrivRegisterConsole()
 	if (!console)
 		return;
 	console->AddCommand("ReloadAllTextures", &locReloadAllTexturesCommand);
+	PL3D_StatCommands::Register(*console, &myCamera);
 	if (QR_Render* render = QR_Render::ourRenderer)
 	{
 		console->AddVariable("QR_GPUSyncFrame", &render->mySettings.myForceSyncFrame);

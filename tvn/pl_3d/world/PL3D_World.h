@@ -261,6 +261,7 @@ public:
 	static constexpr s32 DECAL_CELL_GROUP = 100000;
 
 	QR_View* GetView() const { return myView; }
+	PL3D_ExplosionDebris* GetExplosionDebris() const { return myExplosionDebris; }
 	// What ourCameraHooks.myCreate made for this world (null: none).
 	void* GetCameras() const { return myCameras; }
 	// The cameras' frame (ourCameraHooks.myUpdate) with the frame's camera,

@@ -1,6 +1,7 @@
 // PLP_Player: loading the view for a match, in its fixed order, on the play
 // mode's player-loading thread.
 #include "PLP_Player.h"
+#include "PL3D_PauseMode.h"
 #include "PLP_Physics.h"
 
 #include "PLP_ChatManager.h"
@@ -539,9 +540,9 @@ bool PLP_Player::PrivCreateCameraManager()
 	links.myGame = myGame;
 	links.myLocalPlayer = this;
 	links.myMultiplayerFlag = myMultiplayerFlag;
-	// The pause picture (the screen overlays' PL3D_PauseMode) and the
-	// strategic map's open state come with their Parts: the hooks stay
-	// empty, so neither is ever on.
+	// The strategic map's open state comes with its Part: its hook stays
+	// empty, so it is never on.
+	links.myIsPausePictureOn = [] { return PL3D_PauseMode::GetInstance() && PL3D_PauseMode::GetInstance()->IsActive(); };
 	links.myIsCameraSweepOn = [this] { return myCameraSweepFlag; };
 	links.myCameraSweep = [this] { (void)SetCameraSweep(false); };
 	links.myScreenToWorld = [this](f32 aX, f32 aY, QC_Vector3f& aPoint) { return ScreenToWorld(aX, aY, myCameraManager.get(), aPoint); };

@@ -10,7 +10,10 @@
 
 #include "PLP_CameraManager.h"
 
+#include "PL3D_PauseMode.h"
+#include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"
+#include "Ice.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
@@ -375,6 +378,19 @@ bool PLP_Player::PrivSetPauseState(bool aPausedFlag)
 		myScreens.PauseUI();
 	else
 		myScreens.ResumeUI();
+	// The pause picture behind the paused match, with the objective
+	// browser's settings.
+	if (PL3D_PauseMode* pause = PL3D_PauseMode::GetInstance())
+	{
+		if (aPausedFlag && !myPausedFlag)
+		{
+			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+			(void)pause->StartFromObjectiveInfo(
+				Ice::GetMember(directory ? directory->GetDataRoot() : nullptr, "myObjectiveGuiInfo", Ice::FAIL_SILENT));
+		}
+		else if (!aPausedFlag)
+			(void)pause->Stop();
+	}
 	myPausedFlag = aPausedFlag;
 	return true;
 }

@@ -206,7 +206,6 @@ TEST_F(DebrisThreadsTest, TheParticlePushHookRunsBesideTheDebrisThread)
 	// A particle job keeps asking the hook while the manager hands over,
 	// runs cycles, stops and starts again.
 	std::atomic<bool> doneFlag{false};
-	std::atomic<s32> pushedCount{0};
 	std::thread particles([&]() {
 		while (!doneFlag.load())
 		{
@@ -214,8 +213,6 @@ TEST_F(DebrisThreadsTest, TheParticlePushHookRunsBesideTheDebrisThread)
 			const f32 still[3] = {0.0f, 0.0f, 0.0f};
 			f32 force[3];
 			PL3D_DebrisSimulator::ParticlePushHook(at, still, 0.1f, force);
-			if (force[0] > 0.0f)
-				pushedCount.fetch_add(1);
 		}
 	});
 	for (s32 round = 0; round < 3; ++round)
@@ -228,11 +225,16 @@ TEST_F(DebrisThreadsTest, TheParticlePushHookRunsBesideTheDebrisThread)
 				debris->AddExplosion({0.0f, 1.0f, 0.0f}, 20.0f, 15.0f, 60.0f, 1.5f);
 			Frame(*debris);
 		}
+		// The copy the hook reads pushes where a front is.
+		const f32 at[3] = {5.0f, 1.0f, 0.0f};
+		const f32 still[3] = {0.0f, 0.0f, 0.0f};
+		f32 force[3];
+		PL3D_DebrisSimulator::ParticlePushHook(at, still, 0.1f, force);
+		EXPECT_GT(force[0], 0.0f) << "round " << round;
 		debris.reset();
 	}
 	doneFlag.store(true);
 	particles.join();
-	EXPECT_GT(pushedCount.load(), 0);
 	// Without a simulator the hook pushes nothing.
 	const f32 at[3] = {5.0f, 1.0f, 0.0f};
 	const f32 still[3] = {0.0f, 0.0f, 0.0f};

@@ -34,12 +34,8 @@ TEST_F(PL3D_RenderFrameTest, AScorchMarkOnTheHarborFadesOutAtTheEndOfItsLifetime
 	myRender->UpdateCamera(false);
 
 	// The ground point at the middle of the picture.
-	const QC_Matrix44& camera = myRender->GetCamera().myWorldMatrix;
-	const QC_Vector3f eye(camera.m[3][0], camera.m[3][1], camera.m[3][2]);
-	const QC_Vector3f far(eye.x + camera.m[2][0] * 2000.0f, eye.y + camera.m[2][1] * 2000.0f,
-		eye.z + camera.m[2][2] * 2000.0f);
 	QC_Vector3f ground;
-	ASSERT_TRUE(myMap->IntersectSegment(eye, far, ground, false));
+	ASSERT_TRUE(GroundAtViewCentre(ground));
 
 	const std::string golden = GoldenFolder();
 	auto frame = [&](f32 aTime, const char* aName) {

@@ -4,6 +4,7 @@
 #include "QC_Hash.h"
 #include "QR_MainObject.h"
 #include "QR_MeshTestSupport.h"
+#include "QR_TemplateObject.h"
 #include "QR_View.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
 

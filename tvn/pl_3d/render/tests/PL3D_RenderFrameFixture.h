@@ -12,6 +12,8 @@
 #include "PLCO_DemoMapFixture.h"
 
 #include "PLCO_GameOptions.h"
+#include "PLCO_Map.h"
+#include "QC_Vector3.h"
 #include "QC_CommandLine.h"
 #include "QG_GuiDrawer.h"
 #include "QR_Console.h"
@@ -74,6 +76,17 @@ protected:
 		PL3D_HardwareInfo::ourInfo.Reset();
 		PLCO_MissionInfo::SetCurrent(nullptr);
 		DemoMap::TearDown();
+	}
+
+	// Where the main camera's viewing axis meets the ground (false when it
+	// does not within 2000 units).
+	bool GroundAtViewCentre(QC_Vector3f& aGroundOut)
+	{
+		const QC_Matrix44& camera = myRender->GetCamera().myWorldMatrix;
+		const QC_Vector3f eye(camera.m[3][0], camera.m[3][1], camera.m[3][2]);
+		const QC_Vector3f far(eye.x + camera.m[2][0] * 2000.0f, eye.y + camera.m[2][1] * 2000.0f,
+			eye.z + camera.m[2][2] * 2000.0f);
+		return myMap->IntersectSegment(eye, far, aGroundOut, false);
 	}
 
 	// The harbor's environment made and initialised from the mission, as the

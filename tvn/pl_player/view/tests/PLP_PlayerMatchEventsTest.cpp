@@ -2,6 +2,7 @@
 // view's state and the player table afterwards, the slots a host message or
 // a replay may name, and the recording that comes first.
 #include "PLP_Player.h"
+#include "PL3D_PauseMode.h"
 
 #include "LogCapture.h"
 #include "PLCO_PlayerInfo.h"
@@ -381,4 +382,27 @@ TEST_F(PLP_PlayerMatchEventsTest, TheHostCallsOnlyFunctionsTheClientScriptOffers
 				  [](const std::string& aLine) { return aLine.find("ClientPythonCommand") != std::string::npos; }),
 		6);
 	EXPECT_EQ(view.GetArrivals(PLP_EventTable::FindOperation("ClientPythonCommand")), 7u);
+}
+
+// The pause picture comes up behind a paused match (with the objective
+// browser's defaults, no data directory here) and goes when it resumes.
+TEST_F(PLP_PlayerMatchEventsTest, PausingTheMatchStartsThePausePictureAndResumingStopsIt)
+{
+	bool freeze = false;
+	PL3D_PauseMode pause(&freeze);
+	ASSERT_EQ(PL3D_PauseMode::GetInstance(), &pause);
+	PLP_Player& view = MakeView(0);
+	EXPECT_TRUE(view.SetPauseState(true));
+	EXPECT_TRUE(pause.IsStartPending());
+	pause.PostFrame();
+	EXPECT_TRUE(pause.IsActive());
+	EXPECT_TRUE(freeze);
+	EXPECT_FLOAT_EQ(pause.GetFadeLevel().myTarget, 0.5f);
+	// Paused again: no second start.
+	EXPECT_TRUE(view.SetPauseState(true));
+	EXPECT_FALSE(pause.IsStartPending());
+	EXPECT_TRUE(view.SetPauseState(false));
+	pause.PostFrame();
+	EXPECT_FALSE(pause.IsActive());
+	EXPECT_FALSE(freeze);
 }
