@@ -160,7 +160,42 @@ bool PLP_Repair::CanRepair(const PLP_Unit& aTarget) const
 }
 
 // ---------------------------------------------------------------------------
-// Engine sound source
+// Sound sources
+
+PLP_SoundSource::~PLP_SoundSource()
+{
+	locRelease(myMovingSound);
+}
+
+void PLP_SoundSource::ReadStartAndStop(const Ice* aData)
+{
+	myStartMovingSound = locSoundId(aData, "myStartMovingSound");
+	myStopMovingSound = locSoundId(aData, "myStopMovingSound");
+}
+
+void PLP_SoundSource::StepMoving(bool aMovingFlag)
+{
+	if (aMovingFlag)
+	{
+		if (myMovingSound)
+			locFollow(myMovingSound, myUnit.myPosition);
+		if (!myMovingFlag)
+		{
+			locPlayAt(myStartMovingSound, myUnit.myPosition);
+			++myStartsPlayed;
+			locPlay(myMovingSound);
+			myMovingFlag = true;
+		}
+	}
+	else if (myMovingFlag)
+	{
+		if (myMovingSound)
+			myMovingSound->Stop();
+		locPlayAt(myStopMovingSound, myUnit.myPosition);
+		++myStopsPlayed;
+		myMovingFlag = false;
+	}
+}
 
 PLP_EngineSoundSource* PLP_EngineSoundSource::Create(const Ice* aData, PLP_Unit& aUnit)
 {
@@ -178,13 +213,11 @@ PLP_EngineSoundSource* PLP_EngineSoundSource::Create(const Ice* aData, PLP_Unit&
 PLP_EngineSoundSource::~PLP_EngineSoundSource()
 {
 	locRelease(myConstantSound);
-	locRelease(myMovingSound);
 }
 
 bool PLP_EngineSoundSource::Init(const Ice* aData)
 {
-	myStartMovingSound = locSoundId(aData, "myStartMovingSound");
-	myStopMovingSound = locSoundId(aData, "myStopMovingSound");
+	ReadStartAndStop(aData);
 	if (!QS2_Engine::ourEngine)
 		return true;
 	for (const char* member : { "myConstantSound", "myMovingSound" })
@@ -241,29 +274,8 @@ void PLP_EngineSoundSource::Update()
 		return;
 	if (myConstantSound)
 		locFollow(myConstantSound, myUnit.myPosition);
-	const PLP_Mover* mover = myUnit.GetMover();
-	if (!mover)
-		return;
-	if (mover->IsMoving())
-	{
-		if (myMovingSound)
-			locFollow(myMovingSound, myUnit.myPosition);
-		if (!myMovingFlag)
-		{
-			locPlayAt(myStartMovingSound, myUnit.myPosition);
-			++myStartsPlayed;
-			locPlay(myMovingSound);
-			myMovingFlag = true;
-		}
-	}
-	else if (myMovingFlag)
-	{
-		if (myMovingSound)
-			myMovingSound->Stop();
-		locPlayAt(myStopMovingSound, myUnit.myPosition);
-		++myStopsPlayed;
-		myMovingFlag = false;
-	}
+	if (const PLP_Mover* mover = myUnit.GetMover())
+		StepMoving(mover->IsMoving());
 }
 
 // ---------------------------------------------------------------------------
@@ -280,15 +292,9 @@ PLP_AimerSoundSource* PLP_AimerSoundSource::Create(PLP_Unit& aUnit, const Ice* a
 	return part;
 }
 
-PLP_AimerSoundSource::~PLP_AimerSoundSource()
-{
-	locRelease(myMovingSound);
-}
-
 bool PLP_AimerSoundSource::Init(const Ice* aData)
 {
-	myStartMovingSound = locSoundId(aData, "myStartMovingSound");
-	myStopMovingSound = locSoundId(aData, "myStopMovingSound");
+	ReadStartAndStop(aData);
 	if (!QS2_Engine::ourEngine)
 		return true;
 	PLCO_SoundDescription description;
@@ -322,28 +328,8 @@ void PLP_AimerSoundSource::Update()
 {
 	const PLP_MultipleShooter* set = myUnit.GetMultipleShooter();
 	const PLP_Shooter* shooter = set ? set->GetCurrentShooter() : nullptr;
-	if (!myVisibleFlag || !shooter)
-		return;
-	// The turns are followed without a sound engine too: the start and stop
-	// sounds are counted; playing them does nothing then.
-	if (shooter->myTurretMovingFlag)
-	{
-		if (myMovingSound)
-			locFollow(myMovingSound, myUnit.myPosition);
-		if (!myMovingFlag)
-		{
-			locPlayAt(myStartMovingSound, myUnit.myPosition);
-			++myStartsPlayed;
-			locPlay(myMovingSound);
-			myMovingFlag = true;
-		}
-	}
-	else if (myMovingFlag)
-	{
-		if (myMovingSound)
-			myMovingSound->Stop();
-		locPlayAt(myStopMovingSound, myUnit.myPosition);
-		++myStopsPlayed;
-		myMovingFlag = false;
-	}
+	// The turns are followed without a sound engine too (the start and stop
+	// sounds are counted; playing them does nothing then).
+	if (myVisibleFlag && shooter)
+		StepMoving(shooter->myTurretMovingFlag);
 }

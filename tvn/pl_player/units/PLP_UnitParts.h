@@ -56,6 +56,8 @@ public:
 	f32 myCameraAngle = 0.0f;
 	f32 myCameraDistance = 0.0f;
 	f32 myCameraAngleModifier = 0.0f;
+	// The player slot controlling the unit directly, -1 none.
+	s32 myControllingPlayer = -1;
 
 private:
 	using PLP_UnitParasite::PLP_UnitParasite;
@@ -84,9 +86,34 @@ private:
 	using PLP_UnitParasite::PLP_UnitParasite;
 };
 
-// The sounds of a sound source: an instance made from a managed sound's
-// first instance, and the start and stop sounds' managed ids.
-class PLP_EngineSoundSource : public PLP_UnitParasite
+// What the engine and aimer sound sources share: a moving sound with its
+// start and stop sounds, followed while the unit is visible.
+class PLP_SoundSource : public PLP_UnitParasite
+{
+public:
+	~PLP_SoundSource() override;
+
+	QS2_SoundInstance* myMovingSound = nullptr; // owned
+	u32 myStartMovingSound = 0;
+	u32 myStopMovingSound = 0;
+	bool myMovingFlag = false;
+	bool myVisibleFlag = false;
+	// The start and stop sounds played (counted also without an engine).
+	u32 myStartsPlayed = 0;
+	u32 myStopsPlayed = 0;
+
+protected:
+	using PLP_UnitParasite::PLP_UnitParasite;
+	// The start and stop ids of the data.
+	void ReadStartAndStop(const Ice* aData);
+	// One frame of the moving sound: it follows the unit while aMovingFlag;
+	// the start sound plays as the motion starts, the stop sound as it
+	// ends.
+	void StepMoving(bool aMovingFlag);
+};
+
+// The engine: a constant sound and the moving sound.
+class PLP_EngineSoundSource : public PLP_SoundSource
 {
 public:
 	// Null for no data, or when a sound cannot be had (logged).
@@ -98,36 +125,20 @@ public:
 	void Update() override;
 
 	QS2_SoundInstance* myConstantSound = nullptr; // owned
-	QS2_SoundInstance* myMovingSound = nullptr; // owned
-	u32 myStartMovingSound = 0;
-	u32 myStopMovingSound = 0;
-	bool myMovingFlag = false;
-	bool myVisibleFlag = false;
-	// The start and stop sounds played (counted also without an engine).
-	u32 myStartsPlayed = 0;
-	u32 myStopsPlayed = 0;
 
 private:
-	using PLP_UnitParasite::PLP_UnitParasite;
+	using PLP_SoundSource::PLP_SoundSource;
 };
 
-class PLP_AimerSoundSource : public PLP_UnitParasite
+// The turret's traverse while the current weapon's turret turns.
+class PLP_AimerSoundSource : public PLP_SoundSource
 {
 public:
 	static PLP_AimerSoundSource* Create(PLP_Unit& aUnit, const Ice* aData);
-	~PLP_AimerSoundSource() override;
 	[[nodiscard]] bool Init(const Ice* aData);
 	void SetVisible(bool aVisibleFlag);
 	void Update() override;
 
-	QS2_SoundInstance* myMovingSound = nullptr; // owned
-	u32 myStartMovingSound = 0;
-	u32 myStopMovingSound = 0;
-	bool myMovingFlag = false;
-	bool myVisibleFlag = false;
-	u32 myStartsPlayed = 0;
-	u32 myStopsPlayed = 0;
-
 private:
-	using PLP_UnitParasite::PLP_UnitParasite;
+	using PLP_SoundSource::PLP_SoundSource;
 };

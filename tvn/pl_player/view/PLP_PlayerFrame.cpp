@@ -3,6 +3,7 @@
 #include "PLP_Player.h"
 
 #include "PLP_Unit.h"
+#include "PLP_UnitParts.h"
 #include "PLP_UnitContainer.h"
 
 #include "Ice.h"
@@ -155,8 +156,36 @@ void PLP_Player::FillCameraUnits(PLP_CameraUnitTable& aTable) const
 		slot.myRadius = unit->GetRadius();
 		const PLP_Unit* carrier = unit->GetContainerOf();
 		slot.myCarrier = carrier ? s32(carrier->myId) : -1;
-		// The direct-fire-mode part's camera settings come with that part.
-		slot.myDirectFireModeFlag = false;
+		// The direct-fire-mode part's camera settings.
+		const TVNP_DirectFireModeParasite* part = unit->myDirectFireMode;
+		slot.myDirectFireModeFlag = part != nullptr;
+		if (part)
+		{
+			PLP_CameraUnitTable::DirectFireMode& mode = slot.myDirectFireMode;
+			mode.myDFMType = part->myCameraType;
+			mode.myCameraAngle = part->myCameraAngle;
+			mode.myCameraAngleModifier = part->myCameraAngleModifier;
+			mode.myCameraDistance = part->myCameraDistance;
+			mode.myZoomedInAccelerationTime = part->myZoomedInAccelerationTime;
+			mode.myZoomedOutAccelerationTime = part->myZoomedOutAccelerationTime;
+			mode.myZoomedInDecayTime = part->myZoomedInDecayTime;
+			mode.myZoomedOutDecayTime = part->myZoomedOutDecayTime;
+			mode.myZoomedInRotationSpeed = part->myZoomedInRotationSpeed;
+			mode.myZoomedOutRotationSpeed = part->myZoomedOutRotationSpeed;
+			mode.myZoomedInLerpSpeed = part->myZoomedInLerpSpeed;
+			mode.myZoomedOutLerpSpeed = part->myZoomedOutLerpSpeed;
+			mode.myMinimumSurfaceClearance = part->myMinimumSurfaceClearance;
+			mode.myZoomedInFov = part->myZoomedInFov;
+			mode.myZoomedOutFov = part->myZoomedOutFov;
+			mode.myFovLerpSpeed = part->myFovLerpSpeed;
+			mode.myZoomSteps = part->myZoomSteps;
+			mode.myPitchDownLimit = part->myPitchDownLimit;
+			mode.myPitchUpLimit = part->myPitchUpLimit;
+			mode.myZoomedInMouseSensitivity = part->myZoomedInMouseSensitivity;
+			mode.myZoomedOutMouseSensitivity = part->myZoomedOutMouseSensitivity;
+			mode.myZoomedInKeySensitivity = part->myZoomedInKeySensitivity;
+			mode.myZoomedOutKeySensitivity = part->myZoomedOutKeySensitivity;
+		}
 	}
 }
 
