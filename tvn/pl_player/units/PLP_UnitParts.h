@@ -13,6 +13,7 @@
 // only.
 #pragma once
 
+#include "PLP_CameraUnitTable.h"
 #include "PLP_UnitParasite.h"
 #include "QC_Types.h"
 
@@ -28,34 +29,17 @@ public:
 	// A shot while the unit is under direct control.
 	void AddFiringPenalty();
 
-	s32 myCameraType = 0;
+	// The direct-control camera's settings ("myCameraSettings"): the camera
+	// type ("myDFM_Type": "DFM_CAM_TYPE_A" 0, "DFM_CAM_TYPE_B" 1,
+	// "DFM_CAM_TYPE_C" 2, any other text 0) and the values the camera takes
+	// in place of its own where they are not 0.
+	PLP_CameraUnitTable::DirectFireMode myCameraSettings;
+	// The accuracy penalty ("myAccuracyModel").
 	f32 myMinPenalty = 0.0f;
 	f32 myMaxPenalty = 15.0f;
 	f32 myPenaltyRate = 5.0f;
 	f32 myPenaltyCooldownRate = 10.0f;
 	f32 myPenalty = 0.0f;
-	f32 myZoomedInRotationSpeed = 0.0f;
-	f32 myZoomedOutRotationSpeed = 0.0f;
-	f32 myZoomedInLerpSpeed = 0.0f;
-	f32 myZoomedOutLerpSpeed = 0.0f;
-	f32 myMinimumSurfaceClearance = 0.0f;
-	f32 myZoomedInFov = 0.0f;
-	f32 myZoomedOutFov = 0.0f;
-	f32 myFovLerpSpeed = 0.0f;
-	s32 myZoomSteps = 0;
-	f32 myPitchDownLimit = 0.0f;
-	f32 myPitchUpLimit = 0.0f;
-	f32 myZoomedInMouseSensitivity = 0.0f;
-	f32 myZoomedOutMouseSensitivity = 0.0f;
-	f32 myZoomedInKeySensitivity = 0.0f;
-	f32 myZoomedOutKeySensitivity = 0.0f;
-	f32 myZoomedInAccelerationTime = 0.0f;
-	f32 myZoomedOutAccelerationTime = 0.0f;
-	f32 myZoomedInDecayTime = 0.0f;
-	f32 myZoomedOutDecayTime = 0.0f;
-	f32 myCameraAngle = 0.0f;
-	f32 myCameraDistance = 0.0f;
-	f32 myCameraAngleModifier = 0.0f;
 	// The player slot controlling the unit directly, -1 none.
 	s32 myControllingPlayer = -1;
 

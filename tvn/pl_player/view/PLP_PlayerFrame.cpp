@@ -160,32 +160,7 @@ void PLP_Player::FillCameraUnits(PLP_CameraUnitTable& aTable) const
 		const TVNP_DirectFireModeParasite* part = unit->myDirectFireMode;
 		slot.myDirectFireModeFlag = part != nullptr;
 		if (part)
-		{
-			PLP_CameraUnitTable::DirectFireMode& mode = slot.myDirectFireMode;
-			mode.myDFMType = part->myCameraType;
-			mode.myCameraAngle = part->myCameraAngle;
-			mode.myCameraAngleModifier = part->myCameraAngleModifier;
-			mode.myCameraDistance = part->myCameraDistance;
-			mode.myZoomedInAccelerationTime = part->myZoomedInAccelerationTime;
-			mode.myZoomedOutAccelerationTime = part->myZoomedOutAccelerationTime;
-			mode.myZoomedInDecayTime = part->myZoomedInDecayTime;
-			mode.myZoomedOutDecayTime = part->myZoomedOutDecayTime;
-			mode.myZoomedInRotationSpeed = part->myZoomedInRotationSpeed;
-			mode.myZoomedOutRotationSpeed = part->myZoomedOutRotationSpeed;
-			mode.myZoomedInLerpSpeed = part->myZoomedInLerpSpeed;
-			mode.myZoomedOutLerpSpeed = part->myZoomedOutLerpSpeed;
-			mode.myMinimumSurfaceClearance = part->myMinimumSurfaceClearance;
-			mode.myZoomedInFov = part->myZoomedInFov;
-			mode.myZoomedOutFov = part->myZoomedOutFov;
-			mode.myFovLerpSpeed = part->myFovLerpSpeed;
-			mode.myZoomSteps = part->myZoomSteps;
-			mode.myPitchDownLimit = part->myPitchDownLimit;
-			mode.myPitchUpLimit = part->myPitchUpLimit;
-			mode.myZoomedInMouseSensitivity = part->myZoomedInMouseSensitivity;
-			mode.myZoomedOutMouseSensitivity = part->myZoomedOutMouseSensitivity;
-			mode.myZoomedInKeySensitivity = part->myZoomedInKeySensitivity;
-			mode.myZoomedOutKeySensitivity = part->myZoomedOutKeySensitivity;
-		}
+			slot.myDirectFireMode = part->myCameraSettings;
 	}
 }
 
