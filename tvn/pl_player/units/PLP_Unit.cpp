@@ -777,6 +777,7 @@ void PLP_Unit::PrivApplyHighlight()
 void PLP_Unit::Update()
 {
 	const f32 frameTime = QI_Time::ourElapsedTime;
+	myExplosionInputFlag = 0;
 	if (myVisualRep)
 		myVisualRep->Update();
 	for (PLP_UnitParasite* part : myParasites)
