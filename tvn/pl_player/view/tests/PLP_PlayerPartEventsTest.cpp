@@ -11,6 +11,8 @@
 #include "PLP_MultipleShooter.h"
 #include "PLP_Shooter.h"
 #include "PLP_UnitHarborTestSupport.h"
+#include "PLP_CameraUnitTable.h"
+#include "PLP_UnitParts.h"
 #include "PLP_VisualRep.h"
 #include "PLCO_BitArray.h"
 #include "QC_Hash.h"
@@ -232,4 +234,29 @@ TEST_F(PLP_PlayerPartEventsTest, UnitsBoardAndLeaveATransportAndAGunPitThroughTh
 	EXPECT_TRUE(Unit(11)->myUnloadFlag);
 	ViewFrame(0.1f);
 	EXPECT_EQ(pit->GetSeat(0).myOccupant, PLP_ControlPointContainer::FREE_SEAT);
+}
+
+TEST_F(PLP_PlayerPartEventsTest, ADirectFirePartIsTheDirectControlsAndItsSettingsReachTheCameras)
+{
+	ASSERT_TRUE(Create(10, "duneHalftrack"));
+	ASSERT_TRUE(Create(11, "pierRifles"));
+	const TVNP_DirectFireModeParasite* part = Unit(10)->myDirectFireMode;
+	ASSERT_NE(part, nullptr);
+	EXPECT_EQ(part->myPenalty, 1.0f);
+	EXPECT_EQ(part->myMaxPenalty, 12.0f);
+	ASSERT_NE(Unit(10)->myRepair, nullptr);
+	// Without a direct-fire part, and without a fortification zone (the
+	// client game objects' zones are not built), direct control is refused.
+	EXPECT_FALSE(myView->SetDirectControlMode(0, 11, true));
+	EXPECT_TRUE(myLog.Contains("Unit LACKS DFM parasite"));
+	EXPECT_FALSE(myView->SetDirectControlMode(0, 10, true));
+	EXPECT_TRUE(myLog.Contains("found no zone for unit"));
+	EXPECT_TRUE(myView->SetDirectControlMode(0, 10, false));
+
+	PLP_CameraUnitTable cameras;
+	myView->FillCameraUnits(cameras);
+	ASSERT_NE(cameras.GetUnit(10), nullptr);
+	EXPECT_TRUE(cameras.GetUnit(10)->myDirectFireModeFlag);
+	EXPECT_EQ(cameras.GetUnit(10)->myDirectFireMode.myDFMType, 0);
+	EXPECT_FALSE(cameras.GetUnit(11)->myDirectFireModeFlag);
 }
