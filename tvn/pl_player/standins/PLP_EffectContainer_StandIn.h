@@ -90,6 +90,14 @@ public:
 		myModels.push_back(model);
 		return model;
 	}
+	// True while aModel is one of the container's models.
+	bool IsGenericModelAlive(const GenericModel* aModel) const
+	{
+		for (const GenericModel* model : myModels)
+			if (model == aModel)
+				return true;
+		return false;
+	}
 	void DeleteAllEffects()
 	{
 		myProjectiles.clear();
