@@ -210,6 +210,7 @@ bool PLP_Shooter::Reload(const Ice* aData)
 		ammo.myBlastRadius = locBlastValue(ammo.myParasites, "myBlastRadius");
 		ammo.myExplosionForce = locBlastValue(ammo.myParasites, "myExplosionForce");
 		ammo.myNameHash = Ice::GetName(entry);
+		ammo.myNode = entry;
 		myAmmoTypes.push_back(ammo);
 	}
 	// 4.
