@@ -493,6 +493,7 @@ bool PLP_Shooter::PrivCreate(s32 aKind, u32 anId, const QC_Vector3f& aPosition, 
 	projectile.myId = anId;
 	projectile.myPosition = aPosition;
 	projectile.myDirection = aDirection;
+	projectile.myAmmo = ammo->myNode;
 	projectile.myProjectile = ammo->myProjectile;
 	projectile.myParasites = ammo->myParasites;
 	projectile.myBlastRadius = ammo->myBlastRadius;

@@ -99,6 +99,7 @@ TEST_F(PLP_ShooterTest, AShotPlaysTheFireAnimationPushesTheMoverAndAsksForTheAmm
 	EXPECT_EQ(projectile.myPosition.y, 2.0f);
 	EXPECT_EQ(projectile.myBlastRadius, 5.0f);
 	EXPECT_EQ(projectile.myProjectile, myShooter->myAmmoTypes[0].myProjectile);
+	EXPECT_TRUE(Ice::HasName(projectile.myAmmo, "shell"));
 	EXPECT_EQ(projectile.myShooterUnit, 1);
 	EXPECT_EQ(myShooter->myCounts.myShots, 1u);
 	EXPECT_EQ(myShooter->myCounts.mySounds, 1u);
