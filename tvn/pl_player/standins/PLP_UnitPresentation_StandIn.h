@@ -1,5 +1,5 @@
 // PLP_UnitPresentation_StandIn: the effect and building presentation (the
-// effect container's drop-zone markers and effects, the client buildings'
+// effect container's drop-zone markers, the client buildings'
 // occupants, the physical representations' physics cache) until it exists.
 // It offers only what the player view's built events call and does nothing
 // (the effect container stand-in keeps what the unit parts ask of it);
