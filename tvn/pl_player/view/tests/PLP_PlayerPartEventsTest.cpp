@@ -39,6 +39,11 @@ namespace
 			PLP_UnitHarborTest::SetUp();
 			if (HasFatalFailure())
 				return;
+			myView = std::make_unique<PLP_Player>(MakeSetup());
+		}
+		// A multiplayer view of slot 0 in the harbor's match.
+		PLP_Player::Setup MakeSetup() const
+		{
 			PLP_Player::Setup setup;
 			setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
 			setup.myPlayingTeams = &myBuilder->GetTeams();
@@ -46,7 +51,7 @@ namespace
 			setup.myUnitTypes = myBuilder->GetUnitTypes();
 			setup.myMultiplayerFlag = true;
 			setup.myGame = myBuilder->GetGame();
-			myView = std::make_unique<PLP_Player>(setup);
+			return setup;
 		}
 		void TearDown() override
 		{
@@ -373,13 +378,6 @@ TEST_F(PLP_PlayerPartEventsTest, TheRecordedPartEventsReplayedGiveTheSamePresent
 	header.myMapFile = "maps/harbor/harbor.ice";
 	header.myRecordingSlot = 0;
 	ASSERT_TRUE(recorder.StartRecording(header));
-	PLP_Player::Setup setup;
-	setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
-	setup.myPlayingTeams = &myBuilder->GetTeams();
-	setup.mySlot = 0;
-	setup.myUnitTypes = myBuilder->GetUnitTypes();
-	setup.myMultiplayerFlag = true;
-	setup.myGame = myBuilder->GetGame();
 	std::unique_ptr<PLP_Player> live = std::move(myView);
 	auto makeUnits = [&](PLP_Player& aView) {
 		myView.reset(&aView);
@@ -405,7 +403,7 @@ TEST_F(PLP_PlayerPartEventsTest, TheRecordedPartEventsReplayedGiveTheSamePresent
 	ASSERT_TRUE(recorder.SaveReplayAs(path.c_str(), u"parts"));
 	const std::vector<ReadEvent> events = locReadReplay(path);
 
-	auto replayed = std::make_unique<PLP_Player>(setup);
+	auto replayed = std::make_unique<PLP_Player>(MakeSetup());
 	makeUnits(*replayed);
 	QI_Time::ourCurrentTime = 40.0f;
 	u32 played = 0;
