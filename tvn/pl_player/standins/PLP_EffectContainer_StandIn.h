@@ -33,6 +33,8 @@ public:
 		u32 myId = 0;
 		QC_Vector3f myPosition;
 		QC_Vector3f myDirection;
+		// The ammunition's node, its projectile and its parasites.
+		const Ice* myAmmo = nullptr;
 		const Ice* myProjectile = nullptr;
 		const Ice* myParasites = nullptr;
 		f32 myBlastRadius = 0.0f;
@@ -89,6 +91,14 @@ public:
 		model->myId = anId;
 		myModels.push_back(model);
 		return model;
+	}
+	// True while aModel is one of the container's models.
+	bool IsGenericModelAlive(const GenericModel* aModel) const
+	{
+		for (const GenericModel* model : myModels)
+			if (model == aModel)
+				return true;
+		return false;
 	}
 	void DeleteAllEffects()
 	{

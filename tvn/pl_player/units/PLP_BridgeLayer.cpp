@@ -279,6 +279,11 @@ void PLP_BridgeLayer::ShowGhostBridge(const QC_Vector3f& aFrom, const QC_Vector3
 {
 	myGhostFrom = aFrom;
 	myGhostTo = aTo;
+	// The ghost belongs to the effect container, which deletes every effect
+	// when the game destroys all projectiles: a ghost it no longer holds is
+	// let go, never touched.
+	if (myGhostBridgeModel && !(myUnit.myEffectContainer && myUnit.myEffectContainer->IsGenericModelAlive(myGhostBridgeModel)))
+		myGhostBridgeModel = nullptr;
 	if (!myGhostBridgeModel)
 		return;
 	QC_Vector3f direction = aTo - aFrom;

@@ -1,6 +1,7 @@
 #include "PLP_InfantryMover.h"
 
 #include "PLCO_UnitType.h"
+#include "PLP_Container.h"
 #include "PLP_Unit.h"
 #include "PLP_VisualRep.h"
 #include "PLP_UnitParts_StandIn.h"
@@ -151,11 +152,12 @@ void PLP_InfantryMover::Update()
 	PLP_VisualRep* rep = myUnit.GetVisualRep();
 	if (PLP_Unit* holder = myUnit.GetContainerOf())
 	{
-		// The seats of the holder's container part come with the containers:
-		// the model rides at the holder's place.
+		// The model rides in its seat of the holder's container part (the
+		// holder's place without a seat).
 		if (rep)
 		{
-			const f32 position[3] = { holder->myPosition.x, holder->myPosition.y, holder->myPosition.z };
+			const QC_Vector3f seat = holder->GetContainer() ? holder->GetContainer()->GetSeatPosition(myUnit) : holder->myPosition;
+			const f32 position[3] = { seat.x, seat.y, seat.z };
 			rep->SetPosition(position);
 			if (holder->GetVisualRep())
 			{

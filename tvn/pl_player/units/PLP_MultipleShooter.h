@@ -65,6 +65,12 @@ public:
 
 	// The current weapon: a primary shooter.
 	bool SetCurrentShooter(s32 anIndex);
+	// The unit's own choice (the order interface): any shooter of the set.
+	void SelectShooter(s32 anIndex)
+	{
+		if (anIndex >= 0 && anIndex < myShooterCount)
+			myCurrentShooter = anIndex;
+	}
 	PLP_Shooter* GetCurrentShooter() const;
 	f32 GetReloadFraction() const;
 	bool HasTarget() const;

@@ -1,6 +1,7 @@
 #include "PLP_Shooter.h"
 
 #include "Ice.h"
+#include "PL3D_World.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_UnitType.h"
@@ -201,9 +202,15 @@ bool PLP_Shooter::Reload(const Ice* aData)
 			QC_ERROR("Failed to find parasites or projectiles in shooter");
 			return false;
 		}
+		// The projectile's model is loaded with the match, not at its first
+		// shot.
+		const char* model = Ice::GetMemberValue(ammo.myProjectile, "myModelFile", Ice::FAIL_SILENT);
+		if (model && model[0] && PL3D_World::ourInstance)
+			(void)PL3D_World::ourInstance->PrecacheQRB(model);
 		ammo.myBlastRadius = locBlastValue(ammo.myParasites, "myBlastRadius");
 		ammo.myExplosionForce = locBlastValue(ammo.myParasites, "myExplosionForce");
 		ammo.myNameHash = Ice::GetName(entry);
+		ammo.myNode = entry;
 		myAmmoTypes.push_back(ammo);
 	}
 	// 4.
@@ -486,6 +493,7 @@ bool PLP_Shooter::PrivCreate(s32 aKind, u32 anId, const QC_Vector3f& aPosition, 
 	projectile.myId = anId;
 	projectile.myPosition = aPosition;
 	projectile.myDirection = aDirection;
+	projectile.myAmmo = ammo->myNode;
 	projectile.myProjectile = ammo->myProjectile;
 	projectile.myParasites = ammo->myParasites;
 	projectile.myBlastRadius = ammo->myBlastRadius;

@@ -68,6 +68,8 @@ public:
 		f32 myBlastRadius = 0.0f;
 		f32 myExplosionForce = 0.0f;
 		u32 myNameHash = 0;
+		// The ammunition's own node (the projectile effects read it whole).
+		const Ice* myNode = nullptr;
 	};
 	struct AimBone
 	{

@@ -449,7 +449,7 @@ void PLP_Unit::SelectShooter(u32 anIndex)
 {
 	if ((anIndex & 0x80u) || !myMultipleShooter || anIndex >= u32(myMultipleShooter->GetShooterCount()))
 		return;
-	(void)myMultipleShooter->SetCurrentShooter(s32(anIndex));
+	myMultipleShooter->SelectShooter(s32(anIndex));
 }
 
 void PLP_Unit::SetHealth(s32 aHealth, s32 aHitDirection, bool aReportFlag)

@@ -82,11 +82,13 @@ TVNP_DirectFireModeParasite* TVNP_DirectFireModeParasite::Create(PLP_Unit& aUnit
 	TVNP_DirectFireModeParasite* part = new TVNP_DirectFireModeParasite(aUnit);
 	const Ice* accuracy = Ice::GetMember(aData, "myAccuracyModel", Ice::FAIL_SILENT);
 	const Ice* camera = Ice::GetMember(aData, "myCameraSettings", Ice::FAIL_SILENT);
+	PLP_CameraUnitTable::DirectFireMode& c = part->myCameraSettings;
+	c.myDFMType = 0;
 	static const char* const cameraTypes[] = { "DFM_CAM_TYPE_A", "DFM_CAM_TYPE_B", "DFM_CAM_TYPE_C" };
 	if (const char* type = Ice::GetMemberValue(camera, "myDFM_Type", Ice::FAIL_SILENT))
 		for (s32 i = 0; i < 3; ++i)
 			if (std::strcmp(type, cameraTypes[i]) == 0)
-				part->myCameraType = i;
+				c.myDFMType = i;
 	// Each value from whichever block has it; a missing one reads 0.
 	auto value = [&](const char* aName) {
 		if (Ice::GetMember(accuracy, aName, Ice::FAIL_SILENT))
@@ -98,28 +100,28 @@ TVNP_DirectFireModeParasite* TVNP_DirectFireModeParasite::Create(PLP_Unit& aUnit
 	part->myPenaltyRate = value("myPenaltyRate");
 	part->myPenaltyCooldownRate = value("myPenaltyCooldownRate");
 	part->myPenalty = part->myMinPenalty;
-	part->myZoomedInRotationSpeed = value("myZoomedInRotationSpeed");
-	part->myZoomedOutRotationSpeed = value("myZoomedOutRotationSpeed");
-	part->myZoomedInLerpSpeed = value("myZoomedInLerpSpeed");
-	part->myZoomedOutLerpSpeed = value("myZoomedOutLerpSpeed");
-	part->myMinimumSurfaceClearance = value("myMinimumSurfaceClearance");
-	part->myZoomedInFov = value("myZoomedInFov");
-	part->myZoomedOutFov = value("myZoomedOutFov");
-	part->myFovLerpSpeed = value("myFovLerpSpeed");
-	part->myZoomSteps = s32(value("myZoomSteps"));
-	part->myPitchDownLimit = value("myPitchDownLimit");
-	part->myPitchUpLimit = value("myPitchUpLimit");
-	part->myZoomedInMouseSensitivity = value("myZoomedInMouseSensitivity");
-	part->myZoomedOutMouseSensitivity = value("myZoomedOutMouseSensitivity");
-	part->myZoomedInKeySensitivity = value("myZoomedInKeySensitivity");
-	part->myZoomedOutKeySensitivity = value("myZoomedOutKeySensitivity");
-	part->myZoomedInAccelerationTime = value("myZoomedInAccelerationTime");
-	part->myZoomedOutAccelerationTime = value("myZoomedOutAccelerationTime");
-	part->myZoomedInDecayTime = value("myZoomedInDecayTime");
-	part->myZoomedOutDecayTime = value("myZoomedOutDecayTime");
-	part->myCameraAngle = value("myCameraAngle");
-	part->myCameraDistance = value("myCameraDistance");
-	part->myCameraAngleModifier = value("myCameraAngleModifier");
+	c.myZoomedInRotationSpeed = value("myZoomedInRotationSpeed");
+	c.myZoomedOutRotationSpeed = value("myZoomedOutRotationSpeed");
+	c.myZoomedInLerpSpeed = value("myZoomedInLerpSpeed");
+	c.myZoomedOutLerpSpeed = value("myZoomedOutLerpSpeed");
+	c.myMinimumSurfaceClearance = value("myMinimumSurfaceClearance");
+	c.myZoomedInFov = value("myZoomedInFov");
+	c.myZoomedOutFov = value("myZoomedOutFov");
+	c.myFovLerpSpeed = value("myFovLerpSpeed");
+	c.myZoomSteps = s32(value("myZoomSteps"));
+	c.myPitchDownLimit = value("myPitchDownLimit");
+	c.myPitchUpLimit = value("myPitchUpLimit");
+	c.myZoomedInMouseSensitivity = value("myZoomedInMouseSensitivity");
+	c.myZoomedOutMouseSensitivity = value("myZoomedOutMouseSensitivity");
+	c.myZoomedInKeySensitivity = value("myZoomedInKeySensitivity");
+	c.myZoomedOutKeySensitivity = value("myZoomedOutKeySensitivity");
+	c.myZoomedInAccelerationTime = value("myZoomedInAccelerationTime");
+	c.myZoomedOutAccelerationTime = value("myZoomedOutAccelerationTime");
+	c.myZoomedInDecayTime = value("myZoomedInDecayTime");
+	c.myZoomedOutDecayTime = value("myZoomedOutDecayTime");
+	c.myCameraAngle = value("myCameraAngle");
+	c.myCameraDistance = value("myCameraDistance");
+	c.myCameraAngleModifier = value("myCameraAngleModifier");
 	return part;
 }
 
@@ -160,7 +162,42 @@ bool PLP_Repair::CanRepair(const PLP_Unit& aTarget) const
 }
 
 // ---------------------------------------------------------------------------
-// Engine sound source
+// Sound sources
+
+PLP_SoundSource::~PLP_SoundSource()
+{
+	locRelease(myMovingSound);
+}
+
+void PLP_SoundSource::ReadStartAndStop(const Ice* aData)
+{
+	myStartMovingSound = locSoundId(aData, "myStartMovingSound");
+	myStopMovingSound = locSoundId(aData, "myStopMovingSound");
+}
+
+void PLP_SoundSource::StepMoving(bool aMovingFlag)
+{
+	if (aMovingFlag)
+	{
+		if (myMovingSound)
+			locFollow(myMovingSound, myUnit.myPosition);
+		if (!myMovingFlag)
+		{
+			locPlayAt(myStartMovingSound, myUnit.myPosition);
+			++myStartsPlayed;
+			locPlay(myMovingSound);
+			myMovingFlag = true;
+		}
+	}
+	else if (myMovingFlag)
+	{
+		if (myMovingSound)
+			myMovingSound->Stop();
+		locPlayAt(myStopMovingSound, myUnit.myPosition);
+		++myStopsPlayed;
+		myMovingFlag = false;
+	}
+}
 
 PLP_EngineSoundSource* PLP_EngineSoundSource::Create(const Ice* aData, PLP_Unit& aUnit)
 {
@@ -178,13 +215,11 @@ PLP_EngineSoundSource* PLP_EngineSoundSource::Create(const Ice* aData, PLP_Unit&
 PLP_EngineSoundSource::~PLP_EngineSoundSource()
 {
 	locRelease(myConstantSound);
-	locRelease(myMovingSound);
 }
 
 bool PLP_EngineSoundSource::Init(const Ice* aData)
 {
-	myStartMovingSound = locSoundId(aData, "myStartMovingSound");
-	myStopMovingSound = locSoundId(aData, "myStopMovingSound");
+	ReadStartAndStop(aData);
 	if (!QS2_Engine::ourEngine)
 		return true;
 	for (const char* member : { "myConstantSound", "myMovingSound" })
@@ -241,29 +276,8 @@ void PLP_EngineSoundSource::Update()
 		return;
 	if (myConstantSound)
 		locFollow(myConstantSound, myUnit.myPosition);
-	const PLP_Mover* mover = myUnit.GetMover();
-	if (!mover)
-		return;
-	if (mover->IsMoving())
-	{
-		if (myMovingSound)
-			locFollow(myMovingSound, myUnit.myPosition);
-		if (!myMovingFlag)
-		{
-			locPlayAt(myStartMovingSound, myUnit.myPosition);
-			++myStartsPlayed;
-			locPlay(myMovingSound);
-			myMovingFlag = true;
-		}
-	}
-	else if (myMovingFlag)
-	{
-		if (myMovingSound)
-			myMovingSound->Stop();
-		locPlayAt(myStopMovingSound, myUnit.myPosition);
-		++myStopsPlayed;
-		myMovingFlag = false;
-	}
+	if (const PLP_Mover* mover = myUnit.GetMover())
+		StepMoving(mover->IsMoving());
 }
 
 // ---------------------------------------------------------------------------
@@ -280,15 +294,9 @@ PLP_AimerSoundSource* PLP_AimerSoundSource::Create(PLP_Unit& aUnit, const Ice* a
 	return part;
 }
 
-PLP_AimerSoundSource::~PLP_AimerSoundSource()
-{
-	locRelease(myMovingSound);
-}
-
 bool PLP_AimerSoundSource::Init(const Ice* aData)
 {
-	myStartMovingSound = locSoundId(aData, "myStartMovingSound");
-	myStopMovingSound = locSoundId(aData, "myStopMovingSound");
+	ReadStartAndStop(aData);
 	if (!QS2_Engine::ourEngine)
 		return true;
 	PLCO_SoundDescription description;
@@ -322,28 +330,8 @@ void PLP_AimerSoundSource::Update()
 {
 	const PLP_MultipleShooter* set = myUnit.GetMultipleShooter();
 	const PLP_Shooter* shooter = set ? set->GetCurrentShooter() : nullptr;
-	if (!myVisibleFlag || !shooter)
-		return;
-	// The turns are followed without a sound engine too: the start and stop
-	// sounds are counted; playing them does nothing then.
-	if (shooter->myTurretMovingFlag)
-	{
-		if (myMovingSound)
-			locFollow(myMovingSound, myUnit.myPosition);
-		if (!myMovingFlag)
-		{
-			locPlayAt(myStartMovingSound, myUnit.myPosition);
-			++myStartsPlayed;
-			locPlay(myMovingSound);
-			myMovingFlag = true;
-		}
-	}
-	else if (myMovingFlag)
-	{
-		if (myMovingSound)
-			myMovingSound->Stop();
-		locPlayAt(myStopMovingSound, myUnit.myPosition);
-		++myStopsPlayed;
-		myMovingFlag = false;
-	}
+	// The turns are followed without a sound engine too (the start and stop
+	// sounds are counted; playing them does nothing then).
+	if (myVisibleFlag && shooter)
+		StepMoving(shooter->myTurretMovingFlag);
 }

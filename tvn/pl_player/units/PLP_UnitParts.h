@@ -13,6 +13,7 @@
 // only.
 #pragma once
 
+#include "PLP_CameraUnitTable.h"
 #include "PLP_UnitParasite.h"
 #include "QC_Types.h"
 
@@ -28,34 +29,19 @@ public:
 	// A shot while the unit is under direct control.
 	void AddFiringPenalty();
 
-	s32 myCameraType = 0;
+	// The direct-control camera's settings ("myCameraSettings"): the camera
+	// type ("myDFM_Type": "DFM_CAM_TYPE_A" 0, "DFM_CAM_TYPE_B" 1,
+	// "DFM_CAM_TYPE_C" 2, any other text 0) and the values the camera takes
+	// in place of its own where they are not 0.
+	PLP_CameraUnitTable::DirectFireMode myCameraSettings;
+	// The accuracy penalty ("myAccuracyModel").
 	f32 myMinPenalty = 0.0f;
 	f32 myMaxPenalty = 15.0f;
 	f32 myPenaltyRate = 5.0f;
 	f32 myPenaltyCooldownRate = 10.0f;
 	f32 myPenalty = 0.0f;
-	f32 myZoomedInRotationSpeed = 0.0f;
-	f32 myZoomedOutRotationSpeed = 0.0f;
-	f32 myZoomedInLerpSpeed = 0.0f;
-	f32 myZoomedOutLerpSpeed = 0.0f;
-	f32 myMinimumSurfaceClearance = 0.0f;
-	f32 myZoomedInFov = 0.0f;
-	f32 myZoomedOutFov = 0.0f;
-	f32 myFovLerpSpeed = 0.0f;
-	s32 myZoomSteps = 0;
-	f32 myPitchDownLimit = 0.0f;
-	f32 myPitchUpLimit = 0.0f;
-	f32 myZoomedInMouseSensitivity = 0.0f;
-	f32 myZoomedOutMouseSensitivity = 0.0f;
-	f32 myZoomedInKeySensitivity = 0.0f;
-	f32 myZoomedOutKeySensitivity = 0.0f;
-	f32 myZoomedInAccelerationTime = 0.0f;
-	f32 myZoomedOutAccelerationTime = 0.0f;
-	f32 myZoomedInDecayTime = 0.0f;
-	f32 myZoomedOutDecayTime = 0.0f;
-	f32 myCameraAngle = 0.0f;
-	f32 myCameraDistance = 0.0f;
-	f32 myCameraAngleModifier = 0.0f;
+	// The player slot controlling the unit directly, -1 none.
+	s32 myControllingPlayer = -1;
 
 private:
 	using PLP_UnitParasite::PLP_UnitParasite;
@@ -84,9 +70,34 @@ private:
 	using PLP_UnitParasite::PLP_UnitParasite;
 };
 
-// The sounds of a sound source: an instance made from a managed sound's
-// first instance, and the start and stop sounds' managed ids.
-class PLP_EngineSoundSource : public PLP_UnitParasite
+// What the engine and aimer sound sources share: a moving sound with its
+// start and stop sounds, followed while the unit is visible.
+class PLP_SoundSource : public PLP_UnitParasite
+{
+public:
+	~PLP_SoundSource() override;
+
+	QS2_SoundInstance* myMovingSound = nullptr; // owned
+	u32 myStartMovingSound = 0;
+	u32 myStopMovingSound = 0;
+	bool myMovingFlag = false;
+	bool myVisibleFlag = false;
+	// The start and stop sounds played (counted also without an engine).
+	u32 myStartsPlayed = 0;
+	u32 myStopsPlayed = 0;
+
+protected:
+	using PLP_UnitParasite::PLP_UnitParasite;
+	// The start and stop ids of the data.
+	void ReadStartAndStop(const Ice* aData);
+	// One frame of the moving sound: it follows the unit while aMovingFlag;
+	// the start sound plays as the motion starts, the stop sound as it
+	// ends.
+	void StepMoving(bool aMovingFlag);
+};
+
+// The engine: a constant sound and the moving sound.
+class PLP_EngineSoundSource : public PLP_SoundSource
 {
 public:
 	// Null for no data, or when a sound cannot be had (logged).
@@ -98,36 +109,20 @@ public:
 	void Update() override;
 
 	QS2_SoundInstance* myConstantSound = nullptr; // owned
-	QS2_SoundInstance* myMovingSound = nullptr; // owned
-	u32 myStartMovingSound = 0;
-	u32 myStopMovingSound = 0;
-	bool myMovingFlag = false;
-	bool myVisibleFlag = false;
-	// The start and stop sounds played (counted also without an engine).
-	u32 myStartsPlayed = 0;
-	u32 myStopsPlayed = 0;
 
 private:
-	using PLP_UnitParasite::PLP_UnitParasite;
+	using PLP_SoundSource::PLP_SoundSource;
 };
 
-class PLP_AimerSoundSource : public PLP_UnitParasite
+// The turret's traverse while the current weapon's turret turns.
+class PLP_AimerSoundSource : public PLP_SoundSource
 {
 public:
 	static PLP_AimerSoundSource* Create(PLP_Unit& aUnit, const Ice* aData);
-	~PLP_AimerSoundSource() override;
 	[[nodiscard]] bool Init(const Ice* aData);
 	void SetVisible(bool aVisibleFlag);
 	void Update() override;
 
-	QS2_SoundInstance* myMovingSound = nullptr; // owned
-	u32 myStartMovingSound = 0;
-	u32 myStopMovingSound = 0;
-	bool myMovingFlag = false;
-	bool myVisibleFlag = false;
-	u32 myStartsPlayed = 0;
-	u32 myStopsPlayed = 0;
-
 private:
-	using PLP_UnitParasite::PLP_UnitParasite;
+	using PLP_SoundSource::PLP_SoundSource;
 };

@@ -274,6 +274,10 @@ void PLP_VisualRep::SetVisible(bool aVisibleFlag, u32 aModelFlagValue, bool aHid
 		return;
 	}
 	(void)myRep->FadeOut(false, 1.0f);
+	// The world's fade step hides a model that has faded out; a
+	// representation without a model has nothing to fade.
+	if (!myRep->myModel)
+		myRep->SetVisible(false);
 	if (aHideModelFlag && myRep->myModel)
 		myRep->myModel->myFlags |= (1u << 5) | aModelFlagValue;
 	myShowTimer = 1.0f;

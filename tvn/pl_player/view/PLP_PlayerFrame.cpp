@@ -8,6 +8,7 @@
 #include "TVNP_UnitClusters.h"
 
 #include "PLP_Unit.h"
+#include "PLP_UnitParts.h"
 #include "PLP_UnitContainer.h"
 
 #include "Ice.h"
@@ -161,8 +162,11 @@ void PLP_Player::FillCameraUnits(PLP_CameraUnitTable& aTable) const
 		slot.myRadius = unit->GetRadius();
 		const PLP_Unit* carrier = unit->GetContainerOf();
 		slot.myCarrier = carrier ? s32(carrier->myId) : -1;
-		// The direct-fire-mode part's camera settings come with that part.
-		slot.myDirectFireModeFlag = false;
+		// The direct-fire-mode part's camera settings.
+		const TVNP_DirectFireModeParasite* part = unit->myDirectFireMode;
+		slot.myDirectFireModeFlag = part != nullptr;
+		if (part)
+			slot.myDirectFireMode = part->myCameraSettings;
 	}
 }
 

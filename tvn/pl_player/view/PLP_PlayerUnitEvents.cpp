@@ -15,6 +15,7 @@
 #include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_UnitParts.h"
 #include "PLP_UnitParts_StandIn.h"
 #include "PLP_UnitRelations.h"
 #include "PLP_VisualRep.h"
@@ -201,10 +202,20 @@ bool PLP_Player::PrivSetDirectControlMode(u8 /*aSlot*/, u16 aUnit, bool anOnFlag
 		return false;
 	}
 	if (!anOnFlag)
+	{
+		// The in-game interface's direct control comes with the input.
+		if (unit->myDirectFireMode)
+			unit->myDirectFireMode->myControllingPlayer = -1;
 		return true;
-	// The direct-fire parts come with the unit parts of a later step: no
-	// unit has one yet.
-	QC_LOG("Unit LACKS DFM parasite");
+	}
+	if (!unit->myDirectFireMode)
+	{
+		QC_LOG("Unit LACKS DFM parasite");
+		return false;
+	}
+	// The fortification zones of the client game objects are not built:
+	// no unit is in one.
+	QC_LOG("found no zone for unit");
 	return false;
 }
 

@@ -159,3 +159,25 @@ TEST_F(PLP_BridgeLayerTest, TheBoneTakesTheShortWayNoFasterThanATenthOfATurnASec
 		EXPECT_NEAR(PLP_BridgeLayer::SwingStep(c.myCurrent, c.myTarget, c.myFrameTime), c.myExpected, 1e-5f)
 			<< c.myCurrent << " to " << c.myTarget << " in " << c.myFrameTime;
 }
+
+TEST_F(PLP_BridgeLayerTest, TheGhostBridgeFollowsThePreviewAndIsLetGoWhenTheEffectsAreCleared)
+{
+	PLP_BridgeLayer* layer = MakeLayer(0.0f);
+	ASSERT_NE(layer, nullptr);
+	// The tide layer's data names no ghost model: give it one as its
+	// creation would.
+	layer->myGhostBridgeModel = myEffects->CreateGenericModel("ghost.qrb", myUnit->myPosition, 0.0f, QC_Vector3f(1.0f, 0.0f, 0.0f), -1);
+	layer->myBridgeOffset = 2.0f;
+	layer->ShowGhostBridge(QC_Vector3f(10.0f, 0.0f, 0.0f), QC_Vector3f(10.0f, 0.0f, 20.0f));
+	ASSERT_NE(layer->myGhostBridgeModel, nullptr);
+	EXPECT_TRUE(layer->myGhostBridgeModel->myShownFlag);
+	EXPECT_TRUE(layer->myGhostBridgeModel->myFadingOutFlag);
+	EXPECT_EQ(layer->myGhostBridgeModel->myAnimation, "WALK");
+	EXPECT_EQ(layer->myGhostBridgeModel->myPosition.z, -2.0f);
+	// Every effect goes (the game destroyed all projectiles): the preview
+	// goes on without its ghost.
+	myEffects->DeleteAllEffects();
+	layer->ShowGhostBridge(QC_Vector3f(10.0f, 0.0f, 0.0f), QC_Vector3f(30.0f, 0.0f, 0.0f));
+	EXPECT_EQ(layer->myGhostBridgeModel, nullptr);
+	EXPECT_EQ(layer->myGhostTo.x, 30.0f);
+}

@@ -192,6 +192,8 @@ TEST_F(PLP_ContainerTest, AUnitHiddenAndSeenAgainWithinASecondIsShownAtOnce)
 	EXPECT_TRUE(rep.IsModelShown());
 	rep.SetVisible(false);
 	EXPECT_EQ(rep.GetShowTimer(), 1.0f);
+	// Without a model there is nothing to fade: it is hidden at once.
+	EXPECT_FALSE(rep.IsModelShown());
 	Frame(0.5f);
 	rep.SetVisible(true);
 	EXPECT_EQ(rep.GetShowTimer(), -1.0f);

@@ -8,7 +8,14 @@
 #include "PLP_MultipleShooter.h"
 #include "PLP_Shooter.h"
 #include "PLP_VisualRep.h"
+#include "PL3D_Instance.h"
+#include "PL3D_PropEntries.h"
+#include "PL3D_Rep.h"
 #include "QC_Hash.h"
+#include "QC_Matrix44.h"
+#include "QR_MainObject.h"
+#include "QR_RecordingRender.h"
+#include "QR_TemplateObject.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +99,7 @@ TEST_F(PLP_ShooterTest, AShotPlaysTheFireAnimationPushesTheMoverAndAsksForTheAmm
 	EXPECT_EQ(projectile.myPosition.y, 2.0f);
 	EXPECT_EQ(projectile.myBlastRadius, 5.0f);
 	EXPECT_EQ(projectile.myProjectile, myShooter->myAmmoTypes[0].myProjectile);
+	EXPECT_TRUE(Ice::HasName(projectile.myAmmo, "shell"));
 	EXPECT_EQ(projectile.myShooterUnit, 1);
 	EXPECT_EQ(myShooter->myCounts.myShots, 1u);
 	EXPECT_EQ(myShooter->myCounts.mySounds, 1u);
@@ -330,4 +338,74 @@ TEST_F(PLP_ShooterTest, TheTypesOwnWeaponsComeWithTheUnitAndAnswerItsShooterQuer
 	ASSERT_NE(lighthouse, nullptr);
 	EXPECT_EQ(lighthouse->GetMultipleShooter(), nullptr);
 	EXPECT_FALSE(lighthouse->GetShotEstimate(rifles->myPosition, spread, distance, reach));
+}
+
+namespace
+{
+	// A shooter of the tank turning the bones of a model of the demo's
+	// (a figure of bones "b01" to "b30") given to the tank's representation.
+	class PLP_ShooterBonesTest : public PLP_ShooterTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLP_ShooterTest::SetUp();
+			QR_Render::ourRenderer = &myRender;
+			myRender.myVertexShaderVersion = 0x200;
+		}
+		void TearDown() override
+		{
+			PLP_ShooterTest::TearDown();
+			QR_Render::ourRenderer = nullptr;
+		}
+		QR_MainObject* GiveModel()
+		{
+			QC_Matrix44 identity;
+			identity.SetIdentity();
+			QR_MainObject* model = PL3D_CreateInstance(QR_TemplateObject::GetTemplate("models/infantry.qrb", QR_LOADFLAG_ALL), identity);
+			if (model)
+				myUnit->GetVisualRep()->GetModel()->SetModel(model);
+			return model;
+		}
+		// The bone's rotation override against heading, pitch and bank.
+		static void ExpectOverride(const QR_MainObject& aModel, s32 aBone, f32 aHeading, f32 aPitch)
+		{
+			ASSERT_GE(aBone, 0);
+			const f32* rotation = aModel.myBones[aBone].myRotationOverride;
+			ASSERT_NE(rotation, nullptr);
+			f32 rows[3][3];
+			PL3D_HPBRotation(aHeading, aPitch, 0.0f, rows);
+			for (s32 i = 0; i < 9; ++i)
+				EXPECT_NEAR(rotation[i], rows[i / 3][i % 3], 1e-5f) << i;
+		}
+		QR_RecordingRender myRender;
+		// The vertex shaders the demo model names.
+		QR_RecordingLog myShaderLog;
+		QR_RecordingVertexShader myShader{ &myShaderLog, "NORMAL_MESH" };
+		QR_RecordingVertexShader mySkinShader{ &myShaderLog, "SKIN24" };
+	};
+}
+
+TEST_F(PLP_ShooterBonesTest, TheAimFramesTurnTheTurretsHeadingBoneAndItsBarrelsPitchBone)
+{
+	ASSERT_NE(MakeShooter("cannon"), nullptr);
+	QR_MainObject* model = GiveModel();
+	ASSERT_NE(model, nullptr) << myLog.Joined();
+	myShooter->SetAimingChildren("b01", "b02");
+	ASSERT_GE(myShooter->myHeadingBone, 0);
+	ASSERT_NE(myShooter->myHeadingBone, myShooter->myPitchBone);
+	myShooter->SetAim(0.7f, -0.2f);
+	myShooter->Update();
+	ExpectOverride(*model, myShooter->myHeadingBone, 0.7f, 0.0f);
+	ExpectOverride(*model, myShooter->myPitchBone, 0.0f, -0.2f);
+	// One bone for both: heading, then the pitch with its offset.
+	myShooter->SetAimingChildren("b03", "b03");
+	myShooter->myPitchOffset = 0.1f;
+	myShooter->SetAim(-0.4f, -0.3f);
+	myShooter->Update();
+	ExpectOverride(*model, myShooter->myHeadingBone, -0.4f, -0.2f);
+	// A bone the model lacks is not driven.
+	myShooter->SetAimingChildren("turret", "barrel");
+	EXPECT_EQ(myShooter->myHeadingBone, -1);
+	EXPECT_EQ(myShooter->myPitchBone, -1);
 }

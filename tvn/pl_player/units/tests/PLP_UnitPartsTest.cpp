@@ -17,9 +17,9 @@ TEST_F(PLP_UnitPartsTest, ShotsRaiseTheDirectFirePenaltyToItsMaximumAndItCoolsBa
 	ASSERT_NE(tank, nullptr);
 	std::unique_ptr<TVNP_DirectFireModeParasite> part(TVNP_DirectFireModeParasite::Create(*tank, Weapon("handAimed")));
 	ASSERT_NE(part, nullptr);
-	EXPECT_EQ(part->myCameraType, 1);
-	EXPECT_EQ(part->myZoomSteps, 3);
-	EXPECT_EQ(part->myZoomedInFov, 20.0f);
+	EXPECT_EQ(part->myCameraSettings.myDFMType, 1);
+	EXPECT_EQ(part->myCameraSettings.myZoomSteps, 3);
+	EXPECT_EQ(part->myCameraSettings.myZoomedInFov, 20.0f);
 	EXPECT_EQ(part->myPenalty, 2.0f);
 	for (s32 i = 0; i < 5; ++i)
 		part->AddFiringPenalty();
@@ -33,7 +33,7 @@ TEST_F(PLP_UnitPartsTest, ShotsRaiseTheDirectFirePenaltyToItsMaximumAndItCoolsBa
 	EXPECT_EQ(part->myPenalty, 2.0f);
 
 	std::unique_ptr<TVNP_DirectFireModeParasite> odd(TVNP_DirectFireModeParasite::Create(*tank, Weapon("oddCamera")));
-	EXPECT_EQ(odd->myCameraType, 0);
+	EXPECT_EQ(odd->myCameraSettings.myDFMType, 0);
 }
 
 TEST_F(PLP_UnitPartsTest, ARepairerRepairsTheCategoriesItsDataSaysExactlyTrue)

@@ -11,13 +11,22 @@
 #include "PLP_MultipleShooter.h"
 #include "PLP_Shooter.h"
 #include "PLP_UnitHarborTestSupport.h"
+#include "PLP_CameraUnitTable.h"
+#include "PLP_UnitParts.h"
 #include "PLP_VisualRep.h"
 #include "PLCO_BitArray.h"
+#include "PLCO_BinTagFile.h"
+#include "PLP_DemoRecorder.h"
+#include "PLP_DemoStream.h"
+#include "PLP_ReplayEventTable.h"
 #include "QC_Hash.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 #include <memory>
 
 namespace
@@ -30,6 +39,11 @@ namespace
 			PLP_UnitHarborTest::SetUp();
 			if (HasFatalFailure())
 				return;
+			myView = std::make_unique<PLP_Player>(MakeSetup());
+		}
+		// A multiplayer view of slot 0 in the harbor's match.
+		PLP_Player::Setup MakeSetup() const
+		{
 			PLP_Player::Setup setup;
 			setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
 			setup.myPlayingTeams = &myBuilder->GetTeams();
@@ -37,7 +51,7 @@ namespace
 			setup.myUnitTypes = myBuilder->GetUnitTypes();
 			setup.myMultiplayerFlag = true;
 			setup.myGame = myBuilder->GetGame();
-			myView = std::make_unique<PLP_Player>(setup);
+			return setup;
 		}
 		void TearDown() override
 		{
@@ -232,4 +246,203 @@ TEST_F(PLP_PlayerPartEventsTest, UnitsBoardAndLeaveATransportAndAGunPitThroughTh
 	EXPECT_TRUE(Unit(11)->myUnloadFlag);
 	ViewFrame(0.1f);
 	EXPECT_EQ(pit->GetSeat(0).myOccupant, PLP_ControlPointContainer::FREE_SEAT);
+}
+
+TEST_F(PLP_PlayerPartEventsTest, ADirectFirePartIsTheDirectControlsAndItsSettingsReachTheCameras)
+{
+	ASSERT_TRUE(Create(10, "duneHalftrack"));
+	ASSERT_TRUE(Create(11, "pierRifles"));
+	const TVNP_DirectFireModeParasite* part = Unit(10)->myDirectFireMode;
+	ASSERT_NE(part, nullptr);
+	EXPECT_EQ(part->myPenalty, 1.0f);
+	EXPECT_EQ(part->myMaxPenalty, 12.0f);
+	ASSERT_NE(Unit(10)->myRepair, nullptr);
+	// Without a direct-fire part, and without a fortification zone (the
+	// client game objects' zones are not built), direct control is refused.
+	EXPECT_FALSE(myView->SetDirectControlMode(0, 11, true));
+	EXPECT_TRUE(myLog.Contains("Unit LACKS DFM parasite"));
+	EXPECT_FALSE(myView->SetDirectControlMode(0, 10, true));
+	EXPECT_TRUE(myLog.Contains("found no zone for unit"));
+	EXPECT_TRUE(myView->SetDirectControlMode(0, 10, false));
+
+	PLP_CameraUnitTable cameras;
+	myView->FillCameraUnits(cameras);
+	ASSERT_NE(cameras.GetUnit(10), nullptr);
+	EXPECT_TRUE(cameras.GetUnit(10)->myDirectFireModeFlag);
+	EXPECT_EQ(cameras.GetUnit(10)->myDirectFireMode.myDFMType, 0);
+	EXPECT_FALSE(cameras.GetUnit(11)->myDirectFireModeFlag);
+}
+
+namespace
+{
+	// One event read back from a replay stream: its name and its fields'
+	// values by name (numbers as doubles; vectors as "<name>.x" ...).
+	struct ReadEvent
+	{
+		std::string myName;
+		std::map<std::string, f64> myValues;
+		f64 Get(const char* aField) const
+		{
+			const auto found = myValues.find(aField);
+			return found == myValues.end() ? -1.0 : found->second;
+		}
+	};
+
+	// Every match event of the replay file at aPath, with its fields read
+	// as the replay vocabulary's kinds say.
+	std::vector<ReadEvent> locReadReplay(const std::string& aPath)
+	{
+		std::vector<ReadEvent> events;
+		PLCO_BinTagFile file(aPath.c_str());
+		if (!file.Load())
+			return events;
+		PLCO_BinTagFile group;
+		file.SetCursor(0);
+		while (file.GetChunkForTag("StreamType", group))
+		{
+			if (group.GetRootInt() != PLP_ReplayEventTable::STREAM_MATCH)
+				continue;
+			PLP_DemoStream stream(PLP_ReplayEventTable::STREAM_MATCH);
+			if (!stream.InitForReading(group))
+				return events;
+			while (stream.NextEvent(1e9f))
+			{
+				const PLP_ReplayEventTable::Event* event = PLP_ReplayEventTable::FindByHash(stream.GetCurrentHash());
+				if (event)
+				{
+					ReadEvent read;
+					read.myName = event->myName;
+					for (size_t i = 0; i < event->myFieldNames.size(); ++i)
+					{
+						const char* name = event->myFieldNames[i].c_str();
+						switch (event->myKinds[i])
+						{
+						case 'f': read.myValues[name] = stream.ReadFloat(name); break;
+						case '3':
+						{
+							f32 x = 0.0f, y = 0.0f, z = 0.0f;
+							stream.ReadVector3(name, x, y, z);
+							read.myValues[std::string(name) + ".x"] = x;
+							read.myValues[std::string(name) + ".y"] = y;
+							read.myValues[std::string(name) + ".z"] = z;
+							break;
+						}
+						case 'b': read.myValues[name] = stream.ReadUInt8(name); break;
+						case 'w': read.myValues[name] = stream.ReadUInt16(name); break;
+						case 'u': read.myValues[name] = stream.ReadUInt32(name); break;
+						case 'B': read.myValues[name] = stream.ReadBool(name) ? 1.0 : 0.0; break;
+						case 'i': read.myValues[name] = stream.ReadInt32(name); break;
+						default: break;
+						}
+					}
+					events.push_back(read);
+				}
+				stream.ReleaseEvent();
+			}
+		}
+		return events;
+	}
+
+	// What a view shows of a unit's parts: its weapon set, its orders, its
+	// carrier and visibility.
+	std::string locPresentation(PLP_Player& aView, u16 aUnit)
+	{
+		const PLP_Unit* unit = aView.GetUnitTable().GetUnit(aUnit);
+		if (!unit)
+			return "none";
+		std::string text = "hide " + std::to_string(unit->GetHideCount()) + " shown " + std::to_string(unit->IsModelShown())
+			+ " carrier " + std::to_string(unit->GetContainerOf() ? s32(unit->GetContainerOf()->myId) : -1)
+			+ " orders " + std::to_string(unit->GetQueuedOrderCount());
+		if (const PLP_MultipleShooter* set = unit->GetMultipleShooter())
+		{
+			text += " current " + std::to_string(set->GetCurrentShooterIndex());
+			for (s32 i = 0; i < set->GetShooterCount(); ++i)
+			{
+				const PLP_Shooter* shooter = set->GetShooter(u32(i));
+				text += " [rounds " + std::to_string(shooter->myRoundsLeft) + " ammo " + std::to_string(shooter->myCurrentAmmo)
+					+ " target " + std::to_string(shooter->myHasTargetFlag) + " " + std::to_string(shooter->myTargetPlayerIndex)
+					+ " reload " + std::to_string(shooter->myReloadEndTime) + "]";
+			}
+		}
+		return text;
+	}
+}
+
+TEST_F(PLP_PlayerPartEventsTest, TheRecordedPartEventsReplayedGiveTheSamePresentation)
+{
+	// The live view records; the same units are made in a second view, which
+	// then hears the part events as the replay holds them.
+	PLP_DemoRecorder& recorder = myView->GetDemoRecorder();
+	recorder.SetMultiplayer(true);
+	PLP_DemoRecorder::Header header;
+	header.myMapFile = "maps/harbor/harbor.ice";
+	header.myRecordingSlot = 0;
+	ASSERT_TRUE(recorder.StartRecording(header));
+	std::unique_ptr<PLP_Player> live = std::move(myView);
+	auto makeUnits = [&](PLP_Player& aView) {
+		myView.reset(&aView);
+		EXPECT_TRUE(Create(10, "tideRunner"));
+		EXPECT_TRUE(Create(11, "pierRifles", 7));
+		EXPECT_TRUE(Create(12, "pierRifles", 7));
+		EXPECT_TRUE(Create(13, "duneRifles", 0, 1));
+		(void)myView.release();
+	};
+	makeUnits(*live);
+	QI_Time::ourCurrentTime = 40.0f;
+	// The part events, live.
+	EXPECT_TRUE(live->CreateUnitRelation(2, 10, 11));
+	EXPECT_TRUE(live->SwitchShooter(12, 0));
+	EXPECT_TRUE(live->ShooterAcquiredTarget(12, 13));
+	EXPECT_TRUE(live->SetShooterNumRounds(12, 0, 3));
+	EXPECT_TRUE(live->SetShooterAmmoType(13, 0, 12345));
+	EXPECT_TRUE(live->ShooterQueuedAttack(12, 1.0f, 2.0f, 3.0f));
+	EXPECT_TRUE(live->ContainerWillLoad(10, 7, 600.0f, 0.0f, 500.0f));
+	EXPECT_TRUE(live->CreateUnitRelation(2, 10, 12));
+	EXPECT_TRUE(live->DestroyUnitRelations(2, 10, 11));
+	const std::string path = myFolder.Path() + "/parts.tvndemo";
+	ASSERT_TRUE(recorder.SaveReplayAs(path.c_str(), u"parts"));
+	const std::vector<ReadEvent> events = locReadReplay(path);
+
+	auto replayed = std::make_unique<PLP_Player>(MakeSetup());
+	makeUnits(*replayed);
+	QI_Time::ourCurrentTime = 40.0f;
+	u32 played = 0;
+	for (const ReadEvent& e : events)
+	{
+		SCOPED_TRACE(e.myName);
+		bool handledFlag = true;
+		bool result = true;
+		if (e.myName == "CreateUnitRelation")
+			result = replayed->CreateUnitRelation(u8(e.Get("aType")), u16(e.Get("aFirstUnit")), u16(e.Get("aSecondUnit")));
+		else if (e.myName == "DestroyUnitRelations")
+			result = replayed->DestroyUnitRelations(u8(e.Get("aType")), u16(e.Get("aFirstUnit")), u16(e.Get("aSecondUnit")));
+		else if (e.myName == "SwitchShooter")
+			result = replayed->SwitchShooter(u16(e.Get("aUnit")), u8(e.Get("aShooterNumber")));
+		else if (e.myName == "ShooterAcquiredTarget")
+			result = replayed->ShooterAcquiredTarget(u16(e.Get("aShooter")), u16(e.Get("aTargetUnit")));
+		else if (e.myName == "SetShooterNumRounds")
+			result = replayed->SetShooterNumRounds(u16(e.Get("aUnitId")), u16(e.Get("aShooterIndex")), u16(e.Get("aNumRounds")));
+		else if (e.myName == "SetShooterAmmoType")
+			result = replayed->SetShooterAmmoType(u16(e.Get("aUnitId")), u16(e.Get("aShooterIndex")), u32(e.Get("anAmmoName")));
+		else if (e.myName == "ShooterQueuedAttack")
+			result = replayed->ShooterQueuedAttack(u16(e.Get("aShooter")), f32(e.Get("aPosition.x")), f32(e.Get("aPosition.y")),
+				f32(e.Get("aPosition.z")));
+		else if (e.myName == "ContainerWillLoad")
+			result = replayed->ContainerWillLoad(u16(e.Get("aContainer")), u16(e.Get("aSquadId")), f32(e.Get("aPosition.x")),
+				f32(e.Get("aPosition.y")), f32(e.Get("aPosition.z")));
+		else
+			handledFlag = false;
+		EXPECT_TRUE(result);
+		played += handledFlag ? 1u : 0u;
+	}
+	EXPECT_EQ(played, 9u);
+	// The events changed what the live view shows.
+	EXPECT_NE(locPresentation(*live, 12).find("carrier 10 orders 1 current 0 [rounds 3"), std::string::npos) << locPresentation(*live, 12);
+	EXPECT_NE(locPresentation(*live, 11).find("carrier -1"), std::string::npos);
+	for (u16 id = 10; id <= 13; ++id)
+		EXPECT_EQ(locPresentation(*replayed, id), locPresentation(*live, id)) << id;
+	EXPECT_EQ(replayed->GetScreens().myLoadPickupMarkers, live->GetScreens().myLoadPickupMarkers);
+	EXPECT_EQ(replayed->GetUnitRelations().myLeavings, live->GetUnitRelations().myLeavings);
+	replayed.reset();
+	myView = std::move(live);
 }
