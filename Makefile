@@ -143,6 +143,9 @@ TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(
 # The launcher's downloads: the host-name report comes from the resolver's thread.
 TSAN_TARGETS += pelrane_launcher_tests
 TSAN_TESTS := $(TSAN_TESTS)|^TVN_LauncherDownloadsTest\.
+# The explosion debris: its thread, the worker jobs, the push hook and the physics read hold.
+TSAN_TARGETS += pl_3d_tests
+TSAN_TESTS := $(TSAN_TESTS)|^(DebrisThreadsTest|DebrisSceneTest)\.
 
 # The coverage of the matches alone. gcovr writes the report; the table, the
 # unreached list and the goal check come from its JSON through

@@ -281,6 +281,9 @@ private:
 	bool PrivEnterInitialIdleMenu();
 	bool PrivStartMapOption(const char* aName);
 	bool PrivStartHostedMapOption(const char* aName);
+	// "join <address>[:<port>]": joins the match hosted there ("joinname"
+	// names the player, "messagelog" the file of the host's messages).
+	bool PrivStartJoinOption(const char* anAddress);
 	bool PrivLoadGameOption(const char* aPath, bool& aStopOut);
 	// "maps/<name>/<name>.ice", or the same under "custom_maps/" when only
 	// that exists.
@@ -428,4 +431,9 @@ private:
 	// file its events go to (empty: none).
 	s32 myLocalTeam = 0;
 	std::string myEventsFile;
+	// A joined match's player name and host message file (empty: the
+	// profile's name, none).
+	std::u16string myJoinPlayerName;
+	std::string myJoinMessageLog;
+	FILE* myHostMessageLog = nullptr;
 };

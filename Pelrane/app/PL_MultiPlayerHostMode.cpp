@@ -38,6 +38,8 @@ public:
 		TVNG_MatchBuilder* match = GetMatch();
 		game->myHostedFlag = true;
 		game->SetVoteHost(&myHost);
+		// The game start names the map the clients load.
+		match->GetSettings().myMapName = myHost.myMapName;
 		TVNR_ClientFactory& factory = *myHost.myClientFactory;
 		factory.SetPlayerTable(&match->GetMission().GetPlayerTable());
 		factory.myPlayingTeams = match->GetTeams();

@@ -296,6 +296,7 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	setup.myGame = myBuilder->GetGame();
 	setup.myMission = &myBuilder->GetMission();
 	setup.myUnitTypes = myBuilder->GetUnitTypes();
+	setup.myCloudTypes = &myBuilder->GetCloudTypes();
 	// The replay recorded by the view names the match's mission.
 	setup.myMapFile = myExportFile;
 	// The cameras read the user's bindings and options.
@@ -321,6 +322,10 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	// without script models to preload is logged and plays on.
 	myPlayer = std::make_unique<PLP_Player>(setup);
 	(void)myPlayer->PrecacheObjects();
+	// Its effects run without a world (the projectiles fly, nothing is
+	// drawn).
+	if (!myPlayer->InitEffects())
+		QC_ERROR("Failed to init effects!");
 	myPlayer->InitCoreConsole();
 	return true;
 }
