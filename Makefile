@@ -163,7 +163,7 @@ COVERAGE_DATA := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/matchsim-data
 # from zero after the matches' report, over these folders (goal lines each).
 COVERAGE_PROGRAM_FOLDERS := Pelrane tvn/pl_replication tvn/pl_3d tvn/pl_player framework/qrender framework/qgui \
 	framework/qsound framework/qvoip framework/qphysics platform
-COVERAGE_PROGRAM_OUT := $(COVERAGE_OUT)/program
+COVERAGE_PROGRAM_OUT := $(abspath $(COVERAGE_OUT))/program
 COVERAGE_TVN := $(abspath $(COVERAGE_BUILD_DIR))/Pelrane/tvn
 COVERAGE_TVN_TMP := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/tvn_coverage
 comma := ,

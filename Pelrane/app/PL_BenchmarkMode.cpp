@@ -10,6 +10,7 @@
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "QR_ParticleRender.h"
+#include "QR_RenderD3D10.h"
 #include "PL_FrameShot.h"
 
 #include <algorithm>
@@ -81,6 +82,13 @@ std::vector<s32> PL_BenchmarkMode::ParseShotList(const char* aList)
 	std::sort(shots.begin(), shots.end());
 	shots.erase(std::unique(shots.begin(), shots.end()), shots.end());
 	return shots;
+}
+
+u32 PL_BenchmarkMode::PrivDrawCallCount()
+{
+	// The GL device counts its draws; another device counts none.
+	const QR_RenderD3D10* device = dynamic_cast<const QR_RenderD3D10*>(QR_Render::ourRenderer);
+	return device ? device->myDrawCallCount : 0;
 }
 
 void PL_BenchmarkMode::PrivTakeShot(size_t aSample)
@@ -178,6 +186,7 @@ void PL_BenchmarkMode::PrivStep()
 		break;
 	case 4:
 		myParticlesMark = QR_ParticleRender::ourParticlesDrawn.load(std::memory_order_relaxed);
+		myDrawCallsMark = PrivDrawCallCount();
 		myLastSecondMark = realTime;
 		myMeasurementStart = realTime;
 		if (clock > myStartTime + 1.0f)
@@ -190,10 +199,13 @@ void PL_BenchmarkMode::PrivStep()
 			replayer->SetSkipEffects(false);
 		PL_BenchmarkLog::Sample sample;
 		sample.myFrameTime = f32(QI_Time::ourRealElapsedTime.load(std::memory_order_relaxed));
-		// The particles the renderer drew in the last frame.
+		// The draw calls and particles the renderer made in the last frame.
 		const s32 particles = QR_ParticleRender::ourParticlesDrawn.load(std::memory_order_relaxed);
 		sample.myParticles = u32(particles > myParticlesMark ? particles - myParticlesMark : 0);
 		myParticlesMark = particles;
+		const u32 drawCalls = PrivDrawCallCount();
+		sample.myDrawCalls = drawCalls - myDrawCallsMark;
+		myDrawCallsMark = drawCalls;
 		myRun.mySamples.push_back(sample);
 		PrivTakeShot(myRun.mySamples.size());
 		if (realTime > myLastSecondMark + 1.0)

@@ -87,6 +87,8 @@ private:
 	PL_BenchmarkMode(const Setup& aSetup, std::string aBenchmarkName, std::unique_ptr<CameraPath> aCameraPath);
 	void PrivStep();
 	void PrivFinish();
+	// The draw calls the renderer made so far (0 without a GL device).
+	static u32 PrivDrawCallCount();
 	// Asks the renderer for this frame as a PNG when the sample is listed.
 	void PrivTakeShot(size_t aSample);
 
@@ -99,8 +101,10 @@ private:
 	s32 myFramesLastSecond = 0;
 	f64 myLastSecondMark = 0.0;
 	f64 myMeasurementStart = 0.0;
-	// The renderer's count of particles drawn at the last sample.
+	// The renderer's counts of particles drawn and of draw calls at the
+	// last sample.
 	s32 myParticlesMark = 0;
+	u32 myDrawCallsMark = 0;
 	PL_BenchmarkLog myRun;
 	PL_BenchmarkLog myGhostRun;
 	bool myGhostFlag = false;

@@ -1,8 +1,8 @@
 // PL_FrameShot: a finished frame written as a PNG file. A part of the frame
 // (the benchmark) asks for the frame being made; the application writes it
 // once the frame is drawn (PL_App::RenderFrame), read back from the
-// renderer. The PNG is 8-bit RGB with one IDAT chunk, filter 0 on every row,
-// deflated at level 9: the same pixels always give the same bytes.
+// renderer, as a PNG (QC_WritePng: the same pixels always give the same
+// bytes).
 //
 // Threads: the main thread.
 #pragma once
@@ -10,8 +10,6 @@
 #include "QC_Types.h"
 
 #include <string>
-
-class QC_Image;
 
 namespace PL_FrameShot
 {
@@ -22,7 +20,4 @@ namespace PL_FrameShot
 	// was written, false (logged) when the read or the write failed or none
 	// was asked for.
 	bool WritePending();
-	// aImage as a PNG: 24 bits (R, G, B) or 32 (A, R, G, B), top row first.
-	// False (logged) for another depth or when the file cannot be written.
-	[[nodiscard]] bool WritePng(const char* aPath, const QC_Image& anImage);
 }

@@ -31,20 +31,21 @@ GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "bench
 # Frames a second of the benchmark's fixed step, and the path's length.
 STEP_RATE = 10
 PATH_SECONDS = 3.0
-# The path starts a minute into the match, when both sides' first units are down.
+# The path starts a minute into the match, when both sides' first units are
+# down, and looks from the south-west over the drop zones.
 CAMPATH = """<?xml version="1.0"?>
 <campath>
 <splinetype value=0 />
 <loopreplay value=0 />
 <starttime time=0 />
 <demooffset time=60 />
-<campos x=300.0 y=60.0 z=200.0 />
-<lookat x=700.0 y=0.0 z=700.0 />
+<campos x=330.0 y=55.0 z=150.0 />
+<lookat x=430.0 y=15.0 z=250.0 />
 <setfov fov=60.0 />
 <upvector x=0.0 y=1.0 z=0.0 />
 <wait time=1.5 />
-<campos x=450.0 y=45.0 z=380.0 />
-<lookat x=760.0 y=5.0 z=720.0 />
+<campos x=380.0 y=45.0 z=170.0 />
+<lookat x=440.0 y=15.0 z=260.0 />
 <setfov fov=55.0 />
 <wait time=1.5 />
 </campath>

@@ -371,6 +371,29 @@ TEST_F(PL_DemoReplayerTest, TheBenchmarkIsNamedByItsFileOrItsOptions)
 	ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
 }
 
+// The frames "benchmarkshots" lists: numbers of 1 or more, sorted, once
+// each; anything else in the list is left out.
+TEST(PL_BenchmarkShotListTest, OnlyWholeNumbersOfOneOrMoreAreTaken)
+{
+	const struct
+	{
+		const char* myList;
+		std::vector<s32> myShots;
+	} cases[] = {
+		{ "1,60,300", {1, 60, 300} },
+		{ "300,1,60,60", {1, 60, 300} },
+		{ "", {} },
+		{ ",,5,", {5} },
+		{ "0,-3,7", {7} },
+		{ "4x,9,1.5,12", {9, 12} },
+		{ "99999999999999999999,2", {2} },
+		{ "2147483647", {2147483647} },
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(PL_BenchmarkMode::ParseShotList(c.myList), c.myShots) << c.myList;
+	EXPECT_TRUE(PL_BenchmarkMode::ParseShotList(nullptr).empty());
+}
+
 TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComparesWithTheGhostRun)
 {
 	const std::string documents = myFolder.Path() + "/documents";
