@@ -497,14 +497,16 @@ public:
 	// unit types, the support weapons, the cloud types and the map's hit
 	// effects file. False, logged, when a table cannot be built.
 	[[nodiscard]] bool InitEffects();
-	// The running "SupportThingMarker" events, each with its marker (null
-	// when none was made).
+	// The running "SupportThingMarker" events, each with its marker's id
+	// (-1 when none was made). The id, not the marker's address: a marker
+	// that ended by its lifetime is gone, and a later effect may sit at its
+	// address.
 	struct SupportMarkerEvent
 	{
 		u32 myEventId = 0;
 		f32 myTime = 0.0f;
 		u32 myWords[2] = {0, 0};
-		const void* myMarker = nullptr;
+		s32 myMarkerId = -1;
 	};
 	const std::vector<SupportMarkerEvent>& GetSupportMarkerEvents() const { return mySupportMarkerEvents; }
 	// The recent explosions the view's physics hears (merged when close).

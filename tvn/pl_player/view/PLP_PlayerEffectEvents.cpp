@@ -279,7 +279,7 @@ bool PLP_Player::PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector
 	SupportMarkerEvent event;
 	event.myEventId = anEventId;
 	event.myTime = aTime;
-	event.myMarker = marker;
+	event.myMarkerId = marker ? marker->GetId() : -1;
 	mySupportMarkerEvents.push_back(event);
 	// The tactical-aid marker container and the marker sound wait for their
 	// subsystems.
@@ -292,14 +292,15 @@ bool PLP_Player::PrivSupportThingMarkerStopped(u32 anEventId)
 	{
 		if (mySupportMarkerEvents[i].myEventId != anEventId)
 			continue;
-		const void* marker = mySupportMarkerEvents[i].myMarker;
+		const s32 markerId = mySupportMarkerEvents[i].myMarkerId;
 		mySupportMarkerEvents[i] = mySupportMarkerEvents.back();
 		mySupportMarkerEvents.pop_back();
 		// The marker may have ended by its lifetime already: only one the
 		// container still holds is deleted.
 		for (PLP_Effect* effect : myEffects->GetEffects())
 		{
-			if (effect == marker)
+			if (markerId >= 0 && effect->GetKind() == PLP_Effect::KIND_SUPPORT_WEAPON_MARKER
+				&& static_cast<const PLP_SupportWeaponMarker*>(effect)->GetId() == markerId)
 			{
 				myEffects->DeleteEffect(effect);
 				break;
