@@ -18,6 +18,7 @@
 
 #include "PLCO_Persistent.h"
 #include "PLP_EffectContext.h"
+#include "PLP_SupportWeaponMarker.h"
 
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
@@ -29,7 +30,6 @@
 
 class Ice;
 class PLCO_CloudType;
-class PLCO_SoundDescription;
 class PLCO_SupportThing;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
@@ -39,7 +39,6 @@ class PLP_GenericModel;
 class PLP_Player;
 class PLP_Projectile;
 class PLP_ProjectileEffect;
-class PLP_SupportWeaponMarker;
 class TVNO_SplinePath;
 
 class PLP_EffectContainer : public PLCO_Persistent<PLP_EffectContainer>
@@ -49,6 +48,15 @@ public:
 	enum : u32
 	{
 		NUM_DROP_ZONES = 16,
+	};
+
+	// The movers of projectiles, as the projectile events name them.
+	enum ProjectileKind : s32
+	{
+		PROJECTILE_STRAIGHT,
+		PROJECTILE_BALLISTIC,
+		PROJECTILE_HOMING_UNIT,
+		PROJECTILE_HOMING_POSITION,
 	};
 
 	// What a client shooter hands the unit projectile creators: its unit,
@@ -182,6 +190,9 @@ public:
 	bool AddMapCrater(s32 aHitEffectIndex, const QC_Vector3f& aPoint);
 
 private:
+	static PLP_SupportWeaponMarker::Description PrivMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime,
+		const QC_Vector3f& aDirection, const PLCO_SoundDescription* aSound, const TVNO_SplinePath* aPath, f32 aTimeOffset,
+		bool aModelFollowsPathFlag);
 	bool PrivAddProjectile(PLP_Projectile* aProjectile);
 	bool PrivCreateUnitProjectile(s32 aKind, const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity,
 		f32 aTrackFactor, u16 aTargetUnit, const QC_Vector3f& aTarget);

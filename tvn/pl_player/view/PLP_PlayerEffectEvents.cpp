@@ -31,14 +31,6 @@
 
 namespace
 {
-	enum : s32
-	{
-		KIND_STRAIGHT,
-		KIND_BALLISTIC,
-		KIND_HOMING_UNIT,
-		KIND_HOMING_POSITION,
-	};
-
 	// A view whose effects were never loaded (a headless view that keeps
 	// only its core), or one without the map the projectiles fly over,
 	// shows no projectile and takes the event as done.
@@ -109,11 +101,11 @@ bool PLP_Player::PrivUnitProjectile(s32 aKind, u32 anId, const QC_Vector3f& aPos
 	shot.myExplosionForce = ammo.myExplosionForce;
 	switch (aKind)
 	{
-	case KIND_STRAIGHT:
+	case PLP_EffectContainer::PROJECTILE_STRAIGHT:
 		return myEffects->CreateStraightProjectile(shot, anId, aPosition, aVelocity);
-	case KIND_BALLISTIC:
+	case PLP_EffectContainer::PROJECTILE_BALLISTIC:
 		return myEffects->CreateBallisticProjectile(shot, anId, aPosition, aVelocity);
-	case KIND_HOMING_UNIT:
+	case PLP_EffectContainer::PROJECTILE_HOMING_UNIT:
 		return myEffects->CreateHomingUnitProjectile(shot, anId, aPosition, aVelocity, aTrackFactor, aTargetUnit);
 	default:
 		return myEffects->CreateHomingPositionProjectile(shot, anId, aPosition, aVelocity, aTrackFactor, aTarget);
@@ -133,11 +125,11 @@ bool PLP_Player::PrivSupportProjectile(s32 aKind, u32 anId, s32 aSupportThing, c
 	// launch sound waits for the view's sound.
 	switch (aKind)
 	{
-	case KIND_STRAIGHT:
+	case PLP_EffectContainer::PROJECTILE_STRAIGHT:
 		return myEffects->CreateStraightSupportProjectile(anId, *weapon, aPosition, aVelocity, nullptr);
-	case KIND_BALLISTIC:
+	case PLP_EffectContainer::PROJECTILE_BALLISTIC:
 		return myEffects->CreateBallisticSupportProjectile(anId, *weapon, aPosition, aVelocity, nullptr);
-	case KIND_HOMING_UNIT:
+	case PLP_EffectContainer::PROJECTILE_HOMING_UNIT:
 		return myEffects->CreateHomingSupportProjectile(anId, *weapon, aPosition, aVelocity, aTrackFactor, aTargetUnit, nullptr);
 	default:
 		return myEffects->CreateHomingSupportProjectile(anId, *weapon, aPosition, aVelocity, aTrackFactor, aTarget);

@@ -42,9 +42,8 @@ namespace
 		{
 			if (myView)
 				myView->GetUnitTable().DeleteAllUnits();
-			myBots.reset();
+			myHarborBots.reset();
 			myBuilder.reset();
-			myBotOptions.reset();
 			myView.reset();
 			PLP_HarborMatchTest::TearDown();
 		}
@@ -55,22 +54,8 @@ namespace
 		{
 			if (!BuildHarborMatch(false))
 				return nullptr;
-			myBotOptions = std::make_unique<TVNO_BotOptions>();
-			myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
-			myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
-			myBots.reset(PL_CAI_MakeTestBots(myBuilder->GetGame(), &myBuilder->GetMission(), &myBuilder->GetTeams(), myBotOptions.get()));
-			EXPECT_NE(myBots, nullptr) << myLog.Joined();
-			PLP_Player::Setup setup;
-			setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
-			setup.myPlayingTeams = &myBuilder->GetTeams();
-			setup.mySlot = 0;
-			setup.myGame = myBuilder->GetGame();
-			setup.myNetworkPlayFlag = true;
-			setup.myMultiplayerFlag = true;
-			setup.myMission = &myBuilder->GetMission();
-			setup.myUnitTypes = myBuilder->GetUnitTypes();
-			setup.myCloudTypes = &myBuilder->GetCloudTypes();
-			myView = std::make_unique<PLP_Player>(setup);
+			EXPECT_NE(AddEvenTeamBots(2), nullptr) << myLog.Joined();
+			myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
 			EXPECT_TRUE(myView->InitEffects()) << myLog.Joined();
 			EXPECT_TRUE(myBuilder->GetGame()->AddPlayer(myView.get()));
 			EXPECT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(myView.get()));
@@ -84,9 +69,9 @@ namespace
 			QI_Time::ourElapsedTime = locEffectsMatchStep;
 			QI_Time::ourCurrentTime = f32(myStep) * locEffectsMatchStep;
 			const s32 code = myBuilder->GetGame()->Update();
-			if (myBots)
+			if (myHarborBots)
 			{
-				EXPECT_TRUE(myBots->Update());
+				EXPECT_TRUE(myHarborBots->Update());
 			}
 			myView->GetUnitTable().Update();
 			myView->GetEffects().Update();
@@ -103,8 +88,6 @@ namespace
 		}
 
 		s32 myStep = 0;
-		std::unique_ptr<TVNO_BotOptions> myBotOptions;
-		std::unique_ptr<PL_CAI_BotContainer> myBots;
 		std::unique_ptr<PLP_Player> myView;
 	};
 
