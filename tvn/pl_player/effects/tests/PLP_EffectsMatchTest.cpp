@@ -10,6 +10,7 @@
 
 #include "PLP_EffectContainer.h"
 #include "PLP_Explosion.h"
+#include "PLP_GenericModel.h"
 #include "PLP_Projectile.h"
 #include "PLP_SupportWeaponMarker.h"
 #include "PLP_Unit.h"
@@ -27,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -355,6 +358,16 @@ TEST_F(PLP_EffectsMatchTest, SupportEventsShowTheWeaponsMarkersAndAStoppedEventE
 	EXPECT_FLOAT_EQ(static_cast<const PLP_SupportWeaponMarker*>(effects.GetEffects()[0])->GetEndTime(), 14.5f + 7.0f);
 	EXPECT_TRUE(myView->CreateGenericModelFromScript("models/crate.qrb", 1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 1.0f, "", "", 5));
 	EXPECT_EQ(effects.GetGenericModels().Count(), 1);
+	// A script model's spline file from outside the data folder is not read:
+	// the model stands where the event puts it.
+	const std::filesystem::path outside = std::filesystem::current_path().parent_path() / "effects_outside.mot";
+	std::ofstream(outside) << "LWMO\n3\n\nNumChannels 2\nChannel 0\n{ Envelope\n  1\n  Key 0 0 3 0 0 0 0 0\n  Behaviors 1 1\n}\n"
+							  "Channel 1\n{ Envelope\n  1\n  Key 100 0 3 0 0 0 0 0\n  Behaviors 1 1\n}\n";
+	EXPECT_TRUE(myView->CreateGenericModelFromScript("models/crate.qrb", 1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 1.0f, "", "../effects_outside.mot", 6));
+	std::filesystem::remove(outside);
+	ASSERT_EQ(effects.GetGenericModels().Count(), 2);
+	EXPECT_EQ(effects.GetGenericModels()[1]->GetPosition(), QC_Vector3f(1.0f, 2.0f, 3.0f));
+	EXPECT_TRUE(myLog.Contains("which leaves its folder")) << myLog.Joined();
 	EXPECT_TRUE(myView->DestroyAllProjectiles());
 	EXPECT_EQ(effects.CountAll(), 0);
 }
