@@ -127,8 +127,10 @@ public:
 		bool myNetworkPlayFlag = false;
 		// Hosting, joined or playing a replay.
 		bool myMultiplayerFlag = false;
-		// A replay plays.
+		// A replay plays, with its header's "myVersion" (the effects take
+		// craters from projectile impacts only before version 83).
 		bool myReplayFlag = false;
+		s32 myReplayVersion = 0;
 		// A joined client keeps a navigation mesh of its own, which the
 		// host's changes reach through the view.
 		bool myOwnNavMeshFlag = false;
@@ -1072,6 +1074,7 @@ private:
 	const PLCO_MissionInfo* myMission;
 	const PLCO_UnitTypeSet* myUnitTypes;
 	const QC_GrowingArray<PLCO_CloudType*>* myCloudTypes;
+	s32 myReplayVersion;
 	bool myNetworkPlayFlag;
 	bool myMultiplayerFlag;
 	bool myReplayFlag;

@@ -55,6 +55,7 @@ void PLP_Player::PrivInitEffectContext()
 	context.myUnits = myUnitTable.get();
 	context.myPlayers = &GetPlayerTable();
 	context.myReplayFlag = myReplayFlag;
+	context.myReplayVersion = myReplayVersion;
 	PrivRefreshEffectContext();
 }
 
