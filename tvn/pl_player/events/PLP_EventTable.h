@@ -8,9 +8,9 @@
 // Every operation of PLP_Player counts its arrival, hands a kept event to the
 // replay recorder, and only then calls the handler its row names. The
 // handlers marked not built accept the event and do nothing yet: the unit
-// parts, building presentation, objectives, command points, spawners,
-// game-mode data, map markers, chat and votes, the admin state and the
-// screens' widget status come in later.
+// parts, building presentation, command points, spawners, game-mode data,
+// map markers, the admin state and the screens' widget status come in
+// later.
 //
 // Constant data; any thread.
 #pragma once
@@ -67,7 +67,11 @@ public:
 
 	static const Row& GetRow(u32 aSlot) { return ourRows[aSlot < NUM_OPERATIONS ? aSlot : 0]; }
 	static bool IsRecorded(u32 aSlot) { return aSlot < NUM_OPERATIONS && ourRows[aSlot].myEventName != nullptr; }
-	static bool IsBuilt(Handler aHandler) { return aHandler <= HANDLER_UNITS || aHandler == HANDLER_ADMIN || aHandler == HANDLER_EFFECTS; }
+	static bool IsBuilt(Handler aHandler)
+	{
+		return aHandler <= HANDLER_UNITS || aHandler == HANDLER_ADMIN || aHandler == HANDLER_CHAT_AND_VOTES ||
+			aHandler == HANDLER_OBJECTIVES || aHandler == HANDLER_EFFECTS;
+	}
 	// The number of field names of a row.
 	static u32 CountFields(u32 aSlot);
 	// The number of names in a space-separated list of field names.
