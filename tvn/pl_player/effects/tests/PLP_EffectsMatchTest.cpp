@@ -8,6 +8,7 @@
 
 #include "PLP_HarborMatchTestSupport.h"
 
+#include "PLP_ClientShooter_StandIn.h"
 #include "PLP_EffectContainer.h"
 #include "PLP_Explosion.h"
 #include "PLP_GenericModel.h"
@@ -18,6 +19,8 @@
 
 #include "PLCO_Map.h"
 #include "PLCO_ProjectileMover.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_ProjectileContainer.h"
 #include "PL_CAI_BotContainer.h"
@@ -33,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -370,4 +374,89 @@ TEST_F(PLP_EffectsMatchTest, SupportEventsShowTheWeaponsMarkersAndAStoppedEventE
 	EXPECT_TRUE(myLog.Contains("which leaves its folder")) << myLog.Joined();
 	EXPECT_TRUE(myView->DestroyAllProjectiles());
 	EXPECT_EQ(effects.CountAll(), 0);
+}
+
+TEST_F(PLP_EffectsMatchTest, AShotEndsOnAUnitBeforeTheGroundAndWithoutImpactOnTheWaterOrOffTheMap)
+{
+	PLG_Game* game = Start();
+	ASSERT_NE(game, nullptr);
+	for (s32 step = 0; step < 4 * 90 && myView->GetUnitTable().GetUnitCount() == 0; ++step)
+		(void)Step();
+	myView->GetEffects().DeleteAllEffects();
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	ASSERT_NE(map, nullptr);
+	// A rifle round of the harbor's riflemen.
+	PLP_ClientShooter_StandIn::Ammo ammo;
+	const PLCO_UnitType* rifles = myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles");
+	ASSERT_NE(rifles, nullptr);
+	ASSERT_TRUE(PLP_ClientShooter_StandIn::FindAmmo(*rifles, 0, ammo));
+	PLP_EffectContainer::Shot shot;
+	shot.myAmmo = ammo.myAmmo;
+	// Places: dry ground far from every unit, water, and a unit.
+	const PLP_Unit* unit = nullptr;
+	myView->GetUnitTable().ForEach([&](const PLP_Unit& aUnit) { unit = unit ? unit : &aUnit; });
+	ASSERT_NE(unit, nullptr);
+	QC_Vector3f water;
+	QC_Vector3f dry;
+	bool waterFlag = false;
+	bool dryFlag = false;
+	for (f32 x = 30.0f; x < 1500.0f && !(waterFlag && dryFlag); x += 15.0f)
+	{
+		for (f32 z = 30.0f; z < 1500.0f && !(waterFlag && dryFlag); z += 15.0f)
+		{
+			const f32 y = map->GetGroundY(x, z, false, true);
+			std::vector<PLP_Unit*> near;
+			myView->GetUnitTable().GetUnitsInRadius(x, z, 50.0f, near);
+			if (!waterFlag && y < map->GetWaterLevel() - 2.0f)
+			{
+				water = QC_Vector3f(x, y, z);
+				waterFlag = true;
+			}
+			if (!dryFlag && y > map->GetWaterLevel() + 2.0f && near.empty())
+			{
+				dry = QC_Vector3f(x, y, z);
+				dryFlag = true;
+			}
+		}
+	}
+	ASSERT_TRUE(waterFlag && dryFlag);
+	const QC_Vector3f down(0.0f, -40.0f, 0.0f);
+	const struct
+	{
+		const char* myName;
+		QC_Vector3f myStart;
+		QC_Vector3f myVelocity;
+		bool myImpactFlag;
+		// Where the impact shows: at the unit's sphere, or on the ground.
+		bool myOnUnitFlag;
+	} cases[] = {
+		{"the ground", dry + QC_Vector3f(0.0f, 5.0f, 0.0f), down, true, false},
+		{"the water", QC_Vector3f(water.x, map->GetWaterLevel() + 5.0f, water.z), down, false, false},
+		{"off the map", QC_Vector3f(-499.0f, 300.0f, 700.0f), QC_Vector3f(-300.0f, 0.0f, 0.0f), false, false},
+		{"a unit standing on the ground", unit->myPosition + QC_Vector3f(0.0f, 5.0f, 0.0f), down, true, true},
+	};
+	u32 id = 800000;
+	for (const auto& test : cases)
+	{
+		SCOPED_TRACE(test.myName);
+		PLP_EffectContainer& effects = myView->GetEffects();
+		effects.DeleteAllEffects();
+		ASSERT_TRUE(effects.CreateStraightProjectile(shot, ++id, test.myStart, test.myVelocity));
+		for (s32 step = 0; step < 8 && effects.FindProjectile(id); ++step)
+			StepEffects();
+		EXPECT_EQ(effects.FindProjectile(id), nullptr);
+		ASSERT_EQ(effects.GetEffects().Count(), test.myImpactFlag ? 1 : 0);
+		if (!test.myImpactFlag)
+			continue;
+		const QC_Vector3f& at = static_cast<const PLP_Explosion*>(effects.GetEffects()[0])->GetPosition();
+		const f32 ground = map->GetGroundY(at.x, at.z, false, false);
+		if (test.myOnUnitFlag)
+		{
+			EXPECT_GT(at.y, ground + 0.5f);
+		}
+		else
+		{
+			EXPECT_NEAR(at.y, ground, 0.01f);
+		}
+	}
 }
