@@ -9,11 +9,13 @@ when one differs) crate.qrb (a box of one unskinned mesh), wreck.qrb (a hull
 and its broken mast, two unskinned bones), infantry.qrb (a figure of
 a root bone and a chain of skinned bones sharing one mesh, with a standing
 pose "STND" and a looping "WALK" that sways the chain), hut.qrb (a prop
-with a wreck part, a slot and an add-on position in its named entries) and
-road.qrb (a flat road piece on the road surface), shell.qrb (a slim box,
-the projectiles in flight) and blast.qrb (a wide flat box, the impacts'
-flashes and the clouds), marker.qrb (a support weapon's target marker) and
-plane.qrb (a support weapon's aircraft). The builders are
+with a wreck part, a slot and an add-on position in its named entries),
+road.qrb (a flat road piece on the road surface), ruin.qrb (a building's
+remains: a floor slab, two walls and a roof, four unskinned bones that its
+physics description breaks apart), shell.qrb (a slim box, the projectiles
+in flight) and blast.qrb (a wide flat box, the impacts' flashes and the
+clouds), marker.qrb (a support weapon's target marker) and plane.qrb (a
+support weapon's aircraft). The builders are
 shared with the test fixtures (tools/fixtures/make_models.py).
 """
 
@@ -178,6 +180,26 @@ def hut_model():
     }
 
 
+def ruin_model():
+    """A building's remains standing on the ground: a floor slab 6 x 0.4 x 6,
+    two walls 6 x 3 x 0.4 on its north and south edges and a roof 6 x 0.3 x
+    6 on them; each piece is one bone placed in the model's frame."""
+    def piece(name, scale, place):
+        mesh = box_mesh(scale=scale)
+        mesh["radius"] = 0.5 * math.sqrt(sum(v * v for v in scale))
+        return {"name": name,
+                "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path(list(place))}],
+                "mesh": ("stored", "demo_ruin_" + name, mesh)}
+    return {
+        "radius": 5.0,
+        "centre": (0, 1.9, 0),
+        "bones": [piece("floor", (6.0, 0.4, 6.0), (0, 0.2, 0)),
+                  piece("wall_n", (6.0, 3.0, 0.4), (0, 1.9, 2.8)),
+                  piece("wall_s", (6.0, 3.0, 0.4), (0, 1.9, -2.8)),
+                  piece("roof", (6.0, 0.3, 6.0), (0, 3.55, 0))],
+    }
+
+
 def road_model():
     """A straight road piece 30 long and 6 wide lying flat (y 0.05) on the
     road surface: one unskinned mesh of two triangles."""
@@ -249,7 +271,7 @@ def plane_model():
 
 
 DEMO_MODELS = (("crate.qrb", crate_model), ("infantry.qrb", figure_model), ("wreck.qrb", wreck_model),
-               ("hut.qrb", hut_model), ("road.qrb", road_model), ("shell.qrb", shell_model),
+               ("hut.qrb", hut_model), ("road.qrb", road_model), ("ruin.qrb", ruin_model), ("shell.qrb", shell_model),
                ("blast.qrb", blast_model), ("marker.qrb", marker_model), ("plane.qrb", plane_model))
 
 

@@ -254,6 +254,7 @@ bool PL_SinglePlayerMode::InitGame(bool aSinglePlayerFlag)
 	QC_LOG("creating game...");
 	TVNG_MatchBuilder::Options options;
 	options.mySinglePlayerFlag = aSinglePlayerFlag;
+	myMultiplayerFlag = !aSinglePlayerFlag;
 	options.myServerScriptFlag = myServerScriptFlag;
 	switch (myBuilder->BuildGame(options))
 	{
@@ -296,6 +297,8 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	setup.myMission = &myBuilder->GetMission();
 	setup.myUnitTypes = myBuilder->GetUnitTypes();
 	setup.myCloudTypes = &myBuilder->GetCloudTypes();
+	// The replay recorded by the view names the match's mission.
+	setup.myMapFile = myExportFile;
 	// The cameras read the user's bindings and options.
 	if (myProfiles)
 	{
@@ -306,7 +309,7 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	{
 		// The view loaded for the match: its world, effects, input and
 		// threads, with the match's models preloaded.
-		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, false));
+		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, myMultiplayerFlag));
 		if (!myPlayer)
 		{
 			QC_ERROR("PL_IPlayMode::InitPlayer(): failed to create player");

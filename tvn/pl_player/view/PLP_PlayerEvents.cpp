@@ -4,6 +4,7 @@
 // the event interface's declarations and the event table; keep them in step.
 #include "PLP_Player.h"
 
+#include "PL3D_Environment.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -13,7 +14,12 @@
 #include "PLP_UnitContainer.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QC_Hash.h"
 #include "TVNO_Hull.h"
+#include "TVNO_DeployableType.h"
+#include "TVNP_Deployable.h"
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_PropContainer.h"
 
 bool PLP_Player::PlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChanges)
 {
@@ -148,36 +154,34 @@ bool PLP_Player::EnableSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId)
 {
 	PrivArrive(21);
 	PrivRecord(PLP_DemoEvent(21).Add(aUnitId).Add(aSpecialAbilityId));
-	return PrivNotBuilt(21);
+	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::EnableSpecialAbility");
 }
 
 bool PLP_Player::DisableSpecialAbilities(u16 aUnitId, bool aDisableFlag)
 {
-	(void)aDisableFlag;
-	(void)aUnitId;
 	PrivArrive(22);
-	return PrivNotBuilt(22);
+	return PrivDisableSpecialAbilities(aUnitId, aDisableFlag);
 }
 
 bool PLP_Player::ResetSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId, f32 aCooldownLeft)
 {
 	PrivArrive(23);
 	PrivRecord(PLP_DemoEvent(23).Add(aUnitId).Add(aSpecialAbilityId).Add(aCooldownLeft));
-	return PrivNotBuilt(23);
+	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::ResetSpecialAbility");
 }
 
 bool PLP_Player::SpecialAbilityStartProcessing(u16 aUnitId, s32 aSpecialAbilityId, f32 aMaxTime)
 {
 	PrivArrive(24);
 	PrivRecord(PLP_DemoEvent(24).Add(aUnitId).Add(aSpecialAbilityId).Add(aMaxTime));
-	return PrivNotBuilt(24);
+	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::SpecialAbilityStartProcessing");
 }
 
 bool PLP_Player::SpecialAbilityPending(u16 aUnitId, s32 aSpecialAbilityId)
 {
 	PrivArrive(25);
 	PrivRecord(PLP_DemoEvent(25).Add(aUnitId).Add(aSpecialAbilityId));
-	return PrivNotBuilt(25);
+	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::SpecialAbilityPending");
 }
 
 bool PLP_Player::PlayerError(const char* aMessage)
@@ -496,14 +500,18 @@ bool PLP_Player::PropDamaged(s32 aName, s32 aState, bool aCreateDeathEffectFlag)
 {
 	PrivArrive(68);
 	PrivRecord(PLP_DemoEvent(68).Add(aName).Add(aState).Add(aCreateDeathEffectFlag));
-	return PrivNotBuilt(68);
+	if (myProps)
+		myProps->OnPropDamaged(aName, aState, aCreateDeathEffectFlag);
+	return true;
 }
 
 bool PLP_Player::RepairablePropDamaged(s32 aName, s32 aState, s32 aHealth, s32 aFaction, bool aCreateDeathEffectFlag)
 {
 	PrivArrive(69);
 	PrivRecord(PLP_DemoEvent(69).Add(aName).Add(aState).Add(aHealth).Add(aFaction).Add(aCreateDeathEffectFlag));
-	return PrivNotBuilt(69);
+	if (myProps)
+		(void)myProps->OnRepairablePropDamaged(aName, aState, aHealth, aFaction, aCreateDeathEffectFlag);
+	return true;
 }
 
 bool PLP_Player::OnInitialPhaseEnd(u8 aValue)
@@ -517,7 +525,16 @@ bool PLP_Player::DeployableCreate(s32 aName, u8 aPlayer, s32 aTypeName, f32 aX, 
 {
 	PrivArrive(71);
 	PrivRecord(PLP_DemoEvent(71).Add(aName).Add(aPlayer).Add(aTypeName).Position(aX, aY, aZ).Add(aHeading).Add(aHealth));
-	return PrivNotBuilt(71);
+	// The type is the place in the deployable type list; an unknown one or
+	// a model that cannot be made leaves nothing in the grid.
+	const TVNO_DeployableType* type = aTypeName >= 0 && aTypeName < myDeployableTypes.Count() ? myDeployableTypes[aTypeName] : nullptr;
+	TVNP_Deployable* deployable = type ? TVNP_Deployable::Create(QC_Vector3f(aX, aY, aZ), aName, *type, aHeading, aPlayer, nullptr) : nullptr;
+	if (deployable)
+	{
+		myObjects->Add(deployable);
+		myDeployables.push_back(deployable);
+	}
+	return true;
 }
 
 bool PLP_Player::DeployableDamaged(s32 aName, s32 aHealth)
@@ -761,63 +778,63 @@ bool PLP_Player::ShooterIsAttacking_UnitList(u16 aShooter, u8 aCount, const u16*
 {
 	PrivArrive(104);
 	PrivRecord(PLP_DemoEvent(104).Add(aShooter).List(aCount, someTargets));
-	return PrivNotBuilt(104);
+	return PrivUnitCheck(aShooter);
 }
 
 bool PLP_Player::ShooterIsAttacking_Unit(u16 aShooter, u16 aTargetUnit)
 {
 	PrivArrive(105);
 	PrivRecord(PLP_DemoEvent(105).Add(aShooter).Add(aTargetUnit));
-	return PrivNotBuilt(105);
+	return PrivUnitCheck(aShooter);
 }
 
 bool PLP_Player::ShooterIsAttacking_Pos(u16 aShooter, f32 aX, f32 aY, f32 aZ)
 {
 	PrivArrive(106);
 	PrivRecord(PLP_DemoEvent(106).Add(aShooter).Position(aX, aY, aZ));
-	return PrivNotBuilt(106);
+	return PrivUnitCheck(aShooter);
 }
 
 bool PLP_Player::ShooterCantAttack_UnitList(u16 aShooter, u8 aCount, const u16* someTargets)
 {
 	PrivArrive(107);
 	PrivRecord(PLP_DemoEvent(107).Add(aShooter).List(aCount, someTargets));
-	return PrivNotBuilt(107);
+	return true;
 }
 
 bool PLP_Player::ShooterCantAttack_Unit(u16 aShooter, u16 aTargetUnit)
 {
 	PrivArrive(108);
 	PrivRecord(PLP_DemoEvent(108).Add(aShooter).Add(aTargetUnit));
-	return PrivNotBuilt(108);
+	return PrivErrorFeedback(aShooter);
 }
 
 bool PLP_Player::ShooterCantAttack_Pos(u16 aShooter, f32 aX, f32 aY, f32 aZ)
 {
 	PrivArrive(109);
 	PrivRecord(PLP_DemoEvent(109).Add(aShooter).Position(aX, aY, aZ));
-	return PrivNotBuilt(109);
+	return true;
 }
 
 bool PLP_Player::ShooterAcquiredTarget(u16 aShooter, u16 aTargetUnit)
 {
 	PrivArrive(110);
 	PrivRecord(PLP_DemoEvent(110).Add(aShooter).Add(aTargetUnit));
-	return PrivNotBuilt(110);
+	return PrivShooterAcquiredTarget(aShooter, aTargetUnit);
 }
 
 bool PLP_Player::SwitchShooter(u16 aUnit, u8 aShooterNumber)
 {
 	PrivArrive(111);
 	PrivRecord(PLP_DemoEvent(111).Add(aUnit).Add(aShooterNumber));
-	return PrivNotBuilt(111);
+	return PrivSwitchShooter(aUnit, aShooterNumber);
 }
 
 bool PLP_Player::ShooterQueuedAttack(u16 aShooter, f32 aX, f32 aY, f32 aZ)
 {
 	PrivArrive(112);
 	PrivRecord(PLP_DemoEvent(112).Add(aShooter).Position(aX, aY, aZ));
-	return PrivNotBuilt(112);
+	return PrivShooterQueuedAttack(aShooter, aX, aY, aZ);
 }
 
 bool PLP_Player::SpawnerSetPayload(u16 aSpawner)
@@ -838,137 +855,127 @@ bool PLP_Player::ContainerWillLoad(u16 aContainer, u16 aSquadId, f32 aX, f32 aY,
 {
 	PrivArrive(115);
 	PrivRecord(PLP_DemoEvent(115).Add(aContainer).Add(aSquadId).Position(aX, aY, aZ));
-	return PrivNotBuilt(115);
+	return PrivContainerWillLoad(aContainer, aSquadId, aX, aY, aZ);
 }
 
 bool PLP_Player::ContainerCantLoad(u16 aContainer, u16 aContainable)
 {
 	PrivArrive(116);
 	PrivRecord(PLP_DemoEvent(116).Add(aContainer).Add(aContainable));
-	return PrivNotBuilt(116);
+	return PrivUnitCheck(aContainable);
 }
 
 bool PLP_Player::ContainerCantUnload(u16 aContainer, u16 aContainable)
 {
 	PrivArrive(117);
 	PrivRecord(PLP_DemoEvent(117).Add(aContainer).Add(aContainable));
-	return PrivNotBuilt(117);
+	return PrivUnitCheck(aContainer);
 }
 
 bool PLP_Player::ContainerCantUnloadAll(u16 aContainer)
 {
 	PrivArrive(118);
 	PrivRecord(PLP_DemoEvent(118).Add(aContainer));
-	return PrivNotBuilt(118);
+	return PrivUnitCheck(aContainer);
 }
 
 bool PLP_Player::UnitWillLoadQueued(u16 aUnit, u16 aContainer)
 {
 	PrivArrive(119);
 	PrivRecord(PLP_DemoEvent(119).Add(aUnit).Add(aContainer));
-	return PrivNotBuilt(119);
+	return PrivUnitCheck(aContainer);
 }
 
 bool PLP_Player::ContainerWillUnloadAllQueued(u16 aContainer)
 {
 	PrivArrive(120);
 	PrivRecord(PLP_DemoEvent(120).Add(aContainer));
-	return PrivNotBuilt(120);
+	return PrivUnitCheck(aContainer);
 }
 
 bool PLP_Player::ResidentWillEnterBuilding(u16 aResident, s32 aBuilding, f32 anEnterX, f32 anEnterY, f32 anEnterZ)
 {
 	PrivArrive(121);
 	PrivRecord(PLP_DemoEvent(121).Add(aResident).Add(aBuilding).Position(anEnterX, anEnterY, anEnterZ));
-	return PrivNotBuilt(121);
+	return PrivResidentWillEnterBuilding(aResident, anEnterX, anEnterY, anEnterZ);
 }
 
 bool PLP_Player::ResidentCantEnterBuilding(u16 aResident, s32 aBuilding)
 {
 	PrivArrive(122);
 	PrivRecord(PLP_DemoEvent(122).Add(aResident).Add(aBuilding));
-	return PrivNotBuilt(122);
+	return PrivUnitCheck(aResident);
 }
 
 bool PLP_Player::ResidentWillEnterBuildingQueued(u16 aResident, s32 aBuilding)
 {
 	PrivArrive(123);
 	PrivRecord(PLP_DemoEvent(123).Add(aResident).Add(aBuilding));
-	return PrivNotBuilt(123);
+	return PrivUnitCheck(aResident);
 }
 
 bool PLP_Player::BlowerBlew(u16 aBlower)
 {
 	PrivArrive(124);
 	PrivRecord(PLP_DemoEvent(124).Add(aBlower));
-	return PrivNotBuilt(124);
+	return true;
 }
 
 bool PLP_Player::RepairerWillRepair(u16 aRepairer, u16 aUnitToRepair)
 {
 	PrivArrive(125);
 	PrivRecord(PLP_DemoEvent(125).Add(aRepairer).Add(aUnitToRepair));
-	return PrivNotBuilt(125);
+	return true;
 }
 
 bool PLP_Player::RepairerWillRepairQueued(u16 aRepairer, u16 aUnitToRepair)
 {
 	PrivArrive(126);
 	PrivRecord(PLP_DemoEvent(126).Add(aRepairer).Add(aUnitToRepair));
-	return PrivNotBuilt(126);
+	return PrivUnitCheck(aRepairer);
 }
 
 bool PLP_Player::RepairerCantRepair(u16 aRepairer, u16 aUnitToRepair)
 {
 	PrivArrive(127);
 	PrivRecord(PLP_DemoEvent(127).Add(aRepairer).Add(aUnitToRepair));
-	return PrivNotBuilt(127);
+	return PrivErrorFeedback(aRepairer);
 }
 
 bool PLP_Player::BridgeLayerWillLayBridge(u16 aUnit, f32 aHeading, f32 aX, f32 aY, f32 aZ)
 {
-	(void)aZ;
-	(void)aY;
-	(void)aX;
-	(void)aHeading;
-	(void)aUnit;
 	PrivArrive(128);
-	return PrivNotBuilt(128);
+	return PrivBridgeLayerWillLayBridge(aUnit, aHeading, aX, aY, aZ);
 }
 
 bool PLP_Player::BridgeLayerCantLayBridge(u16 aUnit)
 {
-	(void)aUnit;
 	PrivArrive(129);
-	return PrivNotBuilt(129);
+	return PrivUnitCheck(aUnit);
 }
 
 bool PLP_Player::BridgeLayerQueued(u16 aUnit)
 {
-	(void)aUnit;
 	PrivArrive(130);
-	return PrivNotBuilt(130);
+	return PrivUnitCheck(aUnit);
 }
 
 bool PLP_Player::BridgeLayerWillRemoveBridge(u16 aUnit)
 {
-	(void)aUnit;
 	PrivArrive(131);
-	return PrivNotBuilt(131);
+	return PrivBridgeLayerWillRemoveBridge(aUnit);
 }
 
 bool PLP_Player::BridgeLayerCantRemoveBridge(u16 aUnit)
 {
-	(void)aUnit;
 	PrivArrive(132);
-	return PrivNotBuilt(132);
+	return PrivUnitCheck(aUnit);
 }
 
 bool PLP_Player::BridgeLayerIsBridge(u16 aUnit)
 {
-	(void)aUnit;
 	PrivArrive(133);
-	return PrivNotBuilt(133);
+	return PrivBridgeLayerIsBridge(aUnit);
 }
 
 bool PLP_Player::UnitSetFireBehaviour(u16 aUnit, s32 aFireBehaviour)
@@ -1105,7 +1112,15 @@ bool PLP_Player::SetWeatherEffect(const char* aWeatherType)
 {
 	PrivArrive(152);
 	PrivRecord(PLP_DemoEvent(152).Add(aWeatherType));
-	return PrivNotBuilt(152);
+	// The environment fades to the weather of that name.
+	PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
+	if (!environment)
+	{
+		QC_LOG("No PL3D_Environment! (%s)", aWeatherType ? aWeatherType : "");
+		return true;
+	}
+	(void)environment->ChangeWeather(QC_HashString(aWeatherType ? aWeatherType : ""));
+	return true;
 }
 
 bool PLP_Player::ShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument)
@@ -1800,14 +1815,14 @@ bool PLP_Player::SetShooterNumRounds(u16 aUnitId, u16 aShooterIndex, u16 aNumRou
 {
 	PrivArrive(252);
 	PrivRecord(PLP_DemoEvent(252).Add(aUnitId).Add(aShooterIndex).Add(aNumRounds));
-	return PrivNotBuilt(252);
+	return PrivSetShooterNumRounds(aUnitId, aShooterIndex, aNumRounds);
 }
 
 bool PLP_Player::SetShooterAmmoType(u16 aUnitId, u16 aShooterIndex, u32 anAmmoName)
 {
 	PrivArrive(253);
 	PrivRecord(PLP_DemoEvent(253).Add(aUnitId).Add(aShooterIndex).Add(anAmmoName));
-	return PrivNotBuilt(253);
+	return PrivSetShooterAmmoType(aUnitId, aShooterIndex, anAmmoName);
 }
 
 bool PLP_Player::PropagatePCC(u32 anId, u32 aSequence, u8 aType, const char* aLocation)

@@ -327,8 +327,8 @@ TEST_F(PLP_PlayerMatchTest, PreloadingLoadsThePlayingTeamsUnitTypesAndSkipsAThir
 		}
 	}
 	EXPECT_GT(skipped, 0u) << "no type of a third team";
-	EXPECT_TRUE(view.GetWorld().IsLoaded("units/coast/rifles.lwo"));
-	EXPECT_TRUE(view.GetWorld().IsLoaded("clouds/smoke_canister.lwo"));
+	EXPECT_TRUE(view.GetWorld().IsLoaded("units/coast/rifles.qrb"));
+	EXPECT_TRUE(view.GetWorld().IsLoaded("clouds/smoke_canister.qrb"));
 	const char* hull = Ice::GetMemberValue(types.GetUnitTypeByName("quayTank")->GetRep(), "myPhysFile", Ice::FAIL_SILENT);
 	ASSERT_NE(hull, nullptr);
 	EXPECT_TRUE(view.GetUnitPresentation().HasPhysCacheEntry(hull)) << hull;
