@@ -10,9 +10,11 @@
 #include "PLP_Projectile.h"
 #include "PLP_ProjectileEffect.h"
 #include "PLP_String.h"
+#include "TVNP_DeathEffect.h"
 #include "PLP_SupportWeaponMarker.h"
 
 #include "Ice.h"
+#include "PL3D_DeathObjects.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
 #include "PLCO_CloudType.h"
@@ -70,6 +72,7 @@ PLP_EffectContainer::~PLP_EffectContainer()
 	for (u32 i = 0; i < myProjectileEffectCount; ++i)
 		delete myProjectileEffects[i];
 	delete[] myProjectileEffects;
+	PrivDeleteDeathEffects();
 }
 
 bool PLP_EffectContainer::Init(const char* aDrawerSkinFile, const QC_GrowingArray<PLCO_CloudType*>* someCloudTypes,
@@ -84,7 +87,7 @@ bool PLP_EffectContainer::Init(const char* aDrawerSkinFile, const QC_GrowingArra
 			QC_ERROR("PLP_EffectContainer::Init(): no drawer from %s; the effects' overlay draws nothing", aDrawerSkinFile);
 	}
 	myInitialisedFlag = InitCloudEffects(someCloudTypes) && AllocateProjectileEffects(aUnitTypes)
-		&& CreateProjectileEffects(aUnitTypes, aHitEffectsRoot);
+		&& CreateProjectileEffects(aUnitTypes, aHitEffectsRoot) && CreateDeathEffects(aUnitTypes);
 	return myInitialisedFlag;
 }
 

@@ -1045,6 +1045,8 @@ private:
 	bool PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, f32 aTime);
 	bool PrivSupportThingMarkerStopped(u32 anEventId);
 	bool PrivDeleteSupportMarkerByName(u32 aName);
+	// The death effect of a unit that dies in view.
+	bool PrivSpawnUnitDeathEffect(const PLP_Unit& aUnit);
 	void PrivRebuildDropZoneMarkers(u32 aSlot);
 	void PrivGameEventLine(const char16_t* aLine);
 

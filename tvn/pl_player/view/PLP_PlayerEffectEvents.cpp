@@ -13,6 +13,7 @@
 #include "PLP_UnitContainer.h"
 
 #include "Ice.h"
+#include "PL3D_DeathObjects.h"
 #include "PL3D_World.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
@@ -56,6 +57,7 @@ void PLP_Player::PrivInitEffectContext()
 	context.myPlayers = &GetPlayerTable();
 	context.myReplayFlag = myReplayFlag;
 	context.myReplayVersion = myReplayVersion;
+	context.myIsPlayingFaction = [this](s32 aFaction) { return PrivIsPlayingFaction(aFaction); };
 	PrivRefreshEffectContext();
 }
 
@@ -311,4 +313,30 @@ bool PLP_Player::PrivDeleteSupportMarkerByName(u32 aName)
 	std::snprintf(name, sizeof(name), "%u", aName);
 	myEffects->DeleteSupportMarkerByName(name);
 	return true;
+}
+
+bool PLP_Player::PrivSpawnUnitDeathEffect(const PLP_Unit& aUnit)
+{
+	if (!aUnit.myUnitType)
+		return false;
+	// The spawn record: the unit's pose and the velocity of its last step.
+	PL3D_RenderInstance record;
+	const QC_Matrix33* rotation = aUnit.GetOrientation();
+	for (s32 row = 0; rotation && row < 3; ++row)
+	{
+		for (s32 k = 0; k < 3; ++k)
+			record.myTransform[row][k] = rotation->m[row][k];
+	}
+	record.myTransform[3][0] = aUnit.myPosition.x;
+	record.myTransform[3][1] = aUnit.myPosition.y;
+	record.myTransform[3][2] = aUnit.myPosition.z;
+	const f32 step = QI_Time::ourElapsedTime;
+	if (step > 0.0f)
+	{
+		const QC_Vector3f velocity = (aUnit.myPosition - aUnit.myPreviousPosition) * (1.0f / step);
+		record.myVelocity[0] = velocity.x;
+		record.myVelocity[1] = velocity.y;
+		record.myVelocity[2] = velocity.z;
+	}
+	return myEffects->SpawnDeathEffect(*aUnit.myUnitType, record);
 }

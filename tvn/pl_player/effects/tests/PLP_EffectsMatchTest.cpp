@@ -10,6 +10,7 @@
 
 #include "PLP_ClientShooter_StandIn.h"
 #include "PLP_EffectContainer.h"
+#include "PLP_EffectWorld3D.h"
 #include "PLP_Explosion.h"
 #include "PLP_GenericModel.h"
 #include "PLP_Projectile.h"
@@ -213,6 +214,11 @@ TEST_F(PLP_EffectsMatchTest, ProjectilesFlyAsTheGamesRecordsAndEndWithTheImpactO
 	EXPECT_EQ(wrong, 0u);
 	EXPECT_GT(groundImpacts, 100u);
 	EXPECT_EQ(wrongImpacts, 0u);
+	// The vehicles that died in view left their death models with the world.
+	const PLP_EffectWorld3D* world = dynamic_cast<const PLP_EffectWorld3D*>(effects.GetContext().myWorld);
+	ASSERT_NE(world, nullptr);
+	std::printf("death models %u\n", world->GetQueuedDeathCount());
+	EXPECT_GT(world->GetQueuedDeathCount(), 0u);
 	// The match over, the last effects run out and the container is empty.
 	for (s32 step = 0; step < 4 * 30; ++step)
 		StepEffects();
