@@ -209,7 +209,7 @@ bool PLP_Player::PrivSpawnExplosion(const QC_Vector3f& aPosition, f32 aRadius, f
 		if (!mergedFlag)
 			myRecentExplosions.push_back({aPosition, aRadius, aForce, QI_Time::ourCurrentTime});
 	}
-	// 5.
+	// 5. The units near it react through their states.
 	UnitStateFeedExplosion(aPosition, aRadius);
 	// 6. The war filter's flash waits for the view's war filter.
 	if (aRadius > 0.5f)
