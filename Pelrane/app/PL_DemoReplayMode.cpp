@@ -182,6 +182,7 @@ bool PL_DemoReplayMode::PrivLoad()
 	setup.mySlot = myHeader.myRecordingSlot;
 	setup.myMultiplayerFlag = true;
 	setup.myReplayFlag = true;
+	setup.myReplayVersion = s32(myHeader.myVersion);
 	setup.myMatchModeFlag = myHeader.myMatchModeFlag;
 	setup.myMapFile = myHeader.myMapFile;
 	setup.myMission = &myBuilder->GetMission();

@@ -84,9 +84,8 @@ namespace
 			myReplayer.reset();
 			if (myView)
 				myView->GetUnitTable().DeleteAllUnits();
-			myBots.reset();
+			myHarborBots.reset();
 			myBuilder.reset();
-			myBotOptions.reset();
 			myView.reset();
 			PL_DemoReplayMode::DestroyUnitTypes(myUnitTypes);
 			if (myStatesFlag)
@@ -106,8 +105,6 @@ namespace
 			aLog.Look(aView.GetEffects());
 		}
 
-		std::unique_ptr<TVNO_BotOptions> myBotOptions;
-		std::unique_ptr<PL_CAI_BotContainer> myBots;
 		std::unique_ptr<PLP_Player> myView;
 		std::unique_ptr<PLCO_PlayerInfoTable> myTable;
 		PLCO_TeamPair myTeams{};
@@ -122,22 +119,8 @@ TEST_F(PL_DemoReplayEffectsTest, AReplayRecordsEveryEffectEventAndPlaysBackToThe
 {
 	const std::string path = myFolder.Path() + "/effects.tvndemo";
 	ASSERT_NE(BuildHarborMatch(false), nullptr) << myLog.Joined();
-	myBotOptions = std::make_unique<TVNO_BotOptions>();
-	myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
-	myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
-	myBots.reset(PL_CAI_MakeTestBots(myBuilder->GetGame(), &myBuilder->GetMission(), &myBuilder->GetTeams(), myBotOptions.get()));
-	ASSERT_NE(myBots, nullptr) << myLog.Joined();
-	PLP_Player::Setup setup;
-	setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
-	setup.myPlayingTeams = &myBuilder->GetTeams();
-	setup.mySlot = 0;
-	setup.myGame = myBuilder->GetGame();
-	setup.myNetworkPlayFlag = true;
-	setup.myMultiplayerFlag = true;
-	setup.myMission = &myBuilder->GetMission();
-	setup.myUnitTypes = myBuilder->GetUnitTypes();
-	setup.myCloudTypes = &myBuilder->GetCloudTypes();
-	myView = std::make_unique<PLP_Player>(setup);
+	ASSERT_NE(AddEvenTeamBots(2), nullptr) << myLog.Joined();
+	myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
 	ASSERT_TRUE(myView->InitEffects()) << myLog.Joined();
 	PLP_DemoRecorder& recorder = myView->GetDemoRecorder();
 	recorder.SetMultiplayer(true);
@@ -154,7 +137,7 @@ TEST_F(PL_DemoReplayEffectsTest, AReplayRecordsEveryEffectEventAndPlaysBackToThe
 		QI_Time::ourCurrentTime = f32(step) * locEffectsReplayStep;
 		if (myBuilder->GetGame()->Update() != PLG_Game::GAME_RUNNING)
 			break;
-		ASSERT_TRUE(myBots->Update());
+		ASSERT_TRUE(myHarborBots->Update());
 		StepEffects(*myView, live);
 	}
 	// Every effect event that reached the view went to the recorder, with
@@ -173,7 +156,7 @@ TEST_F(PL_DemoReplayEffectsTest, AReplayRecordsEveryEffectEventAndPlaysBackToThe
 	myBuilder->GetGame()->GetPlayers().RemovePlayer(myView.get(), false, "the recording ended");
 	myView->GetUnitTable().DeleteAllUnits();
 	myView.reset();
-	myBots.reset();
+	myHarborBots.reset();
 	myBuilder.reset();
 	TVNO_NavMeshManager::Destroy();
 	PLCO_Map::Release();

@@ -10,9 +10,11 @@
 #include "PLP_Projectile.h"
 #include "PLP_ProjectileEffect.h"
 #include "PLP_String.h"
+#include "TVNP_DeathEffect.h"
 #include "PLP_SupportWeaponMarker.h"
 
 #include "Ice.h"
+#include "PL3D_DeathObjects.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
 #include "PLCO_CloudType.h"
@@ -70,6 +72,7 @@ PLP_EffectContainer::~PLP_EffectContainer()
 	for (u32 i = 0; i < myProjectileEffectCount; ++i)
 		delete myProjectileEffects[i];
 	delete[] myProjectileEffects;
+	PrivDeleteDeathEffects();
 }
 
 bool PLP_EffectContainer::Init(const char* aDrawerSkinFile, const QC_GrowingArray<PLCO_CloudType*>* someCloudTypes,
@@ -84,7 +87,7 @@ bool PLP_EffectContainer::Init(const char* aDrawerSkinFile, const QC_GrowingArra
 			QC_ERROR("PLP_EffectContainer::Init(): no drawer from %s; the effects' overlay draws nothing", aDrawerSkinFile);
 	}
 	myInitialisedFlag = InitCloudEffects(someCloudTypes) && AllocateProjectileEffects(aUnitTypes)
-		&& CreateProjectileEffects(aUnitTypes, aHitEffectsRoot);
+		&& CreateProjectileEffects(aUnitTypes, aHitEffectsRoot) && CreateDeathEffects(aUnitTypes);
 	return myInitialisedFlag;
 }
 
@@ -213,16 +216,9 @@ bool PLP_EffectContainer::RemoveAllDropZoneMarkers()
 bool PLP_EffectContainer::AddSpawnerMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime, const QC_Vector3f& aDirection,
 	const PLCO_SoundDescription* aSound, const TVNO_SplinePath* aPath, u8 anOwnerSlot, f32 aTimeOffset, bool aModelFollowsPathFlag)
 {
-	PLP_SupportWeaponMarker::Description description;
-	description.myModelFile = aModelFile;
-	description.myPosition = aPosition;
-	description.myLifetime = aLifetime;
-	description.myDirection = aDirection;
-	description.mySound = aSound;
-	description.myPath = aPath;
+	PLP_SupportWeaponMarker::Description description =
+		PrivMarker(aModelFile, aPosition, aLifetime, aDirection, aSound, aPath, aTimeOffset, aModelFollowsPathFlag);
 	description.myOwnerSlot = anOwnerSlot;
-	description.myTimeOffset = aTimeOffset;
-	description.myModelFollowsPathFlag = aModelFollowsPathFlag;
 	PLP_SupportWeaponMarker* marker = PLP_SupportWeaponMarker::Create(myContext, description);
 	if (!marker)
 		return false;
@@ -251,14 +247,9 @@ void PLP_EffectContainer::ExpireSpawnerMarkers()
 		marker->Expire(QI_Time::ourCurrentTime);
 }
 
-bool PLP_EffectContainer::AddSupportMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime, const QC_Vector3f& aDirection)
-{
-	return AddDelayedSupportMarker(aModelFile, aPosition, aLifetime, aDirection, nullptr, nullptr, 0.0f, false, nullptr) != nullptr;
-}
-
-PLP_SupportWeaponMarker* PLP_EffectContainer::AddDelayedSupportMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime,
+PLP_SupportWeaponMarker::Description PLP_EffectContainer::PrivMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime,
 	const QC_Vector3f& aDirection, const PLCO_SoundDescription* aSound, const TVNO_SplinePath* aPath, f32 aTimeOffset,
-	bool aModelFollowsPathFlag, const char* aName)
+	bool aModelFollowsPathFlag)
 {
 	PLP_SupportWeaponMarker::Description description;
 	description.myModelFile = aModelFile;
@@ -269,6 +260,20 @@ PLP_SupportWeaponMarker* PLP_EffectContainer::AddDelayedSupportMarker(const char
 	description.myPath = aPath;
 	description.myTimeOffset = aTimeOffset;
 	description.myModelFollowsPathFlag = aModelFollowsPathFlag;
+	return description;
+}
+
+bool PLP_EffectContainer::AddSupportMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime, const QC_Vector3f& aDirection)
+{
+	return AddDelayedSupportMarker(aModelFile, aPosition, aLifetime, aDirection, nullptr, nullptr, 0.0f, false, nullptr) != nullptr;
+}
+
+PLP_SupportWeaponMarker* PLP_EffectContainer::AddDelayedSupportMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime,
+	const QC_Vector3f& aDirection, const PLCO_SoundDescription* aSound, const TVNO_SplinePath* aPath, f32 aTimeOffset,
+	bool aModelFollowsPathFlag, const char* aName)
+{
+	PLP_SupportWeaponMarker::Description description =
+		PrivMarker(aModelFile, aPosition, aLifetime, aDirection, aSound, aPath, aTimeOffset, aModelFollowsPathFlag);
 	description.myName = aName;
 	PLP_SupportWeaponMarker* marker = PLP_SupportWeaponMarker::Create(myContext, description);
 	if (!marker)
@@ -337,24 +342,13 @@ bool PLP_EffectContainer::PrivAddProjectile(PLP_Projectile* aProjectile)
 	return true;
 }
 
-namespace
-{
-	enum : s32
-	{
-		KIND_STRAIGHT,
-		KIND_BALLISTIC,
-		KIND_HOMING_UNIT,
-		KIND_HOMING_POSITION,
-	};
-}
-
 bool PLP_EffectContainer::PrivCreateUnitProjectile(s32 aKind, const Shot& aShot, u32 anId, const QC_Vector3f& aPosition,
 	const QC_Vector3f& aVelocity, f32 aTrackFactor, u16 aTargetUnit, const QC_Vector3f& aTarget)
 {
 	const PLP_ProjectileEffect* effect = GetProjectileEffect(Ice::GetMember(aShot.myAmmo, "myProjectile", Ice::FAIL_SILENT));
 	if (!effect)
 	{
-		if (aKind == KIND_STRAIGHT)
+		if (aKind == PROJECTILE_STRAIGHT)
 			QC_ERROR("PLP_EffectContainer::CreateStraightProjectile() - Failed to GetProjectileEffect()");
 		return false;
 	}
@@ -368,15 +362,15 @@ bool PLP_EffectContainer::PrivCreateUnitProjectile(s32 aKind, const Shot& aShot,
 	PLP_Projectile* projectile = nullptr;
 	switch (aKind)
 	{
-	case KIND_STRAIGHT:
+	case PROJECTILE_STRAIGHT:
 		projectile = PLP_Projectile::CreateStraight(*this, myCreator, values, aPosition, aVelocity);
 		if (!projectile)
 			QC_ERROR("PLP_EffectContainer::CreateStraightProjectile() - PLP_Projectile::CreateStraight() failed");
 		break;
-	case KIND_BALLISTIC:
+	case PROJECTILE_BALLISTIC:
 		projectile = PLP_Projectile::CreateBallistic(*this, myCreator, values, aPosition, aVelocity);
 		break;
-	case KIND_HOMING_UNIT:
+	case PROJECTILE_HOMING_UNIT:
 		projectile = PLP_Projectile::CreateHomingToUnit(*this, myCreator, values, aPosition, aVelocity, aTrackFactor, aTargetUnit);
 		break;
 	default:
@@ -388,24 +382,24 @@ bool PLP_EffectContainer::PrivCreateUnitProjectile(s32 aKind, const Shot& aShot,
 
 bool PLP_EffectContainer::CreateStraightProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity)
 {
-	return PrivCreateUnitProjectile(KIND_STRAIGHT, aShot, anId, aPosition, aVelocity, 0.0f, 0, QC_Vector3f());
+	return PrivCreateUnitProjectile(PROJECTILE_STRAIGHT, aShot, anId, aPosition, aVelocity, 0.0f, 0, QC_Vector3f());
 }
 
 bool PLP_EffectContainer::CreateBallisticProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity)
 {
-	return PrivCreateUnitProjectile(KIND_BALLISTIC, aShot, anId, aPosition, aVelocity, 0.0f, 0, QC_Vector3f());
+	return PrivCreateUnitProjectile(PROJECTILE_BALLISTIC, aShot, anId, aPosition, aVelocity, 0.0f, 0, QC_Vector3f());
 }
 
 bool PLP_EffectContainer::CreateHomingUnitProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity,
 	f32 aTrackFactor, u16 aTargetUnit)
 {
-	return PrivCreateUnitProjectile(KIND_HOMING_UNIT, aShot, anId, aPosition, aVelocity, aTrackFactor, aTargetUnit, QC_Vector3f());
+	return PrivCreateUnitProjectile(PROJECTILE_HOMING_UNIT, aShot, anId, aPosition, aVelocity, aTrackFactor, aTargetUnit, QC_Vector3f());
 }
 
 bool PLP_EffectContainer::CreateHomingPositionProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition,
 	const QC_Vector3f& aVelocity, f32 aTrackFactor, const QC_Vector3f& aTarget)
 {
-	return PrivCreateUnitProjectile(KIND_HOMING_POSITION, aShot, anId, aPosition, aVelocity, aTrackFactor, 0, aTarget);
+	return PrivCreateUnitProjectile(PROJECTILE_HOMING_POSITION, aShot, anId, aPosition, aVelocity, aTrackFactor, 0, aTarget);
 }
 
 bool PLP_EffectContainer::PrivCreateSupportProjectile(s32 aKind, u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aPosition,
@@ -422,15 +416,15 @@ bool PLP_EffectContainer::PrivCreateSupportProjectile(s32 aKind, u32 anId, const
 	PLP_Projectile* projectile = nullptr;
 	switch (aKind)
 	{
-	case KIND_STRAIGHT:
+	case PROJECTILE_STRAIGHT:
 		projectile = PLP_Projectile::CreateStraight(*this, myCreator, values, aPosition, aVelocity);
 		break;
-	case KIND_BALLISTIC:
+	case PROJECTILE_BALLISTIC:
 		projectile = PLP_Projectile::CreateBallistic(*this, myCreator, values, aPosition, aVelocity);
 		if (projectile)
 			QC_LOG("PLP_EffectContainer::CreateBallisticSupportProjectile(): created projectile using support named '%d'", s32(aWeapon.GetNameHash()));
 		break;
-	case KIND_HOMING_UNIT:
+	case PROJECTILE_HOMING_UNIT:
 		projectile = PLP_Projectile::CreateHomingToUnit(*this, myCreator, values, aPosition, aVelocity, aTrackFactor, aTargetUnit);
 		if (projectile)
 			QC_LOG("PLP_EffectContainer::CreateHomingSupportProjectile(): created projectile using support named '%d'", s32(aWeapon.GetNameHash()));
@@ -447,25 +441,25 @@ bool PLP_EffectContainer::PrivCreateSupportProjectile(s32 aKind, u32 anId, const
 bool PLP_EffectContainer::CreateStraightSupportProjectile(u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aPosition,
 	const QC_Vector3f& aVelocity, const char* aName)
 {
-	return PrivCreateSupportProjectile(KIND_STRAIGHT, anId, aWeapon, aPosition, aVelocity, 0.0f, 0, QC_Vector3f(), aName);
+	return PrivCreateSupportProjectile(PROJECTILE_STRAIGHT, anId, aWeapon, aPosition, aVelocity, 0.0f, 0, QC_Vector3f(), aName);
 }
 
 bool PLP_EffectContainer::CreateBallisticSupportProjectile(u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aPosition,
 	const QC_Vector3f& aVelocity, const char* aName)
 {
-	return PrivCreateSupportProjectile(KIND_BALLISTIC, anId, aWeapon, aPosition, aVelocity, 0.0f, 0, QC_Vector3f(), aName);
+	return PrivCreateSupportProjectile(PROJECTILE_BALLISTIC, anId, aWeapon, aPosition, aVelocity, 0.0f, 0, QC_Vector3f(), aName);
 }
 
 bool PLP_EffectContainer::CreateHomingSupportProjectile(u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aSource,
 	const QC_Vector3f& aVelocity, f32 aTrackFactor, u16 aTargetUnit, const char* aName)
 {
-	return PrivCreateSupportProjectile(KIND_HOMING_UNIT, anId, aWeapon, aSource, aVelocity, aTrackFactor, aTargetUnit, QC_Vector3f(), aName);
+	return PrivCreateSupportProjectile(PROJECTILE_HOMING_UNIT, anId, aWeapon, aSource, aVelocity, aTrackFactor, aTargetUnit, QC_Vector3f(), aName);
 }
 
 bool PLP_EffectContainer::CreateHomingSupportProjectile(u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aSource,
 	const QC_Vector3f& aVelocity, f32 aTrackFactor, const QC_Vector3f& aTarget)
 {
-	return PrivCreateSupportProjectile(KIND_HOMING_POSITION, anId, aWeapon, aSource, aVelocity, aTrackFactor, 0, aTarget, nullptr);
+	return PrivCreateSupportProjectile(PROJECTILE_HOMING_POSITION, anId, aWeapon, aSource, aVelocity, aTrackFactor, 0, aTarget, nullptr);
 }
 
 void PLP_EffectContainer::SpawnImpactEffects(const PLP_ProjectileEffect* anEffect, u32 aMaterial, const QC_Vector3f& aPoint,

@@ -18,18 +18,20 @@
 
 #include "PLCO_Persistent.h"
 #include "PLP_EffectContext.h"
+#include "PLP_SupportWeaponMarker.h"
 
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
 #include <array>
+#include <map>
+#include <vector>
 #include <string>
 #include <unordered_map>
 
 class Ice;
 class PLCO_CloudType;
-class PLCO_SoundDescription;
 class PLCO_SupportThing;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
@@ -39,8 +41,11 @@ class PLP_GenericModel;
 class PLP_Player;
 class PLP_Projectile;
 class PLP_ProjectileEffect;
-class PLP_SupportWeaponMarker;
 class TVNO_SplinePath;
+class TVNP_DeathEffect;
+struct PL3D_DeathDefinition;
+struct PL3D_PhysPartDefinition;
+struct PL3D_RenderInstance;
 
 class PLP_EffectContainer : public PLCO_Persistent<PLP_EffectContainer>
 {
@@ -49,6 +54,15 @@ public:
 	enum : u32
 	{
 		NUM_DROP_ZONES = 16,
+	};
+
+	// The movers of projectiles, as the projectile events name them.
+	enum ProjectileKind : s32
+	{
+		PROJECTILE_STRAIGHT,
+		PROJECTILE_BALLISTIC,
+		PROJECTILE_HOMING_UNIT,
+		PROJECTILE_HOMING_POSITION,
 	};
 
 	// What a client shooter hands the unit projectile creators: its unit,
@@ -75,8 +89,9 @@ public:
 	// The drawer from the skin file (none without a skin file or when it
 	// cannot be made: only the overlay needs it), the cloud models
 	// precached, the projectile effects built from aUnitTypes, the support
-	// weapons and aHitEffectsRoot (the world's hit effects file). False at
-	// the first failing step (logged where it fails).
+	// weapons and aHitEffectsRoot (the world's hit effects file), the unit
+	// types' death effects. False at the first failing step (logged where it
+	// fails).
 	[[nodiscard]] bool Init(const char* aDrawerSkinFile, const QC_GrowingArray<PLCO_CloudType*>* someCloudTypes,
 		const PLCO_UnitTypeSet* aUnitTypes, const Ice* aHitEffectsRoot);
 
@@ -174,6 +189,15 @@ public:
 	[[nodiscard]] bool CreateShooterProjectileEffects(const PLCO_UnitType& aType, u32& anIndex, const Ice* aHitEffectsRoot);
 	[[nodiscard]] bool CreateProjectileEffects(const PLCO_UnitTypeSet* aUnitTypes, const Ice* aHitEffectsRoot);
 	[[nodiscard]] bool InitCloudEffects(const QC_GrowingArray<PLCO_CloudType*>* someCloudTypes);
+	// One death effect per unit type, in the order of the set (precached
+	// for the types of faction 0 and of the match's factions); false for an
+	// empty set or a death effect that cannot be made.
+	[[nodiscard]] bool CreateDeathEffects(const PLCO_UnitTypeSet* aUnitTypes);
+	const TVNP_DeathEffect* FindDeathEffect(const PLCO_UnitType& aType) const;
+	// A unit of aType died in view: a random death model of its type goes to
+	// the world with aRecord (the unit's pose and velocity, the velocity
+	// scaled by the model's); false when the type has no death model.
+	bool SpawnDeathEffect(const PLCO_UnitType& aType, PL3D_RenderInstance& aRecord);
 
 	// The material hash of the map's ground at (x, z) (0 without a map).
 	static u32 GetGroundMaterial(const QC_Vector3f& aPoint);
@@ -182,12 +206,16 @@ public:
 	bool AddMapCrater(s32 aHitEffectIndex, const QC_Vector3f& aPoint);
 
 private:
+	static PLP_SupportWeaponMarker::Description PrivMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime,
+		const QC_Vector3f& aDirection, const PLCO_SoundDescription* aSound, const TVNO_SplinePath* aPath, f32 aTimeOffset,
+		bool aModelFollowsPathFlag);
 	bool PrivAddProjectile(PLP_Projectile* aProjectile);
 	bool PrivCreateUnitProjectile(s32 aKind, const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity,
 		f32 aTrackFactor, u16 aTargetUnit, const QC_Vector3f& aTarget);
 	bool PrivCreateSupportProjectile(s32 aKind, u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aPosition,
 		const QC_Vector3f& aVelocity, f32 aTrackFactor, u16 aTargetUnit, const QC_Vector3f& aTarget, const char* aName);
 	void PrivUpdateDropZones();
+	void PrivDeleteDeathEffects();
 	void PrivDeleteEffectAt(s32 anIndex);
 
 	PLP_EffectContext myContext;
@@ -204,4 +232,7 @@ private:
 	std::array<PLP_DropZoneMarker*, NUM_DROP_ZONES> myDropZoneMarkers{};
 	std::array<u8, NUM_DROP_ZONES> myDropZoneEnabledFlags{};
 	bool myInitialisedFlag = false;
+	std::vector<TVNP_DeathEffect*> myDeathEffects;
+	// The world's definition of each death model.
+	std::map<const PL3D_PhysPartDefinition*, PL3D_DeathDefinition> myDeathDefinitions;
 };

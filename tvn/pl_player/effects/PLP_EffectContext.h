@@ -36,6 +36,9 @@ struct PLP_EffectContext
 	// The drop zone of an index 0 to 15 (the interface's); empty or false:
 	// that zone has none.
 	std::function<bool(u32, QC_Vector3f&)> myDropZone;
+	// Whether a faction (a unit type's team) is played by a team of the
+	// match; empty: none is.
+	std::function<bool(s32)> myIsPlayingFaction;
 
 	// The team of player slot aSlot; -1 when the slot holds no player.
 	s32 GetSlotTeam(u32 aSlot) const;

@@ -16,6 +16,7 @@
 class PL3D_Rep;
 class QC_Matrix33;
 struct PL3D_Crater;
+struct PL3D_RenderInstance;
 
 class PLP_EffectWorld
 {
@@ -53,6 +54,9 @@ public:
 		f32 myTime = 0.0f;
 	};
 	virtual void AddDebrisPush(const DebrisPush& aPush) = 0;
+	// A dead unit's death model waiting to be made (the world takes the
+	// request's pose over).
+	virtual void QueueDeathModel(PL3D_RenderInstance& aRequest) = 0;
 
 	// The main view's projection of aPosition (0..1 over the render target);
 	// false when it is not on screen.

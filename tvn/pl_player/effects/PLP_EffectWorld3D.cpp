@@ -1,5 +1,6 @@
 #include "PLP_EffectWorld3D.h"
 
+#include "PL3D_DeathObjects.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
@@ -106,6 +107,13 @@ void PLP_EffectWorld3D::AddExplosion(const QC_Vector3f& /*aPosition*/, f32 /*aRa
 void PLP_EffectWorld3D::AddDebrisPush(const DebrisPush& /*aPush*/)
 {
 	// The world keeps no debris pushes yet (no physics debris).
+}
+
+void PLP_EffectWorld3D::QueueDeathModel(PL3D_RenderInstance& aRequest)
+{
+	++myQueuedDeathCount;
+	if (myWorld)
+		(void)myWorld->QueueDeathObject(aRequest);
 }
 
 bool PLP_EffectWorld3D::WorldToScreen(const QC_Vector3f& aPosition, f32 (&aScreenOut)[2]) const

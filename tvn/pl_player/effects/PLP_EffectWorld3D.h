@@ -29,9 +29,13 @@ public:
 	void AddCrater(const PL3D_Crater& aCrater) override;
 	void AddExplosion(const QC_Vector3f& aPosition, f32 aRadius, f32 anInverseRadius, f32 aForce) override;
 	void AddDebrisPush(const DebrisPush& aPush) override;
+	void QueueDeathModel(PL3D_RenderInstance& aRequest) override;
+	// The death models a view without a visual world was handed.
+	u32 GetQueuedDeathCount() const { return myQueuedDeathCount; }
 	bool WorldToScreen(const QC_Vector3f& aPosition, f32 (&aScreenOut)[2]) const override;
 	QC_Vector3f GetCameraPosition() const override;
 
 private:
 	PL3D_World* myWorld;
+	u32 myQueuedDeathCount = 0;
 };

@@ -8,9 +8,9 @@
 // Every operation of PLP_Player counts its arrival, hands a kept event to the
 // replay recorder, and only then calls the handler its row names. The
 // handlers marked not built accept the event and do nothing yet: the unit
-// parts, building presentation, objectives, command points, spawners,
-// game-mode data, map markers, chat and votes, the admin state and the
-// screens' widget status come in later.
+// parts, building presentation, command points, spawners, game-mode data,
+// map markers, the admin state and the screens' widget status come in
+// later.
 //
 // Constant data; any thread.
 #pragma once

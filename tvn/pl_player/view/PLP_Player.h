@@ -143,8 +143,10 @@ public:
 		bool myNetworkPlayFlag = false;
 		// Hosting, joined or playing a replay.
 		bool myMultiplayerFlag = false;
-		// A replay plays.
+		// A replay plays, with its header's "myVersion" (the effects take
+		// craters from projectile impacts only before version 83).
 		bool myReplayFlag = false;
+		s32 myReplayVersion = 0;
 		// A joined client keeps a navigation mesh of its own, which the
 		// host's changes reach through the view.
 		bool myOwnNavMeshFlag = false;
@@ -540,14 +542,16 @@ public:
 	// unit types, the support weapons, the cloud types and the map's hit
 	// effects file. False, logged, when a table cannot be built.
 	[[nodiscard]] bool InitEffects();
-	// The running "SupportThingMarker" events, each with its marker (null
-	// when none was made).
+	// The running "SupportThingMarker" events, each with its marker's id
+	// (-1 when none was made). The id, not the marker's address: a marker
+	// that ended by its lifetime is gone, and a later effect may sit at its
+	// address.
 	struct SupportMarkerEvent
 	{
 		u32 myEventId = 0;
 		f32 myTime = 0.0f;
 		u32 myWords[2] = {0, 0};
-		const void* myMarker = nullptr;
+		s32 myMarkerId = -1;
 	};
 	const std::vector<SupportMarkerEvent>& GetSupportMarkerEvents() const { return mySupportMarkerEvents; }
 	// The recent explosions the view's physics hears (merged when close).
@@ -1045,6 +1049,8 @@ private:
 	bool PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, f32 aTime);
 	bool PrivSupportThingMarkerStopped(u32 anEventId);
 	bool PrivDeleteSupportMarkerByName(u32 aName);
+	// The death effect of a unit that dies in view.
+	bool PrivSpawnUnitDeathEffect(const PLP_Unit& aUnit);
 	void PrivRebuildDropZoneMarkers(u32 aSlot);
 	void PrivGameEventLine(const char16_t* aLine);
 
@@ -1176,6 +1182,7 @@ private:
 	const PLCO_MissionInfo* myMission;
 	const PLCO_UnitTypeSet* myUnitTypes;
 	const QC_GrowingArray<PLCO_CloudType*>* myCloudTypes;
+	s32 myReplayVersion;
 	bool myNetworkPlayFlag;
 	bool myMultiplayerFlag;
 	bool myReplayFlag;

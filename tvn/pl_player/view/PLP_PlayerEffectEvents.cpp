@@ -13,6 +13,7 @@
 #include "PLP_UnitContainer.h"
 
 #include "Ice.h"
+#include "PL3D_DeathObjects.h"
 #include "PL3D_World.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
@@ -31,14 +32,6 @@
 
 namespace
 {
-	enum : s32
-	{
-		KIND_STRAIGHT,
-		KIND_BALLISTIC,
-		KIND_HOMING_UNIT,
-		KIND_HOMING_POSITION,
-	};
-
 	// A view whose effects were never loaded (a headless view that keeps
 	// only its core), or one without the map the projectiles fly over,
 	// shows no projectile and takes the event as done.
@@ -63,6 +56,8 @@ void PLP_Player::PrivInitEffectContext()
 	context.myUnits = myUnitTable.get();
 	context.myPlayers = &GetPlayerTable();
 	context.myReplayFlag = myReplayFlag;
+	context.myReplayVersion = myReplayVersion;
+	context.myIsPlayingFaction = [this](s32 aFaction) { return PrivIsPlayingFaction(aFaction); };
 	PrivRefreshEffectContext();
 }
 
@@ -109,11 +104,11 @@ bool PLP_Player::PrivUnitProjectile(s32 aKind, u32 anId, const QC_Vector3f& aPos
 	shot.myExplosionForce = ammo.myExplosionForce;
 	switch (aKind)
 	{
-	case KIND_STRAIGHT:
+	case PLP_EffectContainer::PROJECTILE_STRAIGHT:
 		return myEffects->CreateStraightProjectile(shot, anId, aPosition, aVelocity);
-	case KIND_BALLISTIC:
+	case PLP_EffectContainer::PROJECTILE_BALLISTIC:
 		return myEffects->CreateBallisticProjectile(shot, anId, aPosition, aVelocity);
-	case KIND_HOMING_UNIT:
+	case PLP_EffectContainer::PROJECTILE_HOMING_UNIT:
 		return myEffects->CreateHomingUnitProjectile(shot, anId, aPosition, aVelocity, aTrackFactor, aTargetUnit);
 	default:
 		return myEffects->CreateHomingPositionProjectile(shot, anId, aPosition, aVelocity, aTrackFactor, aTarget);
@@ -133,11 +128,11 @@ bool PLP_Player::PrivSupportProjectile(s32 aKind, u32 anId, s32 aSupportThing, c
 	// launch sound waits for the view's sound.
 	switch (aKind)
 	{
-	case KIND_STRAIGHT:
+	case PLP_EffectContainer::PROJECTILE_STRAIGHT:
 		return myEffects->CreateStraightSupportProjectile(anId, *weapon, aPosition, aVelocity, nullptr);
-	case KIND_BALLISTIC:
+	case PLP_EffectContainer::PROJECTILE_BALLISTIC:
 		return myEffects->CreateBallisticSupportProjectile(anId, *weapon, aPosition, aVelocity, nullptr);
-	case KIND_HOMING_UNIT:
+	case PLP_EffectContainer::PROJECTILE_HOMING_UNIT:
 		return myEffects->CreateHomingSupportProjectile(anId, *weapon, aPosition, aVelocity, aTrackFactor, aTargetUnit, nullptr);
 	default:
 		return myEffects->CreateHomingSupportProjectile(anId, *weapon, aPosition, aVelocity, aTrackFactor, aTarget);
@@ -280,7 +275,7 @@ bool PLP_Player::PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector
 	SupportMarkerEvent event;
 	event.myEventId = anEventId;
 	event.myTime = aTime;
-	event.myMarker = marker;
+	event.myMarkerId = marker ? marker->GetId() : -1;
 	mySupportMarkerEvents.push_back(event);
 	// The tactical-aid marker container and the marker sound wait for their
 	// subsystems.
@@ -293,14 +288,15 @@ bool PLP_Player::PrivSupportThingMarkerStopped(u32 anEventId)
 	{
 		if (mySupportMarkerEvents[i].myEventId != anEventId)
 			continue;
-		const void* marker = mySupportMarkerEvents[i].myMarker;
+		const s32 markerId = mySupportMarkerEvents[i].myMarkerId;
 		mySupportMarkerEvents[i] = mySupportMarkerEvents.back();
 		mySupportMarkerEvents.pop_back();
 		// The marker may have ended by its lifetime already: only one the
 		// container still holds is deleted.
 		for (PLP_Effect* effect : myEffects->GetEffects())
 		{
-			if (effect == marker)
+			if (markerId >= 0 && effect->GetKind() == PLP_Effect::KIND_SUPPORT_WEAPON_MARKER
+				&& static_cast<const PLP_SupportWeaponMarker*>(effect)->GetId() == markerId)
 			{
 				myEffects->DeleteEffect(effect);
 				break;
@@ -317,4 +313,30 @@ bool PLP_Player::PrivDeleteSupportMarkerByName(u32 aName)
 	std::snprintf(name, sizeof(name), "%u", aName);
 	myEffects->DeleteSupportMarkerByName(name);
 	return true;
+}
+
+bool PLP_Player::PrivSpawnUnitDeathEffect(const PLP_Unit& aUnit)
+{
+	if (!aUnit.myUnitType)
+		return false;
+	// The spawn record: the unit's pose and the velocity of its last step.
+	PL3D_RenderInstance record;
+	const QC_Matrix33* rotation = aUnit.GetOrientation();
+	for (s32 row = 0; rotation && row < 3; ++row)
+	{
+		for (s32 k = 0; k < 3; ++k)
+			record.myTransform[row][k] = rotation->m[row][k];
+	}
+	record.myTransform[3][0] = aUnit.myPosition.x;
+	record.myTransform[3][1] = aUnit.myPosition.y;
+	record.myTransform[3][2] = aUnit.myPosition.z;
+	const f32 step = QI_Time::ourElapsedTime;
+	if (step > 0.0f)
+	{
+		const QC_Vector3f velocity = (aUnit.myPosition - aUnit.myPreviousPosition) * (1.0f / step);
+		record.myVelocity[0] = velocity.x;
+		record.myVelocity[1] = velocity.y;
+		record.myVelocity[2] = velocity.z;
+	}
+	return myEffects->SpawnDeathEffect(*aUnit.myUnitType, record);
 }

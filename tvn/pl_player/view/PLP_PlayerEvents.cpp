@@ -10,6 +10,7 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_ChatManager.h"
 #include "PLP_DemoEvent.h"
+#include "PLP_EffectContainer.h"
 #include "PLP_UnitContainer.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
@@ -269,56 +270,56 @@ bool PLP_Player::ProjectileStraightCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 
 {
 	PrivArrive(35);
 	PrivRecord(PLP_DemoEvent(35).Add(anId).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(aShooter).Add(aUnit));
-	return PrivUnitProjectile(0, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, 0.0f, 0, QC_Vector3f(), aUnit);
+	return PrivUnitProjectile(PLP_EffectContainer::PROJECTILE_STRAIGHT, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, 0.0f, 0, QC_Vector3f(), aUnit);
 }
 
 bool PLP_Player::ProjectileBallisticCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16 aUnit)
 {
 	PrivArrive(36);
 	PrivRecord(PLP_DemoEvent(36).Add(anId).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(aShooter).Add(aUnit));
-	return PrivUnitProjectile(1, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, 0.0f, 0, QC_Vector3f(), aUnit);
+	return PrivUnitProjectile(PLP_EffectContainer::PROJECTILE_BALLISTIC, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, 0.0f, 0, QC_Vector3f(), aUnit);
 }
 
 bool PLP_Player::ProjectileHomingUnitCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, f32 aTrackFactor, u16 aTarget, u16 aUnit)
 {
 	PrivArrive(37);
 	PrivRecord(PLP_DemoEvent(37).Add(anId).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(aShooter).Add(aTrackFactor).Add(aTarget).Add(aUnit));
-	return PrivUnitProjectile(2, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, aTrackFactor, aTarget, QC_Vector3f(), aUnit);
+	return PrivUnitProjectile(PLP_EffectContainer::PROJECTILE_HOMING_UNIT, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, aTrackFactor, aTarget, QC_Vector3f(), aUnit);
 }
 
 bool PLP_Player::ProjectileHomingTargetCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u16 aUnit)
 {
 	PrivArrive(38);
 	PrivRecord(PLP_DemoEvent(38).Add(anId).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(aShooter).Add(aTrackFactor).Position(aTargetX, aTargetY, aTargetZ).Add(aUnit));
-	return PrivUnitProjectile(3, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, aTrackFactor, 0, QC_Vector3f(aTargetX, aTargetY, aTargetZ), aUnit);
+	return PrivUnitProjectile(PLP_EffectContainer::PROJECTILE_HOMING_POSITION, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, aTrackFactor, 0, QC_Vector3f(aTargetX, aTargetY, aTargetZ), aUnit);
 }
 
 bool PLP_Player::ProjectileStraightSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel)
 {
 	PrivArrive(39);
 	PrivRecord(PLP_DemoEvent(39).Add(anId).Add(aSupportThing).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(anUpgradeLevel));
-	return PrivSupportProjectile(0, anId, aSupportThing, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), 0.0f, 0, QC_Vector3f());
+	return PrivSupportProjectile(PLP_EffectContainer::PROJECTILE_STRAIGHT, anId, aSupportThing, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), 0.0f, 0, QC_Vector3f());
 }
 
 bool PLP_Player::ProjectileBallisticSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel)
 {
 	PrivArrive(40);
 	PrivRecord(PLP_DemoEvent(40).Add(anId).Add(aSupportThing).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(anUpgradeLevel));
-	return PrivSupportProjectile(1, anId, aSupportThing, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), 0.0f, 0, QC_Vector3f());
+	return PrivSupportProjectile(PLP_EffectContainer::PROJECTILE_BALLISTIC, anId, aSupportThing, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), 0.0f, 0, QC_Vector3f());
 }
 
 bool PLP_Player::ProjectileHomingSupportCreate_Position(u32 aProjectile, s32 aSupportThing, f32 aSourceX, f32 aSourceY, f32 aSourceZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u32 anUpgradeLevel)
 {
 	PrivArrive(41);
 	PrivRecord(PLP_DemoEvent(41).Add(aProjectile).Add(aSupportThing).Position(aSourceX, aSourceY, aSourceZ).Position(aVectorX, aVectorY, aVectorZ).Add(aTrackFactor).Position(aTargetX, aTargetY, aTargetZ).Add(anUpgradeLevel));
-	return PrivSupportProjectile(3, aProjectile, aSupportThing, QC_Vector3f(aSourceX, aSourceY, aSourceZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aTrackFactor, 0, QC_Vector3f(aTargetX, aTargetY, aTargetZ));
+	return PrivSupportProjectile(PLP_EffectContainer::PROJECTILE_HOMING_POSITION, aProjectile, aSupportThing, QC_Vector3f(aSourceX, aSourceY, aSourceZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aTrackFactor, 0, QC_Vector3f(aTargetX, aTargetY, aTargetZ));
 }
 
 bool PLP_Player::ProjectileHomingSupportCreate_Unit(u32 aProjectile, s32 aSupportThing, f32 aSourceX, f32 aSourceY, f32 aSourceZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, f32 aTrackFactor, u16 aUnit, u32 anUpgradeLevel)
 {
 	PrivArrive(42);
 	PrivRecord(PLP_DemoEvent(42).Add(aProjectile).Add(aSupportThing).Position(aSourceX, aSourceY, aSourceZ).Position(aVectorX, aVectorY, aVectorZ).Add(aTrackFactor).Add(aUnit).Add(anUpgradeLevel));
-	return PrivSupportProjectile(2, aProjectile, aSupportThing, QC_Vector3f(aSourceX, aSourceY, aSourceZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aTrackFactor, aUnit, QC_Vector3f());
+	return PrivSupportProjectile(PLP_EffectContainer::PROJECTILE_HOMING_UNIT, aProjectile, aSupportThing, QC_Vector3f(aSourceX, aSourceY, aSourceZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aTrackFactor, aUnit, QC_Vector3f());
 }
 
 bool PLP_Player::DestroyAllProjectiles()

@@ -125,6 +125,8 @@ bool PLP_Player::PrivUnitDestroy(u16 aUnit, u16 /*aKiller*/)
 	myScreens.DropUnitFromSelection(aUnit);
 	mySquads->RemoveUnit(*unit, true);
 	const bool deathEffectFlag = unit->myIsVisibleFlag && unit->myBuildingId == PLP_Unit::NO_BUILDING && !unit->GetContainerOf();
+	if (deathEffectFlag)
+		(void)PrivSpawnUnitDeathEffect(*unit);
 	return myUnitTable->DestroyUnit(aUnit, deathEffectFlag);
 }
 

@@ -13,6 +13,7 @@
 #include "PL3D_Rep.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "QC_Matrix33.h"
+#include "TVNO_SplinePath.h"
 
 #include <cmath>
 
@@ -241,4 +242,41 @@ TEST_F(PLP_EffectContainerTest, DeletingAllEffectsEmptiesEveryArrayAndTheDropZon
 	EXPECT_EQ(myContainer->GetDropZoneMarker(4), nullptr);
 	EXPECT_EQ(myContainer->FindSupportMarkerByName("named"), nullptr);
 	EXPECT_EQ(PL3D_Rep::ourLiveCount, reps - 4);
+}
+
+TEST_F(PLP_EffectContainerTest, AnAircraftFliesItsPathTurnedToItsDirectionFromItsTimeOffset)
+{
+	// x from 0 to 10 and z from 0 to 40 in 2 seconds, y at 30.
+	Write("flight.mot", "LWMO\n3\n\nNumChannels 3\n"
+						"Channel 0\n{ Envelope\n  2\n  Key 0 0 3 0 0 0 0 0\n  Key 10 2 3 0 0 0 0 0\n  Behaviors 1 1\n}\n"
+						"Channel 1\n{ Envelope\n  1\n  Key 30 0 3 0 0 0 0 0\n  Behaviors 1 1\n}\n"
+						"Channel 2\n{ Envelope\n  2\n  Key 0 0 3 0 0 0 0 0\n  Key 40 2 3 0 0 0 0 0\n  Behaviors 1 1\n}\n");
+	TVNO_SplinePath* path = TVNO_SplinePath::Load("flight.mot");
+	ASSERT_NE(path, nullptr) << myLog.Joined();
+	// Facing +x: the path's +z runs along -x... turned by -(pi/2 + pi).
+	const QC_Vector3f east(1.0f, 0.0f, 0.0f);
+	PLP_SupportWeaponMarker* aircraft =
+		myContainer->AddDelayedSupportMarker("plane.qrb", locEffectPlace, 3.0f, east, nullptr, path, 0.5f, true, "run");
+	ASSERT_NE(aircraft, nullptr);
+	EXPECT_TRUE(aircraft->FollowsPath());
+	EXPECT_EQ(myContainer->FindScriptEffect(aircraft->GetId()), aircraft);
+	const f32 angle = -(std::atan2(1.0f, 0.0f) + 3.14159265f);
+	const auto expected = [&](f32 aTime) {
+		const f32 px = 5.0f * aTime;
+		const f32 pz = 20.0f * aTime;
+		return QC_Vector3f(locEffectPlace.x + px * std::cos(angle) + pz * std::sin(angle), 30.0f,
+			locEffectPlace.z + pz * std::cos(angle) - px * std::sin(angle));
+	};
+	// Made half a second late, it starts half a second along its path.
+	EXPECT_NEAR((aircraft->GetPosition() - expected(0.5f)).Length(), 0.0f, 1e-3f);
+	Frame(1.0f);
+	EXPECT_NEAR((aircraft->GetPosition() - expected(1.5f)).Length(), 0.0f, 1e-3f);
+	EXPECT_NEAR((aircraft->GetVelocity() - (expected(1.5f) - expected(0.5f))).Length(), 0.0f, 1e-3f);
+	// Its lifetime counts from the time it would have been made on time.
+	Frame(1.4f);
+	EXPECT_EQ(myContainer->GetEffects().Count(), 1);
+	Frame(0.2f);
+	EXPECT_EQ(myContainer->GetEffects().Count(), 0);
+	EXPECT_EQ(myContainer->FindSupportMarkerByName("run"), nullptr);
+	path->Release();
 }

@@ -8,14 +8,20 @@
 
 #include "PLP_HarborMatchTestSupport.h"
 
+#include "PLP_ClientShooter_StandIn.h"
 #include "PLP_EffectContainer.h"
-#include "PLP_EventTable.h"
+#include "PLP_EffectWorld3D.h"
 #include "PLP_Explosion.h"
+#include "PLP_GenericModel.h"
 #include "PLP_Projectile.h"
+#include "PLP_SupportWeaponMarker.h"
+#include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 
 #include "PLCO_Map.h"
 #include "PLCO_ProjectileMover.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_ProjectileContainer.h"
 #include "PL_CAI_BotContainer.h"
@@ -26,9 +32,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -41,9 +50,8 @@ namespace
 		{
 			if (myView)
 				myView->GetUnitTable().DeleteAllUnits();
-			myBots.reset();
+			myHarborBots.reset();
 			myBuilder.reset();
-			myBotOptions.reset();
 			myView.reset();
 			PLP_HarborMatchTest::TearDown();
 		}
@@ -54,22 +62,8 @@ namespace
 		{
 			if (!BuildHarborMatch(false))
 				return nullptr;
-			myBotOptions = std::make_unique<TVNO_BotOptions>();
-			myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
-			myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
-			myBots.reset(PL_CAI_MakeTestBots(myBuilder->GetGame(), &myBuilder->GetMission(), &myBuilder->GetTeams(), myBotOptions.get()));
-			EXPECT_NE(myBots, nullptr) << myLog.Joined();
-			PLP_Player::Setup setup;
-			setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
-			setup.myPlayingTeams = &myBuilder->GetTeams();
-			setup.mySlot = 0;
-			setup.myGame = myBuilder->GetGame();
-			setup.myNetworkPlayFlag = true;
-			setup.myMultiplayerFlag = true;
-			setup.myMission = &myBuilder->GetMission();
-			setup.myUnitTypes = myBuilder->GetUnitTypes();
-			setup.myCloudTypes = &myBuilder->GetCloudTypes();
-			myView = std::make_unique<PLP_Player>(setup);
+			EXPECT_NE(AddEvenTeamBots(2), nullptr) << myLog.Joined();
+			myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
 			EXPECT_TRUE(myView->InitEffects()) << myLog.Joined();
 			EXPECT_TRUE(myBuilder->GetGame()->AddPlayer(myView.get()));
 			EXPECT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(myView.get()));
@@ -83,9 +77,9 @@ namespace
 			QI_Time::ourElapsedTime = locEffectsMatchStep;
 			QI_Time::ourCurrentTime = f32(myStep) * locEffectsMatchStep;
 			const s32 code = myBuilder->GetGame()->Update();
-			if (myBots)
+			if (myHarborBots)
 			{
-				EXPECT_TRUE(myBots->Update());
+				EXPECT_TRUE(myHarborBots->Update());
 			}
 			myView->GetUnitTable().Update();
 			myView->GetEffects().Update();
@@ -102,8 +96,6 @@ namespace
 		}
 
 		s32 myStep = 0;
-		std::unique_ptr<TVNO_BotOptions> myBotOptions;
-		std::unique_ptr<PL_CAI_BotContainer> myBots;
 		std::unique_ptr<PLP_Player> myView;
 	};
 
@@ -222,13 +214,255 @@ TEST_F(PLP_EffectsMatchTest, ProjectilesFlyAsTheGamesRecordsAndEndWithTheImpactO
 	EXPECT_EQ(wrong, 0u);
 	EXPECT_GT(groundImpacts, 100u);
 	EXPECT_EQ(wrongImpacts, 0u);
-	for (const char* name : {"ProjectileStraightCreate", "ProjectileBallisticCreate", "ProjectileHomingUnitCreate", "ProjectileHomingTargetCreate",
-			 "ProjectileStraightSupportCreate", "ProjectileBallisticSupportCreate", "ProjectileHomingSupportCreate_Position",
-			 "ProjectileHomingSupportCreate_Unit", "SpawnExplosion", "SpawnExplosionWithCrater", "CreateCloud", "SupportThingSpawned",
-			 "SupportThingSpawnedDelayed", "SupportThingMarker", "SupportThingMarkerStopped", "AntiProjectile", "DestroyAllProjectiles"})
-		std::printf("%s %u\n", name, myView->GetArrivals(PLP_EventTable::FindOperation(name)));
+	// The vehicles that died in view left their death models with the world.
+	const PLP_EffectWorld3D* world = dynamic_cast<const PLP_EffectWorld3D*>(effects.GetContext().myWorld);
+	ASSERT_NE(world, nullptr);
+	std::printf("death models %u\n", world->GetQueuedDeathCount());
+	EXPECT_GT(world->GetQueuedDeathCount(), 0u);
 	// The match over, the last effects run out and the container is empty.
 	for (s32 step = 0; step < 4 * 30; ++step)
 		StepEffects();
 	EXPECT_EQ(effects.CountAll(), 0);
+}
+
+TEST_F(PLP_EffectsMatchTest, AnEnemysBallisticProjectileIsDrawnOnlyWhileAUnitOfTheLocalTeamHasItInViewRange)
+{
+	PLG_Game* game = Start();
+	ASSERT_NE(game, nullptr);
+	// The view plays for team 1 (without units of its own).
+	ASSERT_TRUE(game->PlayerJoinTeam(myView.get(), 1, false, false));
+	PLP_EffectContainer& effects = myView->GetEffects();
+	const PLP_UnitContainer& units = myView->GetUnitTable();
+	u32 hidden = 0;
+	u32 shown = 0;
+	u32 friendly = 0;
+	u32 wrong = 0;
+	s32 code = PLG_Game::GAME_RUNNING;
+	for (s32 step = 0; step < 4 * 90 && code == PLG_Game::GAME_RUNNING; ++step)
+	{
+		code = Step();
+		for (const PLP_Projectile* projectile : effects.GetProjectiles())
+		{
+			if (projectile->GetState() != PLP_Projectile::STATE_FLYING || !projectile->HidesInFog())
+				continue;
+			const PLP_Unit* shooter = units.GetUnit(projectile->GetShooterUnitId());
+			if (shooter && shooter->GetTeam() == 1)
+			{
+				++friendly;
+				wrong += projectile->IsShown() ? 0 : 1;
+				continue;
+			}
+			// Seen: a unit of team 1 within 200 has it in its view range.
+			const QC_Vector3f& at = projectile->GetPlacedPosition();
+			bool seenFlag = false;
+			units.ForEach([&](const PLP_Unit& aUnit) {
+				const f32 dx = aUnit.myPosition.x - at.x;
+				const f32 dz = aUnit.myPosition.z - at.z;
+				const f32 d2 = dx * dx + dz * dz;
+				seenFlag = seenFlag
+					|| (aUnit.GetTeam() == 1 && d2 < aUnit.myViewRange * aUnit.myViewRange && d2 <= PLP_Projectile::ourSightQueryRadius * PLP_Projectile::ourSightQueryRadius);
+			});
+			(seenFlag ? shown : hidden) += 1;
+			wrong += projectile->IsShown() == seenFlag ? 0 : 1;
+		}
+	}
+	std::printf("enemy ballistic samples: %u hidden, %u shown; own %u\n", hidden, shown, friendly);
+	EXPECT_GT(shown + friendly, 0u);
+	EXPECT_EQ(wrong, 0u);
+
+	// A shell of an enemy unit beyond the sight of every unit of team 1 (all
+	// see 90 or less), aimed at the nearest of them: hidden and unseen at
+	// the start, shown once in that unit's view.
+	const PLP_Unit* enemy = nullptr;
+	const PLP_Unit* target = nullptr;
+	f32 best = 0.0f;
+	units.ForEach([&](const PLP_Unit& aUnit) {
+		if (aUnit.GetTeam() != 2 || !aUnit.myHasMultipleShooterFlag)
+			return;
+		const PLP_Unit* nearest = nullptr;
+		units.ForEach([&](const PLP_Unit& anOther) {
+			if (anOther.GetTeam() == 1
+				&& (!nearest || (anOther.myPosition - aUnit.myPosition).Length() < (nearest->myPosition - aUnit.myPosition).Length()))
+				nearest = &anOther;
+		});
+		const f32 distance = nearest ? (nearest->myPosition - aUnit.myPosition).Length() : 0.0f;
+		if (nearest && distance > 100.0f && distance < 300.0f && distance > best)
+		{
+			best = distance;
+			enemy = &aUnit;
+			target = nearest;
+		}
+	});
+	ASSERT_NE(enemy, nullptr);
+	ASSERT_NE(target, nullptr);
+	const f32 flight = 4.0f;
+	const QC_Vector3f start = enemy->myPosition + QC_Vector3f(0.0f, 2.0f, 0.0f);
+	QC_Vector3f velocity = (target->myPosition - start) * (1.0f / flight);
+	velocity.y += 0.5f * PLCO_ProjectileMover::ourGravity * flight;
+	ASSERT_TRUE(myView->ProjectileBallisticCreate(900000, start.x, start.y, start.z, velocity.x, velocity.y, velocity.z, 0, enemy->myId));
+	const PLP_Projectile* shell = effects.FindProjectile(900000);
+	ASSERT_NE(shell, nullptr);
+	EXPECT_TRUE(shell->HidesInFog());
+	EXPECT_FALSE(shell->IsShown());
+	bool everShown = false;
+	for (s32 step = 0; step < 40 && effects.FindProjectile(900000); ++step)
+	{
+		StepEffects();
+		if (const PLP_Projectile* flying = effects.FindProjectile(900000); flying && flying->GetState() == PLP_Projectile::STATE_FLYING)
+		{
+			const QC_Vector3f& at = flying->GetPlacedPosition();
+			const f32 dx = at.x - target->myPosition.x;
+			const f32 dz = at.z - target->myPosition.z;
+			if (dx * dx + dz * dz < target->myViewRange * target->myViewRange)
+			{
+				EXPECT_TRUE(flying->IsShown()) << step;
+			}
+			everShown = everShown || flying->IsShown();
+			if (step == 0)
+			{
+				EXPECT_FALSE(flying->IsShown());
+			}
+		}
+	}
+	EXPECT_TRUE(everShown);
+}
+
+TEST_F(PLP_EffectsMatchTest, SupportEventsShowTheWeaponsMarkersAndAStoppedEventEndsOnlyItsOwn)
+{
+	ASSERT_NE(Start(), nullptr);
+	PLP_EffectContainer& effects = myView->GetEffects();
+	const u32 barrage = QC_HashString("harborBarrage");
+	const QC_Vector3f target(400.0f, 20.0f, 300.0f);
+	QI_Time::ourCurrentTime = 10.0f;
+	QI_Time::ourElapsedTime = locEffectsMatchStep;
+
+	// The marker stands half the target area's length (40) along the
+	// direction, facing back; the event's id is taken once.
+	EXPECT_TRUE(myView->SupportThingMarker(1, barrage, target.x, target.y, target.z, 0, 1, 0.0f, 0.0f, 1.0f, 0.0f));
+	EXPECT_TRUE(myView->SupportThingMarker(1, barrage, target.x, target.y, target.z, 0, 1, 0.0f, 0.0f, 1.0f, 0.0f));
+	ASSERT_EQ(effects.GetEffects().Count(), 1);
+	const PLP_SupportWeaponMarker* marker = static_cast<const PLP_SupportWeaponMarker*>(effects.GetEffects()[0]);
+	EXPECT_EQ(marker->GetPosition(), QC_Vector3f(400.0f, 20.0f, 320.0f));
+	EXPECT_FLOAT_EQ(marker->GetModelHeading(), 0.0f);
+	// An unknown weapon and an unknown event change nothing.
+	EXPECT_TRUE(myView->SupportThingMarker(2, 12345u, target.x, target.y, target.z, 0, 1, 0.0f, 0.0f, 1.0f, 0.0f));
+	EXPECT_TRUE(myView->SupportThingMarkerStopped(99));
+	EXPECT_EQ(effects.GetEffects().Count(), 1);
+
+	// The marker ends by its lifetime (4 s); a later event's marker is not
+	// the earlier event's to stop, wherever it was made.
+	QI_Time::ourCurrentTime = 14.5f;
+	effects.Update();
+	EXPECT_EQ(effects.GetEffects().Count(), 0);
+	EXPECT_TRUE(myView->SupportThingMarker(3, barrage, target.x, target.y, target.z, 0, 1, 0.0f, 0.0f, 1.0f, 14.5f));
+	ASSERT_EQ(effects.GetEffects().Count(), 1);
+	EXPECT_TRUE(myView->SupportThingMarkerStopped(1));
+	EXPECT_EQ(effects.GetEffects().Count(), 1);
+	EXPECT_TRUE(myView->SupportThingMarkerStopped(3));
+	EXPECT_EQ(effects.GetEffects().Count(), 0);
+
+	// The rocket run's aircraft, made a second late, ends with its 8 seconds
+	// from the event's start; "DestroyAllProjectiles" takes every effect.
+	EXPECT_TRUE(myView->SupportThingSpawnedDelayed(QC_HashString("duneRocketRun"), target.x, target.y, target.z, 0, 2, 1.0f, 0.0f, 0.0f, 1.0f));
+	ASSERT_EQ(effects.GetEffects().Count(), 1);
+	EXPECT_FLOAT_EQ(static_cast<const PLP_SupportWeaponMarker*>(effects.GetEffects()[0])->GetEndTime(), 14.5f + 7.0f);
+	EXPECT_TRUE(myView->CreateGenericModelFromScript("models/crate.qrb", 1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 1.0f, "", "", 5));
+	EXPECT_EQ(effects.GetGenericModels().Count(), 1);
+	// A script model's spline file from outside the data folder is not read:
+	// the model stands where the event puts it.
+	const std::filesystem::path outside = std::filesystem::current_path().parent_path() / "effects_outside.mot";
+	std::ofstream(outside) << "LWMO\n3\n\nNumChannels 2\nChannel 0\n{ Envelope\n  1\n  Key 0 0 3 0 0 0 0 0\n  Behaviors 1 1\n}\n"
+							  "Channel 1\n{ Envelope\n  1\n  Key 100 0 3 0 0 0 0 0\n  Behaviors 1 1\n}\n";
+	EXPECT_TRUE(myView->CreateGenericModelFromScript("models/crate.qrb", 1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 1.0f, "", "../effects_outside.mot", 6));
+	std::filesystem::remove(outside);
+	ASSERT_EQ(effects.GetGenericModels().Count(), 2);
+	EXPECT_EQ(effects.GetGenericModels()[1]->GetPosition(), QC_Vector3f(1.0f, 2.0f, 3.0f));
+	EXPECT_TRUE(myLog.Contains("which leaves its folder")) << myLog.Joined();
+	EXPECT_TRUE(myView->DestroyAllProjectiles());
+	EXPECT_EQ(effects.CountAll(), 0);
+}
+
+TEST_F(PLP_EffectsMatchTest, AShotEndsOnAUnitBeforeTheGroundAndWithoutImpactOnTheWaterOrOffTheMap)
+{
+	PLG_Game* game = Start();
+	ASSERT_NE(game, nullptr);
+	for (s32 step = 0; step < 4 * 90 && myView->GetUnitTable().GetUnitCount() == 0; ++step)
+		(void)Step();
+	myView->GetEffects().DeleteAllEffects();
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	ASSERT_NE(map, nullptr);
+	// A rifle round of the harbor's riflemen.
+	PLP_ClientShooter_StandIn::Ammo ammo;
+	const PLCO_UnitType* rifles = myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles");
+	ASSERT_NE(rifles, nullptr);
+	ASSERT_TRUE(PLP_ClientShooter_StandIn::FindAmmo(*rifles, 0, ammo));
+	PLP_EffectContainer::Shot shot;
+	shot.myAmmo = ammo.myAmmo;
+	// Places: dry ground far from every unit, water, and a unit.
+	const PLP_Unit* unit = nullptr;
+	myView->GetUnitTable().ForEach([&](const PLP_Unit& aUnit) { unit = unit ? unit : &aUnit; });
+	ASSERT_NE(unit, nullptr);
+	QC_Vector3f water;
+	QC_Vector3f dry;
+	bool waterFlag = false;
+	bool dryFlag = false;
+	for (f32 x = 30.0f; x < 1500.0f && !(waterFlag && dryFlag); x += 15.0f)
+	{
+		for (f32 z = 30.0f; z < 1500.0f && !(waterFlag && dryFlag); z += 15.0f)
+		{
+			const f32 y = map->GetGroundY(x, z, false, true);
+			std::vector<PLP_Unit*> near;
+			myView->GetUnitTable().GetUnitsInRadius(x, z, 50.0f, near);
+			if (!waterFlag && y < map->GetWaterLevel() - 2.0f)
+			{
+				water = QC_Vector3f(x, y, z);
+				waterFlag = true;
+			}
+			if (!dryFlag && y > map->GetWaterLevel() + 2.0f && near.empty())
+			{
+				dry = QC_Vector3f(x, y, z);
+				dryFlag = true;
+			}
+		}
+	}
+	ASSERT_TRUE(waterFlag && dryFlag);
+	const QC_Vector3f down(0.0f, -40.0f, 0.0f);
+	const struct
+	{
+		const char* myName;
+		QC_Vector3f myStart;
+		QC_Vector3f myVelocity;
+		bool myImpactFlag;
+		// Where the impact shows: at the unit's sphere, or on the ground.
+		bool myOnUnitFlag;
+	} cases[] = {
+		{"the ground", dry + QC_Vector3f(0.0f, 5.0f, 0.0f), down, true, false},
+		{"the water", QC_Vector3f(water.x, map->GetWaterLevel() + 5.0f, water.z), down, false, false},
+		{"off the map", QC_Vector3f(-499.0f, 300.0f, 700.0f), QC_Vector3f(-300.0f, 0.0f, 0.0f), false, false},
+		{"a unit standing on the ground", unit->myPosition + QC_Vector3f(0.0f, 5.0f, 0.0f), down, true, true},
+	};
+	u32 id = 800000;
+	for (const auto& test : cases)
+	{
+		SCOPED_TRACE(test.myName);
+		PLP_EffectContainer& effects = myView->GetEffects();
+		effects.DeleteAllEffects();
+		ASSERT_TRUE(effects.CreateStraightProjectile(shot, ++id, test.myStart, test.myVelocity));
+		for (s32 step = 0; step < 8 && effects.FindProjectile(id); ++step)
+			StepEffects();
+		EXPECT_EQ(effects.FindProjectile(id), nullptr);
+		ASSERT_EQ(effects.GetEffects().Count(), test.myImpactFlag ? 1 : 0);
+		if (!test.myImpactFlag)
+			continue;
+		const QC_Vector3f& at = static_cast<const PLP_Explosion*>(effects.GetEffects()[0])->GetPosition();
+		const f32 ground = map->GetGroundY(at.x, at.z, false, false);
+		if (test.myOnUnitFlag)
+		{
+			EXPECT_GT(at.y, ground + 0.5f);
+		}
+		else
+		{
+			EXPECT_NEAR(at.y, ground, 0.01f);
+		}
+	}
 }

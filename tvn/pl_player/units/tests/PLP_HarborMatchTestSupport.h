@@ -6,11 +6,14 @@
 #pragma once
 
 #include "PLCO_Map.h"
+#include "PLP_Player.h"
+#include "PL_CAI_BotContainer.h"
 #include "PL_CAI_HarborBotTest.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
 #include "TVNG_MatchBuilder.h"
 #include "TVNG_PythonC.h"
+#include "TVNO_BotOptions.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_PythonC.h"
 
@@ -32,7 +35,9 @@ protected:
 	}
 	void TearDown() override
 	{
+		myHarborBots.reset();
 		myBuilder.reset();
+		myHarborBotOptions.reset();
 		TVNO_NavMeshManager::Destroy();
 		PLCO_Map::Release();
 		TVNO_PythonC::Shutdown();
@@ -60,5 +65,37 @@ protected:
 		return myBuilder->GetGame();
 	}
 
+	// Computer players of the lobby's even-teams option, aPerSide a side, in
+	// the built match (the fixture keeps them; null when they cannot be
+	// made).
+	PL_CAI_BotContainer* AddEvenTeamBots(s32 aPerSide)
+	{
+		myHarborBotOptions = std::make_unique<TVNO_BotOptions>();
+		myHarborBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+		myHarborBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = aPerSide;
+		myHarborBots.reset(PL_CAI_MakeTestBots(myBuilder->GetGame(), &myBuilder->GetMission(), &myBuilder->GetTeams(), myHarborBotOptions.get()));
+		return myHarborBots.get();
+	}
+	// A hosted match's view in aSlot over the built match: its game, mission,
+	// unit and cloud types.
+	PLP_Player::Setup HostedViewSetup(u8 aSlot) const
+	{
+		PLP_Player::Setup setup;
+		setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
+		setup.myPlayingTeams = &myBuilder->GetTeams();
+		setup.mySlot = aSlot;
+		setup.myGame = myBuilder->GetGame();
+		setup.myNetworkPlayFlag = true;
+		setup.myMultiplayerFlag = true;
+		setup.myMission = &myBuilder->GetMission();
+		setup.myUnitTypes = myBuilder->GetUnitTypes();
+		setup.myCloudTypes = &myBuilder->GetCloudTypes();
+		return setup;
+	}
+
 	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
+	// Persistent, as the lobby's options are: made on the heap and gone
+	// before the persistent types shut down.
+	std::unique_ptr<TVNO_BotOptions> myHarborBotOptions;
+	std::unique_ptr<PL_CAI_BotContainer> myHarborBots;
 };

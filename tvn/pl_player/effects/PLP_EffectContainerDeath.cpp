@@ -1,0 +1,83 @@
+// The effect container's unit death effects: one death effect per unit type
+// of the match, read once when the match loads, and the death of a unit in
+// view: a random death model of its type handed to the world as a death
+// request, with the unit's pose and velocity.
+#include "PLP_EffectContainer.h"
+
+#include "PLP_EffectWorld.h"
+#include "TVNP_DeathEffect.h"
+
+#include "PL3D_DeathObjects.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
+#include "QC_Debug.h"
+
+#include <cstdio>
+
+bool PLP_EffectContainer::CreateDeathEffects(const PLCO_UnitTypeSet* aUnitTypes)
+{
+	if (!aUnitTypes || aUnitTypes->GetCount() == 0)
+		return false;
+	for (s32 i = 0; i < aUnitTypes->GetCount(); ++i)
+	{
+		const PLCO_UnitType* type = aUnitTypes->GetUnitTypeByIndex(i);
+		if (!type)
+			return false;
+		const bool precacheFlag = type->GetTeam() == 0 || (myContext.myIsPlayingFaction && myContext.myIsPlayingFaction(type->GetTeam()));
+		TVNP_DeathEffect* effect = TVNP_DeathEffect::Create(type->GetDeathEffects(), int(type->GetNameHash()), precacheFlag);
+		if (!effect)
+			return false;
+		myDeathEffects.push_back(effect);
+		// The world's death requests name a death definition of their own.
+		for (const PL3D_PhysPartDefinition& model : effect->GetModels())
+		{
+			PL3D_DeathDefinition definition;
+			std::snprintf(definition.myModelFile, sizeof(definition.myModelFile), "%s", model.myModelFile.c_str());
+			definition.myLifeTime = model.myLifeTime;
+			definition.myDirectionalFlag = model.myStatesDependOnHitDirectionFlag;
+			definition.myDirectionAnimations[0] = model.myFrontStateId;
+			definition.myDirectionAnimations[1] = model.myRightStateId;
+			definition.myDirectionAnimations[2] = model.myBackStateId;
+			definition.myDirectionAnimations[3] = model.myLeftStateId;
+			definition.myPhysicsFlag = !model.myPhysFile.empty();
+			myDeathDefinitions[&model] = definition;
+		}
+	}
+	return true;
+}
+
+const TVNP_DeathEffect* PLP_EffectContainer::FindDeathEffect(const PLCO_UnitType& aType) const
+{
+	for (const TVNP_DeathEffect* effect : myDeathEffects)
+	{
+		if (effect->GetName() == int(aType.GetNameHash()))
+			return effect;
+	}
+	return nullptr;
+}
+
+bool PLP_EffectContainer::SpawnDeathEffect(const PLCO_UnitType& aType, PL3D_RenderInstance& aRecord)
+{
+	const TVNP_DeathEffect* effect = FindDeathEffect(aType);
+	const PL3D_PhysPartDefinition* model = effect ? effect->GetRandomModel() : nullptr;
+	if (!model)
+		return false;
+	const auto definition = myDeathDefinitions.find(model);
+	aRecord.myDefinition = definition != myDeathDefinitions.end() ? &definition->second : nullptr;
+	for (f32& component : aRecord.myVelocity)
+		component *= model->myVelocityScale;
+	aRecord.myDeathSound = s32(effect->GetRandomSound());
+	if (myContext.myWorld)
+		myContext.myWorld->QueueDeathModel(aRecord);
+	// The ground-following object of "myGetYFile" and the death sound wait
+	// for the client ground objects and the view's sound.
+	return true;
+}
+
+void PLP_EffectContainer::PrivDeleteDeathEffects()
+{
+	for (TVNP_DeathEffect* effect : myDeathEffects)
+		delete effect;
+	myDeathEffects.clear();
+	myDeathDefinitions.clear();
+}
