@@ -122,9 +122,7 @@ namespace
 			setup.myMission = aPlayingTeams ? nullptr : &myBuilder->GetMission();
 			setup.myUnitTypes = myBuilder->GetUnitTypes();
 			myView = std::make_unique<PLP_CountingView>(setup);
-			// The harbor's single-player data lists no script models to
-			// preload, which fails a single-player game's preloading.
-			EXPECT_EQ(myView->PrecacheObjects(), !aSinglePlayerFlag) << myLog.Joined();
+			EXPECT_TRUE(myView->PrecacheObjects()) << myLog.Joined();
 			myPreloadedCount = myView->GetWorld().GetLoadCount();
 			EXPECT_TRUE(myBuilder->GetGame()->AddPlayer(myView.get()));
 			EXPECT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(myView.get()));
@@ -329,11 +327,11 @@ TEST_F(PLP_PlayerMatchTest, PreloadingLoadsThePlayingTeamsUnitTypesAndSkipsAThir
 		EXPECT_EQ(line.find("Failed to precache"), std::string::npos) << line;
 }
 
-TEST_F(PLP_PlayerMatchTest, ASinglePlayerGamesPreloadingFailsWithoutTheMissionsScriptModelsAndStillPreloadsItsMovie)
+TEST_F(PLP_PlayerMatchTest, ASinglePlayerGamesPreloadingLoadsItsUnitTypesScriptModelsAndMovie)
 {
 	ASSERT_NE(BuildMatch(true, 0), nullptr) << myLog.Joined();
 	PLP_Player& view = JoinView(0, true);
-	// The unit types were loaded before the failing step.
+	// The unit types were loaded before the script models.
 	EXPECT_EQ(view.GetWorld().GetModelSetVariants(myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles")->GetNameHash()), 6);
 	const char* movie = myBuilder->GetMission().GetQMBFileToPreload();
 	EXPECT_EQ(view.GetWorld().GetPreloadedMovie(), movie ? movie : "");
