@@ -389,12 +389,22 @@ bool PL3D_Environment::ChangeCameraEffect(const char* aFile, f32 aFadeTime)
 	myCameraEffectObject = aFile ? aFile : "";
 	myCameraEffectFadeTime = aFadeTime;
 	++myCameraEffectChangeCount;
-	delete myNextCameraEffect;
-	myNextCameraEffect = PrivCreateModel(myCameraEffectObject.c_str());
-	if (myNextCameraEffect)
-		myNextCameraEffect->SetAlpha(0, -1);
-	myCameraEffectFadeProgress = 0.0f;
-	return myCameraEffectObject.empty() || myNextCameraEffect;
+	QR_MainObject* model = PrivCreateModel(myCameraEffectObject.c_str());
+	if (aFadeTime == 0.0f)
+	{
+		// No blend: the new model (or none) is current at once.
+		delete myCameraEffect;
+		myCameraEffect = model;
+	}
+	else
+	{
+		delete myNextCameraEffect;
+		myNextCameraEffect = model;
+		if (model)
+			model->SetAlpha(0, -1);
+		myCameraEffectFadeProgress = 0.0f;
+	}
+	return myCameraEffectObject.empty() || model;
 }
 
 void PL3D_Environment::PrivApplyCurrent()
