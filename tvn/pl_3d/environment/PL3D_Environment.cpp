@@ -9,6 +9,7 @@
 #include "QI_Time.h"
 #include "QR_Camera.h"
 #include "QR_MainObject.h"
+#include "QR_ParticleRender.h"
 #include "QR_TemplateObject.h"
 #include "QR_RenderStates.h"
 #include "QR_Render.h"
@@ -214,6 +215,13 @@ bool PL3D_Environment::Init(const Ice* anEnvironment, const Ice* aWeathers)
 	locFactors(anEnvironment, "myRelativeAmbLightCrater", myRelativeAmbLightCrater);
 	locFactors(anEnvironment, "myRelativeSunLightParticle", myRelativeSunLightParticle);
 	locFactors(anEnvironment, "myRelativeAmbLightParticle", myRelativeAmbLightParticle);
+	// The particles' light relative to the sun's and the ambient light.
+	if (QR_Render* renderer = QR_Render::ourRenderer; renderer && renderer->myParticleBatcher)
+	{
+		std::copy(myRelativeSunLightParticle, myRelativeSunLightParticle + 3, renderer->myParticleBatcher->myRelativeSun);
+		std::copy(myRelativeAmbLightParticle, myRelativeAmbLightParticle + 3,
+			renderer->myParticleBatcher->myRelativeAmbient);
+	}
 	f32 fogColor[3];
 	locTriple(anEnvironment, "myFogColor", locRgb, 255.0f, fogColor);
 	myFogStart = 0.0f;
