@@ -89,7 +89,8 @@ TEST_F(PL3D_EnvironmentTest, TheHarborsEnvironmentLoadsFromItsMapData)
 	EXPECT_FLOAT_EQ(environment->myFogStart, 900.0f);
 	EXPECT_FLOAT_EQ(environment->myFogEnd, 2400.0f);
 	EXPECT_EQ(environment->myFogColor, 0xAABED2u);
-	EXPECT_EQ(environment->mySunFogColor, 0xC3C6C8u);
+	// No colour of its own towards the sun: the fog's.
+	EXPECT_EQ(environment->mySunFogColor, 0xAABED2u);
 	EXPECT_EQ(environment->myAmbientColor, 0x5A5F6Eu);
 	EXPECT_EQ(environment->myShadowColor[2], 60);
 	EXPECT_FLOAT_EQ(environment->myCurrent.myShadowFactor, 0.5f);
