@@ -11,6 +11,8 @@
 #include "PL3D_WorldFrame.h"
 
 #include "AutoProp.h"
+#include "PL3D_DecalManager.h"
+#include "PL3D_ExplosionDebris.h"
 #include "MapRenderer.h"
 #include "PL3D_Environment.h"
 #include "PL3D_DeathObjects.h"
@@ -477,8 +479,10 @@ void PL3D_World::Render()
 		std::copy(correction, correction + 5, ourAppliedColorCorrection);
 	}
 
-	// 4. Frame start.
+	// 4. Frame start; the explosion debris starts its cycle with the view.
 	(void)renderer->SetRenderStates(QR_RenderStates(), -1);
+	if (myExplosionDebris)
+		myExplosionDebris->Update(myView);
 	myView->Activate();
 	f32 shadowColor[4];
 	u32 packedShadow = 0;
@@ -786,6 +790,8 @@ void PL3D_World::Render()
 	// 38.
 	{
 		PL3D_Marker marker(L"Render decals");
+		if (myRenderDecalsFlag && PL3D_DecalManager::GetInstance())
+			PL3D_DecalManager::GetInstance()->Update();
 		if (myRenderDecalsFlag && QR_DecalManager::ourManager)
 			QR_DecalManager::ourManager->Render(myView);
 	}
@@ -812,6 +818,9 @@ void PL3D_World::Render()
 		if (myAutoProps && myRenderAutopropsFlag && !myMegamap3DFlag)
 			(void)myAutoProps->Render();
 	}
+	// 43. The explosion debris (its cycle ran while the world drew).
+	if (myExplosionDebris)
+		myExplosionDebris->Render();
 
 	// 43. The environment's camera effect and world spawns.
 	if (environment)

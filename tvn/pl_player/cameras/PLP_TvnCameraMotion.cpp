@@ -5,6 +5,7 @@
 #include "PLP_CameraManager.h"
 #include "PLP_CameraMath.h"
 #include "PLP_CameraUnitTable.h"
+#include "PLP_InputHelpers.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "QR_Camera.h"
@@ -106,13 +107,13 @@ void PLP_TvnCamera::UpdateFlyTo()
 			{
 				myPosition = myFlyFrom + (myFlyTo - myFlyFrom) * c;
 				myPitch = AngleLerp(myFlyFromAngles[0], myFlyToAngles[0], c);
-				myHeading = AngleLerp(myFlyFromAngles[1], myFlyToAngles[1], c);
+				myHeading = PLP_InterpolateAngle(myFlyFromAngles[1], myFlyToAngles[1], c);
 			}
 			else if (myFlyMode == FLY_TO_UNIT)
 			{
 				myPosition = myFlyFrom + (unitPoint - myFlyFrom) * c;
 				myPitch = AngleLerp(myPitch, endAngles[0], c);
-				myHeading = AngleLerp(myHeading, endAngles[1], c);
+				myHeading = PLP_InterpolateAngle(myHeading, endAngles[1], c);
 			}
 			return;
 		}
@@ -269,7 +270,7 @@ void PLP_TvnCamera::SetMegamapView(bool anOnFlag, f32 aDuration)
 		{
 			myPosition = (myMegamapSavedPosition + megamapPosition) * 0.5f;
 			myPitch = AngleLerp(myMegamapSavedAngles[0], megamapAngles[0], 0.5f);
-			myHeading = AngleLerp(myMegamapSavedAngles[1], megamapAngles[1], 0.5f);
+			myHeading = PLP_InterpolateAngle(myMegamapSavedAngles[1], megamapAngles[1], 0.5f);
 			StartFlyTo(megamapPosition, megamapAngles, aDuration);
 		}
 		return;
@@ -279,7 +280,7 @@ void PLP_TvnCamera::SetMegamapView(bool anOnFlag, f32 aDuration)
 	if (aDuration >= 0.0f)
 	{
 		myPitch = AngleLerp(myPitch, myMegamapSavedAngles[0], 0.5f);
-		myHeading = AngleLerp(myHeading, myMegamapSavedAngles[1], 0.5f);
+		myHeading = PLP_InterpolateAngle(myHeading, myMegamapSavedAngles[1], 0.5f);
 		myPosition = (myPosition + myMegamapReturnPoint) * 0.5f;
 		StartFlyTo(myMegamapReturnPoint, myMegamapSavedAngles, aDuration);
 	}

@@ -1,6 +1,7 @@
 // PLP_Player: loading the view for a match, in its fixed order, on the play
 // mode's player-loading thread.
 #include "PLP_Player.h"
+#include "PLP_Physics.h"
 
 #include "PLP_ChatManager.h"
 
@@ -25,6 +26,15 @@
 #include "QI_Time.h"
 #include "QR_Console.h"
 #include "QR_Render.h"
+#include "PLP_BuildingContainer.h"
+#include "TVNO_PropTypeSet.h"
+#include "TVNP_AnimationManager.h"
+#include "TVNO_DeployableType.h"
+#include "TVNO_TypeLists.h"
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_PropContainer.h"
+#include "TVNP_SpecMeshContainer.h"
+#include "TVNP_UnitClusters.h"
 
 #include <cstdio>
 #include <cstring>
@@ -98,7 +108,18 @@ bool PLP_Player::StartPhysics()
 		QC_ERROR("Failed to start physics!");
 		return false;
 	}
+	// The player side's physics world over the map; without it the view
+	// goes without physics.
+	myPhysics = std::make_unique<PLP_Physics>();
+	if (!myPhysics->Init())
+		myPhysics.reset();
 	(void)PrivCall("physics water splash");
+	if (myPhysics)
+	{
+		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+		myPhysics->SetSplashModel(Ice::GetMemberValue(directory ? directory->GetDataRoot() : nullptr,
+			"myPlayState.myPlayer.myPhysicsWaterSplashQRB", Ice::FAIL_SILENT));
+	}
 	(void)PrivCall("unit table has physics");
 	return true;
 }
@@ -190,6 +211,43 @@ bool PLP_Player::PrivCreateVisualWorld()
 	}
 	(void)myVisualWorld->InitAutoProps(autoProps);
 	return true;
+}
+
+bool PLP_Player::PrivCreateProps()
+{
+	if (!myMission)
+		return true;
+	myProps.reset();
+	myPropTypes.reset(TVNO_PropTypeSet::Create(myMission, locGameData()));
+	if (!myPropTypes)
+		return false;
+	myProps.reset(TVNP_PropContainer::Create(myObjects.get(), myLineOfSightObjects.get(), *myMission, *myPropTypes, myFences.get()));
+	// The deployables the game may create: their types by the unit types.
+	myDeployableTypes.DeleteAll();
+	if (myUnitTypes && !TVNO_CreateDeployableTypes(myDeployableTypes, *myUnitTypes))
+		QC_LOG("PLP_Player: the deployable types could not be read");
+	return myProps != nullptr;
+}
+
+void PLP_Player::PrivCreateBuildings()
+{
+	myBuildings.reset();
+	myBuildingTypes.reset();
+	if (!myMission)
+		return;
+	myBuildingTypes.reset(TVNO_BuildingTypeSet::Create(myMission, locGameData()));
+	myBuildings = std::make_unique<PLP_BuildingContainer>(myObjects.get(), myLineOfSightObjects.get(), myProps.get(), *myMission);
+	// A type the mission lacks ends the buildings there; the match goes on.
+	if (myBuildingTypes)
+		(void)myBuildings->Init(*myBuildingTypes);
+}
+
+bool PLP_Player::PrivCreateSpecMeshes()
+{
+	if (!myMission)
+		return true;
+	mySpecMeshes.reset(TVNP_SpecMeshContainer::Create(GetVisualWorld(), myMission->GetSpecMeshes()));
+	return mySpecMeshes != nullptr;
 }
 
 void PLP_Player::PrivReadResupplyAndMarker(const Ice* aGameData)
@@ -309,7 +367,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	}
 	// 16. Props.
 	QC_LOG("Creating props...");
-	if (!PrivCall("create props"))
+	PrivRecordCall("create props");
+	if (!PrivCreateProps())
 	{
 		QC_ERROR("Failed to create props!");
 		return false;
@@ -317,7 +376,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	(void)PrivCall("physics props");
 	// 17. Roads and scenery.
 	QC_LOG("Creating roads and scenery...");
-	if (!PrivCall("create special meshes"))
+	PrivRecordCall("create special meshes");
+	if (!PrivCreateSpecMeshes())
 	{
 		QC_ERROR("Failed to create roads and scenery!");
 		return false;
@@ -334,7 +394,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	PrivProgress(75.0f);
 	// 19. Effects.
 	QC_LOG("Initing effects...");
-	if (!PrivCall("init effects"))
+	if (!PrivCall("init effects") || !InitEffects())
 	{
 		QC_ERROR("Failed to init effects!");
 		return false;
@@ -372,16 +432,17 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	// A missing or short file leaves the points read so far.
 	PrivRecordCall("load cover map");
 	(void)myCoverMap->Load(myCoverMapFile.c_str());
-	(void)PrivCall("game object materials");
+	// The ground and the water join the main object container.
+	PrivRecordCall("game object materials");
+	if (const PLCO_Map* map = PLCO_Map::GetInstance())
+		myObjects->InitGroundAndWater(Ice::GetMember(gameData, "myMaterials", Ice::FAIL_SILENT), *map, myMission);
 	if (!IsSpectator())
 		(void)PrivCall("player marker effect");
-	(void)PrivCall("init building container");
+	PrivRecordCall("init building container");
+	PrivCreateBuildings();
 	// 24. Unit groups, mega map and requests.
-	if (!PrivCall("create unit group manager"))
-	{
-		QC_ERROR("Failed to create unit group manager!");
-		return false;
-	}
+	PrivRecordCall("create unit group manager");
+	myUnitClusters = std::make_unique<TVNP_UnitClusters>(GetPlayerTable(), PrivLocalRecord());
 	if (!PrivCall("init mega map"))
 	{
 		QC_ERROR("Failed to init mega map");
@@ -442,7 +503,10 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		QC_ERROR("Failed to create deployment zone manager!");
 		return false;
 	}
-	if (!PrivCall("init animation tables"))
+	// The infantry's animation tables (a failure ends the loading without a
+	// line of its own).
+	PrivRecordCall("init animation tables");
+	if (!TVNP_AnimationManager::Init(myAnimationSets, locText(gameData, "myUnitAnimationTablesFile")))
 		return false;
 	if (myDeveloperFlag && !(PrivCall("init debug view") && myDebugMenu.Build(aPlayerData, GetProfile())))
 	{

@@ -89,8 +89,6 @@ TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBe
 		"Water reflection size: 512x512",
 		"MAPTEAM: InitAutoProp failed.  aCreationData == NULL",
 		"PL3D_World::~PL3D_World()",
-		// No decal manager in these tests: the cells' decals cannot be removed.
-		"TECHTEAM: QR_DecalManager was destroyed too early!",
 	};
 	EXPECT_EQ(locWorldLines(myLog.Lines()), expected) << myLog.Joined();
 	EXPECT_EQ(PL3D_World::ourInstance, nullptr);

@@ -9,6 +9,7 @@
 #include "PL3D_WorldConsole.h"
 #include "TV3D_Grass_StandIn.h"
 
+#include "PL3D_DecalManager.h"
 #include "QR_DecalManager.h"
 #include "QR_Light.h"
 #include "QR_Mesh.h"
@@ -187,6 +188,7 @@ TEST_F(PL3D_WorldOverviewTest, DecalCellsFadeOverTheLastFifteenPercentOfTheCullD
 TEST_F(PL3D_WorldOverviewTest, RemovingCellDecalsWithoutTheDecalManagerIsAnErrorLine)
 {
 	PL3D_World& world = LoadWorld();
+	PL3D_DecalManager::Destroy();
 	ASSERT_EQ(QR_DecalManager::ourManager, nullptr);
 	world.RemoveCellDecals();
 	EXPECT_TRUE(myLog.Contains("TECHTEAM: QR_DecalManager was destroyed too early!")) << myLog.Joined();

@@ -1,0 +1,184 @@
+// The player side's physics never changes the match: the harbor's hosted bot
+// match played twice, once with the view's physics world taking every
+// explosion and leaving a wreck for every destroyed unit, once without it,
+// gives a second watcher the same events and ends in the same state.
+#include "PLP_HarborMatchTestSupport.h"
+
+#include "PLCO_PersistentStateDump.h"
+#include "PLG_RecordingPlayer.h"
+#include "PLP_PhysPart.h"
+#include "PLP_PhysRep.h"
+#include "PLP_Physics.h"
+#include "PLP_Player.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+#include "PL_CAI_BotContainer.h"
+#include "PL_CAI_HarborBotTest.h"
+#include "QR_MainObject.h"
+#include "TVNO_BotOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	constexpr f32 locPhysicsMatchStep = 0.25f;
+
+	// The view with its physics world fed by the match's explosions and
+	// deaths, as the effects and the world's death objects feed it.
+	class PLP_PhysicsView : public PLP_Player
+	{
+	public:
+		using PLP_Player::PLP_Player;
+		~PLP_PhysicsView() override
+		{
+			myWrecks.clear();
+			myModels.clear();
+		}
+		bool SpawnExplosion(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aStrength, f32 aForce, f32 aForestRadius) override
+		{
+			if (myWorld && aRadius >= 0.5f)
+			{
+				myWorld->AddExplosion(QC_Vector3f(aX, aY, aZ), aForce, aRadius);
+				++myExplosions;
+			}
+			return PLP_Player::SpawnExplosion(aX, aY, aZ, aRadius, aStrength, aForce, aForestRadius);
+		}
+		bool UnitDestroy(u16 aUnit, u16 aKiller, u32 anExperience, f32 aX, f32 aY, f32 aZ, f32 aForce) override
+		{
+			const PLP_Unit* unit = GetUnitTable().GetUnit(aUnit);
+			if (myWorld && unit)
+			{
+				auto model = std::unique_ptr<QR_MainObject>(QR_MainObject::Create("models/wreck.qrb", 0));
+				if (model)
+				{
+					const QC_Vector3f& place = *unit->GetPosition();
+					model->myMatrix.m[3][0] = place.x;
+					model->myMatrix.m[3][1] = place.y;
+					model->myMatrix.m[3][2] = place.z;
+					++QR_MainObject::ourRenderFrame;
+					model->Update(model->myMatrix, false);
+					PLP_DeathInfo info;
+					info.myPhysFile = "maps/harbor/vehicle_wreck.ice";
+					info.myVelocity = QC_Vector3f(aX, aY + 3.0f, aZ);
+					QR_MainObject* slot = model.get();
+					if (PLP_PhysRep* wreck = PLP_PhysRep::CreateDeathEffect(PLP_PhysRep::DEATH_PHYSICS, &slot, info))
+					{
+						myWrecks.emplace_back(wreck);
+						myModels.push_back(std::move(model));
+					}
+				}
+			}
+			return PLP_Player::UnitDestroy(aUnit, aKiller, anExperience, aX, aY, aZ, aForce);
+		}
+
+		PLP_Physics* myWorld = nullptr;
+		s32 myExplosions = 0;
+		std::vector<std::unique_ptr<QR_MainObject>> myModels;
+		std::vector<std::unique_ptr<PLP_PhysRep>> myWrecks; // go before their models
+	};
+
+	struct Outcome
+	{
+		std::vector<std::string> myLines;
+		u32 myStateHash = 0;
+		s32 myExplosions = 0;
+		s32 myWrecks = 0;
+		u64 mySteps = 0;
+	};
+
+	class PLP_PlayerPhysicsMatchTest : public PLP_HarborMatchTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLP_HarborMatchTest::SetUp();
+			const std::string folder = myFolder.Path() + "/data/maps/harbor/";
+			std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/vehicle_wreck.ice", folder + "vehicle_wreck.ice",
+				std::filesystem::copy_options::overwrite_existing);
+		}
+
+		// The hosted match of two bots a side for aSeconds, the view in slot 0
+		// (with its physics world when asked) and a recording watcher in 15.
+		Outcome Play(bool aPhysicsFlag, f32 aSeconds)
+		{
+			Outcome outcome;
+			if (!BuildHarborMatch(false))
+			{
+				ADD_FAILURE() << myLog.Joined();
+				return outcome;
+			}
+			// Persistent, as the lobby's options are: made on the heap.
+			auto options = std::make_unique<TVNO_BotOptions>();
+			options->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+			options->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
+			std::unique_ptr<PL_CAI_BotContainer> bots(
+				PL_CAI_MakeTestBots(myBuilder->GetGame(), &myBuilder->GetMission(), &myBuilder->GetTeams(), options.get()));
+			PLP_Player::Setup setup;
+			setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
+			setup.myPlayingTeams = &myBuilder->GetTeams();
+			setup.mySlot = 0;
+			setup.myGame = myBuilder->GetGame();
+			setup.myNetworkPlayFlag = true;
+			setup.myMultiplayerFlag = true;
+			setup.myMission = &myBuilder->GetMission();
+			setup.myUnitTypes = myBuilder->GetUnitTypes();
+			auto view = std::make_unique<PLP_PhysicsView>(setup);
+			std::unique_ptr<PLP_Physics> physics;
+			if (aPhysicsFlag)
+			{
+				physics = std::make_unique<PLP_Physics>();
+				EXPECT_TRUE(physics->Init(PLCO_Map::GetInstance())) << myLog.Joined();
+				view->myWorld = physics.get();
+			}
+			PLG_RecordingPlayer watcher(myBuilder->GetMission().GetPlayerTable(), 15, myBuilder->GetTeams(), -1.0f);
+			EXPECT_TRUE(myBuilder->GetGame()->AddPlayer(view.get()));
+			EXPECT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(view.get()));
+			EXPECT_TRUE(myBuilder->GetGame()->AddPlayer(&watcher));
+			EXPECT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(&watcher));
+			s32 code = PLG_Game::GAME_RUNNING;
+			for (s32 step = 1; code == PLG_Game::GAME_RUNNING && f32(step) * locPhysicsMatchStep <= aSeconds; ++step)
+			{
+				QI_Time::ourElapsedTime = locPhysicsMatchStep;
+				QI_Time::ourCurrentTime = f32(step) * locPhysicsMatchStep;
+				code = myBuilder->GetGame()->Update();
+				EXPECT_TRUE(bots->Update());
+				if (physics)
+					physics->Update();
+			}
+			outcome.myLines = watcher.myLines;
+			outcome.myStateHash = PLCO_PersistentStateDump::Hash(PLCO_PersistentStateDump::Lines());
+			outcome.myExplosions = view->myExplosions;
+			outcome.myWrecks = s32(view->myWrecks.size());
+			outcome.mySteps = physics ? physics->GetTotalStepCount() : 0;
+			view->GetUnitTable().DeleteAllUnits();
+			bots.reset();
+			myBuilder.reset();
+			options.reset();
+			view.reset();
+			physics.reset();
+			TVNO_NavMeshManager::Destroy();
+			PLCO_Map::Release();
+			return outcome;
+		}
+	};
+}
+
+TEST_F(PLP_PlayerPhysicsMatchTest, TheMatchIsTheSameWithAndWithoutThePhysicsWorld)
+{
+	const Outcome without = Play(false, 600.0f);
+	const Outcome with = Play(true, 600.0f);
+	// The physics world had work: shells, wrecks, steps.
+	EXPECT_GT(with.myExplosions, 0);
+	EXPECT_GT(with.myWrecks, 0);
+	EXPECT_GT(with.mySteps, 0u);
+	EXPECT_GT(without.myLines.size(), 1000u);
+	ASSERT_EQ(with.myLines.size(), without.myLines.size());
+	for (size_t i = 0; i < with.myLines.size(); ++i)
+		ASSERT_EQ(with.myLines[i], without.myLines[i]) << "event " << i;
+	EXPECT_EQ(with.myStateHash, without.myStateHash);
+}
