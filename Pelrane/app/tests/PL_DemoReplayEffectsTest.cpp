@@ -82,12 +82,7 @@ namespace
 		void TearDown() override
 		{
 			myReplayer.reset();
-			if (myView)
-				myView->GetUnitTable().DeleteAllUnits();
-			myBots.reset();
-			myBuilder.reset();
-			myBotOptions.reset();
-			myView.reset();
+			ReleaseViewAndMatch(myView, myBots, myBotOptions);
 			PL_DemoReplayMode::DestroyUnitTypes(myUnitTypes);
 			if (myStatesFlag)
 				TVNO_StateManager::Destroy();

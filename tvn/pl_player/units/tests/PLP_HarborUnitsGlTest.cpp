@@ -30,14 +30,8 @@ namespace
 	protected:
 		void TearDown() override
 		{
-			// The client units' models go before the world, the match's
-			// players after the match.
-			if (myView)
-				myView->GetUnitTable().DeleteAllUnits();
-			myBots.reset();
-			myBuilder.reset();
-			myBotOptions.reset();
-			myView.reset();
+			// The client units' models go before the world.
+			ReleaseViewAndMatch(myView, myBots, myBotOptions);
 			DestroyGlEngine();
 			PLCO_MissionInfo::SetCurrent(nullptr);
 			PLP_HarborMatchTest::TearDown();

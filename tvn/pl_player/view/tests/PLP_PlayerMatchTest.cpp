@@ -76,15 +76,7 @@ namespace
 	protected:
 		void TearDown() override
 		{
-			// The client units take their states from the match's state
-			// manager: they go before the match does.
-			if (myView)
-				myView->GetUnitTable().DeleteAllUnits();
-			// The players of the game go after it.
-			myBots.reset();
-			myBuilder.reset();
-			myBotOptions.reset();
-			myView.reset();
+			ReleaseViewAndMatch(myView, myBots, myBotOptions);
 			myWatcher.reset();
 			PLP_HarborMatchTest::TearDown();
 		}
