@@ -78,6 +78,7 @@ public:
 		case HANDLER_ADMIN:
 		case HANDLER_CHAT_AND_VOTES:
 		case HANDLER_OBJECTIVES:
+		case HANDLER_MAP_MARKERS:
 		case HANDLER_EFFECTS:
 		case HANDLER_PROPS:
 			return true;
