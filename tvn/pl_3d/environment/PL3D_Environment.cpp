@@ -9,6 +9,7 @@
 #include "QI_Time.h"
 #include "QR_Camera.h"
 #include "QR_MainObject.h"
+#include "QR_ParticleRender.h"
 #include "QR_TemplateObject.h"
 #include "QR_RenderStates.h"
 #include "QR_Render.h"
@@ -214,6 +215,13 @@ bool PL3D_Environment::Init(const Ice* anEnvironment, const Ice* aWeathers)
 	locFactors(anEnvironment, "myRelativeAmbLightCrater", myRelativeAmbLightCrater);
 	locFactors(anEnvironment, "myRelativeSunLightParticle", myRelativeSunLightParticle);
 	locFactors(anEnvironment, "myRelativeAmbLightParticle", myRelativeAmbLightParticle);
+	// The particles' light relative to the sun's and the ambient light.
+	if (QR_Render* renderer = QR_Render::ourRenderer; renderer && renderer->myParticleBatcher)
+	{
+		std::copy(myRelativeSunLightParticle, myRelativeSunLightParticle + 3, renderer->myParticleBatcher->myRelativeSun);
+		std::copy(myRelativeAmbLightParticle, myRelativeAmbLightParticle + 3,
+			renderer->myParticleBatcher->myRelativeAmbient);
+	}
 	f32 fogColor[3];
 	locTriple(anEnvironment, "myFogColor", locRgb, 255.0f, fogColor);
 	myFogStart = 0.0f;
@@ -389,12 +397,22 @@ bool PL3D_Environment::ChangeCameraEffect(const char* aFile, f32 aFadeTime)
 	myCameraEffectObject = aFile ? aFile : "";
 	myCameraEffectFadeTime = aFadeTime;
 	++myCameraEffectChangeCount;
-	delete myNextCameraEffect;
-	myNextCameraEffect = PrivCreateModel(myCameraEffectObject.c_str());
-	if (myNextCameraEffect)
-		myNextCameraEffect->SetAlpha(0, -1);
-	myCameraEffectFadeProgress = 0.0f;
-	return myCameraEffectObject.empty() || myNextCameraEffect;
+	QR_MainObject* model = PrivCreateModel(myCameraEffectObject.c_str());
+	if (aFadeTime == 0.0f)
+	{
+		// No blend: the new model (or none) is current at once.
+		delete myCameraEffect;
+		myCameraEffect = model;
+	}
+	else
+	{
+		delete myNextCameraEffect;
+		myNextCameraEffect = model;
+		if (model)
+			model->SetAlpha(0, -1);
+		myCameraEffectFadeProgress = 0.0f;
+	}
+	return myCameraEffectObject.empty() || model;
 }
 
 void PL3D_Environment::PrivApplyCurrent()

@@ -100,7 +100,8 @@ public:
 	// (logged) for an unknown weather or a cloud model that cannot be made.
 	bool ChangeWeather(u32 aWeatherType);
 	// The camera effect model (a file; empty: none) faded in over aFadeTime
-	// seconds in place of the current one.
+	// seconds in place of the current one (at once with 0); false when the
+	// model cannot be made.
 	bool ChangeCameraEffect(const char* aFile, f32 aFadeTime);
 
 	// Each frame: the fade, the models' colours and the world spawns, and the

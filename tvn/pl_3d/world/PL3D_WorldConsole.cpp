@@ -4,6 +4,7 @@
 #include "PL3D_World.h"
 #include "PL3D_DecalManager.h"
 
+#include "PL3D_Environment.h"
 #include "PL3D_Grass.h"
 #include "PL3D_PropsMask.h"
 #include "PL3D_WorldConsole.h"
@@ -61,9 +62,18 @@ namespace
 			std::snprintf(anArguments, QR_Console::TEXT_SIZE, "usage: SetCameraEffectObject props/effects/snow.qrb");
 			return false;
 		}
-		// The camera-effect model belongs to the environment (subsystem 19),
-		// which does not exist yet: nothing is loaded.
-		QC_LOG("ChangeCameraEffectQRB called before PL3D_Environment is created!");
+		// The camera-effect model belongs to the environment: made current at
+		// once.
+		PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
+		if (!environment)
+			QC_LOG("ChangeCameraEffectQRB called before PL3D_Environment is created!");
+		else
+			(void)environment->ChangeCameraEffect(word, 0.0f);
+		if (environment && environment->myCameraEffect)
+		{
+			std::snprintf(anArguments, QR_Console::TEXT_SIZE, "Camera object loaded...");
+			return true;
+		}
 		std::snprintf(anArguments, QR_Console::TEXT_SIZE, "error: couldn't load \"%s\"", word);
 		return false;
 	}

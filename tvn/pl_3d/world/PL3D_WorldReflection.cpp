@@ -8,6 +8,7 @@
 
 #include "MapRenderer.h"
 #include "PL3D_DeathObjects.h"
+#include "PL3D_Environment.h"
 #include "PL3D_Rep.h"
 
 #include "PLCO_GameOptions.h"
@@ -239,10 +240,15 @@ void PL3D_World::RenderWaterReflection()
 		}
 	}
 
-	// 9. Sky.
+	// 9. Sky: the environment's sky and clouds in the mirrored sky view.
 	if (myRenderSkyboxFlag)
 	{
 		mySkyView->Activate();
+		if (PL3D_Environment* environment = PL3D_Environment::ourEnvironment)
+		{
+			environment->RenderSky(*mySkyView);
+			environment->RenderClouds(*mySkyView);
+		}
 		mySkyView->RenderDepthSorted();
 		mySkyView->RenderObjects();
 		mySkyView->RenderZFeatherPass(mySkyView->myFlareLights);

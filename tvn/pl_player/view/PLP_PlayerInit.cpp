@@ -331,6 +331,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		QC_ERROR("Failed to init environment");
 		return false;
 	}
+	// The far distance the environment's data set is the world's.
+	PL3D_World::ourGlobals.myFarPlane = PL3D_Environment::ourFarDistance;
 	PrivProgress(35.0f);
 	// 13. Trees and grass.
 	PrivRecordCall("speedtrees");

@@ -10,6 +10,7 @@
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "QR_Camera.h"
+#include "QR_MainObject.h"
 #include "QR_MeshTestSupport.h"
 #include "QR_RecordingRender.h"
 
@@ -88,7 +89,8 @@ TEST_F(PL3D_EnvironmentTest, TheHarborsEnvironmentLoadsFromItsMapData)
 	EXPECT_FLOAT_EQ(environment->myFogStart, 900.0f);
 	EXPECT_FLOAT_EQ(environment->myFogEnd, 2400.0f);
 	EXPECT_EQ(environment->myFogColor, 0xAABED2u);
-	EXPECT_EQ(environment->mySunFogColor, 0xC3C6C8u);
+	// No colour of its own towards the sun: the fog's.
+	EXPECT_EQ(environment->mySunFogColor, 0xAABED2u);
 	EXPECT_EQ(environment->myAmbientColor, 0x5A5F6Eu);
 	EXPECT_EQ(environment->myShadowColor[2], 60);
 	EXPECT_FLOAT_EQ(environment->myCurrent.myShadowFactor, 0.5f);
@@ -248,4 +250,34 @@ TEST_F(PL3D_EnvironmentTest, AWeatherFadesInFromTheBaseValues)
 	EXPECT_FLOAT_EQ(environment->myFogStart, 300.0f);
 	// The drizzle doubles the wind.
 	EXPECT_FLOAT_EQ(PL3D_Environment::ourWindVector[2], 8.0f);
+}
+
+// A camera effect without a blend is current at once; with one, the incoming
+// model fades in over the blend time while the current one fades out, and
+// then takes its place.
+TEST_F(PL3D_EnvironmentTest, ACameraEffectBlendsInOverItsTime)
+{
+	PL3D_Environment* environment = PL3D_Environment::Create();
+	ASSERT_TRUE(environment->Init(ourMission->GetEnvironment(), ourMission->GetWeathers())) << myLog.Joined();
+	const char* model = "maps/harbor/sky/sky.qrb";
+	ASSERT_TRUE(environment->ChangeCameraEffect(model, 0.0f));
+	QR_MainObject* first = environment->myCameraEffect;
+	ASSERT_NE(first, nullptr);
+	EXPECT_EQ(environment->myNextCameraEffect, nullptr);
+
+	ASSERT_TRUE(environment->ChangeCameraEffect(model, 2.0f));
+	QR_MainObject* second = environment->myNextCameraEffect;
+	ASSERT_NE(second, nullptr);
+	EXPECT_EQ(environment->myCameraEffect, first);
+	environment->UpdateOverlays(0.5f);
+	EXPECT_FLOAT_EQ(environment->myCameraEffectFadeProgress, 0.25f);
+	EXPECT_EQ(first->myColor >> 24, 191u);
+	EXPECT_EQ(second->myColor >> 24, 63u);
+	environment->UpdateOverlays(1.5f);
+	EXPECT_EQ(environment->myCameraEffect, second);
+	EXPECT_EQ(environment->myNextCameraEffect, nullptr);
+	EXPECT_EQ(second->myColor >> 24, 255u);
+
+	EXPECT_FALSE(environment->ChangeCameraEffect("maps/harbor/sky/rain.qrb", 0.0f));
+	EXPECT_EQ(environment->myCameraEffect, nullptr);
 }

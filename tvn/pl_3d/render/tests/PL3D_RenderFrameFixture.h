@@ -26,6 +26,49 @@
 #include <string>
 #include <vector>
 
+// The renderer owner made on GL at 640 x 480 for llvmpipe with the console's
+// font in the working folder, its caches in aHome and the command line
+// aCommandLine (PL3D_RenderFrameTest's and other GL fixtures' set-up; call
+// it in ASSERT_NO_FATAL_FAILURE); DestroyGlEngine takes it down again.
+inline void CreateGlEngine(PLCO_GameOptions& anOptions, const TestTempFolder& aHome, const char* aCommandLine = "tvn")
+{
+	setenv("XDG_CACHE_HOME", (aHome.Path() + "/cache").c_str(), 1);
+	setenv("XDG_CONFIG_HOME", (aHome.Path() + "/config").c_str(), 1);
+	QC_CommandLine::Destroy();
+	ASSERT_TRUE(QC_CommandLine::Parse(aCommandLine));
+	PL3D_HardwareInfo& info = PL3D_HardwareInfo::ourInfo;
+	info.Reset();
+	info.myDesktopRect[2] = 1920;
+	info.myDesktopRect[3] = 1080;
+	info.myPhysicalMemory = 8ull << 30;
+	info.myVideoMemory = 2048;
+	info.myPixelShaderVersion = 0x300;
+	info.myVendorId = 0x10005;
+	info.myMaxMultisample = 4;
+	anOptions.myGraphicsCardId[1] = 0x10005;
+	anOptions.myWidth = 640;
+	anOptions.myHeight = 480;
+	anOptions.myFSAA.myValue = 0;
+	anOptions.myAnisotropicFiltering.myValue = 0;
+	anOptions.myTextureQuality.myValue = 2;
+	// The console's font: the fallback face with the printable ASCII glyphs.
+	std::string glyphs;
+	for (char c = '!'; c <= '~'; ++c)
+		glyphs += c;
+	TestTempFolder::Write("console.txt", glyphs + "\n");
+	ASSERT_TRUE(PL3D_Render::CreateEngine(nullptr, &anOptions, "console", "14", nullptr));
+}
+
+inline void DestroyGlEngine()
+{
+	PL3D_Render::DestroyInstance();
+	for (s32 type = 0; type < QR_RenderFactory::TYPE_COUNT; ++type)
+		QR_RenderFactory::ourConstructors[type] = nullptr;
+	QR_RenderFactory::ourDirect3D10ActiveFlag = false;
+	QC_CommandLine::Destroy();
+	PL3D_HardwareInfo::ourInfo.Reset();
+}
+
 class PL3D_RenderFrameTest : public DemoMap
 {
 protected:
@@ -33,32 +76,7 @@ protected:
 	{
 		DemoMap::SetUp();
 		PLCO_MissionInfo::SetCurrent(ourMission);
-		setenv("XDG_CACHE_HOME", (myHome.Path() + "/cache").c_str(), 1);
-		setenv("XDG_CONFIG_HOME", (myHome.Path() + "/config").c_str(), 1);
-		QC_CommandLine::Destroy();
-		ASSERT_TRUE(QC_CommandLine::Parse("tvn"));
-		PL3D_HardwareInfo& info = PL3D_HardwareInfo::ourInfo;
-		info.Reset();
-		info.myDesktopRect[2] = 1920;
-		info.myDesktopRect[3] = 1080;
-		info.myPhysicalMemory = 8ull << 30;
-		info.myVideoMemory = 2048;
-		info.myPixelShaderVersion = 0x300;
-		info.myVendorId = 0x10005;
-		info.myMaxMultisample = 4;
-		myOptions.myGraphicsCardId[1] = 0x10005;
-		myOptions.myWidth = 640;
-		myOptions.myHeight = 480;
-		myOptions.myFSAA.myValue = 0;
-		myOptions.myAnisotropicFiltering.myValue = 0;
-		myOptions.myTextureQuality.myValue = 2;
-		// The console's font: the fallback face with the printable ASCII
-		// glyphs.
-		std::string glyphs;
-		for (char c = '!'; c <= '~'; ++c)
-			glyphs += c;
-		TestTempFolder::Write("console.txt", glyphs + "\n");
-		ASSERT_TRUE(PL3D_Render::CreateEngine(nullptr, &myOptions, "console", "14", nullptr)) << myLog.Joined();
+		ASSERT_NO_FATAL_FAILURE(CreateGlEngine(myOptions, myHome)) << myLog.Joined();
 		myRender = PL3D_Render::GetInstance();
 		ASSERT_NE(QR_Console::ourConsole, nullptr);
 		QG_GuiDrawer::SetInstance(nullptr);
@@ -68,12 +86,7 @@ protected:
 	void TearDown() override
 	{
 		QG_GuiDrawer::Destroy();
-		PL3D_Render::DestroyInstance();
-		for (s32 type = 0; type < QR_RenderFactory::TYPE_COUNT; ++type)
-			QR_RenderFactory::ourConstructors[type] = nullptr;
-		QR_RenderFactory::ourDirect3D10ActiveFlag = false;
-		QC_CommandLine::Destroy();
-		PL3D_HardwareInfo::ourInfo.Reset();
+		DestroyGlEngine();
 		PLCO_MissionInfo::SetCurrent(nullptr);
 		DemoMap::TearDown();
 	}
@@ -89,6 +102,7 @@ protected:
 		return myMap->IntersectSegment(eye, far, aGroundOut, false);
 	}
 
+public:
 	// The harbor's environment made and initialised from the mission, as the
 	// player view makes it once the world exists; the world deletes it.
 	static bool InitEnvironment()
@@ -160,6 +174,7 @@ protected:
 		return folder && folder[0] ? folder : std::string();
 	}
 
+protected:
 	TestTempFolder myHome;
 	PLCO_GameOptions myOptions;
 	PL3D_Render* myRender = nullptr;

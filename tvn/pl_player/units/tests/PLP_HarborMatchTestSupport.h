@@ -92,6 +92,20 @@ protected:
 		setup.myCloudTypes = &myBuilder->GetCloudTypes();
 		return setup;
 	}
+	// A view of the match, its bots and the match released in the order they
+	// must go: the view's client units take their states from the match, the
+	// players go after it. For a derived test's TearDown, before this one's.
+	template <class View, class Bots, class BotOptions>
+	void ReleaseViewAndMatch(std::unique_ptr<View>& aView, std::unique_ptr<Bots>& aBots,
+		std::unique_ptr<BotOptions>& aBotOptions)
+	{
+		if (aView)
+			aView->GetUnitTable().DeleteAllUnits();
+		aBots.reset();
+		myBuilder.reset();
+		aBotOptions.reset();
+		aView.reset();
+	}
 
 	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
 	// Persistent, as the lobby's options are: made on the heap and gone

@@ -197,7 +197,7 @@ TEST_F(PLP_PlayerViewTest, AFailingStepEndsTheLoadingWithItsErrorAndMakesNothing
 }
 
 // Failures of the data and the outside world rather than of a step's object.
-TEST_F(PLP_PlayerViewTest, LoadingFailsWithoutARendererWithoutTheInputSettingsAndOnTheHarborsSinglePlayerModels)
+TEST_F(PLP_PlayerViewTest, LoadingFailsWithoutARendererOrTheInputSettingsAndASinglePlayerHarborViewLoads)
 {
 	{
 		QR_Render::ourRenderer = nullptr;
@@ -224,13 +224,12 @@ TEST_F(PLP_PlayerViewTest, LoadingFailsWithoutARendererWithoutTheInputSettingsAn
 		EXPECT_EQ(PLP_Player::GetCurrent(), created.get());
 	}
 	{
-		// The harbor's single-player data names no script models to preload.
+		// The harbor's single-player data names its script models to
+		// preload: a single-player view loads.
 		PLP_Player& view = MakeView(false);
 		myLog.Clear();
-		EXPECT_FALSE(view.Init(PlayerData(), nullptr, false, false));
-		const std::vector<std::string> lines = locLoadingLines(myLog.Lines());
-		ASSERT_FALSE(lines.empty());
-		EXPECT_EQ(lines.back(), "Failed to precache objects");
+		EXPECT_TRUE(view.Init(PlayerData(), nullptr, false, false)) << myLog.Joined();
+		EXPECT_FALSE(myLog.Contains("Failed to precache objects")) << myLog.Joined();
 	}
 	myView.reset();
 }

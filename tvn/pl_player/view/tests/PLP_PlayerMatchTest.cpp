@@ -76,15 +76,7 @@ namespace
 	protected:
 		void TearDown() override
 		{
-			// The client units take their states from the match's state
-			// manager: they go before the match does.
-			if (myView)
-				myView->GetUnitTable().DeleteAllUnits();
-			// The players of the game go after it.
-			myBots.reset();
-			myBuilder.reset();
-			myBotOptions.reset();
-			myView.reset();
+			ReleaseViewAndMatch(myView, myBots, myBotOptions);
 			myWatcher.reset();
 			PLP_HarborMatchTest::TearDown();
 		}
@@ -123,9 +115,7 @@ namespace
 			setup.myUnitTypes = myBuilder->GetUnitTypes();
 			setup.myCloudTypes = &myBuilder->GetCloudTypes();
 			myView = std::make_unique<PLP_CountingView>(setup);
-			// The harbor's single-player data lists no script models to
-			// preload, which fails a single-player game's preloading.
-			EXPECT_EQ(myView->PrecacheObjects(), !aSinglePlayerFlag) << myLog.Joined();
+			EXPECT_TRUE(myView->PrecacheObjects()) << myLog.Joined();
 			myPreloadedCount = myView->GetWorld().GetLoadCount();
 			// The effects' tables, as the loading builds them (the map's
 			// hit effects come with the mission).
@@ -336,11 +326,11 @@ TEST_F(PLP_PlayerMatchTest, PreloadingLoadsThePlayingTeamsUnitTypesAndSkipsAThir
 		EXPECT_EQ(line.find("Failed to precache"), std::string::npos) << line;
 }
 
-TEST_F(PLP_PlayerMatchTest, ASinglePlayerGamesPreloadingFailsWithoutTheMissionsScriptModelsAndStillPreloadsItsMovie)
+TEST_F(PLP_PlayerMatchTest, ASinglePlayerGamesPreloadingLoadsItsUnitTypesScriptModelsAndMovie)
 {
 	ASSERT_NE(BuildMatch(true, 0), nullptr) << myLog.Joined();
 	PLP_Player& view = JoinView(0, true);
-	// The unit types were loaded before the failing step.
+	// The unit types were loaded before the script models.
 	EXPECT_EQ(view.GetWorld().GetModelSetVariants(myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles")->GetNameHash()), 6);
 	const char* movie = myBuilder->GetMission().GetQMBFileToPreload();
 	EXPECT_EQ(view.GetWorld().GetPreloadedMovie(), movie ? movie : "");

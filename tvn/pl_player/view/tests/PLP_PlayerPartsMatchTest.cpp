@@ -168,12 +168,7 @@ namespace
 	protected:
 		void TearDown() override
 		{
-			if (myView)
-				myView->GetUnitTable().DeleteAllUnits();
-			myBots.reset();
-			myBuilder.reset();
-			myBotOptions.reset();
-			myView.reset();
+			ReleaseViewAndMatch(myView, myBots, myBotOptions);
 			PLP_HarborMatchTest::TearDown();
 		}
 

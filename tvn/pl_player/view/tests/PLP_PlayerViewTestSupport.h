@@ -80,9 +80,8 @@ protected:
 		myView = std::make_unique<PLP_Player>(setup);
 		return *myView;
 	}
-	// A view loaded for the harbor. The harbor's single-player loading fails
-	// at its script models (it lists none): a single-player view is loaded
-	// as multiplayer and then made single player.
+	// A view loaded for the harbor: loaded as multiplayer and then made
+	// single player when asked.
 	PLP_Player& LoadView(bool aNetworkFlag, bool aWindFlag = false)
 	{
 		PLP_Player& view = MakeView(aNetworkFlag, aWindFlag);
