@@ -6,7 +6,7 @@
 #include "PL_FrontEndScreens_StandIn.h"
 #include "PLCO_ErrorHandler_StandIn.h"
 #include "PLCO_SaveGameRecord_StandIn.h"
-#include "PLP_ChatManager_StandIn.h"
+#include "PLP_ChatManager.h"
 #include "PLP_DominationBar_StandIn.h"
 #include "PLP_Log.h"
 #include "PLP_MiniMap_StandIn.h"
@@ -122,7 +122,7 @@ PL_App::~PL_App()
 	TVNP_Root::Destroy();
 	myGameText = nullptr;
 	myGameTextFile.Reset(nullptr);
-	myChatManager.reset();
+	PLP_ChatManager::Destroy();
 	TVNO_RoleManager::Destroy();
 	TVNO_SupportManager::Destroy();
 	if (myImageFactoryFlag)
@@ -241,8 +241,7 @@ bool PL_App::Init()
 	if (!SetupMaps())
 		return false;
 	// 13. Chat.
-	myChatManager.reset(PLP_ChatManager_StandIn::Create(myGameText));
-	if (!myChatManager)
+	if (!PLP_ChatManager::Create(myGameText))
 	{
 		QC_ERROR("Failed to init PLP_ChatManager");
 		return false;

@@ -22,11 +22,11 @@
 #include "Ice.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_FrameClock.h"
+#include "PLP_ChatManager.h"
 #include "PLCO_Campaign.h"
 #include "QC_Types.h"
 #include "Ice.h"
 #include "PLCO_TeamDefinitions.h"
-#include "PLP_ChatManager_StandIn.h"
 #include "QG_Factory.h"
 #include "QG_Manager.h"
 #include "QVoip_AudioDeviceMiles.h"
@@ -49,7 +49,6 @@ class PL_AppThread2;
 class PL_FrontEndScreens_StandIn;
 class PLVORN_Client_StandIn;
 class PLCO_SaveGameRecord_StandIn;
-class PLP_ChatManager_StandIn;
 class QC_ClockSource;
 class QG_Factory;
 class QG_Manager;
@@ -150,7 +149,8 @@ public:
 	QG_Manager* GetGuiManager() const { return myGuiManager.get(); }
 	// The game text's "myGameText" node; null before Init loaded it.
 	const Ice* GetGameText() const { return myGameText; }
-	PLP_ChatManager_StandIn* GetChatManager() const { return myChatManager.get(); }
+	// The process-wide chat manager (made at start-up).
+	static PLP_ChatManager* GetChatManager() { return PLP_ChatManager::GetInstance(); }
 	QN_NetRequester* GetNetRequester() const { return myNetRequester; }
 	bool IsConsoleOptionGiven() const { return myConsoleFlag; }
 
@@ -320,7 +320,6 @@ private:
 	const Ice* myGameText = nullptr;
 	std::unique_ptr<PLP_SoundTrack_StandIn> mySoundTrack;
 	std::unique_ptr<PLVORN_Client_StandIn> myOnlineSession;
-	std::unique_ptr<PLP_ChatManager_StandIn> myChatManager;
 	std::unique_ptr<TVNO_SaveGameManager> mySaveGames;
 	std::unique_ptr<PLCO_ProfileManager> myProfiles;
 	TVNO_MapList myCustomMaps;

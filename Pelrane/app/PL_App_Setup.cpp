@@ -1,5 +1,7 @@
 #include "PL_App.h"
 
+#include "PLP_ChatManager.h"
+
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_HardwareTests.h"
 #include "PL3D_Render.h"
@@ -434,8 +436,8 @@ bool PL_App::PrivLoadGameText()
 	myGameText = text;
 	if (myOnlineSession)
 		myOnlineSession->RefreshModData(myRoot, myGameText);
-	if (myChatManager)
-		myChatManager->SetGameText(myGameText);
+	if (PLP_ChatManager* chat = PLP_ChatManager::GetInstance())
+		chat->SetGameText(myGameText);
 	if (myFrontEndScreens)
 		myFrontEndScreens->SetGameText(myGameText);
 	myGameTextFile.Reset(file);

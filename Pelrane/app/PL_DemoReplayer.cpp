@@ -190,6 +190,14 @@ bool PL_DemoReplayer::PrivCallSpecial(u32 aSlot, PLP_DemoStream& aStream, bool& 
 		return true;
 	if (std::strcmp(name, "AllowJoinTeamScreenWithStayOnTeam") == 0)
 		return true;
+	if (std::strcmp(name, "PlayerReceiveSystemMessage") == 0)
+	{
+		QC_Str<char16_t> message;
+		aStream.ReadWideString("aMessage", message);
+		const bool clientFlag = aStream.ReadBool("anAppendClientFlag");
+		PLP_Player* view = dynamic_cast<PLP_Player*>(&myPlayer);
+		return !view || view->PlayerReceiveSystemMessage(message.GetText() ? message.GetText() : u"", clientFlag);
+	}
 
 	switch (aSlot)
 	{

@@ -48,6 +48,28 @@ bool ZadivNameSpace::AddInstance(ZadivType* anInstance)
 	return true;
 }
 
+bool ZadivNameSpace::DeleteInstance(ZadivType* anInstance)
+{
+	if (!anInstance || !myInstances.Remove(anInstance))
+		return false;
+	const char* name = anInstance->GetInstanceName();
+	ZadivType* holder = nullptr;
+	if (myInstancesByName.Find(name, holder) && holder == anInstance)
+	{
+		(void)myInstancesByName.RemoveKey(name);
+		for (auto* node = myInstances.GetHead(); node; node = node->myNext)
+		{
+			if (std::strcmp(node->myItem->GetInstanceName(), name) == 0)
+			{
+				myInstancesByName[node->myItem->GetInstanceName()] = node->myItem;
+				break;
+			}
+		}
+	}
+	delete anInstance;
+	return true;
+}
+
 ZadivType* ZadivNameSpace::FindInstance(const char* aName, bool aLogFlag)
 {
 	if (!aName)

@@ -28,6 +28,9 @@ public:
 	// Takes the instance over and appends it; false (the caller keeps it)
 	// when an instance of that name exists.
 	[[nodiscard]] bool AddInstance(ZadivType* anInstance);
+	// Takes a top-level instance out (the next one of its name, if any,
+	// takes its name) and deletes it; false when it is not one of them.
+	bool DeleteInstance(ZadivType* anInstance);
 	// The instance of a dotted name ("name.member.member"): the head among
 	// the top-level instances, the tail through the instance's GetMember.
 	// With aLogFlag a miss logs "Failed to find instance for name '%s'".

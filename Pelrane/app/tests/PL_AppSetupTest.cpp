@@ -13,7 +13,7 @@
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_ModList.h"
 #include "PLCO_ProfileManager.h"
-#include "PLP_ChatManager_StandIn.h"
+#include "PLP_ChatManager.h"
 #include "PLP_Cursor_StandIn.h"
 #include "PLP_VoiceChat_StandIn.h"
 #include "PLVORN_Client_StandIn.h"
@@ -115,8 +115,7 @@ protected:
 	void GiveInitServices()
 	{
 		ASSERT_TRUE(myApp->PrivLoadGameText()) << myLog.Joined();
-		myApp->myChatManager.reset(PLP_ChatManager_StandIn::Create(myApp->myGameText));
-		ASSERT_NE(nullptr, myApp->myChatManager);
+		ASSERT_TRUE(PLP_ChatManager::Create(myApp->myGameText));
 	}
 
 	// The demo maps compiled, as the data are in a build.

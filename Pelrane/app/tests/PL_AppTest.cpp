@@ -9,7 +9,7 @@
 #include "PLCO_GameActions.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_ProfileManager.h"
-#include "PLP_ChatManager_StandIn.h"
+#include "PLP_ChatManager.h"
 #include "PLP_Cursor_StandIn.h"
 #include "PLP_Log.h"
 #include "PL_App.h"

@@ -65,7 +65,11 @@ public:
 
 	static const Row& GetRow(u32 aSlot) { return ourRows[aSlot < NUM_OPERATIONS ? aSlot : 0]; }
 	static bool IsRecorded(u32 aSlot) { return aSlot < NUM_OPERATIONS && ourRows[aSlot].myEventName != nullptr; }
-	static bool IsBuilt(Handler aHandler) { return aHandler <= HANDLER_UNITS || aHandler == HANDLER_ADMIN; }
+	static bool IsBuilt(Handler aHandler)
+	{
+		return aHandler <= HANDLER_UNITS || aHandler == HANDLER_ADMIN || aHandler == HANDLER_CHAT_AND_VOTES ||
+			aHandler == HANDLER_OBJECTIVES;
+	}
 	// The number of field names of a row.
 	static u32 CountFields(u32 aSlot);
 	// The number of names in a space-separated list of field names.

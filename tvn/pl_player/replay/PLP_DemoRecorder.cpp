@@ -256,6 +256,18 @@ bool PLP_DemoRecorder::CameraOrientation(f32 aPitch, f32 aHeading)
 	return true;
 }
 
+bool PLP_DemoRecorder::SystemMessage(const char16_t* aMessage, bool anAppendClientFlag)
+{
+	PLP_DemoStream* stream = GetStream(0);
+	if (!stream)
+		return false;
+	stream->BeginEvent("PlayerReceiveSystemMessage");
+	stream->WriteWideString("aMessage", aMessage ? aMessage : u"");
+	stream->WriteBool("anAppendClientFlag", anAppendClientFlag);
+	stream->EndEvent();
+	return true;
+}
+
 bool PLP_DemoRecorder::MakeFileName(QC_Str<char>& aPath) const
 {
 	const char* folder = PLCO_Directory::GetReplayDirectory();

@@ -97,6 +97,9 @@ public:
 	bool CameraPosition(f32 aX, f32 aY, f32 aZ);
 	// Pitch as x, heading as y.
 	bool CameraOrientation(f32 aPitch, f32 aHeading);
+	// A system line the view shows, into the match stream
+	// ("PlayerReceiveSystemMessage"), so that a replay shows it too.
+	bool SystemMessage(const char16_t* aMessage, bool anAppendClientFlag);
 
 	// The next free "<folder>/demoNN.tvndemo" of the user's replay folder;
 	// false (logged) when the folder cannot be found or made.

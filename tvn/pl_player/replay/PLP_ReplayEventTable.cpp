@@ -69,6 +69,8 @@ namespace
 		{ "PlayerChooseRole", 62, PLP_ReplayEventTable::STREAM_MATCH, "f", "aTimeToGameStart", true },
 		{ "AllowJoinTeamScreenWithStayOnTeam", PLP_ReplayEventTable::NO_SLOT, PLP_ReplayEventTable::STREAM_MATCH, "B", "aForceShowTeamScreenFlag", true },
 		{ "SetServerAdmin", 258, PLP_ReplayEventTable::STREAM_MATCH, "bB", "anId aYesNoFlag", true },
+		{ "PlayerReceiveSystemMessage", PLP_ReplayEventTable::NO_SLOT, PLP_ReplayEventTable::STREAM_MATCH, "WB",
+			"aMessage anAppendClientFlag", false },
 	};
 
 	bool locIsMultiplayerOnly(const char* anEventName)

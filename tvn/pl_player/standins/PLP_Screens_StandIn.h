@@ -10,6 +10,9 @@
 
 #include "QC_Types.h"
 
+#include <string>
+#include <vector>
+
 class PLP_Screens_StandIn
 {
 public:
@@ -24,6 +27,8 @@ public:
 	void CollectRoleUnitTypes() {}
 	void SetCoreSystemState(u8 /*aSystem*/, s32 /*aState*/) {}
 	bool HasCombatScreen() const { return false; }
+	// A picture over the combat screen for a time.
+	void ShowCombatPicture(const char* /*aFile*/, f32 /*aSeconds*/) {}
 
 	// Tactical-aid screen.
 	void RefreshTacticalAids() {}
@@ -58,6 +63,29 @@ public:
 
 	// Game events screen: a line shown for aSeconds (outside single player).
 	void AddGameEventLine(const char16_t* /*aLine*/, f32 /*aSeconds*/) {}
+	// The game events screen's script events (objectives): the event's name
+	// hash, the message key, the text and the kind; kept for the view's
+	// tests. Re-keying and fading the messages of a key.
+	struct ScriptEvent
+	{
+		u32 myEventHash;
+		u32 myKey;
+		std::u16string myText;
+		s32 myKind;
+	};
+	void AddScriptEvent(u32 anEventHash, u32 aKey, const char16_t* aText, s32 aKind)
+	{
+		myScriptEvents.push_back({ anEventHash, aKey, aText ? aText : u"", aKind });
+	}
+	void ReKeyMessages(s32 /*aKind*/, u32 /*anOldKey*/, u32 /*aNewKey*/) {}
+	void FadeOutMessages(u32 /*aKey*/) {}
+	// The objective browser: open and shown, and its rebuild.
+	bool IsObjectiveBrowserShown() const { return false; }
+	void RebuildObjectiveBrowser() {}
+	// The objective timer screen: a timer with its text and time (negative:
+	// counting up).
+	bool ShowObjectiveTimer(u8 /*aTimer*/, const char16_t* /*aText*/, f32 /*aTime*/) { return true; }
+	std::vector<ScriptEvent> myScriptEvents;
 	// The application's message box (a popup system message of kind aKind).
 	void ShowMessageBox(const char16_t* /*aText*/, s32 /*aKind*/) {}
 
@@ -103,4 +131,32 @@ private:
 		}
 		return -1;
 	}
+};
+
+// TVNP_VoteHandler_StandIn: the vote handler of the in-game screens until
+// it exists. It counts the vote events the player view hands it (started,
+// ended, votes cast) and accepts them.
+class TVNP_VoteHandler_StandIn
+{
+public:
+	bool MakeVote(u8 /*aSlot*/, s32 /*aVote*/, f32 /*aValueFloat*/, s32 /*aValueInt*/, u32 /*aValueUInt*/, const char* /*aText*/)
+	{
+		++myStarted;
+		return true;
+	}
+	bool VoteEnded(s32 /*aVote*/, f32 /*aValueFloat*/, s32 /*aValueInt*/, u32 /*aValueUInt*/, const char* /*aText*/,
+		bool /*aResultFlag*/)
+	{
+		++myEnded;
+		return true;
+	}
+	bool Vote(u8 /*aSlot*/, bool /*aYesFlag*/)
+	{
+		++myVotes;
+		return true;
+	}
+
+	u32 myStarted = 0;
+	u32 myEnded = 0;
+	u32 myVotes = 0;
 };

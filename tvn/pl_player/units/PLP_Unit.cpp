@@ -648,6 +648,7 @@ void PLP_Unit::PrivApplyHighlight()
 void PLP_Unit::Update()
 {
 	const f32 frameTime = QI_Time::ourElapsedTime;
+	myExplosionInputFlag = 0;
 	for (PLP_UnitParasite* part : myParasites)
 		part->Update();
 	if (!IsHeldBack())

@@ -248,6 +248,9 @@ public:
 	s32 myMoverClass = 1;
 	bool myHasInfantryMoverFlag = false;
 	s32 myPendingAnimation = 0;
+	// Set by an explosion's state input (the unit state feed), cleared by
+	// the unit's next frame update.
+	u8 myExplosionInputFlag = 0;
 	s32 myAnimationState = 0;
 
 	// Health, experience, combat.

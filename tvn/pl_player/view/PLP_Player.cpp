@@ -7,6 +7,8 @@
 #include "PL3D_World.h"
 #include "PLP_CameraManager.h"
 #include "PLP_ScreenHandler_StandIn.h"
+#include "TVNP_CamPosDebugInfoHandler.h"
+#include "PLP_ChatManager.h"
 #include "PLCO_IGame.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -54,6 +56,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myClanMatchFlag(aSetup.myClanMatchFlag)
 	, myBuildingRelations(&myUnitPresentation)
 	, myCoverMap(std::make_unique<PLP_CoverMap>())
+	, myObjectives(aSetup.myMission)
 {
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
 	myStartingUnitTypes[1] = aSetup.myStartingUnitTypes[1];
@@ -151,11 +154,30 @@ bool PLP_Player::HasBuildingRelation(u32 aType, u16 aUnit) const
 	return myBuildingRelations.HasBuildingRelation(aType, aUnit);
 }
 
-void PLP_Player::PlayerReceiveSystemMessage(const char16_t* aMessage, bool /*anAppendClientFlag*/)
+bool PLP_Player::PlayerReceiveSystemMessage(const char16_t* aMessage, bool anAppendClientFlag)
 {
+	const std::u16string message(aMessage ? aMessage : u"");
+	(void)myDemoRecorder.SystemMessage(message.c_str(), anAppendClientFlag);
+	if (!anAppendClientFlag)
+	{
+		PrivShowChatLine(message);
+		return true;
+	}
+	const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
+	const std::u16string format =
+		PLP_ChatManager::GetText(chat ? chat->GetGameText() : nullptr, "myPlayer.myClient");
+	PrivShowChatLine(PLP_ChatManager::Format(format, { message }));
+	return true;
+}
+
+void PLP_Player::PrivShowChatLine(const std::u16string& aLine)
+{
+	PLP_ChatManager::AppendToChatLog(aLine);
 	QC_Str<char> line;
-	QC_WideToUtf8(line, aMessage ? aMessage : u"");
-	QC_LOG("System message: %s", line.GetText() ? line.GetText() : "");
+	QC_WideToUtf8(line, aLine.c_str());
+	QC_LOG("Chat: %s", line.GetText() ? line.GetText() : "");
+	// The game events screen's lists (a network match only) come with the
+	// in-game screens.
 }
 
 // ---------------------------------------------------------------------------

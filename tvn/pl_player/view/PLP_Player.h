@@ -38,9 +38,11 @@
 #include "PLP_EventTable.h"
 #include "PLP_FrameSounds_StandIn.h"
 #include "PLP_MatchObjects_StandIn.h"
+#include "PLP_Objectives.h"
 #include "PLP_Screens_StandIn.h"
 #include "PLP_UnitPresentation_StandIn.h"
 #include "PLP_DebugMenu.h"
+#include "PLP_UnitStateFeed.h"
 #include "PLP_WorkerFeed.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
@@ -83,6 +85,7 @@ class QG_Manager;
 class QG_Widget;
 class QT_Thread;
 class PLP_ScreenHandler_StandIn;
+class TVNP_CamPosDebugInfoHandler;
 struct PLCO_TeamPair;
 
 class PLP_Player : public PLCO_IPlayer, public PLCO_Persistent<PLP_Player>
@@ -376,6 +379,12 @@ public:
 	bool SetMessageOfTheDay(const char* aText);
 	// The screen made as aClassName, or null.
 	const PLP_ScreenHandler_StandIn* FindScreen(const char* aClassName) const;
+	// The map testers' camera position screen (made with the screens), or
+	// null.
+	TVNP_CamPosDebugInfoHandler* GetCamPosDebugInfo() const { return myCamPosDebugInfo.get(); }
+	// Its two keys (keypad minus and plus), read each frame under the
+	// command-line option "camposdebuginfo".
+	void CamPosDebugInfoInput();
 	// The GUI manager of the screens (null: none; not owned).
 	void SetGuiManager(QG_Manager* aManager) { myGuiManager = aManager; }
 
@@ -576,8 +585,30 @@ public:
 	// The client script's switch of the automatic moods.
 	void EnableAutoMoods(bool anEnabledFlag) { myAutoMoodFlag = anEnabledFlag; }
 
-	// The one way to show a system line (not built yet: logged).
-	void PlayerReceiveSystemMessage(const char16_t* aMessage, bool anAppendClientFlag);
+	// The one way to show a system line: recorded for replays first, then
+	// shown (with the client flag through the text "myPlayer.myClient").
+	// True.
+	bool PlayerReceiveSystemMessage(const char16_t* aMessage, bool anAppendClientFlag);
+	// The two chat prefixes read when the view loads (team, all).
+	const std::u16string& GetChatPrefix(bool aTeamFlag) const { return aTeamFlag ? myChatToTeamPrefix : myChatToAllPrefix; }
+	// The vote handler the vote events reach.
+	const TVNP_VoteHandler_StandIn& GetVoteHandler() const { return myVoteHandler; }
+	// The object-state manager's supply of client units; explosions near
+	// units reach it through OnExplosion.
+	PLP_UnitStateFeed& GetUnitStateFeed() { return myUnitStateFeed; }
+	// The local player's mission objectives.
+	const PLP_Objectives& GetObjectives() const { return myObjectives; }
+	// The game events screen's message of an objective that changed, and
+	// the objective browser's rebuild.
+	void ShowObjectiveEvent(const PLP_Objectives::Objective& anObjective);
+	void OnObjectiveRemoved(u32 aHash);
+	// Fades and blurs the world behind an information screen, keeping one
+	// widget sharp; false without the screen blur effect.
+	bool StartGuiFocusBlur(const QG_Widget* aWidget);
+	void UnitStateFeedExplosion(const QC_Vector3f& aPosition, f32 aRadius)
+	{
+		myUnitStateFeed.OnExplosion(myUnitTable.get(), aPosition, aRadius);
+	}
 
 	// How often each operation arrived; how many reached a handler that is
 	// not built yet.
@@ -970,6 +1001,17 @@ private:
 	bool PrivRestoreClientStateForUnit(u16 anOldUnit, u16 aNewUnit);
 	bool PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument);
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
+	void PrivCreateCamPosDebugInfo();
+	// Objectives (PLP_PlayerObjectives.cpp).
+	bool PrivSetObjective(u32 aHash, u32 aTotalCount, bool aHasNoPosFlag, s32 aUnitId, const QC_Vector3f& aPosition,
+		s32 aState, s32 aType);
+	bool PrivUpdateObjective(u32 anOldHash, u32 aNewHash, u32 aCounter, s32 aType);
+	s32 PrivAddSubObjectiveMarker(u32 aHash, s32 aUnitId, const QC_Vector3f& aPosition);
+	bool PrivRemoveSubObjectiveMarker(u32 aHash, s32 aSlot, bool anIsUnitFlag);
+	bool PrivShowTimer(u8 aTimer, const char* aLocTextIdentifier, f32 aTime);
+	// A line of the chat log and, in a network match, the game events
+	// screen's list (the screen is not built yet).
+	void PrivShowChatLine(const std::u16string& aLine);
 	bool PrivHideMessageBox(f32 aFadeTime);
 	bool PrivPurgeMessageBoxQueue();
 	bool PrivPlayerShowTimedMessageBox2(const char* aTextName, f32 aTime, s32 aValue);
@@ -1097,6 +1139,9 @@ private:
 	QG_Manager* myGuiManager = nullptr;
 	std::vector<std::unique_ptr<FlashEntry>> myFlashingWidgets;
 	std::vector<std::unique_ptr<PLP_ScreenHandler_StandIn>> myScreenHandlers;
+	std::unique_ptr<TVNP_CamPosDebugInfoHandler> myCamPosDebugInfo;
+	// The class names of the screens made, in creation order.
+	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
 	u32 myCurrentSecondMenu = 1;
 	bool myCursorHotSpotFlag = false;
@@ -1158,6 +1203,12 @@ private:
 	PLP_ClientCommands myClientCommands;
 	PLP_BuildingRelations myBuildingRelations;
 	std::unique_ptr<PLP_CoverMap> myCoverMap;
+	// Chat.
+	std::u16string myChatToTeamPrefix;
+	std::u16string myChatToAllPrefix;
+	TVNP_VoteHandler_StandIn myVoteHandler;
+	PLP_UnitStateFeed myUnitStateFeed;
+	PLP_Objectives myObjectives;
 	// Developer mode: the debug menu, the player overlays latch and the
 	// line-of-sight cheat.
 	PLP_DebugMenu::Measure PrivDebugMenuMeasure() const;

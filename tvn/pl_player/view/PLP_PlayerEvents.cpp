@@ -7,6 +7,7 @@
 #include "PLCO_BitArray.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLP_ChatManager.h"
 #include "PLP_DemoEvent.h"
 #include "PLP_UnitContainer.h"
 #include "QC_CommandLine.h"
@@ -75,21 +76,21 @@ bool PLP_Player::MakeVote(u8 aSlot, s32 aVote, u32 aValueUInt, s32 aValueInt, f3
 {
 	PrivArrive(10);
 	PrivRecord(PLP_DemoEvent(10).Add(aSlot).Add(aVote).Add(aValueFloat).Add(aValueInt).Add(aValueUInt).Add(aValueString));
-	return PrivNotBuilt(10);
+	return myVoteHandler.MakeVote(aSlot, aVote, aValueFloat, aValueInt, aValueUInt, aValueString);
 }
 
 bool PLP_Player::VoteEnded(s32 aVote, u32 aValueUInt, s32 aValueInt, f32 aValueFloat, const char* aValueString, bool aResultFlag)
 {
 	PrivArrive(11);
 	PrivRecord(PLP_DemoEvent(11).Add(aVote).Add(aValueFloat).Add(aValueInt).Add(aValueUInt).Add(aValueString).Add(aResultFlag));
-	return PrivNotBuilt(11);
+	return myVoteHandler.VoteEnded(aVote, aValueFloat, aValueInt, aValueUInt, aValueString, aResultFlag);
 }
 
 bool PLP_Player::Vote(u8 aSlot, bool aVoteYesFlag)
 {
 	PrivArrive(12);
 	PrivRecord(PLP_DemoEvent(12).Add(aSlot).Add(aVoteYesFlag));
-	return PrivNotBuilt(12);
+	return myVoteHandler.Vote(aSlot, aVoteYesFlag);
 }
 
 bool PLP_Player::ChangeAP(s32 anAmount)
@@ -221,14 +222,22 @@ bool PLP_Player::PlayerReceiveChat(const PLCO_PlayerInfo* aSender, const char16_
 {
 	PrivArrive(30);
 	PrivRecord(PLP_DemoEvent(30).Add(PrivSlotOf(aSender)).Add(aMessage).Add(aTeamChatFlag));
-	return PrivNotBuilt(30);
+	// "[prefix] <name> message" for the team, "[prefix]<name> message" for
+	// all.
+	const std::u16string name = GetDisplayName(PrivSlotOf(aSender));
+	const std::u16string message(aMessage ? aMessage : u"");
+	PrivShowChatLine(u"[" + GetChatPrefix(aTeamChatFlag) + (aTeamChatFlag ? u"] <" : u"]<") + name + u"> " + message);
+	return true;
 }
 
 bool PLP_Player::PlayerReceiveChatPrivate(const PLCO_PlayerInfo* aSender, const char16_t* aMessage)
 {
 	PrivArrive(31);
 	PrivRecord(PLP_DemoEvent(31).Add(PrivSlotOf(aSender)).Add(aMessage));
-	return PrivNotBuilt(31);
+	const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
+	const std::u16string format = PLP_ChatManager::GetText(chat ? chat->GetGameText() : nullptr, "myPlayer.myFrom");
+	PrivShowChatLine(PLP_ChatManager::Format(format, { GetDisplayName(PrivSlotOf(aSender)), aMessage ? aMessage : u"" }));
+	return true;
 }
 
 bool PLP_Player::RequestStartingUnits()
@@ -1613,35 +1622,36 @@ bool PLP_Player::SetObjective(u32 anObjectiveHashName, u32 aTotalObjectiveCount,
 {
 	PrivArrive(224);
 	PrivRecord(PLP_DemoEvent(224).Add(anObjectiveHashName).Add(aTotalObjectiveCount).Add(aHasNoPosFlag).Add(anOptionalVisualisationUnitId).Position(aX, aY, aZ).Add(anObjectiveState).Add(anObjectiveType));
-	return PrivNotBuilt(224);
+	return PrivSetObjective(anObjectiveHashName, aTotalObjectiveCount, aHasNoPosFlag, anOptionalVisualisationUnitId,
+		QC_Vector3f(aX, aY, aZ), anObjectiveState, anObjectiveType);
 }
 
 bool PLP_Player::UpdateObjective(u32 anObjectiveHashName, u32 aNewObjectiveHashName, u32 anObjectiveCounter, bool aHasNoPosFlag, s32 anOptionalVisualisationUnitId, f32 aX, f32 aY, f32 aZ, s32 anObjectiveType)
 {
 	PrivArrive(225);
 	PrivRecord(PLP_DemoEvent(225).Add(anObjectiveHashName).Add(aNewObjectiveHashName).Add(anObjectiveCounter).Add(aHasNoPosFlag).Add(anOptionalVisualisationUnitId).Position(aX, aY, aZ).Add(anObjectiveType));
-	return PrivNotBuilt(225);
+	return PrivUpdateObjective(anObjectiveHashName, aNewObjectiveHashName, anObjectiveCounter, anObjectiveType);
 }
 
 bool PLP_Player::AddSubObjectiveMarker(u32 anObjectiveHashName, s32 anOptionalVisualisationUnitId, f32 aX, f32 aY, f32 aZ)
 {
 	PrivArrive(226);
 	PrivRecord(PLP_DemoEvent(226).Add(anObjectiveHashName).Add(anOptionalVisualisationUnitId).Position(aX, aY, aZ));
-	return PrivNotBuilt(226);
+	return PrivAddSubObjectiveMarker(anObjectiveHashName, anOptionalVisualisationUnitId, QC_Vector3f(aX, aY, aZ)) != -1;
 }
 
 bool PLP_Player::RemoveSubObjectiveMarker(u32 anObjectiveHashName, s32 aSubObjectiveId, bool anIsUnitPosFlag)
 {
 	PrivArrive(227);
 	PrivRecord(PLP_DemoEvent(227).Add(anObjectiveHashName).Add(aSubObjectiveId).Add(anIsUnitPosFlag));
-	return PrivNotBuilt(227);
+	return PrivRemoveSubObjectiveMarker(anObjectiveHashName, aSubObjectiveId, anIsUnitPosFlag);
 }
 
 bool PLP_Player::ShowTimer(u8 aTimer, const char* aLocTextIdentifier, f32 aTime)
 {
 	PrivArrive(228);
 	PrivRecord(PLP_DemoEvent(228).Add(aTimer).Add(aLocTextIdentifier).Add(aTime));
-	return PrivNotBuilt(228);
+	return PrivShowTimer(aTimer, aLocTextIdentifier, aTime);
 }
 
 bool PLP_Player::AddSupportWeapons(u32 aSupportWeaponId)

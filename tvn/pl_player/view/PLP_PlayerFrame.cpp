@@ -460,6 +460,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 			QC_ERROR("TempInput() failed");
 			return PLAYER_ERROR;
 		}
+		CamPosDebugInfoInput();
 		(void)PrivCall("ui handler input");
 		if (myCameraTransition.myDoneFlag && !myFirstFrameFlag)
 			(void)PrivCall("camera scroll");
@@ -503,7 +504,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	// 17. The units and what goes with them, while not paused.
 	if (!myPausedFlag)
 	{
-		(void)PrivCall("unit state feed");
+		PrivRecordCall("unit state feed");
+		myUnitStateFeed.Update(myUnitTable.get());
 		(void)PrivCall("unit container");
 		myUnitTable->Update();
 		(void)PrivCall("request");

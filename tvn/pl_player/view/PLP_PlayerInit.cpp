@@ -3,6 +3,8 @@
 #include "PLP_Player.h"
 #include "PLP_Physics.h"
 
+#include "PLP_ChatManager.h"
+
 #include "AutoProp.h"
 #include "PLP_CoverMap.h"
 #include "Ice.h"
@@ -434,6 +436,12 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	{
 		QC_ERROR("Failed to create tempchat message queue!");
 		return false;
+	}
+	{
+		const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
+		const Ice* texts = chat ? chat->GetGameText() : nullptr;
+		myChatToTeamPrefix = PLP_ChatManager::GetText(texts, "myChat.myChatToTeamPrefix");
+		myChatToAllPrefix = PLP_ChatManager::GetText(texts, "myChat.myChatToAllPrefix");
 	}
 	// 29. Deployment zones, animation tables, the developer view.
 	if (!PrivCall("deployment zone manager"))

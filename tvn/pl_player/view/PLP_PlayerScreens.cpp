@@ -4,12 +4,20 @@
 #include "PLP_Player.h"
 
 #include "PLP_ScreenHandler_StandIn.h"
+#include "TVNP_CamPosDebugInfoHandler.h"
+
+#include "Ice.h"
+#include "PLCO_MissionInfo.h"
+#include "PLP_CameraManager.h"
+#include "PLP_TvnCamera.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "QG_Widget.h"
+#include "QI_Input.h"
+#include "QI_InputDevice.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
 
@@ -125,10 +133,7 @@ namespace
 
 std::vector<std::string> PLP_Player::GetScreenNames() const
 {
-	std::vector<std::string> names;
-	for (const std::unique_ptr<PLP_ScreenHandler_StandIn>& screen : myScreenHandlers)
-		names.push_back(screen->GetClassName());
-	return names;
+	return myScreenNames;
 }
 
 bool PLP_Player::SetUpGuis()
@@ -145,6 +150,12 @@ bool PLP_Player::SetUpGuis()
 			if (row.myFailure)
 				QC_ERROR("%s", row.myFailure);
 			return false;
+		}
+		myScreenNames.push_back(row.myClass);
+		if (std::strcmp(row.myClass, "TVNP_CamPosDebugInfoHandler") == 0)
+		{
+			PrivCreateCamPosDebugInfo();
+			continue;
 		}
 		myScreenHandlers.push_back(
 			std::make_unique<PLP_ScreenHandler_StandIn>(myGuiManager, row.myClass, row.myGui ? row.myGui : row.myClass));
@@ -219,6 +230,45 @@ bool PLP_Player::SetCameraSweep(bool aFlag)
 		return true;
 	myCameraSweepFlag = oldFlag;
 	return false;
+}
+
+void PLP_Player::PrivCreateCamPosDebugInfo()
+{
+	if (!myGuiManager)
+		return;
+	const Ice* mapData = myMission ? myMission->GetMapData() : nullptr;
+	const char* folder = Ice::GetMemberValue(mapData, "myGroundedMetaData", Ice::FAIL_SILENT);
+	TVNP_CamPosDebugInfoHandler::Links links;
+	links.myGetCamera = [this](QC_Vector3f& aPosition, f32(&anAngles)[2]) {
+		const PLP_TvnCamera* camera = myCameraManager ? myCameraManager->GetMainCamera() : nullptr;
+		if (!camera)
+			return false;
+		aPosition = camera->GetPosition();
+		anAngles[0] = camera->GetPitch();
+		anAngles[1] = camera->GetHeading();
+		return true;
+	};
+	links.mySetCamera = [this](const QC_Vector3f& aPosition, const f32(&anAngles)[2]) {
+		if (PLP_TvnCamera* camera = myCameraManager ? myCameraManager->GetMainCamera() : nullptr)
+			camera->SetPositionAndAngles(aPosition, anAngles);
+	};
+	links.myMessageLine = [this](const char16_t* aLine) { PlayerReceiveSystemMessage(aLine, false); };
+	myCamPosDebugInfo.reset(
+		TVNP_CamPosDebugInfoHandler::Create(myGuiManager, myPlayerData, folder ? folder : "", std::move(links)));
+}
+
+void PLP_Player::CamPosDebugInfoInput()
+{
+	if (!myCamPosDebugInfo || !QC_CommandLine::IsPresent("camposdebuginfo"))
+		return;
+	const QI_Input* input = QI_Input::GetInstance();
+	const QI_InputDevice* keys = input ? input->FindDevice(QI_InputDevice::KIND_KEYBOARD) : nullptr;
+	if (!keys)
+		return;
+	// The keyboard's scan codes of the numeric keypad's minus and plus.
+	constexpr s32 keypadMinus = 0x4A;
+	constexpr s32 keypadPlus = 0x4E;
+	myCamPosDebugInfo->OnKeys(keys->WasButtonPressed(keypadMinus), keys->WasButtonPressed(keypadPlus));
 }
 
 const PLP_ScreenHandler_StandIn* PLP_Player::FindScreen(const char* aClassName) const

@@ -5,6 +5,7 @@
 
 #include "LogCapture.h"
 #include "PLCO_PlayerInfo.h"
+#include "PLP_ChatManager.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
 #include "QI_Time.h"
@@ -332,10 +333,9 @@ TEST_F(PLP_PlayerMatchEventsTest, ShutdownWarningsAndSystemMessagesPickTheirText
 	PLP_Player& view = MakeView(0);
 	const std::u16string longLine(100, u'x');
 	EXPECT_TRUE(view.ShowSystemMessage(0, 0, false, longLine.c_str()));
-	const std::string expected = "System message: " + std::string(64, 'x');
-	EXPECT_NE(std::find_if(myLog.Lines().begin(), myLog.Lines().end(),
-				  [&](const std::string& aLine) { return aLine.size() >= expected.size() && aLine.compare(aLine.size() - expected.size(), expected.size(), expected) == 0; }),
-		myLog.Lines().end());
+	ASSERT_FALSE(PLP_ChatManager::GetChatLog().empty());
+	EXPECT_EQ(PLP_ChatManager::GetChatLog().back(), std::u16string(64, u'x'));
+	PLP_ChatManager::ClearChatLog();
 }
 
 TEST_F(PLP_PlayerMatchEventsTest, TheLeaveTimerKeepsItsFirstTimeAndEndsTheMatchForThePlayer)

@@ -9,6 +9,7 @@ class PLP_PlayerTestAccess
 public:
 	// The kind of match the view's screens are made for.
 	static void SetMultiplayer(PLP_Player& aView, bool aMultiplayerFlag) { aView.myMultiplayerFlag = aMultiplayerFlag; }
+	static void SetGame(PLP_Player& aView, PLCO_IGame* aGame) { aView.myGame = aGame; }
 	// The spawner's flags and the single-player look-at point.
 	static void SetSpawner(PLP_Player& aView, bool anEnabledFlag, bool anAvailableFlag)
 	{

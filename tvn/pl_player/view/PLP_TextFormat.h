@@ -1,0 +1,32 @@
+// Localised texts of the data and the formats they hold.
+//
+// PLP_FormatText fills a localised format with values. The texts are data, so the format
+// is checked against the values given: "%s" takes the next text, "%d",
+// "%i" and "%u" the next number, "%%" is a percent sign. A format with any
+// other conversion, or a conversion whose value is missing or of the other
+// kind, is shown as written.
+#pragma once
+
+#include "QC_Types.h"
+
+#include <string>
+#include <vector>
+
+class Ice;
+
+class PLP_TextArg
+{
+public:
+	PLP_TextArg(std::u16string aText) : myText(std::move(aText)) {}
+	PLP_TextArg(const char16_t* aText) : myText(aText ? aText : u"") {}
+	PLP_TextArg(s32 aNumber) : myNumber(aNumber), myNumberFlag(true) {}
+
+	std::u16string myText;
+	s32 myNumber = 0;
+	bool myNumberFlag = false;
+};
+
+std::u16string PLP_FormatText(const std::u16string& aFormat, const std::vector<PLP_TextArg>& someValues);
+
+// A localised text member of a data node; empty when missing.
+std::u16string PLP_LocText(const Ice* aNode, const char* aMember);
