@@ -50,6 +50,9 @@ public:
 		HANDLER_MAP_MARKERS,
 		HANDLER_CHAT_AND_VOTES,
 		HANDLER_ADMIN,
+		// The buildings' slot doors with the units going through them, and
+		// the end of the initial phase.
+		HANDLER_BUILDING_SLOTS,
 		NUM_HANDLERS,
 	};
 	struct Row
@@ -68,7 +71,7 @@ public:
 	static bool IsBuilt(Handler aHandler)
 	{
 		return aHandler <= HANDLER_UNITS || aHandler == HANDLER_ADMIN || aHandler == HANDLER_CHAT_AND_VOTES ||
-			aHandler == HANDLER_OBJECTIVES;
+			aHandler == HANDLER_OBJECTIVES || aHandler == HANDLER_BUILDING_SLOTS;
 	}
 	// The number of field names of a row.
 	static u32 CountFields(u32 aSlot);

@@ -283,6 +283,7 @@ public:
 	PLP_CoverMap& GetCoverMap() { return *myCoverMap; }
 	f32 GetGlobalDestructionMultiplier() const { return myGlobalDestructionMultiplier; }
 	f32 GetPhysicsStep() const { return myPhysicsStep; }
+	bool IsInInitialPhase() const { return myInitialPhaseFlag; }
 	// The player side's physics world (null before the loading, or when it
 	// could not be set up: the view then goes without physics).
 	PLP_Physics* GetPhysics() const { return myPhysics.get(); }
@@ -1071,6 +1072,8 @@ private:
 
 	s32 myExitRequest = 0;
 	bool myPausedFlag = false;
+	// The match's initial phase, until the game ends it (OnInitialPhaseEnd).
+	bool myInitialPhaseFlag = true;
 	bool myAutoMoodFlag = false;
 	bool myStatsReportedFlag = false;
 	bool myDropshipAwayFlag = false;

@@ -484,13 +484,6 @@ bool PLP_Player::BuildingDamaged(s32 aName, s32 aHealth, s32 aState, bool aFlag)
 	return PrivNotBuilt(66);
 }
 
-bool PLP_Player::BuildingSetSlotState(s32 aBuildingName, s32 aRealSlotId, bool aWillOccupySlotFlag, u16 aUnit)
-{
-	PrivArrive(67);
-	PrivRecord(PLP_DemoEvent(67).Add(aBuildingName).Add(aRealSlotId).Add(aWillOccupySlotFlag).Add(aUnit));
-	return PrivNotBuilt(67);
-}
-
 bool PLP_Player::PropDamaged(s32 aName, s32 aState, bool aCreateDeathEffectFlag)
 {
 	PrivArrive(68);
@@ -503,13 +496,6 @@ bool PLP_Player::RepairablePropDamaged(s32 aName, s32 aState, s32 aHealth, s32 a
 	PrivArrive(69);
 	PrivRecord(PLP_DemoEvent(69).Add(aName).Add(aState).Add(aHealth).Add(aFaction).Add(aCreateDeathEffectFlag));
 	return PrivNotBuilt(69);
-}
-
-bool PLP_Player::OnInitialPhaseEnd(u8 aValue)
-{
-	(void)aValue;
-	PrivArrive(70);
-	return PrivNotBuilt(70);
 }
 
 bool PLP_Player::DeployableCreate(s32 aName, u8 aPlayer, s32 aTypeName, f32 aX, f32 aY, f32 aZ, f32 aHeading, s32 aHealth)
