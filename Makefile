@@ -2,8 +2,10 @@
 #   make deps   install the Debian packages the build and tests need (only what is missing)
 #   make test   build everything and run every test; also compiles every fuzz target with
 #               clang in $(FUZZ_CHECK_BUILD_DIR), unoptimized, without running them
-#   make run    build, start the program headless on the demo content and play the demo match
-#               of computer players (BOTS=4: four bots a side instead of two)
+#   make run    build, start the program headless on the demo content, have it host a harbor
+#               match of computer players recording its replay and replay that in the
+#               benchmark mode (frames as PNG, results printed), then play the demo match
+#               of computer players with matchsim (BOTS=4: four bots a side instead of two)
 #   make bench  build and run the benchmarks
 #   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD_DIR) and run
 #               each (or those of FUZZ_TARGETS) for FUZZ_SECONDS, FUZZ_JOBS of them at once, seeded from
@@ -25,7 +27,10 @@
 #               scripting and matchsim the matches reach (not part of CI): the table
 #               and the goal line in $(COVERAGE_BUILD_DIR)/coverage/summary.txt, the
 #               functions no match reached in $(COVERAGE_BUILD_DIR)/coverage/unreached.txt,
-#               every file line by line in $(COVERAGE_BUILD_DIR)/coverage/index.html
+#               every file line by line in $(COVERAGE_BUILD_DIR)/coverage/index.html;
+#               then, from zero, the program's reach over $(COVERAGE_PROGRAM_FOLDERS)
+#               from make run's runs of tvn and the demo scene, with a goal line per
+#               folder, in $(COVERAGE_BUILD_DIR)/coverage/program/
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -138,6 +143,9 @@ TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(
 # The launcher's downloads: the host-name report comes from the resolver's thread.
 TSAN_TARGETS += pelrane_launcher_tests
 TSAN_TESTS := $(TSAN_TESTS)|^TVN_LauncherDownloadsTest\.
+# The explosion debris: its thread, the worker jobs, the push hook and the physics read hold.
+TSAN_TARGETS += pl_3d_tests
+TSAN_TESTS := $(TSAN_TESTS)|^(DebrisThreadsTest|DebrisSceneTest)\.
 
 # The coverage of the matches alone. gcovr writes the report; the table, the
 # unreached list and the goal check come from its JSON through
@@ -149,8 +157,17 @@ COVERAGE_BUILD_DIR ?= build-coverage
 COVERAGE_OUT := $(COVERAGE_BUILD_DIR)/coverage
 COVERAGE_FOLDERS := tvn/pl_game tvn/pl_ai tvn/scripting tools/matchsim
 COVERAGE_DATA := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/matchsim-data
+# The program's reach: make run's runs of tvn (a custom single-player match,
+# the hosted match and its replay in the benchmark mode) and the demo scene,
+# from zero after the matches' report, over these folders (goal lines each).
+COVERAGE_PROGRAM_FOLDERS := Pelrane tvn/pl_replication tvn/pl_3d tvn/pl_player framework/qrender framework/qgui \
+	framework/qsound framework/qvoip framework/qphysics platform
+COVERAGE_PROGRAM_OUT := $(COVERAGE_OUT)/program
+COVERAGE_TVN := $(abspath $(COVERAGE_BUILD_DIR))/Pelrane/tvn
+COVERAGE_TVN_TMP := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/tvn_coverage
+comma := ,
 
-.PHONY: deps configure build test fuzz-check run bench fuzz fuzz-replay sanitize tsan coverage clean
+.PHONY: deps configure build test fuzz-check run bench fuzz fuzz-replay sanitize tsan coverage coverage-program-runs clean
 
 deps:
 	$(call install_missing,$(DEB_PACKAGES) $(FUZZ_PACKAGES))
@@ -184,18 +201,44 @@ MATCH_LOG := $(abspath $(BUILD_DIR))/harbor_match_log.txt
 DEMOSCENE_LOG := $(abspath $(BUILD_DIR))/demoscene_log.txt
 TVN_MATCH_HOME := $(abspath $(BUILD_DIR))/testtmp/tvn_match_home
 TVN_MATCH_EVENTS := $(abspath $(BUILD_DIR))/tvn_match_events.txt
+# The hosted match's replay played back by the benchmark mode: a data folder of
+# links to data/ whose benchmark folder holds the harbor's camera path and the
+# replay as "benchmark/harbor.tvndemo"; its own user folder whose options ask
+# for 640 x 480 (this machine's card, llvmpipe); the frames written as PNG
+# (benchmark samples, from 1).
+TVN_RUN_DATA := $(abspath $(BUILD_DIR))/testtmp/tvn_run_data
+TVN_BENCH_HOME := $(abspath $(BUILD_DIR))/testtmp/tvn_bench_home
+TVN_BENCH_SHOTS ?= 1,60,120,180
+TVN_REPLAY := $(TVN_MATCH_HOME)/Documents/Torvane/Replay/demo01.tvndemo
+# A user folder's environment for tvn: $(1) the home. The caches (the GL
+# driver's compiled shaders, the computer players') stay in the build from run
+# to run, so that a benchmark's first frames do not compile every shader.
+tvn_user_env = HOME=$(1) XDG_DOCUMENTS_DIR=$(1)/Documents XDG_CONFIG_HOME=$(1)/config XDG_CACHE_HOME=$(abspath $(BUILD_DIR))/testtmp/tvn_cache
 
 run: build
 	@echo "== The program, headless on the demo content (its output in $(BUILD_DIR)/tvn_start.txt)"
 	@cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -headless -frames 60 > $(abspath $(BUILD_DIR))/tvn_start.txt 2>&1
-	@echo "== The program plays a custom match of the harbor headless: $(BOTS) bots a side, the user's console file setting 4 steps a second at time scale 1000, to its winner (its events in $(TVN_MATCH_EVENTS))"
+	@echo "== The program hosts a match of the harbor headless: $(BOTS) bots a side, the host watching and recording its replay, 4 steps a second at time scale 1000, to its winner (its events in $(TVN_MATCH_EVENTS))"
 	@rm -rf $(TVN_MATCH_HOME) && mkdir -p $(TVN_MATCH_HOME)/Documents/Torvane \
 	  && printf 'Time.FixedStep 4\nTime.Scale 1000\n' > $(TVN_MATCH_HOME)/Documents/Torvane/tvnautoexec.txt
-	@cd data && HOME=$(TVN_MATCH_HOME) XDG_DOCUMENTS_DIR=$(TVN_MATCH_HOME)/Documents XDG_CONFIG_HOME=$(TVN_MATCH_HOME)/config \
-	  XDG_CACHE_HOME=$(TVN_MATCH_HOME)/cache $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -headless -console -map harbor \
-	  -bots $(BOTS) -events $(TVN_MATCH_EVENTS) -frames 40 > $(abspath $(BUILD_DIR))/tvn_match.txt 2>&1 \
+	@cd data && $(call tvn_user_env,$(TVN_MATCH_HOME)) $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -headless -console \
+	  -mmap harbor -bots $(BOTS) -noinitialdelay -events $(TVN_MATCH_EVENTS) -quickreplay -exitaftermatch \
+	  > $(abspath $(BUILD_DIR))/tvn_match.txt 2>&1 \
 	  || { echo "tvn failed (see $(abspath $(BUILD_DIR))/tvn_match.txt)"; exit 1; }
 	@grep -h "TeamWins" $(TVN_MATCH_EVENTS) || { echo "the match found no winner"; exit 1; }
+	@[ -f $(TVN_REPLAY) ] || { echo "the host wrote no replay (see $(abspath $(BUILD_DIR))/tvn_match.txt)"; exit 1; }
+	@echo "the replay: $(TVN_REPLAY) ($$(stat -c %s $(TVN_REPLAY)) bytes)"
+	@echo "== The program replays it in the benchmark mode along the harbor's benchmark camera path at 640 x 480 (its output in $(BUILD_DIR)/tvn_benchmark.txt)"
+	@rm -rf $(TVN_RUN_DATA) $(TVN_BENCH_HOME) && mkdir -p $(TVN_RUN_DATA)/benchmark $(TVN_BENCH_HOME)/Documents/Torvane \
+	  && for f in $(abspath data)/*; do [ "$$(basename $$f)" = benchmark ] || ln -s $$f $(TVN_RUN_DATA)/; done \
+	  && ln -s $(abspath data)/benchmark/harbor.campath $(TVN_RUN_DATA)/benchmark/harbor.campath \
+	  && cp $(TVN_REPLAY) $(TVN_RUN_DATA)/benchmark/harbor.tvndemo \
+	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth 640\r\nmyHeight 480\r\nmyFullscreenFlag 0\r\n' \
+	    > "$(TVN_BENCH_HOME)/Documents/Torvane/Game Options - Divizizar.txt"
+	@cd $(TVN_RUN_DATA) && $(call tvn_user_env,$(TVN_BENCH_HOME)) $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -headless \
+	  -benchmark harbor -benchmarkautoexit -benchmarkshots $(TVN_BENCH_SHOTS) > $(abspath $(BUILD_DIR))/tvn_benchmark.txt 2>&1 \
+	  || { echo "the benchmark failed (see $(abspath $(BUILD_DIR))/tvn_benchmark.txt)"; exit 1; }
+	@grep -h "^Benchmark" $(abspath $(BUILD_DIR))/tvn_benchmark.txt
 	@echo "== A match of computer players on the harbor: $(BOTS) bots a side buy, drop and fight over the command points"
 	@cd data && XDG_CACHE_HOME=$(abspath $(BUILD_DIR))/testtmp/matchsim-cache $(abspath $(BUILD_DIR))/tools/matchsim --bots auto $(BOTS) $(BOT_MATCH_OPTIONS) --events $(MATCH_EVENTS) \
 	  . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_bot_match.txt 2> $(MATCH_LOG) \
@@ -255,7 +298,7 @@ coverage: deps
 	$(call install_missing,$(COVERAGE_PACKAGES))
 	@[ -f $(COVERAGE_BUILD_DIR)/build.ninja ] || cmake -S . -B $(COVERAGE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTVN_COVERAGE=ON
-	cmake --build $(COVERAGE_BUILD_DIR) -j $(JOBS) --target matchsim datatool
+	cmake --build $(COVERAGE_BUILD_DIR) -j $(JOBS) --target matchsim datatool tvn demoscene
 	@find $(COVERAGE_BUILD_DIR) -name '*.gcda' -delete
 	@rm -rf $(COVERAGE_OUT) && mkdir -p $(COVERAGE_OUT)
 	@start=$$(date +%s); failed=""; \
@@ -282,8 +325,48 @@ coverage: deps
 	/usr/bin/python3 tools/coverage/coverage_report.py $(COVERAGE_OUT)/gcovr.json tools/coverage/accounted.txt \
 	  $(COVERAGE_OUT); status=$$?; \
 	echo "the report: $(COVERAGE_OUT)/index.html"; \
-	[ -z "$$failed" ] || { echo "FAILED:$$failed (see $(COVERAGE_OUT)/ctest.txt, $(COVERAGE_OUT)/bot_match_*.txt)"; exit 1; }; \
+	echo "== The program's reach, from zero: make run's runs of tvn and the demo scene"; \
+	find $(COVERAGE_BUILD_DIR) -name '*.gcda' -delete; \
+	$(MAKE) --no-print-directory coverage-program-runs || failed="$$failed program"; \
+	gcovr -r . $(COVERAGE_BUILD_DIR) -j $(JOBS) $(foreach f,$(COVERAGE_PROGRAM_FOLDERS),--filter '$(f)/') \
+	  --exclude '.*/tests/' --exclude '.*/fuzz/' \
+	  --json $(COVERAGE_PROGRAM_OUT)/gcovr.json --txt $(COVERAGE_PROGRAM_OUT)/gcovr.txt \
+	  --html-details $(COVERAGE_PROGRAM_OUT)/index.html --html-title 'Torvane: what the program reaches' || exit 1; \
+	/usr/bin/python3 tools/coverage/coverage_report.py $(COVERAGE_PROGRAM_OUT)/gcovr.json tools/coverage/accounted.txt \
+	  $(COVERAGE_PROGRAM_OUT) --folders $(subst $(eval) ,$(comma),$(COVERAGE_PROGRAM_FOLDERS)) \
+	  --goal $(subst $(eval) ,$(comma),$(COVERAGE_PROGRAM_FOLDERS)) --what "the program's runs"; \
+	echo "the program's report: $(COVERAGE_PROGRAM_OUT)/index.html"; \
+	[ -z "$$failed" ] || { echo "FAILED:$$failed (see $(COVERAGE_OUT)/ctest.txt, $(COVERAGE_OUT)/bot_match_*.txt, $(COVERAGE_PROGRAM_OUT)/*.txt)"; exit 1; }; \
 	exit $$status
+
+# The program's runs of make coverage with its instrumented tvn and demo
+# scene, as make run makes them: the start, a custom single-player match, the
+# hosted match recording its replay and the replay in the benchmark mode,
+# and the demo scene; their output in $(COVERAGE_PROGRAM_OUT).
+coverage-program-runs:
+	@rm -rf $(COVERAGE_TVN_TMP) && mkdir -p $(COVERAGE_PROGRAM_OUT) $(COVERAGE_TVN_TMP)/data/benchmark \
+	  $(COVERAGE_TVN_TMP)/match/Documents/Torvane $(COVERAGE_TVN_TMP)/bench/Documents/Torvane \
+	  && for f in $(abspath data)/*; do [ "$$(basename $$f)" = benchmark ] || ln -s $$f $(COVERAGE_TVN_TMP)/data/; done \
+	  && ln -s $(abspath data)/benchmark/harbor.campath $(COVERAGE_TVN_TMP)/data/benchmark/harbor.campath \
+	  && printf 'Time.FixedStep 4\nTime.Scale 1000\n' > $(COVERAGE_TVN_TMP)/match/Documents/Torvane/tvnautoexec.txt \
+	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth 640\r\nmyHeight 480\r\nmyFullscreenFlag 0\r\n' \
+	    > "$(COVERAGE_TVN_TMP)/bench/Documents/Torvane/Game Options - Divizizar.txt"
+	@echo "== tvn: the start, a custom single-player match of the harbor (2 bots a side)"
+	@cd $(COVERAGE_TVN_TMP)/data && $(call tvn_user_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless \
+	  -frames 60 > $(COVERAGE_PROGRAM_OUT)/tvn_start.txt 2>&1
+	@cd $(COVERAGE_TVN_TMP)/data && $(call tvn_user_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
+	  -map harbor -bots 2 -frames 40 > $(COVERAGE_PROGRAM_OUT)/tvn_single_player.txt 2>&1
+	@echo "== tvn: the hosted harbor match (2 bots a side) recording its replay"
+	@cd $(COVERAGE_TVN_TMP)/data && $(call tvn_user_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
+	  -mmap harbor -bots 2 -noinitialdelay -quickreplay -exitaftermatch > $(COVERAGE_PROGRAM_OUT)/tvn_host.txt 2>&1
+	@cp $(COVERAGE_TVN_TMP)/match/Documents/Torvane/Replay/demo01.tvndemo $(COVERAGE_TVN_TMP)/data/benchmark/harbor.tvndemo
+	@echo "== tvn: the replay in the benchmark mode along the harbor's camera path"
+	@cd $(COVERAGE_TVN_TMP)/data && $(call tvn_user_env,$(COVERAGE_TVN_TMP)/bench) $(COVERAGE_TVN) -keepworkdir -headless \
+	  -benchmark harbor -benchmarkautoexit -benchmarkshots 1,60 > $(COVERAGE_PROGRAM_OUT)/tvn_benchmark.txt 2>&1
+	@grep -h "^Benchmark" $(COVERAGE_PROGRAM_OUT)/tvn_benchmark.txt
+	@echo "== the demo scene"
+	@$(abspath $(COVERAGE_BUILD_DIR))/tools/demoscene/demoscene -width 640 -height 480 -steps 240 -frames 30,90,239 \
+	  -data data -out $(COVERAGE_TVN_TMP)/demoscene > $(COVERAGE_PROGRAM_OUT)/demoscene.txt 2>&1
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_CHECK_BUILD_DIR)

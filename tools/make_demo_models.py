@@ -10,9 +10,12 @@ and its broken mast, two unskinned bones), infantry.qrb (a figure of
 a root bone and a chain of skinned bones sharing one mesh, with a standing
 pose "STND" and a looping "WALK" that sways the chain), hut.qrb (a prop
 with a wreck part, a slot and an add-on position in its named entries),
-road.qrb (a flat road piece on the road surface) and ruin.qrb (a building's
+road.qrb (a flat road piece on the road surface), ruin.qrb (a building's
 remains: a floor slab, two walls and a roof, four unskinned bones that its
-physics description breaks apart). The builders are
+physics description breaks apart), shell.qrb (a slim box, the projectiles
+in flight) and blast.qrb (a wide flat box, the impacts' flashes and the
+clouds), marker.qrb (a support weapon's target marker) and plane.qrb (a
+support weapon's aircraft). The builders are
 shared with the test fixtures (tools/fixtures/make_models.py).
 """
 
@@ -215,8 +218,61 @@ def road_model():
     }
 
 
+def shell_model():
+    """A projectile in flight: a slim box along z."""
+    return {
+        "radius": 0.5,
+        "bones": [{
+            "name": "shell",
+            "motions": [{"id": "LIVE", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
+            "mesh": ("stored", "demo_shell", box_mesh(half=0.5, scale=(0.2, 0.2, 0.8))),
+        }],
+    }
+
+
+def blast_model():
+    """An impact's flash: a wide flat box on the ground."""
+    return {
+        "radius": 3.0,
+        "bones": [{
+            "name": "blast",
+            "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
+            "mesh": ("stored", "demo_blast", box_mesh(half=1.0, scale=(2.0, 0.5, 2.0))),
+        }],
+    }
+
+
+def marker_model():
+    """A support weapon's target marker: a thin square on the ground."""
+    return {
+        "radius": 4.0,
+        "bones": [{
+            "name": "marker",
+            "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
+            "mesh": ("stored", "demo_marker", box_mesh(half=1.0, scale=(3.0, 0.05, 3.0))),
+        }],
+    }
+
+
+def plane_model():
+    """A support weapon's aircraft: a fuselage along z and a wing along x."""
+    return {
+        "radius": 6.0,
+        "bones": [{
+            "name": "fuselage",
+            "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
+            "mesh": ("stored", "demo_plane_body", box_mesh(half=1.0, scale=(0.6, 0.6, 4.0))),
+        }, {
+            "name": "wing",
+            "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
+            "mesh": ("stored", "demo_plane_wing", box_mesh(half=1.0, scale=(5.0, 0.15, 0.8))),
+        }],
+    }
+
+
 DEMO_MODELS = (("crate.qrb", crate_model), ("infantry.qrb", figure_model), ("wreck.qrb", wreck_model),
-               ("hut.qrb", hut_model), ("road.qrb", road_model), ("ruin.qrb", ruin_model))
+               ("hut.qrb", hut_model), ("road.qrb", road_model), ("ruin.qrb", ruin_model), ("shell.qrb", shell_model),
+               ("blast.qrb", blast_model), ("marker.qrb", marker_model), ("plane.qrb", plane_model))
 
 
 def main():

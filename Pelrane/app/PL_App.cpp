@@ -9,6 +9,7 @@
 #include "PLP_ChatManager.h"
 #include "PLP_DominationBar_StandIn.h"
 #include "PLP_Log.h"
+#include "PLR_Player.h"
 #include "PLP_MiniMap_StandIn.h"
 #include "PLP_SoundTrack_StandIn.h"
 #include "QVH_StatsTracking_StandIn.h"
@@ -33,6 +34,7 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_ImageFactory.h"
+#include "PL_FrameShot.h"
 #include "QF_File.h"
 #include "QG_Factory.h"
 #include "QG_GuiDrawer.h"
@@ -98,6 +100,12 @@ PL_App::PL_App(const Ice* aRoot, SDL_Window* aWindow)
 
 PL_App::~PL_App()
 {
+	if (myHostMessageLog)
+	{
+		if (PLR_Player::ourMessageLog == myHostMessageLog)
+			PLR_Player::ourMessageLog = nullptr;
+		std::fclose(myHostMessageLog);
+	}
 	// Only a thread that was started is stopped.
 	if (myAppThread)
 	{
@@ -410,6 +418,7 @@ bool PL_App::PrivStartHostedMapOption(const char* aName)
 		setSlot(8, 2);
 		setSlot(9, 3);
 	}
+	PrivSetUpHostedMatchOption();
 	myGameSetup.myPlayType = TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_HOST;
 	char server[128];
 	if (!QC_CommandLine::GetStringValue("server", server, sizeof(server)))
@@ -420,6 +429,41 @@ bool PL_App::PrivStartHostedMapOption(const char* aName)
 	myGameSetup.myGameName[length] = 0;
 	myGameSetup.myJoinPassword[0] = 0;
 	myGameSetup.myHostSettings = TVNO_GameSetup::HostSettings();
+	if (!StartGlobalGui(nullptr, nullptr))
+		return PrivFail(TVN_STARTUP_INITIAL_GUI);
+	myNavigator.myCampaignStep = nullptr;
+	myNavigator.myOldSaveFlag = false;
+	myNavigator.SetEvent(EVENT_SET_PLAY_STATE);
+	return true;
+}
+
+bool PL_App::PrivStartJoinOption(const char* anAddress)
+{
+	const std::string address = anAddress;
+	const size_t colon = address.rfind(':');
+	const std::string host = colon == std::string::npos ? address : address.substr(0, colon);
+	s32 port = 48000;
+	if (colon != std::string::npos)
+		port = std::atoi(address.c_str() + colon + 1);
+	if (host.empty() || host.size() >= sizeof(myGameSetup.myJoinAddress) || port <= 0 || port > 65535)
+	{
+		QC_ERROR("join: '%.64s' is no address and port", anAddress);
+		return PrivEnterInitialIdleMenu();
+	}
+	std::memcpy(myGameSetup.myJoinAddress, host.c_str(), host.size() + 1);
+	myGameSetup.myJoinPort = u16(port);
+	myGameSetup.myJoinPassword[0] = 0;
+	myGameSetup.myPlayType = TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_JOIN;
+	char text[256];
+	if (QC_CommandLine::GetStringValue("joinname", text, sizeof(text)) && text[0])
+	{
+		myJoinPlayerName.clear();
+		for (u32 i = 0; text[i] && i < 24; ++i)
+			myJoinPlayerName += char16_t(u8(text[i]));
+	}
+	char log[1024];
+	if (QC_CommandLine::GetStringValue("messagelog", log, sizeof(log)) && log[0])
+		myJoinMessageLog = log;
 	if (!StartGlobalGui(nullptr, nullptr))
 		return PrivFail(TVN_STARTUP_INITIAL_GUI);
 	myNavigator.myCampaignStep = nullptr;
@@ -499,7 +543,21 @@ bool PL_App::PrivChooseFirstState(bool& aStopOut)
 	if (QC_CommandLine::GetStringValue("map", value, sizeof(value)) && value[0])
 		return PrivStartMapOption(value);
 	if (QC_CommandLine::GetStringValue("mmap", value, sizeof(value)) && value[0])
+	{
+		// The host's messages to its clients, one line each, for a test that
+		// compares them with what a client's view was given.
+		char log[1024];
+		if (QC_CommandLine::GetStringValue("messagelog", log, sizeof(log)) && log[0] && !myHostMessageLog)
+		{
+			myHostMessageLog = std::fopen(log, "w");
+			if (myHostMessageLog)
+				std::setvbuf(myHostMessageLog, nullptr, _IOLBF, 0);
+			PLR_Player::ourMessageLog = myHostMessageLog;
+		}
 		return PrivStartHostedMapOption(value);
+	}
+	if (QC_CommandLine::GetStringValue("join", value, sizeof(value)) && value[0])
+		return PrivStartJoinOption(value);
 	if (QC_CommandLine::GetStringValue("loadgame", value, sizeof(value)) && value[0])
 		return PrivLoadGameOption(value, aStopOut);
 	if (QC_CommandLine::IsPresent("benchmark") || QC_CommandLine::IsPresent("benchmarksaveandexit"))
@@ -867,6 +925,8 @@ void PL_App::RenderFrame()
 	if (myAppState)
 		myAppState->Render();
 	myRender->Render(event == EVENT_OK, loadingFlag);
+	// A frame asked for as a picture, read back once drawn.
+	(void)PL_FrameShot::WritePending();
 	PrivRecordStep("wait for application thread");
 	PL_AppThread2::EndPass();
 	QR_Render::LeaveDeviceLock();

@@ -281,6 +281,9 @@ private:
 	bool PrivEnterInitialIdleMenu();
 	bool PrivStartMapOption(const char* aName);
 	bool PrivStartHostedMapOption(const char* aName);
+	// "join <address>[:<port>]": joins the match hosted there ("joinname"
+	// names the player, "messagelog" the file of the host's messages).
+	bool PrivStartJoinOption(const char* anAddress);
 	bool PrivLoadGameOption(const char* aPath, bool& aStopOut);
 	// "maps/<name>/<name>.ice", or the same under "custom_maps/" when only
 	// that exists.
@@ -361,6 +364,9 @@ private:
 	bool PrivCutsceneFinished(bool& aNextFlag);
 	bool PrivRestartAndLoad();
 	bool PrivGameExit();
+	// With "benchmarkautoexit", a benchmark that could not be played ends
+	// the program with status 1 (true); else false.
+	bool PrivQuitFailedBenchmark();
 	bool PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCampaignStep, const char* aText);
 
 	std::unique_ptr<PL_AppState> myAppState;
@@ -414,6 +420,9 @@ private:
 	void PrivCreateClockAndConsole();
 	// The custom single-player match of the options ("map" with "bots").
 	void PrivSetUpCustomMatchOption();
+	// A hosted match's options beside "mmap": "bots" (even teams of that
+	// many bots a side in place of the host's bot slots) and "events".
+	void PrivSetUpHostedMatchOption();
 
 	PL_FrameClock myFrameClock;
 	std::unique_ptr<QR_Console> myConsole;
@@ -422,4 +431,9 @@ private:
 	// file its events go to (empty: none).
 	s32 myLocalTeam = 0;
 	std::string myEventsFile;
+	// A joined match's player name and host message file (empty: the
+	// profile's name, none).
+	std::u16string myJoinPlayerName;
+	std::string myJoinMessageLog;
+	FILE* myHostMessageLog = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "PLCO_ProfileManager.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "TVN_PCWindow.h"
 #include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
 #include "QC_StrConvert.h"
@@ -113,7 +114,7 @@ bool PL_App::PrivExecuteEvent(s32 anEvent, bool& aNextFlag)
 		return PrivGameExit();
 	case EVENT_SET_REPLAY_STATE:
 		myNavigator.SetEvent(EVENT_REPLAY_STATE_LOADING_INTERNAL);
-		if (SetReplayState())
+		if (SetReplayState() || PrivQuitFailedBenchmark())
 			return true;
 		return PrivInitialIdleMenu();
 	case EVENT_SHOW_CREDITS:
@@ -238,6 +239,18 @@ bool PL_App::PrivRestartAndLoad()
 	return true;
 }
 
+bool PL_App::PrivQuitFailedBenchmark()
+{
+	// A benchmark that ends the program once done ends it when it cannot be
+	// played too, with a failure status, rather than waiting in a menu
+	// nobody sees.
+	if (myPlayType != PLAY_TYPE_BENCHMARK || !QC_CommandLine::IsPresent("benchmarkautoexit"))
+		return false;
+	QC_ERROR("the benchmark ended without its results");
+	PostQuitMessage_PC(1);
+	return true;
+}
+
 bool PL_App::PrivGameExit()
 {
 	myNavigator.SetEvent(EVENT_OK);
@@ -255,6 +268,8 @@ bool PL_App::PrivGameExit()
 	case PLAY_TYPE_REPLAY:
 		return PrivIdleMenu("Menu_Multiplayer", "ViewReplay");
 	case PLAY_TYPE_BENCHMARK:
+		if (PrivQuitFailedBenchmark())
+			return true;
 		return PrivIdleMenu("Menu_Options", "OptionsGraphicsBasic");
 	case PLAY_TYPE_HOST:
 	case PLAY_TYPE_HOST_OWN_SETTINGS:

@@ -67,3 +67,19 @@ void PL_App::PrivSetUpCustomMatchOption()
 	QC_LOG("custom match: %d bots a side, the local player %s", bots,
 		myLocalTeam == 0 ? "watching" : myLocalTeam == 1 ? "on team 1" : "on team 2");
 }
+
+void PL_App::PrivSetUpHostedMatchOption()
+{
+	char file[1024];
+	if (QC_CommandLine::GetStringValue("events", file, sizeof(file)) && file[0])
+		myEventsFile = file;
+	s32 bots = 0;
+	if (!QC_CommandLine::GetIntValue("bots", bots) || bots <= 0)
+		return;
+	// The host watches; bots fill both sides.
+	myBotOptions = TVNO_BotOptions();
+	myBotOptions.myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+	myBotOptions.myAutoEvenTeamOptions.myPlayersPerTeam = bots;
+	myLocalTeam = 0;
+	QC_LOG("hosted match: %d bots a side, the host watching", bots);
+}

@@ -143,6 +143,10 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 	setup.myLocalTeam = myLocalTeam;
 	setup.myHeadlessFlag = myWindow == nullptr;
 	setup.myEventsFile = myEventsFile.empty() ? nullptr : myEventsFile.c_str();
+	setup.myGameSetup = &myGameSetup;
+	setup.myPlayerName = myJoinPlayerName.empty() ? nullptr : myJoinPlayerName.c_str();
+	setup.myGameText = myGameText;
+	setup.myMessageLogFile = myJoinMessageLog.empty() ? nullptr : myJoinMessageLog.c_str();
 	myFrameClock.BeginLoading();
 	myAppState.reset(PL_PlayState::Create(setup));
 	if (!myAppState)

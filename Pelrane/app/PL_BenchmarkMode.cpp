@@ -9,6 +9,11 @@
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
+#include "QR_ParticleRender.h"
+#include "PL_FrameShot.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <cstdio>
 
@@ -51,6 +56,48 @@ PL_BenchmarkMode::PL_BenchmarkMode(const Setup& aSetup, std::string aBenchmarkNa
 {
 	myRun.mySamples.reserve(4096);
 	myGhostRun.mySamples.reserve(4096);
+	char shots[1024];
+	if (QC_CommandLine::GetStringValue("benchmarkshots", shots, sizeof(shots)))
+		myShots = ParseShotList(shots);
+}
+
+std::vector<s32> PL_BenchmarkMode::ParseShotList(const char* aList)
+{
+	std::vector<s32> shots;
+	const char* at = aList ? aList : "";
+	while (*at)
+	{
+		char* end = nullptr;
+		const long value = std::strtol(at, &end, 10);
+		const bool numberFlag = end != at && (*end == ',' || *end == 0);
+		if (numberFlag && value >= 1 && value <= 0x7fffffffL)
+			shots.push_back(s32(value));
+		// On to the next entry.
+		while (*at && *at != ',')
+			++at;
+		if (*at == ',')
+			++at;
+	}
+	std::sort(shots.begin(), shots.end());
+	shots.erase(std::unique(shots.begin(), shots.end()), shots.end());
+	return shots;
+}
+
+void PL_BenchmarkMode::PrivTakeShot(size_t aSample)
+{
+	if (!std::binary_search(myShots.begin(), myShots.end(), s32(aSample)))
+		return;
+	const std::string folder = PL_BenchmarkLog::GetFolder();
+	if (folder.empty())
+		return;
+	const size_t slash = myBenchmarkName.find_last_of('/');
+	const std::string base = slash == std::string::npos ? myBenchmarkName : myBenchmarkName.substr(slash + 1);
+	char name[64];
+	std::snprintf(name, sizeof(name), "-%04u.png", unsigned(aSample));
+	std::string path = folder + base + name;
+	// Written once the frame is drawn.
+	PL_FrameShot::Request(path);
+	myShotFiles.push_back(std::move(path));
 }
 
 PL_BenchmarkMode* PL_BenchmarkMode::Create(BenchmarkSetup&& aSetup)
@@ -130,6 +177,7 @@ void PL_BenchmarkMode::PrivStep()
 		myState = 4;
 		break;
 	case 4:
+		myParticlesMark = QR_ParticleRender::ourParticlesDrawn.load(std::memory_order_relaxed);
 		myLastSecondMark = realTime;
 		myMeasurementStart = realTime;
 		if (clock > myStartTime + 1.0f)
@@ -142,7 +190,12 @@ void PL_BenchmarkMode::PrivStep()
 			replayer->SetSkipEffects(false);
 		PL_BenchmarkLog::Sample sample;
 		sample.myFrameTime = f32(QI_Time::ourRealElapsedTime.load(std::memory_order_relaxed));
+		// The particles the renderer drew in the last frame.
+		const s32 particles = QR_ParticleRender::ourParticlesDrawn.load(std::memory_order_relaxed);
+		sample.myParticles = u32(particles > myParticlesMark ? particles - myParticlesMark : 0);
+		myParticlesMark = particles;
 		myRun.mySamples.push_back(sample);
+		PrivTakeShot(myRun.mySamples.size());
 		if (realTime > myLastSecondMark + 1.0)
 		{
 			myFramesLastSecond = myFrameCount;
@@ -174,8 +227,26 @@ void PL_BenchmarkMode::PrivFinish()
 	// The results screen is a later subsystem's: the results are printed.
 	const size_t count = myRun.mySamples.size();
 	const f64 fps = myRun.myElapsed > 0.0f ? f64(count) / f64(myRun.myElapsed) : 0.0;
-	QC_LOG("Benchmark %s: %zu frames in %.3f s, %.1f fps", myBenchmarkName.c_str(), count, f64(myRun.myElapsed), fps);
-	std::printf("Benchmark %s: %zu frames in %.3f s, %.1f fps\n", myBenchmarkName.c_str(), count, f64(myRun.myElapsed), fps);
+	// The mean of each counter over the samples.
+	f64 drawCalls = 0.0;
+	f64 particles = 0.0;
+	f64 bodies = 0.0;
+	for (const PL_BenchmarkLog::Sample& sample : myRun.mySamples)
+	{
+		drawCalls += f64(sample.myDrawCalls);
+		particles += f64(sample.myParticles);
+		bodies += f64(sample.myActiveBodies);
+	}
+	const f64 divisor = count ? f64(count) : 1.0;
+	char line[512];
+	std::snprintf(line, sizeof(line), "Benchmark %s: %zu frames in %.3f s, %.1f fps; per frame %.1f draw calls, %.1f particles, %.1f bodies",
+		myBenchmarkName.c_str(), count, f64(myRun.myElapsed), fps, drawCalls / divisor, particles / divisor, bodies / divisor);
+	QC_LOG("%s", line);
+	std::printf("%s\n", line);
+	if (!myLogPath.empty())
+		std::printf("Benchmark log: %s\n", myLogPath.c_str());
+	for (const std::string& shot : myShotFiles)
+		std::printf("Benchmark frame: %s\n", shot.c_str());
 	if (myGhostFlag)
 	{
 		const size_t ghostCount = myGhostRun.mySamples.size();

@@ -11,6 +11,10 @@
 // the ghost run and the results; 7 done ("benchmarkautoexit" then ends the
 // program).
 //
+// With the option "benchmarkshots" (a list of sample numbers, from 1, such
+// as "1,60,300"; a switch of ours) those frames of the measurement are
+// written as PNG files beside the log: "<name>-NNNN.png".
+//
 // The camera path is the view's 3D world's cinematic camera (CameraPath);
 // a view without a world (its core, headless) has the stand-in, which plays
 // as long as the replay has events. The results screen is
@@ -24,6 +28,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class PL_BenchmarkMode : public PL_DemoReplayMode
 {
@@ -70,11 +75,20 @@ public:
 	bool HasGhostRun() const { return myGhostFlag; }
 	// The log written in state 6; empty before.
 	const std::string& GetLogPath() const { return myLogPath; }
+	// The frames asked for by "benchmarkshots", in order and without
+	// repeats: the numbers of a list such as "1,60,300" (from 1); entries
+	// that are no number of 1 or more are left out.
+	static std::vector<s32> ParseShotList(const char* aList);
+	// The files of the frames asked for so far (each written after its
+	// frame's drawing).
+	const std::vector<std::string>& GetShotFiles() const { return myShotFiles; }
 
 private:
 	PL_BenchmarkMode(const Setup& aSetup, std::string aBenchmarkName, std::unique_ptr<CameraPath> aCameraPath);
 	void PrivStep();
 	void PrivFinish();
+	// Asks the renderer for this frame as a PNG when the sample is listed.
+	void PrivTakeShot(size_t aSample);
 
 	bool myActiveFlag = true;
 	std::string myBenchmarkName;
@@ -85,8 +99,12 @@ private:
 	s32 myFramesLastSecond = 0;
 	f64 myLastSecondMark = 0.0;
 	f64 myMeasurementStart = 0.0;
+	// The renderer's count of particles drawn at the last sample.
+	s32 myParticlesMark = 0;
 	PL_BenchmarkLog myRun;
 	PL_BenchmarkLog myGhostRun;
 	bool myGhostFlag = false;
 	std::string myLogPath;
+	std::vector<s32> myShots;
+	std::vector<std::string> myShotFiles;
 };

@@ -1,4 +1,7 @@
 #include "PL_DemoReplayMode.h"
+#include "TVNO_SupportManager.h"
+#include "TVNO_TypeLists.h"
+#include "PLCO_CloudType.h"
 
 #include "PL_AppStateNavigator.h"
 #include "PL_DemoReplayer.h"
@@ -106,14 +109,18 @@ bool PL_DemoReplayMode::CreateUnitTypes(PLCO_MissionInfo& aMission, UnitTypes& a
 		DestroyUnitTypes(aTypes);
 		return false;
 	}
+	if (!TVNO_CreateCloudTypes(aTypes.myCloudTypes, *aTypes.myTypes, TVNO_SupportManager::GetInstance()))
+		QC_ERROR("PL_DemoReplayMode: the cloud types of the replay's mission do not load");
 	return true;
 }
 
 void PL_DemoReplayMode::DestroyUnitTypes(UnitTypes& aTypes)
 {
+	aTypes.myCloudTypes.DeleteAll();
 	PLCO_UnitTypeSet::Destroy(aTypes.myTypes);
 	delete aTypes.myGlobals;
-	aTypes = UnitTypes();
+	aTypes.myGlobals = nullptr;
+	aTypes.myTypes = nullptr;
 }
 
 bool PL_DemoReplayMode::PrivStart()
@@ -179,6 +186,7 @@ bool PL_DemoReplayMode::PrivLoad()
 	setup.myMapFile = myHeader.myMapFile;
 	setup.myMission = &myBuilder->GetMission();
 	setup.myUnitTypes = myUnitTypes.myTypes;
+	setup.myCloudTypes = &myUnitTypes.myCloudTypes;
 	if (myPlayerData && QR_Render::ourRenderer)
 	{
 		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, true));
@@ -188,6 +196,8 @@ bool PL_DemoReplayMode::PrivLoad()
 	else
 	{
 		myPlayer = std::make_unique<PLP_Player>(setup);
+		if (!myPlayer->InitEffects())
+			QC_ERROR("Failed to init effects!");
 	}
 	myMap = mapFlag ? PLCO_Map::ExchangeCurrent(threadMap) : nullptr;
 	if (!mapFlag)

@@ -20,6 +20,8 @@
 // Threads: the main thread; the loading task on a pooled worker thread.
 #pragma once
 
+#include "QC_GrowingArray.h"
+
 #include "PL_IPlayMode.h"
 
 #include <atomic>
@@ -28,6 +30,7 @@
 
 class Ice;
 class PLCO_BinTagFile;
+class PLCO_CloudType;
 class PLCO_GlobalUnitValues;
 class PLCO_UnitTypeSet;
 class PLP_Player;
@@ -86,6 +89,9 @@ public:
 	{
 		PLCO_GlobalUnitValues* myGlobals = nullptr;
 		PLCO_UnitTypeSet* myTypes = nullptr;
+		// The cloud types of the types and the support weapons, whose
+		// models the view's effects show.
+		QC_GrowingArray<PLCO_CloudType*> myCloudTypes;
 	};
 	[[nodiscard]] static bool CreateUnitTypes(PLCO_MissionInfo& aMission, UnitTypes& aTypes);
 	static void DestroyUnitTypes(UnitTypes& aTypes);

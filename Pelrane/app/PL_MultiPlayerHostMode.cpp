@@ -3,6 +3,7 @@
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLG_Game.h"
+#include "PLP_Player.h"
 #include "PLR_Client.h"
 #include "PLR_GameFinderServer.h"
 #include "PLR_MessageTable.h"
@@ -37,6 +38,8 @@ public:
 		TVNG_MatchBuilder* match = GetMatch();
 		game->myHostedFlag = true;
 		game->SetVoteHost(&myHost);
+		// The game start names the map the clients load.
+		match->GetSettings().myMapName = myHost.myMapName;
 		TVNR_ClientFactory& factory = *myHost.myClientFactory;
 		factory.SetPlayerTable(&match->GetMission().GetPlayerTable());
 		factory.myPlayingTeams = match->GetTeams();
@@ -125,6 +128,7 @@ bool PL_MultiPlayerHostMode::StartGame()
 	setup.myDifficulty = mySetup.myDifficulty;
 	setup.myPlayerData = mySetup.myPlayerData;
 	setup.myBotOptions = mySetup.myBotOptions;
+	setup.myEventsFile = mySetup.myEventsFile;
 	auto* match = new HostMatch(setup, *this);
 	if (!HostMatch::Start(match))
 		return false;
@@ -170,11 +174,7 @@ s32 PL_MultiPlayerHostMode::PrivRunningUpdate(bool aConsoleClosedFlag)
 	const s32 event = myMatch->Update(aConsoleClosedFlag);
 	if (event == EVENT_EXIT_APP)
 	{
-		// Every remote player hears that the host shuts down.
-		for (u32 slot = 0; slot < TVNR_Handshake::ourNumSlots; ++slot)
-			if (PLR_Client* client = myClientFactory->GetClient(slot); client && client->GetPlayer())
-				(void)client->GetPlayer()->Error();
-		(void)myClientFactory->Send(GetGame());
+		PrivHostShutsDown();
 		return event;
 	}
 	if (event != EVENT_OK)
@@ -190,6 +190,16 @@ s32 PL_MultiPlayerHostMode::PrivRunningUpdate(bool aConsoleClosedFlag)
 		for (u32 slot = 0; slot < TVNR_Handshake::ourNumSlots; ++slot)
 			if (PLR_Client* client = myClientFactory->GetClient(slot); client && client->GetPlayer())
 				(void)PLR_WireMessage(PLR_MSG_MAP_CYCLE_NOTICE).Write(client->GetMessage(), false);
+		if (mySetup.myExitAfterMatchFlag)
+		{
+			// The local player leaves as its end-of-match screen would let
+			// it; the clients hear that the host shuts down.
+			QC_LOG("the match is over: the host leaves");
+			if (PLP_Player* player = myMatch->GetPlayer())
+				(void)game->ExitGame(player);
+			PrivHostShutsDown();
+			return EVENT_EXIT_APP;
+		}
 	}
 	if (myChangeMapRequestFlag)
 	{
@@ -221,6 +231,15 @@ s32 PL_MultiPlayerHostMode::PrivRunningUpdate(bool aConsoleClosedFlag)
 		return EVENT_GAME_EXIT;
 	}
 	return EVENT_OK;
+}
+
+void PL_MultiPlayerHostMode::PrivHostShutsDown()
+{
+	// Every remote player hears that the host shuts down.
+	for (u32 slot = 0; slot < TVNR_Handshake::ourNumSlots; ++slot)
+		if (PLR_Client* client = myClientFactory->GetClient(slot); client && client->GetPlayer())
+			(void)client->GetPlayer()->Error();
+	(void)myClientFactory->Send(GetGame());
 }
 
 bool PL_MultiPlayerHostMode::DoMapCycle()

@@ -63,6 +63,12 @@ public:
 		// broadcast address); with the announcement off, none is made.
 		bool myAnnounceFlag = true;
 		std::vector<sockaddr_in> myLANDestinations;
+		// The file every event of each match goes to, as a watcher in the
+		// last slot hears them (null: none).
+		const char* myEventsFile = nullptr;
+		// Once the first match is over the local player leaves it (its
+		// replay is saved with "quickreplay") and the program ends.
+		bool myExitAfterMatchFlag = false;
 	};
 
 	// The mode with the connection factory listening and the first match
@@ -114,6 +120,8 @@ private:
 	// Lets the clients' player objects go and destroys the match.
 	void StopMatch();
 	s32 PrivRunningUpdate(bool aConsoleClosedFlag);
+	// Tells every connected client that the host shuts down, and sends.
+	void PrivHostShutsDown();
 
 	Setup mySetup;
 	std::unique_ptr<TVNR_ClientFactory> myClientFactory;

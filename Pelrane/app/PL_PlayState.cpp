@@ -5,8 +5,10 @@
 #include "PL_DemoReplayMode.h"
 #include "PL_IPlayMode.h"
 #include "PL_MultiPlayerHostMode.h"
+#include "PL_MultiPlayerJoinMode.h"
 #include "PL_PlayMode_StandIn.h"
 #include "PL_SinglePlayerMode.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QI_Input.h"
 #include "TVNO_DeploymentZoneManager.h"
@@ -140,7 +142,24 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myMapFile = mapFile;
 		setup.myDifficulty = aSetup.myDifficulty;
 		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		setup.myBotOptions = aSetup.myBotOptions;
+		setup.myEventsFile = aSetup.myEventsFile;
+		setup.myExitAfterMatchFlag = QC_CommandLine::IsPresent("exitaftermatch");
 		myPlayMode.reset(PL_MultiPlayerHostMode::Create(setup));
+	}
+	else if (kind == PL_PlayMode_StandIn::KIND_JOIN)
+	{
+		PL_MultiPlayerJoinMode::Setup setup;
+		setup.myNavigator = aSetup.myNavigator;
+		setup.myGuiManager = aSetup.myGuiManager;
+		setup.myGameSetup = aSetup.myGameSetup;
+		if (aSetup.myPlayerName && aSetup.myPlayerName[0])
+			setup.myPlayerName = aSetup.myPlayerName;
+		if (!aSetup.myHeadlessFlag)
+			setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		setup.myErrorTexts = aSetup.myGameText;
+		setup.myMessageLogFile = aSetup.myMessageLogFile;
+		myPlayMode.reset(PL_MultiPlayerJoinMode::Create(setup));
 	}
 	else
 	{

@@ -25,6 +25,7 @@ class Ice;
 class PL_IPlayMode;
 class PLCO_ProfileManager;
 class TVNO_BotOptions;
+class TVNO_GameSetup;
 class TVNO_SaveGameManager;
 class TVNP_MegaMapViewSettings_StandIn;
 
@@ -83,6 +84,14 @@ public:
 		// which keeps its core (the game's events) and is not loaded for
 		// the renderer.
 		bool myHeadlessFlag = false;
+		// A joined match: the application's game set-up (the host's address,
+		// port and password; it takes the host's settings), the player's
+		// name, the game text the join's errors are looked up in, and a
+		// file every host message the view is given goes to (null: none).
+		TVNO_GameSetup* myGameSetup = nullptr;
+		const char16_t* myPlayerName = nullptr;
+		const Ice* myGameText = nullptr;
+		const char* myMessageLogFile = nullptr;
 	};
 
 	// Makes the play mode of a play type in place of the modes below (the

@@ -254,6 +254,7 @@ bool PL_SinglePlayerMode::InitGame(bool aSinglePlayerFlag)
 	QC_LOG("creating game...");
 	TVNG_MatchBuilder::Options options;
 	options.mySinglePlayerFlag = aSinglePlayerFlag;
+	myMultiplayerFlag = !aSinglePlayerFlag;
 	options.myServerScriptFlag = myServerScriptFlag;
 	switch (myBuilder->BuildGame(options))
 	{
@@ -295,6 +296,9 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	setup.myGame = myBuilder->GetGame();
 	setup.myMission = &myBuilder->GetMission();
 	setup.myUnitTypes = myBuilder->GetUnitTypes();
+	setup.myCloudTypes = &myBuilder->GetCloudTypes();
+	// The replay recorded by the view names the match's mission.
+	setup.myMapFile = myExportFile;
 	// The cameras read the user's bindings and options.
 	if (myProfiles)
 	{
@@ -305,7 +309,7 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	{
 		// The view loaded for the match: its world, effects, input and
 		// threads, with the match's models preloaded.
-		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, false));
+		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, myMultiplayerFlag));
 		if (!myPlayer)
 		{
 			QC_ERROR("PL_IPlayMode::InitPlayer(): failed to create player");
@@ -318,6 +322,10 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	// without script models to preload is logged and plays on.
 	myPlayer = std::make_unique<PLP_Player>(setup);
 	(void)myPlayer->PrecacheObjects();
+	// Its effects run without a world (the projectiles fly, nothing is
+	// drawn).
+	if (!myPlayer->InitEffects())
+		QC_ERROR("Failed to init effects!");
 	myPlayer->InitCoreConsole();
 	return true;
 }

@@ -150,6 +150,9 @@ private:
 	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
 	bool myMapFlag = false;
 	bool myNavMeshFlag = false;
+	// The game was built for multiplayer (a hosted match): the view loads
+	// as a multiplayer view.
+	bool myMultiplayerFlag = false;
 	std::unique_ptr<PL_CAI_BotContainer> myAIPlayers;
 	std::unique_ptr<PLP_Player> myPlayer;
 	std::string myEventsFile;

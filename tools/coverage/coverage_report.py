@@ -2,12 +2,18 @@
 """Turns gcovr's JSON report of the matches into the per-folder table, the list
 of the functions no match reached and the check of the goal.
 
-    coverage_report.py <gcovr.json> <accounted.txt> <output folder>
+    coverage_report.py <gcovr.json> <accounted.txt> <output folder> [--folders F,G --goal F,G --what TEXT]
 
 Writes <output folder>/summary.txt (the table, the goal line) and
 <output folder>/unreached.txt (every function no match reached, marked
 "accounted" where the accounted list gives its reason), and prints the summary.
 Exits 1 when the goal is missed, 2 on a malformed input.
+
+By default the table holds the matches' folders and the goal counts
+tvn/pl_game and tvn/pl_ai; --folders names the top folders of the table
+instead, --goal those whose functions the goal counts (each with its own goal
+line) and --what what reached them, for the lines of the summary ("the
+matches" by default).
 
 The accounted list holds the functions no match reaches on purpose. A line
 "reason: <text>" opens a group; each line "<file>: <function>" under it
@@ -103,8 +109,30 @@ def find_reason(accounted, key):
     return None
 
 
+def parse_options(arguments):
+    """The options after the three positional arguments; None when malformed."""
+    global TOP_FOLDERS, GOAL_FOLDERS
+    what = "the matches"
+    if len(arguments) % 2:
+        return None
+    for name, value in zip(arguments[::2], arguments[1::2]):
+        folders = [folder.strip().rstrip("/") for folder in value.split(",") if folder.strip()]
+        if name == "--folders" and folders:
+            TOP_FOLDERS = folders
+        elif name == "--goal" and folders:
+            GOAL_FOLDERS = folders
+        elif name == "--what" and value:
+            what = value
+        else:
+            return None
+    if any(folder not in TOP_FOLDERS for folder in GOAL_FOLDERS):
+        return None
+    return what
+
+
 def main(argv):
-    if len(argv) != 4:
+    what = parse_options(argv[4:]) if len(argv) >= 4 else None
+    if what is None:
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
     report = json.loads(Path(argv[1]).read_text(encoding="utf-8"))
@@ -146,12 +174,14 @@ def main(argv):
             return entry[0] == key[0] and without_return_type(key[1]).startswith(entry[1][:-1])
         return entry == key
 
-    stale = [entry for entry in accounted if not any(matches(entry, key) for key in seen)]
+    # (Entries of files outside this report's folders belong to another report.)
+    stale = [entry for entry in accounted
+             if top_folder(entry[0]) is not None and not any(matches(entry, key) for key in seen)]
     unreached_keys = {(u[0], u[2]) for u in unreached}
     reached_now = [entry for entry in accounted if not entry[1].endswith("*")
                    and entry in seen and entry not in unreached_keys]
 
-    lines = ["Functions and lines the matches reach (accounted: not reached, with a reason in the accounted list)",
+    lines = [f"Functions and lines {what} reach (accounted: not reached, with a reason in the accounted list)",
              "",
              f"{'folder':<34}{'functions':>11}{'reached':>9}{'share':>9}{'accounted':>11}{'lines':>9}{'reached':>9}{'share':>9}"]
 
@@ -176,7 +206,7 @@ def main(argv):
         lines.append(f"goal {'MET' if met else 'MISSED'}: {top}: {covered} of {counts.functions} functions "
                      f"reached or accounted ({percent(covered, counts.functions)}, the goal {GOAL_SHARE:.0%})")
     lines.append(f"THE GOAL IS {'MET' if goal_met else 'MISSED'}: at least {GOAL_SHARE:.0%} of the functions of "
-                 f"{' and of '.join(GOAL_FOLDERS)} reached by the matches or accounted for")
+                 f"{' and of '.join(GOAL_FOLDERS)} reached by {what} or accounted for")
     open_count = sum(1 for u in unreached if u[3] is None and top_folder(u[0]) in GOAL_FOLDERS)
     accounted_count = sum(1 for u in unreached if u[3] is not None)
     lines.append(f"accounted list: {len(accounted)} entries for {accounted_count} unreached functions; "

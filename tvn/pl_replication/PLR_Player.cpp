@@ -75,6 +75,8 @@ bool PLR_Player::PrivSend(const PLR_WireMessage& aMessage)
 		return true;
 	if (!aMessage.Write(myClient->GetMessage(), false))
 		QC_ERROR("PLR_Player: message %d for slot %d dropped", s32(aMessage.myId), s32(myPlayerIndex));
+	else if (ourMessageLog)
+		std::fprintf(ourMessageLog, "%u %u %s\n", u32(myPlayerIndex), u32(aMessage.myId), PLR_MessageTable::FindHostMessage(aMessage.myId)->myName);
 	return true;
 }
 

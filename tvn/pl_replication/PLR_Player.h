@@ -28,6 +28,7 @@
 #include "PLR_WireMessage.h"
 #include "QC_Types.h"
 
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -75,6 +76,10 @@ public:
 	void DetachClient() { myClient = nullptr; }
 
 	bool NeedsPathingUpdates() const override { return true; }
+
+	// Every message a player object writes goes to this file as a line
+	// "<slot> <id> <name>" (null: none; main thread).
+	static inline FILE* ourMessageLog = nullptr;
 
 	// Where the unit frames of the game carry a shooter's state: the firing
 	// bit of the frame's state flags goes to the first shooter's flag.

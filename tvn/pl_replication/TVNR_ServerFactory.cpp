@@ -2,7 +2,7 @@
 
 #include "Ice.h"
 #include "PLCO_OptionList.h"
-#include "PLR_RemoteServer_StandIn.h"
+#include "PLR_Server.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "QN_Connection.h"
@@ -127,7 +127,7 @@ bool TVNR_ServerFactory::Receive()
 		return false;
 	}
 	myConnectDeadline = -1.0f;
-	if (!myServerProxy->Receive(myReadMessage))
+	if (!myServerProxy->Update(myReadMessage, myUnitTypes, myLocalPlayer))
 	{
 		PLCO_OptionList::Item* current = PLCO_OptionList::GetCurrent(myErrors);
 		if (!current || current->myCode != 31)
@@ -264,13 +264,21 @@ bool TVNR_ServerFactory::ReceiveReliableConnected()
 
 bool TVNR_ServerFactory::CreateServerProxy(u8 aSlot, f32 aUnitFrameRate)
 {
-	myServerProxy = new PLR_RemoteServer_StandIn(myConnection, &myOutgoing, aSlot, aUnitFrameRate);
+	myServerProxy = new PLR_RemoteServer(myClient, myBuildings, &myConnection, &myOutgoing, aSlot, myProps, aUnitFrameRate);
+	myServerProxy->SetView(myView);
+	myServerProxy->SetMessageLog(myMessageLog);
 	myOutgoing.WriteDelimiter(320);
 	myOutgoing.WriteUChar(aSlot);
 	QC_Str<char16_t, 0> name(myPlayerName.GetText());
 	myOutgoing.WriteLocString(name);
 	QC_LOG("created server proxy");
 	return true;
+}
+
+void TVNR_ServerFactory::UpdateUnitFrames()
+{
+	if (myServerProxy)
+		myServerProxy->UpdateUnitFrames(myLocalPlayer);
 }
 
 bool TVNR_ServerFactory::Send()

@@ -11,6 +11,7 @@
 // covers every state before the approval. Main thread only.
 #pragma once
 
+#include "PLR_Server.h"
 #include "QC_Str.h"
 #include "QC_Types.h"
 #include "QN_ReadMessage.h"
@@ -19,9 +20,13 @@
 #include "TVNR_Handshake.h"
 
 class Ice;
+class PLCO_IPlayer;
 class PLCO_OptionList;
-class PLR_RemoteServer_StandIn;
+class PLCO_UnitTypeSet;
+class PLR_RemoteServer;
 class QN_Connection;
+class TVNO_BuildingTypeSet;
+class TVNO_PropTypeSet;
 
 // What the screens that start a join fill in.
 struct TVNR_JoinParameters
@@ -63,10 +68,38 @@ public:
 	[[nodiscard]] bool Send();
 	void Disconnect();
 
+	// What the server proxy hands the host's messages to: the join mode
+	// (the game start, the message of the day) and the view's unit table.
+	// Set before Connect; the proxy made on the approval takes them.
+	void SetClient(PLR_Server::IClient* aClient, PLR_Server::IView* aView)
+	{
+		myClient = aClient;
+		myView = aView;
+	}
+	// The map's building list and prop types (representations and cloud
+	// types of the host's messages; null: not checked).
+	void SetMapTypes(const TVNO_BuildingTypeSet* aBuildings, const TVNO_PropTypeSet* aProps)
+	{
+		myBuildings = aBuildings;
+		myProps = aProps;
+	}
+	// The local player view and the unit types, once the match is loaded
+	// (null before and after).
+	void SetLocalPlayer(PLCO_IPlayer* aPlayer, const PLCO_UnitTypeSet* aUnitTypes)
+	{
+		myLocalPlayer = aPlayer;
+		myUnitTypes = aUnitTypes;
+	}
+	// The file every host message the proxy parses goes to (null: none).
+	void SetMessageLog(FILE* aLog) { myMessageLog = aLog; }
+	// Once per update of the play mode: the received unit frames, smoothed,
+	// to the local player.
+	void UpdateUnitFrames();
+
 	State GetState() const { return myState; }
 	u32 GetConnectionSerial() const { return myConnectionSerial; }
 	const TVNR_Handshake::Approval& GetApproval() const { return myApproval; }
-	PLR_RemoteServer_StandIn* GetServerProxy() const { return myServerProxy; }
+	PLR_RemoteServer* GetServerProxy() const { return myServerProxy; }
 
 private:
 	[[nodiscard]] bool ReceiveReliableConnecting();
@@ -81,7 +114,14 @@ private:
 	QN_Connection* myConnection = nullptr;
 	QN_ReadMessage myReadMessage;
 	QN_WriteMessage myOutgoing;
-	PLR_RemoteServer_StandIn* myServerProxy = nullptr;
+	PLR_RemoteServer* myServerProxy = nullptr;
+	PLR_Server::IClient* myClient = nullptr;
+	PLR_Server::IView* myView = nullptr;
+	const TVNO_BuildingTypeSet* myBuildings = nullptr;
+	const TVNO_PropTypeSet* myProps = nullptr;
+	PLCO_IPlayer* myLocalPlayer = nullptr;
+	const PLCO_UnitTypeSet* myUnitTypes = nullptr;
+	FILE* myMessageLog = nullptr;
 	u32 myConnectionSerial = 0;
 	QC_Str<char> myServerAddress;
 	State myState = NO_CONNECT;

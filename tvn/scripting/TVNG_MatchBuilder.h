@@ -93,6 +93,7 @@ public:
 	// Null before BuildGame made them.
 	PLG_Game* GetGame() const { return myGame.get(); }
 	PLCO_UnitTypeSet* GetUnitTypes() const { return myUnitTypes; }
+	const QC_GrowingArray<PLCO_CloudType*>& GetCloudTypes() const { return myCloudTypes; }
 	// The script host was asked to start and did not.
 	bool HasScriptHostFailed() const { return myScriptHostFailedFlag; }
 

@@ -39,8 +39,8 @@ LINES = [
     "  beaconTower: level 3 delays 6 2.5 score 40 team 1 lighthouseBeacon dropper - - 0 0 timer - - 0 0",
     "  noSuchFortification: not found",
     "cloud types 9",
-    "  0 smokeShell ttl 30 radius 18 health 0 every 0 los 1 radar 0 speed 0 model clouds/smoke.lwo",
-    "  1 gasCloud ttl 15 radius 12 health -8 every 2 los 0 radar 0 speed 0 model clouds/gas.lwo",
+    "  0 smokeShell ttl 30 radius 18 health 0 every 0 los 1 radar 0 speed 0 model clouds/smoke.qrb",
+    "  1 gasCloud ttl 15 radius 12 health -8 every 2 los 0 radar 0 speed 0 model clouds/gas.qrb",
     "  2 gasResidue ttl 40 radius 16 health 0 every 0 los 0 radar 0 speed 0.8 model -",
     "deployable types 2",
     "maps 2",
@@ -95,9 +95,9 @@ def main():
         ids = [int(line.split()[0]) for line in clouds]
         if ids != list(range(len(ids))):
             failures.append("cloud ids not contiguous from 0: %s" % ids)
-        owners = {"clouds/wreck_smoke.lwo": "sandCrawler", "clouds/fire.lwo": "breakwaterTank",
-                  "clouds/smoke.lwo": "dockEngineers", "clouds/fog.lwo": "lighthouseBeacon",
-                  "clouds/rotor_dust.lwo": "kiteCopter"}
+        owners = {"clouds/wreck_smoke.qrb": "sandCrawler", "clouds/fire.qrb": "breakwaterTank",
+                  "clouds/smoke.qrb": "dockEngineers", "clouds/fog.qrb": "lighthouseBeacon",
+                  "clouds/rotor_dust.qrb": "kiteCopter"}
         unit_clouds = clouds[3:]
         carriers = []
         for line in unit_clouds:

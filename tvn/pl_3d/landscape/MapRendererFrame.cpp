@@ -367,6 +367,11 @@ bool MapView::ReadCurrentView(MapView& aView)
 	aView.myFieldOfView = camera.myFieldOfView;
 	aView.myAspect = camera.myViewportHeight > 0 ? f32(camera.myViewportWidth) / f32(camera.myViewportHeight) : 1.0f;
 	aView.myLodScaleFactor = view->myLodScale > 0.0f ? view->myLodScale : 1.0f;
+	// The view's fog (the environment's, as the world applies it).
+	aView.myFogStart = view->myFogStart;
+	aView.myFogEnd = view->myFogEnd;
+	aView.myFogThreshold = view->myFogMinimum;
+	aView.myFogExponent = view->myFogExponent;
 	return true;
 }
 

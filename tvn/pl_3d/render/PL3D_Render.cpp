@@ -1,6 +1,10 @@
 // PL3D_Render: construction, the limits, the engine's creation, the set-up
 // from the game options and the destruction.
 #include "PL3D_Render.h"
+#include "PL3D_DecalManager.h"
+#include "PL3D_Overlays.h"
+#include "PL3D_Primitives.h"
+#include "QR_Surface.h"
 
 #include "PL3D_Backdrop.h"
 #include "PL3D_Distort_VShader.h"
@@ -94,11 +98,18 @@ PL3D_Render::PL3D_Render()
 	if (QC_CommandLine::GetFloatValue("nearplane", nearPlane))
 		PL3D_World::ourGlobals.myNearPlane = nearPlane;
 	PL3D_Backdrop::ourRenderSlot = &myBackdrop;
+	myPrimitives = new PL3D_Primitives(myCamera);
+	myOverlays = new PL3D_Overlays();
 }
 
 PL3D_Render::~PL3D_Render()
 {
 	locRenderDeviceLock lock;
+	delete myPrimitives->myDefaultSurface;
+	delete myPrimitives;
+	myPrimitives = nullptr;
+	delete myOverlays;
+	myOverlays = nullptr;
 	PrivReleaseSecondScreen();
 	PrivDrawAppBitmaps(false);
 	(void)SetDebugTexture(nullptr);
@@ -149,6 +160,7 @@ bool PL3D_Render::CreateEngine(const Ice* aRenderFiles, PLCO_GameOptions* anOpti
 		return false;
 	locRenderDeviceLock lock;
 	ourRenderFiles = aRenderFiles;
+	PL3D_DecalManager::ourRenderFiles = aRenderFiles;
 	new PL3D_Render();
 	if (!ourInstance->Init(anOptions, aFont, aFontDefinition, aWindow))
 	{

@@ -24,6 +24,7 @@
 
 #include "QC_Debug.h"
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 #include "QR_Camera.h"
 
 #include <string>
@@ -42,6 +43,18 @@ class TV3D_WarFilter;
 struct QR_DisplayMode;
 struct QR_RenderSettings;
 struct SDL_Window;
+
+class PL3D_Overlays;
+class PL3D_Primitives;
+struct PL3D_PrimitiveVertex;
+class QC_Matrix33;
+class QC_Matrix44;
+class QR_SurfaceInstance;
+
+// Packs a colour of three 0..255 floats and an alpha (each truncated, its low
+// 8 bits) and draws a thick line, not on top.
+void PL3D_DebugDrawLine(class PL3D_Render* aRender, const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aWidth,
+	const f32 (&aColor)[3], f32 anAlpha);
 
 class PL3D_Render
 {
@@ -223,6 +236,35 @@ public:
 	// growing towards +x) and the pitch (positive looking down), in radians:
 	// the rows right, up, forward (the viewing axis), position.
 	static void PlaceCamera(QR_Camera& aCamera, const f32 (&aPosition)[3], f32 aHeading, f32 aPitch);
+
+	// --- Debug shapes (debug/PL3D_Primitives: batches drawn after the world
+	// view, emptied each frame; PL3D_RenderPrimitives.cpp) ---
+	bool AllocPrimitiveBatch(u32 aVertexCount, u32 anIndexCount, bool anOnTopFlag, QR_SurfaceInstance* aSurface,
+		PL3D_PrimitiveVertex*& aVerticesOut, u16*& anIndicesOut, u32& aBaseVertexOut);
+	void RenderPrimitiveBatches();
+	void ClearPrimitiveBatches();
+	void DrawBox(u32 aColor, const QC_Vector3f& aHalfExtents, const QC_Matrix44& aTransform, bool aDoubleSidedFlag);
+	void DrawSphere(u32 aColor, f32 aX, f32 aY, f32 aZ, f32 aRadius, bool aDoubleSidedFlag);
+	void DrawGroundCircle(u32 aColor, f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aHalfWidth, s32 aSegments);
+	void DrawTerrainCircle(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aHalfWidth, u32 aColor);
+	void DrawGroundCorners(const QC_Matrix33& anOrientation, const QC_Vector3f& aHalfExtents, f32 aX, f32 aY, f32 aZ,
+		f32 aBracketSize, u32 aColor);
+	void DrawGroundLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aWidth, u32 aColor,
+		QR_SurfaceInstance* aSurface, bool aTileFlag);
+	void DrawThickLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aWidth, u32 aStartColor, u32 anEndColor,
+		bool anOnTopFlag);
+	void DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aWidth, u32 aColor);
+	void DrawQuad(u32 aColor, const QC_Vector3f& aA, const QC_Vector3f& aB, const QC_Vector3f& aC, const QC_Vector3f& aD);
+	PL3D_Primitives* GetPrimitives() const { return myPrimitives; }
+
+	// --- Screen overlays (overlays/PL3D_Overlays: colour layers faded in and
+	// out; PL3D_RenderPrimitives.cpp) ---
+	void OverlayFadeIn(s32 anId, u32 aColor, f32 aFadeTime, bool aTopLayerFlag);
+	void OverlayFadeOut(s32 anId, f32 aFadeTime);
+	// Steps and draws the overlays of a layer (0 over the world and the GUI,
+	// 1 over everything) by the frame clock's game step.
+	void UpdateOverlays(s32 aLayer);
+	PL3D_Overlays* GetOverlays() const { return myOverlays; }
 	PLCO_GameOptions* GetOptions() const { return myOptions; }
 	u32 GetMaxVideoMemory() const { return myMaxVideoMemory; }
 	f32 GetMaxFPS() const { return myMaxFPS; }
@@ -300,6 +342,11 @@ private:
 	u32 myWidth = 0;
 	u32 myHeight = 0;
 	QR_Camera myCamera;
+	// The debug shapes' batches (debug/PL3D_Primitives), drawn after the
+	// world view; owned.
+	PL3D_Primitives* myPrimitives = nullptr;
+	// The screen overlays; owned.
+	PL3D_Overlays* myOverlays = nullptr;
 	PL3D_Backdrop* myBackdrop = nullptr;
 	f32 myLodFudge = 1.0f;
 	bool myLodFudgeOverride = false;

@@ -1,5 +1,8 @@
 // PL3D_Render: the world of a map and the composition of each frame.
 #include "PL3D_Render.h"
+#include "PL3D_Primitives.h"
+#include "Ice.h"
+#include "QR_Surface.h"
 
 #include "PL3D_Backdrop.h"
 #include "PL3D_BinkMovieBackdrop.h"
@@ -65,6 +68,14 @@ PL3D_World* PL3D_Render::CreateWorld(const PLCO_Map* aMap, const Ice* anAutoProp
 	if (myWorld)
 		return myWorld;
 	myWorld = new PL3D_World();
+	// The debug shapes' default surface: the internal alpha surface with the
+	// render data's line texture (blank without one).
+	if (!myPrimitives->myDefaultSurface)
+	{
+		const char* line = Ice::GetMemberValue(ourRenderFiles, "myLineSurface", Ice::FAIL_SILENT);
+		myPrimitives->myDefaultSurface = line ? QR_Surface::GetInstanceWithTexture("INTERNAL_ALPHA", line)
+											  : QR_Surface::GetSurfaceInstance("INTERNAL_ALPHA", 0, nullptr);
+	}
 	if (!myWorld->Init(aMap, anEnvMapName, aWaterData) || !myWorld->InitAutoProps(anAutoPropData))
 	{
 		delete myWorld;
@@ -193,8 +204,9 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
 	if (!render->BeginDraw(true))
 	{
-		// The frame is dropped: so are its bitmaps.
+		// The frame is dropped: so are its bitmaps and its debug shapes.
 		PrivDrawAppBitmaps(false);
+		ClearPrimitiveBatches();
 		return;
 	}
 	bool worldPassFlag = false;
@@ -206,6 +218,9 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		PrivClearTarget(QR_CLEAR_COLOR | QR_CLEAR_DEPTH | QR_CLEAR_STENCIL);
 	else
 		PrivRenderWorldBlock(worldPassFlag);
+	// The overlays of layer 0 lie over the world and the GUI, those of layer
+	// 1 over everything.
+	UpdateOverlays(0);
 	RenderFrameRate(aLoadingFlag);
 	if (drawer)
 	{
@@ -213,6 +228,7 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		drawer->Flush();
 		render->EndPerfEvent();
 	}
+	UpdateOverlays(1);
 	PrivDrawAppBitmaps(true);
 	if (myDebugTexture)
 		(void)myDebugTexture->Draw(0.0f, 0.0f);
@@ -243,6 +259,7 @@ void PL3D_Render::RenderWorld()
 		return;
 	myWorld->SetCamera(myCamera);
 	myWorld->Render();
+	RenderPrimitiveBatches();
 	myExtraViewPrepared = false;
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
 		drawer->Flush();
@@ -275,6 +292,7 @@ void PL3D_Render::RenderExtraView(const QR_Camera& aCamera, f32 aLodFactor)
 	if (ourDebugKeysHook)
 		ourDebugKeysHook();
 	world.Render();
+	RenderPrimitiveBatches();
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
 		drawer->Flush();
 	world.SetCamera(myCamera);

@@ -284,12 +284,12 @@ void PL3D_Render::RenderOverviewMap(const char* aPath)
 			{
 				const u8* from = picture->myData + (size_t(y) * size_t(picture->myWidth) + size_t(x)) * 4;
 				u8* to = overview->myData + (size_t(y) * size + size_t(x)) * 3;
-				// The screen image holds 0xAARRGGBB words; the image R, G, B.
-				u32 pixel = 0;
-				std::memcpy(&pixel, from, 4);
-				to[0] = u8(pixel >> 16);
-				to[1] = u8(pixel >> 8);
-				to[2] = u8(pixel);
+				// The screen image's pixels are the bytes A, R, G, B (the back
+				// buffer's 0xAARRGGBB words with their bytes reversed); the
+				// image R, G, B.
+				to[0] = from[1];
+				to[1] = from[2];
+				to[2] = from[3];
 			}
 		if (!QF_File::CreatePath(aPath) || !QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), aPath, overview, 24))
 			QC_LOG("The overview map %s cannot be written", aPath);

@@ -4,6 +4,7 @@
 // queueing reads. TV3D_ShadowInstance replaces it.
 #pragma once
 
+#include "QC_Matrix44.h"
 #include "QC_Types.h"
 
 #include <vector>
@@ -26,6 +27,21 @@ public:
 		f32 myOffset = 0.0f;
 	};
 
+	// The simplified silhouette geometry of a stencil shadow, one mesh of
+	// its template (the explosion debris emits from its triangles and edges).
+	struct Mesh
+	{
+		struct Edge
+		{
+			u16 myFaces[2] = {0, 0}; // the two faces that share the edge
+			u16 myVertices[2] = {0, 0};
+		};
+		std::vector<f32> myVertices; // x, y, z per vertex, mesh space
+		std::vector<f32> myFaceNormals; // x, y, z per face
+		std::vector<u16> myTriangles; // three vertex indices per face
+		std::vector<Edge> myEdges;
+	};
+
 	struct Template
 	{
 		s32 myKind = KIND_BLOB;
@@ -35,12 +51,19 @@ public:
 		f32 myDrawDistance = 0.0f;
 		f32 myOffset = 0.0f;
 		const Template* myCompanion = nullptr; // the soft-shadow companion
+		std::vector<Mesh> myMeshes;
 	};
 
 	const Template* myTemplate = nullptr;
 	// The position each sub-shadow follows (that of its model).
 	std::vector<const f32*> mySubShadowPositions;
 	f32 myLongestReach = 0.0f;
+	// Where each mesh of the template is placed (world matrices, row
+	// vectors), the byte that keeps debris to the lower set, and the height
+	// above which the upper set is used.
+	std::vector<QC_Matrix44> myMeshMatrices;
+	u8 myLowerSetOnly = 0;
+	f32 mySplitHeight = 0.0f;
 	bool mySwitchedOffFlag = false;
 	s32 myRefreshCount = 0;
 

@@ -1,5 +1,8 @@
 // The world object: construction, the hooks it installs, and destruction.
 #include "PL3D_World.h"
+#include "PL3D_DebrisSimulator.h"
+#include "PL3D_DecalManager.h"
+#include "PL3D_ExplosionDebris.h"
 #include "QR_Camera.h"
 
 #include "PL3D_WorldConsole.h"
@@ -16,6 +19,7 @@
 #include "TV3D_MoodManager_StandIn.h"
 #include "TV3D_ShadowManager_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
+#include "PL3D_Environment.h"
 #include "TV3D_Sun_StandIn.h"
 #include "TV3D_TracksContainer_StandIn.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
@@ -131,6 +135,8 @@ PL3D_World::PL3D_World()
 	myForceLodFlag = !QC_CommandLine::IsPresent("noforcelod");
 	// 13.
 	PrivRegisterConsole();
+	// The explosion debris, on or off for this world's life.
+	myExplosionDebris = new PL3D_ExplosionDebris(options.myExplosionDebris.myValue);
 }
 
 void PL3D_World::PrivSetSwitchesFromOptions()
@@ -228,10 +234,11 @@ u32 PL3D_World::GroundInfoHook(const f32 (&/*aPosition*/)[3], u32& aTintOut)
 	return 0;
 }
 
-void PL3D_World::ForceHook(const f32 (&)[3], const f32 (&)[3], f32, f32 (&aForceOut)[3])
+void PL3D_World::ForceHook(const f32 (&aPosition)[3], const f32 (&aVelocity)[3], f32 aCoupling, f32 (&aForceOut)[3])
 {
-	// The force fields are the trees' (subsystem 28): none yet.
-	aForceOut[0] = aForceOut[1] = aForceOut[2] = 0.0f;
+	// The explosion debris's blast fronts; the trees' force fields
+	// (subsystem 28) are none yet.
+	PL3D_DebrisSimulator::ParticlePushHook(aPosition, aVelocity, aCoupling, aForceOut);
 }
 
 bool PL3D_World::CollisionHook(const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHitOut)[3], f32 (&aNormalOut)[3], s32)
@@ -304,6 +311,13 @@ PL3D_World::~PL3D_World()
 	// sight before its parts go.
 	myParticleJobs.WaitUntilIdle();
 	mySpeedTreeJobs.WaitUntilIdle();
+	// The debris thread ends before the representations it read go.
+	{
+		QR_Render::EnterDeviceLock();
+		delete myExplosionDebris;
+		myExplosionDebris = nullptr;
+		QR_Render::LeaveDeviceLock();
+	}
 	if (myCameras && myCamerasDestroy)
 		myCamerasDestroy(myCameras);
 	myCameras = nullptr;
@@ -322,6 +336,8 @@ void PL3D_World::PrivTearDown()
 	QC_LOG("%s(%u): %s()", __FILE__, u32(__LINE__), "PL3D_World::~PL3D_World");
 	// 2.
 	PrivDeleteReps(myFadingReps);
+	// The environment the player view made for this map.
+	PL3D_Environment::Destroy();
 	// 5.
 	PrivDeleteReps(myRoads);
 	PrivDeleteReps(myPropReps);
@@ -338,6 +354,9 @@ void PL3D_World::PrivTearDown()
 	TV3D_Grass_StandIn::Get().ReleaseBeatDownData();
 	TV3D_Grass_StandIn::Get().ReleaseGrass();
 	RemoveCellDecals();
+	PL3D_DecalManager::ReleaseBuffers();
+	PL3D_DecalManager::Destroy();
+	PL3D_DecalManager::ourCellIndexHook = nullptr;
 	// 8.
 	delete TV3D_SpeedTree_StandIn::ourInstance;
 	TV3D_SpeedTree_StandIn::ourInstance = nullptr;

@@ -33,6 +33,7 @@
 #include <memory>
 
 class AutoProp;
+class PL3D_ExplosionDebris;
 class Ice;
 class MapRenderer;
 class PL3D_CableContainer;
@@ -822,6 +823,9 @@ private:
 	PL3D_PendingJobs myParticleJobs;
 	PL3D_PendingJobs mySpeedTreeJobs;
 	AutoProp* myAutoProps = nullptr;
+	// The explosion debris (made with the option "myExplosionDebris" when the
+	// world is built; owned).
+	PL3D_ExplosionDebris* myExplosionDebris = nullptr;
 	bool myConsoleRegisteredFlag = false;
 	bool myHooksInstalledFlag = false;
 

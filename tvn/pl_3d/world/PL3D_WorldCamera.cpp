@@ -5,7 +5,7 @@
 #include "PL3D_WorldFrame.h"
 
 #include "MapRenderer.h"
-#include "PL3D_Environment_StandIn.h"
+#include "PL3D_Environment.h"
 #include "PL3D_Rep.h"
 
 #include "QR_Camera.h"
@@ -85,7 +85,7 @@ void PL3D_World::BuildViewMatrices(QR_View& aView)
 
 void PL3D_World::PrivSetSkyPlanes()
 {
-	const PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance;
+	const PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
 	if (!mySkyView || !environment || environment->mySkyRadius <= 0.0f)
 		return;
 	const f32 far = 2.0f * environment->mySkyRadius;
@@ -124,7 +124,7 @@ void PL3D_World::SetCamera(const QR_Camera& aCamera)
 	RunCameras(frameCamera);
 	myView->myCamera = frameCamera;
 	mySkyView->myCamera = frameCamera;
-	if (const PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance)
+	if (const PL3D_Environment* environment = PL3D_Environment::ourEnvironment)
 		myView->myAmbientColor = environment->myAmbientColor;
 	ApplyFogSettings();
 	myView->myCamera.SetNearFar(ourGlobals.myNearPlane, ourGlobals.myFarPlane);

@@ -5,7 +5,7 @@
 #include "PL3D_World.h"
 
 #include "AutoProp.h"
-#include "PL3D_Environment_StandIn.h"
+#include "PL3D_Environment.h"
 #include "PL3D_RoadPiece.h"
 #include "PL3D_Rep.h"
 #include "PL3D_WorldConsole.h"
@@ -53,7 +53,7 @@ namespace
 
 	bool locSetFogDistances(char* anArguments)
 	{
-		PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance;
+		PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
 		f32 start = 0.0f, end = 0.0f, threshold = 0.0f, exponent = 0.0f;
 		if (environment && std::sscanf(anArguments, "%f %f %f %f", &start, &end, &threshold, &exponent) == 4)
 		{
@@ -63,18 +63,20 @@ namespace
 			environment->myFogExponent = std::clamp(exponent, 0.2f, 8.0f);
 			// The mood manager's current mood is marked unset once moods exist.
 		}
-		const PL3D_Environment_StandIn shown = environment ? *environment : PL3D_Environment_StandIn();
+		// Without an environment the defaults of a new one are shown.
+		const f32 shown[4] = {environment ? environment->myFogStart : 0.0f, environment ? environment->myFogEnd : 0.0f,
+			environment ? environment->myFogThreshold : 0.0f, environment ? environment->myFogExponent : 2.0f};
 		std::snprintf(anArguments, QR_Console::TEXT_SIZE,
 			"usage example: SetFogDistances 100 1000 0.0 2.0\ncurrent values: start=%.1f, end=%.1f thres=%.2f exp=%.2f",
-			shown.myFogStart, shown.myFogEnd, shown.myFogThreshold, shown.myFogExponent);
+			shown[0], shown[1], shown[2], shown[3]);
 		return true;
 	}
 
 	bool locSetSkyboxMoveFactor(char* anArguments)
 	{
 		f32 factor = 0.0f;
-		if (PL3D_Environment_StandIn::ourInstance && std::sscanf(anArguments, "%f", &factor) == 1)
-			PL3D_Environment_StandIn::ourInstance->mySkyboxMoveFactor = factor;
+		if (PL3D_Environment::ourEnvironment && std::sscanf(anArguments, "%f", &factor) == 1)
+			PL3D_Environment::ourEnvironment->mySkyboxMoveFactor = factor;
 		anArguments[0] = 0;
 		return true;
 	}
@@ -87,8 +89,8 @@ namespace
 			return true;
 		}
 		const f32 value = std::clamp(f32(std::atof(anArguments)), -1.0f, 32.0f);
-		if (PL3D_Environment_StandIn::ourInstance)
-			PL3D_Environment_StandIn::ourInstance->myGlobalSpecModifier = value;
+		if (PL3D_Environment::ourEnvironment)
+			PL3D_Environment::ourEnvironment->myGlobalSpecModifier = value;
 		anArguments[0] = 0;
 		return true;
 	}
@@ -141,7 +143,7 @@ namespace
 
 	bool locSetShadowRGB(char* anArguments)
 	{
-		PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance;
+		PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
 		s32 rgb[3] = {};
 		if (environment && std::sscanf(anArguments, "%d %d %d", &rgb[0], &rgb[1], &rgb[2]) == 3)
 			for (s32 i = 0; i < 3; ++i)

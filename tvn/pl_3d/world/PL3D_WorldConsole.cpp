@@ -2,6 +2,7 @@
 // registered by the constructor when the console exists and removed by the
 // destructor.
 #include "PL3D_World.h"
+#include "PL3D_DecalManager.h"
 
 #include "PL3D_Grass.h"
 #include "PL3D_PropsMask.h"
@@ -191,10 +192,10 @@ void PL3D_World::PrivRegisterConsole()
 	console->AddVariable("DecalGridCellCullDist", &myDecalGridCellCullDist);
 	console->AddVariable("DecalZPlaneZBias", &t.myDecalZPlaneZBias);
 	console->AddVariable("DecalCullDisplay", &t.myDecalCullDisplayFlag);
-	console->AddVariable("DecalShootFromCamera", &t.myDecalShootFromCameraFlag);
+	console->AddVariable("DecalShootFromCamera", &PL3D_DecalManager::ourShootFromCameraFlag);
 	console->AddVariable("DecalTotalCount", &t.myDecalTotalCount);
-	console->AddVariable("DecalLifeTimeMeshed", &t.myDecalLifeTimeMeshed);
-	console->AddVariable("DecalLifeTimeGround", &t.myDecalLifeTimeGround);
+	console->AddVariable("DecalLifeTimeMeshed", &PL3D_DecalManager::ourLifeTimeMeshed);
+	console->AddVariable("DecalLifeTimeGround", &PL3D_DecalManager::ourLifeTimeGround);
 	console->AddVariable("DecalVertexCount", &t.myDecalVertexCount);
 	console->AddVariable("DecalTriangleCount", &t.myDecalTriangleCount);
 	console->AddVariable("DecalVertexReuseMaxTraverse", &t.myDecalVertexReuseMaxTraverse);

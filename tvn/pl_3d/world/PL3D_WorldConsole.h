@@ -37,10 +37,7 @@ struct PL3D_RenderTuning
 	// Decals.
 	f32 myDecalZPlaneZBias = 0.000666667f;
 	bool myDecalCullDisplayFlag = false;
-	bool myDecalShootFromCameraFlag = false;
 	s32 myDecalTotalCount = 0;
-	f32 myDecalLifeTimeMeshed = 30.0f;
-	f32 myDecalLifeTimeGround = 60.0f;
 	s32 myDecalVertexCount = 0;
 	s32 myDecalTriangleCount = 0;
 	s32 myDecalVertexReuseMaxTraverse = 30;

@@ -1,6 +1,7 @@
 // Loading the world's content: Init, InitAutoProps, InitAndLoadSpeedTrees
 // and LoadGrassLayers, in the order the player view's loading drives them.
 #include "PL3D_World.h"
+#include "PL3D_DecalManager.h"
 
 #include "PL3D_Grass.h"
 #include "PL3D_WorldLod.h"
@@ -303,6 +304,13 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 		QC_ERROR("TECHTEAM: PL3D_World::Init(): failed to init tracks container.");
 		return false;
 	}
+	// The decal manager. A world whose render data name no decal atlas
+	// goes on without the game's decals rather than failing its map.
+	PL3D_DecalManager::ourCellIndexHook = [](const f32 (&aPosition)[3]) {
+		return ourInstance ? ourInstance->GetCellIndex(aPosition) : 0;
+	};
+	if (!PL3D_DecalManager::Create())
+		QC_LOG("QR_DecalManager::Create() failed.");
 	// 22.
 	for (QR_RenderStates*& states : myRenderStates)
 		states = new QR_RenderStates();

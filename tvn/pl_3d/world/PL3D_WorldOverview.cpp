@@ -5,7 +5,7 @@
 #include "MapRenderer.h"
 
 #include "AutoProp.h"
-#include "PL3D_Environment_StandIn.h"
+#include "PL3D_Environment.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
@@ -43,7 +43,7 @@ namespace
 
 void PL3D_World::SetMegamap3DState(bool anOnFlag)
 {
-	PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance;
+	PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
 	// A switch to the state in force changes nothing: switching on twice
 	// would save the overview's own values and lose the normal ones.
 	if (anOnFlag != myMegamap3DFlag)
@@ -118,7 +118,7 @@ void PL3D_World::AddCrater(const PL3D_Crater& aCrater)
 
 void PL3D_World::ApplyFogSettings()
 {
-	const PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance;
+	const PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
 	if (!environment || !myView)
 		return;
 	// 1. The camera's horizontal forward direction (row 2 of its matrix).
@@ -139,8 +139,13 @@ void PL3D_World::ApplyFogSettings()
 	const f32 w = std::clamp((dot + 1.0f) * 0.5f, 0.0f, 1.0f);
 	// 4. A mood overrides the environment only while it is active and the
 	// overview is off; a manager without moods never is.
-	u8 color[3] = {environment->myFogColor[0], environment->myFogColor[1], environment->myFogColor[2]};
-	u8 colorToSun[3] = {environment->myFogColor2Sun[0], environment->myFogColor2Sun[1], environment->myFogColor2Sun[2]};
+	// The environment's colours are packed 0x00RRGGBB; here blue, green, red.
+	const u32 fog = environment->myFogColor;
+	const u32 fogToSun = environment->mySunFogColor;
+	const u8 fogColor[3] = {u8(fog), u8(fog >> 8), u8(fog >> 16)};
+	const u8 fogColorToSun[3] = {u8(fogToSun), u8(fogToSun >> 8), u8(fogToSun >> 16)};
+	u8 color[3] = {fogColor[0], fogColor[1], fogColor[2]};
+	u8 colorToSun[3] = {fogColorToSun[0], fogColorToSun[1], fogColorToSun[2]};
 	f32 start = environment->myFogStart;
 	f32 end = environment->myFogEnd;
 	f32 threshold = environment->myFogThreshold;
@@ -148,8 +153,8 @@ void PL3D_World::ApplyFogSettings()
 	const TV3D_MoodManager_StandIn* moods = TV3D_MoodManager_StandIn::ourInstance;
 	if (moods && !myMegamap3DFlag && moods->IsActive())
 	{
-		moods->GetColor("myFog.myColor", environment->myFogColor, color);
-		moods->GetColor("myFog.myColor2Sun", environment->myFogColor2Sun, colorToSun);
+		moods->GetColor("myFog.myColor", fogColor, color);
+		moods->GetColor("myFog.myColor2Sun", fogColorToSun, colorToSun);
 		start = moods->GetDecimal("myFog.myFogStart", start);
 		end = moods->GetDecimal("myFog.myFogEnd", end);
 		threshold = moods->GetDecimal("myFog.myFogThreshold", threshold);

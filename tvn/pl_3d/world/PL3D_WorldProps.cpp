@@ -4,6 +4,7 @@
 // large props, or with the props of class 10. And the world's step of the
 // fading representations.
 #include "PL3D_World.h"
+#include "PL3D_ExplosionDebris.h"
 #include "PL3D_WorldLod.h"
 
 #include "PL3D_ModelDesc.h"
@@ -313,6 +314,8 @@ PL3D_Rep* PL3D_World::CreateProp(
 	if (strcasestr(file, "/dontdraw/"))
 		rep->SetVisible(false);
 	rep->RefreshFlags();
+	if (myExplosionDebris)
+		myExplosionDebris->AddHouse(rep);
 	return rep;
 }
 

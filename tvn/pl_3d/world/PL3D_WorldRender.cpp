@@ -11,8 +11,10 @@
 #include "PL3D_WorldFrame.h"
 
 #include "AutoProp.h"
+#include "PL3D_DecalManager.h"
+#include "PL3D_ExplosionDebris.h"
 #include "MapRenderer.h"
-#include "PL3D_Environment_StandIn.h"
+#include "PL3D_Environment.h"
 #include "PL3D_DeathObjects.h"
 #include "PL3D_GetY_VShader.h"
 #include "PL3D_Rep.h"
@@ -97,8 +99,8 @@ f32 PL3D_World::PrivGroundDarkness(const f32* aPosition, f32 /*aRadius*/)
 
 void PL3D_World::ComputeShadowColor(f32 (&aColorOut)[4], u32& aPackedOut, u32& anAlphaOut) const
 {
-	const PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance;
-	f32 s = environment ? environment->myShadowFactor : 0.0f;
+	const PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
+	f32 s = environment ? environment->myCurrent.myShadowFactor : 0.0f;
 	if (const QR_View* view = QR_View::ourCurrentView)
 	{
 		const f32 height = std::fabs(view->myCamera.myWorldMatrix.m[3][1]);
@@ -315,10 +317,11 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 	QR_Camera frameCamera(aCamera);
 	RunCameras(frameCamera);
 	// 1.
-	const PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance;
+	PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
 	if (!myInitializedFlag || !myView || !mySkyView || !environment)
 		return;
-	// 2. The environment and the movie player are later subsystems.
+	// 2. The environment (the movie player is a later subsystem).
+	environment->Update(frameCamera);
 	// 3.
 	myView->myCamera = frameCamera;
 	mySkyView->myCamera = frameCamera;
@@ -332,9 +335,10 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 		if (map && mySunLight)
 		{
 			const PLCO_Map::DirectionalLight& sun = map->GetDirectionalLight();
-			mySunLight->myColor[0] = sun.myRed;
-			mySunLight->myColor[1] = sun.myGreen;
-			mySunLight->myColor[2] = sun.myBlue;
+			// The map's sun colour as the environment's weather changes it.
+			(void)sun;
+			for (s32 i = 0; i < 3; ++i)
+				mySunLight->myColor[i] = environment->myCurrent.mySunColor[i];
 		}
 		if (moods->IsActive() && mySunLight)
 		{
@@ -433,21 +437,21 @@ void PL3D_World::PrivUpdateMoodSetups(const TV3D_MoodManager_StandIn& aMoods)
 	}
 
 	// h. The camera-effect object.
-	PL3D_Environment_StandIn* environment = PL3D_Environment_StandIn::ourInstance;
+	PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
 	if (m != myCameraEffectSetupIndex && environment)
 	{
 		if (m < 0)
 		{
 			myCameraEffectSetupIndex = m;
-			environment->ChangeCameraEffect(environment->myDefaultCameraEffectObject, d >= 0.0f ? d * 0.5f : 10.0f);
+			(void)environment->ChangeCameraEffect(environment->myDefaultCameraEffectObject.c_str(), d >= 0.0f ? d * 0.5f : 10.0f);
 		}
 		else if (const TV3D_MoodManager_StandIn::SetupEntry* entry = aMoods.FindSetup(m, "myCameraEffectObject.mySetup");
 				 entry && entry->myPresentFlag)
 		{
 			myCameraEffectSetupIndex = m;
 			const f32 fade = d >= 0.0f ? (entry->myP + 1.0f) * d * 0.5f : (entry->myF > 0.0f ? entry->myF : 10.0f);
-			environment->ChangeCameraEffect(
-				entry->myUseDefaultFlag ? environment->myDefaultCameraEffectObject : entry->myFile, fade);
+			const std::string file = entry->myUseDefaultFlag ? environment->myDefaultCameraEffectObject : entry->myFile;
+			(void)environment->ChangeCameraEffect(file.c_str(), fade);
 		}
 	}
 }
@@ -475,8 +479,10 @@ void PL3D_World::Render()
 		std::copy(correction, correction + 5, ourAppliedColorCorrection);
 	}
 
-	// 4. Frame start.
+	// 4. Frame start; the explosion debris starts its cycle with the view.
 	(void)renderer->SetRenderStates(QR_RenderStates(), -1);
+	if (myExplosionDebris)
+		myExplosionDebris->Update(myView);
 	myView->Activate();
 	f32 shadowColor[4];
 	u32 packedShadow = 0;
@@ -545,6 +551,9 @@ void PL3D_World::Render()
 	// 13. The views.
 	mySkyView->BeginFrame(false, 0);
 	mySkyView->Activate();
+	PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
+	if (environment)
+		environment->UpdateModels(myView->myCamera);
 	myView->BeginFrame(false, 0);
 	PrivAddSkyLights();
 	myView->Activate();
@@ -567,6 +576,8 @@ void PL3D_World::Render()
 	UpdateCellVisibility();
 	if (TV3D_SpeedTree_StandIn::ourInstance)
 		LoadPendingModels();
+	if (environment)
+		environment->UpdateOverlays(QI_Time::ourElapsedTime);
 
 	// 17. The object lists.
 	PrivCollectFrameLists(stencilShadows);
@@ -577,6 +588,11 @@ void PL3D_World::Render()
 		{
 			PL3D_Marker marker(L"Update/Render sky box");
 			mySkyView->Activate();
+			if (environment)
+			{
+				environment->RenderSky(*mySkyView);
+				environment->RenderClouds(*mySkyView);
+			}
 		}
 		PL3D_Marker marker(L"End sky view");
 		mySkyView->myLights.clear();
@@ -774,6 +790,8 @@ void PL3D_World::Render()
 	// 38.
 	{
 		PL3D_Marker marker(L"Render decals");
+		if (myRenderDecalsFlag && PL3D_DecalManager::GetInstance())
+			PL3D_DecalManager::GetInstance()->Update();
 		if (myRenderDecalsFlag && QR_DecalManager::ourManager)
 			QR_DecalManager::ourManager->Render(myView);
 	}
@@ -800,6 +818,13 @@ void PL3D_World::Render()
 		if (myAutoProps && myRenderAutopropsFlag && !myMegamap3DFlag)
 			(void)myAutoProps->Render();
 	}
+	// 43. The explosion debris (its cycle ran while the world drew).
+	if (myExplosionDebris)
+		myExplosionDebris->Render();
+
+	// 43. The environment's camera effect and world spawns.
+	if (environment)
+		environment->RenderOverlays(*myView);
 
 	// 45. The transparent objects.
 	{

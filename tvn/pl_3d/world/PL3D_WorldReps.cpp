@@ -2,6 +2,7 @@
 // deletion of the lists at teardown, and the creation of plain models and
 // projectiles, the surround mesh, cached models and queued map models.
 #include "PL3D_World.h"
+#include "PL3D_ExplosionDebris.h"
 #include "PL3D_WorldLod.h"
 
 #include "PL3D_Instance.h"
@@ -66,6 +67,8 @@ void PL3D_World::UnregisterRep(PL3D_Rep* aRep)
 {
 	if (!aRep)
 		return;
+	if (myExplosionDebris)
+		myExplosionDebris->RemoveHouse(aRep);
 	QC_GrowingArray<PL3D_Rep*>* lists[] = {&myProjectileReps, &myUnitReps, &mySurroundMeshReps, &myPropReps,
 		&myModelReps, &mySpecialMeshReps, &myExplosionReps, &myRoads, &myFadingReps, &mySpawnedReps};
 	for (QC_GrowingArray<PL3D_Rep*>* list : lists)

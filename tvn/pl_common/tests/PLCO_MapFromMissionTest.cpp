@@ -231,7 +231,7 @@ TEST_F(DemoMap, TheMissionInformationGivesThePlayableAreaTheSunAndTheExplosionTy
 	EXPECT_NEAR(sun.myDirection.x, 0.70710678f, 1e-5f);
 	EXPECT_NEAR(sun.myDirection.y, -0.70710678f, 1e-5f);
 	EXPECT_NEAR(sun.myDirection.z, 0.0f, 1e-5f);
-	EXPECT_FLOAT_EQ(sun.myGreen, 0.8f);
+	EXPECT_FLOAT_EQ(sun.myGreen, 238.0f / 255.0f);
 	EXPECT_FLOAT_EQ(sun.myOverbrightFactor, 0.5f);
 	EXPECT_STREQ(myMap->GetExplosionTypesFile(), "maps\\harbor\\explosion_types.txt");
 }

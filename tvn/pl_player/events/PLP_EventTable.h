@@ -8,7 +8,7 @@
 // Every operation of PLP_Player counts its arrival, hands a kept event to the
 // replay recorder, and only then calls the handler its row names. The
 // handlers marked not built accept the event and do nothing yet: the unit
-// parts, effect and building presentation, objectives, command points, spawners,
+// parts, building presentation, objectives, command points, spawners,
 // game-mode data, map markers, chat and votes, the admin state and the
 // screens' widget status come in later.
 //
@@ -39,9 +39,13 @@ public:
 		HANDLER_SCREENS,
 		// The client units (the unit events).
 		HANDLER_UNITS,
-		// Not built yet:
+		// The unit parts' events: weapons, transports, garrisons, repairs,
+		// bridge layers, special abilities.
 		HANDLER_UNIT_PARTS,
+		// The effects (projectiles, explosions, clouds, script models,
+		// support weapon markers): built.
 		HANDLER_EFFECTS,
+		// Not built yet:
 		HANDLER_BUILDINGS,
 		HANDLER_OBJECTIVES,
 		HANDLER_COMMAND_POINTS,
@@ -50,6 +54,8 @@ public:
 		HANDLER_MAP_MARKERS,
 		HANDLER_CHAT_AND_VOTES,
 		HANDLER_ADMIN,
+		// The client world objects (props, bridges, deployables).
+		HANDLER_PROPS,
 		// The buildings' slot doors with the units going through them, and
 		// the end of the initial phase.
 		HANDLER_BUILDING_SLOTS,
@@ -70,8 +76,18 @@ public:
 	static bool IsRecorded(u32 aSlot) { return aSlot < NUM_OPERATIONS && ourRows[aSlot].myEventName != nullptr; }
 	static bool IsBuilt(Handler aHandler)
 	{
-		return aHandler <= HANDLER_UNITS || aHandler == HANDLER_ADMIN || aHandler == HANDLER_CHAT_AND_VOTES ||
-			aHandler == HANDLER_OBJECTIVES || aHandler == HANDLER_BUILDING_SLOTS;
+		switch (aHandler)
+		{
+		case HANDLER_ADMIN:
+		case HANDLER_CHAT_AND_VOTES:
+		case HANDLER_OBJECTIVES:
+		case HANDLER_EFFECTS:
+		case HANDLER_PROPS:
+		case HANDLER_BUILDING_SLOTS:
+			return true;
+		default:
+			return aHandler <= HANDLER_UNIT_PARTS;
+		}
 	}
 	// The number of field names of a row.
 	static u32 CountFields(u32 aSlot);

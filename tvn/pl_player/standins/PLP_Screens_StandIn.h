@@ -123,6 +123,13 @@ public:
 	bool SelectionContainsUnit(u16 /*aUnit*/) const { return false; }
 	bool UpdateSelectionObservers() { return true; }
 
+	// The load pick-up spot marker a transport's load order shows, and the
+	// lines posted to the game-events list: counted.
+	void ShowLoadPickupSpotMarker(f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/) { ++myLoadPickupMarkers; }
+	void PostGameEventMessage(const char* /*aText*/, f32 /*aSeconds*/) { ++myGameEventMessages; }
+	u32 myLoadPickupMarkers = 0;
+	u32 myGameEventMessages = 0;
+
 private:
 	static s32 PrivFind(const u32* someKeys, s32 aCount, u32 aKey)
 	{

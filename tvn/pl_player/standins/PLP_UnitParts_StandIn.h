@@ -1,11 +1,6 @@
 // The parts of a client unit whose own subsystems are not built yet:
 //
-// - PLP_VisualRep_StandIn, the unit's visual representation: the model made
-//   through the current 3D world's CreateUnit (none without a world or when
-//   the type's model cannot be had) and the pose, animation, visibility and
-//   pulse the unit gives it. The pose is kept also without a model, so that
-//   the unit's picture can be checked headless.
-// - PLP_PhysRep_StandIn, the representation's physical representation: a
+// - PLP_PhysRep_StandIn, the visual representation's physical one: a
 //   main body sized by the unit type's radius, a water-depth factor of 0 and
 //   no pivot offset; moving or teleporting its main part places the model.
 // - TV3D_SpringVehicles_StandIn, the process-wide spring vehicle manager
@@ -17,17 +12,12 @@
 // Main thread only.
 #pragma once
 
-#include "Ice.h"
-#include "PL3D_ModelDesc.h"
-#include "PL3D_Rep.h"
-#include "PL3D_World.h"
 #include "QC_Types.h"
-#include "QI_Time.h"
 
 #include <cmath>
-#include <cstdio>
-#include <string>
 #include <vector>
+
+class PLP_VisualRep;
 
 // One pose of a model or a spring vehicle: position, heading, pitch, bank.
 struct PLP_Pose_StandIn
@@ -145,153 +135,31 @@ private:
 	std::vector<Vehicle> myVehicles;
 };
 
-class PLP_VisualRep_StandIn
-{
-public:
-	// The model of aUnitType's data at aPosition facing aHeading, through
-	// the current world when there is one; the model file is its "myRep"'s
-	// "myModel" (the one the view's preloading loads) unless the type names
-	// one of its own.
-	PLP_VisualRep_StandIn(const Ice* aUnitType, const Ice* aRep, f32 aRadius, const f32 (&aPosition)[3], f32 aHeading)
-		: myRadius(aRadius)
-	{
-		for (s32 i = 0; i < 3; ++i)
-			myPose.myPosition[i] = aPosition[i];
-		myPose.myHeading = aHeading;
-		if (PL3D_World* world = PL3D_World::ourInstance)
-		{
-			PL3D_ModelDesc desc;
-			PL3D_World::ReadUnitModelDesc(aUnitType, desc);
-			const char* model = Ice::GetMemberValue(aRep, "myModel", Ice::FAIL_SILENT);
-			if (!desc.myModelFile[0] && model)
-				std::snprintf(desc.myModelFile, sizeof(desc.myModelFile), "%s", model);
-			myModel = world->CreateUnit(desc, aPosition, aHeading, 0.0f, 0.0f);
-		}
-		if (myModel)
-			myModel->SetVisible(false);
-	}
-	~PLP_VisualRep_StandIn() { delete myModel; }
-	PLP_VisualRep_StandIn(const PLP_VisualRep_StandIn&) = delete;
-	PLP_VisualRep_StandIn& operator=(const PLP_VisualRep_StandIn&) = delete;
-
-	// The model (null: none was made).
-	PL3D_Rep* GetModel() const { return myModel; }
-	const PLP_Pose_StandIn& GetPose() const { return myPose; }
-	bool HasPhysRep() const { return true; }
-	f32 GetRadius() const { return myRadius; }
-
-	void SetPosition(const f32 (&aPosition)[3])
-	{
-		for (s32 i = 0; i < 3; ++i)
-			myPose.myPosition[i] = aPosition[i];
-		if (myModel)
-			myModel->SetPosition(aPosition);
-	}
-	void SetOrientationHPB(f32 aHeading, f32 aPitch, f32 aBank)
-	{
-		myPose.myHeading = aHeading;
-		myPose.myPitch = aPitch;
-		myPose.myBank = aBank;
-		if (myModel)
-			myModel->SetOrientationHPB(aHeading, aPitch, aBank);
-	}
-	void SetPose(const PLP_Pose_StandIn& aPose)
-	{
-		SetPosition(aPose.myPosition);
-		SetOrientationHPB(aPose.myHeading, aPose.myPitch, aPose.myBank);
-	}
-	// Plays the four-character animation aName.
-	void PlayAnimation(const char* aName)
-	{
-		myAnimation = aName;
-		++myAnimationStarts;
-		if (myModel)
-		{
-			u32 id = 0;
-			for (s32 i = 0; i < 4 && aName[i]; ++i)
-				id |= u32(u8(aName[i])) << (8 * i);
-			myModel->SetAnimationState(id, QI_Time::ourCurrentTime);
-		}
-	}
-	const std::string& GetAnimation() const { return myAnimation; }
-	u32 GetAnimationStarts() const { return myAnimationStarts; }
-
-	// The visibility the fog of war gives (with the hide-model flag): fading
-	// in over 1 s or out over 1 s; nothing when it has it already.
-	void SetVisible(bool aVisibleFlag)
-	{
-		if (aVisibleFlag == myVisibleFlag)
-			return;
-		myVisibleFlag = aVisibleFlag;
-		myShowTimer = aVisibleFlag ? -1.0f : 1.0f;
-		if (myModel)
-		{
-			if (aVisibleFlag)
-			{
-				myModel->SetVisible(true);
-				(void)myModel->FadeIn(1.0f);
-			}
-			else
-			{
-				(void)myModel->FadeOut(false, 1.0f);
-				myModel->SetVisible(false);
-			}
-		}
-	}
-	bool IsVisible() const { return myVisibleFlag; }
-	// The model is shown (never without a model).
-	bool IsModelShown() const { return myVisibleFlag; }
-	f32 GetShowTimer() const { return myShowTimer; }
-
-	void SetAlphaPulse(bool anOnFlag, f32 anAmplitude, f32 aFrequency)
-	{
-		myPulseFlag = anOnFlag;
-		if (myModel)
-			myModel->SetAlphaPulse(anOnFlag, anAmplitude, aFrequency, 0.0f);
-	}
-	bool IsPulsing() const { return myPulseFlag; }
-
-	void UpdateDamageLook() { ++myDamageLookUpdates; }
-	void Alert() { ++myAlerts; }
-	u32 GetAlerts() const { return myAlerts; }
-	u32 GetDamageLookUpdates() const { return myDamageLookUpdates; }
-
-private:
-	PL3D_Rep* myModel = nullptr; // owned
-	PLP_Pose_StandIn myPose;
-	f32 myRadius;
-	std::string myAnimation = "STND";
-	u32 myAnimationStarts = 0;
-	f32 myShowTimer = 1.0f;
-	u32 myDamageLookUpdates = 0;
-	u32 myAlerts = 0;
-	bool myVisibleFlag = false;
-	bool myPulseFlag = false;
-};
-
 class PLP_PhysRep_StandIn
 {
 public:
-	explicit PLP_PhysRep_StandIn(PLP_VisualRep_StandIn& aVisualRep) : myVisualRep(aVisualRep) {}
+	explicit PLP_PhysRep_StandIn(PLP_VisualRep& aVisualRep) : myVisualRep(aVisualRep) {}
 	bool HasMainBody() const { return true; }
 	f32 GetWaterDepthFactor() const { return 0.0f; }
 	// Half the main body's size in x and z.
-	f32 GetHalfWidth() const { return myVisualRep.GetRadius(); }
-	f32 GetHalfLength() const { return myVisualRep.GetRadius(); }
+	f32 GetHalfWidth() const;
+	f32 GetHalfLength() const;
 	f32 GetPivotX() const { return 0.0f; }
 	f32 GetPivotZ() const { return 0.0f; }
-	void TeleportMainPart(const PLP_Pose_StandIn& aPose)
-	{
-		++myTeleports;
-		myVisualRep.SetPose(aPose);
-	}
-	void MoveMainPart(const PLP_Pose_StandIn& aPose) { myVisualRep.SetPose(aPose); }
+	void TeleportMainPart(const PLP_Pose_StandIn& aPose);
+	void MoveMainPart(const PLP_Pose_StandIn& aPose);
 	void ResetRestingParts() {}
 	u32 GetTeleports() const { return myTeleports; }
+	// Leaving and entering the physics world (the bridge layer's laid
+	// bridge takes the body out); counted.
+	void RemoveFromWorld() { myInWorldFlag = false; }
+	void AddToWorld() { myInWorldFlag = true; }
+	bool IsInWorld() const { return myInWorldFlag; }
 
 private:
-	PLP_VisualRep_StandIn& myVisualRep;
+	PLP_VisualRep& myVisualRep;
 	u32 myTeleports = 0;
+	bool myInWorldFlag = true;
 };
 
 // The animation table of an infantry unit until the animation manager of the

@@ -2,6 +2,7 @@
 
 #include "PLCO_UnitType.h"
 #include "PLP_Unit.h"
+#include "PLP_VisualRep.h"
 #include "PLP_UnitParts_StandIn.h"
 #include "PLP_UnitRelations.h"
 #include "QI_Time.h"
@@ -78,8 +79,8 @@ void PLP_InfantryMover::Init(bool /*aFlag*/)
 void PLP_InfantryMover::PrivPlay(const char* aName)
 {
 	myLastLooping = aName;
-	if (PLP_VisualRep_StandIn* rep = myUnit.GetVisualRep())
-		rep->PlayAnimation(aName);
+	if (PLP_VisualRep* rep = myUnit.GetVisualRep())
+		rep->PlayState(aName);
 }
 
 void PLP_InfantryMover::PrivChooseAnimation(f32 aSpeed)
@@ -127,8 +128,8 @@ void PLP_InfantryMover::PrivChooseAnimation(f32 aSpeed)
 	if (myUnit.myPendingAnimation != 0)
 	{
 		const char* name = PLP_AnimationTable_StandIn::Get(stance, myUnit.myPendingAnimation, movingFlag);
-		if (PLP_VisualRep_StandIn* rep = myUnit.GetVisualRep())
-			rep->PlayAnimation(name);
+		if (PLP_VisualRep* rep = myUnit.GetVisualRep())
+			rep->PlayState(name);
 		myUnit.myPendingAnimation = 0;
 		myLastOneShot = name;
 	}
@@ -147,7 +148,7 @@ void PLP_InfantryMover::Update()
 	const f32 limit = dt * 9.424778f;
 	turn = std::fmax(-limit, std::fmin(limit, turn));
 	myModelHeading = locWrapPositive(myModelHeading + turn);
-	PLP_VisualRep_StandIn* rep = myUnit.GetVisualRep();
+	PLP_VisualRep* rep = myUnit.GetVisualRep();
 	if (PLP_Unit* holder = myUnit.GetContainerOf())
 	{
 		// The seats of the holder's container part come with the containers:
@@ -200,11 +201,11 @@ void PLP_InfantryMover::OnNewTarget()
 
 void PLP_InfantryMover::PlayStance(s32 aStance)
 {
-	PLP_VisualRep_StandIn* rep = myUnit.GetVisualRep();
+	PLP_VisualRep* rep = myUnit.GetVisualRep();
 	if (!rep)
 		return;
 	if (aStance == 0)
-		rep->PlayAnimation("STND");
+		rep->PlayState("STND");
 	else if (aStance == 1 || aStance == 2)
-		rep->PlayAnimation("CRCH");
+		rep->PlayState("CRCH");
 }

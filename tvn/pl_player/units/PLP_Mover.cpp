@@ -32,6 +32,17 @@ void PLP_Mover::ApplyHit(const QC_Vector3f& aDirection, f32 aStrength)
 			mySpringVehicle, aStrength, std::sin(myUnit.myHeading), std::cos(myUnit.myHeading), -aDirection.x, -aDirection.z);
 }
 
+void PLP_Mover::AddImpulse(const QC_Vector3f& anImpulse, const QC_Vector3f& /*aPosition*/)
+{
+	myLastImpulse = anImpulse;
+	// The spring vehicle takes impulses in units of a hit's strength (a
+	// thousandth of the firing impulse).
+	const f32 length = anImpulse.Length();
+	if (mySpringVehicle >= 0 && length > 0.0f)
+		TV3D_SpringVehicles_StandIn::Get().Impulse(mySpringVehicle, length * 0.001f, std::sin(myUnit.myHeading),
+			std::cos(myUnit.myHeading), -anImpulse.x / length, -anImpulse.z / length);
+}
+
 bool PLP_Mover::InitSpringVehicle(s32 aWheelPairCount, s32 aSpringConfigId)
 {
 	PLP_PhysRep_StandIn* physics = myUnit.GetPhysRep();

@@ -27,6 +27,10 @@ public:
 
 	// A hit jolts the spring vehicle (when there is one).
 	virtual void ApplyHit(const QC_Vector3f& aDirection, f32 aStrength);
+	// A shot's recoil: anImpulse (world units) at aPosition.
+	virtual void AddImpulse(const QC_Vector3f& anImpulse, const QC_Vector3f& aPosition);
+	// The last recoil handed over.
+	const QC_Vector3f& GetLastImpulse() const { return myLastImpulse; }
 	virtual void OnStopped() { myMovingFlag = false; }
 	virtual void OnNewTarget() { myMovingFlag = true; }
 	virtual void PlayStance(s32 /*aStance*/) {}
@@ -56,6 +60,7 @@ public:
 protected:
 	s32 mySpringVehicle = -1;
 	bool myMovingFlag = false;
+	QC_Vector3f myLastImpulse{ 0.0f, 0.0f, 0.0f };
 	f32 myHeading = 0.0f;
 	f32 mySpeed = 0.0f;
 	QC_Vector3f myLastPosition;

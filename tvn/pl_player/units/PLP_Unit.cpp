@@ -7,13 +7,20 @@
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_UnitType.h"
 #include "PLP_InfantryMover.h"
+#include "PLP_BridgeLayer.h"
+#include "PLP_Container.h"
 #include "PLP_Mover.h"
+#include "PLP_MultipleShooter.h"
+#include "PLP_Shooter.h"
+#include "PLP_UnitParts.h"
+#include "PLP_EffectContainer_StandIn.h"
 #include "PLP_Stealth.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitParts_StandIn.h"
 #include "PLP_UnitRelations.h"
+#include "PLP_VisualRep.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_Random.h"
@@ -139,7 +146,8 @@ PLP_Unit::~PLP_Unit()
 	for (s32 i = myParasites.Count() - 1; i >= 0; --i)
 		delete myParasites[i];
 	(void)myParasites.SetSize(0);
-	myPhysRep.reset();
+	delete myRepair;
+	myRepair = nullptr;
 	myVisualRep.reset();
 }
 
@@ -147,13 +155,10 @@ bool PLP_Unit::InitVisualRep()
 {
 	if (ourFailVisualRepFlag)
 		return false;
-	const f32 position[3] = { myPosition.x, myPosition.y, myPosition.z };
-	myVisualRep = std::make_unique<PLP_VisualRep_StandIn>(myUnitType->GetNode(), myUnitType->GetRep(), myUnitType->GetRadius(), position, myHeading);
-	if (myVisualRep->HasPhysRep())
-	{
-		myPhysRep = std::make_unique<PLP_PhysRep_StandIn>(*myVisualRep);
-		myHasPhysicalBodyFlag = true;
-	}
+	myVisualRep.reset(PLP_VisualRep::Create(*this, myUnitType->GetRep()));
+	if (!myVisualRep)
+		return false;
+	myHasPhysicalBodyFlag = myVisualRep->GetPhysRep() != nullptr;
 	return true;
 }
 
@@ -165,6 +170,7 @@ void PLP_Unit::PrivAddParasite(PLP_UnitParasite* aPart)
 bool PLP_Unit::Infest()
 {
 	const PLCO_UnitType& type = *myUnitType;
+	myEffectContainer = PLP_EffectContainer_StandIn::GetCurrent();
 	if (!InitVisualRep())
 	{
 		QC_ERROR("failed to create visualrep for unit of type %d", type.GetIndex());
@@ -232,9 +238,25 @@ bool PLP_Unit::Infest()
 			|| locIs(entry, "CopterDirectControlMover") || locIs(entry, "InfantryDirectControlMover"))
 			myDirectControlSpeed = locFloat(entry, "mySpeed");
 		else if (locIs(entry, "MultipleShooter"))
+		{
+			// A second weapon set of the type is ignored.
+			if (myMultipleShooter)
+				continue;
 			myHasMultipleShooterFlag = true;
+			myMultipleShooter = PLP_MultipleShooter::Create(*this, myEffectContainer, entry);
+			if (!myMultipleShooter)
+				return false;
+			PrivAddParasite(myMultipleShooter);
+		}
 		else if (locIs(entry, "Container") || locIs(entry, "ControlPointContainer"))
+		{
 			myHasContainerFlag = true;
+			PLP_Container* container = locIs(entry, "Container") ? PLP_Container::Create(entry, *this)
+																 : PLP_ControlPointContainer::Create(*this, entry);
+			if (!myContainer)
+				myContainer = container;
+			PrivAddParasite(container);
+		}
 		else if (locIs(entry, "Containable"))
 			myContainableType = locInt(entry, "myContainableType") + 1;
 		else if (locIs(entry, "CPC_Containable"))
@@ -248,13 +270,58 @@ bool PLP_Unit::Infest()
 		else if (locIs(entry, "Landable"))
 			myIsLandableFlag = true;
 		else if (locIs(entry, "Blower"))
+		{
 			myHasBlowerFlag = true;
+			PrivAddParasite(PLP_Blower::Create(*this));
+		}
 		else if (locIs(entry, "Repairer"))
+		{
 			myIsRepairerFlag = true;
+			delete myRepair;
+			myRepair = PLP_Repair::Create(entry, *this);
+		}
 		else if (locIs(entry, "BridgeLayer"))
+		{
 			myIsBridgeLayerFlag = true;
+			myBridgeLayer = PLP_BridgeLayer::Create(entry, *this);
+			if (!myBridgeLayer)
+			{
+				QC_ERROR("PLP_Unit::Infest(): failed to create bridgelayer for unit of type %d", type.GetIndex());
+				return false;
+			}
+			PrivAddParasite(myBridgeLayer);
+		}
 		else if (locIs(entry, "DirectFireMode_Parasite"))
+		{
 			myHasDirectFireModeFlag = true;
+			myDirectFireMode = TVNP_DirectFireModeParasite::Create(*this, entry);
+			if (!myDirectFireMode)
+			{
+				QC_ERROR("PLP_BridgeLayer::Infest(): failed to create myDirectFireControlParasite for unit of type %d", type.GetIndex());
+				return false;
+			}
+			PrivAddParasite(myDirectFireMode);
+		}
+		else if (locIs(entry, "EngineSoundSource"))
+		{
+			myEngineSoundSource = PLP_EngineSoundSource::Create(entry, *this);
+			if (!myEngineSoundSource)
+			{
+				QC_ERROR("PLP_Unit::Infest(): failed to create enginesoundsource for unit of type %d", type.GetIndex());
+				return false;
+			}
+			PrivAddParasite(myEngineSoundSource);
+		}
+		else if (locIs(entry, "AimerSoundSource"))
+		{
+			myAimerSoundSource = PLP_AimerSoundSource::Create(*this, entry);
+			if (!myAimerSoundSource)
+			{
+				QC_ERROR("PLP_Unit::Infest(): failed to create aimersoundsource for unit of type %d", type.GetIndex());
+				return false;
+			}
+			PrivAddParasite(myAimerSoundSource);
+		}
 		else if (locIs(entry, "Stealth"))
 		{
 			myStealth = new PLP_Stealth(*this, locFloat(entry, "myRange"), locFloat(entry, "myForestIncrease"),
@@ -322,7 +389,8 @@ void PLP_Unit::SetPosition(const QC_Vector3f& aPosition)
 	myOrientation.m[2][2] = c;
 }
 
-void PLP_Unit::ApplyFrame(const QC_Vector3f& aPosition, f32 aHeading, f32 anAimHeading, f32 aFrameValueA, f32 aFrameValueB)
+void PLP_Unit::ApplyFrame(const QC_Vector3f& aPosition, f32 aHeading, f32 anAimHeading, f32 aFrameValueA, f32 aFrameValueB,
+	u32 aShooterCount, const void* someAimRecords)
 {
 	myPrePreviousPosition = myPreviousPosition;
 	myPreviousPosition = myPosition;
@@ -343,6 +411,45 @@ void PLP_Unit::ApplyFrame(const QC_Vector3f& aPosition, f32 aHeading, f32 anAimH
 		myVisualRep->SetPosition(position);
 		myVisualRep->SetOrientationHPB(myHeading, 0.0f, 0.0f);
 	}
+	if (myMultipleShooter && aShooterCount > 0)
+		myMultipleShooter->ApplyFrames(static_cast<const PLP_MultipleShooter::AimRecord*>(someAimRecords), aShooterCount);
+}
+
+f32 PLP_Unit::GetReloadProgress() const
+{
+	return myMultipleShooter ? myMultipleShooter->GetReloadFraction() : 0.0f;
+}
+
+bool PLP_Unit::GetShotEstimate(const QC_Vector3f& aPoint, f32& aSpread, f32& aDistance, f32& aReach) const
+{
+	const PLP_Shooter* shooter = myMultipleShooter ? myMultipleShooter->GetCurrentShooter() : nullptr;
+	const PLP_Shooter::AmmoType* ammo = shooter ? shooter->GetCurrentAmmo() : nullptr;
+	if (!ammo)
+		return false;
+	aSpread = shooter->GetSpread(aPoint);
+	aDistance = (aPoint - myPosition).Length();
+	const f32 f = PLP_Shooter::ourWeaponRangeFactor > 0.0f ? PLP_Shooter::ourWeaponRangeFactor : 1.0f;
+	aReach = ammo->myMaxRange * f;
+	return true;
+}
+
+QC_Vector3f PLP_Unit::GetFirePosition() const
+{
+	const PLP_Shooter* shooter = myMultipleShooter ? myMultipleShooter->GetCurrentShooter() : nullptr;
+	return shooter ? shooter->GetFirePosition() : myPosition;
+}
+
+QC_Vector3f PLP_Unit::GetAimDirection() const
+{
+	const PLP_Shooter* shooter = myMultipleShooter ? myMultipleShooter->GetCurrentShooter() : nullptr;
+	return shooter ? shooter->GetAimDirection() : QC_Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void PLP_Unit::SelectShooter(u32 anIndex)
+{
+	if ((anIndex & 0x80u) || !myMultipleShooter || anIndex >= u32(myMultipleShooter->GetShooterCount()))
+		return;
+	(void)myMultipleShooter->SetCurrentShooter(s32(anIndex));
 }
 
 void PLP_Unit::SetHealth(s32 aHealth, s32 aHitDirection, bool aReportFlag)
@@ -416,6 +523,10 @@ void PLP_Unit::SetVisible(bool aVisibleFlag)
 	const bool shownFlag = aVisibleFlag && !IsHeldBack();
 	if (myVisualRep)
 		myVisualRep->SetVisible(shownFlag);
+	if (myEngineSoundSource)
+		myEngineSoundSource->SetVisible(shownFlag);
+	if (myAimerSoundSource)
+		myAimerSoundSource->SetVisible(shownFlag);
 }
 
 void PLP_Unit::SetMoveTarget(const QC_Vector3f& aPosition)
@@ -502,8 +613,7 @@ void PLP_Unit::Blink(bool anOnFlag)
 {
 	if (!myVisualRep || (ourBlinkSuppressedFlag && anOnFlag))
 		return;
-	if (!anOnFlag || myVisualRep->IsModelShown())
-		myVisualRep->SetAlphaPulse(anOnFlag, 0.4f, 1.0f);
+	myVisualRep->Blink(anOnFlag);
 }
 
 void PLP_Unit::SetFrozen(bool aFrozenFlag)
@@ -604,9 +714,8 @@ bool PLP_Unit::IsFreeToAct() const
 {
 	if (!myUnitType->IsSelectable())
 		return false;
-	// A stationary container part may act only while it holds no unit; the
-	// container parts are not built, so no unit holds a stationary one.
-	return true;
+	// A stationary container part may act only while it holds no unit.
+	return !(myContainer && myContainer->IsStationary() && myContainer->HoldsAnyUnit());
 }
 
 PLP_Unit* PLP_Unit::GetContainerOf() const
@@ -630,6 +739,16 @@ PLP_PredefinedSquad* PLP_Unit::GetSquad(u16 aUnit)
 	return unit ? unit->GetSquad() : nullptr;
 }
 
+void PLP_Unit::AddSplineDropModel(const char* aModelFile, const QC_Vector3f& anOffset, f32 aPitch, f32 aHeading)
+{
+	if (!myEffectContainer)
+		return;
+	const QC_Vector3f direction(-std::sin(aHeading) * std::cos(aPitch), std::sin(aPitch), std::cos(aHeading) * std::cos(aPitch));
+	if (!myEffectContainer->CreateGenericModel(aModelFile, myPosition + anOffset, 0.0f, direction, -1))
+		QC_ERROR("PLP_Unit::StartHoveringDownSpline(float aTime, const char* aModelFile): Failed to create spline model file %s",
+			aModelFile ? aModelFile : "");
+}
+
 void PLP_Unit::Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const
 {
 	if (IsLocalPlayers())
@@ -642,6 +761,16 @@ void PLP_Unit::OnShotAt(const PLP_Unit* anAttacker)
 	myAttackerCombinedType = anAttacker ? s32(anAttacker->myUnitType->GetCombinedType()) : s32(COMBINED_INFANTRY);
 }
 
+PLP_PhysRep_StandIn* PLP_Unit::GetPhysRep() const
+{
+	return myVisualRep ? myVisualRep->GetPhysRep() : nullptr;
+}
+
+bool PLP_Unit::HasAnimationTable() const
+{
+	return myUnitType->GetKind() == KIND_INFANTRY;
+}
+
 const PLP_Pose_StandIn& PLP_Unit::GetModelPose() const
 {
 	return myVisualRep->GetPose();
@@ -649,14 +778,16 @@ const PLP_Pose_StandIn& PLP_Unit::GetModelPose() const
 
 void PLP_Unit::PrivApplyHighlight()
 {
-	if (myVisualRep && !ourBlinkSuppressedFlag && myVisualRep->IsModelShown())
-		myVisualRep->SetAlphaPulse(true, 0.4f, 1.0f);
+	if (myVisualRep && !ourBlinkSuppressedFlag)
+		myVisualRep->Blink(true);
 }
 
 void PLP_Unit::Update()
 {
 	const f32 frameTime = QI_Time::ourElapsedTime;
 	myExplosionInputFlag = 0;
+	if (myVisualRep)
+		myVisualRep->Update();
 	for (PLP_UnitParasite* part : myParasites)
 		part->Update();
 	if (!IsHeldBack())
@@ -679,7 +810,7 @@ void PLP_Unit::Update()
 		{
 			mySpawnHighlightTime = 0.0f;
 			if (myVisualRep)
-				myVisualRep->SetAlphaPulse(false, 0.4f, 1.0f);
+				myVisualRep->Blink(false);
 		}
 	}
 	else if (myBlinkFlag)

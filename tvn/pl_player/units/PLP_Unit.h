@@ -30,6 +30,7 @@
 #include "QC_Matrix33.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
+#include "TVNO_CollisionInstance.h"
 #include "TVNO_GameObject.h"
 
 #include <memory>
@@ -45,7 +46,15 @@ class PLP_Stealth;
 class PLP_UnitContainer;
 class PLP_UnitParasite;
 class PLP_UnitRelations;
-class PLP_VisualRep_StandIn;
+class PLP_VisualRep;
+class PLP_EffectContainer_StandIn;
+class PLP_MultipleShooter;
+class PLP_Container;
+class PLP_BridgeLayer;
+class PLP_Repair;
+class PLP_EngineSoundSource;
+class PLP_AimerSoundSource;
+class TVNP_DirectFireModeParasite;
 class TVNO_StateManager;
 class PLP_PredefinedSquad;
 class PLP_SquadContainer;
@@ -107,8 +116,10 @@ public:
 	// Once a frame, from the table.
 	void Update();
 	// A unit frame: position, body heading, aim heading, the two frame
-	// values stored unchanged.
-	void ApplyFrame(const QC_Vector3f& aPosition, f32 aHeading, f32 anAimHeading, f32 aFrameValueA, f32 aFrameValueB);
+	// values stored unchanged, and the shooters' aim records (aShooterCount
+	// of them; none when 0).
+	void ApplyFrame(const QC_Vector3f& aPosition, f32 aHeading, f32 anAimHeading, f32 aFrameValueA, f32 aFrameValueB,
+		u32 aShooterCount = 0, const void* someAimRecords = nullptr);
 	// A health change; aReportFlag: the owner is the local player.
 	void SetHealth(s32 aHealth, s32 aHitDirection, bool aReportFlag);
 	// The fog of war's visibility.
@@ -164,6 +175,9 @@ public:
 	// direction of the angles (aPitch, aHeading), and its end.
 	void PlayUnload(f32 aPitch, f32 aHeading);
 	void PlayIdle();
+	// A drop model of the carrier's spline model at the seat offset a unit
+	// left by (the generic model through the effect container).
+	void AddSplineDropModel(const char* aModelFile, const QC_Vector3f& anOffset, f32 aPitch, f32 aHeading);
 
 	// Queries.
 	f32 GetSpeed() const;
@@ -187,18 +201,24 @@ public:
 	// The unit was shot at (anAttacker null: by infantry): its attacker's
 	// combined type is kept for the under-fire report.
 	void OnShotAt(const PLP_Unit* anAttacker);
-	// The shooter queries answer their neutral values until the client
-	// shooters exist: no reload, no shot estimate, the fire position is the
-	// unit's, no aim direction; a shooter index is not taken.
-	f32 GetReloadProgress() const { return 0.0f; }
-	bool GetShotEstimate(const QC_Vector3f& /*aPoint*/, f32& /*aSpread*/, f32& /*aDistance*/, f32& /*aReach*/) const { return false; }
-	QC_Vector3f GetFirePosition() const { return myPosition; }
-	QC_Vector3f GetAimDirection() const { return QC_Vector3f(0.0f, 0.0f, 0.0f); }
-	void SelectShooter(u32 /*anIndex*/) {}
+	// The current weapon's answers (the multiple shooter's current
+	// shooter); neutral without one: no reload, no shot estimate, the fire
+	// position is the unit's, no aim direction.
+	f32 GetReloadProgress() const;
+	bool GetShotEstimate(const QC_Vector3f& aPoint, f32& aSpread, f32& aDistance, f32& aReach) const;
+	QC_Vector3f GetFirePosition() const;
+	QC_Vector3f GetAimDirection() const;
+	// Ignored with bit 7 set, or without a shooter of that index.
+	void SelectShooter(u32 anIndex);
 
 	PLP_Mover* GetMover() const { return myMover; }
-	PLP_VisualRep_StandIn* GetVisualRep() const { return myVisualRep.get(); }
-	PLP_PhysRep_StandIn* GetPhysRep() const { return myPhysRep.get(); }
+	PLP_VisualRep* GetVisualRep() const { return myVisualRep.get(); }
+	PLP_PhysRep_StandIn* GetPhysRep() const;
+	PLP_MultipleShooter* GetMultipleShooter() const { return myMultipleShooter; }
+	PLP_Container* GetContainer() const { return myContainer; }
+	PLP_BridgeLayer* GetBridgeLayer() const { return myBridgeLayer; }
+	// Infantry plays its animations from its animation table.
+	bool HasAnimationTable() const;
 	const QC_GrowingArray<PLP_UnitParasite*>& GetParasites() const { return myParasites; }
 	// The model's pose (what the picture shows).
 	const PLP_Pose_StandIn& GetModelPose() const;
@@ -278,6 +298,20 @@ public:
 	// Parts and their flags.
 	PLP_Mover* myMover = nullptr;
 	PLP_Stealth* myStealth = nullptr;
+	// Parts that are also in the parasite list (which owns them), and the
+	// repair part, owned outside it.
+	PLP_MultipleShooter* myMultipleShooter = nullptr;
+	PLP_Container* myContainer = nullptr;
+	PLP_BridgeLayer* myBridgeLayer = nullptr;
+	PLP_Repair* myRepair = nullptr; // owned
+	PLP_EffectContainer_StandIn* myEffectContainer = nullptr;
+	TVNP_DirectFireModeParasite* myDirectFireMode = nullptr;
+	PLP_EngineSoundSource* myEngineSoundSource = nullptr;
+	PLP_AimerSoundSource* myAimerSoundSource = nullptr;
+	f32 myLastTargetingTime = 0.0f;
+	// The unit's collision (a laid bridge's while its bridge layer has it
+	// down).
+	TVNO_CollisionInstance myCollision;
 	bool myIsRepairerFlag = false;
 	bool myIsBridgeLayerFlag = false;
 	bool myHasDirectFireModeFlag = false;
@@ -325,7 +359,6 @@ private:
 	QC_Matrix33 myOrientation;
 	QC_GrowingArray<PLP_UnitParasite*> myParasites;
 	QC_GrowingArray<QueuedOrder*> myQueuedOrders;
-	std::unique_ptr<PLP_VisualRep_StandIn> myVisualRep;
-	std::unique_ptr<PLP_PhysRep_StandIn> myPhysRep;
+	std::unique_ptr<PLP_VisualRep> myVisualRep;
 	std::unique_ptr<TV3D_WaterTrail_StandIn> myWaterTrail;
 };

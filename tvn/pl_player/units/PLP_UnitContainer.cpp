@@ -121,7 +121,7 @@ bool PLP_UnitContainer::PrivRemove(u16 aUnit)
 	if (!unit)
 		return false;
 	PrivLeaveGrid(aUnit);
-	myRelations.RemoveUnit(aUnit);
+	myRelations.RemoveAllRelationsOf(aUnit);
 	if (myLastPickedBuildingUnit == unit)
 		myLastPickedBuildingUnit = nullptr;
 	std::erase(myPickCandidates, unit);

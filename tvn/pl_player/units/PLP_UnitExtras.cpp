@@ -1,6 +1,8 @@
 // The presentation extras of a client unit: its wake on the water and the
 // unload and idle animations of a unit that leaves a carrier.
 #include "PLP_Unit.h"
+#include "PLP_VisualRep.h"
+#include "PL3D_Rep.h"
 
 #include "PLCO_Map.h"
 #include "PLCO_UnitType.h"

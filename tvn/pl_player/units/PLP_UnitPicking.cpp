@@ -8,6 +8,7 @@
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
+#include "PLP_VisualRep.h"
 #include "PLP_UnitParts_StandIn.h"
 #include "QI_Time.h"
 
@@ -58,7 +59,7 @@ bool PLP_UnitContainer::IsPickable(const PLP_Unit& aUnit) const
 
 QC_Vector3f PLP_UnitContainer::PrivModelCentre(const PLP_Unit& aUnit)
 {
-	if (const PLP_VisualRep_StandIn* rep = aUnit.GetVisualRep())
+	if (const PLP_VisualRep* rep = aUnit.GetVisualRep())
 	{
 		const PLP_Pose_StandIn& pose = rep->GetPose();
 		return QC_Vector3f(pose.myPosition[0], pose.myPosition[1] + aUnit.GetRadius() * 0.5f, pose.myPosition[2]);

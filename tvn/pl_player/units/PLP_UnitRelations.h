@@ -2,8 +2,11 @@
 // of (first unit, second unit) pairs by relation kind as the game sends them
 // (list 1: a unit leaving its carrier, with the carrier second; list 2:
 // carrier and carried unit). The unit events add and remove pairs; the
-// units, the table and the squads read them. The boarding and leaving steps
-// that go with the pairs belong to the containers, which are not built yet.
+// units, the table and the squads read them. AddRelation, RemoveRelations
+// and RemoveAllRelationsOf also show what the pairs mean (PLP_Container.cpp):
+// a unit boarding a carrier (list 2) hides in it and reappears when it
+// leaves; a repairer and the repaired unit (list 4) play their repair
+// animations.
 //
 // Main thread only.
 #pragma once
@@ -44,6 +47,30 @@ public:
 		});
 		return u32(before - list.size());
 	}
+	// Adds the pair and shows it (boarding, repair start); false for a list
+	// index of 6 or more.
+	bool AddRelation(u32 aList, u16 aFirst, u16 aSecond);
+	// Removes every matching pair (ANY_UNIT matches any), each shown as it
+	// goes (leaving, repair end); the last pair takes a freed place. The
+	// number removed.
+	u32 RemoveRelations(u32 aList, u16 aFirst, u16 aSecond);
+	// The same for every pair of every list in which aUnit stands.
+	void RemoveAllRelationsOf(u16 aUnit);
+	bool Has(u32 aList, u16 aFirst, u16 aSecond) const
+	{
+		if (aList >= NUM_LISTS)
+			return false;
+		for (const Pair& pair : myLists[aList])
+			if ((aFirst == ANY_UNIT || pair.first == aFirst) && (aSecond == ANY_UNIT || pair.second == aSecond))
+				return true;
+		return false;
+	}
+	// What was shown: boardings, leavings, the all-aboard reports of the
+	// local player's squads (their voice comes with the unit feedback).
+	u32 myBoardings = 0;
+	u32 myLeavings = 0;
+	u32 myAllAboardReports = 0;
+
 	// Removes every pair of every list in which aUnit stands.
 	void RemoveUnit(u16 aUnit)
 	{
@@ -77,5 +104,8 @@ public:
 	const std::vector<Pair>& GetList(u32 aList) const { return myLists[aList < NUM_LISTS ? aList : 0]; }
 
 private:
+	void PrivBoard(class PLP_Unit& aCarrier, class PLP_Unit& aUnit);
+	void PrivLeave(u32 aList, u16 aFirst, u16 aSecond);
+
 	std::vector<Pair> myLists[NUM_LISTS];
 };

@@ -5,6 +5,8 @@
 #include "PL3D_Render.h"
 #include "PLP_CoverMap.h"
 #include "PL3D_World.h"
+#include "PLP_EffectContainer.h"
+#include "PLP_EffectWorld.h"
 #include "PLP_CameraManager.h"
 #include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
@@ -24,6 +26,16 @@
 #include "QC_Str.h"
 #include "QC_StrConvert.h"
 #include "QI_Time.h"
+#include "PLP_BuildingContainer.h"
+#include "TVNO_DeployableType.h"
+#include "TVNO_PropTypeSet.h"
+#include "TVNP_AnimationManager.h"
+#include "TVNP_Deployable.h"
+#include "TVNP_FenceContainer.h"
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_PropContainer.h"
+#include "TVNP_SpecMeshContainer.h"
+#include "TVNP_UnitClusters.h"
 
 namespace
 {
@@ -36,6 +48,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myGame(aSetup.myGame)
 	, myMission(aSetup.myMission)
 	, myUnitTypes(aSetup.myUnitTypes)
+	, myCloudTypes(aSetup.myCloudTypes)
 	, myNetworkPlayFlag(aSetup.myNetworkPlayFlag)
 	, myMultiplayerFlag(aSetup.myMultiplayerFlag)
 	, myReplayFlag(aSetup.myReplayFlag)
@@ -57,7 +70,14 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myBuildingRelations(&myUnitPresentation)
 	, myCoverMap(std::make_unique<PLP_CoverMap>())
 	, myObjectives(aSetup.myMission)
+	, myObjects(std::make_unique<TVNP_GameObjectContainer>(TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMin,
+		  TVNP_GameObjectContainer::ourWorldMax, TVNP_GameObjectContainer::ourWorldMax))
+	, myLineOfSightObjects(std::make_unique<TVNP_GameObjectContainer>(TVNP_GameObjectContainer::ourWorldMin,
+		  TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMax, TVNP_GameObjectContainer::ourWorldMax))
+	, myFences(std::make_unique<TVNP_FenceContainer>(TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMax))
 {
+	(void)myDeployableTypes.Init(8, 8);
+	(void)myAnimationSets.Init(1, 1);
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
 	myStartingUnitTypes[1] = aSetup.myStartingUnitTypes[1];
 	myTeamSlots.Reset();
@@ -73,6 +93,8 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	myUnitRelations = std::make_unique<PLP_UnitRelations>();
 	mySquads = std::make_unique<PLP_SquadContainer>();
 	myUnitTable = std::make_unique<PLP_UnitContainer>(*myUnitRelations, *mySquads, PrivLocalRecord());
+	// The effects, drawn into no world until the loading makes one.
+	PrivInitEffectContext();
 	PLP_Mover::ourRemoteGameFlag = myNetworkPlayFlag && myGame && myGame->IsNetworkClient();
 	// One view per match: a second one takes the name over.
 	if (ourCurrent)
@@ -85,7 +107,9 @@ PLP_Player::~PLP_Player()
 	// The workers stop first.
 	PrivStopThreads();
 	PrivRemoveCommands();
+	myEffects.reset();
 	myUnitTable.reset();
+	PrivDeleteWorldObjects();
 	// The physics world goes after everything that held bodies in it.
 	myPhysics.reset();
 	if (ourCurrent == this)
@@ -96,6 +120,27 @@ PLP_Player::~PLP_Player()
 			render->DestroyWorld();
 		myRenderWorld = nullptr;
 	}
+}
+
+void PLP_Player::PrivDeleteWorldObjects()
+{
+	myUnitClusters.reset();
+	for (TVNP_Deployable* deployable : myDeployables)
+	{
+		myObjects->Remove(deployable);
+		delete deployable;
+	}
+	myDeployables.clear();
+	myDeployableTypes.DeleteAll();
+	myDeployableTypes.Clear();
+	myAnimationSets.DeleteAll();
+	myBuildings.reset();
+	myBuildingTypes.reset();
+	mySpecMeshes.reset();
+	// The fences move the props' models.
+	myFences.reset();
+	myProps.reset();
+	myPropTypes.reset();
 }
 
 void PLP_Player::ExitApp()

@@ -45,6 +45,7 @@
 #include "PLP_UnitStateFeed.h"
 #include "PLP_WorkerFeed.h"
 #include "QC_Types.h"
+#include "QC_GrowingArray.h"
 #include "QC_Vector3.h"
 #include "TV3D_FogOfWar_StandIn.h"
 #include "TV3D_WindField_StandIn.h"
@@ -63,11 +64,14 @@ class PL3D_World;
 class PLCO_Profile;
 class PLP_CoverMap;
 class PLP_Physics;
+class PLP_EffectContainer;
+class PLP_EffectWorld;
 struct AutoPropCreateData;
 class PLCO_IGame;
 class PLCO_MissionInfo;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
+class PLCO_CloudType;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
 class PLP_CameraManager;
@@ -80,6 +84,17 @@ class PLP_DemoEvent;
 class PLP_SquadContainer;
 class PLP_Unit;
 class PLP_UnitContainer;
+class PLP_BuildingContainer;
+class TVNO_BuildingTypeSet;
+class TVNO_DeployableType;
+class TVNO_PropTypeSet;
+class TVNP_Deployable;
+class TVNP_FenceContainer;
+struct TVNP_AnimationSet;
+class TVNP_GameObjectContainer;
+class TVNP_PropContainer;
+class TVNP_SpecMeshContainer;
+class TVNP_UnitClusters;
 class PLP_UnitRelations;
 class QG_Manager;
 class QG_Widget;
@@ -143,6 +158,9 @@ public:
 		// none), which the view preloads the models of.
 		const PLCO_MissionInfo* myMission = nullptr;
 		const PLCO_UnitTypeSet* myUnitTypes = nullptr;
+		// The match's cloud types (not owned; null: none), whose models the
+		// effects show.
+		const QC_GrowingArray<PLCO_CloudType*>* myCloudTypes = nullptr;
 		// The profile's wind option: the wind field is computed, stepped
 		// and worked on by the wind thread.
 		bool myWindFlag = false;
@@ -493,8 +511,54 @@ public:
 	// The client unit table, the unit relation store and the local player's
 	// squads.
 	PLP_UnitContainer& GetUnitTable() const { return *myUnitTable; }
+	// The client world objects: the main and the line-of-sight object
+	// containers (made with the view), the mission's prop types, the props
+	// and the special meshes (made while the match loads; null before and
+	// without a mission).
+	TVNP_GameObjectContainer& GetObjectContainer() const { return *myObjects; }
+	TVNP_GameObjectContainer& GetLineOfSightObjects() const { return *myLineOfSightObjects; }
+	TVNP_PropContainer* GetPropContainer() const { return myProps.get(); }
+	TVNP_FenceContainer& GetFences() const { return *myFences; }
+	TVNP_SpecMeshContainer* GetSpecMeshes() const { return mySpecMeshes.get(); }
+	// The unit clusters of the overview displays (made while the match
+	// loads, rebuilt each frame while clustering is on).
+	TVNP_UnitClusters* GetUnitClusters() const { return myUnitClusters.get(); }
+	PLP_BuildingContainer* GetBuildingContainer() const { return myBuildings.get(); }
+	// The deployables the game created, in the order it did.
+	const std::vector<TVNP_Deployable*>& GetDeployables() const { return myDeployables; }
+	// The infantry's animation tables (TVNP_AnimationManager).
+	const QC_GrowingArray<TVNP_AnimationSet*>& GetAnimationSets() const { return myAnimationSets; }
+	bool myUnitClusteringFlag = true;
 	PLP_UnitRelations& GetUnitRelations() const { return *myUnitRelations; }
 	PLP_SquadContainer& GetSquads() const { return *mySquads; }
+	// The effect container (projectiles, explosions, clouds, markers, script
+	// models): made with the view, initialised by its loading, stepped by
+	// its frame.
+	PLP_EffectContainer& GetEffects() const { return *myEffects; }
+	// The loading's effects step: the effects draw into the visual world
+	// (none: nothing is drawn), and the container builds its tables from the
+	// unit types, the support weapons, the cloud types and the map's hit
+	// effects file. False, logged, when a table cannot be built.
+	[[nodiscard]] bool InitEffects();
+	// The running "SupportThingMarker" events, each with its marker (null
+	// when none was made).
+	struct SupportMarkerEvent
+	{
+		u32 myEventId = 0;
+		f32 myTime = 0.0f;
+		u32 myWords[2] = {0, 0};
+		const void* myMarker = nullptr;
+	};
+	const std::vector<SupportMarkerEvent>& GetSupportMarkerEvents() const { return mySupportMarkerEvents; }
+	// The recent explosions the view's physics hears (merged when close).
+	struct RecentExplosion
+	{
+		QC_Vector3f myPosition;
+		f32 myRadius = 0.0f;
+		f32 myForce = 0.0f;
+		f32 myTime = 0.0f;
+	};
+	const std::vector<RecentExplosion>& GetRecentExplosions() const { return myRecentExplosions; }
 	// The line-of-sight records of a multiplayer view, with their expiry.
 	struct LOSArea
 	{
@@ -909,6 +973,16 @@ private:
 	void PrivReadDropships(const Ice* aGameData);
 	void PrivReadAutoProps();
 	[[nodiscard]] bool PrivCreateVisualWorld();
+	// The mission's prop types and the props; true without a mission.
+	[[nodiscard]] bool PrivCreateProps();
+	// The map's roads and surround meshes; true without a mission.
+	[[nodiscard]] bool PrivCreateSpecMeshes();
+	// The mission's building types and the buildings.
+	void PrivCreateBuildings();
+	// The moving units knock fences over; the falling fences fall.
+	void PrivUpdateFences(f32 aFrameTime);
+	// The client objects go before the world that holds their models.
+	void PrivDeleteWorldObjects();
 	void PrivReadResupplyAndMarker(const Ice* aGameData);
 	[[nodiscard]] bool PrivStartThreads();
 	void PrivStopThreads();
@@ -948,6 +1022,26 @@ private:
 	// team plays.
 	bool PrivIsPlayingFaction(s32 aTeam) const;
 	void PrivResetPresetTeamSlot(u8 aSlot);
+	// The effect events (PLP_PlayerEffectEvents.cpp).
+	void PrivInitEffectContext();
+	void PrivRefreshEffectContext();
+	bool PrivUnitProjectile(s32 aKind, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity, u16 aShooter, f32 aTrackFactor,
+		u16 aTargetUnit, const QC_Vector3f& aTarget, u16 aUnit);
+	bool PrivSupportProjectile(s32 aKind, u32 anId, s32 aSupportThing, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity,
+		f32 aTrackFactor, u16 aTargetUnit, const QC_Vector3f& aTarget);
+	bool PrivDestroyAllProjectiles();
+	bool PrivAntiProjectile(u32 aProjectile);
+	bool PrivCreateGenericModelFromScript(const char* aModelFile, const QC_Vector3f& aPosition, f32 aTimeToLive, const QC_Vector3f& aDirection,
+		const char* aSoundSource, const char* aSplineFile, s32 anId);
+	bool PrivDeleteGenericModel(s32 anId);
+	bool PrivSpawnExplosion(const QC_Vector3f& aPosition, f32 aRadius, f32 aForce, f32 aForestDestroyRadius);
+	bool PrivSpawnExplosionWithCrater(const QC_Vector3f& aPosition, f32 aRadius, f32 aForce, f32 aForestDestroyRadius, u16 aHitEffectIndex);
+	bool PrivNukeGroundEffect(const QC_Vector3f& aPosition, f32 anInnerRadius, f32 anOuterRadius, s32 aHitEffectIndex, s32 aBrushIndex);
+	bool PrivCreateCloud(u32 aType, const QC_Vector3f& aPosition, f32 aTimeToLive);
+	bool PrivSupportThingSpawnedDelayed(u32 anId, const QC_Vector3f& aPosition, s32 aTeam, const QC_Vector3f& aDirection, f32 aTimeSinceCreation);
+	bool PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, f32 aTime);
+	bool PrivSupportThingMarkerStopped(u32 anEventId);
+	bool PrivDeleteSupportMarkerByName(u32 aName);
 	void PrivRebuildDropZoneMarkers(u32 aSlot);
 	void PrivGameEventLine(const char16_t* aLine);
 
@@ -1000,6 +1094,21 @@ private:
 	bool PrivDestroyUnitRelationsUnit(u16 aUnit);
 	bool PrivSaveClientStateForUnit(u16 aUnit);
 	bool PrivRestoreClientStateForUnit(u16 anOldUnit, u16 aNewUnit);
+	// The unit parts' events (view/PLP_PlayerPartEvents.cpp).
+	bool PrivErrorFeedback(u16 aUnit);
+	bool PrivShooterAcquiredTarget(u16 aShooter, u16 aTargetUnit);
+	bool PrivSwitchShooter(u16 aUnit, u8 aShooterNumber);
+	bool PrivShooterQueuedAttack(u16 aShooter, f32 aX, f32 aY, f32 aZ);
+	bool PrivSetShooterNumRounds(u16 aUnitId, u16 aShooterIndex, u16 aNumRounds);
+	bool PrivSetShooterAmmoType(u16 aUnitId, u16 aShooterIndex, u32 anAmmoName);
+	bool PrivContainerWillLoad(u16 aContainer, u16 aSquadId, f32 aX, f32 aY, f32 aZ);
+	bool PrivResidentWillEnterBuilding(u16 aResident, f32 anEnterX, f32 anEnterY, f32 anEnterZ);
+	class PLP_BridgeLayer* PrivFindBridgeLayer(u16 aUnit, const char* anOrigin) const;
+	bool PrivBridgeLayerWillLayBridge(u16 aUnit, f32 aHeading, f32 aX, f32 aY, f32 aZ);
+	bool PrivBridgeLayerIsBridge(u16 aUnit);
+	bool PrivBridgeLayerWillRemoveBridge(u16 aUnit);
+	bool PrivSpecialAbilityEvent(u16 aUnitId, const char* anOrigin);
+	bool PrivDisableSpecialAbilities(u16 aUnitId, bool aDisableFlag);
 	bool PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument);
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
 	void PrivCreateCamPosDebugInfo();
@@ -1061,6 +1170,7 @@ private:
 	PLCO_IGame* myGame;
 	const PLCO_MissionInfo* myMission;
 	const PLCO_UnitTypeSet* myUnitTypes;
+	const QC_GrowingArray<PLCO_CloudType*>* myCloudTypes;
 	bool myNetworkPlayFlag;
 	bool myMultiplayerFlag;
 	bool myReplayFlag;
@@ -1229,4 +1339,24 @@ private:
 	std::unique_ptr<PLP_UnitRelations> myUnitRelations;
 	std::unique_ptr<PLP_SquadContainer> mySquads;
 	std::unique_ptr<PLP_UnitContainer> myUnitTable;
+	std::unique_ptr<TVNP_GameObjectContainer> myObjects;
+	std::unique_ptr<TVNP_GameObjectContainer> myLineOfSightObjects;
+	std::unique_ptr<TVNP_FenceContainer> myFences;
+	std::unique_ptr<TVNO_PropTypeSet> myPropTypes;
+	std::unique_ptr<TVNP_PropContainer> myProps;
+	std::unique_ptr<TVNP_SpecMeshContainer> mySpecMeshes;
+	std::unique_ptr<TVNP_UnitClusters> myUnitClusters;
+	std::unique_ptr<TVNO_BuildingTypeSet> myBuildingTypes;
+	std::unique_ptr<PLP_BuildingContainer> myBuildings;
+	// The unit types' deployable types (keyed by their place in the list)
+	// and the deployables, owned.
+	QC_GrowingArray<TVNO_DeployableType*> myDeployableTypes;
+	std::vector<TVNP_Deployable*> myDeployables;
+	QC_GrowingArray<TVNP_AnimationSet*> myAnimationSets;
+	// The effects, after the units: they go first (the destructor), before
+	// the world their models live in.
+	std::unique_ptr<PLP_EffectWorld> myEffectWorld;
+	std::unique_ptr<PLP_EffectContainer> myEffects;
+	std::vector<SupportMarkerEvent> mySupportMarkerEvents;
+	std::vector<RecentExplosion> myRecentExplosions;
 };

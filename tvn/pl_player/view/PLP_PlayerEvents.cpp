@@ -4,6 +4,7 @@
 // the event interface's declarations and the event table; keep them in step.
 #include "PLP_Player.h"
 
+#include "PL3D_Environment.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -12,7 +13,12 @@
 #include "PLP_UnitContainer.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QC_Hash.h"
 #include "TVNO_Hull.h"
+#include "TVNO_DeployableType.h"
+#include "TVNP_Deployable.h"
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_PropContainer.h"
 
 bool PLP_Player::PlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChanges)
 {
@@ -147,36 +153,34 @@ bool PLP_Player::EnableSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId)
 {
 	PrivArrive(21);
 	PrivRecord(PLP_DemoEvent(21).Add(aUnitId).Add(aSpecialAbilityId));
-	return PrivNotBuilt(21);
+	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::EnableSpecialAbility");
 }
 
 bool PLP_Player::DisableSpecialAbilities(u16 aUnitId, bool aDisableFlag)
 {
-	(void)aDisableFlag;
-	(void)aUnitId;
 	PrivArrive(22);
-	return PrivNotBuilt(22);
+	return PrivDisableSpecialAbilities(aUnitId, aDisableFlag);
 }
 
 bool PLP_Player::ResetSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId, f32 aCooldownLeft)
 {
 	PrivArrive(23);
 	PrivRecord(PLP_DemoEvent(23).Add(aUnitId).Add(aSpecialAbilityId).Add(aCooldownLeft));
-	return PrivNotBuilt(23);
+	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::ResetSpecialAbility");
 }
 
 bool PLP_Player::SpecialAbilityStartProcessing(u16 aUnitId, s32 aSpecialAbilityId, f32 aMaxTime)
 {
 	PrivArrive(24);
 	PrivRecord(PLP_DemoEvent(24).Add(aUnitId).Add(aSpecialAbilityId).Add(aMaxTime));
-	return PrivNotBuilt(24);
+	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::SpecialAbilityStartProcessing");
 }
 
 bool PLP_Player::SpecialAbilityPending(u16 aUnitId, s32 aSpecialAbilityId)
 {
 	PrivArrive(25);
 	PrivRecord(PLP_DemoEvent(25).Add(aUnitId).Add(aSpecialAbilityId));
-	return PrivNotBuilt(25);
+	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::SpecialAbilityPending");
 }
 
 bool PLP_Player::PlayerError(const char* aMessage)
@@ -265,84 +269,84 @@ bool PLP_Player::ProjectileStraightCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 
 {
 	PrivArrive(35);
 	PrivRecord(PLP_DemoEvent(35).Add(anId).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(aShooter).Add(aUnit));
-	return PrivNotBuilt(35);
+	return PrivUnitProjectile(0, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, 0.0f, 0, QC_Vector3f(), aUnit);
 }
 
 bool PLP_Player::ProjectileBallisticCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16 aUnit)
 {
 	PrivArrive(36);
 	PrivRecord(PLP_DemoEvent(36).Add(anId).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(aShooter).Add(aUnit));
-	return PrivNotBuilt(36);
+	return PrivUnitProjectile(1, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, 0.0f, 0, QC_Vector3f(), aUnit);
 }
 
 bool PLP_Player::ProjectileHomingUnitCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, f32 aTrackFactor, u16 aTarget, u16 aUnit)
 {
 	PrivArrive(37);
 	PrivRecord(PLP_DemoEvent(37).Add(anId).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(aShooter).Add(aTrackFactor).Add(aTarget).Add(aUnit));
-	return PrivNotBuilt(37);
+	return PrivUnitProjectile(2, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, aTrackFactor, aTarget, QC_Vector3f(), aUnit);
 }
 
 bool PLP_Player::ProjectileHomingTargetCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u16 aUnit)
 {
 	PrivArrive(38);
 	PrivRecord(PLP_DemoEvent(38).Add(anId).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(aShooter).Add(aTrackFactor).Position(aTargetX, aTargetY, aTargetZ).Add(aUnit));
-	return PrivNotBuilt(38);
+	return PrivUnitProjectile(3, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aShooter, aTrackFactor, 0, QC_Vector3f(aTargetX, aTargetY, aTargetZ), aUnit);
 }
 
 bool PLP_Player::ProjectileStraightSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel)
 {
 	PrivArrive(39);
 	PrivRecord(PLP_DemoEvent(39).Add(anId).Add(aSupportThing).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(anUpgradeLevel));
-	return PrivNotBuilt(39);
+	return PrivSupportProjectile(0, anId, aSupportThing, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), 0.0f, 0, QC_Vector3f());
 }
 
 bool PLP_Player::ProjectileBallisticSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel)
 {
 	PrivArrive(40);
 	PrivRecord(PLP_DemoEvent(40).Add(anId).Add(aSupportThing).Position(aX, aY, aZ).Position(aVectorX, aVectorY, aVectorZ).Add(anUpgradeLevel));
-	return PrivNotBuilt(40);
+	return PrivSupportProjectile(1, anId, aSupportThing, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), 0.0f, 0, QC_Vector3f());
 }
 
 bool PLP_Player::ProjectileHomingSupportCreate_Position(u32 aProjectile, s32 aSupportThing, f32 aSourceX, f32 aSourceY, f32 aSourceZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u32 anUpgradeLevel)
 {
 	PrivArrive(41);
 	PrivRecord(PLP_DemoEvent(41).Add(aProjectile).Add(aSupportThing).Position(aSourceX, aSourceY, aSourceZ).Position(aVectorX, aVectorY, aVectorZ).Add(aTrackFactor).Position(aTargetX, aTargetY, aTargetZ).Add(anUpgradeLevel));
-	return PrivNotBuilt(41);
+	return PrivSupportProjectile(3, aProjectile, aSupportThing, QC_Vector3f(aSourceX, aSourceY, aSourceZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aTrackFactor, 0, QC_Vector3f(aTargetX, aTargetY, aTargetZ));
 }
 
 bool PLP_Player::ProjectileHomingSupportCreate_Unit(u32 aProjectile, s32 aSupportThing, f32 aSourceX, f32 aSourceY, f32 aSourceZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, f32 aTrackFactor, u16 aUnit, u32 anUpgradeLevel)
 {
 	PrivArrive(42);
 	PrivRecord(PLP_DemoEvent(42).Add(aProjectile).Add(aSupportThing).Position(aSourceX, aSourceY, aSourceZ).Position(aVectorX, aVectorY, aVectorZ).Add(aTrackFactor).Add(aUnit).Add(anUpgradeLevel));
-	return PrivNotBuilt(42);
+	return PrivSupportProjectile(2, aProjectile, aSupportThing, QC_Vector3f(aSourceX, aSourceY, aSourceZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), aTrackFactor, aUnit, QC_Vector3f());
 }
 
 bool PLP_Player::DestroyAllProjectiles()
 {
 	PrivArrive(43);
 	PrivRecord(PLP_DemoEvent(43));
-	return PrivNotBuilt(43);
+	return PrivDestroyAllProjectiles();
 }
 
 bool PLP_Player::CreateGenericModelFromScript(const char* aModelFile, f32 aX, f32 aY, f32 aZ, f32 aTimeToLive, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, const char* aSoundSource, const char* aSplineFile, s32 anId)
 {
 	PrivArrive(44);
 	PrivRecord(PLP_DemoEvent(44).Add(aModelFile).Position(aX, aY, aZ).Add(aTimeToLive).Position(aDirectionX, aDirectionY, aDirectionZ).Add(aSoundSource).Add(aSplineFile).Add(anId));
-	return PrivNotBuilt(44);
+	return PrivCreateGenericModelFromScript(aModelFile, QC_Vector3f(aX, aY, aZ), aTimeToLive, QC_Vector3f(aDirectionX, aDirectionY, aDirectionZ), aSoundSource, aSplineFile, anId);
 }
 
 bool PLP_Player::DeleteGenericModel(s32 anId)
 {
 	PrivArrive(45);
 	PrivRecord(PLP_DemoEvent(45).Add(anId));
-	return PrivNotBuilt(45);
+	return PrivDeleteGenericModel(anId);
 }
 
 bool PLP_Player::AntiProjectile(u32 aProjectile)
 {
 	PrivArrive(46);
 	PrivRecord(PLP_DemoEvent(46).Add(aProjectile));
-	return PrivNotBuilt(46);
+	return PrivAntiProjectile(aProjectile);
 }
 
 bool PLP_Player::AddCommandPoint(s32 aName, const char* aDefinition, f32 aX, f32 aY, f32 aZ, s32 aTeam, bool anIsCapturableFlag)
@@ -488,21 +492,34 @@ bool PLP_Player::PropDamaged(s32 aName, s32 aState, bool aCreateDeathEffectFlag)
 {
 	PrivArrive(68);
 	PrivRecord(PLP_DemoEvent(68).Add(aName).Add(aState).Add(aCreateDeathEffectFlag));
-	return PrivNotBuilt(68);
+	if (myProps)
+		myProps->OnPropDamaged(aName, aState, aCreateDeathEffectFlag);
+	return true;
 }
 
 bool PLP_Player::RepairablePropDamaged(s32 aName, s32 aState, s32 aHealth, s32 aFaction, bool aCreateDeathEffectFlag)
 {
 	PrivArrive(69);
 	PrivRecord(PLP_DemoEvent(69).Add(aName).Add(aState).Add(aHealth).Add(aFaction).Add(aCreateDeathEffectFlag));
-	return PrivNotBuilt(69);
+	if (myProps)
+		(void)myProps->OnRepairablePropDamaged(aName, aState, aHealth, aFaction, aCreateDeathEffectFlag);
+	return true;
 }
 
 bool PLP_Player::DeployableCreate(s32 aName, u8 aPlayer, s32 aTypeName, f32 aX, f32 aY, f32 aZ, f32 aHeading, s32 aHealth)
 {
 	PrivArrive(71);
 	PrivRecord(PLP_DemoEvent(71).Add(aName).Add(aPlayer).Add(aTypeName).Position(aX, aY, aZ).Add(aHeading).Add(aHealth));
-	return PrivNotBuilt(71);
+	// The type is the place in the deployable type list; an unknown one or
+	// a model that cannot be made leaves nothing in the grid.
+	const TVNO_DeployableType* type = aTypeName >= 0 && aTypeName < myDeployableTypes.Count() ? myDeployableTypes[aTypeName] : nullptr;
+	TVNP_Deployable* deployable = type ? TVNP_Deployable::Create(QC_Vector3f(aX, aY, aZ), aName, *type, aHeading, aPlayer, nullptr) : nullptr;
+	if (deployable)
+	{
+		myObjects->Add(deployable);
+		myDeployables.push_back(deployable);
+	}
+	return true;
 }
 
 bool PLP_Player::DeployableDamaged(s32 aName, s32 aHealth)
@@ -516,14 +533,14 @@ bool PLP_Player::SpawnExplosion(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aStreng
 {
 	PrivArrive(73);
 	PrivRecord(PLP_DemoEvent(73).Position(aX, aY, aZ).Add(aRadius).Add(aStrength).Add(anExplosionForce).Add(aForestDestroyRadius));
-	return PrivNotBuilt(73);
+	return PrivSpawnExplosion(QC_Vector3f(aX, aY, aZ), aRadius, anExplosionForce, aForestDestroyRadius);
 }
 
 bool PLP_Player::SpawnExplosionWithCrater(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aStrength, f32 anExplosionForce, f32 aForestDestroyRadius, u16 aCraterHitEffectIndex)
 {
 	PrivArrive(74);
 	PrivRecord(PLP_DemoEvent(74).Position(aX, aY, aZ).Add(aRadius).Add(aStrength).Add(anExplosionForce).Add(aForestDestroyRadius).Add(aCraterHitEffectIndex));
-	return PrivNotBuilt(74);
+	return PrivSpawnExplosionWithCrater(QC_Vector3f(aX, aY, aZ), aRadius, anExplosionForce, aForestDestroyRadius, aCraterHitEffectIndex);
 }
 
 bool PLP_Player::UnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, s32 aCurrentHealth, s32 aCurrentFireBehaviour, f32 aCurrentExperience, u8 aNumShooters, s32 aSquadId, s32 aFortificationId, u8 aDirectFirePlayerSlot, bool anIsReplacementUnitFlag, s32 aSpawnSource)
@@ -746,63 +763,63 @@ bool PLP_Player::ShooterIsAttacking_UnitList(u16 aShooter, u8 aCount, const u16*
 {
 	PrivArrive(104);
 	PrivRecord(PLP_DemoEvent(104).Add(aShooter).List(aCount, someTargets));
-	return PrivNotBuilt(104);
+	return PrivUnitCheck(aShooter);
 }
 
 bool PLP_Player::ShooterIsAttacking_Unit(u16 aShooter, u16 aTargetUnit)
 {
 	PrivArrive(105);
 	PrivRecord(PLP_DemoEvent(105).Add(aShooter).Add(aTargetUnit));
-	return PrivNotBuilt(105);
+	return PrivUnitCheck(aShooter);
 }
 
 bool PLP_Player::ShooterIsAttacking_Pos(u16 aShooter, f32 aX, f32 aY, f32 aZ)
 {
 	PrivArrive(106);
 	PrivRecord(PLP_DemoEvent(106).Add(aShooter).Position(aX, aY, aZ));
-	return PrivNotBuilt(106);
+	return PrivUnitCheck(aShooter);
 }
 
 bool PLP_Player::ShooterCantAttack_UnitList(u16 aShooter, u8 aCount, const u16* someTargets)
 {
 	PrivArrive(107);
 	PrivRecord(PLP_DemoEvent(107).Add(aShooter).List(aCount, someTargets));
-	return PrivNotBuilt(107);
+	return true;
 }
 
 bool PLP_Player::ShooterCantAttack_Unit(u16 aShooter, u16 aTargetUnit)
 {
 	PrivArrive(108);
 	PrivRecord(PLP_DemoEvent(108).Add(aShooter).Add(aTargetUnit));
-	return PrivNotBuilt(108);
+	return PrivErrorFeedback(aShooter);
 }
 
 bool PLP_Player::ShooterCantAttack_Pos(u16 aShooter, f32 aX, f32 aY, f32 aZ)
 {
 	PrivArrive(109);
 	PrivRecord(PLP_DemoEvent(109).Add(aShooter).Position(aX, aY, aZ));
-	return PrivNotBuilt(109);
+	return true;
 }
 
 bool PLP_Player::ShooterAcquiredTarget(u16 aShooter, u16 aTargetUnit)
 {
 	PrivArrive(110);
 	PrivRecord(PLP_DemoEvent(110).Add(aShooter).Add(aTargetUnit));
-	return PrivNotBuilt(110);
+	return PrivShooterAcquiredTarget(aShooter, aTargetUnit);
 }
 
 bool PLP_Player::SwitchShooter(u16 aUnit, u8 aShooterNumber)
 {
 	PrivArrive(111);
 	PrivRecord(PLP_DemoEvent(111).Add(aUnit).Add(aShooterNumber));
-	return PrivNotBuilt(111);
+	return PrivSwitchShooter(aUnit, aShooterNumber);
 }
 
 bool PLP_Player::ShooterQueuedAttack(u16 aShooter, f32 aX, f32 aY, f32 aZ)
 {
 	PrivArrive(112);
 	PrivRecord(PLP_DemoEvent(112).Add(aShooter).Position(aX, aY, aZ));
-	return PrivNotBuilt(112);
+	return PrivShooterQueuedAttack(aShooter, aX, aY, aZ);
 }
 
 bool PLP_Player::SpawnerSetPayload(u16 aSpawner)
@@ -823,137 +840,127 @@ bool PLP_Player::ContainerWillLoad(u16 aContainer, u16 aSquadId, f32 aX, f32 aY,
 {
 	PrivArrive(115);
 	PrivRecord(PLP_DemoEvent(115).Add(aContainer).Add(aSquadId).Position(aX, aY, aZ));
-	return PrivNotBuilt(115);
+	return PrivContainerWillLoad(aContainer, aSquadId, aX, aY, aZ);
 }
 
 bool PLP_Player::ContainerCantLoad(u16 aContainer, u16 aContainable)
 {
 	PrivArrive(116);
 	PrivRecord(PLP_DemoEvent(116).Add(aContainer).Add(aContainable));
-	return PrivNotBuilt(116);
+	return PrivUnitCheck(aContainable);
 }
 
 bool PLP_Player::ContainerCantUnload(u16 aContainer, u16 aContainable)
 {
 	PrivArrive(117);
 	PrivRecord(PLP_DemoEvent(117).Add(aContainer).Add(aContainable));
-	return PrivNotBuilt(117);
+	return PrivUnitCheck(aContainer);
 }
 
 bool PLP_Player::ContainerCantUnloadAll(u16 aContainer)
 {
 	PrivArrive(118);
 	PrivRecord(PLP_DemoEvent(118).Add(aContainer));
-	return PrivNotBuilt(118);
+	return PrivUnitCheck(aContainer);
 }
 
 bool PLP_Player::UnitWillLoadQueued(u16 aUnit, u16 aContainer)
 {
 	PrivArrive(119);
 	PrivRecord(PLP_DemoEvent(119).Add(aUnit).Add(aContainer));
-	return PrivNotBuilt(119);
+	return PrivUnitCheck(aContainer);
 }
 
 bool PLP_Player::ContainerWillUnloadAllQueued(u16 aContainer)
 {
 	PrivArrive(120);
 	PrivRecord(PLP_DemoEvent(120).Add(aContainer));
-	return PrivNotBuilt(120);
+	return PrivUnitCheck(aContainer);
 }
 
 bool PLP_Player::ResidentWillEnterBuilding(u16 aResident, s32 aBuilding, f32 anEnterX, f32 anEnterY, f32 anEnterZ)
 {
 	PrivArrive(121);
 	PrivRecord(PLP_DemoEvent(121).Add(aResident).Add(aBuilding).Position(anEnterX, anEnterY, anEnterZ));
-	return PrivNotBuilt(121);
+	return PrivResidentWillEnterBuilding(aResident, anEnterX, anEnterY, anEnterZ);
 }
 
 bool PLP_Player::ResidentCantEnterBuilding(u16 aResident, s32 aBuilding)
 {
 	PrivArrive(122);
 	PrivRecord(PLP_DemoEvent(122).Add(aResident).Add(aBuilding));
-	return PrivNotBuilt(122);
+	return PrivUnitCheck(aResident);
 }
 
 bool PLP_Player::ResidentWillEnterBuildingQueued(u16 aResident, s32 aBuilding)
 {
 	PrivArrive(123);
 	PrivRecord(PLP_DemoEvent(123).Add(aResident).Add(aBuilding));
-	return PrivNotBuilt(123);
+	return PrivUnitCheck(aResident);
 }
 
 bool PLP_Player::BlowerBlew(u16 aBlower)
 {
 	PrivArrive(124);
 	PrivRecord(PLP_DemoEvent(124).Add(aBlower));
-	return PrivNotBuilt(124);
+	return true;
 }
 
 bool PLP_Player::RepairerWillRepair(u16 aRepairer, u16 aUnitToRepair)
 {
 	PrivArrive(125);
 	PrivRecord(PLP_DemoEvent(125).Add(aRepairer).Add(aUnitToRepair));
-	return PrivNotBuilt(125);
+	return true;
 }
 
 bool PLP_Player::RepairerWillRepairQueued(u16 aRepairer, u16 aUnitToRepair)
 {
 	PrivArrive(126);
 	PrivRecord(PLP_DemoEvent(126).Add(aRepairer).Add(aUnitToRepair));
-	return PrivNotBuilt(126);
+	return PrivUnitCheck(aRepairer);
 }
 
 bool PLP_Player::RepairerCantRepair(u16 aRepairer, u16 aUnitToRepair)
 {
 	PrivArrive(127);
 	PrivRecord(PLP_DemoEvent(127).Add(aRepairer).Add(aUnitToRepair));
-	return PrivNotBuilt(127);
+	return PrivErrorFeedback(aRepairer);
 }
 
 bool PLP_Player::BridgeLayerWillLayBridge(u16 aUnit, f32 aHeading, f32 aX, f32 aY, f32 aZ)
 {
-	(void)aZ;
-	(void)aY;
-	(void)aX;
-	(void)aHeading;
-	(void)aUnit;
 	PrivArrive(128);
-	return PrivNotBuilt(128);
+	return PrivBridgeLayerWillLayBridge(aUnit, aHeading, aX, aY, aZ);
 }
 
 bool PLP_Player::BridgeLayerCantLayBridge(u16 aUnit)
 {
-	(void)aUnit;
 	PrivArrive(129);
-	return PrivNotBuilt(129);
+	return PrivUnitCheck(aUnit);
 }
 
 bool PLP_Player::BridgeLayerQueued(u16 aUnit)
 {
-	(void)aUnit;
 	PrivArrive(130);
-	return PrivNotBuilt(130);
+	return PrivUnitCheck(aUnit);
 }
 
 bool PLP_Player::BridgeLayerWillRemoveBridge(u16 aUnit)
 {
-	(void)aUnit;
 	PrivArrive(131);
-	return PrivNotBuilt(131);
+	return PrivBridgeLayerWillRemoveBridge(aUnit);
 }
 
 bool PLP_Player::BridgeLayerCantRemoveBridge(u16 aUnit)
 {
-	(void)aUnit;
 	PrivArrive(132);
-	return PrivNotBuilt(132);
+	return PrivUnitCheck(aUnit);
 }
 
 bool PLP_Player::BridgeLayerIsBridge(u16 aUnit)
 {
-	(void)aUnit;
 	PrivArrive(133);
-	return PrivNotBuilt(133);
+	return PrivBridgeLayerIsBridge(aUnit);
 }
 
 bool PLP_Player::UnitSetFireBehaviour(u16 aUnit, s32 aFireBehaviour)
@@ -974,72 +981,65 @@ bool PLP_Player::SupportThingUsed(u32 anId, f32 aX, f32 aY, f32 aZ, bool aFlag)
 	(void)aFlag;
 	PrivArrive(136);
 	PrivRecord(PLP_DemoEvent(136).Add(anId).Position(aX, aY, aZ));
-	return PrivNotBuilt(136);
+	return true;
 }
 
 bool PLP_Player::SupportThingReady(u32 anId)
 {
 	PrivArrive(137);
 	PrivRecord(PLP_DemoEvent(137).Add(anId));
-	return PrivNotBuilt(137);
+	return true;
 }
 
 bool PLP_Player::SupportThingNotUsed(u32 anId)
 {
 	PrivArrive(138);
 	PrivRecord(PLP_DemoEvent(138).Add(anId));
-	return PrivNotBuilt(138);
+	return true;
 }
 
 bool PLP_Player::SupportThingSpawned(u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel, s32 aTeam, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, bool aNoFeedbackFlag)
 {
-	(void)aNoFeedbackFlag;
-	(void)aDirectionZ;
-	(void)aDirectionY;
-	(void)aDirectionX;
-	(void)aTeam;
-	(void)anUpgradeLevel;
-	(void)aZ;
-	(void)aY;
-	(void)aX;
-	(void)anId;
 	PrivArrive(139);
-	return PrivNotBuilt(139);
+	// Recorded through the two operations it calls.
+	if (!aNoFeedbackFlag)
+		(void)SupportThingFeedback(anId, aTeam);
+	(void)SupportThingSpawnedDelayed(anId, aX, aY, aZ, anUpgradeLevel, aTeam, aDirectionX, aDirectionY, aDirectionZ, 0.0f);
+	return true;
 }
 
 bool PLP_Player::SupportThingSpawnedDelayed(u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel, s32 aTeam, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, f32 aTimeSinceCreation)
 {
 	PrivArrive(140);
 	PrivRecord(PLP_DemoEvent(140).Add(anId).Position(aX, aY, aZ).Add(aTeam).Add(anUpgradeLevel).Position(aDirectionX, aDirectionY, aDirectionZ).Add(aTimeSinceCreation));
-	return PrivNotBuilt(140);
+	return PrivSupportThingSpawnedDelayed(anId, QC_Vector3f(aX, aY, aZ), aTeam, QC_Vector3f(aDirectionX, aDirectionY, aDirectionZ), aTimeSinceCreation);
 }
 
 bool PLP_Player::DeleteSupportMarkerByName(u32 aName)
 {
-	(void)aName;
 	PrivArrive(141);
-	return PrivNotBuilt(141);
+	return PrivDeleteSupportMarkerByName(aName);
 }
 
 bool PLP_Player::SupportThingFeedback(u32 anId, s32 aTeam)
 {
 	PrivArrive(142);
 	PrivRecord(PLP_DemoEvent(142).Add(anId).Add(aTeam));
-	return PrivNotBuilt(142);
+	return true;
 }
 
 bool PLP_Player::SupportThingMarker(u32 anEventId, u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel, s32 aTeam, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, f32 aTime)
 {
 	PrivArrive(143);
 	PrivRecord(PLP_DemoEvent(143).Add(anEventId).Add(anId).Position(aX, aY, aZ).Add(aTeam).Add(anUpgradeLevel).Position(aDirectionX, aDirectionY, aDirectionZ).Add(aTime));
-	return PrivNotBuilt(143);
+	return PrivSupportThingMarker(anEventId, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aDirectionX, aDirectionY, aDirectionZ), aTime);
 }
 
 bool PLP_Player::SupportThingMarkerStopped(u32 anEventId)
 {
 	PrivArrive(144);
 	PrivRecord(PLP_DemoEvent(144).Add(anEventId));
-	return PrivNotBuilt(144);
+	return PrivSupportThingMarkerStopped(anEventId);
 }
 
 bool PLP_Player::SupportMarkerSuccess(u32 anEventId, u32 anId)
@@ -1047,7 +1047,7 @@ bool PLP_Player::SupportMarkerSuccess(u32 anEventId, u32 anId)
 	(void)anId;
 	(void)anEventId;
 	PrivArrive(145);
-	return PrivNotBuilt(145);
+	return true;
 }
 
 bool PLP_Player::SupportThingReadyTime(u32 anId, f32 aTime)
@@ -1055,7 +1055,7 @@ bool PLP_Player::SupportThingReadyTime(u32 anId, f32 aTime)
 	(void)aTime;
 	(void)anId;
 	PrivArrive(146);
-	return PrivNotBuilt(146);
+	return true;
 }
 
 bool PLP_Player::ResupplyBegin(u8 aPlayerId, u16 aSquadId, f32 aX, f32 aY, f32 aZ)
@@ -1097,7 +1097,15 @@ bool PLP_Player::SetWeatherEffect(const char* aWeatherType)
 {
 	PrivArrive(152);
 	PrivRecord(PLP_DemoEvent(152).Add(aWeatherType));
-	return PrivNotBuilt(152);
+	// The environment fades to the weather of that name.
+	PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
+	if (!environment)
+	{
+		QC_LOG("No PL3D_Environment! (%s)", aWeatherType ? aWeatherType : "");
+		return true;
+	}
+	(void)environment->ChangeWeather(QC_HashString(aWeatherType ? aWeatherType : ""));
+	return true;
 }
 
 bool PLP_Player::ShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument)
@@ -1205,7 +1213,7 @@ bool PLP_Player::CreateCloud(u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, f3
 {
 	PrivArrive(168);
 	PrivRecord(PLP_DemoEvent(168).Add(aType).Position(aX, aY, aZ).Add(aHeading).Add(aTimeToLive).Add(aTeam));
-	return PrivNotBuilt(168);
+	return PrivCreateCloud(aType, QC_Vector3f(aX, aY, aZ), aTimeToLive);
 }
 
 bool PLP_Player::TeamWins(s32 aTeam, u8 aType)
@@ -1552,7 +1560,7 @@ bool PLP_Player::NukeGroundEffectBeforeJoin(f32 aX, f32 aY, f32 aZ, f32 anInnerR
 {
 	PrivArrive(219);
 	PrivRecord(PLP_DemoEvent(219).Position(aX, aY, aZ).Add(anInnerRadius).Add(anOuterRadius).Add(aHitEffectIndex).Add(aCraterBrushIndex));
-	return PrivNotBuilt(219);
+	return PrivNukeGroundEffect(QC_Vector3f(aX, aY, aZ), anInnerRadius, anOuterRadius, aHitEffectIndex, aCraterBrushIndex);
 }
 
 bool PLP_Player::SetQrbState(const char* aModelName, const char* aStateName)
@@ -1792,14 +1800,14 @@ bool PLP_Player::SetShooterNumRounds(u16 aUnitId, u16 aShooterIndex, u16 aNumRou
 {
 	PrivArrive(252);
 	PrivRecord(PLP_DemoEvent(252).Add(aUnitId).Add(aShooterIndex).Add(aNumRounds));
-	return PrivNotBuilt(252);
+	return PrivSetShooterNumRounds(aUnitId, aShooterIndex, aNumRounds);
 }
 
 bool PLP_Player::SetShooterAmmoType(u16 aUnitId, u16 aShooterIndex, u32 anAmmoName)
 {
 	PrivArrive(253);
 	PrivRecord(PLP_DemoEvent(253).Add(aUnitId).Add(aShooterIndex).Add(anAmmoName));
-	return PrivNotBuilt(253);
+	return PrivSetShooterAmmoType(aUnitId, aShooterIndex, anAmmoName);
 }
 
 bool PLP_Player::PropagatePCC(u32 anId, u32 aSequence, u8 aType, const char* aLocation)

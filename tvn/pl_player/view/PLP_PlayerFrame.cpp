@@ -3,12 +3,17 @@
 #include "PLP_Player.h"
 #include "PLP_Physics.h"
 
+#include "TVNP_FenceContainer.h"
+#include "TVNP_PropContainer.h"
+#include "TVNP_UnitClusters.h"
+
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 
 #include "Ice.h"
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
+#include "PLP_EffectContainer.h"
 #include "PLCO_IGame.h"
 #include "PLCO_Map.h"
 #include "PLP_CameraManager.h"
@@ -508,8 +513,14 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		myUnitStateFeed.Update(myUnitTable.get());
 		(void)PrivCall("unit container");
 		myUnitTable->Update();
+		// The overview displays draw this frame's clusters.
+		if (myUnitClusters && myUnitClusteringFlag)
+			myUnitClusters->BuildClusters(*myUnitTable, mySquads.get(), false);
+		else if (myUnitClusters)
+			myUnitClusters->ClearClusters();
 		(void)PrivCall("request");
-		(void)PrivCall("fences");
+		PrivRecordCall("fences");
+		PrivUpdateFences(frameTime);
 		(void)PrivCall("unit voice feedback");
 		if (!myMatchObjects.myMatchRunningFlag)
 			myElapsedPlayingTimeOnMap += frameTime;
@@ -518,7 +529,9 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	if (myPhysics)
 		myPhysics->Update();
 	// 18. Props, buildings and command points.
-	(void)PrivCall("prop container");
+	PrivRecordCall("prop container");
+	if (myProps)
+		myProps->ProcessBlasts();
 	(void)PrivCall("building container");
 	(void)PrivCall("cnmh container");
 	// 19. The UI handler.
@@ -533,7 +546,9 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	// 21. Effects and flashing widgets, while not paused.
 	if (!myPausedFlag)
 	{
-		(void)PrivCall("effect container");
+		PrivRecordCall("effect container");
+		PrivRefreshEffectContext();
+		myEffects->Update();
 		PrivStepFlashingWidgets();
 	}
 	// 22. The camera transition.
@@ -559,3 +574,24 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	return PLAYER_OK;
 }
 
+
+void PLP_Player::PrivUpdateFences(f32 aFrameTime)
+{
+	if (!myFences)
+		return;
+	// The units that moved this frame push the fences they touch over.
+	if (aFrameTime > 0.0f)
+	{
+		for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
+		{
+			const PLP_Unit* unit = myUnitTable->GetUnit(id);
+			if (!unit)
+				continue;
+			// The unit's last step; the push comes from 100 such steps behind.
+			const QC_Vector3f step = unit->myPosition - unit->myPreviousPosition;
+			if (step.x != 0.0f || step.z != 0.0f)
+				myFences->KnockFencesByUnit(*unit, step);
+		}
+	}
+	myFences->Update(aFrameTime);
+}

@@ -8,6 +8,7 @@
 #include "AutoProp.h"
 #include "PLP_CoverMap.h"
 #include "Ice.h"
+#include "PL3D_Environment.h"
 #include "PL3D_Grass.h"
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
@@ -25,6 +26,15 @@
 #include "QI_Time.h"
 #include "QR_Console.h"
 #include "QR_Render.h"
+#include "PLP_BuildingContainer.h"
+#include "TVNO_PropTypeSet.h"
+#include "TVNP_AnimationManager.h"
+#include "TVNO_DeployableType.h"
+#include "TVNO_TypeLists.h"
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_PropContainer.h"
+#include "TVNP_SpecMeshContainer.h"
+#include "TVNP_UnitClusters.h"
 
 #include <cstdio>
 #include <cstring>
@@ -203,6 +213,43 @@ bool PLP_Player::PrivCreateVisualWorld()
 	return true;
 }
 
+bool PLP_Player::PrivCreateProps()
+{
+	if (!myMission)
+		return true;
+	myProps.reset();
+	myPropTypes.reset(TVNO_PropTypeSet::Create(myMission, locGameData()));
+	if (!myPropTypes)
+		return false;
+	myProps.reset(TVNP_PropContainer::Create(myObjects.get(), myLineOfSightObjects.get(), *myMission, *myPropTypes, myFences.get()));
+	// The deployables the game may create: their types by the unit types.
+	myDeployableTypes.DeleteAll();
+	if (myUnitTypes && !TVNO_CreateDeployableTypes(myDeployableTypes, *myUnitTypes))
+		QC_LOG("PLP_Player: the deployable types could not be read");
+	return myProps != nullptr;
+}
+
+void PLP_Player::PrivCreateBuildings()
+{
+	myBuildings.reset();
+	myBuildingTypes.reset();
+	if (!myMission)
+		return;
+	myBuildingTypes.reset(TVNO_BuildingTypeSet::Create(myMission, locGameData()));
+	myBuildings = std::make_unique<PLP_BuildingContainer>(myObjects.get(), myLineOfSightObjects.get(), myProps.get(), *myMission);
+	// A type the mission lacks ends the buildings there; the match goes on.
+	if (myBuildingTypes)
+		(void)myBuildings->Init(*myBuildingTypes);
+}
+
+bool PLP_Player::PrivCreateSpecMeshes()
+{
+	if (!myMission)
+		return true;
+	mySpecMeshes.reset(TVNP_SpecMeshContainer::Create(GetVisualWorld(), myMission->GetSpecMeshes()));
+	return mySpecMeshes != nullptr;
+}
+
 void PLP_Player::PrivReadResupplyAndMarker(const Ice* aGameData)
 {
 	const Ice* resupply = Ice::GetMember(aGameData, "myResupplyInfo", Ice::FAIL_SILENT);
@@ -270,13 +317,15 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	PrivProgress(30.0f);
 	if (!PrivCreateVisualWorld())
 		return false;
-	// 12. The environment.
-	if (!PrivCall("create environment"))
+	// 12. The environment, with the map's environment data and weathers.
+	if (!PrivCall("create environment") || !PL3D_Environment::Create())
 	{
 		QC_ERROR("Failed to create environment");
 		return false;
 	}
-	if (!PrivCall("init environment"))
+	if (!PrivCall("init environment")
+		|| !PL3D_Environment::ourEnvironment->Init(
+			myMission ? myMission->GetEnvironment() : nullptr, myMission ? myMission->GetWeathers() : nullptr))
 	{
 		QC_ERROR("Failed to init environment");
 		return false;
@@ -316,7 +365,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	}
 	// 16. Props.
 	QC_LOG("Creating props...");
-	if (!PrivCall("create props"))
+	PrivRecordCall("create props");
+	if (!PrivCreateProps())
 	{
 		QC_ERROR("Failed to create props!");
 		return false;
@@ -324,7 +374,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	(void)PrivCall("physics props");
 	// 17. Roads and scenery.
 	QC_LOG("Creating roads and scenery...");
-	if (!PrivCall("create special meshes"))
+	PrivRecordCall("create special meshes");
+	if (!PrivCreateSpecMeshes())
 	{
 		QC_ERROR("Failed to create roads and scenery!");
 		return false;
@@ -341,7 +392,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	PrivProgress(75.0f);
 	// 19. Effects.
 	QC_LOG("Initing effects...");
-	if (!PrivCall("init effects"))
+	if (!PrivCall("init effects") || !InitEffects())
 	{
 		QC_ERROR("Failed to init effects!");
 		return false;
@@ -379,16 +430,17 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	// A missing or short file leaves the points read so far.
 	PrivRecordCall("load cover map");
 	(void)myCoverMap->Load(myCoverMapFile.c_str());
-	(void)PrivCall("game object materials");
+	// The ground and the water join the main object container.
+	PrivRecordCall("game object materials");
+	if (const PLCO_Map* map = PLCO_Map::GetInstance())
+		myObjects->InitGroundAndWater(Ice::GetMember(gameData, "myMaterials", Ice::FAIL_SILENT), *map, myMission);
 	if (!IsSpectator())
 		(void)PrivCall("player marker effect");
-	(void)PrivCall("init building container");
+	PrivRecordCall("init building container");
+	PrivCreateBuildings();
 	// 24. Unit groups, mega map and requests.
-	if (!PrivCall("create unit group manager"))
-	{
-		QC_ERROR("Failed to create unit group manager!");
-		return false;
-	}
+	PrivRecordCall("create unit group manager");
+	myUnitClusters = std::make_unique<TVNP_UnitClusters>(GetPlayerTable(), PrivLocalRecord());
 	if (!PrivCall("init mega map"))
 	{
 		QC_ERROR("Failed to init mega map");
@@ -449,7 +501,10 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		QC_ERROR("Failed to create deployment zone manager!");
 		return false;
 	}
-	if (!PrivCall("init animation tables"))
+	// The infantry's animation tables (a failure ends the loading without a
+	// line of its own).
+	PrivRecordCall("init animation tables");
+	if (!TVNP_AnimationManager::Init(myAnimationSets, locText(gameData, "myUnitAnimationTablesFile")))
 		return false;
 	if (myDeveloperFlag && !(PrivCall("init debug view") && myDebugMenu.Build(aPlayerData, GetProfile())))
 	{

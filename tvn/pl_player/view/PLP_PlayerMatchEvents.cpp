@@ -14,6 +14,7 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
+#include "PLP_EffectContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "QC_Debug.h"
@@ -390,7 +391,7 @@ void PLP_Player::PrivFreezePresentation(bool aFrozenFlag)
 		return;
 	if (aFrozenFlag)
 	{
-		myUnitPresentation.DestroyEffects();
+		myEffects->DeleteAllEffects();
 		if (!myReplayFlag)
 			myScreens.EnterUIMode(19);
 		myScreens.ClearOrderMode();

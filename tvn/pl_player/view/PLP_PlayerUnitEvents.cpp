@@ -17,6 +17,7 @@
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitParts_StandIn.h"
 #include "PLP_UnitRelations.h"
+#include "PLP_VisualRep.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "TVNO_StateManager.h"
@@ -328,7 +329,7 @@ bool PLP_Player::PrivCreateUnitRelation(u8 aType, u16 aFirstUnit, u16 aSecondUni
 		return false;
 	// A relation list the store does not have (from a host or a replay) is
 	// logged and dropped.
-	if (!myUnitRelations->Add(aType, aFirstUnit, aSecondUnit))
+	if (!myUnitRelations->AddRelation(aType, aFirstUnit, aSecondUnit))
 		QC_LOG("unit relation list %d does not exist", s32(aType));
 	return true;
 }
@@ -337,7 +338,7 @@ bool PLP_Player::PrivDestroyUnitRelations(u8 aType, u16 aFirstUnit, u16 aSecondU
 {
 	const u16 first = myUnitTable->GetUnit(aFirstUnit) ? aFirstUnit : u16(PLP_UnitRelations::ANY_UNIT);
 	const u16 second = myUnitTable->GetUnit(aSecondUnit) ? aSecondUnit : u16(PLP_UnitRelations::ANY_UNIT);
-	(void)myUnitRelations->Remove(aType, first, second);
+	(void)myUnitRelations->RemoveRelations(aType, first, second);
 	return true;
 }
 
@@ -345,7 +346,7 @@ bool PLP_Player::PrivDestroyUnitRelationsUnit(u16 aUnit)
 {
 	if (!myUnitTable->GetUnit(aUnit))
 		return false;
-	myUnitRelations->RemoveUnit(aUnit);
+	myUnitRelations->RemoveAllRelationsOf(aUnit);
 	return true;
 }
 
@@ -377,7 +378,7 @@ bool PLP_Player::PrivRestoreClientStateForUnit(u16 anOldUnit, u16 aNewUnit)
 	if (!unit)
 		return false;
 	if (unit->GetVisualRep())
-		unit->GetVisualRep()->PlayAnimation(saved.myAnimation.c_str());
+		unit->GetVisualRep()->PlayState(saved.myAnimation.c_str());
 	unit->SetHealth(saved.myHealth, 0, false);
 	unit->myFireBehaviour = saved.myFireBehaviour;
 	return true;

@@ -3,7 +3,7 @@
 // answers ends the join at the connect deadline.
 #include "PLR_ReplicationTestSupport.h"
 
-#include "PLR_RemoteServer_StandIn.h"
+#include "PLR_Server.h"
 #include "QN_Connection.h"
 #include "QN_ReadMessage.h"
 #include "QN_TcpServerConnectionFactory.h"
@@ -147,7 +147,7 @@ namespace
 				EXPECT_EQ(9u, myFactory->GetConnectionSerial());
 				EXPECT_EQ(77u, myParameters.myGangId);
 				ASSERT_NE(nullptr, myFactory->GetServerProxy());
-				EXPECT_FLOAT_EQ(0.3f, myFactory->GetServerProxy()->GetUnitFramePeriod());
+				EXPECT_FLOAT_EQ(0.3f, myFactory->GetServerProxy()->GetUnitFrameInterval());
 				EXPECT_EQ(1, myLog.CountContaining("Connection approved by server: 9 / 15"));
 				// The first send carries command 320 with the slot and name.
 				EXPECT_TRUE(myFactory->Send());

@@ -277,7 +277,7 @@ class Incomplete(tvn.game.GameModeBase):
 		Py_DECREF(node);
 		const ScriptCase cases[] = {
 			{"rifles.myHealth.GetValueInt(), rifles.GetMemberValueInt('myHealth')", "(60, 60)"},
-			{"rifles.GetMember('myRep.myModel').GetValue().endswith('rifles.lwo'), rifles.myRoleCosts.GetMember(0).GetMemberValueInt('myPrice')", "(True, 120)"},
+			{"rifles.GetMember('myRep.myModel').GetValue().endswith('rifles.qrb'), rifles.myRoleCosts.GetMember(0).GetMemberValueInt('myPrice')", "(True, 120)"},
 			{"rifles.IsNamed('pierRifles'), rifles.Name == StringToInt('pierRifles'), rifles.IsType('AgentType')", "(True, True, True)"},
 			{"rifles.myTeam.GetValue(), rifles.myRadius.GetValueFloat()", "('US', 1.5)"},
 			{"rifles.GetMember()", "UnknownIceMemberException: Ice.GetMember need a member name or index"},

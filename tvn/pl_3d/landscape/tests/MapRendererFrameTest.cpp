@@ -260,6 +260,30 @@ TEST_F(MapLandscapeTest, VertexConstantsCarryTheViewMapAndSettings)
 	EXPECT_FLOAT_EQ(c[28][2], 0.0f);
 }
 
+// The landscape takes the current view's camera and fog each draw (its fog
+// constants follow the environment's fog).
+TEST_F(MapLandscapeTest, TheCurrentViewsCameraAndFogReachTheLandscape)
+{
+	QR_View view(nullptr);
+	view.myCamera.myWorldMatrix.m[3][0] = 120.0f;
+	view.myCamera.myWorldMatrix.m[3][2] = 340.0f;
+	view.myFogStart = 60.0f;
+	view.myFogEnd = 420.0f;
+	view.myFogMinimum = 0.25f;
+	view.myFogExponent = 3.0f;
+	MapView read;
+	EXPECT_FALSE(MapView::ReadCurrentView(read));
+	QR_View::ourCurrentView = &view;
+	EXPECT_TRUE(MapView::ReadCurrentView(read));
+	QR_View::ourCurrentView = nullptr;
+	EXPECT_FLOAT_EQ(read.myPosition[0], 120.0f);
+	EXPECT_FLOAT_EQ(read.myPosition[2], 340.0f);
+	EXPECT_FLOAT_EQ(read.myFogStart, 60.0f);
+	EXPECT_FLOAT_EQ(read.myFogEnd, 420.0f);
+	EXPECT_FLOAT_EQ(read.myFogThreshold, 0.25f);
+	EXPECT_FLOAT_EQ(read.myFogExponent, 3.0f);
+}
+
 // Colour uploads: a tile flagged to upload writes the colours of the grid
 // vertices its level stands for (level 0 directly, levels 1 and 2 through the
 // reduced-to-grid map), once per level per frame; unflagged tiles write none.

@@ -5,6 +5,7 @@
 // recording test.
 #pragma once
 
+#include "PL3D_Environment.h"
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_Render.h"
 
@@ -14,10 +15,14 @@
 #include "QC_CommandLine.h"
 #include "QG_GuiDrawer.h"
 #include "QR_Console.h"
+#include "QC_Image.h"
+#include "QR_Render.h"
 #include "QR_RenderFactory.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 class PL3D_RenderFrameTest : public DemoMap
 {
@@ -69,6 +74,71 @@ protected:
 		PL3D_HardwareInfo::ourInfo.Reset();
 		PLCO_MissionInfo::SetCurrent(nullptr);
 		DemoMap::TearDown();
+	}
+
+	// The harbor's environment made and initialised from the mission, as the
+	// player view makes it once the world exists; the world deletes it.
+	static bool InitEnvironment()
+	{
+		PL3D_Environment* environment = PL3D_Environment::Create();
+		return environment && environment->Init(ourMission->GetEnvironment(), ourMission->GetWeathers());
+	}
+
+	// A 24-bit image (R, G, B, top row first) as a BMP file.
+	static bool WriteBmp(const std::string& aPath, const QC_Image& anImage)
+	{
+		const size_t row = (size_t(anImage.myWidth) * 3 + 3) & ~size_t(3);
+		const u32 size = u32(54 + row * size_t(anImage.myHeight));
+		std::vector<u8> bytes(size, 0);
+		auto word = [&bytes](size_t anOffset, u32 aValue) {
+			for (u32 i = 0; i < 4; ++i)
+				bytes[anOffset + i] = u8(aValue >> (8 * i));
+		};
+		bytes[0] = 'B';
+		bytes[1] = 'M';
+		word(2, size);
+		word(10, 54);
+		word(14, 40);
+		word(18, u32(anImage.myWidth));
+		word(22, u32(anImage.myHeight));
+		bytes[26] = 1;
+		bytes[28] = 24;
+		for (s32 y = 0; y < anImage.myHeight; ++y)
+			for (s32 x = 0; x < anImage.myWidth; ++x)
+			{
+				const u8* from = anImage.myData + (size_t(y) * size_t(anImage.myWidth) + size_t(x)) * 3;
+				u8* to = bytes.data() + 54 + row * size_t(anImage.myHeight - 1 - y) + size_t(x) * 3;
+				to[0] = from[2];
+				to[1] = from[1];
+				to[2] = from[0];
+			}
+		std::ofstream out(aPath, std::ios::binary);
+		out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+		return bool(out);
+	}
+
+	// The back buffer (640 x 480) as <name>.bmp in the golden folder when
+	// TVN_GOLDEN_FOLDER names one; true without one.
+	static bool SaveFrameForGolden(const char* aName)
+	{
+		const std::string golden = GoldenFolder();
+		if (golden.empty())
+			return true;
+		std::vector<u32> frame(640 * 480);
+		if (!QR_Render::ourRenderer || !QR_Render::ourRenderer->ReadBackBuffer(frame.data(), false))
+			return false;
+		QC_Image* image = QC_Image::Create(24, 640, 480);
+		if (!image)
+			return false;
+		for (size_t i = 0; i < frame.size(); ++i)
+		{
+			image->myData[i * 3] = u8(frame[i] >> 16);
+			image->myData[i * 3 + 1] = u8(frame[i] >> 8);
+			image->myData[i * 3 + 2] = u8(frame[i]);
+		}
+		const bool okFlag = WriteBmp(golden + "/" + aName + ".bmp", *image);
+		QC_Image::Delete(image);
+		return okFlag;
 	}
 
 	static std::string GoldenFolder()

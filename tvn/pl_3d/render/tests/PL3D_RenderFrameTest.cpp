@@ -58,47 +58,13 @@ namespace
 	}
 }
 
-namespace
-{
-	// A 24-bit image (R, G, B, top row first) as a BMP file.
-	bool WriteBmp(const std::string& aPath, const QC_Image& anImage)
-	{
-		const size_t row = (size_t(anImage.myWidth) * 3 + 3) & ~size_t(3);
-		const u32 size = u32(54 + row * size_t(anImage.myHeight));
-		std::vector<u8> bytes(size, 0);
-		auto word = [&bytes](size_t anOffset, u32 aValue) {
-			for (u32 i = 0; i < 4; ++i)
-				bytes[anOffset + i] = u8(aValue >> (8 * i));
-		};
-		bytes[0] = 'B';
-		bytes[1] = 'M';
-		word(2, size);
-		word(10, 54);
-		word(14, 40);
-		word(18, u32(anImage.myWidth));
-		word(22, u32(anImage.myHeight));
-		bytes[26] = 1;
-		bytes[28] = 24;
-		for (s32 y = 0; y < anImage.myHeight; ++y)
-			for (s32 x = 0; x < anImage.myWidth; ++x)
-			{
-				const u8* from = anImage.myData + (size_t(y) * size_t(anImage.myWidth) + size_t(x)) * 3;
-				u8* to = bytes.data() + 54 + row * size_t(anImage.myHeight - 1 - y) + size_t(x) * 3;
-				to[0] = from[2];
-				to[1] = from[1];
-				to[2] = from[0];
-			}
-		std::ofstream out(aPath, std::ios::binary);
-		out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-		return bool(out);
-	}
-}
 
 // World, GUI, an application bitmap and the console in one frame; its
 // deferred screenshot is the frame itself.
 TEST_F(PL3D_RenderFrameTest, AComposedFrameShowsTheWorldTheGuiAnOverlayAndTheConsole)
 {
 	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
+	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
 	// A second creation gives the same world.
 	EXPECT_EQ(myRender->GetWorld(), myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr));
 	// Over the harbor's south edge, looking north and down.
@@ -172,6 +138,7 @@ TEST_F(PL3D_RenderFrameTest, TheOverviewMapCommandWritesTheHarborsPicture)
 	EXPECT_FALSE(std::filesystem::exists("OverviewExtendedMap.tga"));
 
 	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
+	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
 	myRender->SetOverviewMapName("Harbor");
 	QR_Console::ourConsole->ExecCommand("PL3DRenderMinimap", false);
 	QC_Image* picture = QC_ImageFactory::LoadImage("maps/Harbor/OverviewExtendedMap.tga", 24, -1, -1);

@@ -2,7 +2,7 @@
 // console on the loaded harbor.
 #include "PL3D_WorldTestSupport.h"
 
-#include "PL3D_Environment_StandIn.h"
+#include "PL3D_Environment.h"
 #include "PL3D_RoadPiece.h"
 #include "PL3D_WorldConsole.h"
 
@@ -23,12 +23,12 @@ namespace
 		void SetUp() override
 		{
 			PL3D_WorldTest::SetUp();
-			PL3D_Environment_StandIn::ourInstance = &myEnvironment;
+			PL3D_Environment::ourEnvironment = &myEnvironment;
 		}
 		void TearDown() override
 		{
 			PL3D_WorldTest::TearDown();
-			PL3D_Environment_StandIn::ourInstance = nullptr;
+			PL3D_Environment::ourEnvironment = nullptr;
 			PL3D_RenderTuning::ourTuning = PL3D_RenderTuning();
 		}
 
@@ -43,7 +43,7 @@ namespace
 			return text;
 		}
 
-		PL3D_Environment_StandIn myEnvironment;
+		PL3D_Environment myEnvironment;
 	};
 }
 

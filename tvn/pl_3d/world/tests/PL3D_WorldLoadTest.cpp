@@ -79,23 +79,16 @@ TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBe
 	}
 	myWorld.reset();
 	PL3D_World::ourGraphicsOptions = nullptr;
-	// The demo data hold no default cube map and no ground colour map yet:
-	// their loads are logged and loading goes on.
+	// The demo data hold no default cube map yet: its load is logged and
+	// loading goes on. The mission names its ground colour map and the
+	// landscape's detail and deployment textures, which load.
 	const std::vector<std::string> expected = {
 		"PL3D_World::PL3D_World()",
 		"WARNING: PL3D_World::LoadMapEnvmap(): Couldn't load map cubemap (file: "
 		"surfaces/textures/defaultcubemap.cube)",
-		"WARNING: PL3D_World::LoadGroundColorMap(): Couldn't load texture (file: surfaces/dummy)",
-		// Nor detail or deployment textures for the landscape.
-		"MAPTEAM: Failed to load (1st) detail texture.",
-		"MAPTEAM: Failed to load (2nd) detail texture.",
-		"MAPTEAM: Failed to load deployment texture.",
-		"MAPTEAM: Failed to load megamap deployment texture.",
 		"Water reflection size: 512x512",
 		"MAPTEAM: InitAutoProp failed.  aCreationData == NULL",
 		"PL3D_World::~PL3D_World()",
-		// No decal manager in these tests: the cells' decals cannot be removed.
-		"TECHTEAM: QR_DecalManager was destroyed too early!",
 	};
 	EXPECT_EQ(locWorldLines(myLog.Lines()), expected) << myLog.Joined();
 	EXPECT_EQ(PL3D_World::ourInstance, nullptr);

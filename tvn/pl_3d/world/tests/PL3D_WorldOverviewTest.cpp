@@ -5,10 +5,11 @@
 #include "AutoProp.h"
 #include "QC_Image.h"
 #include "QR_MeshTestSupport.h"
-#include "PL3D_Environment_StandIn.h"
+#include "PL3D_Environment.h"
 #include "PL3D_WorldConsole.h"
 #include "TV3D_Grass_StandIn.h"
 
+#include "PL3D_DecalManager.h"
 #include "QR_DecalManager.h"
 #include "QR_Light.h"
 #include "QR_Mesh.h"
@@ -28,15 +29,15 @@ namespace
 		void SetUp() override
 		{
 			PL3D_WorldTest::SetUp();
-			PL3D_Environment_StandIn::ourInstance = &myEnvironment;
+			PL3D_Environment::ourEnvironment = &myEnvironment;
 		}
 		void TearDown() override
 		{
 			PL3D_WorldTest::TearDown();
-			PL3D_Environment_StandIn::ourInstance = nullptr;
+			PL3D_Environment::ourEnvironment = nullptr;
 		}
 
-		PL3D_Environment_StandIn myEnvironment;
+		PL3D_Environment myEnvironment;
 	};
 
 	// A mesh of aVertexCount positions (x = the vertex number) and a fan of
@@ -120,8 +121,8 @@ TEST_F(PL3D_WorldOverviewTest, TheFogColourFollowsHowFarTheCameraLooksTowardsThe
 	// Stored blue, green, red.
 	const u8 plain[3] = {0, 0, 200};
 	const u8 towardsSun[3] = {100, 0, 0};
-	std::memcpy(myEnvironment.myFogColor, plain, 3);
-	std::memcpy(myEnvironment.myFogColor2Sun, towardsSun, 3);
+	myEnvironment.myFogColor = u32(plain[2]) << 16 | u32(plain[1]) << 8 | plain[0];
+	myEnvironment.mySunFogColor = u32(towardsSun[2]) << 16 | u32(towardsSun[1]) << 8 | towardsSun[0];
 	const struct
 	{
 		f32 mySun[3]; // the sun light's direction
@@ -187,6 +188,7 @@ TEST_F(PL3D_WorldOverviewTest, DecalCellsFadeOverTheLastFifteenPercentOfTheCullD
 TEST_F(PL3D_WorldOverviewTest, RemovingCellDecalsWithoutTheDecalManagerIsAnErrorLine)
 {
 	PL3D_World& world = LoadWorld();
+	PL3D_DecalManager::Destroy();
 	ASSERT_EQ(QR_DecalManager::ourManager, nullptr);
 	world.RemoveCellDecals();
 	EXPECT_TRUE(myLog.Contains("TECHTEAM: QR_DecalManager was destroyed too early!")) << myLog.Joined();
@@ -314,19 +316,19 @@ TEST_F(PL3D_WorldOverviewTest, TheTuningCommandsStoreClampedValuesAndAnswerThrou
 	{
 		const char* myLine;
 		const char* myAnswer; // part of the output, or empty
-		f32 PL3D_Environment_StandIn::*myField;
+		f32 PL3D_Environment::*myField;
 		f32 myValue;
 	} cases[] = {
 		{"SetFogDistances 500 100 0 10", "current values: start=100.0, end=100.0 thres=0.00 exp=8.00",
-			&PL3D_Environment_StandIn::myFogStart, 100.0f},
+			&PL3D_Environment::myFogStart, 100.0f},
 		{"SetFogDistances 10 900 0.5 0.1", "start=10.0, end=900.0 thres=0.50 exp=0.20",
-			&PL3D_Environment_StandIn::myFogExponent, 0.2f},
-		{"SetFogDistances 1 2", "current values: start=10.0, end=900.0", &PL3D_Environment_StandIn::myFogStart, 10.0f},
-		{"SetGlobalSpecModifier -5", "", &PL3D_Environment_StandIn::myGlobalSpecModifier, -1.0f},
-		{"SetGlobalSpecModifier 50", "", &PL3D_Environment_StandIn::myGlobalSpecModifier, 32.0f},
+			&PL3D_Environment::myFogExponent, 0.2f},
+		{"SetFogDistances 1 2", "current values: start=10.0, end=900.0", &PL3D_Environment::myFogStart, 10.0f},
+		{"SetGlobalSpecModifier -5", "", &PL3D_Environment::myGlobalSpecModifier, -1.0f},
+		{"SetGlobalSpecModifier 50", "", &PL3D_Environment::myGlobalSpecModifier, 32.0f},
 		{"SetGlobalSpecModifier", "usage: SetGlobalSpecStrength <-1.0 - 10.0> (art default is 0.0)",
-			&PL3D_Environment_StandIn::myGlobalSpecModifier, 32.0f},
-		{"SetSkyboxMoveFactor 0.25", "", &PL3D_Environment_StandIn::mySkyboxMoveFactor, 0.25f},
+			&PL3D_Environment::myGlobalSpecModifier, 32.0f},
+		{"SetSkyboxMoveFactor 0.25", "", &PL3D_Environment::mySkyboxMoveFactor, 0.25f},
 	};
 	for (const auto& c : cases)
 	{

@@ -6,7 +6,7 @@
 #include "MapRenderer.h"
 #include "PL3D_DeathObjects.h"
 #include "PL3D_WorldLod.h"
-#include "PL3D_Environment_StandIn.h"
+#include "PL3D_Environment.h"
 #include "PL3D_Rep.h"
 #include "TV3D_ShadowInstance_StandIn.h"
 #include "TV3D_ShadowManager_StandIn.h"
@@ -159,9 +159,9 @@ TEST_F(PL3D_WorldRenderRepsTest, CinematicShadowsKeepTheFramesShadowsOutOfTheQue
 {
 	TV3D_ShadowManager_StandIn shadows;
 	TV3D_ShadowManager_StandIn::ourInstance = &shadows;
-	PL3D_Environment_StandIn environment;
-	environment.myShadowFactor = 0.5f;
-	PL3D_Environment_StandIn::ourInstance = &environment;
+	PL3D_Environment environment;
+	environment.myCurrent.myShadowFactor = 0.5f;
+	PL3D_Environment::ourEnvironment = &environment;
 	myOptions.myShadowQuality.myValue = 1;
 	PL3D_World& world = LoadAndPlace();
 	world.myShadowsEnableFlag = true;
@@ -185,7 +185,7 @@ TEST_F(PL3D_WorldRenderRepsTest, CinematicShadowsKeepTheFramesShadowsOutOfTheQue
 		EXPECT_TRUE(world.myShadowsEnableFlag) << cinematicFlag;
 	}
 	myWorld.reset();
-	PL3D_Environment_StandIn::ourInstance = nullptr;
+	PL3D_Environment::ourEnvironment = nullptr;
 	TV3D_ShadowManager_StandIn::ourInstance = nullptr;
 }
 

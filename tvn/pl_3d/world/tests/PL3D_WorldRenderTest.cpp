@@ -7,7 +7,7 @@
 
 #include "AutoProp.h"
 #include "PL3D_Distort_VShader.h"
-#include "PL3D_Environment_StandIn.h"
+#include "PL3D_Environment.h"
 #include "PL3D_WorldConsole.h"
 #include "TV3D_BloomManager_StandIn.h"
 #include "TV3D_WarFilter.h"
@@ -49,7 +49,7 @@ namespace
 			PL3D_World::ourGraphicsOptions = &myOptions;
 			PL3D_World::ourScreenWidth = 640;
 			PL3D_World::ourScreenHeight = 480;
-			PL3D_Environment_StandIn::ourInstance = &myEnvironment;
+			PL3D_Environment::ourEnvironment = &myEnvironment;
 			std::fill(std::begin(PL3D_World::ourAppliedColorCorrection), std::end(PL3D_World::ourAppliedColorCorrection),
 				0.0f);
 		}
@@ -60,7 +60,7 @@ namespace
 			PL3D_World::ourGraphicsOptions = nullptr;
 			PL3D_World::ourScreenWidth = 0;
 			PL3D_World::ourScreenHeight = 0;
-			PL3D_Environment_StandIn::ourInstance = nullptr;
+			PL3D_Environment::ourEnvironment = nullptr;
 			PL3D_RenderTuning::ourTuning = PL3D_RenderTuning();
 			QR_View::ourCurrentView = nullptr;
 		}
@@ -91,7 +91,7 @@ namespace
 
 		PL3D_FrameRecordingRender myFrameRender;
 		PLCO_GameOptions myOptions;
-		PL3D_Environment_StandIn myEnvironment;
+		PL3D_Environment myEnvironment;
 	};
 }
 
@@ -258,7 +258,7 @@ TEST_F(PL3D_WorldRenderTest, ShadowsFadeOutBetweenHeights120And360)
 		{400.0f, false, {1.0f, 1.0f, 1.0f, 0.0f}, 0x00FFFFFFu, 0x00000000u},
 		{100.0f, true, {1.0f, 0.0f, 0.0f, 0.8f}, 0xCCFF0000u, 0u},
 	};
-	myEnvironment.myShadowFactor = 0.8f;
+	myEnvironment.myCurrent.myShadowFactor = 0.8f;
 	myEnvironment.myShadowColor[0] = 255;
 	PL3D_World& world = LoadAndPlace();
 	for (const Case& test : cases)

@@ -390,7 +390,7 @@ TEST_F(TVNG_SpecialAbilityTest, TheSmokeScreenReleasesItsCloudsInFrontOfTheUnitW
 	{
 		s32 models = 0;
 		for (const std::string& line : player->myLines)
-			models += line.find("CreateGenericModelFromScript(\"clouds/smoke_canister.lwo\"") != std::string::npos ? 1 : 0;
+			models += line.find("CreateGenericModelFromScript(\"clouds/smoke_canister.qrb\"") != std::string::npos ? 1 : 0;
 		EXPECT_EQ(models, 1) << ::testing::PrintToString(player->myLines);
 	}
 	EXPECT_EQ(Events(), std::vector<std::string>{"[slot 1] ResetSpecialAbility(" + std::to_string(engineers->GetUnitId()) + ", smokeScreen, 60)"});

@@ -40,6 +40,7 @@ protected:
 TEST_F(TV3D_CinematicRecordingGlTest, APathPlayedOverTheHarborIsRecordedFrameByFrameUntilItsEnd)
 {
 	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
+	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
 	TV3D_CinematicCamera* camera = TV3D_CinematicCamera::ourInstance;
 	ASSERT_NE(camera, nullptr);
 	// Over the harbor from the south-west towards the market, 1.5 s.
@@ -91,5 +92,10 @@ TEST_F(TV3D_CinematicRecordingGlTest, APathPlayedOverTheHarborIsRecordedFrameByF
 	ASSERT_NE(image, nullptr);
 	EXPECT_EQ(image->myWidth, 640);
 	EXPECT_EQ(image->myHeight, 480);
+	// The first recorded frame for check_golden_images.py.
+	if (!GoldenFolder().empty())
+	{
+		EXPECT_TRUE(WriteBmp(GoldenFolder() + "/cinematic_first_frame.bmp", *image));
+	}
 	QC_Image::Delete(image);
 }

@@ -4,6 +4,7 @@
 #include "PLP_UnitHarborTestSupport.h"
 
 #include "PLP_InfantryMover.h"
+#include "PLP_VisualRep.h"
 
 #include <gtest/gtest.h>
 

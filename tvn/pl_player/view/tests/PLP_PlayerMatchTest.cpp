@@ -121,11 +121,18 @@ namespace
 			setup.myMultiplayerFlag = !aSinglePlayerFlag;
 			setup.myMission = aPlayingTeams ? nullptr : &myBuilder->GetMission();
 			setup.myUnitTypes = myBuilder->GetUnitTypes();
+			setup.myCloudTypes = &myBuilder->GetCloudTypes();
 			myView = std::make_unique<PLP_CountingView>(setup);
 			// The harbor's single-player data lists no script models to
 			// preload, which fails a single-player game's preloading.
 			EXPECT_EQ(myView->PrecacheObjects(), !aSinglePlayerFlag) << myLog.Joined();
 			myPreloadedCount = myView->GetWorld().GetLoadCount();
+			// The effects' tables, as the loading builds them (the map's
+			// hit effects come with the mission).
+			if (!aPlayingTeams)
+			{
+				EXPECT_TRUE(myView->InitEffects()) << myLog.Joined();
+			}
 			EXPECT_TRUE(myBuilder->GetGame()->AddPlayer(myView.get()));
 			EXPECT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(myView.get()));
 			return *myView;
@@ -320,8 +327,8 @@ TEST_F(PLP_PlayerMatchTest, PreloadingLoadsThePlayingTeamsUnitTypesAndSkipsAThir
 		}
 	}
 	EXPECT_GT(skipped, 0u) << "no type of a third team";
-	EXPECT_TRUE(view.GetWorld().IsLoaded("units/coast/rifles.lwo"));
-	EXPECT_TRUE(view.GetWorld().IsLoaded("clouds/smoke_canister.lwo"));
+	EXPECT_TRUE(view.GetWorld().IsLoaded("units/coast/rifles.qrb"));
+	EXPECT_TRUE(view.GetWorld().IsLoaded("clouds/smoke_canister.qrb"));
 	const char* hull = Ice::GetMemberValue(types.GetUnitTypeByName("quayTank")->GetRep(), "myPhysFile", Ice::FAIL_SILENT);
 	ASSERT_NE(hull, nullptr);
 	EXPECT_TRUE(view.GetUnitPresentation().HasPhysCacheEntry(hull)) << hull;

@@ -26,7 +26,7 @@
 
 namespace
 {
-	constexpr f32 locStep = 0.25f;
+	constexpr f32 locPhysicsMatchStep = 0.25f;
 
 	// The view with its physics world fed by the match's explosions and
 	// deaths, as the effects and the world's death objects feed it.
@@ -141,10 +141,10 @@ namespace
 			EXPECT_TRUE(myBuilder->GetGame()->AddPlayer(&watcher));
 			EXPECT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(&watcher));
 			s32 code = PLG_Game::GAME_RUNNING;
-			for (s32 step = 1; code == PLG_Game::GAME_RUNNING && f32(step) * locStep <= aSeconds; ++step)
+			for (s32 step = 1; code == PLG_Game::GAME_RUNNING && f32(step) * locPhysicsMatchStep <= aSeconds; ++step)
 			{
-				QI_Time::ourElapsedTime = locStep;
-				QI_Time::ourCurrentTime = f32(step) * locStep;
+				QI_Time::ourElapsedTime = locPhysicsMatchStep;
+				QI_Time::ourCurrentTime = f32(step) * locPhysicsMatchStep;
 				code = myBuilder->GetGame()->Update();
 				EXPECT_TRUE(bots->Update());
 				if (physics)

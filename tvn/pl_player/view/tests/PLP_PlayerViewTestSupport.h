@@ -15,6 +15,7 @@
 #include "PLCO_TeamPair.h"
 #include "QI_Time.h"
 #include "QR_Console.h"
+#include "QR_MeshTestSupport.h"
 #include "QR_RecordingRender.h"
 
 #include "PLCO_DemoMapFixture.h"
@@ -96,6 +97,10 @@ protected:
 	}
 
 	QR_RecordingRender myRender;
+	// The models the view loads (the environment's sky among them) take the
+	// renderer's mesh shader.
+	QR_RecordingLog myShaderLog;
+	QR_MeshTestShader myNormalMesh{&myShaderLog, "NORMAL_MESH"};
 	// The views MakeView makes run in developer mode ("dev").
 	bool myDeveloperFlag = false;
 	PLCO_TeamPair myTeams;

@@ -1,0 +1,380 @@
+#include "PL_MultiPlayerJoinMode.h"
+
+#include "Ice.h"
+#include "PL_AppStateNavigator.h"
+#include "PL_LoadingScreen_StandIn.h"
+#include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
+#include "PLCO_OptionList.h"
+#include "PLP_Player.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+#include "PLR_Game.h"
+#include "QC_Debug.h"
+#include "QF_File.h"
+#include "QR_Render.h"
+#include "TVNG_MatchBuilder.h"
+#include "TVNO_GameSetup.h"
+#include "TVNO_StateManager.h"
+
+#include <cstring>
+#include <string_view>
+
+std::atomic<s32> PL_MultiPlayerJoinMode::ourLoadingGuard{0};
+
+namespace
+{
+	// Error codes of the application's error list.
+	constexpr s32 locMissingMapCode = 15;
+	constexpr s32 locPlayerCode = 16;
+	constexpr s32 locModCode = 17;
+}
+
+PL_MultiPlayerJoinMode* PL_MultiPlayerJoinMode::Create(const Setup& aSetup)
+{
+	auto* mode = new PL_MultiPlayerJoinMode(aSetup);
+	if (!mode->Init())
+	{
+		delete mode;
+		return nullptr;
+	}
+	return mode;
+}
+
+PL_MultiPlayerJoinMode::PL_MultiPlayerJoinMode(const Setup& aSetup)
+	: PL_IPlayMode(aSetup.myNavigator, aSetup.myGuiManager), mySetup(aSetup),
+	  myServerFactory(&myParameters, aSetup.myPlayerName.c_str(), aSetup.myErrorTexts, aSetup.myErrors)
+{
+	myServerFactory.SetClient(this, this);
+	ourLobbyFlag = 1;
+}
+
+PL_MultiPlayerJoinMode::~PL_MultiPlayerJoinMode()
+{
+	WaitForLoadingTask();
+	myServerFactory.SetLocalPlayer(nullptr, nullptr);
+	PrivDestroyMatch();
+	myServerFactory.Disconnect();
+	std::memset(myHostAddress, 0, sizeof(myHostAddress));
+	std::memset(myParameters.myPassword, 0, sizeof(myParameters.myPassword));
+	if (myMessageLog)
+		std::fclose(myMessageLog);
+	ourLobbyFlag = 0;
+}
+
+bool PL_MultiPlayerJoinMode::Init()
+{
+	TVNO_GameSetup* setup = mySetup.myGameSetup;
+	if (!setup)
+		return false;
+	std::memcpy(myParameters.myServerAddress, setup->myJoinAddress, sizeof(setup->myJoinAddress));
+	myParameters.myServerAddress[sizeof(setup->myJoinAddress) - 1] = 0;
+	myParameters.myPort = setup->myJoinPort;
+	std::memcpy(myParameters.myPassword, setup->myJoinPassword, sizeof(setup->myJoinPassword));
+	myParameters.myPassword[TVNR_Handshake::ourPasswordChars - 1] = 0;
+	if (mySetup.myMessageLogFile && !(myMessageLog = std::fopen(mySetup.myMessageLogFile, "w")))
+		QC_ERROR("PL_MultiPlayerJoinMode: cannot write the host's messages to '%s'", mySetup.myMessageLogFile);
+	if (myMessageLog)
+		std::setvbuf(myMessageLog, nullptr, _IOLBF, 0);
+	myServerFactory.SetMessageLog(myMessageLog);
+	if (!myServerFactory.Connect(&myParameters))
+	{
+		QC_ERROR("myServerFactory.Connect(%s, %d) failed", setup->myJoinAddress, s32(setup->myJoinPort));
+		return false;
+	}
+	std::memcpy(myHostAddress, setup->myJoinAddress, sizeof(myHostAddress));
+	myHostAddress[sizeof(myHostAddress) - 1] = 0;
+	return true;
+}
+
+void PL_MultiPlayerJoinMode::PrivAddError(s32 aCode, const char* aKey)
+{
+	const char16_t* text = mySetup.myErrorTexts ? Ice::GetMemberValueLocString(mySetup.myErrorTexts, aKey, 0) : nullptr;
+	(void)PLCO_OptionList::AddItem(text ? text : u"", mySetup.myErrors, aCode);
+}
+
+bool PL_MultiPlayerJoinMode::IsMapInMapFolder(const char* aMapName)
+{
+	if (!aMapName || !PLR_Server::IsConfinedFileName(aMapName))
+		return false;
+	const std::string_view name(aMapName);
+	for (std::string_view folder : {std::string_view("maps/"), std::string_view("custom_maps/")})
+		if (name.size() > folder.size() && name.substr(0, folder.size()) == folder)
+			return true;
+	return false;
+}
+
+// --- The host's game start ---
+
+bool PL_MultiPlayerJoinMode::ReceiveGame(PLR_Game* aGame, u8 aClientId, const char* aMapName, const char16_t* aMissionName, TVNO_GameSetup& aSetup)
+{
+	QC_LOG("Received game interface, creating player using id %d...", s32(aClientId));
+	// The slot is one of the table's sixteen or the observer's.
+	if (aClientId > 15 && aClientId != 255)
+	{
+		QC_ERROR("PL_MultiPlayerJoinMode::ReceiveGame(): player id %d refused", s32(aClientId));
+		return false;
+	}
+	if (!IsMapInMapFolder(aMapName))
+	{
+		QC_ERROR("PL_MultiPlayerJoinMode::ReceiveGame(): the map '%.64s' is not in the map folder", aMapName ? aMapName : "");
+		return false;
+	}
+	// No mod list in this build: a match that runs with a mod cannot be
+	// joined.
+	if (aSetup.myModId != 0)
+	{
+		QC_ERROR("PL_MultiPlayerJoinMode::ReceiveGame(): the host's mod %d cannot be activated", aSetup.myModId);
+		PrivAddError(locModCode, "myErrors.myModNotFound");
+		return false;
+	}
+	TVNO_GameSetup& settings = *mySetup.myGameSetup;
+	(void)settings.AssignSettings(aSetup);
+	settings.myMapFlag = aSetup.myMapFlag;
+	settings.myFPMModeFlag = aSetup.myFPMModeFlag;
+	std::memcpy(settings.myLongText, aSetup.myLongText, sizeof(settings.myLongText));
+	settings.myLongText[sizeof(settings.myLongText) - 1] = 0;
+	ourLobbyFlag = 0;
+	// A new map of the host's cycle: the view goes and the match loads again.
+	if (myPlayer)
+	{
+		if (myNavigator)
+			myNavigator->SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+		WaitForLoadingTask();
+		myServerFactory.SetLocalPlayer(nullptr, nullptr);
+		PrivDestroyMatch();
+	}
+	myGame = aGame;
+	mySlot = aClientId;
+	myMapFile = aMapName;
+	myMissionName = aMissionName ? aMissionName : u"";
+	myMatchModeFlag = aSetup.myMatchModeFlag;
+	myAttachedFlag = false;
+	return StartLoadingTask(&PL_MultiPlayerJoinMode::PrivPlayerLoadingThread, this);
+}
+
+bool PL_MultiPlayerJoinMode::ReceiveMotd(const char16_t* aText)
+{
+	myMessageOfTheDay = aText ? aText : u"";
+	return true;
+}
+
+// --- Loading ---
+
+void PL_MultiPlayerJoinMode::PrivPlayerLoadingThread(QT_PooledThread* /*aThread*/, void* anArgument)
+{
+	auto* mode = static_cast<PL_MultiPlayerJoinMode*>(anArgument);
+	if (++ourLoadingGuard != 1)
+	{
+		QC_ERROR("PLAYER LOADING THREAD ALREADY RUNNING - SEND DEBUG FILES");
+		--ourLoadingGuard;
+		mode->AbandonLoadingTask();
+		return;
+	}
+	const bool successFlag = mode->PrivLoad();
+	--ourLoadingGuard;
+	mode->EndLoadingTask(successFlag);
+}
+
+bool PL_MultiPlayerJoinMode::PrivLoad()
+{
+	ReportLoadingProgress(5);
+	myBuilder = std::make_unique<TVNG_MatchBuilder>();
+	(void)myBuilder->GetSettings().AssignSettings(*mySetup.myGameSetup);
+	if (!myBuilder->LoadMission(myMapFile.c_str()))
+	{
+		const bool existsFlag = QC_FileExists(myMapFile.c_str());
+		PrivAddError(locMissingMapCode, existsFlag ? "myErrors.myErrorWhileLoading" : "myErrors.myMissingMapError");
+		QC_ERROR("InitMission() failed for map %s", myMapFile.c_str());
+		return false;
+	}
+	PLCO_MissionInfo& mission = myBuilder->GetMission();
+	PLCO_MissionInfo::SetCurrent(&mission);
+	if (!PL_DemoReplayMode::CreateUnitTypes(mission, myUnitTypes))
+	{
+		QC_ERROR("Could not init Python");
+		return false;
+	}
+	ReportLoadingProgress(30);
+	// The units' object states, as the host's game has them, flagged as a
+	// client's; made here and handed to the main thread.
+	TVNO_StateManager* const threadStates = TVNO_StateManager::ExchangeCurrent(nullptr);
+	if (!TVNO_StateManager::Create(mission.GetUnitStatesFile()))
+	{
+		(void)TVNO_StateManager::ExchangeCurrent(threadStates);
+		QC_ERROR("InitMission() failed for map %s", myMapFile.c_str());
+		return false;
+	}
+	myStates = TVNO_StateManager::ExchangeCurrent(threadStates);
+	// The client's part of the mission's scripts.
+	const char* clientScript = mission.GetPythonClientScript();
+	QC_LOG("PL_MultiPlayerJoinMode: client script '%s'", clientScript ? clientScript : "");
+	PLCO_Map* const threadMap = PLCO_Map::ExchangeCurrent(nullptr);
+	const bool mapFlag = PLCO_Map::Create(mission);
+	ReportLoadingProgress(60);
+	PLP_Player::Setup setup;
+	setup.myPlayerTable = &mission.GetPlayerTable();
+	setup.myPlayingTeams = &myBuilder->GetTeams();
+	setup.mySlot = mySlot;
+	setup.myGame = myGame;
+	setup.myNetworkPlayFlag = true;
+	setup.myMultiplayerFlag = true;
+	setup.myMatchModeFlag = myMatchModeFlag;
+	setup.myMission = &mission;
+	setup.myUnitTypes = myUnitTypes.myTypes;
+	setup.myMapFile = myMapFile;
+	if (mySetup.myPlayerData && QR_Render::ourRenderer)
+		myPlayer.reset(PLP_Player::Create(setup, mySetup.myPlayerData, nullptr, false, true));
+	else
+	{
+		myPlayer = std::make_unique<PLP_Player>(setup);
+		myPlayer->InitCoreConsole();
+	}
+	myMap = mapFlag ? PLCO_Map::ExchangeCurrent(threadMap) : nullptr;
+	if (!mapFlag)
+		(void)PLCO_Map::ExchangeCurrent(threadMap);
+	if (!myPlayer)
+	{
+		PrivAddError(locPlayerCode, "myErrors.myErrorWhileLoading");
+		QC_ERROR("InitPlayer() failed for (own) player %u", u32(mySlot));
+		return false;
+	}
+	QC_LOG("(Own) player created: %u...", u32(mySlot));
+	ReportLoadingProgress(100);
+	return true;
+}
+
+void PL_MultiPlayerJoinMode::PrivDestroyMatch()
+{
+	if (myPlayer)
+		myPlayer->GetUnitTable().DeleteAllUnits();
+	myPlayer.reset();
+	if (myMap)
+	{
+		PLCO_Map* current = PLCO_Map::ExchangeCurrent(myMap);
+		PLCO_Map::Release();
+		(void)PLCO_Map::ExchangeCurrent(myInstalledFlag ? myPreviousMap : current);
+		myMap = nullptr;
+	}
+	if (myStates)
+	{
+		TVNO_StateManager* current = TVNO_StateManager::ExchangeCurrent(myStates);
+		TVNO_StateManager::Destroy();
+		(void)TVNO_StateManager::ExchangeCurrent(myInstalledFlag ? myPreviousStates : current);
+		myStates = nullptr;
+	}
+	myInstalledFlag = false;
+	PL_DemoReplayMode::DestroyUnitTypes(myUnitTypes);
+	if (myBuilder && PLCO_MissionInfo::GetCurrent() == &myBuilder->GetMission())
+		PLCO_MissionInfo::SetCurrent(nullptr);
+	myBuilder.reset();
+}
+
+// --- The frame ---
+
+s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
+{
+	const s32 loading = CheckLoading();
+	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myPlayer)
+		myPlayer->SetLoadingDone();
+	if (loading != EVENT_OK)
+		return loading;
+	// The loaded match's world goes to the main thread, and the view to the
+	// connection; the host hears the client has loaded.
+	if (myPlayer && !myAttachedFlag)
+	{
+		if (!myInstalledFlag)
+		{
+			myPreviousStates = TVNO_StateManager::ExchangeCurrent(myStates);
+			myPreviousMap = myMap ? PLCO_Map::ExchangeCurrent(myMap) : nullptr;
+			myInstalledFlag = true;
+		}
+		myServerFactory.SetLocalPlayer(myPlayer.get(), myUnitTypes.myTypes);
+		myAttachedFlag = true;
+		if (myGame)
+			(void)myGame->PlayerHaveFinishedLoading(myPlayer.get());
+	}
+	if (!myServerFactory.Receive())
+	{
+		myServerFactory.Disconnect();
+		QC_ERROR("myServerFactory.Receive() failed");
+		return EVENT_GAME_EXIT;
+	}
+	if (myNavigator)
+	{
+		const s32 pending = myNavigator->GetEvent();
+		if (pending == EVENT_PLAY_STATE_LOADING_INTERNAL || pending == EVENT_REPLAY_STATE_LOADING_INTERNAL)
+			return pending;
+	}
+	if (myPlayer && myAttachedFlag)
+	{
+		switch (myPlayer->Update(aConsoleClosedFlag))
+		{
+		case PLP_Player::PLAYER_ERROR:
+			QC_ERROR("myPlayer->Update() returned PLAYER_ERROR");
+			return EVENT_GAME_EXIT;
+		case PLP_Player::PLAYER_EXIT:
+			QC_LOG("myPlayer->Update() returned PLAYER_EXIT");
+			return EVENT_GAME_EXIT;
+		case PLP_Player::PLAYER_EXIT_APP:
+			QC_LOG("myPlayer->Update() returned PLAYER_EXIT_APP");
+			return EVENT_EXIT_APP;
+		default:
+			break;
+		}
+		myServerFactory.UpdateUnitFrames();
+	}
+	if (!myServerFactory.Send())
+	{
+		QC_ERROR("myServerFactory.Send() failed");
+		return EVENT_GAME_EXIT;
+	}
+	return EVENT_OK;
+}
+
+void PL_MultiPlayerJoinMode::Render()
+{
+	if (IsLoading())
+	{
+		PL_LoadingScreen_StandIn::Draw(GetLoadingProgress());
+		return;
+	}
+	if (myPlayer && myAttachedFlag)
+		myPlayer->Render();
+}
+
+// --- The view's unit table ---
+
+bool PL_MultiPlayerJoinMode::UnitExists(u16 aUnit) const
+{
+	return myPlayer && myAttachedFlag && myPlayer->GetUnitTable().GetUnit(aUnit) != nullptr;
+}
+
+bool PL_MultiPlayerJoinMode::UnitHasMover(u16 aUnit) const
+{
+	const PLP_Unit* unit = UnitExists(aUnit) ? myPlayer->GetUnitTable().GetUnit(aUnit) : nullptr;
+	return unit && unit->GetMover();
+}
+
+bool PL_MultiPlayerJoinMode::UnitHasShooter(u16 aUnit) const
+{
+	// The client units keep no shooter parts yet: a unit that exists may
+	// fire.
+	return UnitExists(aUnit);
+}
+
+bool PL_MultiPlayerJoinMode::TakeSnapRequest(u16 /*aUnit*/)
+{
+	return false;
+}
+
+void PL_MultiPlayerJoinMode::HeardFromHost(f32 aNow)
+{
+	if (myPlayer)
+		myPlayer->HeardFromHost(aNow);
+}
+
+void PL_MultiPlayerJoinMode::ShowMapCycleNotice()
+{
+	PLP_Player::ourMapCycleFlag = true;
+}

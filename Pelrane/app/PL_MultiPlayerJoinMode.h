@@ -1,0 +1,125 @@
+// PL_MultiPlayerJoinMode: the play mode of a match hosted elsewhere. It
+// connects to the host (TVNR_ServerFactory), waits in the lobby until the
+// host's game start arrives, then loads the mission (its map, unit types and
+// unit states; no game, no bots) on the worker pool, creates the local
+// player view in the slot the host gave, and from then on relays: the host's
+// messages into the view through the server proxy, the view's orders to the
+// host through the game proxy (PLR_Game).
+//
+// What the host names is checked before use: the slot the host gave is 0 to
+// 15 or 255 (the observer), the map is a mission file below "maps/" or
+// "custom_maps/", free texts of the settings are bounded, and a match that
+// needs a mod this client cannot activate fails the join with its message.
+//
+// Threads: the main thread; the loading task on a pooled worker thread,
+// which reaches the mode only through the loading hand-shake at its end.
+#pragma once
+
+#include "PLR_Server.h"
+#include "PL_DemoReplayMode.h"
+#include "PL_IPlayMode.h"
+#include "TVNR_ServerFactory.h"
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+class Ice;
+class PLCO_Map;
+class PLCO_OptionList;
+class PLP_Player;
+class TVNG_MatchBuilder;
+class TVNO_GameSetup;
+class TVNO_StateManager;
+
+class PL_MultiPlayerJoinMode final : public PL_IPlayMode, public PLR_Server::IClient, public PLR_Server::IView
+{
+public:
+	struct Setup
+	{
+		PL_AppStateNavigator* myNavigator = nullptr;
+		QG_Manager* myGuiManager = nullptr;
+		// The application's game set-up: the host's address
+		// (myJoinAddress) and port (myJoinPort), the join password; the
+		// host's settings are copied into it (borrowed; required).
+		TVNO_GameSetup* myGameSetup = nullptr;
+		std::u16string myPlayerName = u"PLAYER";
+		// The play state's "myPlayer" data (with a renderer; null: the view
+		// keeps its core).
+		const Ice* myPlayerData = nullptr;
+		// Where the "myErrors.*" texts are looked up, and the application's
+		// error list the join's failures go to (both may be null).
+		const Ice* myErrorTexts = nullptr;
+		PLCO_OptionList* myErrors = nullptr;
+		// A file every host message the view was given goes to, one line
+		// each ("<id> <name>"; null: none).
+		const char* myMessageLogFile = nullptr;
+	};
+
+	// The mode with the connection started; null (logged
+	// "myServerFactory.Connect(%s, %d) failed") when it cannot start.
+	static PL_MultiPlayerJoinMode* Create(const Setup& aSetup);
+	~PL_MultiPlayerJoinMode() override;
+
+	s32 Update(bool aConsoleClosedFlag) override;
+	void Render() override;
+
+	// PLR_Server::IClient: the host's game start and message of the day.
+	bool ReceiveGame(PLR_Game* aGame, u8 aClientId, const char* aMapName, const char16_t* aMissionName, TVNO_GameSetup& aSetup) override;
+	bool ReceiveMotd(const char16_t* aText) override;
+	// PLR_Server::IView: the view's unit table.
+	bool UnitExists(u16 aUnit) const override;
+	bool UnitHasMover(u16 aUnit) const override;
+	bool UnitHasShooter(u16 aUnit) const override;
+	bool TakeSnapRequest(u16 aUnit) override;
+	void HeardFromHost(f32 aNow) override;
+	void ShowMapCycleNotice() override;
+
+	// Whether the lobby waits for the host's game start (process-wide, as
+	// the screens read it).
+	static bool IsInLobby() { return ourLobbyFlag.load() != 0; }
+	PLP_Player* GetPlayer() const { return myPlayer.get(); }
+	TVNR_ServerFactory& GetServerFactory() { return myServerFactory; }
+	const std::u16string& GetMessageOfTheDay() const { return myMessageOfTheDay; }
+	// The map file and slot of the last game start.
+	const std::string& GetMapFile() const { return myMapFile; }
+	u8 GetSlot() const { return mySlot; }
+
+	// A map name the host gives: a mission file below the map folders.
+	static bool IsMapInMapFolder(const char* aMapName);
+
+private:
+	explicit PL_MultiPlayerJoinMode(const Setup& aSetup);
+	bool Init();
+	static void PrivPlayerLoadingThread(QT_PooledThread* aThread, void* anArgument);
+	bool PrivLoad();
+	// The loaded match's objects leave with the view (main thread).
+	void PrivDestroyMatch();
+	void PrivAddError(s32 aCode, const char* aKey);
+
+	Setup mySetup;
+	TVNR_JoinParameters myParameters;
+	TVNR_ServerFactory myServerFactory;
+	char myHostAddress[16] = {};
+	PLR_Game* myGame = nullptr;
+	u8 mySlot = 255;
+	std::string myMapFile;
+	std::u16string myMissionName;
+	std::u16string myMessageOfTheDay;
+	bool myMatchModeFlag = false;
+	// Loaded by the task, handed to the main thread.
+	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
+	PL_DemoReplayMode::UnitTypes myUnitTypes;
+	TVNO_StateManager* myStates = nullptr;
+	TVNO_StateManager* myPreviousStates = nullptr;
+	PLCO_Map* myMap = nullptr;
+	PLCO_Map* myPreviousMap = nullptr;
+	bool myInstalledFlag = false;
+	std::unique_ptr<PLP_Player> myPlayer;
+	bool myAttachedFlag = false;
+	FILE* myMessageLog = nullptr;
+
+	static inline std::atomic<s32> ourLobbyFlag{0};
+	static std::atomic<s32> ourLoadingGuard;
+};

@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""The program as processes: it hosts a harbor match of bots headless (two a
+side, the host watching) and records its replay; then, twice, it replays the
+replay in the benchmark mode along a short camera path at 640 x 480 on the
+headless GL device (llvmpipe, one thread), one fixed step a frame, writing
+the first and the last sampled frame as PNG ("benchmarkshots").
+
+Checked: a missing benchmark replay ends the program with status 1; the
+benchmark log's layout (sample count, elapsed time, 16 bytes a
+sample, read by tools/fixtures/replay_reader.py) and its sample count (the
+path's seconds after the second of warm-up, one sample a frame), the printed
+results, that both runs draw the same frames byte for byte, and the first
+frame against its golden picture (tests/data/benchmark_first_frame.png;
+TVN_RECORD_GOLDEN=1 writes it instead).
+
+usage: check_benchmark_replay.py <tvn> <data folder> <scratch folder>
+"""
+import os
+import re
+import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "fixtures"))
+from tvn_process import Run, Scratch, make_data  # noqa: E402
+import replay_reader  # noqa: E402
+
+from PIL import Image  # noqa: E402
+
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "benchmark_first_frame.png")
+# Frames a second of the benchmark's fixed step, and the path's length.
+STEP_RATE = 10
+PATH_SECONDS = 3.0
+# The path starts a minute into the match, when both sides' first units are down.
+CAMPATH = """<?xml version="1.0"?>
+<campath>
+<splinetype value=0 />
+<loopreplay value=0 />
+<starttime time=0 />
+<demooffset time=60 />
+<campos x=300.0 y=60.0 z=200.0 />
+<lookat x=700.0 y=0.0 z=700.0 />
+<setfov fov=60.0 />
+<upvector x=0.0 y=1.0 z=0.0 />
+<wait time=1.5 />
+<campos x=450.0 y=45.0 z=380.0 />
+<lookat x=760.0 y=5.0 z=720.0 />
+<setfov fov=55.0 />
+<wait time=1.5 />
+</campath>
+"""
+# As tools/fixtures/check_golden_images.py: each channel within 2, at most
+# 0.1 % of the pixels off.
+CHANNEL_TOLERANCE = 2
+PIXEL_FRACTION = 0.001
+
+FAILURES = []
+
+
+def check(condition, what, run=None):
+    if not condition:
+        FAILURES.append(what + ("\n" + run.describe() if run else ""))
+    return condition
+
+
+def host_replay(program, data, root):
+    """The hosted match's replay, or None."""
+    scratch = Scratch(os.path.join(root, "host"))
+    os.makedirs(scratch.user_folder())
+    with open(os.path.join(scratch.user_folder(), "tvnautoexec.txt"), "w") as out:
+        out.write("Time.FixedStep 4\nTime.Scale 1000\n")
+    run = Run(program, ["-keepworkdir", "-debug", "-headless", "-console", "-mmap", "harbor", "-bots", "2",
+                        "-noinitialdelay", "-quickreplay", "-exitaftermatch"], data, scratch.env(), timeout=300)
+    replay = os.path.join(scratch.user_folder(), "Replay", "demo01.tvndemo")
+    if not check(run.status == 0 and os.path.exists(replay), "the host wrote no replay", run):
+        return None
+    check("the match is over: the host leaves" in run.log, "the host did not leave at the match's end", run)
+    return replay
+
+
+def benchmark(program, data, root, name, last_shot):
+    """One benchmark run: its run, its log's lines and its frames' bytes."""
+    scratch = Scratch(os.path.join(root, name))
+    os.makedirs(scratch.user_folder())
+    with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as out:
+        out.write(b"myGraphicsCardId 0:65541\r\nmyWidth 640\r\nmyHeight 480\r\nmyFullscreenFlag 0\r\n")
+    with open(os.path.join(scratch.user_folder(), "tvnautoexec.txt"), "w") as out:
+        out.write("Time.FixedStep %d\nTime.Scale 1\n" % STEP_RATE)
+    env = scratch.env()
+    env["LP_NUM_THREADS"] = "1"
+    run = Run(program, ["-keepworkdir", "-debug", "-headless", "-console", "-noshowfps", "-benchmark", "short",
+                        "-benchmarkautoexit", "-benchmarkshots", "1,%d" % last_shot], data, env, timeout=600)
+    check(run.status == 0, "%s: exit status %s" % (name, run.status), run)
+    logs = re.findall(r"^Benchmark log: (.*)$", run.stdout, re.M)
+    frames = re.findall(r"^Benchmark frame: (.*)$", run.stdout, re.M)
+    lines = []
+    if check(len(logs) == 1 and os.path.exists(logs[0]), "%s: no benchmark log" % name, run):
+        try:
+            lines = replay_reader.benchmark_log(logs[0])
+        except replay_reader.Broken as problem:
+            check(False, "%s: the log: %s" % (name, problem))
+    pictures = {}
+    for frame in frames:
+        if check(os.path.exists(frame), "%s: the frame %s was not written" % (name, frame), run):
+            with open(frame, "rb") as picture:
+                pictures[os.path.basename(frame)] = picture.read()
+    return run, lines, pictures
+
+
+def compare(frame, golden):
+    if frame.size != golden.size:
+        return "size %r, golden %r" % (frame.size, golden.size)
+    off = sum(1 for got, expected in zip(frame.getdata(), golden.getdata())
+              if any(abs(a - b) > CHANNEL_TOLERANCE for a, b in zip(got, expected)))
+    return None if off <= PIXEL_FRACTION * frame.size[0] * frame.size[1] else "%d pixels off" % off
+
+
+def main():
+    program, data, scratch_root = sys.argv[1:4]
+    shutil.rmtree(scratch_root, ignore_errors=True)
+    os.makedirs(scratch_root)
+    folder = make_data(data, os.path.join(scratch_root, "data"), leave_out=("benchmark",))
+    replay = host_replay(program, folder, scratch_root)
+    if replay is None:
+        for failure in FAILURES:
+            print("FAILED: " + failure + "\n")
+        return 1
+    os.makedirs(os.path.join(folder, "benchmark"))
+    shutil.copy(replay, os.path.join(folder, "benchmark", "short.tvndemo"))
+    with open(os.path.join(folder, "benchmark", "short.campath"), "w") as out:
+        out.write(CAMPATH)
+
+    # A benchmark whose replay is missing ends the program with status 1
+    # rather than leaving it in a menu.
+    scratch = Scratch(os.path.join(scratch_root, "missing"))
+    run = Run(program, ["-keepworkdir", "-debug", "-headless", "-benchmark", "nosuchreplay", "-benchmarkautoexit"],
+              folder, scratch.env(), timeout=120)
+    check(run.status == 1 and "the benchmark ended without its results" in run.log,
+          "a missing benchmark replay: status %s" % run.status, run)
+
+    # The samples: one a frame from the second after the path's start to its end.
+    expected = int(round((PATH_SECONDS - 1.0) * STEP_RATE))
+    runs = [benchmark(program, folder, scratch_root, name, expected) for name in ("first", "second")]
+    for (run, lines, pictures), name in zip(runs, ("first", "second")):
+        if not lines:
+            continue
+        count = int(lines[0].split()[1])
+        check(abs(count - expected) <= 1, "%s: %d samples, expected %d (+-1)" % (name, count, expected), run)
+        check(len(lines) == 1 + count, "%s: the log holds %d samples for a count of %d" % (name, len(lines) - 1, count))
+        check(float(lines[0].split()[2]) > 0.0, "%s: no elapsed time in the log" % name)
+        check(re.search(r"^Benchmark benchmark/short: %d frames in [0-9.]+ s, [0-9.]+ fps; per frame " % count,
+                        run.stdout, re.M) is not None, "%s: the printed results" % name, run)
+        check(sorted(pictures) == ["short-0001.png", "short-%04d.png" % expected],
+              "%s: the frames written: %s" % (name, sorted(pictures)), run)
+    first, second = runs[0][2], runs[1][2]
+    for picture in sorted(first):
+        check(first[picture] == second.get(picture), "%s differs between the two runs" % picture)
+
+    if "short-0001.png" in first:
+        frame = Image.open(os.path.join(scratch_root, "first", "home", "Documents", "Torvane", "Benchmark Log",
+                                        "short-0001.png")).convert("RGB")
+        if os.environ.get("TVN_RECORD_GOLDEN"):
+            frame.save(GOLDEN)
+            print("recorded " + GOLDEN)
+        elif check(os.path.exists(GOLDEN), "no golden picture " + GOLDEN):
+            problem = compare(frame, Image.open(GOLDEN).convert("RGB"))
+            check(problem is None, "the first frame against its golden picture: %s" % problem)
+
+    for failure in FAILURES:
+        print("FAILED: " + failure + "\n")
+    if FAILURES:
+        return 1
+    print("two benchmark runs of the hosted match's replay: %d samples each, the same frames" % expected)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,56 @@
+// The harbor's unit types drawn on GL (headless, llvmpipe): every type's model
+// made through the world's CreateUnit as the client units make theirs (the
+// type's rep names it), stood in rows on the harbor's ground and seen from a
+// strategy camera, lit by the harbor's environment. With TVN_GOLDEN_FOLDER
+// set the frame goes there for check_golden_images.py.
+#include "PL3D_RenderFrameFixture.h"
+
+#include "PL3D_ModelDesc.h"
+#include "PL3D_Rep.h"
+#include "PL3D_World.h"
+
+#include "Ice.h"
+#include "QR_Render.h"
+
+#include <cstdio>
+#include <vector>
+
+TEST_F(PL3D_RenderFrameTest, EveryHarborUnitTypesModelStandsOnTheGround)
+{
+	PL3D_World* world = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
+	ASSERT_NE(world, nullptr) << myLog.Joined();
+	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
+	Ice* types = Ice::Create("maps/harbor/agenttypes.ice");
+	ASSERT_NE(types, nullptr) << myLog.Joined();
+	const Ice* list = Ice::GetMember(types, "UnitTypes", Ice::FAIL_SILENT);
+	const u32 count = Ice::GetNumMembers(list, true);
+	ASSERT_EQ(count, 24u);
+
+	// Six to a row, 16 apart, the rows 18 apart, north of the warehouse's
+	// command point; each faces a quarter turn further than the one before.
+	std::vector<PL3D_Rep*> units;
+	for (u32 k = 0; k < count; ++k)
+	{
+		const Ice* type = Ice::GetMemberAtIndex(list, k);
+		PL3D_ModelDesc desc;
+		PL3D_World::ReadUnitModelDesc(type, desc);
+		const char* model = Ice::GetMemberValue(type, "myRep.myModel", Ice::FAIL_SILENT);
+		ASSERT_NE(model, nullptr) << k;
+		std::snprintf(desc.myModelFile, sizeof(desc.myModelFile), "%s", model);
+		f32 at[3] = {260.0f + 16.0f * f32(k % 6), 0.0f, 330.0f + 18.0f * f32(k / 6)};
+		at[1] = myMap->GetY(myMap->GetHeightMap(), at[0], at[2], true, false);
+		PL3D_Rep* unit = world->CreateUnit(desc, at, 1.5707963f * f32(k % 4), 0.0f, 0.0f);
+		ASSERT_NE(unit, nullptr) << model << "\n" << myLog.Joined();
+		units.push_back(unit);
+	}
+	Ice::Delete(types);
+
+	// A strategy camera south of the rows, 70 up, looking north and down.
+	PL3D_Render::PlaceCamera(myRender->GetCamera(), {300.0f, 75.0f, 290.0f}, 0.0f, 0.75f);
+	myRender->UpdateCamera(false);
+	myRender->Render(true, false);
+	EXPECT_TRUE(SaveFrameForGolden("harbor_units")) << myLog.Joined();
+
+	for (PL3D_Rep* unit : units)
+		delete unit;
+}

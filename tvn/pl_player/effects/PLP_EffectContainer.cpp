@@ -1,0 +1,671 @@
+#include "PLP_EffectContainer.h"
+
+#include "PLP_DropZoneMarker.h"
+#include "PLP_Effect.h"
+#include "PLP_EffectRandom.h"
+#include "PLP_EffectType.h"
+#include "PLP_EffectWorld.h"
+#include "PLP_Explosion.h"
+#include "PLP_GenericModel.h"
+#include "PLP_Projectile.h"
+#include "PLP_ProjectileEffect.h"
+#include "PLP_String.h"
+#include "PLP_SupportWeaponMarker.h"
+
+#include "Ice.h"
+#include "PL3D_Rep.h"
+#include "PL3D_World.h"
+#include "PLCO_CloudType.h"
+#include "PLCO_SupportThing.h"
+#include "PLCO_Map.h"
+#include "PLCO_PersistenceManager.h"
+#include "QC_Debug.h"
+#include "QG_GuiDrawer.h"
+#include "QI_Time.h"
+
+namespace
+{
+	// Deletes the elements of anArray whose update answers false, from the
+	// last to the first, the last element taking each freed place.
+	template <typename T, typename F>
+	void locUpdate(QC_GrowingArray<T*>& anArray, F aBeforeDelete)
+	{
+		for (s32 i = anArray.Count() - 1; i >= 0; --i)
+		{
+			if (i >= anArray.Count())
+				continue;
+			T* effect = anArray[i];
+			if (effect->Update())
+				continue;
+			aBeforeDelete(effect);
+			delete effect;
+			anArray[i] = anArray[anArray.Count() - 1];
+			(void)anArray.RemoveAtIndex(anArray.Count() - 1);
+		}
+	}
+
+	template <typename T>
+	void locRemoveAt(QC_GrowingArray<T*>& anArray, s32 anIndex)
+	{
+		anArray[anIndex] = anArray[anArray.Count() - 1];
+		(void)anArray.RemoveAtIndex(anArray.Count() - 1);
+	}
+}
+
+PLP_EffectContainer::PLP_EffectContainer(PLP_Player* aCreator)
+	: myCreator(aCreator)
+{
+	(void)myProjectiles.Init(100, 50);
+	(void)myEffects.Init(100, 50);
+	(void)myGenericModels.Init(20, 10);
+	(void)mySpawnerMarkers.Init(20, 20);
+	myDropZoneEnabledFlags.fill(1);
+	(void)AddMemoryMember("myDropZoneEnabledFlags", myDropZoneEnabledFlags.data(), u32(myDropZoneEnabledFlags.size()));
+	(void)LoadMembers();
+}
+
+PLP_EffectContainer::~PLP_EffectContainer()
+{
+	DeleteAllEffects();
+	for (u32 i = 0; i < myProjectileEffectCount; ++i)
+		delete myProjectileEffects[i];
+	delete[] myProjectileEffects;
+}
+
+bool PLP_EffectContainer::Init(const char* aDrawerSkinFile, const QC_GrowingArray<PLCO_CloudType*>* someCloudTypes,
+	const PLCO_UnitTypeSet* aUnitTypes, const Ice* aHitEffectsRoot)
+{
+	// The drawer serves only the developer overlay (strings, the explosions'
+	// marks): without one the overlay draws nothing and the effects run on.
+	if (aDrawerSkinFile && aDrawerSkinFile[0])
+	{
+		myContext.myDrawer = QG_GuiDrawer::Create(aDrawerSkinFile);
+		if (!myContext.myDrawer)
+			QC_ERROR("PLP_EffectContainer::Init(): no drawer from %s; the effects' overlay draws nothing", aDrawerSkinFile);
+	}
+	myInitialisedFlag = InitCloudEffects(someCloudTypes) && AllocateProjectileEffects(aUnitTypes)
+		&& CreateProjectileEffects(aUnitTypes, aHitEffectsRoot);
+	return myInitialisedFlag;
+}
+
+void PLP_EffectContainer::Update()
+{
+	// 1. - 4.
+	locUpdate(myEffects, [this](PLP_Effect* anEffect) {
+		if (anEffect->GetKind() == PLP_Effect::KIND_SUPPORT_WEAPON_MARKER)
+		{
+			const std::string& name = static_cast<PLP_SupportWeaponMarker*>(anEffect)->GetName();
+			const auto found = myMarkerNames.find(name);
+			if (!name.empty() && found != myMarkerNames.end())
+				myMarkerNames.erase(found);
+		}
+		for (PLP_DropZoneMarker*& marker : myDropZoneMarkers)
+		{
+			if (marker == anEffect)
+				marker = nullptr;
+		}
+	});
+	locUpdate(mySpawnerMarkers, [](PLP_SupportWeaponMarker*) {});
+	locUpdate(myGenericModels, [](PLP_GenericModel*) {});
+	locUpdate(myProjectiles, [this](PLP_Projectile* aProjectile) {
+		if (!aProjectile->GetName().empty())
+			myProjectileNames.erase(aProjectile->GetName());
+	});
+	// 5.
+	PrivUpdateDropZones();
+}
+
+void PLP_EffectContainer::PrivUpdateDropZones()
+{
+	for (u32 i = 0; i < NUM_DROP_ZONES; ++i)
+	{
+		PLP_DropZoneMarker* marker = myDropZoneMarkers[i];
+		PL3D_Rep* rep = marker ? marker->GetRep() : nullptr;
+		if (!rep)
+			continue;
+		bool hiddenFlag = false;
+		if (myDropZoneEnabledFlags[i] == 0 && rep->IsVisibleFlag())
+		{
+			marker->SetVisible(false);
+			hiddenFlag = true;
+		}
+		else if (myDropZoneEnabledFlags[i] != 0 && !rep->IsVisibleFlag())
+		{
+			marker->SetVisible(true);
+		}
+		if (hiddenFlag || myDropZoneEnabledFlags[i] != 0)
+			rep->myFadeSpeed = 0.0f;
+	}
+}
+
+void PLP_EffectContainer::DebugDraw()
+{
+	for (PLP_Effect* effect : myEffects)
+		effect->DebugDraw();
+	for (PLP_SupportWeaponMarker* marker : mySpawnerMarkers)
+		marker->DebugDraw();
+	for (PLP_Projectile* projectile : myProjectiles)
+		projectile->DebugDraw();
+	for (PLP_GenericModel* model : myGenericModels)
+		model->DebugDraw();
+}
+
+void PLP_EffectContainer::DeleteAllEffects()
+{
+	myEffects.DeleteAll();
+	mySpawnerMarkers.DeleteAll();
+	myGenericModels.DeleteAll();
+	myProjectiles.DeleteAll();
+	myMarkerNames.clear();
+	myProjectileNames.clear();
+	myDropZoneMarkers.fill(nullptr);
+}
+
+s32 PLP_EffectContainer::CountAll() const
+{
+	return myEffects.Count() + mySpawnerMarkers.Count() + myGenericModels.Count() + myProjectiles.Count();
+}
+
+// --- Adding effects ---
+
+bool PLP_EffectContainer::AddString(const char* aText, const QC_Vector3f& aPosition, u32 aColor)
+{
+	return myEffects.Add(new PLP_String(myContext, aText, aPosition, aColor));
+}
+
+bool PLP_EffectContainer::SetDropZoneMarker(u32 anIndex, const char* aModelFile)
+{
+	if (anIndex >= NUM_DROP_ZONES)
+		return false;
+	RemoveDropZoneMarker(anIndex);
+	PLP_DropZoneMarker* marker = PLP_DropZoneMarker::Create(myContext, u8(anIndex), aModelFile);
+	if (marker && !myEffects.Add(marker))
+	{
+		delete marker;
+		marker = nullptr;
+	}
+	myDropZoneMarkers[anIndex] = marker;
+	return marker != nullptr;
+}
+
+void PLP_EffectContainer::RemoveDropZoneMarker(u32 anIndex)
+{
+	if (anIndex >= NUM_DROP_ZONES || !myDropZoneMarkers[anIndex])
+		return;
+	for (s32 i = 0; i < myEffects.Count(); ++i)
+	{
+		if (myEffects[i] == myDropZoneMarkers[anIndex])
+		{
+			PrivDeleteEffectAt(i);
+			break;
+		}
+	}
+	myDropZoneMarkers[anIndex] = nullptr;
+}
+
+bool PLP_EffectContainer::RemoveAllDropZoneMarkers()
+{
+	for (u32 i = 0; i < NUM_DROP_ZONES; ++i)
+		RemoveDropZoneMarker(i);
+	return true;
+}
+
+bool PLP_EffectContainer::AddSpawnerMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime, const QC_Vector3f& aDirection,
+	const PLCO_SoundDescription* aSound, const TVNO_SplinePath* aPath, u8 anOwnerSlot, f32 aTimeOffset, bool aModelFollowsPathFlag)
+{
+	PLP_SupportWeaponMarker::Description description;
+	description.myModelFile = aModelFile;
+	description.myPosition = aPosition;
+	description.myLifetime = aLifetime;
+	description.myDirection = aDirection;
+	description.mySound = aSound;
+	description.myPath = aPath;
+	description.myOwnerSlot = anOwnerSlot;
+	description.myTimeOffset = aTimeOffset;
+	description.myModelFollowsPathFlag = aModelFollowsPathFlag;
+	PLP_SupportWeaponMarker* marker = PLP_SupportWeaponMarker::Create(myContext, description);
+	if (!marker)
+		return false;
+	if (!mySpawnerMarkers.Add(marker))
+	{
+		delete marker;
+		return false;
+	}
+	return true;
+}
+
+void PLP_EffectContainer::RemoveSpawnerMarkersOfTeam(u8 aTeam)
+{
+	for (s32 i = mySpawnerMarkers.Count() - 1; i >= 0; --i)
+	{
+		if (mySpawnerMarkers[i]->GetOwnerTeam() != s32(aTeam))
+			continue;
+		delete mySpawnerMarkers[i];
+		locRemoveAt(mySpawnerMarkers, i);
+	}
+}
+
+void PLP_EffectContainer::ExpireSpawnerMarkers()
+{
+	for (PLP_SupportWeaponMarker* marker : mySpawnerMarkers)
+		marker->Expire(QI_Time::ourCurrentTime);
+}
+
+bool PLP_EffectContainer::AddSupportMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime, const QC_Vector3f& aDirection)
+{
+	return AddDelayedSupportMarker(aModelFile, aPosition, aLifetime, aDirection, nullptr, nullptr, 0.0f, false, nullptr) != nullptr;
+}
+
+PLP_SupportWeaponMarker* PLP_EffectContainer::AddDelayedSupportMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime,
+	const QC_Vector3f& aDirection, const PLCO_SoundDescription* aSound, const TVNO_SplinePath* aPath, f32 aTimeOffset,
+	bool aModelFollowsPathFlag, const char* aName)
+{
+	PLP_SupportWeaponMarker::Description description;
+	description.myModelFile = aModelFile;
+	description.myPosition = aPosition;
+	description.myLifetime = aLifetime;
+	description.myDirection = aDirection;
+	description.mySound = aSound;
+	description.myPath = aPath;
+	description.myTimeOffset = aTimeOffset;
+	description.myModelFollowsPathFlag = aModelFollowsPathFlag;
+	description.myName = aName;
+	PLP_SupportWeaponMarker* marker = PLP_SupportWeaponMarker::Create(myContext, description);
+	if (!marker)
+		return nullptr;
+	if (!myEffects.Add(marker))
+	{
+		delete marker;
+		return nullptr;
+	}
+	if (!marker->GetName().empty())
+		myMarkerNames[marker->GetName()] = marker;
+	return marker;
+}
+
+PLP_GenericModel* PLP_EffectContainer::CreateGenericModel(const char* aModelFile, const QC_Vector3f& aPosition, f32 aTimeToLive,
+	const QC_Vector3f& aDirection, const PLCO_SoundDescription* aSound, TVNO_SplinePath* aPath, s32 anId)
+{
+	PLP_GenericModel::Description description;
+	description.myModelFile = aModelFile;
+	description.myPosition = aPosition;
+	description.myLifetime = aTimeToLive;
+	description.myDirection = aDirection;
+	description.mySound = aSound;
+	description.myPath = aPath;
+	description.myKey = anId;
+	PLP_GenericModel* model = PLP_GenericModel::Create(myContext, description);
+	if (model && !myGenericModels.Add(model))
+	{
+		delete model;
+		model = nullptr;
+	}
+	return model;
+}
+
+bool PLP_EffectContainer::CreateCloud(u32 aCloudType, const QC_Vector3f& aPosition, f32 aTimeToLive)
+{
+	const PLCO_CloudType* type = nullptr;
+	if (myCloudTypes && aCloudType < u32(myCloudTypes->Count()))
+		type = (*myCloudTypes)[s32(aCloudType)];
+	const char* file = type ? type->myModelFile.GetText() : "";
+	if (!file || !file[0])
+		return true;
+	PLP_Explosion* cloud = PLP_Explosion::Create(myContext, file, aPosition, aTimeToLive);
+	if (!cloud || !myEffects.Add(cloud))
+	{
+		delete cloud;
+		QC_ERROR("PLP_EffectContainer::CreateCloud() - failed to create effect.");
+		return false;
+	}
+	return true;
+}
+
+// --- Projectiles ---
+
+bool PLP_EffectContainer::PrivAddProjectile(PLP_Projectile* aProjectile)
+{
+	if (!aProjectile)
+		return false;
+	if (!myProjectiles.Add(aProjectile))
+	{
+		delete aProjectile;
+		return false;
+	}
+	if (!aProjectile->GetName().empty())
+		myProjectileNames[aProjectile->GetName()] = aProjectile;
+	return true;
+}
+
+namespace
+{
+	enum : s32
+	{
+		KIND_STRAIGHT,
+		KIND_BALLISTIC,
+		KIND_HOMING_UNIT,
+		KIND_HOMING_POSITION,
+	};
+}
+
+bool PLP_EffectContainer::PrivCreateUnitProjectile(s32 aKind, const Shot& aShot, u32 anId, const QC_Vector3f& aPosition,
+	const QC_Vector3f& aVelocity, f32 aTrackFactor, u16 aTargetUnit, const QC_Vector3f& aTarget)
+{
+	const PLP_ProjectileEffect* effect = GetProjectileEffect(Ice::GetMember(aShot.myAmmo, "myProjectile", Ice::FAIL_SILENT));
+	if (!effect)
+	{
+		if (aKind == KIND_STRAIGHT)
+			QC_ERROR("PLP_EffectContainer::CreateStraightProjectile() - Failed to GetProjectileEffect()");
+		return false;
+	}
+	PLP_Projectile::Values values;
+	values.myId = anId;
+	values.myShooterUnitId = aShot.myUnitId;
+	values.myEffect = effect;
+	values.myBlastRadius = aShot.myBlastRadius;
+	values.myExplosionForce = aShot.myExplosionForce;
+	values.myParasites = Ice::GetMember(aShot.myAmmo, "myParasites", Ice::FAIL_SILENT);
+	PLP_Projectile* projectile = nullptr;
+	switch (aKind)
+	{
+	case KIND_STRAIGHT:
+		projectile = PLP_Projectile::CreateStraight(*this, myCreator, values, aPosition, aVelocity);
+		if (!projectile)
+			QC_ERROR("PLP_EffectContainer::CreateStraightProjectile() - PLP_Projectile::CreateStraight() failed");
+		break;
+	case KIND_BALLISTIC:
+		projectile = PLP_Projectile::CreateBallistic(*this, myCreator, values, aPosition, aVelocity);
+		break;
+	case KIND_HOMING_UNIT:
+		projectile = PLP_Projectile::CreateHomingToUnit(*this, myCreator, values, aPosition, aVelocity, aTrackFactor, aTargetUnit);
+		break;
+	default:
+		projectile = PLP_Projectile::CreateHomingToPosition(*this, myCreator, values, aPosition, aVelocity, aTrackFactor, aTarget);
+		break;
+	}
+	return PrivAddProjectile(projectile);
+}
+
+bool PLP_EffectContainer::CreateStraightProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity)
+{
+	return PrivCreateUnitProjectile(KIND_STRAIGHT, aShot, anId, aPosition, aVelocity, 0.0f, 0, QC_Vector3f());
+}
+
+bool PLP_EffectContainer::CreateBallisticProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity)
+{
+	return PrivCreateUnitProjectile(KIND_BALLISTIC, aShot, anId, aPosition, aVelocity, 0.0f, 0, QC_Vector3f());
+}
+
+bool PLP_EffectContainer::CreateHomingUnitProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity,
+	f32 aTrackFactor, u16 aTargetUnit)
+{
+	return PrivCreateUnitProjectile(KIND_HOMING_UNIT, aShot, anId, aPosition, aVelocity, aTrackFactor, aTargetUnit, QC_Vector3f());
+}
+
+bool PLP_EffectContainer::CreateHomingPositionProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition,
+	const QC_Vector3f& aVelocity, f32 aTrackFactor, const QC_Vector3f& aTarget)
+{
+	return PrivCreateUnitProjectile(KIND_HOMING_POSITION, aShot, anId, aPosition, aVelocity, aTrackFactor, 0, aTarget);
+}
+
+bool PLP_EffectContainer::PrivCreateSupportProjectile(s32 aKind, u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aPosition,
+	const QC_Vector3f& aVelocity, f32 aTrackFactor, u16 aTargetUnit, const QC_Vector3f& aTarget, const char* aName)
+{
+	const PLP_ProjectileEffect* effect = GetProjectileEffect(aWeapon.GetProjectile());
+	if (!effect)
+		return false;
+	PLP_Projectile::Values values;
+	values.myId = anId;
+	values.myEffect = effect;
+	values.myParasites = aWeapon.GetParasites();
+	values.myName = aName ? aName : "";
+	PLP_Projectile* projectile = nullptr;
+	switch (aKind)
+	{
+	case KIND_STRAIGHT:
+		projectile = PLP_Projectile::CreateStraight(*this, myCreator, values, aPosition, aVelocity);
+		break;
+	case KIND_BALLISTIC:
+		projectile = PLP_Projectile::CreateBallistic(*this, myCreator, values, aPosition, aVelocity);
+		if (projectile)
+			QC_LOG("PLP_EffectContainer::CreateBallisticSupportProjectile(): created projectile using support named '%d'", s32(aWeapon.GetNameHash()));
+		break;
+	case KIND_HOMING_UNIT:
+		projectile = PLP_Projectile::CreateHomingToUnit(*this, myCreator, values, aPosition, aVelocity, aTrackFactor, aTargetUnit);
+		if (projectile)
+			QC_LOG("PLP_EffectContainer::CreateHomingSupportProjectile(): created projectile using support named '%d'", s32(aWeapon.GetNameHash()));
+		break;
+	default:
+		projectile = PLP_Projectile::CreateHomingToPosition(*this, myCreator, values, aPosition, aVelocity, aTrackFactor, aTarget);
+		if (projectile)
+			QC_LOG("PLP_EffectContainer::CreateHomingSupportProjectile(): created projectile using support named '%d'", s32(aWeapon.GetNameHash()));
+		break;
+	}
+	return PrivAddProjectile(projectile);
+}
+
+bool PLP_EffectContainer::CreateStraightSupportProjectile(u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aPosition,
+	const QC_Vector3f& aVelocity, const char* aName)
+{
+	return PrivCreateSupportProjectile(KIND_STRAIGHT, anId, aWeapon, aPosition, aVelocity, 0.0f, 0, QC_Vector3f(), aName);
+}
+
+bool PLP_EffectContainer::CreateBallisticSupportProjectile(u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aPosition,
+	const QC_Vector3f& aVelocity, const char* aName)
+{
+	return PrivCreateSupportProjectile(KIND_BALLISTIC, anId, aWeapon, aPosition, aVelocity, 0.0f, 0, QC_Vector3f(), aName);
+}
+
+bool PLP_EffectContainer::CreateHomingSupportProjectile(u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aSource,
+	const QC_Vector3f& aVelocity, f32 aTrackFactor, u16 aTargetUnit, const char* aName)
+{
+	return PrivCreateSupportProjectile(KIND_HOMING_UNIT, anId, aWeapon, aSource, aVelocity, aTrackFactor, aTargetUnit, QC_Vector3f(), aName);
+}
+
+bool PLP_EffectContainer::CreateHomingSupportProjectile(u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aSource,
+	const QC_Vector3f& aVelocity, f32 aTrackFactor, const QC_Vector3f& aTarget)
+{
+	return PrivCreateSupportProjectile(KIND_HOMING_POSITION, anId, aWeapon, aSource, aVelocity, aTrackFactor, 0, aTarget, nullptr);
+}
+
+void PLP_EffectContainer::SpawnImpactEffects(const PLP_ProjectileEffect* anEffect, u32 aMaterial, const QC_Vector3f& aPoint,
+	const QC_Vector3f& aDirection, const QC_Vector3f& aNormal)
+{
+	const PLP_EffectType* type = anEffect ? anEffect->GetEffectType(aMaterial) : nullptr;
+	if (!type)
+		return;
+	if (const PLP_EffectType::Explosion* entry = type->GetRandomExplosion())
+	{
+		PLP_Explosion* explosion = PLP_Explosion::CreateFromEffectType(myContext, *entry, aPoint, aDirection, aNormal, false);
+		if (explosion && !myEffects.Add(explosion))
+			delete explosion;
+	}
+	if (type->GetNumPostEffects() > 0 && PLP_EffectRandom::Next() % 100 < type->GetPostEffectChance())
+	{
+		PLP_Explosion* post = PLP_Explosion::CreateFromEffectType(myContext, *type->GetRandomPostEffect(), aPoint, aDirection, aNormal, true);
+		if (post && !myEffects.Add(post))
+			delete post;
+	}
+	// The hit sound and the effect script wait for the view's sound and
+	// the client script's effect scripts.
+}
+
+bool PLP_EffectContainer::AddMapCrater(s32 aHitEffectIndex, const QC_Vector3f& aPoint)
+{
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	PLCO_Map::HitEffectResult result{};
+	if (!map || !myContext.myWorld || !map->GetHitEffect(aHitEffectIndex, aPoint, result))
+		return false;
+	PL3D_Crater crater;
+	crater.myPosition[0] = result.myPosition.x;
+	crater.myPosition[1] = result.myPosition.y;
+	crater.myPosition[2] = result.myPosition.z;
+	crater.myRadius = result.myRadius;
+	crater.myType = result.myBrushIndex;
+	crater.myEffectKind = result.myHitEffectIndex;
+	myContext.myWorld->AddCrater(crater);
+	return true;
+}
+
+u32 PLP_EffectContainer::GetGroundMaterial(const QC_Vector3f& aPoint)
+{
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	s32 cell[2] = {0, 0};
+	if (!map || !map->GetMaterialCount() || !map->WorldToCell(aPoint, cell))
+		return 0;
+	const s32 index = map->GetCellMaterial(cell[0], cell[1]);
+	return index < map->GetMaterialCount() ? map->GetMaterialHash(index) : 0;
+}
+
+// --- Removing and finding ---
+
+void PLP_EffectContainer::PrivDeleteEffectAt(s32 anIndex)
+{
+	PLP_Effect* effect = myEffects[anIndex];
+	if (effect->GetKind() == PLP_Effect::KIND_SUPPORT_WEAPON_MARKER)
+	{
+		const std::string& name = static_cast<PLP_SupportWeaponMarker*>(effect)->GetName();
+		if (!name.empty())
+			myMarkerNames.erase(name);
+	}
+	for (PLP_DropZoneMarker*& marker : myDropZoneMarkers)
+	{
+		if (marker == effect)
+			marker = nullptr;
+	}
+	locRemoveAt(myEffects, anIndex);
+	delete effect;
+}
+
+void PLP_EffectContainer::DeleteEffect(PLP_Effect* anEffect)
+{
+	for (s32 i = 0; anEffect && i < myEffects.Count(); ++i)
+	{
+		if (myEffects[i] == anEffect)
+		{
+			PrivDeleteEffectAt(i);
+			return;
+		}
+	}
+}
+
+void PLP_EffectContainer::DeleteSupportMarkerByName(const char* aName)
+{
+	if (PLP_SupportWeaponMarker* marker = FindSupportMarkerByName(aName))
+		DeleteEffect(marker);
+}
+
+void PLP_EffectContainer::DeleteGenericModel(s32 anId)
+{
+	for (s32 i = 0; i < myGenericModels.Count(); ++i)
+	{
+		if (myGenericModels[i]->GetId() == anId)
+		{
+			delete myGenericModels[i];
+			locRemoveAt(myGenericModels, i);
+			return;
+		}
+	}
+}
+
+bool PLP_EffectContainer::IsGenericModelAlive(const PLP_GenericModel* aModel) const
+{
+	for (const PLP_GenericModel* model : myGenericModels)
+	{
+		if (model == aModel)
+			return model->GetRep() && !model->HasEnded();
+	}
+	return false;
+}
+
+bool PLP_EffectContainer::BindSoundToGenericModel(s32 anId, const char* aBoneName, const char* aSoundName)
+{
+	for (PLP_GenericModel* model : myGenericModels)
+	{
+		if (model->GetId() == anId)
+			return model->BindSoundToBone(aBoneName, aSoundName);
+	}
+	return false;
+}
+
+void PLP_EffectContainer::AntiProjectile(u32 anId)
+{
+	for (s32 i = 0; i < myProjectiles.Count(); ++i)
+	{
+		PLP_Projectile* projectile = myProjectiles[i];
+		if (projectile->GetId() != anId)
+			continue;
+		if (projectile->GetMover()->StopHoming())
+		{
+			if (!projectile->GetName().empty())
+				myProjectileNames.erase(projectile->GetName());
+			locRemoveAt(myProjectiles, i);
+			delete projectile;
+		}
+		return;
+	}
+}
+
+PLP_Projectile* PLP_EffectContainer::FindProjectile(u32 anId) const
+{
+	for (PLP_Projectile* projectile : myProjectiles)
+	{
+		if (projectile->GetId() == anId)
+			return projectile;
+	}
+	return nullptr;
+}
+
+PLP_Effect* PLP_EffectContainer::FindScriptEffect(s32 anId) const
+{
+	for (PLP_Effect* effect : myEffects)
+	{
+		if (effect->GetKind() != PLP_Effect::KIND_SUPPORT_WEAPON_MARKER)
+			continue;
+		const PLP_SupportWeaponMarker* marker = static_cast<const PLP_SupportWeaponMarker*>(effect);
+		if (marker->GetId() == anId && marker->FollowsPath())
+			return effect;
+	}
+	return nullptr;
+}
+
+PLP_SupportWeaponMarker* PLP_EffectContainer::FindSupportMarkerByName(const char* aName) const
+{
+	const auto found = aName ? myMarkerNames.find(aName) : myMarkerNames.end();
+	return found == myMarkerNames.end() ? nullptr : found->second;
+}
+
+PLP_Projectile* PLP_EffectContainer::FindProjectileByName(const char* aName) const
+{
+	const auto found = aName ? myProjectileNames.find(aName) : myProjectileNames.end();
+	return found == myProjectileNames.end() ? nullptr : found->second;
+}
+
+const PLP_ProjectileEffect* PLP_EffectContainer::GetProjectileEffect(const Ice* aProjectileData) const
+{
+	if (!aProjectileData)
+		return nullptr;
+	const int name = PLP_ProjectileEffect::NameOf(aProjectileData);
+	for (u32 i = 0; i < myProjectileEffectCount; ++i)
+	{
+		if (myProjectileEffects[i] && myProjectileEffects[i]->GetName() == name)
+			return myProjectileEffects[i];
+	}
+	return nullptr;
+}
+
+s32 PLP_EffectContainer::GetLastSupportMarkerId() const
+{
+	return PLP_SupportWeaponMarker::ourNextId - 1;
+}
+
+u32 PLP_EffectContainer::GetHighestProjectileId() const
+{
+	return PLP_Projectile::ourHighestId;
+}
+
+void PLP_EffectContainer::SetDropZoneEnabled(u32 anIndex, bool anEnabledFlag)
+{
+	if (anIndex < NUM_DROP_ZONES)
+		myDropZoneEnabledFlags[anIndex] = anEnabledFlag ? 1 : 0;
+}

@@ -1,0 +1,207 @@
+// PLP_EffectContainer: every live effect of one player view's match, and the
+// tables built once when the match loads: the projectile effects (one per
+// ammunition type of every unit type's shooters and one per support weapon)
+// and the cloud models precached. Once a frame Update steps every effect and
+// deletes the finished ones (the last element fills the gap, so the arrays'
+// order is not kept); scripts and cameras find effects by id or name.
+//
+// An effect lives in exactly one of four arrays: the effects (drop zone
+// markers, support weapon markers of the support events, floating strings,
+// explosions and clouds), the spawner markers, the generic models and the
+// projectiles. The container owns them all, the projectile effects and the
+// context the effects read.
+//
+// Persistent ("PLP_EffectContainer"): only the 16 drop zone flags are saved
+// ("myDropZoneEnabledFlags"); the effects come back with the replayed or
+// re-sent events. Main thread only.
+#pragma once
+
+#include "PLCO_Persistent.h"
+#include "PLP_EffectContext.h"
+
+#include "QC_GrowingArray.h"
+#include "QC_Types.h"
+#include "QC_Vector3.h"
+
+#include <array>
+#include <string>
+#include <unordered_map>
+
+class Ice;
+class PLCO_CloudType;
+class PLCO_SoundDescription;
+class PLCO_SupportThing;
+class PLCO_UnitType;
+class PLCO_UnitTypeSet;
+class PLP_DropZoneMarker;
+class PLP_Effect;
+class PLP_GenericModel;
+class PLP_Player;
+class PLP_Projectile;
+class PLP_ProjectileEffect;
+class PLP_SupportWeaponMarker;
+class TVNO_SplinePath;
+
+class PLP_EffectContainer : public PLCO_Persistent<PLP_EffectContainer>
+{
+public:
+	static constexpr const char* ourPersistentTypeName = "PLP_EffectContainer";
+	enum : u32
+	{
+		NUM_DROP_ZONES = 16,
+	};
+
+	// What a client shooter hands the unit projectile creators: its unit,
+	// its current ammunition ("myProjectile" and "myParasites" are read from
+	// it) and the ammunition's largest blast radius and explosion force.
+	struct Shot
+	{
+		u16 myUnitId = 512;
+		const Ice* myAmmo = nullptr;
+		f32 myBlastRadius = 0.0f;
+		f32 myExplosionForce = 0.0f;
+	};
+
+	explicit PLP_EffectContainer(PLP_Player* aCreator);
+	~PLP_EffectContainer() override;
+	PLP_EffectContainer(const PLP_EffectContainer&) = delete;
+	PLP_EffectContainer& operator=(const PLP_EffectContainer&) = delete;
+
+	// The world, units and match side the effects read; the view fills it
+	// before Init.
+	PLP_EffectContext& GetContext() { return myContext; }
+	const PLP_EffectContext& GetContext() const { return myContext; }
+
+	// The drawer from the skin file (none without a skin file or when it
+	// cannot be made: only the overlay needs it), the cloud models
+	// precached, the projectile effects built from aUnitTypes, the support
+	// weapons and aHitEffectsRoot (the world's hit effects file). False at
+	// the first failing step (logged where it fails).
+	[[nodiscard]] bool Init(const char* aDrawerSkinFile, const QC_GrowingArray<PLCO_CloudType*>* someCloudTypes,
+		const PLCO_UnitTypeSet* aUnitTypes, const Ice* aHitEffectsRoot);
+
+	// Init has built the tables.
+	bool IsInitialised() const { return myInitialisedFlag; }
+
+	void Update();
+	void DebugDraw();
+	// Deletes every effect of the four arrays; the tables stay.
+	void DeleteAllEffects();
+
+	// --- Adding effects (false, or null, when nothing was made) ---
+	bool AddString(const char* aText, const QC_Vector3f& aPosition, u32 aColor);
+	bool SetDropZoneMarker(u32 anIndex, const char* aModelFile);
+	void RemoveDropZoneMarker(u32 anIndex);
+	bool RemoveAllDropZoneMarkers();
+	bool AddSpawnerMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime, const QC_Vector3f& aDirection,
+		const PLCO_SoundDescription* aSound, const TVNO_SplinePath* aPath, u8 anOwnerSlot, f32 aTimeOffset, bool aModelFollowsPathFlag);
+	void RemoveSpawnerMarkersOfTeam(u8 aTeam);
+	void ExpireSpawnerMarkers();
+	bool AddSupportMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime, const QC_Vector3f& aDirection);
+	// A marker that may fly along aPath and carry a name.
+	PLP_SupportWeaponMarker* AddDelayedSupportMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime,
+		const QC_Vector3f& aDirection, const PLCO_SoundDescription* aSound, const TVNO_SplinePath* aPath, f32 aTimeOffset,
+		bool aModelFollowsPathFlag, const char* aName);
+	// aPath is handed over (released when creation fails).
+	PLP_GenericModel* CreateGenericModel(const char* aModelFile, const QC_Vector3f& aPosition, f32 aTimeToLive,
+		const QC_Vector3f& aDirection, const PLCO_SoundDescription* aSound, TVNO_SplinePath* aPath, s32 anId);
+	// The model of a cloud type at aPosition for aTimeToLive seconds; true
+	// without making anything for a type without a model.
+	bool CreateCloud(u32 aCloudType, const QC_Vector3f& aPosition, f32 aTimeToLive);
+
+	// Unit projectiles (the client shooters call them with their ammunition).
+	bool CreateStraightProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity);
+	bool CreateBallisticProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity);
+	bool CreateHomingUnitProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity,
+		f32 aTrackFactor, u16 aTargetUnit);
+	bool CreateHomingPositionProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity,
+		f32 aTrackFactor, const QC_Vector3f& aTarget);
+	// Support projectiles; a non-empty name enters the projectile in the
+	// projectile names.
+	bool CreateStraightSupportProjectile(u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aPosition,
+		const QC_Vector3f& aVelocity, const char* aName);
+	bool CreateBallisticSupportProjectile(u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aPosition,
+		const QC_Vector3f& aVelocity, const char* aName);
+	bool CreateHomingSupportProjectile(u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aSource,
+		const QC_Vector3f& aVelocity, f32 aTrackFactor, u16 aTargetUnit, const char* aName);
+	bool CreateHomingSupportProjectile(u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aSource,
+		const QC_Vector3f& aVelocity, f32 aTrackFactor, const QC_Vector3f& aTarget);
+
+	// What an impact on aMaterial produces (the hit object's choice from the
+	// projectile's effect type): a random explosion, with the post-effect
+	// chance a fading post effect.
+	void SpawnImpactEffects(const PLP_ProjectileEffect* anEffect, u32 aMaterial, const QC_Vector3f& aPoint, const QC_Vector3f& aDirection,
+		const QC_Vector3f& aNormal);
+
+	// --- Removing and finding ---
+	void DeleteEffect(PLP_Effect* anEffect);
+	void DeleteSupportMarkerByName(const char* aName);
+	void DeleteGenericModel(s32 anId);
+	bool IsGenericModelAlive(const PLP_GenericModel* aModel) const;
+	bool BindSoundToGenericModel(s32 anId, const char* aBoneName, const char* aSoundName);
+	// Straight and ballistic projectiles go at once without an impact; a
+	// homing one stops tracking and flies on.
+	void AntiProjectile(u32 anId);
+	PLP_Projectile* FindProjectile(u32 anId) const;
+	PLP_Effect* FindScriptEffect(s32 anId) const;
+	PLP_SupportWeaponMarker* FindSupportMarkerByName(const char* aName) const;
+	PLP_Projectile* FindProjectileByName(const char* aName) const;
+	const PLP_ProjectileEffect* GetProjectileEffect(const Ice* aProjectileData) const;
+	s32 GetLastSupportMarkerId() const;
+	u32 GetHighestProjectileId() const;
+
+	// The drop zone flags (1 shown), saved with the match.
+	void SetDropZoneEnabled(u32 anIndex, bool anEnabledFlag);
+	bool IsDropZoneEnabled(u32 anIndex) const { return anIndex < NUM_DROP_ZONES && myDropZoneEnabledFlags[anIndex] != 0; }
+	PLP_DropZoneMarker* GetDropZoneMarker(u32 anIndex) const { return anIndex < NUM_DROP_ZONES ? myDropZoneMarkers[anIndex] : nullptr; }
+
+	const QC_GrowingArray<PLP_Effect*>& GetEffects() const { return myEffects; }
+	const QC_GrowingArray<PLP_Projectile*>& GetProjectiles() const { return myProjectiles; }
+	const QC_GrowingArray<PLP_GenericModel*>& GetGenericModels() const { return myGenericModels; }
+	const QC_GrowingArray<PLP_SupportWeaponMarker*>& GetSpawnerMarkers() const { return mySpawnerMarkers; }
+	u32 GetProjectileEffectCount() const { return myProjectileEffectCount; }
+	const PLP_ProjectileEffect* GetProjectileEffectAt(u32 anIndex) const
+	{
+		return anIndex < myProjectileEffectCount ? myProjectileEffects[anIndex] : nullptr;
+	}
+	// Every effect of the four arrays.
+	s32 CountAll() const;
+
+	// --- Table building (Init) ---
+	static u32 CountShooterProjectileEffects(const PLCO_UnitType& aType);
+	static u32 CountSupportWeapons();
+	[[nodiscard]] bool AllocateProjectileEffects(const PLCO_UnitTypeSet* aUnitTypes);
+	[[nodiscard]] bool CreateShooterProjectileEffects(const PLCO_UnitType& aType, u32& anIndex, const Ice* aHitEffectsRoot);
+	[[nodiscard]] bool CreateProjectileEffects(const PLCO_UnitTypeSet* aUnitTypes, const Ice* aHitEffectsRoot);
+	[[nodiscard]] bool InitCloudEffects(const QC_GrowingArray<PLCO_CloudType*>* someCloudTypes);
+
+	// The material hash of the map's ground at (x, z) (0 without a map).
+	static u32 GetGroundMaterial(const QC_Vector3f& aPoint);
+	// The crater of the map's hit effect anIndex at aPoint, added to the
+	// world; false when the hit effect gives none there.
+	bool AddMapCrater(s32 aHitEffectIndex, const QC_Vector3f& aPoint);
+
+private:
+	bool PrivAddProjectile(PLP_Projectile* aProjectile);
+	bool PrivCreateUnitProjectile(s32 aKind, const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity,
+		f32 aTrackFactor, u16 aTargetUnit, const QC_Vector3f& aTarget);
+	bool PrivCreateSupportProjectile(s32 aKind, u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aPosition,
+		const QC_Vector3f& aVelocity, f32 aTrackFactor, u16 aTargetUnit, const QC_Vector3f& aTarget, const char* aName);
+	void PrivUpdateDropZones();
+	void PrivDeleteEffectAt(s32 anIndex);
+
+	PLP_EffectContext myContext;
+	QC_GrowingArray<PLP_Projectile*> myProjectiles;
+	QC_GrowingArray<PLP_Effect*> myEffects;
+	QC_GrowingArray<PLP_GenericModel*> myGenericModels;
+	QC_GrowingArray<PLP_SupportWeaponMarker*> mySpawnerMarkers;
+	std::unordered_map<std::string, PLP_SupportWeaponMarker*> myMarkerNames;
+	std::unordered_map<std::string, PLP_Projectile*> myProjectileNames;
+	u32 myProjectileEffectCount = 0;
+	PLP_ProjectileEffect** myProjectileEffects = nullptr;
+	const QC_GrowingArray<PLCO_CloudType*>* myCloudTypes = nullptr;
+	PLP_Player* myCreator;
+	std::array<PLP_DropZoneMarker*, NUM_DROP_ZONES> myDropZoneMarkers{};
+	std::array<u8, NUM_DROP_ZONES> myDropZoneEnabledFlags{};
+	bool myInitialisedFlag = false;
+};

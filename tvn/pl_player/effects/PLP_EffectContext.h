@@ -1,0 +1,42 @@
+// PLP_EffectContext: what every effect of one player view reads besides its
+// own data: the world it draws into, the GUI drawer of the overlay, the
+// client unit table, and the local player's side of the match (team, whether
+// a spectator sees all, whether a replay plays and its version, the
+// weather's view-range factor). The effect container owns it and the player
+// view fills it; effects keep a reference for their life. Main thread only.
+#pragma once
+
+#include "QC_Types.h"
+#include "QC_Vector3.h"
+
+#include <functional>
+
+class PLCO_PlayerInfoTable;
+class PLP_EffectWorld;
+class PLP_UnitContainer;
+class QG_GuiDrawer;
+
+struct PLP_EffectContext
+{
+	// Null: no visual world (no effect that needs a model can be made).
+	PLP_EffectWorld* myWorld = nullptr;
+	QG_GuiDrawer* myDrawer = nullptr;
+	// Null: no client units (every shooter and target counts as missing).
+	PLP_UnitContainer* myUnits = nullptr;
+	s32 myLocalTeam = -1;
+	// The local player is a spectator who sees every unit.
+	bool mySeesAllFlag = false;
+	// A replay plays (not a live match), with its header's "myVersion".
+	bool myReplayFlag = false;
+	s32 myReplayVersion = 0;
+	// The weather's factor on every view range.
+	f32 myViewRangeFactor = 1.0f;
+	// The match's player slots (the teams markers watch); null: none.
+	const PLCO_PlayerInfoTable* myPlayers = nullptr;
+	// The drop zone of an index 0 to 15 (the interface's); empty or false:
+	// that zone has none.
+	std::function<bool(u32, QC_Vector3f&)> myDropZone;
+
+	// The team of player slot aSlot; -1 when the slot holds no player.
+	s32 GetSlotTeam(u32 aSlot) const;
+};

@@ -1,0 +1,285 @@
+#include "PLP_BuildingContainer.h"
+
+#include "Ice.h"
+#include "PLCO_MissionInfo.h"
+#include "PLP_Building_StandIn.h"
+#include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "TVNO_PropType.h"
+#include "TVNO_PropTypeSet.h"
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_PropContainer.h"
+#include "TVNP_VirtualProp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+	constexpr f32 locPickLength = 1000.0f;
+	constexpr f32 locPickDistance2 = 1000000.0f;
+
+	f32 locDistance2(const QC_Vector3f& aFrom, const QC_Vector3f& aTo)
+	{
+		const QC_Vector3f d = aTo - aFrom;
+		return d.x * d.x + d.y * d.y + d.z * d.z;
+	}
+}
+
+PLP_BuildingContainer::PLP_BuildingContainer(TVNP_GameObjectContainer* aMain, TVNP_GameObjectContainer* aLineOfSight, TVNP_PropContainer* aProps,
+	const PLCO_MissionInfo& aMission)
+	: myMain(aMain)
+	, myLineOfSight(aLineOfSight)
+	, myProps(aProps)
+	, myMission(aMission)
+	, myGrid(size_t(ourGridSide * ourGridSide))
+{
+	(void)myBuildings.Init(200, 50);
+	(void)myResults.Init(50, 10);
+	for (QC_GrowingArray<PLP_Building_StandIn*>& cell : myGrid)
+		(void)cell.Init(2, 2);
+	ourInstance = this;
+}
+
+PLP_BuildingContainer::~PLP_BuildingContainer()
+{
+	for (PLP_Building_StandIn* building : myBuildings)
+	{
+		s32* cell = building->GetExclusiveCell(0);
+		if (cell[0] >= 0)
+			(void)myGrid[size_t(cell[0] + cell[1] * ourGridSide)].RemoveCyclic(building);
+		if (myMain)
+			myMain->Remove(building);
+		delete building;
+	}
+	myBuildings.Clear();
+	if (ourInstance == this)
+		ourInstance = nullptr;
+}
+
+bool PLP_BuildingContainer::Init(TVNO_BuildingTypeSet& aTypes)
+{
+	myTypes = &aTypes;
+	for (s32 layer = 0; layer < PLCO_MissionInfo::NUM_PROP_LAYERS; ++layer)
+	{
+		if (!PrivWalkInstances(myMission.GetPropInstances(layer)))
+			return false;
+	}
+	QC_LOG("%d buildings from a set of %d different types created successfully.", myBuildings.Count(), aTypes.GetCount());
+	return true;
+}
+
+bool PLP_BuildingContainer::PrivWalkInstances(const Ice* anInstances)
+{
+	const u32 count = Ice::GetNumMembers(anInstances, true);
+	for (u32 i = 0; i < count; ++i)
+	{
+		const Ice* instance = Ice::GetMemberAtIndex(anInstances, i);
+		const char* typeName = Ice::GetMemberValue(instance, "myType", Ice::FAIL_SILENT);
+		// 1.
+		const Ice* typeNode = myMission.GetPropTypeByHash(QC_HashString(typeName ? typeName : ""));
+		if (!typeNode)
+		{
+			QC_ERROR("PLP_BuildingContainer::Init(): failed to find building type data '%s'", typeName ? typeName : "");
+			return false;
+		}
+		// 2.
+		const char* slotFile = Ice::GetMemberValue(typeNode, "mySlotFile", Ice::FAIL_SILENT);
+		if (!slotFile)
+		{
+			QC_LOG("No mySlotFile in type: %s", typeName ? typeName : "<unknown>");
+			continue;
+		}
+		if (!slotFile[0])
+			continue;
+		// 3. - 4.
+		QC_Vector3f position;
+		QC_Vector3f degrees;
+		Ice::GetPositionAndHPB(instance, position, degrees);
+		if (!myMission.IsInsidePlayfield(position))
+			continue;
+		const QC_Vector3f angles = TVNP_GameObject_Static::MapRadians(degrees);
+		const Ice* colour = Ice::GetMember(instance, "myColor", Ice::FAIL_SILENT);
+		const u32 rgb = colour ? Ice::GetColorRGB(colour) : 0xFFFFFFu;
+		const f32 tint[3] = { f32((rgb >> 16) & 255), f32((rgb >> 8) & 255), f32(rgb & 255) };
+		// 5.
+		const Ice* lost = Ice::GetMember(instance, "myHealthLostPercentage", Ice::FAIL_SILENT);
+		const f32 fraction = 1.0f - (lost ? Ice::GetValueFloat(lost) : 0.0f);
+		const char* name = Ice::GetMemberValue(instance, "myName", Ice::FAIL_SILENT);
+		const s32 id = s32(Ice::GetName(instance));
+		// 6.
+		if (CreateBuilding2(typeNode, instance, id, name, position, angles, tint, fraction))
+			continue;
+		QC_LOG("PLG_BuildingContainer::Init(): failed to create building of type '%s' Trying for Prop", typeName ? typeName : "");
+		TVNO_PropType* propType = myTypes->FindType(Ice::GetName(typeNode));
+		if (myProps && propType)
+			(void)myProps->CreateProp(angles, position, *propType, typeNode, id, name, false, tint, 255);
+	}
+	return true;
+}
+
+bool PLP_BuildingContainer::CreateBuilding2(const Ice* aTypeNode, const Ice* anInstance, s32 anId, const char* aName,
+	const QC_Vector3f& aPosition, const QC_Vector3f& anAngles, const f32 (&aColour)[3], f32 aFraction)
+{
+	TVNO_BuildingType* type = myTypes ? myTypes->FindBuildingType(Ice::GetName(aTypeNode)) : nullptr;
+	if (!type)
+		return false;
+	// 1. - 2. The virtual double, which the prop container keeps.
+	const QC_Matrix33 rotation = TVNP_GameObject_Static::RotationFromAngles(anAngles.x, anAngles.y, anAngles.z);
+	if (TVNP_VirtualProp* virtualProp = TVNP_VirtualProp::Create(*type, rotation, anId, aPosition))
+	{
+		if (aFraction == 0.0f)
+			virtualProp->SetVirtualState(TVNP_VirtualProp::STATE_DESTROYED);
+		if (myLineOfSight)
+			myLineOfSight->Add(virtualProp);
+		if (myProps)
+			(void)myProps->GetVirtualProps().Add(virtualProp);
+		else
+		{
+			if (myLineOfSight)
+				myLineOfSight->Remove(virtualProp);
+			delete virtualProp;
+		}
+	}
+	// 3.
+	PLP_Building_StandIn* building = new PLP_Building_StandIn(anId, *type, aName, aPosition);
+	if (!building->Init(aPosition, rotation, aColour, 255, anInstance))
+	{
+		QC_LOG("TVNO_BuildingType::Init(): failed to load slot file '%s'", type->GetSlotFile() ? type->GetSlotFile() : "");
+		delete building;
+		return false;
+	}
+	// 4. The start state.
+	const s32 maximum = building->myMaxHealth;
+	if (aFraction == 0.0f)
+		PrivDestroy(*building);
+	else if (aFraction < 0.33f)
+		PrivHurt(*building, "HUR2", maximum / 4, 2 * maximum / 4);
+	else if (aFraction < 0.66f)
+		PrivHurt(*building, "HUR1", 2 * maximum / 4, 3 * maximum / 4);
+	// 5.
+	(void)myBuildings.Add(building);
+	if (myMain)
+		myMain->Add(building);
+	s32 cellX = 0;
+	s32 cellZ = 0;
+	if (PrivCell(f32(s32(aPosition.x)), f32(s32(aPosition.z)), cellX, cellZ))
+	{
+		(void)myGrid[size_t(cellX + cellZ * ourGridSide)].Add(building);
+		building->GetExclusiveCell(0)[0] = cellX;
+		building->GetExclusiveCell(0)[1] = cellZ;
+	}
+	return true;
+}
+
+void PLP_BuildingContainer::PrivHurt(PLP_Building_StandIn& aBuilding, const char* aState, s32 aLow, s32 aHigh)
+{
+	aBuilding.myHealth = aBuilding.myHealth < aLow ? aLow : (aBuilding.myHealth > aHigh ? aHigh : aBuilding.myHealth);
+	aBuilding.SetRepresentationState(aState);
+}
+
+void PLP_BuildingContainer::PrivDestroy(PLP_Building_StandIn& aBuilding)
+{
+	const char* physics = aBuilding.GetBuildingType().GetPhysModel();
+	QC_LOG("Setting HUR3 state on building with phys file %s", physics ? physics : "");
+	aBuilding.myHealth = 0;
+	aBuilding.StopConstantSound();
+	aBuilding.SetRepresentationState("HUR3");
+	if (aBuilding.myStandingFlag)
+	{
+		aBuilding.myStandingFlag = false;
+		aBuilding.ClearResidents();
+		aBuilding.SetIgnoreLineTests(true);
+	}
+}
+
+bool PLP_BuildingContainer::PrivCell(f32 anX, f32 aZ, s32& aCellX, s32& aCellZ) const
+{
+	const f32 size = (ourGridMax - ourGridMin) / f32(ourGridSide - 1);
+	const f32 x = (anX - ourGridMin) / size;
+	const f32 z = (aZ - ourGridMin) / size;
+	if (!(x >= 0.0f && z >= 0.0f && x < f32(ourGridSide) && z < f32(ourGridSide)))
+		return false;
+	aCellX = s32(x);
+	aCellZ = s32(z);
+	return true;
+}
+
+PLP_Building_StandIn* PLP_BuildingContainer::FindBuilding(s32 anId, s32* aCount) const
+{
+	if (aCount)
+		*aCount = myBuildings.Count();
+	for (PLP_Building_StandIn* building : myBuildings)
+	{
+		if (building->GetName() == anId)
+			return building;
+	}
+	return nullptr;
+}
+
+bool PLP_BuildingContainer::ReportState(s32 anId, s32 aHealth, s32 aState, bool /*anEffectsFlag*/)
+{
+	PLP_Building_StandIn* building = FindBuilding(anId);
+	if (!building)
+	{
+		QC_LOG("PLP_BuildingContainer::ReportState: Failed to find building %d", anId);
+		return false;
+	}
+	building->ChangeBuildingVisualRep(aState);
+	const s32 quarter = building->myMaxHealth / 4;
+	if (building->myHealth >= quarter && aHealth < quarter)
+		building->PlayLowHealthFeedback();
+	building->myHealth = aHealth;
+	return true;
+}
+
+const QC_GrowingArray<PLP_Building_StandIn*>& PLP_BuildingContainer::GetBuildingsInRadius(f32 anX, f32 aZ, f32 aRadius)
+{
+	(void)myResults.SetSize(0);
+	const f32 size = (ourGridMax - ourGridMin) / f32(ourGridSide - 1);
+	const s32 firstX = std::max(0, s32(std::floor((anX - aRadius - ourGridMin) / size)));
+	const s32 lastX = std::min(ourGridSide - 1, s32(std::floor((anX + aRadius - ourGridMin) / size)));
+	const s32 firstZ = std::max(0, s32(std::floor((aZ - aRadius - ourGridMin) / size)));
+	const s32 lastZ = std::min(ourGridSide - 1, s32(std::floor((aZ + aRadius - ourGridMin) / size)));
+	for (s32 z = firstZ; z <= lastZ; ++z)
+	{
+		for (s32 x = firstX; x <= lastX; ++x)
+		{
+			for (PLP_Building_StandIn* building : myGrid[size_t(x + z * ourGridSide)])
+				(void)myResults.Add(building);
+		}
+	}
+	return myResults;
+}
+
+PLP_Building_StandIn* PLP_BuildingContainer::PickBuilding(const QC_Vector3f& aDirection, const QC_Vector3f& anOrigin, QC_Vector3f* aHit) const
+{
+	const QC_Vector3f end = anOrigin + aDirection * locPickLength;
+	f32 best = locPickDistance2;
+	PLP_Building_StandIn* picked = nullptr;
+	for (PLP_Building_StandIn* building : myBuildings)
+	{
+		QC_Vector3f hit;
+		QC_Vector3f normal;
+		if (building->myHealth > 0 && building->IntersectSegment(anOrigin, end, hit, normal) && locDistance2(anOrigin, hit) < best)
+		{
+			best = locDistance2(anOrigin, hit);
+			picked = building;
+			if (aHit)
+				*aHit = hit;
+		}
+	}
+	return picked;
+}
+
+void PLP_BuildingContainer::RecountDestroyed()
+{
+	myDestroyedCount = 0;
+	for (PLP_Building_StandIn* building : myBuildings)
+	{
+		if (building->myHealth < 0)
+			building->ClearResidents();
+		if (building->myHealth < 1)
+			++myDestroyedCount;
+	}
+}

@@ -1,0 +1,90 @@
+// PLP_BuildingContainer: the client buildings of a map, made from the same
+// prop instances as the props (the single-player, map and cinematics
+// instance data): each instance whose type names a slot file, strictly
+// inside the playfield, becomes a building with a virtual double in the
+// line-of-sight container (kept by the prop container) and its start
+// damage state from "myHealthLostPercentage" (fraction = 1 - lost: 0
+// destroyed "HUR3"; below 0.33 "HUR2", health into max/4 .. 2 max/4; below
+// 0.66 "HUR1", health into 2 max/4 .. 3 max/4; else standing). A building
+// that cannot be made is made as a plain prop. The container keeps them in
+// a list and in a 48 x 48 building grid over -270 .. 1806 (each in the one
+// cell of its position, kept in its exclusive-grid slot 0) and answers the
+// queries of the input, the effect scripts and the game events.
+//
+// One container per player view; GetInstance names it while it lives.
+// Owns the buildings; the object containers, the prop container, the
+// mission and the type set are borrowed. Main thread only.
+#pragma once
+
+#include "QC_GrowingArray.h"
+#include "QC_Types.h"
+#include "QC_Vector3.h"
+
+#include <vector>
+
+class Ice;
+class PLCO_MissionInfo;
+class PLP_Building_StandIn;
+class TVNO_BuildingTypeSet;
+class TVNP_GameObjectContainer;
+class TVNP_PropContainer;
+
+class PLP_BuildingContainer
+{
+public:
+	static constexpr s32 ourGridSide = 48;
+	static constexpr f32 ourGridMin = -270.0f;
+	static constexpr f32 ourGridMax = 1806.0f;
+
+	PLP_BuildingContainer(TVNP_GameObjectContainer* aMain, TVNP_GameObjectContainer* aLineOfSight, TVNP_PropContainer* aProps,
+		const PLCO_MissionInfo& aMission);
+	~PLP_BuildingContainer();
+	PLP_BuildingContainer(const PLP_BuildingContainer&) = delete;
+	PLP_BuildingContainer& operator=(const PLP_BuildingContainer&) = delete;
+
+	static PLP_BuildingContainer* GetInstance() { return ourInstance; }
+
+	// The buildings of the instances (types from aTypes); false, logged,
+	// when an instance names a type the mission lacks (the buildings made
+	// so far stay).
+	[[nodiscard]] bool Init(TVNO_BuildingTypeSet& aTypes);
+	// One building at the place (angles in radians) with its start state
+	// (aFraction: 1 - the health lost); false (logged) when it cannot be
+	// made.
+	bool CreateBuilding2(const Ice* aTypeNode, const Ice* anInstance, s32 anId, const char* aName, const QC_Vector3f& aPosition,
+		const QC_Vector3f& anAngles, const f32 (&aColour)[3], f32 aFraction);
+
+	PLP_Building_StandIn* FindBuilding(s32 anId, s32* aCount = nullptr) const;
+	// The game's building-created and building-damaged events; false
+	// (logged) for an id of no building.
+	bool ReportState(s32 anId, s32 aHealth, s32 aState, bool anEffectsFlag);
+	// The buildings listed in the grid cells within aRadius of (x, z), into
+	// the result array.
+	const QC_GrowingArray<PLP_Building_StandIn*>& GetBuildingsInRadius(f32 anX, f32 aZ, f32 aRadius);
+	// The standing building (health above 0) the segment from anOrigin
+	// along 1000 x aDirection hits nearest to the origin.
+	PLP_Building_StandIn* PickBuilding(const QC_Vector3f& aDirection, const QC_Vector3f& anOrigin, QC_Vector3f* aHit = nullptr) const;
+	void RecountDestroyed();
+
+	const QC_GrowingArray<PLP_Building_StandIn*>& GetBuildings() const { return myBuildings; }
+	s32 GetDestroyedCount() const { return myDestroyedCount; }
+
+private:
+	bool PrivWalkInstances(const Ice* anInstances);
+	// Health into [low, high]; the representations take the state's name.
+	static void PrivHurt(PLP_Building_StandIn& aBuilding, const char* aState, s32 aLow, s32 aHigh);
+	void PrivDestroy(PLP_Building_StandIn& aBuilding);
+	bool PrivCell(f32 anX, f32 aZ, s32& aCellX, s32& aCellZ) const;
+
+	TVNP_GameObjectContainer* myMain;
+	TVNP_GameObjectContainer* myLineOfSight;
+	TVNP_PropContainer* myProps;
+	const PLCO_MissionInfo& myMission;
+	TVNO_BuildingTypeSet* myTypes = nullptr;
+	QC_GrowingArray<PLP_Building_StandIn*> myBuildings;
+	std::vector<QC_GrowingArray<PLP_Building_StandIn*>> myGrid;
+	s32 myDestroyedCount = 0;
+	QC_GrowingArray<PLP_Building_StandIn*> myResults;
+
+	static inline PLP_BuildingContainer* ourInstance = nullptr;
+};

@@ -1,0 +1,78 @@
+// TVNP_GameObject_Static: a client world object with a place (a collision
+// instance over a shared shape) and an object id from one process-wide
+// counter (1000000 to 1999999, then back to 1000000). Round for the grids:
+// they take the shape's bounding radius around the instance position.
+// Its segment tests are the instance's. The ground and the water plane
+// derive from it directly, everything with a model through
+// TVNP_GameObject_Meshed.
+//
+// Holds one reference on its shape. Main thread only.
+#pragma once
+
+#include "QC_Matrix33.h"
+#include "TVNO_CollisionInstance.h"
+#include "TVNP_GameObject.h"
+
+class TVNO_CollisionObject;
+class PL3D_Rep;
+class TVNO_PropType;
+
+class TVNP_GameObject_Static : public TVNP_GameObject
+{
+public:
+	static constexpr s32 ourFirstId = 1000000;
+	static constexpr s32 ourLastId = 1999999;
+
+	// aShape may be null (the object then hits nothing); identity rotation,
+	// position (0, 0, 0), the next object id.
+	explicit TVNP_GameObject_Static(TVNO_CollisionObject* aShape);
+	~TVNP_GameObject_Static() override = default;
+
+	s32 GetObjectType() const override { return 0; }
+	void SetCollision(const TVNO_CollisionInstance& aCollision) override { myCollision.CopyTransform(aCollision); }
+	f32 GetRadius() const override;
+	const QC_Vector3f* GetPosition() const override { return &myCollision.GetPosition(); }
+	void SetPosition(const QC_Vector3f& aPosition) override { myCollision.SetPosition(aPosition); }
+	bool IsSimpleObject() const override { return true; }
+	QC_Vector3f GetHalfExtents() const override;
+	const QC_Matrix33* GetOrientation() const override { return &myCollision.GetRotation(); }
+
+	const char* GetClassName() const override { return "TVNP_GameObject_Static"; }
+	const char* GetMaterialName() const override { return nullptr; }
+	bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const override;
+	bool IntersectRay(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal, u32& aMaterial,
+		u32 aFlags) const override;
+	bool IsSegmentBlocked(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags) const override;
+	PLCO_IPlayer* GetOwner() const override { return nullptr; }
+	// The model the object shows (none here) and its world cell (0).
+	virtual PL3D_Rep* GetModel() const { return nullptr; }
+	virtual s32 GetWorldCell() const { return 0; }
+
+	s32 GetObjectId() const { return myObjectId; }
+	TVNO_CollisionInstance& GetCollision() { return myCollision; }
+	const TVNO_CollisionInstance& GetCollision() const { return myCollision; }
+	// Places the instance: rotation and position.
+	void Place(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation);
+
+	// Map angles (degrees) in radians, as the maps were placed: degrees *
+	// (1/180) * 3.14, with 3.14 and not pi.
+	static QC_Vector3f MapRadians(const QC_Vector3f& aHeadingPitchBankDegrees);
+	// The rotation of heading, pitch and bank (radians), rows (ch cb + sp sh
+	// sb, cp sb, sp ch sb - sh cb), (sp sh cb - ch sb, cp cb, sh sb + sp ch
+	// cb), (sh cp, -sp, ch cp).
+	static QC_Matrix33 RotationFromAngles(f32 aHeading, f32 aPitch, f32 aBank);
+	// The type's shape; a type without one gets an axis-aligned box of its
+	// bounds with its material, kept in the type for all its objects.
+	static TVNO_CollisionObject* PropTypeShape(TVNO_PropType& aType);
+
+	// The id the next static object takes.
+	static s32 GetNextObjectId() { return ourNextObjectId; }
+	static void SetNextObjectId(s32 anId) { ourNextObjectId = anId; }
+
+protected:
+	TVNO_CollisionInstance myCollision;
+
+private:
+	s32 myObjectId;
+	static inline s32 ourNextObjectId = ourFirstId;
+};

@@ -1,0 +1,503 @@
+// The prop container over the harbor's prop instances with a 3D world: the
+// harbor's props drawn with the demo crate model (the harbor's own prop
+// models are not there yet), three instances added at the playfield's
+// widened edge and a tree.
+#include "TVNP_HarborObjectsTestSupport.h"
+
+#include "Ice.h"
+#include "PL3D_Rep.h"
+#include "PL3D_World.h"
+#include "QC_Hash.h"
+#include "PLCO_MissionInfo.h"
+#include "QR_MeshTestSupport.h"
+#include "QR_RecordingRender.h"
+#include "PLP_BuildingContainer.h"
+#include "PLP_Building_StandIn.h"
+#include "PLCO_DataFile.h"
+#include "PLCO_GlobalUnitValues.h"
+#include "PLCO_Map.h"
+#include "PLCO_MapOverlay.h"
+#include "PLCO_UnitTypeSet.h"
+#include "TVNO_DeployableType.h"
+#include "TVNO_TypeLists.h"
+#include "TVNP_Deployable.h"
+#include "TVNP_Fence.h"
+#include "TVNP_Bridge.h"
+#include "TVNO_PropTypeSet.h"
+#include "TVNP_Prop.h"
+#include "TVNP_VirtualProp.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace
+{
+	std::string locRead(const std::string& aPath)
+	{
+		std::ifstream in(aPath);
+		std::stringstream text;
+		text << in.rdbuf();
+		return text.str();
+	}
+
+	void locWrite(const std::string& aPath, const std::string& aText)
+	{
+		std::ofstream(aPath) << aText;
+	}
+}
+
+class TVNP_PropContainerTest : public TVNP_HarborObjectsTest
+{
+protected:
+	void PrepareSources(const std::string& aDataFolder) override
+	{
+		// Every prop model becomes the crate; a pine tree type joins.
+		const std::string types = aDataFolder + "/proptypes.zadiv";
+		std::string text = std::regex_replace(locRead(types), std::regex("myVisualModel props/[a-z_]+\\.(lwo|qrb)"), "myVisualModel models/crate.qrb");
+		const size_t open = text.find("PropTypeList myPropTypes") + std::string("PropTypeList myPropTypes").size();
+		text.insert(text.find('{', open) + 1,
+			"\n\tPropType pine\n\t{\n\t\tmyModel trees/pine.SPT\n\t\tmyTemplate TEMPLATE_SMALL\n\t\tmyVisualModel trees/pine.SPT\n\t}\n");
+		// Fences of posts and planks, whose nodes are the crate's bone.
+		for (const char* name : { "fence_posts.ice", "fence_nonode.ice" })
+			std::filesystem::copy_file(std::string(TVN_FENCE_FIXTURES) + "/" + name, aDataFolder + "/maps/harbor/" + name,
+				std::filesystem::copy_options::overwrite_existing);
+		text = std::regex_replace(text, std::regex("myPhysModel maps/harbor/fence\\.ice"), "myPhysModel maps/harbor/fence_posts.ice");
+		// The rebuilt bridge's deck is walkable ground (the pier's deck).
+		const size_t repaired = text.find("PropType roadBridgeRepaired");
+		text.insert(text.find('{', repaired) + 1, "\n\t\tmyGetYModel maps/harbor/pier_gety.lwo");
+		locWrite(types, text);
+		// A fence on the playfield's edge widened by 300 (x 1500 + 300), one
+		// just inside it, and a tree; warehouses that start with 30 % and
+		// all of their health lost and one on the playfield's edge; the
+		// office and the fish market start with half and 70 % lost.
+		const std::string map = aDataFolder + "/maps/harbor/harbor.zadiv";
+		std::string mapText = locRead(map);
+		const size_t list = mapText.find("myPropInstances");
+		mapText.insert(mapText.find('{', list) + 1,
+			"\n\t\t\tPropInstance edgeFenceOut\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 1800.0\n\t\t\t\tmyPosition.myZ 100.0\n\t\t\t}\n"
+			"\t\t\tPropInstance edgeFenceIn\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 1799.5\n\t\t\t\tmyPosition.myZ 100.0\n\t\t\t}\n"
+			"\t\t\tPropInstance lakeFence\n\t\t\t{\n\t\t\t\tmyType fence\n\t\t\t\tmyPosition.myX 360.0\n\t\t\t\tmyPosition.myZ 1200.0\n\t\t\t}\n"
+			"\t\t\tPropInstance harborPine\n\t\t\t{\n\t\t\t\tmyType pine\n\t\t\t\tmyPosition.myX 500.0\n\t\t\t\tmyPosition.myZ 500.0\n\t\t\t}\n"
+			"\t\t\tPropInstance scratchedWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 600.0\n\t\t\t\tmyPosition.myZ 600.0\n\t\t\t\tmyHealthLostPercentage 0.3\n\t\t\t}\n"
+			"\t\t\tPropInstance ruinedWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 700.0\n\t\t\t\tmyPosition.myZ 300.0\n\t\t\t\tmyHealthLostPercentage 1.0\n\t\t\t}\n"
+			"\t\t\tPropInstance edgeWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 1500.0\n\t\t\t\tmyPosition.myZ 600.0\n\t\t\t}\n");
+		mapText = std::regex_replace(mapText, std::regex("(PropInstance harborOffice\\s*\\{)"), "$1\n\t\t\t\tmyHealthLostPercentage 0.5");
+		mapText = std::regex_replace(mapText, std::regex("(PropInstance fishMarket\\s*\\{)"), "$1\n\t\t\t\tmyHealthLostPercentage 0.7");
+		locWrite(map, mapText);
+		// The mine deploys as a crate; the decoy's model is missing.
+		const std::string agents = aDataFolder + "/maps/harbor/agenttypes.zadiv";
+		locWrite(agents, std::regex_replace(locRead(agents), std::regex("myModelFile deployables/mine\\.lwo"), "myModelFile models/crate.qrb"));
+	}
+	void MakeWorld() override
+	{
+		QR_Render::ourRenderer = &myRender;
+		PLCO_MissionInfo::SetCurrent(&myHarbor.myMission);
+		myWorld = std::make_unique<PL3D_World>();
+		ASSERT_TRUE(myWorld->Init(myMap, nullptr, nullptr)) << myLog.Joined();
+	}
+	void TearDown() override
+	{
+		// The props' models go before their world.
+		myProps.reset();
+		myWorld.reset();
+		QR_Render::ourRenderer = nullptr;
+		PLCO_MissionInfo::SetCurrent(nullptr);
+		TVNP_HarborObjectsTest::TearDown();
+	}
+	TVNP_Prop* Find(const char* anInstance) const
+	{
+		const s32 id = s32(QC_HashString(anInstance));
+		for (const QC_GrowingArray<TVNP_Prop*>* list : { &myProps->GetPlainProps(), &myProps->GetDestroyableProps() })
+		{
+			for (TVNP_Prop* prop : *list)
+			{
+				if (prop->GetName() == id)
+					return prop;
+			}
+		}
+		return nullptr;
+	}
+	static bool Listed(const TVNP_GameObject& anObject)
+	{
+		return const_cast<TVNP_GameObject&>(anObject).GetGridCellRange(TVNP_GameObject::GRID_SLOT_OBJECTS).myLastRow >= 0;
+	}
+
+	QR_RecordingRender myRender;
+	// The crate's meshes name the normal-mesh vertex shader.
+	QR_RecordingLog myShaderLog;
+	QR_MeshTestShader myNormalMesh{ &myShaderLog, "NORMAL_MESH" };
+	std::unique_ptr<PL3D_World> myWorld;
+};
+
+TEST_F(TVNP_PropContainerTest, TheMissionsPropInstancesBecomePropsInTheirListsAndContainers)
+{
+	// Every prop instance of the map and the cinematics but the buildings
+	// and the tree, each with its virtual double; the tree makes nothing.
+	const char* const props[] = { "bollard1", "pierEast", "pierSouth", "harborLighthouse", "eastGatehouse", "eastFence", "oldGatehouse",
+		"eastBridge", "northCrate", "northPost", "edgeFenceOut", "edgeFenceIn", "lighthouseCamera", "lakeFence" };
+	for (const char* name : props)
+	{
+		SCOPED_TRACE(name);
+		TVNP_Prop* prop = Find(name);
+		ASSERT_NE(prop, nullptr) << myLog.Joined();
+		EXPECT_NE(prop->GetModel(), nullptr);
+		EXPECT_EQ(prop->GetDamageState(), TVNP_Prop::STATE_STANDING);
+		EXPECT_EQ(myProps->FindDestroyableProp(prop->GetName()) == prop, prop->GetType().IsDestroyable());
+	}
+	EXPECT_EQ(Find("harborPine"), nullptr);
+	EXPECT_EQ(Find("harborWarehouse"), nullptr);
+	EXPECT_EQ(myProps->GetPlainProps().Count() + myProps->GetDestroyableProps().Count(), 14);
+	EXPECT_EQ(myProps->GetVirtualProps().Count(), 14);
+	// The crate and the post are the plain props.
+	EXPECT_EQ(myProps->GetPlainProps().Count(), 2);
+	// Instances of one type in a row look it up once: the map's 21
+	// instances (the pier's pair, the three fences and the three added
+	// warehouses in a row) and the cinematics' lighthouse in 16 runs.
+	EXPECT_EQ(myProps->GetTypeLookups(), 16);
+
+	// Only props with bounds strictly inside the widened playfield enter
+	// the containers: the fence 300 units beyond the edge does not.
+	EXPECT_TRUE(Listed(*Find("eastFence")));
+	EXPECT_TRUE(Listed(*Find("edgeFenceIn")));
+	EXPECT_FALSE(Listed(*Find("edgeFenceOut")));
+	EXPECT_FALSE(Listed(*Find("bollard1")));
+	for (const TVNP_VirtualProp* prop : myProps->GetVirtualProps())
+		EXPECT_EQ(Listed(*prop), prop->GetName() != s32(QC_HashString("edgeFenceOut")) && prop->GetRadius() > 0.0f);
+	// The props' placement: the pier's south instance turned by 90 degrees
+	// (in radians with 3.14).
+	const QC_Matrix33& turned = *Find("pierSouth")->GetOrientation();
+	EXPECT_NEAR(turned.m[0][0], std::cos(90.0f / 180.0f * 3.14f), 1e-6f);
+	EXPECT_NEAR(turned.m[2][0], std::sin(90.0f / 180.0f * 3.14f), 1e-6f);
+}
+
+TEST_F(TVNP_PropContainerTest, PropDamagedEventsRepeatOnlyTheStandingAndDestroyedStates)
+{
+	TVNP_Prop& fence = *Find("eastFence");
+	const s32 id = fence.GetName();
+	struct Step
+	{
+		s32 myState;
+		bool myAppliedFlag;
+		s32 myDestroyedIds;
+	};
+	// A repeated 1 or 2 does nothing; a repeated 0 or 3 is applied again,
+	// and each 3 records the id.
+	const Step steps[] = { { 1, true, 0 }, { 1, false, 0 }, { 2, true, 0 }, { 2, false, 0 }, { 0, true, 0 }, { 0, true, 0 }, { 3, true, 1 },
+		{ 3, true, 2 } };
+	f32 now = 10.0f;
+	for (const Step& step : steps)
+	{
+		SCOPED_TRACE(testing::Message() << "state " << step.myState << " at " << now);
+		QI_Time::ourCurrentTime = now;
+		myProps->OnPropDamaged(id, step.myState, false);
+		EXPECT_EQ(fence.GetDamageState(), step.myState);
+		EXPECT_EQ(fence.GetModel()->myStateTime == now, step.myAppliedFlag);
+		EXPECT_EQ(myProps->GetDestroyedPropIds().size(), size_t(step.myDestroyedIds));
+		now += 1.0f;
+	}
+	// Destroyed, the fence is invisible to segment queries.
+	const QC_Vector3f start(870.2f, 1.0f, 810.0f);
+	const QC_Vector3f end(870.2f, 1.0f, 890.0f);
+	QC_Vector3f hit;
+	QC_Vector3f normal;
+	EXPECT_FALSE(fence.IntersectSegment(start, end, hit, normal));
+	EXPECT_FALSE(fence.IsSegmentBlocked(start, end, 0));
+	myProps->OnPropDamaged(id, 0, false);
+	EXPECT_TRUE(fence.IntersectSegment(start, end, hit, normal));
+	// An id of no prop changes nothing.
+	myProps->OnPropDamaged(12345, 3, false);
+	EXPECT_EQ(myProps->GetDestroyedPropIds().size(), 2u);
+}
+
+TEST_F(TVNP_PropContainerTest, BuildingsStartInTheBandOfTheirLostHealthAndReportTheirDamage)
+{
+	std::unique_ptr<TVNO_BuildingTypeSet> types(TVNO_BuildingTypeSet::Create(&myHarbor.myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot()));
+	ASSERT_NE(types, nullptr) << myLog.Joined();
+	const s32 virtualProps = myProps->GetVirtualProps().Count();
+	PLP_BuildingContainer buildings(myMain.get(), myLineOfSight.get(), myProps.get(), myHarbor.myMission);
+	EXPECT_EQ(PLP_BuildingContainer::GetInstance(), &buildings);
+	ASSERT_TRUE(buildings.Init(*types)) << myLog.Joined();
+	// Five buildings; the one on the playfield's edge is not made.
+	EXPECT_EQ(buildings.GetBuildings().Count(), 5);
+	EXPECT_EQ(buildings.FindBuilding(s32(QC_HashString("edgeWarehouse"))), nullptr);
+	EXPECT_EQ(myProps->GetVirtualProps().Count(), virtualProps + 5);
+	EXPECT_TRUE(myLog.Contains("5 buildings from a set of")) << myLog.Joined();
+	struct Band
+	{
+		const char* myInstance;
+		const char* myState; // "" standing
+		s32 myLowQuarters; // the health band in quarters of the maximum
+		s32 myHighQuarters;
+	};
+	const Band bands[] = {
+		{ "harborWarehouse", "", 4, 4 },
+		{ "scratchedWarehouse", "", 4, 4 },
+		{ "harborOffice", "HUR1", 2, 3 },
+		{ "fishMarket", "HUR2", 1, 2 },
+		{ "ruinedWarehouse", "HUR3", 0, 0 },
+	};
+	for (const Band& band : bands)
+	{
+		SCOPED_TRACE(band.myInstance);
+		s32 count = 0;
+		PLP_Building_StandIn* building = buildings.FindBuilding(s32(QC_HashString(band.myInstance)), &count);
+		ASSERT_NE(building, nullptr);
+		EXPECT_EQ(count, 5);
+		EXPECT_EQ(building->GetObjectType(), 2);
+		EXPECT_EQ(building->myRepresentationState, band.myState);
+		const s32 maximum = building->myMaxHealth;
+		ASSERT_GT(maximum, 0);
+		EXPECT_GE(building->myHealth, band.myLowQuarters * maximum / 4);
+		EXPECT_LE(building->myHealth, band.myHighQuarters * maximum / 4);
+	}
+	// The ruin blocks nothing: its double in the line-of-sight container
+	// neither, and a sight line through the ruin passes.
+	PLP_Building_StandIn& ruin = *buildings.FindBuilding(s32(QC_HashString("ruinedWarehouse")));
+	EXPECT_FALSE(ruin.myStandingFlag);
+	EXPECT_TRUE(myLog.Contains("Setting HUR3 state on building with phys file maps/harbor/warehouse.ice")) << myLog.Joined();
+	const QC_Vector3f across(660.0f, 4.0f, 300.0f);
+	const QC_Vector3f beyond(740.0f, 4.0f, 300.0f);
+	EXPECT_FALSE(myLineOfSight->IsSegmentObstructed(across, beyond, 0, nullptr));
+	EXPECT_TRUE(myLineOfSight->IsSegmentObstructed(QC_Vector3f(560.0f, 4.0f, 600.0f), QC_Vector3f(640.0f, 4.0f, 600.0f), 0, nullptr));
+	buildings.RecountDestroyed();
+	EXPECT_EQ(buildings.GetDestroyedCount(), 1);
+
+	// Damage reports: the low-health feedback plays when health falls below
+	// a quarter of the maximum, not when it was below already.
+	PLP_Building_StandIn& warehouse = *buildings.FindBuilding(s32(QC_HashString("harborWarehouse")));
+	const s32 maximum = warehouse.myMaxHealth;
+	struct Report
+	{
+		s32 myHealth;
+		s32 myFeedbacks;
+	};
+	const Report reports[] = { { maximum / 3, 0 }, { maximum / 6, 1 }, { maximum / 8, 1 }, { maximum, 1 }, { 0, 2 } };
+	for (const Report& report : reports)
+	{
+		EXPECT_TRUE(buildings.ReportState(warehouse.GetName(), report.myHealth, 1, true));
+		EXPECT_EQ(warehouse.myHealth, report.myHealth);
+		EXPECT_EQ(warehouse.myLowHealthFeedbackCount, report.myFeedbacks) << report.myHealth;
+	}
+	EXPECT_FALSE(buildings.ReportState(4711, 10, 1, true));
+	EXPECT_TRUE(myLog.Contains("PLP_BuildingContainer::ReportState: Failed to find building 4711"));
+
+	// Picking: a standing building along the ray (the warehouse's box is
+	// 15 wide); none once its health is 0.
+	PLP_Building_StandIn& scratched = *buildings.FindBuilding(s32(QC_HashString("scratchedWarehouse")));
+	QC_Vector3f hit;
+	EXPECT_EQ(buildings.PickBuilding(QC_Vector3f(1.0f, 0.0f, 0.0f), QC_Vector3f(560.0f, 4.0f, 600.0f), &hit), &scratched);
+	EXPECT_NEAR(hit.x, 592.5f, 0.001f);
+	EXPECT_EQ(buildings.PickBuilding(QC_Vector3f(1.0f, 0.0f, 0.0f), across), nullptr);
+	// The grid answers the buildings near a point.
+	const QC_GrowingArray<PLP_Building_StandIn*>& near = buildings.GetBuildingsInRadius(140.0f, 700.0f, 30.0f);
+	EXPECT_EQ(near.Count(), 2);
+}
+
+TEST_F(TVNP_PropContainerTest, ABridgeSwitchesItsDeckAndRuinWithItsStateAndShowsTheRepairingFactionsLook)
+{
+	TVNP_Prop* prop = Find("eastBridge");
+	ASSERT_NE(prop, nullptr);
+	ASSERT_EQ(prop->GetObjectType(), 5);
+	// The piers (a crane repairs them) are bridges as well.
+	ASSERT_EQ(myProps->GetBridges().Count(), 3);
+	EXPECT_EQ(Find("pierEast")->GetObjectType(), 5);
+	TVNP_Bridge& bridge = *static_cast<TVNP_Bridge*>(prop);
+	ASSERT_EQ(bridge.GetVariants().Count(), 2);
+	const s32 first = bridge.GetVariants()[0].myFaction;
+	const s32 second = bridge.GetVariants()[1].myFaction;
+	EXPECT_NE(first, -1);
+	EXPECT_NE(second, first);
+	EXPECT_EQ(bridge.GetBridgeState(), TVNP_Prop::STATE_DESTROYED);
+	EXPECT_EQ(bridge.GetCurrentFaction(), -1);
+	EXPECT_GT(bridge.GetMaxHealth(), 0);
+	const s32 grounds = myMap->GetGroundObjectCount();
+	const QC_Vector3f start(1150.7f, 98.0f, 699.6f);
+	const QC_Vector3f end(1150.7f, 18.0f, 699.6f);
+	QC_Vector3f hit;
+	QC_Vector3f normal;
+	// A run of events: (faction, health, state) and what the map holds of
+	// the bridge's decks after it.
+	struct Step
+	{
+		const char* myWhat;
+		s32 myFaction;
+		s32 myHealth;
+		s32 myState;
+		s32 myDecks;
+		s32 myCurrentFaction;
+	};
+	const Step steps[] = {
+		{ "the first faction builds it", first, 300, 0, 1, first },
+		{ "the same state again changes the health only", first, 250, 0, 1, first },
+		{ "destroyed: the deck leaves", first, 0, 3, 0, first },
+		{ "the other faction rebuilds it with its own deck", second, 400, 0, 1, second },
+		{ "hurt: the look changes, the deck stays", second, 200, 2, 1, second },
+		{ "destroyed again", second, 0, 3, 0, second },
+	};
+	for (const Step& step : steps)
+	{
+		SCOPED_TRACE(step.myWhat);
+		EXPECT_TRUE(myProps->OnRepairablePropDamaged(bridge.GetName(), step.myState, step.myHealth, step.myFaction, false));
+		EXPECT_EQ(bridge.GetHealth(), step.myHealth);
+		EXPECT_EQ(bridge.GetBridgeState(), step.myState);
+		EXPECT_EQ(bridge.GetCurrentFaction(), step.myCurrentFaction);
+		EXPECT_EQ(myMap->GetGroundObjectCount(), grounds + step.myDecks);
+		const TVNP_Bridge::Variant& shown = *bridge.GetCurrentVariant();
+		EXPECT_EQ(shown.myIntactRemovedFlag, step.myDecks == 0);
+		EXPECT_EQ(bridge.GetModel(), shown.myRep);
+		// The bridge stays hittable whatever its state.
+		EXPECT_TRUE(bridge.IntersectSegment(start, end, hit, normal));
+	}
+	// Never both decks in the map; a faction without a variant takes the
+	// first one.
+	EXPECT_TRUE(bridge.GetVariants()[0].myIntactRemovedFlag && bridge.GetVariants()[1].myIntactRemovedFlag);
+	bridge.Repair(77);
+	EXPECT_EQ(bridge.GetCurrentFaction(), first);
+	EXPECT_TRUE(myLog.Contains("Tried to repair bridge with a unknown faction (77)"));
+	// Only bridges take repairable-prop events.
+	EXPECT_FALSE(myProps->OnRepairablePropDamaged(Find("eastFence")->GetName(), 0, 10, first, false));
+}
+
+TEST_F(TVNP_PropContainerTest, ADeployableEntersTheGridOnlyWhenItsModelCanBeMade)
+{
+	std::unique_ptr<PLCO_GlobalUnitValues> globals(PLCO_GlobalUnitValues::Create(myHarbor.myMission.GetAgentTypesFile()));
+	ASSERT_NE(globals, nullptr);
+	PLCO_UnitTypeSet* units = PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, globals.get(), true);
+	ASSERT_NE(units, nullptr) << myLog.Joined();
+	QC_GrowingArray<TVNO_DeployableType*> types;
+	(void)types.Init(4, 4);
+	ASSERT_TRUE(TVNO_CreateDeployableTypes(types, *units));
+	const TVNO_DeployableType* mine = nullptr;
+	const TVNO_DeployableType* decoy = nullptr;
+	for (const TVNO_DeployableType* type : types)
+	{
+		const std::string model = type->GetModelFile();
+		mine = model == "models/crate.qrb" ? type : mine;
+		decoy = model == "deployables/decoy.lwo" ? type : decoy;
+	}
+	ASSERT_TRUE(mine && decoy);
+	const QC_Vector3f place(700.0f, 20.0f, 700.0f);
+	EXPECT_EQ(TVNP_Deployable::Create(place, 7, *decoy, 0.0f, 1, nullptr), nullptr);
+	TVNP_Deployable* deployable = TVNP_Deployable::Create(place, 8, *mine, 1.5707964f, 1, nullptr);
+	ASSERT_NE(deployable, nullptr);
+	EXPECT_EQ(deployable->GetObjectType(), 0);
+	EXPECT_NE(deployable->GetModel(), nullptr);
+	// Turned by the heading: rows (cos h, 0, -sin h), (0, 1, 0), (sin h, 0, cos h).
+	EXPECT_NEAR(deployable->GetOrientation()->m[0][2], -1.0f, 1e-6f);
+	EXPECT_NEAR(deployable->GetOrientation()->m[2][0], 1.0f, 1e-6f);
+	// In the main container, projectiles hit its sphere (radius 1.5).
+	myMain->Add(deployable);
+	QC_Vector3f hit;
+	QC_Vector3f normal;
+	TVNP_GameObject* object = nullptr;
+	u32 material = 0;
+	ASSERT_TRUE(myMain->FindClosestHit(QC_Vector3f(690.0f, 20.0f, 700.0f), QC_Vector3f(710.0f, 20.0f, 700.0f), hit, normal, object, material, 0,
+		nullptr));
+	EXPECT_EQ(object, deployable);
+	EXPECT_NEAR(hit.x, 698.5f, 0.001f);
+	myMain->Remove(deployable);
+	delete deployable;
+	TVNO_DeleteTypeList(types);
+	PLCO_UnitTypeSet::Destroy(units);
+}
+
+TEST_F(TVNP_PropContainerTest, AFinishedDeepCraterLowersThePropsAroundItUnlessTheyStayUp)
+{
+	// A crater of the first brush between the northern quay's crate and
+	// its mooring post (which does not move down).
+	TVNP_Prop& crate = *Find("northCrate");
+	TVNP_Prop& post = *Find("northPost");
+	PLCO_MapOverlay* brush = myMap->GetExplosionBrush(0, 30.0f);
+	ASSERT_NE(brush, nullptr);
+	PLCO_MapOverlay* crater = myMap->GetCrater(30.0f, 0, QC_Vector3f(1403.0f, 2.0f, 300.0f), brush);
+	ASSERT_NE(crater, nullptr);
+	myMap->AddOverlay(crater);
+	myProps->QueueBlast(crater);
+	// Not finished: it stays queued and nothing moves.
+	myProps->ProcessBlasts();
+	EXPECT_EQ(myProps->GetBlastCount(), 1);
+	for (s32 step = 0; step < PLCO_MapOverlay::ourStepCount; ++step)
+	{
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime.load() + 0.125f;
+		myMap->UpdateDeformations();
+	}
+	ASSERT_TRUE(crater->myFinishedFlag);
+	ASSERT_LT(crater->myDeepestOffset, -15);
+	const s32 rect[4] = { crater->myFirstColumn, crater->myFirstRow, crater->myFirstColumn + crater->myWidth - 1,
+		crater->myFirstRow + crater->myHeight - 1 };
+	const f32 depth = myMap->GetDeformationDepth(*crate.GetPosition(), crate.GetRepRadius(), rect);
+	ASSERT_GE(depth, TVNP_Prop::ourMinHeightChange);
+	myProps->ProcessBlasts();
+	EXPECT_EQ(myProps->GetBlastCount(), 0);
+	EXPECT_NEAR(crate.GetPosition()->y, 2.0f - depth, 0.0001f);
+	EXPECT_FLOAT_EQ(post.GetPosition()->y, 2.0f);
+	// A prop far away is left alone.
+	EXPECT_FLOAT_EQ(Find("harborLighthouse")->GetPosition()->y, 20.0f);
+	crater->Release();
+	brush->Release();
+}
+
+TEST_F(TVNP_PropContainerTest, FencesFallAwayFromABlastAfterTheirDelayAndLieDownOnTheGround)
+{
+	// Each fence prop inside the widened playfield gets one fence per body:
+	// the east fence, the edge fence inside and the lake's fence, two each
+	// (a sphere marked as a fence is reported and passed over).
+	EXPECT_EQ(myFences->GetStandingCount(), 6);
+	EXPECT_GE(myLog.CountContaining("Unknown element type 1, no collision object generated"), 3);
+	// A body whose mesh bone the model lacks makes no fence.
+	TVNP_Prop& lake = *Find("lakeFence");
+	IceOwner noNode(PLCO_LoadDataFile("maps/harbor/fence_nonode.ice"));
+	ASSERT_NE(noNode.Get(), nullptr);
+	myFences->Parse(noNode.Get(), lake);
+	EXPECT_EQ(myFences->GetStandingCount(), 6);
+
+	// A blast 30 units east of the lake's fence: it falls one second later,
+	// backwards (pushed across the model's third axis) and rolling left.
+	QI_Time::ourCurrentTime = 50.0f;
+	myFences->KnockFencesByExplosion(QC_Vector3f(390.0f, 0.0f, 1200.0f), 31.0f, 0.0f);
+	ASSERT_EQ(myFences->GetFallingCount(), 2);
+	EXPECT_EQ(myFences->GetStandingCount(), 4);
+	const TVNP_Fence& fence = *myFences->GetFalling()[0];
+	EXPECT_EQ(&fence.GetOwner(), &lake);
+	EXPECT_NEAR(fence.GetFallStartTime(), 51.0f, 1e-4f);
+	EXPECT_FALSE(fence.FallsForward());
+	EXPECT_FALSE(fence.RollsRight());
+	const f32 step = 0.05f;
+	f32 lowestRoll = 0.0f;
+	f32 lastPitch = 0.0f;
+	s32 frames = 0;
+	while (myFences->GetFallingCount() > 0 && frames < 400)
+	{
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime.load() + step;
+		myFences->Update(step);
+		// Nothing moves before the delay is over.
+		if (QI_Time::ourCurrentTime < 50.99f)
+		{
+			EXPECT_EQ(fence.GetPitch(), 0.0f);
+		}
+		if (myFences->GetFallingCount() > 0)
+		{
+			EXPECT_GE(fence.GetPitch(), lastPitch);
+			lastPitch = fence.GetPitch();
+			lowestRoll = std::min(lowestRoll, fence.GetRoll());
+		}
+		++frames;
+	}
+	EXPECT_EQ(myFences->GetFallenCount(), 2);
+	EXPECT_GT(lastPitch, 1.2f);
+	EXPECT_LT(lowestRoll, -0.4f);
+	EXPECT_GE(lowestRoll, -0.5f);
+
+	// Pushed from behind along the model's third axis, a fence falls forward.
+	TVNP_Fence* east = nullptr;
+	for (TVNP_Fence* candidate : myFences->GetAll())
+		east = &candidate->GetOwner() == Find("edgeFenceIn") ? candidate : east;
+	ASSERT_NE(east, nullptr);
+	east->KnockOver(east->GetPosition() - QC_Vector3f(0.0f, 0.0f, 10.0f), 1.0f, 0.0f);
+	EXPECT_TRUE(east->FallsForward());
+	EXPECT_TRUE(east->UpdateFall(step));
+	EXPECT_LT(east->GetPitch(), 0.0f);
+}

@@ -1,0 +1,437 @@
+#include "PLP_VisualRep.h"
+
+#include "Ice.h"
+#include "PL3D_ModelDesc.h"
+#include "PL3D_PropEntries.h"
+#include "PL3D_Rep.h"
+#include "PL3D_World.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeEnums.h"
+#include "PLP_Mover.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitRelations.h"
+#include "QC_Debug.h"
+#include "QC_Random.h"
+#include "QI_Time.h"
+#include "QR_MainObject.h"
+#include "TVNO_State.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+	const char* const locAnimationNames[PLP_VisualRep::NUM_ANIMATIONS] = {
+		"STND", "WALK", "BACK", "RUUN", "FIRE", "STFR", "WLFR", "HUR0", "HUR1", "HUR2",
+		"HUR3", "PRIM", "SECO", "ENRM", "ERPM", "HEAL", "NHEL", "IDLE", "IDL0", "IDL1",
+		"IDL2", "IDL3", "WEA1", "WEA2", "OFFF", "ON01", "ON02", "ON03", "FESF", "FEWF",
+		"FEST", "FEWA", "GLAT", "GLST", "GLMV", "CRCH", "CRFR", "UNLD",
+	};
+
+	u32 locAnimationId(const char* aName)
+	{
+		u32 id = 0;
+		for (s32 i = 0; i < 4 && aName[i]; ++i)
+			id |= u32(u8(aName[i])) << (8 * i);
+		return id;
+	}
+
+	bool locIsIdleName(const char* aName)
+	{
+		return std::strcmp(aName, "STND") == 0 || std::strcmp(aName, "IDL0") == 0 || std::strcmp(aName, "IDL1") == 0
+			|| std::strcmp(aName, "IDL2") == 0 || std::strcmp(aName, "IDL3") == 0;
+	}
+
+	// The view's own sequence: the simulation's generators must not move.
+	QC_Rand15Sequence locRandom;
+
+	f32 locClampedAsin(f32 aValue)
+	{
+		return std::asin(std::clamp(aValue, -1.0f, 1.0f));
+	}
+}
+
+f32 PLP_VisualRep::DrawRandom()
+{
+	return f32(locRandom.Next()) / 32768.0f;
+}
+
+const char* PLP_VisualRep::GetAnimationName(s32 anIndex)
+{
+	return anIndex >= 0 && anIndex < NUM_ANIMATIONS ? locAnimationNames[anIndex] : locAnimationNames[0];
+}
+
+s32 PLP_VisualRep::GetLodClass(s32 aType, s32 aCategory)
+{
+	switch (aType)
+	{
+	case KIND_AIR: return aCategory == CATEGORY_COPTERS ? 1 : 3;
+	case KIND_GROUND: return aCategory == CATEGORY_TANKS ? 4 : 5;
+	case KIND_INFANTRY: return 6;
+	default: return 0;
+	}
+}
+
+PLP_VisualRep::PLP_VisualRep(PLP_Unit& aUnit)
+	: PLP_UnitParasite(aUnit)
+{
+}
+
+PLP_VisualRep* PLP_VisualRep::Create(PLP_Unit& aUnit, const Ice* aRepData)
+{
+	PLP_VisualRep* part = new PLP_VisualRep(aUnit);
+	if (!part->Init(aRepData))
+	{
+		delete part;
+		return nullptr;
+	}
+	return part;
+}
+
+PLP_VisualRep::~PLP_VisualRep()
+{
+	delete myRep;
+	myRep = nullptr;
+	myPhysRep.reset();
+}
+
+bool PLP_VisualRep::Init(const Ice* aRepData)
+{
+	if (ourFailCreateFlag)
+		return false;
+	const PLCO_UnitType& type = *myUnit.myUnitType;
+	const f32 position[3] = { myUnit.myPosition.x, myUnit.myPosition.y, myUnit.myPosition.z };
+	for (s32 i = 0; i < 3; ++i)
+		myPose.myPosition[i] = position[i];
+	myPose.myHeading = myUnit.myHeading;
+	// 1. The representation, through the world when the view has one.
+	if (PL3D_World* world = PL3D_World::ourInstance)
+	{
+		PL3D_ModelDesc desc;
+		PL3D_World::ReadUnitModelDesc(type.GetNode(), desc);
+		const char* model = Ice::GetMemberValue(aRepData, "myModel", Ice::FAIL_SILENT);
+		if (!desc.myModelFile[0] && model)
+			std::snprintf(desc.myModelFile, sizeof(desc.myModelFile), "%s", model);
+		desc.myClass = GetLodClass(type.GetKind(), type.GetUnitCategory());
+		myRep = world->CreateUnit(desc, position, myUnit.myHeading, 0.0f, 0.0f);
+	}
+	// The demo's unit types name no models (or models the data does not
+	// have; the world logged that): such a unit is shown by a representation
+	// without a model, as in a view without a world.
+	if (!myRep)
+		myRep = new PL3D_Rep(PL3D_Rep::KIND_UNIT);
+	myNextIdleTime = QI_Time::ourCurrentTime + 20.0f + 10.0f * ourRandomFloat();
+	// 2. Infantry dressing.
+	if (type.GetKind() == KIND_INFANTRY)
+		PrivDress();
+	// 3.
+	myAnimationIndex = 0;
+	PrivRefreshIdleTime();
+	if (PrivMayPlay())
+		PrivPlayName("STND");
+	// 4. Switched off; the world listed it when it made it.
+	myRep->SetVisible(false);
+	// 5.
+	UpdateDamageLook();
+	// 6. The physical representation: every unit has its main body until
+	// the physical representations of the player-side physics exist.
+	myPhysRep = std::make_unique<PLP_PhysRep_StandIn>(*this);
+	return true;
+}
+
+void PLP_VisualRep::PrivDress()
+{
+	// a.
+	PlayAnimationByIndex(ANIM_OFFF);
+	// b. and c.
+	const f32 r = ourRandomFloat();
+	const s32 pieces = r < 0.35f ? 0 : (r < 0.6f ? 1 : (r < 0.85f ? 2 : 3));
+	s32 drawn[3] = { 0, 0, 0 };
+	s32 count = 0;
+	while (count < pieces)
+	{
+		const s32 number = s32(ourRandomFloat() * 3.0f + 1.0f);
+		if (std::find(drawn, drawn + count, number) != drawn + count)
+			continue;
+		drawn[count++] = number;
+		if (number >= 1 && number <= 3)
+			PlayAnimationByIndex(ANIM_ON01 + number - 1);
+		else
+			QC_ERROR("PLP_VisualRep::Init(). Failed to find randomized equipment.");
+	}
+	// d.
+	const s32 weapon = s32(ourRandomFloat() * 2.0f);
+	if (weapon == 0 || weapon == 1)
+		PlayAnimationByIndex(ANIM_WEA1 + weapon);
+	else
+		QC_ERROR("PLP_VisualRep::Init(). Failed to find randomized weapon.");
+}
+
+bool PLP_VisualRep::PrivMayPlay() const
+{
+	return !myUnit.HasAnimationTable() && !myUnit.IsInTransition();
+}
+
+void PLP_VisualRep::PrivPlayName(const char* aName)
+{
+	myAnimation = aName;
+	++myAnimationStarts;
+	if (myRep)
+		myRep->SetAnimationState(locAnimationId(aName), QI_Time::ourCurrentTime);
+}
+
+void PLP_VisualRep::PlayStateAt(const char* aName, f32 aTimeOffset)
+{
+	myAnimation = aName;
+	++myAnimationStarts;
+	myRep->SetAnimationState(locAnimationId(aName), QI_Time::ourCurrentTime - aTimeOffset);
+}
+
+void PLP_VisualRep::PrivRefreshIdleTime()
+{
+	myNextIdleTime = QI_Time::ourCurrentTime + 20.0f + 10.0f * ourRandomFloat();
+}
+
+void PLP_VisualRep::PlayAnimation(const char* aName)
+{
+	if (!aName)
+		return;
+	// 1.
+	if (locIsIdleName(aName))
+		PrivRefreshIdleTime();
+	const char* name = aName;
+	// 2. A unit with an animation table plays its table's entries.
+	if (myUnit.HasAnimationTable())
+	{
+		const bool fastFlag = myUnit.GetState() && myUnit.GetState()->GetMovementSpeedMultiplier() > 1.0f;
+		const s32 stance = myUnit.myAnimationState;
+		const s32 pending = myUnit.myPendingAnimation;
+		if (!myUnit.IsInTransition() || myUnit.myAnimationRestartFlags[0] || myUnit.myAnimationRestartFlags[1]
+			|| (pending != 0 && pending != 8))
+		{
+			PrivPlayName(PLP_AnimationTable_StandIn::Get(stance, fastFlag ? 8 : 0, false));
+			myUnit.myAnimationRestartFlags[0] = myUnit.myAnimationRestartFlags[1] = false;
+		}
+		const bool movingFlag = myUnit.GetMover() && myUnit.GetMover()->IsMoving();
+		name = PLP_AnimationTable_StandIn::Get(stance, pending, movingFlag);
+	}
+	// 3.
+	if (!myUnit.IsInTransition())
+		PrivPlayName(name);
+}
+
+void PLP_VisualRep::PlayAnimationByIndex(s32 anIndex)
+{
+	if (anIndex == 0 || (anIndex >= 18 && anIndex <= 21) || anIndex == 33)
+		PrivRefreshIdleTime();
+	if (anIndex < 0 || anIndex >= NUM_ANIMATIONS || !PrivMayPlay())
+		return;
+	PrivPlayName(locAnimationNames[anIndex]);
+	myAnimationIndex = anIndex;
+}
+
+void PLP_VisualRep::UpdateDamageLook()
+{
+	const s32 maximum = myUnit.myUnitType->GetHealth();
+	s32 look = ANIM_HUR3;
+	if (maximum != 0)
+	{
+		const f32 ratio = f32(myUnit.myHealth) / f32(maximum);
+		look = ratio > 0.75f ? 7 : (ratio > 0.5f ? 8 : (ratio > 0.25f ? 9 : 10));
+	}
+	if (look != myDamageLook)
+	{
+		PlayAnimationByIndex(look);
+		myDamageLook = look;
+	}
+}
+
+void PLP_VisualRep::Alert()
+{
+	if (myAnimationIndex < 17 || myAnimationIndex > 21)
+		return;
+	PrivRefreshIdleTime();
+	if (PrivMayPlay())
+	{
+		PrivPlayName("STND");
+		myAnimationIndex = 0;
+	}
+}
+
+void PLP_VisualRep::SetVisible(bool aVisibleFlag, u32 aModelFlagValue, bool aHideModelFlag)
+{
+	if (aVisibleFlag == myVisibleFlag)
+		return;
+	myVisibleFlag = aVisibleFlag;
+	if (aVisibleFlag)
+	{
+		// Fading in shows the representation at once.
+		myRep->SetVisible(true);
+		(void)myRep->FadeIn(1.0f);
+		myShowTimer = -1.0f;
+		return;
+	}
+	(void)myRep->FadeOut(false, 1.0f);
+	if (aHideModelFlag && myRep->myModel)
+		myRep->myModel->myFlags |= (1u << 5) | aModelFlagValue;
+	myShowTimer = 1.0f;
+}
+
+void PLP_VisualRep::SetShownOutsideContainer(bool aShownFlag)
+{
+	myVisibleFlag = aShownFlag;
+	if (aShownFlag)
+	{
+		if (!myRep->IsVisibleFlag() && myShowTimer < 0.0f)
+			myShowTimer = 1.0f;
+		return;
+	}
+	if (myRep->IsVisibleFlag())
+		myRep->SetVisible(false);
+	myShowTimer = 1.0f;
+}
+
+void PLP_VisualRep::SwitchOff()
+{
+	myVisibleFlag = false;
+	myRep->SetVisible(false);
+	myShowTimer = 1.0f;
+}
+
+bool PLP_VisualRep::IsFree() const
+{
+	if (myUnit.myBuildingId != PLP_Unit::NO_BUILDING)
+		return false;
+	return !(myUnit.myRelations && myUnit.myRelations->IsSecond(2, myUnit.myId));
+}
+
+void PLP_VisualRep::Blink(bool anOnFlag)
+{
+	if (anOnFlag && !IsModelShown())
+		return;
+	myPulseFlag = anOnFlag;
+	myRep->SetAlphaPulse(anOnFlag, 0.4f, 1.0f, 0.0f);
+}
+
+bool PLP_VisualRep::IsModelShown() const
+{
+	return myRep && myRep->IsVisibleFlag();
+}
+
+void PLP_VisualRep::PrivSwitchOn()
+{
+	myRep->SetAlpha(255);
+	myRep->SetVisible(true);
+}
+
+void PLP_VisualRep::Update()
+{
+	if (!myVisibleFlag || myShowTimer < 0.0f)
+		return;
+	myShowTimer -= QI_Time::ourElapsedTime;
+	if (myShowTimer <= 0.0f)
+		PrivSwitchOn();
+}
+
+void PLP_VisualRep::SetPosition(const f32 (&aPosition)[3])
+{
+	for (s32 i = 0; i < 3; ++i)
+		myPose.myPosition[i] = aPosition[i];
+	myRep->SetPosition(aPosition);
+}
+
+void PLP_VisualRep::SetOrientationHPB(f32 aHeading, f32 aPitch, f32 aBank)
+{
+	myPose.myHeading = aHeading;
+	myPose.myPitch = aPitch;
+	myPose.myBank = aBank;
+	myRep->SetOrientationHPB(aHeading, aPitch, aBank);
+}
+
+void PLP_VisualRep::SetPose(const PLP_Pose_StandIn& aPose)
+{
+	SetPosition(aPose.myPosition);
+	SetOrientationHPB(aPose.myHeading, aPose.myPitch, aPose.myBank);
+}
+
+QR_MainObject* PLP_VisualRep::GetMainObject() const
+{
+	return myRep ? myRep->myModel : nullptr;
+}
+
+s32 PLP_VisualRep::GetBoneIndex(const char* aName) const
+{
+	const QR_MainObject* model = GetMainObject();
+	return model && aName && aName[0] ? model->GetBoneIndex(aName) : -1;
+}
+
+void PLP_VisualRep::SetBoneRotation(s32 aBone, f32 aHeading, f32 aPitch, f32 aBank)
+{
+	QR_MainObject* model = GetMainObject();
+	if (!model || aBone < 0)
+		return;
+	f32 rows[3][3];
+	PL3D_HPBRotation(aHeading, aPitch, aBank, rows);
+	(void)model->SetBoneOverride(&rows[0][0], aBone, 0.0f);
+}
+
+QC_Matrix33 PLP_VisualRep::GetRotation() const
+{
+	if (const QR_MainObject* model = GetMainObject())
+	{
+		const QC_Matrix44& m = model->myMatrix;
+		return QC_Matrix33(m.m[0][0], m.m[0][1], m.m[0][2], m.m[1][0], m.m[1][1], m.m[1][2], m.m[2][0], m.m[2][1], m.m[2][2]);
+	}
+	f32 rows[3][3];
+	PL3D_HPBRotation(myPose.myHeading, myPose.myPitch, myPose.myBank, rows);
+	return QC_Matrix33(rows[0][0], rows[0][1], rows[0][2], rows[1][0], rows[1][1], rows[1][2], rows[2][0], rows[2][1], rows[2][2]);
+}
+
+f32 PLP_VisualRep::GetModelPitch() const
+{
+	return -locClampedAsin(GetRotation().m[2][1]);
+}
+
+f32 PLP_VisualRep::GetModelHeading() const
+{
+	const QC_Matrix33 r = GetRotation();
+	return std::atan2(r.m[2][0], r.m[2][2]);
+}
+
+f32 PLP_VisualRep::GetModelBank() const
+{
+	const QC_Matrix33 r = GetRotation();
+	return std::atan2(r.m[0][1], r.m[1][1]);
+}
+
+f32 PLP_VisualRep::GetRadius() const
+{
+	return myUnit.myUnitType->GetRadius();
+}
+
+// ---------------------------------------------------------------------------
+// The physical representation until the player-side physics has its own
+
+
+f32 PLP_PhysRep_StandIn::GetHalfWidth() const
+{
+	return myVisualRep.GetRadius();
+}
+
+f32 PLP_PhysRep_StandIn::GetHalfLength() const
+{
+	return myVisualRep.GetRadius();
+}
+
+void PLP_PhysRep_StandIn::TeleportMainPart(const PLP_Pose_StandIn& aPose)
+{
+	++myTeleports;
+	myVisualRep.SetPose(aPose);
+}
+
+void PLP_PhysRep_StandIn::MoveMainPart(const PLP_Pose_StandIn& aPose)
+{
+	myVisualRep.SetPose(aPose);
+}

@@ -1,0 +1,333 @@
+// The client shooters: their data, the game's shots turned into animation,
+// sound, recoil and projectiles, the magazine and its reload bar, the
+// ammunition, the muzzle and the range; and the weapon set that makes them
+// from a type's data and routes the aim frames and shots by index.
+#include "PLP_UnitPartsTestSupport.h"
+
+#include "PLCO_BitArray.h"
+#include "PLP_MultipleShooter.h"
+#include "PLP_Shooter.h"
+#include "PLP_VisualRep.h"
+#include "QC_Hash.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+	const char* const locNames[5] = { "FIR1", "CRFR", "WLFR", "STFR", "CRFR" };
+
+	class PLP_ShooterTest : public PLP_UnitPartsTest
+	{
+	protected:
+		// A shown tank with a shooter of the tests' weapon aName.
+		PLP_Shooter* MakeShooter(const char* aName, const char* aType = "breakwaterTank")
+		{
+			myUnit = Make(1, aType, QC_Vector3f(300.0f, 5.0f, 300.0f));
+			EXPECT_NE(myUnit, nullptr);
+			if (!myUnit)
+				return nullptr;
+			PLCO_BitArray seen;
+			seen.SetBit(1);
+			myTable->ApplyVisibility(seen);
+			myShooter.reset(PLP_Shooter::Create(*myUnit, myEffects.get(), Weapon(aName), locNames, PLP_Shooter::KIND_PRIMARY));
+			return myShooter.get();
+		}
+		void TearDown() override
+		{
+			myShooter.reset();
+			PLP_UnitPartsTest::TearDown();
+		}
+		bool Fire(u32 anId = 7)
+		{
+			return myShooter->FireStraight(anId, myUnit->myPosition, QC_Vector3f(0.0f, 0.0f, 3.0f));
+		}
+		void At(f32 aTime)
+		{
+			QI_Time::ourCurrentTime = aTime;
+		}
+
+		PLP_Unit* myUnit = nullptr;
+		std::unique_ptr<PLP_Shooter> myShooter;
+	};
+}
+
+TEST_F(PLP_ShooterTest, TheDataIsReadAndAShooterWithoutAmmunitionIsRefused)
+{
+	PLP_Shooter* shooter = MakeShooter("cannon");
+	ASSERT_NE(shooter, nullptr) << myLog.Joined();
+	ASSERT_EQ(shooter->myAmmoTypes.size(), 2u);
+	const PLP_Shooter::AmmoType& shell = shooter->myAmmoTypes[0];
+	// The factor is 0.017444444, not pi / 180.
+	EXPECT_FLOAT_EQ(shell.myAccuracy, 1.56999998f);
+	EXPECT_EQ(shell.myBlastRadius, 5.0f);
+	EXPECT_EQ(shell.myExplosionForce, 40.0f);
+	EXPECT_EQ(shell.myNameHash, QC_HashString("shell"));
+	EXPECT_EQ(shooter->myFiringImpulse, 2000.0f);
+	EXPECT_FLOAT_EQ(shooter->myMinVisualCannonPitch, 0.3f);
+	EXPECT_EQ(shooter->myFireSounds[1], QC_HashString("shot_b"));
+	EXPECT_EQ(shooter->myCurrentAmmo, 0);
+	// Changing from none at load starts no reload.
+	EXPECT_EQ(shooter->myReloadEndTime, 0.0f);
+
+	EXPECT_EQ(PLP_Shooter::Create(*myUnit, myEffects.get(), Weapon("noAmmo"), locNames, 1), nullptr);
+	EXPECT_EQ(myLog.CountContaining("Zero ammo types scripted in shooter parasite"), 1) << myLog.Joined();
+}
+
+TEST_F(PLP_ShooterTest, AShotPlaysTheFireAnimationPushesTheMoverAndAsksForTheAmmunitionsProjectile)
+{
+	ASSERT_NE(MakeShooter("cannon"), nullptr);
+	At(100.0f);
+	ASSERT_TRUE(myShooter->FireStraight(41, QC_Vector3f(1.0f, 2.0f, 3.0f), QC_Vector3f(0.0f, 0.0f, 3.0f)));
+	EXPECT_EQ(myUnit->GetVisualRep()->GetAnimation(), "FIR1");
+	EXPECT_EQ(myUnit->myPendingAnimation, PLP_Shooter::KIND_PRIMARY);
+	EXPECT_TRUE(myUnit->myAnimationRestartFlags[0]);
+	ASSERT_NE(myUnit->GetMover(), nullptr);
+	EXPECT_EQ(myUnit->GetMover()->GetLastImpulse().z, 2000.0f);
+	ASSERT_EQ(myEffects->GetProjectiles().size(), 1u);
+	const PLP_EffectContainer_StandIn::Projectile& projectile = myEffects->GetProjectiles()[0];
+	EXPECT_EQ(projectile.myId, 41u);
+	EXPECT_EQ(projectile.myKind, PLP_EffectContainer_StandIn::STRAIGHT);
+	EXPECT_EQ(projectile.myPosition.y, 2.0f);
+	EXPECT_EQ(projectile.myBlastRadius, 5.0f);
+	EXPECT_EQ(projectile.myProjectile, myShooter->myAmmoTypes[0].myProjectile);
+	EXPECT_EQ(projectile.myShooterUnit, 1);
+	EXPECT_EQ(myShooter->myCounts.myShots, 1u);
+	EXPECT_EQ(myShooter->myCounts.mySounds, 1u);
+}
+
+TEST_F(PLP_ShooterTest, FireSoundsTakeTurnsAndABurstPlaysOneUntilTheReloadTimeHasPassed)
+{
+	ASSERT_NE(MakeShooter("cannon"), nullptr);
+	At(100.0f);
+	const u8 expected[] = { 1, 2, 0, 1 };
+	for (u8 next : expected)
+	{
+		(void)Fire();
+		EXPECT_EQ(myShooter->myNextFireSound, next);
+	}
+
+	myShooter.reset(PLP_Shooter::Create(*myUnit, myEffects.get(), Weapon("burster"), locNames, 1));
+	ASSERT_NE(myShooter, nullptr);
+	At(200.0f);
+	for (s32 i = 0; i < 3; ++i)
+	{
+		(void)Fire();
+		At(200.1f + 0.1f * f32(i));
+		myShooter->Update();
+	}
+	EXPECT_EQ(myShooter->myCounts.mySounds, 1u);
+	// The unscaled reload time (2 s) after the last shot.
+	At(202.3f);
+	myShooter->Update();
+	(void)Fire();
+	EXPECT_EQ(myShooter->myCounts.mySounds, 2u);
+}
+
+TEST_F(PLP_ShooterTest, TheMagazineEmptiesStartsItsReloadAndTheBarCountsFromItsFirstQuery)
+{
+	ASSERT_NE(MakeShooter("cannon"), nullptr);
+	const f32 reload = myShooter->GetScaledReloadTime();
+	ASSERT_GT(reload, 2.0f);
+	// Long after the match started, the first shot refills and uses one.
+	const f32 start = 10.0f + reload;
+	for (s32 i = 0; i < 3; ++i)
+	{
+		At(start + 0.1f * f32(i));
+		(void)Fire();
+	}
+	const f32 third = start + 0.2f;
+	EXPECT_EQ(myShooter->myRoundsLeft, 0);
+	EXPECT_FLOAT_EQ(myShooter->myReloadEndTime, third + reload);
+	At(third + 1.0f);
+	EXPECT_FLOAT_EQ(myShooter->GetReloadFraction(), 0.0f);
+	At(third + 2.0f);
+	EXPECT_NEAR(myShooter->GetReloadFraction(), 1.0f - (reload - 2.0f) / (reload - 1.0f), 1e-4f);
+	At(third + reload + 0.5f);
+	EXPECT_EQ(myShooter->GetReloadFraction(), 1.0f);
+	myShooter->Update();
+	EXPECT_EQ(myShooter->myRoundsLeft, 3);
+}
+
+TEST_F(PLP_ShooterTest, RoundsAndAmmunitionFromTheGame)
+{
+	ASSERT_NE(MakeShooter("cannon"), nullptr);
+	At(50.0f);
+	myShooter->SetNumRounds(9);
+	EXPECT_EQ(myShooter->myRoundsLeft, 3);
+	EXPECT_EQ(myShooter->myReloadEndTime, 50.0f);
+	myShooter->SetNumRounds(0);
+	EXPECT_FLOAT_EQ(myShooter->myReloadEndTime, 50.0f + myShooter->GetScaledReloadTime());
+
+	At(60.0f);
+	EXPECT_TRUE(myShooter->SetAmmoTypeByName(QC_HashString("smoke")));
+	EXPECT_EQ(myShooter->myCurrentAmmo, 1);
+	EXPECT_EQ(myShooter->myRoundsLeft, 0);
+	EXPECT_FLOAT_EQ(myShooter->myReloadEndTime, 60.0f + myShooter->GetScaledReloadTime());
+	EXPECT_FALSE(myShooter->SetAmmoTypeByName(QC_HashString("grape")));
+	EXPECT_FALSE(myShooter->ChangeAmmoTypeByIndex(2));
+	EXPECT_EQ(myLog.CountContaining("CODETEAM: Invalid ammo index 2 provided for changing ammo type"), 1);
+	EXPECT_EQ(myShooter->myCurrentAmmo, 1);
+}
+
+TEST_F(PLP_ShooterTest, TheMuzzleOfTwoFireOffsetsIsHalfwayAndTheBarrelPointsAlongTheAim)
+{
+	ASSERT_NE(MakeShooter("twin"), nullptr);
+	myUnit->myHeading = 0.0f;
+	myUnit->myAimHeading = 1.5707964f;
+	myShooter->SetAim(0.0f, 0.0f);
+	const QC_Vector3f muzzle = myShooter->GetFirePosition();
+	// Both offsets turned a quarter: (2, 0, +-1); their middle (2, 0, 0).
+	EXPECT_NEAR(muzzle.x - myUnit->myPosition.x, 2.0f, 1e-5f);
+	EXPECT_NEAR(muzzle.z - myUnit->myPosition.z, 0.0f, 1e-5f);
+	myShooter->SetAim(0.0f, 0.5f);
+	const QC_Vector3f aim = myShooter->GetAimDirection();
+	EXPECT_NEAR(aim.x, std::cos(0.5f), 1e-5f);
+	EXPECT_NEAR(aim.y, -std::sin(0.5f), 1e-5f);
+	// A pitch beyond a half turn is brought back.
+	myShooter->SetAim(0.0f, 4.0f);
+	EXPECT_NEAR(myShooter->myPitch, 4.0f - 6.2831853f, 1e-5f);
+}
+
+TEST_F(PLP_ShooterTest, TheBarrelNeverPointsLowerThanTheVisualLimit)
+{
+	ASSERT_NE(MakeShooter("cannon"), nullptr);
+	myShooter->SetAim(0.2f, 0.8f);
+	myShooter->Update();
+	EXPECT_FLOAT_EQ(myShooter->myPitch, 0.3f);
+	myShooter->SetAim(0.2f, -0.4f);
+	myShooter->Update();
+	EXPECT_FLOAT_EQ(myShooter->myPitch, -0.4f);
+}
+
+TEST_F(PLP_ShooterTest, RangeCountsTheWeatherFactorTwiceForTheFarEndAndACopterHasNoNearEnd)
+{
+	struct Case
+	{
+		const char* myType;
+		f32 myFactor;
+		f32 myDistance;
+		bool myInRangeFlag;
+	};
+	const Case cases[] = {
+		{ "breakwaterTank", 1.0f, 100.0f, true },
+		{ "breakwaterTank", 1.0f, 100.5f, false },
+		{ "breakwaterTank", 1.0f, 9.0f, false },
+		{ "breakwaterTank", 0.5f, 25.0f, true },
+		{ "breakwaterTank", 0.5f, 26.0f, false },
+		{ "breakwaterTank", 0.5f, 4.0f, false },
+		{ "gullCopter", 1.0f, 2.0f, true },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myDistance);
+		myShooter.reset();
+		myTable->DeleteAllUnits();
+		ASSERT_NE(MakeShooter("cannon", c.myType), nullptr);
+		PLP_Shooter::ourWeaponRangeFactor = c.myFactor;
+		EXPECT_EQ(myShooter->IsInRange(c.myDistance), c.myInRangeFlag);
+	}
+	PLP_Shooter::ourWeaponRangeFactor = 1.0f;
+}
+
+TEST_F(PLP_ShooterTest, TheWeaponSetNamesAnimationsByDataPositionAndIndexesTheShootersItMade)
+{
+	PLP_Unit* tank = Make(2, "breakwaterTank", QC_Vector3f(300.0f, 5.0f, 300.0f));
+	ASSERT_NE(tank, nullptr);
+	std::unique_ptr<PLP_MultipleShooter> set(PLP_MultipleShooter::Create(*tank, myEffects.get(), Weapon("brokenFirst")));
+	ASSERT_NE(set, nullptr);
+	EXPECT_EQ(myLog.CountContaining("Failed to init primary shooter 0. ignoring"), 1) << myLog.Joined();
+	ASSERT_EQ(set->GetShooterCount(), 3);
+	EXPECT_EQ(set->GetPrimaryCount(), 1);
+	EXPECT_EQ(set->GetSecondaryCount(), 1);
+	EXPECT_EQ(set->GetSpecialCount(), 1);
+	EXPECT_STREQ(set->GetShooter(0)->myFireAnimations[0], "FIR2");
+	EXPECT_STREQ(set->GetShooter(1)->myFireAnimations[0], "SEF2");
+	EXPECT_STREQ(set->GetShooter(1)->myFireAnimations[3], "STF2");
+	EXPECT_STREQ(set->GetShooter(2)->myFireAnimations[0], "SFI0");
+	EXPECT_EQ(set->GetShooter(2)->myKind, PLP_Shooter::KIND_SPECIAL);
+	// Only primary weapons are the current one.
+	EXPECT_FALSE(set->SetCurrentShooter(1));
+	EXPECT_TRUE(set->SetCurrentShooter(0));
+	// The ground attack comes from a secondary weapon.
+	EXPECT_TRUE(set->CanAttackGround());
+
+	// The shots by index; an index without a shooter gives false.
+	const size_t before = myEffects->GetProjectiles().size();
+	EXPECT_TRUE(set->FireBallistic(1, 5, tank->myPosition, QC_Vector3f(0.0f, 1.0f, 1.0f)));
+	EXPECT_FALSE(set->FireStraight(3, 6, tank->myPosition, QC_Vector3f(0.0f, 0.0f, 1.0f)));
+	EXPECT_EQ(myEffects->GetProjectiles().size(), before + 1);
+	EXPECT_EQ(myEffects->GetProjectiles().back().myKind, PLP_EffectContainer_StandIn::BALLISTIC);
+	EXPECT_EQ(tank->myPendingAnimation, PLP_Shooter::KIND_SECONDARY);
+
+	// Reloading reads each shooter's own entry: shooter 0 is the second
+	// primary entry, not the first (which has no ammunition).
+	set->GetShooter(0)->myAmmoTypes.clear();
+	EXPECT_TRUE(set->ReloadFrom(Weapon("brokenFirst")));
+	ASSERT_EQ(set->GetShooter(0)->myAmmoTypes.size(), 1u);
+	EXPECT_EQ(set->GetShooter(0)->myAmmoTypes[0].myMagazineCapacity, 5);
+	EXPECT_EQ(set->GetShooter(2)->myAmmoTypes[0].myReloadTime, 9.0f);
+}
+
+TEST_F(PLP_ShooterTest, AimFramesTurnTheShootersAndAFrameWithMoreRecordsThanShootersChangesNone)
+{
+	PLP_Unit* tank = Make(2, "breakwaterTank", QC_Vector3f(300.0f, 5.0f, 300.0f));
+	ASSERT_NE(tank, nullptr);
+	std::unique_ptr<PLP_MultipleShooter> set(PLP_MultipleShooter::Create(*tank, myEffects.get(), Weapon("brokenFirst")));
+	PLP_MultipleShooter::AimRecord records[4];
+	for (s32 i = 0; i < 4; ++i)
+	{
+		records[i].myHeading = 0.1f * f32(i + 1);
+		records[i].myPitch = -0.05f * f32(i + 1);
+		records[i].myHasTargetFlag = u8(i == 1);
+		records[i].myTargetPlayerIndex = u8(i);
+	}
+	At(33.0f);
+	set->ApplyFrames(records, 4);
+	EXPECT_EQ(set->GetShooter(0)->myHeading, 0.0f);
+	set->ApplyFrames(records, 3);
+	for (u32 i = 0; i < 3; ++i)
+	{
+		EXPECT_FLOAT_EQ(set->GetShooter(i)->myHeading, records[i].myHeading);
+		EXPECT_FLOAT_EQ(set->GetShooter(i)->myPitch, records[i].myPitch);
+		EXPECT_EQ(set->GetShooter(i)->myTargetPlayerIndex, u8(i));
+	}
+	EXPECT_TRUE(set->GetShooter(1)->myHasTargetFlag);
+	EXPECT_EQ(tank->myLastTargetingTime, 33.0f);
+}
+
+TEST_F(PLP_ShooterTest, AUnitArmedOnlyForItsAbilitiesHasNoCurrentWeapon)
+{
+	PLP_Unit* tank = Make(2, "breakwaterTank", QC_Vector3f(300.0f, 5.0f, 300.0f));
+	ASSERT_NE(tank, nullptr);
+	std::unique_ptr<PLP_MultipleShooter> set(PLP_MultipleShooter::Create(*tank, myEffects.get(), Weapon("abilityOnly")));
+	ASSERT_EQ(set->GetShooterCount(), 1);
+	EXPECT_EQ(set->GetCurrentShooter(), nullptr);
+	EXPECT_EQ(set->GetReloadFraction(), 0.0f);
+	EXPECT_EQ(set->GetMinRange(), 0.0f);
+	EXPECT_EQ(set->GetMaxRange(), 0.0f);
+	EXPECT_TRUE(set->IsInRange(1000.0f));
+	EXPECT_FALSE(set->HasTarget());
+	EXPECT_FALSE(set->SetCurrentShooter(0));
+}
+
+TEST_F(PLP_ShooterTest, TheTypesOwnWeaponsComeWithTheUnitAndAnswerItsShooterQueries)
+{
+	PLP_Unit* rifles = Make(3, "pierRifles", QC_Vector3f(300.0f, 5.0f, 300.0f));
+	ASSERT_NE(rifles, nullptr);
+	PLP_MultipleShooter* set = rifles->GetMultipleShooter();
+	ASSERT_NE(set, nullptr);
+	ASSERT_EQ(set->GetPrimaryCount(), 1);
+	EXPECT_EQ(set->GetMaxRange(), 55.0f);
+	// Its shooter offset is 1.6 above the unit.
+	EXPECT_NEAR(rifles->GetFirePosition().y, rifles->myPosition.y + 1.6f, 1e-4f);
+	f32 spread = 0.0f, distance = 0.0f, reach = 0.0f;
+	EXPECT_TRUE(rifles->GetShotEstimate(rifles->myPosition + QC_Vector3f(30.0f, 0.0f, 40.0f), spread, distance, reach));
+	EXPECT_FLOAT_EQ(distance, 50.0f);
+	EXPECT_EQ(reach, 55.0f);
+	PLP_Unit* lighthouse = Make(4, "lighthouseBeacon", QC_Vector3f(320.0f, 5.0f, 300.0f));
+	ASSERT_NE(lighthouse, nullptr);
+	EXPECT_EQ(lighthouse->GetMultipleShooter(), nullptr);
+	EXPECT_FALSE(lighthouse->GetShotEstimate(rifles->myPosition, spread, distance, reach));
+}

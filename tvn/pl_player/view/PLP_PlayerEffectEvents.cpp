@@ -1,0 +1,319 @@
+// The player view's projectile, explosion, cloud, script model and support
+// weapon events: they create and end the effects of the effect container.
+// Each event was recorded by its operation (PLP_PlayerEvents.cpp) before it
+// arrives here.
+#include "PLP_Player.h"
+
+#include "PLP_ClientShooter_StandIn.h"
+#include "PLP_EffectContainer.h"
+#include "PLP_EffectWorld.h"
+#include "PLP_EffectWorld3D.h"
+#include "PLP_SupportWeaponMarker.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+
+#include "Ice.h"
+#include "PL3D_World.h"
+#include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
+#include "PLCO_SoundDescription.h"
+#include "PLCO_SupportThing.h"
+#include "QC_Debug.h"
+#include "QF_Path.h"
+#include "QI_Time.h"
+#include "TVNO_SplinePath.h"
+#include "TVNO_SupportManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace
+{
+	enum : s32
+	{
+		KIND_STRAIGHT,
+		KIND_BALLISTIC,
+		KIND_HOMING_UNIT,
+		KIND_HOMING_POSITION,
+	};
+
+	// A view whose effects were never loaded (a headless view that keeps
+	// only its core), or one without the map the projectiles fly over,
+	// shows no projectile and takes the event as done.
+	bool locShowsNoProjectiles(const PLP_EffectContainer& anEffects)
+	{
+		return !anEffects.IsInitialised() || !PLCO_Map::GetInstance();
+	}
+
+	const PLCO_SupportThing* locWeapon(u32 anId)
+	{
+		const TVNO_SupportManager* manager = TVNO_SupportManager::GetInstance();
+		return manager ? manager->FindSupportThingById(anId) : nullptr;
+	}
+}
+
+void PLP_Player::PrivInitEffectContext()
+{
+	myEffectWorld = std::make_unique<PLP_EffectWorld3D>(nullptr);
+	myEffects = std::make_unique<PLP_EffectContainer>(this);
+	PLP_EffectContext& context = myEffects->GetContext();
+	context.myWorld = myEffectWorld.get();
+	context.myUnits = myUnitTable.get();
+	context.myPlayers = &GetPlayerTable();
+	context.myReplayFlag = myReplayFlag;
+	PrivRefreshEffectContext();
+}
+
+void PLP_Player::PrivRefreshEffectContext()
+{
+	PLP_EffectContext& context = myEffects->GetContext();
+	context.myLocalTeam = PrivOwnTeam();
+	context.mySeesAllFlag = PLCO_IPlayer::IsSpectator();
+}
+
+bool PLP_Player::InitEffects()
+{
+	// The effects draw into the visual world from now on.
+	myEffects->DeleteAllEffects();
+	myEffectWorld = std::make_unique<PLP_EffectWorld3D>(GetVisualWorld());
+	myEffects->GetContext().myWorld = myEffectWorld.get();
+	// A view made without the game's unit types (nothing of the match can
+	// fire) has no tables to build: it shows no projectiles.
+	if (!myUnitTypes)
+		return true;
+	const char* hitEffectsFile = myMission ? myMission->GetMapText("myHitEffectsFile") : nullptr;
+	Ice* hitEffects = hitEffectsFile && hitEffectsFile[0] ? Ice::Create(hitEffectsFile) : nullptr;
+	const char* skin = Ice::GetMemberValue(myPlayerData, "myEffects.myDrawerSkinFile", Ice::FAIL_SILENT);
+	const bool doneFlag = myEffects->Init(skin, myCloudTypes, myUnitTypes, hitEffects);
+	Ice::Delete(hitEffects);
+	return doneFlag;
+}
+
+bool PLP_Player::PrivUnitProjectile(s32 aKind, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity, u16 aShooter,
+	f32 aTrackFactor, u16 aTargetUnit, const QC_Vector3f& aTarget, u16 aUnit)
+{
+	if (locShowsNoProjectiles(*myEffects))
+		return true;
+	PLP_Unit* unit = aUnit < PLP_UnitContainer::NUM_SLOTS ? myUnitTable->GetUnit(aUnit) : nullptr;
+	PLP_ClientShooter_StandIn::Ammo ammo;
+	if (!unit || !unit->myHasMultipleShooterFlag || !unit->myUnitType || !PLP_ClientShooter_StandIn::FindAmmo(*unit->myUnitType, aShooter, ammo))
+		return false;
+	unit->myPendingAnimation = 1;
+	PrivRefreshEffectContext();
+	PLP_EffectContainer::Shot shot;
+	shot.myUnitId = aUnit;
+	shot.myAmmo = ammo.myAmmo;
+	shot.myBlastRadius = ammo.myBlastRadius;
+	shot.myExplosionForce = ammo.myExplosionForce;
+	switch (aKind)
+	{
+	case KIND_STRAIGHT:
+		return myEffects->CreateStraightProjectile(shot, anId, aPosition, aVelocity);
+	case KIND_BALLISTIC:
+		return myEffects->CreateBallisticProjectile(shot, anId, aPosition, aVelocity);
+	case KIND_HOMING_UNIT:
+		return myEffects->CreateHomingUnitProjectile(shot, anId, aPosition, aVelocity, aTrackFactor, aTargetUnit);
+	default:
+		return myEffects->CreateHomingPositionProjectile(shot, anId, aPosition, aVelocity, aTrackFactor, aTarget);
+	}
+}
+
+bool PLP_Player::PrivSupportProjectile(s32 aKind, u32 anId, s32 aSupportThing, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity,
+	f32 aTrackFactor, u16 aTargetUnit, const QC_Vector3f& aTarget)
+{
+	if (locShowsNoProjectiles(*myEffects))
+		return true;
+	const PLCO_SupportThing* weapon = locWeapon(u32(aSupportThing));
+	if (!weapon)
+		return false;
+	PrivRefreshEffectContext();
+	// The events carry no name: the projectiles of events are unnamed. The
+	// launch sound waits for the view's sound.
+	switch (aKind)
+	{
+	case KIND_STRAIGHT:
+		return myEffects->CreateStraightSupportProjectile(anId, *weapon, aPosition, aVelocity, nullptr);
+	case KIND_BALLISTIC:
+		return myEffects->CreateBallisticSupportProjectile(anId, *weapon, aPosition, aVelocity, nullptr);
+	case KIND_HOMING_UNIT:
+		return myEffects->CreateHomingSupportProjectile(anId, *weapon, aPosition, aVelocity, aTrackFactor, aTargetUnit, nullptr);
+	default:
+		return myEffects->CreateHomingSupportProjectile(anId, *weapon, aPosition, aVelocity, aTrackFactor, aTarget);
+	}
+}
+
+bool PLP_Player::PrivDestroyAllProjectiles()
+{
+	myEffects->DeleteAllEffects();
+	return true;
+}
+
+bool PLP_Player::PrivAntiProjectile(u32 aProjectile)
+{
+	myEffects->AntiProjectile(aProjectile);
+	return true;
+}
+
+bool PLP_Player::PrivCreateGenericModelFromScript(const char* aModelFile, const QC_Vector3f& aPosition, f32 aTimeToLive,
+	const QC_Vector3f& aDirection, const char* aSoundSource, const char* aSplineFile, s32 anId)
+{
+	PLCO_SoundDescription sound;
+	bool soundFlag = false;
+	if (aSoundSource && aSoundSource[0])
+	{
+		// A name of the mission's sound list waits for the view's sound; an
+		// Ice file is read here.
+		// The name comes from the host or a replay: it stays inside the
+		// data root.
+		const char* dot = std::strrchr(aSoundSource, '.');
+		char confined[QF_Path::MAX_DISK_PATH];
+		const bool iceFlag = dot && strcasecmp(dot + 1, "ice") == 0;
+		Ice* file = iceFlag && QF_Path::JoinConfined("", aSoundSource, confined, sizeof(confined)) ? Ice::Create(confined) : nullptr;
+		if (file)
+		{
+			soundFlag = PLCO_SoundDescription::Read(file, sound);
+			Ice::Delete(file);
+		}
+	}
+	char splineFile[QF_Path::MAX_DISK_PATH];
+	TVNO_SplinePath* path = aSplineFile && aSplineFile[0] && QF_Path::JoinConfined("", aSplineFile, splineFile, sizeof(splineFile))
+		? TVNO_SplinePath::Load(splineFile)
+		: nullptr;
+	(void)myEffects->CreateGenericModel(aModelFile, aPosition, aTimeToLive, aDirection, soundFlag ? &sound : nullptr, path, anId);
+	return true;
+}
+
+bool PLP_Player::PrivDeleteGenericModel(s32 anId)
+{
+	myEffects->DeleteGenericModel(anId);
+	return true;
+}
+
+bool PLP_Player::PrivSpawnExplosion(const QC_Vector3f& aPosition, f32 aRadius, f32 aForce, f32 /*aForestDestroyRadius*/)
+{
+	// 1. - 3. The fluid wind map, the explosion density grid, the forest and
+	// the ground objects' reactions wait for their subsystems.
+	// 4.
+	if (aRadius >= 0.5f && aForce >= 100.0f)
+	{
+		bool mergedFlag = false;
+		for (RecentExplosion& recent : myRecentExplosions)
+		{
+			if (std::fabs(recent.myPosition.x - aPosition.x) <= 0.5f && std::fabs(recent.myPosition.y - aPosition.y) <= 0.5f
+				&& std::fabs(recent.myPosition.z - aPosition.z) <= 1.0f)
+			{
+				recent.myPosition = (recent.myPosition + aPosition) * 0.5f;
+				recent.myRadius += aRadius / 2.0f;
+				recent.myForce += aForce / 2.0f;
+				mergedFlag = true;
+				break;
+			}
+		}
+		if (!mergedFlag)
+			myRecentExplosions.push_back({aPosition, aRadius, aForce, QI_Time::ourCurrentTime});
+	}
+	// 5. The unit state feed waits for its subsystem.
+	// 6. The war filter's flash waits for the view's war filter.
+	if (aRadius > 0.5f)
+		myEffectWorld->AddExplosion(aPosition, aRadius, 1.0f / aRadius, aForce);
+	return true;
+}
+
+bool PLP_Player::PrivSpawnExplosionWithCrater(const QC_Vector3f& aPosition, f32 aRadius, f32 aForce, f32 aForestDestroyRadius,
+	u16 aHitEffectIndex)
+{
+	(void)myEffects->AddMapCrater(s32(aHitEffectIndex), aPosition);
+	return PrivSpawnExplosion(aPosition, aRadius, aForce, aForestDestroyRadius);
+}
+
+bool PLP_Player::PrivNukeGroundEffect(const QC_Vector3f& aPosition, f32 anInnerRadius, f32 anOuterRadius, s32 aHitEffectIndex,
+	s32 aBrushIndex)
+{
+	(void)anOuterRadius;
+	PL3D_Crater crater;
+	crater.myPosition[0] = aPosition.x;
+	crater.myPosition[1] = aPosition.y;
+	crater.myPosition[2] = aPosition.z;
+	crater.myRadius = anInnerRadius;
+	crater.myType = aBrushIndex;
+	crater.myEffectKind = aHitEffectIndex;
+	myEffectWorld->AddCrater(crater);
+	// The war filter's "nuke" area waits for the view's war filter.
+	return true;
+}
+
+bool PLP_Player::PrivCreateCloud(u32 aType, const QC_Vector3f& aPosition, f32 aTimeToLive)
+{
+	return myEffects->CreateCloud(aType, aPosition, aTimeToLive);
+}
+
+bool PLP_Player::PrivSupportThingSpawnedDelayed(u32 anId, const QC_Vector3f& aPosition, s32 /*aTeam*/, const QC_Vector3f& aDirection,
+	f32 aTimeSinceCreation)
+{
+	const PLCO_SupportThing* weapon = locWeapon(anId);
+	if (!weapon)
+		return true;
+	// The aircraft (or drop ship) of the weapon along its path. The minimap,
+	// the producer's cameras and statistics wait for their subsystems.
+	(void)myEffects->AddDelayedSupportMarker(weapon->GetSupportAnimation(), aPosition, weapon->GetSupportAnimationTimeToLive(), aDirection,
+		&weapon->GetAnimationSound(), weapon->GetSplinePath(), aTimeSinceCreation, false, nullptr);
+	return true;
+}
+
+bool PLP_Player::PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, f32 aTime)
+{
+	for (const SupportMarkerEvent& event : mySupportMarkerEvents)
+	{
+		if (event.myEventId == anEventId)
+			return true;
+	}
+	const PLCO_SupportThing* weapon = locWeapon(anId);
+	if (!weapon)
+		return true;
+	const f32 length = weapon->GetTargetAreaLength();
+	const QC_Vector3f middle = aPosition + aDirection * (length / 2.0f);
+	PLP_SupportWeaponMarker* marker = myEffects->AddDelayedSupportMarker(weapon->GetMarkerModel(), middle, weapon->GetMarkerTimeToLive(),
+		-aDirection, nullptr, nullptr, 0.0f, false, nullptr);
+	SupportMarkerEvent event;
+	event.myEventId = anEventId;
+	event.myTime = aTime;
+	event.myMarker = marker;
+	mySupportMarkerEvents.push_back(event);
+	// The tactical-aid marker container and the marker sound wait for their
+	// subsystems.
+	return true;
+}
+
+bool PLP_Player::PrivSupportThingMarkerStopped(u32 anEventId)
+{
+	for (size_t i = 0; i < mySupportMarkerEvents.size(); ++i)
+	{
+		if (mySupportMarkerEvents[i].myEventId != anEventId)
+			continue;
+		const void* marker = mySupportMarkerEvents[i].myMarker;
+		mySupportMarkerEvents[i] = mySupportMarkerEvents.back();
+		mySupportMarkerEvents.pop_back();
+		// The marker may have ended by its lifetime already: only one the
+		// container still holds is deleted.
+		for (PLP_Effect* effect : myEffects->GetEffects())
+		{
+			if (effect == marker)
+			{
+				myEffects->DeleteEffect(effect);
+				break;
+			}
+		}
+		return true;
+	}
+	return true;
+}
+
+bool PLP_Player::PrivDeleteSupportMarkerByName(u32 aName)
+{
+	char name[16];
+	std::snprintf(name, sizeof(name), "%u", aName);
+	myEffects->DeleteSupportMarkerByName(name);
+	return true;
+}

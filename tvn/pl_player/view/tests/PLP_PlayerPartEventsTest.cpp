@@ -1,0 +1,235 @@
+// The weapon, transport, garrison, repair, bridge and special ability events
+// of the player view: each is handed to the recorder with its fields and
+// then reaches the unit's parts, or checks its unit; events for missing
+// units are answered as their rows say. A scripted boarding and leaving of
+// a transport and a gun pit, seen through the view's relation events.
+#include "PLP_Player.h"
+
+#include "PLCO_PlayerInfoTable.h"
+#include "PLP_BridgeLayer.h"
+#include "PLP_Container.h"
+#include "PLP_MultipleShooter.h"
+#include "PLP_Shooter.h"
+#include "PLP_UnitHarborTestSupport.h"
+#include "PLP_VisualRep.h"
+#include "PLCO_BitArray.h"
+#include "QC_Hash.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+	class PLP_PlayerPartEventsTest : public PLP_UnitHarborTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLP_UnitHarborTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			PLP_Player::Setup setup;
+			setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
+			setup.myPlayingTeams = &myBuilder->GetTeams();
+			setup.mySlot = 0;
+			setup.myUnitTypes = myBuilder->GetUnitTypes();
+			setup.myMultiplayerFlag = true;
+			setup.myGame = myBuilder->GetGame();
+			myView = std::make_unique<PLP_Player>(setup);
+		}
+		void TearDown() override
+		{
+			myView.reset();
+			PLP_UnitHarborTest::TearDown();
+		}
+		bool Create(u16 anId, const char* aType, s32 aSquadId = 0, u8 aSlot = 0, f32 aX = 500.0f, f32 aZ = 500.0f)
+		{
+			const PLCO_UnitType* type = Type(aType);
+			return myView->UnitCreate(0, aSlot, 1, anId, type ? type->GetIndex() : -1, aX, 0.0f, aZ, 0.25f, type ? type->GetHealth() : 0, 2,
+				0.0f, 1, aSquadId, 0, 255, false, 0);
+		}
+		PLP_Unit* Unit(u16 anId) const { return myView->GetUnitTable().GetUnit(anId); }
+		// The view's units' frame aStep seconds on.
+		void ViewFrame(f32 aStep)
+		{
+			QI_Time::ourElapsedTime = aStep;
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + aStep;
+			myView->GetUnitTable().Update();
+		}
+		u32 Recorded(const char* anOperation) const
+		{
+			return myView->GetDemoRecorder().GetCount(PLP_EventTable::FindOperation(anOperation));
+		}
+
+		std::unique_ptr<PLP_Player> myView;
+	};
+}
+
+TEST_F(PLP_PlayerPartEventsTest, EventsThatCheckTheirUnitAnswerByTheUnitTheyName)
+{
+	ASSERT_TRUE(Create(10, "tideRunner")) << myLog.Joined();
+	ASSERT_TRUE(Create(11, "pierRifles"));
+	PLP_Player& v = *myView;
+	struct Case
+	{
+		const char* myName;
+		std::function<bool()> myCall;
+		bool myResult;
+	};
+	const Case cases[] = {
+		{ "ShooterIsAttacking_Unit", [&] { return v.ShooterIsAttacking_Unit(11, 600); }, true },
+		{ "ShooterIsAttacking_Unit", [&] { return v.ShooterIsAttacking_Unit(12, 11); }, false },
+		{ "ShooterIsAttacking_Pos", [&] { return v.ShooterIsAttacking_Pos(600, 1.0f, 2.0f, 3.0f); }, false },
+		{ "ShooterCantAttack_Unit", [&] { return v.ShooterCantAttack_Unit(12, 11); }, true },
+		{ "ShooterCantAttack_Pos", [&] { return v.ShooterCantAttack_Pos(12, 1.0f, 2.0f, 3.0f); }, true },
+		// The second argument is the one checked.
+		{ "ContainerCantLoad", [&] { return v.ContainerCantLoad(99, 11); }, true },
+		{ "ContainerCantLoad", [&] { return v.ContainerCantLoad(10, 99); }, false },
+		{ "UnitWillLoadQueued", [&] { return v.UnitWillLoadQueued(99, 10); }, true },
+		{ "UnitWillLoadQueued", [&] { return v.UnitWillLoadQueued(11, 99); }, false },
+		{ "ContainerCantUnloadAll", [&] { return v.ContainerCantUnloadAll(10); }, true },
+		{ "ResidentCantEnterBuilding", [&] { return v.ResidentCantEnterBuilding(99, 4); }, false },
+		{ "BlowerBlew", [&] { return v.BlowerBlew(99); }, true },
+		{ "RepairerWillRepair", [&] { return v.RepairerWillRepair(99, 98); }, true },
+		{ "RepairerWillRepairQueued", [&] { return v.RepairerWillRepairQueued(99, 10); }, false },
+		{ "RepairerCantRepair", [&] { return v.RepairerCantRepair(99, 10); }, true },
+		{ "BridgeLayerCantLayBridge", [&] { return v.BridgeLayerCantLayBridge(10); }, true },
+		{ "BridgeLayerQueued", [&] { return v.BridgeLayerQueued(99); }, false },
+		// No bridge layer: logged and false.
+		{ "BridgeLayerWillRemoveBridge", [&] { return v.BridgeLayerWillRemoveBridge(10); }, false },
+		// The special abilities: a missing unit fails, except for disabling.
+		{ "EnableSpecialAbility", [&] { return v.EnableSpecialAbility(99, 3); }, false },
+		{ "EnableSpecialAbility", [&] { return v.EnableSpecialAbility(10, 3); }, true },
+		{ "DisableSpecialAbilities", [&] { return v.DisableSpecialAbilities(99, true); }, true },
+		{ "ShooterAcquiredTarget", [&] { return v.ShooterAcquiredTarget(99, 11); }, false },
+		{ "ShooterAcquiredTarget", [&] { return v.ShooterAcquiredTarget(11, 99); }, false },
+		{ "ShooterAcquiredTarget", [&] { return v.ShooterAcquiredTarget(11, 10); }, true },
+		{ "ShooterQueuedAttack", [&] { return v.ShooterQueuedAttack(99, 1.0f, 2.0f, 3.0f); }, false },
+		{ "SetShooterNumRounds", [&] { return v.SetShooterNumRounds(99, 0, 3); }, true },
+		{ "SetShooterAmmoType", [&] { return v.SetShooterAmmoType(11, 9, 3); }, true },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		const u32 before = Recorded(c.myName);
+		EXPECT_EQ(c.myCall(), c.myResult);
+		// Kept events go to the recorder whatever happens.
+		EXPECT_EQ(Recorded(c.myName), before + (PLP_EventTable::IsRecorded(PLP_EventTable::FindOperation(c.myName)) ? 1u : 0u));
+		EXPECT_EQ(myView->GetNotBuiltArrivals(PLP_EventTable::FindOperation(c.myName)), 0u);
+	}
+	EXPECT_EQ(myView->GetDemoRecorder().GetFieldMismatches(), 0u);
+	EXPECT_TRUE(myLog.Contains("failed to find unit 12")) << myLog.Joined();
+	EXPECT_TRUE(myLog.Contains("PLP_Player::BridgeLayerWillRemoveBridge: unit '10' did not exist."));
+	EXPECT_TRUE(myLog.Contains("PLP_Player::DisableSpecialAbilities: unit '99', didn't exist."));
+}
+
+TEST_F(PLP_PlayerPartEventsTest, WeaponEventsReachTheShooters)
+{
+	ASSERT_TRUE(Create(11, "pierRifles"));
+	ASSERT_TRUE(Create(12, "duneRifles", 0, 1));
+	PLP_MultipleShooter* set = Unit(11)->GetMultipleShooter();
+	ASSERT_NE(set, nullptr);
+	PLP_Shooter* shooter = set->GetShooter(0);
+	// Switching: bit 7 and numbers from the primary count leave it; a unit
+	// without weapons refuses.
+	EXPECT_TRUE(myView->SwitchShooter(11, 0x85));
+	EXPECT_TRUE(myView->SwitchShooter(11, u8(set->GetPrimaryCount())));
+	EXPECT_EQ(set->GetCurrentShooterIndex(), 0);
+	ASSERT_TRUE(Create(13, "lighthouseBeacon"));
+	EXPECT_FALSE(myView->SwitchShooter(13, 0));
+	EXPECT_FALSE(myView->SwitchShooter(600, 0));
+
+	EXPECT_TRUE(myView->ShooterAcquiredTarget(11, 12));
+	EXPECT_TRUE(shooter->myHasTargetFlag);
+	EXPECT_EQ(shooter->myTargetPlayerIndex, 1);
+
+	QI_Time::ourCurrentTime = 70.0f;
+	EXPECT_TRUE(myView->SetShooterNumRounds(11, 0, 5));
+	EXPECT_EQ(shooter->myRoundsLeft, 5);
+	EXPECT_TRUE(myView->SetShooterNumRounds(11, 0, 0));
+	EXPECT_EQ(shooter->myRoundsLeft, 0);
+	EXPECT_GT(shooter->myReloadEndTime, 70.0f);
+
+	EXPECT_TRUE(myView->ShooterQueuedAttack(11, 5.0f, 6.0f, 7.0f));
+	ASSERT_EQ(Unit(11)->GetQueuedOrderCount(), 1u);
+	EXPECT_EQ(Unit(11)->GetQueuedOrder(0).myType, 1);
+	EXPECT_EQ(Unit(11)->GetQueuedOrder(0).myPosition.z, 7.0f);
+}
+
+TEST_F(PLP_PlayerPartEventsTest, ALoadOrderShowsItsPickUpSpotBeyondTwentyUnitsAndTellsOfAlliesPickedUp)
+{
+	// The squad of two stands at (500, 500); the transport is another
+	// player's.
+	ASSERT_TRUE(Create(10, "tideRunner", 0, 1));
+	ASSERT_TRUE(Create(11, "pierRifles", 7));
+	ASSERT_TRUE(Create(12, "pierRifles", 7));
+	struct Case
+	{
+		f32 myX;
+		f32 myY;
+		u32 myMarkers;
+	};
+	const Case cases[] = { { 520.0f, 0.0f, 0u }, { 520.5f, 0.0f, 1u }, { 500.0f, 90.0f, 0u } };
+	for (const Case& c : cases)
+	{
+		const u32 before = myView->GetScreens().myLoadPickupMarkers;
+		EXPECT_TRUE(myView->ContainerWillLoad(10, 7, c.myX, c.myY, 500.0f));
+		EXPECT_EQ(myView->GetScreens().myLoadPickupMarkers - before, c.myMarkers) << c.myX;
+	}
+	// Not a single-player game: allies picked up are told of every time.
+	EXPECT_EQ(myView->GetScreens().myGameEventMessages, 3u);
+	EXPECT_FALSE(myView->ContainerWillLoad(99, 7, 0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(PLP_PlayerPartEventsTest, UnitsBoardAndLeaveATransportAndAGunPitThroughTheRelationEvents)
+{
+	ASSERT_TRUE(Create(10, "tideRunner"));
+	ASSERT_TRUE(Create(11, "pierRifles", 7));
+	ASSERT_TRUE(Create(12, "pierRifles", 7));
+	ASSERT_TRUE(Create(20, "pierGun", 0, 0, 540.0f, 500.0f));
+	ASSERT_TRUE(Create(21, "pierSquad", 0, 0, 541.0f, 500.0f));
+	PLCO_BitArray seen;
+	for (u16 id : { 10, 11, 12, 20, 21 })
+		seen.SetBit(id);
+	myView->UpdateLOS(seen);
+	ViewFrame(1.5f);
+	for (u16 id : { 11, 12, 21 })
+		ASSERT_TRUE(Unit(id)->IsModelShown()) << id;
+
+	// The squad boards the transport, the gunner the gun pit.
+	EXPECT_TRUE(myView->CreateUnitRelation(2, 10, 11));
+	EXPECT_TRUE(myView->CreateUnitRelation(2, 10, 12));
+	EXPECT_TRUE(myView->CreateUnitRelation(2, 20, 21));
+	ViewFrame(1.5f);
+	for (u16 id : { 11, 12, 21 })
+	{
+		EXPECT_FALSE(Unit(id)->IsModelShown()) << id;
+		EXPECT_TRUE(Unit(id)->IsHidden()) << id;
+	}
+	EXPECT_EQ(myView->GetUnitRelations().myAllAboardReports, 1u);
+	const auto* pit = dynamic_cast<const PLP_ControlPointContainer*>(Unit(20)->GetContainer());
+	ASSERT_NE(pit, nullptr);
+	EXPECT_EQ(pit->GetSeat(0).myOccupant, 21);
+
+	// They leave again (the transport's squad by list 1's unload, the
+	// gunner because it dies): each reappears a second later.
+	EXPECT_TRUE(myView->CreateUnitRelation(1, 11, 10));
+	EXPECT_TRUE(myView->DestroyUnitRelations(2, 10, 11));
+	EXPECT_TRUE(myView->DestroyUnitRelations(2, 10, PLP_UnitRelations::ANY_UNIT));
+	EXPECT_TRUE(myView->DestroyUnitRelations_Unit(21));
+	ViewFrame(0.5f);
+	EXPECT_FALSE(Unit(11)->IsModelShown());
+	ViewFrame(0.6f);
+	for (u16 id : { 11, 12, 21 })
+	{
+		EXPECT_TRUE(Unit(id)->IsModelShown()) << id;
+		EXPECT_FALSE(Unit(id)->IsHidden()) << id;
+		EXPECT_EQ(Unit(id)->GetContainerOf(), nullptr) << id;
+	}
+	// The unit that left with its unload animation plays it.
+	EXPECT_TRUE(Unit(11)->myUnloadFlag);
+	ViewFrame(0.1f);
+	EXPECT_EQ(pit->GetSeat(0).myOccupant, PLP_ControlPointContainer::FREE_SEAT);
+}

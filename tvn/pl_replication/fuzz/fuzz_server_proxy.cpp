@@ -1,0 +1,71 @@
+// libFuzzer target: any bytes as what the host's connection delivers to a
+// joining client's server proxy after the approval (packets, type tags,
+// compression, then every host message with the client's checks), parsed
+// into a player view whose unit table holds every unit, so that every unit
+// event reaches the view. The client must never crash nor leak; a failed
+// message ends the connection. Built only with -DTVN_FUZZ=ON (make fuzz).
+#include "FuzzReplication.h"
+
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_RecordingPlayer.h"
+#include "PLCO_TeamPair.h"
+#include "PLR_Game.h"
+#include "PLR_Server.h"
+#include "QI_Time.h"
+#include "QN_ReadMessage.h"
+#include "QN_WriteMessage.h"
+#include "TVNO_GameSetup.h"
+
+namespace
+{
+	class Client : public PLR_Server::IClient
+	{
+	public:
+		bool ReceiveGame(PLR_Game* aGame, u8 aClientId, const char* aMapName, const char16_t* aMissionName, TVNO_GameSetup&) override
+		{
+			if (!aGame || aClientId != 3 || !aMapName || !aMissionName || !PLR_Server::IsConfinedFileName(aMapName))
+				__builtin_trap();
+			return true;
+		}
+		bool ReceiveMotd(const char16_t* aText) override { return aText != nullptr; }
+	};
+
+	class View : public PLR_Server::IView
+	{
+	public:
+		bool UnitExists(u16 aUnit) const override { return aUnit < PLR_Server::ourMaxUnits; }
+		bool UnitHasMover(u16) const override { return true; }
+		bool UnitHasShooter(u16) const override { return true; }
+		bool TakeSnapRequest(u16 aUnit) override { return aUnit % 2 == 0; }
+		void HeardFromHost(f32) override {}
+		void ShowMapCycleNotice() override {}
+	};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
+{
+	QI_Time::ourCurrentTime = 10.0f;
+	QI_Time::ourElapsedTime = 0.05f;
+	PLCO_PlayerInfoTable table;
+	PLCO_TeamPair teams;
+	PLCO_RecordingPlayer player(table, 3, teams, -1.0f);
+	Client client;
+	View view;
+	PLR_Fuzz::Connection connection(aData, aSize);
+	QN_Connection* slot = &connection;
+	QN_WriteMessage outgoing(1364);
+	QN_ReadMessage reader(1364);
+	PLR_RemoteServer server(&client, nullptr, &slot, &outgoing, 3, nullptr, 3.3333333f);
+	server.SetView(&view);
+	for (int update = 0; update < 64; ++update)
+	{
+		QI_Time::ourCurrentTime = 10.0f + 0.05f * f32(update);
+		if (!server.Update(reader, nullptr, &player))
+			break;
+		server.UpdateUnitFrames(&player);
+		(void)server.Send();
+		if (connection.GetStatus() == QN_CONN_BROKEN && reader.AtEnd())
+			break;
+	}
+	return 0;
+}
