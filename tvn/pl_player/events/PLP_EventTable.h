@@ -56,9 +56,9 @@ public:
 		HANDLER_ADMIN,
 		// The client world objects (props, bridges, deployables).
 		HANDLER_PROPS,
-		// The buildings' slot doors with the units going through them, and
-		// the end of the initial phase.
-		HANDLER_BUILDING_SLOTS,
+		// The buildings' reported states, their slot doors with the units
+		// going through them, and the end of the initial phase.
+		HANDLER_BUILDING_EVENTS,
 		NUM_HANDLERS,
 	};
 	struct Row
@@ -83,7 +83,7 @@ public:
 		case HANDLER_OBJECTIVES:
 		case HANDLER_EFFECTS:
 		case HANDLER_PROPS:
-		case HANDLER_BUILDING_SLOTS:
+		case HANDLER_BUILDING_EVENTS:
 			return true;
 		default:
 			return aHandler <= HANDLER_UNIT_PARTS;

@@ -1010,6 +1010,10 @@ private:
 	void PrivArrive(u32 aSlot);
 	void PrivRecord(const PLP_DemoEvent& anEvent);
 	bool PrivNotBuilt(u32 aSlot);
+	// The state and health the game reports for the building of key aName;
+	// false, logged, when the building list has none of that key (true
+	// without a building list).
+	bool PrivReportBuildingState(s32 aName, s32 aHealth, s32 aState, bool anEffectsFlag);
 	// The slot of a record of the player table (0 to 15), else 255.
 	u8 PrivSlotOf(const PLCO_PlayerInfo* aRecord) const;
 	// 0 to 15 and 255 name a record; every other slot is refused (logged).
