@@ -252,6 +252,11 @@ public:
 	s32 GetLumpCount() const { return myLumps.Count(); }
 	// The first lump with that id, or null.
 	const PLCO_PersistenceDatabaseReadLump* FindLump(u32 anInstanceId) const;
+	// The lump at anIndex (below the count), in stream order; null past it.
+	const PLCO_PersistenceDatabaseReadLump* GetLumpAt(s32 anIndex) const
+	{
+		return anIndex >= 0 && anIndex < myLumps.Count() ? myLumps[anIndex] : nullptr;
+	}
 
 private:
 	QC_Str<char> myTypeName;

@@ -88,6 +88,8 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	(void)AddMemoryMember("mySPLookAtPosition", &mySPLookAtPosition);
 	(void)AddMemoryMember("myCurrentMaxAP", &myCurrentMaxAP);
 	(void)LoadMembers();
+	// A save game's minimap markers come back with the view.
+	myMapMarkers.AdoptLoadedMarkers();
 	PrivRegisterConstructionCommands();
 	// The client units.
 	myUnitRelations = std::make_unique<PLP_UnitRelations>();

@@ -38,6 +38,7 @@
 #include "PLP_EventTable.h"
 #include "PLP_FrameSounds_StandIn.h"
 #include "PLP_MatchObjects_StandIn.h"
+#include "PLP_MapMarker.h"
 #include "PLP_Objectives.h"
 #include "PLP_Screens_StandIn.h"
 #include "PLP_UnitPresentation_StandIn.h"
@@ -663,6 +664,9 @@ public:
 	PLP_UnitStateFeed& GetUnitStateFeed() { return myUnitStateFeed; }
 	// The local player's mission objectives.
 	const PLP_Objectives& GetObjectives() const { return myObjectives; }
+	// The minimap's markers (the minimap screen's list until that screen
+	// exists): updated and drawn each frame.
+	PLP_MapMarkerList& GetMapMarkers() { return myMapMarkers; }
 	// The game events screen's message of an objective that changed, and
 	// the objective browser's rebuild.
 	void ShowObjectiveEvent(const PLP_Objectives::Objective& anObjective);
@@ -1123,6 +1127,8 @@ private:
 	s32 PrivAddSubObjectiveMarker(u32 aHash, s32 aUnitId, const QC_Vector3f& aPosition);
 	bool PrivRemoveSubObjectiveMarker(u32 aHash, s32 aSlot, bool anIsUnitFlag);
 	bool PrivShowTimer(u8 aTimer, const char* aLocTextIdentifier, f32 aTime);
+	// Map signals (PLP_PlayerObjectives.cpp).
+	bool PrivMapSignal(u8 aSlot, const QC_Vector3f& aPosition);
 	// A line of the chat log and, in a network match, the game events
 	// screen's list (the screen is not built yet).
 	void PrivShowChatLine(const std::u16string& aLine);
@@ -1326,6 +1332,7 @@ private:
 	TVNP_VoteHandler_StandIn myVoteHandler;
 	PLP_UnitStateFeed myUnitStateFeed;
 	PLP_Objectives myObjectives;
+	PLP_MapMarkerList myMapMarkers;
 	// Developer mode: the debug menu, the player overlays latch and the
 	// line-of-sight cheat.
 	PLP_DebugMenu::Measure PrivDebugMenuMeasure() const;

@@ -214,7 +214,8 @@ bool PLP_Player::PrivSpawnExplosion(const QC_Vector3f& aPosition, f32 aRadius, f
 		if (!mergedFlag)
 			myRecentExplosions.push_back({aPosition, aRadius, aForce, QI_Time::ourCurrentTime});
 	}
-	// 5. The unit state feed waits for its subsystem.
+	// 5. The units near it react through their states.
+	UnitStateFeedExplosion(aPosition, aRadius);
 	// 6. The war filter's flash waits for the view's war filter.
 	if (aRadius > 0.5f)
 		myEffectWorld->AddExplosion(aPosition, aRadius, 1.0f / aRadius, aForce);

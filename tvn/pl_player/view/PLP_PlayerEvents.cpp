@@ -1076,7 +1076,7 @@ bool PLP_Player::MapSignal(u8 aPlayer, f32 aX, f32 aY, f32 aZ)
 {
 	PrivArrive(151);
 	PrivRecord(PLP_DemoEvent(151).Add(aPlayer).Position(aX, aY, aZ));
-	return PrivNotBuilt(151);
+	return PrivMapSignal(aPlayer, QC_Vector3f(aX, aY, aZ));
 }
 
 bool PLP_Player::SetWeatherEffect(const char* aWeatherType)

@@ -518,6 +518,9 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 			myUnitClusters->BuildClusters(*myUnitTable, mySquads.get(), false);
 		else if (myUnitClusters)
 			myUnitClusters->ClearClusters();
+		// The minimap's markers blink and expire (the minimap screen's
+		// update, until that screen exists; no screen blur freezes them yet).
+		myMapMarkers.UpdateAndDraw(false);
 		(void)PrivCall("request");
 		PrivRecordCall("fences");
 		PrivUpdateFences(frameTime);

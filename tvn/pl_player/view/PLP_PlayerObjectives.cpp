@@ -1,6 +1,7 @@
 // PLP_Player: the objective events (set, update, sub-objective markers, the
 // objective timer), the game event an objective's change raises on the game
-// events screen, and the fade and blur behind information screens.
+// events screen, the fade and blur behind information screens, and the map
+// signals players send.
 #include "PLP_Player.h"
 
 #include "PLP_TextFormat.h"
@@ -8,6 +9,9 @@
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "TVNP_VisualConfig.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_StrConvert.h"
@@ -151,4 +155,27 @@ bool PLP_Player::StartGuiFocusBlur(const QG_Widget* /*aWidget*/)
 	// The screen blur effect belongs to the renderer's post effects, which
 	// the view does not have yet: without it there is nothing to start.
 	return false;
+}
+
+bool PLP_Player::PrivMapSignal(u8 aSlot, const QC_Vector3f& aPosition)
+{
+	const TVNP_VisualConfig& colours = TVNP_VisualConfig::GetInstance();
+	u32 colour = colours.myNeutralPlayerColors.myHighlightColor;
+	if (aSlot < NUM_SLOTS || aSlot == OBSERVER_SLOT)
+	{
+		const PLCO_PlayerInfo* sender = GetPlayerTable().GetPlayer(aSlot);
+		const PLCO_PlayerInfo* own = GetPlayerTable().GetPlayer(GetPlayerIndex());
+		if (aSlot == GetPlayerIndex())
+			colour = colours.mySelfPlayerColors.myHighlightColor;
+		else if (sender && own && sender->myTeam != 0 && sender->myTeam == own->myTeam)
+			colour = colours.myFriendlyPlayerColors.myHighlightColor;
+		else if (sender && sender->myTeam != 0)
+			colour = colours.myEnemyPlayerColors.myHighlightColor;
+	}
+	const Ice* ui = Ice::GetMember(myPlayerData, "myTangibleUI", Ice::FAIL_SILENT);
+	const char* icon = Ice::GetMemberValue(ui, "myMinimapSignalMarkerFile", Ice::FAIL_SILENT);
+	const f32 radius = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myMinimapSignalRadius", ui);
+	const s32 flashes = Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myMinimapSignalFlashes", ui);
+	(void)myMapMarkers.CreateSignal(aPosition, radius, icon ? icon : "", flashes, colour);
+	return true;
 }

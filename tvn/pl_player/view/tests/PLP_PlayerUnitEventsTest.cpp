@@ -302,3 +302,17 @@ TEST_F(PLP_PlayerUnitEventsTest, TheViewsFrameRunsItsUnitsFrameUnlessPaused)
 	// Paused: the units stand still.
 	EXPECT_FLOAT_EQ(Unit(90)->mySpawnHighlightTime, 5.0f);
 }
+
+// An explosion event gives its state input to the view's units within its
+// reach (the unit state feed), and no others.
+TEST_F(PLP_PlayerUnitEventsTest, AnExplosionReachesTheUnitsNearItThroughTheirStates)
+{
+	ASSERT_TRUE(Create(20, "pierRifles", 0, 0, 500.0f, 500.0f));
+	ASSERT_TRUE(Create(21, "pierRifles", 0, 0, 506.0f, 500.0f));
+	ASSERT_TRUE(Create(22, "pierRifles", 0, 0, 540.0f, 500.0f));
+	EXPECT_TRUE(myView->SpawnExplosion(500.0f, 0.0f, 500.0f, 8.0f, 1.0f, 50.0f, 0.0f));
+	EXPECT_EQ(Unit(20)->myExplosionInputFlag, 1);
+	EXPECT_EQ(Unit(21)->myExplosionInputFlag, 1);
+	EXPECT_EQ(Unit(22)->myExplosionInputFlag, 0);
+	EXPECT_EQ(Unit(20)->myPendingAnimation, 2);
+}
