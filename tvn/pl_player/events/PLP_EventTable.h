@@ -56,6 +56,9 @@ public:
 		HANDLER_ADMIN,
 		// The client world objects (props, bridges, deployables).
 		HANDLER_PROPS,
+		// The buildings' reported states, their slot doors with the units
+		// going through them, and the end of the initial phase.
+		HANDLER_BUILDING_EVENTS,
 		NUM_HANDLERS,
 	};
 	struct Row
@@ -81,6 +84,7 @@ public:
 		case HANDLER_MAP_MARKERS:
 		case HANDLER_EFFECTS:
 		case HANDLER_PROPS:
+		case HANDLER_BUILDING_EVENTS:
 			return true;
 		default:
 			return aHandler <= HANDLER_UNIT_PARTS;

@@ -100,7 +100,9 @@ public:
 
 	// The in-game input's UI handler and unit selection.
 	void SetJoinFlag() {}
-	void EnterUIMode(s32 /*aMode*/) {}
+	void EnterUIMode(s32 aMode) { myUIMode = aMode; }
+	// The last mode entered (-1 none).
+	s32 myUIMode = -1;
 	void SetRoleFlag() {}
 	void SetMatchReadyFlags(bool /*aCheckFlag*/, bool /*aScreenFlag*/) {}
 	void ClearFirstMatchReadyFlag() {}

@@ -639,6 +639,14 @@ void PLP_Unit::SetHidden(bool aHiddenFlag)
 	myHideCount += aHiddenFlag ? 1 : -1;
 }
 
+void PLP_Unit::SetBuildingSlot(s32 aSlot)
+{
+	const bool hiddenFlag = aSlot != -1;
+	if (hiddenFlag != (myBuildingSlot != -1))
+		SetHidden(hiddenFlag);
+	myBuildingSlot = aSlot;
+}
+
 void PLP_Unit::Alert()
 {
 	if (myVisualRep)

@@ -157,6 +157,10 @@ public:
 	void Blink(bool anOnFlag);
 	void SetFrozen(bool aFrozenFlag);
 	void SetHidden(bool aHiddenFlag);
+	// The building slot the unit stands in (-1 none); the unit is hidden
+	// while it stands in one.
+	void SetBuildingSlot(s32 aSlot);
+	s32 GetBuildingSlot() const { return myBuildingSlot; }
 	void Alert();
 	bool IsHeldBack() const { return myHeldBackTime >= 0.0f; }
 	bool IsHidden() const { return myHideCount > 0; }
@@ -321,6 +325,7 @@ public:
 	bool myIsResidentFlag = false;
 	bool myIsLandableFlag = false;
 	s32 myBuildingId = NO_BUILDING;
+	s32 myBuildingSlot = -1;
 	bool myWasInBuildingFlag = false;
 
 	// Visibility and presentation.

@@ -304,6 +304,7 @@ public:
 	PLP_CoverMap& GetCoverMap() { return *myCoverMap; }
 	f32 GetGlobalDestructionMultiplier() const { return myGlobalDestructionMultiplier; }
 	f32 GetPhysicsStep() const { return myPhysicsStep; }
+	bool IsInInitialPhase() const { return myInitialPhaseFlag; }
 	// The player side's physics world (null before the loading, or when it
 	// could not be set up: the view then goes without physics).
 	PLP_Physics* GetPhysics() const { return myPhysics.get(); }
@@ -1017,6 +1018,10 @@ private:
 	void PrivArrive(u32 aSlot);
 	void PrivRecord(const PLP_DemoEvent& anEvent);
 	bool PrivNotBuilt(u32 aSlot);
+	// The state and health the game reports for the building of key aName;
+	// false, logged, when the building list has none of that key (true
+	// without a building list).
+	bool PrivReportBuildingState(s32 aName, s32 aHealth, s32 aState, bool anEffectsFlag);
 	// The slot of a record of the player table (0 to 15), else 255.
 	u8 PrivSlotOf(const PLCO_PlayerInfo* aRecord) const;
 	// 0 to 15 and 255 name a record; every other slot is refused (logged).
@@ -1194,6 +1199,8 @@ private:
 
 	s32 myExitRequest = 0;
 	bool myPausedFlag = false;
+	// The match's initial phase, until the game ends it (OnInitialPhaseEnd).
+	bool myInitialPhaseFlag = true;
 	bool myAutoMoodFlag = false;
 	bool myStatsReportedFlag = false;
 	bool myDropshipAwayFlag = false;

@@ -475,27 +475,6 @@ bool PLP_Player::PlayerSetESLFreeRole(u8 aSlot, bool aFreeRoleFlag)
 	return PrivPlayerSetESLFreeRole(aSlot, aFreeRoleFlag);
 }
 
-bool PLP_Player::BuildingCreate(s32 aName, s32 aTypeName, f32 aMinX, f32 aMinY, f32 aMinZ, f32 aMaxX, f32 aMaxY, f32 aMaxZ, s32 aRep, s32 aState, s32 aHealth, u32 aMaterial)
-{
-	PrivArrive(65);
-	PrivRecord(PLP_DemoEvent(65).Add(aName).Add(aTypeName).Position(aMinX, aMinY, aMinZ).Position(aMaxX, aMaxY, aMaxZ).Add(aRep).Add(aState).Add(aHealth).Add(aMaterial));
-	return PrivNotBuilt(65);
-}
-
-bool PLP_Player::BuildingDamaged(s32 aName, s32 aHealth, s32 aState, bool aFlag)
-{
-	PrivArrive(66);
-	PrivRecord(PLP_DemoEvent(66).Add(aName).Add(aHealth).Add(aState).Add(aFlag));
-	return PrivNotBuilt(66);
-}
-
-bool PLP_Player::BuildingSetSlotState(s32 aBuildingName, s32 aRealSlotId, bool aWillOccupySlotFlag, u16 aUnit)
-{
-	PrivArrive(67);
-	PrivRecord(PLP_DemoEvent(67).Add(aBuildingName).Add(aRealSlotId).Add(aWillOccupySlotFlag).Add(aUnit));
-	return PrivNotBuilt(67);
-}
-
 bool PLP_Player::PropDamaged(s32 aName, s32 aState, bool aCreateDeathEffectFlag)
 {
 	PrivArrive(68);
@@ -512,13 +491,6 @@ bool PLP_Player::RepairablePropDamaged(s32 aName, s32 aState, s32 aHealth, s32 a
 	if (myProps)
 		(void)myProps->OnRepairablePropDamaged(aName, aState, aHealth, aFaction, aCreateDeathEffectFlag);
 	return true;
-}
-
-bool PLP_Player::OnInitialPhaseEnd(u8 aValue)
-{
-	(void)aValue;
-	PrivArrive(70);
-	return PrivNotBuilt(70);
 }
 
 bool PLP_Player::DeployableCreate(s32 aName, u8 aPlayer, s32 aTypeName, f32 aX, f32 aY, f32 aZ, f32 aHeading, s32 aHealth)
