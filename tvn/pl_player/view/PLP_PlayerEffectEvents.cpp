@@ -4,6 +4,8 @@
 // arrives here.
 #include "PLP_Player.h"
 
+#include "TVNP_FenceContainer.h"
+
 #include "PLP_ClientShooter_StandIn.h"
 #include "PLP_EffectContainer.h"
 #include "PLP_EffectWorld.h"
@@ -186,10 +188,13 @@ bool PLP_Player::PrivDeleteGenericModel(s32 anId)
 	return true;
 }
 
-bool PLP_Player::PrivSpawnExplosion(const QC_Vector3f& aPosition, f32 aRadius, f32 aForce, f32 /*aForestDestroyRadius*/)
+bool PLP_Player::PrivSpawnExplosion(const QC_Vector3f& aPosition, f32 aRadius, f32 aForce, f32 aForestDestroyRadius)
 {
-	// 1. - 3. The fluid wind map, the explosion density grid, the forest and
-	// the ground objects' reactions wait for their subsystems.
+	// 1. - 2. The fluid wind map and the explosion density grid wait for
+	// their subsystems. 3. The fences within reach fall (the forest waits
+	// for its subsystem).
+	if (myFences)
+		myFences->KnockFencesByExplosion(aPosition, aRadius, aForestDestroyRadius);
 	// 4.
 	if (aRadius >= 0.5f && aForce >= 100.0f)
 	{
