@@ -136,16 +136,7 @@ bool PL_DemoReplayMode::PrivStart()
 void PL_DemoReplayMode::PrivLoadingTask(QT_PooledThread* /*aThread*/, void* anArgument)
 {
 	PL_DemoReplayMode* mode = static_cast<PL_DemoReplayMode*>(anArgument);
-	if (++ourLoadingGuard != 1)
-	{
-		QC_ERROR("PLAYER LOADING THREAD ALREADY RUNNING - SEND DEBUG FILES");
-		--ourLoadingGuard;
-		mode->AbandonLoadingTask();
-		return;
-	}
-	const bool successFlag = mode->PrivLoad();
-	--ourLoadingGuard;
-	mode->EndLoadingTask(successFlag);
+	mode->RunLoadingTask(ourLoadingGuard, [](PL_IPlayMode& aMode) { return static_cast<PL_DemoReplayMode&>(aMode).PrivLoad(); });
 }
 
 bool PL_DemoReplayMode::PrivLoad()

@@ -96,3 +96,17 @@ void PL_IPlayMode::WaitForLoadingTask()
 	// more lets its EndLoadingTask leave the mode before the mode goes.
 	QT_MutexLock lock(myModeLock);
 }
+
+void PL_IPlayMode::RunLoadingTask(std::atomic<s32>& aGuard, bool (*aLoad)(PL_IPlayMode& aMode))
+{
+	if (++aGuard != 1)
+	{
+		QC_ERROR("PLAYER LOADING THREAD ALREADY RUNNING - SEND DEBUG FILES");
+		--aGuard;
+		AbandonLoadingTask();
+		return;
+	}
+	const bool successFlag = aLoad(*this);
+	--aGuard;
+	EndLoadingTask(successFlag);
+}

@@ -76,6 +76,10 @@ protected:
 	s32 CheckLoading();
 	// Returns once no loading task of this mode runs (logs the wait).
 	void WaitForLoadingTask();
+	// The body of a loading task (worker thread): a second task while aGuard
+	// counts one running is refused, logged, and ends the mode as failed;
+	// otherwise aLoad runs and its result ends the task.
+	void RunLoadingTask(std::atomic<s32>& aGuard, bool (*aLoad)(PL_IPlayMode& aMode));
 	// The loading task's progress (worker thread), shown by the loading
 	// screen while the main thread draws.
 	void ReportLoadingProgress(s32 aPercent) { myLoadingProgress.store(aPercent, std::memory_order_relaxed); }

@@ -167,16 +167,7 @@ bool PL_MultiPlayerJoinMode::ReceiveMotd(const char16_t* aText)
 void PL_MultiPlayerJoinMode::PrivPlayerLoadingThread(QT_PooledThread* /*aThread*/, void* anArgument)
 {
 	auto* mode = static_cast<PL_MultiPlayerJoinMode*>(anArgument);
-	if (++ourLoadingGuard != 1)
-	{
-		QC_ERROR("PLAYER LOADING THREAD ALREADY RUNNING - SEND DEBUG FILES");
-		--ourLoadingGuard;
-		mode->AbandonLoadingTask();
-		return;
-	}
-	const bool successFlag = mode->PrivLoad();
-	--ourLoadingGuard;
-	mode->EndLoadingTask(successFlag);
+	mode->RunLoadingTask(ourLoadingGuard, [](PL_IPlayMode& aMode) { return static_cast<PL_MultiPlayerJoinMode&>(aMode).PrivLoad(); });
 }
 
 bool PL_MultiPlayerJoinMode::PrivLoad()

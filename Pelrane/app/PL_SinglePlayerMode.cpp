@@ -145,15 +145,8 @@ void PL_SinglePlayerMode::PrivPlayerLoadingThread(QT_PooledThread* /*aThread*/, 
 	auto* argument = static_cast<SinglePlayerLoadingArgument*>(anArgument);
 	PL_SinglePlayerMode* mode = argument->myMode;
 	delete argument;
-	if (++ourLoadingGuard != 1)
-	{
-		QC_ERROR("PLAYER LOADING THREAD ALREADY RUNNING - SEND DEBUG FILES");
-		--ourLoadingGuard;
-		mode->AbandonLoadingTask();
-		return;
-	}
-	bool successFlag;
-	{
+	mode->RunLoadingTask(ourLoadingGuard, [](PL_IPlayMode& aMode) {
+		PL_SinglePlayerMode& self = static_cast<PL_SinglePlayerMode&>(aMode);
 		// The pooled thread's own world, which the match takes while it is
 		// built here and which the thread gets back afterwards.
 		PLCO_Map* const map = PLCO_Map::GetInstance();
@@ -161,19 +154,18 @@ void PL_SinglePlayerMode::PrivPlayerLoadingThread(QT_PooledThread* /*aThread*/, 
 		TVNO_StateManager* const states = TVNO_StateManager::GetInstance();
 		TVNO_DeploymentZoneManager* const zones = TVNO_DeploymentZoneManager::GetExisting();
 		PLCO_PersistentInstanceSet* const instances = PLCO_PersistenceManager::GetCurrentInstances();
-		(void)PLCO_PersistenceManager::SetCurrentInstances(&mode->myInstances);
+		(void)PLCO_PersistenceManager::SetCurrentInstances(&self.myInstances);
 		const PyGILState_STATE state = PyGILState_Ensure();
-		successFlag = mode->PrivLoad();
-		mode->PrivHandOverToMainThread();
+		const bool successFlag = self.PrivLoad();
+		self.PrivHandOverToMainThread();
 		PyGILState_Release(state);
 		(void)PLCO_Map::ExchangeCurrent(map);
 		(void)TVNO_NavMeshManager::ExchangeCurrent(mesh);
 		(void)TVNO_StateManager::ExchangeCurrent(states);
 		(void)TVNO_DeploymentZoneManager::ExchangeCurrent(zones);
 		(void)PLCO_PersistenceManager::SetCurrentInstances(instances);
-	}
-	--ourLoadingGuard;
-	mode->EndLoadingTask(successFlag);
+		return successFlag;
+	});
 }
 
 void PL_SinglePlayerMode::PrivHandOverToMainThread()
