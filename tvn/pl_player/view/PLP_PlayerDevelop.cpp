@@ -5,6 +5,7 @@
 #include "PLP_Player.h"
 
 #include "PLCO_Profile.h"
+#include "PLP_SoundUsageOverlay.h"
 #include "QG_GuiDrawer.h"
 #include "QI_Input.h"
 #include "QI_InputDevice.h"
@@ -107,6 +108,11 @@ void PLP_Player::Render()
 			{
 				if (overlay.myItem == 15)
 					DrawDebugInfo();
+				else if (overlay.myItem == 28)
+				{
+					PrivRecordCall(overlay.myCall);
+					PLP_DrawSoundUsageOverlay();
+				}
 				else
 					(void)PrivCall(overlay.myCall);
 			}
