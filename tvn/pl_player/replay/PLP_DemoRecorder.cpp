@@ -211,13 +211,16 @@ bool PLP_DemoRecorder::PrivWrite(PLP_DemoStream& aStream, const PLP_DemoEvent& a
 		const u16 unit = u16(locInt(anEvent.GetField(0)));
 		if (locInt(anEvent.GetField(0)) < 0 || locInt(anEvent.GetField(0)) >= PLP_UnitFrame::NUM_UNITS)
 			return true;
+		aStream.SetCurrentUnit(unit);
+		aStream.BeginEvent(event->myName);
+		// Most frames fall to the unit's throttle: only a kept one is encoded.
+		if (aStream.IsDropped())
+			return true;
+		if (ourEventRecord)
+			ourEventRecord->push_back(Describe(anEvent));
 		const PLP_UnitFrame frame = PLP_UnitFrame::FromEvent(unit, position ? position->myFloats[0] : 0.0f,
 			position ? position->myFloats[1] : 0.0f, position ? position->myFloats[2] : 0.0f, u8(locInt(anEvent.GetField(2))),
 			u8(locInt(anEvent.GetField(3))), u8(locInt(anEvent.GetField(4))), u16(locInt(anEvent.GetField(5))));
-		aStream.SetCurrentUnit(unit);
-		aStream.BeginEvent(event->myName);
-		if (!aStream.IsDropped() && ourEventRecord)
-			ourEventRecord->push_back(Describe(anEvent));
 		aStream.WriteUnitFrame(frame, nullptr);
 		aStream.EndEvent();
 		return true;

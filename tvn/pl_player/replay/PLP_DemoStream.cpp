@@ -96,6 +96,7 @@ bool PLP_DemoStream::InitForWriting(s32 aStreamType, const char* aFileName)
 	myStreamFile = PLCO_BinTagFile::Create(aFileName);
 	if (!myStreamFile || !myStreamFile->WriteInt("StreamType", aStreamType))
 		return false;
+	myStreamEnd = myStreamFile->GetEndOffset();
 	const f32 now = locNow();
 	myThrottles.clear();
 	for (const ThrottleName& name : locThrottleNames)
@@ -196,7 +197,7 @@ void PLP_DemoStream::EndEvent()
 	myCurrentUnit = 0;
 	const u32 length = u32(myEventBytes.size());
 	QC_StoreU32LE(myEventBytes.data() + EXTENT_OFFSET, length);
-	const u32 end = myStreamFile->GetEndOffset();
+	const u32 end = myStreamEnd;
 	if (u64(end) + length > 0xFFFFFFFFull)
 	{
 		QC_LOG("Error! An event of %u bytes does not fit behind %u bytes of data", length, end);
@@ -205,7 +206,8 @@ void PLP_DemoStream::EndEvent()
 	u8 newEnd[4];
 	QC_StoreU32LE(newEnd, end + length);
 	PLCO_BinTagFile::DataBook& book = myStreamFile->GetDataBook();
-	(void)(book.Write(end, myEventBytes.data(), length) && book.Write(EXTENT_OFFSET, newEnd, sizeof(newEnd)));
+	if (book.Write(end, myEventBytes.data(), length) && book.Write(EXTENT_OFFSET, newEnd, sizeof(newEnd)))
+		myStreamEnd = end + length;
 }
 
 void PLP_DemoStream::WriteInt8(const char* aName, s8 aValue)
@@ -290,6 +292,8 @@ void PLP_DemoStream::WriteLOSSet(const PLCO_BitArray& aSet)
 
 void PLP_DemoStream::WriteUnitFrame(const PLP_UnitFrame& aFrame, const PLP_UnitFrameShooter* someShooters)
 {
+	if (myDroppedFlag || !myWriteTarget)
+		return;
 	u8 record[PLP_UnitFrame::MAX_RECORD_SIZE];
 	bool compact = false;
 	const u32 size = aFrame.Encode(someShooters, record, compact);

@@ -152,6 +152,8 @@ private:
 	PLCO_BinTagFile* myWriteTarget = nullptr;
 	// Writing: the chunks of the event being built (the capacity kept).
 	std::vector<u8> myEventBytes;
+	// Writing: where the stream file's data ends (only this stream writes it).
+	u32 myStreamEnd = 0;
 	PLCO_BinTagFile* myStreamGroup = nullptr;
 	std::map<s32, Throttle> myThrottles;
 	Throttle myUnitThrottles[PLP_UnitFrame::NUM_UNITS];
