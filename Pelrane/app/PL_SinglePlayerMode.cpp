@@ -96,6 +96,7 @@ PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
 	, myPlayerData(aSetup.myPlayerData)
 	, myEventsFile(aSetup.myEventsFile ? aSetup.myEventsFile : "")
 {
+	myAIRenderer.SetDrawer(&myAIOverlayDrawer);
 }
 
 PL_SinglePlayerMode::~PL_SinglePlayerMode()

@@ -168,7 +168,7 @@ void PLP_MapAreaExporter::PrintLine(const std::u16string& aText, u32 aColour)
 	myPrintedLines.push_back(aText);
 	if (QG_GuiDrawer* drawer = myLinks.myDrawer)
 	{
-		const f32 lineHeight = myScreenHeight > 0.0f ? drawer->GetFontLineHeight(0) / myScreenHeight : 0.03f;
+		const f32 lineHeight = drawer->GetFontLineHeight(0); // a fraction of the screen
 		const f32 rect[4] = {0.01f, 0.01f + f32(myLineCount) * lineHeight, 1.0f, 1.0f};
 		drawer->PrintText(0, rect, aText.c_str(), nullptr, aColour, 1.0f, false, false);
 	}
@@ -226,8 +226,6 @@ void PLP_MapAreaExporter::Update(const Frame& aFrame)
 {
 	myLineCount = 0;
 	myPrintedLines.clear();
-	myScreenWidth = aFrame.myScreenWidth;
-	myScreenHeight = aFrame.myScreenHeight;
 	PL3D_Render* render = myLinks.myRender;
 	if (myErrorFlag)
 	{

@@ -49,8 +49,7 @@ public:
 		QG_GuiDrawer* myDrawer = nullptr;
 	};
 	// One frame of input: the cursor in screen units (0..1, y down), the
-	// clicks of this frame, the clock in seconds and the screen's size in
-	// pixels.
+	// clicks of this frame and the clock in seconds.
 	struct Frame
 	{
 		f32 myCursorX = 0.5f;
@@ -58,8 +57,6 @@ public:
 		bool myLeftClickFlag = false;
 		bool myRightClickFlag = false;
 		f32 myNow = 0.0f;
-		f32 myScreenWidth = 640.0f;
-		f32 myScreenHeight = 480.0f;
 	};
 	struct ObjectFile
 	{
@@ -134,8 +131,6 @@ private:
 	bool myDone = false;
 	bool myErrorFlag = false;
 	Links myLinks;
-	f32 myScreenWidth = 640.0f;
-	f32 myScreenHeight = 480.0f;
 
 	static inline s32 ourObjectCounter = 0;
 	static inline QC_Vector3f ourLastPickedPoint;

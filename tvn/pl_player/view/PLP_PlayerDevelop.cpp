@@ -184,8 +184,6 @@ void PLP_Player::PrivUpdateMapAreaExporter()
 	myMapAreaLeftHeldFlag = myCursor.IsLeftHeld();
 	myMapAreaRightHeldFlag = myCursor.IsRightHeld();
 	frame.myNow = f32(QI_Time::ourRealCurrentTime.load());
-	frame.myScreenWidth = PrivScreenWidth();
-	frame.myScreenHeight = PrivScreenHeight();
 	myMapAreaExporter->Update(frame);
 	if (myMapAreaExporter->IsDone())
 		myMapAreaExporter.reset();
@@ -199,18 +197,17 @@ void PLP_Player::DrawDebugInfo()
 
 PLP_DebugMenu::Measure PLP_Player::PrivDebugMenuMeasure() const
 {
+	// The fonts measure in fractions of the screen already.
 	PLP_DebugMenu::Measure measure;
 	const QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
-	const f32 height = PrivScreenHeight();
-	const f32 width = PrivScreenWidth();
-	if (!drawer || height <= 0.0f || width <= 0.0f)
+	if (!drawer)
 		return measure;
-	measure.myLineHeight = drawer->GetFontLineHeight(myDebugMenu.GetFont()) / height;
+	measure.myLineHeight = drawer->GetFontLineHeight(myDebugMenu.GetFont());
 	measure.myContext = const_cast<PLP_Player*>(this);
 	measure.myWidth = [](const char16_t* aText, void* aContext) {
 		const PLP_Player* view = static_cast<const PLP_Player*>(aContext);
 		const QG_GuiDrawer* guiDrawer = QG_GuiDrawer::GetInstance();
-		return guiDrawer ? guiDrawer->GetTextWidth(view->myDebugMenu.GetFont(), aText, -1) / view->PrivScreenWidth() : 0.0f;
+		return guiDrawer ? guiDrawer->GetTextWidth(view->myDebugMenu.GetFont(), aText, -1) : 0.0f;
 	};
 	return measure;
 }
