@@ -12,6 +12,7 @@
 #include "PLP_MapAreaExporter.h"
 #include "QC_StrConvert.h"
 #include "QF_UserFolders.h"
+#include "PLP_SoundUsageOverlay.h"
 #include "QG_GuiDrawer.h"
 #include "QI_Input.h"
 #include "QI_InputDevice.h"
@@ -117,6 +118,11 @@ void PLP_Player::Render()
 			{
 				if (overlay.myItem == 15)
 					DrawDebugInfo();
+				else if (overlay.myItem == 28)
+				{
+					PrivRecordCall(overlay.myCall);
+					PLP_DrawSoundUsageOverlay();
+				}
 				else
 					(void)PrivCall(overlay.myCall);
 			}
