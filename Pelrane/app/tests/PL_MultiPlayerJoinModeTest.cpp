@@ -155,9 +155,17 @@ namespace
 			ASSERT_TRUE(QT_PooledThread::CreatePool());
 			myTexts.Reset(Ice::Create("gametext.ice"));
 			ASSERT_NE(nullptr, Ice::GetMember(myTexts, "myGameText", Ice::FAIL_SILENT)) << myLog.Joined();
-			ASSERT_TRUE(myHost.Listen());
+			Connect();
+		}
+		// A new client joined to a new scripted host.
+		void Connect()
+		{
+			myMode.reset();
+			myHost = std::make_unique<ScriptedHost>();
+			PLCO_OptionList::Clear(&myErrors);
+			ASSERT_TRUE(myHost->Listen());
 			std::strcpy(mySettings.myJoinAddress, "127.0.0.1");
-			mySettings.myJoinPort = myHost.myPort;
+			mySettings.myJoinPort = myHost->myPort;
 			PL_MultiPlayerJoinMode::Setup setup;
 			setup.myNavigator = &myNavigator;
 			setup.myGameSetup = &mySettings;
@@ -168,12 +176,13 @@ namespace
 			ASSERT_NE(nullptr, myMode);
 			ASSERT_TRUE(QN_Test::WaitFor([&] {
 				EXPECT_EQ(EVENT_OK, myMode->Update(true));
-				return myHost.Approve();
+				return myHost->Approve();
 			})) << myLog.Joined();
 		}
 		void TearDown() override
 		{
 			myMode.reset();
+			myHost.reset();
 			PLP_Player::ourMapCycleFlag = false;
 			QN_Resolver::Shutdown();
 			QT_PooledThread::ShutdownPool();
@@ -186,13 +195,13 @@ namespace
 			QI_Time::ourElapsedTime = aStep;
 			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + aStep;
 			const s32 event = myMode->Update(true);
-			myHost.Drain();
+			myHost->Drain();
 			return event;
 		}
 		// Frames until the game start the host sent has loaded (or failed).
 		s32 LoadGameStart(const char* aMap, const char16_t* aMissionName)
 		{
-			EXPECT_TRUE(myHost.Send({ScriptedHost::GameStart(aMap, aMissionName)}));
+			EXPECT_TRUE(myHost->Send({ScriptedHost::GameStart(aMap, aMissionName)}));
 			s32 event = EVENT_OK;
 			EXPECT_TRUE(QN_Test::WaitFor([&] {
 				event = myMode->Update(true);
@@ -205,7 +214,7 @@ namespace
 
 		QN_Test::ScriptedNetClock myClock;
 		PL_AppStateNavigator myNavigator;
-		ScriptedHost myHost;
+		std::unique_ptr<ScriptedHost> myHost;
 		TVNO_GameSetup mySettings;
 		PLCO_OptionList myErrors;
 		IceOwner myTexts;
@@ -236,12 +245,12 @@ namespace
 		EXPECT_EQ(1, myLog.CountContaining("(Own) player created: 3"));
 
 		// The map cycle: silence is expected until the next game start.
-		ASSERT_TRUE(myHost.Send({PLR_WireMessage(PLR_MSG_MAP_CYCLE_NOTICE)}));
+		ASSERT_TRUE(myHost->Send({PLR_WireMessage(PLR_MSG_MAP_CYCLE_NOTICE)}));
 		for (int i = 0; i < 160; ++i)
 			ASSERT_EQ(EVENT_OK, Frame()) << myLog.Joined();
 		EXPECT_EQ(0, myLog.CountContaining("myErrors.myConnectionLostMessage"));
 
-		ASSERT_TRUE(myHost.Send({ScriptedHost::GameStart("maps/harbor/harbor.ice", u"Harbor")}));
+		ASSERT_TRUE(myHost->Send({ScriptedHost::GameStart("maps/harbor/harbor.ice", u"Harbor")}));
 		s32 event = EVENT_OK;
 		ASSERT_TRUE(QN_Test::WaitFor([&] { return (event = Frame(0.0f)) != EVENT_OK; }));
 		EXPECT_EQ(EVENT_PLAY_STATE_LOADING_INTERNAL, event) << "the view goes and the match loads again";
@@ -255,7 +264,7 @@ namespace
 		ASSERT_NE(nullptr, myMode->GetPlayer());
 		EXPECT_EQ(2, myLog.CountContaining("(Own) player created: 3"));
 		// The new view hears the host once.
-		ASSERT_TRUE(myHost.Send({PLR_WireMessage(120)}));
+		ASSERT_TRUE(myHost->Send({PLR_WireMessage(120)}));
 		ASSERT_TRUE(QN_Test::WaitFor([&] {
 			EXPECT_EQ(EVENT_OK, Frame(0.0f));
 			return myMode->GetLatestHostMessageTime() == QI_Time::ourCurrentTime.load();
@@ -277,5 +286,39 @@ namespace
 		ASSERT_NE(nullptr, error);
 		EXPECT_EQ(3, error->myCode);
 		EXPECT_EQ(std::u16string(u"The connection to the host was lost."), error->myText);
+	}
+
+	// The map's building and prop types, loaded with the mission as the
+	// host's game loads them, check what the host's messages name: a
+	// building representation past the map's buildings, a cloud of no prop
+	// type or a support weapon of no catalogue entry ends the connection.
+	TEST_F(PL_MultiPlayerJoinModeMatchTest, TheMapsTypeTablesCheckWhatTheHostNames)
+	{
+		struct Row
+		{
+			const char* myWhat;
+			PLR_WireMessage myMessage;
+			const char* myLine;
+		};
+		const Row rows[] = {
+			{"a building past the list", PLR_WireMessage(50).Int(7).Vector3(100, 0, 100).Vector3(0, 0, 1).Int(100000).Int(0).Int(0).Int(0).Int(0),
+				"invalid rep id 100000"},
+			{"a cloud of no prop type", PLR_WireMessage(113).Int(12345).Vector3(100, 0, 100).Float(1).Float(1).Int(0), "ParseCreateCloud() failed"},
+			{"an unknown support weapon", PLR_WireMessage(26).Int(1).Int(12345).Vector3(100, 0, 100).Vector3(0, 0, 1).Int(0),
+				"ParseProjectileStraightSupportCreate() failed"},
+		};
+		for (const Row& row : rows)
+		{
+			SCOPED_TRACE(row.myWhat);
+			Connect();
+			ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, LoadGameStart("maps/harbor/harbor.ice", u"Harbor"));
+			ASSERT_EQ(EVENT_OK, Frame()) << myLog.Joined();
+			myLog.Clear();
+			ASSERT_TRUE(myHost->Send({row.myMessage}));
+			s32 event = EVENT_OK;
+			ASSERT_TRUE(QN_Test::WaitFor([&] { return (event = Frame(0.0f)) != EVENT_OK; })) << myLog.Joined();
+			EXPECT_EQ(EVENT_GAME_EXIT, event);
+			EXPECT_EQ(1, myLog.CountContaining(row.myLine)) << myLog.Joined();
+		}
 	}
 }
