@@ -8,6 +8,7 @@
 #include "PLCO_OptionList.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_DataDirectory.h"
+#include "PLCO_Directory.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLP_Player.h"
 #include "PLP_Unit.h"
@@ -73,6 +74,8 @@ PL_MultiPlayerJoinMode::PL_MultiPlayerJoinMode(const Setup& aSetup)
 PL_MultiPlayerJoinMode::~PL_MultiPlayerJoinMode()
 {
 	WaitForLoadingTask();
+	QVH_ServerBannerDownloader_StandIn::GetInstance()->Forget(this);
+	myPendingBannerFile.clear();
 	myServerFactory.SetLocalPlayer(nullptr, nullptr);
 	PrivDestroyMatch();
 	myServerFactory.Disconnect();
@@ -168,6 +171,19 @@ bool PL_MultiPlayerJoinMode::ReceiveGame(PLR_Game* aGame, u8 aClientId, const ch
 		WaitForLoadingTask();
 		myServerFactory.SetLocalPlayer(nullptr, nullptr);
 		PrivDestroyMatch();
+	}
+	// The host's banner, downloaded into the content download folder's
+	// "banners/" (only from an http or https address).
+	if (aMapName[0])
+	{
+		myPendingBannerFile.clear();
+		if (PLR_Server::IsWebAddress(settings.myLongText) && std::strlen(settings.myLongText) > 0)
+		{
+			QVH_ServerBannerDownloader_StandIn* downloader = QVH_ServerBannerDownloader_StandIn::GetInstance();
+			const char* downloads = PLCO_Directory::GetContentDownloadDirectory();
+			downloader->SetFolder(std::string(downloads ? downloads : "") + "banners/");
+			downloader->Start(settings.myLongText, this);
+		}
 	}
 	myGame = aGame;
 	mySlot = aClientId;
@@ -350,6 +366,11 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 	}
 	if (myPlayer && myAttachedFlag)
 	{
+		if (!myPendingBannerFile.empty())
+		{
+			QVH_ServerBannerDownloader_StandIn::GetInstance()->ShowInView(myPendingBannerFile);
+			myPendingBannerFile.clear();
+		}
 		switch (myPlayer->Update(aConsoleClosedFlag))
 		{
 		case PLP_Player::PLAYER_ERROR:
@@ -533,6 +554,24 @@ void PL_MultiPlayerJoinMode::HeardFromHost(f32 aNow)
 	myLatestHostMessageTime = aNow;
 	if (myPlayer)
 		myPlayer->HeardFromHost(aNow);
+}
+
+void PL_MultiPlayerJoinMode::ReceiveBanner(u32 aStatus, const char* aFileName)
+{
+	if (aStatus != 0)
+	{
+		myPendingBannerFile.clear();
+		return;
+	}
+	const std::string file = aFileName ? aFileName : "";
+	// The view shows it at once when it is there.
+	if (myPlayer && myAttachedFlag)
+	{
+		QVH_ServerBannerDownloader_StandIn::GetInstance()->ShowInView(file);
+		myPendingBannerFile.clear();
+	}
+	else if (myPendingBannerFile != file)
+		myPendingBannerFile = file;
 }
 
 void PL_MultiPlayerJoinMode::ShowMapCycleNotice()

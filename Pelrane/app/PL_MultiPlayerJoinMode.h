@@ -18,6 +18,7 @@
 #include "PLR_Server.h"
 #include "PL_DemoReplayMode.h"
 #include "PL_IPlayMode.h"
+#include "QVH_ServerBannerDownloader_StandIn.h"
 #include "TVNR_ServerFactory.h"
 
 #include <atomic>
@@ -36,7 +37,8 @@ class TVNO_GameSetup;
 class TVNO_PropTypeSet;
 class TVNO_StateManager;
 
-class PL_MultiPlayerJoinMode final : public PL_IPlayMode, public PLR_Server::IClient, public PLR_Server::IView
+class PL_MultiPlayerJoinMode final : public PL_IPlayMode, public PLR_Server::IClient, public PLR_Server::IView,
+									 public QVH_ServerBannerDownloader_StandIn::Callback
 {
 public:
 	struct Setup
@@ -89,6 +91,10 @@ public:
 	bool TakeSnapRequest(u16 aUnit) override;
 	void HeardFromHost(f32 aNow) override;
 	void ShowMapCycleNotice() override;
+	// The host's banner: status 0 with the downloaded file, 1 failed. A
+	// banner that comes before the view is kept for its first update.
+	void ReceiveBanner(u32 aStatus, const char* aFileName) override;
+	const std::string& GetPendingBannerFile() const { return myPendingBannerFile; }
 
 	// Whether the lobby waits for the host's game start (process-wide, as
 	// the screens read it).
@@ -152,6 +158,8 @@ private:
 	bool myOrdersReadFlag = false;
 	// The host announced the end of the match (exit after match).
 	bool myMatchOverFlag = false;
+	// The downloaded banner the view has not shown yet.
+	std::string myPendingBannerFile;
 	// The time of the host's latest message (-1: none yet).
 	f32 myLatestHostMessageTime = -1.0f;
 

@@ -67,6 +67,7 @@ TEST(PL_MultiPlayerJoinModeTest, AGameStartWithAForeignSlotMapOrModIsRefused)
 // The client loads the harbor as the host names it, its view in the slot.
 #include "Ice.h"
 #include "PLP_Player.h"
+#include "PLCO_Directory.h"
 #include "PLR_Client.h"
 #include "PLR_MessageTable.h"
 #include "PLR_WireMessage.h"
@@ -127,7 +128,7 @@ namespace
 			while (myConnection && in.ReceiveFromConnection(*myConnection) == QN_CONN_OK)
 				in.Clear();
 		}
-		static PLR_WireMessage GameStart(const char* aMap, const char16_t* aMissionName)
+		static PLR_WireMessage GameStart(const char* aMap, const char16_t* aMissionName, const char* aBanner = "")
 		{
 			PLR_WireMessage start(PLR_MSG_GAME_START);
 			start.Wide(aMissionName).Text(aMap).Wide(u"Game");
@@ -136,7 +137,7 @@ namespace
 			start.Int(2).Int(16).Int(0);
 			for (int i = 0; i < 4; ++i)
 				start.Int(0);
-			return start.Int(0).Text("").Int(0);
+			return start.Int(0).Text(aBanner).Int(0);
 		}
 
 		QN_TcpServerConnectionFactory myListener;
@@ -199,9 +200,9 @@ namespace
 			return event;
 		}
 		// Frames until the game start the host sent has loaded (or failed).
-		s32 LoadGameStart(const char* aMap, const char16_t* aMissionName)
+		s32 LoadGameStart(const char* aMap, const char16_t* aMissionName, const char* aBanner = "")
 		{
-			EXPECT_TRUE(myHost->Send({ScriptedHost::GameStart(aMap, aMissionName)}));
+			EXPECT_TRUE(myHost->Send({ScriptedHost::GameStart(aMap, aMissionName, aBanner)}));
 			s32 event = EVENT_OK;
 			EXPECT_TRUE(QN_Test::WaitFor([&] {
 				event = myMode->Update(true);
@@ -320,5 +321,43 @@ namespace
 			EXPECT_EQ(EVENT_GAME_EXIT, event);
 			EXPECT_EQ(1, myLog.CountContaining(row.myLine)) << myLog.Joined();
 		}
+	}
+
+	// The host's banner address starts a download into the content
+	// download folder's "banners/" (http and https only); a banner that
+	// arrives before the view is kept and shown on the view's first update,
+	// a failed one is forgotten.
+	TEST_F(PL_MultiPlayerJoinModeMatchTest, TheHostsBannerIsDownloadedAndShownOnceTheViewExists)
+	{
+		QVH_ServerBannerDownloader_StandIn* downloader = QVH_ServerBannerDownloader_StandIn::GetInstance();
+		const u32 starts = downloader->GetStartCount();
+		ASSERT_TRUE(myHost->Send({ScriptedHost::GameStart("maps/harbor/harbor.ice", u"Harbor", "https://example.org/banner.png")}));
+		ASSERT_TRUE(QN_Test::WaitFor([&] { return myMode->Update(true) == EVENT_PLAY_STATE_LOADING_INTERNAL || myMode->IsLoading(); }));
+		EXPECT_EQ(starts + 1, downloader->GetStartCount());
+		EXPECT_EQ("https://example.org/banner.png", downloader->GetAddress());
+		EXPECT_EQ(std::string(PLCO_Directory::GetContentDownloadDirectory()) + "banners/", downloader->GetFolder());
+		EXPECT_EQ(myMode.get(), downloader->GetCallback());
+		// Downloaded while the match loads: kept for the view.
+		myMode->ReceiveBanner(0, "banners/5f2b.png");
+		EXPECT_EQ("banners/5f2b.png", myMode->GetPendingBannerFile());
+		s32 event = EVENT_OK;
+		ASSERT_TRUE(QN_Test::WaitFor([&] {
+			event = myMode->Update(true);
+			return event != EVENT_PLAY_STATE_LOADING_INTERNAL && event != EVENT_OK;
+		})) << myLog.Joined();
+		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, event);
+		myNavigator.SetEvent(EVENT_OK);
+		ASSERT_EQ(EVENT_OK, Frame());
+		EXPECT_EQ("banners/5f2b.png", downloader->GetShownFile());
+		EXPECT_EQ("", myMode->GetPendingBannerFile());
+		myMode->ReceiveBanner(1, "");
+		EXPECT_EQ("", myMode->GetPendingBannerFile());
+
+		// No download from another scheme.
+		Connect();
+		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, LoadGameStart("maps/harbor/harbor.ice", u"Harbor", "ftp://example.org/banner.png"));
+		EXPECT_EQ(starts + 1, downloader->GetStartCount());
+		myMode.reset();
+		EXPECT_EQ(nullptr, downloader->GetCallback()) << "a mode that goes stops hearing of its download";
 	}
 }
