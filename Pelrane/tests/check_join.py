@@ -279,9 +279,9 @@ def main():
             # host into its next match.
             leavers_done = all(client.process.poll() is not None for client in clients if client.leaves)
             followed = all(debug_log(client.scratch).count("(Own) player created") >= 2 for client in followers)
-            if leavers_done and followed:
-                # The clients read what is on their way.
-                time.sleep(3)
+            # Every client has read the winner.
+            heard = all(winner in read_lines(client.messages) for client in clients)
+            if leavers_done and followed and heard:
                 break
         check(all(client.slot is not None for client in clients), "a client was not approved")
         check(winner is not None, "the match found no winner in %d s" % MATCH_SECONDS)
