@@ -218,8 +218,13 @@ TEST_F(PLP_EffectsMatchTest, ProjectilesFlyAsTheGamesRecordsAndEndWithTheImpactO
 	// The vehicles that died in view left their death models with the world.
 	const PLP_EffectWorld3D* world = dynamic_cast<const PLP_EffectWorld3D*>(effects.GetContext().myWorld);
 	ASSERT_NE(world, nullptr);
-	std::printf("death models %u\n", world->GetQueuedDeathCount());
+	std::printf("death models %u, debris pushes %u, scorch marks %u\n", world->GetQueuedDeathCount(), world->GetDebrisPushCount(),
+		world->GetGroundDecalCount());
 	EXPECT_GT(world->GetQueuedDeathCount(), 0u);
+	// The shells' blasts pushed the explosion debris; the rounds that hit
+	// the ground left their scorch marks.
+	EXPECT_GT(world->GetDebrisPushCount(), 0u);
+	EXPECT_GT(world->GetGroundDecalCount(), 0u);
 	// The match over, the last effects run out and the container is empty.
 	for (s32 step = 0; step < 4 * 30; ++step)
 		StepEffects();
