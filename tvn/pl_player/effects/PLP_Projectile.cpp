@@ -231,7 +231,10 @@ void PLP_Projectile::PrivFlightStep()
 		{
 			QC_Vector3f normal(0.0f, 1.0f, 0.0f);
 			(void)map->GetYAndNormal(map->GetDeformedHeightMap(), groundHit.x, groundHit.z, &normal, false, false);
-			PrivImpact(PLP_EffectContainer::GetGroundMaterial(groundHit), groundHit, normal);
+			const u32 material = PLP_EffectContainer::GetGroundMaterial(groundHit);
+			PrivImpact(material, groundHit, normal);
+			// The ground keeps a scorch mark of the hit.
+			myContainer.AddGroundScorchMark(myValues.myEffect, material, groundHit);
 			PrivCrater(groundHit);
 		}
 		myState = STATE_FINISHED;

@@ -562,15 +562,6 @@ public:
 		s32 myMarkerId = -1;
 	};
 	const std::vector<SupportMarkerEvent>& GetSupportMarkerEvents() const { return mySupportMarkerEvents; }
-	// The recent explosions the view's physics hears (merged when close).
-	struct RecentExplosion
-	{
-		QC_Vector3f myPosition;
-		f32 myRadius = 0.0f;
-		f32 myForce = 0.0f;
-		f32 myTime = 0.0f;
-	};
-	const std::vector<RecentExplosion>& GetRecentExplosions() const { return myRecentExplosions; }
 	// The line-of-sight records of a multiplayer view, with their expiry.
 	struct LOSArea
 	{
@@ -1391,5 +1382,4 @@ private:
 	std::unique_ptr<PLP_EffectWorld> myEffectWorld;
 	std::unique_ptr<PLP_EffectContainer> myEffects;
 	std::vector<SupportMarkerEvent> mySupportMarkerEvents;
-	std::vector<RecentExplosion> myRecentExplosions;
 };
