@@ -4,7 +4,10 @@
 // developer step is behind the "dev" switch.
 #include "PLP_Player.h"
 
+#include "PL3D_Render.h"
 #include "PLCO_Profile.h"
+#include "TVNP_FenceContainer.h"
+#include "TVNP_PropContainer.h"
 #include "QG_GuiDrawer.h"
 #include "QI_Input.h"
 #include "QI_InputDevice.h"
@@ -107,8 +110,8 @@ void PLP_Player::Render()
 			{
 				if (overlay.myItem == 15)
 					DrawDebugInfo();
-				else
-					(void)PrivCall(overlay.myCall);
+				else if (PrivCall(overlay.myCall))
+					PrivDrawObjectsOverlay(overlay.myItem);
 			}
 		}
 		if (myLOSCheatFlag && PrivCall("ui shared state"))
@@ -124,6 +127,17 @@ void PLP_Player::Render()
 		myDebugMenu.Render(PrivDebugMenuMeasure(), PrivScreenWidth(), PrivScreenHeight());
 	}
 	QR_Render::LeaveDeviceLock();
+}
+
+void PLP_Player::PrivDrawObjectsOverlay(s32 anItem)
+{
+	// The fences' lines and the props' names.
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	if (anItem == 25 && myFences && render && render->GetPrimitives())
+		myFences->DrawDebug(*render->GetPrimitives());
+	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+	if (anItem == 26 && myProps && drawer && GetVisualWorld())
+		myProps->DrawPropNames(*drawer, *GetVisualWorld());
 }
 
 void PLP_Player::DrawDebugInfo()

@@ -27,11 +27,14 @@
 #include "TVNP_CarWreck.h"
 #include "TVNP_Fence.h"
 #include "TVNP_Bridge.h"
+#include "PL3D_Primitives.h"
+#include "QR_Camera.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_Prop.h"
 #include "TVNP_VirtualProp.h"
 
 #include <cmath>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -510,6 +513,22 @@ TEST_F(TVNP_PropContainerTest, FencesFallAwayFromABlastAfterTheirDelayAndLieDown
 		++frames;
 	}
 	EXPECT_EQ(myFences->GetFallenCount(), 2);
+	// The developer overlay: a line (four corners) per fence in the colour
+	// of its state.
+	{
+		QR_Camera camera;
+		PL3D_Primitives primitives(camera);
+		myFences->DrawDebug(primitives);
+		std::map<u32, s32> corners;
+		for (const PL3D_PrimitiveBatch* batch : primitives.myBatches)
+		{
+			for (u32 v = 0; v < batch->myVertexCount; ++v)
+				++corners[batch->myVertices[v].myColor];
+		}
+		EXPECT_EQ(corners[TVNP_FenceContainer::ourStandingColor], 4 * myFences->GetStandingCount());
+		EXPECT_EQ(corners[TVNP_FenceContainer::ourFallenColor], 4 * 2);
+		EXPECT_EQ(corners[TVNP_FenceContainer::ourFallingColor], 0);
+	}
 	EXPECT_GT(lastPitch, 1.2f);
 	EXPECT_LT(lowestRoll, -0.4f);
 	EXPECT_GE(lowestRoll, -0.5f);
