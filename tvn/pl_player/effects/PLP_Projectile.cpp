@@ -214,7 +214,18 @@ void PLP_Projectile::PrivFlightStep()
 	const QC_Vector3f from = myMover->GetPreviousPosition();
 	const QC_Vector3f to = status == PLCO_ProjectileMover::FLYING ? myMover->GetPosition() : groundHit;
 	QC_Vector3f objectHit;
-	if (const PLP_Unit* unit = PrivFindUnitHit(from, to, objectHit))
+	const PLP_Unit* unit = PrivFindUnitHit(from, to, objectHit);
+	// A world object before the unit (or on the whole flight) takes the
+	// impact.
+	const PLP_EffectContext& context = myContainer.GetContext();
+	QC_Vector3f propHit;
+	if (context.myObjectImpact && context.myObjectImpact(*this, from, unit ? objectHit : to, propHit))
+	{
+		PrivPlace(propHit);
+		myState = STATE_FINISHED;
+		return;
+	}
+	if (unit)
 	{
 		PrivPlace(objectHit);
 		const QC_Vector3f normal = locDirection(unit->myPosition, objectHit);

@@ -1005,6 +1005,9 @@ private:
 	void PrivRemoveCommands();
 	void PrivUpdateDestructionMood();
 	void PrivUpdateOverlaySoundVolumes();
+	// The world objects' developer overlays of the debug menu's item
+	// (25 the fences, 26 the props' names).
+	void PrivDrawObjectsOverlay(s32 anItem);
 	// Closes the menu of aMenu (its GUI deactivated, the focus dropped first
 	// when it lies in it).
 	void PrivCloseMenu(u32 aMenu);

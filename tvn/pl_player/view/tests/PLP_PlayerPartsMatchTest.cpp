@@ -26,6 +26,7 @@
 #include "PLP_EffectContainer.h"
 #include "PLP_Projectile.h"
 #include "PLP_MultipleShooter.h"
+#include "PLP_UnitRelations.h"
 #include "PLP_VisualRep.h"
 #include "PLP_Shooter.h"
 #include "PLP_Unit.h"
