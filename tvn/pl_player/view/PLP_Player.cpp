@@ -30,8 +30,10 @@
 #include "TVNO_DeployableType.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_AnimationManager.h"
+#include "TVNP_CommandPoint.h"
 #include "TVNP_Deployable.h"
 #include "TVNP_FenceContainer.h"
+#include "TVNP_GameMode.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_SpecMeshContainer.h"
@@ -131,6 +133,8 @@ PLP_Player::~PLP_Player()
 void PLP_Player::PrivDeleteWorldObjects()
 {
 	myUnitClusters.reset();
+	// The command points' models are the world's props.
+	myCommandPoints.reset();
 	for (TVNP_Deployable* deployable : myDeployables)
 	{
 		myObjects->Remove(deployable);

@@ -52,6 +52,7 @@
 #include "TV3D_WindField_StandIn.h"
 #include "TVNO_PresetTeamInfo.h"
 #include "TVNP_ClientObjects_StandIn.h"
+#include "TVNP_ModeContext.h"
 #include "TVNP_Python_StandIn.h"
 
 #include <array>
@@ -102,6 +103,8 @@ class QG_Widget;
 class QT_Thread;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
+class TVNP_CommandPointContainer;
+class TVNP_GameMode;
 struct PLCO_TeamPair;
 
 class PLP_Player : public PLCO_IPlayer, public PLCO_Persistent<PLP_Player>
@@ -671,6 +674,15 @@ public:
 	// The minimap's markers (the minimap screen's list until that screen
 	// exists): updated and drawn each frame.
 	PLP_MapMarkerList& GetMapMarkers() { return myMapMarkers; }
+	// --- The game modes' client objects (gamemodes/) ---
+	// The client game mode (made by the loading; null before) and the
+	// command points with their perimeter points (null outside a match).
+	// The command point and game-mode events act on them; RefreshModeContext
+	// gives them the local team and the view's state before they do.
+	TVNP_GameMode* GetGameMode() const { return myGameMode.get(); }
+	TVNP_CommandPointContainer* GetCommandPoints() const { return myCommandPoints.get(); }
+	void RefreshModeContext();
+	// --- end of the game modes' client objects ---
 	// The game events screen's message of an objective that changed, and
 	// the objective browser's rebuild.
 	void ShowObjectiveEvent(const PLP_Objectives::Objective& anObjective);
@@ -1329,6 +1341,17 @@ private:
 	PLP_UnitPresentation_StandIn myUnitPresentation;
 	PLP_Screens_StandIn myScreens;
 	TVNP_ClientObjects_StandIn myClientObjects;
+	// --- The game modes' client objects (view/PLP_PlayerModeObjects.cpp) ---
+	void PrivInitModeObjects();
+	bool PrivUpdateModeObjects(f32 aFrameTime);
+	// The local team or role changed: the perimeter points pick their
+	// markers again.
+	void PrivRefreshPerimeterPoints();
+	TVNP_ModeContext myModeContext;
+	std::unique_ptr<TVNP_GameMode> myGameMode;
+	std::unique_ptr<TVNP_CommandPointContainer> myCommandPoints;
+	PLP_2DAudio::Slot myModeSoundSlot; // the command points' capture and loss sounds
+	// --- end of the game modes' client objects ---
 	TVNP_Python_StandIn myClientScriptHost;
 	PLP_ClientCommands myClientCommands;
 	PLP_BuildingRelations myBuildingRelations;

@@ -307,7 +307,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	if (!StartPhysics())
 		return false;
 	// 7. The game mode.
-	(void)PrivCall("init game mode");
+	PrivRecordCall("init game mode");
+	PrivInitModeObjects();
 	// 8. The landscape texture set.
 	const char* textureSet = locText(myMission ? myMission->GetMissionStats() : nullptr, "myLandscapeTextureSet");
 	ourLandscapeSuffix = GetLandscapeSuffixOf(textureSet);
