@@ -134,7 +134,7 @@ void PLP_Player::PrivDeleteWorldObjects()
 {
 	myUnitClusters.reset();
 	// The command points' models are the world's props.
-	myCommandPoints.reset();
+	myClientCommandPoints.reset();
 	for (TVNP_Deployable* deployable : myDeployables)
 	{
 		myObjects->Remove(deployable);

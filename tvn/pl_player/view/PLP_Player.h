@@ -679,8 +679,8 @@ public:
 	// command points with their perimeter points (null outside a match).
 	// The command point and game-mode events act on them; RefreshModeContext
 	// gives them the local team and the view's state before they do.
-	TVNP_GameMode* GetGameMode() const { return myGameMode.get(); }
-	TVNP_CommandPointContainer* GetCommandPoints() const { return myCommandPoints.get(); }
+	TVNP_GameMode* GetClientGameMode() const { return myClientGameMode.get(); }
+	TVNP_CommandPointContainer* GetClientCommandPoints() const { return myClientCommandPoints.get(); }
 	void RefreshModeContext();
 	// --- end of the game modes' client objects ---
 	// The game events screen's message of an objective that changed, and
@@ -1348,8 +1348,8 @@ private:
 	// markers again.
 	void PrivRefreshPerimeterPoints();
 	TVNP_ModeContext myModeContext;
-	std::unique_ptr<TVNP_GameMode> myGameMode;
-	std::unique_ptr<TVNP_CommandPointContainer> myCommandPoints;
+	std::unique_ptr<TVNP_GameMode> myClientGameMode;
+	std::unique_ptr<TVNP_CommandPointContainer> myClientCommandPoints;
 	PLP_2DAudio::Slot myModeSoundSlot; // the command points' capture and loss sounds
 	// --- end of the game modes' client objects ---
 	TVNP_Python_StandIn myClientScriptHost;

@@ -413,7 +413,7 @@ bool PLP_Player::PrivWatchConnection()
 void PLP_Player::PrivStartMatchPresentation()
 {
 	(void)PrivCall("clear modes and close menus");
-	const bool networkStartFlag = myNetworkPlayFlag && myGameMode && myGameMode->GetGameState() == 1;
+	const bool networkStartFlag = myNetworkPlayFlag && myClientGameMode && myClientGameMode->GetGameState() == 1;
 	myScreens.EnterUIMode(networkStartFlag ? 4 : 2);
 	PrivRecordCall(networkStartFlag ? "ui mode 4" : "ui mode 2");
 	myMatchStartFlag = true;
@@ -543,8 +543,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		myProps->ProcessBlasts();
 	(void)PrivCall("building container");
 	(void)PrivCall("cnmh container");
-	if (myCommandPoints)
-		myCommandPoints->Update(frameTime);
+	if (myClientCommandPoints)
+		myClientCommandPoints->Update(frameTime);
 	// 19. The UI handler.
 	if (!PrivCall("ui handler"))
 	{

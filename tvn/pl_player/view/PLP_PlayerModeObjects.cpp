@@ -50,23 +50,23 @@ void PLP_Player::PrivInitModeObjects()
 	myModeContext.myPostGameEvent = [this](const char16_t* aText) { myScreens.AddGameEventLine(aText, locGameEventSeconds); };
 	myModeContext.myShowMessage = [this](const char16_t* aText, f32 aSeconds) { myScreens.AddGameEventLine(aText, aSeconds); };
 
-	myGameMode = std::make_unique<TVNP_GameMode>(myModeContext);
-	myModeContext.myGameMode = myGameMode.get();
+	myClientGameMode = std::make_unique<TVNP_GameMode>(myModeContext);
+	myModeContext.myGameMode = myClientGameMode.get();
 	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 	if (mission && directory)
 	{
 		const char* name = mission->GetGameMode();
 		name = name && name[0] ? name : "Domination";
 		const Ice* texts = Ice::GetMember(directory->GetDataRoot(), "myGameMode", Ice::FAIL_SILENT);
-		if (!myGameMode->Init(*mission, directory->GetGameModes(), name, myMultiplayerFlag, texts))
+		if (!myClientGameMode->Init(*mission, directory->GetGameModes(), name, myMultiplayerFlag, texts))
 			QC_LOG("The game mode '%s' has no settings; the client keeps the defaults", name);
-		myModeContext.myTeam1DeploymentDirection = myGameMode->myTeam1DeploymentDirection;
+		myModeContext.myTeam1DeploymentDirection = myClientGameMode->myTeam1DeploymentDirection;
 		for (s32 i = 0; i < 4; ++i)
-			myModeContext.myMapBounds[i] = myGameMode->myPlayArea[i];
+			myModeContext.myMapBounds[i] = myClientGameMode->myPlayArea[i];
 		myModeContext.myToWLineAngle =
 			Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myToWLineAngleRad", mission->GetMissionStats());
 	}
-	myCommandPoints = std::make_unique<TVNP_CommandPointContainer>(myModeContext);
+	myClientCommandPoints = std::make_unique<TVNP_CommandPointContainer>(myModeContext);
 	RefreshModeContext();
 }
 
@@ -79,12 +79,12 @@ void PLP_Player::RefreshModeContext()
 bool PLP_Player::PrivUpdateModeObjects(f32 aFrameTime)
 {
 	RefreshModeContext();
-	return !myGameMode || myGameMode->Update(aFrameTime);
+	return !myClientGameMode || myClientGameMode->Update(aFrameTime);
 }
 
 void PLP_Player::PrivRefreshPerimeterPoints()
 {
 	RefreshModeContext();
-	if (myCommandPoints)
-		myCommandPoints->UpdatePerimeterPoints();
+	if (myClientCommandPoints)
+		myClientCommandPoints->UpdatePerimeterPoints();
 }
