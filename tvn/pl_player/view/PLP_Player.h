@@ -1347,6 +1347,18 @@ private:
 	// The local team or role changed: the perimeter points pick their
 	// markers again.
 	void PrivRefreshPerimeterPoints();
+	// The command point events handed to the client objects (after the
+	// view's own record took them).
+	enum ClientPointEvent : s32
+	{
+		CLIENT_POINT_OWNER,
+		CLIENT_RING_OWNER,
+		CLIENT_POINT_CAPTURABLE,
+		CLIENT_POINT_ACTIVE,
+	};
+	void PrivClientAddCommandPoint(s32 aName, const char* aDefinition, const QC_Vector3f& aPosition, s32 aTeam, bool aCapturableFlag);
+	void PrivClientAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f& aPosition, f32 aRadius, s32 aTeam);
+	void PrivClientCommandPointEvent(s32 aName, s32 aKind, s32 aValue);
 	TVNP_ModeContext myModeContext;
 	std::unique_ptr<TVNP_GameMode> myClientGameMode;
 	std::unique_ptr<TVNP_CommandPointContainer> myClientCommandPoints;

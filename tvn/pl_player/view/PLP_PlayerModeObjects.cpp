@@ -15,6 +15,7 @@
 #include "QC_Matrix33.h"
 #include "TVNP_CommandPoint.h"
 #include "TVNP_GameMode.h"
+#include "TVNP_PerimeterPoint.h"
 #include "TVNP_Root.h"
 #include "TVNP_VisualConfig.h"
 
@@ -87,4 +88,85 @@ void PLP_Player::PrivRefreshPerimeterPoints()
 	RefreshModeContext();
 	if (myClientCommandPoints)
 		myClientCommandPoints->UpdatePerimeterPoints();
+}
+
+// ---------------------------------------------------------------------------
+// The command point and game-mode events' hand-over to the client objects.
+
+void PLP_Player::PrivClientAddCommandPoint(
+	s32 aName, const char* aDefinition, const QC_Vector3f& aPosition, s32 aTeam, bool aCapturableFlag)
+{
+	if (!myClientCommandPoints)
+		return;
+	RefreshModeContext();
+	// The sounds and texts are the definition's; the flag model, mask and
+	// capture order the point's own instance's where it names them.
+	TVNP_CommandPoint::Data data;
+	const Ice* definition =
+		myMission && aDefinition ? myMission->FindInstance(PLCO_MissionInfo::INSTANCES_AREA, aDefinition) : nullptr;
+	data.Read(definition);
+	if (const Ice* instance = myMission ? myMission->FindAreaInstance(u32(aName)) : nullptr)
+	{
+		TVNP_CommandPoint::Data own;
+		own.Read(instance);
+		data.myType = own.myType.empty() ? data.myType : own.myType;
+		data.myDeploymentAreaMask = own.myDeploymentAreaMask.empty() ? data.myDeploymentAreaMask : own.myDeploymentAreaMask;
+		data.myAssaultCaptureOrder = own.myAssaultCaptureOrder != 0 ? own.myAssaultCaptureOrder : data.myAssaultCaptureOrder;
+	}
+	data.myPosition = aPosition;
+	data.myOwner = aTeam;
+	data.myCapturableFlag = aCapturableFlag;
+	(void)myClientCommandPoints->Add(data, aName);
+}
+
+void PLP_Player::PrivClientAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f& aPosition, f32 aRadius, s32 aTeam)
+{
+	TVNP_CommandPoint* parent = myClientCommandPoints ? myClientCommandPoints->Find(aParent) : nullptr;
+	const Ice* instance = myMission ? myMission->FindAreaInstance(u32(aName)) : nullptr;
+	if (!parent || !instance || parent->FindPerimeterPoint(aName))
+		return;
+	RefreshModeContext();
+	const char* type = Ice::GetMemberValue(instance, "myPerimeterPointType", Ice::FAIL_SILENT);
+	const char* mapType = Ice::GetMemberValue(instance, "myPerimeterPointTypeMegaMap", Ice::FAIL_SILENT);
+	TVNP_PerimeterPoint* ring = new TVNP_PerimeterPoint(myModeContext, aPosition, aRadius, aName, type, mapType, aTeam, *parent);
+	// The direction on the ground: x, and z kept in the second member.
+	QC_Vector3f direction(Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myDirection.myX", instance), 0.0f,
+		Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myDirection.myY", instance));
+	const f32 length = direction.Length();
+	direction = length > 0.0f ? direction * (1.0f / length) : direction;
+	if (direction.Length2() < 0.997f)
+		direction = QC_Vector3f(0.0f, 0.0f, 1.0f);
+	ring->SetDirection(direction);
+	parent->AddPerimeterPoint(ring);
+}
+
+void PLP_Player::PrivClientCommandPointEvent(s32 aName, s32 aKind, s32 aValue)
+{
+	TVNP_CommandPoint* point = myClientCommandPoints ? myClientCommandPoints->Find(aName) : nullptr;
+	TVNP_PerimeterPoint* ring = myClientCommandPoints ? myClientCommandPoints->FindPerimeterPoint(aName) : nullptr;
+	RefreshModeContext();
+	switch (aKind)
+	{
+	case CLIENT_POINT_OWNER:
+		if (point)
+			point->SetOwner(aValue, true);
+		break;
+	case CLIENT_RING_OWNER:
+		if (ring)
+			ring->SetOwner(aValue);
+		break;
+	case CLIENT_POINT_CAPTURABLE:
+		if (point)
+			point->SetCapturable(aValue != 0);
+		break;
+	case CLIENT_POINT_ACTIVE:
+		if (point)
+		{
+			point->SetCapturable(aValue != 0);
+			point->SetActive(aValue != 0);
+		}
+		break;
+	default:
+		break;
+	}
 }
