@@ -34,6 +34,7 @@
 #include "TVNP_Deployable.h"
 #include "TVNP_FenceContainer.h"
 #include "TVNP_GameMode.h"
+#include "TVNP_TimedMarkers.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_SpecMeshContainer.h"

@@ -105,6 +105,8 @@ class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
 class TVNP_CommandPointContainer;
 class TVNP_GameMode;
+class TVNP_MinimapIconSet;
+class TVNP_TimedMarkerList;
 struct PLCO_TeamPair;
 
 class PLP_Player : public PLCO_IPlayer, public PLCO_Persistent<PLP_Player>
@@ -682,6 +684,11 @@ public:
 	TVNP_GameMode* GetClientGameMode() const { return myClientGameMode.get(); }
 	TVNP_CommandPointContainer* GetClientCommandPoints() const { return myClientCommandPoints.get(); }
 	void RefreshModeContext();
+	// A short-lived minimap marker that grows and fades between its start and
+	// end size and alpha (0..1) over aDuration seconds.
+	void AddTimedMarker(const char* anIcon, f32 anX, f32 aZ, f32 aStartSize, f32 aStartAlpha, f32 anEndSize, f32 anEndAlpha,
+		f32 aDuration);
+	const TVNP_TimedMarkerList* GetTimedMarkers() const { return myTimedMarkers.get(); }
 	// --- end of the game modes' client objects ---
 	// The game events screen's message of an objective that changed, and
 	// the objective browser's rebuild.
@@ -1363,6 +1370,8 @@ private:
 	std::unique_ptr<TVNP_GameMode> myClientGameMode;
 	std::unique_ptr<TVNP_CommandPointContainer> myClientCommandPoints;
 	PLP_2DAudio::Slot myModeSoundSlot; // the command points' capture and loss sounds
+	std::unique_ptr<TVNP_MinimapIconSet> myTimedIcons;
+	std::unique_ptr<TVNP_TimedMarkerList> myTimedMarkers;
 	// --- end of the game modes' client objects ---
 	TVNP_Python_StandIn myClientScriptHost;
 	PLP_ClientCommands myClientCommands;

@@ -6,6 +6,7 @@
 #include "TVNP_CommandPoint.h"
 #include "TVNP_FenceContainer.h"
 #include "TVNP_GameMode.h"
+#include "TVNP_TimedMarkers.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_UnitClusters.h"
 

@@ -13,15 +13,59 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_Matrix33.h"
+#include "QI_Time.h"
 #include "TVNP_CommandPoint.h"
 #include "TVNP_GameMode.h"
 #include "TVNP_PerimeterPoint.h"
+#include "TVNP_TimedMarkers.h"
 #include "TVNP_Root.h"
 #include "TVNP_VisualConfig.h"
+
+#include <cstdio>
 
 namespace
 {
 	constexpr f32 locGameEventSeconds = 10.0f;
+
+	// The minimap's icons of the timed markers, until the minimap screen
+	// exists: markers of the view's minimap list, one per icon and place
+	// (placing again replaces), refusing icons without a name.
+	class locTimedIcons : public TVNP_MinimapIconSet
+	{
+	public:
+		explicit locTimedIcons(PLP_MapMarkerList& aMarkers) : myMarkers(aMarkers) {}
+		s32 SetIcon(const char* aName, f32 anX, f32 aZ, f32 aWidth, f32, u32 aColor) override
+		{
+			if (!aName || !aName[0])
+				return -1;
+			char key[320];
+			std::snprintf(key, sizeof(key), "timed:%s:%g:%g", aName, f64(anX), f64(aZ));
+			const u32 hash = QC_HashString(key);
+			PLP_MapMarker* marker = myMarkers.FindOrCreate(hash, QC_Vector3f(anX, 0.0f, aZ), aWidth, aName, 0, aColor);
+			if (!marker)
+				return -1;
+			marker->myRadius = aWidth;
+			marker->myColor = aColor;
+			return s32(hash & 0x7FFFFFFFu);
+		}
+		void RemoveIcon(s32 anId) override
+		{
+			// Gone at the list's next update.
+			for (s32 i = 0; i < myMarkers.GetCount(); ++i)
+			{
+				PLP_MapMarker* marker = myMarkers.GetAt(i);
+				if (s32(marker->myName & 0x7FFFFFFFu) == anId)
+				{
+					marker->myDeleteWhenFlashFinishedFlag = 1;
+					const f32 now = QI_Time::ourCurrentTime;
+					marker->myTimeToDie = now > 0.0f ? now : 1e-6f;
+				}
+			}
+		}
+
+	private:
+		PLP_MapMarkerList& myMarkers;
+	};
 
 	// A prop of the mission's prop-type table (by the hash of its name) at
 	// the position, unturned; null when the type or the world is missing.
@@ -68,7 +112,16 @@ void PLP_Player::PrivInitModeObjects()
 			Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myToWLineAngleRad", mission->GetMissionStats());
 	}
 	myClientCommandPoints = std::make_unique<TVNP_CommandPointContainer>(myModeContext);
+	myTimedIcons = std::make_unique<locTimedIcons>(myMapMarkers);
+	myTimedMarkers = std::make_unique<TVNP_TimedMarkerList>(*myTimedIcons);
 	RefreshModeContext();
+}
+
+void PLP_Player::AddTimedMarker(const char* anIcon, f32 anX, f32 aZ, f32 aStartSize, f32 aStartAlpha, f32 anEndSize,
+	f32 anEndAlpha, f32 aDuration)
+{
+	if (myTimedMarkers)
+		myTimedMarkers->AddTimedMarker(anIcon, anX, aZ, aStartSize, aStartAlpha, anEndSize, anEndAlpha, aDuration);
 }
 
 void PLP_Player::RefreshModeContext()
@@ -80,6 +133,8 @@ void PLP_Player::RefreshModeContext()
 bool PLP_Player::PrivUpdateModeObjects(f32 aFrameTime)
 {
 	RefreshModeContext();
+	if (myTimedMarkers)
+		myTimedMarkers->UpdateTimedMarkers(aFrameTime);
 	return !myClientGameMode || myClientGameMode->Update(aFrameTime);
 }
 
