@@ -7,6 +7,7 @@
 #include "QI_Time.h"
 #include "QR_MainObject.h"
 #include "TVNO_GameMode.h"
+#include "TVNP_CNMH_Container.h"
 #include "TVNP_CommandPoint.h"
 #include "TVNP_GameMode.h"
 #include "TVNP_ModeContext.h"
@@ -162,9 +163,12 @@ void TVNP_PerimeterPoint::RefreshMarker()
 
 void TVNP_PerimeterPoint::SetHighlighted(bool aFlag)
 {
-	// The fortification zones of the point follow its selection once they
-	// exist; until then the flag is all there is.
+	if (aFlag == myHighlightedFlag)
+		return;
 	myHighlightedFlag = aFlag;
+	// The fortification zones of the point follow its selection.
+	if (TVNP_CNMH_Container* zones = TVNP_CNMH_Container::GetCurrent())
+		zones->SetPerimeterPointSelected(this, aFlag);
 }
 
 void TVNP_PerimeterPoint::UpdateTargetAlpha(bool aCommandPointHighlightedFlag)

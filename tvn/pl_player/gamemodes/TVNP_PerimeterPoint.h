@@ -85,6 +85,7 @@ public:
 	const TVNP_PerimeterMarker& GetMarker(s32 aKind) const { return myMarkers[aKind]; }
 	const TVNP_PerimeterMarker* GetCurrentMarker() const { return myCurrentMarker; }
 	s32 GetId() const { return myId; }
+	TVNP_CommandPoint& GetCommandPoint() const { return myCommandPoint; }
 	s32 GetOwner() const { return myOwner; }
 	const QC_Vector3f& GetPosition() const { return myPosition; }
 	f32 GetRadius() const { return myRadius; }

@@ -30,6 +30,7 @@
 #include "TVNO_DeployableType.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_AnimationManager.h"
+#include "TVNP_CNMH_Container.h"
 #include "TVNP_CommandPoint.h"
 #include "TVNP_Deployable.h"
 #include "TVNP_FenceContainer.h"
@@ -134,7 +135,10 @@ PLP_Player::~PLP_Player()
 void PLP_Player::PrivDeleteWorldObjects()
 {
 	myUnitClusters.reset();
-	// The command points' models are the world's props.
+	// The command points' models are the world's props; their rings' zones
+	// go first.
+	myFortifications.reset();
+	myZoneModels.reset();
 	myClientCommandPoints.reset();
 	for (TVNP_Deployable* deployable : myDeployables)
 	{

@@ -104,7 +104,9 @@ class QT_Thread;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
 class TVNP_CommandPointContainer;
+class TVNP_CNMH_Container;
 class TVNP_GameMode;
+class TVNP_ZoneModels;
 class TVNP_MinimapIconSet;
 class TVNP_TimedMarkerList;
 struct PLCO_TeamPair;
@@ -689,6 +691,8 @@ public:
 	void AddTimedMarker(const char* anIcon, f32 anX, f32 aZ, f32 aStartSize, f32 aStartAlpha, f32 anEndSize, f32 anEndAlpha,
 		f32 aDuration);
 	const TVNP_TimedMarkerList* GetTimedMarkers() const { return myTimedMarkers.get(); }
+	// The fortification zones of the perimeter points (null until the loading).
+	TVNP_CNMH_Container* GetFortifications() const { return myFortifications.get(); }
 	// --- end of the game modes' client objects ---
 	// The game events screen's message of an objective that changed, and
 	// the objective browser's rebuild.
@@ -1372,6 +1376,10 @@ private:
 	PLP_2DAudio::Slot myModeSoundSlot; // the command points' capture and loss sounds
 	std::unique_ptr<TVNP_MinimapIconSet> myTimedIcons;
 	std::unique_ptr<TVNP_TimedMarkerList> myTimedMarkers;
+	std::unique_ptr<TVNP_ZoneModels> myZoneModels;
+	std::unique_ptr<TVNP_CNMH_Container> myFortifications;
+	void PrivInitFortifications();
+	void PrivUpdateFortifications();
 	// --- end of the game modes' client objects ---
 	TVNP_Python_StandIn myClientScriptHost;
 	PLP_ClientCommands myClientCommands;

@@ -3,6 +3,7 @@
 #include "PLP_Player.h"
 #include "PLP_Physics.h"
 
+#include "TVNP_CNMH_Container.h"
 #include "TVNP_CommandPoint.h"
 #include "TVNP_FenceContainer.h"
 #include "TVNP_GameMode.h"
@@ -543,7 +544,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	if (myProps)
 		myProps->ProcessBlasts();
 	(void)PrivCall("building container");
-	(void)PrivCall("cnmh container");
+	PrivRecordCall("cnmh container");
+	PrivUpdateFortifications();
 	if (myClientCommandPoints)
 		myClientCommandPoints->Update(frameTime);
 	// 19. The UI handler.

@@ -456,7 +456,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		return false;
 	}
 	// 25. Command points, war filter, drop animation and the building marker.
-	(void)PrivCall("init cnmh container");
+	PrivRecordCall("init cnmh container");
+	PrivInitFortifications();
 	(void)PrivCall("load war filter presets");
 	PrivReadResupplyAndMarker(gameData);
 	// 26. The late console entries and the user's console file; the

@@ -14,6 +14,13 @@
 #include "QC_Hash.h"
 #include "QC_Matrix33.h"
 #include "QI_Time.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLP_EffectContainer.h"
+#include "PLP_GenericModel.h"
+#include "PLP_MapDrawer.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+#include "TVNP_CNMH_Container.h"
 #include "TVNP_CommandPoint.h"
 #include "TVNP_GameMode.h"
 #include "TVNP_PerimeterPoint.h"
@@ -66,6 +73,43 @@ namespace
 	private:
 		PLP_MapMarkerList& myMarkers;
 	};
+
+	// The fortification zones' models: the effect container's generic
+	// models (ids of their own), ended through the container (its "DEAD"
+	// state and one second's fade).
+	class locZoneModels : public TVNP_ZoneModels
+	{
+	public:
+		explicit locZoneModels(PLP_EffectContainer& anEffects) : myEffects(anEffects) {}
+		Model Create(const char* aFile, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, f32 aTimeToLive) override
+		{
+			return myEffects.CreateGenericModel(aFile, aPosition, aTimeToLive, aDirection, nullptr, nullptr, myNextId++);
+		}
+		bool IsAlive(Model aModel) const override
+		{
+			const PLP_GenericModel* model = static_cast<const PLP_GenericModel*>(aModel);
+			return myEffects.IsGenericModelAlive(model) && !model->HasEnded();
+		}
+		void Finish(Model aModel, f32) override
+		{
+			if (myEffects.IsGenericModelAlive(static_cast<const PLP_GenericModel*>(aModel)))
+				myEffects.DeleteGenericModel(static_cast<const PLP_GenericModel*>(aModel)->GetId());
+		}
+		f32 GetGroundHeight(f32 anX, f32 aZ) const override { return PLP_MapDrawer::GetGroundHeight(anX, aZ); }
+
+	private:
+		PLP_EffectContainer& myEffects;
+		s32 myNextId = 0x40000000;
+	};
+
+	bool locUnitKeepsEffect(s32 aUnit, void* aUser)
+	{
+		const PLP_Player* view = static_cast<const PLP_Player*>(aUser);
+		const PLP_UnitContainer* units = PLP_UnitContainer::GetCurrent();
+		const PLP_Unit* unit = units && aUnit >= 0 ? units->GetUnit(u16(aUnit)) : nullptr;
+		const PLCO_PlayerInfo* own = view->GetPlayerInfo();
+		return unit && unit->myOwner && own && unit->myOwner->myTeam == own->myTeam;
+	}
 
 	// A prop of the mission's prop-type table (by the hash of its name) at
 	// the position, unturned; null when the type or the world is missing.
@@ -122,6 +166,31 @@ void PLP_Player::AddTimedMarker(const char* anIcon, f32 anX, f32 aZ, f32 aStartS
 {
 	if (myTimedMarkers)
 		myTimedMarkers->AddTimedMarker(anIcon, anX, aZ, aStartSize, aStartAlpha, anEndSize, anEndAlpha, aDuration);
+}
+
+void PLP_Player::PrivInitFortifications()
+{
+	if (!myZoneModels)
+	{
+		myZoneModels = std::make_unique<locZoneModels>(*myEffects);
+		myFortifications = std::make_unique<TVNP_CNMH_Container>(*myZoneModels);
+	}
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	const Ice* info = directory ? Ice::GetMember(directory->GetDataRoot(), "myPlayState.myFortificationInfo", Ice::FAIL_SILENT) : nullptr;
+	if (!myFortifications->Init(info))
+		QC_LOG("No fortification settings (myPlayState.myFortificationInfo): the zones show no position effects");
+}
+
+void PLP_Player::PrivUpdateFortifications()
+{
+	if (!myFortifications)
+		return;
+	TVNP_CNMH_Container::FrameState state;
+	state.myShowWorldMarkersFlag = myModeContext.myShowWorldMarkersFlag;
+	state.myAssaultFlag = myClientGameMode && myClientGameMode->GetKind() == TVNO_GameMode::MODE_ASSAULT;
+	state.myUnitKeepsEffect = &locUnitKeepsEffect;
+	state.myUser = this;
+	myFortifications->Update(state);
 }
 
 void PLP_Player::RefreshModeContext()
