@@ -1370,6 +1370,20 @@ private:
 	void PrivClientAddCommandPoint(s32 aName, const char* aDefinition, const QC_Vector3f& aPosition, s32 aTeam, bool aCapturableFlag);
 	void PrivClientAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f& aPosition, f32 aRadius, s32 aTeam);
 	void PrivClientCommandPointEvent(s32 aName, s32 aKind, s32 aValue);
+	// The fortification events handed to the fortification zones; the build
+	// percentage passes its flag as bit 8 of the value.
+	enum ClientZoneEvent : s32
+	{
+		CLIENT_ZONE_TIMER,
+		CLIENT_ZONE_ARRIVAL,
+		CLIENT_ZONE_DELIVERY,
+		CLIENT_ZONE_ABORT,
+		CLIENT_ZONE_PERCENTAGE,
+		CLIENT_ZONE_OWNER,
+	};
+	void PrivClientAddFortificationZone(s32 aPerimeterPoint, s32 aZoneId, s32 aLevel);
+	void PrivClientFortificationEvent(s32 aKind, s32 aZone, s32 aValue);
+	void PrivClientAddOffensiveFortification(const QC_Vector3f& aPosition, s32 anId, s32 anOffensiveId);
 	TVNP_ModeContext myModeContext;
 	std::unique_ptr<TVNP_GameMode> myClientGameMode;
 	std::unique_ptr<TVNP_CommandPointContainer> myClientCommandPoints;

@@ -20,6 +20,7 @@
 #include "PLP_MapDrawer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "TVNO_FortificationTypes.h"
 #include "TVNP_CNMH_Container.h"
 #include "TVNP_CommandPoint.h"
 #include "TVNP_GameMode.h"
@@ -293,4 +294,79 @@ void PLP_Player::PrivClientCommandPointEvent(s32 aName, s32 aKind, s32 aValue)
 	default:
 		break;
 	}
+}
+
+// ---------------------------------------------------------------------------
+// The fortification events' hand-over to the fortification zones.
+
+void PLP_Player::PrivClientAddFortificationZone(s32 aPerimeterPoint, s32 aZoneId, s32 aLevel)
+{
+	TVNP_PerimeterPoint* ring = myClientCommandPoints ? myClientCommandPoints->FindPerimeterPoint(aPerimeterPoint) : nullptr;
+	if (!myFortifications || !ring)
+		return;
+	const Ice* instance = myMission ? myMission->FindAreaInstance(u32(aZoneId)) : nullptr;
+	if (!instance)
+	{
+		QC_ERROR("MAPTEAM: Failed to init FortificationPoint instance %u", u32(aZoneId));
+		return;
+	}
+	const QC_Vector3f position = Ice::GetVector3(Ice::GetMember(instance, "myPosition", Ice::FAIL_SILENT));
+	const char* typeName = Ice::GetMemberValue(instance, "mySpawnedAgentType", Ice::FAIL_SILENT);
+	const TVNO_FortificationTypes* types = TVNP_Root::GetFortificationTypes();
+	const TVNO_FortificationTypes::Type* type = types && typeName ? types->Find(QC_HashString(typeName)) : nullptr;
+	TVNP_CNMH_Container::ModelFile timer;
+	TVNP_CNMH_Container::ModelFile dropper;
+	if (type)
+	{
+		timer = {type->myTimer.myModelFile.GetText() ? type->myTimer.myModelFile.GetText() : "", type->myTimer.myTimeToLive};
+		dropper = {type->myDropper.myModelFile.GetText() ? type->myDropper.myModelFile.GetText() : "", type->myDropper.myTimeToLive};
+	}
+	(void)myFortifications->AddZone(ring, aZoneId, aLevel, position, timer, dropper, type ? type->mySpawnedAgentTypes : nullptr);
+}
+
+void PLP_Player::PrivClientFortificationEvent(s32 aKind, s32 aZone, s32 aValue)
+{
+	if (!myFortifications)
+		return;
+	switch (aKind)
+	{
+	case CLIENT_ZONE_TIMER:
+		myFortifications->StartTimer(aZone);
+		break;
+	case CLIENT_ZONE_ARRIVAL:
+		myFortifications->StartArrival(aZone);
+		break;
+	case CLIENT_ZONE_DELIVERY:
+		myFortifications->StartDelivery(aZone);
+		break;
+	case CLIENT_ZONE_ABORT:
+		if (const TVNP_CNMH_Container::Zone* zone = myFortifications->FindZone(aZone))
+		{
+			// The abort model of the zone's level in the global fortification
+			// data (an offensive zone's: its entry of the mission's list).
+			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+			const Ice* list = zone->myOffensiveFlag
+				? Ice::GetMember(myMission ? myMission->GetMissionStats() : nullptr, "myOffensiveFortifications", Ice::FAIL_SILENT)
+				: Ice::GetMember(directory ? directory->GetDataRoot() : nullptr, "myCNMH_Fortifications", Ice::FAIL_SILENT);
+			const s32 index = zone->myOffensiveFlag ? zone->myOffensiveIndex : zone->myLevel - 1;
+			const Ice* entry = list && index >= 0 ? Ice::GetMemberAtIndex(list, u32(index)) : nullptr;
+			const char* file = Ice::GetMemberValue(entry, "myAbortModel.myModelFile", Ice::FAIL_SILENT);
+			myFortifications->Abort(aZone, {file ? file : "", Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myAbortModel.myTimeToLive", entry)});
+		}
+		break;
+	case CLIENT_ZONE_PERCENTAGE:
+		myFortifications->UpdateBuildPercentage(aZone, aValue & 0xFF, (aValue & 0x100) != 0);
+		break;
+	case CLIENT_ZONE_OWNER:
+		myFortifications->SetOffensiveOwner(aZone, aValue);
+		break;
+	default:
+		break;
+	}
+}
+
+void PLP_Player::PrivClientAddOffensiveFortification(const QC_Vector3f& aPosition, s32 anId, s32 anOffensiveId)
+{
+	if (myFortifications)
+		(void)myFortifications->AddOffensiveZone(aPosition, anId, anOffensiveId);
 }
