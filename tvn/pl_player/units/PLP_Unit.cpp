@@ -22,6 +22,7 @@
 #include "PLP_UnitParts_StandIn.h"
 #include "PLP_UnitRelations.h"
 #include "PLP_VisualRep.h"
+#include "TVNP_SpringMover.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_Random.h"
@@ -208,7 +209,7 @@ bool PLP_Unit::Infest()
 			moverFlag = true;
 			PLP_Mover* mover = nullptr;
 			if (kind.mySpringFlag)
-				mover = TVNP_SpringMover_StandIn::Create(*this, kind.myDataFlag ? entry : nullptr);
+				mover = TVNP_SpringMover::Create(*this, kind.myDataFlag ? entry : nullptr);
 			else
 				mover = PLP_InfantryMover::Create(*this);
 			mySpeed = kind.myDataFlag ? locFloat(entry, "mySpeed") : 0.0f;

@@ -31,8 +31,12 @@
 #include "TVNO_DeployableType.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_AnimationManager.h"
+#include "TVNP_CNMH_Container.h"
+#include "TVNP_CommandPoint.h"
 #include "TVNP_Deployable.h"
 #include "TVNP_FenceContainer.h"
+#include "TVNP_GameMode.h"
+#include "TVNP_TimedMarkers.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_SpecMeshContainer.h"
@@ -132,6 +136,11 @@ PLP_Player::~PLP_Player()
 void PLP_Player::PrivDeleteWorldObjects()
 {
 	myUnitClusters.reset();
+	// The command points' models are the world's props; their rings' zones
+	// go first.
+	myFortifications.reset();
+	myZoneModels.reset();
+	myClientCommandPoints.reset();
 	for (TVNP_Deployable* deployable : myDeployables)
 	{
 		myObjects->Remove(deployable);

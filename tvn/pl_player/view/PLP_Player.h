@@ -52,6 +52,7 @@
 #include "TV3D_WindField_StandIn.h"
 #include "TVNO_PresetTeamInfo.h"
 #include "TVNP_ClientObjects_StandIn.h"
+#include "TVNP_ModeContext.h"
 #include "TVNP_Python_StandIn.h"
 
 #include <array>
@@ -103,6 +104,12 @@ class QG_Widget;
 class QT_Thread;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
+class TVNP_CommandPointContainer;
+class TVNP_CNMH_Container;
+class TVNP_GameMode;
+class TVNP_ZoneModels;
+class TVNP_MinimapIconSet;
+class TVNP_TimedMarkerList;
 struct PLCO_TeamPair;
 
 class PLP_Player : public PLCO_IPlayer, public PLCO_Persistent<PLP_Player>
@@ -669,6 +676,22 @@ public:
 	// The minimap's markers (the minimap screen's list until that screen
 	// exists): updated and drawn each frame.
 	PLP_MapMarkerList& GetMapMarkers() { return myMapMarkers; }
+	// --- The game modes' client objects (gamemodes/) ---
+	// The client game mode (made by the loading; null before) and the
+	// command points with their perimeter points (null outside a match).
+	// The command point and game-mode events act on them; RefreshModeContext
+	// gives them the local team and the view's state before they do.
+	TVNP_GameMode* GetClientGameMode() const { return myClientGameMode.get(); }
+	TVNP_CommandPointContainer* GetClientCommandPoints() const { return myClientCommandPoints.get(); }
+	void RefreshModeContext();
+	// A short-lived minimap marker that grows and fades between its start and
+	// end size and alpha (0..1) over aDuration seconds.
+	void AddTimedMarker(const char* anIcon, f32 anX, f32 aZ, f32 aStartSize, f32 aStartAlpha, f32 anEndSize, f32 anEndAlpha,
+		f32 aDuration);
+	const TVNP_TimedMarkerList* GetTimedMarkers() const { return myTimedMarkers.get(); }
+	// The fortification zones of the perimeter points (null until the loading).
+	TVNP_CNMH_Container* GetFortifications() const { return myFortifications.get(); }
+	// --- end of the game modes' client objects ---
 	// The game events screen's message of an objective that changed, and
 	// the objective browser's rebuild.
 	void ShowObjectiveEvent(const PLP_Objectives::Objective& anObjective);
@@ -1330,6 +1353,49 @@ private:
 	PLP_UnitPresentation_StandIn myUnitPresentation;
 	PLP_Screens_StandIn myScreens;
 	TVNP_ClientObjects_StandIn myClientObjects;
+	// --- The game modes' client objects (view/PLP_PlayerModeObjects.cpp) ---
+	void PrivInitModeObjects();
+	bool PrivUpdateModeObjects(f32 aFrameTime);
+	// The local team or role changed: the perimeter points pick their
+	// markers again.
+	void PrivRefreshPerimeterPoints();
+	// The command point events handed to the client objects (after the
+	// view's own record took them).
+	enum ClientPointEvent : s32
+	{
+		CLIENT_POINT_OWNER,
+		CLIENT_RING_OWNER,
+		CLIENT_POINT_CAPTURABLE,
+		CLIENT_POINT_ACTIVE,
+	};
+	void PrivClientAddCommandPoint(s32 aName, const char* aDefinition, const QC_Vector3f& aPosition, s32 aTeam, bool aCapturableFlag);
+	void PrivClientAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f& aPosition, f32 aRadius, s32 aTeam);
+	void PrivClientCommandPointEvent(s32 aName, s32 aKind, s32 aValue);
+	// The fortification events handed to the fortification zones; the build
+	// percentage passes its flag as bit 8 of the value.
+	enum ClientZoneEvent : s32
+	{
+		CLIENT_ZONE_TIMER,
+		CLIENT_ZONE_ARRIVAL,
+		CLIENT_ZONE_DELIVERY,
+		CLIENT_ZONE_ABORT,
+		CLIENT_ZONE_PERCENTAGE,
+		CLIENT_ZONE_OWNER,
+	};
+	void PrivClientAddFortificationZone(s32 aPerimeterPoint, s32 aZoneId, s32 aLevel);
+	void PrivClientFortificationEvent(s32 aKind, s32 aZone, s32 aValue);
+	void PrivClientAddOffensiveFortification(const QC_Vector3f& aPosition, s32 anId, s32 anOffensiveId);
+	TVNP_ModeContext myModeContext;
+	std::unique_ptr<TVNP_GameMode> myClientGameMode;
+	std::unique_ptr<TVNP_CommandPointContainer> myClientCommandPoints;
+	PLP_2DAudio::Slot myModeSoundSlot; // the command points' capture and loss sounds
+	std::unique_ptr<TVNP_MinimapIconSet> myTimedIcons;
+	std::unique_ptr<TVNP_TimedMarkerList> myTimedMarkers;
+	std::unique_ptr<TVNP_ZoneModels> myZoneModels;
+	std::unique_ptr<TVNP_CNMH_Container> myFortifications;
+	void PrivInitFortifications();
+	void PrivUpdateFortifications();
+	// --- end of the game modes' client objects ---
 	TVNP_Python_StandIn myClientScriptHost;
 	PLP_ClientCommands myClientCommands;
 	PLP_BuildingRelations myBuildingRelations;

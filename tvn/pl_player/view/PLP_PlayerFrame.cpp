@@ -3,7 +3,11 @@
 #include "PLP_Player.h"
 #include "PLP_Physics.h"
 
+#include "TVNP_CNMH_Container.h"
+#include "TVNP_CommandPoint.h"
 #include "TVNP_FenceContainer.h"
+#include "TVNP_GameMode.h"
+#include "TVNP_TimedMarkers.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_UnitClusters.h"
 
@@ -411,7 +415,7 @@ bool PLP_Player::PrivWatchConnection()
 void PLP_Player::PrivStartMatchPresentation()
 {
 	(void)PrivCall("clear modes and close menus");
-	const bool networkStartFlag = myNetworkPlayFlag && myMatchObjects.myGameModeState == 1;
+	const bool networkStartFlag = myNetworkPlayFlag && myClientGameMode && myClientGameMode->GetGameState() == 1;
 	myScreens.EnterUIMode(networkStartFlag ? 4 : 2);
 	PrivRecordCall(networkStartFlag ? "ui mode 4" : "ui mode 2");
 	myMatchStartFlag = true;
@@ -453,7 +457,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	// 5. A pending save.
 	(void)PrivCall("save game screen");
 	// 6. The game mode; a failure goes on with the exit request.
-	if (!PrivCall("game mode"))
+	if (!PrivCall("game mode") || !PrivUpdateModeObjects(frameTime))
 	{
 		QC_LOG("GameMode update failed");
 		return myExitRequest;
@@ -540,7 +544,10 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	if (myProps)
 		myProps->ProcessBlasts();
 	(void)PrivCall("building container");
-	(void)PrivCall("cnmh container");
+	PrivRecordCall("cnmh container");
+	PrivUpdateFortifications();
+	if (myClientCommandPoints)
+		myClientCommandPoints->Update(frameTime);
 	// 19. The UI handler.
 	if (!PrivCall("ui handler"))
 	{

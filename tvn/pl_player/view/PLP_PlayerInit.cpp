@@ -314,7 +314,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	if (!StartPhysics())
 		return false;
 	// 7. The game mode.
-	(void)PrivCall("init game mode");
+	PrivRecordCall("init game mode");
+	PrivInitModeObjects();
 	// 8. The landscape texture set.
 	const char* textureSet = locText(myMission ? myMission->GetMissionStats() : nullptr, "myLandscapeTextureSet");
 	ourLandscapeSuffix = GetLandscapeSuffixOf(textureSet);
@@ -462,7 +463,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		return false;
 	}
 	// 25. Command points, war filter, drop animation and the building marker.
-	(void)PrivCall("init cnmh container");
+	PrivRecordCall("init cnmh container");
+	PrivInitFortifications();
 	(void)PrivCall("load war filter presets");
 	PrivReadResupplyAndMarker(gameData);
 	// 26. The late console entries and the user's console file; the

@@ -114,7 +114,7 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 	}
 	else if (aTeam != PrivOwnTeam())
 		PrivRebuildDropZoneMarkers(aSlot);
-	myClientObjects.RefreshPerimeterPoints();
+	PrivRefreshPerimeterPoints();
 	myScreens.RefreshReinforcements();
 	QC_LOG("Player joined no role");
 	PrivResetPresetTeamSlot(aSlot);
@@ -133,7 +133,7 @@ bool PLP_Player::PrivSpectatorJoinedTeam(u8 aSlot, s32 aTeam, u8 aSpectatorLos)
 	if (PrivIsOwnSlot(aSlot))
 		myScreens.SetCombatTeamFlags(2);
 	PrivRebuildDropZoneMarkers(aSlot);
-	myClientObjects.RefreshPerimeterPoints();
+	PrivRefreshPerimeterPoints();
 	myScreens.RefreshReinforcements();
 	QC_LOG("Spec joined");
 	for (u32 slot = 0; slot < NUM_SLOTS; ++slot)
@@ -242,7 +242,7 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 			PrivGameEventLine(line.c_str());
 		}
 	}
-	myClientObjects.RefreshPerimeterPoints();
+	PrivRefreshPerimeterPoints();
 	myUnitPresentation.RemoveDropZoneMarkers(myPlayerIndex);
 	myUnitPresentation.CreateDropZoneMarker(myPlayerIndex);
 	return true;

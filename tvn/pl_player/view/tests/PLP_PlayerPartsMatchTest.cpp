@@ -31,6 +31,7 @@
 #include "PLP_Shooter.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_UnitRelations.h"
 #include "PL_CAI_BotContainer.h"
 #include "PL_CAI_HarborBotTest.h"
 #include "TVNO_BotOptions.h"
