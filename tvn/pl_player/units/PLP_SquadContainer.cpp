@@ -1,5 +1,6 @@
 #include "PLP_SquadContainer.h"
 
+#include "Ice.h"
 #include "PLP_Unit.h"
 
 PLP_PredefinedSquad* PLP_SquadContainer::GetSquad(s32 aSquadId) const
@@ -35,9 +36,21 @@ void PLP_SquadContainer::RemoveUnit(const PLP_Unit& aUnit, bool aDeleteEmptyFlag
 		std::erase_if(mySquads, [](const std::unique_ptr<PLP_PredefinedSquad>& aSquad) { return aSquad->GetMemberCount() == 0; });
 }
 
-bool PLP_SquadContainer::SetSquadData(s32 aSquadId, const Ice* /*aData*/, s32 aSquadName)
+bool PLP_SquadContainer::SetSquadData(s32 aSquadId, const Ice* aData, s32 aSquadName)
 {
-	PrivFindOrMake(aSquadId).mySquadName = aSquadName;
+	PLP_PredefinedSquad& squad = PrivFindOrMake(aSquadId);
+	squad.mySquadName = aSquadName;
+	static const char* const names[4] = { "mySquadLeaderStartMovingFeedback", "mySquadLeaderStopMovingFeedback",
+		"myGetOutOfHereFeedback", "myAllAboardFeedback" };
+	for (s32 i = 0; i < 4; ++i)
+	{
+		// A sound description: its file, or the member's own text.
+		const Ice* sound = Ice::GetMember(aData, names[i], Ice::FAIL_SILENT);
+		const char* file = Ice::GetMemberValue(sound, "myFile", Ice::FAIL_SILENT);
+		if (!file)
+			file = Ice::GetMemberValue(aData, names[i], Ice::FAIL_SILENT);
+		squad.myLeaderSounds[i] = file ? file : "";
+	}
 	return true;
 }
 

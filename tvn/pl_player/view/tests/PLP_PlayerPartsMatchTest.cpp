@@ -23,6 +23,7 @@
 #include "PLG_UnitContainer.h"
 #include "PLP_BridgeLayer.h"
 #include "PLP_MultipleShooter.h"
+#include "PLP_UnitRelations.h"
 #include "PLP_VisualRep.h"
 #include "PLP_Shooter.h"
 #include "PLP_Unit.h"
