@@ -33,6 +33,8 @@ public:
 		for (std::vector<std::string>& models : aView.myDropshipModels)
 			models.assign(4, aModel);
 	}
+	// The announcer's part of the view's frame.
+	static void UpdateGeneralFeedback(PLP_Player& aView) { aView.PrivUpdateGeneralFeedback(); }
 	// The player overlays latch, as Right Shift + Right Ctrl flips it.
 	static void ToggleOverlaysLatch(PLP_Player& aView) { aView.myPlayerOverlaysFlag = !aView.myPlayerOverlaysFlag; }
 };
