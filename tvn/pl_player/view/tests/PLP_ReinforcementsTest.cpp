@@ -43,13 +43,7 @@ namespace
 			PLP_UnitHarborTest::SetUp();
 			if (HasFatalFailure())
 				return;
-			PLP_Player::Setup setup;
-			setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
-			setup.myPlayingTeams = &myBuilder->GetTeams();
-			setup.mySlot = 0;
-			setup.myUnitTypes = myBuilder->GetUnitTypes();
-			setup.myMultiplayerFlag = true;
-			myView = std::make_unique<PLP_Player>(setup);
+			myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
 		}
 		void TearDown() override
 		{
