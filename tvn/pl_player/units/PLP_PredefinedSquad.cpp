@@ -10,6 +10,18 @@
 #include <cfloat>
 #include <cmath>
 
+PLP_PredefinedSquad::PLP_PredefinedSquad(s32 aSquadId, u32 anId)
+	: PLCO_Persistent<PLP_PredefinedSquad>(anId)
+	, mySquadId(aSquadId)
+{
+	myMembers.Init(6, 1);
+	(void)AddMemoryMember("myInitialMemberCount", &myInitialMemberCount);
+	(void)AddMemoryMember("mySquadName", &mySquadName);
+	(void)AddMemoryMember("myIsResupplying", &myIsResupplying);
+	(void)AddMemoryMember("myMaxHealth", &myMaxHealth);
+	(void)LoadMembers();
+}
+
 // ---------------------------------------------------------------------------
 // Member access
 

@@ -14,6 +14,7 @@
 // Main thread only.
 #pragma once
 
+#include "PLCO_Persistent.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
@@ -30,10 +31,13 @@ class PLP_Unit;
 class PLP_UnitRelations;
 struct PLP_FormationSlot;
 
-class PLP_PredefinedSquad
+class PLP_PredefinedSquad : public PLCO_Persistent<PLP_PredefinedSquad>
 {
 public:
-	explicit PLP_PredefinedSquad(s32 aSquadId) : mySquadId(aSquadId) { myMembers.Init(6, 1); }
+	static constexpr const char* ourPersistentTypeName = "PLP_PredefinedSquad";
+
+	// anId: the saved instance a load makes the squad again from (0: new).
+	explicit PLP_PredefinedSquad(s32 aSquadId, u32 anId = 0);
 
 	// Member access.
 	void AddMember(const PLP_Unit& aUnit);
@@ -109,6 +113,8 @@ public:
 	std::vector<QC_Vector3f> GetRoute(GroundHeight aGroundHeight) const;
 
 	s32 mySquadId;
+	// Saved: "myInitialMemberCount", "mySquadName", "myIsResupplying",
+	// "myMaxHealth".
 	s32 myInitialMemberCount = 0;
 	f32 myMaxHealth = 0.0f;
 	s32 mySquadName = 0;
