@@ -6,6 +6,7 @@
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitRelations.h"
 #include "PLP_Formation.h"
+#include "PL3D_Render.h"
 
 #include <cfloat>
 #include <cmath>
@@ -478,4 +479,15 @@ std::vector<QC_Vector3f> PLP_PredefinedSquad::GetRoute(GroundHeight aGroundHeigh
 	if (GetMemberCount() > 0 && mySlots.size() >= GetMemberCount())
 		route.push_back(onGround(mySlots[GetMemberCount() - 1].myPosition));
 	return route;
+}
+
+u32 PLP_PredefinedSquad::DrawRoute(u32 aColor, GroundHeight aGroundHeight) const
+{
+	const std::vector<QC_Vector3f> route = GetRoute(aGroundHeight);
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	if (!render || route.size() < 2)
+		return 0;
+	for (size_t i = 1; i < route.size(); ++i)
+		render->DrawGroundLine(route[i - 1], route[i], 1.0f, aColor, nullptr, false);
+	return u32(route.size() - 1);
 }

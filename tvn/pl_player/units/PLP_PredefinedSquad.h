@@ -111,6 +111,9 @@ public:
 	// target, its queued waypoints and the last member's slot, each on the
 	// ground plus the route height. Empty without a leader.
 	std::vector<QC_Vector3f> GetRoute(GroundHeight aGroundHeight) const;
+	// Draws the route as ground lines of width 1 in aColor; the number of
+	// lines drawn.
+	u32 DrawRoute(u32 aColor, GroundHeight aGroundHeight) const;
 
 	s32 mySquadId;
 	// Saved: "myInitialMemberCount", "mySquadName", "myIsResupplying",
