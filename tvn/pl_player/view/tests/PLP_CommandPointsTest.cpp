@@ -92,6 +92,11 @@ TEST_F(PLP_CommandPointsTest, PerimeterPointsShowTheMarkerOfTheirOwner)
 		view.GetMapMarkers().UpdateAndDraw(false);
 		EXPECT_EQ(view.GetMapMarkers().GetDrawnIcons().size(), 1u);
 	}
+	// The own team's change shows the same owner as ours.
+	EXPECT_TRUE(view.SetPerimeterPointOwner(warehouse, 2));
+	EXPECT_EQ(perimeter->GetActiveMarker(view.GetMapMarkers()), PLP_CommandPoints::MARKER_ENEMY);
+	EXPECT_TRUE(view.PlayerJoinedTeam(0, 2, 0)) << myLog.Joined();
+	EXPECT_EQ(perimeter->GetActiveMarker(view.GetMapMarkers()), PLP_CommandPoints::MARKER_OURS);
 	EXPECT_FALSE(view.SetPerimeterPointOwner(12345, 1));
 	EXPECT_EQ(myLog.CountContaining("Failed to find perimeter point for name(12345)"), 1);
 }
