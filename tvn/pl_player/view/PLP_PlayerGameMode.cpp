@@ -12,6 +12,7 @@
 #include "PLP_TvnCamera.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_BuildingContainer.h"
+#include "PLP_CameraManager.h"
 #include "PLP_Building_StandIn.h"
 #include "PL3D_RepDamage.h"
 #include "QC_Debug.h"
@@ -159,6 +160,22 @@ void PLP_Player::RemoveZoneMarker(const char* aZoneName)
 
 bool PLP_Player::PrivSetGameModeData_Int(u8 aType, s32 aValue)
 {
+	if (aType == 2 && (aValue == 2 || aValue == 3))
+	{
+		// The match ends: the in-world interface leaves its mode, a
+		// temporary camera ends and the strategy camera behaves normally.
+		myScreens.ClearOrderMode();
+		if (myCameraManager)
+		{
+			if (myCameraManager->GetCurrentCamera() != myCameraManager->GetMainCamera())
+				myCameraManager->ReturnToPreviousCamera();
+			if (PLP_TvnCamera* camera = myCameraManager->GetMainCamera())
+			{
+				camera->StopScriptedMotion(false);
+				camera->StopFollowing();
+			}
+		}
+	}
 	if (aType == 6 && aValue != 0)
 	{
 		// The mode closes the reinforcement, tactical-aid and minimap
