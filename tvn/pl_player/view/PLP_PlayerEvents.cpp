@@ -1580,7 +1580,7 @@ bool PLP_Player::ShowMinimapIcon(const char* anIconName, f32 aX, f32 aY, f32 aZ,
 		return true;
 	// White at the given alpha, at its size until its life time runs out.
 	const u32 alpha = u32(std::clamp(aValue1, 0.0f, 1.0f) * 255.0f);
-	(void)myMapMarkers.Create(QC_Vector3f(aX, aY, aZ), 0, aValue0, anIconName, 0, (alpha << 24) | 0xFFFFFFu, false, 0.5f,
+	(void)myMapMarkers.Create(QC_Vector3f(aX, aY, aZ), 0, aValue0, anIconName, 0, (alpha << 24) | 0xFFFFFFu, true, 0.5f,
 		QI_Time::ourCurrentTime + aValue2);
 	return true;
 }

@@ -5,6 +5,8 @@
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLCO_PlayerInfo.h"
+#include "PLP_CameraManager.h"
+#include "PLP_TvnCamera.h"
 #include "QC_Hash.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNP_VisualConfig.h"
@@ -172,4 +174,42 @@ TEST_F(PLP_CommandPointsTest, FortificationZonesTakeTheirStatesAndRoundTimesAreK
 	EXPECT_TRUE(view.SetRoundInfo(2, first, 1, second));
 	EXPECT_EQ(points.myRound1Times, (std::vector<f32>{ 60.0f, 120.0f }));
 	EXPECT_EQ(points.myRound2Times, std::vector<f32>{ 90.0f });
+}
+
+TEST_F(PLP_CommandPointsTest, ScriptEventsShowTimedMinimapIconsMoveTheCameraAndRaiseScriptEvents)
+{
+	PLP_Player& view = LoadView(true);
+	QI_Time::ourCurrentTime = 100.0f;
+	// A white icon at the given alpha until its life time runs out.
+	EXPECT_TRUE(view.ShowMinimapIcon("gui/minimap/ping.tga", 40.0f, 0.0f, 60.0f, 8.0f, 0.5f, 3.0f));
+	PLP_MapMarkerList& markers = view.GetMapMarkers();
+	ASSERT_EQ(markers.GetCount(), 1);
+	EXPECT_EQ(markers.GetAt(0)->myColor, (127u << 24) | 0xFFFFFFu);
+	markers.UpdateAndDraw(false);
+	ASSERT_EQ(markers.GetDrawnIcons().size(), 1u);
+	EXPECT_EQ(markers.GetDrawnIcons()[0].mySize, 8.0f);
+	QI_Time::ourCurrentTime = 103.5f;
+	markers.UpdateAndDraw(false);
+	EXPECT_EQ(markers.GetCount(), 0);
+
+	ASSERT_NE(view.GetCameraManager(), nullptr);
+	EXPECT_TRUE(view.SetCameraFromScript(300.0f, 80.0f, 320.0f, 300.0f, 0.0f, 400.0f));
+	EXPECT_EQ(view.GetCameraManager()->GetMainCamera()->GetPosition().x, 300.0f);
+	// A state for a model no object has changes nothing.
+	EXPECT_TRUE(view.SetQrbState("noSuchProp", "DEAD"));
+
+	EXPECT_TRUE(view.AddScriptEvent(11, 22));
+	ASSERT_FALSE(view.GetScreens().myScriptEvents.empty());
+	EXPECT_EQ(view.GetScreens().myScriptEvents.back().myEventHash, 11u);
+	EXPECT_EQ(view.GetScreens().myScriptEvents.back().myKey, 22u);
+	EXPECT_EQ(view.GetScreens().myScriptEvents.back().myKind, 0);
+	// Requests of other players flash; their acceptance is kept.
+	EXPECT_TRUE(view.RequestSent(PLP_GameModeData::REQ_ATTENTION, 9, 3, 20.0f, -1, 1.0f, 2.0f, 0, u"here"));
+	EXPECT_TRUE(view.RequestSent(PLP_GameModeData::REQ_SORRY, 10, 0, 20.0f, -1, 1.0f, 2.0f, 0, nullptr));
+	EXPECT_EQ(view.GetRequestFlashes(), 1u);
+	EXPECT_TRUE(view.RequestAccepted(9, 4));
+	ASSERT_EQ(view.GetGameModeData().GetRequests().size(), 2u);
+	EXPECT_EQ(view.GetGameModeData().GetRequests()[0].myExpiryTime, 123.5f);
+	EXPECT_EQ(view.GetGameModeData().GetRequests()[0].myAcceptedBy, 1u << 4);
+	EXPECT_EQ(view.GetNotBuiltArrivals(PLP_EventTable::FindOperation("RequestSent")), 0u);
 }
