@@ -190,6 +190,18 @@ TEST_F(PLP_ReinforcementsTest, TheSpawnerAnnouncesItsDropsAndReadiness)
 	EXPECT_TRUE(view.SpawnerCantSetPayload(3));
 	EXPECT_TRUE(view.IsSpawnerAvailable());
 
+	// The local player may deploy once the spawner is available and
+	// enabled and its drop zone is set (single player).
+	PLP_PlayerTestAccess::SetMultiplayer(view, false);
+	const_cast<PLCO_PlayerInfo*>(myOwner)->myTeam = myBuilder->GetTeams().myFirstTeam;
+	EXPECT_FALSE(view.CanSpawn());
+	EXPECT_TRUE(view.SpawnerSetPosition(300.0f, 0.0f, 300.0f, 0));
+	EXPECT_TRUE(view.CanSpawn());
+	view.EnableSpawner(false);
+	EXPECT_FALSE(view.IsSpawnerEnabled());
+	EXPECT_FALSE(view.CanSpawn());
+	view.EnableSpawner(true);
+	EXPECT_TRUE(view.CanSpawn());
 	// A position of a player without one of the match's teams is refused.
 	EXPECT_TRUE(view.SpawnerSetPosition(1.0f, 2.0f, 3.0f, 9));
 	EXPECT_EQ(myLog.CountContaining("Player 9 has no allowed team!"), 1);
