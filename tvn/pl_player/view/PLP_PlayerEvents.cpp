@@ -1096,7 +1096,11 @@ bool PLP_Player::SetWeatherEffect(const char* aWeatherType)
 {
 	PrivArrive(152);
 	PrivRecord(PLP_DemoEvent(152).Add(aWeatherType));
-	// The environment fades to the weather of that name.
+	// The environment fades to the weather of that name. The game-wide view
+	// and weapon range factors of a weather are the simulation's (a host
+	// without a view and a replay must not differ): the view leaves them.
+	if (!aWeatherType || !aWeatherType[0])
+		return true;
 	PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
 	if (!environment)
 	{
