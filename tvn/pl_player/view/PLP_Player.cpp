@@ -1,4 +1,6 @@
 #include "PLP_Player.h"
+
+#include "PLP_GeneralFeedback.h"
 #include "PLP_Physics.h"
 
 #include "AutoProp.h"
@@ -106,6 +108,9 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	myUnitTable = std::make_unique<PLP_UnitContainer>(*myUnitRelations, *mySquads, PrivLocalRecord());
 	// The effects, drawn into no world until the loading makes one.
 	PrivInitEffectContext();
+	// The announcer with its two rows, and the resupply drop animation.
+	PrivReadGeneralFeedback();
+	PrivReadResupplyInfo();
 	PLP_Mover::ourRemoteGameFlag = myNetworkPlayFlag && myGame && myGame->IsNetworkClient();
 	// One view per match: a second one takes the name over.
 	if (ourCurrent)

@@ -27,6 +27,7 @@
 #pragma once
 
 #include "PL3D_World_StandIn.h"
+#include "PLCO_BitArray.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_Persistent.h"
 #include "PLP_BuildingRelations.h"
@@ -38,6 +39,9 @@
 #include "PLP_EventTable.h"
 #include "PLP_FrameSounds_StandIn.h"
 #include "PLP_MatchObjects_StandIn.h"
+#include "PLP_CommandPoints.h"
+#include "PLP_GameModeData.h"
+#include "PLP_Spawners.h"
 #include "PLP_MapMarker.h"
 #include "PLP_Objectives.h"
 #include "PLP_Screens_StandIn.h"
@@ -58,6 +62,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -84,6 +89,7 @@ class PLCO_ControllerOptions;
 class PLCO_GameOptions;
 class PLP_DemoEvent;
 class PLP_SquadContainer;
+class PLP_GeneralFeedback;
 class PLP_Unit;
 class PLP_UnitContainer;
 class PLP_BuildingContainer;
@@ -692,6 +698,41 @@ public:
 	// The fortification zones of the perimeter points (null until the loading).
 	TVNP_CNMH_Container* GetFortifications() const { return myFortifications.get(); }
 	// --- end of the game modes' client objects ---
+	// The match's command points with their perimeter points and
+	// fortification zones, as the game reported them.
+	const PLP_CommandPoints& GetCommandPoints() const { return myCommandPoints; }
+	PLP_CommandPoints::CommandPoint* FindCommandPoint(s32 aName) { return myCommandPoints.FindCommandPoint(aName); }
+	PLP_CommandPoints::PerimeterPoint* FindPerimeterPoint(s32 aName) { return myCommandPoints.FindPerimeterPoint(aName); }
+	// Removes the minimap marker of a deployment zone (its name's hash).
+	void RemoveZoneMarker(const char* aZoneName);
+	// Game-mode values, scores, requests, tick speed and balance factor.
+	const PLP_GameModeData& GetGameModeData() const { return myGameModeData; }
+	f32 GetBalanceFactor() const { return myGameModeData.GetBalanceFactor(); }
+	// The own team's copy of the line-of-sight set.
+	const PLCO_BitArray& GetTeamLOSSet() const { return myTeamLOSSet; }
+	const std::vector<s32>& GetCaptureFlashes() const { return myCaptureFlashes; }
+	u32 GetRequestFlashes() const { return myRequestFlashes; }
+	// Reinforcements: the spawner may deploy (available, enabled, drop zone
+	// set); the drop on its way to each player slot; the drop ship's clock
+	// (ready time, half the round trip) and away flag; the drop zones set;
+	// the units of the last drop; the size of the last drop ship.
+	bool CanSpawn() const;
+	void SetDropShipAwayFlag(bool aFlag) { myDropShipAwayFlag = aFlag; }
+	bool IsDropShipAway() const { return myDropShipAwayFlag; }
+	const PLP_DropRecord& GetDropRecord(u8 aSlot) const { return myDropRecords[aSlot < 16 ? aSlot : 0]; }
+	const f32* GetDropShipClock() const { return myDropShipClock; }
+	s32 GetLastDropShipSize() const { return myLastDropShipSize; }
+	const std::vector<u16>& GetLastSpawnedUnits() const { return myLastSpawnedUnits; }
+	const PLP_ResupplyMarkers& GetResupplyMarkers() const { return myResupplyMarkers; }
+	u32 GetResupplyVoiceFeedbacks() const { return myResupplyVoiceFeedbacks; }
+	// The tactical-aid taunts and gift notices shown, in order.
+	const std::vector<std::u16string>& GetTacticalAidMessages() const { return myTacticalAidMessages; }
+	// The announcer; a unit of the local player lost is announced at most
+	// once every 10 seconds.
+	PLP_GeneralFeedback& GetGeneralFeedback() const { return *myGeneralFeedback; }
+	void OnOwnUnitKilled(const PLP_Unit& aUnit);
+	// The ground height at a point (terrain or object tops).
+	static f32 GetGroundHeight(f32 anX, f32 aZ);
 	// The game events screen's message of an objective that changed, and
 	// the objective browser's rebuild.
 	void ShowObjectiveEvent(const PLP_Objectives::Objective& anObjective);
@@ -1159,6 +1200,39 @@ private:
 	bool PrivShowTimer(u8 aTimer, const char* aLocTextIdentifier, f32 aTime);
 	// Map signals (PLP_PlayerObjectives.cpp).
 	bool PrivMapSignal(u8 aSlot, const QC_Vector3f& aPosition);
+	// Command points, game-mode data, scores, requests, line of sight
+	// (PLP_PlayerGameMode.cpp).
+	bool PrivAddCommandPoint(s32 aName, const char* aDefinition, const QC_Vector3f& aPosition, s32 aTeam, bool anIsCapturableFlag);
+	bool PrivAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f& aPosition, f32 aRadius, s32 aTeam);
+	bool PrivSetCommandPointOwner(s32 aName, s32 aTeam);
+	bool PrivSetPerimeterPointOwner(s32 aName, s32 aTeam);
+	bool PrivSetCommandPointCapturable(s32 aName, bool aCapturableFlag);
+	bool PrivSetCommandPointActive(s32 aName, bool anActiveFlag);
+	bool PrivAddCNMH_Zone(s32 aPerimeterPointName, s32 aZoneId, s32 aLevel);
+	bool PrivSetZoneState(s32 aZoneIndex, s32 aState);
+	bool PrivDeploymentZone(const char* aName, bool anAddFlag);
+	bool PrivDeploymentZoneTeam(const char* aName, s32 aTeam, bool anAddFlag);
+	bool PrivSetGameModeData_Int(u8 aType, s32 aValue);
+	bool PrivSetScore(u8 aSlot, s32 aScore);
+	bool PrivUpdateLOS(const PLCO_BitArray& aSet);
+	bool PrivRequestSent(const PLP_GameModeData::Request& aRequest);
+	bool PrivSetQrbState(const char* anObjectName, const char* aStateName);
+	// Spawners, resupply, tactical-aid messages (PLP_PlayerSpawners.cpp).
+	bool PrivSpawnerDeployed(u8 aPlayerId, s32 aTeam, const QC_Vector3f& aLanding, const QC_Vector3f& aDirection, u32 aCount,
+		const u32* someTypes, f32 aTimeToDeployment, bool aNoDropShipFlag);
+	bool PrivSpawnerSetPosition(const QC_Vector3f& aPosition, u8 aPlayerId);
+	void PrivEnableSpawner(bool anEnabledFlag);
+	bool PrivSpawnerAvailable(bool aFlag);
+	bool PrivSpawnerSpawning();
+	bool PrivSpawnerSpawningDone(u32 aCount, const u16* someUnitIds);
+	void PrivReadResupplyInfo();
+	bool PrivResupplyBegin(u8 aPlayerId, u16 aSquadId, const QC_Vector3f& aPosition);
+	bool PrivResupplyEnd(u16 aSquadId, bool aCanceledFlag);
+	bool PrivSendTATaunt(u8 aFrom, u8 aTaunted, u32 anAidId);
+	bool PrivShowGiveTANotification(u8 aFrom, u8 aTo, u16 aCount);
+	// The announcer's rows and its frame (PLP_PlayerSpawners.cpp).
+	void PrivReadGeneralFeedback();
+	void PrivUpdateGeneralFeedback();
 	// A line of the chat log and, in a network match, the game events
 	// screen's list (the screen is not built yet).
 	void PrivShowChatLine(const std::u16string& aLine);
@@ -1407,6 +1481,31 @@ private:
 	PLP_UnitStateFeed myUnitStateFeed;
 	PLP_Objectives myObjectives;
 	PLP_MapMarkerList myMapMarkers;
+	// Command points, game-mode data, line of sight (PLP_PlayerGameMode.cpp).
+	PLP_CommandPoints myCommandPoints;
+	PLP_GameModeData myGameModeData;
+	PLCO_BitArray myTeamLOSSet;
+	// The HUD's capture flashes shown (1 friendly, 2 enemy) and request
+	// flashes, until the HUD exists.
+	std::vector<s32> myCaptureFlashes;
+	u32 myRequestFlashes = 0;
+	// The friendly-fire warning sounds asked for, until the HUD's sounds
+	// exist.
+	std::vector<std::string> myFriendlyFireSounds;
+	// Reinforcements (PLP_PlayerSpawners.cpp).
+	std::array<PLP_DropRecord, 16> myDropRecords;
+	std::array<QC_Vector3f, 16> myDropZones;
+	std::array<bool, 16> myDropZoneSetFlags = {};
+	f32 myDropShipClock[2] = { 0.0f, 0.0f };
+	bool myDropShipAwayFlag = false;
+	s32 myLastDropShipSize = -1;
+	std::vector<u16> myLastSpawnedUnits;
+	std::mt19937 myDropRandom{ 0x5eed };
+	PLP_ResupplyMarkers myResupplyMarkers;
+	u32 myResupplyVoiceFeedbacks = 0;
+	std::vector<std::u16string> myTacticalAidMessages;
+	std::unique_ptr<PLP_GeneralFeedback> myGeneralFeedback;
+	f32 myLastUnitKilledAnnouncement = -1.0e9f;
 	// Developer mode: the debug menu, the player overlays latch and the
 	// line-of-sight cheat.
 	PLP_DebugMenu::Measure PrivDebugMenuMeasure() const;

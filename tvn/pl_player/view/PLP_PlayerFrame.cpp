@@ -485,7 +485,10 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	if (myMatchObjects.myMatchRunningFlag && !myMatchStartFlag)
 		PrivStartMatchPresentation();
 	else
-		(void)PrivCall("general feedback");
+	{
+		PrivRecordCall("general feedback");
+		PrivUpdateGeneralFeedback();
+	}
 	// 12. The first frame.
 	if (myFirstFrameFlag)
 	{

@@ -122,6 +122,7 @@ bool PLP_Player::PrivUnitDestroy(u16 aUnit, u16 /*aKiller*/)
 		myUnitTable->AlertInfantryNear(aUnit);
 	if (unit->IsLocalPlayers())
 		SetLastEventPosition(unit->myPosition.x, unit->myPosition.y, unit->myPosition.z);
+	OnOwnUnitKilled(*unit);
 	myScreens.DropUnitFromSelection(aUnit);
 	mySquads->RemoveUnit(*unit, true);
 	const bool deathEffectFlag = unit->myIsVisibleFlag && unit->myBuildingId == PLP_Unit::NO_BUILDING && !unit->GetContainerOf();

@@ -51,6 +51,7 @@ protected:
 	void TearDown() override
 	{
 		myTable.reset();
+		mySquadsOwned.reset();
 		myFences.reset();
 		myProps.reset();
 		myTypes.reset();
@@ -90,7 +91,10 @@ protected:
 
 	const PLCO_PlayerInfo* myOwner = nullptr;
 	PLP_UnitRelations myRelations;
-	PLP_SquadContainer mySquads;
+	// Saved with save games like the view's, so gone before the match's
+	// persistent types shut down (TearDown).
+	std::unique_ptr<PLP_SquadContainer> mySquadsOwned = std::make_unique<PLP_SquadContainer>();
+	PLP_SquadContainer& mySquads = *mySquadsOwned;
 	std::unique_ptr<PLP_UnitContainer> myTable;
 	QR_RecordingRender myRender;
 	QR_RecordingLog myShaderLog;
