@@ -701,7 +701,7 @@ bool PLP_Player::MoverCantMove(u16 aMover, f32 aX, f32 aY, f32 aZ, f32 aHeading)
 {
 	PrivArrive(97);
 	PrivRecord(PLP_DemoEvent(97).Add(aMover).Position(aX, aY, aZ).Add(aHeading));
-	return PrivUnitCheck(aMover);
+	return PrivUnitCheck(aMover) && PrivErrorFeedback(aMover);
 }
 
 bool PLP_Player::MoverIsFollowing(u16 aMover, u16 aUnit)

@@ -7,6 +7,7 @@
 // Texts come from the localised text data, which the view does not load yet:
 // they are empty, and the events take effect all the same.
 #include "PLP_Player.h"
+#include "PLP_SoundTrack.h"
 
 #include "PLP_CameraManager.h"
 
@@ -361,6 +362,9 @@ bool PLP_Player::PrivTeamWins(s32 aTeam, u8 aType)
 	QC_LOG("team %d wins", aTeam);
 	myWinningTeam = aTeam;
 	myWinType = aType;
+	// The music goes back to the match's first track.
+	if (myMultiplayerFlag)
+		mySoundTrackManager->OnTeamWins();
 	// The match ends: direct control ends, and the camera reports its use.
 	if (myCameraManager)
 	{
@@ -606,6 +610,7 @@ bool PLP_Player::PrivSetDestructionCell(s32 aCellIndex, f32 aDestruction)
 {
 	if (aCellIndex < 0 || u32(aCellIndex) >= myDestructionCells.size())
 		return true;
+	myDestructionGrid.SetCellDestruction(aCellIndex, aDestruction);
 	myDestructionCells[u32(aCellIndex)] = aDestruction;
 	myDestructionChanged[u32(aCellIndex)] = true;
 	return true;
