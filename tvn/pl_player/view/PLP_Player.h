@@ -69,6 +69,7 @@ class PLP_CoverMap;
 class PLP_Physics;
 class PLP_SoundSourceContainer;
 class PLP_UnitFeedback;
+class PLP_VoiceChat;
 class PLP_SoundTrack;
 class PLP_SoundTrackManager;
 class PLP_EffectContainer;
@@ -1328,6 +1329,8 @@ private:
 	void PrivUnitHealthFeedback(PLP_Unit& aUnit, s32 aHealth);
 	// A local player's armed unit that kills an enemy says so.
 	void PrivKillFeedback(const PLP_Unit& aVictim, u16 aKiller);
+	// The published voice chat, told of this view's players; null: none.
+	PLP_VoiceChat* PrivVoiceChat();
 	void PrivUpdateSounds();
 	void PrivUpdateSoundTrackManager();
 	void PrivCollectPreloadSounds();

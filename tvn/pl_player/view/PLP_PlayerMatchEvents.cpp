@@ -8,6 +8,7 @@
 // they are empty, and the events take effect all the same.
 #include "PLP_Player.h"
 #include "PLP_SoundTrack.h"
+#include "PLP_VoiceChat.h"
 
 #include "PLP_CameraManager.h"
 
@@ -88,6 +89,8 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 	record->myTeam = aTeam;
 	record->myTeamChangesLeft = aNumRemainingChanges;
 	record->mySpectatorFlag = 0;
+	if (PLP_VoiceChat* voice = PrivVoiceChat())
+		voice->UpdatePlayer(aSlot, aTeam);
 	if (PrivIsOwnSlot(aSlot))
 	{
 		for (u32 slot = 0; slot < NUM_SLOTS; ++slot)
@@ -131,6 +134,8 @@ bool PLP_Player::PrivSpectatorJoinedTeam(u8 aSlot, s32 aTeam, u8 aSpectatorLos)
 	record->mySpectatorFlag = 1;
 	record->myTeam = aTeam;
 	record->mySpectatorMode = aSpectatorLos;
+	if (PLP_VoiceChat* voice = PrivVoiceChat())
+		voice->UpdatePlayer(aSlot, aTeam);
 	if (PrivIsOwnSlot(aSlot))
 		myScreens.SetCombatTeamFlags(2);
 	PrivRebuildDropZoneMarkers(aSlot);
@@ -152,6 +157,8 @@ bool PLP_Player::PrivPlayerEntersGame(u8 aSlot, const PLCO_PlayerInfo& aRecord)
 	PLCO_PlayerInfo* record = myPlayerTable.GetPlayer(aSlot);
 	record->CopyFrom(aRecord);
 	record->myInGameFlag = 1;
+	if (PLP_VoiceChat* voice = PrivVoiceChat())
+		voice->UpdatePlayer(aSlot, record->myTeam);
 	if (record->myPlayerType != PLCO_PlayerInfoTable::PLAYER_SCRIPT)
 	{
 		const std::u16string line = GetDisplayName(aSlot) + u" ";
@@ -166,6 +173,8 @@ bool PLP_Player::PrivPlayerLeavesGame(u8 aSlot, f32 /*anElapsedMissionTime*/)
 {
 	if (!PrivIsValidSlot(aSlot, "PlayerLeavesGame"))
 		return false;
+	if (PLP_VoiceChat* voice = PrivVoiceChat())
+		voice->PlayerLeavesGame(aSlot);
 	PLCO_PlayerInfo* record = myPlayerTable.GetPlayer(aSlot);
 	record->myInGameFlag = 0;
 	if (PrivIsOwnSlot(aSlot))
@@ -702,4 +711,13 @@ bool PLP_Player::PrivDestroyBuildingRelations_Unit(u16 aUnit)
 		return false;
 	myBuildingRelations.RemoveUnitBuildingRelations(aUnit);
 	return true;
+}
+
+PLP_VoiceChat* PLP_Player::PrivVoiceChat()
+{
+	// The network match's voice chat follows this view's table and slot.
+	PLP_VoiceChat* voice = PLP_VoiceChat::GetCurrent();
+	if (voice)
+		voice->SetPlayers(&myPlayerTable, GetPlayerIndex());
+	return voice;
 }
