@@ -1294,6 +1294,9 @@ bool PLP_Player::SetGameModeData_Float(u8 aDataType, f32 aValue)
 {
 	PrivArrive(181);
 	PrivRecord(PLP_DemoEvent(181).Add(aDataType).Add(aValue));
+	// Type 1 is the match's remaining time, which the music follows.
+	if (aDataType == 1)
+		myMatchObjects.myRemainingMatchTime = aValue;
 	return PrivNotBuilt(181);
 }
 

@@ -6,13 +6,10 @@
 
 #include "PLP_SoundSources.h"
 #include "PLP_SoundTrack.h"
-#include "PythonReference.h"
-#include "QS2_AudioDevice.h"
+#include "PLP_SoundMixTestSupport.h"
 #include "QS2_Engine.h"
 #include "QS2_MilesEngine.h"
-#include "QS2_PostmixProcess.h"
 #include "QS2_Utility.h"
-#include "TestTempFolder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,16 +19,6 @@
 namespace
 {
 	constexpr f32 locStep = 0.25f;
-	// One frame's worth of the mix at 44100 Hz.
-	constexpr u32 locFramesPerStep = 11025;
-
-	class CaptureTap : public QS2_PostmixProcess
-	{
-	public:
-		void OnPostmix(s16* aSamples, u32 aFrameCount) override { myFrames.insert(myFrames.end(), aSamples, aSamples + aFrameCount * 2); }
-		u32 FrameCount() const { return u32(myFrames.size() / 2); }
-		std::vector<s16> myFrames;
-	};
 
 	class PLP_PlayerSoundsTest : public PLP_PlayerViewTest
 	{
@@ -64,60 +51,11 @@ namespace
 			}
 			myEngine->Update();
 		}
-		static std::string Raw(const char* aName) { return std::string(TVN_MATCH_SOUND_FIXTURES) + "/" + aName + ".s16"; }
-
-		// The back end's gains of a 2D sound at pan 0 and volume 1, measured
-		// on a lone tone.
-		void MeasurePanLaw()
-		{
-			QS2_SoundInstance* probe = QS2_Engine::CreateSoundFromFile("sounds/match/music_calm.wav", 0, nullptr, 0);
-			ASSERT_NE(probe, nullptr) << myLog.Joined();
-			ASSERT_TRUE(probe->Play(false, 0.0f, 1));
-			Step(nullptr);
-			myTap.myFrames.clear();
-			myEngine->RenderBlock(4096);
-			std::ifstream in(Raw("music_calm"), std::ios::binary);
-			std::vector<s16> input(4096);
-			in.read(reinterpret_cast<char*>(input.data()), 4096 * 2);
-			double left = 0.0, right = 0.0, power = 0.0;
-			for (u32 i = 1024; i < 4096; ++i)
-			{
-				left += double(myTap.myFrames[i * 2]) * input[i];
-				right += double(myTap.myFrames[i * 2 + 1]) * input[i];
-				power += double(input[i]) * input[i];
-			}
-			char line[96];
-			std::snprintf(line, sizeof(line), "panlaw 0 %.6f %.6f\nramp 2048\n", left / power, right / power);
-			myDescription << line;
-			probe->Destroy();
-			Step(nullptr);
-			myTap.myFrames.clear();
-		}
-		void Source(const char* anId, const char* aName) { myDescription << "source " << anId << " " << Raw(aName) << " " << myTap.FrameCount() << "\n"; }
-		void Gain(const char* anId, f32 aVolume) { myDescription << "gain " << anId << " " << myTap.FrameCount() << " " << aVolume << " 0\n"; }
-		void ExpectNumpyMix()
-		{
-			const std::string capture = myFolder.Path() + "/capture.s16";
-			const std::string description = myFolder.Path() + "/mix.txt";
-			std::ofstream(capture, std::ios::binary)
-				.write(reinterpret_cast<const char*>(myTap.myFrames.data()), std::streamsize(myTap.myFrames.size() * 2));
-			std::ofstream(description) << myDescription.str();
-			const PythonResult result = RunPythonReference("sound_mix_reference.py", { description, capture });
-			EXPECT_EQ(result.myExitCode, 0) << result.myOutput << myDescription.str();
-		}
 
 		QS2_MilesEngine* myEngine = nullptr;
-		CaptureTap myTap;
-		std::ostringstream myDescription;
-		TestTempFolder myFolder;
+		PLP_SoundTap myTap;
+		PLP_SoundMix myMix{ myTap };
 	};
-
-	// The share of the incoming track aSeconds into a cross-fade of aFade
-	// seconds; the outgoing one has the rest.
-	f32 FadeIn(f32 aSeconds, f32 aFade)
-	{
-		return aSeconds <= 0.0f ? 0.0f : aSeconds >= aFade ? 1.0f : aSeconds / aFade;
-	}
 
 	PLP_SoundTrackDef Track(const char* aFile, u32 aLoops, bool aRevertToSilenceFlag, f32 aFade = 1.0f, bool aPlayFlag = true)
 	{
@@ -133,38 +71,38 @@ namespace
 }
 
 // The hosted harbor: the calm track and the ambience start at the first
-// frame; the match's last minute cross-fades to the final theme over the
+// frame; the match's closing stretch cross-fades to the final theme over the
 // track's 1.5 s, the match's end cross-fades back to the calm one. The tap
 // hears each at the level the fades give, every frame.
 TEST_F(PLP_PlayerSoundsTest, TheMusicStartsAtTheFirstFrameAndCrossFadesAsTheMatchNearsItsEndAndEnds)
 {
-	MeasurePanLaw();
+	myMix.MeasurePanLaw(*myEngine);
 	PLP_Player& view = LoadView(true);
-	view.GetMatchObjects().myRemainingMatchTime = 600.0f;
+	view.GetMatchObjects().myRemainingMatchTime = 900.0f;
 	// The first frame: the calm track and the ambience, at full level at once.
-	Source("calm", "music_calm");
-	Source("ambience", "ambience_harbor");
+	myMix.Source("calm", "music_calm");
+	myMix.Source("ambience", "ambience_harbor");
 	Step(&view);
 	ASSERT_NE(view.GetMusicTrack()->GetInstance(), nullptr) << myLog.Joined();
 	EXPECT_EQ(view.GetMusicTrack()->GetDefinition().myFile, "sounds\\match\\music_calm.wav");
 	EXPECT_EQ(view.GetMusic().GetDefinition().myChannel, u32(PLP_SoundTrackDef::CHANNEL_AMBIENT));
 	EXPECT_EQ(view.GetSoundTrackManager().GetSoundTrackIndex(), 0);
-	Gain("calm", 1.0f);
-	Gain("ambience", 1.0f);
-	myEngine->RenderBlock(locFramesPerStep);
-	// Frames until the match's last minute; the music holds its track.
+	myMix.Gain("calm", 1.0f);
+	myMix.Gain("ambience", 1.0f);
+	myEngine->RenderBlock(PLP_FRAMES_PER_STEP);
+	// Frames until the match's closing stretch; the music holds its track.
 	f32 crossFadeStart = -1.0f;
 	f32 backStart = -1.0f;
 	for (u32 frame = 1; frame < 34; ++frame)
 	{
 		if (frame == 20)
-			view.GetMatchObjects().myRemainingMatchTime = 59.0f;
+			view.GetMatchObjects().myRemainingMatchTime = 779.0f;
 		if (frame == 20)
-			Source("final", "music_final");
+			myMix.Source("final", "music_final");
 		if (frame == 28)
 		{
 			// The event comes between frames: the fade runs from its time.
-			Source("calm2", "music_calm");
+			myMix.Source("calm2", "music_calm");
 			EXPECT_TRUE(view.TeamWins(1, 0));
 			backStart = QI_Time::ourCurrentTime;
 		}
@@ -179,16 +117,16 @@ TEST_F(PLP_PlayerSoundsTest, TheMusicStartsAtTheFirstFrameAndCrossFadesAsTheMatc
 		{
 			EXPECT_EQ(view.GetSoundTrackManager().GetSoundTrackIndex(), 0);
 		}
-		const f32 toFinal = crossFadeStart < 0.0f ? 0.0f : FadeIn(now - crossFadeStart, 1.5f);
-		const f32 toCalm = backStart < 0.0f ? 0.0f : FadeIn(now - backStart, 1.5f);
-		Gain("calm", 1.0f - toFinal);
+		const f32 toFinal = crossFadeStart < 0.0f ? 0.0f : PLP_FadeShare(now - crossFadeStart, 1.5f);
+		const f32 toCalm = backStart < 0.0f ? 0.0f : PLP_FadeShare(now - backStart, 1.5f);
+		myMix.Gain("calm", 1.0f - toFinal);
 		if (crossFadeStart >= 0.0f)
-			Gain("final", toFinal * (1.0f - toCalm));
+			myMix.Gain("final", toFinal * (1.0f - toCalm));
 		if (backStart >= 0.0f)
-			Gain("calm2", toCalm);
-		myEngine->RenderBlock(locFramesPerStep);
+			myMix.Gain("calm2", toCalm);
+		myEngine->RenderBlock(PLP_FRAMES_PER_STEP);
 	}
-	ExpectNumpyMix();
+	myMix.Expect("music");
 }
 
 // The tracks' state machine on the engine's instances.
