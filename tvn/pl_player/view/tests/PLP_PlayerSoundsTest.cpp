@@ -249,7 +249,8 @@ TEST_F(PLP_PlayerSoundsTest, TheManagedMusicStepsUpThroughItsEntriesAndNeverDown
 }
 
 // The harbor's ambient instances: the sea's loop, the town quarter's bands
-// of destruction, and one naming nothing in the database.
+// of destruction heard by a listener beside it, and one naming nothing in
+// the database.
 TEST_F(PLP_PlayerSoundsTest, TheQuartersAmbienceMovesFromBirdsToFireToDebrisAsTheDestructionRises)
 {
 	PLP_Player& view = LoadView(true);
@@ -275,12 +276,15 @@ TEST_F(PLP_PlayerSoundsTest, TheQuartersAmbienceMovesFromBirdsToFireToDebrisAsTh
 		f32 myDestruction;
 		f32 myThreshold;
 		bool mySwitchFlag;
+		// What a listener at the quarter hears once the fades are over.
+		bool myBirdsFlag;
+		bool myDebrisFlag;
 	} steps[] = {
-		{ 240.0f, 0.3f, false }, // a level equal to the threshold stays
-		{ 360.0f, 0.7f, true },  // the fire
-		{ 160.0f, 0.7f, false }, // falling back changes nothing
-		{ 640.0f, 0.95f, true }, // the debris
-		{ 800.0f, 0.95f, true }, // past the last band: silence
+		{ 240.0f, 0.3f, false, true, false },  // a level equal to the threshold stays
+		{ 360.0f, 0.7f, true, false, false },  // the fire
+		{ 160.0f, 0.7f, false, false, false }, // falling back changes nothing
+		{ 640.0f, 0.95f, true, false, true },  // the debris
+		{ 800.0f, 0.95f, true, false, false }, // past the last band: silence
 	};
 	QS2_SoundInstance* playing = birds;
 	for (const auto& step : steps)
@@ -290,6 +294,16 @@ TEST_F(PLP_PlayerSoundsTest, TheQuartersAmbienceMovesFromBirdsToFireToDebrisAsTh
 		EXPECT_EQ(quarter->GetCurrentThreshold(), step.myThreshold) << step.myDestruction;
 		EXPECT_EQ(quarter->GetPlayingInstance() != playing, step.mySwitchFlag) << step.myDestruction;
 		playing = quarter->GetPlayingInstance();
+		// 3 s on, beside the quarter (the sea's loop is out of reach).
+		for (u32 i = 0; i < 12; ++i)
+		{
+			Step(nullptr);
+			myEngine->SetListener(700.0f, 0.0f, 760.0f, 0.0f);
+			myEngine->Update();
+			myEngine->RenderBlock(PLP_FRAMES_PER_STEP);
+		}
+		EXPECT_EQ(PLP_ToneMagnitude(myTap, PLP_FRAMES_PER_STEP, 2400.0) > 500.0, step.myBirdsFlag) << step.myDestruction;
+		EXPECT_EQ(PLP_ToneMagnitude(myTap, PLP_FRAMES_PER_STEP, 90.0) > 500.0, step.myDebrisFlag) << step.myDestruction;
 	}
 	EXPECT_EQ(playing, nullptr);
 }

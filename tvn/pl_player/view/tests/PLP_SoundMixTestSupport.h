@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -133,4 +135,20 @@ private:
 inline f32 PLP_FadeShare(f32 aSeconds, f32 aFade)
 {
 	return aSeconds <= 0.0f ? 0.0f : aSeconds >= aFade ? 1.0f : aSeconds / aFade;
+}
+
+// The strength of one frequency in the left channel of the last aFrameCount
+// frames the tap recorded (Goertzel), in 16-bit steps.
+inline double PLP_ToneMagnitude(const PLP_SoundTap& aTap, u32 aFrameCount, double aFrequency)
+{
+	const u32 first = aTap.FrameCount() - aFrameCount;
+	const double w = 2.0 * 3.14159265358979 * aFrequency / 44100.0;
+	double s1 = 0.0, s2 = 0.0;
+	for (u32 i = 0; i < aFrameCount; ++i)
+	{
+		const double s0 = aTap.myFrames[size_t(first + i) * 2] + 2.0 * std::cos(w) * s1 - s2;
+		s2 = s1;
+		s1 = s0;
+	}
+	return std::sqrt(s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2) / aFrameCount;
 }
