@@ -53,6 +53,8 @@
 #include "QC_GrowingArray.h"
 #include "QC_Vector3.h"
 #include "TV3D_FogOfWar_StandIn.h"
+#include "TVNO_DestructionGrid.h"
+#include "PLP_UnitFeedback.h"
 #include "TV3D_WindField_StandIn.h"
 #include "TVNO_PresetTeamInfo.h"
 #include "TVNP_ClientObjects_StandIn.h"
@@ -71,6 +73,11 @@ class PL3D_World;
 class PLCO_Profile;
 class PLP_CoverMap;
 class PLP_Physics;
+class PLP_SoundSourceContainer;
+class PLP_UnitFeedback;
+class PLP_VoiceChat;
+class PLP_SoundTrack;
+class PLP_SoundTrackManager;
 class PLP_EffectContainer;
 class PLP_EffectWorld;
 struct AutoPropCreateData;
@@ -198,6 +205,10 @@ public:
 		bool myFPMModeFlag = false;
 		bool myTournamentMatchFlag = false;
 		bool myClanMatchFlag = false;
+		// The application's music track (not owned), which the sound-track
+		// manager drives in a multiplayer match; null: the view keeps one of
+		// its own.
+		PLP_SoundTrack* myMusicTrack = nullptr;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -429,6 +440,33 @@ public:
 	void CamPosDebugInfoInput();
 	// The GUI manager of the screens (null: none; not owned).
 	void SetGuiManager(QG_Manager* aManager) { myGuiManager = aManager; }
+
+	// --- Sound (PLP_PlayerSounds.cpp) ---
+
+	// The match's sounds: the preload list and the map's managed sounds, the
+	// multiplayer music list, the ambient sound sources. False (logged by
+	// Init) only when the map's sound file cannot be registered.
+	bool InitSounds();
+	// At the first frame: the multiplayer music and the map's ambience.
+	void StartSoundsAndCamera();
+	// A script's named track ("mySinglePlayerSounds") on the single-player
+	// track; StopSinglePlayerTrack fades it out over 1 s.
+	void PlaySinglePlayerSound(const char* aName);
+	void StopSinglePlayerTrack();
+	// The map's ambience track, the single-player track, the music track the
+	// manager drives, the manager and the ambient sources (null before
+	// InitSounds).
+	PLP_SoundTrack& GetMusic() const { return *myMusic; }
+	PLP_SoundTrack& GetSinglePlayerTrack() const { return *mySinglePlayerTrack; }
+	PLP_SoundTrack* GetMusicTrack() const { return myMusicTrack; }
+	PLP_SoundTrackManager& GetSoundTrackManager() const { return *mySoundTrackManager; }
+	PLP_SoundSourceContainer* GetSoundSources() const { return mySoundSources.get(); }
+	// The local player's units' voices, and the cells in combat that choose
+	// their lines.
+	PLP_UnitFeedback& GetUnitFeedback() const { return *myUnitFeedback; }
+	PLP_CombatGrid& GetCombatGrid() { return myCombatGrid; }
+	// The match's balance (0 to 1, 0.5 even) that the music follows.
+	void SetBalanceFactor(f32 aFactor) { myBalanceFactor = aFactor; }
 
 	// --- Per-frame mechanisms ---
 
@@ -1375,6 +1413,32 @@ private:
 	bool myCursorHotSpotFlag = false;
 	bool myCameraSweepFlag = false;
 	CameraTransition myCameraTransition;
+	std::unique_ptr<PLP_SoundTrack> myMusic;
+	std::unique_ptr<PLP_SoundTrack> mySinglePlayerTrack;
+	std::unique_ptr<PLP_SoundTrack> myOwnMusicTrack;
+	PLP_SoundTrack* myMusicTrack = nullptr;
+	std::unique_ptr<PLP_SoundTrackManager> mySoundTrackManager;
+	std::unique_ptr<PLP_SoundSourceContainer> mySoundSources;
+	f32 myBalanceFactor = 0.5f;
+	PLP_CombatGrid myCombatGrid;
+	std::unique_ptr<PLP_UnitFeedback> myUnitFeedback;
+	// A local player's unit (aUnit) that loses more than 5 % of its health
+	// in a hit says so; every hit puts the cells around it in combat.
+	void PrivUnitHealthFeedback(PLP_Unit& aUnit, s32 aHealth);
+	// A local player's armed unit that kills an enemy says so.
+	void PrivKillFeedback(const PLP_Unit& aVictim, u16 aKiller);
+	// The published voice chat, told of this view's players; null: none.
+	PLP_VoiceChat* PrivVoiceChat();
+	void PrivUpdateSounds();
+	void PrivUpdateSoundTrackManager();
+	void PrivCollectPreloadSounds();
+	// The levels of destruction over the map, which the ambient sources
+	// follow (the game's 4 x 4 cells).
+	// The game data's "myDestructionGridSettings" value aName, as the game's
+	// grid reads it (0: the grid's default).
+	static f32 PrivDestructionGridSetting(const char* aName);
+	TVNO_DestructionGrid myDestructionGrid{ -270.0f, -270.0f, 1806.0f, 1806.0f, PrivDestructionGridSetting("myForestRadiusMax"),
+		PrivDestructionGridSetting("myMaxCellDestruction") };
 	std::unique_ptr<PLP_Sound_StandIn> myGeigerSingleSound;
 	std::unique_ptr<PLP_Sound_StandIn> myGeigerLoopedSound;
 	f32 myGeigerTickTime = 0.0f;

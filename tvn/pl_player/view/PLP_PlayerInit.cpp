@@ -369,7 +369,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		myWorld.PrecacheQRB(myPlayerMarkerModel.c_str(), false, false);
 	// 15. Sounds.
 	QC_LOG("Loading sounds...");
-	if (!PrivCall("init sounds"))
+	if (!PrivCall("init sounds") || !InitSounds())
 	{
 		QC_ERROR("Failed to load sounds!");
 		return false;

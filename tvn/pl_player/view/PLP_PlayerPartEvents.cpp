@@ -29,9 +29,10 @@ namespace
 
 bool PLP_Player::PrivErrorFeedback(u16 aUnit)
 {
-	// The error report of the unit voice feedback comes with the view's
-	// sound; a missing unit plays nothing.
-	(void)aUnit;
+	// Only the local player's units report; a missing unit plays nothing.
+	PLP_Unit* unit = myUnitTable->GetUnit(aUnit);
+	if (unit && unit->IsLocalPlayers())
+		myUnitFeedback->PlayErrorFeedback(*unit);
 	return true;
 }
 
