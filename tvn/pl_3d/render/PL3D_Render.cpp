@@ -126,6 +126,9 @@ PL3D_Render::~PL3D_Render()
 	myViewTexture = nullptr;
 	if (myGetYCreatedFlag)
 		PL3D_GetY_VShader::DestroyInstance();
+	if (myDistortShader)
+		myDistortShader->Release();
+	myDistortShader = nullptr;
 	delete myWarFilter;
 	myWarFilter = nullptr;
 	DestroyWorld();
@@ -432,10 +435,12 @@ bool PL3D_Render::PrivFirstTimeDevice(QR_RenderSettings& aSettings, SDL_Window* 
 	aSettings.myWindowHandle = aWindow;
 	if (!QR_Render::ourRenderer->Init(aSettings))
 		return false;
-	// The height-following generator ("GETY"); the distortion generator is
-	// made by the meshes that name it.
+	// The height-following generator ("GETY") and the distortion generator
+	// ("DISTORT"), each when none exists yet.
 	if (!PL3D_GetY_VShader::ourInstance)
 		myGetYCreatedFlag = PL3D_GetY_VShader::CreateInstance();
+	if (!PL3D_Distort_VShader::ourInstance)
+		myDistortShader = new PL3D_Distort_VShader();
 	myView = new QR_View(nullptr);
 	return true;
 }

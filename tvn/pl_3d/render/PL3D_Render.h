@@ -32,6 +32,7 @@
 
 class Ice;
 class PL3D_Backdrop;
+class PL3D_Distort_VShader;
 class PL3D_World;
 class PLCO_GameOptions;
 class PLCO_Map;
@@ -369,6 +370,7 @@ private:
 	bool myConsoleOwnedFlag = false;
 	bool myRendererOwnedFlag = false; // Init made the device renderer
 	bool myGetYCreatedFlag = false;
+	PL3D_Distort_VShader* myDistortShader = nullptr; // made by the first set-up when none existed
 	bool myHeatHaze = false;
 	std::string myBloomSetupFile;
 	std::string myBloomSetupName;

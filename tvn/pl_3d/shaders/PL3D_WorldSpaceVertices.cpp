@@ -5,16 +5,16 @@
 #include "QR_VertexShaderKey.h"
 #include "QR_View.h"
 
-QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices()
+QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices(u32 aFormat)
 {
 	QR_VertexShader* shader = QR_VertexShader::GetDefaultShader();
 	if (!shader)
 		return nullptr;
-	// Position, colour and one texture set (format 0x51), the view matrix
+	// Position (and normal), colour and one texture set, the view matrix
 	// alone.
 	QR_VertexShaderKey key;
 	key.myStreamCount = 1;
-	key.myStreamFormats[0] = 0x51;
+	key.myStreamFormats[0] = aFormat;
 	key.myTexSourceCount = 1;
 	key.myTexSources[0] = 0;
 	QR_VertexShaderEntry* entry = shader->GetCompiledShader(key);
