@@ -1,4 +1,5 @@
 #include "PL3D_Distort_VShader.h"
+#include "PL3D_WorldSpaceVertices.h"
 
 #include "QR_D3DVS_NormalMesh.h"
 #include "QR_Mesh.h"
@@ -122,17 +123,9 @@ void PL3D_Distort_VShader::Queue(const PL3D_DistortMeshInstance& aMesh, f32 aTim
 		std::memcpy(item.myViewProjection, &view->myViewProjection.m[0][0], sizeof(item.myViewProjection));
 		// The world-view translation taken back through the camera's rigid
 		// world matrix gives the mesh's place in the world.
-		if (const QC_Matrix44* worldView = QR_View::ourCurrentWorldView)
-		{
-			const QC_Matrix44& camera = view->myCamera.myWorldMatrix;
-			// The world matrix is the world-view matrix times the camera's.
-			for (s32 r = 0; r < 4; ++r)
-				for (s32 c = 0; c < 4; ++c)
-					item.myWorldMatrix[r * 4 + c] = worldView->m[r][0] * camera.m[0][c] + worldView->m[r][1] * camera.m[1][c]
-						+ worldView->m[r][2] * camera.m[2][c] + worldView->m[r][3] * camera.m[3][c];
+		if (PL3D_GetCurrentObjectWorldMatrix(item.myWorldMatrix))
 			for (s32 i = 0; i < 3; ++i)
 				item.myWorldPosition[i] = item.myWorldMatrix[12 + i];
-		}
 	}
 	item.myDistortion = myDistortion ? *myDistortion : 0.0f;
 	item.myRendererValue = PL3D_DistortionList::ourRendererValue;

@@ -13,3 +13,9 @@ struct QR_VertexShaderEntry;
 
 QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices(u32 aFormat = 0x51);
 void PL3D_EndWorldSpaceVertices(QR_VertexShaderEntry* anEntry);
+
+// The world matrix (16 floats, rows, the translation last) of the object
+// being drawn: the world-view matrix the model's mesh preparation publishes
+// (QR_View::ourCurrentWorldView) times the current view camera's world
+// matrix. False, aMatrixOut untouched, without either.
+bool PL3D_GetCurrentObjectWorldMatrix(f32 (&aMatrixOut)[16]);

@@ -14,6 +14,7 @@
 #include "QC_Matrix33.h"
 #include "QR_MainObject.h"
 #include "QR_Render.h"
+#include "QR_TemplateObject.h"
 
 #include <memory>
 #include <vector>
