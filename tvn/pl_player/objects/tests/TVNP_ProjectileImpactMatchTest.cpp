@@ -7,9 +7,9 @@
 
 #include "PLCO_Map.h"
 #include "PLCO_UnitTypeSet.h"
-#include "PLP_ClientShooter_StandIn.h"
 #include "PLP_EffectContainer.h"
 #include "PLP_Explosion.h"
+#include "Ice.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "TVNO_CollisionObject_AABB.h"
@@ -21,6 +21,24 @@
 namespace
 {
 	constexpr f32 locStep = 0.25f;
+
+	// The first ammunition of a unit type's first primary shooter, as its
+	// client shooter loads it; null when the type has none.
+	const Ice* locFirstAmmo(const PLCO_UnitType& aType)
+	{
+		const Ice* parasites = aType.GetParasites();
+		const u32 count = parasites ? Ice::GetNumMembers(parasites, true) : 0;
+		for (u32 i = 0; i < count; ++i)
+		{
+			const Ice* parasite = Ice::GetMemberAtIndex(parasites, i);
+			const Ice* shooters = Ice::IsType(parasite, "MultipleShooter") ? Ice::GetMember(parasite, "myPrimaryShooter", Ice::FAIL_SILENT) : nullptr;
+			const Ice* shooter = shooters && Ice::GetNumMembers(shooters, true) > 0 ? Ice::GetMemberAtIndex(shooters, 0) : nullptr;
+			const Ice* ammo = Ice::GetMember(shooter, "myAmmoTypes", Ice::FAIL_SILENT);
+			if (ammo && Ice::GetNumMembers(ammo, true) > 0)
+				return Ice::GetMemberAtIndex(ammo, 0);
+		}
+		return nullptr;
+	}
 
 	class TVNP_ProjectileImpactMatchTest : public PLP_HarborMatchTest
 	{
@@ -44,12 +62,11 @@ TEST_F(TVNP_ProjectileImpactMatchTest, ARoundEndsOnTheWorldObjectItMeetsWithTheI
 	ASSERT_TRUE(myView->InitEffects()) << myLog.Joined();
 	const PLCO_Map* map = PLCO_Map::GetInstance();
 	ASSERT_NE(map, nullptr);
-	PLP_ClientShooter_StandIn::Ammo ammo;
 	const PLCO_UnitType* rifles = myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles");
 	ASSERT_NE(rifles, nullptr);
-	ASSERT_TRUE(PLP_ClientShooter_StandIn::FindAmmo(*rifles, 0, ammo));
 	PLP_EffectContainer::Shot shot;
-	shot.myAmmo = ammo.myAmmo;
+	shot.myAmmo = locFirstAmmo(*rifles);
+	ASSERT_NE(shot.myAmmo, nullptr);
 
 	// A box of sand 4 wide and 6 high on the dry ground by the western road,
 	// in the view's object grid.
