@@ -1,8 +1,9 @@
 // The played-back view of the replay tests, as the replay mode makes it: a
 // player table of its own, the harbor mission with its unit types (and
 // cloud types) and the object states, a view in replay mode of the header's
-// slot, no game. With the map flag the mission's map is made too and the
-// view gets the mission and cloud types, as its effects need. Release
+// slot, no game, and the mission (the command points are found in it). With
+// the map flag the mission's map is made too and the view gets the cloud
+// types, as its effects need. Release
 // undoes what Load made (the map is the caller's to release).
 #pragma once
 
@@ -48,11 +49,9 @@ struct PL_DemoPlayback
 		setup.myPlayerTable = myTable.get();
 		setup.myPlayingTeams = &myTeams;
 		setup.myUnitTypes = myUnitTypes.myTypes;
+		setup.myMission = &myMission->GetMission();
 		if (myMapFlag)
-		{
-			setup.myMission = &myMission->GetMission();
 			setup.myCloudTypes = &myUnitTypes.myCloudTypes;
-		}
 		setup.mySlot = u8(aFile.ReadIntFromStart("RecordingPlayerSlot"));
 		setup.myMultiplayerFlag = true;
 		setup.myReplayFlag = true;

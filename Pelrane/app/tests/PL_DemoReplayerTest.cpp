@@ -117,6 +117,8 @@ namespace
 			setup.myNetworkPlayFlag = true;
 			setup.myMultiplayerFlag = true;
 			setup.myUnitTypes = myBuilder->GetUnitTypes();
+			// The view finds the command points in its mission.
+			setup.myMission = &myBuilder->GetMission();
 			myView = std::make_unique<PLP_Player>(setup);
 			PLP_DemoRecorder& recorder = myView->GetDemoRecorder();
 			recorder.SetMultiplayer(true);

@@ -18,6 +18,8 @@
 #include "QI_InputDevice.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
+#include "TVNP_FenceContainer.h"
+#include "TVNP_PropContainer.h"
 
 #include <string>
 
@@ -123,8 +125,8 @@ void PLP_Player::Render()
 					PrivRecordCall(overlay.myCall);
 					PLP_DrawSoundUsageOverlay();
 				}
-				else
-					(void)PrivCall(overlay.myCall);
+				else if (PrivCall(overlay.myCall))
+					PrivDrawObjectsOverlay(overlay.myItem);
 			}
 		}
 		if (myLOSCheatFlag && PrivCall("ui shared state"))
@@ -141,6 +143,17 @@ void PLP_Player::Render()
 	}
 	PrivUpdateMapAreaExporter();
 	QR_Render::LeaveDeviceLock();
+}
+
+void PLP_Player::PrivDrawObjectsOverlay(s32 anItem)
+{
+	// The fences' lines and the props' names.
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	if (anItem == 25 && myFences && render && render->GetPrimitives())
+		myFences->DrawDebug(*render->GetPrimitives());
+	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+	if (anItem == 26 && myProps && drawer && GetVisualWorld())
+		myProps->DrawPropNames(*drawer, *GetVisualWorld());
 }
 
 bool PLP_Player::StartMapAreaExport(const char* anExportPath)
