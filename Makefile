@@ -6,7 +6,8 @@
 #               match of computer players recording its replay and replay that in the
 #               benchmark mode (frames as PNG, results printed), then play the demo match
 #               of computer players with matchsim (BOTS=4: four bots a side instead of two;
-#               HOST=2: also a hosted harbor match that two tvn processes join)
+#               HOST=2: also a hosted harbor match that two tvn processes join, each
+#               keeping its replay, whose size is printed)
 #   make bench  build and run the benchmarks
 #   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD_DIR) and run
 #               each (or those of FUZZ_TARGETS) for FUZZ_SECONDS, FUZZ_JOBS of them at once, seeded from

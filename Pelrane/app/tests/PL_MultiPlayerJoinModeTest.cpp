@@ -1,7 +1,9 @@
 // The join mode takes the host's game start only with a slot of the player
 // table (0 to 15) or the observer's (255), a map below the map folders and no
-// mod; a refused game start loads nothing. (The whole join, host and client
-// as two processes, is Pelrane/tests/check_join.py.)
+// mod; a refused game start loads nothing. Against a host written as a
+// script: a map that is not installed, the host's map cycle, a silent host,
+// the map's type tables and the host's banner. (The whole join, a host and
+// its clients as processes, is Pelrane/tests/check_join.py.)
 #include "PL_MultiPlayerJoinMode.h"
 
 #include "PLCO_OptionList.h"
