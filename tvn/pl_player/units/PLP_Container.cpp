@@ -151,10 +151,14 @@ void PLP_Container::AddUnit(PLP_Unit& aUnit)
 			break;
 		}
 	}
-	// 4. and 5. The squad's report and the player action come with the
-	// voice feedback and the game interface's action reports.
+	// 4. The squad's report. (5. The player action comes with the game
+	// interface's action reports.)
 	if (allAboardFlag && myUnit.IsLocalPlayers() && myUnit.myRelations)
+	{
 		++myUnit.myRelations->myAllAboardReports;
+		if (myUnit.myRelations->myAllAboardVoice)
+			myUnit.myRelations->myAllAboardVoice(aUnit);
+	}
 }
 
 void PLP_Container::RemoveUnit(PLP_Unit& aUnit)

@@ -13,8 +13,11 @@
 
 #include "QC_Types.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
+
+class PLP_Unit;
 
 class PLP_UnitRelations
 {
@@ -66,10 +69,13 @@ public:
 		return false;
 	}
 	// What was shown: boardings, leavings, the all-aboard reports of the
-	// local player's squads (their voice comes with the unit feedback).
+	// local player's squads.
 	u32 myBoardings = 0;
 	u32 myLeavings = 0;
 	u32 myAllAboardReports = 0;
+	// The voice of an all-aboard report, given the unit that boarded last
+	// (the view's unit voice feedback; none: only counted).
+	std::function<void(PLP_Unit&)> myAllAboardVoice;
 
 	// Removes every pair of every list in which aUnit stands.
 	void RemoveUnit(u16 aUnit)

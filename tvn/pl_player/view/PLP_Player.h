@@ -1140,6 +1140,8 @@ private:
 	void PrivResetPresetTeamSlot(u8 aSlot);
 	// The effect events (PLP_PlayerEffectEvents.cpp).
 	void PrivInitEffectContext();
+	// The unit parts' reports that the view voices.
+	void PrivInitUnitPartReports();
 	void PrivRefreshEffectContext();
 	bool PrivUnitProjectile(s32 aKind, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity, u16 aShooter, f32 aTrackFactor,
 		u16 aTargetUnit, const QC_Vector3f& aTarget, u16 aUnit);

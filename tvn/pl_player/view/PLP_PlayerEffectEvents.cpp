@@ -64,6 +64,7 @@ void PLP_Player::PrivInitEffectContext()
 	PrivRefreshEffectContext();
 	// The units' shooters and parts ask this container.
 	myUnitTable->SetEffects(myEffects.get());
+	PrivInitUnitPartReports();
 }
 
 void PLP_Player::PrivRefreshEffectContext()

@@ -5,6 +5,8 @@
 // shooters, the bridge layer. Unit ids name a unit only when below 512 and
 // their slot holds one; nothing changes for a missing unit.
 #include "PLP_Player.h"
+#include "PLP_UnitFeedback.h"
+#include "PLP_UnitRelations.h"
 
 #include "PLCO_IGame.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -106,6 +108,15 @@ bool PLP_Player::PrivContainerWillLoad(u16 aContainer, u16 aSquadId, f32 aX, f32
 			myScreens.PostGameEventMessage("Picking up allies for transport", 10.0f);
 	}
 	return PrivUnitCheck(aContainer);
+}
+
+void PLP_Player::PrivInitUnitPartReports()
+{
+	// A squad all aboard its carrier: the last to board answers.
+	myUnitRelations->myAllAboardVoice = [this](PLP_Unit& aUnit) {
+		if (myUnitFeedback)
+			myUnitFeedback->PlayAllAboardFeedback(aUnit);
+	};
 }
 
 bool PLP_Player::PrivResidentWillEnterBuilding(u16 aResident, f32 anEnterX, f32 anEnterY, f32 anEnterZ)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 	constexpr u32 locCarried = 2;
@@ -110,17 +112,23 @@ TEST_F(PLP_ContainerTest, TheLastMemberOfASquadToBoardBringsTheAllAboardReportOn
 	for (u16 id = 2; id <= 4; ++id)
 		ASSERT_NE(Make(id, "pierRifles", QC_Vector3f(300.0f + f32(id), 0.0f, 310.0f), 0.0f, 7), nullptr);
 	ASSERT_TRUE(runner && other);
+	std::vector<u16> voices;
+	myRelations.myAllAboardVoice = [&](PLP_Unit& aUnit) { voices.push_back(aUnit.myId); };
 	for (u16 id = 2; id <= 4; ++id)
 	{
 		(void)myRelations.AddRelation(locCarried, 1, id);
 		EXPECT_EQ(myRelations.myAllAboardReports, id == 4 ? 1u : 0u) << id;
 	}
+	// The last to board answers.
+	EXPECT_EQ(voices, std::vector<u16>{ 4 });
 	// A squad split over two carriers is never all aboard.
 	for (u16 id = 6; id <= 7; ++id)
 		ASSERT_NE(Make(id, "pierRifles", QC_Vector3f(300.0f + f32(id), 0.0f, 320.0f), 0.0f, 8), nullptr);
 	(void)myRelations.AddRelation(locCarried, 1, 6);
 	(void)myRelations.AddRelation(locCarried, 5, 7);
 	EXPECT_EQ(myRelations.myAllAboardReports, 1u);
+	EXPECT_EQ(voices.size(), 1u);
+	myRelations.myAllAboardVoice = nullptr;
 }
 
 TEST_F(PLP_ContainerTest, AGunPitsSeatsGoByTypeAndADeadGunnerLeavesItsSeatToTheStore)
