@@ -2,8 +2,8 @@
 // loading makes them from the mission: the buildings on the western shore
 // road, the road bridge over the eastern gully before and
 // after a repair, the fence and the car wreck by the eastern gatehouse
-// standing and after a blast has knocked the fence over, and the hills
-// outside the playable area (the map's surround mesh). With
+// standing and after a blast has knocked the fence over, the hills outside
+// the playable area and the eastern road (the map's special meshes). With
 // TVN_GOLDEN_FOLDER set each frame goes there for check_golden_images.py.
 #include "PL3D_RenderFrameFixture.h"
 
@@ -116,17 +116,19 @@ TEST_F(TVNP_WorldObjectsPictureTest, TheHarborsWorldObjectsStandWhereTheMissionP
 	}
 	ASSERT_NE(bridge, nullptr);
 	ASSERT_EQ(myFences->GetWrecks().size(), 1u);
-	ASSERT_EQ(mySpecMeshes->GetReps().Count(), 1);
+	// The hills and the eastern road.
+	ASSERT_EQ(mySpecMeshes->GetReps().Count(), 2);
 	for (s32 i = 0; i < 3; ++i)
 		ASSERT_NE(myBuildings->GetBuildings()[i]->GetModel(), nullptr) << i;
 
-	// The office and the fish market from the road south of them, the
-	// bridge from the south-west of the
-	// gully, the fence and the wreck from the road south of the gatehouse,
-	// the hills from the western shore looking west.
+	// The office and the fish market from the road south of them, the bridge
+	// from the south-west of the gully, the fence and the wreck from the road
+	// south of the gatehouse, the hills from the western shore looking west,
+	// the road from the south-west of the gatehouse.
 	Draw({"harbor_buildings", {140.0f, 40.0f, 655.0f}, 0.0f, 0.35f});
 	Draw({"harbor_bridge", {1122.0f, 58.0f, 674.0f}, 0.82f, 0.42f});
 	Draw({"harbor_surround", {250.0f, 110.0f, 700.0f}, -1.57f, 0.2f});
+	Draw({"harbor_road", {815.0f, 80.0f, 790.0f}, 0.37f, 0.5f});
 
 	const View fence = {"harbor_fence_wreck", {872.0f, 58.0f, 822.0f}, 0.15f, 0.55f};
 	Draw(fence);

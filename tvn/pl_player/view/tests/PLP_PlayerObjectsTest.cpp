@@ -35,14 +35,15 @@ TEST_F(PLP_PlayerViewTest, TheLoadedViewHoldsTheHarborsWorldObjectsAndTheirEvent
 		nullptr));
 	EXPECT_EQ(object, objects.GetWater());
 	// The doubles of the map's eleven props, the cinematics' one and the
-	// three buildings; the harbor's one special mesh, its surround hills.
+	// three buildings; the harbor's special meshes, its surround hills and
+	// its eastern road.
 	TVNP_PropContainer* props = view.GetPropContainer();
 	ASSERT_NE(props, nullptr);
 	ASSERT_NE(view.GetBuildingContainer(), nullptr);
 	EXPECT_EQ(view.GetBuildingContainer()->GetBuildings().Count(), 3);
 	EXPECT_EQ(props->GetVirtualProps().Count(), 12 + 3);
 	ASSERT_NE(view.GetSpecMeshes(), nullptr);
-	EXPECT_EQ(view.GetSpecMeshes()->GetReps().Count(), 1);
+	EXPECT_EQ(view.GetSpecMeshes()->GetReps().Count(), 2);
 	// The clusters and the animation table.
 	EXPECT_NE(view.GetUnitClusters(), nullptr);
 	ASSERT_EQ(view.GetAnimationSets().Count(), 1);
