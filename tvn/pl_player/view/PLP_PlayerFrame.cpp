@@ -485,11 +485,15 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	if (myMatchObjects.myMatchRunningFlag && !myMatchStartFlag)
 		PrivStartMatchPresentation();
 	else
-		(void)PrivCall("general feedback");
+	{
+		PrivRecordCall("general feedback");
+		PrivUpdateGeneralFeedback();
+	}
 	// 12. The first frame.
 	if (myFirstFrameFlag)
 	{
-		(void)PrivCall("start sounds and camera");
+		if (PrivCall("start sounds and camera"))
+			StartSoundsAndCamera();
 		myFirstFrameFlag = false;
 	}
 	// 13. Cameras; 14. destruction and the geiger counter; 15. the mood.
@@ -502,7 +506,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		(void)myDemoRecorder.CameraPosition(position.x, position.y, position.z);
 		(void)myDemoRecorder.CameraOrientation(camera->GetPitch(), camera->GetHeading());
 	}
-	(void)PrivCall("destruction grid");
+	if (PrivCall("destruction grid"))
+		myDestructionGrid.Update();
 	PrivRecordCall("geiger counter");
 	UpdateGeigerCounter();
 	if (myAutoMoodFlag)
@@ -513,7 +518,10 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	// 16. Voice feedback; the sound track in a network match.
 	(void)PrivCall("unit voice feedback grid");
 	if (myNetworkPlayFlag)
-		(void)PrivCall("sound track manager");
+	{
+		if (PrivCall("sound track manager"))
+			PrivUpdateSoundTrackManager();
+	}
 	// 17. The units and what goes with them, while not paused.
 	if (!myPausedFlag)
 	{
@@ -527,7 +535,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		(void)PrivCall("request");
 		PrivRecordCall("fences");
 		PrivUpdateFences(frameTime);
-		(void)PrivCall("unit voice feedback");
+		if (PrivCall("unit voice feedback"))
+			myUnitFeedback->Update(*myUnitTable, frameTime);
 		if (!myMatchObjects.myMatchRunningFlag)
 			myElapsedPlayingTimeOnMap += frameTime;
 	}
@@ -555,7 +564,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		return PLAYER_ERROR;
 	}
 	// 20. The music; the viewport.
-	(void)PrivCall("music");
+	if (PrivCall("music"))
+		PrivUpdateSounds();
 	(void)PrivCall("refresh viewport");
 	// 21. Effects and flashing widgets, while not paused.
 	if (!myPausedFlag)
