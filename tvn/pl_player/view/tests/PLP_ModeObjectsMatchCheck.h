@@ -32,7 +32,10 @@ inline void PLP_CheckModeObjectsAgainstTheGame(PLP_Player& aView, PLG_Game& aGam
 	TVNG_GameMode* game = aGame.GetGameMode();
 	ASSERT_NE(game, nullptr);
 	EXPECT_EQ(mode->GetKind(), game->myModeType);
-	EXPECT_EQ(const_cast<TVNP_GameMode*>(mode)->GetGameState(), game->GetGameState());
+	// The game reports the end as 2 and goes on to 3 by itself: the client
+	// knows running and over.
+	EXPECT_EQ(const_cast<TVNP_GameMode*>(mode)->IsGameRunning(), game->IsGameRunning());
+	EXPECT_EQ(const_cast<TVNP_GameMode*>(mode)->IsGameOver(), game->IsGameOver());
 	EXPECT_EQ(mode->myHoldFlag, game->myHoldFlag);
 
 	TVNP_CommandPointContainer* points = aView.GetClientCommandPoints();

@@ -8,6 +8,7 @@
 #include "PLP_PlayerTestAccess.h"
 
 #include "PLP_HarborMatchTestSupport.h"
+#include "PLP_ModeObjectsMatchCheck.h"
 
 #include "PLCO_IGame.h"
 #include "PLP_GeneralFeedback.h"
@@ -109,6 +110,8 @@ namespace
 			SCOPED_TRACE(aMode);
 			PLP_Player& view = *myView;
 			PLG_Game& game = *myBuilder->GetGame();
+			// The client game-mode objects.
+			PLP_CheckModeObjectsAgainstTheGame(view, game);
 			// Command points and their perimeter points.
 			const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
 			const s32 count = points ? points->GetCount() : 0;
