@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+
 inline void PLP_CheckModeObjectsAgainstTheGame(PLP_Player& aView, PLG_Game& aGame)
 {
 	SCOPED_TRACE("client game-mode objects");
@@ -50,6 +53,13 @@ inline void PLP_CheckModeObjectsAgainstTheGame(PLP_Player& aView, PLG_Game& aGam
 		aView.RefreshModeContext();
 		points->Update(0.05f);
 	}
+	s32 owned = 0;
+	for (s32 i = 0; i < points->Count(); ++i)
+	{
+		for (s32 p = 0; p < points->Get(i)->GetPerimeterPointCount(); ++p)
+			owned += points->Get(i)->GetPerimeterPoint(p)->GetOwner() != 0 ? 1 : 0;
+	}
+	std::printf("client objects: %d command points, %d rings owned at the end\n", points->Count(), owned);
 	const TVNP_VisualConfig& colours = TVNP_VisualConfig::GetInstance();
 	const PLCO_TeamDefinitions* teams = TVNP_Root::GetTeamDefinitions();
 	const s32 colourTeam = teams ? teams->GetTeam1Id() : 1;
@@ -85,3 +95,34 @@ inline void PLP_CheckModeObjectsAgainstTheGame(PLP_Player& aView, PLG_Game& aGam
 		}
 	}
 }
+
+// Step by step through a match: after every game update each client ring
+// has the owner the game's perimeter point has (so every capture reached
+// it); counts the captures seen.
+struct PLP_ModeObjectsCaptureWatch
+{
+	void Step(PLP_Player& aView)
+	{
+		const TVNG_CommandPointContainer* gamePoints = TVNG_CommandPointContainer::GetCurrent();
+		const TVNP_CommandPointContainer* points = aView.GetClientCommandPoints();
+		for (s32 i = 0; gamePoints && points && i < gamePoints->GetCount(); ++i)
+		{
+			const TVNG_CommandPoint* point = gamePoints->GetCommandPoint(i);
+			const TVNP_CommandPoint* mine = points->Find(point->GetId());
+			for (s32 p = 0; mine && p < point->GetNumPerimeterPoints(); ++p)
+			{
+				const TVNG_PerimeterPoint* perimeter = point->GetPerimeterPoint(p);
+				const TVNP_PerimeterPoint* ring = mine->FindPerimeterPoint(perimeter->GetId());
+				if (!ring)
+					continue;
+				EXPECT_EQ(ring->GetOwner(), perimeter->GetTeam()) << perimeter->GetId();
+				const auto seen = myOwners.find(perimeter->GetId());
+				if (seen != myOwners.end() && seen->second != ring->GetOwner())
+					++myCaptures;
+				myOwners[perimeter->GetId()] = ring->GetOwner();
+			}
+		}
+	}
+	std::map<s32, s32> myOwners;
+	s32 myCaptures = 0;
+};
