@@ -70,12 +70,15 @@ TVNP_CNMH_Container::Zone* TVNP_CNMH_Container::AddZone(TVNP_PerimeterPoint* aPo
 	zone->myDropper = aDropper;
 	for (s32 team = 0; someAgentTypes && team < NUM_TEAMS; ++team)
 		zone->myAgentTypes[team] = someAgentTypes[team];
-	if (!myZones.Add(zone))
-	{
-		delete zone;
-		return nullptr;
-	}
-	return zone;
+	return PrivKeep(zone);
+}
+
+TVNP_CNMH_Container::Zone* TVNP_CNMH_Container::PrivKeep(Zone* aZone)
+{
+	if (myZones.Add(aZone))
+		return aZone;
+	delete aZone;
+	return nullptr;
 }
 
 TVNP_CNMH_Container::Zone* TVNP_CNMH_Container::AddOffensiveZone(const QC_Vector3f& aPosition, s32 anId, s32 anIndex)
@@ -85,12 +88,7 @@ TVNP_CNMH_Container::Zone* TVNP_CNMH_Container::AddOffensiveZone(const QC_Vector
 	zone->myOffensiveFlag = true;
 	zone->myPosition = aPosition;
 	zone->myOffensiveIndex = anIndex;
-	if (!myZones.Add(zone))
-	{
-		delete zone;
-		return nullptr;
-	}
-	return zone;
+	return PrivKeep(zone);
 }
 
 void TVNP_CNMH_Container::SetOffensiveOwner(s32 anId, s32 anOwner)

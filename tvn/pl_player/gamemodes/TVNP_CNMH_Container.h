@@ -159,6 +159,8 @@ private:
 		TVNP_ZoneModels::Model myModel;
 	};
 
+	// Keeps the new record; null (the record freed) when the array cannot grow.
+	Zone* PrivKeep(Zone* aZone);
 	void PrivShowConstructionModel(Zone& aZone);
 	void PrivReplaceModel(Zone& aZone, const std::string& aFile, f32 aTimeToLive, f32 aLift);
 	void PrivQueue(Zone& aZone, bool aForcedFlag);

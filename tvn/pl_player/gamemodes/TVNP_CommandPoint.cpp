@@ -112,9 +112,11 @@ TVNP_CommandPoint::~TVNP_CommandPoint()
 
 bool TVNP_CommandPoint::PrivCreateModel(const char* aType)
 {
-	if (!aType || !aType[0] || !myContext.myCreateProp)
+	if (!aType || !aType[0])
 		return false;
-	myModel = myContext.myCreateProp(aType, myPosition);
+	if (!myContext.myModelsFlag)
+		return true;
+	myModel = myContext.myCreateProp ? myContext.myCreateProp(aType, myPosition) : nullptr;
 	if (!myModel)
 		return false;
 	ApplyOwnerFlag(myOwner);

@@ -1,6 +1,7 @@
 #include "TVNP_GameMode.h"
 
 #include "Ice.h"
+#include "PL3D_Render.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
@@ -80,6 +81,9 @@ bool TVNP_GameMode::StartGameLogic()
 {
 	myGameState = STATE_RUNNING;
 	myRoundRunningFlag = true;
+	// The full-screen overlay of the start fades away.
+	if (PL3D_Render* render = PL3D_Render::GetInstance())
+		render->OverlayFadeOut(0x1007, 2.0f);
 	return true;
 }
 

@@ -74,7 +74,8 @@ public:
 	[[nodiscard]] bool Init(const PLCO_MissionInfo& aMission, const Ice* aModeList, const char* aName, bool aMultiplayerFlag,
 		const Ice* aGameModeTexts);
 
-	// Start: state 1, round running. IsRoundRunning: running and not halted.
+	// Start: state 1, round running, the renderer's start overlay fades out
+	// over 2 s. IsRoundRunning: running and not halted.
 	bool StartGameLogic() override;
 	virtual bool IsRoundRunning() const { return myRoundRunningFlag && !myHoldFlag; }
 

@@ -45,9 +45,12 @@ struct TVNP_ModeContext
 	bool myRendererPausedFlag = false;    // the renderer's pause mode
 	bool myGamePausedFlag = false;        // the game's pause query
 
+	// Whether the view draws a world: a view without one (headless runs)
+	// keeps its points without models.
+	bool myModelsFlag = true;
 	// Creates the representation of a prop type (by name) at a position with
-	// the identity orientation; null when it cannot be made. Unset: no
-	// models (the objects then cannot be created).
+	// the identity orientation; null when it cannot be made (then a command
+	// point cannot be made while models are drawn).
 	std::function<PL3D_Rep*(const char* aPropType, const QC_Vector3f& aPosition)> myCreateProp;
 	// Plays an interface sound by file name.
 	std::function<void(const char* aFileName)> myPlaySound;

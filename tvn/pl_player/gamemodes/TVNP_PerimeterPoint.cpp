@@ -86,7 +86,7 @@ TVNP_PerimeterPoint::~TVNP_PerimeterPoint()
 
 PL3D_Rep* TVNP_PerimeterPoint::PrivCreateModel(const char* aType, bool aStrategicMapFlag)
 {
-	if (!aType || !aType[0] || !myContext.myCreateProp)
+	if (!aType || !aType[0] || !myContext.myModelsFlag || !myContext.myCreateProp)
 		return nullptr;
 	PL3D_Rep* rep = myContext.myCreateProp(aType, myPosition);
 	if (!rep)

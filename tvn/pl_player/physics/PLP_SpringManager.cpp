@@ -205,28 +205,34 @@ f32 PLP_SpringManager::PrivGround(const PLP_SpringVehicle& aVehicle, f32 anX, f3
 	return ground + Bump(anX, aZ);
 }
 
+template <typename Visit>
+void PLP_SpringManager::PrivForEachSpring(const PLP_SpringVehicle& aVehicle, f32 anX, f32 aZ, f32 aDirX, f32 aDirZ, Visit aVisit)
+{
+	for (s32 axle = 0; axle < aVehicle.myAxles; ++axle)
+	{
+		for (s32 side = 0; side < 2; ++side)
+		{
+			f32 x;
+			f32 z;
+			PrivSpringPosition(aVehicle, axle, side, anX, aZ, aDirX, aDirZ, x, z);
+			aVisit(myPoints[aVehicle.myFirstPoint + 2 * axle + side], x, z);
+		}
+	}
+}
+
 const PLP_SpringFrame* PLP_SpringManager::ComputeVehicleFrameAt(s32 aVehicle, f32 anX, f32 aZ, f32 aDirX, f32 aDirZ)
 {
 	PLP_SpringVehicle* vehicle = PrivVehicle(aVehicle);
 	if (!vehicle)
 		return nullptr;
-	for (s32 axle = 0; axle < vehicle->myAxles; ++axle)
-	{
-		for (s32 side = 0; side < 2; ++side)
-		{
-			PLP_SpringPoint& point = myPoints[vehicle->myFirstPoint + 2 * axle + side];
-			f32 x;
-			f32 z;
-			PrivSpringPosition(*vehicle, axle, side, anX, aZ, aDirX, aDirZ, x, z);
-			const f32 ground = PrivGround(*vehicle, x, z);
-			const f32 rest = ground + myTypes[point.myType].myRestLength;
-			point.myAccumulator = 0.0f;
-			point.myVelocity = 0.0f;
-			point.myImpulse = 0.0f;
-			point.myTarget = point.myPreviousTarget = point.myGround = ground;
-			point.myPosition = point.myPreviousPosition = point.myOutput = rest;
-		}
-	}
+	PrivForEachSpring(*vehicle, anX, aZ, aDirX, aDirZ, [&](PLP_SpringPoint& aPoint, f32 aSpringX, f32 aSpringZ) {
+		const f32 ground = PrivGround(*vehicle, aSpringX, aSpringZ);
+		aPoint.myAccumulator = 0.0f;
+		aPoint.myVelocity = 0.0f;
+		aPoint.myImpulse = 0.0f;
+		aPoint.myTarget = aPoint.myPreviousTarget = aPoint.myGround = ground;
+		aPoint.myPosition = aPoint.myPreviousPosition = aPoint.myOutput = ground + myTypes[aPoint.myType].myRestLength;
+	});
 	return PrivBuildFrame(*vehicle, anX, aZ, aDirX, aDirZ, true);
 }
 
@@ -236,26 +242,18 @@ const PLP_SpringFrame* PLP_SpringManager::ComputeVehicleFrame(
 	PLP_SpringVehicle* vehicle = PrivVehicle(aVehicle);
 	if (!vehicle)
 		return nullptr;
-	for (s32 axle = 0; axle < vehicle->myAxles; ++axle)
-	{
-		for (s32 side = 0; side < 2; ++side)
+	PrivForEachSpring(*vehicle, anX, aZ, aDirX, aDirZ, [&](PLP_SpringPoint& aPoint, f32 aSpringX, f32 aSpringZ) {
+		aPoint.myTarget = PrivGround(*vehicle, aSpringX, aSpringZ);
+		f32 outX = aSpringX - anX;
+		f32 outZ = aSpringZ - aZ;
+		const f32 length = std::sqrt(outX * outX + outZ * outZ);
+		if (length > 0.0f)
 		{
-			PLP_SpringPoint& point = myPoints[vehicle->myFirstPoint + 2 * axle + side];
-			f32 x;
-			f32 z;
-			PrivSpringPosition(*vehicle, axle, side, anX, aZ, aDirX, aDirZ, x, z);
-			point.myTarget = PrivGround(*vehicle, x, z);
-			f32 outX = x - anX;
-			f32 outZ = z - aZ;
-			const f32 length = std::sqrt(outX * outX + outZ * outZ);
-			if (length > 0.0f)
-			{
-				outX /= length;
-				outZ /= length;
-			}
-			point.myImpulse += (outX * aForceX + outZ * aForceZ) * myTypes[point.myType].myLateral;
+			outX /= length;
+			outZ /= length;
 		}
-	}
+		aPoint.myImpulse += (outX * aForceX + outZ * aForceZ) * myTypes[aPoint.myType].myLateral;
+	});
 	return PrivBuildFrame(*vehicle, anX, aZ, aDirX, aDirZ, false);
 }
 

@@ -113,6 +113,10 @@ private:
 	void PrivSpringPosition(const PLP_SpringVehicle& aVehicle, s32 anAxle, s32 aSide, f32 anX, f32 aZ, f32 aDirX, f32 aDirZ,
 		f32& aXOut, f32& aZOut) const;
 	f32 PrivGround(const PLP_SpringVehicle& aVehicle, f32 anX, f32 aZ) const;
+	// Calls aVisit(point, x, z) for each spring of the vehicle placed at
+	// (anX, aZ) heading along (aDirX, aDirZ), axle by axle.
+	template <typename Visit>
+	void PrivForEachSpring(const PLP_SpringVehicle& aVehicle, f32 anX, f32 aZ, f32 aDirX, f32 aDirZ, Visit aVisit);
 	const PLP_SpringFrame* PrivBuildFrame(PLP_SpringVehicle& aVehicle, f32 anX, f32 aZ, f32 aDirX, f32 aDirZ, bool aRestFlag);
 	void PrivStep(PLP_SpringPoint& aPoint, const PLP_SpringType& aType, f32 aFrameTime);
 

@@ -125,6 +125,8 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	myUnitTable = std::make_unique<PLP_UnitContainer>(*myUnitRelations, *mySquads, PrivLocalRecord());
 	// The effects, drawn into no world until the loading makes one.
 	PrivInitEffectContext();
+	// The game modes' client objects (the loading reads the mode's settings).
+	PrivMakeModeObjects();
 	// The announcer with its two rows, and the resupply drop animation.
 	PrivReadGeneralFeedback();
 	PrivReadResupplyInfo();

@@ -1495,6 +1495,7 @@ private:
 	PLP_Screens_StandIn myScreens;
 	TVNP_ClientObjects_StandIn myClientObjects;
 	// --- The game modes' client objects (view/PLP_PlayerModeObjects.cpp) ---
+	void PrivMakeModeObjects();
 	void PrivInitModeObjects();
 	bool PrivUpdateModeObjects(f32 aFrameTime);
 	// The local team or role changed: the perimeter points pick their
@@ -1526,6 +1527,10 @@ private:
 	void PrivClientAddFortificationZone(s32 aPerimeterPoint, s32 aZoneId, s32 aLevel);
 	void PrivClientFortificationEvent(s32 aKind, s32 aZone, s32 aValue);
 	void PrivClientAddOffensiveFortification(const QC_Vector3f& aPosition, s32 anId, s32 anOffensiveId);
+	// The game-mode data items (an int item when anIntFlag) and the start of
+	// the game logic handed to the client game mode.
+	void PrivClientGameModeData(u8 aType, s32 anInt, f32 aFloat, bool anIntFlag);
+	void PrivClientGameModeStart();
 	TVNP_ModeContext myModeContext;
 	std::unique_ptr<TVNP_GameMode> myClientGameMode;
 	std::unique_ptr<TVNP_CommandPointContainer> myClientCommandPoints;

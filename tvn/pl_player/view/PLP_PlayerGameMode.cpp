@@ -38,6 +38,7 @@ namespace
 bool PLP_Player::PrivAddCommandPoint(s32 aName, const char* aDefinition, const QC_Vector3f& aPosition, s32 aTeam,
 	bool anIsCapturableFlag)
 {
+	PrivClientAddCommandPoint(aName, aDefinition, aPosition, aTeam, anIsCapturableFlag); // the client objects
 	if (myCommandPoints.FindCommandPoint(aName))
 		return true;
 	if (!myCommandPoints.AddCommandPoint(myMission, aName, aDefinition, aPosition, aTeam, anIsCapturableFlag))
@@ -51,6 +52,7 @@ bool PLP_Player::PrivAddCommandPoint(s32 aName, const char* aDefinition, const Q
 
 bool PLP_Player::PrivAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f& aPosition, f32 aRadius, s32 aTeam)
 {
+	PrivClientAddPerimeterPoint(aName, aParent, aPosition, aRadius, aTeam); // the client objects
 	const Ice* global = Ice::GetMember(locDataRoot(), "myPlayState.myGlobalCommandPointDefinitions", Ice::FAIL_SILENT);
 	PLP_CommandPoints::MarkerLook look;
 	const char* icon = Ice::GetMemberValue(global, "myMinimapIconFile", Ice::FAIL_SILENT);
@@ -67,6 +69,7 @@ bool PLP_Player::PrivAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f
 
 bool PLP_Player::PrivSetCommandPointOwner(s32 aName, s32 aTeam)
 {
+	PrivClientCommandPointEvent(aName, CLIENT_POINT_OWNER, aTeam); // the client objects
 	PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName);
 	if (!point)
 		return false;
@@ -81,6 +84,7 @@ bool PLP_Player::PrivSetCommandPointOwner(s32 aName, s32 aTeam)
 
 bool PLP_Player::PrivSetPerimeterPointOwner(s32 aName, s32 aTeam)
 {
+	PrivClientCommandPointEvent(aName, CLIENT_RING_OWNER, aTeam); // the client objects
 	PLP_CommandPoints::PerimeterPoint* point = myCommandPoints.FindPerimeterPoint(aName);
 	if (!point)
 	{
@@ -93,6 +97,7 @@ bool PLP_Player::PrivSetPerimeterPointOwner(s32 aName, s32 aTeam)
 
 bool PLP_Player::PrivSetCommandPointCapturable(s32 aName, bool aCapturableFlag)
 {
+	PrivClientCommandPointEvent(aName, CLIENT_POINT_CAPTURABLE, aCapturableFlag ? 1 : 0); // the client objects
 	PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName);
 	if (!point)
 		return false;
@@ -102,6 +107,7 @@ bool PLP_Player::PrivSetCommandPointCapturable(s32 aName, bool aCapturableFlag)
 
 bool PLP_Player::PrivSetCommandPointActive(s32 aName, bool anActiveFlag)
 {
+	PrivClientCommandPointEvent(aName, CLIENT_POINT_ACTIVE, anActiveFlag ? 1 : 0); // the client objects
 	if (PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName))
 	{
 		point->myCapturableFlag = anActiveFlag;
@@ -112,6 +118,7 @@ bool PLP_Player::PrivSetCommandPointActive(s32 aName, bool anActiveFlag)
 
 bool PLP_Player::PrivAddCNMH_Zone(s32 aPerimeterPointName, s32 aZoneId, s32 aLevel)
 {
+	PrivClientAddFortificationZone(aPerimeterPointName, aZoneId, aLevel); // the client objects
 	if (PLP_CommandPoints::PerimeterPoint* point = myCommandPoints.FindPerimeterPoint(aPerimeterPointName))
 		myCommandPoints.AddZone(*point, aZoneId, aLevel);
 	return true;
@@ -160,6 +167,7 @@ void PLP_Player::RemoveZoneMarker(const char* aZoneName)
 
 bool PLP_Player::PrivSetGameModeData_Int(u8 aType, s32 aValue)
 {
+	PrivClientGameModeData(aType, aValue, 0.0f, true); // the client game mode
 	if (aType == 2 && (aValue == 2 || aValue == 3))
 	{
 		// The match ends: the in-world interface leaves its mode, a

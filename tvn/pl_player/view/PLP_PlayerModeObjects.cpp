@@ -127,23 +127,32 @@ namespace
 	}
 }
 
-void PLP_Player::PrivInitModeObjects()
+void PLP_Player::PrivMakeModeObjects()
 {
 	myModeContext.myTeams = TVNP_Root::GetTeamDefinitions();
 	myModeContext.myVisualConfig = &TVNP_VisualConfig::GetInstance();
 	myModeContext.myNoMusicFlag = QC_CommandLine::IsPresent("nomusic");
-	const PLCO_MissionInfo* mission = myMission;
-	myModeContext.myCreateProp = [mission](const char* aType, const QC_Vector3f& aPosition) {
-		return locCreateProp(mission, aType, aPosition);
+	myModeContext.myCreateProp = [this](const char* aType, const QC_Vector3f& aPosition) {
+		return locCreateProp(myMission, aType, aPosition);
 	};
 	myModeContext.myPlaySound = [this](const char* aFile) { (void)PLP_2DAudio::PlaySound(myModeSoundSlot, aFile); };
 	myModeContext.myPostGameEvent = [this](const char16_t* aText) { myScreens.AddGameEventLine(aText, locGameEventSeconds); };
 	myModeContext.myShowMessage = [this](const char16_t* aText, f32 aSeconds) { myScreens.AddGameEventLine(aText, aSeconds); };
-
 	myClientGameMode = std::make_unique<TVNP_GameMode>(myModeContext);
 	myModeContext.myGameMode = myClientGameMode.get();
+	myClientCommandPoints = std::make_unique<TVNP_CommandPointContainer>(myModeContext);
+	myTimedIcons = std::make_unique<locTimedIcons>(myMapMarkers);
+	myTimedMarkers = std::make_unique<TVNP_TimedMarkerList>(*myTimedIcons);
+	myZoneModels = std::make_unique<locZoneModels>(*myEffects);
+	myFortifications = std::make_unique<TVNP_CNMH_Container>(*myZoneModels);
+	RefreshModeContext();
+}
+
+void PLP_Player::PrivInitModeObjects()
+{
+	const PLCO_MissionInfo* mission = myMission;
 	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-	if (mission && directory)
+	if (mission && directory && myClientGameMode)
 	{
 		const char* name = mission->GetGameMode();
 		name = name && name[0] ? name : "Domination";
@@ -156,9 +165,6 @@ void PLP_Player::PrivInitModeObjects()
 		myModeContext.myToWLineAngle =
 			Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myToWLineAngleRad", mission->GetMissionStats());
 	}
-	myClientCommandPoints = std::make_unique<TVNP_CommandPointContainer>(myModeContext);
-	myTimedIcons = std::make_unique<locTimedIcons>(myMapMarkers);
-	myTimedMarkers = std::make_unique<TVNP_TimedMarkerList>(*myTimedIcons);
 	RefreshModeContext();
 }
 
@@ -171,14 +177,9 @@ void PLP_Player::AddTimedMarker(const char* anIcon, f32 anX, f32 aZ, f32 aStartS
 
 void PLP_Player::PrivInitFortifications()
 {
-	if (!myZoneModels)
-	{
-		myZoneModels = std::make_unique<locZoneModels>(*myEffects);
-		myFortifications = std::make_unique<TVNP_CNMH_Container>(*myZoneModels);
-	}
 	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 	const Ice* info = directory ? Ice::GetMember(directory->GetDataRoot(), "myPlayState.myFortificationInfo", Ice::FAIL_SILENT) : nullptr;
-	if (!myFortifications->Init(info))
+	if (myFortifications && !myFortifications->Init(info))
 		QC_LOG("No fortification settings (myPlayState.myFortificationInfo): the zones show no position effects");
 }
 
@@ -197,6 +198,7 @@ void PLP_Player::PrivUpdateFortifications()
 void PLP_Player::RefreshModeContext()
 {
 	myModeContext.myLocalTeam = PrivOwnTeam();
+	myModeContext.myModelsFlag = PL3D_World::ourInstance != nullptr;
 	myModeContext.myReplayFlag = myReplayFlag;
 }
 
@@ -369,4 +371,21 @@ void PLP_Player::PrivClientAddOffensiveFortification(const QC_Vector3f& aPositio
 {
 	if (myFortifications)
 		(void)myFortifications->AddOffensiveZone(aPosition, anId, anOffensiveId);
+}
+
+void PLP_Player::PrivClientGameModeData(u8 aType, s32 anInt, f32 aFloat, bool anIntFlag)
+{
+	if (!myClientGameMode)
+		return;
+	RefreshModeContext();
+	if (anIntFlag)
+		(void)myClientGameMode->SetDataInt(aType, anInt);
+	else
+		(void)myClientGameMode->SetDataFloat(aType, aFloat);
+}
+
+void PLP_Player::PrivClientGameModeStart()
+{
+	if (myClientGameMode)
+		(void)myClientGameMode->StartGameLogic();
 }

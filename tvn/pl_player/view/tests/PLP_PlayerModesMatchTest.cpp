@@ -8,6 +8,7 @@
 #include "PLP_PlayerTestAccess.h"
 
 #include "PLP_HarborMatchTestSupport.h"
+#include "PLP_ModeObjectsMatchCheck.h"
 
 #include "PLCO_IGame.h"
 #include "PLP_GeneralFeedback.h"
@@ -71,6 +72,7 @@ namespace
 					EXPECT_TRUE(myBots->Update());
 				}
 				PLP_PlayerTestAccess::UpdateGeneralFeedback(*myView);
+				myCaptureWatch.Step(*myView); // the client rings follow every capture
 			}
 			myEndTime = QI_Time::ourCurrentTime;
 			// A match stopped while it runs: its scores changed since the
@@ -109,6 +111,9 @@ namespace
 			SCOPED_TRACE(aMode);
 			PLP_Player& view = *myView;
 			PLG_Game& game = *myBuilder->GetGame();
+			// The client game-mode objects.
+			PLP_CheckModeObjectsAgainstTheGame(view, game);
+			std::printf("%s: the client rings followed %d captures\n", aMode, myCaptureWatch.myCaptures);
 			// Command points and their perimeter points.
 			const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
 			const s32 count = points ? points->GetCount() : 0;
@@ -169,6 +174,7 @@ namespace
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 		std::unique_ptr<PL_CAI_BotContainer> myBots;
 		std::unique_ptr<PLP_Player> myView;
+		PLP_ModeObjectsCaptureWatch myCaptureWatch;
 		f32 myEndTime = 0.0f;
 	};
 }
