@@ -120,6 +120,9 @@ namespace
 			setup.myNetworkPlayFlag = true;
 			setup.myMultiplayerFlag = true;
 			setup.myUnitTypes = myBuilder->GetUnitTypes();
+			// The mission's data, as the play modes give it (the view builds
+			// the command points from it).
+			setup.myMission = &myBuilder->GetMission();
 			myView = std::make_unique<PLP_Player>(setup);
 			PLP_DemoRecorder& recorder = myView->GetDemoRecorder();
 			recorder.SetMultiplayer(true);
@@ -173,6 +176,7 @@ namespace
 			setup.mySlot = u8(myFile->ReadIntFromStart("RecordingPlayerSlot"));
 			setup.myMultiplayerFlag = true;
 			setup.myReplayFlag = true;
+			setup.myMission = &myMission->GetMission();
 			myView = std::make_unique<PLP_Player>(setup);
 			myReplayer = std::make_unique<PL_DemoReplayer>(*myView, *myTable);
 			ASSERT_TRUE(myReplayer->LoadStreams(*myFile));

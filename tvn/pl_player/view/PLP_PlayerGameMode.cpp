@@ -6,6 +6,7 @@
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
+#include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_TextFormat.h"
@@ -25,6 +26,13 @@
 
 namespace
 {
+	// The mission whose data the points are built from: the view's, else
+	// the current one (a view made without its mission).
+	const PLCO_MissionInfo* locMission(const PLCO_MissionInfo* aViewMission)
+	{
+		return aViewMission ? aViewMission : PLCO_MissionInfo::GetCurrent();
+	}
+
 	const Ice* locDataRoot()
 	{
 		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
@@ -40,7 +48,7 @@ bool PLP_Player::PrivAddCommandPoint(s32 aName, const char* aDefinition, const Q
 {
 	if (myCommandPoints.FindCommandPoint(aName))
 		return true;
-	if (!myCommandPoints.AddCommandPoint(myMission, aName, aDefinition, aPosition, aTeam, anIsCapturableFlag))
+	if (!myCommandPoints.AddCommandPoint(locMission(myMission), aName, aDefinition, aPosition, aTeam, anIsCapturableFlag))
 		return false;
 	// The command point's deployment zone, named by the point.
 	const PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName);
@@ -61,7 +69,7 @@ bool PLP_Player::PrivAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f
 	look.myFriendlyColor = colours.myFriendlyCommandPointColor;
 	look.myEnemyColor = colours.myEnemyCommandPointColor;
 	look.myNeutralColor = colours.myNeutralCommandPointColor;
-	return myCommandPoints.AddPerimeterPoint(myMission, myMapMarkers, look, aName, aParent, aPosition, aRadius, aTeam,
+	return myCommandPoints.AddPerimeterPoint(locMission(myMission), myMapMarkers, look, aName, aParent, aPosition, aRadius, aTeam,
 		PrivOwnTeam());
 }
 
