@@ -712,7 +712,7 @@ bool PLP_Player::MoverCantMove(u16 aMover, f32 aX, f32 aY, f32 aZ, f32 aHeading)
 {
 	PrivArrive(97);
 	PrivRecord(PLP_DemoEvent(97).Add(aMover).Position(aX, aY, aZ).Add(aHeading));
-	return PrivUnitCheck(aMover);
+	return PrivUnitCheck(aMover) && PrivErrorFeedback(aMover);
 }
 
 bool PLP_Player::MoverIsFollowing(u16 aMover, u16 aUnit)
@@ -1321,6 +1321,9 @@ bool PLP_Player::SetGameModeData_Float(u8 aDataType, f32 aValue)
 	PrivArrive(181);
 	PrivRecord(PLP_DemoEvent(181).Add(aDataType).Add(aValue));
 	myGameModeData.SetFloat(aDataType, aValue);
+	// Type 1 is the match's remaining time, which the music follows.
+	if (aDataType == 1)
+		myMatchObjects.myRemainingMatchTime = aValue;
 	return true;
 }
 
