@@ -446,6 +446,7 @@ bool PLP_Player::UpdateCNMH_BuildPercentage(s32 aZoneIndex, s8 aPercentage, bool
 		zone->myPercentage = aPercentage;
 		zone->myContributingFlag = aContributingFlag;
 	}
+	PrivClientFortificationEvent(CLIENT_ZONE_PERCENTAGE, aZoneIndex, (s32(aPercentage) & 0xFF) | (aContributingFlag ? 0x100 : 0));
 	return true;
 }
 
@@ -454,6 +455,7 @@ bool PLP_Player::AddOffensiveFortificationPoint(f32 aX, f32 aY, f32 aZ, s32 anId
 	PrivArrive(60);
 	PrivRecord(PLP_DemoEvent(60).Position(aX, aY, aZ).Add(anId).Add(anOffensiveId));
 	myCommandPoints.AddOffensivePoint(QC_Vector3f(aX, aY, aZ), anId, anOffensiveId);
+	PrivClientAddOffensiveFortification(QC_Vector3f(aX, aY, aZ), anId, anOffensiveId);
 	return true;
 }
 
@@ -463,6 +465,7 @@ bool PLP_Player::OffensiveFortificationSetOwner(s32 aZoneIndex, u8 aPlayer)
 	PrivRecord(PLP_DemoEvent(61).Add(aZoneIndex).Add(aPlayer));
 	if (PLP_CommandPoints::Zone* zone = myCommandPoints.GetZone(aZoneIndex))
 		zone->myOwner = aPlayer;
+	PrivClientFortificationEvent(CLIENT_ZONE_OWNER, aZoneIndex, aPlayer);
 	return true;
 }
 

@@ -54,6 +54,8 @@ bool PLP_Player::PrivAddCommandPoint(s32 aName, const char* aDefinition, const Q
 	const PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName);
 	if (point)
 		(void)TVNO_DeploymentZoneManager::GetInstance()->AddZone(point->myDefinition.c_str());
+	// The client command point (model, sounds, texts) after the record.
+	PrivClientAddCommandPoint(aName, aDefinition, aPosition, aTeam, anIsCapturableFlag);
 	return point != nullptr;
 }
 
@@ -69,8 +71,11 @@ bool PLP_Player::PrivAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f
 	look.myFriendlyColor = colours.myFriendlyCommandPointColor;
 	look.myEnemyColor = colours.myEnemyCommandPointColor;
 	look.myNeutralColor = colours.myNeutralCommandPointColor;
-	return myCommandPoints.AddPerimeterPoint(locMission(myMission), myMapMarkers, look, aName, aParent, aPosition, aRadius, aTeam,
-		PrivOwnTeam());
+	const bool resultFlag = myCommandPoints.AddPerimeterPoint(locMission(myMission), myMapMarkers, look, aName, aParent, aPosition,
+		aRadius, aTeam, PrivOwnTeam());
+	if (myCommandPoints.FindPerimeterPoint(aName))
+		PrivClientAddPerimeterPoint(aName, aParent, aPosition, aRadius, aTeam);
+	return resultFlag;
 }
 
 bool PLP_Player::PrivSetCommandPointOwner(s32 aName, s32 aTeam)
@@ -78,6 +83,7 @@ bool PLP_Player::PrivSetCommandPointOwner(s32 aName, s32 aTeam)
 	PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName);
 	if (!point)
 		return false;
+	PrivClientCommandPointEvent(aName, CLIENT_POINT_OWNER, aTeam);
 	if (point->myOwner == aTeam)
 		return true;
 	point->myOwner = aTeam;
@@ -96,6 +102,7 @@ bool PLP_Player::PrivSetPerimeterPointOwner(s32 aName, s32 aTeam)
 		return false;
 	}
 	PLP_CommandPoints::SetPerimeterPointOwner(myMapMarkers, *point, aTeam, PrivOwnTeam());
+	PrivClientCommandPointEvent(aName, CLIENT_RING_OWNER, aTeam);
 	return true;
 }
 
@@ -105,6 +112,7 @@ bool PLP_Player::PrivSetCommandPointCapturable(s32 aName, bool aCapturableFlag)
 	if (!point)
 		return false;
 	point->myCapturableFlag = aCapturableFlag;
+	PrivClientCommandPointEvent(aName, CLIENT_POINT_CAPTURABLE, aCapturableFlag ? 1 : 0);
 	return true;
 }
 
@@ -114,6 +122,7 @@ bool PLP_Player::PrivSetCommandPointActive(s32 aName, bool anActiveFlag)
 	{
 		point->myCapturableFlag = anActiveFlag;
 		point->myActiveFlag = anActiveFlag;
+		PrivClientCommandPointEvent(aName, CLIENT_POINT_ACTIVE, anActiveFlag ? 1 : 0);
 	}
 	return true;
 }
@@ -121,7 +130,10 @@ bool PLP_Player::PrivSetCommandPointActive(s32 aName, bool anActiveFlag)
 bool PLP_Player::PrivAddCNMH_Zone(s32 aPerimeterPointName, s32 aZoneId, s32 aLevel)
 {
 	if (PLP_CommandPoints::PerimeterPoint* point = myCommandPoints.FindPerimeterPoint(aPerimeterPointName))
+	{
 		myCommandPoints.AddZone(*point, aZoneId, aLevel);
+		PrivClientAddFortificationZone(aPerimeterPointName, aZoneId, aLevel);
+	}
 	return true;
 }
 
@@ -129,6 +141,9 @@ bool PLP_Player::PrivSetZoneState(s32 aZoneIndex, s32 aState)
 {
 	if (PLP_CommandPoints::Zone* zone = myCommandPoints.GetZone(aZoneIndex))
 		zone->myState = aState;
+	static constexpr s32 events[] = { -1, CLIENT_ZONE_TIMER, CLIENT_ZONE_ARRIVAL, CLIENT_ZONE_DELIVERY, CLIENT_ZONE_ABORT };
+	if (aState > 0 && aState < 5)
+		PrivClientFortificationEvent(events[aState], aZoneIndex, 0);
 	return true;
 }
 
