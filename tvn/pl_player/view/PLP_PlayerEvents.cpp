@@ -20,6 +20,7 @@
 #include "TVNO_Hull.h"
 #include "TVNO_DeployableType.h"
 #include "TVNP_Deployable.h"
+#include "TVNP_GameMode.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
 
@@ -1324,6 +1325,8 @@ bool PLP_Player::SetGameModeData_Float(u8 aDataType, f32 aValue)
 	PrivArrive(181);
 	PrivRecord(PLP_DemoEvent(181).Add(aDataType).Add(aValue));
 	myGameModeData.SetFloat(aDataType, aValue);
+	if (myClientGameMode)
+		(void)myClientGameMode->SetDataFloat(aDataType, aValue);
 	// Type 1 is the match's remaining time, which the music follows.
 	if (aDataType == 1)
 		myMatchObjects.myRemainingMatchTime = aValue;
@@ -1341,14 +1344,14 @@ bool PLP_Player::StartGameLogic()
 {
 	PrivArrive(183);
 	PrivRecord(PLP_DemoEvent(183));
-	return true;
+	return myClientGameMode ? myClientGameMode->StartGameLogic() : true;
 }
 
 bool PLP_Player::StartGameTime()
 {
 	PrivArrive(184);
 	PrivRecord(PLP_DemoEvent(184));
-	return true;
+	return myClientGameMode ? myClientGameMode->StartGameTime() : true;
 }
 
 bool PLP_Player::AddDeployementZone(const char* aZoneName)

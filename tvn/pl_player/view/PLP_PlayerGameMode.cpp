@@ -22,6 +22,7 @@
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "TVNO_DeploymentZoneManager.h"
+#include "TVNP_GameMode.h"
 #include "TVNP_VisualConfig.h"
 
 namespace
@@ -210,7 +211,9 @@ bool PLP_Player::PrivSetGameModeData_Int(u8 aType, s32 aValue)
 		}
 	}
 	myGameModeData.SetInt(aType, aValue);
-	return true;
+	// Then the client game mode, which keeps types 5 and 6 and hands the
+	// others to its mode's presentation.
+	return myClientGameMode ? myClientGameMode->SetDataInt(aType, aValue) : true;
 }
 
 bool PLP_Player::PrivSetScore(u8 aSlot, s32 aScore)
