@@ -20,6 +20,7 @@
 #include "TVNO_Hull.h"
 #include "TVNO_DeployableType.h"
 #include "TVNP_Deployable.h"
+#include "TVNP_GameMode.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
 
@@ -413,7 +414,6 @@ bool PLP_Player::StartCNMH_Timer(s32 aZoneIndex, s32 aDropIndex)
 {
 	PrivArrive(55);
 	PrivRecord(PLP_DemoEvent(55).Add(aZoneIndex).Add(aDropIndex));
-	PrivClientFortificationEvent(CLIENT_ZONE_TIMER, aZoneIndex, 0); // the client objects
 	return PrivSetZoneState(aZoneIndex, PLP_CommandPoints::ZONE_TIMER);
 }
 
@@ -421,7 +421,6 @@ bool PLP_Player::StartCNMH_Arrival(s32 aZoneIndex, s32 aDropIndex)
 {
 	PrivArrive(56);
 	PrivRecord(PLP_DemoEvent(56).Add(aZoneIndex).Add(aDropIndex));
-	PrivClientFortificationEvent(CLIENT_ZONE_ARRIVAL, aZoneIndex, 0); // the client objects
 	return PrivSetZoneState(aZoneIndex, PLP_CommandPoints::ZONE_ARRIVAL);
 }
 
@@ -429,7 +428,6 @@ bool PLP_Player::StartCNMH_Delivery(s32 aZoneIndex, s32 aDropIndex)
 {
 	PrivArrive(57);
 	PrivRecord(PLP_DemoEvent(57).Add(aZoneIndex).Add(aDropIndex));
-	PrivClientFortificationEvent(CLIENT_ZONE_DELIVERY, aZoneIndex, 0); // the client objects
 	return PrivSetZoneState(aZoneIndex, PLP_CommandPoints::ZONE_DELIVERY);
 }
 
@@ -437,7 +435,6 @@ bool PLP_Player::AbortCNMH(s32 aZoneIndex, s32 aDropIndex)
 {
 	PrivArrive(58);
 	PrivRecord(PLP_DemoEvent(58).Add(aZoneIndex).Add(aDropIndex));
-	PrivClientFortificationEvent(CLIENT_ZONE_ABORT, aZoneIndex, 0); // the client objects
 	return PrivSetZoneState(aZoneIndex, PLP_CommandPoints::ZONE_ABORTED);
 }
 
@@ -1354,7 +1351,7 @@ bool PLP_Player::StartGameTime()
 {
 	PrivArrive(184);
 	PrivRecord(PLP_DemoEvent(184));
-	return true;
+	return myClientGameMode ? myClientGameMode->StartGameTime() : true;
 }
 
 bool PLP_Player::AddDeployementZone(const char* aZoneName)

@@ -6,6 +6,7 @@
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
+#include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_TextFormat.h"
@@ -21,10 +22,18 @@
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "TVNO_DeploymentZoneManager.h"
+#include "TVNP_GameMode.h"
 #include "TVNP_VisualConfig.h"
 
 namespace
 {
+	// The mission whose data the points are built from: the view's, else
+	// the current one (a view made without its mission).
+	const PLCO_MissionInfo* locMission(const PLCO_MissionInfo* aViewMission)
+	{
+		return aViewMission ? aViewMission : PLCO_MissionInfo::GetCurrent();
+	}
+
 	const Ice* locDataRoot()
 	{
 		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
@@ -38,21 +47,21 @@ namespace
 bool PLP_Player::PrivAddCommandPoint(s32 aName, const char* aDefinition, const QC_Vector3f& aPosition, s32 aTeam,
 	bool anIsCapturableFlag)
 {
-	PrivClientAddCommandPoint(aName, aDefinition, aPosition, aTeam, anIsCapturableFlag); // the client objects
 	if (myCommandPoints.FindCommandPoint(aName))
 		return true;
-	if (!myCommandPoints.AddCommandPoint(myMission, aName, aDefinition, aPosition, aTeam, anIsCapturableFlag))
+	if (!myCommandPoints.AddCommandPoint(locMission(myMission), aName, aDefinition, aPosition, aTeam, anIsCapturableFlag))
 		return false;
 	// The command point's deployment zone, named by the point.
 	const PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName);
 	if (point)
 		(void)TVNO_DeploymentZoneManager::GetInstance()->AddZone(point->myDefinition.c_str());
+	// The client command point (model, sounds, texts) after the record.
+	PrivClientAddCommandPoint(aName, aDefinition, aPosition, aTeam, anIsCapturableFlag);
 	return point != nullptr;
 }
 
 bool PLP_Player::PrivAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f& aPosition, f32 aRadius, s32 aTeam)
 {
-	PrivClientAddPerimeterPoint(aName, aParent, aPosition, aRadius, aTeam); // the client objects
 	const Ice* global = Ice::GetMember(locDataRoot(), "myPlayState.myGlobalCommandPointDefinitions", Ice::FAIL_SILENT);
 	PLP_CommandPoints::MarkerLook look;
 	const char* icon = Ice::GetMemberValue(global, "myMinimapIconFile", Ice::FAIL_SILENT);
@@ -63,16 +72,19 @@ bool PLP_Player::PrivAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f
 	look.myFriendlyColor = colours.myFriendlyCommandPointColor;
 	look.myEnemyColor = colours.myEnemyCommandPointColor;
 	look.myNeutralColor = colours.myNeutralCommandPointColor;
-	return myCommandPoints.AddPerimeterPoint(myMission, myMapMarkers, look, aName, aParent, aPosition, aRadius, aTeam,
-		PrivOwnTeam());
+	const bool resultFlag = myCommandPoints.AddPerimeterPoint(locMission(myMission), myMapMarkers, look, aName, aParent, aPosition,
+		aRadius, aTeam, PrivOwnTeam());
+	if (myCommandPoints.FindPerimeterPoint(aName))
+		PrivClientAddPerimeterPoint(aName, aParent, aPosition, aRadius, aTeam);
+	return resultFlag;
 }
 
 bool PLP_Player::PrivSetCommandPointOwner(s32 aName, s32 aTeam)
 {
-	PrivClientCommandPointEvent(aName, CLIENT_POINT_OWNER, aTeam); // the client objects
 	PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName);
 	if (!point)
 		return false;
+	PrivClientCommandPointEvent(aName, CLIENT_POINT_OWNER, aTeam);
 	if (point->myOwner == aTeam)
 		return true;
 	point->myOwner = aTeam;
@@ -84,7 +96,6 @@ bool PLP_Player::PrivSetCommandPointOwner(s32 aName, s32 aTeam)
 
 bool PLP_Player::PrivSetPerimeterPointOwner(s32 aName, s32 aTeam)
 {
-	PrivClientCommandPointEvent(aName, CLIENT_RING_OWNER, aTeam); // the client objects
 	PLP_CommandPoints::PerimeterPoint* point = myCommandPoints.FindPerimeterPoint(aName);
 	if (!point)
 	{
@@ -92,35 +103,38 @@ bool PLP_Player::PrivSetPerimeterPointOwner(s32 aName, s32 aTeam)
 		return false;
 	}
 	PLP_CommandPoints::SetPerimeterPointOwner(myMapMarkers, *point, aTeam, PrivOwnTeam());
+	PrivClientCommandPointEvent(aName, CLIENT_RING_OWNER, aTeam);
 	return true;
 }
 
 bool PLP_Player::PrivSetCommandPointCapturable(s32 aName, bool aCapturableFlag)
 {
-	PrivClientCommandPointEvent(aName, CLIENT_POINT_CAPTURABLE, aCapturableFlag ? 1 : 0); // the client objects
 	PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName);
 	if (!point)
 		return false;
 	point->myCapturableFlag = aCapturableFlag;
+	PrivClientCommandPointEvent(aName, CLIENT_POINT_CAPTURABLE, aCapturableFlag ? 1 : 0);
 	return true;
 }
 
 bool PLP_Player::PrivSetCommandPointActive(s32 aName, bool anActiveFlag)
 {
-	PrivClientCommandPointEvent(aName, CLIENT_POINT_ACTIVE, anActiveFlag ? 1 : 0); // the client objects
 	if (PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName))
 	{
 		point->myCapturableFlag = anActiveFlag;
 		point->myActiveFlag = anActiveFlag;
+		PrivClientCommandPointEvent(aName, CLIENT_POINT_ACTIVE, anActiveFlag ? 1 : 0);
 	}
 	return true;
 }
 
 bool PLP_Player::PrivAddCNMH_Zone(s32 aPerimeterPointName, s32 aZoneId, s32 aLevel)
 {
-	PrivClientAddFortificationZone(aPerimeterPointName, aZoneId, aLevel); // the client objects
 	if (PLP_CommandPoints::PerimeterPoint* point = myCommandPoints.FindPerimeterPoint(aPerimeterPointName))
+	{
 		myCommandPoints.AddZone(*point, aZoneId, aLevel);
+		PrivClientAddFortificationZone(aPerimeterPointName, aZoneId, aLevel);
+	}
 	return true;
 }
 
@@ -128,6 +142,9 @@ bool PLP_Player::PrivSetZoneState(s32 aZoneIndex, s32 aState)
 {
 	if (PLP_CommandPoints::Zone* zone = myCommandPoints.GetZone(aZoneIndex))
 		zone->myState = aState;
+	static constexpr s32 events[] = { -1, CLIENT_ZONE_TIMER, CLIENT_ZONE_ARRIVAL, CLIENT_ZONE_DELIVERY, CLIENT_ZONE_ABORT };
+	if (aState > 0 && aState < 5)
+		PrivClientFortificationEvent(events[aState], aZoneIndex, 0);
 	return true;
 }
 

@@ -8,6 +8,7 @@
 #include "PLP_CameraManager.h"
 #include "PLP_TvnCamera.h"
 #include "QC_Hash.h"
+#include "TVNP_CommandPoint.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNP_VisualConfig.h"
 
@@ -110,6 +111,10 @@ TEST_F(PLP_CommandPointsTest, OwnerChangesFlashAndMoveTheLastEventPosition)
 	const s32 breakwater = Hash("cpBreakwater");
 	ASSERT_TRUE(view.AddCommandPoint(breakwater, "cpBreakwater", 500.0f, 7.0f, 300.0f, 0, true)) << myLog.Joined();
 	EXPECT_FALSE(view.SetCommandPointOwner(4, 1));
+	// The client command point follows the record.
+	ASSERT_NE(view.GetClientCommandPoints(), nullptr);
+	const TVNP_CommandPoint* client = view.GetClientCommandPoints()->Find(breakwater);
+	ASSERT_NE(client, nullptr);
 	view.SetLastEventPosition(1.0f, 2.0f, 3.0f);
 	// The same owner shows nothing; team 0 moves the position without a
 	// flash; a capture flashes friendly for the own team, else enemy.
@@ -126,6 +131,7 @@ TEST_F(PLP_CommandPointsTest, OwnerChangesFlashAndMoveTheLastEventPosition)
 		EXPECT_EQ(view.GetCaptureFlashes(), step.myFlashes) << step.myTeam;
 		EXPECT_EQ(view.GetLastEventPosition()[0], step.myEventX) << step.myTeam;
 	}
+	EXPECT_EQ(client->GetOwner(), 1);
 	view.SetLastEventPosition(1.0f, 2.0f, 3.0f);
 	EXPECT_TRUE(view.SetCommandPointOwner(breakwater, 0));
 	EXPECT_EQ(view.GetLastEventPosition()[0], 500.0f);
@@ -135,6 +141,7 @@ TEST_F(PLP_CommandPointsTest, OwnerChangesFlashAndMoveTheLastEventPosition)
 	EXPECT_TRUE(view.SetCommandPointActive(breakwater, false));
 	EXPECT_FALSE(view.FindCommandPoint(breakwater)->myCapturableFlag);
 	EXPECT_FALSE(view.FindCommandPoint(breakwater)->myActiveFlag);
+	EXPECT_FALSE(client->IsActive());
 	EXPECT_TRUE(view.SetCommandPointActive(4, true));
 	EXPECT_TRUE(view.SetCommandPointCapturable(breakwater, true));
 	EXPECT_TRUE(view.FindCommandPoint(breakwater)->myCapturableFlag);
