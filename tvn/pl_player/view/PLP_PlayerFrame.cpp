@@ -1,6 +1,7 @@
 // PLP_Player: the per-frame update on the main thread, the camera
 // transition, and the two worker threads (wind and fog of war).
 #include "PLP_Player.h"
+#include "PLCO_PlayerInfo.h"
 #include "PLP_Physics.h"
 
 #include "TVNP_FenceContainer.h"
@@ -509,7 +510,11 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		PrivUpdateDestructionMood();
 	}
 	// 16. Voice feedback; the sound track in a network match.
-	(void)PrivCall("unit voice feedback grid");
+	if (PrivCall("unit voice feedback grid"))
+	{
+		const PLCO_PlayerInfo* local = PrivLocalRecord();
+		myCombatGrid.UpdateAAThreats(*myUnitTable, local ? local->myTeam : 0, *myUnitFeedback);
+	}
 	if (myNetworkPlayFlag)
 	{
 		if (PrivCall("sound track manager"))

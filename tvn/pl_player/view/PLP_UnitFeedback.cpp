@@ -3,6 +3,7 @@
 #include "Ice.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeEnums.h"
+#include "PLP_MultipleShooter.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "QC_Hash.h"
@@ -47,20 +48,60 @@ bool PLP_CombatGrid::PrivCell(const QC_Vector3f& aPosition, s32& aColumn, s32& a
 	return true;
 }
 
-void PLP_CombatGrid::MarkCombat(const QC_Vector3f& aPosition)
+void PLP_CombatGrid::PrivMark(f32* someCells, const QC_Vector3f& aPosition, f32 aRadius)
 {
 	s32 column = 0;
 	s32 row = 0;
 	if (!PrivCell(aPosition, column, row))
 		return;
-	const s32 reach = s32(25.0f / ((ourMax - ourMin) / f32(SIDE)));
+	const s32 reach = s32(aRadius / ((ourMax - ourMin) / f32(SIDE)));
 	const f32 until = locNow() + ourCombatTime;
 	for (s32 r = row - reach - 1; r <= row + reach; ++r)
 	{
 		for (s32 c = column - reach - 1; c <= column + reach; ++c)
 		{
 			if (r >= 0 && r < SIDE && c >= 0 && c < SIDE)
-				myCombatUntil[r * SIDE + c] = until;
+				someCells[r * SIDE + c] = until;
+		}
+	}
+}
+
+void PLP_CombatGrid::MarkCombat(const QC_Vector3f& aPosition)
+{
+	PrivMark(myCombatUntil, aPosition, 25.0f);
+}
+
+bool PLP_CombatGrid::IsThreatened(const QC_Vector3f& aPosition) const
+{
+	s32 column = 0;
+	s32 row = 0;
+	return PrivCell(aPosition, column, row) && myThreatUntil[row * SIDE + column] > locNow();
+}
+
+void PLP_CombatGrid::UpdateAAThreats(PLP_UnitContainer& aUnits, s32 aLocalTeam, PLP_UnitFeedback& aFeedback)
+{
+	for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
+	{
+		const PLP_Unit* unit = aUnits.GetUnit(id);
+		const PLP_MultipleShooter* shooters = unit ? unit->GetMultipleShooter() : nullptr;
+		if (shooters && unit->GetTeam() != aLocalTeam && unit->myIsVisibleFlag && unit->myUnitType
+			&& unit->myUnitType->GetCombinedType() == COMBINED_ANTIAIR)
+			PrivMark(myThreatUntil, unit->myPosition, 1.2f * shooters->GetMaxRange());
+	}
+	for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
+	{
+		PLP_Unit* unit = aUnits.GetUnit(id);
+		if (!unit || !unit->IsLocalPlayers() || !unit->myUnitType || unit->myUnitType->GetCombinedType() != COMBINED_ATTACKHELI)
+		{
+			myWarned[id] = false;
+			continue;
+		}
+		if (!IsThreatened(unit->myPosition))
+			myWarned[id] = false;
+		else if (!myWarned[id])
+		{
+			myWarned[id] = true;
+			aFeedback.PlayAAWarningFeedback(*unit);
 		}
 	}
 }
@@ -246,23 +287,22 @@ void PLP_UnitFeedback::PrivRaiseStress(PLP_Unit& aUnit, StressKind aKind)
 	stress = stress + myTuning.myClickIncrease < 1.0f ? stress + myTuning.myClickIncrease : 1.0f;
 }
 
+bool PLP_UnitFeedback::PrivTryOverride(PLP_Unit& aUnit, StressKind aKind)
+{
+	if (!PrivOverrideGateOpen(aUnit, aKind))
+		return false;
+	myLastOverrideTime = locNow();
+	const Ice* overrides = Ice::GetMember(PrivOverrideSet(aUnit), locOverrideList[aKind], Ice::FAIL_SILENT);
+	return PrivPlayFromList(aUnit, overrides, myTuning.myDirectVolume, false);
+}
+
 void PLP_UnitFeedback::PlaySelectFeedback(PLP_Unit& aUnit)
 {
 	if (aUnit.myId >= NUM_UNITS)
 		return;
 	QS2_SoundInstance* voice = myVoices[aUnit.myId].myVoice;
-	if (!voice || !voice->IsPlaying())
-	{
-		bool playedFlag = false;
-		if (PrivOverrideGateOpen(aUnit, STRESS_SELECT))
-		{
-			myLastOverrideTime = locNow();
-			const Ice* overrides = Ice::GetMember(PrivOverrideSet(aUnit), locOverrideList[STRESS_SELECT], Ice::FAIL_SILENT);
-			playedFlag = PrivPlayFromList(aUnit, overrides, myTuning.myDirectVolume, false);
-		}
-		if (!playedFlag)
-			(void)PrivPlayStressList(aUnit, STRESS_SELECT, "mySelectFeedback.myMediumList");
-	}
+	if ((!voice || !voice->IsPlaying()) && !PrivTryOverride(aUnit, STRESS_SELECT))
+		(void)PrivPlayStressList(aUnit, STRESS_SELECT, "mySelectFeedback.myMediumList");
 	PrivRaiseStress(aUnit, STRESS_SELECT);
 }
 
@@ -270,14 +310,7 @@ void PLP_UnitFeedback::PlayMoveFeedback(PLP_Unit& aUnit)
 {
 	if (aUnit.myId >= NUM_UNITS)
 		return;
-	bool playedFlag = false;
-	if (PrivOverrideGateOpen(aUnit, STRESS_MOVE))
-	{
-		myLastOverrideTime = locNow();
-		const Ice* overrides = Ice::GetMember(PrivOverrideSet(aUnit), locOverrideList[STRESS_MOVE], Ice::FAIL_SILENT);
-		playedFlag = PrivPlayFromList(aUnit, overrides, myTuning.myDirectVolume, false);
-	}
-	if (!playedFlag)
+	if (!PrivTryOverride(aUnit, STRESS_MOVE))
 		(void)PrivPlayStressList(aUnit, STRESS_MOVE, "myMoveFeedback.myMediumList");
 	PrivRaiseStress(aUnit, STRESS_MOVE);
 }
@@ -286,13 +319,7 @@ void PLP_UnitFeedback::PlayAttackFeedback(PLP_Unit& aUnit, const PLP_Unit* aTarg
 {
 	if (aUnit.myId >= NUM_UNITS)
 		return;
-	bool playedFlag = false;
-	if (PrivOverrideGateOpen(aUnit, STRESS_ATTACK))
-	{
-		myLastOverrideTime = locNow();
-		const Ice* overrides = Ice::GetMember(PrivOverrideSet(aUnit), locOverrideList[STRESS_ATTACK], Ice::FAIL_SILENT);
-		playedFlag = PrivPlayFromList(aUnit, overrides, myTuning.myDirectVolume, false);
-	}
+	bool playedFlag = PrivTryOverride(aUnit, STRESS_ATTACK);
 	// The target's line; since the try above took the gate, a failed try
 	// always ends in the stress lists.
 	if (!playedFlag && aTarget && PrivOverrideGateOpen(aUnit, STRESS_ATTACK))
@@ -425,6 +452,14 @@ void PLP_UnitFeedback::PlayErrorFeedback(PLP_Unit& aUnit)
 	myError = file ? PrivStart(file, myTuning.myDirectVolume) : nullptr;
 	if (myError && myLineListener)
 		myLineListener(-1, file);
+}
+
+void PLP_UnitFeedback::PlayAAWarningFeedback(PLP_Unit& aUnit)
+{
+	if (aUnit.myId >= NUM_UNITS || !PrivSet(aUnit))
+		return;
+	(void)PrivPlayFromList(aUnit, Ice::GetMember(myRoot, "myUnderFireFeedback.myAAWarningFeedbackList", Ice::FAIL_SILENT),
+		myTuning.myDirectVolume, false);
 }
 
 void PLP_UnitFeedback::Update(PLP_UnitContainer& aUnits, f32 aFrameTime)

@@ -26,6 +26,7 @@
 class Ice;
 class PLP_Unit;
 class PLP_UnitContainer;
+class PLP_UnitFeedback;
 class QS2_SoundInstance;
 
 class PLP_CombatGrid
@@ -41,11 +42,22 @@ public:
 	void MarkCombat(const QC_Vector3f& aPosition);
 	// aPosition's cell is in combat now; false outside the grid.
 	bool IsInCombat(const QC_Vector3f& aPosition) const;
+	// Once per frame: the cells within 1.2 x the weapon's reach of every
+	// shown, armed anti-air unit of another team than aLocalTeam are
+	// threatened for 5 s; each of the local player's attack helicopters
+	// that enters a threatened cell is warned once (aFeedback), until it
+	// leaves the threatened cells.
+	void UpdateAAThreats(PLP_UnitContainer& aUnits, s32 aLocalTeam, PLP_UnitFeedback& aFeedback);
+	bool IsThreatened(const QC_Vector3f& aPosition) const;
 
 private:
 	static bool PrivCell(const QC_Vector3f& aPosition, s32& aColumn, s32& aRow);
+	static void PrivMark(f32* someCells, const QC_Vector3f& aPosition, f32 aRadius);
 
 	f32 myCombatUntil[SIDE * SIDE] = {};
+	f32 myThreatUntil[SIDE * SIDE] = {};
+	// The attack helicopters warned, by unit id, until they leave.
+	bool myWarned[512] = {};
 };
 
 class PLP_UnitFeedback
@@ -79,6 +91,8 @@ public:
 	void PlayKillShotFeedback(PLP_Unit& aKiller, const PLP_Unit* aVictim);
 	void PlayUnderFireFeedback(PLP_Unit& aUnit, s32 anAttackerCombinedType);
 	void PlayErrorFeedback(PLP_Unit& aUnit);
+	// The root's anti-air warning, for a unit with a feedback set.
+	void PlayAAWarningFeedback(PLP_Unit& aUnit);
 	// Once per frame: finished voices are released; each unit's stress
 	// decays by the frame's share.
 	void Update(PLP_UnitContainer& aUnits, f32 aFrameTime);
@@ -121,6 +135,9 @@ private:
 	bool PrivPlayFromList(PLP_Unit& aUnit, const Ice* aList, f32 aVolume, bool aNoiseFlag);
 	bool PrivPlayStressList(PLP_Unit& aUnit, StressKind aKind, const char* aMediumList);
 	bool PrivOverrideGateOpen(const PLP_Unit& aUnit, StressKind aKind) const;
+	// The unit type's override list of aKind, when the gate is open (which
+	// it then closes); true when a line started.
+	bool PrivTryOverride(PLP_Unit& aUnit, StressKind aKind);
 	void PrivRaiseStress(PLP_Unit& aUnit, StressKind aKind);
 	void PrivPlayOneListAnswer(PLP_Unit& aUnit, const char* aList, f32 aVolume, StressKind aKind);
 	static const char* PrivTypeList(const char* aPrefix, s32 aCombinedType, char* aBuffer, u32 aSize);
