@@ -13,6 +13,37 @@ void PL_GameRenderer::DebugMessage(const char* aText)
 		myScriptLines.pop_front();
 }
 
+void PL_GameRenderer::DrawGroundCircle(const QC_Vector3f& aCentre, float aRadius, float aLineWidth, u32 aColour)
+{
+	if (PL3D_Render* render = PL3D_Render::GetInstance())
+		render->DrawGroundCircle(aColour, aCentre.x, aCentre.y, aCentre.z, aRadius, aLineWidth, 0);
+}
+
+void PL_GameRenderer::DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aWidth, u32 aStartColour, u32 anEndColour,
+	bool anOnTopFlag)
+{
+	if (PL3D_Render* render = PL3D_Render::GetInstance())
+		render->DrawThickLine(aStart, anEnd, aWidth, aStartColour, anEndColour, anOnTopFlag);
+}
+
+void PL_GameRenderer::DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aWidth, u32 aColour)
+{
+	if (PL3D_Render* render = PL3D_Render::GetInstance())
+		render->DrawThickLine(aStart, anEnd, aWidth, aColour, aColour, false);
+}
+
+void PL_GameRenderer::DrawSphere(float aX, float aY, float aZ, float aRadius, u32 aColour, u32 aFlags)
+{
+	if (PL3D_Render* render = PL3D_Render::GetInstance())
+		render->DrawSphere(aColour, aX, aY, aZ, aRadius, aFlags != 0);
+}
+
+void PL_GameRenderer::DrawBox(const QC_Matrix44& aWorld, const QC_Vector3f& aHalfExtents, u32 aColour, u32 aFlags)
+{
+	if (PL3D_Render* render = PL3D_Render::GetInstance())
+		render->DrawBox(aColour, aHalfExtents, aWorld, aFlags != 0);
+}
+
 void PL_GameRenderer::DrawText(const QC_Vector3f& aPosition, const char* aText)
 {
 	if (PL3D_Render* render = PL3D_Render::GetInstance(); render && aText)

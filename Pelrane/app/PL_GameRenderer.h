@@ -1,10 +1,11 @@
 // PL_GameRenderer: the application's debug renderer, through which the
 // simulation, the rules and the computer AI draw their developer views. The
 // world texts and the screen bitmaps go to the renderer owner (PL3D_Render:
-// texts over the world, bitmaps drawn once by the next frame); the other
-// world primitives (ground circles, lines, spheres and boxes) wait for the
-// debug primitive drawing; the printed texts are the lines of the script
-// debug screen, of which the last MAX_SCRIPT_LINES are kept.
+// texts over the world, bitmaps drawn once by the next frame) as do the
+// world primitives (ground circles, lines, spheres and boxes: the debug
+// primitives of the frame); without a renderer owner nothing is drawn. The
+// printed texts are the lines of the script debug screen, of which the last
+// MAX_SCRIPT_LINES are kept.
 //
 // Main thread only.
 #pragma once
@@ -19,6 +20,15 @@ class PL_GameRenderer : public TVNO_NullDebugRenderer
 public:
 	static constexpr size_t MAX_SCRIPT_LINES = 100;
 
+	// Ground circles with an automatic segment count and aLineWidth as the
+	// band's half-width; a non-zero flags value draws spheres and boxes
+	// double-sided.
+	void DrawGroundCircle(const QC_Vector3f& aCentre, float aRadius, float aLineWidth, u32 aColour) override;
+	void DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aWidth, u32 aStartColour, u32 anEndColour,
+		bool anOnTopFlag) override;
+	void DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aWidth, u32 aColour) override;
+	void DrawSphere(float aX, float aY, float aZ, float aRadius, u32 aColour, u32 aFlags) override;
+	void DrawBox(const QC_Matrix44& aWorld, const QC_Vector3f& aHalfExtents, u32 aColour, u32 aFlags) override;
 	// A line of the script debug screen; the oldest goes beyond the limit.
 	void DebugMessage(const char* aText) override;
 	void DrawText(const QC_Vector3f& aPosition, const char* aText) override;

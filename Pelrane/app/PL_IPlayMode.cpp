@@ -1,5 +1,6 @@
 #include "PL_IPlayMode.h"
 
+#include "PLCO_UnitType.h"
 #include "PL_AppStateNavigator.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -109,4 +110,22 @@ void PL_IPlayMode::RunLoadingTask(std::atomic<s32>& aGuard, bool (*aLoad)(PL_IPl
 	const bool successFlag = aLoad(*this);
 	--aGuard;
 	EndLoadingTask(successFlag);
+}
+
+bool PL_IPlayMode::CheckPlayerRole(u32 aRole, bool aMultiplayerFlag, bool anFpmModeFlag)
+{
+	const bool singlePlayerRoleFlag = aRole != 0 && (aRole == PLCO_UnitType::GetSPRoleHash() || aRole == PLCO_UnitType::GetSPRoleUSSRHash());
+	const bool fpmRoleFlag = aRole != 0 && aRole == PLCO_UnitType::GetFPMRoleHash();
+	const char* refusal = nullptr;
+	if (aMultiplayerFlag && singlePlayerRoleFlag)
+		refusal = "Player joining multiplayer match with SP role!";
+	else if (aMultiplayerFlag && fpmRoleFlag && !anFpmModeFlag)
+		refusal = "Player joining non-FPM multiplayer match with FPM role!";
+	else if (aMultiplayerFlag && !fpmRoleFlag && anFpmModeFlag)
+		refusal = "Player joining FPM multiplayer match with non-FPM role!";
+	else if (!aMultiplayerFlag && !singlePlayerRoleFlag)
+		refusal = "Player joining singleplayer match with non-SP role!";
+	if (refusal)
+		QC_LOG("PL_IPlayMode::InitPlayer(): %s", refusal);
+	return refusal == nullptr;
 }

@@ -32,6 +32,12 @@ class QG_Manager;
 class PL_IPlayMode
 {
 public:
+	// The role checks of creating the local player (aRole: the hash of the
+	// role's name, 0 none): a single-player role in a multiplayer match, the
+	// FPM role outside FPM mode, any other role in FPM mode, and any but a
+	// single-player role in single player are refused, logged. True when
+	// the role may play.
+	static bool CheckPlayerRole(u32 aRole, bool aMultiplayerFlag, bool anFpmModeFlag);
 	virtual ~PL_IPlayMode();
 	PL_IPlayMode(const PL_IPlayMode&) = delete;
 	PL_IPlayMode& operator=(const PL_IPlayMode&) = delete;

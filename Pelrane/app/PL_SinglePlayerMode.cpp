@@ -4,6 +4,7 @@
 
 #include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
+#include "PLCO_UnitType.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_EventStreamFile.h"
 #include "PL_LoadingScreen_StandIn.h"
@@ -95,6 +96,7 @@ PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
 	, myPlayerData(aSetup.myPlayerData)
 	, myEventsFile(aSetup.myEventsFile ? aSetup.myEventsFile : "")
 {
+	myAIRenderer.SetDrawer(&myAIOverlayDrawer);
 }
 
 PL_SinglePlayerMode::~PL_SinglePlayerMode()
@@ -279,6 +281,12 @@ bool PL_SinglePlayerMode::InitAIPlayers(s32 aDifficulty)
 
 bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 {
+	// The single-player role in single player; a host's own player has the
+	// FPM role in FPM mode, else none.
+	const bool fpmFlag = myBuilder->GetSettings().myFPMModeFlag;
+	const u32 role = !myMultiplayerFlag ? PLCO_UnitType::GetSPRoleHash() : fpmFlag ? PLCO_UnitType::GetFPMRoleHash() : 0u;
+	if (!CheckPlayerRole(role, myMultiplayerFlag, fpmFlag))
+		return false;
 	QC_LOG("creating player on slot %d", s32(aSlot));
 	myPlayer.reset();
 	PLP_Player::Setup setup;

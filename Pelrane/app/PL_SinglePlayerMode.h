@@ -19,6 +19,7 @@
 // which reaches the mode only through the loading hand-shake at its end.
 #pragma once
 
+#include "PL_AIOverlayDrawer.h"
 #include "PL_AIPlayerRenderer.h"
 #include "PL_GameRenderer.h"
 #include "PLCO_Campaign.h"
@@ -161,6 +162,8 @@ private:
 	// renderer, which the overlays publish while they live.
 	PL_GameRenderer myGameRenderer;
 	PL_AIPlayerRenderer myAIRenderer{myGameRenderer};
+	// The overlay's texts go to the GUI drawer.
+	PL_AIOverlayDrawer myAIOverlayDrawer;
 	// Started here (and so stopped here).
 	bool myInterpreterStartedFlag = false;
 	// The main thread's interpreter state while the task holds the lock.

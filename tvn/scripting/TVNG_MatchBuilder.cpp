@@ -4,6 +4,7 @@
 #include "PLCO_CloudType.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_GlobalUnitValues.h"
+#include "PLCO_Map.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "TVNG_PythonServer.h"
@@ -73,6 +74,9 @@ TVNG_MatchBuilder::Result TVNG_MatchBuilder::BuildGame(const Options& anOptions)
 	if (!myGame || !myGame->CreateGameMode())
 		return NO_GAME;
 	myGame->myHostedFlag = !anOptions.mySinglePlayerFlag;
+	// Craters dig at most 12 steps deep in single player, 126 in a hosted
+	// match.
+	PLCO_Map::SetDeformationLimit(anOptions.mySinglePlayerFlag ? ourSinglePlayerCraterDepth : PLCO_Map::ourDefaultDeformationLimit);
 	// A loading game has started it already.
 	return myGame->StartScriptHost() ? BUILT : NO_SCRIPT_HOST;
 }

@@ -40,6 +40,10 @@ class TVNO_PropTypeSet;
 class TVNG_MatchBuilder
 {
 public:
+	// The ground's deformation limit of a single-player match (a hosted one
+	// keeps the map's default).
+	static constexpr s32 ourSinglePlayerCraterDepth = 12;
+
 	struct Options
 	{
 		// A single-player match; otherwise a hosted one, whose unit types
@@ -80,7 +84,8 @@ public:
 	// does not load.
 	[[nodiscard]] bool LoadMission(const char* aMissionFile);
 	// The rest of the match, in the game's order, from the loaded mission
-	// and the settings.
+	// and the settings; sets the process-wide ground deformation limit of
+	// the kind of match.
 	[[nodiscard]] Result BuildGame(const Options& anOptions);
 	// Deletes the game, then the script host; nothing when there is none.
 	void DestroyGame();

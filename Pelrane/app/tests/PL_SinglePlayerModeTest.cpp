@@ -7,7 +7,9 @@
 #include "PLG_EventPrinter.h"
 #include "PLG_GameTestSupport.h"
 #include "PLG_ShooterKinds.h"
+#include "PLCO_Map.h"
 #include "PLCO_ProfileManager.h"
+#include "PLCO_UnitType.h"
 #include "PLP_Player.h"
 #include "PLP_UnitContainer.h"
 #include "PL_AppStateNavigator.h"
@@ -17,6 +19,7 @@
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_HarborBotTest.h"
 #include "QC_CommandLine.h"
+#include "QC_Hash.h"
 #include "QR_Console.h"
 #include "QR_RecordingRender.h"
 #include "QVH_StatsTracking_StandIn.h"
@@ -166,6 +169,8 @@ TEST_F(PL_SinglePlayerModeTest, ACustomBotMatchLoadsWhileFramesGoOnAndPlaysToIts
 			 "creating game...", "creating AI players...", "creating player on slot 0", "adding player to slot 0..." })
 		EXPECT_EQ(myLog.CountEndingWith(line), 1) << line;
 	EXPECT_EQ(myLog.CountContaining("Failed to validate player role"), 0);
+	// Single-player craters dig shallower than a hosted match's.
+	EXPECT_EQ(PLCO_Map::GetDeformationLimit(), TVNG_MatchBuilder::ourSinglePlayerCraterDepth);
 
 	// The match at a fixed step until it ends: a team wins by the rules and
 	// the view, in the match from the start, hears it.
@@ -515,4 +520,37 @@ TEST_F(PL_SinglePlayerModeTest, AViewThatDoesNotLoadForTheMatchEndsIt)
 	EXPECT_EQ(PLP_Player::GetCurrent(), nullptr);
 	myMode.reset();
 	QR_Render::ourRenderer = nullptr;
+}
+
+TEST(PL_IPlayMode, TheLocalPlayersRoleMustFitTheKindOfMatch)
+{
+	const u32 sp = PLCO_UnitType::GetSPRoleHash(), spUssr = PLCO_UnitType::GetSPRoleUSSRHash(), fpm = PLCO_UnitType::GetFPMRoleHash();
+	const u32 other = QC_HashString("ARMOR_ROLE");
+	const struct
+	{
+		u32 myRole;
+		bool myMultiplayerFlag;
+		bool myFpmFlag;
+		const char* myRefusal; // null: accepted
+	} cases[] = {
+		{sp, false, false, nullptr},
+		{spUssr, false, false, nullptr},
+		{other, false, false, "Player joining singleplayer match with non-SP role!"},
+		{0, false, false, "Player joining singleplayer match with non-SP role!"},
+		{sp, true, false, "Player joining multiplayer match with SP role!"},
+		{fpm, true, false, "Player joining non-FPM multiplayer match with FPM role!"},
+		{0, true, false, nullptr},
+		{other, true, false, nullptr},
+		{fpm, true, true, nullptr},
+		{0, true, true, "Player joining FPM multiplayer match with non-FPM role!"},
+		{other, true, true, "Player joining FPM multiplayer match with non-FPM role!"},
+	};
+	for (const auto& c : cases)
+	{
+		LogCapture log;
+		EXPECT_EQ(PL_IPlayMode::CheckPlayerRole(c.myRole, c.myMultiplayerFlag, c.myFpmFlag), c.myRefusal == nullptr)
+			<< c.myRole << " " << c.myMultiplayerFlag << " " << c.myFpmFlag;
+		if (c.myRefusal)
+			EXPECT_EQ(log.CountContaining(c.myRefusal), 1) << c.myRefusal;
+	}
 }

@@ -667,8 +667,11 @@ void AutoProp::PrivPlace(Block& aBlock, s32 aColumn, s32 aRow, const f32 aCamera
 u32 AutoProp::PrivColor(const AutoPropInstance& anInstance) const
 {
 	const AutoPropType& type = *anInstance.myType;
-	// 5. The ground colour map is not read back on this side: white.
-	const f32 b = (0.3f * 255.0f + 0.59f * 255.0f + 0.11f * 255.0f) * 3.0f / 255.0f;
+	// 5.
+	const u32 ground = type.myUseGroundColorFlag && ourGroundColour
+		? ourGroundColour(anInstance.myPosition[0], anInstance.myPosition[2])
+		: 0xFFFFFFFFu;
+	const f32 b = (0.3f * f32((ground >> 16) & 0xFF) + 0.59f * f32((ground >> 8) & 0xFF) + 0.11f * f32(ground & 0xFF)) * 3.0f / 255.0f;
 	u32 channels[3];
 	for (s32 c = 0; c < 3; ++c)
 		channels[c] = u32(std::clamp(s32(f32(type.myTint[c]) * b), 0, 255));

@@ -142,6 +142,11 @@ public:
 	// The wind field's strength that sways props of draw type 1; the world
 	// sets it from its wind (0: still).
 	static inline f32 ourWindStrength = 0.0f;
+	// The colour of the ground under world (x, z) as 0xAARRGGBB, for the
+	// types that take the ground's colour; the player side installs it.
+	// Without it such props are tinted as on white ground.
+	using GroundColourLookup = u32 (*)(f32 anX, f32 aZ);
+	static inline GroundColourLookup ourGroundColour = nullptr;
 
 	// The console command "AutoPropStats": the statistics into the buffer
 	// (QR_Console::TEXT_SIZE bytes); true.

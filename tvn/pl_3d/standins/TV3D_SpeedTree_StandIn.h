@@ -4,6 +4,7 @@
 #pragma once
 
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 
 class Ice;
 
@@ -20,6 +21,8 @@ public:
 	void Finalize() { myFinalizedFlag = true; }
 	// The trees of every forest, walked by the props mask commands: none.
 	s32 GetTreeCount() const { return 0; }
+	// A tree's position (the map-area export places markers there): none.
+	bool GetTreePosition(s32 /*anIndex*/, QC_Vector3f& /*aPositionOut*/) const { return false; }
 
 	bool myVeryLowQualityFlag = false;
 	bool myFinalizedFlag = false;

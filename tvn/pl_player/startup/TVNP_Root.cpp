@@ -1,5 +1,6 @@
 #include "TVNP_Root.h"
 
+#include "AutoProp.h"
 #include "PL3D_Render.h"
 #include "TVNP_VisualConfig.h"
 
@@ -12,6 +13,7 @@
 #include "QT_Thread.h"
 #include "TVNO_FortificationTypes.h"
 
+#include "PLP_GroundColor.h"
 #include "PLP_Mover.h"
 #include "PLP_Player.h"
 #include "PLP_Unit.h"
@@ -106,6 +108,7 @@ TVNP_Root* TVNP_Root::Create()
 			TV3D_CinematicCamera::ourLinks.myUnitPosition = &locRootUnitPosition;
 			TVNP_ScriptCamera::ourLinks.myUnit = &locRootScriptUnit;
 			TVNP_ScriptCamera::ourLinks.mySetLetterbox = &locRootSetLetterbox;
+			AutoProp::ourGroundColour = &PLP_GetGroundColor;
 		}
 		else
 			delete root;
@@ -125,6 +128,7 @@ void TVNP_Root::Destroy()
 		TV3D_RemoveWorldCameras();
 		TV3D_CinematicCamera::ourLinks = TV3D_CinematicLinks();
 		TVNP_ScriptCamera::ourLinks = TVNP_ScriptCameraLinks();
+		AutoProp::ourGroundColour = nullptr;
 	}
 	delete ourInstance;
 	ourInstance = nullptr;

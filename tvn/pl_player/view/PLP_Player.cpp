@@ -30,6 +30,7 @@
 #include "QC_StrConvert.h"
 #include "QI_Time.h"
 #include "PLP_BuildingContainer.h"
+#include "PLP_MapAreaExporter.h"
 #include "TVNO_DeployableType.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_AnimationManager.h"

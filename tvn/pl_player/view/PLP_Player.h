@@ -93,6 +93,7 @@ class PLP_SquadContainer;
 class PLP_Unit;
 class PLP_UnitContainer;
 class PLP_BuildingContainer;
+class PLP_MapAreaExporter;
 class TVNO_BuildingTypeSet;
 class TVNO_DeployableType;
 class TVNO_PropTypeSet;
@@ -253,6 +254,12 @@ public:
 	bool TempInput();
 	// The "Stats" overlay.
 	void DrawDebugInfo();
+	// Starts the map-area export tool (console command "ExportMapArea"):
+	// its files go to anExportPath, or by default to
+	// "<XDG data>/Torvane/MapExport/<map>". False when one runs already or
+	// the view has no map.
+	bool StartMapAreaExport(const char* anExportPath);
+	PLP_MapAreaExporter* GetMapAreaExporter() const { return myMapAreaExporter.get(); }
 	PLP_DebugMenu& GetDebugMenu() { return myDebugMenu; }
 	bool ArePlayerOverlaysLatched() const { return myPlayerOverlaysFlag; }
 	void ToggleLOSCheat() { myLOSCheatFlag = !myLOSCheatFlag; }
@@ -1407,6 +1414,9 @@ private:
 	// Developer mode: the debug menu, the player overlays latch and the
 	// line-of-sight cheat.
 	PLP_DebugMenu::Measure PrivDebugMenuMeasure() const;
+	// Render's step of the tool: the cursor's clicks of this frame, the
+	// update, the tool deleted once done.
+	void PrivUpdateMapAreaExporter();
 	static f32 PrivScreenWidth();
 	static f32 PrivScreenHeight();
 	PLP_DebugMenu myDebugMenu;
@@ -1430,6 +1440,11 @@ private:
 	std::unique_ptr<TVNP_UnitClusters> myUnitClusters;
 	std::unique_ptr<TVNO_BuildingTypeSet> myBuildingTypes;
 	std::unique_ptr<PLP_BuildingContainer> myBuildings;
+	// The map-area export tool while it runs (updated in Render, deleted
+	// once done).
+	std::unique_ptr<PLP_MapAreaExporter> myMapAreaExporter;
+	bool myMapAreaLeftHeldFlag = false;
+	bool myMapAreaRightHeldFlag = false;
 	// The unit types' deployable types (keyed by their place in the list)
 	// and the deployables, owned.
 	QC_GrowingArray<TVNO_DeployableType*> myDeployableTypes;

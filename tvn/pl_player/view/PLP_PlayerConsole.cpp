@@ -189,6 +189,19 @@ namespace
 		return true;
 	}
 
+	// Starts the map-area export tool; the argument, when given, is the
+	// export folder.
+	bool locExportMapArea(char* anArguments)
+	{
+		const char* path = anArguments;
+		while (*path == ' ' || *path == '\t')
+			++path;
+		PLP_Player* view = PLP_Player::GetCurrent();
+		const bool startedFlag = view && view->StartMapAreaExport(path);
+		std::snprintf(anArguments, QR_Console::TEXT_SIZE, startedFlag ? "Map area export: pick the centre" : "Map area export not started");
+		return true;
+	}
+
 	// The action named by the argument is pressed in the next controller
 	// update (a second press of the same action before it changes nothing).
 	bool locFakeActionPress(char* anArguments, uintptr_t /*aUserValue*/)
@@ -287,6 +300,7 @@ void PLP_Player::PrivRegisterConstructionCommands()
 	PrivRegisterCommand("Admin", &locAdmin);
 	PrivRegisterCommand("UnitCount", &locUnitCount);
 	PrivRegisterCommand("ExportMap", &locExportMap);
+	PrivRegisterCommand("ExportMapArea", &locExportMapArea);
 	myCommandsRegisteredFlag = true;
 }
 

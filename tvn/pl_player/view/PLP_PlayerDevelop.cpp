@@ -4,11 +4,21 @@
 // developer step is behind the "dev" switch.
 #include "PLP_Player.h"
 
+#include "PL3D_Render.h"
+#include "PL3D_World.h"
+#include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
 #include "PLCO_Profile.h"
+#include "PLP_MapAreaExporter.h"
+#include "QC_StrConvert.h"
+#include "QF_UserFolders.h"
 #include "QG_GuiDrawer.h"
 #include "QI_Input.h"
 #include "QI_InputDevice.h"
+#include "QI_Time.h"
 #include "QR_Render.h"
+
+#include <string>
 
 namespace
 {
@@ -123,7 +133,60 @@ void PLP_Player::Render()
 		PrivRecordCall("debug menu");
 		myDebugMenu.Render(PrivDebugMenuMeasure(), PrivScreenWidth(), PrivScreenHeight());
 	}
+	PrivUpdateMapAreaExporter();
 	QR_Render::LeaveDeviceLock();
+}
+
+bool PLP_Player::StartMapAreaExport(const char* anExportPath)
+{
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (myMapAreaExporter || !map)
+		return false;
+	// The map's name is the folder of its height map ("maps/<name>/...").
+	std::string mapName = myMission && myMission->GetHeightMapFile() ? myMission->GetHeightMapFile() : "";
+	const size_t end = mapName.find_last_of('/');
+	mapName = end == std::string::npos ? std::string() : mapName.substr(0, end);
+	mapName = mapName.substr(mapName.find_last_of('/') == std::string::npos ? 0 : mapName.find_last_of('/') + 1);
+	std::string path = anExportPath ? anExportPath : "";
+	if (path.empty())
+	{
+		QC_Str<char> base;
+		if (!QF_UserFolders::GetBase("XDG_DATA_HOME", "/.local/share", base))
+			return false;
+		path = std::string(base.GetText()) + "/Torvane/MapExport/" + (mapName.empty() ? "map" : mapName);
+	}
+	QC_Str<char16_t> wide;
+	QC_Utf8ToWide(wide, path.c_str());
+	PLP_MapAreaExporter::Links links;
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	links.myWorld = render ? render->GetWorld() : myVisualWorld.get();
+	links.myMap = map;
+	links.myBuildings = myBuildings.get();
+	links.myProps = myProps.get();
+	links.myRender = render;
+	links.myDrawer = QG_GuiDrawer::GetInstance();
+	myMapAreaExporter = std::make_unique<PLP_MapAreaExporter>(path.c_str(), wide.GetText(), mapName.c_str(), links);
+	myMapAreaLeftHeldFlag = myCursor.IsLeftHeld();
+	myMapAreaRightHeldFlag = myCursor.IsRightHeld();
+	return true;
+}
+
+void PLP_Player::PrivUpdateMapAreaExporter()
+{
+	if (!myMapAreaExporter)
+		return;
+	PLP_MapAreaExporter::Frame frame;
+	frame.myCursorX = myCursor.GetX();
+	frame.myCursorY = myCursor.GetY();
+	// A click is a button going down this frame.
+	frame.myLeftClickFlag = myCursor.IsLeftHeld() && !myMapAreaLeftHeldFlag;
+	frame.myRightClickFlag = myCursor.IsRightHeld() && !myMapAreaRightHeldFlag;
+	myMapAreaLeftHeldFlag = myCursor.IsLeftHeld();
+	myMapAreaRightHeldFlag = myCursor.IsRightHeld();
+	frame.myNow = f32(QI_Time::ourRealCurrentTime.load());
+	myMapAreaExporter->Update(frame);
+	if (myMapAreaExporter->IsDone())
+		myMapAreaExporter.reset();
 }
 
 void PLP_Player::DrawDebugInfo()
@@ -134,18 +197,17 @@ void PLP_Player::DrawDebugInfo()
 
 PLP_DebugMenu::Measure PLP_Player::PrivDebugMenuMeasure() const
 {
+	// The fonts measure in fractions of the screen already.
 	PLP_DebugMenu::Measure measure;
 	const QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
-	const f32 height = PrivScreenHeight();
-	const f32 width = PrivScreenWidth();
-	if (!drawer || height <= 0.0f || width <= 0.0f)
+	if (!drawer)
 		return measure;
-	measure.myLineHeight = drawer->GetFontLineHeight(myDebugMenu.GetFont()) / height;
+	measure.myLineHeight = drawer->GetFontLineHeight(myDebugMenu.GetFont());
 	measure.myContext = const_cast<PLP_Player*>(this);
 	measure.myWidth = [](const char16_t* aText, void* aContext) {
 		const PLP_Player* view = static_cast<const PLP_Player*>(aContext);
 		const QG_GuiDrawer* guiDrawer = QG_GuiDrawer::GetInstance();
-		return guiDrawer ? guiDrawer->GetTextWidth(view->myDebugMenu.GetFont(), aText, -1) / view->PrivScreenWidth() : 0.0f;
+		return guiDrawer ? guiDrawer->GetTextWidth(view->myDebugMenu.GetFont(), aText, -1) : 0.0f;
 	};
 	return measure;
 }

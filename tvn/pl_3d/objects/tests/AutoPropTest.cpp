@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <set>
 #include <vector>
 
 namespace
@@ -297,4 +300,64 @@ TEST_F(AutoPropTest, TheStatisticsCommandReportsDrawnPropsAndMemory)
 	EXPECT_TRUE(AutoProp::StatisticsCommand(buffer));
 	EXPECT_STREQ(buffer, "AutoProps: rendered props: 12 (verts: 36) MeshMem(2.0mb) TexMem(0.25mb)");
 	AutoProp::ourStatistics = saved;
+}
+
+namespace
+{
+	// A ground whose colour changes along x: red grows, green and blue fixed.
+	u32 locStripedGround(f32 anX, f32 /*aZ*/)
+	{
+		const u32 red = u32(std::clamp(anX * 4.0f, 0.0f, 255.0f));
+		return 0xFF000000u | (red << 16) | (0x40u << 8) | 0x20u;
+	}
+}
+
+TEST_F(AutoPropTest, PropsTakeTheGroundsColourWhenTheirTypeAsksForIt)
+{
+	ASSERT_TRUE(myRender.ReserveDynamicVertexBuffer(AutoProp::BATCH_VERTICES * AutoProp::VERTEX_SIZE));
+	ASSERT_TRUE(myRender.ReserveDynamicIndexBuffer(AutoProp::BATCH_INDICES));
+	const AutoProp::GroundColourLookup saved = AutoProp::ourGroundColour;
+	const struct
+	{
+		AutoProp::GroundColourLookup myLookup;
+		bool myUseGroundFlag;
+		bool myGroundTintsFlag;
+	} cases[] = {{&locStripedGround, true, true}, {&locStripedGround, false, false}, {nullptr, true, false}};
+	for (const auto& c : cases)
+	{
+		AutoProp::ourGroundColour = c.myLookup;
+		myProps = std::make_unique<AutoProp>();
+		SetGround(0.0f);
+		AutoPropType* type = AddType(AutoPropType::SPREAD, 2, AddWeights(255));
+		type->myUseGroundColorFlag = c.myUseGroundFlag;
+		const s32 tint[3] = {100, 150, 200};
+		std::memcpy(type->myTint, tint, sizeof(tint));
+		const s32 collected = myProps->Collect(locAutoPropCamera, nullptr);
+		ASSERT_GT(collected, 1);
+		const f32 down[3] = {0.0f, -1.0f, 0.0f};
+		ASSERT_EQ(myProps->Draw(locAutoPropCamera, down), collected);
+		const auto* buffer = static_cast<const QR_RecordingVertexBuffer*>(myRender.myDynamicVertexBuffer);
+		std::set<u32> reds;
+		for (s32 i = 0; i < collected; ++i)
+		{
+			// Each prop's first vertex is the mesh's origin: the prop's position.
+			const u8* vertex = buffer->myData.data() + size_t(i) * 3 * AutoProp::VERTEX_SIZE;
+			f32 position[3];
+			u32 colour;
+			std::memcpy(position, vertex, sizeof(position));
+			std::memcpy(&colour, vertex + 12, sizeof(colour));
+			const u32 ground = c.myGroundTintsFlag ? locStripedGround(position[0], position[2]) : 0xFFFFFFFFu;
+			const f32 b = (0.3f * f32((ground >> 16) & 0xFF) + 0.59f * f32((ground >> 8) & 0xFF) + 0.11f * f32(ground & 0xFF))
+				* 3.0f / 255.0f;
+			for (s32 channel = 0; channel < 3; ++channel)
+			{
+				const u32 expected = u32(std::clamp(s32(f32(tint[channel]) * b), 0, 255));
+				EXPECT_EQ((colour >> (16 - 8 * channel)) & 0xFF, expected) << "prop " << i << " channel " << channel;
+			}
+			reds.insert(colour & 0xFFFFFFu);
+		}
+		// Tinted by the ground, the props differ along x; on white, all alike.
+		EXPECT_EQ(reds.size() > 1, c.myGroundTintsFlag);
+	}
+	AutoProp::ourGroundColour = saved;
 }

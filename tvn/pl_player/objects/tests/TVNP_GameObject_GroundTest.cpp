@@ -6,6 +6,7 @@
 #include "QC_Hash.h"
 #include "QC_Image.h"
 #include "QC_ImageFactory.h"
+#include "PLP_GroundColor.h"
 #include "TVNO_CollisionObject_Heightfield.h"
 #include "TVNP_GameObject_Ground.h"
 
@@ -132,5 +133,23 @@ TEST_F(TVNP_GameObject_GroundTest, ATintNamedLikeTheColourMapInAnyCaseSharesItsC
 	EXPECT_FALSE(ground.IntersectRay(start, end, hit, normal, material, TVNP_GameObject::ourIgnoreGroundFlags));
 	EXPECT_TRUE(ground.IsSegmentBlocked(start, end, 0));
 	EXPECT_FALSE(ground.IsSegmentBlocked(start, end, TVNP_GameObject::ourIgnoreGroundFlags));
+	QC_Image::Delete(image);
+}
+
+TEST_F(TVNP_GameObject_GroundTest, TheAutomaticPropsTakeTheCurrentGroundsTintAndWhiteWithoutAGround)
+{
+	QC_Image* image = QC_ImageFactory::LoadImage(locHeight, 8, -1, -1);
+	ASSERT_NE(image, nullptr);
+	{
+		std::unique_ptr<TVNP_GameObject_Ground> ground = MakeGround(locHeight, locMaterials, locHeight);
+		ASSERT_EQ(TVNP_GameObject_Ground::GetCurrent(), ground.get());
+		// Beyond the map's edges the nearest edge cell.
+		EXPECT_EQ(PLP_GetGroundColor(900.0f, 600.0f), Grey(*image, 300, 200));
+		EXPECT_EQ(PLP_GetGroundColor(-30.0f, -30.0f), Grey(*image, 0, 0));
+		EXPECT_EQ(PLP_GetGroundColor(9000.0f, 600.0f), Grey(*image, 512, 200));
+	}
+	// The ground of its own was the current one; with it gone there is none.
+	ASSERT_EQ(TVNP_GameObject_Ground::GetCurrent(), nullptr);
+	EXPECT_EQ(PLP_GetGroundColor(900.0f, 600.0f), 0xFFFFFFFFu);
 	QC_Image::Delete(image);
 }

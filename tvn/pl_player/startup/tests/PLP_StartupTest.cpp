@@ -1,4 +1,6 @@
 // The player side's start-up: its on-screen log and its root.
+#include "AutoProp.h"
+#include "PLP_GroundColor.h"
 #include "PLP_Log.h"
 #include "TVNP_Root.h"
 
@@ -96,6 +98,9 @@ TEST(TVNP_Root, ASecondCreateKeepsTheRootAndReadsTheFortificationTypesAgain)
 	EXPECT_NE(TVNP_Root::GetFortificationTypes(), nullptr);
 	// The set-up ran once.
 	EXPECT_EQ(log.CountContaining("LightFX not initialized."), 1);
+	// The automatic props take the ground's colour while the root lives.
+	EXPECT_EQ(AutoProp::ourGroundColour, &PLP_GetGroundColor);
 	TVNP_Root::Destroy();
+	EXPECT_EQ(AutoProp::ourGroundColour, nullptr);
 	QC_CommandLine::Destroy();
 }
