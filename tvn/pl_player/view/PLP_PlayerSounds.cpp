@@ -11,6 +11,8 @@
 #include "PLCO_TeamPair.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLCO_SupportThing.h"
+#include "TVNO_SupportManager.h"
 #include "PLP_SoundSources.h"
 #include "PLP_SoundTrack.h"
 #include "PLP_Unit.h"
@@ -55,6 +57,20 @@ void PLP_Player::PrivCollectPreloadSounds()
 			continue;
 		for (u32 sound : type->GetSounds())
 			(void)QS2_Utility::ourPreloadIds.Add(s32(sound));
+	}
+	// The support weapons of the playing teams: their firing and animation
+	// sounds.
+	const TVNO_SupportManager* supports = TVNO_SupportManager::GetInstance();
+	for (s32 i = 0; supports && i < supports->GetCount(); ++i)
+	{
+		const PLCO_SupportThing* thing = supports->GetSupportWeaponForIndex(u32(i));
+		if (!thing || (thing->GetTeam() != myPlayingTeams.myFirstTeam && thing->GetTeam() != myPlayingTeams.mySecondTeam))
+			continue;
+		for (u32 sound : { thing->GetFiringSound().mySound, thing->GetAnimationSound().mySound })
+		{
+			if (sound != 0)
+				(void)QS2_Utility::ourPreloadIds.Add(s32(sound));
+		}
 	}
 }
 
