@@ -1335,7 +1335,7 @@ private:
 	// in a hit says so; every hit puts the cells around it in combat.
 	void PrivUnitHealthFeedback(PLP_Unit& aUnit, s32 aHealth);
 	// A local player's armed unit that kills an enemy says so.
-	void PrivKillFeedback(const PLP_Unit& aVictim, u16 aKiller);
+	void PrivKillFeedback(PLP_Unit& aVictim, u16 aKiller);
 	// The published voice chat, told of this view's players; null: none.
 	PLP_VoiceChat* PrivVoiceChat();
 	void PrivUpdateSounds();

@@ -534,7 +534,11 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		PrivRecordCall("fences");
 		PrivUpdateFences(frameTime);
 		if (PrivCall("unit voice feedback"))
+		{
+			if (const PLP_TvnCamera* camera = PrivCamera())
+				myUnitFeedback->SetCamera(camera->GetPosition(), camera->GetHeightAboveGround());
 			myUnitFeedback->Update(*myUnitTable, frameTime);
+		}
 		if (!myMatchObjects.myMatchRunningFlag)
 			myElapsedPlayingTimeOnMap += frameTime;
 	}

@@ -157,19 +157,27 @@ void PLP_Player::PrivUnitHealthFeedback(PLP_Unit& aUnit, s32 aHealth)
 		return;
 	myCombatGrid.MarkCombat(aUnit.myPosition);
 	const s32 maximum = aUnit.myUnitType ? aUnit.myUnitType->GetHealth() : 0;
+	if (aHealth <= 0 || !(f32(loss) > 0.05f * f32(maximum)))
+		return;
+	// Any unit hit hard may say so near the camera.
+	myUnitFeedback->PlayUnderFireChatter(aUnit);
 	const bool heldFlag = aUnit.GetContainerOf() || aUnit.myBuildingId != PLP_Unit::NO_BUILDING;
 	// The attacker is not told: the lines of an infantry attacker.
-	if (aUnit.IsLocalPlayers() && !heldFlag && aHealth > 0 && f32(loss) > 0.05f * f32(maximum))
+	if (aUnit.IsLocalPlayers() && !heldFlag)
 		myUnitFeedback->PlayUnderFireFeedback(aUnit, COMBINED_INFANTRY);
 }
 
-void PLP_Player::PrivKillFeedback(const PLP_Unit& aVictim, u16 aKiller)
+void PLP_Player::PrivKillFeedback(PLP_Unit& aVictim, u16 aKiller)
 {
 	PLP_Unit* killer = myUnitTable->GetUnit(aKiller);
-	const PLCO_PlayerInfo* local = PrivLocalRecord();
-	if (!killer || !killer->IsLocalPlayers() || !killer->GetMultipleShooter())
+	if (!killer)
 		return;
-	if (local && aVictim.GetTeam() == local->myTeam)
+	const bool armedLocalFlag = killer->IsLocalPlayers() && killer->GetMultipleShooter();
+	// Chatter: a killer that is not the local player's, or a local armed one.
+	if (!killer->IsLocalPlayers() || armedLocalFlag)
+		myUnitFeedback->PlayKillChatter(*killer, aVictim, *myUnitTable);
+	const PLCO_PlayerInfo* local = PrivLocalRecord();
+	if (!armedLocalFlag || (local && aVictim.GetTeam() == local->myTeam))
 		return;
 	myUnitFeedback->PlayKillShotFeedback(*killer, &aVictim);
 }

@@ -9,6 +9,10 @@
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "QS2_Engine.h"
+#include "QS2_Utility.h"
+#include "PLP_Mover.h"
+#include "PLP_PredefinedSquad.h"
+#include <vector>
 
 #include <cstdio>
 
@@ -120,6 +124,7 @@ PLP_UnitFeedback::PLP_UnitFeedback(const Ice* aRoot, const PLP_CombatGrid* aGrid
 	, myGrid(aGrid)
 {
 	(void)myPlaying.Init(5, 5);
+	(void)myChattering.Init(5, 5);
 	PrivReadTuning();
 }
 
@@ -134,8 +139,11 @@ PLP_UnitFeedback::~PLP_UnitFeedback()
 	}
 	for (Voice& voice : myVoices)
 	{
-		if (voice.myVoice)
-			voice.myVoice->Destroy();
+		for (QS2_SoundInstance* instance : { voice.myVoice, voice.myChatter })
+		{
+			if (instance)
+				instance->Destroy();
+		}
 	}
 }
 
@@ -160,6 +168,16 @@ void PLP_UnitFeedback::PrivReadTuning()
 	myTuning.myMediumThreshold = read("myMediumThreshold");
 	myTuning.myShortThreshold = read("myShortThreshold");
 	myTuning.myStaticThreshold = read("myStaticThreshold");
+	myTuning.myChatterGlobalCooldown = read("myCeasarGlobalCooldown");
+	myTuning.myChatterUnitCooldown = read("myCeasarUnitCooldown");
+	myTuning.myChatterDistance = read("myCeasarDistanceTrigger");
+	myTuning.myChatterHeight = read("myCeasarHeightTrigger");
+	myTuning.myChatterDelays[0] = read("myCeasarUnderFireDelay");
+	myTuning.myChatterDelays[1] = read("myCeasarEnemyKillDelay");
+	myTuning.myChatterDelays[2] = read("myCeasarFriendlyKillDelay");
+	myTuning.myChatterDelays[3] = read("myCeasarIdleTimeDelay");
+	myTuning.myIdleLow = read("myCaesarIdleRandomLow");
+	myTuning.myIdleHigh = read("myCaesarIdleRandomHight");
 }
 
 const Ice* PLP_UnitFeedback::PrivSet(const PLP_Unit& aUnit) const
@@ -462,6 +480,161 @@ void PLP_UnitFeedback::PlayAAWarningFeedback(PLP_Unit& aUnit)
 		myTuning.myDirectVolume, false);
 }
 
+// Chatter ----------------------------------------------------------------------
+
+bool PLP_UnitFeedback::PrivSpeaking(u16 aUnit) const
+{
+	const QS2_SoundInstance* voice = myVoices[aUnit].myVoice;
+	return voice && voice->IsPlaying();
+}
+
+bool PLP_UnitFeedback::PrivCanChatter(const PLP_Unit& aUnit, s32 aKind) const
+{
+	const f32 now = locNow();
+	if (aUnit.myId >= NUM_UNITS || !aUnit.myIsVisibleFlag || myChatterBlock > now || myKindBlocks[aKind] > now
+		|| myVoices[aUnit.myId].myChatterCooldown > now || myCameraHeight > myTuning.myChatterHeight)
+		return false;
+	const f32 dx = aUnit.myPosition.x - myCameraPosition.x;
+	const f32 dz = aUnit.myPosition.z - myCameraPosition.z;
+	return dx * dx + dz * dz <= myTuning.myChatterDistance * myTuning.myChatterDistance;
+}
+
+const Ice* PLP_UnitFeedback::PrivChatterSet(const PLP_Unit& aUnit) const
+{
+	if (!myRoot || !aUnit.myUnitType)
+		return nullptr;
+	const bool combatFlag = aUnit.myLastTargetingTime > locNow() - 5.0f;
+	const Ice* sets = Ice::GetMember(myRoot, combatFlag ? "myInCombatFeedback" : "myNormalFeedback", Ice::FAIL_SILENT);
+	const u32 count = Ice::GetNumMembers(sets, true);
+	for (u32 i = 0; i < count; ++i)
+	{
+		const Ice* set = Ice::GetMemberAtIndex(sets, i);
+		if (Ice::GetName(set) == aUnit.myUnitType->GetFeedbackType())
+			return set;
+	}
+	return nullptr;
+}
+
+void PLP_UnitFeedback::PrivPlayChatter(PLP_Unit& aUnit, const Ice* aList, s32 aKind)
+{
+	const s32 count = s32(Ice::GetNumMembers(aList, true));
+	Voice& voice = myVoices[aUnit.myId];
+	if (!myChatterEnabledFlag || voice.myVoice || voice.myChatter || count == 0 || !QS2_Engine::ourEngine)
+		return;
+	s32 pick = PrivRand() % count;
+	const auto last = myLastPicks.find(aList);
+	if (last != myLastPicks.end() && last->second == pick)
+		pick = pick + 1 >= count ? 0 : pick + 1;
+	myLastPicks[aList] = pick;
+	const Ice* definition = Ice::GetMemberAtIndex(aList, u32(pick));
+	QS2_SoundInstance* chatter = QS2_Utility::Create3DSound(definition);
+	if (!chatter)
+		return;
+	chatter->myX = aUnit.myPosition.x;
+	chatter->myY = aUnit.myPosition.y;
+	chatter->myZ = aUnit.myPosition.z;
+	(void)chatter->Play(false, 0.0f, 1);
+	voice.myChatter = chatter;
+	(void)myChattering.Add(aUnit.myId);
+	const f32 now = locNow();
+	myChatterBlock = now + myTuning.myChatterGlobalCooldown;
+	voice.myChatterCooldown = now + myTuning.myChatterUnitCooldown;
+	myKindBlocks[aKind] = now + myTuning.myChatterDelays[aKind];
+	if (myLineListener)
+		myLineListener(aUnit.myId, Ice::GetMemberValue(Ice::GetMemberAtIndex(Ice::GetMember(definition, "mySpecs", Ice::FAIL_SILENT), 0), "myFileName", Ice::FAIL_SILENT));
+}
+
+void PLP_UnitFeedback::PrivStopChatter(u16 aUnit, f32 aFade)
+{
+	QS2_SoundInstance*& chatter = myVoices[aUnit].myChatter;
+	if (chatter)
+	{
+		if (chatter->IsPlaying())
+			chatter->FadeOut(aFade, true);
+		else
+			chatter->Destroy();
+		chatter = nullptr;
+	}
+	(void)myChattering.RemoveCyclic(aUnit);
+}
+
+void PLP_UnitFeedback::PlayUnderFireChatter(PLP_Unit& aUnit)
+{
+	if (aUnit.myId >= NUM_UNITS)
+		return;
+	if (myChatterUnit == s32(aUnit.myId))
+	{
+		PrivStopChatter(aUnit.myId, locVoiceFadeOut);
+		myChatterUnit = -1;
+		myVoices[aUnit.myId].myChatterCooldown = 0.0f;
+	}
+	if (PrivCanChatter(aUnit, 0) && !PrivSpeaking(aUnit.myId))
+		PrivPlayChatter(aUnit, PrivList(aUnit, "myCeasarFeedback.myUnderFireFeedbackList"), 0);
+}
+
+void PLP_UnitFeedback::PlayKillChatter(PLP_Unit& aKiller, PLP_Unit& aVictim, const PLP_UnitContainer& aUnits)
+{
+	if (aKiller.myId >= NUM_UNITS || aVictim.myId >= NUM_UNITS)
+		return;
+	if (PrivCanChatter(aKiller, 1))
+	{
+		if (!PrivSpeaking(aKiller.myId))
+			PrivPlayChatter(aKiller, Ice::GetMember(PrivChatterSet(aKiller), "myCeasarFeedback.myEnemyKilledFeedbackList", Ice::FAIL_SILENT), 1);
+		return;
+	}
+	if (!PrivCanChatter(aVictim, 2) || PrivSpeaking(aVictim.myId))
+		return;
+	std::vector<PLP_Unit*> near;
+	aUnits.GetUnitsInRadius(aKiller.myPosition.x, aKiller.myPosition.z, myTuning.myChatterDistance, near);
+	for (const PLP_Unit* unit : near)
+	{
+		if (unit != &aVictim && unit->GetTeam() == aVictim.GetTeam())
+		{
+			PrivPlayChatter(aVictim, Ice::GetMember(PrivChatterSet(aVictim), "myCeasarFeedback.myFriendlyKilledFeedbackList", Ice::FAIL_SILENT), 2);
+			return;
+		}
+	}
+}
+
+void PLP_UnitFeedback::DisableChatter()
+{
+	for (s32 i = myChattering.Count() - 1; i >= 0; --i)
+		PrivStopChatter(myChattering[i], locVoiceFadeOut);
+	myChatterUnit = -1;
+	myChatterEnabledFlag = false;
+}
+
+void PLP_UnitFeedback::PrivUpdateIdleChatter(const PLP_UnitContainer& aUnits)
+{
+	const f32 now = locNow();
+	if (myIdleCandidate < 0 && now > myChatterBlock && myCameraHeight <= myTuning.myChatterHeight)
+	{
+		std::vector<PLP_Unit*> near;
+		aUnits.GetUnitsInRadius(myCameraPosition.x, myCameraPosition.z, myTuning.myChatterDistance, near);
+		const PLP_Unit* first = near.empty() ? nullptr : near[0];
+		const PLP_Mover* mover = first ? first->GetMover() : nullptr;
+		if (first && first->GetTeam() != 0 && mover && !mover->IsMoving() && first->myLastTargetingTime < now - 15.0f)
+		{
+			myIdleCandidate = first->myId;
+			myIdleTime = now + myTuning.myIdleLow + (f32(PrivRand()) / 32768.0f) * (myTuning.myIdleHigh - myTuning.myIdleLow);
+		}
+	}
+	if (myIdleCandidate < 0 || !(now > myIdleTime))
+		return;
+	PLP_Unit* unit = aUnits.GetUnit(u16(myIdleCandidate));
+	myChatterUnit = myIdleCandidate;
+	myIdleCandidate = -1;
+	if (!unit || !PrivCanChatter(*unit, 3))
+		return;
+	const PLP_PredefinedSquad* squad = unit->GetSquad();
+	const bool loneInfantryFlag = unit->myUnitType->GetCombinedType() == COMBINED_INFANTRY && (squad ? squad->GetMemberCount() : 1u) < 2u;
+	const Ice* set = PrivChatterSet(*unit);
+	if (loneInfantryFlag || !set)
+		return;
+	const bool nearDeathFlag = 0.3f * f32(unit->myUnitType->GetHealth()) > f32(unit->myHealth);
+	PrivPlayChatter(*unit, Ice::GetMember(set, nearDeathFlag ? "myCeasarFeedback.myNearDeathFeedbackList" : "myCeasarFeedback.myIdleFeedbackList", Ice::FAIL_SILENT), 3);
+}
+
 void PLP_UnitFeedback::Update(PLP_UnitContainer& aUnits, f32 aFrameTime)
 {
 	for (s32 i = myPlaying.Count() - 1; i >= 0; --i)
@@ -476,6 +649,26 @@ void PLP_UnitFeedback::Update(PLP_UnitContainer& aUnits, f32 aFrameTime)
 		voice = nullptr;
 		(void)myPlaying.RemoveAtIndex(i);
 	}
+	for (s32 i = myChattering.Count() - 1; i >= 0; --i)
+	{
+		const u16 id = myChattering[i];
+		QS2_SoundInstance*& chatter = myVoices[id].myChatter;
+		if (!aUnits.GetUnit(id) || !chatter || !chatter->IsPlaying())
+		{
+			if (chatter)
+				chatter->Destroy();
+			chatter = nullptr;
+			(void)myChattering.RemoveAtIndex(i);
+			if (myChatterUnit == s32(id))
+				myChatterUnit = -1;
+		}
+		else if (myChatterUnit == s32(id) && myGrid && myGrid->IsInCombat(aUnits.GetUnit(id)->myPosition))
+		{
+			// The fighting around it ends the current chatter.
+			PrivStopChatter(id, 0.2f);
+			myChatterUnit = -1;
+		}
+	}
 	for (QS2_SoundInstance** slot : { &myNoise, &myError })
 	{
 		if (*slot && !(*slot)->IsPlaying())
@@ -484,6 +677,7 @@ void PLP_UnitFeedback::Update(PLP_UnitContainer& aUnits, f32 aFrameTime)
 			*slot = nullptr;
 		}
 	}
+	PrivUpdateIdleChatter(aUnits);
 	// Each unit calms down with time.
 	const f32 decrease = myTuning.myDecreasePerSecond * aFrameTime;
 	for (Voice& voice : myVoices)

@@ -93,6 +93,21 @@ public:
 	void PlayErrorFeedback(PLP_Unit& aUnit);
 	// The root's anti-air warning, for a unit with a feedback set.
 	void PlayAAWarningFeedback(PLP_Unit& aUnit);
+	// Chatter: positional lines of units near a low camera.
+	void PlayUnderFireChatter(PLP_Unit& aUnit);
+	void PlayKillChatter(PLP_Unit& aKiller, PLP_Unit& aVictim, const PLP_UnitContainer& aUnits);
+	// A scripted camera takes the view: chatter fades out and stops until
+	// EnableChatter.
+	void DisableChatter();
+	void EnableChatter() { myChatterEnabledFlag = true; }
+	// The current camera's position and height above the ground, which
+	// chatter is heard from (each frame, before Update).
+	void SetCamera(const QC_Vector3f& aPosition, f32 aHeightAboveGround)
+	{
+		myCameraPosition = aPosition;
+		myCameraHeight = aHeightAboveGround;
+	}
+	QS2_SoundInstance* GetChatterVoice(u16 aUnit) const { return aUnit < NUM_UNITS ? myVoices[aUnit].myChatter : nullptr; }
 	// Once per frame: finished voices are released; each unit's stress
 	// decays by the frame's share.
 	void Update(PLP_UnitContainer& aUnits, f32 aFrameTime);
@@ -118,11 +133,22 @@ private:
 		f32 myMediumThreshold = 0.3f;
 		f32 myShortThreshold = 0.7f;
 		f32 myStaticThreshold = 0.98f;
+		f32 myChatterGlobalCooldown = 5.0f;
+		f32 myChatterUnitCooldown = 35.0f;
+		f32 myChatterDistance = 20.0f;
+		f32 myChatterHeight = 12.0f;
+		// Per chatter kind: 0 under fire, 1 enemy killed, 2 friendly
+		// killed, 3 idle or near death.
+		f32 myChatterDelays[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+		f32 myIdleLow = 0.0f;
+		f32 myIdleHigh = 0.0f;
 	};
 	struct Voice
 	{
 		QS2_SoundInstance* myVoice = nullptr;
+		QS2_SoundInstance* myChatter = nullptr;
 		f32 myReportCooldown = 0.0f;
+		f32 myChatterCooldown = 0.0f;
 		f32 myStress[3] = { 0.0f, 0.0f, 0.0f };
 	};
 
@@ -143,6 +169,13 @@ private:
 	static const char* PrivTypeList(const char* aPrefix, s32 aCombinedType, char* aBuffer, u32 aSize);
 	QS2_SoundInstance* PrivStart(const char* aFile, f32 aVolume);
 	void StopVoice(PLP_Unit& aUnit);
+	bool PrivSpeaking(u16 aUnit) const;
+	bool PrivCanChatter(const PLP_Unit& aUnit, s32 aKind) const;
+	// The set of chatter: in combat while the unit fired in the last 5 s.
+	const Ice* PrivChatterSet(const PLP_Unit& aUnit) const;
+	void PrivPlayChatter(PLP_Unit& aUnit, const Ice* aList, s32 aKind);
+	void PrivStopChatter(u16 aUnit, f32 aFade);
+	void PrivUpdateIdleChatter(const PLP_UnitContainer& aUnits);
 	s32 PrivRand() { return mySequence.Next(); }
 
 	const Ice* myRoot;
@@ -150,6 +183,15 @@ private:
 	Tuning myTuning;
 	Voice myVoices[NUM_UNITS];
 	QC_GrowingArray<u16> myPlaying;
+	QC_GrowingArray<u16> myChattering;
+	f32 myChatterBlock = 0.0f;
+	f32 myKindBlocks[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+	f32 myIdleTime = 0.0f;
+	s32 myIdleCandidate = -1;
+	s32 myChatterUnit = -1;
+	bool myChatterEnabledFlag = true;
+	QC_Vector3f myCameraPosition{ 0.0f, 0.0f, 0.0f };
+	f32 myCameraHeight = 1.0e9f;
 	QS2_SoundInstance* myNoise = nullptr;
 	QS2_SoundInstance* myError = nullptr;
 	f32 myLastOverrideTime = -1000.0f;
