@@ -8,6 +8,7 @@
 #include "QR_SplinePath.h"
 #include "QR_TemplateObject.h"
 #include "QR_TextureAnimation.h"
+#include "QR_View.h"
 
 #include <cstring>
 #include <vector>
@@ -95,6 +96,9 @@ bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QC_Ma
 		ourPaletteColors.push_back(aRecord.myBone->myColor);
 	}
 	ourProjection = aProjection;
+	// Shaders that are not generated (the distortion queue) read the object's
+	// place through the current world-view matrix.
+	QR_View::ourCurrentWorldView = &ourWorldView;
 	// The generated mesh shaders take the object's values as their inputs.
 	if (auto* generated = dynamic_cast<QR_D3DVS_NormalMesh*>(shader))
 	{

@@ -1,5 +1,7 @@
 #include "PL3D_CableContainer.h"
 
+#include "PL3D_WorldSpaceVertices.h"
+
 #include "Ice.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
@@ -259,12 +261,16 @@ void PL3D_CableContainer::BeginRender()
 		states.myDestBlend = QR_BLEND_INV_SRC_ALPHA;
 		states.myBlendOverrideFlag = true;
 		(void)renderer->SetRenderStates(states, QR_RENDERSTATES_BLEND);
+		// The ribbons are world-space vertices with a normal.
+		myShaderEntry = PL3D_BeginWorldSpaceVertices(0x59);
 	}
 	myCurrentMaterial = -1;
 }
 
 void PL3D_CableContainer::EndRender()
 {
+	PL3D_EndWorldSpaceVertices(myShaderEntry);
+	myShaderEntry = nullptr;
 	myCurrentMaterial = -1;
 }
 

@@ -25,6 +25,7 @@
 class Ice;
 class QR_MainObject;
 class QR_SurfaceInstance;
+struct QR_VertexShaderEntry;
 class TV3D_VerletIntegrator_StandIn;
 
 class PL3D_CableContainer : public TV3D_VerletRenderer
@@ -86,6 +87,7 @@ private:
 	TV3D_VerletIntegrator_StandIn* myIntegrator = nullptr;
 	std::vector<QR_SurfaceInstance*> myMaterials; // owned
 	s32 myCurrentMaterial = -1;
+	QR_VertexShaderEntry* myShaderEntry = nullptr; // between BeginRender and EndRender
 	u32 myColor = 0xFFFFFFFFu;
 	std::vector<TV3D_VerletWireDef*> myPending; // owned
 	f32 myViewDistance = 350.0f;

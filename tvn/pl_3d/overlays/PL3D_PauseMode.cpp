@@ -13,6 +13,8 @@
 #include "QR_Surface.h"
 #include "QR_Texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 void PL3D_PauseMode::Fade::Step(f32 aStep)
@@ -59,7 +61,10 @@ void PL3D_PauseMode::CreateResources(const Ice* aRenderFiles)
 	picture.myHeight = renderer->mySettings.myHeight;
 	picture.myBitsPerPixel = 32;
 	picture.myParameter = 10000; // the back buffer's format
-	myTexture = QR_Texture::GetTexture("Pause_Mode_Texture", nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET, &picture, -1);
+	// The screen's own size (not rounded), so the blurred capture goes back
+	// into it pixel for pixel.
+	myTexture = QR_Texture::GetTexture("Pause_Mode_Texture", nullptr, QR_ALPHA_OPAQUE,
+		QR_TEXTURE_RENDER_TARGET | QR_TEXTURE_EXACT_SIZE, &picture, -1);
 	const char* surface = Ice::GetMemberValue(aRenderFiles, "myAlphaBlendColorTexSurface", Ice::FAIL_SILENT);
 	// The surface's first texture becomes the picture's render target (made
 	// above, not a file).
@@ -151,6 +156,7 @@ void PL3D_PauseMode::PreFrame()
 	const f32 step = f32(QI_Time::ourRealElapsedTime.load(std::memory_order_relaxed));
 	for (Fade* fade : {&myGuiFade, &myFadeLevel, &myBlurLevel})
 		fade->Step(step);
+	SetBlur(myBlurLevel.myCurrent);
 	DrawPicture(1.0f, myFadeLevel.myCurrent);
 	PrivSaveSwitches();
 }
@@ -180,6 +186,13 @@ void PL3D_PauseMode::PostFrame()
 		PrivSaveSwitches();
 		if (renderer && myTexture)
 			(void)renderer->BackbufferToTexture(myTexture, nullptr);
+		// The capture the blur starts from each time.
+		myAppliedBlur = -1.0f;
+		myCaptureWidth = renderer ? renderer->mySettings.myWidth : 0;
+		myCaptureHeight = renderer ? renderer->mySettings.myHeight : 0;
+		myCapture.assign(size_t(std::max(myCaptureWidth, 0)) * size_t(std::max(myCaptureHeight, 0)), 0u);
+		if (!renderer || myCapture.empty() || !renderer->ReadBackBuffer(myCapture.data(), false))
+			myCapture.clear();
 	}
 	// 3.
 	if (myStopPendingFlag)
@@ -191,7 +204,86 @@ void PL3D_PauseMode::PostFrame()
 		if (clock)
 			clock->myTimeScale = mySavedTimeScale;
 		PrivRestoreSwitches();
+		myCapture.clear();
+		myAppliedBlur = -1.0f;
 	}
+}
+
+std::vector<f32> PL3D_PauseMode::BlurAmounts(f32 aLevel)
+{
+	std::vector<f32> amounts;
+	if (aLevel <= 0.0f)
+		return amounts;
+	amounts.push_back(std::min(aLevel, 1.0f));
+	for (s32 b = 1; f32(b) < aLevel; ++b)
+		amounts.push_back(std::min(aLevel - f32(b), 1.0f));
+	return amounts;
+}
+
+std::array<f32, 9> PL3D_PauseMode::BlurWeights(f32 anAmount)
+{
+	std::array<f32, 9> weights = {};
+	if (anAmount <= 0.0f)
+	{
+		weights[4] = 1.0f;
+		return weights;
+	}
+	f32 sum = 0.0f;
+	for (s32 i = 1; i <= 9; ++i)
+	{
+		const f32 t = f32(i - 5) / (2.0f * anAmount);
+		weights[size_t(i - 1)] = std::pow(2.718f, -0.5f * t * t);
+		sum += weights[size_t(i - 1)];
+	}
+	for (f32& weight : weights)
+		weight /= sum;
+	return weights;
+}
+
+void PL3D_PauseMode::BlurPass(std::vector<u32>& aPixels, s32 aWidth, s32 aHeight, bool aDownFlag, f32 anAmount)
+{
+	if (aWidth <= 0 || aHeight <= 0 || aPixels.size() < size_t(aWidth) * size_t(aHeight))
+		return;
+	const std::array<f32, 9> weights = BlurWeights(anAmount);
+	const std::vector<u32> source = aPixels;
+	for (s32 y = 0; y < aHeight; ++y)
+	{
+		for (s32 x = 0; x < aWidth; ++x)
+		{
+			f32 sum[3] = {0.0f, 0.0f, 0.0f};
+			for (s32 k = 0; k < 9; ++k)
+			{
+				const s32 sx = aDownFlag ? x : std::clamp(x + k - 4, 0, aWidth - 1);
+				const s32 sy = aDownFlag ? std::clamp(y + k - 4, 0, aHeight - 1) : y;
+				const u32 texel = source[size_t(sy) * size_t(aWidth) + size_t(sx)];
+				for (s32 c = 0; c < 3; ++c)
+					sum[c] += weights[size_t(k)] * f32((texel >> (16 - 8 * c)) & 0xFFu);
+			}
+			u32& out = aPixels[size_t(y) * size_t(aWidth) + size_t(x)];
+			u32 value = out & 0xFF000000u;
+			for (s32 c = 0; c < 3; ++c)
+				value |= u32(std::clamp(s32(sum[c] + 0.5f), 0, 255)) << (16 - 8 * c);
+			out = value;
+		}
+	}
+}
+
+void PL3D_PauseMode::SetBlur(f32 aLevel)
+{
+	QR_Render* renderer = QR_Render::ourRenderer;
+	if (aLevel == myAppliedBlur || myCapture.empty() || !myTexture || !renderer)
+		return;
+	myAppliedBlur = aLevel;
+	std::vector<u32> pixels = myCapture;
+	for (const f32 amount : BlurAmounts(aLevel))
+	{
+		BlurPass(pixels, myCaptureWidth, myCaptureHeight, false, amount);
+		BlurPass(pixels, myCaptureWidth, myCaptureHeight, true, amount);
+	}
+	// The texture has the screen's size (a capture of another size, after a
+	// change of resolution, is not shown blurred).
+	if (myTexture->myWidth == myCaptureWidth && myTexture->myHeight == myCaptureHeight)
+		renderer->UploadTexture(myTexture, pixels.data());
 }
 
 void PL3D_PauseMode::DrawPicture(f32 anAlpha, f32 aGrey)

@@ -10,12 +10,19 @@
 // the frame clock's time scale is 0 and, unless SetRect let the world go
 // on, the renderer owner's freeze switch skips the world.
 //
-// The blur of the captured picture needs the game data's blur surface
-// ("myPauseBlurSurface"); without it the picture is shown unblurred.
+// The captured picture is blurred by the blur fade's level (SetBlur): passes
+// across and down of a nine-tap Gaussian, as many pairs as the level's
+// whole units plus one for its fraction, each starting again from the
+// capture. Our GL back end samples no render target in a screen-space pass,
+// so the passes run on the processor over the captured pixels (read back at
+// the capture) and the result is uploaded into the picture's texture.
 // Main thread only.
 #pragma once
 
 #include "QC_Types.h"
+
+#include <array>
+#include <vector>
 
 class Ice;
 class QR_Camera;
@@ -59,6 +66,18 @@ public:
 	// The picture over the screen with an alpha and a grey level.
 	void DrawPicture(f32 anAlpha, f32 aGrey);
 
+	// Blurs the captured picture to aLevel into the shown one; nothing when
+	// the level is the one applied last.
+	void SetBlur(f32 aLevel);
+	// The amounts of the pass pairs of a blur level (2.5: 1, 1, 0.5).
+	static std::vector<f32> BlurAmounts(f32 aLevel);
+	// The nine taps' weights of a pass of aAmount (summing to 1).
+	static std::array<f32, 9> BlurWeights(f32 anAmount);
+	// One pass over aPixels (0xAARRGGBB, aWidth x aHeight, top row first):
+	// across (aDownFlag false) or down, addressing clamped at the edges,
+	// the alpha kept.
+	static void BlurPass(std::vector<u32>& aPixels, s32 aWidth, s32 aHeight, bool aDownFlag, f32 anAmount);
+
 	bool IsActive() const { return myActiveFlag; }
 	bool IsStartPending() const { return myStartPendingFlag; }
 	const Fade& GetFadeLevel() const { return myFadeLevel; }
@@ -85,4 +104,10 @@ private:
 	bool mySavedSwitches[4] = {false, false, true, false};
 	QR_SurfaceInstance* myDisplaySurface = nullptr; // owned
 	QR_Texture* myTexture = nullptr; // "Pause_Mode_Texture"
+	// The captured screen (read back at the capture) and the blur level the
+	// shown picture has (-1: the capture itself, unblurred).
+	std::vector<u32> myCapture;
+	s32 myCaptureWidth = 0;
+	s32 myCaptureHeight = 0;
+	f32 myAppliedBlur = -1.0f;
 };

@@ -14,6 +14,7 @@
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_HardwareTests.h"
 #include "PL3D_World.h"
+#include "TV3D_BloomManager_StandIn.h"
 #include "TV3D_WarFilter.h"
 
 #include "PLCO_GameOptions.h"
@@ -126,6 +127,13 @@ PL3D_Render::~PL3D_Render()
 	myViewTexture = nullptr;
 	if (myGetYCreatedFlag)
 		PL3D_GetY_VShader::DestroyInstance();
+	if (myDistortShader)
+		myDistortShader->Release();
+	myDistortShader = nullptr;
+	if (TV3D_BloomManager_StandIn::ourInstance == myBloom)
+		TV3D_BloomManager_StandIn::ourInstance = nullptr;
+	delete myBloom;
+	myBloom = nullptr;
 	delete myWarFilter;
 	myWarFilter = nullptr;
 	DestroyWorld();
@@ -432,10 +440,18 @@ bool PL3D_Render::PrivFirstTimeDevice(QR_RenderSettings& aSettings, SDL_Window* 
 	aSettings.myWindowHandle = aWindow;
 	if (!QR_Render::ourRenderer->Init(aSettings))
 		return false;
-	// The height-following generator ("GETY"); the distortion generator is
-	// made by the meshes that name it.
+	// The height-following generator ("GETY") and the distortion generator
+	// ("DISTORT"), each when none exists yet.
 	if (!PL3D_GetY_VShader::ourInstance)
 		myGetYCreatedFlag = PL3D_GetY_VShader::CreateInstance();
+	if (!PL3D_Distort_VShader::ourInstance)
+		myDistortShader = new PL3D_Distort_VShader();
+	// The bloom set-up the world's frame and "Bloom.Enable" reach.
+	if (!TV3D_BloomManager_StandIn::ourInstance)
+	{
+		myBloom = new TV3D_BloomManager_StandIn();
+		TV3D_BloomManager_StandIn::ourInstance = myBloom;
+	}
 	myView = new QR_View(nullptr);
 	return true;
 }

@@ -32,6 +32,8 @@
 
 class Ice;
 class PL3D_Backdrop;
+class PL3D_Distort_VShader;
+class TV3D_BloomManager_StandIn;
 class PL3D_World;
 class PLCO_GameOptions;
 class PLCO_Map;
@@ -56,6 +58,17 @@ class QR_SurfaceInstance;
 // 8 bits) and draws a thick line, not on top.
 void PL3D_DebugDrawLine(class PL3D_Render* aRender, const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aWidth,
 	const f32 (&aColor)[3], f32 anAlpha);
+
+// What the renderer's memory comes to against the card's (bytes).
+struct PL3D_VideoMemoryEstimate
+{
+	bool myOverFlag = false;
+	s64 myTotal = 0;
+	s64 myFreeOrExcess = 0; // the excess when over
+	s64 myMesh = 0;
+	s64 myTexture = 0;
+	s64 myFrameBuffer = 0;
+};
 
 class PL3D_Render
 {
@@ -237,6 +250,10 @@ public:
 	// growing towards +x) and the pitch (positive looking down), in radians:
 	// the rows right, up, forward (the viewing axis), position.
 	static void PlaceCamera(QR_Camera& aCamera, const f32 (&aPosition)[3], f32 aHeading, f32 aPitch);
+	// The card's video memory (from the hardware facts, 64 MB without) against
+	// the meshes, textures and the frame buffer (width x height x 8, times the
+	// antialiasing level when set).
+	static PL3D_VideoMemoryEstimate EstimateVideoMemory();
 
 	// --- Debug shapes (debug/PL3D_Primitives: batches drawn after the world
 	// view, emptied each frame; PL3D_RenderPrimitives.cpp) ---
@@ -369,6 +386,8 @@ private:
 	bool myConsoleOwnedFlag = false;
 	bool myRendererOwnedFlag = false; // Init made the device renderer
 	bool myGetYCreatedFlag = false;
+	PL3D_Distort_VShader* myDistortShader = nullptr; // made by the first set-up when none existed
+	TV3D_BloomManager_StandIn* myBloom = nullptr; // likewise
 	bool myHeatHaze = false;
 	std::string myBloomSetupFile;
 	std::string myBloomSetupName;

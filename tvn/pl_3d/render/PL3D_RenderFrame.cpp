@@ -2,6 +2,7 @@
 #include "PL3D_Render.h"
 #include "PL3D_PauseMode.h"
 #include "PL3D_Primitives.h"
+#include "PL3D_StatCommands.h"
 #include "PL3D_Tweaker.h"
 #include "Ice.h"
 #include "QR_Surface.h"
@@ -214,6 +215,9 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		ClearPrimitiveBatches();
 		return;
 	}
+	// The frame's counters start again (the console above printed the last
+	// frame's).
+	PL3D_StatCommands::BeginFrame();
 	bool worldPassFlag = false;
 	// The pause picture is the frame's background while it is shown.
 	if (myPauseMode)

@@ -7,6 +7,7 @@
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_World.h"
 #include "TV3D_BloomManager_StandIn.h"
+#include "PL3D_Environment.h"
 
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
@@ -18,6 +19,7 @@
 #include "QC_StrConvert.h"
 #include "QI_Time.h"
 #include "QR_Console.h"
+#include "QR_DecalManager.h"
 #include "QR_MainObject.h"
 #include "QR_Render.h"
 #include "QR_Texture.h"
@@ -73,6 +75,84 @@ namespace
 		return true;
 	}
 
+	bool locVideoMemoryCommand(char* anArguments)
+	{
+		const PL3D_VideoMemoryEstimate estimate = PL3D_Render::EstimateVideoMemory();
+		std::snprintf(anArguments, QR_Console::TEXT_SIZE,
+			"VRAM: total: %dmb, free: %c%dmb, mesh: %dmb, tex: %dmb, framebuffer: %dmb", s32(estimate.myTotal >> 20),
+			estimate.myOverFlag ? '-' : ' ', s32(estimate.myFreeOrExcess >> 20), s32(estimate.myMesh >> 20),
+			s32(estimate.myTexture >> 20), s32(estimate.myFrameBuffer >> 20));
+		return true;
+	}
+
+	// The soft shadows, bloom, water and clouds are the atmosphere's and have
+	// no memory of their own yet; the decals' is the renderer's decal
+	// manager's (its textures and meshes together).
+	bool locMiscMemoryCommand(char* anArguments)
+	{
+		const f64 mib = 1.0 / f64(1 << 20);
+		const QR_DecalManager* decals = QR_DecalManager::ourManager;
+		std::snprintf(anArguments, QR_Console::TEXT_SIZE,
+			"MiscFXMemoryStats: SoftShadows(%.1fmb) Bloom(%.1fmb) Water(%.1fmb) Clouds(%.2fmb) "
+			"Decals(Tex(%.1fmb)Mesh(%.2fmb))",
+			0.0, 0.0, 0.0, 0.0, decals ? f64(decals->GetMemoryUsage()) * mib : 0.0, 0.0);
+		return true;
+	}
+
+	// "SetShadowFactor [f]": the environment's shadow factor, then its value.
+	bool locShadowFactorCommand(char* anArguments)
+	{
+		PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
+		if (!environment)
+		{
+			anArguments[0] = 0;
+			return true;
+		}
+		f32 factor = 0.0f;
+		if (std::sscanf(anArguments, "%f", &factor) == 1)
+		{
+			environment->myBase.myShadowFactor = factor;
+			environment->myCurrent.myShadowFactor = factor;
+			environment->myTarget.myShadowFactor = factor;
+		}
+		std::snprintf(anArguments, QR_Console::TEXT_SIZE, "Shadow factor = %f", f64(environment->myCurrent.myShadowFactor));
+		return true;
+	}
+
+	// "SetSunAMB r g b": the environment's ambient colour, alpha 255, not
+	// clamped (each value keeps its low byte).
+	bool locSunAmbientCommand(char* anArguments)
+	{
+		s32 rgb[3] = {};
+		PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
+		const bool parsedFlag = std::sscanf(anArguments, "%d %d %d", &rgb[0], &rgb[1], &rgb[2]) == 3;
+		anArguments[0] = 0;
+		if (!parsedFlag || !environment)
+			return true;
+		environment->myAmbientColor = 0xFF000000u | (u32(rgb[0] & 0xFF) << 16) | (u32(rgb[1] & 0xFF) << 8) | u32(rgb[2] & 0xFF);
+		for (s32 k = 0; k < 3; ++k)
+		{
+			const f32 value = f32(rgb[k] & 0xFF) / 255.0f;
+			environment->myAmbientLight[k] = value;
+			environment->myBase.myAmbient[k] = value;
+			environment->myCurrent.myAmbient[k] = value;
+			environment->myTarget.myAmbient[k] = value;
+		}
+		return true;
+	}
+
+	// "Bloom.Enable [text]": on unless the text is absent or exactly "0";
+	// false without a bloom set-up.
+	bool locBloomEnableCommand(char* anArguments)
+	{
+		TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+		if (!bloom)
+			return false;
+		bloom->myEnabledFlag = anArguments[0] != 0 && std::strcmp(anArguments, "0") != 0;
+		anArguments[0] = 0;
+		return true;
+	}
+
 	// "PL3DRenderMinimap": the loaded map's overview picture,
 	// "maps/<map>/OverviewExtendedMap.tga".
 	bool locSaveOverviewMapCommand(char* anArguments, uintptr_t aUserValue)
@@ -96,6 +176,11 @@ void PL3D_Render::PrivRegisterConsole()
 		return;
 	console->AddCommand("ReloadAllTextures", &locReloadAllTexturesCommand);
 	PL3D_StatCommands::Register(*console, &myCamera);
+	console->AddCommand("QR_VRAMStats", &locVideoMemoryCommand);
+	console->AddCommand("MiscFXMemoryStats", &locMiscMemoryCommand);
+	console->AddCommand("SetShadowFactor", &locShadowFactorCommand);
+	console->AddCommand("SetSunAMB", &locSunAmbientCommand);
+	console->AddCommand("Bloom.Enable", &locBloomEnableCommand);
 	if (QR_Render* render = QR_Render::ourRenderer)
 	{
 		console->AddVariable("QR_GPUSyncFrame", &render->mySettings.myForceSyncFrame);
@@ -418,4 +503,24 @@ void PL3D_Render::UpdateHeightTexture()
 		return;
 	}
 	texture->Release();
+}
+
+PL3D_VideoMemoryEstimate PL3D_Render::EstimateVideoMemory()
+{
+	PL3D_VideoMemoryEstimate estimate;
+	const u32 megabytes = PL3D_HardwareInfo::ourInfo.myVideoMemory ? PL3D_HardwareInfo::ourInfo.myVideoMemory : 64;
+	estimate.myTotal = s64(megabytes) << 20;
+	const PL3D_RenderCounters counters = PL3D_StatCommands::GetCounters();
+	estimate.myMesh = counters.myMeshBytes;
+	estimate.myTexture = counters.myTextureBytes;
+	if (const QR_Render* render = QR_Render::ourRenderer)
+	{
+		estimate.myFrameBuffer = s64(render->mySettings.myWidth) * s64(render->mySettings.myHeight) * 8;
+		if (render->mySettings.myFSAA != 0)
+			estimate.myFrameBuffer *= render->mySettings.myFSAA;
+	}
+	const s64 used = estimate.myMesh + estimate.myTexture + estimate.myFrameBuffer;
+	estimate.myOverFlag = used > estimate.myTotal;
+	estimate.myFreeOrExcess = estimate.myOverFlag ? used - estimate.myTotal : estimate.myTotal - used;
+	return estimate;
 }

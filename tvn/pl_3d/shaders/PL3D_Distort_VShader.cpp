@@ -1,5 +1,7 @@
 #include "PL3D_Distort_VShader.h"
+#include "PL3D_WorldSpaceVertices.h"
 
+#include "QR_D3DVS_NormalMesh.h"
 #include "QR_Mesh.h"
 #include "QR_View.h"
 
@@ -14,11 +16,13 @@ QC_GrowingArray<PL3D_DistortItem>& PL3D_DistortionList::Items()
 PL3D_Distort_VShader::PL3D_Distort_VShader() : QR_VertexShader("DISTORT", 0)
 {
 	SetDefineString("PELRANE_DISTORT");
+	myEntry = new QR_VertexShaderEntry();
 	ourInstance = this;
 }
 
 PL3D_Distort_VShader::~PL3D_Distort_VShader()
 {
+	delete myEntry;
 	if (ourInstance == this)
 		ourInstance = nullptr;
 	if (PL3D_DistortionList::ourCurrentShader == this)
@@ -27,11 +31,18 @@ PL3D_Distort_VShader::~PL3D_Distort_VShader()
 
 QR_VertexShaderEntry* PL3D_Distort_VShader::GetCompiledShader(const QR_VertexShaderKey& /*aKey*/)
 {
-	// The distortion pass draws the queued meshes with its own programs.
-	return nullptr;
+	// The distortion pass draws the queued meshes with its own programs; the
+	// meshes get an entry all the same, since a mesh without one is never
+	// prepared for drawing, so never queued.
+	++myEntry->myRefCount;
+	return myEntry;
 }
 
-void PL3D_Distort_VShader::ReleaseCompiledShader(QR_VertexShaderEntry* /*anEntry*/) {}
+void PL3D_Distort_VShader::ReleaseCompiledShader(QR_VertexShaderEntry* anEntry)
+{
+	if (anEntry == myEntry && myEntry->myRefCount > 1)
+		--myEntry->myRefCount;
+}
 
 bool PL3D_Distort_VShader::Activate(QR_VertexShaderEntry* /*anEntry*/)
 {
@@ -112,13 +123,9 @@ void PL3D_Distort_VShader::Queue(const PL3D_DistortMeshInstance& aMesh, f32 aTim
 		std::memcpy(item.myViewProjection, &view->myViewProjection.m[0][0], sizeof(item.myViewProjection));
 		// The world-view translation taken back through the camera's rigid
 		// world matrix gives the mesh's place in the world.
-		if (const QC_Matrix44* worldView = QR_View::ourCurrentWorldView)
-		{
-			const f32* t = worldView->m[3];
-			const QC_Matrix44& camera = view->myCamera.myWorldMatrix;
+		if (PL3D_GetCurrentObjectWorldMatrix(item.myWorldMatrix))
 			for (s32 i = 0; i < 3; ++i)
-				item.myWorldPosition[i] = t[0] * camera.m[0][i] + t[1] * camera.m[1][i] + t[2] * camera.m[2][i] + camera.m[3][i];
-		}
+				item.myWorldPosition[i] = item.myWorldMatrix[12 + i];
 	}
 	item.myDistortion = myDistortion ? *myDistortion : 0.0f;
 	item.myRendererValue = PL3D_DistortionList::ourRendererValue;

@@ -54,8 +54,10 @@ struct PL3D_DistortItem
 	f32 myRendererValue;
 	f32 myOffsets[4];
 	// Where the mesh stands in the world (the heat haze copies the screen
-	// rectangle around it).
+	// rectangle around it) and its whole world matrix (rows; the translation
+	// is the last row), which the distortion pass draws it with.
 	f32 myWorldPosition[3];
+	f32 myWorldMatrix[16];
 };
 
 // The renderer-wide distortion list: empty at the start of every frame.
@@ -107,4 +109,5 @@ public:
 private:
 	const f32* myDistortion = nullptr;
 	std::unordered_map<QR_Mesh*, std::vector<PL3D_DistortSegment>> mySegments;
+	QR_VertexShaderEntry* myEntry = nullptr; // the one entry every mesh gets (owned)
 };

@@ -1,7 +1,9 @@
 #include "PL3D_GetY_VShader.h"
+#include "PL3D_WorldSpaceVertices.h"
 
 #include "PLCO_Map.h"
 #include "QI_Time.h"
+#include "QR_D3DVS_NormalMesh.h"
 #include "QR_Mesh.h"
 
 #include <cstring>
@@ -103,7 +105,13 @@ bool PL3D_GetY_VShader::Activate(QR_VertexShaderEntry* anEntry)
 
 bool PL3D_GetY_VShader::SetConstants(const QR_DrawObjectRecord* anObject)
 {
-	// The vertices arrive in world space.
+	// The object's world transform.
+	f32 transform[16];
+	if (PL3D_GetCurrentObjectWorldMatrix(transform))
+		SetObjectTransform(transform);
+	// The vertices arrive in world space: the normal-mesh shader takes the
+	// view's own matrices.
+	QR_D3DVS_NormalMesh::UseWorldSpaceInputs(myNormalMeshShader);
 	return myNormalMeshShader && myNormalMeshShader->SetConstants(anObject);
 }
 

@@ -1,20 +1,21 @@
 #include "PL3D_WorldSpaceVertices.h"
 
+#include "QC_Matrix44.h"
 #include "QR_D3DVS_NormalMesh.h"
 #include "QR_Render.h"
 #include "QR_VertexShaderKey.h"
 #include "QR_View.h"
 
-QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices()
+QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices(u32 aFormat)
 {
 	QR_VertexShader* shader = QR_VertexShader::GetDefaultShader();
 	if (!shader)
 		return nullptr;
-	// Position, colour and one texture set (format 0x51), the view matrix
+	// Position (and normal), colour and one texture set, the view matrix
 	// alone.
 	QR_VertexShaderKey key;
 	key.myStreamCount = 1;
-	key.myStreamFormats[0] = 0x51;
+	key.myStreamFormats[0] = aFormat;
 	key.myTexSourceCount = 1;
 	key.myTexSources[0] = 0;
 	QR_VertexShaderEntry* entry = shader->GetCompiledShader(key);
@@ -32,4 +33,18 @@ void PL3D_EndWorldSpaceVertices(QR_VertexShaderEntry* anEntry)
 	QR_VertexShader* shader = QR_VertexShader::GetDefaultShader();
 	if (shader && anEntry)
 		shader->ReleaseCompiledShader(anEntry);
+}
+
+bool PL3D_GetCurrentObjectWorldMatrix(f32 (&aMatrixOut)[16])
+{
+	const QR_View* view = QR_View::ourCurrentView;
+	const QC_Matrix44* worldView = QR_View::ourCurrentWorldView;
+	if (!view || !worldView)
+		return false;
+	const QC_Matrix44& camera = view->myCamera.myWorldMatrix;
+	for (s32 r = 0; r < 4; ++r)
+		for (s32 c = 0; c < 4; ++c)
+			aMatrixOut[r * 4 + c] = worldView->m[r][0] * camera.m[0][c] + worldView->m[r][1] * camera.m[1][c]
+				+ worldView->m[r][2] * camera.m[2][c] + worldView->m[r][3] * camera.m[3][c];
+	return true;
 }

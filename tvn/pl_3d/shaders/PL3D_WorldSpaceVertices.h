@@ -1,12 +1,21 @@
 // Draws of world-space vertices with a colour and one texture set (x, y, z,
-// ARGB colour, u, v as floats: 24 bytes) through the default vertex shader,
-// with the current view's matrices: the debug shapes and the explosion
-// debris's sprites. Begin activates the shader's entry for them (null when
+// ARGB colour, u, v as floats: 24 bytes, format 0x51; or with a normal after
+// the position, format 0x59) through the default vertex shader, with the
+// current view's matrices: the debug shapes, the explosion debris's sprites,
+// the distortion meshes and the cables. Begin activates the shader's entry for them (null when
 // the shader or the entry is missing: the draws then use whatever is
 // current); End gives the entry back. Main thread, under the device lock.
 #pragma once
 
+#include "QC_Types.h"
+
 struct QR_VertexShaderEntry;
 
-QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices();
+QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices(u32 aFormat = 0x51);
 void PL3D_EndWorldSpaceVertices(QR_VertexShaderEntry* anEntry);
+
+// The world matrix (16 floats, rows, the translation last) of the object
+// being drawn: the world-view matrix the model's mesh preparation publishes
+// (QR_View::ourCurrentWorldView) times the current view camera's world
+// matrix. False, aMatrixOut untouched, without either.
+bool PL3D_GetCurrentObjectWorldMatrix(f32 (&aMatrixOut)[16]);

@@ -4,7 +4,7 @@
 
 #include "PL3D_Rep.h"
 #include "TV3D_MaskRenderer.h"
-#include "TV3D_MaskRendererGpu_StandIn.h"
+#include "TV3D_MaskRendererGpu.h"
 #include "TV3D_SpeedTree_StandIn.h"
 
 #include "QC_Debug.h"
@@ -52,10 +52,10 @@ namespace
 		PL3D_World* world = PL3D_World::ourInstance;
 		const u64 start = QI_Time::ReadClock();
 		TV3D_MaskRenderer cpuRenderer;
-		TV3D_MaskRendererGpu_StandIn gpuRenderer;
+		TV3D_MaskRendererGpu gpuRenderer;
 		auto addModel = [&](QR_MainObject* aModel) {
 			if (aGpuFlag)
-				gpuRenderer.AddModel(aModel);
+				gpuRenderer.AddProp(aModel);
 			else
 				cpuRenderer.AddProp(aModel);
 		};
@@ -101,8 +101,8 @@ namespace
 		const bool propsFlag = !arguments.myNoPropsFlag || arguments.myCutLwosFlag;
 		const s32(&rect)[4] = arguments.myRect;
 		const bool okFlag = aGpuFlag
-			? gpuRenderer.Generate(arguments.myFile, arguments.myWidth, arguments.myHeight, rect, propsFlag,
-				  !arguments.myNoTreesFlag, !arguments.myNoWaterFlag, arguments.myTexturesFlag)
+			? world && gpuRenderer.GenerateMask(arguments.myFile, arguments.myNoTreesFlag, arguments.myNoWaterFlag,
+				  !arguments.myTexturesFlag, arguments.myWidth, arguments.myHeight, rect[0], rect[1], rect[2], rect[3])
 			: cpuRenderer.GenerateMask(!propsFlag, arguments.myNoTreesFlag, arguments.myNoWaterFlag, arguments.myWidth,
 				  arguments.myHeight, rect[0], rect[1], rect[2], rect[3], arguments.myFile);
 		if (okFlag)

@@ -38,6 +38,7 @@
 #include "QR_MainObject.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
+#include "QR_Surface.h"
 #include "QR_Texture.h"
 #include "QR_View.h"
 #include "QT_Thread.h"
@@ -378,6 +379,8 @@ void PL3D_World::PrivTearDown()
 	PrivDeleteReps(myUnitReps);
 	QR_Texture** targets[] = {&myCloudShadowTexture, &myPackedCloudShadowTexture, &myLightShaftTexture,
 		&myLightShaft2Texture, &myUnpackedShaftTexture, &myWaterReflectionTexture, &my3DViewTexture};
+	delete myHeatHazeSurface;
+	myHeatHazeSurface = nullptr;
 	for (QR_Texture** target : targets)
 	{
 		if (*target)

@@ -43,6 +43,7 @@ class QR_Camera;
 class QR_Light;
 class QR_MainObject;
 class QR_Mesh;
+class QR_SurfaceInstance;
 class QR_TemplateObject;
 class QR_Texture;
 class QR_View;
@@ -853,6 +854,8 @@ private:
 	f32 myCellMarginX = 0.0f;
 	f32 myCellMarginZ = 0.0f;
 	QR_Texture* my3DViewTexture = nullptr;
+	// "surfaces/game/postfx_heathaze.sur" sampling the copy (owned).
+	QR_SurfaceInstance* myHeatHazeSurface = nullptr;
 	QC_GrowingArray<HeatHazeRect> myHeatHazeRects;
 	struct FrameRateStatistics
 	{

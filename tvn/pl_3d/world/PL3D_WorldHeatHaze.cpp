@@ -7,12 +7,15 @@
 #include "PL3D_WorldFrame.h"
 
 #include "PL3D_Distort_VShader.h"
+#include "PL3D_WorldSpaceVertices.h"
 
 #include "PLCO_GameOptions.h"
+#include "QC_Debug.h"
 #include "QR_Camera.h"
 #include "QR_Mesh.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
+#include "QR_Surface.h"
 #include "QR_Texture.h"
 #include "QR_VertexFormat.h"
 #include "QR_View.h"
@@ -50,15 +53,17 @@ namespace
 		return PL3D_World::ourGraphicsOptions ? *PL3D_World::ourGraphicsOptions : defaults;
 	}
 
-	// One vertex of a drawn distortion: position, white, two texture pairs.
+	// One vertex of a drawn distortion: its place in the world, white, and
+	// where it lies in the copy (0 to 1 across and down).
 	struct locDistortVertex
 	{
 		f32 myPosition[3];
 		u32 myColor;
-		f32 myUV0[2];
-		f32 myUV1[2];
+		f32 myCopyUV[2];
 	};
-	static_assert(sizeof(locDistortVertex) == 32, "the 32-byte distortion vertex");
+	static_assert(sizeof(locDistortVertex) == 24, "the world-space vertex of the default shader");
+
+	const char* const locHeatHazeSurface = "surfaces/game/postfx_heathaze.sur";
 }
 
 PL3D_Marker::PL3D_Marker(const wchar_t* aText)
@@ -86,6 +91,16 @@ void PL3D_World::PrivSetUpHeatHaze()
 	picture.myHeight = myHeatHazeHeight;
 	my3DViewTexture =
 		QR_Texture::GetTexture("pl_3dview", nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET, &picture, -1);
+	if (my3DViewTexture && !myHeatHazeSurface)
+	{
+		// The surface samples the copy in its first slot.
+		QR_TextureOverride copy;
+		copy.myFrameNames.push_back("pl_3dview");
+		copy.myFrameCount = 1;
+		myHeatHazeSurface = QR_Surface::GetSurfaceInstance(locHeatHazeSurface, 1, &copy);
+		if (!myHeatHazeSurface)
+			QC_ERROR("TECHTEAM: heat haze surface %s could not be made", locHeatHazeSurface);
+	}
 }
 
 void PL3D_World::PrivCopyWholeView()
@@ -251,37 +266,43 @@ void PL3D_World::DrawQueuedDistortionMeshes()
 		return;
 	if (myRenderStates[2])
 		(void)renderer->SetRenderStates(*myRenderStates[2], -1);
+	// The meshes are drawn where they stand, in world space, through the
+	// default vertex shader; the heat-haze surface samples the copy at each
+	// vertex's place in it, displaced.
+	QR_VertexShaderEntry* entry = PL3D_BeginWorldSpaceVertices();
+	if (myHeatHazeSurface)
+		renderer->SetObjectConstants(myHeatHazeSurface, 0xFFFFFFFFu, QR_Render::ourRendererTime, -1);
 	for (const PL3D_DistortItem& item : PL3D_DistortionList::Items())
 	{
 		QR_Mesh* mesh = item.myMesh;
 		const u8* source = mesh ? QR_Mesh::GetVertexData(mesh) : nullptr;
-		if (!source || !mesh->myIndexData || mesh->myVertexCount == 0 || mesh->myIndexCount == 0
+		if (!source || !mesh->myIndexData || mesh->myVertexCount == 0 || mesh->myIndexCount < 3
 			|| mesh->myVertexSize < 12 || !(mesh->myVertexFormat & QR_VERTEXFLAG_XYZ))
 			continue;
-		// The first and second texture pairs (a mesh with one pair uses it
-		// for both).
-		const s32 sets = QR_GetVertexTexCoordSets(mesh->myVertexFormat);
-		const s32 first = sets > 0 ? QR_GetVertexComponentOffset(mesh->myVertexFormat, 64) : -1;
-		const s32 second = sets > 1 ? QR_GetVertexComponentOffset(mesh->myVertexFormat, 128) : first;
 		void* vertexPointer = nullptr;
 		u16* indices = nullptr;
 		s32 baseVertex = 0;
 		if (!renderer->DrawWithBaseIndex(s32(sizeof(locDistortVertex)), &vertexPointer, s32(mesh->myVertexCount),
 				&indices, s32(mesh->myIndexCount), &baseVertex))
-			return;
+			break;
+		const f32* world = item.myWorldMatrix;
+		const f32* viewProjection = item.myViewProjection;
 		locDistortVertex* vertices = static_cast<locDistortVertex*>(vertexPointer);
 		for (u32 v = 0; v < mesh->myVertexCount; ++v)
 		{
-			const u8* in = source + size_t(v) * mesh->myVertexSize;
+			f32 local[3];
+			std::memcpy(local, source + size_t(v) * mesh->myVertexSize, sizeof(local));
 			locDistortVertex& out = vertices[v];
-			std::memcpy(out.myPosition, in, sizeof(out.myPosition));
+			for (s32 c = 0; c < 3; ++c)
+				out.myPosition[c] = local[0] * world[c] + local[1] * world[4 + c] + local[2] * world[8 + c] + world[12 + c];
 			out.myColor = 0xFFFFFFFFu;
-			std::memset(out.myUV0, 0, sizeof(out.myUV0));
-			std::memset(out.myUV1, 0, sizeof(out.myUV1));
-			if (first >= 0 && u32(first) + 8 <= mesh->myVertexSize)
-				std::memcpy(out.myUV0, in + first, sizeof(out.myUV0));
-			if (second >= 0 && u32(second) + 8 <= mesh->myVertexSize)
-				std::memcpy(out.myUV1, in + second, sizeof(out.myUV1));
+			f32 clip[4];
+			for (s32 c = 0; c < 4; ++c)
+				clip[c] = out.myPosition[0] * viewProjection[c] + out.myPosition[1] * viewProjection[4 + c]
+					+ out.myPosition[2] * viewProjection[8 + c] + viewProjection[12 + c];
+			const f32 w = clip[3] > 1.0e-4f ? clip[3] : 1.0e-4f;
+			out.myCopyUV[0] = (clip[0] / w + 1.0f) * 0.5f;
+			out.myCopyUV[1] = 0.5f - (clip[1] / w) * 0.5f;
 		}
 		for (u32 i = 0; i < mesh->myIndexCount; ++i)
 		{
@@ -290,4 +311,5 @@ void PL3D_World::DrawQueuedDistortionMeshes()
 		}
 		renderer->DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, s32(mesh->myVertexCount), s32(mesh->myIndexCount) / 3);
 	}
+	PL3D_EndWorldSpaceVertices(entry);
 }

@@ -1,4 +1,6 @@
 #include "PLP_Player.h"
+
+#include "PLP_GeneralFeedback.h"
 #include "PLP_Physics.h"
 
 #include "AutoProp.h"
@@ -34,8 +36,12 @@
 #include "TVNO_DeployableType.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_AnimationManager.h"
+#include "TVNP_CNMH_Container.h"
+#include "TVNP_CommandPoint.h"
 #include "TVNP_Deployable.h"
 #include "TVNP_FenceContainer.h"
+#include "TVNP_GameMode.h"
+#include "TVNP_TimedMarkers.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_SpecMeshContainer.h"
@@ -119,6 +125,9 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	myUnitTable = std::make_unique<PLP_UnitContainer>(*myUnitRelations, *mySquads, PrivLocalRecord());
 	// The effects, drawn into no world until the loading makes one.
 	PrivInitEffectContext();
+	// The announcer with its two rows, and the resupply drop animation.
+	PrivReadGeneralFeedback();
+	PrivReadResupplyInfo();
 	PLP_Mover::ourRemoteGameFlag = myNetworkPlayFlag && myGame && myGame->IsNetworkClient();
 	// One view per match: a second one takes the name over.
 	if (ourCurrent)
@@ -158,6 +167,11 @@ PLP_Player::~PLP_Player()
 void PLP_Player::PrivDeleteWorldObjects()
 {
 	myUnitClusters.reset();
+	// The command points' models are the world's props; their rings' zones
+	// go first.
+	myFortifications.reset();
+	myZoneModels.reset();
+	myClientCommandPoints.reset();
 	for (TVNP_Deployable* deployable : myDeployables)
 	{
 		myObjects->Remove(deployable);

@@ -4,7 +4,11 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLP_Physics.h"
 
+#include "TVNP_CNMH_Container.h"
+#include "TVNP_CommandPoint.h"
 #include "TVNP_FenceContainer.h"
+#include "TVNP_GameMode.h"
+#include "TVNP_TimedMarkers.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_UnitClusters.h"
 
@@ -412,7 +416,7 @@ bool PLP_Player::PrivWatchConnection()
 void PLP_Player::PrivStartMatchPresentation()
 {
 	(void)PrivCall("clear modes and close menus");
-	const bool networkStartFlag = myNetworkPlayFlag && myMatchObjects.myGameModeState == 1;
+	const bool networkStartFlag = myNetworkPlayFlag && myClientGameMode && myClientGameMode->GetGameState() == 1;
 	myScreens.EnterUIMode(networkStartFlag ? 4 : 2);
 	PrivRecordCall(networkStartFlag ? "ui mode 4" : "ui mode 2");
 	myMatchStartFlag = true;
@@ -454,7 +458,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	// 5. A pending save.
 	(void)PrivCall("save game screen");
 	// 6. The game mode; a failure goes on with the exit request.
-	if (!PrivCall("game mode"))
+	if (!PrivCall("game mode") || !PrivUpdateModeObjects(frameTime))
 	{
 		QC_LOG("GameMode update failed");
 		return myExitRequest;
@@ -482,7 +486,10 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	if (myMatchObjects.myMatchRunningFlag && !myMatchStartFlag)
 		PrivStartMatchPresentation();
 	else
-		(void)PrivCall("general feedback");
+	{
+		PrivRecordCall("general feedback");
+		PrivUpdateGeneralFeedback();
+	}
 	// 12. The first frame.
 	if (myFirstFrameFlag)
 	{
@@ -518,7 +525,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	if (myNetworkPlayFlag)
 	{
 		if (PrivCall("sound track manager"))
-			PrivUpdateSoundTrackManager();
+			UpdateSoundTrackManager();
 	}
 	// 17. The units and what goes with them, while not paused.
 	if (!myPausedFlag)
@@ -555,7 +562,10 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	if (myProps)
 		myProps->ProcessBlasts();
 	(void)PrivCall("building container");
-	(void)PrivCall("cnmh container");
+	PrivRecordCall("cnmh container");
+	PrivUpdateFortifications();
+	if (myClientCommandPoints)
+		myClientCommandPoints->Update(frameTime);
 	// 19. The UI handler.
 	if (!PrivCall("ui handler"))
 	{

@@ -118,7 +118,8 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 	}
 	else if (aTeam != PrivOwnTeam())
 		PrivRebuildDropZoneMarkers(aSlot);
-	myClientObjects.RefreshPerimeterPoints();
+	PrivRefreshPerimeterPoints();
+	myCommandPoints.RefreshMarkers(myMapMarkers, PrivOwnTeam());
 	myScreens.RefreshReinforcements();
 	QC_LOG("Player joined no role");
 	PrivResetPresetTeamSlot(aSlot);
@@ -139,7 +140,8 @@ bool PLP_Player::PrivSpectatorJoinedTeam(u8 aSlot, s32 aTeam, u8 aSpectatorLos)
 	if (PrivIsOwnSlot(aSlot))
 		myScreens.SetCombatTeamFlags(2);
 	PrivRebuildDropZoneMarkers(aSlot);
-	myClientObjects.RefreshPerimeterPoints();
+	PrivRefreshPerimeterPoints();
+	myCommandPoints.RefreshMarkers(myMapMarkers, PrivOwnTeam());
 	myScreens.RefreshReinforcements();
 	QC_LOG("Spec joined");
 	for (u32 slot = 0; slot < NUM_SLOTS; ++slot)
@@ -252,7 +254,8 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 			PrivGameEventLine(line.c_str());
 		}
 	}
-	myClientObjects.RefreshPerimeterPoints();
+	PrivRefreshPerimeterPoints();
+	myCommandPoints.RefreshMarkers(myMapMarkers, PrivOwnTeam());
 	myUnitPresentation.RemoveDropZoneMarkers(myPlayerIndex);
 	myUnitPresentation.CreateDropZoneMarker(myPlayerIndex);
 	return true;

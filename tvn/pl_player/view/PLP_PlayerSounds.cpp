@@ -14,6 +14,7 @@
 #include "PLCO_SupportThing.h"
 #include "TVNO_SupportManager.h"
 #include "PLP_SoundSources.h"
+#include "TVNP_GameMode.h"
 #include "PLP_SoundTrack.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
@@ -133,13 +134,14 @@ void PLP_Player::StopSinglePlayerTrack()
 	mySinglePlayerTrack->Stop(1.0f);
 }
 
-void PLP_Player::PrivUpdateSoundTrackManager()
+void PLP_Player::UpdateSoundTrackManager()
 {
 	const PLCO_PlayerInfo* local = PrivLocalRecord();
 	const bool firstTeamFlag = local && local->myTeam == myPlayingTeams.myFirstTeam;
-	// No client game mode reports its kind yet: the music takes the even
-	// value of a mode it does not know.
-	mySoundTrackManager->Update(s32(myMatchObjects.myRemainingMatchTime), myBalanceFactor, -1, 0, firstTeamFlag);
+	// The game mode's remaining time (its float 1) and kind; the mode keeps
+	// no side setting yet, so an assault takes the even value.
+	const s32 kind = myClientGameMode ? myClientGameMode->GetKind() : -1;
+	mySoundTrackManager->Update(s32(myGameModeData.GetFloat(0)), myGameModeData.GetBalanceFactor(), kind, 0, firstTeamFlag);
 }
 
 void PLP_Player::PrivUpdateSounds()

@@ -122,6 +122,7 @@ bool PLP_Player::PrivUnitDestroy(u16 aUnit, u16 aKiller)
 		myUnitTable->AlertInfantryNear(aUnit);
 	if (unit->IsLocalPlayers())
 		SetLastEventPosition(unit->myPosition.x, unit->myPosition.y, unit->myPosition.z);
+	OnOwnUnitKilled(*unit);
 	PrivKillFeedback(*unit, aKiller);
 	myScreens.DropUnitFromSelection(aUnit);
 	mySquads->RemoveUnit(*unit, true);

@@ -7,6 +7,7 @@
 #include "QR_GlTestContext.h"
 #include "QR_Render.h"
 #include "QR_RenderD3D10.h"
+#include "QR_RenderFactory.h"
 #include "QR_SdlDeviceWindows.h"
 #include "QR_Texture.h"
 #include "QR_VertexShaderKey.h"

@@ -4,6 +4,7 @@
 #include "QR_Mesh.h"
 #include "QR_RecordingRender.h"
 #include "QR_VertexFormat.h"
+#include "QR_View.h"
 
 #include "PLCO_DemoMapFixture.h"
 
@@ -226,4 +227,30 @@ TEST_F(PL3D_GetY_VShaderTest, PrimitiveCountsAndRangesFollowTheMeshAndGuardSmall
 		ASSERT_EQ(draws.size(), 1u) << k.myKey;
 		EXPECT_NE(draws[0].find("vertices=" + std::to_string(k.myVertices)), std::string::npos) << draws[0];
 	}
+}
+
+TEST_F(PL3D_GetY_VShaderTest, TheObjectsPlaceComesFromItsWorldViewMatrix)
+{
+	// The model's mesh preparation publishes the object's world-view matrix;
+	// taken back through the camera it places the mesh.
+	QR_View view(nullptr);
+	view.myCamera.myWorldMatrix.m[3][0] = 10.0f;
+	view.myCamera.myWorldMatrix.m[3][2] = 20.0f;
+	QC_Matrix44 worldView;
+	worldView.m[3][0] = 850.0f;
+	worldView.m[3][2] = 570.0f;
+	QR_View* savedView = QR_View::ourCurrentView;
+	const QC_Matrix44* savedWorldView = QR_View::ourCurrentWorldView;
+	QR_View::ourCurrentView = &view;
+	QR_View::ourCurrentWorldView = &worldView;
+	QR_Mesh* strip = MakeStrip(8, 0.5f);
+	(void)myShader->SetConstants(nullptr);
+	ASSERT_TRUE(myShader->DrawMesh(strip, 0.0f, 0));
+	QR_View::ourCurrentView = savedView;
+	QR_View::ourCurrentWorldView = savedWorldView;
+	ASSERT_EQ(Draws().size(), 1u);
+	const std::array<f32, 3> first = Drawn(0, strip->myVertexSize);
+	EXPECT_FLOAT_EQ(first[0], 860.0f);
+	EXPECT_FLOAT_EQ(first[2], 590.0f);
+	EXPECT_NEAR(first[1], myMap->GetGroundY(860.0f, 590.0f, true, true) + 0.5f, 1e-3f);
 }

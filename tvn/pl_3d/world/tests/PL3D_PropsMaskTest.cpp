@@ -67,8 +67,8 @@ TEST_F(PL3D_WorldTest, PropsMaskCommandsReplyWithTheirUsageOrTheirResult)
 		// A mask image too wide to be made: the failure reply (with its typo).
 		{"GeneratePropsMask", "mask.tga (70000,16) (0,0,512,512) noProps",
 			"Faid! Search for \"GeneratePropsMask\" in TVN debug file..."},
-		// The GPU mask renderer is not built yet: its failure reply.
-		{"GeneratePropsMaskGPU", "mask.tga (1024,1024) (0,0,512,512) textures",
+		// A GPU mask narrower than 512 (no tile): its failure reply.
+		{"GeneratePropsMaskGPU", "mask.tga (500,500) (0,0,512,512) textures",
 			"Failed! Search for \"GeneratePropsMask\" in TVN debug file..."},
 	};
 	for (const auto& c : cases)

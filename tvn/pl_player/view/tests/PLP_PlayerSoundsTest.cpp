@@ -78,7 +78,7 @@ TEST_F(PLP_PlayerSoundsTest, TheMusicStartsAtTheFirstFrameAndCrossFadesAsTheMatc
 {
 	myMix.MeasurePanLaw(*myEngine);
 	PLP_Player& view = LoadView(true);
-	view.GetMatchObjects().myRemainingMatchTime = 900.0f;
+	EXPECT_TRUE(view.SetGameModeData_Float(1, 900.0f));
 	// The first frame: the calm track and the ambience, at full level at once.
 	myMix.Source("calm", "music_calm");
 	myMix.Source("ambience", "ambience_harbor");
@@ -96,9 +96,10 @@ TEST_F(PLP_PlayerSoundsTest, TheMusicStartsAtTheFirstFrameAndCrossFadesAsTheMatc
 	for (u32 frame = 1; frame < 34; ++frame)
 	{
 		if (frame == 20)
-			view.GetMatchObjects().myRemainingMatchTime = 779.0f;
-		if (frame == 20)
+		{
+			EXPECT_TRUE(view.SetGameModeData_Float(1, 779.0f));
 			myMix.Source("final", "music_final");
+		}
 		if (frame == 28)
 		{
 			// The event comes between frames: the fade runs from its time.

@@ -1,0 +1,441 @@
+// The harbor's world frame at 1280 x 720 on the GL back end (headless,
+// llvmpipe) with 200 units standing on its ground, in the same run as a bare
+// GL loop that issues the frame's draws with its triangles, its fragments and
+// as many textures as the frame keeps alive. The counters give the frame's
+// CPU time up to glFinish, the whole frame with glFinish, the bare loop's
+// time and the ratio of the two (the goal: within 1.25 of the bare loop).
+#include "PL3D_Environment.h"
+#include "PL3D_HardwareInfo.h"
+#include "PL3D_ModelDesc.h"
+#include "PL3D_Render.h"
+#include "PL3D_Rep.h"
+#include "PL3D_World.h"
+
+#include "Ice.h"
+#include "PLCO_GameOptions.h"
+#include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
+#include "QC_CommandLine.h"
+#include "QC_Debug.h"
+#include "QC_ImageFactory.h"
+#include "QI_Time.h"
+#include "QR_GlApi.h"
+#include "QR_Render.h"
+#include "QR_RenderD3D10.h"
+#include "QR_RenderFactory.h"
+
+#include "PLCO_DemoHarborMission.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	constexpr s32 theWidth = 1280;
+	constexpr s32 theHeight = 720;
+	constexpr s32 theUnitCount = 200;
+	constexpr s32 theTextureSide = 256;
+
+	double BenchMilliseconds(std::chrono::steady_clock::time_point aStart)
+	{
+		return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - aStart).count();
+	}
+
+	// What one world frame hands the GL: its draws, the triangles the vertex
+	// stage made, the samples that passed the depth test and the textures
+	// alive while it draws.
+	struct FrameLoad
+	{
+		u32 myDraws = 0;
+		u64 myTriangles = 0;
+		u64 mySamples = 0;
+		s32 myTextures = 0;
+	};
+
+	// The harbor mission, its map, the renderer owner at 1280 x 720, the
+	// world with its environment and 200 units, for as long as it lives.
+	class HarborFrame
+	{
+	public:
+		HarborFrame()
+		{
+			(void)QC_Debug::Init(nullptr);
+			(void)QC_ImageFactory::Create();
+			const bool loadedFlag = myHarbor.Load();
+			// As a play mode leaves them once the mission is read.
+			TVNO_RoleManager::Destroy();
+			PLCO_DataDirectory::Destroy();
+			if (!loadedFlag || !PLCO_Map::Create(myHarbor.myMission))
+				return;
+			myMapFlag = true;
+			QI_Time::ourCurrentTime = 0.0f;
+			PLCO_MissionInfo::SetCurrent(&myHarbor.myMission);
+			setenv("XDG_CACHE_HOME", (myHarbor.myFolder.Path() + "/cache").c_str(), 1);
+			setenv("XDG_CONFIG_HOME", (myHarbor.myFolder.Path() + "/config").c_str(), 1);
+			QC_CommandLine::Destroy();
+			if (!QC_CommandLine::Parse("tvn"))
+				return;
+			PL3D_HardwareInfo& info = PL3D_HardwareInfo::ourInfo;
+			info.Reset();
+			info.myDesktopRect[2] = 1920;
+			info.myDesktopRect[3] = 1080;
+			info.myPhysicalMemory = 8ull << 30;
+			info.myVideoMemory = 2048;
+			info.myPixelShaderVersion = 0x300;
+			info.myVendorId = 0x10005;
+			info.myMaxMultisample = 4;
+			myOptions.myGraphicsCardId[1] = 0x10005;
+			myOptions.myWidth = theWidth;
+			myOptions.myHeight = theHeight;
+			myOptions.myFSAA.myValue = 0;
+			myOptions.myAnisotropicFiltering.myValue = 0;
+			myOptions.myTextureQuality.myValue = 2;
+			// The console's font: the fallback face with the printable ASCII
+			// glyphs.
+			{
+				std::string glyphs;
+				for (char c = '!'; c <= '~'; ++c)
+					glyphs += c;
+				std::ofstream("console.txt") << glyphs << "\n";
+			}
+			if (!PL3D_Render::CreateEngine(nullptr, &myOptions, "console", "14", nullptr))
+				return;
+			myRender = PL3D_Render::GetInstance();
+			myWorld = myRender ? myRender->CreateWorld(PLCO_Map::GetInstance(), nullptr, nullptr, nullptr, nullptr,
+									 nullptr)
+							   : nullptr;
+			if (!myWorld)
+				return;
+			PL3D_Environment* environment = PL3D_Environment::Create();
+			if (!environment
+				|| !environment->Init(myHarbor.myMission.GetEnvironment(), myHarbor.myMission.GetWeathers()))
+				return;
+			myReadyFlag = PrivPlaceUnits();
+		}
+		~HarborFrame()
+		{
+			for (PL3D_Rep* unit : myUnits)
+				delete unit;
+			if (myRender)
+				PL3D_Render::DestroyInstance();
+			for (s32 type = 0; type < QR_RenderFactory::TYPE_COUNT; ++type)
+				QR_RenderFactory::ourConstructors[type] = nullptr;
+			QC_CommandLine::Destroy();
+			PL3D_HardwareInfo::ourInfo.Reset();
+			PLCO_MissionInfo::SetCurrent(nullptr);
+			if (myMapFlag)
+				PLCO_Map::Release();
+		}
+		HarborFrame(const HarborFrame&) = delete;
+		HarborFrame& operator=(const HarborFrame&) = delete;
+
+		bool IsReady() const { return myReadyFlag; }
+		QR_RenderD3D10* GetDevice() const { return static_cast<QR_RenderD3D10*>(QR_Render::ourRenderer); }
+
+		// One frame: the camera's update and the frame's drawing, without
+		// waiting for the GL.
+		void Draw()
+		{
+			myRender->UpdateCamera(false);
+			myRender->Render(true, false);
+		}
+
+	private:
+		// 200 units of the harbor's 24 types in rows of 20, 8 apart, north of
+		// the warehouse's command point, under a strategy camera south of
+		// them looking north and down.
+		bool PrivPlaceUnits()
+		{
+			Ice* types = Ice::Create("maps/harbor/agenttypes.ice");
+			const Ice* list = types ? Ice::GetMember(types, "UnitTypes", Ice::FAIL_SILENT) : nullptr;
+			const u32 count = list ? Ice::GetNumMembers(list, true) : 0;
+			const PLCO_Map* map = PLCO_Map::GetInstance();
+			for (s32 k = 0; count > 0 && k < theUnitCount; ++k)
+			{
+				const Ice* type = Ice::GetMemberAtIndex(list, u32(k) % count);
+				PL3D_ModelDesc desc;
+				PL3D_World::ReadUnitModelDesc(type, desc);
+				const char* model = Ice::GetMemberValue(type, "myRep.myModel", Ice::FAIL_SILENT);
+				if (!model)
+					continue;
+				std::snprintf(desc.myModelFile, sizeof(desc.myModelFile), "%s", model);
+				f32 at[3] = {230.0f + 8.0f * f32(k % 20), 0.0f, 330.0f + 8.0f * f32(k / 20)};
+				at[1] = map->GetY(map->GetHeightMap(), at[0], at[2], true, false);
+				if (PL3D_Rep* unit = myWorld->CreateUnit(desc, at, 0.7853982f * f32(k % 8), 0.0f, 0.0f))
+					myUnits.push_back(unit);
+			}
+			Ice::Delete(types);
+			PL3D_Render::PlaceCamera(myRender->GetCamera(), {305.0f, 85.0f, 270.0f}, 0.0f, 0.7f);
+			return s32(myUnits.size()) == theUnitCount;
+		}
+
+		PLCO_DemoHarborMission myHarbor;
+		PLCO_GameOptions myOptions;
+		PL3D_Render* myRender = nullptr;
+		PL3D_World* myWorld = nullptr;
+		std::vector<PL3D_Rep*> myUnits;
+		bool myMapFlag = false;
+		bool myReadyFlag = false;
+	};
+
+	// The texture names alive in the context (names are handed out from 1
+	// upwards).
+	s32 CountTextures()
+	{
+		s32 count = 0;
+		for (GLuint name = 1; name < 65536; ++name)
+			count += glIsTexture(name) ? 1 : 0;
+		return count;
+	}
+
+	FrameLoad MeasureFrame(HarborFrame& aFrame)
+	{
+		FrameLoad load;
+		QR_RenderD3D10* device = aFrame.GetDevice();
+		GLuint queries[2] = {};
+		glGenQueries(2, queries);
+		const u32 draws = device->myDrawCallCount;
+		glBeginQuery(GL_PRIMITIVES_GENERATED, queries[0]);
+		glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
+		aFrame.Draw();
+		glEndQuery(GL_SAMPLES_PASSED);
+		glEndQuery(GL_PRIMITIVES_GENERATED);
+		load.myDraws = device->myDrawCallCount - draws;
+		GLuint64 value = 0;
+		glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &value);
+		load.myTriangles = value;
+		glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &value);
+		load.mySamples = value;
+		glDeleteQueries(2, queries);
+		load.myTextures = CountTextures();
+		return load;
+	}
+
+	// The bare loop's objects: one vertex buffer of square patches, each of a
+	// draw's share of the triangles and covering its share of the samples,
+	// spread over the screen; textures of 256 x 256; a textured program.
+	class BareLoop
+	{
+	public:
+		explicit BareLoop(const FrameLoad& aLoad)
+			: myLoad(aLoad)
+		{
+			const u32 draws = std::max(aLoad.myDraws, 1u);
+			// Quads of two triangles a draw, as many as the draw's share.
+			myQuadsPerDraw = std::max<s32>(1, s32(aLoad.myTriangles / 2 / draws));
+			const s32 side = std::max(1, s32(std::ceil(std::sqrt(f64(myQuadsPerDraw)))));
+			const f64 area = f64(aLoad.mySamples) / f64(draws);
+			const f32 extentX = f32(std::min(2.0, 2.0 * std::sqrt(area) / f64(theWidth)));
+			const f32 extentY = f32(std::min(2.0, 2.0 * std::sqrt(area) / f64(theHeight)));
+			std::vector<f32> vertices;
+			vertices.reserve(size_t(myQuadsPerDraw) * 6 * 4);
+			for (s32 q = 0; q < myQuadsPerDraw; ++q)
+			{
+				const f32 x0 = -1.0f + extentX * f32(q % side) / f32(side);
+				const f32 y0 = -1.0f + extentY * f32(q / side) / f32(side);
+				const f32 x1 = x0 + extentX / f32(side);
+				const f32 y1 = y0 + extentY / f32(side);
+				const f32 corners[6][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y0, 0, 0},
+					{x1, y1, 1, 1}, {x0, y1, 0, 1}};
+				for (const auto& corner : corners)
+					vertices.insert(vertices.end(), corner, corner + 4);
+			}
+			glCreateBuffers(1, &myVertices);
+			glNamedBufferData(myVertices, GLsizeiptr(vertices.size() * sizeof(f32)), vertices.data(), GL_STATIC_DRAW);
+			glCreateVertexArrays(1, &myArray);
+			glVertexArrayVertexBuffer(myArray, 0, myVertices, 0, 4 * sizeof(f32));
+			glEnableVertexArrayAttrib(myArray, 0);
+			glVertexArrayAttribFormat(myArray, 0, 4, GL_FLOAT, GL_FALSE, 0);
+			glVertexArrayAttribBinding(myArray, 0, 0);
+			glCreateBuffers(1, &myConstants);
+			glNamedBufferData(myConstants, 16, nullptr, GL_STREAM_DRAW);
+
+			const char* vertex = "#version 450 core\n"
+								 "layout(location = 0) in vec4 aVertex;\n"
+								 "layout(std140, binding = 0) uniform Offset { vec4 myOffset; };\n"
+								 "out vec2 vUv;\n"
+								 "out gl_PerVertex { vec4 gl_Position; };\n"
+								 "void main() { vUv = aVertex.zw; gl_Position = vec4(aVertex.xy + myOffset.xy, 0.5, 1.0); }\n";
+			const char* fragment = "#version 450 core\n"
+								   "in vec2 vUv;\n"
+								   "layout(binding = 0) uniform sampler2D uTexture;\n"
+								   "out vec4 oColour;\n"
+								   "void main() { oColour = texture(uTexture, vUv); }\n";
+			myVertexProgram = glCreateShaderProgramv(GL_VERTEX_SHADER, 1, &vertex);
+			myFragmentProgram = glCreateShaderProgramv(GL_FRAGMENT_SHADER, 1, &fragment);
+			glCreateProgramPipelines(1, &myPipeline);
+			glUseProgramStages(myPipeline, GL_VERTEX_SHADER_BIT, myVertexProgram);
+			glUseProgramStages(myPipeline, GL_FRAGMENT_SHADER_BIT, myFragmentProgram);
+
+			myTextures.resize(size_t(std::max(aLoad.myTextures, 1)));
+			glCreateTextures(GL_TEXTURE_2D, GLsizei(myTextures.size()), myTextures.data());
+			std::vector<u32> pixels(size_t(theTextureSide) * theTextureSide);
+			for (size_t t = 0; t < myTextures.size(); ++t)
+			{
+				for (size_t p = 0; p < pixels.size(); ++p)
+					pixels[p] = 0xff000000u | u32(t * 2654435761u + p * 40503u);
+				glTextureStorage2D(myTextures[t], 1, GL_RGBA8, theTextureSide, theTextureSide);
+				glTextureSubImage2D(myTextures[t], 0, 0, 0, theTextureSide, theTextureSide, GL_RGBA,
+					GL_UNSIGNED_BYTE, pixels.data());
+				glTextureParameteri(myTextures[t], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+				glTextureParameteri(myTextures[t], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+			}
+		}
+		~BareLoop()
+		{
+			glDeleteTextures(GLsizei(myTextures.size()), myTextures.data());
+			glDeleteProgramPipelines(1, &myPipeline);
+			glDeleteProgram(myVertexProgram);
+			glDeleteProgram(myFragmentProgram);
+			glDeleteBuffers(1, &myConstants);
+			glDeleteBuffers(1, &myVertices);
+			glDeleteVertexArrays(1, &myArray);
+		}
+		BareLoop(const BareLoop&) = delete;
+		BareLoop& operator=(const BareLoop&) = delete;
+
+		bool IsValid() const { return myVertexProgram != 0 && myFragmentProgram != 0; }
+
+		// The frame's draws into the back buffer: a clear, then per draw its
+		// place on the screen, its texture and its patch.
+		void Draw(GLuint aFramebuffer)
+		{
+			// The back end keeps a shadow of the GL state it set: what the loop
+			// changes is put back after it.
+			GLint saved[6] = {};
+			glGetIntegerv(GL_FRAMEBUFFER_BINDING, &saved[0]);
+			glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &saved[1]);
+			glGetIntegerv(GL_PROGRAM_PIPELINE_BINDING, &saved[2]);
+			glGetIntegerv(GL_CURRENT_PROGRAM, &saved[3]);
+			glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 0, &saved[4]);
+			glActiveTexture(GL_TEXTURE0);
+			glGetIntegerv(GL_TEXTURE_BINDING_2D, &saved[5]);
+			GLint64 uniformStart = 0;
+			GLint64 uniformSize = 0;
+			glGetInteger64i_v(GL_UNIFORM_BUFFER_START, 0, &uniformStart);
+			glGetInteger64i_v(GL_UNIFORM_BUFFER_SIZE, 0, &uniformSize);
+			GLint viewport[4] = {};
+			glGetIntegerv(GL_VIEWPORT, viewport);
+			GLfloat clear[4] = {};
+			glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+			GLboolean mask[4] = {};
+			glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+			const GLenum switches[4] = {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_BLEND, GL_CULL_FACE};
+			GLboolean enabled[4] = {};
+			for (s32 k = 0; k < 4; ++k)
+				enabled[k] = glIsEnabled(switches[k]);
+
+			glBindFramebuffer(GL_FRAMEBUFFER, aFramebuffer);
+			glViewport(0, 0, theWidth, theHeight);
+			glDisable(GL_DEPTH_TEST);
+			glDisable(GL_STENCIL_TEST);
+			glDisable(GL_BLEND);
+			glDisable(GL_CULL_FACE);
+			glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+			glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+			glClear(GL_COLOR_BUFFER_BIT);
+			glUseProgram(0);
+			glBindProgramPipeline(myPipeline);
+			glBindVertexArray(myArray);
+			glBindBufferBase(GL_UNIFORM_BUFFER, 0, myConstants);
+			for (u32 d = 0; d < myLoad.myDraws; ++d)
+			{
+				const f32 offset[4] = {f32(d % 7) * 0.1f, f32(d % 5) * 0.1f, 0.0f, 0.0f};
+				glNamedBufferSubData(myConstants, 0, sizeof(offset), offset);
+				glBindTextureUnit(0, myTextures[d % myTextures.size()]);
+				glDrawArrays(GL_TRIANGLES, 0, myQuadsPerDraw * 6);
+			}
+
+			glBindFramebuffer(GL_FRAMEBUFFER, GLuint(saved[0]));
+			glBindVertexArray(GLuint(saved[1]));
+			glUseProgram(GLuint(saved[3]));
+			glBindProgramPipeline(GLuint(saved[2]));
+			if (saved[4] != 0 && uniformSize > 0)
+				glBindBufferRange(GL_UNIFORM_BUFFER, 0, GLuint(saved[4]), GLintptr(uniformStart), GLsizeiptr(uniformSize));
+			else
+				glBindBufferBase(GL_UNIFORM_BUFFER, 0, GLuint(saved[4]));
+			glBindTextureUnit(0, GLuint(saved[5]));
+			glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+			glClearColor(clear[0], clear[1], clear[2], clear[3]);
+			glColorMask(mask[0], mask[1], mask[2], mask[3]);
+			for (s32 k = 0; k < 4; ++k)
+			{
+				if (enabled[k])
+					glEnable(switches[k]);
+				else
+					glDisable(switches[k]);
+			}
+		}
+
+	private:
+		FrameLoad myLoad;
+		s32 myQuadsPerDraw = 1;
+		GLuint myVertices = 0;
+		GLuint myArray = 0;
+		GLuint myConstants = 0;
+		GLuint myVertexProgram = 0;
+		GLuint myFragmentProgram = 0;
+		GLuint myPipeline = 0;
+		std::vector<GLuint> myTextures;
+	};
+}
+
+static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
+{
+	HarborFrame frame;
+	if (!frame.IsReady())
+	{
+		aState.SkipWithError("the harbor's world did not load");
+		return;
+	}
+	// Two frames to settle the caches and the shaders, then the frame's load.
+	frame.Draw();
+	frame.Draw();
+	glFinish();
+	const FrameLoad load = MeasureFrame(frame);
+	glFinish();
+	BareLoop bare(load);
+	if (!bare.IsValid())
+	{
+		aState.SkipWithError("the bare loop's shaders did not compile");
+		return;
+	}
+	QR_RenderD3D10* device = frame.GetDevice();
+
+	double cpuTotal = 0.0;
+	double frameTotal = 0.0;
+	double bareTotal = 0.0;
+	s64 frames = 0;
+	for (auto _ : aState)
+	{
+		auto start = std::chrono::steady_clock::now();
+		frame.Draw();
+		cpuTotal += BenchMilliseconds(start);
+		glFinish();
+		frameTotal += BenchMilliseconds(start);
+
+		start = std::chrono::steady_clock::now();
+		bare.Draw(device->myBackBufferFramebuffer);
+		glFinish();
+		bareTotal += BenchMilliseconds(start);
+		++frames;
+	}
+	aState.counters["frame_cpu_ms"] = cpuTotal / double(frames);
+	aState.counters["frame_ms"] = frameTotal / double(frames);
+	aState.counters["bare_ms"] = bareTotal / double(frames);
+	aState.counters["ratio"] = bareTotal > 0.0 ? frameTotal / bareTotal : 0.0;
+	aState.counters["draws"] = double(load.myDraws);
+	aState.counters["triangles"] = double(load.myTriangles);
+	aState.counters["samples"] = double(load.mySamples);
+	aState.counters["textures"] = double(load.myTextures);
+}
+BENCHMARK(BM_HarborFrameWith200UnitsAgainstBareGl)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,0 +1,113 @@
+// The renderer owner's statistics and tuning commands over the harbor drawn on
+// GL (headless, llvmpipe): the frame's counters, the memory estimate, the
+// environment's shadow factor and ambient colour, and the bloom switch,
+// through the real console.
+#include "PL3D_RenderFrameFixture.h"
+
+#include "PL3D_Environment.h"
+#include "PL3D_HardwareInfo.h"
+#include "PL3D_StatCommands.h"
+#include "PL3D_World.h"
+#include "TV3D_BloomManager_StandIn.h"
+
+#include "QR_Console.h"
+#include "QR_RenderD3D10.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+	// Runs a command through the console's table; its reply (the buffer).
+	std::string RunCommand(const char* aCommand, const char* anArguments, bool* aResultOut = nullptr)
+	{
+		std::vector<const QR_ConsoleCommand*> commands;
+		if (QR_Console::ourConsole->FindCommands(aCommand, commands) != 1)
+			return std::string("no command ") + aCommand;
+		char text[QR_Console::TEXT_SIZE];
+		std::snprintf(text, sizeof(text), "%s", anArguments);
+		const bool resultFlag = commands[0]->myHandler(text);
+		if (aResultOut)
+			*aResultOut = resultFlag;
+		return text;
+	}
+}
+
+TEST_F(PL3D_RenderFrameTest, StatisticsCommandsReportTheLastFrame)
+{
+	PL3D_World* world = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
+	ASSERT_NE(world, nullptr) << myLog.Joined();
+	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
+	PL3D_Render::PlaceCamera(myRender->GetCamera(), {300.0f, 75.0f, 290.0f}, 0.0f, 0.75f);
+	auto* device = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
+	ASSERT_NE(device, nullptr);
+	myRender->UpdateCamera(false);
+	const u32 before = device->myDrawCallCount;
+	myRender->Render(true, false);
+	const u32 frameDraws = device->myDrawCallCount - before;
+	ASSERT_GT(frameDraws, 0u);
+
+	// The frame's draws (the whole frame's, as the console runs before the
+	// next one starts), the GL back end's memory totals.
+	const std::string stats = RunCommand("3dstats", "");
+	char expected[64];
+	std::snprintf(expected, sizeof(expected), "DrawCall: %u  TrFrm: 0k (0k) Tri: 0k  Tex: ", frameDraws);
+	EXPECT_EQ(stats.rfind(expected, 0), 0u) << stats;
+	EXPECT_EQ(stats.find("  Tex: 0.0mb"), std::string::npos) << "the harbor's textures count: " << stats;
+	EXPECT_EQ(RunCommand("3dstats2", ""), "Particles: 0 Objs: [0/0] UpdateLod: 0\n");
+	EXPECT_EQ(RunCommand("QR_NumConstUploads", ""), "NumConst upload: VS: 0 PS: 0\n");
+	EXPECT_EQ(RunCommand("QR_BatchingStats", ""), "BatchDrawCalls: 0  Objects: 0");
+
+	// The memory estimate against a card of 2048 MB and of 1 MB: the free
+	// amount, then the excess with its sign.
+	const PL3D_VideoMemoryEstimate roomy = PL3D_Render::EstimateVideoMemory();
+	EXPECT_FALSE(roomy.myOverFlag);
+	EXPECT_EQ(roomy.myFrameBuffer, 640 * 480 * 8);
+	EXPECT_EQ(roomy.myTotal, s64(2048) << 20);
+	EXPECT_EQ(roomy.myFreeOrExcess, roomy.myTotal - roomy.myMesh - roomy.myTexture - roomy.myFrameBuffer);
+	EXPECT_EQ(RunCommand("QR_VRAMStats", "").rfind("VRAM: total: 2048mb, free:  ", 0), 0u);
+	PL3D_HardwareInfo::ourInfo.myVideoMemory = 1;
+	const PL3D_VideoMemoryEstimate tight = PL3D_Render::EstimateVideoMemory();
+	EXPECT_TRUE(tight.myOverFlag);
+	EXPECT_EQ(tight.myFreeOrExcess, tight.myMesh + tight.myTexture + tight.myFrameBuffer - (s64(1) << 20));
+	EXPECT_EQ(RunCommand("QR_VRAMStats", "").rfind("VRAM: total: 1mb, free: -", 0), 0u);
+	EXPECT_EQ(RunCommand("MiscFXMemoryStats", "").rfind("MiscFXMemoryStats: SoftShadows(0.0mb) Bloom(0.0mb) Water(0.0mb)", 0), 0u);
+}
+
+TEST_F(PL3D_RenderFrameTest, TuningCommandsChangeTheEnvironmentAndTheBloom)
+{
+	PL3D_World* world = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
+	ASSERT_NE(world, nullptr) << myLog.Joined();
+	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
+	PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
+	ASSERT_NE(environment, nullptr);
+
+	// The shadow factor: set and printed; without a number only printed.
+	EXPECT_EQ(RunCommand("SetShadowFactor", "0.25"), "Shadow factor = 0.250000");
+	EXPECT_FLOAT_EQ(environment->myCurrent.myShadowFactor, 0.25f);
+	EXPECT_EQ(RunCommand("SetShadowFactor", ""), "Shadow factor = 0.250000");
+
+	// The ambient colour takes the low byte of each value, alpha 255.
+	EXPECT_EQ(RunCommand("SetSunAMB", "10 300 128"), "");
+	EXPECT_EQ(environment->myAmbientColor, 0xFF0A2C80u);
+	EXPECT_FLOAT_EQ(environment->myCurrent.myAmbient[2], 128.0f / 255.0f);
+	EXPECT_EQ(RunCommand("SetSunAMB", "10 20"), "");
+	EXPECT_EQ(environment->myAmbientColor, 0xFF0A2C80u) << "two numbers change nothing";
+
+	// Bloom: only the exact text "0" or no text switches it off.
+	TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+	ASSERT_NE(bloom, nullptr);
+	const struct
+	{
+		const char* myText;
+		bool myEnabledFlag;
+	} cases[] = {{"", false}, {"1", true}, {"0", false}, {"00", true}, {"off", true}};
+	for (const auto& c : cases)
+	{
+		bool resultFlag = false;
+		(void)RunCommand("Bloom.Enable", c.myText, &resultFlag);
+		EXPECT_TRUE(resultFlag);
+		EXPECT_EQ(bloom->myEnabledFlag, c.myEnabledFlag) << "\"" << c.myText << "\"";
+	}
+}
