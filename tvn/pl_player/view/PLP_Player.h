@@ -462,12 +462,13 @@ public:
 	PLP_SoundTrack* GetMusicTrack() const { return myMusicTrack; }
 	PLP_SoundTrackManager& GetSoundTrackManager() const { return *mySoundTrackManager; }
 	PLP_SoundSourceContainer* GetSoundSources() const { return mySoundSources.get(); }
+	// The music manager's frame step (network play): the game mode's
+	// remaining time, balance and kind.
+	void UpdateSoundTrackManager();
 	// The local player's units' voices, and the cells in combat that choose
 	// their lines.
 	PLP_UnitFeedback& GetUnitFeedback() const { return *myUnitFeedback; }
 	PLP_CombatGrid& GetCombatGrid() { return myCombatGrid; }
-	// The match's balance (0 to 1, 0.5 even) that the music follows.
-	void SetBalanceFactor(f32 aFactor) { myBalanceFactor = aFactor; }
 
 	// --- Per-frame mechanisms ---
 
@@ -1422,18 +1423,16 @@ private:
 	PLP_SoundTrack* myMusicTrack = nullptr;
 	std::unique_ptr<PLP_SoundTrackManager> mySoundTrackManager;
 	std::unique_ptr<PLP_SoundSourceContainer> mySoundSources;
-	f32 myBalanceFactor = 0.5f;
 	PLP_CombatGrid myCombatGrid;
 	std::unique_ptr<PLP_UnitFeedback> myUnitFeedback;
 	// A local player's unit (aUnit) that loses more than 5 % of its health
 	// in a hit says so; every hit puts the cells around it in combat.
 	void PrivUnitHealthFeedback(PLP_Unit& aUnit, s32 aHealth);
 	// A local player's armed unit that kills an enemy says so.
-	void PrivKillFeedback(const PLP_Unit& aVictim, u16 aKiller);
+	void PrivKillFeedback(PLP_Unit& aVictim, u16 aKiller);
 	// The published voice chat, told of this view's players; null: none.
 	PLP_VoiceChat* PrivVoiceChat();
 	void PrivUpdateSounds();
-	void PrivUpdateSoundTrackManager();
 	void PrivCollectPreloadSounds();
 	// The levels of destruction over the map, which the ambient sources
 	// follow (the game's 4 x 4 cells).

@@ -3,6 +3,7 @@
 // shown and hidden, its presets, and the player overlays latch. Every
 // developer step is behind the "dev" switch.
 #include "PLP_Player.h"
+#include "PLP_SoundSources.h"
 
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
@@ -211,7 +212,8 @@ void PLP_Player::PrivUpdateMapAreaExporter()
 void PLP_Player::DrawDebugInfo()
 {
 	PrivRecordCall("stats overlay");
-	(void)PrivCall("sound source markers");
+	if (PrivCall("sound source markers") && mySoundSources)
+		mySoundSources->DrawDebug();
 }
 
 PLP_DebugMenu::Measure PLP_Player::PrivDebugMenuMeasure() const

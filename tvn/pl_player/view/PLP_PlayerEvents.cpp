@@ -1326,9 +1326,6 @@ bool PLP_Player::SetGameModeData_Float(u8 aDataType, f32 aValue)
 	PrivRecord(PLP_DemoEvent(181).Add(aDataType).Add(aValue));
 	PrivClientGameModeData(aDataType, 0, aValue, false); // the client game mode
 	myGameModeData.SetFloat(aDataType, aValue);
-	// Type 1 is the match's remaining time, which the music follows.
-	if (aDataType == 1)
-		myMatchObjects.myRemainingMatchTime = aValue;
 	return true;
 }
 

@@ -1,6 +1,7 @@
 // PLP_Player: the per-frame update on the main thread, the camera
 // transition, and the two worker threads (wind and fog of war).
 #include "PLP_Player.h"
+#include "PLCO_PlayerInfo.h"
 #include "PLP_Physics.h"
 
 #include "TVNP_CNMH_Container.h"
@@ -516,11 +517,15 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		PrivUpdateDestructionMood();
 	}
 	// 16. Voice feedback; the sound track in a network match.
-	(void)PrivCall("unit voice feedback grid");
+	if (PrivCall("unit voice feedback grid"))
+	{
+		const PLCO_PlayerInfo* local = PrivLocalRecord();
+		myCombatGrid.UpdateAAThreats(*myUnitTable, local ? local->myTeam : 0, *myUnitFeedback);
+	}
 	if (myNetworkPlayFlag)
 	{
 		if (PrivCall("sound track manager"))
-			PrivUpdateSoundTrackManager();
+			UpdateSoundTrackManager();
 	}
 	// 17. The units and what goes with them, while not paused.
 	if (!myPausedFlag)
@@ -536,7 +541,11 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		PrivRecordCall("fences");
 		PrivUpdateFences(frameTime);
 		if (PrivCall("unit voice feedback"))
+		{
+			if (const PLP_TvnCamera* camera = PrivCamera())
+				myUnitFeedback->SetCamera(camera->GetPosition(), camera->GetHeightAboveGround());
 			myUnitFeedback->Update(*myUnitTable, frameTime);
+		}
 		if (!myMatchObjects.myMatchRunningFlag)
 			myElapsedPlayingTimeOnMap += frameTime;
 	}

@@ -11,7 +11,10 @@
 #include "PLCO_TeamPair.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLCO_SupportThing.h"
+#include "TVNO_SupportManager.h"
 #include "PLP_SoundSources.h"
+#include "TVNP_GameMode.h"
 #include "PLP_SoundTrack.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
@@ -55,6 +58,20 @@ void PLP_Player::PrivCollectPreloadSounds()
 			continue;
 		for (u32 sound : type->GetSounds())
 			(void)QS2_Utility::ourPreloadIds.Add(s32(sound));
+	}
+	// The support weapons of the playing teams: their firing and animation
+	// sounds.
+	const TVNO_SupportManager* supports = TVNO_SupportManager::GetInstance();
+	for (s32 i = 0; supports && i < supports->GetCount(); ++i)
+	{
+		const PLCO_SupportThing* thing = supports->GetSupportWeaponForIndex(u32(i));
+		if (!thing || (thing->GetTeam() != myPlayingTeams.myFirstTeam && thing->GetTeam() != myPlayingTeams.mySecondTeam))
+			continue;
+		for (u32 sound : { thing->GetFiringSound().mySound, thing->GetAnimationSound().mySound })
+		{
+			if (sound != 0)
+				(void)QS2_Utility::ourPreloadIds.Add(s32(sound));
+		}
 	}
 }
 
@@ -117,13 +134,14 @@ void PLP_Player::StopSinglePlayerTrack()
 	mySinglePlayerTrack->Stop(1.0f);
 }
 
-void PLP_Player::PrivUpdateSoundTrackManager()
+void PLP_Player::UpdateSoundTrackManager()
 {
 	const PLCO_PlayerInfo* local = PrivLocalRecord();
 	const bool firstTeamFlag = local && local->myTeam == myPlayingTeams.myFirstTeam;
-	// No client game mode reports its kind yet: the music takes the even
-	// value of a mode it does not know.
-	mySoundTrackManager->Update(s32(myMatchObjects.myRemainingMatchTime), myBalanceFactor, -1, 0, firstTeamFlag);
+	// The game mode's remaining time (its float 1) and kind; the mode keeps
+	// no side setting yet, so an assault takes the even value.
+	const s32 kind = myClientGameMode ? myClientGameMode->GetKind() : -1;
+	mySoundTrackManager->Update(s32(myGameModeData.GetFloat(0)), myGameModeData.GetBalanceFactor(), kind, 0, firstTeamFlag);
 }
 
 void PLP_Player::PrivUpdateSounds()
@@ -141,19 +159,27 @@ void PLP_Player::PrivUnitHealthFeedback(PLP_Unit& aUnit, s32 aHealth)
 		return;
 	myCombatGrid.MarkCombat(aUnit.myPosition);
 	const s32 maximum = aUnit.myUnitType ? aUnit.myUnitType->GetHealth() : 0;
+	if (aHealth <= 0 || !(f32(loss) > 0.05f * f32(maximum)))
+		return;
+	// Any unit hit hard may say so near the camera.
+	myUnitFeedback->PlayUnderFireChatter(aUnit);
 	const bool heldFlag = aUnit.GetContainerOf() || aUnit.myBuildingId != PLP_Unit::NO_BUILDING;
 	// The attacker is not told: the lines of an infantry attacker.
-	if (aUnit.IsLocalPlayers() && !heldFlag && aHealth > 0 && f32(loss) > 0.05f * f32(maximum))
+	if (aUnit.IsLocalPlayers() && !heldFlag)
 		myUnitFeedback->PlayUnderFireFeedback(aUnit, COMBINED_INFANTRY);
 }
 
-void PLP_Player::PrivKillFeedback(const PLP_Unit& aVictim, u16 aKiller)
+void PLP_Player::PrivKillFeedback(PLP_Unit& aVictim, u16 aKiller)
 {
 	PLP_Unit* killer = myUnitTable->GetUnit(aKiller);
-	const PLCO_PlayerInfo* local = PrivLocalRecord();
-	if (!killer || !killer->IsLocalPlayers() || !killer->GetMultipleShooter())
+	if (!killer)
 		return;
-	if (local && aVictim.GetTeam() == local->myTeam)
+	const bool armedLocalFlag = killer->IsLocalPlayers() && killer->GetMultipleShooter();
+	// Chatter: a killer that is not the local player's, or a local armed one.
+	if (!killer->IsLocalPlayers() || armedLocalFlag)
+		myUnitFeedback->PlayKillChatter(*killer, aVictim, *myUnitTable);
+	const PLCO_PlayerInfo* local = PrivLocalRecord();
+	if (!armedLocalFlag || (local && aVictim.GetTeam() == local->myTeam))
 		return;
 	myUnitFeedback->PlayKillShotFeedback(*killer, &aVictim);
 }

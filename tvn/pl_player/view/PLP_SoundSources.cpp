@@ -1,6 +1,7 @@
 #include "PLP_SoundSources.h"
 
 #include "Ice.h"
+#include "PL3D_Render.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_Hash.h"
 #include "QS2_Engine.h"
@@ -248,4 +249,19 @@ void PLP_SoundSourceContainer::CreateSource(const QC_Vector3f& aPosition, s32 aN
 	(void)myMultiSources.Add(source);
 	if (myGrid)
 		myGrid->AddObserver(source);
+}
+
+void PLP_SoundSourceContainer::DrawDebug() const
+{
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	if (!render)
+		return;
+	const f32 yellow[3] = { 255.0f, 255.0f, 0.0f };
+	const auto mark = [render, &yellow](const QC_Vector3f& aPosition) {
+		PL3D_DebugDrawLine(render, aPosition, QC_Vector3f(aPosition.x, aPosition.y + 50.0f, aPosition.z), 1.0f, yellow, 255.0f);
+	};
+	for (const PLP_AmbientSoundSource* source : mySources)
+		mark(source->GetSourcePosition());
+	for (const PLP_MultiSoundSource* source : myMultiSources)
+		mark(source->GetSourcePosition());
 }

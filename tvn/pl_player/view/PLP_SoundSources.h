@@ -102,6 +102,10 @@ public:
 	// One source of definition aType (a name hash) at aPosition.
 	void CreateSource(const QC_Vector3f& aPosition, s32 aName, const Ice* aDatabase, u32 aType);
 
+	// A yellow line from each source up 50 units, with the renderer's debug
+	// lines (the developer's statistics overlay).
+	void DrawDebug() const;
+
 	s32 GetSourceCount() const { return mySources.Count(); }
 	s32 GetMultiSourceCount() const { return myMultiSources.Count(); }
 	PLP_AmbientSoundSource* GetSource(s32 anIndex) const { return mySources[anIndex]; }

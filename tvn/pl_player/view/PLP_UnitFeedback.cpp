@@ -3,11 +3,16 @@
 #include "Ice.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeEnums.h"
+#include "PLP_MultipleShooter.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "QS2_Engine.h"
+#include "QS2_Utility.h"
+#include "PLP_Mover.h"
+#include "PLP_PredefinedSquad.h"
+#include <vector>
 
 #include <cstdio>
 
@@ -47,20 +52,60 @@ bool PLP_CombatGrid::PrivCell(const QC_Vector3f& aPosition, s32& aColumn, s32& a
 	return true;
 }
 
-void PLP_CombatGrid::MarkCombat(const QC_Vector3f& aPosition)
+void PLP_CombatGrid::PrivMark(f32* someCells, const QC_Vector3f& aPosition, f32 aRadius)
 {
 	s32 column = 0;
 	s32 row = 0;
 	if (!PrivCell(aPosition, column, row))
 		return;
-	const s32 reach = s32(25.0f / ((ourMax - ourMin) / f32(SIDE)));
+	const s32 reach = s32(aRadius / ((ourMax - ourMin) / f32(SIDE)));
 	const f32 until = locNow() + ourCombatTime;
 	for (s32 r = row - reach - 1; r <= row + reach; ++r)
 	{
 		for (s32 c = column - reach - 1; c <= column + reach; ++c)
 		{
 			if (r >= 0 && r < SIDE && c >= 0 && c < SIDE)
-				myCombatUntil[r * SIDE + c] = until;
+				someCells[r * SIDE + c] = until;
+		}
+	}
+}
+
+void PLP_CombatGrid::MarkCombat(const QC_Vector3f& aPosition)
+{
+	PrivMark(myCombatUntil, aPosition, 25.0f);
+}
+
+bool PLP_CombatGrid::IsThreatened(const QC_Vector3f& aPosition) const
+{
+	s32 column = 0;
+	s32 row = 0;
+	return PrivCell(aPosition, column, row) && myThreatUntil[row * SIDE + column] > locNow();
+}
+
+void PLP_CombatGrid::UpdateAAThreats(PLP_UnitContainer& aUnits, s32 aLocalTeam, PLP_UnitFeedback& aFeedback)
+{
+	for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
+	{
+		const PLP_Unit* unit = aUnits.GetUnit(id);
+		const PLP_MultipleShooter* shooters = unit ? unit->GetMultipleShooter() : nullptr;
+		if (shooters && unit->GetTeam() != aLocalTeam && unit->myIsVisibleFlag && unit->myUnitType
+			&& unit->myUnitType->GetCombinedType() == COMBINED_ANTIAIR)
+			PrivMark(myThreatUntil, unit->myPosition, 1.2f * shooters->GetMaxRange());
+	}
+	for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
+	{
+		PLP_Unit* unit = aUnits.GetUnit(id);
+		if (!unit || !unit->IsLocalPlayers() || !unit->myUnitType || unit->myUnitType->GetCombinedType() != COMBINED_ATTACKHELI)
+		{
+			myWarned[id] = false;
+			continue;
+		}
+		if (!IsThreatened(unit->myPosition))
+			myWarned[id] = false;
+		else if (!myWarned[id])
+		{
+			myWarned[id] = true;
+			aFeedback.PlayAAWarningFeedback(*unit);
 		}
 	}
 }
@@ -79,6 +124,7 @@ PLP_UnitFeedback::PLP_UnitFeedback(const Ice* aRoot, const PLP_CombatGrid* aGrid
 	, myGrid(aGrid)
 {
 	(void)myPlaying.Init(5, 5);
+	(void)myChattering.Init(5, 5);
 	PrivReadTuning();
 }
 
@@ -93,8 +139,11 @@ PLP_UnitFeedback::~PLP_UnitFeedback()
 	}
 	for (Voice& voice : myVoices)
 	{
-		if (voice.myVoice)
-			voice.myVoice->Destroy();
+		for (QS2_SoundInstance* instance : { voice.myVoice, voice.myChatter })
+		{
+			if (instance)
+				instance->Destroy();
+		}
 	}
 }
 
@@ -119,6 +168,16 @@ void PLP_UnitFeedback::PrivReadTuning()
 	myTuning.myMediumThreshold = read("myMediumThreshold");
 	myTuning.myShortThreshold = read("myShortThreshold");
 	myTuning.myStaticThreshold = read("myStaticThreshold");
+	myTuning.myChatterGlobalCooldown = read("myCeasarGlobalCooldown");
+	myTuning.myChatterUnitCooldown = read("myCeasarUnitCooldown");
+	myTuning.myChatterDistance = read("myCeasarDistanceTrigger");
+	myTuning.myChatterHeight = read("myCeasarHeightTrigger");
+	myTuning.myChatterDelays[0] = read("myCeasarUnderFireDelay");
+	myTuning.myChatterDelays[1] = read("myCeasarEnemyKillDelay");
+	myTuning.myChatterDelays[2] = read("myCeasarFriendlyKillDelay");
+	myTuning.myChatterDelays[3] = read("myCeasarIdleTimeDelay");
+	myTuning.myIdleLow = read("myCaesarIdleRandomLow");
+	myTuning.myIdleHigh = read("myCaesarIdleRandomHight");
 }
 
 const Ice* PLP_UnitFeedback::PrivSet(const PLP_Unit& aUnit) const
@@ -246,23 +305,22 @@ void PLP_UnitFeedback::PrivRaiseStress(PLP_Unit& aUnit, StressKind aKind)
 	stress = stress + myTuning.myClickIncrease < 1.0f ? stress + myTuning.myClickIncrease : 1.0f;
 }
 
+bool PLP_UnitFeedback::PrivTryOverride(PLP_Unit& aUnit, StressKind aKind)
+{
+	if (!PrivOverrideGateOpen(aUnit, aKind))
+		return false;
+	myLastOverrideTime = locNow();
+	const Ice* overrides = Ice::GetMember(PrivOverrideSet(aUnit), locOverrideList[aKind], Ice::FAIL_SILENT);
+	return PrivPlayFromList(aUnit, overrides, myTuning.myDirectVolume, false);
+}
+
 void PLP_UnitFeedback::PlaySelectFeedback(PLP_Unit& aUnit)
 {
 	if (aUnit.myId >= NUM_UNITS)
 		return;
 	QS2_SoundInstance* voice = myVoices[aUnit.myId].myVoice;
-	if (!voice || !voice->IsPlaying())
-	{
-		bool playedFlag = false;
-		if (PrivOverrideGateOpen(aUnit, STRESS_SELECT))
-		{
-			myLastOverrideTime = locNow();
-			const Ice* overrides = Ice::GetMember(PrivOverrideSet(aUnit), locOverrideList[STRESS_SELECT], Ice::FAIL_SILENT);
-			playedFlag = PrivPlayFromList(aUnit, overrides, myTuning.myDirectVolume, false);
-		}
-		if (!playedFlag)
-			(void)PrivPlayStressList(aUnit, STRESS_SELECT, "mySelectFeedback.myMediumList");
-	}
+	if ((!voice || !voice->IsPlaying()) && !PrivTryOverride(aUnit, STRESS_SELECT))
+		(void)PrivPlayStressList(aUnit, STRESS_SELECT, "mySelectFeedback.myMediumList");
 	PrivRaiseStress(aUnit, STRESS_SELECT);
 }
 
@@ -270,14 +328,7 @@ void PLP_UnitFeedback::PlayMoveFeedback(PLP_Unit& aUnit)
 {
 	if (aUnit.myId >= NUM_UNITS)
 		return;
-	bool playedFlag = false;
-	if (PrivOverrideGateOpen(aUnit, STRESS_MOVE))
-	{
-		myLastOverrideTime = locNow();
-		const Ice* overrides = Ice::GetMember(PrivOverrideSet(aUnit), locOverrideList[STRESS_MOVE], Ice::FAIL_SILENT);
-		playedFlag = PrivPlayFromList(aUnit, overrides, myTuning.myDirectVolume, false);
-	}
-	if (!playedFlag)
+	if (!PrivTryOverride(aUnit, STRESS_MOVE))
 		(void)PrivPlayStressList(aUnit, STRESS_MOVE, "myMoveFeedback.myMediumList");
 	PrivRaiseStress(aUnit, STRESS_MOVE);
 }
@@ -286,13 +337,7 @@ void PLP_UnitFeedback::PlayAttackFeedback(PLP_Unit& aUnit, const PLP_Unit* aTarg
 {
 	if (aUnit.myId >= NUM_UNITS)
 		return;
-	bool playedFlag = false;
-	if (PrivOverrideGateOpen(aUnit, STRESS_ATTACK))
-	{
-		myLastOverrideTime = locNow();
-		const Ice* overrides = Ice::GetMember(PrivOverrideSet(aUnit), locOverrideList[STRESS_ATTACK], Ice::FAIL_SILENT);
-		playedFlag = PrivPlayFromList(aUnit, overrides, myTuning.myDirectVolume, false);
-	}
+	bool playedFlag = PrivTryOverride(aUnit, STRESS_ATTACK);
 	// The target's line; since the try above took the gate, a failed try
 	// always ends in the stress lists.
 	if (!playedFlag && aTarget && PrivOverrideGateOpen(aUnit, STRESS_ATTACK))
@@ -427,6 +472,169 @@ void PLP_UnitFeedback::PlayErrorFeedback(PLP_Unit& aUnit)
 		myLineListener(-1, file);
 }
 
+void PLP_UnitFeedback::PlayAAWarningFeedback(PLP_Unit& aUnit)
+{
+	if (aUnit.myId >= NUM_UNITS || !PrivSet(aUnit))
+		return;
+	(void)PrivPlayFromList(aUnit, Ice::GetMember(myRoot, "myUnderFireFeedback.myAAWarningFeedbackList", Ice::FAIL_SILENT),
+		myTuning.myDirectVolume, false);
+}
+
+// Chatter ----------------------------------------------------------------------
+
+bool PLP_UnitFeedback::PrivSpeaking(u16 aUnit) const
+{
+	const QS2_SoundInstance* voice = myVoices[aUnit].myVoice;
+	return voice && voice->IsPlaying();
+}
+
+bool PLP_UnitFeedback::PrivCanChatter(const PLP_Unit& aUnit, s32 aKind) const
+{
+	const f32 now = locNow();
+	if (aUnit.myId >= NUM_UNITS || !aUnit.myIsVisibleFlag || myChatterBlock > now || myKindBlocks[aKind] > now
+		|| myVoices[aUnit.myId].myChatterCooldown > now || myCameraHeight > myTuning.myChatterHeight)
+		return false;
+	const f32 dx = aUnit.myPosition.x - myCameraPosition.x;
+	const f32 dz = aUnit.myPosition.z - myCameraPosition.z;
+	return dx * dx + dz * dz <= myTuning.myChatterDistance * myTuning.myChatterDistance;
+}
+
+const Ice* PLP_UnitFeedback::PrivChatterSet(const PLP_Unit& aUnit) const
+{
+	if (!myRoot || !aUnit.myUnitType)
+		return nullptr;
+	const bool combatFlag = aUnit.myLastTargetingTime > locNow() - 5.0f;
+	const Ice* sets = Ice::GetMember(myRoot, combatFlag ? "myInCombatFeedback" : "myNormalFeedback", Ice::FAIL_SILENT);
+	const u32 count = Ice::GetNumMembers(sets, true);
+	for (u32 i = 0; i < count; ++i)
+	{
+		const Ice* set = Ice::GetMemberAtIndex(sets, i);
+		if (Ice::GetName(set) == aUnit.myUnitType->GetFeedbackType())
+			return set;
+	}
+	return nullptr;
+}
+
+void PLP_UnitFeedback::PrivPlayChatter(PLP_Unit& aUnit, const Ice* aList, s32 aKind)
+{
+	const s32 count = s32(Ice::GetNumMembers(aList, true));
+	Voice& voice = myVoices[aUnit.myId];
+	if (!myChatterEnabledFlag || voice.myVoice || voice.myChatter || count == 0 || !QS2_Engine::ourEngine)
+		return;
+	s32 pick = PrivRand() % count;
+	const auto last = myLastPicks.find(aList);
+	if (last != myLastPicks.end() && last->second == pick)
+		pick = pick + 1 >= count ? 0 : pick + 1;
+	myLastPicks[aList] = pick;
+	const Ice* definition = Ice::GetMemberAtIndex(aList, u32(pick));
+	QS2_SoundInstance* chatter = QS2_Utility::Create3DSound(definition);
+	if (!chatter)
+		return;
+	chatter->myX = aUnit.myPosition.x;
+	chatter->myY = aUnit.myPosition.y;
+	chatter->myZ = aUnit.myPosition.z;
+	(void)chatter->Play(false, 0.0f, 1);
+	voice.myChatter = chatter;
+	(void)myChattering.Add(aUnit.myId);
+	const f32 now = locNow();
+	myChatterBlock = now + myTuning.myChatterGlobalCooldown;
+	voice.myChatterCooldown = now + myTuning.myChatterUnitCooldown;
+	myKindBlocks[aKind] = now + myTuning.myChatterDelays[aKind];
+	if (myLineListener)
+		myLineListener(aUnit.myId, Ice::GetMemberValue(Ice::GetMemberAtIndex(Ice::GetMember(definition, "mySpecs", Ice::FAIL_SILENT), 0), "myFileName", Ice::FAIL_SILENT));
+}
+
+void PLP_UnitFeedback::PrivStopChatter(u16 aUnit, f32 aFade)
+{
+	QS2_SoundInstance*& chatter = myVoices[aUnit].myChatter;
+	if (chatter)
+	{
+		if (chatter->IsPlaying())
+			chatter->FadeOut(aFade, true);
+		else
+			chatter->Destroy();
+		chatter = nullptr;
+	}
+	(void)myChattering.RemoveCyclic(aUnit);
+}
+
+void PLP_UnitFeedback::PlayUnderFireChatter(PLP_Unit& aUnit)
+{
+	if (aUnit.myId >= NUM_UNITS)
+		return;
+	if (myChatterUnit == s32(aUnit.myId))
+	{
+		PrivStopChatter(aUnit.myId, locVoiceFadeOut);
+		myChatterUnit = -1;
+		myVoices[aUnit.myId].myChatterCooldown = 0.0f;
+	}
+	if (PrivCanChatter(aUnit, 0) && !PrivSpeaking(aUnit.myId))
+		PrivPlayChatter(aUnit, PrivList(aUnit, "myCeasarFeedback.myUnderFireFeedbackList"), 0);
+}
+
+void PLP_UnitFeedback::PlayKillChatter(PLP_Unit& aKiller, PLP_Unit& aVictim, const PLP_UnitContainer& aUnits)
+{
+	if (aKiller.myId >= NUM_UNITS || aVictim.myId >= NUM_UNITS)
+		return;
+	if (PrivCanChatter(aKiller, 1))
+	{
+		if (!PrivSpeaking(aKiller.myId))
+			PrivPlayChatter(aKiller, Ice::GetMember(PrivChatterSet(aKiller), "myCeasarFeedback.myEnemyKilledFeedbackList", Ice::FAIL_SILENT), 1);
+		return;
+	}
+	if (!PrivCanChatter(aVictim, 2) || PrivSpeaking(aVictim.myId))
+		return;
+	std::vector<PLP_Unit*> near;
+	aUnits.GetUnitsInRadius(aKiller.myPosition.x, aKiller.myPosition.z, myTuning.myChatterDistance, near);
+	for (const PLP_Unit* unit : near)
+	{
+		if (unit != &aVictim && unit->GetTeam() == aVictim.GetTeam())
+		{
+			PrivPlayChatter(aVictim, Ice::GetMember(PrivChatterSet(aVictim), "myCeasarFeedback.myFriendlyKilledFeedbackList", Ice::FAIL_SILENT), 2);
+			return;
+		}
+	}
+}
+
+void PLP_UnitFeedback::DisableChatter()
+{
+	for (s32 i = myChattering.Count() - 1; i >= 0; --i)
+		PrivStopChatter(myChattering[i], locVoiceFadeOut);
+	myChatterUnit = -1;
+	myChatterEnabledFlag = false;
+}
+
+void PLP_UnitFeedback::PrivUpdateIdleChatter(const PLP_UnitContainer& aUnits)
+{
+	const f32 now = locNow();
+	if (myIdleCandidate < 0 && now > myChatterBlock && myCameraHeight <= myTuning.myChatterHeight)
+	{
+		std::vector<PLP_Unit*> near;
+		aUnits.GetUnitsInRadius(myCameraPosition.x, myCameraPosition.z, myTuning.myChatterDistance, near);
+		const PLP_Unit* first = near.empty() ? nullptr : near[0];
+		const PLP_Mover* mover = first ? first->GetMover() : nullptr;
+		if (first && first->GetTeam() != 0 && mover && !mover->IsMoving() && first->myLastTargetingTime < now - 15.0f)
+		{
+			myIdleCandidate = first->myId;
+			myIdleTime = now + myTuning.myIdleLow + (f32(PrivRand()) / 32768.0f) * (myTuning.myIdleHigh - myTuning.myIdleLow);
+		}
+	}
+	if (myIdleCandidate < 0 || !(now > myIdleTime))
+		return;
+	PLP_Unit* unit = aUnits.GetUnit(u16(myIdleCandidate));
+	myChatterUnit = myIdleCandidate;
+	myIdleCandidate = -1;
+	if (!unit || !PrivCanChatter(*unit, 3))
+		return;
+	const PLP_PredefinedSquad* squad = unit->GetSquad();
+	const bool loneInfantryFlag = unit->myUnitType->GetCombinedType() == COMBINED_INFANTRY && (squad ? squad->GetMemberCount() : 1u) < 2u;
+	const Ice* set = PrivChatterSet(*unit);
+	if (loneInfantryFlag || !set)
+		return;
+	const bool nearDeathFlag = 0.3f * f32(unit->myUnitType->GetHealth()) > f32(unit->myHealth);
+	PrivPlayChatter(*unit, Ice::GetMember(set, nearDeathFlag ? "myCeasarFeedback.myNearDeathFeedbackList" : "myCeasarFeedback.myIdleFeedbackList", Ice::FAIL_SILENT), 3);
+}
+
 void PLP_UnitFeedback::Update(PLP_UnitContainer& aUnits, f32 aFrameTime)
 {
 	for (s32 i = myPlaying.Count() - 1; i >= 0; --i)
@@ -441,6 +649,26 @@ void PLP_UnitFeedback::Update(PLP_UnitContainer& aUnits, f32 aFrameTime)
 		voice = nullptr;
 		(void)myPlaying.RemoveAtIndex(i);
 	}
+	for (s32 i = myChattering.Count() - 1; i >= 0; --i)
+	{
+		const u16 id = myChattering[i];
+		QS2_SoundInstance*& chatter = myVoices[id].myChatter;
+		if (!aUnits.GetUnit(id) || !chatter || !chatter->IsPlaying())
+		{
+			if (chatter)
+				chatter->Destroy();
+			chatter = nullptr;
+			(void)myChattering.RemoveAtIndex(i);
+			if (myChatterUnit == s32(id))
+				myChatterUnit = -1;
+		}
+		else if (myChatterUnit == s32(id) && myGrid && myGrid->IsInCombat(aUnits.GetUnit(id)->myPosition))
+		{
+			// The fighting around it ends the current chatter.
+			PrivStopChatter(id, 0.2f);
+			myChatterUnit = -1;
+		}
+	}
 	for (QS2_SoundInstance** slot : { &myNoise, &myError })
 	{
 		if (*slot && !(*slot)->IsPlaying())
@@ -449,6 +677,7 @@ void PLP_UnitFeedback::Update(PLP_UnitContainer& aUnits, f32 aFrameTime)
 			*slot = nullptr;
 		}
 	}
+	PrivUpdateIdleChatter(aUnits);
 	// Each unit calms down with time.
 	const f32 decrease = myTuning.myDecreasePerSecond * aFrameTime;
 	for (Voice& voice : myVoices)

@@ -26,6 +26,7 @@
 class Ice;
 class PLP_Unit;
 class PLP_UnitContainer;
+class PLP_UnitFeedback;
 class QS2_SoundInstance;
 
 class PLP_CombatGrid
@@ -41,11 +42,22 @@ public:
 	void MarkCombat(const QC_Vector3f& aPosition);
 	// aPosition's cell is in combat now; false outside the grid.
 	bool IsInCombat(const QC_Vector3f& aPosition) const;
+	// Once per frame: the cells within 1.2 x the weapon's reach of every
+	// shown, armed anti-air unit of another team than aLocalTeam are
+	// threatened for 5 s; each of the local player's attack helicopters
+	// that enters a threatened cell is warned once (aFeedback), until it
+	// leaves the threatened cells.
+	void UpdateAAThreats(PLP_UnitContainer& aUnits, s32 aLocalTeam, PLP_UnitFeedback& aFeedback);
+	bool IsThreatened(const QC_Vector3f& aPosition) const;
 
 private:
 	static bool PrivCell(const QC_Vector3f& aPosition, s32& aColumn, s32& aRow);
+	static void PrivMark(f32* someCells, const QC_Vector3f& aPosition, f32 aRadius);
 
 	f32 myCombatUntil[SIDE * SIDE] = {};
+	f32 myThreatUntil[SIDE * SIDE] = {};
+	// The attack helicopters warned, by unit id, until they leave.
+	bool myWarned[512] = {};
 };
 
 class PLP_UnitFeedback
@@ -79,6 +91,23 @@ public:
 	void PlayKillShotFeedback(PLP_Unit& aKiller, const PLP_Unit* aVictim);
 	void PlayUnderFireFeedback(PLP_Unit& aUnit, s32 anAttackerCombinedType);
 	void PlayErrorFeedback(PLP_Unit& aUnit);
+	// The root's anti-air warning, for a unit with a feedback set.
+	void PlayAAWarningFeedback(PLP_Unit& aUnit);
+	// Chatter: positional lines of units near a low camera.
+	void PlayUnderFireChatter(PLP_Unit& aUnit);
+	void PlayKillChatter(PLP_Unit& aKiller, PLP_Unit& aVictim, const PLP_UnitContainer& aUnits);
+	// A scripted camera takes the view: chatter fades out and stops until
+	// EnableChatter.
+	void DisableChatter();
+	void EnableChatter() { myChatterEnabledFlag = true; }
+	// The current camera's position and height above the ground, which
+	// chatter is heard from (each frame, before Update).
+	void SetCamera(const QC_Vector3f& aPosition, f32 aHeightAboveGround)
+	{
+		myCameraPosition = aPosition;
+		myCameraHeight = aHeightAboveGround;
+	}
+	QS2_SoundInstance* GetChatterVoice(u16 aUnit) const { return aUnit < NUM_UNITS ? myVoices[aUnit].myChatter : nullptr; }
 	// Once per frame: finished voices are released; each unit's stress
 	// decays by the frame's share.
 	void Update(PLP_UnitContainer& aUnits, f32 aFrameTime);
@@ -104,11 +133,22 @@ private:
 		f32 myMediumThreshold = 0.3f;
 		f32 myShortThreshold = 0.7f;
 		f32 myStaticThreshold = 0.98f;
+		f32 myChatterGlobalCooldown = 5.0f;
+		f32 myChatterUnitCooldown = 35.0f;
+		f32 myChatterDistance = 20.0f;
+		f32 myChatterHeight = 12.0f;
+		// Per chatter kind: 0 under fire, 1 enemy killed, 2 friendly
+		// killed, 3 idle or near death.
+		f32 myChatterDelays[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+		f32 myIdleLow = 0.0f;
+		f32 myIdleHigh = 0.0f;
 	};
 	struct Voice
 	{
 		QS2_SoundInstance* myVoice = nullptr;
+		QS2_SoundInstance* myChatter = nullptr;
 		f32 myReportCooldown = 0.0f;
+		f32 myChatterCooldown = 0.0f;
 		f32 myStress[3] = { 0.0f, 0.0f, 0.0f };
 	};
 
@@ -121,11 +161,21 @@ private:
 	bool PrivPlayFromList(PLP_Unit& aUnit, const Ice* aList, f32 aVolume, bool aNoiseFlag);
 	bool PrivPlayStressList(PLP_Unit& aUnit, StressKind aKind, const char* aMediumList);
 	bool PrivOverrideGateOpen(const PLP_Unit& aUnit, StressKind aKind) const;
+	// The unit type's override list of aKind, when the gate is open (which
+	// it then closes); true when a line started.
+	bool PrivTryOverride(PLP_Unit& aUnit, StressKind aKind);
 	void PrivRaiseStress(PLP_Unit& aUnit, StressKind aKind);
 	void PrivPlayOneListAnswer(PLP_Unit& aUnit, const char* aList, f32 aVolume, StressKind aKind);
 	static const char* PrivTypeList(const char* aPrefix, s32 aCombinedType, char* aBuffer, u32 aSize);
 	QS2_SoundInstance* PrivStart(const char* aFile, f32 aVolume);
 	void StopVoice(PLP_Unit& aUnit);
+	bool PrivSpeaking(u16 aUnit) const;
+	bool PrivCanChatter(const PLP_Unit& aUnit, s32 aKind) const;
+	// The set of chatter: in combat while the unit fired in the last 5 s.
+	const Ice* PrivChatterSet(const PLP_Unit& aUnit) const;
+	void PrivPlayChatter(PLP_Unit& aUnit, const Ice* aList, s32 aKind);
+	void PrivStopChatter(u16 aUnit, f32 aFade);
+	void PrivUpdateIdleChatter(const PLP_UnitContainer& aUnits);
 	s32 PrivRand() { return mySequence.Next(); }
 
 	const Ice* myRoot;
@@ -133,6 +183,15 @@ private:
 	Tuning myTuning;
 	Voice myVoices[NUM_UNITS];
 	QC_GrowingArray<u16> myPlaying;
+	QC_GrowingArray<u16> myChattering;
+	f32 myChatterBlock = 0.0f;
+	f32 myKindBlocks[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+	f32 myIdleTime = 0.0f;
+	s32 myIdleCandidate = -1;
+	s32 myChatterUnit = -1;
+	bool myChatterEnabledFlag = true;
+	QC_Vector3f myCameraPosition{ 0.0f, 0.0f, 0.0f };
+	f32 myCameraHeight = 1.0e9f;
 	QS2_SoundInstance* myNoise = nullptr;
 	QS2_SoundInstance* myError = nullptr;
 	f32 myLastOverrideTime = -1000.0f;

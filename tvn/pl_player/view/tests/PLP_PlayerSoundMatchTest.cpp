@@ -169,7 +169,7 @@ TEST_F(PLP_PlayerSoundMatchTest, TheLocalUnitsSpeakTheirLinesAndTheMusicPlaysFro
 		}
 		// What the view's frame does for the sound.
 		view.GetUnitFeedback().Update(view.GetUnitTable(), locMatchStep);
-		view.GetSoundTrackManager().Update(s32(view.GetMatchObjects().myRemainingMatchTime), 0.5f, -1, 0, true);
+		view.UpdateSoundTrackManager();
 		view.GetMusic().Update();
 		view.GetMusicTrack()->Update();
 		engine->Update();

@@ -78,7 +78,7 @@ TEST_F(PLP_PlayerSoundsTest, TheMusicStartsAtTheFirstFrameAndCrossFadesAsTheMatc
 {
 	myMix.MeasurePanLaw(*myEngine);
 	PLP_Player& view = LoadView(true);
-	view.GetMatchObjects().myRemainingMatchTime = 900.0f;
+	EXPECT_TRUE(view.SetGameModeData_Float(1, 900.0f));
 	// The first frame: the calm track and the ambience, at full level at once.
 	myMix.Source("calm", "music_calm");
 	myMix.Source("ambience", "ambience_harbor");
@@ -96,9 +96,10 @@ TEST_F(PLP_PlayerSoundsTest, TheMusicStartsAtTheFirstFrameAndCrossFadesAsTheMatc
 	for (u32 frame = 1; frame < 34; ++frame)
 	{
 		if (frame == 20)
-			view.GetMatchObjects().myRemainingMatchTime = 779.0f;
-		if (frame == 20)
+		{
+			EXPECT_TRUE(view.SetGameModeData_Float(1, 779.0f));
 			myMix.Source("final", "music_final");
+		}
 		if (frame == 28)
 		{
 			// The event comes between frames: the fade runs from its time.
@@ -306,4 +307,21 @@ TEST_F(PLP_PlayerSoundsTest, TheQuartersAmbienceMovesFromBirdsToFireToDebrisAsTh
 		EXPECT_EQ(PLP_ToneMagnitude(myTap, PLP_FRAMES_PER_STEP, 90.0) > 500.0, step.myDebrisFlag) << step.myDestruction;
 	}
 	EXPECT_EQ(playing, nullptr);
+}
+
+// The map's managed sounds ("harbor_gulls" of its agent sounds file) wait for
+// their first use unless the option "nosoundloadopt" loads every one at once.
+TEST_F(PLP_PlayerSoundsTest, TheMapsManagedSoundsLoadOnFirstUseUnlessNoSoundLoadOptIsGiven)
+{
+	for (const char* options : { "tests", "tests -nosoundloadopt" })
+	{
+		ASSERT_TRUE(QC_CommandLine::Parse(options));
+		LoadView(true);
+		EXPECT_EQ(QS2_Utility::GetPendingCount(), std::string(options).find("nosoundloadopt") == std::string::npos ? 1u : 0u) << options;
+		EXPECT_FALSE(QS2_Utility::ourDelayedLoadFlag);
+		EXPECT_EQ(QS2_Utility::ourPreloadIds.Count(), 0);
+		myView.reset();
+		QS2_Utility::DestroyAll();
+		QC_CommandLine::Destroy();
+	}
 }

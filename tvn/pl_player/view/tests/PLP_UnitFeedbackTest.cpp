@@ -197,3 +197,55 @@ TEST_F(PLP_UnitFeedbackTest, SelectionsClimbFromMediumToShortToNoiseAsTheStressR
 	feedback.PlaySelectFeedback(Unit(1));
 	EXPECT_EQ(TakeLines(), std::vector<std::string>{ "1 select_short.wav" });
 }
+
+// Chatter near the camera: a unit hit hard says so when the camera is at
+// most 12 above the ground and 20 away (in x and z); a killer of the other
+// team near the camera says its line; every line blocks chatter for a while.
+TEST_F(PLP_UnitFeedbackTest, UnitsChatterOnlyNearALowCamera)
+{
+	Create(1, "pierRifles", 0);
+	Create(20, "duneRifles", 1);
+	Create(21, "duneRifles", 1);
+	PLP_UnitFeedback& feedback = myView->GetUnitFeedback();
+	Unit(20).myIsVisibleFlag = true;
+	Unit(21).myIsVisibleFlag = true;
+	const QC_Vector3f at = Unit(20).myPosition;
+	const struct
+	{
+		f32 myDistance;
+		f32 myHeight;
+		bool myHeardFlag;
+	} cases[] = {
+		{ 20.0f, 12.0f, true },
+		{ 20.01f, 12.0f, false },
+		{ 20.0f, 12.01f, false },
+	};
+	for (const auto& c : cases)
+	{
+		// Past every chatter block and cooldown.
+		Pass(40.0f);
+		feedback.SetCamera(QC_Vector3f(at.x + c.myDistance, 100.0f, at.z), c.myHeight);
+		feedback.PlayUnderFireChatter(Unit(20));
+		EXPECT_EQ(TakeLines(), c.myHeardFlag ? std::vector<std::string>{ "20 chat_underfire.wav" } : std::vector<std::string>{})
+			<< c.myDistance << " " << c.myHeight;
+	}
+	// The global block: 5 s after a line nobody else chatters.
+	Pass(40.0f);
+	feedback.SetCamera(at, 5.0f);
+	feedback.PlayUnderFireChatter(Unit(20));
+	feedback.PlayUnderFireChatter(Unit(21));
+	EXPECT_EQ(TakeLines(), std::vector<std::string>{ "20 chat_underfire.wav" });
+	Pass(6.0f);
+	// A kill by the other team's unit near the camera: the killer's line.
+	feedback.PlayKillChatter(Unit(21), Unit(1), myView->GetUnitTable());
+	EXPECT_EQ(TakeLines(), std::vector<std::string>{ "21 chat_kill.wav" });
+	// A scripted camera silences chatter until it lets go.
+	feedback.DisableChatter();
+	EXPECT_EQ(feedback.GetChatterVoice(21), nullptr);
+	Pass(40.0f);
+	feedback.PlayUnderFireChatter(Unit(20));
+	EXPECT_TRUE(TakeLines().empty());
+	feedback.EnableChatter();
+	feedback.PlayUnderFireChatter(Unit(20));
+	EXPECT_EQ(TakeLines(), std::vector<std::string>{ "20 chat_underfire.wav" });
+}
