@@ -75,3 +75,9 @@ void PL_GameRenderer::DrawScreenBitmap(const QC_Image* aBitmap, float aLeft, flo
 	const f32 rect[4] = {aLeft / width, aTop / height, aRight / width, aBottom / height};
 	render->AddAppBitmap(pixels.data(), aBitmap->myWidth, aBitmap->myHeight, rect);
 }
+
+void PL_GameRenderer::DrawSelected()
+{
+	if (PL3D_Render* render = PL3D_Render::GetInstance())
+		myMapDrawers.Draw(*render);
+}

@@ -7,15 +7,21 @@
 // printed texts are the lines of the script debug screen, of which the last
 // MAX_SCRIPT_LINES are kept.
 //
+// It owns the developer's map overlays (PLP_MapDrawerContainer) and is the
+// developer overlays' map drawers: the overlay the developer chose is drawn
+// every frame with the world renderer.
+//
 // Main thread only.
 #pragma once
 
+#include "PLP_MapDrawerContainer.h"
+#include "PL_AIPlayerRenderer.h"
 #include "TVNO_NullDebugRenderer.h"
 
 #include <deque>
 #include <string>
 
-class PL_GameRenderer : public TVNO_NullDebugRenderer
+class PL_GameRenderer : public TVNO_NullDebugRenderer, public PL_AIPlayerRenderer::MapDrawers
 {
 public:
 	static constexpr size_t MAX_SCRIPT_LINES = 100;
@@ -37,6 +43,13 @@ public:
 
 	const std::deque<std::string>& GetScriptLines() const { return myScriptLines; }
 
+	PLP_MapDrawerContainer& GetMapDrawers() { return myMapDrawers; }
+	// The overlay chosen (validated by the container, "dev" only).
+	void Select(s32 aChoice) override { myMapDrawers.SelectMode(aChoice); }
+	// The chosen overlay through the world renderer (none: nothing).
+	void DrawSelected() override;
+
 private:
 	std::deque<std::string> myScriptLines;
+	PLP_MapDrawerContainer myMapDrawers;
 };

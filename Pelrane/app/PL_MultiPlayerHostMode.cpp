@@ -6,17 +6,26 @@
 #include "PLP_Player.h"
 #include "PLR_Client.h"
 #include "PLR_GameFinderServer.h"
+#include "PLR_KLXGameFinderServer.h"
 #include "PLR_MessageTable.h"
 #include "PLR_WireMessage.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_SinglePlayerMode.h"
 #include "QC_Debug.h"
 #include "QC_Random.h"
+#include "QVH_StatsTracking_StandIn.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_MatchBuilder.h"
+#include "TVNO_GameSetup.h"
 #include "TVNO_MapList.h"
 
 #include <algorithm>
+
+namespace
+{
+	// The statistics tracker's message of a host that starts a match.
+	constexpr int locHostingStartedReport = 5;
+}
 
 // One map's match: a single-player mode built for multiplayer, whose game
 // the connection factory serves and whose player container takes the
@@ -44,6 +53,9 @@ public:
 		factory.SetPlayerTable(&match->GetMission().GetPlayerTable());
 		factory.myPlayingTeams = match->GetTeams();
 		factory.myMapList = myHost.mySetup.myMapList;
+		// The statistics tracker hears that hosting started (kind 5); it
+		// sends nothing until the online service exists.
+		QVH_StatsTracking_StandIn::GetInstance()->Report(locHostingStartedReport, 0);
 		return true;
 	}
 
@@ -55,6 +67,8 @@ public:
 		myHost.myClientFactory->myGame = GetGame();
 		if (myHost.myLANGameFinderServer)
 			myHost.myLANGameFinderServer->myProvider = GetGame();
+		if (myHost.myKLXGameFinderServer)
+			myHost.myKLXGameFinderServer->myProvider = GetGame();
 		return myHost.myClientFactory->InitAllPlayers();
 	}
 
@@ -88,6 +102,7 @@ PL_MultiPlayerHostMode::PL_MultiPlayerHostMode(const Setup& aSetup)
 PL_MultiPlayerHostMode::~PL_MultiPlayerHostMode()
 {
 	StopMatch();
+	myKLXGameFinderServer.reset();
 	myLANGameFinderServer.reset();
 	myClientFactory.reset();
 	if (TVNG_VoipServer::ourInstance == &myVoipServer)
@@ -109,6 +124,15 @@ bool PL_MultiPlayerHostMode::Init()
 		return false;
 	if (!mySetup.myAnnounceFlag)
 		return true;
+	if (mySetup.myOnlineFlag)
+	{
+		myKLXGameFinderServer.reset(PLR_KLXGameFinderServer::Create(mySetup.myOnlineTextFlag, mySetup.myOnlineText.c_str(),
+			myClientFactory->GetBoundPort(), mySetup.myOnlineNumber));
+		if (!myKLXGameFinderServer)
+			return false;
+		myKLXGameFinderServer->myMapList = mySetup.myMapList;
+		return true;
+	}
 	myLANGameFinderServer.reset(PLR_LANGameFinderServer::Create(myClientFactory->GetBoundPort()));
 	if (!myLANGameFinderServer)
 		return false;
@@ -146,6 +170,8 @@ void PL_MultiPlayerHostMode::StopMatch()
 	myClientFactory->DetachPlayers();
 	if (myLANGameFinderServer)
 		myLANGameFinderServer->myProvider = nullptr;
+	if (myKLXGameFinderServer)
+		myKLXGameFinderServer->myProvider = nullptr;
 	if (PLG_Game* game = GetGame())
 		game->SetVoteHost(nullptr);
 	myMatch.reset();
@@ -184,6 +210,7 @@ s32 PL_MultiPlayerHostMode::PrivRunningUpdate(bool aConsoleClosedFlag)
 	if (gameMode && const_cast<TVNG_GameMode*>(gameMode)->IsGameOver() && !myGameOverHandledFlag)
 	{
 		QC_LOG("myGame->Update() returned GAME_OVER");
+		QC_LOG("the match ended after %.2f s of game time", double(game->GetElapsedTime()));
 		myGameOverHandledFlag = true;
 		game->StartServerVote(0, 1, 0.0f, "");
 		// The map-cycle notice to every client in the match.
@@ -225,6 +252,12 @@ s32 PL_MultiPlayerHostMode::PrivRunningUpdate(bool aConsoleClosedFlag)
 		myLANGameFinderServer.reset();
 		return EVENT_OK;
 	}
+	if (myKLXGameFinderServer && !myKLXGameFinderServer->Update())
+	{
+		QC_LOG("myKLXGameFinderServer->Update() failed - shutting down the service.");
+		myKLXGameFinderServer.reset();
+		return EVENT_OK;
+	}
 	if (!myClientFactory->Receive(game))
 	{
 		QC_ERROR("myClientFactory->Receive() failed");
@@ -244,6 +277,10 @@ void PL_MultiPlayerHostMode::PrivHostShutsDown()
 
 bool PL_MultiPlayerHostMode::DoMapCycle()
 {
+	// Players carried over keep their teams into the next map.
+	const PLCO_PlayerInfoTable* table = myClientFactory->GetPlayerTable();
+	if (table && table->myGameSetup && (table->myGameSetup->myKeepTeamsFlag || table->myGameSetup->myMatchModeFlag))
+		myClientFactory->SaveMatchSlots();
 	std::vector<std::string> maps;
 	for (s32 i = 0; mySetup.myMapList && i < mySetup.myMapList->GetCount(); ++i)
 		if (const PLCO_MissionMetaInfo* map = mySetup.myMapList->GetMap(i); map && map->GetMapFile())
@@ -296,6 +333,11 @@ std::string PL_MultiPlayerHostMode::ChooseMap(const std::vector<std::string>& so
 void PL_MultiPlayerHostMode::SetMatchMode(bool aMatchModeFlag)
 {
 	QC_LOG("PL_MultiPlayerHostMode: match mode %s", aMatchModeFlag ? "on" : "off");
+	// Match mode keeps the players' teams from map to map.
+	if (aMatchModeFlag)
+		myClientFactory->SaveMatchSlots();
+	else
+		myClientFactory->ClearMatchSlots();
 }
 
 void PL_MultiPlayerHostMode::SetNextMap(const char* aMapName)

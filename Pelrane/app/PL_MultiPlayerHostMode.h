@@ -31,6 +31,7 @@
 
 class Ice;
 class PLG_Game;
+class PLR_KLXGameFinderServer;
 class PLR_LANGameFinderServer;
 class PL_SinglePlayerMode;
 class TVNO_BotOptions;
@@ -63,6 +64,13 @@ public:
 		// broadcast address); with the announcement off, none is made.
 		bool myAnnounceFlag = true;
 		std::vector<sockaddr_in> myLANDestinations;
+		// Announced on the online service instead of the LAN, with the
+		// online announcer's parameters (its text, when the flag says so,
+		// and its configured number).
+		bool myOnlineFlag = false;
+		bool myOnlineTextFlag = false;
+		std::string myOnlineText;
+		u32 myOnlineNumber = 0;
 		// The file every event of each match goes to, as a watcher in the
 		// last slot hears them (null: none).
 		const char* myEventsFile = nullptr;
@@ -107,6 +115,9 @@ public:
 	PLG_Game* GetGame() const;
 	PL_SinglePlayerMode* GetMatch() const { return myMatch.get(); }
 	TVNR_ClientFactory* GetClientFactory() const { return myClientFactory.get(); }
+	// The match's announcers (null: not announced there).
+	PLR_LANGameFinderServer* GetLANAnnouncer() const { return myLANGameFinderServer.get(); }
+	PLR_KLXGameFinderServer* GetOnlineAnnouncer() const { return myKLXGameFinderServer.get(); }
 	const std::string& GetMapName() const { return myMapName; }
 	u32 GetNumMatchesStarted() const { return myNumMatchesStarted; }
 
@@ -126,6 +137,7 @@ private:
 	Setup mySetup;
 	std::unique_ptr<TVNR_ClientFactory> myClientFactory;
 	std::unique_ptr<PLR_LANGameFinderServer> myLANGameFinderServer;
+	std::unique_ptr<PLR_KLXGameFinderServer> myKLXGameFinderServer;
 	// The match's voice chat server, published (on the main thread) while
 	// the mode lives; the factory takes each client's voice key from it.
 	TVNG_VoipServer myVoipServer;

@@ -7,21 +7,29 @@
 #include "PLCO_MissionInfo.h"
 #include "PLCO_OptionList.h"
 #include "PLCO_UnitType.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_Directory.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLP_Player.h"
 #include "PLP_Unit.h"
+#include "PLP_TextFormat.h"
 #include "PLP_UnitContainer.h"
 #include "PLR_Game.h"
 #include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QI_Time.h"
 #include "QF_File.h"
 #include "QR_Render.h"
 #include "TVNG_MatchBuilder.h"
 #include "TVNO_GameSetup.h"
+#include "TVNO_PropTypeSet.h"
 #include "TVNO_StateManager.h"
+#include "TVNO_SupportManager.h"
 
 #include <cstring>
-#include <vector>
+#include <fstream>
 #include <string_view>
+#include <vector>
 
 std::atomic<s32> PL_MultiPlayerJoinMode::ourLoadingGuard{0};
 
@@ -31,6 +39,17 @@ namespace
 	constexpr s32 locMissingMapCode = 15;
 	constexpr s32 locPlayerCode = 16;
 	constexpr s32 locModCode = 17;
+	constexpr s32 locConnectionLostCode = 3;
+	// The view ends the match after this long without a word from the host.
+	constexpr f32 locConnectionTimeout = 30.0f;
+
+	// A support weapon a host message names: none (0) or one of the
+	// catalogue's (by its name hash).
+	bool locIsKnownSupportThing(s32 aTypeId)
+	{
+		const TVNO_SupportManager* supports = TVNO_SupportManager::GetInstance();
+		return aTypeId == 0 || (supports && supports->FindSupportThingById(u32(aTypeId)));
+	}
 }
 
 PL_MultiPlayerJoinMode* PL_MultiPlayerJoinMode::Create(const Setup& aSetup)
@@ -55,6 +74,8 @@ PL_MultiPlayerJoinMode::PL_MultiPlayerJoinMode(const Setup& aSetup)
 PL_MultiPlayerJoinMode::~PL_MultiPlayerJoinMode()
 {
 	WaitForLoadingTask();
+	QVH_ServerBannerDownloader_StandIn::GetInstance()->Forget(this);
+	myPendingBannerFile.clear();
 	myServerFactory.SetLocalPlayer(nullptr, nullptr);
 	PrivDestroyMatch();
 	myServerFactory.Disconnect();
@@ -138,6 +159,10 @@ bool PL_MultiPlayerJoinMode::ReceiveGame(PLR_Game* aGame, u8 aClientId, const ch
 	std::memcpy(settings.myLongText, aSetup.myLongText, sizeof(settings.myLongText));
 	settings.myLongText[sizeof(settings.myLongText) - 1] = 0;
 	ourLobbyFlag = 0;
+	// The host's new game start ends its map cycle: the connection is
+	// watched again.
+	PLP_Player::ourMapCycleFlag = false;
+	myMatchOverFlag = false;
 	// A new map of the host's cycle: the view goes and the match loads again.
 	if (myPlayer)
 	{
@@ -146,6 +171,19 @@ bool PL_MultiPlayerJoinMode::ReceiveGame(PLR_Game* aGame, u8 aClientId, const ch
 		WaitForLoadingTask();
 		myServerFactory.SetLocalPlayer(nullptr, nullptr);
 		PrivDestroyMatch();
+	}
+	// The host's banner, downloaded into the content download folder's
+	// "banners/" (only from an http or https address).
+	if (aMapName[0])
+	{
+		myPendingBannerFile.clear();
+		if (PLR_Server::IsWebAddress(settings.myLongText) && std::strlen(settings.myLongText) > 0)
+		{
+			QVH_ServerBannerDownloader_StandIn* downloader = QVH_ServerBannerDownloader_StandIn::GetInstance();
+			const char* downloads = PLCO_Directory::GetContentDownloadDirectory();
+			downloader->SetFolder(std::string(downloads ? downloads : "") + "banners/");
+			downloader->Start(settings.myLongText, this);
+		}
 	}
 	myGame = aGame;
 	mySlot = aClientId;
@@ -177,8 +215,14 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 	(void)myBuilder->GetSettings().AssignSettings(*mySetup.myGameSetup);
 	if (!myBuilder->LoadMission(myMapFile.c_str()))
 	{
-		const bool existsFlag = QC_FileExists(myMapFile.c_str());
-		PrivAddError(locMissingMapCode, existsFlag ? "myErrors.myErrorWhileLoading" : "myErrors.myMissingMapError");
+		// A map this client has not installed is named by its display name.
+		if (QC_FileExists(myMapFile.c_str()))
+			PrivAddError(locMissingMapCode, "myErrors.myErrorWhileLoading");
+		else
+		{
+			const std::u16string format = PLP_LocText(mySetup.myErrorTexts, "myErrors.myMissingMapError");
+			(void)PLCO_OptionList::AddItem(PLP_FormatText(format, {PLP_TextArg(myMissionName)}).c_str(), mySetup.myErrors, locMissingMapCode);
+		}
 		QC_ERROR("InitMission() failed for map %s", myMapFile.c_str());
 		return false;
 	}
@@ -189,6 +233,14 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 		QC_ERROR("Could not init Python");
 		return false;
 	}
+	// The map's buildings and props, from the tables the host's game makes
+	// them from: the host's messages name them by these.
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	const Ice* dataRoot = directory ? directory->GetDataRoot() : nullptr;
+	myBuildingTypes = TVNO_BuildingTypeSet::Create(&mission, dataRoot);
+	myPropTypes = TVNO_PropTypeSet::Create(&mission, dataRoot);
+	if (!myBuildingTypes || !myPropTypes)
+		QC_LOG("PL_MultiPlayerJoinMode: the map's building or prop types did not load: the host's buildings and props are not checked");
 	ReportLoadingProgress(30);
 	// The units' object states, as the host's game has them, flagged as a
 	// client's; made here and handed to the main thread.
@@ -259,6 +311,11 @@ void PL_MultiPlayerJoinMode::PrivDestroyMatch()
 	}
 	myInstalledFlag = false;
 	PL_DemoReplayMode::DestroyUnitTypes(myUnitTypes);
+	myServerFactory.SetMapTypes(nullptr, nullptr);
+	TVNO_BuildingTypeSet::Delete(myBuildingTypes);
+	TVNO_PropTypeSet::Delete(myPropTypes);
+	myBuildingTypes = nullptr;
+	myPropTypes = nullptr;
 	if (myBuilder && PLCO_MissionInfo::GetCurrent() == &myBuilder->GetMission())
 		PLCO_MissionInfo::SetCurrent(nullptr);
 	myBuilder.reset();
@@ -284,16 +341,22 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 			myInstalledFlag = true;
 		}
 		myServerFactory.SetLocalPlayer(myPlayer.get(), myUnitTypes.myTypes);
+		myServerFactory.SetMapTypes(myBuildingTypes, myPropTypes, TVNO_SupportManager::GetInstance() ? &locIsKnownSupportThing : nullptr);
 		myAttachedFlag = true;
 		if (myGame)
 			(void)myGame->PlayerHaveFinishedLoading(myPlayer.get());
-		PrivGiveOrders();
+		PrivReadOrders();
 	}
 	if (!myServerFactory.Receive())
 	{
 		myServerFactory.Disconnect();
 		QC_ERROR("myServerFactory.Receive() failed");
 		return EVENT_GAME_EXIT;
+	}
+	if (myMatchOverFlag && myPlayer && myAttachedFlag)
+	{
+		PrivLeaveMatch();
+		return EVENT_EXIT_APP;
 	}
 	if (myNavigator)
 	{
@@ -303,9 +366,18 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 	}
 	if (myPlayer && myAttachedFlag)
 	{
+		if (!myPendingBannerFile.empty())
+		{
+			QVH_ServerBannerDownloader_StandIn::GetInstance()->ShowInView(myPendingBannerFile);
+			myPendingBannerFile.clear();
+		}
 		switch (myPlayer->Update(aConsoleClosedFlag))
 		{
 		case PLP_Player::PLAYER_ERROR:
+			// The view's connection watch gave up on a silent host: the
+			// front end shows why.
+			if (myLatestHostMessageTime > 0.0f && QI_Time::ourCurrentTime - myLatestHostMessageTime > locConnectionTimeout)
+				PrivAddError(locConnectionLostCode, "myErrors.myServerConnectionLost");
 			QC_ERROR("myPlayer->Update() returned PLAYER_ERROR");
 			return EVENT_GAME_EXIT;
 		case PLP_Player::PLAYER_EXIT:
@@ -318,6 +390,7 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 			break;
 		}
 		myServerFactory.UpdateUnitFrames();
+		PrivGiveOrders();
 	}
 	if (!myServerFactory.Send())
 	{
@@ -338,57 +411,117 @@ void PL_MultiPlayerJoinMode::Render()
 		myPlayer->Render();
 }
 
-void PL_MultiPlayerJoinMode::PrivGiveOrders()
+void PL_MultiPlayerJoinMode::PrivReadOrders()
 {
-	if (!mySetup.myOrdersFile || !myGame || !myPlayer)
+	if (myOrdersReadFlag || !mySetup.myOrdersFile)
 		return;
-	std::FILE* file = std::fopen(mySetup.myOrdersFile, "r");
+	myOrdersReadFlag = true;
+	std::ifstream file(mySetup.myOrdersFile);
 	if (!file)
 	{
 		QC_ERROR("PL_MultiPlayerJoinMode: no orders file '%s'", mySetup.myOrdersFile);
 		return;
 	}
-	char line[512];
-	while (std::fgets(line, sizeof(line), file))
+	for (std::string line; std::getline(file, line);)
+		if (line.find_first_not_of(" \t\r") != std::string::npos)
+			myOrders.push_back(line);
+}
+
+void PL_MultiPlayerJoinMode::PrivGiveOrders()
+{
+	while (myGame && myPlayer && myNextOrder < myOrders.size() && PrivGiveOrder(myOrders[myNextOrder]))
+		++myNextOrder;
+}
+
+bool PL_MultiPlayerJoinMode::PrivGiveOrder(const std::string& anOrder)
+{
+	char word[64] = {};
+	s32 read = 0;
+	if (std::sscanf(anOrder.c_str(), "%63s%n", word, &read) != 1)
+		return true;
+	const char* rest = anOrder.c_str() + read;
+	// The player's own units that move (not its drop point's).
+	auto forOwnUnits = [&](auto&& aFunction) {
+		myPlayer->GetUnitTable().ForEach([&](PLP_Unit& aUnit) {
+			if (aUnit.IsLocalPlayers() && aUnit.GetMover())
+				aFunction(aUnit);
+		});
+	};
+	if (std::strcmp(word, "team") == 0)
 	{
-		char word[64] = {};
-		s32 read = 0;
-		if (std::sscanf(line, "%63s%n", word, &read) != 1)
-			continue;
-		const char* rest = line + read;
-		if (std::strcmp(word, "team") == 0)
-		{
-			s32 team = 0;
-			if (std::sscanf(rest, "%d", &team) == 1)
-				(void)myGame->PlayerJoinTeam(myPlayer.get(), team, false, true);
-		}
-		else if (std::strcmp(word, "payload") == 0)
-		{
-			std::vector<u32> types;
-			char name[128];
-			s32 used = 0;
-			while (std::sscanf(rest, "%127s%n", name, &used) == 1 && types.size() < 255)
-			{
-				rest += used;
-				if (const PLCO_UnitType* type = myUnitTypes.myTypes ? myUnitTypes.myTypes->GetUnitTypeByName(name) : nullptr)
-					types.push_back(type->GetNameHash());
-				else
-					QC_LOG("PL_MultiPlayerJoinMode: no unit type '%s'", name);
-			}
-			(void)myGame->SpawnerSetPayload(myPlayer.get(), u8(types.size()), types.data());
-		}
-		else if (std::strcmp(word, "move") == 0)
-		{
-			u32 unit = 0;
-			f32 x = 0.0f;
-			f32 z = 0.0f;
-			if (std::sscanf(rest, "%u %f %f", &unit, &x, &z) == 3 && unit < 512)
-				(void)myGame->MoveToPosition(myPlayer.get(), u16(unit), x, 0.0f, z, 0.0f, 0.0f, false, PLCO_IGame::MakeOrderFlags(false, false, -1));
-		}
-		else
-			QC_LOG("PL_MultiPlayerJoinMode: unknown order '%s'", word);
+		s32 team = 0;
+		if (std::sscanf(rest, "%d", &team) == 1)
+			(void)myGame->PlayerJoinTeam(myPlayer.get(), team, false, true);
 	}
-	std::fclose(file);
+	else if (std::strcmp(word, "role") == 0)
+	{
+		char role[64] = {};
+		if (std::sscanf(rest, "%63s", role) == 1)
+			(void)myGame->PlayerSetRole(myPlayer.get(), QC_HashString(role), 0);
+	}
+	else if (std::strcmp(word, "payload") == 0)
+	{
+		std::vector<u32> types;
+		char name[128];
+		s32 used = 0;
+		while (std::sscanf(rest, "%127s%n", name, &used) == 1 && types.size() < 255)
+		{
+			rest += used;
+			if (const PLCO_UnitType* type = myUnitTypes.myTypes ? myUnitTypes.myTypes->GetUnitTypeByName(name) : nullptr)
+				types.push_back(type->GetNameHash());
+			else
+				QC_LOG("PL_MultiPlayerJoinMode: no unit type '%s'", name);
+		}
+		(void)myGame->SpawnerSetPayload(myPlayer.get(), u8(types.size()), types.data());
+	}
+	else if (std::strcmp(word, "drop") == 0)
+	{
+		f32 x = 0.0f;
+		f32 z = 0.0f;
+		if (std::sscanf(rest, "%f %f", &x, &z) == 2)
+		{
+			(void)myGame->SpawnerSetSpawnPosition(myPlayer.get(), x, 0.0f, z);
+			(void)myGame->SpawnerStartSpawn(myPlayer.get(), true);
+		}
+	}
+	else if (std::strcmp(word, "wait") == 0)
+	{
+		// "wait units": until a unit of the player's own that moves has
+		// reached the view.
+		bool ownFlag = false;
+		forOwnUnits([&](PLP_Unit&) { ownFlag = true; });
+		return ownFlag;
+	}
+	else if (std::strcmp(word, "move") == 0)
+	{
+		char unit[16] = {};
+		f32 x = 0.0f;
+		f32 z = 0.0f;
+		if (std::sscanf(rest, "%15s %f %f", unit, &x, &z) != 3)
+			return true;
+		const u32 flags = PLCO_IGame::MakeOrderFlags(false, false, -1);
+		if (std::strcmp(unit, "own") == 0)
+		{
+			forOwnUnits([&](PLP_Unit& aUnit) {
+				QC_LOG("PL_MultiPlayerJoinMode: unit %u moves to %.1f, %.1f", u32(aUnit.myId), double(x), double(z));
+				(void)myGame->MoveToPosition(myPlayer.get(), aUnit.myId, x, 0.0f, z, 0.0f, 0.0f, false, flags);
+			});
+		}
+		else if (const u32 id = u32(std::strtoul(unit, nullptr, 10)); id < 512)
+			(void)myGame->MoveToPosition(myPlayer.get(), u16(id), x, 0.0f, z, 0.0f, 0.0f, false, flags);
+	}
+	else
+		QC_LOG("PL_MultiPlayerJoinMode: unknown order '%s'", word);
+	return true;
+}
+
+void PL_MultiPlayerJoinMode::PrivLeaveMatch()
+{
+	QC_LOG("the match is over: the player leaves");
+	if (myGame)
+		(void)myGame->ExitGame(myPlayer.get());
+	(void)myServerFactory.Send();
+	(void)myPlayer->PlayerLeavesGame(mySlot, myPlayer->GetElapsedPlayingTimeOnMap());
 }
 
 // --- The view's unit table ---
@@ -418,11 +551,32 @@ bool PL_MultiPlayerJoinMode::TakeSnapRequest(u16 /*aUnit*/)
 
 void PL_MultiPlayerJoinMode::HeardFromHost(f32 aNow)
 {
+	myLatestHostMessageTime = aNow;
 	if (myPlayer)
 		myPlayer->HeardFromHost(aNow);
+}
+
+void PL_MultiPlayerJoinMode::ReceiveBanner(u32 aStatus, const char* aFileName)
+{
+	if (aStatus != 0)
+	{
+		myPendingBannerFile.clear();
+		return;
+	}
+	const std::string file = aFileName ? aFileName : "";
+	// The view shows it at once when it is there.
+	if (myPlayer && myAttachedFlag)
+	{
+		QVH_ServerBannerDownloader_StandIn::GetInstance()->ShowInView(file);
+		myPendingBannerFile.clear();
+	}
+	else if (myPendingBannerFile != file)
+		myPendingBannerFile = file;
 }
 
 void PL_MultiPlayerJoinMode::ShowMapCycleNotice()
 {
 	PLP_Player::ourMapCycleFlag = true;
+	if (mySetup.myExitAfterMatchFlag)
+		myMatchOverFlag = true;
 }

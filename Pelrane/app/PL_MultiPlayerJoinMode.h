@@ -18,22 +18,27 @@
 #include "PLR_Server.h"
 #include "PL_DemoReplayMode.h"
 #include "PL_IPlayMode.h"
+#include "QVH_ServerBannerDownloader_StandIn.h"
 #include "TVNR_ServerFactory.h"
 
 #include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Ice;
 class PLCO_Map;
 class PLCO_OptionList;
 class PLP_Player;
 class TVNG_MatchBuilder;
+class TVNO_BuildingTypeSet;
 class TVNO_GameSetup;
+class TVNO_PropTypeSet;
 class TVNO_StateManager;
 
-class PL_MultiPlayerJoinMode final : public PL_IPlayMode, public PLR_Server::IClient, public PLR_Server::IView
+class PL_MultiPlayerJoinMode final : public PL_IPlayMode, public PLR_Server::IClient, public PLR_Server::IView,
+									 public QVH_ServerBannerDownloader_StandIn::Callback
 {
 public:
 	struct Setup
@@ -56,9 +61,16 @@ public:
 		// each (PLR_WireMessage::Describe; null: none).
 		const char* myMessageLogFile = nullptr;
 		// A file of orders the player gives once the view is loaded, one a
-		// line: "team <n>", "payload <unit type name>...", "move <unit>
-		// <x> <z>" (null: none).
+		// line, in order: "team <n>", "role <role name>", "payload <unit
+		// type name>...",
+		// "drop <x> <z>" (the drop point, then the drop), "wait units" (until
+		// the view holds a unit of the player's own), "move <unit> <x> <z>"
+		// with a unit id or "own" for each unit of the player's own (null:
+		// none).
 		const char* myOrdersFile = nullptr;
+		// The player leaves once the host announces the match's end (its
+		// replay kept with "quickreplay") and the program ends.
+		bool myExitAfterMatchFlag = false;
 	};
 
 	// The mode with the connection started; null (logged
@@ -79,6 +91,10 @@ public:
 	bool TakeSnapRequest(u16 aUnit) override;
 	void HeardFromHost(f32 aNow) override;
 	void ShowMapCycleNotice() override;
+	// The host's banner: status 0 with the downloaded file, 1 failed. A
+	// banner that comes before the view is kept for its first update.
+	void ReceiveBanner(u32 aStatus, const char* aFileName) override;
+	const std::string& GetPendingBannerFile() const { return myPendingBannerFile; }
 
 	// Whether the lobby waits for the host's game start (process-wide, as
 	// the screens read it).
@@ -92,6 +108,8 @@ public:
 
 	// A map name the host gives: a mission file below the map folders.
 	static bool IsMapInMapFolder(const char* aMapName);
+	// When the host's latest message arrived (QI_Time; -1: none yet).
+	f32 GetLatestHostMessageTime() const { return myLatestHostMessageTime; }
 
 private:
 	explicit PL_MultiPlayerJoinMode(const Setup& aSetup);
@@ -101,8 +119,14 @@ private:
 	// The loaded match's objects leave with the view (main thread).
 	void PrivDestroyMatch();
 	void PrivAddError(s32 aCode, const char* aKey);
-	// The orders of the orders file, through the game proxy.
+	// The orders of the orders file, through the game proxy: read once the
+	// view is loaded, given from then on until one waits.
+	void PrivReadOrders();
 	void PrivGiveOrders();
+	bool PrivGiveOrder(const std::string& anOrder);
+	// The match is over and the player leaves: the host hears it, the view
+	// sees its own leaving (which keeps its replay).
+	void PrivLeaveMatch();
 
 	Setup mySetup;
 	TVNR_JoinParameters myParameters;
@@ -117,6 +141,10 @@ private:
 	// Loaded by the task, handed to the main thread.
 	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
 	PL_DemoReplayMode::UnitTypes myUnitTypes;
+	// The map's building list and prop types, which the host's messages
+	// name (loaded with the mission, as the host's game loads them).
+	TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
+	TVNO_PropTypeSet* myPropTypes = nullptr;
 	TVNO_StateManager* myStates = nullptr;
 	TVNO_StateManager* myPreviousStates = nullptr;
 	PLCO_Map* myMap = nullptr;
@@ -125,6 +153,15 @@ private:
 	std::unique_ptr<PLP_Player> myPlayer;
 	bool myAttachedFlag = false;
 	FILE* myMessageLog = nullptr;
+	std::vector<std::string> myOrders;
+	size_t myNextOrder = 0;
+	bool myOrdersReadFlag = false;
+	// The host announced the end of the match (exit after match).
+	bool myMatchOverFlag = false;
+	// The downloaded banner the view has not shown yet.
+	std::string myPendingBannerFile;
+	// The time of the host's latest message (-1: none yet).
+	f32 myLatestHostMessageTime = -1.0f;
 
 	static inline std::atomic<s32> ourLobbyFlag{0};
 	static std::atomic<s32> ourLoadingGuard;

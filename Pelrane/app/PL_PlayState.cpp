@@ -155,9 +155,10 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myGameSetup = aSetup.myGameSetup;
 		if (aSetup.myPlayerName && aSetup.myPlayerName[0])
 			setup.myPlayerName = aSetup.myPlayerName;
-		if (!aSetup.myHeadlessFlag)
-			setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		// Loaded as the host's view is, headless too: its replay is recorded.
+		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		setup.myErrorTexts = aSetup.myGameText;
+		setup.myExitAfterMatchFlag = QC_CommandLine::IsPresent("exitaftermatch");
 		setup.myMessageLogFile = aSetup.myMessageLogFile;
 		setup.myOrdersFile = aSetup.myOrdersFile;
 		myPlayMode.reset(PL_MultiPlayerJoinMode::Create(setup));

@@ -97,6 +97,7 @@ PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
 	, myEventsFile(aSetup.myEventsFile ? aSetup.myEventsFile : "")
 {
 	myAIRenderer.SetDrawer(&myAIOverlayDrawer);
+	myAIRenderer.SetMapDrawers(&myGameRenderer);
 }
 
 PL_SinglePlayerMode::~PL_SinglePlayerMode()
@@ -234,6 +235,7 @@ bool PL_SinglePlayerMode::PrivInitMission()
 	std::string file = myExportFile;
 	std::replace(file.begin(), file.end(), '\\', '/');
 	const std::string folder = std::filesystem::path(file).parent_path().string() + "/";
+	myMapFolder = folder;
 	myNavMeshFlag = TVNO_NavMeshManager::Create(folder.c_str()) != nullptr;
 	if (!myNavMeshFlag)
 	{
@@ -369,6 +371,9 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	// view draws from now on.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myPlayer)
 		myPlayer->SetLoadingDone();
+	// The match starts: the developer's map overlays of this map.
+	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && !myGameRenderer.GetMapDrawers().Init(myMapFolder.c_str()))
+		QC_ERROR("the developer's map overlays could not be built");
 	if (loading != EVENT_OK)
 		return loading;
 	PLG_Game* game = GetGame();
@@ -403,6 +408,8 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	default:
 		break;
 	}
+	// The developer's map overlay choice of the view ("dev" only).
+	myGameRenderer.GetMapDrawers().SelectMode();
 	if (!game->AreAllUnitsDisabled() && myAIPlayers && !myAIPlayers->Update())
 	{
 		QC_LOG("PL_SinglePlayerMode::Update() myAIPlayers->Update() failed");

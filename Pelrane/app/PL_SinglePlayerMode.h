@@ -151,6 +151,8 @@ private:
 	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
 	bool myMapFlag = false;
 	bool myNavMeshFlag = false;
+	// The map's folder (its "map.tga" is the developer's AI map overlay).
+	std::string myMapFolder;
 	// The game was built for multiplayer (a hosted match): the view loads
 	// as a multiplayer view.
 	bool myMultiplayerFlag = false;

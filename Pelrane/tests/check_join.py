@@ -10,8 +10,21 @@ compared by its header), and the client heard the winner the host named. The cli
 joins team 2 and buys a rifle squad: the host's game carries both out (the
 team join comes back as PlayerJoinedTeam, the purchase is not refused).
 
-usage: check_join.py <tvn> <data folder> <scratch folder> [clients]
+With "--teams 1,2" the clients join those teams in turn; each then learns
+of an enemy unit only inside its team's sight or with the event that named
+it, and gets unit-frame batches no faster than the rate the host announced.
+With "--move" each client's orders also drop its squad in its team's
+deployment area and move it: the host's unit frames show the squad at the
+point it was sent to. With "--replays" the first client leaves once the
+host announces the match's end and keeps its replay ("quickreplay"), the
+others follow the host's map cycle into the next match (a second game start,
+the view loaded again); with "--replays all" every client leaves and keeps
+its replay. The replays' sizes are printed.
+
+usage: check_join.py <tvn> <data folder> <scratch folder> [clients] [--teams T,T...] [--move] [--replays [all]]
 """
+import glob
+import math
 import os
 import re
 import signal
@@ -22,8 +35,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tvn_process import Scratch  # noqa: E402
 
-# The host's clock: 4 steps a second of game time, 40 times real time.
-HOST_CONSOLE = "Time.FixedStep 4\nTime.Scale 40\n"
+# The host's clock: 4 steps a second of game time, 10 times real time (the
+# joining clients load their views while the match runs).
+HOST_CONSOLE = "Time.FixedStep 4\nTime.Scale 10\n"
 # The longest the match may take, in seconds of real time (with the client
 # on team 2 the host's bots end it in about two minutes).
 MATCH_SECONDS = 300
@@ -31,6 +45,15 @@ MATCH_SECONDS = 300
 FRAME_IDS = {5, 7, 8, 9, 10}
 # Written by the host's client object, not its player object.
 CLIENT_OBJECT_IDS = {181, 182, 183}
+# Where each team's squad is dropped and sent (x, z): inside the team's
+# deployment area of the harbor, and a walk away from it.
+DROP_POINTS = {1: (100.0, 150.0), 2: (450.0, 200.0)}
+MOVE_POINTS = {1: (150.0, 230.0), 2: (440.0, 110.0)}
+RIFLES = {1: "pierRifles", 2: "duneRifles"}
+# A squad's members stand around the point they were sent to.
+ARRIVAL_RADIUS = 30.0
+# Unit-frame batches: the rate the approval announces (a batch each 0.3 s).
+ANNOUNCED_RATE = 10.0 / 3.0
 
 FAILURES = []
 
@@ -78,31 +101,143 @@ def comparable(line):
 class Client:
     """One joining tvn: its scratch folder, message file, output and slot."""
 
-    def __init__(self, scratch_root, index):
+    def __init__(self, scratch_root, index, team, leaves):
         self.name = "client%d" % index if index else "client"
         self.scratch = Scratch(os.path.join(scratch_root, self.name))
         self.messages = os.path.join(scratch_root, self.name + "_messages.txt")
+        self.orders = os.path.join(scratch_root, self.name + "_orders.txt")
         self.output = open(os.path.join(scratch_root, self.name + "_output.txt"), "w")
+        self.team = team
+        self.leaves = leaves
         self.process = None
         self.slot = None
 
+    def write_orders(self, move):
+        with open(self.orders, "w") as out:
+            out.write("team %d\n" % self.team)
+            if move:
+                out.write("role ROLE_INFANTRY\n")
+            out.write("payload %s\n" % (RIFLES[self.team] if move else "duneRifles"))
+            if move:
+                out.write("drop %.1f %.1f\nwait units\nmove own %.1f %.1f\n" % (DROP_POINTS[self.team] + MOVE_POINTS[self.team]))
+
+    def replays(self):
+        return sorted(glob.glob(os.path.join(self.scratch.root, "**", "*.tvndemo"), recursive=True))
+
+
+def parse_arguments(argv):
+    program, data, scratch_root = argv[1:4]
+    rest = argv[4:]
+    options = {"count": 1, "teams": None, "move": False, "replays": None}
+    i = 0
+    while i < len(rest):
+        if rest[i] == "--teams":
+            options["teams"] = [int(team) for team in rest[i + 1].split(",")]
+            i += 2
+        elif rest[i] == "--move":
+            options["move"] = True
+            i += 1
+        elif rest[i] == "--replays":
+            options["replays"] = "first"
+            if i + 1 < len(rest) and rest[i + 1] == "all":
+                options["replays"] = "all"
+                i += 1
+            i += 1
+        else:
+            options["count"] = int(rest[i])
+            i += 1
+    return program, data, scratch_root, options
+
+
+def bits_of(hex_text):
+    """The unit ids whose bits are set in a mask written as hex bytes."""
+    units = set()
+    for index in range(0, len(hex_text), 2):
+        byte = int(hex_text[index:index + 2], 16)
+        for bit in range(8):
+            if byte & (1 << bit):
+                units.add(index // 2 * 8 + bit)
+    return units
+
+
+def check_sight(client, parsed):
+    """Every enemy unit reached the client only inside its team's sight (a
+    mask before it, or the one that follows in the same update) or with the
+    event that named it."""
+    seen = set()
+    enemies = 0
+    for index, line in enumerate(parsed):
+        fields = line.split(" ")
+        if fields[0] == "3" and len(fields) > 2:
+            seen |= bits_of(fields[2])
+        if fields[0] != "2" or len(fields) < 6:
+            continue
+        team, unit = int(fields[4]), int(fields[5])
+        if team == client.team:
+            continue
+        enemies += 1
+        named = any(unit_field == str(unit) for later in parsed[index + 1:index + 3] for unit_field in later.split(" ")[2:])
+        following = next((later for later in parsed[index + 1:] if later.startswith("3 ")), None)
+        shown = following is not None and len(following.split(" ")) > 2 and unit in bits_of(following.split(" ")[2])
+        if not check(named or shown or unit in seen, "%s: enemy unit %d created unseen" % (client.name, unit)):
+            return
+    print("%s: %d enemy units created, each inside its team's sight or named by an event" % (client.name, enemies))
+
+
+def check_frame_rate(client, parsed, game_seconds):
+    """Frame batches no faster than the announced rate while the client was
+    in the match, and steadily: at least 40 % of it (the gate opens on the
+    step after it, a batch each second step of 0.25 s at most, and the
+    client's view loads while the match runs)."""
+    batches = sum(1 for line in parsed if line.startswith("4 StartUnitFrames"))
+    check(batches <= game_seconds * ANNOUNCED_RATE + 1,
+          "%s: %d frame batches in %.1f s of game time (announced %.2f a second)" % (client.name, batches, game_seconds, ANNOUNCED_RATE))
+    check(batches >= game_seconds * ANNOUNCED_RATE * 0.4,
+          "%s: only %d frame batches in %.1f s of game time" % (client.name, batches, game_seconds))
+    print("%s: %d unit-frame batches in %.1f s of game time (%.2f a second; announced %.2f)" % (
+        client.name, batches, game_seconds, batches / max(game_seconds, 0.001), ANNOUNCED_RATE))
+
+
+def check_move(client, sent):
+    """The squad the client dropped stands at the point it sent it to, in
+    the host's own frames."""
+    own = set()
+    last = {}
+    for line in sent:
+        fields = line.split(" ")
+        if fields[0] == "2" and len(fields) > 7 and fields[3] == client.slot:
+            own.add(int(fields[5]))
+            last[int(fields[5])] = [float(value) for value in fields[7].split(",")]
+        elif fields[0] in ("5", "7", "8") and len(fields) > 3:
+            unit = int(fields[2]) & 0x1ff
+            if unit in own:
+                last[unit] = [float(value) for value in fields[3].split(",")]
+    if not check(own, "%s: the host made no unit of the client's own (the drop did not happen)" % client.name):
+        return
+    target = MOVE_POINTS[client.team]
+    distances = [math.hypot(last[unit][0] - target[0], last[unit][2] - target[1]) for unit in own if unit in last]
+    arrived = [distance for distance in distances if distance <= ARRIVAL_RADIUS]
+    check(arrived, "%s: none of its units %s reached %s (closest %.1f m)" % (client.name, sorted(own), target, min(distances) if distances else -1))
+    print("%s: %d units dropped; %d stand within %.0f m of %s in the host's frames" % (client.name, len(own), len(arrived), ARRIVAL_RADIUS, target))
+
 
 def main():
-    program, data, scratch_root = sys.argv[1:4]
-    count = int(sys.argv[4]) if len(sys.argv) > 4 else 1
+    program, data, scratch_root, options = parse_arguments(sys.argv)
+    count = options["count"]
     os.makedirs(scratch_root, exist_ok=True)
     folder = data
     host_scratch = Scratch(os.path.join(scratch_root, "host"))
     os.makedirs(host_scratch.user_folder())
     with open(os.path.join(host_scratch.user_folder(), "tvnautoexec.txt"), "w") as out:
         out.write(HOST_CONSOLE)
-    orders = os.path.join(scratch_root, "orders.txt")
-    with open(orders, "w") as out:
-        out.write("team 2\npayload duneRifles\n")
     host_messages = os.path.join(scratch_root, "host_messages.txt")
     host_output = open(os.path.join(scratch_root, "host_output.txt"), "w")
     host = start(program, folder, host_scratch, ["-mmap", "harbor", "-messagelog", host_messages, "-frames", "100000000"], host_output)
-    clients = [Client(scratch_root, index) for index in range(count)]
+    teams = options["teams"] or [2]
+    replays = options["replays"]
+    clients = [Client(scratch_root, index, teams[index % len(teams)], replays == "all" or (replays == "first" and index == 0))
+               for index in range(count)]
+    followers = [client for client in clients if not client.leaves] if replays else []
     winner = None
     try:
         port = None
@@ -114,11 +249,17 @@ def main():
         if not check(port is not None, "the host does not listen"):
             return
         for index, client in enumerate(clients):
-            client.process = start(program, folder, client.scratch, ["-join", "127.0.0.1:" + port, "-joinname", "Joiner%d" % index,
-                                                                     "-messagelog", client.messages, "-joinorders", orders,
-                                                                     "-frames", "100000000"], client.output)
+            client.write_orders(options["move"])
+            # The program reads the first 256 characters of its options: the
+            # files are named relative to the data folder, the switches
+            # without values go first.
+            extra = ["-exitaftermatch", "-quickreplay"] if client.leaves else []
+            client.process = start(program, folder, client.scratch, extra + [
+                "-frames", "100000000", "-join", "127.0.0.1:" + port, "-joinname", "Joiner%d" % index,
+                "-messagelog", os.path.relpath(client.messages, folder), "-joinorders", os.path.relpath(client.orders, folder)],
+                client.output)
         deadline = time.monotonic() + MATCH_SECONDS
-        while time.monotonic() < deadline and host.poll() is None and all(c.process.poll() is None for c in clients):
+        while time.monotonic() < deadline and host.poll() is None and all(c.leaves or c.process.poll() is None for c in clients):
             time.sleep(0.5)
             if any("myServerFactory.Receive() failed" in debug_log(client.scratch) for client in clients):
                 check(False, "a client lost its connection")
@@ -129,14 +270,26 @@ def main():
                     client.slot = found.group(1) if found else None
             if any(client.slot is None for client in clients):
                 continue
-            wins = [line for line in read_lines(host_messages) if line.startswith(clients[0].slot + " 128 TeamWins")]
-            if wins:
-                winner = wins[0][len(clients[0].slot) + 1:]
-                # The clients read what is on their way.
-                time.sleep(3)
+            if winner is None:
+                wins = [line for line in read_lines(host_messages) if line.startswith(clients[0].slot + " 128 TeamWins")]
+                winner = wins[0][len(clients[0].slot) + 1:] if wins else None
+                if winner is None:
+                    continue
+            # The leaving clients end by themselves; the others follow the
+            # host into its next match.
+            leavers_done = all(client.process.poll() is not None for client in clients if client.leaves)
+            followed = all(debug_log(client.scratch).count("(Own) player created") >= 2 for client in followers)
+            # Every client has read the winner.
+            heard = all(winner in read_lines(client.messages) for client in clients)
+            if leavers_done and followed and heard:
                 break
         check(all(client.slot is not None for client in clients), "a client was not approved")
         check(winner is not None, "the match found no winner in %d s" % MATCH_SECONDS)
+        for client in clients:
+            if client.leaves:
+                check(client.process.poll() == 0, "%s did not leave after the match (status %s)" % (client.name, client.process.poll()))
+        for client in followers:
+            check(debug_log(client.scratch).count("(Own) player created") >= 2, "%s did not load the host's next match" % client.name)
     finally:
         for client in clients:
             if client.process:
@@ -148,13 +301,14 @@ def main():
         return
     host_log = debug_log(host_scratch)
     check("SpawnerSetPayload(): illegal client request" not in host_log, "the host refused a client's purchase")
+    ended = re.search(r"the match ended after ([0-9.]+) s of game time", host_log)
     for client in clients:
         slot = client.slot
         sent = [line[len(slot) + 1:] for line in read_lines(host_messages) if line.startswith(slot + " ")]
         parsed = [line for line in read_lines(client.messages) if int(line.split(" ")[0]) not in CLIENT_OBJECT_IDS]
         heard = [line for line in parsed if line.startswith("128 TeamWins")]
         check(winner in parsed, "%s did not hear the winner (%s)" % (client.name, winner))
-        check(any(line.startswith("155 PlayerJoinedTeam %s 2 " % slot) for line in parsed), "%s's team join did not reach the host" % client.name)
+        check(any(line.startswith("155 PlayerJoinedTeam %s %d " % (slot, client.team)) for line in parsed), "%s's team join did not reach the host" % client.name)
         check(not any(line.startswith("78 SpawnerCantSetPayload") for line in parsed), "the host could not carry out %s's purchase" % client.name)
         common = min(len(sent), len(parsed))
         check(common > 100, "only %d messages reached %s" % (common, client.name))
@@ -162,8 +316,21 @@ def main():
             if not check(comparable(sent[index]) == comparable(parsed[index]),
                          "%s: message %d differs:\n  host:   %s\n  client: %s" % (client.name, index, sent[index], parsed[index])):
                 break
-        print("%s (slot %s): the host sent %d messages, the client parsed %d; winner: %s" % (client.name, slot, len(sent), len(parsed),
-                                                                                             heard[0] if heard else "none"))
+        print("%s (slot %s, team %d): the host sent %d messages, the client parsed %d; winner: %s" % (
+            client.name, slot, client.team, len(sent), len(parsed), heard[0] if heard else "none"))
+        if options["teams"]:
+            check_sight(client, parsed)
+            first_match = parsed[:next((i for i, line in enumerate(parsed) if line.startswith("128 TeamWins")), len(parsed))]
+            entered = re.search(r"the player of slot %s enters the match at ([0-9.]+) s of game time" % slot, host_log)
+            if check(ended is not None and entered is not None, "the host did not log the match's game times"):
+                check_frame_rate(client, first_match, float(ended.group(1)) - float(entered.group(1)))
+        if options["move"]:
+            check_move(client, sent)
+        if client.leaves:
+            files = client.replays()
+            if check(files, "%s wrote no replay" % client.name):
+                for path in files:
+                    print("%s: replay %s (%d bytes)" % (client.name, path, os.path.getsize(path)))
     print("host: winner %s" % winner)
 
 

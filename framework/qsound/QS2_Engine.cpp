@@ -34,6 +34,11 @@ QT_Mutex& QS2_Engine::GetSoundLock()
 	return ourLock;
 }
 
+const QS2_Sound* QS2_Engine::GetFirstSound()
+{
+	return locSounds;
+}
+
 QS2_Engine::QS2_Engine()
 	: myListenerX(0.0f)
 	, myListenerY(0.0f)

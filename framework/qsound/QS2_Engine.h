@@ -214,6 +214,9 @@ public:
 
 	// The sound lock: the global sound list and the managed-sound tables.
 	static QT_Mutex& GetSoundLock();
+	// The first sound of the global list (walk myNext; null when empty);
+	// read under the sound lock.
+	static const QS2_Sound* GetFirstSound();
 
 	static QS2_Engine* ourEngine;
 

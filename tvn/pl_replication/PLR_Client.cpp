@@ -743,7 +743,20 @@ bool PLR_Client::PrivFinishedLoading(PLG_Game* aGame)
 	if (myOutstandingGameStarts > 0)
 		--myOutstandingGameStarts;
 	if (aGame)
-		return myOutstandingGameStarts == 0 && myPlayer ? aGame->PlayerHaveFinishedLoading(myPlayer) : true;
+	{
+		if (myOutstandingGameStarts != 0 || !myPlayer)
+			return true;
+		if (!aGame->PlayerHaveFinishedLoading(myPlayer))
+			return false;
+		// A player the match slot memory kept goes back into its team once
+		// it is in the match.
+		if (const s32 team = myFactory ? myFactory->GetMatchSlotTeam(mySlot) : -1; team > 0)
+		{
+			QC_LOG("PLR_Client: slot %u keeps team %d", u32(mySlot), team);
+			(void)aGame->PlayerJoinTeam(myPlayer, team, true, false);
+		}
+		return true;
+	}
 	if (myOutstandingGameStarts == 0)
 		myFinishedLoadingFlag = true;
 	QC_LOG("- NO GAME!");
@@ -847,6 +860,7 @@ bool PLR_Client::CreatePlayer(PLG_Game* aGame)
 		record->SetName(myName.c_str());
 		record->myVoiceKey = myVoiceKey;
 	}
+	QC_LOG("PLR_Client: the player of slot %u enters the match at %.2f s of game time", u32(mySlot), double(aGame->GetElapsedTime()));
 	return aGame->AddPlayer(myPlayer, 1);
 }
 

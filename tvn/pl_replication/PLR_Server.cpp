@@ -1373,9 +1373,10 @@ bool PLR_Server::PrivMatchEvent(u16 anId, Fields& aFields, PLCO_IPlayer& aPlayer
 	case 130: return aPlayer.SetPauseState(aFields.Flag());
 	case 132:
 	{
+		// Either side may be no unit (512), the game's "any unit".
 		const u8 type = u8(aFields.Int());
-		const u16 first = aFields.Unit();
-		const u16 second = aFields.Unit();
+		const u16 first = aFields.UnitOrNone();
+		const u16 second = aFields.UnitOrNone();
 		return !aFields.IsRefused() && aPlayer.DestroyUnitRelations(type, first, second);
 	}
 	case 137: (void)aPlayer.Error(); return true;

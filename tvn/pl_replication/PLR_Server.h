@@ -103,6 +103,13 @@ public:
 	void SetMessageLog(FILE* aLog) { myMessageLog = aLog; }
 	// The support weapon types a support projectile may name (null: any).
 	void SetSupportTypeCheck(bool (*aKnown)(s32 aTypeId)) { mySupportTypeKnown = aKnown; }
+	// The map's building list and prop types, once the client has loaded
+	// the map the host named (null: not checked).
+	void SetMapTypes(const TVNO_BuildingTypeSet* aBuildings, const TVNO_PropTypeSet* aProps)
+	{
+		myBuildings = aBuildings;
+		myProps = aProps;
+	}
 
 	// Receives and parses; false on a broken connection or a failed message.
 	[[nodiscard]] bool Update(QN_ReadMessage& aMessage, const PLCO_UnitTypeSet* aUnitTypes, PLCO_IPlayer* aPlayer);

@@ -507,6 +507,23 @@ bool TVNR_ClientFactory::InitPlayer(u32 aSlot, const PLR_PlayerJoinRecord* anIde
 	return client->CreatePlayer(myGame) && client->SendGameStart(myGame);
 }
 
+void TVNR_ClientFactory::SaveMatchSlots()
+{
+	ClearMatchSlots();
+	for (u32 slot = 0; slot < TVNR_Handshake::ourNumSlots && myPlayerTable; ++slot)
+	{
+		const PLCO_PlayerInfo* record = myPlayerTable->GetPlayer(slot);
+		if (record && record->myReadyFlag && !record->mySpectatorFlag && record->myPlayerType != 1 && record->myTeam > 0)
+			myMatchSlotTeams[slot] = record->myTeam;
+	}
+}
+
+void TVNR_ClientFactory::ClearMatchSlots()
+{
+	for (s32& team : myMatchSlotTeams)
+		team = -1;
+}
+
 bool TVNR_ClientFactory::InitAllPlayers()
 {
 	for (u32 slot = 0; slot < TVNR_Handshake::ourNumSlots; ++slot)

@@ -108,6 +108,9 @@ public:
 	[[nodiscard]] bool Receive(PLG_Game* aGame);
 	[[nodiscard]] bool Send(PLG_Game* aGame);
 
+	// Puts the client of aSlot into the running match (as a spectator; the
+	// client goes back into the team the match slot memory kept for it once
+	// it has loaded).
 	[[nodiscard]] bool InitPlayer(u32 aSlot, const PLR_PlayerJoinRecord* anIdentity);
 	[[nodiscard]] bool InitAllPlayers();
 	void RemoveClient(u32 aSlot);
@@ -135,6 +138,15 @@ public:
 	void SendToRemoteAdmins(u32 aSlot, const char16_t* aText) override;
 	void SendSettingsToAdmins();
 	void NotifyAdminsMapStarted();
+
+	// Match slot memory: the teams of the human players present in the
+	// match and not spectating, which the next match of the map cycle puts
+	// them back into. Saved when match mode starts and at a map cycle that
+	// carries the players over, cleared when match mode ends.
+	void SaveMatchSlots();
+	void ClearMatchSlots();
+	// The team kept for aSlot, -1 for none.
+	s32 GetMatchSlotTeam(u32 aSlot) const { return aSlot < TVNR_Handshake::ourNumSlots ? myMatchSlotTeams[aSlot] : -1; }
 
 	u16 GetBoundPort() const { return myBoundPort; }
 	u16 GetAdminPort() const;
@@ -196,6 +208,7 @@ private:
 	static TVNR_ClientFactory* ourLastCreated;
 
 	PLCO_PlayerInfoTable* myPlayerTable;
+	s32 myMatchSlotTeams[TVNR_Handshake::ourNumSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 	void* myBuildingTypes;
 	const TVNR_HostSettings* mySettings;
 	TVNR_HostSettings myDefaultSettings;

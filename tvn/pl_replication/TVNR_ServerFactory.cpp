@@ -266,6 +266,7 @@ bool TVNR_ServerFactory::CreateServerProxy(u8 aSlot, f32 aUnitFrameRate)
 {
 	myServerProxy = new PLR_RemoteServer(myClient, myBuildings, &myConnection, &myOutgoing, aSlot, myProps, aUnitFrameRate);
 	myServerProxy->SetView(myView);
+	myServerProxy->SetSupportTypeCheck(mySupportKnown);
 	myServerProxy->SetMessageLog(myMessageLog);
 	myOutgoing.WriteDelimiter(320);
 	myOutgoing.WriteUChar(aSlot);
@@ -273,6 +274,18 @@ bool TVNR_ServerFactory::CreateServerProxy(u8 aSlot, f32 aUnitFrameRate)
 	myOutgoing.WriteLocString(name);
 	QC_LOG("created server proxy");
 	return true;
+}
+
+void TVNR_ServerFactory::SetMapTypes(const TVNO_BuildingTypeSet* aBuildings, const TVNO_PropTypeSet* aProps, bool (*aSupportKnown)(s32))
+{
+	myBuildings = aBuildings;
+	myProps = aProps;
+	mySupportKnown = aSupportKnown;
+	if (myServerProxy)
+	{
+		myServerProxy->SetMapTypes(aBuildings, aProps);
+		myServerProxy->SetSupportTypeCheck(aSupportKnown);
+	}
 }
 
 void TVNR_ServerFactory::UpdateUnitFrames()

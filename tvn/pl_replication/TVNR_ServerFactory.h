@@ -77,12 +77,10 @@ public:
 		myView = aView;
 	}
 	// The map's building list and prop types (representations and cloud
-	// types of the host's messages; null: not checked).
-	void SetMapTypes(const TVNO_BuildingTypeSet* aBuildings, const TVNO_PropTypeSet* aProps)
-	{
-		myBuildings = aBuildings;
-		myProps = aProps;
-	}
+	// types of the host's messages; null: not checked) and the support
+	// weapons' check, for the proxy made on the approval and the one that
+	// exists already (the map is known only after the host's game start).
+	void SetMapTypes(const TVNO_BuildingTypeSet* aBuildings, const TVNO_PropTypeSet* aProps, bool (*aSupportKnown)(s32 aTypeId) = nullptr);
 	// The local player view and the unit types, once the match is loaded
 	// (null before and after).
 	void SetLocalPlayer(PLCO_IPlayer* aPlayer, const PLCO_UnitTypeSet* aUnitTypes)
@@ -119,6 +117,7 @@ private:
 	PLR_Server::IView* myView = nullptr;
 	const TVNO_BuildingTypeSet* myBuildings = nullptr;
 	const TVNO_PropTypeSet* myProps = nullptr;
+	bool (*mySupportKnown)(s32) = nullptr;
 	PLCO_IPlayer* myLocalPlayer = nullptr;
 	const PLCO_UnitTypeSet* myUnitTypes = nullptr;
 	FILE* myMessageLog = nullptr;

@@ -4,6 +4,7 @@
 // explosion, cloud, script model and support weapon event the view heard
 // live went to the recorder with its fields, and the playback makes the same
 // projectiles, in the same order, and the same impacts and markers.
+#include "PL_DemoPlaybackTestSupport.h"
 #include "PL_DemoReplayMode.h"
 #include "PL_DemoReplayer.h"
 
@@ -87,11 +88,7 @@ namespace
 			myHarborBots.reset();
 			myBuilder.reset();
 			myView.reset();
-			PL_DemoReplayMode::DestroyUnitTypes(myUnitTypes);
-			if (myStatesFlag)
-				TVNO_StateManager::Destroy();
-			myMission.reset();
-			myTable.reset();
+			myPlayback.Release();
 			PLP_HarborMatchTest::TearDown();
 		}
 
@@ -106,11 +103,7 @@ namespace
 		}
 
 		std::unique_ptr<PLP_Player> myView;
-		std::unique_ptr<PLCO_PlayerInfoTable> myTable;
-		PLCO_TeamPair myTeams{};
-		std::unique_ptr<TVNG_MatchBuilder> myMission;
-		PL_DemoReplayMode::UnitTypes myUnitTypes;
-		bool myStatesFlag = false;
+		PL_DemoPlayback myPlayback;
 		std::unique_ptr<PL_DemoReplayer> myReplayer;
 	};
 }
@@ -166,29 +159,12 @@ TEST_F(PL_DemoReplayEffectsTest, AReplayRecordsEveryEffectEventAndPlaysBackToThe
 	// the mission's unit types, the view's effects loaded.
 	PLCO_BinTagFile file(path.c_str());
 	ASSERT_TRUE(file.Load());
-	myTable = std::make_unique<PLCO_PlayerInfoTable>();
-	ASSERT_TRUE(myTable->LoadPlayers(nullptr, nullptr, true));
-	myMission = std::make_unique<TVNG_MatchBuilder>();
-	ASSERT_TRUE(myMission->LoadMission("maps/harbor/harbor.ice"));
-	ASSERT_TRUE(PLCO_Map::Create(myMission->GetMission())) << myLog.Joined();
-	ASSERT_TRUE(PL_DemoReplayMode::CreateUnitTypes(myMission->GetMission(), myUnitTypes)) << myLog.Joined();
-	if (!TVNO_StateManager::GetInstance())
-	{
-		ASSERT_TRUE(TVNO_StateManager::Create(myMission->GetMission().GetUnitStatesFile())) << myLog.Joined();
-		myStatesFlag = true;
-	}
-	PLP_Player::Setup playback;
-	playback.myPlayerTable = myTable.get();
-	playback.myPlayingTeams = &myTeams;
-	playback.myUnitTypes = myUnitTypes.myTypes;
-	playback.myMission = &myMission->GetMission();
-	playback.myCloudTypes = &myUnitTypes.myCloudTypes;
-	playback.mySlot = u8(file.ReadIntFromStart("RecordingPlayerSlot"));
-	playback.myMultiplayerFlag = true;
-	playback.myReplayFlag = true;
-	myView = std::make_unique<PLP_Player>(playback);
+	myPlayback.Load(true);
+	if (HasFatalFailure())
+		return;
+	myView = std::make_unique<PLP_Player>(myPlayback.MakeSetup(file));
 	ASSERT_TRUE(myView->InitEffects()) << myLog.Joined();
-	myReplayer = std::make_unique<PL_DemoReplayer>(*myView, *myTable);
+	myReplayer = std::make_unique<PL_DemoReplayer>(*myView, *myPlayback.myTable);
 	ASSERT_TRUE(myReplayer->LoadStreams(file));
 	EffectLog played;
 	s32 result = 0;

@@ -11,6 +11,7 @@
 #include "QS2_SoundTestSupport.h"
 #include "TestTempFolder.h"
 #include "PL_AppStateNavigator.h"
+#include "PL_DemoPlaybackTestSupport.h"
 #include "PL_DemoReplayMode.h"
 #include "QT_PooledThread.h"
 #include "QT_Thread.h"
@@ -92,11 +93,7 @@ namespace
 			myBuilder.reset();
 			myBotOptions.reset();
 			myView.reset();
-			PL_DemoReplayMode::DestroyUnitTypes(myUnitTypes);
-			if (myStatesFlag)
-				TVNO_StateManager::Destroy();
-			myMission.reset();
-			myTable.reset();
+			myPlayback.Release();
 			PLP_HarborMatchTest::TearDown();
 		}
 
@@ -120,6 +117,8 @@ namespace
 			setup.myNetworkPlayFlag = true;
 			setup.myMultiplayerFlag = true;
 			setup.myUnitTypes = myBuilder->GetUnitTypes();
+			// The view finds the command points in its mission.
+			setup.myMission = &myBuilder->GetMission();
 			myView = std::make_unique<PLP_Player>(setup);
 			PLP_DemoRecorder& recorder = myView->GetDemoRecorder();
 			recorder.SetMultiplayer(true);
@@ -156,25 +155,11 @@ namespace
 		{
 			myFile = std::make_unique<PLCO_BinTagFile>(aPath.c_str());
 			ASSERT_TRUE(myFile->Load());
-			myTable = std::make_unique<PLCO_PlayerInfoTable>();
-			ASSERT_TRUE(myTable->LoadPlayers(nullptr, nullptr, true));
-			myMission = std::make_unique<TVNG_MatchBuilder>();
-			ASSERT_TRUE(myMission->LoadMission("maps/harbor/harbor.ice"));
-			ASSERT_TRUE(PL_DemoReplayMode::CreateUnitTypes(myMission->GetMission(), myUnitTypes)) << myLog.Joined();
-			if (!TVNO_StateManager::GetInstance())
-			{
-				ASSERT_TRUE(TVNO_StateManager::Create(myMission->GetMission().GetUnitStatesFile())) << myLog.Joined();
-				myStatesFlag = true;
-			}
-			PLP_Player::Setup setup;
-			setup.myPlayerTable = myTable.get();
-			setup.myPlayingTeams = &myTeams;
-			setup.myUnitTypes = myUnitTypes.myTypes;
-			setup.mySlot = u8(myFile->ReadIntFromStart("RecordingPlayerSlot"));
-			setup.myMultiplayerFlag = true;
-			setup.myReplayFlag = true;
-			myView = std::make_unique<PLP_Player>(setup);
-			myReplayer = std::make_unique<PL_DemoReplayer>(*myView, *myTable);
+			myPlayback.Load(false);
+			if (HasFatalFailure())
+				return;
+			myView = std::make_unique<PLP_Player>(myPlayback.MakeSetup(*myFile));
+			myReplayer = std::make_unique<PL_DemoReplayer>(*myView, *myPlayback.myTable);
 			ASSERT_TRUE(myReplayer->LoadStreams(*myFile));
 		}
 
@@ -196,12 +181,8 @@ namespace
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 		std::unique_ptr<PL_CAI_BotContainer> myBots;
 		std::unique_ptr<PLP_Player> myView;
-		std::unique_ptr<PLCO_PlayerInfoTable> myTable;
-		PLCO_TeamPair myTeams{};
 		std::unique_ptr<PLCO_BinTagFile> myFile;
-		std::unique_ptr<TVNG_MatchBuilder> myMission;
-		PL_DemoReplayMode::UnitTypes myUnitTypes;
-		bool myStatesFlag = false;
+		PL_DemoPlayback myPlayback;
 		std::unique_ptr<PL_DemoReplayer> myReplayer;
 		std::vector<std::string> myLive;
 		std::vector<std::string> myPlayed;
@@ -550,16 +531,16 @@ TEST_F(PL_DemoReplayerTest, OverlayTracksPlayTheirMp3ThroughTheMix)
 			file.WriteInt("DemoFile", 1);
 			ASSERT_TRUE(PLCO_BinTagFile::CopyChunkTo(*writer.GetStreamFile(), file));
 
-			myTable = std::make_unique<PLCO_PlayerInfoTable>();
-			ASSERT_TRUE(myTable->LoadPlayers(nullptr, nullptr, true));
+			myPlayback.myTable = std::make_unique<PLCO_PlayerInfoTable>();
+			ASSERT_TRUE(myPlayback.myTable->LoadPlayers(nullptr, nullptr, true));
 			PLP_Player::Setup setup;
-			setup.myPlayerTable = myTable.get();
-			setup.myPlayingTeams = &myTeams;
+			setup.myPlayerTable = myPlayback.myTable.get();
+			setup.myPlayingTeams = &myPlayback.myTeams;
 			setup.mySlot = 0;
 			setup.myMultiplayerFlag = true;
 			setup.myReplayFlag = true;
 			myView = std::make_unique<PLP_Player>(setup);
-			PL_DemoReplayer replayer(*myView, *myTable);
+			PL_DemoReplayer replayer(*myView, *myPlayback.myTable);
 			ASSERT_TRUE(replayer.LoadStreams(file));
 			ASSERT_EQ(replayer.Replay(60.0f), 0);
 			ASSERT_NE(myView->GetOverlaySlot(c.myKind)->mySound, nullptr) << myLog.Joined();

@@ -8,6 +8,7 @@
 #include "PLG_GameTestSupport.h"
 #include "PLG_PlayerContainer.h"
 #include "PLR_Client.h"
+#include "PLR_KLXGameFinderServer.h"
 #include "PLR_ScriptedClient.h"
 #include "PL_CAI_BotContainer.h"
 #include "PLP_Player.h"
@@ -19,6 +20,8 @@
 #include "QN_TestSupport.h"
 #include "QT_PooledThread.h"
 #include "QT_Thread.h"
+#include "QVH_StatsTracking_StandIn.h"
+#include "QVH_TrackableServer_StandIn.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_BotOptions.h"
 
@@ -80,18 +83,23 @@ namespace
 		setup.myNavigator = &myNavigator;
 		setup.myMapFile = "maps/harbor/harbor.ice";
 		setup.myBasePort = 0;
-		setup.myAnnounceFlag = false;
+		// Announced on the online service: its registration, not the LAN.
+		setup.myOnlineFlag = true;
 		myBotOptions = std::make_unique<TVNO_BotOptions>();
 		myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
 		myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
 		setup.myBotOptions = myBotOptions.get();
 		QI_Time::ourCurrentTime = 0.0f;
 		QC_SeedRand(1);
+		QVH_StatsTracking_StandIn::GetInstance()->ClearReports();
 		myMode.reset(PL_MultiPlayerHostMode::Create(setup));
 		ASSERT_NE(nullptr, myMode) << myLog.Joined();
 		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded()) << myLog.Joined();
 		PLG_Game* first = myMode->GetGame();
 		ASSERT_NE(nullptr, first);
+		ASSERT_NE(nullptr, myMode->GetOnlineAnnouncer());
+		EXPECT_EQ(nullptr, myMode->GetLANAnnouncer());
+		EXPECT_EQ(first, myMode->GetOnlineAnnouncer()->myProvider);
 
 		myScripted = std::make_unique<PLR_HostTest::ScriptedClient>();
 		ASSERT_TRUE(myScripted->Connect(myMode->GetClientFactory()->GetBoundPort(), u"Remote"));
@@ -104,6 +112,13 @@ namespace
 		ASSERT_NE(nullptr, client);
 		ASSERT_NE(nullptr, client->GetPlayer());
 		EXPECT_EQ(u32(slot), first->GetPlayers().FindSlot(client->GetPlayer()));
+		ASSERT_TRUE(myScripted->SendCommands({PLR_WireMessage(275), PLR_WireMessage(283).Int(2)}));
+		ASSERT_TRUE(QN_Test::WaitFor([&] {
+			Frame();
+			return first->GetPlayers().GetRecord(slot)->myTeam == 2;
+		})) << myLog.Joined();
+		// Match mode: the players keep their teams from map to map.
+		myMode->SetMatchMode(true);
 
 		// The bots play the match to its end by the rules: handled once
 		// however many frames follow.
@@ -118,6 +133,8 @@ namespace
 			return std::count_if(myScripted->myMessages.begin(), myScripted->myMessages.end(), [&](const PLR_WireMessage& aMessage) { return aMessage.myId == anId; });
 		};
 		EXPECT_EQ(1, count(PLR_MSG_MAP_CYCLE_NOTICE)) << "the client hears of the map cycle once";
+		ASSERT_NE(nullptr, QVH_TrackableServer_StandIn::GetInstance());
+		EXPECT_TRUE(QVH_TrackableServer_StandIn::GetInstance()->myStartedFlag) << "the match is registered online";
 		EXPECT_EQ(1, count(PLR_MSG_GAME_START));
 
 		// The server's end-of-match vote passes and asks the host for the
@@ -140,9 +157,19 @@ namespace
 		ASSERT_EQ(client, myMode->GetClientFactory()->GetClient(slot)) << "the client stayed connected";
 		ASSERT_NE(nullptr, client->GetPlayer());
 		EXPECT_EQ(u32(slot), second->GetPlayers().FindSlot(client->GetPlayer()));
-		EXPECT_EQ(2u, client->GetOutstandingGameStarts()) << "a game start for each match";
+		EXPECT_EQ(1u, client->GetOutstandingGameStarts()) << "the next match's game start awaits the client";
+		EXPECT_EQ((std::vector<std::pair<int, int>>{{5, 0}, {5, 0}}), QVH_StatsTracking_StandIn::GetInstance()->GetReports())
+			<< "the statistics hear of each hosted match";
+		EXPECT_EQ(second, myMode->GetOnlineAnnouncer()->myProvider);
 		Frame();
 		EXPECT_EQ(2, count(PLR_MSG_GAME_START)) << "the client follows into the next match";
+		// Loaded, the client is back in the team match mode kept for it.
+		ASSERT_TRUE(myScripted->SendCommands({PLR_WireMessage(275)}));
+		ASSERT_TRUE(QN_Test::WaitFor([&] {
+			Frame();
+			return client->GetOutstandingGameStarts() == 0 && second->GetPlayers().GetRecord(slot)->myTeam == 2;
+		})) << "the client keeps its team in the next match";
+		EXPECT_EQ(0, second->GetPlayers().GetRecord(slot)->mySpectatorFlag);
 	}
 
 	// A host with bots, two a side, and two scripted remote players, one on

@@ -61,3 +61,303 @@ TEST(PL_MultiPlayerJoinModeTest, AGameStartWithAForeignSlotMapOrModIsRefused)
 	EXPECT_FALSE(PL_MultiPlayerJoinMode::IsInLobby());
 	QN_Resolver::Shutdown();
 }
+
+// A joining client against a host written as a script over loopback: it
+// approves the client (slot 3) and sends the host messages a test gives.
+// The client loads the harbor as the host names it, its view in the slot.
+#include "Ice.h"
+#include "PLP_Player.h"
+#include "PLCO_Directory.h"
+#include "PLR_Client.h"
+#include "PLR_MessageTable.h"
+#include "PLR_WireMessage.h"
+#include "PL_AppStateNavigator.h"
+#include "PL_CAI_HarborBotTest.h"
+#include "QN_Connection.h"
+#include "QN_ReadMessage.h"
+#include "QN_TcpServerConnectionFactory.h"
+#include "QN_TestSupport.h"
+#include "QT_PooledThread.h"
+#include "QT_Thread.h"
+#include "TVNR_Handshake.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+namespace
+{
+	class ScriptedHost
+	{
+	public:
+		~ScriptedHost() { QN_Connection::CloseAndDelete(myConnection); }
+		bool Listen()
+		{
+			sockaddr_in address = {};
+			if (!myListener.EnableListening(0, false, htonl(INADDR_LOOPBACK)) || !myListener.GetListenAddress(address))
+				return false;
+			myPort = ntohs(address.sin_port);
+			return true;
+		}
+		// Accepts the client and approves it once its request arrived.
+		bool Approve()
+		{
+			if (!myConnection && !(myListener.AcceptConnection(myConnection, true) && myConnection))
+				return false;
+			QN_ReadMessage request(TVNR_Handshake::ourClientReadCapacity);
+			if (request.ReceiveFromConnection(*myConnection) != QN_CONN_OK)
+				return false;
+			QN_WriteMessage out(PLR_Client::ourMessageSize);
+			TVNR_Handshake::Approval approval;
+			approval.mySlot = 3;
+			approval.mySerial = 1;
+			TVNR_Handshake::WriteApproval(out, approval);
+			return out.SendMe(*myConnection, true) == QN_CONN_OK;
+		}
+		bool Send(const std::vector<PLR_WireMessage>& someMessages)
+		{
+			QN_WriteMessage out(PLR_Client::ourMessageSize);
+			for (const PLR_WireMessage& message : someMessages)
+				if (!message.Write(out, false))
+					return false;
+			return out.SendMe(*myConnection, false) == QN_CONN_OK;
+		}
+		// The client's commands are read and dropped.
+		void Drain()
+		{
+			QN_ReadMessage in(4096);
+			while (myConnection && in.ReceiveFromConnection(*myConnection) == QN_CONN_OK)
+				in.Clear();
+		}
+		static PLR_WireMessage GameStart(const char* aMap, const char16_t* aMissionName, const char* aBanner = "")
+		{
+			PLR_WireMessage start(PLR_MSG_GAME_START);
+			start.Wide(aMissionName).Text(aMap).Wide(u"Game");
+			for (int i = 0; i < 10; ++i)
+				start.Int(0);
+			start.Int(2).Int(16).Int(0);
+			for (int i = 0; i < 4; ++i)
+				start.Int(0);
+			return start.Int(0).Text(aBanner).Int(0);
+		}
+
+		QN_TcpServerConnectionFactory myListener;
+		QN_Connection* myConnection = nullptr;
+		u16 myPort = 0;
+	};
+
+	class PL_MultiPlayerJoinModeMatchTest : public PL_CAI_BuiltHarborMatchTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PL_CAI_BuiltHarborMatchTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			ASSERT_TRUE(QT_PooledThread::CreatePool());
+			myTexts.Reset(Ice::Create("gametext.ice"));
+			ASSERT_NE(nullptr, Ice::GetMember(myTexts, "myGameText", Ice::FAIL_SILENT)) << myLog.Joined();
+			Connect();
+		}
+		// A new client joined to a new scripted host.
+		void Connect()
+		{
+			myMode.reset();
+			myHost = std::make_unique<ScriptedHost>();
+			PLCO_OptionList::Clear(&myErrors);
+			ASSERT_TRUE(myHost->Listen());
+			std::strcpy(mySettings.myJoinAddress, "127.0.0.1");
+			mySettings.myJoinPort = myHost->myPort;
+			PL_MultiPlayerJoinMode::Setup setup;
+			setup.myNavigator = &myNavigator;
+			setup.myGameSetup = &mySettings;
+			setup.myErrors = &myErrors;
+			setup.myErrorTexts = Ice::GetMember(myTexts, "myGameText", Ice::FAIL_SILENT);
+			QI_Time::ourCurrentTime = 0.0f;
+			myMode.reset(PL_MultiPlayerJoinMode::Create(setup));
+			ASSERT_NE(nullptr, myMode);
+			ASSERT_TRUE(QN_Test::WaitFor([&] {
+				EXPECT_EQ(EVENT_OK, myMode->Update(true));
+				return myHost->Approve();
+			})) << myLog.Joined();
+		}
+		void TearDown() override
+		{
+			myMode.reset();
+			myHost.reset();
+			PLP_Player::ourMapCycleFlag = false;
+			QN_Resolver::Shutdown();
+			QT_PooledThread::ShutdownPool();
+			myTexts.Reset(nullptr);
+			PL_CAI_BuiltHarborMatchTest::TearDown();
+		}
+		// A frame of the client, aStep seconds after the last.
+		s32 Frame(f32 aStep = 0.25f)
+		{
+			QI_Time::ourElapsedTime = aStep;
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + aStep;
+			const s32 event = myMode->Update(true);
+			myHost->Drain();
+			return event;
+		}
+		// Frames until the game start the host sent has loaded (or failed).
+		s32 LoadGameStart(const char* aMap, const char16_t* aMissionName, const char* aBanner = "")
+		{
+			EXPECT_TRUE(myHost->Send({ScriptedHost::GameStart(aMap, aMissionName, aBanner)}));
+			s32 event = EVENT_OK;
+			EXPECT_TRUE(QN_Test::WaitFor([&] {
+				event = myMode->Update(true);
+				return event != EVENT_OK && event != EVENT_PLAY_STATE_LOADING_INTERNAL;
+			}, 120000)) << myLog.Joined();
+			// The play state takes the loaded match.
+			myNavigator.SetEvent(EVENT_OK);
+			return event;
+		}
+
+		QN_Test::ScriptedNetClock myClock;
+		PL_AppStateNavigator myNavigator;
+		std::unique_ptr<ScriptedHost> myHost;
+		TVNO_GameSetup mySettings;
+		PLCO_OptionList myErrors;
+		IceOwner myTexts;
+		std::unique_ptr<PL_MultiPlayerJoinMode> myMode;
+	};
+
+	TEST_F(PL_MultiPlayerJoinModeMatchTest, AMapThatIsNotInstalledIsNamedByItsDisplayName)
+	{
+		EXPECT_EQ(EVENT_GAME_EXIT, LoadGameStart("maps/nowhere/nowhere.ice", u"Nowhere Bay"));
+		EXPECT_EQ(nullptr, myMode->GetPlayer());
+		const PLCO_OptionList::Item* error = PLCO_OptionList::GetCurrent(&myErrors);
+		ASSERT_NE(nullptr, error);
+		EXPECT_EQ(15, error->myCode);
+		EXPECT_EQ(std::u16string(u"The host plays Nowhere Bay, which is not installed."), error->myText);
+		EXPECT_EQ(1, myLog.CountContaining("InitMission() failed for map maps/nowhere/nowhere.ice"));
+	}
+
+	// The host's next map loads the match again in the same mode; while the
+	// host announces its map cycle the connection is not watched; a host
+	// silent for longer than 30 s ends the match with the connection-lost
+	// error, after a warning every 2 s.
+	TEST_F(PL_MultiPlayerJoinModeMatchTest, AMapChangeLoadsAgainAndASilentHostEndsTheMatch)
+	{
+		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, LoadGameStart("maps/harbor/harbor.ice", u"Harbor"));
+		ASSERT_EQ(EVENT_OK, Frame()) << myLog.Joined();
+		ASSERT_NE(nullptr, myMode->GetPlayer());
+		EXPECT_EQ(3, myMode->GetSlot());
+		EXPECT_EQ(1, myLog.CountContaining("(Own) player created: 3"));
+
+		// The map cycle: silence is expected until the next game start.
+		ASSERT_TRUE(myHost->Send({PLR_WireMessage(PLR_MSG_MAP_CYCLE_NOTICE)}));
+		for (int i = 0; i < 160; ++i)
+			ASSERT_EQ(EVENT_OK, Frame()) << myLog.Joined();
+		EXPECT_EQ(0, myLog.CountContaining("myErrors.myConnectionLostMessage"));
+
+		ASSERT_TRUE(myHost->Send({ScriptedHost::GameStart("maps/harbor/harbor.ice", u"Harbor")}));
+		s32 event = EVENT_OK;
+		ASSERT_TRUE(QN_Test::WaitFor([&] { return (event = Frame(0.0f)) != EVENT_OK; }));
+		EXPECT_EQ(EVENT_PLAY_STATE_LOADING_INTERNAL, event) << "the view goes and the match loads again";
+		ASSERT_TRUE(QN_Test::WaitFor([&] {
+			event = myMode->Update(true);
+			return event != EVENT_PLAY_STATE_LOADING_INTERNAL;
+		}, 120000)) << myLog.Joined();
+		EXPECT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, event);
+		myNavigator.SetEvent(EVENT_OK);
+		ASSERT_EQ(EVENT_OK, Frame()) << myLog.Joined();
+		ASSERT_NE(nullptr, myMode->GetPlayer());
+		EXPECT_EQ(2, myLog.CountContaining("(Own) player created: 3"));
+		// The new view hears the host once.
+		ASSERT_TRUE(myHost->Send({PLR_WireMessage(120)}));
+		ASSERT_TRUE(QN_Test::WaitFor([&] {
+			EXPECT_EQ(EVENT_OK, Frame(0.0f));
+			return myMode->GetLatestHostMessageTime() == QI_Time::ourCurrentTime.load();
+		}));
+
+		// Silence: a warning every 2 s, then the match ends after 30 s.
+		for (int i = 0; i < 12; ++i)
+			ASSERT_EQ(EVENT_OK, Frame());
+		EXPECT_GE(myLog.CountContaining("myErrors.myConnectionLostMessage"), 1);
+		EXPECT_EQ(0u, myErrors.GetCount());
+		event = EVENT_OK;
+		for (int i = 0; i < 120 && event == EVENT_OK; ++i)
+			event = Frame();
+		EXPECT_EQ(EVENT_GAME_EXIT, event);
+		// About every 2 s (a frame past each deadline) over the 30 s.
+		EXPECT_GE(myLog.CountContaining("myErrors.myConnectionLostMessage"), 12);
+		EXPECT_LE(myLog.CountContaining("myErrors.myConnectionLostMessage"), 15);
+		const PLCO_OptionList::Item* error = PLCO_OptionList::GetCurrent(&myErrors);
+		ASSERT_NE(nullptr, error);
+		EXPECT_EQ(3, error->myCode);
+		EXPECT_EQ(std::u16string(u"The connection to the host was lost."), error->myText);
+	}
+
+	// The map's building and prop types, loaded with the mission as the
+	// host's game loads them, check what the host's messages name: a
+	// building representation past the map's buildings, a cloud of no prop
+	// type or a support weapon of no catalogue entry ends the connection.
+	TEST_F(PL_MultiPlayerJoinModeMatchTest, TheMapsTypeTablesCheckWhatTheHostNames)
+	{
+		struct Row
+		{
+			const char* myWhat;
+			PLR_WireMessage myMessage;
+			const char* myLine;
+		};
+		const Row rows[] = {
+			{"a building past the list", PLR_WireMessage(50).Int(7).Vector3(100, 0, 100).Vector3(0, 0, 1).Int(100000).Int(0).Int(0).Int(0).Int(0),
+				"invalid rep id 100000"},
+			{"a cloud of no prop type", PLR_WireMessage(113).Int(12345).Vector3(100, 0, 100).Float(1).Float(1).Int(0), "ParseCreateCloud() failed"},
+			{"an unknown support weapon", PLR_WireMessage(26).Int(1).Int(12345).Vector3(100, 0, 100).Vector3(0, 0, 1).Int(0),
+				"ParseProjectileStraightSupportCreate() failed"},
+		};
+		for (const Row& row : rows)
+		{
+			SCOPED_TRACE(row.myWhat);
+			Connect();
+			ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, LoadGameStart("maps/harbor/harbor.ice", u"Harbor"));
+			ASSERT_EQ(EVENT_OK, Frame()) << myLog.Joined();
+			myLog.Clear();
+			ASSERT_TRUE(myHost->Send({row.myMessage}));
+			s32 event = EVENT_OK;
+			ASSERT_TRUE(QN_Test::WaitFor([&] { return (event = Frame(0.0f)) != EVENT_OK; })) << myLog.Joined();
+			EXPECT_EQ(EVENT_GAME_EXIT, event);
+			EXPECT_EQ(1, myLog.CountContaining(row.myLine)) << myLog.Joined();
+		}
+	}
+
+	// The host's banner address starts a download into the content
+	// download folder's "banners/" (http and https only); a banner that
+	// arrives before the view is kept and shown on the view's first update,
+	// a failed one is forgotten.
+	TEST_F(PL_MultiPlayerJoinModeMatchTest, TheHostsBannerIsDownloadedAndShownOnceTheViewExists)
+	{
+		QVH_ServerBannerDownloader_StandIn* downloader = QVH_ServerBannerDownloader_StandIn::GetInstance();
+		const u32 starts = downloader->GetStartCount();
+		ASSERT_TRUE(myHost->Send({ScriptedHost::GameStart("maps/harbor/harbor.ice", u"Harbor", "https://example.org/banner.png")}));
+		ASSERT_TRUE(QN_Test::WaitFor([&] { return myMode->Update(true) == EVENT_PLAY_STATE_LOADING_INTERNAL || myMode->IsLoading(); }));
+		EXPECT_EQ(starts + 1, downloader->GetStartCount());
+		EXPECT_EQ("https://example.org/banner.png", downloader->GetAddress());
+		EXPECT_EQ(std::string(PLCO_Directory::GetContentDownloadDirectory()) + "banners/", downloader->GetFolder());
+		EXPECT_EQ(myMode.get(), downloader->GetCallback());
+		// Downloaded while the match loads: kept for the view.
+		myMode->ReceiveBanner(0, "banners/5f2b.png");
+		EXPECT_EQ("banners/5f2b.png", myMode->GetPendingBannerFile());
+		s32 event = EVENT_OK;
+		ASSERT_TRUE(QN_Test::WaitFor([&] {
+			event = myMode->Update(true);
+			return event != EVENT_PLAY_STATE_LOADING_INTERNAL && event != EVENT_OK;
+		})) << myLog.Joined();
+		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, event);
+		myNavigator.SetEvent(EVENT_OK);
+		ASSERT_EQ(EVENT_OK, Frame());
+		EXPECT_EQ("banners/5f2b.png", downloader->GetShownFile());
+		EXPECT_EQ("", myMode->GetPendingBannerFile());
+		myMode->ReceiveBanner(1, "");
+		EXPECT_EQ("", myMode->GetPendingBannerFile());
+
+		// No download from another scheme.
+		Connect();
+		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, LoadGameStart("maps/harbor/harbor.ice", u"Harbor", "ftp://example.org/banner.png"));
+		EXPECT_EQ(starts + 1, downloader->GetStartCount());
+		myMode.reset();
+		EXPECT_EQ(nullptr, downloader->GetCallback()) << "a mode that goes stops hearing of its download";
+	}
+}

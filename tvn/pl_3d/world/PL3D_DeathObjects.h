@@ -39,10 +39,21 @@ struct PL3D_RenderInstance
 	s32 myDeathKind = 0; // 0, 1 or 2
 };
 
+// The physical death effect of a death object. The player side's physics
+// installs both operations while it lives (without them death objects have
+// no physics): Create gives the representation of death kind 0 (physics) or
+// 2 (gib) for the model in *aModelSlot and the request (null: none),
+// Destroy deletes one.
+struct PL3D_DeathEffectHooks
+{
+	static inline void* (*ourCreate)(s32 aKind, QR_MainObject** aModelSlot, const PL3D_RenderInstance& aRequest) = nullptr;
+	static inline void (*ourDestroy)(void* aRepresentation) = nullptr;
+};
+
 struct PL3D_DeathObject
 {
 	QR_MainObject* myModel = nullptr; // owned
-	void* myPhysRep = nullptr; // the physics death effect's representation (none yet)
+	void* myPhysRep = nullptr; // the physics death effect's representation (PL3D_DeathEffectHooks; owned)
 	void* myBuffer = nullptr; // null here
 	void* myOwned = nullptr; // null here
 	f32 myStartTime = 0.0f;

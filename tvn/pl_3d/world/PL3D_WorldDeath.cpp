@@ -199,6 +199,22 @@ bool PL3D_World::CreateDeathObject(PL3D_RenderInstance& aRequest)
 	object->myStartTime = now;
 	object->myFadeStartTime = now + life - 2.0f;
 	object->myEndTime = now + life;
+	// 10.
+	if (definition.myDeathEffect[0] != 0 && (!definition.myPhysicsFlag || variantFlag) && PL3D_DeathEffectHooks::ourCreate)
+	{
+		PL3D_RenderInstance parameters = aRequest;
+		parameters.myPose = nullptr;
+		if (variantFlag)
+		{
+			f32 (&direction)[3] = parameters.myDirection;
+			if (direction[0] == 0.0f && direction[1] == 0.0f && direction[2] == 0.0f)
+				direction[2] = 1.0f;
+			locNormalise(direction);
+			for (f32& component : direction)
+				component *= 4.0f;
+		}
+		object->myPhysRep = PL3D_DeathEffectHooks::ourCreate(variantFlag ? 2 : 0, &object->myModel, parameters);
+	}
 	// 12.
 	(void)myDeathObjects.Add(object);
 	return true;
@@ -207,6 +223,10 @@ bool PL3D_World::CreateDeathObject(PL3D_RenderInstance& aRequest)
 void PL3D_World::PrivDeleteDeathObject(PL3D_DeathObject* anObject)
 {
 	myDeathEffectDrawList.RemoveCyclic(anObject);
+	// Its physics goes before the model it moves.
+	if (anObject->myPhysRep && PL3D_DeathEffectHooks::ourDestroy)
+		PL3D_DeathEffectHooks::ourDestroy(anObject->myPhysRep);
+	anObject->myPhysRep = nullptr;
 	delete anObject->myModel;
 	delete anObject;
 }

@@ -956,7 +956,9 @@ void PL3D_World::PrivCollectFrameLists(bool aStencilShadowsFlag)
 			{
 				if (!activeModel(rep))
 					continue;
-				const bool visibleFlag = rep->myModel->IsVisible();
+				// A hidden prop (a bridge's variant waiting for its repair)
+				// is not drawn.
+				const bool visibleFlag = rep->IsVisibleFlag() && rep->myModel->IsVisible();
 				if (visibleFlag)
 				{
 					if (myMegamap3DFlag && (rep->myFlags & PL3D_Rep::FLAG_MEGAMAP))

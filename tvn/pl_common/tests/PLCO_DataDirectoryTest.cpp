@@ -112,7 +112,7 @@ TEST_F(PLCO_DataDirectoryTest, TheDemoDataDirectoryCompilesFromItsSourcesAndLoad
 
 	EXPECT_STREQ(Ice::GetMemberValue(directory->GetDataRoot(), "myTutorialMap", Ice::FAIL_LOG), "maps\\harbor\\harbor.ice");
 	EXPECT_NE(Ice::GetMember(directory->GetFeedbackData(), "myUnitLost.mySound", Ice::FAIL_LOG), nullptr);
-	EXPECT_NE(Ice::GetMember(directory->GetGenericUnitFeedback(), "mySelected.mySound", Ice::FAIL_LOG), nullptr);
+	EXPECT_NE(Ice::GetMember(directory->GetGenericUnitFeedback(), "myNormalFeedback.infantry.mySelectFeedback.myMediumList", Ice::FAIL_LOG), nullptr);
 	EXPECT_EQ(Ice::GetNumMembers(directory->GetSpawnerDefinitions(), true), 2u);
 	EXPECT_EQ(Ice::GetNumMembers(directory->GetTeams(), true), 2u);
 	EXPECT_EQ(Ice::GetNumMembers(directory->GetGlobalScriptEvents(), true), 2u);

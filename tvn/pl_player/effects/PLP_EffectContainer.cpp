@@ -15,6 +15,7 @@
 
 #include "Ice.h"
 #include "PL3D_DeathObjects.h"
+#include "PL3D_DecalManager.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
 #include "PLCO_CloudType.h"
@@ -88,6 +89,8 @@ bool PLP_EffectContainer::Init(const char* aDrawerSkinFile, const QC_GrowingArra
 	}
 	myInitialisedFlag = InitCloudEffects(someCloudTypes) && AllocateProjectileEffects(aUnitTypes)
 		&& CreateProjectileEffects(aUnitTypes, aHitEffectsRoot) && CreateDeathEffects(aUnitTypes);
+	if (myInitialisedFlag)
+		PrivInstallDeathPhysics(true);
 	return myInitialisedFlag;
 }
 
@@ -308,6 +311,23 @@ PLP_GenericModel* PLP_EffectContainer::CreateGenericModel(const char* aModelFile
 	return model;
 }
 
+PLP_GenericModel* PLP_EffectContainer::CreateGenericModel(const char* aModelFile, const QC_Vector3f& aPosition, f32 aTimeToLive,
+	const QC_Vector3f& aDirection, s32 anId)
+{
+	return CreateGenericModel(aModelFile, aPosition, aTimeToLive, aDirection, nullptr, nullptr, anId);
+}
+
+PL3D_Rep* PLP_EffectContainer::GetGenericModelRep(const PLP_GenericModel* aModel) const
+{
+	return aModel && IsGenericModelAlive(aModel) ? aModel->GetRep() : nullptr;
+}
+
+void PLP_EffectContainer::EndGenericModel(PLP_GenericModel* aModel, f32 aSeconds)
+{
+	if (aModel && IsGenericModelAlive(aModel))
+		aModel->EndIn(aSeconds);
+}
+
 bool PLP_EffectContainer::CreateCloud(u32 aCloudType, const QC_Vector3f& aPosition, f32 aTimeToLive)
 {
 	const PLCO_CloudType* type = nullptr;
@@ -402,6 +422,17 @@ bool PLP_EffectContainer::CreateHomingPositionProjectile(const Shot& aShot, u32 
 	return PrivCreateUnitProjectile(PROJECTILE_HOMING_POSITION, aShot, anId, aPosition, aVelocity, aTrackFactor, 0, aTarget);
 }
 
+bool PLP_EffectContainer::CreateUnitProjectile(const Projectile& aProjectile)
+{
+	Shot shot;
+	shot.myUnitId = aProjectile.myShooterUnit;
+	shot.myAmmo = aProjectile.myAmmo;
+	shot.myBlastRadius = aProjectile.myBlastRadius;
+	shot.myExplosionForce = aProjectile.myExplosionForce;
+	return PrivCreateUnitProjectile(aProjectile.myKind, shot, aProjectile.myId, aProjectile.myPosition, aProjectile.myDirection,
+		aProjectile.myTrackFactor, aProjectile.myTargetUnit, aProjectile.myTarget);
+}
+
 bool PLP_EffectContainer::PrivCreateSupportProjectile(s32 aKind, u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aPosition,
 	const QC_Vector3f& aVelocity, f32 aTrackFactor, u16 aTargetUnit, const QC_Vector3f& aTarget, const char* aName)
 {
@@ -482,6 +513,16 @@ void PLP_EffectContainer::SpawnImpactEffects(const PLP_ProjectileEffect* anEffec
 	}
 	// The hit sound and the effect script wait for the view's sound and
 	// the client script's effect scripts.
+}
+
+void PLP_EffectContainer::AddGroundScorchMark(const PLP_ProjectileEffect* anEffect, u32 aMaterial, const QC_Vector3f& aPoint)
+{
+	const PLP_EffectType* type = anEffect ? anEffect->GetEffectType(aMaterial) : nullptr;
+	const PLP_EffectType::ScorchMark* mark = type ? type->GetRandomScorchMark() : nullptr;
+	if (!mark || !mark->myImage || !myContext.myWorld)
+		return;
+	const f32 halfSize = mark->myMinRadius + (mark->myMaxRadius - mark->myMinRadius) * (PLP_EffectRandom::Centered() + 0.5f);
+	myContext.myWorld->AddGroundDecal(mark->myImage, aPoint, halfSize, PL3D_DecalManager::ourLifeTimeGround);
 }
 
 bool PLP_EffectContainer::AddMapCrater(s32 aHitEffectIndex, const QC_Vector3f& aPoint)

@@ -19,6 +19,7 @@
 #include "PLCO_Persistent.h"
 #include "PLP_EffectContext.h"
 #include "PLP_SupportWeaponMarker.h"
+#include "PLP_UnitEffects.h"
 
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
@@ -43,26 +44,18 @@ class PLP_Projectile;
 class PLP_ProjectileEffect;
 class TVNO_SplinePath;
 class TVNP_DeathEffect;
+class QR_MainObject;
 struct PL3D_DeathDefinition;
 struct PL3D_PhysPartDefinition;
 struct PL3D_RenderInstance;
 
-class PLP_EffectContainer : public PLCO_Persistent<PLP_EffectContainer>
+class PLP_EffectContainer : public PLCO_Persistent<PLP_EffectContainer>, public PLP_UnitEffects
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "PLP_EffectContainer";
 	enum : u32
 	{
 		NUM_DROP_ZONES = 16,
-	};
-
-	// The movers of projectiles, as the projectile events name them.
-	enum ProjectileKind : s32
-	{
-		PROJECTILE_STRAIGHT,
-		PROJECTILE_BALLISTIC,
-		PROJECTILE_HOMING_UNIT,
-		PROJECTILE_HOMING_POSITION,
 	};
 
 	// What a client shooter hands the unit projectile creators: its unit,
@@ -120,11 +113,19 @@ public:
 	// aPath is handed over (released when creation fails).
 	PLP_GenericModel* CreateGenericModel(const char* aModelFile, const QC_Vector3f& aPosition, f32 aTimeToLive,
 		const QC_Vector3f& aDirection, const PLCO_SoundDescription* aSound, TVNO_SplinePath* aPath, s32 anId);
+	// The unit parts' models: no sound, no path.
+	PLP_GenericModel* CreateGenericModel(const char* aModelFile, const QC_Vector3f& aPosition, f32 aTimeToLive,
+		const QC_Vector3f& aDirection, s32 anId) override;
+	PL3D_Rep* GetGenericModelRep(const PLP_GenericModel* aModel) const override;
+	void EndGenericModel(PLP_GenericModel* aModel, f32 aSeconds) override;
 	// The model of a cloud type at aPosition for aTimeToLive seconds; true
 	// without making anything for a type without a model.
 	bool CreateCloud(u32 aCloudType, const QC_Vector3f& aPosition, f32 aTimeToLive);
 
-	// Unit projectiles (the client shooters call them with their ammunition).
+	// A client shooter's shot (the unit projectile events hand each shot to
+	// its shooter, which calls this).
+	bool CreateUnitProjectile(const Projectile& aProjectile) override;
+	// Unit projectiles by kind.
 	bool CreateStraightProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity);
 	bool CreateBallisticProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity);
 	bool CreateHomingUnitProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity,
@@ -147,6 +148,12 @@ public:
 	// chance a fading post effect.
 	void SpawnImpactEffects(const PLP_ProjectileEffect* anEffect, u32 aMaterial, const QC_Vector3f& aPoint, const QC_Vector3f& aDirection,
 		const QC_Vector3f& aNormal);
+
+	// The ground was hit on aMaterial: a scorch mark of the material's
+	// effect type (a random image, its half size between the type's two
+	// radii) for the ground decals' lifetime; nothing for a type without
+	// one.
+	void AddGroundScorchMark(const PLP_ProjectileEffect* anEffect, u32 aMaterial, const QC_Vector3f& aPoint);
 
 	// --- Removing and finding ---
 	void DeleteEffect(PLP_Effect* anEffect);
@@ -216,6 +223,12 @@ private:
 		const QC_Vector3f& aVelocity, f32 aTrackFactor, u16 aTargetUnit, const QC_Vector3f& aTarget, const char* aName);
 	void PrivUpdateDropZones();
 	void PrivDeleteDeathEffects();
+	// The world's death objects get their physics death effect through the
+	// container whose death definitions they name (the last one that loaded
+	// its tables, until it goes).
+	static void* PrivCreateDeathPhysics(s32 aKind, QR_MainObject** aModelSlot, const PL3D_RenderInstance& aRequest);
+	void PrivInstallDeathPhysics(bool anInstallFlag);
+	static inline const PLP_EffectContainer* ourDeathPhysicsOwner = nullptr;
 	void PrivDeleteEffectAt(s32 anIndex);
 
 	PLP_EffectContext myContext;

@@ -5,6 +5,7 @@
 #include "PLP_EffectContainer.h"
 
 #include "PLP_EffectWorld.h"
+#include "PLP_PhysRep.h"
 #include "TVNP_DeathEffect.h"
 
 #include "PL3D_DeathObjects.h"
@@ -39,7 +40,13 @@ bool PLP_EffectContainer::CreateDeathEffects(const PLCO_UnitTypeSet* aUnitTypes)
 			definition.myDirectionAnimations[1] = model.myRightStateId;
 			definition.myDirectionAnimations[2] = model.myBackStateId;
 			definition.myDirectionAnimations[3] = model.myLeftStateId;
-			definition.myPhysicsFlag = !model.myPhysFile.empty();
+			// A ragdoll death is the world's physics death, its gib the
+			// alternative; a model with physics files gets the physics death
+			// effect (the name only tells the world there is one).
+			definition.myPhysicsFlag = model.myHasRagdollFlag;
+			std::snprintf(definition.myVariantName, sizeof(definition.myVariantName), "%s", model.myGibModel.c_str());
+			if (!model.myPhysFile.empty() || !model.myGibPhysFile.empty())
+				std::snprintf(definition.myDeathEffect, sizeof(definition.myDeathEffect), "physics");
 			myDeathDefinitions[&model] = definition;
 		}
 	}
@@ -74,8 +81,43 @@ bool PLP_EffectContainer::SpawnDeathEffect(const PLCO_UnitType& aType, PL3D_Rend
 	return true;
 }
 
+void* PLP_EffectContainer::PrivCreateDeathPhysics(s32 aKind, QR_MainObject** aModelSlot, const PL3D_RenderInstance& aRequest)
+{
+	const PLP_EffectContainer* owner = ourDeathPhysicsOwner;
+	if (!owner || !aRequest.myDefinition)
+		return nullptr;
+	for (const auto& [model, definition] : owner->myDeathDefinitions)
+	{
+		if (&definition != aRequest.myDefinition)
+			continue;
+		PLP_DeathInfo info;
+		info.myPhysFile = model->myPhysFile;
+		info.myRagdollPhysFile = model->myRagdollPhysFile;
+		info.myGibPhysFile = model->myGibPhysFile;
+		info.myVelocity = QC_Vector3f(aRequest.myVelocity[0], aRequest.myVelocity[1], aRequest.myVelocity[2]);
+		return PLP_PhysRep::CreateDeathEffect(aKind, aModelSlot, info);
+	}
+	return nullptr;
+}
+
+void PLP_EffectContainer::PrivInstallDeathPhysics(bool anInstallFlag)
+{
+	if (anInstallFlag)
+	{
+		ourDeathPhysicsOwner = this;
+		PL3D_DeathEffectHooks::ourCreate = &PrivCreateDeathPhysics;
+		PL3D_DeathEffectHooks::ourDestroy = [](void* aRepresentation) { delete static_cast<PLP_PhysRep*>(aRepresentation); };
+	}
+	else if (ourDeathPhysicsOwner == this)
+	{
+		ourDeathPhysicsOwner = nullptr;
+		PL3D_DeathEffectHooks::ourCreate = nullptr;
+	}
+}
+
 void PLP_EffectContainer::PrivDeleteDeathEffects()
 {
+	PrivInstallDeathPhysics(false);
 	for (TVNP_DeathEffect* effect : myDeathEffects)
 		delete effect;
 	myDeathEffects.clear();

@@ -13,6 +13,7 @@
 
 class PLCO_PlayerInfoTable;
 class PLP_EffectWorld;
+class PLP_Projectile;
 class PLP_UnitContainer;
 class QG_GuiDrawer;
 
@@ -39,6 +40,13 @@ struct PLP_EffectContext
 	// Whether a faction (a unit type's team) is played by a team of the
 	// match; empty: none is.
 	std::function<bool(s32)> myIsPlayingFaction;
+
+	// The client world's objects (props, buildings, bridges, deployables:
+	// the view's object container): the first one on a projectile's flight
+	// segment from aFrom to aTo, other than the ground and the water, takes
+	// the projectile's impact (its effects go to the projectile's
+	// container) and the hit point is written. False, or empty: none.
+	std::function<bool(const PLP_Projectile&, const QC_Vector3f& aFrom, const QC_Vector3f& aTo, QC_Vector3f& aHitOut)> myObjectImpact;
 
 	// The team of player slot aSlot; -1 when the slot holds no player.
 	s32 GetSlotTeam(u32 aSlot) const;

@@ -54,6 +54,10 @@ public:
 		f32 myTime = 0.0f;
 	};
 	virtual void AddDebrisPush(const DebrisPush& aPush) = 0;
+	// A scorch mark on the ground: the decal atlas entry of the name hash
+	// aImage centred at aPosition, half size aHalfSize, for aLifetime
+	// seconds.
+	virtual void AddGroundDecal(u32 anImage, const QC_Vector3f& aPosition, f32 aHalfSize, f32 aLifetime) = 0;
 	// A dead unit's death model waiting to be made (the world takes the
 	// request's pose over).
 	virtual void QueueDeathModel(PL3D_RenderInstance& aRequest) = 0;

@@ -1,6 +1,8 @@
 #include "PLP_EffectWorld3D.h"
 
 #include "PL3D_DeathObjects.h"
+#include "PL3D_DecalManager.h"
+#include "PL3D_ExplosionDebris.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
@@ -104,9 +106,26 @@ void PLP_EffectWorld3D::AddExplosion(const QC_Vector3f& /*aPosition*/, f32 /*aRa
 	// The world keeps no explosion list yet (grass and props do not react).
 }
 
-void PLP_EffectWorld3D::AddDebrisPush(const DebrisPush& /*aPush*/)
+void PLP_EffectWorld3D::AddDebrisPush(const DebrisPush& aPush)
 {
-	// The world keeps no debris pushes yet (no physics debris).
+	++myDebrisPushCount;
+	PL3D_ExplosionDebris* debris = myWorld ? myWorld->GetExplosionDebris() : nullptr;
+	if (!debris)
+		return;
+	f32 centre[3];
+	locArray(aPush.myPosition, centre);
+	debris->AddExplosion(centre, aPush.myRadius, aPush.mySpreadSpeed, aPush.myForce, aPush.myTime);
+}
+
+void PLP_EffectWorld3D::AddGroundDecal(u32 anImage, const QC_Vector3f& aPosition, f32 aHalfSize, f32 aLifetime)
+{
+	++myGroundDecalCount;
+	PL3D_DecalManager* decals = myWorld ? PL3D_DecalManager::GetInstance() : nullptr;
+	if (!decals)
+		return;
+	f32 position[3];
+	locArray(aPosition, position);
+	decals->CreateGroundDecal(anImage, position, aHalfSize, aLifetime);
 }
 
 void PLP_EffectWorld3D::QueueDeathModel(PL3D_RenderInstance& aRequest)

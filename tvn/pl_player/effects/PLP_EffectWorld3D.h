@@ -1,7 +1,8 @@
 // PLP_EffectWorld3D: the effects' world over the player view's PL3D_World
-// (not owned; it outlives the effect container). What the world does not
-// offer yet (the script-model table, its explosion and debris lists) answers
-// as a world without them: no model, nothing listed.
+// (not owned; it outlives the effect container). The debris pushes go to the
+// world's explosion debris, the scorch marks to its decal manager. What the
+// world does not offer yet (the script-model table, its explosion list)
+// answers as a world without them: no model, nothing listed.
 //
 // A view without a visual world (a headless view that was never loaded)
 // gets one over no world: every representation is made without a model, so
@@ -29,13 +30,20 @@ public:
 	void AddCrater(const PL3D_Crater& aCrater) override;
 	void AddExplosion(const QC_Vector3f& aPosition, f32 aRadius, f32 anInverseRadius, f32 aForce) override;
 	void AddDebrisPush(const DebrisPush& aPush) override;
+	void AddGroundDecal(u32 anImage, const QC_Vector3f& aPosition, f32 aHalfSize, f32 aLifetime) override;
 	void QueueDeathModel(PL3D_RenderInstance& aRequest) override;
 	// The death models a view without a visual world was handed.
 	u32 GetQueuedDeathCount() const { return myQueuedDeathCount; }
+	// The debris pushes and scorch marks handed to the world (or, without
+	// one, that it would have been handed).
+	u32 GetDebrisPushCount() const { return myDebrisPushCount; }
+	u32 GetGroundDecalCount() const { return myGroundDecalCount; }
 	bool WorldToScreen(const QC_Vector3f& aPosition, f32 (&aScreenOut)[2]) const override;
 	QC_Vector3f GetCameraPosition() const override;
 
 private:
 	PL3D_World* myWorld;
 	u32 myQueuedDeathCount = 0;
+	u32 myDebrisPushCount = 0;
+	u32 myGroundDecalCount = 0;
 };

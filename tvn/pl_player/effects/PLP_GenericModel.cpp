@@ -159,3 +159,14 @@ void PLP_GenericModel::Show()
 		myRep->SetVisible(true);
 	}
 }
+
+void PLP_GenericModel::EndIn(f32 aSeconds)
+{
+	if (aSeconds <= 0.0f)
+	{
+		myEndedFlag = true;
+		return;
+	}
+	myStartTime = QI_Time::ourCurrentTime;
+	myEndTime = myStartTime + aSeconds;
+}

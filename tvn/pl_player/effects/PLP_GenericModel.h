@@ -48,6 +48,9 @@ public:
 	bool BindSoundToBone(const char* aBoneName, const char* aSoundName);
 	// Shows the model at alpha 255.
 	void Show();
+	// Ends aSeconds from now (the model's time runs from now); 0 or less:
+	// it has ended.
+	void EndIn(f32 aSeconds);
 
 	s32 GetId() const { return myId; }
 	PL3D_Rep* GetRep() const { return myRep; }

@@ -214,7 +214,18 @@ void PLP_Projectile::PrivFlightStep()
 	const QC_Vector3f from = myMover->GetPreviousPosition();
 	const QC_Vector3f to = status == PLCO_ProjectileMover::FLYING ? myMover->GetPosition() : groundHit;
 	QC_Vector3f objectHit;
-	if (const PLP_Unit* unit = PrivFindUnitHit(from, to, objectHit))
+	const PLP_Unit* unit = PrivFindUnitHit(from, to, objectHit);
+	// A world object before the unit (or on the whole flight) takes the
+	// impact.
+	const PLP_EffectContext& context = myContainer.GetContext();
+	QC_Vector3f propHit;
+	if (context.myObjectImpact && context.myObjectImpact(*this, from, unit ? objectHit : to, propHit))
+	{
+		PrivPlace(propHit);
+		myState = STATE_FINISHED;
+		return;
+	}
+	if (unit)
 	{
 		PrivPlace(objectHit);
 		const QC_Vector3f normal = locDirection(unit->myPosition, objectHit);
@@ -231,7 +242,10 @@ void PLP_Projectile::PrivFlightStep()
 		{
 			QC_Vector3f normal(0.0f, 1.0f, 0.0f);
 			(void)map->GetYAndNormal(map->GetDeformedHeightMap(), groundHit.x, groundHit.z, &normal, false, false);
-			PrivImpact(PLP_EffectContainer::GetGroundMaterial(groundHit), groundHit, normal);
+			const u32 material = PLP_EffectContainer::GetGroundMaterial(groundHit);
+			PrivImpact(material, groundHit, normal);
+			// The ground keeps a scorch mark of the hit.
+			myContainer.AddGroundScorchMark(myValues.myEffect, material, groundHit);
 			PrivCrater(groundHit);
 		}
 		myState = STATE_FINISHED;

@@ -7,10 +7,7 @@
 //
 // Every operation of PLP_Player counts its arrival, hands a kept event to the
 // replay recorder, and only then calls the handler its row names. The
-// handlers marked not built accept the event and do nothing yet: the unit
-// parts, building presentation, command points, spawners, game-mode data,
-// map markers, the admin state and the screens' widget status come in
-// later.
+// handlers marked not built accept the event and do nothing yet (IsBuilt).
 //
 // Constant data; any thread.
 #pragma once
@@ -85,6 +82,10 @@ public:
 		case HANDLER_EFFECTS:
 		case HANDLER_PROPS:
 		case HANDLER_BUILDING_EVENTS:
+		// Command points, game-mode data and spawners.
+		case HANDLER_COMMAND_POINTS:
+		case HANDLER_GAME_MODE_DATA:
+		case HANDLER_SPAWNERS:
 			return true;
 		default:
 			return aHandler <= HANDLER_UNIT_PARTS;

@@ -186,6 +186,7 @@ void PLP_BuildingContainer::PrivDestroy(PLP_Building_StandIn& aBuilding)
 	aBuilding.myHealth = 0;
 	aBuilding.StopConstantSound();
 	aBuilding.SetRepresentationState("HUR3");
+	aBuilding.DetachEffects();
 	if (aBuilding.myStandingFlag)
 	{
 		aBuilding.myStandingFlag = false;
@@ -271,6 +272,21 @@ PLP_Building_StandIn* PLP_BuildingContainer::PickBuilding(const QC_Vector3f& aDi
 		}
 	}
 	return picked;
+}
+
+void PLP_BuildingContainer::ApplyKillZone(const QC_Vector3f& aHit, f32 anInner, f32 anOuter)
+{
+	for (PLP_Building_StandIn* building : GetBuildingsInRadius(aHit.x, aHit.z, anOuter))
+	{
+		if (building->myHealth <= 0)
+			continue;
+		const f32 dx = std::fabs(building->GetPosition()->x - aHit.x);
+		const f32 dz = std::fabs(building->GetPosition()->z - aHit.z);
+		if (dx < anInner && dz < anInner)
+			PrivDestroy(*building);
+		else if (dx < anOuter && dz < anOuter)
+			PrivHurt(*building, "HUR2", building->myMaxHealth / 4, building->myMaxHealth / 2);
+	}
 }
 
 void PLP_BuildingContainer::RecountDestroyed()

@@ -65,6 +65,11 @@ public:
 	// along 1000 x aDirection hits nearest to the origin.
 	PLP_Building_StandIn* PickBuilding(const QC_Vector3f& aDirection, const QC_Vector3f& anOrigin, QC_Vector3f* aHit = nullptr) const;
 	void RecountDestroyed();
+	// An effect script's kill zone at aHit: every standing building in the
+	// grid within anOuter whose x and z distances to the hit are both below
+	// anInner is destroyed; one whose distances are both below anOuter has
+	// its health clamped into [max / 4, max / 2] and takes "HUR2".
+	void ApplyKillZone(const QC_Vector3f& aHit, f32 anInner, f32 anOuter);
 	// The ids of the standing, selectable buildings of aTeam whose position
 	// the 3D world's main view projects inside the screen rectangle (0..1
 	// over the target, edges included), for the box selection.

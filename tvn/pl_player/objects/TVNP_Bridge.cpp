@@ -11,6 +11,7 @@
 #include "TVNO_GetYObject.h"
 #include "TVNO_PropType.h"
 #include "TVNO_PropTypeSet.h"
+#include "TVNP_DeathEffect.h"
 
 #include <cstring>
 
@@ -40,6 +41,7 @@ TVNP_Bridge::~TVNP_Bridge()
 		TVNO_GetYObject::DeleteInstance(variant.myIntact);
 		TVNO_GetYObject::DeleteInstance(variant.myRuin);
 		delete variant.myRep;
+		delete variant.myDeathEffect;
 	}
 	myVariants.Clear();
 }
@@ -102,8 +104,15 @@ bool TVNP_Bridge::Init(const QC_Vector3f& aPosition, const QC_Matrix33& aRotatio
 				if (variant.myRep)
 					variant.myRep->SetVisible(false);
 			}
-			// The ruin comes from the variant's death effect, which the
-			// presentation of effects makes; the deck from its ground model.
+			// The ruin from the first model of the variant's death effect,
+			// the deck from its ground model.
+			variant.myDeathEffect = TVNP_DeathEffect::Create(variant.myType->GetData(), s32(link.myRepairPropType), false);
+			if (variant.myDeathEffect && variant.myDeathEffect->GetModels().Count() > 0)
+			{
+				const std::string& ruin = variant.myDeathEffect->GetModels()[0].myGetYFile;
+				if (!ruin.empty())
+					variant.myRuin = TVNO_GetYObject::CreateInstance(transform, ruin.c_str());
+			}
 			const char* deck = variant.myType->GetGetYModel();
 			if (deck && deck[0])
 				variant.myIntact = TVNO_GetYObject::CreateInstance(transform, deck);

@@ -14,6 +14,7 @@
 #include "QC_GrowingArray.h"
 #include "TVNP_Prop.h"
 
+class TVNP_DeathEffect;
 class PL3D_Rep;
 class TVNO_GetYObject;
 class TVNO_PropTypeSet;
@@ -30,6 +31,9 @@ public:
 		bool myIntactRemovedFlag = true;
 		TVNO_GetYObject* myRuin = nullptr;
 		bool myRuinRemovedFlag = true;
+		// The repair type's death effect; its first death model's ground
+		// file is the ruin's.
+		TVNP_DeathEffect* myDeathEffect = nullptr;
 	};
 
 	// Constructs and initialises a bridge; null when that fails.

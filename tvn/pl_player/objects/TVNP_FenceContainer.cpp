@@ -1,5 +1,7 @@
 #include "TVNP_FenceContainer.h"
 
+#include "PL3D_Primitives.h"
+
 #include "Ice.h"
 #include "PLCO_DataFile.h"
 #include "PLCO_UnitType.h"
@@ -269,5 +271,22 @@ void TVNP_FenceContainer::PrivUpdateWrecks()
 		myWrecks.pop_back();
 		for (TVNP_CarWreckPart* part : parts)
 			delete part;
+	}
+}
+
+void TVNP_FenceContainer::DrawDebug(PL3D_Primitives& aPrimitives) const
+{
+	constexpr f32 width = 0.2f;
+	for (const std::vector<TVNP_Fence*>& cell : myStanding)
+	{
+		for (const TVNP_Fence* fence : cell)
+			aPrimitives.DrawLine(fence->GetEndA(), fence->GetEndB(), width, ourStandingColor);
+	}
+	for (const TVNP_Fence* fence : myFalling)
+		aPrimitives.DrawLine(fence->GetEndA(), fence->GetEndB(), width, ourFallingColor);
+	for (const std::vector<TVNP_Fence*>& cell : myFallen)
+	{
+		for (const TVNP_Fence* fence : cell)
+			aPrimitives.DrawLine(fence->GetEndA(), fence->GetEndB(), width, ourFallenColor);
 	}
 }

@@ -25,6 +25,7 @@
 
 class Ice;
 class IceOwner;
+class PL3D_Primitives;
 class PLP_Unit;
 class TVNP_CarWreck;
 class TVNP_Fence;
@@ -73,6 +74,12 @@ public:
 	const std::vector<TVNP_Fence*>& GetFalling() const { return myFalling; }
 	// Every fence of the container, standing, falling and fallen.
 	std::vector<TVNP_Fence*> GetAll() const;
+	// The developer overlay: each fence a line between its end points,
+	// green while it stands, yellow while it falls, red once it lies.
+	void DrawDebug(PL3D_Primitives& aPrimitives) const;
+	static constexpr u32 ourStandingColor = 0xFF00FF00u;
+	static constexpr u32 ourFallingColor = 0xFFFFFF00u;
+	static constexpr u32 ourFallenColor = 0xFFFF0000u;
 
 private:
 	using Grid = std::vector<std::vector<TVNP_Fence*>>;

@@ -21,6 +21,21 @@
 #include "TVNO_GameObject.h"
 
 class PLCO_IPlayer;
+class PLP_EffectContainer;
+class PLP_ProjectileEffect;
+
+// Where and how a projectile struck an object: its last two positions
+// (previous, current), the hit point, the normalised flight direction, the
+// surface normal and the material id the segment query reported.
+struct TVNP_ProjectileImpact
+{
+	QC_Vector3f myPrevious;
+	QC_Vector3f myCurrent;
+	QC_Vector3f myHit;
+	QC_Vector3f myDirection;
+	QC_Vector3f myNormal;
+	u32 myMaterial = 0;
+};
 
 class TVNP_GameObject : public TVNO_GameObject
 {
@@ -48,6 +63,12 @@ public:
 	virtual bool IntersectRay(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
 		u32& aMaterial, u32 aFlags) const = 0;
 	virtual bool IsSegmentBlocked(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags) const = 0;
+	// A projectile of anEffect struck the object; the effects it spawns go
+	// to anOwner. Nothing here.
+	virtual void OnProjectileImpact(const PLP_ProjectileEffect* /*anEffect*/, const TVNP_ProjectileImpact& /*anImpact*/,
+		PLP_EffectContainer& /*anOwner*/)
+	{
+	}
 	virtual void OnHit() {}
 	// The player that owns the object; none for map objects.
 	virtual PLCO_IPlayer* GetOwner() const = 0;

@@ -22,6 +22,8 @@
 #include "QM_NonExclusivePGrid.h"
 #include "TVNP_GameObject_Static.h"
 
+class PLP_EffectContainer;
+class PLP_Projectile;
 class Ice;
 class PLCO_Map;
 class PLCO_MissionInfo;
@@ -76,6 +78,13 @@ public:
 	// Whether a candidate (not excluded, not ignored), the water or the
 	// ground blocks the segment.
 	virtual bool IsSegmentObstructed(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNP_GameObject* anExcluded);
+
+	// A projectile's flight from aFrom to aTo against the objects: the
+	// first one hit, when it is neither the ground nor the water, takes the
+	// projectile's impact (effects into anOwner) and its hit; the hit point
+	// goes to aHitOut. False when no such object was hit first.
+	bool StrikeObject(const PLP_Projectile& aProjectile, const QC_Vector3f& aFrom, const QC_Vector3f& aTo, PLP_EffectContainer& anOwner,
+		QC_Vector3f& aHitOut);
 
 	TVNP_GameObject_Ground* GetGround() const { return myGround; }
 	TVNP_GameObject_Water* GetWater() const { return myWater; }

@@ -15,4 +15,9 @@ public:
 	}
 	const char* GetClassName() const override { return "TVNP_GameObject_Meshed"; }
 	const char* GetMaterialName() const override;
+	// One of the type's images at random, projected onto the model along
+	// the projectile's last flight (from its previous position to 25 past
+	// its current one), radius min + (max - min) * u; nothing without a
+	// model, images or a flight of at least 0.001.
+	void CreateScorchMark(const PLP_EffectType& aType, const TVNP_ProjectileImpact& anImpact) override;
 };

@@ -16,6 +16,7 @@
 class TVNO_CollisionObject;
 class PL3D_Rep;
 class TVNO_PropType;
+class PLP_EffectType;
 
 class TVNP_GameObject_Static : public TVNP_GameObject
 {
@@ -26,7 +27,8 @@ public:
 	// aShape may be null (the object then hits nothing); identity rotation,
 	// position (0, 0, 0), the next object id.
 	explicit TVNP_GameObject_Static(TVNO_CollisionObject* aShape);
-	~TVNP_GameObject_Static() override = default;
+	// Its decals go with it.
+	~TVNP_GameObject_Static() override;
 
 	s32 GetObjectType() const override { return 0; }
 	void SetCollision(const TVNO_CollisionInstance& aCollision) override { myCollision.CopyTransform(aCollision); }
@@ -44,6 +46,23 @@ public:
 		u32 aFlags) const override;
 	bool IsSegmentBlocked(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags) const override;
 	PLCO_IPlayer* GetOwner() const override { return nullptr; }
+	// The effect type of the impact's material (the effect's first type
+	// when none is of that material; nothing without types): its explosion
+	// and post effect go to anOwner, then the scorch mark and the effect
+	// script. The hit sound waits for the view's sound.
+	void OnProjectileImpact(const PLP_ProjectileEffect* anEffect, const TVNP_ProjectileImpact& anImpact, PLP_EffectContainer& anOwner) override;
+	// A scorch mark of one of the type's images on the model (none here).
+	virtual void CreateScorchMark(const PLP_EffectType& /*aType*/, const TVNP_ProjectileImpact& /*anImpact*/) {}
+	// The type's effect script, line by line (first word, any case):
+	// "StartBloomFlash" and "CreateRadiationArea" need a bloom module and a
+	// war filter, which the world does not have; "KillZone inner outer"
+	// (100 and 200 by default, at least one number; outer raised to inner)
+	// destroys the standing buildings whose x and z distances to the hit are
+	// both below inner and hurts those within outer (HUR2).
+	static void RunEffectScript(const PLP_EffectType& aType, const TVNP_ProjectileImpact& anImpact);
+	// Every decal the object owns goes (its attached effects are the
+	// effect container's).
+	void DetachEffects();
 	// The model the object shows (none here) and its world cell (0).
 	virtual PL3D_Rep* GetModel() const { return nullptr; }
 	virtual s32 GetWorldCell() const { return 0; }

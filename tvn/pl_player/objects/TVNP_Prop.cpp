@@ -92,6 +92,8 @@ void TVNP_Prop::SetDamageState(s32 aState, bool /*anEffectsFlag*/)
 {
 	if (myRep)
 		PL3D_SetAnimationState(*myRep, GetStateName(aState), QI_Time::ourCurrentTime);
+	if (aState == STATE_DESTROYED)
+		DetachEffects();
 	myDamageState = aState;
 }
 
@@ -121,6 +123,7 @@ void TVNP_Prop::ApplyCrater(const PLCO_MapOverlay& aCrater)
 
 void TVNP_Prop::RemoveFromPlay()
 {
+	DetachEffects();
 	if (!myRep)
 		return;
 	// The world deletes it when the fade ends.

@@ -3,6 +3,8 @@
 #include "Ice.h"
 #include "PLCO_MapOverlay.h"
 #include "PL3D_Render.h"
+#include "PL3D_World.h"
+#include "QG_GuiDrawer.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -16,6 +18,8 @@
 #include "TVNP_VirtualProp.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <cstring>
 #include <strings.h>
 
@@ -401,4 +405,26 @@ std::vector<s32> TVNP_PropContainer::GetDestroyedPropIds() const
 {
 	std::lock_guard<std::recursive_mutex> guard(myLock);
 	return myDestroyedPropIds;
+}
+
+void TVNP_PropContainer::DrawPropNames(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld) const
+{
+	for (const QC_GrowingArray<TVNP_Prop*>* list : { &myPlainProps, &myDestroyableProps })
+	{
+		for (const TVNP_Prop* prop : *list)
+		{
+			std::string name = prop->GetPropName();
+			if (name.empty())
+				continue;
+			std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+			const QC_Vector3f& position = *prop->GetPosition();
+			const f32 place[3] = { position.x, position.y, position.z };
+			f32 screen[2] = { 0.0f, 0.0f };
+			f32 depth = 0.0f;
+			if (aWorld.WorldToScreen(place, screen, depth) != PL3D_World::SCREEN_ON)
+				continue;
+			const f32 rect[4] = { screen[0], screen[1], screen[0] + 0.3f, screen[1] + 0.05f };
+			aDrawer.PrintTextA(0, rect, name.c_str(), 0xFFFFFFFFu, false);
+		}
+	}
 }

@@ -28,6 +28,8 @@
 #include <vector>
 
 class Ice;
+class PL3D_World;
+class QG_GuiDrawer;
 class PLCO_MapOverlay;
 class PLCO_MissionInfo;
 class QC_Matrix33;
@@ -76,6 +78,10 @@ public:
 	// Once a frame: every crater the map has finished leaves the queue; a
 	// deep one (deepest offset below -15) lowers the props around it.
 	void ProcessBlasts();
+
+	// The developer overlay: each named prop's name, lower-cased, at the
+	// screen place of its position (props off the screen are left out).
+	void DrawPropNames(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld) const;
 
 	TVNP_Prop* FindDestroyableProp(s32 anId) const;
 	// The destroyable prop the segment from anOrigin along 1000 x

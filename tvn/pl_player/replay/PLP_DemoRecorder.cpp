@@ -49,7 +49,8 @@ namespace
 	// as 16-bit values, little-endian.
 	void locWriteList(PLP_DemoStream& aStream, const char* aName, const PLP_DemoEvent::Value* aValue, bool aWideFlag)
 	{
-		std::vector<u8> bytes;
+		// One buffer for every list (main thread only): no allocation an event.
+		static std::vector<u8> bytes;
 		const u32 count = aValue && aValue->myData ? std::min(aValue->myCount, locMaxListValues) : 0;
 		const u32 width = aWideFlag ? 4 : 2;
 		bytes.resize(size_t(count) * width);

@@ -2,6 +2,7 @@
 
 #include "PLCO_BinTagFile.h"
 #include "PLCO_BitArray.h"
+#include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_Str.h"
@@ -154,28 +155,57 @@ void PLP_DemoStream::BeginEvent(const char* anEventName)
 		myDroppedFlag = true;
 		return;
 	}
-	// The event group is written straight behind the stream's last one:
-	// its "Event" chunk's extent is set to the group's length at the end.
+	// The event group is built apart and appended whole at its end, behind
+	// the stream's last one: its "Event" chunk's extent is the group's
+	// length.
 	u8 payload[EVENT_PAYLOAD_SIZE];
 	const f32 time = now - myStartTime;
 	std::memcpy(payload, &time, 4);
 	std::memcpy(payload + 4, &hash, 4);
-	myEventStart = myStreamFile->GetEndOffset();
-	myStreamFile->WriteData("Event", payload, EVENT_PAYLOAD_SIZE);
+	myEventBytes.clear();
+	static const u32 locEventHash = QC_HashString("Event");
+	PrivAppendChunk(locEventHash, PLCO_BinTagFile::TYPE_DATA, payload, EVENT_PAYLOAD_SIZE);
 	myWriteTarget = myStreamFile;
+}
+
+void PLP_DemoStream::PrivAppendChunk(u32 aTagHash, s8 aType, const void* someBytes, u32 aLength)
+{
+	const size_t start = myEventBytes.size();
+	const u32 size = PLCO_BinTagFile::HEADER_SIZE + aLength;
+	myEventBytes.resize(start + size);
+	u8* chunk = myEventBytes.data() + start;
+	QC_StoreU32LE(chunk, aTagHash);
+	QC_StoreU32LE(chunk + SIZE_OFFSET, size);
+	chunk[TYPE_OFFSET] = u8(aType);
+	QC_StoreU32LE(chunk + EXTENT_OFFSET, size);
+	if (aLength > 0)
+		std::memcpy(chunk + PLCO_BinTagFile::HEADER_SIZE, someBytes, aLength);
+}
+
+void PLP_DemoStream::PrivAppend(const char* aName, s8 aType, const void* someBytes, u32 aLength)
+{
+	if (!myDroppedFlag && myWriteTarget && (someBytes || aLength == 0))
+		PrivAppendChunk(QC_HashString(aName ? aName : ""), aType, someBytes, aLength);
 }
 
 void PLP_DemoStream::EndEvent()
 {
 	if (myDroppedFlag || !myWriteTarget)
 		return;
-	u8 extent[4];
-	const u32 length = myStreamFile->GetEndOffset() - myEventStart;
-	for (u32 byte = 0; byte < 4; ++byte)
-		extent[byte] = u8(length >> (8 * byte));
-	(void)myStreamFile->GetDataBook().Write(u64(myEventStart) + EXTENT_OFFSET, extent, sizeof(extent));
 	myWriteTarget = nullptr;
 	myCurrentUnit = 0;
+	const u32 length = u32(myEventBytes.size());
+	QC_StoreU32LE(myEventBytes.data() + EXTENT_OFFSET, length);
+	const u32 end = myStreamFile->GetEndOffset();
+	if (u64(end) + length > 0xFFFFFFFFull)
+	{
+		QC_LOG("Error! An event of %u bytes does not fit behind %u bytes of data", length, end);
+		return;
+	}
+	u8 newEnd[4];
+	QC_StoreU32LE(newEnd, end + length);
+	PLCO_BinTagFile::DataBook& book = myStreamFile->GetDataBook();
+	(void)(book.Write(end, myEventBytes.data(), length) && book.Write(EXTENT_OFFSET, newEnd, sizeof(newEnd)));
 }
 
 void PLP_DemoStream::WriteInt8(const char* aName, s8 aValue)
@@ -195,38 +225,40 @@ void PLP_DemoStream::WriteUInt16(const char* aName, u16 aValue)
 
 void PLP_DemoStream::WriteUInt32(const char* aName, u32 aValue)
 {
-	if (!myDroppedFlag && myWriteTarget)
-		myWriteTarget->WriteUInt(aName, aValue);
+	PrivAppend(aName, PLCO_BinTagFile::TYPE_UINT, &aValue, sizeof(aValue));
 }
 
 void PLP_DemoStream::WriteInt32(const char* aName, s32 aValue)
 {
-	if (!myDroppedFlag && myWriteTarget)
-		myWriteTarget->WriteInt(aName, aValue);
+	PrivAppend(aName, PLCO_BinTagFile::TYPE_INT, &aValue, sizeof(aValue));
 }
 
 void PLP_DemoStream::WriteFloat(const char* aName, f32 aValue)
 {
-	if (!myDroppedFlag && myWriteTarget)
-		myWriteTarget->WriteFloat(aName, aValue);
+	PrivAppend(aName, PLCO_BinTagFile::TYPE_FLOAT, &aValue, sizeof(aValue));
 }
 
 void PLP_DemoStream::WriteBool(const char* aName, bool aValue)
 {
-	if (!myDroppedFlag && myWriteTarget)
-		myWriteTarget->WriteBool(aName, aValue);
+	const u8 value = aValue ? 1 : 0;
+	PrivAppend(aName, PLCO_BinTagFile::TYPE_BOOL, &value, sizeof(value));
 }
 
 void PLP_DemoStream::WriteString(const char* aName, const char* aText)
 {
-	if (!myDroppedFlag && myWriteTarget)
-		myWriteTarget->WriteString(aName, aText ? aText : "");
+	const char* text = aText ? aText : "";
+	PrivAppend(aName, PLCO_BinTagFile::TYPE_STRING, text, u32(std::strlen(text)) + 1);
 }
 
 void PLP_DemoStream::WriteWideString(const char* aName, const char16_t* aText)
 {
-	if (!myDroppedFlag && myWriteTarget)
-		myWriteTarget->WriteWideString(aName, aText);
+	// An empty text leaves no chunk.
+	if (!aText || !aText[0])
+		return;
+	u32 length = 0;
+	while (aText[length])
+		++length;
+	PrivAppend(aName, PLCO_BinTagFile::TYPE_WIDE_STRING, aText, (length + 1) * u32(sizeof(char16_t)));
 }
 
 void PLP_DemoStream::WriteVector2(const char* aName, f32 aX, f32 aY)
@@ -246,8 +278,7 @@ void PLP_DemoStream::WriteVector3(const char* aName, f32 aX, f32 aY, f32 aZ)
 
 void PLP_DemoStream::WriteRaw(const char* aName, const void* someBytes, u32 aLength)
 {
-	if (!myDroppedFlag && myWriteTarget)
-		myWriteTarget->WriteChunk(aName, PLCO_BinTagFile::TYPE_DATA, someBytes, someBytes ? aLength : 0);
+	PrivAppend(aName, PLCO_BinTagFile::TYPE_DATA, someBytes, someBytes ? aLength : 0);
 }
 
 void PLP_DemoStream::WriteLOSSet(const PLCO_BitArray& aSet)

@@ -9,7 +9,9 @@
 //     fields      as PLP_ReplayEventTable gives them
 //
 // Writing: BeginEvent, the field writers, EndEvent; each event group is
-// written straight behind the stream's last one. Throttles keep a replay
+// built apart (its chunks laid out as the bin-tag file lays them out) and
+// appended whole behind the stream's last one at EndEvent, one write an
+// event. Throttles keep a replay
 // small: "UpdateLOS" at most every 3 s, "CameraPosition", "CameraOrientation"
 // and "SetGameModeData_Float" every 0.5 s, and "UnitFrame" every 1/3 s per
 // unit; a dropped event leaves no trace. Times are the frame clock
@@ -43,7 +45,10 @@ public:
 	enum : u32
 	{
 		EVENT_PAYLOAD_SIZE = 8,
-		// Where a chunk's extent lies in its 13-byte header.
+		// Where a chunk's size, type and extent lie in its 13-byte header
+		// (the name's hash first).
+		SIZE_OFFSET = 4,
+		TYPE_OFFSET = 8,
 		EXTENT_OFFSET = 9,
 		LOS_BYTES = 64,
 		// "aTargetList" lists at most this many unit ids; the caller's list
@@ -132,6 +137,10 @@ private:
 	};
 
 	bool PrivExtractNextEvent();
+	// Writing: a chunk appended to the event being built; PrivAppend only
+	// while an event is built and not dropped.
+	void PrivAppendChunk(u32 aTagHash, s8 aType, const void* someBytes, u32 aLength);
+	void PrivAppend(const char* aName, s8 aType, const void* someBytes, u32 aLength);
 	bool PrivFindField(const char* aName, s8 aType);
 
 	s32 myKey;
@@ -141,8 +150,8 @@ private:
 	// Writing: the stream file while an event is built. Reading: the
 	// stream group the events are taken from.
 	PLCO_BinTagFile* myWriteTarget = nullptr;
-	// Writing: where the event being built starts in the stream file.
-	u32 myEventStart = 0;
+	// Writing: the chunks of the event being built (the capacity kept).
+	std::vector<u8> myEventBytes;
 	PLCO_BinTagFile* myStreamGroup = nullptr;
 	std::map<s32, Throttle> myThrottles;
 	Throttle myUnitThrottles[PLP_UnitFrame::NUM_UNITS];

@@ -130,6 +130,17 @@ public:
 	u32 myLoadPickupMarkers = 0;
 	u32 myGameEventMessages = 0;
 
+	// The reinforcement menu and the UI handler's drop zone as the spawner
+	// events reach them: the menu opens only over an active combat screen;
+	// the drop zone counts as set once the spawner position came.
+	bool HasSetDropZone() const { return myDropZoneSetFlag; }
+	void SetDropZoneFlag(bool aSetFlag) { myDropZoneSetFlag = aSetFlag; }
+	bool IsCombatScreenActive() const { return myCombatScreenActiveFlag; }
+	void SetReinforcementsMenuActive(bool anActiveFlag) { myReinforcementsMenuActiveFlag = anActiveFlag; }
+	bool myDropZoneSetFlag = false;
+	bool myCombatScreenActiveFlag = false;
+	bool myReinforcementsMenuActiveFlag = false;
+
 private:
 	static s32 PrivFind(const u32* someKeys, s32 aCount, u32 aKey)
 	{

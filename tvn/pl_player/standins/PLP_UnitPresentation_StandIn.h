@@ -1,14 +1,12 @@
 // PLP_UnitPresentation_StandIn: the effect and building presentation (the
 // effect container's drop-zone markers, the client buildings'
 // occupants, the physical representations' physics cache) until it exists.
-// It offers only what the player view's built events call and does nothing
-// (the effect container stand-in keeps what the unit parts ask of it);
+// It offers only what the player view's built events call and does nothing;
 // where it answers, it answers as a presentation with nothing to show: every
 // building key is taken as a building. Main thread only.
 #pragma once
 
 #include "PLP_BuildingRelations.h"
-#include "PLP_EffectContainer_StandIn.h"
 #include "QC_Types.h"
 
 #include <set>
@@ -17,10 +15,7 @@
 class PLP_UnitPresentation_StandIn : public PLP_BuildingRelations::Occupants
 {
 public:
-	// The effect container.
-	void DestroyEffects() { myEffects.DeleteAllEffects(); }
-	PLP_EffectContainer_StandIn& GetEffects() { return myEffects; }
-	const PLP_EffectContainer_StandIn& GetEffects() const { return myEffects; }
+	// The effect container's drop zone markers.
 	void RemoveDropZoneMarkers(u32 /*aSlot*/) {}
 	void CreateDropZoneMarker(u32 /*aSlot*/) {}
 
@@ -50,5 +45,4 @@ private:
 	}
 
 	std::set<std::string> myPhysCache;
-	PLP_EffectContainer_StandIn myEffects;
 };

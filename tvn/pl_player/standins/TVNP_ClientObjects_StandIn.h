@@ -1,8 +1,7 @@
-// TVNP_ClientObjects_StandIn: the client-side game objects until they exist:
-// the deployment-zone manager of the view and the command points with their
-// perimeter points. It offers only what the player view's built events call
-// and does nothing; the deployment-zone manager accepts every team change,
-// as one with no zones to rebuild. Main thread only.
+// TVNP_ClientObjects_StandIn: the view's client deployment-zone manager
+// until it exists. It offers only what the player view's built events call
+// and does nothing: it accepts every team change, as one with no zones to
+// rebuild. Main thread only.
 #pragma once
 
 #include "QC_Types.h"
@@ -11,5 +10,4 @@ class TVNP_ClientObjects_StandIn
 {
 public:
 	bool OnPlayerJoinsTeam(u32 /*aSlot*/, s32 /*aTeam*/) { return true; }
-	void RefreshPerimeterPoints() {}
 };

@@ -1,13 +1,16 @@
 #include "PLP_BridgeLayer.h"
 
 #include "Ice.h"
+#include "PL3D_Rep.h"
 #include "PLCO_Map.h"
 #include "PLP_Unit.h"
+#include "PLP_UnitEffects.h"
 #include "PLP_UnitParts_StandIn.h"
 #include "PLP_VisualRep.h"
 #include "QC_Matrix44.h"
 #include "QI_Time.h"
 #include "QR_MainObject.h"
+#include "QR_TemplateObject.h"
 #include "TVNO_CollisionObject_Hierarchy.h"
 #include "TVNO_GetYObject.h"
 
@@ -65,8 +68,8 @@ bool PLP_BridgeLayer::Init(const Ice* aData)
 	{
 		myGhostBridgeModel = myUnit.myEffectContainer->CreateGenericModel(Ice::GetMemberValue(aData, "myGhostBridge", Ice::FAIL_SILENT),
 			myUnit.myPosition, 0.0f, QC_Vector3f(1.0f, 0.0f, 0.0f), -1);
-		if (myGhostBridgeModel && myGhostBridgeModel->myShownFlag)
-			myGhostBridgeModel->myShownFlag = false;
+		if (PL3D_Rep* ghost = myUnit.myEffectContainer->GetGenericModelRep(myGhostBridgeModel))
+			ghost->myFlags &= ~u32(PL3D_Rep::FLAG_ACTIVE);
 	}
 	// 2.
 	const PLP_VisualRep* rep = myUnit.GetVisualRep();
@@ -282,21 +285,27 @@ void PLP_BridgeLayer::ShowGhostBridge(const QC_Vector3f& aFrom, const QC_Vector3
 	// The ghost belongs to the effect container, which deletes every effect
 	// when the game destroys all projectiles: a ghost it no longer holds is
 	// let go, never touched.
-	if (myGhostBridgeModel && !(myUnit.myEffectContainer && myUnit.myEffectContainer->IsGenericModelAlive(myGhostBridgeModel)))
+	PL3D_Rep* ghost = myUnit.myEffectContainer ? myUnit.myEffectContainer->GetGenericModelRep(myGhostBridgeModel) : nullptr;
+	if (!ghost)
+	{
 		myGhostBridgeModel = nullptr;
-	if (!myGhostBridgeModel)
 		return;
+	}
 	QC_Vector3f direction = aTo - aFrom;
 	const f32 length = direction.Length();
 	if (length > 0.0f)
 		direction = direction * (1.0f / length);
-	myGhostBridgeModel->myAnimation = "WALK";
-	myGhostBridgeModel->myPosition = aFrom - direction * myBridgeOffset;
-	myGhostBridgeModel->myDirection = direction;
-	if (!myGhostBridgeModel->myShownFlag)
+	ghost->SetAnimationState(QR_MakeAnimationId("WALK"), 0.0f);
+	const QC_Vector3f position = aFrom - direction * myBridgeOffset;
+	const f32 place[3] = { position.x, position.y, position.z };
+	ghost->SetPosition(place);
+	const f32 forward[3] = { direction.x, direction.y, direction.z };
+	ghost->SetDirection(forward);
+	if (!(ghost->myFlags & PL3D_Rep::FLAG_ACTIVE))
 	{
-		myGhostBridgeModel->myAlpha = 255;
-		myGhostBridgeModel->myShownFlag = true;
+		ghost->SetAlpha(255);
+		ghost->myFlags |= PL3D_Rep::FLAG_ACTIVE;
 	}
-	myGhostBridgeModel->myFadingOutFlag = true;
+	// It stays only while the preview keeps placing it.
+	(void)ghost->FadeOut(false, 0.5f);
 }

@@ -12,7 +12,6 @@
 #pragma once
 
 #include "PLP_UnitParasite.h"
-#include "PLP_EffectContainer_StandIn.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 #include "TVNO_CollisionInstance.h"
@@ -20,6 +19,7 @@
 #include <string>
 
 class Ice;
+class PLP_GenericModel;
 class TVNO_GetYObject;
 
 class PLP_BridgeLayer : public PLP_UnitParasite
@@ -64,7 +64,7 @@ public:
 	f32 myRemovePitchDelay = -5.0f;
 	std::string mySound;
 	std::string myBridgeGetYObject;
-	PLP_EffectContainer_StandIn::GenericModel* myGhostBridgeModel = nullptr; // the effect container's
+	PLP_GenericModel* myGhostBridgeModel = nullptr; // the effect container's
 	f32 myBridgeOffset = 0.0f;
 	f32 myLayHeading = 0.0f;
 	f32 myTargetPitch = 0.0f;

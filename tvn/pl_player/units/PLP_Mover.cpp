@@ -113,25 +113,3 @@ void PLP_Mover::UpdateSpringVehicle()
 		physics->MoveMainPart(vehicles.Step(mySpringVehicle, reference, h, acceleration.x, acceleration.z));
 	physics->ResetRestingParts();
 }
-
-// ---------------------------------------------------------------------------
-// Spring mover
-
-TVNP_SpringMover_StandIn* TVNP_SpringMover_StandIn::Create(PLP_Unit& aUnit, const Ice* aData)
-{
-	TVNP_SpringMover_StandIn* mover = new TVNP_SpringMover_StandIn(aUnit);
-	const s32 pairs = aData ? Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myNumWheelPairs", aData) : 0;
-	const s32 config = aData ? Ice::GetMemberValueInt(Ice::FAIL_SILENT, "mySpringConfigId", aData) : 0;
-	if (!mover->InitSpringVehicle(pairs, config))
-	{
-		delete mover;
-		return nullptr;
-	}
-	(void)mover->Reset();
-	return mover;
-}
-
-void TVNP_SpringMover_StandIn::Update()
-{
-	UpdateSpringVehicle();
-}

@@ -5,9 +5,7 @@
 // - PLP_Mover: the base, with the spring vehicle that makes a vehicle body
 //   pitch and roll with its acceleration (through the spring vehicle
 //   manager), its velocity sampled once a frame, and the moving flag.
-// - TVNP_SpringMover_StandIn: the spring mover of vehicles until the client
-//   game objects' spring mover is built: it starts the spring vehicle from
-//   its data and steps it every frame.
+//   The spring mover of vehicles is TVNP_SpringMover.
 //
 // Main thread only.
 #pragma once
@@ -66,16 +64,4 @@ protected:
 	QC_Vector3f myLastPosition;
 	QC_Vector3f myVelocity;
 	QC_Vector3f myVelocityCopy;
-};
-
-class TVNP_SpringMover_StandIn : public PLP_Mover
-{
-public:
-	// A spring mover from aData ("myNumWheelPairs", "mySpringConfigId"; null
-	// for the data-less kind); null when its spring vehicle cannot be made.
-	static TVNP_SpringMover_StandIn* Create(PLP_Unit& aUnit, const Ice* aData);
-	void Update() override;
-
-private:
-	explicit TVNP_SpringMover_StandIn(PLP_Unit& aUnit) : PLP_Mover(aUnit) {}
 };

@@ -36,7 +36,7 @@ namespace
 	};
 }
 
-PLP_MultipleShooter* PLP_MultipleShooter::Create(PLP_Unit& aUnit, PLP_EffectContainer_StandIn* anEffects, const Ice* aData)
+PLP_MultipleShooter* PLP_MultipleShooter::Create(PLP_Unit& aUnit, PLP_UnitEffects* anEffects, const Ice* aData)
 {
 	PLP_MultipleShooter* part = new PLP_MultipleShooter(aUnit);
 	if (!part->Init(anEffects, aData))
@@ -55,7 +55,7 @@ PLP_MultipleShooter::~PLP_MultipleShooter()
 	myShooterCount = 0;
 }
 
-bool PLP_MultipleShooter::Init(PLP_EffectContainer_StandIn* anEffects, const Ice* aData)
+bool PLP_MultipleShooter::Init(PLP_UnitEffects* anEffects, const Ice* aData)
 {
 	s32* counts[3] = { &myPrimaryCount, &mySecondaryCount, &mySpecialCount };
 	for (s32 g = 0; g < 3; ++g)
@@ -85,7 +85,7 @@ bool PLP_MultipleShooter::Init(PLP_EffectContainer_StandIn* anEffects, const Ice
 	return true;
 }
 
-PLP_Shooter* PLP_MultipleShooter::CreateShooter(const Ice* aData, PLP_EffectContainer_StandIn* anEffects,
+PLP_Shooter* PLP_MultipleShooter::CreateShooter(const Ice* aData, PLP_UnitEffects* anEffects,
 	const char* const (&aNames)[5], s32 aKind)
 {
 	static const char* const kinds[] = { "StraightShooter", "HomingShooter", "BallisticShooter", "RandomShooter", "PythonShooter" };

@@ -18,7 +18,7 @@
 #include <vector>
 
 class Ice;
-class PLP_EffectContainer_StandIn;
+class PLP_UnitEffects;
 class PLP_Shooter;
 
 class PLP_MultipleShooter : public PLP_UnitParasite
@@ -36,11 +36,11 @@ public:
 	static_assert(sizeof(AimRecord) == 12, "an aim record is 12 bytes");
 
 	// Never null for a unit (shooters that fail are skipped and logged).
-	static PLP_MultipleShooter* Create(PLP_Unit& aUnit, PLP_EffectContainer_StandIn* anEffects, const Ice* aData);
+	static PLP_MultipleShooter* Create(PLP_Unit& aUnit, PLP_UnitEffects* anEffects, const Ice* aData);
 	~PLP_MultipleShooter() override;
 
-	bool Init(PLP_EffectContainer_StandIn* anEffects, const Ice* aData);
-	PLP_Shooter* CreateShooter(const Ice* aData, PLP_EffectContainer_StandIn* anEffects, const char* const (&aNames)[5], s32 aKind);
+	bool Init(PLP_UnitEffects* anEffects, const Ice* aData);
+	PLP_Shooter* CreateShooter(const Ice* aData, PLP_UnitEffects* anEffects, const char* const (&aNames)[5], s32 aKind);
 	// The type's "MultipleShooter" data again (ReloadFrom).
 	bool Reload() override;
 	// Each shooter re-reads the entry it was made from (its group and its

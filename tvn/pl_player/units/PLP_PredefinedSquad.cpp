@@ -5,9 +5,23 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitRelations.h"
+#include "PLP_Formation.h"
+#include "PL3D_Render.h"
 
 #include <cfloat>
 #include <cmath>
+
+PLP_PredefinedSquad::PLP_PredefinedSquad(s32 aSquadId, u32 anId)
+	: PLCO_Persistent<PLP_PredefinedSquad>(anId)
+	, mySquadId(aSquadId)
+{
+	myMembers.Init(6, 1);
+	(void)AddMemoryMember("myInitialMemberCount", &myInitialMemberCount);
+	(void)AddMemoryMember("mySquadName", &mySquadName);
+	(void)AddMemoryMember("myIsResupplying", &myIsResupplying);
+	(void)AddMemoryMember("myMaxHealth", &myMaxHealth);
+	(void)LoadMembers();
+}
 
 // ---------------------------------------------------------------------------
 // Member access
@@ -360,4 +374,120 @@ void PLP_PredefinedSquad::SetPatrolRoutes(PLCO_IGame& aGame, PLCO_IPlayer* aPlay
 		const std::vector<f32> points(aRoutes[i]);
 		(void)aGame.SetPatrolRoute(aPlayer, unit->myId, u32(points.size() / 3), points.data(), -1.0f, aFloat, anInteger | (aFlag ? u32(PLCO_IGame::ORDER_QUEUED) : 0u));
 	}
+}
+
+// ---------------------------------------------------------------------------
+// Formation slots and routes
+
+void PLP_PredefinedSquad::AssignFormationSlots(const QC_GrowingArray<PLP_FormationSlot>& someSlots, GroundHeight aGroundHeight)
+{
+	mySlots.clear();
+	myMarkedSlotFlag = false;
+	const QC_Vector3f centre = GetCenter();
+	const u32 count = GetMemberCount();
+	if (someSlots.Count() == 0 || u32(someSlots.Count()) < count)
+		return;
+	f32 centroidX = 0.0f;
+	f32 centroidZ = 0.0f;
+	for (s32 i = 0; i < someSlots.Count(); ++i)
+	{
+		centroidX += someSlots[i].myPosition.x;
+		centroidZ += someSlots[i].myPosition.z;
+	}
+	centroidX /= f32(someSlots.Count());
+	centroidZ /= f32(someSlots.Count());
+	std::vector<s32> remaining(size_t(someSlots.Count()));
+	for (s32 i = 0; i < someSlots.Count(); ++i)
+		remaining[size_t(i)] = i;
+	for (u32 m = 0; m < count; ++m)
+	{
+		// A member that is no longer in the unit table stands at the centre.
+		const PLP_Unit* unit = GetMemberUnit(m);
+		const QC_Vector3f position = unit ? unit->myPosition : centre;
+		const f32 offsetX = position.x - centre.x;
+		const f32 offsetZ = position.z - centre.z;
+		size_t best = 0;
+		f32 bestDistance = FLT_MAX;
+		for (size_t r = 0; r < remaining.size(); ++r)
+		{
+			const PLP_FormationSlot& slot = someSlots[remaining[r]];
+			const f32 dx = slot.myPosition.x - centroidX - offsetX;
+			const f32 dz = slot.myPosition.z - centroidZ - offsetZ;
+			const f32 distance = dx * dx + dz * dz;
+			if (distance < bestDistance)
+			{
+				bestDistance = distance;
+				best = r;
+			}
+		}
+		const PLP_FormationSlot& picked = someSlots[remaining[best]];
+		FormationSlot slot;
+		slot.myPosition = picked.myPosition;
+		slot.myPosition.y = aGroundHeight ? aGroundHeight(picked.myPosition.x, picked.myPosition.z) : picked.myPosition.y;
+		slot.myRadius = unit && unit->myUnitType ? unit->myUnitType->GetRadius() : (myUnitType ? myUnitType->GetRadius() : 0.0f);
+		slot.myHeading = picked.myHeading;
+		slot.myOnCoverFlag = picked.myOnCover;
+		if (picked.myOnCover)
+			myMarkedSlotFlag = true;
+		mySlots.push_back(slot);
+		remaining[best] = remaining.back();
+		remaining.pop_back();
+	}
+}
+
+void PLP_PredefinedSquad::MoveToPositions(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer, bool aQueuedFlag, u32 someFlags, f32 aSpeed) const
+{
+	const u32 count = GetMemberCount();
+	if (count == 0 || mySlots.empty())
+		return;
+	const u32 flags = someFlags;
+	if (count == 1)
+	{
+		const FormationSlot& slot = mySlots[0];
+		const u16 unit = GetMemberId(0);
+		(void)aGame.MoveToPosition(aPlayer, unit, slot.myPosition.x, slot.myPosition.y, slot.myPosition.z, slot.myHeading, aSpeed,
+			aQueuedFlag, flags);
+		(void)aGame.DivizizarLongMove(aPlayer, unit, slot.myPosition.x, slot.myPosition.z);
+		return;
+	}
+	if (mySlots.size() != count)
+		return;
+	for (u32 i = 0; i < count; ++i)
+	{
+		const FormationSlot& slot = mySlots[i];
+		(void)aGame.MoveToPosition(aPlayer, GetMemberId(i), slot.myPosition.x, slot.myPosition.y, slot.myPosition.z, slot.myHeading,
+			aSpeed, aQueuedFlag, flags);
+	}
+	const PLP_Unit* first = GetMemberUnit(0);
+	if (first && first->myUnitType && first->myUnitType->GetKind() == KIND_INFANTRY)
+		if (const PLP_Unit* leader = GetLeader())
+			(void)aGame.DivizizarLongMove(aPlayer, leader->myId, mySlots[0].myPosition.x, mySlots[0].myPosition.z);
+}
+
+std::vector<QC_Vector3f> PLP_PredefinedSquad::GetRoute(GroundHeight aGroundHeight) const
+{
+	std::vector<QC_Vector3f> route;
+	const PLP_Unit* leader = GetLeader();
+	if (!leader)
+		return route;
+	auto onGround = [&](const QC_Vector3f& aPoint) {
+		return QC_Vector3f(aPoint.x, (aGroundHeight ? aGroundHeight(aPoint.x, aPoint.z) : aPoint.y) + myRouteHeight, aPoint.z);
+	};
+	route.push_back(leader->myPosition + QC_Vector3f(0.0f, myRouteHeight, 0.0f));
+	for (u32 i = 0; i < leader->GetQueuedOrderCount(); ++i)
+		route.push_back(onGround(leader->GetQueuedOrder(i).myPosition));
+	if (GetMemberCount() > 0 && mySlots.size() >= GetMemberCount())
+		route.push_back(onGround(mySlots[GetMemberCount() - 1].myPosition));
+	return route;
+}
+
+u32 PLP_PredefinedSquad::DrawRoute(u32 aColor, GroundHeight aGroundHeight) const
+{
+	const std::vector<QC_Vector3f> route = GetRoute(aGroundHeight);
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	if (!render || route.size() < 2)
+		return 0;
+	for (size_t i = 1; i < route.size(); ++i)
+		render->DrawGroundLine(route[i - 1], route[i], 1.0f, aColor, nullptr, false);
+	return u32(route.size() - 1);
 }

@@ -5,16 +5,21 @@
 // per member. Each member id resolves through the current client unit
 // table; an id of 512 or more or an empty slot resolves to no unit, and
 // every query here passes over such a member.
-// The formation slots, leader sounds, routes and saving of squads come with
-// the squads' own presentation, which is not built yet.
+// A squad also keeps the formation slots its members were last sent to
+// (matched to the group-move formation by offset from the centre), sends its
+// members there, draws its route, and keeps its name, leader sounds,
+// largest size, full-strength health and resupply state; the last four are
+// saved with the container's dynamic members.
 //
 // Main thread only.
 #pragma once
 
+#include "PLCO_Persistent.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+#include <string>
 #include <vector>
 
 class Ice;
@@ -24,11 +29,15 @@ class PLCO_PlayerInfo;
 class PLCO_UnitType;
 class PLP_Unit;
 class PLP_UnitRelations;
+struct PLP_FormationSlot;
 
-class PLP_PredefinedSquad
+class PLP_PredefinedSquad : public PLCO_Persistent<PLP_PredefinedSquad>
 {
 public:
-	explicit PLP_PredefinedSquad(s32 aSquadId) : mySquadId(aSquadId) { myMembers.Init(6, 1); }
+	static constexpr const char* ourPersistentTypeName = "PLP_PredefinedSquad";
+
+	// anId: the saved instance a load makes the squad again from (0: new).
+	explicit PLP_PredefinedSquad(s32 aSquadId, u32 anId = 0);
 
 	// Member access.
 	void AddMember(const PLP_Unit& aUnit);
@@ -79,13 +88,49 @@ public:
 	void SetPatrolRoutes(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer, const std::vector<std::vector<f32>>& aRoutes, bool aFlag,
 		u32 anInteger, f32 aFloat) const;
 
+	// A formation slot a member was sent to.
+	struct FormationSlot
+	{
+		QC_Vector3f myPosition;
+		f32 myRadius = 0.0f;
+		f32 myHeading = 0.0f;
+		s32 myOnCoverFlag = 0;
+	};
+	// The ground height at a point (terrain or object tops, not below the
+	// map's lowest height).
+	using GroundHeight = f32 (*)(f32 anX, f32 aZ);
+	// Matches the members to aSlots by their offsets from the squad's centre
+	// and the slots' centroid; no slots when there are fewer than members.
+	void AssignFormationSlots(const QC_GrowingArray<PLP_FormationSlot>& someSlots, GroundHeight aGroundHeight);
+	const std::vector<FormationSlot>& GetSlots() const { return mySlots; }
+	bool HasMarkedSlot() const { return myMarkedSlotFlag; }
+	// Sends every member to its slot (one member: to the first slot) with
+	// the order flags someFlags (their path-type bits choose the path).
+	void MoveToPositions(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer, bool aQueuedFlag, u32 someFlags, f32 aSpeed) const;
+	// The route's points: the leader (raised by the route height), its move
+	// target, its queued waypoints and the last member's slot, each on the
+	// ground plus the route height. Empty without a leader.
+	std::vector<QC_Vector3f> GetRoute(GroundHeight aGroundHeight) const;
+	// Draws the route as ground lines of width 1 in aColor; the number of
+	// lines drawn.
+	u32 DrawRoute(u32 aColor, GroundHeight aGroundHeight) const;
+
 	s32 mySquadId;
+	// Saved: "myInitialMemberCount", "mySquadName", "myIsResupplying",
+	// "myMaxHealth".
 	s32 myInitialMemberCount = 0;
 	f32 myMaxHealth = 0.0f;
 	s32 mySquadName = 0;
 	const PLCO_UnitType* myUnitType = nullptr;
 	bool myLeaderFlag = false;
+	u8 myIsResupplying = 0;
+	f32 myRouteHeight = 1.0f;
+	// The leader's four feedback sounds (start moving, stop moving, get out
+	// of here, all aboard): the sound names the squad's data gives.
+	std::string myLeaderSounds[4];
 
 private:
 	QC_GrowingArray<u32> myMembers;
+	std::vector<FormationSlot> mySlots;
+	bool myMarkedSlotFlag = false;
 };

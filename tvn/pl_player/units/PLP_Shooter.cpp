@@ -6,7 +6,7 @@
 #include "PLCO_MissionInfo.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeEnums.h"
-#include "PLP_EffectContainer_StandIn.h"
+#include "PLP_UnitEffects.h"
 #include "PLP_Mover.h"
 #include "PLP_Stealth.h"
 #include "PLP_Unit.h"
@@ -124,7 +124,7 @@ const char* PLP_FeedbackSoundList::PlayRandom()
 // ---------------------------------------------------------------------------
 // Creation and data
 
-PLP_Shooter::PLP_Shooter(PLP_Unit& aUnit, PLP_EffectContainer_StandIn* anEffects, s32 aKind)
+PLP_Shooter::PLP_Shooter(PLP_Unit& aUnit, PLP_UnitEffects* anEffects, s32 aKind)
 	: PLP_UnitParasite(aUnit)
 	, myKind(aKind)
 	, myEffectContainer(anEffects)
@@ -132,7 +132,7 @@ PLP_Shooter::PLP_Shooter(PLP_Unit& aUnit, PLP_EffectContainer_StandIn* anEffects
 	myTypeHash = QC_HashString("StraightShooter");
 }
 
-PLP_Shooter* PLP_Shooter::Create(PLP_Unit& aUnit, PLP_EffectContainer_StandIn* anEffects, const Ice* aData,
+PLP_Shooter* PLP_Shooter::Create(PLP_Unit& aUnit, PLP_UnitEffects* anEffects, const Ice* aData,
 	const char* const (&aFireAnimations)[NUM_FIRE_ANIMATIONS], s32 aKind)
 {
 	PLP_Shooter* shooter = new PLP_Shooter(aUnit, anEffects, aKind);
@@ -426,20 +426,20 @@ void PLP_Shooter::ShiftTimes(f32 aDuration)
 bool PLP_Shooter::FireStraight(u32 aProjectileId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection)
 {
 	PrivBeforeProjectile(aPosition, aDirection, true);
-	return PrivCreate(PLP_EffectContainer_StandIn::STRAIGHT, aProjectileId, aPosition, aDirection, 0.0f, 0xFFFF, QC_Vector3f());
+	return PrivCreate(PLP_UnitEffects::PROJECTILE_STRAIGHT, aProjectileId, aPosition, aDirection, 0.0f, 0xFFFF, QC_Vector3f());
 }
 
 bool PLP_Shooter::FireBallistic(u32 aProjectileId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection)
 {
 	PrivBeforeProjectile(aPosition, aDirection, false);
-	return PrivCreate(PLP_EffectContainer_StandIn::BALLISTIC, aProjectileId, aPosition, aDirection, 0.0f, 0xFFFF, QC_Vector3f());
+	return PrivCreate(PLP_UnitEffects::PROJECTILE_BALLISTIC, aProjectileId, aPosition, aDirection, 0.0f, 0xFFFF, QC_Vector3f());
 }
 
 bool PLP_Shooter::FireHomingAtUnit(u32 aProjectileId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection,
 	f32 aTrackFactor, u16 aTargetUnit)
 {
 	PrivBeforeProjectile(aPosition, aDirection, false);
-	return PrivCreate(PLP_EffectContainer_StandIn::HOMING_UNIT, aProjectileId, aPosition, aDirection, aTrackFactor, aTargetUnit,
+	return PrivCreate(PLP_UnitEffects::PROJECTILE_HOMING_UNIT, aProjectileId, aPosition, aDirection, aTrackFactor, aTargetUnit,
 		QC_Vector3f());
 }
 
@@ -447,7 +447,7 @@ bool PLP_Shooter::FireHomingAtTarget(u32 aProjectileId, const QC_Vector3f& aPosi
 	f32 aTrackFactor, const QC_Vector3f& aTarget)
 {
 	PrivBeforeProjectile(aPosition, aDirection, false);
-	return PrivCreate(PLP_EffectContainer_StandIn::HOMING_TARGET, aProjectileId, aPosition, aDirection, aTrackFactor, 0xFFFF, aTarget);
+	return PrivCreate(PLP_UnitEffects::PROJECTILE_HOMING_POSITION, aProjectileId, aPosition, aDirection, aTrackFactor, 0xFFFF, aTarget);
 }
 
 void PLP_Shooter::PrivBeforeProjectile(const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, bool aStraightFlag)
@@ -488,21 +488,19 @@ bool PLP_Shooter::PrivCreate(s32 aKind, u32 anId, const QC_Vector3f& aPosition, 
 	const AmmoType* ammo = GetCurrentAmmo();
 	if (!myEffectContainer || !ammo)
 		return false;
-	PLP_EffectContainer_StandIn::Projectile projectile;
-	projectile.myKind = PLP_EffectContainer_StandIn::Kind(aKind);
+	PLP_UnitEffects::Projectile projectile;
+	projectile.myKind = PLP_UnitEffects::ProjectileKind(aKind);
 	projectile.myId = anId;
 	projectile.myPosition = aPosition;
 	projectile.myDirection = aDirection;
 	projectile.myAmmo = ammo->myNode;
-	projectile.myProjectile = ammo->myProjectile;
-	projectile.myParasites = ammo->myParasites;
 	projectile.myBlastRadius = ammo->myBlastRadius;
 	projectile.myExplosionForce = ammo->myExplosionForce;
 	projectile.myTrackFactor = aTrackFactor;
 	projectile.myTargetUnit = aTargetUnit;
 	projectile.myTarget = aTarget;
 	projectile.myShooterUnit = myUnit.myId;
-	if (!myEffectContainer->CreateProjectile(projectile))
+	if (!myEffectContainer->CreateUnitProjectile(projectile))
 		return false;
 	++myCounts.myProjectiles;
 	return true;

@@ -21,7 +21,7 @@
 #include <vector>
 
 class Ice;
-class PLP_EffectContainer_StandIn;
+class PLP_UnitEffects;
 class QS2_SoundInstance;
 
 // Plays aFile into aSlot (category 4: unit feedback): nothing, and true,
@@ -89,7 +89,7 @@ public:
 
 	// aFireAnimations: five four-character names (plain, crouched companion,
 	// walking, standing, crouched). Null (logged) when the data is refused.
-	static PLP_Shooter* Create(PLP_Unit& aUnit, PLP_EffectContainer_StandIn* anEffects, const Ice* aData,
+	static PLP_Shooter* Create(PLP_Unit& aUnit, PLP_UnitEffects* anEffects, const Ice* aData,
 		const char* const (&aFireAnimations)[NUM_FIRE_ANIMATIONS], s32 aKind);
 	~PLP_Shooter() override;
 
@@ -190,7 +190,7 @@ public:
 	ShotCounts myCounts;
 
 private:
-	PLP_Shooter(PLP_Unit& aUnit, PLP_EffectContainer_StandIn* anEffects, s32 aKind);
+	PLP_Shooter(PLP_Unit& aUnit, PLP_UnitEffects* anEffects, s32 aKind);
 	void PrivBuildAimBones(const Ice* aData);
 	void PrivStartReload();
 	void PrivBeforeProjectile(const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, bool aStraightFlag);
@@ -201,5 +201,5 @@ private:
 	f32 PrivReloadMultiplier() const;
 	f32 PrivMovementPenaltyMultiplier() const;
 
-	PLP_EffectContainer_StandIn* myEffectContainer = nullptr;
+	PLP_UnitEffects* myEffectContainer = nullptr;
 };

@@ -1,6 +1,45 @@
 #include "PLP_SquadContainer.h"
 
+#include "Ice.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLP_Unit.h"
+
+#include <cstring>
+
+namespace
+{
+	constexpr const char* locSquadMember = "PLP_SquadContainer::mySquads";
+}
+
+PLP_SquadContainer::PLP_SquadContainer()
+{
+	(void)LoadMembers();
+}
+
+bool PLP_SquadContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	for (const std::unique_ptr<PLP_PredefinedSquad>& squad : mySquads)
+	{
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locSquadMember, u32(squad->mySquadId) + 1);
+		if (!member)
+			return false;
+		member->AddIntParameter("mySquadId", squad->mySquadId);
+		member->AddUIntParameter("myInstanceId", squad->GetInstanceId());
+	}
+	return true;
+}
+
+bool PLP_SquadContainer::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
+{
+	if (std::strcmp(aMember.GetTypeName(), locSquadMember) != 0)
+		return false;
+	const s32 squadId = aMember.GetIntParameter("mySquadId");
+	if (GetSquad(squadId))
+		return true;
+	mySquads.push_back(std::make_unique<PLP_PredefinedSquad>(squadId, u32(aMember.GetIntParameter("myInstanceId"))));
+	return true;
+}
 
 PLP_PredefinedSquad* PLP_SquadContainer::GetSquad(s32 aSquadId) const
 {
@@ -35,9 +74,21 @@ void PLP_SquadContainer::RemoveUnit(const PLP_Unit& aUnit, bool aDeleteEmptyFlag
 		std::erase_if(mySquads, [](const std::unique_ptr<PLP_PredefinedSquad>& aSquad) { return aSquad->GetMemberCount() == 0; });
 }
 
-bool PLP_SquadContainer::SetSquadData(s32 aSquadId, const Ice* /*aData*/, s32 aSquadName)
+bool PLP_SquadContainer::SetSquadData(s32 aSquadId, const Ice* aData, s32 aSquadName)
 {
-	PrivFindOrMake(aSquadId).mySquadName = aSquadName;
+	PLP_PredefinedSquad& squad = PrivFindOrMake(aSquadId);
+	squad.mySquadName = aSquadName;
+	static const char* const names[4] = { "mySquadLeaderStartMovingFeedback", "mySquadLeaderStopMovingFeedback",
+		"myGetOutOfHereFeedback", "myAllAboardFeedback" };
+	for (s32 i = 0; i < 4; ++i)
+	{
+		// A sound description: its file, or the member's own text.
+		const Ice* sound = Ice::GetMember(aData, names[i], Ice::FAIL_SILENT);
+		const char* file = Ice::GetMemberValue(sound, "myFile", Ice::FAIL_SILENT);
+		if (!file)
+			file = Ice::GetMemberValue(aData, names[i], Ice::FAIL_SILENT);
+		squad.myLeaderSounds[i] = file ? file : "";
+	}
 	return true;
 }
 

@@ -4,9 +4,15 @@
 // unit-destroy events take members out (deleting the squads left empty
 // unless the unit is replaced by a specialist).
 //
+// Saved with save games: one dynamic member per squad
+// ("PLP_SquadContainer::mySquads", key squad id + 1, with "mySquadId" and
+// the squad's saved instance), each squad with its own saved members; the
+// members and slots are not saved (loaded units join their squads again).
+//
 // Main thread only.
 #pragma once
 
+#include "PLCO_Persistent.h"
 #include "PLP_PredefinedSquad.h"
 #include "QC_Types.h"
 
@@ -16,9 +22,15 @@
 class Ice;
 class PLP_Unit;
 
-class PLP_SquadContainer
+class PLP_SquadContainer : public PLCO_Persistent<PLP_SquadContainer>
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "PLP_SquadContainer";
+
+	PLP_SquadContainer();
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+
 	PLP_PredefinedSquad* GetSquad(s32 aSquadId) const;
 	// Adds the unit to its squad (made when absent); the member count, 0 for
 	// a unit without a squad (squad id 0).

@@ -1,6 +1,7 @@
 #include "PLP_Unit.h"
 
 #include "Ice.h"
+#include "PL3D_Rep.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"
 #include "PLCO_PersistenceStream.h"
@@ -13,7 +14,7 @@
 #include "PLP_MultipleShooter.h"
 #include "PLP_Shooter.h"
 #include "PLP_UnitParts.h"
-#include "PLP_EffectContainer_StandIn.h"
+#include "PLP_UnitEffects.h"
 #include "PLP_Stealth.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
@@ -21,12 +22,14 @@
 #include "PLP_UnitParts_StandIn.h"
 #include "PLP_UnitRelations.h"
 #include "PLP_VisualRep.h"
+#include "TVNP_SpringMover.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
 #include "TVNO_State.h"
 #include "TVNO_StateManager.h"
+#include "QR_TemplateObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,6 +106,7 @@ PLP_Unit* PLP_Unit::Create(const CreateInfo& anInfo)
 	unit->myLocalPlayerRecord = anInfo.myLocalPlayer;
 	unit->myRelations = anInfo.myRelations;
 	unit->mySquads = anInfo.mySquads;
+	unit->myEffectContainer = anInfo.myEffects;
 	unit->myHealth = anInfo.myHealth;
 	unit->myFireBehaviour = anInfo.myFireBehaviour;
 	unit->myExperience = anInfo.myExperience;
@@ -142,6 +146,14 @@ PLP_Unit::~PLP_Unit()
 	if (TVNO_StateManager::GetInstance() != myStateManager)
 		myState = nullptr;
 	myWaterTrail.reset();
+	// The drop models still hanging at the carrier end with it.
+	for (const DropModel& drop : mySplineDropModels)
+	{
+		if (myEffectContainer && myEffectContainer->GetGenericModelRep(drop.myModel))
+			myEffectContainer->EndGenericModel(drop.myModel, 0.0f);
+	}
+	mySplineDropModels.clear();
+	myCarriedModels.clear();
 	ClearQueuedOrders();
 	for (s32 i = myParasites.Count() - 1; i >= 0; --i)
 		delete myParasites[i];
@@ -170,7 +182,6 @@ void PLP_Unit::PrivAddParasite(PLP_UnitParasite* aPart)
 bool PLP_Unit::Infest()
 {
 	const PLCO_UnitType& type = *myUnitType;
-	myEffectContainer = PLP_EffectContainer_StandIn::GetCurrent();
 	if (!InitVisualRep())
 	{
 		QC_ERROR("failed to create visualrep for unit of type %d", type.GetIndex());
@@ -198,7 +209,7 @@ bool PLP_Unit::Infest()
 			moverFlag = true;
 			PLP_Mover* mover = nullptr;
 			if (kind.mySpringFlag)
-				mover = TVNP_SpringMover_StandIn::Create(*this, kind.myDataFlag ? entry : nullptr);
+				mover = TVNP_SpringMover::Create(*this, kind.myDataFlag ? entry : nullptr);
 			else
 				mover = PLP_InfantryMover::Create(*this);
 			mySpeed = kind.myDataFlag ? locFloat(entry, "mySpeed") : 0.0f;
@@ -741,12 +752,84 @@ PLP_PredefinedSquad* PLP_Unit::GetSquad(u16 aUnit)
 
 void PLP_Unit::AddSplineDropModel(const char* aModelFile, const QC_Vector3f& anOffset, f32 aPitch, f32 aHeading)
 {
-	if (!myEffectContainer)
+	// 1.
+	if (!aModelFile || !aModelFile[0] || !myEffectContainer)
 		return;
-	const QC_Vector3f direction(-std::sin(aHeading) * std::cos(aPitch), std::sin(aPitch), std::cos(aHeading) * std::cos(aPitch));
-	if (!myEffectContainer->CreateGenericModel(aModelFile, myPosition + anOffset, 0.0f, direction, -1))
-		QC_ERROR("PLP_Unit::StartHoveringDownSpline(float aTime, const char* aModelFile): Failed to create spline model file %s",
-			aModelFile ? aModelFile : "");
+	// 2. - 3.
+	PLP_GenericModel* model = myEffectContainer->CreateGenericModel(aModelFile, myPosition + anOffset, 0.0f, QC_Vector3f(0.0f, 0.0f, 1.0f), -1);
+	PL3D_Rep* rep = myEffectContainer->GetGenericModelRep(model);
+	if (!rep)
+	{
+		QC_ERROR("PLP_Unit::StartHoveringDownSpline(float aTime, const char* aModelFile): Failed to create spline model file %s", aModelFile);
+		return;
+	}
+	// 4.
+	const f32 direction[3] = { -std::sin(aHeading) * std::cos(aPitch), std::sin(aPitch), std::cos(aHeading) * std::cos(aPitch) };
+	rep->SetDirection(direction);
+	if (rep->myModel)
+		rep->SetAnimationState(QR_MakeAnimationId("WALK"), 0.0f);
+	mySplineDropModels.push_back({ model, anOffset });
+	mySplineDropFlag = true;
+}
+
+void PLP_Unit::ReleaseSplineDropModels()
+{
+	for (const DropModel& drop : mySplineDropModels)
+	{
+		PL3D_Rep* rep = myEffectContainer ? myEffectContainer->GetGenericModelRep(drop.myModel) : nullptr;
+		if (!rep)
+			continue;
+		myCarriedModels.push_back(drop);
+		rep->SetAnimationState(QR_MakeAnimationId("STND"), 0.0f);
+		myEffectContainer->EndGenericModel(drop.myModel, 3.5f);
+	}
+	mySplineDropModels.clear();
+}
+
+void PLP_Unit::UpdateCarriedModels()
+{
+	// A record that moves into a removed one's place waits for the next
+	// frame.
+	for (size_t i = 0; i < myCarriedModels.size(); ++i)
+	{
+		PL3D_Rep* rep = myEffectContainer ? myEffectContainer->GetGenericModelRep(myCarriedModels[i].myModel) : nullptr;
+		if (!rep)
+		{
+			myCarriedModels.erase(myCarriedModels.begin() + std::ptrdiff_t(i));
+			continue;
+		}
+		const QC_Vector3f at = myPosition + myCarriedModels[i].myOffset;
+		const f32 position[3] = { at.x, at.y, at.z };
+		rep->SetPosition(position);
+	}
+}
+
+void PLP_Unit::PrivUpdateDropModels(bool aSkipReleaseFlag)
+{
+	const bool carrierFlag = myRelations && myRelations->IsSecond(1, myId);
+	// 2. No unit leaves it any more.
+	if (!aSkipReleaseFlag && mySplineDropFlag && !carrierFlag)
+	{
+		if (!mySplineDropModels.empty())
+			ReleaseSplineDropModels();
+		if (!myCarriedModels.empty())
+			UpdateCarriedModels();
+		else
+			mySplineDropFlag = false;
+	}
+	// 3. The models hang at the carrier while units leave it.
+	if (mySplineDropFlag && carrierFlag)
+	{
+		for (const DropModel& drop : mySplineDropModels)
+		{
+			if (PL3D_Rep* rep = myEffectContainer ? myEffectContainer->GetGenericModelRep(drop.myModel) : nullptr)
+			{
+				const QC_Vector3f at = myPosition + drop.myOffset;
+				const f32 position[3] = { at.x, at.y, at.z };
+				rep->SetPosition(position);
+			}
+		}
+	}
 }
 
 void PLP_Unit::Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const
@@ -796,11 +879,14 @@ void PLP_Unit::Update()
 			myWasInBuildingFlag = true;
 		UpdateWaterTrail();
 		// The unload animation ends once the unit no longer leaves a carrier.
+		bool idleFlag = false;
 		if (myUnloadFlag && !(myRelations && myRelations->IsFirst(1, myId)))
 		{
 			PlayIdle();
 			myUnloadFlag = false;
+			idleFlag = true;
 		}
+		PrivUpdateDropModels(idleFlag);
 	}
 	if (mySpawnHighlightTime > 0.0f)
 	{

@@ -34,6 +34,7 @@
 #include "TVNO_GameObject.h"
 
 #include <memory>
+#include <vector>
 
 class Ice;
 class PLCO_IGame;
@@ -47,7 +48,8 @@ class PLP_UnitContainer;
 class PLP_UnitParasite;
 class PLP_UnitRelations;
 class PLP_VisualRep;
-class PLP_EffectContainer_StandIn;
+class PLP_GenericModel;
+class PLP_UnitEffects;
 class PLP_MultipleShooter;
 class PLP_Container;
 class PLP_BridgeLayer;
@@ -91,6 +93,9 @@ public:
 		const PLCO_PlayerInfo* myLocalPlayer = nullptr;
 		PLP_UnitRelations* myRelations = nullptr;
 		PLP_SquadContainer* mySquads = nullptr;
+		// The view's effect container (none: the unit's parts show no
+		// projectiles or models).
+		PLP_UnitEffects* myEffects = nullptr;
 	};
 	// A queued order: type 0 a move, 1 an attack; its position.
 	class QueuedOrder : public PLCO_Persistent<QueuedOrder>
@@ -176,8 +181,21 @@ public:
 	void PlayUnload(f32 aPitch, f32 aHeading);
 	void PlayIdle();
 	// A drop model of the carrier's spline model at the seat offset a unit
-	// left by (the generic model through the effect container).
+	// left by (the generic model through the effect container): it hangs
+	// at the carrier while units leave it, then stays with it 3.5 s.
 	void AddSplineDropModel(const char* aModelFile, const QC_Vector3f& anOffset, f32 aPitch, f32 aHeading);
+	// The drop models' steps of the frame.
+	void ReleaseSplineDropModels();
+	void UpdateCarriedModels();
+	// A drop model (not owned: the effect container's) and its offset from
+	// the unit.
+	struct DropModel
+	{
+		PLP_GenericModel* myModel = nullptr;
+		QC_Vector3f myOffset;
+	};
+	const std::vector<DropModel>& GetSplineDropModels() const { return mySplineDropModels; }
+	const std::vector<DropModel>& GetCarriedModels() const { return myCarriedModels; }
 
 	// Queries.
 	f32 GetSpeed() const;
@@ -304,7 +322,7 @@ public:
 	PLP_Container* myContainer = nullptr;
 	PLP_BridgeLayer* myBridgeLayer = nullptr;
 	PLP_Repair* myRepair = nullptr; // owned
-	PLP_EffectContainer_StandIn* myEffectContainer = nullptr;
+	PLP_UnitEffects* myEffectContainer = nullptr;
 	TVNP_DirectFireModeParasite* myDirectFireMode = nullptr;
 	PLP_EngineSoundSource* myEngineSoundSource = nullptr;
 	PLP_AimerSoundSource* myAimerSoundSource = nullptr;
@@ -337,6 +355,7 @@ public:
 	f32 myScreenRect[4] = { -1.0f, -1.0f, -1.0f, -1.0f };
 	f32 myStaggerTime = 0.0f;
 	bool myUnloadFlag = false;
+	bool mySplineDropFlag = false;
 	f32 myStress[3] = { 0.0f, 0.0f, 0.0f }; // select, move, attack
 	bool myAnimationRestartFlags[2] = { false, false };
 	// The wake's smoothed positions, velocity and direction.
@@ -347,6 +366,7 @@ public:
 	QC_Vector3f myTrailDirection{ 1.0f, 0.0f, 0.0f };
 
 private:
+	void PrivUpdateDropModels(bool aSkipReleaseFlag);
 	explicit PLP_Unit(u32 aPersistentId);
 	void PrivAddParasite(PLP_UnitParasite* aPart);
 	void PrivApplyHighlight();
@@ -361,4 +381,6 @@ private:
 	QC_GrowingArray<QueuedOrder*> myQueuedOrders;
 	std::unique_ptr<PLP_VisualRep> myVisualRep;
 	std::unique_ptr<TV3D_WaterTrail_StandIn> myWaterTrail;
+	std::vector<DropModel> mySplineDropModels;
+	std::vector<DropModel> myCarriedModels;
 };

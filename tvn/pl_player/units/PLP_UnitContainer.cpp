@@ -94,6 +94,7 @@ PLP_Unit* PLP_UnitContainer::CreateUnit(const CreateInfo& anInfo)
 	info.myLocalPlayer = myLocalPlayer;
 	info.myRelations = &myRelations;
 	info.mySquads = &mySquads;
+	info.myEffects = myEffects;
 	PLP_Unit* unit = PLP_Unit::Create(info);
 	if (!unit)
 		return nullptr;

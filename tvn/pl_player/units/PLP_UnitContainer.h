@@ -65,6 +65,10 @@ public:
 
 	static PLP_UnitContainer* GetCurrent() { return ourCurrent; }
 
+	// The effect container every unit made from now on asks for its
+	// projectiles and models (not owned; none: they show none).
+	void SetEffects(PLP_UnitEffects* anEffects) { myEffects = anEffects; }
+
 	// Null (nothing made) for an id of 512 or more, an occupied slot, a unit
 	// that cannot be made or a type whose default state does not exist.
 	PLP_Unit* CreateUnit(const CreateInfo& anInfo);
@@ -190,6 +194,7 @@ private:
 
 	PLP_UnitRelations& myRelations;
 	PLP_SquadContainer& mySquads;
+	PLP_UnitEffects* myEffects = nullptr;
 	const PLCO_PlayerInfo* myLocalPlayer;
 	std::array<PLP_Unit*, NUM_SLOTS> mySlots{};
 	u32 myUnitCount = 0;

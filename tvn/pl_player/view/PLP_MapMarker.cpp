@@ -141,3 +141,23 @@ void PLP_MapMarkerList::AdoptLoadedMarkers()
 			myMarkers.push_back(std::make_unique<PLP_MapMarker>(lump->GetInstanceId()));
 	}
 }
+
+bool PLP_MapMarkerList::RemoveMarker(u32 aNameHash)
+{
+	for (size_t i = 0; i < myMarkers.size(); ++i)
+		if (myMarkers[i]->myName == aNameHash)
+		{
+			myMarkers[i] = std::move(myMarkers.back());
+			myMarkers.pop_back();
+			return true;
+		}
+	return false;
+}
+
+PLP_MapMarker* PLP_MapMarkerList::Find(u32 aNameHash) const
+{
+	for (const std::unique_ptr<PLP_MapMarker>& marker : myMarkers)
+		if (marker->myName == aNameHash)
+			return marker.get();
+	return nullptr;
+}

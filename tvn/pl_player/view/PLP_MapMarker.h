@@ -82,6 +82,10 @@ public:
 	PLP_MapMarker* CreateSignal(const QC_Vector3f& aPosition, f32 aRadius, const char* anIconName, s32 aNumFlashes, u32 aColor);
 	PLP_MapMarker* Create(const QC_Vector3f& aPosition, u32 aNameHash, f32 aRadius, const char* anIconName, s32 aNumFlashes,
 		u32 aColor, bool aDeleteWhenFlashFinishedFlag, f32 aFlashTime, f32 aTimeToDie);
+	// The marker of that name, or null.
+	PLP_MapMarker* Find(u32 aNameHash) const;
+	// Deletes the marker of that name; false when there is none.
+	bool RemoveMarker(u32 aNameHash);
 	// Updates every marker (deleting those that are done) and draws the
 	// active, lit ones.
 	void UpdateAndDraw(bool aFrozenFlag);

@@ -1,4 +1,6 @@
 #include "PLP_Player.h"
+
+#include "PLP_GeneralFeedback.h"
 #include "PLP_Physics.h"
 
 #include "AutoProp.h"
@@ -11,6 +13,7 @@
 #include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
 #include "PLP_ChatManager.h"
+#include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -19,6 +22,8 @@
 #include "PLP_Mover.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
+#include "PLP_SoundSources.h"
+#include "PLP_SoundTrack.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitRelations.h"
 #include "QC_CommandLine.h"
@@ -31,8 +36,12 @@
 #include "TVNO_DeployableType.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_AnimationManager.h"
+#include "TVNP_CNMH_Container.h"
+#include "TVNP_CommandPoint.h"
 #include "TVNP_Deployable.h"
 #include "TVNP_FenceContainer.h"
+#include "TVNP_GameMode.h"
+#include "TVNP_TimedMarkers.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_SpecMeshContainer.h"
@@ -96,12 +105,29 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	// A save game's minimap markers come back with the view.
 	myMapMarkers.AdoptLoadedMarkers();
 	PrivRegisterConstructionCommands();
+	// The tracks: the map's ambience, the scripts' single-player track, and
+	// the music the sound-track manager drives (the application's).
+	myMusic = std::make_unique<PLP_SoundTrack>();
+	mySinglePlayerTrack = std::make_unique<PLP_SoundTrack>();
+	myMusicTrack = aSetup.myMusicTrack;
+	if (!myMusicTrack)
+	{
+		myOwnMusicTrack = std::make_unique<PLP_SoundTrack>();
+		myMusicTrack = myOwnMusicTrack.get();
+	}
+	mySoundTrackManager = std::make_unique<PLP_SoundTrackManager>(myMusicTrack, myMultiplayerFlag);
+	// The units' voices, from the generic unit feedback data.
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	myUnitFeedback = std::make_unique<PLP_UnitFeedback>(directory ? directory->GetGenericUnitFeedback() : nullptr, &myCombatGrid);
 	// The client units.
 	myUnitRelations = std::make_unique<PLP_UnitRelations>();
 	mySquads = std::make_unique<PLP_SquadContainer>();
 	myUnitTable = std::make_unique<PLP_UnitContainer>(*myUnitRelations, *mySquads, PrivLocalRecord());
 	// The effects, drawn into no world until the loading makes one.
 	PrivInitEffectContext();
+	// The announcer with its two rows, and the resupply drop animation.
+	PrivReadGeneralFeedback();
+	PrivReadResupplyInfo();
 	PLP_Mover::ourRemoteGameFlag = myNetworkPlayFlag && myGame && myGame->IsNetworkClient();
 	// One view per match: a second one takes the name over.
 	if (ourCurrent)
@@ -114,6 +140,15 @@ PLP_Player::~PLP_Player()
 	// The workers stop first.
 	PrivStopThreads();
 	PrivRemoveCommands();
+	// The ambience fades out; the sources and the music go.
+	if (myMusic)
+	{
+		(void)myMusic->FadeOut(1.0f);
+		myMusic->StopSound();
+	}
+	mySoundSources.reset();
+	mySoundTrackManager.reset();
+	myUnitFeedback.reset();
 	myEffects.reset();
 	myUnitTable.reset();
 	PrivDeleteWorldObjects();
@@ -132,6 +167,11 @@ PLP_Player::~PLP_Player()
 void PLP_Player::PrivDeleteWorldObjects()
 {
 	myUnitClusters.reset();
+	// The command points' models are the world's props; their rings' zones
+	// go first.
+	myFortifications.reset();
+	myZoneModels.reset();
+	myClientCommandPoints.reset();
 	for (TVNP_Deployable* deployable : myDeployables)
 	{
 		myObjects->Remove(deployable);

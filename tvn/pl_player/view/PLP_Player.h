@@ -27,6 +27,7 @@
 #pragma once
 
 #include "PL3D_World_StandIn.h"
+#include "PLCO_BitArray.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_Persistent.h"
 #include "PLP_BuildingRelations.h"
@@ -38,6 +39,9 @@
 #include "PLP_EventTable.h"
 #include "PLP_FrameSounds_StandIn.h"
 #include "PLP_MatchObjects_StandIn.h"
+#include "PLP_CommandPoints.h"
+#include "PLP_GameModeData.h"
+#include "PLP_Spawners.h"
 #include "PLP_MapMarker.h"
 #include "PLP_Objectives.h"
 #include "PLP_Screens_StandIn.h"
@@ -49,14 +53,18 @@
 #include "QC_GrowingArray.h"
 #include "QC_Vector3.h"
 #include "TV3D_FogOfWar_StandIn.h"
+#include "TVNO_DestructionGrid.h"
+#include "PLP_UnitFeedback.h"
 #include "TV3D_WindField_StandIn.h"
 #include "TVNO_PresetTeamInfo.h"
 #include "TVNP_ClientObjects_StandIn.h"
+#include "TVNP_ModeContext.h"
 #include "TVNP_Python_StandIn.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,6 +73,11 @@ class PL3D_World;
 class PLCO_Profile;
 class PLP_CoverMap;
 class PLP_Physics;
+class PLP_SoundSourceContainer;
+class PLP_UnitFeedback;
+class PLP_VoiceChat;
+class PLP_SoundTrack;
+class PLP_SoundTrackManager;
 class PLP_EffectContainer;
 class PLP_EffectWorld;
 struct AutoPropCreateData;
@@ -83,6 +96,7 @@ class PLCO_ControllerOptions;
 class PLCO_GameOptions;
 class PLP_DemoEvent;
 class PLP_SquadContainer;
+class PLP_GeneralFeedback;
 class PLP_Unit;
 class PLP_UnitContainer;
 class PLP_BuildingContainer;
@@ -103,6 +117,12 @@ class QG_Widget;
 class QT_Thread;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
+class TVNP_CommandPointContainer;
+class TVNP_CNMH_Container;
+class TVNP_GameMode;
+class TVNP_ZoneModels;
+class TVNP_MinimapIconSet;
+class TVNP_TimedMarkerList;
 struct PLCO_TeamPair;
 
 class PLP_Player : public PLCO_IPlayer, public PLCO_Persistent<PLP_Player>
@@ -185,6 +205,10 @@ public:
 		bool myFPMModeFlag = false;
 		bool myTournamentMatchFlag = false;
 		bool myClanMatchFlag = false;
+		// The application's music track (not owned), which the sound-track
+		// manager drives in a multiplayer match; null: the view keeps one of
+		// its own.
+		PLP_SoundTrack* myMusicTrack = nullptr;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -417,6 +441,33 @@ public:
 	// The GUI manager of the screens (null: none; not owned).
 	void SetGuiManager(QG_Manager* aManager) { myGuiManager = aManager; }
 
+	// --- Sound (PLP_PlayerSounds.cpp) ---
+
+	// The match's sounds: the preload list and the map's managed sounds, the
+	// multiplayer music list, the ambient sound sources. False (logged by
+	// Init) only when the map's sound file cannot be registered.
+	bool InitSounds();
+	// At the first frame: the multiplayer music and the map's ambience.
+	void StartSoundsAndCamera();
+	// A script's named track ("mySinglePlayerSounds") on the single-player
+	// track; StopSinglePlayerTrack fades it out over 1 s.
+	void PlaySinglePlayerSound(const char* aName);
+	void StopSinglePlayerTrack();
+	// The map's ambience track, the single-player track, the music track the
+	// manager drives, the manager and the ambient sources (null before
+	// InitSounds).
+	PLP_SoundTrack& GetMusic() const { return *myMusic; }
+	PLP_SoundTrack& GetSinglePlayerTrack() const { return *mySinglePlayerTrack; }
+	PLP_SoundTrack* GetMusicTrack() const { return myMusicTrack; }
+	PLP_SoundTrackManager& GetSoundTrackManager() const { return *mySoundTrackManager; }
+	PLP_SoundSourceContainer* GetSoundSources() const { return mySoundSources.get(); }
+	// The local player's units' voices, and the cells in combat that choose
+	// their lines.
+	PLP_UnitFeedback& GetUnitFeedback() const { return *myUnitFeedback; }
+	PLP_CombatGrid& GetCombatGrid() { return myCombatGrid; }
+	// The match's balance (0 to 1, 0.5 even) that the music follows.
+	void SetBalanceFactor(f32 aFactor) { myBalanceFactor = aFactor; }
+
 	// --- Per-frame mechanisms ---
 
 	// The geiger counter's two sounds (made by Init with a sound engine).
@@ -562,15 +613,6 @@ public:
 		s32 myMarkerId = -1;
 	};
 	const std::vector<SupportMarkerEvent>& GetSupportMarkerEvents() const { return mySupportMarkerEvents; }
-	// The recent explosions the view's physics hears (merged when close).
-	struct RecentExplosion
-	{
-		QC_Vector3f myPosition;
-		f32 myRadius = 0.0f;
-		f32 myForce = 0.0f;
-		f32 myTime = 0.0f;
-	};
-	const std::vector<RecentExplosion>& GetRecentExplosions() const { return myRecentExplosions; }
 	// The line-of-sight records of a multiplayer view, with their expiry.
 	struct LOSArea
 	{
@@ -678,6 +720,57 @@ public:
 	// The minimap's markers (the minimap screen's list until that screen
 	// exists): updated and drawn each frame.
 	PLP_MapMarkerList& GetMapMarkers() { return myMapMarkers; }
+	// --- The game modes' client objects (gamemodes/) ---
+	// The client game mode (made by the loading; null before) and the
+	// command points with their perimeter points (null outside a match).
+	// The command point and game-mode events act on them; RefreshModeContext
+	// gives them the local team and the view's state before they do.
+	TVNP_GameMode* GetClientGameMode() const { return myClientGameMode.get(); }
+	TVNP_CommandPointContainer* GetClientCommandPoints() const { return myClientCommandPoints.get(); }
+	void RefreshModeContext();
+	// A short-lived minimap marker that grows and fades between its start and
+	// end size and alpha (0..1) over aDuration seconds.
+	void AddTimedMarker(const char* anIcon, f32 anX, f32 aZ, f32 aStartSize, f32 aStartAlpha, f32 anEndSize, f32 anEndAlpha,
+		f32 aDuration);
+	const TVNP_TimedMarkerList* GetTimedMarkers() const { return myTimedMarkers.get(); }
+	// The fortification zones of the perimeter points (null until the loading).
+	TVNP_CNMH_Container* GetFortifications() const { return myFortifications.get(); }
+	// --- end of the game modes' client objects ---
+	// The match's command points with their perimeter points and
+	// fortification zones, as the game reported them.
+	const PLP_CommandPoints& GetCommandPoints() const { return myCommandPoints; }
+	PLP_CommandPoints::CommandPoint* FindCommandPoint(s32 aName) { return myCommandPoints.FindCommandPoint(aName); }
+	PLP_CommandPoints::PerimeterPoint* FindPerimeterPoint(s32 aName) { return myCommandPoints.FindPerimeterPoint(aName); }
+	// Removes the minimap marker of a deployment zone (its name's hash).
+	void RemoveZoneMarker(const char* aZoneName);
+	// Game-mode values, scores, requests, tick speed and balance factor.
+	const PLP_GameModeData& GetGameModeData() const { return myGameModeData; }
+	f32 GetBalanceFactor() const { return myGameModeData.GetBalanceFactor(); }
+	// The own team's copy of the line-of-sight set.
+	const PLCO_BitArray& GetTeamLOSSet() const { return myTeamLOSSet; }
+	const std::vector<s32>& GetCaptureFlashes() const { return myCaptureFlashes; }
+	u32 GetRequestFlashes() const { return myRequestFlashes; }
+	// Reinforcements: the spawner may deploy (available, enabled, drop zone
+	// set); the drop on its way to each player slot; the drop ship's clock
+	// (ready time, half the round trip) and away flag; the drop zones set;
+	// the units of the last drop; the size of the last drop ship.
+	bool CanSpawn() const;
+	void SetDropShipAwayFlag(bool aFlag) { myDropShipAwayFlag = aFlag; }
+	bool IsDropShipAway() const { return myDropShipAwayFlag; }
+	const PLP_DropRecord& GetDropRecord(u8 aSlot) const { return myDropRecords[aSlot < 16 ? aSlot : 0]; }
+	const f32* GetDropShipClock() const { return myDropShipClock; }
+	s32 GetLastDropShipSize() const { return myLastDropShipSize; }
+	const std::vector<u16>& GetLastSpawnedUnits() const { return myLastSpawnedUnits; }
+	const PLP_ResupplyMarkers& GetResupplyMarkers() const { return myResupplyMarkers; }
+	u32 GetResupplyVoiceFeedbacks() const { return myResupplyVoiceFeedbacks; }
+	// The tactical-aid taunts and gift notices shown, in order.
+	const std::vector<std::u16string>& GetTacticalAidMessages() const { return myTacticalAidMessages; }
+	// The announcer; a unit of the local player lost is announced at most
+	// once every 10 seconds.
+	PLP_GeneralFeedback& GetGeneralFeedback() const { return *myGeneralFeedback; }
+	void OnOwnUnitKilled(const PLP_Unit& aUnit);
+	// The ground height at a point (terrain or object tops).
+	static f32 GetGroundHeight(f32 anX, f32 aZ);
 	// The game events screen's message of an objective that changed, and
 	// the objective browser's rebuild.
 	void ShowObjectiveEvent(const PLP_Objectives::Objective& anObjective);
@@ -1014,6 +1107,9 @@ private:
 	void PrivRemoveCommands();
 	void PrivUpdateDestructionMood();
 	void PrivUpdateOverlaySoundVolumes();
+	// The world objects' developer overlays of the debug menu's item
+	// (25 the fences, 26 the props' names).
+	void PrivDrawObjectsOverlay(s32 anItem);
 	// Closes the menu of aMenu (its GUI deactivated, the focus dropped first
 	// when it lies in it).
 	void PrivCloseMenu(u32 aMenu);
@@ -1142,6 +1238,39 @@ private:
 	bool PrivShowTimer(u8 aTimer, const char* aLocTextIdentifier, f32 aTime);
 	// Map signals (PLP_PlayerObjectives.cpp).
 	bool PrivMapSignal(u8 aSlot, const QC_Vector3f& aPosition);
+	// Command points, game-mode data, scores, requests, line of sight
+	// (PLP_PlayerGameMode.cpp).
+	bool PrivAddCommandPoint(s32 aName, const char* aDefinition, const QC_Vector3f& aPosition, s32 aTeam, bool anIsCapturableFlag);
+	bool PrivAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f& aPosition, f32 aRadius, s32 aTeam);
+	bool PrivSetCommandPointOwner(s32 aName, s32 aTeam);
+	bool PrivSetPerimeterPointOwner(s32 aName, s32 aTeam);
+	bool PrivSetCommandPointCapturable(s32 aName, bool aCapturableFlag);
+	bool PrivSetCommandPointActive(s32 aName, bool anActiveFlag);
+	bool PrivAddCNMH_Zone(s32 aPerimeterPointName, s32 aZoneId, s32 aLevel);
+	bool PrivSetZoneState(s32 aZoneIndex, s32 aState);
+	bool PrivDeploymentZone(const char* aName, bool anAddFlag);
+	bool PrivDeploymentZoneTeam(const char* aName, s32 aTeam, bool anAddFlag);
+	bool PrivSetGameModeData_Int(u8 aType, s32 aValue);
+	bool PrivSetScore(u8 aSlot, s32 aScore);
+	bool PrivUpdateLOS(const PLCO_BitArray& aSet);
+	bool PrivRequestSent(const PLP_GameModeData::Request& aRequest);
+	bool PrivSetQrbState(const char* anObjectName, const char* aStateName);
+	// Spawners, resupply, tactical-aid messages (PLP_PlayerSpawners.cpp).
+	bool PrivSpawnerDeployed(u8 aPlayerId, s32 aTeam, const QC_Vector3f& aLanding, const QC_Vector3f& aDirection, u32 aCount,
+		const u32* someTypes, f32 aTimeToDeployment, bool aNoDropShipFlag);
+	bool PrivSpawnerSetPosition(const QC_Vector3f& aPosition, u8 aPlayerId);
+	void PrivEnableSpawner(bool anEnabledFlag);
+	bool PrivSpawnerAvailable(bool aFlag);
+	bool PrivSpawnerSpawning();
+	bool PrivSpawnerSpawningDone(u32 aCount, const u16* someUnitIds);
+	void PrivReadResupplyInfo();
+	bool PrivResupplyBegin(u8 aPlayerId, u16 aSquadId, const QC_Vector3f& aPosition);
+	bool PrivResupplyEnd(u16 aSquadId, bool aCanceledFlag);
+	bool PrivSendTATaunt(u8 aFrom, u8 aTaunted, u32 anAidId);
+	bool PrivShowGiveTANotification(u8 aFrom, u8 aTo, u16 aCount);
+	// The announcer's rows and its frame (PLP_PlayerSpawners.cpp).
+	void PrivReadGeneralFeedback();
+	void PrivUpdateGeneralFeedback();
 	// A line of the chat log and, in a network match, the game events
 	// screen's list (the screen is not built yet).
 	void PrivShowChatLine(const std::u16string& aLine);
@@ -1284,6 +1413,32 @@ private:
 	bool myCursorHotSpotFlag = false;
 	bool myCameraSweepFlag = false;
 	CameraTransition myCameraTransition;
+	std::unique_ptr<PLP_SoundTrack> myMusic;
+	std::unique_ptr<PLP_SoundTrack> mySinglePlayerTrack;
+	std::unique_ptr<PLP_SoundTrack> myOwnMusicTrack;
+	PLP_SoundTrack* myMusicTrack = nullptr;
+	std::unique_ptr<PLP_SoundTrackManager> mySoundTrackManager;
+	std::unique_ptr<PLP_SoundSourceContainer> mySoundSources;
+	f32 myBalanceFactor = 0.5f;
+	PLP_CombatGrid myCombatGrid;
+	std::unique_ptr<PLP_UnitFeedback> myUnitFeedback;
+	// A local player's unit (aUnit) that loses more than 5 % of its health
+	// in a hit says so; every hit puts the cells around it in combat.
+	void PrivUnitHealthFeedback(PLP_Unit& aUnit, s32 aHealth);
+	// A local player's armed unit that kills an enemy says so.
+	void PrivKillFeedback(const PLP_Unit& aVictim, u16 aKiller);
+	// The published voice chat, told of this view's players; null: none.
+	PLP_VoiceChat* PrivVoiceChat();
+	void PrivUpdateSounds();
+	void PrivUpdateSoundTrackManager();
+	void PrivCollectPreloadSounds();
+	// The levels of destruction over the map, which the ambient sources
+	// follow (the game's 4 x 4 cells).
+	// The game data's "myDestructionGridSettings" value aName, as the game's
+	// grid reads it (0: the grid's default).
+	static f32 PrivDestructionGridSetting(const char* aName);
+	TVNO_DestructionGrid myDestructionGrid{ -270.0f, -270.0f, 1806.0f, 1806.0f, PrivDestructionGridSetting("myForestRadiusMax"),
+		PrivDestructionGridSetting("myMaxCellDestruction") };
 	std::unique_ptr<PLP_Sound_StandIn> myGeigerSingleSound;
 	std::unique_ptr<PLP_Sound_StandIn> myGeigerLoopedSound;
 	f32 myGeigerTickTime = 0.0f;
@@ -1336,6 +1491,49 @@ private:
 	PLP_UnitPresentation_StandIn myUnitPresentation;
 	PLP_Screens_StandIn myScreens;
 	TVNP_ClientObjects_StandIn myClientObjects;
+	// --- The game modes' client objects (view/PLP_PlayerModeObjects.cpp) ---
+	void PrivInitModeObjects();
+	bool PrivUpdateModeObjects(f32 aFrameTime);
+	// The local team or role changed: the perimeter points pick their
+	// markers again.
+	void PrivRefreshPerimeterPoints();
+	// The command point events handed to the client objects (after the
+	// view's own record took them).
+	enum ClientPointEvent : s32
+	{
+		CLIENT_POINT_OWNER,
+		CLIENT_RING_OWNER,
+		CLIENT_POINT_CAPTURABLE,
+		CLIENT_POINT_ACTIVE,
+	};
+	void PrivClientAddCommandPoint(s32 aName, const char* aDefinition, const QC_Vector3f& aPosition, s32 aTeam, bool aCapturableFlag);
+	void PrivClientAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f& aPosition, f32 aRadius, s32 aTeam);
+	void PrivClientCommandPointEvent(s32 aName, s32 aKind, s32 aValue);
+	// The fortification events handed to the fortification zones; the build
+	// percentage passes its flag as bit 8 of the value.
+	enum ClientZoneEvent : s32
+	{
+		CLIENT_ZONE_TIMER,
+		CLIENT_ZONE_ARRIVAL,
+		CLIENT_ZONE_DELIVERY,
+		CLIENT_ZONE_ABORT,
+		CLIENT_ZONE_PERCENTAGE,
+		CLIENT_ZONE_OWNER,
+	};
+	void PrivClientAddFortificationZone(s32 aPerimeterPoint, s32 aZoneId, s32 aLevel);
+	void PrivClientFortificationEvent(s32 aKind, s32 aZone, s32 aValue);
+	void PrivClientAddOffensiveFortification(const QC_Vector3f& aPosition, s32 anId, s32 anOffensiveId);
+	TVNP_ModeContext myModeContext;
+	std::unique_ptr<TVNP_GameMode> myClientGameMode;
+	std::unique_ptr<TVNP_CommandPointContainer> myClientCommandPoints;
+	PLP_2DAudio::Slot myModeSoundSlot; // the command points' capture and loss sounds
+	std::unique_ptr<TVNP_MinimapIconSet> myTimedIcons;
+	std::unique_ptr<TVNP_TimedMarkerList> myTimedMarkers;
+	std::unique_ptr<TVNP_ZoneModels> myZoneModels;
+	std::unique_ptr<TVNP_CNMH_Container> myFortifications;
+	void PrivInitFortifications();
+	void PrivUpdateFortifications();
+	// --- end of the game modes' client objects ---
 	TVNP_Python_StandIn myClientScriptHost;
 	PLP_ClientCommands myClientCommands;
 	PLP_BuildingRelations myBuildingRelations;
@@ -1347,6 +1545,31 @@ private:
 	PLP_UnitStateFeed myUnitStateFeed;
 	PLP_Objectives myObjectives;
 	PLP_MapMarkerList myMapMarkers;
+	// Command points, game-mode data, line of sight (PLP_PlayerGameMode.cpp).
+	PLP_CommandPoints myCommandPoints;
+	PLP_GameModeData myGameModeData;
+	PLCO_BitArray myTeamLOSSet;
+	// The HUD's capture flashes shown (1 friendly, 2 enemy) and request
+	// flashes, until the HUD exists.
+	std::vector<s32> myCaptureFlashes;
+	u32 myRequestFlashes = 0;
+	// The friendly-fire warning sounds asked for, until the HUD's sounds
+	// exist.
+	std::vector<std::string> myFriendlyFireSounds;
+	// Reinforcements (PLP_PlayerSpawners.cpp).
+	std::array<PLP_DropRecord, 16> myDropRecords;
+	std::array<QC_Vector3f, 16> myDropZones;
+	std::array<bool, 16> myDropZoneSetFlags = {};
+	f32 myDropShipClock[2] = { 0.0f, 0.0f };
+	bool myDropShipAwayFlag = false;
+	s32 myLastDropShipSize = -1;
+	std::vector<u16> myLastSpawnedUnits;
+	std::mt19937 myDropRandom{ 0x5eed };
+	PLP_ResupplyMarkers myResupplyMarkers;
+	u32 myResupplyVoiceFeedbacks = 0;
+	std::vector<std::u16string> myTacticalAidMessages;
+	std::unique_ptr<PLP_GeneralFeedback> myGeneralFeedback;
+	f32 myLastUnitKilledAnnouncement = -1.0e9f;
 	// Developer mode: the debug menu, the player overlays latch and the
 	// line-of-sight cheat.
 	PLP_DebugMenu::Measure PrivDebugMenuMeasure() const;
@@ -1391,5 +1614,4 @@ private:
 	std::unique_ptr<PLP_EffectWorld> myEffectWorld;
 	std::unique_ptr<PLP_EffectContainer> myEffects;
 	std::vector<SupportMarkerEvent> mySupportMarkerEvents;
-	std::vector<RecentExplosion> myRecentExplosions;
 };

@@ -12,11 +12,14 @@
 #include "PLP_MapAreaExporter.h"
 #include "QC_StrConvert.h"
 #include "QF_UserFolders.h"
+#include "PLP_SoundUsageOverlay.h"
 #include "QG_GuiDrawer.h"
 #include "QI_Input.h"
 #include "QI_InputDevice.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
+#include "TVNP_FenceContainer.h"
+#include "TVNP_PropContainer.h"
 
 #include <string>
 
@@ -117,8 +120,13 @@ void PLP_Player::Render()
 			{
 				if (overlay.myItem == 15)
 					DrawDebugInfo();
-				else
-					(void)PrivCall(overlay.myCall);
+				else if (overlay.myItem == 28)
+				{
+					PrivRecordCall(overlay.myCall);
+					PLP_DrawSoundUsageOverlay();
+				}
+				else if (PrivCall(overlay.myCall))
+					PrivDrawObjectsOverlay(overlay.myItem);
 			}
 		}
 		if (myLOSCheatFlag && PrivCall("ui shared state"))
@@ -135,6 +143,17 @@ void PLP_Player::Render()
 	}
 	PrivUpdateMapAreaExporter();
 	QR_Render::LeaveDeviceLock();
+}
+
+void PLP_Player::PrivDrawObjectsOverlay(s32 anItem)
+{
+	// The fences' lines and the props' names.
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	if (anItem == 25 && myFences && render && render->GetPrimitives())
+		myFences->DrawDebug(*render->GetPrimitives());
+	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+	if (anItem == 26 && myProps && drawer && GetVisualWorld())
+		myProps->DrawPropNames(*drawer, *GetVisualWorld());
 }
 
 bool PLP_Player::StartMapAreaExport(const char* anExportPath)

@@ -6,10 +6,11 @@
 
 #include "TVNP_FenceContainer.h"
 
-#include "PLP_ClientShooter_StandIn.h"
 #include "PLP_EffectContainer.h"
 #include "PLP_EffectWorld.h"
 #include "PLP_EffectWorld3D.h"
+#include "PLP_MultipleShooter.h"
+#include "PLP_Physics.h"
 #include "PLP_SupportWeaponMarker.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
@@ -61,6 +62,8 @@ void PLP_Player::PrivInitEffectContext()
 	context.myReplayVersion = myReplayVersion;
 	context.myIsPlayingFaction = [this](s32 aFaction) { return PrivIsPlayingFaction(aFaction); };
 	PrivRefreshEffectContext();
+	// The units' shooters and parts ask this container.
+	myUnitTable->SetEffects(myEffects.get());
 }
 
 void PLP_Player::PrivRefreshEffectContext()
@@ -94,26 +97,23 @@ bool PLP_Player::PrivUnitProjectile(s32 aKind, u32 anId, const QC_Vector3f& aPos
 	if (locShowsNoProjectiles(*myEffects))
 		return true;
 	PLP_Unit* unit = aUnit < PLP_UnitContainer::NUM_SLOTS ? myUnitTable->GetUnit(aUnit) : nullptr;
-	PLP_ClientShooter_StandIn::Ammo ammo;
-	if (!unit || !unit->myHasMultipleShooterFlag || !unit->myUnitType || !PLP_ClientShooter_StandIn::FindAmmo(*unit->myUnitType, aShooter, ammo))
+	PLP_MultipleShooter* shooters = unit ? unit->GetMultipleShooter() : nullptr;
+	if (!shooters || !shooters->GetShooter(aShooter))
 		return false;
 	unit->myPendingAnimation = 1;
 	PrivRefreshEffectContext();
-	PLP_EffectContainer::Shot shot;
-	shot.myUnitId = aUnit;
-	shot.myAmmo = ammo.myAmmo;
-	shot.myBlastRadius = ammo.myBlastRadius;
-	shot.myExplosionForce = ammo.myExplosionForce;
+	// The shooter plays the shot, turns its barrel and asks the effect
+	// container for the projectile.
 	switch (aKind)
 	{
 	case PLP_EffectContainer::PROJECTILE_STRAIGHT:
-		return myEffects->CreateStraightProjectile(shot, anId, aPosition, aVelocity);
+		return shooters->FireStraight(aShooter, anId, aPosition, aVelocity);
 	case PLP_EffectContainer::PROJECTILE_BALLISTIC:
-		return myEffects->CreateBallisticProjectile(shot, anId, aPosition, aVelocity);
+		return shooters->FireBallistic(aShooter, anId, aPosition, aVelocity);
 	case PLP_EffectContainer::PROJECTILE_HOMING_UNIT:
-		return myEffects->CreateHomingUnitProjectile(shot, anId, aPosition, aVelocity, aTrackFactor, aTargetUnit);
+		return shooters->FireHomingAtUnit(aShooter, anId, aPosition, aVelocity, aTrackFactor, aTargetUnit);
 	default:
-		return myEffects->CreateHomingPositionProjectile(shot, anId, aPosition, aVelocity, aTrackFactor, aTarget);
+		return shooters->FireHomingAtTarget(aShooter, anId, aPosition, aVelocity, aTrackFactor, aTarget);
 	}
 }
 
@@ -196,24 +196,9 @@ bool PLP_Player::PrivSpawnExplosion(const QC_Vector3f& aPosition, f32 aRadius, f
 	if (myFences)
 		myFences->KnockFencesByExplosion(aPosition, aRadius, aForestDestroyRadius);
 	// 4.
-	if (aRadius >= 0.5f && aForce >= 100.0f)
-	{
-		bool mergedFlag = false;
-		for (RecentExplosion& recent : myRecentExplosions)
-		{
-			if (std::fabs(recent.myPosition.x - aPosition.x) <= 0.5f && std::fabs(recent.myPosition.y - aPosition.y) <= 0.5f
-				&& std::fabs(recent.myPosition.z - aPosition.z) <= 1.0f)
-			{
-				recent.myPosition = (recent.myPosition + aPosition) * 0.5f;
-				recent.myRadius += aRadius / 2.0f;
-				recent.myForce += aForce / 2.0f;
-				mergedFlag = true;
-				break;
-			}
-		}
-		if (!mergedFlag)
-			myRecentExplosions.push_back({aPosition, aRadius, aForce, QI_Time::ourCurrentTime});
-	}
+	// The player side's physics world hears it (merged with one close by).
+	if (aRadius >= 0.5f && aForce >= 100.0f && myPhysics)
+		myPhysics->AddExplosion(aPosition, aForce, aRadius);
 	// 5. The units near it react through their states.
 	UnitStateFeedExplosion(aPosition, aRadius);
 	// 6. The war filter's flash waits for the view's war filter.

@@ -11,15 +11,19 @@
 #include "PLP_ChatManager.h"
 #include "PLP_DemoEvent.h"
 #include "PLP_EffectContainer.h"
+#include "PLP_TvnCamera.h"
 #include "PLP_UnitContainer.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "QI_Time.h"
 #include "TVNO_Hull.h"
 #include "TVNO_DeployableType.h"
 #include "TVNP_Deployable.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
+
+#include <algorithm>
 
 bool PLP_Player::PlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChanges)
 {
@@ -195,10 +199,7 @@ bool PLP_Player::UpdateLOS(const PLCO_BitArray& aLOSSet)
 {
 	PrivArrive(27);
 	PrivRecord(PLP_DemoEvent(27).Add(aLOSSet));
-	// The units take their visibility; the rest of the line of sight comes
-	// with the game-mode data.
-	myUnitTable->ApplyVisibility(aLOSSet);
-	return PrivNotBuilt(27);
+	return PrivUpdateLOS(aLOSSet);
 }
 
 bool PLP_Player::PlayerEntersGame(u8 aSlot, const PLCO_PlayerInfo& aRecord)
@@ -354,105 +355,115 @@ bool PLP_Player::AddCommandPoint(s32 aName, const char* aDefinition, f32 aX, f32
 {
 	PrivArrive(47);
 	PrivRecord(PLP_DemoEvent(47).Add(aName).Add(aDefinition).Position(aX, aY, aZ).Add(aTeam).Add(anIsCapturableFlag));
-	return PrivNotBuilt(47);
+	return PrivAddCommandPoint(aName, aDefinition, QC_Vector3f(aX, aY, aZ), aTeam, anIsCapturableFlag);
 }
 
 bool PLP_Player::AddPerimeterPoint(s32 aName, s32 aParent, f32 aX, f32 aY, f32 aZ, f32 aRadius, s32 aTeam)
 {
 	PrivArrive(48);
 	PrivRecord(PLP_DemoEvent(48).Add(aName).Add(aParent).Position(aX, aY, aZ).Add(aRadius).Add(aTeam));
-	return PrivNotBuilt(48);
+	return PrivAddPerimeterPoint(aName, aParent, QC_Vector3f(aX, aY, aZ), aRadius, aTeam);
 }
 
 bool PLP_Player::SetCommandPointCapturable(s32 aName, bool aCapturableFlag)
 {
 	PrivArrive(49);
 	PrivRecord(PLP_DemoEvent(49).Add(aName).Add(aCapturableFlag));
-	return PrivNotBuilt(49);
+	return PrivSetCommandPointCapturable(aName, aCapturableFlag);
 }
 
 bool PLP_Player::SetCommandPointOwner(s32 aName, s32 aTeam)
 {
 	PrivArrive(50);
 	PrivRecord(PLP_DemoEvent(50).Add(aName).Add(aTeam));
-	return PrivNotBuilt(50);
+	return PrivSetCommandPointOwner(aName, aTeam);
 }
 
 bool PLP_Player::SetPerimeterPointOwner(s32 aName, s32 aTeam)
 {
 	PrivArrive(51);
 	PrivRecord(PLP_DemoEvent(51).Add(aName).Add(aTeam));
-	return PrivNotBuilt(51);
+	return PrivSetPerimeterPointOwner(aName, aTeam);
 }
 
 bool PLP_Player::SetCommandPointActive(s32 aName, bool anActiveFlag)
 {
 	PrivArrive(52);
 	PrivRecord(PLP_DemoEvent(52).Add(aName).Add(anActiveFlag));
-	return PrivNotBuilt(52);
+	return PrivSetCommandPointActive(aName, anActiveFlag);
 }
 
 bool PLP_Player::SetRoundInfo(u32 aRound1Count, const f32* someRound1Times, u32 aRound2Count, const f32* someRound2Times)
 {
 	PrivArrive(53);
 	PrivRecord(PLP_DemoEvent(53).List(aRound1Count, someRound1Times).List(aRound2Count, someRound2Times));
-	return PrivNotBuilt(53);
+	myCommandPoints.myRound1Times.assign(someRound1Times, someRound1Times + (someRound1Times ? aRound1Count : 0));
+	myCommandPoints.myRound2Times.assign(someRound2Times, someRound2Times + (someRound2Times ? aRound2Count : 0));
+	return true;
 }
 
 bool PLP_Player::AddCNMH_Zone(s32 aCommandPointName, s32 aCNMH_ZoneId, s32 aCNMH_Level)
 {
 	PrivArrive(54);
 	PrivRecord(PLP_DemoEvent(54).Add(aCommandPointName).Add(aCNMH_ZoneId).Add(aCNMH_Level));
-	return PrivNotBuilt(54);
+	return PrivAddCNMH_Zone(aCommandPointName, aCNMH_ZoneId, aCNMH_Level);
 }
 
 bool PLP_Player::StartCNMH_Timer(s32 aZoneIndex, s32 aDropIndex)
 {
 	PrivArrive(55);
 	PrivRecord(PLP_DemoEvent(55).Add(aZoneIndex).Add(aDropIndex));
-	return PrivNotBuilt(55);
+	return PrivSetZoneState(aZoneIndex, PLP_CommandPoints::ZONE_TIMER);
 }
 
 bool PLP_Player::StartCNMH_Arrival(s32 aZoneIndex, s32 aDropIndex)
 {
 	PrivArrive(56);
 	PrivRecord(PLP_DemoEvent(56).Add(aZoneIndex).Add(aDropIndex));
-	return PrivNotBuilt(56);
+	return PrivSetZoneState(aZoneIndex, PLP_CommandPoints::ZONE_ARRIVAL);
 }
 
 bool PLP_Player::StartCNMH_Delivery(s32 aZoneIndex, s32 aDropIndex)
 {
 	PrivArrive(57);
 	PrivRecord(PLP_DemoEvent(57).Add(aZoneIndex).Add(aDropIndex));
-	return PrivNotBuilt(57);
+	return PrivSetZoneState(aZoneIndex, PLP_CommandPoints::ZONE_DELIVERY);
 }
 
 bool PLP_Player::AbortCNMH(s32 aZoneIndex, s32 aDropIndex)
 {
 	PrivArrive(58);
 	PrivRecord(PLP_DemoEvent(58).Add(aZoneIndex).Add(aDropIndex));
-	return PrivNotBuilt(58);
+	return PrivSetZoneState(aZoneIndex, PLP_CommandPoints::ZONE_ABORTED);
 }
 
 bool PLP_Player::UpdateCNMH_BuildPercentage(s32 aZoneIndex, s8 aPercentage, bool aContributingFlag)
 {
 	PrivArrive(59);
 	PrivRecord(PLP_DemoEvent(59).Add(aZoneIndex).Add(aPercentage).Add(aContributingFlag));
-	return PrivNotBuilt(59);
+	if (PLP_CommandPoints::Zone* zone = myCommandPoints.GetZone(aZoneIndex))
+	{
+		zone->myPercentage = aPercentage;
+		zone->myContributingFlag = aContributingFlag;
+	}
+	return true;
 }
 
 bool PLP_Player::AddOffensiveFortificationPoint(f32 aX, f32 aY, f32 aZ, s32 anId, s32 anOffensiveId)
 {
 	PrivArrive(60);
 	PrivRecord(PLP_DemoEvent(60).Position(aX, aY, aZ).Add(anId).Add(anOffensiveId));
-	return PrivNotBuilt(60);
+	myCommandPoints.AddOffensivePoint(QC_Vector3f(aX, aY, aZ), anId, anOffensiveId);
+	return true;
 }
 
 bool PLP_Player::OffensiveFortificationSetOwner(s32 aZoneIndex, u8 aPlayer)
 {
 	PrivArrive(61);
 	PrivRecord(PLP_DemoEvent(61).Add(aZoneIndex).Add(aPlayer));
-	return PrivNotBuilt(61);
+	if (PLP_CommandPoints::Zone* zone = myCommandPoints.GetZone(aZoneIndex))
+		zone->myOwner = aPlayer;
+	return true;
 }
 
 bool PLP_Player::PlayerChooseRole(f32 aTime)
@@ -625,7 +636,7 @@ bool PLP_Player::SendTATaunt(u8 aPlayerFrom, u8 aPlayerTaunted, u32 aTAId, u32 a
 {
 	PrivArrive(88);
 	PrivRecord(PLP_DemoEvent(88).Add(aPlayerFrom).Add(aPlayerTaunted).Add(aTAId).Add(aSupportUpgradeLevel));
-	return PrivNotBuilt(88);
+	return PrivSendTATaunt(aPlayerFrom, aPlayerTaunted, aTAId);
 }
 
 bool PLP_Player::SetDirectControlMode(u8 aSlot, u16 aUnit, bool anOnFlag)
@@ -701,7 +712,7 @@ bool PLP_Player::MoverCantMove(u16 aMover, f32 aX, f32 aY, f32 aZ, f32 aHeading)
 {
 	PrivArrive(97);
 	PrivRecord(PLP_DemoEvent(97).Add(aMover).Position(aX, aY, aZ).Add(aHeading));
-	return PrivUnitCheck(aMover);
+	return PrivUnitCheck(aMover) && PrivErrorFeedback(aMover);
 }
 
 bool PLP_Player::MoverIsFollowing(u16 aMover, u16 aUnit)
@@ -813,14 +824,15 @@ bool PLP_Player::SpawnerSetPayload(u16 aSpawner)
 {
 	PrivArrive(113);
 	PrivRecord(PLP_DemoEvent(113).Add(aSpawner));
-	return PrivNotBuilt(113);
+	return true;
 }
 
 bool PLP_Player::SpawnerCantSetPayload(u16 aSpawner)
 {
 	PrivArrive(114);
 	PrivRecord(PLP_DemoEvent(114).Add(aSpawner));
-	return PrivNotBuilt(114);
+	mySpawnerAvailableFlag = true;
+	return true;
 }
 
 bool PLP_Player::ContainerWillLoad(u16 aContainer, u16 aSquadId, f32 aX, f32 aY, f32 aZ)
@@ -1049,28 +1061,28 @@ bool PLP_Player::ResupplyBegin(u8 aPlayerId, u16 aSquadId, f32 aX, f32 aY, f32 a
 {
 	PrivArrive(147);
 	PrivRecord(PLP_DemoEvent(147).Add(aPlayerId).Add(aSquadId).Position(aX, aY, aZ));
-	return PrivNotBuilt(147);
+	return PrivResupplyBegin(aPlayerId, aSquadId, QC_Vector3f(aX, aY, aZ));
 }
 
 bool PLP_Player::ResupplyReady(u16 aSquadId)
 {
 	(void)aSquadId;
 	PrivArrive(148);
-	return PrivNotBuilt(148);
+	return true;
 }
 
 bool PLP_Player::ResupplyCanceled(u8 aPlayerId, u16 aSquadId)
 {
 	PrivArrive(149);
 	PrivRecord(PLP_DemoEvent(149).Add(aPlayerId).Add(aSquadId));
-	return PrivNotBuilt(149);
+	return PrivResupplyEnd(aSquadId, true);
 }
 
 bool PLP_Player::ResupplyFinished(u16 aSquadId)
 {
 	PrivArrive(150);
 	PrivRecord(PLP_DemoEvent(150).Add(aSquadId));
-	return PrivNotBuilt(150);
+	return PrivResupplyEnd(aSquadId, false);
 }
 
 bool PLP_Player::MapSignal(u8 aPlayer, f32 aX, f32 aY, f32 aZ)
@@ -1084,7 +1096,11 @@ bool PLP_Player::SetWeatherEffect(const char* aWeatherType)
 {
 	PrivArrive(152);
 	PrivRecord(PLP_DemoEvent(152).Add(aWeatherType));
-	// The environment fades to the weather of that name.
+	// The environment fades to the weather of that name. The game-wide view
+	// and weapon range factors of a weather are the simulation's (a host
+	// without a view and a replay must not differ): the view leaves them.
+	if (!aWeatherType || !aWeatherType[0])
+		return true;
 	PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
 	if (!environment)
 	{
@@ -1127,7 +1143,7 @@ bool PLP_Player::ShowPlayerGiveTANotification(u8 aFromSlot, u8 aToSlot, u16 aNum
 {
 	PrivArrive(157);
 	PrivRecord(PLP_DemoEvent(157).Add(aFromSlot).Add(aToSlot).Add(aNumTA));
-	return PrivNotBuilt(157);
+	return PrivShowGiveTANotification(aFromSlot, aToSlot, aNumTA);
 }
 
 bool PLP_Player::PlayerShowTimedMessageBox2(const char* aTextName, f32 aTime, s32 aValue)
@@ -1179,21 +1195,23 @@ bool PLP_Player::UpdateBalanceFactor(f32 aFactor)
 {
 	PrivArrive(165);
 	PrivRecord(PLP_DemoEvent(165).Add(aFactor));
-	return PrivNotBuilt(165);
+	myGameModeData.SetBalanceFactor(aFactor);
+	return true;
 }
 
 bool PLP_Player::UpdateTickSpeed(s32 aTickSpeed)
 {
 	PrivArrive(166);
 	PrivRecord(PLP_DemoEvent(166).Add(aTickSpeed));
-	return PrivNotBuilt(166);
+	myGameModeData.myTickSpeed = aTickSpeed;
+	return true;
 }
 
 bool PLP_Player::AddAIUnitObjective(u16 aUnitId, s32 anObjective)
 {
 	PrivArrive(167);
 	PrivRecord(PLP_DemoEvent(167).Add(aUnitId).Add(anObjective));
-	return PrivNotBuilt(167);
+	return false;
 }
 
 bool PLP_Player::CreateCloud(u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aTimeToLive, s32 aTeam)
@@ -1220,14 +1238,23 @@ bool PLP_Player::SetScore(u8 aPos, s32 aPlayerScore)
 {
 	PrivArrive(171);
 	PrivRecord(PLP_DemoEvent(171).Add(aPos).Add(aPlayerScore));
-	return PrivNotBuilt(171);
+	return PrivSetScore(aPos, aPlayerScore);
 }
 
 bool PLP_Player::SetScoreAtGameEnd(u8 aPos, s32 aRoleId, s32 aTotalScore, u32 aCapturingScore, u32 aFortificationScore, u32 aTransportationScore, u32 aRepairScore, u32 aBridgeLayingScore, u32 aUnitDamageScore, u32 aTacticalAidScore, u32 aScoreRole0, u32 aScoreRole1, u32 aScoreRole2, u32 aScoreRole3)
 {
 	PrivArrive(172);
 	PrivRecord(PLP_DemoEvent(172).Add(aPos).Add(aRoleId).Add(aTotalScore).Add(aCapturingScore).Add(aFortificationScore).Add(aTransportationScore).Add(aRepairScore).Add(aBridgeLayingScore).Add(aUnitDamageScore).Add(aTacticalAidScore).Add(aScoreRole0).Add(aScoreRole1).Add(aScoreRole2).Add(aScoreRole3));
-	return PrivNotBuilt(172);
+	if (myMultiplayerFlag)
+	{
+		PLP_GameModeData::EndScore score;
+		score.myRoleId = aRoleId;
+		score.myTotalScore = aTotalScore;
+		score.myParts = { aCapturingScore, aFortificationScore, aTransportationScore, aRepairScore, aBridgeLayingScore,
+			aUnitDamageScore, aTacticalAidScore, aScoreRole0, aScoreRole1, aScoreRole2, aScoreRole3 };
+		myGameModeData.SetEndScore(aPos, score);
+	}
+	return true;
 }
 
 bool PLP_Player::SetExperienceLevel(u16 aUnit, u8 aLevel)
@@ -1241,60 +1268,63 @@ bool PLP_Player::SpawnerAvailable(bool aNextDropAvailableFlag)
 {
 	PrivArrive(174);
 	PrivRecord(PLP_DemoEvent(174).Add(aNextDropAvailableFlag));
-	return PrivNotBuilt(174);
+	return PrivSpawnerAvailable(aNextDropAvailableFlag);
 }
 
 bool PLP_Player::SpawnerDeployed(u8 aPlayerId, s32 aTeam, f32 aX, f32 aY, f32 aZ, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, u32 aPayloadCount, const u32* somePayloadTypes, f32 aTimeToDeployment, u32 aValue)
 {
-	(void)aValue;
-	(void)aDirectionZ;
-	(void)aDirectionY;
-	(void)aDirectionX;
 	PrivArrive(175);
 	PrivRecord(PLP_DemoEvent(175).Add(aPlayerId).Add(aTeam).Position(aX, aY, aZ).List(aPayloadCount, somePayloadTypes).Add(aTimeToDeployment));
-	return PrivNotBuilt(175);
+	return PrivSpawnerDeployed(aPlayerId, aTeam, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aDirectionX, aDirectionY, aDirectionZ),
+		aPayloadCount, somePayloadTypes, aTimeToDeployment, aValue != 0);
 }
 
 bool PLP_Player::SpawnerSetPosition(f32 aX, f32 aY, f32 aZ, u8 aPlayerId)
 {
 	PrivArrive(176);
 	PrivRecord(PLP_DemoEvent(176).Add(aPlayerId).Position(aX, aY, aZ));
-	return PrivNotBuilt(176);
+	return PrivSpawnerSetPosition(QC_Vector3f(aX, aY, aZ), aPlayerId);
 }
 
 bool PLP_Player::RemoveAllSpawners()
 {
 	PrivArrive(177);
 	PrivRecord(PLP_DemoEvent(177));
-	return PrivNotBuilt(177);
+	if (myEffects)
+		(void)myEffects->RemoveAllDropZoneMarkers();
+	return true;
 }
 
 bool PLP_Player::SpawnerSpawning()
 {
 	PrivArrive(178);
 	PrivRecord(PLP_DemoEvent(178));
-	return PrivNotBuilt(178);
+	return PrivSpawnerSpawning();
 }
 
 bool PLP_Player::SpawnerSpawningDone(u32 aCount, const u16* someUnitIds)
 {
 	PrivArrive(179);
 	PrivRecord(PLP_DemoEvent(179).List(aCount, someUnitIds));
-	return PrivNotBuilt(179);
+	return PrivSpawnerSpawningDone(aCount, someUnitIds);
 }
 
 bool PLP_Player::SetGameModeData_Int(u8 aDataType, s32 aValue)
 {
 	PrivArrive(180);
 	PrivRecord(PLP_DemoEvent(180).Add(aDataType).Add(aValue));
-	return PrivNotBuilt(180);
+	return PrivSetGameModeData_Int(aDataType, aValue);
 }
 
 bool PLP_Player::SetGameModeData_Float(u8 aDataType, f32 aValue)
 {
 	PrivArrive(181);
 	PrivRecord(PLP_DemoEvent(181).Add(aDataType).Add(aValue));
-	return PrivNotBuilt(181);
+	myGameModeData.SetFloat(aDataType, aValue);
+	// Type 1 is the match's remaining time, which the music follows.
+	if (aDataType == 1)
+		myMatchObjects.myRemainingMatchTime = aValue;
+	return true;
 }
 
 bool PLP_Player::SetUnitPrisoner(u32 aUnit, bool aPrisonerFlag)
@@ -1308,44 +1338,38 @@ bool PLP_Player::StartGameLogic()
 {
 	PrivArrive(183);
 	PrivRecord(PLP_DemoEvent(183));
-	return PrivNotBuilt(183);
+	return true;
 }
 
 bool PLP_Player::StartGameTime()
 {
 	PrivArrive(184);
 	PrivRecord(PLP_DemoEvent(184));
-	return PrivNotBuilt(184);
+	return true;
 }
 
 bool PLP_Player::AddDeployementZone(const char* aZoneName)
 {
-	(void)aZoneName;
 	PrivArrive(185);
-	return PrivNotBuilt(185);
+	return PrivDeploymentZone(aZoneName, true);
 }
 
 bool PLP_Player::RemoveDeployementZone(const char* aZoneName)
 {
-	(void)aZoneName;
 	PrivArrive(186);
-	return PrivNotBuilt(186);
+	return PrivDeploymentZone(aZoneName, false);
 }
 
 bool PLP_Player::AddDeployementZoneToTeam(const char* aZoneName, s32 aTeam)
 {
-	(void)aTeam;
-	(void)aZoneName;
 	PrivArrive(187);
-	return PrivNotBuilt(187);
+	return PrivDeploymentZoneTeam(aZoneName, aTeam, true);
 }
 
 bool PLP_Player::RemoveDeploymentZoneFromTeam(const char* aZoneName, s32 aTeam)
 {
-	(void)aTeam;
-	(void)aZoneName;
 	PrivArrive(188);
-	return PrivNotBuilt(188);
+	return PrivDeploymentZoneTeam(aZoneName, aTeam, false);
 }
 
 bool PLP_Player::SetPauseState(bool aPausedFlag)
@@ -1552,51 +1576,40 @@ bool PLP_Player::NukeGroundEffectBeforeJoin(f32 aX, f32 aY, f32 aZ, f32 anInnerR
 
 bool PLP_Player::SetQrbState(const char* aModelName, const char* aStateName)
 {
-	(void)aStateName;
-	(void)aModelName;
 	PrivArrive(220);
-	return PrivNotBuilt(220);
+	return PrivSetQrbState(aModelName, aStateName);
 }
 
 bool PLP_Player::ShowMinimapIcon(const char* anIconName, f32 aX, f32 aY, f32 aZ, f32 aValue0, f32 aValue1, f32 aValue2)
 {
-	(void)aValue2;
-	(void)aValue1;
-	(void)aValue0;
-	(void)aZ;
-	(void)aY;
-	(void)aX;
-	(void)anIconName;
 	PrivArrive(221);
-	return PrivNotBuilt(221);
+	if (!anIconName)
+		return true;
+	// White at the given alpha, at its size until its life time runs out.
+	const u32 alpha = u32(std::clamp(aValue1, 0.0f, 1.0f) * 255.0f);
+	(void)myMapMarkers.Create(QC_Vector3f(aX, aY, aZ), 0, aValue0, anIconName, 0, (alpha << 24) | 0xFFFFFFu, true, 0.5f,
+		QI_Time::ourCurrentTime + aValue2);
+	return true;
 }
 
 bool PLP_Player::SetCameraFromScript(f32 aX, f32 aY, f32 aZ, f32 aLookAtX, f32 aLookAtY, f32 aLookAtZ)
 {
-	(void)aLookAtZ;
-	(void)aLookAtY;
-	(void)aLookAtX;
-	(void)aZ;
-	(void)aY;
-	(void)aX;
 	PrivArrive(222);
-	return PrivNotBuilt(222);
+	if (PLP_TvnCamera* camera = PrivCamera())
+	{
+		camera->SetPosition(QC_Vector3f(aX, aY, aZ), false, false, false);
+		camera->LookAt(QC_Vector3f(aLookAtX, aLookAtY, aLookAtZ));
+	}
+	return true;
 }
 
 bool PLP_Player::SetCameraSplineFromFileFromScript(const char* aFileName, s32 aSplineType, f32 aValue0, f32 aValue1, f32 aX, f32 aY, f32 aZ, f32 aSecondX, f32 aSecondY, f32 aSecondZ)
 {
-	(void)aSecondZ;
-	(void)aSecondY;
-	(void)aSecondX;
-	(void)aZ;
-	(void)aY;
-	(void)aX;
-	(void)aValue1;
-	(void)aValue0;
-	(void)aSplineType;
-	(void)aFileName;
 	PrivArrive(223);
-	return PrivNotBuilt(223);
+	if (PLP_TvnCamera* camera = PrivCamera())
+		(void)camera->SplineFormFile(aFileName, aSplineType, aValue0, aValue1, QC_Vector3f(aX, aY, aZ),
+			QC_Vector3f(aSecondX, aSecondY, aSecondZ));
+	return true;
 }
 
 bool PLP_Player::SetObjective(u32 anObjectiveHashName, u32 aTotalObjectiveCount, bool aHasNoPosFlag, s32 anOptionalVisualisationUnitId, f32 aX, f32 aY, f32 aZ, s32 anObjectiveState, s32 anObjectiveType)
@@ -1717,30 +1730,41 @@ void PLP_Player::StartGameFadeIn(f32 aFadeTime)
 
 void PLP_Player::EnableSpawner(bool anEnabledFlag)
 {
-	(void)anEnabledFlag;
 	PrivArrive(242);
-	(void)PrivNotBuilt(242);
+	PrivEnableSpawner(anEnabledFlag);
 }
 
 bool PLP_Player::AddScriptEvent(s32 aScriptEventName, s32 anInstanceName)
 {
 	PrivArrive(243);
 	PrivRecord(PLP_DemoEvent(243).Add(aScriptEventName).Add(anInstanceName));
-	return PrivNotBuilt(243);
+	myScreens.AddScriptEvent(u32(aScriptEventName), u32(anInstanceName), u"", 0);
+	return true;
 }
 
 bool PLP_Player::RequestSent(u32 aRequestType, u32 anId, u8 aCreator, f32 aTimeToLive, s32 anOptionalUnitId, f32 anOptionalX, f32 anOptionalZ, u32 anOptionalTacAidName, const char16_t* anOptionalString)
 {
 	PrivArrive(244);
 	PrivRecord(PLP_DemoEvent(244).Add(aRequestType).Add(anId).Add(aCreator).Add(aTimeToLive).Add(anOptionalUnitId).Position(anOptionalX, anOptionalZ).Add(anOptionalTacAidName).Add(anOptionalString));
-	return PrivNotBuilt(244);
+	PLP_GameModeData::Request request;
+	request.myType = aRequestType;
+	request.myId = anId;
+	request.myCreator = aCreator;
+	request.myExpiryTime = QI_Time::ourCurrentTime + aTimeToLive;
+	request.myUnitId = anOptionalUnitId;
+	request.myX = anOptionalX;
+	request.myZ = anOptionalZ;
+	request.myTacAidName = anOptionalTacAidName;
+	request.myText = anOptionalString ? anOptionalString : u"";
+	return PrivRequestSent(request);
 }
 
 bool PLP_Player::RequestAccepted(u32 anId, u8 aPlayer)
 {
 	PrivArrive(245);
 	PrivRecord(PLP_DemoEvent(245).Add(anId).Add(aPlayer));
-	return PrivNotBuilt(245);
+	(void)myGameModeData.AcceptRequest(anId, aPlayer);
+	return true;
 }
 
 void PLP_Player::FreezePresentation(bool aFrozenFlag)

@@ -3,7 +3,11 @@
 #include "PLP_Player.h"
 #include "PLP_Physics.h"
 
+#include "TVNP_CNMH_Container.h"
+#include "TVNP_CommandPoint.h"
 #include "TVNP_FenceContainer.h"
+#include "TVNP_GameMode.h"
+#include "TVNP_TimedMarkers.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_UnitClusters.h"
 
@@ -411,7 +415,7 @@ bool PLP_Player::PrivWatchConnection()
 void PLP_Player::PrivStartMatchPresentation()
 {
 	(void)PrivCall("clear modes and close menus");
-	const bool networkStartFlag = myNetworkPlayFlag && myMatchObjects.myGameModeState == 1;
+	const bool networkStartFlag = myNetworkPlayFlag && myClientGameMode && myClientGameMode->GetGameState() == 1;
 	myScreens.EnterUIMode(networkStartFlag ? 4 : 2);
 	PrivRecordCall(networkStartFlag ? "ui mode 4" : "ui mode 2");
 	myMatchStartFlag = true;
@@ -453,7 +457,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	// 5. A pending save.
 	(void)PrivCall("save game screen");
 	// 6. The game mode; a failure goes on with the exit request.
-	if (!PrivCall("game mode"))
+	if (!PrivCall("game mode") || !PrivUpdateModeObjects(frameTime))
 	{
 		QC_LOG("GameMode update failed");
 		return myExitRequest;
@@ -481,11 +485,15 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	if (myMatchObjects.myMatchRunningFlag && !myMatchStartFlag)
 		PrivStartMatchPresentation();
 	else
-		(void)PrivCall("general feedback");
+	{
+		PrivRecordCall("general feedback");
+		PrivUpdateGeneralFeedback();
+	}
 	// 12. The first frame.
 	if (myFirstFrameFlag)
 	{
-		(void)PrivCall("start sounds and camera");
+		if (PrivCall("start sounds and camera"))
+			StartSoundsAndCamera();
 		myFirstFrameFlag = false;
 	}
 	// 13. Cameras; 14. destruction and the geiger counter; 15. the mood.
@@ -498,7 +506,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		(void)myDemoRecorder.CameraPosition(position.x, position.y, position.z);
 		(void)myDemoRecorder.CameraOrientation(camera->GetPitch(), camera->GetHeading());
 	}
-	(void)PrivCall("destruction grid");
+	if (PrivCall("destruction grid"))
+		myDestructionGrid.Update();
 	PrivRecordCall("geiger counter");
 	UpdateGeigerCounter();
 	if (myAutoMoodFlag)
@@ -509,7 +518,10 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	// 16. Voice feedback; the sound track in a network match.
 	(void)PrivCall("unit voice feedback grid");
 	if (myNetworkPlayFlag)
-		(void)PrivCall("sound track manager");
+	{
+		if (PrivCall("sound track manager"))
+			PrivUpdateSoundTrackManager();
+	}
 	// 17. The units and what goes with them, while not paused.
 	if (!myPausedFlag)
 	{
@@ -523,7 +535,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		(void)PrivCall("request");
 		PrivRecordCall("fences");
 		PrivUpdateFences(frameTime);
-		(void)PrivCall("unit voice feedback");
+		if (PrivCall("unit voice feedback"))
+			myUnitFeedback->Update(*myUnitTable, frameTime);
 		if (!myMatchObjects.myMatchRunningFlag)
 			myElapsedPlayingTimeOnMap += frameTime;
 	}
@@ -540,7 +553,10 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	if (myProps)
 		myProps->ProcessBlasts();
 	(void)PrivCall("building container");
-	(void)PrivCall("cnmh container");
+	PrivRecordCall("cnmh container");
+	PrivUpdateFortifications();
+	if (myClientCommandPoints)
+		myClientCommandPoints->Update(frameTime);
 	// 19. The UI handler.
 	if (!PrivCall("ui handler"))
 	{
@@ -548,7 +564,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		return PLAYER_ERROR;
 	}
 	// 20. The music; the viewport.
-	(void)PrivCall("music");
+	if (PrivCall("music"))
+		PrivUpdateSounds();
 	(void)PrivCall("refresh viewport");
 	// 21. Effects and flashing widgets, while not paused.
 	if (!myPausedFlag)

@@ -21,6 +21,7 @@
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "QC_Debug.h"
+#include "PLP_EffectContainer.h"
 #include "QC_GrowingArray.h"
 #include "QC_Str.h"
 #include "QC_StrConvert.h"
@@ -223,6 +224,12 @@ bool PLP_Player::PrivCreateProps()
 	if (!myPropTypes)
 		return false;
 	myProps.reset(TVNP_PropContainer::Create(myObjects.get(), myLineOfSightObjects.get(), *myMission, *myPropTypes, myFences.get()));
+	// A projectile's flight that strikes a world object first hands it the
+	// impact (the object grid's query).
+	myEffects->GetContext().myObjectImpact = [this](const PLP_Projectile& aProjectile, const QC_Vector3f& aFrom, const QC_Vector3f& aTo,
+												   QC_Vector3f& aHitOut) {
+		return myObjects->StrikeObject(aProjectile, aFrom, aTo, *myEffects, aHitOut);
+	};
 	// The deployables the game may create: their types by the unit types.
 	myDeployableTypes.DeleteAll();
 	if (myUnitTypes && !TVNO_CreateDeployableTypes(myDeployableTypes, *myUnitTypes))
@@ -307,7 +314,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	if (!StartPhysics())
 		return false;
 	// 7. The game mode.
-	(void)PrivCall("init game mode");
+	PrivRecordCall("init game mode");
+	PrivInitModeObjects();
 	// 8. The landscape texture set.
 	const char* textureSet = locText(myMission ? myMission->GetMissionStats() : nullptr, "myLandscapeTextureSet");
 	ourLandscapeSuffix = GetLandscapeSuffixOf(textureSet);
@@ -361,7 +369,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		myWorld.PrecacheQRB(myPlayerMarkerModel.c_str(), false, false);
 	// 15. Sounds.
 	QC_LOG("Loading sounds...");
-	if (!PrivCall("init sounds"))
+	if (!PrivCall("init sounds") || !InitSounds())
 	{
 		QC_ERROR("Failed to load sounds!");
 		return false;
@@ -455,7 +463,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		return false;
 	}
 	// 25. Command points, war filter, drop animation and the building marker.
-	(void)PrivCall("init cnmh container");
+	PrivRecordCall("init cnmh container");
+	PrivInitFortifications();
 	(void)PrivCall("load war filter presets");
 	PrivReadResupplyAndMarker(gameData);
 	// 26. The late console entries and the user's console file; the

@@ -7,6 +7,8 @@
 // Texts come from the localised text data, which the view does not load yet:
 // they are empty, and the events take effect all the same.
 #include "PLP_Player.h"
+#include "PLP_SoundTrack.h"
+#include "PLP_VoiceChat.h"
 
 #include "PLP_CameraManager.h"
 
@@ -87,6 +89,8 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 	record->myTeam = aTeam;
 	record->myTeamChangesLeft = aNumRemainingChanges;
 	record->mySpectatorFlag = 0;
+	if (PLP_VoiceChat* voice = PrivVoiceChat())
+		voice->UpdatePlayer(aSlot, aTeam);
 	if (PrivIsOwnSlot(aSlot))
 	{
 		for (u32 slot = 0; slot < NUM_SLOTS; ++slot)
@@ -114,7 +118,8 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 	}
 	else if (aTeam != PrivOwnTeam())
 		PrivRebuildDropZoneMarkers(aSlot);
-	myClientObjects.RefreshPerimeterPoints();
+	PrivRefreshPerimeterPoints();
+	myCommandPoints.RefreshMarkers(myMapMarkers, PrivOwnTeam());
 	myScreens.RefreshReinforcements();
 	QC_LOG("Player joined no role");
 	PrivResetPresetTeamSlot(aSlot);
@@ -130,10 +135,13 @@ bool PLP_Player::PrivSpectatorJoinedTeam(u8 aSlot, s32 aTeam, u8 aSpectatorLos)
 	record->mySpectatorFlag = 1;
 	record->myTeam = aTeam;
 	record->mySpectatorMode = aSpectatorLos;
+	if (PLP_VoiceChat* voice = PrivVoiceChat())
+		voice->UpdatePlayer(aSlot, aTeam);
 	if (PrivIsOwnSlot(aSlot))
 		myScreens.SetCombatTeamFlags(2);
 	PrivRebuildDropZoneMarkers(aSlot);
-	myClientObjects.RefreshPerimeterPoints();
+	PrivRefreshPerimeterPoints();
+	myCommandPoints.RefreshMarkers(myMapMarkers, PrivOwnTeam());
 	myScreens.RefreshReinforcements();
 	QC_LOG("Spec joined");
 	for (u32 slot = 0; slot < NUM_SLOTS; ++slot)
@@ -151,6 +159,8 @@ bool PLP_Player::PrivPlayerEntersGame(u8 aSlot, const PLCO_PlayerInfo& aRecord)
 	PLCO_PlayerInfo* record = myPlayerTable.GetPlayer(aSlot);
 	record->CopyFrom(aRecord);
 	record->myInGameFlag = 1;
+	if (PLP_VoiceChat* voice = PrivVoiceChat())
+		voice->UpdatePlayer(aSlot, record->myTeam);
 	if (record->myPlayerType != PLCO_PlayerInfoTable::PLAYER_SCRIPT)
 	{
 		const std::u16string line = GetDisplayName(aSlot) + u" ";
@@ -165,6 +175,8 @@ bool PLP_Player::PrivPlayerLeavesGame(u8 aSlot, f32 /*anElapsedMissionTime*/)
 {
 	if (!PrivIsValidSlot(aSlot, "PlayerLeavesGame"))
 		return false;
+	if (PLP_VoiceChat* voice = PrivVoiceChat())
+		voice->PlayerLeavesGame(aSlot);
 	PLCO_PlayerInfo* record = myPlayerTable.GetPlayer(aSlot);
 	record->myInGameFlag = 0;
 	if (PrivIsOwnSlot(aSlot))
@@ -242,7 +254,8 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 			PrivGameEventLine(line.c_str());
 		}
 	}
-	myClientObjects.RefreshPerimeterPoints();
+	PrivRefreshPerimeterPoints();
+	myCommandPoints.RefreshMarkers(myMapMarkers, PrivOwnTeam());
 	myUnitPresentation.RemoveDropZoneMarkers(myPlayerIndex);
 	myUnitPresentation.CreateDropZoneMarker(myPlayerIndex);
 	return true;
@@ -361,6 +374,9 @@ bool PLP_Player::PrivTeamWins(s32 aTeam, u8 aType)
 	QC_LOG("team %d wins", aTeam);
 	myWinningTeam = aTeam;
 	myWinType = aType;
+	// The music goes back to the match's first track.
+	if (myMultiplayerFlag)
+		mySoundTrackManager->OnTeamWins();
 	// The match ends: direct control ends, and the camera reports its use.
 	if (myCameraManager)
 	{
@@ -606,6 +622,7 @@ bool PLP_Player::PrivSetDestructionCell(s32 aCellIndex, f32 aDestruction)
 {
 	if (aCellIndex < 0 || u32(aCellIndex) >= myDestructionCells.size())
 		return true;
+	myDestructionGrid.SetCellDestruction(aCellIndex, aDestruction);
 	myDestructionCells[u32(aCellIndex)] = aDestruction;
 	myDestructionChanged[u32(aCellIndex)] = true;
 	return true;
@@ -697,4 +714,13 @@ bool PLP_Player::PrivDestroyBuildingRelations_Unit(u16 aUnit)
 		return false;
 	myBuildingRelations.RemoveUnitBuildingRelations(aUnit);
 	return true;
+}
+
+PLP_VoiceChat* PLP_Player::PrivVoiceChat()
+{
+	// The network match's voice chat follows this view's table and slot.
+	PLP_VoiceChat* voice = PLP_VoiceChat::GetCurrent();
+	if (voice)
+		voice->SetPlayers(&myPlayerTable, GetPlayerIndex());
+	return voice;
 }

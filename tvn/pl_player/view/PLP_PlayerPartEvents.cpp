@@ -9,7 +9,7 @@
 #include "PLCO_IGame.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_BridgeLayer.h"
-#include "PLP_EffectContainer_StandIn.h"
+#include "PLP_EffectContainer.h"
 #include "PLP_MultipleShooter.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_Shooter.h"
@@ -29,9 +29,10 @@ namespace
 
 bool PLP_Player::PrivErrorFeedback(u16 aUnit)
 {
-	// The error report of the unit voice feedback comes with the view's
-	// sound; a missing unit plays nothing.
-	(void)aUnit;
+	// Only the local player's units report; a missing unit plays nothing.
+	PLP_Unit* unit = myUnitTable->GetUnit(aUnit);
+	if (unit && unit->IsLocalPlayers())
+		myUnitFeedback->PlayErrorFeedback(*unit);
 	return true;
 }
 
@@ -110,9 +111,8 @@ bool PLP_Player::PrivContainerWillLoad(u16 aContainer, u16 aSquadId, f32 aX, f32
 bool PLP_Player::PrivResidentWillEnterBuilding(u16 aResident, f32 anEnterX, f32 anEnterY, f32 anEnterZ)
 {
 	if (!myEnterBuildingMarkerEffect.empty())
-		if (PLP_EffectContainer_StandIn* effects = PLP_EffectContainer_StandIn::GetCurrent())
-			(void)effects->CreateGenericModel(myEnterBuildingMarkerEffect.c_str(), QC_Vector3f(anEnterX, anEnterY, anEnterZ),
-				myEnterBuildingMarkerTimeToLive, QC_Vector3f(0.0f, 0.0f, 0.0f), -1);
+		(void)myEffects->CreateGenericModel(myEnterBuildingMarkerEffect.c_str(), QC_Vector3f(anEnterX, anEnterY, anEnterZ),
+			myEnterBuildingMarkerTimeToLive, QC_Vector3f(0.0f, 0.0f, 0.0f), nullptr, nullptr, -1);
 	return PrivUnitCheck(aResident);
 }
 

@@ -111,7 +111,7 @@ bool PLP_Player::PrivUnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag
 	return myUnitTable->RemoveUnit(aUnit);
 }
 
-bool PLP_Player::PrivUnitDestroy(u16 aUnit, u16 /*aKiller*/)
+bool PLP_Player::PrivUnitDestroy(u16 aUnit, u16 aKiller)
 {
 	// A death for a unit the view does not hold (its creation failed) is
 	// logged and dropped.
@@ -122,6 +122,8 @@ bool PLP_Player::PrivUnitDestroy(u16 aUnit, u16 /*aKiller*/)
 		myUnitTable->AlertInfantryNear(aUnit);
 	if (unit->IsLocalPlayers())
 		SetLastEventPosition(unit->myPosition.x, unit->myPosition.y, unit->myPosition.z);
+	OnOwnUnitKilled(*unit);
+	PrivKillFeedback(*unit, aKiller);
 	myScreens.DropUnitFromSelection(aUnit);
 	mySquads->RemoveUnit(*unit, true);
 	const bool deathEffectFlag = unit->myIsVisibleFlag && unit->myBuildingId == PLP_Unit::NO_BUILDING && !unit->GetContainerOf();
@@ -145,6 +147,7 @@ bool PLP_Player::PrivUnitHealth(u16 aUnit, s32 aHealth, u8 aDirection)
 	PLP_Unit* unit = PrivFindUnit(aUnit, "unit '%d' did not exist.", false);
 	if (!unit)
 		return true;
+	PrivUnitHealthFeedback(*unit, aHealth);
 	unit->SetHealth(aHealth, s32(aDirection), unit->IsLocalPlayers());
 	if (unit->myUnitType->GetUnitCategory() == CATEGORY_INFANTRY)
 		myUnitTable->AlertInfantryNear(aUnit);

@@ -318,3 +318,13 @@ TEST_F(PLR_ServerTest, FramesFillTheRecordAndMoveTheUnit)
 	EXPECT_FLOAT_EQ(150.0f, myServer.GetInterpolation().GetRecord(4).myShown.myPosition[0]);
 	EXPECT_EQ(1, std::count(myView.myCalls.begin(), myView.myCalls.end(), std::string("UnitFrame")));
 }
+
+// The game removes a unit's relations with any unit by naming no unit (512)
+// as the other side: the view gets the removal, the connection stays. Past
+// the "no unit" value the message fails.
+TEST_F(PLR_ServerTest, ARelationRemovedWithAnyUnitReachesTheView)
+{
+	ASSERT_EQ(PLR_Server::PARSE_DONE, Parse({UnitCreate(4), PLR_WireMessage(132).Int(0).Int(4).Int(512), PLR_WireMessage(132).Int(2).Int(512).Int(4)}));
+	EXPECT_EQ(2, std::count(myView.myCalls.begin(), myView.myCalls.end(), "DestroyUnitRelations"));
+	EXPECT_EQ(PLR_Server::PARSE_ERROR, Parse({PLR_WireMessage(132).Int(0).Int(4).Int(513)}));
+}

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -185,6 +187,83 @@ TEST_F(PL3D_WorldDeathTest, ADeathObjectFadesOnceAFrameAndLeavesTheListAtItsEnd)
 	SetTime(110.0f);
 	world.CollectDeathObjects();
 	EXPECT_EQ(world.GetDeathEffectDrawList().Count(), 0);
+}
+
+TEST_F(PL3D_WorldDeathTest, ADeathEffectOfANonPhysicsDefinitionGetsItsPhysicsWhichGoesWithTheObject)
+{
+	PL3D_World& world = LoadWorld();
+	struct Calls
+	{
+		std::vector<s32> myKinds;
+		std::vector<f32> myDirectionLengths;
+		s32 myDestroyed = 0;
+	};
+	static Calls calls;
+	calls = Calls();
+	static s32 representation = 0;
+	PL3D_DeathEffectHooks::ourCreate = [](s32 aKind, QR_MainObject** aModelSlot, const PL3D_RenderInstance& aRequest) -> void* {
+		EXPECT_NE(*aModelSlot, nullptr);
+		EXPECT_EQ(aRequest.myPose, nullptr);
+		calls.myKinds.push_back(aKind);
+		const f32(&d)[3] = aRequest.myDirection;
+		calls.myDirectionLengths.push_back(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
+		return &representation;
+	};
+	PL3D_DeathEffectHooks::ourDestroy = [](void* aRepresentation) {
+		EXPECT_EQ(aRepresentation, &representation);
+		++calls.myDestroyed;
+	};
+	const struct
+	{
+		const char* myEffect;
+		bool myPhysicsFlag;
+		const char* myVariant;
+		f32 myStrength;
+		// 0 none, else the kind plus one.
+		s32 myExpected;
+	} cases[] = {
+		{"", false, "", 1.0f, 0}, // no death effect named
+		{"physics", false, "", 1.0f, 1}, // a plain death: kind 0
+		{"physics", true, "", 1.0f, 0}, // a physics death without its variant
+		{"physics", true, "gib", 0.0f, 0}, // a physics definition without strength: no variant
+	};
+	for (const auto& c : cases)
+	{
+		std::strcpy(myDefinition.myDeathEffect, c.myEffect);
+		myDefinition.myPhysicsFlag = c.myPhysicsFlag;
+		std::strcpy(myDefinition.myVariantName, c.myVariant);
+		calls.myKinds.clear();
+		PL3D_RenderInstance request = Request(0);
+		request.myStrength = c.myStrength;
+		ASSERT_TRUE(world.CreateDeathObject(request)) << myLog.Joined();
+		EXPECT_EQ(calls.myKinds, c.myExpected ? std::vector<s32>{ c.myExpected - 1 } : std::vector<s32>{}) << c.myEffect << " " << c.myVariant;
+	}
+	// The variant of a physics death (even draws of rand): kind 2, the
+	// direction made 4 long (a zero one along z).
+	myDefinition.myPhysicsFlag = true;
+	std::strcpy(myDefinition.myVariantName, "gib");
+	calls.myKinds.clear();
+	calls.myDirectionLengths.clear();
+	for (s32 i = 0; i < 20; ++i)
+	{
+		PL3D_RenderInstance request = Request(0);
+		request.myStrength = 1.0f;
+		ASSERT_TRUE(world.CreateDeathObject(request));
+	}
+	ASSERT_FALSE(calls.myKinds.empty());
+	for (size_t i = 0; i < calls.myKinds.size(); ++i)
+	{
+		EXPECT_EQ(calls.myKinds[i], 2);
+		EXPECT_FLOAT_EQ(calls.myDirectionLengths[i], 4.0f);
+	}
+	// Every physics goes with its death object.
+	const s32 made = 1 + s32(calls.myKinds.size());
+	SetTime(100000.0f);
+	world.UpdateDeathObjects();
+	EXPECT_EQ(world.GetDeathObjects().Count(), 0);
+	EXPECT_EQ(calls.myDestroyed, made);
+	PL3D_DeathEffectHooks::ourCreate = nullptr;
+	PL3D_DeathEffectHooks::ourDestroy = nullptr;
 }
 
 TEST(PL3D_WorldDeathAnimationTest, TheAnimationFollowsTheDefinitionAndTheHit)

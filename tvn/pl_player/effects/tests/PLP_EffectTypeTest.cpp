@@ -5,6 +5,7 @@
 
 #include "PLP_EffectType.h"
 #include "PLP_ProjectileEffect.h"
+#include "PL3D_DecalManager.h"
 
 #include "QC_Hash.h"
 
@@ -338,4 +339,81 @@ TEST_F(PLP_EffectTypeTest, WhatStopsAProjectileEffectIsLoggedWithItsName)
 		EXPECT_FALSE(effect.Init(myRoot, &myWorld)) << test.mySet;
 		EXPECT_TRUE(myLog.Contains(test.myLine)) << myLog.Joined();
 	}
+}
+
+namespace
+{
+	// The effects' world that keeps the debris pushes and scorch marks it is
+	// handed.
+	class PLP_DebrisDecalWorld : public PLP_EffectWorld3D
+	{
+	public:
+		PLP_DebrisDecalWorld() : PLP_EffectWorld3D(nullptr) {}
+		void AddDebrisPush(const DebrisPush& aPush) override { myPushes.push_back(aPush); }
+		void AddGroundDecal(u32 anImage, const QC_Vector3f& aPosition, f32 aHalfSize, f32 aLifetime) override
+		{
+			myDecals.push_back({ anImage, aPosition, aHalfSize, aLifetime });
+		}
+		struct Decal
+		{
+			u32 myImage;
+			QC_Vector3f myPosition;
+			f32 myHalfSize;
+			f32 myLifetime;
+		};
+		std::vector<DebrisPush> myPushes;
+		std::vector<Decal> myDecals;
+	};
+}
+
+TEST_F(PLP_EffectTypeTest, AnImpactPushesTheDebrisOfItsGustAndTheGroundKeepsAScorchMarkOfItsMaterial)
+{
+	PLP_DebrisDecalWorld world;
+	myContainer->GetContext().myWorld = &world;
+	// The effects made here go before their world.
+	struct Restore
+	{
+		PLP_EffectContainer& myEffects;
+		PLP_EffectWorld* myWorld;
+		~Restore()
+		{
+			myEffects.DeleteAllEffects();
+			myEffects.GetContext().myWorld = myWorld;
+		}
+	} restore{ *myContainer, &myWorld };
+	PLP_ProjectileEffect effect(Projectile("shell.qrb", "shell"));
+	ASSERT_TRUE(effect.Init(myRoot, &world)) << myLog.Joined();
+	const QC_Vector3f point(10.0f, 2.0f, 20.0f);
+	const QC_Vector3f down(0.0f, -1.0f, 0.0f);
+	const QC_Vector3f up(0.0f, 1.0f, 0.0f);
+	for (s32 i = 0; i < 20; ++i)
+	{
+		myContainer->SpawnImpactEffects(&effect, QC_HashString("SAND"), point, down, up);
+		myContainer->AddGroundScorchMark(&effect, QC_HashString("SAND"), point);
+	}
+	// The sand's explosion has a gust: every impact pushes the debris.
+	ASSERT_EQ(world.myPushes.size(), 20u);
+	EXPECT_FLOAT_EQ(world.myPushes[0].myRadius, 10.0f);
+	EXPECT_NEAR(world.myPushes[0].mySpreadSpeed, 1.05f, 1e-6f);
+	EXPECT_EQ(world.myPushes[0].myPosition.z, 20.0f);
+	// Each scorch mark is one of the sand's images, between its radii, for
+	// the ground decals' lifetime.
+	ASSERT_EQ(world.myDecals.size(), 20u);
+	bool sizesDifferFlag = false;
+	for (const PLP_DebrisDecalWorld::Decal& decal : world.myDecals)
+	{
+		EXPECT_TRUE(decal.myImage == QC_HashString("scorch_a") || decal.myImage == QC_HashString("scorch_b"));
+		EXPECT_GE(decal.myHalfSize, 1.5f);
+		EXPECT_LE(decal.myHalfSize, 3.0f);
+		EXPECT_EQ(decal.myLifetime, PL3D_DecalManager::ourLifeTimeGround);
+		sizesDifferFlag = sizesDifferFlag || decal.myHalfSize != world.myDecals[0].myHalfSize;
+	}
+	EXPECT_TRUE(sizesDifferFlag);
+	// The rock has neither.
+	world.myPushes.clear();
+	world.myDecals.clear();
+	myContainer->SpawnImpactEffects(&effect, QC_HashString("ROCK"), point, down, up);
+	myContainer->AddGroundScorchMark(&effect, QC_HashString("ROCK"), point);
+	EXPECT_TRUE(world.myPushes.empty());
+	EXPECT_TRUE(world.myDecals.empty());
 }

@@ -8,7 +8,8 @@
 
 #include "PLP_HarborMatchTestSupport.h"
 
-#include "PLP_ClientShooter_StandIn.h"
+#include "PLP_MultipleShooter.h"
+#include "PLP_Shooter.h"
 #include "PLP_EffectContainer.h"
 #include "PLP_EffectWorld3D.h"
 #include "PLP_Explosion.h"
@@ -217,8 +218,13 @@ TEST_F(PLP_EffectsMatchTest, ProjectilesFlyAsTheGamesRecordsAndEndWithTheImpactO
 	// The vehicles that died in view left their death models with the world.
 	const PLP_EffectWorld3D* world = dynamic_cast<const PLP_EffectWorld3D*>(effects.GetContext().myWorld);
 	ASSERT_NE(world, nullptr);
-	std::printf("death models %u\n", world->GetQueuedDeathCount());
+	std::printf("death models %u, debris pushes %u, scorch marks %u\n", world->GetQueuedDeathCount(), world->GetDebrisPushCount(),
+		world->GetGroundDecalCount());
 	EXPECT_GT(world->GetQueuedDeathCount(), 0u);
+	// The shells' blasts pushed the explosion debris; the rounds that hit
+	// the ground left their scorch marks.
+	EXPECT_GT(world->GetDebrisPushCount(), 0u);
+	EXPECT_GT(world->GetGroundDecalCount(), 0u);
 	// The match over, the last effects run out and the container is empty.
 	for (s32 step = 0; step < 4 * 30; ++step)
 		StepEffects();
@@ -391,13 +397,25 @@ TEST_F(PLP_EffectsMatchTest, AShotEndsOnAUnitBeforeTheGroundAndWithoutImpactOnTh
 	myView->GetEffects().DeleteAllEffects();
 	const PLCO_Map* map = PLCO_Map::GetInstance();
 	ASSERT_NE(map, nullptr);
-	// A rifle round of the harbor's riflemen.
-	PLP_ClientShooter_StandIn::Ammo ammo;
+	// A rifle round of the harbor's riflemen: their client shooter's
+	// current ammunition.
 	const PLCO_UnitType* rifles = myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles");
 	ASSERT_NE(rifles, nullptr);
-	ASSERT_TRUE(PLP_ClientShooter_StandIn::FindAmmo(*rifles, 0, ammo));
+	const PLP_Shooter* rifle = nullptr;
+	for (s32 step = 0; step < 4 * 90 && !rifle; ++step)
+	{
+		myView->GetUnitTable().ForEach([&](const PLP_Unit& aUnit) {
+			if (!rifle && aUnit.myUnitType == rifles && aUnit.GetMultipleShooter())
+				rifle = aUnit.GetMultipleShooter()->GetShooter(0);
+		});
+		if (!rifle)
+			(void)Step();
+	}
+	ASSERT_NE(rifle, nullptr);
+	ASSERT_NE(rifle->GetCurrentAmmo(), nullptr);
 	PLP_EffectContainer::Shot shot;
-	shot.myAmmo = ammo.myAmmo;
+	shot.myAmmo = rifle->GetCurrentAmmo()->myNode;
+	myView->GetEffects().DeleteAllEffects();
 	// Places: dry ground far from every unit, water, and a unit.
 	const PLP_Unit* unit = nullptr;
 	myView->GetUnitTable().ForEach([&](const PLP_Unit& aUnit) { unit = unit ? unit : &aUnit; });

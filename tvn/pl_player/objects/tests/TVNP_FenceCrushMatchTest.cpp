@@ -51,6 +51,7 @@ protected:
 	void TearDown() override
 	{
 		myTable.reset();
+		mySquadsOwned.reset();
 		myFences.reset();
 		myProps.reset();
 		myTypes.reset();
@@ -90,7 +91,10 @@ protected:
 
 	const PLCO_PlayerInfo* myOwner = nullptr;
 	PLP_UnitRelations myRelations;
-	PLP_SquadContainer mySquads;
+	// Saved with save games like the view's, so gone before the match's
+	// persistent types shut down (TearDown).
+	std::unique_ptr<PLP_SquadContainer> mySquadsOwned = std::make_unique<PLP_SquadContainer>();
+	PLP_SquadContainer& mySquads = *mySquadsOwned;
 	std::unique_ptr<PLP_UnitContainer> myTable;
 	QR_RecordingRender myRender;
 	QR_RecordingLog myShaderLog;
@@ -113,7 +117,8 @@ TEST_F(TVNP_FenceCrushMatchTest, ATankDrivenThroughAFenceKnocksItOverAndCrushesA
 	TVNP_Prop* fence = Find("lakeFence");
 	TVNP_Prop* wreck = Find("lakeWreck");
 	ASSERT_TRUE(fence && wreck) << myLog.Joined();
-	ASSERT_EQ(myFences->GetWrecks().size(), 1u);
+	// The lake's wreck and the harbor's own by the eastern gatehouse.
+	ASSERT_EQ(myFences->GetWrecks().size(), 2u);
 	const s32 standing = myFences->GetStandingCount();
 	PLP_UnitContainer::CreateInfo info;
 	info.myId = 5;
@@ -141,7 +146,7 @@ TEST_F(TVNP_FenceCrushMatchTest, ATankDrivenThroughAFenceKnocksItOverAndCrushesA
 	EXPECT_EQ(fence->GetDamageState(), 0);
 	// The wreck was crushed: its parts left it, it runs through state 2
 	// after two seconds and state 3 after five, and goes.
-	ASSERT_EQ(myFences->GetWrecks().size(), 1u);
+	ASSERT_EQ(myFences->GetWrecks().size(), 2u);
 	EXPECT_TRUE(myFences->GetWrecks()[0]->IsStarted());
 	EXPECT_EQ(myFences->GetStandingCount(), standing - 4);
 	const f32 crushed = QI_Time::ourCurrentTime;
@@ -154,6 +159,7 @@ TEST_F(TVNP_FenceCrushMatchTest, ATankDrivenThroughAFenceKnocksItOverAndCrushesA
 	}
 	EXPECT_NEAR(f32(state2At) * 0.1f, 2.0f, 0.45f) << crushed;
 	EXPECT_EQ(wreck->GetDamageState(), 3);
-	EXPECT_TRUE(myFences->GetWrecks().empty());
+	ASSERT_EQ(myFences->GetWrecks().size(), 1u);
+	EXPECT_FALSE(myFences->GetWrecks()[0]->IsStarted());
 	(void)myTable->RemoveUnit(5);
 }

@@ -89,9 +89,9 @@ TEST_F(TVNP_GameObjectContainerTest, SegmentsThroughTheHarborHitWhatTheReference
 		myMain->Add(prop);
 		++added;
 	}
-	// The two gatehouses, the fence and the bridge: the props with physics
-	// descriptions.
-	EXPECT_EQ(added, 4);
+	// The two gatehouses, the fence, the car wreck and the bridge: the props
+	// with physics descriptions.
+	EXPECT_EQ(added, 5);
 	const std::vector<SegmentCase> cases = locReadCases(TVN_OBJECT_SEGMENT_TABLE);
 	ASSERT_GE(cases.size(), 60u);
 	for (const SegmentCase& c : cases)

@@ -33,7 +33,8 @@ protected:
 		QI_Time::ourCurrentTime = 0.0f;
 		// The props' physics descriptions are built files: the sources'
 		// copy lacks them.
-		for (const char* name : { "gatehouse.ice", "fence.ice", "road_bridge.ice", "road_bridge_repaired.ice", "warehouse.ice" })
+		for (const char* name : { "gatehouse.ice", "fence.ice", "road_bridge.ice", "road_bridge_repaired.ice", "warehouse.ice",
+			 "car_wreck.ice" })
 			std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/" + name, myHarbor.myFolder.Path() + "/data/maps/harbor/" + name,
 				std::filesystem::copy_options::overwrite_existing);
 		ASSERT_TRUE(QC_ImageFactory::Create());

@@ -27,11 +27,14 @@
 #include "TVNP_CarWreck.h"
 #include "TVNP_Fence.h"
 #include "TVNP_Bridge.h"
+#include "PL3D_Primitives.h"
+#include "QR_Camera.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_Prop.h"
 #include "TVNP_VirtualProp.h"
 
 #include <cmath>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -48,9 +51,11 @@ protected:
 		std::string text = TVNP_CrateProps(aDataFolder);
 		TVNP_InsertIntoBlock(text, "PropTypeList myPropTypes",
 			"\n\tPropType pine\n\t{\n\t\tmyModel trees/pine.SPT\n\t\tmyTemplate TEMPLATE_SMALL\n\t\tmyVisualModel trees/pine.SPT\n\t}\n");
-		// The rebuilt bridge's deck is walkable ground (the pier's deck).
+		// The rebuilt bridge's deck is walkable ground (the pier's deck), and
+		// so is its ruin (the same model).
 		const size_t repaired = text.find("PropType roadBridgeRepaired");
-		text.insert(text.find('{', repaired) + 1, "\n\t\tmyGetYModel maps/harbor/pier_gety.lwo");
+		text.insert(text.find('{', repaired) + 1, "\n\t\tmyGetYModel maps/harbor/pier_gety.lwo\n\t\tmyDeathEffects\n\t\t{\n"
+			"\t\t\tDeathEffect\n\t\t\t{\n\t\t\t\tmyGetYFile maps/harbor/pier_gety.lwo\n\t\t\t}\n\t\t}");
 		std::ofstream(types) << text;
 		// A fence on the playfield's edge widened by 300 (x 1500 + 300), one
 		// just inside it, and a tree; warehouses that start with 30 % and
@@ -111,8 +116,8 @@ TEST_F(TVNP_PropContainerTest, TheMissionsPropInstancesBecomePropsInTheirListsAn
 {
 	// Every prop instance of the map and the cinematics but the buildings
 	// and the tree, each with its virtual double; the tree makes nothing.
-	const char* const props[] = { "bollard1", "pierEast", "pierSouth", "harborLighthouse", "eastGatehouse", "eastFence", "oldGatehouse",
-		"eastBridge", "northCrate", "northPost", "edgeFenceOut", "edgeFenceIn", "lighthouseCamera", "lakeFence", "roadWreck", "otherWreck" };
+	const char* const props[] = { "bollard1", "pierEast", "pierSouth", "harborLighthouse", "eastGatehouse", "eastFence", "eastCarWreck",
+		"oldGatehouse", "eastBridge", "northCrate", "northPost", "edgeFenceOut", "edgeFenceIn", "lighthouseCamera", "lakeFence", "roadWreck", "otherWreck" };
 	for (const char* name : props)
 	{
 		SCOPED_TRACE(name);
@@ -124,15 +129,15 @@ TEST_F(TVNP_PropContainerTest, TheMissionsPropInstancesBecomePropsInTheirListsAn
 	}
 	EXPECT_EQ(Find("harborPine"), nullptr);
 	EXPECT_EQ(Find("harborWarehouse"), nullptr);
-	EXPECT_EQ(myProps->GetPlainProps().Count() + myProps->GetDestroyableProps().Count(), 16);
-	EXPECT_EQ(myProps->GetVirtualProps().Count(), 16);
+	EXPECT_EQ(myProps->GetPlainProps().Count() + myProps->GetDestroyableProps().Count(), 17);
+	EXPECT_EQ(myProps->GetVirtualProps().Count(), 17);
 	// The crate and the post are the plain props.
 	EXPECT_EQ(myProps->GetPlainProps().Count(), 2);
-	// Instances of one type in a row look it up once: the map's 23
+	// Instances of one type in a row look it up once: the map's 24
 	// instances (the pier's pair, the edge fences, the two wrecks and the
-	// three added warehouses in a row) and the cinematics' lighthouse in 18
+	// three added warehouses in a row) and the cinematics' lighthouse in 19
 	// runs.
-	EXPECT_EQ(myProps->GetTypeLookups(), 18);
+	EXPECT_EQ(myProps->GetTypeLookups(), 19);
 
 	// Only props with bounds strictly inside the widened playfield enter
 	// the containers: the fence 300 units beyond the edge does not.
@@ -175,8 +180,8 @@ TEST_F(TVNP_PropContainerTest, PropDamagedEventsRepeatOnlyTheStandingAndDestroye
 		now += 1.0f;
 	}
 	// Destroyed, the fence is invisible to segment queries.
-	const QC_Vector3f start(870.2f, 1.0f, 810.0f);
-	const QC_Vector3f end(870.2f, 1.0f, 890.0f);
+	const QC_Vector3f start(870.2f, 43.8f, 810.0f);
+	const QC_Vector3f end(870.2f, 43.8f, 890.0f);
 	QC_Vector3f hit;
 	QC_Vector3f normal;
 	EXPECT_FALSE(fence.IntersectSegment(start, end, hit, normal));
@@ -337,7 +342,7 @@ TEST_F(TVNP_PropContainerTest, ABridgeSwitchesItsDeckAndRuinWithItsStateAndShows
 	QC_Vector3f hit;
 	QC_Vector3f normal;
 	// A run of events: (faction, health, state) and what the map holds of
-	// the bridge's decks after it.
+	// the bridge after it: its deck (1), or else its ruin.
 	struct Step
 	{
 		const char* myWhat;
@@ -362,9 +367,10 @@ TEST_F(TVNP_PropContainerTest, ABridgeSwitchesItsDeckAndRuinWithItsStateAndShows
 		EXPECT_EQ(bridge.GetHealth(), step.myHealth);
 		EXPECT_EQ(bridge.GetBridgeState(), step.myState);
 		EXPECT_EQ(bridge.GetCurrentFaction(), step.myCurrentFaction);
-		EXPECT_EQ(myMap->GetGroundObjectCount(), grounds + step.myDecks);
+		EXPECT_EQ(myMap->GetGroundObjectCount(), grounds + 1);
 		const TVNP_Bridge::Variant& shown = *bridge.GetCurrentVariant();
 		EXPECT_EQ(shown.myIntactRemovedFlag, step.myDecks == 0);
+		EXPECT_EQ(shown.myRuinRemovedFlag, step.myDecks == 1);
 		EXPECT_EQ(bridge.GetModel(), shown.myRep);
 		// The bridge stays hittable whatever its state.
 		EXPECT_TRUE(bridge.IntersectSegment(start, end, hit, normal));
@@ -372,6 +378,7 @@ TEST_F(TVNP_PropContainerTest, ABridgeSwitchesItsDeckAndRuinWithItsStateAndShows
 	// Never both decks in the map; a faction without a variant takes the
 	// first one.
 	EXPECT_TRUE(bridge.GetVariants()[0].myIntactRemovedFlag && bridge.GetVariants()[1].myIntactRemovedFlag);
+	EXPECT_TRUE(bridge.GetVariants()[0].myRuinRemovedFlag && !bridge.GetVariants()[1].myRuinRemovedFlag);
 	bridge.Repair(77);
 	EXPECT_EQ(bridge.GetCurrentFaction(), first);
 	EXPECT_TRUE(myLog.Contains("Tried to repair bridge with a unknown faction (77)"));
@@ -463,22 +470,22 @@ TEST_F(TVNP_PropContainerTest, FencesFallAwayFromABlastAfterTheirDelayAndLieDown
 	// Each fence prop inside the widened playfield gets one fence per body:
 	// the east fence, the edge fence inside and the lake's fence, two each
 	// (a sphere marked as a fence is reported and passed over).
-	// (and the two wrecks' parts).
-	EXPECT_EQ(myFences->GetStandingCount(), 10);
+	// (and the three wrecks' parts).
+	EXPECT_EQ(myFences->GetStandingCount(), 12);
 	EXPECT_GE(myLog.CountContaining("Unknown element type 1, no collision object generated"), 3);
 	// A body whose mesh bone the model lacks makes no fence.
 	TVNP_Prop& lake = *Find("lakeFence");
 	IceOwner noNode(PLCO_LoadDataFile("maps/harbor/fence_nonode.ice"));
 	ASSERT_NE(noNode.Get(), nullptr);
 	myFences->Parse(noNode.Get(), lake);
-	EXPECT_EQ(myFences->GetStandingCount(), 10);
+	EXPECT_EQ(myFences->GetStandingCount(), 12);
 
 	// A blast 30 units east of the lake's fence: it falls one second later,
 	// backwards (pushed across the model's third axis) and rolling left.
 	QI_Time::ourCurrentTime = 50.0f;
 	myFences->KnockFencesByExplosion(QC_Vector3f(390.0f, 0.0f, 1200.0f), 31.0f, 0.0f);
 	ASSERT_EQ(myFences->GetFallingCount(), 2);
-	EXPECT_EQ(myFences->GetStandingCount(), 8);
+	EXPECT_EQ(myFences->GetStandingCount(), 10);
 	const TVNP_Fence& fence = *myFences->GetFalling()[0];
 	EXPECT_EQ(&fence.GetOwner(), &lake);
 	EXPECT_NEAR(fence.GetFallStartTime(), 51.0f, 1e-4f);
@@ -506,6 +513,22 @@ TEST_F(TVNP_PropContainerTest, FencesFallAwayFromABlastAfterTheirDelayAndLieDown
 		++frames;
 	}
 	EXPECT_EQ(myFences->GetFallenCount(), 2);
+	// The developer overlay: a line (four corners) per fence in the colour
+	// of its state.
+	{
+		QR_Camera camera;
+		PL3D_Primitives primitives(camera);
+		myFences->DrawDebug(primitives);
+		std::map<u32, s32> corners;
+		for (const PL3D_PrimitiveBatch* batch : primitives.myBatches)
+		{
+			for (u32 v = 0; v < batch->myVertexCount; ++v)
+				++corners[batch->myVertices[v].myColor];
+		}
+		EXPECT_EQ(corners[TVNP_FenceContainer::ourStandingColor], 4 * myFences->GetStandingCount());
+		EXPECT_EQ(corners[TVNP_FenceContainer::ourFallenColor], 4 * 2);
+		EXPECT_EQ(corners[TVNP_FenceContainer::ourFallingColor], 0);
+	}
 	EXPECT_GT(lastPitch, 1.2f);
 	EXPECT_LT(lowestRoll, -0.4f);
 	EXPECT_GE(lowestRoll, -0.5f);
@@ -524,7 +547,7 @@ TEST_F(TVNP_PropContainerTest, FencesFallAwayFromABlastAfterTheirDelayAndLieDown
 TEST_F(TVNP_PropContainerTest, ACrushedWreckPassesItsTwoHurtStatesAndGoesAStruckOneAtOnce)
 {
 	myFences->SetPropDamaged([this](s32 anId, s32 aState, bool anEffectsFlag) { myProps->OnPropDamaged(anId, aState, anEffectsFlag); });
-	ASSERT_EQ(myFences->GetWrecks().size(), 2u);
+	ASSERT_EQ(myFences->GetWrecks().size(), 3u);
 	TVNP_CarWreck& road = *myFences->GetWrecks()[0];
 	TVNP_CarWreck& other = *myFences->GetWrecks()[1];
 	ASSERT_EQ(road.GetProp(), Find("roadWreck"));
@@ -548,7 +571,8 @@ TEST_F(TVNP_PropContainerTest, ACrushedWreckPassesItsTwoHurtStatesAndGoesAStruck
 		s32 myState;
 		size_t myWrecks;
 	};
-	const Frame frames[] = { { 101.0f, 0, 2 }, { 102.5f, 2, 2 }, { 104.0f, 2, 2 }, { 105.5f, 3, 1 } };
+	// (The harbor's own wreck by the eastern gatehouse stays.)
+	const Frame frames[] = { { 101.0f, 0, 3 }, { 102.5f, 2, 3 }, { 104.0f, 2, 3 }, { 105.5f, 3, 2 } };
 	for (const Frame& frame : frames)
 	{
 		QI_Time::ourCurrentTime = frame.myTime;
@@ -562,6 +586,7 @@ TEST_F(TVNP_PropContainerTest, ACrushedWreckPassesItsTwoHurtStatesAndGoesAStruck
 	EXPECT_EQ(Find("otherWreck")->GetDamageState(), 3);
 	EXPECT_TRUE(other.IsFinished());
 	myFences->Update(0.1f);
-	EXPECT_TRUE(myFences->GetWrecks().empty());
+	ASSERT_EQ(myFences->GetWrecks().size(), 1u);
+	EXPECT_EQ(myFences->GetWrecks()[0]->GetProp(), Find("eastCarWreck"));
 	EXPECT_EQ(myFences->GetStandingCount(), standing - 2);
 }

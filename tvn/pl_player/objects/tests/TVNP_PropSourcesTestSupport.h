@@ -2,8 +2,8 @@
 // every prop model is drawn as the demo crate (the harbor's own prop models
 // do not exist yet), the fences' physics become the fence fixtures' bodies
 // (tools/fixtures/make_fence_fixtures.py, whose nodes are the crate's
-// bone), and a wrecked car type joins whose parts are those bodies. Also
-// the props of a container by instance name.
+// bone), and so do the car wreck's, whose parts are those bodies. Also the
+// props of a container by instance name.
 #pragma once
 
 #include "QC_Hash.h"
@@ -39,11 +39,7 @@ inline std::string TVNP_CrateProps(const std::string& aDataFolder)
 			std::filesystem::copy_options::overwrite_existing);
 	std::string text = TVNP_ReadTestText(aDataFolder + "/proptypes.zadiv");
 	text = std::regex_replace(text, std::regex("myVisualModel props/[a-z_]+\\.(lwo|qrb)"), "myVisualModel models/crate.qrb");
-	text = std::regex_replace(text, std::regex("myPhysModel maps/harbor/fence\\.ice"), "myPhysModel maps/harbor/fence_posts.ice");
-	TVNP_InsertIntoBlock(text, "PropTypeList myPropTypes",
-		"\n\tPropType carWreck\n\t{\n\t\tmyModel models/crate.qrb\n\t\tmyTemplate TEMPLATE_SMALL\n\t\tmyVisualModel models/crate.qrb\n"
-		"\t\tmyPhysModel maps/harbor/fence_posts.ice\n\t\tmyChildProperties\n\t\t{\n\t\t\tmyIsWreckable 1\n"
-		"\t\t\tmyTimeToSecondHurtState 2.0\n\t\t\tmyTimeToThirdHurtState 5.0\n\t\t}\n\t}\n");
+	text = std::regex_replace(text, std::regex("myPhysModel maps/harbor/(fence|car_wreck)\\.ice"), "myPhysModel maps/harbor/fence_posts.ice");
 	return text;
 }
 

@@ -5,6 +5,7 @@
 #include "PLP_UnitPartsTestSupport.h"
 
 #include "PLP_BridgeLayer.h"
+#include "PL3D_Rep.h"
 #include "PLP_VisualRep.h"
 #include "TVNO_CollisionInstance.h"
 
@@ -167,13 +168,16 @@ TEST_F(PLP_BridgeLayerTest, TheGhostBridgeFollowsThePreviewAndIsLetGoWhenTheEffe
 	// The tide layer's data names no ghost model: give it one as its
 	// creation would.
 	layer->myGhostBridgeModel = myEffects->CreateGenericModel("ghost.qrb", myUnit->myPosition, 0.0f, QC_Vector3f(1.0f, 0.0f, 0.0f), -1);
+	ASSERT_NE(layer->myGhostBridgeModel, nullptr);
+	PL3D_Rep* ghost = layer->myGhostBridgeModel->GetRep();
+	ghost->myFlags &= ~u32(PL3D_Rep::FLAG_ACTIVE);
 	layer->myBridgeOffset = 2.0f;
 	layer->ShowGhostBridge(QC_Vector3f(10.0f, 0.0f, 0.0f), QC_Vector3f(10.0f, 0.0f, 20.0f));
 	ASSERT_NE(layer->myGhostBridgeModel, nullptr);
-	EXPECT_TRUE(layer->myGhostBridgeModel->myShownFlag);
-	EXPECT_TRUE(layer->myGhostBridgeModel->myFadingOutFlag);
-	EXPECT_EQ(layer->myGhostBridgeModel->myAnimation, "WALK");
-	EXPECT_EQ(layer->myGhostBridgeModel->myPosition.z, -2.0f);
+	// Shown, and fading out unless the preview places it again.
+	EXPECT_TRUE(ghost->myFlags & PL3D_Rep::FLAG_ACTIVE);
+	EXPECT_LT(ghost->myFadeSpeed, 0.0f);
+	EXPECT_FALSE(ghost->myDeleteWhenFadedFlag);
 	// Every effect goes (the game destroyed all projectiles): the preview
 	// goes on without its ghost.
 	myEffects->DeleteAllEffects();

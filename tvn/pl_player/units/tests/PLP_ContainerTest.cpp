@@ -62,6 +62,47 @@ TEST_F(PLP_ContainerTest, ABoardingUnitHidesInItsTransportAndReappearsWhenItLeav
 	EXPECT_EQ(myRelations.myLeavings, 1u);
 }
 
+TEST_F(PLP_ContainerTest, DropModelsHangAtTheCarrierWhileUnitsLeaveThenStayThreeAndAHalfSeconds)
+{
+	PLP_Unit* runner = Make(1, "tideRunner", QC_Vector3f(300.0f, 0.0f, 300.0f));
+	PLP_Unit* rifles = Make(2, "pierRifles", QC_Vector3f(305.0f, 0.0f, 300.0f));
+	ASSERT_TRUE(runner && rifles);
+	// The riflemen leave the carrier (list 1: leaving unit, carrier).
+	ASSERT_TRUE(myRelations.AddRelation(1, 2, 1));
+	runner->AddSplineDropModel("", QC_Vector3f(), 0.0f, 0.0f);
+	runner->AddSplineDropModel("rope.qrb", QC_Vector3f(0.0f, 3.0f, 0.0f), 0.0f, 0.0f);
+	runner->AddSplineDropModel("rope.qrb", QC_Vector3f(1.0f, 3.0f, 0.0f), 0.0f, 0.0f);
+	ASSERT_EQ(runner->GetSplineDropModels().size(), 2u);
+	Frame(0.5f);
+	EXPECT_EQ(runner->GetSplineDropModels().size(), 2u) << "kept while a unit leaves";
+	EXPECT_TRUE(myEffects->GetEnds().empty());
+	// Nobody leaves any more: the models are carried and end in 3.5 s; one
+	// the effects lost meanwhile is dropped.
+	myRelations.RemoveAllRelationsOf(2);
+	myEffects->EndGenericModel(runner->GetSplineDropModels()[1].myModel, 0.0f);
+	myEffects->Update();
+	Frame(0.5f);
+	EXPECT_TRUE(runner->GetSplineDropModels().empty());
+	ASSERT_EQ(runner->GetCarriedModels().size(), 1u);
+	ASSERT_EQ(myEffects->GetEnds().size(), 2u);
+	EXPECT_EQ(myEffects->GetEnds()[1].mySeconds, 3.5f);
+	EXPECT_TRUE(runner->mySplineDropFlag);
+	// At their end the carrier lets them go.
+	Frame(3.6f);
+	myEffects->Update();
+	Frame(0.1f);
+	EXPECT_TRUE(runner->GetCarriedModels().empty());
+	Frame(0.1f);
+	EXPECT_FALSE(runner->mySplineDropFlag);
+	// A carrier that goes ends the models still hanging at it.
+	ASSERT_TRUE(myRelations.AddRelation(1, 2, 1));
+	runner->AddSplineDropModel("rope.qrb", QC_Vector3f(0.0f, 3.0f, 0.0f), 0.0f, 0.0f);
+	const size_t ends = myEffects->GetEnds().size();
+	ASSERT_TRUE(myTable->RemoveUnit(1));
+	ASSERT_EQ(myEffects->GetEnds().size(), ends + 1);
+	EXPECT_EQ(myEffects->GetEnds().back().mySeconds, 0.0f);
+}
+
 TEST_F(PLP_ContainerTest, TheLastMemberOfASquadToBoardBringsTheAllAboardReportOnce)
 {
 	PLP_Unit* runner = Make(1, "tideRunner", QC_Vector3f(300.0f, 0.0f, 300.0f));

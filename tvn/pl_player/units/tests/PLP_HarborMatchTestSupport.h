@@ -45,14 +45,14 @@ protected:
 	}
 
 	// The harbor's match with its server script on a clock at 0; null when
-	// it cannot be built.
-	PLG_Game* BuildHarborMatch(bool aSinglePlayerFlag)
+	// it cannot be built. aMission: the harbor mission of another game mode.
+	PLG_Game* BuildHarborMatch(bool aSinglePlayerFlag, const char* aMission = "maps/harbor/harbor.ice")
 	{
 		QI_Time::ourCurrentTime = 0.0f;
 		QI_Time::ourElapsedTime = 0.0f;
 		QC_SeedRand(1);
 		myBuilder = std::make_unique<TVNG_MatchBuilder>();
-		EXPECT_TRUE(myBuilder->LoadMission("maps/harbor/harbor.ice"));
+		EXPECT_TRUE(myBuilder->LoadMission(aMission));
 		EXPECT_TRUE(PLCO_Map::Create(myBuilder->GetMission())) << myLog.Joined();
 		const std::string harbor = myFolder.Path() + "/data/maps/harbor/";
 		EXPECT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();

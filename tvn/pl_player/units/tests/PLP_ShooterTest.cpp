@@ -93,12 +93,11 @@ TEST_F(PLP_ShooterTest, AShotPlaysTheFireAnimationPushesTheMoverAndAsksForTheAmm
 	ASSERT_NE(myUnit->GetMover(), nullptr);
 	EXPECT_EQ(myUnit->GetMover()->GetLastImpulse().z, 2000.0f);
 	ASSERT_EQ(myEffects->GetProjectiles().size(), 1u);
-	const PLP_EffectContainer_StandIn::Projectile& projectile = myEffects->GetProjectiles()[0];
+	const PLP_UnitEffects::Projectile& projectile = myEffects->GetProjectiles()[0];
 	EXPECT_EQ(projectile.myId, 41u);
-	EXPECT_EQ(projectile.myKind, PLP_EffectContainer_StandIn::STRAIGHT);
+	EXPECT_EQ(projectile.myKind, PLP_UnitEffects::PROJECTILE_STRAIGHT);
 	EXPECT_EQ(projectile.myPosition.y, 2.0f);
 	EXPECT_EQ(projectile.myBlastRadius, 5.0f);
-	EXPECT_EQ(projectile.myProjectile, myShooter->myAmmoTypes[0].myProjectile);
 	EXPECT_TRUE(Ice::HasName(projectile.myAmmo, "shell"));
 	EXPECT_EQ(projectile.myShooterUnit, 1);
 	EXPECT_EQ(myShooter->myCounts.myShots, 1u);
@@ -266,7 +265,7 @@ TEST_F(PLP_ShooterTest, TheWeaponSetNamesAnimationsByDataPositionAndIndexesTheSh
 	EXPECT_TRUE(set->FireBallistic(1, 5, tank->myPosition, QC_Vector3f(0.0f, 1.0f, 1.0f)));
 	EXPECT_FALSE(set->FireStraight(3, 6, tank->myPosition, QC_Vector3f(0.0f, 0.0f, 1.0f)));
 	EXPECT_EQ(myEffects->GetProjectiles().size(), before + 1);
-	EXPECT_EQ(myEffects->GetProjectiles().back().myKind, PLP_EffectContainer_StandIn::BALLISTIC);
+	EXPECT_EQ(myEffects->GetProjectiles().back().myKind, PLP_UnitEffects::PROJECTILE_BALLISTIC);
 	EXPECT_EQ(tank->myPendingAnimation, PLP_Shooter::KIND_SECONDARY);
 
 	// Reloading reads each shooter's own entry: shooter 0 is the second

@@ -44,6 +44,7 @@ protected:
 	void TearDown() override
 	{
 		myTable.reset();
+		mySquadsOwned.reset();
 		TV3D_SpringVehicles_StandIn::Get().Clear();
 		PLP_Mover::ourRemoteGameFlag = false;
 		PLP_Unit::ourGroundMap = nullptr;
@@ -88,6 +89,9 @@ protected:
 	const PLCO_PlayerInfo* myOwner = nullptr;
 	const PLCO_PlayerInfo* myOther = nullptr;
 	PLP_UnitRelations myRelations;
-	PLP_SquadContainer mySquads;
+	// Saved with save games like the view's, so gone before the match's
+	// persistent types shut down (TearDown).
+	std::unique_ptr<PLP_SquadContainer> mySquadsOwned = std::make_unique<PLP_SquadContainer>();
+	PLP_SquadContainer& mySquads = *mySquadsOwned;
 	std::unique_ptr<PLP_UnitContainer> myTable;
 };

@@ -5,6 +5,7 @@
 
 #include "PLP_InfantryMover.h"
 #include "PLP_VisualRep.h"
+#include "TVNP_SpringMover.h"
 
 #include <gtest/gtest.h>
 
@@ -195,4 +196,49 @@ TEST_F(PLP_UnitHarborTest, TheSpringVehicleStepsWithTheAccelerationAndResetsAfte
 	// The vehicle goes with the unit.
 	ASSERT_TRUE(myTable->RemoveUnit(3));
 	EXPECT_EQ(TV3D_SpringVehicles_StandIn::Get().Find(index), nullptr);
+}
+
+TEST_F(PLP_UnitHarborTest, ASpringVehicleSwitchesBetweenDrivingAndStandingOnlyWhenItsSpeedCrossesHalfAUnitASecond)
+{
+	struct SpeedStep
+	{
+		f32 mySpeed; // along x over the frame of 0.5 s
+		const char* myAnimation;
+		bool mySwitchFlag;
+	};
+	const SpeedStep steps[] = {
+		{ 0.2f, "STND", false },
+		{ 0.6f, "WALK", true },
+		{ 0.9f, "WALK", false },
+		{ 0.5f, "STND", true }, // 0.5 is standing
+		{ 0.4f, "STND", false },
+		{ 0.52f, "WALK", true },
+		{ 0.48f, "STND", true },
+	};
+	QC_Vector3f position(300.0f, 0.0f, 300.0f);
+	PLP_Unit* tank = Make(3, "breakwaterTank", position);
+	ASSERT_NE(tank, nullptr) << myLog.Joined();
+	auto* mover = dynamic_cast<TVNP_SpringMover*>(tank->GetMover());
+	ASSERT_NE(mover, nullptr);
+	PLP_VisualRep* rep = tank->GetVisualRep();
+	u32 index = 0;
+	for (const SpeedStep& step : steps)
+	{
+		SCOPED_TRACE(index++);
+		const u32 startsBefore = rep->GetAnimationStarts();
+		position.x += step.mySpeed * 0.5f;
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.5f;
+		tank->ApplyFrame(position, 0.0f, 0.0f, 0.0f, 0.0f);
+		QI_Time::ourElapsedTime = 0.5f;
+		myTable->Update();
+		EXPECT_NEAR(mover->GetLastSpeed(), step.mySpeed, 1e-3f);
+		EXPECT_EQ(rep->GetAnimation(), step.myAnimation);
+		EXPECT_EQ(rep->GetAnimationStarts() - startsBefore, step.mySwitchFlag ? 1u : 0u);
+		if (step.mySwitchFlag && std::string(step.myAnimation) == "STND")
+		{
+			// Standing again starts the wait for the next idle animation.
+			EXPECT_GE(rep->GetNextIdleTime(), QI_Time::ourCurrentTime + 20.0f);
+			EXPECT_LT(rep->GetNextIdleTime(), QI_Time::ourCurrentTime + 30.0f);
+		}
+	}
 }

@@ -4,7 +4,7 @@
 // compiled by the data loader) for shooters made beside the types' own.
 #pragma once
 
-#include "PLP_EffectContainer_StandIn.h"
+#include "PLP_RecordingUnitEffects.h"
 #include "PLP_UnitHarborTestSupport.h"
 
 #include "Ice.h"
@@ -17,8 +17,10 @@ class PLP_UnitPartsTest : public PLP_UnitHarborTest
 protected:
 	void SetUp() override
 	{
-		myEffects = std::make_unique<PLP_EffectContainer_StandIn>();
+		myEffects = std::make_unique<PLP_RecordingUnitEffects>();
 		PLP_UnitHarborTest::SetUp();
+		if (myTable)
+			myTable->SetEffects(myEffects.get());
 	}
 	void TearDown() override
 	{
@@ -42,7 +44,7 @@ protected:
 		return node;
 	}
 
-	std::unique_ptr<PLP_EffectContainer_StandIn> myEffects;
+	std::unique_ptr<PLP_RecordingUnitEffects> myEffects;
 	Ice* myWeapons = nullptr;
 
 	static inline const char* ourWeaponTypes = R"(CLASS PP_BlastDamage

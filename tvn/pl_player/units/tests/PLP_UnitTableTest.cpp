@@ -61,6 +61,7 @@ TEST_F(PLP_UnitHarborTest, AUnitThatCannotBeMadeLeavesItsSlotEmpty)
 	EXPECT_EQ(Make(6, "breakwaterTank", QC_Vector3f(0.0f, 0.0f, 0.0f)), nullptr);
 	TV3D_SpringVehicles_StandIn::Get().myFailCreateFlag = false;
 	EXPECT_TRUE(myLog.Contains("Failed to create spring vehicle!")) << myLog.Joined();
+	EXPECT_TRUE(myLog.Contains("ARTTEAM: Physics data is missing or broken!")) << myLog.Joined();
 	EXPECT_TRUE(myLog.Contains("PLP_Unit::Infest(): failed to create mover for unit of type")) << myLog.Joined();
 	EXPECT_EQ(myTable->GetUnitCount(), 0u);
 	EXPECT_EQ(TV3D_SpringVehicles_StandIn::Get().CountLive(), 0u);

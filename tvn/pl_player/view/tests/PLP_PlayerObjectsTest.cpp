@@ -34,15 +34,15 @@ TEST_F(PLP_PlayerViewTest, TheLoadedViewHoldsTheHarborsWorldObjectsAndTheirEvent
 	EXPECT_TRUE(objects.FindClosestHit(QC_Vector3f(360.0f, 50.0f, 1200.0f), QC_Vector3f(360.0f, -10.0f, 1200.0f), hit, normal, object, material, 0,
 		nullptr));
 	EXPECT_EQ(object, objects.GetWater());
-	// The doubles of the map's ten props, the cinematics' one and the three
-	// buildings; no special meshes on the harbor.
+	// The doubles of the map's eleven props, the cinematics' one and the
+	// three buildings; the harbor's one special mesh, its surround hills.
 	TVNP_PropContainer* props = view.GetPropContainer();
 	ASSERT_NE(props, nullptr);
 	ASSERT_NE(view.GetBuildingContainer(), nullptr);
 	EXPECT_EQ(view.GetBuildingContainer()->GetBuildings().Count(), 3);
-	EXPECT_EQ(props->GetVirtualProps().Count(), 11 + 3);
+	EXPECT_EQ(props->GetVirtualProps().Count(), 12 + 3);
 	ASSERT_NE(view.GetSpecMeshes(), nullptr);
-	EXPECT_EQ(view.GetSpecMeshes()->GetReps().Count(), 0);
+	EXPECT_EQ(view.GetSpecMeshes()->GetReps().Count(), 1);
 	// The clusters and the animation table.
 	EXPECT_NE(view.GetUnitClusters(), nullptr);
 	ASSERT_EQ(view.GetAnimationSets().Count(), 1);

@@ -6,12 +6,13 @@
 // through the view (the matchsim scenario "harbor_transport"); the tide
 // layer lays its bridge by the gully and takes it up again ("harbor_bridge").
 //
-// Two roads of the match are not the view's own yet and are taken here by
-// the test: the aim records of the game's unit frames (the frame event of
-// the game-event interface carries none; the game builds them for it) are
-// handed to the client units' weapon sets after every step, and each
-// projectile event goes to the shooting unit's weapon set before the view
-// handles it (the effect events' handlers of the view will take it there).
+// The view hands each projectile event to the shooter of its index, which
+// asks the view's effect container for the projectile: the test watches the
+// events and finds each shot's projectile flying from the shot's muzzle.
+// One road of the match is not the view's own yet and is taken here by the
+// test: the aim records of the game's unit frames (the frame event of the
+// game-event interface carries none; the game builds them for it) are
+// handed to the client units' weapon sets after every step.
 #include "PLP_HarborMatchTestSupport.h"
 #include "PLP_Player.h"
 
@@ -22,11 +23,15 @@
 #include "PLG_MatchContext.h"
 #include "PLG_UnitContainer.h"
 #include "PLP_BridgeLayer.h"
+#include "PLP_EffectContainer.h"
+#include "PLP_Projectile.h"
 #include "PLP_MultipleShooter.h"
+#include "PLP_UnitRelations.h"
 #include "PLP_VisualRep.h"
 #include "PLP_Shooter.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_UnitRelations.h"
 #include "PL_CAI_BotContainer.h"
 #include "PL_CAI_HarborBotTest.h"
 #include "TVNO_BotOptions.h"
@@ -46,9 +51,9 @@ namespace
 {
 	constexpr f32 locStep = 0.25f;
 
-	// The view with the projectile events handed to the shooting unit's
-	// weapon set first; the game's shots counted per unit and shooter, and
-	// the barrel's miss of each shot's direction.
+	// The view whose projectile events are watched: the game's shots counted
+	// per unit and shooter, what the shooter of each showed, and the
+	// barrel's miss of each shot's direction.
 	class PLP_ShotRelayView : public PLP_Player
 	{
 	public:
@@ -56,39 +61,39 @@ namespace
 		bool ProjectileStraightCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
 			u16 aUnit) override
 		{
-			if (PLP_MultipleShooter* set = PrivSet(aUnit, aShooter, aVectorX, aVectorY, aVectorZ))
-				PrivCheck(aUnit, aShooter, [&] { return set->FireStraight(aShooter, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ)); });
-			return PLP_Player::ProjectileStraightCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit);
+			return PrivWatch(anId, aUnit, aShooter, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), [&] {
+				return PLP_Player::ProjectileStraightCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit);
+			});
 		}
 		bool ProjectileBallisticCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
 			u16 aUnit) override
 		{
-			if (PLP_MultipleShooter* set = PrivSet(aUnit, aShooter, aVectorX, aVectorY, aVectorZ))
-				PrivCheck(aUnit, aShooter, [&] { return set->FireBallistic(aShooter, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ)); });
-			return PLP_Player::ProjectileBallisticCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit);
+			return PrivWatch(anId, aUnit, aShooter, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), [&] {
+				return PLP_Player::ProjectileBallisticCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit);
+			});
 		}
 		bool ProjectileHomingUnitCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
 			f32 aTrackFactor, u16 aTarget, u16 aUnit) override
 		{
-			if (PLP_MultipleShooter* set = PrivSet(aUnit, aShooter, aVectorX, aVectorY, aVectorZ))
-				PrivCheck(aUnit, aShooter, [&] { return set->FireHomingAtUnit(aShooter, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ),
-					aTrackFactor, aTarget); });
-			return PLP_Player::ProjectileHomingUnitCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor,
-				aTarget, aUnit);
+			return PrivWatch(anId, aUnit, aShooter, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), [&] {
+				return PLP_Player::ProjectileHomingUnitCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor,
+					aTarget, aUnit);
+			});
 		}
 		bool ProjectileHomingTargetCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
 			f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u16 aUnit) override
 		{
-			if (PLP_MultipleShooter* set = PrivSet(aUnit, aShooter, aVectorX, aVectorY, aVectorZ))
-				PrivCheck(aUnit, aShooter, [&] { return set->FireHomingAtTarget(aShooter, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ),
-					aTrackFactor, QC_Vector3f(aTargetX, aTargetY, aTargetZ)); });
-			return PLP_Player::ProjectileHomingTargetCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor,
-				aTargetX, aTargetY, aTargetZ, aUnit);
+			return PrivWatch(anId, aUnit, aShooter, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), [&] {
+				return PLP_Player::ProjectileHomingTargetCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor,
+					aTargetX, aTargetY, aTargetZ, aUnit);
+			});
 		}
 
 		// The game's shots, those a client shooter showed as the shot asks
-		// (one shot, one projectile, a sound while the unit shows), those
-		// fired while the unit showed, and the shooters that fired.
+		// (one shot, one projectile, a sound while the unit shows) and whose
+		// projectile then flew in the effect container from the shot's
+		// muzzle, those fired while the unit showed, and the shooters that
+		// fired.
 		u32 myTotal = 0;
 		u32 myShownShots = 0;
 		u32 myShotsWhileShown = 0;
@@ -121,21 +126,31 @@ namespace
 		}
 
 	private:
-		template <typename Fire>
-		void PrivCheck(u16 aUnit, u16 aShooter, Fire aFire)
+		template <typename Event>
+		bool PrivWatch(u32 anId, u16 aUnit, u16 aShooter, const QC_Vector3f& aPosition, const QC_Vector3f& aVector, Event anEvent)
 		{
+			++myTotal;
+			++myShots[{ aUnit, aShooter }];
 			const PLP_Unit* unit = GetUnitTable().GetUnit(aUnit);
-			const PLP_Shooter* shooter = unit->GetMultipleShooter()->GetShooter(aShooter);
+			const PLP_Shooter* shooter = unit && unit->GetMultipleShooter() ? unit->GetMultipleShooter()->GetShooter(aShooter) : nullptr;
 			if (!shooter)
-				return;
+				return anEvent();
+			// The shot's heading and pitch (downwards positive), matched with
+			// the barrel once the step's aim has come.
+			const f32 horizontal = std::sqrt(aVector.x * aVector.x + aVector.z * aVector.z);
+			if (horizontal > 0.0f && unit->myUnitType->GetKind() != KIND_INFANTRY)
+				myPendingShots.push_back({ aUnit, aShooter, std::atan2(aVector.x, aVector.z), -std::atan2(aVector.y, horizontal) });
 			const bool shownFlag = unit->IsModelShown();
 			const PLP_Shooter::ShotCounts before = shooter->myCounts;
-			const bool madeFlag = aFire();
+			const bool madeFlag = anEvent();
 			const PLP_Shooter::ShotCounts& after = shooter->myCounts;
 			myShotsWhileShown += shownFlag ? 1u : 0u;
+			const PLP_Projectile* projectile = GetEffects().FindProjectile(anId);
 			if (madeFlag && after.myShots == before.myShots + 1 && after.myProjectiles == before.myProjectiles + 1
-				&& after.mySounds == before.mySounds + (shownFlag ? 1u : 0u))
+				&& after.mySounds == before.mySounds + (shownFlag ? 1u : 0u) && projectile
+				&& (projectile->GetPlacedPosition() - aPosition).Length() < 0.001f)
 				++myShownShots;
+			return madeFlag;
 		}
 		static f32 PrivWrap(f32 anAngle)
 		{
@@ -145,21 +160,6 @@ namespace
 			else if (anAngle < -3.14159265f)
 				anAngle += 6.2831853f;
 			return anAngle;
-		}
-		PLP_MultipleShooter* PrivSet(u16 aUnit, u16 aShooter, f32 aVectorX, f32 aVectorY, f32 aVectorZ)
-		{
-			++myTotal;
-			++myShots[{ aUnit, aShooter }];
-			PLP_Unit* unit = GetUnitTable().GetUnit(aUnit);
-			PLP_MultipleShooter* set = unit ? unit->GetMultipleShooter() : nullptr;
-			if (!set)
-				return nullptr;
-			// The shot's heading and pitch (downwards positive), matched with
-			// the barrel once the step's aim has come.
-			const f32 horizontal = std::sqrt(aVectorX * aVectorX + aVectorZ * aVectorZ);
-			if (horizontal > 0.0f && unit->myUnitType->GetKind() != KIND_INFANTRY)
-				myPendingShots.push_back({ aUnit, aShooter, std::atan2(aVectorX, aVectorZ), -std::atan2(aVectorY, horizontal) });
-			return set;
 		}
 	};
 
@@ -209,6 +209,7 @@ namespace
 			setup.myUnitTypes = myBuilder->GetUnitTypes();
 			myView = std::make_unique<PLP_ShotRelayView>(setup);
 			(void)myView->PrecacheObjects();
+			ASSERT_TRUE(myView->InitEffects()) << myLog.Joined();
 			ASSERT_TRUE(myBuilder->GetGame()->AddPlayer(myView.get()));
 			ASSERT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(myView.get()));
 		}

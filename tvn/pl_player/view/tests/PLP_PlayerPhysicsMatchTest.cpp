@@ -1,7 +1,8 @@
 // The player side's physics never changes the match: the harbor's hosted bot
-// match played twice, once with the view's physics world taking every
-// explosion and leaving a wreck for every destroyed unit, once without it,
-// gives a second watcher the same events and ends in the same state.
+// match played twice, once with the view's physics world (which takes every
+// explosion event of the view) leaving a wreck for every destroyed unit,
+// once without it, gives a second watcher the same events and ends in the
+// same state.
 #include "PLP_HarborMatchTestSupport.h"
 
 #include "PLCO_PersistentStateDump.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +31,9 @@ namespace
 {
 	constexpr f32 locPhysicsMatchStep = 0.25f;
 
-	// The view with its physics world fed by the match's explosions and
-	// deaths, as the effects and the world's death objects feed it.
+	// The view whose explosion events are watched reaching its physics
+	// world, and whose deaths leave wrecks in it as the world's death
+	// objects will.
 	class PLP_PhysicsView : public PLP_Player
 	{
 	public:
@@ -41,17 +45,17 @@ namespace
 		}
 		bool SpawnExplosion(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aStrength, f32 aForce, f32 aForestRadius) override
 		{
-			if (myWorld && aRadius >= 0.5f)
-			{
-				myWorld->AddExplosion(QC_Vector3f(aX, aY, aZ), aForce, aRadius);
-				++myExplosions;
-			}
-			return PLP_Player::SpawnExplosion(aX, aY, aZ, aRadius, aStrength, aForce, aForestRadius);
+			const s32 before = GetPhysics() ? GetPhysics()->GetPendingExplosions().Count() : 0;
+			const bool doneFlag = PLP_Player::SpawnExplosion(aX, aY, aZ, aRadius, aStrength, aForce, aForestRadius);
+			// A new request, or one merged into the last one.
+			if (GetPhysics() && aRadius >= 0.5f && aForce >= 100.0f)
+				myExplosions += GetPhysics()->GetPendingExplosions().Count() > before ? 1 : 0;
+			return doneFlag;
 		}
 		bool UnitDestroy(u16 aUnit, u16 aKiller, u32 anExperience, f32 aX, f32 aY, f32 aZ, f32 aForce) override
 		{
 			const PLP_Unit* unit = GetUnitTable().GetUnit(aUnit);
-			if (myWorld && unit)
+			if (GetPhysics() && unit)
 			{
 				auto model = std::unique_ptr<QR_MainObject>(QR_MainObject::Create("models/wreck.qrb", 0));
 				if (model)
@@ -76,7 +80,6 @@ namespace
 			return PLP_Player::UnitDestroy(aUnit, aKiller, anExperience, aX, aY, aZ, aForce);
 		}
 
-		PLP_Physics* myWorld = nullptr;
 		s32 myExplosions = 0;
 		std::vector<std::unique_ptr<QR_MainObject>> myModels;
 		std::vector<std::unique_ptr<PLP_PhysRep>> myWrecks; // go before their models
@@ -100,6 +103,23 @@ namespace
 			const std::string folder = myFolder.Path() + "/data/maps/harbor/";
 			std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/vehicle_wreck.ice", folder + "vehicle_wreck.ice",
 				std::filesystem::copy_options::overwrite_existing);
+			// The harbor's blasts carry no explosion force, which the physics
+			// world would ignore: here they push with 400.
+			const std::string agents = folder + "agenttypes.zadiv";
+			std::string text;
+			{
+				std::ifstream in(agents, std::ios::binary);
+				text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+			}
+			size_t blasts = 0;
+			for (size_t at = text.find("myBlastRadius"); at != std::string::npos; at = text.find("myBlastRadius", at + 1))
+			{
+				at = text.find('\n', at);
+				text.insert(at + 1, "myExplosionForce 400.0\n");
+				++blasts;
+			}
+			ASSERT_GT(blasts, 0u);
+			std::ofstream(agents, std::ios::binary) << text;
 		}
 
 		// The hosted match of two bots a side for aSeconds, the view in slot 0
@@ -128,13 +148,12 @@ namespace
 			setup.myMission = &myBuilder->GetMission();
 			setup.myUnitTypes = myBuilder->GetUnitTypes();
 			auto view = std::make_unique<PLP_PhysicsView>(setup);
-			std::unique_ptr<PLP_Physics> physics;
 			if (aPhysicsFlag)
 			{
-				physics = std::make_unique<PLP_Physics>();
-				EXPECT_TRUE(physics->Init(PLCO_Map::GetInstance())) << myLog.Joined();
-				view->myWorld = physics.get();
+				EXPECT_TRUE(view->StartPhysics()) << myLog.Joined();
+				EXPECT_NE(view->GetPhysics(), nullptr) << myLog.Joined();
 			}
+			PLP_Physics* physics = view->GetPhysics();
 			PLG_RecordingPlayer watcher(myBuilder->GetMission().GetPlayerTable(), 15, myBuilder->GetTeams(), -1.0f);
 			EXPECT_TRUE(myBuilder->GetGame()->AddPlayer(view.get()));
 			EXPECT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(view.get()));
@@ -160,7 +179,6 @@ namespace
 			myBuilder.reset();
 			options.reset();
 			view.reset();
-			physics.reset();
 			TVNO_NavMeshManager::Destroy();
 			PLCO_Map::Release();
 			return outcome;

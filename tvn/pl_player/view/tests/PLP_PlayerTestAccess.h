@@ -22,6 +22,19 @@ public:
 		aView.mySPLookAtPosition[1] = aY;
 		aView.mySPLookAtPosition[2] = aZ;
 	}
+	// The line-of-sight cheat the developer keys toggle, and the drop ship
+	// settings the game data give.
+	static void SetLOSCheat(PLP_Player& aView, bool aCheatFlag) { aView.myLOSCheatFlag = aCheatFlag; }
+	static void SetDropShips(PLP_Player& aView, s32 aCargo1, s32 aCargo2, s32 aCargo3, const char* aModel)
+	{
+		aView.myCargoSpace[0] = aCargo1;
+		aView.myCargoSpace[1] = aCargo2;
+		aView.myCargoSpace[2] = aCargo3;
+		for (std::vector<std::string>& models : aView.myDropshipModels)
+			models.assign(4, aModel);
+	}
+	// The announcer's part of the view's frame.
+	static void UpdateGeneralFeedback(PLP_Player& aView) { aView.PrivUpdateGeneralFeedback(); }
 	// The player overlays latch, as Right Shift + Right Ctrl flips it.
 	static void ToggleOverlaysLatch(PLP_Player& aView) { aView.myPlayerOverlaysFlag = !aView.myPlayerOverlaysFlag; }
 };

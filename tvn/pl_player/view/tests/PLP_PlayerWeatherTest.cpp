@@ -22,6 +22,10 @@ TEST_F(PLP_PlayerViewTest, AWeatherEventFadesTheEnvironmentToThatWeather)
 	EXPECT_TRUE(view.SetWeatherEffect("blizzard"));
 	EXPECT_EQ(environment->myCurrentWeather, 1);
 	EXPECT_EQ(myLog.CountContaining("Invalid weathertype requested"), 1) << myLog.Joined();
+	// No name: nothing changes.
+	EXPECT_TRUE(view.SetWeatherEffect(""));
+	EXPECT_TRUE(view.SetWeatherEffect(nullptr));
+	EXPECT_EQ(myLog.CountContaining("Invalid weathertype requested"), 1) << myLog.Joined();
 	// The view's world deletes the environment with itself.
 	myView.reset();
 	EXPECT_EQ(PL3D_Environment::ourEnvironment, nullptr);

@@ -1,0 +1,132 @@
+// The client objects' side of a projectile's impact: the effect type of the
+// struck material, its explosion and post effect in the effect container,
+// its scorch mark on the model and its effect script.
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_GameObject_Ground.h"
+#include "TVNP_GameObject_Meshed.h"
+
+#include "PLP_Building_StandIn.h"
+#include "PLP_BuildingContainer.h"
+#include "PLP_EffectContainer.h"
+#include "PLP_EffectRandom.h"
+#include "PLP_EffectType.h"
+#include "PLP_Projectile.h"
+#include "PLCO_ProjectileMover.h"
+#include "PLP_ProjectileEffect.h"
+#include "PL3D_MeshDecals_StandIn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <strings.h>
+
+namespace
+{
+	// How far past the projectile's current position a scorch mark is
+	// projected.
+	constexpr f32 locScorchReach = 25.0f;
+	constexpr f32 locShortestFlight2 = 0.00001f;
+	constexpr f32 locDefaultInner = 100.0f;
+	constexpr f32 locDefaultOuter = 200.0f;
+	constexpr size_t locLongestWord = 1023;
+}
+
+void TVNP_GameObject_Static::OnProjectileImpact(const PLP_ProjectileEffect* anEffect, const TVNP_ProjectileImpact& anImpact,
+	PLP_EffectContainer& anOwner)
+{
+	const PLP_EffectType* type = anEffect ? anEffect->GetEffectType(anImpact.myMaterial) : nullptr;
+	if (!type)
+		return;
+	// The explosion and the post effect, chosen by the same material.
+	anOwner.SpawnImpactEffects(anEffect, anImpact.myMaterial, anImpact.myHit, anImpact.myDirection, anImpact.myNormal);
+	CreateScorchMark(*type, anImpact);
+	RunEffectScript(*type, anImpact);
+}
+
+TVNP_GameObject_Static::~TVNP_GameObject_Static()
+{
+	DetachEffects();
+}
+
+void TVNP_GameObject_Static::DetachEffects()
+{
+	PL3D_MeshDecals_StandIn::RemoveDecalsOf(myObjectId);
+}
+
+void TVNP_GameObject_Meshed::CreateScorchMark(const PLP_EffectType& aType, const TVNP_ProjectileImpact& anImpact)
+{
+	const PL3D_Rep* model = GetModel();
+	if (!model)
+		return;
+	const PLP_EffectType::ScorchMark* image = aType.GetRandomScorchMark();
+	if (!image)
+		return;
+	QC_Vector3f flight = anImpact.myCurrent - anImpact.myPrevious;
+	const f32 length2 = flight.x * flight.x + flight.y * flight.y + flight.z * flight.z;
+	if (length2 < locShortestFlight2)
+		return;
+	flight = flight * (1.0f / std::sqrt(length2));
+	const QC_Vector3f end = anImpact.myCurrent + flight * locScorchReach;
+	const f32 u = f32(PLP_EffectRandom::Next()) / 32768.0f;
+	const f32 radius = image->myMinRadius + (image->myMaxRadius - image->myMinRadius) * u;
+	PL3D_MeshDecals_StandIn::CreateDecal(model, image->myImage, anImpact.myPrevious, end, radius, GetObjectId(), GetWorldCell());
+}
+
+void TVNP_GameObject_Static::RunEffectScript(const PLP_EffectType& aType, const TVNP_ProjectileImpact& anImpact)
+{
+	const std::string& script = aType.GetEffectScript();
+	size_t at = 0;
+	while (at < script.size())
+	{
+		size_t end = script.find_first_of("\r\n", at);
+		if (end == std::string::npos)
+			end = script.size();
+		const std::string line = script.substr(at, end - at);
+		at = script.find_first_not_of("\r\n", end);
+		if (at == std::string::npos)
+			at = script.size();
+
+		char command[locLongestWord + 1] = {};
+		if (std::sscanf(line.c_str(), "%1023s", command) != 1)
+			continue;
+		if (strcasecmp(command, "KillZone") == 0)
+		{
+			f32 inner = locDefaultInner;
+			f32 outer = locDefaultOuter;
+			if (std::sscanf(line.c_str(), "%*s %f %f", &inner, &outer) < 1)
+				continue;
+			outer = std::max(outer, inner);
+			if (PLP_BuildingContainer* buildings = PLP_BuildingContainer::GetInstance())
+				buildings->ApplyKillZone(anImpact.myHit, inner, outer);
+		}
+		// "StartBloomFlash" and "CreateRadiationArea" need the world's bloom
+		// module and war filter, which it does not have: left out.
+	}
+}
+
+bool TVNP_GameObjectContainer::StrikeObject(const PLP_Projectile& aProjectile, const QC_Vector3f& aFrom, const QC_Vector3f& aTo,
+	PLP_EffectContainer& anOwner, QC_Vector3f& aHitOut)
+{
+	TVNP_ProjectileImpact impact;
+	TVNP_GameObject* object = nullptr;
+	if (!FindClosestHit(aFrom, aTo, impact.myHit, impact.myNormal, object, impact.myMaterial, 0, nullptr) || !object ||
+		object == static_cast<TVNP_GameObject*>(myGround) || object == static_cast<TVNP_GameObject*>(myWater))
+		return false;
+	if (const PLCO_ProjectileMover* mover = aProjectile.GetMover())
+	{
+		impact.myPrevious = mover->GetPreviousPosition();
+		impact.myCurrent = mover->GetPosition();
+	}
+	else
+	{
+		impact.myPrevious = aFrom;
+		impact.myCurrent = aTo;
+	}
+	const QC_Vector3f flight = impact.myCurrent - impact.myPrevious;
+	const f32 length = std::sqrt(flight.x * flight.x + flight.y * flight.y + flight.z * flight.z);
+	impact.myDirection = length > 0.0f ? flight * (1.0f / length) : flight;
+	object->OnProjectileImpact(aProjectile.GetProjectileEffect(), impact, anOwner);
+	object->OnHit();
+	aHitOut = impact.myHit;
+	return true;
+}

@@ -1,0 +1,214 @@
+// A projectile's impact on the harbor's world objects: the scorch mark a
+// meshed object takes (image, projection segment, radius, owner) and its
+// refusals, the decals leaving with a destroyed prop, and the effect
+// script's kill zone over the harbor's buildings.
+#include "TVNP_HarborObjectsTestSupport.h"
+
+#include "Ice.h"
+#include "PL3D_MeshDecals_StandIn.h"
+#include "PL3D_Rep.h"
+#include "PLP_BuildingContainer.h"
+#include "PLP_Building_StandIn.h"
+#include "PLP_EffectRandom.h"
+#include "PLP_EffectType.h"
+#include "QC_Hash.h"
+
+#include <fstream>
+#include <string>
+
+namespace
+{
+	// The members an effect type reads, as a Zadiv schema.
+	const char* const locSchema = R"(
+SCRIPTCLASS TextList
+{
+	TEXT
+}
+CLASS ExplosionEntry
+{
+	DECIMAL myTimeToLive
+	TEXT myFile
+	TEXT myImpactOrientation
+}
+SCRIPTCLASS ExplosionList
+{
+	ExplosionEntry
+}
+CLASS ImpactMaterial
+{
+	TEXT myMaterial
+	ExplosionList myExplosions
+	ExplosionList myPostEffects
+	NUMBER myPostEffectsSpawningPercentage
+	TextList myHitSounds
+	TextList myScorchMarkImages
+	DECIMAL myScorchMarkMinRadius
+	DECIMAL myScorchMarkMaxRadius
+	TextList myEffectScript
+}
+)";
+
+	// A meshed object whose model is a bare representation (or none).
+	class MeshedObject : public TVNP_GameObject_Meshed
+	{
+	public:
+		explicit MeshedObject(PL3D_Rep* aModel)
+			: TVNP_GameObject_Meshed(nullptr)
+			, myModel(aModel)
+		{
+		}
+		PL3D_Rep* GetModel() const override { return myModel; }
+		s32 GetWorldCell() const override { return 7; }
+
+	private:
+		PL3D_Rep* myModel;
+	};
+}
+
+class TVNP_GameObjectImpactTest : public TVNP_HarborObjectsTest
+{
+protected:
+	void SetUp() override
+	{
+		TVNP_HarborObjectsTest::SetUp();
+		PL3D_MeshDecals_StandIn::GetRequests().clear();
+		PLP_EffectRandom::Seed(3);
+	}
+	void TearDown() override
+	{
+		PL3D_MeshDecals_StandIn::GetRequests().clear();
+		for (Ice* file : myFiles)
+			Ice::Delete(file);
+		TVNP_HarborObjectsTest::TearDown();
+	}
+
+	// An effect type with the members' Zadiv lines.
+	std::unique_ptr<PLP_EffectType> Type(const std::string& aMembers)
+	{
+		const std::string name = "impact" + std::to_string(myFiles.size());
+		std::ofstream("impactschema.zadiv") << locSchema;
+		std::ofstream(name + ".zadiv") << "INCLUDE impactschema.zadiv\nImpactMaterial myType\n{\n\tmyMaterial STEEL\n"
+										 "\tmyExplosions\n\t{\n\t}\n\tmyPostEffects\n\t{\n\t}\n\tmyHitSounds\n\t{\n\t}\n"
+									  << aMembers << "}\n";
+		Ice* file = Ice::Create((name + ".ice").c_str());
+		EXPECT_NE(file, nullptr) << myLog.Joined();
+		if (!file)
+			return nullptr;
+		myFiles.push_back(file);
+		return std::unique_ptr<PLP_EffectType>(PLP_EffectType::Create(Ice::GetMember(file, "myType", Ice::FAIL_LOG)));
+	}
+
+	std::vector<Ice*> myFiles;
+};
+
+TEST_F(TVNP_GameObjectImpactTest, AScorchMarkIsProjectedAlongTheLastFlightOntoTheModel)
+{
+	std::unique_ptr<PLP_EffectType> marked = Type("\tmyScorchMarkImages\n\t{\n\t\tTEXT scorch_small\n\t}\n"
+												  "\tmyScorchMarkMinRadius 1.5\n\tmyScorchMarkMaxRadius 2.5\n");
+	std::unique_ptr<PLP_EffectType> bare = Type("");
+	ASSERT_NE(marked, nullptr);
+	ASSERT_NE(bare, nullptr);
+	PL3D_Rep model(PL3D_Rep::KIND_PROP);
+	MeshedObject object(&model);
+	MeshedObject modelless(nullptr);
+
+	TVNP_ProjectileImpact impact;
+	impact.myPrevious = QC_Vector3f(10.0f, 5.0f, 10.0f);
+	impact.myCurrent = QC_Vector3f(13.0f, 5.0f, 14.0f);
+	object.CreateScorchMark(*marked, impact);
+	ASSERT_EQ(PL3D_MeshDecals_StandIn::GetRequests().size(), 1u);
+	const PL3D_MeshDecals_StandIn::Request& request = PL3D_MeshDecals_StandIn::GetRequests()[0];
+	EXPECT_EQ(request.myModel, &model);
+	EXPECT_EQ(request.myImage, QC_HashString("scorch_small"));
+	// From the previous position to 25 past the current one (flight 3, 0, 4).
+	EXPECT_FLOAT_EQ(request.myStart.x, 10.0f);
+	EXPECT_FLOAT_EQ(request.myStart.z, 10.0f);
+	EXPECT_FLOAT_EQ(request.myEnd.x, 13.0f + 15.0f);
+	EXPECT_FLOAT_EQ(request.myEnd.y, 5.0f);
+	EXPECT_FLOAT_EQ(request.myEnd.z, 14.0f + 20.0f);
+	EXPECT_GE(request.myRadius, 1.5f);
+	EXPECT_LT(request.myRadius, 2.5f);
+	EXPECT_EQ(request.myOwner, object.GetObjectId());
+	EXPECT_EQ(request.myWorldCell, 7);
+
+	// No model, no images, or a flight shorter than 0.001: no mark.
+	modelless.CreateScorchMark(*marked, impact);
+	object.CreateScorchMark(*bare, impact);
+	TVNP_ProjectileImpact still = impact;
+	still.myCurrent = still.myPrevious + QC_Vector3f(0.0009f, 0.0f, 0.0f);
+	object.CreateScorchMark(*marked, still);
+	EXPECT_EQ(PL3D_MeshDecals_StandIn::GetRequests().size(), 1u);
+
+	// The object's decals go with it.
+	{
+		MeshedObject other(&model);
+		other.CreateScorchMark(*marked, impact);
+		EXPECT_EQ(PL3D_MeshDecals_StandIn::GetRequests().size(), 2u);
+	}
+	EXPECT_EQ(PL3D_MeshDecals_StandIn::GetRequests().size(), 1u);
+	object.DetachEffects();
+	EXPECT_TRUE(PL3D_MeshDecals_StandIn::GetRequests().empty());
+}
+
+TEST_F(TVNP_GameObjectImpactTest, AKillZoneDestroysTheBuildingsInsideAndHurtsThoseAround)
+{
+	std::unique_ptr<TVNO_BuildingTypeSet> types(TVNO_BuildingTypeSet::Create(&myHarbor.myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot()));
+	ASSERT_NE(types, nullptr) << myLog.Joined();
+	// The office at (120, 700), the fish market at (160, 700), the warehouse
+	// at (400, 960); each script strikes at (125, 700).
+	struct Case
+	{
+		const char* myScript;
+		const char* myOffice; // the representation state afterwards ("" standing)
+		const char* myMarket;
+		const char* myWarehouse;
+	};
+	const Case cases[] = {
+		{ "KillZone 20 50", "HUR3", "HUR2", "" },
+		{ "killzone 300 100", "HUR3", "HUR3", "HUR3" },
+		{ "KillZone", "", "", "" },
+		{ "StartBloomFlash flash\r\n\r\nKILLZONE 20\n", "HUR3", "HUR2", "" },
+		{ "KillZone 4", "HUR2", "HUR2", "" },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myScript);
+		PLP_BuildingContainer buildings(myMain.get(), myLineOfSight.get(), myProps.get(), myHarbor.myMission);
+		ASSERT_TRUE(buildings.Init(*types)) << myLog.Joined();
+		std::string lines;
+		for (const char* at = c.myScript; *at;)
+		{
+			const char* end = at;
+			while (*end && *end != '\n' && *end != '\r')
+				++end;
+			if (end > at)
+				lines += "\t\tTEXT \"" + std::string(at, end) + "\"\n";
+			at = *end ? end + 1 : end;
+		}
+		std::unique_ptr<PLP_EffectType> type = Type("\tmyEffectScript\n\t{\n" + lines + "\t}\n");
+		ASSERT_NE(type, nullptr);
+		TVNP_ProjectileImpact impact;
+		impact.myHit = QC_Vector3f(125.0f, 16.0f, 700.0f);
+		TVNP_GameObject_Static::RunEffectScript(*type, impact);
+
+		const std::pair<const char*, const char*> expected[] = {
+			{ "harborOffice", c.myOffice }, { "fishMarket", c.myMarket }, { "harborWarehouse", c.myWarehouse } };
+		for (const auto& [instance, state] : expected)
+		{
+			SCOPED_TRACE(instance);
+			const PLP_Building_StandIn* building = buildings.FindBuilding(s32(QC_HashString(instance)));
+			ASSERT_NE(building, nullptr);
+			const s32 maximum = building->myMaxHealth;
+			EXPECT_EQ(building->myRepresentationState, state);
+			if (std::string(state) == "HUR3")
+				EXPECT_EQ(building->myHealth, 0);
+			else if (std::string(state) == "HUR2")
+			{
+				EXPECT_GE(building->myHealth, maximum / 4);
+				EXPECT_LE(building->myHealth, maximum / 2);
+			}
+			else
+				EXPECT_EQ(building->myHealth, maximum);
+		}
+	}
+}

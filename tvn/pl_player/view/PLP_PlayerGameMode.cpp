@@ -1,0 +1,259 @@
+// The command point, game-mode data, score, request, line-of-sight and
+// script view events of the player view: each acts on the view's record of
+// the match (PLP_CommandPoints, PLP_GameModeData) and on the parts of the
+// view the Part names (minimap markers, unit visibility, cameras).
+#include "PLP_Player.h"
+
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLP_TextFormat.h"
+#include "PLP_TvnCamera.h"
+#include "PLP_UnitContainer.h"
+#include "PLP_BuildingContainer.h"
+#include "PLP_CameraManager.h"
+#include "PLP_Building_StandIn.h"
+#include "PL3D_RepDamage.h"
+#include "QC_Debug.h"
+#include "TVNP_Prop.h"
+#include "TVNP_PropContainer.h"
+#include "QC_Hash.h"
+#include "QI_Time.h"
+#include "TVNO_DeploymentZoneManager.h"
+#include "TVNP_VisualConfig.h"
+
+namespace
+{
+	const Ice* locDataRoot()
+	{
+		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+		return directory ? directory->GetDataRoot() : nullptr;
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Command points
+
+bool PLP_Player::PrivAddCommandPoint(s32 aName, const char* aDefinition, const QC_Vector3f& aPosition, s32 aTeam,
+	bool anIsCapturableFlag)
+{
+	if (myCommandPoints.FindCommandPoint(aName))
+		return true;
+	if (!myCommandPoints.AddCommandPoint(myMission, aName, aDefinition, aPosition, aTeam, anIsCapturableFlag))
+		return false;
+	// The command point's deployment zone, named by the point.
+	const PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName);
+	if (point)
+		(void)TVNO_DeploymentZoneManager::GetInstance()->AddZone(point->myDefinition.c_str());
+	return point != nullptr;
+}
+
+bool PLP_Player::PrivAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f& aPosition, f32 aRadius, s32 aTeam)
+{
+	const Ice* global = Ice::GetMember(locDataRoot(), "myPlayState.myGlobalCommandPointDefinitions", Ice::FAIL_SILENT);
+	PLP_CommandPoints::MarkerLook look;
+	const char* icon = Ice::GetMemberValue(global, "myMinimapIconFile", Ice::FAIL_SILENT);
+	look.myIconFile = icon ? icon : "";
+	look.myIconRadius = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myPerimeterPointIconRadius", global);
+	look.myNumFlashes = Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myPPNumberOfFlashes", global);
+	const TVNP_VisualConfig& colours = TVNP_VisualConfig::GetInstance();
+	look.myFriendlyColor = colours.myFriendlyCommandPointColor;
+	look.myEnemyColor = colours.myEnemyCommandPointColor;
+	look.myNeutralColor = colours.myNeutralCommandPointColor;
+	return myCommandPoints.AddPerimeterPoint(myMission, myMapMarkers, look, aName, aParent, aPosition, aRadius, aTeam,
+		PrivOwnTeam());
+}
+
+bool PLP_Player::PrivSetCommandPointOwner(s32 aName, s32 aTeam)
+{
+	PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName);
+	if (!point)
+		return false;
+	if (point->myOwner == aTeam)
+		return true;
+	point->myOwner = aTeam;
+	SetLastEventPosition(point->myPosition.x, point->myPosition.y, point->myPosition.z);
+	if (aTeam != 0)
+		myCaptureFlashes.push_back(aTeam == PrivOwnTeam() ? 1 : 2);
+	return true;
+}
+
+bool PLP_Player::PrivSetPerimeterPointOwner(s32 aName, s32 aTeam)
+{
+	PLP_CommandPoints::PerimeterPoint* point = myCommandPoints.FindPerimeterPoint(aName);
+	if (!point)
+	{
+		QC_ERROR("Failed to find perimeter point for name(%d)", aName);
+		return false;
+	}
+	PLP_CommandPoints::SetPerimeterPointOwner(myMapMarkers, *point, aTeam, PrivOwnTeam());
+	return true;
+}
+
+bool PLP_Player::PrivSetCommandPointCapturable(s32 aName, bool aCapturableFlag)
+{
+	PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName);
+	if (!point)
+		return false;
+	point->myCapturableFlag = aCapturableFlag;
+	return true;
+}
+
+bool PLP_Player::PrivSetCommandPointActive(s32 aName, bool anActiveFlag)
+{
+	if (PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName))
+	{
+		point->myCapturableFlag = anActiveFlag;
+		point->myActiveFlag = anActiveFlag;
+	}
+	return true;
+}
+
+bool PLP_Player::PrivAddCNMH_Zone(s32 aPerimeterPointName, s32 aZoneId, s32 aLevel)
+{
+	if (PLP_CommandPoints::PerimeterPoint* point = myCommandPoints.FindPerimeterPoint(aPerimeterPointName))
+		myCommandPoints.AddZone(*point, aZoneId, aLevel);
+	return true;
+}
+
+bool PLP_Player::PrivSetZoneState(s32 aZoneIndex, s32 aState)
+{
+	if (PLP_CommandPoints::Zone* zone = myCommandPoints.GetZone(aZoneIndex))
+		zone->myState = aState;
+	return true;
+}
+
+bool PLP_Player::PrivDeploymentZone(const char* aName, bool anAddFlag)
+{
+	TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetInstance();
+	if (anAddFlag)
+		(void)zones->AddZone(aName ? aName : "");
+	else
+		(void)zones->RemoveZone(aName ? aName : "");
+	return true;
+}
+
+bool PLP_Player::PrivDeploymentZoneTeam(const char* aName, s32 aTeam, bool anAddFlag)
+{
+	TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetInstance();
+	const s32 team = s32(PrivTeamIndex(aTeam));
+	const s32 zone = zones->FindZone(aName ? aName : "");
+	if (zone < 0)
+		return true;
+	if (anAddFlag)
+		zones->AddZoneToTeam(zone, team);
+	else
+		zones->RemoveZoneFromTeam(zone, team);
+	zones->RebuildTeamImage(team);
+	return true;
+}
+
+void PLP_Player::RemoveZoneMarker(const char* aZoneName)
+{
+	(void)TVNO_DeploymentZoneManager::GetInstance();
+	(void)myMapMarkers.RemoveMarker(QC_HashString(aZoneName ? aZoneName : ""));
+}
+
+// ---------------------------------------------------------------------------
+// Game-mode data, scores, requests, line of sight
+
+bool PLP_Player::PrivSetGameModeData_Int(u8 aType, s32 aValue)
+{
+	if (aType == 2 && (aValue == 2 || aValue == 3))
+	{
+		// The match ends: the in-world interface leaves its mode, a
+		// temporary camera ends and the strategy camera behaves normally.
+		myScreens.ClearOrderMode();
+		if (myCameraManager)
+		{
+			if (myCameraManager->GetCurrentCamera() != myCameraManager->GetMainCamera())
+				myCameraManager->ReturnToPreviousCamera();
+			if (PLP_TvnCamera* camera = myCameraManager->GetMainCamera())
+			{
+				camera->StopScriptedMotion(false);
+				camera->StopFollowing();
+			}
+		}
+	}
+	if (aType == 6 && aValue != 0)
+	{
+		// The mode closes the reinforcement, tactical-aid and minimap
+		// screens; an order mode of the UI handler ends first.
+		if (myGameModeData.GetScreenState(PLP_GameModeData::SCREEN_REINFORCEMENTS) != PLP_GameModeData::SCREEN_STATE_CLOSED_BY_MODE)
+		{
+			myScreens.ClearOrderMode();
+			(void)myScreens.UpdateSelectionObservers();
+		}
+	}
+	myGameModeData.SetInt(aType, aValue);
+	return true;
+}
+
+bool PLP_Player::PrivSetScore(u8 aSlot, s32 aScore)
+{
+	if (!myGameModeData.SetScore(aSlot, aScore, u8(GetPlayerIndex()), myMultiplayerFlag, QI_Time::ourCurrentTime))
+		return true;
+	// The warning's text on the game events screen; its sound is the
+	// interface sound the data names.
+	myScreens.AddGameEventLine(PLP_LocText(myPlayerData, "myFriendlyFireWarning").c_str(), 5.0f);
+	const char* sound = Ice::GetMemberValue(locDataRoot(), "myPlayState.myPlayer.myGuiSounds.myFriendlyFireWarningSound",
+		Ice::FAIL_SILENT);
+	if (sound && *sound)
+		myFriendlyFireSounds.push_back(sound);
+	return true;
+}
+
+bool PLP_Player::PrivUpdateLOS(const PLCO_BitArray& aSet)
+{
+	if (PrivOwnTeam() > 0)
+		myTeamLOSSet = aSet;
+	if (myLOSCheatFlag)
+	{
+		PLCO_BitArray all;
+		for (u16 i = 0; i < 512; ++i)
+			if (myUnitTable->GetUnit(i))
+				all.SetBit(i);
+		myUnitTable->ApplyVisibility(all);
+		return true;
+	}
+	myUnitTable->ApplyVisibility(aSet);
+	return true;
+}
+
+bool PLP_Player::PrivRequestSent(const PLP_GameModeData::Request& aRequest)
+{
+	myGameModeData.AddRequest(aRequest);
+	if (aRequest.myCreator != GetPlayerIndex())
+		++myRequestFlashes;
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// Script view events
+
+bool PLP_Player::PrivSetQrbState(const char* anObjectName, const char* aStateName)
+{
+	if (!anObjectName || !aStateName)
+		return true;
+	// The world objects with names are the props (plain, then destroyable)
+	// and the buildings; the first whose name hash matches takes the state.
+	const u32 hash = QC_HashString(anObjectName);
+	TVNP_Prop* found = nullptr;
+	if (myProps)
+		for (const QC_GrowingArray<TVNP_Prop*>* list : { &myProps->GetPlainProps(), &myProps->GetDestroyableProps() })
+			for (s32 i = 0; !found && i < list->Count(); ++i)
+				if (QC_HashString((*list)[i]->GetPropName().c_str()) == hash)
+					found = (*list)[i];
+	if (myBuildings)
+		for (s32 i = 0; !found && i < myBuildings->GetBuildings().Count(); ++i)
+			if (QC_HashString(myBuildings->GetBuildings()[i]->GetPropName().c_str()) == hash)
+				found = myBuildings->GetBuildings()[i];
+	if (!found)
+		return true;
+	PL3D_Rep* rep = found->GetModel();
+	if (!rep)
+		return false;
+	PL3D_SetAnimationState(*rep, aStateName, QI_Time::ourCurrentTime);
+	return true;
+}

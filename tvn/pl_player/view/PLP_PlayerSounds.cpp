@@ -1,0 +1,159 @@
+// The player view's sound: loading the match's sounds, the music and the
+// map's ambience from the first frame, the scripts' single-player tracks,
+// and the per-frame steps of the tracks and the ambient sources.
+#include "PLP_Player.h"
+
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_IGame.h"
+#include "PLCO_MissionInfo.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_TeamPair.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
+#include "PLP_SoundSources.h"
+#include "PLP_SoundTrack.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+#include "PLP_UnitFeedback.h"
+#include "PLCO_UnitTypeEnums.h"
+#include "QC_CommandLine.h"
+#include "QC_Debug.h"
+#include "QS2_Engine.h"
+#include "QS2_Utility.h"
+
+namespace
+{
+	// The category of the scripts' single-player tracks.
+	constexpr u32 locGameModeWarningCategory = 5;
+
+	const Ice* locMapData(const PLCO_MissionInfo* aMission)
+	{
+		return aMission ? aMission->GetMapData() : nullptr;
+	}
+}
+
+f32 PLP_Player::PrivDestructionGridSetting(const char* aName)
+{
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	const Ice* settings = directory ? Ice::GetMember(directory->GetDataRoot(), "myDestructionGridSettings", Ice::FAIL_SILENT) : nullptr;
+	return settings ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT, aName, settings) : 0.0f;
+}
+
+void PLP_Player::PrivCollectPreloadSounds()
+{
+	// The unit types of team 0 and the two playing teams.
+	if (!myUnitTypes)
+		return;
+	QC_GrowingArray<PLCO_UnitType*> types;
+	(void)types.Init(64, 64);
+	myUnitTypes->CollectUnitTypes(types);
+	for (const PLCO_UnitType* type : types)
+	{
+		const s32 team = type->GetTeam();
+		if (team != 0 && team != myPlayingTeams.myFirstTeam && team != myPlayingTeams.mySecondTeam)
+			continue;
+		for (u32 sound : type->GetSounds())
+			(void)QS2_Utility::ourPreloadIds.Add(s32(sound));
+	}
+}
+
+bool PLP_Player::InitSounds()
+{
+	mySoundTrackManager->SetMultiplayer(myMultiplayerFlag);
+	if (!QS2_Engine::ourEngine)
+		return true;
+	const bool delayedFlag = QS2_Utility::ourDelayedLoadFlag;
+	QS2_Utility::ourDelayedLoadFlag = !QC_CommandLine::IsPresent("nosoundloadopt");
+	if (QS2_Utility::ourDelayedLoadFlag)
+		PrivCollectPreloadSounds();
+	const char* agentSounds = myMission ? myMission->GetAgentSoundsFile() : nullptr;
+	const bool registeredFlag = !agentSounds || !agentSounds[0] || QS2_Utility::AddManagedSoundsFromFile(agentSounds);
+	(void)QS2_Utility::ourPreloadIds.SetSize(0);
+	QS2_Utility::ourDelayedLoadFlag = delayedFlag;
+	if (!registeredFlag)
+		return false;
+	if (myMultiplayerFlag)
+	{
+		const Ice* tracks = Ice::GetMember(locMapData(myMission), "myMissionStats.mySoundTrack", Ice::FAIL_SILENT);
+		if (!PLP_SoundTrackManager::AddTracks(tracks, mySoundTrackManager.get()))
+			QC_ERROR("SOUNDTEAM: Failed to create multiplayer sound track files");
+	}
+	mySoundSources.reset(PLP_SoundSourceContainer::Create(&myDestructionGrid));
+	if (!mySoundSources)
+		return false;
+	(void)mySoundSources->LoadAmbientInstances(myMission, myMission ? myMission->GetSoundTypes() : nullptr);
+	return true;
+}
+
+void PLP_Player::StartSoundsAndCamera()
+{
+	if (!(myGame && myGame->IsSinglePlayer()))
+		mySoundTrackManager->Start();
+	const Ice* ambience = Ice::GetMember(locMapData(myMission), "myMissionStats.myAmbientSound", Ice::FAIL_SILENT);
+	if (!ambience)
+	{
+		myMusic->Stop(2.0f);
+		return;
+	}
+	PLP_SoundTrackDef definition;
+	definition.Read(ambience);
+	definition.myChannel = PLP_SoundTrackDef::CHANNEL_AMBIENT;
+	(void)myMusic->SetTrack(definition);
+}
+
+void PLP_Player::PlaySinglePlayerSound(const char* aName)
+{
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	const Ice* sounds = Ice::GetMember(directory ? directory->GetRootFile() : nullptr, "mySinglePlayerSounds", Ice::FAIL_SILENT);
+	const char* file = aName && Ice::GetMember(sounds, aName, Ice::FAIL_SILENT) ? Ice::GetMemberValue(sounds, aName, Ice::FAIL_SILENT) : nullptr;
+	if (!file || !file[0])
+		return;
+	(void)mySinglePlayerTrack->SetTrack(file, locGameModeWarningCategory, 0, true, 3.0f);
+}
+
+void PLP_Player::StopSinglePlayerTrack()
+{
+	mySinglePlayerTrack->Stop(1.0f);
+}
+
+void PLP_Player::PrivUpdateSoundTrackManager()
+{
+	const PLCO_PlayerInfo* local = PrivLocalRecord();
+	const bool firstTeamFlag = local && local->myTeam == myPlayingTeams.myFirstTeam;
+	// No client game mode reports its kind yet: the music takes the even
+	// value of a mode it does not know.
+	mySoundTrackManager->Update(s32(myMatchObjects.myRemainingMatchTime), myBalanceFactor, -1, 0, firstTeamFlag);
+}
+
+void PLP_Player::PrivUpdateSounds()
+{
+	myMusic->Update();
+	mySinglePlayerTrack->Update();
+	if (myOwnMusicTrack)
+		myOwnMusicTrack->Update();
+}
+
+void PLP_Player::PrivUnitHealthFeedback(PLP_Unit& aUnit, s32 aHealth)
+{
+	const s32 loss = aUnit.myHealth - aHealth;
+	if (loss <= 0)
+		return;
+	myCombatGrid.MarkCombat(aUnit.myPosition);
+	const s32 maximum = aUnit.myUnitType ? aUnit.myUnitType->GetHealth() : 0;
+	const bool heldFlag = aUnit.GetContainerOf() || aUnit.myBuildingId != PLP_Unit::NO_BUILDING;
+	// The attacker is not told: the lines of an infantry attacker.
+	if (aUnit.IsLocalPlayers() && !heldFlag && aHealth > 0 && f32(loss) > 0.05f * f32(maximum))
+		myUnitFeedback->PlayUnderFireFeedback(aUnit, COMBINED_INFANTRY);
+}
+
+void PLP_Player::PrivKillFeedback(const PLP_Unit& aVictim, u16 aKiller)
+{
+	PLP_Unit* killer = myUnitTable->GetUnit(aKiller);
+	const PLCO_PlayerInfo* local = PrivLocalRecord();
+	if (!killer || !killer->IsLocalPlayers() || !killer->GetMultipleShooter())
+		return;
+	if (local && aVictim.GetTeam() == local->myTeam)
+		return;
+	myUnitFeedback->PlayKillShotFeedback(*killer, &aVictim);
+}

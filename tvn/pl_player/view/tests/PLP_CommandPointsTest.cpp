@@ -1,0 +1,215 @@
+// The command point events of the player view on the harbor: points built
+// from the map data (refused without their definition or type), perimeter
+// points with their five minimap markers, owners with the capture flash and
+// the last event position, fortification zones and round times.
+#include "PLP_PlayerViewTestSupport.h"
+
+#include "PLCO_PlayerInfo.h"
+#include "PLP_CameraManager.h"
+#include "PLP_TvnCamera.h"
+#include "QC_Hash.h"
+#include "TVNO_DeploymentZoneManager.h"
+#include "TVNP_VisualConfig.h"
+
+class PLP_CommandPointsTest : public PLP_PlayerViewTest
+{
+protected:
+	void TearDown() override
+	{
+		PLP_PlayerViewTest::TearDown();
+		TVNO_DeploymentZoneManager::DestroyInstance();
+	}
+	static s32 Hash(const char* aName) { return s32(QC_HashString(aName)); }
+};
+
+TEST_F(PLP_CommandPointsTest, CommandPointsAreBuiltFromTheMapDataAndRefusedWithoutIt)
+{
+	PLP_Player& view = LoadView(true);
+	const s32 warehouse = Hash("cpWarehouse");
+	EXPECT_TRUE(view.AddCommandPoint(warehouse, "cpWarehouse", 300.0f, 5.0f, 300.0f, 1, true)) << myLog.Joined();
+	// A second report keeps the first point.
+	EXPECT_TRUE(view.AddCommandPoint(warehouse, "cpWarehouse", 0.0f, 0.0f, 0.0f, 2, false));
+	ASSERT_EQ(view.GetCommandPoints().GetCount(), 1);
+	const PLP_CommandPoints::CommandPoint& point = view.GetCommandPoints().GetAt(0);
+	EXPECT_EQ(point.myOwner, 1);
+	EXPECT_EQ(point.myType, "flagpole");
+	EXPECT_EQ(point.myAssaultCaptureOrder, 1);
+	EXPECT_TRUE(point.myCapturableFlag);
+
+	struct Refusal
+	{
+		const char* myDefinition;
+		s32 myName;
+		const char* myLine;
+	};
+	const Refusal refusals[] = {
+		{ "noSuchArea", 11, "failed to find Command Point ('noSuchArea')" },
+		// An area instance that is no command point has no type.
+		{ "cpWarehouse", Hash("lighthouseHill"), "Could not retrieve prop definition from Command Point file." },
+	};
+	for (const Refusal& refusal : refusals)
+	{
+		EXPECT_FALSE(view.AddCommandPoint(refusal.myName, refusal.myDefinition, 0.0f, 0.0f, 0.0f, 0, true));
+		EXPECT_EQ(myLog.CountContaining(refusal.myLine), 1) << myLog.Joined();
+	}
+	EXPECT_EQ(view.GetCommandPoints().GetCount(), 1);
+	EXPECT_EQ(view.GetNotBuiltArrivals(47), 0u);
+}
+
+TEST_F(PLP_CommandPointsTest, PerimeterPointsShowTheMarkerOfTheirOwner)
+{
+	PLP_Player& view = LoadView(true);
+	myTable->GetPlayer(0)->myTeam = 1;
+	const s32 warehouse = Hash("cpWarehouse");
+	ASSERT_TRUE(view.AddCommandPoint(warehouse, "cpWarehouse", 300.0f, 5.0f, 300.0f, 0, true)) << myLog.Joined();
+	// Without its parent a perimeter point is ignored, and the event still
+	// succeeds.
+	EXPECT_TRUE(view.AddPerimeterPoint(warehouse, 99, 300.0f, 5.0f, 300.0f, 40.0f, 0));
+	EXPECT_EQ(myLog.CountContaining("Could not find parent Command Point ('99')"), 1) << myLog.Joined();
+	EXPECT_EQ(view.GetMapMarkers().GetCount(), 0);
+
+	EXPECT_TRUE(view.AddPerimeterPoint(warehouse, warehouse, 300.0f, 5.0f, 300.0f, 40.0f, 0)) << myLog.Joined();
+	PLP_CommandPoints::PerimeterPoint* perimeter = view.FindPerimeterPoint(warehouse);
+	ASSERT_NE(perimeter, nullptr);
+	ASSERT_EQ(view.GetMapMarkers().GetCount(), 5);
+	const PLP_MapMarker* ours = view.GetMapMarkers().Find(QC_HashString(("pp_" + std::to_string(warehouse) + "_ours").c_str()));
+	ASSERT_NE(ours, nullptr);
+	EXPECT_EQ(ours->myColor, TVNP_VisualConfig::GetInstance().myFriendlyCommandPointColor);
+	EXPECT_EQ(ours->myRadius, 6.0f);
+	EXPECT_EQ(ours->myNumFlashes, 3);
+	// An area instance with no direction faces (0, 0, 1).
+	EXPECT_EQ(perimeter->myDirection.z, 1.0f);
+
+	struct Change
+	{
+		s32 myTeam;
+		s32 myMarker;
+	};
+	const Change changes[] = { { 0, PLP_CommandPoints::MARKER_NEUTRAL }, { 1, PLP_CommandPoints::MARKER_OURS },
+		{ 2, PLP_CommandPoints::MARKER_ENEMY }, { 0, PLP_CommandPoints::MARKER_NEUTRAL } };
+	for (const Change& change : changes)
+	{
+		EXPECT_TRUE(view.SetPerimeterPointOwner(warehouse, change.myTeam));
+		EXPECT_EQ(perimeter->GetActiveMarker(view.GetMapMarkers()), change.myMarker) << change.myTeam;
+		view.GetMapMarkers().UpdateAndDraw(false);
+		EXPECT_EQ(view.GetMapMarkers().GetDrawnIcons().size(), 1u);
+	}
+	// The own team's change shows the same owner as ours.
+	EXPECT_TRUE(view.SetPerimeterPointOwner(warehouse, 2));
+	EXPECT_EQ(perimeter->GetActiveMarker(view.GetMapMarkers()), PLP_CommandPoints::MARKER_ENEMY);
+	EXPECT_TRUE(view.PlayerJoinedTeam(0, 2, 0)) << myLog.Joined();
+	EXPECT_EQ(perimeter->GetActiveMarker(view.GetMapMarkers()), PLP_CommandPoints::MARKER_OURS);
+	EXPECT_FALSE(view.SetPerimeterPointOwner(12345, 1));
+	EXPECT_EQ(myLog.CountContaining("Failed to find perimeter point for name(12345)"), 1);
+}
+
+TEST_F(PLP_CommandPointsTest, OwnerChangesFlashAndMoveTheLastEventPosition)
+{
+	PLP_Player& view = LoadView(true);
+	myTable->GetPlayer(0)->myTeam = 2;
+	const s32 breakwater = Hash("cpBreakwater");
+	ASSERT_TRUE(view.AddCommandPoint(breakwater, "cpBreakwater", 500.0f, 7.0f, 300.0f, 0, true)) << myLog.Joined();
+	EXPECT_FALSE(view.SetCommandPointOwner(4, 1));
+	view.SetLastEventPosition(1.0f, 2.0f, 3.0f);
+	// The same owner shows nothing; team 0 moves the position without a
+	// flash; a capture flashes friendly for the own team, else enemy.
+	struct Step
+	{
+		s32 myTeam;
+		std::vector<s32> myFlashes;
+		f32 myEventX;
+	};
+	const Step steps[] = { { 0, {}, 1.0f }, { 2, { 1 }, 500.0f }, { 1, { 1, 2 }, 500.0f } };
+	for (const Step& step : steps)
+	{
+		EXPECT_TRUE(view.SetCommandPointOwner(breakwater, step.myTeam));
+		EXPECT_EQ(view.GetCaptureFlashes(), step.myFlashes) << step.myTeam;
+		EXPECT_EQ(view.GetLastEventPosition()[0], step.myEventX) << step.myTeam;
+	}
+	view.SetLastEventPosition(1.0f, 2.0f, 3.0f);
+	EXPECT_TRUE(view.SetCommandPointOwner(breakwater, 0));
+	EXPECT_EQ(view.GetLastEventPosition()[0], 500.0f);
+	EXPECT_EQ(view.GetCaptureFlashes().size(), 2u);
+
+	// Inactive also means not capturable; an unknown point is accepted.
+	EXPECT_TRUE(view.SetCommandPointActive(breakwater, false));
+	EXPECT_FALSE(view.FindCommandPoint(breakwater)->myCapturableFlag);
+	EXPECT_FALSE(view.FindCommandPoint(breakwater)->myActiveFlag);
+	EXPECT_TRUE(view.SetCommandPointActive(4, true));
+	EXPECT_TRUE(view.SetCommandPointCapturable(breakwater, true));
+	EXPECT_TRUE(view.FindCommandPoint(breakwater)->myCapturableFlag);
+	EXPECT_FALSE(view.SetCommandPointCapturable(4, true));
+}
+
+TEST_F(PLP_CommandPointsTest, FortificationZonesTakeTheirStatesAndRoundTimesAreKept)
+{
+	PLP_Player& view = LoadView(true);
+	const s32 warehouse = Hash("cpWarehouse");
+	ASSERT_TRUE(view.AddCommandPoint(warehouse, "cpWarehouse", 300.0f, 5.0f, 300.0f, 0, true));
+	ASSERT_TRUE(view.AddPerimeterPoint(warehouse, warehouse, 300.0f, 5.0f, 300.0f, 40.0f, 0));
+	EXPECT_TRUE(view.AddCNMH_Zone(warehouse, 70, 2));
+	// A zone of an unknown perimeter point is not made.
+	EXPECT_TRUE(view.AddCNMH_Zone(5, 71, 1));
+	EXPECT_TRUE(view.AddOffensiveFortificationPoint(1.0f, 2.0f, 3.0f, 72, 9));
+	const PLP_CommandPoints& points = view.GetCommandPoints();
+	ASSERT_EQ(points.GetZoneCount(), 2);
+	EXPECT_EQ(view.FindPerimeterPoint(warehouse)->myZones, std::vector<s32>{ 0 });
+
+	EXPECT_TRUE(view.StartCNMH_Timer(0, 4));
+	EXPECT_EQ(const_cast<PLP_CommandPoints&>(points).GetZone(0)->myState, PLP_CommandPoints::ZONE_TIMER);
+	EXPECT_TRUE(view.StartCNMH_Arrival(0, 4));
+	EXPECT_EQ(const_cast<PLP_CommandPoints&>(points).GetZone(0)->myState, PLP_CommandPoints::ZONE_ARRIVAL);
+	EXPECT_TRUE(view.StartCNMH_Delivery(0, 4));
+	EXPECT_EQ(const_cast<PLP_CommandPoints&>(points).GetZone(0)->myState, PLP_CommandPoints::ZONE_DELIVERY);
+	EXPECT_TRUE(view.UpdateCNMH_BuildPercentage(1, 40, true));
+	EXPECT_TRUE(view.OffensiveFortificationSetOwner(1, 3));
+	EXPECT_EQ(const_cast<PLP_CommandPoints&>(points).GetZone(1)->myPercentage, 40);
+	EXPECT_EQ(const_cast<PLP_CommandPoints&>(points).GetZone(1)->myOwner, 3);
+	// Indexes past the zones are accepted and change nothing.
+	EXPECT_TRUE(view.StartCNMH_Timer(9, 0));
+	EXPECT_TRUE(view.AbortCNMH(-1, 0));
+
+	const f32 first[] = { 60.0f, 120.0f };
+	const f32 second[] = { 90.0f };
+	EXPECT_TRUE(view.SetRoundInfo(2, first, 1, second));
+	EXPECT_EQ(points.myRound1Times, (std::vector<f32>{ 60.0f, 120.0f }));
+	EXPECT_EQ(points.myRound2Times, std::vector<f32>{ 90.0f });
+}
+
+TEST_F(PLP_CommandPointsTest, ScriptEventsShowTimedMinimapIconsMoveTheCameraAndRaiseScriptEvents)
+{
+	PLP_Player& view = LoadView(true);
+	QI_Time::ourCurrentTime = 100.0f;
+	// A white icon at the given alpha until its life time runs out.
+	EXPECT_TRUE(view.ShowMinimapIcon("gui/minimap/ping.tga", 40.0f, 0.0f, 60.0f, 8.0f, 0.5f, 3.0f));
+	PLP_MapMarkerList& markers = view.GetMapMarkers();
+	ASSERT_EQ(markers.GetCount(), 1);
+	EXPECT_EQ(markers.GetAt(0)->myColor, (127u << 24) | 0xFFFFFFu);
+	markers.UpdateAndDraw(false);
+	ASSERT_EQ(markers.GetDrawnIcons().size(), 1u);
+	EXPECT_EQ(markers.GetDrawnIcons()[0].mySize, 8.0f);
+	QI_Time::ourCurrentTime = 103.5f;
+	markers.UpdateAndDraw(false);
+	EXPECT_EQ(markers.GetCount(), 0);
+
+	ASSERT_NE(view.GetCameraManager(), nullptr);
+	EXPECT_TRUE(view.SetCameraFromScript(300.0f, 80.0f, 320.0f, 300.0f, 0.0f, 400.0f));
+	EXPECT_EQ(view.GetCameraManager()->GetMainCamera()->GetPosition().x, 300.0f);
+	// A state for a model no object has changes nothing.
+	EXPECT_TRUE(view.SetQrbState("noSuchProp", "DEAD"));
+
+	EXPECT_TRUE(view.AddScriptEvent(11, 22));
+	ASSERT_FALSE(view.GetScreens().myScriptEvents.empty());
+	EXPECT_EQ(view.GetScreens().myScriptEvents.back().myEventHash, 11u);
+	EXPECT_EQ(view.GetScreens().myScriptEvents.back().myKey, 22u);
+	EXPECT_EQ(view.GetScreens().myScriptEvents.back().myKind, 0);
+	// Requests of other players flash; their acceptance is kept.
+	EXPECT_TRUE(view.RequestSent(PLP_GameModeData::REQ_ATTENTION, 9, 3, 20.0f, -1, 1.0f, 2.0f, 0, u"here"));
+	EXPECT_TRUE(view.RequestSent(PLP_GameModeData::REQ_SORRY, 10, 0, 20.0f, -1, 1.0f, 2.0f, 0, nullptr));
+	EXPECT_EQ(view.GetRequestFlashes(), 1u);
+	EXPECT_TRUE(view.RequestAccepted(9, 4));
+	ASSERT_EQ(view.GetGameModeData().GetRequests().size(), 2u);
+	EXPECT_EQ(view.GetGameModeData().GetRequests()[0].myExpiryTime, 123.5f);
+	EXPECT_EQ(view.GetGameModeData().GetRequests()[0].myAcceptedBy, 1u << 4);
+	EXPECT_EQ(view.GetNotBuiltArrivals(PLP_EventTable::FindOperation("RequestSent")), 0u);
+}

@@ -1,0 +1,199 @@
+// The local player's units' voices on the harbor, with the demo's generic
+// unit feedback: the lines the view's events start (kills, hits, failed
+// orders) and their cooldowns, and the answers to orders through the stress
+// levels.
+#include "PLP_Player.h"
+
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+#include "PLP_UnitFeedback.h"
+#include "PLP_UnitHarborTestSupport.h"
+#include "QS2_Engine.h"
+#include "QS2_MilesEngine.h"
+#include "QS2_Utility.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace
+{
+	class PLP_UnitFeedbackTest : public PLP_UnitHarborTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLP_UnitHarborTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			QI_Time::ourCurrentTime = 100.0f;
+			QS2_MilesEngine::ourRenderOnDemandFlag = true;
+			ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+			PLP_Player::Setup setup;
+			setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
+			setup.myPlayingTeams = &myBuilder->GetTeams();
+			setup.mySlot = 0;
+			setup.myUnitTypes = myBuilder->GetUnitTypes();
+			setup.myMultiplayerFlag = true;
+			setup.myGame = myBuilder->GetGame();
+			myView = std::make_unique<PLP_Player>(setup);
+
+			myView->GetUnitFeedback().SetLineListener([this](s32 aUnit, const char* aFile) {
+				const std::string file(aFile);
+				myLines.push_back(std::to_string(aUnit) + " " + file.substr(file.find("voice_") + 6));
+			});
+		}
+		void TearDown() override
+		{
+			myView.reset();
+			QS2_Engine::Shutdown();
+			QS2_MilesEngine::ourRenderOnDemandFlag = false;
+			PLP_UnitHarborTest::TearDown();
+		}
+		// A unit of aSlot's (team 1 for slot 0, else 2), no fortification.
+		void Create(u16 anId, const char* aType, u8 aSlot)
+		{
+			const PLCO_UnitType* type = Type(aType);
+			ASSERT_NE(type, nullptr) << aType;
+			ASSERT_TRUE(myView->UnitCreate(0, aSlot, aSlot == 0 ? 1 : 2, anId, type->GetIndex(), 500.0f + anId, 0.0f, 500.0f, 0.0f,
+				type->GetHealth(), 2, 0.0f, 1, 0, -1, 255, false, 0))
+				<< myLog.Joined();
+		}
+		// Time passes; the voices finish their lines.
+		void Pass(f32 aSeconds)
+		{
+			QI_Time::ourElapsedTime = aSeconds;
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + aSeconds;
+			QS2_Engine::ourEngine->Update();
+			static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine)->RenderBlock(u32(aSeconds * 44100.0f));
+			QS2_Engine::ourEngine->Update();
+			myView->GetUnitFeedback().Update(myView->GetUnitTable(), aSeconds);
+		}
+		PLP_Unit& Unit(u16 anId) const { return *myView->GetUnitTable().GetUnit(anId); }
+		s32 Health(u16 anId) const { return Unit(anId).myHealth; }
+		std::vector<std::string> TakeLines() { return std::exchange(myLines, {}); }
+
+		std::unique_ptr<PLP_Player> myView;
+		std::vector<std::string> myLines;
+	};
+}
+
+// Kill reports: once per global cooldown, once per unit cooldown for the
+// killer; the victim's type list unless a kill of its type was reported in
+// the type cooldown, then the generic one. Only the local player's armed
+// units report, and only kills of the other team.
+TEST_F(PLP_UnitFeedbackTest, KillsAreReportedWithinTheirCooldowns)
+{
+	Create(1, "pierRifles", 0);
+	Create(2, "pierRifles", 0);
+	for (u16 id = 20; id < 26; ++id)
+		Create(id, "duneRifles", 1);
+	Create(30, "duneRifles", 1);
+	const struct
+	{
+		f32 myWait;
+		u16 myVictim;
+		u16 myKiller;
+		const char* myLine;
+	} kills[] = {
+		{ 0.0f, 20, 1, "1 kill_2.wav" }, // an infantry victim: its type's list
+		{ 1.0f, 21, 2, nullptr },        // inside the global 2 s
+		{ 1.5f, 22, 1, nullptr },        // the killer's own 4 s are not over
+		{ 0.1f, 23, 2, "2 kill_1.wav" }, // infantry again within 6 + 3 s: generic
+		{ 0.0f, 30, 30, nullptr },       // not the local player's unit
+	};
+	for (const auto& kill : kills)
+	{
+		Pass(kill.myWait);
+		EXPECT_TRUE(myView->UnitDestroy(kill.myVictim, kill.myKiller, 0, 0.0f, 0.0f, 0.0f, 0.0f));
+		EXPECT_EQ(TakeLines(), kill.myLine ? std::vector<std::string>{ kill.myLine } : std::vector<std::string>{}) << kill.myVictim;
+	}
+	// A teammate's death is no kill to report.
+	Pass(20.0f);
+	EXPECT_TRUE(myView->UnitDestroy(2, 1, 0, 0.0f, 0.0f, 0.0f, 0.0f));
+	EXPECT_TRUE(TakeLines().empty());
+}
+
+// Hits: a local unit that loses more than 5 % and lives says so; the first
+// line of the type list, then the generic one while the type block lasts;
+// failed orders cut every voice and play the error line.
+TEST_F(PLP_UnitFeedbackTest, HitsAndFailedOrdersOfTheLocalPlayersUnits)
+{
+	Create(1, "pierRifles", 0);
+	Create(2, "pierRifles", 0);
+	Create(20, "duneRifles", 1);
+	const s32 full = Health(1);
+	const struct
+	{
+		f32 myWait;
+		u16 myUnit;
+		s32 myLoss;
+		const char* myLine;
+	} hits[] = {
+		{ 0.0f, 1, full / 5, "1 underfire_2.wav" },
+		{ 1.0f, 2, full / 5, nullptr },             // the global 2 s
+		{ 1.5f, 2, full / 25, nullptr },            // 4 %: not enough
+		{ 0.0f, 2, full / 5, "2 underfire_1.wav" }, // the type block's 3 s: generic
+		{ 5.0f, 20, full / 5, nullptr },            // an enemy unit
+		{ 0.0f, 1, Health(1) - full / 5, nullptr }, // a death is no hit
+	};
+	for (const auto& hit : hits)
+	{
+		Pass(hit.myWait);
+		EXPECT_TRUE(myView->UnitHealth(hit.myUnit, Health(hit.myUnit) - hit.myLoss, 0));
+		EXPECT_EQ(TakeLines(), hit.myLine ? std::vector<std::string>{ hit.myLine } : std::vector<std::string>{}) << hit.myUnit;
+	}
+	// Every hit put the cells around the unit in combat.
+	EXPECT_TRUE(myView->GetCombatGrid().IsInCombat(Unit(20).myPosition));
+	myView->GetUnitFeedback().PlaySelectFeedback(Unit(2));
+	(void)TakeLines();
+	EXPECT_NE(myView->GetUnitFeedback().GetVoice(2), nullptr);
+	EXPECT_TRUE(myView->MoverCantMove(2, 0.0f, 0.0f, 0.0f, 0.0f));
+	EXPECT_EQ(TakeLines(), std::vector<std::string>{ "-1 error_1.wav" });
+	EXPECT_EQ(myView->GetUnitFeedback().GetVoice(2), nullptr);
+	EXPECT_TRUE(myView->MoverCantMove(20, 0.0f, 0.0f, 0.0f, 0.0f));
+	EXPECT_TRUE(TakeLines().empty());
+}
+
+// Selecting: the medium list alternates its two lines; a voice still
+// speaking is not cut but the stress rises; from the short threshold the
+// short list, from the static threshold only noise; stress decays with time.
+TEST_F(PLP_UnitFeedbackTest, SelectionsClimbFromMediumToShortToNoiseAsTheStressRises)
+{
+	Create(1, "pierRifles", 0);
+	Create(2, "pierRifles", 0);
+	PLP_UnitFeedback& feedback = myView->GetUnitFeedback();
+	// Three answers with time to calm down between them: medium lines,
+	// never the same one twice running.
+	std::vector<std::string> medium;
+	for (u32 i = 0; i < 3; ++i)
+	{
+		feedback.PlaySelectFeedback(Unit(2));
+		const std::vector<std::string> lines = TakeLines();
+		ASSERT_EQ(lines.size(), 1u);
+		medium.push_back(lines[0]);
+		Pass(1.0f);
+	}
+	EXPECT_TRUE(medium[0] != medium[1] && medium[1] != medium[2]) << testing::PrintToString(medium);
+	EXPECT_EQ(medium[0].find("2 select_"), 0u);
+	// Six quick clicks: one answer, the stress at its cap.
+	for (u32 i = 0; i < 6; ++i)
+		feedback.PlaySelectFeedback(Unit(1));
+	EXPECT_EQ(TakeLines().size(), 1u);
+	EXPECT_FLOAT_EQ(feedback.GetStress(1, PLP_UnitFeedback::STRESS_SELECT), 1.0f);
+	// A failed order cuts the voice; at full stress only noise answers.
+	EXPECT_TRUE(myView->MoverCantMove(1, 0.0f, 0.0f, 0.0f, 0.0f));
+	feedback.PlaySelectFeedback(Unit(1));
+	std::vector<std::string> lines = TakeLines();
+	ASSERT_EQ(lines.size(), 2u);
+	EXPECT_EQ(lines[0], "-1 error_1.wav");
+	EXPECT_EQ(lines[1].find("1 noise_"), 0u) << lines[1];
+	// 0.7 s later the stress is 0.86 after the decay: the short list.
+	Pass(0.7f);
+	EXPECT_NEAR(feedback.GetStress(1, PLP_UnitFeedback::STRESS_SELECT), 0.86f, 1e-5f);
+	feedback.PlaySelectFeedback(Unit(1));
+	EXPECT_EQ(TakeLines(), std::vector<std::string>{ "1 select_short.wav" });
+}
