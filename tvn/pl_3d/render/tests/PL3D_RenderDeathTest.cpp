@@ -23,10 +23,7 @@ TEST_F(PL3D_RenderFrameTest, ADyingTankIsSeenUntilItsLifeTimeEnds)
 	PL3D_Render::PlaceCamera(myRender->GetCamera(), {300.0f, at[1] + 8.0f, 322.0f}, 0.0f, 0.3f);
 	auto frame = [&](f32 aTime) {
 		QI_Time::ourCurrentTime = aTime;
-		myRender->UpdateCamera(false);
-		myRender->Render(true, false);
-		std::vector<u32> pixels(640 * 480);
-		EXPECT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(pixels.data(), false));
+		std::vector<u32> pixels = DrawFrame();
 		for (u32& pixel : pixels)
 			pixel &= 0xFFFFFFu;
 		return pixels;

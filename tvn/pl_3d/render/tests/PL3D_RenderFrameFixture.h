@@ -73,6 +73,22 @@ protected:
 		DemoMap::TearDown();
 	}
 
+	// One frame of the renderer owner (its camera updated, then drawn), read
+	// back (0xAARRGGBB, top row first); with aGoldenName also saved for the
+	// golden check.
+	std::vector<u32> DrawFrame(const char* aGoldenName = nullptr)
+	{
+		myRender->UpdateCamera(false);
+		myRender->Render(true, false);
+		std::vector<u32> pixels(640 * 480);
+		EXPECT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(pixels.data(), false));
+		if (aGoldenName)
+		{
+			EXPECT_TRUE(SaveFrameForGolden(aGoldenName)) << myLog.Joined();
+		}
+		return pixels;
+	}
+
 	// Where the main camera's viewing axis meets the ground (false when it
 	// does not within 2000 units).
 	bool GroundAtViewCentre(QC_Vector3f& aGroundOut)

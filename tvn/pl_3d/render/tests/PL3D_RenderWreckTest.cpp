@@ -36,20 +36,12 @@ TEST_F(PL3D_RenderFrameTest, ADestroyedHutShowsItsWreckParts)
 	ASSERT_NE(hut->myWreckParts, nullptr);
 
 	PL3D_Render::PlaceCamera(myRender->GetCamera(), {300.0f, at[1] + 9.0f, 326.0f}, 0.0f, 0.35f);
-	auto frame = [&](const char* aName) {
-		myRender->UpdateCamera(false);
-		myRender->Render(true, false);
-		std::vector<u32> pixels(640 * 480);
-		EXPECT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(pixels.data(), false));
-		EXPECT_TRUE(SaveFrameForGolden(aName)) << myLog.Joined();
-		return pixels;
-	};
-	const std::vector<u32> whole = frame("harbor_hut_whole");
+	const std::vector<u32> whole = DrawFrame("harbor_hut_whole");
 	PL3D_SetAnimationState(*hut, "HUR1", 1.0f);
 	PL3D_SetAnimationState(*hut, "HUR3", 2.0f);
 	EXPECT_TRUE(hut->myWreckParts->myParts[1]->myFlag) << "the mast spawns at the destruction";
 	QI_Time::ourCurrentTime = 3.0f;
-	const std::vector<u32> wrecked = frame("harbor_hut_wrecked");
+	const std::vector<u32> wrecked = DrawFrame("harbor_hut_wrecked");
 	s32 changed = 0;
 	for (size_t i = 0; i < whole.size(); ++i)
 		changed += (whole[i] & 0xFFFFFFu) != (wrecked[i] & 0xFFFFFFu) ? 1 : 0;
