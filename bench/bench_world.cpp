@@ -24,6 +24,7 @@
 #include "QR_RenderD3D10.h"
 #include "QR_RenderFactory.h"
 
+#include "PL3D_HeadlessGlMachine.h"
 #include "PLCO_DemoHarborMission.h"
 
 #include <benchmark/benchmark.h>
@@ -33,9 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace
@@ -84,29 +83,7 @@ namespace
 			QC_CommandLine::Destroy();
 			if (!QC_CommandLine::Parse("tvn"))
 				return;
-			PL3D_HardwareInfo& info = PL3D_HardwareInfo::ourInfo;
-			info.Reset();
-			info.myDesktopRect[2] = 1920;
-			info.myDesktopRect[3] = 1080;
-			info.myPhysicalMemory = 8ull << 30;
-			info.myVideoMemory = 2048;
-			info.myPixelShaderVersion = 0x300;
-			info.myVendorId = 0x10005;
-			info.myMaxMultisample = 4;
-			myOptions.myGraphicsCardId[1] = 0x10005;
-			myOptions.myWidth = theWidth;
-			myOptions.myHeight = theHeight;
-			myOptions.myFSAA.myValue = 0;
-			myOptions.myAnisotropicFiltering.myValue = 0;
-			myOptions.myTextureQuality.myValue = 2;
-			// The console's font: the fallback face with the printable ASCII
-			// glyphs.
-			{
-				std::string glyphs;
-				for (char c = '!'; c <= '~'; ++c)
-					glyphs += c;
-				std::ofstream("console.txt") << glyphs << "\n";
-			}
+			SetHeadlessGlMachine(myOptions, theWidth, theHeight);
 			if (!PL3D_Render::CreateEngine(nullptr, &myOptions, "console", "14", nullptr))
 				return;
 			myRender = PL3D_Render::GetInstance();

@@ -24,25 +24,23 @@ namespace
 	// The props' passes: opaque lit and unlit, and transparent.
 	constexpr u32 locPropPasses = 11;
 
-	// Default states with the stencil counting every fragment drawn, on both
-	// faces, culling off.
-	QR_RenderStates locMarkingStates()
+	// Default states with culling off and the stencil test of aFunction
+	// against aReference (masks 255), every outcome doing anOperation, on both
+	// faces.
+	QR_RenderStates locStencilStates(s32 aFunction, s32 aReference, s32 anOperation)
 	{
 		QR_RenderStates states;
 		states.myCullMode = QR_CULL_NONE;
 		states.myStencilTestFlag = true;
 		states.myTwoSidedStencilFlag = true;
-		states.myStencilFunction = QR_CMP_ALWAYS;
-		states.myStencilRef = 1;
+		states.myStencilFunction = aFunction;
+		states.myCCWStencilFunction = aFunction;
+		states.myStencilRef = aReference;
 		states.myStencilMask = 255;
 		states.myStencilWriteMask = 255;
-		states.myStencilPass = QR_STENCIL_INCREMENT_CLAMP;
-		states.myStencilFail = QR_STENCIL_INCREMENT_CLAMP;
-		states.myStencilDepthFail = QR_STENCIL_INCREMENT_CLAMP;
-		states.myCCWStencilFunction = QR_CMP_ALWAYS;
-		states.myCCWStencilPass = QR_STENCIL_INCREMENT_CLAMP;
-		states.myCCWStencilFail = QR_STENCIL_INCREMENT_CLAMP;
-		states.myCCWStencilDepthFail = QR_STENCIL_INCREMENT_CLAMP;
+		for (s32* operation : {&states.myStencilPass, &states.myStencilFail, &states.myStencilDepthFail,
+				 &states.myCCWStencilPass, &states.myCCWStencilFail, &states.myCCWStencilDepthFail})
+			*operation = anOperation;
 		return states;
 	}
 
@@ -219,7 +217,8 @@ bool TV3D_MaskRendererGpu::PrivDrawBlock(f32 aFirstX, f32 aFirstZ, f32 aPixel, b
 	view.SetStateMode(an8BitFlag ? -2 : 0);
 	const s32 rect[4] = {0, 0, BLOCK, BLOCK};
 	render->Clear(rect, QR_CLEAR_COLOR | QR_CLEAR_DEPTH | QR_CLEAR_STENCIL, 0, 1.0f, 0);
-	const QR_RenderStates marking = locMarkingStates();
+	// The stencil counts every fragment drawn.
+	const QR_RenderStates marking = locStencilStates(QR_CMP_ALWAYS, 1, QR_STENCIL_INCREMENT_CLAMP);
 	(void)render->SetRenderStates(marking, -1);
 	s32 submitted = 0;
 	for (QR_MainObject* prop : myProps)
@@ -292,17 +291,8 @@ void TV3D_MaskRendererGpu::PrivFillStenciledPixels()
 	QR_Render* render = QR_Render::ourRenderer;
 	// Pre-transformed white over the block wherever the stencil is not 0.
 	(void)render->SetScreenSpaceMode(false);
-	QR_RenderStates states;
-	states.myCullMode = QR_CULL_NONE;
+	QR_RenderStates states = locStencilStates(QR_CMP_NOT_EQUAL, 0, QR_STENCIL_KEEP);
 	states.myDepthTestFlag = false;
-	states.myStencilTestFlag = true;
-	states.myStencilFunction = QR_CMP_NOT_EQUAL;
-	states.myStencilRef = 0;
-	states.myStencilMask = 255;
-	states.myStencilWriteMask = 255;
-	states.myStencilPass = QR_STENCIL_KEEP;
-	states.myStencilFail = QR_STENCIL_KEEP;
-	states.myStencilDepthFail = QR_STENCIL_KEEP;
 	(void)render->SetRenderStates(states, -1);
 	render->SetObjectConstants(nullptr, 0xFFFFFFFFu, -1.0f, -1);
 	struct Vertex

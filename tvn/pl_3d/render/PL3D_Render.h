@@ -254,6 +254,14 @@ public:
 	// the meshes, textures and the frame buffer (width x height x 8, times the
 	// antialiasing level when set).
 	static PL3D_VideoMemoryEstimate EstimateVideoMemory();
+	// Z-feathering as asked; on: transparency antialiasing mode 1 and the cloud
+	// shadows' density saved by the last off back; off: that density saved,
+	// mode 0, no cloud shadows. Nothing without an environment or renderer.
+	void SetDX10Features(bool anOnFlag);
+
+	// The transparency antialiasing mode ("PL3DCycleTransparencyAA": 0, 1, 2).
+	s32 myTransparencyAAMode = 1;
+	f32 mySavedCloudShadowDensity = -1.0f;
 
 	// --- Debug shapes (debug/PL3D_Primitives: batches drawn after the world
 	// view, emptied each frame; PL3D_RenderPrimitives.cpp) ---

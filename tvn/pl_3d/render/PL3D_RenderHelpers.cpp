@@ -153,6 +153,44 @@ namespace
 		return true;
 	}
 
+	// "PL3DCycleTransparencyAA": 0 -> 1 -> 2 -> 0.
+	bool locCycleTransparencyCommand(char* anArguments, uintptr_t aUserValue)
+	{
+		PL3D_Render* render = reinterpret_cast<PL3D_Render*>(aUserValue);
+		if (render)
+			render->myTransparencyAAMode = (render->myTransparencyAAMode + 1) % 3;
+		std::snprintf(anArguments, QR_Console::TEXT_SIZE, "Current mode: %d", render ? render->myTransparencyAAMode : 0);
+		return true;
+	}
+
+	// "DX10Features [n]": with a number on when it is not 0; without one the
+	// opposite of the z-feathering in force.
+	bool locDx10FeaturesCommand(char* anArguments, uintptr_t aUserValue)
+	{
+		PL3D_Render* render = reinterpret_cast<PL3D_Render*>(aUserValue);
+		s32 value = 0;
+		const bool numberFlag = std::sscanf(anArguments, "%d", &value) == 1;
+		anArguments[0] = 0;
+		if (!render || !QR_Render::ourRenderer)
+			return true;
+		render->SetDX10Features(numberFlag ? value != 0 : !QR_Render::ourRenderer->mySettings.myZFeather);
+		return true;
+	}
+
+	// "QR_Resize": the device rebuilt at its position and size (the stored
+	// width lowered by one so the renderer sees a change).
+	bool locResizeCommand(char* anArguments)
+	{
+		anArguments[0] = 0;
+		if (QR_Render* render = QR_Render::ourRenderer)
+		{
+			const QR_RenderSettings settings = render->mySettings;
+			--render->mySettings.myWidth;
+			(void)render->Resize(settings.myWindowX, settings.myWindowY, settings.myWidth, settings.myHeight);
+		}
+		return true;
+	}
+
 	// "PL3DRenderMinimap": the loaded map's overview picture,
 	// "maps/<map>/OverviewExtendedMap.tga".
 	bool locSaveOverviewMapCommand(char* anArguments, uintptr_t aUserValue)
@@ -181,6 +219,9 @@ void PL3D_Render::PrivRegisterConsole()
 	console->AddCommand("SetShadowFactor", &locShadowFactorCommand);
 	console->AddCommand("SetSunAMB", &locSunAmbientCommand);
 	console->AddCommand("Bloom.Enable", &locBloomEnableCommand);
+	console->AddCommand("QR_Resize", &locResizeCommand);
+	console->AddCommandWithData("PL3DCycleTransparencyAA", &locCycleTransparencyCommand, reinterpret_cast<uintptr_t>(this));
+	console->AddCommandWithData("DX10Features", &locDx10FeaturesCommand, reinterpret_cast<uintptr_t>(this));
 	if (QR_Render* render = QR_Render::ourRenderer)
 	{
 		console->AddVariable("QR_GPUSyncFrame", &render->mySettings.myForceSyncFrame);
@@ -523,4 +564,25 @@ PL3D_VideoMemoryEstimate PL3D_Render::EstimateVideoMemory()
 	estimate.myOverFlag = used > estimate.myTotal;
 	estimate.myFreeOrExcess = estimate.myOverFlag ? used - estimate.myTotal : estimate.myTotal - used;
 	return estimate;
+}
+
+void PL3D_Render::SetDX10Features(bool anOnFlag)
+{
+	PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!environment || !render)
+		return;
+	render->mySettings.myZFeather = anOnFlag;
+	if (anOnFlag)
+	{
+		myTransparencyAAMode = 1;
+		if (mySavedCloudShadowDensity > 0.0f)
+			environment->myCloudShadowDensity = mySavedCloudShadowDensity;
+	}
+	else
+	{
+		mySavedCloudShadowDensity = environment->myCloudShadowDensity;
+		myTransparencyAAMode = 0;
+		environment->myCloudShadowDensity = 0.0f;
+	}
 }

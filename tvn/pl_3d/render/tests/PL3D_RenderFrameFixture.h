@@ -7,6 +7,7 @@
 
 #include "PL3D_Environment.h"
 #include "PL3D_HardwareInfo.h"
+#include "PL3D_HeadlessGlMachine.h"
 #include "PL3D_Render.h"
 
 #include "PLCO_DemoMapFixture.h"
@@ -36,26 +37,7 @@ inline void CreateGlEngine(PLCO_GameOptions& anOptions, const TestTempFolder& aH
 	setenv("XDG_CONFIG_HOME", (aHome.Path() + "/config").c_str(), 1);
 	QC_CommandLine::Destroy();
 	ASSERT_TRUE(QC_CommandLine::Parse(aCommandLine));
-	PL3D_HardwareInfo& info = PL3D_HardwareInfo::ourInfo;
-	info.Reset();
-	info.myDesktopRect[2] = 1920;
-	info.myDesktopRect[3] = 1080;
-	info.myPhysicalMemory = 8ull << 30;
-	info.myVideoMemory = 2048;
-	info.myPixelShaderVersion = 0x300;
-	info.myVendorId = 0x10005;
-	info.myMaxMultisample = 4;
-	anOptions.myGraphicsCardId[1] = 0x10005;
-	anOptions.myWidth = 640;
-	anOptions.myHeight = 480;
-	anOptions.myFSAA.myValue = 0;
-	anOptions.myAnisotropicFiltering.myValue = 0;
-	anOptions.myTextureQuality.myValue = 2;
-	// The console's font: the fallback face with the printable ASCII glyphs.
-	std::string glyphs;
-	for (char c = '!'; c <= '~'; ++c)
-		glyphs += c;
-	TestTempFolder::Write("console.txt", glyphs + "\n");
+	SetHeadlessGlMachine(anOptions, 640, 480);
 	ASSERT_TRUE(PL3D_Render::CreateEngine(nullptr, &anOptions, "console", "14", nullptr));
 }
 
@@ -89,6 +71,22 @@ protected:
 		DestroyGlEngine();
 		PLCO_MissionInfo::SetCurrent(nullptr);
 		DemoMap::TearDown();
+	}
+
+	// One frame of the renderer owner (its camera updated, then drawn), read
+	// back (0xAARRGGBB, top row first); with aGoldenName also saved for the
+	// golden check.
+	std::vector<u32> DrawFrame(const char* aGoldenName = nullptr)
+	{
+		myRender->UpdateCamera(false);
+		myRender->Render(true, false);
+		std::vector<u32> pixels(640 * 480);
+		EXPECT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(pixels.data(), false));
+		if (aGoldenName)
+		{
+			EXPECT_TRUE(SaveFrameForGolden(aGoldenName)) << myLog.Joined();
+		}
+		return pixels;
 	}
 
 	// Where the main camera's viewing axis meets the ground (false when it

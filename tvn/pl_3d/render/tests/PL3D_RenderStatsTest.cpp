@@ -27,7 +27,9 @@ namespace
 			return std::string("no command ") + aCommand;
 		char text[QR_Console::TEXT_SIZE];
 		std::snprintf(text, sizeof(text), "%s", anArguments);
-		const bool resultFlag = commands[0]->myHandler(text);
+		const QR_ConsoleCommand& command = *commands[0];
+		const bool resultFlag = command.myHasUserValueFlag ? command.myDataHandler(text, command.myUserValue)
+														   : command.myHandler(text);
 		if (aResultOut)
 			*aResultOut = resultFlag;
 		return text;
@@ -94,6 +96,22 @@ TEST_F(PL3D_RenderFrameTest, TuningCommandsChangeTheEnvironmentAndTheBloom)
 	EXPECT_FLOAT_EQ(environment->myCurrent.myAmbient[2], 128.0f / 255.0f);
 	EXPECT_EQ(RunCommand("SetSunAMB", "10 20"), "");
 	EXPECT_EQ(environment->myAmbientColor, 0xFF0A2C80u) << "two numbers change nothing";
+
+	// The transparency antialiasing mode cycles from its default 1.
+	EXPECT_EQ(RunCommand("PL3DCycleTransparencyAA", ""), "Current mode: 2");
+	EXPECT_EQ(RunCommand("PL3DCycleTransparencyAA", ""), "Current mode: 0");
+	EXPECT_EQ(RunCommand("PL3DCycleTransparencyAA", ""), "Current mode: 1");
+	// DX10Features off keeps the cloud shadows' density aside; without a
+	// number it switches z-feathering back on and restores it.
+	environment->myCloudShadowDensity = 0.35f;
+	EXPECT_EQ(RunCommand("DX10Features", "0"), "");
+	EXPECT_FALSE(QR_Render::ourRenderer->mySettings.myZFeather);
+	EXPECT_EQ(myRender->myTransparencyAAMode, 0);
+	EXPECT_FLOAT_EQ(environment->myCloudShadowDensity, 0.0f);
+	EXPECT_EQ(RunCommand("DX10Features", ""), "");
+	EXPECT_TRUE(QR_Render::ourRenderer->mySettings.myZFeather);
+	EXPECT_EQ(myRender->myTransparencyAAMode, 1);
+	EXPECT_FLOAT_EQ(environment->myCloudShadowDensity, 0.35f);
 
 	// Bloom: only the exact text "0" or no text switches it off.
 	TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;

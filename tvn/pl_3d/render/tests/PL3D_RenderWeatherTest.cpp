@@ -37,12 +37,7 @@ TEST_F(PL3D_RenderFrameTest, TheSeaFogGreysTheFarGroundAndDimsTheSun)
 	PL3D_Render::PlaceCamera(myRender->GetCamera(), {768.0f, 120.0f, 200.0f}, 0.0f, 0.3f);
 	auto frame = [this](const char* aName) {
 		QI_Time::ourElapsedTime = 0.1f;
-		myRender->UpdateCamera(false);
-		myRender->Render(true, false);
-		std::vector<u32> pixels(640 * 480);
-		EXPECT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(pixels.data(), false));
-		EXPECT_TRUE(SaveFrameForGolden(aName)) << myLog.Joined();
-		return pixels;
+		return DrawFrame(aName);
 	};
 	QI_Time::ourCurrentTime = 10.0f;
 	const std::vector<u32> clear = frame("harbor_weather_clear");
