@@ -47,6 +47,13 @@ namespace
 		return false;
 	}
 
+	// A unit id or 512, the game's "no unit", which the relation removal
+	// takes as any unit.
+	bool locIsUnitIdOrAny(u32 aUnit, const char* anEvent)
+	{
+		return aUnit == PLP_UnitFrameBuffer_StandIn::NUM_UNITS || locIsUnitId(aUnit, anEvent);
+	}
+
 	// Up to locMaxArrayValues 32-bit values of a raw field.
 	u32 locReadArray32(PLP_DemoStream& aStream, const char* aName, u32 (&someValues)[locMaxArrayValues])
 	{

@@ -23,6 +23,9 @@ SPECIAL = {"UnitFrame", "PlayerEntersGame", "PlayerReceiveChat", "PlayerReceiveC
 EFFECTS = {"ProjectileStraightCreate", "ProjectileBallisticCreate", "ProjectileHomingTargetCreate",
            "ProjectileHomingUnitCreate", "ProjectileStraightSupportCreate", "ProjectileBallisticSupportCreate",
            "ProjectileHomingSupportCreate_Unit", "ProjectileHomingSupportCreate_Position", "CreateGenericModelFromScript"}
+# Events whose unit fields may also be 512, the game's "no unit" (a wildcard
+# for the view's relation removal).
+ANY_UNIT_EVENTS = {"DestroyUnitRelations"}
 # Fields that name a unit: below 512 or the event fails.
 UNIT_FIELDS = {"aUnit", "aMover", "aUnitId", "aUnitID", "aShooter", "aContainer", "aResident", "aRepairer", "aBlower",
                "anOldUnitId", "aNewUnitId", "aFirstUnit", "aSecondUnit"}
@@ -90,7 +93,8 @@ def main(root):
                 body.append('\tconst %s %s = %s(locReadInt(aStream, \'%s\', "%s"));' % (argument_type, argument, argument_type, k, name))
                 values[argument] = argument
                 if name in UNIT_FIELDS:
-                    body.append('\tif (!locIsUnitId(%s, "%s"))\n\t\treturn false;' % (argument, event))
+                    check = "locIsUnitIdOrAny" if event in ANY_UNIT_EVENTS else "locIsUnitId"
+                    body.append('\tif (!%s(%s, "%s"))\n\t\treturn false;' % (check, argument, event))
         call_arguments = order
         # Arguments a replay does not keep are given as zero.
         for argument in order:

@@ -47,6 +47,22 @@ TEST(PL_DemoDispatchTest, DamagedAndSpecialEventsAreHandledAsTheReplayPlayerSays
 			false, 1, {} },
 		{ "a mover id of 512 ends the replay",
 			[](PLP_DemoStream& s) { locEvent(s, "MoverHalted", [](PLP_DemoStream& f) { f.WriteUInt16("aMover", 512); }); }, false, 1, {} },
+		{ "a relation removal naming unit 512, any unit, is played",
+			[](PLP_DemoStream& s) {
+				locEvent(s, "DestroyUnitRelations", [](PLP_DemoStream& f) {
+					f.WriteUInt16("aFirstUnit", 7);
+					f.WriteUInt16("aSecondUnit", 512);
+				});
+			},
+			false, 0, { "DestroyUnitRelations" } },
+		{ "a relation removal naming unit 513 ends the replay",
+			[](PLP_DemoStream& s) {
+				locEvent(s, "DestroyUnitRelations", [](PLP_DemoStream& f) {
+					f.WriteUInt16("aFirstUnit", 513);
+					f.WriteUInt16("aSecondUnit", 7);
+				});
+			},
+			false, 1, {} },
 		{ "a target list of 12 is cut and played",
 			[&twelve](PLP_DemoStream& s) {
 				locEvent(s, "ShooterIsAttacking_UnitList", [&twelve](PLP_DemoStream& f) {
