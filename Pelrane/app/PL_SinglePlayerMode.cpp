@@ -97,6 +97,9 @@ PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
 	, myEventsFile(aSetup.myEventsFile ? aSetup.myEventsFile : "")
 {
 	myAIRenderer.SetDrawer(&myAIOverlayDrawer);
+	myAIRenderer.SetDebugMenu(&myAIOverlayLinks);
+	myAIRenderer.SetKeys(&myAIOverlayLinks);
+	(void)myAIOverlayComputerPlayers.Init(1, 1);
 	myAIRenderer.SetMapDrawers(&myGameRenderer);
 }
 
@@ -408,8 +411,11 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	default:
 		break;
 	}
-	// The developer's map overlay choice of the view ("dev" only).
+	// The developer's map overlay choice of the view and the match overlays'
+	// toggles ("dev" only).
 	myGameRenderer.GetMapDrawers().SelectMode();
+	myAIOverlayLinks.Refresh(myPlayer.get());
+	myAIRenderer.UpdateDebugToggles(&myAIOverlayLinks);
 	if (!game->AreAllUnitsDisabled() && myAIPlayers && !myAIPlayers->Update())
 	{
 		QC_LOG("PL_SinglePlayerMode::Update() myAIPlayers->Update() failed");
@@ -489,7 +495,8 @@ void PL_SinglePlayerMode::Render()
 	// overlays ("dev" only).
 	if (myPlayer)
 		myPlayer->Render();
-	myAIRenderer.DrawGameDebug(GetGame(), nullptr, nullptr);
+	myAIOverlayLinks.Refresh(myPlayer.get());
+	myAIRenderer.DrawGameDebug(GetGame(), myPlayer ? &myAIOverlayLinks : nullptr, &myAIOverlayComputerPlayers);
 }
 
 void PL_SinglePlayerMode::AppMinimized(bool aMinimizedFlag)

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "PL_AIOverlayDrawer.h"
+#include "PL_AIOverlayLinks.h"
 #include "PL_AIPlayerRenderer.h"
 #include "PL_GameRenderer.h"
 #include "PLCO_Campaign.h"
@@ -164,8 +165,13 @@ private:
 	// renderer, which the overlays publish while they live.
 	PL_GameRenderer myGameRenderer;
 	PL_AIPlayerRenderer myAIRenderer{myGameRenderer};
-	// The overlay's texts go to the GUI drawer.
+	// The overlay's texts go to the GUI drawer; it reads the view's debug
+	// menu, the keys and the view through the links. No computer player has
+	// a debug drawing of its own: the list stays empty (the label table
+	// still prints).
 	PL_AIOverlayDrawer myAIOverlayDrawer;
+	PL_AIOverlayLinks myAIOverlayLinks;
+	QC_GrowingArray<PL_AIPlayerRenderer::ComputerPlayer*> myAIOverlayComputerPlayers;
 	// Started here (and so stopped here).
 	bool myInterpreterStartedFlag = false;
 	// The main thread's interpreter state while the task holds the lock.

@@ -4,13 +4,17 @@
 // that does not load ends the match.
 #include "PL_SinglePlayerMode.h"
 
+#include "PLCO_BitArray.h"
 #include "PLG_EventPrinter.h"
 #include "PLG_GameTestSupport.h"
 #include "PLG_ShooterKinds.h"
 #include "PLCO_Map.h"
 #include "PLCO_ProfileManager.h"
 #include "PLCO_UnitType.h"
+#include "PLP_DebugMenu.h"
 #include "PLP_Player.h"
+#include "PLP_UnitRelations.h"
+#include "PL_AIOverlayLinks.h"
 #include "PLP_UnitContainer.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_AIPlayer.h"
@@ -551,6 +555,61 @@ TEST(PL_IPlayMode, TheLocalPlayersRoleMustFitTheKindOfMatch)
 		EXPECT_EQ(PL_IPlayMode::CheckPlayerRole(c.myRole, c.myMultiplayerFlag, c.myFpmFlag), c.myRefusal == nullptr)
 			<< c.myRole << " " << c.myMultiplayerFlag << " " << c.myFpmFlag;
 		if (c.myRefusal)
+		{
 			EXPECT_EQ(log.CountContaining(c.myRefusal), 1) << c.myRefusal;
+		}
 	}
+}
+
+// With "dev" the match overlay's panels follow the view's debug menu each
+// frame, and its links copy the view's relations and team line of sight.
+TEST_F(PL_SinglePlayerModeTest, TheMatchOverlaysFollowTheViewsDebugMenuWithTheDevSwitch)
+{
+	QC_CommandLine::Destroy();
+	ASSERT_TRUE(QC_CommandLine::Parse("tvn -dev"));
+	s32 frames = 0;
+	ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames));
+	PLP_Player& view = *myMode->GetPlayer();
+	PL_AIPlayerRenderer& overlay = myMode->GetAIRenderer();
+	PLP_DebugMenu& menu = view.GetDebugMenu();
+	s32 step = 1;
+	const auto update = [&] {
+		QI_Time::ourElapsedTime = locStep;
+		QI_Time::ourCurrentTime = f32(step++) * locStep;
+		ASSERT_EQ(myMode->Update(true), EVENT_OK);
+	};
+	ASSERT_NO_FATAL_FAILURE(update());
+	EXPECT_FALSE(overlay.IsRelationsOn() || overlay.IsPlayersOn() || overlay.IsGameStuffOn());
+	// The menu open with "Players" and "Relations" on: the panels follow.
+	menu.SetShown(true);
+	menu.SetActive(true);
+	menu.SetValue(PL_AIPlayerRenderer::MENU_PLAYERS, 1);
+	menu.SetValue(PL_AIPlayerRenderer::MENU_RELATIONS, 1);
+	ASSERT_NO_FATAL_FAILURE(update());
+	EXPECT_TRUE(overlay.IsPlayersOn());
+	EXPECT_TRUE(overlay.IsRelationsOn());
+	EXPECT_FALSE(overlay.IsGameStuffOn());
+	// Closed, the panels keep what the menu last said.
+	menu.SetValue(PL_AIPlayerRenderer::MENU_RELATIONS, 0);
+	menu.SetActive(false);
+	ASSERT_NO_FATAL_FAILURE(update());
+	EXPECT_TRUE(overlay.IsRelationsOn());
+
+	// The links' copies are the view's.
+	for (s32 i = 0; i < 200 && view.GetUnitTable().GetUnitCount() == 0; ++i)
+		ASSERT_NO_FATAL_FAILURE(update());
+	PL_AIOverlayLinks links;
+	links.Refresh(&view);
+	for (u32 kind = 0; kind < PLP_UnitRelations::NUM_LISTS; ++kind)
+		EXPECT_EQ(u32(links.GetUnitRelations(kind).Count()), u32(view.GetUnitRelations().GetList(kind).size())) << kind;
+	const PLCO_BitArray& lineOfSight = view.GetTeamLOSSet();
+	for (u16 unit = 0; unit < 512; ++unit)
+		EXPECT_EQ((links.GetLineOfSight()[unit / 8] >> (unit % 8)) & 1, lineOfSight.IsBitSet(unit) ? 1 : 0) << unit;
+	EXPECT_FALSE(links.IsRevealAll());
+	links.SetRevealAll(true);
+	EXPECT_TRUE(view.IsLOSCheatOn());
+	links.Refresh(nullptr);
+	EXPECT_FALSE(links.IsActive());
+	myMode.reset();
+	QC_CommandLine::Destroy();
 }

@@ -276,6 +276,7 @@ public:
 	PLP_DebugMenu& GetDebugMenu() { return myDebugMenu; }
 	bool ArePlayerOverlaysLatched() const { return myPlayerOverlaysFlag; }
 	void ToggleLOSCheat() { myLOSCheatFlag = !myLOSCheatFlag; }
+	bool IsLOSCheatOn() const { return myLOSCheatFlag; }
 	PLCO_IGame* GetGame() const { return myGame; }
 
 	// --- Administrator commands (PLP_PlayerAdmin.cpp) ---
