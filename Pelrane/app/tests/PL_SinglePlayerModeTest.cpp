@@ -555,7 +555,9 @@ TEST(PL_IPlayMode, TheLocalPlayersRoleMustFitTheKindOfMatch)
 		EXPECT_EQ(PL_IPlayMode::CheckPlayerRole(c.myRole, c.myMultiplayerFlag, c.myFpmFlag), c.myRefusal == nullptr)
 			<< c.myRole << " " << c.myMultiplayerFlag << " " << c.myFpmFlag;
 		if (c.myRefusal)
+		{
 			EXPECT_EQ(log.CountContaining(c.myRefusal), 1) << c.myRefusal;
+		}
 	}
 }
 
