@@ -6,6 +6,8 @@
 #include "TV3D_CinematicCamera_StandIn.h"
 
 #include "PLP_DemoStream.h"
+#include "PLP_Physics.h"
+#include "PLP_Player.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
@@ -206,6 +208,9 @@ void PL_BenchmarkMode::PrivStep()
 		const u32 drawCalls = PrivDrawCallCount();
 		sample.myDrawCalls = drawCalls - myDrawCallsMark;
 		myDrawCallsMark = drawCalls;
+		// The bodies of the view's physics world awake in its last update.
+		const PLP_Physics* physics = GetPlayer() ? GetPlayer()->GetPhysics() : nullptr;
+		sample.myActiveBodies = physics ? u32(physics->GetActiveBodyCount()) : 0u;
 		myRun.mySamples.push_back(sample);
 		PrivTakeShot(myRun.mySamples.size());
 		if (realTime > myLastSecondMark + 1.0)

@@ -123,6 +123,8 @@ public:
 	[[nodiscard]] f32 GetWaterHeight() const { return myWaterHeight; }
 	// Steps taken by the last Step call, and in all.
 	[[nodiscard]] s32 GetLastStepCount() const { return myLastStepCount; }
+	// The bodies awake after the last update (the benchmark's samples).
+	[[nodiscard]] s32 GetActiveBodyCount() const { return myActiveBodies.Count(); }
 	[[nodiscard]] u64 GetTotalStepCount() const { return myTotalStepCount; }
 	[[nodiscard]] f32 GetAccumulatedTime() const { return myAccumulatedTime; }
 	void SetTimeScale(f32 aScale) { myTimeScale = aScale; }
