@@ -352,19 +352,7 @@ TEST_F(PLP_PlayerFrameTest, ASaveGamePutsTheCameraBackWhereItWasSaved)
 	camera.SetPosition(QC_Vector3f(300.0f, camera.GetGround(300.0f, 400.0f) + 25.0f, 400.0f), false, false, false);
 	const QC_Vector3f saved = camera.GetPosition();
 	const std::string path = (std::filesystem::current_path() / "camera_save.bin").string();
-	{
-		QF_File file;
-		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_WRITE));
-		ASSERT_TRUE(PLCO_PersistenceManager::Save(path.c_str(), file)) << myLog.Joined();
-		ASSERT_TRUE(file.Close());
-	}
-	myView.reset();
-	{
-		QF_File file;
-		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_READ));
-		ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(path.c_str(), file)) << myLog.Joined();
-		file.Close();
-	}
+	ASSERT_NO_FATAL_FAILURE(SaveDropViewAndStartLoad(path));
 	PLP_Player& loaded = LoadView(false);
 	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
 	f32 values[5];

@@ -11,8 +11,10 @@
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
+#include "QF_File.h"
 #include "QI_Time.h"
 #include "QR_Console.h"
 #include "QR_MeshTestSupport.h"
@@ -88,6 +90,23 @@ protected:
 		EXPECT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
 		PLP_PlayerTestAccess::SetMultiplayer(view, aNetworkFlag);
 		return view;
+	}
+	// Saves the persistent objects into aPath, drops the view and starts
+	// loading the save again: the caller makes the view anew and finishes
+	// the load (PLCO_PersistenceManager::FinishLoad).
+	void SaveDropViewAndStartLoad(const std::string& aPath)
+	{
+		{
+			QF_File file;
+			ASSERT_TRUE(file.Open(aPath.c_str(), QF_File::MODE_WRITE));
+			ASSERT_TRUE(PLCO_PersistenceManager::Save(aPath.c_str(), file)) << myLog.Joined();
+			ASSERT_TRUE(file.Close());
+		}
+		myView.reset();
+		QF_File file;
+		ASSERT_TRUE(file.Open(aPath.c_str(), QF_File::MODE_READ));
+		ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(aPath.c_str(), file)) << myLog.Joined();
+		file.Close();
 	}
 	// The data root's player data ("myPlayState.myPlayer").
 	static const Ice* PlayerData()

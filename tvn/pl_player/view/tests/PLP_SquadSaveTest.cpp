@@ -22,19 +22,7 @@ TEST_F(PLP_PlayerViewTest, SquadsSurviveASaveGame)
 	squad->myIsResupplying = 1;
 
 	const std::string path = (std::filesystem::current_path() / "squads_save.bin").string();
-	{
-		QF_File file;
-		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_WRITE));
-		ASSERT_TRUE(PLCO_PersistenceManager::Save(path.c_str(), file)) << myLog.Joined();
-		ASSERT_TRUE(file.Close());
-	}
-	myView.reset();
-	{
-		QF_File file;
-		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_READ));
-		ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(path.c_str(), file)) << myLog.Joined();
-		file.Close();
-	}
+	ASSERT_NO_FATAL_FAILURE(SaveDropViewAndStartLoad(path));
 	PLP_Player& loaded = LoadView(false);
 	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
 	std::remove(path.c_str());
