@@ -49,7 +49,6 @@ struct SDL_Window;
 class PL3D_Overlays;
 class PL3D_PauseMode;
 class PL3D_Primitives;
-struct PL3D_PrimitiveVertex;
 class QC_Matrix33;
 class QC_Matrix44;
 class QR_SurfaceInstance;
@@ -265,10 +264,6 @@ public:
 
 	// --- Debug shapes (debug/PL3D_Primitives: batches drawn after the world
 	// view, emptied each frame; PL3D_RenderPrimitives.cpp) ---
-	bool AllocPrimitiveBatch(u32 aVertexCount, u32 anIndexCount, bool anOnTopFlag, QR_SurfaceInstance* aSurface,
-		PL3D_PrimitiveVertex*& aVerticesOut, u16*& anIndicesOut, u32& aBaseVertexOut);
-	void RenderPrimitiveBatches();
-	void ClearPrimitiveBatches();
 	void DrawBox(u32 aColor, const QC_Vector3f& aHalfExtents, const QC_Matrix44& aTransform, bool aDoubleSidedFlag);
 	void DrawSphere(u32 aColor, f32 aX, f32 aY, f32 aZ, f32 aRadius, bool aDoubleSidedFlag);
 	void DrawGroundCircle(u32 aColor, f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aHalfWidth, s32 aSegments);
@@ -339,6 +334,8 @@ private:
 	[[nodiscard]] bool PrivFirstTimeDevice(QR_RenderSettings& aSettings, SDL_Window* aWindow);
 	void PrivRegisterConsole();
 	void PrivClearTarget(u32 aFlags);
+	// Draws and empties the frame's debug shapes in the world's view.
+	void PrivRenderPrimitiveBatches();
 	void PrivRenderWorldBlock(bool& aWorldPassFlag);
 	void PrivReleaseSecondScreen();
 	void PrivDrawAppBitmaps(bool aDrawFlag);

@@ -212,7 +212,7 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 	{
 		// The frame is dropped: so are its bitmaps and its debug shapes.
 		PrivDrawAppBitmaps(false);
-		ClearPrimitiveBatches();
+		myPrimitives->ClearPrimitiveBatches();
 		return;
 	}
 	// The frame's counters start again (the console above printed the last
@@ -278,7 +278,7 @@ void PL3D_Render::RenderWorld()
 		return;
 	myWorld->SetCamera(myCamera);
 	myWorld->Render();
-	RenderPrimitiveBatches();
+	PrivRenderPrimitiveBatches();
 	myExtraViewPrepared = false;
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
 		drawer->Flush();
@@ -311,7 +311,7 @@ void PL3D_Render::RenderExtraView(const QR_Camera& aCamera, f32 aLodFactor)
 	if (ourDebugKeysHook)
 		ourDebugKeysHook();
 	world.Render();
-	RenderPrimitiveBatches();
+	PrivRenderPrimitiveBatches();
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
 		drawer->Flush();
 	world.SetCamera(myCamera);

@@ -11,25 +11,13 @@
 #include "QR_Surface.h"
 #include "QR_View.h"
 
-bool PL3D_Render::AllocPrimitiveBatch(u32 aVertexCount, u32 anIndexCount, bool anOnTopFlag, QR_SurfaceInstance* aSurface,
-	PL3D_PrimitiveVertex*& aVerticesOut, u16*& anIndicesOut, u32& aBaseVertexOut)
-{
-	return myPrimitives->AllocPrimitiveBatch(aVertexCount, anIndexCount, anOnTopFlag, aSurface, aVerticesOut,
-		anIndicesOut, aBaseVertexOut);
-}
-
-void PL3D_Render::RenderPrimitiveBatches()
+void PL3D_Render::PrivRenderPrimitiveBatches()
 {
 	QR_View* view = myWorld ? myWorld->GetView() : nullptr;
 	if (view)
 		view->Activate();
 	myPrimitives->RenderPrimitiveBatches();
 	QR_View::ourCurrentView = nullptr;
-}
-
-void PL3D_Render::ClearPrimitiveBatches()
-{
-	myPrimitives->ClearPrimitiveBatches();
 }
 
 void PL3D_Render::DrawBox(u32 aColor, const QC_Vector3f& aHalfExtents, const QC_Matrix44& aTransform, bool aDoubleSidedFlag)
