@@ -293,6 +293,9 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	if (!CheckPlayerRole(role, myMultiplayerFlag, fpmFlag))
 		return false;
 	QC_LOG("creating player on slot %d", s32(aSlot));
+	// The overlay's links forget the view that goes (the main thread draws
+	// no overlay while the match loads).
+	myAIOverlayLinks.Refresh(nullptr);
 	myPlayer.reset();
 	PLP_Player::Setup setup;
 	setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
@@ -414,8 +417,12 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	// The developer's map overlay choice of the view and the match overlays'
 	// toggles ("dev" only).
 	myGameRenderer.GetMapDrawers().SelectMode();
-	myAIOverlayLinks.Refresh(myPlayer.get());
-	myAIRenderer.UpdateDebugToggles(&myAIOverlayLinks);
+	if (PL_AIPlayerRenderer::IsDeveloperMode())
+	{
+		// The links' copies of the view serve this frame's toggles and draw.
+		myAIOverlayLinks.Refresh(myPlayer.get());
+		myAIRenderer.UpdateDebugToggles(&myAIOverlayLinks);
+	}
 	if (!game->AreAllUnitsDisabled() && myAIPlayers && !myAIPlayers->Update())
 	{
 		QC_LOG("PL_SinglePlayerMode::Update() myAIPlayers->Update() failed");
@@ -495,7 +502,6 @@ void PL_SinglePlayerMode::Render()
 	// overlays ("dev" only).
 	if (myPlayer)
 		myPlayer->Render();
-	myAIOverlayLinks.Refresh(myPlayer.get());
 	myAIRenderer.DrawGameDebug(GetGame(), myPlayer ? &myAIOverlayLinks : nullptr, &myAIOverlayComputerPlayers);
 }
 
