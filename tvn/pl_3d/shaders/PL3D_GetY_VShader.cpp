@@ -5,6 +5,7 @@
 #include "QI_Time.h"
 #include "QR_D3DVS_NormalMesh.h"
 #include "QR_Mesh.h"
+#include "QR_VertexShaderKey.h"
 
 #include <cstring>
 
@@ -113,6 +114,16 @@ bool PL3D_GetY_VShader::SetConstants(const QR_DrawObjectRecord* anObject)
 	// view's own matrices.
 	QR_D3DVS_NormalMesh::UseWorldSpaceInputs(myNormalMeshShader);
 	return myNormalMeshShader && myNormalMeshShader->SetConstants(anObject);
+}
+
+void PL3D_GetY_VShader::PrepareKey(const u8* /*anOutputCodes*/, QR_VertexShaderKey& aKey)
+{
+	// DrawMesh hands the normal-mesh shader the mesh's own vertices, already
+	// placed in the world: 32-bit positions in the mesh's format, which the
+	// shader must neither unpack (a compressed key reads 16-bit positions
+	// from a packed layout) nor skin (a compressed key transforms by the bone
+	// palette, and world-space drawing has none).
+	aKey.myCompressionMode = 0;
 }
 
 bool PL3D_GetY_VShader::AddMesh(QR_Mesh* aMesh)

@@ -55,6 +55,9 @@ public:
 	// The normal-mesh shader's activation; then this shader is current again.
 	bool Activate(QR_VertexShaderEntry* anEntry) override;
 	bool SetConstants(const QR_DrawObjectRecord* anObject) override;
+	// The key of an uncompressed mesh: DrawMesh hands the shader the mesh's
+	// own vertices, unpacked and already in world space.
+	void PrepareKey(const u8* anOutputCodes, QR_VertexShaderKey& aKey) override;
 	bool AddMesh(QR_Mesh* aMesh) override;
 	// Draws the range of key aKey (the last range from its key on, else the
 	// first whose key is not below aKey, else the first) at time aTime (the
