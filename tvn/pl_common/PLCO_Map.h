@@ -180,6 +180,19 @@ public:
 	bool WriteDiagnostics(bool aClientFlag) const;
 
 	const DirectionalLight& GetDirectionalLight() const { return myLight; }
+	// The sun's light as the world's light adjustments and the renderer's
+	// console commands change it at run time (render thread). The direction
+	// is stored as given (the world normalises it); the colour is red, green
+	// and blue in 0..1. The ground's shadow map keeps the direction it was
+	// built with.
+	void SetSunDirection(const QC_Vector3f& aDirection) { myLight.myDirection = aDirection; }
+	void SetSunColor(float aRed, float aGreen, float aBlue)
+	{
+		myLight.myRed = aRed;
+		myLight.myGreen = aGreen;
+		myLight.myBlue = aBlue;
+	}
+	void SetSunOverbrightFactor(float aFactor) { myLight.myOverbrightFactor = aFactor; }
 	float GetWaterLevel() const override { return myWaterLevel; }
 	const u16* GetHeightMap() const { return myGrid; }
 	const u16* GetDeformedHeightMap() const { return myDeformedGrid; }

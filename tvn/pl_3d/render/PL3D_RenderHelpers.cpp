@@ -141,6 +141,65 @@ namespace
 		return true;
 	}
 
+	// "SetSunDir x y z": the world's sun direction (normalised); without three
+	// numbers or a world the usage line with the map's direction.
+	bool locSunDirectionCommand(char* anArguments)
+	{
+		f32 direction[3] = {};
+		PL3D_World* world = PL3D_World::ourInstance;
+		if (world && std::sscanf(anArguments, "%f %f %f", &direction[0], &direction[1], &direction[2]) == 3)
+		{
+			world->SetSunDirection(direction);
+			anArguments[0] = 0;
+			return true;
+		}
+		QC_Vector3f current(0.0f, 0.0f, 0.0f);
+		if (const PLCO_Map* map = PLCO_Map::GetInstance())
+			current = map->GetDirectionalLight().myDirection;
+		std::snprintf(anArguments, QR_Console::TEXT_SIZE,
+			"usage: SetSunDir 0.5 -0.5 0.0 (current sundir: (%.1f,%.1f,%.1f))", f64(current.x), f64(current.y),
+			f64(current.z));
+		return true;
+	}
+
+	// "SetSunRGB r g b": the map's sun colour, each value clamped to 1..255.
+	bool locSunColorCommand(char* anArguments)
+	{
+		s32 rgb[3] = {};
+		const bool parsedFlag = std::sscanf(anArguments, "%d %d %d", &rgb[0], &rgb[1], &rgb[2]) == 3;
+		anArguments[0] = 0;
+		PL3D_World* world = PL3D_World::ourInstance;
+		if (!parsedFlag || !world)
+			return true;
+		u32 packed = 0;
+		for (const s32 value : rgb)
+			packed = (packed << 8) | u32(std::clamp(value, 1, 255));
+		world->SetSunColor(packed);
+		return true;
+	}
+
+	// "SetSunOverbright f": the map's sun overbright factor; nothing without
+	// a number.
+	bool locSunOverbrightCommand(char* anArguments)
+	{
+		f32 factor = 0.0f;
+		const bool parsedFlag = std::sscanf(anArguments, "%f", &factor) == 1;
+		anArguments[0] = 0;
+		if (parsedFlag && PL3D_World::ourInstance)
+			PL3D_World::ourInstance->SetSunOverbrightAndUpdate(factor);
+		return true;
+	}
+
+	// "SetSunPlainColors": a white sun over an even grey ambient, no
+	// overbright.
+	bool locSunPlainColorsCommand(char* anArguments)
+	{
+		anArguments[0] = 0;
+		if (PL3D_World::ourInstance)
+			PL3D_World::ourInstance->ResetLights();
+		return true;
+	}
+
 	// "Bloom.Enable [text]": on unless the text is absent or exactly "0";
 	// false without a bloom set-up.
 	bool locBloomEnableCommand(char* anArguments)
@@ -218,6 +277,10 @@ void PL3D_Render::PrivRegisterConsole()
 	console->AddCommand("MiscFXMemoryStats", &locMiscMemoryCommand);
 	console->AddCommand("SetShadowFactor", &locShadowFactorCommand);
 	console->AddCommand("SetSunAMB", &locSunAmbientCommand);
+	console->AddCommand("SetSunDir", &locSunDirectionCommand);
+	console->AddCommand("SetSunRGB", &locSunColorCommand);
+	console->AddCommand("SetSunOverbright", &locSunOverbrightCommand);
+	console->AddCommand("SetSunPlainColors", &locSunPlainColorsCommand);
 	console->AddCommand("Bloom.Enable", &locBloomEnableCommand);
 	console->AddCommand("QR_Resize", &locResizeCommand);
 	console->AddCommandWithData("PL3DCycleTransparencyAA", &locCycleTransparencyCommand, reinterpret_cast<uintptr_t>(this));

@@ -270,6 +270,30 @@ public:
 	// once a frame.
 	void RunCameras(QR_Camera& aFrameCamera);
 	QR_Light* GetSunLight() const { return mySunLight; }
+
+	// --- Light adjustments of the renderer's console commands
+	// (PL3D_WorldLights.cpp). Each changes the current map's sun data
+	// (nothing without a map); "moods off" clears the mood manager's active
+	// flag so that the frame's mood values no longer override what was set;
+	// "the sun light set-up" copies the map's sun into mySunLight again. ---
+
+	// The map's sun colour = the red, green and blue bytes of aColor
+	// (0xRRGGBB) / 255; moods off.
+	void SetSunColor(u32 aColor);
+	// The map's sun overbright factor (and the sun light's, which our lights
+	// do not carry).
+	void SetSunOverbright(f32 aFactor);
+	// The map's sun overbright factor; moods off; the sun light set-up.
+	void SetSunOverbrightAndUpdate(f32 aFactor);
+	// The environment's packed ambient colour; moods off; the sun light
+	// set-up.
+	void SetAmbientColorAndUpdate(u32 aColor);
+	// A white sun, the environment's ambient colour 100 in each of its four
+	// bytes, moods off, the sun light set-up, then no overbright.
+	void ResetLights();
+	// The map's sun direction = aDirection normalised (kept as given when
+	// its length is 0); the sun light set-up.
+	void SetSunDirection(const f32 (&aDirection)[3]);
 	// The map extent value: the playable rectangle's larger side over the
 	// height samples down (1000 when that side over the samples across
 	// reaches 1000); 1.0 until the sun light's set-up runs it.
@@ -760,6 +784,10 @@ private:
 	static void PrivFadeOutHook(PL3D_Rep* aRep);
 	[[nodiscard]] bool PrivSetUpCells(const PLCO_Map* aMap);
 	[[nodiscard]] bool PrivSetUpSunLight(const PLCO_Map* aMap);
+	// Copies the map's sun direction and colour into mySunLight.
+	void PrivUpdateSunLight(const PLCO_Map& aMap);
+	// Clears the mood manager's active flag (when it exists).
+	static void PrivMoodsOff();
 	void PrivLoadTextures(const char* anEnvMapName);
 	void PrivGetRenderTargets();
 

@@ -157,19 +157,28 @@ bool PL3D_World::PrivSetUpSunLight(const PLCO_Map* aMap)
 	if (!myView || !mySkyView)
 		return false;
 	if (!mySunLight)
+	{
 		mySunLight = new QR_Light();
-	const PLCO_Map::DirectionalLight& sun = aMap->GetDirectionalLight();
+		mySunLight->myRange = 100000.0f;
+		mySunLight->myType = 4;
+		myScene->myLights.push_back(mySunLight);
+	}
+	PrivUpdateSunLight(*aMap);
+	UpdateMapExtent(aMap);
+	return true;
+}
+
+void PL3D_World::PrivUpdateSunLight(const PLCO_Map& aMap)
+{
+	if (!mySunLight)
+		return;
+	const PLCO_Map::DirectionalLight& sun = aMap.GetDirectionalLight();
 	mySunLight->myPosition[0] = sun.myDirection.x;
 	mySunLight->myPosition[1] = sun.myDirection.y;
 	mySunLight->myPosition[2] = sun.myDirection.z;
 	mySunLight->myColor[0] = sun.myRed;
 	mySunLight->myColor[1] = sun.myGreen;
 	mySunLight->myColor[2] = sun.myBlue;
-	mySunLight->myRange = 100000.0f;
-	mySunLight->myType = 4;
-	myScene->myLights.push_back(mySunLight);
-	UpdateMapExtent(aMap);
-	return true;
 }
 
 void PL3D_World::UpdateMapExtent(const PLCO_Map* aMap)

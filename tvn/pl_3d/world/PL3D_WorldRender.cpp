@@ -334,11 +334,18 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 		const PLCO_Map* map = PLCO_Map::GetInstance();
 		if (map && mySunLight)
 		{
+			// The map's sun colour (which the console's light commands
+			// change) as the environment's weather tints it: by how far the
+			// weather has moved the environment's sun colour from the map's
+			// colour it started from.
 			const PLCO_Map::DirectionalLight& sun = map->GetDirectionalLight();
-			// The map's sun colour as the environment's weather changes it.
-			(void)sun;
+			const f32 colour[3] = {sun.myRed, sun.myGreen, sun.myBlue};
 			for (s32 i = 0; i < 3; ++i)
-				mySunLight->myColor[i] = environment->myCurrent.mySunColor[i];
+			{
+				const f32 base = environment->myBase.mySunColor[i];
+				const f32 tint = base > 0.0f ? environment->myCurrent.mySunColor[i] / base : 1.0f;
+				mySunLight->myColor[i] = colour[i] * tint;
+			}
 		}
 		if (moods->IsActive() && mySunLight)
 		{

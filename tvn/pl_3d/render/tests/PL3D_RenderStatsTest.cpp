@@ -10,7 +10,10 @@
 #include "PL3D_World.h"
 #include "TV3D_BloomManager_StandIn.h"
 
+#include "PLCO_Map.h"
 #include "QR_Console.h"
+#include "QR_Light.h"
+#include "QR_View.h"
 #include "QR_RenderD3D10.h"
 
 #include <cstdio>
@@ -128,4 +131,64 @@ TEST_F(PL3D_RenderFrameTest, TuningCommandsChangeTheEnvironmentAndTheBloom)
 		EXPECT_TRUE(resultFlag);
 		EXPECT_EQ(bloom->myEnabledFlag, c.myEnabledFlag) << "\"" << c.myText << "\"";
 	}
+}
+
+TEST_F(PL3D_RenderFrameTest, SunCommandsChangeTheMapsSunAndTheFramesLight)
+{
+	PL3D_World* world = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
+	ASSERT_NE(world, nullptr) << myLog.Joined();
+	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
+	PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
+	const QR_Light* sunLight = world->GetSunLight();
+	ASSERT_TRUE(environment && sunLight);
+	const PLCO_Map::DirectionalLight& sun = myMap->GetDirectionalLight();
+
+	// The direction: without three numbers the usage line with the map's
+	// direction; with them normalised into the map and the sun light. The
+	// landscape's light follows it: the ground seen from above changes.
+	char usage[128];
+	std::snprintf(usage, sizeof(usage), "usage: SetSunDir 0.5 -0.5 0.0 (current sundir: (%.1f,%.1f,%.1f))",
+		f64(sun.myDirection.x), f64(sun.myDirection.y), f64(sun.myDirection.z));
+	EXPECT_EQ(RunCommand("SetSunDir", ""), usage);
+	EXPECT_EQ(RunCommand("SetSunDir", "0 -2"), usage);
+	PL3D_Render::PlaceCamera(myRender->GetCamera(), {300.0f, 75.0f, 290.0f}, 0.0f, 0.75f);
+	const std::vector<u32> before = DrawFrame();
+	EXPECT_EQ(RunCommand("SetSunDir", "0 -2 0"), "");
+	EXPECT_FLOAT_EQ(sun.myDirection.x, 0.0f);
+	EXPECT_FLOAT_EQ(sun.myDirection.y, -1.0f);
+	EXPECT_FLOAT_EQ(sunLight->myPosition[1], -1.0f);
+	const std::vector<u32> overhead = DrawFrame();
+	s32 changed = 0;
+	for (size_t i = before.size() / 2; i < before.size(); ++i)
+		changed += before[i] != overhead[i] ? 1 : 0;
+	EXPECT_GT(changed, s32(before.size() / 4)) << "most of the ground's pixels";
+
+	// The colour: each value clamped to 1..255; the next frame's sun light
+	// (whose colour the objects' light sets take) has it.
+	EXPECT_EQ(RunCommand("SetSunRGB", "0 300 128"), "");
+	EXPECT_FLOAT_EQ(sun.myRed, 1.0f / 255.0f);
+	EXPECT_FLOAT_EQ(sun.myGreen, 1.0f);
+	EXPECT_FLOAT_EQ(sun.myBlue, 128.0f / 255.0f);
+	EXPECT_EQ(RunCommand("SetSunRGB", "1 1"), "");
+	EXPECT_FLOAT_EQ(sun.myGreen, 1.0f) << "two numbers change nothing";
+	(void)DrawFrame();
+	EXPECT_FLOAT_EQ(sunLight->myColor[0], 1.0f / 255.0f);
+	EXPECT_FLOAT_EQ(sunLight->myColor[1], 1.0f);
+	EXPECT_FLOAT_EQ(sunLight->myColor[2], 128.0f / 255.0f);
+
+	// The overbright factor; without a number nothing happens.
+	EXPECT_EQ(RunCommand("SetSunOverbright", "1.5"), "");
+	EXPECT_FLOAT_EQ(sun.myOverbrightFactor, 1.5f);
+	EXPECT_EQ(RunCommand("SetSunOverbright", ""), "");
+	EXPECT_FLOAT_EQ(sun.myOverbrightFactor, 1.5f);
+
+	// Plain colours: a white sun, an even grey ambient and no overbright.
+	EXPECT_EQ(RunCommand("SetSunPlainColors", ""), "");
+	EXPECT_FLOAT_EQ(sun.myRed, 1.0f);
+	EXPECT_FLOAT_EQ(sun.myBlue, 1.0f);
+	EXPECT_EQ(environment->myAmbientColor, 0x64646464u);
+	EXPECT_FLOAT_EQ(sun.myOverbrightFactor, 0.0f);
+	(void)DrawFrame();
+	EXPECT_FLOAT_EQ(sunLight->myColor[0], 1.0f);
+	EXPECT_EQ(world->GetView()->myAmbientColor, 0x64646464u);
 }
