@@ -244,6 +244,15 @@ void PL3D_CableContainer::DetachModel(QR_MainObject* aModel)
 {
 	if (myIntegrator)
 		myIntegrator->ReleasePoints(aModel);
+	// A cable still waiting for another prop keeps its point here free of the
+	// model too: the model may go before that prop comes.
+	for (TV3D_VerletWireDef* definition : myPending)
+		for (auto& attachment : definition->myAttachments)
+			if (attachment->myModel == aModel)
+			{
+				attachment->myModel = nullptr;
+				attachment->myBone = -1;
+			}
 }
 
 void PL3D_CableContainer::RemoveOwnerWires(TV3D_VerletRenderer* anOwner)

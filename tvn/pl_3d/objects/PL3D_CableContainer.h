@@ -53,7 +53,8 @@ public:
 	// name's hash when aName is empty) to the model's bones; a cable whose
 	// points all hang becomes a wire.
 	void UpdateAttachments(u32 aNameHash, const char* aName, QR_MainObject* aModel);
-	// The points hung on the model hang free.
+	// The points hung on the model hang free, those of the wires and those of
+	// the cables still pending.
 	void DetachModel(QR_MainObject* aModel);
 	// Removes every wire of the owner.
 	void RemoveOwnerWires(TV3D_VerletRenderer* anOwner);

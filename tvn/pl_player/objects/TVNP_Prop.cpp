@@ -1,5 +1,7 @@
 #include "TVNP_Prop.h"
 
+#include "Ice.h"
+#include "PL3D_CableContainer.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Rep.h"
 #include "PL3D_RepDamage.h"
@@ -33,6 +35,7 @@ TVNP_Prop::TVNP_Prop(s32 anId, TVNO_PropType& aType, const char* aName, const QC
 
 TVNP_Prop::~TVNP_Prop()
 {
+	DetachWires();
 	delete myRep;
 	myRep = nullptr;
 }
@@ -65,6 +68,7 @@ bool TVNP_Prop::Init(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation,
 	if (myRep->myModel)
 		myRep->myModel->myColor = (u32(anAlpha) << 24) | (locByte(aColour[0]) << 16) | (locByte(aColour[1]) << 8) | locByte(aColour[2]);
 	PlaceShape(aPosition, aRotation);
+	InitWires();
 	return true;
 }
 
@@ -93,7 +97,10 @@ void TVNP_Prop::SetDamageState(s32 aState, bool /*anEffectsFlag*/)
 	if (myRep)
 		PL3D_SetAnimationState(*myRep, GetStateName(aState), QI_Time::ourCurrentTime);
 	if (aState == STATE_DESTROYED)
+	{
+		DetachWires();
 		DetachEffects();
+	}
 	myDamageState = aState;
 }
 
@@ -123,6 +130,8 @@ void TVNP_Prop::ApplyCrater(const PLCO_MapOverlay& aCrater)
 
 void TVNP_Prop::RemoveFromPlay()
 {
+	// The world deletes the model when its fade ends: no cable may keep it.
+	DetachWires();
 	DetachEffects();
 	if (!myRep)
 		return;
@@ -145,4 +154,34 @@ bool TVNP_Prop::IntersectRay(const QC_Vector3f& aStart, const QC_Vector3f& anEnd
 bool TVNP_Prop::IsSegmentBlocked(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags) const
 {
 	return myDamageState != STATE_DESTROYED && TVNP_GameObject_Meshed::IsSegmentBlocked(aStart, anEnd, aFlags);
+}
+
+// --- Cables: the prop's registration with the world's cable container ---
+
+void TVNP_Prop::InitWires()
+{
+	PL3D_World* world = PL3D_World::ourInstance;
+	PL3D_CableContainer* cables = world ? world->GetCableContainer() : nullptr;
+	const Ice* exports = Ice::GetMember(myType.GetWire(), "myExports", Ice::FAIL_SILENT);
+	if (!cables || !exports)
+		return;
+	// 1. External attach points.
+	const Ice* points = Ice::GetMember(exports, "myAttachPoints", Ice::FAIL_SILENT);
+	const u32 pointCount = Ice::GetNumMembers(points, true);
+	for (u32 i = 0; i < pointCount && !myHasExternalAttachPointsFlag; ++i)
+		myHasExternalAttachPointsFlag = Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myExternalFlag", Ice::GetMemberAtIndex(points, i)) != 0;
+	// 2. Internal wires: the verlet wire system they go to is the
+	// atmosphere's stand-in, which strings none.
+	myHasInternalWiresFlag = Ice::GetNumMembers(Ice::GetMember(exports, "myInternalWires", Ice::FAIL_SILENT), true) > 0;
+	// 3. Cables of other props may hang on this one's model.
+	if ((myHasExternalAttachPointsFlag || myHasInternalWiresFlag) && myRep && myRep->myModel)
+		cables->UpdateAttachments(u32(GetName()), myPropName.c_str(), myRep->myModel);
+}
+
+void TVNP_Prop::DetachWires()
+{
+	PL3D_World* world = PL3D_World::ourInstance;
+	PL3D_CableContainer* cables = world ? world->GetCableContainer() : nullptr;
+	if (cables && myRep && myRep->myModel && (myHasExternalAttachPointsFlag || myHasInternalWiresFlag))
+		cables->DetachModel(myRep->myModel);
 }

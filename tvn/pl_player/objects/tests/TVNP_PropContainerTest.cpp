@@ -6,8 +6,11 @@
 #include "TVNP_PropSourcesTestSupport.h"
 
 #include "Ice.h"
+#include "PL3D_CableContainer.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
+#include "QR_MainObject.h"
+#include "TV3D_VerletIntegrator_StandIn.h"
 #include "QC_Hash.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfo.h"
@@ -589,4 +592,40 @@ TEST_F(TVNP_PropContainerTest, ACrushedWreckPassesItsTwoHurtStatesAndGoesAStruck
 	ASSERT_EQ(myFences->GetWrecks().size(), 1u);
 	EXPECT_EQ(myFences->GetWrecks()[0]->GetProp(), Find("eastCarWreck"));
 	EXPECT_EQ(myFences->GetStandingCount(), standing - 2);
+}
+
+// --- Cables: the harbor's power line on the props that export an attach
+// point (the lighthouse and the gatehouses, drawn as crates whose one bone
+// the cable data name) ---
+
+TEST_F(TVNP_PropContainerTest, TheHarborsPowerLineHangsOnItsPropsUntilTheyGo)
+{
+	PL3D_CableContainer* cables = myWorld->GetCableContainer();
+	TV3D_VerletIntegrator_StandIn* wires = myWorld->GetVerletIntegrator();
+	ASSERT_TRUE(cables && wires);
+	// Every cable's props registered as the container made them: both
+	// cables hang, each end on its prop's model at the bone's place.
+	EXPECT_EQ(cables->GetPendingCount(), 0);
+	ASSERT_EQ(wires->myWires.size(), 2u);
+	const QR_MainObject* east = Find("eastGatehouse")->GetModel()->myModel;
+	auto endsOn = [wires](const QR_MainObject* aModel) {
+		s32 count = 0;
+		for (const auto& wire : wires->myWires)
+			for (const QR_MainObject* model : wire->myPointModels)
+				count += model == aModel ? 1 : 0;
+		return count;
+	};
+	EXPECT_EQ(endsOn(east), 2) << "the east gatehouse carries both cables";
+	EXPECT_EQ(endsOn(Find("harborLighthouse")->GetModel()->myModel), 1);
+	EXPECT_EQ(endsOn(Find("oldGatehouse")->GetModel()->myModel), 1);
+	EXPECT_EQ(endsOn(Find("eastFence")->GetModel()->myModel), 0) << "a fence exports nothing";
+
+	// Destroyed, the gatehouse lets its ends fall free; a prop thrown away
+	// by a crater does too before its model fades out.
+	Find("eastGatehouse")->SetDamageState(TVNP_Prop::STATE_DESTROYED, false);
+	EXPECT_EQ(endsOn(east), 0);
+	const QR_MainObject* old = Find("oldGatehouse")->GetModel()->myModel;
+	Find("oldGatehouse")->RemoveFromPlay();
+	EXPECT_EQ(endsOn(old), 0);
+	EXPECT_EQ(endsOn(Find("harborLighthouse")->GetModel()->myModel), 1);
 }
