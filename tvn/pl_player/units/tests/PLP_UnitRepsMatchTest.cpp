@@ -12,6 +12,7 @@
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
 #include "PLCO_Map.h"
+#include "QC_Geometry.h"
 #include "PLCO_MissionInfo.h"
 #include "PLG_Game.h"
 #include "PLG_MatchContext.h"
@@ -30,16 +31,6 @@
 
 namespace
 {
-	// The angle in (-pi, pi].
-	f32 locWrapped(f32 anAngle)
-	{
-		while (anAngle > 3.1415927f)
-			anAngle -= 6.2831853f;
-		while (anAngle <= -3.1415927f)
-			anAngle += 6.2831853f;
-		return anAngle;
-	}
-
 	class PLP_UnitRepsMatchTest : public PLP_HarborMatchTest
 	{
 	protected:
@@ -116,7 +107,7 @@ TEST_F(PLP_UnitRepsMatchTest, EveryUnitsRepresentationFollowsItsUnitAndGoesWithI
 			if (!client->myHasInfantryMoverFlag)
 			{
 				const f32 heading = std::atan2(matrix.m[2][0], matrix.m[2][2]);
-				EXPECT_LE(std::fabs(locWrapped(heading - unit->GetBodyHeading())), 3.1415927f / 256.0f + 1e-3f)
+				EXPECT_LE(QC_AngleDifference(heading, unit->GetBodyHeading()), 3.1415927f / 256.0f + 1e-3f)
 					<< "unit " << id << " at step " << k;
 			}
 			++compared;
