@@ -1,6 +1,7 @@
 #include "PLP_Building.h"
 
 #include "PL3D_ModelDesc.h"
+#include "PL3D_Primitives.h"
 #include "PL3D_Rep.h"
 #include "PL3D_RepDamage.h"
 #include "PL3D_World.h"
@@ -18,15 +19,18 @@
 #include "PLP_VisualRep.h"
 #include "QC_Debug.h"
 #include "QC_Matrix44.h"
+#include "QG_GuiDrawer.h"
 #include "QI_Time.h"
 #include "QR_MainObject.h"
 #include "QS2_Utility.h"
+#include "TVNO_CollisionObject_AABB.h"
 #include "TVNO_GetYObject.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_PropType.h"
 #include "TVNP_DeathEffect.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -448,4 +452,35 @@ void PLP_Building::FadeOccupants(s32 aValue)
 		if (rep->myModel)
 			rep->myModel->myColor = (rep->myModel->myColor & 0xFF000000u) | (alpha == 255 ? 0x00FFFFFFu : 0u);
 	}
+}
+
+void PLP_Building::DrawDebug(PL3D_Primitives& aPrimitives) const
+{
+	const TVNO_CollisionObject* shape = myCollision.GetObject();
+	if (!shape)
+		return;
+	const QC_Matrix33& placing = myCollision.GetRotation();
+	const QC_Vector3f centre = myCollision.GetPosition() + shape->GetPosition() * placing;
+	const QC_Matrix33 rotation = dynamic_cast<const TVNO_CollisionObject_AABB*>(shape) ? QC_Matrix33() : shape->GetRotation() * placing;
+	aPrimitives.DrawBox(ourDebugBoxColor, shape->GetHalfExtents(), locTransform(centre, rotation), false);
+}
+
+std::string PLP_Building::GetModelName() const
+{
+	std::string name = myBuildingType.GetVisualModel() ? myBuildingType.GetVisualModel() : "";
+	std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+	return name;
+}
+
+void PLP_Building::DrawName(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld) const
+{
+	const std::string name = GetModelName();
+	const f32 place[3] = { myPosition.x, myPosition.y, myPosition.z };
+	f32 screen[2] = { 0.0f, 0.0f };
+	f32 depth = 0.0f;
+	if (aWorld.WorldToScreen(place, screen, depth) != PL3D_World::SCREEN_ON)
+		return;
+	const bool dummyFlag = name.find("props/dummy") != std::string::npos || name.find("_dummy_objects") != std::string::npos;
+	const f32 rect[4] = { screen[0], screen[1], screen[0] + 0.3f, screen[1] + 0.05f };
+	aDrawer.PrintTextA(0, rect, name.c_str(), dummyFlag ? ourDummyNameColor : ourNameColor, false);
 }

@@ -24,13 +24,17 @@
 #include "QC_GrowingArray.h"
 #include "TVNP_Prop.h"
 
+#include <string>
 #include <vector>
 
+class PL3D_Primitives;
+class PL3D_World;
 class PLCO_IGame;
 class PLCO_IPlayer;
 class PLCO_MapOverlay;
 class PLCO_PlayerInfo;
 class PLP_PhysRep;
+class QG_GuiDrawer;
 class PLP_Unit;
 struct PLP_BuildingGameLinks;
 class TVNO_BuildingType;
@@ -107,6 +111,17 @@ public:
 	const PLCO_PlayerInfo* GetOwnerPlayer() const { return myOwnerPlayer; }
 	s32 GetOwnerTeam() const { return myOwnerTeam; }
 	bool IsSelectable() const { return myOccupiedFlag; }
+
+	// Developer overlays: the collision box (axis-aligned for an
+	// axis-aligned shape, else turned with it) in translucent white, and
+	// the model's file name (lower case) at the building, white for the
+	// dummy models and green for the others.
+	static constexpr u32 ourDebugBoxColor = 0x3EFFFFFFu;
+	static constexpr u32 ourDummyNameColor = 0xFFFFFFFFu;
+	static constexpr u32 ourNameColor = 0xFF7FFF00u;
+	void DrawDebug(PL3D_Primitives& aPrimitives) const;
+	void DrawName(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld) const;
+	std::string GetModelName() const;
 
 	TVNO_BuildingType& GetBuildingType() const { return myBuildingType; }
 	const QC_GrowingArray<QC_Vector3f>& GetAccessPoints() const { return myAccessPoints; }

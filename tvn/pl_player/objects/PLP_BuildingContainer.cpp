@@ -319,3 +319,15 @@ void PLP_BuildingContainer::RemoveOccupantQuiet(s32 aBuilding, u16 aUnit)
 	if (PLP_Building* building = FindBuilding(aBuilding))
 		building->RemoveOccupantQuiet(aUnit);
 }
+
+void PLP_BuildingContainer::DrawDebug(PL3D_Primitives& aPrimitives) const
+{
+	for (const PLP_Building* building : myBuildings)
+		building->DrawDebug(aPrimitives);
+}
+
+void PLP_BuildingContainer::DrawNames(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld) const
+{
+	for (const PLP_Building* building : myBuildings)
+		building->DrawName(aDrawer, aWorld);
+}

@@ -26,8 +26,11 @@
 class Ice;
 class PLCO_MissionInfo;
 class PLP_Building;
+class PL3D_Primitives;
+class PL3D_World;
 class PLCO_IGame;
 class PLCO_IPlayer;
+class QG_GuiDrawer;
 class TVNO_BuildingTypeSet;
 class TVNP_GameObjectContainer;
 class TVNP_PropContainer;
@@ -85,6 +88,10 @@ public:
 	// the 3D world's main view projects inside the screen rectangle (0..1
 	// over the target, edges included), for the box selection.
 	void CollectTeamBuildingsInRect(f32 aLeft, f32 aTop, f32 aRight, f32 aBottom, std::vector<s32>& anIdsOut, s32 aTeam) const;
+
+	// The developer overlays of every building: collision boxes, model names.
+	void DrawDebug(PL3D_Primitives& aPrimitives) const;
+	void DrawNames(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld) const;
 
 	const QC_GrowingArray<PLP_Building*>& GetBuildings() const { return myBuildings; }
 	// The game and the local player the buildings tell of the local

@@ -9,14 +9,19 @@
 #include "PLP_Shooter.h"
 #include "PLP_UnitHarborTestSupport.h"
 
+#include "PL3D_Primitives.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_RecordingGame.h"
 #include "QC_Hash.h"
+#include "QC_Matrix44.h"
+#include "QR_Camera.h"
+#include "TVNO_CollisionObject.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_PropTypeSet.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -271,4 +276,56 @@ TEST_F(PLP_BuildingTest, AnOccupantReachesAPointWithinItsWeaponsRangeFromTheBuil
 		EXPECT_FALSE(office.FindOccupantInRange(from + QC_Vector3f(0.0f, 0.0f, least * 1.2f - 0.5f)));
 	}
 	PLP_Shooter::ourWeaponRangeFactor = 1.0f;
+}
+
+TEST_F(PLP_BuildingTest, TheDeveloperOverlayDrawsEachCollisionBoxInTranslucentWhite)
+{
+	QR_Camera camera;
+	// One box's vertices, as the primitives draw it.
+	u32 perBox = 0;
+	{
+		PL3D_Primitives one(camera);
+		one.DrawBox(PLP_Building::ourDebugBoxColor, QC_Vector3f(1.0f, 1.0f, 1.0f), QC_Matrix44(), false);
+		for (const PL3D_PrimitiveBatch* batch : one.myBatches)
+			perBox += batch->myVertexCount;
+	}
+	ASSERT_GT(perBox, 0u);
+	PL3D_Primitives primitives(camera);
+	myBuildings->DrawDebug(primitives);
+	s32 shapes = 0;
+	for (const PLP_Building* building : myBuildings->GetBuildings())
+		shapes += const_cast<PLP_Building*>(building)->GetCollision().GetObject() ? 1 : 0;
+	ASSERT_GT(shapes, 0);
+	u32 vertices = 0;
+	for (const PL3D_PrimitiveBatch* batch : primitives.myBatches)
+	{
+		for (u32 v = 0; v < batch->myVertexCount; ++v)
+			EXPECT_EQ(batch->myVertices[v].myColor, PLP_Building::ourDebugBoxColor);
+		vertices += batch->myVertexCount;
+	}
+	EXPECT_EQ(vertices, perBox * u32(shapes));
+	// The box stands around the building.
+	const PLP_Building& first = *myBuildings->GetBuildings()[0];
+	if (const TVNO_CollisionObject* shape = const_cast<PLP_Building&>(first).GetCollision().GetObject())
+	{
+		PL3D_Primitives alone(camera);
+		first.DrawDebug(alone);
+		QC_Vector3f low(1e9f, 1e9f, 1e9f);
+		QC_Vector3f high(-1e9f, -1e9f, -1e9f);
+		for (const PL3D_PrimitiveBatch* batch : alone.myBatches)
+		{
+			for (u32 v = 0; v < batch->myVertexCount; ++v)
+			{
+				const PL3D_PrimitiveVertex& vertex = batch->myVertices[v];
+				low = QC_Vector3f(std::min(low.x, vertex.myX), std::min(low.y, vertex.myY), std::min(low.z, vertex.myZ));
+				high = QC_Vector3f(std::max(high.x, vertex.myX), std::max(high.y, vertex.myY), std::max(high.z, vertex.myZ));
+			}
+		}
+		const f32 reach = shape->GetHalfExtents().Length() + shape->GetPosition().Length() + 0.01f;
+		const QC_Vector3f& at = *first.GetPosition();
+		EXPECT_LE(low.x, at.x + reach);
+		EXPECT_GE(high.x, at.x - reach);
+		EXPECT_NEAR((low.x + high.x) * 0.5f, at.x, reach);
+		EXPECT_NEAR((low.z + high.z) * 0.5f, at.z, reach);
+	}
 }

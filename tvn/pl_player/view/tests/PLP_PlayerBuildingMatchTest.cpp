@@ -34,17 +34,25 @@ namespace
 			PLP_HarborMatchTest::TearDown();
 		}
 
+		// A hosted harbor match's view with the match's client buildings;
+		// its building container, null when the match cannot be built.
+		PLP_BuildingContainer* MakeView()
+		{
+			if (!BuildHarborMatch(false))
+				return nullptr;
+			myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
+			PLP_PlayerTestAccess::CreateBuildings(*myView);
+			return myView->GetBuildingContainer();
+		}
+
 		std::unique_ptr<PLP_Player> myView;
 	};
 }
 
 TEST_F(PLP_PlayerBuildingMatchTest, TheGamesReportsCarryEachBuildingThroughItsDamageStatesToItsRuin)
 {
-	ASSERT_TRUE(BuildHarborMatch(false)) << myLog.Joined();
-	myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
-	PLP_PlayerTestAccess::CreateBuildings(*myView);
-	PLP_BuildingContainer* buildings = myView->GetBuildingContainer();
-	ASSERT_NE(buildings, nullptr);
+	PLP_BuildingContainer* buildings = MakeView();
+	ASSERT_NE(buildings, nullptr) << myLog.Joined();
 	PLG_Game* game = myBuilder->GetGame();
 	TVNG_BuildingContainer* gameBuildings = game->GetBuildings();
 	ASSERT_NE(gameBuildings, nullptr);
@@ -96,11 +104,8 @@ TEST_F(PLP_PlayerBuildingMatchTest, TheGamesReportsCarryEachBuildingThroughItsDa
 
 TEST_F(PLP_PlayerBuildingMatchTest, TheViewsBuildingRelationsFillAndEmptyTheBuilding)
 {
-	ASSERT_TRUE(BuildHarborMatch(false)) << myLog.Joined();
-	myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
-	PLP_PlayerTestAccess::CreateBuildings(*myView);
-	PLP_BuildingContainer* buildings = myView->GetBuildingContainer();
-	ASSERT_NE(buildings, nullptr);
+	PLP_BuildingContainer* buildings = MakeView();
+	ASSERT_NE(buildings, nullptr) << myLog.Joined();
 	ASSERT_GT(buildings->GetBuildings().Count(), 0);
 	PLP_Building& building = *buildings->GetBuildings()[0];
 	const PLCO_UnitType* rifles = myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles");
