@@ -104,6 +104,8 @@ PLP_Building::~PLP_Building()
 	myPhysRep = nullptr;
 	delete myDeathEffect;
 	myDeathEffect = nullptr;
+	delete myDeathRep;
+	myDeathRep = nullptr;
 }
 
 s32 PLP_Building::GetMaxHealth() const
@@ -431,8 +433,11 @@ bool PLP_Building::FindOccupantInRange(const QC_Vector3f& aPoint) const
 		const PLP_Unit* unit = locUnit(id);
 		if (!unit)
 			continue;
+		// An occupant without weapons reaches nothing.
 		const PLP_MultipleShooter* shooters = unit->GetMultipleShooter();
-		const PLP_Shooter* shooter = shooters ? shooters->GetCurrentShooter() : nullptr;
+		if (!shooters)
+			continue;
+		const PLP_Shooter* shooter = shooters->GetCurrentShooter();
 		if (!shooter || shooter->IsInRange(distance))
 			return true;
 	}

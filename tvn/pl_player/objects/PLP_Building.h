@@ -99,7 +99,7 @@ public:
 	bool HasLocalOccupant() const;
 	bool HasVisibleOccupant() const;
 	void CollectOccupants(const PLCO_PlayerInfo* aPlayer, std::vector<u16>& anIdsOut) const;
-	// The first occupant without a current shooter, or whose current
+	// The first armed occupant without a current shooter, or whose current
 	// shooter reaches aPoint from the building's position.
 	bool FindOccupantInRange(const QC_Vector3f& aPoint) const;
 	// Every occupant's alpha 255 - min(510 - 2 aValue, 255), white at 255,
@@ -129,7 +129,8 @@ public:
 	s32 GetCreationState() const { return myCreationState; }
 	PLP_PhysRep* GetPhysRep() const { return myPhysRep; }
 	const TVNP_DeathEffect* GetDeathEffect() const { return myDeathEffect; }
-	// The death model's representation once destroyed visibly (the world's).
+	// The death model's representation once destroyed visibly (owned; the
+	// world lists it).
 	PL3D_Rep* GetDeathRep() const { return myDeathRep; }
 	PLCO_MapOverlay* GetMapOverlay() const { return myMapOverlay; }
 	// The times the health fell below a quarter of the maximum.
