@@ -116,16 +116,15 @@ s32 PLP_Building::GetMaxHealth() const
 bool PLP_Building::Init(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation, const f32 (&aColour)[3], u8 anAlpha,
 	const Ice* anInstance)
 {
-	// 1. The prop (a building whose model cannot be had stands without a
-	// representation, as a map without its demo models still plays).
-	if (!TVNP_Prop::Init(aPosition, aRotation, aColour, anAlpha, anInstance) && !myRep)
-	{
-		if (myBuildingType.GetVisualModel() && myBuildingType.GetVisualModel()[0] && PL3D_World::ourInstance)
-		{
-			QC_ERROR("PLP_Building::Init() - failed to init prop for building %d of type %d", GetName(), s32(myBuildingType.GetName()));
-			return false;
-		}
+	// 1. The prop; a view without a 3D world (a headless host or replay)
+	// places the building's shape without a representation.
+	const char* visual = myBuildingType.GetVisualModel();
+	if (!PL3D_World::ourInstance || !visual || !visual[0])
 		PlaceShape(aPosition, aRotation);
+	else if (!TVNP_Prop::Init(aPosition, aRotation, aColour, anAlpha, anInstance))
+	{
+		QC_ERROR("PLP_Building::Init() - failed to init prop for building %d of type %d", GetName(), s32(myBuildingType.GetName()));
+		return false;
 	}
 	if (myRep)
 		myRep->myClass = 9;
