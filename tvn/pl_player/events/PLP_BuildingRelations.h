@@ -58,6 +58,8 @@ public:
 
 	// anOccupants (not owned) may be null: then type 1 changes only the store.
 	explicit PLP_BuildingRelations(Occupants* anOccupants);
+	// The buildings of a loaded match take over (null: only the store).
+	void SetOccupants(Occupants* anOccupants) { myOccupants = anOccupants; }
 	PLP_BuildingRelations(const PLP_BuildingRelations&) = delete;
 	PLP_BuildingRelations& operator=(const PLP_BuildingRelations&) = delete;
 

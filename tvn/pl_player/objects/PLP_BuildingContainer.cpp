@@ -3,7 +3,7 @@
 #include "Ice.h"
 #include "PL3D_World.h"
 #include "PLCO_MissionInfo.h"
-#include "PLP_Building_StandIn.h"
+#include "PLP_Building.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "TVNO_PropType.h"
@@ -37,14 +37,14 @@ PLP_BuildingContainer::PLP_BuildingContainer(TVNP_GameObjectContainer* aMain, TV
 {
 	(void)myBuildings.Init(200, 50);
 	(void)myResults.Init(50, 10);
-	for (QC_GrowingArray<PLP_Building_StandIn*>& cell : myGrid)
+	for (QC_GrowingArray<PLP_Building*>& cell : myGrid)
 		(void)cell.Init(2, 2);
 	ourInstance = this;
 }
 
 PLP_BuildingContainer::~PLP_BuildingContainer()
 {
-	for (PLP_Building_StandIn* building : myBuildings)
+	for (PLP_Building* building : myBuildings)
 	{
 		s32* cell = building->GetExclusiveCell(0);
 		if (cell[0] >= 0)
@@ -143,21 +143,19 @@ bool PLP_BuildingContainer::CreateBuilding2(const Ice* aTypeNode, const Ice* anI
 		}
 	}
 	// 3.
-	PLP_Building_StandIn* building = new PLP_Building_StandIn(anId, *type, aName, aPosition);
-	if (!building->Init(aPosition, rotation, aColour, 255, anInstance))
+	PLP_Building* building = PLP_Building::Create(*type, aPosition, anAngles, anId, aName, anInstance, aColour, &myGameLinks);
+	if (!building)
 	{
 		QC_LOG("TVNO_BuildingType::Init(): failed to load slot file '%s'", type->GetSlotFile() ? type->GetSlotFile() : "");
-		delete building;
 		return false;
 	}
-	// 4. The start state.
-	const s32 maximum = building->myMaxHealth;
+	// 4. The start state, restored without effects.
 	if (aFraction == 0.0f)
-		PrivDestroy(*building);
+		(void)building->ChangeBuildingVisualRep(PLP_Building::STATE_DESTROYED, PLP_Building::KIND_SILENT);
 	else if (aFraction < 0.33f)
-		PrivHurt(*building, "HUR2", maximum / 4, 2 * maximum / 4);
+		(void)building->ChangeBuildingVisualRep(PLP_Building::STATE_HURT2, PLP_Building::KIND_SILENT);
 	else if (aFraction < 0.66f)
-		PrivHurt(*building, "HUR1", 2 * maximum / 4, 3 * maximum / 4);
+		(void)building->ChangeBuildingVisualRep(PLP_Building::STATE_HURT1, PLP_Building::KIND_SILENT);
 	// 5.
 	(void)myBuildings.Add(building);
 	if (myMain)
@@ -173,28 +171,6 @@ bool PLP_BuildingContainer::CreateBuilding2(const Ice* aTypeNode, const Ice* anI
 	return true;
 }
 
-void PLP_BuildingContainer::PrivHurt(PLP_Building_StandIn& aBuilding, const char* aState, s32 aLow, s32 aHigh)
-{
-	aBuilding.myHealth = aBuilding.myHealth < aLow ? aLow : (aBuilding.myHealth > aHigh ? aHigh : aBuilding.myHealth);
-	aBuilding.SetRepresentationState(aState);
-}
-
-void PLP_BuildingContainer::PrivDestroy(PLP_Building_StandIn& aBuilding)
-{
-	const char* physics = aBuilding.GetBuildingType().GetPhysModel();
-	QC_LOG("Setting HUR3 state on building with phys file %s", physics ? physics : "");
-	aBuilding.myHealth = 0;
-	aBuilding.StopConstantSound();
-	aBuilding.SetRepresentationState("HUR3");
-	aBuilding.DetachEffects();
-	if (aBuilding.myStandingFlag)
-	{
-		aBuilding.myStandingFlag = false;
-		aBuilding.ClearResidents();
-		aBuilding.SetIgnoreLineTests(true);
-	}
-}
-
 bool PLP_BuildingContainer::PrivCell(f32 anX, f32 aZ, s32& aCellX, s32& aCellZ) const
 {
 	const f32 size = (ourGridMax - ourGridMin) / f32(ourGridSide - 1);
@@ -207,11 +183,11 @@ bool PLP_BuildingContainer::PrivCell(f32 anX, f32 aZ, s32& aCellX, s32& aCellZ) 
 	return true;
 }
 
-PLP_Building_StandIn* PLP_BuildingContainer::FindBuilding(s32 anId, s32* aCount) const
+PLP_Building* PLP_BuildingContainer::FindBuilding(s32 anId, s32* aCount) const
 {
 	if (aCount)
 		*aCount = myBuildings.Count();
-	for (PLP_Building_StandIn* building : myBuildings)
+	for (PLP_Building* building : myBuildings)
 	{
 		if (building->GetName() == anId)
 			return building;
@@ -219,23 +195,21 @@ PLP_Building_StandIn* PLP_BuildingContainer::FindBuilding(s32 anId, s32* aCount)
 	return nullptr;
 }
 
-bool PLP_BuildingContainer::ReportState(s32 anId, s32 aHealth, s32 aState, bool /*anEffectsFlag*/)
+bool PLP_BuildingContainer::ReportState(s32 anId, s32 aHealth, s32 aState, bool anEffectsFlag)
 {
-	PLP_Building_StandIn* building = FindBuilding(anId);
+	PLP_Building* building = FindBuilding(anId);
 	if (!building)
 	{
 		QC_LOG("PLP_BuildingContainer::ReportState: Failed to find building %d", anId);
 		return false;
 	}
-	building->ChangeBuildingVisualRep(aState);
-	const s32 quarter = building->myMaxHealth / 4;
-	if (building->myHealth >= quarter && aHealth < quarter)
-		building->PlayLowHealthFeedback();
-	building->myHealth = aHealth;
+	// The event's health wins over the state's band.
+	(void)building->ChangeBuildingVisualRep(aState, anEffectsFlag ? PLP_Building::KIND_VISIBLE : PLP_Building::KIND_SILENT);
+	building->SetHealth(aHealth);
 	return true;
 }
 
-const QC_GrowingArray<PLP_Building_StandIn*>& PLP_BuildingContainer::GetBuildingsInRadius(f32 anX, f32 aZ, f32 aRadius)
+const QC_GrowingArray<PLP_Building*>& PLP_BuildingContainer::GetBuildingsInRadius(f32 anX, f32 aZ, f32 aRadius)
 {
 	(void)myResults.SetSize(0);
 	const f32 size = (ourGridMax - ourGridMin) / f32(ourGridSide - 1);
@@ -247,23 +221,23 @@ const QC_GrowingArray<PLP_Building_StandIn*>& PLP_BuildingContainer::GetBuilding
 	{
 		for (s32 x = firstX; x <= lastX; ++x)
 		{
-			for (PLP_Building_StandIn* building : myGrid[size_t(x + z * ourGridSide)])
+			for (PLP_Building* building : myGrid[size_t(x + z * ourGridSide)])
 				(void)myResults.Add(building);
 		}
 	}
 	return myResults;
 }
 
-PLP_Building_StandIn* PLP_BuildingContainer::PickBuilding(const QC_Vector3f& aDirection, const QC_Vector3f& anOrigin, QC_Vector3f* aHit) const
+PLP_Building* PLP_BuildingContainer::PickBuilding(const QC_Vector3f& aDirection, const QC_Vector3f& anOrigin, QC_Vector3f* aHit) const
 {
 	const QC_Vector3f end = anOrigin + aDirection * locPickLength;
 	f32 best = locPickDistance2;
-	PLP_Building_StandIn* picked = nullptr;
-	for (PLP_Building_StandIn* building : myBuildings)
+	PLP_Building* picked = nullptr;
+	for (PLP_Building* building : myBuildings)
 	{
 		QC_Vector3f hit;
 		QC_Vector3f normal;
-		if (building->myHealth > 0 && building->IntersectSegment(anOrigin, end, hit, normal) && locDistance2(anOrigin, hit) < best)
+		if (building->GetHealth() > 0 && building->IntersectSegment(anOrigin, end, hit, normal) && locDistance2(anOrigin, hit) < best)
 		{
 			best = locDistance2(anOrigin, hit);
 			picked = building;
@@ -276,27 +250,27 @@ PLP_Building_StandIn* PLP_BuildingContainer::PickBuilding(const QC_Vector3f& aDi
 
 void PLP_BuildingContainer::ApplyKillZone(const QC_Vector3f& aHit, f32 anInner, f32 anOuter)
 {
-	for (PLP_Building_StandIn* building : GetBuildingsInRadius(aHit.x, aHit.z, anOuter))
+	for (PLP_Building* building : GetBuildingsInRadius(aHit.x, aHit.z, anOuter))
 	{
-		if (building->myHealth <= 0)
+		if (building->GetHealth() <= 0)
 			continue;
 		const f32 dx = std::fabs(building->GetPosition()->x - aHit.x);
 		const f32 dz = std::fabs(building->GetPosition()->z - aHit.z);
 		if (dx < anInner && dz < anInner)
-			PrivDestroy(*building);
+			(void)building->ChangeBuildingVisualRep(PLP_Building::STATE_DESTROYED, PLP_Building::KIND_VISIBLE);
 		else if (dx < anOuter && dz < anOuter)
-			PrivHurt(*building, "HUR2", building->myMaxHealth / 4, building->myMaxHealth / 2);
+			(void)building->ChangeBuildingVisualRep(PLP_Building::STATE_HURT2, PLP_Building::KIND_VISIBLE);
 	}
 }
 
 void PLP_BuildingContainer::RecountDestroyed()
 {
 	myDestroyedCount = 0;
-	for (PLP_Building_StandIn* building : myBuildings)
+	for (PLP_Building* building : myBuildings)
 	{
-		if (building->myHealth < 0)
-			building->ClearResidents();
-		if (building->myHealth < 1)
+		if (building->GetHealth() < 0)
+			building->ClearOccupants();
+		if (building->GetHealth() < 1)
 			++myDestroyedCount;
 	}
 }
@@ -307,9 +281,9 @@ void PLP_BuildingContainer::CollectTeamBuildingsInRect(f32 aLeft, f32 aTop, f32 
 	const PL3D_World* world = PL3D_World::ourInstance;
 	if (!world)
 		return;
-	for (const PLP_Building_StandIn* building : myBuildings)
+	for (const PLP_Building* building : myBuildings)
 	{
-		if (building->myHealth <= 0 || !building->myOwnerRecord || building->myOwnerRecord->myTeam != aTeam || !building->IsSelectable())
+		if (building->GetHealth() <= 0 || !building->GetOwnerPlayer() || building->GetOwnerTeam() != aTeam || !building->IsSelectable())
 			continue;
 		const QC_Vector3f& position = *building->GetPosition();
 		const f32 place[3] = { position.x, position.y, position.z };
@@ -320,4 +294,40 @@ void PLP_BuildingContainer::CollectTeamBuildingsInRect(f32 aLeft, f32 aTop, f32 
 		if (screen[0] >= aLeft && screen[0] <= aRight && screen[1] >= aTop && screen[1] <= aBottom)
 			anIdsOut.push_back(building->GetName());
 	}
+}
+
+void PLP_BuildingContainer::SetGameLinks(PLCO_IGame* aGame, PLCO_IPlayer* aPlayer)
+{
+	myGameLinks.myGame = aGame;
+	myGameLinks.myPlayer = aPlayer;
+}
+
+void PLP_BuildingContainer::AddOccupants(s32 aBuilding, u32 aCount, const u16* someUnits)
+{
+	if (PLP_Building* building = FindBuilding(aBuilding))
+		building->AddOccupants(someUnits, aCount);
+}
+
+void PLP_BuildingContainer::RemoveOccupant(s32 aBuilding, u16 aUnit)
+{
+	if (PLP_Building* building = FindBuilding(aBuilding))
+		building->RemoveOccupant(aUnit);
+}
+
+void PLP_BuildingContainer::RemoveOccupantQuiet(s32 aBuilding, u16 aUnit)
+{
+	if (PLP_Building* building = FindBuilding(aBuilding))
+		building->RemoveOccupantQuiet(aUnit);
+}
+
+void PLP_BuildingContainer::DrawDebug(PL3D_Primitives& aPrimitives) const
+{
+	for (const PLP_Building* building : myBuildings)
+		building->DrawDebug(aPrimitives);
+}
+
+void PLP_BuildingContainer::DrawNames(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld) const
+{
+	for (const PLP_Building* building : myBuildings)
+		building->DrawName(aDrawer, aWorld);
 }

@@ -16,6 +16,7 @@
 // mission and the type set are borrowed. Main thread only.
 #pragma once
 
+#include "PLP_BuildingRelations.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
@@ -24,12 +25,25 @@
 
 class Ice;
 class PLCO_MissionInfo;
-class PLP_Building_StandIn;
+class PLP_Building;
+class PL3D_Primitives;
+class PL3D_World;
+class PLCO_IGame;
+class PLCO_IPlayer;
+class QG_GuiDrawer;
 class TVNO_BuildingTypeSet;
 class TVNP_GameObjectContainer;
 class TVNP_PropContainer;
 
-class PLP_BuildingContainer
+// Who the buildings tell of a local player's garrison (player actions
+// ENTER_BUILDING and EXIT_BUILDING); both may be null.
+struct PLP_BuildingGameLinks
+{
+	PLCO_IGame* myGame = nullptr;
+	PLCO_IPlayer* myPlayer = nullptr;
+};
+
+class PLP_BuildingContainer : public PLP_BuildingRelations::Occupants
 {
 public:
 	static constexpr s32 ourGridSide = 48;
@@ -38,7 +52,7 @@ public:
 
 	PLP_BuildingContainer(TVNP_GameObjectContainer* aMain, TVNP_GameObjectContainer* aLineOfSight, TVNP_PropContainer* aProps,
 		const PLCO_MissionInfo& aMission);
-	~PLP_BuildingContainer();
+	virtual ~PLP_BuildingContainer();
 	PLP_BuildingContainer(const PLP_BuildingContainer&) = delete;
 	PLP_BuildingContainer& operator=(const PLP_BuildingContainer&) = delete;
 
@@ -54,16 +68,16 @@ public:
 	bool CreateBuilding2(const Ice* aTypeNode, const Ice* anInstance, s32 anId, const char* aName, const QC_Vector3f& aPosition,
 		const QC_Vector3f& anAngles, const f32 (&aColour)[3], f32 aFraction);
 
-	PLP_Building_StandIn* FindBuilding(s32 anId, s32* aCount = nullptr) const;
+	PLP_Building* FindBuilding(s32 anId, s32* aCount = nullptr) const;
 	// The game's building-created and building-damaged events; false
 	// (logged) for an id of no building.
 	bool ReportState(s32 anId, s32 aHealth, s32 aState, bool anEffectsFlag);
 	// The buildings listed in the grid cells within aRadius of (x, z), into
 	// the result array.
-	const QC_GrowingArray<PLP_Building_StandIn*>& GetBuildingsInRadius(f32 anX, f32 aZ, f32 aRadius);
+	const QC_GrowingArray<PLP_Building*>& GetBuildingsInRadius(f32 anX, f32 aZ, f32 aRadius);
 	// The standing building (health above 0) the segment from anOrigin
 	// along 1000 x aDirection hits nearest to the origin.
-	PLP_Building_StandIn* PickBuilding(const QC_Vector3f& aDirection, const QC_Vector3f& anOrigin, QC_Vector3f* aHit = nullptr) const;
+	PLP_Building* PickBuilding(const QC_Vector3f& aDirection, const QC_Vector3f& anOrigin, QC_Vector3f* aHit = nullptr) const;
 	void RecountDestroyed();
 	// An effect script's kill zone at aHit: every standing building in the
 	// grid within anOuter whose x and z distances to the hit are both below
@@ -75,14 +89,25 @@ public:
 	// over the target, edges included), for the box selection.
 	void CollectTeamBuildingsInRect(f32 aLeft, f32 aTop, f32 aRight, f32 aBottom, std::vector<s32>& anIdsOut, s32 aTeam) const;
 
-	const QC_GrowingArray<PLP_Building_StandIn*>& GetBuildings() const { return myBuildings; }
+	// The developer overlays of every building: collision boxes, model names.
+	void DrawDebug(PL3D_Primitives& aPrimitives) const;
+	void DrawNames(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld) const;
+
+	const QC_GrowingArray<PLP_Building*>& GetBuildings() const { return myBuildings; }
+	// The game and the local player the buildings tell of the local
+	// player's garrisons (both may be null).
+	void SetGameLinks(PLCO_IGame* aGame, PLCO_IPlayer* aPlayer);
+
+	// The building relations' occupants (a key of no building changes
+	// nothing); the in-game input learns nothing yet of a unit entering.
+	void AddOccupants(s32 aBuilding, u32 aCount, const u16* someUnits) override;
+	void UnitEnteredBuilding(u16 /*aUnit*/, s32 /*aBuilding*/) override {}
+	void RemoveOccupant(s32 aBuilding, u16 aUnit) override;
+	void RemoveOccupantQuiet(s32 aBuilding, u16 aUnit) override;
 	s32 GetDestroyedCount() const { return myDestroyedCount; }
 
 private:
 	bool PrivWalkInstances(const Ice* anInstances);
-	// Health into [low, high]; the representations take the state's name.
-	static void PrivHurt(PLP_Building_StandIn& aBuilding, const char* aState, s32 aLow, s32 aHigh);
-	void PrivDestroy(PLP_Building_StandIn& aBuilding);
 	bool PrivCell(f32 anX, f32 aZ, s32& aCellX, s32& aCellZ) const;
 
 	TVNP_GameObjectContainer* myMain;
@@ -90,10 +115,11 @@ private:
 	TVNP_PropContainer* myProps;
 	const PLCO_MissionInfo& myMission;
 	TVNO_BuildingTypeSet* myTypes = nullptr;
-	QC_GrowingArray<PLP_Building_StandIn*> myBuildings;
-	std::vector<QC_GrowingArray<PLP_Building_StandIn*>> myGrid;
+	QC_GrowingArray<PLP_Building*> myBuildings;
+	std::vector<QC_GrowingArray<PLP_Building*>> myGrid;
 	s32 myDestroyedCount = 0;
-	QC_GrowingArray<PLP_Building_StandIn*> myResults;
+	QC_GrowingArray<PLP_Building*> myResults;
+	PLP_BuildingGameLinks myGameLinks;
 
 	static inline PLP_BuildingContainer* ourInstance = nullptr;
 };

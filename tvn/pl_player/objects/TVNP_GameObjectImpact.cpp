@@ -5,7 +5,7 @@
 #include "TVNP_GameObject_Ground.h"
 #include "TVNP_GameObject_Meshed.h"
 
-#include "PLP_Building_StandIn.h"
+#include "PLP_Building.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_EffectContainer.h"
 #include "PLP_EffectRandom.h"

@@ -151,14 +151,21 @@ void PLP_Container::AddUnit(PLP_Unit& aUnit)
 			break;
 		}
 	}
-	// 4. The squad's report. (5. The player action comes with the game
-	// interface's action reports.)
+	// 4. The squad's report.
 	if (allAboardFlag && myUnit.IsLocalPlayers() && myUnit.myRelations)
 	{
 		++myUnit.myRelations->myAllAboardReports;
 		if (myUnit.myRelations->myAllAboardVoice)
 			myUnit.myRelations->myAllAboardVoice(aUnit);
 	}
+	// 5.
+	PrivTellPlayerAction(PLP_UnitRelations::ACTION_ENTER_VEHICLE);
+}
+
+void PLP_Container::PrivTellPlayerAction(u32 anAction) const
+{
+	if (myUnit.IsLocalPlayers() && myUnit.myRelations && myUnit.myRelations->myPlayerAction)
+		myUnit.myRelations->myPlayerAction(anAction);
 }
 
 void PLP_Container::RemoveUnit(PLP_Unit& aUnit)
@@ -186,7 +193,8 @@ void PLP_Container::RemoveUnit(PLP_Unit& aUnit)
 		aUnit.PlayUnload(orientation[0], orientation[1]);
 		myUnit.AddSplineDropModel(mySplineModel.c_str(), offset, orientation[0], orientation[1]);
 	}
-	// 4. The player action comes with the game interface's action reports.
+	// 4.
+	PrivTellPlayerAction(PLP_UnitRelations::ACTION_EXIT_VEHICLE);
 }
 
 // ---------------------------------------------------------------------------

@@ -53,6 +53,9 @@ public:
 	f32 mySplineMaxTime = 0.0f;
 
 protected:
+	// The local player's carrier tells the game of a boarding or leaving.
+	void PrivTellPlayerAction(u32 anAction) const;
+
 	std::vector<PLP_Unit*> myUnits;
 	std::unique_ptr<PLCO_SlotFile> mySlotFile;
 	std::vector<PLP_Unit*> mySeats; // myCapacity entries with a valid slot file

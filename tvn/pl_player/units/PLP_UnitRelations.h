@@ -76,6 +76,14 @@ public:
 	// The voice of an all-aboard report, given the unit that boarded last
 	// (the view's unit voice feedback; none: only counted).
 	std::function<void(PLP_Unit&)> myAllAboardVoice;
+	// The local player's boardings and leavings told to the game as player
+	// actions (ENTER_VEHICLE, EXIT_VEHICLE); none: not told.
+	std::function<void(u32)> myPlayerAction;
+	enum : u32
+	{
+		ACTION_ENTER_VEHICLE = 36,
+		ACTION_EXIT_VEHICLE = 37,
+	};
 
 	// Removes every pair of every list in which aUnit stands.
 	void RemoveUnit(u16 aUnit)

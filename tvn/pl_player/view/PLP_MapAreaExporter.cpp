@@ -6,7 +6,7 @@
 #include "PLCO_Map.h"
 #include "PLP_BuildingContainer.h"
 #include "QC_GrowingArray.h"
-#include "PLP_Building_StandIn.h"
+#include "PLP_Building.h"
 #include "QC_Debug.h"
 #include "QC_Matrix33.h"
 #include "QC_Matrix44.h"

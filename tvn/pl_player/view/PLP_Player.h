@@ -1287,6 +1287,7 @@ private:
 	bool PrivTeamWins(s32 aTeam, u8 aType);
 	bool PrivSetPauseState(bool aPausedFlag);
 	bool PrivStatusCheck();
+	bool PrivIsBuilding(s32 aBuilding) const;
 	bool PrivCreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding);
 	bool PrivDestroyBuildingRelations_Unit(u16 aUnit);
 	bool PrivDestroyBuildingRelations(u8 aType, u16 aUnit, s32 aBuilding);

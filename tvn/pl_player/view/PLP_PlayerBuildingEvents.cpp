@@ -8,7 +8,7 @@
 #include "PL3D_Rep.h"
 #include "PL3D_RepDamage.h"
 #include "PLP_BuildingContainer.h"
-#include "PLP_Building_StandIn.h"
+#include "PLP_Building.h"
 #include "PLP_DemoEvent.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
@@ -58,7 +58,7 @@ bool PLP_Player::BuildingSetSlotState(s32 aBuildingName, s32 aRealSlotId, bool a
 	PrivRecord(PLP_DemoEvent(67).Add(aBuildingName).Add(aRealSlotId).Add(aWillOccupySlotFlag).Add(aUnit));
 	// The building's slot door opens or closes; the unit that takes the slot
 	// keeps it, hidden while it stands in one.
-	PLP_Building_StandIn* building = myBuildings ? myBuildings->FindBuilding(aBuildingName) : nullptr;
+	PLP_Building* building = myBuildings ? myBuildings->FindBuilding(aBuildingName) : nullptr;
 	if (building && building->GetModel())
 		PL3D_SetSlotState(*building->GetModel(), aRealSlotId, aWillOccupySlotFlag ? "OPEN" : "CLOS", QI_Time::ourCurrentTime);
 	PLP_Unit* unit = aWillOccupySlotFlag ? GetUnitTable().GetUnit(aUnit) : nullptr;

@@ -10,6 +10,7 @@
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_Profile.h"
+#include "PLP_BuildingContainer.h"
 #include "PLP_MapAreaExporter.h"
 #include "PLP_SoundUsageOverlay.h"
 #include "QC_StrConvert.h"
@@ -148,13 +149,18 @@ void PLP_Player::Render()
 
 void PLP_Player::PrivDrawObjectsOverlay(s32 anItem)
 {
-	// The fences' lines and the props' names.
+	// The fences' lines and the props' names; the buildings' boxes and
+	// model names.
 	PL3D_Render* render = PL3D_Render::GetInstance();
 	if (anItem == 25 && myFences && render && render->GetPrimitives())
 		myFences->DrawDebug(*render->GetPrimitives());
 	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
 	if (anItem == 26 && myProps && drawer && GetVisualWorld())
 		myProps->DrawPropNames(*drawer, *GetVisualWorld());
+	if (anItem == 21 && myBuildings && render && render->GetPrimitives())
+		myBuildings->DrawDebug(*render->GetPrimitives());
+	if (anItem == 22 && myBuildings && drawer && GetVisualWorld())
+		myBuildings->DrawNames(*drawer, *GetVisualWorld());
 }
 
 bool PLP_Player::StartMapAreaExport(const char* anExportPath)

@@ -14,7 +14,7 @@
 #include "PLP_UnitContainer.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_CameraManager.h"
-#include "PLP_Building_StandIn.h"
+#include "PLP_Building.h"
 #include "PL3D_RepDamage.h"
 #include "QC_Debug.h"
 #include "TVNP_Prop.h"

@@ -239,12 +239,17 @@ bool PLP_Player::PrivCreateProps()
 
 void PLP_Player::PrivCreateBuildings()
 {
+	myBuildingRelations.SetOccupants(&myUnitPresentation);
 	myBuildings.reset();
 	myBuildingTypes.reset();
 	if (!myMission)
 		return;
 	myBuildingTypes.reset(TVNO_BuildingTypeSet::Create(myMission, locGameData()));
 	myBuildings = std::make_unique<PLP_BuildingContainer>(myObjects.get(), myLineOfSightObjects.get(), myProps.get(), *myMission);
+	// The buildings tell the game of the local player's garrisons and take
+	// the occupants of the building relations.
+	myBuildings->SetGameLinks(myGame, this);
+	myBuildingRelations.SetOccupants(myBuildings.get());
 	// A type the mission lacks ends the buildings there; the match goes on.
 	if (myBuildingTypes)
 		(void)myBuildings->Init(*myBuildingTypes);

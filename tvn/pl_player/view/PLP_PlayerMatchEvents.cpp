@@ -19,6 +19,7 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
+#include "PLP_BuildingContainer.h"
 #include "PLP_EffectContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
@@ -686,11 +687,17 @@ bool PLP_Player::PrivAddToMapCycle(u32 aMapIdLow, u32 aMapIdHigh)
 // ---------------------------------------------------------------------------
 // Unit-building relations
 
+bool PLP_Player::PrivIsBuilding(s32 aBuilding) const
+{
+	// A view that has not loaded its match's objects takes every key.
+	return myBuildings ? myBuildings->FindBuilding(aBuilding) != nullptr : myUnitPresentation.IsBuilding(aBuilding);
+}
+
 bool PLP_Player::PrivCreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding)
 {
 	if (!myUnitTable->GetUnit(aUnit))
 		return false;
-	if (!myUnitPresentation.IsBuilding(aBuilding))
+	if (!PrivIsBuilding(aBuilding))
 	{
 		QC_ERROR("Failed to create relation. Building(%d) does not exist...", aBuilding);
 		return false;
@@ -701,7 +708,7 @@ bool PLP_Player::PrivCreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding)
 bool PLP_Player::PrivDestroyBuildingRelations(u8 aType, u16 aUnit, s32 aBuilding)
 {
 	const u16 unit = myUnitTable->GetUnit(aUnit) ? aUnit : PLP_BuildingRelations::NO_UNIT;
-	const s32 building = aBuilding != PLP_BuildingRelations::NO_BUILDING && myUnitPresentation.IsBuilding(aBuilding)
+	const s32 building = aBuilding != PLP_BuildingRelations::NO_BUILDING && PrivIsBuilding(aBuilding)
 		? aBuilding
 		: PLP_BuildingRelations::NO_BUILDING;
 	(void)myBuildingRelations.RemoveBuildingRelations(aType, building, unit);

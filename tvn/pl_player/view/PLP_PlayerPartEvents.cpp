@@ -117,6 +117,11 @@ void PLP_Player::PrivInitUnitPartReports()
 		if (myUnitFeedback)
 			myUnitFeedback->PlayAllAboardFeedback(aUnit);
 	};
+	// The local player's carriers tell the game who boards and leaves.
+	myUnitRelations->myPlayerAction = [this](u32 anAction) {
+		if (myGame)
+			(void)myGame->PlayerAction(this, anAction);
+	};
 }
 
 bool PLP_Player::PrivResidentWillEnterBuilding(u16 aResident, f32 anEnterX, f32 anEnterY, f32 anEnterZ)

@@ -8,7 +8,7 @@
 #include "PL3D_MeshDecals_StandIn.h"
 #include "PL3D_Rep.h"
 #include "PLP_BuildingContainer.h"
-#include "PLP_Building_StandIn.h"
+#include "PLP_Building.h"
 #include "PLP_EffectRandom.h"
 #include "PLP_EffectType.h"
 #include "QC_Hash.h"
@@ -159,16 +159,16 @@ TEST_F(TVNP_GameObjectImpactTest, AKillZoneDestroysTheBuildingsInsideAndHurtsTho
 	struct Case
 	{
 		const char* myScript;
-		const char* myOffice; // the representation state afterwards ("" standing)
+		const char* myOffice; // the representation state afterwards
 		const char* myMarket;
 		const char* myWarehouse;
 	};
 	const Case cases[] = {
-		{ "KillZone 20 50", "HUR3", "HUR2", "" },
+		{ "KillZone 20 50", "HUR3", "HUR2", "STND" },
 		{ "killzone 300 100", "HUR3", "HUR3", "HUR3" },
-		{ "KillZone", "", "", "" },
-		{ "StartBloomFlash flash\r\n\r\nKILLZONE 20\n", "HUR3", "HUR2", "" },
-		{ "KillZone 4", "HUR2", "HUR2", "" },
+		{ "KillZone", "STND", "STND", "STND" },
+		{ "StartBloomFlash flash\r\n\r\nKILLZONE 20\n", "HUR3", "HUR2", "STND" },
+		{ "KillZone 4", "HUR2", "HUR2", "STND" },
 	};
 	for (const Case& c : cases)
 	{
@@ -196,19 +196,19 @@ TEST_F(TVNP_GameObjectImpactTest, AKillZoneDestroysTheBuildingsInsideAndHurtsTho
 		for (const auto& [instance, state] : expected)
 		{
 			SCOPED_TRACE(instance);
-			const PLP_Building_StandIn* building = buildings.FindBuilding(s32(QC_HashString(instance)));
+			const PLP_Building* building = buildings.FindBuilding(s32(QC_HashString(instance)));
 			ASSERT_NE(building, nullptr);
-			const s32 maximum = building->myMaxHealth;
-			EXPECT_EQ(building->myRepresentationState, state);
+			const s32 maximum = building->GetMaxHealth();
+			EXPECT_EQ(std::string(building->GetVisualState()), state);
 			if (std::string(state) == "HUR3")
-				EXPECT_EQ(building->myHealth, 0);
+				EXPECT_EQ(building->GetHealth(), 0);
 			else if (std::string(state) == "HUR2")
 			{
-				EXPECT_GE(building->myHealth, maximum / 4);
-				EXPECT_LE(building->myHealth, maximum / 2);
+				EXPECT_GE(building->GetHealth(), maximum / 4);
+				EXPECT_LE(building->GetHealth(), maximum / 2);
 			}
 			else
-				EXPECT_EQ(building->myHealth, maximum);
+				EXPECT_EQ(building->GetHealth(), maximum);
 		}
 	}
 }

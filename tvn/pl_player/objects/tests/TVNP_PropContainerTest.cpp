@@ -15,10 +15,11 @@
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfo.h"
 #include "QR_Camera.h"
+#include "QR_MainObject.h"
 #include "QR_MeshTestSupport.h"
 #include "QR_RecordingRender.h"
 #include "PLP_BuildingContainer.h"
-#include "PLP_Building_StandIn.h"
+#include "PLP_Building.h"
 #include "PLCO_DataFile.h"
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_Map.h"
@@ -59,6 +60,10 @@ protected:
 		const size_t repaired = text.find("PropType roadBridgeRepaired");
 		text.insert(text.find('{', repaired) + 1, "\n\t\tmyGetYModel maps/harbor/pier_gety.lwo\n\t\tmyDeathEffects\n\t\t{\n"
 			"\t\t\tDeathEffect\n\t\t\t{\n\t\t\t\tmyGetYFile maps/harbor/pier_gety.lwo\n\t\t\t}\n\t\t}");
+		// A destroyed warehouse leaves a crate as its ruin.
+		const size_t warehouse = text.find("PropType warehouse");
+		text.insert(text.find('{', warehouse) + 1, "\n\t\tmyDeathEffects\n\t\t{\n\t\t\tDeathEffect\n\t\t\t{\n"
+			"\t\t\t\tmyFileName models/crate.qrb\n\t\t\t}\n\t\t}");
 		std::ofstream(types) << text;
 		// A fence on the playfield's edge widened by 300 (x 1500 + 300), one
 		// just inside it, and a tree; warehouses that start with 30 % and
@@ -217,8 +222,8 @@ TEST_F(TVNP_PropContainerTest, BuildingsStartInTheBandOfTheirLostHealthAndReport
 		s32 myHighQuarters;
 	};
 	const Band bands[] = {
-		{ "harborWarehouse", "", 4, 4 },
-		{ "scratchedWarehouse", "", 4, 4 },
+		{ "harborWarehouse", "STND", 4, 4 },
+		{ "scratchedWarehouse", "STND", 4, 4 },
 		{ "harborOffice", "HUR1", 2, 3 },
 		{ "fishMarket", "HUR2", 1, 2 },
 		{ "ruinedWarehouse", "HUR3", 0, 0 },
@@ -227,20 +232,20 @@ TEST_F(TVNP_PropContainerTest, BuildingsStartInTheBandOfTheirLostHealthAndReport
 	{
 		SCOPED_TRACE(band.myInstance);
 		s32 count = 0;
-		PLP_Building_StandIn* building = buildings.FindBuilding(s32(QC_HashString(band.myInstance)), &count);
+		PLP_Building* building = buildings.FindBuilding(s32(QC_HashString(band.myInstance)), &count);
 		ASSERT_NE(building, nullptr);
 		EXPECT_EQ(count, 5);
 		EXPECT_EQ(building->GetObjectType(), 2);
-		EXPECT_EQ(building->myRepresentationState, band.myState);
-		const s32 maximum = building->myMaxHealth;
+		EXPECT_EQ(std::string(building->GetVisualState()), band.myState);
+		const s32 maximum = building->GetMaxHealth();
 		ASSERT_GT(maximum, 0);
-		EXPECT_GE(building->myHealth, band.myLowQuarters * maximum / 4);
-		EXPECT_LE(building->myHealth, band.myHighQuarters * maximum / 4);
+		EXPECT_GE(building->GetHealth(), band.myLowQuarters * maximum / 4);
+		EXPECT_LE(building->GetHealth(), band.myHighQuarters * maximum / 4);
 	}
 	// The ruin blocks nothing: its double in the line-of-sight container
 	// neither, and a sight line through the ruin passes.
-	PLP_Building_StandIn& ruin = *buildings.FindBuilding(s32(QC_HashString("ruinedWarehouse")));
-	EXPECT_FALSE(ruin.myStandingFlag);
+	PLP_Building& ruin = *buildings.FindBuilding(s32(QC_HashString("ruinedWarehouse")));
+	EXPECT_TRUE(ruin.IsDestroyed());
 	EXPECT_TRUE(myLog.Contains("Setting HUR3 state on building with phys file maps/harbor/warehouse.ice")) << myLog.Joined();
 	const QC_Vector3f across(660.0f, 4.0f, 300.0f);
 	const QC_Vector3f beyond(740.0f, 4.0f, 300.0f);
@@ -249,77 +254,55 @@ TEST_F(TVNP_PropContainerTest, BuildingsStartInTheBandOfTheirLostHealthAndReport
 	buildings.RecountDestroyed();
 	EXPECT_EQ(buildings.GetDestroyedCount(), 1);
 
-	// Damage reports: the low-health feedback plays when health falls below
-	// a quarter of the maximum, not when it was below already.
-	PLP_Building_StandIn& warehouse = *buildings.FindBuilding(s32(QC_HashString("harborWarehouse")));
-	const s32 maximum = warehouse.myMaxHealth;
+	// Damage reports: the state's health band first, then the event's
+	// health, which wins; falling below a quarter of the maximum warns (the
+	// band may lift the health above the quarter again first).
+	PLP_Building& warehouse = *buildings.FindBuilding(s32(QC_HashString("harborWarehouse")));
+	const s32 maximum = warehouse.GetMaxHealth();
 	struct Report
 	{
 		s32 myHealth;
-		s32 myFeedbacks;
+		s32 myState;
+		const char* myVisualState;
+		s32 myWarnings;
 	};
-	const Report reports[] = { { maximum / 3, 0 }, { maximum / 6, 1 }, { maximum / 8, 1 }, { maximum, 1 }, { 0, 2 } };
+	const Report reports[] = {
+		{ maximum, 1, "HUR1", 0 },         // the event's health wins over the band
+		{ maximum / 3, 1, "HUR1", 0 },
+		{ maximum / 6, 2, "HUR2", 1 },     // below the quarter
+		{ maximum / 8, 2, "HUR2", 2 },     // the band lifted it to the quarter first
+		{ maximum / 8, 3, "HUR3", 2 },     // destroyed: 0, then the event's value
+		{ maximum / 8, 3, "HUR3", 2 },
+	};
 	for (const Report& report : reports)
 	{
-		EXPECT_TRUE(buildings.ReportState(warehouse.GetName(), report.myHealth, 1, true));
-		EXPECT_EQ(warehouse.myHealth, report.myHealth);
-		EXPECT_EQ(warehouse.myLowHealthFeedbackCount, report.myFeedbacks) << report.myHealth;
+		SCOPED_TRACE(report.myHealth);
+		EXPECT_TRUE(buildings.ReportState(warehouse.GetName(), report.myHealth, report.myState, true));
+		EXPECT_EQ(warehouse.GetHealth(), report.myHealth);
+		EXPECT_STREQ(warehouse.GetVisualState(), report.myVisualState);
+		EXPECT_EQ(warehouse.GetHealthWarningCount(), report.myWarnings);
 	}
+	EXPECT_TRUE(warehouse.IsDestroyed());
+	// Destroyed with effects once: the ruin's model in the world where the
+	// warehouse stood; the ruin that started destroyed shows no model.
+	ASSERT_NE(warehouse.GetDeathRep(), nullptr);
+	ASSERT_NE(warehouse.GetDeathRep()->myModel, nullptr);
+	EXPECT_NEAR(warehouse.GetDeathRep()->myModel->myMatrix.m[3][0], warehouse.GetPosition()->x, 0.01f);
+	EXPECT_NEAR(warehouse.GetDeathRep()->myModel->myMatrix.m[3][2], warehouse.GetPosition()->z, 0.01f);
+	EXPECT_EQ(ruin.GetDeathRep(), nullptr);
 	EXPECT_FALSE(buildings.ReportState(4711, 10, 1, true));
 	EXPECT_TRUE(myLog.Contains("PLP_BuildingContainer::ReportState: Failed to find building 4711"));
 
-	PLP_Building_StandIn& office = *buildings.FindBuilding(s32(QC_HashString("harborOffice")));
 	// Picking: a standing building along the ray (the warehouse's box is
 	// 15 wide); none once its health is 0.
-	PLP_Building_StandIn& scratched = *buildings.FindBuilding(s32(QC_HashString("scratchedWarehouse")));
+	PLP_Building& scratched = *buildings.FindBuilding(s32(QC_HashString("scratchedWarehouse")));
 	QC_Vector3f hit;
 	EXPECT_EQ(buildings.PickBuilding(QC_Vector3f(1.0f, 0.0f, 0.0f), QC_Vector3f(560.0f, 4.0f, 600.0f), &hit), &scratched);
 	EXPECT_NEAR(hit.x, 592.5f, 0.001f);
 	EXPECT_EQ(buildings.PickBuilding(QC_Vector3f(1.0f, 0.0f, 0.0f), across), nullptr);
 	// The grid answers the buildings near a point.
-	const QC_GrowingArray<PLP_Building_StandIn*>& near = buildings.GetBuildingsInRadius(140.0f, 700.0f, 30.0f);
+	const QC_GrowingArray<PLP_Building*>& near = buildings.GetBuildingsInRadius(140.0f, 700.0f, 30.0f);
 	EXPECT_EQ(near.Count(), 2);
-
-	// The box selection: a camera high above the western shore looking
-	// straight down sees the office (x 120) left of the fish market (x 160).
-	PLCO_PlayerInfo ours;
-	ours.myTeam = 1;
-	PLCO_PlayerInfo theirs;
-	theirs.myTeam = 2;
-	PLP_Building_StandIn& market = *buildings.FindBuilding(s32(QC_HashString("fishMarket")));
-	for (PLP_Building_StandIn* building : { &office, &market })
-	{
-		building->myOwnerRecord = &ours;
-		building->mySelectableFlag = true;
-	}
-	scratched.myOwnerRecord = &theirs;
-	scratched.mySelectableFlag = true;
-	QR_Camera camera;
-	const f32 rows[3][3] = { { 1.0f, 0.0f, 0.0f }, { 0.0f, 0.0f, 1.0f }, { 0.0f, -1.0f, 0.0f } };
-	for (s32 r = 0; r < 3; ++r)
-	{
-		for (s32 c = 0; c < 3; ++c)
-			camera.myWorldMatrix.m[r][c] = rows[r][c];
-	}
-	camera.myWorldMatrix.m[3][0] = 140.0f;
-	camera.myWorldMatrix.m[3][1] = 300.0f;
-	camera.myWorldMatrix.m[3][2] = 700.0f;
-	camera.myFieldOfView = 1.2f;
-	camera.SetViewport(0, 0, 640, 480, 0.0f);
-	myWorld->SetCamera(camera);
-	std::vector<s32> ids;
-	buildings.CollectTeamBuildingsInRect(0.0f, 0.0f, 1.0f, 1.0f, ids, 1);
-	EXPECT_EQ(ids.size(), 2u);
-	buildings.CollectTeamBuildingsInRect(0.0f, 0.0f, 0.5f, 1.0f, ids, 1);
-	ASSERT_EQ(ids.size(), 1u);
-	EXPECT_EQ(ids[0], office.GetName());
-	buildings.CollectTeamBuildingsInRect(0.0f, 0.0f, 1.0f, 1.0f, ids, 2);
-	EXPECT_TRUE(ids.empty());
-	office.myHealth = 0;
-	buildings.CollectTeamBuildingsInRect(0.0f, 0.0f, 1.0f, 1.0f, ids, 1);
-	EXPECT_EQ(ids.size(), 1u);
-	office.myOwnerRecord = nullptr;
-	market.myOwnerRecord = nullptr;
 }
 
 TEST_F(TVNP_PropContainerTest, ABridgeSwitchesItsDeckAndRuinWithItsStateAndShowsTheRepairingFactionsLook)

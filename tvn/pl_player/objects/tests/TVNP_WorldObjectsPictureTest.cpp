@@ -9,6 +9,7 @@
 
 #include "PL3D_World.h"
 #include "PLCO_DataDirectory.h"
+#include "PLP_Building.h"
 #include "PLP_BuildingContainer.h"
 #include "QI_Time.h"
 #include "TVNO_PropTypeSet.h"

@@ -64,6 +64,22 @@ TEST_F(PLP_ContainerTest, ABoardingUnitHidesInItsTransportAndReappearsWhenItLeav
 	EXPECT_EQ(myRelations.myLeavings, 1u);
 }
 
+TEST_F(PLP_ContainerTest, TheLocalPlayersCarriersTellTheGameWhoBoardsAndLeaves)
+{
+	PLP_Unit* ours = Make(1, "tideRunner", QC_Vector3f(300.0f, 0.0f, 300.0f));
+	PLP_Unit* theirs = Make(5, "tideRunner", QC_Vector3f(320.0f, 0.0f, 300.0f), 0.0f, 0, myOther);
+	ASSERT_TRUE(Make(2, "pierRifles", QC_Vector3f(305.0f, 0.0f, 300.0f)) && Make(3, "pierRifles", QC_Vector3f(325.0f, 0.0f, 300.0f)));
+	ASSERT_TRUE(ours && theirs);
+	std::vector<u32> actions;
+	myRelations.myPlayerAction = [&](u32 anAction) { actions.push_back(anAction); };
+	ASSERT_TRUE(myRelations.AddRelation(locCarried, 1, 2));
+	ASSERT_TRUE(myRelations.AddRelation(locCarried, 5, 3));
+	EXPECT_EQ(myRelations.RemoveRelations(locCarried, PLP_UnitRelations::ANY_UNIT, PLP_UnitRelations::ANY_UNIT), 2u);
+	// ENTER_VEHICLE and EXIT_VEHICLE of our carrier only.
+	EXPECT_EQ(actions, (std::vector<u32>{ 36, 37 }));
+	myRelations.myPlayerAction = nullptr;
+}
+
 TEST_F(PLP_ContainerTest, DropModelsHangAtTheCarrierWhileUnitsLeaveThenStayThreeAndAHalfSeconds)
 {
 	PLP_Unit* runner = Make(1, "tideRunner", QC_Vector3f(300.0f, 0.0f, 300.0f));

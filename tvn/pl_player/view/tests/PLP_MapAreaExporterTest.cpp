@@ -11,7 +11,7 @@
 #include "QR_MainObject.h"
 #include "PLCO_DataDirectory.h"
 #include "PLP_BuildingContainer.h"
-#include "PLP_Building_StandIn.h"
+#include "PLP_Building.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_GameObject_Static.h"

@@ -12,6 +12,9 @@
 
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
+#include "PLP_Building.h"
+#include "PLP_BuildingContainer.h"
+#include "PLP_PlayerTestAccess.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
@@ -345,6 +348,9 @@ TEST_F(PLP_PlayerMatchTest, TheBuildingRelationStoreHoldsTheGamesRelationsWhileU
 	PLCO_RecordingPlayer& owner = *started;
 	PLG_Game* game = myBuilder->GetGame();
 	PLP_Player& view = *myView;
+	// The view's client buildings take the occupants of the relations.
+	PLP_PlayerTestAccess::CreateBuildings(view);
+	ASSERT_NE(view.GetBuildingContainer(), nullptr);
 	std::vector<u16> riflemen;
 	{
 		const PLG_MatchContext::Scope entered(*game);
@@ -387,6 +393,19 @@ TEST_F(PLP_PlayerMatchTest, TheBuildingRelationStoreHoldsTheGamesRelationsWhileU
 			ASSERT_EQ(held, expected) << "kind " << kind << " after step " << step;
 			if (kind == 1)
 				garrisoned = std::max(garrisoned, u32(held.size()));
+		}
+		// Each client building holds the units inside it, no others.
+		for (const PLP_Building* building : view.GetBuildingContainer()->GetBuildings())
+		{
+			std::vector<u16> inside;
+			for (const PLG_BuildingRelation::Relation* relation : game->GetBuildingRelations().GetRelations(1))
+				if (relation->myBuilding == building->GetName())
+					inside.push_back(relation->myUnit);
+			std::vector<u16> occupants(building->GetOccupants().begin(), building->GetOccupants().end());
+			std::sort(inside.begin(), inside.end());
+			std::sort(occupants.begin(), occupants.end());
+			ASSERT_EQ(occupants, inside) << building->GetPropName() << " after step " << step;
+			EXPECT_EQ(building->IsOccupied(), !inside.empty());
 		}
 	}
 	EXPECT_GE(garrisoned, 2u) << "no squad got into a building";

@@ -3,7 +3,7 @@
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_BuildingContainer.h"
-#include "PLP_Building_StandIn.h"
+#include "PLP_Building.h"
 #include "QC_Hash.h"
 #include "TVNP_AnimationManager.h"
 #include "TVNP_Bridge.h"

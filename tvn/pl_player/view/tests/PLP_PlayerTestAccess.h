@@ -10,6 +10,8 @@ public:
 	// The kind of match the view's screens are made for.
 	static void SetMultiplayer(PLP_Player& aView, bool aMultiplayerFlag) { aView.myMultiplayerFlag = aMultiplayerFlag; }
 	static void SetGame(PLP_Player& aView, PLCO_IGame* aGame) { aView.myGame = aGame; }
+	// The match's client buildings, as the loading makes them.
+	static void CreateBuildings(PLP_Player& aView) { aView.PrivCreateBuildings(); }
 	// The spawner's flags and the single-player look-at point.
 	static void SetSpawner(PLP_Player& aView, bool anEnabledFlag, bool anAvailableFlag)
 	{

@@ -1,0 +1,331 @@
+// The client buildings of the harbor's match with client units of the
+// harbor's types: access points on the match's navigation mesh, the health
+// bands of the damage states and the low-health warning, and garrisons
+// filling and emptying the buildings (squads, owners, the local player's
+// enter and leave actions told to the game).
+#include "PLP_Building.h"
+#include "PLP_BuildingContainer.h"
+#include "PLP_MultipleShooter.h"
+#include "PLP_Shooter.h"
+#include "PLP_UnitHarborTestSupport.h"
+
+#include "PL3D_Primitives.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_RecordingGame.h"
+#include "QC_Hash.h"
+#include "QC_Matrix44.h"
+#include "QR_Camera.h"
+#include "TVNO_CollisionObject.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_PropTypeSet.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+	// The player actions the buildings tell, by index.
+	class locActionGame : public PLCO_RecordingGame
+	{
+	public:
+		locActionGame()
+			: PLCO_RecordingGame(true)
+		{
+		}
+		bool PlayerAction(PLCO_IPlayer* /*aPlayer*/, u32 anActionIndex) override
+		{
+			myActions.push_back(anActionIndex);
+			return true;
+		}
+		std::vector<u32> myActions;
+	};
+
+	class PLP_BuildingTest : public PLP_UnitHarborTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLP_UnitHarborTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			myTypes.reset(TVNO_BuildingTypeSet::Create(&myBuilder->GetMission(), PLCO_DataDirectory::GetInstance()->GetDataRoot()));
+			ASSERT_NE(myTypes, nullptr) << myLog.Joined();
+			myBuildings = std::make_unique<PLP_BuildingContainer>(nullptr, nullptr, nullptr, myBuilder->GetMission());
+			ASSERT_TRUE(myBuildings->Init(*myTypes)) << myLog.Joined();
+			myBuildings->SetGameLinks(&myGame, nullptr);
+		}
+		void TearDown() override
+		{
+			myBuildings.reset();
+			myTypes.reset();
+			PLP_UnitHarborTest::TearDown();
+		}
+		PLP_Building& Building(const char* anInstance) const
+		{
+			PLP_Building* building = myBuildings->FindBuilding(s32(QC_HashString(anInstance)));
+			EXPECT_NE(building, nullptr) << anInstance;
+			return *building;
+		}
+		static std::vector<u16> Ids(const QC_GrowingArray<u16>& someIds) { return std::vector<u16>(someIds.begin(), someIds.end()); }
+		static std::vector<s32> Ids(const QC_GrowingArray<s32>& someIds) { return std::vector<s32>(someIds.begin(), someIds.end()); }
+
+		locActionGame myGame;
+		std::unique_ptr<TVNO_BuildingTypeSet> myTypes;
+		std::unique_ptr<PLP_BuildingContainer> myBuildings;
+	};
+}
+
+TEST_F(PLP_BuildingTest, DoorsLeadOntoTheNavigationMeshOrTheBuildingIsNotMade)
+{
+	const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(myBuildings->GetBuildings().Count(), 3);
+	for (const PLP_Building* building : myBuildings->GetBuildings())
+	{
+		SCOPED_TRACE(building->GetPropName());
+		ASSERT_GT(building->GetAccessPoints().Count(), 0);
+		for (const QC_Vector3f& point : building->GetAccessPoints())
+		{
+			EXPECT_TRUE(mesh->IsPositionFree(point, 0));
+			// Near the building: a door within a ring of 18 around it.
+			EXPECT_LT((point - *building->GetPosition()).Length(), 40.0f);
+		}
+	}
+	// A warehouse in the middle of the lake has no door on the mesh: not
+	// made.
+	const TVNO_BuildingType* type = myBuildings->GetBuildings()[0]->GetBuildingType().GetSlots() ? &myBuildings->GetBuildings()[0]->GetBuildingType() : nullptr;
+	ASSERT_NE(type, nullptr);
+	const f32 white[3] = { 255.0f, 255.0f, 255.0f };
+	PLP_Building* lost = PLP_Building::Create(const_cast<TVNO_BuildingType&>(*type), QC_Vector3f(350.0f, 0.0f, 1200.0f),
+		QC_Vector3f(0.0f, 0.0f, 0.0f), 4711, "lost", nullptr, white, nullptr);
+	EXPECT_EQ(lost, nullptr);
+	EXPECT_TRUE(myLog.Contains("Building with no accesible door Name : 4711 , Position 350.000000 0.000000 1200.000000")) << myLog.Joined();
+	EXPECT_TRUE(myLog.Contains("PLP_Building::Init() - failed to calc accesspoints for building 4711 of type"));
+}
+
+TEST_F(PLP_BuildingTest, DamageStatesMoveTheHealthIntoTheirBandsAndTheFallBelowAQuarterWarns)
+{
+	PLP_Building& office = Building("harborOffice");
+	const s32 h = office.GetMaxHealth();
+	ASSERT_GE(h, 8);
+	struct Case
+	{
+		s32 myHealth;
+		s32 myState;
+		s32 myExpected;
+		const char* myVisualState;
+	};
+	const Case cases[] = {
+		{ h, 1, 3 * h / 4, "HUR1" },    // lowered to the band's top
+		{ 1, 2, h / 4, "HUR2" },        // raised to its bottom
+		{ h / 2 - 1, 0, 3 * h / 4, "STND" },
+		{ 2 * h / 4 - 1, 2, 2 * h / 4 - 1, "HUR2" }, // inside the band: kept
+		{ h, 7, h, "STND" },            // no such state: standing
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myState);
+		office.SetHealth(c.myHealth);
+		EXPECT_TRUE(office.ChangeBuildingVisualRep(c.myState, PLP_Building::KIND_SILENT));
+		EXPECT_EQ(office.GetHealth(), c.myExpected);
+		EXPECT_STREQ(office.GetVisualState(), c.myVisualState);
+		EXPECT_FALSE(office.IsDestroyed());
+	}
+	// From a quarter and above to below it warns; below it to lower not.
+	PLP_Building& market = Building("fishMarket");
+	const s32 m = market.GetMaxHealth();
+	const s32 warnings = market.GetHealthWarningCount();
+	market.SetHealth(m * 3 / 10);
+	EXPECT_EQ(market.GetHealthWarningCount(), warnings);
+	market.SetHealth(m / 5);
+	EXPECT_EQ(market.GetHealthWarningCount(), warnings + 1);
+	market.SetHealth(m / 10);
+	EXPECT_EQ(market.GetHealthWarningCount(), warnings + 1);
+	market.SetHealth(m / 4);
+	market.SetHealth(m / 4 - 1);
+	EXPECT_EQ(market.GetHealthWarningCount(), warnings + 2);
+}
+
+TEST_F(PLP_BuildingTest, AGarrisonFillsTheBuildingWithSquadsAndItsOwnerAndLeavesItShown)
+{
+	const QC_Vector3f place(130.0f, 0.0f, 700.0f);
+	ASSERT_NE(Make(10, "pierRifles", place, 0.0f, 3), nullptr) << myLog.Joined();
+	ASSERT_NE(Make(11, "pierRifles", place, 0.0f, 3), nullptr);
+	ASSERT_NE(Make(12, "pierRifles", place, 0.0f, 4), nullptr);
+	ASSERT_NE(Make(13, "pierRifles", place, 0.0f, 5, myOther), nullptr);
+	PLP_Building& office = Building("harborOffice");
+	PLP_Building& market = Building("fishMarket");
+
+	// Our three riflemen and an id of no unit go in: our squads 3 and 4, we
+	// own it, the game learns that we entered.
+	const u16 ours[] = { 10, 11, 12, 400 };
+	office.AddOccupants(ours, 4);
+	EXPECT_EQ(Ids(office.GetOccupants()), (std::vector<u16>{ 10, 11, 12 }));
+	EXPECT_EQ(Ids(office.GetSquads()), (std::vector<s32>{ 3, 4 }));
+	EXPECT_EQ(office.FindSquad(4), 1);
+	EXPECT_EQ(office.FindSquad(5), -1);
+	EXPECT_TRUE(office.IsOccupied());
+	EXPECT_EQ(office.GetOwnerPlayer(), myOwner);
+	EXPECT_EQ(office.GetOwnerTeam(), myOwner->myTeam);
+	EXPECT_TRUE(office.HasLocalOccupant());
+	EXPECT_EQ(myTable->GetUnit(11)->myBuildingId, office.GetName());
+	EXPECT_EQ(myGame.myActions, std::vector<u32>{ PLP_Building::ACTION_ENTER_BUILDING });
+	std::vector<u16> collected;
+	office.CollectOccupants(myOwner, collected);
+	EXPECT_EQ(collected, (std::vector<u16>{ 10, 11, 12 }));
+
+	// Leaving one by one: a squad stays while one of it is inside; each
+	// leaver is shown again (the slot that hid it is given up).
+	PLP_Unit& second = *myTable->GetUnit(11);
+	second.SetBuildingSlot(2);
+	const s32 hides = second.GetHideCount();
+	struct Leave
+	{
+		u16 myUnit;
+		std::vector<u16> myOccupants;
+		std::vector<s32> mySquads;
+	};
+	const Leave leaves[] = {
+		{ 10, { 11, 12 }, { 3, 4 } },
+		{ 13, { 11, 12 }, { 3, 4 } }, // not inside: nothing changes
+		{ 11, { 12 }, { 4 } },
+	};
+	for (const Leave& leave : leaves)
+	{
+		SCOPED_TRACE(leave.myUnit);
+		office.RemoveOccupant(leave.myUnit);
+		EXPECT_EQ(Ids(office.GetOccupants()), leave.myOccupants);
+		EXPECT_EQ(Ids(office.GetSquads()), leave.mySquads);
+	}
+	EXPECT_EQ(second.myBuildingId, PLP_Unit::NO_BUILDING);
+	EXPECT_TRUE(second.myWasInBuildingFlag);
+	EXPECT_EQ(second.GetBuildingSlot(), -1);
+	EXPECT_EQ(second.GetHideCount(), hides - 1);
+	office.RemoveOccupant(12);
+	EXPECT_FALSE(office.IsOccupied());
+	EXPECT_EQ(office.GetOwnerPlayer(), nullptr);
+	EXPECT_EQ(myGame.myActions.size(), 1u) << "leaving one by one tells nothing";
+
+	// The other player's rifleman holds the market: nothing told; evicted,
+	// the owners go.
+	market.AddOccupants(ours + 3, 1);
+	EXPECT_FALSE(market.IsOccupied()) << "no unit given";
+	const u16 theirs[] = { 13 };
+	market.AddOccupants(theirs, 1);
+	EXPECT_EQ(market.GetOwnerPlayer(), myOther);
+	EXPECT_FALSE(market.HasLocalOccupant());
+	market.EvictAll();
+	EXPECT_TRUE(market.GetOccupants().Count() == 0 && market.GetSquads().Count() == 0 && !market.IsOccupied());
+	EXPECT_EQ(myTable->GetUnit(13)->myBuildingId, PLP_Unit::NO_BUILDING);
+	EXPECT_EQ(myGame.myActions.size(), 1u);
+	// Ours evicted all at once: the game learns that we left.
+	office.AddOccupants(ours, 2);
+	office.EvictAll();
+	EXPECT_EQ(myGame.myActions,
+		(std::vector<u32>{ PLP_Building::ACTION_ENTER_BUILDING, PLP_Building::ACTION_ENTER_BUILDING, PLP_Building::ACTION_EXIT_BUILDING }));
+	EXPECT_EQ(office.GetOwnerPlayer(), nullptr);
+
+	// Destroyed, the building holds nobody and belongs to nobody.
+	office.AddOccupants(ours, 3);
+	EXPECT_TRUE(office.ChangeBuildingVisualRep(PLP_Building::STATE_DESTROYED, PLP_Building::KIND_VISIBLE));
+	EXPECT_TRUE(office.IsDestroyed());
+	EXPECT_EQ(office.GetHealth(), 0);
+	EXPECT_FALSE(office.IsOccupied());
+	EXPECT_EQ(office.GetOccupants().Count(), 0);
+	EXPECT_EQ(office.GetOwnerPlayer(), nullptr);
+}
+
+TEST_F(PLP_BuildingTest, AnOccupantReachesAPointWithinItsWeaponsRangeFromTheBuilding)
+{
+	PLP_Building& office = Building("harborOffice");
+	EXPECT_FALSE(office.FindOccupantInRange(QC_Vector3f(130.0f, 0.0f, 700.0f))) << "empty";
+	ASSERT_NE(Make(10, "pierRifles", QC_Vector3f(130.0f, 0.0f, 700.0f), 0.0f, 3), nullptr) << myLog.Joined();
+	const u16 rifleman[] = { 10 };
+	office.AddOccupants(rifleman, 1);
+	const PLP_MultipleShooter* shooters = myTable->GetUnit(10)->GetMultipleShooter();
+	const PLP_Shooter* shooter = shooters ? shooters->GetCurrentShooter() : nullptr;
+	ASSERT_NE(shooter, nullptr);
+	ASSERT_NE(shooter->GetCurrentAmmo(), nullptr);
+	const f32 reach = shooter->GetCurrentAmmo()->myMaxRange;
+	const f32 least = shooter->GetCurrentAmmo()->myMinRange;
+	ASSERT_GT(reach, 10.0f);
+	// The match's range factor counts twice on the reach, once on the
+	// least distance; the distance is the building's.
+	PLP_Shooter::ourWeaponRangeFactor = 1.2f;
+	const QC_Vector3f& from = *office.GetPosition();
+	struct Case
+	{
+		f32 myDistance;
+		bool myReachedFlag;
+	};
+	const Case cases[] = {
+		{ reach * 1.2f * 1.2f - 0.5f, true },
+		{ reach * 1.2f * 1.2f + 0.5f, false },
+		{ least * 1.2f + 0.5f, true },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myDistance);
+		EXPECT_EQ(office.FindOccupantInRange(from + QC_Vector3f(0.0f, 0.0f, c.myDistance)), c.myReachedFlag);
+	}
+	if (least > 1.0f)
+	{
+		EXPECT_FALSE(office.FindOccupantInRange(from + QC_Vector3f(0.0f, 0.0f, least * 1.2f - 0.5f)));
+	}
+	PLP_Shooter::ourWeaponRangeFactor = 1.0f;
+}
+
+TEST_F(PLP_BuildingTest, TheDeveloperOverlayDrawsEachCollisionBoxInTranslucentWhite)
+{
+	QR_Camera camera;
+	// One box's vertices, as the primitives draw it.
+	u32 perBox = 0;
+	{
+		PL3D_Primitives one(camera);
+		one.DrawBox(PLP_Building::ourDebugBoxColor, QC_Vector3f(1.0f, 1.0f, 1.0f), QC_Matrix44(), false);
+		for (const PL3D_PrimitiveBatch* batch : one.myBatches)
+			perBox += batch->myVertexCount;
+	}
+	ASSERT_GT(perBox, 0u);
+	PL3D_Primitives primitives(camera);
+	myBuildings->DrawDebug(primitives);
+	s32 shapes = 0;
+	for (const PLP_Building* building : myBuildings->GetBuildings())
+		shapes += const_cast<PLP_Building*>(building)->GetCollision().GetObject() ? 1 : 0;
+	ASSERT_GT(shapes, 0);
+	u32 vertices = 0;
+	for (const PL3D_PrimitiveBatch* batch : primitives.myBatches)
+	{
+		for (u32 v = 0; v < batch->myVertexCount; ++v)
+			EXPECT_EQ(batch->myVertices[v].myColor, PLP_Building::ourDebugBoxColor);
+		vertices += batch->myVertexCount;
+	}
+	EXPECT_EQ(vertices, perBox * u32(shapes));
+	// The box stands around the building.
+	const PLP_Building& first = *myBuildings->GetBuildings()[0];
+	if (const TVNO_CollisionObject* shape = const_cast<PLP_Building&>(first).GetCollision().GetObject())
+	{
+		PL3D_Primitives alone(camera);
+		first.DrawDebug(alone);
+		QC_Vector3f low(1e9f, 1e9f, 1e9f);
+		QC_Vector3f high(-1e9f, -1e9f, -1e9f);
+		for (const PL3D_PrimitiveBatch* batch : alone.myBatches)
+		{
+			for (u32 v = 0; v < batch->myVertexCount; ++v)
+			{
+				const PL3D_PrimitiveVertex& vertex = batch->myVertices[v];
+				low = QC_Vector3f(std::min(low.x, vertex.myX), std::min(low.y, vertex.myY), std::min(low.z, vertex.myZ));
+				high = QC_Vector3f(std::max(high.x, vertex.myX), std::max(high.y, vertex.myY), std::max(high.z, vertex.myZ));
+			}
+		}
+		const f32 reach = shape->GetHalfExtents().Length() + shape->GetPosition().Length() + 0.01f;
+		const QC_Vector3f& at = *first.GetPosition();
+		EXPECT_LE(low.x, at.x + reach);
+		EXPECT_GE(high.x, at.x - reach);
+		EXPECT_NEAR((low.x + high.x) * 0.5f, at.x, reach);
+		EXPECT_NEAR((low.z + high.z) * 0.5f, at.z, reach);
+	}
+}
