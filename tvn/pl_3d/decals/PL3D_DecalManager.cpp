@@ -114,8 +114,12 @@ bool PL3D_DecalManager::Create()
 	// 4.
 	const QR_DecalSet* set = decals.FindSet(surface);
 	const QR_Texture* texture = set && set->myInstance ? set->myInstance->GetCurrentTexture(0, 0.0f) : nullptr;
-	const s32 width = texture ? texture->myWidth : 0;
-	const s32 height = texture ? texture->myHeight : 0;
+	// The atlas rectangles are texels of the picture as drawn up: its size
+	// as loaded, not the size it is kept at on the device (smaller at a
+	// lower texture detail, which would stretch every rectangle over
+	// several copies of the atlas).
+	const s32 width = texture ? (texture->mySourceWidth > 0 ? texture->mySourceWidth : texture->myWidth) : 0;
+	const s32 height = texture ? (texture->mySourceHeight > 0 ? texture->mySourceHeight : texture->myHeight) : 0;
 	if (width < 1 || height < 1)
 	{
 		locCreateFailed("failed to get size of surface");
