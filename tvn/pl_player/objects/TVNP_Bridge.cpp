@@ -198,6 +198,8 @@ void TVNP_Bridge::SetBridgeState(s32 aFaction, s32 aHealth, s32 aState, bool anE
 		Variant& variant = myVariants[myCurrentVariant];
 		PrivRemoveGround(variant.myIntact, variant.myIntactRemovedFlag);
 		PrivAddGround(variant.myRuin, variant.myRuinRemovedFlag);
+		if (anEffectsFlag)
+			PlayDeathEffect(variant.myDeathEffect, myCurrentRep);
 	}
 	// 7.
 	if (myCurrentRep)

@@ -1,17 +1,25 @@
 #include "TVNP_Prop.h"
 
+#include "PL3D_DeathObjects.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Rep.h"
 #include "PL3D_RepDamage.h"
+#include "PL3D_RepParts.h"
 #include "PL3D_World.h"
 #include "PLCO_Map.h"
 #include "PLCO_MapOverlay.h"
+#include "PLP_PhysPart.h"
+#include "PLP_PhysRep.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
+#include "QP_RigidBody.h"
 #include "QR_MainObject.h"
 #include "TVNO_PropType.h"
+#include "TVNP_DeathEffect.h"
 
+#include <cstdio>
 #include <cstring>
+#include <deque>
 
 namespace
 {
@@ -20,6 +28,26 @@ namespace
 		return aValue <= 0.0f ? 0u : (aValue >= 255.0f ? 255u : u32(aValue));
 	}
 
+	// A part of the representation breaks off with a physics group.
+	bool locHasPhysicsParts(const PL3D_Rep& aRep)
+	{
+		if (!aRep.myWreckParts)
+			return false;
+		for (const PL3D_WreckPart* part : aRep.myWreckParts->myParts)
+			if (part && !part->myPhysGroupName.empty())
+				return true;
+		return false;
+	}
+
+	// The death definitions handed to the world: the world's queue keeps
+	// pointers to them until it makes the death objects, which may be after
+	// the prop (and its death effect) is gone, so they live with the
+	// program.
+	std::deque<PL3D_DeathDefinition>& locDeathDefinitions()
+	{
+		static std::deque<PL3D_DeathDefinition> ourDefinitions;
+		return ourDefinitions;
+	}
 }
 
 TVNP_Prop::TVNP_Prop(s32 anId, TVNO_PropType& aType, const char* aName, const QC_Vector3f& aPosition)
@@ -33,6 +61,11 @@ TVNP_Prop::TVNP_Prop(s32 anId, TVNO_PropType& aType, const char* aName, const QC
 
 TVNP_Prop::~TVNP_Prop()
 {
+	// The physical representation moves the model's bones: it goes first.
+	delete myPhysRep;
+	myPhysRep = nullptr;
+	delete myDeathEffect;
+	myDeathEffect = nullptr;
 	delete myRep;
 	myRep = nullptr;
 }
@@ -61,9 +94,14 @@ bool TVNP_Prop::Init(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation,
 			s32(myType.GetName()), model ? model : "", aPosition.x, aPosition.y, aPosition.z);
 		return false;
 	}
-	// 4. Tint, shape, place.
+	// 3. The death effect (one that fails to read is none).
+	delete myDeathEffect;
+	myDeathEffect = TVNP_DeathEffect::Create(myType.GetData(), s32(myType.GetName()), false);
+	// 4. Tint, physics, shape, place.
 	if (myRep->myModel)
 		myRep->myModel->myColor = (u32(anAlpha) << 24) | (locByte(aColour[0]) << 16) | (locByte(aColour[1]) << 8) | locByte(aColour[2]);
+	if (!myPhysModel.empty() && !myPhysRep && (locHasPhysicsParts(*myRep) || ourPhysicalPropsFlag))
+		myPhysRep = PLP_PhysRep::Create(myPhysModel.c_str(), myRep);
 	PlaceShape(aPosition, aRotation);
 	return true;
 }
@@ -88,13 +126,41 @@ void TVNP_Prop::CreateRep(const QC_Vector3f& aPosition, const QC_Matrix33& aRota
 	myRep = world->CreateProp(desc, position, aRotation, nullptr);
 }
 
-void TVNP_Prop::SetDamageState(s32 aState, bool /*anEffectsFlag*/)
+void TVNP_Prop::SetDamageState(s32 aState, bool anEffectsFlag)
 {
 	if (myRep)
 		PL3D_SetAnimationState(*myRep, GetStateName(aState), QI_Time::ourCurrentTime);
 	if (aState == STATE_DESTROYED)
+	{
 		DetachEffects();
+		if (anEffectsFlag && myRep)
+			PlayDeathEffect(myDeathEffect, myRep);
+	}
 	myDamageState = aState;
+}
+
+void TVNP_Prop::PlayDeathEffect(const TVNP_DeathEffect* anEffect, const PL3D_Rep* aRep)
+{
+	PL3D_World* world = PL3D_World::ourInstance;
+	const PL3D_PhysPartDefinition* model = anEffect ? anEffect->GetRandomModel() : nullptr;
+	if (!world || !aRep || !aRep->myModel || !model || model->myModelFile.empty())
+		return;
+	PL3D_DeathDefinition& definition = locDeathDefinitions().emplace_back();
+	std::snprintf(definition.myModelFile, sizeof(definition.myModelFile), "%s", model->myModelFile.c_str());
+	definition.myLifeTime = model->myLifeTime;
+	PL3D_RenderInstance request;
+	std::memcpy(request.myTransform, aRep->myModel->myMatrix.m, sizeof(request.myTransform));
+	request.myDefinition = &definition;
+	request.myDeathSound = s32(anEffect->GetRandomSound());
+	(void)world->QueueDeathObject(request);
+}
+
+bool TVNP_Prop::IsThrownByCrater(const QC_Vector3f& aCentre, f32 aRadius) const
+{
+	if (!myRep || !myRep->IsVisibleFlag() || !myPhysRep)
+		return false;
+	const QP_RigidBody* body = myPhysRep->GetMainBody();
+	return body && body->IsFixedUntilHit() && body->IsWithinDistance(aCentre, aRadius);
 }
 
 f32 TVNP_Prop::GetRepRadius() const
@@ -119,11 +185,21 @@ void TVNP_Prop::ApplyCrater(const PLCO_MapOverlay& aCrater)
 	myCollision.SetPosition(position);
 	const f32 moved[3] = { position.x, position.y, position.z };
 	myRep->SetPosition(moved);
+	if (myPhysRep && myRep->myModel)
+	{
+		QC_Matrix44 pose = myRep->myModel->myMatrix;
+		pose.m[3][0] = position.x;
+		pose.m[3][1] = position.y;
+		pose.m[3][2] = position.z;
+		myPhysRep->TeleportMainPart(pose);
+	}
 }
 
 void TVNP_Prop::RemoveFromPlay()
 {
 	DetachEffects();
+	delete myPhysRep;
+	myPhysRep = nullptr;
 	if (!myRep)
 		return;
 	// The world deletes it when the fade ends.

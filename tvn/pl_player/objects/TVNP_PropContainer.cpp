@@ -85,10 +85,21 @@ TVNP_PropContainer::TVNP_PropContainer(TVNP_GameObjectContainer* aMain, TVNP_Gam
 	(void)myBlasts.Init(4, 8);
 	(void)myResults.Init(32, 32);
 	myDestroyedPropIds.reserve(100);
+	// The world tells the props of the craters it applies.
+	PL3D_World::ourCraterHookContext = this;
+	PL3D_World::ourCraterHook = [](const PL3D_Crater& aCrater, void* aContext) {
+		static_cast<TVNP_PropContainer*>(aContext)->RemovePropsInCrater(
+			QC_Vector3f(aCrater.myPosition[0], aCrater.myPosition[1], aCrater.myPosition[2]), aCrater.myRadius);
+	};
 }
 
 TVNP_PropContainer::~TVNP_PropContainer()
 {
+	if (PL3D_World::ourCraterHookContext == this)
+	{
+		PL3D_World::ourCraterHook = nullptr;
+		PL3D_World::ourCraterHookContext = nullptr;
+	}
 	for (TVNP_VirtualProp* prop : myVirtualProps)
 	{
 		if (myLineOfSight)
@@ -370,6 +381,15 @@ void TVNP_PropContainer::ProcessBlasts()
 				myFences->ReseatFences(QC_Vector3f(centreX, 0.0f, centreZ), radius);
 		}
 		crater->Release();
+	}
+}
+
+void TVNP_PropContainer::RemovePropsInCrater(const QC_Vector3f& aCentre, f32 aRadius)
+{
+	for (TVNP_Prop* prop : myPlainProps)
+	{
+		if (prop->IsThrownByCrater(aCentre, aRadius))
+			prop->RemoveFromPlay();
 	}
 }
 

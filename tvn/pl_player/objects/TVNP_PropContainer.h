@@ -78,6 +78,10 @@ public:
 	// Once a frame: every crater the map has finished leaves the queue; a
 	// deep one (deepest offset below -15) lowers the props around it.
 	void ProcessBlasts();
+	// A crater of aRadius around aCentre that the 3D world applies (the
+	// container hears of them from its creation on): the plain props it
+	// throws away (TVNP_Prop::IsThrownByCrater) leave play.
+	void RemovePropsInCrater(const QC_Vector3f& aCentre, f32 aRadius);
 
 	// The developer overlay: each named prop's name, lower-cased, at the
 	// screen place of its position (props off the screen are left out).

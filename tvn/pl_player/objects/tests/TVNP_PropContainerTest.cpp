@@ -6,6 +6,7 @@
 #include "TVNP_PropSourcesTestSupport.h"
 
 #include "Ice.h"
+#include "PL3D_DeathObjects.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
 #include "QC_Hash.h"
@@ -32,6 +33,10 @@
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_Prop.h"
 #include "TVNP_VirtualProp.h"
+#include "PLP_Physics.h"
+#include "PLP_PhysRep.h"
+#include "QP_RigidBody.h"
+#include "QR_MainObject.h"
 
 #include <cmath>
 #include <map>
@@ -56,6 +61,12 @@ protected:
 		const size_t repaired = text.find("PropType roadBridgeRepaired");
 		text.insert(text.find('{', repaired) + 1, "\n\t\tmyGetYModel maps/harbor/pier_gety.lwo\n\t\tmyDeathEffects\n\t\t{\n"
 			"\t\t\tDeathEffect\n\t\t\t{\n\t\t\t\tmyGetYFile maps/harbor/pier_gety.lwo\n\t\t\t}\n\t\t}");
+		// The cargo crate takes a physics description of its own model (one
+		// loose body, "crate") and a death model.
+		const size_t crate = text.find("PropType cargoCrate");
+		text.insert(text.find('{', crate) + 1, std::string("\n\t\tmyPhysModel ") + TVN_PHYSICS_TEST_FIXTURES +
+			"/crate_bounces.ice\n\t\tmyDeathEffects\n\t\t{\n\t\t\tDeathEffect\n\t\t\t{\n\t\t\t\tmyFileName models/crate.qrb\n"
+			"\t\t\t\tmyLifeTime 90\n\t\t\t}\n\t\t}");
 		std::ofstream(types) << text;
 		// A fence on the playfield's edge widened by 300 (x 1500 + 300), one
 		// just inside it, and a tree; warehouses that start with 30 % and
@@ -73,6 +84,7 @@ protected:
 			"\t\t\tPropInstance harborPine\n\t\t\t{\n\t\t\t\tmyType pine\n\t\t\t\tmyPosition.myX 500.0\n\t\t\t\tmyPosition.myZ 500.0\n\t\t\t}\n"
 			"\t\t\tPropInstance scratchedWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 600.0\n\t\t\t\tmyPosition.myZ 600.0\n\t\t\t\tmyHealthLostPercentage 0.3\n\t\t\t}\n"
 			"\t\t\tPropInstance ruinedWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 700.0\n\t\t\t\tmyPosition.myZ 300.0\n\t\t\t\tmyHealthLostPercentage 1.0\n\t\t\t}\n"
+			+ TVNP_PropInstanceText("southCrate", "cargoCrate", 1400.0f, 340.0f) +
 			"\t\t\tPropInstance edgeWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 1500.0\n\t\t\t\tmyPosition.myZ 600.0\n\t\t\t}\n");
 		mapText = std::regex_replace(mapText, std::regex("(PropInstance harborOffice\\s*\\{)"), "$1\n\t\t\t\tmyHealthLostPercentage 0.5");
 		mapText = std::regex_replace(mapText, std::regex("(PropInstance fishMarket\\s*\\{)"), "$1\n\t\t\t\tmyHealthLostPercentage 0.7");
@@ -117,7 +129,8 @@ TEST_F(TVNP_PropContainerTest, TheMissionsPropInstancesBecomePropsInTheirListsAn
 	// Every prop instance of the map and the cinematics but the buildings
 	// and the tree, each with its virtual double; the tree makes nothing.
 	const char* const props[] = { "bollard1", "pierEast", "pierSouth", "harborLighthouse", "eastGatehouse", "eastFence", "eastCarWreck",
-		"oldGatehouse", "eastBridge", "northCrate", "northPost", "edgeFenceOut", "edgeFenceIn", "lighthouseCamera", "lakeFence", "roadWreck", "otherWreck" };
+		"oldGatehouse", "eastBridge", "northCrate", "northPost", "edgeFenceOut", "edgeFenceIn", "lighthouseCamera", "lakeFence", "roadWreck", "otherWreck",
+		"southCrate" };
 	for (const char* name : props)
 	{
 		SCOPED_TRACE(name);
@@ -129,15 +142,15 @@ TEST_F(TVNP_PropContainerTest, TheMissionsPropInstancesBecomePropsInTheirListsAn
 	}
 	EXPECT_EQ(Find("harborPine"), nullptr);
 	EXPECT_EQ(Find("harborWarehouse"), nullptr);
-	EXPECT_EQ(myProps->GetPlainProps().Count() + myProps->GetDestroyableProps().Count(), 17);
-	EXPECT_EQ(myProps->GetVirtualProps().Count(), 17);
-	// The crate and the post are the plain props.
-	EXPECT_EQ(myProps->GetPlainProps().Count(), 2);
-	// Instances of one type in a row look it up once: the map's 24
+	EXPECT_EQ(myProps->GetPlainProps().Count() + myProps->GetDestroyableProps().Count(), 18);
+	EXPECT_EQ(myProps->GetVirtualProps().Count(), 18);
+	// The two crates and the post are the plain props.
+	EXPECT_EQ(myProps->GetPlainProps().Count(), 3);
+	// Instances of one type in a row look it up once: the map's 25
 	// instances (the pier's pair, the edge fences, the two wrecks and the
-	// three added warehouses in a row) and the cinematics' lighthouse in 19
-	// runs.
-	EXPECT_EQ(myProps->GetTypeLookups(), 19);
+	// three added warehouses, the second crate between the last two) and
+	// the cinematics' lighthouse in 21 runs.
+	EXPECT_EQ(myProps->GetTypeLookups(), 21);
 
 	// Only props with bounds strictly inside the widened playfield enter
 	// the containers: the fence 300 units beyond the edge does not.
@@ -589,4 +602,79 @@ TEST_F(TVNP_PropContainerTest, ACrushedWreckPassesItsTwoHurtStatesAndGoesAStruck
 	ASSERT_EQ(myFences->GetWrecks().size(), 1u);
 	EXPECT_EQ(myFences->GetWrecks()[0]->GetProp(), Find("eastCarWreck"));
 	EXPECT_EQ(myFences->GetStandingCount(), standing - 2);
+}
+
+TEST_F(TVNP_PropContainerTest, ACraterThrowsAwayTheLoosePropsInItAndADestroyedPropLeavesItsDeathModel)
+{
+	// Without the physical-props switch the crates' models have no physics
+	// parts, so no prop has a physical representation.
+	TVNP_Prop* north = Find("northCrate");
+	ASSERT_NE(north, nullptr);
+	EXPECT_EQ(north->GetPhysRep(), nullptr);
+	ASSERT_NE(north->GetDeathEffect(), nullptr);
+
+	// With a physics world and the switch on, the crates made again get their
+	// loose body (waiting to be hit, fixed until then).
+	PLP_Physics physics;
+	ASSERT_TRUE(physics.Init(myMap)) << myLog.Joined();
+	TVNP_Prop::ourPhysicalPropsFlag = true;
+	ASSERT_TRUE(myProps->ReloadProps());
+	TVNP_Prop::ourPhysicalPropsFlag = false;
+	north = Find("northCrate");
+	TVNP_Prop* south = Find("southCrate");
+	TVNP_Prop* post = Find("northPost");
+	ASSERT_NE(north, nullptr);
+	ASSERT_NE(south, nullptr);
+	ASSERT_NE(post, nullptr);
+	for (TVNP_Prop* crate : {north, south})
+	{
+		ASSERT_NE(crate->GetPhysRep(), nullptr) << myLog.Joined();
+		ASSERT_NE(crate->GetPhysRep()->GetMainBody(), nullptr);
+		EXPECT_TRUE(crate->GetPhysRep()->GetMainBody()->IsFixedUntilHit());
+	}
+	EXPECT_EQ(post->GetPhysRep(), nullptr);
+
+	// A crater of radius 12 around the north crate (1400, 300): it goes (its
+	// representation fading out), the south crate 40 away and the post stay.
+	PL3D_Crater crater;
+	crater.myPosition[0] = 1400.0f;
+	crater.myPosition[1] = north->GetPosition()->y;
+	crater.myPosition[2] = 302.0f;
+	crater.myRadius = 12.0f;
+	const QC_Vector3f postAt = *post->GetPosition();
+	myWorld->AddCrater(crater);
+	EXPECT_EQ(north->GetModel(), nullptr);
+	EXPECT_EQ(north->GetPhysRep(), nullptr);
+	EXPECT_NE(south->GetModel(), nullptr);
+	EXPECT_NE(south->GetPhysRep(), nullptr);
+	EXPECT_NE(post->GetModel(), nullptr);
+	// A crater on the post (which has no physical representation) leaves it.
+	crater.myPosition[0] = postAt.x;
+	crater.myPosition[2] = postAt.z;
+	myWorld->AddCrater(crater);
+	EXPECT_NE(post->GetModel(), nullptr);
+
+	// The south crate destroyed with effects leaves its death model in the
+	// world for 90 seconds (the camera near it: far away a death model
+	// lives shorter); destroyed without, nothing.
+	QR_Camera camera;
+	camera.myWorldMatrix.m[3][0] = 1400.0f;
+	camera.myWorldMatrix.m[3][1] = 60.0f;
+	camera.myWorldMatrix.m[3][2] = 300.0f;
+	myWorld->SetCamera(camera);
+	myWorld->UpdateDeathObjects();
+	const s32 before = myWorld->GetDeathObjects().Count();
+	myProps->OnPropDamaged(south->GetName(), TVNP_Prop::STATE_DESTROYED, false);
+	myWorld->UpdateDeathObjects();
+	EXPECT_EQ(myWorld->GetDeathObjects().Count(), before);
+	myProps->OnPropDamaged(south->GetName(), TVNP_Prop::STATE_DESTROYED, true);
+	myWorld->UpdateDeathObjects();
+	ASSERT_EQ(myWorld->GetDeathObjects().Count(), before + 1) << myLog.Joined();
+	const PL3D_DeathObject* death = myWorld->GetDeathObjects()[before];
+	ASSERT_NE(death->myModel, nullptr);
+	EXPECT_NEAR(death->myModel->myMatrix.m[3][0], south->GetPosition()->x, 0.01f);
+	EXPECT_NEAR(death->myEndTime - death->myStartTime, 90.0f, 0.01f);
+
+	// The props go before the physics world their bodies are in.
+	myProps.reset();
 }
