@@ -8,6 +8,7 @@
 #include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "QI_Time.h"
 #include "TVNO_CollisionObject.h"
 #include "TVNO_PropType.h"
 #include "TVNP_Bridge.h"
@@ -425,6 +426,32 @@ std::vector<s32> TVNP_PropContainer::GetDestroyedPropIds() const
 {
 	std::lock_guard<std::recursive_mutex> guard(myLock);
 	return myDestroyedPropIds;
+}
+
+void TVNP_PropContainer::DrawBridgeHealthBars(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld, s32 aLocalTeam) const
+{
+	const f32 now = QI_Time::ourCurrentTime;
+	for (TVNP_Prop* prop : myBridges)
+	{
+		TVNP_Bridge& bridge = *static_cast<TVNP_Bridge*>(prop);
+		if (!bridge.UpdateHealthBar(now))
+			continue;
+		const QC_Vector3f& position = *bridge.GetPosition();
+		const f32 place[3] = { position.x, position.y, position.z };
+		f32 screen[2] = { 0.0f, 0.0f };
+		f32 depth = 0.0f;
+		if (aWorld.WorldToScreen(place, screen, depth) != PL3D_World::SCREEN_ON)
+			continue;
+		const f32 fraction = bridge.GetMaxHealth() > 0 ? std::clamp(f32(bridge.GetHealth()) / f32(bridge.GetMaxHealth()), 0.0f, 1.0f) : 0.0f;
+		const s32 team = bridge.GetTeam();
+		const u32 colour = team == aLocalTeam ? ourLocalBarColour : (team != 0 ? ourEnemyBarColour : ourNeutralBarColour);
+		const f32 left = screen[0] - ourBarWidth * 0.5f;
+		const f32 top = screen[1] - ourBarHeight;
+		const f32 back[4] = { left, top, left + ourBarWidth, top + ourBarHeight };
+		aDrawer.DrawRect(back, 1.0f, 0xFF000000u, ourBarBackColour);
+		const f32 filled[4] = { left, top, left + ourBarWidth * fraction, top + ourBarHeight };
+		aDrawer.DrawRect(filled, 0.0f, 0u, colour);
+	}
 }
 
 void TVNP_PropContainer::DrawPropNames(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld) const

@@ -29,6 +29,7 @@
 #include "TVNP_Fence.h"
 #include "TVNP_Bridge.h"
 #include "PL3D_Primitives.h"
+#include "QG_GuiDrawer.h"
 #include "QR_Camera.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_Prop.h"
@@ -677,4 +678,78 @@ TEST_F(TVNP_PropContainerTest, ACraterThrowsAwayTheLoosePropsInItAndADestroyedPr
 
 	// The props go before the physics world their bodies are in.
 	myProps.reset();
+}
+
+TEST_F(TVNP_PropContainerTest, ABridgesHealthBarShowsWhileItStaysActiveInItsTeamsColour)
+{
+	TVNP_Bridge* bridge = static_cast<TVNP_Bridge*>(Find("eastBridge"));
+	ASSERT_NE(bridge, nullptr);
+	ASSERT_GT(bridge->GetMaxHealth(), 0);
+	// The camera straight above the bridge.
+	QR_Camera camera;
+	const f32 rows[3][3] = { { 1.0f, 0.0f, 0.0f }, { 0.0f, 0.0f, 1.0f }, { 0.0f, -1.0f, 0.0f } };
+	for (s32 r = 0; r < 3; ++r)
+		for (s32 c = 0; c < 3; ++c)
+			camera.myWorldMatrix.m[r][c] = rows[r][c];
+	camera.myWorldMatrix.m[3][0] = bridge->GetPosition()->x;
+	camera.myWorldMatrix.m[3][1] = 300.0f;
+	camera.myWorldMatrix.m[3][2] = bridge->GetPosition()->z;
+	camera.myFieldOfView = 1.2f;
+	camera.SetViewport(0, 0, 640, 480, 0.0f);
+	myWorld->SetCamera(camera);
+	const s32 faction = bridge->GetVariants()[0].myFaction;
+	const s32 half = bridge->GetMaxHealth() / 2;
+
+	// Frames a sixteenth of a second apart (exact in floats); the bridge's
+	// health is reported in some of them.
+	struct Frame
+	{
+		f32 myTime;
+		bool myReportFlag;
+		bool myShownFlag;
+	};
+	const Frame frames[] = {
+		{ 10.0f, true, false },
+		{ 10.0625f, true, false },
+		{ 10.125f, true, false },
+		{ 10.1875f, true, true }, // active for 0.15 s and more, and now
+		{ 10.25f, false, true },
+		{ 10.375f, false, true }, // the last report under 0.2 s old
+		{ 10.4375f, false, false }, // older: the delay starts again
+		{ 10.5f, true, false },
+		{ 10.6875f, false, false }, // 0.15 s on, but not active now
+		{ 10.75f, true, true },
+	};
+	for (const Frame& f : frames)
+	{
+		SCOPED_TRACE(f.myTime);
+		QI_Time::ourCurrentTime = f.myTime;
+		if (f.myReportFlag)
+		{
+			ASSERT_TRUE(myProps->OnRepairablePropDamaged(bridge->GetName(), TVNP_Prop::STATE_STANDING, half, faction, false));
+		}
+		QG_GuiDrawer drawer;
+		myProps->DrawBridgeHealthBars(drawer, *myWorld, 1);
+		const std::vector<QG_DrawCommand>& commands = drawer.GetQueuedCommands(false);
+		ASSERT_EQ(commands.size(), f.myShownFlag ? 2u : 0u);
+		if (!f.myShownFlag)
+			continue;
+		// The back, then the bar half filled in the neutral colour (the
+		// bridge has no team), centred on the bridge.
+		const QG_DrawCommand& back = commands[0];
+		const QG_DrawCommand& bar = commands[1];
+		EXPECT_NEAR(back.myRect[2] - back.myRect[0], TVNP_PropContainer::ourBarWidth, 1e-5f);
+		EXPECT_NEAR(bar.myRect[2] - bar.myRect[0], TVNP_PropContainer::ourBarWidth * f32(half) / f32(bridge->GetMaxHealth()), 1e-5f);
+		EXPECT_NEAR(0.5f * (back.myRect[0] + back.myRect[2]), 0.5f, 0.01f);
+		EXPECT_EQ(bar.myColor, TVNP_PropContainer::ourNeutralBarColour);
+	}
+	// Seen by a player of no team, a bridge of no team is the local one's.
+	QI_Time::ourCurrentTime = 10.8125f;
+	ASSERT_TRUE(myProps->OnRepairablePropDamaged(bridge->GetName(), TVNP_Prop::STATE_STANDING, 3 * bridge->GetMaxHealth(), faction, false));
+	QG_GuiDrawer drawer;
+	myProps->DrawBridgeHealthBars(drawer, *myWorld, 0);
+	ASSERT_EQ(drawer.GetQueuedCommands(false).size(), 2u);
+	EXPECT_EQ(drawer.GetQueuedCommands(false)[1].myColor, TVNP_PropContainer::ourLocalBarColour);
+	// Health above the maximum fills the bar, no more.
+	EXPECT_NEAR(drawer.GetQueuedCommands(false)[1].myRect[2] - drawer.GetQueuedCommands(false)[1].myRect[0], TVNP_PropContainer::ourBarWidth, 1e-5f);
 }
