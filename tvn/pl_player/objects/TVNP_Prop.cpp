@@ -1,5 +1,7 @@
 #include "TVNP_Prop.h"
 
+#include "Ice.h"
+#include "PL3D_CableContainer.h"
 #include "PL3D_DeathObjects.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Rep.h"
@@ -16,7 +18,9 @@
 #include "QR_MainObject.h"
 #include "TVNO_PropType.h"
 #include "TVNP_DeathEffect.h"
+#include "TV3D_Verlet.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -61,6 +65,7 @@ TVNP_Prop::TVNP_Prop(s32 anId, TVNO_PropType& aType, const char* aName, const QC
 
 TVNP_Prop::~TVNP_Prop()
 {
+	DetachWires();
 	// The physical representation moves the model's bones: it goes first.
 	delete myPhysRep;
 	myPhysRep = nullptr;
@@ -100,6 +105,7 @@ bool TVNP_Prop::Init(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation,
 	// 4. Tint, physics, shape, place.
 	if (myRep->myModel)
 		myRep->myModel->myColor = (u32(anAlpha) << 24) | (locByte(aColour[0]) << 16) | (locByte(aColour[1]) << 8) | locByte(aColour[2]);
+	InitWires();
 	if (!myPhysModel.empty() && !myPhysRep && (locHasPhysicsParts(*myRep) || ourPhysicalPropsFlag))
 		myPhysRep = PLP_PhysRep::Create(myPhysModel.c_str(), myRep);
 	PlaceShape(aPosition, aRotation);
@@ -132,6 +138,7 @@ void TVNP_Prop::SetDamageState(s32 aState, bool anEffectsFlag)
 		PL3D_SetAnimationState(*myRep, GetStateName(aState), QI_Time::ourCurrentTime);
 	if (aState == STATE_DESTROYED)
 	{
+		DetachWires();
 		DetachEffects();
 		if (anEffectsFlag && myRep)
 			PlayDeathEffect(myDeathEffect, myRep);
@@ -153,6 +160,91 @@ void TVNP_Prop::PlayDeathEffect(const TVNP_DeathEffect* anEffect, const PL3D_Rep
 	request.myDefinition = &definition;
 	request.myDeathSound = s32(anEffect->GetRandomSound());
 	(void)world->QueueDeathObject(request);
+}
+
+void TVNP_Prop::InitWires()
+{
+	PL3D_World* world = PL3D_World::ourInstance;
+	myWireSystem = world ? world->GetCableContainer() : nullptr;
+	QR_MainObject* model = myRep ? myRep->myModel : nullptr;
+	if (!myWireSystem || !model)
+		return;
+	const char* visual = myType.GetVisualModel() ? myType.GetVisualModel() : "";
+	const Ice* exports = Ice::GetMember(myType.GetWire(), "myExports", Ice::FAIL_SILENT);
+	// 1.
+	const Ice* attachPoints = Ice::GetMember(exports, "myAttachPoints", Ice::FAIL_SILENT);
+	for (u32 i = 0; i < Ice::GetNumMembers(attachPoints, true); ++i)
+		if (Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myExternalFlag", Ice::GetMemberAtIndex(attachPoints, i)) != 0)
+			myHasExternalAttachPointsFlag = true;
+	// 2. The nodes' places as the model stands now.
+	const Ice* wires = Ice::GetMember(exports, "myInternalWires", Ice::FAIL_SILENT);
+	const u32 wireCount = Ice::GetNumMembers(wires, true);
+	myHasInternalWiresFlag = wireCount > 0;
+	if (wireCount > 0)
+		model->Update(model->myMatrix, false);
+	bool okFlag = true;
+	for (u32 w = 0; w < wireCount && okFlag; ++w)
+	{
+		const Ice* wire = Ice::GetMemberAtIndex(wires, w);
+		const Ice* points = Ice::GetMember(wire, "myPoints", Ice::FAIL_SILENT);
+		if (!wire || !points)
+		{
+			QC_ERROR("!wireData || !wirePoints: %s", visual);
+			continue;
+		}
+		const u32 pointCount = Ice::GetNumMembers(points, true);
+		if (pointCount == 0)
+		{
+			QC_ERROR("Wires, myNumPoints <= 0: %s", visual);
+			continue;
+		}
+		TV3D_VerletWireDef definition;
+		definition.myId = u32(GetName());
+		for (u32 p = 0; p < pointCount && okFlag; ++p)
+		{
+			const char* node = Ice::GetValue(Ice::GetMemberAtIndex(points, p));
+			const s32 bone = node ? model->GetBoneIndex(node) : -1;
+			QC_Matrix44 matrix;
+			if (bone < 0 || !model->GetBoneMatrix(bone, matrix))
+			{
+				QC_ERROR("Wires not ok: %s", visual);
+				okFlag = false;
+				break;
+			}
+			definition.myPoints.insert(definition.myPoints.end(), { matrix.m[3][0], matrix.m[3][1], matrix.m[3][2] });
+			definition.myPointValues.push_back(0.0f);
+			TV3D_VerletAttachment* attachment = new TV3D_VerletAttachment();
+			attachment->myModel = model;
+			attachment->myBone = bone;
+			definition.myAttachments.push_back(attachment);
+		}
+		if (!okFlag)
+			break;
+		const f32* first = &definition.myPoints[0];
+		const f32* last = &definition.myPoints[definition.myPoints.size() - 3];
+		const f32 length = std::sqrt((last[0] - first[0]) * (last[0] - first[0]) + (last[1] - first[1]) * (last[1] - first[1]) +
+			(last[2] - first[2]) * (last[2] - first[2]));
+		const f32 divisions = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myDivisions", wire);
+		definition.myResolution = divisions > 0.0f ? length / divisions : length;
+		definition.myStiffness = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myStiffness", wire);
+		definition.myElasticLimit = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myElasticLimit", wire);
+		definition.myMass = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myMass", wire);
+		definition.myMaterial = u16(Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myMaterial", wire));
+		myWireSystem->InsertWire(definition);
+	}
+	// 3.
+	if (myHasExternalAttachPointsFlag || myHasInternalWiresFlag)
+		myWireSystem->UpdateAttachments(u32(GetName()), myPropName.c_str(), model);
+}
+
+void TVNP_Prop::DetachWires()
+{
+	if (!myWireSystem || PL3D_World::ourInstance == nullptr || PL3D_World::ourInstance->GetCableContainer() != myWireSystem)
+		return;
+	if (myHasInternalWiresFlag)
+		myWireSystem->RemoveWires(u32(GetName()));
+	if (myRep && myRep->myModel)
+		myWireSystem->DetachModel(myRep->myModel);
 }
 
 bool TVNP_Prop::IsThrownByCrater(const QC_Vector3f& aCentre, f32 aRadius) const
@@ -197,6 +289,7 @@ void TVNP_Prop::ApplyCrater(const PLCO_MapOverlay& aCrater)
 
 void TVNP_Prop::RemoveFromPlay()
 {
+	DetachWires();
 	DetachEffects();
 	delete myPhysRep;
 	myPhysRep = nullptr;

@@ -20,6 +20,7 @@
 class Ice;
 class PL3D_Rep;
 class PLCO_MapOverlay;
+class PL3D_CableContainer;
 class PLP_PhysRep;
 class TVNO_PropType;
 class TVNP_DeathEffect;
@@ -48,8 +49,22 @@ public:
 	virtual bool Init(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation, const f32 (&aColour)[3], u8 anAlpha,
 		const Ice* anInstance);
 
+	// The prop's cables, from its type's wire data ("myExports"): an
+	// attach point with a non-zero "myExternalFlag" lets other props'
+	// cables hang on it; each of "myInternalWires" strings a wire through
+	// the nodes its "myPoints" name on the prop's model (a missing node,
+	// logged "Wires not ok: %s", ends the prop's wires), its segments the
+	// first-to-last distance over "myDivisions", with "myStiffness",
+	// "myElasticLimit", "myMass" and "myMaterial". A prop with either is
+	// registered with the world's cable container (its id, name and model).
+	// Nothing without a cable container or a model.
+	virtual void InitWires();
+	// The prop's own wires leave the wire system and the cables hanging on
+	// its model hang free.
+	void DetachWires();
+
 	// The representation switches to the state's animation; in state 3 the
-	// prop's decals go and, with anEffectsFlag, its death effect plays
+	// wires are detached, the prop's decals go and, with anEffectsFlag, its death effect plays
 	// (PlayDeathEffect). The state is stored in every case.
 	void SetDamageState(s32 aState, bool anEffectsFlag);
 	// One of the death effect's models at random, when it names one, goes
@@ -96,6 +111,8 @@ public:
 	const std::string& GetPhysModel() const { return myPhysModel; }
 	PLP_PhysRep* GetPhysRep() const { return myPhysRep; }
 	const TVNP_DeathEffect* GetDeathEffect() const { return myDeathEffect; }
+	bool HasExternalAttachPoints() const { return myHasExternalAttachPointsFlag; }
+	bool HasInternalWires() const { return myHasInternalWiresFlag; }
 
 protected:
 	// The type's shape at the place; the placement height is the place's.
@@ -112,6 +129,7 @@ protected:
 	f32 myFallOverRadius = 0.0f;
 	PLP_PhysRep* myPhysRep = nullptr;
 	TVNP_DeathEffect* myDeathEffect = nullptr;
+	PL3D_CableContainer* myWireSystem = nullptr;
 	u32 myDestructionSound = 0;
 	s32 myDamageState = STATE_STANDING;
 	std::string myPropName;

@@ -38,6 +38,8 @@
 #include "PLP_PhysRep.h"
 #include "QP_RigidBody.h"
 #include "QR_MainObject.h"
+#include "TV3D_Verlet.h"
+#include "TV3D_VerletIntegrator_StandIn.h"
 
 #include <cmath>
 #include <map>
@@ -752,4 +754,22 @@ TEST_F(TVNP_PropContainerTest, ABridgesHealthBarShowsWhileItStaysActiveInItsTeam
 	EXPECT_EQ(drawer.GetQueuedCommands(false)[1].myColor, TVNP_PropContainer::ourLocalBarColour);
 	// Health above the maximum fills the bar, no more.
 	EXPECT_NEAR(drawer.GetQueuedCommands(false)[1].myRect[2] - drawer.GetQueuedCommands(false)[1].myRect[0], TVNP_PropContainer::ourBarWidth, 1e-5f);
+}
+
+TEST_F(TVNP_PropContainerTest, AWireThroughANodeTheModelLacksIsNotMadeButThePropStillTakesCables)
+{
+	// The bridges are drawn as crates here: the crate has none of the rail
+	// cable's nodes.
+	TVNP_Prop* bridge = Find("eastBridge");
+	ASSERT_NE(bridge, nullptr);
+	ASSERT_NE(myWorld->GetCableContainer(), nullptr);
+	EXPECT_TRUE(myLog.Contains("Wires not ok: models/crate.qrb")) << myLog.Joined();
+	EXPECT_TRUE(bridge->HasExternalAttachPoints());
+	for (const auto& wire : myWorld->GetVerletIntegrator()->myWires)
+		EXPECT_NE(wire->myId, u32(bridge->GetName()));
+	// A prop type without wire data has neither.
+	TVNP_Prop* crate = Find("northCrate");
+	ASSERT_NE(crate, nullptr);
+	EXPECT_FALSE(crate->HasExternalAttachPoints());
+	EXPECT_FALSE(crate->HasInternalWires());
 }

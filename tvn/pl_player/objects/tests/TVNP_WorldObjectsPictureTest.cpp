@@ -26,6 +26,8 @@
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_SpecMeshContainer.h"
+#include "TV3D_Verlet.h"
+#include "TV3D_VerletIntegrator_StandIn.h"
 
 #include <filesystem>
 #include <memory>
@@ -257,4 +259,42 @@ TEST_F(TVNP_WorldObjectsPictureTest, ABarrageRoundLeavesItsScorchMarkOnTheBuildi
 		decals.insert(decals.end(), group->myDecals.begin(), group->myDecals.end());
 	EXPECT_TRUE(decals.empty());
 	Ice::Delete(effects);
+}
+
+TEST_F(TVNP_WorldObjectsPictureTest, TheRoadBridgesRailCableHangsBetweenItsNodesUntilTheBridgeFalls)
+{
+	TVNP_Bridge* bridge = nullptr;
+	for (TVNP_Prop* candidate : myProps->GetBridges())
+		if (candidate->GetPosition()->x == 1150.0f)
+			bridge = static_cast<TVNP_Bridge*>(candidate);
+	ASSERT_NE(bridge, nullptr);
+	EXPECT_TRUE(bridge->HasInternalWires());
+	EXPECT_TRUE(bridge->HasExternalAttachPoints());
+	TV3D_VerletIntegrator_StandIn* wires = myWorld->GetVerletIntegrator();
+	ASSERT_NE(wires, nullptr);
+	const TV3D_VerletWire* rail = nullptr;
+	for (const auto& wire : wires->myWires)
+		if (wire->myId == u32(bridge->GetName()))
+			rail = wire.get();
+	ASSERT_NE(rail, nullptr) << myLog.Joined();
+	// Its two points are the nodes 0.6 above the left parapet's ends, on the
+	// bridge's model; 29 between them in 12 divisions.
+	ASSERT_EQ(rail->myPoints.size(), 6u);
+	QR_MainObject* model = bridge->GetModel()->myModel;
+	for (s32 p = 0; p < 2; ++p)
+	{
+		EXPECT_EQ(rail->myPointModels[size_t(p)], model);
+		QC_Matrix44 node;
+		ASSERT_TRUE(model->GetBoneMatrix(rail->myPointBones[size_t(p)], node));
+		for (s32 k = 0; k < 3; ++k)
+			EXPECT_NEAR(rail->myPoints[size_t(p * 3 + k)], node.m[3][k], 1e-3f);
+	}
+	EXPECT_NEAR(rail->myResolution, 29.0f / 12.0f, 1e-3f);
+	EXPECT_FLOAT_EQ(rail->myMass, 0.3f);
+	Draw({"harbor_bridge_cable", {1122.0f, 58.0f, 674.0f}, 0.82f, 0.42f});
+
+	// The bridge destroyed as a prop takes its cable down.
+	myProps->OnPropDamaged(bridge->GetName(), TVNP_Prop::STATE_DESTROYED, false);
+	for (const auto& wire : wires->myWires)
+		EXPECT_NE(wire->myId, u32(bridge->GetName()));
 }
