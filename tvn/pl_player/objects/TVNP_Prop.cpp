@@ -1,6 +1,5 @@
 #include "TVNP_Prop.h"
 
-#include "Ice.h"
 #include "PL3D_CableContainer.h"
 #include "PL3D_DeathObjects.h"
 #include "PL3D_ModelDesc.h"
@@ -18,6 +17,7 @@
 #include "QR_MainObject.h"
 #include "TVNO_PropType.h"
 #include "TVNP_DeathEffect.h"
+#include "TVNP_WireData.h"
 #include "TV3D_Verlet.h"
 
 #include <cmath>
@@ -170,40 +170,21 @@ void TVNP_Prop::InitWires()
 	if (!myWireSystem || !model)
 		return;
 	const char* visual = myType.GetVisualModel() ? myType.GetVisualModel() : "";
-	const Ice* exports = Ice::GetMember(myType.GetWire(), "myExports", Ice::FAIL_SILENT);
-	// 1.
-	const Ice* attachPoints = Ice::GetMember(exports, "myAttachPoints", Ice::FAIL_SILENT);
-	for (u32 i = 0; i < Ice::GetNumMembers(attachPoints, true); ++i)
-		if (Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myExternalFlag", Ice::GetMemberAtIndex(attachPoints, i)) != 0)
-			myHasExternalAttachPointsFlag = true;
-	// 2. The nodes' places as the model stands now.
-	const Ice* wires = Ice::GetMember(exports, "myInternalWires", Ice::FAIL_SILENT);
-	const u32 wireCount = Ice::GetNumMembers(wires, true);
-	myHasInternalWiresFlag = wireCount > 0;
-	if (wireCount > 0)
+	// 1. - 2.
+	const TVNP_WireData data = TVNP_WireData::Read(myType.GetWire(), visual);
+	myHasExternalAttachPointsFlag = data.myExternalFlag;
+	myHasInternalWiresFlag = data.myInternalFlag;
+	// The nodes' places as the model stands now.
+	if (!data.myWires.empty())
 		model->Update(model->myMatrix, false);
 	bool okFlag = true;
-	for (u32 w = 0; w < wireCount && okFlag; ++w)
+	for (const TVNP_WireData::Wire& wire : data.myWires)
 	{
-		const Ice* wire = Ice::GetMemberAtIndex(wires, w);
-		const Ice* points = Ice::GetMember(wire, "myPoints", Ice::FAIL_SILENT);
-		if (!wire || !points)
-		{
-			QC_ERROR("!wireData || !wirePoints: %s", visual);
-			continue;
-		}
-		const u32 pointCount = Ice::GetNumMembers(points, true);
-		if (pointCount == 0)
-		{
-			QC_ERROR("Wires, myNumPoints <= 0: %s", visual);
-			continue;
-		}
 		TV3D_VerletWireDef definition;
 		definition.myId = u32(GetName());
-		for (u32 p = 0; p < pointCount && okFlag; ++p)
+		for (const std::string& node : wire.myPoints)
 		{
-			const char* node = Ice::GetValue(Ice::GetMemberAtIndex(points, p));
-			const s32 bone = node ? model->GetBoneIndex(node) : -1;
+			const s32 bone = model->GetBoneIndex(node.c_str());
 			QC_Matrix44 matrix;
 			if (bone < 0 || !model->GetBoneMatrix(bone, matrix))
 			{
@@ -224,12 +205,11 @@ void TVNP_Prop::InitWires()
 		const f32* last = &definition.myPoints[definition.myPoints.size() - 3];
 		const f32 length = std::sqrt((last[0] - first[0]) * (last[0] - first[0]) + (last[1] - first[1]) * (last[1] - first[1]) +
 			(last[2] - first[2]) * (last[2] - first[2]));
-		const f32 divisions = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myDivisions", wire);
-		definition.myResolution = divisions > 0.0f ? length / divisions : length;
-		definition.myStiffness = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myStiffness", wire);
-		definition.myElasticLimit = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myElasticLimit", wire);
-		definition.myMass = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myMass", wire);
-		definition.myMaterial = u16(Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myMaterial", wire));
+		definition.myResolution = wire.myDivisions > 0.0f ? length / wire.myDivisions : length;
+		definition.myStiffness = wire.myStiffness;
+		definition.myElasticLimit = wire.myElasticLimit;
+		definition.myMass = wire.myMass;
+		definition.myMaterial = wire.myMaterial;
 		myWireSystem->InsertWire(definition);
 	}
 	// 3.
