@@ -11,6 +11,7 @@
 #include "TVNO_GetYObject.h"
 #include "TVNO_PropType.h"
 #include "TVNO_PropTypeSet.h"
+#include "PLP_SoundSources.h"
 #include "TVNP_DeathEffect.h"
 
 #include <cstring>
@@ -199,6 +200,8 @@ void TVNP_Bridge::SetBridgeState(s32 aFaction, s32 aHealth, s32 aState, bool anE
 		Variant& variant = myVariants[myCurrentVariant];
 		PrivRemoveGround(variant.myIntact, variant.myIntactRemovedFlag);
 		PrivAddGround(variant.myRuin, variant.myRuinRemovedFlag);
+		delete myConstantSound;
+		myConstantSound = nullptr;
 		if (anEffectsFlag)
 			PlayDeathEffect(variant.myDeathEffect, myCurrentRep);
 	}

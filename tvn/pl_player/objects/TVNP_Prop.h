@@ -21,6 +21,7 @@ class Ice;
 class PL3D_Rep;
 class PLCO_MapOverlay;
 class PL3D_CableContainer;
+class PLP_AmbientSoundSource;
 class PLP_PhysRep;
 class TVNO_PropType;
 class TVNP_DeathEffect;
@@ -64,7 +65,7 @@ public:
 	void DetachWires();
 
 	// The representation switches to the state's animation; in state 3 the
-	// wires are detached, the prop's decals go and, with anEffectsFlag, its death effect plays
+	// wires are detached, the constant sound stops, the prop's decals go and, with anEffectsFlag, its death effect plays
 	// (PlayDeathEffect). The state is stored in every case.
 	void SetDamageState(s32 aState, bool anEffectsFlag);
 	// One of the death effect's models at random, when it names one, goes
@@ -79,7 +80,8 @@ public:
 	void ApplyCrater(const PLCO_MapOverlay& aCrater);
 	// The representation's bounding radius (0 without one).
 	f32 GetRepRadius() const;
-	// A crater threw the prop away: its decals go, its representation fades
+	// A crater threw the prop away: its wires, constant sound and decals
+	// go, its representation fades
 	// out over one second (the world deletes it) and is forgotten, and its
 	// physical representation is deleted.
 	void RemoveFromPlay();
@@ -87,6 +89,13 @@ public:
 	// representation is visible and its physical representation's main
 	// body waits to be hit (fixed until hit) within aRadius of aCentre.
 	bool IsThrownByCrater(const QC_Vector3f& aCentre, f32 aRadius) const;
+
+	// The type's constant sound ("myConstantSoundSource", the name of a
+	// managed sound of ourSoundTypes, registered on first use) looping at
+	// aPosition; null when there is none, or no sound engine or definition.
+	PLP_AmbientSoundSource* CreateConstantSound(const QC_Vector3f& aPosition) const;
+	// The mission's sound types ("mySoundTypes"), set by the prop container.
+	static inline const Ice* ourSoundTypes = nullptr;
 
 	// The global physical-props switch: every prop with a physics model
 	// gets a physical representation, not only those whose representation
@@ -111,6 +120,7 @@ public:
 	const std::string& GetPhysModel() const { return myPhysModel; }
 	PLP_PhysRep* GetPhysRep() const { return myPhysRep; }
 	const TVNP_DeathEffect* GetDeathEffect() const { return myDeathEffect; }
+	const PLP_AmbientSoundSource* GetConstantSound() const { return myConstantSound; }
 	bool HasExternalAttachPoints() const { return myHasExternalAttachPointsFlag; }
 	bool HasInternalWires() const { return myHasInternalWiresFlag; }
 
@@ -130,6 +140,7 @@ protected:
 	PLP_PhysRep* myPhysRep = nullptr;
 	TVNP_DeathEffect* myDeathEffect = nullptr;
 	PL3D_CableContainer* myWireSystem = nullptr;
+	PLP_AmbientSoundSource* myConstantSound = nullptr;
 	u32 myDestructionSound = 0;
 	s32 myDamageState = STATE_STANDING;
 	std::string myPropName;

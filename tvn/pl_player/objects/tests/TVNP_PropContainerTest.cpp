@@ -38,6 +38,9 @@
 #include "PLP_PhysRep.h"
 #include "QP_RigidBody.h"
 #include "QR_MainObject.h"
+#include "PLP_SoundSources.h"
+#include "QS2_Engine.h"
+#include "QS2_MilesEngine.h"
 #include "TV3D_Verlet.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
 
@@ -65,10 +68,10 @@ protected:
 		text.insert(text.find('{', repaired) + 1, "\n\t\tmyGetYModel maps/harbor/pier_gety.lwo\n\t\tmyDeathEffects\n\t\t{\n"
 			"\t\t\tDeathEffect\n\t\t\t{\n\t\t\t\tmyGetYFile maps/harbor/pier_gety.lwo\n\t\t\t}\n\t\t}");
 		// The cargo crate takes a physics description of its own model (one
-		// loose body, "crate") and a death model.
+		// loose body, "crate"), the sea's sound and a death model.
 		const size_t crate = text.find("PropType cargoCrate");
 		text.insert(text.find('{', crate) + 1, std::string("\n\t\tmyPhysModel ") + TVN_PHYSICS_TEST_FIXTURES +
-			"/crate_bounces.ice\n\t\tmyDeathEffects\n\t\t{\n\t\t\tDeathEffect\n\t\t\t{\n\t\t\t\tmyFileName models/crate.qrb\n"
+			"/crate_bounces.ice\n\t\tmyConstantSoundSource amb_waves\n\t\tmyDeathEffects\n\t\t{\n\t\t\tDeathEffect\n\t\t\t{\n\t\t\t\tmyFileName models/crate.qrb\n"
 			"\t\t\t\tmyLifeTime 90\n\t\t\t}\n\t\t}");
 		std::ofstream(types) << text;
 		// A fence on the playfield's edge widened by 300 (x 1500 + 300), one
@@ -772,4 +775,41 @@ TEST_F(TVNP_PropContainerTest, AWireThroughANodeTheModelLacksIsNotMadeButTheProp
 	ASSERT_NE(crate, nullptr);
 	EXPECT_FALSE(crate->HasExternalAttachPoints());
 	EXPECT_FALSE(crate->HasInternalWires());
+}
+
+TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDestroyedOrThrownAway)
+{
+	// Without a sound engine the crates stay silent.
+	ASSERT_NE(Find("northCrate"), nullptr);
+	EXPECT_EQ(Find("northCrate")->GetConstantSound(), nullptr);
+
+	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+	ASSERT_TRUE(myProps->ReloadProps());
+	TVNP_Prop* north = Find("northCrate");
+	TVNP_Prop* south = Find("southCrate");
+	TVNP_Prop* post = Find("northPost");
+	ASSERT_NE(north, nullptr);
+	ASSERT_NE(south, nullptr);
+	for (TVNP_Prop* crate : {north, south})
+	{
+		const PLP_AmbientSoundSource* sound = crate->GetConstantSound();
+		ASSERT_NE(sound, nullptr) << myLog.Joined();
+		EXPECT_EQ(sound->GetSoundId(), s32(QC_HashString("amb_waves")));
+		EXPECT_EQ(sound->GetSourcePosition().x, crate->GetPosition()->x);
+		EXPECT_EQ(sound->GetSourcePosition().z, crate->GetPosition()->z);
+		ASSERT_NE(sound->GetInstance(), nullptr);
+		EXPECT_TRUE(sound->GetInstance()->IsPlaying());
+	}
+	// A type without one has none.
+	EXPECT_EQ(post->GetConstantSound(), nullptr);
+	// Destroyed or thrown away by a crater, the crate falls silent.
+	myProps->OnPropDamaged(north->GetName(), TVNP_Prop::STATE_DESTROYED, false);
+	EXPECT_EQ(north->GetConstantSound(), nullptr);
+	south->RemoveFromPlay();
+	EXPECT_EQ(south->GetConstantSound(), nullptr);
+
+	myProps.reset();
+	QS2_Engine::Shutdown();
+	QS2_MilesEngine::ourRenderOnDemandFlag = false;
 }
