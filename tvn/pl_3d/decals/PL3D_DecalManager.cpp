@@ -7,8 +7,12 @@
 #include "QC_Vector3.h"
 #include "QI_Time.h"
 #include "QR_DecalManager.h"
+#include "QR_MainObject.h"
+#include "QR_Mesh.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
+#include "QR_TemplateObject.h"
+#include "QR_VertexFormat.h"
 #include "QR_View.h"
 
 #include <algorithm>
@@ -19,6 +23,47 @@ namespace
 	void locCreateFailed(const char* aWhat)
 	{
 		QC_LOG("PL3D_DecalManager::Create: %s\n!!!!!! PL3D_DecalManager::Create FAILED !!!!!!", aWhat);
+	}
+
+	// Vertex formats of meshes drawn through a bone palette.
+	constexpr u32 locDecalSkinnedFormat = QR_VERTEXFLAG_WEIGHTS_MASK | QR_VERTEXFLAG_INDICES;
+	constexpr f32 locDecalNoHit = 1e31f;
+	constexpr f32 locDecalHitLimit = 1e30f;
+
+	// The bone's motion of the animation id shows it (its animated mark).
+	bool locDecalShownIn(const QR_TemplateBone& aBone, u32 anId)
+	{
+		for (u32 m = 0; m < aBone.myMotionCount; ++m)
+			if (QR_MainObject::UpperCaseId(aBone.myMotions[m].myAnimationId) == anId && aBone.myMotions[m].myAnimatedFlag)
+				return true;
+		return false;
+	}
+
+	// Shown standing and in the model's current state.
+	bool locDecalShownNow(const QR_MainObject& aModel, u32 aBone)
+	{
+		const QR_TemplateBone& bone = aModel.myTemplate->myBones[aBone];
+		if (!locDecalShownIn(bone, QR_MakeAnimationId("STND")))
+			return false;
+		const s32 current = aModel.myBones[aBone].myAnimation;
+		return current >= 0 && u32(current) < bone.myMotionCount && bone.myMotions[current].myAnimatedFlag;
+	}
+
+	// The byte of a skinned vertex that names its palette entry: after the
+	// position (12 bytes, 16 with rhw) and the blend weights; -1 without
+	// indices.
+	s32 locDecalBoneByteOffset(u32 aFormat)
+	{
+		if (!(aFormat & QR_VERTEXFLAG_INDICES))
+			return -1;
+		const s32 position = (aFormat & QR_VERTEXFLAG_XYZ) ? 12 : s32((aFormat >> 6) & 16u);
+		return position + 4 * s32((aFormat >> 1) & 3u);
+	}
+
+	f32 locDecalDistance2(const f32 (&a)[3], const f32 (&b)[3])
+	{
+		const f32 d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+		return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
 	}
 }
 
@@ -69,8 +114,12 @@ bool PL3D_DecalManager::Create()
 	// 4.
 	const QR_DecalSet* set = decals.FindSet(surface);
 	const QR_Texture* texture = set && set->myInstance ? set->myInstance->GetCurrentTexture(0, 0.0f) : nullptr;
-	const s32 width = texture ? texture->myWidth : 0;
-	const s32 height = texture ? texture->myHeight : 0;
+	// The atlas rectangles are texels of the picture as drawn up: its size
+	// as loaded, not the size it is kept at on the device (smaller at a
+	// lower texture detail, which would stretch every rectangle over
+	// several copies of the atlas).
+	const s32 width = texture ? (texture->mySourceWidth > 0 ? texture->mySourceWidth : texture->myWidth) : 0;
+	const s32 height = texture ? (texture->mySourceHeight > 0 ? texture->mySourceHeight : texture->myHeight) : 0;
 	if (width < 1 || height < 1)
 	{
 		locCreateFailed("failed to get size of surface");
@@ -194,6 +243,109 @@ void PL3D_DecalManager::CreateGroundDecal(u32 aHash, const f32 (&aPosition)[3], 
 	const f32 end[2] = {entry->myU + entry->myWidth, entry->myV + entry->myHeight};
 	(void)decals->AddGroundDecal(mySurfaceIndex, top, bottom, vertices, indices, n, GROUND_GROUP + cell,
 		2.0f * aHalfSize, origin, end, aLifetime);
+}
+
+void PL3D_DecalManager::CreateDecal(QR_MainObject* aModel, const f32 (&aStart)[3], const f32 (&anEnd)[3], f32 aHalfSize,
+	u32 aHash, s32 aGroup, s32 aLevel)
+{
+	// 1.
+	const PL3D_DecalAtlasEntry* entry = myAtlas->Find(aHash);
+	QR_DecalManager* decals = QR_DecalManager::ourManager;
+	if (!(aHalfSize > 0.1f) || aLevel == 0 || !entry || !decals || !aModel || !aModel->myTemplate || !aModel->myBones)
+		return;
+	const f32 origin[2] = {entry->myU, entry->myV};
+	const f32 end[2] = {entry->myU + entry->myWidth, entry->myV + entry->myHeight};
+	const f32 size = 2.0f * aHalfSize;
+	const u32 boneCount = std::min<u32>(aModel->myBoneCountAtBind, aModel->myTemplate->myBoneCount);
+	const QR_TemplateBone* bones = aModel->myTemplate->myBones;
+	// 2.
+	f32 best = locDecalNoHit;
+	QR_DecalHit bestHit = {};
+	// 3. Pass 0 searches, pass 1 builds.
+	for (s32 pass = 0; pass < 2; ++pass)
+	{
+		const bool searchFlag = pass == 0;
+		s32 key = -1;
+		for (u32 b = 0; b < boneCount; ++b)
+		{
+			QR_Mesh* mesh = aModel->myBones[b].myMesh;
+			// 3.1, 3.2.
+			if (!mesh || !mesh->mySurface || !locDecalShownNow(*aModel, b))
+			{
+				key = -1;
+				continue;
+			}
+			// 3.3.
+			const u8* vertices = QR_Mesh::GetVertexData(mesh);
+			if (!vertices)
+			{
+				QC_ERROR("TECHTEAM: Couldn't access mesh vertex data. Mesh: %s", mesh->myName ? mesh->myName : "");
+				return;
+			}
+			// 3.4. The level's index range (the coarsest when the mesh has
+			// fewer levels).
+			if (mesh->myLodCount == 0 || !mesh->myIndexData || !mesh->myLods)
+				continue;
+			const QR_MeshLod& lod = mesh->myLods[std::min<u32>(u32(aLevel - 1), mesh->myLodCount - 1)];
+			if (u64(lod.myFirstIndex) + lod.myIndexCount > mesh->myIndexCount)
+				continue;
+			const u16* indices = mesh->myIndexData + lod.myFirstIndex;
+			const s32 indexCount = s32(lod.myIndexCount);
+			QR_DecalHit hit = bestHit;
+			bool hitFlag = false;
+			if (mesh->myVertexFormat & locDecalSkinnedFormat)
+			{
+				// 3.5. One request for the run of the skin group.
+				const s32 group = bones[b].myBoneGroup;
+				if (group == key)
+					continue;
+				key = group;
+				u32 last = b;
+				while (last + 1 < boneCount && bones[last + 1].myBoneGroup == group)
+					++last;
+				hitFlag = decals->AddSkinnedMeshDecal(aStart, anEnd, aModel, vertices, s32(mesh->myVertexSize),
+					locDecalBoneByteOffset(mesh->myVertexFormat), indices, indexCount, s32(b), s32(last), mySurfaceIndex,
+					aGroup, size, origin, end, ourLifeTimeMeshed, searchFlag, !searchFlag, &hit);
+				b = last;
+			}
+			else
+			{
+				// 3.6.
+				key = -1;
+				hitFlag = decals->AddMeshDecal(mySurfaceIndex, aStart, anEnd, aModel, s32(b), vertices,
+					s32(mesh->myVertexSize), indices, indexCount, aGroup, size, origin, end, ourLifeTimeMeshed,
+					searchFlag, !searchFlag, &hit);
+			}
+			// 3.8. The hit nearest the shot's start; the first of equals.
+			if (searchFlag && hitFlag)
+			{
+				const f32 distance = locDecalDistance2(hit.myPoint, aStart);
+				if (distance < best)
+				{
+					best = distance;
+					bestHit = hit;
+				}
+			}
+		}
+		if (!searchFlag)
+			break;
+		// 4.
+		if (best >= locDecalHitLimit)
+			return;
+		f32(&normal)[3] = bestHit.myNormal;
+		if (std::fabs(normal[1]) < 0.9f)
+		{
+			normal[1] += 1.0f;
+			const f32 length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+			for (f32& n : normal)
+				n /= length;
+			// Up x normal.
+			const f32 tangentLength = std::sqrt(normal[2] * normal[2] + normal[0] * normal[0]);
+			bestHit.myTangent[0] = normal[2] / tangentLength;
+			bestHit.myTangent[1] = 0.0f;
+			bestHit.myTangent[2] = -normal[0] / tangentLength;
+		}
+	}
 }
 
 void PL3D_DecalManager::ShootFromCamera()

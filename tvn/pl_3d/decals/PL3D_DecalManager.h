@@ -3,7 +3,8 @@
 // rectangles of one decal texture), registers that texture as a decal set
 // with the renderer's decal manager (QR_DecalManager) and turns game
 // requests into its geometry requests: a ground decal is laid on the map's
-// height grid under a square around its centre. Clipping, fading by age and
+// height grid under a square around its centre, a mesh decal is projected
+// onto the meshes of a model that was hit. Clipping, fading by age and
 // distance and drawing are the renderer decal manager's.
 //
 // One instance between a successful Create and Destroy (the 3D world's
@@ -21,6 +22,7 @@
 #include <vector>
 
 class Ice;
+class QR_MainObject;
 
 struct PL3D_DecalAtlasEntry
 {
@@ -64,6 +66,18 @@ public:
 	// size aHalfSize (world units), living aLifetime seconds. Too small,
 	// unknown or too large squares are dropped.
 	void CreateGroundDecal(u32 aHash, const f32 (&aPosition)[3], f32 aHalfSize, f32 aLifetime);
+	// One decal of the atlas entry aHash, half size aHalfSize, projected
+	// onto aModel's meshes along the shot from aStart to anEnd (a segment
+	// that crosses the model's surface from outside; the surface nearest
+	// aStart takes the decal), at level of detail aLevel (1 the finest),
+	// in group aGroup (the renderer removes decals by group), living
+	// "DecalLifeTimeMeshed" seconds. Only the bones shown both in "STND"
+	// and in the model's current state take part; a skin group is one
+	// request. A normal steeper than |y| 0.9 is bent half way towards up.
+	// Nothing for a half size of 0.1 or less, level 0, an unknown entry or
+	// no hit; a mesh whose vertices cannot be had ends the call (logged).
+	void CreateDecal(QR_MainObject* aModel, const f32 (&aStart)[3], const f32 (&anEnd)[3], f32 aHalfSize, u32 aHash,
+		s32 aGroup, s32 aLevel);
 	// The camera test shot (once a rendered frame).
 	void ShootFromCamera();
 	// ShootFromCamera, then the renderer decal manager's fading and drawing.

@@ -240,6 +240,12 @@ void PL3D_CableContainer::InsertWire(TV3D_VerletWireDef& aDefinition)
 		myIntegrator->InsertWire(aDefinition);
 }
 
+void PL3D_CableContainer::RemoveWires(u32 anId)
+{
+	if (myIntegrator)
+		myIntegrator->RemoveWires(this, anId);
+}
+
 void PL3D_CableContainer::DetachModel(QR_MainObject* aModel)
 {
 	if (myIntegrator)

@@ -60,6 +60,8 @@ public:
 	void RemoveOwnerWires(TV3D_VerletRenderer* anOwner);
 	// Makes this the definition's owner and inserts it.
 	void InsertWire(TV3D_VerletWireDef& aDefinition);
+	// Removes the wires of the id that it inserted (a prop's own wires).
+	void RemoveWires(u32 anId);
 	void SetViewDistance(f32 aDistance) { myViewDistance = aDistance; }
 	f32 GetViewDistance() const { return myViewDistance; }
 	// The graphics options' "myWiresQuality" (0 to 3).

@@ -79,6 +79,11 @@ public:
 	{
 		std::erase_if(myWires, [anOwner](const auto& aWire) { return aWire->myOwner == anOwner; });
 	}
+	// Removes the owner's wires of the id (a prop's own wires).
+	void RemoveWires(const TV3D_VerletRenderer* anOwner, u32 anId)
+	{
+		std::erase_if(myWires, [anOwner, anId](const auto& aWire) { return aWire->myOwner == anOwner && aWire->myId == anId; });
+	}
 	// The render pass: each owner judges its wires and draws the visible.
 	void Render()
 	{

@@ -251,8 +251,13 @@ public:
 	// Applies a crater: its ground mark on the landscape (and, for a new
 	// mark, the trees' damage and the local player's list of marks: both wait
 	// for the landscape's marks), the grass beaten down and the automatic
-	// props removed inside it.
+	// props removed inside it; then ourCraterHook hears of it.
 	void AddCrater(const PL3D_Crater& aCrater);
+	// Told of every crater AddCrater applies, with ourCraterHookContext (the
+	// client props a crater throws away); null none.
+	using CraterHook = void (*)(const PL3D_Crater& aCrater, void* aContext);
+	static inline CraterHook ourCraterHook = nullptr;
+	static inline void* ourCraterHookContext = nullptr;
 	// Removes every cell's decal group from every decal set; an error line
 	// when the decal manager is already gone.
 	void RemoveCellDecals();

@@ -114,6 +114,9 @@ void PL3D_World::AddCrater(const PL3D_Crater& aCrater)
 	}
 	// 5. The client ground object records craters of the map's crater types
 	// once the client objects exist.
+	// The client props the crater throws away.
+	if (ourCraterHook)
+		ourCraterHook(aCrater, ourCraterHookContext);
 }
 
 void PL3D_World::ApplyFogSettings()

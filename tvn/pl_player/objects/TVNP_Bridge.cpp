@@ -11,6 +11,7 @@
 #include "TVNO_GetYObject.h"
 #include "TVNO_PropType.h"
 #include "TVNO_PropTypeSet.h"
+#include "PLP_SoundSources.h"
 #include "TVNP_DeathEffect.h"
 
 #include <cstring>
@@ -175,6 +176,7 @@ void TVNP_Bridge::SetBridgeState(s32 aFaction, s32 aHealth, s32 aState, bool anE
 {
 	// 1. - 3.
 	myHealth = aHealth;
+	MarkActive(QI_Time::ourCurrentTime);
 	if (aFaction == -1)
 	{
 		SetDamageState(aState, anEffectsFlag);
@@ -198,11 +200,30 @@ void TVNP_Bridge::SetBridgeState(s32 aFaction, s32 aHealth, s32 aState, bool anE
 		Variant& variant = myVariants[myCurrentVariant];
 		PrivRemoveGround(variant.myIntact, variant.myIntactRemovedFlag);
 		PrivAddGround(variant.myRuin, variant.myRuinRemovedFlag);
+		delete myConstantSound;
+		myConstantSound = nullptr;
+		if (anEffectsFlag)
+			PlayDeathEffect(variant.myDeathEffect, myCurrentRep);
 	}
 	// 7.
 	if (myCurrentRep)
 		PL3D_SetAnimationState(*myCurrentRep, GetStateName(aState), QI_Time::ourCurrentTime);
 	myDamageState = aState;
+}
+
+bool TVNP_Bridge::UpdateHealthBar(f32 aTime)
+{
+	if (aTime - myLastActivityTime > 0.2f)
+	{
+		myBarShowingFlag = false;
+		myBarStartTime = -1.0f;
+		return false;
+	}
+	if (myBarStartTime < 0.0f)
+		myBarStartTime = aTime;
+	if (aTime - myBarStartTime >= 0.15f && (myLastActivityTime == aTime || myBarShowingFlag))
+		myBarShowingFlag = true;
+	return myBarShowingFlag;
 }
 
 bool TVNP_Bridge::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const

@@ -53,6 +53,14 @@ public:
 	// ground (deck in state 0, ruin in state 3) and look.
 	void SetBridgeState(s32 aFaction, s32 aHealth, s32 aState, bool anEffectsFlag);
 
+	// The health bar's timing: the bridge is active at aTime (its health
+	// reported, the cursor on it). The bar is due while the last activity
+	// is no more than 0.2 s old; it shows once that has lasted 0.15 s and
+	// the bridge is active at that moment (or it shows already); when it is
+	// not due the delay starts again. Whether it shows at aTime.
+	void MarkActive(f32 aTime) { myLastActivityTime = aTime; }
+	bool UpdateHealthBar(f32 aTime);
+
 	s32 GetObjectType() const override { return 5; }
 	PL3D_Rep* GetModel() const override { return myCurrentRep ? myCurrentRep : myRep; }
 	bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const override;
@@ -81,4 +89,7 @@ private:
 	s32 myCurrentFaction = -1;
 	s32 myHealth = 0;
 	s32 myMaxHealth = 0;
+	f32 myLastActivityTime = -1000.0f;
+	f32 myBarStartTime = -1.0f; // -1: the delay has not started
+	bool myBarShowingFlag = false;
 };

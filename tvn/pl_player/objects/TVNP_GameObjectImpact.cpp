@@ -13,7 +13,9 @@
 #include "PLP_Projectile.h"
 #include "PLCO_ProjectileMover.h"
 #include "PLP_ProjectileEffect.h"
-#include "PL3D_MeshDecals_StandIn.h"
+#include "PL3D_DecalManager.h"
+#include "PL3D_Rep.h"
+#include "QR_DecalManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +52,8 @@ TVNP_GameObject_Static::~TVNP_GameObject_Static()
 
 void TVNP_GameObject_Static::DetachEffects()
 {
-	PL3D_MeshDecals_StandIn::RemoveDecalsOf(myObjectId);
+	if (QR_DecalManager::ourManager)
+		QR_DecalManager::ourManager->RemoveKeyFromAllSets(myObjectId);
 }
 
 void TVNP_GameObject_Meshed::CreateScorchMark(const PLP_EffectType& aType, const TVNP_ProjectileImpact& anImpact)
@@ -69,7 +72,15 @@ void TVNP_GameObject_Meshed::CreateScorchMark(const PLP_EffectType& aType, const
 	const QC_Vector3f end = anImpact.myCurrent + flight * locScorchReach;
 	const f32 u = f32(PLP_EffectRandom::Next()) / 32768.0f;
 	const f32 radius = image->myMinRadius + (image->myMaxRadius - image->myMinRadius) * u;
-	PL3D_MeshDecals_StandIn::CreateDecal(model, image->myImage, anImpact.myPrevious, end, radius, GetObjectId(), GetWorldCell());
+	PL3D_DecalManager* decals = PL3D_DecalManager::GetInstance();
+	if (!decals || !model->myModel)
+		return;
+	// The shot's segment runs from outside the model through it: the first
+	// surface it meets takes the mark, at the finest level of detail; the
+	// object id is the decals' group, by which they leave with it.
+	const f32 start[3] = {anImpact.myPrevious.x, anImpact.myPrevious.y, anImpact.myPrevious.z};
+	const f32 through[3] = {end.x, end.y, end.z};
+	decals->CreateDecal(model->myModel, start, through, radius, image->myImage, GetObjectId(), 1);
 }
 
 void TVNP_GameObject_Static::RunEffectScript(const PLP_EffectType& aType, const TVNP_ProjectileImpact& anImpact)

@@ -1,19 +1,33 @@
 #include "TVNP_Prop.h"
 
-#include "Ice.h"
 #include "PL3D_CableContainer.h"
+#include "PL3D_DeathObjects.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Rep.h"
 #include "PL3D_RepDamage.h"
+#include "PL3D_RepParts.h"
 #include "PL3D_World.h"
 #include "PLCO_Map.h"
 #include "PLCO_MapOverlay.h"
+#include "PLP_PhysPart.h"
+#include "PLP_SoundSources.h"
+#include "QS2_Utility.h"
+#include "Ice.h"
+#include "QC_Hash.h"
+#include "PLP_PhysRep.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
+#include "QP_RigidBody.h"
 #include "QR_MainObject.h"
 #include "TVNO_PropType.h"
+#include "TVNP_DeathEffect.h"
+#include "TVNP_WireData.h"
+#include "TV3D_Verlet.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <deque>
 
 namespace
 {
@@ -22,6 +36,47 @@ namespace
 		return aValue <= 0.0f ? 0u : (aValue >= 255.0f ? 255u : u32(aValue));
 	}
 
+	// The managed sound category of the world's placed sounds.
+	constexpr u32 locPlacedSoundCategory = 1;
+
+	// The "QS_Sound" of the name hash among aNode's members (and those of
+	// its "QS_SoundGroup"s), or null.
+	const Ice* locFindSound(const Ice* aNode, u32 aHash)
+	{
+		for (u32 i = 0; i < Ice::GetNumMembers(aNode, true); ++i)
+		{
+			const Ice* member = Ice::GetMemberAtIndex(aNode, i);
+			if (Ice::IsType(member, "QS_SoundGroup"))
+			{
+				if (const Ice* found = locFindSound(member, aHash))
+					return found;
+			}
+			else if (Ice::IsType(member, "QS_Sound") && Ice::GetName(member) == aHash)
+				return member;
+		}
+		return nullptr;
+	}
+
+	// A part of the representation breaks off with a physics group.
+	bool locHasPhysicsParts(const PL3D_Rep& aRep)
+	{
+		if (!aRep.myWreckParts)
+			return false;
+		for (const PL3D_WreckPart* part : aRep.myWreckParts->myParts)
+			if (part && !part->myPhysGroupName.empty())
+				return true;
+		return false;
+	}
+
+	// The death definitions handed to the world: the world's queue keeps
+	// pointers to them until it makes the death objects, which may be after
+	// the prop (and its death effect) is gone, so they live with the
+	// program.
+	std::deque<PL3D_DeathDefinition>& locDeathDefinitions()
+	{
+		static std::deque<PL3D_DeathDefinition> ourDefinitions;
+		return ourDefinitions;
+	}
 }
 
 TVNP_Prop::TVNP_Prop(s32 anId, TVNO_PropType& aType, const char* aName, const QC_Vector3f& aPosition)
@@ -36,6 +91,13 @@ TVNP_Prop::TVNP_Prop(s32 anId, TVNO_PropType& aType, const char* aName, const QC
 TVNP_Prop::~TVNP_Prop()
 {
 	DetachWires();
+	delete myConstantSound;
+	myConstantSound = nullptr;
+	// The physical representation moves the model's bones: it goes first.
+	delete myPhysRep;
+	myPhysRep = nullptr;
+	delete myDeathEffect;
+	myDeathEffect = nullptr;
 	delete myRep;
 	myRep = nullptr;
 }
@@ -64,12 +126,41 @@ bool TVNP_Prop::Init(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation,
 			s32(myType.GetName()), model ? model : "", aPosition.x, aPosition.y, aPosition.z);
 		return false;
 	}
-	// 4. Tint, shape, place.
+	// 3. The death effect (one that fails to read is none).
+	delete myDeathEffect;
+	myDeathEffect = TVNP_DeathEffect::Create(myType.GetData(), s32(myType.GetName()), false);
+	// 4. Tint, physics, shape, place.
 	if (myRep->myModel)
 		myRep->myModel->myColor = (u32(anAlpha) << 24) | (locByte(aColour[0]) << 16) | (locByte(aColour[1]) << 8) | locByte(aColour[2]);
-	PlaceShape(aPosition, aRotation);
 	InitWires();
+	if (!myPhysModel.empty() && !myPhysRep && (locHasPhysicsParts(*myRep) || ourPhysicalPropsFlag))
+		myPhysRep = PLP_PhysRep::Create(myPhysModel.c_str(), myRep);
+	PlaceShape(aPosition, aRotation);
+	delete myConstantSound;
+	myConstantSound = CreateConstantSound(aPosition);
 	return true;
+}
+
+PLP_AmbientSoundSource* TVNP_Prop::CreateConstantSound(const QC_Vector3f& aPosition) const
+{
+	const char* name = Ice::GetValue(myType.GetConstantSoundSource());
+	if (!name || !*name)
+		return nullptr;
+	const u32 sound = QC_HashString(name);
+	if (!QS2_Utility::GetFirstInstance(s32(sound)))
+	{
+		const Ice* definition = locFindSound(ourSoundTypes, sound);
+		if (!definition)
+			return nullptr;
+		(void)QS2_Utility::AddManagedSound(definition, locPlacedSoundCategory);
+	}
+	PLP_AmbientSoundSource* source = new PLP_AmbientSoundSource(GetName(), s32(sound), aPosition);
+	if (!source->GetInstance())
+	{
+		delete source;
+		return nullptr;
+	}
+	return source;
 }
 
 void TVNP_Prop::PlaceShape(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation)
@@ -92,16 +183,109 @@ void TVNP_Prop::CreateRep(const QC_Vector3f& aPosition, const QC_Matrix33& aRota
 	myRep = world->CreateProp(desc, position, aRotation, nullptr);
 }
 
-void TVNP_Prop::SetDamageState(s32 aState, bool /*anEffectsFlag*/)
+void TVNP_Prop::SetDamageState(s32 aState, bool anEffectsFlag)
 {
 	if (myRep)
 		PL3D_SetAnimationState(*myRep, GetStateName(aState), QI_Time::ourCurrentTime);
 	if (aState == STATE_DESTROYED)
 	{
 		DetachWires();
+		delete myConstantSound;
+		myConstantSound = nullptr;
 		DetachEffects();
+		if (anEffectsFlag && myRep)
+			PlayDeathEffect(myDeathEffect, myRep);
 	}
 	myDamageState = aState;
+}
+
+void TVNP_Prop::PlayDeathEffect(const TVNP_DeathEffect* anEffect, const PL3D_Rep* aRep)
+{
+	PL3D_World* world = PL3D_World::ourInstance;
+	const PL3D_PhysPartDefinition* model = anEffect ? anEffect->GetRandomModel() : nullptr;
+	if (!world || !aRep || !aRep->myModel || !model || model->myModelFile.empty())
+		return;
+	PL3D_DeathDefinition& definition = locDeathDefinitions().emplace_back();
+	std::snprintf(definition.myModelFile, sizeof(definition.myModelFile), "%s", model->myModelFile.c_str());
+	definition.myLifeTime = model->myLifeTime;
+	PL3D_RenderInstance request;
+	std::memcpy(request.myTransform, aRep->myModel->myMatrix.m, sizeof(request.myTransform));
+	request.myDefinition = &definition;
+	request.myDeathSound = s32(anEffect->GetRandomSound());
+	(void)world->QueueDeathObject(request);
+}
+
+void TVNP_Prop::InitWires()
+{
+	PL3D_World* world = PL3D_World::ourInstance;
+	myWireSystem = world ? world->GetCableContainer() : nullptr;
+	QR_MainObject* model = myRep ? myRep->myModel : nullptr;
+	if (!myWireSystem || !model)
+		return;
+	const char* visual = myType.GetVisualModel() ? myType.GetVisualModel() : "";
+	// 1. - 2.
+	const TVNP_WireData data = TVNP_WireData::Read(myType.GetWire(), visual);
+	myHasExternalAttachPointsFlag = data.myExternalFlag;
+	myHasInternalWiresFlag = data.myInternalFlag;
+	// The nodes' places as the model stands now.
+	if (!data.myWires.empty())
+		model->Update(model->myMatrix, false);
+	bool okFlag = true;
+	for (const TVNP_WireData::Wire& wire : data.myWires)
+	{
+		TV3D_VerletWireDef definition;
+		definition.myId = u32(GetName());
+		for (const std::string& node : wire.myPoints)
+		{
+			const s32 bone = model->GetBoneIndex(node.c_str());
+			QC_Matrix44 matrix;
+			if (bone < 0 || !model->GetBoneMatrix(bone, matrix))
+			{
+				QC_ERROR("Wires not ok: %s", visual);
+				okFlag = false;
+				break;
+			}
+			definition.myPoints.insert(definition.myPoints.end(), { matrix.m[3][0], matrix.m[3][1], matrix.m[3][2] });
+			definition.myPointValues.push_back(0.0f);
+			TV3D_VerletAttachment* attachment = new TV3D_VerletAttachment();
+			attachment->myModel = model;
+			attachment->myBone = bone;
+			definition.myAttachments.push_back(attachment);
+		}
+		if (!okFlag)
+			break;
+		const f32* first = &definition.myPoints[0];
+		const f32* last = &definition.myPoints[definition.myPoints.size() - 3];
+		const f32 length = std::sqrt((last[0] - first[0]) * (last[0] - first[0]) + (last[1] - first[1]) * (last[1] - first[1]) +
+			(last[2] - first[2]) * (last[2] - first[2]));
+		definition.myResolution = wire.myDivisions > 0.0f ? length / wire.myDivisions : length;
+		definition.myStiffness = wire.myStiffness;
+		definition.myElasticLimit = wire.myElasticLimit;
+		definition.myMass = wire.myMass;
+		definition.myMaterial = wire.myMaterial;
+		myWireSystem->InsertWire(definition);
+	}
+	// 3.
+	if (myHasExternalAttachPointsFlag || myHasInternalWiresFlag)
+		myWireSystem->UpdateAttachments(u32(GetName()), myPropName.c_str(), model);
+}
+
+void TVNP_Prop::DetachWires()
+{
+	if (!myWireSystem || PL3D_World::ourInstance == nullptr || PL3D_World::ourInstance->GetCableContainer() != myWireSystem)
+		return;
+	if (myHasInternalWiresFlag)
+		myWireSystem->RemoveWires(u32(GetName()));
+	if (myRep && myRep->myModel)
+		myWireSystem->DetachModel(myRep->myModel);
+}
+
+bool TVNP_Prop::IsThrownByCrater(const QC_Vector3f& aCentre, f32 aRadius) const
+{
+	if (!myRep || !myRep->IsVisibleFlag() || !myPhysRep)
+		return false;
+	const QP_RigidBody* body = myPhysRep->GetMainBody();
+	return body && body->IsFixedUntilHit() && body->IsWithinDistance(aCentre, aRadius);
 }
 
 f32 TVNP_Prop::GetRepRadius() const
@@ -126,13 +310,29 @@ void TVNP_Prop::ApplyCrater(const PLCO_MapOverlay& aCrater)
 	myCollision.SetPosition(position);
 	const f32 moved[3] = { position.x, position.y, position.z };
 	myRep->SetPosition(moved);
+	if (myConstantSound)
+	{
+		delete myConstantSound;
+		myConstantSound = CreateConstantSound(position);
+	}
+	if (myPhysRep && myRep->myModel)
+	{
+		QC_Matrix44 pose = myRep->myModel->myMatrix;
+		pose.m[3][0] = position.x;
+		pose.m[3][1] = position.y;
+		pose.m[3][2] = position.z;
+		myPhysRep->TeleportMainPart(pose);
+	}
 }
 
 void TVNP_Prop::RemoveFromPlay()
 {
-	// The world deletes the model when its fade ends: no cable may keep it.
 	DetachWires();
+	delete myConstantSound;
+	myConstantSound = nullptr;
 	DetachEffects();
+	delete myPhysRep;
+	myPhysRep = nullptr;
 	if (!myRep)
 		return;
 	// The world deletes it when the fade ends.
@@ -154,34 +354,4 @@ bool TVNP_Prop::IntersectRay(const QC_Vector3f& aStart, const QC_Vector3f& anEnd
 bool TVNP_Prop::IsSegmentBlocked(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags) const
 {
 	return myDamageState != STATE_DESTROYED && TVNP_GameObject_Meshed::IsSegmentBlocked(aStart, anEnd, aFlags);
-}
-
-// --- Cables: the prop's registration with the world's cable container ---
-
-void TVNP_Prop::InitWires()
-{
-	PL3D_World* world = PL3D_World::ourInstance;
-	PL3D_CableContainer* cables = world ? world->GetCableContainer() : nullptr;
-	const Ice* exports = Ice::GetMember(myType.GetWire(), "myExports", Ice::FAIL_SILENT);
-	if (!cables || !exports)
-		return;
-	// 1. External attach points.
-	const Ice* points = Ice::GetMember(exports, "myAttachPoints", Ice::FAIL_SILENT);
-	const u32 pointCount = Ice::GetNumMembers(points, true);
-	for (u32 i = 0; i < pointCount && !myHasExternalAttachPointsFlag; ++i)
-		myHasExternalAttachPointsFlag = Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myExternalFlag", Ice::GetMemberAtIndex(points, i)) != 0;
-	// 2. Internal wires: the verlet wire system they go to is the
-	// atmosphere's stand-in, which strings none.
-	myHasInternalWiresFlag = Ice::GetNumMembers(Ice::GetMember(exports, "myInternalWires", Ice::FAIL_SILENT), true) > 0;
-	// 3. Cables of other props may hang on this one's model.
-	if ((myHasExternalAttachPointsFlag || myHasInternalWiresFlag) && myRep && myRep->myModel)
-		cables->UpdateAttachments(u32(GetName()), myPropName.c_str(), myRep->myModel);
-}
-
-void TVNP_Prop::DetachWires()
-{
-	PL3D_World* world = PL3D_World::ourInstance;
-	PL3D_CableContainer* cables = world ? world->GetCableContainer() : nullptr;
-	if (cables && myRep && myRep->myModel && (myHasExternalAttachPointsFlag || myHasInternalWiresFlag))
-		cables->DetachModel(myRep->myModel);
 }

@@ -2,11 +2,14 @@
 // wreck, a house that is not a building): its 3D representation made by the
 // world from the type's data, its type's collision shape, its name and its
 // four damage states (0 "STND", 1 "HUR1", 2 "HUR2", 3 "HUR3"; destroyed
-// props are invisible to segment queries). Kind 4. Made by the prop
-// container from the mission's prop instances; bridges derive from it.
+// props are invisible to segment queries), its death effect (the type's
+// "myDeathEffects") and its physical representation (of the type's
+// "myPhysModel", when the representation has physics parts or the
+// physical-props switch is on). Kind 4. Made by the prop container from the
+// mission's prop instances; bridges derive from it.
 //
-// Owns its representation; the type and the world are borrowed. Main
-// thread only.
+// Owns its representation, physical representation and death effect; the
+// type and the world are borrowed. Main thread only.
 #pragma once
 
 #include "PLCO_Named.h"
@@ -17,7 +20,11 @@
 class Ice;
 class PL3D_Rep;
 class PLCO_MapOverlay;
+class PL3D_CableContainer;
+class PLP_AmbientSoundSource;
+class PLP_PhysRep;
 class TVNO_PropType;
+class TVNP_DeathEffect;
 
 class TVNP_Prop : public PLCO_Named<int>, public TVNP_GameObject_Meshed
 {
@@ -43,9 +50,28 @@ public:
 	virtual bool Init(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation, const f32 (&aColour)[3], u8 anAlpha,
 		const Ice* anInstance);
 
+	// The prop's cables, from its type's wire data ("myExports"): an
+	// attach point with a non-zero "myExternalFlag" lets other props'
+	// cables hang on it; each of "myInternalWires" strings a wire through
+	// the nodes its "myPoints" name on the prop's model (a missing node,
+	// logged "Wires not ok: %s", ends the prop's wires), its segments the
+	// first-to-last distance over "myDivisions", with "myStiffness",
+	// "myElasticLimit", "myMass" and "myMaterial". A prop with either is
+	// registered with the world's cable container (its id, name and model).
+	// Nothing without a cable container or a model.
+	virtual void InitWires();
+	// The prop's own wires leave the wire system and the cables hanging on
+	// its model hang free.
+	void DetachWires();
+
 	// The representation switches to the state's animation; in state 3 the
-	// constant sound stops. The state is stored in every case.
+	// wires are detached, the constant sound stops, the prop's decals go and, with anEffectsFlag, its death effect plays
+	// (PlayDeathEffect). The state is stored in every case.
 	void SetDamageState(s32 aState, bool anEffectsFlag);
+	// One of the death effect's models at random, when it names one, goes
+	// to the world's death objects at aRep's place (with the death model's
+	// life time and one of its sounds); nothing without a world.
+	static void PlayDeathEffect(const TVNP_DeathEffect* anEffect, const PL3D_Rep* aRep);
 	// A crater changed the ground under the prop: the map's deformation
 	// depth there (over the representation's bounding radius; through the
 	// prop's shape when the type has a fall-over radius) lowers it when the
@@ -54,9 +80,27 @@ public:
 	void ApplyCrater(const PLCO_MapOverlay& aCrater);
 	// The representation's bounding radius (0 without one).
 	f32 GetRepRadius() const;
-	// A crater threw the prop away: its representation fades out over one
-	// second (the world deletes it) and is forgotten.
+	// A crater threw the prop away: its wires, constant sound and decals
+	// go, its representation fades
+	// out over one second (the world deletes it) and is forgotten, and its
+	// physical representation is deleted.
 	void RemoveFromPlay();
+	// Whether a crater of aRadius around aCentre throws the prop away: its
+	// representation is visible and its physical representation's main
+	// body waits to be hit (fixed until hit) within aRadius of aCentre.
+	bool IsThrownByCrater(const QC_Vector3f& aCentre, f32 aRadius) const;
+
+	// The type's constant sound ("myConstantSoundSource", the name of a
+	// managed sound of ourSoundTypes, registered on first use) looping at
+	// aPosition; null when there is none, or no sound engine or definition.
+	PLP_AmbientSoundSource* CreateConstantSound(const QC_Vector3f& aPosition) const;
+	// The mission's sound types ("mySoundTypes"), set by the prop container.
+	static inline const Ice* ourSoundTypes = nullptr;
+
+	// The global physical-props switch: every prop with a physics model
+	// gets a physical representation, not only those whose representation
+	// has physics parts.
+	static inline bool ourPhysicalPropsFlag = false;
 
 	static const char* GetStateName(s32 aState);
 
@@ -74,6 +118,11 @@ public:
 	f32 GetPlacementHeight() const { return myPlacementHeight; }
 	f32 GetFallOverRadius() const { return myFallOverRadius; }
 	const std::string& GetPhysModel() const { return myPhysModel; }
+	PLP_PhysRep* GetPhysRep() const { return myPhysRep; }
+	const TVNP_DeathEffect* GetDeathEffect() const { return myDeathEffect; }
+	const PLP_AmbientSoundSource* GetConstantSound() const { return myConstantSound; }
+	bool HasExternalAttachPoints() const { return myHasExternalAttachPointsFlag; }
+	bool HasInternalWires() const { return myHasInternalWiresFlag; }
 
 protected:
 	// The type's shape at the place; the placement height is the place's.
@@ -94,6 +143,10 @@ protected:
 	bool myHasExternalAttachPointsFlag = false;
 	bool myHasInternalWiresFlag = false;
 	f32 myFallOverRadius = 0.0f;
+	PLP_PhysRep* myPhysRep = nullptr;
+	TVNP_DeathEffect* myDeathEffect = nullptr;
+	PL3D_CableContainer* myWireSystem = nullptr;
+	PLP_AmbientSoundSource* myConstantSound = nullptr;
 	u32 myDestructionSound = 0;
 	s32 myDamageState = STATE_STANDING;
 	std::string myPropName;

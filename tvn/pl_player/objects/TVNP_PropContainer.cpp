@@ -8,6 +8,7 @@
 #include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "QI_Time.h"
 #include "TVNO_CollisionObject.h"
 #include "TVNO_PropType.h"
 #include "TVNP_Bridge.h"
@@ -85,10 +86,21 @@ TVNP_PropContainer::TVNP_PropContainer(TVNP_GameObjectContainer* aMain, TVNP_Gam
 	(void)myBlasts.Init(4, 8);
 	(void)myResults.Init(32, 32);
 	myDestroyedPropIds.reserve(100);
+	// The world tells the props of the craters it applies.
+	PL3D_World::ourCraterHookContext = this;
+	PL3D_World::ourCraterHook = [](const PL3D_Crater& aCrater, void* aContext) {
+		static_cast<TVNP_PropContainer*>(aContext)->RemovePropsInCrater(
+			QC_Vector3f(aCrater.myPosition[0], aCrater.myPosition[1], aCrater.myPosition[2]), aCrater.myRadius);
+	};
 }
 
 TVNP_PropContainer::~TVNP_PropContainer()
 {
+	if (PL3D_World::ourCraterHookContext == this)
+	{
+		PL3D_World::ourCraterHook = nullptr;
+		PL3D_World::ourCraterHookContext = nullptr;
+	}
 	for (TVNP_VirtualProp* prop : myVirtualProps)
 	{
 		if (myLineOfSight)
@@ -116,6 +128,7 @@ void TVNP_PropContainer::PrivDeleteProps(QC_GrowingArray<TVNP_Prop*>& aList)
 
 bool TVNP_PropContainer::ReloadProps()
 {
+	TVNP_Prop::ourSoundTypes = myMission.GetSoundTypes();
 	PrivDeleteProps(myPlainProps);
 	PrivDeleteProps(myDestroyableProps);
 	(void)myBridges.SetSize(0);
@@ -373,6 +386,15 @@ void TVNP_PropContainer::ProcessBlasts()
 	}
 }
 
+void TVNP_PropContainer::RemovePropsInCrater(const QC_Vector3f& aCentre, f32 aRadius)
+{
+	for (TVNP_Prop* prop : myPlainProps)
+	{
+		if (prop->IsThrownByCrater(aCentre, aRadius))
+			prop->RemoveFromPlay();
+	}
+}
+
 TVNP_Prop* TVNP_PropContainer::FindDestroyableProp(s32 anId) const
 {
 	for (TVNP_Prop* prop : myDestroyableProps)
@@ -405,6 +427,32 @@ std::vector<s32> TVNP_PropContainer::GetDestroyedPropIds() const
 {
 	std::lock_guard<std::recursive_mutex> guard(myLock);
 	return myDestroyedPropIds;
+}
+
+void TVNP_PropContainer::DrawBridgeHealthBars(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld, s32 aLocalTeam) const
+{
+	const f32 now = QI_Time::ourCurrentTime;
+	for (TVNP_Prop* prop : myBridges)
+	{
+		TVNP_Bridge& bridge = *static_cast<TVNP_Bridge*>(prop);
+		if (!bridge.UpdateHealthBar(now))
+			continue;
+		const QC_Vector3f& position = *bridge.GetPosition();
+		const f32 place[3] = { position.x, position.y, position.z };
+		f32 screen[2] = { 0.0f, 0.0f };
+		f32 depth = 0.0f;
+		if (aWorld.WorldToScreen(place, screen, depth) != PL3D_World::SCREEN_ON)
+			continue;
+		const f32 fraction = bridge.GetMaxHealth() > 0 ? std::clamp(f32(bridge.GetHealth()) / f32(bridge.GetMaxHealth()), 0.0f, 1.0f) : 0.0f;
+		const s32 team = bridge.GetTeam();
+		const u32 colour = team == aLocalTeam ? ourLocalBarColour : (team != 0 ? ourEnemyBarColour : ourNeutralBarColour);
+		const f32 left = screen[0] - ourBarWidth * 0.5f;
+		const f32 top = screen[1] - ourBarHeight;
+		const f32 back[4] = { left, top, left + ourBarWidth, top + ourBarHeight };
+		aDrawer.DrawRect(back, 1.0f, 0xFF000000u, ourBarBackColour);
+		const f32 filled[4] = { left, top, left + ourBarWidth * fraction, top + ourBarHeight };
+		aDrawer.DrawRect(filled, 0.0f, 0u, colour);
+	}
 }
 
 void TVNP_PropContainer::DrawPropNames(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld) const

@@ -78,6 +78,24 @@ public:
 	// Once a frame: every crater the map has finished leaves the queue; a
 	// deep one (deepest offset below -15) lowers the props around it.
 	void ProcessBlasts();
+	// A crater of aRadius around aCentre that the 3D world applies (the
+	// container hears of them from its creation on): the plain props it
+	// throws away (TVNP_Prop::IsThrownByCrater) leave play.
+	void RemovePropsInCrater(const QC_Vector3f& aCentre, f32 aRadius);
+
+	// Once a frame: a health bar for each bridge whose bar shows now
+	// (TVNP_Bridge::UpdateHealthBar) above the screen place of its
+	// position, filled by health / maximum health (0..1), in the local
+	// team's colour when the bridge's team is aLocalTeam, the enemy's for
+	// another team and the neutral one for none.
+	void DrawBridgeHealthBars(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld, s32 aLocalTeam) const;
+	static constexpr u32 ourLocalBarColour = 0xFF30C030u;
+	static constexpr u32 ourEnemyBarColour = 0xFFD03020u;
+	static constexpr u32 ourNeutralBarColour = 0xFFE0D040u;
+	// The bar's size as fractions of the screen, and its back.
+	static constexpr f32 ourBarWidth = 0.06f;
+	static constexpr f32 ourBarHeight = 0.008f;
+	static constexpr u32 ourBarBackColour = 0xC0000000u;
 
 	// The developer overlay: each named prop's name, lower-cased, at the
 	// screen place of its position (props off the screen are left out).

@@ -95,7 +95,10 @@ void PLP_Player::Render()
 	(void)PrivCall("building slot markers");
 	(void)PrivCall("command point update");
 	(void)PrivCall("ui handler render");
-	(void)PrivCall("prop container render");
+	// The bridges' health bars.
+	PrivRecordCall("prop container render");
+	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance(); drawer && myProps && GetVisualWorld())
+		myProps->DrawBridgeHealthBars(*drawer, *GetVisualWorld(), PrivOwnTeam());
 	(void)PrivCall("unit groups render");
 	(void)PrivCall("mega map render");
 	if (myDeveloperFlag)

@@ -1,17 +1,20 @@
 // A projectile's impact on the harbor's world objects: the scorch mark a
-// meshed object takes (image, projection segment, radius, owner) and its
-// refusals, the decals leaving with a destroyed prop, and the effect
-// script's kill zone over the harbor's buildings.
+// meshed object's model takes from the decal manager (where the last flight
+// meets it, its size and group) and its refusals, the decals leaving with
+// the object, and the effect script's kill zone over the harbor's
+// buildings.
 #include "TVNP_HarborObjectsTestSupport.h"
 
 #include "Ice.h"
-#include "PL3D_MeshDecals_StandIn.h"
+#include "PL3D_DecalManager.h"
+#include "PL3D_DecalTestModel.h"
 #include "PL3D_Rep.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_Building.h"
 #include "PLP_EffectRandom.h"
 #include "PLP_EffectType.h"
 #include "QC_Hash.h"
+#include "QR_DecalManager.h"
 
 #include <fstream>
 #include <string>
@@ -58,7 +61,6 @@ CLASS ImpactMaterial
 		{
 		}
 		PL3D_Rep* GetModel() const override { return myModel; }
-		s32 GetWorldCell() const override { return 7; }
 
 	private:
 		PL3D_Rep* myModel;
@@ -71,12 +73,11 @@ protected:
 	void SetUp() override
 	{
 		TVNP_HarborObjectsTest::SetUp();
-		PL3D_MeshDecals_StandIn::GetRequests().clear();
 		PLP_EffectRandom::Seed(3);
 	}
 	void TearDown() override
 	{
-		PL3D_MeshDecals_StandIn::GetRequests().clear();
+		PL3D_DecalManager::Destroy();
 		for (Ice* file : myFiles)
 			Ice::Delete(file);
 		TVNP_HarborObjectsTest::TearDown();
@@ -98,56 +99,84 @@ protected:
 		return std::unique_ptr<PLP_EffectType>(PLP_EffectType::Create(Ice::GetMember(file, "myType", Ice::FAIL_LOG)));
 	}
 
+	// The renderer's decal manager and the game's, its atlas naming the
+	// image; the decals of the set, over its groups.
+	void MakeDecals(const char* anImage)
+	{
+		ASSERT_TRUE(QR_DecalManager::Create());
+		myDecalSet = QR_DecalManager::ourManager->AddDecalSetWithInstance(nullptr, nullptr);
+		PL3D_DecalAtlas* atlas = new PL3D_DecalAtlas();
+		atlas->myEntries.push_back({anImage, QC_HashString(anImage), 0.0f, 0.0f, 0.5f, 0.5f});
+		ASSERT_TRUE(PL3D_DecalManager::CreateInstance(atlas, myDecalSet));
+	}
+	std::vector<const QR_Decal*> Decals() const
+	{
+		std::vector<const QR_Decal*> decals;
+		for (const QR_DecalGroup* group : QR_DecalManager::ourManager->FindSet(myDecalSet)->myGroups)
+			for (const QR_Decal* decal : group->myDecals)
+				decals.push_back(decal);
+		return decals;
+	}
+
 	std::vector<Ice*> myFiles;
+	s32 myDecalSet = -1;
 };
 
-TEST_F(TVNP_GameObjectImpactTest, AScorchMarkIsProjectedAlongTheLastFlightOntoTheModel)
+TEST_F(TVNP_GameObjectImpactTest, AScorchMarkIsLaidWhereTheLastFlightMeetsTheModel)
 {
 	std::unique_ptr<PLP_EffectType> marked = Type("\tmyScorchMarkImages\n\t{\n\t\tTEXT scorch_small\n\t}\n"
 												  "\tmyScorchMarkMinRadius 1.5\n\tmyScorchMarkMaxRadius 2.5\n");
 	std::unique_ptr<PLP_EffectType> bare = Type("");
 	ASSERT_NE(marked, nullptr);
 	ASSERT_NE(bare, nullptr);
+	MakeDecals("scorch_small");
+	// A wall of 12 x 12 facing -z at z = 20, in front of one at z = 24; the
+	// representation owns the instance.
+	using namespace PL3D_DecalTestModels;
+	DecalModel wall({DecalBone{{{{{20.0f, 5.0f, 20.0f}, 'z', 6.0f}, {{20.0f, 5.0f, 24.0f}, 'z', 6.0f}}}}});
 	PL3D_Rep model(PL3D_Rep::KIND_PROP);
+	model.myModel = wall.myInstance;
+	wall.myInstance = nullptr;
 	MeshedObject object(&model);
 	MeshedObject modelless(nullptr);
 
+	// The last flight (3, 0, 4) ends short of the wall: the mark is
+	// projected on to 25 past it, onto the wall's nearer face.
 	TVNP_ProjectileImpact impact;
-	impact.myPrevious = QC_Vector3f(10.0f, 5.0f, 10.0f);
-	impact.myCurrent = QC_Vector3f(13.0f, 5.0f, 14.0f);
+	impact.myPrevious = QC_Vector3f(7.0f, 5.0f, 2.0f);
+	impact.myCurrent = QC_Vector3f(10.0f, 5.0f, 6.0f);
 	object.CreateScorchMark(*marked, impact);
-	ASSERT_EQ(PL3D_MeshDecals_StandIn::GetRequests().size(), 1u);
-	const PL3D_MeshDecals_StandIn::Request& request = PL3D_MeshDecals_StandIn::GetRequests()[0];
-	EXPECT_EQ(request.myModel, &model);
-	EXPECT_EQ(request.myImage, QC_HashString("scorch_small"));
-	// From the previous position to 25 past the current one (flight 3, 0, 4).
-	EXPECT_FLOAT_EQ(request.myStart.x, 10.0f);
-	EXPECT_FLOAT_EQ(request.myStart.z, 10.0f);
-	EXPECT_FLOAT_EQ(request.myEnd.x, 13.0f + 15.0f);
-	EXPECT_FLOAT_EQ(request.myEnd.y, 5.0f);
-	EXPECT_FLOAT_EQ(request.myEnd.z, 14.0f + 20.0f);
-	EXPECT_GE(request.myRadius, 1.5f);
-	EXPECT_LT(request.myRadius, 2.5f);
-	EXPECT_EQ(request.myOwner, object.GetObjectId());
-	EXPECT_EQ(request.myWorldCell, 7);
+	ASSERT_EQ(Decals().size(), 1u);
+	const QR_Decal& decal = *Decals()[0];
+	EXPECT_EQ(decal.myModel, model.myModel);
+	EXPECT_EQ(decal.myKey, object.GetObjectId());
+	EXPECT_NEAR(decal.myPosition[0], 7.0f + 18.0f * 0.75f, 1e-4f);
+	EXPECT_NEAR(decal.myPosition[2], 20.0f, 1e-4f);
+	// The radius is the half size.
+	EXPECT_GE(decal.mySize, 3.0f);
+	EXPECT_LT(decal.mySize, 5.0f);
 
-	// No model, no images, or a flight shorter than 0.001: no mark.
+	// No model, no images, an image the atlas lacks or a flight shorter
+	// than 0.001: no mark.
 	modelless.CreateScorchMark(*marked, impact);
 	object.CreateScorchMark(*bare, impact);
 	TVNP_ProjectileImpact still = impact;
 	still.myCurrent = still.myPrevious + QC_Vector3f(0.0009f, 0.0f, 0.0f);
 	object.CreateScorchMark(*marked, still);
-	EXPECT_EQ(PL3D_MeshDecals_StandIn::GetRequests().size(), 1u);
+	std::unique_ptr<PLP_EffectType> unknown = Type("\tmyScorchMarkImages\n\t{\n\t\tTEXT scorch_large\n\t}\n");
+	ASSERT_NE(unknown, nullptr);
+	object.CreateScorchMark(*unknown, impact);
+	EXPECT_EQ(Decals().size(), 1u);
 
-	// The object's decals go with it.
+	// An object's decals go with it, and when it detaches its effects.
 	{
 		MeshedObject other(&model);
 		other.CreateScorchMark(*marked, impact);
-		EXPECT_EQ(PL3D_MeshDecals_StandIn::GetRequests().size(), 2u);
+		EXPECT_EQ(Decals().size(), 2u);
 	}
-	EXPECT_EQ(PL3D_MeshDecals_StandIn::GetRequests().size(), 1u);
+	EXPECT_EQ(Decals().size(), 1u);
 	object.DetachEffects();
-	EXPECT_TRUE(PL3D_MeshDecals_StandIn::GetRequests().empty());
+	EXPECT_TRUE(Decals().empty());
 }
 
 TEST_F(TVNP_GameObjectImpactTest, AKillZoneDestroysTheBuildingsInsideAndHurtsThoseAround)

@@ -7,9 +7,9 @@
 
 #include "Ice.h"
 #include "PL3D_CableContainer.h"
+#include "PL3D_DeathObjects.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
-#include "QR_MainObject.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
 #include "QC_Hash.h"
 #include "PLCO_MissionInfo.h"
@@ -32,10 +32,20 @@
 #include "TVNP_Fence.h"
 #include "TVNP_Bridge.h"
 #include "PL3D_Primitives.h"
+#include "QG_GuiDrawer.h"
 #include "QR_Camera.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_Prop.h"
 #include "TVNP_VirtualProp.h"
+#include "PLP_Physics.h"
+#include "PLP_PhysRep.h"
+#include "QP_RigidBody.h"
+#include "QR_MainObject.h"
+#include "PLP_SoundSources.h"
+#include "QS2_Engine.h"
+#include "QS2_MilesEngine.h"
+#include "TV3D_Verlet.h"
+#include "TV3D_VerletIntegrator_StandIn.h"
 
 #include <cmath>
 #include <map>
@@ -64,6 +74,12 @@ protected:
 		const size_t warehouse = text.find("PropType warehouse");
 		text.insert(text.find('{', warehouse) + 1, "\n\t\tmyDeathEffects\n\t\t{\n\t\t\tDeathEffect\n\t\t\t{\n"
 			"\t\t\t\tmyFileName models/crate.qrb\n\t\t\t}\n\t\t}");
+		// The cargo crate takes a physics description of its own model (one
+		// loose body, "crate"), the sea's sound and a death model.
+		const size_t crate = text.find("PropType cargoCrate");
+		text.insert(text.find('{', crate) + 1, std::string("\n\t\tmyPhysModel ") + TVN_PHYSICS_TEST_FIXTURES +
+			"/crate_bounces.ice\n\t\tmyConstantSoundSource amb_waves\n\t\tmyDeathEffects\n\t\t{\n\t\t\tDeathEffect\n\t\t\t{\n\t\t\t\tmyFileName models/crate.qrb\n"
+			"\t\t\t\tmyLifeTime 90\n\t\t\t}\n\t\t}");
 		std::ofstream(types) << text;
 		// A fence on the playfield's edge widened by 300 (x 1500 + 300), one
 		// just inside it, and a tree; warehouses that start with 30 % and
@@ -81,6 +97,7 @@ protected:
 			"\t\t\tPropInstance harborPine\n\t\t\t{\n\t\t\t\tmyType pine\n\t\t\t\tmyPosition.myX 500.0\n\t\t\t\tmyPosition.myZ 500.0\n\t\t\t}\n"
 			"\t\t\tPropInstance scratchedWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 600.0\n\t\t\t\tmyPosition.myZ 600.0\n\t\t\t\tmyHealthLostPercentage 0.3\n\t\t\t}\n"
 			"\t\t\tPropInstance ruinedWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 700.0\n\t\t\t\tmyPosition.myZ 300.0\n\t\t\t\tmyHealthLostPercentage 1.0\n\t\t\t}\n"
+			+ TVNP_PropInstanceText("southCrate", "cargoCrate", 1400.0f, 340.0f) +
 			"\t\t\tPropInstance edgeWarehouse\n\t\t\t{\n\t\t\t\tmyType warehouse\n\t\t\t\tmyPosition.myX 1500.0\n\t\t\t\tmyPosition.myZ 600.0\n\t\t\t}\n");
 		mapText = std::regex_replace(mapText, std::regex("(PropInstance harborOffice\\s*\\{)"), "$1\n\t\t\t\tmyHealthLostPercentage 0.5");
 		mapText = std::regex_replace(mapText, std::regex("(PropInstance fishMarket\\s*\\{)"), "$1\n\t\t\t\tmyHealthLostPercentage 0.7");
@@ -125,7 +142,8 @@ TEST_F(TVNP_PropContainerTest, TheMissionsPropInstancesBecomePropsInTheirListsAn
 	// Every prop instance of the map and the cinematics but the buildings
 	// and the tree, each with its virtual double; the tree makes nothing.
 	const char* const props[] = { "bollard1", "pierEast", "pierSouth", "harborLighthouse", "eastGatehouse", "eastFence", "eastCarWreck",
-		"oldGatehouse", "eastBridge", "northCrate", "northPost", "edgeFenceOut", "edgeFenceIn", "lighthouseCamera", "lakeFence", "roadWreck", "otherWreck" };
+		"oldGatehouse", "eastBridge", "northCrate", "northPost", "edgeFenceOut", "edgeFenceIn", "lighthouseCamera", "lakeFence", "roadWreck", "otherWreck",
+		"southCrate" };
 	for (const char* name : props)
 	{
 		SCOPED_TRACE(name);
@@ -137,15 +155,15 @@ TEST_F(TVNP_PropContainerTest, TheMissionsPropInstancesBecomePropsInTheirListsAn
 	}
 	EXPECT_EQ(Find("harborPine"), nullptr);
 	EXPECT_EQ(Find("harborWarehouse"), nullptr);
-	EXPECT_EQ(myProps->GetPlainProps().Count() + myProps->GetDestroyableProps().Count(), 17);
-	EXPECT_EQ(myProps->GetVirtualProps().Count(), 17);
-	// The crate and the post are the plain props.
-	EXPECT_EQ(myProps->GetPlainProps().Count(), 2);
-	// Instances of one type in a row look it up once: the map's 24
+	EXPECT_EQ(myProps->GetPlainProps().Count() + myProps->GetDestroyableProps().Count(), 18);
+	EXPECT_EQ(myProps->GetVirtualProps().Count(), 18);
+	// The two crates and the post are the plain props.
+	EXPECT_EQ(myProps->GetPlainProps().Count(), 3);
+	// Instances of one type in a row look it up once: the map's 25
 	// instances (the pier's pair, the edge fences, the two wrecks and the
-	// three added warehouses in a row) and the cinematics' lighthouse in 19
-	// runs.
-	EXPECT_EQ(myProps->GetTypeLookups(), 19);
+	// three added warehouses, the second crate between the last two) and
+	// the cinematics' lighthouse in 21 runs.
+	EXPECT_EQ(myProps->GetTypeLookups(), 21);
 
 	// Only props with bounds strictly inside the widened playfield enter
 	// the containers: the fence 300 units beyond the edge does not.
@@ -611,4 +629,208 @@ TEST_F(TVNP_PropContainerTest, TheHarborsPowerLineHangsOnItsPropsUntilTheyGo)
 	Find("oldGatehouse")->RemoveFromPlay();
 	EXPECT_EQ(endsOn(old), 0);
 	EXPECT_EQ(endsOn(Find("harborLighthouse")->GetModel()->myModel), 1);
+}
+
+TEST_F(TVNP_PropContainerTest, ACraterThrowsAwayTheLoosePropsInItAndADestroyedPropLeavesItsDeathModel)
+{
+	// Without the physical-props switch the crates' models have no physics
+	// parts, so no prop has a physical representation.
+	TVNP_Prop* north = Find("northCrate");
+	ASSERT_NE(north, nullptr);
+	EXPECT_EQ(north->GetPhysRep(), nullptr);
+	ASSERT_NE(north->GetDeathEffect(), nullptr);
+
+	// With a physics world and the switch on, the crates made again get their
+	// loose body (waiting to be hit, fixed until then).
+	PLP_Physics physics;
+	ASSERT_TRUE(physics.Init(myMap)) << myLog.Joined();
+	TVNP_Prop::ourPhysicalPropsFlag = true;
+	ASSERT_TRUE(myProps->ReloadProps());
+	TVNP_Prop::ourPhysicalPropsFlag = false;
+	north = Find("northCrate");
+	TVNP_Prop* south = Find("southCrate");
+	TVNP_Prop* post = Find("northPost");
+	ASSERT_NE(north, nullptr);
+	ASSERT_NE(south, nullptr);
+	ASSERT_NE(post, nullptr);
+	for (TVNP_Prop* crate : {north, south})
+	{
+		ASSERT_NE(crate->GetPhysRep(), nullptr) << myLog.Joined();
+		ASSERT_NE(crate->GetPhysRep()->GetMainBody(), nullptr);
+		EXPECT_TRUE(crate->GetPhysRep()->GetMainBody()->IsFixedUntilHit());
+	}
+	EXPECT_EQ(post->GetPhysRep(), nullptr);
+
+	// A crater of radius 12 around the north crate (1400, 300): it goes (its
+	// representation fading out), the south crate 40 away and the post stay.
+	PL3D_Crater crater;
+	crater.myPosition[0] = 1400.0f;
+	crater.myPosition[1] = north->GetPosition()->y;
+	crater.myPosition[2] = 302.0f;
+	crater.myRadius = 12.0f;
+	const QC_Vector3f postAt = *post->GetPosition();
+	myWorld->AddCrater(crater);
+	EXPECT_EQ(north->GetModel(), nullptr);
+	EXPECT_EQ(north->GetPhysRep(), nullptr);
+	EXPECT_NE(south->GetModel(), nullptr);
+	EXPECT_NE(south->GetPhysRep(), nullptr);
+	EXPECT_NE(post->GetModel(), nullptr);
+	// A crater on the post (which has no physical representation) leaves it.
+	crater.myPosition[0] = postAt.x;
+	crater.myPosition[2] = postAt.z;
+	myWorld->AddCrater(crater);
+	EXPECT_NE(post->GetModel(), nullptr);
+
+	// The south crate destroyed with effects leaves its death model in the
+	// world for 90 seconds (the camera near it: far away a death model
+	// lives shorter); destroyed without, nothing.
+	QR_Camera camera;
+	camera.myWorldMatrix.m[3][0] = 1400.0f;
+	camera.myWorldMatrix.m[3][1] = 60.0f;
+	camera.myWorldMatrix.m[3][2] = 300.0f;
+	myWorld->SetCamera(camera);
+	myWorld->UpdateDeathObjects();
+	const s32 before = myWorld->GetDeathObjects().Count();
+	myProps->OnPropDamaged(south->GetName(), TVNP_Prop::STATE_DESTROYED, false);
+	myWorld->UpdateDeathObjects();
+	EXPECT_EQ(myWorld->GetDeathObjects().Count(), before);
+	myProps->OnPropDamaged(south->GetName(), TVNP_Prop::STATE_DESTROYED, true);
+	myWorld->UpdateDeathObjects();
+	ASSERT_EQ(myWorld->GetDeathObjects().Count(), before + 1) << myLog.Joined();
+	const PL3D_DeathObject* death = myWorld->GetDeathObjects()[before];
+	ASSERT_NE(death->myModel, nullptr);
+	EXPECT_NEAR(death->myModel->myMatrix.m[3][0], south->GetPosition()->x, 0.01f);
+	EXPECT_NEAR(death->myEndTime - death->myStartTime, 90.0f, 0.01f);
+
+	// The props go before the physics world their bodies are in.
+	myProps.reset();
+}
+
+TEST_F(TVNP_PropContainerTest, ABridgesHealthBarShowsWhileItStaysActiveInItsTeamsColour)
+{
+	TVNP_Bridge* bridge = static_cast<TVNP_Bridge*>(Find("eastBridge"));
+	ASSERT_NE(bridge, nullptr);
+	ASSERT_GT(bridge->GetMaxHealth(), 0);
+	// The camera straight above the bridge.
+	QR_Camera camera;
+	const f32 rows[3][3] = { { 1.0f, 0.0f, 0.0f }, { 0.0f, 0.0f, 1.0f }, { 0.0f, -1.0f, 0.0f } };
+	for (s32 r = 0; r < 3; ++r)
+		for (s32 c = 0; c < 3; ++c)
+			camera.myWorldMatrix.m[r][c] = rows[r][c];
+	camera.myWorldMatrix.m[3][0] = bridge->GetPosition()->x;
+	camera.myWorldMatrix.m[3][1] = 300.0f;
+	camera.myWorldMatrix.m[3][2] = bridge->GetPosition()->z;
+	camera.myFieldOfView = 1.2f;
+	camera.SetViewport(0, 0, 640, 480, 0.0f);
+	myWorld->SetCamera(camera);
+	const s32 faction = bridge->GetVariants()[0].myFaction;
+	const s32 half = bridge->GetMaxHealth() / 2;
+
+	// Frames a sixteenth of a second apart (exact in floats); the bridge's
+	// health is reported in some of them.
+	struct Frame
+	{
+		f32 myTime;
+		bool myReportFlag;
+		bool myShownFlag;
+	};
+	const Frame frames[] = {
+		{ 10.0f, true, false },
+		{ 10.0625f, true, false },
+		{ 10.125f, true, false },
+		{ 10.1875f, true, true }, // active for 0.15 s and more, and now
+		{ 10.25f, false, true },
+		{ 10.375f, false, true }, // the last report under 0.2 s old
+		{ 10.4375f, false, false }, // older: the delay starts again
+		{ 10.5f, true, false },
+		{ 10.6875f, false, false }, // 0.15 s on, but not active now
+		{ 10.75f, true, true },
+	};
+	for (const Frame& f : frames)
+	{
+		SCOPED_TRACE(f.myTime);
+		QI_Time::ourCurrentTime = f.myTime;
+		if (f.myReportFlag)
+		{
+			ASSERT_TRUE(myProps->OnRepairablePropDamaged(bridge->GetName(), TVNP_Prop::STATE_STANDING, half, faction, false));
+		}
+		QG_GuiDrawer drawer;
+		myProps->DrawBridgeHealthBars(drawer, *myWorld, 1);
+		const std::vector<QG_DrawCommand>& commands = drawer.GetQueuedCommands(false);
+		ASSERT_EQ(commands.size(), f.myShownFlag ? 2u : 0u);
+		if (!f.myShownFlag)
+			continue;
+		// The back, then the bar half filled in the neutral colour (the
+		// bridge has no team), centred on the bridge.
+		const QG_DrawCommand& back = commands[0];
+		const QG_DrawCommand& bar = commands[1];
+		EXPECT_NEAR(back.myRect[2] - back.myRect[0], TVNP_PropContainer::ourBarWidth, 1e-5f);
+		EXPECT_NEAR(bar.myRect[2] - bar.myRect[0], TVNP_PropContainer::ourBarWidth * f32(half) / f32(bridge->GetMaxHealth()), 1e-5f);
+		EXPECT_NEAR(0.5f * (back.myRect[0] + back.myRect[2]), 0.5f, 0.01f);
+		EXPECT_EQ(bar.myColor, TVNP_PropContainer::ourNeutralBarColour);
+	}
+	// Seen by a player of no team, a bridge of no team is the local one's.
+	QI_Time::ourCurrentTime = 10.8125f;
+	ASSERT_TRUE(myProps->OnRepairablePropDamaged(bridge->GetName(), TVNP_Prop::STATE_STANDING, 3 * bridge->GetMaxHealth(), faction, false));
+	QG_GuiDrawer drawer;
+	myProps->DrawBridgeHealthBars(drawer, *myWorld, 0);
+	ASSERT_EQ(drawer.GetQueuedCommands(false).size(), 2u);
+	EXPECT_EQ(drawer.GetQueuedCommands(false)[1].myColor, TVNP_PropContainer::ourLocalBarColour);
+	// Health above the maximum fills the bar, no more.
+	EXPECT_NEAR(drawer.GetQueuedCommands(false)[1].myRect[2] - drawer.GetQueuedCommands(false)[1].myRect[0], TVNP_PropContainer::ourBarWidth, 1e-5f);
+}
+
+TEST_F(TVNP_PropContainerTest, AWireThroughANodeTheModelLacksIsNotMadeButThePropStillTakesCables)
+{
+	// The bridges are drawn as crates here: the crate has none of the rail
+	// cable's nodes.
+	TVNP_Prop* bridge = Find("eastBridge");
+	ASSERT_NE(bridge, nullptr);
+	ASSERT_NE(myWorld->GetCableContainer(), nullptr);
+	EXPECT_TRUE(myLog.Contains("Wires not ok: models/crate.qrb")) << myLog.Joined();
+	EXPECT_TRUE(bridge->HasExternalAttachPoints());
+	for (const auto& wire : myWorld->GetVerletIntegrator()->myWires)
+		EXPECT_NE(wire->myId, u32(bridge->GetName()));
+	// A prop type without wire data has neither.
+	TVNP_Prop* crate = Find("northCrate");
+	ASSERT_NE(crate, nullptr);
+	EXPECT_FALSE(crate->HasExternalAttachPoints());
+	EXPECT_FALSE(crate->HasInternalWires());
+}
+
+TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDestroyedOrThrownAway)
+{
+	// Without a sound engine the crates stay silent.
+	ASSERT_NE(Find("northCrate"), nullptr);
+	EXPECT_EQ(Find("northCrate")->GetConstantSound(), nullptr);
+
+	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+	ASSERT_TRUE(myProps->ReloadProps());
+	TVNP_Prop* north = Find("northCrate");
+	TVNP_Prop* south = Find("southCrate");
+	TVNP_Prop* post = Find("northPost");
+	ASSERT_NE(north, nullptr);
+	ASSERT_NE(south, nullptr);
+	for (TVNP_Prop* crate : {north, south})
+	{
+		const PLP_AmbientSoundSource* sound = crate->GetConstantSound();
+		ASSERT_NE(sound, nullptr) << myLog.Joined();
+		EXPECT_EQ(sound->GetSoundId(), s32(QC_HashString("amb_waves")));
+		EXPECT_EQ(sound->GetSourcePosition().x, crate->GetPosition()->x);
+		EXPECT_EQ(sound->GetSourcePosition().z, crate->GetPosition()->z);
+		ASSERT_NE(sound->GetInstance(), nullptr);
+		EXPECT_TRUE(sound->GetInstance()->IsPlaying());
+	}
+	// A type without one has none.
+	EXPECT_EQ(post->GetConstantSound(), nullptr);
+	// Destroyed or thrown away by a crater, the crate falls silent.
+	myProps->OnPropDamaged(north->GetName(), TVNP_Prop::STATE_DESTROYED, false);
+	EXPECT_EQ(north->GetConstantSound(), nullptr);
+	south->RemoveFromPlay();
+	EXPECT_EQ(south->GetConstantSound(), nullptr);
+
+	myProps.reset();
+	QS2_Engine::Shutdown();
+	QS2_MilesEngine::ourRenderOnDemandFlag = false;
 }

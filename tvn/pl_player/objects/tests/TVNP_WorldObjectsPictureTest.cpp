@@ -3,15 +3,22 @@
 // road, the road bridge over the eastern gully before and
 // after a repair, the fence and the car wreck by the eastern gatehouse
 // standing and after a blast has knocked the fence over, the hills outside
-// the playable area and the eastern road (the map's special meshes). With
+// the playable area and the eastern road (the map's special meshes), and a
+// barrage round's scorch mark on the harbormaster's office. With
 // TVN_GOLDEN_FOLDER set each frame goes there for check_golden_images.py.
 #include "PL3D_RenderFrameFixture.h"
 
+#include "Ice.h"
+#include "PL3D_DecalManager.h"
 #include "PL3D_World.h"
 #include "PLCO_DataDirectory.h"
 #include "PLP_Building.h"
 #include "PLP_BuildingContainer.h"
+#include "PLP_EffectRandom.h"
+#include "PLP_EffectType.h"
 #include "QI_Time.h"
+#include "QR_DecalManager.h"
+#include "QR_Render.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_Bridge.h"
 #include "TVNP_CarWreck.h"
@@ -19,6 +26,8 @@
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_SpecMeshContainer.h"
+#include "TV3D_Verlet.h"
+#include "TV3D_VerletIntegrator_StandIn.h"
 
 #include <filesystem>
 #include <memory>
@@ -47,6 +56,14 @@ protected:
 		for (const char* file : {"fence.ice", "car_wreck.ice"})
 			std::filesystem::copy_file(std::filesystem::path(TVN_SOURCE_DIR) / "data/maps/harbor" / file,
 				std::filesystem::path("maps/harbor") / file, std::filesystem::copy_options::overwrite_existing);
+		// The game's decal atlas, which the world's decal manager loads
+		// (written at build time as well).
+		std::filesystem::create_directories("surfaces/decals");
+		for (const char* file : {"scorch_marks.ice", "scorch_marks.tga"})
+			std::filesystem::copy_file(std::filesystem::path(TVN_SOURCE_DIR) / "data/surfaces/decals" / file,
+				std::filesystem::path("surfaces/decals") / file, std::filesystem::copy_options::overwrite_existing);
+		PL3D_DecalManager::ourRenderFiles =
+			Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myRenderFiles", Ice::FAIL_LOG);
 		myWorld = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
 		ASSERT_NE(myWorld, nullptr) << myLog.Joined();
 		ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
@@ -78,6 +95,7 @@ protected:
 		myMain.reset();
 		myBuildingTypes.reset();
 		myPropTypes.reset();
+		PL3D_DecalManager::ourRenderFiles = nullptr;
 		PL3D_RenderFrameTest::TearDown();
 	}
 
@@ -148,4 +166,135 @@ TEST_F(TVNP_WorldObjectsPictureTest, TheHarborsWorldObjectsStandWhereTheMissionP
 		myFences->Update(0.05f);
 	}
 	Draw({"harbor_fence_fallen", {872.0f, 58.0f, 822.0f}, 0.15f, 0.55f});
+}
+
+TEST_F(TVNP_WorldObjectsPictureTest, ABarrageRoundLeavesItsScorchMarkOnTheBuildingItStruck)
+{
+	ASSERT_NE(PL3D_DecalManager::GetInstance(), nullptr) << myLog.Joined();
+	myWorld->myRenderDecalsFlag = true;
+	// The barrage's impact on the default ground: a scorch mark of radius 2.5
+	// to 4.
+	Ice* effects = Ice::Create("maps/harbor/hiteffects.ice");
+	ASSERT_NE(effects, nullptr) << myLog.Joined();
+	const Ice* sets = Ice::GetMember(effects, "myHitEffects", Ice::FAIL_LOG);
+	const Ice* barrage = nullptr;
+	for (u32 i = 0; i < Ice::GetNumMembers(sets, true); ++i)
+	{
+		const char* name = Ice::GetMemberValue(Ice::GetMemberAtIndex(sets, i), "myName", Ice::FAIL_LOG);
+		if (name && std::string(name) == "barrage_hit")
+			barrage = Ice::GetMemberAtIndex(sets, i);
+	}
+	ASSERT_NE(barrage, nullptr);
+	std::unique_ptr<PLP_EffectType> type(
+		PLP_EffectType::Create(Ice::GetMemberAtIndex(Ice::GetMember(barrage, "myHitEffects", Ice::FAIL_LOG), 0)));
+	ASSERT_NE(type, nullptr) << myLog.Joined();
+
+	// The office at (120, 700), its south wall at z = 696; the round flies
+	// north towards it 2 above the ground.
+	PLP_Building* office = nullptr;
+	for (PLP_Building* building : myBuildings->GetBuildings())
+		if (building->GetPosition()->x == 120.0f)
+			office = building;
+	ASSERT_NE(office, nullptr);
+	const f32 y = office->GetPosition()->y + 2.5f;
+	const View view = {"harbor_building_scorch", {119.0f, y + 2.0f, 682.0f}, 0.0f, 0.12f};
+	PL3D_Render::PlaceCamera(myRender->GetCamera(), view.myEye, view.myHeading, view.myPitch);
+	for (s32 frame = 0; frame < 2; ++frame)
+	{
+		myRender->UpdateCamera(false);
+		myRender->Render(true, false);
+	}
+	std::vector<u32> bare(640 * 480);
+	ASSERT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(bare.data(), false));
+
+	PLP_EffectRandom::Seed(5);
+	TVNP_ProjectileImpact impact;
+	impact.myPrevious = QC_Vector3f(119.0f, y, 684.0f);
+	impact.myCurrent = QC_Vector3f(119.0f, y, 690.0f);
+	office->CreateScorchMark(*type, impact);
+	const QR_DecalSet* set = QR_DecalManager::ourManager->FindSet(PL3D_DecalManager::GetInstance()->GetSurfaceIndex());
+	ASSERT_NE(set, nullptr);
+	std::vector<const QR_Decal*> decals;
+	for (const QR_DecalGroup* group : set->myGroups)
+		for (const QR_Decal* decal : group->myDecals)
+			decals.push_back(decal);
+	// One on the wall, and one on the roof's edge above it when the mark
+	// reaches that far; all cut around the wall's hit.
+	ASSERT_FALSE(decals.empty());
+	for (const QR_Decal* decal : decals)
+	{
+		// Within the mark's atlas rectangle (the left half of the atlas):
+		// the atlas is measured in texels of the picture as loaded, not of
+		// its smaller copy at the frame's texture detail.
+		for (const QR_DecalVertex& v : decal->myVertices)
+		{
+			EXPECT_GE(v.myU, -1e-3f);
+			EXPECT_LE(v.myU, 0.5f + 1e-3f);
+			EXPECT_GE(v.myV, -1e-3f);
+			EXPECT_LE(v.myV, 1.0f + 1e-3f);
+		}
+		EXPECT_EQ(decal->myKey, office->GetObjectId());
+		EXPECT_NEAR(decal->myPosition[2], 696.0f, 0.01f);
+		EXPECT_GE(decal->mySize, 5.0f);
+		EXPECT_LT(decal->mySize, 8.0f);
+	}
+	Draw(view);
+
+	// The wall darkens where the round struck: the mark's centre, projected
+	// on screen, is darker than the bare wall there.
+	std::vector<u32> marked(640 * 480);
+	ASSERT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(marked.data(), false));
+	const f32 centre[3] = {decals[0]->myPosition[0], decals[0]->myPosition[1], decals[0]->myPosition[2]};
+	f32 screen[2];
+	f32 depth = 0.0f;
+	ASSERT_EQ(myWorld->WorldToScreen(centre, screen, depth), PL3D_World::SCREEN_ON);
+	const size_t at = size_t(screen[1] * 480.0f) * 640 + size_t(screen[0] * 640.0f);
+	auto brightness = [](u32 aPixel) { return ((aPixel >> 16) & 0xFFu) + ((aPixel >> 8) & 0xFFu) + (aPixel & 0xFFu); };
+	EXPECT_LT(brightness(marked[at]) + 60u, brightness(bare[at])) << std::hex << marked[at] << " " << bare[at];
+
+	// The office destroyed takes its decals with it.
+	office->DetachEffects();
+	decals.clear();
+	for (const QR_DecalGroup* group : set->myGroups)
+		decals.insert(decals.end(), group->myDecals.begin(), group->myDecals.end());
+	EXPECT_TRUE(decals.empty());
+	Ice::Delete(effects);
+}
+
+TEST_F(TVNP_WorldObjectsPictureTest, TheRoadBridgesRailCableHangsBetweenItsNodesUntilTheBridgeFalls)
+{
+	TVNP_Bridge* bridge = nullptr;
+	for (TVNP_Prop* candidate : myProps->GetBridges())
+		if (candidate->GetPosition()->x == 1150.0f)
+			bridge = static_cast<TVNP_Bridge*>(candidate);
+	ASSERT_NE(bridge, nullptr);
+	EXPECT_TRUE(bridge->HasInternalWires());
+	EXPECT_TRUE(bridge->HasExternalAttachPoints());
+	TV3D_VerletIntegrator_StandIn* wires = myWorld->GetVerletIntegrator();
+	ASSERT_NE(wires, nullptr);
+	const TV3D_VerletWire* rail = nullptr;
+	for (const auto& wire : wires->myWires)
+		if (wire->myId == u32(bridge->GetName()))
+			rail = wire.get();
+	ASSERT_NE(rail, nullptr) << myLog.Joined();
+	// Its two points are the nodes 0.6 above the left parapet's ends, on the
+	// bridge's model; 29 between them in 12 divisions.
+	ASSERT_EQ(rail->myPoints.size(), 6u);
+	QR_MainObject* model = bridge->GetModel()->myModel;
+	for (s32 p = 0; p < 2; ++p)
+	{
+		EXPECT_EQ(rail->myPointModels[size_t(p)], model);
+		QC_Matrix44 node;
+		ASSERT_TRUE(model->GetBoneMatrix(rail->myPointBones[size_t(p)], node));
+		for (s32 k = 0; k < 3; ++k)
+			EXPECT_NEAR(rail->myPoints[size_t(p * 3 + k)], node.m[3][k], 1e-3f);
+	}
+	EXPECT_NEAR(rail->myResolution, 29.0f / 12.0f, 1e-3f);
+	EXPECT_FLOAT_EQ(rail->myMass, 0.3f);
+	Draw({"harbor_bridge_cable", {1122.0f, 58.0f, 674.0f}, 0.82f, 0.42f});
+
+	// The bridge destroyed as a prop takes its cable down.
+	myProps->OnPropDamaged(bridge->GetName(), TVNP_Prop::STATE_DESTROYED, false);
+	for (const auto& wire : wires->myWires)
+		EXPECT_NE(wire->myId, u32(bridge->GetName()));
 }
