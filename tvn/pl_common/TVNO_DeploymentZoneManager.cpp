@@ -35,20 +35,28 @@ void TVNO_DeploymentZoneManager::DestroyInstance()
 	ourInstance = nullptr;
 }
 
-TVNO_DeploymentZoneManager::TVNO_DeploymentZoneManager()
-	: PLCO_Persistent<TVNO_DeploymentZoneManager>(locManagerId)
+TVNO_DeploymentZoneManager* TVNO_DeploymentZoneManager::CreateDetached()
+{
+	return new TVNO_DeploymentZoneManager(true);
+}
+
+TVNO_DeploymentZoneManager::TVNO_DeploymentZoneManager(bool aDetachedFlag)
+	: PLCO_Persistent<TVNO_DeploymentZoneManager>(aDetachedFlag ? 0 : locManagerId)
 	, myEmptyTileValue(EMPTY_TILE)
 	, myChangedFlag(0)
 	, myZonesEnabledFlag(0)
 	, myOutOfDateFlags{ true, true }
+	, myDetachedFlag(aDetachedFlag)
 {
-	// The manager is published before its saved zones load, so that a zone
-	// made by the load finds it.
-	ourInstance = this;
 	for (s32 team = 0; team < NUM_TEAMS; ++team)
 		myTeamZones[team].Init(4, 4);
 	myZones.Init(4, 4);
 	std::memset(myTileColors, INITIAL_TILE, sizeof(myTileColors));
+	if (aDetachedFlag)
+		return;
+	// The manager is published before its saved zones load, so that a zone
+	// made by the load finds it.
+	ourInstance = this;
 	AddMemoryMember("myTileColors", &myTileColors);
 	AddMemoryMember("myZonesEnabledFlag", &myZonesEnabledFlag);
 	(void)LoadMembers();
@@ -267,6 +275,8 @@ bool TVNO_DeploymentZoneManager::IsInsideZone(const QC_Vector3f& aPosition, s32 
 
 bool TVNO_DeploymentZoneManager::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
+	if (myDetachedFlag)
+		return true;
 	for (s32 i = 0; i < myZones.Count(); ++i)
 	{
 		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locZoneMember, u32(i + 1));

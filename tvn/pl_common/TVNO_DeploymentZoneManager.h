@@ -53,6 +53,12 @@ public:
 	// own while it runs (each thread starts with none).
 	static TVNO_DeploymentZoneManager* ExchangeCurrent(TVNO_DeploymentZoneManager* anInstance);
 	static void DestroyInstance();
+	// A manager of the caller's own that never becomes a thread's current
+	// one: the client shows its zones there without touching the match's
+	// (on a host the match's manager is the view thread's current one). It
+	// loads nothing from a save and writes nothing into one; the caller owns
+	// it.
+	static TVNO_DeploymentZoneManager* CreateDetached();
 
 	~TVNO_DeploymentZoneManager() override;
 	TVNO_DeploymentZoneManager(const TVNO_DeploymentZoneManager&) = delete;
@@ -125,7 +131,7 @@ public:
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 
 private:
-	TVNO_DeploymentZoneManager();
+	explicit TVNO_DeploymentZoneManager(bool aDetachedFlag = false);
 	void PrivRemoveFromTeam(TVNO_DeploymentZone* aZone, s32 aTeam);
 
 	// The calling thread's (a match's while it runs).
@@ -138,4 +144,5 @@ private:
 	u8 myZonesEnabledFlag;
 	bool myOutOfDateFlags[NUM_TEAMS];
 	u8 myTileColors[NUM_TEAMS][TILE_SIDE * TILE_SIDE];
+	bool myDetachedFlag;
 };

@@ -268,6 +268,19 @@ bool PLP_Unit::Infest()
 				myContainer = container;
 			PrivAddParasite(container);
 		}
+		else if (locIs(entry, "SpecialAbility"))
+		{
+			// A broken ability list leaves the unit without abilities; the
+			// maker has logged why.
+			PLP_UnitParasite* abilities = ourSpecialAbilityFactory ? ourSpecialAbilityFactory(entry, *this) : nullptr;
+			if (abilities && !mySpecialAbility)
+			{
+				mySpecialAbility = abilities;
+				PrivAddParasite(abilities);
+			}
+			else
+				delete abilities;
+		}
 		else if (locIs(entry, "Containable"))
 			myContainableType = locInt(entry, "myContainableType") + 1;
 		else if (locIs(entry, "CPC_Containable"))

@@ -238,6 +238,13 @@ public:
 	// Infantry plays its animations from its animation table.
 	bool HasAnimationTable() const;
 	const QC_GrowingArray<PLP_UnitParasite*>& GetParasites() const { return myParasites; }
+	// The part of the unit type's "SpecialAbility" entry (one of the
+	// parasites); null when the type has none.
+	PLP_UnitParasite* GetSpecialAbility() const { return mySpecialAbility; }
+	// Makes the special abilities' part of an entry (the client game
+	// objects install it with the player view); null: none can be made
+	// (logged by the maker). Without a maker units have no abilities.
+	static inline PLP_UnitParasite* (*ourSpecialAbilityFactory)(const Ice* anEntry, PLP_Unit& aUnit) = nullptr;
 	// The model's pose (what the picture shows).
 	const PLP_Pose_StandIn& GetModelPose() const;
 
@@ -378,6 +385,7 @@ private:
 	const TVNO_StateManager* myStateManager = nullptr;
 	QC_Matrix33 myOrientation;
 	QC_GrowingArray<PLP_UnitParasite*> myParasites;
+	PLP_UnitParasite* mySpecialAbility = nullptr;
 	QC_GrowingArray<QueuedOrder*> myQueuedOrders;
 	std::unique_ptr<PLP_VisualRep> myVisualRep;
 	std::unique_ptr<TV3D_WaterTrail_StandIn> myWaterTrail;

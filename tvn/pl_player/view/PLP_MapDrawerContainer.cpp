@@ -1,7 +1,9 @@
 #include "PLP_MapDrawerContainer.h"
 
 #include "PL3D_Render.h"
-#include "PLP_MapOverlayDrawers_StandIn.h"
+#include "PLP_AIMapDrawer.h"
+#include "TVNP_NavPathDrawer.h"
+#include "TVNP_WindVectorDrawer.h"
 #include "PLP_Player.h"
 #include "QC_CommandLine.h"
 #include "QC_Image.h"
@@ -35,6 +37,10 @@ namespace
 			// the primitives' default surface draws the line.
 			myRender.DrawGroundLine(aStart, anEnd, aWidth, aColor, nullptr, aTileFlag);
 		}
+		void DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aWidth, u32 aColor) override
+		{
+			myRender.DrawLine(aStart, anEnd, aWidth, aColor);
+		}
 
 	private:
 		PL3D_Render& myRender;
@@ -44,8 +50,8 @@ namespace
 }
 
 PLP_MapDrawerContainer::PLP_MapDrawerContainer()
-	: myFluidVectorDrawer(std::make_unique<TVNP_FluidVectorDrawer_StandIn>())
-	, myWindVectorDrawer(std::make_unique<TVNP_WindVectorDrawer_StandIn>())
+	: myFluidVectorDrawer(std::make_unique<TVNP_FluidVectorDrawer>())
+	, myWindVectorDrawer(std::make_unique<TVNP_WindVectorDrawer>())
 {
 }
 
@@ -73,7 +79,7 @@ bool PLP_MapDrawerContainer::Init(const char* aMapFolder)
 		const s32 height = image->myHeight;
 		QC_Image::Delete(image);
 		myAIMapDrawer.reset();
-		myAIMapDrawer = std::make_unique<PLP_AIMapDrawer_StandIn>(pixels.data(), width, height);
+		myAIMapDrawer = std::make_unique<PLP_AIMapDrawer>(pixels.data(), width, height);
 	}
 	const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
 	if (mesh && mesh->GetLayerCount() > 0)
@@ -82,15 +88,21 @@ bool PLP_MapDrawerContainer::Init(const char* aMapFolder)
 		{
 			myNavPathDrawers[i].reset();
 			if (i < mesh->GetLayerCount())
-				myNavPathDrawers[i] = std::make_unique<TVNP_NavPathDrawer_StandIn>(i, mesh->GetFreeEdges(i), mesh->GetBlockingEdges(i));
+				myNavPathDrawers[i] = std::make_unique<TVNP_NavPathDrawer>(i, mesh->GetFreeEdges(i), mesh->GetBlockingEdges(i));
 		}
 	}
 	return true;
 }
 
-const TVNP_NavPathDrawer_StandIn* PLP_MapDrawerContainer::GetNavPathDrawer(s32 anIndex) const
+const TVNP_NavPathDrawer* PLP_MapDrawerContainer::GetNavPathDrawer(s32 anIndex) const
 {
 	return anIndex >= 0 && anIndex < NUM_NAV_PATH_DRAWERS ? myNavPathDrawers[anIndex].get() : nullptr;
+}
+
+void PLP_MapDrawerContainer::SetWindFields(const f32* aWindVectors, const f32* aFluidVectors)
+{
+	myWindVectorDrawer->SetField(aWindVectors);
+	myFluidVectorDrawer->SetField(aFluidVectors);
 }
 
 void PLP_MapDrawerContainer::SelectMode()
@@ -163,7 +175,7 @@ void PLP_MapDrawerContainer::Draw(PLP_MapDrawContext& aContext)
 			break;
 		if (myMode == MODE_FIRST_NAV_PATHS && QC_CommandLine::IsPresent("fluidwind"))
 			myFluidVectorDrawer->Draw(aContext, cell);
-		if (TVNP_NavPathDrawer_StandIn* drawer = myNavPathDrawers[myMode - MODE_FIRST_NAV_PATHS].get())
+		if (TVNP_NavPathDrawer* drawer = myNavPathDrawers[myMode - MODE_FIRST_NAV_PATHS].get())
 			drawer->Draw(aContext, cell);
 		break;
 	}

@@ -30,10 +30,10 @@
 #include <memory>
 
 class PL3D_Render;
-class PLP_AIMapDrawer_StandIn;
-class TVNP_FluidVectorDrawer_StandIn;
-class TVNP_NavPathDrawer_StandIn;
-class TVNP_WindVectorDrawer_StandIn;
+class PLP_AIMapDrawer;
+class TVNP_FluidVectorDrawer;
+class TVNP_NavPathDrawer;
+class TVNP_WindVectorDrawer;
 
 // What the overlays draw with: the world renderer's coloured quads (the map
 // drawers) and its lines on the ground, in world units.
@@ -43,6 +43,8 @@ public:
 	// A line along the ground from aStart to anEnd (their heights are the
 	// terrain's); aTileFlag repeats the surface along the line.
 	virtual void DrawGroundLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aWidth, u32 aColor, bool aTileFlag) = 0;
+	// A debug line between two points in the world (ARGB colour).
+	virtual void DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aWidth, u32 aColor) = 0;
 };
 
 class PLP_MapDrawerContainer
@@ -97,19 +99,23 @@ public:
 	// upper edge when the cell above differs.
 	static void DrawBlockedCellBorders(const u8* aGrid, PLP_MapDrawContext& aContext);
 
-	const PLP_AIMapDrawer_StandIn* GetAIMapDrawer() const { return myAIMapDrawer.get(); }
-	const TVNP_NavPathDrawer_StandIn* GetNavPathDrawer(s32 anIndex) const;
-	const TVNP_WindVectorDrawer_StandIn& GetWindVectorDrawer() const { return *myWindVectorDrawer; }
-	const TVNP_FluidVectorDrawer_StandIn& GetFluidVectorDrawer() const { return *myFluidVectorDrawer; }
+	const PLP_AIMapDrawer* GetAIMapDrawer() const { return myAIMapDrawer.get(); }
+	const TVNP_NavPathDrawer* GetNavPathDrawer(s32 anIndex) const;
+	const TVNP_WindVectorDrawer& GetWindVectorDrawer() const { return *myWindVectorDrawer; }
+	// The wind simulation's current buffers for the vector overlays (the
+	// wind field's 256 x 256 two-component and the fluid field's 1024 x
+	// 1024 three-component vectors; null: none, nothing is drawn).
+	void SetWindFields(const f32* aWindVectors, const f32* aFluidVectors);
+	const TVNP_FluidVectorDrawer& GetFluidVectorDrawer() const { return *myFluidVectorDrawer; }
 
 private:
 	s32 myMode = MODE_NONE;
 	PLP_HeightMapDrawer myHeightMapDrawer;
 	PLP_FluidWindMapDrawer myFluidWindMapDrawer;
-	std::unique_ptr<TVNP_FluidVectorDrawer_StandIn> myFluidVectorDrawer;
-	std::unique_ptr<TVNP_WindVectorDrawer_StandIn> myWindVectorDrawer;
-	std::unique_ptr<PLP_AIMapDrawer_StandIn> myAIMapDrawer;
-	std::unique_ptr<TVNP_NavPathDrawer_StandIn> myNavPathDrawers[NUM_NAV_PATH_DRAWERS];
+	std::unique_ptr<TVNP_FluidVectorDrawer> myFluidVectorDrawer;
+	std::unique_ptr<TVNP_WindVectorDrawer> myWindVectorDrawer;
+	std::unique_ptr<PLP_AIMapDrawer> myAIMapDrawer;
+	std::unique_ptr<TVNP_NavPathDrawer> myNavPathDrawers[NUM_NAV_PATH_DRAWERS];
 	QC_Vector3f myFocus;
 	s32 myFocusCell[2] = { 0, 0 };
 	bool myFocusSetFlag = false;

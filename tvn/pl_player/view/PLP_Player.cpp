@@ -37,6 +37,8 @@
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_AnimationManager.h"
 #include "TVNP_CNMH_Container.h"
+#include "TVNP_DeploymentZoneManager.h"
+#include "TVNP_SupportMarkerContainer.h"
 #include "TVNP_CommandPoint.h"
 #include "TVNP_Deployable.h"
 #include "TVNP_FenceContainer.h"
@@ -142,6 +144,7 @@ PLP_Player::~PLP_Player()
 	// The workers stop first.
 	PrivStopThreads();
 	PrivRemoveCommands();
+	PrivReleaseAbilityLinks();
 	// The ambience fades out; the sources and the music go.
 	if (myMusic)
 	{
@@ -151,6 +154,8 @@ PLP_Player::~PLP_Player()
 	mySoundSources.reset();
 	mySoundTrackManager.reset();
 	myUnitFeedback.reset();
+	// The tactical-aid markers end their models in the effect container.
+	mySupportMarkers.reset();
 	myEffects.reset();
 	myUnitTable.reset();
 	PrivDeleteWorldObjects();

@@ -57,7 +57,6 @@
 #include "PLP_UnitFeedback.h"
 #include "TV3D_WindField_StandIn.h"
 #include "TVNO_PresetTeamInfo.h"
-#include "TVNP_ClientObjects_StandIn.h"
 #include "TVNP_ModeContext.h"
 #include "TVNP_Python_StandIn.h"
 
@@ -119,6 +118,8 @@ class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
 class TVNP_CommandPointContainer;
 class TVNP_CNMH_Container;
+class TVNP_DeploymentZoneManager;
+class TVNP_SupportMarkerContainer;
 class TVNP_GameMode;
 class TVNP_ZoneModels;
 class TVNP_MinimapIconSet;
@@ -729,6 +730,12 @@ public:
 	// gives them the local team and the view's state before they do.
 	TVNP_GameMode* GetClientGameMode() const { return myClientGameMode.get(); }
 	TVNP_CommandPointContainer* GetClientCommandPoints() const { return myClientCommandPoints.get(); }
+	// The deployment zones the client shows (its own zone manager; the
+	// view's deployment-zone events act on it, never on the match's).
+	TVNP_DeploymentZoneManager* GetClientZones() const { return myClientZones.get(); }
+	// The tactical aids' markers (the UI handler's until it exists): the
+	// SupportThingMarker events add them, each frame updates them.
+	TVNP_SupportMarkerContainer* GetSupportMarkers() const { return mySupportMarkers.get(); }
 	void RefreshModeContext();
 	// A short-lived minimap marker that grows and fades between its start and
 	// end size and alpha (0..1) over aDuration seconds.
@@ -1158,7 +1165,7 @@ private:
 	bool PrivNukeGroundEffect(const QC_Vector3f& aPosition, f32 anInnerRadius, f32 anOuterRadius, s32 aHitEffectIndex, s32 aBrushIndex);
 	bool PrivCreateCloud(u32 aType, const QC_Vector3f& aPosition, f32 aTimeToLive);
 	bool PrivSupportThingSpawnedDelayed(u32 anId, const QC_Vector3f& aPosition, s32 aTeam, const QC_Vector3f& aDirection, f32 aTimeSinceCreation);
-	bool PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, f32 aTime);
+	bool PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, f32 aTime, s32 aTeam = 0);
 	bool PrivSupportThingMarkerStopped(u32 anEventId);
 	bool PrivDeleteSupportMarkerByName(u32 aName);
 	// The death effect of a unit that dies in view.
@@ -1228,7 +1235,9 @@ private:
 	bool PrivBridgeLayerWillLayBridge(u16 aUnit, f32 aHeading, f32 aX, f32 aY, f32 aZ);
 	bool PrivBridgeLayerIsBridge(u16 aUnit);
 	bool PrivBridgeLayerWillRemoveBridge(u16 aUnit);
-	bool PrivSpecialAbilityEvent(u16 aUnitId, const char* anOrigin);
+	// The ability events handed to the unit's abilities (kind: 0 enable,
+	// 1 reset, 2 start processing, 3 pending; aValue its time).
+	bool PrivSpecialAbilityEvent(u16 aUnitId, const char* anOrigin, s32 aKind, s32 anAbilityId, f32 aValue);
 	bool PrivDisableSpecialAbilities(u16 aUnitId, bool aDisableFlag);
 	bool PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument);
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
@@ -1493,7 +1502,6 @@ private:
 	PL3D_World_StandIn myWorld;
 	PLP_UnitPresentation_StandIn myUnitPresentation;
 	PLP_Screens_StandIn myScreens;
-	TVNP_ClientObjects_StandIn myClientObjects;
 	// --- The game modes' client objects (view/PLP_PlayerModeObjects.cpp) ---
 	void PrivMakeModeObjects();
 	void PrivInitModeObjects();
@@ -1539,6 +1547,14 @@ private:
 	std::unique_ptr<TVNP_TimedMarkerList> myTimedMarkers;
 	std::unique_ptr<TVNP_ZoneModels> myZoneModels;
 	std::unique_ptr<TVNP_CNMH_Container> myFortifications;
+	std::unique_ptr<TVNP_DeploymentZoneManager> myClientZones;
+	std::unique_ptr<TVNP_SupportMarkerContainer> mySupportMarkers;
+	// The client zones' team image of the own side and the area colours to
+	// the map renderer, once they changed.
+	void PrivShowClientZones();
+	// Units' abilities are made by the client objects and send their uses
+	// through this view's game while it lives.
+	void PrivReleaseAbilityLinks();
 	void PrivInitFortifications();
 	void PrivUpdateFortifications();
 	// --- end of the game modes' client objects ---

@@ -3,6 +3,7 @@
 // Each event was recorded by its operation (PLP_PlayerEvents.cpp) before it
 // arrives here.
 #include "PLP_Player.h"
+#include "TVNP_SupportMarkerContainer.h"
 
 #include "TVNP_FenceContainer.h"
 
@@ -249,7 +250,8 @@ bool PLP_Player::PrivSupportThingSpawnedDelayed(u32 anId, const QC_Vector3f& aPo
 	return true;
 }
 
-bool PLP_Player::PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, f32 aTime)
+bool PLP_Player::PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, f32 aTime,
+	s32 aTeam)
 {
 	for (const SupportMarkerEvent& event : mySupportMarkerEvents)
 	{
@@ -268,8 +270,15 @@ bool PLP_Player::PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector
 	event.myTime = aTime;
 	event.myMarkerId = marker ? marker->GetId() : -1;
 	mySupportMarkerEvents.push_back(event);
-	// The tactical-aid marker container and the marker sound wait for their
-	// subsystems.
+	// The tactical-aid markers: the event names the placing team, not the
+	// player; an aid of the own team shows as the local player's, another
+	// team's as no player's (hidden in the world). The marker sound waits
+	// for its subsystem.
+	if (mySupportMarkers)
+	{
+		const u32 player = aTeam != 0 && aTeam == PrivOwnTeam() ? u32(myPlayerIndex) : u32(OBSERVER_SLOT);
+		(void)mySupportMarkers->AddNewMarker(*weapon, player, aPosition, aDirection, weapon->GetMarkerTimeToLive(), -1.0f);
+	}
 	return true;
 }
 

@@ -159,7 +159,7 @@ bool PLP_Player::EnableSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId)
 {
 	PrivArrive(21);
 	PrivRecord(PLP_DemoEvent(21).Add(aUnitId).Add(aSpecialAbilityId));
-	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::EnableSpecialAbility");
+	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::EnableSpecialAbility", 0, aSpecialAbilityId, 0.0f);
 }
 
 bool PLP_Player::DisableSpecialAbilities(u16 aUnitId, bool aDisableFlag)
@@ -172,21 +172,21 @@ bool PLP_Player::ResetSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId, f32 aCo
 {
 	PrivArrive(23);
 	PrivRecord(PLP_DemoEvent(23).Add(aUnitId).Add(aSpecialAbilityId).Add(aCooldownLeft));
-	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::ResetSpecialAbility");
+	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::ResetSpecialAbility", 1, aSpecialAbilityId, aCooldownLeft);
 }
 
 bool PLP_Player::SpecialAbilityStartProcessing(u16 aUnitId, s32 aSpecialAbilityId, f32 aMaxTime)
 {
 	PrivArrive(24);
 	PrivRecord(PLP_DemoEvent(24).Add(aUnitId).Add(aSpecialAbilityId).Add(aMaxTime));
-	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::SpecialAbilityStartProcessing");
+	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::SpecialAbilityStartProcessing", 2, aSpecialAbilityId, aMaxTime);
 }
 
 bool PLP_Player::SpecialAbilityPending(u16 aUnitId, s32 aSpecialAbilityId)
 {
 	PrivArrive(25);
 	PrivRecord(PLP_DemoEvent(25).Add(aUnitId).Add(aSpecialAbilityId));
-	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::SpecialAbilityPending");
+	return PrivSpecialAbilityEvent(aUnitId, "PLP_Player::SpecialAbilityPending", 3, aSpecialAbilityId, 0.0f);
 }
 
 bool PLP_Player::PlayerError(const char* aMessage)
@@ -1035,7 +1035,7 @@ bool PLP_Player::SupportThingMarker(u32 anEventId, u32 anId, f32 aX, f32 aY, f32
 {
 	PrivArrive(143);
 	PrivRecord(PLP_DemoEvent(143).Add(anEventId).Add(anId).Position(aX, aY, aZ).Add(aTeam).Add(anUpgradeLevel).Position(aDirectionX, aDirectionY, aDirectionZ).Add(aTime));
-	return PrivSupportThingMarker(anEventId, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aDirectionX, aDirectionY, aDirectionZ), aTime);
+	return PrivSupportThingMarker(anEventId, anId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aDirectionX, aDirectionY, aDirectionZ), aTime, aTeam);
 }
 
 bool PLP_Player::SupportThingMarkerStopped(u32 anEventId)

@@ -22,6 +22,7 @@
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "TVNO_DeploymentZoneManager.h"
+#include "TVNP_DeploymentZoneManager.h"
 #include "TVNP_GameMode.h"
 #include "TVNP_VisualConfig.h"
 
@@ -51,12 +52,12 @@ bool PLP_Player::PrivAddCommandPoint(s32 aName, const char* aDefinition, const Q
 		return true;
 	if (!myCommandPoints.AddCommandPoint(locMission(myMission), aName, aDefinition, aPosition, aTeam, anIsCapturableFlag))
 		return false;
-	// The command point's deployment zone, named by the point.
 	const PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName);
-	if (point)
-		(void)TVNO_DeploymentZoneManager::GetInstance()->AddZone(point->myDefinition.c_str());
-	// The client command point (model, sounds, texts) after the record.
+	// The client command point (model, sounds, texts) after the record, then
+	// its deployment area among the client's zones.
 	PrivClientAddCommandPoint(aName, aDefinition, aPosition, aTeam, anIsCapturableFlag);
+	if (myClientZones && myClientCommandPoints)
+		myClientZones->OnAddCommandPoint(aName, *myClientCommandPoints);
 	return point != nullptr;
 }
 
@@ -150,7 +151,9 @@ bool PLP_Player::PrivSetZoneState(s32 aZoneIndex, s32 aState)
 
 bool PLP_Player::PrivDeploymentZone(const char* aName, bool anAddFlag)
 {
-	TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetInstance();
+	if (!myClientZones)
+		return true;
+	TVNO_DeploymentZoneManager* zones = &myClientZones->GetZones();
 	if (anAddFlag)
 		(void)zones->AddZone(aName ? aName : "");
 	else
@@ -160,7 +163,9 @@ bool PLP_Player::PrivDeploymentZone(const char* aName, bool anAddFlag)
 
 bool PLP_Player::PrivDeploymentZoneTeam(const char* aName, s32 aTeam, bool anAddFlag)
 {
-	TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetInstance();
+	if (!myClientZones)
+		return true;
+	TVNO_DeploymentZoneManager* zones = &myClientZones->GetZones();
 	const s32 team = s32(PrivTeamIndex(aTeam));
 	const s32 zone = zones->FindZone(aName ? aName : "");
 	if (zone < 0)
@@ -175,7 +180,6 @@ bool PLP_Player::PrivDeploymentZoneTeam(const char* aName, s32 aTeam, bool anAdd
 
 void PLP_Player::RemoveZoneMarker(const char* aZoneName)
 {
-	(void)TVNO_DeploymentZoneManager::GetInstance();
 	(void)myMapMarkers.RemoveMarker(QC_HashString(aZoneName ? aZoneName : ""));
 }
 

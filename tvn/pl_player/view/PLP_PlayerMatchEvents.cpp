@@ -29,6 +29,7 @@
 #include "QI_Time.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_RoleManager.h"
+#include "TVNP_DeploymentZoneManager.h"
 
 #include <string>
 #include <vector>
@@ -98,7 +99,7 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 			myUnitPresentation.RemoveDropZoneMarkers(slot);
 		myUnitPresentation.CreateDropZoneMarker(aSlot);
 		myScreens.ResetCombatTeamFlags(myReplayFlag);
-		if (!myClientObjects.OnPlayerJoinsTeam(aSlot, aTeam))
+		if (myClientZones && !myClientZones->OnPlayerJoinsTeam(aSlot, aTeam))
 		{
 			QC_ERROR("myDeploymentZoneManager.OnPlayerJoinsTeam() failed");
 			return false;
@@ -147,7 +148,7 @@ bool PLP_Player::PrivSpectatorJoinedTeam(u8 aSlot, s32 aTeam, u8 aSpectatorLos)
 	QC_LOG("Spec joined");
 	for (u32 slot = 0; slot < NUM_SLOTS; ++slot)
 		PrivRebuildDropZoneMarkers(slot);
-	if (!myClientObjects.OnPlayerJoinsTeam(aSlot, aTeam))
+	if (myClientZones && !myClientZones->OnPlayerJoinsTeam(aSlot, aTeam))
 		return false;
 	PrivResetPresetTeamSlot(aSlot);
 	return true;

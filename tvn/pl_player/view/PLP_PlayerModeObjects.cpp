@@ -15,15 +15,23 @@
 #include "QC_Matrix33.h"
 #include "QI_Time.h"
 #include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
 #include "PLP_EffectContainer.h"
 #include "PLP_GenericModel.h"
 #include "PLP_MapDrawer.h"
+#include "MapRenderer.h"
+#include "PLCO_Map.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "TVNO_DeploymentZone.h"
+#include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_FortificationTypes.h"
 #include "TVNP_CNMH_Container.h"
 #include "TVNP_CommandPoint.h"
+#include "TVNP_DeploymentZoneManager.h"
 #include "TVNP_GameMode.h"
+#include "TVNP_SpecialAbility.h"
+#include "TVNP_SupportMarkerContainer.h"
 #include "TVNP_PerimeterPoint.h"
 #include "TVNP_TimedMarkers.h"
 #include "TVNP_Root.h"
@@ -125,6 +133,69 @@ namespace
 		const f32 position[3] = {aPosition.x, aPosition.y, aPosition.z};
 		return world->CreateProp(desc, position, QC_Matrix33(), nullptr);
 	}
+
+	// The enemy aircraft (movement class 3 or 4, another team's, shown)
+	// within aRadius of aCentre, on the ground plane.
+	void locEnemyAircraft(const PLP_Player& aView, const QC_Vector3f& aCentre, f32 aRadius, std::vector<QC_Vector3f>& someTargets)
+	{
+		const PLCO_PlayerInfo* own = aView.GetPlayerInfo();
+		const PLP_UnitContainer& units = aView.GetUnitTable();
+		for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
+		{
+			const PLP_Unit* unit = units.GetUnit(id);
+			if (!unit || (unit->myMoverClass != 3 && unit->myMoverClass != 4) || !unit->IsModelShown())
+				continue;
+			if (own && unit->myOwner && unit->myOwner->myTeam == own->myTeam)
+				continue;
+			const f32 dx = unit->myPosition.x - aCentre.x;
+			const f32 dz = unit->myPosition.z - aCentre.z;
+			if (dx * dx + dz * dz <= aRadius * aRadius)
+				someTargets.push_back(unit->myPosition);
+		}
+	}
+
+	// A player's colour: the visual configuration's own, friendly or enemy
+	// player colour by the slot's team.
+	u32 locPlayerColor(const PLP_Player& aView, u32 aPlayer)
+	{
+		const TVNP_VisualConfig& colors = TVNP_VisualConfig::GetInstance();
+		const PLCO_PlayerInfo* own = aView.GetPlayerInfo();
+		const PLCO_PlayerInfo* record = aPlayer < 16 ? aView.GetPlayerTable().GetPlayer(aPlayer) : nullptr;
+		if (record && record == own)
+			return colors.mySelfPlayerColors.myStandardColor;
+		if (record && own && record->myTeam == own->myTeam)
+			return colors.myFriendlyPlayerColors.myStandardColor;
+		return record ? colors.myEnemyPlayerColors.myStandardColor : colors.myNeutralPlayerColors.myStandardColor;
+	}
+
+	// A deployment zone's minimap marker: the zone's mask image over the
+	// middle of its tiles, as wide as the tiles it covers.
+	void locShowZoneOnMinimap(PLP_MapMarkerList& someMarkers, const TVNO_DeploymentZone& aZone)
+	{
+		constexpr s32 side = TVNO_DeploymentZone::MASK_SIDE;
+		s32 minimum[2] = {side, side};
+		s32 maximum[2] = {-1, -1};
+		for (s32 z = 0; z < side; ++z)
+		{
+			for (s32 x = 0; x < side; ++x)
+			{
+				if (aZone.GetMaskValue(x, z) == 0)
+					continue;
+				minimum[0] = x < minimum[0] ? x : minimum[0];
+				minimum[1] = z < minimum[1] ? z : minimum[1];
+				maximum[0] = x > maximum[0] ? x : maximum[0];
+				maximum[1] = z > maximum[1] ? z : maximum[1];
+			}
+		}
+		const PLCO_Map* map = PLCO_Map::GetInstance();
+		if (maximum[0] < 0 || !map)
+			return;
+		const f32 tile[2] = {map->GetWorldSizeX() / f32(side), map->GetWorldSizeZ() / f32(side)};
+		const QC_Vector3f centre(f32(minimum[0] + maximum[0] + 1) * 0.5f * tile[0], 0.0f,
+			f32(minimum[1] + maximum[1] + 1) * 0.5f * tile[1]);
+		const f32 radius = 0.5f * f32(maximum[0] - minimum[0] + 1) * tile[0];
+		(void)someMarkers.FindOrCreate(QC_HashString(aZone.GetName()), centre, radius, aZone.GetName(), 0, 0xFFFFFFFFu);
+	}
 }
 
 void PLP_Player::PrivMakeModeObjects()
@@ -145,7 +216,56 @@ void PLP_Player::PrivMakeModeObjects()
 	myTimedMarkers = std::make_unique<TVNP_TimedMarkerList>(*myTimedIcons);
 	myZoneModels = std::make_unique<locZoneModels>(*myEffects);
 	myFortifications = std::make_unique<TVNP_CNMH_Container>(*myZoneModels);
+	TVNP_DeploymentZoneManager::Links zoneLinks;
+	zoneLinks.myContext = &myModeContext;
+	zoneLinks.myMissionStats = [this]() {
+		const PLCO_MissionInfo* mission = myMission ? myMission : PLCO_MissionInfo::GetCurrent();
+		return mission ? mission->GetMissionStats() : nullptr;
+	};
+	zoneLinks.myShowOnMinimap = [this](const TVNO_DeploymentZone& aZone) { locShowZoneOnMinimap(myMapMarkers, aZone); };
+	zoneLinks.myRemoveFromMinimap = [this](const char* aZoneName) { RemoveZoneMarker(aZoneName); };
+	zoneLinks.mySetAreaColors = [](const u32 someColors[3]) {
+		MapRenderer* map = PL3D_World::ourInstance ? PL3D_World::ourInstance->GetMapRenderer() : nullptr;
+		for (s32 i = 0; map && i < 3; ++i)
+			map->myDeployColors[i] = someColors[i];
+	};
+	myClientZones = std::make_unique<TVNP_DeploymentZoneManager>(zoneLinks);
+	PLP_Unit::ourSpecialAbilityFactory = [](const Ice* anEntry, PLP_Unit& aUnit) -> PLP_UnitParasite* {
+		return TVNP_SpecialAbility::Create(anEntry, aUnit);
+	};
+	TVNP_AbstractAbility::ourCommands = {myGame, this};
+	TVNP_SupportMarkerContainer::Links markerLinks;
+	markerLinks.myModels = myEffects.get();
+	markerLinks.myAirTargets = [this](const QC_Vector3f& aCentre, f32 aRadius, std::vector<QC_Vector3f>& someTargets) {
+		locEnemyAircraft(*this, aCentre, aRadius, someTargets);
+	};
+	markerLinks.myPlayerColor = [this](u32 aPlayer) { return locPlayerColor(*this, aPlayer); };
+	markerLinks.myLocalPlayer = [this]() { return u32(myPlayerIndex); };
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	mySupportMarkers = std::make_unique<TVNP_SupportMarkerContainer>(markerLinks, directory ? directory->GetDataRoot() : nullptr);
+	myModeContext.mySetupStartingAreas = [this]() { (void)myClientZones->SetupStartingAreas(); };
 	RefreshModeContext();
+}
+
+void PLP_Player::PrivReleaseAbilityLinks()
+{
+	if (TVNP_AbstractAbility::ourCommands.myPlayer == this)
+		TVNP_AbstractAbility::ourCommands = {};
+}
+
+void PLP_Player::PrivShowClientZones()
+{
+	TVNO_DeploymentZoneManager& zones = myClientZones->GetZones();
+	if (!zones.IsChanged())
+		return;
+	// The own side's image (a spectator's or a player's without team: the
+	// first side's); tiles outside its zones hold the empty value.
+	const s32 team = PrivOwnTeam();
+	const s32 side = team != 0 && PrivTeamIndex(team) == 1 ? 1 : 0;
+	const u8* image = zones.GetTeamImage(side);
+	if (MapRenderer* map = PL3D_World::ourInstance ? PL3D_World::ourInstance->GetMapRenderer() : nullptr)
+		map->UpdateDeploymentMask(image, u8(TVNO_DeploymentZoneManager::EMPTY_TILE));
+	zones.ClearChanged();
 }
 
 void PLP_Player::PrivInitModeObjects()
@@ -207,6 +327,9 @@ bool PLP_Player::PrivUpdateModeObjects(f32 aFrameTime)
 	RefreshModeContext();
 	if (myTimedMarkers)
 		myTimedMarkers->UpdateTimedMarkers(aFrameTime);
+	PrivShowClientZones();
+	if (mySupportMarkers)
+		mySupportMarkers->Update();
 	return !myClientGameMode || myClientGameMode->Update(aFrameTime);
 }
 

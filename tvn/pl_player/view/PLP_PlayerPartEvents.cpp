@@ -19,6 +19,7 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "QC_Debug.h"
+#include "TVNP_SpecialAbility.h"
 
 namespace
 {
@@ -162,21 +163,43 @@ bool PLP_Player::PrivBridgeLayerWillRemoveBridge(u16 aUnit)
 	return layer && layer->WillRemoveBridge();
 }
 
-bool PLP_Player::PrivSpecialAbilityEvent(u16 aUnitId, const char* anOrigin)
+bool PLP_Player::PrivSpecialAbilityEvent(u16 aUnitId, const char* anOrigin, s32 aKind, s32 anAbilityId, f32 aValue)
 {
-	// The special ability part of the client game objects is not made for
-	// any unit yet: an existing unit answers true and nothing happens.
-	if (!myUnitTable->GetUnit(aUnitId))
+	PLP_Unit* unit = myUnitTable->GetUnit(aUnitId);
+	if (!unit)
 	{
 		QC_ERROR("%s: unit '%d' did not exist.", anOrigin, s32(aUnitId));
 		return false;
 	}
+	// A unit without abilities, or without that one (logged), changes nothing.
+	TVNP_SpecialAbility* abilities = static_cast<TVNP_SpecialAbility*>(unit->GetSpecialAbility());
+	if (!abilities)
+		return true;
+	const u32 id = u32(anAbilityId);
+	switch (aKind)
+	{
+	case 0:
+		(void)abilities->Enable(id);
+		break;
+	case 1:
+		(void)abilities->Reset(id, aValue);
+		break;
+	case 2:
+		(void)abilities->StartProcessing(id, aValue);
+		break;
+	default:
+		(void)abilities->Pending(id);
+		break;
+	}
 	return true;
 }
 
-bool PLP_Player::PrivDisableSpecialAbilities(u16 aUnitId, bool /*aDisableFlag*/)
+bool PLP_Player::PrivDisableSpecialAbilities(u16 aUnitId, bool aDisableFlag)
 {
-	if (!myUnitTable->GetUnit(aUnitId))
+	PLP_Unit* unit = myUnitTable->GetUnit(aUnitId);
+	if (!unit)
 		QC_ERROR("PLP_Player::DisableSpecialAbilities: unit '%d', didn't exist.", s32(aUnitId));
+	else if (TVNP_SpecialAbility* abilities = static_cast<TVNP_SpecialAbility*>(unit->GetSpecialAbility()))
+		abilities->Disable(aDisableFlag);
 	return true;
 }

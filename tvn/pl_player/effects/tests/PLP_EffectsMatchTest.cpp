@@ -372,8 +372,11 @@ TEST_F(PLP_EffectsMatchTest, SupportEventsShowTheWeaponsMarkersAndAStoppedEventE
 	EXPECT_TRUE(myView->SupportThingSpawnedDelayed(QC_HashString("duneRocketRun"), target.x, target.y, target.z, 0, 2, 1.0f, 0.0f, 0.0f, 1.0f));
 	ASSERT_EQ(effects.GetEffects().Count(), 1);
 	EXPECT_FLOAT_EQ(static_cast<const PLP_SupportWeaponMarker*>(effects.GetEffects()[0])->GetEndTime(), 14.5f + 7.0f);
+	// The tactical-aid ground marker of event 3 is a generic model too.
+	const s32 aidMarkers = effects.GetGenericModels().Count();
+	EXPECT_EQ(aidMarkers, 1);
 	EXPECT_TRUE(myView->CreateGenericModelFromScript("models/crate.qrb", 1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 1.0f, "", "", 5));
-	EXPECT_EQ(effects.GetGenericModels().Count(), 1);
+	EXPECT_EQ(effects.GetGenericModels().Count(), aidMarkers + 1);
 	// A script model's spline file from outside the data folder is not read:
 	// the model stands where the event puts it.
 	const std::filesystem::path outside = std::filesystem::current_path().parent_path() / "effects_outside.mot";
@@ -381,8 +384,8 @@ TEST_F(PLP_EffectsMatchTest, SupportEventsShowTheWeaponsMarkersAndAStoppedEventE
 							  "Channel 1\n{ Envelope\n  1\n  Key 100 0 3 0 0 0 0 0\n  Behaviors 1 1\n}\n";
 	EXPECT_TRUE(myView->CreateGenericModelFromScript("models/crate.qrb", 1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 1.0f, "", "../effects_outside.mot", 6));
 	std::filesystem::remove(outside);
-	ASSERT_EQ(effects.GetGenericModels().Count(), 2);
-	EXPECT_EQ(effects.GetGenericModels()[1]->GetPosition(), QC_Vector3f(1.0f, 2.0f, 3.0f));
+	ASSERT_EQ(effects.GetGenericModels().Count(), aidMarkers + 2);
+	EXPECT_EQ(effects.GetGenericModels()[aidMarkers + 1]->GetPosition(), QC_Vector3f(1.0f, 2.0f, 3.0f));
 	EXPECT_TRUE(myLog.Contains("which leaves its folder")) << myLog.Joined();
 	EXPECT_TRUE(myView->DestroyAllProjectiles());
 	EXPECT_EQ(effects.CountAll(), 0);

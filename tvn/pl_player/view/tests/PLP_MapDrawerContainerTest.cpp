@@ -4,7 +4,9 @@
 // with the command-line options looked at on every draw, and the lines
 // along the borders of the path grid's blocked cells.
 #include "PLP_MapDrawerContainer.h"
-#include "PLP_MapOverlayDrawers_StandIn.h"
+#include "PLP_AIMapDrawer.h"
+#include "TVNP_NavPathDrawer.h"
+#include "TVNP_WindVectorDrawer.h"
 
 #include "LogCapture.h"
 #include "QC_CommandLine.h"
@@ -40,9 +42,29 @@ namespace
 			EXPECT_TRUE(aTileFlag);
 			myLines.push_back({ aStart.x, aStart.z, anEnd.x, anEnd.z });
 		}
+		void DrawLine(const QC_Vector3f&, const QC_Vector3f&, f32 aWidth, u32 aColor) override
+		{
+			// The wind vectors' style tells them from the path edges.
+			++(aWidth == 0.3f && aColor == 0x800000FFu ? myVectors : myEdges);
+		}
+		void Clear()
+		{
+			myQuads = myVectors = myEdges = 0;
+			myLines.clear();
+		}
 		u32 myQuads = 0;
+		u32 myVectors = 0;
+		u32 myEdges = 0;
 		std::vector<Line> myLines;
 	};
+
+	// A uncompressed 32-bit TGA of aSide x aSide grey pixels.
+	void WriteGreyMapImage(const std::string& aFile, s32 aSide)
+	{
+		std::string bytes = { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, char(aSide), 0, char(aSide), 0, 32, 0x28 };
+		bytes.append(size_t(aSide) * size_t(aSide) * 4u, char(0x80));
+		TestTempFolder::Write(aFile, bytes);
+	}
 
 	// A 2 x 1 uncompressed 32-bit TGA, top row first: an opaque red and a
 	// half-transparent blue pixel.
@@ -139,20 +161,19 @@ TEST_F(PLP_MapDrawerContainerTest, InitBuildsTheAIMapAndOneDrawerPerPathSetAndKe
 	ASSERT_TRUE(container.Init((myFolder.Path() + "/").c_str()));
 	EXPECT_TRUE(myLog.Contains("PLP_MapDrawerContainer::Init(): creating aimap drawer...")) << myLog.Joined();
 
-	const PLP_AIMapDrawer_StandIn* aiMap = container.GetAIMapDrawer();
+	const PLP_AIMapDrawer* aiMap = container.GetAIMapDrawer();
 	ASSERT_NE(aiMap, nullptr);
-	EXPECT_EQ(aiMap->myWidth, 2);
-	EXPECT_EQ(aiMap->myHeight, 1);
-	EXPECT_EQ(aiMap->myPixels, (std::vector<u32>{ 0xFFFF0000u, 0x800000FFu }));
+	EXPECT_EQ(aiMap->GetWidth(), 2);
+	EXPECT_EQ(aiMap->GetHeight(), 1);
 	for (s32 i = 0; i < PLP_MapDrawerContainer::NUM_NAV_PATH_DRAWERS; ++i)
 	{
-		const TVNP_NavPathDrawer_StandIn* drawer = container.GetNavPathDrawer(i);
+		const TVNP_NavPathDrawer* drawer = container.GetNavPathDrawer(i);
 		ASSERT_EQ(drawer != nullptr, i < 2) << "slot " << i;
 		if (!drawer)
 			continue;
-		EXPECT_EQ(drawer->myPathSet, i);
-		EXPECT_EQ(drawer->myMainGraph, mesh->GetFreeEdges(i));
-		EXPECT_EQ(drawer->mySecondaryGraph, mesh->GetBlockingEdges(i));
+		EXPECT_EQ(drawer->GetPathSet(), i);
+		EXPECT_EQ(drawer->GetMainGraph(), mesh->GetFreeEdges(i));
+		EXPECT_EQ(drawer->GetSecondaryGraph(), mesh->GetBlockingEdges(i));
 	}
 
 	// The next match's map has neither: the drawers stay as they were.
@@ -167,40 +188,49 @@ TEST_F(PLP_MapDrawerContainerTest, InitBuildsTheAIMapAndOneDrawerPerPathSetAndKe
 TEST_F(PLP_MapDrawerContainerTest, EachModeDrawsItsDrawersAndTheOptionsAreReadAtEveryDraw)
 {
 	LoadTwoPathSets();
-	WriteMapImage(myFolder.File("map.tga"));
+	WriteGreyMapImage(myFolder.File("map.tga"), 40);
 	PLP_MapDrawerContainer container;
 	ASSERT_TRUE(container.Init((myFolder.Path() + "/").c_str()));
+	std::vector<f32> wind(size_t(256) * 256 * 2, 1.0f);
+	std::vector<f32> fluid(size_t(1024) * 1024 * 3, 1.0f);
+	container.SetWindFields(wind.data(), fluid.data());
+	// The focus cell (20, 20): the AI map's 32 x 32 window lies on the 40 x
+	// 40 image; the wind window runs from cell 0 to 42, the fluid one from 0
+	// to 104 (both clipped at the low edge).
+	container.SetFocus(QC_Vector3f(60.0f, 0.0f, 60.0f));
 	RecordingContext context;
-
-	container.SelectMode(1);
-	container.Draw(context);
-	EXPECT_EQ(container.GetWindVectorDrawer().myDraws, 0u) << "no \"wind\"";
-	QC_CommandLine::Destroy();
-	ASSERT_TRUE(QC_CommandLine::Parse("tests -dev -wind"));
-	container.Draw(context);
-	EXPECT_EQ(container.GetWindVectorDrawer().myDraws, 1u);
-
-	container.SelectMode(2);
-	container.Draw(context);
-	EXPECT_EQ(container.GetAIMapDrawer()->myDraws, 1u);
-
-	container.SelectMode(3);
-	container.Draw(context);
-	EXPECT_EQ(container.GetFluidVectorDrawer().myDraws, 0u) << "no \"fluidwind\"";
-	QC_CommandLine::Destroy();
-	ASSERT_TRUE(QC_CommandLine::Parse("tests -dev -fluidwind"));
-	container.Draw(context);
-	EXPECT_EQ(container.GetFluidVectorDrawer().myDraws, 1u);
-	EXPECT_EQ(container.GetNavPathDrawer(0)->myDraws, 2u);
-
-	container.SelectMode(4);
-	container.Draw(context);
-	EXPECT_EQ(container.GetNavPathDrawer(1)->myDraws, 1u);
-	EXPECT_EQ(container.GetNavPathDrawer(0)->myDraws, 2u);
-	EXPECT_EQ(container.GetFluidVectorDrawer().myDraws, 1u) << "set 1's mode only";
+	struct Step
+	{
+		const char* myOptions;
+		s32 myMode;
+		u32 myQuads;
+		u32 myVectors;
+		bool myEdgesFlag; // the mode's path set draws edges
+	};
+	const Step steps[] = {
+		{"tests -dev", 1, 0, 0, false},                      // no "wind"
+		{"tests -dev -wind", 1, 0, 42 * 42, false},
+		{"tests -dev -wind", 2, 32 * 32, 0, false},
+		{"tests -dev", 3, 0, 0, true},                       // no "fluidwind"
+		{"tests -dev -fluidwind", 3, 0, 104 * 104, true},
+		{"tests -dev -fluidwind", 4, 0, 0, true},            // set 1's mode only
+	};
+	for (const Step& step : steps)
+	{
+		SCOPED_TRACE(std::string(step.myOptions) + " mode " + std::to_string(step.myMode));
+		QC_CommandLine::Destroy();
+		ASSERT_TRUE(QC_CommandLine::Parse(step.myOptions));
+		container.SelectMode(step.myMode);
+		context.Clear();
+		container.Draw(context);
+		EXPECT_EQ(context.myQuads, step.myQuads);
+		EXPECT_EQ(context.myVectors, step.myVectors);
+		EXPECT_EQ(context.myEdges > 0, step.myEdgesFlag) << context.myEdges;
+	}
 
 	// Mode 8 outlines the current mesh's blocked cells: the 2 x 2 forest.
 	container.SelectMode(8);
+	context.Clear();
 	container.Draw(context);
 	EXPECT_EQ(context.myLines.size(), 8u) << myLog.Joined();
 	EXPECT_EQ(context.myQuads, 0u);

@@ -1,0 +1,114 @@
+// TVNP_SupportMarkerContainer: the tactical aids' markers on the client.
+// The preview marker follows the cursor while the user places an aid (turned
+// smoothly towards the aiming direction); the ground markers of placed aids
+// (own and announced ones) stand until their marker time runs out; warning
+// markers hang over enemy aircraft inside an aid's warning radius (the
+// lethal colour inside its deviation radius).
+//
+// Models are generic models of the view's effect container (PLP_UnitEffects,
+// which owns them; the container only ends them). Times are game seconds
+// (QI_Time), directions unit vectors on the ground. Owned by the player view
+// (its UI handler until that exists); main thread only.
+#pragma once
+
+#include "QC_Types.h"
+#include "QC_Vector3.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Ice;
+class PLCO_SupportThing;
+class PLP_GenericModel;
+class PLP_UnitEffects;
+
+class TVNP_SupportMarkerContainer
+{
+public:
+	// What the markers read of the view; every hook may be empty.
+	struct Links
+	{
+		PLP_UnitEffects* myModels = nullptr;
+		// The positions of the enemy aircraft (movement class 3 or 4, not of
+		// the local team, shown) within aRadius of aCentre.
+		std::function<void(const QC_Vector3f& aCentre, f32 aRadius, std::vector<QC_Vector3f>& someTargets)> myAirTargets;
+		// The colour of a player slot (the visual configuration's).
+		std::function<u32(u32 aPlayer)> myPlayerColor;
+		// The local player's slot.
+		std::function<u32()> myLocalPlayer;
+	};
+	// One marker: its ground model, the markers over aircraft in its
+	// warning radius, and its label's state.
+	struct Record
+	{
+		PLP_GenericModel* myModel = nullptr;
+		std::vector<PLP_GenericModel*> myAirMarkers;
+		f32 myExpiry = 0.0f;
+		u32 myPlayer = 0;
+		const PLCO_SupportThing* myThing = nullptr;
+		f32 myCounter = -1.0f; // seconds shown; -1 counts down to the expiry
+		f32 myFadeInStart = -1.0f;
+		f32 myFadeOutStart = -1.0f;
+		QC_Vector3f myPosition; // the aid's place (the air markers' centre)
+	};
+
+	static constexpr f32 ourMarkerFade = 0.25f;
+	static constexpr f32 ourPreviewFade = 0.1f;
+	static constexpr f32 ourAirMarkerFade = 0.2f;
+
+	// The container with the placement settings of aDataRoot's
+	// "myPlayState.myPlayer.myTangibleUI.mySupportThingPlacement" (the
+	// defaults without that node).
+	TVNP_SupportMarkerContainer(const Links& someLinks, const Ice* aDataRoot);
+	~TVNP_SupportMarkerContainer();
+	TVNP_SupportMarkerContainer(const TVNP_SupportMarkerContainer&) = delete;
+	TVNP_SupportMarkerContainer& operator=(const TVNP_SupportMarkerContainer&) = delete;
+
+	// The preview of aThing at aTarget (moved to aPosition with aMoveFlag),
+	// turned towards the aim by at most aFrameTime x the turn speed; the
+	// preview's direction into anOutDirection. False (logged) when the
+	// preview model cannot be made.
+	bool PreviewMarker(const PLCO_SupportThing& aThing, bool aGroundFlag, bool aMoveFlag, const QC_Vector3f& aPosition,
+		const QC_Vector3f& aTarget, f32 aFrameTime, QC_Vector3f& anOutDirection);
+	// A placed aid's marker; an aid without a ground marker adds nothing
+	// (true). False only when the model cannot be made (logged).
+	bool AddNewMarker(const PLCO_SupportThing& aThing, u32 aPlayer, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection,
+		f32 aTimeToLive, f32 aCounter);
+	// The tactical-aid screen's current marker: replaced (it shows its whole
+	// marker time without counting down) or removed.
+	void ReplaceCurrentMarker(const PLCO_SupportThing& aThing, u32 aPlayer, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection);
+	void RemoveCurrentMarker();
+	void Show();
+	void Hide();
+	// Once a frame: the preview goes when nothing was previewed, the air
+	// markers follow, expired markers go.
+	void Update();
+
+	s32 Count() const { return s32(myMarkers.size()); }
+	const Record& GetAt(s32 anIndex) const { return myMarkers[size_t(anIndex)]; }
+	const Record& GetPreview() const { return myPreview; }
+	s32 GetCurrent() const { return myCurrent; }
+	bool IsShown() const { return myShownFlag; }
+	f32 GetPreviewLerpFactor() const { return myPreviewLerpFactor; }
+	f32 GetSlowDistance() const { return mySlowDistance; }
+	f32 GetStopDistance() const { return myStopDistance; }
+
+private:
+	void PrivEnd(Record& aRecord, f32 aSeconds);
+	void PrivEndModel(PLP_GenericModel*& aModel, f32 aSeconds);
+	void PrivUpdateAirMarkers(Record& aRecord);
+	void PrivSetVisible(PLP_GenericModel* aModel, bool aVisibleFlag);
+
+	Links myLinks;
+	bool myPreviewingFlag = false;
+	bool myShownFlag = true;
+	Record myPreview;
+	f32 myPreviewLerpFactor = 12.0f;
+	f32 mySlowDistance = 0.0f;
+	f32 myStopDistance = 0.0f;
+	s32 myCurrent = -1;
+	bool myPreviewGroundFlag = false;
+	QC_Vector3f myPreviewDirection{0.0f, 0.0f, 1.0f};
+	std::vector<Record> myMarkers;
+};
