@@ -9,6 +9,9 @@
 #include "PL_AppStateNavigator.h"
 #include "PL_CAI_HarborBotTest.h"
 #include "QR_Console.h"
+#include "QS2_Engine.h"
+#include "QS2_MilesEngine.h"
+#include "QS2_PostmixProcess.h"
 #include "QT_PooledThread.h"
 #include "QT_Thread.h"
 #include "TVNO_BotOptions.h"
@@ -18,13 +21,27 @@
 
 #include <Python.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 namespace
 {
 	constexpr f32 locClientStep = 0.25f;
+
+	// The loudest sample of the mix after the engine's post-mix step.
+	class PL_ClientSoundTap : public QS2_PostmixProcess
+	{
+	public:
+		void OnPostmix(s16* aSamples, u32 aFrameCount) override
+		{
+			for (u32 i = 0; i < aFrameCount * 2; ++i)
+				myPeak = std::max(myPeak, std::abs(s32(aSamples[i])));
+		}
+		s32 myPeak = 0;
+	};
 
 	class PL_ClientScriptMatchTest : public PL_CAI_BuiltHarborMatchTest
 	{
@@ -36,12 +53,22 @@ namespace
 				return;
 			ASSERT_TRUE(QT_PooledThread::CreatePool());
 			myNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+			// The sound engine mixes when the test asks it to.
+			QS2_MilesEngine::ourRenderOnDemandFlag = true;
+			ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+			myTap = std::make_unique<PL_ClientSoundTap>();
+			myTap->Start();
 		}
 		void TearDown() override
 		{
 			myCamera.reset();
 			myMode.reset();
 			myBots.reset();
+			if (myTap)
+				myTap->Stop();
+			myTap.reset();
+			QS2_Engine::Shutdown();
+			QS2_MilesEngine::ourRenderOnDemandFlag = false;
 			QR_Console::ourConsole = nullptr;
 			QT_PooledThread::ShutdownPool();
 			PL_CAI_BuiltHarborMatchTest::TearDown();
@@ -84,6 +111,11 @@ namespace
 				QI_Time::ourCurrentTime = f32(myFrame) * locClientStep;
 				ASSERT_EQ(myMode->Update(true), EVENT_OK) << "frame " << myFrame << "\n" << myLog.Joined();
 				(void)myCamera->Update();
+				if (QS2_Engine::ourEngine)
+				{
+					QS2_Engine::ourEngine->Update();
+					static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine)->RenderBlock(11025);
+				}
 			}
 		}
 
@@ -108,6 +140,7 @@ namespace
 		PL_AppStateNavigator myNavigator;
 		std::unique_ptr<PL_SinglePlayerMode> myMode;
 		std::unique_ptr<TVNP_ScriptCamera> myCamera;
+		std::unique_ptr<PL_ClientSoundTap> myTap;
 		s32 myFrame = 0;
 	};
 }
@@ -167,6 +200,10 @@ TEST_F(PL_ClientScriptMatchTest, TheHarborsClientScriptUsesEveryGroupOfClientFun
 	EXPECT_TRUE(restrictions.RefusesOrderAt(QC_Vector3f(1200.0f, 0.0f, 700.0f)));
 	EXPECT_TRUE(restrictions.RefusesTacticalAidAt(QC_Vector3f(1000.0f, 0.0f, 500.0f)));
 	EXPECT_EQ(Client("results['Color']"), "(255, 0, 200, 0)");
+	// The gull the script played is in the mix, and the music category has
+	// the volume the script set.
+	EXPECT_GT(myTap->myPeak, 0);
+	EXPECT_EQ(Client("results['GetVolume']"), "0.5");
 	// What a headless match lacks raises in the script, never in the game:
 	// no GUI screens, no client mover for the script's own mover.
 	EXPECT_EQ(Client("errors.get('FindGui')"), "UnknownGuiException: Found no gui named CamPosDebugInfo");

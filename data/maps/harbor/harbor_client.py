@@ -60,7 +60,7 @@ def CameraFlight():
 def SoundsAndMusic():
     use(sound, "SetVolume", "MUSIC", 0.5, 0.0)
     results["GetVolume"] = use(sound, "GetVolume", "MUSIC")
-    use(sound, "Play", "sound/gull.ogg", PIER)
+    use(sound, "Play", "sounds/match/amb_birds.wav", PIER)
     use(player, "SetSoundVolumes", 1.0, -1.0, -1.0, -1.0)
     use(player, "PlayMusicEvent", "start")
 

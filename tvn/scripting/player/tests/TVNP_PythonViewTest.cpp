@@ -147,15 +147,16 @@ namespace
 
 	TEST_F(TVNP_PythonViewTest, TheRestrictionsRefuseOrdersOutsideTheMaskAndTheTacticalAidRectangle)
 	{
-		// A 4 x 8 image: the mask is 4 x 4 (the smaller side), and only the
-		// top-left quarter allows orders.
+		// An 8 x 4 image: the mask is 4 x 4 (the smaller side: the rows below
+		// the image are never read), and only the top-left quarter allows
+		// orders.
 		const std::string mask = myScripts.Path() + "/mask.tga";
 		{
 			std::ofstream file(mask, std::ios::binary);
-			const u8 header[18] = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 8, 0, 8, 0x20};
+			const u8 header[18] = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 4, 0, 8, 0x20};
 			file.write(reinterpret_cast<const char*>(header), sizeof(header));
-			for (s32 row = 0; row < 8; ++row)
-				for (s32 column = 0; column < 4; ++column)
+			for (s32 row = 0; row < 4; ++row)
+				for (s32 column = 0; column < 8; ++column)
 					file.put(row < 2 && column < 2 ? char(255) : char(0));
 		}
 		ASSERT_EQ(Run("tvn.player.LoadOrderRestrictionMask(r'" + mask + "')\n"
