@@ -7,6 +7,7 @@
 
 #include "LogCapture.h"
 #include "QC_CommandLine.h"
+#include "QR_Console.h"
 #include "ScriptTestInterpreter.h"
 #include "TVNP_ScriptCamera.h"
 #include "TestTempFolder.h"
@@ -270,5 +271,27 @@ namespace
 		EXPECT_FLOAT_EQ(camera.myBarAspect, TVNP_ScriptCamera::DEFAULT_BAR_ASPECT);
 		EXPECT_EQ(Text("raises(lambda: cam.SetCameraType(CameraType()))"), "Exception: Call GrabCamera() before SetCameraType()");
 		EXPECT_EQ(PyErr_Occurred(), nullptr);
+	}
+}
+
+namespace
+{
+	// write prints on the in-game console, cut at 246 characters; a text
+	// starting with a new line prints nothing.
+	TEST_F(TVNP_PythonModulesTest, WritePrintsOnTheConsole)
+	{
+		QR_Console console;
+		QR_Console* previous = QR_Console::ourConsole;
+		QR_Console::ourConsole = &console;
+		console.ClearOutput();
+		EXPECT_EQ(Text("tvn.player.write('\\n')"), "True");
+		EXPECT_EQ(console.GetOutputLineCount(), 0);
+		EXPECT_EQ(Text("tvn.player.write('abc')"), "True");
+		EXPECT_EQ(Text("tvn.player.write('x' * 300)"), "True");
+		std::string printed;
+		for (s32 i = 0; i < console.GetOutputLineCount(); ++i)
+			printed += console.GetOutputLine(i);
+		EXPECT_EQ(printed, "abc" + std::string(246, 'x'));
+		QR_Console::ourConsole = previous;
 	}
 }

@@ -228,3 +228,29 @@ namespace
 		EXPECT_EQ(Text("tvn.player.PrintText('x', 0, 0, 0)"), previous ? "True" : "False");
 	}
 }
+
+namespace
+{
+	// With the hooks installed a screen's activation reaches the client
+	// function of the event's name with a Gui of the screen; without a host
+	// nothing is called.
+	TEST_F(TVNP_PythonViewTest, GuiEventsReachTheClientScriptWithAGuiOfTheScreen)
+	{
+		ASSERT_EQ(Run("import client\n"
+					  "client.seen = []\n"
+					  "def OnGuiActivated(aGui, aValue):\n"
+					  "    client.seen.append('%s %d' % (aGui.Name, aValue))\n"
+					  "client.OnGuiActivated = OnGuiActivated\n"),
+			"");
+		TVNP_Python::InstallGuiHooks();
+		ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("CamPosDebugInfo")), 0));
+		// The value is the one the GUI framework reports (its screen's id).
+		const std::string seen = "['CamPosDebugInfo " + std::to_string(s32(QC_HashString("CamPosDebugInfo"))) + "']";
+		EXPECT_EQ(Text("client.seen"), seen);
+		delete myHost;
+		myHost = nullptr;
+		ASSERT_TRUE(myManager->DeactivateGui(s32(QC_HashString("CamPosDebugInfo"))));
+		TVNP_Python::GuiEventHook("OnGuiActivated", nullptr, 0);
+		EXPECT_EQ(Text("client.seen"), seen);
+	}
+}
