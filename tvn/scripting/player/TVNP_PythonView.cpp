@@ -18,6 +18,7 @@
 #include "PLP_CameraManager.h"
 #include "PLP_Player.h"
 #include "PLP_TvnCamera.h"
+#include "PLP_UnitContainer.h"
 #include "PL3D_World.h"
 #include "PLP_CursorInput_StandIn.h"
 #include "QC_Hash.h"
@@ -152,6 +153,12 @@ namespace
 			s32 unit = 0;
 			if (!PyArg_ParseTuple(anArguments, "iifO&O&", &mode, &unit, &duration, &TVNP_PythonModules::Position, position, &TVNP_PythonModules::Position, angles))
 				return nullptr;
+			// The camera follows a unit that exists (ids 0 to 511).
+			const PLP_Player* view = PLP_Player::GetCurrent();
+			PLP_CameraManager* cameras = view ? view->GetCameraManager() : nullptr;
+			PLP_TvnCamera* camera = cameras ? cameras->GetCurrentCamera() : nullptr;
+			if (camera && unit >= 0 && unit < TVNO_PythonC::MAX_UNITS && view->GetUnitTable().GetUnit(static_cast<u16>(unit)))
+				camera->FollowUnit(unit);
 			Py_RETURN_TRUE;
 		}
 		Py_RETURN_FALSE;
