@@ -292,6 +292,8 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 
 void PL_MultiPlayerJoinMode::PrivDestroyMatch()
 {
+	// The client script host goes before the view it reaches.
+	myClientScript.Stop();
 	if (myPlayer)
 		myPlayer->GetUnitTable().DeleteAllUnits();
 	myPlayer.reset();
@@ -328,6 +330,14 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 	const s32 loading = CheckLoading();
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myPlayer)
 		myPlayer->SetLoadingDone();
+	// The mission's client script starts on this thread once the view has
+	// loaded; a script that does not start ends the match.
+	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myBuilder)
+	{
+		if (!myClientScript.StartWithInterpreter(myBuilder->GetMission()))
+			return EVENT_GAME_EXIT;
+		myClientScript.OnLoadingDone();
+	}
 	if (loading != EVENT_OK)
 		return loading;
 	// The loaded match's world goes to the main thread, and the view to the

@@ -15,6 +15,7 @@
 // which reaches the mode only through the loading hand-shake at its end.
 #pragma once
 
+#include "TVNP_ClientScript.h"
 #include "PLR_Server.h"
 #include "PL_DemoReplayMode.h"
 #include "PL_IPlayMode.h"
@@ -162,6 +163,10 @@ private:
 	std::string myPendingBannerFile;
 	// The time of the host's latest message (-1: none yet).
 	f32 myLatestHostMessageTime = -1.0f;
+
+	// The mission's client script host (the interpreter is started for it
+	// and its lock lent to the loading task).
+	TVNP_ClientScript myClientScript;
 
 	static inline std::atomic<s32> ourLobbyFlag{0};
 	static std::atomic<s32> ourLoadingGuard;

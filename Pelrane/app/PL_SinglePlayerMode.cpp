@@ -107,6 +107,8 @@ PL_SinglePlayerMode::~PL_SinglePlayerMode()
 {
 	WaitForLoadingTask();
 	PrivTakeScriptLockBack();
+	// The client script host goes before the view it reaches.
+	myClientScript.Stop();
 	// The match's persistent objects leave its set; then the main thread
 	// has its own back.
 	(void)PLCO_PersistenceManager::SetCurrentInstances(&myInstances);
@@ -208,6 +210,9 @@ bool PL_SinglePlayerMode::PrivLoad()
 		return false;
 	ReportLoadingProgress(90);
 	if (!AddPlayerToGame(0, myDifficulty) || !PrivAddEventStream())
+		return false;
+	// The mission's client script, once the view exists.
+	if (!myClientScript.Start(myBuilder->GetMission()))
 		return false;
 	ReportLoadingProgress(100);
 	return true;
@@ -377,6 +382,9 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	// view draws from now on.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myPlayer)
 		myPlayer->SetLoadingDone();
+	// The GUI events reach the client script from now on.
+	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL)
+		myClientScript.OnLoadingDone();
 	// The match starts: the developer's map overlays of this map.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && !myGameRenderer.GetMapDrawers().Init(myMapFolder.c_str()))
 		QC_ERROR("the developer's map overlays could not be built");

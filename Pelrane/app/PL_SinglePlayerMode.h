@@ -19,6 +19,7 @@
 // which reaches the mode only through the loading hand-shake at its end.
 #pragma once
 
+#include "TVNP_ClientScript.h"
 #include "PL_AIOverlayDrawer.h"
 #include "PL_AIOverlayLinks.h"
 #include "PL_AIPlayerRenderer.h"
@@ -172,6 +173,8 @@ private:
 	PL_AIOverlayDrawer myAIOverlayDrawer;
 	PL_AIOverlayLinks myAIOverlayLinks;
 	QC_GrowingArray<PL_AIPlayerRenderer::ComputerPlayer*> myAIOverlayComputerPlayers;
+	// The mission's client script host, started with the match.
+	TVNP_ClientScript myClientScript;
 	// Started here (and so stopped here).
 	bool myInterpreterStartedFlag = false;
 	// The main thread's interpreter state while the task holds the lock.

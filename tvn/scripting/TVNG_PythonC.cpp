@@ -643,6 +643,8 @@ namespace
 		TVNG_QPycFunctions::ourUnitOrderFunctions,
 		// The computer players.
 		TVNG_QPycFunctions::ourAIControlFunctions,
+		// The cinematics on a player's view.
+		TVNG_QPycFunctions::ourCinematicFunctions,
 	};
 
 	// Entered again on every start-up call.

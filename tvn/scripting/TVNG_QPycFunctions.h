@@ -37,6 +37,8 @@ namespace TVNG_QPycFunctions
 	// The computer players: switches, hold orders, tactical aid, tracing
 	// (bots named by their slot, 0 to 15).
 	extern PyMethodDef ourAIControlFunctions[];
+	// Cameras, script models, movies and the fade-in of a player's view.
+	extern PyMethodDef ourCinematicFunctions[];
 
 	// The slot a script player id names without the 8-bit wrap, as the
 	// functions' error texts give it: 0 the script player (255), else

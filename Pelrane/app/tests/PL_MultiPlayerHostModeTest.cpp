@@ -3,6 +3,7 @@
 // object in the match, the end of the match is handled once, and the map
 // cycle starts the next match without leaving the play state, the client
 // following into it. The map choice runs over a table of lists.
+#include "TVNP_Python.h"
 #include "PL_MultiPlayerHostMode.h"
 
 #include "PLG_GameTestSupport.h"
@@ -97,6 +98,8 @@ namespace
 		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded()) << myLog.Joined();
 		PLG_Game* first = myMode->GetGame();
 		ASSERT_NE(nullptr, first);
+		// The host's own view runs the mission's client script.
+		EXPECT_NE(nullptr, TVNP_Python::ourInstance);
 		ASSERT_NE(nullptr, myMode->GetOnlineAnnouncer());
 		EXPECT_EQ(nullptr, myMode->GetLANAnnouncer());
 		EXPECT_EQ(first, myMode->GetOnlineAnnouncer()->myProvider);

@@ -4,6 +4,7 @@
 // script: a map that is not installed, the host's map cycle, a silent host,
 // the map's type tables and the host's banner. (The whole join, a host and
 // its clients as processes, is Pelrane/tests/check_join.py.)
+#include "TVNP_Python.h"
 #include "PL_MultiPlayerJoinMode.h"
 
 #include "PLCO_OptionList.h"
@@ -246,6 +247,9 @@ namespace
 		ASSERT_NE(nullptr, myMode->GetPlayer());
 		EXPECT_EQ(3, myMode->GetSlot());
 		EXPECT_EQ(1, myLog.CountContaining("(Own) player created: 3"));
+		// The mission's client script runs on the joined client.
+		ASSERT_NE(nullptr, TVNP_Python::ourInstance);
+		EXPECT_EQ(PLP_ClientScriptHost::ourHost, TVNP_Python::ourInstance);
 
 		// The map cycle: silence is expected until the next game start.
 		ASSERT_TRUE(myHost->Send({PLR_WireMessage(PLR_MSG_MAP_CYCLE_NOTICE)}));
@@ -266,6 +270,8 @@ namespace
 		ASSERT_EQ(EVENT_OK, Frame()) << myLog.Joined();
 		ASSERT_NE(nullptr, myMode->GetPlayer());
 		EXPECT_EQ(2, myLog.CountContaining("(Own) player created: 3"));
+		// The new match has a client script host of its own.
+		EXPECT_NE(nullptr, TVNP_Python::ourInstance);
 		// The new view hears the host once.
 		ASSERT_TRUE(myHost->Send({PLR_WireMessage(120)}));
 		ASSERT_TRUE(QN_Test::WaitFor([&] {

@@ -16,6 +16,8 @@
 #include "QC_Types.h"
 
 class Ice;
+class PLCO_PlayerInfo;
+class PLCO_PlayerInfoTable;
 
 class TVNP_VisualConfig
 {
@@ -48,6 +50,42 @@ public:
 	void ReadDefinitions(const Ice* aNode);
 	// The colour of a colour node ("myA", "myR", "myG", "myB").
 	static u32 ReadColor(const Ice* aNode);
+
+	// --- Colours by relation to the viewer (TVNP_VisualConfigColors.cpp) ---
+	// Shades: 0 discrete, 1 standard, 2 highlight (others: highlight).
+	enum : u32
+	{
+		SHADE_DISCRETE = 0,
+		SHADE_STANDARD = 1,
+		SHADE_HIGHLIGHT = 2,
+	};
+	static u32 GetShade(const ColorSet& aSet, u32 aShade);
+	// A player without a team: neutral highlight; of the own team: friendly
+	// highlight; else enemy highlight.
+	u32 GetPlayerColor(const PLCO_PlayerInfo& aPlayer) const;
+	// Slot 255 the observer record; 16 or more (or no record) the neutral
+	// highlight.
+	u32 GetPlayerColorBySlot(const PLCO_PlayerInfoTable& aTable, u32 aSlot) const;
+	u32 GetRelationColor(u32 aShade, s32 aTeam) const;
+	u32 GetNeutralColor(u32 aShade) const { return GetShade(myNeutralPlayerColors, aShade); }
+	// No team: the neutral command point colour; own team: friendly
+	// highlight; else enemy highlight.
+	u32 GetCommandPointColor(s32 aTeam) const;
+	// Above 0.75, 0.5 and 0.25 (strictly), else the last.
+	u32 GetHealthColor(f32 aFraction) const;
+	// The custom colour entries by player slot: a matching entry, else the
+	// last free one, takes the colour (0 frees it). The entry's index, or -1
+	// when none matched and none was free.
+	s32 SetCustomColor(const PLCO_PlayerInfoTable& aTable, const PLCO_PlayerInfo& aPlayer, s32 aColor);
+	// -1 for a player of another team than the local player's (slot aLocalSlot,
+	// 255 the observer), else the stored colour or -1.
+	s32 GetCustomColor(const PLCO_PlayerInfoTable& aTable, const PLCO_PlayerInfo& aPlayer, u32 aLocalSlot) const;
+	void ClearCustomColors();
+	u32 GetSelfHighlight() const { return mySelfPlayerColors.myHighlightColor; }
+	u32 GetEnemyHighlight() const { return myEnemyPlayerColors.myHighlightColor; }
+	u32 GetSecondEnemyHighlight() const { return mySecondEnemyPlayerColors.myHighlightColor; }
+	// The friendly side's team (0 none), set by the presentation side.
+	s32 myOwnTeam = 0;
 
 	MarkerSize mySelfUnitMarkerSize = {};
 	MarkerSize myFriendlyUnitMarkerSize = {};

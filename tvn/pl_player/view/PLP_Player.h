@@ -55,10 +55,11 @@
 #include "TV3D_FogOfWar_StandIn.h"
 #include "TVNO_DestructionGrid.h"
 #include "PLP_UnitFeedback.h"
+#include "PLP_ClientScriptLink.h"
+#include "PLP_OrderRestrictions.h"
 #include "TV3D_WindField_StandIn.h"
 #include "TVNO_PresetTeamInfo.h"
 #include "TVNP_ModeContext.h"
-#include "TVNP_Python_StandIn.h"
 
 #include <array>
 #include <atomic>
@@ -442,6 +443,13 @@ public:
 	void CamPosDebugInfoInput();
 	// The GUI manager of the screens (null: none; not owned).
 	void SetGuiManager(QG_Manager* aManager) { myGuiManager = aManager; }
+	// The client scripts' GUI manager and mission (null without).
+	QG_Manager* GetGuiManager() const { return myGuiManager; }
+	const PLCO_MissionInfo* GetMission() const { return myMission; }
+	// The client script's restrictions on the player's orders.
+	PLP_OrderRestrictions& GetOrderRestrictions() { return myOrderRestrictions; }
+	// The user's options (null in a view made without them).
+	const PLCO_GameOptions* GetGameOptions() const { return myGameOptions; }
 
 	// --- Sound (PLP_PlayerSounds.cpp) ---
 
@@ -798,8 +806,8 @@ public:
 	u32 GetNotBuiltArrivals(u32 aSlot) const { return aSlot < PLP_EventTable::NUM_OPERATIONS ? myNotBuiltArrivals[aSlot] : 0; }
 	const PLP_DemoRecorder& GetDemoRecorder() const { return myDemoRecorder; }
 	PLP_DemoRecorder& GetDemoRecorder() { return myDemoRecorder; }
-	const TVNP_Python_StandIn& GetClientScriptHost() const { return myClientScriptHost; }
-	TVNP_Python_StandIn& GetClientScriptHost() { return myClientScriptHost; }
+	const PLP_ClientScriptLink& GetClientScriptHost() const { return myClientScriptHost; }
+	PLP_ClientScriptLink& GetClientScriptHost() { return myClientScriptHost; }
 
 	// The texts of a shutdown warning: the localised member and the number
 	// it is formatted with (seconds below 61, else whole minutes rounded).
@@ -1558,7 +1566,8 @@ private:
 	void PrivInitFortifications();
 	void PrivUpdateFortifications();
 	// --- end of the game modes' client objects ---
-	TVNP_Python_StandIn myClientScriptHost;
+	PLP_ClientScriptLink myClientScriptHost;
+	PLP_OrderRestrictions myOrderRestrictions;
 	PLP_ClientCommands myClientCommands;
 	PLP_BuildingRelations myBuildingRelations;
 	std::unique_ptr<PLP_CoverMap> myCoverMap;

@@ -425,8 +425,8 @@ void PLP_Player::PrivStartMatchPresentation()
 s32 PLP_Player::Update(bool anInputActiveFlag)
 {
 	const f32 frameTime = QI_Time::ourElapsedTime;
-	// 1. The client script.
-	if (!PrivCall("client script update"))
+	// 1. The client script's "OnUpdate"; its fatal error (1) ends the frame.
+	if (!PrivCall("client script update") || myClientScriptHost.Update() == PLP_ClientScriptHost::CALL_FATAL)
 	{
 		QC_ERROR("Python main update failed.");
 		return PLAYER_ERROR;

@@ -6,6 +6,7 @@
 // table the game keeps, so the view writes only what the event tells.
 // Texts come from the localised text data, which the view does not load yet:
 // they are empty, and the events take effect all the same.
+#include "TVNP_VisualConfig.h"
 #include "PLP_Player.h"
 #include "PLP_SoundTrack.h"
 #include "PLP_VoiceChat.h"
@@ -198,7 +199,8 @@ bool PLP_Player::PrivPlayerLeavesGame(u8 aSlot, f32 /*anElapsedMissionTime*/)
 	}
 	const std::u16string line = GetDisplayName(aSlot) + u" ";
 	PrivGameEventLine(line.c_str());
-	myClientScriptHost.ResetPlayerRecord(aSlot);
+	// The leaving player's custom colour is freed.
+	(void)TVNP_VisualConfig::GetInstance().SetCustomColor(myPlayerTable, *record, 0);
 	if (!record->mySpectatorFlag && myFreeRolesFlag)
 	{
 		const u32 team = PrivTeamIndex(record->myTeam);

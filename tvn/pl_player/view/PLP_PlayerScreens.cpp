@@ -226,7 +226,7 @@ bool PLP_Player::SetCameraSweep(bool aFlag)
 		return true;
 	const bool oldFlag = myCameraSweepFlag;
 	myCameraSweepFlag = aFlag;
-	if (myClientScriptHost.CallFlagFunction("OnStartCameraSweepScript", aFlag))
+	if (myClientScriptHost.CallSweep(aFlag))
 		return true;
 	myCameraSweepFlag = oldFlag;
 	return false;

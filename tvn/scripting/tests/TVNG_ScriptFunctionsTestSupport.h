@@ -10,6 +10,9 @@
 #include "PLG_GameTestSupport.h"
 #include "ScriptTestInterpreter.h"
 
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 
 // An expression and the text of its value or of its error.
@@ -65,6 +68,28 @@ public:
 		return true;
 	}
 
+	bool SetCameraFromScript(f32 aX, f32 aY, f32 aZ, f32 aLookAtX, f32 aLookAtY, f32 aLookAtZ) override
+	{
+		Line("SetCameraFromScript(" + Numbers({aX, aY, aZ, aLookAtX, aLookAtY, aLookAtZ}) + ")");
+		return true;
+	}
+	bool SetCameraSplineFromFileFromScript(const char* aFileName, s32 aSplineType, f32 aValue0, f32 aValue1, f32 aX, f32 aY, f32 aZ, f32, f32, f32) override
+	{
+		Line("SetCameraSplineFromFileFromScript(\"" + std::string(aFileName) + "\", " + std::to_string(aSplineType) + ", " + Numbers({aValue0, aValue1, aX, aY, aZ}) + ")");
+		return true;
+	}
+	bool CreateGenericModelFromScript(const char* aModelFile, f32, f32, f32, f32, f32, f32, f32, const char*, const char*, s32 anId) override
+	{
+		Line("CreateGenericModelFromScript(\"" + std::string(aModelFile) + "\", " + std::to_string(anId) + ")");
+		return std::string(aModelFile) != "refused.qrb";
+	}
+	bool DeleteGenericModel(s32 anId) override
+	{
+		Line("DeleteGenericModel(" + std::to_string(anId) + ")");
+		return true;
+	}
+	void StartGameFadeIn(f32 aFadeTime) override { Line("StartGameFadeIn(" + Numbers({aFadeTime}) + ")"); }
+
 	// How many of the lines start with "[slot N] " and aPrefix.
 	s32 Count(const std::string& aPrefix) const
 	{
@@ -77,6 +102,18 @@ public:
 
 private:
 	void Line(const std::string& aText) { myLines.push_back("[slot " + std::to_string(GetPlayerIndex()) + "] " + aText); }
+	// Numbers rounded to three decimals, separated by ", ".
+	static std::string Numbers(std::initializer_list<f32> someValues)
+	{
+		std::string text;
+		for (f32 value : someValues)
+		{
+			char number[32];
+			std::snprintf(number, sizeof(number), "%.3f", static_cast<double>(value) + 0.0);
+			text += (text.empty() ? "" : ", ") + std::string(std::strcmp(number, "-0.000") == 0 ? "0.000" : number);
+		}
+		return text;
+	}
 };
 
 class TVNG_ScriptFunctionsTest : public PLG_GameTest

@@ -246,10 +246,18 @@ TEST_F(PLP_PlayerScreensTest, TheMessageOfTheDayWaitsForTheChoiceScreensAndTheSw
 	EXPECT_TRUE(view.SetCameraSweep(true));
 	EXPECT_EQ(view.GetClientScriptHost().GetFlagCallCount(), sweepsBefore + 1);
 	// A script that fails the call leaves the sweep as it was.
-	view.GetClientScriptHost().myFailingFlag = true;
+	struct FailingHost : PLP_ClientScriptHost
+	{
+		bool RunCommand(const char*, const std::vector<PLP_ClientCommands::Argument>&) override { return true; }
+		bool OnStartCameraSweepScript(bool) override { return false; }
+		s32 CallScriptedEventNoArgs(const char*) override { return CALL_NOTHING; }
+		bool CallScriptedEvent(const char*) override { return true; }
+		bool CallScriptedEvent(const char*, s32) override { return true; }
+	} failing;
+	PLP_ClientScriptHost::ourHost = &failing;
 	EXPECT_FALSE(view.SetCameraSweep(false));
+	PLP_ClientScriptHost::ourHost = nullptr;
 	EXPECT_TRUE(view.IsCameraSweepOn());
-	view.GetClientScriptHost().myFailingFlag = false;
 
 	EXPECT_TRUE(view.SetMessageOfTheDay("Welcome to the harbor"));
 	for (const char* screen : { "TVNP_ChoseTeamHandler", "TVNP_SelectRoleHandler" })

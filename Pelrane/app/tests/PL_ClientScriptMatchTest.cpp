@@ -1,0 +1,211 @@
+// The harbor's client script in a headless single-player match: the play
+// mode starts the client script host with the match, the view's frame raises
+// "OnUpdate", and the script's presentation (started through the plain event
+// "StartDemo") uses every group of the client functions. Each function is
+// counted by the script; its effect is read back here.
+#include "PL_SinglePlayerMode.h"
+
+#include "PLP_Player.h"
+#include "PL_AppStateNavigator.h"
+#include "PL_CAI_HarborBotTest.h"
+#include "QR_Console.h"
+#include "QS2_Engine.h"
+#include "QS2_MilesEngine.h"
+#include "QS2_PostmixProcess.h"
+#include "QT_PooledThread.h"
+#include "QT_Thread.h"
+#include "TVNO_BotOptions.h"
+#include "TVNP_Python.h"
+#include "TVNP_ScriptCamera.h"
+#include "TV3D_RAdeziPlayer_StandIn.h"
+
+#include <Python.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace
+{
+	constexpr f32 locClientStep = 0.25f;
+
+	// The loudest sample of the mix after the engine's post-mix step.
+	class PL_ClientSoundTap : public QS2_PostmixProcess
+	{
+	public:
+		void OnPostmix(s16* aSamples, u32 aFrameCount) override
+		{
+			for (u32 i = 0; i < aFrameCount * 2; ++i)
+				myPeak = std::max(myPeak, std::abs(s32(aSamples[i])));
+		}
+		s32 myPeak = 0;
+	};
+
+	class PL_ClientScriptMatchTest : public PL_CAI_BuiltHarborMatchTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PL_CAI_BuiltHarborMatchTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			ASSERT_TRUE(QT_PooledThread::CreatePool());
+			myNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+			// The sound engine mixes when the test asks it to.
+			QS2_MilesEngine::ourRenderOnDemandFlag = true;
+			ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+			myTap = std::make_unique<PL_ClientSoundTap>();
+			myTap->Start();
+		}
+		void TearDown() override
+		{
+			myCamera.reset();
+			myMode.reset();
+			myBots.reset();
+			if (myTap)
+				myTap->Stop();
+			myTap.reset();
+			QS2_Engine::Shutdown();
+			QS2_MilesEngine::ourRenderOnDemandFlag = false;
+			QR_Console::ourConsole = nullptr;
+			QT_PooledThread::ShutdownPool();
+			PL_CAI_BuiltHarborMatchTest::TearDown();
+		}
+
+		void LoadHarbor()
+		{
+			// Persistent, as the lobby's options are: gone before the
+			// persistent types shut down.
+			myBots = std::make_unique<TVNO_BotOptions>();
+			myBots->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+			myBots->myAutoEvenTeamOptions.myPlayersPerTeam = 1;
+			// The program's console, which the client script prints on.
+			QR_Console::ourConsole = &myConsole;
+			PL_SinglePlayerMode::Setup setup;
+			setup.myBotOptions = myBots.get();
+			setup.myNavigator = &myNavigator;
+			setup.myExportFile = "maps/harbor/harbor.ice";
+			QI_Time::ourCurrentTime = 0.0f;
+			QI_Time::ourElapsedTime = 0.0f;
+			myMode.reset(PL_SinglePlayerMode::Create(setup));
+			ASSERT_NE(myMode, nullptr) << myLog.Joined();
+			s32 event = EVENT_OK;
+			do
+			{
+				event = myMode->Update(true);
+				QT_Sleep(0);
+			} while (event == EVENT_PLAY_STATE_LOADING_INTERNAL);
+			ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
+		}
+
+		// The frames of the match: the mode (game and view) and the script
+		// camera, which the 3D world updates in a windowed match.
+		void Play(s32 aFrames)
+		{
+			for (s32 i = 0; i < aFrames; ++i)
+			{
+				++myFrame;
+				QI_Time::ourElapsedTime = locClientStep;
+				QI_Time::ourCurrentTime = f32(myFrame) * locClientStep;
+				ASSERT_EQ(myMode->Update(true), EVENT_OK) << "frame " << myFrame << "\n" << myLog.Joined();
+				(void)myCamera->Update();
+				if (QS2_Engine::ourEngine)
+				{
+					QS2_Engine::ourEngine->Update();
+					static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine)->RenderBlock(11025);
+				}
+			}
+		}
+
+		// str() of an expression over the client module.
+		std::string Client(const std::string& anExpression)
+		{
+			PyObject* client = PyImport_ImportModule("client");
+			PyObject* globals = client ? PyModule_GetDict(client) : nullptr;
+			PyObject* value = globals ? PyRun_String(anExpression.c_str(), Py_eval_input, globals, globals) : nullptr;
+			PyObject* text = value ? PyObject_Str(value) : nullptr;
+			std::string result = text ? PyUnicode_AsUTF8(text) : "<error>";
+			if (!text)
+				PyErr_Clear();
+			Py_XDECREF(text);
+			Py_XDECREF(value);
+			Py_XDECREF(client);
+			return result;
+		}
+
+		QR_Console myConsole;
+		std::unique_ptr<TVNO_BotOptions> myBots;
+		PL_AppStateNavigator myNavigator;
+		std::unique_ptr<PL_SinglePlayerMode> myMode;
+		std::unique_ptr<TVNP_ScriptCamera> myCamera;
+		std::unique_ptr<PL_ClientSoundTap> myTap;
+		s32 myFrame = 0;
+	};
+}
+
+TEST_F(PL_ClientScriptMatchTest, TheHarborsClientScriptUsesEveryGroupOfClientFunctionsInASinglePlayerMatch)
+{
+	ASSERT_NO_FATAL_FAILURE(LoadHarbor());
+	ASSERT_NE(TVNP_Python::ourInstance, nullptr) << myLog.Joined();
+	myCamera = std::make_unique<TVNP_ScriptCamera>();
+	ASSERT_EQ(TVNP_ScriptCamera::ourInstance, myCamera.get());
+	const QC_Vector3f start = myCamera->myPosition;
+
+	// The view's frame raises OnUpdate.
+	ASSERT_NO_FATAL_FAILURE(Play(3));
+	EXPECT_EQ(Client("frame"), "3");
+	// The presentation starts as the game events screen starts a client
+	// function.
+	ASSERT_TRUE(myMode->GetPlayer()->GetClientScriptHost().CallEvent("StartDemo"));
+	ASSERT_NO_FATAL_FAILURE(Play(45));
+
+	// Every group was used.
+	const struct
+	{
+		const char* myGroup;
+		const char* myFunctions;
+	} groups[] = {
+		{"texts and screens", "['write', 'PrintText', 'PrintTextBig', 'PrintTextLoc', 'PostScreenMessage', 'ShowTipText', 'ShowTutorialHelper']"},
+		{"camera", "['GrabCamera', 'GoToPosition', 'LookAtPosition', 'ZoomTo', 'GetPosition', 'GetFov', 'ReleaseCamera']"},
+		{"sounds and music", "['SetVolume', 'GetVolume', 'Play', 'SetSoundVolumes', 'PlayMusicEvent']"},
+		{"movie player", "['PreloadRAdezi', 'LoadRAdezi', 'ControlScriptCam']"},
+		{"GUI types", "['FindGui']"},
+		{"scripted mover", "['UpdatePhysVehicle']"},
+		{"restrictions", "['LoadOrderRestrictionMask', 'EnableOrderRestrictionMask', 'EnableTARestriction']"},
+	};
+	for (const auto& g : groups)
+		EXPECT_EQ(Client(std::string("[n for n in ") + g.myFunctions + " if calls.get(n, 0) != 1]"), "[]") << g.myGroup;
+
+	// Their effects: the camera flew towards the pier with the asked field
+	// of view, the console shows the text, the movie player has the movie,
+	// and the mask refuses orders on the eastern half of the map.
+	const QC_Vector3f pier(640.0f, 60.0f, 720.0f);
+	EXPECT_LT((myCamera->myPosition - pier).Length(), (start - pier).Length());
+	EXPECT_NEAR(myCamera->myFovTarget, 3.14159265f / 3.0f, 1e-5f);
+	EXPECT_FALSE(myCamera->myHeldFlag);
+	EXPECT_EQ(Client("results['IsActive']"), "True");
+	bool printedFlag = false;
+	if (const QR_Console* console = QR_Console::ourConsole)
+	{
+		for (s32 i = 0; i < console->GetOutputLineCount(); ++i)
+			printedFlag = printedFlag || std::string(console->GetOutputLine(i)).find("Harbor watch: the tide turns") != std::string::npos;
+	}
+	EXPECT_TRUE(printedFlag);
+	EXPECT_EQ(TV3D_RAdeziPlayer_StandIn::GetInstance().myPreloaded, "movies/harbor_intro.ice");
+	EXPECT_EQ(TV3D_RAdeziPlayer_StandIn::GetInstance().myScriptCamera, "harbor_intro_camera");
+	const PLP_OrderRestrictions& restrictions = myMode->GetPlayer()->GetOrderRestrictions();
+	EXPECT_FALSE(restrictions.RefusesOrderAt(QC_Vector3f(300.0f, 0.0f, 700.0f)));
+	EXPECT_TRUE(restrictions.RefusesOrderAt(QC_Vector3f(1200.0f, 0.0f, 700.0f)));
+	EXPECT_TRUE(restrictions.RefusesTacticalAidAt(QC_Vector3f(1000.0f, 0.0f, 500.0f)));
+	EXPECT_EQ(Client("results['Color']"), "(255, 0, 200, 0)");
+	// The gull the script played is in the mix, and the music category has
+	// the volume the script set.
+	EXPECT_GT(myTap->myPeak, 0);
+	EXPECT_EQ(Client("results['GetVolume']"), "0.5");
+	// What a headless match lacks raises in the script, never in the game:
+	// no GUI screens, no client mover for the script's own mover.
+	EXPECT_EQ(Client("errors.get('FindGui')"), "UnknownGuiException: Found no gui named CamPosDebugInfo");
+	EXPECT_EQ(Client("errors.get('UpdatePhysVehicle')"), "RuntimeError: This MoverBase belongs to no mover.");
+}

@@ -1,0 +1,94 @@
+#include "TVNP_VisualConfig.h"
+
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+
+u32 TVNP_VisualConfig::GetShade(const ColorSet& aSet, u32 aShade)
+{
+	switch (aShade)
+	{
+	case SHADE_DISCRETE: return aSet.myDiscreteColor;
+	case SHADE_STANDARD: return aSet.myStandardColor;
+	default: return aSet.myHighlightColor;
+	}
+}
+
+u32 TVNP_VisualConfig::GetPlayerColor(const PLCO_PlayerInfo& aPlayer) const
+{
+	return GetRelationColor(SHADE_HIGHLIGHT, aPlayer.myTeam);
+}
+
+u32 TVNP_VisualConfig::GetPlayerColorBySlot(const PLCO_PlayerInfoTable& aTable, u32 aSlot) const
+{
+	const PLCO_PlayerInfo* player = aSlot == PLCO_PlayerInfoTable::ourObserverIndex || aSlot < PLCO_PlayerInfoTable::ourNumPlayers ? aTable.GetPlayer(aSlot) : nullptr;
+	return player ? GetPlayerColor(*player) : myNeutralPlayerColors.myHighlightColor;
+}
+
+u32 TVNP_VisualConfig::GetRelationColor(u32 aShade, s32 aTeam) const
+{
+	if (aTeam == 0)
+		return GetShade(myNeutralPlayerColors, aShade);
+	return GetShade(aTeam == myOwnTeam ? myFriendlyPlayerColors : myEnemyPlayerColors, aShade);
+}
+
+u32 TVNP_VisualConfig::GetCommandPointColor(s32 aTeam) const
+{
+	if (aTeam == 0)
+		return myNeutralCommandPointColor;
+	return aTeam == myOwnTeam ? myFriendlyPlayerColors.myHighlightColor : myEnemyPlayerColors.myHighlightColor;
+}
+
+u32 TVNP_VisualConfig::GetHealthColor(f32 aFraction) const
+{
+	if (aFraction > 0.75f)
+		return myHealthAbove75Color;
+	if (aFraction > 0.5f)
+		return myHealthAbove50Color;
+	if (aFraction > 0.25f)
+		return myHealthAbove25Color;
+	return myHealthBelow25Color;
+}
+
+s32 TVNP_VisualConfig::SetCustomColor(const PLCO_PlayerInfoTable& aTable, const PLCO_PlayerInfo& aPlayer, s32 aColor)
+{
+	const s32 slot = static_cast<s32>(aTable.GetIndex(&aPlayer));
+	s32 entry = -1;
+	s32 lastFree = -1;
+	for (u32 i = 0; i < NUM_ENTRIES && entry < 0; ++i)
+	{
+		if (myEntries[i][0] == slot)
+			entry = static_cast<s32>(i);
+		else if (myEntries[i][0] == -1)
+			lastFree = static_cast<s32>(i);
+	}
+	if (entry < 0)
+		entry = lastFree;
+	if (entry < 0)
+		return -1;
+	myEntries[entry][0] = aColor != 0 ? slot : -1;
+	myEntries[entry][1] = aColor;
+	return entry;
+}
+
+s32 TVNP_VisualConfig::GetCustomColor(const PLCO_PlayerInfoTable& aTable, const PLCO_PlayerInfo& aPlayer, u32 aLocalSlot) const
+{
+	const PLCO_PlayerInfo* local = aTable.GetPlayer(aLocalSlot);
+	if (!local || local->myTeam != aPlayer.myTeam)
+		return -1;
+	const s32 slot = static_cast<s32>(aTable.GetIndex(&aPlayer));
+	for (const s32(&entry)[2] : myEntries)
+	{
+		if (entry[0] == slot)
+			return entry[1];
+	}
+	return -1;
+}
+
+void TVNP_VisualConfig::ClearCustomColors()
+{
+	for (s32(&entry)[2] : myEntries)
+	{
+		entry[0] = -1;
+		entry[1] = 0;
+	}
+}

@@ -1,0 +1,256 @@
+// The client script modules on a player view of the harbor with the demo's
+// in-game GUIs: tvn.player.gui finds a screen and its widgets and moves,
+// hides and labels them (a wrapper kept after its screen went raises), the
+// input restrictions refuse orders, and the tutorial helpers show and hide.
+#include "TVNP_Python.h"
+
+#include "PLP_PlayerViewTestSupport.h"
+
+#include "QC_Hash.h"
+#include "QC_StrConvert.h"
+#include "QG_Button.h"
+#include "QG_Factory.h"
+#include "QG_Gui.h"
+#include "QG_GuiDrawer.h"
+#include "QG_Manager.h"
+#include "QG_TextLabel.h"
+#include "ScriptTestInterpreter.h"
+
+#include <fstream>
+
+namespace
+{
+	class TVNP_PythonViewTest : public PLP_PlayerViewTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLP_PlayerViewTest::SetUp();
+			myFactory.RegisterDefaultKinds();
+			myManager = std::make_unique<QG_Manager>(myFactory);
+			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+			MakeView(false).SetGuiManager(myManager.get());
+			ASSERT_TRUE(TVNP_Python::RegisterModules());
+			ScriptTest::StartWithGame();
+			const std::string path = myScripts.Path() + "/client.py";
+			std::ofstream(path, std::ios::binary) << "x = 1\n";
+			myHost = TVNP_Python::Create(path.c_str());
+			ASSERT_NE(myHost, nullptr) << myLog.Joined();
+			myNamespace = ScriptTest::NewNamespace();
+			ASSERT_EQ(Run("import tvn.player\nfrom tvn.player import gui\n"
+						  "def raises(aCall):\n"
+						  "    try:\n"
+						  "        aCall()\n"
+						  "    except Exception as e:\n"
+						  "        return type(e).__name__ + ': ' + str(e)\n"
+						  "    return 'no error'\n"),
+				"");
+		}
+		void TearDown() override
+		{
+			Py_CLEAR(myNamespace);
+			delete myHost;
+			myHost = nullptr;
+			TVNO_PythonC::Shutdown();
+			myView.reset();
+			myManager.reset();
+			PLP_PlayerViewTest::TearDown();
+		}
+		std::string Run(const std::string& aCode) { return ScriptTest::Run(myNamespace, aCode); }
+		std::string Text(const std::string& anExpression) { return ScriptTest::Text(myNamespace, anExpression); }
+		QG_Widget* Widget(const char* aGui, const char* aWidget)
+		{
+			QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString(aGui)));
+			return gui ? gui->GetBaseWidget(aWidget, true) : nullptr;
+		}
+
+		QG_Factory myFactory;
+		std::unique_ptr<QG_Manager> myManager;
+		TestTempFolder myScripts;
+		TVNP_Python* myHost = nullptr;
+		PyObject* myNamespace = nullptr;
+	};
+
+	TEST_F(TVNP_PythonViewTest, TheGuiModuleFindsMovesHidesAndLabelsWidgets)
+	{
+		QG_Widget* label = Widget("CamPosDebugInfo", "myStatusText");
+		QG_Widget* plate = Widget("CamPosDebugInfo", "myPlate_CamPosDebugInfo");
+		ASSERT_NE(label, nullptr);
+		ASSERT_NE(plate, nullptr);
+		ASSERT_FALSE(myManager->FindActiveGui(s32(QC_HashString("CamPosDebugInfo"))));
+		// The screen is found although it is not active.
+		ASSERT_EQ(Run("screen = gui.FindGui('CamPosDebugInfo')\n"
+					  "label = gui.FindTextLabel('CamPosDebugInfo', 'myStatusText')\n"
+					  "plate = gui.FindWidget('CamPosDebugInfo', 'myPlate_CamPosDebugInfo')\n"
+					  "label.SetText('Harbor watch')\n"
+					  "plate.SetPosition(0.5, 0.25)\n"
+					  "by_pair = (plate.Position.X, plate.Position.Y)\n"
+					  "plate.SetPosition(Vector2(0.25, 0.5))\n"
+					  "plate.SetSize(0.2, 0.1)\n"
+					  "plate.SetStatus(gui.WIDGETSTATUS_HIDDEN)\n"),
+			"");
+		EXPECT_EQ(Text("screen.Name"), "CamPosDebugInfo");
+		EXPECT_EQ(Text("by_pair"), "(0.5, 0.25)");
+		EXPECT_FLOAT_EQ(plate->myX, 0.25f);
+		EXPECT_FLOAT_EQ(plate->myY, 0.5f);
+		EXPECT_FLOAT_EQ(plate->myWidth, 0.2f);
+		EXPECT_FLOAT_EQ(plate->myHeight, 0.1f);
+		EXPECT_EQ(plate->GetState(), QG_Widget::STATE_HIDDEN);
+		EXPECT_EQ(Text("plate.Status"), "2");
+		EXPECT_EQ(Text("plate.Id == " + std::to_string(s32(QC_HashString("myPlate_CamPosDebugInfo")))), "True");
+		QC_Str<char> text;
+		QC_WideToUtf8(text, static_cast<QG_TextLabel*>(label)->GetText());
+		EXPECT_STREQ(text.GetText(), "Harbor watch");
+		EXPECT_EQ(Text("label.Text"), "Harbor watch");
+
+		// The Text attribute keeps the first line's colour; a Color sets one.
+		ASSERT_EQ(Run("c = gui.Color()\nc.A = 255\nc.R = 200\nlabel.SetText('red', c)\n"), "");
+		EXPECT_EQ(static_cast<QG_TextLabel*>(label)->GetTextColor(), 0xFFC80000u);
+		ASSERT_EQ(Run("label.Text = 'still red'\n"), "");
+		EXPECT_EQ(static_cast<QG_TextLabel*>(label)->GetTextColor(), 0xFFC80000u);
+		EXPECT_EQ(Text("label.Text"), "still red");
+
+		const struct
+		{
+			const char* myCall;
+			const char* myError;
+		} cases[] = {
+			{"gui.FindWidget('CamPosDebugInfo', 'myNothing')", "UnknownWidgetException: Found no widget named myNothing"},
+			{"gui.FindButton('CamPosDebugInfo', 'myNothing')", "UnknownButtonException: Found no button named myNothing"},
+			{"gui.FindTextLabel('Nowhere', 'myStatusText')", "UnknownGuiException: Found no gui named Nowhere"},
+			// Any widget of the name is wrapped as a button; its button
+			// operations refuse a widget that is none.
+			{"gui.FindButton('CamPosDebugInfo', 'myStatusText').SetText('x')", "UnknownButtonException: The widget is no button."},
+			{"plate.SetStatus(3)", "TypeError: Widget status must be WIDGETSTATUS_ENABLED, WIDGETSTATUS_DISABLED or WIDGETSTATUS_HIDDEN."},
+			{"plate.SetPosition('a')", "TypeError: Widget position either have to be a Vector2 or a pair of floats."},
+			{"setattr(plate, 'Position', (0.5, 0.5))", "no error"},
+			{"screen.Activate()", "no error"},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.myCall);
+			const std::string error = Text(std::string("raises(lambda: ") + c.myCall + ")");
+			EXPECT_EQ(error.substr(0, std::string(c.myError).size()), c.myError);
+		}
+		EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("CamPosDebugInfo"))));
+		EXPECT_EQ(Text("screen.Deactivate()"), "True");
+
+		// The screen goes: wrappers kept by the script raise, never reaching
+		// the freed widgets.
+		QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString("CamPosDebugInfo")));
+		myManager->RemoveGui(gui);
+		delete gui;
+		EXPECT_EQ(Text("raises(lambda: plate.SetPosition(0.1, 0.1))"), "UnknownWidgetException: This widget no longer exists.");
+		EXPECT_EQ(Text("raises(lambda: label.Text)"), "UnknownWidgetException: This widget no longer exists.");
+		EXPECT_EQ(Text("raises(lambda: screen.Name)"), "UnknownGuiException: This Gui refers to no GUI screen.");
+	}
+
+	TEST_F(TVNP_PythonViewTest, TheRestrictionsRefuseOrdersOutsideTheMaskAndTheTacticalAidRectangle)
+	{
+		// An 8 x 4 image: the mask is 4 x 4 (the smaller side: the rows below
+		// the image are never read), and only the top-left quarter allows
+		// orders.
+		const std::string mask = myScripts.Path() + "/mask.tga";
+		{
+			std::ofstream file(mask, std::ios::binary);
+			const u8 header[18] = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 4, 0, 8, 0x20};
+			file.write(reinterpret_cast<const char*>(header), sizeof(header));
+			for (s32 row = 0; row < 4; ++row)
+				for (s32 column = 0; column < 8; ++column)
+					file.put(row < 2 && column < 2 ? char(255) : char(0));
+		}
+		ASSERT_EQ(Run("tvn.player.LoadOrderRestrictionMask(r'" + mask + "')\n"
+					  "tvn.player.EnableOrderRestrictionMask()\n"
+					  "tvn.player.EnableTARestriction(Vector3(500, 0, 900), Vector3(100, 0, 300))\n"),
+			"");
+		const PLP_OrderRestrictions& restrictions = myView->GetOrderRestrictions();
+		ASSERT_TRUE(restrictions.HasMask()) << myLog.Joined();
+		const struct
+		{
+			f32 myX;
+			f32 myZ;
+			bool myRefusedFlag;
+		} orders[] = {
+			{100.0f, 100.0f, false}, {767.0f, 767.0f, false}, {768.0f, 100.0f, true}, {100.0f, 1200.0f, true},
+			{-1.0f, 100.0f, true}, {100.0f, 1536.0f, true},
+		};
+		for (const auto& o : orders)
+			EXPECT_EQ(restrictions.RefusesOrderAt(QC_Vector3f(o.myX, 0.0f, o.myZ)), o.myRefusedFlag) << o.myX << " " << o.myZ;
+		// The corners in either order give the same rectangle.
+		EXPECT_FLOAT_EQ(restrictions.GetTARectangle()[0], 100.0f);
+		EXPECT_FLOAT_EQ(restrictions.GetTARectangle()[3], 900.0f);
+		EXPECT_TRUE(restrictions.RefusesTacticalAidAt(QC_Vector3f(50.0f, 0.0f, 500.0f)));
+		EXPECT_FALSE(restrictions.RefusesTacticalAidAt(QC_Vector3f(200.0f, 0.0f, 500.0f)));
+
+		ASSERT_EQ(Run("tvn.player.DisableOrderRestrictionMask()\ntvn.player.DisableTARestriction()\n"), "");
+		EXPECT_FALSE(restrictions.RefusesOrderAt(QC_Vector3f(1000.0f, 0.0f, 1000.0f)));
+		EXPECT_FALSE(restrictions.RefusesTacticalAidAt(QC_Vector3f(50.0f, 0.0f, 500.0f)));
+		// A file that does not load leaves no mask.
+		ASSERT_EQ(Run("tvn.player.LoadOrderRestrictionMask('nowhere.tga')\n"), "");
+		EXPECT_FALSE(restrictions.HasMask());
+		EXPECT_EQ(Text("raises(lambda: tvn.player.EnableDZModel(16, 1))"), "ValueError: 16 is not a valid deployment zone model index");
+	}
+}
+
+namespace
+{
+	// The print functions queue one text with the GUI drawer, the alpha
+	// shifted into the colour word; nothing while the strategic map is up.
+	TEST_F(TVNP_PythonViewTest, PrintedTextsGoToTheDrawerUnlessTheStrategicMapIsUp)
+	{
+		QG_GuiDrawer* previous = QG_GuiDrawer::GetInstance();
+		QG_GuiDrawer drawer;
+		ASSERT_TRUE(drawer.AddFont(QC_HashString("Small"), 12, 255, 255, 255, false)) << myLog.Joined();
+		QG_GuiDrawer::SetInstance(&drawer);
+		EXPECT_EQ(Text("tvn.player.PrintText('Hold the pier', 0.25, 0.5, 0x00FF00)"), "True");
+		EXPECT_EQ(Text("tvn.player.PrintTextBig('Harbor', 0.25, 0.5, 0x0000FF, 128)"), "True");
+		const std::vector<QG_DrawCommand>& commands = drawer.GetQueuedCommands(false);
+		ASSERT_EQ(commands.size(), 2u);
+		QC_Str<char> text;
+		QC_WideToUtf8(text, drawer.GetCommandText(commands[0]).GetText());
+		EXPECT_STREQ(text.GetText(), "Hold the pier");
+		EXPECT_EQ(commands[0].myColor, 0xFF00FF00u);
+		EXPECT_FLOAT_EQ(commands[0].myRect[0], 0.25f);
+		EXPECT_EQ(commands[1].myColor, 0x800000FFu);
+		// The text of a script is never a format.
+		EXPECT_EQ(Text("tvn.player.PrintText('%s%n', 0, 0, 0)"), "True");
+		QC_WideToUtf8(text, drawer.GetCommandText(drawer.GetQueuedCommands(false).back()).GetText());
+		EXPECT_STREQ(text.GetText(), "%s%n");
+		const size_t count = drawer.GetQueuedCommands(false).size();
+		QG_Gui* map = QG_Gui::Create("MegaMap", myManager.get(), 0);
+		ASSERT_NE(map, nullptr);
+		myManager->AddGui(map);
+		ASSERT_TRUE(myManager->ActivateGui(map->myId, 0));
+		EXPECT_EQ(Text("tvn.player.PrintText('hidden', 0, 0, 0)"), "True");
+		EXPECT_EQ(drawer.GetQueuedCommands(false).size(), count);
+		QG_GuiDrawer::SetInstance(previous);
+		// Without a drawer the print answers False.
+		EXPECT_EQ(Text("tvn.player.PrintText('x', 0, 0, 0)"), previous ? "True" : "False");
+	}
+}
+
+namespace
+{
+	// With the hooks installed a screen's activation reaches the client
+	// function of the event's name with a Gui of the screen; without a host
+	// nothing is called.
+	TEST_F(TVNP_PythonViewTest, GuiEventsReachTheClientScriptWithAGuiOfTheScreen)
+	{
+		ASSERT_EQ(Run("import client\n"
+					  "client.seen = []\n"
+					  "def OnGuiActivated(aGui, aValue):\n"
+					  "    client.seen.append('%s %d' % (aGui.Name, aValue))\n"
+					  "client.OnGuiActivated = OnGuiActivated\n"),
+			"");
+		TVNP_Python::InstallGuiHooks();
+		ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("CamPosDebugInfo")), 0));
+		// The value is the one the GUI framework reports (its screen's id).
+		const std::string seen = "['CamPosDebugInfo " + std::to_string(s32(QC_HashString("CamPosDebugInfo"))) + "']";
+		EXPECT_EQ(Text("client.seen"), seen);
+		delete myHost;
+		myHost = nullptr;
+		ASSERT_TRUE(myManager->DeactivateGui(s32(QC_HashString("CamPosDebugInfo"))));
+		TVNP_Python::GuiEventHook("OnGuiActivated", nullptr, 0);
+		EXPECT_EQ(Text("client.seen"), seen);
+	}
+}
