@@ -10,7 +10,7 @@
 #include "PLP_DominationBar_StandIn.h"
 #include "PLP_Log.h"
 #include "PLR_Player.h"
-#include "PLP_MiniMap_StandIn.h"
+#include "PLP_MiniMap.h"
 #include "PLP_SoundTrack_StandIn.h"
 #include "QVH_StatsTracking_StandIn.h"
 #include "TVNG_Root_StandIn.h"
@@ -91,7 +91,7 @@ PL_App::PL_App(const Ice* aRoot, SDL_Window* aWindow)
 		Ice::GetMemberValueLocString(aRoot, "myDefaultGameName", Ice::FAIL_SILENT));
 	myConsoleFlag = QC_CommandLine::IsPresent("console") || QC_CommandLine::IsPresent("dev");
 	myGuiFactory->RegisterDefaultKinds();
-	myGuiFactory->RegisterKind<PLP_MiniMap_StandIn>("PLP_MiniMap");
+	myGuiFactory->RegisterKind<PLP_MiniMap>("PLP_MiniMap");
 	myGuiFactory->RegisterKind<PLP_DominationBar_StandIn>("PLP_DominationBar");
 	s32 frames = 0;
 	if (QC_CommandLine::GetIntValue("frames", frames) && frames > 0)
