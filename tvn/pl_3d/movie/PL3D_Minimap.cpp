@@ -35,16 +35,25 @@ namespace
 		return std::clamp(aValue, 0.0f, 1.0f);
 	}
 
-	// Coloured, alpha-blended, no depth: the blips, lines and the cone.
-	void locColoredStates(QR_Render& aRender)
+	// Screen-space vertices, alpha-blended, no depth and no culling (the
+	// turn reverses the winding of every quad).
+	void locScreenStates(QR_Render& aRender, bool aTexturedFlag)
 	{
-		(void)aRender.SetScreenSpaceMode(false);
+		(void)aRender.SetScreenSpaceMode(aTexturedFlag);
 		QR_RenderStates states;
+		states.myCullMode = QR_CULL_NONE;
 		states.myDepthTestFlag = false;
+		states.myDepthFunction = QR_CMP_ALWAYS;
 		states.mySrcBlend = QR_BLEND_SRC_ALPHA;
 		states.myDestBlend = QR_BLEND_INV_SRC_ALPHA;
 		states.myBlendOverrideFlag = true;
 		(void)aRender.SetRenderStates(states, QR_RENDERSTATES_SCREEN_MASK);
+	}
+
+	// Coloured: the blips, lines and the cone.
+	void locColoredStates(QR_Render& aRender)
+	{
+		locScreenStates(aRender, false);
 		aRender.SetObjectConstants(nullptr, 0xFFFFFFFF, -1.0f, -1);
 	}
 
@@ -289,7 +298,7 @@ void PL3D_Minimap::PrivDrawMap()
 	QR_Render& render = *QR_Render::ourRenderer;
 	if (!myMapSurface)
 		return;
-	(void)render.SetScreenSpaceMode(true);
+	locScreenStates(render, true);
 	render.SetObjectConstants(myMapSurface, 0xFFFFFFFF, -1.0f, -1);
 	const f32 low[2] = {myWindowCentre[0] - myWindowSize[0] * 0.5f, myWindowCentre[1] - myWindowSize[1] * 0.5f};
 	const f32 high[2] = {low[0] + myWindowSize[0], low[1] + myWindowSize[1]};
@@ -313,7 +322,7 @@ void PL3D_Minimap::PrivDrawIcons()
 	QR_Render& render = *QR_Render::ourRenderer;
 	if (myIcons.empty())
 		return;
-	(void)render.SetScreenSpaceMode(true);
+	locScreenStates(render, true);
 	const QR_Texture* bound = nullptr;
 	for (const Icon& icon : myIcons)
 	{
@@ -344,9 +353,18 @@ void PL3D_Minimap::PrivDrawIcons()
 void PL3D_Minimap::PrivDrawLines(const std::vector<Line>& someLines, u32 aColorOverride, bool anOverrideFlag)
 {
 	QR_Render& render = *QR_Render::ourRenderer;
-	for (size_t first = 0; first < someLines.size(); first += BATCH_VERTICES / 2)
+	// Without a surface the colour is the object's: one draw per run of
+	// lines of one colour.
+	size_t first = 0;
+	while (first < someLines.size())
 	{
-		const s32 count = s32(std::min(someLines.size() - first, size_t(BATCH_VERTICES / 2)));
+		const u32 color = anOverrideFlag ? aColorOverride : someLines[first].myColor;
+		size_t end = first + 1;
+		while (end < someLines.size() && end - first < size_t(BATCH_VERTICES / 2)
+			&& (anOverrideFlag || someLines[end].myColor == color))
+			++end;
+		const s32 count = s32(end - first);
+		render.SetObjectConstants(nullptr, color, -1.0f, -1);
 		void* vertexPointer = nullptr;
 		u16* indices = nullptr;
 		s32 base = 0;
@@ -356,7 +374,6 @@ void PL3D_Minimap::PrivDrawLines(const std::vector<Line>& someLines, u32 aColorO
 		for (s32 k = 0; k < count; ++k)
 		{
 			const Line& line = someLines[first + size_t(k)];
-			const u32 color = anOverrideFlag ? aColorOverride : line.myColor;
 			f32 x = 0.0f;
 			f32 y = 0.0f;
 			WorldToScreen(line.myX1, line.myZ1, x, y);
@@ -367,6 +384,7 @@ void PL3D_Minimap::PrivDrawLines(const std::vector<Line>& someLines, u32 aColorO
 			indices[2 * k + 1] = u16(base + 2 * k + 1);
 		}
 		render.DrawIndexedBuffers(QR_PRIM_LINE_LIST, count * 2, count);
+		first = end;
 	}
 }
 
@@ -379,10 +397,18 @@ void PL3D_Minimap::PrivDrawBlips()
 	// A blip is at least 2 pixels across.
 	const f32 pixelsPerUnit = std::min(f32(myPixelViewport[2]) / myWindowSize[0], f32(myPixelViewport[3]) / myWindowSize[1]);
 	const f32 smallest = pixelsPerUnit > 0.0f ? 2.0f / pixelsPerUnit : 0.0f;
+	// Without a surface the colour is the object's: one draw per run of
+	// blips of one colour, each of at most the batch's vertices.
 	const size_t perBatch = size_t(BATCH_VERTICES / 4);
-	for (size_t first = 0; first < myBlips.size(); first += perBatch)
+	size_t first = 0;
+	while (first < myBlips.size())
 	{
-		const s32 count = s32(std::min(myBlips.size() - first, perBatch));
+		const u32 color = myBlips[first].myColor;
+		size_t end = first + 1;
+		while (end < myBlips.size() && end - first < perBatch && myBlips[end].myColor == color)
+			++end;
+		const s32 count = s32(end - first);
+		render.SetObjectConstants(nullptr, color, -1.0f, -1);
 		void* vertexPointer = nullptr;
 		u16* indices = nullptr;
 		s32 base = 0;
@@ -400,13 +426,14 @@ void PL3D_Minimap::PrivDrawBlips()
 				f32 x = 0.0f;
 				f32 y = 0.0f;
 				WorldToScreen(points[i][0], points[i][1], x, y);
-				vertices[4 * k + i] = {x - 0.5f, y - 0.5f, 0.5f, 1.0f, blip.myColor};
+				vertices[4 * k + i] = {x - 0.5f, y - 0.5f, 0.5f, 1.0f, color};
 			}
 			const u16 pattern[6] = {0, 1, 2, 0, 2, 3};
 			for (s32 i = 0; i < 6; ++i)
 				indices[6 * k + i] = u16(base + 4 * k + pattern[i]);
 		}
 		render.DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, count * 4, count * 2);
+		first = end;
 	}
 }
 
