@@ -176,14 +176,18 @@ bool PL3D_Minimap::LoadMapTexture(const char* aName)
 	QR_Texture* texture = locLoadTexture(aName, -1);
 	if (texture && (texture->myWidth > MAX_MAP_PICTURE || texture->myHeight > MAX_MAP_PICTURE))
 	{
-		// Loaded again, halved until it fits.
+		// Loaded again, halved until it fits: under a key of its own, so that
+		// the full-size picture's cache entry (which is never halved) is
+		// left alone.
 		s32 halvings = 0;
 		for (s32 size = std::max(texture->myWidth, texture->myHeight); size > MAX_MAP_PICTURE; size /= 2)
 			++halvings;
 		texture->Release();
-		texture = QR_Texture::GetTexture(aName, nullptr, QR_ALPHA_BLEND, TEXTURE_FLAGS | QR_TEXTURE_RECREATE, nullptr,
-			halvings);
+		const std::string key = std::string(aName) + "#minimap";
+		texture = QR_Texture::GetTexture(aName, key.c_str(), QR_ALPHA_BLEND, 0, nullptr, halvings);
 	}
+	myMapPictureSize[0] = texture ? texture->myWidth : 0;
+	myMapPictureSize[1] = texture ? texture->myHeight : 0;
 	QR_SurfaceInstance* surface =
 		texture ? QR_Surface::GetInstanceWithTexture(myMapSurfaceName.c_str(), texture->myName.GetText()) : nullptr;
 	if (texture)

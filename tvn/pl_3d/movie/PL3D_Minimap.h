@@ -100,6 +100,8 @@ public:
 	bool Init(const Ice* aData, QG_GuiDrawer* aDrawer, const Ice* aSettings);
 	// The minimap surface of a map picture; false when it cannot be made.
 	bool LoadMapTexture(const char* aName);
+	// The size of the map picture the last LoadMapTexture loaded (0 none).
+	const s32* GetMapPictureSize() const { return myMapPictureSize; }
 	bool IsInitialised() const { return myInitialisedFlag; }
 
 	// The screen rectangle (fractions of the device).
@@ -172,6 +174,7 @@ private:
 	std::string myMapSurfaceName;
 	f32 myViewport[4] = {0.1f, 0.1f, 0.3f, 0.3f};
 	s32 myPixelViewport[4] = {0, 0, 0, 0};
+	s32 myMapPictureSize[2] = {0, 0};
 	f32 myWindowCentre[2] = {0.0f, 0.0f};
 	f32 myWindowSize[2] = {0.0f, 0.0f};
 	QG_GuiDrawer* myDrawer = nullptr;
