@@ -7,7 +7,8 @@
 #include "PLCO_ErrorHandler_StandIn.h"
 #include "PLCO_SaveGameRecord_StandIn.h"
 #include "PLP_ChatManager.h"
-#include "PLP_DominationBar_StandIn.h"
+#include "PLP_DominationBar.h"
+#include "QG_GuiModel.h"
 #include "PLP_Log.h"
 #include "PLR_Player.h"
 #include "PLP_MiniMap.h"
@@ -92,7 +93,10 @@ PL_App::PL_App(const Ice* aRoot, SDL_Window* aWindow)
 	myConsoleFlag = QC_CommandLine::IsPresent("console") || QC_CommandLine::IsPresent("dev");
 	myGuiFactory->RegisterDefaultKinds();
 	myGuiFactory->RegisterKind<PLP_MiniMap>("PLP_MiniMap");
-	myGuiFactory->RegisterKind<PLP_DominationBar_StandIn>("PLP_DominationBar");
+	myGuiFactory->RegisterKind<PLP_DominationBar>("PLP_DominationBar");
+	// The GUI drawer's model list (the domination bar's models) loads its
+	// models through the GUI model registry.
+	QG_GuiModel::Install();
 	s32 frames = 0;
 	if (QC_CommandLine::GetIntValue("frames", frames) && frames > 0)
 		myFrameLimit = frames;
