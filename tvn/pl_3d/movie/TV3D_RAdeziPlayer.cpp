@@ -563,7 +563,12 @@ f32 TV3D_RAdeziPlayer::FilterFrameTime(f32 aStep)
 		return aStep;
 	const f32 drift = f32(myNarrationTime) - (myClock - myMovieStart) - 0.1f;
 	myLastDrift = drift;
-	f32 step = drift > -0.1f && drift < 0.1f ? aStep * (1.0f + 0.3f * drift) : aStep + drift;
+	return AdjustStep(aStep, drift);
+}
+
+f32 TV3D_RAdeziPlayer::AdjustStep(f32 aStep, f32 aDrift)
+{
+	const f32 step = aDrift > -0.1f && aDrift < 0.1f ? aStep * (1.0f + 0.3f * aDrift) : aStep + aDrift;
 	return std::clamp(step, 0.0f, 0.1f);
 }
 

@@ -107,6 +107,10 @@ public:
 	// The frame-time filter: the frame's step kept in step with the
 	// narration (see the header); applied to the presentation clock only.
 	f32 FilterFrameTime(f32 aStep);
+	// The filter's rule for a step and a drift (narration time minus movie
+	// time minus 0.1 s): within a tenth of a second the step is scaled by
+	// 1 + 0.3 x drift, beyond it the drift is added; at most 0.1, at least 0.
+	static f32 AdjustStep(f32 aStep, f32 aDrift);
 
 	// State read by the renderer, the tests and the layers above.
 	f32 GetClock() const { return myClock; }
