@@ -8,6 +8,7 @@
 #include "PLCO_SaveGameRecord_StandIn.h"
 #include "PLP_ChatManager.h"
 #include "PLP_DominationBar.h"
+#include "TV3D_RAdeziPlayer.h"
 #include "QG_GuiModel.h"
 #include "PLP_Log.h"
 #include "PLR_Player.h"
@@ -170,6 +171,7 @@ PL_App::~PL_App()
 	myGameSetup.Clear();
 	// The bot options leave persistence with their destruction.
 	mySoundTrack.reset();
+	myMoviePlayer.reset();
 	myRender.reset();
 	if (myOwnGameClockFlag)
 		QI_Time::Destroy();
@@ -930,6 +932,8 @@ void PL_App::RenderFrame()
 	PrivRecordStep("draw");
 	if (myAppState)
 		myAppState->Render();
+	if (myMoviePlayer)
+		myMoviePlayer->Update();
 	myRender->Render(event == EVENT_OK, loadingFlag);
 	// A frame asked for as a picture, read back once drawn.
 	(void)PL_FrameShot::WritePending();
