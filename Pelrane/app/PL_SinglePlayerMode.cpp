@@ -1,4 +1,5 @@
 #include "PL_SinglePlayerMode.h"
+#include "PL_MiniMapFeed.h"
 
 #include "PLCO_MissionInfo.h"
 
@@ -414,6 +415,8 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	default:
 		break;
 	}
+	// The minimap's picture and the dots of the units the view sees.
+	(void)PL_FeedMiniMap(myGuiManager, *myPlayer);
 	// The developer's map overlay choice of the view and the match overlays'
 	// toggles ("dev" only).
 	myGameRenderer.GetMapDrawers().SelectMode();
