@@ -417,9 +417,8 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	}
 	// The minimap's picture and the dots of the units the view sees.
 	(void)PL_FeedMiniMap(myGuiManager, *myPlayer);
-	// The developer's map overlay choice of the view and the match overlays'
-	// toggles ("dev" only).
-	myGameRenderer.GetMapDrawers().SelectMode();
+	// The match overlays' toggles ("dev" only), the developer's map overlay
+	// choice among them.
 	if (PL_AIPlayerRenderer::IsDeveloperMode())
 	{
 		// The links' copies of the view serve this frame's toggles and draw.
