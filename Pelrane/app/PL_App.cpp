@@ -7,12 +7,11 @@
 #include "PLCO_ErrorHandler_StandIn.h"
 #include "PLCO_SaveGameRecord_StandIn.h"
 #include "PLP_ChatManager.h"
-#include "PLP_DominationBar.h"
 #include "TV3D_RAdeziPlayer.h"
 #include "QG_GuiModel.h"
 #include "PLP_Log.h"
 #include "PLR_Player.h"
-#include "PLP_MiniMap.h"
+#include "PLP_ViewWidgets.h"
 #include "PLP_SoundTrack_StandIn.h"
 #include "QVH_StatsTracking_StandIn.h"
 #include "TVNG_Root_StandIn.h"
@@ -93,8 +92,7 @@ PL_App::PL_App(const Ice* aRoot, SDL_Window* aWindow)
 		Ice::GetMemberValueLocString(aRoot, "myDefaultGameName", Ice::FAIL_SILENT));
 	myConsoleFlag = QC_CommandLine::IsPresent("console") || QC_CommandLine::IsPresent("dev");
 	myGuiFactory->RegisterDefaultKinds();
-	myGuiFactory->RegisterKind<PLP_MiniMap>("PLP_MiniMap");
-	myGuiFactory->RegisterKind<PLP_DominationBar>("PLP_DominationBar");
+	PLP_RegisterViewWidgets(*myGuiFactory);
 	// The GUI drawer's model list (the domination bar's models) loads its
 	// models through the GUI model registry.
 	QG_GuiModel::Install();
