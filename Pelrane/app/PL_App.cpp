@@ -7,10 +7,11 @@
 #include "PLCO_ErrorHandler_StandIn.h"
 #include "PLCO_SaveGameRecord_StandIn.h"
 #include "PLP_ChatManager.h"
-#include "PLP_DominationBar_StandIn.h"
+#include "TV3D_RAdeziPlayer.h"
+#include "QG_GuiModel.h"
 #include "PLP_Log.h"
 #include "PLR_Player.h"
-#include "PLP_MiniMap_StandIn.h"
+#include "PLP_ViewWidgets.h"
 #include "PLP_SoundTrack_StandIn.h"
 #include "QVH_StatsTracking_StandIn.h"
 #include "TVNG_Root_StandIn.h"
@@ -91,8 +92,10 @@ PL_App::PL_App(const Ice* aRoot, SDL_Window* aWindow)
 		Ice::GetMemberValueLocString(aRoot, "myDefaultGameName", Ice::FAIL_SILENT));
 	myConsoleFlag = QC_CommandLine::IsPresent("console") || QC_CommandLine::IsPresent("dev");
 	myGuiFactory->RegisterDefaultKinds();
-	myGuiFactory->RegisterKind<PLP_MiniMap_StandIn>("PLP_MiniMap");
-	myGuiFactory->RegisterKind<PLP_DominationBar_StandIn>("PLP_DominationBar");
+	PLP_RegisterViewWidgets(*myGuiFactory);
+	// The GUI drawer's model list (the domination bar's models) loads its
+	// models through the GUI model registry.
+	QG_GuiModel::Install();
 	s32 frames = 0;
 	if (QC_CommandLine::GetIntValue("frames", frames) && frames > 0)
 		myFrameLimit = frames;
@@ -166,6 +169,7 @@ PL_App::~PL_App()
 	myGameSetup.Clear();
 	// The bot options leave persistence with their destruction.
 	mySoundTrack.reset();
+	myMoviePlayer.reset();
 	myRender.reset();
 	if (myOwnGameClockFlag)
 		QI_Time::Destroy();
@@ -926,6 +930,8 @@ void PL_App::RenderFrame()
 	PrivRecordStep("draw");
 	if (myAppState)
 		myAppState->Render();
+	if (myMoviePlayer)
+		myMoviePlayer->Update();
 	myRender->Render(event == EVENT_OK, loadingFlag);
 	// A frame asked for as a picture, read back once drawn.
 	(void)PL_FrameShot::WritePending();

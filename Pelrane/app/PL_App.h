@@ -40,6 +40,7 @@
 #include <vector>
 
 class PL3D_Render;
+class TV3D_RAdeziPlayer;
 class PLCO_ProfileManager;
 class PLP_Log;
 class PLP_Cursor_StandIn;
@@ -337,6 +338,11 @@ private:
 	// (EVENT_RESTART_AND_LOAD_PLAY_STATE) loads it.
 	std::u16string myCurrentSaveName;
 	std::unique_ptr<PL3D_Render> myRender;
+	// The in-engine movie player: made with the renderer, updated once a
+	// frame, its out-of-map pages and texts drawn in the frame's GUI step.
+	std::unique_ptr<TV3D_RAdeziPlayer> myMoviePlayer;
+	// The movie player's links to the scripted camera.
+	static void PrivLinkMoviePlayer();
 	QN_NetRequester* myNetRequester = nullptr;
 	bool myImageFactoryFlag = false;
 	// The screenshot counters of the run (-1: the first tries number 0).

@@ -4,6 +4,8 @@
 
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_HardwareTests.h"
+#include "TVNP_ScriptCamera.h"
+#include "TV3D_RAdeziPlayer.h"
 #include "PL3D_Render.h"
 #include "PLP_Cursor_StandIn.h"
 #include "PLP_VoiceChat_StandIn.h"
@@ -141,8 +143,15 @@ bool PL_App::SetupGraphics()
 			PL_App* app = PL_App::GetInstance();
 			const bool matchFrameFlag = app && app->GetNavigator().GetEvent() == EVENT_OK && app->IsLoaded()
 				&& !app->IsLoading();
+			// An out-of-map page of a presentation lies under the GUIs, its
+			// texts over them.
+			TV3D_RAdeziPlayer* moviePlayer = TV3D_RAdeziPlayer::GetInstance();
+			if (moviePlayer)
+				moviePlayer->RenderOutOfMap();
 			if (matchFrameFlag && app->GetGuiManager() && (app->myPresentationFlags[0] || aSecondScreenFlag))
 				app->GetGuiManager()->Draw();
+			if (moviePlayer)
+				moviePlayer->RenderTexts();
 		};
 		if (!PL3D_Render::CreateEngine(Ice::GetMember(myRoot, "myRenderFiles", Ice::FAIL_SILENT), &options,
 				Ice::GetMemberValue(myRoot, "myFont", Ice::FAIL_SILENT),
@@ -153,6 +162,10 @@ bool PL_App::SetupGraphics()
 		}
 		myRender.reset(PL3D_Render::GetInstance());
 		myRendererFlag = true;
+		// The in-engine movie player of the process, driving the scripted
+		// camera while a presentation runs.
+		myMoviePlayer = std::make_unique<TV3D_RAdeziPlayer>();
+		PrivLinkMoviePlayer();
 		QC_LOG("Renderer set up: %u x %u %s", myRender->GetWidth(), myRender->GetHeight(),
 			myWindow ? "in the window" : "headless");
 		const QR_RenderSettings& current = QR_Render::ourRenderer->mySettings;
@@ -540,4 +553,34 @@ bool PL_App::ChangeMod(u32 aModId, bool aFlag)
 	if (!mods->SetCurrentMod(aModId))
 		return false;
 	return ReloadForMod(aFlag);
+}
+
+void PL_App::PrivLinkMoviePlayer()
+{
+	TV3D_RAdeziPlayer::Links& links = TV3D_RAdeziPlayer::ourLinks;
+	links.myScriptCameraExists = [] { return TVNP_ScriptCamera::ourInstance != nullptr; };
+	links.myGrabScriptCamera = [] {
+		if (TVNP_ScriptCamera* camera = TVNP_ScriptCamera::ourInstance)
+			camera->GrabCamera(true, false, true);
+	};
+	links.myReleaseScriptCamera = [] {
+		if (TVNP_ScriptCamera* camera = TVNP_ScriptCamera::ourInstance)
+			camera->ReleaseCamera();
+	};
+	links.mySetBars = [](f32 anAmount, f32 anAspect) {
+		TVNP_ScriptCamera* camera = TVNP_ScriptCamera::ourInstance;
+		if (camera && anAmount >= 0.0f)
+			camera->myBarAmount = anAmount;
+		if (camera && anAspect > 0.0f)
+			camera->myBarAspect = anAspect;
+	};
+	links.myFollowCamera = [](f32 aFieldOfView, const f32 (&aPosition)[3], const f32 (&aLookAt)[3], f32 aBank) {
+		TVNP_ScriptCamera* camera = TVNP_ScriptCamera::ourInstance;
+		if (!camera)
+			return;
+		camera->ZoomToNow(aFieldOfView);
+		camera->GoToPositionNow(aPosition[0], aPosition[1], aPosition[2]);
+		camera->LookAtPositionNow(aLookAt[0], aLookAt[1], aLookAt[2]);
+		camera->BankNow(aBank);
+	};
 }

@@ -1,4 +1,5 @@
 #include "PL_SinglePlayerMode.h"
+#include "PL_MiniMapFeed.h"
 
 #include "PLCO_MissionInfo.h"
 
@@ -422,6 +423,8 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	default:
 		break;
 	}
+	// The minimap's picture and the dots of the units the view sees.
+	(void)PL_FeedMiniMap(myGuiManager, *myPlayer);
 	// The match overlays' toggles ("dev" only), the developer's map overlay
 	// choice among them.
 	if (PL_AIPlayerRenderer::IsDeveloperMode())

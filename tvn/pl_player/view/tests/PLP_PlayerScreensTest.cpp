@@ -6,6 +6,7 @@
 
 #include "PLP_ScreenHandler_StandIn.h"
 #include "QC_Hash.h"
+#include "PLP_ViewWidgets.h"
 #include "QG_Factory.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
@@ -27,6 +28,7 @@ namespace
 		{
 			PLP_PlayerViewTest::SetUp();
 			myFactory.RegisterDefaultKinds();
+			PLP_RegisterViewWidgets(myFactory);
 			myManager = std::make_unique<QG_Manager>(myFactory);
 			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
 		}

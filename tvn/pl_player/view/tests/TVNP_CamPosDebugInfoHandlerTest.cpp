@@ -12,6 +12,7 @@
 #include "QG_CheckBox.h"
 #include "QG_EditableText.h"
 #include "QG_Event.h"
+#include "PLP_ViewWidgets.h"
 #include "QG_Factory.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
@@ -40,6 +41,7 @@ namespace
 			std::error_code ignored;
 			std::filesystem::remove_all("maps/harbor/grounded", ignored);
 			myFactory.RegisterDefaultKinds();
+			PLP_RegisterViewWidgets(myFactory);
 			myManager = std::make_unique<QG_Manager>(myFactory);
 			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
 		}

@@ -1,0 +1,231 @@
+// The minimap of the harbor in a seeded single-player bot match on GL
+// (headless, llvmpipe): the view on the first team, the minimap widget
+// loaded with the harbor's picture and given the dots of the units the view
+// sees, drawn by the GUI drawer's flush in the renderer owner's frame and
+// read back. Each dot must lie where its unit stands; an enemy unit the
+// view does not see has none. With TVN_GOLDEN_FOLDER set the frame goes
+// there for check_golden_images.py.
+#include "PL3D_RenderFrameFixture.h"
+
+#include "PLP_HarborMatchTestSupport.h"
+#include "PLP_MiniMap.h"
+#include "PLP_Player.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+#include "TVNP_MiniMapHandler_StandIn.h"
+
+#include "Ice.h"
+#include "PL3D_Environment.h"
+#include "PL3D_Minimap.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
+#include "PLCO_PlayerInfo.h"
+#include "QG_GuiDrawer.h"
+#include "QI_Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+	constexpr s32 locMiniMapFrameWidth = 640;
+	constexpr s32 locMiniMapFrameHeight = 480;
+
+	class PLP_MiniMapGlTest : public PLP_HarborMatchTest
+	{
+	protected:
+		void TearDown() override
+		{
+			myMiniMap.reset();
+			QG_GuiDrawer::Destroy();
+			ReleaseViewAndMatch(myView, myBots, myBotOptions);
+			DestroyGlEngine();
+			PLCO_MissionInfo::SetCurrent(nullptr);
+			PLP_HarborMatchTest::TearDown();
+		}
+
+		// One frame of the renderer owner with the widget queued, read back.
+		std::vector<u32> DrawFrame()
+		{
+			PL3D_Render* render = PL3D_Render::GetInstance();
+			render->UpdateCamera(false);
+			myMiniMap->Draw();
+			render->Render(true, false);
+			std::vector<u32> pixels(size_t(locMiniMapFrameWidth * locMiniMapFrameHeight));
+			EXPECT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(pixels.data(), false));
+			return pixels;
+		}
+
+		TestTempFolder myHome;
+		PLCO_GameOptions myOptions;
+		std::unique_ptr<TVNO_BotOptions> myBotOptions;
+		std::unique_ptr<PL_CAI_BotContainer> myBots;
+		std::unique_ptr<PLP_Player> myView;
+		std::unique_ptr<PLP_MiniMap> myMiniMap;
+	};
+
+	bool locIsMiniMapDot(u32 aPixel, u32 aColor)
+	{
+		for (u32 shift = 0; shift < 24; shift += 8)
+			if (std::abs(s32((aPixel >> shift) & 0xFF) - s32((aColor >> shift) & 0xFF)) > 2)
+				return false;
+		return true;
+	}
+}
+
+TEST_F(PLP_MiniMapGlTest, TheHarborsMinimapShowsTheUnitsTheViewSeesWhereTheyStand)
+{
+	PLG_Game* game = BuildHarborMatch(true);
+	ASSERT_NE(game, nullptr) << myLog.Joined();
+	PLCO_MissionInfo& mission = myBuilder->GetMission();
+	PLCO_MissionInfo::SetCurrent(&mission);
+	myBotOptions = std::make_unique<TVNO_BotOptions>();
+	myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+	myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
+	myBots.reset(PL_CAI_MakeTestBots(game, &mission, &myBuilder->GetTeams(), myBotOptions.get()));
+	ASSERT_NE(myBots, nullptr) << myLog.Joined();
+
+	ASSERT_NO_FATAL_FAILURE(CreateGlEngine(myOptions, myHome, "tests -noinitialdelay")) << myLog.Joined();
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	ASSERT_NE(render->CreateWorld(PLCO_Map::GetInstance(), nullptr, nullptr, nullptr, nullptr, nullptr), nullptr)
+		<< myLog.Joined();
+	ASSERT_TRUE(PL3D_Environment::Create()->Init(mission.GetEnvironment(), mission.GetWeathers())) << myLog.Joined();
+	QG_GuiDrawer::SetInstance(nullptr);
+	ASSERT_NE(QG_GuiDrawer::Create("gui/skins/demo.ice"), nullptr) << myLog.Joined();
+
+	// The view on the first team in slot 0.
+	PLP_Player::Setup setup = HostedViewSetup(0);
+	setup.myNetworkPlayFlag = false;
+	setup.myMultiplayerFlag = false;
+	myView = std::make_unique<PLP_Player>(setup);
+	EXPECT_TRUE(myView->PrecacheObjects()) << myLog.Joined();
+	ASSERT_TRUE(game->AddPlayer(myView.get()));
+	ASSERT_TRUE(game->PlayerHaveFinishedLoading(myView.get()));
+	ASSERT_TRUE(game->PlayerJoinTeam(myView.get(), myBuilder->GetTeams().myFirstTeam, false, false));
+
+	auto play = [&](s32 aFirstStep, s32 aLastStep) {
+		const f32 step = 0.25f;
+		for (s32 k = aFirstStep; k <= aLastStep; ++k)
+		{
+			QI_Time::ourElapsedTime = step;
+			QI_Time::ourCurrentTime = f32(k) * step;
+			ASSERT_EQ(game->Update(), PLG_Game::GAME_RUNNING);
+			EXPECT_TRUE(myBots->Update());
+		}
+		QI_Time::ourElapsedTime = step;
+		myView->GetUnitTable().Update();
+	};
+	// 60 s of the match: both teams' first units are out, apart.
+	ASSERT_NO_FATAL_FAILURE(play(1, 240));
+
+	// The widget over the lower left quarter of the screen, loaded as the
+	// minimap screen loads it.
+	myMiniMap = std::make_unique<PLP_MiniMap>(1, nullptr);
+	myMiniMap->SetPositionRaw(0.05f, 0.45f);
+	myMiniMap->SetSizeRaw(0.45f, 0.5f);
+	const Ice* renderFiles =
+		Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myRenderFiles", Ice::FAIL_SILENT);
+	ASSERT_TRUE(myMiniMap->Load(renderFiles, "maps/harbor/minimap.tga", nullptr)) << myLog.Joined();
+	const s32 ownTeam = myBuilder->GetTeams().myFirstTeam;
+	PL3D_Minimap& minimap = myMiniMap->GetMinimap();
+
+	// The camera over the harbor's middle, looking north.
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	const f32 middle[2] = {1.5f * f32(map->GetWidth()), 1.5f * f32(map->GetHeight())};
+	PL3D_Render::PlaceCamera(render->GetCamera(), {middle[0], 400.0f, middle[1]}, 0.0f, 0.8f);
+	struct Counts
+	{
+		s32 mySeenOwn = 0;
+		s32 mySeenEnemies = 0;
+		s32 myHiddenEnemies = 0;
+	};
+	auto drawAndCheck = [&](const char* aGoldenName) {
+		TVNP_MiniMapHandler_StandIn::FillUnitDots(minimap, myView->GetUnitTable(), ownTeam);
+		const std::vector<u32> pixels = DrawFrame();
+		if (aGoldenName)
+		{
+			EXPECT_TRUE(PL3D_RenderFrameTest::SaveFrameForGolden(aGoldenName)) << myLog.Joined();
+		}
+		EXPECT_EQ(PL3D_Minimap::ourCurrent, &minimap);
+
+		// The fixed minimap turns the window by a half turn: a unit at (x, z)
+		// lands at the window's mirrored fractions of the widget's rectangle.
+		const s32* viewport = minimap.GetPixelViewport();
+		EXPECT_EQ(viewport[0], s32(0.05f * locMiniMapFrameWidth));
+		EXPECT_EQ(viewport[2], s32(0.45f * locMiniMapFrameWidth));
+		const f32 low[2] = {minimap.GetWindowCentreX() - minimap.GetWindowWidth() * 0.5f,
+			minimap.GetWindowCentreZ() - minimap.GetWindowHeight() * 0.5f};
+		s32 seenOwn = 0;
+		s32 seenEnemies = 0;
+		s32 hiddenEnemies = 0;
+		const PLP_UnitContainer& table = myView->GetUnitTable();
+		for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
+		{
+			const PLP_Unit* unit = table.GetUnit(id);
+			if (!unit || !map->IsInsidePlayableArea(unit->myPosition.x, unit->myPosition.z))
+				continue;
+			const bool ownFlag = unit->myOwner && unit->myOwner->myTeam == ownTeam;
+			// The dot's middle: half its size (6 units, at least 2 pixels)
+			// beyond the unit's position.
+			const f32 pixelsPerUnit = std::min(f32(viewport[2]) / minimap.GetWindowWidth(),
+				f32(viewport[3]) / minimap.GetWindowHeight());
+			const f32 half = 0.5f * std::max(TVNP_MiniMapHandler_StandIn::DOT_SIZE, 2.0f / pixelsPerUnit);
+			const f32 fx = (unit->myPosition.x + half - low[0]) / minimap.GetWindowWidth();
+			const f32 fz = (unit->myPosition.z + half - low[1]) / minimap.GetWindowHeight();
+			const s32 px = s32(std::floor(f32(viewport[0]) + (1.0f - fx) * f32(viewport[2])));
+			const s32 py = s32(std::floor(f32(viewport[1]) + fz * f32(viewport[3])));
+			if (px < 0 || py < 0 || px >= locMiniMapFrameWidth || py >= locMiniMapFrameHeight)
+				continue;
+			const u32 color = ownFlag ? TVNP_MiniMapHandler_StandIn::FRIENDLY_COLOR : TVNP_MiniMapHandler_StandIn::ENEMY_COLOR;
+			// The dot's colour within a pixel of its middle.
+			auto dotNear = [&](u32 aColor) {
+				for (s32 dy = -1; dy <= 1; ++dy)
+					for (s32 dx = -1; dx <= 1; ++dx)
+					{
+						const s32 x = std::clamp(px + dx, 0, locMiniMapFrameWidth - 1);
+						const s32 y = std::clamp(py + dy, 0, locMiniMapFrameHeight - 1);
+						if (locIsMiniMapDot(pixels[size_t(y * locMiniMapFrameWidth + x)], aColor))
+							return true;
+					}
+				return false;
+			};
+			const u32 pixel = pixels[size_t(py * locMiniMapFrameWidth + px)];
+			if (!unit->IsHidden())
+			{
+				EXPECT_TRUE(dotNear(color)) << "unit " << id << " at " << unit->myPosition.x << ", "
+													<< unit->myPosition.z << " pixel " << px << ", " << py << ": " << std::hex
+													<< pixel;
+				(ownFlag ? seenOwn : seenEnemies) += 1;
+			}
+			else if (!ownFlag)
+			{
+				// An unseen enemy standing beside a seen unit may lie under its
+				// dot; only the others must show nothing.
+				bool besideSeenFlag = false;
+				for (u16 other = 0; other < PLP_UnitContainer::NUM_SLOTS; ++other)
+					if (const PLP_Unit* near = table.GetUnit(other); near && !near->IsHidden()
+						&& std::fabs(near->myPosition.x - unit->myPosition.x) < 4.0f * half
+						&& std::fabs(near->myPosition.z - unit->myPosition.z) < 4.0f * half)
+						besideSeenFlag = true;
+				if (besideSeenFlag)
+					continue;
+				EXPECT_FALSE(dotNear(TVNP_MiniMapHandler_StandIn::ENEMY_COLOR)) << "unseen enemy " << id;
+				++hiddenEnemies;
+			}
+		}
+		std::printf("minimap dots: own %d, enemies seen %d, enemies unseen %d\n", seenOwn, seenEnemies, hiddenEnemies);
+		return Counts{seenOwn, seenEnemies, hiddenEnemies};
+	};
+
+	// Apart: the own units' dots, none of the enemies'.
+	const Counts apart = drawAndCheck(nullptr);
+	EXPECT_GT(apart.mySeenOwn, 0);
+	EXPECT_GT(apart.myHiddenEnemies, 0);
+	// 180 s: the teams have met; the enemies in sight have their dots.
+	ASSERT_NO_FATAL_FAILURE(play(241, 720));
+	const Counts met = drawAndCheck("harbor_minimap");
+	EXPECT_GT(met.mySeenOwn, 0);
+	EXPECT_GT(met.mySeenEnemies, 0);
+}
