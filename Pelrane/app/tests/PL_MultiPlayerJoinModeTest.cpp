@@ -75,6 +75,7 @@ TEST(PL_MultiPlayerJoinModeTest, AGameStartWithAForeignSlotMapOrModIsRefused)
 #include "PLR_WireMessage.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_CAI_HarborBotTest.h"
+#include "PLVORN_Client_StandIn.h"
 #include "QN_Connection.h"
 #include "QN_ReadMessage.h"
 #include "QN_TcpServerConnectionFactory.h"
@@ -174,6 +175,7 @@ namespace
 			setup.myGameSetup = &mySettings;
 			setup.myErrors = &myErrors;
 			setup.myErrorTexts = Ice::GetMember(myTexts, "myGameText", Ice::FAIL_SILENT);
+			setup.myOnlineSession = &mySession;
 			QI_Time::ourCurrentTime = 0.0f;
 			myMode.reset(PL_MultiPlayerJoinMode::Create(setup));
 			ASSERT_NE(nullptr, myMode);
@@ -221,8 +223,24 @@ namespace
 		TVNO_GameSetup mySettings;
 		PLCO_OptionList myErrors;
 		IceOwner myTexts;
+		PLVORN_Client_StandIn mySession;
 		std::unique_ptr<PL_MultiPlayerJoinMode> myMode;
 	};
+
+	// A host that closes the connection ends the match, and the online
+	// session hears that the game host was lost (once).
+	TEST_F(PL_MultiPlayerJoinModeMatchTest, AHostThatDropsTheConnectionEndsTheMatchAndTellsTheOnlineSession)
+	{
+		ASSERT_EQ(EVENT_OK, Frame()) << myLog.Joined();
+		EXPECT_EQ(0, mySession.GetLostHostCount());
+		QN_Connection::CloseAndDelete(myHost->myConnection);
+		myHost->myConnection = nullptr;
+		s32 event = EVENT_OK;
+		ASSERT_TRUE(QN_Test::WaitFor([&] { return (event = Frame(0.0f)) != EVENT_OK; })) << myLog.Joined();
+		EXPECT_EQ(EVENT_GAME_EXIT, event);
+		EXPECT_EQ(1, mySession.GetLostHostCount());
+		EXPECT_EQ(1, myLog.CountContaining("myServerFactory.Receive() failed"));
+	}
 
 	TEST_F(PL_MultiPlayerJoinModeMatchTest, AMapThatIsNotInstalledIsNamedByItsDisplayName)
 	{
