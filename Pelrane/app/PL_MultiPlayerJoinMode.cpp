@@ -427,6 +427,8 @@ void PL_MultiPlayerJoinMode::PrivStartVoice()
 	// A client without voice plays on.
 	if (!StartVoiceChat(myHostAddress, s32(approval.myVoiceKey), approval.myVoicePort, mySetup.myGameOptions))
 		QC_LOG("PL_MultiPlayerJoinMode: no voice chat with %s:%u", myHostAddress, u32(approval.myVoicePort));
+	else
+		QC_LOG("PL_MultiPlayerJoinMode: voice chat with %s:%u", myHostAddress, u32(approval.myVoicePort));
 }
 
 void PL_MultiPlayerJoinMode::PrivReadOrders()

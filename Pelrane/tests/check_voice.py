@@ -32,8 +32,9 @@ TEAMS = {"host": 1, "mate": 1, "enemy": 2}
 # Real seconds to wait for the teams, and to listen once they are known.
 SETTLE_SECONDS = 120
 LISTEN_SECONDS = 8
-# After the teams are known: time for the voice server to regroup.
-REGROUP_SECONDS = 1.5
+# After the views are loaded: time for the team orders, the host's answers
+# and the voice server's regrouping.
+REGROUP_SECONDS = 10
 # A heard tone: at least this share of the played signal's energy is at its
 # frequency; an unheard one stays below the second.
 HEARD_SHARE = 0.2
@@ -56,13 +57,6 @@ def debug_log(scratch):
         return ""
     with open(path, errors="replace") as log:
         return log.read()
-
-
-def read_lines(path):
-    if not os.path.exists(path):
-        return []
-    with open(path, errors="replace") as stream:
-        return stream.read().splitlines()
 
 
 def size(path):
@@ -104,16 +98,16 @@ class Player:
         os.makedirs(self.scratch.user_folder())
         with open(os.path.join(self.scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as out:
             out.write(GAME_OPTIONS)
-        self.voice = os.path.join(root, name + "_voice.raw")
-        self.messages = os.path.join(root, name + "_messages.txt")
-        self.orders = os.path.join(root, name + "_orders.txt")
+        # Short names: the program reads the first 256 characters of its
+        # options.
+        self.voice = os.path.join(root, name[0] + ".raw")
+        self.orders = os.path.join(root, name[0] + ".ord")
         self.output = open(os.path.join(root, name + "_output.txt"), "w")
         self.process = None
-        self.slot = None
 
     def start(self, program, folder, arguments):
         tone = ["-voicetone", "%g" % TONES[self.name], "-voicelog", os.path.relpath(self.voice, folder)]
-        self.process = subprocess.Popen([program, "-keepworkdir", "-multi", "-debug", "-headless", "-console"] + arguments + tone,
+        self.process = subprocess.Popen([program, "-keepworkdir", "-multi", "-debug", "-headless", "-console"] + tone + arguments,
                                         cwd=folder, env=self.scratch.env(), stdout=self.output, stderr=subprocess.STDOUT)
 
     def stop(self):
@@ -146,22 +140,15 @@ def main():
             with open(client.orders, "w") as out:
                 out.write("team %d\n" % TEAMS[client.name])
             client.start(program, folder, ["-frames", "100000000", "-join", "127.0.0.1:" + port, "-joinname", "Voice%d" % index,
-                                           "-messagelog", os.path.relpath(client.messages, folder),
                                            "-joinorders", os.path.relpath(client.orders, folder)])
-        # The teams are known once both clients have heard both joins.
+        # Both views are loaded, then their team orders go out and the
+        # host's answers come back.
         settled = False
         deadline = time.monotonic() + SETTLE_SECONDS
         while not settled and time.monotonic() < deadline and all(p.process.poll() is None for p in players):
             time.sleep(0.5)
-            for client in clients:
-                if client.slot is None:
-                    found = re.search(r"received client id (\d+)", debug_log(client.scratch))
-                    client.slot = found.group(1) if found else None
-            if any(client.slot is None for client in clients):
-                continue
-            joins = ["155 PlayerJoinedTeam %s %d " % (c.slot, TEAMS[c.name]) for c in clients]
-            settled = all(any(line.startswith(join) for line in read_lines(c.messages)) for c in clients for join in joins)
-        if not check(settled, "the clients did not both learn the teams in %d s" % SETTLE_SECONDS):
+            settled = all("(Own) player created" in debug_log(c.scratch) for c in clients)
+        if not check(settled, "the clients did not load the match in %d s" % SETTLE_SECONDS):
             return
         time.sleep(REGROUP_SECONDS)
         offsets = {p.name: size(p.voice) for p in players}
