@@ -69,6 +69,7 @@ TEST(PL_MultiPlayerJoinModeTest, AGameStartWithAForeignSlotMapOrModIsRefused)
 // The client loads the harbor as the host names it, its view in the slot.
 #include "Ice.h"
 #include "PLP_Player.h"
+#include "PLP_SoundTrack.h"
 #include "PLCO_Directory.h"
 #include "PLR_Client.h"
 #include "PLR_MessageTable.h"
@@ -176,6 +177,7 @@ namespace
 			setup.myErrors = &myErrors;
 			setup.myErrorTexts = Ice::GetMember(myTexts, "myGameText", Ice::FAIL_SILENT);
 			setup.myOnlineSession = &mySession;
+			setup.myMusicTrack = &myMusicTrack;
 			QI_Time::ourCurrentTime = 0.0f;
 			myMode.reset(PL_MultiPlayerJoinMode::Create(setup));
 			ASSERT_NE(nullptr, myMode);
@@ -224,6 +226,7 @@ namespace
 		PLCO_OptionList myErrors;
 		IceOwner myTexts;
 		PLVORN_Client_StandIn mySession;
+		PLP_SoundTrack myMusicTrack;
 		std::unique_ptr<PL_MultiPlayerJoinMode> myMode;
 	};
 
@@ -264,6 +267,8 @@ namespace
 		ASSERT_NE(nullptr, myMode->GetPlayer());
 		EXPECT_EQ(3, myMode->GetSlot());
 		EXPECT_EQ(1, myLog.CountContaining("(Own) player created: 3"));
+		// The view drives the application's music track.
+		EXPECT_EQ(&myMusicTrack, myMode->GetPlayer()->GetMusicTrack());
 
 		// The map cycle: silence is expected until the next game start.
 		ASSERT_TRUE(myHost->Send({PLR_WireMessage(PLR_MSG_MAP_CYCLE_NOTICE)}));
