@@ -227,6 +227,10 @@ s32 PL_MultiPlayerHostMode::Update(bool aConsoleClosedFlag)
 
 s32 PL_MultiPlayerHostMode::PrivRunningUpdate(bool aConsoleClosedFlag)
 {
+	// The match was built on a worker thread, whose voice server is none;
+	// the match's services follow the main thread's value while the match
+	// is entered, so every approval names the voice server.
+	TVNG_VoipServer::ourInstance = &myVoipServer;
 	myClientFactory->ListenAll();
 	const s32 event = myMatch->Update(aConsoleClosedFlag);
 	if (event == EVENT_EXIT_APP)

@@ -421,9 +421,14 @@ void PL_MultiPlayerJoinMode::Render()
 void PL_MultiPlayerJoinMode::PrivStartVoice()
 {
 	const TVNR_Handshake::Approval& approval = myServerFactory.GetApproval();
-	if (myVoiceStartedFlag || approval.myVoicePort == 0 || approval.myVoiceKey == 0 || s32(approval.myVoiceKey) == -1)
+	if (myVoiceStartedFlag || approval.mySerial == 0)
 		return;
 	myVoiceStartedFlag = true;
+	if (approval.myVoicePort == 0 || approval.myVoiceKey == 0 || s32(approval.myVoiceKey) == -1)
+	{
+		QC_LOG("PL_MultiPlayerJoinMode: the host has no voice chat (port %u)", u32(approval.myVoicePort));
+		return;
+	}
 	// A client without voice plays on.
 	if (!StartVoiceChat(myHostAddress, s32(approval.myVoiceKey), approval.myVoicePort, mySetup.myGameOptions))
 		QC_LOG("PL_MultiPlayerJoinMode: no voice chat with %s:%u", myHostAddress, u32(approval.myVoicePort));

@@ -157,9 +157,11 @@ def main():
     finally:
         for player in players:
             player.stop()
-    for player in players:
-        check("PL_MultiPlayerHostMode: the host's voice client cannot start" not in debug_log(player.scratch),
-              "%s: the voice client did not start" % player.name)
+    # Every player talks: the host's client and each joined client (the
+    # approval of every client names the voice server).
+    check("Setting mode VOICE ACTIVATE" in debug_log(host.scratch), "host: the voice client did not start")
+    for client in clients:
+        check("PL_MultiPlayerJoinMode: voice chat with" in debug_log(client.scratch), "%s: the voice client did not start" % client.name)
     heard = {}
     for player in players:
         samples = samples_after(player.voice, offsets[player.name]) if os.path.exists(player.voice) else ()
