@@ -4,6 +4,11 @@
 // levels.
 #include "PLP_Player.h"
 
+#include "PLCO_DataDirectory.h"
+#include "PLCO_SupportThing.h"
+#include "QC_Hash.h"
+#include "TVNO_SupportManager.h"
+
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitFeedback.h"
@@ -248,4 +253,51 @@ TEST_F(PLP_UnitFeedbackTest, UnitsChatterOnlyNearALowCamera)
 	feedback.EnableChatter();
 	feedback.PlayUnderFireChatter(Unit(20));
 	EXPECT_EQ(TakeLines(), std::vector<std::string>{ "20 chat_underfire.wav" });
+}
+
+// A support weapon's lines, one at a time in their own slot: used by the
+// local player (only when the event asks for the voice), deployed by the
+// player's team or the other's; a line still speaking keeps the slot, and a
+// weapon without a list or an unknown result kind says nothing.
+TEST_F(PLP_UnitFeedbackTest, SupportWeaponsSpeakOneLineAtATimeByWhoDeployedThem)
+{
+	const bool ownCatalogueFlag = TVNO_SupportManager::GetInstance() == nullptr;
+	if (ownCatalogueFlag)
+	{
+		ASSERT_TRUE(TVNO_SupportManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
+	}
+	const u32 barrage = QC_HashString("harborBarrage");
+	const PLCO_SupportThing* weapon = TVNO_SupportManager::GetInstance()->FindSupportThingById(barrage);
+	ASSERT_NE(weapon, nullptr);
+	ASSERT_TRUE(myView->PlayerJoinedTeam(0, 1, -1));
+	const struct
+	{
+		const char* myEvent;
+		bool (*myCall)(PLP_Player&, u32);
+		const char* myLine;
+	} rows[] = {
+		{ "used, with the voice", [](PLP_Player& aView, u32 anId) { return aView.SupportThingUsed(anId, 0.0f, 0.0f, 0.0f, true); }, "-2 support_deployed.wav" },
+		{ "the slot is busy", [](PLP_Player& aView, u32 anId) { return aView.SupportThingFeedback(anId, 2); }, nullptr },
+		{ "used, without the voice", [](PLP_Player& aView, u32 anId) { return aView.SupportThingUsed(anId, 0.0f, 0.0f, 0.0f, false); }, nullptr },
+		{ "deployed by the player's team", [](PLP_Player& aView, u32 anId) { return aView.SupportThingFeedback(anId, 1); }, "-2 support_friendly.wav" },
+		{ "deployed by the other team", [](PLP_Player& aView, u32 anId) { return aView.SupportThingFeedback(anId, 2); }, "-2 support_enemy.wav" },
+		{ "no such weapon", [](PLP_Player& aView, u32) { return aView.SupportThingFeedback(QC_HashString("noSuchWeapon"), 2); }, nullptr },
+	};
+	for (const auto& row : rows)
+	{
+		// The first row's line is still speaking for the second.
+		if (std::string(row.myEvent) != "the slot is busy")
+			Pass(1.0f);
+		EXPECT_TRUE(row.myCall(*myView, barrage)) << row.myEvent;
+		EXPECT_EQ(TakeLines(), row.myLine ? std::vector<std::string>{ row.myLine } : std::vector<std::string>{}) << row.myEvent;
+	}
+	Pass(1.0f);
+	PLP_UnitFeedback& feedback = myView->GetUnitFeedback();
+	EXPECT_EQ(feedback.GetSupportVoice(), nullptr);
+	// Results: the demo weapon has no result lists; kinds beyond 3 none.
+	EXPECT_FALSE(feedback.PlaySupportResultFeedback(*weapon, 0));
+	EXPECT_FALSE(feedback.PlaySupportResultFeedback(*weapon, 4));
+	EXPECT_TRUE(TakeLines().empty());
+	if (ownCatalogueFlag)
+		TVNO_SupportManager::Destroy();
 }
