@@ -3,7 +3,8 @@
 // support weapon's line and the music's tracks (a golden list,
 // golden/harbor_voice_lines.txt, written anew with TVN_WRITE_GOLDEN=1), and
 // both of the music's cross-fades (into the final theme in the match's
-// closing stretch, back to the calm one at its end) heard through the post-mix tap against a numpy mix of the two tracks.
+// closing stretch, back to the calm one at its end) heard through the
+// post-mix tap against a numpy mix of the two tracks.
 #include "PLP_Player.h"
 
 #include "PLP_HarborMatchTestSupport.h"
