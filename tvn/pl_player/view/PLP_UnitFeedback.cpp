@@ -404,6 +404,59 @@ void PLP_UnitFeedback::PlayAttackFeedback(PLP_Unit& aUnit, const PLP_Unit* aTarg
 	PrivRaiseStress(aUnit, STRESS_ATTACK);
 }
 
+void PLP_UnitFeedback::PlayBuildingSelectFeedback(PLP_Unit& aUnit)
+{
+	if (aUnit.myId >= NUM_UNITS)
+		return;
+	if (!PrivTryOverride(aUnit, STRESS_SELECT))
+		(void)PrivPlayStressList(aUnit, STRESS_SELECT, "myContainerFeedback.myBuildingSelectList");
+	PrivRaiseStress(aUnit, STRESS_SELECT);
+}
+
+void PLP_UnitFeedback::PrivPlayMoveVariant(PLP_Unit& aUnit, const char* aList)
+{
+	if (aUnit.myId >= NUM_UNITS)
+		return;
+	bool playedFlag = false;
+	if (PrivOverrideGateOpen(aUnit, STRESS_MOVE))
+	{
+		myLastOverrideTime = locNow();
+		playedFlag = PrivPlayFromList(aUnit, PrivList(aUnit, aList), myTuning.myDirectVolume, false);
+	}
+	if (!playedFlag)
+		(void)PrivPlayStressList(aUnit, STRESS_MOVE, "myMoveFeedback.myMediumList");
+	PrivRaiseStress(aUnit, STRESS_MOVE);
+}
+
+void PLP_UnitFeedback::PlayPPMoveFeedback(PLP_Unit& aUnit)
+{
+	PrivPlayMoveVariant(aUnit, "myMoveFeedback.myPPList");
+}
+
+void PLP_UnitFeedback::PlayCoverMoveFeedback(PLP_Unit& aUnit)
+{
+	PrivPlayMoveVariant(aUnit, "myMoveFeedback.myCoverList");
+}
+
+void PLP_UnitFeedback::PlayAttackBuildingFeedback(PLP_Unit& aUnit)
+{
+	if (aUnit.myId >= NUM_UNITS)
+		return;
+	bool playedFlag = false;
+	if (PrivOverrideGateOpen(aUnit, STRESS_ATTACK))
+	{
+		myLastOverrideTime = locNow();
+		// An even draw tries the unit type's overrides, an odd one the set's
+		// building list.
+		const Ice* list = PrivRand() % 2 == 0 ? Ice::GetMember(PrivOverrideSet(aUnit), "myAttackFeedbackOverrides", Ice::FAIL_SILENT)
+											  : PrivList(aUnit, "myAttackFeedback.myBuildingSpecificFeedbackList");
+		playedFlag = PrivPlayFromList(aUnit, list, myTuning.myDirectVolume, false);
+	}
+	if (!playedFlag)
+		(void)PrivPlayStressList(aUnit, STRESS_ATTACK, "myAttackFeedback.myMediumList");
+	PrivRaiseStress(aUnit, STRESS_ATTACK);
+}
+
 void PLP_UnitFeedback::PrivPlayOneListAnswer(PLP_Unit& aUnit, const char* aList, f32 aVolume, StressKind aKind)
 {
 	if (aUnit.myId >= NUM_UNITS)

@@ -88,6 +88,16 @@ public:
 	void PlayEnterContainerFeedback(PLP_Unit& aUnit);
 	void PlayResupplyFeedback(PLP_Unit& aUnit);
 	void PlayAllAboardFeedback(PLP_Unit& aUnit);
+	// The order variants the caller tells apart: selected inside a
+	// building (the override try even while the voice speaks, else the
+	// container's building list), a PP move and a move into cover (the
+	// set's PP or cover list under the override gate, else the move stress
+	// lists), an attack on a building (under the gate the override or the
+	// set's building list at random, else the attack stress lists).
+	void PlayBuildingSelectFeedback(PLP_Unit& aUnit);
+	void PlayPPMoveFeedback(PLP_Unit& aUnit);
+	void PlayCoverMoveFeedback(PLP_Unit& aUnit);
+	void PlayAttackBuildingFeedback(PLP_Unit& aUnit);
 	// Reports.
 	void PlayKillShotFeedback(PLP_Unit& aKiller, const PLP_Unit* aVictim);
 	void PlayUnderFireFeedback(PLP_Unit& aUnit, s32 anAttackerCombinedType);
@@ -183,6 +193,9 @@ private:
 	bool PrivTryOverride(PLP_Unit& aUnit, StressKind aKind);
 	void PrivRaiseStress(PLP_Unit& aUnit, StressKind aKind);
 	void PrivPlayOneListAnswer(PLP_Unit& aUnit, const char* aList, f32 aVolume, StressKind aKind);
+	// A move variant: aList of the unit's set under the override gate, else
+	// the move stress lists.
+	void PrivPlayMoveVariant(PLP_Unit& aUnit, const char* aList);
 	static const char* PrivTypeList(const char* aPrefix, s32 aCombinedType, char* aBuffer, u32 aSize);
 	QS2_SoundInstance* PrivStart(const char* aFile, f32 aVolume);
 	void StopVoice(PLP_Unit& aUnit);

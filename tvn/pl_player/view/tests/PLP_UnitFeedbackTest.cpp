@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <string>
@@ -300,4 +301,59 @@ TEST_F(PLP_UnitFeedbackTest, SupportWeaponsSpeakOneLineAtATimeByWhoDeployedThem)
 	EXPECT_TRUE(TakeLines().empty());
 	if (ownCatalogueFlag)
 		TVNO_SupportManager::Destroy();
+}
+
+// The order variants speak their own lists while the override gate is open
+// (5 s since the last try, stress below the medium threshold), else the
+// stress lists of their kind; an attack on a building draws between the
+// type's overrides (the demo has none: the stress lists) and the set's
+// building list.
+TEST_F(PLP_UnitFeedbackTest, OrderVariantsSpeakTheirOwnListsWhileTheOverrideGateIsOpen)
+{
+	Create(1, "pierRifles", 0);
+	PLP_UnitFeedback& feedback = myView->GetUnitFeedback();
+	const struct
+	{
+		const char* myOrder;
+		void (PLP_UnitFeedback::*myCall)(PLP_Unit&);
+		const char* myLine;
+		const char* myGatedPrefix;
+	} rows[] = {
+		{ "PP move", &PLP_UnitFeedback::PlayPPMoveFeedback, "1 move_pp.wav", "1 move_" },
+		{ "cover move", &PLP_UnitFeedback::PlayCoverMoveFeedback, "1 move_cover.wav", "1 move_" },
+		{ "selected in a building", &PLP_UnitFeedback::PlayBuildingSelectFeedback, "1 select_building.wav", "1 select_building" },
+	};
+	for (const auto& row : rows)
+	{
+		Pass(10.0f);
+		(feedback.*row.myCall)(Unit(1));
+		EXPECT_EQ(TakeLines(), std::vector<std::string>{ row.myLine }) << row.myOrder;
+		// At once again: the gate is shut (the building selection has no
+		// gate of its own and keeps its list).
+		Pass(1.0f);
+		(feedback.*row.myCall)(Unit(1));
+		const std::vector<std::string> gated = TakeLines();
+		ASSERT_EQ(gated.size(), 1u) << row.myOrder;
+		EXPECT_EQ(gated[0].rfind(row.myGatedPrefix, 0), 0u) << gated[0];
+		if (std::string(row.myOrder) != "selected in a building")
+		{
+			EXPECT_NE(gated[0], row.myLine);
+		}
+	}
+	std::vector<std::string> building;
+	for (int i = 0; i < 12; ++i)
+	{
+		Pass(10.0f);
+		feedback.PlayAttackBuildingFeedback(Unit(1));
+		const std::vector<std::string> lines = TakeLines();
+		ASSERT_EQ(lines.size(), 1u);
+		building.push_back(lines[0]);
+		EXPECT_TRUE(lines[0] == "1 attack_building.wav" || lines[0].rfind("1 attack_", 0) == 0) << lines[0];
+	}
+	EXPECT_NE(std::find(building.begin(), building.end(), "1 attack_building.wav"), building.end());
+	EXPECT_NE(std::count(building.begin(), building.end(), "1 attack_building.wav"), 12);
+	// Inside the gate only the stress lists.
+	Pass(1.0f);
+	feedback.PlayAttackBuildingFeedback(Unit(1));
+	EXPECT_NE(TakeLines(), std::vector<std::string>{ "1 attack_building.wav" });
 }
