@@ -12,7 +12,9 @@
 #include "PLP_Log.h"
 #include "PLR_Player.h"
 #include "PLP_ViewWidgets.h"
-#include "PLP_SoundTrack_StandIn.h"
+#include "PLP_SoundTrack.h"
+#include "PLP_VoiceChat.h"
+#include "TVNG_SpeexVoipServices.h"
 #include "QVH_StatsTracking_StandIn.h"
 #include "TVNG_Root_StandIn.h"
 #include "TVNP_ProducerGuiHandler_StandIn.h"
@@ -83,7 +85,7 @@ PL_App::PL_App(const Ice* aRoot, SDL_Window* aWindow)
 	// draw flags (the members' initialisers).
 	myGuiFactory = std::make_unique<QG_Factory>();
 	myGuiManager = std::make_unique<QG_Manager>(*myGuiFactory);
-	mySoundTrack = std::make_unique<PLP_SoundTrack_StandIn>();
+	mySoundTrack = std::make_unique<PLP_SoundTrack>();
 	mySaveGames = std::make_unique<TVNO_SaveGameManager>();
 	myCurrentSaveGame = std::make_unique<PLCO_SaveGameRecord_StandIn>();
 	myProfiles = std::make_unique<PLCO_ProfileManager>(mySaveGames.get(),
@@ -103,6 +105,7 @@ PL_App::PL_App(const Ice* aRoot, SDL_Window* aWindow)
 
 PL_App::~PL_App()
 {
+	TVNG_VoipServer::SetServices(nullptr);
 	if (myHostMessageLog)
 	{
 		if (PLR_Player::ourMessageLog == myHostMessageLog)
@@ -170,6 +173,8 @@ PL_App::~PL_App()
 	// The bot options leave persistence with their destruction.
 	mySoundTrack.reset();
 	myMoviePlayer.reset();
+	PLP_VoiceChat::SetAudioDevice(nullptr);
+	myVoiceDevice.reset();
 	myRender.reset();
 	if (myOwnGameClockFlag)
 		QI_Time::Destroy();
@@ -224,9 +229,13 @@ bool PL_App::Init()
 	}
 	// 5. The request types.
 	TVNO_Request::Init(myRoot);
-	// 6. Graphics, then sound.
+	// 6. Graphics, then sound; a hosted match's voice server is made with
+	// the Speex codecs.
 	if (!SetupGraphics() || !SetupSound())
 		return false;
+	if (!myVoipServices)
+		myVoipServices = std::make_unique<TVNG_SpeexVoipServices>();
+	TVNG_VoipServer::SetServices(myVoipServices.get());
 	// 7. Roles, then support weapons.
 	if (!TVNO_RoleManager::Create(myRoot) || !TVNO_SupportManager::Create(myRoot))
 		return false;
@@ -875,11 +884,7 @@ bool PL_App::InitializedUpdate()
 		engine->Update();
 	// 14. Music.
 	PrivRecordStep("sound track");
-	if (!mySoundTrack->Update())
-	{
-		QR_Render::LeaveDeviceLock();
-		return false;
-	}
+	mySoundTrack->Update();
 	// 15. The map's changed areas.
 	if (!IsLoading())
 	{

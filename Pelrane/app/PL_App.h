@@ -29,10 +29,11 @@
 #include "PLCO_TeamDefinitions.h"
 #include "QG_Factory.h"
 #include "QG_Manager.h"
-#include "QVoip_AudioDeviceMiles.h"
+#include "QVoip_AudioDevice.h"
 #include "TVNO_BotOptions.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_MapList.h"
+#include "TVNG_VoipServer.h"
 
 #include <atomic>
 #include <memory>
@@ -44,7 +45,7 @@ class TV3D_RAdeziPlayer;
 class PLCO_ProfileManager;
 class PLP_Log;
 class PLP_Cursor_StandIn;
-class PLP_SoundTrack_StandIn;
+class PLP_SoundTrack;
 class PL_AppState;
 class PL_AppThread2;
 class PL_FrontEndScreens_StandIn;
@@ -133,7 +134,7 @@ public:
 	PL_AppState* GetAppState() const { return myAppState.get(); }
 	PL3D_Render* GetRender() const { return myRender.get(); }
 	PL_FrontEndScreens_StandIn* GetFrontEndScreens() const { return myFrontEndScreens.get(); }
-	PLP_SoundTrack_StandIn* GetSoundTrack() const { return mySoundTrack.get(); }
+	PLP_SoundTrack* GetSoundTrack() const { return mySoundTrack.get(); }
 
 	const Ice* GetRoot() const { return myRoot; }
 	TVNO_BotOptions& GetBotOptions() { return myBotOptions; }
@@ -250,7 +251,7 @@ public:
 	// The process-wide match list under its two names.
 	static inline TVNO_MapList* ourMatchMapList = nullptr;
 	static inline TVNO_MapList* ourGlobalMatchMapList = nullptr;
-	QVoip_AudioDeviceMiles* GetVoiceDevice() const { return myVoiceDevice.get(); }
+	QVoip_AudioDevice* GetVoiceDevice() const { return myVoiceDevice.get(); }
 	bool IsModReloadPending() const { return myModReloadPendingFlag; }
 	// The name of the current save: the one a restart loads.
 	const std::u16string& GetCurrentSaveName() const { return myCurrentSaveName; }
@@ -323,7 +324,7 @@ private:
 	// The game-text file and its "myGameText" node.
 	IceOwner myGameTextFile;
 	const Ice* myGameText = nullptr;
-	std::unique_ptr<PLP_SoundTrack_StandIn> mySoundTrack;
+	std::unique_ptr<PLP_SoundTrack> mySoundTrack;
 	std::unique_ptr<PLVORN_Client_StandIn> myOnlineSession;
 	std::unique_ptr<TVNO_SaveGameManager> mySaveGames;
 	std::unique_ptr<PLCO_ProfileManager> myProfiles;
@@ -362,6 +363,9 @@ private:
 	bool PrivInitialIdleMenu();
 	// Sound category 2 to "myMusicVolume" x 0.1 over 2 s.
 	void PrivRestoreMusicVolume();
+	// Starts an idle state's song (a track record or a music file's name)
+	// on the application's track.
+	void PrivStartSong(const Ice* aSong);
 	// Cursor hand-over of the menu and match states: the saved position
 	// becomes live again.
 	void PrivMakeCursorLive();
@@ -394,7 +398,9 @@ private:
 
 	bool myModReloadPendingFlag = false;
 	std::unique_ptr<PLCO_TeamDefinitions> myTeamDefinitions;
-	std::unique_ptr<QVoip_AudioDeviceMiles> myVoiceDevice;
+	std::unique_ptr<QVoip_AudioDevice> myVoiceDevice;
+	// The voice services a hosted match's voice server is made with.
+	std::unique_ptr<TVNG_VoipServer::Services> myVoipServices;
 	// The match list: the single-player maps, then the custom maps.
 	void PrivFillMatchMaps();
 

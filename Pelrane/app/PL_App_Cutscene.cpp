@@ -3,7 +3,7 @@
 #include "PL_CutsceneState.h"
 #include "PLCO_ProfileManager.h"
 #include "PLP_Cursor_StandIn.h"
-#include "PLP_SoundTrack_StandIn.h"
+#include "PLP_SoundTrack.h"
 #include "QC_Debug.h"
 #include "QR_Render.h"
 #include "QR_RenderD3D10.h"
@@ -50,10 +50,11 @@ bool PL_App::SetCutsceneStateForMovie(const char* aMovieFile, const char* aSubti
 	myLoadedFlag = false;
 	if (mySoundTrack)
 	{
-		if (mySoundTrack->IsPlaying())
-			mySoundTrack->FadeOut(1.0f);
-		mySoundTrack->Stop();
-		mySoundTrack->StopSound();
+		// A playing track fades out over a second; the track state and the
+		// paused tracks go either way.
+		if (mySoundTrack->GetInstance())
+			(void)mySoundTrack->FadeOut(1.0f);
+		mySoundTrack->Stop(1.0f);
 	}
 	myAppState.reset(
 		PL_CutsceneState::Create(myGuiManager.get(), &myProfiles->GetControllerOptions(), aMovieFile, aSubtitleFile));

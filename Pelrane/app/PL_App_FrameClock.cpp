@@ -73,13 +73,15 @@ void PL_App::PrivSetUpHostedMatchOption()
 	char file[1024];
 	if (QC_CommandLine::GetStringValue("events", file, sizeof(file)) && file[0])
 		myEventsFile = file;
+	// The host watches unless it is put on a team.
+	myLocalTeam = QC_CommandLine::IsPresent("forceteam1") ? 1 : QC_CommandLine::IsPresent("forceteam2") ? 2 : 0;
 	s32 bots = 0;
 	if (!QC_CommandLine::GetIntValue("bots", bots) || bots <= 0)
 		return;
-	// The host watches; bots fill both sides.
+	// Bots fill both sides.
 	myBotOptions = TVNO_BotOptions();
 	myBotOptions.myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
 	myBotOptions.myAutoEvenTeamOptions.myPlayersPerTeam = bots;
-	myLocalTeam = 0;
-	QC_LOG("hosted match: %d bots a side, the host watching", bots);
+	QC_LOG("hosted match: %d bots a side, the host %s", bots,
+		myLocalTeam == 0 ? "watching" : myLocalTeam == 1 ? "on team 1" : "on team 2");
 }

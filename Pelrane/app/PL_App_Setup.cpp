@@ -8,7 +8,8 @@
 #include "TV3D_RAdeziPlayer.h"
 #include "PL3D_Render.h"
 #include "PLP_Cursor_StandIn.h"
-#include "PLP_VoiceChat_StandIn.h"
+#include "PLP_VoiceChat.h"
+#include "PL_VoiceToneDevice.h"
 #include "PLVORN_Client_StandIn.h"
 #include "PL_AppState.h"
 #include "PL_FrontEndScreens_StandIn.h"
@@ -24,6 +25,7 @@
 #include "PLCO_ProfileManager.h"
 #include "QC_Ascii.h"
 #include "QC_CommandLine.h"
+#include "QVoip_AudioDeviceMiles.h"
 #include "QC_Debug.h"
 #include "QC_StrConvert.h"
 #include "QF_File.h"
@@ -220,6 +222,16 @@ bool PL_App::SetupSound()
 	engine->SetCategoryVolume(CATEGORY_VOICE_3, voice, VOLUME_FADE_SECONDS, false);
 	QG_Video::ourMovieVolume = f32(options.myMovieVolume) * 0.1f;
 
+	// The voice checks record a tone instead of the microphone and keep
+	// the voice they hear in a file.
+	f32 toneFrequency = 0.0f;
+	if (!myVoiceDevice && QC_CommandLine::GetFloatValue("voicetone", toneFrequency) && toneFrequency > 0.0f)
+	{
+		char playbackFile[1024] = {};
+		(void)QC_CommandLine::GetStringValue("voicelog", playbackFile, sizeof(playbackFile));
+		myVoiceDevice = std::make_unique<PL_VoiceToneDevice>(toneFrequency, playbackFile);
+		PLP_VoiceChat::SetAudioDevice(myVoiceDevice.get());
+	}
 	if (!myVoiceDevice)
 	{
 		// Set-up opens the microphone and the playback voice and starts
@@ -232,9 +244,11 @@ bool PL_App::SetupSound()
 			return true;
 		}
 		myVoiceDevice = std::move(device);
+		// The matches' voice chats play and record through it.
+		PLP_VoiceChat::SetAudioDevice(myVoiceDevice.get());
 	}
 
-	if (PLP_VoiceChat_StandIn* voiceChat = PLP_VoiceChat_StandIn::GetCurrent())
+	if (PLP_VoiceChat* voiceChat = PLP_VoiceChat::GetCurrent())
 	{
 		voiceChat->SetInputVolume(f32(options.myVoipInVolume) * 0.1f);
 		voiceChat->SetOutputVolume(f32(options.myVoipOutVolume) * 0.1f);

@@ -5,7 +5,7 @@
 #include "PL_IdleState.h"
 #include "PL_PlayState.h"
 #include "PLP_Cursor_StandIn.h"
-#include "PLP_SoundTrack_StandIn.h"
+#include "PLP_SoundTrack.h"
 #include "PLVORN_Client_StandIn.h"
 
 #include "Ice.h"
@@ -27,6 +27,9 @@
 
 namespace
 {
+	// A menu song named by its file replaces the playing one over this long.
+	constexpr f32 locSongFadeSeconds = 1.0f;
+
 	// The source position line the state operations begin with.
 	void locLogPosition(u32 aLine, const char* aFunction)
 	{
@@ -65,6 +68,26 @@ void PL_App::PrivRestoreMusicVolume()
 	QS2_Engine::ourEngine->SetCategoryVolume(2, volume, 2.0f, false);
 }
 
+void PL_App::PrivStartSong(const Ice* aSong)
+{
+	// A track record plays as its definition says; a name is a music file
+	// that loops until the next song ("nomusic" and no name: silence).
+	if (Ice::GetMember(aSong, "myMusicFile", Ice::FAIL_SILENT) || Ice::GetMember(aSong, "myAction", Ice::FAIL_SILENT))
+	{
+		PLP_SoundTrackDef definition;
+		definition.Read(aSong);
+		(void)mySoundTrack->SetTrack(definition);
+		return;
+	}
+	const char* name = Ice::GetValue(aSong);
+	if (!name || !name[0] || std::strcmp(name, "nomusic") == 0)
+	{
+		mySoundTrack->Stop(locSongFadeSeconds);
+		return;
+	}
+	(void)mySoundTrack->SetTrack(name, PLP_SoundTrackDef::CHANNEL_MUSIC, 0, false, locSongFadeSeconds);
+}
+
 bool PL_App::SetIdleState(const Ice* aSong, const char* aBackdropFile, const char* aGuiName, const char* aSubScreenName,
 	bool aBackdropGuiFlag)
 {
@@ -88,7 +111,7 @@ bool PL_App::SetIdleState(const Ice* aSong, const char* aBackdropFile, const cha
 	if (aSong)
 	{
 		if (mySoundTrack)
-			mySoundTrack->SetTrack(Ice::GetValue(aSong));
+			PrivStartSong(aSong);
 		PrivRestoreMusicVolume();
 	}
 	if (!StartGlobalGui(aGuiName, aSubScreenName))
@@ -148,6 +171,8 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 	setup.myGameText = myGameText;
 	setup.myMessageLogFile = myJoinMessageLog.empty() ? nullptr : myJoinMessageLog.c_str();
 	setup.myOrdersFile = myJoinOrders.empty() ? nullptr : myJoinOrders.c_str();
+	setup.myMusicTrack = mySoundTrack.get();
+	setup.myOnlineSession = myOnlineSession.get();
 	myFrameClock.BeginLoading();
 	myAppState.reset(PL_PlayState::Create(setup));
 	if (!myAppState)

@@ -24,6 +24,7 @@ PL_DemoReplayMode::PL_DemoReplayMode(const Setup& aSetup)
 	: PL_IPlayMode(aSetup.myNavigator, aSetup.myGuiManager)
 	, myFileName(aSetup.myReplayFile ? aSetup.myReplayFile : "")
 	, myPlayerData(aSetup.myPlayerData)
+	, myMusicTrack(aSetup.myMusicTrack)
 {
 }
 
@@ -179,6 +180,7 @@ bool PL_DemoReplayMode::PrivLoad()
 	setup.myMission = &myBuilder->GetMission();
 	setup.myUnitTypes = myUnitTypes.myTypes;
 	setup.myCloudTypes = &myUnitTypes.myCloudTypes;
+	setup.myMusicTrack = myMusicTrack;
 	if (myPlayerData && QR_Render::ourRenderer)
 	{
 		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, true));

@@ -34,6 +34,7 @@ class PLCO_CloudType;
 class PLCO_GlobalUnitValues;
 class PLCO_UnitTypeSet;
 class PLP_Player;
+class PLP_SoundTrack;
 class PL_DemoReplayer;
 class PLCO_MissionInfo;
 class TVNG_MatchBuilder;
@@ -49,6 +50,9 @@ public:
 		const char* myReplayFile = nullptr;
 		// The play state's "myPlayer" data (null: the view keeps its core).
 		const Ice* myPlayerData = nullptr;
+		// The application's music track, which the view's sound-track
+		// manager drives (borrowed; null: the view keeps its own).
+		PLP_SoundTrack* myMusicTrack = nullptr;
 	};
 	// What the header tells.
 	struct Header
@@ -117,6 +121,7 @@ private:
 
 	std::string myFileName;
 	const Ice* myPlayerData;
+	PLP_SoundTrack* myMusicTrack = nullptr;
 	Header myHeader;
 	std::unique_ptr<PLCO_BinTagFile> myFile;
 	std::unique_ptr<TVNG_MatchBuilder> myBuilder;

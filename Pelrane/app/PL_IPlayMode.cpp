@@ -1,14 +1,19 @@
 #include "PL_IPlayMode.h"
 
+#include "PLCO_GameOptions.h"
 #include "PLCO_UnitType.h"
+#include "PLP_VoiceChat.h"
 #include "PL_AppStateNavigator.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QG_Manager.h"
+#include "QS2_Engine.h"
+#include "QVoip_Client.h"
 
 PL_IPlayMode::PL_IPlayMode(PL_AppStateNavigator* aNavigator, QG_Manager* aGuiManager)
 	: myNavigator(aNavigator)
 	, myGuiManager(aGuiManager)
+	, myVoiceChat(std::make_unique<PLP_VoiceChat>())
 {
 	myTaskEndedEvent.Create();
 }
@@ -19,6 +24,40 @@ PL_IPlayMode::~PL_IPlayMode()
 	// has nothing of its own to release.
 	WaitForLoadingTask();
 	myTaskEndedEvent.Close();
+}
+
+void PL_IPlayMode::PublishVoiceChat()
+{
+	if (QS2_Engine::ourEngine)
+		PLP_VoiceChat::SetCurrent(myVoiceChat.get());
+}
+
+bool PL_IPlayMode::StartVoiceChat(const char* aHost, s32 aKey, u16 aPort, const PLCO_GameOptions* anOptions)
+{
+	const f32 inputVolume = anOptions ? f32(anOptions->myVoipInVolume) * 0.1f : 1.0f;
+	const f32 outputVolume = anOptions ? f32(anOptions->myVoipOutVolume) * 0.1f : 1.0f;
+	const f32 threshold = anOptions ? anOptions->myVoipThreshold : 0.0f;
+	myVoiceModeSetFlag = false;
+	myLocalVoiceFlagSentFlag = false;
+	return myVoiceChat->Start(aHost, aKey, aPort, inputVolume, outputVolume, threshold);
+}
+
+void PL_IPlayMode::UpdateVoiceChat(const PLCO_GameOptions* anOptions)
+{
+	QVoip_Client* client = myVoiceChat->GetClient();
+	if (!client)
+		return;
+	if (!myVoiceModeSetFlag)
+	{
+		const bool activationFlag = anOptions && anOptions->myAutoActivateVoipFlag;
+		client->SetTransmissionMode(activationFlag ? QVoip_Client::MODE_VOICE_ACTIVATION : QVoip_Client::MODE_PUSH_TO_TALK);
+		myVoiceModeSetFlag = true;
+	}
+	if (!myLocalVoiceFlagSentFlag && client->GetState() == QVoip_Client::STATE_CONNECTED)
+	{
+		myVoiceChat->SetLocalVoiceFlag(anOptions && anOptions->myMuteVOIPFlag);
+		myLocalVoiceFlagSentFlag = true;
+	}
 }
 
 bool PL_IPlayMode::StartLoadingTask(QT_PooledThread::TaskFunction aFunction, void* anArgument)

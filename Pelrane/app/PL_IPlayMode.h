@@ -25,8 +25,11 @@
 #include "QT_PooledThread.h"
 
 #include <atomic>
+#include <memory>
 
 class PL_AppStateNavigator;
+class PLCO_GameOptions;
+class PLP_VoiceChat;
 class QG_Manager;
 
 class PL_IPlayMode
@@ -56,6 +59,9 @@ public:
 	bool IsLoading();
 	// The loading task's progress, 0 to 100 (any thread).
 	s32 GetLoadingProgress() const { return myLoadingProgress.load(std::memory_order_relaxed); }
+	// The mode's voice chat (every mode has one; a network mode publishes
+	// it as the current voice chat while a sound engine exists).
+	PLP_VoiceChat& GetVoiceChat() { return *myVoiceChat; }
 
 protected:
 	PL_IPlayMode(PL_AppStateNavigator* aNavigator, QG_Manager* aGuiManager);
@@ -90,6 +96,20 @@ protected:
 	// screen while the main thread draws.
 	void ReportLoadingProgress(s32 aPercent) { myLoadingProgress.store(aPercent, std::memory_order_relaxed); }
 
+	// Publishes the voice chat as the current one when a sound engine
+	// exists (the network modes, at their construction).
+	void PublishVoiceChat();
+	// Connects the voice chat to the voice server at aHost:aPort with aKey
+	// and the user's voice volumes and threshold of anOptions (null: full
+	// volumes, the lowest threshold); false (no client) as
+	// PLP_VoiceChat::Start.
+	[[nodiscard]] bool StartVoiceChat(const char* aHost, s32 aKey, u16 aPort, const PLCO_GameOptions* anOptions);
+	// The frame's voice steps of a network mode: the first time the client
+	// exists its transmission mode (voice activation with the options'
+	// "myAutoActivateVoipFlag", else push to talk); the first time it is
+	// connected the local voice flag (the options' "myMuteVOIPFlag").
+	void UpdateVoiceChat(const PLCO_GameOptions* anOptions);
+
 	PL_AppStateNavigator* myNavigator;
 	QG_Manager* myGuiManager;
 
@@ -103,4 +123,7 @@ private:
 	bool myFailedFlag = false;
 	bool myTaskRunningFlag = false;
 	std::atomic<s32> myLoadingProgress{0};
+	std::unique_ptr<PLP_VoiceChat> myVoiceChat;
+	bool myVoiceModeSetFlag = false;
+	bool myLocalVoiceFlagSentFlag = false;
 };

@@ -15,6 +15,9 @@
 #include "QC_Random.h"
 #include "QVH_StatsTracking_StandIn.h"
 #include "TVNG_GameMode.h"
+#include "PLCO_PlayerInfo.h"
+#include "QS2_Engine.h"
+#include "QVoip_Server.h"
 #include "TVNG_MatchBuilder.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_MapList.h"
@@ -62,6 +65,10 @@ public:
 	// The local player, then the player objects of every connected client.
 	bool AddPlayerToGame(u32 aSlot, s32 aValue) override
 	{
+		// The host's own voice key goes into its player record, which the
+		// views of every player read.
+		if (PLCO_PlayerInfo* record = GetMatch()->GetMission().GetPlayerTable().GetPlayer(aSlot); record && myHost.myVoiceClientStartedFlag)
+			record->myVoiceKey = myHost.myLocalVoiceKey;
 		if (!PL_SinglePlayerMode::AddPlayerToGame(aSlot, aValue))
 			return false;
 		myHost.myClientFactory->myGame = GetGame();
@@ -97,6 +104,7 @@ PL_MultiPlayerHostMode* PL_MultiPlayerHostMode::Create(const Setup& aSetup)
 PL_MultiPlayerHostMode::PL_MultiPlayerHostMode(const Setup& aSetup)
 	: PL_IPlayMode(aSetup.myNavigator, aSetup.myGuiManager), mySetup(aSetup), myMapName(aSetup.myMapFile ? aSetup.myMapFile : "")
 {
+	PublishVoiceChat();
 }
 
 PL_MultiPlayerHostMode::~PL_MultiPlayerHostMode()
@@ -122,6 +130,7 @@ bool PL_MultiPlayerHostMode::Init()
 	TVNG_VoipServer::ourInstance = &myVoipServer;
 	if (!TVNG_VoipServer::Init(myClientFactory->GetBoundPort()))
 		return false;
+	PrivStartVoiceClient();
 	if (!mySetup.myAnnounceFlag)
 		return true;
 	if (mySetup.myOnlineFlag)
@@ -141,6 +150,25 @@ bool PL_MultiPlayerHostMode::Init()
 	return true;
 }
 
+void PL_MultiPlayerHostMode::PrivStartVoiceClient()
+{
+	QVoip_Server* server = const_cast<QVoip_Server*>(myVoipServer.GetServer());
+	if (myVoiceClientStartedFlag || !server || !QS2_Engine::ourEngine)
+		return;
+	// The host's client connects from this machine.
+	myLocalVoiceKey = server->GenerateAdmissionId("127.0.0.1");
+	// Without a voice device (no microphone) the host plays on without
+	// voice; its key is not used.
+	if (!StartVoiceChat("localhost", myLocalVoiceKey, TVNG_VoipServer::GetPort(), mySetup.myGameOptions))
+	{
+		QC_LOG("PL_MultiPlayerHostMode: the host's voice client cannot start");
+		server->ReleaseAdmissionId(myLocalVoiceKey);
+		myLocalVoiceKey = -1;
+		return;
+	}
+	myVoiceClientStartedFlag = true;
+}
+
 bool PL_MultiPlayerHostMode::StartGame()
 {
 	QC_LOG("lobby started game");
@@ -153,6 +181,8 @@ bool PL_MultiPlayerHostMode::StartGame()
 	setup.myPlayerData = mySetup.myPlayerData;
 	setup.myBotOptions = mySetup.myBotOptions;
 	setup.myEventsFile = mySetup.myEventsFile;
+	setup.myLocalTeam = mySetup.myLocalTeam;
+	setup.myMusicTrack = mySetup.myMusicTrack;
 	auto* match = new HostMatch(setup, *this);
 	if (!HostMatch::Start(match))
 		return false;
@@ -187,6 +217,7 @@ PLG_Game* PL_MultiPlayerHostMode::GetGame() const
 
 s32 PL_MultiPlayerHostMode::Update(bool aConsoleClosedFlag)
 {
+	UpdateVoiceChat(mySetup.myGameOptions);
 	if (!myMatch)
 		return EVENT_GAME_EXIT;
 	if (myMatch->IsLoading())
@@ -196,6 +227,10 @@ s32 PL_MultiPlayerHostMode::Update(bool aConsoleClosedFlag)
 
 s32 PL_MultiPlayerHostMode::PrivRunningUpdate(bool aConsoleClosedFlag)
 {
+	// The match was built on a worker thread, whose voice server is none;
+	// the match's services follow the main thread's value while the match
+	// is entered, so every approval names the voice server.
+	TVNG_VoipServer::ourInstance = &myVoipServer;
 	myClientFactory->ListenAll();
 	const s32 event = myMatch->Update(aConsoleClosedFlag);
 	if (event == EVENT_EXIT_APP)

@@ -30,7 +30,9 @@
 #include <netinet/in.h>
 
 class Ice;
+class PLCO_GameOptions;
 class PLG_Game;
+class PLP_SoundTrack;
 class PLR_KLXGameFinderServer;
 class PLR_LANGameFinderServer;
 class PL_SinglePlayerMode;
@@ -77,6 +79,14 @@ public:
 		// Once the first match is over the local player leaves it (its
 		// replay is saved with "quickreplay") and the program ends.
 		bool myExitAfterMatchFlag = false;
+		// The host's own player joins this team (0: it watches).
+		s32 myLocalTeam = 0;
+		// The user's options: the voice volumes, threshold and switches
+		// (borrowed; null: the defaults).
+		const PLCO_GameOptions* myGameOptions = nullptr;
+		// The application's music track, which the view's sound-track
+		// manager drives (borrowed; null: the view keeps its own).
+		PLP_SoundTrack* myMusicTrack = nullptr;
 	};
 
 	// The mode with the connection factory listening and the first match
@@ -120,6 +130,8 @@ public:
 	PLR_KLXGameFinderServer* GetOnlineAnnouncer() const { return myKLXGameFinderServer.get(); }
 	const std::string& GetMapName() const { return myMapName; }
 	u32 GetNumMatchesStarted() const { return myNumMatchesStarted; }
+	// The voice key the host's own voice client connects with (-1: none).
+	s32 GetLocalVoiceKey() const { return myLocalVoiceKey; }
 
 private:
 	class HostMatch;
@@ -133,6 +145,11 @@ private:
 	s32 PrivRunningUpdate(bool aConsoleClosedFlag);
 	// Tells every connected client that the host shuts down, and sends.
 	void PrivHostShutsDown();
+	// The host's own voice client on its voice server, once: a key the
+	// server issues for this machine, the voice chat connected to
+	// "localhost". A client that cannot start (no voice device) is logged
+	// and the match goes on without the host's voice.
+	void PrivStartVoiceClient();
 
 	Setup mySetup;
 	std::unique_ptr<TVNR_ClientFactory> myClientFactory;
@@ -150,4 +167,7 @@ private:
 	bool myGameOverHandledFlag = false;
 	bool myChangeMapRequestFlag = false;
 	bool myLoadingReportedFlag = false;
+	bool myVoiceClientStartedFlag = false;
+	// Kept across map changes; written into the host's player record.
+	s32 myLocalVoiceKey = -1;
 };

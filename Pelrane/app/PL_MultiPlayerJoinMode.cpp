@@ -15,6 +15,7 @@
 #include "PLP_TextFormat.h"
 #include "PLP_UnitContainer.h"
 #include "PLR_Game.h"
+#include "PLVORN_Client_StandIn.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
@@ -69,6 +70,7 @@ PL_MultiPlayerJoinMode::PL_MultiPlayerJoinMode(const Setup& aSetup)
 {
 	myServerFactory.SetClient(this, this);
 	ourLobbyFlag = 1;
+	PublishVoiceChat();
 }
 
 PL_MultiPlayerJoinMode::~PL_MultiPlayerJoinMode()
@@ -269,6 +271,7 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 	setup.myMission = &mission;
 	setup.myUnitTypes = myUnitTypes.myTypes;
 	setup.myMapFile = myMapFile;
+	setup.myMusicTrack = mySetup.myMusicTrack;
 	if (mySetup.myPlayerData && QR_Render::ourRenderer)
 		myPlayer.reset(PLP_Player::Create(setup, mySetup.myPlayerData, nullptr, false, true));
 	else
@@ -360,9 +363,13 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 	if (!myServerFactory.Receive())
 	{
 		myServerFactory.Disconnect();
+		if (mySetup.myOnlineSession)
+			mySetup.myOnlineSession->GameHostConnectionLost();
 		QC_ERROR("myServerFactory.Receive() failed");
 		return EVENT_GAME_EXIT;
 	}
+	PrivStartVoice();
+	UpdateVoiceChat(mySetup.myGameOptions);
 	if (myMatchOverFlag && myPlayer && myAttachedFlag)
 	{
 		PrivLeaveMatch();
@@ -419,6 +426,24 @@ void PL_MultiPlayerJoinMode::Render()
 	}
 	if (myPlayer && myAttachedFlag)
 		myPlayer->Render();
+}
+
+void PL_MultiPlayerJoinMode::PrivStartVoice()
+{
+	const TVNR_Handshake::Approval& approval = myServerFactory.GetApproval();
+	if (myVoiceStartedFlag || approval.mySerial == 0)
+		return;
+	myVoiceStartedFlag = true;
+	if (approval.myVoicePort == 0 || approval.myVoiceKey == 0 || s32(approval.myVoiceKey) == -1)
+	{
+		QC_LOG("PL_MultiPlayerJoinMode: the host has no voice chat (port %u)", u32(approval.myVoicePort));
+		return;
+	}
+	// A client without voice plays on.
+	if (!StartVoiceChat(myHostAddress, s32(approval.myVoiceKey), approval.myVoicePort, mySetup.myGameOptions))
+		QC_LOG("PL_MultiPlayerJoinMode: no voice chat with %s:%u", myHostAddress, u32(approval.myVoicePort));
+	else
+		QC_LOG("PL_MultiPlayerJoinMode: voice chat with %s:%u", myHostAddress, u32(approval.myVoicePort));
 }
 
 void PL_MultiPlayerJoinMode::PrivReadOrders()

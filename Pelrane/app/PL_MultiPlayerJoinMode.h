@@ -29,9 +29,12 @@
 #include <vector>
 
 class Ice;
+class PLCO_GameOptions;
 class PLCO_Map;
 class PLCO_OptionList;
 class PLP_Player;
+class PLP_SoundTrack;
+class PLVORN_Client_StandIn;
 class TVNG_MatchBuilder;
 class TVNO_BuildingTypeSet;
 class TVNO_GameSetup;
@@ -72,6 +75,15 @@ public:
 		// The player leaves once the host announces the match's end (its
 		// replay kept with "quickreplay") and the program ends.
 		bool myExitAfterMatchFlag = false;
+		// The user's options: the voice volumes, threshold and switches
+		// (borrowed; null: the defaults).
+		const PLCO_GameOptions* myGameOptions = nullptr;
+		// The application's music track, which the view's sound-track
+		// manager drives (borrowed; null: the view keeps its own).
+		PLP_SoundTrack* myMusicTrack = nullptr;
+		// The online session, told when the connection to the host fails
+		// (borrowed; null: none).
+		PLVORN_Client_StandIn* myOnlineSession = nullptr;
 	};
 
 	// The mode with the connection started; null (logged
@@ -128,6 +140,9 @@ private:
 	// The match is over and the player leaves: the host hears it, the view
 	// sees its own leaving (which keeps its replay).
 	void PrivLeaveMatch();
+	// Once the host's approval names a voice port and key, the voice chat
+	// connects to the host's voice server (once per connection).
+	void PrivStartVoice();
 
 	Setup mySetup;
 	TVNR_JoinParameters myParameters;
@@ -163,6 +178,7 @@ private:
 	std::string myPendingBannerFile;
 	// The time of the host's latest message (-1: none yet).
 	f32 myLatestHostMessageTime = -1.0f;
+	bool myVoiceStartedFlag = false;
 
 	// The mission's client script host (the interpreter is started for it
 	// and its lock lent to the loading task).

@@ -9,6 +9,7 @@
 #include "PL_PlayMode_StandIn.h"
 #include "PL_SinglePlayerMode.h"
 #include "QC_CommandLine.h"
+#include "PLCO_ProfileManager.h"
 #include "QC_Debug.h"
 #include "QI_Input.h"
 #include "TVNO_DeploymentZoneManager.h"
@@ -107,6 +108,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		if (!aSetup.myHeadlessFlag)
 			setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		setup.myEventsFile = aSetup.myEventsFile;
+		setup.myMusicTrack = aSetup.myMusicTrack;
 		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER)
 			setup.myCampaignMission = aSetup.myCampaignStep;
 		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM)
@@ -123,6 +125,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myGuiManager = aSetup.myGuiManager;
 		setup.myReplayFile = mapFile;
 		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		setup.myMusicTrack = aSetup.myMusicTrack;
 		myPlayMode.reset(PL_DemoReplayMode::Create(setup));
 	}
 	else if (kind == PL_PlayMode_StandIn::KIND_BENCHMARK)
@@ -145,6 +148,9 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myBotOptions = aSetup.myBotOptions;
 		setup.myEventsFile = aSetup.myEventsFile;
 		setup.myExitAfterMatchFlag = QC_CommandLine::IsPresent("exitaftermatch");
+		setup.myLocalTeam = aSetup.myLocalTeam;
+		setup.myGameOptions = aSetup.myProfiles ? &aSetup.myProfiles->GetGameOptions() : nullptr;
+		setup.myMusicTrack = aSetup.myMusicTrack;
 		myPlayMode.reset(PL_MultiPlayerHostMode::Create(setup));
 	}
 	else if (kind == PL_PlayMode_StandIn::KIND_JOIN)
@@ -161,6 +167,9 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myExitAfterMatchFlag = QC_CommandLine::IsPresent("exitaftermatch");
 		setup.myMessageLogFile = aSetup.myMessageLogFile;
 		setup.myOrdersFile = aSetup.myOrdersFile;
+		setup.myGameOptions = aSetup.myProfiles ? &aSetup.myProfiles->GetGameOptions() : nullptr;
+		setup.myMusicTrack = aSetup.myMusicTrack;
+		setup.myOnlineSession = aSetup.myOnlineSession;
 		myPlayMode.reset(PL_MultiPlayerJoinMode::Create(setup));
 	}
 	else

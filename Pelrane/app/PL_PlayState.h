@@ -24,6 +24,8 @@
 class Ice;
 class PL_IPlayMode;
 class PLCO_ProfileManager;
+class PLP_SoundTrack;
+class PLVORN_Client_StandIn;
 class TVNO_BotOptions;
 class TVNO_GameSetup;
 class TVNO_SaveGameManager;
@@ -93,6 +95,11 @@ public:
 		const Ice* myGameText = nullptr;
 		const char* myMessageLogFile = nullptr;
 		const char* myOrdersFile = nullptr;
+		// The application's music track, which the match's view drives
+		// (borrowed; null: the view keeps its own).
+		PLP_SoundTrack* myMusicTrack = nullptr;
+		// The online session (borrowed; null: none).
+		PLVORN_Client_StandIn* myOnlineSession = nullptr;
 	};
 
 	// Makes the play mode of a play type in place of the modes below (the

@@ -95,6 +95,7 @@ PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
 	, mySaveGames(aSetup.mySaveGames)
 	, mySaveName(aSetup.mySaveName)
 	, myPlayerData(aSetup.myPlayerData)
+	, myMusicTrack(aSetup.myMusicTrack)
 	, myEventsFile(aSetup.myEventsFile ? aSetup.myEventsFile : "")
 {
 	myAIRenderer.SetDrawer(&myAIOverlayDrawer);
@@ -313,6 +314,7 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	setup.myCloudTypes = &myBuilder->GetCloudTypes();
 	// The replay recorded by the view names the match's mission.
 	setup.myMapFile = myExportFile;
+	setup.myMusicTrack = myMusicTrack;
 	// The cameras read the user's bindings and options.
 	if (myProfiles)
 	{

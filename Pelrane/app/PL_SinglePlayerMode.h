@@ -38,6 +38,7 @@ class PL_EventStreamFile;
 class PL_CAI_BotContainer;
 class PLG_Game;
 class PLP_Player;
+class PLP_SoundTrack;
 class TVNG_MatchBuilder;
 class TVNO_BotOptions;
 class TVNO_SaveGameManager;
@@ -73,6 +74,9 @@ public:
 		// The file every event of the match goes to, one line each, as a
 		// watching player in the last slot hears them (null: none).
 		const char* myEventsFile = nullptr;
+		// The application's music track, which the view's sound-track
+		// manager drives (borrowed; null: the view keeps its own).
+		PLP_SoundTrack* myMusicTrack = nullptr;
 	};
 
 	// The mode with its loading task started; null (logged) when the task
@@ -144,6 +148,7 @@ private:
 	TVNO_SaveGameManager* mySaveGames;
 	std::u16string* mySaveName;
 	const Ice* myPlayerData;
+	PLP_SoundTrack* myMusicTrack;
 	// The match's persistent objects, made on the loading thread and
 	// destroyed on the main thread (it outlives them); the main thread's
 	// set before the match, given back when the match is gone.

@@ -44,6 +44,10 @@ public:
 	bool ReactivateGuis() { return true; }
 	void DisplayConnectionErrorMessageIfNeeded() {}
 	bool IsConnected() const { return false; }
+	// A joined match lost its connection to the game host (the join mode
+	// tells the session); counted here.
+	void GameHostConnectionLost() { ++myLostHostCount; }
+	s32 GetLostHostCount() const { return myLostHostCount; }
 
 	// The session's mod-dependent data: the data root and the game text it
 	// reads, replaced after a mod reload (before the old ones are freed).
@@ -58,4 +62,5 @@ public:
 private:
 	const Ice* myRoot = nullptr;
 	const Ice* myGameText = nullptr;
+	s32 myLostHostCount = 0;
 };

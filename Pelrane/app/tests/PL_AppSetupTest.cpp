@@ -15,7 +15,8 @@
 #include "PLCO_ProfileManager.h"
 #include "PLP_ChatManager.h"
 #include "PLP_Cursor_StandIn.h"
-#include "PLP_VoiceChat_StandIn.h"
+#include "PLP_VoiceChat.h"
+#include "QVoip_AudioDeviceMiles.h"
 #include "PLVORN_Client_StandIn.h"
 #include "PL_App.h"
 #include "PL_PlayState.h"
@@ -91,7 +92,7 @@ protected:
 		PL_App::Destroy();
 		QG_GuiDrawer::Destroy();
 		QC_ImageFactory::Destroy();
-		PLP_VoiceChat_StandIn::SetCurrent(nullptr);
+		PLP_VoiceChat::SetCurrent(nullptr);
 		QS2_Engine::Shutdown();
 		QS2_MilesEngine::ourRenderOnDemandFlag = false;
 		QR_Render::DestroyRenderer();
@@ -342,8 +343,9 @@ TEST_F(PL_AppSetupTest, ChangedGraphicsOptionsAreApplied)
 TEST_F(PL_AppSetupTest, SoundAndVoiceChatVolumesComeFromTheOptions)
 {
 	QS2_MilesEngine::ourRenderOnDemandFlag = true;
-	PLP_VoiceChat_StandIn voiceChat;
-	PLP_VoiceChat_StandIn::SetCurrent(&voiceChat);
+	PLP_VoiceChat voiceChat;
+	PLP_VoiceChat::SetCurrent(&voiceChat);
+	voiceChat.SetActivationThreshold(1234);
 	// Without a microphone the voice device cannot be made: a warning, and
 	// the voice chat is left as it is.
 	EXPECT_TRUE(myApp->SetupSound());
@@ -351,7 +353,7 @@ TEST_F(PL_AppSetupTest, SoundAndVoiceChatVolumesComeFromTheOptions)
 	if (!myApp->GetVoiceDevice())
 	{
 		EXPECT_TRUE(myLog.Contains("Warning: Failed to create audio device"));
-		EXPECT_EQ(0, voiceChat.GetActivationThreshold());
+		EXPECT_EQ(1234, voiceChat.GetActivationThreshold());
 		// The device start-up made (an existing one is not touched).
 		GiveVoiceDevice();
 	}

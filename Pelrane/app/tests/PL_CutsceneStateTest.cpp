@@ -14,7 +14,8 @@
 #include "PLCO_GameActions.h"
 #include "PLCO_ProfileManager.h"
 #include "PLP_Cursor_StandIn.h"
-#include "PLP_SoundTrack_StandIn.h"
+#include "PLP_SoundTrack.h"
+#include "QS2_Engine.h"
 #include "QG_BinkMovie.h"
 #include "QR_RenderD3D10.h"
 #include "TVN_PCWindow.h"
@@ -392,6 +393,14 @@ namespace
 			ASSERT_NE(myApp, nullptr);
 			ASSERT_TRUE(myApp->IsInitialised()) << myLog.Joined();
 		}
+		// The application's track plays the sound fixtures' MP3 in the
+		// music category.
+		void StartMusic()
+		{
+			ASSERT_NE(nullptr, QS2_Engine::ourEngine) << myLog.Joined();
+			ASSERT_TRUE(myApp->GetSoundTrack()->SetTrack(TVN_TEST_MP3, PLP_SoundTrackDef::CHANNEL_MUSIC, 0, true, 0.0f)) << myLog.Joined();
+			ASSERT_NE(nullptr, myApp->GetSoundTrack()->GetInstance());
+		}
 		s32 CursorDisplayCount() const
 		{
 			const QR_RenderD3D10* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
@@ -404,7 +413,7 @@ namespace
 	TEST_F(PL_AppCutsceneTest, OneMovieTakesTheCursorStopsTheSoundTrackAndMakesTheState)
 	{
 		GetWindowState_PC().mySystemCursorFlag = true;
-		myApp->GetSoundTrack()->SetTrack("menu");
+		ASSERT_NO_FATAL_FAILURE(StartMusic());
 		const s32 before = CursorDisplayCount();
 		ASSERT_TRUE(myApp->SetCutsceneStateForMovie("movies/briefing.bik", "movies/briefing_subtitles.ice"));
 		const PL_CutsceneState* state = dynamic_cast<PL_CutsceneState*>(myApp->GetAppState());
@@ -415,7 +424,8 @@ namespace
 		// Clicks are no longer queued; the track is stopped.
 		EXPECT_FALSE(myApp->GetCursor()->IsLive());
 		EXPECT_FALSE(myApp->GetCursor()->AddClick(1, 2, 0, true));
-		EXPECT_FALSE(myApp->GetSoundTrack()->IsPlaying());
+		EXPECT_EQ(nullptr, myApp->GetSoundTrack()->GetInstance());
+		EXPECT_TRUE(myApp->GetSoundTrack()->GetDefinition().myFile.empty());
 		// The hand-over hides the system cursor once, the state once more.
 		EXPECT_EQ(CursorDisplayCount(), before - 2);
 
@@ -438,13 +448,13 @@ namespace
 		std::ofstream("list.zadiv") << PL_CutsceneListSource({{"movies/a.bik", "a.ice"}, {"movies/b.bik", nullptr}});
 		Ice* list = Ice::Create("list.ice");
 		ASSERT_NE(list, nullptr) << myLog.Joined();
-		myApp->GetSoundTrack()->SetTrack("menu");
+		ASSERT_NO_FATAL_FAILURE(StartMusic());
 		ASSERT_TRUE(myApp->SetCutsceneState(Ice::GetMember(list, "lists.myMovies", Ice::FAIL_LOG)));
 		const PL_CutsceneState* state = dynamic_cast<PL_CutsceneState*>(myApp->GetAppState());
 		ASSERT_NE(state, nullptr);
 		EXPECT_EQ(state->GetEntries().size(), 2u);
 		// A list leaves the music alone.
-		EXPECT_TRUE(myApp->GetSoundTrack()->IsPlaying());
+		EXPECT_NE(nullptr, myApp->GetSoundTrack()->GetInstance());
 		EXPECT_FALSE(myApp->GetCursor()->IsLive());
 		EXPECT_FALSE(myLog.Contains("failed to create state."));
 

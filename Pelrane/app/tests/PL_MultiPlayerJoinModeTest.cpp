@@ -70,12 +70,14 @@ TEST(PL_MultiPlayerJoinModeTest, AGameStartWithAForeignSlotMapOrModIsRefused)
 // The client loads the harbor as the host names it, its view in the slot.
 #include "Ice.h"
 #include "PLP_Player.h"
+#include "PLP_SoundTrack.h"
 #include "PLCO_Directory.h"
 #include "PLR_Client.h"
 #include "PLR_MessageTable.h"
 #include "PLR_WireMessage.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_CAI_HarborBotTest.h"
+#include "PLVORN_Client_StandIn.h"
 #include "QN_Connection.h"
 #include "QN_ReadMessage.h"
 #include "QN_TcpServerConnectionFactory.h"
@@ -175,6 +177,8 @@ namespace
 			setup.myGameSetup = &mySettings;
 			setup.myErrors = &myErrors;
 			setup.myErrorTexts = Ice::GetMember(myTexts, "myGameText", Ice::FAIL_SILENT);
+			setup.myOnlineSession = &mySession;
+			setup.myMusicTrack = &myMusicTrack;
 			QI_Time::ourCurrentTime = 0.0f;
 			myMode.reset(PL_MultiPlayerJoinMode::Create(setup));
 			ASSERT_NE(nullptr, myMode);
@@ -222,8 +226,25 @@ namespace
 		TVNO_GameSetup mySettings;
 		PLCO_OptionList myErrors;
 		IceOwner myTexts;
+		PLVORN_Client_StandIn mySession;
+		PLP_SoundTrack myMusicTrack;
 		std::unique_ptr<PL_MultiPlayerJoinMode> myMode;
 	};
+
+	// A host that closes the connection ends the match, and the online
+	// session hears that the game host was lost (once).
+	TEST_F(PL_MultiPlayerJoinModeMatchTest, AHostThatDropsTheConnectionEndsTheMatchAndTellsTheOnlineSession)
+	{
+		ASSERT_EQ(EVENT_OK, Frame()) << myLog.Joined();
+		EXPECT_EQ(0, mySession.GetLostHostCount());
+		QN_Connection::CloseAndDelete(myHost->myConnection);
+		myHost->myConnection = nullptr;
+		s32 event = EVENT_OK;
+		ASSERT_TRUE(QN_Test::WaitFor([&] { return (event = Frame(0.0f)) != EVENT_OK; })) << myLog.Joined();
+		EXPECT_EQ(EVENT_GAME_EXIT, event);
+		EXPECT_EQ(1, mySession.GetLostHostCount());
+		EXPECT_EQ(1, myLog.CountContaining("myServerFactory.Receive() failed"));
+	}
 
 	TEST_F(PL_MultiPlayerJoinModeMatchTest, AMapThatIsNotInstalledIsNamedByItsDisplayName)
 	{
@@ -250,6 +271,8 @@ namespace
 		// The mission's client script runs on the joined client.
 		ASSERT_NE(nullptr, TVNP_Python::ourInstance);
 		EXPECT_EQ(PLP_ClientScriptHost::ourHost, TVNP_Python::ourInstance);
+		// The view drives the application's music track.
+		EXPECT_EQ(&myMusicTrack, myMode->GetPlayer()->GetMusicTrack());
 
 		// The map cycle: silence is expected until the next game start.
 		ASSERT_TRUE(myHost->Send({PLR_WireMessage(PLR_MSG_MAP_CYCLE_NOTICE)}));

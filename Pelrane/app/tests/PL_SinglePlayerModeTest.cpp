@@ -13,6 +13,7 @@
 #include "PLCO_UnitType.h"
 #include "PLP_DebugMenu.h"
 #include "PLP_Player.h"
+#include "PLP_SoundTrack.h"
 #include "PLP_UnitRelations.h"
 #include "PL_AIOverlayLinks.h"
 #include "PLP_UnitContainer.h"
@@ -125,6 +126,7 @@ namespace
 			else
 				setup.myBotOptions = &EvenBots();
 			setup.myNavigator = &myNavigator;
+			setup.myMusicTrack = &myMusicTrack;
 			// A campaign names the mission as its entry does.
 			setup.myExportFile = aCampaignSetup ? aCampaignSetup->myCampaignMission->myFile.GetText() : "maps/harbor/harbor.ice";
 			QI_Time::ourCurrentTime = 0.0f;
@@ -151,6 +153,8 @@ namespace
 
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 		PL_AppStateNavigator myNavigator;
+		// The application's music track the mode hands to its view.
+		PLP_SoundTrack myMusicTrack;
 		std::unique_ptr<PL_SinglePlayerMode> myMode;
 	};
 }
@@ -167,8 +171,10 @@ TEST_F(PL_SinglePlayerModeTest, ACustomBotMatchLoadsWhileFramesGoOnAndPlaysToIts
 	ASSERT_NE(myMode->GetPlayer(), nullptr);
 	ASSERT_NE(myMode->GetAIPlayers(), nullptr);
 	EXPECT_EQ(myMode->GetAIPlayers()->GetBots().size(), 4u);
-	// The loading screen reported the loading complete to the view.
+	// The loading screen reported the loading complete to the view, which
+	// drives the application's music track.
 	EXPECT_FALSE(myMode->GetPlayer()->IsLoading());
+	EXPECT_EQ(myMode->GetPlayer()->GetMusicTrack(), &myMusicTrack);
 	for (const char* line : { "loading mission info 'maps/harbor/harbor.ice'...", "creating logical world for 'maps/harbor/harbor.ice'...",
 			 "creating game...", "creating AI players...", "creating player on slot 0", "adding player to slot 0..." })
 		EXPECT_EQ(myLog.CountEndingWith(line), 1) << line;

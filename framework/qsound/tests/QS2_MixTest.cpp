@@ -179,6 +179,50 @@ TEST_F(SoundMixTest, AnMp3AboveItsMemoryLimitStreamsThroughTheFileCallbacks)
 	instance->Destroy();
 }
 
+// Two instances of one streamed file, the second started while the first
+// plays: each reads the file from its own position (the second from the
+// start), so the mix is the file twice, the second copy later.
+TEST_F(SoundMixTest, TwoInstancesOfOneStreamedFileEachPlayFromTheirOwnPosition)
+{
+	QS2_SoundInstance* first = QS2_Engine::CreateSoundFromFile(SoundFixture("long_44k.wav").c_str(), 0, nullptr, 0);
+	QS2_SoundInstance* second = QS2_Engine::CreateSoundFromFile(SoundFixture("long_44k.wav").c_str(), 0, nullptr, 0);
+	ASSERT_TRUE(first && second) << myLog.Joined();
+	ASSERT_TRUE(first->mySound->myChannels[0].myFile->myStreamedFlag);
+	ASSERT_TRUE(first->Play(false, 0.0f, 1));
+	Frame(0.01f);
+	Source("first", "long_44k.s16");
+	Gain("first", 1.0f);
+	for (u32 i = 0; i < 12; ++i)
+		Render(1024);
+	ASSERT_TRUE(second->Play(false, 0.0f, 1));
+	Frame(0.01f);
+	ASSERT_TRUE(first->myHandles[0].myStreamFlag && second->myHandles[0].myStreamFlag);
+	Source("second", "long_44k.s16");
+	Gain("second", 1.0f);
+	// Past both streams' first buffers, so their refills are compared.
+	for (u32 i = 0; i < 24; ++i)
+		Render(1024);
+	// The first fades out within OpenAL's first mixing chunk and is
+	// released by the engine at the fade's end; a third starts meanwhile,
+	// from the start.
+	QS2_SoundInstance* third = QS2_Engine::CreateSoundFromFile(SoundFixture("long_44k.wav").c_str(), 0, nullptr, 0);
+	ASSERT_NE(nullptr, third);
+	first->FadeOut(0.02f, true);
+	ASSERT_TRUE(third->Play(false, 0.0f, 1));
+	Frame(0.01f);
+	Gain("first", 0.0f);
+	Source("third", "long_44k.s16");
+	Gain("third", 1.0f);
+	for (u32 i = 0; i < 24; ++i)
+	{
+		Render(1024);
+		Frame(0.02f);
+	}
+	ExpectNumpyMix();
+	second->Destroy();
+	third->Destroy();
+}
+
 TEST_F(SoundMixTest, EnvelopeGivesThreeQuartersAtFiveMetresAQuarterAtFifteenAndSilenceBeyond)
 {
 	QS2_Sound* sound = MakeSound3D("tone_a_44k.wav", locMixEnvelope, 3, 1);

@@ -969,6 +969,17 @@ bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 		myPlayers.GetSlot(slot)->myActiveFlag = true;
 	else
 		(void)PrivIgnore("PlayerHaveFinishedLoading", "a player not in the match ignored");
+	// The player learns of everyone in the match, itself included: names,
+	// teams and voice keys (a joined client's view knows them only so).
+	for (u32 other = 0; aPlayer && myPlayers.IsConnected(slot) && other < PLG_PlayerContainer::NUM_SLOTS; ++other)
+	{
+		const PLCO_PlayerInfo* record = myPlayers.IsPresent(other) ? myPlayers.GetRecord(other) : nullptr;
+		if (record && !aPlayer->PlayerEntersGame(static_cast<u8>(other), *record))
+		{
+			QC_ERROR("PLG_Game::PlayerHaveFinishedLoading(): PlayerEntersGame() failed");
+			return false;
+		}
+	}
 	if (aPlayer && myGameMode && myPlayers.IsConnected(slot) && !myGameMode->SendPlayerStartData(*aPlayer))
 	{
 		QC_ERROR("myGameMode.SendPlayerStartData() failed");

@@ -15,6 +15,9 @@
 #include "PLP_SupportWeaponMarker.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_UnitFeedback.h"
+#include "PLP_GeneralFeedback.h"
+#include "PLCO_PlayerInfo.h"
 
 #include "Ice.h"
 #include "PL3D_DeathObjects.h"
@@ -248,6 +251,32 @@ bool PLP_Player::PrivSupportThingSpawnedDelayed(u32 anId, const QC_Vector3f& aPo
 	(void)myEffects->AddDelayedSupportMarker(weapon->GetSupportAnimation(), aPosition, weapon->GetSupportAnimationTimeToLive(), aDirection,
 		&weapon->GetAnimationSound(), weapon->GetSplinePath(), aTimeSinceCreation, false, nullptr);
 	return true;
+}
+
+void PLP_Player::PrivSupportThingUsedVoice(u32 anId)
+{
+	if (const PLCO_SupportThing* weapon = locWeapon(anId))
+		(void)myUnitFeedback->PlayDeployedFeedback(*weapon);
+}
+
+void PLP_Player::PrivSupportThingFeedback(u32 anId, s32 aTeam)
+{
+	const PLCO_SupportThing* weapon = locWeapon(anId);
+	if (!weapon)
+		return;
+	// The weapon's duck of the other sounds and the end-of-match camera's
+	// notice wait for the sound engine's ducking and the HUD.
+	const PLCO_PlayerInfo* local = PrivLocalRecord();
+	if (local && aTeam == local->myTeam)
+	{
+		(void)myUnitFeedback->PlayFriendlyDeployedFeedback(*weapon);
+		return;
+	}
+	// The announcer speaks of a nuke; other weapons of the enemy are named
+	// by the units' voices.
+	if (myGeneralFeedback && myGeneralFeedback->PlayNukeDetected(weapon->GetNameHash(), aTeam))
+		return;
+	(void)myUnitFeedback->PlayEnemyDeployedFeedback(*weapon);
 }
 
 bool PLP_Player::PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, f32 aTime,

@@ -981,9 +981,11 @@ bool PLP_Player::UnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier)
 
 bool PLP_Player::SupportThingUsed(u32 anId, f32 aX, f32 aY, f32 aZ, bool aFlag)
 {
-	(void)aFlag;
 	PrivArrive(136);
 	PrivRecord(PLP_DemoEvent(136).Add(anId).Position(aX, aY, aZ));
+	// The flag (not recorded) asks for the weapon's voice.
+	if (aFlag)
+		PrivSupportThingUsedVoice(anId);
 	return true;
 }
 
@@ -1028,6 +1030,7 @@ bool PLP_Player::SupportThingFeedback(u32 anId, s32 aTeam)
 {
 	PrivArrive(142);
 	PrivRecord(PLP_DemoEvent(142).Add(anId).Add(aTeam));
+	PrivSupportThingFeedback(anId, aTeam);
 	return true;
 }
 

@@ -1,6 +1,7 @@
 #include "PLP_UnitFeedback.h"
 
 #include "Ice.h"
+#include "PLCO_SupportThing.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeEnums.h"
 #include "PLP_MultipleShooter.h"
@@ -132,7 +133,7 @@ PLP_UnitFeedback::~PLP_UnitFeedback()
 {
 	if (!QS2_Engine::ourEngine)
 		return;
-	for (QS2_SoundInstance* slot : { myNoise, myError })
+	for (QS2_SoundInstance* slot : { myNoise, myError, mySupport })
 	{
 		if (slot)
 			slot->Destroy();
@@ -244,17 +245,66 @@ void PLP_UnitFeedback::StopVoice(PLP_Unit& aUnit)
 	(void)myPlaying.RemoveCyclic(aUnit.myId);
 }
 
+s32 PLP_UnitFeedback::PrivPick(const Ice* aList, s32 aCount)
+{
+	// No list says the same line twice running.
+	s32 pick = PrivRand() % aCount;
+	const auto last = myLastPicks.find(aList);
+	if (last != myLastPicks.end() && last->second == pick)
+		pick = pick + 1 >= aCount ? 0 : pick + 1;
+	myLastPicks[aList] = pick;
+	return pick;
+}
+
+bool PLP_UnitFeedback::PlaySupportFeedback(const Ice* aList)
+{
+	const s32 count = s32(Ice::GetNumMembers(aList, true));
+	if (mySupport || !aList || count == 0 || !QS2_Engine::ourEngine)
+		return false;
+	const char* file = locLineFile(Ice::GetMemberAtIndex(aList, u32(PrivPick(aList, count))));
+	mySupport = file ? PrivStart(file, myTuning.myDirectVolume) : nullptr;
+	if (mySupport && myLineListener)
+		myLineListener(-2, file);
+	return mySupport != nullptr;
+}
+
+bool PLP_UnitFeedback::PrivPlaySupportList(const PLCO_SupportThing& aWeapon, s32 aFeedback)
+{
+	if (mySupport)
+		return true;
+	return PlaySupportFeedback(aWeapon.GetFeedback(aFeedback));
+}
+
+bool PLP_UnitFeedback::PlayDeployedFeedback(const PLCO_SupportThing& aWeapon)
+{
+	return PrivPlaySupportList(aWeapon, PLCO_SupportThing::FEEDBACK_DEPLOYED);
+}
+
+bool PLP_UnitFeedback::PlayFriendlyDeployedFeedback(const PLCO_SupportThing& aWeapon)
+{
+	return PrivPlaySupportList(aWeapon, PLCO_SupportThing::FEEDBACK_FRIENDLY_DEPLOYED);
+}
+
+bool PLP_UnitFeedback::PlayEnemyDeployedFeedback(const PLCO_SupportThing& aWeapon)
+{
+	return PrivPlaySupportList(aWeapon, PLCO_SupportThing::FEEDBACK_ENEMY_DEPLOYED);
+}
+
+bool PLP_UnitFeedback::PlaySupportResultFeedback(const PLCO_SupportThing& aWeapon, s32 aKind)
+{
+	static const s32 feedbacks[] = { PLCO_SupportThing::FEEDBACK_ENEMY_KILLED, PLCO_SupportThing::FEEDBACK_FRIENDLY_KILLED,
+		PLCO_SupportThing::FEEDBACK_GENERIC_HIT, PLCO_SupportThing::FEEDBACK_NOTHING_HIT };
+	if (aKind < 0 || aKind > 3)
+		return false;
+	return PrivPlaySupportList(aWeapon, feedbacks[aKind]);
+}
+
 bool PLP_UnitFeedback::PrivPlayFromList(PLP_Unit& aUnit, const Ice* aList, f32 aVolume, bool aNoiseFlag)
 {
 	const s32 count = s32(Ice::GetNumMembers(aList, true));
 	if (!aList || count == 0 || aUnit.myId >= NUM_UNITS || !QS2_Engine::ourEngine)
 		return false;
-	// No list says the same line twice running.
-	s32 pick = PrivRand() % count;
-	const auto last = myLastPicks.find(aList);
-	if (last != myLastPicks.end() && last->second == pick)
-		pick = pick + 1 >= count ? 0 : pick + 1;
-	myLastPicks[aList] = pick;
+	const s32 pick = PrivPick(aList, count);
 	StopVoice(aUnit);
 	const char* file = locLineFile(Ice::GetMemberAtIndex(aList, u32(pick)));
 	QS2_SoundInstance* voice = file ? QS2_Engine::CreateSoundFromFile(file, locFeedbackCategory, nullptr, 0) : nullptr;
@@ -348,6 +398,59 @@ void PLP_UnitFeedback::PlayAttackFeedback(PLP_Unit& aUnit, const PLP_Unit* aTarg
 			? "myAttackFeedback.myFortificationSpecificFeedbackList"
 			: PrivTypeList("myAttackFeedback", aTarget->myUnitType ? s32(aTarget->myUnitType->GetCombinedType()) : -1, name, sizeof(name));
 		playedFlag = PrivPlayFromList(aUnit, PrivList(aUnit, list), myTuning.myDirectVolume, false);
+	}
+	if (!playedFlag)
+		(void)PrivPlayStressList(aUnit, STRESS_ATTACK, "myAttackFeedback.myMediumList");
+	PrivRaiseStress(aUnit, STRESS_ATTACK);
+}
+
+void PLP_UnitFeedback::PlayBuildingSelectFeedback(PLP_Unit& aUnit)
+{
+	if (aUnit.myId >= NUM_UNITS)
+		return;
+	if (!PrivTryOverride(aUnit, STRESS_SELECT))
+		(void)PrivPlayStressList(aUnit, STRESS_SELECT, "myContainerFeedback.myBuildingSelectList");
+	PrivRaiseStress(aUnit, STRESS_SELECT);
+}
+
+void PLP_UnitFeedback::PrivPlayMoveVariant(PLP_Unit& aUnit, const char* aList)
+{
+	if (aUnit.myId >= NUM_UNITS)
+		return;
+	bool playedFlag = false;
+	if (PrivOverrideGateOpen(aUnit, STRESS_MOVE))
+	{
+		myLastOverrideTime = locNow();
+		playedFlag = PrivPlayFromList(aUnit, PrivList(aUnit, aList), myTuning.myDirectVolume, false);
+	}
+	if (!playedFlag)
+		(void)PrivPlayStressList(aUnit, STRESS_MOVE, "myMoveFeedback.myMediumList");
+	PrivRaiseStress(aUnit, STRESS_MOVE);
+}
+
+void PLP_UnitFeedback::PlayPPMoveFeedback(PLP_Unit& aUnit)
+{
+	PrivPlayMoveVariant(aUnit, "myMoveFeedback.myPPList");
+}
+
+void PLP_UnitFeedback::PlayCoverMoveFeedback(PLP_Unit& aUnit)
+{
+	PrivPlayMoveVariant(aUnit, "myMoveFeedback.myCoverList");
+}
+
+void PLP_UnitFeedback::PlayAttackBuildingFeedback(PLP_Unit& aUnit)
+{
+	if (aUnit.myId >= NUM_UNITS)
+		return;
+	bool playedFlag = false;
+	if (PrivOverrideGateOpen(aUnit, STRESS_ATTACK))
+	{
+		myLastOverrideTime = locNow();
+		// An even draw tries the unit type's overrides, an odd one the set's
+		// building list.
+		const Ice* list = PrivRand() % 2 == 0 ? Ice::GetMember(PrivOverrideSet(aUnit), "myAttackFeedbackOverrides", Ice::FAIL_SILENT)
+											  : PrivList(aUnit, "myAttackFeedback.myBuildingSpecificFeedbackList");
+		playedFlag = PrivPlayFromList(aUnit, list, myTuning.myDirectVolume, false);
 	}
 	if (!playedFlag)
 		(void)PrivPlayStressList(aUnit, STRESS_ATTACK, "myAttackFeedback.myMediumList");
@@ -521,11 +624,7 @@ void PLP_UnitFeedback::PrivPlayChatter(PLP_Unit& aUnit, const Ice* aList, s32 aK
 	Voice& voice = myVoices[aUnit.myId];
 	if (!myChatterEnabledFlag || voice.myVoice || voice.myChatter || count == 0 || !QS2_Engine::ourEngine)
 		return;
-	s32 pick = PrivRand() % count;
-	const auto last = myLastPicks.find(aList);
-	if (last != myLastPicks.end() && last->second == pick)
-		pick = pick + 1 >= count ? 0 : pick + 1;
-	myLastPicks[aList] = pick;
+	const s32 pick = PrivPick(aList, count);
 	const Ice* definition = Ice::GetMemberAtIndex(aList, u32(pick));
 	QS2_SoundInstance* chatter = QS2_Utility::Create3DSound(definition);
 	if (!chatter)
@@ -669,7 +768,7 @@ void PLP_UnitFeedback::Update(PLP_UnitContainer& aUnits, f32 aFrameTime)
 			myChatterUnit = -1;
 		}
 	}
-	for (QS2_SoundInstance** slot : { &myNoise, &myError })
+	for (QS2_SoundInstance** slot : { &myNoise, &myError, &mySupport })
 	{
 		if (*slot && !(*slot)->IsPlaying())
 		{

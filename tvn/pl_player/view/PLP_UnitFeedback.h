@@ -24,6 +24,7 @@
 #include <unordered_map>
 
 class Ice;
+class PLCO_SupportThing;
 class PLP_Unit;
 class PLP_UnitContainer;
 class PLP_UnitFeedback;
@@ -87,12 +88,35 @@ public:
 	void PlayEnterContainerFeedback(PLP_Unit& aUnit);
 	void PlayResupplyFeedback(PLP_Unit& aUnit);
 	void PlayAllAboardFeedback(PLP_Unit& aUnit);
+	// The order variants the caller tells apart: selected inside a
+	// building (the override try even while the voice speaks, else the
+	// container's building list), a PP move and a move into cover (the
+	// set's PP or cover list under the override gate, else the move stress
+	// lists), an attack on a building (under the gate the override or the
+	// set's building list at random, else the attack stress lists).
+	void PlayBuildingSelectFeedback(PLP_Unit& aUnit);
+	void PlayPPMoveFeedback(PLP_Unit& aUnit);
+	void PlayCoverMoveFeedback(PLP_Unit& aUnit);
+	void PlayAttackBuildingFeedback(PLP_Unit& aUnit);
 	// Reports.
 	void PlayKillShotFeedback(PLP_Unit& aKiller, const PLP_Unit* aVictim);
 	void PlayUnderFireFeedback(PLP_Unit& aUnit, s32 anAttackerCombinedType);
 	void PlayErrorFeedback(PLP_Unit& aUnit);
 	// The root's anti-air warning, for a unit with a feedback set.
 	void PlayAAWarningFeedback(PLP_Unit& aUnit);
+	// Support weapons' lines, no unit's: one at a time in the support slot,
+	// direct volume, no list repeating itself. False when the slot is busy
+	// or the list is missing or empty.
+	bool PlaySupportFeedback(const Ice* aList);
+	// The weapon's "myDeployedFeedback", "myFriendlyDeployedFeedback" and
+	// "myEnemyDeployedFeedback"; true at once while the slot is busy.
+	bool PlayDeployedFeedback(const PLCO_SupportThing& aWeapon);
+	bool PlayFriendlyDeployedFeedback(const PLCO_SupportThing& aWeapon);
+	bool PlayEnemyDeployedFeedback(const PLCO_SupportThing& aWeapon);
+	// A result: kind 0 enemy killed, 1 friendly killed, 2 a generic hit, 3
+	// nothing hit (other kinds: nothing, false); as the wrappers above.
+	bool PlaySupportResultFeedback(const PLCO_SupportThing& aWeapon, s32 aKind);
+	QS2_SoundInstance* GetSupportVoice() const { return mySupport; }
 	// Chatter: positional lines of units near a low camera.
 	void PlayUnderFireChatter(PLP_Unit& aUnit);
 	void PlayKillChatter(PLP_Unit& aKiller, PLP_Unit& aVictim, const PLP_UnitContainer& aUnits);
@@ -112,8 +136,8 @@ public:
 	// decays by the frame's share.
 	void Update(PLP_UnitContainer& aUnits, f32 aFrameTime);
 
-	// Told of every line that starts: the unit (-1 for the error line) and
-	// the line's file. Null: none.
+	// Told of every line that starts: the unit (-1 for the error line, -2
+	// for a support weapon's) and the line's file. Null: none.
 	void SetLineListener(std::function<void(s32, const char*)> aListener) { myLineListener = std::move(aListener); }
 	f32 GetStress(u16 aUnit, StressKind aKind) const { return aUnit < NUM_UNITS ? myVoices[aUnit].myStress[aKind] : 0.0f; }
 	QS2_SoundInstance* GetVoice(u16 aUnit) const { return aUnit < NUM_UNITS ? myVoices[aUnit].myVoice : nullptr; }
@@ -159,6 +183,9 @@ private:
 	const Ice* PrivOverrideSet(const PLP_Unit& aUnit) const;
 	const Ice* PrivList(const PLP_Unit& aUnit, const char* aName) const;
 	bool PrivPlayFromList(PLP_Unit& aUnit, const Ice* aList, f32 aVolume, bool aNoiseFlag);
+	// The list's next pick: random, but not the list's last pick again.
+	s32 PrivPick(const Ice* aList, s32 aCount);
+	bool PrivPlaySupportList(const PLCO_SupportThing& aWeapon, s32 aFeedback);
 	bool PrivPlayStressList(PLP_Unit& aUnit, StressKind aKind, const char* aMediumList);
 	bool PrivOverrideGateOpen(const PLP_Unit& aUnit, StressKind aKind) const;
 	// The unit type's override list of aKind, when the gate is open (which
@@ -166,6 +193,9 @@ private:
 	bool PrivTryOverride(PLP_Unit& aUnit, StressKind aKind);
 	void PrivRaiseStress(PLP_Unit& aUnit, StressKind aKind);
 	void PrivPlayOneListAnswer(PLP_Unit& aUnit, const char* aList, f32 aVolume, StressKind aKind);
+	// A move variant: aList of the unit's set under the override gate, else
+	// the move stress lists.
+	void PrivPlayMoveVariant(PLP_Unit& aUnit, const char* aList);
 	static const char* PrivTypeList(const char* aPrefix, s32 aCombinedType, char* aBuffer, u32 aSize);
 	QS2_SoundInstance* PrivStart(const char* aFile, f32 aVolume);
 	void StopVoice(PLP_Unit& aUnit);
@@ -194,6 +224,7 @@ private:
 	f32 myCameraHeight = 1.0e9f;
 	QS2_SoundInstance* myNoise = nullptr;
 	QS2_SoundInstance* myError = nullptr;
+	QS2_SoundInstance* mySupport = nullptr;
 	f32 myLastOverrideTime = -1000.0f;
 	f32 myKillReportBlock = 0.0f;
 	f32 myUnderFireBlock = 0.0f;

@@ -65,8 +65,10 @@ bool PLP_VoiceChat::Start(const char* aHost, s32 aVoiceKey, u16 aPort, f32 anInp
 	myClient = new (std::nothrow) QVoip_Client(aHost, aPort, aVoiceKey, myCodec.get(), ourAudioDevice, anOutputVolume, anInputVolume);
 	if (!myClient)
 		return false;
+	myInputVolume = anInputVolume;
+	myOutputVolume = anOutputVolume;
 	const s32 threshold = s32(aThreshold * 32768.0f);
-	myClient->SetVoiceActivationThreshold(threshold > s32(MIN_ACTIVATION_THRESHOLD) ? threshold : s32(MIN_ACTIVATION_THRESHOLD));
+	SetActivationThreshold(threshold);
 	if (!myClient->Start())
 	{
 		delete myClient;
@@ -93,6 +95,38 @@ void PLP_VoiceChat::SetLocalVoiceFlag(bool aFlag)
 {
 	if (myClient)
 		myClient->SetLocalVoiceFlag(aFlag);
+}
+
+void PLP_VoiceChat::SetInputVolume(f32 aVolume)
+{
+	myInputVolume = aVolume;
+	if (myClient)
+		myClient->SetInputGain(aVolume);
+}
+
+void PLP_VoiceChat::SetOutputVolume(f32 aVolume)
+{
+	myOutputVolume = aVolume;
+	if (myClient)
+		myClient->SetOutputVolume(aVolume);
+}
+
+void PLP_VoiceChat::SetActivationThreshold(s32 aPeak)
+{
+	myActivationThreshold = aPeak > s32(MIN_ACTIVATION_THRESHOLD) ? aPeak : s32(MIN_ACTIVATION_THRESHOLD);
+	if (myClient)
+		myClient->SetVoiceActivationThreshold(myActivationThreshold);
+}
+
+void PLP_VoiceChat::SetTransmissionMode(s32 aMode)
+{
+	if (myClient)
+		myClient->SetTransmissionMode(aMode);
+}
+
+s32 PLP_VoiceChat::GetClientState() const
+{
+	return myClient ? myClient->GetState() : QVoip_Client::STATE_CLOSED;
 }
 
 const PLCO_PlayerInfo* PLP_VoiceChat::PrivRecord(u32 aSlot) const

@@ -72,6 +72,19 @@ public:
 	bool IsStarted() const { return myClient != nullptr; }
 
 	void SetLocalVoiceFlag(bool aFlag);
+	// The user's voice settings (the application's sound set-up): the
+	// volumes are factors, the threshold a 16-bit peak (at least 500); a
+	// running client takes them at once, a later Start sets them anew.
+	void SetInputVolume(f32 aVolume);
+	void SetOutputVolume(f32 aVolume);
+	void SetActivationThreshold(s32 aPeak);
+	f32 GetInputVolume() const { return myInputVolume; }
+	f32 GetOutputVolume() const { return myOutputVolume; }
+	s32 GetActivationThreshold() const { return myActivationThreshold; }
+	// QVoip_Client::MODE_VOICE_ACTIVATION or MODE_PUSH_TO_TALK.
+	void SetTransmissionMode(s32 aMode);
+	// The client's state (QVoip_Client::STATE_...); closed without one.
+	s32 GetClientState() const;
 	void PlayerLeavesGame(u8 aSlot);
 	void UpdatePlayer(u8 aSlot, s32 aTeam);
 	void AllTalk();
@@ -104,6 +117,9 @@ private:
 	QVoip_Client* myClient = nullptr;
 	const PLCO_PlayerInfoTable* myPlayers = nullptr;
 	u8 myLocalSlot = OBSERVER_SLOT;
+	f32 myInputVolume = 1.0f;
+	f32 myOutputVolume = 1.0f;
+	s32 myActivationThreshold = MIN_ACTIVATION_THRESHOLD;
 	bool myMicrophoneFlag = false;
 	bool myAllTalkFlag = true;
 };

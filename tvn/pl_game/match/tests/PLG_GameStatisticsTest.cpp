@@ -50,13 +50,29 @@ TEST_F(PLG_GameStatisticsTest, ANewPlayerLearnsTheMapListAsItsMapCycle)
 	const u64 hash = myHarborMap->GetContentId();
 	std::vector<std::string> expected = { "[slot 2] ClearMapCycle()",
 		"[slot 2] AddToMapCycle(" + std::to_string(static_cast<u32>(hash)) + ", " + std::to_string(static_cast<u32>(hash >> 32)) + ")",
-		// Then the game mode's start data.
-		"[slot 2] SetGameModeData_Float(1, 0)", "[slot 2] SetGameModeData_Int(2, 0)", "[slot 2] SetGameModeData_Int(0, 0)",
+		// Loaded, it learns of the players in the match (only itself), then
+		// the game mode's start data.
+		"[slot 2] PlayerEntersGame(2, <record>)", "[slot 2] SetGameModeData_Float(1, 0)", "[slot 2] SetGameModeData_Int(2, 0)", "[slot 2] SetGameModeData_Int(0, 0)",
 		"[slot 2] SetGameModeData_Int(6, 0)" };
 	// Then, ready, the untouched destruction grid.
 	for (s32 i = 0; i < 16; ++i)
 		expected.push_back("[slot 2] SetDestructionCell(" + std::to_string(i) + ", 0)");
 	EXPECT_EQ(player.myLines, expected);
+}
+
+// A player that finishes loading learns of every player in the match, those
+// there before it and itself, in slot order (a joined client's view has no
+// other way to their names, teams and voice keys).
+TEST_F(PLG_GameStatisticsTest, APlayerThatHasLoadedLearnsOfEveryPlayerInTheMatch)
+{
+	ASSERT_NE(MakeGame(false, nullptr, &myMapList), nullptr) << myLog.Joined();
+	(void)JoinWithLines(5);
+	PLG_RecordingPlayer& later = JoinWithLines(2);
+	std::vector<std::string> entered;
+	for (const std::string& line : later.myLines)
+		if (line.find("PlayerEntersGame") != std::string::npos)
+			entered.push_back(line);
+	EXPECT_EQ(entered, (std::vector<std::string>{ "[slot 2] PlayerEntersGame(2, <record>)", "[slot 2] PlayerEntersGame(5, <record>)" }));
 }
 
 TEST_F(PLG_GameStatisticsTest, OnlySlotZeroOfASinglePlayerGameOnAListedMapReportsItsStart)

@@ -271,9 +271,9 @@ TEST_F(PLG_GameTest, CommandTableSlotsWithoutTheirOwnCommandAnswerAsTheTableSays
 		EXPECT_EQ(c.myCall(commands, player), c.myResult) << "slot " << c.mySlot;
 	EXPECT_TRUE(commands.IsSinglePlayer());
 	EXPECT_EQ(commands.GetStatsManager(), myGame->GetStatsManager());
-	// ClearMapCycle, the game mode's start data and the untouched
-	// destruction grid only.
-	EXPECT_TRUE(player.myCalls.size() == 5u + TVNO_DestructionGrid::NUM_CELLS) << testing::PrintToString(player.myCalls);
+	// ClearMapCycle, its own entry, the game mode's start data and the
+	// untouched destruction grid only.
+	EXPECT_TRUE(player.myCalls.size() == 6u + TVNO_DestructionGrid::NUM_CELLS) << testing::PrintToString(player.myCalls);
 
 	// Slot 1 ends a single-player match with team 1 as the winner (a
 	// walk-over); in a hosted match it does nothing.
@@ -623,6 +623,9 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 	const std::string role = std::to_string(s32(QC_HashString("ROLE_INFANTRY")));
 	std::vector<std::string> expected = {
 		"[slot 1] ClearMapCycle()",
+		// Loaded, it learns of the players in the match, itself included.
+		"[slot 1] PlayerEntersGame(0, <record>)",
+		"[slot 1] PlayerEntersGame(1, <record>)",
 		// The game mode's start data: game state, mode type, hold flag
 		// (and the time left, left out here).
 		"[slot 1] SetGameModeData_Int(2, 0)",
@@ -672,7 +675,7 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 	expected.insert(expected.erase(cells), grid.begin(), grid.end());
 	EXPECT_EQ(lines, expected);
 	// The time left follows the game logic's start.
-	const std::size_t started = 10 + TVNO_DestructionGrid::NUM_CELLS;
+	const std::size_t started = 12 + TVNO_DestructionGrid::NUM_CELLS;
 	ASSERT_GT(flow.size(), started);
 	EXPECT_EQ(flow[started], "[slot 1] SetGameModeData_Float(1, 0)");
 	// The scores: the two slots' in slot order, broadcast after the game
@@ -800,8 +803,9 @@ TEST_F(PLG_GameTest, CommandsFromASenderOutsideTheMatchChangeNothing)
 	EXPECT_FALSE(myGame->GetPlayers().IsPresent(6));
 	EXPECT_FALSE(myGame->GetPlayers().GetSlot(0)->myMatchReadyFlag);
 	EXPECT_EQ(myMission.GetPlayerTable().myPlayers[6].myTeam, 0);
-	std::vector<std::string> joined = { "ClearMapCycle", "SetGameModeData_Float", "SetGameModeData_Int", "SetGameModeData_Int",
-		"SetGameModeData_Int" };
+	// The member has loaded: it learns of the players in the match (itself).
+	std::vector<std::string> joined = { "ClearMapCycle", "PlayerEntersGame", "SetGameModeData_Float", "SetGameModeData_Int",
+		"SetGameModeData_Int", "SetGameModeData_Int" };
 	joined.insert(joined.end(), TVNO_DestructionGrid::NUM_CELLS, "SetDestructionCell");
 	EXPECT_EQ(member.myCalls, joined);
 	EXPECT_TRUE(tracking.myEvents.empty());

@@ -240,14 +240,11 @@ void PLP_PlayerMatchTest::PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag,
 		// Every arrival reached its handler: the built ones act, the others
 		// accept the event and count it.
 		EXPECT_EQ(view.GetNotBuiltArrivals(slot), PLP_EventTable::IsBuilt(row.myHandler) ? 0u : view.GetArrivals(slot));
-		// The game sent the view what it sent the other watcher, save the
-		// second watcher's own arrival.
+		// The game sent the view what it sent the other watcher (each
+		// learned of every player in the match once it had loaded, itself
+		// included; the view learned of the watcher when it came).
 		const u32 sent = u32(CountCalls(watcher, row.myOperation));
-		if (std::string(row.myOperation) == "PlayerEntersGame")
-		{
-			EXPECT_EQ(view.GetArrivals(slot), sent + 1);
-		}
-		else if (sent > 0)
+		if (sent > 0)
 		{
 			EXPECT_EQ(view.GetArrivals(slot), sent);
 		}

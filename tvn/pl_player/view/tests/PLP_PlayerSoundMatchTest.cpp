@@ -1,9 +1,10 @@
 // A hosted bot match on the harbor heard by a view on the first team with a
-// sound engine mixing every frame: its units' voice lines and the music's
-// tracks (a golden list, golden/harbor_voice_lines.txt, written anew with
-// TVN_WRITE_GOLDEN=1), and both of the music's cross-fades (into the final
-// theme in the match's closing stretch, back to the calm one at its end)
-// heard through the post-mix tap against a numpy mix of the two tracks.
+// sound engine mixing every frame: its units' voice lines, its team's
+// support weapon's line and the music's tracks (a golden list,
+// golden/harbor_voice_lines.txt, written anew with TVN_WRITE_GOLDEN=1), and
+// both of the music's cross-fades (into the final theme in the match's
+// closing stretch, back to the calm one at its end) heard through the
+// post-mix tap against a numpy mix of the two tracks.
 #include "PLP_Player.h"
 
 #include "PLP_HarborMatchTestSupport.h"

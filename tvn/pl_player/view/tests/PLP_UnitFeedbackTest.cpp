@@ -4,6 +4,11 @@
 // levels.
 #include "PLP_Player.h"
 
+#include "PLCO_DataDirectory.h"
+#include "PLCO_SupportThing.h"
+#include "QC_Hash.h"
+#include "TVNO_SupportManager.h"
+
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitFeedback.h"
@@ -14,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <string>
@@ -248,4 +254,106 @@ TEST_F(PLP_UnitFeedbackTest, UnitsChatterOnlyNearALowCamera)
 	feedback.EnableChatter();
 	feedback.PlayUnderFireChatter(Unit(20));
 	EXPECT_EQ(TakeLines(), std::vector<std::string>{ "20 chat_underfire.wav" });
+}
+
+// A support weapon's lines, one at a time in their own slot: used by the
+// local player (only when the event asks for the voice), deployed by the
+// player's team or the other's; a line still speaking keeps the slot, and a
+// weapon without a list or an unknown result kind says nothing.
+TEST_F(PLP_UnitFeedbackTest, SupportWeaponsSpeakOneLineAtATimeByWhoDeployedThem)
+{
+	const bool ownCatalogueFlag = TVNO_SupportManager::GetInstance() == nullptr;
+	if (ownCatalogueFlag)
+	{
+		ASSERT_TRUE(TVNO_SupportManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
+	}
+	const u32 barrage = QC_HashString("harborBarrage");
+	const PLCO_SupportThing* weapon = TVNO_SupportManager::GetInstance()->FindSupportThingById(barrage);
+	ASSERT_NE(weapon, nullptr);
+	ASSERT_TRUE(myView->PlayerJoinedTeam(0, 1, -1));
+	const struct
+	{
+		const char* myEvent;
+		bool (*myCall)(PLP_Player&, u32);
+		const char* myLine;
+	} rows[] = {
+		{ "used, with the voice", [](PLP_Player& aView, u32 anId) { return aView.SupportThingUsed(anId, 0.0f, 0.0f, 0.0f, true); }, "-2 support_deployed.wav" },
+		{ "the slot is busy", [](PLP_Player& aView, u32 anId) { return aView.SupportThingFeedback(anId, 2); }, nullptr },
+		{ "used, without the voice", [](PLP_Player& aView, u32 anId) { return aView.SupportThingUsed(anId, 0.0f, 0.0f, 0.0f, false); }, nullptr },
+		{ "deployed by the player's team", [](PLP_Player& aView, u32 anId) { return aView.SupportThingFeedback(anId, 1); }, "-2 support_friendly.wav" },
+		{ "deployed by the other team", [](PLP_Player& aView, u32 anId) { return aView.SupportThingFeedback(anId, 2); }, "-2 support_enemy.wav" },
+		{ "no such weapon", [](PLP_Player& aView, u32) { return aView.SupportThingFeedback(QC_HashString("noSuchWeapon"), 2); }, nullptr },
+	};
+	for (const auto& row : rows)
+	{
+		// The first row's line is still speaking for the second.
+		if (std::string(row.myEvent) != "the slot is busy")
+			Pass(1.0f);
+		EXPECT_TRUE(row.myCall(*myView, barrage)) << row.myEvent;
+		EXPECT_EQ(TakeLines(), row.myLine ? std::vector<std::string>{ row.myLine } : std::vector<std::string>{}) << row.myEvent;
+	}
+	Pass(1.0f);
+	PLP_UnitFeedback& feedback = myView->GetUnitFeedback();
+	EXPECT_EQ(feedback.GetSupportVoice(), nullptr);
+	// Results: the demo weapon has no result lists; kinds beyond 3 none.
+	EXPECT_FALSE(feedback.PlaySupportResultFeedback(*weapon, 0));
+	EXPECT_FALSE(feedback.PlaySupportResultFeedback(*weapon, 4));
+	EXPECT_TRUE(TakeLines().empty());
+	if (ownCatalogueFlag)
+		TVNO_SupportManager::Destroy();
+}
+
+// The order variants speak their own lists while the override gate is open
+// (5 s since the last try, stress below the medium threshold), else the
+// stress lists of their kind; an attack on a building draws between the
+// type's overrides (the demo has none: the stress lists) and the set's
+// building list.
+TEST_F(PLP_UnitFeedbackTest, OrderVariantsSpeakTheirOwnListsWhileTheOverrideGateIsOpen)
+{
+	Create(1, "pierRifles", 0);
+	PLP_UnitFeedback& feedback = myView->GetUnitFeedback();
+	const struct
+	{
+		const char* myOrder;
+		void (PLP_UnitFeedback::*myCall)(PLP_Unit&);
+		const char* myLine;
+		const char* myGatedPrefix;
+	} rows[] = {
+		{ "PP move", &PLP_UnitFeedback::PlayPPMoveFeedback, "1 move_pp.wav", "1 move_" },
+		{ "cover move", &PLP_UnitFeedback::PlayCoverMoveFeedback, "1 move_cover.wav", "1 move_" },
+		{ "selected in a building", &PLP_UnitFeedback::PlayBuildingSelectFeedback, "1 select_building.wav", "1 select_building" },
+	};
+	for (const auto& row : rows)
+	{
+		Pass(10.0f);
+		(feedback.*row.myCall)(Unit(1));
+		EXPECT_EQ(TakeLines(), std::vector<std::string>{ row.myLine }) << row.myOrder;
+		// At once again: the gate is shut (the building selection has no
+		// gate of its own and keeps its list).
+		Pass(1.0f);
+		(feedback.*row.myCall)(Unit(1));
+		const std::vector<std::string> gated = TakeLines();
+		ASSERT_EQ(gated.size(), 1u) << row.myOrder;
+		EXPECT_EQ(gated[0].rfind(row.myGatedPrefix, 0), 0u) << gated[0];
+		if (std::string(row.myOrder) != "selected in a building")
+		{
+			EXPECT_NE(gated[0], row.myLine);
+		}
+	}
+	std::vector<std::string> building;
+	for (int i = 0; i < 12; ++i)
+	{
+		Pass(10.0f);
+		feedback.PlayAttackBuildingFeedback(Unit(1));
+		const std::vector<std::string> lines = TakeLines();
+		ASSERT_EQ(lines.size(), 1u);
+		building.push_back(lines[0]);
+		EXPECT_TRUE(lines[0] == "1 attack_building.wav" || lines[0].rfind("1 attack_", 0) == 0) << lines[0];
+	}
+	EXPECT_NE(std::find(building.begin(), building.end(), "1 attack_building.wav"), building.end());
+	EXPECT_NE(std::count(building.begin(), building.end(), "1 attack_building.wav"), 12);
+	// Inside the gate only the stress lists.
+	Pass(1.0f);
+	feedback.PlayAttackBuildingFeedback(Unit(1));
+	EXPECT_NE(TakeLines(), std::vector<std::string>{ "1 attack_building.wav" });
 }
