@@ -145,6 +145,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myBotOptions = aSetup.myBotOptions;
 		setup.myEventsFile = aSetup.myEventsFile;
 		setup.myExitAfterMatchFlag = QC_CommandLine::IsPresent("exitaftermatch");
+		(void)PL_MultiPlayerHostMode::ReadAdminPassword(setup.myHostSettings);
 		myPlayMode.reset(PL_MultiPlayerHostMode::Create(setup));
 	}
 	else if (kind == PL_PlayMode_StandIn::KIND_JOIN)
