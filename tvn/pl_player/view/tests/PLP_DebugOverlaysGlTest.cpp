@@ -44,6 +44,15 @@ namespace
 			return *myView;
 		}
 
+		// The debug lines' texture: opaque white (a 2 x 2 true-colour image).
+		void UseWhiteLines()
+		{
+			std::string white = { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8 };
+			white += std::string(16, char(0xFF));
+			TestTempFolder::Write("line_white_overlay.tga", white);
+			myRender->GetPrimitives()->myDefaultSurface = QR_Surface::GetInstanceWithTexture("INTERNAL_ALPHA", "line_white_overlay.tga");
+		}
+
 		PLCO_PlayerInfoTable myTable;
 		PLCO_TeamPair myTeams;
 		std::unique_ptr<PLP_Player> myView;
@@ -87,11 +96,7 @@ TEST_F(PLP_DebugOverlaysGlTest, TheBlockedCellBordersFollowTheHarborsGround)
 	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
 	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
 	ASSERT_NE(TVNO_NavMeshManager::Create("maps/harbor/"), nullptr) << myLog.Joined();
-	// The ground lines' texture: opaque white (a 2 x 2 true-colour image).
-	std::string white = { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8 };
-	white += std::string(16, char(0xFF));
-	TestTempFolder::Write("line_white_overlay.tga", white);
-	myRender->GetPrimitives()->myDefaultSurface = QR_Surface::GetInstanceWithTexture("INTERNAL_ALPHA", "line_white_overlay.tga");
+	UseWhiteLines();
 	// The camera looks at the first border between a blocked and a free
 	// cell of the harbor's path grid.
 	const u8* grid = TVNO_NavMeshManager::GetInstance()->GetGroundGrid();
@@ -118,3 +123,4 @@ TEST_F(PLP_DebugOverlaysGlTest, TheBlockedCellBordersFollowTheHarborsGround)
 	EXPECT_TRUE(SaveFrameForGolden("harbor_blocked_cells")) << myLog.Joined();
 	TVNO_NavMeshManager::Destroy();
 }
+
