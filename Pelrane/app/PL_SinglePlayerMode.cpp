@@ -414,9 +414,8 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	default:
 		break;
 	}
-	// The developer's map overlay choice of the view and the match overlays'
-	// toggles ("dev" only).
-	myGameRenderer.GetMapDrawers().SelectMode();
+	// The match overlays' toggles ("dev" only), the developer's map overlay
+	// choice among them.
 	if (PL_AIPlayerRenderer::IsDeveloperMode())
 	{
 		// The links' copies of the view serve this frame's toggles and draw.

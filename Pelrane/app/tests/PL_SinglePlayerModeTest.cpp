@@ -589,11 +589,18 @@ TEST_F(PL_SinglePlayerModeTest, TheMatchOverlaysFollowTheViewsDebugMenuWithTheDe
 	EXPECT_TRUE(overlay.IsPlayersOn());
 	EXPECT_TRUE(overlay.IsRelationsOn());
 	EXPECT_FALSE(overlay.IsGameStuffOn());
-	// Closed, the panels keep what the menu last said.
+	// The menu's "=Map View=" choice picks the developer map overlay.
+	PLP_MapDrawerContainer& mapDrawers = myMode->GetGameRenderer().GetMapDrawers();
+	menu.SetValue(PLP_DebugMenu::ourMapViewModeItem, PLP_MapDrawerContainer::MODE_BLOCKED_CELLS);
+	ASSERT_NO_FATAL_FAILURE(update());
+	EXPECT_EQ(mapDrawers.GetMode(), PLP_MapDrawerContainer::MODE_BLOCKED_CELLS);
+	// Closed, the panels and the overlay keep what the menu last said.
 	menu.SetValue(PL_AIPlayerRenderer::MENU_RELATIONS, 0);
+	menu.SetValue(PLP_DebugMenu::ourMapViewModeItem, PLP_MapDrawerContainer::MODE_WIND);
 	menu.SetActive(false);
 	ASSERT_NO_FATAL_FAILURE(update());
 	EXPECT_TRUE(overlay.IsRelationsOn());
+	EXPECT_EQ(mapDrawers.GetMode(), PLP_MapDrawerContainer::MODE_BLOCKED_CELLS);
 
 	// The links' copies are the view's.
 	for (s32 i = 0; i < 200 && view.GetUnitTable().GetUnitCount() == 0; ++i)
