@@ -23,11 +23,15 @@
 #include "TVNO_MapList.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
 	// The statistics tracker's message of a host that starts a match.
 	constexpr int locHostingStartedReport = 5;
+	// The longest server administrator's password the match settings hold.
+	constexpr size_t locAdminPasswordChars = 15;
 }
 
 // One map's match: a single-player mode built for multiplayer, whose game
@@ -52,6 +56,9 @@ public:
 		game->SetVoteHost(&myHost);
 		// The game start names the map the clients load.
 		match->GetSettings().myMapName = myHost.myMapName;
+		// The server administrator's password the players log in with.
+		std::copy_n(myHost.mySetup.myHostSettings.myAdminPassword, locAdminPasswordChars, match->GetSettings().myAdminPassword);
+		match->GetSettings().myAdminPassword[locAdminPasswordChars] = 0;
 		TVNR_ClientFactory& factory = *myHost.myClientFactory;
 		factory.SetPlayerTable(&match->GetMission().GetPlayerTable());
 		factory.myPlayingTeams = match->GetTeams();
@@ -99,6 +106,27 @@ PL_MultiPlayerHostMode* PL_MultiPlayerHostMode::Create(const Setup& aSetup)
 		return nullptr;
 	}
 	return mode;
+}
+
+bool PL_MultiPlayerHostMode::ReadAdminPassword(TVNR_HostSettings& aSettings)
+{
+	// From the environment, never from the command line, which every user
+	// of the machine can read. Without it (or with a longer one) nobody can
+	// log in as administrator.
+	aSettings.myAdminPassword[0] = 0;
+	const char* password = std::getenv("TVN_ADMIN_PASSWORD");
+	if (!password || !password[0])
+		return false;
+	const size_t length = std::strlen(password);
+	if (length > locAdminPasswordChars)
+	{
+		QC_ERROR("TVN_ADMIN_PASSWORD is longer than %u characters: the match has no administrator", u32(locAdminPasswordChars));
+		return false;
+	}
+	for (size_t i = 0; i <= length; ++i)
+		aSettings.myAdminPassword[i] = char16_t(u8(password[i]));
+	QC_LOG("hosted match: the server administrator's password is set");
+	return true;
 }
 
 PL_MultiPlayerHostMode::PL_MultiPlayerHostMode(const Setup& aSetup)

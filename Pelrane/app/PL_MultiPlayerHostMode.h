@@ -92,6 +92,10 @@ public:
 	// The mode with the connection factory listening and the first match
 	// loading; null (logged "Failed Init()" or "Failed StartGame()").
 	static PL_MultiPlayerHostMode* Create(const Setup& aSetup);
+	// The server administrator's password from the environment
+	// ("TVN_ADMIN_PASSWORD", up to 15 characters) into aSettings; false
+	// (and none) when it is missing or too long.
+	static bool ReadAdminPassword(TVNR_HostSettings& aSettings);
 	~PL_MultiPlayerHostMode() override;
 
 	s32 Update(bool aConsoleClosedFlag) override;

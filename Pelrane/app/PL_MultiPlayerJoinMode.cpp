@@ -20,7 +20,11 @@
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "QF_File.h"
+#include "QR_Console.h"
 #include "QR_Render.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLP_Screens_StandIn.h"
 #include "TVNG_MatchBuilder.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_PropTypeSet.h"
@@ -475,6 +479,8 @@ bool PL_MultiPlayerJoinMode::PrivGiveOrder(const std::string& anOrder)
 	if (std::sscanf(anOrder.c_str(), "%63s%n", word, &read) != 1)
 		return true;
 	const char* rest = anOrder.c_str() + read;
+	if (PrivGiveConsoleOrder(word, rest))
+		return myConsoleOrderDoneFlag;
 	// The player's own units that move (not its drop point's).
 	auto forOwnUnits = [&](auto&& aFunction) {
 		myPlayer->GetUnitTable().ForEach([&](PLP_Unit& aUnit) {
@@ -547,6 +553,67 @@ bool PL_MultiPlayerJoinMode::PrivGiveOrder(const std::string& anOrder)
 	}
 	else
 		QC_LOG("PL_MultiPlayerJoinMode: unknown order '%s'", word);
+	return true;
+}
+
+// The orders that act through the player's console and votes: "console
+// <line>" runs the line as typed into the console; "vote <type> <target>
+// <second> [text]" asks the game for a vote directly (as a client without
+// the console's checks would); "wait admin" / "wait notadmin" until the host
+// has reported the player's administrator flag so; "wait vote" until a vote
+// has ended since the last "console" or "vote" order; "wait orders" until
+// the orders file has grown by further orders, which follow.
+bool PL_MultiPlayerJoinMode::PrivGiveConsoleOrder(const char* aWord, const char* aRest)
+{
+	myConsoleOrderDoneFlag = true;
+	if (std::strcmp(aWord, "console") == 0)
+	{
+		while (*aRest == ' ' || *aRest == '\t')
+			++aRest;
+		myVotesEndedAtOrder = myPlayer->GetVoteHandler().myEnded;
+		// The line is not logged: it may hold a password.
+		if (QR_Console* console = QR_Console::ourConsole)
+			console->ExecCommand(aRest, false);
+		return true;
+	}
+	if (std::strcmp(aWord, "vote") == 0)
+	{
+		s32 type = 0;
+		u32 target = 0;
+		s32 second = 0;
+		s32 used = 0;
+		if (std::sscanf(aRest, "%d %u %d%n", &type, &target, &second, &used) == 3)
+		{
+			const char* text = aRest + used;
+			while (*text == ' ')
+				++text;
+			myVotesEndedAtOrder = myPlayer->GetVoteHandler().myEnded;
+			QC_LOG("PL_MultiPlayerJoinMode: vote %d %u %d '%s'", type, target, second, text);
+			(void)myGame->MakeVote(myPlayer.get(), type, target, second, 0.0f, text);
+		}
+		return true;
+	}
+	if (std::strcmp(aWord, "wait") != 0)
+		return false;
+	char what[16] = {};
+	if (std::sscanf(aRest, "%15s", what) != 1)
+		return false;
+	const PLCO_PlayerInfo* record = myPlayer->GetPlayerTable().GetPlayer(mySlot);
+	if (std::strcmp(what, "orders") == 0)
+	{
+		// Until the file holds more orders than were read: they follow.
+		const size_t known = myOrders.size();
+		myOrders.clear();
+		myOrdersReadFlag = false;
+		PrivReadOrders();
+		myConsoleOrderDoneFlag = myOrders.size() > known;
+	}
+	else if (std::strcmp(what, "admin") == 0 || std::strcmp(what, "notadmin") == 0)
+		myConsoleOrderDoneFlag = record && bool(record->myAdminFlag) == (what[0] == 'a');
+	else if (std::strcmp(what, "vote") == 0)
+		myConsoleOrderDoneFlag = myPlayer->GetVoteHandler().myEnded > myVotesEndedAtOrder;
+	else
+		return false;
 	return true;
 }
 

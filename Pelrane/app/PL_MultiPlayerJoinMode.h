@@ -137,6 +137,7 @@ private:
 	void PrivReadOrders();
 	void PrivGiveOrders();
 	bool PrivGiveOrder(const std::string& anOrder);
+	bool PrivGiveConsoleOrder(const char* aWord, const char* aRest);
 	// The match is over and the player leaves: the host hears it, the view
 	// sees its own leaving (which keeps its replay).
 	void PrivLeaveMatch();
@@ -172,6 +173,11 @@ private:
 	std::vector<std::string> myOrders;
 	size_t myNextOrder = 0;
 	bool myOrdersReadFlag = false;
+	// The console and vote orders: the votes the view had seen end at the
+	// last "console" or "vote" order, and whether the order just given is
+	// done (a "wait" is not until its condition holds).
+	u32 myVotesEndedAtOrder = 0;
+	bool myConsoleOrderDoneFlag = true;
 	// The host announced the end of the match (exit after match).
 	bool myMatchOverFlag = false;
 	// The downloaded banner the view has not shown yet.

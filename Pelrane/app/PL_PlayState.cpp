@@ -151,6 +151,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myLocalTeam = aSetup.myLocalTeam;
 		setup.myGameOptions = aSetup.myProfiles ? &aSetup.myProfiles->GetGameOptions() : nullptr;
 		setup.myMusicTrack = aSetup.myMusicTrack;
+		(void)PL_MultiPlayerHostMode::ReadAdminPassword(setup.myHostSettings);
 		myPlayMode.reset(PL_MultiPlayerHostMode::Create(setup));
 	}
 	else if (kind == PL_PlayMode_StandIn::KIND_JOIN)

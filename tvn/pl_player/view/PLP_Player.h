@@ -269,6 +269,16 @@ public:
 	bool TempInput();
 	// The "Stats" overlay.
 	void DrawDebugInfo();
+	// The three lines of the "Stats" overlay: the place under the cursor
+	// with its depth ("outside world" without one), the effects and the
+	// sound channels.
+	struct StatsLines
+	{
+		std::string myPlace;
+		std::string myEffects;
+		std::string mySound;
+	};
+	StatsLines GetStatsLines() const;
 	// Starts the map-area export tool (console command "ExportMapArea"):
 	// its files go to anExportPath, or by default to
 	// "<XDG data>/Torvane/MapExport/<map>". False when one runs already or

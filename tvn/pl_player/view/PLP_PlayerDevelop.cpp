@@ -5,6 +5,8 @@
 #include "PLP_Player.h"
 #include "PLP_SoundSources.h"
 
+#include "PLP_EffectContainer.h"
+
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
 #include "PLCO_Map.h"
@@ -20,9 +22,13 @@
 #include "QI_InputDevice.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
+#include "QS2_Engine.h"
+#include "QT_Mutex.h"
 #include "TVNP_FenceContainer.h"
 #include "TVNP_PropContainer.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace
@@ -89,8 +95,8 @@ void PLP_Player::Render()
 	QR_Render::EnterDeviceLock();
 	(void)PrivCall("unit debug");
 	// The effects' view reads its line while the menu is closed too.
-	if (myDeveloperFlag && myDebugMenu.IsOn(0))
-		(void)PrivCall("effect debug");
+	if (myDeveloperFlag && myDebugMenu.IsOn(0) && PrivCall("effect debug") && myEffects)
+		myEffects->DebugDraw();
 	(void)PrivCall("apply camera");
 	(void)PrivCall("building slot markers");
 	(void)PrivCall("command point update");
@@ -223,6 +229,59 @@ void PLP_Player::DrawDebugInfo()
 	PrivRecordCall("stats overlay");
 	if (PrivCall("sound source markers") && mySoundSources)
 		mySoundSources->DrawDebug();
+	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+	if (!drawer)
+		return;
+	const StatsLines lines = GetStatsLines();
+	const f32 lineHeight = drawer->GetFontLineHeight(0);
+	f32 rect[4] = { 0.5f, 0.5f, 1.0f, 1.0f };
+	for (const std::string& line : { lines.myPlace, lines.myEffects, lines.mySound })
+	{
+		drawer->PrintTextA(0, rect, line.c_str(), 0xFFFFFFFFu, false);
+		rect[1] += lineHeight;
+	}
+}
+
+PLP_Player::StatsLines PLP_Player::GetStatsLines() const
+{
+	StatsLines lines;
+	char text[128];
+	// The place under the cursor and its depth: the top of the ground
+	// objects or the height field there, whichever is higher, under the
+	// water level.
+	QC_Vector3f hit;
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (map && ScreenToWorld(myCursor.GetX(), myCursor.GetY(), myCameraManager.get(), hit))
+	{
+		f32 objects = 0.0f;
+		if (!map->GetObjectY(hit.x, hit.z, objects))
+			objects = 0.0f;
+		const u16* grid = map->GetDeformedHeightMap() ? map->GetDeformedHeightMap() : map->GetHeightMap();
+		const f32 field = grid ? PLCO_Map::SampleHeightField(grid, map->GetWidth(), map->GetHeight(), hit.x, hit.z) : 0.0f;
+		const f32 depth = std::max(objects, field) - map->GetWaterLevel();
+		std::snprintf(text, sizeof(text), "%.1f %.1f %.1f (depth %.1f)", double(hit.x), double(hit.y), double(hit.z), double(depth));
+		lines.myPlace = text;
+	}
+	else
+		lines.myPlace = "outside world";
+	std::snprintf(text, sizeof(text), "Effects: %d", myEffects ? myEffects->GetEffects().Count() : 0);
+	lines.myEffects = text;
+	// The sound engine's channels that play: every playing instance of a
+	// sound holds its channels.
+	if (QS2_Engine::ourEngine)
+	{
+		s32 channels = 0;
+		{
+			QT_MutexLock lock(QS2_Engine::GetSoundLock());
+			for (const QS2_Sound* sound = QS2_Engine::GetFirstSound(); sound; sound = sound->myNext)
+				channels += s32(sound->myPlayingCount) * std::max(sound->myChannelCount, 0);
+		}
+		std::snprintf(text, sizeof(text), "Sound channels: %d", channels);
+		lines.mySound = text;
+	}
+	else
+		lines.mySound = "Sound disabled.";
+	return lines;
 }
 
 PLP_DebugMenu::Measure PLP_Player::PrivDebugMenuMeasure() const
