@@ -130,12 +130,6 @@ protected:
 	// The world's representation of the type's model at the place (none
 	// without a world or model).
 	void CreateRep(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation);
-	// Cables: with the type's wire data exporting an external attach point
-	// (or internal wires), the prop registers its model with the world's
-	// cable container so the map's cables naming it hang on it; detaching
-	// lets the cables hung on its model hang free (destruction, state 3).
-	void InitWires();
-	void DetachWires();
 
 	TVNO_PropType& myType;
 	PL3D_Rep* myRep = nullptr;
