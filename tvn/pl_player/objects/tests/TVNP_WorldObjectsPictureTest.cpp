@@ -10,6 +10,7 @@
 
 #include "Ice.h"
 #include "PL3D_DecalManager.h"
+#include "PL3D_Rep.h"
 #include "PL3D_World.h"
 #include "PLCO_DataDirectory.h"
 #include "PLP_Building.h"
@@ -18,6 +19,7 @@
 #include "PLP_EffectType.h"
 #include "QI_Time.h"
 #include "QR_DecalManager.h"
+#include "QR_MainObject.h"
 #include "QR_Render.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_Bridge.h"

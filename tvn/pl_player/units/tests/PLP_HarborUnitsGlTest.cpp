@@ -10,6 +10,7 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitParts_StandIn.h"
+#include "PLP_VisualRep.h"
 
 #include "PL3D_Environment.h"
 #include "PL3D_Rep.h"

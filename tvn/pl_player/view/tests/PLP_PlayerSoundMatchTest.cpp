@@ -35,7 +35,7 @@
 
 namespace
 {
-	constexpr f32 locMatchStep = 0.25f;
+	constexpr f32 locSoundMatchStep = 0.25f;
 
 	class PLP_PlayerSoundMatchTest : public PLP_HarborMatchTest
 	{
@@ -140,10 +140,10 @@ TEST_F(PLP_PlayerSoundMatchTest, TheLocalUnitsSpeakTheirLinesAndTheMusicPlaysFro
 	s32 code = PLG_Game::GAME_RUNNING;
 	// After the match's end the view's frames go on until the last
 	// cross-fade has been heard.
-	for (s32 step = 1; (code == PLG_Game::GAME_RUNNING || windowStep > 0) && f32(step) * locMatchStep <= 1800.0f; ++step)
+	for (s32 step = 1; (code == PLG_Game::GAME_RUNNING || windowStep > 0) && f32(step) * locSoundMatchStep <= 1800.0f; ++step)
 	{
-		QI_Time::ourElapsedTime = locMatchStep;
-		QI_Time::ourCurrentTime = f32(step) * locMatchStep;
+		QI_Time::ourElapsedTime = locSoundMatchStep;
+		QI_Time::ourCurrentTime = f32(step) * locSoundMatchStep;
 		if (code == PLG_Game::GAME_RUNNING)
 		{
 			code = game->Update();
@@ -169,7 +169,7 @@ TEST_F(PLP_PlayerSoundMatchTest, TheLocalUnitsSpeakTheirLinesAndTheMusicPlaysFro
 			});
 		}
 		// What the view's frame does for the sound.
-		view.GetUnitFeedback().Update(view.GetUnitTable(), locMatchStep);
+		view.GetUnitFeedback().Update(view.GetUnitTable(), locSoundMatchStep);
 		view.UpdateSoundTrackManager();
 		view.GetMusic().Update();
 		view.GetMusicTrack()->Update();

@@ -18,7 +18,7 @@
 
 namespace
 {
-	constexpr f32 locStep = 0.25f;
+	constexpr f32 locSoundsStep = 0.25f;
 
 	class PLP_PlayerSoundsTest : public PLP_PlayerViewTest
 	{
@@ -43,8 +43,8 @@ namespace
 		// One frame: the clock moves, the view and the engine update.
 		void Step(PLP_Player* aView)
 		{
-			QI_Time::ourElapsedTime = locStep;
-			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + locStep;
+			QI_Time::ourElapsedTime = locSoundsStep;
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + locSoundsStep;
 			if (aView)
 			{
 				EXPECT_EQ(aView->Update(false), PLP_Player::PLAYER_OK) << myLog.Joined();
