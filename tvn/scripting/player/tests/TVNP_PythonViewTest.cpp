@@ -5,6 +5,7 @@
 #include "TVNP_Python.h"
 
 #include "PLP_PlayerViewTestSupport.h"
+#include "PLP_ViewWidgets.h"
 
 #include "QC_Hash.h"
 #include "QC_StrConvert.h"
@@ -27,6 +28,7 @@ namespace
 		{
 			PLP_PlayerViewTest::SetUp();
 			myFactory.RegisterDefaultKinds();
+			PLP_RegisterViewWidgets(myFactory);
 			myManager = std::make_unique<QG_Manager>(myFactory);
 			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
 			MakeView(false).SetGuiManager(myManager.get());
