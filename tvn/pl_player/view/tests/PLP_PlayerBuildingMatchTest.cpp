@@ -6,17 +6,15 @@
 #include "PLP_Player.h"
 #include "PLP_PlayerTestAccess.h"
 
-#include "PLCO_BinTagFile.h"
 #include "PLCO_UnitTypeSet.h"
-#include "PLP_DemoRecorder.h"
-#include "PLP_DemoStream.h"
-#include "PLP_ReplayEventTable.h"
-#include "QC_Hash.h"
 #include "PLG_Game.h"
 #include "PLP_Building.h"
 #include "PLP_BuildingContainer.h"
+#include "PLP_DemoRecorder.h"
+#include "PLP_ReplayEventsTestSupport.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "QC_Hash.h"
 #include "TVNG_Building.h"
 #include "TVNG_BuildingContainer.h"
 
@@ -184,38 +182,25 @@ TEST_F(PLP_PlayerBuildingMatchTest, RecordedBuildingEventsReplayToTheSameBuildin
 
 	// The match stream's building events, handed to the second view by
 	// their field names as the replay player hands them.
-	PLCO_BinTagFile file(path.c_str());
-	ASSERT_TRUE(file.Load()) << myLog.Joined();
-	PLCO_BinTagFile group;
 	s32 events = 0;
-	file.SetCursor(0);
-	while (file.GetChunkForTag("StreamType", group))
-	{
-		if (group.GetRootInt() != PLP_ReplayEventTable::STREAM_MATCH)
-			continue;
-		PLP_DemoStream stream(PLP_ReplayEventTable::STREAM_MATCH);
-		ASSERT_TRUE(stream.InitForReading(group));
-		while (stream.NextEvent(1.0e6f))
+	ASSERT_TRUE(PLP_VisitMatchEvents(path, [&](PLP_DemoStream& aStream) {
+		const u32 hash = aStream.GetCurrentHash();
+		if (hash == QC_HashString("BuildingDamaged"))
 		{
-			const u32 hash = stream.GetCurrentHash();
-			if (hash == QC_HashString("BuildingDamaged"))
-			{
-				EXPECT_TRUE(myReplayed->BuildingDamaged(stream.ReadInt32("aName"), stream.ReadInt32("aHealth"), stream.ReadInt32("aState"),
-					stream.ReadInt32("aFlag") != 0));
-				++events;
-			}
-			else if (hash == QC_HashString("CreateBuildingRelation") || hash == QC_HashString("DestroyBuildingRelations"))
-			{
-				const u8 type = u8(stream.ReadInt32("aType"));
-				const u16 unit = stream.ReadUInt16("aUnit");
-				const s32 building = stream.ReadInt32("aBuilding");
-				EXPECT_TRUE(hash == QC_HashString("CreateBuildingRelation") ? myReplayed->CreateBuildingRelation(type, unit, building)
-																			: myReplayed->DestroyBuildingRelations(type, unit, building));
-				++events;
-			}
-			stream.ReleaseEvent();
+			EXPECT_TRUE(myReplayed->BuildingDamaged(aStream.ReadInt32("aName"), aStream.ReadInt32("aHealth"), aStream.ReadInt32("aState"),
+				aStream.ReadInt32("aFlag") != 0));
+			++events;
 		}
-	}
+		else if (hash == QC_HashString("CreateBuildingRelation") || hash == QC_HashString("DestroyBuildingRelations"))
+		{
+			const u8 type = u8(aStream.ReadInt32("aType"));
+			const u16 unit = aStream.ReadUInt16("aUnit");
+			const s32 building = aStream.ReadInt32("aBuilding");
+			EXPECT_TRUE(hash == QC_HashString("CreateBuildingRelation") ? myReplayed->CreateBuildingRelation(type, unit, building)
+																		: myReplayed->DestroyBuildingRelations(type, unit, building));
+			++events;
+		}
+	})) << myLog.Joined();
 	EXPECT_EQ(events, 5);
 	for (const PLP_Building* live : buildings->GetBuildings())
 	{
