@@ -45,11 +45,6 @@ namespace
 		return !mesh || !mesh->HasLayer(0) || mesh->IsPositionFree(aPoint, 0);
 	}
 
-	PLP_Unit* locUnit(u16 anId)
-	{
-		const PLP_UnitContainer* units = PLP_UnitContainer::GetCurrent();
-		return units ? units->GetUnit(anId) : nullptr;
-	}
 
 	QC_Matrix44 locTransform(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation)
 	{
@@ -283,7 +278,7 @@ void PLP_Building::AddOccupants(const u16* someUnits, u32 aCount)
 	PLP_Unit* last = nullptr;
 	for (u32 i = 0; i < aCount; ++i)
 	{
-		PLP_Unit* unit = locUnit(someUnits[i]);
+		PLP_Unit* unit = PrivUnit(someUnits[i]);
 		if (!unit)
 			continue;
 		unit->myBuildingId = GetName();
@@ -305,6 +300,12 @@ void PLP_Building::AddOccupants(const u16* someUnits, u32 aCount)
 		PrivTell(ACTION_ENTER_BUILDING);
 }
 
+PLP_Unit* PLP_Building::PrivUnit(u16 anId) const
+{
+	const PLP_UnitContainer* units = myLinks && myLinks->myUnits ? myLinks->myUnits : PLP_UnitContainer::GetCurrent();
+	return units ? units->GetUnit(anId) : nullptr;
+}
+
 void PLP_Building::PrivRestore(PLP_Unit& aUnit)
 {
 	aUnit.myBuildingId = PLP_Unit::NO_BUILDING;
@@ -319,7 +320,7 @@ void PLP_Building::PrivRemove(u16 aUnit, bool aShowFlag)
 {
 	if (std::find(myOccupants.begin(), myOccupants.end(), aUnit) == myOccupants.end())
 		return;
-	PLP_Unit* unit = locUnit(aUnit);
+	PLP_Unit* unit = PrivUnit(aUnit);
 	if (unit)
 	{
 		if (aShowFlag)
@@ -333,7 +334,7 @@ void PLP_Building::PrivRemove(u16 aUnit, bool aShowFlag)
 		bool squadStaysFlag = false;
 		for (u16 other : myOccupants)
 		{
-			const PLP_Unit* mate = locUnit(other);
+			const PLP_Unit* mate = PrivUnit(other);
 			squadStaysFlag = squadStaysFlag || (mate && mate->mySquadId == unit->mySquadId);
 		}
 		if (!squadStaysFlag)
@@ -357,7 +358,7 @@ void PLP_Building::EvictAll()
 {
 	for (u16 id : myOccupants)
 	{
-		if (PLP_Unit* unit = locUnit(id))
+		if (PLP_Unit* unit = PrivUnit(id))
 			PrivRestore(*unit);
 	}
 	(void)myOccupants.SetSize(0);
@@ -399,7 +400,7 @@ bool PLP_Building::HasLocalOccupant() const
 {
 	for (u16 id : myOccupants)
 	{
-		if (const PLP_Unit* unit = locUnit(id); unit && unit->IsLocalPlayers())
+		if (const PLP_Unit* unit = PrivUnit(id); unit && unit->IsLocalPlayers())
 			return true;
 	}
 	return false;
@@ -409,7 +410,7 @@ bool PLP_Building::HasVisibleOccupant() const
 {
 	for (u16 id : myOccupants)
 	{
-		if (const PLP_Unit* unit = locUnit(id); unit && unit->IsModelShown())
+		if (const PLP_Unit* unit = PrivUnit(id); unit && unit->IsModelShown())
 			return true;
 	}
 	return false;
@@ -419,7 +420,7 @@ void PLP_Building::CollectOccupants(const PLCO_PlayerInfo* aPlayer, std::vector<
 {
 	for (u16 id : myOccupants)
 	{
-		if (const PLP_Unit* unit = locUnit(id); unit && unit->myOwner == aPlayer)
+		if (const PLP_Unit* unit = PrivUnit(id); unit && unit->myOwner == aPlayer)
 			anIdsOut.push_back(id);
 	}
 }
@@ -429,7 +430,7 @@ bool PLP_Building::FindOccupantInRange(const QC_Vector3f& aPoint) const
 	const f32 distance = (aPoint - myPosition).Length();
 	for (u16 id : myOccupants)
 	{
-		const PLP_Unit* unit = locUnit(id);
+		const PLP_Unit* unit = PrivUnit(id);
 		if (!unit)
 			continue;
 		// An occupant without weapons reaches nothing.
@@ -448,7 +449,7 @@ void PLP_Building::FadeOccupants(s32 aValue)
 	const s32 alpha = 255 - std::min(510 - 2 * aValue, 255);
 	for (u16 id : myOccupants)
 	{
-		const PLP_Unit* unit = locUnit(id);
+		const PLP_Unit* unit = PrivUnit(id);
 		PL3D_Rep* rep = unit && unit->GetVisualRep() ? unit->GetVisualRep()->GetModel() : nullptr;
 		if (!rep)
 			continue;

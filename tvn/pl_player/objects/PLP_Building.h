@@ -16,9 +16,10 @@
 //                     death sound; kind 2 is silent, for a restored state)
 //
 // Made by the building container (PLP_BuildingContainer) from the map's
-// prop instances; the container owns it and hands it the game links it
-// tells of a local player's garrison. Units are read from the current unit
-// table (PLP_UnitContainer::GetCurrent). Main thread only.
+// prop instances; the container owns it and hands it the links to the
+// view: the game it tells of a local player's garrison and the view's unit
+// table (without one, the current table, PLP_UnitContainer::GetCurrent).
+// Main thread only.
 #pragma once
 
 #include "QC_GrowingArray.h"
@@ -147,6 +148,8 @@ private:
 	void PrivClearOwners();
 	void PrivTell(u32 anAction) const;
 	static void PrivRestore(PLP_Unit& aUnit);
+	// The unit of the view's table (the current table without links).
+	PLP_Unit* PrivUnit(u16 anId) const;
 
 	TVNO_BuildingType& myBuildingType;
 	const GameLinks* myLinks = nullptr;

@@ -296,10 +296,11 @@ void PLP_BuildingContainer::CollectTeamBuildingsInRect(f32 aLeft, f32 aTop, f32 
 	}
 }
 
-void PLP_BuildingContainer::SetGameLinks(PLCO_IGame* aGame, PLCO_IPlayer* aPlayer)
+void PLP_BuildingContainer::SetGameLinks(PLCO_IGame* aGame, PLCO_IPlayer* aPlayer, const PLP_UnitContainer* aUnits)
 {
 	myGameLinks.myGame = aGame;
 	myGameLinks.myPlayer = aPlayer;
+	myGameLinks.myUnits = aUnits;
 }
 
 void PLP_BuildingContainer::AddOccupants(s32 aBuilding, u32 aCount, const u16* someUnits)

@@ -26,6 +26,7 @@
 class Ice;
 class PLCO_MissionInfo;
 class PLP_Building;
+class PLP_UnitContainer;
 class PL3D_Primitives;
 class PL3D_World;
 class PLCO_IGame;
@@ -36,11 +37,13 @@ class TVNP_GameObjectContainer;
 class TVNP_PropContainer;
 
 // Who the buildings tell of a local player's garrison (player actions
-// ENTER_BUILDING and EXIT_BUILDING); both may be null.
+// ENTER_BUILDING and EXIT_BUILDING) and the view's unit table the occupants
+// are found in; each may be null.
 struct PLP_BuildingGameLinks
 {
 	PLCO_IGame* myGame = nullptr;
 	PLCO_IPlayer* myPlayer = nullptr;
+	const PLP_UnitContainer* myUnits = nullptr;
 };
 
 class PLP_BuildingContainer : public PLP_BuildingRelations::Occupants
@@ -95,8 +98,8 @@ public:
 
 	const QC_GrowingArray<PLP_Building*>& GetBuildings() const { return myBuildings; }
 	// The game and the local player the buildings tell of the local
-	// player's garrisons (both may be null).
-	void SetGameLinks(PLCO_IGame* aGame, PLCO_IPlayer* aPlayer);
+	// player's garrisons, and the view's unit table (each may be null).
+	void SetGameLinks(PLCO_IGame* aGame, PLCO_IPlayer* aPlayer, const PLP_UnitContainer* aUnits = nullptr);
 
 	// The building relations' occupants (a key of no building changes
 	// nothing); the in-game input learns nothing yet of a unit entering.

@@ -188,6 +188,8 @@ void PLP_Player::PrivDeleteWorldObjects()
 	myDeployableTypes.DeleteAll();
 	myDeployableTypes.Clear();
 	myAnimationSets.DeleteAll();
+	// The building relations outlive the buildings.
+	myBuildingRelations.SetOccupants(&myUnitPresentation);
 	myBuildings.reset();
 	myBuildingTypes.reset();
 	mySpecMeshes.reset();

@@ -248,7 +248,7 @@ void PLP_Player::PrivCreateBuildings()
 	myBuildings = std::make_unique<PLP_BuildingContainer>(myObjects.get(), myLineOfSightObjects.get(), myProps.get(), *myMission);
 	// The buildings tell the game of the local player's garrisons and take
 	// the occupants of the building relations.
-	myBuildings->SetGameLinks(myGame, this);
+	myBuildings->SetGameLinks(myGame, this, myUnitTable.get());
 	myBuildingRelations.SetOccupants(myBuildings.get());
 	// A type the mission lacks ends the buildings there; the match goes on.
 	if (myBuildingTypes)

@@ -4,10 +4,8 @@
 // recorded replay into a second view to the same units.
 #include "PLP_Player.h"
 
-#include "PLCO_BinTagFile.h"
 #include "PLP_DemoRecorder.h"
-#include "PLP_DemoStream.h"
-#include "PLP_ReplayEventTable.h"
+#include "PLP_ReplayEventsTestSupport.h"
 #include "PLP_UnitHarborTestSupport.h"
 #include "QC_Hash.h"
 
@@ -121,28 +119,14 @@ TEST_F(PLP_PlayerBuildingEventsTest, RecordedSlotEventsReplayToTheSameUnits)
 
 	// The match stream of the file, its slot events handed to the second
 	// view by their field names, as the replay player hands them.
-	PLCO_BinTagFile file(path.c_str());
-	ASSERT_TRUE(file.Load()) << myLog.Joined();
-	PLCO_BinTagFile group;
 	s32 events = 0;
-	file.SetCursor(0);
-	while (file.GetChunkForTag("StreamType", group))
-	{
-		if (group.GetRootInt() != PLP_ReplayEventTable::STREAM_MATCH)
-			continue;
-		PLP_DemoStream stream(PLP_ReplayEventTable::STREAM_MATCH);
-		ASSERT_TRUE(stream.InitForReading(group));
-		while (stream.NextEvent(1.0e6f))
-		{
-			if (stream.GetCurrentHash() == QC_HashString("BuildingSetSlotState"))
-			{
-				EXPECT_TRUE(myReplayed->BuildingSetSlotState(stream.ReadInt32("aBuildingName"), stream.ReadInt32("aRealSlotId"),
-					stream.ReadUInt32("aWillOccupySlotFlag") != 0, stream.ReadUInt16("aUnit")));
-				++events;
-			}
-			stream.ReleaseEvent();
-		}
-	}
+	ASSERT_TRUE(PLP_VisitMatchEvents(path, [&](PLP_DemoStream& aStream) {
+		if (aStream.GetCurrentHash() != QC_HashString("BuildingSetSlotState"))
+			return;
+		EXPECT_TRUE(myReplayed->BuildingSetSlotState(aStream.ReadInt32("aBuildingName"), aStream.ReadInt32("aRealSlotId"),
+			aStream.ReadUInt32("aWillOccupySlotFlag") != 0, aStream.ReadUInt16("aUnit")));
+		++events;
+	})) << myLog.Joined();
 	EXPECT_EQ(events, 4);
 	for (u16 id : {20, 21})
 	{

@@ -10,8 +10,11 @@
 #include "PLG_Game.h"
 #include "PLP_Building.h"
 #include "PLP_BuildingContainer.h"
+#include "PLP_DemoRecorder.h"
+#include "PLP_ReplayEventsTestSupport.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "QC_Hash.h"
 #include "TVNG_Building.h"
 #include "TVNG_BuildingContainer.h"
 
@@ -29,6 +32,9 @@ namespace
 		{
 			if (myView)
 				myView->GetUnitTable().DeleteAllUnits();
+			if (myReplayed)
+				myReplayed->GetUnitTable().DeleteAllUnits();
+			myReplayed.reset();
 			myBuilder.reset();
 			myView.reset();
 			PLP_HarborMatchTest::TearDown();
@@ -46,6 +52,7 @@ namespace
 		}
 
 		std::unique_ptr<PLP_Player> myView;
+		std::unique_ptr<PLP_Player> myReplayed;
 	};
 }
 
@@ -135,4 +142,77 @@ TEST_F(PLP_PlayerBuildingMatchTest, TheViewsBuildingRelationsFillAndEmptyTheBuil
 	EXPECT_EQ(building.GetOccupants().Count(), 0);
 	EXPECT_FALSE(building.IsOccupied());
 	EXPECT_FALSE(myView->GetUnitTable().GetUnit(21)->myWasInBuildingFlag);
+}
+
+TEST_F(PLP_PlayerBuildingMatchTest, RecordedBuildingEventsReplayToTheSameBuildings)
+{
+	PLP_BuildingContainer* buildings = MakeView();
+	ASSERT_NE(buildings, nullptr) << myLog.Joined();
+	PLG_Game* game = myBuilder->GetGame();
+	ASSERT_TRUE(game->AddPlayer(myView.get()));
+	ASSERT_TRUE(game->PlayerHaveFinishedLoading(myView.get()));
+	ASSERT_TRUE(game->PlayerJoinTeam(myView.get(), myBuilder->GetTeams().myFirstTeam, false, false));
+	// A second view of the same match with its own buildings, fed only from
+	// the replay.
+	myReplayed = std::make_unique<PLP_Player>(HostedViewSetup(1));
+	PLP_PlayerTestAccess::CreateBuildings(*myReplayed);
+	ASSERT_NE(myReplayed->GetBuildingContainer(), nullptr);
+	const PLCO_UnitType* rifles = myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles");
+	ASSERT_NE(rifles, nullptr);
+	for (PLP_Player* view : { myView.get(), myReplayed.get() })
+		for (u16 id : { 20, 21 })
+			ASSERT_TRUE(view->UnitCreate(0, 0, 1, id, rifles->GetIndex(), 500.0f, 0.0f, 500.0f, 0.0f, 60, 2, 0.0f, 1, 3, 0, 255, false, 0));
+
+	PLP_DemoRecorder& recorder = myView->GetDemoRecorder();
+	recorder.SetMultiplayer(true);
+	PLP_DemoRecorder::Header header;
+	header.myMapFile = "maps/harbor/harbor.ice";
+	ASSERT_TRUE(recorder.StartRecording(header));
+	TVNG_BuildingContainer& gameBuildings = *game->GetBuildings();
+	ASSERT_GE(gameBuildings.Count(), 2);
+	TVNG_Building& first = *gameBuildings.GetBuildingAt(0);
+	TVNG_Building& second = *gameBuildings.GetBuildingAt(1);
+	first.SetHealth(first.GetMaxHealth() / 2);
+	second.SetHealth(0);
+	EXPECT_TRUE(myView->CreateBuildingRelation(1, 20, first.GetId()));
+	EXPECT_TRUE(myView->CreateBuildingRelation(1, 21, first.GetId()));
+	EXPECT_TRUE(myView->DestroyBuildingRelations(1, 21, first.GetId()));
+	const std::string path = myFolder.Path() + "/buildings.tvndemo";
+	ASSERT_TRUE(recorder.SaveReplayAs(path.c_str(), u"buildings")) << myLog.Joined();
+
+	// The match stream's building events, handed to the second view by
+	// their field names as the replay player hands them.
+	s32 events = 0;
+	ASSERT_TRUE(PLP_VisitMatchEvents(path, [&](PLP_DemoStream& aStream) {
+		const u32 hash = aStream.GetCurrentHash();
+		if (hash == QC_HashString("BuildingDamaged"))
+		{
+			EXPECT_TRUE(myReplayed->BuildingDamaged(aStream.ReadInt32("aName"), aStream.ReadInt32("aHealth"), aStream.ReadInt32("aState"),
+				aStream.ReadInt32("aFlag") != 0));
+			++events;
+		}
+		else if (hash == QC_HashString("CreateBuildingRelation") || hash == QC_HashString("DestroyBuildingRelations"))
+		{
+			const u8 type = u8(aStream.ReadInt32("aType"));
+			const u16 unit = aStream.ReadUInt16("aUnit");
+			const s32 building = aStream.ReadInt32("aBuilding");
+			EXPECT_TRUE(hash == QC_HashString("CreateBuildingRelation") ? myReplayed->CreateBuildingRelation(type, unit, building)
+																		: myReplayed->DestroyBuildingRelations(type, unit, building));
+			++events;
+		}
+	})) << myLog.Joined();
+	EXPECT_EQ(events, 5);
+	for (const PLP_Building* live : buildings->GetBuildings())
+	{
+		SCOPED_TRACE(live->GetPropName());
+		const PLP_Building* replayed = myReplayed->GetBuildingContainer()->FindBuilding(live->GetName());
+		ASSERT_NE(replayed, nullptr);
+		EXPECT_EQ(replayed->GetHealth(), live->GetHealth());
+		EXPECT_STREQ(replayed->GetVisualState(), live->GetVisualState());
+		EXPECT_EQ(replayed->IsDestroyed(), live->IsDestroyed());
+		EXPECT_EQ(std::vector<u16>(replayed->GetOccupants().begin(), replayed->GetOccupants().end()),
+			std::vector<u16>(live->GetOccupants().begin(), live->GetOccupants().end()));
+	}
+	EXPECT_TRUE(buildings->FindBuilding(second.GetId())->IsDestroyed());
+	EXPECT_EQ(buildings->FindBuilding(first.GetId())->GetOccupants().Count(), 1);
 }

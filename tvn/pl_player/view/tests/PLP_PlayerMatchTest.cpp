@@ -404,6 +404,21 @@ TEST_F(PLP_PlayerMatchTest, TheBuildingRelationStoreHoldsTheGamesRelationsWhileU
 			ASSERT_EQ(occupants, inside) << building->GetPropName() << " after step " << step;
 			EXPECT_EQ(building->IsOccupied(), !inside.empty());
 		}
+		// A rifleman inside knows his building; one outside none and is
+		// not hidden by a building's slot.
+		for (u16 id : riflemen)
+		{
+			const PLP_Unit* unit = view.GetUnitTable().GetUnit(id);
+			ASSERT_NE(unit, nullptr);
+			s32 building = PLP_Unit::NO_BUILDING;
+			for (const PLG_BuildingRelation::Relation* relation : game->GetBuildingRelations().GetRelations(1))
+				building = relation->myUnit == id ? relation->myBuilding : building;
+			EXPECT_EQ(unit->myBuildingId, building) << id << " after step " << step;
+			if (building == PLP_Unit::NO_BUILDING)
+			{
+				EXPECT_EQ(unit->GetBuildingSlot(), -1) << id << " after step " << step;
+			}
+		}
 	}
 	EXPECT_GE(garrisoned, 2u) << "no squad got into a building";
 	EXPECT_GT(view.GetArrivals(PLP_EventTable::FindOperation("CreateBuildingRelation")), 0u);

@@ -15,7 +15,7 @@
 #include "PLP_UnitParts.h"
 #include "PLP_VisualRep.h"
 #include "PLCO_BitArray.h"
-#include "PLCO_BinTagFile.h"
+#include "PLP_ReplayEventsTestSupport.h"
 #include "PLP_DemoRecorder.h"
 #include "PLP_DemoStream.h"
 #include "PLP_ReplayEventTable.h"
@@ -293,53 +293,37 @@ namespace
 	std::vector<ReadEvent> locReadReplay(const std::string& aPath)
 	{
 		std::vector<ReadEvent> events;
-		PLCO_BinTagFile file(aPath.c_str());
-		if (!file.Load())
-			return events;
-		PLCO_BinTagFile group;
-		file.SetCursor(0);
-		while (file.GetChunkForTag("StreamType", group))
-		{
-			if (group.GetRootInt() != PLP_ReplayEventTable::STREAM_MATCH)
-				continue;
-			PLP_DemoStream stream(PLP_ReplayEventTable::STREAM_MATCH);
-			if (!stream.InitForReading(group))
-				return events;
-			while (stream.NextEvent(1e9f))
+		(void)PLP_VisitMatchEvents(aPath, [&events](PLP_DemoStream& aStream) {
+			const PLP_ReplayEventTable::Event* event = PLP_ReplayEventTable::FindByHash(aStream.GetCurrentHash());
+			if (!event)
+				return;
+			ReadEvent read;
+			read.myName = event->myName;
+			for (size_t i = 0; i < event->myFieldNames.size(); ++i)
 			{
-				const PLP_ReplayEventTable::Event* event = PLP_ReplayEventTable::FindByHash(stream.GetCurrentHash());
-				if (event)
+				const char* name = event->myFieldNames[i].c_str();
+				switch (event->myKinds[i])
 				{
-					ReadEvent read;
-					read.myName = event->myName;
-					for (size_t i = 0; i < event->myFieldNames.size(); ++i)
-					{
-						const char* name = event->myFieldNames[i].c_str();
-						switch (event->myKinds[i])
-						{
-						case 'f': read.myValues[name] = stream.ReadFloat(name); break;
-						case '3':
-						{
-							f32 x = 0.0f, y = 0.0f, z = 0.0f;
-							stream.ReadVector3(name, x, y, z);
-							read.myValues[std::string(name) + ".x"] = x;
-							read.myValues[std::string(name) + ".y"] = y;
-							read.myValues[std::string(name) + ".z"] = z;
-							break;
-						}
-						case 'b': read.myValues[name] = stream.ReadUInt8(name); break;
-						case 'w': read.myValues[name] = stream.ReadUInt16(name); break;
-						case 'u': read.myValues[name] = stream.ReadUInt32(name); break;
-						case 'B': read.myValues[name] = stream.ReadBool(name) ? 1.0 : 0.0; break;
-						case 'i': read.myValues[name] = stream.ReadInt32(name); break;
-						default: break;
-						}
-					}
-					events.push_back(read);
+				case 'f': read.myValues[name] = aStream.ReadFloat(name); break;
+				case '3':
+				{
+					f32 x = 0.0f, y = 0.0f, z = 0.0f;
+					aStream.ReadVector3(name, x, y, z);
+					read.myValues[std::string(name) + ".x"] = x;
+					read.myValues[std::string(name) + ".y"] = y;
+					read.myValues[std::string(name) + ".z"] = z;
+					break;
 				}
-				stream.ReleaseEvent();
+				case 'b': read.myValues[name] = aStream.ReadUInt8(name); break;
+				case 'w': read.myValues[name] = aStream.ReadUInt16(name); break;
+				case 'u': read.myValues[name] = aStream.ReadUInt32(name); break;
+				case 'B': read.myValues[name] = aStream.ReadBool(name) ? 1.0 : 0.0; break;
+				case 'i': read.myValues[name] = aStream.ReadInt32(name); break;
+				default: break;
+				}
 			}
-		}
+			events.push_back(read);
+		});
 		return events;
 	}
 
