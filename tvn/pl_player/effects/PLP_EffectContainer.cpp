@@ -493,12 +493,12 @@ bool PLP_EffectContainer::CreateHomingSupportProjectile(u32 anId, const PLCO_Sup
 	return PrivCreateSupportProjectile(PROJECTILE_HOMING_POSITION, anId, aWeapon, aSource, aVelocity, aTrackFactor, 0, aTarget, nullptr);
 }
 
-void PLP_EffectContainer::SpawnImpactEffects(const PLP_ProjectileEffect* anEffect, u32 aMaterial, const QC_Vector3f& aPoint,
+PLP_Explosion* PLP_EffectContainer::SpawnImpactEffects(const PLP_ProjectileEffect* anEffect, u32 aMaterial, const QC_Vector3f& aPoint,
 	const QC_Vector3f& aDirection, const QC_Vector3f& aNormal)
 {
 	const PLP_EffectType* type = anEffect ? anEffect->GetEffectType(aMaterial) : nullptr;
 	if (!type)
-		return;
+		return nullptr;
 	if (const PLP_EffectType::Explosion* entry = type->GetRandomExplosion())
 	{
 		PLP_Explosion* explosion = PLP_Explosion::CreateFromEffectType(myContext, *entry, aPoint, aDirection, aNormal, false);
@@ -509,10 +509,15 @@ void PLP_EffectContainer::SpawnImpactEffects(const PLP_ProjectileEffect* anEffec
 	{
 		PLP_Explosion* post = PLP_Explosion::CreateFromEffectType(myContext, *type->GetRandomPostEffect(), aPoint, aDirection, aNormal, true);
 		if (post && !myEffects.Add(post))
+		{
 			delete post;
+			post = nullptr;
+		}
+		return post;
 	}
 	// The hit sound and the effect script wait for the view's sound and
 	// the client script's effect scripts.
+	return nullptr;
 }
 
 void PLP_EffectContainer::AddGroundScorchMark(const PLP_ProjectileEffect* anEffect, u32 aMaterial, const QC_Vector3f& aPoint)

@@ -38,6 +38,7 @@ class PLCO_UnitType;
 class PLCO_UnitTypeSet;
 class PLP_DropZoneMarker;
 class PLP_Effect;
+class PLP_Explosion;
 class PLP_GenericModel;
 class PLP_Player;
 class PLP_Projectile;
@@ -145,8 +146,9 @@ public:
 
 	// What an impact on aMaterial produces (the hit object's choice from the
 	// projectile's effect type): a random explosion, with the post-effect
-	// chance a fading post effect.
-	void SpawnImpactEffects(const PLP_ProjectileEffect* anEffect, u32 aMaterial, const QC_Vector3f& aPoint, const QC_Vector3f& aDirection,
+	// chance a fading post effect, which it answers (null none; the hit
+	// object may have it follow its model).
+	PLP_Explosion* SpawnImpactEffects(const PLP_ProjectileEffect* anEffect, u32 aMaterial, const QC_Vector3f& aPoint, const QC_Vector3f& aDirection,
 		const QC_Vector3f& aNormal);
 
 	// The ground was hit on aMaterial: a scorch mark of the material's

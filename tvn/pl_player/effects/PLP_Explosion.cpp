@@ -40,6 +40,24 @@ PLP_Explosion::~PLP_Explosion()
 		myFollowed->RemoveAttachedExplosion(this);
 }
 
+bool PLP_Explosion::AttachTo(Holder& aHolder)
+{
+	QC_Matrix33 rotation;
+	QC_Vector3f position;
+	if (!aHolder.GetWorldTransform(rotation, position))
+		return false;
+	// World = local x R + P (row vectors): local = (world - P) x R^T, and
+	// the rotation likewise.
+	QC_Matrix33 inverse;
+	for (s32 r = 0; r < 3; ++r)
+		for (s32 c = 0; c < 3; ++c)
+			inverse.m[r][c] = rotation.m[c][r];
+	myPosition = (myPosition - position) * inverse;
+	myRotation = myRotation * inverse;
+	myFollowed = &aHolder;
+	return true;
+}
+
 PLP_Explosion* PLP_Explosion::Create(const PLP_EffectContext& aContext, const char* aModelFile, const QC_Vector3f& aPosition, f32 aTimeToLive)
 {
 	PLP_Explosion* explosion = new PLP_Explosion(aContext, aTimeToLive, false);

@@ -49,6 +49,17 @@ public:
 	// Attaches the explosion to aHolder (null: none); the local transform
 	// then counts relative to it.
 	void SetFollowed(Holder* aHolder) { myFollowed = aHolder; }
+	// Attaches the explosion to aHolder keeping its place: its transform
+	// becomes the one relative to the holder's as it stands now. False (not
+	// attached) when the holder gives no transform.
+	bool AttachTo(Holder& aHolder);
+	// The explosion ends at aTime and follows nothing any more (its holder
+	// lets it go).
+	void EndAt(f32 aTime)
+	{
+		myEndTime = aTime;
+		myFollowed = nullptr;
+	}
 	// The rows (right, up, forward) an entry's orientation gives, from the
 	// hit normal and the flight direction.
 	static QC_Matrix33 OrientationOf(PLP_EffectType::Orientation anOrientation, const QC_Vector3f& aNormal, const QC_Vector3f& aDirection);

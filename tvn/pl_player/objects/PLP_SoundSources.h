@@ -46,6 +46,11 @@ public:
 	// A new, unstarted instance of managed sound anId placed at aPosition;
 	// null without engine, id or sound.
 	static QS2_SoundInstance* CreateInstanceOf(s32 anId, const QC_Vector3f& aPosition);
+	// A new source of managed sound anId looping at aPosition, or null when
+	// it does not play; and the end of one (the props' constant sounds,
+	// TVNP_Prop::ourConstantSounds).
+	static void* StartPlaced(s32 aName, u32 anId, const QC_Vector3f& aPosition);
+	static void StopPlaced(void* aSource);
 
 protected:
 	s32 myName;

@@ -11,7 +11,6 @@
 #include "TVNO_GetYObject.h"
 #include "TVNO_PropType.h"
 #include "TVNO_PropTypeSet.h"
-#include "PLP_SoundSources.h"
 #include "TVNP_DeathEffect.h"
 
 #include <cstring>
@@ -200,8 +199,7 @@ void TVNP_Bridge::SetBridgeState(s32 aFaction, s32 aHealth, s32 aState, bool anE
 		Variant& variant = myVariants[myCurrentVariant];
 		PrivRemoveGround(variant.myIntact, variant.myIntactRemovedFlag);
 		PrivAddGround(variant.myRuin, variant.myRuinRemovedFlag);
-		delete myConstantSound;
-		myConstantSound = nullptr;
+		StopConstantSound();
 		if (anEffectsFlag)
 			PlayDeathEffect(variant.myDeathEffect, myCurrentRep);
 	}

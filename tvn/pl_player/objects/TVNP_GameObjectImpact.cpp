@@ -15,6 +15,8 @@
 #include "PLP_ProjectileEffect.h"
 #include "PL3D_DecalManager.h"
 #include "PL3D_Rep.h"
+#include "QI_Time.h"
+#include "QR_MainObject.h"
 #include "QR_DecalManager.h"
 
 #include <algorithm>
@@ -39,8 +41,11 @@ void TVNP_GameObject_Static::OnProjectileImpact(const PLP_ProjectileEffect* anEf
 	const PLP_EffectType* type = anEffect ? anEffect->GetEffectType(anImpact.myMaterial) : nullptr;
 	if (!type)
 		return;
-	// The explosion and the post effect, chosen by the same material.
-	anOwner.SpawnImpactEffects(anEffect, anImpact.myMaterial, anImpact.myHit, anImpact.myDirection, anImpact.myNormal);
+	// The explosion and the post effect, chosen by the same material; the
+	// post effect follows the model.
+	PLP_Explosion* post = anOwner.SpawnImpactEffects(anEffect, anImpact.myMaterial, anImpact.myHit, anImpact.myDirection, anImpact.myNormal);
+	if (post)
+		(void)AttachEffect(*post);
 	CreateScorchMark(*type, anImpact);
 	RunEffectScript(*type, anImpact);
 }
@@ -50,8 +55,37 @@ TVNP_GameObject_Static::~TVNP_GameObject_Static()
 	DetachEffects();
 }
 
+bool TVNP_GameObject_Static::GetWorldTransform(QC_Matrix33& aRotationOut, QC_Vector3f& aPositionOut) const
+{
+	const PL3D_Rep* rep = GetModel();
+	if (!rep || !rep->myModel)
+		return false;
+	const QC_Matrix44& matrix = rep->myModel->myMatrix;
+	for (s32 r = 0; r < 3; ++r)
+		for (s32 c = 0; c < 3; ++c)
+			aRotationOut.m[r][c] = matrix.m[r][c];
+	aPositionOut = QC_Vector3f(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
+	return true;
+}
+
+bool TVNP_GameObject_Static::AttachEffect(PLP_Explosion& anEffect)
+{
+	if (!anEffect.AttachTo(*this))
+		return false;
+	myAttachedEffects.push_back(&anEffect);
+	return true;
+}
+
+void TVNP_GameObject_Static::RemoveAttachedExplosion(PLP_Explosion* anExplosion)
+{
+	myAttachedEffects.erase(std::remove(myAttachedEffects.begin(), myAttachedEffects.end(), anExplosion), myAttachedEffects.end());
+}
+
 void TVNP_GameObject_Static::DetachEffects()
 {
+	for (PLP_Explosion* effect : myAttachedEffects)
+		effect->EndAt(QI_Time::ourCurrentTime);
+	myAttachedEffects.clear();
 	if (QR_DecalManager::ourManager)
 		QR_DecalManager::ourManager->RemoveKeyFromAllSets(myObjectId);
 }

@@ -6,19 +6,25 @@
 // derive from it directly, everything with a model through
 // TVNP_GameObject_Meshed.
 //
+// A post effect of an impact on an object with a model follows the model
+// (the object is its holder) until the object detaches its effects.
+//
 // Holds one reference on its shape. Main thread only.
 #pragma once
 
+#include "PLP_Explosion.h"
 #include "QC_Matrix33.h"
 #include "TVNO_CollisionInstance.h"
 #include "TVNP_GameObject.h"
+
+#include <vector>
 
 class TVNO_CollisionObject;
 class PL3D_Rep;
 class TVNO_PropType;
 class PLP_EffectType;
 
-class TVNP_GameObject_Static : public TVNP_GameObject
+class TVNP_GameObject_Static : public TVNP_GameObject, public PLP_Explosion::Holder
 {
 public:
 	static constexpr s32 ourFirstId = 1000000;
@@ -48,8 +54,9 @@ public:
 	PLCO_IPlayer* GetOwner() const override { return nullptr; }
 	// The effect type of the impact's material (the effect's first type
 	// when none is of that material; nothing without types): its explosion
-	// and post effect go to anOwner, then the scorch mark and the effect
-	// script. The hit sound waits for the view's sound.
+	// and post effect go to anOwner (the post effect follows the model when
+	// the object has one), then the scorch mark and the effect script. The
+	// hit sound waits for the view's sound.
 	void OnProjectileImpact(const PLP_ProjectileEffect* anEffect, const TVNP_ProjectileImpact& anImpact, PLP_EffectContainer& anOwner) override;
 	// A scorch mark of one of the type's images on the model (none here).
 	virtual void CreateScorchMark(const PLP_EffectType& /*aType*/, const TVNP_ProjectileImpact& /*anImpact*/) {}
@@ -60,9 +67,16 @@ public:
 	// destroys the standing buildings whose x and z distances to the hit are
 	// both below inner and hurts those within outer (HUR2).
 	static void RunEffectScript(const PLP_EffectType& aType, const TVNP_ProjectileImpact& anImpact);
-	// Every decal the object owns goes (its attached effects are the
-	// effect container's).
+	// Every decal the object owns goes; every attached effect ends now and
+	// follows nothing any more (the effect container deletes it).
 	void DetachEffects();
+	// anEffect follows the model from now on, where it stands (false, not
+	// attached, without a model).
+	bool AttachEffect(PLP_Explosion& anEffect);
+	// The holder of the post effects: the model's world transform.
+	bool GetWorldTransform(QC_Matrix33& aRotationOut, QC_Vector3f& aPositionOut) const override;
+	void RemoveAttachedExplosion(PLP_Explosion* anExplosion) override;
+	const std::vector<PLP_Explosion*>& GetAttachedEffects() const { return myAttachedEffects; }
 	// The model the object shows (none here) and its world cell (0).
 	virtual PL3D_Rep* GetModel() const { return nullptr; }
 	virtual s32 GetWorldCell() const { return 0; }
@@ -92,6 +106,7 @@ protected:
 	TVNO_CollisionInstance myCollision;
 
 private:
+	std::vector<PLP_Explosion*> myAttachedEffects; // the effect container's
 	s32 myObjectId;
 	static inline s32 ourNextObjectId = ourFirstId;
 };

@@ -10,7 +10,6 @@
 #include "PLCO_Map.h"
 #include "PLCO_MapOverlay.h"
 #include "PLP_PhysPart.h"
-#include "PLP_SoundSources.h"
 #include "QS2_Utility.h"
 #include "Ice.h"
 #include "QC_Hash.h"
@@ -91,8 +90,7 @@ TVNP_Prop::TVNP_Prop(s32 anId, TVNO_PropType& aType, const char* aName, const QC
 TVNP_Prop::~TVNP_Prop()
 {
 	DetachWires();
-	delete myConstantSound;
-	myConstantSound = nullptr;
+	StopConstantSound();
 	// The physical representation moves the model's bones: it goes first.
 	delete myPhysRep;
 	myPhysRep = nullptr;
@@ -136,15 +134,15 @@ bool TVNP_Prop::Init(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation,
 	if (!myPhysModel.empty() && !myPhysRep && (locHasPhysicsParts(*myRep) || ourPhysicalPropsFlag))
 		myPhysRep = PLP_PhysRep::Create(myPhysModel.c_str(), myRep);
 	PlaceShape(aPosition, aRotation);
-	delete myConstantSound;
+	StopConstantSound();
 	myConstantSound = CreateConstantSound(aPosition);
 	return true;
 }
 
-PLP_AmbientSoundSource* TVNP_Prop::CreateConstantSound(const QC_Vector3f& aPosition) const
+void* TVNP_Prop::CreateConstantSound(const QC_Vector3f& aPosition) const
 {
 	const char* name = Ice::GetValue(myType.GetConstantSoundSource());
-	if (!name || !*name)
+	if (!name || !*name || !ourConstantSounds.myStart)
 		return nullptr;
 	const u32 sound = QC_HashString(name);
 	if (!QS2_Utility::GetFirstInstance(s32(sound)))
@@ -154,13 +152,14 @@ PLP_AmbientSoundSource* TVNP_Prop::CreateConstantSound(const QC_Vector3f& aPosit
 			return nullptr;
 		(void)QS2_Utility::AddManagedSound(definition, locPlacedSoundCategory);
 	}
-	PLP_AmbientSoundSource* source = new PLP_AmbientSoundSource(GetName(), s32(sound), aPosition);
-	if (!source->GetInstance())
-	{
-		delete source;
-		return nullptr;
-	}
-	return source;
+	return ourConstantSounds.myStart(GetName(), sound, aPosition);
+}
+
+void TVNP_Prop::StopConstantSound()
+{
+	if (myConstantSound && ourConstantSounds.myStop)
+		ourConstantSounds.myStop(myConstantSound);
+	myConstantSound = nullptr;
 }
 
 void TVNP_Prop::PlaceShape(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation)
@@ -190,8 +189,7 @@ void TVNP_Prop::SetDamageState(s32 aState, bool anEffectsFlag)
 	if (aState == STATE_DESTROYED)
 	{
 		DetachWires();
-		delete myConstantSound;
-		myConstantSound = nullptr;
+		StopConstantSound();
 		DetachEffects();
 		if (anEffectsFlag && myRep)
 			PlayDeathEffect(myDeathEffect, myRep);
@@ -312,7 +310,7 @@ void TVNP_Prop::ApplyCrater(const PLCO_MapOverlay& aCrater)
 	myRep->SetPosition(moved);
 	if (myConstantSound)
 	{
-		delete myConstantSound;
+		StopConstantSound();
 		myConstantSound = CreateConstantSound(position);
 	}
 	if (myPhysRep && myRep->myModel)
@@ -328,8 +326,7 @@ void TVNP_Prop::ApplyCrater(const PLCO_MapOverlay& aCrater)
 void TVNP_Prop::RemoveFromPlay()
 {
 	DetachWires();
-	delete myConstantSound;
-	myConstantSound = nullptr;
+	StopConstantSound();
 	DetachEffects();
 	delete myPhysRep;
 	myPhysRep = nullptr;

@@ -35,6 +35,8 @@
 #include "TVNO_TypeLists.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
+#include "TVNP_Prop.h"
+#include "PLP_SoundSources.h"
 #include "TVNP_SpecMeshContainer.h"
 #include "TVNP_UnitClusters.h"
 
@@ -223,6 +225,8 @@ bool PLP_Player::PrivCreateProps()
 	myPropTypes.reset(TVNO_PropTypeSet::Create(myMission, locGameData()));
 	if (!myPropTypes)
 		return false;
+	// The props' constant sounds are the world's placed sounds.
+	TVNP_Prop::ourConstantSounds = {&PLP_AmbientSoundSource::StartPlaced, &PLP_AmbientSoundSource::StopPlaced};
 	myProps.reset(TVNP_PropContainer::Create(myObjects.get(), myLineOfSightObjects.get(), *myMission, *myPropTypes, myFences.get()));
 	// A projectile's flight that strikes a world object first hands it the
 	// impact (the object grid's query).
