@@ -75,6 +75,10 @@ bool PLP_Mover::InitSpringVehicle(s32 aWheelPairCount, s32 aSpringConfigId)
 			QC_ERROR("TECHAD: No rigid body for '%s'. Probably broken export.", model);
 		return false;
 	}
+	// A mover whose data names no wheel pairs (a vehicle that never drives)
+	// stands without suspension: its body follows the unit unturned.
+	if (aWheelPairCount < 1)
+		return true;
 	PLP_SpringManager* springs = PLP_SpringManager::GetInstance();
 	const s32 index = springs ? springs->AddVehicle(aWheelPairCount, aSpringConfigId, physics->GetWaterDepthFactor(),
 									physics->GetHalfWidth(), physics->GetHalfLength())
@@ -122,7 +126,7 @@ void PLP_Mover::UpdateSpringVehicle()
 		acceleration.z *= 3.0f / length;
 	}
 	PLP_PhysRep_StandIn* physics = myUnit.GetPhysRep();
-	if (mySpringVehicle < 0 || !physics)
+	if (!physics)
 		return;
 	const f32 h = myUnit.myHeading;
 	const f32 px = physics->GetPivotX();
@@ -132,8 +136,15 @@ void PLP_Mover::UpdateSpringVehicle()
 	const f32 dx = p.x - oldPosition.x;
 	const f32 dz = p.z - oldPosition.z;
 	PLP_SpringManager* springs = PLP_SpringManager::GetInstance();
-	if (!springs)
+	if (mySpringVehicle < 0 || !springs)
+	{
+		// Without suspension the body stands level at the reference.
+		PLP_SpringFrame level = {};
+		level.myRows[0][0] = level.myRows[1][1] = level.myRows[2][2] = 1.0f;
+		physics->MoveMainPart(locPose(level, reference, h));
+		physics->ResetRestingParts();
 		return;
+	}
 	// A jump of more than 8 units places the springs at rest at the new
 	// place; otherwise they follow the ground with the acceleration pushed
 	// into them sideways.
