@@ -2,6 +2,7 @@
 
 #include "Ice.h"
 #include "PLCO_UnitType.h"
+#include "PLP_SpringManager.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitParts_StandIn.h"
 #include "PLP_UnitRelations.h"
@@ -17,19 +18,40 @@ namespace
 	{
 		return QI_Time::ourElapsedTime;
 	}
+
+	f32 locAsin(f32 aValue)
+	{
+		return std::asin(aValue < -1.0f ? -1.0f : aValue > 1.0f ? 1.0f : aValue);
+	}
+
+	// The body's pose from its spring frame: at the reference point (the
+	// height the simulation gives the unit), pitched by the forward row's
+	// rise (nose up negative), banked by the side row's.
+	PLP_Pose_StandIn locPose(const PLP_SpringFrame& aFrame, const f32 (&aReference)[3], f32 aHeading)
+	{
+		PLP_Pose_StandIn pose;
+		for (s32 i = 0; i < 3; ++i)
+			pose.myPosition[i] = aReference[i];
+		pose.myHeading = aHeading;
+		pose.myPitch = -locAsin(aFrame.myRows[2][1]);
+		pose.myBank = locAsin(aFrame.myRows[0][1]);
+		return pose;
+	}
 }
 
 PLP_Mover::~PLP_Mover()
 {
-	if (mySpringVehicle >= 0)
-		TV3D_SpringVehicles_StandIn::Get().Destroy(mySpringVehicle);
+	PLP_SpringManager* springs = PLP_SpringManager::GetInstance();
+	if (mySpringVehicle >= 0 && springs)
+		springs->RemoveVehicle(mySpringVehicle);
 }
 
 void PLP_Mover::ApplyHit(const QC_Vector3f& aDirection, f32 aStrength)
 {
-	if (mySpringVehicle >= 0)
-		TV3D_SpringVehicles_StandIn::Get().Impulse(
-			mySpringVehicle, aStrength, std::sin(myUnit.myHeading), std::cos(myUnit.myHeading), -aDirection.x, -aDirection.z);
+	PLP_SpringManager* springs = PLP_SpringManager::GetInstance();
+	if (mySpringVehicle >= 0 && springs)
+		springs->ApplyTurnForces(mySpringVehicle, aStrength, aStrength, std::sin(myUnit.myHeading), std::cos(myUnit.myHeading),
+			-aDirection.x, -aDirection.z);
 }
 
 void PLP_Mover::AddImpulse(const QC_Vector3f& anImpulse, const QC_Vector3f& /*aPosition*/)
@@ -38,8 +60,9 @@ void PLP_Mover::AddImpulse(const QC_Vector3f& anImpulse, const QC_Vector3f& /*aP
 	// The spring vehicle takes impulses in units of a hit's strength (a
 	// thousandth of the firing impulse).
 	const f32 length = anImpulse.Length();
-	if (mySpringVehicle >= 0 && length > 0.0f)
-		TV3D_SpringVehicles_StandIn::Get().Impulse(mySpringVehicle, length * 0.001f, std::sin(myUnit.myHeading),
+	PLP_SpringManager* springs = PLP_SpringManager::GetInstance();
+	if (mySpringVehicle >= 0 && springs && length > 0.0f)
+		springs->ApplyTurnForces(mySpringVehicle, length * 0.001f, length * 0.001f, std::sin(myUnit.myHeading),
 			std::cos(myUnit.myHeading), -anImpulse.x / length, -anImpulse.z / length);
 }
 
@@ -52,8 +75,14 @@ bool PLP_Mover::InitSpringVehicle(s32 aWheelPairCount, s32 aSpringConfigId)
 			QC_ERROR("TECHAD: No rigid body for '%s'. Probably broken export.", model);
 		return false;
 	}
-	const s32 index = TV3D_SpringVehicles_StandIn::Get().Create(
-		aWheelPairCount, aSpringConfigId, physics->GetWaterDepthFactor(), physics->GetHalfWidth(), physics->GetHalfLength());
+	// A mover whose data names no wheel pairs (a vehicle that never drives)
+	// stands without suspension: its body follows the unit unturned.
+	if (aWheelPairCount < 1)
+		return true;
+	PLP_SpringManager* springs = PLP_SpringManager::GetInstance();
+	const s32 index = springs ? springs->AddVehicle(aWheelPairCount, aSpringConfigId, physics->GetWaterDepthFactor(),
+									physics->GetHalfWidth(), physics->GetHalfLength())
+							  : -1;
 	if (index < 0)
 	{
 		QC_ERROR("Failed to create spring vehicle!");
@@ -97,7 +126,7 @@ void PLP_Mover::UpdateSpringVehicle()
 		acceleration.z *= 3.0f / length;
 	}
 	PLP_PhysRep_StandIn* physics = myUnit.GetPhysRep();
-	if (mySpringVehicle < 0 || !physics)
+	if (!physics)
 		return;
 	const f32 h = myUnit.myHeading;
 	const f32 px = physics->GetPivotX();
@@ -106,10 +135,28 @@ void PLP_Mover::UpdateSpringVehicle()
 	const f32 reference[3] = { p.x - (-std::cos(h)) * px - pz * std::sin(h), p.y, p.z - px * std::sin(h) - std::cos(h) * pz };
 	const f32 dx = p.x - oldPosition.x;
 	const f32 dz = p.z - oldPosition.z;
-	TV3D_SpringVehicles_StandIn& vehicles = TV3D_SpringVehicles_StandIn::Get();
+	PLP_SpringManager* springs = PLP_SpringManager::GetInstance();
+	if (mySpringVehicle < 0 || !springs)
+	{
+		// Without suspension the body stands level at the reference.
+		PLP_SpringFrame level = {};
+		level.myRows[0][0] = level.myRows[1][1] = level.myRows[2][2] = 1.0f;
+		physics->MoveMainPart(locPose(level, reference, h));
+		physics->ResetRestingParts();
+		return;
+	}
+	// A jump of more than 8 units places the springs at rest at the new
+	// place; otherwise they follow the ground with the acceleration pushed
+	// into them sideways.
+	const f32 directionX = std::sin(h);
+	const f32 directionZ = std::cos(h);
 	if (dx * dx + dz * dz > 64.0f)
-		physics->TeleportMainPart(vehicles.Reset(mySpringVehicle, reference, h));
-	else
-		physics->MoveMainPart(vehicles.Step(mySpringVehicle, reference, h, acceleration.x, acceleration.z));
+	{
+		if (const PLP_SpringFrame* frame = springs->ComputeVehicleFrameAt(mySpringVehicle, reference[0], reference[2], directionX, directionZ))
+			physics->TeleportMainPart(locPose(*frame, reference, h));
+	}
+	else if (const PLP_SpringFrame* frame = springs->ComputeVehicleFrame(
+				 mySpringVehicle, reference[0], reference[2], directionX, directionZ, acceleration.x, acceleration.z))
+		physics->MoveMainPart(locPose(*frame, reference, h));
 	physics->ResetRestingParts();
 }

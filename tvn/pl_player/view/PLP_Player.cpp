@@ -158,6 +158,7 @@ PLP_Player::~PLP_Player()
 	mySupportMarkers.reset();
 	myEffects.reset();
 	myUnitTable.reset();
+	PrivReleaseSpringManager();
 	PrivDeleteWorldObjects();
 	// The physics world goes after everything that held bodies in it.
 	myPhysics.reset();

@@ -1577,6 +1577,9 @@ private:
 	// Units' abilities are made by the client objects and send their uses
 	// through this view's game while it lives.
 	void PrivReleaseAbilityLinks();
+	// The spring manager goes with the view that made it (after the units).
+	void PrivReleaseSpringManager();
+	bool myOwnSpringManagerFlag = false;
 	void PrivInitFortifications();
 	void PrivUpdateFortifications();
 	// --- end of the game modes' client objects ---

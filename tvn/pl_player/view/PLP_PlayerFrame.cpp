@@ -1,6 +1,7 @@
 // PLP_Player: the per-frame update on the main thread, the camera
 // transition, and the two worker threads (wind and fog of war).
 #include "PLP_Player.h"
+#include "PLP_SpringManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLP_Physics.h"
 
@@ -552,6 +553,9 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	// The player side's physics: debris, wrecks and ragdolls move.
 	if (myPhysics)
 		myPhysics->Update();
+	// The vehicles' spring suspension.
+	if (PLP_SpringManager* springs = PLP_SpringManager::GetInstance())
+		springs->Update(frameTime);
 	// The overview displays draw this frame's unit clusters.
 	if (myUnitClusters && myUnitClusteringFlag)
 		myUnitClusters->BuildClusters(*myUnitTable, mySquads.get(), false);

@@ -21,6 +21,7 @@
 #include "PLP_MapDrawer.h"
 #include "MapRenderer.h"
 #include "PLCO_Map.h"
+#include "PLP_SpringManager.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "TVNO_DeploymentZone.h"
@@ -230,6 +231,15 @@ void PLP_Player::PrivMakeModeObjects()
 			map->myDeployColors[i] = someColors[i];
 	};
 	myClientZones = std::make_unique<TVNP_DeploymentZoneManager>(zoneLinks);
+	// The spring suspension the vehicle movers drive, on the map's ground
+	// (one manager a process: a view keeps one made before it).
+	if (!PLP_SpringManager::GetInstance())
+	{
+		if (PLP_SpringManager::Create([](f32 anX, f32 aZ, f32) { return PLP_MapDrawer::GetGroundHeight(anX, aZ); }))
+			myOwnSpringManagerFlag = true;
+		else
+			QC_ERROR("Failed to init spring manager");
+	}
 	PLP_Unit::ourSpecialAbilityFactory = [](const Ice* anEntry, PLP_Unit& aUnit) -> PLP_UnitParasite* {
 		return TVNP_SpecialAbility::Create(anEntry, aUnit);
 	};
@@ -245,6 +255,13 @@ void PLP_Player::PrivMakeModeObjects()
 	mySupportMarkers = std::make_unique<TVNP_SupportMarkerContainer>(markerLinks, directory ? directory->GetDataRoot() : nullptr);
 	myModeContext.mySetupStartingAreas = [this]() { (void)myClientZones->SetupStartingAreas(); };
 	RefreshModeContext();
+}
+
+void PLP_Player::PrivReleaseSpringManager()
+{
+	if (myOwnSpringManagerFlag)
+		PLP_SpringManager::Destroy();
+	myOwnSpringManagerFlag = false;
 }
 
 void PLP_Player::PrivReleaseAbilityLinks()

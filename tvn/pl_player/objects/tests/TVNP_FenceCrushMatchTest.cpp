@@ -7,6 +7,8 @@
 #include "TVNP_PropSourcesTestSupport.h"
 
 #include "PL3D_World.h"
+#include "PLP_MapDrawer.h"
+#include "PLP_SpringManager.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_Hash.h"
@@ -38,6 +40,8 @@ protected:
 		QI_Time::ourElapsedTime = 0.1f;
 		myOwner = myBuilder->GetMission().GetPlayerTable().GetPlayer(0);
 		myTable = std::make_unique<PLP_UnitContainer>(myRelations, mySquads, myOwner);
+		// The tank's spring suspension on the map's ground, as the view makes it.
+		ASSERT_TRUE(PLP_SpringManager::Create([](f32 anX, f32 aZ, f32) { return PLP_MapDrawer::GetGroundHeight(anX, aZ); }));
 		QR_Render::ourRenderer = &myRender;
 		PLCO_MissionInfo::SetCurrent(&myBuilder->GetMission());
 		myWorld = std::make_unique<PL3D_World>();
@@ -51,6 +55,7 @@ protected:
 	void TearDown() override
 	{
 		myTable.reset();
+		PLP_SpringManager::Destroy();
 		mySquadsOwned.reset();
 		myFences.reset();
 		myProps.reset();

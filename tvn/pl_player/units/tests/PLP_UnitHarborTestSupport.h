@@ -12,6 +12,8 @@
 #include "PLCO_UnitTypeSet.h"
 #include "PLP_Mover.h"
 #include "PLP_PredefinedSquad.h"
+#include "PLP_MapDrawer.h"
+#include "PLP_SpringManager.h"
 #include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
@@ -38,14 +40,15 @@ protected:
 		myOwner = myBuilder->GetMission().GetPlayerTable().GetPlayer(0);
 		myOther = myBuilder->GetMission().GetPlayerTable().GetPlayer(1);
 		myTable = std::make_unique<PLP_UnitContainer>(myRelations, mySquads, myOwner);
-		TV3D_SpringVehicles_StandIn::Get().Clear();
+		// The spring suspension on the map's ground, as the view makes it.
+		ASSERT_TRUE(PLP_SpringManager::Create([](f32 anX, f32 aZ, f32) { return PLP_MapDrawer::GetGroundHeight(anX, aZ); }));
 		PLP_Mover::ourRemoteGameFlag = false;
 	}
 	void TearDown() override
 	{
 		myTable.reset();
 		mySquadsOwned.reset();
-		TV3D_SpringVehicles_StandIn::Get().Clear();
+		PLP_SpringManager::Destroy();
 		PLP_Mover::ourRemoteGameFlag = false;
 		PLP_Unit::ourGroundMap = nullptr;
 		PLP_Unit::ourFailVisualRepFlag = false;

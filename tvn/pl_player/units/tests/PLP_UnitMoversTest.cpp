@@ -4,6 +4,7 @@
 #include "PLP_UnitHarborTestSupport.h"
 
 #include "PLP_InfantryMover.h"
+#include "PLP_SpringManager.h"
 #include "PLP_VisualRep.h"
 #include "TVNP_SpringMover.h"
 
@@ -140,31 +141,25 @@ TEST_F(PLP_UnitHarborTest, AHaltReportInANetworkedGameKeepsWalkingForAThirdOfASe
 	}
 }
 
-TEST_F(PLP_UnitHarborTest, TheSpringVehicleStepsWithTheAccelerationAndResetsAfterAJump)
+TEST_F(PLP_UnitHarborTest, TheSpringVehicleFollowsTheUnitAndRestsAgainAfterAJump)
 {
+	// The unit frames before each view frame, with whether the move is a
+	// jump (more than 8 units): the springs are placed at rest at the new
+	// place, the body teleported.
 	struct SpringSample
 	{
-		QC_Vector3f myPosition; // the unit frame before the view frame
-		f32 myStep;
-		u32 myResets; // the vehicle's resets and steps so far
-		u32 mySteps;
-		f32 myAcceleration[2]; // passed on by the last step
-		f32 myPitch; // the model's
+		QC_Vector3f myPosition;
+		bool myJumpFlag;
 	};
 	const QC_Vector3f start(300.0f, 0.0f, 300.0f);
-	const f32 k = TV3D_SpringVehicles_StandIn::ourPitchPerAcceleration;
 	const std::vector<SpringSample> samples = {
-		// Standing: a step without acceleration.
-		{ start, 0.5f, 0, 1, { 0.0f, 0.0f }, 0.0f },
-		// Off at (6, 0, 8) m/s: the change of 10 is cut to 3 in x and z.
-		{ start + QC_Vector3f(3.0f, 0.0f, 4.0f), 0.5f, 0, 2, { 1.8f, 2.4f }, -k * 2.4f },
-		// Steady: no acceleration, the body levels.
-		{ start + QC_Vector3f(6.0f, 0.0f, 8.0f), 0.5f, 0, 3, { 0.0f, 0.0f }, 0.0f },
-		// Braking to (3, 0, 4) m/s: the change of 5 is cut to 3; the nose dips.
-		{ start + QC_Vector3f(7.5f, 0.0f, 10.0f), 0.5f, 0, 4, { -1.8f, -2.4f }, k * 2.4f },
-		// A jump of 10 m: reset to the new place, no step.
-		{ start + QC_Vector3f(17.5f, 0.0f, 10.0f), 0.5f, 1, 4, { -1.8f, -2.4f }, 0.0f },
+		{ start, false },
+		{ start + QC_Vector3f(3.0f, 0.0f, 4.0f), false }, // off at (6, 0, 8) m/s
+		{ start + QC_Vector3f(6.0f, 0.0f, 8.0f), false },
+		{ start + QC_Vector3f(7.5f, 0.0f, 10.0f), false }, // braking
+		{ start + QC_Vector3f(17.5f, 0.0f, 10.0f), true },
 	};
+	const f32 step = 0.5f;
 
 	PLP_Unit* tank = Make(3, "breakwaterTank", start);
 	ASSERT_NE(tank, nullptr) << myLog.Joined();
@@ -173,29 +168,47 @@ TEST_F(PLP_UnitHarborTest, TheSpringVehicleStepsWithTheAccelerationAndResetsAfte
 	ASSERT_NE(tank->GetMover(), nullptr);
 	const s32 index = tank->GetMover()->GetSpringVehicle();
 	ASSERT_GE(index, 0);
-	const TV3D_SpringVehicles_StandIn::Vehicle* vehicle = TV3D_SpringVehicles_StandIn::Get().Find(index);
+	PLP_SpringManager& springs = *PLP_SpringManager::GetInstance();
+	const PLP_SpringVehicle* vehicle = springs.GetVehicle(index);
 	ASSERT_NE(vehicle, nullptr);
+	EXPECT_GT(vehicle->myAxles, 0);
 	u32 sampleIndex = 0;
+	bool movedFlag = false;
 	for (const SpringSample& s : samples)
 	{
 		SCOPED_TRACE(sampleIndex++);
-		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + s.myStep;
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + step;
 		tank->ApplyFrame(s.myPosition, 0.0f, 0.0f, 0.0f, 0.0f);
-		QI_Time::ourElapsedTime = s.myStep;
+		QI_Time::ourElapsedTime = step;
 		myTable->Update();
-		EXPECT_EQ(vehicle->myResets, s.myResets);
-		EXPECT_EQ(vehicle->mySteps, s.mySteps);
-		EXPECT_NEAR(vehicle->myLastAcceleration[0], s.myAcceleration[0], 1e-4f);
-		EXPECT_NEAR(vehicle->myLastAcceleration[1], s.myAcceleration[1], 1e-4f);
+		// The body stands where the unit is, pitched and banked as the
+		// spring frame leans.
 		const PLP_Pose_StandIn& pose = tank->GetModelPose();
 		EXPECT_EQ(pose.myPosition[0], s.myPosition.x);
+		EXPECT_EQ(pose.myPosition[1], tank->myPosition.y);
 		EXPECT_EQ(pose.myPosition[2], s.myPosition.z);
-		EXPECT_NEAR(pose.myPitch, s.myPitch, 1e-5f);
+		EXPECT_NEAR(std::sin(-pose.myPitch), vehicle->myFrame.myRows[2][1], 1e-5f);
+		EXPECT_NEAR(std::sin(pose.myBank), vehicle->myFrame.myRows[0][1], 1e-5f);
+		for (s32 point = vehicle->myFirstPoint; point < vehicle->myFirstPoint + 2 * vehicle->myAxles; ++point)
+		{
+			const PLP_SpringPoint& spring = springs.GetPoint(point);
+			if (s.myJumpFlag)
+			{
+				// At rest on the ground with the bump pattern.
+				EXPECT_EQ(spring.myVelocity, 0.0f);
+				EXPECT_EQ(spring.myImpulse, 0.0f);
+				EXPECT_FLOAT_EQ(spring.myOutput, spring.myTarget + springs.GetType(spring.myType).myRestLength);
+			}
+			movedFlag = movedFlag || spring.myVelocity != 0.0f;
+		}
+		// The view steps the springs once a frame.
+		springs.Update(step);
 	}
+	EXPECT_TRUE(movedFlag) << "the springs never moved";
 	EXPECT_EQ(tank->GetPhysRep()->GetTeleports(), 1u);
-	// The vehicle goes with the unit.
+	// The vehicle goes with the unit: its slot is free again.
 	ASSERT_TRUE(myTable->RemoveUnit(3));
-	EXPECT_EQ(TV3D_SpringVehicles_StandIn::Get().Find(index), nullptr);
+	EXPECT_LT(springs.GetVehicle(index) ? springs.GetVehicle(index)->myAxles : -1, 0);
 }
 
 TEST_F(PLP_UnitHarborTest, ASpringVehicleSwitchesBetweenDrivingAndStandingOnlyWhenItsSpeedCrossesHalfAUnitASecond)

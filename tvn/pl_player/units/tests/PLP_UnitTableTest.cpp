@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 TEST_F(PLP_UnitHarborTest, SlotsHoldUnitsByIdAndRefuseIdsFrom512AndTakenSlots)
@@ -56,15 +58,14 @@ TEST_F(PLP_UnitHarborTest, AUnitThatCannotBeMadeLeavesItsSlotEmpty)
 	EXPECT_EQ(Make(5, "pierRifles", QC_Vector3f(0.0f, 0.0f, 0.0f)), nullptr);
 	EXPECT_TRUE(myLog.Contains("failed to create visualrep for unit of type")) << myLog.Joined();
 	PLP_Unit::ourFailVisualRepFlag = false;
-	// A vehicle whose spring vehicle the manager refuses.
-	TV3D_SpringVehicles_StandIn::Get().myFailCreateFlag = true;
+	// A vehicle without a spring manager to take its spring vehicle.
+	PLP_SpringManager::Destroy();
 	EXPECT_EQ(Make(6, "breakwaterTank", QC_Vector3f(0.0f, 0.0f, 0.0f)), nullptr);
-	TV3D_SpringVehicles_StandIn::Get().myFailCreateFlag = false;
+	ASSERT_TRUE(PLP_SpringManager::Create([](f32 anX, f32 aZ, f32) { return PLP_MapDrawer::GetGroundHeight(anX, aZ); }));
 	EXPECT_TRUE(myLog.Contains("Failed to create spring vehicle!")) << myLog.Joined();
 	EXPECT_TRUE(myLog.Contains("ARTTEAM: Physics data is missing or broken!")) << myLog.Joined();
 	EXPECT_TRUE(myLog.Contains("PLP_Unit::Infest(): failed to create mover for unit of type")) << myLog.Joined();
 	EXPECT_EQ(myTable->GetUnitCount(), 0u);
-	EXPECT_EQ(TV3D_SpringVehicles_StandIn::Get().CountLive(), 0u);
 	EXPECT_EQ(mySquads.GetSquadCount(), 0u);
 }
 
@@ -184,7 +185,8 @@ TEST_F(PLP_UnitHarborTest, HealthLossesFlashJoltTheMoverAndRenewTheDamageReport)
 		{ 1600, 600, true, 4.0f }, // 1000 points: clamped
 		{ 600, 0, false, 0.0f }, // dead: no jolt
 	};
-	TV3D_SpringVehicles_StandIn& vehicles = TV3D_SpringVehicles_StandIn::Get();
+	const PLP_SpringManager& springs = *PLP_SpringManager::GetInstance();
+	f32 pushedPerStrength = -1.0f; // the first jolt's: every jolt pushes in proportion
 	QI_Time::ourCurrentTime = 10.0f;
 	for (const Case& c : cases)
 	{
@@ -194,13 +196,22 @@ TEST_F(PLP_UnitHarborTest, HealthLossesFlashJoltTheMoverAndRenewTheDamageReport)
 		const s32 index = tank->GetMover()->GetSpringVehicle();
 		ASSERT_GE(index, 0);
 		tank->SetHealth(c.myNew, 3, true);
-		// The impulse waits for the next step: heading 0, from behind (3):
-		// the direction (0, 0, 1) negated pitches the body.
-		const f32 pitchImpulse = vehicles.Find(index)->myImpulse[0];
+		// The jolt waits in the springs for their next step: heading 0, from
+		// behind (3), the front and back springs pushed apart by the strength.
+		const PLP_SpringVehicle* vehicle = springs.GetVehicle(index);
+		ASSERT_NE(vehicle, nullptr);
+		f32 pushed = 0.0f;
+		for (s32 point = vehicle->myFirstPoint; point < vehicle->myFirstPoint + 2 * vehicle->myAxles; ++point)
+			pushed += std::fabs(springs.GetPoint(point).myImpulse);
 		if (c.myJoltFlag)
-			EXPECT_FLOAT_EQ(pitchImpulse, -TV3D_SpringVehicles_StandIn::ourImpulseAngle * c.myStrength) << c.myOld << " " << c.myNew;
+		{
+			EXPECT_GT(pushed, 0.0f) << c.myOld << " " << c.myNew;
+			if (pushedPerStrength < 0.0f)
+				pushedPerStrength = pushed / c.myStrength;
+			EXPECT_NEAR(pushed / c.myStrength, pushedPerStrength, 1e-4f) << c.myOld << " " << c.myNew;
+		}
 		else
-			EXPECT_EQ(pitchImpulse, 0.0f) << c.myOld << " " << c.myNew;
+			EXPECT_EQ(pushed, 0.0f) << c.myOld << " " << c.myNew;
 		EXPECT_TRUE(tank->myWasHitFlag);
 		EXPECT_EQ(tank->myHealth, c.myNew);
 		EXPECT_FLOAT_EQ(tank->myDamageReportTime, QI_Time::ourCurrentTime + 30.0f);

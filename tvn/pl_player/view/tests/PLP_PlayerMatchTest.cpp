@@ -5,6 +5,7 @@
 // is recorded first when a replay keeps it, and the view is never removed.
 // A recording spectator beside the view counts what the game sends.
 #include "PLP_Player.h"
+#include "PLP_SpringManager.h"
 #include "PLP_CameraManager.h"
 #include "PLP_DirectControlCamera.h"
 
@@ -655,7 +656,11 @@ void PLP_PlayerMatchTest::PlayBotMatchAndCompareUnits(bool aSinglePlayerFlag, s3
 	EXPECT_EQ(table.GetUnitCount(), 0u);
 	table.ForEach([](const PLP_Unit& aUnit) { ADD_FAILURE() << "unit " << aUnit.myId << " stayed"; });
 	EXPECT_EQ(view.GetSquads().GetSquadCount(), 0u);
-	EXPECT_EQ(TV3D_SpringVehicles_StandIn::Get().CountLive(), 0u);
+	// Every spring vehicle went with its unit.
+	const PLP_SpringManager* springs = PLP_SpringManager::GetInstance();
+	ASSERT_NE(springs, nullptr);
+	for (s32 i = 0; i < springs->GetVehicleCount(); ++i)
+		EXPECT_LT(springs->GetVehicle(i) ? springs->GetVehicle(i)->myAxles : -1, 0) << "vehicle " << i;
 }
 
 TEST_F(PLP_PlayerMatchTest, TheClientUnitsFollowTheGamesUnitsThroughAHostedBotMatch)
