@@ -8,7 +8,7 @@
 #include "LogCapture.h"
 #include "QC_CommandLine.h"
 #include "QR_Console.h"
-#include "ScriptTestInterpreter.h"
+#include "TVNP_ClientScriptTestSupport.h"
 #include "TVNP_ScriptCamera.h"
 #include "TestTempFolder.h"
 
@@ -22,22 +22,9 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			ASSERT_TRUE(TVNP_Python::RegisterModules());
-			ScriptTest::StartWithGame();
-			const std::string path = myFolder.Path() + "/client.py";
-			std::ofstream(path, std::ios::binary) << "x = 1\n";
-			myHost = TVNP_Python::Create(path.c_str());
+			myHost = TVNP_ClientScriptTest::StartHost(myFolder.Path(), "x = 1\n");
 			ASSERT_NE(myHost, nullptr);
-			myNamespace = ScriptTest::NewNamespace();
-			ASSERT_EQ(Run("import tvn.player, tvnp, ccamera, csound, cmovieplayer\n"
-						  "from tvn.player import gui\n"
-						  "def raises(aCall):\n"
-						  "    try:\n"
-						  "        aCall()\n"
-						  "    except Exception as e:\n"
-						  "        return type(e).__name__ + ': ' + str(e)\n"
-						  "    return 'no error'\n"),
-				"");
+			myNamespace = TVNP_ClientScriptTest::NewNamespace();
 		}
 		void TearDown() override
 		{

@@ -14,7 +14,7 @@
 #include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
 #include "QG_TextLabel.h"
-#include "ScriptTestInterpreter.h"
+#include "TVNP_ClientScriptTestSupport.h"
 
 #include <fstream>
 
@@ -30,21 +30,9 @@ namespace
 			myManager = std::make_unique<QG_Manager>(myFactory);
 			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
 			MakeView(false).SetGuiManager(myManager.get());
-			ASSERT_TRUE(TVNP_Python::RegisterModules());
-			ScriptTest::StartWithGame();
-			const std::string path = myScripts.Path() + "/client.py";
-			std::ofstream(path, std::ios::binary) << "x = 1\n";
-			myHost = TVNP_Python::Create(path.c_str());
+			myHost = TVNP_ClientScriptTest::StartHost(myScripts.Path(), "x = 1\n");
 			ASSERT_NE(myHost, nullptr) << myLog.Joined();
-			myNamespace = ScriptTest::NewNamespace();
-			ASSERT_EQ(Run("import tvn.player\nfrom tvn.player import gui\n"
-						  "def raises(aCall):\n"
-						  "    try:\n"
-						  "        aCall()\n"
-						  "    except Exception as e:\n"
-						  "        return type(e).__name__ + ': ' + str(e)\n"
-						  "    return 'no error'\n"),
-				"");
+			myNamespace = TVNP_ClientScriptTest::NewNamespace();
 		}
 		void TearDown() override
 		{
