@@ -85,6 +85,16 @@ namespace
 		EXPECT_FLOAT_EQ(plate->myHeight, 0.1f);
 		EXPECT_EQ(plate->GetState(), QG_Widget::STATE_HIDDEN);
 		EXPECT_EQ(Text("plate.Status"), "2");
+		// Position and Size are live views: a view kept reads the widget's
+		// new place, and writing a component moves the widget.
+		ASSERT_EQ(Run("where = plate.Position\nsize = plate.Size\nplate.SetPosition(0.75, 0.125)\n"), "");
+		EXPECT_EQ(Text("(where.X, where.Y)"), "(0.75, 0.125)");
+		ASSERT_EQ(Run("where.X = 0.5\nsize.Y = 0.3\n"), "");
+		EXPECT_FLOAT_EQ(plate->myX, 0.5f);
+		EXPECT_FLOAT_EQ(plate->myY, 0.125f);
+		EXPECT_FLOAT_EQ(plate->myHeight, 0.3f);
+		EXPECT_EQ(Text("isinstance(where, Vector2)"), "True");
+		ASSERT_EQ(Run("plate.SetPosition(0.25, 0.5)\nplate.SetSize(0.2, 0.1)\n"), "");
 		EXPECT_EQ(Text("plate.Id == " + std::to_string(s32(QC_HashString("myPlate_CamPosDebugInfo")))), "True");
 		QC_Str<char> text;
 		QC_WideToUtf8(text, static_cast<QG_TextLabel*>(label)->GetText());
@@ -130,6 +140,7 @@ namespace
 		delete gui;
 		EXPECT_EQ(Text("raises(lambda: plate.SetPosition(0.1, 0.1))"), "UnknownWidgetException: This widget no longer exists.");
 		EXPECT_EQ(Text("raises(lambda: label.Text)"), "UnknownWidgetException: This widget no longer exists.");
+		EXPECT_EQ(Text("raises(lambda: where.X)"), "UnknownWidgetException: This widget no longer exists.");
 		EXPECT_EQ(Text("raises(lambda: screen.Name)"), "UnknownGuiException: This Gui refers to no GUI screen.");
 	}
 
