@@ -5,6 +5,8 @@
 // counted by the script; its effect is read back here.
 #include "PL_SinglePlayerMode.h"
 
+#include "PLG_MatchContext.h"
+#include "PLP_EventTable.h"
 #include "PLP_Player.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_CAI_HarborBotTest.h"
@@ -25,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace
@@ -208,4 +211,35 @@ TEST_F(PL_ClientScriptMatchTest, TheHarborsClientScriptUsesEveryGroupOfClientFun
 	// no GUI screens, no client mover for the script's own mover.
 	EXPECT_EQ(Client("errors.get('FindGui')"), "UnknownGuiException: Found no gui named CamPosDebugInfo");
 	EXPECT_EQ(Client("errors.get('UpdatePhysVehicle')"), "RuntimeError: This MoverBase belongs to no mover.");
+}
+
+// The server script's cinematics reach the local player's view through its
+// event interface: the camera, a script model and the fade-in arrive at the
+// view.
+TEST_F(PL_ClientScriptMatchTest, TheServerScriptsCinematicsReachTheLocalView)
+{
+	ASSERT_NO_FATAL_FAILURE(LoadHarbor());
+	myCamera = std::make_unique<TVNP_ScriptCamera>();
+	PLP_Player* view = myMode->GetPlayer();
+	const char* const operations[] = {"SetCameraFromScript", "CreateGenericModelFromScript", "StartGameFadeIn"};
+	u32 before[3];
+	for (u32 i = 0; i < 3; ++i)
+		before[i] = view->GetArrivals(PLP_EventTable::FindOperation(operations[i]));
+	// As the game runs its server script: inside the match.
+	std::optional<PLG_MatchContext::Scope> entered(std::in_place, *myMode->GetGame());
+	ASSERT_EQ(PyRun_SimpleString("import tvn.game, traceback\n"
+								 "from tvn.common.math import Vector2, Vector3\n"
+								 "try:\n"
+								 "    tvn.game.SetCameraNew(1, Vector3(500, 80, 600), Vector2(0.3, 1.0))\n"
+								 "    tvn.game.CreateGenericModel(1, 'models/gull.qrb', Vector3(500, 0, 600), 5.0)\n"
+								 "    tvn.game.FadeIn(1.0)\n"
+								 "    tvn.cinematics_error = ''\n"
+								 "except Exception as e:\n"
+								 "    tvn.cinematics_error = '%s: %s' % (type(e).__name__, e)\n"),
+		0);
+	entered.reset();
+	EXPECT_EQ(Client("__import__('tvn').cinematics_error"), "");
+	ASSERT_NO_FATAL_FAILURE(Play(1));
+	for (u32 i = 0; i < 3; ++i)
+		EXPECT_EQ(view->GetArrivals(PLP_EventTable::FindOperation(operations[i])), before[i] + 1) << operations[i];
 }
