@@ -8,6 +8,7 @@
 #include "ScriptTestInterpreter.h"
 #include "TVNP_Python.h"
 
+#include <cstddef>
 #include <fstream>
 #include <string>
 
@@ -21,6 +22,23 @@ namespace TVNP_ClientScriptTest
 		const std::string path = aFolder + "/client.py";
 		std::ofstream(path, std::ios::binary) << aScript;
 		return TVNP_Python::Create(path.c_str());
+	}
+
+	// A call and the start of the text raises() gives for it.
+	struct ErrorCase
+	{
+		const char* myCall;
+		const char* myError;
+	};
+	template <size_t N>
+	void ExpectErrors(PyObject* aNamespace, const ErrorCase (&someCases)[N])
+	{
+		for (const ErrorCase& c : someCases)
+		{
+			SCOPED_TRACE(c.myCall);
+			const std::string error = ScriptTest::Text(aNamespace, std::string("raises(lambda: ") + c.myCall + ")");
+			EXPECT_EQ(error.substr(0, std::string(c.myError).size()), c.myError);
+		}
 	}
 
 	// The namespace of the tests' expressions (a new reference).

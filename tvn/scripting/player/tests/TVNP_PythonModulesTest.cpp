@@ -102,11 +102,7 @@ namespace
 
 	TEST_F(TVNP_PythonModulesTest, WrongArgumentsRaiseTheErrorsEachModuleNames)
 	{
-		const struct
-		{
-			const char* myCall;
-			const char* myError;
-		} cases[] = {
+		const TVNP_ClientScriptTest::ErrorCase cases[] = {
 			// tvn.player
 			{"tvn.player.PrintText(1, 2, 3, 4)", "TypeError"},
 			{"tvn.player.PrintText('a', 0.5)", "TypeError: function takes at least 4 arguments (2 given)"},
@@ -166,12 +162,7 @@ namespace
 			{"tvn.player.MoverBase().InitSpringVehicle('a')", "TypeError"},
 			{"tvn.player.MoverBase().UpdatePhysVehicle()", "RuntimeError: This MoverBase belongs to no mover."},
 		};
-		for (const auto& c : cases)
-		{
-			SCOPED_TRACE(c.myCall);
-			const std::string error = Text(std::string("raises(lambda: ") + c.myCall + ")");
-			EXPECT_EQ(error.substr(0, std::string(c.myError).size()), c.myError);
-		}
+		TVNP_ClientScriptTest::ExpectErrors(myNamespace, cases);
 		// The widget exception catches the button's and the text label's.
 		EXPECT_EQ(Text("issubclass(tvn.player.UnknownButtonException, tvn.player.UnknownWidgetException) and "
 					   "issubclass(tvn.player.UnknownTextLabelException, tvn.player.UnknownWidgetException)"),
@@ -203,11 +194,7 @@ namespace
 		EXPECT_FLOAT_EQ(camera.myTargetPosition.x, 10.0f);
 		EXPECT_FLOAT_EQ(camera.myTargetPosition.z, 30.0f);
 
-		const struct
-		{
-			const char* myCall;
-			const char* myError;
-		} cases[] = {
+		const TVNP_ClientScriptTest::ErrorCase cases[] = {
 			{"cam.LookAtPositionNow(Vector3(1, 2, 3))", "TypeError"},
 			{"cam.LookAtPositionNow(Vector3(1, 2, 3), 0)", "no error"},
 			{"cam.GoToUnit(512, Vector3(0, 0, 0))", "ValueError: 512 is not a valid unit id"},
@@ -221,12 +208,7 @@ namespace
 			{"cam.VelocityImpulse(Vector3(1, 0, 0))", "TypeError"},
 			{"cam.BankImpulse(0.1, 1.0)", "no error"},
 		};
-		for (const auto& c : cases)
-		{
-			SCOPED_TRACE(c.myCall);
-			const std::string error = Text(std::string("raises(lambda: ") + c.myCall + ")");
-			EXPECT_EQ(error.substr(0, std::string(c.myError).size()), c.myError);
-		}
+		TVNP_ClientScriptTest::ExpectErrors(myNamespace, cases);
 
 		// A whole camera type reaches the camera.
 		ASSERT_EQ(Run("class CameraType:\n"

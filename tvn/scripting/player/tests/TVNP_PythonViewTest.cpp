@@ -108,11 +108,7 @@ namespace
 		EXPECT_EQ(static_cast<QG_TextLabel*>(label)->GetTextColor(), 0xFFC80000u);
 		EXPECT_EQ(Text("label.Text"), "still red");
 
-		const struct
-		{
-			const char* myCall;
-			const char* myError;
-		} cases[] = {
+		const TVNP_ClientScriptTest::ErrorCase cases[] = {
 			{"gui.FindWidget('CamPosDebugInfo', 'myNothing')", "UnknownWidgetException: Found no widget named myNothing"},
 			{"gui.FindButton('CamPosDebugInfo', 'myNothing')", "UnknownButtonException: Found no button named myNothing"},
 			{"gui.FindTextLabel('Nowhere', 'myStatusText')", "UnknownGuiException: Found no gui named Nowhere"},
@@ -124,12 +120,7 @@ namespace
 			{"setattr(plate, 'Position', (0.5, 0.5))", "no error"},
 			{"screen.Activate()", "no error"},
 		};
-		for (const auto& c : cases)
-		{
-			SCOPED_TRACE(c.myCall);
-			const std::string error = Text(std::string("raises(lambda: ") + c.myCall + ")");
-			EXPECT_EQ(error.substr(0, std::string(c.myError).size()), c.myError);
-		}
+		TVNP_ClientScriptTest::ExpectErrors(myNamespace, cases);
 		EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("CamPosDebugInfo"))));
 		EXPECT_EQ(Text("screen.Deactivate()"), "True");
 
