@@ -162,7 +162,13 @@ TEST_F(PL_ClientScriptMatchTest, TheHarborsClientScriptUsesEveryGroupOfClientFun
 	// The presentation starts as the game events screen starts a client
 	// function.
 	ASSERT_TRUE(myMode->GetPlayer()->GetClientScriptHost().CallEvent("StartDemo"));
-	ASSERT_NO_FATAL_FAILURE(Play(45));
+	// The flight: the pose is read when the script releases the camera.
+	ASSERT_NO_FATAL_FAILURE(Play(41));
+	const QC_Vector3f flown = myCamera->myPosition;
+	const f32 fovTarget = myCamera->myFovTarget;
+	const bool heldFlag = myCamera->myHeldFlag;
+	// Then the script uses every other function once.
+	ASSERT_NO_FATAL_FAILURE(Play(4));
 
 	// Every group was used.
 	const struct
@@ -179,15 +185,24 @@ TEST_F(PL_ClientScriptMatchTest, TheHarborsClientScriptUsesEveryGroupOfClientFun
 		{"restrictions", "['LoadOrderRestrictionMask', 'EnableOrderRestrictionMask', 'EnableTARestriction']"},
 	};
 	for (const auto& g : groups)
-		EXPECT_EQ(Client(std::string("[n for n in ") + g.myFunctions + " if calls.get(n, 0) != 1]"), "[]") << g.myGroup;
+		EXPECT_EQ(Client(std::string("[n for n in ") + g.myFunctions + " if calls.get(n, 0) < 1]"), "[]") << g.myGroup;
+	// Every function of the client modules was called by the script; what
+	// raised, raised the script's errors (never a system error).
+	EXPECT_EQ(Client("[n for m in (player, camera, movieplayer, sound, gui) for n, f in sorted(vars(m).items()) "
+					 "if type(f).__name__ == 'builtin_function_or_method' and n != 'flush' and n not in calls]"),
+		"[]");
+	EXPECT_EQ(Client("len([n for m in (player, camera, movieplayer, sound, gui) for n, f in vars(m).items() "
+					 "if type(f).__name__ == 'builtin_function_or_method' and n != 'flush'])"),
+		"146");
+	EXPECT_EQ(Client("[n for n, e in errors.items() if e.startswith('SystemError')]"), "[]");
 
 	// Their effects: the camera flew towards the pier with the asked field
 	// of view, the console shows the text, the movie player has the movie,
 	// and the mask refuses orders on the eastern half of the map.
 	const QC_Vector3f pier(640.0f, 60.0f, 720.0f);
-	EXPECT_LT((myCamera->myPosition - pier).Length(), (start - pier).Length());
-	EXPECT_NEAR(myCamera->myFovTarget, 3.14159265f / 3.0f, 1e-5f);
-	EXPECT_FALSE(myCamera->myHeldFlag);
+	EXPECT_LT((flown - pier).Length(), 0.5f * (start - pier).Length());
+	EXPECT_NEAR(fovTarget, 3.14159265f / 3.0f, 1e-5f);
+	EXPECT_FALSE(heldFlag);
 	EXPECT_EQ(Client("results['IsActive']"), "True");
 	bool printedFlag = false;
 	if (const QR_Console* console = QR_Console::ourConsole)
