@@ -12,6 +12,7 @@
 #include "Ice.h"
 #include "PL3D_Tweaker.h"
 #include "PLCO_MissionInfo.h"
+#include "PLP_Objectives.h"
 #include "PLP_Player.h"
 #include "PLP_TextFormat.h"
 #include "QC_Hash.h"
@@ -345,11 +346,20 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
+	// The objective of the id among the first kind's, then the second's; a
+	// missing one raises (the browser shows the view's objectives).
 	PyObject* SetActiveObjectiveInBrowser(PyObject*, PyObject* anArguments)
 	{
 		s32 id = 0;
 		if (!PyArg_ParseTuple(anArguments, "i", &id))
 			return nullptr;
+		const PLP_Player* view = PLP_Player::GetCurrent();
+		const PLP_Objectives* objectives = view ? &view->GetObjectives() : nullptr;
+		if (!objectives || (!objectives->FindObjective(u32(id), 0) && !objectives->FindObjective(u32(id), 1)))
+		{
+			PyErr_Format(PyExc_ValueError, "No objective %d in the objective browser", id);
+			return nullptr;
+		}
 		Py_RETURN_TRUE;
 	}
 }

@@ -108,6 +108,7 @@ namespace
 			{"tvn.player.PrintText('a', 0.5)", "TypeError: function takes at least 4 arguments (2 given)"},
 			{"tvn.player.PrintTextLoc('key', 0, 0.5, 0.5, 0)", "RuntimeError: The mission has no localised strings"},
 			{"tvn.player.ShowTutorialHelper('one')", "TypeError"},
+			{"tvn.player.SetActiveObjectiveInBrowser(1)", "ValueError: No objective 1 in the objective browser"},
 			{"tvn.player.TutorialObjective('a', 'b', 1, 2, 'not a position')", "TypeError"},
 			{"tvn.player.SendPlayerAction('end_of_cutscene')", "RuntimeError: Unknown player action end_of_cutscene"},
 			{"tvn.player.SendPlayerEvent('x' * 256)", "RuntimeError: Event string exceeding maximum length of 255 characters. It's 256 characters long."},
