@@ -9,10 +9,13 @@
 #include "QC_CommandLine.h"
 #include "QR_Console.h"
 #include "TVNP_ClientScriptTestSupport.h"
+#include "QI_Time.h"
+#include "TV3D_WarFilter.h"
 #include "TVNP_ScriptCamera.h"
 #include "TestTempFolder.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 namespace
@@ -263,5 +266,34 @@ namespace
 			printed += console.GetOutputLine(i);
 		EXPECT_EQ(printed, "abc" + std::string(246, 'x'));
 		QR_Console::ourConsole = previous;
+	}
+}
+
+namespace
+{
+	// The war filter: switched by the script, an area of a named preset, and
+	// the camera shake's pulse (b the strength, a the duration).
+	TEST_F(TVNP_PythonModulesTest, TheWarFilterTakesTheScriptsAreasSwitchAndShake)
+	{
+		TV3D_WarFilter filter;
+		TV3D_WarFilter::Preset preset;
+		std::snprintf(preset.myName, sizeof(preset.myName), "%s", "WAR");
+		ASSERT_TRUE(filter.myPresets.Add(preset));
+		QI_Time::ourCurrentTime = 12.0f;
+		ASSERT_EQ(Run("tvn.player.EnableWarFilter(1)\n"
+					  "tvn.player.AddArea(Vector3(1, 2, 3), 'war')\n"
+					  "tvn.player.AddArea(Vector3(1, 2, 3), 'nothing')\n"
+					  "tvn.player.Shake(2.0, 0.5)\n"),
+			"");
+		EXPECT_TRUE(filter.myEnabled);
+		ASSERT_EQ(filter.myAreas.Count(), 1);
+		EXPECT_FLOAT_EQ(filter.myAreas[0].myPosition[2], 3.0f);
+		EXPECT_FLOAT_EQ(filter.myAreas[0].myStartTime, 12.0f);
+		EXPECT_FLOAT_EQ(filter.myPulseStart, 12.0f);
+		EXPECT_FLOAT_EQ(filter.myPulseStrength, 0.5f);
+		EXPECT_FLOAT_EQ(filter.myPulseDuration, 2.0f);
+		ASSERT_EQ(Run("tvn.player.EnableWarFilter(0)\n"), "");
+		EXPECT_FALSE(filter.myEnabled);
+		QI_Time::ourCurrentTime = 0.0f;
 	}
 }
