@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -257,4 +259,35 @@ TEST_F(PL_ClientScriptMatchTest, TheServerScriptsCinematicsReachTheLocalView)
 	ASSERT_NO_FATAL_FAILURE(Play(1));
 	for (u32 i = 0; i < 3; ++i)
 		EXPECT_EQ(view->GetArrivals(PLP_EventTable::FindOperation(operations[i])), before[i] + 1) << operations[i];
+}
+
+// A client script that exists and does not start fails the match's loading;
+// a mission whose client script is missing plays without a host.
+TEST_F(PL_ClientScriptMatchTest, AClientScriptThatDoesNotStartFailsTheLoading)
+{
+	// The working folder is the test's copy of the demo data.
+	std::ofstream("maps/harbor/harbor_client.py", std::ios::binary | std::ios::trunc) << "def OnInit():\n    return 1\n";
+	myBots = std::make_unique<TVNO_BotOptions>();
+	PL_SinglePlayerMode::Setup setup;
+	setup.myBotOptions = myBots.get();
+	setup.myNavigator = &myNavigator;
+	setup.myExportFile = "maps/harbor/harbor.ice";
+	myMode.reset(PL_SinglePlayerMode::Create(setup));
+	ASSERT_NE(myMode, nullptr) << myLog.Joined();
+	s32 event = EVENT_OK;
+	do
+	{
+		event = myMode->Update(true);
+		QT_Sleep(0);
+	} while (event == EVENT_PLAY_STATE_LOADING_INTERNAL);
+	EXPECT_NE(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL);
+	EXPECT_EQ(myLog.CountContaining("OnInit in client.py reported a fatal error!"), 1);
+	EXPECT_GE(myLog.CountContaining("Could not init Python"), 1);
+	EXPECT_EQ(TVNP_Python::ourInstance, nullptr);
+	myMode.reset();
+
+	std::remove("maps/harbor/harbor_client.py");
+	ASSERT_NO_FATAL_FAILURE(LoadHarbor());
+	EXPECT_EQ(TVNP_Python::ourInstance, nullptr);
+	EXPECT_EQ(PLP_ClientScriptHost::ourHost, nullptr);
 }
