@@ -205,6 +205,10 @@ TEST_F(PL_ClientScriptMatchTest, TheHarborsClientScriptUsesEveryGroupOfClientFun
 	EXPECT_LT((flown - pier).Length(), 0.5f * (start - pier).Length());
 	EXPECT_NEAR(fovTarget, 3.14159265f / 3.0f, 1e-5f);
 	EXPECT_FALSE(heldFlag);
+	// The script camera told the script where it stood and that it reached
+	// the pier.
+	EXPECT_EQ(Client("results.get('AtTarget')"), "(640, 60, 720)");
+	EXPECT_NE(Client("results.get('AtPosition', 0)"), "0");
 	EXPECT_EQ(Client("results['IsActive']"), "True");
 	bool printedFlag = false;
 	if (const QR_Console* console = QR_Console::ourConsole)

@@ -261,3 +261,12 @@ def OnUpdate():
 
 def OnStartCameraSweepScript(aStartFlag):
     return None
+
+
+# The script camera's callbacks while the presentation holds it.
+def OnCameraAtTarget(x, y, z):
+    results["AtTarget"] = (round(x), round(y), round(z))
+
+
+def OnScriptCameraAtPosition(x, y, z):
+    results["AtPosition"] = results.get("AtPosition", 0) + 1
