@@ -332,11 +332,11 @@ namespace
 				{Py_tp_setattro, reinterpret_cast<void*>(WidgetVectorSetAttribute)},
 				{0, nullptr},
 			};
-			PyType_Spec spec = {"tvn.player.gui.WidgetVector", sizeof(WidgetVectorObject), 0, Py_TPFLAGS_DEFAULT, slots};
+			PyType_Spec typeShape = {"tvn.player.gui.WidgetVector", sizeof(WidgetVectorObject), 0, Py_TPFLAGS_DEFAULT, slots};
 			PyObject* base = reinterpret_cast<PyObject*>(TVNO_QPycbase::GetVector2Type());
 			if (!base)
 				PyErr_SetString(PyExc_RuntimeError, "tvn.common.math.Vector2 is not ready");
-			ourWidgetVectorType = base ? PyType_FromSpecWithBases(&spec, base) : nullptr;
+			ourWidgetVectorType = base ? PyType_FromSpecWithBases(&typeShape, base) : nullptr;
 		}
 		return reinterpret_cast<PyTypeObject*>(ourWidgetVectorType);
 	}
@@ -643,8 +643,8 @@ namespace
 			{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
 			{0, nullptr},
 		};
-		PyType_Spec spec = {aName, aSize, 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, slots};
-		return aBase ? PyType_FromSpecWithBases(&spec, aBase) : PyType_FromSpec(&spec);
+		PyType_Spec typeShape = {aName, aSize, 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, slots};
+		return aBase ? PyType_FromSpecWithBases(&typeShape, aBase) : PyType_FromSpec(&typeShape);
 	}
 
 	PyMethodDef ourNoMethods[] = {
