@@ -234,28 +234,12 @@ s32 TVNG_PythonServer::CallAbilityEvent(const char* anEventName, u16 aUnitId, u3
 
 s32 TVNG_PythonServer::CallScriptedEventArgs(const char* anEventName, const char* aFormat, ...)
 {
-	char format[260];
-	std::snprintf(format, sizeof(format), "(%.255s)", aFormat ? aFormat : "");
 	va_list values;
 	va_start(values, aFormat);
-	PyObject* arguments = Py_VaBuildValue(format, values);
+	PyObject* arguments = TVNO_PythonC::BuildEventArguments(aFormat, values);
 	va_end(values);
 	if (!arguments)
-	{
-		TVNO_PythonC::CheckPyError();
 		return CALL_FAILED;
-	}
-	if (!PyTuple_Check(arguments))
-	{
-		PyObject* wrapped = PyTuple_Pack(1, arguments);
-		Py_DECREF(arguments);
-		if (!wrapped)
-		{
-			TVNO_PythonC::CheckPyError();
-			return CALL_FAILED;
-		}
-		arguments = wrapped;
-	}
 	return PrivCallEvent(anEventName, arguments);
 }
 

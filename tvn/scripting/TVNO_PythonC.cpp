@@ -449,3 +449,19 @@ bool TVNO_PythonC::ScriptExists(const char* aName)
 {
 	return qrw_moduleexists(aName);
 }
+
+PyObject* TVNO_PythonC::BuildEventArguments(const char* aFormat, va_list someValues)
+{
+	char format[260];
+	std::snprintf(format, sizeof(format), "(%.255s)", aFormat ? aFormat : "");
+	PyObject* arguments = Py_VaBuildValue(format, someValues);
+	if (arguments && !PyTuple_Check(arguments))
+	{
+		PyObject* wrapped = PyTuple_Pack(1, arguments);
+		Py_DECREF(arguments);
+		arguments = wrapped;
+	}
+	if (!arguments)
+		CheckPyError();
+	return arguments;
+}

@@ -28,6 +28,8 @@
 
 #include "QC_Types.h"
 
+#include <cstdarg>
+
 struct _object;
 typedef struct _object PyObject;
 struct PyModuleDef;
@@ -96,6 +98,12 @@ public:
 	// True when the interpreter's file layer finds the script: the name
 	// itself, or a package folder of that name.
 	static bool ScriptExists(const char* aName);
+
+	// The argument tuple of a script event: the values built with the
+	// interpreter's value builder from "(" aFormat ")" (aFormat cut at 255
+	// characters), a single value wrapped in a tuple. Null after a failure
+	// was reported.
+	static PyObject* BuildEventArguments(const char* aFormat, va_list someValues);
 
 private:
 	static bool PrivStart();

@@ -5,6 +5,8 @@
 // counted by the script; its effect is read back here.
 #include "PL_SinglePlayerMode.h"
 
+#include "PLG_MatchContext.h"
+#include "PLP_EventTable.h"
 #include "PLP_Player.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_CAI_HarborBotTest.h"
@@ -23,8 +25,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace
@@ -159,7 +164,13 @@ TEST_F(PL_ClientScriptMatchTest, TheHarborsClientScriptUsesEveryGroupOfClientFun
 	// The presentation starts as the game events screen starts a client
 	// function.
 	ASSERT_TRUE(myMode->GetPlayer()->GetClientScriptHost().CallEvent("StartDemo"));
-	ASSERT_NO_FATAL_FAILURE(Play(45));
+	// The flight: the pose is read when the script releases the camera.
+	ASSERT_NO_FATAL_FAILURE(Play(41));
+	const QC_Vector3f flown = myCamera->myPosition;
+	const f32 fovTarget = myCamera->myFovTarget;
+	const bool heldFlag = myCamera->myHeldFlag;
+	// Then the script uses every other function once.
+	ASSERT_NO_FATAL_FAILURE(Play(4));
 
 	// Every group was used.
 	const struct
@@ -176,15 +187,28 @@ TEST_F(PL_ClientScriptMatchTest, TheHarborsClientScriptUsesEveryGroupOfClientFun
 		{"restrictions", "['LoadOrderRestrictionMask', 'EnableOrderRestrictionMask', 'EnableTARestriction']"},
 	};
 	for (const auto& g : groups)
-		EXPECT_EQ(Client(std::string("[n for n in ") + g.myFunctions + " if calls.get(n, 0) != 1]"), "[]") << g.myGroup;
+		EXPECT_EQ(Client(std::string("[n for n in ") + g.myFunctions + " if calls.get(n, 0) < 1]"), "[]") << g.myGroup;
+	// Every function of the client modules was called by the script; what
+	// raised, raised the script's errors (never a system error).
+	EXPECT_EQ(Client("[n for m in (player, camera, movieplayer, sound, gui) for n, f in sorted(vars(m).items()) "
+					 "if type(f).__name__ == 'builtin_function_or_method' and n != 'flush' and n not in calls]"),
+		"[]");
+	EXPECT_EQ(Client("len([n for m in (player, camera, movieplayer, sound, gui) for n, f in vars(m).items() "
+					 "if type(f).__name__ == 'builtin_function_or_method' and n != 'flush'])"),
+		"146");
+	EXPECT_EQ(Client("[n for n, e in errors.items() if e.startswith('SystemError')]"), "[]");
 
 	// Their effects: the camera flew towards the pier with the asked field
 	// of view, the console shows the text, the movie player has the movie,
 	// and the mask refuses orders on the eastern half of the map.
 	const QC_Vector3f pier(640.0f, 60.0f, 720.0f);
-	EXPECT_LT((myCamera->myPosition - pier).Length(), (start - pier).Length());
-	EXPECT_NEAR(myCamera->myFovTarget, 3.14159265f / 3.0f, 1e-5f);
-	EXPECT_FALSE(myCamera->myHeldFlag);
+	EXPECT_LT((flown - pier).Length(), 0.5f * (start - pier).Length());
+	EXPECT_NEAR(fovTarget, 3.14159265f / 3.0f, 1e-5f);
+	EXPECT_FALSE(heldFlag);
+	// The script camera told the script where it stood and that it reached
+	// the pier.
+	EXPECT_EQ(Client("results.get('AtTarget')"), "(640, 60, 720)");
+	EXPECT_NE(Client("results.get('AtPosition', 0)"), "0");
 	EXPECT_EQ(Client("results['IsActive']"), "True");
 	bool printedFlag = false;
 	if (const QR_Console* console = QR_Console::ourConsole)
@@ -208,4 +232,66 @@ TEST_F(PL_ClientScriptMatchTest, TheHarborsClientScriptUsesEveryGroupOfClientFun
 	// no GUI screens, no client mover for the script's own mover.
 	EXPECT_EQ(Client("errors.get('FindGui')"), "UnknownGuiException: Found no gui named CamPosDebugInfo");
 	EXPECT_EQ(Client("errors.get('UpdatePhysVehicle')"), "RuntimeError: This MoverBase belongs to no mover.");
+}
+
+// The server script's cinematics reach the local player's view through its
+// event interface: the camera, a script model and the fade-in arrive at the
+// view.
+TEST_F(PL_ClientScriptMatchTest, TheServerScriptsCinematicsReachTheLocalView)
+{
+	ASSERT_NO_FATAL_FAILURE(LoadHarbor());
+	myCamera = std::make_unique<TVNP_ScriptCamera>();
+	PLP_Player* view = myMode->GetPlayer();
+	const char* const operations[] = {"SetCameraFromScript", "CreateGenericModelFromScript", "StartGameFadeIn"};
+	u32 before[3];
+	for (u32 i = 0; i < 3; ++i)
+		before[i] = view->GetArrivals(PLP_EventTable::FindOperation(operations[i]));
+	// As the game runs its server script: inside the match.
+	std::optional<PLG_MatchContext::Scope> entered(std::in_place, *myMode->GetGame());
+	ASSERT_EQ(PyRun_SimpleString("import tvn.game, traceback\n"
+								 "from tvn.common.math import Vector2, Vector3\n"
+								 "try:\n"
+								 "    tvn.game.SetCameraNew(1, Vector3(500, 80, 600), Vector2(0.3, 1.0))\n"
+								 "    tvn.game.CreateGenericModel(1, 'models/gull.qrb', Vector3(500, 0, 600), 5.0)\n"
+								 "    tvn.game.FadeIn(1.0)\n"
+								 "    tvn.cinematics_error = ''\n"
+								 "except Exception as e:\n"
+								 "    tvn.cinematics_error = '%s: %s' % (type(e).__name__, e)\n"),
+		0);
+	entered.reset();
+	EXPECT_EQ(Client("__import__('tvn').cinematics_error"), "");
+	ASSERT_NO_FATAL_FAILURE(Play(1));
+	for (u32 i = 0; i < 3; ++i)
+		EXPECT_EQ(view->GetArrivals(PLP_EventTable::FindOperation(operations[i])), before[i] + 1) << operations[i];
+}
+
+// A client script that exists and does not start fails the match's loading;
+// a mission whose client script is missing plays without a host.
+TEST_F(PL_ClientScriptMatchTest, AClientScriptThatDoesNotStartFailsTheLoading)
+{
+	// The working folder is the test's copy of the demo data.
+	std::ofstream("maps/harbor/harbor_client.py", std::ios::binary | std::ios::trunc) << "def OnInit():\n    return 1\n";
+	myBots = std::make_unique<TVNO_BotOptions>();
+	PL_SinglePlayerMode::Setup setup;
+	setup.myBotOptions = myBots.get();
+	setup.myNavigator = &myNavigator;
+	setup.myExportFile = "maps/harbor/harbor.ice";
+	myMode.reset(PL_SinglePlayerMode::Create(setup));
+	ASSERT_NE(myMode, nullptr) << myLog.Joined();
+	s32 event = EVENT_OK;
+	do
+	{
+		event = myMode->Update(true);
+		QT_Sleep(0);
+	} while (event == EVENT_PLAY_STATE_LOADING_INTERNAL);
+	EXPECT_NE(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL);
+	EXPECT_EQ(myLog.CountContaining("OnInit in client.py reported a fatal error!"), 1);
+	EXPECT_GE(myLog.CountContaining("Could not init Python"), 1);
+	EXPECT_EQ(TVNP_Python::ourInstance, nullptr);
+	myMode.reset();
+
+	std::remove("maps/harbor/harbor_client.py");
+	ASSERT_NO_FATAL_FAILURE(LoadHarbor());
+	EXPECT_EQ(TVNP_Python::ourInstance, nullptr);
+	EXPECT_EQ(PLP_ClientScriptHost::ourHost, nullptr);
 }

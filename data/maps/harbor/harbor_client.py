@@ -98,8 +98,139 @@ def CameraPose():
     use(camera, "ReleaseCamera")
 
 
+def EveryOtherFunction():
+    """The functions the steps above leave out, once each."""
+    here = Vector3(600.0, 0.0, 700.0)
+    for module, name, arguments in (
+            (player, "PrintTextLocCatIntInt", ("myHarborTitle", 1, 2, 0.4, 0.3, 0xFFFFFF)),
+            (player, "ShowMessageBox", ("a", "b", "c", "d", 0, 1.0)),
+            (player, "ActivateGuiHandler", ("OrderPalette",)),
+            (player, "FlashOrderPaletteButton", ("ORDER_MOVE", 1.0)),
+            (player, "FlashReinforcementButton", ("pierSquad", 1.0)),
+            (player, "ChooseDropZone", ()),
+            (player, "SetActiveObjectiveInBrowser", (1,)),
+            (player, "EnableAvailableTANotification", ()),
+            (player, "SetTutorialMessage", ("myFirstStep",)),
+            (player, "TutorialEnd", ()),
+            (player, "TutorialInputEnable", ()),
+            (player, "TutorialInputDisable", ()),
+            (player, "TutorialMessageBox", ("a", "b")),
+            (player, "TutorialInfoMessage", ("a", "b")),
+            (player, "TutorialMessageBoxRemove", ("a",)),
+            (player, "TutorialInfoMessageRemove", ("a",)),
+            (player, "TutorialObjective", ("a", "b", 1, 2, here)),
+            (player, "TutorialAddObjectiveMarker", ("a", "b", 1, here)),
+            (player, "TutorialGroundMarker", ("a", here, here)),
+            (player, "TutorialGroundMarkerRemove", ()),
+            (player, "QuickSave", (0, 0)),
+            (player, "GetCameraPosition", ()),
+            (player, "GetCameraLookAt", ()),
+            (player, "GetDistanceToGround", ()),
+            (player, "SetCameraPosition", (here,)),
+            (player, "SetCameraLookAt", (WATER,)),
+            (player, "SetDefaultCameraLookAtPosition", (WATER,)),
+            (player, "SetCameraMode", (0, 1.0, here, Vector3(0.3, 1.0, 0.0))),
+            (player, "LoadCinematicCamera", ("intro",)),
+            (player, "StartCinematicCamera", ()),
+            (player, "StopCinematicCamera", ()),
+            (player, "Shake", (1.0, 0.5)),
+            (player, "GetSelectedUnits", ()),
+            (player, "GetSelectedUnit", ()),
+            (player, "UndoSelection", ()),
+            (player, "CheckKeyDown", (30,)),
+            (player, "CheckKeyPressed", (30,)),
+            (player, "CheckMouseDown", (0,)),
+            (player, "CheckMousePressed", (0,)),
+            (player, "World2Screen", (here,)),
+            (player, "MouseToWorld", ()),
+            (player, "GetInstancePosition", ("lighthouseCamera",)),
+            (player, "GetInstanceRadius", ("lighthouseCamera",)),
+            (player, "SendPlayerEvent", ("HarborDemo", (1,))),
+            (player, "IsSinglePlayer", ()),
+            (player, "SendPlayerAction", ("END_OF_CUTSCENE",)),
+            (player, "ResetSoundVolumes", ()),
+            (player, "ResetSoundVolumesIndividual", (1, 0, 0, 0)),
+            (player, "EnableCommandPointSounds", ()),
+            (player, "DisableCommandPointSounds", ()),
+            (player, "PlaySoundTrack", ("harbor",)),
+            (player, "StopSoundTrack", ()),
+            (player, "FadeIn", (0, 1.0, 7)),
+            (player, "FadeOut", (1.0, 7)),
+            (player, "StopFade", ()),
+            (player, "OverrideGlobalLodFudge", (2.0,)),
+            (player, "OverrideGlobalLodFudgeRelative", (0.0,)),
+            (player, "EnableWarFilter", (0,)),
+            (player, "AddArea", (here, "WAR")),
+            (player, "EnableAutoMoods", (0,)),
+            (player, "SetMoodFrame", ("DEFAULT", 1.0)),
+            (player, "EnableDZModel", (0, 1)),
+            (player, "SetCommandPointVisible", ("pier", 1)),
+            (player, "DisableOrderRestrictionMask", ()),
+            (player, "DisableTARestriction", ()),
+            (player, "EnableEnterBuildingRestriction", ()),
+            (player, "DisableEnterBuildingRestriction", ()),
+            # The restrictions of the presentation hold again.
+            (player, "EnableOrderRestrictionMask", ()),
+            (player, "EnableTARestriction", (Vector3(100.0, 0.0, 100.0), Vector3(900.0, 0.0, 900.0))),
+            (camera, "GoToPositionAfterRelease", (PIER, WATER)),
+            (camera, "PurgeCamera", ()),
+            (camera, "EnableFovOverride", (1,)),
+            (camera, "GrabCamera", (0,)),
+            (camera, "SetCameraType", (object(),)),
+            (camera, "GoToPositionNow", (PIER,)),
+            (camera, "LookAtPositionNow", (WATER, 0.0)),
+            (camera, "LookAngle", (Vector3(0.2, 1.0, 0.0),)),
+            (camera, "LookAngleNow", (Vector3(0.2, 1.0, 0.0),)),
+            (camera, "ZoomToNow", (50.0,)),
+            (camera, "Bank", (0.1,)),
+            (camera, "BankNow", (0.0,)),
+            (camera, "LookAtUnit", (0, here)),
+            (camera, "GoToUnit", (0, here)),
+            (camera, "LookAtEffect", (0, here)),
+            (camera, "GoToEffect", (0, here)),
+            (camera, "LookAtProjectile", (0, here)),
+            (camera, "GoToProjectile", (0, here)),
+            (camera, "LookAtNamedEffect", ("smoke", here)),
+            (camera, "GoToNamedEffect", ("smoke", here)),
+            (camera, "LookAtNamedProjectile", ("shell", 1, here)),
+            (camera, "GoToNamedProjectile", ("shell", 1, here)),
+            (camera, "LookAtUnitNow", (0, here)),
+            (camera, "GoToUnitNow", (0, here)),
+            (camera, "LookAtEffectNow", (0, here)),
+            (camera, "GoToEffectNow", (0, here)),
+            (camera, "LookAtProjectileNow", (0, here)),
+            (camera, "GoToProjectileNow", (0, here)),
+            (camera, "LookAtNamedEffectNow", ("smoke", here)),
+            (camera, "GoToNamedEffectNow", ("smoke", here)),
+            (camera, "LookAtNamedProjectileNow", ("shell", 1, here)),
+            (camera, "GoToNamedProjectileNow", ("shell", 1, here)),
+            (camera, "VelocityImpulse", (Vector3(1.0, 0.0, 0.0), 0.5)),
+            (camera, "RotationImpulse", (Vector3(0.0, 0.1, 0.0), 0.5)),
+            (camera, "ZoomImpulse", (0.1, 0.5)),
+            (camera, "BankImpulse", (0.1, 0.5)),
+            (camera, "GetRotation", ()),
+            (camera, "GetLatestEffectId", ()),
+            (camera, "GetLatestProjectileId", ()),
+            (camera, "ReleaseCamera", ()),
+            (sound, "Pause", ()),
+            (sound, "Unpause", ()),
+            (sound, "AddTimedMute", ("AMBIENT", 0.0, 1.0, 50, 1.0, 1.0, 1.0)),
+            (movieplayer, "PreStartMovieMusic", ("myCinematicsDataFile", "Intro")),
+            (movieplayer, "SetGetY", ("lighthouse", 1)),
+            (movieplayer, "ReleaseScriptCam", ()),
+            (movieplayer, "UnloadRAdezi", ()),
+            (gui, "FindWidget", ("CamPosDebugInfo", "myStatusText")),
+            (gui, "FindButton", ("CamPosDebugInfo", "myStatusText")),
+            (gui, "FindTextLabel", ("CamPosDebugInfo", "myStatusText")),
+            (mover_functions, "InitSpringVehicle", (2, 0)),
+    ):
+        use(module, name, *arguments)
+
+
+mover_functions = HarborMover()
+
 # The presentation's steps, one a frame; the camera's pose is read after it
-# has flown for a while.
+# has flown for a while, then the rest of the functions are used.
 STEPS = [TextsAndScreens, CameraFlight, SoundsAndMusic, MoviePlayer, GuiTypes, ScriptedMover, Restrictions]
 POSE_FRAME = 40
 
@@ -122,9 +253,20 @@ def OnUpdate():
         STEPS[demo_step]()
     elif demo_step == POSE_FRAME:
         CameraPose()
+    elif demo_step == POSE_FRAME + 1:
+        EveryOtherFunction()
     demo_step += 1
     return None
 
 
 def OnStartCameraSweepScript(aStartFlag):
     return None
+
+
+# The script camera's callbacks while the presentation holds it.
+def OnCameraAtTarget(x, y, z):
+    results["AtTarget"] = (round(x), round(y), round(z))
+
+
+def OnScriptCameraAtPosition(x, y, z):
+    results["AtPosition"] = results.get("AtPosition", 0) + 1

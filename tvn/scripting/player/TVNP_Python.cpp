@@ -363,28 +363,12 @@ s32 TVNP_Python::CallScriptedEventArgs(TVNP_Python* aHost, const char* aName, co
 {
 	if (!aHost || !aHost->myModule || !aName)
 		return CALL_NOTHING;
-	char format[260];
-	std::snprintf(format, sizeof(format), "(%.255s)", aFormat ? aFormat : "");
 	va_list values;
 	va_start(values, aFormat);
-	PyObject* arguments = Py_VaBuildValue(format, values);
+	PyObject* arguments = TVNO_PythonC::BuildEventArguments(aFormat, values);
 	va_end(values);
 	if (!arguments)
-	{
-		TVNO_PythonC::CheckPyError();
 		return CALL_NOTHING;
-	}
-	if (!PyTuple_Check(arguments))
-	{
-		PyObject* single = PyTuple_Pack(1, arguments);
-		Py_DECREF(arguments);
-		if (!single)
-		{
-			TVNO_PythonC::CheckPyError();
-			return CALL_NOTHING;
-		}
-		arguments = single;
-	}
 	return aHost->PrivCall(aName, arguments);
 }
 

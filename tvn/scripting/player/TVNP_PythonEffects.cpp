@@ -19,6 +19,7 @@
 #include "PLP_Player.h"
 #include "PLP_SoundTrack.h"
 #include "QC_Hash.h"
+#include "QI_Time.h"
 #include "QS2_Engine.h"
 #include "TV3D_WarFilter.h"
 #include "TVNO_PythonC.h"
@@ -291,6 +292,20 @@ namespace
 		const char* preset = nullptr;
 		if (!PyArg_ParseTuple(anArguments, "O&s", &TVNP_PythonModules::Position, position, &preset))
 			return nullptr;
+		// An area of the named preset, starting now (nothing without the
+		// filter or the preset).
+		TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance();
+		const TV3D_WarFilter::Preset* found = filter ? filter->FindPreset(preset) : nullptr;
+		if (found)
+		{
+			TV3D_WarFilter::Area area;
+			area.myPreset = found;
+			area.myPosition[0] = position[0];
+			area.myPosition[1] = position[1];
+			area.myPosition[2] = position[2];
+			area.myStartTime = QI_Time::ourCurrentTime;
+			(void)filter->myAreas.Add(area);
+		}
 		Py_RETURN_TRUE;
 	}
 

@@ -7,7 +7,9 @@
 // wrapper kept after its screen or widget went raises its Unknown...Exception
 // instead of reaching freed memory. A wrapper made by a script refers to
 // nothing and raises the same way; a Color made by a script has a colour
-// word of its own. Position and Size read as new Vector2 values.
+// word of its own. Position and Size read as live Vector2 views (type
+// WidgetVector): each access reads the widget, each write moves or sizes it,
+// and a view of a widget that went raises as the wrapper does.
 #define PY_SSIZE_T_CLEAN
 #include "TVNP_PythonModules.h"
 
@@ -41,6 +43,18 @@ namespace
 		u32 myColor;
 	};
 
+	// A Vector2 (its two floats first, as the base type lays them out) that
+	// views a widget's position or size: every attribute access reads the
+	// widget first, and every attribute write moves or sizes it.
+	struct WidgetVectorObject
+	{
+		PyObject_HEAD
+		float myData[2];
+		s32 myGuiId;
+		s32 myWidgetId;
+		s32 myField; // 0 position, 1 size
+	};
+
 	enum TypeIndex : s32
 	{
 		TYPE_GUI,
@@ -52,6 +66,7 @@ namespace
 	};
 
 	PyObject* ourTypes[TYPE_COUNT] = {};
+	PyObject* ourWidgetVectorType = nullptr;
 	// tvn.player.UnknownGuiException and the widget exceptions.
 	PyObject* ourGuiError = nullptr;
 	PyObject* ourWidgetError = nullptr;
@@ -270,11 +285,83 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
-	PyObject* WidgetGetPosition(PyObject* aSelf, void*)
+	// The widget a view looks at now; null with UnknownWidgetException.
+	QG_Widget* locViewedWidget(const WidgetVectorObject& aView)
+	{
+		QG_Manager* manager = locManager();
+		QG_Gui* gui = manager ? manager->GetGuiById(aView.myGuiId) : nullptr;
+		QG_Widget* widget = gui ? gui->GetBaseWidgetById(aView.myWidgetId, true) : nullptr;
+		if (!widget)
+			PyErr_SetString(ourWidgetError, "This widget no longer exists.");
+		return widget;
+	}
+
+	PyObject* WidgetVectorGetAttribute(PyObject* aSelf, PyObject* aName)
+	{
+		auto* view = reinterpret_cast<WidgetVectorObject*>(aSelf);
+		QG_Widget* widget = locViewedWidget(*view);
+		if (!widget)
+			return nullptr;
+		view->myData[0] = view->myField == 0 ? widget->myX : widget->myWidth;
+		view->myData[1] = view->myField == 0 ? widget->myY : widget->myHeight;
+		return PyObject_GenericGetAttr(aSelf, aName);
+	}
+
+	int WidgetVectorSetAttribute(PyObject* aSelf, PyObject* aName, PyObject* aValue)
+	{
+		auto* view = reinterpret_cast<WidgetVectorObject*>(aSelf);
+		QG_Widget* widget = locViewedWidget(*view);
+		if (!widget || PyObject_GenericSetAttr(aSelf, aName, aValue) < 0)
+			return -1;
+		if (view->myField == 0)
+			widget->SetPositionRaw(view->myData[0], view->myData[1]);
+		else
+			widget->SetSizeRaw(view->myData[0], view->myData[1]);
+		return 0;
+	}
+
+	// The type of the live vectors, derived from Vector2; null with the
+	// error set.
+	PyTypeObject* locWidgetVectorType()
+	{
+		if (!ourWidgetVectorType)
+		{
+			PyType_Slot slots[] = {
+				{Py_tp_doc, const_cast<char*>("A widget's position or size, read from and written to the widget.")},
+				{Py_tp_getattro, reinterpret_cast<void*>(WidgetVectorGetAttribute)},
+				{Py_tp_setattro, reinterpret_cast<void*>(WidgetVectorSetAttribute)},
+				{0, nullptr},
+			};
+			PyType_Spec typeShape = {"tvn.player.gui.WidgetVector", sizeof(WidgetVectorObject), 0, Py_TPFLAGS_DEFAULT, slots};
+			PyObject* base = reinterpret_cast<PyObject*>(TVNO_QPycbase::GetVector2Type());
+			if (!base)
+				PyErr_SetString(PyExc_RuntimeError, "tvn.common.math.Vector2 is not ready");
+			ourWidgetVectorType = base ? PyType_FromSpecWithBases(&typeShape, base) : nullptr;
+		}
+		return reinterpret_cast<PyTypeObject*>(ourWidgetVectorType);
+	}
+
+	// A live view of the wrapper's widget's position (0) or size (1).
+	PyObject* locNewWidgetVector(PyObject* aSelf, s32 aField)
 	{
 		QG_Widget* widget = locWidget(aSelf);
-		return widget ? TVNO_QPycbase::NewVector2(QC_Vector2f(widget->myX, widget->myY)) : nullptr;
+		if (!widget)
+			return nullptr;
+		PyTypeObject* type = locWidgetVectorType();
+		PyObject* object = type ? type->tp_alloc(type, 0) : nullptr;
+		if (!object)
+			return nullptr;
+		auto* view = reinterpret_cast<WidgetVectorObject*>(object);
+		const auto* wrapper = reinterpret_cast<const GuiObject*>(aSelf);
+		view->myGuiId = wrapper->myGuiId;
+		view->myWidgetId = wrapper->myWidgetId;
+		view->myField = aField;
+		view->myData[0] = aField == 0 ? widget->myX : widget->myWidth;
+		view->myData[1] = aField == 0 ? widget->myY : widget->myHeight;
+		return object;
 	}
+
+	PyObject* WidgetGetPosition(PyObject* aSelf, void*) { return locNewWidgetVector(aSelf, 0); }
 
 	int locDeleted(PyObject* aValue)
 	{
@@ -305,11 +392,7 @@ namespace
 		return 0;
 	}
 
-	PyObject* WidgetGetSize(PyObject* aSelf, void*)
-	{
-		QG_Widget* widget = locWidget(aSelf);
-		return widget ? TVNO_QPycbase::NewVector2(QC_Vector2f(widget->myWidth, widget->myHeight)) : nullptr;
-	}
+	PyObject* WidgetGetSize(PyObject* aSelf, void*) { return locNewWidgetVector(aSelf, 1); }
 
 	int WidgetSetSizeAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
@@ -560,8 +643,8 @@ namespace
 			{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
 			{0, nullptr},
 		};
-		PyType_Spec spec = {aName, aSize, 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, slots};
-		return aBase ? PyType_FromSpecWithBases(&spec, aBase) : PyType_FromSpec(&spec);
+		PyType_Spec typeShape = {aName, aSize, 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, slots};
+		return aBase ? PyType_FromSpecWithBases(&typeShape, aBase) : PyType_FromSpec(&typeShape);
 	}
 
 	PyMethodDef ourNoMethods[] = {
@@ -601,6 +684,9 @@ int TVNP_PythonModules::ExecGui(PyObject* aModule)
 	ourTypes[TYPE_BUTTON] = locMakeType("tvn.player.gui.Button", "Python wrapper for Button", sizeof(GuiObject), ourButtonMethods, ourButtonAttributes, ourTypes[TYPE_WIDGET]);
 	ourTypes[TYPE_TEXT_LABEL] = locMakeType("tvn.player.gui.TextLabel", "Python wrapper for TextLabel", sizeof(GuiObject), ourLabelMethods, ourLabelAttributes, ourTypes[TYPE_WIDGET]);
 	ourTypes[TYPE_COLOR] = locMakeType("tvn.player.gui.Color", "Python wrapper for Color", sizeof(ColorObject), ourNoMethods, ourColorAttributes, nullptr);
+	// The live vectors' type is made on first use in this interpreter
+	// (Vector2 may not exist yet).
+	ourWidgetVectorType = nullptr;
 	const char* const names[TYPE_COUNT] = {"Gui", "Widget", "Button", "TextLabel", "Color"};
 	for (s32 i = 0; i < TYPE_COUNT; ++i)
 	{

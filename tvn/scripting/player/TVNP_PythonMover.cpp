@@ -74,9 +74,9 @@ PyObject* TVNP_PythonModules::GetMoverBaseType()
 		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
 		{0, nullptr},
 	};
-	PyType_Spec spec = {"tvn.player.MoverBase", sizeof(MoverObject), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, slots};
+	PyType_Spec typeShape = {"tvn.player.MoverBase", sizeof(MoverObject), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, slots};
 	// The old type belonged to a finished interpreter: it is not released.
-	ourMoverType = PyType_FromSpec(&spec);
+	ourMoverType = PyType_FromSpec(&typeShape);
 	return ourMoverType;
 }
 

@@ -12,6 +12,7 @@
 #include "Ice.h"
 #include "PL3D_Tweaker.h"
 #include "PLCO_MissionInfo.h"
+#include "PLP_Objectives.h"
 #include "PLP_Player.h"
 #include "PLP_TextFormat.h"
 #include "QC_Hash.h"
@@ -116,45 +117,26 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
-	PyObject* PrintTextLoc(PyObject*, PyObject* anArguments)
+	// PrintTextLoc (aCount 0: its integer is not used), PrintTextLocCatInt
+	// (1) and PrintTextLocCatIntInt (2).
+	PyObject* locPrintLocalisedCall(PyObject* anArguments, s32 aCount)
 	{
 		const char* key = nullptr;
-		s32 unused = 0;
+		s32 values[2] = {};
 		f32 x = 0.0f;
 		f32 y = 0.0f;
 		s32 color = 0;
 		s32 alpha = 255;
-		if (!PyArg_ParseTuple(anArguments, "siffi|i", &key, &unused, &x, &y, &color, &alpha))
+		const bool parsedFlag = aCount == 2 ? PyArg_ParseTuple(anArguments, "siiffi|i", &key, &values[0], &values[1], &x, &y, &color, &alpha)
+											 : PyArg_ParseTuple(anArguments, "siffi|i", &key, &values[0], &x, &y, &color, &alpha);
+		if (!parsedFlag)
 			return nullptr;
-		return locPrintLocalised(key, 0, 0, 0, x, y, color, alpha);
+		return locPrintLocalised(key, aCount, values[0], values[1], x, y, color, alpha);
 	}
 
-	PyObject* PrintTextLocCatInt(PyObject*, PyObject* anArguments)
-	{
-		const char* key = nullptr;
-		s32 n = 0;
-		f32 x = 0.0f;
-		f32 y = 0.0f;
-		s32 color = 0;
-		s32 alpha = 255;
-		if (!PyArg_ParseTuple(anArguments, "siffi|i", &key, &n, &x, &y, &color, &alpha))
-			return nullptr;
-		return locPrintLocalised(key, 1, n, 0, x, y, color, alpha);
-	}
-
-	PyObject* PrintTextLocCatIntInt(PyObject*, PyObject* anArguments)
-	{
-		const char* key = nullptr;
-		s32 n = 0;
-		s32 m = 0;
-		f32 x = 0.0f;
-		f32 y = 0.0f;
-		s32 color = 0;
-		s32 alpha = 255;
-		if (!PyArg_ParseTuple(anArguments, "siiffi|i", &key, &n, &m, &x, &y, &color, &alpha))
-			return nullptr;
-		return locPrintLocalised(key, 2, n, m, x, y, color, alpha);
-	}
+	PyObject* PrintTextLoc(PyObject*, PyObject* anArguments) { return locPrintLocalisedCall(anArguments, 0); }
+	PyObject* PrintTextLocCatInt(PyObject*, PyObject* anArguments) { return locPrintLocalisedCall(anArguments, 1); }
+	PyObject* PrintTextLocCatIntInt(PyObject*, PyObject* anArguments) { return locPrintLocalisedCall(anArguments, 2); }
 
 	PyObject* Write(PyObject*, PyObject* anArguments)
 	{
@@ -364,11 +346,20 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
+	// The objective of the id among the first kind's, then the second's; a
+	// missing one raises (the browser shows the view's objectives).
 	PyObject* SetActiveObjectiveInBrowser(PyObject*, PyObject* anArguments)
 	{
 		s32 id = 0;
 		if (!PyArg_ParseTuple(anArguments, "i", &id))
 			return nullptr;
+		const PLP_Player* view = PLP_Player::GetCurrent();
+		const PLP_Objectives* objectives = view ? &view->GetObjectives() : nullptr;
+		if (!objectives || (!objectives->FindObjective(u32(id), 0) && !objectives->FindObjective(u32(id), 1)))
+		{
+			PyErr_Format(PyExc_ValueError, "No objective %d in the objective browser", id);
+			return nullptr;
+		}
 		Py_RETURN_TRUE;
 	}
 }

@@ -8,11 +8,14 @@
 #include "LogCapture.h"
 #include "QC_CommandLine.h"
 #include "QR_Console.h"
-#include "ScriptTestInterpreter.h"
+#include "TVNP_ClientScriptTestSupport.h"
+#include "QI_Time.h"
+#include "TV3D_WarFilter.h"
 #include "TVNP_ScriptCamera.h"
 #include "TestTempFolder.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 namespace
@@ -22,22 +25,9 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			ASSERT_TRUE(TVNP_Python::RegisterModules());
-			ScriptTest::StartWithGame();
-			const std::string path = myFolder.Path() + "/client.py";
-			std::ofstream(path, std::ios::binary) << "x = 1\n";
-			myHost = TVNP_Python::Create(path.c_str());
+			myHost = TVNP_ClientScriptTest::StartHost(myFolder.Path(), "x = 1\n");
 			ASSERT_NE(myHost, nullptr);
-			myNamespace = ScriptTest::NewNamespace();
-			ASSERT_EQ(Run("import tvn.player, tvnp, ccamera, csound, cmovieplayer\n"
-						  "from tvn.player import gui\n"
-						  "def raises(aCall):\n"
-						  "    try:\n"
-						  "        aCall()\n"
-						  "    except Exception as e:\n"
-						  "        return type(e).__name__ + ': ' + str(e)\n"
-						  "    return 'no error'\n"),
-				"");
+			myNamespace = TVNP_ClientScriptTest::NewNamespace();
 		}
 		void TearDown() override
 		{
@@ -115,16 +105,13 @@ namespace
 
 	TEST_F(TVNP_PythonModulesTest, WrongArgumentsRaiseTheErrorsEachModuleNames)
 	{
-		const struct
-		{
-			const char* myCall;
-			const char* myError;
-		} cases[] = {
+		const TVNP_ClientScriptTest::ErrorCase cases[] = {
 			// tvn.player
 			{"tvn.player.PrintText(1, 2, 3, 4)", "TypeError"},
 			{"tvn.player.PrintText('a', 0.5)", "TypeError: function takes at least 4 arguments (2 given)"},
 			{"tvn.player.PrintTextLoc('key', 0, 0.5, 0.5, 0)", "RuntimeError: The mission has no localised strings"},
 			{"tvn.player.ShowTutorialHelper('one')", "TypeError"},
+			{"tvn.player.SetActiveObjectiveInBrowser(1)", "ValueError: No objective 1 in the objective browser"},
 			{"tvn.player.TutorialObjective('a', 'b', 1, 2, 'not a position')", "TypeError"},
 			{"tvn.player.SendPlayerAction('end_of_cutscene')", "RuntimeError: Unknown player action end_of_cutscene"},
 			{"tvn.player.SendPlayerEvent('x' * 256)", "RuntimeError: Event string exceeding maximum length of 255 characters. It's 256 characters long."},
@@ -179,12 +166,7 @@ namespace
 			{"tvn.player.MoverBase().InitSpringVehicle('a')", "TypeError"},
 			{"tvn.player.MoverBase().UpdatePhysVehicle()", "RuntimeError: This MoverBase belongs to no mover."},
 		};
-		for (const auto& c : cases)
-		{
-			SCOPED_TRACE(c.myCall);
-			const std::string error = Text(std::string("raises(lambda: ") + c.myCall + ")");
-			EXPECT_EQ(error.substr(0, std::string(c.myError).size()), c.myError);
-		}
+		TVNP_ClientScriptTest::ExpectErrors(myNamespace, cases);
 		// The widget exception catches the button's and the text label's.
 		EXPECT_EQ(Text("issubclass(tvn.player.UnknownButtonException, tvn.player.UnknownWidgetException) and "
 					   "issubclass(tvn.player.UnknownTextLabelException, tvn.player.UnknownWidgetException)"),
@@ -216,11 +198,7 @@ namespace
 		EXPECT_FLOAT_EQ(camera.myTargetPosition.x, 10.0f);
 		EXPECT_FLOAT_EQ(camera.myTargetPosition.z, 30.0f);
 
-		const struct
-		{
-			const char* myCall;
-			const char* myError;
-		} cases[] = {
+		const TVNP_ClientScriptTest::ErrorCase cases[] = {
 			{"cam.LookAtPositionNow(Vector3(1, 2, 3))", "TypeError"},
 			{"cam.LookAtPositionNow(Vector3(1, 2, 3), 0)", "no error"},
 			{"cam.GoToUnit(512, Vector3(0, 0, 0))", "ValueError: 512 is not a valid unit id"},
@@ -234,12 +212,7 @@ namespace
 			{"cam.VelocityImpulse(Vector3(1, 0, 0))", "TypeError"},
 			{"cam.BankImpulse(0.1, 1.0)", "no error"},
 		};
-		for (const auto& c : cases)
-		{
-			SCOPED_TRACE(c.myCall);
-			const std::string error = Text(std::string("raises(lambda: ") + c.myCall + ")");
-			EXPECT_EQ(error.substr(0, std::string(c.myError).size()), c.myError);
-		}
+		TVNP_ClientScriptTest::ExpectErrors(myNamespace, cases);
 
 		// A whole camera type reaches the camera.
 		ASSERT_EQ(Run("class CameraType:\n"
@@ -293,5 +266,34 @@ namespace
 			printed += console.GetOutputLine(i);
 		EXPECT_EQ(printed, "abc" + std::string(246, 'x'));
 		QR_Console::ourConsole = previous;
+	}
+}
+
+namespace
+{
+	// The war filter: switched by the script, an area of a named preset, and
+	// the camera shake's pulse (b the strength, a the duration).
+	TEST_F(TVNP_PythonModulesTest, TheWarFilterTakesTheScriptsAreasSwitchAndShake)
+	{
+		TV3D_WarFilter filter;
+		TV3D_WarFilter::Preset preset;
+		std::snprintf(preset.myName, sizeof(preset.myName), "%s", "WAR");
+		ASSERT_TRUE(filter.myPresets.Add(preset));
+		QI_Time::ourCurrentTime = 12.0f;
+		ASSERT_EQ(Run("tvn.player.EnableWarFilter(1)\n"
+					  "tvn.player.AddArea(Vector3(1, 2, 3), 'war')\n"
+					  "tvn.player.AddArea(Vector3(1, 2, 3), 'nothing')\n"
+					  "tvn.player.Shake(2.0, 0.5)\n"),
+			"");
+		EXPECT_TRUE(filter.myEnabled);
+		ASSERT_EQ(filter.myAreas.Count(), 1);
+		EXPECT_FLOAT_EQ(filter.myAreas[0].myPosition[2], 3.0f);
+		EXPECT_FLOAT_EQ(filter.myAreas[0].myStartTime, 12.0f);
+		EXPECT_FLOAT_EQ(filter.myPulseStart, 12.0f);
+		EXPECT_FLOAT_EQ(filter.myPulseStrength, 0.5f);
+		EXPECT_FLOAT_EQ(filter.myPulseDuration, 2.0f);
+		ASSERT_EQ(Run("tvn.player.EnableWarFilter(0)\n"), "");
+		EXPECT_FALSE(filter.myEnabled);
+		QI_Time::ourCurrentTime = 0.0f;
 	}
 }

@@ -238,3 +238,35 @@ NotCallable = 3
 		EXPECT_EQ(link.Update(), 0);
 	}
 }
+
+namespace
+{
+	// "pydebugout console" (exactly) points the script's output at
+	// tvn.player, whose write prints on the in-game console.
+	TEST_F(TVNP_PythonTest, TheOutputGoesToTheConsoleOnlyWithPydebugoutConsole)
+	{
+		const struct
+		{
+			const char* myCommandLine;
+			bool myRedirectedFlag;
+		} cases[] = {
+			{"tvn -pydebugout console", true},
+			{"tvn -pydebugout Console", false},
+			{"tvn", false},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.myCommandLine);
+			QC_CommandLine::Destroy();
+			ASSERT_TRUE(QC_CommandLine::Parse(c.myCommandLine));
+			ASSERT_NE(MakeHost("x = 1\n"), nullptr);
+			PyObject* redirected = PyObject_GetAttrString(PySys_GetObject("stdout"), "__name__");
+			const bool redirectedFlag = redirected && PyUnicode_Check(redirected) && std::string(PyUnicode_AsUTF8(redirected)) == "tvn.player";
+			PyErr_Clear();
+			Py_XDECREF(redirected);
+			EXPECT_EQ(redirectedFlag, c.myRedirectedFlag);
+			// The next case starts from the interpreter's own streams.
+			ASSERT_EQ(PyRun_SimpleString("import sys\nsys.stdout = sys.__stdout__\nsys.stderr = sys.__stderr__\n"), 0);
+		}
+	}
+}

@@ -15,7 +15,7 @@
 #include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
 #include "QG_TextLabel.h"
-#include "ScriptTestInterpreter.h"
+#include "TVNP_ClientScriptTestSupport.h"
 
 #include <fstream>
 
@@ -32,21 +32,9 @@ namespace
 			myManager = std::make_unique<QG_Manager>(myFactory);
 			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
 			MakeView(false).SetGuiManager(myManager.get());
-			ASSERT_TRUE(TVNP_Python::RegisterModules());
-			ScriptTest::StartWithGame();
-			const std::string path = myScripts.Path() + "/client.py";
-			std::ofstream(path, std::ios::binary) << "x = 1\n";
-			myHost = TVNP_Python::Create(path.c_str());
+			myHost = TVNP_ClientScriptTest::StartHost(myScripts.Path(), "x = 1\n");
 			ASSERT_NE(myHost, nullptr) << myLog.Joined();
-			myNamespace = ScriptTest::NewNamespace();
-			ASSERT_EQ(Run("import tvn.player\nfrom tvn.player import gui\n"
-						  "def raises(aCall):\n"
-						  "    try:\n"
-						  "        aCall()\n"
-						  "    except Exception as e:\n"
-						  "        return type(e).__name__ + ': ' + str(e)\n"
-						  "    return 'no error'\n"),
-				"");
+			myNamespace = TVNP_ClientScriptTest::NewNamespace();
 		}
 		void TearDown() override
 		{
@@ -99,6 +87,16 @@ namespace
 		EXPECT_FLOAT_EQ(plate->myHeight, 0.1f);
 		EXPECT_EQ(plate->GetState(), QG_Widget::STATE_HIDDEN);
 		EXPECT_EQ(Text("plate.Status"), "2");
+		// Position and Size are live views: a view kept reads the widget's
+		// new place, and writing a component moves the widget.
+		ASSERT_EQ(Run("where = plate.Position\nsize = plate.Size\nplate.SetPosition(0.75, 0.125)\n"), "");
+		EXPECT_EQ(Text("(where.X, where.Y)"), "(0.75, 0.125)");
+		ASSERT_EQ(Run("where.X = 0.5\nsize.Y = 0.3\n"), "");
+		EXPECT_FLOAT_EQ(plate->myX, 0.5f);
+		EXPECT_FLOAT_EQ(plate->myY, 0.125f);
+		EXPECT_FLOAT_EQ(plate->myHeight, 0.3f);
+		EXPECT_EQ(Text("isinstance(where, Vector2)"), "True");
+		ASSERT_EQ(Run("plate.SetPosition(0.25, 0.5)\nplate.SetSize(0.2, 0.1)\n"), "");
 		EXPECT_EQ(Text("plate.Id == " + std::to_string(s32(QC_HashString("myPlate_CamPosDebugInfo")))), "True");
 		QC_Str<char> text;
 		QC_WideToUtf8(text, static_cast<QG_TextLabel*>(label)->GetText());
@@ -112,11 +110,7 @@ namespace
 		EXPECT_EQ(static_cast<QG_TextLabel*>(label)->GetTextColor(), 0xFFC80000u);
 		EXPECT_EQ(Text("label.Text"), "still red");
 
-		const struct
-		{
-			const char* myCall;
-			const char* myError;
-		} cases[] = {
+		const TVNP_ClientScriptTest::ErrorCase cases[] = {
 			{"gui.FindWidget('CamPosDebugInfo', 'myNothing')", "UnknownWidgetException: Found no widget named myNothing"},
 			{"gui.FindButton('CamPosDebugInfo', 'myNothing')", "UnknownButtonException: Found no button named myNothing"},
 			{"gui.FindTextLabel('Nowhere', 'myStatusText')", "UnknownGuiException: Found no gui named Nowhere"},
@@ -128,12 +122,7 @@ namespace
 			{"setattr(plate, 'Position', (0.5, 0.5))", "no error"},
 			{"screen.Activate()", "no error"},
 		};
-		for (const auto& c : cases)
-		{
-			SCOPED_TRACE(c.myCall);
-			const std::string error = Text(std::string("raises(lambda: ") + c.myCall + ")");
-			EXPECT_EQ(error.substr(0, std::string(c.myError).size()), c.myError);
-		}
+		TVNP_ClientScriptTest::ExpectErrors(myNamespace, cases);
 		EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("CamPosDebugInfo"))));
 		EXPECT_EQ(Text("screen.Deactivate()"), "True");
 
@@ -144,6 +133,7 @@ namespace
 		delete gui;
 		EXPECT_EQ(Text("raises(lambda: plate.SetPosition(0.1, 0.1))"), "UnknownWidgetException: This widget no longer exists.");
 		EXPECT_EQ(Text("raises(lambda: label.Text)"), "UnknownWidgetException: This widget no longer exists.");
+		EXPECT_EQ(Text("raises(lambda: where.X)"), "UnknownWidgetException: This widget no longer exists.");
 		EXPECT_EQ(Text("raises(lambda: screen.Name)"), "UnknownGuiException: This Gui refers to no GUI screen.");
 	}
 
