@@ -4,6 +4,7 @@
 #include "PL3D_World.h"
 
 #include "Ice.h"
+#include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
 #include "QC_Debug.h"
 #include "QR_Render.h"
@@ -609,6 +610,15 @@ bool PL3D_Minimap::MinimapToWorld(f32 anX, f32 aY, f32& aWorldX, f32& aWorldZ) c
 	aWorldX = myWindowSize[0] * (aY * a + anX * c) * 0.5f + myWindowCentre[0];
 	aWorldZ = myWindowCentre[1] - myWindowSize[1] * (aY * c + anX * b) * 0.5f;
 	return anX * anX + aY * aY < 1.0f;
+}
+
+bool PL3D_Minimap::IsRotating()
+{
+	if (ourIsRotatingHook)
+		return ourIsRotatingHook();
+	const PL3D_Render* owner = PL3D_Render::GetInstance();
+	const PLCO_GameOptions* options = owner ? owner->GetOptions() : nullptr;
+	return options && options->myRotatingMinimapFlag;
 }
 
 void PL3D_Minimap::WorldToMinimap(f32 anX, f32 aZ, f32& aFractionX, f32& aFractionZ) const
