@@ -342,7 +342,7 @@ private:
 	// The in-engine movie player: made with the renderer, updated once a
 	// frame, its out-of-map pages and texts drawn in the frame's GUI step.
 	std::unique_ptr<TV3D_RAdeziPlayer> myMoviePlayer;
-	// The movie player's links to the scripted camera.
+	// The movie player's links to the scripted camera and the view's music.
 	static void PrivLinkMoviePlayer();
 	QN_NetRequester* myNetRequester = nullptr;
 	bool myImageFactoryFlag = false;

@@ -4,6 +4,8 @@
 
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_HardwareTests.h"
+#include "PLP_Player.h"
+#include "PLP_SoundTrack.h"
 #include "TVNP_ScriptCamera.h"
 #include "TV3D_RAdeziPlayer.h"
 #include "PL3D_Render.h"
@@ -596,5 +598,18 @@ void PL_App::PrivLinkMoviePlayer()
 		camera->GoToPositionNow(aPosition[0], aPosition[1], aPosition[2]);
 		camera->LookAtPositionNow(aLookAt[0], aLookAt[1], aLookAt[2]);
 		camera->BankNow(aBank);
+	};
+	// The music: the current view's music track.
+	links.myCurrentTrack = []() -> const char* {
+		const PLP_Player* view = PLP_Player::GetCurrent();
+		return view ? view->GetMusic().GetDefinition().myFile.c_str() : "";
+	};
+	links.mySetTrack = [](const char* aTrack, f32 aFadeTime) {
+		if (PLP_Player* view = PLP_Player::GetCurrent())
+			(void)view->GetMusic().SetTrack(aTrack, TV3D_RAdeziPlayer::MUSIC_CATEGORY, 0, false, aFadeTime);
+	};
+	links.myStopTrack = [](f32 aFadeTime) {
+		if (PLP_Player* view = PLP_Player::GetCurrent())
+			view->GetMusic().Stop(aFadeTime);
 	};
 }

@@ -1,4 +1,5 @@
 #include "PL_MultiPlayerJoinMode.h"
+#include "PL_MiniMapFeed.h"
 
 #include "Ice.h"
 #include "PL_AppStateNavigator.h"
@@ -410,6 +411,8 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 		default:
 			break;
 		}
+		// The minimap's picture and the dots of the units the view sees.
+		(void)PL_FeedMiniMap(myGuiManager, *myPlayer);
 		myServerFactory.UpdateUnitFrames();
 		PrivGiveOrders();
 	}

@@ -6,6 +6,7 @@
 #include "states/PL_LoadingGate.h"
 
 #include "PL3D_Backdrop.h"
+#include "PL3D_RAdeziBackdrop.h"
 #include "PL_CutsceneState.h"
 #include "PL_FrontEndScreens_StandIn.h"
 #include "PLCO_ControllerOptions.h"
@@ -124,6 +125,18 @@ namespace
 		// The render layer draws the backdrop of the current idle state.
 		EXPECT_EQ(Idle()->GetBackdrop(), myApp->GetRender()->GetBackdrop());
 		EXPECT_EQ(2, myLog.CountEndingWith("deleting and re-allocating myAppState."));
+	}
+
+	TEST_F(PL_AppStatesTest, AnInEngineMovieBackdropPlaysInABriefingRoom)
+	{
+		ASSERT_TRUE(myApp->SetIdleState(nullptr, "movies/demo/harbor_demo.movie", "Menu_Main", nullptr, true))
+			<< myLog.Joined();
+		ASSERT_NE(nullptr, Idle());
+		const auto* backdrop = dynamic_cast<const PL3D_RAdeziBackdrop*>(Idle()->GetBackdrop());
+		ASSERT_NE(nullptr, backdrop);
+		EXPECT_NE(nullptr, backdrop->GetRoom());
+		EXPECT_EQ(Idle()->GetBackdrop(), myApp->GetRender()->GetBackdrop());
+		EXPECT_FALSE(myApp->SetIdleState(nullptr, "movies/demo/missing.movie", "Menu_Main", nullptr, true));
 	}
 
 	TEST_F(PL_AppStatesTest, ABackdropThatCannotBeOpenedLeavesNoState)

@@ -4,6 +4,7 @@
 #include "PL3D_World.h"
 
 #include "Ice.h"
+#include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
 #include "QC_Debug.h"
 #include "QR_Render.h"
@@ -73,6 +74,21 @@ namespace
 		for (s32 k = 0; k < 6; ++k)
 			indices[k] = u16(base + pattern[k]);
 		aRender.DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, 4, 2);
+	}
+
+	// One draw of coloured vertices in a colour: the object's constant takes
+	// the colour (without a surface the vertices' own is not used) and the
+	// dynamic buffers are locked for the vertices and indices.
+	bool locLockColored(QR_Render& aRender, u32 aColor, s32 aVertexCount, s32 anIndexCount,
+		locColoredVertex*& someVerticesOut, u16*& someIndicesOut, s32& aBaseOut)
+	{
+		aRender.SetObjectConstants(nullptr, aColor, -1.0f, -1);
+		void* vertexPointer = nullptr;
+		if (!aRender.DrawWithBaseIndex(s32(sizeof(locColoredVertex)), &vertexPointer, aVertexCount, &someIndicesOut,
+				anIndexCount, &aBaseOut))
+			return false;
+		someVerticesOut = static_cast<locColoredVertex*>(vertexPointer);
+		return true;
 	}
 
 	QR_Texture* locLoadTexture(const char* aName, s32 aHalvings)
@@ -368,13 +384,11 @@ void PL3D_Minimap::PrivDrawLines(const std::vector<Line>& someLines, u32 aColorO
 			&& (anOverrideFlag || someLines[end].myColor == color))
 			++end;
 		const s32 count = s32(end - first);
-		render.SetObjectConstants(nullptr, color, -1.0f, -1);
-		void* vertexPointer = nullptr;
+		locColoredVertex* vertices = nullptr;
 		u16* indices = nullptr;
 		s32 base = 0;
-		if (!render.DrawWithBaseIndex(s32(sizeof(locColoredVertex)), &vertexPointer, count * 2, &indices, count * 2, &base))
+		if (!locLockColored(render, color, count * 2, count * 2, vertices, indices, base))
 			return;
-		locColoredVertex* vertices = static_cast<locColoredVertex*>(vertexPointer);
 		for (s32 k = 0; k < count; ++k)
 		{
 			const Line& line = someLines[first + size_t(k)];
@@ -412,13 +426,11 @@ void PL3D_Minimap::PrivDrawBlips()
 		while (end < myBlips.size() && end - first < perBatch && myBlips[end].myColor == color)
 			++end;
 		const s32 count = s32(end - first);
-		render.SetObjectConstants(nullptr, color, -1.0f, -1);
-		void* vertexPointer = nullptr;
+		locColoredVertex* vertices = nullptr;
 		u16* indices = nullptr;
 		s32 base = 0;
-		if (!render.DrawWithBaseIndex(s32(sizeof(locColoredVertex)), &vertexPointer, count * 4, &indices, count * 6, &base))
+		if (!locLockColored(render, color, count * 4, count * 6, vertices, indices, base))
 			return;
-		locColoredVertex* vertices = static_cast<locColoredVertex*>(vertexPointer);
 		for (s32 k = 0; k < count; ++k)
 		{
 			const Blip& blip = myBlips[first + size_t(k)];
@@ -598,6 +610,15 @@ bool PL3D_Minimap::MinimapToWorld(f32 anX, f32 aY, f32& aWorldX, f32& aWorldZ) c
 	aWorldX = myWindowSize[0] * (aY * a + anX * c) * 0.5f + myWindowCentre[0];
 	aWorldZ = myWindowCentre[1] - myWindowSize[1] * (aY * c + anX * b) * 0.5f;
 	return anX * anX + aY * aY < 1.0f;
+}
+
+bool PL3D_Minimap::IsRotating()
+{
+	if (ourIsRotatingHook)
+		return ourIsRotatingHook();
+	const PL3D_Render* owner = PL3D_Render::GetInstance();
+	const PLCO_GameOptions* options = owner ? owner->GetOptions() : nullptr;
+	return options && options->myRotatingMinimapFlag;
 }
 
 void PL3D_Minimap::WorldToMinimap(f32 anX, f32 aZ, f32& aFractionX, f32& aFractionZ) const

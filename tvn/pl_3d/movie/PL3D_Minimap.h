@@ -74,8 +74,8 @@ public:
 	// The minimap the renderer draws into the GUI this frame: set by the
 	// minimap widget while it draws, cleared when it goes.
 	static inline PL3D_Minimap* ourCurrent = nullptr;
-	// Whether the local player's minimap turns with the camera (the game
-	// options' rotating-minimap switch; the view installs it). Null: fixed.
+	// Tests' override of whether the minimap turns with the camera; null:
+	// the renderer owner's game options decide.
 	static inline bool (*ourIsRotatingHook)() = nullptr;
 
 	static constexpr s32 BATCH_VERTICES = 1024;
@@ -132,7 +132,9 @@ public:
 	void WorldToMinimap(f32 anX, f32 aZ, f32& aFractionX, f32& aFractionZ) const;
 	// World to the map picture's coordinates, each clamped to [0, 1].
 	static void MapTexCoord(const PLCO_Map& aMap, f32 anX, f32 aZ, f32& aU, f32& aV);
-	static bool IsRotating() { return ourIsRotatingHook && ourIsRotatingHook(); }
+	// Whether the local player's minimap turns with the camera: the game
+	// options' rotating-minimap switch (fixed without options).
+	static bool IsRotating();
 
 	// The window of a frame for a camera at (aCameraX, aCameraZ) with the
 	// heading aHeading (radians, atan2 of its forward x and z): zoom, size,

@@ -10,6 +10,7 @@
 #include "QC_Ascii.h"
 #include "QC_Debug.h"
 #include "QC_Random.h"
+#include "QF_Path.h"
 #include "QG_GuiDrawer.h"
 #include "QI_Time.h"
 #include "QM_Movie.h"
@@ -360,8 +361,12 @@ void TV3D_RAdeziPlayer::PrivBuildInMapMatrix()
 
 std::unique_ptr<QM_Movie> TV3D_RAdeziPlayer::PrivLoadMovie(const char* aFile)
 {
+	// A movie name comes from data: it stays inside the data folder.
+	char path[QF_Path::MAX_DISK_PATH];
+	if (!aFile || !*aFile || !QF_Path::JoinConfined("", aFile, path, sizeof(path)))
+		return nullptr;
 	auto movie = std::make_unique<QM_Movie>();
-	if (!aFile || !*aFile || (!movie->LoadBinary(aFile) && !movie->Load(aFile)))
+	if (!movie->LoadBinary(path) && !movie->Load(path))
 		return nullptr;
 	return movie;
 }

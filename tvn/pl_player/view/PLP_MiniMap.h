@@ -36,9 +36,12 @@ public:
 
 	PL3D_Minimap& GetMinimap() { return myMinimap; }
 
+	// The widget's byte flag (0 at construction; nothing of the widget reads
+	// it).
+	u8 myFlag = 0;
+
 private:
 	void PrivPlaceMinimap();
 
 	PL3D_Minimap myMinimap;
-	u8 myFlag = 0;
 };

@@ -21,6 +21,8 @@ namespace
 		{
 			PL3D_RenderFrameTest::SetUp();
 			mySavedSettings = PL3D_Minimap::ourSettings;
+			// A fixed minimap unless a test turns it.
+			PL3D_Minimap::ourIsRotatingHook = [] { return false; };
 		}
 		void TearDown() override
 		{
@@ -125,6 +127,15 @@ TEST_F(PL3D_MinimapTest, TheWindowFollowsZoomMarginAndCamera)
 	const s32* viewport = minimap.GetPixelViewport();
 	EXPECT_NEAR(px, f32(viewport[0]) + 0.7f * f32(viewport[2]), 0.05f);
 	EXPECT_NEAR(py, f32(viewport[1]) + 0.35f * f32(viewport[3]), 0.05f);
+
+	// Without the override the game options' switch decides.
+	PL3D_Minimap::ourIsRotatingHook = nullptr;
+	for (const bool rotatingFlag : {true, false})
+	{
+		myOptions.myRotatingMinimapFlag = rotatingFlag;
+		minimap.UpdateWindow(*myMap, 700.0f, 600.0f, 0.4f);
+		EXPECT_FLOAT_EQ(minimap.GetRotation(), rotatingFlag ? -0.4f : -PL3D_Minimap::HALF_TURN);
+	}
 }
 
 TEST_F(PL3D_MinimapTest, IconsCountOnAcrossMinimapsAndTakeTheirLinesAlong)

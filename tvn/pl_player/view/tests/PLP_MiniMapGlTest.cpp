@@ -38,6 +38,7 @@ namespace
 	protected:
 		void TearDown() override
 		{
+			PL3D_Minimap::ourIsRotatingHook = nullptr;
 			myMiniMap.reset();
 			QG_GuiDrawer::Destroy();
 			ReleaseViewAndMatch(myView, myBots, myBotOptions);
@@ -120,6 +121,8 @@ TEST_F(PLP_MiniMapGlTest, TheHarborsMinimapShowsTheUnitsTheViewSeesWhereTheyStan
 	// 60 s of the match: both teams' first units are out, apart.
 	ASSERT_NO_FATAL_FAILURE(play(1, 240));
 
+	// A fixed minimap (the options would turn it with the camera).
+	PL3D_Minimap::ourIsRotatingHook = [] { return false; };
 	// The widget over the lower left quarter of the screen, loaded as the
 	// minimap screen loads it.
 	myMiniMap = std::make_unique<PLP_MiniMap>(1, nullptr);
