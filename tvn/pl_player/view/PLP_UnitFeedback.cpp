@@ -374,13 +374,18 @@ void PLP_UnitFeedback::PlaySelectFeedback(PLP_Unit& aUnit)
 	PrivRaiseStress(aUnit, STRESS_SELECT);
 }
 
-void PLP_UnitFeedback::PlayMoveFeedback(PLP_Unit& aUnit)
+void PLP_UnitFeedback::PrivPlayAnswer(PLP_Unit& aUnit, StressKind aKind, const char* aMediumList)
 {
 	if (aUnit.myId >= NUM_UNITS)
 		return;
-	if (!PrivTryOverride(aUnit, STRESS_MOVE))
-		(void)PrivPlayStressList(aUnit, STRESS_MOVE, "myMoveFeedback.myMediumList");
-	PrivRaiseStress(aUnit, STRESS_MOVE);
+	if (!PrivTryOverride(aUnit, aKind))
+		(void)PrivPlayStressList(aUnit, aKind, aMediumList);
+	PrivRaiseStress(aUnit, aKind);
+}
+
+void PLP_UnitFeedback::PlayMoveFeedback(PLP_Unit& aUnit)
+{
+	PrivPlayAnswer(aUnit, STRESS_MOVE, "myMoveFeedback.myMediumList");
 }
 
 void PLP_UnitFeedback::PlayAttackFeedback(PLP_Unit& aUnit, const PLP_Unit* aTarget)
@@ -406,11 +411,7 @@ void PLP_UnitFeedback::PlayAttackFeedback(PLP_Unit& aUnit, const PLP_Unit* aTarg
 
 void PLP_UnitFeedback::PlayBuildingSelectFeedback(PLP_Unit& aUnit)
 {
-	if (aUnit.myId >= NUM_UNITS)
-		return;
-	if (!PrivTryOverride(aUnit, STRESS_SELECT))
-		(void)PrivPlayStressList(aUnit, STRESS_SELECT, "myContainerFeedback.myBuildingSelectList");
-	PrivRaiseStress(aUnit, STRESS_SELECT);
+	PrivPlayAnswer(aUnit, STRESS_SELECT, "myContainerFeedback.myBuildingSelectList");
 }
 
 void PLP_UnitFeedback::PrivPlayVariant(PLP_Unit& aUnit, StressKind aKind, const std::function<const Ice*()>& aChoose, const char* aMediumList)

@@ -193,6 +193,9 @@ private:
 	bool PrivTryOverride(PLP_Unit& aUnit, StressKind aKind);
 	void PrivRaiseStress(PLP_Unit& aUnit, StressKind aKind);
 	void PrivPlayOneListAnswer(PLP_Unit& aUnit, const char* aList, f32 aVolume, StressKind aKind);
+	// The override try, else the kind's stress lists from aMediumList; the
+	// kind's stress rises.
+	void PrivPlayAnswer(PLP_Unit& aUnit, StressKind aKind, const char* aMediumList);
 	// An order variant: while the override gate of aKind is open, the list
 	// aChoose gives (asked only then); else, or when it says nothing, the
 	// kind's stress lists from aMediumList. The kind's stress rises.
