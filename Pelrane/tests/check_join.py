@@ -33,7 +33,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tvn_process import Scratch  # noqa: E402
+from tvn_process import Scratch, debug_log  # noqa: E402
 
 # The host's clock: 4 steps a second of game time, 10 times real time (the
 # joining clients load their views while the match runs).
@@ -62,14 +62,6 @@ def check(condition, what):
     if not condition:
         FAILURES.append(what)
     return condition
-
-
-def debug_log(scratch):
-    path = os.path.join(scratch.user_folder(), "Debug", "tvn_vm_debug.txt")
-    if not os.path.exists(path):
-        return ""
-    with open(path, errors="replace") as log:
-        return log.read()
 
 
 def read_lines(path):

@@ -20,7 +20,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tvn_process import Scratch  # noqa: E402
+from tvn_process import Scratch, debug_log  # noqa: E402
 
 HOST_CONSOLE = "Time.FixedStep 4\nTime.Scale 4\n"
 # Voice activation, full volumes, a low threshold (the tones are far above).
@@ -49,14 +49,6 @@ def check(condition, what):
     if not condition:
         FAILURES.append(what)
     return condition
-
-
-def debug_log(scratch):
-    path = os.path.join(scratch.user_folder(), "Debug", "tvn_vm_debug.txt")
-    if not os.path.exists(path):
-        return ""
-    with open(path, errors="replace") as log:
-        return log.read()
 
 
 def size(path):

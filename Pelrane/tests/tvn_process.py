@@ -53,6 +53,15 @@ class Scratch:
         return True
 
 
+def debug_log(scratch):
+    """The run's debug log ("" before it is written)."""
+    path = os.path.join(scratch.user_folder(), "Debug", "tvn_vm_debug.txt")
+    if not os.path.exists(path):
+        return ""
+    with open(path, errors="replace") as log:
+        return log.read()
+
+
 def make_data(data, folder, leave_out=()):
     """A data folder whose entries link to the demo data's, save leave_out.
     Compiled files land beside the linked sources, as they do in data/."""

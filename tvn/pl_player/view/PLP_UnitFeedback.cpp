@@ -374,13 +374,18 @@ void PLP_UnitFeedback::PlaySelectFeedback(PLP_Unit& aUnit)
 	PrivRaiseStress(aUnit, STRESS_SELECT);
 }
 
-void PLP_UnitFeedback::PlayMoveFeedback(PLP_Unit& aUnit)
+void PLP_UnitFeedback::PrivPlayAnswer(PLP_Unit& aUnit, StressKind aKind, const char* aMediumList)
 {
 	if (aUnit.myId >= NUM_UNITS)
 		return;
-	if (!PrivTryOverride(aUnit, STRESS_MOVE))
-		(void)PrivPlayStressList(aUnit, STRESS_MOVE, "myMoveFeedback.myMediumList");
-	PrivRaiseStress(aUnit, STRESS_MOVE);
+	if (!PrivTryOverride(aUnit, aKind))
+		(void)PrivPlayStressList(aUnit, aKind, aMediumList);
+	PrivRaiseStress(aUnit, aKind);
+}
+
+void PLP_UnitFeedback::PlayMoveFeedback(PLP_Unit& aUnit)
+{
+	PrivPlayAnswer(aUnit, STRESS_MOVE, "myMoveFeedback.myMediumList");
 }
 
 void PLP_UnitFeedback::PlayAttackFeedback(PLP_Unit& aUnit, const PLP_Unit* aTarget)
@@ -406,55 +411,42 @@ void PLP_UnitFeedback::PlayAttackFeedback(PLP_Unit& aUnit, const PLP_Unit* aTarg
 
 void PLP_UnitFeedback::PlayBuildingSelectFeedback(PLP_Unit& aUnit)
 {
-	if (aUnit.myId >= NUM_UNITS)
-		return;
-	if (!PrivTryOverride(aUnit, STRESS_SELECT))
-		(void)PrivPlayStressList(aUnit, STRESS_SELECT, "myContainerFeedback.myBuildingSelectList");
-	PrivRaiseStress(aUnit, STRESS_SELECT);
+	PrivPlayAnswer(aUnit, STRESS_SELECT, "myContainerFeedback.myBuildingSelectList");
 }
 
-void PLP_UnitFeedback::PrivPlayMoveVariant(PLP_Unit& aUnit, const char* aList)
+void PLP_UnitFeedback::PrivPlayVariant(PLP_Unit& aUnit, StressKind aKind, const std::function<const Ice*()>& aChoose, const char* aMediumList)
 {
 	if (aUnit.myId >= NUM_UNITS)
 		return;
 	bool playedFlag = false;
-	if (PrivOverrideGateOpen(aUnit, STRESS_MOVE))
+	if (PrivOverrideGateOpen(aUnit, aKind))
 	{
 		myLastOverrideTime = locNow();
-		playedFlag = PrivPlayFromList(aUnit, PrivList(aUnit, aList), myTuning.myDirectVolume, false);
+		playedFlag = PrivPlayFromList(aUnit, aChoose(), myTuning.myDirectVolume, false);
 	}
 	if (!playedFlag)
-		(void)PrivPlayStressList(aUnit, STRESS_MOVE, "myMoveFeedback.myMediumList");
-	PrivRaiseStress(aUnit, STRESS_MOVE);
+		(void)PrivPlayStressList(aUnit, aKind, aMediumList);
+	PrivRaiseStress(aUnit, aKind);
 }
 
 void PLP_UnitFeedback::PlayPPMoveFeedback(PLP_Unit& aUnit)
 {
-	PrivPlayMoveVariant(aUnit, "myMoveFeedback.myPPList");
+	PrivPlayVariant(aUnit, STRESS_MOVE, [&] { return PrivList(aUnit, "myMoveFeedback.myPPList"); }, "myMoveFeedback.myMediumList");
 }
 
 void PLP_UnitFeedback::PlayCoverMoveFeedback(PLP_Unit& aUnit)
 {
-	PrivPlayMoveVariant(aUnit, "myMoveFeedback.myCoverList");
+	PrivPlayVariant(aUnit, STRESS_MOVE, [&] { return PrivList(aUnit, "myMoveFeedback.myCoverList"); }, "myMoveFeedback.myMediumList");
 }
 
 void PLP_UnitFeedback::PlayAttackBuildingFeedback(PLP_Unit& aUnit)
 {
-	if (aUnit.myId >= NUM_UNITS)
-		return;
-	bool playedFlag = false;
-	if (PrivOverrideGateOpen(aUnit, STRESS_ATTACK))
-	{
-		myLastOverrideTime = locNow();
-		// An even draw tries the unit type's overrides, an odd one the set's
-		// building list.
-		const Ice* list = PrivRand() % 2 == 0 ? Ice::GetMember(PrivOverrideSet(aUnit), "myAttackFeedbackOverrides", Ice::FAIL_SILENT)
-											  : PrivList(aUnit, "myAttackFeedback.myBuildingSpecificFeedbackList");
-		playedFlag = PrivPlayFromList(aUnit, list, myTuning.myDirectVolume, false);
-	}
-	if (!playedFlag)
-		(void)PrivPlayStressList(aUnit, STRESS_ATTACK, "myAttackFeedback.myMediumList");
-	PrivRaiseStress(aUnit, STRESS_ATTACK);
+	// An even draw tries the unit type's overrides, an odd one the set's
+	// building list.
+	PrivPlayVariant(aUnit, STRESS_ATTACK, [&] {
+		return PrivRand() % 2 == 0 ? Ice::GetMember(PrivOverrideSet(aUnit), "myAttackFeedbackOverrides", Ice::FAIL_SILENT)
+								   : PrivList(aUnit, "myAttackFeedback.myBuildingSpecificFeedbackList");
+	}, "myAttackFeedback.myMediumList");
 }
 
 void PLP_UnitFeedback::PrivPlayOneListAnswer(PLP_Unit& aUnit, const char* aList, f32 aVolume, StressKind aKind)

@@ -193,9 +193,13 @@ private:
 	bool PrivTryOverride(PLP_Unit& aUnit, StressKind aKind);
 	void PrivRaiseStress(PLP_Unit& aUnit, StressKind aKind);
 	void PrivPlayOneListAnswer(PLP_Unit& aUnit, const char* aList, f32 aVolume, StressKind aKind);
-	// A move variant: aList of the unit's set under the override gate, else
-	// the move stress lists.
-	void PrivPlayMoveVariant(PLP_Unit& aUnit, const char* aList);
+	// The override try, else the kind's stress lists from aMediumList; the
+	// kind's stress rises.
+	void PrivPlayAnswer(PLP_Unit& aUnit, StressKind aKind, const char* aMediumList);
+	// An order variant: while the override gate of aKind is open, the list
+	// aChoose gives (asked only then); else, or when it says nothing, the
+	// kind's stress lists from aMediumList. The kind's stress rises.
+	void PrivPlayVariant(PLP_Unit& aUnit, StressKind aKind, const std::function<const Ice*()>& aChoose, const char* aMediumList);
 	static const char* PrivTypeList(const char* aPrefix, s32 aCombinedType, char* aBuffer, u32 aSize);
 	QS2_SoundInstance* PrivStart(const char* aFile, f32 aVolume);
 	void StopVoice(PLP_Unit& aUnit);
