@@ -12,6 +12,7 @@
 #include "PLP_MapDrawerContainer.h"
 #include "PLP_Player.h"
 #include "QR_Surface.h"
+#include "PLP_SilentSoundEngine.h"
 #include "QS2_Engine.h"
 #include "TVNO_NavMeshManager.h"
 #include "PLCO_TeamPair.h"
@@ -124,3 +125,45 @@ TEST_F(PLP_DebugOverlaysGlTest, TheBlockedCellBordersFollowTheHarborsGround)
 	TVNO_NavMeshManager::Destroy();
 }
 
+
+// With a sound engine that plays one two-channel sound (nearby, in a budget
+// group of two) and loads another: "Stats" counts the playing channels, and
+// the "3D/2D Sound Usage" overlay shows the figures and the group.
+TEST_F(PLP_DebugOverlaysGlTest, TheSoundOverlaysShowThePlayingChannelsAndTheBudgetGroup)
+{
+	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
+	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
+	PL3D_Render::PlaceCamera(myRender->GetCamera(), {330.0f, 60.0f, 1150.0f}, 0.6f, 0.6f);
+	myRender->UpdateCamera(false);
+
+	PLP_SilentSoundEngine engine;
+	static const u8 bytes[8] = {};
+	const QS2_ChannelSpec twoChannels[] = { { "overlay/gun_l.wav", bytes, 8 }, { "overlay/gun_r.wav", bytes, 8 } };
+	const QS2_ChannelSpec oneChannel[] = { { "overlay/engine.wav", bytes, 8 } };
+	QS2_Sound* playing = engine.CreateSound({ 0, twoChannels, 2, 1 }, QS2_Engine::CREATE_3D);
+	QS2_Sound* idle = engine.CreateSound({ 0, oneChannel, 1, 1 }, QS2_Engine::CREATE_3D);
+	ASSERT_TRUE(playing && idle);
+	playing->myPlayingCount = 1;
+	QS2_SoundInstance near;
+	near.mySound = playing;
+	near.myX = 13.0f;
+	QS2_BudgetGroup* group = new QS2_BudgetGroup;
+	group->myLimit = 2;
+	ASSERT_TRUE(group->myActive.Init(2, 2) && group->myWaiting.Init(2, 2));
+	ASSERT_TRUE(group->myActive.Add({ &near, 1 }));
+	ASSERT_TRUE(engine.myBudgetGroups.Add(group));
+	QS2_Engine::ourEngine = &engine;
+
+	PLP_Player& view = MakeView();
+	EXPECT_EQ(view.GetStatsLines().mySound, "Sound channels: 2");
+	view.GetDebugMenu().SetValue(28, 1);
+	view.GetDebugMenu().SetActive(true);
+	view.GetDebugMenu().SetShown(false);
+	view.Render();
+	myRender->Render(true, false);
+	EXPECT_TRUE(SaveFrameForGolden("harbor_sound_overlays")) << myLog.Joined();
+
+	QS2_Engine::ourEngine = nullptr;
+	QS2_ReleaseSound(playing);
+	QS2_ReleaseSound(idle);
+}
