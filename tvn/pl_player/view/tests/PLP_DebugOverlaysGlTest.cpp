@@ -45,6 +45,17 @@ namespace
 			return *myView;
 		}
 
+		// The frame with the debug menu's line anItem on, the menu active and
+		// hidden (as a preset leaves it), saved as aGoldenName.
+		bool DrawOverlay(PLP_Player& aView, s32 anItem, const char* aGoldenName)
+		{
+			aView.GetDebugMenu().SetValue(anItem, 1);
+			aView.GetDebugMenu().SetActive(true);
+			aView.GetDebugMenu().SetShown(false);
+			aView.Render();
+			myRender->Render(true, false);
+			return SaveFrameForGolden(aGoldenName);
+		}
 		// The debug lines' texture: opaque white (a 2 x 2 true-colour image).
 		void UseWhiteLines()
 		{
@@ -77,13 +88,7 @@ TEST_F(PLP_DebugOverlaysGlTest, TheStatsOverlayPrintsItsThreeLinesOverTheHarbor)
 	EXPECT_EQ(lines.myEffects, "Effects: 0");
 	EXPECT_EQ(lines.mySound, "Sound disabled.");
 
-	// "Stats" on, the menu active and hidden (as a preset leaves it).
-	view.GetDebugMenu().SetValue(15, 1);
-	view.GetDebugMenu().SetActive(true);
-	view.GetDebugMenu().SetShown(false);
-	view.Render();
-	myRender->Render(true, false);
-	EXPECT_TRUE(SaveFrameForGolden("harbor_stats_overlay")) << myLog.Joined();
+	EXPECT_TRUE(DrawOverlay(view, 15, "harbor_stats_overlay")) << myLog.Joined();
 }
 
 // The map view's blocked-cell borders (mode 8, the debug menu's "Forest"),
@@ -156,12 +161,7 @@ TEST_F(PLP_DebugOverlaysGlTest, TheSoundOverlaysShowThePlayingChannelsAndTheBudg
 
 	PLP_Player& view = MakeView();
 	EXPECT_EQ(view.GetStatsLines().mySound, "Sound channels: 2");
-	view.GetDebugMenu().SetValue(28, 1);
-	view.GetDebugMenu().SetActive(true);
-	view.GetDebugMenu().SetShown(false);
-	view.Render();
-	myRender->Render(true, false);
-	EXPECT_TRUE(SaveFrameForGolden("harbor_sound_overlays")) << myLog.Joined();
+	EXPECT_TRUE(DrawOverlay(view, 28, "harbor_sound_overlays")) << myLog.Joined();
 
 	QS2_Engine::ourEngine = nullptr;
 	QS2_ReleaseSound(playing);
