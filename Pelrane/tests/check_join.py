@@ -21,10 +21,7 @@ others follow the host's map cycle into the next match (a second game start,
 the view loaded again); with "--replays all" every client leaves and keeps
 its replay. The replays' sizes are printed.
 
-With "--scale N" the host's clock runs N times real time (10 by default; an
-instrumented build needs more to end the match in time).
-
-usage: check_join.py <tvn> <data folder> <scratch folder> [clients] [--teams T,T...] [--move] [--replays [all]] [--scale N]
+usage: check_join.py <tvn> <data folder> <scratch folder> [clients] [--teams T,T...] [--move] [--replays [all]]
 """
 import glob
 import math
@@ -131,14 +128,11 @@ class Client:
 def parse_arguments(argv):
     program, data, scratch_root = argv[1:4]
     rest = argv[4:]
-    options = {"count": 1, "teams": None, "move": False, "replays": None, "scale": 10}
+    options = {"count": 1, "teams": None, "move": False, "replays": None}
     i = 0
     while i < len(rest):
         if rest[i] == "--teams":
             options["teams"] = [int(team) for team in rest[i + 1].split(",")]
-            i += 2
-        elif rest[i] == "--scale":
-            options["scale"] = int(rest[i + 1])
             i += 2
         elif rest[i] == "--move":
             options["move"] = True
@@ -235,7 +229,7 @@ def main():
     host_scratch = Scratch(os.path.join(scratch_root, "host"))
     os.makedirs(host_scratch.user_folder())
     with open(os.path.join(host_scratch.user_folder(), "tvnautoexec.txt"), "w") as out:
-        out.write(HOST_CONSOLE.replace("Time.Scale 10", "Time.Scale %d" % options["scale"]))
+        out.write(HOST_CONSOLE)
     host_messages = os.path.join(scratch_root, "host_messages.txt")
     host_output = open(os.path.join(scratch_root, "host_output.txt"), "w")
     host = start(program, folder, host_scratch, ["-mmap", "harbor", "-messagelog", host_messages, "-frames", "100000000"], host_output)
