@@ -574,9 +574,10 @@ bool PL_MultiPlayerJoinMode::PrivGiveConsoleOrder(const char* aWord, const char*
 		while (*aRest == ' ' || *aRest == '\t')
 			++aRest;
 		myVotesEndedAtOrder = myPlayer->GetVoteHandler().myEnded;
-		// The line is not logged: it may hold a password.
+		// As typed: the console logs the line (a password's command without
+		// its arguments).
 		if (QR_Console* console = QR_Console::ourConsole)
-			console->ExecCommand(aRest, false);
+			console->ExecCommand(aRest, true);
 		return true;
 	}
 	if (std::strcmp(aWord, "vote") == 0)

@@ -152,11 +152,17 @@ def main():
         known = wait_for(lambda: "%s 158 PlayerSetsReady %s" % (admin, player) in read_lines(host_messages), 90, processes)
         if not check(known, "the admin never heard of the player"):
             return
-        with open(admin_orders, "a") as out:
-            for command, argument, _ in COMMANDS[kick:]:
-                if argument is None:
-                    argument = "%d 0 bye" % (int(player) + 1)
-                out.write("console %s %s\nwait vote\n" % (command, argument))
+        # The file is replaced whole (written beside it, then renamed), so
+        # that the client never reads half of the new orders.
+        with open(admin_orders) as current:
+            text = current.read()
+        for command, argument, _ in COMMANDS[kick:]:
+            if argument is None:
+                argument = "%d 0 bye" % (int(player) + 1)
+            text += "console %s %s\nwait vote\n" % (command, argument)
+        with open(admin_orders + ".new", "w") as out:
+            out.write(text)
+        os.replace(admin_orders + ".new", admin_orders)
         def ended():
             return [end for end in vote_ends(read_lines(host_messages), admin) if end[0] not in SERVER_VOTES]
         done = wait_for(lambda: len(ended()) >= len(COMMANDS), WAIT_SECONDS, [host])

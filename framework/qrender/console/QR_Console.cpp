@@ -82,6 +82,13 @@ void QR_Console::AddCommand(const char* aName, QR_ConsoleHandler aHandler, bool 
 	myCommands.push_back(command);
 }
 
+void QR_Console::SetSecretArguments(const char* aName)
+{
+	const s32 index = PrivFindCommandIndex(aName);
+	if (index >= 0)
+		myCommands[size_t(index)].mySecretArgumentsFlag = true;
+}
+
 void QR_Console::AddCommandWithData(const char* aName, QR_ConsoleDataHandler aHandler, uintptr_t aUserValue, bool aFileCompletionFlag)
 {
 	Remove(aName);
@@ -167,17 +174,25 @@ void QR_Console::ExecCommand(const char* aLine, bool anInteractiveFlag)
 	}
 	++myNesting;
 
-	if (anInteractiveFlag)
-		QC_LOG("ExecCommand: %s", line);
-	if (myRecordingFlag && !myMacros.empty() && QC_CompareNoCaseN(line, "ENDMACRO", 8) != 0)
-		myMacros.back().myLines.push_back(line);
-
 	// Only blanks (not tabs) end the command word.
 	u32 wordLength = 0;
 	while (line[wordLength] && line[wordLength] != ' ')
 		++wordLength;
 	char word[PRINT_SIZE];
 	PrivCopyCut(word, PRINT_SIZE, line, wordLength);
+
+	if (anInteractiveFlag)
+	{
+		// The arguments of a command that takes a secret (a password) stay
+		// out of the log.
+		const s32 secretIndex = PrivFindVariableIndex(word) < 0 ? PrivFindCommandIndex(word) : -1;
+		if (secretIndex >= 0 && myCommands[size_t(secretIndex)].mySecretArgumentsFlag)
+			QC_LOG("ExecCommand: %s (arguments not logged)", word);
+		else
+			QC_LOG("ExecCommand: %s", line);
+	}
+	if (myRecordingFlag && !myMacros.empty() && QC_CompareNoCaseN(line, "ENDMACRO", 8) != 0)
+		myMacros.back().myLines.push_back(line);
 	const char* rest = line + wordLength;
 	while (*rest == ' ')
 		++rest;

@@ -94,6 +94,9 @@ struct QR_ConsoleCommand
 	// filter (empty: none).
 	bool myFileCompletionFlag = false;
 	QC_Str<char> myExtensionFilter;
+	// The arguments are a secret (a password): a typed line of the command
+	// is logged without them.
+	bool mySecretArgumentsFlag = false;
 };
 
 // An alias made by the built-in Alias command: its text runs, followed by
@@ -206,6 +209,9 @@ public:
 	// aExtensionFilter may be null (no filter).
 	void AddCommand(const char* aName, QR_ConsoleHandler aHandler, bool aFileCompletionFlag = false, const char* aExtensionFilter = nullptr);
 	void AddCommandWithData(const char* aName, QR_ConsoleDataHandler aHandler, uintptr_t aUserValue, bool aFileCompletionFlag = false);
+	// The registered command aName takes a secret: its typed lines are
+	// logged without their arguments.
+	void SetSecretArguments(const char* aName);
 	// Removes at most one entry: the last variable of the name, else the last
 	// command of the name (the array's last entry takes its place).
 	void Remove(const char* aName);

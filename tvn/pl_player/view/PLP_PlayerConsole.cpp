@@ -298,6 +298,7 @@ void PLP_Player::PrivRegisterConstructionCommands()
 		return;
 	PrivRegisterCommand("WinGame", &locWinGame);
 	PrivRegisterCommand("Admin", &locAdmin);
+	QR_Console::ourConsole->SetSecretArguments("Admin");
 	PrivRegisterCommand("UnitCount", &locUnitCount);
 	PrivRegisterCommand("ExportMap", &locExportMap);
 	PrivRegisterCommand("ExportMapArea", &locExportMapArea);

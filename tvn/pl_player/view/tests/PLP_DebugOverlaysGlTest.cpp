@@ -12,6 +12,7 @@
 #include "PLP_MapDrawerContainer.h"
 #include "PLP_Player.h"
 #include "QR_Surface.h"
+#include "PLP_SilentSoundEngine.h"
 #include "QS2_Engine.h"
 #include "TVNO_NavMeshManager.h"
 #include "PLCO_TeamPair.h"
@@ -44,6 +45,17 @@ namespace
 			return *myView;
 		}
 
+		// The frame with the debug menu's line anItem on, the menu active and
+		// hidden (as a preset leaves it), saved as aGoldenName.
+		bool DrawOverlay(PLP_Player& aView, s32 anItem, const char* aGoldenName)
+		{
+			aView.GetDebugMenu().SetValue(anItem, 1);
+			aView.GetDebugMenu().SetActive(true);
+			aView.GetDebugMenu().SetShown(false);
+			aView.Render();
+			myRender->Render(true, false);
+			return SaveFrameForGolden(aGoldenName);
+		}
 		// The debug lines' texture: opaque white (a 2 x 2 true-colour image).
 		void UseWhiteLines()
 		{
@@ -76,13 +88,7 @@ TEST_F(PLP_DebugOverlaysGlTest, TheStatsOverlayPrintsItsThreeLinesOverTheHarbor)
 	EXPECT_EQ(lines.myEffects, "Effects: 0");
 	EXPECT_EQ(lines.mySound, "Sound disabled.");
 
-	// "Stats" on, the menu active and hidden (as a preset leaves it).
-	view.GetDebugMenu().SetValue(15, 1);
-	view.GetDebugMenu().SetActive(true);
-	view.GetDebugMenu().SetShown(false);
-	view.Render();
-	myRender->Render(true, false);
-	EXPECT_TRUE(SaveFrameForGolden("harbor_stats_overlay")) << myLog.Joined();
+	EXPECT_TRUE(DrawOverlay(view, 15, "harbor_stats_overlay")) << myLog.Joined();
 }
 
 // The map view's blocked-cell borders (mode 8, the debug menu's "Forest"),
@@ -124,3 +130,40 @@ TEST_F(PLP_DebugOverlaysGlTest, TheBlockedCellBordersFollowTheHarborsGround)
 	TVNO_NavMeshManager::Destroy();
 }
 
+
+// With a sound engine that plays one two-channel sound (nearby, in a budget
+// group of two) and loads another: "Stats" counts the playing channels, and
+// the "3D/2D Sound Usage" overlay shows the figures and the group.
+TEST_F(PLP_DebugOverlaysGlTest, TheSoundOverlaysShowThePlayingChannelsAndTheBudgetGroup)
+{
+	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
+	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
+	PL3D_Render::PlaceCamera(myRender->GetCamera(), {330.0f, 60.0f, 1150.0f}, 0.6f, 0.6f);
+	myRender->UpdateCamera(false);
+
+	PLP_SilentSoundEngine engine;
+	static const u8 bytes[8] = {};
+	const QS2_ChannelSpec twoChannels[] = { { "overlay/gun_l.wav", bytes, 8 }, { "overlay/gun_r.wav", bytes, 8 } };
+	const QS2_ChannelSpec oneChannel[] = { { "overlay/engine.wav", bytes, 8 } };
+	QS2_Sound* playing = engine.CreateSound({ 0, twoChannels, 2, 1 }, QS2_Engine::CREATE_3D);
+	QS2_Sound* idle = engine.CreateSound({ 0, oneChannel, 1, 1 }, QS2_Engine::CREATE_3D);
+	ASSERT_TRUE(playing && idle);
+	playing->myPlayingCount = 1;
+	QS2_SoundInstance near;
+	near.mySound = playing;
+	near.myX = 13.0f;
+	QS2_BudgetGroup* group = new QS2_BudgetGroup;
+	group->myLimit = 2;
+	ASSERT_TRUE(group->myActive.Init(2, 2) && group->myWaiting.Init(2, 2));
+	ASSERT_TRUE(group->myActive.Add({ &near, 1 }));
+	ASSERT_TRUE(engine.myBudgetGroups.Add(group));
+	QS2_Engine::ourEngine = &engine;
+
+	PLP_Player& view = MakeView();
+	EXPECT_EQ(view.GetStatsLines().mySound, "Sound channels: 2");
+	EXPECT_TRUE(DrawOverlay(view, 28, "harbor_sound_overlays")) << myLog.Joined();
+
+	QS2_Engine::ourEngine = nullptr;
+	QS2_ReleaseSound(playing);
+	QS2_ReleaseSound(idle);
+}

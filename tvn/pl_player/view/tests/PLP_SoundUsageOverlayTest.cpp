@@ -5,6 +5,8 @@
 // streaming marks.
 #include "PLP_SoundUsageOverlay.h"
 
+#include "PLP_SilentSoundEngine.h"
+
 #include "QG_GuiDrawer.h"
 #include "QS2_Engine.h"
 #include "QS2_File.h"
@@ -16,26 +18,7 @@
 
 namespace
 {
-	// An engine with no output: what the overlay reads is filled in by hand.
-	class SilentEngine : public QS2_Engine
-	{
-	public:
-		QS2_SoundInstance* CreateInstance(QS2_Sound*) override { return nullptr; }
-		void Unmute() override {}
-		void Mute() override {}
-		void DestroyInstance(QS2_SoundInstance*) override {}
-		void PauseAll() override {}
-		void ResumeAll() override {}
-		u32 DecodeToPcm(u8**, QS2_File*) override { return 0; }
-		u32 GetTimeMs() override { return 0; }
-		void PlayChannels(QS2_SoundInstance*) override {}
-		void StopChannels(QS2_SoundInstance*) override {}
-		void PauseInstance(QS2_SoundInstance*, bool) override {}
-		f32 GetPosition(QS2_SoundInstance*) override { return 0.0f; }
-		void SetPosition(QS2_SoundInstance*, f32) override {}
-		void UpdateInstances(QC_GrowingArray<QS2_SoundInstance*>&) override {}
-		void ReleaseDecodedBuffer(u32) override {}
-	};
+	using SilentEngine = PLP_SilentSoundEngine;
 
 	struct Text
 	{
