@@ -51,18 +51,13 @@ PLP_AmbientSoundSource::PLP_AmbientSoundSource(s32 aName, s32 anId, const QC_Vec
 		(void)myInstance->Play(true, locSourceFadeIn, 0);
 }
 
-void* PLP_AmbientSoundSource::StartPlaced(s32 aName, u32 anId, const QC_Vector3f& aPosition)
+PLP_AmbientSoundSource* PLP_AmbientSoundSource::StartPlaced(s32 aName, u32 anId, const QC_Vector3f& aPosition)
 {
 	PLP_AmbientSoundSource* source = new PLP_AmbientSoundSource(aName, s32(anId), aPosition);
 	if (source->GetInstance())
 		return source;
 	delete source;
 	return nullptr;
-}
-
-void PLP_AmbientSoundSource::StopPlaced(void* aSource)
-{
-	delete static_cast<PLP_AmbientSoundSource*>(aSource);
 }
 
 PLP_AmbientSoundSource::~PLP_AmbientSoundSource()

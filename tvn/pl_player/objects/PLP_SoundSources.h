@@ -47,10 +47,8 @@ public:
 	// null without engine, id or sound.
 	static QS2_SoundInstance* CreateInstanceOf(s32 anId, const QC_Vector3f& aPosition);
 	// A new source of managed sound anId looping at aPosition, or null when
-	// it does not play; and the end of one (the props' constant sounds,
-	// TVNP_Prop::ourConstantSounds).
-	static void* StartPlaced(s32 aName, u32 anId, const QC_Vector3f& aPosition);
-	static void StopPlaced(void* aSource);
+	// it does not play (the props' constant sounds).
+	static PLP_AmbientSoundSource* StartPlaced(s32 aName, u32 anId, const QC_Vector3f& aPosition);
 
 protected:
 	s32 myName;

@@ -139,10 +139,10 @@ bool TVNP_Prop::Init(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation,
 	return true;
 }
 
-void* TVNP_Prop::CreateConstantSound(const QC_Vector3f& aPosition) const
+PLP_AmbientSoundSource* TVNP_Prop::CreateConstantSound(const QC_Vector3f& aPosition) const
 {
 	const char* name = Ice::GetValue(myType.GetConstantSoundSource());
-	if (!name || !*name || !ourConstantSounds.myStart)
+	if (!name || !*name)
 		return nullptr;
 	const u32 sound = QC_HashString(name);
 	if (!QS2_Utility::GetFirstInstance(s32(sound)))
@@ -152,13 +152,12 @@ void* TVNP_Prop::CreateConstantSound(const QC_Vector3f& aPosition) const
 			return nullptr;
 		(void)QS2_Utility::AddManagedSound(definition, locPlacedSoundCategory);
 	}
-	return ourConstantSounds.myStart(GetName(), sound, aPosition);
+	return PLP_AmbientSoundSource::StartPlaced(GetName(), sound, aPosition);
 }
 
 void TVNP_Prop::StopConstantSound()
 {
-	if (myConstantSound && ourConstantSounds.myStop)
-		ourConstantSounds.myStop(myConstantSound);
+	delete myConstantSound;
 	myConstantSound = nullptr;
 }
 

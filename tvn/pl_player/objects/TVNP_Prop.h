@@ -21,6 +21,7 @@ class Ice;
 class PL3D_Rep;
 class PLCO_MapOverlay;
 class PL3D_CableContainer;
+class PLP_AmbientSoundSource;
 class PLP_PhysRep;
 class TVNO_PropType;
 class TVNP_DeathEffect;
@@ -91,21 +92,12 @@ public:
 
 	// The type's constant sound ("myConstantSoundSource", the name of a
 	// managed sound of ourSoundTypes, registered on first use) looping at
-	// aPosition through ourConstantSounds; null when there is none, or no
-	// sound engine, definition or placed sounds.
-	void* CreateConstantSound(const QC_Vector3f& aPosition) const;
+	// aPosition as a placed sound source; null when there is none, or no
+	// sound engine or definition.
+	PLP_AmbientSoundSource* CreateConstantSound(const QC_Vector3f& aPosition) const;
 	void StopConstantSound();
 	// The mission's sound types ("mySoundTypes"), set by the prop container.
 	static inline const Ice* ourSoundTypes = nullptr;
-	// The placed sounds, which the player view installs: a source of managed
-	// sound aSound looping at aPosition for the prop aName (null when it
-	// does not play), and its end.
-	struct ConstantSounds
-	{
-		void* (*myStart)(s32 aName, u32 aSound, const QC_Vector3f& aPosition);
-		void (*myStop)(void* aSource);
-	};
-	static inline ConstantSounds ourConstantSounds = {nullptr, nullptr};
 
 	// The global physical-props switch: every prop with a physics model
 	// gets a physical representation, not only those whose representation
@@ -131,7 +123,7 @@ public:
 	PLP_PhysRep* GetPhysRep() const { return myPhysRep; }
 	const TVNP_DeathEffect* GetDeathEffect() const { return myDeathEffect; }
 	// The placed sound's source (null none).
-	const void* GetConstantSound() const { return myConstantSound; }
+	const PLP_AmbientSoundSource* GetConstantSound() const { return myConstantSound; }
 	bool HasExternalAttachPoints() const { return myHasExternalAttachPointsFlag; }
 	bool HasInternalWires() const { return myHasInternalWiresFlag; }
 
@@ -151,7 +143,7 @@ protected:
 	PLP_PhysRep* myPhysRep = nullptr;
 	TVNP_DeathEffect* myDeathEffect = nullptr;
 	PL3D_CableContainer* myWireSystem = nullptr;
-	void* myConstantSound = nullptr;
+	PLP_AmbientSoundSource* myConstantSound = nullptr;
 	u32 myDestructionSound = 0;
 	s32 myDamageState = STATE_STANDING;
 	std::string myPropName;

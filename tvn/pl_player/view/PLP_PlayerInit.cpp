@@ -225,8 +225,6 @@ bool PLP_Player::PrivCreateProps()
 	myPropTypes.reset(TVNO_PropTypeSet::Create(myMission, locGameData()));
 	if (!myPropTypes)
 		return false;
-	// The props' constant sounds are the world's placed sounds.
-	TVNP_Prop::ourConstantSounds = {&PLP_AmbientSoundSource::StartPlaced, &PLP_AmbientSoundSource::StopPlaced};
 	myProps.reset(TVNP_PropContainer::Create(myObjects.get(), myLineOfSightObjects.get(), *myMission, *myPropTypes, myFences.get()));
 	// A projectile's flight that strikes a world object first hands it the
 	// impact (the object grid's query).

@@ -805,7 +805,6 @@ TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDes
 	EXPECT_EQ(Find("northCrate")->GetConstantSound(), nullptr);
 
 	// The view's placed sounds, and a sound engine.
-	TVNP_Prop::ourConstantSounds = {&PLP_AmbientSoundSource::StartPlaced, &PLP_AmbientSoundSource::StopPlaced};
 	QS2_MilesEngine::ourRenderOnDemandFlag = true;
 	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
 	ASSERT_TRUE(myProps->ReloadProps());
@@ -816,7 +815,7 @@ TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDes
 	ASSERT_NE(south, nullptr);
 	for (TVNP_Prop* crate : {north, south})
 	{
-		const PLP_AmbientSoundSource* sound = static_cast<const PLP_AmbientSoundSource*>(crate->GetConstantSound());
+		const PLP_AmbientSoundSource* sound = crate->GetConstantSound();
 		ASSERT_NE(sound, nullptr) << myLog.Joined();
 		EXPECT_EQ(sound->GetSoundId(), s32(QC_HashString("amb_waves")));
 		EXPECT_EQ(sound->GetSourcePosition().x, crate->GetPosition()->x);
@@ -833,7 +832,6 @@ TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDes
 	EXPECT_EQ(south->GetConstantSound(), nullptr);
 
 	myProps.reset();
-	TVNP_Prop::ourConstantSounds = {};
 	QS2_Engine::Shutdown();
 	QS2_MilesEngine::ourRenderOnDemandFlag = false;
 }
