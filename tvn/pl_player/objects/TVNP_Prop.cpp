@@ -10,6 +10,7 @@
 #include "PLCO_Map.h"
 #include "PLCO_MapOverlay.h"
 #include "PLP_PhysPart.h"
+#include "PLP_SoundSources.h"
 #include "QS2_Utility.h"
 #include "Ice.h"
 #include "QC_Hash.h"
