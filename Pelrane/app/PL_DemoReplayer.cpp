@@ -355,7 +355,7 @@ bool PL_DemoReplayer::PrivCallSpecial(u32 aSlot, PLP_DemoStream& aStream, bool& 
 			units[index] = u16(values[index]);
 		return myPlayer.SpawnerSpawningDone(count, units);
 	}
-	case 66: // BuildingDamaged: the client buildings take every key (stand-in)
+	case 66: // BuildingDamaged: the building of the key takes the health and state
 		return myPlayer.BuildingDamaged(aStream.ReadInt32("aName"), aStream.ReadInt32("aHealth"), aStream.ReadInt32("aState"),
 			aStream.ReadInt32("aFlag") != 0);
 	case 56: // StartCNMH_Arrival and StartCNMH_Delivery show only while
