@@ -43,6 +43,7 @@
 #include "QR_MainObject.h"
 #include "PLP_SoundSources.h"
 #include "QS2_Engine.h"
+#include "QS2_Utility.h"
 #include "QS2_MilesEngine.h"
 #include "TV3D_Verlet.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
@@ -79,7 +80,7 @@ protected:
 		const size_t crate = text.find("PropType cargoCrate");
 		text.insert(text.find('{', crate) + 1, std::string("\n\t\tmyPhysModel ") + TVN_PHYSICS_TEST_FIXTURES +
 			"/crate_bounces.ice\n\t\tmyConstantSoundSource amb_waves\n\t\tmyDeathEffects\n\t\t{\n\t\t\tDeathEffect\n\t\t\t{\n\t\t\t\tmyFileName models/crate.qrb\n"
-			"\t\t\t\tmyLifeTime 90\n\t\t\t}\n\t\t}");
+			"\t\t\t\tmyLifeTime 90\n\t\t\t}\n\t\t}\n\t\tmySounds\n\t\t{\n\t\t\tTEXT amb_waves\n\t\t}");
 		std::ofstream(types) << text;
 		// A fence on the playfield's edge widened by 300 (x 1500 + 300), one
 		// just inside it, and a tree; warehouses that start with 30 % and
@@ -825,9 +826,16 @@ TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDes
 	}
 	// A type without one has none.
 	EXPECT_EQ(post->GetConstantSound(), nullptr);
-	// Destroyed or thrown away by a crater, the crate falls silent.
-	myProps->OnPropDamaged(north->GetName(), TVNP_Prop::STATE_DESTROYED, false);
+	// Destroyed or thrown away by a crater, the crate falls silent; its
+	// death plays its death sound where it stood.
+	const QS2_SoundInstance* waves = QS2_Utility::GetFirstInstance(s32(QC_HashString("amb_waves")));
+	ASSERT_NE(waves, nullptr);
+	EXPECT_FALSE(waves->IsPlaying());
+	myProps->OnPropDamaged(north->GetName(), TVNP_Prop::STATE_DESTROYED, true);
 	EXPECT_EQ(north->GetConstantSound(), nullptr);
+	EXPECT_TRUE(waves->IsPlaying());
+	EXPECT_EQ(waves->myX, north->GetPosition()->x);
+	EXPECT_EQ(waves->myZ, north->GetPosition()->z);
 	south->RemoveFromPlay();
 	EXPECT_EQ(south->GetConstantSound(), nullptr);
 
