@@ -831,6 +831,8 @@ TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDes
 	const QS2_SoundInstance* waves = QS2_Utility::GetFirstInstance(s32(QC_HashString("amb_waves")));
 	ASSERT_NE(waves, nullptr);
 	EXPECT_FALSE(waves->IsPlaying());
+	// The listener beside the north crate (a death beyond hearing plays nothing).
+	QS2_Engine::ourEngine->SetListener(north->GetPosition()->x + 5.0f, north->GetPosition()->y, north->GetPosition()->z, 0.0f);
 	myProps->OnPropDamaged(north->GetName(), TVNP_Prop::STATE_DESTROYED, true);
 	EXPECT_EQ(north->GetConstantSound(), nullptr);
 	EXPECT_TRUE(waves->IsPlaying());
