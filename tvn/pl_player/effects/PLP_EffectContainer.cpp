@@ -505,19 +505,18 @@ PLP_Explosion* PLP_EffectContainer::SpawnImpactEffects(const PLP_ProjectileEffec
 		if (explosion && !myEffects.Add(explosion))
 			delete explosion;
 	}
+	PLP_Explosion* post = nullptr;
 	if (type->GetNumPostEffects() > 0 && PLP_EffectRandom::Next() % 100 < type->GetPostEffectChance())
 	{
-		PLP_Explosion* post = PLP_Explosion::CreateFromEffectType(myContext, *type->GetRandomPostEffect(), aPoint, aDirection, aNormal, true);
+		post = PLP_Explosion::CreateFromEffectType(myContext, *type->GetRandomPostEffect(), aPoint, aDirection, aNormal, true);
 		if (post && !myEffects.Add(post))
 		{
 			delete post;
 			post = nullptr;
 		}
-		return post;
 	}
-	// The hit sound and the effect script wait for the view's sound and
-	// the client script's effect scripts.
-	return nullptr;
+	(void)type->PlayHitSound(aPoint);
+	return post;
 }
 
 void PLP_EffectContainer::AddGroundScorchMark(const PLP_ProjectileEffect* anEffect, u32 aMaterial, const QC_Vector3f& aPoint)

@@ -5,6 +5,9 @@
 #include "Ice.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "QC_Vector3.h"
+#include "QS2_Engine.h"
+#include "QS2_Utility.h"
 
 #include <cstring>
 
@@ -186,4 +189,12 @@ const PLP_EffectType::ScorchMark* PLP_EffectType::GetRandomScorchMark() const
 u32 PLP_EffectType::GetRandomHitSound() const
 {
 	return myHitSounds.empty() ? 0 : myHitSounds[size_t(PLP_EffectRandom::Pick(s32(myHitSounds.size())))];
+}
+
+bool PLP_EffectType::PlayHitSound(const QC_Vector3f& aPoint) const
+{
+	if (!QS2_Engine::ourEngine)
+		return false;
+	const u32 sound = GetRandomHitSound();
+	return sound != 0 && QS2_Utility::PlayAtPosition(s32(sound), aPoint.x, aPoint.y, aPoint.z);
 }

@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+template <typename T> class QC_Vector3;
+typedef QC_Vector3<float> QC_Vector3f;
+
 class Ice;
 
 class PLP_EffectType
@@ -77,6 +80,9 @@ public:
 	const Explosion* GetRandomPostEffect() const;
 	const ScorchMark* GetRandomScorchMark() const;
 	u32 GetRandomHitSound() const;
+	// One of the hit sounds at aPoint (the managed sound of that name), when
+	// a sound engine exists; true when one started.
+	bool PlayHitSound(const QC_Vector3f& aPoint) const;
 	const std::vector<u32>& GetHitSounds() const { return myHitSounds; }
 	const std::vector<ScorchMark>& GetScorchMarks() const { return myScorchMarks; }
 	const std::string& GetEffectScript() const { return myEffectScript; }

@@ -14,6 +14,9 @@
 #include "PLP_EffectRandom.h"
 #include "PLP_EffectType.h"
 #include "QC_Hash.h"
+#include "QS2_Engine.h"
+#include "QS2_MilesEngine.h"
+#include "QS2_Utility.h"
 #include "QR_DecalManager.h"
 
 #include <fstream>
@@ -88,9 +91,10 @@ protected:
 	{
 		const std::string name = "impact" + std::to_string(myFiles.size());
 		std::ofstream("impactschema.zadiv") << locSchema;
+		const bool ownSoundsFlag = aMembers.find("myHitSounds") != std::string::npos;
 		std::ofstream(name + ".zadiv") << "INCLUDE impactschema.zadiv\nImpactMaterial myType\n{\n\tmyMaterial STEEL\n"
-										 "\tmyExplosions\n\t{\n\t}\n\tmyPostEffects\n\t{\n\t}\n\tmyHitSounds\n\t{\n\t}\n"
-									  << aMembers << "}\n";
+										 "\tmyExplosions\n\t{\n\t}\n\tmyPostEffects\n\t{\n\t}\n"
+									  << (ownSoundsFlag ? "" : "\tmyHitSounds\n\t{\n\t}\n") << aMembers << "}\n";
 		Ice* file = Ice::Create((name + ".ice").c_str());
 		EXPECT_NE(file, nullptr) << myLog.Joined();
 		if (!file)
@@ -240,4 +244,43 @@ TEST_F(TVNP_GameObjectImpactTest, AKillZoneDestroysTheBuildingsInsideAndHurtsTho
 				EXPECT_EQ(building->GetHealth(), maximum);
 		}
 	}
+}
+
+// An impact plays one of its effect type's hit sounds at the hit point, when
+// there is a sound engine and the point is within hearing.
+TEST_F(TVNP_GameObjectImpactTest, AnImpactPlaysAHitSoundWhereItStrikes)
+{
+	std::unique_ptr<PLP_EffectType> loud = Type("\tmyHitSounds\n\t{\n\t\tTEXT amb_waves\n\t}\n");
+	std::unique_ptr<PLP_EffectType> silent = Type("");
+	ASSERT_NE(loud, nullptr);
+	ASSERT_NE(silent, nullptr);
+	const QC_Vector3f point(120.0f, 4.0f, 690.0f);
+	EXPECT_FALSE(loud->PlayHitSound(point)) << "no sound engine";
+
+	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+	const Ice* waves = nullptr;
+	const Ice* types = myHarbor.myMission.GetSoundTypes();
+	for (u32 i = 0; i < Ice::GetNumMembers(types, true) && !waves; ++i)
+		if (Ice::GetName(Ice::GetMemberAtIndex(types, i)) == QC_HashString("amb_waves"))
+			waves = Ice::GetMemberAtIndex(types, i);
+	ASSERT_NE(waves, nullptr);
+	ASSERT_TRUE(QS2_Utility::AddManagedSound(waves, 0)) << myLog.Joined();
+	const QS2_SoundInstance* instance = QS2_Utility::GetFirstInstance(s32(QC_HashString("amb_waves")));
+	ASSERT_NE(instance, nullptr);
+
+	// Beyond hearing, nothing; a type without hit sounds, nothing.
+	QS2_Engine::ourEngine->SetListener(point.x + 2000.0f, point.y, point.z, 0.0f);
+	EXPECT_FALSE(loud->PlayHitSound(point));
+	QS2_Engine::ourEngine->SetListener(point.x + 5.0f, point.y, point.z, 0.0f);
+	EXPECT_FALSE(silent->PlayHitSound(point));
+	EXPECT_FALSE(instance->IsPlaying());
+	// Within hearing it plays at the point.
+	EXPECT_TRUE(loud->PlayHitSound(point));
+	EXPECT_TRUE(instance->IsPlaying());
+	EXPECT_EQ(instance->myX, point.x);
+	EXPECT_EQ(instance->myZ, point.z);
+
+	QS2_Engine::Shutdown();
+	QS2_MilesEngine::ourRenderOnDemandFlag = false;
 }
