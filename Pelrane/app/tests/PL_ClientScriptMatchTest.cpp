@@ -19,7 +19,7 @@
 #include "TVNO_BotOptions.h"
 #include "TVNP_Python.h"
 #include "TVNP_ScriptCamera.h"
-#include "TV3D_RAdeziPlayer_StandIn.h"
+#include "TV3D_RAdeziPlayer.h"
 
 #include <Python.h>
 
@@ -66,6 +66,7 @@ namespace
 		}
 		void TearDown() override
 		{
+			myMoviePlayer.reset();
 			myCamera.reset();
 			myMode.reset();
 			myBots.reset();
@@ -145,6 +146,9 @@ namespace
 		PL_AppStateNavigator myNavigator;
 		std::unique_ptr<PL_SinglePlayerMode> myMode;
 		std::unique_ptr<TVNP_ScriptCamera> myCamera;
+		// The process's movie player, as the program makes it with its
+		// renderer.
+		std::unique_ptr<TV3D_RAdeziPlayer> myMoviePlayer;
 		std::unique_ptr<PL_ClientSoundTap> myTap;
 		s32 myFrame = 0;
 	};
@@ -156,6 +160,8 @@ TEST_F(PL_ClientScriptMatchTest, TheHarborsClientScriptUsesEveryGroupOfClientFun
 	ASSERT_NE(TVNP_Python::ourInstance, nullptr) << myLog.Joined();
 	myCamera = std::make_unique<TVNP_ScriptCamera>();
 	ASSERT_EQ(TVNP_ScriptCamera::ourInstance, myCamera.get());
+	myMoviePlayer = std::make_unique<TV3D_RAdeziPlayer>();
+	ASSERT_EQ(TV3D_RAdeziPlayer::GetInstance(), myMoviePlayer.get());
 	const QC_Vector3f start = myCamera->myPosition;
 
 	// The view's frame raises OnUpdate.
@@ -217,8 +223,13 @@ TEST_F(PL_ClientScriptMatchTest, TheHarborsClientScriptUsesEveryGroupOfClientFun
 			printedFlag = printedFlag || std::string(console->GetOutputLine(i)).find("Harbor watch: the tide turns") != std::string::npos;
 	}
 	EXPECT_TRUE(printedFlag);
-	EXPECT_EQ(TV3D_RAdeziPlayer_StandIn::GetInstance().myPreloaded, "movies/harbor_intro.ice");
-	EXPECT_EQ(TV3D_RAdeziPlayer_StandIn::GetInstance().myScriptCamera, "harbor_intro_camera");
+	// The movie player preloaded the script's movie, refused the mission's
+	// cinematics data (it holds no presentation "Intro") and gave the camera
+	// back to the script.
+	EXPECT_EQ(myMoviePlayer->GetPreloadedFile(), "movies/harbor_intro.ice");
+	EXPECT_EQ(Client("errors.get('LoadRAdezi')"), "Exception: PyError(client): tvnp.LoadRAdezi() Bad ice name or zadiv class.");
+	EXPECT_EQ(myMoviePlayer->GetPresentation(), nullptr);
+	EXPECT_FALSE(myMoviePlayer->DrivesCamera());
 	const PLP_OrderRestrictions& restrictions = myMode->GetPlayer()->GetOrderRestrictions();
 	EXPECT_FALSE(restrictions.RefusesOrderAt(QC_Vector3f(300.0f, 0.0f, 700.0f)));
 	EXPECT_TRUE(restrictions.RefusesOrderAt(QC_Vector3f(1200.0f, 0.0f, 700.0f)));

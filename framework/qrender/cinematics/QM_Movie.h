@@ -60,6 +60,8 @@ struct QM_MovieItem
 	u32 myLightMask = 0;
 	u8 myFileFlag = 0;
 	u8 myActive = 1;
+	// Model: lies on the ground (its height follows the ground under it).
+	bool myGetYFlag = false;
 	// Lights: over-bright amount (0..1) and the two cone values.
 	f32 myOverBright = 0.0f;
 	f32 myCone[2] = {0.0f, 0.0f};

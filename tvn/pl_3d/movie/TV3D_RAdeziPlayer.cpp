@@ -708,6 +708,16 @@ void TV3D_RAdeziPlayer::ControlScriptCam(const char* /*aCameraName*/)
 	myMovieDrivesCameraFlag = true;
 }
 
+void TV3D_RAdeziPlayer::SetGetY(const char* aName, bool aFlag)
+{
+	QM_Movie* movie = GetMovie();
+	if (!movie || !aName)
+		return;
+	for (QM_MovieItem* item : movie->myItems)
+		if (QC_CompareNoCase(item->myName, aName) == 0)
+			item->myGetYFlag = aFlag;
+}
+
 void TV3D_RAdeziPlayer::RenderOutOfMap()
 {
 	if (myBriefingRoom)

@@ -82,6 +82,9 @@ public:
 	void Preload(const char* aMovieFile, const char* aNarrationFile, bool aBackgroundFlag);
 	void ReleaseScriptCam();
 	void ControlScriptCam(const char* aCameraName);
+	// Sets the ground-following flag of the current movie's objects named
+	// aName (ignoring case).
+	void SetGetY(const char* aName, bool aFlag);
 
 	bool ReadPresentation(const char* aDataFile, const char* aMember);
 	void ChangePage(s32 aPage);
@@ -124,6 +127,7 @@ public:
 	bool IsInMap() const { return myInMapFlag; }
 	bool DrivesCamera() const { return myMovieDrivesCameraFlag; }
 	f32 GetLastDrift() const { return myLastDrift; }
+	const std::string& GetPreloadedFile() const { return myPreloadedFile; }
 	// The world's switches the events set, kept here while no world exists.
 	bool myShadowsFlag = true;
 	bool myHideNonCinematicShadowsFlag = false;

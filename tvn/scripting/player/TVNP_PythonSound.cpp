@@ -13,7 +13,7 @@
 #include "QS2_Engine.h"
 #include "TVNO_PythonC.h"
 #include "TVNP_ScriptCamera.h"
-#include "TV3D_RAdeziPlayer_StandIn.h"
+#include "TV3D_RAdeziPlayer.h"
 
 namespace
 {
@@ -169,7 +169,8 @@ namespace
 		const char* file = locMovieFile(member, "LoadRAdezi");
 		if (!file)
 			return nullptr;
-		if (!TV3D_RAdeziPlayer_StandIn::GetInstance().Start(file, presentation))
+		TV3D_RAdeziPlayer* player = TV3D_RAdeziPlayer::GetInstance();
+		if (!player || !player->Start(file, presentation))
 		{
 			PyErr_SetString(PyExc_Exception, "PyError(client): tvnp.LoadRAdezi() Bad ice name or zadiv class.");
 			return nullptr;
@@ -187,7 +188,8 @@ namespace
 		const char* file = locMovieFile(member, "PreStartMovieMusic");
 		if (!file)
 			return nullptr;
-		if (!TV3D_RAdeziPlayer_StandIn::GetInstance().PreStartMusic(file, presentation, value))
+		TV3D_RAdeziPlayer* player = TV3D_RAdeziPlayer::GetInstance();
+		if (!player || !player->PreStartMusic(file, presentation, value))
 		{
 			PyErr_SetString(PyExc_Exception, "PyError(client): tvnp.PreStartMovieMusic() Bad ice name or zadiv class.");
 			return nullptr;
@@ -200,13 +202,15 @@ namespace
 		const char* file = nullptr;
 		if (!PyArg_ParseTuple(anArguments, "s", &file))
 			return nullptr;
-		(void)TV3D_RAdeziPlayer_StandIn::GetInstance().Preload(file, "", true);
+		if (TV3D_RAdeziPlayer* player = TV3D_RAdeziPlayer::GetInstance())
+			player->Preload(file, "", true);
 		Py_RETURN_TRUE;
 	}
 
 	PyObject* UnloadRAdezi(PyObject*, PyObject*)
 	{
-		TV3D_RAdeziPlayer_StandIn::GetInstance().Unload();
+		if (TV3D_RAdeziPlayer* player = TV3D_RAdeziPlayer::GetInstance())
+			player->Unload();
 		Py_RETURN_TRUE;
 	}
 
@@ -215,14 +219,18 @@ namespace
 		const char* name = nullptr;
 		if (!PyArg_ParseTuple(anArguments, "s", &name))
 			return nullptr;
-		TV3D_RAdeziPlayer_StandIn::GetInstance().ControlScriptCamera(name);
+		if (TV3D_RAdeziPlayer* player = TV3D_RAdeziPlayer::GetInstance())
+			player->ControlScriptCam(name);
 		Py_RETURN_TRUE;
 	}
 
 	PyObject* ReleaseScriptCam(PyObject*, PyObject*)
 	{
-		TV3D_RAdeziPlayer_StandIn::GetInstance().ReleaseScriptCamera();
-		if (TVNP_ScriptCamera* camera = TVNP_ScriptCamera::ourInstance)
+		// The player gives the scripted camera back through its links; without
+		// a player the camera is released here.
+		if (TV3D_RAdeziPlayer* player = TV3D_RAdeziPlayer::GetInstance())
+			player->ReleaseScriptCam();
+		else if (TVNP_ScriptCamera* camera = TVNP_ScriptCamera::ourInstance)
 		{
 			camera->myBarAmount = 0.0f;
 			camera->ReleaseCamera();
@@ -236,7 +244,8 @@ namespace
 		s32 flag = 0;
 		if (!PyArg_ParseTuple(anArguments, "si", &name, &flag))
 			return nullptr;
-		TV3D_RAdeziPlayer_StandIn::GetInstance().SetGetY(name, flag == 1);
+		if (TV3D_RAdeziPlayer* player = TV3D_RAdeziPlayer::GetInstance())
+			player->SetGetY(name, flag == 1);
 		Py_RETURN_TRUE;
 	}
 }

@@ -10,11 +10,14 @@
 #include "TV3D_BriefingRoom.h"
 #include "TV3D_RAdeziPlayer.h"
 
+#include "QC_Ascii.h"
 #include "QI_Time.h"
 #include "QM_Movie.h"
 #include "PL3D_World.h"
 #include "QR_Light.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -150,6 +153,22 @@ TEST_F(TV3D_RAdeziPlayerTest, TheHarborsDemoPlaysItsPagesEventsAndTextsAndEndsBy
 	ASSERT_NE(player.GetBriefingRoom(), nullptr);
 	EXPECT_TRUE(myRender->myWorldPassSuspended);
 	ASSERT_EQ(player.GetLights().size(), 1u);
+	// A script's ground-following switch reaches the movie's objects of the
+	// name given, in any case, and no other.
+	{
+		const std::vector<QM_MovieItem*>& items = player.GetMovie()->myItems;
+		const auto model = std::find_if(items.begin(), items.end(), [](const QM_MovieItem* anItem) {
+			return anItem->myType == QM_ITEM_MODEL && anItem->myName[0];
+		});
+		ASSERT_NE(model, items.end());
+		std::string upper = (*model)->myName;
+		std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char aChar) { return char(std::toupper(aChar)); });
+		player.SetGetY(upper.c_str(), true);
+		for (const QM_MovieItem* item : items)
+			EXPECT_EQ(item->myGetYFlag, QC_CompareNoCase(item->myName, upper.c_str()) == 0) << item->myName;
+		player.SetGetY(upper.c_str(), false);
+		EXPECT_FALSE((*model)->myGetYFlag);
+	}
 
 	const f32 step = 0.05f;
 	const f32 goldens[3] = {0.6f, 2.2f, 3.6f};

@@ -12,6 +12,7 @@
 #include "QI_Time.h"
 #include "TV3D_WarFilter.h"
 #include "TVNP_ScriptCamera.h"
+#include "TV3D_RAdeziPlayer.h"
 #include "TestTempFolder.h"
 
 #include <cmath>
@@ -251,6 +252,39 @@ namespace
 {
 	// write prints on the in-game console, cut at 246 characters; a text
 	// starting with a new line prints nothing.
+	// The movie module drives the process's movie player; ReleaseScriptCam
+	// gives the scripted camera back through the player (its links), or
+	// itself when no player exists, once either way.
+	TEST_F(TVNP_PythonModulesTest, TheMovieModuleDrivesTheProcesssMoviePlayer)
+	{
+		TVNP_ScriptCamera camera;
+		static s32 ourReleases;
+		ourReleases = 0;
+		TV3D_RAdeziPlayer::ourLinks = TV3D_RAdeziPlayer::Links();
+		TV3D_RAdeziPlayer::ourLinks.myReleaseScriptCamera = [] { ++ourReleases; };
+		ASSERT_EQ(Run("mp = tvn.player.movieplayer\n"
+					  "tvn.player.camera.GrabCamera(1, 2.0, 0.5)\n"
+					  "mp.ReleaseScriptCam()\n"),
+			"");
+		EXPECT_FALSE(camera.myHeldFlag);
+		EXPECT_FLOAT_EQ(camera.myBarAmount, 0.0f);
+		{
+			TV3D_RAdeziPlayer player;
+			ASSERT_EQ(TV3D_RAdeziPlayer::GetInstance(), &player);
+			ASSERT_EQ(Run("mp.PreloadRAdezi('movies/none.ice')\n"
+						  "mp.ReleaseScriptCam()\n"
+						  "mp.SetGetY('tank', 1)\n"),
+				"");
+			EXPECT_EQ(player.GetPreloadedFile(), "movies/none.ice");
+			EXPECT_FALSE(player.DrivesCamera());
+			EXPECT_EQ(ourReleases, 1);
+			ASSERT_EQ(Run("mp.ControlScriptCam('intro')\nmp.UnloadRAdezi()\n"), "");
+			EXPECT_TRUE(player.DrivesCamera());
+		}
+		EXPECT_EQ(ourReleases, 1);
+		TV3D_RAdeziPlayer::ourLinks = TV3D_RAdeziPlayer::Links();
+	}
+
 	TEST_F(TVNP_PythonModulesTest, WritePrintsOnTheConsole)
 	{
 		QR_Console console;
