@@ -129,7 +129,11 @@ bool PL3D_Render::CreateViewTexture()
 	// The texture cache's parameter of a render target: the back buffer's
 	// format.
 	picture.myParameter = 10000;
-	myViewTexture = QR_Texture::GetTexture("pl_3dview", nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET, &picture, -1);
+	// The screen's own size, so that copying the picture in and out is a
+	// plain copy, not a filtered stretch; a device whose limits refuse that
+	// size gets the power-of-two size.
+	myViewTexture = QR_Texture::GetTexture(
+		"pl_3dview", nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET | QR_TEXTURE_EXACT_SIZE, &picture, -1);
 	if (!myViewTexture)
 	{
 		picture.myWidth = std::min(locNextPowerOfTwo(myViewTextureWidth), render->myMaxTextureSize);

@@ -89,8 +89,13 @@ void PL3D_World::PrivSetUpHeatHaze()
 	QR_TexturePicture picture;
 	picture.myWidth = myHeatHazeWidth;
 	picture.myHeight = myHeatHazeHeight;
-	my3DViewTexture =
-		QR_Texture::GetTexture("pl_3dview", nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET, &picture, -1);
+	// The screen's own size where the device allows it (the copy is then
+	// a plain copy, not a filtered stretch), else the rounded size.
+	my3DViewTexture = QR_Texture::GetTexture(
+		"pl_3dview", nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET | QR_TEXTURE_EXACT_SIZE, &picture, -1);
+	if (!my3DViewTexture)
+		my3DViewTexture =
+			QR_Texture::GetTexture("pl_3dview", nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET, &picture, -1);
 	if (my3DViewTexture && !myHeatHazeSurface)
 	{
 		// The surface samples the copy in its first slot.

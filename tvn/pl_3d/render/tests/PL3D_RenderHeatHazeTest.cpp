@@ -14,6 +14,7 @@
 #include "QR_Mesh.h"
 #include "QR_Render.h"
 #include "QR_TemplateObject.h"
+#include "QR_Texture.h"
 #include "QR_VertexShaderKey.h"
 
 #include <vector>
@@ -60,8 +61,12 @@ TEST_F(PL3D_RenderFrameTest, ADistortingModelShimmersTheGroundBehindIt)
 	std::vector<u32> hazy(640 * 480);
 	ASSERT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(hazy.data(), false));
 	EXPECT_TRUE(SaveFrameForGolden("harbor_heat_haze")) << myLog.Joined();
-	// The copy was made and the queue was drawn and emptied.
+	// The copy was made and the queue was drawn and emptied. The copy has
+	// the screen's own size, so making it is a plain copy, not a stretch.
 	EXPECT_EQ(world->myHeatHazeRectCount, 1);
+	ASSERT_NE(world->Get3DViewTexture(), nullptr);
+	EXPECT_EQ(world->Get3DViewTexture()->myWidth, 640);
+	EXPECT_EQ(world->Get3DViewTexture()->myHeight, 480);
 	EXPECT_EQ(PL3D_DistortionList::Items().Count(), 0);
 
 	// The box's solid faces are gone: its centre shows the displaced ground,
