@@ -91,6 +91,25 @@ namespace
 		return true;
 	}
 
+	// Runs of at most aMaxRun consecutive items of one colour (aColorOf(i)),
+	// each handed to aDraw(first, count, colour) as one draw; a false answer
+	// ends the drawing.
+	template <typename ColorOf, typename Draw>
+	void locForEachColorRun(size_t aCount, size_t aMaxRun, ColorOf aColorOf, Draw aDraw)
+	{
+		size_t first = 0;
+		while (first < aCount)
+		{
+			const u32 color = aColorOf(first);
+			size_t end = first + 1;
+			while (end < aCount && end - first < aMaxRun && aColorOf(end) == color)
+				++end;
+			if (!aDraw(first, s32(end - first), color))
+				return;
+			first = end;
+		}
+	}
+
 	QR_Texture* locLoadTexture(const char* aName, s32 aHalvings)
 	{
 		return QR_Texture::GetTexture(aName, nullptr, QR_ALPHA_BLEND, PL3D_Minimap::TEXTURE_FLAGS, nullptr, aHalvings);
@@ -375,20 +394,13 @@ void PL3D_Minimap::PrivDrawLines(const std::vector<Line>& someLines, u32 aColorO
 	QR_Render& render = *QR_Render::ourRenderer;
 	// Without a surface the colour is the object's: one draw per run of
 	// lines of one colour.
-	size_t first = 0;
-	while (first < someLines.size())
-	{
-		const u32 color = anOverrideFlag ? aColorOverride : someLines[first].myColor;
-		size_t end = first + 1;
-		while (end < someLines.size() && end - first < size_t(BATCH_VERTICES / 2)
-			&& (anOverrideFlag || someLines[end].myColor == color))
-			++end;
-		const s32 count = s32(end - first);
+	const auto colorOf = [&](size_t anIndex) { return anOverrideFlag ? aColorOverride : someLines[anIndex].myColor; };
+	locForEachColorRun(someLines.size(), size_t(BATCH_VERTICES / 2), colorOf, [&](size_t first, s32 count, u32 color) {
 		locColoredVertex* vertices = nullptr;
 		u16* indices = nullptr;
 		s32 base = 0;
 		if (!locLockColored(render, color, count * 2, count * 2, vertices, indices, base))
-			return;
+			return false;
 		for (s32 k = 0; k < count; ++k)
 		{
 			const Line& line = someLines[first + size_t(k)];
@@ -402,8 +414,8 @@ void PL3D_Minimap::PrivDrawLines(const std::vector<Line>& someLines, u32 aColorO
 			indices[2 * k + 1] = u16(base + 2 * k + 1);
 		}
 		render.DrawIndexedBuffers(QR_PRIM_LINE_LIST, count * 2, count);
-		first = end;
-	}
+		return true;
+	});
 }
 
 void PL3D_Minimap::PrivDrawBlips()
@@ -417,20 +429,13 @@ void PL3D_Minimap::PrivDrawBlips()
 	const f32 smallest = pixelsPerUnit > 0.0f ? 2.0f / pixelsPerUnit : 0.0f;
 	// Without a surface the colour is the object's: one draw per run of
 	// blips of one colour, each of at most the batch's vertices.
-	const size_t perBatch = size_t(BATCH_VERTICES / 4);
-	size_t first = 0;
-	while (first < myBlips.size())
-	{
-		const u32 color = myBlips[first].myColor;
-		size_t end = first + 1;
-		while (end < myBlips.size() && end - first < perBatch && myBlips[end].myColor == color)
-			++end;
-		const s32 count = s32(end - first);
+	const auto colorOf = [this](size_t anIndex) { return myBlips[anIndex].myColor; };
+	locForEachColorRun(myBlips.size(), size_t(BATCH_VERTICES / 4), colorOf, [&](size_t first, s32 count, u32 color) {
 		locColoredVertex* vertices = nullptr;
 		u16* indices = nullptr;
 		s32 base = 0;
 		if (!locLockColored(render, color, count * 4, count * 6, vertices, indices, base))
-			return;
+			return false;
 		for (s32 k = 0; k < count; ++k)
 		{
 			const Blip& blip = myBlips[first + size_t(k)];
@@ -449,8 +454,8 @@ void PL3D_Minimap::PrivDrawBlips()
 				indices[6 * k + i] = u16(base + 4 * k + pattern[i]);
 		}
 		render.DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, count * 4, count * 2);
-		first = end;
-	}
+		return true;
+	});
 }
 
 void PL3D_Minimap::PrivDrawViewCone()
