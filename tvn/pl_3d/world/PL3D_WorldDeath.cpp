@@ -13,6 +13,8 @@
 #include "QR_MainObject.h"
 #include "QR_TemplateObject.h"
 #include "QR_View.h"
+#include "QS2_Engine.h"
+#include "QS2_Utility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -215,6 +217,9 @@ bool PL3D_World::CreateDeathObject(PL3D_RenderInstance& aRequest)
 		}
 		object->myPhysRep = PL3D_DeathEffectHooks::ourCreate(variantFlag ? 2 : 0, &object->myModel, parameters);
 	}
+	// 11.
+	if (aRequest.myDeathSound != 0 && QS2_Engine::ourEngine)
+		(void)QS2_Utility::PlayAtPosition(aRequest.myDeathSound, aRequest.myTransform[3][0], aRequest.myTransform[3][1], aRequest.myTransform[3][2]);
 	// 12.
 	(void)myDeathObjects.Add(object);
 	return true;

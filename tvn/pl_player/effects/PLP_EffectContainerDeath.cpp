@@ -76,8 +76,9 @@ bool PLP_EffectContainer::SpawnDeathEffect(const PLCO_UnitType& aType, PL3D_Rend
 	aRecord.myDeathSound = s32(effect->GetRandomSound());
 	if (myContext.myWorld)
 		myContext.myWorld->QueueDeathModel(aRecord);
-	// The ground-following object of "myGetYFile" and the death sound wait
-	// for the client ground objects and the view's sound.
+	// The world plays the death sound with the death model; the
+	// ground-following object of "myGetYFile" waits for the client ground
+	// objects.
 	return true;
 }
 

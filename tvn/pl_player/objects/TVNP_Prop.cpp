@@ -211,12 +211,6 @@ void TVNP_Prop::PlayDeathEffect(const TVNP_DeathEffect* anEffect, const PL3D_Rep
 	request.myDefinition = &definition;
 	request.myDeathSound = s32(anEffect->GetRandomSound());
 	(void)world->QueueDeathObject(request);
-	// One of the death sounds where the prop fell.
-	if (request.myDeathSound != 0)
-	{
-		const f32* at = aRep->myModel->myMatrix.m[3];
-		(void)QS2_Utility::PlayAtPosition(request.myDeathSound, at[0], at[1], at[2]);
-	}
 }
 
 void TVNP_Prop::InitWires()

@@ -827,7 +827,7 @@ TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDes
 	// A type without one has none.
 	EXPECT_EQ(post->GetConstantSound(), nullptr);
 	// Destroyed or thrown away by a crater, the crate falls silent; its
-	// death plays its death sound where it stood.
+	// death model plays its death sound where it stood.
 	const QS2_SoundInstance* waves = QS2_Utility::GetFirstInstance(s32(QC_HashString("amb_waves")));
 	ASSERT_NE(waves, nullptr);
 	EXPECT_FALSE(waves->IsPlaying());
@@ -835,6 +835,8 @@ TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDes
 	QS2_Engine::ourEngine->SetListener(north->GetPosition()->x + 5.0f, north->GetPosition()->y, north->GetPosition()->z, 0.0f);
 	myProps->OnPropDamaged(north->GetName(), TVNP_Prop::STATE_DESTROYED, true);
 	EXPECT_EQ(north->GetConstantSound(), nullptr);
+	// The world makes the death model, and plays its sound, in its update.
+	myWorld->UpdateDeathObjects();
 	EXPECT_TRUE(waves->IsPlaying());
 	EXPECT_EQ(waves->myX, north->GetPosition()->x);
 	EXPECT_EQ(waves->myZ, north->GetPosition()->z);
