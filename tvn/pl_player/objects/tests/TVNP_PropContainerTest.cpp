@@ -835,7 +835,13 @@ TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDes
 	QS2_Engine::ourEngine->SetListener(north->GetPosition()->x + 5.0f, north->GetPosition()->y, north->GetPosition()->z, 0.0f);
 	myProps->OnPropDamaged(north->GetName(), TVNP_Prop::STATE_DESTROYED, true);
 	EXPECT_EQ(north->GetConstantSound(), nullptr);
-	// The world makes the death model, and plays its sound, in its update.
+	// The world makes the death model, and plays its sound, in its update
+	// (the camera near it: far away a death model is not made).
+	QR_Camera camera;
+	camera.myWorldMatrix.m[3][0] = north->GetPosition()->x;
+	camera.myWorldMatrix.m[3][1] = 60.0f;
+	camera.myWorldMatrix.m[3][2] = north->GetPosition()->z;
+	myWorld->SetCamera(camera);
 	myWorld->UpdateDeathObjects();
 	EXPECT_TRUE(waves->IsPlaying());
 	EXPECT_EQ(waves->myX, north->GetPosition()->x);
