@@ -137,6 +137,7 @@ QC_Vector3f TVNG_PythonMover::Stop()
 	Py_DECREF(result);
 	if (!convertedFlag)
 	{
+		PyErr_Clear();
 		QC_ERROR("TVNG_PythonMover::Stop(): the script's Stop did not answer a Vector3; the mover stays where it is");
 		return myPosition;
 	}

@@ -52,8 +52,8 @@ namespace
 	{
 		if (TVNO_PythonC::PyPosition2QC_Vector3f(anItem, aXyz))
 			return true;
-		if (!PyErr_Occurred())
-			RaiseText("Expected a position (Vector3 or Position).");
+		PyErr_Clear();
+		RaiseText("Expected a position (Vector3 or Position).");
 		return false;
 	}
 

@@ -437,8 +437,7 @@ namespace
 			f32 position[3];
 			if (!TVNO_PythonC::PyPosition2QC_Vector3f(target, position))
 			{
-				if (!PyErr_Occurred())
-					PyErr_SetString(PyExc_TypeError, "A position needs three floats");
+				PyErr_SetString(PyExc_TypeError, "A position needs three floats");
 				return nullptr;
 			}
 			return TVNG_QPycObjects::ReturnBool(CommandAttackPosition(*unit, locUnitOrdersVector(position)));

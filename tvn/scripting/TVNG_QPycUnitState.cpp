@@ -162,8 +162,7 @@ namespace
 			f32 position[3];
 			if (!TVNO_PythonC::PyPosition2QC_Vector3f(aValue, position))
 			{
-				if (!PyErr_Occurred())
-					PyErr_SetString(PyExc_TypeError, "The unit's position must be a Vector3 or a Position");
+				PyErr_SetString(PyExc_TypeError, "The unit's position must be a Vector3 or a Position");
 				return false;
 			}
 			aUnit.SetPosition(QC_Vector3f(position[0], position[1], position[2]));

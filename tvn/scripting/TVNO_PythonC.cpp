@@ -388,17 +388,17 @@ int TVNO_PythonC::PyPosition2QC_Vector3f(PyObject* anObject, void* aXyz)
 	}
 
 	PyObject* positionClass = PositionClass();
-	if (!positionClass)
-		return 0;
-	int instance = PyObject_IsInstance(anObject, positionClass);
-	Py_DECREF(positionClass);
-	if (instance != 1)
-	{
-		PyErr_Clear();
-		return 0;
-	}
-	return locReadFloatAttribute(anObject, "_Position__x", xyz[0]) && locReadFloatAttribute(anObject, "_Position__y", xyz[1]) &&
-		locReadFloatAttribute(anObject, "_Position__z", xyz[2]);
+	const int instance = positionClass ? PyObject_IsInstance(anObject, positionClass) : 0;
+	Py_XDECREF(positionClass);
+	if (instance == 1 && locReadFloatAttribute(anObject, "_Position__x", xyz[0]) && locReadFloatAttribute(anObject, "_Position__y", xyz[1]) &&
+		locReadFloatAttribute(anObject, "_Position__z", xyz[2]))
+		return 1;
+	// The argument parser raises a SystemError for a converter that fails
+	// without an error of its own: a refused object is a TypeError, and so
+	// is a Position whose coordinates are no numbers.
+	PyErr_Clear();
+	PyErr_Format(PyExc_TypeError, "a position (Vector3 or Position) is required, not %.200s", Py_TYPE(anObject)->tp_name);
+	return 0;
 }
 
 PyObject* TVNO_PythonC::ImportAttribute(const char* aModuleName, const char* anAttributeName)

@@ -80,7 +80,7 @@ public:
 	static PyObject* QC_Vector3f2PyPosition(f32 anX, f32 aY, f32 aZ);
 	// Converter of the argument parser's "O&" unit; aXyz points to f32[3].
 	// Takes a Vector3 (or a type derived from it) and a Position: 1 when
-	// converted, 0 otherwise, without an error of its own.
+	// converted, 0 with a TypeError pending otherwise.
 	static int PyPosition2QC_Vector3f(PyObject* anObject, void* aXyz);
 
 	// Imports the module and returns its attribute; a failed import or a

@@ -87,11 +87,5 @@ bool TVNP_PythonModules::CheckUnitId(s32 anId)
 
 int TVNP_PythonModules::Position(PyObject* anObject, void* anXyz)
 {
-	if (TVNO_PythonC::PyPosition2QC_Vector3f(anObject, anXyz))
-		return 1;
-	// The parser needs the converter's own error (else it raises a
-	// SystemError).
-	if (!PyErr_Occurred())
-		PyErr_Format(PyExc_TypeError, "a position (Vector3 or Position) is required, not %.200s", Py_TYPE(anObject)->tp_name);
-	return 0;
+	return TVNO_PythonC::PyPosition2QC_Vector3f(anObject, anXyz);
 }

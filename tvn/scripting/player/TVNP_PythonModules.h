@@ -47,7 +47,7 @@ namespace TVNP_PythonModules
 	// "%d is not a valid unit id"; false with the error set.
 	bool CheckUnitId(s32 anId);
 	// The parser's "O&" converter of positions (a Vector3 or a Position)
-	// into f32[3].
+	// into f32[3] (TVNO_PythonC::PyPosition2QC_Vector3f).
 	int Position(PyObject* anObject, void* anXyz);
 
 	// The exec steps of the modules with types: tvn.player.gui (the five

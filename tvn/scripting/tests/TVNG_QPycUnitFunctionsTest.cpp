@@ -96,7 +96,7 @@ from tvn.common import StringToInt
 			{"CreateUnit(StringToInt('pierRifles'), Vector3(1, 0, 1), 0.0, 17, 1)", "Exception: Attempt to create a unit with a nonexistent owner 17"},
 			{"CreateUnit(StringToInt('pierRifles'), Vector3(1, 0, 1), 0.0, 5, 1)", "Exception: No such player 5"},
 			{"CreateUnit(12345, Vector3(1, 0, 1), 0.0, 1, 1)", "Exception: No such unit type 12345"},
-			{"CreateUnit(StringToInt('pierRifles'), (1, 0, 1), 0.0, 1, 1)", "SystemError: argument 2 (unspecified)"},
+			{"CreateUnit(StringToInt('pierRifles'), (1, 0, 1), 0.0, 1, 1)", "TypeError: a position (Vector3 or Position) is required, not tuple"},
 			{"GetUnitMember(" + std::to_string(id) + ", 'owner'), GetUnitMember(" + std::to_string(id) + ", 'type') == StringToInt('breakwaterTank')", "(0, True)"},
 		};
 		for (const Case& testCase : cases)

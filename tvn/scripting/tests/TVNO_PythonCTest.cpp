@@ -318,8 +318,10 @@ TEST_F(TVNO_PythonCTest, PositionsConvertBothWaysAndOtherObjectsAreRefused)
 	PyObject* globals = PyModule_GetDict(PyImport_AddModule("__main__"));
 	EXPECT_EQ(TVNO_PythonC::PyPosition2QC_Vector3f(PyDict_GetItemString(globals, "whole"), xyz), 1);
 	EXPECT_EQ(xyz[2], 3.0f);
+	// A refused object leaves the argument parser a TypeError of its own.
 	EXPECT_EQ(TVNO_PythonC::PyPosition2QC_Vector3f(PyDict_GetItemString(globals, "plain"), xyz), 0);
-	EXPECT_FALSE(PyErr_Occurred());
+	EXPECT_TRUE(PyErr_ExceptionMatches(PyExc_TypeError));
+	PyErr_Clear();
 }
 
 TEST_F(TVNO_PythonCTest, APositionWithoutItsModuleIsNone)
