@@ -137,7 +137,7 @@ PL_BenchmarkMode::~PL_BenchmarkMode()
 
 s32 PL_BenchmarkMode::Update(bool /*aConsoleClosedFlag*/)
 {
-	const s32 loading = CheckLoading();
+	const s32 loading = PrivLoadingDone(CheckLoading());
 	if (loading != EVENT_OK)
 		return loading;
 	if (!myActiveFlag)

@@ -42,6 +42,8 @@ PL_DemoReplayMode* PL_DemoReplayMode::Create(const Setup& aSetup)
 PL_DemoReplayMode::~PL_DemoReplayMode()
 {
 	WaitForLoadingTask();
+	// The client script host goes before the view it reaches.
+	myClientScript.Stop();
 	myReplayer.reset();
 	myPlayer.reset();
 	PrivDestroyStates();
@@ -208,10 +210,20 @@ bool PL_DemoReplayMode::PrivLoad()
 
 s32 PL_DemoReplayMode::Update(bool aConsoleClosedFlag)
 {
-	const s32 loading = CheckLoading();
+	const s32 loading = PrivLoadingDone(CheckLoading());
 	if (loading != EVENT_OK)
 		return loading;
 	return PrivReplayFrame(aConsoleClosedFlag);
+}
+
+s32 PL_DemoReplayMode::PrivLoadingDone(s32 aLoading)
+{
+	if (aLoading != EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL || !myBuilder)
+		return aLoading;
+	if (!myClientScript.StartWithInterpreter(myBuilder->GetMission()))
+		return EVENT_GAME_EXIT;
+	myClientScript.OnLoadingDone();
+	return aLoading;
 }
 
 s32 PL_DemoReplayMode::PrivReplayFrame(bool aConsoleClosedFlag)

@@ -15,7 +15,8 @@
 // The loading task (worker pool) loads the mission named by "MapFile" for
 // its player table and teams, makes the local view in the recording slot and
 // the replay player with its streams. Without a renderer the view keeps its
-// core (headless runs).
+// core (headless runs). When the loading has finished the mission's client
+// script starts ("myPythonClientScript").
 //
 // Threads: the main thread; the loading task on a pooled worker thread.
 #pragma once
@@ -23,6 +24,7 @@
 #include "QC_GrowingArray.h"
 
 #include "PL_IPlayMode.h"
+#include "TVNP_ClientScript.h"
 
 #include <atomic>
 #include <memory>
@@ -111,6 +113,12 @@ protected:
 	// The replay's frame: the due events, the view, the smoothing; an
 	// application event or EVENT_OK.
 	s32 PrivReplayFrame(bool aConsoleClosedFlag);
+	// aLoading is CheckLoading's answer. Once the loading has finished the
+	// mission's client script starts (as on a joining client: on the main
+	// thread, with an interpreter of its own when none runs) and the GUI
+	// events reach it; a script that exists and does not start ends the
+	// replay (EVENT_GAME_EXIT). Otherwise aLoading.
+	s32 PrivLoadingDone(s32 aLoading);
 
 private:
 	static void PrivLoadingTask(QT_PooledThread* aThread, void* anArgument);
@@ -138,4 +146,8 @@ private:
 	class PLCO_Map* myPreviousMap = nullptr;
 	std::unique_ptr<PLP_Player> myPlayer;
 	std::unique_ptr<PL_DemoReplayer> myReplayer;
+	// The mission's client script, which the replayed view calls as a
+	// playing one does (no server script runs: nothing is simulated, and
+	// the recording holds what the server's script did).
+	TVNP_ClientScript myClientScript;
 };

@@ -3,7 +3,7 @@
 // events it received live (as the recorder kept them), in order and field by
 // field, and every unit's frames, with the positions within the compact
 // encoding's step. A damaged replay ends instead of looping, and an unknown
-// event is skipped.
+// event is skipped. The replay mode runs the mission's client script.
 #include "PL_DemoReplayer.h"
 
 #include "PL_BenchmarkMode.h"
@@ -31,7 +31,9 @@
 #include "TVNO_BotOptions.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_StateManager.h"
+#include "TVNP_Python.h"
 
+#include <Python.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -256,21 +258,32 @@ TEST_F(PL_DemoReplayerTest, TheReplayModePlaysTheRecordedMatchToItsEnd)
 	}
 	ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
 	ASSERT_NE(mode->GetPlayer(), nullptr);
+	// The mission's client script runs in the replay as in the match.
+	ASSERT_NE(TVNP_Python::ourInstance, nullptr) << myLog.Joined();
 	myPlayed.clear();
 	PLP_DemoRecorder::ourEventRecord = &myPlayed;
-	for (s32 frame = 0; frame < 400 && mode->GetReplayer()->IsPlaying(); ++frame)
+	s32 frames = 0;
+	for (; frames < 400 && mode->GetReplayer()->IsPlaying(); ++frames)
 	{
-		QI_Time::ourCurrentTime = 9000.0f + f32(frame) * locReplayStep;
+		QI_Time::ourCurrentTime = 9000.0f + f32(frames) * locReplayStep;
 		QI_Time::ourElapsedTime = locReplayStep;
 		ASSERT_EQ(mode->Update(true), EVENT_OK) << myLog.Joined();
 	}
 	PLP_DemoRecorder::ourEventRecord = nullptr;
 	EXPECT_FALSE(mode->GetReplayer()->IsPlaying());
 	EXPECT_EQ(locSplit(myPlayed).myEvents, locSplit(myLive).myEvents);
+	// The view raised the script's OnUpdate once a frame.
+	PyObject* client = PyImport_ImportModule("client");
+	PyObject* counted = client ? PyObject_GetAttrString(client, "frame") : nullptr;
+	EXPECT_EQ(counted ? PyLong_AsLong(counted) : -1, frames);
+	Py_XDECREF(counted);
+	Py_XDECREF(client);
+	PyErr_Clear();
 	// The header's flags stay in the mode.
 	mode.reset();
 	EXPECT_FALSE(PL_DemoReplayMode::ourPlayingFlag);
 	EXPECT_EQ(PL_DemoReplayMode::ourReplayVersion, 0u);
+	EXPECT_EQ(TVNP_Python::ourInstance, nullptr);
 	QT_PooledThread::ShutdownPool();
 }
 

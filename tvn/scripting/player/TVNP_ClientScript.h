@@ -8,9 +8,10 @@
 // caller's thread.
 //
 // A mode that does not run the interpreter itself (the joining client, which
-// has no server script) starts the host on its main thread once the match
-// has loaded (StartWithInterpreter): the interpreter is started then when it
-// does not run, and shut down by the destructor.
+// has no server script, and the replay, which simulates nothing) starts the
+// host on its main thread once the match has loaded (StartWithInterpreter):
+// the interpreter is started then when it does not run, and shut down by the
+// destructor.
 #pragma once
 
 class PLCO_MissionInfo;
