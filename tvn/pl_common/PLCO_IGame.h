@@ -193,9 +193,14 @@ public:
 	/* 101 */ virtual void ReportMatchEnd() {}
 	/* 102 */ virtual void SetMatchEndFlag() {}
 	/* 103 */ virtual bool SetPlayerLANName(PLCO_IPlayer* aPlayer, const char16_t* aName) = 0;
-	/* 104 */ virtual bool SetPlayerEntryValues(PLCO_IPlayer* aPlayer, s32 aValue0, s32 aValue1, s32 aValue2) = 0;
-	/* 105 */ virtual bool SetPlayerEntryFloat(PLCO_IPlayer* aPlayer, f32 aFloat, s32 aValue) = 0;
-	/* 106 */ virtual bool SetPlayerEntryInt(PLCO_IPlayer* aPlayer, s32 aValue) = 0;
+	// The local player's camera, as the player's view reports it every
+	// frame, in three steps: its position (world units), its orientation
+	// (pitch and heading, radians) and its height above the ground. The
+	// authoritative game keeps them in the player's slot record for the
+	// scripts; the network proxy sends nothing.
+	/* 104 */ virtual bool SetPlayerEntryValues(PLCO_IPlayer* aPlayer, f32 anX, f32 aY, f32 aZ) = 0;
+	/* 105 */ virtual bool SetPlayerEntryFloat(PLCO_IPlayer* aPlayer, f32 aPitch, f32 aHeading) = 0;
+	/* 106 */ virtual bool SetPlayerEntryInt(PLCO_IPlayer* aPlayer, f32 aHeightAboveGround) = 0;
 	// The local player's camera-usage statistics, in this order.
 	/* 107 */ virtual bool SendCameraStatistics(PLCO_IPlayer* aPlayer, f32 aValue0, f32 aValue1, f32 aValue2, s32 aCount3, f32 aValue4, f32 aValue5, f32 aValue6, s32 aCount7, f32 aValue8, s32 aCount9, f32 aValue10, s32 aCount11, f32 aValue12, s32 aCount13) = 0;
 	/* 108 */ virtual void ReportToStatsTracking() {}

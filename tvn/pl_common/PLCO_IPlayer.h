@@ -349,6 +349,12 @@ public:
 	virtual void EnableDisbandUnit(bool /*anEnabledFlag*/) {}
 	virtual void EnableHoldFire(bool /*anEnabledFlag*/) {}
 	virtual void SetSPEndBlackBackground(bool /*aBlackFlag*/) {}
+	// A script binds the managed sound aSoundName to the bone aBoneName of
+	// its script model anId (CreateGenericModelFromScript): the sound plays
+	// there and follows the bone. True when it was bound. The player view
+	// binds it; the base answers false (no model is shown there, and the
+	// network carries no such event).
+	virtual bool BindGenericModelSoundToBone(s32 /*anId*/, const char* /*aSoundName*/, const char* /*aBoneName*/) { return false; }
 
 	// Registers the AP and honors values (pool, regrowth, current maximum,
 	// honors, maximum honors) as members of anOwner, the simulation's record

@@ -61,9 +61,9 @@ public:
 	char16_t myName[ourMaxNameLength + 1];
 	std::string myText;             // given at set-up (a computer player's configuration file)
 	s32 myEntryValues[3];           // 0 at construction
-	f32 myEntryFloat;               // 0 at construction; with myEntryFloatValue, set by the player's own command
+	f32 myEntryFloat;               // 0 at construction
 	s32 myEntryFloatValue;          // 0 at construction
-	s32 myEntryValue;               // 0 at construction; set by the player's own command
+	s32 myEntryValue;               // 0 at construction
 	std::vector<u32> myPlayerList;  // changed by the player-list events
 	u8 mySpectatorFlag;             // true at construction
 	u32 myRoleId;                   // name hash of the role; 0 = none

@@ -221,9 +221,9 @@ bool PLR_Game::SetPlayerLANName(PLCO_IPlayer*, const char16_t* aName)
 	return PrivWrite();
 }
 
-bool PLR_Game::SetPlayerEntryValues(PLCO_IPlayer*, s32, s32, s32) { return true; }
-bool PLR_Game::SetPlayerEntryFloat(PLCO_IPlayer*, f32, s32) { return true; }
-bool PLR_Game::SetPlayerEntryInt(PLCO_IPlayer*, s32) { return true; }
+bool PLR_Game::SetPlayerEntryValues(PLCO_IPlayer*, f32, f32, f32) { return true; }
+bool PLR_Game::SetPlayerEntryFloat(PLCO_IPlayer*, f32, f32) { return true; }
+bool PLR_Game::SetPlayerEntryInt(PLCO_IPlayer*, f32) { return true; }
 
 bool PLR_Game::SendCameraStatistics(PLCO_IPlayer*, f32 aValue0, f32 aValue1, f32 aValue2, s32 aCount3, f32 aValue4, f32 aValue5, f32 aValue6,
 	s32 aCount7, f32 aValue8, s32 aCount9, f32 aValue10, s32 aCount11, f32 aValue12, s32 aCount13)

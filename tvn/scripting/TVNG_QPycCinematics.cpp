@@ -1,5 +1,6 @@
 // tvn.game: the functions that stage in-game cinematics on a player's view:
-// the camera set from a position and a look-at point or from angles, camera
+// the camera set from a position and a look-at point or from angles, or read
+// as the player's view last reported it (the slot record), camera
 // moves along spline files, script models, the length of the mission's
 // movies, and the fade-in. They reach the player side through the player's
 // event interface (PLCO_IPlayer), so they act alike in single player, on a
@@ -29,15 +30,6 @@ namespace
 	const PLG_Game* ourModelGame = nullptr;
 	s32 ourNextModelId = 0;
 
-	int locCinePosition(PyObject* anObject, void* anXyz)
-	{
-		if (TVNO_PythonC::PyPosition2QC_Vector3f(anObject, anXyz))
-			return 1;
-		if (!PyErr_Occurred())
-			PyErr_Format(PyExc_TypeError, "a position (Vector3 or Position) is required, not %.200s", Py_TYPE(anObject)->tp_name);
-		return 0;
-	}
-
 	// The present player (not being removed) of a script player id, or null.
 	PLCO_IPlayer* locPresentPlayer(s32 anId)
 	{
@@ -56,7 +48,7 @@ namespace
 		int id;
 		QC_Vector3f position;
 		QC_Vector3f look;
-		if (!PyArg_ParseTuple(anArgs, "iO&O&", &id, &locCinePosition, &position.x, &locCinePosition, &look.x))
+		if (!PyArg_ParseTuple(anArgs, "iO&O&", &id, &TVNO_PythonC::PyPosition2QC_Vector3f, &position.x, &TVNO_PythonC::PyPosition2QC_Vector3f, &look.x))
 			return nullptr;
 		PLCO_IPlayer* player = locPresentPlayer(id);
 		if (!player)
@@ -87,6 +79,77 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
+	// The player's slot record with the camera its view last reported; null
+	// with "Bad player id %d." raised. aPresentFlag: the player must be
+	// present and not being removed, else valid.
+	const PLG_Player* locCameraRecord(PyObject* anArgs, bool aPresentFlag)
+	{
+		int id;
+		if (!PyArg_ParseTuple(anArgs, "i", &id))
+			return nullptr;
+		const s32 slot = TVNG_PythonC::SlotOfScriptPlayerId(id);
+		const PLG_Player* record = aPresentFlag ? (locPresentPlayer(id) ? GetRecord(slot) : nullptr) : GetValidRecord(slot);
+		if (!record)
+			RaiseText("Bad player id %d.", id);
+		return record;
+	}
+
+	QC_Vector3f locCameraPosition(const PLG_Player& aRecord)
+	{
+		return QC_Vector3f(aRecord.myCameraPosition[0], aRecord.myCameraPosition[1], aRecord.myCameraPosition[2]);
+	}
+
+	PyObject* locGetCameraNew(PyObject*, PyObject* anArgs)
+	{
+		const PLG_Player* record = locCameraRecord(anArgs, true);
+		if (!record)
+			return nullptr;
+		PyObject* position = TVNO_QPycbase::NewVector3(locCameraPosition(*record));
+		PyObject* rotation = position ? TVNO_QPycbase::NewVector2(QC_Vector2f(record->myCameraPitch, record->myCameraHeading)) : nullptr;
+		PyObject* pair = rotation ? PyTuple_Pack(2, position, rotation) : nullptr;
+		Py_XDECREF(position);
+		Py_XDECREF(rotation);
+		return pair;
+	}
+
+	PyObject* locGetCameraPosition(PyObject*, PyObject* anArgs)
+	{
+		const PLG_Player* record = locCameraRecord(anArgs, false);
+		if (!record)
+			return nullptr;
+		const QC_Vector3f position = locCameraPosition(*record);
+		return TVNO_PythonC::QC_Vector3f2PyPosition(position.x, position.y, position.z);
+	}
+
+	PyObject* locGetCameraRotation(PyObject*, PyObject* anArgs)
+	{
+		const PLG_Player* record = locCameraRecord(anArgs, false);
+		if (!record)
+			return nullptr;
+		return TVNO_PythonC::QC_Vector3f2PyPosition(record->myCameraPitch, record->myCameraHeading, 0.0f);
+	}
+
+	// The unit vector the reported camera looks along: pitch positive looking
+	// down, heading 0 along +z and growing towards +x. Heading 0 gives
+	// (0, -sin pitch, cos pitch).
+	PyObject* locGetCameraLookAt(PyObject*, PyObject* anArgs)
+	{
+		const PLG_Player* record = locCameraRecord(anArgs, false);
+		if (!record)
+			return nullptr;
+		const f32 pitch = record->myCameraPitch;
+		const f32 heading = record->myCameraHeading;
+		return TVNO_PythonC::QC_Vector3f2PyPosition(std::cos(pitch) * std::sin(heading), -std::sin(pitch), std::cos(pitch) * std::cos(heading));
+	}
+
+	PyObject* locGetCameraHeightToGround(PyObject*, PyObject* anArgs)
+	{
+		const PLG_Player* record = locCameraRecord(anArgs, false);
+		if (!record)
+			return nullptr;
+		return PyFloat_FromDouble(record->myCameraHeightAboveGround);
+	}
+
 	s32 locSplineType(const char* aName)
 	{
 		const char* const names[] = {"ST_POSITION_AND_ORIENTATION", "ST_POSITION", "ST_ORIENTATION", "ST_LOOK_AT"};
@@ -107,7 +170,7 @@ namespace
 		float second;
 		QC_Vector3f position;
 		QC_Vector3f other;
-		if (!PyArg_ParseTuple(anArgs, "issffO&O&", &id, &file, &type, &first, &second, &locCinePosition, &position.x, &locCinePosition, &other.x))
+		if (!PyArg_ParseTuple(anArgs, "issffO&O&", &id, &file, &type, &first, &second, &TVNO_PythonC::PyPosition2QC_Vector3f, &position.x, &TVNO_PythonC::PyPosition2QC_Vector3f, &other.x))
 			return nullptr;
 		PLCO_IPlayer* player = id >= 0 && id <= 16 ? locPresentPlayer(id) : nullptr;
 		if (!player)
@@ -124,7 +187,7 @@ namespace
 		QC_Vector3f direction(1.0f, 0.0f, 0.0f);
 		const char* sound = nullptr;
 		const char* spline = nullptr;
-		if (!PyArg_ParseTuple(anArgs, "isO&f|O&ss", &id, &model, &locCinePosition, &position.x, &timeToLive, &locCinePosition, &direction.x, &sound, &spline))
+		if (!PyArg_ParseTuple(anArgs, "isO&f|O&ss", &id, &model, &TVNO_PythonC::PyPosition2QC_Vector3f, &position.x, &timeToLive, &TVNO_PythonC::PyPosition2QC_Vector3f, &direction.x, &sound, &spline))
 			return nullptr;
 		PLCO_IPlayer* player = locPresentPlayer(id);
 		if (!player)
@@ -138,6 +201,19 @@ namespace
 		const s32 modelId = ourNextModelId++;
 		const bool createdFlag = player->CreateGenericModelFromScript(model, position.x, position.y, position.z, timeToLive, direction.x, direction.y, direction.z, sound, spline, modelId);
 		return PyLong_FromLong(createdFlag ? modelId : -1);
+	}
+
+	// An id that names no present player binds nothing: False.
+	PyObject* locBindGenericModelSoundToBone(PyObject*, PyObject* anArgs)
+	{
+		int id;
+		int model;
+		const char* sound;
+		const char* bone;
+		if (!PyArg_ParseTuple(anArgs, "iiss", &id, &model, &sound, &bone))
+			return nullptr;
+		PLCO_IPlayer* player = locPresentPlayer(id);
+		return PyBool_FromLong(player && player->BindGenericModelSoundToBone(model, sound, bone));
 	}
 
 	PyObject* locDeleteGenericModel(PyObject*, PyObject* anArgs)
@@ -246,9 +322,15 @@ namespace
 
 PyMethodDef TVNG_QPycFunctions::ourCinematicFunctions[] = {
 	{"SetCamera", locSetCamera, METH_VARARGS, "Sets a player's camera: SetCamera(player, position, look-at point)."},
+	{"GetCameraPosition", locGetCameraPosition, METH_VARARGS, "The position of a player's camera."},
+	{"GetCameraRotation", locGetCameraRotation, METH_VARARGS, "The rotation of a player's camera: (pitch, heading, 0)."},
+	{"GetCameraLookAt", locGetCameraLookAt, METH_VARARGS, "The direction a player's camera looks along."},
+	{"GetCameraHeightToGround", locGetCameraHeightToGround, METH_VARARGS, "The height of a player's camera above the ground."},
 	{"SetCameraNew", locSetCameraNew, METH_VARARGS, "Sets a player's camera: SetCameraNew(player, Vector3 position, Vector2 (pitch, heading))."},
+	{"GetCameraNew", locGetCameraNew, METH_VARARGS, "A player's camera: (Vector3 position, Vector2 (pitch, heading))."},
 	{"CameraSplineFromFile", locCameraSplineFromFile, METH_VARARGS, "Moves a player's camera along a spline file."},
 	{"CreateGenericModel", locCreateGenericModel, METH_VARARGS, "Creates a script model for a player; its id, or -1."},
+	{"BindGenericModelSoundToBone", locBindGenericModelSoundToBone, METH_VARARGS, "Plays a sound at a bone of a player's script model."},
 	{"DeleteGenericModel", locDeleteGenericModel, METH_VARARGS, "Deletes a player's script model."},
 	{"GetNrOfScenesInMovie", locGetNrOfScenesInMovie, METH_VARARGS, "The number of scenes of a movie of the mission."},
 	{"GetMovieLength", locGetMovieLength, METH_VARARGS, "The length of a movie of the mission, or of one of its scenes."},

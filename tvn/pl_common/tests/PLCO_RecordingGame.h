@@ -107,9 +107,9 @@ public:
 	bool SendRequest(PLCO_IPlayer* /*aPlayer*/, s32 /*aRequestType*/, s32 /*aTargetUnitId*/, f32 /*aX*/, f32 /*aZ*/, u32 /*aSupportThingId*/, const char16_t* /*aText*/) override { return Record("SendRequest"); }
 	bool AcceptRequest(PLCO_IPlayer* /*aPlayer*/, u32 /*aRequestId*/) override { return Record("AcceptRequest"); }
 	bool SetPlayerLANName(PLCO_IPlayer* /*aPlayer*/, const char16_t* /*aName*/) override { return Record("SetPlayerLANName"); }
-	bool SetPlayerEntryValues(PLCO_IPlayer* /*aPlayer*/, s32 /*aValue0*/, s32 /*aValue1*/, s32 /*aValue2*/) override { return Record("SetPlayerEntryValues"); }
-	bool SetPlayerEntryFloat(PLCO_IPlayer* /*aPlayer*/, f32 /*aFloat*/, s32 /*aValue*/) override { return Record("SetPlayerEntryFloat"); }
-	bool SetPlayerEntryInt(PLCO_IPlayer* /*aPlayer*/, s32 /*aValue*/) override { return Record("SetPlayerEntryInt"); }
+	bool SetPlayerEntryValues(PLCO_IPlayer* /*aPlayer*/, f32 /*anX*/, f32 /*aY*/, f32 /*aZ*/) override { return Record("SetPlayerEntryValues"); }
+	bool SetPlayerEntryFloat(PLCO_IPlayer* /*aPlayer*/, f32 /*aPitch*/, f32 /*aHeading*/) override { return Record("SetPlayerEntryFloat"); }
+	bool SetPlayerEntryInt(PLCO_IPlayer* /*aPlayer*/, f32 /*aHeightAboveGround*/) override { return Record("SetPlayerEntryInt"); }
 	bool SendCameraStatistics(PLCO_IPlayer* /*aPlayer*/, f32 /*aValue0*/, f32 /*aValue1*/, f32 /*aValue2*/, s32 /*aCount3*/, f32 /*aValue4*/, f32 /*aValue5*/, f32 /*aValue6*/, s32 /*aCount7*/, f32 /*aValue8*/, s32 /*aCount9*/, f32 /*aValue10*/, s32 /*aCount11*/, f32 /*aValue12*/, s32 /*aCount13*/) override { return Record("SendCameraStatistics"); }
 	bool DisbandUnit(PLCO_IPlayer* /*aPlayer*/, u16 /*aUnitId*/) override { return Record("DisbandUnit"); }
 	bool AdminPassword(PLCO_IPlayer* /*aPlayer*/, const char16_t* /*aPassword*/) override { return Record("AdminPassword"); }

@@ -312,9 +312,9 @@ public:
 	/*  99 */ bool SendRequest(PLCO_IPlayer* aPlayer, s32 aRequestType, s32 aTargetUnitId, f32 aX, f32 aZ, u32 aSupportThingId, const char16_t* aText) override;
 	/* 100 */ bool AcceptRequest(PLCO_IPlayer* aPlayer, u32 aRequestId) override;
 	/* 103 */ bool SetPlayerLANName(PLCO_IPlayer* aPlayer, const char16_t* aName) override;
-	/* 104 */ bool SetPlayerEntryValues(PLCO_IPlayer* aPlayer, s32 aValue0, s32 aValue1, s32 aValue2) override;
-	/* 105 */ bool SetPlayerEntryFloat(PLCO_IPlayer* aPlayer, f32 aFloat, s32 aValue) override;
-	/* 106 */ bool SetPlayerEntryInt(PLCO_IPlayer* aPlayer, s32 aValue) override;
+	/* 104 */ bool SetPlayerEntryValues(PLCO_IPlayer* aPlayer, f32 anX, f32 aY, f32 aZ) override;
+	/* 105 */ bool SetPlayerEntryFloat(PLCO_IPlayer* aPlayer, f32 aPitch, f32 aHeading) override;
+	/* 106 */ bool SetPlayerEntryInt(PLCO_IPlayer* aPlayer, f32 aHeightAboveGround) override;
 	/* 107 */ bool SendCameraStatistics(PLCO_IPlayer* aPlayer, f32 aValue0, f32 aValue1, f32 aValue2, s32 aCount3, f32 aValue4, f32 aValue5, f32 aValue6, s32 aCount7, f32 aValue8, s32 aCount9, f32 aValue10, s32 aCount11, f32 aValue12, s32 aCount13) override;
 	/* 109 */ bool DisbandUnit(PLCO_IPlayer* aPlayer, u16 aUnitId) override;
 	/* 113 */ bool AdminPassword(PLCO_IPlayer* aPlayer, const char16_t* aPassword) override;

@@ -223,34 +223,34 @@ bool PLG_Game::EventStringDone(PLCO_IPlayer* aPlayer, u32 anEventStringId)
 	return true;
 }
 
-bool PLG_Game::SetPlayerEntryValues(PLCO_IPlayer* aPlayer, s32 aValue0, s32 aValue1, s32 aValue2)
+bool PLG_Game::SetPlayerEntryValues(PLCO_IPlayer* aPlayer, f32 anX, f32 aY, f32 aZ)
 {
 	const Scope enteredMatch(*this);
-	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(PrivCheckedSenderSlot(aPlayer, "SetPlayerEntryValues")))
+	if (PLG_Player* record = myPlayers.GetSlot(PrivSenderSlot(aPlayer)))
 	{
-		record->myEntryValues[0] = aValue0;
-		record->myEntryValues[1] = aValue1;
-		record->myEntryValues[2] = aValue2;
+		record->myCameraPosition[0] = anX;
+		record->myCameraPosition[1] = aY;
+		record->myCameraPosition[2] = aZ;
 	}
 	return true;
 }
 
-bool PLG_Game::SetPlayerEntryFloat(PLCO_IPlayer* aPlayer, f32 aFloat, s32 aValue)
+bool PLG_Game::SetPlayerEntryFloat(PLCO_IPlayer* aPlayer, f32 aPitch, f32 aHeading)
 {
 	const Scope enteredMatch(*this);
-	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(PrivCheckedSenderSlot(aPlayer, "SetPlayerEntryFloat")))
+	if (PLG_Player* record = myPlayers.GetSlot(PrivSenderSlot(aPlayer)))
 	{
-		record->myEntryFloat = aFloat;
-		record->myEntryFloatValue = aValue;
+		record->myCameraPitch = aPitch;
+		record->myCameraHeading = aHeading;
 	}
 	return true;
 }
 
-bool PLG_Game::SetPlayerEntryInt(PLCO_IPlayer* aPlayer, s32 aValue)
+bool PLG_Game::SetPlayerEntryInt(PLCO_IPlayer* aPlayer, f32 aHeightAboveGround)
 {
 	const Scope enteredMatch(*this);
-	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(PrivCheckedSenderSlot(aPlayer, "SetPlayerEntryInt")))
-		record->myEntryValue = aValue;
+	if (PLG_Player* record = myPlayers.GetSlot(PrivSenderSlot(aPlayer)))
+		record->myCameraHeightAboveGround = aHeightAboveGround;
 	return true;
 }
 

@@ -153,6 +153,14 @@ public:
 	bool myStartingUnitsDeployedFlag = false;
 	// Wrong administrator passwords given from this slot.
 	u32 myAdminPasswordFailures = 0;
+	// The player's camera as its view last reported it (the command
+	// interface's camera report): position in world units, pitch and
+	// heading in radians, height above the ground; 0 until the first
+	// report. Not saved: the view reports it again every frame.
+	f32 myCameraPosition[3] = {};
+	f32 myCameraPitch = 0.0f;
+	f32 myCameraHeading = 0.0f;
+	f32 myCameraHeightAboveGround = 0.0f;
 
 private:
 	void PrivAddMatchMembers();

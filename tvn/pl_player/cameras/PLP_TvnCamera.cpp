@@ -436,8 +436,15 @@ void PLP_TvnCamera::PrivApplyToRenderCamera()
 
 void PLP_TvnCamera::PrivReportToGame()
 {
-	// The game's command interface has no camera report operations: the
-	// position, orientation and height go nowhere else.
+	// The scripts read the local player's camera from its slot record.
+	PLP_CameraManager* manager = myContext.myManager;
+	PLCO_IGame* game = manager ? manager->GetLinks().myGame : nullptr;
+	if (!game)
+		return;
+	PLCO_IPlayer* player = manager->GetLinks().myLocalPlayer;
+	(void)game->SetPlayerEntryValues(player, myPosition.x, myPosition.y, myPosition.z);
+	(void)game->SetPlayerEntryFloat(player, myPitch, myHeading);
+	(void)game->SetPlayerEntryInt(player, myHeightAboveGround);
 }
 
 void PLP_TvnCamera::PrivBorderWarning()

@@ -5,9 +5,14 @@
 
 #include "PL3D_Rep.h"
 #include "QC_Debug.h"
+#include "QC_Hash.h"
 #include "QC_Matrix33.h"
+#include "QC_Matrix44.h"
 #include "QI_Time.h"
+#include "QR_MainObject.h"
 #include "QR_TemplateObject.h"
+#include "QS2_Engine.h"
+#include "QS2_Utility.h"
 #include "TVNO_SplinePath.h"
 
 #include <cmath>
@@ -43,6 +48,7 @@ PLP_GenericModel::PLP_GenericModel(const PLP_EffectContext& aContext, const Desc
 
 PLP_GenericModel::~PLP_GenericModel()
 {
+	PrivStopBoneSounds();
 	if (myRep)
 	{
 		myRep->SetAnimationState(QR_MakeAnimationId("DEAD"), -1.0f);
@@ -126,6 +132,7 @@ bool PLP_GenericModel::Update()
 	// 2.
 	if (myStartTime != 0.0f && now > myEndTime)
 	{
+		PrivStopBoneSounds();
 		if (myRep)
 		{
 			if (myContext.myWorld)
@@ -140,13 +147,70 @@ bool PLP_GenericModel::Update()
 	// 3. The path moves the model's sound; the model stays at its start.
 	if (myPath && frame > 0.0f)
 		myPosition = PrivPathPosition(now - myStartTime);
+	// 4.
+	PrivPlaceBoneSounds();
 	return true;
 }
 
-bool PLP_GenericModel::BindSoundToBone(const char* /*aBoneName*/, const char* /*aSoundName*/)
+bool PLP_GenericModel::BindSoundToBone(const char* aBoneName, const char* aSoundName)
 {
-	// Without a sound engine there is nothing to bind.
+	// 1.
+	QS2_Engine* engine = QS2_Engine::ourEngine;
+	if (!engine)
+		return true;
+	// 2.
+	const char* boneName = aBoneName ? aBoneName : "";
+	const QR_MainObject* model = myRep ? myRep->myModel : nullptr;
+	const s32 bone = model && boneName[0] ? model->GetBoneIndex(boneName) : -1;
+	if (bone < 0)
+	{
+		QC_ERROR("Failed to find bone %s on generic model.", boneName);
+		return false;
+	}
+	// 3.
+	const char* soundName = aSoundName ? aSoundName : "";
+	const s32 soundId = s32(QC_HashString(soundName));
+	QS2_SoundInstance* first = QS2_Utility::GetFirstInstance(soundId);
+	if (!first)
+	{
+		QC_ERROR("Failed to get sound %d from sound name %s", soundId, soundName);
+		return false;
+	}
+	// 4.
+	QS2_SoundInstance* instance = engine->CreateInstance(first->mySound);
+	if (!instance)
+	{
+		QC_ERROR("Failed to get sound %s from template", soundName);
+		return false;
+	}
+	myBoneSounds.push_back(BoneSound{bone, instance});
+	PrivPlaceBoneSounds();
+	(void)instance->Play(false, 0.0f, 1);
 	return true;
+}
+
+void PLP_GenericModel::PrivPlaceBoneSounds()
+{
+	const QR_MainObject* model = myRep ? myRep->myModel : nullptr;
+	for (BoneSound& sound : myBoneSounds)
+	{
+		QC_Matrix44 matrix;
+		if (!model || !model->GetBoneMatrix(sound.myBone, matrix))
+			continue;
+		sound.myInstance->myX = matrix.m[3][0];
+		sound.myInstance->myY = matrix.m[3][1];
+		sound.myInstance->myZ = matrix.m[3][2];
+	}
+}
+
+void PLP_GenericModel::PrivStopBoneSounds()
+{
+	for (BoneSound& sound : myBoneSounds)
+	{
+		if (QS2_Engine::ourEngine)
+			sound.myInstance->Destroy();
+	}
+	myBoneSounds.clear();
 }
 
 void PLP_GenericModel::Show()

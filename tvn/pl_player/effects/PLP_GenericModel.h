@@ -17,8 +17,11 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+#include <vector>
+
 class PL3D_Rep;
 class QC_Matrix33;
+class QS2_SoundInstance;
 class TVNO_SplinePath;
 struct PLP_EffectContext;
 
@@ -43,8 +46,11 @@ public:
 
 	bool Update() override;
 	void DebugDraw() override {}
-	// Plays aSound at the bone of the model; without a sound engine true
-	// and nothing else.
+	// Plays the managed sound named aSoundName (its id is the name's hash)
+	// at the bone aBoneName of the model; the sound follows the bone every
+	// update and is released with the model. False (logged) when the model
+	// has no such bone, the sound is not known or no instance can be had;
+	// without a sound engine true and nothing else.
 	bool BindSoundToBone(const char* aBoneName, const char* aSoundName);
 	// Shows the model at alpha 255.
 	void Show();
@@ -55,6 +61,9 @@ public:
 	s32 GetId() const { return myId; }
 	PL3D_Rep* GetRep() const { return myRep; }
 	bool HasEnded() const { return myEndedFlag; }
+	// The sound instances bound to bones, in binding order (owned).
+	u32 GetBoneSoundCount() const { return u32(myBoneSounds.size()); }
+	const QS2_SoundInstance* GetBoneSound(u32 anIndex) const { return myBoneSounds[anIndex].myInstance; }
 	const QC_Vector3f& GetPosition() const { return myPosition; }
 
 	// The rows (right, up, forward) of a direction; the identity when it is
@@ -67,6 +76,15 @@ private:
 	PLP_GenericModel(const PLP_EffectContext& aContext, const Description& aDescription);
 	[[nodiscard]] bool PrivInit(const Description& aDescription);
 	QC_Vector3f PrivPathPosition(f32 aTime) const;
+	// Moves every bone sound to its bone's place in the world.
+	void PrivPlaceBoneSounds();
+	void PrivStopBoneSounds();
+
+	struct BoneSound
+	{
+		s32 myBone;
+		QS2_SoundInstance* myInstance;
+	};
 
 	const PLP_EffectContext& myContext;
 	s32 myId;
@@ -80,4 +98,5 @@ private:
 	QC_Vector3f myBasePosition;
 	bool myEndedFlag = false;
 	QC_Vector3f myDirection;
+	std::vector<BoneSound> myBoneSounds;
 };

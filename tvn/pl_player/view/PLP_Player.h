@@ -1095,6 +1095,8 @@ public:
 	/* 266 */ void ResetUIHandlerOption() override;
 
 	bool NeedsPathingUpdates() const override { return myOwnNavMeshFlag; }
+	// The script model's bone sound (PLP_EffectContainer::BindSoundToGenericModel).
+	bool BindGenericModelSoundToBone(s32 anId, const char* aSoundName, const char* aBoneName) override;
 
 private:
 	friend class PLP_PlayerTestAccess;

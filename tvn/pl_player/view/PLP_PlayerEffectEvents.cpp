@@ -193,6 +193,11 @@ bool PLP_Player::PrivDeleteGenericModel(s32 anId)
 	return true;
 }
 
+bool PLP_Player::BindGenericModelSoundToBone(s32 anId, const char* aSoundName, const char* aBoneName)
+{
+	return myEffects && myEffects->BindSoundToGenericModel(anId, aBoneName, aSoundName);
+}
+
 bool PLP_Player::PrivSpawnExplosion(const QC_Vector3f& aPosition, f32 aRadius, f32 aForce, f32 aForestDestroyRadius)
 {
 	// 1. - 2. The fluid wind map and the explosion density grid wait for

@@ -304,9 +304,9 @@ namespace
 			in.Wide().c_str());
 		case 87: return game.AcceptRequest(aSender, in.Int<u8>() < 200 ? in.Int<u32>(0, 16) : in.Int<u32>());
 		case 88: return game.SetPlayerLANName(aSender, in.Wide().c_str());
-		case 89: return game.SetPlayerEntryValues(aSender, in.Int<s32>(), in.Int<s32>(), in.Int<s32>());
-		case 90: return game.SetPlayerEntryFloat(aSender, in.Float(), in.Int<s32>());
-		case 91: return game.SetPlayerEntryInt(aSender, in.Int<s32>());
+		case 89: return game.SetPlayerEntryValues(aSender, in.Float(), in.Float(), in.Float());
+		case 90: return game.SetPlayerEntryFloat(aSender, in.Float(), in.Float());
+		case 91: return game.SetPlayerEntryInt(aSender, in.Float());
 		case 92: return game.SendCameraStatistics(aSender, in.Float(), in.Float(), in.Float(), in.Int<s32>(), in.Float(), in.Float(), in.Float(), in.Int<s32>(),
 			in.Float(), in.Int<s32>(), in.Float(), in.Int<s32>(), in.Float(), in.Int<s32>());
 		case 93: return game.DisbandUnit(aSender, in.Unit());

@@ -83,6 +83,11 @@ public:
 		Line("CreateGenericModelFromScript(\"" + std::string(aModelFile) + "\", " + std::to_string(anId) + ")");
 		return std::string(aModelFile) != "refused.qrb";
 	}
+	bool BindGenericModelSoundToBone(s32 anId, const char* aSoundName, const char* aBoneName) override
+	{
+		Line("BindGenericModelSoundToBone(" + std::to_string(anId) + ", \"" + aSoundName + "\", \"" + aBoneName + "\")");
+		return anId == 0;
+	}
 	bool DeleteGenericModel(s32 anId) override
 	{
 		Line("DeleteGenericModel(" + std::to_string(anId) + ")");

@@ -314,9 +314,52 @@ namespace
 				aValue10, f32(aCount11), aValue12, f32(aCount13)});
 			return true;
 		}
+		// The last camera report: position, pitch, heading, height.
+		bool SetPlayerEntryValues(PLCO_IPlayer* /*aPlayer*/, f32 anX, f32 aY, f32 aZ) override
+		{
+			myReport[0] = anX;
+			myReport[1] = aY;
+			myReport[2] = aZ;
+			return true;
+		}
+		bool SetPlayerEntryFloat(PLCO_IPlayer* /*aPlayer*/, f32 aPitch, f32 aHeading) override
+		{
+			myReport[3] = aPitch;
+			myReport[4] = aHeading;
+			return true;
+		}
+		bool SetPlayerEntryInt(PLCO_IPlayer* /*aPlayer*/, f32 aHeightAboveGround) override
+		{
+			myReport[5] = aHeightAboveGround;
+			++myReports;
+			return true;
+		}
 		std::vector<u32> myActions;
 		std::vector<std::vector<f32>> mySent;
+		f32 myReport[6] = {};
+		s32 myReports = 0;
 	};
+}
+
+// Every frame the game hears the local player's camera: where it stands,
+// its pitch and heading, and its height above the ground.
+TEST_F(PLP_TvnCameraInputTest, EveryFrameTheGameHearsTheLocalPlayersCamera)
+{
+	PLP_CameraReportGame game;
+	myLinks.myGame = &game;
+	Place(1.0f);
+	const s32 before = game.myReports;
+	Key(KEY_W, true);
+	Frames(3);
+	Key(KEY_W, false);
+	EXPECT_EQ(game.myReports, before + 3);
+	const PLP_TvnCamera& camera = Main();
+	const f32 expected[6] = {camera.GetPosition().x, camera.GetPosition().y, camera.GetPosition().z, camera.GetPitch(), camera.GetHeading(),
+		camera.GetHeightAboveGround()};
+	for (u32 i = 0; i < 6; ++i)
+		EXPECT_EQ(game.myReport[i], expected[i]) << i;
+	EXPECT_NEAR(game.myReport[5], 30.0f, 1e-3f);
+	EXPECT_NEAR(game.myReport[4], 1.0f, 1e-3f);
 }
 
 // With mouse-look a right click shorter than 0.25 s flies to the clicked

@@ -1,7 +1,8 @@
 // The prop container over the harbor's prop instances with a 3D world: the
 // harbor's props drawn with the demo crate model (the harbor's own prop
 // models are not there yet), three instances added at the playfield's
-// widened edge and a tree.
+// widened edge and a tree. The same world shows a script model with a sound
+// at its bone.
 #include "TVNP_HarborObjectsTestSupport.h"
 #include "TVNP_PropSourcesTestSupport.h"
 
@@ -42,6 +43,10 @@
 #include "QP_RigidBody.h"
 #include "QR_MainObject.h"
 #include "PLP_SoundSources.h"
+#include "PLP_EffectContainer.h"
+#include "PLP_EffectWorld3D.h"
+#include "PLP_GenericModel.h"
+#include "QC_Matrix44.h"
 #include "QS2_Engine.h"
 #include "QS2_Utility.h"
 #include "QS2_MilesEngine.h"
@@ -849,6 +854,84 @@ TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDes
 	south->RemoveFromPlay();
 	EXPECT_EQ(south->GetConstantSound(), nullptr);
 
+	myProps.reset();
+	QS2_Engine::Shutdown();
+	QS2_MilesEngine::ourRenderOnDemandFlag = false;
+}
+
+// A script model of the world with a sound bound to its bone: the sound plays
+// at the bone and follows it as the model moves, is refused for a bone or a
+// sound that is not there, and goes with the model.
+TEST_F(TVNP_PropContainerTest, ASoundBoundToAScriptModelsBonePlaysThereAndFollowsTheBone)
+{
+	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+	// The crates' sound, registered as the props load.
+	ASSERT_TRUE(myProps->ReloadProps());
+	ASSERT_NE(QS2_Utility::GetFirstInstance(s32(QC_HashString("amb_waves"))), nullptr);
+	PLP_EffectWorld3D effectWorld(myWorld.get());
+	PLP_EffectContainer effects(nullptr);
+	effects.GetContext().myWorld = &effectWorld;
+	PLP_GenericModel* model = effects.CreateGenericModel("models/crate.qrb", QC_Vector3f(640.0f, 2.0f, 720.0f), 0.0f, QC_Vector3f(0.0f, 0.0f, 1.0f), nullptr, nullptr, 5);
+	ASSERT_NE(model, nullptr) << myLog.Joined();
+	QR_MainObject* object = model->GetRep() ? model->GetRep()->myModel : nullptr;
+	ASSERT_NE(object, nullptr);
+	const s32 bone = object->GetBoneIndex("crate");
+	ASSERT_GE(bone, 0);
+	// The world poses its models each frame; here the test does.
+	const bool forcedFlag = QR_MainObject::ourForceUpdateFlag;
+	QR_MainObject::ourForceUpdateFlag = true;
+	const auto pose = [&]() {
+		object->Update(object->myMatrix, false);
+		QC_Matrix44 matrix;
+		EXPECT_TRUE(object->GetBoneMatrix(bone, matrix));
+		return QC_Vector3f(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
+	};
+	const QC_Vector3f start = pose();
+
+	EXPECT_TRUE(effects.BindSoundToGenericModel(5, "crate", "amb_waves")) << myLog.Joined();
+	ASSERT_EQ(model->GetBoneSoundCount(), 1u);
+	const QS2_SoundInstance* sound = model->GetBoneSound(0);
+	EXPECT_TRUE(sound->IsPlaying());
+	EXPECT_EQ(QC_Vector3f(sound->myX, sound->myY, sound->myZ), start);
+	// The model is carried 50 units east: the sound follows its bone.
+	object->myMatrix.m[3][0] += 50.0f;
+	const QC_Vector3f moved = pose();
+	EXPECT_FLOAT_EQ(moved.x, start.x + 50.0f);
+	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.1f;
+	effects.Update();
+	EXPECT_EQ(QC_Vector3f(sound->myX, sound->myY, sound->myZ), moved);
+
+	// Nothing is bound for a bone or a sound that is not there, or for a
+	// model id no model has.
+	const struct
+	{
+		s32 myId;
+		const char* myBone;
+		const char* mySound;
+		const char* myLine;
+	} refused[] = {
+		{5, "mast", "amb_waves", "Failed to find bone mast on generic model."},
+		{5, "crate", "no_such_sound", "from sound name no_such_sound"},
+		{77, "crate", "amb_waves", nullptr},
+	};
+	for (const auto& test : refused)
+	{
+		myLog.Clear();
+		EXPECT_FALSE(effects.BindSoundToGenericModel(test.myId, test.myBone, test.mySound)) << test.myBone;
+		if (test.myLine)
+		{
+			EXPECT_TRUE(myLog.Contains(test.myLine)) << myLog.Joined();
+		}
+	}
+	EXPECT_EQ(model->GetBoneSoundCount(), 1u);
+
+	// The sound goes with its model.
+	const s32 instances = QS2_Engine::ourEngine->my3DList.Count();
+	effects.DeleteGenericModel(5);
+	EXPECT_EQ(QS2_Engine::ourEngine->my3DList.Count(), instances - 1);
+
+	QR_MainObject::ourForceUpdateFlag = forcedFlag;
 	myProps.reset();
 	QS2_Engine::Shutdown();
 	QS2_MilesEngine::ourRenderOnDemandFlag = false;
