@@ -100,9 +100,8 @@ namespace
 			ZadivType::SplitWords(line, first, rest);
 			if (first != "INCLUDE" || !ZadivTypeManager::IsSafeFileName(rest))
 				continue;
-			std::string lower(rest.GetText());
-			for (char& c : lower)
-				c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+			QC_Str<char> lowerName(rest);
+			const std::string lower(lowerName.MakeLower().GetText());
 			bool seenFlag = false;
 			for (const std::string& seen : aSeen)
 				seenFlag = seenFlag || seen == lower;
