@@ -3,6 +3,7 @@
 #include "EverythingIgnorer.h"
 #include "Ice.h"
 #include "IceLocEncoder.h"
+#include "ParseTool.h"
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -15,8 +16,11 @@
 #include "ZadivOutputFile.h"
 #include "ZadivRef.h"
 #include "ZadivType.h"
+#include "ZadivTypeManager.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -75,6 +79,57 @@ namespace
 	}
 
 	const Ice::Converter ourConverter = {&PrivAssertFileFormat, &PrivConvertForIce};
+
+	// The newest time stamp among the files aFileName includes, through
+	// their own includes as the compiler follows them (as named, to the same
+	// depth), into aStampInOut with the file's name when newer. Files that do
+	// not exist or that the compiler would refuse are passed over: compiling
+	// reports them.
+	void PrivNewestInclude(const char* aFileName, s32 aDepth, std::vector<std::string>& aSeen, u32& aStampInOut, QC_Str<char>& aNameOut)
+	{
+		if (aDepth >= ZadivTypeManager::MAX_INCLUDE_DEPTH)
+			return;
+		ParseTool tool;
+		if (!tool.Open(aFileName))
+			return;
+		QC_Str<char> line;
+		QC_Str<char> first;
+		QC_Str<char> rest;
+		while (tool.ReadLine(line))
+		{
+			ZadivType::SplitWords(line, first, rest);
+			if (first != "INCLUDE" || !ZadivTypeManager::IsSafeFileName(rest))
+				continue;
+			QC_Str<char> lowerName(rest);
+			const std::string lower(lowerName.MakeLower().GetText());
+			bool seenFlag = false;
+			for (const std::string& seen : aSeen)
+				seenFlag = seenFlag || seen == lower;
+			u32 stamp = 0;
+			if (seenFlag || !QF_File::GetFileInfo(rest, &stamp))
+				continue;
+			aSeen.push_back(lower);
+			if (stamp > aStampInOut)
+			{
+				aStampInOut = stamp;
+				aNameOut = rest;
+			}
+			PrivNewestInclude(rest, aDepth + 1, aSeen, aStampInOut, aNameOut);
+		}
+	}
+
+	// The newest time stamp of a source and the files it includes; false when
+	// the source does not exist. aNameOut: the newest file's name.
+	bool PrivSourceStamp(const char* aZadivName, u32& aStampOut, QC_Str<char>& aNameOut)
+	{
+		aStampOut = 0;
+		if (!QF_File::GetFileInfo(aZadivName, &aStampOut))
+			return false;
+		aNameOut = aZadivName;
+		std::vector<std::string> seen;
+		PrivNewestInclude(aZadivName, 0, seen, aStampOut, aNameOut);
+		return true;
+	}
 }
 
 void ZadivToIce::Install()
@@ -152,7 +207,8 @@ bool ZadivToIce::Priv_AssertFileFormat(QC_Str<char>& aName)
 	QC_Str<char> cached;
 	u32 cachedStamp = 0;
 	u32 zadivStamp = 0;
-	if (PrivCachedName(iceName, cached) && QF_File::GetFileInfo(cached, &cachedStamp) && QF_File::GetFileInfo(zadivName, &zadivStamp) && cachedStamp >= zadivStamp)
+	QC_Str<char> newest;
+	if (PrivCachedName(iceName, cached) && QF_File::GetFileInfo(cached, &cachedStamp) && PrivSourceStamp(zadivName, zadivStamp, newest) && cachedStamp >= zadivStamp)
 	{
 		aName = cached;
 		return true;
@@ -192,13 +248,17 @@ s32 ZadivToIce::IsFileNewer(const char* aZadivName, const char* anIceName)
 {
 	u32 zadivStamp = 0;
 	u32 iceStamp = 0;
-	const bool zadivFlag = QF_File::GetFileInfo(aZadivName, &zadivStamp);
+	QC_Str<char> newest;
+	const bool zadivFlag = PrivSourceStamp(aZadivName, zadivStamp, newest);
 	const bool iceFlag = QF_File::GetFileInfo(anIceName, &iceStamp);
 	if (zadivFlag && iceFlag)
 	{
 		if (iceStamp >= zadivStamp)
 			return 1;
-		QC_LOG("ZadivToIce::IsFileNewer(): Existing '%s' is newer than existing '%s'", aZadivName, anIceName);
+		if (newest == aZadivName)
+			QC_LOG("ZadivToIce::IsFileNewer(): Existing '%s' is newer than existing '%s'", aZadivName, anIceName);
+		else
+			QC_LOG("ZadivToIce::IsFileNewer(): Existing '%s' (included by '%s') is newer than existing '%s'", newest.GetText(), aZadivName, anIceName);
 		return 0;
 	}
 	if (zadivFlag)

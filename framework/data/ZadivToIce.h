@@ -1,7 +1,8 @@
 // ZadivToIce: brings compiled data up to date with its Zadiv source. Before
 // Ice::Create loads a ".ice" file it asks Priv_AssertFileFormat, which
-// converts the ".zadiv" file of the same base name when that is newer; when a
-// load fails, ConvertZadivToIce converts unconditionally. A conversion
+// converts the ".zadiv" file of the same base name when that, or a file it
+// INCLUDEs (followed through their own includes), is newer; when a load
+// fails, ConvertZadivToIce converts unconditionally. A conversion
 // compiles the source (tolerating undeclared types and members), then writes
 // the ".ice" file, the ".loc" file when the data holds localised texts, and
 // the ".hash" report of every name hash (ZadivHashReport.h).
@@ -12,8 +13,8 @@
 // cannot be written, the files go to the user's cache instead
 // ($XDG_CACHE_HOME/Torvane/ice, else $HOME/.cache/Torvane/ice, under "rel/"
 // for a relative name and "abs/" for an absolute one), and a cached ".ice"
-// that is not older than its source is used in place of a stale one beside
-// the source.
+// that is not older than its source (and its includes) is used in place of a
+// stale one beside the source.
 //
 // The ".ice" layout written (all numbers 32-bit little-endian; hashes are
 // QC_HashString of the name's bytes):
@@ -56,8 +57,9 @@ public:
 	[[nodiscard]] static bool Priv_AssertFileFormat(QC_Str<char>& aName);
 	// Converts unconditionally from the ".zadiv" file beside anIceName.
 	[[nodiscard]] static bool ConvertZadivToIce(const char* anIceName);
-	// 1: the ".ice" file is up to date; 0: a conversion is needed; -1:
-	// neither file exists.
+	// 1: the ".ice" file is up to date (not older than the source and every
+	// file the source includes); 0: a conversion is needed; -1: neither file
+	// exists.
 	static s32 IsFileNewer(const char* aZadivName, const char* anIceName);
 	// Compiles aZadivName and writes anIceName.
 	[[nodiscard]] static bool Priv_ConvertZadivToIce(const char* aZadivName, const char* anIceName);

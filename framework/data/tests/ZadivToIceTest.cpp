@@ -157,6 +157,18 @@ TEST(ZadivToIce, ConvertsANewerSourceWhenTheCompiledFileIsOpened)
 	EXPECT_EQ(log.CountContaining("Converted 'mission.zadiv'"), converted + 1);
 	EXPECT_EQ(Ice::GetMemberValueInt(1, "myExtra", root), 1);
 	Ice::Delete(root);
+
+	// Only the included types changed (a new default): converted again.
+	SetAge("mission.zadiv", 10);
+	SetAge("mission.ice", 5);
+	std::string types(ICE_TYPES);
+	types.replace(types.find("myPoints 10"), 11, "myPoints 12");
+	ZadivTestFolder::Write("types.zadiv", types);
+	root = Ice::Create("mission.ice");
+	ASSERT_NE(root, nullptr) << log.Joined();
+	EXPECT_EQ(log.CountContaining("Converted 'mission.zadiv'"), converted + 2);
+	EXPECT_STREQ(Ice::GetMemberValue(root, "myBridge.myGoal.myPoints", 1), "12");
+	Ice::Delete(root);
 }
 
 TEST(ZadivToIce, DecidesFromTheTimeStampsWhetherToConvert)
@@ -191,6 +203,55 @@ TEST(ZadivToIce, DecidesFromTheTimeStampsWhetherToConvert)
 			ZadivTestFolder::Write("a.ice", "x");
 			SetAge("a.ice", c.myIceAge);
 		}
+		EXPECT_EQ(ZadivToIce::IsFileNewer("a.zadiv", "a.ice"), c.myResult) << c.myName;
+		if (c.myLine)
+		{
+			EXPECT_TRUE(log.Contains(c.myLine)) << c.myName << "\n" << log.Joined();
+		}
+	}
+}
+
+// The files a source includes count as the source: the compiled file is
+// stale when any of them, at any depth, is newer than it.
+TEST(ZadivToIce, TheFilesASourceIncludesCountForItsFreshness)
+{
+	struct Case
+	{
+		const char* myName;
+		const char* mySource; // a.zadiv
+		const char* myTypes; // b.zadiv
+		int myTypesAge; // seconds
+		int myNestedAge; // c.zadiv; -1: no file
+		s32 myResult;
+		const char* myLine;
+	};
+	const char* const includesB = "INCLUDE b.zadiv\nNUMBER a 1\n";
+	const char* const includesC = "INCLUDE c.zadiv\n";
+	const Case cases[] = {
+		{"every file older than the compiled one", includesB, includesC, 30, 30, 1, nullptr},
+		{"the included file newer", includesB, includesC, 5, 30, 0,
+			"ZadivToIce::IsFileNewer(): Existing 'b.zadiv' (included by 'a.zadiv') is newer than existing 'a.ice'"},
+		{"a file the included file includes newer", includesB, includesC, 30, 5, 0,
+			"ZadivToIce::IsFileNewer(): Existing 'c.zadiv' (included by 'a.zadiv') is newer than existing 'a.ice'"},
+		{"a missing include is passed over", includesB, includesC, 30, -1, 1, nullptr},
+		{"an include in a comment is none", "// INCLUDE b.zadiv\nNUMBER a 1\n", "", 5, -1, 1, nullptr},
+		{"includes that go round end", includesB, "INCLUDE a.zadiv\nINCLUDE b.zadiv\n", 30, -1, 1, nullptr},
+	};
+	for (const Case& c : cases)
+	{
+		ZadivTestFolder folder;
+		ZadivTestLog log;
+		ZadivTestFolder::Write("a.zadiv", c.mySource);
+		SetAge("a.zadiv", 30);
+		ZadivTestFolder::Write("b.zadiv", c.myTypes);
+		SetAge("b.zadiv", c.myTypesAge);
+		if (c.myNestedAge >= 0)
+		{
+			ZadivTestFolder::Write("c.zadiv", "CLASS C\n{\n\tNUMBER myN 1\n}\n");
+			SetAge("c.zadiv", c.myNestedAge);
+		}
+		ZadivTestFolder::Write("a.ice", "x");
+		SetAge("a.ice", 20);
 		EXPECT_EQ(ZadivToIce::IsFileNewer("a.zadiv", "a.ice"), c.myResult) << c.myName;
 		if (c.myLine)
 		{

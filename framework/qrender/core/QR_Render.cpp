@@ -243,7 +243,7 @@ void QR_Render::SetAlphaReference(s32 /*aValue*/) {}
 void QR_Render::SetVertexShaderConstant(s32 /*aRegister*/, const f32* /*aValues*/) {}
 void QR_Render::SetVertexShaderConstants(s32 /*aFirstRegister*/, const f32* /*aValues*/, s32 /*aRegisterCount*/) {}
 void QR_Render::SetPixelShaderConstants(s32 /*aFirstRegister*/, const f32* /*aValues*/, s32 /*aRegisterCount*/) {}
-bool QR_Render::BackbufferToTexture(QR_Texture* /*aTexture*/, const s32* /*aRect*/) { return false; }
+bool QR_Render::BackbufferToTexture(QR_Texture* /*aTexture*/, const s32* /*aRect*/, const s32* /*aDestinationRect*/) { return false; }
 bool QR_Render::TextureToBackbuffer(QR_Texture* /*aTexture*/, const s32* /*aRect*/) { return false; }
 bool QR_Render::TextureToTexture(QR_Texture* /*aSource*/, QR_Texture* /*aDestination*/, const s32* /*aRect*/) { return false; }
 void QR_Render::SetLoading(bool /*aLoadingFlag*/) {}

@@ -523,8 +523,10 @@ public:
 	// Pixel-shader registers from aFirstRegister (the pass constants c0 to
 	// c15); base: nothing.
 	virtual void SetPixelShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount);
-	// Copies; base: false. A null rectangle is the whole surface.
-	[[nodiscard]] virtual bool BackbufferToTexture(QR_Texture* aTexture, const s32* aRect);
+	// Copies; base: false. A null rectangle is the whole surface. The back
+	// buffer's rectangle goes to aDestinationRect of the texture (stretched
+	// when the sizes differ).
+	[[nodiscard]] virtual bool BackbufferToTexture(QR_Texture* aTexture, const s32* aRect, const s32* aDestinationRect = nullptr);
 	[[nodiscard]] virtual bool TextureToBackbuffer(QR_Texture* aTexture, const s32* aRect);
 	[[nodiscard]] virtual bool TextureToTexture(QR_Texture* aSource, QR_Texture* aDestination, const s32* aRect);
 	// The back ends restore a lost device at the first BeginDraw after loading.

@@ -456,7 +456,7 @@ public:
 	[[nodiscard]] bool CopyTextureRect(QR_Texture* aSource, QR_Texture* aDestination, const s32* aSourceRect,
 		const s32* aDestinationRect);
 	// aRect: the part of the screen copied (stretched over the texture).
-	[[nodiscard]] bool BackbufferToTexture(QR_Texture* aTexture, const s32* aRect) override;
+	[[nodiscard]] bool BackbufferToTexture(QR_Texture* aTexture, const s32* aRect, const s32* aDestinationRect = nullptr) override;
 	// aRect: the part of the screen drawn over.
 	[[nodiscard]] bool TextureToBackbuffer(QR_Texture* aTexture, const s32* aRect) override;
 	// aRect: the part of the source copied (stretched over the destination).

@@ -378,9 +378,9 @@ bool QR_RenderD3D10::CopyTextureRect(QR_Texture* aSource, QR_Texture* aDestinati
 	return true;
 }
 
-bool QR_RenderD3D10::BackbufferToTexture(QR_Texture* aTexture, const s32* aRect)
+bool QR_RenderD3D10::BackbufferToTexture(QR_Texture* aTexture, const s32* aRect, const s32* aDestinationRect)
 {
-	return aTexture && CopyTextureRect(nullptr, aTexture, aRect, nullptr);
+	return aTexture && CopyTextureRect(nullptr, aTexture, aRect, aDestinationRect);
 }
 
 bool QR_RenderD3D10::TextureToBackbuffer(QR_Texture* aTexture, const s32* aRect)

@@ -15,6 +15,7 @@
 #include "QI_Time.h"
 #include "QM_Movie.h"
 #include "QR_Light.h"
+#include "QR_MainObject.h"
 #include "QR_SplinePath.h"
 #include "QR_Texture.h"
 #include "QS2_Engine.h"
@@ -88,6 +89,8 @@ TV3D_RAdeziPlayer::TV3D_RAdeziPlayer()
 	mySavedNearPlane = PL3D_World::ourGlobals.myNearPlane;
 	if (!ourInstance)
 		ourInstance = this;
+	if (!PL3D_MovieObjects::ourInstance)
+		PL3D_MovieObjects::ourInstance = this;
 }
 
 TV3D_RAdeziPlayer::~TV3D_RAdeziPlayer()
@@ -101,6 +104,8 @@ TV3D_RAdeziPlayer::~TV3D_RAdeziPlayer()
 	PrivReleaseSound(myMusicSound);
 	if (ourInstance == this)
 		ourInstance = nullptr;
+	if (PL3D_MovieObjects::ourInstance == this)
+		PL3D_MovieObjects::ourInstance = nullptr;
 }
 
 QM_Movie* TV3D_RAdeziPlayer::GetMovie() const
@@ -108,6 +113,62 @@ QM_Movie* TV3D_RAdeziPlayer::GetMovie() const
 	if (myBriefingRoom)
 		return myBriefingRoom->GetMovie();
 	return myPresentation ? myPresentation->myMovie : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// An in-map page's models in the world's frame
+
+QM_Movie* TV3D_RAdeziPlayer::PrivInMapMovie() const
+{
+	return myInMapFlag && !myBriefingRoom && myPresentation ? myPresentation->myMovie : nullptr;
+}
+
+void TV3D_RAdeziPlayer::PrivUpdateVisibleModels(bool aWithLightsFlag)
+{
+	QM_Movie* movie = PrivInMapMovie();
+	if (!movie)
+		return;
+	for (QM_MovieItem* item : movie->myItems)
+	{
+		QR_MainObject* object = item->myType == QM_ITEM_MODEL ? item->GetMainObject() : nullptr;
+		if (object && (object->myColor >> 24) != 0)
+			object->Update(object->myMatrix, aWithLightsFlag);
+	}
+}
+
+void TV3D_RAdeziPlayer::UpdateModelsAndEmitters(QR_View* /*aView*/)
+{
+	// As the movie's own view update does; the movies carry no particle
+	// emitters of their own.
+	PrivUpdateVisibleModels(true);
+}
+
+void TV3D_RAdeziPlayer::UpdateModelsForReflection()
+{
+	// The frame's update has run: the mirror image needs no second step of
+	// the models' lights.
+	PrivUpdateVisibleModels(false);
+}
+
+void TV3D_RAdeziPlayer::RenderModels(s32 aPass, s32 aLightMask)
+{
+	QM_Movie* movie = PrivInMapMovie();
+	if (!movie)
+		return;
+	for (QM_MovieItem* item : movie->myItems)
+	{
+		QR_MainObject* object = item->myType == QM_ITEM_MODEL ? item->GetMainObject() : nullptr;
+		if (!object || !item->myActive)
+			continue;
+		object->myLightMask = aLightMask;
+		object->Render(u32(aPass));
+	}
+}
+
+bool TV3D_RAdeziPlayer::RendersWaterReflections() const
+{
+	return PrivInMapMovie() && size_t(myCurrentPage) < myPresentation->myPages.size()
+		&& myPresentation->myPages[size_t(myCurrentPage)].myShouldRenderWaterReflections;
 }
 
 // ---------------------------------------------------------------------------

@@ -15,11 +15,15 @@
 //
 // The layers above reach it through GetInstance (one player at a time) and
 // install the links to what lies above the 3D world (the scripted camera,
-// the music track, the in-game input, the script interpreter).
+// the music track, the in-game input, the script interpreter). The world
+// reaches the models of an in-map page through PL3D_MovieObjects, which the
+// player registers while it exists: the world's frame updates and draws them
+// in its own passes and its water reflection.
 //
 // Main thread only.
 #pragma once
 
+#include "PL3D_MovieObjects.h"
 #include "TV3D_RAdeziPresentation.h"
 
 #include "QC_Types.h"
@@ -29,9 +33,10 @@
 #include <vector>
 
 class QM_Movie;
+class QR_View;
 class TV3D_BriefingRoom;
 
-class TV3D_RAdeziPlayer
+class TV3D_RAdeziPlayer final : public PL3D_MovieObjects
 {
 public:
 	// What the player reaches above the 3D world; each may be null (then
@@ -99,6 +104,11 @@ public:
 	void RenderTexts();
 	// Draws an out-of-map page's briefing room.
 	void RenderOutOfMap();
+	// The world's frame: an in-map page's models (see PL3D_MovieObjects).
+	void UpdateModelsAndEmitters(QR_View* aView) override;
+	void RenderModels(s32 aPass, s32 aLightMask) override;
+	void UpdateModelsForReflection() override;
+	[[nodiscard]] bool RendersWaterReflections() const override;
 	void RefreshShadowsAllowed();
 	// Plays aFile into aSlot (null: a new event sound); false when no sound
 	// can be made of it.
@@ -144,6 +154,10 @@ private:
 	void PrivRestorePlanes(f32 aFar);
 	void PrivBuildInMapMatrix();
 	static std::unique_ptr<QM_Movie> PrivLoadMovie(const char* aFile);
+	// The movie of an in-map page; null otherwise.
+	QM_Movie* PrivInMapMovie() const;
+	// Updates each model whose colour is not fully transparent.
+	void PrivUpdateVisibleModels(bool aWithLightsFlag);
 
 	static inline TV3D_RAdeziPlayer* ourInstance = nullptr;
 

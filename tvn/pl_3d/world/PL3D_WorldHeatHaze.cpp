@@ -254,11 +254,16 @@ void PL3D_World::CopyDistortionRects()
 	for (s32 i = myHeatHazeRects.Count() - 1; i >= 0; --i)
 	{
 		const HeatHazeRect& rect = myHeatHazeRects[i];
-		// The source rectangle in the view's pixels; the device copies it into
-		// the same place of the copy, which is the screen's size.
+		// The source rectangle in the view's pixels goes to the same place of
+		// the copy, in the copy's pixels (where the distortion meshes sample
+		// it), leaving the rest of the copy as it is.
 		const s32 source[4] = {rect.myLeft * viewWidth / myHeatHazeWidth, rect.myTop * viewHeight / myHeatHazeHeight,
 			rect.myRight * viewWidth / myHeatHazeWidth, rect.myBottom * viewHeight / myHeatHazeHeight};
-		(void)renderer->BackbufferToTexture(my3DViewTexture, source);
+		const s32 copyWidth = my3DViewTexture->myWidth > 0 ? my3DViewTexture->myWidth : myHeatHazeWidth;
+		const s32 copyHeight = my3DViewTexture->myHeight > 0 ? my3DViewTexture->myHeight : myHeatHazeHeight;
+		const s32 destination[4] = {rect.myLeft * copyWidth / myHeatHazeWidth, rect.myTop * copyHeight / myHeatHazeHeight,
+			rect.myRight * copyWidth / myHeatHazeWidth, rect.myBottom * copyHeight / myHeatHazeHeight};
+		(void)renderer->BackbufferToTexture(my3DViewTexture, source, destination);
 		++myHeatHazeRectCount;
 		myHeatHazePixelCount += (rect.myRight - rect.myLeft) * (rect.myBottom - rect.myTop);
 	}

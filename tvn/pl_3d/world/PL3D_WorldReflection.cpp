@@ -4,6 +4,7 @@
 // oblique near plane, a reduced set of objects is drawn, and both cameras
 // are restored from full copies.
 #include "PL3D_World.h"
+#include "PL3D_MovieObjects.h"
 #include "PL3D_WorldFrame.h"
 
 #include "MapRenderer.h"
@@ -226,6 +227,14 @@ void PL3D_World::RenderWaterReflection()
 		for (PL3D_Rep* rep : mySpecialMeshReps)
 			if (active(rep) && (!myMegamap3DFlag || (rep->myFlags & PL3D_Rep::FLAG_MEGAMAP)))
 				accept(rep);
+	// An in-map movie page's models, when the page asks for their mirror
+	// image.
+	PL3D_MovieObjects* movie = PL3D_MovieObjects::ourInstance;
+	if (options.myWaterReflectProps.myValue && movie && movie->RendersWaterReflections())
+	{
+		movie->UpdateModelsForReflection();
+		movie->RenderModels(3, -1);
+	}
 	(void)myDeathEffectDrawList.SetSize(0);
 	if (effectsFlag && myRenderDeathEffectsFlag && !myMegamap3DFlag)
 		CollectDeathObjects();

@@ -6,6 +6,7 @@
 // Passes of subsystems that do not exist yet keep their place (and their
 // marker) and draw nothing.
 #include "PL3D_World.h"
+#include "PL3D_MovieObjects.h"
 #include "PL3D_WorldLod.h"
 #include "PL3D_WorldConsole.h"
 #include "PL3D_WorldFrame.h"
@@ -579,6 +580,9 @@ void PL3D_World::Render()
 	}
 
 	// 16. Bookkeeping.
+	PL3D_MovieObjects* movie = PL3D_MovieObjects::ourInstance;
+	if (movie)
+		movie->UpdateModelsAndEmitters(myView);
 	std::memcpy(myFrameCameraPosition, myView->myCamera.myWorldMatrix.m[3], sizeof(myFrameCameraPosition));
 	UpdateCellVisibility();
 	if (TV3D_SpeedTree_StandIn::ourInstance)
@@ -669,6 +673,8 @@ void PL3D_World::Render()
 	{
 		PrivDrawUnitsAndProps(objectPass, viewPass, sunColor, farSplit, false);
 		PrivDrawExplosions(sunColor, objectPass);
+		if (movie)
+			movie->RenderModels(objectPass, viewPass);
 	}
 	myView->myAmbientColor = ambient;
 	LoadPendingModels();
@@ -781,6 +787,8 @@ void PL3D_World::Render()
 		{
 			PrivDrawUnitsAndProps(1, -5, sunColor, false, false);
 			PrivDrawExplosions(sunColor, 1);
+			if (movie)
+				movie->RenderModels(1, -5);
 		}
 		{
 			PL3D_Marker marker(L"Draw all cache objects (ambience & point lights)");
@@ -791,6 +799,8 @@ void PL3D_World::Render()
 		{
 			PrivDrawUnitsAndProps(6, -1, sunColor, false, false);
 			PrivDrawExplosions(sunColor, 6);
+			if (movie)
+				movie->RenderModels(6, -1);
 		}
 	}
 

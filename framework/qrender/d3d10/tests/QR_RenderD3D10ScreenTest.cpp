@@ -215,7 +215,8 @@ TEST_F(QR_RenderD3D10ScreenTest, ClipProjectionFollowsTheBoundTargetsSize)
 }
 
 // Copies between the screen and textures: the same size is a plain copy,
-// another size a stretch; a rectangle of the screen is drawn over.
+// another size a stretch; a rectangle of the screen goes to a rectangle of a
+// texture; a texture is drawn over a rectangle of the screen.
 TEST_F(QR_RenderD3D10ScreenTest, CopiesCarryPixelsBetweenTexturesAndTheScreen)
 {
 	DrawQuadrants();
@@ -230,6 +231,17 @@ TEST_F(QR_RenderD3D10ScreenTest, CopiesCarryPixelsBetweenTexturesAndTheScreen)
 	EXPECT_EQ(small[1 * 8 + 6], theQuadrantColours[1]);
 	EXPECT_EQ(small[6 * 8 + 1], theQuadrantColours[2]);
 	EXPECT_EQ(small[6 * 8 + 6], theQuadrantColours[3]);
+
+	// The screen's top-left quarter into the texture's top-right quarter,
+	// the rest of the texture kept.
+	const s32 topLeftQuarter[4] = {0, 0, 8, 8};
+	const s32 topRightQuarter[4] = {8, 0, 16, 8};
+	ASSERT_TRUE(myRender->BackbufferToTexture(same, topLeftQuarter, topRightQuarter));
+	const std::vector<u32> placed = TexturePixels(same);
+	EXPECT_EQ(placed[1 * 16 + 1], theQuadrantColours[0]);
+	EXPECT_EQ(placed[1 * 16 + 14], theQuadrantColours[0]);
+	EXPECT_EQ(placed[14 * 16 + 1], theQuadrantColours[2]);
+	EXPECT_EQ(placed[14 * 16 + 14], theQuadrantColours[3]);
 
 	// The half-size texture drawn over the screen's bottom-right quarter.
 	myRender->Clear(nullptr, QR_CLEAR_COLOR, 0xff000000u, 1.0f, 0);

@@ -15,6 +15,7 @@
 #include "QM_Movie.h"
 #include "PL3D_World.h"
 #include "QR_Light.h"
+#include "QR_MainObject.h"
 
 #include <algorithm>
 #include <cctype>
@@ -304,4 +305,75 @@ TEST_F(TV3D_RAdeziPlayerTest, TheReaderFillsDefaultsAndTheEventsChangeWhatTheyNa
 	player.Unload();
 	EXPECT_EQ(player.GetPresentation(), nullptr);
 	EXPECT_FALSE(myRender->myWorldPassSuspended);
+}
+
+// The demo's in-map page: the movie's tank stands in the harbor at the
+// page's place, drawn by the world's own passes (not by a room of its own),
+// and the movie's camera drives the frame's camera as it drives the scripted
+// camera in the program. A golden frame at 2 s; without the player's models
+// the world draws the same frame without the tank.
+TEST_F(TV3D_RAdeziPlayerTest, AnInMapPagesModelsAreDrawnByTheWorldsPasses)
+{
+	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
+	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
+	static PL3D_Render* locRender = nullptr;
+	locRender = myRender;
+	TV3D_RAdeziPlayer::ourLinks.myFollowCamera = [](f32, const f32(&aPosition)[3], const f32(&aLookAt)[3], f32) {
+		const f32 d[3] = {aLookAt[0] - aPosition[0], aLookAt[1] - aPosition[1], aLookAt[2] - aPosition[2]};
+		const f32 heading = std::atan2(d[0], d[2]);
+		const f32 pitch = -std::atan2(d[1], std::sqrt(d[0] * d[0] + d[2] * d[2]));
+		PL3D_Render::PlaceCamera(locRender->GetCamera(), aPosition, heading, pitch);
+	};
+	TV3D_RAdeziPlayer player;
+	ASSERT_EQ(PL3D_MovieObjects::ourInstance, &player);
+	ASSERT_TRUE(player.Start("movies/demo/harbor_demo.ice", "HarborDemoInMap")) << myLog.Joined();
+	EXPECT_TRUE(player.IsInMap());
+	EXPECT_EQ(player.GetBriefingRoom(), nullptr);
+	EXPECT_FALSE(myRender->myWorldPassSuspended);
+	EXPECT_TRUE(player.RendersWaterReflections());
+	const TV3D_RAdeziPresentationPage& page = player.GetPresentation()->myPages[0];
+	EXPECT_NEAR(page.myPosition[1], myMap->GetY(myMap->GetHeightMap(), page.myPosition[0], page.myPosition[2], true, false), 0.5f)
+		<< "the page stands on the ground";
+
+	const QR_MainObject* tank = nullptr;
+	for (const QM_MovieItem* item : player.GetMovie()->myItems)
+		if (item->myType == QM_ITEM_MODEL && item->GetMainObject())
+			tank = item->GetMainObject();
+	ASSERT_NE(tank, nullptr);
+	while (player.GetPresentation() && player.GetClock() < 2.0f)
+	{
+		QI_Time::ourElapsedTime = 0.05f;
+		player.Update();
+	}
+	ASSERT_NE(player.GetPresentation(), nullptr);
+	// Halfway, the tank has driven to the page's place (x -4 to 4 over 4 s).
+	EXPECT_NEAR(tank->myMatrix.m[3][0], page.myPosition[0], 0.3f);
+	EXPECT_NEAR(tank->myMatrix.m[3][2], page.myPosition[2], 0.3f);
+	const std::vector<u32> shown = DrawFrame("movie_demo_in_map");
+
+	// The same frame without the player: the tank's pixels are the ground's.
+	PL3D_MovieObjects::ourInstance = nullptr;
+	const std::vector<u32> bare = DrawFrame();
+	PL3D_MovieObjects::ourInstance = &player;
+	s32 changed = 0;
+	for (size_t i = 0; i < shown.size(); ++i)
+		changed += shown[i] != bare[i] ? 1 : 0;
+	EXPECT_GT(changed, 2000);
+	const f32 centre[3] = {tank->myMatrix.m[3][0], tank->myMatrix.m[3][1] + 0.5f, tank->myMatrix.m[3][2]};
+	f32 screen[2] = {};
+	f32 depth = 0.0f;
+	ASSERT_EQ(PL3D_World::ourInstance->WorldToScreen(centre, screen, depth), PL3D_World::SCREEN_ON);
+	const size_t at = size_t(screen[1] * 480.0f) * 640 + size_t(screen[0] * 640.0f);
+	EXPECT_NE(shown[at], bare[at]);
+
+	// It ends by itself; the world has nothing of it left to draw.
+	while (player.GetPresentation())
+	{
+		QI_Time::ourElapsedTime = 0.05f;
+		player.Update();
+	}
+	EXPECT_EQ(locCalls, std::vector<std::string>{"demo_in_map_done"});
+	EXPECT_FALSE(player.RendersWaterReflections());
+	EXPECT_EQ(player.GetMovie(), nullptr);
+	locRender = nullptr;
 }

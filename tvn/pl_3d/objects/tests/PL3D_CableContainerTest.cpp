@@ -14,8 +14,9 @@
 
 namespace
 {
-	// The harbor's cables on a loaded world; the props' models are crates
-	// (one bone, "crate"), which name the normal-mesh vertex shader.
+	// The harbor's cables on a loaded world, hung on the props' own models
+	// (the lighthouse's and the gatehouses': one bone each, named after the
+	// prop), which name the normal-mesh vertex shader.
 	class PL3D_CableContainerTest : public PL3D_WorldTest
 	{
 	protected:
@@ -26,9 +27,12 @@ namespace
 				delete model;
 			PL3D_WorldTest::TearDown();
 		}
-		QR_MainObject* Crate(f32 anX, f32 aY, f32 aZ)
+		QR_MainObject* Lighthouse(f32 anX, f32 aY, f32 aZ) { return Model("props/lighthouse.qrb", anX, aY, aZ); }
+		QR_MainObject* Gatehouse(f32 anX, f32 aY, f32 aZ) { return Model("props/gatehouse.qrb", anX, aY, aZ); }
+		// The model with its first bone moved to the point.
+		QR_MainObject* Model(const char* aFile, f32 anX, f32 aY, f32 aZ)
 		{
-			QR_MainObject* model = QR_MainObject::Create("models/crate.qrb", QR_LOADFLAG_ALL);
+			QR_MainObject* model = QR_MainObject::Create(aFile, QR_LOADFLAG_ALL);
 			EXPECT_NE(model, nullptr) << myLog.Joined();
 			if (model)
 			{
@@ -64,10 +68,10 @@ TEST_F(PL3D_CableContainerTest, TheHarborsCablesWaitForTheirPropsAndHangOnTheirB
 	EXPECT_EQ(cables->GetPending(0).GetPointCount(), 2);
 	// The lighthouse alone completes nothing; the east gatehouse (by its
 	// name's hash) completes the lighthouse's line.
-	cables->UpdateAttachments(0, "harborLighthouse", Crate(855.0f, 30.0f, 60.0f));
+	cables->UpdateAttachments(0, "harborLighthouse", Lighthouse(855.0f, 30.0f, 60.0f));
 	EXPECT_EQ(cables->GetPendingCount(), 2);
 	EXPECT_TRUE(integrator->myWires.empty());
-	cables->UpdateAttachments(QC_HashString("eastGatehouse"), "", Crate(900.0f, 12.0f, 100.0f));
+	cables->UpdateAttachments(QC_HashString("eastGatehouse"), "", Gatehouse(900.0f, 12.0f, 100.0f));
 	ASSERT_EQ(cables->GetPendingCount(), 1);
 	ASSERT_EQ(integrator->myWires.size(), 1u);
 	const TV3D_VerletWire& wire = *integrator->myWires[0];
@@ -75,7 +79,13 @@ TEST_F(PL3D_CableContainerTest, TheHarborsCablesWaitForTheirPropsAndHangOnTheirB
 	const std::vector<f32> points = {855.0f, 30.0f, 60.0f, 900.0f, 12.0f, 100.0f};
 	EXPECT_EQ(wire.myPoints, points);
 	EXPECT_EQ(wire.myOwner, cables);
+	// The data name each model's own bone: nothing is missing.
 	EXPECT_EQ(wire.myPointBones, (std::vector<s32>{0, 0}));
+	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection")) << myLog.Joined();
+	cables->UpdateAttachments(0, "oldGatehouse", Gatehouse(950.0f, 10.0f, 110.0f));
+	ASSERT_EQ(integrator->myWires.size(), 2u);
+	EXPECT_EQ(cables->GetPendingCount(), 0);
+	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection")) << myLog.Joined();
 	// Its model going away lets the points hang free.
 	cables->DetachModel(myModels[0]);
 	EXPECT_EQ(wire.myPointModels[0], nullptr);
@@ -93,8 +103,8 @@ TEST_F(PL3D_CableContainerTest, AMissingBoneIsLoggedAndBoneZeroUsed)
 	// Rename the bone the gatehouse line hangs on at its west end.
 	for (s32 c = 0; c < cables.GetPendingCount(); ++c)
 		const_cast<TV3D_VerletWireDef&>(cables.GetPending(c)).myAttachments[1]->myBoneName = "mast";
-	cables.UpdateAttachments(0, "eastGatehouse", Crate(1.0f, 2.0f, 3.0f));
-	cables.UpdateAttachments(0, "oldGatehouse", Crate(4.0f, 5.0f, 6.0f));
+	cables.UpdateAttachments(0, "eastGatehouse", Gatehouse(1.0f, 2.0f, 3.0f));
+	cables.UpdateAttachments(0, "oldGatehouse", Gatehouse(4.0f, 5.0f, 6.0f));
 	EXPECT_TRUE(myLog.Contains("Couldnt find wire connection WireID")) << myLog.Joined();
 	EXPECT_TRUE(myLog.Contains("Child/Bone Name  : mast")) << myLog.Joined();
 	ASSERT_EQ(integrator.myWires.size(), 1u);
@@ -123,8 +133,8 @@ TEST_F(PL3D_CableContainerTest, WireQualityScalesMassResolutionStiffnessAndElast
 		PL3D_CableContainer cables;
 		cables.SetWiresQuality(c.myQuality);
 		ASSERT_TRUE(cables.Init(&integrator, Ice::GetMember(ourMission->GetMapData(), "myCableData", Ice::FAIL_SILENT)));
-		cables.UpdateAttachments(0, "harborLighthouse", Crate(0.0f, 0.0f, 0.0f));
-		cables.UpdateAttachments(0, "eastGatehouse", Crate(6.0f, 8.0f, 0.0f));
+		cables.UpdateAttachments(0, "harborLighthouse", Lighthouse(0.0f, 0.0f, 0.0f));
+		cables.UpdateAttachments(0, "eastGatehouse", Gatehouse(6.0f, 8.0f, 0.0f));
 		ASSERT_EQ(integrator.myWires.size(), 1u) << c.myQuality;
 		const TV3D_VerletWire& wire = *integrator.myWires[0];
 		EXPECT_FLOAT_EQ(wire.myMass, c.myMass) << c.myQuality;
@@ -144,8 +154,8 @@ TEST_F(PL3D_CableContainerTest, AWireOfResolutionZeroKeepsItsStiffnessAtAnyQuali
 		ASSERT_TRUE(cables.Init(&integrator, Ice::GetMember(ourMission->GetMapData(), "myCableData", Ice::FAIL_SILENT)));
 		for (s32 c = 0; c < cables.GetPendingCount(); ++c)
 			const_cast<TV3D_VerletWireDef&>(cables.GetPending(c)).myResolution = 0.0f;
-		cables.UpdateAttachments(0, "harborLighthouse", Crate(0.0f, 0.0f, 0.0f));
-		cables.UpdateAttachments(0, "eastGatehouse", Crate(6.0f, 8.0f, 0.0f));
+		cables.UpdateAttachments(0, "harborLighthouse", Lighthouse(0.0f, 0.0f, 0.0f));
+		cables.UpdateAttachments(0, "eastGatehouse", Gatehouse(6.0f, 8.0f, 0.0f));
 		ASSERT_EQ(integrator.myWires.size(), 1u) << quality;
 		EXPECT_FLOAT_EQ(integrator.myWires[0]->myStiffness, 1.0f) << quality;
 		EXPECT_FLOAT_EQ(integrator.myWires[0]->myElasticLimit, 4.0f) << quality;

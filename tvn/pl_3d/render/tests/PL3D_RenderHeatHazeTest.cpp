@@ -1,7 +1,8 @@
 // A model whose mesh uses the "DISTORT" vertex shader in the harbor's frame on
 // GL (headless, llvmpipe): the scene pass queues it instead of drawing it, and
 // the heat-haze pass draws it over the copy of the finished picture, so the
-// ground behind it shimmers where it stands and nowhere else. With
+// ground behind it shimmers where it stands and nowhere else, alike whether
+// the whole picture or only the rectangle about the model is copied. With
 // TVN_GOLDEN_FOLDER set the frame goes there for check_golden_images.py.
 #include "PL3D_RenderFrameFixture.h"
 
@@ -79,6 +80,20 @@ TEST_F(PL3D_RenderFrameTest, ADistortingModelShimmersTheGroundBehindIt)
 	EXPECT_NE(plain[middle], hazy[middle]);
 	for (const size_t corner : {size_t(0), size_t(639), size_t(479 * 640), size_t(479 * 640 + 639)})
 		EXPECT_EQ(plain[corner], hazy[corner]) << corner;
+
+	// Copying only the rectangle about the box (mode 1) puts it in the same
+	// place of the copy, so the picture is the one of the whole copy.
+	world->myHeatHazeMode = 1;
+	myRender->UpdateCamera(false);
+	myRender->Render(true, false);
+	std::vector<u32> rectangles(640 * 480);
+	ASSERT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(rectangles.data(), false));
+	EXPECT_EQ(world->myHeatHazeRectCount, 1);
+	EXPECT_LT(world->myHeatHazePixelCount, 640 * 480 / 4);
+	s32 differing = 0;
+	for (size_t i = 0; i < hazy.size(); ++i)
+		differing += hazy[i] != rectangles[i] ? 1 : 0;
+	EXPECT_EQ(differing, 0);
 
 	distort->ReleaseCompiledShader(mesh->myCompiledEntry);
 	mesh->myVertexShader = normal;

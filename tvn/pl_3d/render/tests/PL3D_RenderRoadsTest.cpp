@@ -24,11 +24,11 @@ namespace
 	// The road model's first point on the ground (make_roads.py --origin).
 	constexpr f32 theRoadOrigin[3] = {836.0f, 62.833328f, 760.0f};
 
-	// A pole's top for a cable end: the crate model's one bone ("crate", the
-	// bone the harbor's cable data name) moved to the point.
+	// A pole's top for a cable end: the gatehouse model's one bone
+	// ("gatehouse", the bone the harbor's cable data name) moved to the point.
 	std::unique_ptr<QR_MainObject> PoleTop(f32 anX, f32 aY, f32 aZ)
 	{
-		std::unique_ptr<QR_MainObject> model(QR_MainObject::Create("models/crate.qrb", QR_LOADFLAG_ALL));
+		std::unique_ptr<QR_MainObject> model(QR_MainObject::Create("props/gatehouse.qrb", QR_LOADFLAG_ALL));
 		if (model)
 		{
 			model->myBones[0].myMatrix.m[3][0] = anX;
@@ -79,6 +79,7 @@ TEST_F(PL3D_RenderFrameTest, TheHarborsRoadAndCableAreDrawnOverTheGround)
 	// The gatehouses' line hangs; the lighthouse's waits for the lighthouse.
 	ASSERT_EQ(world->GetVerletIntegrator()->myWires.size(), 1u);
 	EXPECT_EQ(cables->GetPendingCount(), 1);
+	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection")) << myLog.Joined();
 
 	myRender->UpdateCamera(false);
 	myRender->Render(true, false);

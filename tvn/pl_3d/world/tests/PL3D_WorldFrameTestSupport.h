@@ -24,9 +24,12 @@ public:
 		myLog.Add("Marker %s", text.c_str());
 	}
 	void EndPerfEvent() override { myLog.Add("EndMarker"); }
-	bool BackbufferToTexture(QR_Texture* aTexture, const s32* aRect) override
+	bool BackbufferToTexture(QR_Texture* aTexture, const s32* aRect, const s32* aDestinationRect = nullptr) override
 	{
-		if (aRect)
+		if (aRect && aDestinationRect)
+			myLog.Add("Copy %s %d %d %d %d to %d %d %d %d", aTexture ? static_cast<const char*>(aTexture->myName) : "null", aRect[0],
+				aRect[1], aRect[2], aRect[3], aDestinationRect[0], aDestinationRect[1], aDestinationRect[2], aDestinationRect[3]);
+		else if (aRect)
 			myLog.Add("Copy %s %d %d %d %d", aTexture ? static_cast<const char*>(aTexture->myName) : "null", aRect[0], aRect[1], aRect[2],
 				aRect[3]);
 		else

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace
@@ -186,7 +188,18 @@ TEST_F(PL3D_WorldHeatHazeTest, TheCopiedRectanglesSurroundTheirMeshes)
 	EXPECT_NEAR(rect[1], 221.6, 1.0);
 	EXPECT_NEAR(rect[3], 258.4, 1.0);
 	EXPECT_EQ(world.myHeatHazePixelCount, (rect[2] - rect[0]) * (rect[3] - rect[1]));
-	EXPECT_EQ(myFrameRender.LinesStartingWith("Copy").size(), 1u);
+	// The rectangle goes to the same place of the copy, in the copy's pixels
+	// (the recording renderer rounds its size up to powers of two).
+	const QR_Texture* target = world.Get3DViewTexture();
+	ASSERT_NE(target, nullptr);
+	const s32 w = target->myWidth;
+	const s32 h = target->myHeight;
+	const s32 viewW = world.myHeatHazeWidth;
+	const s32 viewH = world.myHeatHazeHeight;
+	char copy[96];
+	std::snprintf(copy, sizeof(copy), "Copy pl_3dview %d %d %d %d to %d %d %d %d", rect[0], rect[1], rect[2], rect[3],
+		rect[0] * w / viewW, rect[1] * h / viewH, rect[2] * w / viewW, rect[3] * h / viewH);
+	EXPECT_EQ(myFrameRender.LinesStartingWith("Copy"), std::vector<std::string>{copy});
 }
 
 TEST_F(PL3D_WorldHeatHazeTest, WithoutPostEffectsNothingIsCopiedButTheQueueIsEmptied)

@@ -8,6 +8,7 @@
 #include "AutoProp.h"
 #include "PL3D_Distort_VShader.h"
 #include "PL3D_Environment.h"
+#include "PL3D_MovieObjects.h"
 #include "PL3D_WorldConsole.h"
 #include "TV3D_BloomManager_StandIn.h"
 #include "TV3D_WarFilter.h"
@@ -200,6 +201,60 @@ TEST_F(PL3D_WorldRenderTest, TheReflectionRunsOnlyWhenSwitchedOnWithItsTargetAnd
 			<< test.myWhat;
 		myWorld.reset();
 	}
+}
+
+namespace
+{
+	// The in-engine movie player's in-map models as the world's frame asks
+	// for them: every call in order.
+	class RecordingMovieObjects final : public PL3D_MovieObjects
+	{
+	public:
+		void UpdateModelsAndEmitters(QR_View* aView) override { myCalls.push_back(aView ? "update" : "update without a view"); }
+		void RenderModels(s32 aPass, s32 aLightMask) override
+		{
+			myCalls.push_back("render " + std::to_string(aPass) + " " + std::to_string(aLightMask));
+		}
+		void UpdateModelsForReflection() override { myCalls.push_back("update for the reflection"); }
+		bool RendersWaterReflections() const override { return myReflectedFlag; }
+
+		std::vector<std::string> myCalls;
+		bool myReflectedFlag = false;
+	};
+}
+
+TEST_F(PL3D_WorldRenderTest, AnInMapMoviesModelsAreDrawnInTheObjectPassesAndMirroredWhenItsPageAsks)
+{
+	struct Case
+	{
+		const char* myWhat;
+		s32 myShadowQuality;
+		bool myReflectedFlag;
+		bool myReflectPropsFlag;
+		std::vector<std::string> myCalls;
+	};
+	const Case cases[] = {
+		{"stencil shadows: the sunlight and both lighting passes", 1, false, true,
+			{"update", "render 9 4", "render 1 -5", "render 6 -1"}},
+		{"without stencil shadows: the sunlight pass alone", 0, false, true, {"update", "render -1 -1"}},
+		{"a page mirrored in the water", 0, true, true, {"update for the reflection", "render 3 -1", "update", "render -1 -1"}},
+		{"mirrored, but props are not reflected", 0, true, false, {"update", "render -1 -1"}},
+	};
+	RecordingMovieObjects movie;
+	PL3D_MovieObjects::ourInstance = &movie;
+	for (const Case& test : cases)
+	{
+		myOptions.myShadowQuality.myValue = test.myShadowQuality;
+		myOptions.myWaterReflectProps.myValue = test.myReflectPropsFlag;
+		PL3D_World& world = LoadAndPlace();
+		world.myRenderReflectionFlag = true;
+		movie.myReflectedFlag = test.myReflectedFlag;
+		movie.myCalls.clear();
+		world.Render();
+		EXPECT_EQ(movie.myCalls, test.myCalls) << test.myWhat;
+		myWorld.reset();
+	}
+	PL3D_MovieObjects::ourInstance = nullptr;
 }
 
 TEST_F(PL3D_WorldRenderTest, TheReflectionLeavesBothCamerasAsItFoundThem)

@@ -1,8 +1,7 @@
 // The prop container over the harbor's prop instances with a 3D world: the
-// harbor's props drawn with the demo crate model (the harbor's own prop
-// models are not there yet), three instances added at the playfield's
-// widened edge and a tree. The same world shows a script model with a sound
-// at its bone.
+// harbor's props drawn with the demo crate model (the power line's poles
+// with their own), three instances added at the playfield's widened edge and
+// a tree. The same world shows a script model with a sound at its bone.
 #include "TVNP_HarborObjectsTestSupport.h"
 #include "TVNP_PropSourcesTestSupport.h"
 
@@ -65,10 +64,18 @@ class TVNP_PropContainerTest : public TVNP_HarborObjectsTest
 protected:
 	void PrepareSources(const std::string& aDataFolder) override
 	{
-		// The props drawn as crates, with fences and wrecks; a pine tree
-		// type joins.
+		// The props drawn as crates, with fences and wrecks, but for those the
+		// power line hangs on (their own models, whose bones the cables name);
+		// a pine tree type joins.
 		const std::string types = aDataFolder + "/proptypes.zadiv";
 		std::string text = TVNP_CrateProps(aDataFolder);
+		for (const char* pole : {"lighthouse", "gatehouse"})
+		{
+			const size_t visual = text.find("myVisualModel", text.find(std::string("PropType ") + pole + "\n"));
+			const std::string crate = "myVisualModel models/crate.qrb";
+			ASSERT_EQ(text.compare(visual, crate.size(), crate), 0) << pole;
+			text.replace(visual, crate.size(), std::string("myVisualModel props/") + pole + ".qrb");
+		}
 		TVNP_InsertIntoBlock(text, "PropTypeList myPropTypes",
 			"\n\tPropType pine\n\t{\n\t\tmyModel trees/pine.SPT\n\t\tmyTemplate TEMPLATE_SMALL\n\t\tmyVisualModel trees/pine.SPT\n\t}\n");
 		// The rebuilt bridge's deck is walkable ground (the pier's deck), and
@@ -602,8 +609,8 @@ TEST_F(TVNP_PropContainerTest, ACrushedWreckPassesItsTwoHurtStatesAndGoesAStruck
 }
 
 // --- Cables: the harbor's power line on the props that export an attach
-// point (the lighthouse and the gatehouses, drawn as crates whose one bone
-// the cable data name) ---
+// point (the lighthouse and the gatehouses, whose models' bones the cable
+// data name) ---
 
 TEST_F(TVNP_PropContainerTest, TheHarborsPowerLineHangsOnItsPropsUntilTheyGo)
 {
@@ -614,6 +621,7 @@ TEST_F(TVNP_PropContainerTest, TheHarborsPowerLineHangsOnItsPropsUntilTheyGo)
 	// cables hang, each end on its prop's model at the bone's place.
 	EXPECT_EQ(cables->GetPendingCount(), 0);
 	ASSERT_EQ(wires->myWires.size(), 2u);
+	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection")) << myLog.Joined();
 	const QR_MainObject* east = Find("eastGatehouse")->GetModel()->myModel;
 	auto endsOn = [wires](const QR_MainObject* aModel) {
 		s32 count = 0;
