@@ -202,15 +202,8 @@ TEST_F(TVNP_PythonMoverTest, TheScriptPutsItsDroneOnSpringsAndStepsThemEveryFram
 	ASSERT_TRUE(myTable->RemoveUnit(7));
 	EXPECT_LT(springs.GetVehicle(current) ? springs.GetVehicle(current)->myAxles : -1, 0);
 	PyObject* names = PyModule_GetDict(myHost->GetModule());
-	ASSERT_EQ(ScriptTest::Run(names, "def raises(aCall):\n"
-									 "    try:\n"
-									 "        aCall()\n"
-									 "    except Exception as e:\n"
-									 "        return type(e).__name__ + ': ' + str(e)\n"
-									 "    return 'no error'\n"),
-		"");
-	EXPECT_EQ(Client("raises(kept[0].UpdatePhysVehicle)"), "RuntimeError: This MoverBase belongs to no mover.");
-	EXPECT_EQ(Client("raises(lambda: kept[0].InitSpringVehicle(2, 0))"), "RuntimeError: This MoverBase belongs to no mover.");
+	for (const char* call : { "kept[0].UpdatePhysVehicle()\n", "kept[0].InitSpringVehicle(2, 0)\n" })
+		EXPECT_EQ(ScriptTest::Run(names, call), "RuntimeError: This MoverBase belongs to no mover.") << call;
 }
 
 TEST_F(TVNP_PythonMoverTest, TheMoversDropTheirScriptsWhenTheClientScriptHostGoes)
@@ -236,8 +229,7 @@ TEST_F(TVNP_PythonMoverTest, TheMoversDropTheirScriptsWhenTheClientScriptHostGoe
 	Frame(0.1f);
 	EXPECT_EQ(ScriptTest::Text(PyModule_GetDict(module), "log"), "['update']");
 	EXPECT_EQ(ScriptTest::Text(PyModule_GetDict(module), "len(kept)"), "1");
-	const std::string detached = ScriptTest::Run(PyModule_GetDict(module), "kept[0].UpdatePhysVehicle()\n");
-	EXPECT_EQ(detached.substr(0, 12), "RuntimeError") << detached;
+	EXPECT_EQ(ScriptTest::Run(PyModule_GetDict(module), "kept[0].UpdatePhysVehicle()\n"), "RuntimeError: This MoverBase belongs to no mover.");
 	Py_DECREF(module);
 	// Without a host a new drone has no mover: its frames place the model.
 	PLP_Unit* other = Make(8, "duneDrone", QC_Vector3f(320.0f, 0.0f, 300.0f));
