@@ -31,8 +31,26 @@ def use(aModule, aName, *someArguments):
         return None
 
 
+# The client movers the units made (their unit data name HarborMover), in
+# the order they were made.
+movers = []
+
+
 class HarborMover(player.MoverBase):
-    """A client mover of the harbor's script vehicles."""
+    """The client mover of the harbor's scout drones: the drone rides on
+    springs of the lighter kind (type 1, two axles), stepped once a frame."""
+
+    WHEEL_PAIRS = 2
+    SPRING_TYPE = 1
+
+    def Init(self):
+        self.updates = 0
+        self.springs = self.InitSpringVehicle(self.WHEEL_PAIRS, self.SPRING_TYPE)
+        movers.append(self)
+
+    def Update(self):
+        self.updates += 1
+        self.UpdatePhysVehicle()
 
 
 def TextsAndScreens():

@@ -77,9 +77,12 @@ bool PLP_Mover::InitSpringVehicle(s32 aWheelPairCount, s32 aSpringConfigId)
 	}
 	// A mover whose data names no wheel pairs (a vehicle that never drives)
 	// stands without suspension: its body follows the unit unturned.
+	PLP_SpringManager* springs = PLP_SpringManager::GetInstance();
+	if (mySpringVehicle >= 0 && springs)
+		springs->RemoveVehicle(mySpringVehicle);
+	mySpringVehicle = -1;
 	if (aWheelPairCount < 1)
 		return true;
-	PLP_SpringManager* springs = PLP_SpringManager::GetInstance();
 	const s32 index = springs ? springs->AddVehicle(aWheelPairCount, aSpringConfigId, physics->GetWaterDepthFactor(),
 									physics->GetHalfWidth(), physics->GetHalfLength())
 							  : -1;

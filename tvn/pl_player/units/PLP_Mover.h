@@ -5,7 +5,9 @@
 // - PLP_Mover: the base, with the spring vehicle that makes a vehicle body
 //   pitch and roll with its acceleration (through the spring vehicle
 //   manager), its velocity sampled once a frame, and the moving flag.
-//   The spring mover of vehicles is TVNP_SpringMover.
+//   The spring mover of vehicles is TVNP_SpringMover, the helicopters' is
+//   PLP_CopterMover; a mover written in the mission's client script
+//   (TVNP_PythonMover) is made through ourScriptMoverFactory.
 //
 // Main thread only.
 #pragma once
@@ -34,7 +36,8 @@ public:
 	virtual void PlayStance(s32 /*aStance*/) {}
 	virtual void OnHalted() {}
 	// The spring vehicle of the unit's main body; false (logged) without a
-	// main body or when the manager refuses it.
+	// main body or when the manager refuses it. A vehicle made before is
+	// given back to the manager first: a mover has one vehicle at most.
 	virtual bool InitSpringVehicle(s32 aWheelPairCount, s32 aSpringConfigId);
 
 	// The last position and heading become the unit's, the velocity the
@@ -49,11 +52,18 @@ public:
 
 	// A joined network game: a halt report keeps walking 0.3 s longer.
 	static inline bool ourRemoteGameFlag = false;
+	// Makes the mover of a "PythonMover" entry (anEntry) from the class its
+	// data names in the client script; null when that fails (logged). Set
+	// while the client script host runs; without it such a unit has no
+	// mover and its frames place the model.
+	static inline PLP_Mover* (*ourScriptMoverFactory)(PLP_Unit& aUnit, const Ice* anEntry) = nullptr;
 
 	bool IsMoving() const { return myMovingFlag; }
 	s32 GetSpringVehicle() const { return mySpringVehicle; }
 	const QC_Vector3f& GetVelocity() const { return myVelocity; }
 	f32 GetSpeed() const { return mySpeed; }
+	// The body's size (world units; 1, 1, 1 unless the data gives one).
+	const QC_Vector3f& GetDimensions() const { return myDimensions; }
 
 protected:
 	s32 mySpringVehicle = -1;
@@ -64,4 +74,5 @@ protected:
 	QC_Vector3f myLastPosition;
 	QC_Vector3f myVelocity;
 	QC_Vector3f myVelocityCopy;
+	QC_Vector3f myDimensions{ 1.0f, 1.0f, 1.0f };
 };

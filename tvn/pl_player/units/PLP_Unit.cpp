@@ -7,6 +7,7 @@
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_UnitType.h"
+#include "PLP_CopterMover.h"
 #include "PLP_InfantryMover.h"
 #include "PLP_BridgeLayer.h"
 #include "PLP_Container.h"
@@ -54,24 +55,50 @@ namespace
 	}
 
 	// The mover kinds of the type data and their (path type, mover class).
+	enum MoverMaker
+	{
+		MAKER_SPRING,
+		MAKER_INFANTRY,
+		MAKER_COPTER,
+		MAKER_SCRIPT, // its path type from its "myPathType" text
+	};
 	struct MoverKind
 	{
 		const char* myName;
 		s32 myPathType;
 		s32 myMoverClass;
-		bool mySpringFlag; // a spring mover, else an infantry mover
+		MoverMaker myMaker;
 		bool myKeptFlag; // kept as the unit's mover
 		bool myDataFlag; // made from the entry, with its "mySpeed"
 	};
 	const MoverKind locMoverKinds[] = {
-		{ "AmphibiousTankMover", 2, 2, true, true, true },
-		{ "TankMover", 1, 1, true, true, true },
-		{ "VehicleMover", 1, 1, true, true, true },
-		{ "SteeringMover", 4, 1, true, true, true },
-		{ "TankNonMover", 1, 1, true, false, false },
-		{ "InfantryMover", 0, 0, false, true, true },
-		{ "InfantryNonMover", 0, 0, false, false, false },
+		{ "AmphibiousTankMover", 2, 2, MAKER_SPRING, true, true },
+		{ "TankMover", 1, 1, MAKER_SPRING, true, true },
+		{ "VehicleMover", 1, 1, MAKER_SPRING, true, true },
+		{ "SteeringMover", 4, 1, MAKER_SPRING, true, true },
+		{ "TankNonMover", 1, 1, MAKER_SPRING, false, false },
+		{ "InfantryMover", 0, 0, MAKER_INFANTRY, true, true },
+		{ "InfantryNonMover", 0, 0, MAKER_INFANTRY, false, false },
+		{ "CopterMover", 3, -1, MAKER_COPTER, true, true },
+		{ "PythonMover", -1, 0, MAKER_SCRIPT, true, true },
 	};
+
+	// The mover of a kind; null when it cannot be made. A script mover
+	// without the client script host is no failure: aMissingFlag is set and
+	// the unit's frames place its model.
+	PLP_Mover* locMakeMover(PLP_Unit& aUnit, const MoverKind& aKind, const Ice* anEntry, bool& aMissingFlag)
+	{
+		aMissingFlag = false;
+		switch (aKind.myMaker)
+		{
+		case MAKER_SPRING: return TVNP_SpringMover::Create(aUnit, aKind.myDataFlag ? anEntry : nullptr);
+		case MAKER_INFANTRY: return PLP_InfantryMover::Create(aUnit);
+		case MAKER_COPTER: return PLP_CopterMover::Create(aUnit, anEntry);
+		case MAKER_SCRIPT: break;
+		}
+		aMissingFlag = !PLP_Mover::ourScriptMoverFactory;
+		return aMissingFlag ? nullptr : PLP_Mover::ourScriptMoverFactory(aUnit, anEntry);
+	}
 }
 
 PLP_Unit::PLP_Unit(u32 aPersistentId)
@@ -207,14 +234,22 @@ bool PLP_Unit::Infest()
 			if (!locIs(entry, kind.myName))
 				continue;
 			moverFlag = true;
-			PLP_Mover* mover = nullptr;
-			if (kind.mySpringFlag)
-				mover = TVNP_SpringMover::Create(*this, kind.myDataFlag ? entry : nullptr);
-			else
-				mover = PLP_InfantryMover::Create(*this);
+			bool missingFlag = false;
+			PLP_Mover* mover = locMakeMover(*this, kind, entry, missingFlag);
 			mySpeed = kind.myDataFlag ? locFloat(entry, "mySpeed") : 0.0f;
-			myPathType = kind.myPathType;
 			myMoverClass = kind.myMoverClass;
+			if (kind.myMaker != MAKER_SCRIPT)
+				myPathType = kind.myPathType;
+			else
+			{
+				static const char* const pathNames[] = { "INFANTRY", "VEHICLES", "AMPHIBIANS", "HELICOPTERS", "STEERING_VEHICLES" };
+				const char* text = Ice::GetMemberValue(entry, "myPathType", Ice::FAIL_SILENT);
+				for (s32 k = 0; text && k < 5; ++k)
+					if (std::strcmp(text, pathNames[k]) == 0)
+						myPathType = k;
+			}
+			if (missingFlag)
+				continue;
 			if (!mover)
 			{
 				if (kind.myKeptFlag)
@@ -227,25 +262,7 @@ bool PLP_Unit::Infest()
 		}
 		if (moverFlag)
 			continue;
-		if (locIs(entry, "CopterMover"))
-		{
-			// The copter mover is a client game object not built yet: the
-			// unit frames place the model directly.
-			mySpeed = locFloat(entry, "mySpeed");
-			myPathType = 3;
-			myMoverClass = -1;
-		}
-		else if (locIs(entry, "PythonMover"))
-		{
-			mySpeed = locFloat(entry, "mySpeed");
-			myMoverClass = 0;
-			static const char* const pathNames[] = { "INFANTRY", "VEHICLES", "AMPHIBIANS", "HELICOPTERS", "STEERING_VEHICLES" };
-			const char* text = Ice::GetMemberValue(entry, "myPathType", Ice::FAIL_SILENT);
-			for (s32 k = 0; text && k < 5; ++k)
-				if (std::strcmp(text, pathNames[k]) == 0)
-					myPathType = k;
-		}
-		else if (locIs(entry, "TankDirectControlMover") || locIs(entry, "VehicleDirectControlMover")
+		if (locIs(entry, "TankDirectControlMover") || locIs(entry, "VehicleDirectControlMover")
 			|| locIs(entry, "CopterDirectControlMover") || locIs(entry, "InfantryDirectControlMover"))
 			myDirectControlSpeed = locFloat(entry, "mySpeed");
 		else if (locIs(entry, "MultipleShooter"))

@@ -8,8 +8,7 @@
 // world), a mover that smooths the model's motion between unit frames and
 // the stealth part. The parts of subsystems not built yet (shooters,
 // containers, blowers, repairers, bridge layers, sound sources, direct-fire
-// parts, abilities, copter and script movers) are not made; the flags their
-// data sets are.
+// parts, abilities) are not made; the flags their data sets are.
 //
 // A unit is a client game object (TVNO_GameObject): its timed state comes
 // from the object-state manager; it has a hide count (created hidden; the
@@ -286,6 +285,12 @@ public:
 	f32 myAimHeading = 0.0f;
 	f32 myFrameValueA = 0.0f;
 	f32 myFrameValueB = 0.0f;
+	// The body's pitch and bank as the game reports them (radians in
+	// [0, 2 pi)); a helicopter's mover eases its model into them. The unit
+	// frames of this event's shape carry neither (frame values A and B hold
+	// the packed speed and the state flags), so they stay level.
+	f32 myPitch = 0.0f;
+	f32 myBank = 0.0f;
 	QC_Vector3f myMoveTarget;
 	f32 myLongMoveTarget[2] = { 0.0f, 0.0f };
 	bool myIsLongMoveFlag = false;

@@ -14,6 +14,7 @@
 #include "TVNG_PythonServer.h"
 #include "TVNO_PythonC.h"
 #include "TVNP_PythonModules.h"
+#include "TVNP_PythonMover.h"
 #include "TVNP_ScriptCamera.h"
 
 namespace
@@ -113,6 +114,8 @@ bool TVNP_Python::PrivInit(const char* aScriptPath)
 	TVNP_ScriptCamera::ourLinks.myOnCameraAtTarget = &locCameraAtTarget;
 	TVNP_ScriptCamera::ourLinks.myOnAtPosition = &locCameraAtPosition;
 	TVNP_ScriptCamera::ourLinks.myOnDone = &locCameraDone;
+	// Units whose data name a client mover class get it from now on.
+	PLP_Mover::ourScriptMoverFactory = &TVNP_PythonMover::Create;
 	// 6. "OnInit".
 	if (CallScriptedEventArgs(this, "OnInit", "") == CALL_FATAL)
 	{
@@ -137,6 +140,12 @@ TVNP_Python::~TVNP_Python()
 	QG_Gui::SetScriptCallback(nullptr);
 	QG_Widget::SetScriptCallback(nullptr);
 	TVNP_PythonModules::FreeCameraType();
+	// The client movers' scripts go with the client script.
+	if (PLP_Mover::ourScriptMoverFactory == &TVNP_PythonMover::Create && !ourInstance)
+	{
+		PLP_Mover::ourScriptMoverFactory = nullptr;
+		TVNP_PythonMover::ReleaseScripts();
+	}
 	if (TVNO_PythonC::IsInitialized())
 		Py_XDECREF(myModule);
 }

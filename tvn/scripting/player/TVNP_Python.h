@@ -10,6 +10,9 @@
 // script as the module "client" (a path read through the file layer; without
 // one the module "client" is imported through the script search path) and
 // raises "OnInit". The server side has its own host in the same interpreter.
+// While it runs, units whose data name a client mover class get their
+// mover from the client script (TVNP_PythonMover); when it goes, those
+// movers drop their scripts.
 //
 // Events: CallScriptedEventArgs calls the client module's function of the
 // event's name with the values built from the format ("(%.255s)", the

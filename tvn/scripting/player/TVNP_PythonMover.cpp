@@ -3,12 +3,20 @@
 // its client mover by NewMover and detached (DetachMover) before the mover
 // goes; an instance without a mover (made by a script, or kept after its
 // mover went) raises a RuntimeError.
+//
+// TVNP_PythonMover: the client mover that makes and drives such an
+// instance (TVNP_PythonMover.h).
 #define PY_SSIZE_T_CLEAN
+#include "TVNP_PythonMover.h"
 #include "TVNP_PythonModules.h"
 
 #include <Python.h>
 
-#include "PLP_Mover.h"
+#include "Ice.h"
+#include "QC_Debug.h"
+#include "TVNO_PythonC.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -42,8 +50,10 @@ namespace
 
 	PyObject* UpdatePhysVehicle(PyObject* aSelf, PyObject*)
 	{
-		if (!locMover(aSelf))
+		PLP_Mover* mover = locMover(aSelf);
+		if (!mover)
 			return nullptr;
+		mover->UpdateSpringVehicle();
 		Py_RETURN_TRUE;
 	}
 
@@ -97,4 +107,115 @@ void TVNP_PythonModules::DetachMover(PyObject* anInstance)
 {
 	if (anInstance && ourMoverType && PyObject_TypeCheck(anInstance, reinterpret_cast<PyTypeObject*>(ourMoverType)))
 		reinterpret_cast<MoverObject*>(anInstance)->myMover = nullptr;
+}
+
+namespace
+{
+	// The instance's method aName when it has a callable one; else null,
+	// with the mover's error logged and the interpreter's reported.
+	PyObject* locMandatoryMethod(PyObject* anInstance, const char* aName, const char* aClass, const char* aModule)
+	{
+		PyObject* method = PyObject_GetAttrString(anInstance, aName);
+		if (method && PyCallable_Check(method))
+			return method;
+		if (method)
+		{
+			Py_DECREF(method);
+			PyErr_Format(PyExc_TypeError, "%.255s.%s is not callable", aClass, aName);
+		}
+		QC_ERROR("Failed to create python mover. The given class %.255s in module %.255s is missing the mandatory >>%s<< method", aClass,
+			aModule, aName);
+		TVNO_PythonC::CheckPyError();
+		return nullptr;
+	}
+}
+
+TVNP_PythonMover::TVNP_PythonMover(PLP_Unit& aUnit)
+	: PLP_Mover(aUnit)
+	, myNextLive(ourFirstLive)
+{
+	ourFirstLive = this;
+}
+
+TVNP_PythonMover::~TVNP_PythonMover()
+{
+	PrivRelease();
+	for (TVNP_PythonMover** link = &ourFirstLive; *link; link = &(*link)->myNextLive)
+		if (*link == this)
+		{
+			*link = myNextLive;
+			break;
+		}
+}
+
+void TVNP_PythonMover::PrivRelease()
+{
+	// After the interpreter went its objects went with it.
+	if (myInstance && TVNO_PythonC::IsInitialized())
+	{
+		TVNP_PythonModules::DetachMover(myInstance);
+		Py_CLEAR(myUpdate);
+		Py_CLEAR(myInstance);
+	}
+	myUpdate = nullptr;
+	myInstance = nullptr;
+}
+
+void TVNP_PythonMover::ReleaseScripts()
+{
+	for (TVNP_PythonMover* mover = ourFirstLive; mover; mover = mover->myNextLive)
+		mover->PrivRelease();
+}
+
+PLP_Mover* TVNP_PythonMover::Create(PLP_Unit& aUnit, const Ice* aData)
+{
+	auto* mover = new TVNP_PythonMover(aUnit);
+	(void)mover->Reset();
+	const char* module = Ice::GetMemberValue(aData, "myPythonClientModule", Ice::FAIL_SILENT);
+	const char* name = Ice::GetMemberValue(aData, "myPythonClientClass", Ice::FAIL_SILENT);
+	module = module ? module : "";
+	name = name ? name : "";
+	std::snprintf(mover->myClassName, sizeof(mover->myClassName), "%s", name);
+	// The instance is attached to this mover as it is made; a class that is
+	// no MoverBase is refused (it has no room for the mover).
+	PyObject* scriptClass = TVNO_PythonC::GetModuleAttribute(module, name);
+	mover->myInstance = scriptClass ? TVNP_PythonModules::NewMover(scriptClass, mover) : nullptr;
+	Py_XDECREF(scriptClass);
+	if (!mover->myInstance)
+	{
+		TVNO_PythonC::CheckPyError();
+		delete mover;
+		return nullptr;
+	}
+	mover->myUpdate = locMandatoryMethod(mover->myInstance, "Update", name, module);
+	PyObject* init = locMandatoryMethod(mover->myInstance, "Init", name, module);
+	if (!init)
+		return mover;
+	PyObject* result = PyObject_CallNoArgs(init);
+	Py_DECREF(init);
+	if (!result)
+	{
+		TVNO_PythonC::CheckPyError();
+		delete mover;
+		return nullptr;
+	}
+	Py_DECREF(result);
+	return mover;
+}
+
+void TVNP_PythonMover::Update()
+{
+	if (!myInstance)
+		return;
+	if (!myUpdate)
+	{
+		// A class without "Update": every frame's update fails.
+		PyErr_Format(PyExc_AttributeError, "The mover class %.255s has no Update method", myClassName);
+		TVNO_PythonC::CheckPyError();
+		return;
+	}
+	PyObject* result = PyObject_CallNoArgs(myUpdate);
+	if (!result)
+		TVNO_PythonC::CheckPyError();
+	Py_XDECREF(result);
 }

@@ -1,8 +1,10 @@
 // The movers of client units between unit frames: the infantry mover's
-// turning, animations and halting, and the spring vehicle's steps, resets
-// and jolts, by tables of frame sequences sampled frame by frame.
+// turning, animations and halting, the spring vehicle's steps, resets and
+// jolts, and the helicopter's easing into the reported pitch and bank, by
+// tables of frame sequences sampled frame by frame.
 #include "PLP_UnitHarborTestSupport.h"
 
+#include "PLP_CopterMover.h"
 #include "PLP_InfantryMover.h"
 #include "PLP_SpringManager.h"
 #include "PLP_VisualRep.h"
@@ -253,5 +255,121 @@ TEST_F(PLP_UnitHarborTest, ASpringVehicleSwitchesBetweenDrivingAndStandingOnlyWh
 			EXPECT_GE(rep->GetNextIdleTime(), QI_Time::ourCurrentTime + 20.0f);
 			EXPECT_LT(rep->GetNextIdleTime(), QI_Time::ourCurrentTime + 30.0f);
 		}
+	}
+}
+
+namespace
+{
+	// A view frame of a helicopter: the pitch and bank the unit keeps
+	// (radians in [0, 2 pi)) and the frame time, then the model's pitch and
+	// bank.
+	struct CopterStep
+	{
+		f32 myTargetPitch;
+		f32 myTargetBank;
+		f32 myStep;
+		f32 myPitch;
+		f32 myBank;
+	};
+	struct CopterSequence
+	{
+		const char* myName;
+		std::vector<CopterStep> mySteps;
+	};
+}
+
+TEST_F(PLP_UnitHarborTest, TheCopterEasesItsModelIntoTheReportedPitchAndBankTheShortWayRound)
+{
+	constexpr f32 twoPi = 2.0f * locPi;
+	// At 0.05 s a frame the largest step is pi / 20; within pi / 10 of the
+	// target the step is the difference times 10 / pi times that: a half.
+	const std::vector<CopterSequence> sequences = {
+		{ "close targets halve the difference",
+			{ { 0.2f, 0.1f, 0.05f, 0.1f, 0.05f }, { 0.2f, 0.1f, 0.05f, 0.15f, 0.075f }, { 0.2f, 0.1f, 0.05f, 0.175f, 0.0875f } } },
+		{ "far targets take the largest step",
+			{ { 1.0f, twoPi - 1.0f, 0.05f, locPi / 20.0f, twoPi - locPi / 20.0f },
+				{ 1.0f, twoPi - 1.0f, 0.05f, locPi / 10.0f, twoPi - locPi / 10.0f } } },
+		// Just below 2 pi is just below 0: the pitch goes down across the seam.
+		{ "across the seam", { { twoPi - 0.1f, 0.1f, 0.05f, twoPi - 0.05f, 0.05f }, { 0.15f, 0.1f, 0.05f, 0.05f, 0.075f } } },
+		// A long frame never carries the model past the target, up or down.
+		{ "a long frame", { { 0.2f, twoPi - 0.2f, 0.5f, 0.2f, twoPi - 0.2f } } },
+		// Downwards from further than pi / 10 with a step larger than the
+		// difference: half the difference.
+		{ "a far target within a long frame", { { 0.0f, twoPi - 1.0f, 0.5f, 0.0f, twoPi - 0.5f } } },
+		{ "no frame time holds still", { { 1.0f, 1.0f, 0.0f, 0.0f, 0.0f } } },
+	};
+	for (const CopterSequence& sequence : sequences)
+	{
+		SCOPED_TRACE(sequence.myName);
+		QC_Vector3f position(400.0f, 25.0f, 300.0f);
+		PLP_Unit* copter = Make(4, "gullCopter", position, 1.0f);
+		ASSERT_NE(copter, nullptr) << myLog.Joined();
+		EXPECT_EQ(copter->myPathType, 3);
+		EXPECT_EQ(copter->myMoverClass, -1);
+		auto* mover = dynamic_cast<PLP_CopterMover*>(copter->GetMover());
+		ASSERT_NE(mover, nullptr);
+		u32 index = 0;
+		for (const CopterStep& step : sequence.mySteps)
+		{
+			SCOPED_TRACE(index++);
+			position += QC_Vector3f(1.0f, 0.5f, -2.0f);
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + step.myStep;
+			copter->ApplyFrame(position, 1.25f, 1.25f, 0.0f, 0.0f);
+			copter->myPitch = step.myTargetPitch;
+			copter->myBank = step.myTargetBank;
+			QI_Time::ourElapsedTime = step.myStep;
+			myTable->Update();
+			EXPECT_NEAR(mover->GetPitch(), step.myPitch, 1e-5f);
+			EXPECT_NEAR(mover->GetBank(), step.myBank, 1e-5f);
+			// The model stands where the unit flies, at its height, turned
+			// by its heading.
+			const PLP_Pose_StandIn& pose = copter->GetModelPose();
+			EXPECT_EQ(pose.myPosition[0], position.x);
+			EXPECT_EQ(pose.myPosition[1], position.y);
+			EXPECT_EQ(pose.myPosition[2], position.z);
+			EXPECT_EQ(pose.myHeading, 1.25f);
+			EXPECT_EQ(pose.myPitch, mover->GetPitch());
+			EXPECT_EQ(pose.myBank, mover->GetBank());
+			if (step.myStep > 0.0f)
+			{
+				EXPECT_NEAR(mover->GetSpeed(), std::sqrt(5.25f) / step.myStep, 1e-3f);
+			}
+		}
+		ASSERT_TRUE(myTable->RemoveUnit(4));
+	}
+}
+
+TEST_F(PLP_UnitHarborTest, TheCopterTakesItsShapeFromItsTypeAndDimensionsDefaultToOne)
+{
+	struct ShapeCase
+	{
+		const char* myType;
+		QC_Vector3f myDimensions;
+	};
+	const ShapeCase cases[] = {
+		{ "gullCopter", QC_Vector3f(4.0f, 3.5f, 13.0f) },
+		{ "kiteCopter", QC_Vector3f(1.0f, 1.0f, 1.0f) }, // its data give none
+	};
+	for (const ShapeCase& c : cases)
+	{
+		SCOPED_TRACE(c.myType);
+		PLP_Unit* copter = Make(5, c.myType, QC_Vector3f(100.0f, 20.0f, 100.0f));
+		ASSERT_NE(copter, nullptr) << myLog.Joined();
+		auto* mover = dynamic_cast<PLP_CopterMover*>(copter->GetMover());
+		ASSERT_NE(mover, nullptr);
+		EXPECT_EQ(mover->GetDimensions(), c.myDimensions);
+		// Both have the radius 5: the points lie at 5 / 1.41 times the
+		// fractions, and a reload reads them again.
+		for (s32 pass = 0; pass < 2; ++pass)
+		{
+			const f32 scale = 5.0f / 1.41f;
+			EXPECT_NEAR(mover->GetProbePoint(0)[0], -0.45f * scale, 1e-5f);
+			EXPECT_NEAR(mover->GetProbePoint(1)[0], 0.45f * scale, 1e-5f);
+			EXPECT_NEAR(mover->GetProbePoint(1)[1], 0.85f * scale, 1e-5f);
+			EXPECT_NEAR(mover->GetProbePoint(2)[1], -0.85f * scale, 1e-5f);
+			EXPECT_TRUE(mover->Reload());
+			EXPECT_EQ(mover->GetDimensions(), c.myDimensions);
+		}
+		ASSERT_TRUE(myTable->RemoveUnit(5));
 	}
 }

@@ -217,15 +217,15 @@ TEST_F(PLP_UnitHarborTest, HealthLossesFlashJoltTheMoverAndRenewTheDamageReport)
 		EXPECT_FLOAT_EQ(tank->myDamageReportTime, QI_Time::ourCurrentTime + 30.0f);
 		ASSERT_TRUE(myTable->RemoveUnit(9));
 	}
-	// A unit without a mover (the copter's mover is not built) is not jolted.
-	PLP_Unit* copter = Make(10, "gullCopter", QC_Vector3f(0.0f, 0.0f, 0.0f));
-	ASSERT_NE(copter, nullptr);
-	EXPECT_EQ(copter->GetMover(), nullptr);
-	copter->SetHealth(copter->myHealth - 200, 0, false);
-	EXPECT_TRUE(copter->myWasHitFlag);
-	EXPECT_EQ(copter->myDamageReportTime, 0.0f);
+	// A unit without a mover (the beacon stands) is not jolted.
+	PLP_Unit* beacon = Make(10, "lighthouseBeacon", QC_Vector3f(0.0f, 0.0f, 0.0f));
+	ASSERT_NE(beacon, nullptr);
+	EXPECT_EQ(beacon->GetMover(), nullptr);
+	beacon->SetHealth(beacon->myHealth - 200, 0, false);
+	EXPECT_TRUE(beacon->myWasHitFlag);
+	EXPECT_EQ(beacon->myDamageReportTime, 0.0f);
 	myTable->ClearHitFlags();
-	EXPECT_FALSE(copter->myWasHitFlag);
+	EXPECT_FALSE(beacon->myWasHitFlag);
 }
 
 TEST_F(PLP_UnitHarborTest, TheHitFlashRampsThreeTimesAndEndsAfterTwoSeconds)
@@ -300,21 +300,38 @@ TEST_F(PLP_UnitHarborTest, OnlyInfantryOnForestCellsIsInForest)
 
 TEST_F(PLP_UnitHarborTest, AUnitWithoutAMoverTakesItsFramesDirectly)
 {
-	PLP_Unit* copter = Make(4, "gullCopter", QC_Vector3f(0.0f, 30.0f, 0.0f));
-	ASSERT_NE(copter, nullptr);
-	EXPECT_EQ(copter->myPathType, 3);
-	EXPECT_EQ(copter->myMoverClass, -1);
-	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.5f;
-	copter->ApplyFrame(QC_Vector3f(10.0f, 30.0f, 0.0f), 1.5f, 1.0f, 20.0f, 1.0f);
-	const PLP_Pose_StandIn& pose = copter->GetModelPose();
-	EXPECT_EQ(pose.myPosition[0], 10.0f);
-	EXPECT_EQ(pose.myHeading, 1.5f);
-	EXPECT_FLOAT_EQ(copter->myFrameSpeed, 20.0f);
-	EXPECT_EQ(copter->myAimHeading, 1.0f);
-	EXPECT_EQ(copter->myPreviousPosition, QC_Vector3f(0.0f, 30.0f, 0.0f));
-	// The same position again: speed 0.
-	copter->ApplyFrame(QC_Vector3f(10.0f, 30.0f, 0.0f), 1.5f, 1.0f, 0.0f, 0.0f);
-	EXPECT_EQ(copter->myFrameSpeed, 0.0f);
+	struct MoverlessCase
+	{
+		const char* myType;
+		s32 myPathType;
+		s32 myMoverClass;
+	};
+	const MoverlessCase cases[] = {
+		{ "lighthouseBeacon", -1, 1 }, // lists no mover
+		{ "duneDrone", 1, 0 }, // a client script mover, without a client script host
+	};
+	for (const MoverlessCase& c : cases)
+	{
+		SCOPED_TRACE(c.myType);
+		PLP_Unit* unit = Make(4, c.myType, QC_Vector3f(0.0f, 30.0f, 0.0f));
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		EXPECT_EQ(unit->GetMover(), nullptr);
+		EXPECT_EQ(unit->myPathType, c.myPathType);
+		EXPECT_EQ(unit->myMoverClass, c.myMoverClass);
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.5f;
+		unit->ApplyFrame(QC_Vector3f(10.0f, 30.0f, 0.0f), 1.5f, 1.0f, 0.2f, 0.1f);
+		const PLP_Pose_StandIn& pose = unit->GetModelPose();
+		EXPECT_EQ(pose.myPosition[0], 10.0f);
+		EXPECT_EQ(pose.myHeading, 1.5f);
+		EXPECT_EQ(pose.myPitch, 0.0f);
+		EXPECT_FLOAT_EQ(unit->myFrameSpeed, 20.0f);
+		EXPECT_EQ(unit->myAimHeading, 1.0f);
+		EXPECT_EQ(unit->myPreviousPosition, QC_Vector3f(0.0f, 30.0f, 0.0f));
+		// The same position again: speed 0.
+		unit->ApplyFrame(QC_Vector3f(10.0f, 30.0f, 0.0f), 1.5f, 1.0f, 0.0f, 0.0f);
+		EXPECT_EQ(unit->myFrameSpeed, 0.0f);
+		ASSERT_TRUE(myTable->RemoveUnit(4));
+	}
 }
 
 TEST_F(PLP_UnitHarborTest, OnlyTheLocalPlayersUnitIsDisbandedAndShotsRecordTheAttackersType)

@@ -105,16 +105,17 @@ TEST_F(PLP_PlayerUnitEventsTest, UnitsAreCreatedInTheirSlotsJoinTheirSquadsAndLe
 
 TEST_F(PLP_PlayerUnitEventsTest, FramesMoveTheUnitsAndAreRefusedForUnitsThatDoNotExist)
 {
-	ASSERT_TRUE(Create(20, "gullCopter"));
+	// A unit without a mover: its frames place its model at once.
+	ASSERT_TRUE(Create(20, "lighthouseBeacon"));
 	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 1.0f;
 	// Heading 64 of 256: a quarter turn.
 	EXPECT_TRUE(myView->UnitFrame(20, 510.0f, 30.0f, 500.0f, 64, 10, 1, 0xFFFF));
-	const PLP_Unit* copter = Unit(20);
-	EXPECT_EQ(copter->myPosition, QC_Vector3f(510.0f, 30.0f, 500.0f));
-	EXPECT_FLOAT_EQ(copter->myHeading, 1.5707964f);
-	EXPECT_EQ(copter->myFrameValueA, 10.0f);
-	EXPECT_EQ(copter->myFrameValueB, 1.0f);
-	EXPECT_FLOAT_EQ(copter->GetModelPose().myHeading, 1.5707964f);
+	const PLP_Unit* beacon = Unit(20);
+	EXPECT_EQ(beacon->myPosition, QC_Vector3f(510.0f, 30.0f, 500.0f));
+	EXPECT_FLOAT_EQ(beacon->myHeading, 1.5707964f);
+	EXPECT_EQ(beacon->myFrameValueA, 10.0f);
+	EXPECT_EQ(beacon->myFrameValueB, 1.0f);
+	EXPECT_FLOAT_EQ(beacon->GetModelPose().myHeading, 1.5707964f);
 	for (u16 id : { u16(21), u16(600) })
 	{
 		EXPECT_FALSE(myView->UnitFrame(id, 0.0f, 0.0f, 0.0f, 0, 0, 0, 0xFFFF)) << id;
