@@ -218,6 +218,9 @@ bool PL_DemoReplayer::PrivCallSpecial(u32 aSlot, PLP_DemoStream& aStream, bool& 
 			for (u32 axis = 0; axis < 3; ++axis)
 				buffered.myPosition[axis] = frame.myPosition[axis];
 			frame.ToEvent(buffered.myPackedHeading, buffered.myPackedSpeed, buffered.myStateFlags, buffered.myTargetUnit);
+			// The shooters' aim (a replay recorded before frames carried it has none).
+			buffered.myAimCount = u8(std::min<u32>(frame.myShooterCount, PLCO_AimRecord::MAX_PER_FRAME));
+			PLP_UnitFrame::AimsFromShooters(shooters, buffered.myAimCount, buffered.myAims);
 			(void)myUnitFrames->Add(frame.myUnit, buffered);
 		}
 		return true;

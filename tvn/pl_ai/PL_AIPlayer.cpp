@@ -220,7 +220,8 @@ bool PL_AIPlayer::UnitDestroy(u16 aUnit, u16 /*aKiller*/, u32 /*aKillerExperienc
 	return myAI->GetObjects().AgentDestroyed(aUnit);
 }
 
-bool PL_AIPlayer::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 /*aTargetUnit*/)
+bool PL_AIPlayer::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 /*aTargetUnit*/,
+	u8 /*aShooterCount*/, const PLCO_AimRecord* /*someAimRecords*/)
 {
 	// Every frame reaches every bot each step: a plain look-up, PrivUnit's
 	// line for a missing unit. Heading in 256ths of a turn; flag 1: firing.

@@ -1,5 +1,6 @@
 #include "PLR_LerpContainer.h"
 
+#include "PLCO_AimRecord.h"
 #include "PLCO_IPlayer.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
@@ -332,7 +333,19 @@ bool PLR_LerpContainer::Push(PLCO_IPlayer& aPlayer)
 		const u8 heading = u8(s32(std::lround(PrivWrapPositive(shown.myHeading) / headingStep)) & 0xff);
 		const u8 speed = u8(std::clamp(record.mySpeed, 0.0f, 255.0f));
 		const u8 flags = !shown.myShooters.empty() && shown.myShooters[0].myFlag ? locFiringFlag : 0;
-		if (!aPlayer.UnitFrame(u16(i), shown.myPosition[0], shown.myPosition[1], shown.myPosition[2], heading, speed, flags, 0xffff))
+		// Each shooter's aim as shown: heading, pitch, has-target flag and
+		// the target's owner slot.
+		PLCO_AimRecord aims[PLR_UnitFrameRecord::ourMaxShooters];
+		const u8 count = u8(std::min<size_t>(shown.myShooters.size(), PLR_UnitFrameRecord::ourMaxShooters));
+		for (u8 s = 0; s < count; ++s)
+		{
+			aims[s].myHeading = shown.myShooters[s].myAngle1;
+			aims[s].myPitch = shown.myShooters[s].myAngle2;
+			aims[s].myHasTargetFlag = shown.myShooters[s].myFlag ? 1 : 0;
+			aims[s].myTargetPlayerIndex = shown.myShooters[s].myValue;
+		}
+		if (!aPlayer.UnitFrame(u16(i), shown.myPosition[0], shown.myPosition[1], shown.myPosition[2], heading, speed, flags, 0xffff, count,
+				count > 0 ? aims : nullptr))
 			return false;
 	}
 	return true;

@@ -1,5 +1,6 @@
 #include "PLR_Player.h"
 
+#include "PLCO_AimRecord.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -249,7 +250,8 @@ bool PLR_Player::StartUnitFrames()
 	return true;
 }
 
-bool PLR_Player::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 /*aPackedSpeed*/, u8 aStateFlags, u16 /*aTargetUnit*/)
+bool PLR_Player::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 /*aPackedSpeed*/, u8 aStateFlags, u16 /*aTargetUnit*/,
+	u8 aShooterCount, const PLCO_AimRecord* someAimRecords)
 {
 	if (aUnit >= ourMaxUnits)
 		return true;
@@ -262,10 +264,24 @@ bool PLR_Player::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading,
 	const f32 position[3] = {aX, aY, aZ};
 	const f32 heading = f32(aPackedHeading) * headingStep;
 	const f32 angles[3] = {0.0f, 0.0f, 0.0f};
+	// The shooters the unit was created with, each with its aim: angle 1
+	// the heading, angle 2 the pitch, the flag whether it has a target and
+	// the value its target's owner slot. A frame without aim records keeps
+	// the firing bit in the first shooter's flag.
 	ShooterState shooters[ourMaxShooters];
-	if (record.myShooterCount > 0)
-		shooters[0].myFlag = (aStateFlags & ourFiringStateFlag) ? 1 : 0;
 	const u8 count = record.myShooterCount;
+	if (someAimRecords && aShooterCount > 0)
+	{
+		for (u8 i = 0; i < count && i < aShooterCount; ++i)
+		{
+			shooters[i].myAngle1 = someAimRecords[i].myHeading;
+			shooters[i].myAngle2 = someAimRecords[i].myPitch;
+			shooters[i].myFlag = someAimRecords[i].myHasTargetFlag ? 1 : 0;
+			shooters[i].myValue = someAimRecords[i].myTargetPlayerIndex;
+		}
+	}
+	else if (count > 0)
+		shooters[0].myFlag = (aStateFlags & ourFiringStateFlag) ? 1 : 0;
 	if (visibleFlag)
 	{
 		if (!(myClient && myClient->IsFrameGateOpen()) || !EnsureUnitSent(aUnit))

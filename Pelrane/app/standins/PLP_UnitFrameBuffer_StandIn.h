@@ -7,6 +7,7 @@
 // or more are refused by every operation. Main thread only.
 #pragma once
 
+#include "PLCO_AimRecord.h"
 #include "PLCO_IPlayer.h"
 #include "QC_Types.h"
 
@@ -24,6 +25,9 @@ public:
 		u8 myPackedSpeed = 0;
 		u8 myStateFlags = 0;
 		u16 myTargetUnit = 0;
+		// The shooters' aim (the first myAimCount records).
+		u8 myAimCount = 0;
+		PLCO_AimRecord myAims[PLCO_AimRecord::MAX_PER_FRAME];
 	};
 
 	bool Add(u16 aUnit, const Frame& aFrame)
@@ -72,7 +76,7 @@ public:
 			entry.myPendingFlag = false;
 			const Frame& frame = entry.myFrame;
 			okFlag = aPlayer.UnitFrame(u16(unit), frame.myPosition[0], frame.myPosition[1], frame.myPosition[2], frame.myPackedHeading,
-				frame.myPackedSpeed, frame.myStateFlags, frame.myTargetUnit) && okFlag;
+				frame.myPackedSpeed, frame.myStateFlags, frame.myTargetUnit, frame.myAimCount, frame.myAimCount > 0 ? frame.myAims : nullptr) && okFlag;
 		}
 		return okFlag;
 	}

@@ -3,7 +3,10 @@
 // view with its effects loaded over the same map: every projectile,
 // explosion, cloud, script model and support weapon event the view heard
 // live went to the recorder with its fields, and the playback makes the same
-// projectiles, in the same order, and the same impacts and markers.
+// projectiles, in the same order, and the same impacts and markers. Live
+// and in playback every shot is shown by the shooter of its index (a
+// projectile from the shot's muzzle, a fire sound while the unit shows) and
+// the turrets turn by the aim the unit frames carry.
 #include "PL_DemoPlaybackTestSupport.h"
 #include "PL_DemoReplayMode.h"
 #include "PL_DemoReplayer.h"
@@ -20,6 +23,7 @@
 #include "PLP_Explosion.h"
 #include "PLP_Projectile.h"
 #include "PLP_SupportWeaponMarker.h"
+#include "PLP_ShotWatchView.h"
 #include "PLP_UnitContainer.h"
 #include "PL_CAI_BotContainer.h"
 #include "PLP_HarborMatchTestSupport.h"
@@ -102,7 +106,7 @@ namespace
 			aLog.Look(aView.GetEffects());
 		}
 
-		std::unique_ptr<PLP_Player> myView;
+		std::unique_ptr<PLP_ShotWatchView> myView;
 		PL_DemoPlayback myPlayback;
 		std::unique_ptr<PL_DemoReplayer> myReplayer;
 	};
@@ -113,7 +117,7 @@ TEST_F(PL_DemoReplayEffectsTest, AReplayRecordsEveryEffectEventAndPlaysBackToThe
 	const std::string path = myFolder.Path() + "/effects.tvndemo";
 	ASSERT_NE(BuildHarborMatch(false), nullptr) << myLog.Joined();
 	ASSERT_NE(AddEvenTeamBots(2), nullptr) << myLog.Joined();
-	myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
+	myView = std::make_unique<PLP_ShotWatchView>(HostedViewSetup(0));
 	ASSERT_TRUE(myView->InitEffects()) << myLog.Joined();
 	PLP_DemoRecorder& recorder = myView->GetDemoRecorder();
 	recorder.SetMultiplayer(true);
@@ -131,6 +135,7 @@ TEST_F(PL_DemoReplayEffectsTest, AReplayRecordsEveryEffectEventAndPlaysBackToThe
 		if (myBuilder->GetGame()->Update() != PLG_Game::GAME_RUNNING)
 			break;
 		ASSERT_TRUE(myHarborBots->Update());
+		myView->MatchShotsWithBarrels();
 		StepEffects(*myView, live);
 	}
 	// Every effect event that reached the view went to the recorder, with
@@ -146,6 +151,9 @@ TEST_F(PL_DemoReplayEffectsTest, AReplayRecordsEveryEffectEventAndPlaysBackToThe
 	}
 	EXPECT_EQ(recorder.GetFieldMismatches(), 0u);
 	ASSERT_TRUE(recorder.SaveReplayAs(path.c_str(), u"harbor"));
+	const u32 liveShots = myView->myTotal;
+	EXPECT_EQ(myView->myShownShots, liveShots);
+	EXPECT_GT(myView->myAimedFrames, 0u);
 	myBuilder->GetGame()->GetPlayers().RemovePlayer(myView.get(), false, "the recording ended");
 	myView->GetUnitTable().DeleteAllUnits();
 	myView.reset();
@@ -162,7 +170,7 @@ TEST_F(PL_DemoReplayEffectsTest, AReplayRecordsEveryEffectEventAndPlaysBackToThe
 	myPlayback.Load(true);
 	if (HasFatalFailure())
 		return;
-	myView = std::make_unique<PLP_Player>(myPlayback.MakeSetup(file));
+	myView = std::make_unique<PLP_ShotWatchView>(myPlayback.MakeSetup(file));
 	ASSERT_TRUE(myView->InitEffects()) << myLog.Joined();
 	myReplayer = std::make_unique<PL_DemoReplayer>(*myView, *myPlayback.myTable);
 	ASSERT_TRUE(myReplayer->LoadStreams(file));
@@ -175,6 +183,7 @@ TEST_F(PL_DemoReplayEffectsTest, AReplayRecordsEveryEffectEventAndPlaysBackToThe
 		QI_Time::ourElapsedTime = locEffectsReplayStep;
 		result = myReplayer->Replay(now);
 		myReplayer->Smooth();
+		myView->MatchShotsWithBarrels();
 		StepEffects(*myView, played);
 	}
 	EXPECT_EQ(result, 0) << myLog.Joined();
@@ -185,4 +194,20 @@ TEST_F(PL_DemoReplayEffectsTest, AReplayRecordsEveryEffectEventAndPlaysBackToThe
 	// The impacts on client units depend on the replayed units' frames,
 	// which the replay keeps within its encoding's step.
 	EXPECT_NEAR(f32(played.myExplosions), f32(live.myExplosions), f32(live.myExplosions) * 0.05f);
+
+	// Every replayed shot is shown by its shooter, and the turrets follow
+	// the recorded aim. The replay keeps a unit's frame every third of a
+	// second, so a barrel may still be turning towards a shot's aim.
+	const std::vector<f32>& headings = myView->myHeadingMisses;
+	const std::vector<f32>& pitches = myView->myPitchMisses;
+	std::printf("shots: live %u, played %u, shown %u, aimed frames %u; %zu turret shots: heading miss median %.4f, 90%% %.4f; "
+				"pitch miss median %.4f, 90%% %.4f (rad)\n",
+		liveShots, myView->myTotal, myView->myShownShots, myView->myAimedFrames, headings.size(), PLP_Quantile(headings, 0.5f),
+		PLP_Quantile(headings, 0.9f), PLP_Quantile(pitches, 0.5f), PLP_Quantile(pitches, 0.9f));
+	EXPECT_EQ(myView->myTotal, liveShots);
+	EXPECT_EQ(myView->myShownShots, myView->myTotal);
+	EXPECT_GT(myView->myAimedFrames, 0u);
+	ASSERT_FALSE(headings.empty());
+	EXPECT_LT(PLP_Quantile(headings, 0.5f), 0.08f);
+	EXPECT_LT(PLP_Quantile(pitches, 0.5f), 0.03f);
 }

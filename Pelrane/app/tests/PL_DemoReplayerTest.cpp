@@ -70,10 +70,11 @@ namespace
 				split.myEvents.push_back(line);
 				continue;
 			}
-			// "UnitFrame unit (x,y,z) heading speed flags target"
+			// "UnitFrame unit (x,y,z) heading speed flags target
+			// [heading/pitch/flag/slot,...]" (the shooters' aim)
 			std::string text = line.substr(10);
 			for (char& c : text)
-				c = c == '(' || c == ')' || c == ',' ? ' ' : c;
+				c = c == '(' || c == ')' || c == ',' || c == '[' || c == ']' || c == '/' ? ' ' : c;
 			std::istringstream values(text);
 			std::vector<f64> frame;
 			for (f64 value; values >> value;)
@@ -212,6 +213,12 @@ TEST_F(PL_DemoReplayerTest, PlaybackGivesTheViewWhatItReceivedLive)
 		ASSERT_EQ(played.myEvents[index], live.myEvents[index]) << index;
 	ASSERT_FALSE(live.myFrames.empty());
 	ASSERT_EQ(played.myFrames.size(), live.myFrames.size());
+	// The armed units' frames carry their shooters' aim.
+	size_t aimed = 0;
+	for (const auto& [unit, frames] : live.myFrames)
+		for (const std::vector<f64>& frame : frames)
+			aimed += frame.size() > 8 ? 1 : 0;
+	EXPECT_GT(aimed, 0u);
 	for (const auto& [unit, frames] : live.myFrames)
 	{
 		SCOPED_TRACE(unit);
@@ -223,8 +230,9 @@ TEST_F(PL_DemoReplayerTest, PlaybackGivesTheViewWhatItReceivedLive)
 			for (size_t value = 0; value < frames[index].size(); ++value)
 			{
 				// Positions (1 to 3) within the compact encoding's step; the
-				// packed bytes and the target exactly.
-				const f64 tolerance = value >= 1 && value <= 3 ? 0.05 : 0.0;
+				// packed bytes and the target exactly, the aim (8 on) within
+				// the compact encoding's angle step.
+				const f64 tolerance = value >= 1 && value <= 3 ? 0.05 : value >= 8 ? 2e-4 : 0.0;
 				EXPECT_NEAR(replayed[index][value], frames[index][value], tolerance) << index << " " << value;
 			}
 		}

@@ -15,6 +15,7 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+struct PLCO_AimRecord;
 class PLCO_PersistentBase;
 class PLG_OrderBuilding;
 class PLG_Player;
@@ -91,6 +92,11 @@ public:
 	// The unit (an id below 512) the current shooter aims at; 0xFFFF when it
 	// aims at no unit. Read for the unit's frame.
 	virtual u16 GetCurrentTargetUnit() const = 0;
+	// The number of shooters of the part (the unit's creation tells it).
+	virtual s32 GetShooterCount() const = 0;
+	// The shooters' aim for the unit's frame: writes one record per
+	// shooter, at most aRoom, and returns how many (0 without shooters).
+	virtual u8 WriteFrameAims(PLCO_AimRecord* someRecords, u8 aRoom) = 0;
 	// The unit took a move order: the ordered attack is over (the weapons
 	// keep picking targets of their own).
 	virtual void OnMoveOrder() = 0;

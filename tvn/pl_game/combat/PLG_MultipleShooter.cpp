@@ -1,6 +1,7 @@
 #include "PLG_MultipleShooter.h"
 
 #include "Ice.h"
+#include "PLCO_AimRecord.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
@@ -52,25 +53,9 @@ namespace
 	constexpr const char* locAimBoneRecordType = "myAimBones";
 
 	// One shooter's record of the aim state, as the unit's frame event
-	// carries it:
-	//   offset  size  field
-	//   0       4     heading of the shooter's heading bone (float, radians)
-	//   4       4     pitch of its pitch bone (float, radians)
-	//   8       1     the pitch bone is busy (some shooter on it has a target)
-	//   9       1     slot of the player owning the shooter's target (16: none)
-	//   10      2     reserved, zero
-	struct AimRecord
-	{
-		f32 myHeading;
-		f32 myPitch;
-		u8 myBusyFlag;
-		u8 myTargetOwnerSlot;
-		u8 myReserved[2];
-	};
+	// carries it (the reserved bytes stay zero).
+	using AimRecord = PLCO_AimRecord;
 	static_assert(sizeof(AimRecord) == PLG_MultipleShooter::AIM_RECORD_SIZE, "an aim record is 12 bytes");
-	static_assert(offsetof(AimRecord, myPitch) == 4 && offsetof(AimRecord, myBusyFlag) == 8 && offsetof(AimRecord, myTargetOwnerSlot) == 9 &&
-			offsetof(AimRecord, myReserved) == 10,
-		"aim record layout");
 
 	// The game time modulo aPeriod seconds, in steps of 1/512 s.
 	f32 locPhase(f32 aTime, s64 aPeriod)
@@ -271,7 +256,7 @@ bool PLG_MultipleShooter::Init(const Ice* aBlock)
 	for (s32 i = 0; i < myShooterCount; ++i)
 	{
 		AimRecord record{};
-		record.myTargetOwnerSlot = PLG_ShooterTarget::NO_OWNER_SLOT;
+		record.myTargetPlayerIndex = PLG_ShooterTarget::NO_OWNER_SLOT;
 		std::memcpy(myAimState.GetData() + i * AIM_RECORD_SIZE, &record, sizeof(record));
 	}
 	const PLCO_UnitType* type = myUnit->GetType();
@@ -964,14 +949,24 @@ const u8* PLG_MultipleShooter::BuildAimState()
 		AimRecord record{};
 		record.myHeading = heading ? heading->myHeading : 0.0f;
 		record.myPitch = pitch ? pitch->myPitch : 0.0f;
-		record.myBusyFlag = pitch ? pitch->myBusyFlag : 0;
-		record.myTargetOwnerSlot =
+		record.myHasTargetFlag = pitch ? pitch->myBusyFlag : 0;
+		record.myTargetPlayerIndex =
 			shooter.HasValidTarget() ? shooter.GetCurrentTarget()->GetOwnerPlayerSlot() : u8(PLG_ShooterTarget::NO_OWNER_SLOT);
 		std::memcpy(myAimState.GetData() + i * AIM_RECORD_SIZE, &record, sizeof(record));
 	}
 	for (PLG_AimBoneRecord* bone : myAimBones)
 		bone->myBusyFlag = 0;
 	return myAimState.GetData();
+}
+
+u8 PLG_MultipleShooter::WriteFrameAims(PLCO_AimRecord* someRecords, u8 aRoom)
+{
+	const u8* state = BuildAimState();
+	if (!state)
+		return 0;
+	const u8 count = u8(std::min<s32>(myShooterCount, aRoom));
+	std::memcpy(someRecords, state, size_t(count) * AIM_RECORD_SIZE);
+	return count;
 }
 
 // Parasite operations

@@ -115,7 +115,7 @@ public:
 	const u8* BuildAimState();
 	s32 GetAimStateSize() const { return myShooterCount * AIM_RECORD_SIZE; }
 
-	s32 GetShooterCount() const { return myShooterCount; }
+	s32 GetShooterCount() const override { return myShooterCount; }
 	s32 GetPrimaryCount() const { return myPrimaryCount; }
 	s32 GetSecondaryCount() const { return mySecondaryCount; }
 	s32 GetSpecialCount() const { return mySpecialCount; }
@@ -153,6 +153,7 @@ public:
 	void AimAtObject(TVNO_GameObject* aTarget) override;
 	bool HasTarget() const override;
 	u16 GetCurrentTargetUnit() const override;
+	u8 WriteFrameAims(PLCO_AimRecord* someRecords, u8 aRoom) override;
 	bool CanTakeTarget(TVNG_Agent& aTarget) override;
 
 	// Persistence.

@@ -929,10 +929,11 @@ void PLG_PlayerContainer::ReportCreation(const std::function<bool(PLCO_IPlayer&)
 	PrivFanOutAll("ReportCreation() failed", [&aReport](PLCO_IPlayer& aReceiver) { return aReport(aReceiver); });
 }
 
-void PLG_PlayerContainer::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit)
+void PLG_PlayerContainer::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit,
+	u8 aShooterCount, const PLCO_AimRecord* someAimRecords)
 {
 	PrivBroadcast<Broadcast::ALL>("ReportFrame() failed", [=](PLCO_IPlayer& aReceiver) {
-		return aReceiver.UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit);
+		return aReceiver.UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit, aShooterCount, someAimRecords);
 	});
 }
 

@@ -29,6 +29,7 @@
 // QI_Time::ourCurrentTime. Main thread only.
 #pragma once
 
+#include "PLCO_AimRecord.h"
 #include "PLCO_Persistent.h"
 #include "QC_GrowingArray.h"
 #include "QC_List.h"
@@ -579,6 +580,7 @@ public:
 	//   myPackedHeading  body heading in 256ths of a turn
 	//   myPackedSpeed    distance moved in the last step per second, world units, 255 at most
 	//   myStateFlags     bit 0: the current shooter is firing
+	//   myAims           the first myAimCount records: each shooter's aim
 	struct Frame
 	{
 		f32 myX = 0.0f;
@@ -588,14 +590,17 @@ public:
 		u8 myPackedHeading = 0;
 		u8 myPackedSpeed = 0;
 		u8 myStateFlags = 0;
+		u8 myAimCount = 0;
+		PLCO_AimRecord myAims[PLCO_AimRecord::MAX_PER_FRAME];
 	};
 	enum : u8
 	{
 		FRAME_FIRING = 1,
 	};
 	// The frame as the unit stands now (aStep: the last step's length in
-	// seconds, for the speed; 0 gives speed 0).
-	Frame MakeFrame(f32 aStep) const;
+	// seconds, for the speed; 0 gives speed 0). Made once a step: the
+	// weapon set's aim state is built for it (PLG_MultipleShooter::BuildAimState).
+	Frame MakeFrame(f32 aStep);
 	// Sends aFrame (made by MakeFrame this step) to every player
 	// (PLG_PlayerContainer::UnitFrame).
 	void ReportFrame(PLG_PlayerContainer& aPlayers, const Frame& aFrame) const;

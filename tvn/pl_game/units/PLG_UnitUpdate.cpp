@@ -393,8 +393,11 @@ bool PLG_Unit::SendUnitCreate(PLCO_IPlayer* aPlayer) const
 {
 	const u8 ownerSlot = myOwnerPlayer ? myOwnerPlayer->GetPlayerIndex() : u8(255);
 	const bool flag = !(myInvulnerableFlag && !myIsReplacementUnitFlag);
+	// The shooters whose aim the unit's frames carry.
+	const PLG_OrderShooter* shooter = GetOrderShooter();
+	const u8 shooters = shooter ? u8(std::clamp<s32>(shooter->GetShooterCount(), 0, PLCO_AimRecord::MAX_PER_FRAME)) : u8(0);
 	if (!aPlayer->UnitCreate(GetInstanceId(), ownerSlot, myTeam, myAgentId, myType->GetIndex(), myPosition.x, myPosition.y,
-			myPosition.z, myBodyHeading, myHealth, myFireBehaviour, myExperience, 0, mySquadId, myPlacementMode,
+			myPosition.z, myBodyHeading, myHealth, myFireBehaviour, myExperience, shooters, mySquadId, myPlacementMode,
 			myCreationByte, flag, mySpawnSource))
 		return false;
 	if (myIsDyingBecauseOfRoleChange)
@@ -402,7 +405,7 @@ bool PLG_Unit::SendUnitCreate(PLCO_IPlayer* aPlayer) const
 	return true;
 }
 
-PLG_Unit::Frame PLG_Unit::MakeFrame(f32 aStep) const
+PLG_Unit::Frame PLG_Unit::MakeFrame(f32 aStep)
 {
 	Frame frame;
 	frame.myX = myPosition.x;
@@ -413,11 +416,12 @@ PLG_Unit::Frame PLG_Unit::MakeFrame(f32 aStep) const
 	frame.myPackedHeading = u8(s32(std::floor(myBodyHeading * (256.0f / turn) + 0.5f)) & 255);
 	const f32 speed = aStep > 0.0f ? (myPosition - myLastPosition).Length() / aStep : 0.0f;
 	frame.myPackedSpeed = u8(std::clamp(std::floor(speed + 0.5f), 0.0f, 255.0f));
-	if (const PLG_OrderShooter* shooter = GetOrderShooter())
+	if (PLG_OrderShooter* shooter = GetOrderShooter())
 	{
 		frame.myStateFlags = shooter->IsCurrentShooterBusyFiring() ? FRAME_FIRING : 0;
 		const u16 target = shooter->GetCurrentTargetUnit();
 		frame.myTargetUnit = target < NO_UNIT ? target : u16(NO_UNIT);
+		frame.myAimCount = shooter->WriteFrameAims(frame.myAims, PLCO_AimRecord::MAX_PER_FRAME);
 	}
 	return frame;
 }
@@ -425,7 +429,7 @@ PLG_Unit::Frame PLG_Unit::MakeFrame(f32 aStep) const
 void PLG_Unit::ReportFrame(PLG_PlayerContainer& aPlayers, const Frame& aFrame) const
 {
 	aPlayers.UnitFrame(myAgentId, aFrame.myX, aFrame.myY, aFrame.myZ, aFrame.myPackedHeading, aFrame.myPackedSpeed, aFrame.myStateFlags,
-		aFrame.myTargetUnit);
+		aFrame.myTargetUnit, aFrame.myAimCount, aFrame.myAims);
 }
 
 void PLG_Unit::SwitchShooter(u8 anIndex)

@@ -14,6 +14,7 @@
 
 #include "QC_Types.h"
 
+struct PLCO_AimRecord;
 class PLCO_BitArray;
 
 class PLP_DemoEvent
@@ -35,6 +36,8 @@ public:
 		KIND_U32_LIST,
 		KIND_F32_LIST,
 		KIND_BIT_ARRAY,
+		// A unit frame's aim records (PLCO_AimRecord).
+		KIND_AIM_LIST,
 	};
 	// Each field's value is cleared when the field is added: an event is
 	// built for every game event the view receives, so the values past the
@@ -69,6 +72,7 @@ public:
 	PLP_DemoEvent& List(u32 aCount, const u16* someValues) { return PrivList(KIND_U16_LIST, aCount, someValues); }
 	PLP_DemoEvent& List(u32 aCount, const u32* someValues) { return PrivList(KIND_U32_LIST, aCount, someValues); }
 	PLP_DemoEvent& List(u32 aCount, const f32* someValues) { return PrivList(KIND_F32_LIST, aCount, someValues); }
+	PLP_DemoEvent& List(u32 aCount, const PLCO_AimRecord* someRecords) { return PrivList(KIND_AIM_LIST, aCount, someRecords); }
 
 	u32 GetOperation() const { return myOperation; }
 	u32 GetFieldCount() const { return myFieldCount; }

@@ -1,5 +1,6 @@
 #include "PLP_DemoRecorder.h"
 
+#include "PLCO_AimRecord.h"
 #include "PLCO_BinTagFile.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_Directory.h"
@@ -218,10 +219,16 @@ bool PLP_DemoRecorder::PrivWrite(PLP_DemoStream& aStream, const PLP_DemoEvent& a
 			return true;
 		if (ourEventRecord)
 			ourEventRecord->push_back(Describe(anEvent));
-		const PLP_UnitFrame frame = PLP_UnitFrame::FromEvent(unit, position ? position->myFloats[0] : 0.0f,
+		PLP_UnitFrame frame = PLP_UnitFrame::FromEvent(unit, position ? position->myFloats[0] : 0.0f,
 			position ? position->myFloats[1] : 0.0f, position ? position->myFloats[2] : 0.0f, u8(locInt(anEvent.GetField(2))),
 			u8(locInt(anEvent.GetField(3))), u8(locInt(anEvent.GetField(4))), u16(locInt(anEvent.GetField(5))));
-		aStream.WriteUnitFrame(frame, nullptr);
+		// The shooters' aim in the frame's entries.
+		const PLP_DemoEvent::Value* aims = anEvent.GetField(6);
+		PLP_UnitFrameShooter shooters[PLCO_AimRecord::MAX_PER_FRAME];
+		if (aims && aims->myKind == PLP_DemoEvent::KIND_AIM_LIST && aims->myData)
+			frame.myShooterCount = PLP_UnitFrame::ShootersFromAims(static_cast<const PLCO_AimRecord*>(aims->myData),
+				std::min<u32>(aims->myCount, PLCO_AimRecord::MAX_PER_FRAME), shooters);
+		aStream.WriteUnitFrame(frame, shooters);
 		aStream.EndEvent();
 		return true;
 	}
@@ -394,6 +401,13 @@ std::string PLP_DemoRecorder::Describe(const PLP_DemoEvent& anEvent)
 					line += std::to_string(static_cast<const u16*>(value->myData)[element]);
 				else if (value->myKind == PLP_DemoEvent::KIND_U32_LIST)
 					line += std::to_string(static_cast<const u32*>(value->myData)[element]);
+				else if (value->myKind == PLP_DemoEvent::KIND_AIM_LIST)
+				{
+					const PLCO_AimRecord& aim = static_cast<const PLCO_AimRecord*>(value->myData)[element];
+					std::snprintf(text, sizeof(text), "%.9g/%.9g/%u/%u", double(aim.myHeading), double(aim.myPitch), unsigned(aim.myHasTargetFlag),
+						unsigned(aim.myTargetPlayerIndex));
+					line += text;
+				}
 				else
 				{
 					std::snprintf(text, sizeof(text), "%.9g", double(static_cast<const f32*>(value->myData)[element]));

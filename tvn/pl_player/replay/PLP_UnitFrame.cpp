@@ -1,5 +1,7 @@
 #include "PLP_UnitFrame.h"
 
+#include "PLCO_AimRecord.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -225,6 +227,32 @@ PLP_UnitFrame PLP_UnitFrame::FromEvent(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPa
 	frame.myAngles[1] = f32(aStateFlags) * locByteAngle;
 	frame.myAngles[2] = (f32(aTargetUnit) - 20000.0f) * 0.0002f;
 	return frame;
+}
+
+u8 PLP_UnitFrame::ShootersFromAims(const PLCO_AimRecord* someAims, u32 aCount, PLP_UnitFrameShooter* someShooters)
+{
+	for (u32 i = 0; i < aCount; ++i)
+	{
+		someShooters[i].myAngle1 = someAims[i].myHeading;
+		someShooters[i].myAngle2 = someAims[i].myPitch;
+		someShooters[i].myFlag = someAims[i].myHasTargetFlag ? 1 : 0;
+		// Slots are 0 to 16; a larger byte does not fit the state and is kept
+		// as "no target owner".
+		const u8 slot = someAims[i].myTargetPlayerIndex;
+		someShooters[i].myState = s8(slot <= 126 ? slot : u8(PLCO_AimRecord::NO_TARGET_SLOT));
+	}
+	return u8(aCount);
+}
+
+void PLP_UnitFrame::AimsFromShooters(const PLP_UnitFrameShooter* someShooters, u32 aCount, PLCO_AimRecord* someAims)
+{
+	for (u32 i = 0; i < aCount; ++i)
+	{
+		someAims[i].myHeading = someShooters[i].myAngle1;
+		someAims[i].myPitch = someShooters[i].myAngle2;
+		someAims[i].myHasTargetFlag = someShooters[i].myFlag ? 1 : 0;
+		someAims[i].myTargetPlayerIndex = someShooters[i].myState >= 0 ? u8(someShooters[i].myState) : u8(PLCO_AimRecord::NO_TARGET_SLOT);
+	}
 }
 
 void PLP_UnitFrame::ToEvent(u8& aPackedHeading, u8& aPackedSpeed, u8& aStateFlags, u16& aTargetUnit) const

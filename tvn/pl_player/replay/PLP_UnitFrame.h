@@ -28,12 +28,16 @@
 // unit. They travel in the record's angles: each packed byte b as the angle
 // b * 2 pi / 256 (so it survives the compact encoding and is read back by
 // rounding), the target unit t as angle 3 = (t - 20000) * 0.0002, whose
-// compact word is t itself. A frame of the interface has no shooter entries.
+// compact word is t itself. The interface's aim records travel in the shooter
+// entries: angle 1 the heading, angle 2 the pitch, the flag the has-target
+// flag and the state the target owner's slot.
 //
 // Plain values; any thread.
 #pragma once
 
 #include "QC_Types.h"
+
+struct PLCO_AimRecord;
 
 struct PLP_UnitFrameShooter
 {
@@ -82,6 +86,10 @@ public:
 	static PLP_UnitFrame FromEvent(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags,
 		u16 aTargetUnit);
 	void ToEvent(u8& aPackedHeading, u8& aPackedSpeed, u8& aStateFlags, u16& aTargetUnit) const;
+	// The interface's aim records as shooter entries (aCount of them; the
+	// count is returned), and back.
+	static u8 ShootersFromAims(const PLCO_AimRecord* someAims, u32 aCount, PLP_UnitFrameShooter* someShooters);
+	static void AimsFromShooters(const PLP_UnitFrameShooter* someShooters, u32 aCount, PLCO_AimRecord* someAims);
 
 	// The packing of the compact encoding; false when the value lies outside
 	// the 16-bit word.

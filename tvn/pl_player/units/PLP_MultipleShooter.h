@@ -10,6 +10,7 @@
 // Main thread only.
 #pragma once
 
+#include "PLCO_AimRecord.h"
 #include "PLP_UnitParasite.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
@@ -25,15 +26,7 @@ class PLP_MultipleShooter : public PLP_UnitParasite
 {
 public:
 	// One shooter's record of a unit frame (12 bytes).
-	struct AimRecord
-	{
-		f32 myHeading = 0.0f;
-		f32 myPitch = 0.0f;
-		u8 myHasTargetFlag = 0;
-		u8 myTargetPlayerIndex = 0;
-		u8 myPadding[2] = { 0, 0 };
-	};
-	static_assert(sizeof(AimRecord) == 12, "an aim record is 12 bytes");
+	using AimRecord = PLCO_AimRecord;
 
 	// Never null for a unit (shooters that fail are skipped and logged).
 	static PLP_MultipleShooter* Create(PLP_Unit& aUnit, PLP_UnitEffects* anEffects, const Ice* aData);

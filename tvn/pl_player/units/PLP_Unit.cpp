@@ -431,7 +431,7 @@ void PLP_Unit::SetPosition(const QC_Vector3f& aPosition)
 }
 
 void PLP_Unit::ApplyFrame(const QC_Vector3f& aPosition, f32 aHeading, f32 anAimHeading, f32 aFrameValueA, f32 aFrameValueB,
-	u32 aShooterCount, const void* someAimRecords)
+	u32 aShooterCount, const PLCO_AimRecord* someAimRecords)
 {
 	myPrePreviousPosition = myPreviousPosition;
 	myPreviousPosition = myPosition;
@@ -453,7 +453,7 @@ void PLP_Unit::ApplyFrame(const QC_Vector3f& aPosition, f32 aHeading, f32 anAimH
 		myVisualRep->SetOrientationHPB(myHeading, 0.0f, 0.0f);
 	}
 	if (myMultipleShooter && aShooterCount > 0)
-		myMultipleShooter->ApplyFrames(static_cast<const PLP_MultipleShooter::AimRecord*>(someAimRecords), aShooterCount);
+		myMultipleShooter->ApplyFrames(someAimRecords, aShooterCount);
 }
 
 f32 PLP_Unit::GetReloadProgress() const

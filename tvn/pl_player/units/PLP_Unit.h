@@ -36,6 +36,7 @@
 #include <vector>
 
 class Ice;
+struct PLCO_AimRecord;
 class PLCO_IGame;
 class PLCO_IPlayer;
 class PLCO_PlayerInfo;
@@ -123,7 +124,7 @@ public:
 	// values stored unchanged, and the shooters' aim records (aShooterCount
 	// of them; none when 0).
 	void ApplyFrame(const QC_Vector3f& aPosition, f32 aHeading, f32 anAimHeading, f32 aFrameValueA, f32 aFrameValueB,
-		u32 aShooterCount = 0, const void* someAimRecords = nullptr);
+		u32 aShooterCount = 0, const PLCO_AimRecord* someAimRecords = nullptr);
 	// A health change; aReportFlag: the owner is the local player.
 	void SetHealth(s32 aHealth, s32 aHitDirection, bool aReportFlag);
 	// The fog of war's visibility.

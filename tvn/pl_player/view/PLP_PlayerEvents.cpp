@@ -572,13 +572,15 @@ bool PLP_Player::StartUnitFrames()
 	return true;
 }
 
-bool PLP_Player::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit)
+bool PLP_Player::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit,
+	u8 aShooterCount, const PLCO_AimRecord* someAimRecords)
 {
 	PrivArrive(79);
 	// A single-player replay holds no unit frames.
 	if (myMultiplayerFlag)
-		PrivRecord(PLP_DemoEvent(79).Add(aUnit).Position(aX, aY, aZ).Add(aPackedHeading).Add(aPackedSpeed).Add(aStateFlags).Add(aTargetUnit));
-	return PrivUnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags);
+		PrivRecord(PLP_DemoEvent(79).Add(aUnit).Position(aX, aY, aZ).Add(aPackedHeading).Add(aPackedSpeed).Add(aStateFlags).Add(aTargetUnit)
+				.List(aShooterCount, someAimRecords));
+	return PrivUnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aShooterCount, someAimRecords);
 }
 
 bool PLP_Player::UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection)

@@ -132,13 +132,15 @@ bool PLP_Player::PrivUnitDestroy(u16 aUnit, u16 aKiller)
 	return myUnitTable->DestroyUnit(aUnit, deathEffectFlag);
 }
 
-bool PLP_Player::PrivUnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags)
+bool PLP_Player::PrivUnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u8 aShooterCount,
+	const PLCO_AimRecord* someAimRecords)
 {
 	PLP_Unit* unit = PrivFindUnit(aUnit, "failed to find unit %d", false);
 	if (!unit)
 		return false;
 	const f32 heading = f32(aPackedHeading) * locHeadingStep;
-	unit->ApplyFrame(QC_Vector3f(aX, aY, aZ), heading, heading, f32(aPackedSpeed), f32(aStateFlags));
+	unit->ApplyFrame(QC_Vector3f(aX, aY, aZ), heading, heading, f32(aPackedSpeed), f32(aStateFlags), someAimRecords ? aShooterCount : 0,
+		someAimRecords);
 	return true;
 }
 

@@ -135,7 +135,8 @@ namespace
 	{
 	public:
 		using PLCO_RecordingPlayer::PLCO_RecordingPlayer;
-		bool UnitFrame(u16 aUnit, f32 aX, f32 /*aY*/, f32 /*aZ*/, u8 aPackedHeading, u8 /*aPackedSpeed*/, u8 aStateFlags, u16 /*aTargetUnit*/) override
+		bool UnitFrame(u16 aUnit, f32 aX, f32 /*aY*/, f32 /*aZ*/, u8 aPackedHeading, u8 /*aPackedSpeed*/, u8 aStateFlags, u16 /*aTargetUnit*/,
+			u8 /*aShooterCount*/, const PLCO_AimRecord* /*someAimRecords*/) override
 		{
 			myFrames[aUnit] = {aX, aPackedHeading, aStateFlags};
 			return myResult;

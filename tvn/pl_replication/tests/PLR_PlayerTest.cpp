@@ -6,6 +6,7 @@
 // show is not sent.
 #include "PLR_HostTestSupport.h"
 
+#include "PLCO_AimRecord.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_PlayerInfoTable.h"
 
@@ -128,12 +129,12 @@ namespace
 				OpenGate();
 			else
 				(void)myClient->Send(nullptr);
-			EXPECT_TRUE(Remote().UnitFrame(420, step.myX, 2.0f, 300.0f, step.myHeading, 0, 0, 0xFFFF));
+			EXPECT_TRUE(Remote().UnitFrame(420, step.myX, 2.0f, 300.0f, step.myHeading, 0, 0, 0xFFFF, 0, nullptr));
 			EXPECT_EQ(step.myIds, Ids(Messages())) << step.myWhat;
 		}
 
 		OpenGate();
-		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF));
+		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF, 0, nullptr));
 		std::vector<PLR_WireMessage> outside = Messages();
 		ASSERT_EQ((std::vector<u16>{8}), Ids(outside));
 		EXPECT_EQ(420 | 0x2000, outside[0].myValues[0].myInt);
@@ -143,16 +144,61 @@ namespace
 		See({});
 		Messages();
 		OpenGate();
-		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF));
+		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF, 0, nullptr));
 		EXPECT_TRUE(Messages().empty()) << "no frames while out of view";
 		Later(1.1f);
 		See({420});
 		Messages();
 		OpenGate();
-		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF));
+		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF, 0, nullptr));
 		std::vector<PLR_WireMessage> back = Messages();
 		ASSERT_EQ((std::vector<u16>{5}), Ids(back)) << "back in view: a full frame";
 		EXPECT_EQ(2, (back[0].myValues[0].myInt >> 9) & 15) << "with its two shooters";
+	}
+
+	// A unit frame's aim records travel as the frame's shooters: heading and
+	// pitch as the two angles, the has-target flag as the flag, the target
+	// owner's slot as the value. Only the shooters the unit was created with
+	// are sent, and a later change of one aim sends that shooter alone.
+	TEST_F(PLR_PlayerTest, UnitFramesCarryEachShootersAimAndThenOnlyTheAimsThatChanged)
+	{
+		Create(420, 100.0f, 2);
+		Later(1.1f);
+		See({420});
+		Messages();
+		OpenGate();
+		PLCO_AimRecord aims[3];
+		aims[0].myHeading = 0.5f;
+		aims[0].myPitch = -0.25f;
+		aims[1].myHeading = -1.5f;
+		aims[1].myPitch = 0.125f;
+		aims[1].myHasTargetFlag = 1;
+		aims[1].myTargetPlayerIndex = 2;
+		aims[2].myHeading = 3.0f;
+		EXPECT_TRUE(Remote().UnitFrame(420, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 3, aims));
+		std::vector<PLR_WireMessage> full = Messages();
+		ASSERT_EQ((std::vector<u16>{5}), Ids(full));
+		ASSERT_EQ(2, (full[0].myValues[0].myInt >> 9) & 15) << "the two shooters of the unit's creation";
+		ASSERT_EQ(12u, full[0].myValues.size());
+		EXPECT_NEAR(0.5f, full[0].myValues[6].myFloat[0], 1e-3f);
+		EXPECT_NEAR(-0.25f, full[0].myValues[7].myFloat[0], 1e-3f);
+		EXPECT_EQ(16 + 1, full[0].myValues[8].myInt) << "no target: value 16 + 1, flag clear";
+		EXPECT_NEAR(-1.5f, full[0].myValues[9].myFloat[0], 1e-3f);
+		EXPECT_NEAR(0.125f, full[0].myValues[10].myFloat[0], 1e-3f);
+		EXPECT_EQ(0x80 | (2 + 1), full[0].myValues[11].myInt);
+
+		aims[1].myHeading = -1.0f;
+		OpenGate();
+		EXPECT_TRUE(Remote().UnitFrame(420, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 3, aims));
+		std::vector<PLR_WireMessage> change = Messages();
+		ASSERT_EQ((std::vector<u16>{10}), Ids(change));
+		ASSERT_EQ(1, change[0].myValues[4].myInt) << "one shooter changed";
+		EXPECT_EQ(1, change[0].myValues[5].myInt);
+		EXPECT_NEAR(-1.0f, change[0].myValues[6].myFloat[0], 1e-3f);
+
+		OpenGate();
+		EXPECT_TRUE(Remote().UnitFrame(420, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 3, aims));
+		EXPECT_EQ((std::vector<u16>{6}), Ids(Messages())) << "nothing changed";
 	}
 
 	// The full frame packs a shooter's value + 1 into 7 bits: 127 and more

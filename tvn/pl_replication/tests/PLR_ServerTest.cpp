@@ -3,6 +3,7 @@
 // fail the received message with their line; the game start stops the parse
 // and the rest is read at the next update; unit messages for units the
 // client lacks are consumed.
+#include "PLCO_AimRecord.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_RecordingPlayer.h"
 #include "PLCO_TeamPair.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,15 @@ namespace
 			myLines.push_back("UnitCreate " + std::to_string(aUnit) + " owner " + std::to_string(anOwner));
 			return Record("UnitCreate");
 		}
+		bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit,
+			u8 aShooterCount, const PLCO_AimRecord* someAimRecords) override
+		{
+			myAims[aUnit].assign(someAimRecords, someAimRecords + (someAimRecords ? aShooterCount : 0));
+			return PLCO_RecordingPlayer::UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit, aShooterCount,
+				someAimRecords);
+		}
+		// The aim records of each unit's last frame.
+		std::map<u16, std::vector<PLCO_AimRecord>> myAims;
 		bool ShooterIsAttacking_UnitList(u16 aShooter, u8 aCount, const u16* someTargets) override
 		{
 			std::string line = "ShooterIsAttacking_UnitList " + std::to_string(aShooter) + " " + std::to_string(aCount);
@@ -302,7 +313,7 @@ TEST_F(PLR_ServerTest, FramesFillTheRecordAndMoveTheUnit)
 	full.Float(0.5f).Float(0.125f).Int(1).Float(-0.5f).Float(0.0f).Int(0x80 | 6);
 	PLR_WireMessage change(PLR_MSG_UNIT_FRAME_SHOOTER);
 	change.Int(4).Float(0.0f).Float(0.0f).Float(0.0f).Int(2).Int(9).Float(1.0f).Float(1.0f).Int(1).Int(1).Int(1).Float(2.0f).Float(0.0f).Int(3).Int(200);
-	ASSERT_EQ(PLR_Server::PARSE_DONE, Parse({UnitCreate(4), PLR_WireMessage(PLR_MSG_UPDATE_LOS).Bits(mask, sizeof(mask)), full, change}));
+	ASSERT_EQ(PLR_Server::PARSE_DONE, Parse({UnitCreate(4, 3, 2), PLR_WireMessage(PLR_MSG_UPDATE_LOS).Bits(mask, sizeof(mask)), full, change}));
 	const PLR_UnitFrameRecord& record = myServer.GetFrameRecord(4);
 	EXPECT_FLOAT_EQ(150.0f, record.myPosition[0]);
 	EXPECT_NEAR(1.0f, record.myHeading, 1e-3f);
@@ -317,6 +328,15 @@ TEST_F(PLR_ServerTest, FramesFillTheRecordAndMoveTheUnit)
 	myServer.UpdateUnitFrames(&myView);
 	EXPECT_FLOAT_EQ(150.0f, myServer.GetInterpolation().GetRecord(4).myShown.myPosition[0]);
 	EXPECT_EQ(1, std::count(myView.myCalls.begin(), myView.myCalls.end(), std::string("UnitFrame")));
+	// With the aim of the unit's two shooters.
+	const std::vector<PLCO_AimRecord>& aims = myView.myAims[4];
+	ASSERT_EQ(2u, aims.size());
+	EXPECT_NEAR(0.5f, aims[0].myHeading, 1e-3f);
+	EXPECT_NEAR(0.125f, aims[0].myPitch, 1e-3f);
+	EXPECT_EQ(0, aims[0].myHasTargetFlag);
+	EXPECT_NEAR(2.0f, aims[1].myHeading, 1e-3f);
+	EXPECT_EQ(1, aims[1].myHasTargetFlag);
+	EXPECT_EQ(200, aims[1].myTargetPlayerIndex);
 }
 
 // The game removes a unit's relations with any unit by naming no unit (512)

@@ -206,6 +206,8 @@ public:
 		bool CurrentShooterSupportsDirectFire() const override { return true; }
 		bool CanTakeTarget(TVNG_Agent&) override { return true; }
 		u16 GetCurrentTargetUnit() const override { return 0xFFFF; }
+		s32 GetShooterCount() const override { return 0; }
+		u8 WriteFrameAims(PLCO_AimRecord* /*someRecords*/, u8 /*aRoom*/) override { return 0; }
 		void OnMoveOrder() override {}
 		void SetDirectFireMode(bool aFlag) override { Write("SetDirectFireMode " + std::to_string(aFlag)); }
 		void SetCurrentShooterFiring(bool aFlag) override { Write("SetCurrentShooterFiring " + std::to_string(aFlag)); }

@@ -1,9 +1,15 @@
 // The unit frames of the game step: after every step each unit that is not
 // frozen tells every player where it stands (position, heading in 256ths of
-// a turn, speed, firing flag, target), in id order, whether it moved or not.
+// a turn, speed, firing flag, target), in id order, whether it moved or not,
+// with the aim of each of its shooters.
 #include "PLG_GameTestSupport.h"
+#include "PLG_MultipleShooter.h"
 #include "PLG_RecordingPlayer.h"
+#include "PLG_Shooter.h"
+#include "PLG_ShooterKinds.h"
+#include "PLCO_AimRecord.h"
 
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -18,6 +24,7 @@ namespace
 		u8 mySpeed;
 		u8 myFlags;
 		u16 myTarget;
+		std::vector<PLCO_AimRecord> myAims;
 	};
 
 	// A player that keeps the unit frames it gets as values.
@@ -26,13 +33,27 @@ namespace
 	public:
 		using PLG_RecordingPlayer::PLG_RecordingPlayer;
 
-		bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit) override
+		bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit,
+			u8 aShooterCount, const PLCO_AimRecord* someAimRecords) override
 		{
-			myFrames.push_back(SeenFrame{aUnit, aX, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit});
-			return PLG_RecordingPlayer::UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit);
+			myFrames.push_back(SeenFrame{aUnit, aX, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit,
+				std::vector<PLCO_AimRecord>(someAimRecords, someAimRecords + (someAimRecords ? aShooterCount : 0))});
+			return PLG_RecordingPlayer::UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit, aShooterCount,
+				someAimRecords);
+		}
+
+		bool UnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading,
+			s32 aCurrentHealth, s32 aCurrentFireBehaviour, f32 aCurrentExperience, u8 aNumShooters, s32 aSquadId, s32 aFortificationId,
+			u8 aDirectFirePlayerSlot, bool anIsReplacementUnitFlag, s32 aSpawnSource) override
+		{
+			myCreatedShooters[aUnit] = aNumShooters;
+			return PLG_RecordingPlayer::UnitCreate(aPersistenceKey, aPlayer, aTeam, aUnit, aType, aX, aY, aZ, aHeading, aCurrentHealth,
+				aCurrentFireBehaviour, aCurrentExperience, aNumShooters, aSquadId, aFortificationId, aDirectFirePlayerSlot,
+				anIsReplacementUnitFlag, aSpawnSource);
 		}
 
 		std::vector<SeenFrame> myFrames;
+		std::map<u16, u8> myCreatedShooters;
 	};
 
 	class PLG_UnitFramesTest : public PLG_GameTest
@@ -169,4 +190,87 @@ TEST_F(PLG_UnitFramesTest, TheHeadingIsTheNearestOf256StepsOfATurnAndTheSpeedSto
 	rifles->myLastPosition = *rifles->GetPosition() - QC_Vector3f(1000.0f, 0.0f, 0.0f);
 	EXPECT_EQ(rifles->MakeFrame(0.25f).myPackedSpeed, 255);
 	EXPECT_EQ(rifles->MakeFrame(0.0f).myPackedSpeed, 0);
+}
+
+TEST_F(PLG_UnitFramesTest, EachFrameCarriesTheAimOfEveryShooterAndTheCreationCountsThem)
+{
+	// The game's weapon kinds, for the units made here.
+	struct Kinds
+	{
+		Kinds() { PLG_RegisterShooterKinds(); }
+		~Kinds()
+		{
+			for (const char* kind : { "StraightShooter", "BallisticShooter", "HomingShooter", "RandomShooter" })
+				PLG_Shooter::RegisterKind(kind, nullptr);
+		}
+	} kinds;
+	PLG_Unit* rifles = MakeUnitAt("pierRifles", 0, 300.0f);
+	PLG_Unit* enemy = MakeUnitAt("duneRifles", 2, 310.0f);
+	ASSERT_TRUE(rifles && enemy);
+	PLG_MultipleShooter* weapons = PLG_MultipleShooter::Of(*rifles);
+	ASSERT_NE(weapons, nullptr);
+	const s32 count = weapons->GetShooterCount();
+	ASSERT_GT(count, 0);
+	EXPECT_EQ(myFramePlayers[0]->myCreatedShooters[rifles->GetUnitId()], count);
+
+	// Idle, each shooter's record is its bones' aim, no target.
+	for (s32 i = 0; i < count; ++i)
+	{
+		PLG_Shooter* shooter = weapons->GetShooter(i);
+		if (PLG_AimBoneRecord* heading = shooter->GetHeadingBone())
+			heading->myHeading = 0.25f * f32(i + 1);
+		if (PLG_AimBoneRecord* pitch = shooter->GetPitchBone())
+			pitch->myPitch = -0.125f * f32(i + 1);
+	}
+	const auto frameOf = [&](const std::vector<SeenFrame>& someFrames) -> const SeenFrame* {
+		for (const SeenFrame& frame : someFrames)
+			if (frame.myUnit == rifles->GetUnitId())
+				return &frame;
+		return nullptr;
+	};
+	// The step turns the aim on: compare the frame with the bones after it.
+	const std::vector<SeenFrame> frames = StepFrames();
+	const SeenFrame* frame = frameOf(frames);
+	ASSERT_NE(frame, nullptr);
+	ASSERT_EQ(frame->myAims.size(), size_t(count));
+	for (s32 i = 0; i < count; ++i)
+	{
+		const PLG_Shooter* shooter = weapons->GetShooter(i);
+		const PLCO_AimRecord& aim = frame->myAims[size_t(i)];
+		EXPECT_EQ(aim.myHeading, shooter->GetHeadingBone() ? shooter->GetHeadingBone()->myHeading : 0.0f) << i;
+		EXPECT_EQ(aim.myPitch, shooter->GetPitchBone() ? shooter->GetPitchBone()->myPitch : 0.0f) << i;
+		EXPECT_EQ(aim.myPadding[0] | aim.myPadding[1], 0) << i;
+	}
+
+	// With a target, the current shooter's record has it and names the
+	// target's owner.
+	UpdateSight();
+	ASSERT_TRUE(weapons->SetTarget(enemy, false, true, true, true)) << myLog.Joined();
+	frame = nullptr;
+	std::vector<SeenFrame> targeted;
+	for (s32 step = 0; step < 8 && !frame; ++step)
+	{
+		targeted = StepFrames();
+		const SeenFrame* seen = frameOf(targeted);
+		if (seen && !seen->myAims.empty() && seen->myAims[size_t(weapons->GetCurrentIndex())].myHasTargetFlag)
+			frame = seen;
+	}
+	ASSERT_NE(frame, nullptr) << myLog.Joined();
+	EXPECT_EQ(frame->myAims[size_t(weapons->GetCurrentIndex())].myTargetPlayerIndex, 2);
+
+	// A unit without shooters sends frames without aim and is created
+	// with none.
+	PLG_Unit* layer = MakeUnitAt("tideLayer", 0, 280.0f);
+	ASSERT_NE(layer, nullptr);
+	ASSERT_EQ(PLG_MultipleShooter::Of(*layer), nullptr);
+	EXPECT_EQ(myFramePlayers[0]->myCreatedShooters[layer->GetUnitId()], 0);
+	bool seenFlag = false;
+	for (const SeenFrame& seen : StepFrames())
+	{
+		if (seen.myUnit != layer->GetUnitId())
+			continue;
+		seenFlag = true;
+		EXPECT_TRUE(seen.myAims.empty());
+	}
+	EXPECT_TRUE(seenFlag);
 }

@@ -5,6 +5,7 @@
 #include "PLCO_BinTagFile.h"
 #include "PLCO_BitArray.h"
 #include "PLP_DemoEvent.h"
+#include "PLCO_AimRecord.h"
 #include "PLP_DemoRecorder.h"
 #include "PLP_DemoStream.h"
 #include "PLP_EventTable.h"
@@ -71,6 +72,9 @@ namespace
 		std::vector<std::u16string> myWideTexts;
 		std::vector<u32> myList32 = { 1, 2, 0xFFFFFFFFu };
 		std::vector<u16> myList16 = { 3, 9, 511 };
+		// A unit frame's two shooters: one aiming idle, one at a target of
+		// slot 2.
+		const PLCO_AimRecord myAims[2] = { { 0.3f, -0.1f, 0, 16, { 0, 0 } }, { -2.75f, 0.0625f, 1, 2, { 0, 0 } } };
 		PLCO_BitArray myLOS;
 		std::string myExpectedFields;
 
@@ -162,17 +166,25 @@ namespace
 				case 'U':
 				{
 					const u16 unit = u16(mySerial % 512);
-					event.Add(unit).Position(100.0f + mySerial, 20.0f, 300.0f).Add(u8(17)).Add(u8(3)).Add(u8(129)).Add(u16(42));
+					event.Add(unit).Position(100.0f + mySerial, 20.0f, 300.0f).Add(u8(17)).Add(u8(3)).Add(u8(129)).Add(u16(42))
+						.List(2, myAims);
 					PLP_UnitFrame frame = PLP_UnitFrame::FromEvent(unit, 100.0f + mySerial, 20.0f, 300.0f, 17, 3, 129, 42);
+					PLP_UnitFrameShooter shooters[2];
+					frame.myShooterCount = PLP_UnitFrame::ShootersFromAims(myAims, 2, shooters);
 					u8 record[PLP_UnitFrame::MAX_RECORD_SIZE];
 					bool compact = false;
-					const u32 size = frame.Encode(nullptr, record, compact);
-					EXPECT_TRUE(frame.Decode(record, size, compact, nullptr, 0));
+					const u32 size = frame.Encode(shooters, record, compact);
+					EXPECT_TRUE(frame.Decode(record, size, compact, shooters, 2));
 					expected << ' ' << (compact ? "UnitFrameDataCompact" : "UnitFrameData") << "=frame(" << unit;
 					for (f32 v : { frame.myPosition[0], frame.myPosition[1], frame.myPosition[2], frame.myHeading, frame.myAngles[0],
 						frame.myAngles[1], frame.myAngles[2] })
 						expected << ',' << locG(v);
-					expected << ",0;)";
+					// Each shooter's aim as the encoding keeps it: flag/slot/heading/pitch.
+					expected << ",2;";
+					for (const PLP_UnitFrameShooter& shooter : shooters)
+						expected << (&shooter == shooters ? "" : ",") << u32(shooter.myFlag) << '/' << s32(shooter.myState) << '/'
+								 << locG(shooter.myAngle1) << '/' << locG(shooter.myAngle2);
+					expected << ')';
 					break;
 				}
 				default:
@@ -247,7 +259,19 @@ namespace
 				case 'U':
 				{
 					PLP_UnitFrame frame;
-					ASSERT_TRUE(aStream.ReadUnitFrame(frame, nullptr, 0));
+					PLP_UnitFrameShooter shooters[2];
+					ASSERT_TRUE(aStream.ReadUnitFrame(frame, shooters, 2));
+					PLCO_AimRecord aims[2];
+					ASSERT_EQ(frame.myShooterCount, 2);
+					PLP_UnitFrame::AimsFromShooters(shooters, 2, aims);
+					// The angles within the compact encoding's step.
+					for (u32 i = 0; i < 2; ++i)
+					{
+						EXPECT_NEAR(aims[i].myHeading, myAims[i].myHeading, 2e-4f);
+						EXPECT_NEAR(aims[i].myPitch, myAims[i].myPitch, 2e-4f);
+						EXPECT_EQ(aims[i].myHasTargetFlag, myAims[i].myHasTargetFlag);
+						EXPECT_EQ(aims[i].myTargetPlayerIndex, myAims[i].myTargetPlayerIndex);
+					}
 					u8 heading = 0, speed = 0, flags = 0;
 					u16 target = 0;
 					frame.ToEvent(heading, speed, flags, target);
@@ -318,7 +342,7 @@ TEST_F(PLP_DemoRecorderTest, EveryKeptEventReadsBackFieldByFieldInBothReaders)
 		QI_Time::ourCurrentTime.store(1000.0f + 4.0f * f32(samples.size()));
 		samples.push_back(new Sample(event, u32(samples.size())));
 		const PLP_DemoEvent handed = samples.back()->Build();
-		EXPECT_EQ(handed.GetFieldCount(), event.myKinds[0] == 'U' ? 6u : PLP_ReplayEventTable::CountKinds(event)) << event.myName;
+		EXPECT_EQ(handed.GetFieldCount(), event.myKinds[0] == 'U' ? 7u : PLP_ReplayEventTable::CountKinds(event)) << event.myName;
 		ASSERT_TRUE(recorder.Record(handed));
 	}
 	ASSERT_TRUE(recorder.CameraPosition(1.0f, 2.0f, 3.0f));

@@ -9,16 +9,13 @@
 // The view hands each projectile event to the shooter of its index, which
 // asks the view's effect container for the projectile: the test watches the
 // events and finds each shot's projectile flying from the shot's muzzle.
-// One road of the match is not the view's own yet and is taken here by the
-// test: the aim records of the game's unit frames (the frame event of the
-// game-event interface carries none; the game builds them for it) are
-// handed to the client units' weapon sets after every step.
+// The turrets turn by the aim records the game's unit frames carry.
 #include "PLP_HarborMatchTestSupport.h"
 #include "PLP_Player.h"
+#include "PLP_ShotWatchView.h"
 
 #include "PLCO_PlayerInfoTable.h"
 #include "PLG_Game.h"
-#include "PLG_MultipleShooter.h"
 #include "PLG_Unit.h"
 #include "PLG_MatchContext.h"
 #include "PLG_UnitContainer.h"
@@ -51,118 +48,6 @@ namespace
 {
 	constexpr f32 locStep = 0.25f;
 
-	// The view whose projectile events are watched: the game's shots counted
-	// per unit and shooter, what the shooter of each showed, and the
-	// barrel's miss of each shot's direction.
-	class PLP_ShotRelayView : public PLP_Player
-	{
-	public:
-		using PLP_Player::PLP_Player;
-		bool ProjectileStraightCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
-			u16 aUnit) override
-		{
-			return PrivWatch(anId, aUnit, aShooter, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), [&] {
-				return PLP_Player::ProjectileStraightCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit);
-			});
-		}
-		bool ProjectileBallisticCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
-			u16 aUnit) override
-		{
-			return PrivWatch(anId, aUnit, aShooter, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), [&] {
-				return PLP_Player::ProjectileBallisticCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit);
-			});
-		}
-		bool ProjectileHomingUnitCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
-			f32 aTrackFactor, u16 aTarget, u16 aUnit) override
-		{
-			return PrivWatch(anId, aUnit, aShooter, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), [&] {
-				return PLP_Player::ProjectileHomingUnitCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor,
-					aTarget, aUnit);
-			});
-		}
-		bool ProjectileHomingTargetCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
-			f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u16 aUnit) override
-		{
-			return PrivWatch(anId, aUnit, aShooter, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aVectorX, aVectorY, aVectorZ), [&] {
-				return PLP_Player::ProjectileHomingTargetCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor,
-					aTargetX, aTargetY, aTargetZ, aUnit);
-			});
-		}
-
-		// The game's shots, those a client shooter showed as the shot asks
-		// (one shot, one projectile, a sound while the unit shows) and whose
-		// projectile then flew in the effect container from the shot's
-		// muzzle, those fired while the unit showed, and the shooters that
-		// fired.
-		u32 myTotal = 0;
-		u32 myShownShots = 0;
-		u32 myShotsWhileShown = 0;
-		std::map<std::pair<u16, u16>, u32> myShots;
-		struct PendingShot
-		{
-			u16 myUnit;
-			u16 myShooter;
-			f32 myHeading;
-			f32 myPitch;
-		};
-		std::vector<PendingShot> myPendingShots;
-		std::vector<f32> myHeadingMisses;
-		std::vector<f32> myPitchMisses;
-
-		// The barrels of the step's shots: the unit's aim heading turned by
-		// the shooter's heading, pitched by its pitch.
-		void MatchShotsWithBarrels()
-		{
-			for (const PendingShot& shot : myPendingShots)
-			{
-				const PLP_Unit* unit = GetUnitTable().GetUnit(shot.myUnit);
-				const PLP_Shooter* shooter = unit ? unit->GetMultipleShooter()->GetShooter(shot.myShooter) : nullptr;
-				if (!shooter)
-					continue;
-				myHeadingMisses.push_back(std::fabs(PrivWrap(unit->myAimHeading + shooter->myHeading - shot.myHeading)));
-				myPitchMisses.push_back(std::fabs(PrivWrap(shooter->myPitch - shot.myPitch)));
-			}
-			myPendingShots.clear();
-		}
-
-	private:
-		template <typename Event>
-		bool PrivWatch(u32 anId, u16 aUnit, u16 aShooter, const QC_Vector3f& aPosition, const QC_Vector3f& aVector, Event anEvent)
-		{
-			++myTotal;
-			++myShots[{ aUnit, aShooter }];
-			const PLP_Unit* unit = GetUnitTable().GetUnit(aUnit);
-			const PLP_Shooter* shooter = unit && unit->GetMultipleShooter() ? unit->GetMultipleShooter()->GetShooter(aShooter) : nullptr;
-			if (!shooter)
-				return anEvent();
-			// The shot's heading and pitch (downwards positive), matched with
-			// the barrel once the step's aim has come.
-			const f32 horizontal = std::sqrt(aVector.x * aVector.x + aVector.z * aVector.z);
-			if (horizontal > 0.0f && unit->myUnitType->GetKind() != KIND_INFANTRY)
-				myPendingShots.push_back({ aUnit, aShooter, std::atan2(aVector.x, aVector.z), -std::atan2(aVector.y, horizontal) });
-			const bool shownFlag = unit->IsModelShown();
-			const PLP_Shooter::ShotCounts before = shooter->myCounts;
-			const bool madeFlag = anEvent();
-			const PLP_Shooter::ShotCounts& after = shooter->myCounts;
-			myShotsWhileShown += shownFlag ? 1u : 0u;
-			const PLP_Projectile* projectile = GetEffects().FindProjectile(anId);
-			if (madeFlag && after.myShots == before.myShots + 1 && after.myProjectiles == before.myProjectiles + 1
-				&& after.mySounds == before.mySounds + (shownFlag ? 1u : 0u) && projectile
-				&& (projectile->GetPlacedPosition() - aPosition).Length() < 0.001f)
-				++myShownShots;
-			return madeFlag;
-		}
-		static f32 PrivWrap(f32 anAngle)
-		{
-			anAngle = std::fmod(anAngle, 6.2831853f);
-			if (anAngle > 3.14159265f)
-				anAngle -= 6.2831853f;
-			else if (anAngle < -3.14159265f)
-				anAngle += 6.2831853f;
-			return anAngle;
-		}
-	};
-
 	class PLP_PlayerPartsMatchTest : public PLP_HarborMatchTest
 	{
 	protected:
@@ -170,29 +55,6 @@ namespace
 		{
 			ReleaseViewAndMatch(myView, myBots, myBotOptions);
 			PLP_HarborMatchTest::TearDown();
-		}
-
-		// The aim records the game builds for its units' frames, handed to
-		// the client units.
-		void RelayAimFrames(PLG_Game& aGame)
-		{
-			for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
-			{
-				const PLG_Unit* unit = aGame.GetUnits().GetUnit(id);
-				PLP_Unit* client = myView->GetUnitTable().GetUnit(id);
-				if (!unit || !client || !client->GetMultipleShooter())
-					continue;
-				for (PLG_UnitParasite* part : unit->GetParasites())
-				{
-					auto* weapons = dynamic_cast<PLG_MultipleShooter*>(part);
-					const u8* state = weapons ? weapons->BuildAimState() : nullptr;
-					if (!state)
-						continue;
-					client->GetMultipleShooter()->ApplyFrames(reinterpret_cast<const PLP_MultipleShooter::AimRecord*>(state),
-						u32(weapons->GetShooterCount()));
-					++myRelayedFrames;
-				}
-			}
 		}
 
 		// The view in slot 0 of the built match, loaded.
@@ -207,7 +69,7 @@ namespace
 			setup.myMultiplayerFlag = true;
 			setup.myMission = &myBuilder->GetMission();
 			setup.myUnitTypes = myBuilder->GetUnitTypes();
-			myView = std::make_unique<PLP_ShotRelayView>(setup);
+			myView = std::make_unique<PLP_ShotWatchView>(setup);
 			(void)myView->PrecacheObjects();
 			ASSERT_TRUE(myView->InitEffects()) << myLog.Joined();
 			ASSERT_TRUE(myBuilder->GetGame()->AddPlayer(myView.get()));
@@ -228,9 +90,8 @@ namespace
 
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 		std::unique_ptr<PL_CAI_BotContainer> myBots;
-		std::unique_ptr<PLP_ShotRelayView> myView;
+		std::unique_ptr<PLP_ShotWatchView> myView;
 		s32 myStep = 0;
-		u32 myRelayedFrames = 0;
 	};
 }
 
@@ -251,16 +112,10 @@ TEST_F(PLP_PlayerPartsMatchTest, EveryShotOfAHostedBotMatchIsShownByItsShooterWi
 		QI_Time::ourCurrentTime = f32(step) * locStep;
 		code = myBuilder->GetGame()->Update();
 		EXPECT_TRUE(myBots->Update());
-		RelayAimFrames(*myBuilder->GetGame());
 		myView->MatchShotsWithBarrels();
 		myView->GetUnitTable().Update();
 	}
-	auto quantile = [](std::vector<f32> someValues, f32 aFraction) {
-		if (someValues.empty())
-			return 0.0f;
-		std::sort(someValues.begin(), someValues.end());
-		return someValues[size_t(aFraction * f32(someValues.size() - 1))];
-	};
+	const auto quantile = PLP_Quantile;
 	const std::vector<f32>& headings = myView->myHeadingMisses;
 	const std::vector<f32>& pitches = myView->myPitchMisses;
 	std::printf("%u shots of %zu shooters, %u while shown; %zu shots of turrets: heading miss median %.4f, 95%% %.4f, worst %.4f; "
@@ -268,7 +123,7 @@ TEST_F(PLP_PlayerPartsMatchTest, EveryShotOfAHostedBotMatchIsShownByItsShooterWi
 		myView->myTotal, myView->myShots.size(), myView->myShotsWhileShown, headings.size(), quantile(headings, 0.5f),
 		quantile(headings, 0.95f), quantile(headings, 1.0f), quantile(pitches, 0.5f), quantile(pitches, 0.95f), quantile(pitches, 1.0f));
 	ASSERT_GT(myView->myTotal, 100u);
-	ASSERT_GT(myRelayedFrames, 0u);
+	ASSERT_GT(myView->myAimedFrames, 0u);
 	// Every shot was shown by the shooter of its index.
 	EXPECT_EQ(myView->myShownShots, myView->myTotal);
 	EXPECT_GT(myView->myShotsWhileShown, 0u);
