@@ -306,7 +306,7 @@ TEST_F(PLP_UnitHarborTest, AUnitWithoutAMoverTakesItsFramesDirectly)
 	EXPECT_EQ(copter->myMoverClass, -1);
 	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.5f;
 	copter->ApplyFrame(QC_Vector3f(10.0f, 30.0f, 0.0f), 1.5f, 1.0f, 20.0f, 1.0f);
-	const PLP_Pose_StandIn& pose = copter->GetModelPose();
+	const PLP_Pose& pose = copter->GetModelPose();
 	EXPECT_EQ(pose.myPosition[0], 10.0f);
 	EXPECT_EQ(pose.myHeading, 1.5f);
 	EXPECT_FLOAT_EQ(copter->myFrameSpeed, 20.0f);
