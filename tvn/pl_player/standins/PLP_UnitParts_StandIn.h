@@ -5,7 +5,6 @@
 // Main thread only.
 #pragma once
 
-#include "PLP_Pose.h"
 #include "QC_Types.h"
 
 #include <cmath>

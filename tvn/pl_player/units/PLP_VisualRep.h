@@ -18,6 +18,7 @@
 // Angles in radians, times in seconds of the frame clock. Main thread only.
 #pragma once
 
+#include "PLP_Pose.h"
 #include "PLP_UnitParasite.h"
 #include "PLP_UnitParts_StandIn.h"
 #include "QC_Matrix33.h"

@@ -7,6 +7,7 @@
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_RecordingGame.h"
+#include "PLP_Pose.h"
 #include "PLP_UnitParts_StandIn.h"
 
 #include <gtest/gtest.h>

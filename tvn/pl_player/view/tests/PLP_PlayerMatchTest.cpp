@@ -20,6 +20,7 @@
 #include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_Pose.h"
 #include "PLP_UnitParts_StandIn.h"
 
 #include "PLCO_DataDirectory.h"
