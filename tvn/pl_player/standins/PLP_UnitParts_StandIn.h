@@ -1,8 +1,6 @@
-// The parts of a client unit whose own subsystems are not built yet:
-//
-// - PLP_PhysRep_StandIn, the visual representation's physical one: a
-//   main body sized by the unit type's radius, a water-depth factor of 0 and
-//   no pivot offset; moving or teleporting its main part places the model.
+// The parts of a client unit whose own subsystems are not built yet: the
+// animation manager's infantry animation tables and the atmosphere's water
+// trails.
 //
 // Main thread only.
 #pragma once
@@ -11,44 +9,6 @@
 
 #include <cmath>
 #include <vector>
-
-class PLP_VisualRep;
-
-// One pose of a model or a spring vehicle: position, heading, pitch, bank.
-struct PLP_Pose_StandIn
-{
-	f32 myPosition[3] = { 0.0f, 0.0f, 0.0f };
-	f32 myHeading = 0.0f;
-	f32 myPitch = 0.0f;
-	f32 myBank = 0.0f;
-};
-
-class PLP_PhysRep_StandIn
-{
-public:
-	explicit PLP_PhysRep_StandIn(PLP_VisualRep& aVisualRep) : myVisualRep(aVisualRep) {}
-	bool HasMainBody() const { return true; }
-	f32 GetWaterDepthFactor() const { return 0.0f; }
-	// Half the main body's size in x and z.
-	f32 GetHalfWidth() const;
-	f32 GetHalfLength() const;
-	f32 GetPivotX() const { return 0.0f; }
-	f32 GetPivotZ() const { return 0.0f; }
-	void TeleportMainPart(const PLP_Pose_StandIn& aPose);
-	void MoveMainPart(const PLP_Pose_StandIn& aPose);
-	void ResetRestingParts() {}
-	u32 GetTeleports() const { return myTeleports; }
-	// Leaving and entering the physics world (the bridge layer's laid
-	// bridge takes the body out); counted.
-	void RemoveFromWorld() { myInWorldFlag = false; }
-	void AddToWorld() { myInWorldFlag = true; }
-	bool IsInWorld() const { return myInWorldFlag; }
-
-private:
-	PLP_VisualRep& myVisualRep;
-	u32 myTeleports = 0;
-	bool myInWorldFlag = true;
-};
 
 // The animation table of an infantry unit until the animation manager of the
 // client game objects gives the real ones: for a stance (0 standing, 1

@@ -5,6 +5,7 @@
 #include "PLCO_Map.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitEffects.h"
+#include "PLP_PhysRep.h"
 #include "PLP_UnitParts_StandIn.h"
 #include "PLP_VisualRep.h"
 #include "QC_Matrix44.h"
@@ -150,7 +151,7 @@ void PLP_BridgeLayer::Update()
 		if (elapsed > f64(myDelay))
 		{
 			myState = STATE_LAID;
-			if (PLP_PhysRep_StandIn* physics = myUnit.GetPhysRep())
+			if (PLP_PhysRep* physics = myUnit.GetPhysRep())
 				physics->RemoveFromWorld();
 			PrivBuild();
 			myIsBridgeBuiltFlag = true;
@@ -224,9 +225,9 @@ void PLP_BridgeLayer::PrivTakeDown()
 	myUnit.myCollision = myBridgeCollision;
 	myBridgeCollision = bridge;
 	// 4.
-	if (PLP_PhysRep_StandIn* physics = myUnit.GetPhysRep())
+	if (PLP_PhysRep* physics = myUnit.GetPhysRep())
 	{
-		physics->TeleportMainPart(myUnit.GetVisualRep()->GetPose());
+		myUnit.GetVisualRep()->PlaceBody(myUnit.GetVisualRep()->GetPose(), true);
 		physics->AddToWorld();
 	}
 	// 5.

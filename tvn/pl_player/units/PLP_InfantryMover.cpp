@@ -161,7 +161,7 @@ void PLP_InfantryMover::Update()
 			rep->SetPosition(position);
 			if (holder->GetVisualRep())
 			{
-				const PLP_Pose_StandIn& pose = holder->GetModelPose();
+				const PLP_Pose& pose = holder->GetModelPose();
 				rep->SetOrientationHPB(pose.myHeading, pose.myPitch, -pose.myBank);
 			}
 		}

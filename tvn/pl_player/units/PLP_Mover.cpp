@@ -2,10 +2,12 @@
 
 #include "Ice.h"
 #include "PLCO_UnitType.h"
+#include "PLP_PhysRep.h"
+#include "PLP_Pose.h"
 #include "PLP_SpringManager.h"
 #include "PLP_Unit.h"
-#include "PLP_UnitParts_StandIn.h"
 #include "PLP_UnitRelations.h"
+#include "PLP_VisualRep.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "TVNO_State.h"
@@ -27,9 +29,9 @@ namespace
 	// The body's pose from its spring frame: at the reference point (the
 	// height the simulation gives the unit), pitched by the forward row's
 	// rise (nose up negative), banked by the side row's.
-	PLP_Pose_StandIn locPose(const PLP_SpringFrame& aFrame, const f32 (&aReference)[3], f32 aHeading)
+	PLP_Pose locPose(const PLP_SpringFrame& aFrame, const f32 (&aReference)[3], f32 aHeading)
 	{
-		PLP_Pose_StandIn pose;
+		PLP_Pose pose;
 		for (s32 i = 0; i < 3; ++i)
 			pose.myPosition[i] = aReference[i];
 		pose.myHeading = aHeading;
@@ -68,23 +70,26 @@ void PLP_Mover::AddImpulse(const QC_Vector3f& anImpulse, const QC_Vector3f& /*aP
 
 bool PLP_Mover::InitSpringVehicle(s32 aWheelPairCount, s32 aSpringConfigId)
 {
-	PLP_PhysRep_StandIn* physics = myUnit.GetPhysRep();
-	if (!physics || !physics->HasMainBody())
-	{
+	const PLP_VisualRep* visual = myUnit.GetVisualRep();
+	const PLP_PhysRep* physics = myUnit.GetPhysRep();
+	// A physical representation without a main body is a broken export.
+	// The vehicle keeps its mover all the same, as one whose type names no
+	// physics description (or whose view has no models) does: its springs
+	// take the type's radius and the model is placed without a body.
+	if (physics && !physics->GetMainBody())
 		if (const char* model = Ice::GetMemberValue(myUnit.myUnitType->GetRep(), "myModel", Ice::FAIL_SILENT))
 			QC_ERROR("TECHAD: No rigid body for '%s'. Probably broken export.", model);
-		return false;
-	}
 	// A mover whose data names no wheel pairs (a vehicle that never drives)
 	// stands without suspension: its body follows the unit unturned.
 	PLP_SpringManager* springs = PLP_SpringManager::GetInstance();
 	if (mySpringVehicle >= 0 && springs)
 		springs->RemoveVehicle(mySpringVehicle);
 	mySpringVehicle = -1;
-	if (aWheelPairCount < 1)
+	if (aWheelPairCount < 1 || !visual)
 		return true;
-	const s32 index = springs ? springs->AddVehicle(aWheelPairCount, aSpringConfigId, physics->GetWaterDepthFactor(),
-									physics->GetHalfWidth(), physics->GetHalfLength())
+	const f32 depthFactor = physics && physics->GetMainBody() ? physics->GetWaterDepthFactor() : 0.0f;
+	const s32 index = springs ? springs->AddVehicle(aWheelPairCount, aSpringConfigId, depthFactor, visual->GetBodyHalfWidth(),
+									visual->GetBodyHalfLength())
 							  : -1;
 	if (index < 0)
 	{
@@ -128,12 +133,13 @@ void PLP_Mover::UpdateSpringVehicle()
 		acceleration.x *= 3.0f / length;
 		acceleration.z *= 3.0f / length;
 	}
-	PLP_PhysRep_StandIn* physics = myUnit.GetPhysRep();
-	if (!physics)
+	PLP_VisualRep* visual = myUnit.GetVisualRep();
+	if (!visual)
 		return;
+	const PLP_PhysRep* physics = myUnit.GetPhysRep();
 	const f32 h = myUnit.myHeading;
-	const f32 px = physics->GetPivotX();
-	const f32 pz = physics->GetPivotZ();
+	const f32 px = physics ? physics->GetPivotOffset().x : 0.0f;
+	const f32 pz = physics ? physics->GetPivotOffset().z : 0.0f;
 	const QC_Vector3f& p = myUnit.myPosition;
 	const f32 reference[3] = { p.x - (-std::cos(h)) * px - pz * std::sin(h), p.y, p.z - px * std::sin(h) - std::cos(h) * pz };
 	const f32 dx = p.x - oldPosition.x;
@@ -144,8 +150,7 @@ void PLP_Mover::UpdateSpringVehicle()
 		// Without suspension the body stands level at the reference.
 		PLP_SpringFrame level = {};
 		level.myRows[0][0] = level.myRows[1][1] = level.myRows[2][2] = 1.0f;
-		physics->MoveMainPart(locPose(level, reference, h));
-		physics->ResetRestingParts();
+		visual->PlaceBody(locPose(level, reference, h), false);
 		return;
 	}
 	// A jump of more than 8 units places the springs at rest at the new
@@ -155,11 +160,11 @@ void PLP_Mover::UpdateSpringVehicle()
 	const f32 directionZ = std::cos(h);
 	if (dx * dx + dz * dz > 64.0f)
 	{
+		++mySpringResets;
 		if (const PLP_SpringFrame* frame = springs->ComputeVehicleFrameAt(mySpringVehicle, reference[0], reference[2], directionX, directionZ))
-			physics->TeleportMainPart(locPose(*frame, reference, h));
+			visual->PlaceBody(locPose(*frame, reference, h), true);
 	}
 	else if (const PLP_SpringFrame* frame = springs->ComputeVehicleFrame(
 				 mySpringVehicle, reference[0], reference[2], directionX, directionZ, acceleration.x, acceleration.z))
-		physics->MoveMainPart(locPose(*frame, reference, h));
-	physics->ResetRestingParts();
+		visual->PlaceBody(locPose(*frame, reference, h), false);
 }

@@ -17,7 +17,7 @@
 #include "QC_Vector3.h"
 
 class Ice;
-struct PLP_Pose_StandIn;
+struct PLP_Pose;
 
 class PLP_Mover : public PLP_UnitParasite
 {
@@ -60,6 +60,8 @@ public:
 
 	bool IsMoving() const { return myMovingFlag; }
 	s32 GetSpringVehicle() const { return mySpringVehicle; }
+	// Times the vehicle was put at rest at a new place after a jump.
+	u32 GetSpringResets() const { return mySpringResets; }
 	const QC_Vector3f& GetVelocity() const { return myVelocity; }
 	f32 GetSpeed() const { return mySpeed; }
 	// The body's size (world units; 1, 1, 1 unless the data gives one).
@@ -67,6 +69,7 @@ public:
 
 protected:
 	s32 mySpringVehicle = -1;
+	u32 mySpringResets = 0;
 	bool myMovingFlag = false;
 	QC_Vector3f myLastImpulse{ 0.0f, 0.0f, 0.0f };
 	f32 myHeading = 0.0f;

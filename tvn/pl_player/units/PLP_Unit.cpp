@@ -874,7 +874,7 @@ void PLP_Unit::OnShotAt(const PLP_Unit* anAttacker)
 	myAttackerCombinedType = anAttacker ? s32(anAttacker->myUnitType->GetCombinedType()) : s32(COMBINED_INFANTRY);
 }
 
-PLP_PhysRep_StandIn* PLP_Unit::GetPhysRep() const
+PLP_PhysRep* PLP_Unit::GetPhysRep() const
 {
 	return myVisualRep ? myVisualRep->GetPhysRep() : nullptr;
 }
@@ -884,7 +884,7 @@ bool PLP_Unit::HasAnimationTable() const
 	return myUnitType->GetKind() == KIND_INFANTRY;
 }
 
-const PLP_Pose_StandIn& PLP_Unit::GetModelPose() const
+const PLP_Pose& PLP_Unit::GetModelPose() const
 {
 	return myVisualRep->GetPose();
 }

@@ -42,7 +42,7 @@ class PLCO_IPlayer;
 class PLCO_PlayerInfo;
 class PLCO_UnitType;
 class PLP_Mover;
-class PLP_PhysRep_StandIn;
+class PLP_PhysRep;
 class PLP_Stealth;
 class PLP_UnitContainer;
 class PLP_UnitParasite;
@@ -60,7 +60,7 @@ class TVNP_DirectFireModeParasite;
 class TVNO_StateManager;
 class PLP_PredefinedSquad;
 class PLP_SquadContainer;
-struct PLP_Pose_StandIn;
+struct PLP_Pose;
 struct TV3D_WaterTrail_StandIn;
 
 class PLP_Unit : public PLCO_Persistent<PLP_Unit>, public TVNO_GameObject
@@ -231,7 +231,7 @@ public:
 
 	PLP_Mover* GetMover() const { return myMover; }
 	PLP_VisualRep* GetVisualRep() const { return myVisualRep.get(); }
-	PLP_PhysRep_StandIn* GetPhysRep() const;
+	PLP_PhysRep* GetPhysRep() const;
 	PLP_MultipleShooter* GetMultipleShooter() const { return myMultipleShooter; }
 	PLP_Container* GetContainer() const { return myContainer; }
 	PLP_BridgeLayer* GetBridgeLayer() const { return myBridgeLayer; }
@@ -246,7 +246,7 @@ public:
 	// (logged by the maker). Without a maker units have no abilities.
 	static inline PLP_UnitParasite* (*ourSpecialAbilityFactory)(const Ice* anEntry, PLP_Unit& aUnit) = nullptr;
 	// The model's pose (what the picture shows).
-	const PLP_Pose_StandIn& GetModelPose() const;
+	const PLP_Pose& GetModelPose() const;
 
 	// The ground map of 3 m cells (512 x 512 bytes, bit 7 forest) the
 	// forest test reads; null: no forest anywhere.

@@ -46,7 +46,7 @@ void PLP_Unit::UpdateWaterTrail()
 	QC_Vector3f q = myPosition;
 	if (myVisualRep)
 	{
-		const PLP_Pose_StandIn& pose = myVisualRep->GetPose();
+		const PLP_Pose& pose = myVisualRep->GetPose();
 		q = QC_Vector3f(pose.myPosition[0], pose.myPosition[1], pose.myPosition[2]);
 	}
 	const PLCO_Map* map = PLCO_Map::GetInstance();

@@ -61,7 +61,7 @@ QC_Vector3f PLP_UnitContainer::PrivModelCentre(const PLP_Unit& aUnit)
 {
 	if (const PLP_VisualRep* rep = aUnit.GetVisualRep())
 	{
-		const PLP_Pose_StandIn& pose = rep->GetPose();
+		const PLP_Pose& pose = rep->GetPose();
 		return QC_Vector3f(pose.myPosition[0], pose.myPosition[1] + aUnit.GetRadius() * 0.5f, pose.myPosition[2]);
 	}
 	return aUnit.myPosition;

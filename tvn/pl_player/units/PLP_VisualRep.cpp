@@ -8,12 +8,16 @@
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeEnums.h"
 #include "PLP_Mover.h"
+#include "PLP_PhysRep.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitRelations.h"
 #include "QC_Debug.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
+#include "QP_RigidBody.h"
+#include "QP_Shape.h"
 #include "QR_MainObject.h"
+#include "QR_TemplateObject.h"
 #include "TVNO_State.h"
 
 #include <algorithm>
@@ -92,9 +96,10 @@ PLP_VisualRep* PLP_VisualRep::Create(PLP_Unit& aUnit, const Ice* aRepData)
 
 PLP_VisualRep::~PLP_VisualRep()
 {
+	// The bodies go before the model they move.
+	myPhysRep.reset();
 	delete myRep;
 	myRep = nullptr;
-	myPhysRep.reset();
 }
 
 bool PLP_VisualRep::Init(const Ice* aRepData)
@@ -135,9 +140,25 @@ bool PLP_VisualRep::Init(const Ice* aRepData)
 	myRep->SetVisible(false);
 	// 5.
 	UpdateDamageLook();
-	// 6. The physical representation: every unit has its main body until
-	// the physical representations of the player-side physics exist.
-	myPhysRep = std::make_unique<PLP_PhysRep_StandIn>(*this);
+	// 6.
+	return PrivCreatePhysics(aRepData);
+}
+
+bool PLP_VisualRep::PrivCreatePhysics(const Ice* aRepData)
+{
+	const char* file = Ice::GetMemberValue(aRepData, "myPhysFile", Ice::FAIL_SILENT);
+	QR_MainObject* model = GetMainObject();
+	// A representation without a model has no bones to bind bodies to.
+	if (!file || !file[0] || !model)
+		return true;
+	s32 status = PLP_PhysRep::STATUS_WORKING;
+	myPhysRep.reset(PLP_PhysRep::CreateUnit(file, myRep, &status));
+	if (!myPhysRep && status != PLP_PhysRep::STATUS_NOTHING)
+	{
+		const char* name = model->myTemplate && model->myTemplate->myName ? model->myTemplate->myName : "";
+		QC_ERROR("Failed to create physics for unit %s", name);
+		return false;
+	}
 	return true;
 }
 
@@ -354,10 +375,49 @@ void PLP_VisualRep::SetOrientationHPB(f32 aHeading, f32 aPitch, f32 aBank)
 	myRep->SetOrientationHPB(aHeading, aPitch, aBank);
 }
 
-void PLP_VisualRep::SetPose(const PLP_Pose_StandIn& aPose)
+void PLP_VisualRep::SetPose(const PLP_Pose& aPose)
 {
 	SetPosition(aPose.myPosition);
 	SetOrientationHPB(aPose.myHeading, aPose.myPitch, aPose.myBank);
+}
+
+void PLP_VisualRep::PlaceBody(const PLP_Pose& aPose, bool aTeleportFlag)
+{
+	PLP_PhysRep* physics = myPhysRep.get();
+	if (!physics || !physics->GetMainBody())
+	{
+		SetPose(aPose);
+		return;
+	}
+	myPose = aPose;
+	f32 rows[3][3];
+	PL3D_HPBRotation(aPose.myHeading, aPose.myPitch, aPose.myBank, rows);
+	QC_Matrix44 body;
+	for (s32 r = 0; r < 3; ++r)
+		for (s32 c = 0; c < 3; ++c)
+			body.m[r][c] = rows[r][c];
+	// The springs give the model's height; the body stands its bone's
+	// height above that (the pivot offset is the bone's rest place negated).
+	const f32 lift = physics->GetPivotOffset().y;
+	for (s32 c = 0; c < 3; ++c)
+		body.m[3][c] = aPose.myPosition[c] - lift * rows[1][c];
+	if (aTeleportFlag)
+		physics->TeleportMainPart(body);
+	else
+		physics->MoveMainPart(body);
+	physics->ResetRestingParts();
+}
+
+f32 PLP_VisualRep::GetBodyHalfWidth() const
+{
+	const QP_RigidBody* body = myPhysRep ? myPhysRep->GetMainBody() : nullptr;
+	return body && body->GetShape() ? body->GetShape()->GetHalfExtents().x : GetRadius();
+}
+
+f32 PLP_VisualRep::GetBodyHalfLength() const
+{
+	const QP_RigidBody* body = myPhysRep ? myPhysRep->GetMainBody() : nullptr;
+	return body && body->GetShape() ? body->GetShape()->GetHalfExtents().z : GetRadius();
 }
 
 QR_MainObject* PLP_VisualRep::GetMainObject() const
@@ -413,29 +473,4 @@ f32 PLP_VisualRep::GetModelBank() const
 f32 PLP_VisualRep::GetRadius() const
 {
 	return myUnit.myUnitType->GetRadius();
-}
-
-// ---------------------------------------------------------------------------
-// The physical representation until the player-side physics has its own
-
-
-f32 PLP_PhysRep_StandIn::GetHalfWidth() const
-{
-	return myVisualRep.GetRadius();
-}
-
-f32 PLP_PhysRep_StandIn::GetHalfLength() const
-{
-	return myVisualRep.GetRadius();
-}
-
-void PLP_PhysRep_StandIn::TeleportMainPart(const PLP_Pose_StandIn& aPose)
-{
-	++myTeleports;
-	myVisualRep.SetPose(aPose);
-}
-
-void PLP_PhysRep_StandIn::MoveMainPart(const PLP_Pose_StandIn& aPose)
-{
-	myVisualRep.SetPose(aPose);
 }

@@ -4,17 +4,21 @@
 // equipment and a weapon, keeps the damage look in step with the health,
 // plays animation states by name or by index for every other part, fades
 // the model with the fog of war and hides it inside carriers, and owns the
-// unit's physical representation.
+// unit's physical representation (PLP_PhysRep, from the "myPhysFile" of
+// the type's "myRep").
 //
 // A unit whose part cannot be made is not created. While the view has no 3D
 // world (headless matches), or the world has no model for the type (the
 // demo's unit types name none, or files the data does not have), the
 // representation is one without a model: its shown flag and the pose it was
-// given are kept, so the picture can be checked without drawing.
+// given are kept, so the picture can be checked without drawing. Such a
+// unit, and one whose type names no physics description, has no physical
+// representation: its movers place the representation themselves.
 //
 // Angles in radians, times in seconds of the frame clock. Main thread only.
 #pragma once
 
+#include "PLP_Pose.h"
 #include "PLP_UnitParasite.h"
 #include "PLP_UnitParts_StandIn.h"
 #include "QC_Matrix33.h"
@@ -25,6 +29,7 @@
 
 class Ice;
 class PL3D_Rep;
+class PLP_PhysRep;
 class QR_MainObject;
 
 class PLP_VisualRep : public PLP_UnitParasite
@@ -93,8 +98,13 @@ public:
 	// Placement.
 	void SetPosition(const f32 (&aPosition)[3]);
 	void SetOrientationHPB(f32 aHeading, f32 aPitch, f32 aBank);
-	void SetPose(const PLP_Pose_StandIn& aPose);
-	const PLP_Pose_StandIn& GetPose() const { return myPose; }
+	void SetPose(const PLP_Pose& aPose);
+	// The pose of a spring vehicle's model: through the main part of the
+	// physical representation when it has one (teleported when asked, else
+	// moved; its resting parts follow), otherwise set as it is. The main
+	// body takes the place of its bone in the posed model.
+	void PlaceBody(const PLP_Pose& aPose, bool aTeleportFlag);
+	const PLP_Pose& GetPose() const { return myPose; }
 	// One bone's rotation (heading, pitch, bank); nothing without a model or
 	// for bone -1.
 	void SetBoneRotation(s32 aBone, f32 aHeading, f32 aPitch, f32 aBank);
@@ -108,7 +118,11 @@ public:
 
 	PL3D_Rep* GetModel() const { return myRep; }
 	QR_MainObject* GetMainObject() const;
-	PLP_PhysRep_StandIn* GetPhysRep() const { return myPhysRep.get(); }
+	PLP_PhysRep* GetPhysRep() const { return myPhysRep.get(); }
+	// Half the main body's size in x and in z; the type's radius without a
+	// main body.
+	f32 GetBodyHalfWidth() const;
+	f32 GetBodyHalfLength() const;
 	f32 GetRadius() const;
 
 	// A test makes the world's representation fail while set.
@@ -125,10 +139,11 @@ private:
 	void PrivRefreshIdleTime();
 	void PrivDress();
 	void PrivSwitchOn();
+	[[nodiscard]] bool PrivCreatePhysics(const Ice* aRepData);
 
 	PL3D_Rep* myRep = nullptr; // owned
-	std::unique_ptr<PLP_PhysRep_StandIn> myPhysRep;
-	PLP_Pose_StandIn myPose;
+	std::unique_ptr<PLP_PhysRep> myPhysRep;
+	PLP_Pose myPose;
 	std::string myAnimation = "STND";
 	u32 myAnimationStarts = 0;
 	f32 myShowTimer = 0.0f;

@@ -80,12 +80,12 @@ TEST_F(PLP_BridgeLayerTest, TheBoneSwingsLevelWhileLayingAndBackWhileRemovingAtT
 		EXPECT_NEAR(layer->GetBridgePitch(), sample.myPitch, 1e-5f);
 		EXPECT_EQ(layer->GetState(), sample.myState);
 	}
-	// Laid: the bridge's collision is the unit's and its body is out of the
-	// physics world.
+	// Laid: the bridge's collision is the unit's (the tide layer names no
+	// physics description: no body to take out of the physics world).
 	EXPECT_TRUE(layer->IsBridgeBuilt());
 	EXPECT_NE(myUnit->myCollision.GetObject(), own);
 	EXPECT_NE(myUnit->myCollision.GetObject(), nullptr);
-	EXPECT_FALSE(myUnit->GetPhysRep()->IsInWorld());
+	EXPECT_EQ(myUnit->GetPhysRep(), nullptr);
 
 	RunTo(*layer, 10.0f);
 	ASSERT_TRUE(layer->WillRemoveBridge());
@@ -108,7 +108,6 @@ TEST_F(PLP_BridgeLayerTest, TheBoneSwingsLevelWhileLayingAndBackWhileRemovingAtT
 	EXPECT_EQ(layer->GetState(), PLP_BridgeLayer::STATE_IDLE);
 	EXPECT_FALSE(layer->IsBridgeBuilt());
 	EXPECT_EQ(myUnit->myCollision.GetObject(), own);
-	EXPECT_TRUE(myUnit->GetPhysRep()->IsInWorld());
 }
 
 TEST_F(PLP_BridgeLayerTest, ARemovalWhileLayingWaitsAndBuildsNothingAndAnExistingBridgeBuildsAfterTwiceTheDelay)

@@ -1,11 +1,22 @@
 // The movers of client units between unit frames: the infantry mover's
 // turning, animations and halting, the spring vehicle's steps, resets and
 // jolts, and the helicopter's easing into the reported pitch and bank, by
-// tables of frame sequences sampled frame by frame.
+// tables of frame sequences sampled frame by frame; in a view with models,
+// spring vehicles on their physical bodies.
 #include "PLP_UnitHarborTestSupport.h"
 
+#include "PL3D_Rep.h"
+#include "PL3D_World.h"
+#include "PLCO_MissionInfo.h"
 #include "PLP_CopterMover.h"
 #include "PLP_InfantryMover.h"
+#include "PLP_PhysPart.h"
+#include "PLP_PhysRep.h"
+#include "PLP_Physics.h"
+#include "QP_RigidBody.h"
+#include "QR_MainObject.h"
+#include "QR_MeshTestSupport.h"
+#include "QR_RecordingRender.h"
 #include "PLP_SpringManager.h"
 #include "PLP_VisualRep.h"
 #include "TVNP_SpringMover.h"
@@ -85,7 +96,7 @@ TEST_F(PLP_UnitHarborTest, TheInfantryMoverTurnsAtALimitedRateAndChoosesItsAnima
 			EXPECT_EQ(mover->GetState(), step.myState);
 			EXPECT_EQ(rifles->GetVisualRep()->GetAnimation(), step.myAnimation);
 			// The model stands at the unit's position, turned by the model heading.
-			const PLP_Pose_StandIn& pose = rifles->GetModelPose();
+			const PLP_Pose& pose = rifles->GetModelPose();
 			EXPECT_EQ(pose.myPosition[0], rifles->myPosition.x);
 			EXPECT_EQ(pose.myPosition[2], rifles->myPosition.z);
 			EXPECT_NEAR(pose.myHeading, step.myModelHeading, 1e-4f);
@@ -185,7 +196,7 @@ TEST_F(PLP_UnitHarborTest, TheSpringVehicleFollowsTheUnitAndRestsAgainAfterAJump
 		myTable->Update();
 		// The body stands where the unit is, pitched and banked as the
 		// spring frame leans.
-		const PLP_Pose_StandIn& pose = tank->GetModelPose();
+		const PLP_Pose& pose = tank->GetModelPose();
 		EXPECT_EQ(pose.myPosition[0], s.myPosition.x);
 		EXPECT_EQ(pose.myPosition[1], tank->myPosition.y);
 		EXPECT_EQ(pose.myPosition[2], s.myPosition.z);
@@ -207,7 +218,7 @@ TEST_F(PLP_UnitHarborTest, TheSpringVehicleFollowsTheUnitAndRestsAgainAfterAJump
 		springs.Update(step);
 	}
 	EXPECT_TRUE(movedFlag) << "the springs never moved";
-	EXPECT_EQ(tank->GetPhysRep()->GetTeleports(), 1u);
+	EXPECT_EQ(tank->GetMover()->GetSpringResets(), 1u);
 	// The vehicle goes with the unit: its slot is free again.
 	ASSERT_TRUE(myTable->RemoveUnit(3));
 	EXPECT_LT(springs.GetVehicle(index) ? springs.GetVehicle(index)->myAxles : -1, 0);
@@ -323,7 +334,7 @@ TEST_F(PLP_UnitHarborTest, TheCopterEasesItsModelIntoTheReportedPitchAndBankTheS
 			EXPECT_NEAR(mover->GetBank(), step.myBank, 1e-5f);
 			// The model stands where the unit flies, at its height, turned
 			// by its heading.
-			const PLP_Pose_StandIn& pose = copter->GetModelPose();
+			const PLP_Pose& pose = copter->GetModelPose();
 			EXPECT_EQ(pose.myPosition[0], position.x);
 			EXPECT_EQ(pose.myPosition[1], position.y);
 			EXPECT_EQ(pose.myPosition[2], position.z);
@@ -372,4 +383,124 @@ TEST_F(PLP_UnitHarborTest, TheCopterTakesItsShapeFromItsTypeAndDimensionsDefault
 		}
 		ASSERT_TRUE(myTable->RemoveUnit(5));
 	}
+}
+
+namespace
+{
+	// The harbor's units in a view with models (its world on the recording
+	// renderer) and the player side's physics world.
+	class PLP_UnitBodyTest : public PLP_UnitHarborTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLP_UnitHarborTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			PLCO_MissionInfo::SetCurrent(&myBuilder->GetMission());
+			QR_Render::ourRenderer = &myRender;
+			myWorld = std::make_unique<PL3D_World>();
+			ASSERT_TRUE(myWorld->Init(PLCO_Map::GetInstance(), nullptr, nullptr)) << myLog.Joined();
+			myPhysics = std::make_unique<PLP_Physics>();
+			ASSERT_TRUE(myPhysics->Init(PLCO_Map::GetInstance())) << myLog.Joined();
+		}
+		void TearDown() override
+		{
+			// The units' bodies and models go before the worlds.
+			myTable.reset();
+			myPhysics.reset();
+			myWorld.reset();
+			QR_Render::ourRenderer = nullptr;
+			PLCO_MissionInfo::SetCurrent(nullptr);
+			PLP_UnitHarborTest::TearDown();
+		}
+		// The unit's frame at aPosition, then a view frame of 0.5 s.
+		void Drive(PLP_Unit& aUnit, const QC_Vector3f& aPosition)
+		{
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.5f;
+			aUnit.ApplyFrame(aPosition, 0.0f, 0.0f, 0.0f, 0.0f);
+			QI_Time::ourElapsedTime = 0.5f;
+			myTable->Update();
+			PLP_SpringManager::GetInstance()->Update(0.5f);
+		}
+
+		QR_RecordingRender myRender;
+		QR_RecordingLog myShaderLog;
+		QR_MeshTestShader myNormalMesh{&myShaderLog, "NORMAL_MESH"};
+		std::unique_ptr<PL3D_World> myWorld;
+		std::unique_ptr<PLP_Physics> myPhysics;
+	};
+}
+
+TEST_F(PLP_UnitBodyTest, ATankDrivesOnItsBodyAndAVehicleWithoutAPhysicsDescriptionKeepsItsMover)
+{
+	const QC_Vector3f start(300.0f, 0.0f, 300.0f);
+	// The tank's type names its hull's physics description: its model's
+	// bone "hull" becomes the main body, driven by the unit.
+	PLP_Unit* tank = Make(3, "quayTank", start);
+	ASSERT_NE(tank, nullptr) << myLog.Joined();
+	PLP_PhysRep* physics = tank->GetPhysRep();
+	ASSERT_NE(physics, nullptr) << myLog.Joined();
+	EXPECT_TRUE(physics->IsUnit());
+	ASSERT_NE(physics->GetMainBody(), nullptr);
+	EXPECT_EQ(physics->GetMainPart()->GetName(), "hull");
+	EXPECT_EQ(physics->GetMainPart()->GetKind(), PLP_PhysPart::KIND_DRIVEN);
+	ASSERT_NE(tank->GetMover(), nullptr);
+	EXPECT_GE(tank->GetMover()->GetSpringVehicle(), 0);
+	// The crawler's type names none: it keeps its mover and springs and its
+	// model is placed as it is.
+	PLP_Unit* crawler = Make(4, "sandCrawler", start + QC_Vector3f(20.0f, 0.0f, 0.0f));
+	ASSERT_NE(crawler, nullptr) << myLog.Joined();
+	EXPECT_EQ(crawler->GetPhysRep(), nullptr);
+	ASSERT_NE(crawler->GetMover(), nullptr);
+	EXPECT_GE(crawler->GetMover()->GetSpringVehicle(), 0);
+
+	struct Step
+	{
+		QC_Vector3f myOffset;
+		u32 myTeleports; // of the tank's main part so far
+	};
+	const std::vector<Step> steps = {
+		{ QC_Vector3f(3.0f, 0.0f, 4.0f), 0 },
+		{ QC_Vector3f(6.0f, 0.0f, 8.0f), 0 },
+		{ QC_Vector3f(16.0f, 0.0f, 8.0f), 1 }, // a jump of 10 m: put in place at once
+		{ QC_Vector3f(18.0f, 0.0f, 9.0f), 1 },
+	};
+	// The first frame puts the body in its place at once.
+	Drive(*tank, start);
+	EXPECT_EQ(physics->GetTeleportCount(), 1u);
+	const u32 teleportsBefore = physics->GetTeleportCount();
+	for (const Step& step : steps)
+	{
+		SCOPED_TRACE(step.myOffset.x);
+		Drive(*tank, start + step.myOffset);
+		Drive(*crawler, start + QC_Vector3f(20.0f, 0.0f, 0.0f) + step.myOffset);
+		myPhysics->Update();
+		EXPECT_EQ(physics->GetTeleportCount() - teleportsBefore, step.myTeleports);
+		for (const PLP_Unit* unit : { tank, crawler })
+		{
+			// Each model stands where its unit is.
+			const QC_Matrix44& model = unit->GetVisualRep()->GetModel()->myModel->myMatrix;
+			EXPECT_NEAR(model.m[3][0], unit->myPosition.x, 1e-3f);
+			EXPECT_NEAR(model.m[3][2], unit->myPosition.z, 1e-3f);
+			EXPECT_NEAR(model.m[3][1], unit->myPosition.y, 1e-3f);
+		}
+		// The tank's body is its hull bone's height (1 above the model's
+		// origin) up the model's own up axis.
+		const QC_Matrix44& model = tank->GetVisualRep()->GetModel()->myModel->myMatrix;
+		const QC_Vector3f body = physics->GetMainBody()->GetPosition();
+		EXPECT_NEAR(body.x, model.m[3][0] + model.m[1][0], 1e-3f);
+		EXPECT_NEAR(body.y, model.m[3][1] + model.m[1][1], 1e-3f);
+		EXPECT_NEAR(body.z, model.m[3][2] + model.m[1][2], 1e-3f);
+	}
+	// The tank's springs span its hull's box (4 wide, 7 long); those of the
+	// bodyless crawler its type's radius.
+	const PLP_SpringManager& manager = *PLP_SpringManager::GetInstance();
+	const PLP_SpringVehicle* hull = manager.GetVehicle(tank->GetMover()->GetSpringVehicle());
+	const PLP_SpringVehicle* plain = manager.GetVehicle(crawler->GetMover()->GetSpringVehicle());
+	ASSERT_TRUE(hull && plain);
+	EXPECT_NEAR(hull->myHalfWidth, 2.0f, 0.05f);
+	EXPECT_NEAR(hull->myHalfLength, 3.5f, 0.05f);
+	EXPECT_EQ(plain->myHalfWidth, crawler->myUnitType->GetRadius());
+	EXPECT_EQ(plain->myHalfLength, crawler->myUnitType->GetRadius());
 }

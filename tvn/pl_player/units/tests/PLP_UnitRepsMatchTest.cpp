@@ -100,8 +100,10 @@ TEST_F(PLP_UnitRepsMatchTest, EveryUnitsRepresentationFollowsItsUnitAndGoesWithI
 			ASSERT_TRUE(rep && rep->myModel) << "unit " << id << " at step " << k;
 			const QC_Matrix44& matrix = rep->myModel->myMatrix;
 			const QC_Vector3f& position = *unit->GetPosition();
-			EXPECT_EQ(matrix.m[3][0], position.x) << "unit " << id << " at step " << k;
-			EXPECT_EQ(matrix.m[3][2], position.z) << "unit " << id << " at step " << k;
+			// (A tank's through its body, which stands its hull's height
+			// above: to the rounding of the way there and back.)
+			EXPECT_NEAR(matrix.m[3][0], position.x, 1e-3f) << "unit " << id << " at step " << k;
+			EXPECT_NEAR(matrix.m[3][2], position.z, 1e-3f) << "unit " << id << " at step " << k;
 			// Infantry turn by their mover's own pace; the rest face the
 			// game's heading (to the 256ths of a turn the frames carry).
 			if (!client->myHasInfantryMoverFlag)

@@ -7,6 +7,7 @@
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_RecordingGame.h"
+#include "PLP_Pose.h"
 #include "PLP_UnitParts_StandIn.h"
 
 #include <gtest/gtest.h>
@@ -320,7 +321,7 @@ TEST_F(PLP_UnitHarborTest, AUnitWithoutAMoverTakesItsFramesDirectly)
 		EXPECT_EQ(unit->myMoverClass, c.myMoverClass);
 		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.5f;
 		unit->ApplyFrame(QC_Vector3f(10.0f, 30.0f, 0.0f), 1.5f, 1.0f, 0.2f, 0.1f);
-		const PLP_Pose_StandIn& pose = unit->GetModelPose();
+		const PLP_Pose& pose = unit->GetModelPose();
 		EXPECT_EQ(pose.myPosition[0], 10.0f);
 		EXPECT_EQ(pose.myHeading, 1.5f);
 		EXPECT_EQ(pose.myPitch, 0.0f);

@@ -20,6 +20,7 @@
 #include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_Pose.h"
 #include "PLP_UnitParts_StandIn.h"
 
 #include "PLCO_DataDirectory.h"
@@ -589,7 +590,7 @@ void PLP_PlayerMatchTest::PlayBotMatchAndCompareUnits(bool aSinglePlayerFlag, s3
 			EXPECT_EQ(client->myPosition, position) << "unit " << id << " at step " << step;
 			EXPECT_LE(std::fabs(locWrapped(client->myHeading - unit->GetBodyHeading())), 3.1415927f / 256.0f + 1e-4f)
 				<< "unit " << id << " at step " << step;
-			const PLP_Pose_StandIn& pose = client->GetModelPose();
+			const PLP_Pose& pose = client->GetModelPose();
 			EXPECT_EQ(pose.myPosition[0], position.x) << id;
 			EXPECT_EQ(pose.myPosition[2], position.z) << id;
 			if (!client->myHasInfantryMoverFlag)

@@ -39,4 +39,6 @@ public:
 	static void UpdateGeneralFeedback(PLP_Player& aView) { aView.PrivUpdateGeneralFeedback(); }
 	// The player overlays latch, as Right Shift + Right Ctrl flips it.
 	static void ToggleOverlaysLatch(PLP_Player& aView) { aView.myPlayerOverlaysFlag = !aView.myPlayerOverlaysFlag; }
+	// The visual world, as the loading makes it (on the renderer set).
+	[[nodiscard]] static bool CreateVisualWorld(PLP_Player& aView) { return aView.PrivCreateVisualWorld(); }
 };
