@@ -185,7 +185,7 @@ TEST_F(TVNP_ClientMoversMatchTest, TheCopterEasesIntoItsUnitsTiltAtTheGamesHeigh
 		SCOPED_TRACE(k);
 		// The copter's model: where the game flies it, turned by its
 		// heading, eased into its pitch and bank.
-		const PLP_Pose_StandIn& copterPose = copter->GetModelPose();
+		const PLP_Pose& copterPose = copter->GetModelPose();
 		const QC_Vector3f& flying = *gameCopter->GetPosition();
 		ASSERT_EQ(copterPose.myPosition[0], flying.x);
 		ASSERT_EQ(copterPose.myPosition[1], flying.y);
@@ -197,7 +197,7 @@ TEST_F(TVNP_ClientMoversMatchTest, TheCopterEasesIntoItsUnitsTiltAtTheGamesHeigh
 		largestBank = std::fmax(largestBank, std::fabs(locSigned(copterPose.myBank)));
 		highest = std::fmax(highest, flying.y);
 		// The drone's body: where the server script moved the unit.
-		const PLP_Pose_StandIn& dronePose = drone->GetModelPose();
+		const PLP_Pose& dronePose = drone->GetModelPose();
 		const QC_Vector3f& driven = *gameDrone->GetPosition();
 		ASSERT_EQ(dronePose.myPosition[0], driven.x);
 		ASSERT_EQ(dronePose.myPosition[2], driven.z);

@@ -187,7 +187,7 @@ TEST_F(TVNP_PythonMoverTest, TheScriptPutsItsDroneOnSpringsAndStepsThemEveryFram
 		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.25f;
 		drone->ApplyFrame(position, 1.0f, 1.0f, 0.0f, 0.0f);
 		Frame(0.25f);
-		const PLP_Pose_StandIn& pose = drone->GetModelPose();
+		const PLP_Pose& pose = drone->GetModelPose();
 		EXPECT_EQ(pose.myPosition[0], position.x);
 		EXPECT_EQ(pose.myPosition[2], position.z);
 		EXPECT_EQ(pose.myHeading, 1.0f);
