@@ -1,9 +1,11 @@
 // The harbor's world frame at 1280 x 720 on the GL back end (headless,
 // llvmpipe) with 200 units standing on its ground, in the same run as a bare
-// GL loop that issues the frame's draws with its triangles, its fragments and
-// as many textures as the frame keeps alive. The counters give the frame's
-// CPU time up to glFinish, the whole frame with glFinish, the bare loop's
-// time and the ratio of the two (the goal: within 1.25 of the bare loop).
+// GL loop that issues the frame's draws: each with the triangles, the
+// samples and the number of textures of the frame's draw it stands for,
+// from as many textures as the frame keeps alive. The counters give the
+// frame's CPU time up to glFinish, the whole frame with glFinish, the bare
+// loop's time and the ratio of the two (the goal: within 1.25 of the bare
+// loop).
 #include "PL3D_Environment.h"
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_ModelDesc.h"
@@ -34,7 +36,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -49,14 +54,20 @@ namespace
 		return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - aStart).count();
 	}
 
-	// What one world frame hands the GL: its draws, the triangles the vertex
-	// stage made, the samples that passed the depth test and the textures
-	// alive while it draws.
-	struct FrameLoad
+	// One draw of the world frame: the triangles the vertex stage made, the
+	// samples that passed the depth test and the textures its shaders sample.
+	struct DrawLoad
 	{
-		u32 myDraws = 0;
 		u64 myTriangles = 0;
 		u64 mySamples = 0;
+		s32 myTextures = 0;
+	};
+
+	// What one world frame hands the GL: its draws and the textures alive
+	// while it draws.
+	struct FrameLoad
+	{
+		std::vector<DrawLoad> myDraws;
 		s32 myTextures = 0;
 	};
 
@@ -174,57 +185,174 @@ namespace
 		return count;
 	}
 
+	// The textures a program samples: its active sampler uniforms (the
+	// compiler drops the ones its code does not read), arrays by their size.
+	s32 CountSampledTextures(GLuint aProgram)
+	{
+		if (aProgram == 0)
+			return 0;
+		GLint uniforms = 0;
+		glGetProgramInterfaceiv(aProgram, GL_UNIFORM, GL_ACTIVE_RESOURCES, &uniforms);
+		s32 count = 0;
+		for (GLint k = 0; k < uniforms; ++k)
+		{
+			const GLenum properties[2] = {GL_TYPE, GL_ARRAY_SIZE};
+			GLint values[2] = {};
+			glGetProgramResourceiv(aProgram, GL_UNIFORM, GLuint(k), 2, properties, 2, nullptr, values);
+			switch (GLenum(values[0]))
+			{
+			case GL_SAMPLER_1D:
+			case GL_SAMPLER_2D:
+			case GL_SAMPLER_3D:
+			case GL_SAMPLER_CUBE:
+			case GL_SAMPLER_2D_SHADOW:
+			case GL_SAMPLER_2D_ARRAY:
+			case GL_SAMPLER_2D_MULTISAMPLE:
+			case GL_SAMPLER_CUBE_SHADOW:
+			case GL_SAMPLER_2D_RECT:
+			case GL_SAMPLER_BUFFER:
+			case GL_INT_SAMPLER_2D:
+			case GL_UNSIGNED_INT_SAMPLER_2D:
+				count += std::max(values[1], 1);
+				break;
+			default:
+				break;
+			}
+		}
+		return count;
+	}
+
+	// Records the draws of the GL back end while a frame is measured: the
+	// back end's draw calls reach GL through the two entry points below,
+	// which this executable defines over the GL library's (the library's own
+	// are found with RTLD_NEXT).
+	class DrawRecorder
+	{
+	public:
+		static inline DrawRecorder* ourActive = nullptr;
+
+		using DrawArrays = void (*)(GLenum, GLint, GLsizei);
+		using DrawElements = void (*)(GLenum, GLsizei, GLenum, const void*);
+		static DrawArrays RealDrawArrays()
+		{
+			static const auto real = reinterpret_cast<DrawArrays>(dlsym(RTLD_NEXT, "glDrawArrays"));
+			return real;
+		}
+		static DrawElements RealDrawElements()
+		{
+			static const auto real = reinterpret_cast<DrawElements>(dlsym(RTLD_NEXT, "glDrawElements"));
+			return real;
+		}
+
+		// Around one draw: its triangles and samples counted by queries, its
+		// textures by the programs bound.
+		template <typename Draw>
+		void Record(Draw aDraw)
+		{
+			GLuint queries[2] = {};
+			glGenQueries(2, queries);
+			glBeginQuery(GL_PRIMITIVES_GENERATED, queries[0]);
+			glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
+			aDraw();
+			glEndQuery(GL_SAMPLES_PASSED);
+			glEndQuery(GL_PRIMITIVES_GENERATED);
+			DrawLoad load;
+			GLuint64 value = 0;
+			glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &value);
+			load.myTriangles = value;
+			glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &value);
+			load.mySamples = value;
+			glDeleteQueries(2, queries);
+			load.myTextures = PrivBoundTextures();
+			myDraws.push_back(load);
+		}
+
+		std::vector<DrawLoad> myDraws;
+
+	private:
+		// The programs of the draw: the current program, else the stages of
+		// the bound pipeline.
+		s32 PrivBoundTextures()
+		{
+			GLint program = 0;
+			glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+			if (program != 0)
+				return PrivTexturesOf(GLuint(program));
+			GLint pipeline = 0;
+			glGetIntegerv(GL_PROGRAM_PIPELINE_BINDING, &pipeline);
+			if (pipeline == 0)
+				return 0;
+			GLint vertex = 0;
+			GLint fragment = 0;
+			glGetProgramPipelineiv(GLuint(pipeline), GL_VERTEX_SHADER, &vertex);
+			glGetProgramPipelineiv(GLuint(pipeline), GL_FRAGMENT_SHADER, &fragment);
+			return PrivTexturesOf(GLuint(vertex)) + (fragment != vertex ? PrivTexturesOf(GLuint(fragment)) : 0);
+		}
+		s32 PrivTexturesOf(GLuint aProgram)
+		{
+			const auto known = myProgramTextures.find(aProgram);
+			if (known != myProgramTextures.end())
+				return known->second;
+			return myProgramTextures[aProgram] = CountSampledTextures(aProgram);
+		}
+
+		std::map<GLuint, s32> myProgramTextures;
+	};
+
 	FrameLoad MeasureFrame(HarborFrame& aFrame)
 	{
 		FrameLoad load;
-		QR_RenderD3D10* device = aFrame.GetDevice();
-		GLuint queries[2] = {};
-		glGenQueries(2, queries);
-		const u32 draws = device->myDrawCallCount;
-		glBeginQuery(GL_PRIMITIVES_GENERATED, queries[0]);
-		glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
+		DrawRecorder recorder;
+		DrawRecorder::ourActive = &recorder;
 		aFrame.Draw();
-		glEndQuery(GL_SAMPLES_PASSED);
-		glEndQuery(GL_PRIMITIVES_GENERATED);
-		load.myDraws = device->myDrawCallCount - draws;
-		GLuint64 value = 0;
-		glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &value);
-		load.myTriangles = value;
-		glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &value);
-		load.mySamples = value;
-		glDeleteQueries(2, queries);
+		DrawRecorder::ourActive = nullptr;
+		load.myDraws = std::move(recorder.myDraws);
 		load.myTextures = CountTextures();
 		return load;
 	}
 
-	// The bare loop's objects: one vertex buffer of square patches, each of a
-	// draw's share of the triangles and covering its share of the samples,
-	// spread over the screen; textures of 256 x 256; a textured program.
+	// The bare loop's objects: one vertex buffer with a patch of quads per
+	// draw, as many triangles as the frame's draw made and covering as many
+	// pixels as its samples, spread over the screen; textures of 256 x 256;
+	// a program per number of textures a draw samples, each texture read
+	// once a pixel.
 	class BareLoop
 	{
 	public:
 		explicit BareLoop(const FrameLoad& aLoad)
-			: myLoad(aLoad)
 		{
-			const u32 draws = std::max(aLoad.myDraws, 1u);
-			// Quads of two triangles a draw, as many as the draw's share.
-			myQuadsPerDraw = std::max<s32>(1, s32(aLoad.myTriangles / 2 / draws));
-			const s32 side = std::max(1, s32(std::ceil(std::sqrt(f64(myQuadsPerDraw)))));
-			const f64 area = f64(aLoad.mySamples) / f64(draws);
-			const f32 extentX = f32(std::min(2.0, 2.0 * std::sqrt(area) / f64(theWidth)));
-			const f32 extentY = f32(std::min(2.0, 2.0 * std::sqrt(area) / f64(theHeight)));
 			std::vector<f32> vertices;
-			vertices.reserve(size_t(myQuadsPerDraw) * 6 * 4);
-			for (s32 q = 0; q < myQuadsPerDraw; ++q)
+			s32 mostTextures = 0;
+			for (size_t d = 0; d < aLoad.myDraws.size(); ++d)
 			{
-				const f32 x0 = -1.0f + extentX * f32(q % side) / f32(side);
-				const f32 y0 = -1.0f + extentY * f32(q / side) / f32(side);
-				const f32 x1 = x0 + extentX / f32(side);
-				const f32 y1 = y0 + extentY / f32(side);
-				const f32 corners[6][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y0, 0, 0},
-					{x1, y1, 1, 1}, {x0, y1, 0, 1}};
-				for (const auto& corner : corners)
-					vertices.insert(vertices.end(), corner, corner + 4);
+				const DrawLoad& draw = aLoad.myDraws[d];
+				const s32 quads = std::max<s32>(1, s32((draw.myTriangles + 1) / 2));
+				const s32 side = std::max(1, s32(std::ceil(std::sqrt(f64(quads)))));
+				// A rectangle of the screen's shape with the draw's samples (the
+				// whole screen at most) at a place of its own.
+				const f64 share = std::sqrt(std::min(f64(draw.mySamples) / (f64(theWidth) * f64(theHeight)), 1.0));
+				const f32 extentX = f32(2.0 * share);
+				const f32 extentY = f32(2.0 * share);
+				const f32 left = -1.0f + (2.0f - extentX) * f32((d * 37) % 101) / 100.0f;
+				const f32 bottom = -1.0f + (2.0f - extentY) * f32((d * 53) % 101) / 100.0f;
+				myDraws.push_back({GLint(vertices.size() / 4), GLsizei(quads * 6), draw.myTextures});
+				// Rows of quads over the rectangle, the last row's quads wider
+				// when it has fewer.
+				const s32 rows = (quads + side - 1) / side;
+				for (s32 q = 0; q < quads; ++q)
+				{
+					const s32 row = q / side;
+					const s32 inRow = row + 1 < rows ? side : quads - side * row;
+					const f32 x0 = left + extentX * f32(q % side) / f32(inRow);
+					const f32 y0 = bottom + extentY * f32(row) / f32(rows);
+					const f32 x1 = x0 + extentX / f32(inRow);
+					const f32 y1 = y0 + extentY / f32(rows);
+					const f32 corners[6][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y0, 0, 0},
+						{x1, y1, 1, 1}, {x0, y1, 0, 1}};
+					for (const auto& corner : corners)
+						vertices.insert(vertices.end(), corner, corner + 4);
+				}
+				mostTextures = std::max(mostTextures, draw.myTextures);
 			}
 			glCreateBuffers(1, &myVertices);
 			glNamedBufferData(myVertices, GLsizeiptr(vertices.size() * sizeof(f32)), vertices.data(), GL_STATIC_DRAW);
@@ -241,19 +369,32 @@ namespace
 								 "layout(std140, binding = 0) uniform Offset { vec4 myOffset; };\n"
 								 "out vec2 vUv;\n"
 								 "out gl_PerVertex { vec4 gl_Position; };\n"
-								 "void main() { vUv = aVertex.zw; gl_Position = vec4(aVertex.xy + myOffset.xy, 0.5, 1.0); }\n";
-			const char* fragment = "#version 450 core\n"
-								   "in vec2 vUv;\n"
-								   "layout(binding = 0) uniform sampler2D uTexture;\n"
-								   "out vec4 oColour;\n"
-								   "void main() { oColour = texture(uTexture, vUv); }\n";
+								 "void main() { vUv = aVertex.zw + myOffset.zw; gl_Position = vec4(aVertex.xy + myOffset.xy, 0.5, 1.0); }\n";
 			myVertexProgram = glCreateShaderProgramv(GL_VERTEX_SHADER, 1, &vertex);
-			myFragmentProgram = glCreateShaderProgramv(GL_FRAGMENT_SHADER, 1, &fragment);
-			glCreateProgramPipelines(1, &myPipeline);
-			glUseProgramStages(myPipeline, GL_VERTEX_SHADER_BIT, myVertexProgram);
-			glUseProgramStages(myPipeline, GL_FRAGMENT_SHADER_BIT, myFragmentProgram);
+			myValidFlag = myVertexProgram != 0;
+			for (s32 count = 0; count <= mostTextures; ++count)
+			{
+				std::string fragment = "#version 450 core\nin vec2 vUv;\nout vec4 oColour;\n";
+				if (count > 0)
+					fragment += "layout(binding = 0) uniform sampler2D uTextures[" + std::to_string(count) + "];\n";
+				fragment += "void main()\n{\n\toColour = vec4(0.2, 0.3, 0.4, 1.0);\n";
+				for (s32 k = 0; k < count; ++k)
+					fragment += "\toColour += texture(uTextures[" + std::to_string(k) + "], vUv);\n";
+				fragment += "}\n";
+				const char* text = fragment.c_str();
+				const GLuint program = glCreateShaderProgramv(GL_FRAGMENT_SHADER, 1, &text);
+				GLint linked = 0;
+				glGetProgramiv(program, GL_LINK_STATUS, &linked);
+				myValidFlag = myValidFlag && program != 0 && linked == GL_TRUE;
+				GLuint pipeline = 0;
+				glCreateProgramPipelines(1, &pipeline);
+				glUseProgramStages(pipeline, GL_VERTEX_SHADER_BIT, myVertexProgram);
+				glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, program);
+				myFragmentPrograms.push_back(program);
+				myPipelines.push_back(pipeline);
+			}
 
-			myTextures.resize(size_t(std::max(aLoad.myTextures, 1)));
+			myTextures.resize(size_t(std::max(aLoad.myTextures, std::max(mostTextures, 1))));
 			glCreateTextures(GL_TEXTURE_2D, GLsizei(myTextures.size()), myTextures.data());
 			std::vector<u32> pixels(size_t(theTextureSide) * theTextureSide);
 			for (size_t t = 0; t < myTextures.size(); ++t)
@@ -270,9 +411,10 @@ namespace
 		~BareLoop()
 		{
 			glDeleteTextures(GLsizei(myTextures.size()), myTextures.data());
-			glDeleteProgramPipelines(1, &myPipeline);
+			glDeleteProgramPipelines(GLsizei(myPipelines.size()), myPipelines.data());
 			glDeleteProgram(myVertexProgram);
-			glDeleteProgram(myFragmentProgram);
+			for (GLuint program : myFragmentPrograms)
+				glDeleteProgram(program);
 			glDeleteBuffers(1, &myConstants);
 			glDeleteBuffers(1, &myVertices);
 			glDeleteVertexArrays(1, &myArray);
@@ -280,22 +422,27 @@ namespace
 		BareLoop(const BareLoop&) = delete;
 		BareLoop& operator=(const BareLoop&) = delete;
 
-		bool IsValid() const { return myVertexProgram != 0 && myFragmentProgram != 0; }
+		bool IsValid() const { return myValidFlag; }
 
 		// The frame's draws into the back buffer: a clear, then per draw its
-		// place on the screen, its texture and its patch.
+		// constants, its textures, its program and its patch.
 		void Draw(GLuint aFramebuffer)
 		{
 			// The back end keeps a shadow of the GL state it set: what the loop
 			// changes is put back after it.
-			GLint saved[6] = {};
+			GLint saved[5] = {};
 			glGetIntegerv(GL_FRAMEBUFFER_BINDING, &saved[0]);
 			glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &saved[1]);
 			glGetIntegerv(GL_PROGRAM_PIPELINE_BINDING, &saved[2]);
 			glGetIntegerv(GL_CURRENT_PROGRAM, &saved[3]);
 			glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 0, &saved[4]);
+			GLint savedTextures[theSavedUnits] = {};
+			for (s32 unit = 0; unit < theSavedUnits; ++unit)
+			{
+				glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+				glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTextures[unit]);
+			}
 			glActiveTexture(GL_TEXTURE0);
-			glGetIntegerv(GL_TEXTURE_BINDING_2D, &saved[5]);
 			GLint64 uniformStart = 0;
 			GLint64 uniformSize = 0;
 			glGetInteger64i_v(GL_UNIFORM_BUFFER_START, 0, &uniformStart);
@@ -321,15 +468,21 @@ namespace
 			glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
 			glClear(GL_COLOR_BUFFER_BIT);
 			glUseProgram(0);
-			glBindProgramPipeline(myPipeline);
 			glBindVertexArray(myArray);
 			glBindBufferBase(GL_UNIFORM_BUFFER, 0, myConstants);
-			for (u32 d = 0; d < myLoad.myDraws; ++d)
+			std::vector<GLuint> bound;
+			for (size_t d = 0; d < myDraws.size(); ++d)
 			{
-				const f32 offset[4] = {f32(d % 7) * 0.1f, f32(d % 5) * 0.1f, 0.0f, 0.0f};
+				const BareDraw& draw = myDraws[d];
+				const f32 offset[4] = {0.0f, 0.0f, f32(d % 7) * 0.1f, f32(d % 5) * 0.1f};
 				glNamedBufferSubData(myConstants, 0, sizeof(offset), offset);
-				glBindTextureUnit(0, myTextures[d % myTextures.size()]);
-				glDrawArrays(GL_TRIANGLES, 0, myQuadsPerDraw * 6);
+				bound.clear();
+				for (s32 k = 0; k < draw.myTextures; ++k)
+					bound.push_back(myTextures[(d * 7 + size_t(k)) % myTextures.size()]);
+				if (!bound.empty())
+					glBindTextures(0, GLsizei(bound.size()), bound.data());
+				glBindProgramPipeline(myPipelines[size_t(draw.myTextures)]);
+				glDrawArrays(GL_TRIANGLES, draw.myFirst, draw.myCount);
 			}
 
 			glBindFramebuffer(GL_FRAMEBUFFER, GLuint(saved[0]));
@@ -340,7 +493,8 @@ namespace
 				glBindBufferRange(GL_UNIFORM_BUFFER, 0, GLuint(saved[4]), GLintptr(uniformStart), GLsizeiptr(uniformSize));
 			else
 				glBindBufferBase(GL_UNIFORM_BUFFER, 0, GLuint(saved[4]));
-			glBindTextureUnit(0, GLuint(saved[5]));
+			for (s32 unit = 0; unit < theSavedUnits; ++unit)
+				glBindTextureUnit(GLuint(unit), GLuint(savedTextures[unit]));
 			glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 			glClearColor(clear[0], clear[1], clear[2], clear[3]);
 			glColorMask(mask[0], mask[1], mask[2], mask[3]);
@@ -354,16 +508,43 @@ namespace
 		}
 
 	private:
-		FrameLoad myLoad;
-		s32 myQuadsPerDraw = 1;
+		// The texture units whose bindings the loop puts back: the most a
+		// pass of the back end binds.
+		static constexpr s32 theSavedUnits = 16;
+		struct BareDraw
+		{
+			GLint myFirst;
+			GLsizei myCount;
+			s32 myTextures;
+		};
+		std::vector<BareDraw> myDraws;
 		GLuint myVertices = 0;
 		GLuint myArray = 0;
 		GLuint myConstants = 0;
 		GLuint myVertexProgram = 0;
-		GLuint myFragmentProgram = 0;
-		GLuint myPipeline = 0;
+		std::vector<GLuint> myFragmentPrograms;
+		std::vector<GLuint> myPipelines;
 		std::vector<GLuint> myTextures;
+		bool myValidFlag = false;
 	};
+}
+
+// The GL draw entry points of this executable: the back end's draws pass
+// through them to the GL library's, recorded while a frame is measured.
+extern "C" void glDrawArrays(GLenum aMode, GLint aFirst, GLsizei aCount)
+{
+	if (DrawRecorder* recorder = DrawRecorder::ourActive)
+		recorder->Record([&] { DrawRecorder::RealDrawArrays()(aMode, aFirst, aCount); });
+	else
+		DrawRecorder::RealDrawArrays()(aMode, aFirst, aCount);
+}
+
+extern "C" void glDrawElements(GLenum aMode, GLsizei aCount, GLenum aType, const void* anIndices)
+{
+	if (DrawRecorder* recorder = DrawRecorder::ourActive)
+		recorder->Record([&] { DrawRecorder::RealDrawElements()(aMode, aCount, aType, anIndices); });
+	else
+		DrawRecorder::RealDrawElements()(aMode, aCount, aType, anIndices);
 }
 
 static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
@@ -410,9 +591,22 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	aState.counters["frame_ms"] = frameTotal / double(frames);
 	aState.counters["bare_ms"] = bareTotal / double(frames);
 	aState.counters["ratio"] = bareTotal > 0.0 ? frameTotal / bareTotal : 0.0;
-	aState.counters["draws"] = double(load.myDraws);
-	aState.counters["triangles"] = double(load.myTriangles);
-	aState.counters["samples"] = double(load.mySamples);
+	u64 triangles = 0;
+	u64 samples = 0;
+	u64 sampled = 0;
+	u64 reads = 0;
+	for (const DrawLoad& draw : load.myDraws)
+	{
+		triangles += draw.myTriangles;
+		samples += draw.mySamples;
+		sampled += u64(draw.myTextures);
+		reads += draw.mySamples * u64(draw.myTextures);
+	}
+	aState.counters["draws"] = double(load.myDraws.size());
+	aState.counters["triangles"] = double(triangles);
+	aState.counters["samples"] = double(samples);
 	aState.counters["textures"] = double(load.myTextures);
+	aState.counters["draw_textures"] = double(sampled);
+	aState.counters["texture_reads"] = double(reads);
 }
 BENCHMARK(BM_HarborFrameWith200UnitsAgainstBareGl)->Unit(benchmark::kMillisecond)->Iterations(20);
