@@ -10,6 +10,7 @@
 #include "PLCO_MissionInfo.h"
 #include "PLP_CopterMover.h"
 #include "PLP_InfantryMover.h"
+#include "PLP_Pose.h"
 #include "PLP_PhysPart.h"
 #include "PLP_PhysRep.h"
 #include "PLP_Physics.h"

@@ -22,6 +22,7 @@
 #include "PLP_SpringManager.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_Pose.h"
 #include "PLP_UnitParts_StandIn.h"
 #include "PLP_CopterMover.h"
 #include "ScriptTestInterpreter.h"

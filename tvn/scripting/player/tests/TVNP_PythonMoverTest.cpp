@@ -8,6 +8,7 @@
 #include "TVNP_PythonMover.h"
 
 #include "PLP_UnitHarborTestSupport.h"
+#include "PLP_Pose.h"
 #include "PLP_VisualRep.h"
 #include "ScriptTestInterpreter.h"
 #include "TVNP_ClientScriptTestSupport.h"
