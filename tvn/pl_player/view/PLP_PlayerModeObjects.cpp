@@ -353,8 +353,11 @@ bool PLP_Player::PrivUpdateModeObjects(f32 aFrameTime)
 void PLP_Player::PrivRefreshPerimeterPoints()
 {
 	RefreshModeContext();
-	if (myClientCommandPoints)
-		myClientCommandPoints->UpdatePerimeterPoints();
+	if (!myClientCommandPoints)
+		return;
+	myClientCommandPoints->UpdatePerimeterPoints();
+	// The minimap's markers: ours and the enemy's follow the own team.
+	PLP_CommandPoints::RefreshMarkers(myMapMarkers, *myClientCommandPoints, PrivOwnTeam());
 }
 
 // ---------------------------------------------------------------------------
@@ -369,10 +372,11 @@ void PLP_Player::PrivClientAddCommandPoint(
 	// The sounds and texts are the definition's; the flag model, mask and
 	// capture order the point's own instance's where it names them.
 	TVNP_CommandPoint::Data data;
+	const PLCO_MissionInfo* mission = myMission ? myMission : PLCO_MissionInfo::GetCurrent();
 	const Ice* definition =
-		myMission && aDefinition ? myMission->FindInstance(PLCO_MissionInfo::INSTANCES_AREA, aDefinition) : nullptr;
+		mission && aDefinition ? mission->FindInstance(PLCO_MissionInfo::INSTANCES_AREA, aDefinition) : nullptr;
 	data.Read(definition);
-	if (const Ice* instance = myMission ? myMission->FindAreaInstance(u32(aName)) : nullptr)
+	if (const Ice* instance = mission ? mission->FindAreaInstance(u32(aName)) : nullptr)
 	{
 		TVNP_CommandPoint::Data own;
 		own.Read(instance);
@@ -389,7 +393,8 @@ void PLP_Player::PrivClientAddCommandPoint(
 void PLP_Player::PrivClientAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f& aPosition, f32 aRadius, s32 aTeam)
 {
 	TVNP_CommandPoint* parent = myClientCommandPoints ? myClientCommandPoints->Find(aParent) : nullptr;
-	const Ice* instance = myMission ? myMission->FindAreaInstance(u32(aName)) : nullptr;
+	const PLCO_MissionInfo* mission = myMission ? myMission : PLCO_MissionInfo::GetCurrent();
+	const Ice* instance = mission ? mission->FindAreaInstance(u32(aName)) : nullptr;
 	if (!parent || !instance || parent->FindPerimeterPoint(aName))
 		return;
 	RefreshModeContext();
@@ -446,7 +451,8 @@ void PLP_Player::PrivClientAddFortificationZone(s32 aPerimeterPoint, s32 aZoneId
 	TVNP_PerimeterPoint* ring = myClientCommandPoints ? myClientCommandPoints->FindPerimeterPoint(aPerimeterPoint) : nullptr;
 	if (!myFortifications || !ring)
 		return;
-	const Ice* instance = myMission ? myMission->FindAreaInstance(u32(aZoneId)) : nullptr;
+	const PLCO_MissionInfo* mission = myMission ? myMission : PLCO_MissionInfo::GetCurrent();
+	const Ice* instance = mission ? mission->FindAreaInstance(u32(aZoneId)) : nullptr;
 	if (!instance)
 	{
 		QC_ERROR("MAPTEAM: Failed to init FortificationPoint instance %u", u32(aZoneId));
@@ -522,6 +528,11 @@ void PLP_Player::PrivClientGameModeData(u8 aType, s32 anInt, f32 aFloat, bool an
 		(void)myClientGameMode->SetDataInt(aType, anInt);
 	else
 		(void)myClientGameMode->SetDataFloat(aType, aFloat);
+}
+
+f32 PLP_Player::PrivTimeLeft() const
+{
+	return myClientGameMode ? myClientGameMode->myTimeValue : 0.0f;
 }
 
 void PLP_Player::PrivClientGameModeStart()
