@@ -19,6 +19,7 @@
 #include "PLVORN_Client_StandIn.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "QC_StrConvert.h"
 #include "QI_Time.h"
 #include "QF_File.h"
 #include "QR_Console.h"
@@ -192,6 +193,9 @@ bool PL_MultiPlayerJoinMode::ReceiveGame(PLR_Game* aGame, u8 aClientId, const ch
 			downloader->Start(settings.myLongText, this);
 		}
 	}
+	// The host sends the new match's message of the day after this.
+	myPendingMessageOfTheDay.clear();
+	myMessageOfTheDayPendingFlag = false;
 	myGame = aGame;
 	mySlot = aClientId;
 	myMapFile = aMapName;
@@ -204,6 +208,14 @@ bool PL_MultiPlayerJoinMode::ReceiveGame(PLR_Game* aGame, u8 aClientId, const ch
 bool PL_MultiPlayerJoinMode::ReceiveMotd(const char16_t* aText)
 {
 	myMessageOfTheDay = aText ? aText : u"";
+	// The view's choice screens show it; before they exist it waits for the
+	// view's first update.
+	QC_Str<char> text;
+	QC_WideToUtf8(text, myMessageOfTheDay.c_str());
+	myPendingMessageOfTheDay = text.GetText() ? text.GetText() : "";
+	myMessageOfTheDayPendingFlag = !(myAttachedFlag && myPlayer && myPlayer->SetMessageOfTheDay(myPendingMessageOfTheDay.c_str()));
+	if (!myMessageOfTheDayPendingFlag)
+		myPendingMessageOfTheDay.clear();
 	return true;
 }
 
@@ -392,6 +404,12 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 		{
 			QVH_ServerBannerDownloader_StandIn::GetInstance()->ShowInView(myPendingBannerFile);
 			myPendingBannerFile.clear();
+		}
+		if (myMessageOfTheDayPendingFlag)
+		{
+			(void)myPlayer->SetMessageOfTheDay(myPendingMessageOfTheDay.c_str());
+			myPendingMessageOfTheDay.clear();
+			myMessageOfTheDayPendingFlag = false;
 		}
 		switch (myPlayer->Update(aConsoleClosedFlag))
 		{
