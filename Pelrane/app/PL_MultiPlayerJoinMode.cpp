@@ -224,7 +224,13 @@ bool PL_MultiPlayerJoinMode::ReceiveMotd(const char16_t* aText)
 void PL_MultiPlayerJoinMode::PrivPlayerLoadingThread(QT_PooledThread* /*aThread*/, void* anArgument)
 {
 	auto* mode = static_cast<PL_MultiPlayerJoinMode*>(anArgument);
-	mode->RunLoadingTask(ourLoadingGuard, [](PL_IPlayMode& aMode) { return static_cast<PL_MultiPlayerJoinMode&>(aMode).PrivLoad(); });
+	mode->RunLoadingTask(ourLoadingGuard, [](PL_IPlayMode& aMode) {
+		PL_MultiPlayerJoinMode& self = static_cast<PL_MultiPlayerJoinMode&>(aMode);
+		PLCO_PersistentInstanceSet* const instances = PLCO_PersistenceManager::SetCurrentInstances(&self.myInstances);
+		const bool successFlag = self.PrivLoad();
+		(void)PLCO_PersistenceManager::SetCurrentInstances(instances);
+		return successFlag;
+	});
 }
 
 bool PL_MultiPlayerJoinMode::PrivLoad()

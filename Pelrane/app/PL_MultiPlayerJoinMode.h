@@ -18,6 +18,7 @@
 #include "TVNP_ClientScript.h"
 #include "PLR_Server.h"
 #include "PL_DemoReplayMode.h"
+#include "PLCO_PersistenceManager.h"
 #include "PL_IPlayMode.h"
 #include "QVH_ServerBannerDownloader_StandIn.h"
 #include "TVNR_ServerFactory.h"
@@ -159,6 +160,9 @@ private:
 	std::u16string myMissionName;
 	std::u16string myMessageOfTheDay;
 	bool myMatchModeFlag = false;
+	// The persistent objects the loading task makes (the pooled thread's
+	// own set stays the thread's); the main thread destroys them.
+	PLCO_PersistentInstanceSet myInstances;
 	// Loaded by the task, handed to the main thread.
 	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
 	PL_DemoReplayMode::UnitTypes myUnitTypes;
