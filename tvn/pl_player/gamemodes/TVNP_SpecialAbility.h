@@ -25,13 +25,16 @@ class PLCO_IGame;
 class PLCO_IPlayer;
 class PLCO_UnitType;
 class PLP_GenericModel;
+class PLP_UnitFeedback;
 
 // Where abilities send their uses: the game's command interface and the
-// local player; nothing is sent while either is null.
+// local player; nothing is sent while either is null. The local player's
+// unit voices speak the abilities' lines (none: silent).
 struct TVNP_AbilityCommands
 {
 	PLCO_IGame* myGame = nullptr;
 	PLCO_IPlayer* myPlayer = nullptr;
+	PLP_UnitFeedback* myFeedback = nullptr;
 };
 
 class TVNP_AbstractAbility

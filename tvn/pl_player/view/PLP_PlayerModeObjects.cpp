@@ -243,7 +243,7 @@ void PLP_Player::PrivMakeModeObjects()
 	PLP_Unit::ourSpecialAbilityFactory = [](const Ice* anEntry, PLP_Unit& aUnit) -> PLP_UnitParasite* {
 		return TVNP_SpecialAbility::Create(anEntry, aUnit);
 	};
-	TVNP_AbstractAbility::ourCommands = {myGame, this};
+	TVNP_AbstractAbility::ourCommands = {myGame, this, myUnitFeedback.get()};
 	TVNP_SupportMarkerContainer::Links markerLinks;
 	markerLinks.myModels = myEffects.get();
 	markerLinks.myAirTargets = [this](const QC_Vector3f& aCentre, f32 aRadius, std::vector<QC_Vector3f>& someTargets) {
