@@ -8,7 +8,6 @@
 #include "PLP_MultipleShooter.h"
 #include "PLP_Shooter.h"
 #include "PLP_Unit.h"
-#include "PLP_UnitFeedback.h"
 #include "PLP_UnitEffects.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -181,13 +180,8 @@ void TVNP_AbstractAbility::StartProcessing(f32 aDuration)
 	myStateTime = locNow();
 	myState = STATE_PROCESSING;
 	// The local player's unit says it is using the ability.
-	PLP_UnitFeedback* feedback = ourCommands.myFeedback;
-	if (!feedback || !myUnit.IsLocalPlayers())
-		return;
-	if (myDefensiveFlag)
-		feedback->PlayDefensiveAbilityFeedback(myUnit, PLP_UnitFeedback::ABILITY_USED);
-	else
-		feedback->PlayOffensiveAbilityFeedback(myUnit, PLP_UnitFeedback::ABILITY_USED);
+	if (ourCommands.mySpeak && myUnit.IsLocalPlayers())
+		ourCommands.mySpeak(myUnit, myDefensiveFlag, TVNP_AbilityCommands::LINE_USED);
 }
 
 void TVNP_AbstractAbility::Reset(f32 aTime)
@@ -199,13 +193,8 @@ void TVNP_AbstractAbility::Reset(f32 aTime)
 		StartRecharge(aTime);
 	// A full recharge: an offensive ability's unit says it is ready again, a
 	// defensive one repeats its use line.
-	PLP_UnitFeedback* feedback = ourCommands.myFeedback;
-	if (!feedback || aTime != myRechargeTime || !myUnit.IsLocalPlayers())
-		return;
-	if (myDefensiveFlag)
-		feedback->PlayDefensiveAbilityFeedback(myUnit, PLP_UnitFeedback::ABILITY_USED);
-	else
-		feedback->PlayOffensiveAbilityFeedback(myUnit, PLP_UnitFeedback::ABILITY_READY);
+	if (ourCommands.mySpeak && aTime == myRechargeTime && myUnit.IsLocalPlayers())
+		ourCommands.mySpeak(myUnit, myDefensiveFlag, myDefensiveFlag ? TVNP_AbilityCommands::LINE_USED : TVNP_AbilityCommands::LINE_READY);
 }
 
 bool TVNP_AbstractAbility::PrivSend(Command aCommand, u32 aTarget, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection) const

@@ -23,6 +23,7 @@
 #include "PLCO_Map.h"
 #include "PLP_SpringManager.h"
 #include "PLP_Unit.h"
+#include "PLP_UnitFeedback.h"
 #include "PLP_UnitContainer.h"
 #include "TVNO_DeploymentZone.h"
 #include "TVNO_DeploymentZoneManager.h"
@@ -243,7 +244,15 @@ void PLP_Player::PrivMakeModeObjects()
 	PLP_Unit::ourSpecialAbilityFactory = [](const Ice* anEntry, PLP_Unit& aUnit) -> PLP_UnitParasite* {
 		return TVNP_SpecialAbility::Create(anEntry, aUnit);
 	};
-	TVNP_AbstractAbility::ourCommands = {myGame, this, myUnitFeedback.get()};
+	static_assert(s32(TVNP_AbilityCommands::LINE_READY) == PLP_UnitFeedback::ABILITY_READY, "the abilities' lines are the feedback's phases");
+	static_assert(s32(TVNP_AbilityCommands::LINE_USED) == PLP_UnitFeedback::ABILITY_USED, "the abilities' lines are the feedback's phases");
+	PLP_UnitFeedback* const feedback = myUnitFeedback.get();
+	TVNP_AbstractAbility::ourCommands = {myGame, this, [feedback](PLP_Unit& aUnit, bool aDefensiveFlag, TVNP_AbilityCommands::Line aLine) {
+		if (aDefensiveFlag)
+			feedback->PlayDefensiveAbilityFeedback(aUnit, aLine);
+		else
+			feedback->PlayOffensiveAbilityFeedback(aUnit, aLine);
+	}};
 	TVNP_SupportMarkerContainer::Links markerLinks;
 	markerLinks.myModels = myEffects.get();
 	markerLinks.myAirTargets = [this](const QC_Vector3f& aCentre, f32 aRadius, std::vector<QC_Vector3f>& someTargets) {
