@@ -19,6 +19,7 @@
 #include "PLVORN_Client_StandIn.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "QC_StrConvert.h"
 #include "QI_Time.h"
 #include "QF_File.h"
 #include "QR_Console.h"
@@ -192,6 +193,9 @@ bool PL_MultiPlayerJoinMode::ReceiveGame(PLR_Game* aGame, u8 aClientId, const ch
 			downloader->Start(settings.myLongText, this);
 		}
 	}
+	// The host sends the new match's message of the day after this.
+	myPendingMessageOfTheDay.clear();
+	myMessageOfTheDayPendingFlag = false;
 	myGame = aGame;
 	mySlot = aClientId;
 	myMapFile = aMapName;
@@ -204,6 +208,14 @@ bool PL_MultiPlayerJoinMode::ReceiveGame(PLR_Game* aGame, u8 aClientId, const ch
 bool PL_MultiPlayerJoinMode::ReceiveMotd(const char16_t* aText)
 {
 	myMessageOfTheDay = aText ? aText : u"";
+	// The view's choice screens show it; before they exist it waits for the
+	// view's first update.
+	QC_Str<char> text;
+	QC_WideToUtf8(text, myMessageOfTheDay.c_str());
+	myPendingMessageOfTheDay = text.GetText() ? text.GetText() : "";
+	myMessageOfTheDayPendingFlag = !(myAttachedFlag && myPlayer && myPlayer->SetMessageOfTheDay(myPendingMessageOfTheDay.c_str()));
+	if (!myMessageOfTheDayPendingFlag)
+		myPendingMessageOfTheDay.clear();
 	return true;
 }
 
@@ -212,7 +224,13 @@ bool PL_MultiPlayerJoinMode::ReceiveMotd(const char16_t* aText)
 void PL_MultiPlayerJoinMode::PrivPlayerLoadingThread(QT_PooledThread* /*aThread*/, void* anArgument)
 {
 	auto* mode = static_cast<PL_MultiPlayerJoinMode*>(anArgument);
-	mode->RunLoadingTask(ourLoadingGuard, [](PL_IPlayMode& aMode) { return static_cast<PL_MultiPlayerJoinMode&>(aMode).PrivLoad(); });
+	mode->RunLoadingTask(ourLoadingGuard, [](PL_IPlayMode& aMode) {
+		PL_MultiPlayerJoinMode& self = static_cast<PL_MultiPlayerJoinMode&>(aMode);
+		PLCO_PersistentInstanceSet* const instances = PLCO_PersistenceManager::SetCurrentInstances(&self.myInstances);
+		const bool successFlag = self.PrivLoad();
+		(void)PLCO_PersistenceManager::SetCurrentInstances(instances);
+		return successFlag;
+	});
 }
 
 bool PL_MultiPlayerJoinMode::PrivLoad()
@@ -392,6 +410,12 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 		{
 			QVH_ServerBannerDownloader_StandIn::GetInstance()->ShowInView(myPendingBannerFile);
 			myPendingBannerFile.clear();
+		}
+		if (myMessageOfTheDayPendingFlag)
+		{
+			(void)myPlayer->SetMessageOfTheDay(myPendingMessageOfTheDay.c_str());
+			myPendingMessageOfTheDay.clear();
+			myMessageOfTheDayPendingFlag = false;
 		}
 		switch (myPlayer->Update(aConsoleClosedFlag))
 		{

@@ -18,6 +18,7 @@
 #include "TVNP_ClientScript.h"
 #include "PLR_Server.h"
 #include "PL_DemoReplayMode.h"
+#include "PLCO_PersistenceManager.h"
 #include "PL_IPlayMode.h"
 #include "QVH_ServerBannerDownloader_StandIn.h"
 #include "TVNR_ServerFactory.h"
@@ -96,6 +97,8 @@ public:
 
 	// PLR_Server::IClient: the host's game start and message of the day.
 	bool ReceiveGame(PLR_Game* aGame, u8 aClientId, const char* aMapName, const char16_t* aMissionName, TVNO_GameSetup& aSetup) override;
+	// The message of the day goes to the view's choice screens, or, while
+	// they do not exist, to the view's next update.
 	bool ReceiveMotd(const char16_t* aText) override;
 	// PLR_Server::IView: the view's unit table.
 	bool UnitExists(u16 aUnit) const override;
@@ -115,6 +118,8 @@ public:
 	PLP_Player* GetPlayer() const { return myPlayer.get(); }
 	TVNR_ServerFactory& GetServerFactory() { return myServerFactory; }
 	const std::u16string& GetMessageOfTheDay() const { return myMessageOfTheDay; }
+	// A message of the day the view's screens have not taken yet.
+	bool IsMessageOfTheDayPending() const { return myMessageOfTheDayPendingFlag; }
 	// The map file and slot of the last game start.
 	const std::string& GetMapFile() const { return myMapFile; }
 	u8 GetSlot() const { return mySlot; }
@@ -155,6 +160,9 @@ private:
 	std::u16string myMissionName;
 	std::u16string myMessageOfTheDay;
 	bool myMatchModeFlag = false;
+	// The persistent objects the loading task makes (the pooled thread's
+	// own set stays the thread's); the main thread destroys them.
+	PLCO_PersistentInstanceSet myInstances;
 	// Loaded by the task, handed to the main thread.
 	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
 	PL_DemoReplayMode::UnitTypes myUnitTypes;
@@ -182,6 +190,10 @@ private:
 	bool myMatchOverFlag = false;
 	// The downloaded banner the view has not shown yet.
 	std::string myPendingBannerFile;
+	// The message of the day (UTF-8) the view's screens did not take yet:
+	// handed over once more from the view's next update.
+	std::string myPendingMessageOfTheDay;
+	bool myMessageOfTheDayPendingFlag = false;
 	// The time of the host's latest message (-1: none yet).
 	f32 myLatestHostMessageTime = -1.0f;
 	bool myVoiceStartedFlag = false;

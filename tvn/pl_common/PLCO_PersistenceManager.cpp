@@ -53,14 +53,43 @@ PLCO_PersistenceManager::Database::Database(const char* aTypeName)
 {
 }
 
+PLCO_PersistentInstanceSet::~PLCO_PersistentInstanceSet()
+{
+	// The objects still listed outlive the set: they belong to no set now.
+	for (List& list : myLists)
+	{
+		PLCO_PersistentBase* object = list.myFirst;
+		while (object)
+		{
+			PLCO_PersistentBase* next = object->myNextInstance;
+			object->myInstanceSet = nullptr;
+			object->myNextInstance = nullptr;
+			object->myPreviousInstance = nullptr;
+			object = next;
+		}
+	}
+}
+
 PLCO_PersistentInstanceSet::List& PLCO_PersistenceManager::Database::PrivList() const
 {
 	return PrivInstances(myIndex);
 }
 
+PLCO_PersistentInstanceSet::List& PLCO_PersistenceManager::Database::PrivList(PLCO_PersistentInstanceSet& aSet) const
+{
+	if (aSet.myLists.size() <= myIndex)
+		aSet.myLists.resize(size_t(myIndex) + 1);
+	return aSet.myLists[myIndex];
+}
+
+PLCO_PersistentInstanceSet& PLCO_PersistenceManager::PrivCurrentSet()
+{
+	return ourCurrentInstances ? *ourCurrentInstances : locThreadInstances;
+}
+
 PLCO_PersistentInstanceSet::List& PLCO_PersistenceManager::PrivInstances(u32 anIndex)
 {
-	PLCO_PersistentInstanceSet& set = ourCurrentInstances ? *ourCurrentInstances : locThreadInstances;
+	PLCO_PersistentInstanceSet& set = PrivCurrentSet();
 	if (set.myLists.size() <= anIndex)
 		set.myLists.resize(size_t(anIndex) + 1);
 	return set.myLists[anIndex];
@@ -185,7 +214,8 @@ u32 PLCO_PersistenceManager::Database::GetNextFreeId() const
 
 void PLCO_PersistenceManager::Database::LinkInstance(PLCO_PersistentBase* anObject)
 {
-	PLCO_PersistentInstanceSet::List& list = PrivList();
+	PLCO_PersistentInstanceSet& set = PrivCurrentSet();
+	PLCO_PersistentInstanceSet::List& list = PrivList(set);
 	const u32 id = anObject->myInstanceId;
 	// The ids of a list are unique (PLCO_PersistentBase::PrivRegister); an
 	// object whose id is taken stays out rather than hide the other.
@@ -198,6 +228,7 @@ void PLCO_PersistenceManager::Database::LinkInstance(PLCO_PersistentBase* anObje
 		++list.myFallCount;
 	if (!list.myHighestLostFlag && id > list.myHighest)
 		list.myHighest = id;
+	anObject->myInstanceSet = &set;
 	anObject->myNextInstance = nullptr;
 	anObject->myPreviousInstance = list.myLast;
 	if (list.myLast)
@@ -209,13 +240,17 @@ void PLCO_PersistenceManager::Database::LinkInstance(PLCO_PersistentBase* anObje
 
 void PLCO_PersistenceManager::Database::UnlinkInstance(PLCO_PersistentBase* anObject)
 {
-	PLCO_PersistentInstanceSet::List& list = PrivList();
-	// Nothing when the object is not in the current set's list.
+	// The object leaves the set it was linked into, which need not be the
+	// current one; nothing when it is in none.
+	if (!anObject->myInstanceSet)
+		return;
+	PLCO_PersistentInstanceSet::List& list = PrivList(*anObject->myInstanceSet);
 	const s32 entry = list.FindEntry(anObject->myInstanceId);
 	if (entry < 0 || list.myById[size_t(entry)].myObject != anObject)
 		return;
 	list.RemoveEntry(entry);
 	PrivCutOut(list, anObject->myPreviousInstance, anObject->myNextInstance, anObject->myInstanceId);
+	anObject->myInstanceSet = nullptr;
 	anObject->myNextInstance = nullptr;
 	anObject->myPreviousInstance = nullptr;
 }

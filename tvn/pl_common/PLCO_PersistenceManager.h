@@ -46,12 +46,16 @@ class QF_File;
 
 // The live instances of every type as one match sees them: the first
 // instance of each database. An object stays in the set current when it was
-// built, so a set must be current whenever one of its objects is built or
-// destroyed. Destroying a set leaves its objects alone.
+// built, so a set must be current whenever one of its objects is built; a
+// destroyed object leaves its own set whatever set is current (a match's
+// objects may be built on its loading thread and destroyed on the main
+// thread, while neither uses the other's set). Destroying a set leaves its
+// objects alive, in no set.
 class PLCO_PersistentInstanceSet
 {
 public:
 	PLCO_PersistentInstanceSet() = default;
+	~PLCO_PersistentInstanceSet();
 	PLCO_PersistentInstanceSet(const PLCO_PersistentInstanceSet&) = delete;
 	PLCO_PersistentInstanceSet& operator=(const PLCO_PersistentInstanceSet&) = delete;
 
@@ -156,6 +160,8 @@ public:
 		friend class PLCO_PersistenceManager;
 
 		PLCO_PersistentInstanceSet::List& PrivList() const;
+		// The list of aSet (created when missing).
+		PLCO_PersistentInstanceSet::List& PrivList(PLCO_PersistentInstanceSet& aSet) const;
 		// Takes the object of anId out of the list, given its neighbours
 		// (the object itself is not read).
 		static void PrivCutOut(PLCO_PersistentInstanceSet::List& aList, PLCO_PersistentBase* aPrevious, PLCO_PersistentBase* aNext, u32 anId);
@@ -239,5 +245,8 @@ private:
 	static inline thread_local PLCO_PersistentInstanceSet* ourCurrentInstances = nullptr;
 	// The instances of database anIndex in the current set.
 	static PLCO_PersistentInstanceSet::List& PrivInstances(u32 anIndex);
+	// The set current on this thread (the thread's own when no match
+	// installed one).
+	static PLCO_PersistentInstanceSet& PrivCurrentSet();
 	static GameTimeReader ourGameTimeReader;
 };

@@ -30,6 +30,7 @@ PLCO_PersistentBase::PLCO_PersistentBase()
 	, myInstanceId(0)
 	, myNextInstance(nullptr)
 	, myPreviousInstance(nullptr)
+	, myInstanceSet(nullptr)
 {
 }
 

@@ -202,6 +202,7 @@ protected:
 
 private:
 	friend class PLCO_PersistenceManager::Database;
+	friend class PLCO_PersistentInstanceSet;
 
 	// The header of the member block. The table of myCapacity member
 	// pointers follows it, then myByteCapacity bytes of room in which the
@@ -276,4 +277,7 @@ private:
 	u32 myInstanceId;
 	PLCO_PersistentBase* myNextInstance;
 	PLCO_PersistentBase* myPreviousInstance;
+	// The instance set whose list holds the object (null: none), which it
+	// leaves when it is destroyed, whatever set is current then.
+	PLCO_PersistentInstanceSet* myInstanceSet;
 };

@@ -2,7 +2,7 @@
 // table (0 to 15) or the observer's (255), a map below the map folders and no
 // mod; a refused game start loads nothing. Against a host written as a
 // script: a map that is not installed, the host's map cycle, a silent host,
-// the map's type tables and the host's banner. (The whole join, a host and
+// the map's type tables, the host's banner and message of the day. (The whole join, a host and
 // its clients as processes, is Pelrane/tests/check_join.py.)
 #include "TVNP_Python.h"
 #include "PL_MultiPlayerJoinMode.h"
@@ -390,5 +390,36 @@ namespace
 		EXPECT_EQ(starts + 1, downloader->GetStartCount());
 		myMode.reset();
 		EXPECT_EQ(nullptr, downloader->GetCallback()) << "a mode that goes stops hearing of its download";
+	}
+
+	// The host's message of the day goes to the view's two choice screens
+	// (as UTF-8). One that comes while the match loads is kept for the
+	// view's first update, which hands it over once more and forgets it; so
+	// is one the view refuses (this headless view has no screens).
+	TEST_F(PL_MultiPlayerJoinModeMatchTest, TheMessageOfTheDayIsHandedToTheViewOnceItRuns)
+	{
+		ASSERT_TRUE(myHost->Send({ScriptedHost::GameStart("maps/harbor/harbor.ice", u"Harbor")}));
+		ASSERT_TRUE(QN_Test::WaitFor([&] { return myMode->Update(true) == EVENT_PLAY_STATE_LOADING_INTERNAL || myMode->IsLoading(); }));
+		EXPECT_TRUE(myMode->ReceiveMotd(u"Loading caf\u00e9"));
+		EXPECT_TRUE(myMode->IsMessageOfTheDayPending());
+		s32 event = EVENT_OK;
+		ASSERT_TRUE(QN_Test::WaitFor([&] {
+			event = myMode->Update(true);
+			return event != EVENT_PLAY_STATE_LOADING_INTERNAL && event != EVENT_OK;
+		}, 120000)) << myLog.Joined();
+		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, event);
+		myNavigator.SetEvent(EVENT_OK);
+		ASSERT_EQ(EVENT_OK, Frame()) << myLog.Joined();
+		ASSERT_NE(nullptr, myMode->GetPlayer());
+		EXPECT_FALSE(myMode->IsMessageOfTheDayPending());
+
+		// The host's segments while the view runs: refused by the view, handed
+		// over once more by the same update and forgotten.
+		ASSERT_TRUE(myHost->Send({PLR_WireMessage(PLR_MSG_MOTD_SEGMENT).Wide(u"Welcome, "), PLR_WireMessage(PLR_MSG_MOTD_SEGMENT).Wide(u"crew")}));
+		ASSERT_TRUE(QN_Test::WaitFor([&] {
+			EXPECT_EQ(EVENT_OK, Frame(0.0f));
+			return myMode->GetMessageOfTheDay() == u"Welcome, crew";
+		})) << myLog.Joined();
+		EXPECT_FALSE(myMode->IsMessageOfTheDayPending());
 	}
 }

@@ -302,22 +302,48 @@ TEST_F(PLCO_PersistenceManagerTest, ObjectsRemovedAnywhereLeaveTheOthersInConstr
 	}
 }
 
-TEST_F(PLCO_PersistenceManagerTest, AnObjectDestroyedUnderAnotherInstanceSetLeavesThatSetsObjectOfItsId)
+// An object destroyed while another set is current (a match's object built
+// on its loading thread, destroyed on the main thread) leaves its own set,
+// and only that: the current set's object of the same id stays. An object
+// that outlives its set is in none.
+TEST_F(PLCO_PersistenceManagerTest, AnObjectDestroyedUnderAnotherInstanceSetLeavesItsOwnSetOnly)
 {
 	TrackedA own(0, 1);
 	PLCO_PersistentInstanceSet other;
 	PLCO_PersistenceManager::SetCurrentInstances(&other);
 	TrackedA* stranger = new TrackedA(0, 2);
+	TrackedA* second = new TrackedA(0, 3);
 	EXPECT_EQ(stranger->GetInstanceId(), own.GetInstanceId());
 	PLCO_PersistenceManager::SetCurrentInstances(nullptr);
 
-	// Out of its set's reach, the stranger stays listed there; the set is
-	// dropped with it untouched.
 	delete stranger;
 	EXPECT_EQ(PLCO_PersistenceManager::FindObject("TrackedA", own.GetInstanceId()), static_cast<PLCO_PersistentBase*>(&own));
 	EXPECT_EQ(PLCO_PersistentInstanceManager<TrackedA>::GetInstance().GetFirstInstance(), static_cast<PLCO_PersistentBase*>(&own));
 	EXPECT_EQ(own.GetNextInstance(), nullptr);
 	EXPECT_EQ(TrackedA().GetInstanceId(), 2u);
+
+	// The other set lists only what is left of it, and its next object
+	// links behind that.
+	PLCO_PersistenceManager::SetCurrentInstances(&other);
+	EXPECT_EQ(PLCO_PersistenceManager::FindObject("TrackedA", 1), nullptr);
+	EXPECT_EQ(PLCO_PersistentInstanceManager<TrackedA>::GetInstance().GetFirstInstance(), static_cast<PLCO_PersistentBase*>(second));
+	{
+		TrackedA third(0, 4);
+		EXPECT_EQ(second->GetNextInstance(), static_cast<PLCO_PersistentBase*>(&third));
+	}
+	EXPECT_EQ(second->GetNextInstance(), nullptr);
+	PLCO_PersistenceManager::SetCurrentInstances(nullptr);
+
+	// A set that goes first leaves its object in none.
+	auto* passing = new PLCO_PersistentInstanceSet();
+	PLCO_PersistenceManager::SetCurrentInstances(passing);
+	TrackedA* orphan = new TrackedA(0, 5);
+	PLCO_PersistenceManager::SetCurrentInstances(nullptr);
+	delete passing;
+	EXPECT_EQ(orphan->GetNextInstance(), nullptr);
+	delete orphan;
+	EXPECT_EQ(PLCO_PersistentInstanceManager<TrackedA>::GetInstance().GetFirstInstance(), static_cast<PLCO_PersistentBase*>(&own));
+	delete second;
 }
 
 namespace

@@ -179,6 +179,9 @@ void TVNP_AbstractAbility::StartProcessing(f32 aDuration)
 	myProcessingEndTime = locNow() + aDuration;
 	myStateTime = locNow();
 	myState = STATE_PROCESSING;
+	// The local player's unit says it is using the ability.
+	if (ourCommands.mySpeak && myUnit.IsLocalPlayers())
+		ourCommands.mySpeak(myUnit, myDefensiveFlag, TVNP_AbilityCommands::LINE_USED);
 }
 
 void TVNP_AbstractAbility::Reset(f32 aTime)
@@ -188,6 +191,10 @@ void TVNP_AbstractAbility::Reset(f32 aTime)
 		StartRecharge();
 	else
 		StartRecharge(aTime);
+	// A full recharge: an offensive ability's unit says it is ready again, a
+	// defensive one repeats its use line.
+	if (ourCommands.mySpeak && aTime == myRechargeTime && myUnit.IsLocalPlayers())
+		ourCommands.mySpeak(myUnit, myDefensiveFlag, myDefensiveFlag ? TVNP_AbilityCommands::LINE_USED : TVNP_AbilityCommands::LINE_READY);
 }
 
 bool TVNP_AbstractAbility::PrivSend(Command aCommand, u32 aTarget, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection) const

@@ -18,6 +18,7 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+#include <functional>
 #include <string>
 
 class Ice;
@@ -25,13 +26,22 @@ class PLCO_IGame;
 class PLCO_IPlayer;
 class PLCO_UnitType;
 class PLP_GenericModel;
+class PLP_Unit;
 
 // Where abilities send their uses: the game's command interface and the
-// local player; nothing is sent while either is null.
+// local player; nothing is sent while either is null. The local player's
+// units say the abilities' lines through mySpeak (the unit, whether the
+// ability is defensive, the line: ready or used; null: silent).
 struct TVNP_AbilityCommands
 {
+	enum Line : s32
+	{
+		LINE_READY = 0,
+		LINE_USED = 1,
+	};
 	PLCO_IGame* myGame = nullptr;
 	PLCO_IPlayer* myPlayer = nullptr;
+	std::function<void(PLP_Unit&, bool, Line)> mySpeak;
 };
 
 class TVNP_AbstractAbility

@@ -18,16 +18,6 @@ void PLP_GameModeData::SetInt(u8 aType, s32 aValue)
 	myIntSetFlags[aType] = true;
 }
 
-void PLP_GameModeData::SetFloat(u8 aType, f32 aValue)
-{
-	if (aType == 1)
-		myFloats[0] = aValue;
-	else if (aType == 4)
-		myFloats[1] = aValue;
-	else if (aType == 3)
-		myFloats[2] = aValue;
-}
-
 bool PLP_GameModeData::SetScore(u8 aSlot, s32 aScore, u8 aLocalSlot, bool aMultiplayerFlag, f32 aNow)
 {
 	if (aSlot < NUM_SLOTS)

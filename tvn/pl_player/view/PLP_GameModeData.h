@@ -1,6 +1,6 @@
 // PLP_GameModeData: what the game and the game-mode scripts tell the player
-// view about the match beyond its units: the game-mode values (integers by
-// type, the three floats of the client game mode), tick speed and balance
+// view about the match beyond its units: the game-mode integers by type (the
+// floats are the client game mode's, TVNP_GameMode), tick speed and balance
 // factor, the players' scores with the friendly-fire warning of the local
 // player, the final score table, the team requests and the states of the
 // three screens the game mode closes.
@@ -9,8 +9,8 @@
 // accumulated loss; a loss above 3 is reset and, in multiplayer and at most
 // once every 5 seconds, warns.
 //
-// Until the client game mode and the HUD screens exist, this record is the
-// view's own. Main thread only.
+// Until the HUD screens exist, this record is the view's own. Main thread
+// only.
 #pragma once
 
 #include "QC_Types.h"
@@ -89,9 +89,6 @@ public:
 	void SetInt(u8 aType, s32 aValue);
 	s32 GetInt(u8 aType) const { return myInts[aType]; }
 	bool IsIntSet(u8 aType) const { return myIntSetFlags[aType]; }
-	// Types 1, 4 and 3 set the first, second and third float.
-	void SetFloat(u8 aType, f32 aValue);
-	f32 GetFloat(s32 anIndex) const { return anIndex >= 0 && anIndex < 3 ? myFloats[size_t(anIndex)] : 0.0f; }
 
 	// The slot's score; for the local slot the loss is accumulated. True
 	// when the friendly-fire warning is to be given now (aNow: the frame
@@ -126,7 +123,6 @@ public:
 private:
 	std::array<s32, NUM_INT_TYPES> myInts = {};
 	std::array<bool, NUM_INT_TYPES> myIntSetFlags = {};
-	std::array<f32, 3> myFloats = {};
 	std::array<s32, NUM_SLOTS> myScores = {};
 	std::array<EndScore, NUM_SLOTS> myEndScores = {};
 	s32 myLastScore = 0;

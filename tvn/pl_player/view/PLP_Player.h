@@ -117,7 +117,9 @@ class QG_Widget;
 class QT_Thread;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
+class TVNP_CommandPoint;
 class TVNP_CommandPointContainer;
+class TVNP_PerimeterPoint;
 class TVNP_CNMH_Container;
 class TVNP_DeploymentZoneManager;
 class TVNP_SupportMarkerContainer;
@@ -763,11 +765,12 @@ public:
 	// The fortification zones of the perimeter points (null until the loading).
 	TVNP_CNMH_Container* GetFortifications() const { return myFortifications.get(); }
 	// --- end of the game modes' client objects ---
-	// The match's command points with their perimeter points and
-	// fortification zones, as the game reported them.
+	// The round times the game reported.
 	const PLP_CommandPoints& GetCommandPoints() const { return myCommandPoints; }
-	PLP_CommandPoints::CommandPoint* FindCommandPoint(s32 aName) { return myCommandPoints.FindCommandPoint(aName); }
-	PLP_CommandPoints::PerimeterPoint* FindPerimeterPoint(s32 aName) { return myCommandPoints.FindPerimeterPoint(aName); }
+	// The client command point (or perimeter point, through the command
+	// point that holds it) of that name hash, null when there is none.
+	TVNP_CommandPoint* FindCommandPoint(s32 aName) const;
+	TVNP_PerimeterPoint* FindPerimeterPoint(s32 aName) const;
 	// Removes the minimap marker of a deployment zone (its name's hash).
 	void RemoveZoneMarker(const char* aZoneName);
 	// Game-mode values, scores, requests, tick speed and balance factor.
@@ -1286,7 +1289,6 @@ private:
 	bool PrivSetCommandPointCapturable(s32 aName, bool aCapturableFlag);
 	bool PrivSetCommandPointActive(s32 aName, bool anActiveFlag);
 	bool PrivAddCNMH_Zone(s32 aPerimeterPointName, s32 aZoneId, s32 aLevel);
-	bool PrivSetZoneState(s32 aZoneIndex, s32 aState);
 	bool PrivDeploymentZone(const char* aName, bool anAddFlag);
 	bool PrivDeploymentZoneTeam(const char* aName, s32 aTeam, bool anAddFlag);
 	bool PrivSetGameModeData_Int(u8 aType, s32 aValue);
@@ -1565,6 +1567,8 @@ private:
 	// the game logic handed to the client game mode.
 	void PrivClientGameModeData(u8 aType, s32 anInt, f32 aFloat, bool anIntFlag);
 	void PrivClientGameModeStart();
+	// The match time left the game last reported (game-mode float 1).
+	f32 PrivTimeLeft() const;
 	TVNP_ModeContext myModeContext;
 	std::unique_ptr<TVNP_GameMode> myClientGameMode;
 	std::unique_ptr<TVNP_CommandPointContainer> myClientCommandPoints;

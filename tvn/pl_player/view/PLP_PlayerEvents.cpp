@@ -414,40 +414,39 @@ bool PLP_Player::StartCNMH_Timer(s32 aZoneIndex, s32 aDropIndex)
 {
 	PrivArrive(55);
 	PrivRecord(PLP_DemoEvent(55).Add(aZoneIndex).Add(aDropIndex));
-	return PrivSetZoneState(aZoneIndex, PLP_CommandPoints::ZONE_TIMER);
+	PrivClientFortificationEvent(CLIENT_ZONE_TIMER, aZoneIndex, 0);
+	return true;
 }
 
 bool PLP_Player::StartCNMH_Arrival(s32 aZoneIndex, s32 aDropIndex)
 {
 	PrivArrive(56);
 	PrivRecord(PLP_DemoEvent(56).Add(aZoneIndex).Add(aDropIndex));
-	return PrivSetZoneState(aZoneIndex, PLP_CommandPoints::ZONE_ARRIVAL);
+	PrivClientFortificationEvent(CLIENT_ZONE_ARRIVAL, aZoneIndex, 0);
+	return true;
 }
 
 bool PLP_Player::StartCNMH_Delivery(s32 aZoneIndex, s32 aDropIndex)
 {
 	PrivArrive(57);
 	PrivRecord(PLP_DemoEvent(57).Add(aZoneIndex).Add(aDropIndex));
-	return PrivSetZoneState(aZoneIndex, PLP_CommandPoints::ZONE_DELIVERY);
+	PrivClientFortificationEvent(CLIENT_ZONE_DELIVERY, aZoneIndex, 0);
+	return true;
 }
 
 bool PLP_Player::AbortCNMH(s32 aZoneIndex, s32 aDropIndex)
 {
 	PrivArrive(58);
 	PrivRecord(PLP_DemoEvent(58).Add(aZoneIndex).Add(aDropIndex));
-	return PrivSetZoneState(aZoneIndex, PLP_CommandPoints::ZONE_ABORTED);
+	PrivClientFortificationEvent(CLIENT_ZONE_ABORT, aZoneIndex, 0);
+	return true;
 }
 
 bool PLP_Player::UpdateCNMH_BuildPercentage(s32 aZoneIndex, s8 aPercentage, bool aContributingFlag)
 {
 	PrivArrive(59);
 	PrivRecord(PLP_DemoEvent(59).Add(aZoneIndex).Add(aPercentage).Add(aContributingFlag));
-	PrivClientFortificationEvent(CLIENT_ZONE_PERCENTAGE, aZoneIndex, (s32(u8(aPercentage))) | (aContributingFlag ? 0x100 : 0)); // the client objects
-	if (PLP_CommandPoints::Zone* zone = myCommandPoints.GetZone(aZoneIndex))
-	{
-		zone->myPercentage = aPercentage;
-		zone->myContributingFlag = aContributingFlag;
-	}
+	PrivClientFortificationEvent(CLIENT_ZONE_PERCENTAGE, aZoneIndex, (s32(u8(aPercentage))) | (aContributingFlag ? 0x100 : 0));
 	return true;
 }
 
@@ -455,8 +454,7 @@ bool PLP_Player::AddOffensiveFortificationPoint(f32 aX, f32 aY, f32 aZ, s32 anId
 {
 	PrivArrive(60);
 	PrivRecord(PLP_DemoEvent(60).Position(aX, aY, aZ).Add(anId).Add(anOffensiveId));
-	PrivClientAddOffensiveFortification(QC_Vector3f(aX, aY, aZ), anId, anOffensiveId); // the client objects
-	myCommandPoints.AddOffensivePoint(QC_Vector3f(aX, aY, aZ), anId, anOffensiveId);
+	PrivClientAddOffensiveFortification(QC_Vector3f(aX, aY, aZ), anId, anOffensiveId);
 	return true;
 }
 
@@ -464,9 +462,7 @@ bool PLP_Player::OffensiveFortificationSetOwner(s32 aZoneIndex, u8 aPlayer)
 {
 	PrivArrive(61);
 	PrivRecord(PLP_DemoEvent(61).Add(aZoneIndex).Add(aPlayer));
-	PrivClientFortificationEvent(CLIENT_ZONE_OWNER, aZoneIndex, aPlayer); // the client objects
-	if (PLP_CommandPoints::Zone* zone = myCommandPoints.GetZone(aZoneIndex))
-		zone->myOwner = aPlayer;
+	PrivClientFortificationEvent(CLIENT_ZONE_OWNER, aZoneIndex, aPlayer);
 	return true;
 }
 
@@ -1329,8 +1325,7 @@ bool PLP_Player::SetGameModeData_Float(u8 aDataType, f32 aValue)
 {
 	PrivArrive(181);
 	PrivRecord(PLP_DemoEvent(181).Add(aDataType).Add(aValue));
-	PrivClientGameModeData(aDataType, 0, aValue, false); // the client game mode
-	myGameModeData.SetFloat(aDataType, aValue);
+	PrivClientGameModeData(aDataType, 0, aValue, false);
 	return true;
 }
 

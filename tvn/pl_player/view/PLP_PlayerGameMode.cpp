@@ -1,7 +1,9 @@
 // The command point, game-mode data, score, request, line-of-sight and
-// script view events of the player view: each acts on the view's record of
-// the match (PLP_CommandPoints, PLP_GameModeData) and on the parts of the
-// view the Part names (minimap markers, unit visibility, cameras).
+// script view events of the player view: the command points live in the
+// client objects (TVNP_CommandPointContainer, the fortification zones in
+// TVNP_CNMH_Container), the view keeps the perimeter points' minimap markers
+// and the round times (PLP_CommandPoints) and the game-mode data
+// (PLP_GameModeData), and acts on its unit visibility and cameras.
 #include "PLP_Player.h"
 
 #include "Ice.h"
@@ -22,7 +24,9 @@
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "TVNO_DeploymentZoneManager.h"
+#include "TVNP_CommandPoint.h"
 #include "TVNP_DeploymentZoneManager.h"
+#include "TVNP_PerimeterPoint.h"
 #include "TVNP_GameMode.h"
 #include "TVNP_VisualConfig.h"
 
@@ -45,24 +49,43 @@ namespace
 // ---------------------------------------------------------------------------
 // Command points
 
+TVNP_CommandPoint* PLP_Player::FindCommandPoint(s32 aName) const
+{
+	return myClientCommandPoints ? myClientCommandPoints->Find(aName) : nullptr;
+}
+
+TVNP_PerimeterPoint* PLP_Player::FindPerimeterPoint(s32 aName) const
+{
+	return myClientCommandPoints ? myClientCommandPoints->FindPerimeterPoint(aName) : nullptr;
+}
+
 bool PLP_Player::PrivAddCommandPoint(s32 aName, const char* aDefinition, const QC_Vector3f& aPosition, s32 aTeam,
 	bool anIsCapturableFlag)
 {
-	if (myCommandPoints.FindCommandPoint(aName))
+	if (FindCommandPoint(aName))
 		return true;
-	if (!myCommandPoints.AddCommandPoint(locMission(myMission), aName, aDefinition, aPosition, aTeam, anIsCapturableFlag))
+	if (!PLP_CommandPoints::CheckCommandPoint(locMission(myMission), aName, aDefinition))
 		return false;
-	const PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName);
-	// The client command point (model, sounds, texts) after the record, then
-	// its deployment area among the client's zones.
+	// The client command point (model, sounds, texts), then its deployment
+	// area among the client's zones.
 	PrivClientAddCommandPoint(aName, aDefinition, aPosition, aTeam, anIsCapturableFlag);
-	if (myClientZones && myClientCommandPoints)
+	if (!FindCommandPoint(aName))
+	{
+		QC_ERROR("Failed to create command point '%d'", aName);
+		return false;
+	}
+	if (myClientZones)
 		myClientZones->OnAddCommandPoint(aName, *myClientCommandPoints);
-	return point != nullptr;
+	return true;
 }
 
 bool PLP_Player::PrivAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f& aPosition, f32 aRadius, s32 aTeam)
 {
+	if (!FindCommandPoint(aParent))
+	{
+		QC_LOG("Could not find parent Command Point ('%d') for new Perimeter Point! Ignoring Perimeter Point.", aParent);
+		return true;
+	}
 	const Ice* global = Ice::GetMember(locDataRoot(), "myPlayState.myGlobalCommandPointDefinitions", Ice::FAIL_SILENT);
 	PLP_CommandPoints::MarkerLook look;
 	const char* icon = Ice::GetMemberValue(global, "myMinimapIconFile", Ice::FAIL_SILENT);
@@ -73,23 +96,26 @@ bool PLP_Player::PrivAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f
 	look.myFriendlyColor = colours.myFriendlyCommandPointColor;
 	look.myEnemyColor = colours.myEnemyCommandPointColor;
 	look.myNeutralColor = colours.myNeutralCommandPointColor;
-	const bool resultFlag = myCommandPoints.AddPerimeterPoint(locMission(myMission), myMapMarkers, look, aName, aParent, aPosition,
-		aRadius, aTeam, PrivOwnTeam());
-	if (myCommandPoints.FindPerimeterPoint(aName))
-		PrivClientAddPerimeterPoint(aName, aParent, aPosition, aRadius, aTeam);
-	return resultFlag;
+	if (!PLP_CommandPoints::AddMarkers(myMapMarkers, look, aName, aPosition)
+		|| !PLP_CommandPoints::CheckPerimeterPoint(locMission(myMission), aName))
+		return false;
+	PrivClientAddPerimeterPoint(aName, aParent, aPosition, aRadius, aTeam);
+	if (const TVNP_PerimeterPoint* ring = FindPerimeterPoint(aName))
+		PLP_CommandPoints::ShowOwner(myMapMarkers, aName, ring->GetOwner(), PrivOwnTeam());
+	return true;
 }
 
 bool PLP_Player::PrivSetCommandPointOwner(s32 aName, s32 aTeam)
 {
-	PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName);
+	const TVNP_CommandPoint* point = FindCommandPoint(aName);
 	if (!point)
 		return false;
+	const s32 before = point->GetOwner();
 	PrivClientCommandPointEvent(aName, CLIENT_POINT_OWNER, aTeam);
-	if (point->myOwner == aTeam)
+	if (before == aTeam)
 		return true;
-	point->myOwner = aTeam;
-	SetLastEventPosition(point->myPosition.x, point->myPosition.y, point->myPosition.z);
+	const QC_Vector3f& position = point->GetPosition();
+	SetLastEventPosition(position.x, position.y, position.z);
 	if (aTeam != 0)
 		myCaptureFlashes.push_back(aTeam == PrivOwnTeam() ? 1 : 2);
 	return true;
@@ -97,55 +123,33 @@ bool PLP_Player::PrivSetCommandPointOwner(s32 aName, s32 aTeam)
 
 bool PLP_Player::PrivSetPerimeterPointOwner(s32 aName, s32 aTeam)
 {
-	PLP_CommandPoints::PerimeterPoint* point = myCommandPoints.FindPerimeterPoint(aName);
-	if (!point)
+	if (!FindPerimeterPoint(aName))
 	{
 		QC_ERROR("Failed to find perimeter point for name(%d)", aName);
 		return false;
 	}
-	PLP_CommandPoints::SetPerimeterPointOwner(myMapMarkers, *point, aTeam, PrivOwnTeam());
+	PLP_CommandPoints::ShowOwner(myMapMarkers, aName, aTeam, PrivOwnTeam());
 	PrivClientCommandPointEvent(aName, CLIENT_RING_OWNER, aTeam);
 	return true;
 }
 
 bool PLP_Player::PrivSetCommandPointCapturable(s32 aName, bool aCapturableFlag)
 {
-	PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName);
-	if (!point)
+	if (!FindCommandPoint(aName))
 		return false;
-	point->myCapturableFlag = aCapturableFlag;
 	PrivClientCommandPointEvent(aName, CLIENT_POINT_CAPTURABLE, aCapturableFlag ? 1 : 0);
 	return true;
 }
 
 bool PLP_Player::PrivSetCommandPointActive(s32 aName, bool anActiveFlag)
 {
-	if (PLP_CommandPoints::CommandPoint* point = myCommandPoints.FindCommandPoint(aName))
-	{
-		point->myCapturableFlag = anActiveFlag;
-		point->myActiveFlag = anActiveFlag;
-		PrivClientCommandPointEvent(aName, CLIENT_POINT_ACTIVE, anActiveFlag ? 1 : 0);
-	}
+	PrivClientCommandPointEvent(aName, CLIENT_POINT_ACTIVE, anActiveFlag ? 1 : 0);
 	return true;
 }
 
 bool PLP_Player::PrivAddCNMH_Zone(s32 aPerimeterPointName, s32 aZoneId, s32 aLevel)
 {
-	if (PLP_CommandPoints::PerimeterPoint* point = myCommandPoints.FindPerimeterPoint(aPerimeterPointName))
-	{
-		myCommandPoints.AddZone(*point, aZoneId, aLevel);
-		PrivClientAddFortificationZone(aPerimeterPointName, aZoneId, aLevel);
-	}
-	return true;
-}
-
-bool PLP_Player::PrivSetZoneState(s32 aZoneIndex, s32 aState)
-{
-	if (PLP_CommandPoints::Zone* zone = myCommandPoints.GetZone(aZoneIndex))
-		zone->myState = aState;
-	static constexpr s32 events[] = { -1, CLIENT_ZONE_TIMER, CLIENT_ZONE_ARRIVAL, CLIENT_ZONE_DELIVERY, CLIENT_ZONE_ABORT };
-	if (aState > 0 && aState < 5)
-		PrivClientFortificationEvent(events[aState], aZoneIndex, 0);
+	PrivClientAddFortificationZone(aPerimeterPointName, aZoneId, aLevel);
 	return true;
 }
 

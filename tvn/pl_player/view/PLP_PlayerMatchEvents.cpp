@@ -122,7 +122,6 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 	else if (aTeam != PrivOwnTeam())
 		PrivRebuildDropZoneMarkers(aSlot);
 	PrivRefreshPerimeterPoints();
-	myCommandPoints.RefreshMarkers(myMapMarkers, PrivOwnTeam());
 	myScreens.RefreshReinforcements();
 	QC_LOG("Player joined no role");
 	PrivResetPresetTeamSlot(aSlot);
@@ -144,7 +143,6 @@ bool PLP_Player::PrivSpectatorJoinedTeam(u8 aSlot, s32 aTeam, u8 aSpectatorLos)
 		myScreens.SetCombatTeamFlags(2);
 	PrivRebuildDropZoneMarkers(aSlot);
 	PrivRefreshPerimeterPoints();
-	myCommandPoints.RefreshMarkers(myMapMarkers, PrivOwnTeam());
 	myScreens.RefreshReinforcements();
 	QC_LOG("Spec joined");
 	for (u32 slot = 0; slot < NUM_SLOTS; ++slot)
@@ -259,7 +257,6 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 		}
 	}
 	PrivRefreshPerimeterPoints();
-	myCommandPoints.RefreshMarkers(myMapMarkers, PrivOwnTeam());
 	myUnitPresentation.RemoveDropZoneMarkers(myPlayerIndex);
 	myUnitPresentation.CreateDropZoneMarker(myPlayerIndex);
 	return true;

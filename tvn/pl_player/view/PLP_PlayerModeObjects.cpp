@@ -23,6 +23,7 @@
 #include "PLCO_Map.h"
 #include "PLP_SpringManager.h"
 #include "PLP_Unit.h"
+#include "PLP_UnitFeedback.h"
 #include "PLP_UnitContainer.h"
 #include "TVNO_DeploymentZone.h"
 #include "TVNO_DeploymentZoneManager.h"
@@ -243,7 +244,15 @@ void PLP_Player::PrivMakeModeObjects()
 	PLP_Unit::ourSpecialAbilityFactory = [](const Ice* anEntry, PLP_Unit& aUnit) -> PLP_UnitParasite* {
 		return TVNP_SpecialAbility::Create(anEntry, aUnit);
 	};
-	TVNP_AbstractAbility::ourCommands = {myGame, this};
+	static_assert(s32(TVNP_AbilityCommands::LINE_READY) == PLP_UnitFeedback::ABILITY_READY, "the abilities' lines are the feedback's phases");
+	static_assert(s32(TVNP_AbilityCommands::LINE_USED) == PLP_UnitFeedback::ABILITY_USED, "the abilities' lines are the feedback's phases");
+	PLP_UnitFeedback* const feedback = myUnitFeedback.get();
+	TVNP_AbstractAbility::ourCommands = {myGame, this, [feedback](PLP_Unit& aUnit, bool aDefensiveFlag, TVNP_AbilityCommands::Line aLine) {
+		if (aDefensiveFlag)
+			feedback->PlayDefensiveAbilityFeedback(aUnit, aLine);
+		else
+			feedback->PlayOffensiveAbilityFeedback(aUnit, aLine);
+	}};
 	TVNP_SupportMarkerContainer::Links markerLinks;
 	markerLinks.myModels = myEffects.get();
 	markerLinks.myAirTargets = [this](const QC_Vector3f& aCentre, f32 aRadius, std::vector<QC_Vector3f>& someTargets) {
@@ -353,8 +362,11 @@ bool PLP_Player::PrivUpdateModeObjects(f32 aFrameTime)
 void PLP_Player::PrivRefreshPerimeterPoints()
 {
 	RefreshModeContext();
-	if (myClientCommandPoints)
-		myClientCommandPoints->UpdatePerimeterPoints();
+	if (!myClientCommandPoints)
+		return;
+	myClientCommandPoints->UpdatePerimeterPoints();
+	// The minimap's markers: ours and the enemy's follow the own team.
+	PLP_CommandPoints::RefreshMarkers(myMapMarkers, *myClientCommandPoints, PrivOwnTeam());
 }
 
 // ---------------------------------------------------------------------------
@@ -369,10 +381,11 @@ void PLP_Player::PrivClientAddCommandPoint(
 	// The sounds and texts are the definition's; the flag model, mask and
 	// capture order the point's own instance's where it names them.
 	TVNP_CommandPoint::Data data;
+	const PLCO_MissionInfo* mission = myMission ? myMission : PLCO_MissionInfo::GetCurrent();
 	const Ice* definition =
-		myMission && aDefinition ? myMission->FindInstance(PLCO_MissionInfo::INSTANCES_AREA, aDefinition) : nullptr;
+		mission && aDefinition ? mission->FindInstance(PLCO_MissionInfo::INSTANCES_AREA, aDefinition) : nullptr;
 	data.Read(definition);
-	if (const Ice* instance = myMission ? myMission->FindAreaInstance(u32(aName)) : nullptr)
+	if (const Ice* instance = mission ? mission->FindAreaInstance(u32(aName)) : nullptr)
 	{
 		TVNP_CommandPoint::Data own;
 		own.Read(instance);
@@ -389,7 +402,8 @@ void PLP_Player::PrivClientAddCommandPoint(
 void PLP_Player::PrivClientAddPerimeterPoint(s32 aName, s32 aParent, const QC_Vector3f& aPosition, f32 aRadius, s32 aTeam)
 {
 	TVNP_CommandPoint* parent = myClientCommandPoints ? myClientCommandPoints->Find(aParent) : nullptr;
-	const Ice* instance = myMission ? myMission->FindAreaInstance(u32(aName)) : nullptr;
+	const PLCO_MissionInfo* mission = myMission ? myMission : PLCO_MissionInfo::GetCurrent();
+	const Ice* instance = mission ? mission->FindAreaInstance(u32(aName)) : nullptr;
 	if (!parent || !instance || parent->FindPerimeterPoint(aName))
 		return;
 	RefreshModeContext();
@@ -446,7 +460,8 @@ void PLP_Player::PrivClientAddFortificationZone(s32 aPerimeterPoint, s32 aZoneId
 	TVNP_PerimeterPoint* ring = myClientCommandPoints ? myClientCommandPoints->FindPerimeterPoint(aPerimeterPoint) : nullptr;
 	if (!myFortifications || !ring)
 		return;
-	const Ice* instance = myMission ? myMission->FindAreaInstance(u32(aZoneId)) : nullptr;
+	const PLCO_MissionInfo* mission = myMission ? myMission : PLCO_MissionInfo::GetCurrent();
+	const Ice* instance = mission ? mission->FindAreaInstance(u32(aZoneId)) : nullptr;
 	if (!instance)
 	{
 		QC_ERROR("MAPTEAM: Failed to init FortificationPoint instance %u", u32(aZoneId));
@@ -522,6 +537,11 @@ void PLP_Player::PrivClientGameModeData(u8 aType, s32 anInt, f32 aFloat, bool an
 		(void)myClientGameMode->SetDataInt(aType, anInt);
 	else
 		(void)myClientGameMode->SetDataFloat(aType, aFloat);
+}
+
+f32 PLP_Player::PrivTimeLeft() const
+{
+	return myClientGameMode ? myClientGameMode->myTimeValue : 0.0f;
 }
 
 void PLP_Player::PrivClientGameModeStart()

@@ -141,7 +141,7 @@ void PLP_Player::UpdateSoundTrackManager()
 	// The game mode's remaining time (its float 1) and kind; the mode keeps
 	// no side setting yet, so an assault takes the even value.
 	const s32 kind = myClientGameMode ? myClientGameMode->GetKind() : -1;
-	mySoundTrackManager->Update(s32(myGameModeData.GetFloat(0)), myGameModeData.GetBalanceFactor(), kind, 0, firstTeamFlag);
+	mySoundTrackManager->Update(s32(PrivTimeLeft()), myGameModeData.GetBalanceFactor(), kind, 0, firstTeamFlag);
 }
 
 void PLP_Player::PrivUpdateSounds()

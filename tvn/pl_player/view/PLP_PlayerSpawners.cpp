@@ -406,7 +406,7 @@ void PLP_Player::PrivUpdateGeneralFeedback()
 	state.myRoundState = myGameModeData.GetInt(10);
 	state.myTeamIndex = team == 1 ? 1 : 0;
 	state.myRoundAnnouncementAllowedFlag = !IsSpectator();
-	myGeneralFeedback->Update(myGameModeData.GetFloat(0), myGameModeData.GetBalanceFactor(), state, QI_Time::ourCurrentTime);
+	myGeneralFeedback->Update(PrivTimeLeft(), myGameModeData.GetBalanceFactor(), state, QI_Time::ourCurrentTime);
 }
 
 void PLP_Player::OnOwnUnitKilled(const PLP_Unit& aUnit)

@@ -242,6 +242,7 @@ void PLP_UnitFeedback::StopVoice(PLP_Unit& aUnit)
 			voice.myVoice->Destroy();
 		voice.myVoice = nullptr;
 	}
+	voice.myOffensiveAbilityFlag = false;
 	(void)myPlaying.RemoveCyclic(aUnit.myId);
 }
 
@@ -726,6 +727,55 @@ void PLP_UnitFeedback::PrivUpdateIdleChatter(const PLP_UnitContainer& aUnits)
 	PrivPlayChatter(*unit, Ice::GetMember(set, nearDeathFlag ? "myCeasarFeedback.myNearDeathFeedbackList" : "myCeasarFeedback.myIdleFeedbackList", Ice::FAIL_SILENT), 3);
 }
 
+bool PLP_UnitFeedback::PrivPlayAbility(PLP_Unit& aUnit, const char* aFeedback, s32 aPhase)
+{
+	const char* list = nullptr;
+	switch (aPhase)
+	{
+	case ABILITY_READY:
+		list = "myReadyFeedbackList";
+		break;
+	case ABILITY_USED:
+		list = "myUsedFeedbackList";
+		break;
+	case ABILITY_DEPLOYED:
+		list = "myDeployedFeedbackList";
+		break;
+	default:
+		break;
+	}
+	if (aPhase == ABILITY_USED)
+	{
+		const f32 now = locNow();
+		if (myUnderFireBlock > now)
+			return false;
+		myUnderFireBlock = now + myTuning.myGlobalCooldown;
+	}
+	bool playedFlag = false;
+	if (list)
+	{
+		char name[96];
+		std::snprintf(name, sizeof(name), "%s.%s", aFeedback, list);
+		playedFlag = PrivPlayFromList(aUnit, Ice::GetMember(PrivOverrideSet(aUnit), name, Ice::FAIL_SILENT), myTuning.myDirectVolume, false);
+	}
+	PrivRaiseStress(aUnit, STRESS_ATTACK);
+	return playedFlag;
+}
+
+void PLP_UnitFeedback::PlayDefensiveAbilityFeedback(PLP_Unit& aUnit, s32 aPhase)
+{
+	if (aUnit.myId < NUM_UNITS)
+		(void)PrivPlayAbility(aUnit, "myDefensiveSpecialAbilityFeedback", aPhase);
+}
+
+void PLP_UnitFeedback::PlayOffensiveAbilityFeedback(PLP_Unit& aUnit, s32 aPhase)
+{
+	if (aUnit.myId >= NUM_UNITS || myVoices[aUnit.myId].myOffensiveAbilityFlag)
+		return;
+	if (PrivPlayAbility(aUnit, "myOffensiveSpecialAbilityFeedback", aPhase))
+		myVoices[aUnit.myId].myOffensiveAbilityFlag = true;
+}
+
 void PLP_UnitFeedback::Update(PLP_UnitContainer& aUnits, f32 aFrameTime)
 {
 	for (s32 i = myPlaying.Count() - 1; i >= 0; --i)
@@ -738,6 +788,7 @@ void PLP_UnitFeedback::Update(PLP_UnitContainer& aUnits, f32 aFrameTime)
 		if (voice)
 			voice->Destroy();
 		voice = nullptr;
+		myVoices[id].myOffensiveAbilityFlag = false;
 		(void)myPlaying.RemoveAtIndex(i);
 	}
 	for (s32 i = myChattering.Count() - 1; i >= 0; --i)

@@ -104,6 +104,21 @@ public:
 	void PlayErrorFeedback(PLP_Unit& aUnit);
 	// The root's anti-air warning, for a unit with a feedback set.
 	void PlayAAWarningFeedback(PLP_Unit& aUnit);
+	// A special ability's lines, from the unit type's override set
+	// ("myDefensiveSpecialAbilityFeedback" or "myOffensiveSpecialAbilityFeedback"),
+	// direct volume, no noise: ready, used (not while the shared
+	// under-fire/ability block runs, which it then starts) or deployed; any
+	// other phase says nothing. The attack stress rises, except when a used
+	// line was blocked. The offensive form says nothing while the unit's last
+	// offensive line plays.
+	enum AbilityPhase : s32
+	{
+		ABILITY_READY = 0,
+		ABILITY_USED = 1,
+		ABILITY_DEPLOYED = 3,
+	};
+	void PlayDefensiveAbilityFeedback(PLP_Unit& aUnit, s32 aPhase);
+	void PlayOffensiveAbilityFeedback(PLP_Unit& aUnit, s32 aPhase);
 	// Support weapons' lines, no unit's: one at a time in the support slot,
 	// direct volume, no list repeating itself. False when the slot is busy
 	// or the list is missing or empty.
@@ -174,6 +189,8 @@ private:
 		f32 myReportCooldown = 0.0f;
 		f32 myChatterCooldown = 0.0f;
 		f32 myStress[3] = { 0.0f, 0.0f, 0.0f };
+		// The voice says an offensive ability's line.
+		bool myOffensiveAbilityFlag = false;
 	};
 
 	void PrivReadTuning();
@@ -192,6 +209,8 @@ private:
 	// it then closes); true when a line started.
 	bool PrivTryOverride(PLP_Unit& aUnit, StressKind aKind);
 	void PrivRaiseStress(PLP_Unit& aUnit, StressKind aKind);
+	// The ability line of the set aFeedback; false when nothing started.
+	bool PrivPlayAbility(PLP_Unit& aUnit, const char* aFeedback, s32 aPhase);
 	void PrivPlayOneListAnswer(PLP_Unit& aUnit, const char* aList, f32 aVolume, StressKind aKind);
 	// The override try, else the kind's stress lists from aMediumList; the
 	// kind's stress rises.

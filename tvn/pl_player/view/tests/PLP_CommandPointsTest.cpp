@@ -8,7 +8,9 @@
 #include "PLP_CameraManager.h"
 #include "PLP_TvnCamera.h"
 #include "QC_Hash.h"
+#include "TVNP_CNMH_Container.h"
 #include "TVNP_CommandPoint.h"
+#include "TVNP_PerimeterPoint.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNP_VisualConfig.h"
 
@@ -30,12 +32,13 @@ TEST_F(PLP_CommandPointsTest, CommandPointsAreBuiltFromTheMapDataAndRefusedWitho
 	EXPECT_TRUE(view.AddCommandPoint(warehouse, "cpWarehouse", 300.0f, 5.0f, 300.0f, 1, true)) << myLog.Joined();
 	// A second report keeps the first point.
 	EXPECT_TRUE(view.AddCommandPoint(warehouse, "cpWarehouse", 0.0f, 0.0f, 0.0f, 2, false));
-	ASSERT_EQ(view.GetCommandPoints().GetCount(), 1);
-	const PLP_CommandPoints::CommandPoint& point = view.GetCommandPoints().GetAt(0);
-	EXPECT_EQ(point.myOwner, 1);
-	EXPECT_EQ(point.myType, "flagpole");
-	EXPECT_EQ(point.myAssaultCaptureOrder, 1);
-	EXPECT_TRUE(point.myCapturableFlag);
+	const TVNP_CommandPointContainer& points = *view.GetClientCommandPoints();
+	ASSERT_EQ(points.Count(), 1);
+	const TVNP_CommandPoint& point = *points.Get(0);
+	EXPECT_EQ(point.GetOwner(), 1);
+	EXPECT_EQ(point.GetPosition().x, 300.0f);
+	EXPECT_EQ(point.GetAssaultCaptureOrder(), 1);
+	EXPECT_TRUE(point.IsCapturable());
 
 	struct Refusal
 	{
@@ -53,7 +56,7 @@ TEST_F(PLP_CommandPointsTest, CommandPointsAreBuiltFromTheMapDataAndRefusedWitho
 		EXPECT_FALSE(view.AddCommandPoint(refusal.myName, refusal.myDefinition, 0.0f, 0.0f, 0.0f, 0, true));
 		EXPECT_EQ(myLog.CountContaining(refusal.myLine), 1) << myLog.Joined();
 	}
-	EXPECT_EQ(view.GetCommandPoints().GetCount(), 1);
+	EXPECT_EQ(points.Count(), 1);
 	EXPECT_EQ(view.GetNotBuiltArrivals(47), 0u);
 }
 
@@ -70,16 +73,15 @@ TEST_F(PLP_CommandPointsTest, PerimeterPointsShowTheMarkerOfTheirOwner)
 	EXPECT_EQ(view.GetMapMarkers().GetCount(), 0);
 
 	EXPECT_TRUE(view.AddPerimeterPoint(warehouse, warehouse, 300.0f, 5.0f, 300.0f, 40.0f, 0)) << myLog.Joined();
-	PLP_CommandPoints::PerimeterPoint* perimeter = view.FindPerimeterPoint(warehouse);
+	const TVNP_PerimeterPoint* perimeter = view.FindPerimeterPoint(warehouse);
 	ASSERT_NE(perimeter, nullptr);
+	EXPECT_EQ(&perimeter->GetCommandPoint(), view.FindCommandPoint(warehouse));
 	ASSERT_EQ(view.GetMapMarkers().GetCount(), 5);
 	const PLP_MapMarker* ours = view.GetMapMarkers().Find(QC_HashString(("pp_" + std::to_string(warehouse) + "_ours").c_str()));
 	ASSERT_NE(ours, nullptr);
 	EXPECT_EQ(ours->myColor, TVNP_VisualConfig::GetInstance().myFriendlyCommandPointColor);
 	EXPECT_EQ(ours->myRadius, 6.0f);
 	EXPECT_EQ(ours->myNumFlashes, 3);
-	// An area instance with no direction faces (0, 0, 1).
-	EXPECT_EQ(perimeter->myDirection.z, 1.0f);
 
 	struct Change
 	{
@@ -91,15 +93,16 @@ TEST_F(PLP_CommandPointsTest, PerimeterPointsShowTheMarkerOfTheirOwner)
 	for (const Change& change : changes)
 	{
 		EXPECT_TRUE(view.SetPerimeterPointOwner(warehouse, change.myTeam));
-		EXPECT_EQ(perimeter->GetActiveMarker(view.GetMapMarkers()), change.myMarker) << change.myTeam;
+		EXPECT_EQ(PLP_CommandPoints::GetActiveMarker(view.GetMapMarkers(), warehouse), change.myMarker) << change.myTeam;
+		EXPECT_EQ(perimeter->GetOwner(), change.myTeam);
 		view.GetMapMarkers().UpdateAndDraw(false);
 		EXPECT_EQ(view.GetMapMarkers().GetDrawnIcons().size(), 1u);
 	}
 	// The own team's change shows the same owner as ours.
 	EXPECT_TRUE(view.SetPerimeterPointOwner(warehouse, 2));
-	EXPECT_EQ(perimeter->GetActiveMarker(view.GetMapMarkers()), PLP_CommandPoints::MARKER_ENEMY);
+	EXPECT_EQ(PLP_CommandPoints::GetActiveMarker(view.GetMapMarkers(), warehouse), PLP_CommandPoints::MARKER_ENEMY);
 	EXPECT_TRUE(view.PlayerJoinedTeam(0, 2, 0)) << myLog.Joined();
-	EXPECT_EQ(perimeter->GetActiveMarker(view.GetMapMarkers()), PLP_CommandPoints::MARKER_OURS);
+	EXPECT_EQ(PLP_CommandPoints::GetActiveMarker(view.GetMapMarkers(), warehouse), PLP_CommandPoints::MARKER_OURS);
 	EXPECT_FALSE(view.SetPerimeterPointOwner(12345, 1));
 	EXPECT_EQ(myLog.CountContaining("Failed to find perimeter point for name(12345)"), 1);
 }
@@ -111,9 +114,7 @@ TEST_F(PLP_CommandPointsTest, OwnerChangesFlashAndMoveTheLastEventPosition)
 	const s32 breakwater = Hash("cpBreakwater");
 	ASSERT_TRUE(view.AddCommandPoint(breakwater, "cpBreakwater", 500.0f, 7.0f, 300.0f, 0, true)) << myLog.Joined();
 	EXPECT_FALSE(view.SetCommandPointOwner(4, 1));
-	// The client command point follows the record.
-	ASSERT_NE(view.GetClientCommandPoints(), nullptr);
-	const TVNP_CommandPoint* client = view.GetClientCommandPoints()->Find(breakwater);
+	const TVNP_CommandPoint* client = view.FindCommandPoint(breakwater);
 	ASSERT_NE(client, nullptr);
 	view.SetLastEventPosition(1.0f, 2.0f, 3.0f);
 	// The same owner shows nothing; team 0 moves the position without a
@@ -139,12 +140,11 @@ TEST_F(PLP_CommandPointsTest, OwnerChangesFlashAndMoveTheLastEventPosition)
 
 	// Inactive also means not capturable; an unknown point is accepted.
 	EXPECT_TRUE(view.SetCommandPointActive(breakwater, false));
-	EXPECT_FALSE(view.FindCommandPoint(breakwater)->myCapturableFlag);
-	EXPECT_FALSE(view.FindCommandPoint(breakwater)->myActiveFlag);
+	EXPECT_FALSE(client->IsCapturable());
 	EXPECT_FALSE(client->IsActive());
 	EXPECT_TRUE(view.SetCommandPointActive(4, true));
 	EXPECT_TRUE(view.SetCommandPointCapturable(breakwater, true));
-	EXPECT_TRUE(view.FindCommandPoint(breakwater)->myCapturableFlag);
+	EXPECT_TRUE(client->IsCapturable());
 	EXPECT_FALSE(view.SetCommandPointCapturable(4, true));
 }
 
@@ -154,33 +154,48 @@ TEST_F(PLP_CommandPointsTest, FortificationZonesTakeTheirStatesAndRoundTimesAreK
 	const s32 warehouse = Hash("cpWarehouse");
 	ASSERT_TRUE(view.AddCommandPoint(warehouse, "cpWarehouse", 300.0f, 5.0f, 300.0f, 0, true));
 	ASSERT_TRUE(view.AddPerimeterPoint(warehouse, warehouse, 300.0f, 5.0f, 300.0f, 40.0f, 0));
-	EXPECT_TRUE(view.AddCNMH_Zone(warehouse, 70, 2));
-	// A zone of an unknown perimeter point is not made.
-	EXPECT_TRUE(view.AddCNMH_Zone(5, 71, 1));
+	// The zone events name a zone by its id (the game's fortification
+	// point), whatever order the zones were added in.
+	const s32 nest = Hash("fortWarehouseNest");
 	EXPECT_TRUE(view.AddOffensiveFortificationPoint(1.0f, 2.0f, 3.0f, 72, 9));
-	const PLP_CommandPoints& points = view.GetCommandPoints();
-	ASSERT_EQ(points.GetZoneCount(), 2);
-	EXPECT_EQ(view.FindPerimeterPoint(warehouse)->myZones, std::vector<s32>{ 0 });
+	EXPECT_TRUE(view.AddCNMH_Zone(warehouse, nest, 2));
+	// A zone of an unknown perimeter point is not made.
+	EXPECT_TRUE(view.AddCNMH_Zone(5, Hash("fortWarehousePit"), 1));
+	const TVNP_CNMH_Container& zones = *view.GetFortifications();
+	ASSERT_EQ(zones.GetZoneCount(), 2);
+	ASSERT_NE(zones.FindZone(nest), nullptr);
+	EXPECT_EQ(zones.FindZone(nest)->myPerimeterPoint, view.FindPerimeterPoint(warehouse));
+	EXPECT_EQ(zones.FindZone(nest)->myLevel, 2);
 
-	EXPECT_TRUE(view.StartCNMH_Timer(0, 4));
-	EXPECT_EQ(const_cast<PLP_CommandPoints&>(points).GetZone(0)->myState, PLP_CommandPoints::ZONE_TIMER);
-	EXPECT_TRUE(view.StartCNMH_Arrival(0, 4));
-	EXPECT_EQ(const_cast<PLP_CommandPoints&>(points).GetZone(0)->myState, PLP_CommandPoints::ZONE_ARRIVAL);
-	EXPECT_TRUE(view.StartCNMH_Delivery(0, 4));
-	EXPECT_EQ(const_cast<PLP_CommandPoints&>(points).GetZone(0)->myState, PLP_CommandPoints::ZONE_DELIVERY);
-	EXPECT_TRUE(view.UpdateCNMH_BuildPercentage(1, 40, true));
-	EXPECT_TRUE(view.OffensiveFortificationSetOwner(1, 3));
-	EXPECT_EQ(const_cast<PLP_CommandPoints&>(points).GetZone(1)->myPercentage, 40);
-	EXPECT_EQ(const_cast<PLP_CommandPoints&>(points).GetZone(1)->myOwner, 3);
-	// Indexes past the zones are accepted and change nothing.
+	struct Step
+	{
+		bool (PLP_Player::*myEvent)(s32, s32);
+		s32 myPhase;
+	};
+	const Step steps[] = { { &PLP_Player::StartCNMH_Timer, TVNP_CNMH_Container::PHASE_TIMER },
+		{ &PLP_Player::StartCNMH_Arrival, TVNP_CNMH_Container::PHASE_ARRIVAL },
+		{ &PLP_Player::StartCNMH_Delivery, TVNP_CNMH_Container::PHASE_DELIVERY } };
+	for (const Step& step : steps)
+	{
+		EXPECT_TRUE((view.*step.myEvent)(nest, 4));
+		EXPECT_EQ(zones.FindZone(nest)->myPhase, step.myPhase);
+		EXPECT_EQ(zones.FindZone(72)->myPhase, TVNP_CNMH_Container::PHASE_NONE);
+	}
+	EXPECT_TRUE(view.UpdateCNMH_BuildPercentage(72, 40, true));
+	EXPECT_TRUE(view.OffensiveFortificationSetOwner(72, 3));
+	EXPECT_EQ(zones.FindZone(72)->myBuildPercentage, 40);
+	EXPECT_TRUE(zones.FindZone(72)->myShownFlag);
+	EXPECT_EQ(zones.FindZone(72)->myOwner, 3);
+	EXPECT_EQ(zones.FindZone(nest)->myOwner, 0);
+	// Unknown zones are accepted and change nothing.
 	EXPECT_TRUE(view.StartCNMH_Timer(9, 0));
 	EXPECT_TRUE(view.AbortCNMH(-1, 0));
 
 	const f32 first[] = { 60.0f, 120.0f };
 	const f32 second[] = { 90.0f };
 	EXPECT_TRUE(view.SetRoundInfo(2, first, 1, second));
-	EXPECT_EQ(points.myRound1Times, (std::vector<f32>{ 60.0f, 120.0f }));
-	EXPECT_EQ(points.myRound2Times, std::vector<f32>{ 90.0f });
+	EXPECT_EQ(view.GetCommandPoints().myRound1Times, (std::vector<f32>{ 60.0f, 120.0f }));
+	EXPECT_EQ(view.GetCommandPoints().myRound2Times, std::vector<f32>{ 90.0f });
 }
 
 TEST_F(PLP_CommandPointsTest, ScriptEventsShowTimedMinimapIconsMoveTheCameraAndRaiseScriptEvents)

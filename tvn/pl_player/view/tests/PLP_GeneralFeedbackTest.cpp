@@ -135,13 +135,6 @@ TEST(PLP_GameModeDataTest, ScoresWarnOfFriendlyFireAndTheModeClosesItsScreens)
 	EXPECT_EQ(data.GetScore(1), -50);
 	EXPECT_EQ(data.GetScoreLoss(), 0.0f);
 
-	data.SetFloat(1, 30.0f);
-	data.SetFloat(4, 2.0f);
-	data.SetFloat(3, 0.25f);
-	data.SetFloat(7, 9.0f);
-	EXPECT_EQ(data.GetFloat(0), 30.0f);
-	EXPECT_EQ(data.GetFloat(1), 2.0f);
-	EXPECT_EQ(data.GetFloat(2), 0.25f);
 	data.SetInt(6, 1);
 	EXPECT_FALSE(data.AreDominationPlatesShown());
 	EXPECT_EQ(data.GetScreenState(PLP_GameModeData::SCREEN_TACTICAL_AIDS), PLP_GameModeData::SCREEN_STATE_CLOSED_BY_MODE);

@@ -114,25 +114,23 @@ namespace
 			// The client game-mode objects.
 			PLP_CheckModeObjectsAgainstTheGame(view, game);
 			std::printf("%s: the client rings followed %d captures\n", aMode, myCaptureWatch.myCaptures);
-			// Command points and their perimeter points.
+			// The minimap shows each perimeter point's owner: neutral, ours or
+			// the enemy's as seen from the own team.
 			const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
 			const s32 count = points ? points->GetCount() : 0;
-			EXPECT_EQ(view.GetCommandPoints().GetCount(), count);
+			const s32 ownTeam = PLP_PlayerTestAccess::OwnTeam(view);
 			for (s32 i = 0; i < count; ++i)
 			{
 				const TVNG_CommandPoint* point = points->GetCommandPoint(i);
-				const PLP_CommandPoints::CommandPoint* mine = view.FindCommandPoint(point->GetId());
-				ASSERT_NE(mine, nullptr) << point->GetId();
-				EXPECT_EQ(mine->myOwner, point->GetTeam()) << point->GetId();
-				EXPECT_EQ(mine->myCapturableFlag, point->IsCapturable()) << point->GetId();
-				EXPECT_EQ(mine->myActiveFlag, point->IsActive()) << point->GetId();
-				ASSERT_EQ(mine->myPerimeterPoints.size(), size_t(point->GetNumPerimeterPoints()));
 				for (s32 p = 0; p < point->GetNumPerimeterPoints(); ++p)
 				{
 					const TVNG_PerimeterPoint* perimeter = point->GetPerimeterPoint(p);
-					const PLP_CommandPoints::PerimeterPoint* own = view.FindPerimeterPoint(perimeter->GetId());
-					ASSERT_NE(own, nullptr);
-					EXPECT_EQ(own->myOwner, perimeter->GetTeam()) << perimeter->GetId();
+					const s32 owner = perimeter->GetTeam();
+					const s32 marker = owner == 0 ? PLP_CommandPoints::MARKER_NEUTRAL
+						: owner == ownTeam        ? PLP_CommandPoints::MARKER_OURS
+												  : PLP_CommandPoints::MARKER_ENEMY;
+					EXPECT_EQ(PLP_CommandPoints::GetActiveMarker(view.GetMapMarkers(), perimeter->GetId()), marker)
+						<< perimeter->GetId();
 				}
 			}
 			// Squads: every unit of the game in a squad is a member of the

@@ -1,6 +1,7 @@
 // A hosted bot match on the harbor heard by a view on the first team with a
-// sound engine mixing every frame: its units' voice lines, its team's
-// support weapon's line and the music's tracks (a golden list,
+// sound engine mixing every frame: its units' voice lines (its dock
+// engineers dig in whenever they can, and come out again after 3 s), its
+// team's support weapon's line and the music's tracks (a golden list,
 // golden/harbor_voice_lines.txt, written anew with TVN_WRITE_GOLDEN=1), and
 // both of the music's cross-fades (into the final theme in the match's
 // closing stretch, back to the calm one at its end) heard through the
@@ -13,6 +14,8 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitFeedback.h"
+#include "QC_Hash.h"
+#include "TVNP_SpecialAbility.h"
 
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Unit.h"
@@ -62,7 +65,7 @@ namespace
 			PLG_Player* owner = aGame.GetPlayers().GetSlot(0);
 			ASSERT_NE(owner, nullptr);
 			s32 squadId = 0;
-			for (const char* type : { "pierSquad", "pierSquad", "pierSquad", "breakwaterTank" })
+			for (const char* type : { "pierSquad", "pierSquad", "pierSquad", "breakwaterTank", "dockEngineers" })
 			{
 				PLG_Unit::CreateArgs args;
 				args.myOwner = owner;
@@ -74,14 +77,35 @@ namespace
 				ASSERT_NE(unit, nullptr) << type << myLog.Joined();
 				if (args.mySquadId == 0 && std::string(type) == "pierSquad")
 					squadId = unit->GetSquadId();
+				if (std::string(type) == "dockEngineers")
+					myEngineers = unit->GetAgentId();
 				const QC_Vector3f target(aNear.x, 0.0f, aNear.z);
 				EXPECT_TRUE(unit->MoveToPosition(target, 0.0f, 0.0f, false, PLG_Unit::NO_PATH_TYPE, true, target)) << type;
+			}
+		}
+
+		// The engineers' dig-in: used whenever ready, ended after 3 s.
+		void DigIn()
+		{
+			PLP_Unit* unit = myEngineers >= 0 ? myView->GetUnitTable().GetUnit(u16(myEngineers)) : nullptr;
+			auto* abilities = unit ? static_cast<TVNP_SpecialAbility*>(unit->GetSpecialAbility()) : nullptr;
+			TVNP_AbstractAbility* digIn = abilities ? abilities->Find(QC_HashString("digIn")) : nullptr;
+			if (!digIn)
+				return;
+			if (digIn->GetState() == TVNP_AbstractAbility::STATE_READY)
+			{
+				EXPECT_TRUE(digIn->Use());
+			}
+			else if (digIn->GetState() == TVNP_AbstractAbility::STATE_PROCESSING && QI_Time::ourCurrentTime - digIn->GetStateTime() >= 3.0f)
+			{
+				EXPECT_TRUE(digIn->EndProcessing());
 			}
 		}
 
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 		std::unique_ptr<PL_CAI_BotContainer> myBots;
 		std::unique_ptr<PLP_Player> myView;
+		s32 myEngineers = -1;
 		PLP_SoundTap myTap;
 		PLP_SoundMix myMix{ myTap };
 	};
@@ -168,6 +192,8 @@ TEST_F(PLP_PlayerSoundMatchTest, TheLocalUnitsSpeakTheirLinesAndTheMusicPlaysFro
 				}
 			});
 		}
+		if (code == PLG_Game::GAME_RUNNING)
+			DigIn();
 		// What the view's frame does for the sound.
 		view.GetUnitFeedback().Update(view.GetUnitTable(), locSoundMatchStep);
 		view.UpdateSoundTrackManager();

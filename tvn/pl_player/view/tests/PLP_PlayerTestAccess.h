@@ -27,6 +27,7 @@ public:
 	// The line-of-sight cheat the developer keys toggle, and the drop ship
 	// settings the game data give.
 	static void SetLOSCheat(PLP_Player& aView, bool aCheatFlag) { aView.myLOSCheatFlag = aCheatFlag; }
+	static s32 OwnTeam(const PLP_Player& aView) { return aView.PrivOwnTeam(); }
 	static void SetDropShips(PLP_Player& aView, s32 aCargo1, s32 aCargo2, s32 aCargo3, const char* aModel)
 	{
 		aView.myCargoSpace[0] = aCargo1;

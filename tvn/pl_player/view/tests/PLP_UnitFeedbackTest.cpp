@@ -357,3 +357,89 @@ TEST_F(PLP_UnitFeedbackTest, OrderVariantsSpeakTheirOwnListsWhileTheOverrideGate
 	feedback.PlayAttackBuildingFeedback(Unit(1));
 	EXPECT_NE(TakeLines(), std::vector<std::string>{ "1 attack_building.wav" });
 }
+
+// Special abilities speak the unit type's own lines as the game reports
+// them: a defensive ability its used line on processing and again on a full
+// recharge, under the shared 2 s block of hits and uses; an offensive one
+// its used line on processing and its ready line on a full recharge, never
+// over its own line. A partial recharge and another player's unit say
+// nothing.
+TEST_F(PLP_UnitFeedbackTest, SpecialAbilitiesSpeakWhenUsedAndWhenRechargedInFull)
+{
+	Create(1, "dockEngineers", 0);
+	Create(2, "dockEngineers", 1);
+	const s32 digIn = s32(QC_HashString("digIn"));     // defensive, recharges in 15 s
+	const s32 mine = s32(QC_HashString("harborMine")); // offensive, recharges in 45 s
+	enum Event
+	{
+		START,
+		RESET,
+	};
+	const struct
+	{
+		f32 myWait;
+		u16 myUnit;
+		Event myEvent;
+		s32 myAbility;
+		f32 myValue;
+		const char* myLine;
+	} steps[] = {
+		{ 0.0f, 1, START, digIn, 5.0f, "1 ability_used.wav" },
+		{ 1.0f, 1, START, digIn, 5.0f, nullptr },             // inside the shared block
+		{ 2.0f, 1, RESET, digIn, 15.0f, "1 ability_used.wav" }, // a full recharge
+		{ 3.0f, 1, RESET, digIn, 7.0f, nullptr },              // a partial one
+		{ 3.0f, 1, START, mine, 5.0f, "1 ability_attack.wav" },
+		{ 0.1f, 1, RESET, mine, 45.0f, nullptr },              // its used line still plays
+		{ 1.0f, 1, RESET, mine, 45.0f, "1 ability_ready.wav" },
+		{ 3.0f, 2, START, digIn, 5.0f, nullptr },              // not the local player's
+	};
+	for (const auto& step : steps)
+	{
+		Pass(step.myWait);
+		if (step.myEvent == START)
+			EXPECT_TRUE(myView->SpecialAbilityStartProcessing(step.myUnit, step.myAbility, step.myValue));
+		else
+			EXPECT_TRUE(myView->ResetSpecialAbility(step.myUnit, step.myAbility, step.myValue));
+		EXPECT_EQ(TakeLines(), step.myLine ? std::vector<std::string>{ step.myLine } : std::vector<std::string>{})
+			<< "at " << QI_Time::ourCurrentTime.load() << myLog.Joined();
+	}
+}
+
+// The phases of the feedback itself: ready, used and deployed take their
+// own lists (the demo's engineers have no defensive ready or deployed
+// lines), other phases none; every call but a blocked use raises the
+// attack stress.
+TEST_F(PLP_UnitFeedbackTest, AbilityPhasesTakeTheirListsAndRaiseTheAttackStress)
+{
+	Create(1, "dockEngineers", 0);
+	PLP_UnitFeedback& feedback = myView->GetUnitFeedback();
+	const struct
+	{
+		bool myOffensiveFlag;
+		s32 myPhase;
+		const char* myLine;
+	} rows[] = {
+		{ false, PLP_UnitFeedback::ABILITY_READY, nullptr },
+		{ false, PLP_UnitFeedback::ABILITY_DEPLOYED, nullptr },
+		{ false, 2, nullptr },
+		{ true, PLP_UnitFeedback::ABILITY_READY, "1 ability_ready.wav" },
+		{ true, PLP_UnitFeedback::ABILITY_USED, "1 ability_attack.wav" },
+		{ false, PLP_UnitFeedback::ABILITY_USED, "1 ability_used.wav" },
+	};
+	for (const auto& row : rows)
+	{
+		Pass(5.0f);
+		const f32 stress = feedback.GetStress(1, PLP_UnitFeedback::STRESS_ATTACK);
+		if (row.myOffensiveFlag)
+			feedback.PlayOffensiveAbilityFeedback(Unit(1), row.myPhase);
+		else
+			feedback.PlayDefensiveAbilityFeedback(Unit(1), row.myPhase);
+		EXPECT_EQ(TakeLines(), row.myLine ? std::vector<std::string>{ row.myLine } : std::vector<std::string>{}) << row.myPhase;
+		EXPECT_GT(feedback.GetStress(1, PLP_UnitFeedback::STRESS_ATTACK), stress) << row.myPhase;
+	}
+	// A use blocked by the last one raises nothing.
+	const f32 stress = feedback.GetStress(1, PLP_UnitFeedback::STRESS_ATTACK);
+	feedback.PlayDefensiveAbilityFeedback(Unit(1), PLP_UnitFeedback::ABILITY_USED);
+	EXPECT_TRUE(TakeLines().empty());
+	EXPECT_EQ(feedback.GetStress(1, PLP_UnitFeedback::STRESS_ATTACK), stress);
+}
