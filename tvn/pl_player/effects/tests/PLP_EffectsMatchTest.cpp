@@ -551,10 +551,25 @@ TEST_F(PLP_EffectsMatchTest, TheRecordedEffectEventsReplayedGiveTheSameEffects)
 	const u32 rocketRun = QC_HashString("duneRocketRun");
 	QI_Time::ourCurrentTime = 10.0f;
 	QI_Time::ourElapsedTime = locEffectsMatchStep;
+	// The same two riflemen on both views, the units' shots are theirs.
+	const PLCO_UnitType* rifles = myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles");
+	ASSERT_NE(rifles, nullptr);
+	for (PLP_Player* view : { myView.get(), replayed.get() })
+	{
+		for (u16 id : { u16(20), u16(21) })
+		{
+			ASSERT_TRUE(view->UnitCreate(0, 0, 1, id, rifles->GetIndex(), 380.0f + f32(id), 0.0f, 300.0f, 0.0f, 60, 2, 0.0f, 1, 3, 0, 255, false, 0))
+				<< myLog.Joined();
+		}
+	}
 
 	// Every event of the projectiles, explosions and support weapons, live.
 	PLP_Player& live = *myView;
 	EXPECT_TRUE(live.DestroyAllProjectiles());
+	EXPECT_TRUE(live.ProjectileStraightCreate(90, 400.0f, 2.0f, 300.0f, 0.0f, 0.0f, 100.0f, 0, 20));
+	EXPECT_TRUE(live.ProjectileBallisticCreate(91, 401.0f, 2.0f, 300.0f, 0.0f, 30.0f, 40.0f, 0, 20));
+	EXPECT_TRUE(live.ProjectileHomingUnitCreate(92, 402.0f, 2.0f, 300.0f, 0.0f, 0.0f, 50.0f, 0, 0.5f, 21, 20));
+	EXPECT_TRUE(live.ProjectileHomingTargetCreate(93, 403.0f, 2.0f, 300.0f, 0.0f, 0.0f, 50.0f, 0, 0.5f, 403.0f, 0.0f, 400.0f, 20));
 	EXPECT_TRUE(live.ProjectileBallisticSupportCreate(100, s32(barrage), 400.0f, 80.0f, 300.0f, 0.0f, 20.0f, 30.0f, 0));
 	EXPECT_TRUE(live.ProjectileStraightSupportCreate(101, s32(rocketRun), 420.0f, 60.0f, 300.0f, 0.0f, -10.0f, 60.0f, 0));
 	EXPECT_TRUE(live.ProjectileHomingSupportCreate_Position(102, s32(rocketRun), 440.0f, 60.0f, 300.0f, 0.0f, -10.0f, 60.0f, 0.5f, 450.0f, 20.0f, 400.0f, 0));
@@ -576,10 +591,11 @@ TEST_F(PLP_EffectsMatchTest, TheRecordedEffectEventsReplayedGiveTheSameEffects)
 	const std::string path = myFolder.Path() + "/effects.tvndemo";
 	ASSERT_TRUE(recorder.SaveReplayAs(path.c_str(), u"effects")) << myLog.Joined();
 	const std::vector<std::string> shown = locShownEffects(live.GetEffects());
-	// The cloud, the barrage's marker and the rocket run's aircraft; three
-	// projectiles (the straight one shot down); the script model that stayed
-	// and the two tactical-aid ground markers.
-	EXPECT_EQ(shown.size(), 9u) << ::testing::PrintToString(shown);
+	// The cloud, the barrage's marker and the rocket run's aircraft; the
+	// riflemen's four shots and three support projectiles (the straight one
+	// shot down); the script model that stayed and the two tactical-aid
+	// ground markers.
+	EXPECT_EQ(shown.size(), 13u) << ::testing::PrintToString(shown);
 
 	// The replay's match stream handed to the second view by the fields'
 	// names, as the replay player hands them.
@@ -594,6 +610,18 @@ TEST_F(PLP_EffectsMatchTest, TheRecordedEffectEventsReplayedGiveTheSameEffects)
 		const std::string& n = e.myName;
 		if (n == "DestroyAllProjectiles")
 			result = replayed->DestroyAllProjectiles();
+		else if (n == "ProjectileStraightCreate" || n == "ProjectileBallisticCreate")
+			result = std::invoke(n == "ProjectileStraightCreate" ? &PLP_Player::ProjectileStraightCreate : &PLP_Player::ProjectileBallisticCreate,
+				*replayed, u32(e.Get("anId")), at("aPosition", 0), at("aPosition", 1), at("aPosition", 2), at("aVector", 0), at("aVector", 1),
+				at("aVector", 2), u16(e.Get("aShooter")), u16(e.Get("aUnit")));
+		else if (n == "ProjectileHomingUnitCreate")
+			result = replayed->ProjectileHomingUnitCreate(u32(e.Get("anId")), at("aPosition", 0), at("aPosition", 1), at("aPosition", 2),
+				at("aVector", 0), at("aVector", 1), at("aVector", 2), u16(e.Get("aShooter")), f32(e.Get("aTrackFactor")), u16(e.Get("aTarget")),
+				u16(e.Get("aUnit")));
+		else if (n == "ProjectileHomingTargetCreate")
+			result = replayed->ProjectileHomingTargetCreate(u32(e.Get("anId")), at("aPosition", 0), at("aPosition", 1), at("aPosition", 2),
+				at("aVector", 0), at("aVector", 1), at("aVector", 2), u16(e.Get("aShooter")), f32(e.Get("aTrackFactor")), at("aTarget", 0),
+				at("aTarget", 1), at("aTarget", 2), u16(e.Get("aUnit")));
 		else if (n == "ProjectileBallisticSupportCreate" || n == "ProjectileStraightSupportCreate")
 			result = std::invoke(n == "ProjectileBallisticSupportCreate" ? &PLP_Player::ProjectileBallisticSupportCreate
 																		: &PLP_Player::ProjectileStraightSupportCreate,
@@ -646,7 +674,9 @@ TEST_F(PLP_EffectsMatchTest, TheRecordedEffectEventsReplayedGiveTheSameEffects)
 	}
 	// Each event once, the spawn recorded as its feedback and its delayed
 	// spawn; the second marker's event and its stop.
-	const std::map<std::string, u32> expected = { { "DestroyAllProjectiles", 1 }, { "ProjectileBallisticSupportCreate", 1 },
+	const std::map<std::string, u32> expected = { { "DestroyAllProjectiles", 1 }, { "ProjectileStraightCreate", 1 },
+		{ "ProjectileBallisticCreate", 1 }, { "ProjectileHomingUnitCreate", 1 }, { "ProjectileHomingTargetCreate", 1 },
+		{ "ProjectileBallisticSupportCreate", 1 },
 		{ "ProjectileStraightSupportCreate", 1 }, { "ProjectileHomingSupportCreate_Position", 1 }, { "ProjectileHomingSupportCreate_Unit", 1 },
 		{ "AntiProjectile", 1 }, { "CreateGenericModelFromScript", 2 }, { "DeleteGenericModel", 1 }, { "SpawnExplosion", 1 },
 		{ "SpawnExplosionWithCrater", 1 }, { "NukeGroundEffectBeforeJoin", 1 }, { "CreateCloud", 1 }, { "SupportThingMarker", 2 },
@@ -661,5 +691,6 @@ TEST_F(PLP_EffectsMatchTest, TheRecordedEffectEventsReplayedGiveTheSameEffects)
 		replayed->GetEffects().Update();
 		ASSERT_EQ(locShownEffects(replayed->GetEffects()), locShownEffects(live.GetEffects())) << step;
 	}
+	replayed->GetUnitTable().DeleteAllUnits();
 	replayed.reset();
 }
