@@ -22,6 +22,7 @@
 #include "QG_GuiDrawer.h"
 #include "QI_Time.h"
 #include "QR_MainObject.h"
+#include "QR_View.h"
 #include "QS2_Utility.h"
 #include "TVNO_CollisionObject_AABB.h"
 #include "TVNO_GetYObject.h"
@@ -287,6 +288,8 @@ void PLP_Building::AddOccupants(const u16* someUnits, u32 aCount)
 			(void)mySquads.Add(unit->mySquadId);
 		last = unit;
 	}
+	if (last)
+		PrivOccupantsChanged();
 	if (!last)
 	{
 		PrivClearOwners();
@@ -329,6 +332,7 @@ void PLP_Building::PrivRemove(u16 aUnit, bool aShowFlag)
 			unit->myBuildingId = PLP_Unit::NO_BUILDING;
 	}
 	(void)myOccupants.RemoveInOrder(aUnit);
+	PrivOccupantsChanged();
 	if (unit)
 	{
 		bool squadStaysFlag = false;
@@ -361,6 +365,8 @@ void PLP_Building::EvictAll()
 		if (PLP_Unit* unit = PrivUnit(id))
 			PrivRestore(*unit);
 	}
+	if (myOccupants.Count() > 0)
+		PrivOccupantsChanged();
 	(void)myOccupants.SetSize(0);
 	(void)mySquads.SetSize(0);
 	myOccupiedFlag = false;
@@ -371,6 +377,8 @@ void PLP_Building::EvictAll()
 
 void PLP_Building::ClearOccupants()
 {
+	if (myOccupants.Count() > 0)
+		PrivOccupantsChanged();
 	PrivClearOwners();
 	(void)myOccupants.SetSize(0);
 	(void)mySquads.SetSize(0);
@@ -382,6 +390,11 @@ void PLP_Building::PrivClearOwners()
 	myOwnerTeam = -1;
 	myOwnerIsLocalFlag = false;
 	myOccupiedFlag = false;
+}
+
+void PLP_Building::PrivOccupantsChanged()
+{
+	myMarkerChangeTime = QI_Time::ourCurrentTime;
 }
 
 void PLP_Building::PrivTell(u32 anAction) const
@@ -488,4 +501,80 @@ void PLP_Building::DrawName(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld) con
 	const bool dummyFlag = name.find("props/dummy") != std::string::npos || name.find("_dummy_objects") != std::string::npos;
 	const f32 rect[4] = { screen[0], screen[1], screen[0] + 0.3f, screen[1] + 0.05f };
 	aDrawer.PrintTextA(0, rect, name.c_str(), dummyFlag ? ourDummyNameColor : ourNameColor, false);
+}
+
+bool PLP_Building::UpdateMarkerTiming(f32 aTime)
+{
+	if (aTime - myMarkerChangeTime >= ourMarkerSettleTime)
+	{
+		if (!myMarkerShownFlag)
+			myMarkerStableSinceTime = aTime;
+		myMarkerShownFlag = true;
+	}
+	else if (myMarkerChangeTime != aTime)
+		myMarkerShownFlag = false;
+	return myMarkerShownFlag;
+}
+
+f32 PLP_Building::GetMarkerScale(const PLP_BuildingMarkerLook& aLook, f32 aCameraDistance)
+{
+	if (aLook.myFixedSizeFlag)
+		return aLook.myFixedScale;
+	const f32 distance = std::clamp(aCameraDistance, 0.1f, 999.9f);
+	const f32 scale = aLook.myBaseScale * ((1000.0f - distance) * 0.001f * (aLook.myCloseScale - aLook.myDistantScale) + aLook.myDistantScale);
+	return std::floor(scale * 32.0f) / 32.0f;
+}
+
+u32 PLP_Building::GetMarkerColour(const PLP_BuildingMarkerLook& aLook, s32 aLocalTeam) const
+{
+	if (myOwnerIsLocalFlag || HasLocalOccupant())
+		return aLook.myOwnColour;
+	if (!myOwnerPlayer)
+		return aLook.myNeutralColour;
+	return myOwnerTeam == aLocalTeam ? aLook.myAlliedColour : aLook.myEnemyColour;
+}
+
+void PLP_Building::DrawSlotMarkers(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld, const PLP_BuildingMarkerLook& aLook, s32 aLocalTeam)
+{
+	const f32 place[3] = { myPosition.x, myPosition.y + mySize.y, myPosition.z };
+	f32 screen[2] = { 0.0f, 0.0f };
+	f32 depth = 0.0f;
+	if (aWorld.WorldToScreen(place, screen, depth) != PL3D_World::SCREEN_ON)
+	{
+		(void)UpdateMarkerTiming(QI_Time::ourCurrentTime);
+		return;
+	}
+	const QC_Matrix44& eye = aWorld.GetView()->myCamera.myWorldMatrix;
+	const QC_Vector3f camera(eye.m[3][0], eye.m[3][1], eye.m[3][2]);
+	DrawSlotMarkersAt(aDrawer, screen, (camera - QC_Vector3f(place[0], place[1], place[2])).Length(), aLook, aLocalTeam);
+}
+
+void PLP_Building::DrawSlotMarkersAt(QG_GuiDrawer& aDrawer, const f32 (&aScreen)[2], f32 aCameraDistance, const PLP_BuildingMarkerLook& aLook,
+	s32 aLocalTeam)
+{
+	const bool stableFlag = UpdateMarkerTiming(QI_Time::ourCurrentTime);
+	if (aLook.myHiddenFlag || !myIntactFlag)
+		return;
+	const f32 scale = GetMarkerScale(aLook, aCameraDistance);
+	const f32 width = aLook.myMarkerWidth * scale;
+	const f32 height = aLook.myMarkerHeight * scale;
+	const f32 step = 1.2f * width;
+	const s32 count = stableFlag ? mySlotCount : mySquads.Count();
+	const u32 colour = GetMarkerColour(aLook, aLocalTeam);
+	for (s32 i = 0; i < count; ++i)
+	{
+		const f32 centre = aScreen[0] + f32(i) * step - f32(count - 1) * step * 0.5f;
+		const f32 rect[4] = { centre - width * 0.5f, aScreen[1] - height, centre + width * 0.5f, aScreen[1] };
+		aDrawer.DrawRect(rect, 1.0f, 0xFF000000u, i < mySquads.Count() ? colour : aLook.myEmptySlotColour);
+	}
+	// The health bar under the row, as wide as the row (one marker at least).
+	const s32 maxHealth = GetMaxHealth();
+	const f32 fraction = maxHealth > 0 ? std::clamp(f32(myHealth) / f32(maxHealth), 0.0f, 1.0f) : 0.0f;
+	const f32 barWidth = f32(std::max(count, 1)) * step;
+	const f32 left = aScreen[0] - barWidth * 0.5f;
+	const f32 top = aScreen[1] + height * 0.25f;
+	const f32 back[4] = { left, top, left + barWidth, top + aLook.myBarHeight * scale };
+	aDrawer.DrawRect(back, 1.0f, 0xFF000000u, aLook.myBarBackColour);
+	const f32 filled[4] = { left, top, left + barWidth * fraction, top + aLook.myBarHeight * scale };
+	aDrawer.DrawRect(filled, 0.0f, 0u, colour);
 }

@@ -38,6 +38,7 @@ class PLP_PhysRep;
 class QG_GuiDrawer;
 class PLP_Unit;
 struct PLP_BuildingGameLinks;
+struct PLP_BuildingMarkerLook;
 class TVNO_BuildingType;
 class TVNP_DeathEffect;
 
@@ -109,6 +110,8 @@ public:
 	const QC_GrowingArray<u16>& GetOccupants() const { return myOccupants; }
 	const QC_GrowingArray<s32>& GetSquads() const { return mySquads; }
 	bool IsOccupied() const { return myOccupiedFlag; }
+	// The type's number of slots.
+	s32 GetSlotCount() const { return mySlotCount; }
 	const PLCO_PlayerInfo* GetOwnerPlayer() const { return myOwnerPlayer; }
 	s32 GetOwnerTeam() const { return myOwnerTeam; }
 	bool IsSelectable() const { return myOccupiedFlag; }
@@ -121,6 +124,26 @@ public:
 	static constexpr u32 ourDummyNameColor = 0xFFFFFFFFu;
 	static constexpr u32 ourNameColor = 0xFF7FFF00u;
 	void DrawDebug(PL3D_Primitives& aPrimitives) const;
+	// The slot markers over the building and its health bar below them,
+	// through the GUI drawer at the building's place on the main view
+	// (nothing for a ruin, off screen, or while the interface hides
+	// markers). One marker per slot of the type once the occupants have
+	// stayed the same for ourMarkerSettleTime, else one per occupant squad;
+	// the squads' markers in the owner's colour (aLocalTeam: the viewer's
+	// team).
+	static constexpr f32 ourMarkerSettleTime = 0.15f;
+	void DrawSlotMarkers(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld, const PLP_BuildingMarkerLook& aLook, s32 aLocalTeam);
+	// As DrawSlotMarkers with the building's place on the screen (0..1,
+	// the top of the building) and the camera's distance to it.
+	void DrawSlotMarkersAt(QG_GuiDrawer& aDrawer, const f32 (&aScreen)[2], f32 aCameraDistance, const PLP_BuildingMarkerLook& aLook,
+		s32 aLocalTeam);
+	// The marker scale at a camera distance.
+	static f32 GetMarkerScale(const PLP_BuildingMarkerLook& aLook, f32 aCameraDistance);
+	// The owner's colour of the markers.
+	u32 GetMarkerColour(const PLP_BuildingMarkerLook& aLook, s32 aLocalTeam) const;
+	// True once the occupants have stayed the same for ourMarkerSettleTime
+	// at aTime (a change made at aTime keeps the markers as they were).
+	bool UpdateMarkerTiming(f32 aTime);
 	void DrawName(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld) const;
 	std::string GetModelName() const;
 
@@ -147,6 +170,7 @@ private:
 	void PrivRemove(u16 aUnit, bool aShowFlag);
 	void PrivClearOwners();
 	void PrivTell(u32 anAction) const;
+	void PrivOccupantsChanged();
 	static void PrivRestore(PLP_Unit& aUnit);
 	// The unit of the view's table (the current table without links).
 	PLP_Unit* PrivUnit(u16 anId) const;
@@ -171,4 +195,9 @@ private:
 	TVNP_DeathEffect* myDeathEffect = nullptr;
 	PL3D_Rep* myDeathRep = nullptr;
 	s32 myHealthWarningCount = 0;
+	// Marker timing: the last change of the occupants, the time the markers
+	// settled since, and whether they are shown settled.
+	f32 myMarkerChangeTime = -1000.0f;
+	f32 myMarkerStableSinceTime = -1000.0f;
+	bool myMarkerShownFlag = true;
 };

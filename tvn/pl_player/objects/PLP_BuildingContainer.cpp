@@ -327,6 +327,12 @@ void PLP_BuildingContainer::DrawDebug(PL3D_Primitives& aPrimitives) const
 		building->DrawDebug(aPrimitives);
 }
 
+void PLP_BuildingContainer::DrawSlotMarkers(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld, s32 aLocalTeam)
+{
+	for (PLP_Building* building : myBuildings)
+		building->DrawSlotMarkers(aDrawer, aWorld, myMarkerLook, aLocalTeam);
+}
+
 void PLP_BuildingContainer::DrawNames(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld) const
 {
 	for (const PLP_Building* building : myBuildings)

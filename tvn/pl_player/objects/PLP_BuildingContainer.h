@@ -46,6 +46,29 @@ struct PLP_BuildingGameLinks
 	const PLP_UnitContainer* myUnits = nullptr;
 };
 
+// How the in-world interface draws the buildings' slot and health markers:
+// its flag that hides them, the size of a marker (screen units at scale 1)
+// and the scale (a fixed one, or by camera distance from the close scale at
+// distance 0 to the distant scale at 1000, times the base), and the colours.
+struct PLP_BuildingMarkerLook
+{
+	bool myHiddenFlag = false;
+	bool myFixedSizeFlag = false;
+	f32 myFixedScale = 1.0f;
+	f32 myBaseScale = 1.0f;
+	f32 myCloseScale = 1.0f;
+	f32 myDistantScale = 0.5f;
+	f32 myMarkerWidth = 0.012f;
+	f32 myMarkerHeight = 0.012f;
+	f32 myBarHeight = 0.004f;
+	u32 myEmptySlotColour = 0x80000000u;
+	u32 myBarBackColour = 0xC0000000u;
+	u32 myOwnColour = 0xFF20C020u;
+	u32 myAlliedColour = 0xFF2080E0u;
+	u32 myEnemyColour = 0xFFE02020u;
+	u32 myNeutralColour = 0xFFC0C0C0u;
+};
+
 class PLP_BuildingContainer : public PLP_BuildingRelations::Occupants
 {
 public:
@@ -95,6 +118,12 @@ public:
 	// The developer overlays of every building: collision boxes, model names.
 	void DrawDebug(PL3D_Primitives& aPrimitives) const;
 	void DrawNames(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld) const;
+	// Each frame: every building's slot and health markers, in list order,
+	// seen by a player of aLocalTeam.
+	void DrawSlotMarkers(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld, s32 aLocalTeam);
+	// How the in-world interface draws the markers (the defaults until it
+	// gives its own).
+	PLP_BuildingMarkerLook& GetMarkerLook() { return myMarkerLook; }
 
 	const QC_GrowingArray<PLP_Building*>& GetBuildings() const { return myBuildings; }
 	// The game and the local player the buildings tell of the local
@@ -123,6 +152,7 @@ private:
 	s32 myDestroyedCount = 0;
 	QC_GrowingArray<PLP_Building*> myResults;
 	PLP_BuildingGameLinks myGameLinks;
+	PLP_BuildingMarkerLook myMarkerLook;
 
 	static inline PLP_BuildingContainer* ourInstance = nullptr;
 };

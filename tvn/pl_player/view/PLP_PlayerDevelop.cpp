@@ -98,7 +98,9 @@ void PLP_Player::Render()
 	if (myDeveloperFlag && myDebugMenu.IsOn(0) && PrivCall("effect debug") && myEffects)
 		myEffects->DebugDraw();
 	(void)PrivCall("apply camera");
-	(void)PrivCall("building slot markers");
+	PrivRecordCall("building slot markers");
+	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance(); drawer && myBuildings && GetVisualWorld())
+		myBuildings->DrawSlotMarkers(*drawer, *GetVisualWorld(), PrivOwnTeam());
 	(void)PrivCall("command point update");
 	(void)PrivCall("ui handler render");
 	// The bridges' health bars.

@@ -18,6 +18,8 @@
 #include "PLP_SupportWeaponMarker.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_DemoRecorder.h"
+#include "PLP_ReplayEventsTestSupport.h"
 
 #include "PLCO_Map.h"
 #include "PLCO_ProjectileMover.h"
@@ -33,11 +35,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -486,4 +491,206 @@ TEST_F(PLP_EffectsMatchTest, AShotEndsOnAUnitBeforeTheGroundAndWithoutImpactOnTh
 			EXPECT_NEAR(at.y, ground, 0.01f);
 		}
 	}
+}
+
+namespace
+{
+	// What a view's effect container shows: each effect's kind with its place
+	// and end time where it has them, the projectiles by id and place, the
+	// script models by place.
+	std::vector<std::string> locShownEffects(PLP_EffectContainer& anEffects)
+	{
+		std::vector<std::string> shown;
+		char line[160];
+		for (const PLP_Effect* effect : anEffects.GetEffects())
+		{
+			QC_Vector3f at;
+			f32 end = 0.0f;
+			if (effect->GetKind() == PLP_Effect::KIND_EXPLOSION)
+			{
+				at = static_cast<const PLP_Explosion*>(effect)->GetPosition();
+				end = static_cast<const PLP_Explosion*>(effect)->GetEndTime();
+			}
+			else if (effect->GetKind() == PLP_Effect::KIND_SUPPORT_WEAPON_MARKER)
+			{
+				at = static_cast<const PLP_SupportWeaponMarker*>(effect)->GetPosition();
+				end = static_cast<const PLP_SupportWeaponMarker*>(effect)->GetEndTime();
+			}
+			std::snprintf(line, sizeof(line), "effect %d at %.3f %.3f %.3f until %.3f", s32(effect->GetKind()), at.x, at.y, at.z, end);
+			shown.push_back(line);
+		}
+		for (const PLP_Projectile* projectile : anEffects.GetProjectiles())
+		{
+			const QC_Vector3f& at = const_cast<PLP_Projectile*>(projectile)->GetMover()->GetPosition();
+			std::snprintf(line, sizeof(line), "projectile %u at %.3f %.3f %.3f", projectile->GetId(), at.x, at.y, at.z);
+			shown.push_back(line);
+		}
+		for (const PLP_GenericModel* model : anEffects.GetGenericModels())
+		{
+			const QC_Vector3f& at = model->GetPosition();
+			std::snprintf(line, sizeof(line), "model at %.3f %.3f %.3f", at.x, at.y, at.z);
+			shown.push_back(line);
+		}
+		return shown;
+	}
+}
+
+TEST_F(PLP_EffectsMatchTest, TheRecordedEffectEventsReplayedGiveTheSameEffects)
+{
+	ASSERT_NE(BuildHarborMatch(false), nullptr) << myLog.Joined();
+	myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
+	ASSERT_TRUE(myView->InitEffects()) << myLog.Joined();
+	auto replayed = std::make_unique<PLP_Player>(HostedViewSetup(0));
+	ASSERT_TRUE(replayed->InitEffects()) << myLog.Joined();
+	PLP_DemoRecorder& recorder = myView->GetDemoRecorder();
+	recorder.SetMultiplayer(true);
+	PLP_DemoRecorder::Header header;
+	header.myMapFile = "maps/harbor/harbor.ice";
+	ASSERT_TRUE(recorder.StartRecording(header));
+	const u32 barrage = QC_HashString("harborBarrage");
+	const u32 rocketRun = QC_HashString("duneRocketRun");
+	QI_Time::ourCurrentTime = 10.0f;
+	QI_Time::ourElapsedTime = locEffectsMatchStep;
+	// The same two riflemen on both views, the units' shots are theirs.
+	const PLCO_UnitType* rifles = myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles");
+	ASSERT_NE(rifles, nullptr);
+	for (PLP_Player* view : { myView.get(), replayed.get() })
+	{
+		for (u16 id : { u16(20), u16(21) })
+		{
+			ASSERT_TRUE(view->UnitCreate(0, 0, 1, id, rifles->GetIndex(), 380.0f + f32(id), 0.0f, 300.0f, 0.0f, 60, 2, 0.0f, 1, 3, 0, 255, false, 0))
+				<< myLog.Joined();
+		}
+	}
+
+	// Every event of the projectiles, explosions and support weapons, live.
+	PLP_Player& live = *myView;
+	EXPECT_TRUE(live.DestroyAllProjectiles());
+	EXPECT_TRUE(live.ProjectileStraightCreate(90, 400.0f, 2.0f, 300.0f, 0.0f, 0.0f, 100.0f, 0, 20));
+	EXPECT_TRUE(live.ProjectileBallisticCreate(91, 401.0f, 2.0f, 300.0f, 0.0f, 30.0f, 40.0f, 0, 20));
+	EXPECT_TRUE(live.ProjectileHomingUnitCreate(92, 402.0f, 2.0f, 300.0f, 0.0f, 0.0f, 50.0f, 0, 0.5f, 21, 20));
+	EXPECT_TRUE(live.ProjectileHomingTargetCreate(93, 403.0f, 2.0f, 300.0f, 0.0f, 0.0f, 50.0f, 0, 0.5f, 403.0f, 0.0f, 400.0f, 20));
+	EXPECT_TRUE(live.ProjectileBallisticSupportCreate(100, s32(barrage), 400.0f, 80.0f, 300.0f, 0.0f, 20.0f, 30.0f, 0));
+	EXPECT_TRUE(live.ProjectileStraightSupportCreate(101, s32(rocketRun), 420.0f, 60.0f, 300.0f, 0.0f, -10.0f, 60.0f, 0));
+	EXPECT_TRUE(live.ProjectileHomingSupportCreate_Position(102, s32(rocketRun), 440.0f, 60.0f, 300.0f, 0.0f, -10.0f, 60.0f, 0.5f, 450.0f, 20.0f, 400.0f, 0));
+	EXPECT_TRUE(live.ProjectileHomingSupportCreate_Unit(103, s32(rocketRun), 460.0f, 60.0f, 300.0f, 0.0f, -10.0f, 60.0f, 0.5f, 7, 0));
+	EXPECT_TRUE(live.AntiProjectile(101));
+	EXPECT_TRUE(live.CreateGenericModelFromScript("models/crate.qrb", 1.0f, 2.0f, 3.0f, 6.0f, 0.0f, 0.0f, 1.0f, "", "", 5));
+	EXPECT_TRUE(live.CreateGenericModelFromScript("models/crate.qrb", 4.0f, 5.0f, 6.0f, 6.0f, 0.0f, 0.0f, 1.0f, "", "", 6));
+	EXPECT_TRUE(live.DeleteGenericModel(6));
+	EXPECT_TRUE(live.SpawnExplosion(500.0f, 10.0f, 500.0f, 8.0f, 1.0f, 500.0f, 0.0f));
+	EXPECT_TRUE(live.SpawnExplosionWithCrater(520.0f, 10.0f, 500.0f, 6.0f, 1.0f, 300.0f, 0.0f, 0));
+	EXPECT_TRUE(live.NukeGroundEffectBeforeJoin(600.0f, 0.0f, 600.0f, 10.0f, 15.0f, 0, 0));
+	EXPECT_TRUE(live.CreateCloud(0, 300.0f, 10.0f, 300.0f, 0.5f, 12.0f, 1));
+	EXPECT_TRUE(live.SupportThingMarker(1, barrage, 400.0f, 20.0f, 300.0f, 0, 1, 0.0f, 0.0f, 1.0f, 10.0f));
+	EXPECT_TRUE(live.SupportThingMarker(2, barrage, 500.0f, 20.0f, 300.0f, 0, 1, 0.0f, 0.0f, 1.0f, 10.0f));
+	EXPECT_TRUE(live.SupportThingMarkerStopped(2));
+	EXPECT_TRUE(live.SupportThingSpawned(rocketRun, 400.0f, 20.0f, 300.0f, 0, 2, 1.0f, 0.0f, 0.0f, false));
+	EXPECT_TRUE(live.SupportThingSpawnedDelayed(barrage, 410.0f, 20.0f, 300.0f, 0, 1, 0.0f, 0.0f, 1.0f, 1.0f));
+	EXPECT_TRUE(live.SupportThingFeedback(barrage, 1));
+	const std::string path = myFolder.Path() + "/effects.tvndemo";
+	ASSERT_TRUE(recorder.SaveReplayAs(path.c_str(), u"effects")) << myLog.Joined();
+	const std::vector<std::string> shown = locShownEffects(live.GetEffects());
+	// The cloud, the barrage's marker and the rocket run's aircraft; the
+	// riflemen's four shots and three support projectiles (the straight one
+	// shot down); the script model that stayed and the two tactical-aid
+	// ground markers.
+	EXPECT_EQ(shown.size(), 13u) << ::testing::PrintToString(shown);
+
+	// The replay's match stream handed to the second view by the fields'
+	// names, as the replay player hands them.
+	std::map<std::string, u32> played;
+	for (const PLP_ReplayedEvent& e : PLP_ReadMatchEvents(path))
+	{
+		SCOPED_TRACE(e.myName);
+		auto at = [&e](const char* aField, s32 anAxis) {
+			return f32(e.Get((std::string(aField) + (anAxis == 0 ? ".x" : anAxis == 1 ? ".y" : ".z")).c_str()));
+		};
+		bool result = true;
+		const std::string& n = e.myName;
+		if (n == "DestroyAllProjectiles")
+			result = replayed->DestroyAllProjectiles();
+		else if (n == "ProjectileStraightCreate" || n == "ProjectileBallisticCreate")
+			result = std::invoke(n == "ProjectileStraightCreate" ? &PLP_Player::ProjectileStraightCreate : &PLP_Player::ProjectileBallisticCreate,
+				*replayed, u32(e.Get("anId")), at("aPosition", 0), at("aPosition", 1), at("aPosition", 2), at("aVector", 0), at("aVector", 1),
+				at("aVector", 2), u16(e.Get("aShooter")), u16(e.Get("aUnit")));
+		else if (n == "ProjectileHomingUnitCreate")
+			result = replayed->ProjectileHomingUnitCreate(u32(e.Get("anId")), at("aPosition", 0), at("aPosition", 1), at("aPosition", 2),
+				at("aVector", 0), at("aVector", 1), at("aVector", 2), u16(e.Get("aShooter")), f32(e.Get("aTrackFactor")), u16(e.Get("aTarget")),
+				u16(e.Get("aUnit")));
+		else if (n == "ProjectileHomingTargetCreate")
+			result = replayed->ProjectileHomingTargetCreate(u32(e.Get("anId")), at("aPosition", 0), at("aPosition", 1), at("aPosition", 2),
+				at("aVector", 0), at("aVector", 1), at("aVector", 2), u16(e.Get("aShooter")), f32(e.Get("aTrackFactor")), at("aTarget", 0),
+				at("aTarget", 1), at("aTarget", 2), u16(e.Get("aUnit")));
+		else if (n == "ProjectileBallisticSupportCreate" || n == "ProjectileStraightSupportCreate")
+			result = std::invoke(n == "ProjectileBallisticSupportCreate" ? &PLP_Player::ProjectileBallisticSupportCreate
+																		: &PLP_Player::ProjectileStraightSupportCreate,
+				*replayed, u32(e.Get("anId")), s32(e.Get("aSupportThing")), at("aPosition", 0), at("aPosition", 1), at("aPosition", 2),
+				at("aVector", 0), at("aVector", 1), at("aVector", 2), u32(e.Get("anUpgradeLevel")));
+		else if (n == "ProjectileHomingSupportCreate_Position")
+			result = replayed->ProjectileHomingSupportCreate_Position(u32(e.Get("aProjectile")), s32(e.Get("aSupportThing")), at("aSource", 0),
+				at("aSource", 1), at("aSource", 2), at("aVector", 0), at("aVector", 1), at("aVector", 2), f32(e.Get("aTrackFactor")),
+				at("aTarget", 0), at("aTarget", 1), at("aTarget", 2), u32(e.Get("anUpgradeLevel")));
+		else if (n == "ProjectileHomingSupportCreate_Unit")
+			result = replayed->ProjectileHomingSupportCreate_Unit(u32(e.Get("aProjectile")), s32(e.Get("aSupportThing")), at("aSource", 0),
+				at("aSource", 1), at("aSource", 2), at("aVector", 0), at("aVector", 1), at("aVector", 2), f32(e.Get("aTrackFactor")),
+				u16(e.Get("aUnit")), u32(e.Get("anUpgradeLevel")));
+		else if (n == "AntiProjectile")
+			result = replayed->AntiProjectile(u32(e.Get("aProjectile")));
+		else if (n == "CreateGenericModelFromScript")
+			result = replayed->CreateGenericModelFromScript(e.Text("aModelFile").c_str(), at("aPosition", 0), at("aPosition", 1),
+				at("aPosition", 2), f32(e.Get("aTimeToLive")), at("aDirection", 0), at("aDirection", 1), at("aDirection", 2),
+				e.Text("aSoundSource").c_str(), e.Text("aSplineFile").c_str(), s32(e.Get("anId")));
+		else if (n == "DeleteGenericModel")
+			result = replayed->DeleteGenericModel(s32(e.Get("anId")));
+		else if (n == "SpawnExplosion")
+			result = replayed->SpawnExplosion(at("aPosition", 0), at("aPosition", 1), at("aPosition", 2), f32(e.Get("aRadius")),
+				f32(e.Get("aStrength")), f32(e.Get("anExplosionForce")), f32(e.Get("aForestDestroyRadius")));
+		else if (n == "SpawnExplosionWithCrater")
+			result = replayed->SpawnExplosionWithCrater(at("aPosition", 0), at("aPosition", 1), at("aPosition", 2), f32(e.Get("aRadius")),
+				f32(e.Get("aStrength")), f32(e.Get("anExplosionForce")), f32(e.Get("aForestDestroyRadius")), u16(e.Get("aCraterHitEffectIndex")));
+		else if (n == "NukeGroundEffectBeforeJoin")
+			result = replayed->NukeGroundEffectBeforeJoin(at("aPos", 0), at("aPos", 1), at("aPos", 2), f32(e.Get("aInnerRadius")),
+				f32(e.Get("aOuterRadius")), s32(e.Get("aHitEffectIndex")), s32(e.Get("aCraterBrushIndex")));
+		else if (n == "CreateCloud")
+			result = replayed->CreateCloud(u32(e.Get("aType")), at("aPosition", 0), at("aPosition", 1), at("aPosition", 2), f32(e.Get("aHeading")),
+				f32(e.Get("aTimeToLive")), s32(e.Get("aTeam")));
+		else if (n == "SupportThingMarker")
+			result = replayed->SupportThingMarker(u32(e.Get("anEventId")), u32(e.Get("anId")), at("aPosition", 0), at("aPosition", 1),
+				at("aPosition", 2), u32(e.Get("aSupportUppgradeLevel")), s32(e.Get("aTeam")), at("aDirection", 0), at("aDirection", 1),
+				at("aDirection", 2), f32(e.Get("aTime")));
+		else if (n == "SupportThingMarkerStopped")
+			result = replayed->SupportThingMarkerStopped(u32(e.Get("anEventId")));
+		else if (n == "SupportThingSpawnedDelayed")
+			result = replayed->SupportThingSpawnedDelayed(u32(e.Get("anId")), at("aPosition", 0), at("aPosition", 1), at("aPosition", 2),
+				u32(e.Get("aSupportUppgradeLevel")), s32(e.Get("aTeam")), at("aDirection", 0), at("aDirection", 1), at("aDirection", 2),
+				f32(e.Get("aTimeSinceCreation")));
+		else if (n == "SupportThingFeedback")
+			result = replayed->SupportThingFeedback(u32(e.Get("anId")), s32(e.Get("aTeam")));
+		else
+			continue;
+		EXPECT_TRUE(result);
+		++played[n];
+	}
+	// Each event once, the spawn recorded as its feedback and its delayed
+	// spawn; the second marker's event and its stop.
+	const std::map<std::string, u32> expected = { { "DestroyAllProjectiles", 1 }, { "ProjectileStraightCreate", 1 },
+		{ "ProjectileBallisticCreate", 1 }, { "ProjectileHomingUnitCreate", 1 }, { "ProjectileHomingTargetCreate", 1 },
+		{ "ProjectileBallisticSupportCreate", 1 },
+		{ "ProjectileStraightSupportCreate", 1 }, { "ProjectileHomingSupportCreate_Position", 1 }, { "ProjectileHomingSupportCreate_Unit", 1 },
+		{ "AntiProjectile", 1 }, { "CreateGenericModelFromScript", 2 }, { "DeleteGenericModel", 1 }, { "SpawnExplosion", 1 },
+		{ "SpawnExplosionWithCrater", 1 }, { "NukeGroundEffectBeforeJoin", 1 }, { "CreateCloud", 1 }, { "SupportThingMarker", 2 },
+		{ "SupportThingMarkerStopped", 1 }, { "SupportThingSpawnedDelayed", 2 }, { "SupportThingFeedback", 2 } };
+	EXPECT_EQ(played, expected);
+	EXPECT_EQ(locShownEffects(replayed->GetEffects()), shown);
+	// And they run out alike.
+	for (s32 step = 0; step < 4 * 10; ++step)
+	{
+		QI_Time::ourCurrentTime = 10.0f + f32(step + 1) * locEffectsMatchStep;
+		live.GetEffects().Update();
+		replayed->GetEffects().Update();
+		ASSERT_EQ(locShownEffects(replayed->GetEffects()), locShownEffects(live.GetEffects())) << step;
+	}
+	replayed->GetUnitTable().DeleteAllUnits();
+	replayed.reset();
 }

@@ -14,6 +14,8 @@
 #include "PLCO_RecordingGame.h"
 #include "QC_Hash.h"
 #include "QC_Matrix44.h"
+#include "QG_GuiDrawer.h"
+#include "QI_Time.h"
 #include "QR_Camera.h"
 #include "TVNO_CollisionObject.h"
 #include "TVNO_NavMeshManager.h"
@@ -328,4 +330,121 @@ TEST_F(PLP_BuildingTest, TheDeveloperOverlayDrawsEachCollisionBoxInTranslucentWh
 		EXPECT_NEAR((low.x + high.x) * 0.5f, at.x, reach);
 		EXPECT_NEAR((low.z + high.z) * 0.5f, at.z, reach);
 	}
+}
+
+TEST(PLP_BuildingMarkerScale, TheScaleFollowsTheCameraDistanceInThirtySecondsUnlessFixed)
+{
+	PLP_BuildingMarkerLook look;
+	look.myBaseScale = 2.0f;
+	look.myCloseScale = 1.0f;
+	look.myDistantScale = 0.5f;
+	look.myFixedScale = 0.7f;
+	struct Case
+	{
+		bool myFixedFlag;
+		f32 myDistance;
+		f32 myScale;
+	};
+	const Case cases[] = {
+		{ false, 500.0f, 1.5f },
+		{ false, 0.0f, 63.0f / 32.0f }, // as at 0.1: 1.9999 rounded down
+		{ false, 2000.0f, 1.0f }, // as at 999.9: 1.0001 rounded down
+		{ false, 250.0f, 1.75f },
+		{ false, 260.0f, 55.0f / 32.0f }, // 1.74 rounded down
+		{ true, 500.0f, 0.7f },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myDistance);
+		look.myFixedSizeFlag = c.myFixedFlag;
+		EXPECT_FLOAT_EQ(PLP_Building::GetMarkerScale(look, c.myDistance), c.myScale);
+	}
+}
+
+TEST_F(PLP_BuildingTest, SlotMarkersShowTheSquadsWhileTheGarrisonChangesAndEverySlotOnceItSettles)
+{
+	const QC_Vector3f place(130.0f, 0.0f, 700.0f);
+	ASSERT_NE(Make(10, "pierRifles", place, 0.0f, 3), nullptr) << myLog.Joined();
+	ASSERT_NE(Make(11, "pierRifles", place, 0.0f, 4), nullptr);
+	ASSERT_NE(Make(12, "pierRifles", place, 0.0f, 5, myOther), nullptr);
+	PLP_Building& office = Building("harborOffice");
+	const s32 slots = office.GetSlotCount();
+	ASSERT_GT(slots, 2);
+	office.SetHealth(office.GetMaxHealth() / 2);
+	const PLP_BuildingMarkerLook& look = myBuildings->GetMarkerLook();
+	// The building's top at the middle of the screen, 300 from the camera.
+	const f32 screen[2] = { 0.5f, 0.4f };
+	const f32 distance = 300.0f;
+	const f32 scale = PLP_Building::GetMarkerScale(look, distance);
+	const f32 step = 1.2f * look.myMarkerWidth * scale;
+
+	// Frames a sixteenth of a second apart; the garrison changes in some.
+	struct Frame
+	{
+		f32 myTime;
+		s32 myChange; // 1: our two squads enter, 2: squad 3 leaves, 0: none
+		s32 myMarkers;
+	};
+	const Frame frames[] = {
+		{ 10.0f, 1, slots }, // a change in the frame keeps the settled row
+		{ 10.0625f, 0, 2 },
+		{ 10.125f, 0, 2 },
+		{ 10.1875f, 0, slots }, // unchanged for 0.15 s and more
+		{ 12.0f, 0, slots },
+		{ 12.0625f, 2, slots },
+		{ 12.125f, 0, 1 },
+		{ 12.25f, 0, slots },
+	};
+	for (const Frame& f : frames)
+	{
+		SCOPED_TRACE(f.myTime);
+		QI_Time::ourCurrentTime = f.myTime;
+		if (f.myChange == 1)
+		{
+			const u16 ours[] = { 10, 11 };
+			office.AddOccupants(ours, 2);
+		}
+		else if (f.myChange == 2)
+			office.RemoveOccupant(10);
+		QG_GuiDrawer drawer;
+		office.DrawSlotMarkersAt(drawer, screen, distance, look, myOwner->myTeam);
+		const std::vector<QG_DrawCommand>& commands = drawer.GetQueuedCommands(false);
+		ASSERT_EQ(commands.size(), size_t(f.myMarkers + 2));
+		// A row centred on the building, the squads' markers first in our
+		// colour, then the empty slots.
+		for (s32 i = 0; i < f.myMarkers; ++i)
+		{
+			const f32 centre = 0.5f * (commands[i].myRect[0] + commands[i].myRect[2]);
+			EXPECT_NEAR(centre, screen[0] + f32(i) * step - f32(f.myMarkers - 1) * step * 0.5f, 1e-5f) << i;
+			EXPECT_EQ(commands[i].myColor, i < office.GetSquadCount() ? look.myOwnColour : look.myEmptySlotColour) << i;
+		}
+		// The health bar under the row, half filled.
+		const QG_DrawCommand& back = commands[f.myMarkers];
+		const QG_DrawCommand& bar = commands[f.myMarkers + 1];
+		EXPECT_NEAR(back.myRect[2] - back.myRect[0], f32(f.myMarkers) * step, 1e-5f);
+		EXPECT_NEAR(bar.myRect[2] - bar.myRect[0], (back.myRect[2] - back.myRect[0]) * f32(office.GetHealth()) / f32(office.GetMaxHealth()),
+			1e-5f);
+		EXPECT_GT(back.myRect[1], commands[0].myRect[3] - 1e-6f);
+		EXPECT_EQ(bar.myColor, look.myOwnColour);
+	}
+
+	// The owner's colour: ours (whatever team looks), an ally's, an enemy's,
+	// nobody's.
+	PLP_Building& market = Building("fishMarket");
+	EXPECT_EQ(office.GetMarkerColour(look, myOwner->myTeam + 1), look.myOwnColour);
+	EXPECT_EQ(market.GetMarkerColour(look, myOwner->myTeam), look.myNeutralColour);
+	const u16 theirs[] = { 12 };
+	market.AddOccupants(theirs, 1);
+	EXPECT_EQ(market.GetMarkerColour(look, myOther->myTeam), look.myAlliedColour);
+	EXPECT_EQ(market.GetMarkerColour(look, myOther->myTeam + 1), look.myEnemyColour);
+
+	// Hidden by the interface, or a ruin: nothing is drawn.
+	PLP_BuildingMarkerLook hidden = look;
+	hidden.myHiddenFlag = true;
+	QG_GuiDrawer drawer;
+	office.DrawSlotMarkersAt(drawer, screen, distance, hidden, myOwner->myTeam);
+	EXPECT_TRUE(drawer.GetQueuedCommands(false).empty());
+	ASSERT_TRUE(office.ChangeBuildingVisualRep(PLP_Building::STATE_DESTROYED, PLP_Building::KIND_SILENT));
+	office.DrawSlotMarkersAt(drawer, screen, distance, look, myOwner->myTeam);
+	EXPECT_TRUE(drawer.GetQueuedCommands(false).empty());
 }

@@ -275,58 +275,6 @@ TEST_F(PLP_PlayerPartEventsTest, ADirectFirePartIsTheDirectControlsAndItsSetting
 
 namespace
 {
-	// One event read back from a replay stream: its name and its fields'
-	// values by name (numbers as doubles; vectors as "<name>.x" ...).
-	struct ReadEvent
-	{
-		std::string myName;
-		std::map<std::string, f64> myValues;
-		f64 Get(const char* aField) const
-		{
-			const auto found = myValues.find(aField);
-			return found == myValues.end() ? -1.0 : found->second;
-		}
-	};
-
-	// Every match event of the replay file at aPath, with its fields read
-	// as the replay vocabulary's kinds say.
-	std::vector<ReadEvent> locReadReplay(const std::string& aPath)
-	{
-		std::vector<ReadEvent> events;
-		(void)PLP_VisitMatchEvents(aPath, [&events](PLP_DemoStream& aStream) {
-			const PLP_ReplayEventTable::Event* event = PLP_ReplayEventTable::FindByHash(aStream.GetCurrentHash());
-			if (!event)
-				return;
-			ReadEvent read;
-			read.myName = event->myName;
-			for (size_t i = 0; i < event->myFieldNames.size(); ++i)
-			{
-				const char* name = event->myFieldNames[i].c_str();
-				switch (event->myKinds[i])
-				{
-				case 'f': read.myValues[name] = aStream.ReadFloat(name); break;
-				case '3':
-				{
-					f32 x = 0.0f, y = 0.0f, z = 0.0f;
-					aStream.ReadVector3(name, x, y, z);
-					read.myValues[std::string(name) + ".x"] = x;
-					read.myValues[std::string(name) + ".y"] = y;
-					read.myValues[std::string(name) + ".z"] = z;
-					break;
-				}
-				case 'b': read.myValues[name] = aStream.ReadUInt8(name); break;
-				case 'w': read.myValues[name] = aStream.ReadUInt16(name); break;
-				case 'u': read.myValues[name] = aStream.ReadUInt32(name); break;
-				case 'B': read.myValues[name] = aStream.ReadBool(name) ? 1.0 : 0.0; break;
-				case 'i': read.myValues[name] = aStream.ReadInt32(name); break;
-				default: break;
-				}
-			}
-			events.push_back(read);
-		});
-		return events;
-	}
-
 	// What a view shows of a unit's parts: its weapon set, its orders, its
 	// carrier and visibility.
 	std::string locPresentation(PLP_Player& aView, u16 aUnit)
@@ -385,13 +333,13 @@ TEST_F(PLP_PlayerPartEventsTest, TheRecordedPartEventsReplayedGiveTheSamePresent
 	EXPECT_TRUE(live->DestroyUnitRelations(2, 10, 11));
 	const std::string path = myFolder.Path() + "/parts.tvndemo";
 	ASSERT_TRUE(recorder.SaveReplayAs(path.c_str(), u"parts"));
-	const std::vector<ReadEvent> events = locReadReplay(path);
+	const std::vector<PLP_ReplayedEvent> events = PLP_ReadMatchEvents(path);
 
 	auto replayed = std::make_unique<PLP_Player>(MakeSetup());
 	makeUnits(*replayed);
 	QI_Time::ourCurrentTime = 40.0f;
 	u32 played = 0;
-	for (const ReadEvent& e : events)
+	for (const PLP_ReplayedEvent& e : events)
 	{
 		SCOPED_TRACE(e.myName);
 		bool handledFlag = true;
