@@ -8,7 +8,7 @@
 #include "PL3D_World.h"
 #include "PLCO_UnitType.h"
 #include "PLP_Mover.h"
-#include "QC_Matrix44.h"
+#include "PLP_WorldTransform.h"
 #include "QG_GuiDrawer.h"
 #include "TVNO_CollisionObject_BB.h"
 
@@ -54,14 +54,7 @@ void PLP_Unit::DrawDebug(const DebugEntries& anEntries, PL3D_Primitives& aPrimit
 	{
 		if (shape && dynamic_cast<const TVNO_CollisionObject_BB*>(shape))
 		{
-			QC_Matrix44 transform;
-			for (s32 row = 0; row < 3; ++row)
-				for (s32 column = 0; column < 3; ++column)
-					transform.m[row][column] = myOrientation.m[row][column];
-			transform.m[3][0] = myPosition.x;
-			transform.m[3][1] = myPosition.y;
-			transform.m[3][2] = myPosition.z;
-			aPrimitives.DrawBox(locBoxColor, shape->GetHalfExtents(), transform, false);
+			aPrimitives.DrawBox(locBoxColor, shape->GetHalfExtents(), PLP_WorldTransform(myPosition, myOrientation), false);
 		}
 		else if (radius > 0.0f)
 			aPrimitives.DrawSphere(locSphereColor, myPosition.x, myPosition.y, myPosition.z, radius, false);
