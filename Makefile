@@ -167,6 +167,24 @@ COVERAGE_PROGRAM_FOLDERS := Pelrane tvn/pl_replication tvn/pl_3d tvn/pl_player f
 COVERAGE_PROGRAM_OUT := $(abspath $(COVERAGE_OUT))/program
 COVERAGE_TVN := $(abspath $(COVERAGE_BUILD_DIR))/Pelrane/tvn
 COVERAGE_TVN_TMP := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/tvn_coverage
+# The instrumented runs' caches (the GL driver's shaders, the computer
+# players' analysis) stay in the coverage build from run to run, as make
+# run's stay in its build.
+COVERAGE_TVN_CACHE := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/tvn_cache
+coverage_tvn_env = $(call tvn_user_env,$(1)) XDG_CACHE_HOME=$(COVERAGE_TVN_CACHE)
+# The hosted match that two instrumented tvn join: its time in real seconds
+# (the instrumented build plays it several times slower than make run's).
+COVERAGE_HOSTED_SECONDS ?= 2400
+# The demo content the build writes into data/ (models, the landscape's
+# files, pictures, sounds, movies, camera paths), which the program's runs
+# read as make run's do.
+COVERAGE_DATA_TARGETS := world_objects_fixtures landscape_fixtures unit_model_files road_files minimap_pictures \
+	demo_presentation campath_fixtures debris_physics_fixtures effect_model_files object_model_files announcer_sounds \
+	match_sound_fixtures ai_analysis_fixtures demo_movies demoscene_sounds
+# The matches' headless frames are drawn small: every step of a match draws
+# a frame, and drawing (llvmpipe) takes most of an instrumented match's time.
+COVERAGE_MATCH_WIDTH := 320
+COVERAGE_MATCH_HEIGHT := 240
 comma := ,
 
 .PHONY: deps configure build test fuzz-check run bench fuzz fuzz-replay sanitize tsan coverage coverage-program-runs clean
@@ -305,7 +323,7 @@ coverage: deps
 	$(call install_missing,$(COVERAGE_PACKAGES))
 	@[ -f $(COVERAGE_BUILD_DIR)/build.ninja ] || cmake -S . -B $(COVERAGE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTVN_COVERAGE=ON
-	cmake --build $(COVERAGE_BUILD_DIR) -j $(JOBS) --target matchsim datatool tvn demoscene
+	cmake --build $(COVERAGE_BUILD_DIR) -j $(JOBS) --target matchsim datatool tvn demoscene $(COVERAGE_DATA_TARGETS)
 	@find $(COVERAGE_BUILD_DIR) -name '*.gcda' -delete
 	@rm -rf $(COVERAGE_OUT) && mkdir -p $(COVERAGE_OUT)
 	@start=$$(date +%s); failed=""; \
@@ -349,31 +367,42 @@ coverage: deps
 # The program's runs of make coverage with its instrumented tvn and demo
 # scene, as make run makes them: the start, a custom single-player match, the
 # hosted match recording its replay and the replay in the benchmark mode,
-# and the demo scene; their output in $(COVERAGE_PROGRAM_OUT).
+# the demo scene, and the hosted match that two tvn processes join (make
+# run HOST=2; every process leaves by itself, so that each writes its counts
+# at its exit; the files the clients are given are named relative to the
+# data folder of links, short enough for the program's options); their
+# output in $(COVERAGE_PROGRAM_OUT).
 coverage-program-runs:
-	@rm -rf $(COVERAGE_TVN_TMP) && mkdir -p $(COVERAGE_PROGRAM_OUT) $(COVERAGE_TVN_TMP)/data/benchmark \
+	@rm -rf $(COVERAGE_TVN_TMP) && mkdir -p $(COVERAGE_PROGRAM_OUT) $(COVERAGE_TVN_TMP)/data/benchmark $(COVERAGE_TVN_CACHE) \
 	  $(COVERAGE_TVN_TMP)/match/Documents/Torvane $(COVERAGE_TVN_TMP)/bench/Documents/Torvane \
 	  && for f in $(abspath data)/*; do [ "$$(basename $$f)" = benchmark ] || ln -s $$f $(COVERAGE_TVN_TMP)/data/; done \
 	  && ln -s $(abspath data)/benchmark/harbor.campath $(COVERAGE_TVN_TMP)/data/benchmark/harbor.campath \
 	  && printf 'Time.FixedStep 4\nTime.Scale 1000\n' > $(COVERAGE_TVN_TMP)/match/Documents/Torvane/tvnautoexec.txt \
 	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth 640\r\nmyHeight 480\r\nmyFullscreenFlag 0\r\n' \
-	    > "$(COVERAGE_TVN_TMP)/bench/Documents/Torvane/Game Options - Divizizar.txt"
+	    > "$(COVERAGE_TVN_TMP)/bench/Documents/Torvane/Game Options - Divizizar.txt" \
+	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth $(COVERAGE_MATCH_WIDTH)\r\nmyHeight $(COVERAGE_MATCH_HEIGHT)\r\nmyFullscreenFlag 0\r\n' \
+	    > "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt"
 	@echo "== tvn: the start, a custom single-player match of the harbor (2 bots a side)"
-	@cd $(COVERAGE_TVN_TMP)/data && $(call tvn_user_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless \
+	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless \
 	  -frames 60 > $(COVERAGE_PROGRAM_OUT)/tvn_start.txt 2>&1
-	@cd $(COVERAGE_TVN_TMP)/data && $(call tvn_user_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
+	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
 	  -map harbor -bots 2 -frames 40 > $(COVERAGE_PROGRAM_OUT)/tvn_single_player.txt 2>&1
 	@echo "== tvn: the hosted harbor match (2 bots a side) recording its replay"
-	@cd $(COVERAGE_TVN_TMP)/data && $(call tvn_user_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
+	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
 	  -mmap harbor -bots 2 -noinitialdelay -quickreplay -exitaftermatch > $(COVERAGE_PROGRAM_OUT)/tvn_host.txt 2>&1
 	@cp $(COVERAGE_TVN_TMP)/match/Documents/Torvane/Replay/demo01.tvndemo $(COVERAGE_TVN_TMP)/data/benchmark/harbor.tvndemo
 	@echo "== tvn: the replay in the benchmark mode along the harbor's camera path"
-	@cd $(COVERAGE_TVN_TMP)/data && $(call tvn_user_env,$(COVERAGE_TVN_TMP)/bench) $(COVERAGE_TVN) -keepworkdir -headless \
+	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/bench) $(COVERAGE_TVN) -keepworkdir -headless \
 	  -benchmark harbor -benchmarkautoexit -benchmarkshots 1,60 > $(COVERAGE_PROGRAM_OUT)/tvn_benchmark.txt 2>&1
 	@grep -h "^Benchmark" $(COVERAGE_PROGRAM_OUT)/tvn_benchmark.txt
 	@echo "== the demo scene"
 	@$(abspath $(COVERAGE_BUILD_DIR))/tools/demoscene/demoscene -width 640 -height 480 -steps 240 -frames 30,90,239 \
 	  -data data -out $(COVERAGE_TVN_TMP)/demoscene > $(COVERAGE_PROGRAM_OUT)/demoscene.txt 2>&1
+	@echo "== tvn: a hosted harbor match that two tvn processes join (teams 1 and 2), each dropping and moving a squad; the clients and the host leave after the match"
+	@/usr/bin/python3 Pelrane/tests/check_join.py $(COVERAGE_TVN) $(COVERAGE_TVN_TMP)/data $(COVERAGE_TVN_TMP)/hosted 2 --teams 1,2 --move \
+	  --replays all --host-leaves --seconds $(COVERAGE_HOSTED_SECONDS) --size $(COVERAGE_MATCH_WIDTH)x$(COVERAGE_MATCH_HEIGHT) \
+	  > $(COVERAGE_PROGRAM_OUT)/tvn_hosted.txt 2>&1 \
+	  || { echo "the hosted match failed (see $(COVERAGE_PROGRAM_OUT)/tvn_hosted.txt)"; exit 1; }
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_CHECK_BUILD_DIR)

@@ -19,9 +19,15 @@ point it was sent to. With "--replays" the first client leaves once the
 host announces the match's end and keeps its replay ("quickreplay"), the
 others follow the host's map cycle into the next match (a second game start,
 the view loaded again); with "--replays all" every client leaves and keeps
-its replay. The replays' sizes are printed.
+its replay. The replays' sizes are printed. With "--host-leaves" the host
+leaves after the match too ("exitaftermatch") and every process must end by
+itself with status 0 (a process that is killed writes nothing at its exit,
+such as an instrumented build's counts). "--seconds N" gives the match N
+seconds of real time instead of MATCH_SECONDS (a slower build); "--size WxH"
+has every process draw its headless frames at W x H (the user's options).
 
 usage: check_join.py <tvn> <data folder> <scratch folder> [clients] [--teams T,T...] [--move] [--replays [all]]
+                     [--host-leaves] [--seconds N] [--size WxH]
 """
 import glob
 import math
@@ -71,7 +77,11 @@ def read_lines(path):
         return stream.read().splitlines()
 
 
-def start(program, folder, scratch, arguments, output):
+def start(program, folder, scratch, arguments, output, size=None):
+    if size:
+        os.makedirs(scratch.user_folder(), exist_ok=True)
+        with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "w", newline="") as out:
+            out.write("myGraphicsCardId 0:65541\r\nmyWidth %d\r\nmyHeight %d\r\nmyFullscreenFlag 0\r\n" % tuple(size))
     return subprocess.Popen([program, "-keepworkdir", "-multi", "-debug", "-headless", "-console"] + arguments, cwd=folder,
                             env=scratch.env(), stdout=output, stderr=subprocess.STDOUT)
 
@@ -120,7 +130,8 @@ class Client:
 def parse_arguments(argv):
     program, data, scratch_root = argv[1:4]
     rest = argv[4:]
-    options = {"count": 1, "teams": None, "move": False, "replays": None}
+    options = {"count": 1, "teams": None, "move": False, "replays": None, "host_leaves": False, "seconds": MATCH_SECONDS,
+               "size": None}
     i = 0
     while i < len(rest):
         if rest[i] == "--teams":
@@ -129,6 +140,15 @@ def parse_arguments(argv):
         elif rest[i] == "--move":
             options["move"] = True
             i += 1
+        elif rest[i] == "--host-leaves":
+            options["host_leaves"] = True
+            i += 1
+        elif rest[i] == "--seconds":
+            options["seconds"] = int(rest[i + 1])
+            i += 2
+        elif rest[i] == "--size":
+            options["size"] = [int(side) for side in rest[i + 1].split("x")]
+            i += 2
         elif rest[i] == "--replays":
             options["replays"] = "first"
             if i + 1 < len(rest) and rest[i + 1] == "all":
@@ -224,7 +244,10 @@ def main():
         out.write(HOST_CONSOLE)
     host_messages = os.path.join(scratch_root, "host_messages.txt")
     host_output = open(os.path.join(scratch_root, "host_output.txt"), "w")
-    host = start(program, folder, host_scratch, ["-mmap", "harbor", "-messagelog", host_messages, "-frames", "100000000"], host_output)
+    host_leaves = options["host_leaves"]
+    seconds = options["seconds"]
+    host = start(program, folder, host_scratch, (["-exitaftermatch"] if host_leaves else []) + [
+        "-mmap", "harbor", "-messagelog", host_messages, "-frames", "100000000"], host_output, options["size"])
     teams = options["teams"] or [2]
     replays = options["replays"]
     clients = [Client(scratch_root, index, teams[index % len(teams)], replays == "all" or (replays == "first" and index == 0))
@@ -233,7 +256,8 @@ def main():
     winner = None
     try:
         port = None
-        deadline = time.monotonic() + 60
+        # A slower build loads the harbor more slowly too.
+        deadline = time.monotonic() + 60 * max(1, seconds // MATCH_SECONDS)
         while port is None and time.monotonic() < deadline and host.poll() is None:
             found = re.search(r"enabled reliable listening on port (\d+)", debug_log(host_scratch))
             port = found.group(1) if found else None
@@ -249,11 +273,19 @@ def main():
             client.process = start(program, folder, client.scratch, extra + [
                 "-frames", "100000000", "-join", "127.0.0.1:" + port, "-joinname", "Joiner%d" % index,
                 "-messagelog", os.path.relpath(client.messages, folder), "-joinorders", os.path.relpath(client.orders, folder)],
-                client.output)
-        deadline = time.monotonic() + MATCH_SECONDS
-        while time.monotonic() < deadline and host.poll() is None and all(c.leaves or c.process.poll() is None for c in clients):
+                client.output, options["size"])
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline and (host_leaves or host.poll() is None) \
+                and all(c.leaves or c.process.poll() is None for c in clients):
             time.sleep(0.5)
-            if any("myServerFactory.Receive() failed" in debug_log(client.scratch) for client in clients):
+            if host_leaves and host.poll() not in (None, 0):
+                break
+            if host_leaves and host.poll() is not None and all(client.process.poll() is not None for client in clients):
+                break
+            # A host that leaves after the match closes the clients'
+            # connections once it has named the winner.
+            host_gone = host_leaves and (winner is not None or host.poll() is not None)
+            if not host_gone and any("myServerFactory.Receive() failed" in debug_log(client.scratch) for client in clients):
                 check(False, "a client lost its connection")
                 break
             for client in clients:
@@ -273,10 +305,12 @@ def main():
             followed = all(debug_log(client.scratch).count("(Own) player created") >= 2 for client in followers)
             # Every client has read the winner.
             heard = all(winner in read_lines(client.messages) for client in clients)
-            if leavers_done and followed and heard:
+            if leavers_done and followed and heard and (not host_leaves or host.poll() is not None):
                 break
         check(all(client.slot is not None for client in clients), "a client was not approved")
-        check(winner is not None, "the match found no winner in %d s" % MATCH_SECONDS)
+        check(winner is not None, "the match found no winner in %d s" % seconds)
+        if host_leaves:
+            check(host.poll() == 0, "the host did not leave after the match (status %s)" % host.poll())
         for client in clients:
             if client.leaves:
                 check(client.process.poll() == 0, "%s did not leave after the match (status %s)" % (client.name, client.process.poll()))

@@ -17,6 +17,7 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_VisualRep.h"
+#include "PLP_WorldTransform.h"
 #include "QC_Debug.h"
 #include "QC_Matrix44.h"
 #include "QG_GuiDrawer.h"
@@ -44,23 +45,6 @@ namespace
 	{
 		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
 		return !mesh || !mesh->HasLayer(0) || mesh->IsPositionFree(aPoint, 0);
-	}
-
-
-	QC_Matrix44 locTransform(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation)
-	{
-		QC_Matrix44 transform;
-		for (s32 row = 0; row < 3; ++row)
-		{
-			for (s32 column = 0; column < 3; ++column)
-				transform.m[row][column] = aRotation.m[row][column];
-			transform.m[row][3] = 0.0f;
-		}
-		transform.m[3][0] = aPosition.x;
-		transform.m[3][1] = aPosition.y;
-		transform.m[3][2] = aPosition.z;
-		transform.m[3][3] = 1.0f;
-		return transform;
 	}
 }
 
@@ -246,7 +230,7 @@ void PLP_Building::PrivDestroy(s32 aKind)
 		PLCO_Map* map = PLCO_Map::GetInstance();
 		if (!myMapOverlay && map && !death->myGetYFile.empty())
 		{
-			if (TVNO_GetYObject* ground = TVNO_GetYObject::CreateInstance(locTransform(myPosition, rotation), death->myGetYFile.c_str()))
+			if (TVNO_GetYObject* ground = TVNO_GetYObject::CreateInstance(PLP_WorldTransform(myPosition, rotation), death->myGetYFile.c_str()))
 				map->AddGroundObject(ground);
 		}
 	}
@@ -480,7 +464,7 @@ void PLP_Building::DrawDebug(PL3D_Primitives& aPrimitives) const
 	const QC_Matrix33& placing = myCollision.GetRotation();
 	const QC_Vector3f centre = myCollision.GetPosition() + shape->GetPosition() * placing;
 	const QC_Matrix33 rotation = dynamic_cast<const TVNO_CollisionObject_AABB*>(shape) ? QC_Matrix33() : shape->GetRotation() * placing;
-	aPrimitives.DrawBox(ourDebugBoxColor, shape->GetHalfExtents(), locTransform(centre, rotation), false);
+	aPrimitives.DrawBox(ourDebugBoxColor, shape->GetHalfExtents(), PLP_WorldTransform(centre, rotation), false);
 }
 
 std::string PLP_Building::GetModelName() const

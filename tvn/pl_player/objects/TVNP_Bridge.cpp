@@ -12,6 +12,7 @@
 #include "TVNO_PropType.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_DeathEffect.h"
+#include "PLP_WorldTransform.h"
 
 #include <cstring>
 
@@ -76,15 +77,7 @@ bool TVNP_Bridge::Init(const QC_Vector3f& aPosition, const QC_Matrix33& aRotatio
 	if (links.Count() == 0)
 		return false;
 	// 3. One variant per link.
-	QC_Matrix44 transform;
-	for (s32 row = 0; row < 3; ++row)
-	{
-		for (s32 column = 0; column < 3; ++column)
-			transform.m[row][column] = aRotation.m[row][column];
-	}
-	transform.m[3][0] = aPosition.x;
-	transform.m[3][1] = aPosition.y;
-	transform.m[3][2] = aPosition.z;
+	const QC_Matrix44 transform = PLP_WorldTransform(aPosition, aRotation);
 	for (const TVNO_PropType::RepairLink& link : links)
 	{
 		Variant variant;

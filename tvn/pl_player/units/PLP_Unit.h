@@ -43,6 +43,9 @@ class PLCO_PlayerInfo;
 class PLCO_UnitType;
 class PLP_Mover;
 class PLP_PhysRep;
+class PL3D_Primitives;
+class PL3D_World;
+class QG_GuiDrawer;
 class PLP_Stealth;
 class PLP_UnitContainer;
 class PLP_UnitParasite;
@@ -238,6 +241,20 @@ public:
 	// Infantry plays its animations from its animation table.
 	bool HasAnimationTable() const;
 	const QC_GrowingArray<PLP_UnitParasite*>& GetParasites() const { return myParasites; }
+
+	// The entries of the view's debug menu the developer overlay reads.
+	struct DebugEntries
+	{
+		bool myVisualRepFlag = false;
+		bool myCrouchingFlag = false;
+		bool myStressFlag = false;
+	};
+	// The developer overlay (PLP_UnitDebug.cpp): the squad leader's mark and
+	// what anEntries switch on, through aPrimitives, and its texts through
+	// aDrawer where the unit stands on aWorld's screen (none without them).
+	// The view calls it only while its debug menu is open.
+	void DrawDebug(const DebugEntries& anEntries, PL3D_Primitives& aPrimitives, QG_GuiDrawer* aDrawer,
+		const PL3D_World* aWorld) const;
 	// The part of the unit type's "SpecialAbility" entry (one of the
 	// parasites); null when the type has none.
 	PLP_UnitParasite* GetSpecialAbility() const { return mySpecialAbility; }

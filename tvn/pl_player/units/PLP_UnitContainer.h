@@ -91,6 +91,9 @@ public:
 	s32 GetTotalMaintenance(const PLCO_PlayerInfo* anOwner) const;
 	const char* GetCombinedTypeIcon(s32 aCombinedType) const;
 	void DeleteAllUnits();
+	// Every unit's developer overlay, in slot order (PLP_Unit::DrawDebug).
+	void DrawDebug(const PLP_Unit::DebugEntries& anEntries, PL3D_Primitives& aPrimitives, QG_GuiDrawer* aDrawer,
+		const PL3D_World* aWorld) const;
 
 	// Walks the occupied slots in slot order: First moves to the first unit,
 	// Next to the one after the current; done once it has visited as many

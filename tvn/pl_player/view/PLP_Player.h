@@ -1143,6 +1143,9 @@ private:
 	// The world objects' developer overlays of the debug menu's item
 	// (25 the fences, 26 the props' names).
 	void PrivDrawObjectsOverlay(s32 anItem);
+	// The client units' developer overlay with the debug menu's unit
+	// entries ("Unit Visual Rep", "Unit Crouching", "Unit Stress").
+	void PrivDrawUnitsOverlay();
 	// Closes the menu of aMenu (its GUI deactivated, the focus dropped first
 	// when it lies in it).
 	void PrivCloseMenu(u32 aMenu);

@@ -15,6 +15,7 @@
 #include "PLP_BuildingContainer.h"
 #include "PLP_MapAreaExporter.h"
 #include "PLP_SoundUsageOverlay.h"
+#include "PLP_UnitContainer.h"
 #include "QC_StrConvert.h"
 #include "QF_UserFolders.h"
 #include "QG_GuiDrawer.h"
@@ -93,7 +94,10 @@ void PLP_Player::Render()
 	if (myFirstFrameFlag)
 		(void)PrivCall("refresh viewport");
 	QR_Render::EnterDeviceLock();
-	(void)PrivCall("unit debug");
+	// The units' developer overlay: only while the debug menu is open.
+	PrivRecordCall("unit debug");
+	if (myDeveloperFlag && myDebugMenu.IsActive() && myUnitTable)
+		PrivDrawUnitsOverlay();
 	// The effects' view reads its line while the menu is closed too.
 	if (myDeveloperFlag && myDebugMenu.IsOn(0) && PrivCall("effect debug") && myEffects)
 		myEffects->DebugDraw();
@@ -156,6 +160,18 @@ void PLP_Player::Render()
 	}
 	PrivUpdateMapAreaExporter();
 	QR_Render::LeaveDeviceLock();
+}
+
+void PLP_Player::PrivDrawUnitsOverlay()
+{
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	if (!render || !render->GetPrimitives())
+		return;
+	PLP_Unit::DebugEntries entries;
+	entries.myVisualRepFlag = myDebugMenu.IsOn(18);
+	entries.myCrouchingFlag = myDebugMenu.IsOn(20);
+	entries.myStressFlag = myDebugMenu.IsOn(29);
+	myUnitTable->DrawDebug(entries, *render->GetPrimitives(), QG_GuiDrawer::GetInstance(), GetVisualWorld());
 }
 
 void PLP_Player::PrivDrawObjectsOverlay(s32 anItem)

@@ -12,6 +12,8 @@ public:
 	static void SetGame(PLP_Player& aView, PLCO_IGame* aGame) { aView.myGame = aGame; }
 	// The match's client buildings, as the loading makes them.
 	static void CreateBuildings(PLP_Player& aView) { aView.PrivCreateBuildings(); }
+	// The renderer owner's world, as the view's loading takes it.
+	static void SetRenderWorld(PLP_Player& aView, PL3D_World* aWorld) { aView.myRenderWorld = aWorld; }
 	// The spawner's flags and the single-player look-at point.
 	static void SetSpawner(PLP_Player& aView, bool anEnabledFlag, bool anAvailableFlag)
 	{
