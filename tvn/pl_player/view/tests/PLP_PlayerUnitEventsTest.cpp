@@ -6,6 +6,7 @@
 
 #include "PLCO_BitArray.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLP_Pose.h"
 #include "PLP_UnitHarborTestSupport.h"
 #include "QC_Hash.h"
 #include "TVNO_StateManager.h"
