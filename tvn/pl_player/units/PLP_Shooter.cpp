@@ -19,6 +19,9 @@
 #include "QR_MainObject.h"
 #include "QS2_Engine.h"
 #include "QS2_Utility.h"
+#include "TVNO_CollisionInstance.h"
+#include "TVNO_CollisionObject.h"
+#include "TVNO_GameObject.h"
 #include "TVNO_State.h"
 
 #include <algorithm>
@@ -707,6 +710,23 @@ QC_Vector3f PLP_Shooter::GetAimDirection() const
 	const f32 a = myUnit.myAimHeading;
 	const f32 p = myPitch;
 	return QC_Vector3f(std::sin(a) * std::cos(p), -std::sin(p), std::cos(a) * std::cos(p));
+}
+
+bool PLP_Shooter::HasLineOfFire(const QC_Vector3f& aPoint) const
+{
+	// The unit's own collision would be switched off around the test; a
+	// client unit has none, so there is nothing to switch.
+	return !ourWorldSegmentTest || !ourWorldSegmentTest(GetFirePosition(), aPoint, LINE_OF_FIRE_TEST);
+}
+
+bool PLP_Shooter::HasLineOfFireToObject(TVNO_GameObject& anObject, const TVNO_CollisionInstance& aPlace) const
+{
+	const TVNO_CollisionObject* shape = aPlace.GetObject();
+	const QC_Vector3f centre = shape ? aPlace.GetPosition() + shape->GetCenter() * aPlace.GetRotation() : aPlace.GetPosition();
+	anObject.SetIgnoreLineTests(true);
+	const bool clearFlag = HasLineOfFire(centre);
+	anObject.SetIgnoreLineTests(false);
+	return clearFlag;
 }
 
 f32 PLP_Shooter::GetSpread(const QC_Vector3f& aPoint) const

@@ -3,7 +3,8 @@
 // bones, and each projectile the game creates for it plays the fire
 // animation and sound, pushes the mover back, keeps the magazine and asks
 // the effect container for the projectile. It answers the order
-// interface's geometric questions (muzzle, barrel direction, range, spread).
+// interface's geometric questions (muzzle, barrel direction, range, line of
+// fire, spread).
 //
 // The unit's multiple shooter creates, owns, updates and deletes it (it is
 // not in the unit's parasite list). Angles in radians (the aim heading
@@ -23,6 +24,8 @@
 class Ice;
 class PLP_UnitEffects;
 class QS2_SoundInstance;
+class TVNO_CollisionInstance;
+class TVNO_GameObject;
 
 // Plays aFile into aSlot (category 4: unit feedback): nothing, and true,
 // without a sound engine or while sounds are held; a sound still playing in
@@ -133,11 +136,29 @@ public:
 	// accuracy widened by the unit's speed ratio and the movement penalty
 	// multipliers.
 	f32 GetSpread(const QC_Vector3f& aPoint) const;
+	// Whether nothing of the world blocks the segment from the muzzle to
+	// aPoint (segment test kind LINE_OF_FIRE_TEST). A client unit has no
+	// collision object of its own, so the unit is left out by having none.
+	// Without a world test installed nothing blocks: true.
+	bool HasLineOfFire(const QC_Vector3f& aPoint) const;
+	// The same towards anObject's bound centre (the centre of aPlace's
+	// shape, placed by aPlace), with anObject's line tests switched off
+	// meanwhile so that the object does not block its own shot.
+	bool HasLineOfFireToObject(TVNO_GameObject& anObject, const TVNO_CollisionInstance& aPlace) const;
 	const AmmoType* GetCurrentAmmo() const;
 
 	// The weapon range factor of the match's weather (1 when not above 0);
 	// set by the view's weather.
 	static inline f32 ourWeaponRangeFactor = 1.0f;
+	// The segment test kind of the line of fire.
+	enum : u32
+	{
+		LINE_OF_FIRE_TEST = 2,
+	};
+	// The world's segment test: true when something blocks the segment
+	// (objects whose line tests are off never do); aKind the test kind. Set
+	// by the view while its object container exists, null otherwise.
+	static inline bool (*ourWorldSegmentTest)(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aKind) = nullptr;
 	// The slot all shooters' target reports share.
 	static inline QS2_SoundInstance* ourFeedbackSlot = nullptr;
 	// The in-game interface's and message box's sound hold.

@@ -20,6 +20,7 @@
 #include "PLCO_TeamPair.h"
 #include "PLP_DemoEvent.h"
 #include "PLP_Mover.h"
+#include "PLP_Shooter.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
 #include "PLP_SoundSources.h"
@@ -137,6 +138,11 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	if (ourCurrent)
 		QC_ERROR("PLP_Player::PLP_Player(): a player view exists already");
 	ourCurrent = this;
+	// The shooters' line of fire: the current view's objects, ground and
+	// water.
+	PLP_Shooter::ourWorldSegmentTest = [](const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aKind) {
+		return ourCurrent && ourCurrent->myObjects->IsSegmentObstructed(aStart, anEnd, aKind, nullptr);
+	};
 }
 
 PLP_Player::~PLP_Player()
@@ -163,7 +169,10 @@ PLP_Player::~PLP_Player()
 	// The physics world goes after everything that held bodies in it.
 	myPhysics.reset();
 	if (ourCurrent == this)
+	{
 		ourCurrent = nullptr;
+		PLP_Shooter::ourWorldSegmentTest = nullptr;
+	}
 	if (myRenderWorld)
 	{
 		if (PL3D_Render* render = PL3D_Render::GetInstance())

@@ -16,10 +16,15 @@
 #include "QR_MainObject.h"
 #include "QR_RecordingRender.h"
 #include "QR_TemplateObject.h"
+#include "TVNO_CollisionObject_AABB.h"
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_GameObject_Static.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -236,6 +241,117 @@ TEST_F(PLP_ShooterTest, RangeCountsTheWeatherFactorTwiceForTheFarEndAndACopterHa
 		EXPECT_EQ(myShooter->IsInRange(c.myDistance), c.myInRangeFlag);
 	}
 	PLP_Shooter::ourWeaponRangeFactor = 1.0f;
+}
+
+namespace
+{
+	// The world the line-of-fire test installs, as the view lends its own.
+	TVNP_GameObjectContainer* locWorld = nullptr;
+	bool locWorldBlocks(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aKind)
+	{
+		return locWorld->IsSegmentObstructed(aStart, anEnd, aKind, nullptr);
+	}
+
+	QC_Vector3f locOnGround(f32 anX, f32 aZ, f32 aHeight)
+	{
+		return QC_Vector3f(anX, PLP_MapDrawer::GetGroundHeight(anX, aZ) + aHeight, aZ);
+	}
+}
+
+TEST_F(PLP_ShooterTest, TheLineOfFireIsBlockedByObjectsAndTheGroundButNotByItsOwnTarget)
+{
+	// The harbor's ground and water, and the tests' boxes.
+	TVNP_GameObjectContainer world(TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMin,
+		TVNP_GameObjectContainer::ourWorldMax, TVNP_GameObjectContainer::ourWorldMax);
+	world.InitGroundAndWater(nullptr, *PLCO_Map::GetInstance(), &myBuilder->GetMission());
+	locWorld = &world;
+	// The top of the harbor's hill.
+	const QC_Vector3f hill = locOnGround(900.0f, 600.0f, 0.0f);
+
+	enum Blocker
+	{
+		NOTHING,
+		CRATE,
+		BUILDING,
+	};
+	struct Case
+	{
+		const char* myLabel;
+		Blocker myBlocker;
+		bool myAtObjectFlag;
+		bool myAcrossTheHillFlag;
+		bool myWorldFlag;
+		bool myClearFlag;
+	};
+	const Case cases[] = {
+		{ "open ground", NOTHING, false, false, true, true },
+		{ "through a crate", CRATE, false, false, true, false },
+		{ "through a building", BUILDING, false, false, true, false },
+		{ "across the hill", NOTHING, false, true, true, false },
+		{ "at an object", NOTHING, true, false, true, true },
+		{ "at an object behind a crate", CRATE, true, false, true, false },
+		{ "without a world", CRATE, false, false, false, true },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myLabel);
+		myShooter.reset();
+		myTable->DeleteAllUnits();
+		ASSERT_NE(MakeShooter("cannon"), nullptr);
+		// The muzzle 2 above the unit and 3 ahead of it along z; the shot
+		// 40 along z, or over the hill from one side to the other.
+		const f32 x = c.myAcrossTheHillFlag ? hill.x : 300.0f;
+		const f32 z = c.myAcrossTheHillFlag ? hill.z - 250.0f : 300.0f;
+		myUnit->myPosition = locOnGround(x, z, 0.0f);
+		myUnit->myHeading = 0.0f;
+		myUnit->myAimHeading = 0.0f;
+		myShooter->SetAim(0.0f, 0.0f);
+		const QC_Vector3f muzzle = myShooter->GetFirePosition();
+		ASSERT_NEAR(muzzle.z, z + 3.0f, 1e-4f);
+		const f32 length = c.myAcrossTheHillFlag ? 500.0f : 40.0f;
+		const QC_Vector3f target = locOnGround(muzzle.x, muzzle.z + length, 2.0f);
+		if (c.myAcrossTheHillFlag)
+		{
+			ASSERT_GT(hill.y, std::max(muzzle.y, target.y) + 10.0f);
+		}
+		const QC_Vector3f middle = (muzzle + target) * 0.5f;
+
+		std::vector<std::unique_ptr<TVNP_GameObject_Static>> boxes;
+		auto add = [&](const QC_Vector3f& aPosition, const QC_Vector3f& aHalf, const QC_Vector3f& aCentre, const QC_Matrix33& aRotation) {
+			boxes.push_back(std::make_unique<TVNP_GameObject_Static>(new TVNO_CollisionObject_AABB(aHalf, aCentre, 7)));
+			boxes.back()->Place(aPosition, aRotation);
+			world.Add(boxes.back().get());
+			return boxes.back().get();
+		};
+		const QC_Matrix33 upright;
+		if (c.myBlocker == CRATE)
+			(void)add(middle, QC_Vector3f(0.5f, 0.5f, 0.5f), QC_Vector3f(0.0f, 0.0f, 0.0f), upright);
+		else if (c.myBlocker == BUILDING)
+			(void)add(locOnGround(middle.x, middle.z, 0.0f), QC_Vector3f(6.0f, 8.0f, 6.0f), QC_Vector3f(0.0f, 8.0f, 0.0f), upright);
+		PLP_Shooter::ourWorldSegmentTest = c.myWorldFlag ? &locWorldBlocks : nullptr;
+		if (c.myAtObjectFlag)
+		{
+			// The object's shape is centred 3 along its own x, which its
+			// quarter turn about z raises to the target: aiming at its
+			// position, or turning the centre the wrong way, aims into the
+			// ground.
+			const QC_Matrix33 quarter(0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+			TVNP_GameObject_Static* object =
+				add(target - QC_Vector3f(0.0f, 3.0f, 0.0f), QC_Vector3f(1.0f, 1.0f, 1.0f), QC_Vector3f(3.0f, 0.0f, 0.0f), quarter);
+			EXPECT_EQ(myShooter->HasLineOfFireToObject(*object, object->GetCollision()), c.myClearFlag);
+			// Its own collision is back on.
+			EXPECT_FALSE(object->IsIgnored());
+			EXPECT_TRUE(world.IsSegmentObstructed(muzzle, target, PLP_Shooter::LINE_OF_FIRE_TEST, nullptr));
+		}
+		else
+		{
+			EXPECT_EQ(myShooter->HasLineOfFire(target), c.myClearFlag);
+		}
+		for (const std::unique_ptr<TVNP_GameObject_Static>& box : boxes)
+			world.Remove(box.get());
+	}
+	PLP_Shooter::ourWorldSegmentTest = nullptr;
+	locWorld = nullptr;
 }
 
 TEST_F(PLP_ShooterTest, TheWeaponSetNamesAnimationsByDataPositionAndIndexesTheShootersItMade)

@@ -4,6 +4,7 @@
 
 #include "PLP_BuildingContainer.h"
 #include "PLP_Building.h"
+#include "PLP_Shooter.h"
 #include "QC_Hash.h"
 #include "TVNP_AnimationManager.h"
 #include "TVNP_Bridge.h"
@@ -69,4 +70,17 @@ TEST_F(PLP_PlayerViewTest, TheLoadedViewHoldsTheHarborsWorldObjectsAndTheirEvent
 	EXPECT_TRUE(view.DeployableCreate(7, 0, 999, 700.0f, 20.0f, 700.0f, 0.0f, 10));
 	EXPECT_TRUE(view.GetDeployables().empty());
 	EXPECT_EQ(view.GetFences().GetStandingCount(), 0);
+}
+
+TEST_F(PLP_PlayerViewTest, TheShootersLineOfFireAsksTheViewsWorldWhileTheViewLives)
+{
+	(void)LoadView(true);
+	ASSERT_NE(PLP_Shooter::ourWorldSegmentTest, nullptr);
+	// Down into the lake: the water blocks; high over it nothing does.
+	EXPECT_TRUE(PLP_Shooter::ourWorldSegmentTest(QC_Vector3f(360.0f, 50.0f, 1200.0f), QC_Vector3f(360.0f, -10.0f, 1200.0f),
+		PLP_Shooter::LINE_OF_FIRE_TEST));
+	EXPECT_FALSE(PLP_Shooter::ourWorldSegmentTest(QC_Vector3f(360.0f, 300.0f, 1200.0f), QC_Vector3f(400.0f, 300.0f, 1200.0f),
+		PLP_Shooter::LINE_OF_FIRE_TEST));
+	myView.reset();
+	EXPECT_EQ(PLP_Shooter::ourWorldSegmentTest, nullptr);
 }
