@@ -139,7 +139,13 @@ bool PL_DemoReplayMode::PrivStart()
 void PL_DemoReplayMode::PrivLoadingTask(QT_PooledThread* /*aThread*/, void* anArgument)
 {
 	PL_DemoReplayMode* mode = static_cast<PL_DemoReplayMode*>(anArgument);
-	mode->RunLoadingTask(ourLoadingGuard, [](PL_IPlayMode& aMode) { return static_cast<PL_DemoReplayMode&>(aMode).PrivLoad(); });
+	mode->RunLoadingTask(ourLoadingGuard, [](PL_IPlayMode& aMode) {
+		PL_DemoReplayMode& self = static_cast<PL_DemoReplayMode&>(aMode);
+		PLCO_PersistentInstanceSet* const instances = PLCO_PersistenceManager::SetCurrentInstances(&self.myInstances);
+		const bool successFlag = self.PrivLoad();
+		(void)PLCO_PersistenceManager::SetCurrentInstances(instances);
+		return successFlag;
+	});
 }
 
 bool PL_DemoReplayMode::PrivLoad()

@@ -23,6 +23,7 @@
 
 #include "QC_GrowingArray.h"
 
+#include "PLCO_PersistenceManager.h"
 #include "PL_IPlayMode.h"
 #include "TVNP_ClientScript.h"
 
@@ -132,6 +133,9 @@ private:
 	PLP_SoundTrack* myMusicTrack = nullptr;
 	Header myHeader;
 	std::unique_ptr<PLCO_BinTagFile> myFile;
+	// The persistent objects the loading task makes (the pooled thread's
+	// own set stays the thread's); the main thread destroys them.
+	PLCO_PersistentInstanceSet myInstances;
 	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
 	UnitTypes myUnitTypes;
 	// The units' object states of the mission (made on the loading thread,
