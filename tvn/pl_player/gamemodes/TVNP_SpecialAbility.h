@@ -77,6 +77,9 @@ public:
 	/*  5 */ virtual bool UseOnPosition(const QC_Vector3f& aPosition, const QC_Vector3f& aDirection) = 0;
 	/*  6 */ virtual bool EndProcessing() { return true; }
 	/*  7 */ virtual bool NeedsTarget() const { return true; }
+	// Whether the in-game input uses the ability at once when the user
+	// triggers it: its data let it target no area, unit or building.
+	bool NeedsNoTarget() const { return !myCanTargetAreaFlag && !myCanTargetUnitFlag && !myCanTargetBuildingFlag; }
 	// The area models go (faded over 0.3 s) unless shown this frame.
 	/*  8 */ virtual void EndFrame();
 	/*  9 */ virtual void StartRecharge();

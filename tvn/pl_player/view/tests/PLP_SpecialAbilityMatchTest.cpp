@@ -104,8 +104,12 @@ TEST_F(PLP_SpecialAbilityMatchTest, TheClientsAbilitiesSendTheUsesAndFollowTheSt
 		u32 myId;
 		bool myNeedsTargetFlag;
 		bool myDefensiveFlag;
+		// None of the area, unit and building flags in its data (the smoke
+		// screen's and the dig-in's): the input uses it at once.
+		bool myNeedsNoTargetFlag;
 	};
-	const Kind kinds[] = {{locAbilityMine, true, false}, {locAbilitySmoke, true, true}, {locAbilityDressing, true, true}, {locAbilityDigIn, false, true}};
+	const Kind kinds[] = {{locAbilityMine, true, false, false}, {locAbilitySmoke, true, true, true}, {locAbilityDressing, true, true, false},
+		{locAbilityDigIn, false, true, true}};
 	ASSERT_EQ(client->Count(), 4);
 	for (const Kind& kind : kinds)
 	{
@@ -114,6 +118,7 @@ TEST_F(PLP_SpecialAbilityMatchTest, TheClientsAbilitiesSendTheUsesAndFollowTheSt
 		ASSERT_NE(part->GetAbility(kind.myId), nullptr);
 		EXPECT_EQ(ability->NeedsTarget(), kind.myNeedsTargetFlag) << kind.myId;
 		EXPECT_EQ(ability->IsDefensive(), kind.myDefensiveFlag) << kind.myId;
+		EXPECT_EQ(ability->NeedsNoTarget(), kind.myNeedsNoTargetFlag) << kind.myId;
 	}
 	// The mine reaches 60 units; a range of 0 reaches everywhere.
 	const TVNP_AbstractAbility& mine = *client->Find(locAbilityMine);
