@@ -535,13 +535,13 @@ TVNP_PerimeterPoint* TVNP_CommandPointContainer::FindPerimeterPoint(s32 anId) co
 	return nullptr;
 }
 
-void TVNP_CommandPointContainer::Update(f32 aFrameTime)
+void TVNP_CommandPointContainer::UpdateAll(f32 aFrameTime)
 {
 	for (TVNP_CommandPoint* point : myPoints)
 		point->Update(aFrameTime);
 }
 
-TVNP_CommandPoint* TVNP_CommandPointContainer::HitTest(const QC_Vector3f& aPosition)
+TVNP_CommandPoint* TVNP_CommandPointContainer::FindAt(const QC_Vector3f& aPosition)
 {
 	for (TVNP_CommandPoint* point : myPoints)
 	{
@@ -551,15 +551,63 @@ TVNP_CommandPoint* TVNP_CommandPointContainer::HitTest(const QC_Vector3f& aPosit
 	return nullptr;
 }
 
-s32 TVNP_CommandPointContainer::CountPerimeterPoints(s32 aTeam) const
+TVNP_CommandPoint* TVNP_CommandPointContainer::FindNear(f32 anX, f32 aZ, f32 aPointRadius, f32 aPerimeterRadius) const
+{
+	const auto within = [anX, aZ](const QC_Vector3f& aPosition, f32 aRadius) {
+		return std::sqrt((aPosition.x - anX) * (aPosition.x - anX) + (aPosition.z - aZ) * (aPosition.z - aZ)) <= aRadius;
+	};
+	for (TVNP_CommandPoint* point : myPoints)
+	{
+		if (within(point->GetPosition(), aPointRadius))
+			return point;
+		for (s32 i = 0; i < point->GetPerimeterPointCount(); ++i)
+		{
+			if (within(point->GetPerimeterPoint(i)->GetPosition(), aPerimeterRadius))
+				return point;
+		}
+	}
+	return nullptr;
+}
+
+s32 TVNP_CommandPointContainer::CountTeamPerimeterPoints(s32 aTeam) const
 {
 	s32 count = 0;
 	for (TVNP_CommandPoint* point : myPoints)
 	{
-		for (s32 i = 0; point->IsActive() && i < point->GetPerimeterPointCount(); ++i)
-			count += point->GetPerimeterPoint(i)->GetOwner() == aTeam ? 1 : 0;
+		if (aTeam != 0 && point->IsActive() && point->GetOwner() == aTeam)
+			count += point->GetPerimeterPointCount();
 	}
 	return count;
+}
+
+s32 TVNP_CommandPointContainer::CountOtherTeamsPerimeterPoints(s32 aTeam) const
+{
+	s32 count = 0;
+	for (TVNP_CommandPoint* point : myPoints)
+	{
+		if (point->IsActive() && point->GetOwner() != 0 && point->GetOwner() != aTeam)
+			count += point->GetPerimeterPointCount();
+	}
+	return count;
+}
+
+void TVNP_CommandPointContainer::SetPerimeterPointsActive(bool aFlag)
+{
+	for (TVNP_CommandPoint* point : myPoints)
+	{
+		for (s32 i = 0; i < point->GetPerimeterPointCount(); ++i)
+			point->GetPerimeterPoint(i)->myActiveFlag = aFlag;
+	}
+}
+
+void TVNP_CommandPointContainer::SetHighlighted(TVNP_CommandPoint* aPoint)
+{
+	for (TVNP_CommandPoint* point : myPoints)
+		point->myHighlightedFlag = false;
+	if (!aPoint)
+		return;
+	aPoint->myHighlightedFlag = true;
+	aPoint->myHighlightTime = QI_Time::ourCurrentTime;
 }
 
 void TVNP_CommandPointContainer::SetBigFlags(bool aFlag)
@@ -568,10 +616,11 @@ void TVNP_CommandPointContainer::SetBigFlags(bool aFlag)
 		point->SetBigFlags(aFlag);
 }
 
-void TVNP_CommandPointContainer::UpdatePerimeterPoints()
+bool TVNP_CommandPointContainer::RefreshAll()
 {
 	for (TVNP_CommandPoint* point : myPoints)
 		point->UpdatePerimeterPoints();
+	return true;
 }
 
 void TVNP_CommandPointContainer::Clear()

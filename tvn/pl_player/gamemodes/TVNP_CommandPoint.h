@@ -115,6 +115,8 @@ public:
 	bool myShownFlag = true;
 	bool mySoundsEnabledFlag = true;
 	bool myHighlightedFlag = false;
+	// When the point last became the highlighted one (game seconds).
+	f32 myHighlightTime = 0.0f;
 
 private:
 	TVNP_CommandPoint(const TVNP_ModeContext& aContext, const Data& aData, s32 anId);
@@ -171,14 +173,29 @@ public:
 	TVNP_CommandPoint* Find(s32 anId) const;
 	// The perimeter point of that id among all points; null when none.
 	TVNP_PerimeterPoint* FindPerimeterPoint(s32 anId) const;
-	void Update(f32 aFrameTime);
-	// The first point whose position test is positive; null when none.
-	TVNP_CommandPoint* HitTest(const QC_Vector3f& aPosition);
-	// Perimeter points of active command points owned by aTeam.
-	s32 CountPerimeterPoints(s32 aTeam) const;
+	// Every point's per-frame presentation, in order (the frame's and the
+	// drawing's walk).
+	void UpdateAll(f32 aFrameTime);
+	// The first point whose position test (TVNP_CommandPoint::HitTest) is
+	// positive; the points after it are not tested. Null when none.
+	TVNP_CommandPoint* FindAt(const QC_Vector3f& aPosition);
+	// The first point whose ground position (x, z) lies within aPointRadius,
+	// or one of whose perimeter points lies within aPerimeterRadius; null
+	// when none.
+	TVNP_CommandPoint* FindNear(f32 anX, f32 aZ, f32 aPointRadius, f32 aPerimeterRadius) const;
+	// The perimeter point counts of the active points owned by aTeam (0 for
+	// team 0), and of those owned by neither 0 nor aTeam.
+	s32 CountTeamPerimeterPoints(s32 aTeam) const;
+	s32 CountOtherTeamsPerimeterPoints(s32 aTeam) const;
+	// Shows or hides every perimeter point's in-world marker (the points'
+	// own active flags are untouched).
+	void SetPerimeterPointsActive(bool aFlag);
+	// Only aPoint (none: no point) is highlighted, from now on.
+	void SetHighlighted(TVNP_CommandPoint* aPoint);
 	void SetBigFlags(bool aFlag);
 	// Refreshes every point's perimeter points (the local team changed).
-	void UpdatePerimeterPoints();
+	// Always true.
+	bool RefreshAll();
 	void Clear();
 	s32 Count() const { return myPoints.Count(); }
 	TVNP_CommandPoint* Get(s32 anIndex) const { return myPoints[anIndex]; }

@@ -130,7 +130,7 @@ bool PLP_BuildingContainer::CreateBuilding2(const Ice* aTypeNode, const Ice* anI
 	if (TVNP_VirtualProp* virtualProp = TVNP_VirtualProp::Create(*type, rotation, anId, aPosition))
 	{
 		if (aFraction == 0.0f)
-			virtualProp->SetVirtualState(TVNP_VirtualProp::STATE_DESTROYED);
+			virtualProp->SetCreationValue();
 		if (myLineOfSight)
 			myLineOfSight->Add(virtualProp);
 		if (myProps)

@@ -202,19 +202,27 @@ void TVNP_Bridge::SetBridgeState(s32 aFaction, s32 aHealth, s32 aState, bool anE
 	myDamageState = aState;
 }
 
-bool TVNP_Bridge::UpdateHealthBar(f32 aTime)
+bool TVNP_Bridge::IsHealthBarShown()
 {
-	if (aTime - myLastActivityTime > 0.2f)
+	const f32 now = QI_Time::ourCurrentTime;
+	// 1. The last request is too old: the bar goes.
+	if (myBarRequestTime + 0.2f < now)
 	{
-		myBarShowingFlag = false;
-		myBarStartTime = -1.0f;
+		myBarHoldStart = 0.0f;
+		myBarShownFlag = false;
 		return false;
 	}
-	if (myBarStartTime < 0.0f)
-		myBarStartTime = aTime;
-	if (aTime - myBarStartTime >= 0.15f && (myLastActivityTime == aTime || myBarShowingFlag))
-		myBarShowingFlag = true;
-	return myBarShowingFlag;
+	// 2. - 3. The hold runs for 0.15 s.
+	if (myBarHoldStart == 0.0f)
+		myBarHoldStart = now;
+	if (now < myBarHoldStart + 0.15f)
+	{
+		myBarShownFlag = false;
+		return false;
+	}
+	// 4. - 5.
+	myBarShownFlag = myBarShownFlag || myBarRequestTime == now;
+	return myBarShownFlag;
 }
 
 bool TVNP_Bridge::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const

@@ -53,13 +53,13 @@ public:
 	// ground (deck in state 0, ruin in state 3) and look.
 	void SetBridgeState(s32 aFaction, s32 aHealth, s32 aState, bool anEffectsFlag);
 
-	// The health bar's timing: the bridge is active at aTime (its health
-	// reported, the cursor on it). The bar is due while the last activity
-	// is no more than 0.2 s old; it shows once that has lasted 0.15 s and
-	// the bridge is active at that moment (or it shows already); when it is
-	// not due the delay starts again. Whether it shows at aTime.
-	void MarkActive(f32 aTime) { myLastActivityTime = aTime; }
-	bool UpdateHealthBar(f32 aTime);
+	// The health bar's timing: a request renews the bar (its health was
+	// reported). The bar shows once requests have kept coming for 0.15 s,
+	// the request of the current moment being the trigger, stays while each
+	// request is at most 0.2 s old and goes 0.2 s after the last one.
+	void MarkActive(f32 aTime) { myBarRequestTime = aTime; }
+	// Whether the bar shows now (game time); asked once a frame.
+	bool IsHealthBarShown();
 
 	s32 GetObjectType() const override { return 5; }
 	PL3D_Rep* GetModel() const override { return myCurrentRep ? myCurrentRep : myRep; }
@@ -89,7 +89,7 @@ private:
 	s32 myCurrentFaction = -1;
 	s32 myHealth = 0;
 	s32 myMaxHealth = 0;
-	f32 myLastActivityTime = -1000.0f;
-	f32 myBarStartTime = -1.0f; // -1: the delay has not started
-	bool myBarShowingFlag = false;
+	f32 myBarRequestTime = 0.0f;
+	f32 myBarHoldStart = 0.0f; // 0: no hold runs
+	bool myBarShownFlag = false;
 };

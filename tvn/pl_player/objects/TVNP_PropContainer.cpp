@@ -431,11 +431,10 @@ std::vector<s32> TVNP_PropContainer::GetDestroyedPropIds() const
 
 void TVNP_PropContainer::DrawBridgeHealthBars(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld, s32 aLocalTeam) const
 {
-	const f32 now = QI_Time::ourCurrentTime;
 	for (TVNP_Prop* prop : myBridges)
 	{
 		TVNP_Bridge& bridge = *static_cast<TVNP_Bridge*>(prop);
-		if (!bridge.UpdateHealthBar(now))
+		if (!bridge.IsHealthBarShown())
 			continue;
 		const QC_Vector3f& position = *bridge.GetPosition();
 		const f32 place[3] = { position.x, position.y, position.z };

@@ -84,7 +84,7 @@ public:
 	void RemovePropsInCrater(const QC_Vector3f& aCentre, f32 aRadius);
 
 	// Once a frame: a health bar for each bridge whose bar shows now
-	// (TVNP_Bridge::UpdateHealthBar) above the screen place of its
+	// (TVNP_Bridge::IsHealthBarShown) above the screen place of its
 	// position, filled by health / maximum health (0..1), in the local
 	// team's colour when the bridge's team is aLocalTeam, the enemy's for
 	// another team and the neutral one for none.

@@ -38,7 +38,8 @@ public:
 
 	TVNO_PropType& GetType() const { return myType; }
 	s32 GetVirtualState() const { return myVirtualState; }
-	void SetVirtualState(s32 aState) { myVirtualState = aState == STATE_DESTROYED ? STATE_DESTROYED : 0; }
+	// Marks the double of a building that starts in ruins (state 3).
+	void SetCreationValue() { myVirtualState = STATE_DESTROYED; }
 
 private:
 	TVNO_PropType& myType;

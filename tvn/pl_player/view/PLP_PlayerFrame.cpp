@@ -569,7 +569,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	PrivRecordCall("cnmh container");
 	PrivUpdateFortifications();
 	if (myClientCommandPoints)
-		myClientCommandPoints->Update(frameTime);
+		myClientCommandPoints->UpdateAll(frameTime);
 	// 19. The UI handler.
 	if (!PrivCall("ui handler"))
 	{

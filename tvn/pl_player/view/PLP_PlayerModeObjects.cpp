@@ -364,7 +364,7 @@ void PLP_Player::PrivRefreshPerimeterPoints()
 	RefreshModeContext();
 	if (!myClientCommandPoints)
 		return;
-	myClientCommandPoints->UpdatePerimeterPoints();
+	(void)myClientCommandPoints->RefreshAll();
 	// The minimap's markers: ours and the enemy's follow the own team.
 	PLP_CommandPoints::RefreshMarkers(myMapMarkers, *myClientCommandPoints, PrivOwnTeam());
 }

@@ -190,7 +190,7 @@ TEST_F(TVNP_CommandPointTest, DominationTintsTheRingsByTheirOwnersAndTheModelsSh
 	TVNP_PerimeterPoint& theirs = AddRing(point, 12, 320.0f, 300.0f, 2);
 	TVNP_PerimeterPoint& free = AddRing(point, 13, 300.0f, 330.0f, 0);
 	point.myHighlightedFlag = true;
-	Run(3.0f, 0.05f, [&](f32 aFrameTime) { myPoints->Update(aFrameTime); });
+	Run(3.0f, 0.05f, [&](f32 aFrameTime) { myPoints->UpdateAll(aFrameTime); });
 
 	// The colour team (index 0: team 1) is friendly whatever the local team.
 	const struct
@@ -215,7 +215,7 @@ TEST_F(TVNP_CommandPointTest, DominationTintsTheRingsByTheirOwnersAndTheModelsSh
 	for (s32 i = 0; i < point.GetPerimeterPointCount(); ++i)
 		point.GetPerimeterPoint(i)->SetHighlighted(false);
 	myContext.myShowWorldMarkersFlag = false;
-	Run(3.0f, 0.05f, [&](f32 aFrameTime) { myPoints->Update(aFrameTime); });
+	Run(3.0f, 0.05f, [&](f32 aFrameTime) { myPoints->UpdateAll(aFrameTime); });
 	EXPECT_EQ(ours.GetPackedColor() >> 24, 0u);
 	EXPECT_EQ(ours.GetModel()->GetAlpha(), 127u);
 }
@@ -256,8 +256,6 @@ TEST_F(TVNP_CommandPointTest, MarkersFollowTheOwnerNotTheLocalTeam)
 	point.SetActive(true);
 	EXPECT_TRUE(ring.GetCurrentMarker()->myShownFlag);
 	EXPECT_TRUE(point.GetModel()->IsVisibleFlag());
-	EXPECT_EQ(myPoints->CountPerimeterPoints(2), 1);
-	EXPECT_EQ(myPoints->CountPerimeterPoints(0), 1);
 }
 
 TEST_F(TVNP_CommandPointTest, ACapturablePointFlashesThenPulsesForFourSecondsAfterItStops)
@@ -334,17 +332,101 @@ TEST_F(TVNP_CommandPointTest, ThePositionTestHighlightsTheFirstRingHit)
 	TVNP_CommandPoint& point = AddPoint(1);
 	TVNP_PerimeterPoint& left = AddRing(point, 11, 270.0f, 300.0f, 0, 15.0f);
 	TVNP_PerimeterPoint& right = AddRing(point, 12, 280.0f, 300.0f, 0, 15.0f);
-	EXPECT_EQ(myPoints->HitTest(QC_Vector3f(305.0f, 0.0f, 300.0f)), &point);
+	EXPECT_EQ(myPoints->FindAt(QC_Vector3f(305.0f, 0.0f, 300.0f)), &point);
 	EXPECT_TRUE(point.IsInside());
 	EXPECT_FALSE(left.IsHighlighted());
 
-	EXPECT_EQ(myPoints->HitTest(QC_Vector3f(276.0f, 0.0f, 300.0f)), &point);
+	EXPECT_EQ(myPoints->FindAt(QC_Vector3f(276.0f, 0.0f, 300.0f)), &point);
 	EXPECT_FALSE(point.IsInside());
 	EXPECT_TRUE(left.IsHighlighted());
 	EXPECT_FALSE(right.IsHighlighted());
 
-	EXPECT_EQ(myPoints->HitTest(QC_Vector3f(500.0f, 0.0f, 300.0f)), nullptr);
+	EXPECT_EQ(myPoints->FindAt(QC_Vector3f(500.0f, 0.0f, 300.0f)), nullptr);
 	EXPECT_FALSE(left.IsHighlighted());
 	point.SetActive(false);
-	EXPECT_EQ(myPoints->HitTest(QC_Vector3f(300.0f, 0.0f, 300.0f)), nullptr);
+	EXPECT_EQ(myPoints->FindAt(QC_Vector3f(300.0f, 0.0f, 300.0f)), nullptr);
+}
+
+TEST_F(TVNP_CommandPointTest, TheContainersQueriesAndWholeListChangesWalkThePointsInOrder)
+{
+	// Along z = 300: the first point (team 1, two rings), the second (team
+	// 2, one ring), an inactive one of team 2 (three rings) and a neutral
+	// one (one ring).
+	const auto place = [this](s32 anId, f32 anX, s32 anOwner) -> TVNP_CommandPoint& {
+		TVNP_CommandPoint::Data data = PointData(anOwner);
+		data.myPosition = QC_Vector3f(anX, 40.0f, 300.0f);
+		TVNP_CommandPoint* point = myPoints->Add(data, anId);
+		EXPECT_NE(point, nullptr);
+		return *point;
+	};
+	TVNP_CommandPoint& first = place(1, 300.0f, 1);
+	AddRing(first, 11, 280.0f, 300.0f);
+	AddRing(first, 12, 320.0f, 300.0f);
+	TVNP_CommandPoint& second = place(2, 500.0f, 2);
+	AddRing(second, 21, 520.0f, 300.0f);
+	TVNP_CommandPoint& inactive = place(3, 700.0f, 2);
+	for (s32 i = 0; i < 3; ++i)
+		AddRing(inactive, 31 + i, 690.0f + 10.0f * f32(i), 320.0f);
+	inactive.SetActive(false);
+	TVNP_CommandPoint& neutral = place(4, 900.0f, 0);
+	AddRing(neutral, 41, 920.0f, 300.0f);
+
+	// The ring counts skip the inactive point; team 0 owns nothing.
+	const struct
+	{
+		s32 myTeam;
+		s32 myOwn;
+		s32 myOthers;
+	} counts[] = {{1, 2, 1}, {2, 1, 2}, {0, 0, 3}, {3, 0, 3}};
+	for (const auto& c : counts)
+	{
+		EXPECT_EQ(myPoints->CountTeamPerimeterPoints(c.myTeam), c.myOwn) << c.myTeam;
+		EXPECT_EQ(myPoints->CountOtherTeamsPerimeterPoints(c.myTeam), c.myOthers) << c.myTeam;
+	}
+
+	// Near: on the ground (the points stand 40 up), radii inclusive.
+	const struct
+	{
+		f32 myX;
+		f32 myZ;
+		f32 myPointRadius;
+		f32 myRingRadius;
+		const TVNP_CommandPoint* myPoint;
+	} near[] = {
+		{305.0f, 300.0f, 10.0f, 0.0f, &first},
+		{525.0f, 300.0f, 10.0f, 6.0f, &second}, // only its ring is near
+		{400.0f, 300.0f, 100.0f, 0.0f, &first}, // both on the radius: the earlier
+		{400.0f, 300.0f, 0.0f, 80.0f, &first}, // by its second ring
+		{400.0f, 300.0f, 99.0f, 79.0f, nullptr},
+		{700.0f, 320.0f, 0.0f, 0.0f, &inactive},
+	};
+	for (const auto& n : near)
+		EXPECT_EQ(myPoints->FindNear(n.myX, n.myZ, n.myPointRadius, n.myRingRadius), n.myPoint) << n.myX << " " << n.myPointRadius;
+
+	// One highlighted point at a time, with the time it became so.
+	QI_Time::ourCurrentTime = 5.0f;
+	myPoints->SetHighlighted(&first);
+	QI_Time::ourCurrentTime = 7.0f;
+	myPoints->SetHighlighted(&second);
+	EXPECT_FALSE(first.IsHighlighted());
+	EXPECT_TRUE(second.IsHighlighted());
+	EXPECT_FLOAT_EQ(second.myHighlightTime, 7.0f);
+	myPoints->SetHighlighted(nullptr);
+	for (s32 i = 0; i < myPoints->Count(); ++i)
+		EXPECT_FALSE(myPoints->Get(i)->IsHighlighted()) << i;
+
+	// The rings' markers go on and off together; the points keep their own
+	// active flags.
+	for (const bool flag : {false, true})
+	{
+		myPoints->SetPerimeterPointsActive(flag);
+		for (s32 i = 0; i < myPoints->Count(); ++i)
+		{
+			for (s32 r = 0; r < myPoints->Get(i)->GetPerimeterPointCount(); ++r)
+				EXPECT_EQ(myPoints->Get(i)->GetPerimeterPoint(r)->myActiveFlag, flag) << i << " " << r;
+		}
+		EXPECT_TRUE(first.IsActive());
+		EXPECT_FALSE(inactive.IsActive());
+	}
+	EXPECT_TRUE(myPoints->RefreshAll());
 }

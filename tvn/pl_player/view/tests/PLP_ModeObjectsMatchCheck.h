@@ -51,7 +51,7 @@ inline void PLP_CheckModeObjectsAgainstTheGame(PLP_Player& aView, PLG_Game& aGam
 	{
 		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.05f;
 		aView.RefreshModeContext();
-		points->Update(0.05f);
+		points->UpdateAll(0.05f);
 	}
 	s32 owned = 0;
 	for (s32 i = 0; i < points->Count(); ++i)
