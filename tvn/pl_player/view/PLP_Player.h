@@ -750,6 +750,9 @@ public:
 	// gives them the local team and the view's state before they do.
 	TVNP_GameMode* GetClientGameMode() const { return myClientGameMode.get(); }
 	TVNP_CommandPointContainer* GetClientCommandPoints() const { return myClientCommandPoints.get(); }
+	// Every command point shows its owner's big flag (aFlag) or its small
+	// one; nothing without a match's command points.
+	void RefreshCommandPoints(bool aFlag);
 	// The deployment zones the client shows (its own zone manager; the
 	// view's deployment-zone events act on it, never on the match's).
 	TVNP_DeploymentZoneManager* GetClientZones() const { return myClientZones.get(); }

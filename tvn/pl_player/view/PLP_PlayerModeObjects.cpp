@@ -359,6 +359,12 @@ bool PLP_Player::PrivUpdateModeObjects(f32 aFrameTime)
 	return !myClientGameMode || myClientGameMode->Update(aFrameTime);
 }
 
+void PLP_Player::RefreshCommandPoints(bool aFlag)
+{
+	if (myClientCommandPoints)
+		myClientCommandPoints->SetBigFlags(aFlag);
+}
+
 void PLP_Player::PrivRefreshPerimeterPoints()
 {
 	RefreshModeContext();
