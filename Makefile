@@ -246,6 +246,9 @@ run: build
 	  > $(abspath $(BUILD_DIR))/tvn_match.txt 2>&1 \
 	  || { echo "tvn failed (see $(abspath $(BUILD_DIR))/tvn_match.txt)"; exit 1; }
 	@grep -h "TeamWins" $(TVN_MATCH_EVENTS) || { echo "the match found no winner"; exit 1; }
+	@shots=$$(grep -c '\] Projectile[A-Za-z]*Create(' $(TVN_MATCH_EVENTS)); \
+	  echo "the match's shots and explosions: $$shots projectiles, $$(grep -c '\] SpawnExplosion' $(TVN_MATCH_EVENTS)) explosions"; \
+	  [ "$$shots" -gt 0 ] || { echo "the match fired no shot"; exit 1; }
 	@[ -f $(TVN_REPLAY) ] || { echo "the host wrote no replay (see $(abspath $(BUILD_DIR))/tvn_match.txt)"; exit 1; }
 	@echo "the replay: $(TVN_REPLAY) ($$(stat -c %s $(TVN_REPLAY)) bytes)"
 	@echo "== The program replays it in the benchmark mode along the harbor's benchmark camera path at 640 x 480 (its output in $(BUILD_DIR)/tvn_benchmark.txt)"

@@ -23,6 +23,7 @@
 #include "PLG_Regenerator.h"
 #include "PLG_Resident.h"
 #include "PLG_Shooter.h"
+#include "PLG_ShooterKinds.h"
 #include "PLG_Spawner.h"
 #include "PLG_SteeringMover.h"
 #include "PLG_Support.h"
@@ -177,6 +178,7 @@ namespace
 			TVN_RegisterPersistentTypes();
 			QC_BagImplFactory::RegisterDefaultFactories();
 			TVN_NameHashes::Compute();
+			PLG_RegisterShooterKinds();
 			locStaticRegistrationsDoneFlag = true;
 		}
 	};

@@ -9,7 +9,10 @@
 //     (QC_BagImplFactory::RegisterDefaultFactories); the language's type
 //     table is made with its built-in types by every type manager, so it
 //     exists before they insert themselves;
-//   3 the fixed name hashes (TVN_NameHashes).
+//   3 the fixed name hashes (TVN_NameHashes);
+//   4 the makers of the built-in shooter kinds (PLG_RegisterShooterKinds):
+//     without them no weapon set of a unit makes a shooter, and the
+//     program's matches would be played without a shot.
 // Nothing here reads a file, the command line or the environment.
 //
 // Threads: before main, on the only thread.

@@ -953,14 +953,11 @@ bool PLR_Server::PrivParseMessage(u16 anId, const PLR_WireMessage& aMessage, con
 		}
 		break;
 	}
-	case 113:
-	{
-		Fields peek(aMessage);
-		const u32 type = u32(peek.Int());
-		if (myProps && !myProps->FindType(type))
-			return false;
-		break;
-	}
+	// CreateCloud (113) is not checked against the map's prop types: a
+	// cloud's type is its place in the cloud type list (PLCO_CloudType), no
+	// prop type's key, so that check refused every cloud and the client
+	// lost the match at the first one. The view makes nothing for a cloud
+	// type it does not have.
 	case PLR_MSG_GAME_START:
 		if (!PrivGameStart(fields))
 			return false;

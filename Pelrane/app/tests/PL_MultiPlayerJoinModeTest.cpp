@@ -322,8 +322,10 @@ namespace
 
 	// The map's building and prop types, loaded with the mission as the
 	// host's game loads them, check what the host's messages name: a
-	// building representation past the map's buildings, a cloud of no prop
-	// type or a support weapon of no catalogue entry ends the connection.
+	// building representation past the map's buildings or a support weapon
+	// of no catalogue entry ends the connection. (A cloud's type is its
+	// place in the cloud type list, which the prop types do not check: see
+	// PLR_ServerTest.)
 	TEST_F(PL_MultiPlayerJoinModeMatchTest, TheMapsTypeTablesCheckWhatTheHostNames)
 	{
 		struct Row
@@ -335,7 +337,6 @@ namespace
 		const Row rows[] = {
 			{"a building past the list", PLR_WireMessage(50).Int(7).Vector3(100, 0, 100).Vector3(0, 0, 1).Int(100000).Int(0).Int(0).Int(0).Int(0),
 				"invalid rep id 100000"},
-			{"a cloud of no prop type", PLR_WireMessage(113).Int(12345).Vector3(100, 0, 100).Float(1).Float(1).Int(0), "ParseCreateCloud() failed"},
 			{"an unknown support weapon", PLR_WireMessage(26).Int(1).Int(12345).Vector3(100, 0, 100).Vector3(0, 0, 1).Int(0),
 				"ParseProjectileStraightSupportCreate() failed"},
 		};

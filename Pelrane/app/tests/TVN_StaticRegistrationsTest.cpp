@@ -1,8 +1,9 @@
 // The registrations made before main: the persistent types in the saved
 // stream's order, the data language's loaders (".zadiv" before ".ice") and
-// built-in types, and the fixed name hashes, each equal to the hash of its
-// name.
+// built-in types, the fixed name hashes, each equal to the hash of its
+// name, and the makers of the built-in shooter kinds.
 #include "PLCO_PersistenceManager.h"
+#include "PLG_Shooter.h"
 #include "QC_BagImplFactory.h"
 #include "QC_Hash.h"
 #include "TVN_NameHashes.h"
@@ -96,6 +97,17 @@ namespace
 		ZadivTypeManager manager;
 		for (const char* name : {"NUMBER", "DECIMAL", "TEXT", "FILE", "LOCTEXT"})
 			EXPECT_NE(nullptr, manager.FindType(name)) << name;
+	}
+
+	// The program's units make their weapons through these makers: without
+	// them every weapon set is left empty and no match fires a shot. (ctest
+	// runs each test in a process of its own, so that no test's own
+	// registration stands in for the program's.)
+	TEST(TVN_StaticRegistrations, EveryBuiltInShooterKindHasItsMakerBeforeMain)
+	{
+		ASSERT_TRUE(TVN_AreStaticRegistrationsDone());
+		for (const char* name : {"StraightShooter", "BallisticShooter", "HomingShooter", "RandomShooter"})
+			EXPECT_NE(nullptr, PLG_Shooter::FindKind(QC_HashString(name))) << name;
 	}
 
 	TEST(TVN_NameHashes, EveryGlobalHoldsTheHashOfItsName)

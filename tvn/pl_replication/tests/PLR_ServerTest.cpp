@@ -290,6 +290,19 @@ TEST_F(PLR_ServerTest, UnitMessagesForUnitsTheClientLacksAreConsumed)
 	EXPECT_TRUE(myLog.Contains("ignoring errant ProjectileStraightCreate"));
 }
 
+// A cloud's type is its place in the cloud type list: the map's prop types,
+// which the client checks other messages against, do not refuse it.
+TEST_F(PLR_ServerTest, ACloudReachesTheViewWhateverTheMapsPropTypes)
+{
+	LoadPropTypes();
+	ASSERT_NE(nullptr, myPropTypes);
+	myServer.SetMapTypes(nullptr, myPropTypes);
+	ASSERT_EQ(nullptr, myPropTypes->FindType(0u));
+	ASSERT_EQ(PLR_Server::PARSE_DONE, Parse({PLR_WireMessage(113).Int(0).Vector3(416.0f, 15.5f, 231.5f).Float(0.0f).Float(8.0f).Int(1)}))
+		<< myLog.Joined();
+	EXPECT_EQ((std::vector<std::string>{"CreateCloud"}), myView.myCalls);
+}
+
 TEST_F(PLR_ServerTest, TargetListsAndChatSendersReachTheView)
 {
 	PLR_WireMessage longList(69);
