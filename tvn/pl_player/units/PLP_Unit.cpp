@@ -28,6 +28,7 @@
 #include "QC_Hash.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
+#include "TVNO_CollisionObject_Sphere.h"
 #include "TVNO_State.h"
 #include "TVNO_StateManager.h"
 #include "QR_TemplateObject.h"
@@ -110,7 +111,17 @@ PLP_Unit* PLP_Unit::Create(const CreateInfo& anInfo)
 {
 	if (!anInfo.myType)
 		return nullptr;
-	const PLCO_UnitType& type = *anInfo.myType;
+	PLCO_UnitType& type = *anInfo.myType;
+	if (!type.GetCollision().GetObject())
+	{
+		// A sphere of the type's radius, kept by the type and shared by all
+		// its units; the type's instance holds the only reference once the
+		// local one is given up.
+		TVNO_CollisionObject* sphere = new TVNO_CollisionObject_Sphere(QC_Vector3f(0.0f, 0.0f, 0.0f), type.GetRadius(), type.GetMaterial());
+		sphere->AddReference();
+		type.SetCollisionObject(sphere);
+		sphere->Release();
+	}
 	// The persistent id: the key, or one above the highest of the live units.
 	u32 persistentId = anInfo.myPersistenceKey;
 	if (persistentId == 0)
@@ -121,6 +132,7 @@ PLP_Unit* PLP_Unit::Create(const CreateInfo& anInfo)
 		persistentId = highest + 1;
 	}
 	PLP_Unit* unit = new PLP_Unit(persistentId);
+	unit->myCollision.SetObject(type.GetCollision().GetObject());
 	unit->myId = anInfo.myId;
 	unit->myUnitType = anInfo.myType;
 	unit->myOwner = anInfo.myOwner;
@@ -428,6 +440,32 @@ void PLP_Unit::SetPosition(const QC_Vector3f& aPosition)
 	myOrientation.m[0][2] = -s;
 	myOrientation.m[2][0] = s;
 	myOrientation.m[2][2] = c;
+	myCollision.SetTransform(myOrientation);
+	myCollision.SetPosition(aPosition);
+}
+
+bool PLP_Unit::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const
+{
+	return myCollision.IntersectSegment(aStart, anEnd, aHit, aNormal);
+}
+
+bool PLP_Unit::PrivRefusesTest(u32 aFlags, const TVNO_GameObject* anOther) const
+{
+	if (anOther == this || IsHidden() || (aFlags & 1u))
+		return true;
+	return (aFlags & 6u) && anOther && anOther->GetTeam() == GetTeam();
+}
+
+bool PLP_Unit::IntersectRay(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
+	u32& aMaterial, u32 aFlags, const TVNO_GameObject* anOther) const
+{
+	return !PrivRefusesTest(aFlags, anOther) && myCollision.IntersectRay(aStart, anEnd, aHit, aNormal, aMaterial);
+}
+
+bool PLP_Unit::IntersectSphere(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aRadius, u32 aFlags,
+	const TVNO_GameObject* anOther) const
+{
+	return !PrivRefusesTest(aFlags, anOther) && myCollision.IntersectSphere(aStart, anEnd, aRadius);
 }
 
 void PLP_Unit::ApplyFrame(const QC_Vector3f& aPosition, f32 aHeading, f32 anAimHeading, f32 aFrameValueA, f32 aFrameValueB,
@@ -552,6 +590,14 @@ void PLP_Unit::SetState(TVNO_State* aState, f32 aTransitionTime)
 	const bool newFastFlag = aState->GetMovementSpeedMultiplier() > 1.0f;
 	if ((myPendingAnimation == 0 || myPendingAnimation == 8) && oldFastFlag != newFastFlag)
 		myPendingAnimation = newFastFlag ? 8 : 0;
+	// A state with a collision modifier gives the unit its shape, placed
+	// where the unit stands.
+	if (aState->GetHasCollisionFlag() && aState->GetCollision().GetObject())
+	{
+		myCollision.SetObject(aState->GetCollision().GetObject());
+		myCollision.SetTransform(myOrientation);
+		myCollision.SetPosition(myPosition);
+	}
 }
 
 void PLP_Unit::SetVisible(bool aVisibleFlag)

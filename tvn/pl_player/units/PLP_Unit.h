@@ -12,7 +12,10 @@
 //
 // A unit is a client game object (TVNO_GameObject): its timed state comes
 // from the object-state manager; it has a hide count (created hidden; the
-// fog of war shows it) and is left out of picking while hidden.
+// fog of war shows it) and is left out of picking while hidden. Its
+// collision is its type's shape (a sphere of the type's radius for a type
+// without one), placed where the unit stands; picking's last pass and the
+// collision tests use it.
 //
 // Persistence: the persistent type "PLP_Unit" (its id the unit-create
 // event's persistence key, or one above the highest of the live units)
@@ -83,7 +86,9 @@ public:
 		const PLCO_PlayerInfo* myOwner = nullptr;
 		s32 myTeam = 0;
 		u16 myId = 0;
-		const PLCO_UnitType* myType = nullptr;
+		// Not const: a type without a collision shape takes the units' sphere
+		// from the first unit made.
+		PLCO_UnitType* myType = nullptr;
 		QC_Vector3f myPosition;
 		f32 myHeading = 0.0f;
 		s32 myHealth = 0;
@@ -149,6 +154,19 @@ public:
 	bool IsSimpleObject() const override { return true; }
 	QC_Vector3f GetHalfExtents() const override;
 	const QC_Matrix33* GetOrientation() const override { return &myOrientation; }
+
+	// The collision tests, on the unit's collision placed at its position
+	// and heading (world points; the hit point, normal and material are
+	// written only on a hit). The segment test answers for every unit; the
+	// ray and sphere tests refuse the unit itself (anOther), a hidden unit,
+	// every unit when aFlags has bit 0, and a unit of anOther's team when
+	// aFlags has bit 1 or 2 and anOther is given.
+	[[nodiscard]] bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const;
+	[[nodiscard]] bool IntersectRay(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
+		u32& aMaterial, u32 aFlags, const TVNO_GameObject* anOther) const;
+	[[nodiscard]] bool IntersectSphere(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aRadius, u32 aFlags,
+		const TVNO_GameObject* anOther) const;
+	const TVNO_CollisionInstance& GetCollision() const { return myCollision; }
 
 	// Orders and targets.
 	void SetMoveTarget(const QC_Vector3f& aPosition);
@@ -357,8 +375,9 @@ public:
 	PLP_EngineSoundSource* myEngineSoundSource = nullptr;
 	PLP_AimerSoundSource* myAimerSoundSource = nullptr;
 	f32 myLastTargetingTime = 0.0f;
-	// The unit's collision (a laid bridge's while its bridge layer has it
-	// down).
+	// The unit's collision: its type's shape from creation, a state's shape
+	// once a state with one is entered, a laid bridge's while its bridge
+	// layer has it down. Placed at the position and heading by SetPosition.
 	TVNO_CollisionInstance myCollision;
 	bool myIsRepairerFlag = false;
 	bool myIsBridgeLayerFlag = false;
@@ -400,6 +419,8 @@ private:
 	explicit PLP_Unit(u32 aPersistentId);
 	void PrivAddParasite(PLP_UnitParasite* aPart);
 	void PrivApplyHighlight();
+	// Whether the ray and sphere tests refuse the unit for aFlags and anOther.
+	bool PrivRefusesTest(u32 aFlags, const TVNO_GameObject* anOther) const;
 	bool PrivMayPlayAnimation() const;
 
 	s32 myHideCount = 0;

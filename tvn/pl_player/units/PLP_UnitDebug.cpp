@@ -44,11 +44,7 @@ void PLP_Unit::DrawDebug(const DebugEntries& anEntries, PL3D_Primitives& aPrimit
 {
 	if (mySquadLeaderFlag)
 		aPrimitives.DrawSphere(locSquadLeaderColor, myPosition.x, myPosition.y + 2.0f, myPosition.z, 1.0f, false);
-	// The unit's own collision, else its type's, which every unit of the
-	// type shares.
 	const TVNO_CollisionObject* shape = myCollision.GetObject();
-	if (!shape && myUnitType)
-		shape = myUnitType->GetCollision().GetObject();
 	const f32 radius = shape ? shape->GetRadius() : myUnitType ? myUnitType->GetRadius() : 0.0f;
 	if (anEntries.myVisualRepFlag)
 	{

@@ -27,29 +27,6 @@ namespace
 		if (aList.size() < aRoom)
 			aList.push_back(aUnit);
 	}
-	// The segment from anOrigin to anEnd against the sphere of the unit's
-	// collision radius; the distance from the origin to the entry point.
-	bool locSegmentHit(const PLP_Unit& aUnit, const QC_Vector3f& anOrigin, const QC_Vector3f& anEnd, f32& aDistance)
-	{
-		const QC_Vector3f d = anEnd - anOrigin;
-		const QC_Vector3f m = anOrigin - aUnit.myPosition;
-		const f32 r = aUnit.GetRadius();
-		const f32 a = d.Dot(d);
-		if (a <= 0.0f)
-			return false;
-		const f32 b = m.Dot(d);
-		const f32 c = m.Dot(m) - r * r;
-		const f32 discriminant = b * b - a * c;
-		if (discriminant < 0.0f)
-			return false;
-		f32 t = (-b - std::sqrt(discriminant)) / a;
-		if (t < 0.0f)
-			t = 0.0f;
-		if (t > 1.0f || (c > 0.0f && b > 0.0f))
-			return false;
-		aDistance = (d * t).Length();
-		return true;
-	}
 }
 
 bool PLP_UnitContainer::IsPickable(const PLP_Unit& aUnit) const
@@ -170,9 +147,12 @@ PLP_Unit* PLP_UnitContainer::PickUnit(const QC_Vector3f& anEnd, const QC_Vector3
 	f32 bestHit = 1000000.0f;
 	for (PLP_Unit* unit : myPickCandidates)
 	{
-		f32 distance = 0.0f;
-		if (locSegmentHit(*unit, anOrigin, anEnd, distance) && distance < bestHit
-			&& MatchesTypeMask(aTypeMask, *unit, aSkipRestrictionFlag, aContext))
+		QC_Vector3f point;
+		QC_Vector3f normal;
+		if (!unit->IntersectSegment(anOrigin, anEnd, point, normal))
+			continue;
+		const f32 distance = (point - anOrigin).Length();
+		if (distance < bestHit && MatchesTypeMask(aTypeMask, *unit, aSkipRestrictionFlag, aContext))
 		{
 			hit = unit;
 			bestHit = distance;

@@ -55,9 +55,9 @@ protected:
 		PLP_HarborMatchTest::TearDown();
 	}
 
-	const PLCO_UnitType* Type(const char* aName) const
+	PLCO_UnitType* Type(const char* aName) const
 	{
-		const PLCO_UnitType* type = myBuilder->GetUnitTypes()->GetUnitTypeByName(aName);
+		PLCO_UnitType* type = myBuilder->GetUnitTypes()->GetUnitTypeByName(aName);
 		EXPECT_NE(type, nullptr) << aName;
 		return type;
 	}
