@@ -3,6 +3,7 @@
 #include "PLP_DropZoneMarker.h"
 #include "PLP_Effect.h"
 #include "PLP_EffectRandom.h"
+#include "PLP_EffectSound.h"
 #include "PLP_EffectType.h"
 #include "PLP_EffectWorld.h"
 #include "PLP_Explosion.h"
@@ -466,7 +467,11 @@ bool PLP_EffectContainer::PrivCreateSupportProjectile(s32 aKind, u32 anId, const
 			QC_LOG("PLP_EffectContainer::CreateHomingSupportProjectile(): created projectile using support named '%d'", s32(aWeapon.GetNameHash()));
 		break;
 	}
-	return PrivAddProjectile(projectile);
+	if (!PrivAddProjectile(projectile))
+		return false;
+	// The weapon's launch sound, once where the projectile starts.
+	(void)PLP_EffectSound::PlayOnce(aWeapon.GetFiringSound(), aPosition);
+	return true;
 }
 
 bool PLP_EffectContainer::CreateStraightSupportProjectile(u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aPosition,

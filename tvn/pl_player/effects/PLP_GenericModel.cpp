@@ -1,6 +1,7 @@
 #include "PLP_GenericModel.h"
 
 #include "PLP_EffectContext.h"
+#include "PLP_EffectSound.h"
 #include "PLP_EffectWorld.h"
 
 #include "PL3D_Rep.h"
@@ -48,6 +49,7 @@ PLP_GenericModel::PLP_GenericModel(const PLP_EffectContext& aContext, const Desc
 
 PLP_GenericModel::~PLP_GenericModel()
 {
+	PLP_EffectSound::Release(mySoundInstance);
 	PrivStopBoneSounds();
 	if (myRep)
 	{
@@ -117,7 +119,13 @@ bool PLP_GenericModel::PrivInit(const Description& aDescription)
 		const f32 heading = std::fmod(std::atan2(myDirection.x, myDirection.z) + locPi, 2.0f * locPi);
 		myContext.myWorld->PlaceRep(*myRep, myPosition, heading, 0.0f, 0.0f);
 	}
-	// 5. The looping sound waits for the view's sound.
+	// 5.
+	mySoundInstance = PLP_EffectSound::Create(mySound);
+	if (mySoundInstance)
+	{
+		PLP_EffectSound::Follow(mySoundInstance, myPosition, 0.0f);
+		(void)mySoundInstance->Play(true, 0.0f, 0);
+	}
 	return true;
 }
 
@@ -132,6 +140,8 @@ bool PLP_GenericModel::Update()
 	// 2.
 	if (myStartTime != 0.0f && now > myEndTime)
 	{
+		if (mySoundInstance && QS2_Engine::ourEngine)
+			mySoundInstance->Stop();
 		PrivStopBoneSounds();
 		if (myRep)
 		{
@@ -146,7 +156,11 @@ bool PLP_GenericModel::Update()
 	}
 	// 3. The path moves the model's sound; the model stays at its start.
 	if (myPath && frame > 0.0f)
-		myPosition = PrivPathPosition(now - myStartTime);
+	{
+		const QC_Vector3f next = PrivPathPosition(now - myStartTime);
+		PLP_EffectSound::Follow(mySoundInstance, next, (next - myPosition).Length() / frame);
+		myPosition = next;
+	}
 	// 4.
 	PrivPlaceBoneSounds();
 	return true;

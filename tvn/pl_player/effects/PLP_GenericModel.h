@@ -62,6 +62,8 @@ public:
 	PL3D_Rep* GetRep() const { return myRep; }
 	bool HasEnded() const { return myEndedFlag; }
 	// The sound instances bound to bones, in binding order (owned).
+	// The looping sound of the model's sound description.
+	const QS2_SoundInstance* GetSound() const { return mySoundInstance; }
 	u32 GetBoneSoundCount() const { return u32(myBoneSounds.size()); }
 	const QS2_SoundInstance* GetBoneSound(u32 anIndex) const { return myBoneSounds[anIndex].myInstance; }
 	const QC_Vector3f& GetPosition() const { return myPosition; }
@@ -92,6 +94,8 @@ private:
 	f32 myEndTime;
 	TVNO_SplinePath* myPath;
 	PLCO_SoundDescription mySound;
+	// The looping sound made from mySound (owned); null without one.
+	QS2_SoundInstance* mySoundInstance = nullptr;
 	f32 myStartTime;
 	f32 myLastUpdateTime;
 	QC_Vector3f myPosition;

@@ -2,6 +2,7 @@
 
 #include "PLP_EffectContainer.h"
 #include "PLP_EffectContext.h"
+#include "PLP_EffectSound.h"
 #include "PLP_EffectWorld.h"
 #include "PLP_ProjectileEffect.h"
 #include "PLP_Unit.h"
@@ -14,6 +15,7 @@
 #include "QC_Debug.h"
 #include "QG_GuiDrawer.h"
 #include "QR_TemplateObject.h"
+#include "QS2_Engine.h"
 
 #include <cmath>
 #include <vector>
@@ -21,6 +23,7 @@
 namespace
 {
 	constexpr f32 locFadeSeconds = 1.0f;
+	constexpr f32 locSoundFadeInSeconds = 0.3f;
 
 	QC_Vector3f locDirection(const QC_Vector3f& aFrom, const QC_Vector3f& aTo)
 	{
@@ -86,6 +89,7 @@ PLP_Projectile::PLP_Projectile(PLCO_ProjectileMover* aMover, PLP_EffectContainer
 
 PLP_Projectile::~PLP_Projectile()
 {
+	PLP_EffectSound::Release(myFlightSound);
 	delete myMover;
 	if (myRep)
 	{
@@ -163,7 +167,8 @@ bool PLP_Projectile::PrivInit()
 		return false;
 	}
 	myRep->SetAnimationState(QR_MakeAnimationId("LIVE"), -1.0f);
-	// 3. The flight sound waits for the view's sound.
+	// 3.
+	myFlightSound = PLP_EffectSound::Create(myValues.myEffect->GetSound());
 	// 4.
 	if (!context.myReplayFlag && myHidesInFogFlag && !PrivIsFriendlyShooter())
 	{
@@ -312,20 +317,33 @@ void PLP_Projectile::PrivPlace(const QC_Vector3f& aPosition)
 	myPlacedPitch = speed > 0.0f ? -std::asin(velocity.y / speed) : 0.0f;
 	if (myRep && context.myWorld)
 		context.myWorld->PlaceRep(*myRep, aPosition, myPlacedHeading, myPlacedPitch, 0.0f);
-	if (context.myReplayFlag || !myHidesInFogFlag || !myRep)
+	if (!context.myReplayFlag && myHidesInFogFlag && myRep)
+	{
+		const bool seenFlag = PrivIsFriendlyShooter() || PrivIsSeen();
+		if (seenFlag && !myShownFlag)
+		{
+			myRep->SetVisible(true);
+			myRep->SetAlpha(255);
+			myShownFlag = true;
+		}
+		else if (!seenFlag && myShownFlag)
+		{
+			myShownFlag = false;
+			(void)myRep->FadeOut(false, locFadeSeconds);
+		}
+	}
+	PrivPlaceFlightSound(speed);
+}
+
+void PLP_Projectile::PrivPlaceFlightSound(f32 aSpeed)
+{
+	if (!myFlightSound || !QS2_Engine::ourEngine)
 		return;
-	const bool seenFlag = PrivIsFriendlyShooter() || PrivIsSeen();
-	if (seenFlag && !myShownFlag)
-	{
-		myRep->SetVisible(true);
-		myRep->SetAlpha(255);
-		myShownFlag = true;
-	}
-	else if (!seenFlag && myShownFlag)
-	{
-		myShownFlag = false;
-		(void)myRep->FadeOut(false, locFadeSeconds);
-	}
+	PLP_EffectSound::Follow(myFlightSound, myMover->GetPosition(), aSpeed);
+	if (myShownFlag && !myFlightSound->IsPlaying())
+		(void)myFlightSound->Play(false, locSoundFadeInSeconds, 1);
+	else if (!myShownFlag && myFlightSound->IsPlaying())
+		myFlightSound->Stop();
 }
 
 bool PLP_Projectile::PrivIsSeen() const

@@ -6,7 +6,8 @@
 // the segment flown is tested against the client units; an impact on a unit
 // or the ground spawns the effect type's explosion for the material hit (the
 // water ends a projectile without effects). An enemy's ballistic projectile
-// hides in the fog of war until a unit of the local team sees it.
+// hides in the fog of war until a unit of the local team sees it. The
+// flight sound of the projectile effect follows it while it is shown.
 //
 // States: 0 created, 1 flying (from the first update), 2 finished (the next
 // update answers false and the container deletes it). Owned by the effect
@@ -28,6 +29,7 @@ class PLP_EffectContainer;
 class PLP_Player;
 class PLP_ProjectileEffect;
 class PLP_UnitContainer;
+class QS2_SoundInstance;
 
 // The client's homing mover: the common one with a target that is a client
 // unit.
@@ -110,6 +112,8 @@ public:
 	const PLP_ProjectileEffect* GetProjectileEffect() const { return myValues.myEffect; }
 	PLCO_ProjectileMover* GetMover() const { return myMover; }
 	PL3D_Rep* GetRep() const { return myRep; }
+	// The flight sound: null without a sound engine or a sound of the effect.
+	const QS2_SoundInstance* GetFlightSound() const { return myFlightSound; }
 	// Where the model was placed last, and with which heading and pitch.
 	const QC_Vector3f& GetPlacedPosition() const { return myPlacedPosition; }
 	f32 GetPlacedHeading() const { return myPlacedHeading; }
@@ -128,6 +132,9 @@ private:
 	// Places the model at aPosition along the mover's velocity and applies
 	// the fog of war.
 	void PrivPlace(const QC_Vector3f& aPosition);
+	// The flight sound at the mover's position with the speed aSpeed, playing
+	// while the model is shown.
+	void PrivPlaceFlightSound(f32 aSpeed);
 	bool PrivIsSeen() const;
 	bool PrivIsFriendlyShooter() const;
 	// The first client unit (other than the shooter and what holds it) on
@@ -141,6 +148,7 @@ private:
 	Values myValues;
 	PLCO_ProjectileMover* myMover;
 	PL3D_Rep* myRep = nullptr;
+	QS2_SoundInstance* myFlightSound = nullptr;
 	State myState = STATE_CREATED;
 	bool myShownFlag = true;
 	bool myHidesInFogFlag;

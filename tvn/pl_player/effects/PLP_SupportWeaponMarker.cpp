@@ -1,6 +1,7 @@
 #include "PLP_SupportWeaponMarker.h"
 
 #include "PLP_EffectContext.h"
+#include "PLP_EffectSound.h"
 #include "PLP_EffectWorld.h"
 
 #include "PL3D_Rep.h"
@@ -8,6 +9,7 @@
 #include "QC_Debug.h"
 #include "QC_Matrix33.h"
 #include "QI_Time.h"
+#include "QS2_Engine.h"
 #include "TVNO_SplinePath.h"
 
 #include <algorithm>
@@ -48,6 +50,7 @@ PLP_SupportWeaponMarker::PLP_SupportWeaponMarker(const PLP_EffectContext& aConte
 
 PLP_SupportWeaponMarker::~PLP_SupportWeaponMarker()
 {
+	PLP_EffectSound::Release(mySoundInstance);
 	if (myRep)
 	{
 		if (myContext.myWorld)
@@ -123,7 +126,15 @@ bool PLP_SupportWeaponMarker::PrivInit(const Description& aDescription)
 	// 3.
 	myPosition = myPath ? PrivPathPoint(myTimeOffset, nullptr) : myBasePosition;
 	myNextPosition = myPosition;
-	// 4. The looping sound waits for the view's sound.
+	// 4.
+	if (myHasSoundFlag)
+		mySoundInstance = PLP_EffectSound::Create(mySound);
+	if (mySoundInstance)
+	{
+		PLP_EffectSound::Follow(mySoundInstance, myPosition, 0.0f);
+		mySoundInstance->SetStartPosition(myTimeOffset, true);
+		(void)mySoundInstance->Play(true, ourSoundFadeIn, 0);
+	}
 	// 5.
 	if (!myModelFollowsPathFlag || !myPath)
 	{
@@ -145,10 +156,13 @@ bool PLP_SupportWeaponMarker::Update()
 	const f32 now = QI_Time::ourCurrentTime;
 	// 1.
 	const f32 t = now - myCreationTime + myTimeOffset;
+	const f32 delta = t - myPathTime;
 	myPathTime = t;
 	// 2.
 	if (now >= myEndTime)
 	{
+		if (mySoundInstance && QS2_Engine::ourEngine && mySoundInstance->IsPlaying())
+			mySoundInstance->Stop();
 		if (myRep)
 		{
 			if (myContext.myWorld)
@@ -166,6 +180,8 @@ bool PLP_SupportWeaponMarker::Update()
 		myNextPosition = PrivPathPoint(t, &pathDirection);
 		const f32 frame = QI_Time::ourElapsedTime;
 		myVelocity = frame > 0.0f ? (myNextPosition - myPosition) * (1.0f / frame) : QC_Vector3f();
+		const f32 moved = (myNextPosition - myPosition).Length();
+		PLP_EffectSound::Follow(mySoundInstance, myNextPosition, delta > 0.0f ? moved / delta : moved);
 		if (myModelFollowsPathFlag && myRep && myContext.myWorld)
 		{
 			const f32 life = myEndTime - myCreationTime;

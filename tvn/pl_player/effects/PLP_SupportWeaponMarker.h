@@ -20,6 +20,7 @@
 #include <string>
 
 class PL3D_Rep;
+class QS2_SoundInstance;
 class TVNO_SplinePath;
 struct PLP_EffectContext;
 
@@ -63,6 +64,7 @@ public:
 	const QC_Vector3f& GetPosition() const { return myPosition; }
 	const QC_Vector3f& GetVelocity() const { return myVelocity; }
 	PL3D_Rep* GetRep() const { return myRep; }
+	const QS2_SoundInstance* GetSound() const { return mySoundInstance; }
 	// The heading the model was last turned to (radians).
 	f32 GetModelHeading() const { return myModelHeading; }
 
@@ -70,6 +72,8 @@ public:
 	static inline s32 ourNextId = 0;
 	// The longest a marker lives on once its owner's team changed.
 	static constexpr f32 ourTeamChangeLife = 4.0f;
+	// The fade-in of the looping sound.
+	static constexpr f32 ourSoundFadeIn = 0.5f;
 
 private:
 	PLP_SupportWeaponMarker(const PLP_EffectContext& aContext);
@@ -86,6 +90,8 @@ private:
 	const TVNO_SplinePath* myPath = nullptr;
 	PLCO_SoundDescription mySound;
 	bool myHasSoundFlag = false;
+	// The looping sound made from mySound (owned); null without one.
+	QS2_SoundInstance* mySoundInstance = nullptr;
 	f32 myCreationTime = 0.0f;
 	f32 myTimeOffset = 0.0f;
 	f32 myPathTime = 0.0f;

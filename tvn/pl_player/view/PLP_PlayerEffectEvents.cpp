@@ -132,7 +132,7 @@ bool PLP_Player::PrivSupportProjectile(s32 aKind, u32 anId, s32 aSupportThing, c
 		return false;
 	PrivRefreshEffectContext();
 	// The events carry no name: the projectiles of events are unnamed. The
-	// launch sound waits for the view's sound.
+	// container plays the weapon's launch sound.
 	switch (aKind)
 	{
 	case PLP_EffectContainer::PROJECTILE_STRAIGHT:
@@ -165,13 +165,17 @@ bool PLP_Player::PrivCreateGenericModelFromScript(const char* aModelFile, const 
 	bool soundFlag = false;
 	if (aSoundSource && aSoundSource[0])
 	{
-		// A name of the mission's sound list waits for the view's sound; an
-		// Ice file is read here.
+		// A name of the mission's script model sound list, or an Ice file.
 		// The name comes from the host or a replay: it stays inside the
 		// data root.
 		const char* dot = std::strrchr(aSoundSource, '.');
 		char confined[QF_Path::MAX_DISK_PATH];
 		const bool iceFlag = dot && strcasecmp(dot + 1, "ice") == 0;
+		if (!iceFlag)
+		{
+			const Ice* node = myMission ? myMission->GetScriptModelSound(aSoundSource) : nullptr;
+			soundFlag = node && PLCO_SoundDescription::Read(node, sound);
+		}
 		Ice* file = iceFlag && QF_Path::JoinConfined("", aSoundSource, confined, sizeof(confined)) ? Ice::Create(confined) : nullptr;
 		if (file)
 		{

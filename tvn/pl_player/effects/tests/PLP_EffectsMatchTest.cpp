@@ -15,6 +15,7 @@
 #include "PLP_Explosion.h"
 #include "PLP_GenericModel.h"
 #include "PLP_Projectile.h"
+#include "PLP_ProjectileEffect.h"
 #include "PLP_SupportWeaponMarker.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
@@ -22,6 +23,7 @@
 #include "PLP_ReplayEventsTestSupport.h"
 
 #include "PLCO_Map.h"
+#include "PLCO_SoundDescription.h"
 #include "PLCO_ProjectileMover.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
@@ -30,6 +32,9 @@
 #include "PL_CAI_BotContainer.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
+#include "QS2_Engine.h"
+#include "QS2_MilesEngine.h"
+#include "QS2_Utility.h"
 #include "TVNO_BotOptions.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +59,14 @@ namespace
 	protected:
 		void TearDown() override
 		{
+			if (mySoundFlag)
+			{
+				if (myView)
+					myView->GetEffects().DeleteAllEffects();
+				QS2_Utility::DestroyAll();
+				QS2_Engine::Shutdown();
+				QS2_MilesEngine::ourRenderOnDemandFlag = false;
+			}
 			if (myView)
 				myView->GetUnitTable().DeleteAllUnits();
 			myHarborBots.reset();
@@ -101,8 +114,44 @@ namespace
 			myView->GetEffects().Update();
 		}
 
+		// A sound engine whose mixer runs only on demand, with two managed
+		// sounds of the harbor's waves: "flight_hum" and "barrage_fire" (the
+		// barrage's launch sound), heard up to 5000 units away.
+		void StartSound()
+		{
+			QS2_MilesEngine::ourRenderOnDemandFlag = true;
+			ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+			mySoundFlag = true;
+			std::string text = "INCLUDE types/missiondata.zadiv\nSoundTypeList mySounds\n{\n";
+			for (const char* name : { "flight_hum", "barrage_fire" })
+				text += std::string("\tQS_Sound ") + name + "\n\t{\n\t\tmyNumChannels 4\n\t\tmySpecs\n\t\t{\n\t\t\tQS_SoundSpec\n\t\t\t{\n"
+					"\t\t\t\tmyFileName sounds/match/amb_waves.wav\n\t\t\t\tmyEnvelope\n\t\t\t\t{\n"
+					"\t\t\t\t\tQS_EnvelopePoint\n\t\t\t\t\t{\n\t\t\t\t\t\tmyDistance 0.0\n\t\t\t\t\t\tmyVolume 1.0\n\t\t\t\t\t}\n"
+					"\t\t\t\t\tQS_EnvelopePoint\n\t\t\t\t\t{\n\t\t\t\t\t\tmyDistance 5000.0\n\t\t\t\t\t\tmyVolume 0.0\n\t\t\t\t\t}\n"
+					"\t\t\t\t}\n\t\t\t}\n\t\t}\n\t}\n";
+			const Ice* sounds = Ice::GetMember(Load("effect_sounds", text + "}\n"), "mySounds", Ice::FAIL_LOG);
+			ASSERT_EQ(Ice::GetNumMembers(sounds, true), 2u) << myLog.Joined();
+			for (u32 i = 0; i < 2; ++i)
+				ASSERT_TRUE(QS2_Utility::AddManagedSound(Ice::GetMemberAtIndex(sounds, i), 0)) << myLog.Joined();
+		}
+
+		// aText as a Zadiv file of the data folder, loaded and kept for the
+		// test.
+		const Ice* Load(const char* aName, const std::string& aText)
+		{
+			std::ofstream(std::string(aName) + ".zadiv", std::ios::binary) << aText;
+			myFiles.emplace_back(Ice::Create((std::string(aName) + ".ice").c_str()), &Ice::Delete);
+			EXPECT_NE(myFiles.back(), nullptr) << myLog.Joined();
+			return myFiles.back().get();
+		}
+
+		// The positional sound instances the engine plays.
+		static s32 InstanceCount() { return QS2_Engine::ourEngine->my3DList.Count(); }
+
 		s32 myStep = 0;
 		std::unique_ptr<PLP_Player> myView;
+		bool mySoundFlag = false;
+		std::vector<std::unique_ptr<Ice, void (*)(Ice*)>> myFiles;
 	};
 
 	// The bullet_hit set's explosion lifetime of each harbor material.
@@ -394,6 +443,167 @@ TEST_F(PLP_EffectsMatchTest, SupportEventsShowTheWeaponsMarkersAndAStoppedEventE
 	EXPECT_TRUE(myLog.Contains("which leaves its folder")) << myLog.Joined();
 	EXPECT_TRUE(myView->DestroyAllProjectiles());
 	EXPECT_EQ(effects.CountAll(), 0);
+}
+
+// A projectile of an effect with a flight sound carries a new instance of
+// the sound's template with the description's flags; the sound plays where
+// the projectile flies, its speed value the projectile's speed, and is
+// released with the projectile. Without a sound, or a sound engine, none.
+TEST_F(PLP_EffectsMatchTest, AProjectilesFlightSoundFollowsItAndIsReleasedWithIt)
+{
+	ASSERT_NE(Start(), nullptr);
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	ASSERT_NE(map, nullptr);
+	std::unique_ptr<Ice, void (*)(Ice*)> hits(Ice::Create("maps/harbor/hiteffects.ice"), &Ice::Delete);
+	ASSERT_NE(hits, nullptr) << myLog.Joined();
+	// Projectile data with a flight sound: the class in a file of its own.
+	std::ofstream("effect_sound_types.zadiv", std::ios::binary)
+		<< "INCLUDE types/agents.zadiv\n"
+		   "CLASS SoundingProjectile\n{\n\tFILE myModelFile\n\tDECIMAL myPostHitTimeToLive\n\tTEXT myHitEffect\n\tSoundDescription mySoundSource\n}\n";
+	const Ice* projectiles = Load("effect_sound_projectiles",
+		"INCLUDE effect_sound_types.zadiv\n"
+		"SoundingProjectile loud\n{\n\tmyModelFile models/shell.qrb\n\tmyHitEffect bullet_hit\n"
+		"\tmySoundSource\n\t{\n\t\tmySound flight_hum\n\t\tmyDopplerShiftFlag 1\n\t}\n}\n"
+		"SoundingProjectile quiet\n{\n\tmyModelFile models/shell.qrb\n\tmyHitEffect bullet_hit\n}\n");
+	PLP_ProjectileEffect loud(Ice::GetMember(projectiles, "loud", Ice::FAIL_LOG));
+	PLP_ProjectileEffect quiet(Ice::GetMember(projectiles, "quiet", Ice::FAIL_LOG));
+	ASSERT_TRUE(loud.Init(hits.get(), nullptr)) << myLog.Joined();
+	ASSERT_TRUE(quiet.Init(hits.get(), nullptr)) << myLog.Joined();
+	ASSERT_EQ(loud.GetSound().mySound, QC_HashString("flight_hum"));
+
+	// A straight flight high over the harbor.
+	const QC_Vector3f start(700.0f, map->GetGroundY(700.0f, 700.0f, false, true) + 150.0f, 700.0f);
+	const QC_Vector3f velocity(30.0f, 0.0f, 40.0f);
+	PLP_EffectContainer& effects = myView->GetEffects();
+	auto create = [&](const PLP_ProjectileEffect& anEffect) {
+		PLP_Projectile::Values values;
+		values.myId = 700000;
+		values.myEffect = &anEffect;
+		return std::unique_ptr<PLP_Projectile>(PLP_Projectile::CreateStraight(effects, myView.get(), values, start, velocity));
+	};
+	{
+		std::unique_ptr<PLP_Projectile> silent = create(loud);
+		ASSERT_NE(silent, nullptr);
+		StepEffects();
+		EXPECT_TRUE(silent->Update());
+		EXPECT_EQ(silent->GetFlightSound(), nullptr) << "no sound engine";
+	}
+	StartSound();
+	QS2_Engine::ourEngine->SetListener(start.x, start.y, start.z, 0.0f);
+	const s32 before = InstanceCount();
+	{
+		std::unique_ptr<PLP_Projectile> unheard = create(quiet);
+		ASSERT_NE(unheard, nullptr);
+		EXPECT_TRUE(unheard->Update());
+		EXPECT_EQ(unheard->GetFlightSound(), nullptr) << "an effect without a sound";
+		EXPECT_EQ(InstanceCount(), before);
+	}
+	std::unique_ptr<PLP_Projectile> shell = create(loud);
+	ASSERT_NE(shell, nullptr);
+	const QS2_SoundInstance* sound = shell->GetFlightSound();
+	ASSERT_NE(sound, nullptr);
+	EXPECT_NE(sound, QS2_Utility::GetFirstInstance(s32(QC_HashString("flight_hum"))));
+	EXPECT_EQ(sound->mySound, QS2_Utility::GetFirstInstance(s32(QC_HashString("flight_hum")))->mySound);
+	EXPECT_FALSE(sound->myPitchOffsetFlag);
+	EXPECT_TRUE(sound->myRecedingPitchFlag);
+	EXPECT_FALSE(sound->IsPlaying()) << "it starts with the flight";
+	for (s32 step = 0; step < 4; ++step)
+	{
+		SCOPED_TRACE(step);
+		StepEffects();
+		ASSERT_TRUE(shell->Update());
+		ASSERT_EQ(shell->GetState(), PLP_Projectile::STATE_FLYING);
+		EXPECT_TRUE(sound->IsPlaying());
+		EXPECT_EQ(InstanceCount(), before + 1);
+		const QC_Vector3f& at = shell->GetMover()->GetPosition();
+		EXPECT_EQ(QC_Vector3f(sound->myX, sound->myY, sound->myZ), at);
+		EXPECT_FLOAT_EQ(sound->myPitchOffset, 50.0f);
+	}
+	EXPECT_GT(sound->myX, start.x);
+	shell.reset();
+	EXPECT_EQ(InstanceCount(), before);
+}
+
+// The looping sounds of markers and script models play from their place
+// while they live, stop at their end and go with them; a support weapon's
+// launch sound plays once where its projectile starts.
+TEST_F(PLP_EffectsMatchTest, MarkersScriptModelsAndLaunchesPlayTheirSoundDescriptions)
+{
+	ASSERT_NE(Start(), nullptr);
+	StartSound();
+	PLP_EffectContainer& effects = myView->GetEffects();
+	const QC_Vector3f place(400.0f, 20.0f, 300.0f);
+	const QC_Vector3f north(0.0f, 0.0f, 1.0f);
+	QI_Time::ourCurrentTime = 10.0f;
+	QI_Time::ourElapsedTime = locEffectsMatchStep;
+	QS2_Engine::ourEngine->SetListener(place.x, place.y, place.z, 0.0f);
+	PLCO_SoundDescription hum;
+	hum.mySound = QC_HashString("flight_hum");
+	hum.mySpeedShiftFlag = true;
+	const struct
+	{
+		const char* myName;
+		std::function<const QS2_SoundInstance*(const PLCO_SoundDescription*)> myCreate;
+		// The time the sound was started at (the marker's time offset).
+		f32 myStartOffset;
+	} cases[] = {
+		{"a support marker",
+			[&](const PLCO_SoundDescription* aSound) {
+				const PLP_SupportWeaponMarker* marker =
+					effects.AddDelayedSupportMarker("models/marker.qrb", place, 3.0f, north, aSound, nullptr, 1.0f, false, nullptr);
+				return marker ? marker->GetSound() : nullptr;
+			},
+			1.0f},
+		{"a script model",
+			[&](const PLCO_SoundDescription* aSound) {
+				const PLP_GenericModel* model = effects.CreateGenericModel("models/crate.qrb", place, 2.0f, north, aSound, nullptr, 9);
+				return model ? model->GetSound() : nullptr;
+			},
+			0.0f},
+	};
+	for (const auto& test : cases)
+	{
+		SCOPED_TRACE(test.myName);
+		effects.DeleteAllEffects();
+		const s32 before = InstanceCount();
+		EXPECT_EQ(test.myCreate(nullptr), nullptr);
+		PLCO_SoundDescription none;
+		EXPECT_EQ(test.myCreate(&none), nullptr);
+		EXPECT_EQ(InstanceCount(), before);
+		effects.DeleteAllEffects();
+		const QS2_SoundInstance* sound = test.myCreate(&hum);
+		ASSERT_NE(sound, nullptr);
+		EXPECT_EQ(InstanceCount(), before + 1);
+		EXPECT_TRUE(sound->IsPlaying());
+		EXPECT_EQ(sound->myLoopCount, 0u) << "looping";
+		EXPECT_FLOAT_EQ(sound->myStartOffset, test.myStartOffset);
+		EXPECT_TRUE(sound->myPitchOffsetFlag);
+		EXPECT_FALSE(sound->myRecedingPitchFlag);
+		EXPECT_EQ(QC_Vector3f(sound->myX, sound->myY, sound->myZ), place);
+		effects.Update();
+		EXPECT_TRUE(sound->IsPlaying());
+		// Past its lifetime the effect ends and its sound goes.
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 3.0f;
+		effects.Update();
+		EXPECT_EQ(effects.GetEffects().Count() + effects.GetGenericModels().Count(), 0);
+		EXPECT_EQ(InstanceCount(), before);
+	}
+
+	// The barrage's launch sound ("barrage_fire") where its shell starts;
+	// nothing else sounds: its shell has no flight sound.
+	effects.DeleteAllEffects();
+	const s32 before = InstanceCount();
+	const QC_Vector3f muzzle(500.0f, 200.0f, 600.0f);
+	ASSERT_TRUE(myView->ProjectileBallisticSupportCreate(710000, s32(QC_HashString("harborBarrage")), muzzle.x, muzzle.y, muzzle.z, 0.0f, 0.0f,
+		10.0f, 0));
+	ASSERT_NE(effects.FindProjectile(710000), nullptr);
+	ASSERT_EQ(InstanceCount(), before + 1);
+	const QS2_SoundInstance* launch = QS2_Engine::ourEngine->my3DList[InstanceCount() - 1];
+	EXPECT_EQ(launch->mySound, QS2_Utility::GetFirstInstance(s32(QC_HashString("barrage_fire")))->mySound);
+	EXPECT_TRUE(launch->IsPlaying());
+	EXPECT_EQ(launch->myLoopCount, 1u);
+	EXPECT_TRUE(launch->myDestroyWhenFinishedFlag);
+	EXPECT_EQ(QC_Vector3f(launch->myX, launch->myY, launch->myZ), muzzle);
 }
 
 TEST_F(PLP_EffectsMatchTest, AShotEndsOnAUnitBeforeTheGroundAndWithoutImpactOnTheWaterOrOffTheMap)
