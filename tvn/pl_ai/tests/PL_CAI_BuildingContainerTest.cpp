@@ -75,7 +75,7 @@ TEST_F(PL_CAI_BuildingContainerTest, TheHarborsEnterableBuildingsBecomeRecords)
 	// crate, the mooring post) make none.
 	std::vector<Case> expected;
 	if (myTypes->FindBuildingType(QC_HashString("warehouse")))
-		expected.push_back({"warehouse", QC_Vector3f(400.0f, 0.0f, 960.0f)});
+		expected.push_back({"warehouse", QC_Vector3f(400.0f, 14.0f, 960.0f)});
 	expected.push_back({"harbormasterOffice", QC_Vector3f(120.0f, 16.0f, 700.0f)});
 	expected.push_back({"fishMarket", QC_Vector3f(160.0f, 16.0f, 700.0f)});
 	ASSERT_EQ(container.Count(), s32(expected.size()));
