@@ -7,6 +7,8 @@
 //       writes OUTFILE; then prints it as "print" does. Options:
 //         bounds MINX MINZ MAXX MAXZ   the blocked test's rectangle (default
 //                                      the whole map)
+//         height Y                     the ground height of the buildings
+//                                      that follow it (default 0)
 //         building ID X Z HX HZ ANGLE SLOTX SLOTZ
 //                                      a building (ID its unsigned 32-bit name
 //                                      hash) at (X, Z) with one footprint
@@ -76,7 +78,7 @@ namespace
 	int Usage()
 	{
 		std::fprintf(stderr, "usage: aitool analysis MAPFOLDER WIDTH HEIGHT A B OUTFILE [bounds MINX MINZ MAXX MAXZ] "
-							 "[building ID X Z HX HZ ANGLE SLOTX SLOTZ]...\n       aitool print FILE WIDTH HEIGHT A B\n");
+							 "[height Y] [building ID X Z HX HZ ANGLE SLOTX SLOTZ]...\n       aitool print FILE WIDTH HEIGHT A B\n");
 		return 2;
 	}
 
@@ -145,10 +147,16 @@ namespace
 		std::vector<PL_CAI_BuildingRecord> records;
 		std::vector<QC_Vector3f> slots;
 		std::vector<PL_CAI_BuildingFootprint> footprints;
+		f32 height = 0.0f;
 		for (int i = 8; i < aCount;)
 		{
 			f32 values[8];
-			if (std::strcmp(someValues[i], "bounds") == 0 && i + 4 < aCount && Numbers(someValues + i + 1, 4, values))
+			if (std::strcmp(someValues[i], "height") == 0 && i + 1 < aCount && Numbers(someValues + i + 1, 1, values))
+			{
+				height = values[0];
+				i += 2;
+			}
+			else if (std::strcmp(someValues[i], "bounds") == 0 && i + 4 < aCount && Numbers(someValues + i + 1, 4, values))
 			{
 				source.myMinX = values[0];
 				source.myMinZ = values[1];
@@ -159,7 +167,7 @@ namespace
 			else if (u32 id = 0; std::strcmp(someValues[i], "building") == 0 && i + 8 < aCount && Id(someValues[i + 1], id) &&
 				Numbers(someValues + i + 2, 7, values))
 			{
-				records.push_back({id, QC_Vector3f(values[0], 0.0f, values[1]), 0});
+				records.push_back({id, QC_Vector3f(values[0], height, values[1]), 0});
 				slots.push_back(QC_Vector3f(values[5], 0.0f, values[6]));
 				footprints.push_back(Footprint(s32(id), values[0], values[1], values[2], values[3], values[4]));
 				i += 9;

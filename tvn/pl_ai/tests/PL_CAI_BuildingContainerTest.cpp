@@ -75,7 +75,7 @@ TEST_F(PL_CAI_BuildingContainerTest, TheHarborsEnterableBuildingsBecomeRecords)
 	// crate, the mooring post) make none.
 	std::vector<Case> expected;
 	if (myTypes->FindBuildingType(QC_HashString("warehouse")))
-		expected.push_back({"warehouse", QC_Vector3f(400.0f, 0.0f, 960.0f)});
+		expected.push_back({"warehouse", QC_Vector3f(400.0f, 14.0f, 960.0f)});
 	expected.push_back({"harbormasterOffice", QC_Vector3f(120.0f, 16.0f, 700.0f)});
 	expected.push_back({"fishMarket", QC_Vector3f(160.0f, 16.0f, 700.0f)});
 	ASSERT_EQ(container.Count(), s32(expected.size()));
@@ -141,17 +141,17 @@ TEST(PL_CAI_TerrainBuildingDataTest, BuildingsWithAPhysicsModelAndSlotsGiveRecor
 	PLCO_DemoHarborMission harbor;
 	// The copy's fish market gets its ruin's description as its physics
 	// model (built data, copied beside the sources); the other harbor
-	// buildings name none and are left out.
+	// buildings' descriptions are not copied and they are left out.
 	const std::string types = harbor.myFolder.Path() + "/data/proptypes.zadiv";
 	std::string text;
 	{
 		std::ifstream in(types);
 		text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 	}
-	const std::string slotLine = "mySlotFile props/fish_market.lws\n";
-	const size_t at = text.find(slotLine);
+	const std::string physLine = "myPhysModel maps/harbor/fish_market.ice\n";
+	const size_t at = text.find(physLine);
 	ASSERT_NE(at, std::string::npos);
-	text.insert(at + slotLine.size(), "\t\tmyPhysModel maps/harbor/fish_market_ruin.ice\n");
+	text.replace(at, physLine.size(), "myPhysModel maps/harbor/fish_market_ruin.ice\n");
 	std::ofstream(types, std::ios::trunc) << text;
 	std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/fish_market_ruin.ice",
 		harbor.myFolder.Path() + "/data/maps/harbor/fish_market_ruin.ice", std::filesystem::copy_options::overwrite_existing);

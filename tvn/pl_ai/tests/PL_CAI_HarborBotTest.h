@@ -75,7 +75,7 @@ protected:
 	{
 		PLG_GameTest::SetUp();
 		CopyBuiltMapFiles({ "tidebridge.ice", "gatehouse.ice", "fence.ice", "road_bridge.ice", "road_bridge_repaired.ice",
-			"vehicle_hull.ice", "fish_market_ruin.ice", "warehouse.ice", "analysis.nnn" });
+			"vehicle_hull.ice", "fish_market_ruin.ice", "warehouse.ice", "harbormaster_office.ice", "fish_market.ice", "analysis.nnn" });
 		myCache = std::make_unique<PL_CAI_TestTerrainCache>(myFolder.Path());
 		ASSERT_TRUE(myCache->IsReady());
 		ASSERT_TRUE(QC_ImageFactory::Create());

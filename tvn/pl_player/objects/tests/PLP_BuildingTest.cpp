@@ -11,6 +11,7 @@
 
 #include "PL3D_Primitives.h"
 #include "PLCO_DataDirectory.h"
+#include "PLCO_Map.h"
 #include "PLCO_RecordingGame.h"
 #include "QC_Hash.h"
 #include "QC_Matrix44.h"
@@ -278,6 +279,31 @@ TEST_F(PLP_BuildingTest, AnOccupantReachesAPointWithinItsWeaponsRangeFromTheBuil
 		EXPECT_FALSE(office.FindOccupantInRange(from + QC_Vector3f(0.0f, 0.0f, least * 1.2f - 0.5f)));
 	}
 	PLP_Shooter::ourWeaponRangeFactor = 1.0f;
+}
+
+// The harbor's buildings as the demo data places them: each has a box with
+// a size, and its walls stand on the ground where the building does: a
+// line 1 above the ground across the building meets them, one 10 above it
+// passes over the roof.
+TEST_F(PLP_BuildingTest, EachHarborBuildingsWallsStandOnTheGroundUnderIt)
+{
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	ASSERT_NE(map, nullptr);
+	ASSERT_EQ(myBuildings->GetBuildings().Count(), 3);
+	for (const PLP_Building* building : myBuildings->GetBuildings())
+	{
+		SCOPED_TRACE(building->GetPropName());
+		const TVNO_CollisionObject* shape = const_cast<PLP_Building*>(building)->GetCollision().GetObject();
+		ASSERT_NE(shape, nullptr);
+		const QC_Vector3f& half = shape->GetHalfExtents();
+		EXPECT_GT(std::min({ half.x, half.y, half.z }), 1.0f);
+		const QC_Vector3f& at = *building->GetPosition();
+		const f32 ground = map->GetY(map->GetHeightMap(), at.x, at.z, false, false);
+		QC_Vector3f hit;
+		QC_Vector3f normal;
+		EXPECT_TRUE(building->IntersectSegment(QC_Vector3f(at.x - 30.0f, ground + 1.0f, at.z), QC_Vector3f(at.x + 30.0f, ground + 1.0f, at.z), hit, normal));
+		EXPECT_FALSE(building->IntersectSegment(QC_Vector3f(at.x - 30.0f, ground + 10.0f, at.z), QC_Vector3f(at.x + 30.0f, ground + 10.0f, at.z), hit, normal));
+	}
 }
 
 TEST_F(PLP_BuildingTest, TheDeveloperOverlayDrawsEachCollisionBoxInTranslucentWhite)

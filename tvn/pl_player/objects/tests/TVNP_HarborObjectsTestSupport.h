@@ -34,7 +34,7 @@ protected:
 		// The props' physics descriptions are built files: the sources'
 		// copy lacks them.
 		for (const char* name : { "gatehouse.ice", "fence.ice", "road_bridge.ice", "road_bridge_repaired.ice", "warehouse.ice",
-			 "car_wreck.ice" })
+			 "car_wreck.ice", "harbormaster_office.ice", "fish_market.ice" })
 			std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/" + name, myHarbor.myFolder.Path() + "/data/maps/harbor/" + name,
 				std::filesystem::copy_options::overwrite_existing);
 		ASSERT_TRUE(QC_ImageFactory::Create());

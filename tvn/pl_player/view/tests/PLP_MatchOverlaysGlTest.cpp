@@ -162,6 +162,15 @@ TEST_F(PLP_MatchOverlaysGlTest, TheMoreInfoViewNamesEachBuildingsModel)
 	EXPECT_TRUE(DrawOverlay(*view, 22, "harbor_building_names")) << myLog.Joined();
 }
 
+// "Buildings": each client building's collision box where it stands, the
+// harbormaster's office and the fish market on the ground beside the road.
+TEST_F(PLP_MatchOverlaysGlTest, TheBuildingsOverlayDrawsEachBuildingsCollisionBox)
+{
+	PLP_Player* view = MakeView();
+	ASSERT_NE(view, nullptr) << myLog.Joined();
+	EXPECT_TRUE(DrawOverlay(*view, 21, "harbor_building_boxes")) << myLog.Joined();
+}
+
 // The units' overlay with "Unit Visual Rep" and "Unit Crouching" on: each
 // squad leader's red mark above it, every unit's collision sphere (or box)
 // with its mover's state, and the white circle of its radius raised above
