@@ -141,10 +141,8 @@ void PL_DemoReplayMode::PrivLoadingTask(QT_PooledThread* /*aThread*/, void* anAr
 	PL_DemoReplayMode* mode = static_cast<PL_DemoReplayMode*>(anArgument);
 	mode->RunLoadingTask(ourLoadingGuard, [](PL_IPlayMode& aMode) {
 		PL_DemoReplayMode& self = static_cast<PL_DemoReplayMode&>(aMode);
-		PLCO_PersistentInstanceSet* const instances = PLCO_PersistenceManager::SetCurrentInstances(&self.myInstances);
-		const bool successFlag = self.PrivLoad();
-		(void)PLCO_PersistenceManager::SetCurrentInstances(instances);
-		return successFlag;
+		const PLCO_ScopedInstanceSet instances(self.myInstances);
+		return self.PrivLoad();
 	});
 }
 

@@ -226,10 +226,8 @@ void PL_MultiPlayerJoinMode::PrivPlayerLoadingThread(QT_PooledThread* /*aThread*
 	auto* mode = static_cast<PL_MultiPlayerJoinMode*>(anArgument);
 	mode->RunLoadingTask(ourLoadingGuard, [](PL_IPlayMode& aMode) {
 		PL_MultiPlayerJoinMode& self = static_cast<PL_MultiPlayerJoinMode&>(aMode);
-		PLCO_PersistentInstanceSet* const instances = PLCO_PersistenceManager::SetCurrentInstances(&self.myInstances);
-		const bool successFlag = self.PrivLoad();
-		(void)PLCO_PersistenceManager::SetCurrentInstances(instances);
-		return successFlag;
+		const PLCO_ScopedInstanceSet instances(self.myInstances);
+		return self.PrivLoad();
 	});
 }
 

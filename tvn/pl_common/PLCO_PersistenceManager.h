@@ -250,3 +250,21 @@ private:
 	static PLCO_PersistentInstanceSet& PrivCurrentSet();
 	static GameTimeReader ourGameTimeReader;
 };
+
+// Makes aSet the current instance set of this thread while it lives and
+// gives the thread its earlier set back (a play mode's loading task builds
+// the match's objects in the mode's own set).
+class PLCO_ScopedInstanceSet
+{
+public:
+	explicit PLCO_ScopedInstanceSet(PLCO_PersistentInstanceSet& aSet)
+		: myEarlier(PLCO_PersistenceManager::SetCurrentInstances(&aSet))
+	{
+	}
+	~PLCO_ScopedInstanceSet() { (void)PLCO_PersistenceManager::SetCurrentInstances(myEarlier); }
+	PLCO_ScopedInstanceSet(const PLCO_ScopedInstanceSet&) = delete;
+	PLCO_ScopedInstanceSet& operator=(const PLCO_ScopedInstanceSet&) = delete;
+
+private:
+	PLCO_PersistentInstanceSet* myEarlier;
+};
