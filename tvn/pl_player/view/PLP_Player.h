@@ -129,6 +129,10 @@ class TVNP_MinimapIconSet;
 class TVNP_TimedMarkerList;
 struct PLCO_TeamPair;
 
+// The records of slots 0 to 15 of aTable that are in use (the vote screen
+// shows it with a vote's statistics).
+[[nodiscard]] s32 PLP_CountPlayersInUse(const PLCO_PlayerInfoTable& aTable);
+
 class PLP_Player : public PLCO_IPlayer, public PLCO_Persistent<PLP_Player>
 {
 public:

@@ -8,6 +8,7 @@
 
 #include "Ice.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_PlayerInfoTable.h"
 #include "PLP_CameraManager.h"
 #include "PLP_TvnCamera.h"
 #include "QC_CommandLine.h"
@@ -488,4 +489,12 @@ bool PLP_Player::PrivPlayerSetWidgetStatus(const char* aWidgetName, s32 aStatus)
 		return false;
 	widget->SetState(aStatus);
 	return true;
+}
+
+s32 PLP_CountPlayersInUse(const PLCO_PlayerInfoTable& aTable)
+{
+	s32 count = 0;
+	for (u32 slot = 0; slot < PLCO_PlayerInfoTable::ourNumPlayers; ++slot)
+		count += aTable.GetPlayer(slot)->myReadyFlag ? 1 : 0;
+	return count;
 }

@@ -318,3 +318,16 @@ TEST_F(PLP_PlayerUnitEventsTest, AnExplosionReachesTheUnitsNearItThroughTheirSta
 	EXPECT_EQ(Unit(22)->myExplosionInputFlag, 0);
 	EXPECT_EQ(Unit(20)->myPendingAnimation, 2);
 }
+
+// The vote screen's count of the players in the match: the records of slots
+// 0 to 15 in use, never the observer's.
+TEST(PLP_CountPlayersInUseTest, CountsTheSixteenSlotsInUseAndNotTheObserver)
+{
+	PLCO_PlayerInfoTable table;
+	(void)table.LoadPlayers(nullptr, nullptr, true);
+	EXPECT_EQ(PLP_CountPlayersInUse(table), 0);
+	for (u32 slot : { 0u, 7u, 15u })
+		table.GetPlayer(slot)->myReadyFlag = 1;
+	table.GetPlayer(PLCO_PlayerInfoTable::ourObserverIndex)->myReadyFlag = 1;
+	EXPECT_EQ(PLP_CountPlayersInUse(table), 3);
+}
