@@ -30,31 +30,6 @@ namespace
 		const QC_Vector3f delta = aTo - aFrom;
 		return delta.Length2() > 0.0f ? delta.GetNormalized() : delta;
 	}
-
-	// The entry of a segment into a sphere; false when it misses.
-	bool locSegmentSphere(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, const QC_Vector3f& aCentre, f32 aRadius, f32& aFractionOut)
-	{
-		const QC_Vector3f d = aTo - aFrom;
-		const QC_Vector3f m = aFrom - aCentre;
-		const f32 a = d.Dot(d);
-		const f32 c = m.Dot(m) - aRadius * aRadius;
-		if (c <= 0.0f)
-		{
-			aFractionOut = 0.0f;
-			return true;
-		}
-		if (a <= 0.0f)
-			return false;
-		const f32 b = m.Dot(d);
-		const f32 disc = b * b - a * c;
-		if (b > 0.0f || disc < 0.0f)
-			return false;
-		const f32 t = (-b - std::sqrt(disc)) / a;
-		if (t < 0.0f || t > 1.0f)
-			return false;
-		aFractionOut = t;
-		return true;
-	}
 }
 
 bool PLP_HomingProjectileMover::UnitTarget::GetPosition(QC_Vector3f& aPositionOut)
@@ -274,20 +249,25 @@ const PLP_Unit* PLP_Projectile::PrivFindUnitHit(const QC_Vector3f& aFrom, const 
 	std::vector<PLP_Unit*> near;
 	units->GetUnitsInRadius(middle.x, middle.z, reach + 20.0f, near);
 	const PLP_Unit* best = nullptr;
-	f32 bestFraction = 2.0f;
+	f32 bestFraction = (aTo - aFrom).Length() + 1.0f;
 	for (const PLP_Unit* unit : near)
 	{
 		if (unit == shooter || unit == holder || !unit->myUnitType)
 			continue;
-		f32 fraction = 0.0f;
-		if (locSegmentSphere(aFrom, aTo, unit->myPosition, unit->GetRadius(), fraction) && fraction < bestFraction)
+		// The unit's own collision object (its type's box or sphere, placed
+		// where it stands).
+		QC_Vector3f hit;
+		QC_Vector3f normal;
+		if (!unit->IntersectSegment(aFrom, aTo, hit, normal))
+			continue;
+		const f32 fraction = (hit - aFrom).Length();
+		if (fraction < bestFraction)
 		{
 			best = unit;
 			bestFraction = fraction;
+			aHitOut = hit;
 		}
 	}
-	if (best)
-		aHitOut = aFrom + (aTo - aFrom) * bestFraction;
 	return best;
 }
 
