@@ -9,6 +9,7 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QF_Path.h"
+#include "TVNO_CollisionObject_Sphere.h"
 #include "TVNO_CollisionObject_Hierarchy.h"
 #include "TVNO_SplinePath.h"
 
@@ -831,4 +832,16 @@ u32 PLCO_UnitType::GetSPRoleHash()
 u32 PLCO_UnitType::GetSPRoleUSSRHash()
 {
 	return locHashes().mySPRoleUSSR;
+}
+
+void PLCO_UnitType::MakeCollisionSphereIfNone()
+{
+	if (myCollision.GetObject())
+		return;
+	// The type's instance holds the only reference once the local one is
+	// given up.
+	TVNO_CollisionObject* sphere = new TVNO_CollisionObject_Sphere(QC_Vector3f(0.0f, 0.0f, 0.0f), myRadius, myMaterial);
+	sphere->AddReference();
+	myCollision.SetObject(sphere);
+	sphere->Release();
 }

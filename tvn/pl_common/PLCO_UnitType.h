@@ -154,6 +154,10 @@ public:
 	// A shape for a type that has none (the unit factory's sphere); the type
 	// takes its own reference.
 	void SetCollisionObject(TVNO_CollisionObject* anObject) { myCollision.SetObject(anObject); }
+	// Gives a type without a shape a sphere of its radius and material, kept
+	// by the type and shared by every unit of it (the simulation's and the
+	// player view's unit factories).
+	void MakeCollisionSphereIfNone();
 	s32 GetTeam() const { return myTeam; }
 	u32 GetMaterial() const { return myMaterial; }
 	f32 GetRadius() const { return myRadius; }

@@ -19,7 +19,6 @@
 #include "TVNG_DifficultyModifiers.h"
 #include "TVNG_SquadDefinition.h"
 #include "TVNG_SquadDefinitionManager.h"
-#include "TVNO_CollisionObject_Sphere.h"
 
 #include <cmath>
 #include <cstdio>
@@ -131,16 +130,7 @@ PLG_Unit* PLG_Unit::Create(u32 anInstanceId, const Services& aServices, const Cr
 		QC_ERROR("PLG_Unit::Create(): no unit type");
 		return nullptr;
 	}
-	PLCO_UnitType& type = *anArgs.myType;
-	if (!type.GetCollision().GetObject())
-	{
-		// The type keeps the sphere: the collision instance holds the only
-		// reference once the local one is given up.
-		TVNO_CollisionObject* sphere = new TVNO_CollisionObject_Sphere(QC_Vector3f(0.0f, 0.0f, 0.0f), type.GetRadius(), type.GetMaterial());
-		sphere->AddReference();
-		type.SetCollisionObject(sphere);
-		sphere->Release();
-	}
+	anArgs.myType->MakeCollisionSphereIfNone();
 	PLG_Unit* unit = new PLG_Unit(anInstanceId, aServices, anArgs);
 	if (!unit->Init())
 	{

@@ -28,7 +28,6 @@
 #include "QC_Hash.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
-#include "TVNO_CollisionObject_Sphere.h"
 #include "TVNO_State.h"
 #include "TVNO_StateManager.h"
 #include "QR_TemplateObject.h"
@@ -112,16 +111,7 @@ PLP_Unit* PLP_Unit::Create(const CreateInfo& anInfo)
 	if (!anInfo.myType)
 		return nullptr;
 	PLCO_UnitType& type = *anInfo.myType;
-	if (!type.GetCollision().GetObject())
-	{
-		// A sphere of the type's radius, kept by the type and shared by all
-		// its units; the type's instance holds the only reference once the
-		// local one is given up.
-		TVNO_CollisionObject* sphere = new TVNO_CollisionObject_Sphere(QC_Vector3f(0.0f, 0.0f, 0.0f), type.GetRadius(), type.GetMaterial());
-		sphere->AddReference();
-		type.SetCollisionObject(sphere);
-		sphere->Release();
-	}
+	type.MakeCollisionSphereIfNone();
 	// The persistent id: the key, or one above the highest of the live units.
 	u32 persistentId = anInfo.myPersistenceKey;
 	if (persistentId == 0)
