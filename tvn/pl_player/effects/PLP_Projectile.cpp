@@ -249,7 +249,7 @@ const PLP_Unit* PLP_Projectile::PrivFindUnitHit(const QC_Vector3f& aFrom, const 
 	std::vector<PLP_Unit*> near;
 	units->GetUnitsInRadius(middle.x, middle.z, reach + 20.0f, near);
 	const PLP_Unit* best = nullptr;
-	f32 bestFraction = (aTo - aFrom).Length() + 1.0f;
+	f32 bestDistance2 = (aTo - aFrom).Length2() + 1.0f;
 	for (const PLP_Unit* unit : near)
 	{
 		if (unit == shooter || unit == holder || !unit->myUnitType)
@@ -260,11 +260,11 @@ const PLP_Unit* PLP_Projectile::PrivFindUnitHit(const QC_Vector3f& aFrom, const 
 		QC_Vector3f normal;
 		if (!unit->IntersectSegment(aFrom, aTo, hit, normal))
 			continue;
-		const f32 fraction = (hit - aFrom).Length();
-		if (fraction < bestFraction)
+		const f32 distance2 = (hit - aFrom).Length2();
+		if (distance2 < bestDistance2)
 		{
 			best = unit;
-			bestFraction = fraction;
+			bestDistance2 = distance2;
 			aHitOut = hit;
 		}
 	}
