@@ -373,8 +373,7 @@ coverage: deps
 # the demo scene, and the hosted match that two tvn processes join (make
 # run HOST=2; every process leaves by itself, so that each writes its counts
 # at its exit; the files the clients are given are named relative to the
-# data folder of links, short enough for the program's options); their
-# output in $(COVERAGE_PROGRAM_OUT).
+# data folder of links); their output in $(COVERAGE_PROGRAM_OUT).
 coverage-program-runs:
 	@rm -rf $(COVERAGE_TVN_TMP) && mkdir -p $(COVERAGE_PROGRAM_OUT) $(COVERAGE_TVN_TMP)/data/benchmark $(COVERAGE_TVN_CACHE) \
 	  $(COVERAGE_TVN_TMP)/match/Documents/Torvane $(COVERAGE_TVN_TMP)/bench/Documents/Torvane \

@@ -266,8 +266,7 @@ def main():
             return
         for index, client in enumerate(clients):
             client.write_orders(options["move"])
-            # The program reads the first 256 characters of its options: the
-            # files are named relative to the data folder, the switches
+            # The files are named relative to the data folder, the switches
             # without values go first.
             extra = ["-exitaftermatch", "-quickreplay"] if client.leaves else []
             client.process = start(program, folder, client.scratch, extra + [

@@ -90,8 +90,7 @@ class Player:
         os.makedirs(self.scratch.user_folder())
         with open(os.path.join(self.scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as out:
             out.write(GAME_OPTIONS)
-        # Short names: the program reads the first 256 characters of its
-        # options.
+        # Short names, for readable command lines.
         self.voice = os.path.join(root, name[0] + ".raw")
         self.orders = os.path.join(root, name[0] + ".ord")
         self.output = open(os.path.join(root, name + "_output.txt"), "w")

@@ -15,9 +15,8 @@
 namespace
 {
 	// Room of the option text built from arguments or files (4095 and the
-	// terminator), and of the part of it that the parser reads.
+	// terminator); the parser reads all of it.
 	constexpr u32 OPTION_TEXT_SIZE = 4096;
-	constexpr u32 PARSED_TEXT_SIZE = 256;
 	constexpr u32 FILE_LINE_SIZE = 4096;
 
 	struct Switch
@@ -30,7 +29,7 @@ namespace
 	struct SwitchList
 	{
 		std::vector<Switch> mySwitches;
-		char myText[PARSED_TEXT_SIZE] = {};
+		std::string myText;
 	};
 
 	// Guarded by PrivLock().
@@ -150,8 +149,8 @@ namespace
 	// they enclose. An empty token with no waiting switch names nothing.
 	void PrivParseText(const char* aText, SwitchList& aList)
 	{
-		char* text = aList.myText;
-		std::snprintf(text, PARSED_TEXT_SIZE, "%s", aText);
+		aList.myText = aText;
+		const char* text = aList.myText.c_str();
 
 		const char* space = std::strchr(text, ' ');
 		const char* start = std::strchr(space ? space : text, '-');

@@ -24,7 +24,7 @@ class QC_CommandLine
 public:
 	// Parses aText into the process-wide list. The switches start at the first
 	// '-' after the first space (a leading program path is skipped that way);
-	// only the first 255 characters count. A null text means the process's own
+	// the whole text counts. A null text means the process's own
 	// arguments. When a list exists already nothing changes and true is
 	// returned.
 	[[nodiscard]] static bool Parse(const char* aText);

@@ -87,13 +87,18 @@ TEST_F(QC_CommandLineTest, NamesAreAskedInLowerCase)
 	EXPECT_FALSE(QC_CommandLine::IsPresent("window"));
 }
 
-TEST_F(QC_CommandLineTest, SwitchesBeyondTheFirst255CharactersAreLost)
+// A long command line (a joining client's paths) keeps every switch: none
+// is lost past the first 255 characters.
+TEST_F(QC_CommandLineTest, SwitchesBeyondTheFirst255CharactersCount)
 {
-	std::string text = "tvn -first " + std::string(240, 'v') + " -second 1";
-	ASSERT_GT(text.size(), 255u);
+	std::string text = "tvn -first " + std::string(240, 'v') + " -second 1 -third " + std::string(1000, 'w') + " -fourth 4";
 	ASSERT_TRUE(QC_CommandLine::Parse(text.c_str()));
 	EXPECT_TRUE(QC_CommandLine::IsPresent("first"));
-	EXPECT_FALSE(QC_CommandLine::IsPresent("second"));
+	s32 value = 0;
+	EXPECT_TRUE(QC_CommandLine::GetIntValue("second", value));
+	EXPECT_EQ(value, 1);
+	EXPECT_TRUE(QC_CommandLine::GetIntValue("fourth", value));
+	EXPECT_EQ(value, 4);
 }
 
 TEST_F(QC_CommandLineTest, ValuesReadAsTextIntegerAndFloat)
