@@ -1,25 +1,61 @@
 #include "TV3D_BriefingRoom.h"
 
+#include "PL3D_Render.h"
+#include "PL3D_Tweaker.h"
+#include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_ShadowInstance_StandIn.h"
+#include "TV3D_ShadowManager_StandIn.h"
+
 #include "QC_Ascii.h"
 #include "QC_Debug.h"
+#include "QF_File.h"
 #include "QM_Movie.h"
+#include "QR_Console.h"
+#include "QR_Light.h"
 #include "QR_MainObject.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
+#include "QR_TemplateObject.h"
 #include "QR_Texture.h"
 #include "QR_View.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
+
+namespace
+{
+	constexpr f32 locDegreesToRadians = 0.017453292f;
+	constexpr const char* locCullVariable = "MovieCullProjected";
+
+	TV3D_ShadowInstance_StandIn* locShadowOf(const QM_MovieItem& anItem)
+	{
+		return static_cast<TV3D_ShadowInstance_StandIn*>(anItem.myAttachment);
+	}
+
+	// aVector turned about the vertical axis by anAngle radians.
+	void locTurn(const f32 (&aVector)[3], f32 anAngle, f32 (&anOut)[3])
+	{
+		const f32 c = std::cos(anAngle);
+		const f32 s = std::sin(anAngle);
+		anOut[0] = aVector[0] * c + aVector[2] * s;
+		anOut[1] = aVector[1];
+		anOut[2] = aVector[2] * c - aVector[0] * s;
+	}
+}
 
 TV3D_BriefingRoom::TV3D_BriefingRoom()
 {
 	SetSideLightParams("");
+	if (QR_Console::ourConsole)
+		PL3D_AddConsoleVariable(locCullVariable, &MovieCullProjected);
 }
 
 TV3D_BriefingRoom::~TV3D_BriefingRoom()
 {
+	PL3D_RemoveConsoleVariables(locCullVariable);
 	ClearMovie();
 	if (myCubeMap)
 		myCubeMap->Release();
@@ -44,9 +80,15 @@ bool TV3D_BriefingRoom::Init(const char* anEnvMap, const char* aBloomSetup, cons
 			myCubeMap->Release();
 		myCubeMap = cube;
 	}
-	// The bloom object does not exist yet: the set-up's name is kept.
-	if (aBloomSetup && *aBloomSetup && aBloomFile && *aBloomFile)
+	TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+	if (aBloomSetup && *aBloomSetup && aBloomFile && *aBloomFile && bloom)
+	{
+		bloom->SwitchOn();
+		bloom->ResetSetupStack(aBloomFile, aBloomSetup);
+		bloom->BlendTo(aBloomSetup, 0.1f, 0.1f, 0.1f);
+		myBloomAppliedFlag = true;
 		myBloomSetup = aBloomSetup;
+	}
 	return true;
 }
 
@@ -55,28 +97,68 @@ bool TV3D_BriefingRoom::LoadRAdezi(const char* aFile)
 	auto movie = std::make_unique<QM_Movie>();
 	if (!aFile || (!movie->LoadBinary(aFile) && !movie->Load(aFile)))
 		return false;
-	ClearMovie();
+	PrivDeleteMovie();
 	myMovie = movie.release();
+	for (QM_MovieItem* item : myMovie->myItems)
+	{
+		const QR_MainObject* model = item->myType == QM_ITEM_MODEL ? item->GetMainObject() : nullptr;
+		if (!model || !model->myTemplate || !model->myTemplate->myName)
+			continue;
+		std::string shadowFile = model->myTemplate->myName;
+		if (shadowFile.size() >= 4 && QC_CompareNoCase(shadowFile.c_str() + shadowFile.size() - 4, ".qrb") == 0)
+			shadowFile.resize(shadowFile.size() - 4);
+		shadowFile += ".sdw";
+		if (!QF_File::GetFileInfo(shadowFile.c_str()))
+			continue;
+		item->myAttachment =
+			TV3D_ShadowInstance_StandIn::CreateInstance(shadowFile.c_str(), model, TV3D_ShadowInstance_StandIn::KIND_STENCIL);
+		if (!item->myAttachment)
+			QC_LOG("couldn't load (%s)", shadowFile.c_str());
+	}
 	return true;
 }
 
 bool TV3D_BriefingRoom::SetMovie(QM_Movie* aMovie)
 {
 	if (aMovie != myMovie)
-		ClearMovie();
+		PrivDeleteMovie();
 	myMovie = aMovie;
 	return true;
 }
 
 void TV3D_BriefingRoom::ClearMovie()
 {
-	if (myMovie)
+	PrivDeleteMovie();
+	if (myBloomAppliedFlag)
 	{
-		myMovie->Unload();
-		delete myMovie;
-		myMovie = nullptr;
+		if (TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance)
+			bloom->RemoveSetup(myBloomSetup);
+		myBloomAppliedFlag = false;
+		myBloomSetup.clear();
 	}
-	myBloomAppliedFlag = false;
+}
+
+void TV3D_BriefingRoom::PrivDeleteMovie()
+{
+	if (!myMovie)
+		return;
+	for (QM_MovieItem* item : myMovie->myItems)
+	{
+		if (item->myType != QM_ITEM_MODEL)
+			continue;
+		delete locShadowOf(*item);
+		item->myAttachment = nullptr;
+	}
+	myMovie->Unload();
+	delete myMovie;
+	myMovie = nullptr;
+}
+
+bool TV3D_BriefingRoom::PrivSoftShadowsAvailable()
+{
+	// The renderer owner has no soft-shadow object and no post-effect
+	// target yet: soft shadows are never available.
+	return false;
 }
 
 void TV3D_BriefingRoom::Render()
@@ -85,19 +167,181 @@ void TV3D_BriefingRoom::Render()
 	if (!myMovie || !render || !myMovie->myView)
 		return;
 	QR_View& view = *myMovie->myView;
-	// The movie places its items, drives the view's camera, adds its lights
-	// and begins the view's frame (cleared to its background colour).
+	// 1.
+	const bool softFlag = PrivSoftShadowsAvailable();
+	// 2. The movie places its items, drives the view's camera, adds its
+	// lights and begins the view's frame (cleared to its background colour).
 	myMovie->Update(&view);
-	for (QM_MovieItem* item : myMovie->myItems)
+	// 3.
+	PrivSetSideLight(view);
+	(void)render->SetRenderStates(QR_RenderStates(), QR_RENDERSTATES_ALL);
+
+	// 4. Ambient pass.
+	myPassKind = PASS_AMBIENT;
+	myRenderPass = AMBIENT_RENDER_PASS;
+	myExclusionBits = 0;
+	myCurrentLight = nullptr;
+	PrivSubmitModels();
+	view.RenderPass(0, true);
+
+	// 5. A pass for each light. The list is copied: the view's own list is
+	// walked again while each pass draws.
+	myPassKind = PASS_LIGHT;
+	myRenderPass = LIGHT_RENDER_PASS;
+	const std::vector<const QR_Light*> lights = view.myLights;
+	for (const QR_Light* viewLight : lights)
 	{
-		QR_MainObject* object = item->myType == QM_ITEM_MODEL ? item->GetMainObject() : nullptr;
-		if (!object || !item->myActive)
+		if (viewLight->myType == 2 || viewLight->myType == QR_LIGHT_FLARE_ONLY)
 			continue;
-		object->Render(~0u);
+		// The scene owns its lights; the view only points at them.
+		QR_Light* light = const_cast<QR_Light*>(viewLight);
+		const QM_MovieItem* carrier = myMovie->FindLightItem(light);
+		myExclusionBits = carrier ? carrier->myLightMask : 0;
+		myCurrentLight = light;
+		const s32 savedMask = light->myLightMask;
+		light->myLightMask = MOVIE_LIGHT_MASK;
+		f32 strength = 0.0f;
+		const bool shadowKindFlag = light->myType == QR_LIGHT_DIRECTIONAL || light->myType == QR_LIGHT_POINT
+			|| light->myType == QR_LIGHT_PROJECTOR;
+		if ((softFlag || myForceShadowsFlag) && shadowKindFlag && (light->myFlags & QM_Movie::LIGHT_CASTS_SHADOWS))
+		{
+			PrivRenderShadows(view, *light, softFlag);
+			strength = 1.0f;
+		}
+		for (s32 i = 0; i < 8; ++i)
+			render->myCustomConstants[SHADOW_STRENGTH_CONSTANT + i / 4][i % 4] = strength;
+		PrivSubmitModels();
+		view.RenderPass(MOVIE_LIGHT_MASK, false);
+		light->myLightMask = savedMask;
 	}
+
+	// 6. Final pass.
+	myPassKind = PASS_FINAL;
+	myRenderPass = FINAL_RENDER_PASS;
+	myExclusionBits = ~0u;
+	myCurrentLight = nullptr;
+	PrivSubmitModels();
 	view.RenderDepthSorted();
 	view.RenderObjects();
 	view.EndFrame(true);
+	render->RenderLines(nullptr);
+
+	// 8. The heat haze and the war filter's drawing wait for the post-effect
+	// target and the atmosphere's filter rendering.
+	if (myBloomAppliedFlag)
+		if (PL3D_Render* owner = PL3D_Render::GetInstance())
+			owner->RenderBloom();
+}
+
+void TV3D_BriefingRoom::PrivSetSideLight(QR_View& aView) const
+{
+	const QR_Camera& camera = aView.myCamera;
+	const f32* forward = camera.myWorldMatrix.m[2];
+	const f32 back[3] = {-forward[0], -forward[1], -forward[2]};
+	f32 direction[3];
+	locTurn(back, mySideLight[4] * locDegreesToRadians, direction);
+	const f32 half = camera.myFieldOfView * 0.5f;
+	const f32 angles[2] = {-half, half};
+	for (s32 index = 0; index < 2; ++index)
+	{
+		f32 turned[3];
+		locTurn(direction, angles[index], turned);
+		aView.myRimLightData[index][0] = turned[0];
+		aView.myRimLightData[index][1] = -forward[1];
+		aView.myRimLightData[index][2] = turned[2];
+		aView.myRimLightData[index][3] = 1.0f;
+	}
+	aView.myRimLightData[2][0] = mySideLight[0];
+	aView.myRimLightData[2][1] = mySideLight[1];
+	aView.myRimLightData[2][2] = mySideLight[2];
+	aView.myRimLightData[2][3] = mySideLight[3] * 16.0f;
+}
+
+bool TV3D_BriefingRoom::IsInProjectorCone(const QR_Light& aLight, const QR_MainObject& aModel, bool aShadowFlag)
+{
+	const f32 extents = std::sqrt(aLight.myParameters[0] * aLight.myParameters[0] + aLight.myParameters[1] * aLight.myParameters[1]);
+	const f32 angle = extents * 90.0f * locDegreesToRadians * 0.5f;
+	const f32 factor = 1.0f + (aShadowFlag ? std::tan(3.1415927f - angle + 0.001f) : std::tan(1.5707964f - angle - 0.001f));
+	const f32 pullBack = aModel.GetBoundingRadius(false) * factor;
+	const f32* direction = aLight.myDirection;
+	f32 centre[3];
+	const f32* bound = aModel.myTemplate ? aModel.myTemplate->myBoundCentre : nullptr;
+	for (s32 axis = 0; axis < 3; ++axis)
+	{
+		centre[axis] = aModel.myMatrix.m[3][axis];
+		if (bound)
+			centre[axis] += bound[0] * aModel.myMatrix.m[0][axis] + bound[1] * aModel.myMatrix.m[1][axis]
+				+ bound[2] * aModel.myMatrix.m[2][axis];
+	}
+	f32 toModel[3];
+	f32 lengthSquared = 0.0f;
+	for (s32 axis = 0; axis < 3; ++axis)
+	{
+		toModel[axis] = centre[axis] - (aLight.myPosition[axis] - direction[axis] * pullBack);
+		lengthSquared += toModel[axis] * toModel[axis];
+	}
+	// A centre on the apex itself is inside.
+	if (lengthSquared <= 0.0f)
+		return true;
+	const f32 length = std::sqrt(lengthSquared);
+	const f32 dot = (direction[0] * toModel[0] + direction[1] * toModel[1] + direction[2] * toModel[2]) / length;
+	return !(std::cos(angle) > dot);
+}
+
+bool TV3D_BriefingRoom::PrivIsSubmitted(const QM_MovieItem& anItem, const QR_MainObject& aModel, bool aShadowFlag) const
+{
+	const bool lightPassFlag = myPassKind == PASS_LIGHT;
+	if (lightPassFlag && (anItem.myLightMask & myExclusionBits) != 0)
+		return false;
+	if (!aShadowFlag && !aModel.IsVisible())
+		return false;
+	if (MovieCullProjected && lightPassFlag && myCurrentLight && myCurrentLight->myType == QR_LIGHT_PROJECTOR
+		&& !IsInProjectorCone(*myCurrentLight, aModel, aShadowFlag))
+		return false;
+	return true;
+}
+
+void TV3D_BriefingRoom::PrivSubmitModels()
+{
+	for (QM_MovieItem* item : myMovie->myItems)
+	{
+		QR_MainObject* model = item->myType == QM_ITEM_MODEL ? item->GetMainObject() : nullptr;
+		if (!model || !item->myActive || !PrivIsSubmitted(*item, *model, false))
+			continue;
+		model->myLightMask = MOVIE_LIGHT_MASK;
+		model->Render(myRenderPass);
+		model->myLightMask = -1;
+	}
+}
+
+void TV3D_BriefingRoom::PrivRenderShadows(QR_View& aView, QR_Light& aLight, bool aSoftFlag)
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	TV3D_ShadowManager_StandIn* manager = TV3D_ShadowManager_StandIn::ourInstance;
+	if (manager)
+		for (QM_MovieItem* item : myMovie->myItems)
+		{
+			const QR_MainObject* model = item->myType == QM_ITEM_MODEL ? item->GetMainObject() : nullptr;
+			TV3D_ShadowInstance_StandIn* shadow = locShadowOf(*item);
+			if (model && shadow && PrivIsSubmitted(*item, *model, true))
+				manager->AddForRendering(shadow, -1);
+		}
+	const QR_Camera& camera = aView.myCamera;
+	const s32 rect[4] = {camera.myViewportX, camera.myViewportY, camera.myViewportX + camera.myViewportWidth,
+		camera.myViewportY + camera.myViewportHeight};
+	render->Clear(rect, QR_CLEAR_STENCIL, 0, 1.0f, 0);
+	// Soft shadows would begin their target for rect here and be applied
+	// with strength 0.5 after the stencil shadows; they are never available
+	// (PrivSoftShadowsAvailable).
+	(void)aSoftFlag;
+	const bool savedSunFlag = TV3D_ShadowManager_StandIn::ourFlattenFlag;
+	TV3D_ShadowManager_StandIn::ourFlattenFlag = false;
+	if (manager)
+	{
+		manager->RenderStencil_Start(&aLight);
+		manager->RenderStencilShadows();
+	}
+	TV3D_ShadowManager_StandIn::ourFlattenFlag = savedSunFlag;
 	(void)render->SetRenderStates(QR_RenderStates(), QR_RENDERSTATES_ALL);
 }
 

@@ -74,6 +74,13 @@ namespace
 			return PL3D_Render::RENDER_TYPE_DX9;
 		return PL3D_Render::RENDER_TYPE_DX10;
 	}
+
+	// The world's bloom step.
+	void locRenderBloom()
+	{
+		if (PL3D_Render* render = PL3D_Render::GetInstance())
+			render->RenderBloom();
+	}
 }
 
 PL3D_Render::PL3D_Render()
@@ -130,6 +137,8 @@ PL3D_Render::~PL3D_Render()
 	if (myDistortShader)
 		myDistortShader->Release();
 	myDistortShader = nullptr;
+	if (PL3D_World::ourRenderBloomHook == &locRenderBloom)
+		PL3D_World::ourRenderBloomHook = nullptr;
 	if (TV3D_BloomManager_StandIn::ourInstance == myBloom)
 		TV3D_BloomManager_StandIn::ourInstance = nullptr;
 	delete myBloom;
@@ -452,6 +461,7 @@ bool PL3D_Render::PrivFirstTimeDevice(QR_RenderSettings& aSettings, SDL_Window* 
 		myBloom = new TV3D_BloomManager_StandIn();
 		TV3D_BloomManager_StandIn::ourInstance = myBloom;
 	}
+	PL3D_World::ourRenderBloomHook = &locRenderBloom;
 	myView = new QR_View(nullptr);
 	return true;
 }

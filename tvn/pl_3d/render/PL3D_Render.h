@@ -227,6 +227,9 @@ public:
 	void SetGlobalLodFudge(f32 aValue);
 	void SetGlobalLodFudgeRelative(f32 aFactor);
 	bool IsBloomActive() const;
+	// The bloom step of the world's passes and the briefing room: the bloom
+	// manager draws while IsBloomActive.
+	void RenderBloom();
 	static bool IsVeryLowQuality();
 	// The overview picture of the loaded map (256 x 256, from above) into
 	// aPath; nothing without a world.

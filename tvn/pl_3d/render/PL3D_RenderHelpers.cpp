@@ -6,6 +6,7 @@
 #include "PL3D_ClientMetrics.h"
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_World.h"
+#include "PL3D_WorldFrame.h"
 #include "TV3D_BloomManager_StandIn.h"
 #include "PL3D_Environment.h"
 
@@ -404,6 +405,13 @@ bool PL3D_Render::IsBloomActive() const
 	const TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
 	return myOptions && myOptions->myPostFXFlag.myValue && myOptions->myPostFXBloomFlag.myValue && bloom
 		&& bloom->myEnabledFlag;
+}
+
+void PL3D_Render::RenderBloom()
+{
+	PL3D_Marker marker(L"Render bloom");
+	if (IsBloomActive())
+		TV3D_BloomManager_StandIn::ourInstance->Render();
 }
 
 bool PL3D_Render::IsVeryLowQuality()

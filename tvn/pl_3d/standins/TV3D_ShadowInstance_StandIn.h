@@ -1,11 +1,14 @@
 // TV3D_ShadowInstance_StandIn: a shadow instance with its template (the
 // atmosphere's shadows, subsystem 27, TV3D_ShadowInstance and
 // TV3D_ShadowTemplate) until they are built: the fields the world's shadow
-// queueing reads. TV3D_ShadowInstance replaces it.
+// queueing reads, and the template's instance creation from a shadow file,
+// which reads no geometry (an instance of an empty template of the kind).
+// TV3D_ShadowInstance replaces it.
 #pragma once
 
 #include "QC_Matrix44.h"
 #include "QC_Types.h"
+#include "QF_File.h"
 
 #include <vector>
 
@@ -70,4 +73,28 @@ public:
 	// Refreshes the instance when its stamp differs from its model's: the
 	// stand-in only counts the refreshes.
 	void RefreshIfStale() { ++myRefreshCount; }
+
+	// The shadow of aKind for aModel from the shadow file aFile
+	// (TV3D_ShadowTemplate::CreateInstance); null when the file cannot be
+	// found or is empty. The caller owns the instance.
+	static TV3D_ShadowInstance_StandIn* CreateInstance(const char* aFile, const QR_MainObject* aModel, s32 aKind)
+	{
+		(void)aModel;
+		u32 size = 0;
+		if (!aFile || !QF_File::GetFileInfo(aFile, nullptr, &size) || size == 0)
+			return nullptr;
+		static const Template ourBlob = [] {
+			Template t;
+			t.myKind = KIND_BLOB;
+			return t;
+		}();
+		static const Template ourStencil = [] {
+			Template t;
+			t.myKind = KIND_STENCIL;
+			return t;
+		}();
+		auto* instance = new TV3D_ShadowInstance_StandIn();
+		instance->myTemplate = aKind == KIND_STENCIL ? &ourStencil : &ourBlob;
+		return instance;
+	}
 };

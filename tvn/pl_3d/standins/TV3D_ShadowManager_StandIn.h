@@ -1,8 +1,9 @@
 // TV3D_ShadowManager_StandIn: the shadow manager of the atmosphere
 // (subsystem 27) until it is built: a global pointer, not owned by the world.
 // It takes the shadows queued for the frame (recording them) and draws none;
-// its light-direction rule is the one its interface states. TV3D_ShadowManager
-// replaces it.
+// the stencil rendering for a light records the light and how many queued
+// shadows it was handed; its light-direction rule is the one its interface
+// states. TV3D_ShadowManager replaces it.
 #pragma once
 
 #include "QC_Types.h"
@@ -20,6 +21,18 @@ public:
 
 	void AddForRendering(const void* anInstance, s32 aSubShadow) { myQueued.emplace_back(anInstance, aSubShadow); }
 	void ClearInstances() { myQueued.clear(); }
+	// Stencil shadows of one light: the start, then the queued shadows
+	// (handed over and no longer queued).
+	void RenderStencil_Start(const void* aLight)
+	{
+		myStencilLight = aLight;
+		++myStencilStartCount;
+	}
+	void RenderStencilShadows()
+	{
+		myStencilRenderedCount += s32(myQueued.size());
+		myQueued.clear();
+	}
 	// The normalised light direction; while flattening, a normalised y below
 	// 0.6 becomes the normalised (x, 0.6, z).
 	static void LightDirection(const f32 (&aLight)[3], f32 (&aOut)[3])
@@ -42,4 +55,7 @@ public:
 	}
 
 	std::vector<std::pair<const void*, s32>> myQueued;
+	const void* myStencilLight = nullptr;
+	s32 myStencilStartCount = 0;
+	s32 myStencilRenderedCount = 0;
 };

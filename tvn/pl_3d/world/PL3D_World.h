@@ -258,6 +258,9 @@ public:
 	using CraterHook = void (*)(const PL3D_Crater& aCrater, void* aContext);
 	static inline CraterHook ourCraterHook = nullptr;
 	static inline void* ourCraterHookContext = nullptr;
+	// The renderer owner's bloom step, run after the frame's post effects;
+	// installed by the renderer owner (null: none).
+	static inline void (*ourRenderBloomHook)() = nullptr;
 	// Removes every cell's decal group from every decal set; an error line
 	// when the decal manager is already gone.
 	void RemoveCellDecals();

@@ -857,7 +857,8 @@ void PL3D_World::Render()
 
 	// 50. Post effects: with the bloom or the war filter to draw, the
 	// picture is copied for them first (their own drawing comes with their
-	// subsystems); then the heat haze draws its distortions.
+	// subsystems); then the heat haze draws its distortions and the renderer
+	// owner's bloom step runs.
 	if (!ourReducedEffectsFlag)
 	{
 		const TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
@@ -874,6 +875,8 @@ void PL3D_World::Render()
 		RenderDistortions();
 		if (copyFlag && nonMultisampledFlag)
 			(void)renderer->ResolveScreen(false, true);
+		if (ourRenderBloomHook)
+			ourRenderBloomHook();
 	}
 
 	// 51. Debug displays: the reflection and the depth texture drawn over

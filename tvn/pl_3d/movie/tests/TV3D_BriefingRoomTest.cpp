@@ -1,20 +1,186 @@
 // The briefing room and the in-engine movie backdrop on the GL renderer
 // owner (headless): the backdrop of the harbor's demo movie drawn by the
 // renderer's frame in place of a world (golden frame), its settings change,
-// the room's side light parameters and its cube map names.
+// the room's side light parameters and its cube map names; the passes of
+// scenes written here (the harbor's tank under a point light and a
+// projector) seen through the view's item drawer, their stencil shadows,
+// the shadow strengths and the bloom set-up.
 #include "PL3D_RenderFrameFixture.h"
 
 #include "PL3D_RAdeziBackdrop.h"
+#include "TV3D_BloomManager_StandIn.h"
 #include "TV3D_BriefingRoom.h"
+#include "TV3D_ShadowInstance_StandIn.h"
+#include "TV3D_ShadowManager_StandIn.h"
 
 #include "QM_Movie.h"
+#include "QR_Console.h"
+#include "QR_Light.h"
+#include "QR_MainObject.h"
+#include "QR_TemplateObject.h"
 #include "QR_View.h"
 
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace
 {
-	using TV3D_BriefingRoomTest = PL3D_RenderFrameTest;
+	// A light of a test scene: LightType (0 distant, 1 point, 2 projector),
+	// position, heading and pitch (radians), whether it casts shadows.
+	struct locSceneLight
+	{
+		s32 myType;
+		f32 myPosition[3];
+		f32 myHeading;
+		f32 myPitch;
+		bool myShadowFlag;
+	};
+
+	void locMotion(std::ostringstream& anOut, const f32 (&aValues)[9])
+	{
+		anOut << "NumChannels 9\n";
+		for (s32 c = 0; c < 9; ++c)
+			anOut << "Channel " << c << "\n{ Envelope\n  1\n  Key " << aValues[c] << " 0 3 0 0 0 0 0\n  Behaviors 1 1\n}\n";
+	}
+
+	// A 4 s scene in the working folder (the demo data's copy): the tank at
+	// the origin (excluded from the lights of anExcludedLight, -1 none), a
+	// camera 10 units before it and the lights.
+	std::string locWriteScene(const char* aName, const std::vector<locSceneLight>& aLights, s32 anExcludedLight = -1)
+	{
+		std::ostringstream scene;
+		scene << "LWSC\n3\n\nFirstFrame 1\nFramesPerSecond 30\nAmbientColor 1 1 1\nAmbientIntensity 0.2\n\n";
+		scene << "LoadObjectLayer 1 units/coast/tank.lwo\nShowObject 6 3\nObjectMotion\n";
+		locMotion(scene, {0, 0, 0, 0, 0, 0, 1, 1, 1});
+		if (anExcludedLight >= 0)
+			scene << "ExcludeLight " << anExcludedLight << "\n";
+		scene << "\nAddCamera 30000000\nCameraName Camera\nCameraMotion\n";
+		locMotion(scene, {0, 3, -10, 0, 0.2f, 0, 1, 1, 1});
+		scene << "ZoomFactor 3.2\n";
+		for (size_t i = 0; i < aLights.size(); ++i)
+		{
+			const locSceneLight& light = aLights[i];
+			scene << "\nAddLight 2000000" << i << "\nLightName Light" << i << "\nLightMotion\n";
+			locMotion(scene, {light.myPosition[0], light.myPosition[1], light.myPosition[2], light.myHeading, light.myPitch,
+								 0, 1, 1, 1});
+			scene << "LightColor 1 1 1\nLightIntensity 1\nLightRange 100\nLightType " << light.myType << "\n";
+			if (light.myShadowFlag)
+				scene << "ShadowType 1\n";
+		}
+		const std::string path = std::string("movies/") + aName + ".lws";
+		std::ofstream(path) << scene.str();
+		return path;
+	}
+
+	// The view's item drawer wrapped for one test: it counts the light-pass
+	// draws of each light and draws as the installed one does.
+	class locRecordingDrawer : public QR_ViewItemDrawer
+	{
+	public:
+		locRecordingDrawer()
+			: myInner(QR_View::ourItemDrawer)
+		{
+			QR_View::ourItemDrawer = this;
+		}
+		~locRecordingDrawer() override { QR_View::ourItemDrawer = myInner; }
+
+		s32 LightDraws(const QR_Light* aLight) const
+		{
+			s32 count = 0;
+			for (const QR_Light* light : myLightDraws)
+				count += light == aLight ? 1 : 0;
+			return count;
+		}
+
+		bool HasMergedFirstLightPass(const QR_ViewItem& anItem) override
+		{
+			return myInner && myInner->HasMergedFirstLightPass(anItem);
+		}
+		QR_ViewItemObject PrepareItem(QR_View& aView, const QR_ViewItem& anItem) override
+		{
+			return myInner ? myInner->PrepareItem(aView, anItem) : QR_ViewItemObject();
+		}
+		void DrawItem(QR_View& aView, const QR_ViewItem& anItem, QR_ViewPass aPass, s32 aLightIndex) override
+		{
+			if (aPass == QR_VIEW_PASS_LIGHT || aPass == QR_VIEW_PASS_AMBIENCE_FIRST_LIGHT)
+				myLightDraws.push_back(QR_View::ourShaderLight);
+			if (myInner)
+				myInner->DrawItem(aView, anItem, aPass, aLightIndex);
+		}
+		void DrawParticleBatch(s32 aFirst, s32 aCount) override
+		{
+			if (myInner)
+				myInner->DrawParticleBatch(aFirst, aCount);
+		}
+		const void* GetFlareSurface(const QR_Light& aLight) override
+		{
+			return myInner ? myInner->GetFlareSurface(aLight) : nullptr;
+		}
+		void BeginFlares() override
+		{
+			if (myInner)
+				myInner->BeginFlares();
+		}
+		void PrepareFlareSurface(const QR_Light& aLight) override
+		{
+			if (myInner)
+				myInner->PrepareFlareSurface(aLight);
+		}
+
+		std::vector<const QR_Light*> myLightDraws;
+
+	private:
+		QR_ViewItemDrawer* myInner;
+	};
+
+	class TV3D_BriefingRoomTest : public PL3D_RenderFrameTest
+	{
+	protected:
+		void TearDown() override
+		{
+			myRender->SetBackdrop(nullptr);
+			myBackdrop.reset();
+			TV3D_ShadowManager_StandIn::ourInstance = nullptr;
+			PL3D_RenderFrameTest::TearDown();
+		}
+
+		// The backdrop of a scene, drawn by the renderer's frame from now on.
+		TV3D_BriefingRoom* ShowScene(const std::string& aPath)
+		{
+			myBackdrop.reset(PL3D_RAdeziBackdrop::Create(aPath.c_str()));
+			if (!myBackdrop)
+				return nullptr;
+			(void)myBackdrop->GetRoom()->GetMovie()->SetTime(1.0f);
+			myRender->SetBackdrop(myBackdrop.get());
+			return myBackdrop->GetRoom();
+		}
+
+		static QM_MovieItem* ModelItem(const TV3D_BriefingRoom& aRoom)
+		{
+			for (QM_MovieItem* item : aRoom.GetMovie()->myItems)
+				if (item->myType == QM_ITEM_MODEL && item->GetMainObject())
+					return item;
+			return nullptr;
+		}
+
+		static f32 ShadowStrength(s32 anIndex)
+		{
+			return QR_Render::ourRenderer
+				->myCustomConstants[TV3D_BriefingRoom::SHADOW_STRENGTH_CONSTANT + anIndex / 4][anIndex % 4];
+		}
+
+		std::unique_ptr<PL3D_RAdeziBackdrop> myBackdrop;
+	};
+
+	// A point light beside the tank and a projector 20 units above it
+	// looking straight up, both casting shadows.
+	const std::vector<locSceneLight> locPointAndProjector = {
+		{1, {3.0f, 3.0f, -3.0f}, 0.0f, 0.0f, true},
+		{2, {0.0f, 20.0f, 0.0f}, 0.0f, -1.5707963f, true},
+	};
 }
 
 TEST_F(TV3D_BriefingRoomTest, TheDemoMovieBackdropDrawsBehindTheMenus)
@@ -66,4 +232,182 @@ TEST_F(TV3D_BriefingRoomTest, SideLightParametersAndCubeMapNames)
 	EXPECT_NE(myLog.Joined().find("Couldn't load map cubemap (file: textures/no_such_map)"), std::string::npos);
 	EXPECT_FALSE(room.LoadRAdezi("movies/demo/no_such_movie.lws"));
 	EXPECT_EQ(room.GetMovie(), nullptr);
+}
+
+TEST_F(TV3D_BriefingRoomTest, TheSideLightFollowsTheCameraTurnedByItsYaw)
+{
+	TV3D_BriefingRoom* room = ShowScene(locWriteScene("room_side_light", locPointAndProjector));
+	ASSERT_NE(room, nullptr) << myLog.Joined();
+	room->SetSideLightParams("255 128 0 2 30");
+	(void)DrawFrame();
+	const QR_View& view = *room->GetMovie()->myView;
+	EXPECT_FLOAT_EQ(view.myRimLightData[2][0], 1.0f);
+	EXPECT_NEAR(view.myRimLightData[2][1], 0.502f, 0.001f);
+	EXPECT_FLOAT_EQ(view.myRimLightData[2][2], 0.0f);
+	EXPECT_FLOAT_EQ(view.myRimLightData[2][3], 32.0f);
+	// The two directions lie the half field of view either side of the
+	// camera's backward direction turned by 30 degrees, at its height.
+	const f32* forward = view.myCamera.myWorldMatrix.m[2];
+	const f32 back = std::atan2(-forward[0], -forward[2]);
+	const f32 half = view.myCamera.myFieldOfView * 0.5f;
+	for (s32 index = 0; index < 2; ++index)
+	{
+		const f32* direction = view.myRimLightData[index];
+		const f32 expected = back + 30.0f * 0.017453292f + (index == 0 ? -half : half);
+		f32 difference = std::atan2(direction[0], direction[2]) - expected;
+		difference = std::remainder(difference, 6.2831853f);
+		EXPECT_NEAR(difference, 0.0f, 0.0001f) << index;
+		EXPECT_FLOAT_EQ(direction[1], -forward[1]);
+		EXPECT_FLOAT_EQ(direction[3], 1.0f);
+	}
+}
+
+TEST_F(TV3D_BriefingRoomTest, EachLightLightsTheModelsItDoesNotExcludeAndProjectorsTheirCone)
+{
+	TV3D_BriefingRoom* room = ShowScene(locWriteScene("room_lights", locPointAndProjector));
+	ASSERT_NE(room, nullptr) << myLog.Joined();
+	QM_Movie* movie = room->GetMovie();
+	QR_Light* point = movie->FindLight("Light0");
+	QR_Light* projector = movie->FindLight("Light1");
+	ASSERT_TRUE(point && projector);
+	ASSERT_EQ(point->myType, QR_LIGHT_POINT);
+	ASSERT_EQ(projector->myType, QR_LIGHT_PROJECTOR);
+	QR_MainObject* tank = ModelItem(*room)->GetMainObject();
+	// The tank's template takes projectors into its light choice for this
+	// test.
+	const u32 savedFlags = tank->myTemplate->myFlags;
+	tank->myTemplate->myFlags |= QR_TEMPLATEFLAG_PROJECTED_LIGHTS;
+	ASSERT_NE(QR_Console::ourConsole->FindVariable("MovieCullProjected"), nullptr);
+
+	struct
+	{
+		bool myCullFlag;
+		bool myProjectorLitFlag;
+	} cases[] = {{true, false}, {false, true}};
+	for (const auto& c : cases)
+	{
+		room->MovieCullProjected = c.myCullFlag;
+		locRecordingDrawer drawer;
+		(void)DrawFrame();
+		EXPECT_GT(drawer.LightDraws(point), 0) << "cull " << c.myCullFlag;
+		EXPECT_EQ(drawer.LightDraws(projector) > 0, c.myProjectorLitFlag) << "cull " << c.myCullFlag;
+		// The lights' and the model's masks are theirs again.
+		EXPECT_EQ(point->myLightMask, 1);
+		EXPECT_EQ(tank->myLightMask, -1);
+	}
+	tank->myTemplate->myFlags = savedFlags;
+
+	// Excluded from light 0, the tank is lit by the projector alone.
+	room = ShowScene(locWriteScene("room_excluded", locPointAndProjector, 0));
+	ASSERT_NE(room, nullptr) << myLog.Joined();
+	room->MovieCullProjected = false;
+	tank = ModelItem(*room)->GetMainObject();
+	tank->myTemplate->myFlags |= QR_TEMPLATEFLAG_PROJECTED_LIGHTS;
+	{
+		locRecordingDrawer drawer;
+		(void)DrawFrame();
+		EXPECT_EQ(drawer.LightDraws(room->GetMovie()->FindLight("Light0")), 0);
+		EXPECT_GT(drawer.LightDraws(room->GetMovie()->FindLight("Light1")), 0);
+	}
+	tank->myTemplate->myFlags = savedFlags;
+}
+
+TEST_F(TV3D_BriefingRoomTest, StencilShadowsAreRenderedOnlyWhenForcedWithoutSoftShadows)
+{
+	TV3D_ShadowManager_StandIn shadows;
+	TV3D_ShadowManager_StandIn::ourInstance = &shadows;
+	const std::string scene = locWriteScene("room_shadows", locPointAndProjector);
+
+	// An empty shadow file is logged and leaves the tank without shadow.
+	std::ofstream("units/coast/tank.sdw").flush();
+	TV3D_BriefingRoom* room = ShowScene(scene);
+	ASSERT_NE(room, nullptr) << myLog.Joined();
+	EXPECT_EQ(ModelItem(*room)->myAttachment, nullptr);
+	EXPECT_NE(myLog.Joined().find("couldn't load (units/coast/tank.sdw)"), std::string::npos) << myLog.Joined();
+
+	std::ofstream("units/coast/tank.sdw") << "stencil";
+	room = ShowScene(scene);
+	ASSERT_NE(room, nullptr);
+	const auto* shadow = static_cast<const TV3D_ShadowInstance_StandIn*>(ModelItem(*room)->myAttachment);
+	ASSERT_NE(shadow, nullptr);
+	EXPECT_EQ(shadow->myTemplate->myKind, TV3D_ShadowInstance_StandIn::KIND_STENCIL);
+
+	// Soft shadows are never available here: without forced shadows no light
+	// renders stencil shadows and the strengths are 0.
+	for (s32 i = 0; i < 8; ++i)
+		QR_Render::ourRenderer->myCustomConstants[TV3D_BriefingRoom::SHADOW_STRENGTH_CONSTANT + i / 4][i % 4] = 0.5f;
+	(void)DrawFrame();
+	EXPECT_EQ(shadows.myStencilStartCount, 0);
+	for (s32 i = 0; i < 8; ++i)
+		EXPECT_EQ(ShadowStrength(i), 0.0f) << i;
+
+	// Forced: the point light shadows the tank; the projector, looking
+	// away, only with MovieCullProjected off. The sun-shadow switch is put
+	// back.
+	room->myForceShadowsFlag = true;
+	struct
+	{
+		bool myCullFlag;
+		s32 myShadowsRendered;
+	} cases[] = {{true, 1}, {false, 2}};
+	for (const auto& c : cases)
+	{
+		room->MovieCullProjected = c.myCullFlag;
+		shadows.myStencilStartCount = 0;
+		shadows.myStencilRenderedCount = 0;
+		(void)DrawFrame();
+		EXPECT_EQ(shadows.myStencilStartCount, 2) << "cull " << c.myCullFlag;
+		EXPECT_EQ(shadows.myStencilRenderedCount, c.myShadowsRendered) << "cull " << c.myCullFlag;
+		EXPECT_TRUE(shadows.myQueued.empty());
+		EXPECT_TRUE(TV3D_ShadowManager_StandIn::ourFlattenFlag);
+		for (s32 i = 0; i < 8; ++i)
+			EXPECT_EQ(ShadowStrength(i), 1.0f) << i;
+	}
+
+	// A light of kind 2 or 3 gets no pass: only the projector's shadows are
+	// rendered when the point light becomes one of them.
+	QR_Light* point = room->GetMovie()->FindLight("Light0");
+	QR_Light* projector = room->GetMovie()->FindLight("Light1");
+	for (const s32 kind : {2, 3})
+	{
+		point->myType = kind;
+		shadows.myStencilStartCount = 0;
+		(void)DrawFrame();
+		EXPECT_EQ(shadows.myStencilStartCount, 1) << kind;
+		EXPECT_EQ(shadows.myStencilLight, projector) << kind;
+	}
+	std::remove("units/coast/tank.sdw");
+}
+
+TEST_F(TV3D_BriefingRoomTest, TheBloomSetUpIsAppliedDrawnAfterTheRoomAndRemovedWithTheMovie)
+{
+	TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+	ASSERT_NE(bloom, nullptr);
+	myOptions.myPostFXFlag.myValue = true;
+	myOptions.myPostFXBloomFlag.myValue = true;
+	bloom->myEnabledFlag = false;
+
+	auto room = std::make_unique<TV3D_BriefingRoom>();
+	// Without a set-up name or file nothing is applied.
+	EXPECT_TRUE(room->Init("", "Briefing", ""));
+	EXPECT_FALSE(room->IsBloomApplied());
+	EXPECT_TRUE(room->Init("", "Briefing", "bloom/briefing.ini"));
+	EXPECT_TRUE(room->IsBloomApplied());
+	EXPECT_TRUE(bloom->myEnabledFlag);
+	EXPECT_EQ(bloom->myFile, "bloom/briefing.ini");
+	EXPECT_EQ(bloom->myActiveSetups, std::vector<std::string>{"Briefing"});
+
+	ASSERT_TRUE(room->LoadRAdezi(locWriteScene("room_bloom", locPointAndProjector).c_str())) << myLog.Joined();
+	(void)room->GetMovie()->SetTime(1.0f);
+	const s32 before = bloom->myRenderCount;
+	(void)QR_Render::ourRenderer->BeginDraw(true);
+	room->Render();
+	QR_Render::ourRenderer->EndDraw(true);
+	EXPECT_EQ(bloom->myRenderCount, before + 1);
+
+	room->ClearMovie();
+	EXPECT_FALSE(room->IsBloomApplied());
+	EXPECT_TRUE(bloom->myActiveSetups.empty());
+	room.reset();
+	EXPECT_EQ(QR_Console::ourConsole->FindVariable("MovieCullProjected"), nullptr);
 }
