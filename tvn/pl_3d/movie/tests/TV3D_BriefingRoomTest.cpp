@@ -75,66 +75,16 @@ namespace
 		return path;
 	}
 
-	// The view's item drawer wrapped for one test: it counts the light-pass
-	// draws of each light and draws as the installed one does.
-	class locRecordingDrawer : public QR_ViewItemDrawer
+	// The light sets the models were given in the view's last frame that
+	// hold aLight: a model lit in a light's pass gets a set of that light.
+	s32 locSetsWith(const QR_View& aView, const QR_Light* aLight)
 	{
-	public:
-		locRecordingDrawer()
-			: myInner(QR_View::ourItemDrawer)
-		{
-			QR_View::ourItemDrawer = this;
-		}
-		~locRecordingDrawer() override { QR_View::ourItemDrawer = myInner; }
-
-		s32 LightDraws(const QR_Light* aLight) const
-		{
-			s32 count = 0;
-			for (const QR_Light* light : myLightDraws)
-				count += light == aLight ? 1 : 0;
-			return count;
-		}
-
-		bool HasMergedFirstLightPass(const QR_ViewItem& anItem) override
-		{
-			return myInner && myInner->HasMergedFirstLightPass(anItem);
-		}
-		QR_ViewItemObject PrepareItem(QR_View& aView, const QR_ViewItem& anItem) override
-		{
-			return myInner ? myInner->PrepareItem(aView, anItem) : QR_ViewItemObject();
-		}
-		void DrawItem(QR_View& aView, const QR_ViewItem& anItem, QR_ViewPass aPass, s32 aLightIndex) override
-		{
-			if (aPass == QR_VIEW_PASS_LIGHT || aPass == QR_VIEW_PASS_AMBIENCE_FIRST_LIGHT)
-				myLightDraws.push_back(QR_View::ourShaderLight);
-			if (myInner)
-				myInner->DrawItem(aView, anItem, aPass, aLightIndex);
-		}
-		void DrawParticleBatch(s32 aFirst, s32 aCount) override
-		{
-			if (myInner)
-				myInner->DrawParticleBatch(aFirst, aCount);
-		}
-		const void* GetFlareSurface(const QR_Light& aLight) override
-		{
-			return myInner ? myInner->GetFlareSurface(aLight) : nullptr;
-		}
-		void BeginFlares() override
-		{
-			if (myInner)
-				myInner->BeginFlares();
-		}
-		void PrepareFlareSurface(const QR_Light& aLight) override
-		{
-			if (myInner)
-				myInner->PrepareFlareSurface(aLight);
-		}
-
-		std::vector<const QR_Light*> myLightDraws;
-
-	private:
-		QR_ViewItemDrawer* myInner;
-	};
+		s32 count = 0;
+		for (const QR_LightSet& set : aView.myLightSets)
+			for (s32 i = 0; i < set.myLightCount; ++i)
+				count += set.myLights[i] == aLight ? 1 : 0;
+		return count;
+	}
 
 	class TV3D_BriefingRoomTest : public PL3D_RenderFrameTest
 	{
@@ -273,10 +223,13 @@ TEST_F(TV3D_BriefingRoomTest, EachLightLightsTheModelsItDoesNotExcludeAndProject
 	ASSERT_EQ(point->myType, QR_LIGHT_POINT);
 	ASSERT_EQ(projector->myType, QR_LIGHT_PROJECTOR);
 	QR_MainObject* tank = ModelItem(*room)->GetMainObject();
-	// The tank's template takes projectors into its light choice for this
-	// test.
-	const u32 savedFlags = tank->myTemplate->myFlags;
-	tank->myTemplate->myFlags |= QR_TEMPLATEFLAG_PROJECTED_LIGHTS;
+	// The tank's template is made lit, with projectors in its light choice,
+	// for this test (its meshes are drawn unlit).
+	QR_TemplateObject& tankTemplate = *tank->myTemplate;
+	const u32 savedFlags = tankTemplate.myFlags;
+	const bool savedLitFlag = tankTemplate.myLitFlag;
+	tankTemplate.myFlags |= QR_TEMPLATEFLAG_PROJECTED_LIGHTS;
+	tankTemplate.myLitFlag = true;
 	ASSERT_NE(QR_Console::ourConsole->FindVariable("MovieCullProjected"), nullptr);
 
 	struct
@@ -287,29 +240,25 @@ TEST_F(TV3D_BriefingRoomTest, EachLightLightsTheModelsItDoesNotExcludeAndProject
 	for (const auto& c : cases)
 	{
 		room->MovieCullProjected = c.myCullFlag;
-		locRecordingDrawer drawer;
 		(void)DrawFrame();
-		EXPECT_GT(drawer.LightDraws(point), 0) << "cull " << c.myCullFlag;
-		EXPECT_EQ(drawer.LightDraws(projector) > 0, c.myProjectorLitFlag) << "cull " << c.myCullFlag;
+		const QR_View& view = *movie->myView;
+		EXPECT_EQ(locSetsWith(view, point), 1) << "cull " << c.myCullFlag;
+		EXPECT_EQ(locSetsWith(view, projector), c.myProjectorLitFlag ? 1 : 0) << "cull " << c.myCullFlag;
 		// The lights' and the model's masks are theirs again.
 		EXPECT_EQ(point->myLightMask, 1);
 		EXPECT_EQ(tank->myLightMask, -1);
 	}
-	tank->myTemplate->myFlags = savedFlags;
 
 	// Excluded from light 0, the tank is lit by the projector alone.
 	room = ShowScene(locWriteScene("room_excluded", locPointAndProjector, 0));
 	ASSERT_NE(room, nullptr) << myLog.Joined();
 	room->MovieCullProjected = false;
-	tank = ModelItem(*room)->GetMainObject();
-	tank->myTemplate->myFlags |= QR_TEMPLATEFLAG_PROJECTED_LIGHTS;
-	{
-		locRecordingDrawer drawer;
-		(void)DrawFrame();
-		EXPECT_EQ(drawer.LightDraws(room->GetMovie()->FindLight("Light0")), 0);
-		EXPECT_GT(drawer.LightDraws(room->GetMovie()->FindLight("Light1")), 0);
-	}
-	tank->myTemplate->myFlags = savedFlags;
+	(void)DrawFrame();
+	movie = room->GetMovie();
+	EXPECT_EQ(locSetsWith(*movie->myView, movie->FindLight("Light0")), 0);
+	EXPECT_EQ(locSetsWith(*movie->myView, movie->FindLight("Light1")), 1);
+	tankTemplate.myFlags = savedFlags;
+	tankTemplate.myLitFlag = savedLitFlag;
 }
 
 TEST_F(TV3D_BriefingRoomTest, StencilShadowsAreRenderedOnlyWhenForcedWithoutSoftShadows)
