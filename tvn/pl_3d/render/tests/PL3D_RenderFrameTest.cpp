@@ -6,6 +6,7 @@
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
+#include "TV3D_BloomManager_StandIn.h"
 
 #include "PL3D_RenderFrameFixture.h"
 #include "PLCO_DemoMapFixture.h"
@@ -128,6 +129,30 @@ TEST_F(PL3D_RenderFrameTest, AnExtraViewRestoresTheWorldsSwitchesAndCamera)
 	EXPECT_TRUE(world->myShadowsEnableFlag);
 	EXPECT_FALSE(myRender->IsRenderingExtraView());
 	EXPECT_FLOAT_EQ(lod, QR_Render::ourRenderer->mySettings.myGlobalLodFudgeValue);
+}
+
+// The world's frame runs the renderer owner's bloom step, which draws the
+// bloom only while the post effects and the bloom are on and it is enabled.
+TEST_F(PL3D_RenderFrameTest, TheWorldsFrameRunsTheBloomStep)
+{
+	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
+	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
+	TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+	ASSERT_NE(bloom, nullptr);
+	myOptions.myPostFXFlag.myValue = true;
+	myOptions.myPostFXBloomFlag.myValue = true;
+	struct
+	{
+		bool myEnabledFlag;
+		s32 myRenders;
+	} cases[] = {{true, 1}, {false, 0}};
+	for (const auto& c : cases)
+	{
+		bloom->myEnabledFlag = c.myEnabledFlag;
+		const s32 before = bloom->myRenderCount;
+		(void)DrawFrame();
+		EXPECT_EQ(bloom->myRenderCount - before, c.myRenders) << c.myEnabledFlag;
+	}
 }
 
 // "PL3DRenderMinimap" writes the harbor's overview picture into the map's
