@@ -49,6 +49,11 @@ namespace
 TV3D_BriefingRoom::TV3D_BriefingRoom()
 {
 	SetSideLightParams("");
+	if (ourCameraHooks.myCreate)
+	{
+		myScriptCamera = ourCameraHooks.myCreate();
+		myScriptCameraDestroy = ourCameraHooks.myDestroy;
+	}
 	if (QR_Console::ourConsole)
 		PL3D_AddConsoleVariable(locCullVariable, &MovieCullProjected);
 }
@@ -59,6 +64,8 @@ TV3D_BriefingRoom::~TV3D_BriefingRoom()
 	ClearMovie();
 	if (myCubeMap)
 		myCubeMap->Release();
+	if (myScriptCamera && myScriptCameraDestroy)
+		myScriptCameraDestroy(myScriptCamera);
 }
 
 bool TV3D_BriefingRoom::Init(const char* anEnvMap, const char* aBloomSetup, const char* aBloomFile)
@@ -169,8 +176,11 @@ void TV3D_BriefingRoom::Render()
 	QR_View& view = *myMovie->myView;
 	// 1.
 	const bool softFlag = PrivSoftShadowsAvailable();
-	// 2. The movie places its items, drives the view's camera, adds its
-	// lights and begins the view's frame (cleared to its background colour).
+	// 2. The scripted camera, then the movie: it places its items, drives
+	// the view's camera, adds its lights and begins the view's frame
+	// (cleared to its background colour).
+	if (ourCameraHooks.myUpdate)
+		ourCameraHooks.myUpdate(myScriptCamera, view.myCamera);
 	myMovie->Update(&view);
 	// 3.
 	PrivSetSideLight(view);
@@ -225,6 +235,9 @@ void TV3D_BriefingRoom::Render()
 	view.RenderObjects();
 	view.EndFrame(true);
 	render->RenderLines(nullptr);
+	// 7.
+	if (ourCameraHooks.myRenderBars)
+		ourCameraHooks.myRenderBars(myScriptCamera, view.myCamera);
 
 	// 8. The heat haze and the war filter's drawing wait for the post-effect
 	// target and the atmosphere's filter rendering.

@@ -17,6 +17,11 @@
 // two directions, then red, green, blue and power); the eight shadow
 // strengths are the renderer's CUSTOM14 and CUSTOM15 constants.
 //
+// The scripted camera lives on the player side and is reached through
+// ourCameraHooks, which the player side installs: the room makes its own
+// when none exists at its construction and deletes it with itself;
+// otherwise it drives the process-wide one, looked up again each frame.
+//
 // Main thread only.
 #pragma once
 
@@ -26,14 +31,30 @@
 
 class QM_Movie;
 class QM_MovieItem;
+class QR_Camera;
 class QR_Light;
 class QR_MainObject;
 class QR_Texture;
 class QR_View;
 
+// The room's scripted camera on the player side (null hooks: none).
+struct TV3D_BriefingRoomCameraHooks
+{
+	// A new scripted camera when none exists, else null.
+	void* (*myCreate)() = nullptr;
+	// With the room's own camera, or null for the process-wide one: when it
+	// is grabbed, one update applied to aViewCamera; the letterbox bars over
+	// aViewCamera's viewport.
+	void (*myUpdate)(void* aCamera, QR_Camera& aViewCamera) = nullptr;
+	void (*myRenderBars)(void* aCamera, QR_Camera& aViewCamera) = nullptr;
+	void (*myDestroy)(void* aCamera) = nullptr;
+};
+
 class TV3D_BriefingRoom
 {
 public:
+	static inline TV3D_BriefingRoomCameraHooks ourCameraHooks;
+
 	// The environment map's fallback.
 	static constexpr const char* DEFAULT_CUBE_MAP = "surfaces/textures/defaultcubemap";
 	static constexpr u32 CUBE_MAP_FLAGS = 0x4001;
@@ -54,7 +75,8 @@ public:
 		PASS_FINAL = 2,
 	};
 
-	// Registers "MovieCullProjected" with the console when one exists.
+	// Makes the room's own scripted camera when none exists; registers
+	// "MovieCullProjected" with the console when one exists.
 	TV3D_BriefingRoom();
 	~TV3D_BriefingRoom();
 	TV3D_BriefingRoom(const TV3D_BriefingRoom&) = delete;
@@ -109,6 +131,10 @@ private:
 	// Deletes the stencil shadows and the movie (the bloom set-up stays).
 	void PrivDeleteMovie();
 
+	// The room's own scripted camera (null: the process-wide one, if any)
+	// and how it is deleted.
+	void* myScriptCamera = nullptr;
+	void (*myScriptCameraDestroy)(void* aCamera) = nullptr;
 	QM_Movie* myMovie = nullptr;
 	bool myBloomAppliedFlag = false;
 	std::string myBloomSetup;

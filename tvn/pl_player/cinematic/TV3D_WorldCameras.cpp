@@ -2,6 +2,7 @@
 
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
+#include "TV3D_BriefingRoom.h"
 
 #include "QI_Time.h"
 
@@ -54,6 +55,43 @@ namespace
 	{
 		delete static_cast<TV3D_WorldCameras*>(aCameras);
 	}
+
+	// The briefing room's scripted camera: its own, else the process-wide
+	// one.
+	void* locRoomCameraCreate()
+	{
+		return TVNP_ScriptCamera::ourInstance ? nullptr : new TVNP_ScriptCamera();
+	}
+
+	TVNP_ScriptCamera* locRoomCamera(void* aCamera)
+	{
+		return aCamera ? static_cast<TVNP_ScriptCamera*>(aCamera) : TVNP_ScriptCamera::ourInstance;
+	}
+
+	void locRoomCameraUpdate(void* aCamera, QR_Camera& aViewCamera)
+	{
+		TVNP_ScriptCamera* camera = locRoomCamera(aCamera);
+		if (!camera || !camera->myHeldFlag)
+			return;
+		camera->SetMainCamera(&aViewCamera);
+		(void)camera->Update();
+		camera->SetMainCamera(nullptr);
+	}
+
+	void locRoomCameraRenderBars(void* aCamera, QR_Camera& aViewCamera)
+	{
+		TVNP_ScriptCamera* camera = locRoomCamera(aCamera);
+		if (!camera)
+			return;
+		camera->SetMainCamera(&aViewCamera);
+		camera->RenderBars(f32(QI_Time::ourRealElapsedTime.load()));
+		camera->SetMainCamera(nullptr);
+	}
+
+	void locRoomCameraDestroy(void* aCamera)
+	{
+		delete static_cast<TVNP_ScriptCamera*>(aCamera);
+	}
 }
 
 void TV3D_InstallWorldCameras()
@@ -64,9 +102,15 @@ void TV3D_InstallWorldCameras()
 	hooks.myRender = &locWorldCamerasRender;
 	hooks.myFrameEnd = &locWorldCamerasFrameEnd;
 	hooks.myDestroy = &locWorldCamerasDestroy;
+	TV3D_BriefingRoomCameraHooks& room = TV3D_BriefingRoom::ourCameraHooks;
+	room.myCreate = &locRoomCameraCreate;
+	room.myUpdate = &locRoomCameraUpdate;
+	room.myRenderBars = &locRoomCameraRenderBars;
+	room.myDestroy = &locRoomCameraDestroy;
 }
 
 void TV3D_RemoveWorldCameras()
 {
 	PL3D_World::ourCameraHooks = PL3D_WorldCameraHooks();
+	TV3D_BriefingRoom::ourCameraHooks = TV3D_BriefingRoomCameraHooks();
 }

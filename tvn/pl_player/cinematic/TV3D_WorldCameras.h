@@ -4,8 +4,9 @@
 // world made afterwards makes both in its constructor, runs them with the
 // frame's camera (a playing path or a held script camera then decides the
 // view), draws the path and the bars after its main view, hands the finished
-// frame to the recorders and deletes both with itself. The player library's
-// root installs them once a run. Main thread (the world's constructor and
+// frame to the recorders and deletes both with itself; it also installs the
+// briefing room's scripted camera hooks (TV3D_BriefingRoom::ourCameraHooks).
+// The player library's root installs them once a run. Main thread (the world's constructor and
 // destructor run where the world is made).
 #pragma once
 

@@ -1,6 +1,7 @@
 // The client's scripted camera: fades and bars, grab and release, delayed
 // commands, tracking and the script callbacks; and the world's cameras made
-// and removed with the world.
+// and removed with the world; the briefing room's scripted camera.
+#include "TV3D_BriefingRoom.h"
 #include "TV3D_WorldCameras.h"
 #include "TVNP_ScriptCamera.h"
 
@@ -204,4 +205,40 @@ TEST_F(ScriptCamTest, WorldMakesAndDeletesItsCameras)
 	TV3D_RemoveWorldCameras();
 	PL3D_World bare;
 	EXPECT_EQ(bare.GetCameras(), nullptr);
+}
+
+TEST_F(ScriptCamTest, TheBriefingRoomMakesItsOwnCameraOnlyWhenNoneExistsAndItDrivesTheRoomsView)
+{
+	TV3D_InstallWorldCameras();
+	const TV3D_BriefingRoomCameraHooks& hooks = TV3D_BriefingRoom::ourCameraHooks;
+	{
+		TV3D_BriefingRoom room;
+		TVNP_ScriptCamera* own = TVNP_ScriptCamera::ourInstance;
+		ASSERT_NE(own, nullptr);
+		// Not grabbed, it leaves the view's camera alone; grabbed, it puts
+		// it where the script sends it.
+		QR_Camera view;
+		own->Run(TVNP_ScriptCamera::COMMAND_GO_TO_POSITION_NOW, {50.0f, 20.0f, 50.0f}, 0.0f, 0.0f);
+		Step(0.05f);
+		hooks.myUpdate(nullptr, view);
+		EXPECT_EQ(view.myWorldMatrix.m[3][0], 0.0f);
+		own->GrabCamera(false, false, true);
+		own->Run(TVNP_ScriptCamera::COMMAND_GO_TO_POSITION_NOW, {50.0f, 20.0f, 50.0f}, 0.0f, 0.0f);
+		hooks.myUpdate(nullptr, view);
+		EXPECT_EQ(view.myWorldMatrix.m[3][0], 50.0f);
+		EXPECT_EQ(view.myWorldMatrix.m[3][2], 50.0f);
+		own->ReleaseCamera();
+	}
+	EXPECT_EQ(TVNP_ScriptCamera::ourInstance, nullptr);
+	// One exists already: the room borrows it and leaves it alone.
+	{
+		TVNP_ScriptCamera existing;
+		{
+			TV3D_BriefingRoom room;
+			EXPECT_EQ(TVNP_ScriptCamera::ourInstance, &existing);
+		}
+		EXPECT_EQ(TVNP_ScriptCamera::ourInstance, &existing);
+	}
+	TV3D_RemoveWorldCameras();
+	EXPECT_EQ(hooks.myCreate, nullptr);
 }
