@@ -94,6 +94,8 @@ namespace
 			myRender->SetBackdrop(nullptr);
 			myBackdrop.reset();
 			TV3D_ShadowManager_StandIn::ourInstance = nullptr;
+			// A shadow file a test wrote beside the tank's model.
+			std::remove("units/coast/tank.sdw");
 			PL3D_RenderFrameTest::TearDown();
 		}
 
@@ -325,7 +327,6 @@ TEST_F(TV3D_BriefingRoomTest, StencilShadowsAreRenderedOnlyWhenForcedWithoutSoft
 		EXPECT_EQ(shadows.myStencilStartCount, 1) << kind;
 		EXPECT_EQ(shadows.myStencilLight, projector) << kind;
 	}
-	std::remove("units/coast/tank.sdw");
 }
 
 TEST_F(TV3D_BriefingRoomTest, TheBloomSetUpIsAppliedDrawnAfterTheRoomAndRemovedWithTheMovie)
