@@ -1,11 +1,30 @@
 #include "PL3D_Distort_VShader.h"
 #include "PL3D_WorldSpaceVertices.h"
 
+#include "QC_Debug.h"
 #include "QR_D3DVS_NormalMesh.h"
 #include "QR_Mesh.h"
+#include "QR_RenderStates.h"
+#include "QR_Surface.h"
+#include "QR_VertexFormat.h"
 #include "QR_View.h"
 
 #include <cstring>
+
+namespace
+{
+	// One vertex of a drawn distortion: its place in the world, white, and
+	// where it lies in the copy (0 to 1 across and down).
+	struct locDistortVertex
+	{
+		f32 myPosition[3];
+		u32 myColor;
+		f32 myCopyUV[2];
+	};
+	static_assert(sizeof(locDistortVertex) == 24, "the world-space vertex of the default shader");
+
+	const char* const locHeatHazeSurface = "surfaces/game/postfx_heathaze.sur";
+}
 
 QC_GrowingArray<PL3D_DistortItem>& PL3D_DistortionList::Items()
 {
@@ -133,4 +152,71 @@ void PL3D_Distort_VShader::Queue(const PL3D_DistortMeshInstance& aMesh, f32 aTim
 	if (items.Capacity() == 0)
 		(void)items.Init(64, 64);
 	(void)items.Add(item); // dropped when the list cannot grow
+}
+
+QR_SurfaceInstance* PL3D_DistortionList::CreateHeatHazeSurface()
+{
+	// The surface samples the copy in its first slot.
+	QR_TextureOverride copy;
+	copy.myFrameNames.push_back("pl_3dview");
+	copy.myFrameCount = 1;
+	QR_SurfaceInstance* surface = QR_Surface::GetSurfaceInstance(locHeatHazeSurface, 1, &copy);
+	if (!surface)
+		QC_ERROR("TECHTEAM: heat haze surface %s could not be made", locHeatHazeSurface);
+	return surface;
+}
+
+void PL3D_DistortionList::Draw(QR_SurfaceInstance* aSurface, const QR_RenderStates* aStates)
+{
+	QR_Render* renderer = QR_Render::ourRenderer;
+	if (!renderer)
+		return;
+	if (aStates)
+		(void)renderer->SetRenderStates(*aStates, -1);
+	// The meshes are drawn where they stand, in world space, through the
+	// default vertex shader; the heat-haze surface samples the copy at each
+	// vertex's place in it, displaced.
+	QR_VertexShaderEntry* entry = PL3D_BeginWorldSpaceVertices();
+	if (aSurface)
+		renderer->SetObjectConstants(aSurface, 0xFFFFFFFFu, QR_Render::ourRendererTime, -1);
+	for (const PL3D_DistortItem& item : Items())
+	{
+		QR_Mesh* mesh = item.myMesh;
+		const u8* source = mesh ? QR_Mesh::GetVertexData(mesh) : nullptr;
+		if (!source || !mesh->myIndexData || mesh->myVertexCount == 0 || mesh->myIndexCount < 3
+			|| mesh->myVertexSize < 12 || !(mesh->myVertexFormat & QR_VERTEXFLAG_XYZ))
+			continue;
+		void* vertexPointer = nullptr;
+		u16* indices = nullptr;
+		s32 baseVertex = 0;
+		if (!renderer->DrawWithBaseIndex(s32(sizeof(locDistortVertex)), &vertexPointer, s32(mesh->myVertexCount),
+				&indices, s32(mesh->myIndexCount), &baseVertex))
+			break;
+		const f32* world = item.myWorldMatrix;
+		const f32* viewProjection = item.myViewProjection;
+		locDistortVertex* vertices = static_cast<locDistortVertex*>(vertexPointer);
+		for (u32 v = 0; v < mesh->myVertexCount; ++v)
+		{
+			f32 local[3];
+			std::memcpy(local, source + size_t(v) * mesh->myVertexSize, sizeof(local));
+			locDistortVertex& out = vertices[v];
+			for (s32 c = 0; c < 3; ++c)
+				out.myPosition[c] = local[0] * world[c] + local[1] * world[4 + c] + local[2] * world[8 + c] + world[12 + c];
+			out.myColor = 0xFFFFFFFFu;
+			f32 clip[4];
+			for (s32 c = 0; c < 4; ++c)
+				clip[c] = out.myPosition[0] * viewProjection[c] + out.myPosition[1] * viewProjection[4 + c]
+					+ out.myPosition[2] * viewProjection[8 + c] + viewProjection[12 + c];
+			const f32 w = clip[3] > 1.0e-4f ? clip[3] : 1.0e-4f;
+			out.myCopyUV[0] = (clip[0] / w + 1.0f) * 0.5f;
+			out.myCopyUV[1] = 0.5f - (clip[1] / w) * 0.5f;
+		}
+		for (u32 i = 0; i < mesh->myIndexCount; ++i)
+		{
+			const u32 index = mesh->myIndexData[i] < mesh->myVertexCount ? mesh->myIndexData[i] : 0;
+			indices[i] = u16(u32(baseVertex) + index);
+		}
+		renderer->DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, s32(mesh->myVertexCount), s32(mesh->myIndexCount) / 3);
+	}
+	PL3D_EndWorldSpaceVertices(entry);
 }

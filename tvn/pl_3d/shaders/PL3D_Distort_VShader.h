@@ -7,6 +7,12 @@
 // One process-wide instance (ourInstance), made by the world renderer set-up
 // when none exists and deleted at shutdown; it lives in the renderer's
 // vertex-shader registry under "DISTORT" with the define "PELRANE_DISTORT".
+//
+// The heat haze draws the list the same way wherever it runs (the world's
+// distortion pass and the briefing room): the listed meshes where they
+// stand, with the heat-haze surface sampling the copy of the finished
+// picture ("pl_3dview") at each vertex's place in it (PL3D_DistortionList's
+// CreateHeatHazeSurface and Draw).
 // Main thread (drawing) only.
 #pragma once
 
@@ -18,6 +24,8 @@
 #include <vector>
 
 class QR_Mesh;
+class QR_RenderStates;
+class QR_SurfaceInstance;
 
 // One keyframe segment of a distortion mesh, in time order.
 struct PL3D_DistortSegment
@@ -72,6 +80,16 @@ struct PL3D_DistortionList
 	static inline const bool* ourEnabledFlag = nullptr;
 	// The renderer-wide current distortion shader (its make-current).
 	static inline class PL3D_Distort_VShader* ourCurrentShader = nullptr;
+
+	// A new instance of "surfaces/game/postfx_heathaze.sur" that samples the
+	// picture's copy "pl_3dview" in its first slot (owned by the caller);
+	// null, logged, when it cannot be made.
+	static QR_SurfaceInstance* CreateHeatHazeSurface();
+	// Draws the listed meshes where they stand in the world through the
+	// default vertex shader, after aStates (null: the states as they are),
+	// with aSurface (null: the current surface), each vertex carrying its
+	// place in the copy. The list is left as it is.
+	static void Draw(QR_SurfaceInstance* aSurface, const QR_RenderStates* aStates);
 };
 
 class PL3D_Distort_VShader : public QR_VertexShader
