@@ -1,5 +1,6 @@
 #include "TV3D_BriefingRoom.h"
 
+#include "PL3D_Distort_VShader.h"
 #include "PL3D_Render.h"
 #include "PL3D_Tweaker.h"
 #include "TV3D_BloomManager_StandIn.h"
@@ -15,6 +16,7 @@
 #include "QR_MainObject.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
+#include "QR_Surface.h"
 #include "QR_TemplateObject.h"
 #include "QR_Texture.h"
 #include "QR_View.h"
@@ -56,6 +58,9 @@ TV3D_BriefingRoom::TV3D_BriefingRoom()
 	}
 	if (QR_Console::ourConsole)
 		PL3D_AddConsoleVariable(locCullVariable, &MovieCullProjected);
+	const PL3D_Render* owner = PL3D_Render::GetInstance();
+	if (owner && owner->GetViewTexture())
+		myHeatHazeSurface = PL3D_DistortionList::CreateHeatHazeSurface();
 }
 
 TV3D_BriefingRoom::~TV3D_BriefingRoom()
@@ -64,6 +69,7 @@ TV3D_BriefingRoom::~TV3D_BriefingRoom()
 	ClearMovie();
 	if (myCubeMap)
 		myCubeMap->Release();
+	delete myHeatHazeSurface;
 	if (myScriptCamera && myScriptCameraDestroy)
 		myScriptCameraDestroy(myScriptCamera);
 }
@@ -174,7 +180,7 @@ void TV3D_BriefingRoom::Render()
 	if (!myMovie || !render || !myMovie->myView)
 		return;
 	QR_View& view = *myMovie->myView;
-	// 1.
+	// 1. Whether soft shadows can be drawn this frame.
 	const bool softFlag = PrivSoftShadowsAvailable();
 	// 2. The scripted camera, then the movie: it places its items, drives
 	// the view's camera, adds its lights and begins the view's frame
@@ -182,7 +188,7 @@ void TV3D_BriefingRoom::Render()
 	if (ourCameraHooks.myUpdate)
 		ourCameraHooks.myUpdate(myScriptCamera, view.myCamera);
 	myMovie->Update(&view);
-	// 3.
+	// 3. The side light that follows the camera.
 	PrivSetSideLight(view);
 	(void)render->SetRenderStates(QR_RenderStates(), QR_RENDERSTATES_ALL);
 
@@ -235,15 +241,49 @@ void TV3D_BriefingRoom::Render()
 	view.RenderObjects();
 	view.EndFrame(true);
 	render->RenderLines(nullptr);
-	// 7.
+	// 7. The scripted camera's letterbox bars.
 	if (ourCameraHooks.myRenderBars)
 		ourCameraHooks.myRenderBars(myScriptCamera, view.myCamera);
 
-	// 8. The heat haze and the war filter's drawing wait for the post-effect
-	// target and the atmosphere's filter rendering.
+	// 8. The post effects of the page's bloom set-up: the heat haze, then
+	// the bloom step. The war filter's drawing waits for the atmosphere's
+	// filter rendering.
 	if (myBloomAppliedFlag)
+	{
+		PrivRenderHeatHaze(view);
 		if (PL3D_Render* owner = PL3D_Render::GetInstance())
 			owner->RenderBloom();
+	}
+	// The heat sub-meshes the passes queued belong to this frame alone.
+	PL3D_DistortionList::Clear();
+}
+
+void TV3D_BriefingRoom::PrivRenderHeatHaze(QR_View& aView)
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	const PL3D_Render* owner = PL3D_Render::GetInstance();
+	QR_Texture* target = owner ? owner->GetViewTexture() : nullptr;
+	if (!render || !target)
+		return;
+	if (!myHeatHazeSurface)
+		myHeatHazeSurface = PL3D_DistortionList::CreateHeatHazeSurface();
+	// The owner makes its target again when the settings change; the
+	// surface samples the one of the moment.
+	if (!myHeatHazeSurface || !myHeatHazeSurface->SetTexture(0, target))
+		return;
+	if (PL3D_DistortionList::Items().Count() > 0)
+	{
+		// The room's picture goes into the target; the meshes show it
+		// displaced where they stand.
+		(void)render->BackbufferToTexture(target, nullptr);
+		aView.Activate();
+		render->BeginPerfEvent(0xFFFFFFFFu, L"Render distortions");
+		const QR_RenderStates states;
+		PL3D_DistortionList::Draw(myHeatHazeSurface, &states);
+		render->EndPerfEvent();
+	}
+	(void)render->SetRenderStates(QR_RenderStates(), QR_RENDERSTATES_ALL);
+	// The particle system queues no heat particles: nothing more to draw.
 }
 
 void TV3D_BriefingRoom::PrivSetSideLight(QR_View& aView) const

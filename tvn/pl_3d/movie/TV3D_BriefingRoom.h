@@ -12,8 +12,12 @@
 // final pass (transparent meshes and emitters, then the view's queues and
 // the renderer's queued lines). During the passes every model's light mask
 // and the current light's mask are MOVIE_LIGHT_MASK, so a model's light set
-// holds the current light only. With a bloom set-up applied the bloom step
-// follows. The side light is the view's side-light block (SIDESPEC_DATA4X3:
+// holds the current light only. With a bloom set-up applied the heat haze
+// and the bloom step follow: when the renderer owner has its post-effect
+// target ("pl_3dview"), the heat sub-meshes the passes queued (meshes drawn
+// with "DISTORT", PL3D_DistortionList) are drawn the way the world's
+// distortion pass draws them, over the room's picture copied into the
+// target. Every frame ends with the distortion list empty, drawn or not. The side light is the view's side-light block (SIDESPEC_DATA4X3:
 // two directions, then red, green, blue and power); the eight shadow
 // strengths are the renderer's CUSTOM14 and CUSTOM15 constants.
 //
@@ -34,6 +38,7 @@ class QM_MovieItem;
 class QR_Camera;
 class QR_Light;
 class QR_MainObject;
+class QR_SurfaceInstance;
 class QR_Texture;
 class QR_View;
 
@@ -128,6 +133,9 @@ private:
 	// Whether a model item takes part in the current pass.
 	bool PrivIsSubmitted(const QM_MovieItem& anItem, const QR_MainObject& aModel, bool aShadowFlag) const;
 	void PrivRenderShadows(QR_View& aView, QR_Light& aLight, bool aSoftFlag);
+	// The queued heat sub-meshes over the room's picture, through the
+	// renderer owner's post-effect target (nothing without one).
+	void PrivRenderHeatHaze(QR_View& aView);
 	// Deletes the stencil shadows and the movie (the bloom set-up stays).
 	void PrivDeleteMovie();
 
@@ -139,6 +147,9 @@ private:
 	bool myBloomAppliedFlag = false;
 	std::string myBloomSetup;
 	QR_Texture* myCubeMap = nullptr; // one reference
+	// The heat-haze surface sampling the post-effect target (owned; made
+	// when the target exists).
+	QR_SurfaceInstance* myHeatHazeSurface = nullptr;
 	// The pass being drawn.
 	u32 myRenderPass = 0;
 	u32 myExclusionBits = 0;

@@ -165,6 +165,8 @@ public:
 	PL3D_World* GetWorld() const { return myWorld; }
 	// The full-screen render texture "pl_3dview" of the render size.
 	bool CreateViewTexture();
+	// The post-effect target "pl_3dview"; null when it could not be made.
+	QR_Texture* GetViewTexture() const { return myViewTexture; }
 	// The main camera's viewport (letterbox) and the world's frame update;
 	// aSecondScreenFlag asks for the second screen this frame.
 	void UpdateCamera(bool aSecondScreenFlag);

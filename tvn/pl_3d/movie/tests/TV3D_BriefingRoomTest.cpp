@@ -4,9 +4,10 @@
 // the room's side light parameters and its cube map names; the passes of
 // scenes written here (the harbor's tank under a point light and a
 // projector) seen through the view's item drawer, their stencil shadows,
-// the shadow strengths and the bloom set-up.
+// the shadow strengths, the bloom set-up and the heat haze.
 #include "PL3D_RenderFrameFixture.h"
 
+#include "PL3D_Distort_VShader.h"
 #include "PL3D_RAdeziBackdrop.h"
 #include "TV3D_BloomManager_StandIn.h"
 #include "TV3D_BriefingRoom.h"
@@ -17,7 +18,9 @@
 #include "QR_Console.h"
 #include "QR_Light.h"
 #include "QR_MainObject.h"
+#include "QR_Mesh.h"
 #include "QR_TemplateObject.h"
+#include "QR_VertexShaderKey.h"
 #include "QR_View.h"
 
 #include <cmath>
@@ -360,4 +363,52 @@ TEST_F(TV3D_BriefingRoomTest, TheBloomSetUpIsAppliedDrawnAfterTheRoomAndRemovedW
 	EXPECT_TRUE(bloom->myActiveSetups.empty());
 	room.reset();
 	EXPECT_EQ(QR_Console::ourConsole->FindVariable("MovieCullProjected"), nullptr);
+}
+
+TEST_F(TV3D_BriefingRoomTest, AHeatSubMeshShimmersTheRoomOnlyWithTheBloomSetUpAndIsNeverLeftQueued)
+{
+	PL3D_Distort_VShader* distort = PL3D_Distort_VShader::ourInstance;
+	ASSERT_NE(distort, nullptr);
+	ASSERT_NE(myRender->GetViewTexture(), nullptr);
+	TV3D_BriefingRoom* room = ShowScene(locWriteScene("room_heat", {}));
+	ASSERT_NE(room, nullptr) << myLog.Joined();
+	// The tank's turret becomes a heat sub-mesh, as a model naming
+	// "DISTORT" for it has it: the shader, its entry and a segment. The
+	// hull and the background lie behind it.
+	QR_Mesh* turret = ModelItem(*room)->GetMainObject()->myTemplate->myBones[1].myMesh;
+	ASSERT_NE(turret, nullptr);
+	QR_VertexShader* normal = turret->myVertexShader;
+	QR_VertexShaderEntry* normalEntry = turret->myCompiledEntry;
+	turret->myVertexShader = distort;
+	turret->myCompiledEntry = distort->GetCompiledShader(QR_VertexShaderKey());
+	ASSERT_NE(turret->myCompiledEntry, nullptr);
+	PL3D_DistortSegment segment;
+	segment.myOffsets[2] = 1.0f;
+	segment.myOffsets[3] = 1.0f;
+	distort->SetMeshSegments(turret, {segment});
+
+	// Without a bloom set-up the turret is queued, not drawn, and the queue
+	// is emptied with the frame all the same, frame after frame.
+	const std::vector<u32> without = DrawFrame();
+	EXPECT_EQ(PL3D_DistortionList::Items().Count(), 0);
+	EXPECT_EQ(DrawFrame(), without);
+	EXPECT_EQ(PL3D_DistortionList::Items().Count(), 0);
+
+	// With it the turret shows the room's picture displaced where it
+	// stands; the rest of the picture is untouched.
+	ASSERT_TRUE(room->Init("", "Briefing", "bloom/briefing.ini"));
+	ASSERT_TRUE(room->IsBloomApplied());
+	const std::vector<u32> hazy = DrawFrame();
+	EXPECT_EQ(PL3D_DistortionList::Items().Count(), 0);
+	s32 differing = 0;
+	for (size_t i = 0; i < hazy.size(); ++i)
+		differing += hazy[i] != without[i] ? 1 : 0;
+	EXPECT_GT(differing, 0);
+	EXPECT_LT(differing, 640 * 480 / 8);
+	for (const size_t corner : {size_t(0), size_t(639), size_t(479 * 640), size_t(479 * 640 + 639)})
+		EXPECT_EQ(hazy[corner], without[corner]) << corner;
+
+	distort->ReleaseCompiledShader(turret->myCompiledEntry);
+	turret->myVertexShader = normal;
+	turret->myCompiledEntry = normalEntry;
 }
