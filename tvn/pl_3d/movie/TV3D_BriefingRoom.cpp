@@ -169,8 +169,8 @@ void TV3D_BriefingRoom::PrivDeleteMovie()
 
 bool TV3D_BriefingRoom::PrivSoftShadowsAvailable()
 {
-	// The renderer owner has no soft-shadow object and no post-effect
-	// target yet: soft shadows are never available.
+	// The renderer owner has no soft-shadow object yet: soft shadows are
+	// never available.
 	return false;
 }
 
