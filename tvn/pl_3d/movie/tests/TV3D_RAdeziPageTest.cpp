@@ -33,9 +33,11 @@
 
 namespace
 {
-	const char* const locDemoMovie = "movies/demo/harbor_demo.lws";
+	// As the demo presentation's pages name it: a page takes a preloaded
+	// movie of exactly its own name.
+	const char* const locDemoMovie = "movies\\demo\\harbor_demo.lws";
 	// The same scene under another name.
-	const char* const locOtherMovie = "movies/demo/harbor_demo.movie";
+	const char* const locOtherMovie = "movies\\demo\\harbor_demo.movie";
 
 	// Ends the process with a message when its scope has not ended within
 	// a generous time: a deadlock fails the test instead of hanging it.
@@ -134,13 +136,14 @@ TEST_F(TV3D_RAdeziPreloadTest, APageLoadsOnAWorkerAndThePresentationsFirstPageTa
 	QS2_Engine::Shutdown();
 	QS2_MilesEngine::ourRenderOnDemandFlag = false;
 
+	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
 	TV3D_RAdeziPlayer player;
 	player.Preload(locDemoMovie, "", true);
 	const TV3D_RAdeziPage* page = player.GetPreloadedPage();
 	ASSERT_NE(page, nullptr);
 	EXPECT_EQ(page->GetOwner(), &player);
 	// The same movie named in another case: the page stays as it is.
-	player.Preload("MOVIES/Demo/Harbor_Demo.LWS", "", true);
+	player.Preload("MOVIES\\Demo\\Harbor_Demo.LWS", "", true);
 	EXPECT_EQ(player.GetPreloadedPage(), page);
 	EXPECT_EQ(player.GetPreloadedFile(), locDemoMovie);
 
