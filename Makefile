@@ -145,9 +145,10 @@ TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(
 # The launcher's downloads: the host-name report comes from the resolver's thread.
 TSAN_TARGETS += pelrane_launcher_tests
 TSAN_TESTS := $(TSAN_TESTS)|^TVN_LauncherDownloadsTest\.
-# The explosion debris: its thread, the worker jobs, the push hook and the physics read hold.
+# The explosion debris: its thread, the worker jobs, the push hook and the physics read hold; the movie
+# player's pages preloaded on the worker pool.
 TSAN_TARGETS += pl_3d_tests
-TSAN_TESTS := $(TSAN_TESTS)|^(DebrisThreadsTest|DebrisSceneTest)\.
+TSAN_TESTS := $(TSAN_TESTS)|^(DebrisThreadsTest|DebrisSceneTest|TV3D_RAdeziPreloadTest)\.
 
 # The coverage of the matches alone. gcovr writes the report; the table, the
 # unreached list and the goal check come from its JSON through

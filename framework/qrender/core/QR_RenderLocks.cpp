@@ -1,6 +1,7 @@
-// The renderer-wide device and resource locks of QR_Render, and its resource
-// callbacks.
+// The renderer-wide device and resource locks of QR_Render, their scoped
+// release (QR_RenderLockRelease), and the renderer's resource callbacks.
 #include "QR_Render.h"
+#include "QR_RenderLockRelease.h"
 
 #include "QC_Debug.h"
 #include "QT_Mutex.h"
@@ -49,6 +50,50 @@ void QR_Render::EnterDeviceLock() { PrivEnter(PrivDeviceMutex(), ourDeviceDepth)
 void QR_Render::LeaveDeviceLock() { PrivLeave(PrivDeviceMutex(), ourDeviceDepth); }
 void QR_Render::EnterResourceLock() { PrivEnter(PrivResourceMutex(), ourResourceDepth); }
 void QR_Render::LeaveResourceLock() { PrivLeave(PrivResourceMutex(), ourResourceDepth); }
+
+// The depths are the thread's own counters: the mutex itself is held once
+// per outermost enter, so one unlock frees it and one lock takes it back.
+QR_RenderLockRelease::QR_RenderLockRelease()
+	: myDeviceDepth(ourDeviceDepth)
+	, myResourceDepth(ourResourceDepth)
+	, myRelockedFlag(false)
+{
+	if (myResourceDepth > 0)
+	{
+		ourResourceDepth = 0;
+		PrivResourceMutex().Unlock();
+	}
+	if (myDeviceDepth > 0)
+	{
+		ourDeviceDepth = 0;
+		PrivDeviceMutex().Unlock();
+	}
+}
+
+QR_RenderLockRelease::~QR_RenderLockRelease()
+{
+	Relock();
+}
+
+void QR_RenderLockRelease::Relock()
+{
+	if (myRelockedFlag)
+		return;
+	myRelockedFlag = true;
+	if (myDeviceDepth > 0)
+	{
+		PrivDeviceMutex().Lock();
+		ourDeviceDepth = myDeviceDepth;
+	}
+	if (myResourceDepth > 0)
+	{
+		PrivResourceMutex().Lock();
+		ourResourceDepth = myResourceDepth;
+	}
+}
+
+s32 QR_RenderLockRelease::GetDeviceLockDepth() { return ourDeviceDepth; }
+s32 QR_RenderLockRelease::GetResourceLockDepth() { return ourResourceDepth; }
 
 void QR_Render::AddResourceCallback(QR_ResourceCallbackFunction aFunction, void* aUserValue)
 {

@@ -3,6 +3,7 @@
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
 #include "TV3D_BriefingRoom.h"
+#include "TV3D_RAdeziPage.h"
 
 #include "Ice.h"
 #include "PLCO_DataFile.h"
@@ -10,7 +11,6 @@
 #include "QC_Ascii.h"
 #include "QC_Debug.h"
 #include "QC_Random.h"
-#include "QF_Path.h"
 #include "QG_GuiDrawer.h"
 #include "QI_Time.h"
 #include "QM_Movie.h"
@@ -19,6 +19,7 @@
 #include "QR_SplinePath.h"
 #include "QR_Texture.h"
 #include "QS2_Engine.h"
+#include "QT_Supervisor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,8 +96,8 @@ TV3D_RAdeziPlayer::TV3D_RAdeziPlayer()
 
 TV3D_RAdeziPlayer::~TV3D_RAdeziPlayer()
 {
-	myPreloadedMovie.reset();
-	PrivReleaseSound(myPreloadedSound);
+	// A running preload is waited for by the page's deletion.
+	myPreloadedPage.reset();
 	Unload();
 	// The narration is let go only once it has ended.
 	if (myPageSound.mySound && !myPageSound.mySound->IsPlaying())
@@ -422,14 +423,38 @@ void TV3D_RAdeziPlayer::PrivBuildInMapMatrix()
 
 std::unique_ptr<QM_Movie> TV3D_RAdeziPlayer::PrivLoadMovie(const char* aFile)
 {
-	// A movie name comes from data: it stays inside the data folder.
-	char path[QF_Path::MAX_DISK_PATH];
-	if (!aFile || !*aFile || !QF_Path::JoinConfined("", aFile, path, sizeof(path)))
-		return nullptr;
 	auto movie = std::make_unique<QM_Movie>();
-	if (!movie->LoadBinary(path) && !movie->Load(path))
+	if (!TV3D_RAdeziPage::LoadMovie(*movie, aFile))
 		return nullptr;
 	return movie;
+}
+
+const std::string& TV3D_RAdeziPlayer::GetPreloadedFile() const
+{
+	static const std::string ourNone;
+	return myPreloadedPage ? myPreloadedPage->GetMovieFile() : ourNone;
+}
+
+bool TV3D_RAdeziPlayer::PrivTakePreloadedPage(const char* aMovieFile, std::unique_ptr<QM_Movie>& aMovieOut,
+	bool& aNarrationTakenFlag)
+{
+	aNarrationTakenFlag = false;
+	if (!myPreloadedPage || !aMovieFile || myPreloadedPage->GetMovieFile() != aMovieFile)
+		return false;
+	// Waits for a load still running, with the allocator's and the
+	// renderer's locks released meanwhile.
+	aMovieOut = myPreloadedPage->TakeMovie();
+	TV3D_RAdeziSound sound = myPreloadedPage->TakeSound();
+	myPreloadedPage.reset();
+	if (sound.mySound)
+	{
+		// It starts with the page like a freshly loaded narration.
+		PrivReleaseSound(myPageSound);
+		myPageSound = sound;
+		myNoOwnSoundFlag = false;
+		aNarrationTakenFlag = true;
+	}
+	return true;
 }
 
 bool TV3D_RAdeziPlayer::LoadRAdezi(const char* aMovieFile, const TV3D_RAdeziPresentationPage& aPage)
@@ -440,20 +465,7 @@ bool TV3D_RAdeziPlayer::LoadRAdezi(const char* aMovieFile, const TV3D_RAdeziPres
 		ClearMovie();
 	std::unique_ptr<QM_Movie> movie;
 	bool narrationTakenFlag = false;
-	if (myPreloadedMovie && aMovieFile && myPreloadedFile == aMovieFile)
-	{
-		movie = std::move(myPreloadedMovie);
-		myPreloadedFile.clear();
-		if (myPreloadedSound.mySound)
-		{
-			PrivReleaseSound(myPageSound);
-			myPageSound = myPreloadedSound;
-			myPreloadedSound = TV3D_RAdeziSound();
-			myNoOwnSoundFlag = false;
-			narrationTakenFlag = true;
-		}
-	}
-	else
+	if (!PrivTakePreloadedPage(aMovieFile, movie, narrationTakenFlag))
 		movie = PrivLoadMovie(aMovieFile);
 	if (!movie)
 		return false;
@@ -528,22 +540,16 @@ bool TV3D_RAdeziPlayer::LoadRAdezi(const char* aMovieFile, const TV3D_RAdeziPres
 	return true;
 }
 
-void TV3D_RAdeziPlayer::Preload(const char* aMovieFile, const char* aNarrationFile, bool /*aBackgroundFlag*/)
+void TV3D_RAdeziPlayer::Preload(const char* aMovieFile, const char* aNarrationFile, bool aBackgroundFlag)
 {
 	if (!aMovieFile || !*aMovieFile)
 		return;
-	if (myPreloadedMovie && QC_CompareNoCase(myPreloadedFile.c_str(), aMovieFile) == 0)
+	if (myPreloadedPage && QC_CompareNoCase(myPreloadedPage->GetMovieFile().c_str(), aMovieFile) == 0)
 		return;
-	myPreloadedMovie.reset();
-	PrivReleaseSound(myPreloadedSound);
-	// Loaded at once: the worker pool's jobs are not used for it.
-	myPreloadedMovie = PrivLoadMovie(aMovieFile);
-	myPreloadedFile = aMovieFile;
-	if (aNarrationFile && *aNarrationFile && QS2_Engine::ourEngine)
-	{
-		myPreloadedSound.myFile = aNarrationFile;
-		myPreloadedSound.mySound = QS2_Engine::CreateSoundFromFile(aNarrationFile, SPEECH_CATEGORY, nullptr, 0);
-	}
+	// The page's deletion waits for its load when it still runs.
+	myPreloadedPage.reset();
+	myPreloadedPage = std::make_unique<TV3D_RAdeziPage>(aMovieFile, aNarrationFile, this);
+	(void)myPreloadedPage->Start(aBackgroundFlag, QT_Supervisor::GetProcessSupervisor());
 }
 
 void TV3D_RAdeziPlayer::ClearMovie()
@@ -589,9 +595,7 @@ void TV3D_RAdeziPlayer::Unload()
 	myMusicPreStartedFlag = false;
 	if (!myPresentation)
 		return;
-	myPreloadedMovie.reset();
-	myPreloadedFile.clear();
-	PrivReleaseSound(myPreloadedSound);
+	myPreloadedPage.reset();
 	ClearMovie();
 	PL3D_World::ourGlobals.myNearPlane = mySavedNearPlane;
 	myShadowsFlag = myShadowsAllowedFlag;

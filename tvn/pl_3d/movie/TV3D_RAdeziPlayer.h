@@ -20,7 +20,8 @@
 // player registers while it exists: the world's frame updates and draws them
 // in its own passes and its water reflection.
 //
-// Main thread only.
+// Main thread only; a preloaded page (TV3D_RAdeziPage) may load on the
+// worker pool, and the player touches it only after waiting for it.
 #pragma once
 
 #include "PL3D_MovieObjects.h"
@@ -35,6 +36,7 @@
 class QM_Movie;
 class QR_View;
 class TV3D_BriefingRoom;
+class TV3D_RAdeziPage;
 
 class TV3D_RAdeziPlayer final : public PL3D_MovieObjects
 {
@@ -84,6 +86,10 @@ public:
 	bool Start(const char* aDataFile, const char* aMember);
 	void Unload();
 	bool PreStartMusic(const char* aDataFile, const char* aMember, f32 aFadeTime);
+	// Loads a page's movie and narration ahead, with aBackgroundFlag as a job
+	// on the process's worker pool (at once when there is none); nothing
+	// when the preloaded page already names aMovieFile (ignoring case).
+	// Another preloaded page is waited for and deleted first.
 	void Preload(const char* aMovieFile, const char* aNarrationFile, bool aBackgroundFlag);
 	void ReleaseScriptCam();
 	void ControlScriptCam(const char* aCameraName);
@@ -137,7 +143,9 @@ public:
 	bool IsInMap() const { return myInMapFlag; }
 	bool DrivesCamera() const { return myMovieDrivesCameraFlag; }
 	f32 GetLastDrift() const { return myLastDrift; }
-	const std::string& GetPreloadedFile() const { return myPreloadedFile; }
+	// The preloaded page (null when none) and its movie file ("" when none).
+	const TV3D_RAdeziPage* GetPreloadedPage() const { return myPreloadedPage.get(); }
+	const std::string& GetPreloadedFile() const;
 	// The world's switches the events set, kept here while no world exists.
 	bool myShadowsFlag = true;
 	bool myHideNonCinematicShadowsFlag = false;
@@ -154,6 +162,10 @@ private:
 	void PrivRestorePlanes(f32 aFar);
 	void PrivBuildInMapMatrix();
 	static std::unique_ptr<QM_Movie> PrivLoadMovie(const char* aFile);
+	// Takes the preloaded page's movie (null when it could not be loaded)
+	// and its narration, when the page is for aMovieFile (exactly); the page
+	// is then deleted. False when there is no such page.
+	bool PrivTakePreloadedPage(const char* aMovieFile, std::unique_ptr<QM_Movie>& aMovieOut, bool& aNarrationTakenFlag);
 	// The movie of an in-map page; null otherwise.
 	QM_Movie* PrivInMapMovie() const;
 	// Updates each model whose colour is not fully transparent.
@@ -182,10 +194,8 @@ private:
 	std::vector<TV3D_RAdeziLight> myLights;
 	std::unique_ptr<TV3D_BriefingRoom> myBriefingRoom;
 	f32 myInMapMatrix[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-	// The preloaded page: its movie file and movie.
-	std::string myPreloadedFile;
-	std::unique_ptr<QM_Movie> myPreloadedMovie;
-	TV3D_RAdeziSound myPreloadedSound;
+	// The page being or having been preloaded.
+	std::unique_ptr<TV3D_RAdeziPage> myPreloadedPage;
 	f32 myInMapPosition[3] = {0.0f, 0.0f, 0.0f};
 	f32 myInMapRotation = 0.0f;
 	f32 mySavedSunOverbright = 0.0f;

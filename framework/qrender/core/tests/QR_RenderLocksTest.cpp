@@ -2,6 +2,7 @@
 // ints written only under the locks, so ThreadSanitizer (make tsan) reports
 // any path that leaves them unguarded.
 #include "QR_Render.h"
+#include "QR_RenderLockRelease.h"
 
 #include <gtest/gtest.h>
 
@@ -78,4 +79,58 @@ TEST(QR_RenderLocks, AThreadHoldsTheDeviceLockUntilItsLastLeave)
 	QR_Render::LeaveDeviceLock();
 	other.join();
 	EXPECT_EQ(ourDeviceGuarded, 12);
+}
+
+TEST(QR_RenderLocks, AReleaseLetsAnotherThreadTakeBothLocksAndRestoresTheDepths)
+{
+	ourDeviceGuarded = 0;
+	ourResourceGuarded = 0;
+	QR_Render::EnterDeviceLock();
+	QR_Render::EnterDeviceLock();
+	QR_Render::EnterResourceLock();
+	{
+		QR_RenderLockRelease release;
+		EXPECT_EQ(QR_RenderLockRelease::GetDeviceLockDepth(), 0);
+		EXPECT_EQ(QR_RenderLockRelease::GetResourceLockDepth(), 0);
+		// A loading thread takes both while this one waits for it.
+		std::thread loader([] {
+			QR_Render::EnterDeviceLock();
+			QR_Render::EnterResourceLock();
+			++ourDeviceGuarded;
+			++ourResourceGuarded;
+			QR_Render::LeaveResourceLock();
+			QR_Render::LeaveDeviceLock();
+		});
+		loader.join();
+	}
+	EXPECT_EQ(QR_RenderLockRelease::GetDeviceLockDepth(), 2);
+	EXPECT_EQ(QR_RenderLockRelease::GetResourceLockDepth(), 1);
+	EXPECT_EQ(ourDeviceGuarded, 1);
+	// Held again: another thread gets the device lock only after our last
+	// leave, and writes after us.
+	std::atomic<bool> waitingFlag{false};
+	std::thread other([&waitingFlag] {
+		waitingFlag = true;
+		QR_Render::EnterDeviceLock();
+		ourDeviceGuarded = ourDeviceGuarded * 10 + 2;
+		QR_Render::LeaveDeviceLock();
+	});
+	while (!waitingFlag)
+		std::this_thread::yield();
+	ourDeviceGuarded = 1;
+	QR_Render::LeaveResourceLock();
+	QR_Render::LeaveDeviceLock();
+	QR_Render::LeaveDeviceLock();
+	other.join();
+	EXPECT_EQ(ourDeviceGuarded, 12);
+
+	// A thread that holds neither lock takes none back; Relock is once only.
+	{
+		QR_RenderLockRelease release;
+		release.Relock();
+		release.Relock();
+		EXPECT_EQ(QR_RenderLockRelease::GetDeviceLockDepth(), 0);
+		EXPECT_EQ(QR_RenderLockRelease::GetResourceLockDepth(), 0);
+	}
+	EXPECT_EQ(QR_RenderLockRelease::GetDeviceLockDepth(), 0);
 }

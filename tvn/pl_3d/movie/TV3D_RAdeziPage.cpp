@@ -1,0 +1,117 @@
+#include "TV3D_RAdeziPage.h"
+
+#include "QC_AllocatorLockRelease.h"
+#include "QF_Path.h"
+#include "QM_Movie.h"
+#include "QR_RenderLockRelease.h"
+#include "QS2_Engine.h"
+#include "QT_Supervisor.h"
+
+#include "TV3D_RAdeziPlayer.h"
+
+namespace
+{
+	struct locJob
+	{
+		TV3D_RAdeziPage* myPage;
+	};
+}
+
+TV3D_RAdeziPage::TV3D_RAdeziPage(const char* aMovieFile, const char* aNarrationFile, TV3D_RAdeziPlayer* anOwner)
+	: myMovieFile(aMovieFile ? aMovieFile : "")
+	, myNarrationFile(aNarrationFile ? aNarrationFile : "")
+	, myOwner(anOwner)
+{
+	mySemaphore.Create();
+}
+
+TV3D_RAdeziPage::~TV3D_RAdeziPage()
+{
+	Wait();
+	myMovie.reset();
+	PrivReleaseSound();
+	mySemaphore.Destroy();
+}
+
+bool TV3D_RAdeziPage::Start(bool aBackgroundFlag, QT_Supervisor* aSupervisor)
+{
+	if (myStartedFlag)
+		return false;
+	myStartedFlag = true;
+	// Made here, on the main thread: a movie's view counts itself in the
+	// renderer's views.
+	myMovie = std::make_unique<QM_Movie>();
+	if (!myNarrationFile.empty() && QS2_Engine::ourEngine)
+	{
+		mySound.myFile = myNarrationFile;
+		mySound.mySound = QS2_Engine::CreateSoundFromFile(myNarrationFile.c_str(), TV3D_RAdeziPlayer::SPEECH_CATEGORY, nullptr, 0);
+	}
+	if (aBackgroundFlag && aSupervisor && QT_Supervisor::PostTask(nullptr, aSupervisor, &PrivRun, locJob{this}))
+		return true;
+	PrivLoad();
+	return false;
+}
+
+void TV3D_RAdeziPage::PrivRun(void* anArgument)
+{
+	static_cast<locJob*>(anArgument)->myPage->PrivLoad();
+}
+
+void TV3D_RAdeziPage::PrivLoad()
+{
+	myLoadedFlag = LoadMovie(*myMovie, myMovieFile.c_str());
+	// Nothing of the page is touched after the release: the main thread may
+	// delete it at once.
+	mySemaphore.Signal();
+}
+
+void TV3D_RAdeziPage::Wait()
+{
+	if (!myStartedFlag || myWaitedFlag)
+		return;
+	{
+		// The allocator lock first, the render locks after it: they are
+		// taken back in the opposite order, device and resource locks before
+		// the allocator's.
+		QC_AllocatorLockRelease allocator;
+		QR_RenderLockRelease render;
+		(void)mySemaphore.Wait();
+	}
+	myWaitedFlag = true;
+}
+
+std::unique_ptr<QM_Movie> TV3D_RAdeziPage::TakeMovie()
+{
+	Wait();
+	if (!myLoadedFlag)
+		return nullptr;
+	myLoadedFlag = false;
+	return std::move(myMovie);
+}
+
+TV3D_RAdeziSound TV3D_RAdeziPage::TakeSound()
+{
+	Wait();
+	TV3D_RAdeziSound sound = mySound;
+	mySound = TV3D_RAdeziSound();
+	return sound;
+}
+
+void TV3D_RAdeziPage::PrivReleaseSound()
+{
+	if (mySound.mySound)
+	{
+		mySound.mySound->Stop();
+		mySound.mySound->Destroy();
+	}
+	mySound = TV3D_RAdeziSound();
+}
+
+bool TV3D_RAdeziPage::LoadMovie(QM_Movie& aMovie, const char* aFile)
+{
+	// A movie name comes from data: it stays inside the data folder.
+	char path[QF_Path::MAX_DISK_PATH];
+	if (!aFile || !*aFile || !QF_Path::JoinConfined("", aFile, path, sizeof(path)))
+		return false;
+	return aMovie.LoadBinary(path) || aMovie.Load(path);
+}
