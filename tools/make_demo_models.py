@@ -14,7 +14,7 @@ road.qrb (a flat road piece on the road surface), ruin.qrb (a building's
 remains: a floor slab, two walls and a roof, four unskinned bones that its
 physics description breaks apart), shell.qrb (a slim box, the projectiles
 in flight) and blast.qrb (a wide flat box, the impacts' flashes and the
-clouds), marker.qrb (a support weapon's target marker) and plane.qrb (a
+clouds, with the impacts' fire and smoke and four clods), marker.qrb (a support weapon's target marker) and plane.qrb (a
 support weapon's aircraft). The builders are
 shared with the test fixtures (tools/fixtures/make_models.py).
 """
@@ -230,16 +230,29 @@ def shell_model():
     }
 
 
+# The clods an impact throws up: bone name and place in the blast's frame.
+BLAST_CLODS = (("clod1", (0.8, 0.3, 0.8)), ("clod2", (-0.8, 0.3, 0.8)), ("clod3", (-0.8, 0.3, -0.8)),
+               ("clod4", (0.8, 0.3, -0.8)))
+BLAST_CLOD_HALF = 0.2
+
+
 def blast_model():
-    """An impact's flash: a wide flat box on the ground."""
-    return {
-        "radius": 3.0,
-        "bones": [{
-            "name": "blast",
-            "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
-            "mesh": ("stored", "demo_blast", box_mesh(half=1.0, scale=(2.0, 0.5, 2.0))),
-        }],
-    }
+    """An impact's flash: a wide flat box on the ground, whose standing
+    motion starts the blast's fire and smoke (particles/blast), and four
+    small clods around it that its physics description
+    (maps/harbor/blast_debris.ice) throws up."""
+    bones = [{
+        "name": "blast",
+        "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
+        "mesh": ("stored", "demo_blast", box_mesh(half=1.0, scale=(2.0, 0.5, 2.0))),
+    }]
+    for name, place in BLAST_CLODS:
+        bones.append({
+            "name": name,
+            "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path(list(place))}],
+            "mesh": ("stored", "demo_blast_" + name, box_mesh(half=BLAST_CLOD_HALF)),
+        })
+    return {"radius": 3.0, "bones": bones, "emitters": [(0, "particles/blast", "STND")]}
 
 
 def marker_model():

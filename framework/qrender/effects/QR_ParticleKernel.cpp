@@ -712,7 +712,8 @@ void QR_GenericParticleEmittor::Draw(const std::vector<QR_ParticleEmittor*>& som
 		render->DrawIndexedVertexBufferRange(&batcher->myVertexBuffer, quads, QR_PRIM_TRIANGLE_LIST, baseVertex,
 			vertices, baseVertex / 4 * 6, vertices / 4 * 6 / 3);
 	}
-	QR_ParticleRender::ourParticlesDrawn.fetch_add(vertices / 4);
+	// The batcher counted these particles as it had them written
+	// (QR_ParticleRender::FillEmitterBuffers): no second count here.
 }
 
 // Without prepared vertices (the shadow pass, or buffers that did not lock):

@@ -33,7 +33,9 @@
 #include "QR_Light.h"
 #include "QC_Debug.h"
 #include "QR_MainObject.h"
+#include "QR_GenericParticleEmittor.h"
 #include "QR_Mesh.h"
+#include "QR_ParticleRender.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
 #include "QR_Texture.h"
@@ -487,8 +489,17 @@ void PL3D_World::Render()
 		std::copy(correction, correction + 5, ourAppliedColorCorrection);
 	}
 
-	// 4. Frame start; the explosion debris starts its cycle with the view.
+	// 4. Frame start: the particles' frame (the emitters spawn and simulate
+	// on the game's clock, one frame number a render, so that a replay
+	// drawn at a fixed step draws the same particles), then the explosion
+	// debris starts its cycle with the view.
 	(void)renderer->SetRenderStates(QR_RenderStates(), -1);
+	const f32 particleStep = QI_Time::ourElapsedTime;
+	QR_ParticleClock::ourStep = particleStep;
+	QR_ParticleClock::ourTime = QI_Time::ourCurrentTime;
+	++QR_ParticleClock::ourFrame;
+	if (renderer->myParticleBatcher)
+		renderer->myParticleBatcher->Update(particleStep);
 	if (myExplosionDebris)
 		myExplosionDebris->Update(myView);
 	myView->Activate();

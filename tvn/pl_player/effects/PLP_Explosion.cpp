@@ -3,6 +3,7 @@
 #include "PLP_EffectContext.h"
 #include "PLP_EffectRandom.h"
 #include "PLP_EffectWorld.h"
+#include "PLP_PhysRep.h"
 
 #include "PL3D_Rep.h"
 #include "QC_Matrix33.h"
@@ -34,6 +35,9 @@ PLP_Explosion::PLP_Explosion(const PLP_EffectContext& aContext, f32 aTimeToLive,
 
 PLP_Explosion::~PLP_Explosion()
 {
+	// The parts drive the model's bones: they go first.
+	delete myPhysRep;
+	myPhysRep = nullptr;
 	if (myContext.myWorld && myRep)
 		myContext.myWorld->ReleaseRep(myRep, 0.0f);
 	if (myFollowed)
@@ -140,8 +144,9 @@ PLP_Explosion* PLP_Explosion::CreateFromEffectType(const PLP_EffectContext& aCon
 		delete explosion;
 		return nullptr;
 	}
-	// 6. Physical parts wait for the physical representation of the
-	// presentation (the physics file is read but gives no parts yet).
+	// 6. The model's physical parts (the debris its physics file throws).
+	if (!anEntry.myPhysFile.empty())
+		explosion->myPhysRep = PLP_PhysRep::Create(anEntry.myPhysFile.c_str(), explosion->myRep);
 	// 7.
 	if (!anEntry.myRandomStates.empty())
 	{

@@ -7,7 +7,8 @@
 // ends at its end time; a negative time to live never ends.
 //
 // Owned by the effect container (and listed by a followed object, which is
-// told when the explosion goes). Owns its representation. Main thread only.
+// told when the explosion goes). Owns its representation and its physical
+// parts. Main thread only.
 #pragma once
 
 #include "PLP_Effect.h"
@@ -17,6 +18,7 @@
 #include "QC_Vector3.h"
 
 class PL3D_Rep;
+class PLP_PhysRep;
 struct PLP_EffectContext;
 
 class PLP_Explosion : public PLP_Effect
@@ -72,6 +74,8 @@ public:
 	const QC_Matrix33& GetRotation() const { return myRotation; }
 	const QC_Vector3f& GetPosition() const { return myPosition; }
 	PL3D_Rep* GetRep() const { return myRep; }
+	// The model's physical parts (an entry with a physics file); null: none.
+	PLP_PhysRep* GetPhysRep() const { return myPhysRep; }
 	const char* GetState() const { return myState; }
 
 private:
@@ -86,5 +90,6 @@ private:
 	f32 myFadeStart;
 	u32 myAlpha = 255;
 	PL3D_Rep* myRep = nullptr;
+	PLP_PhysRep* myPhysRep = nullptr;
 	const char* myState = nullptr;
 };
