@@ -129,12 +129,12 @@ namespace
 				OpenGate();
 			else
 				(void)myClient->Send(nullptr);
-			EXPECT_TRUE(Remote().UnitFrame(420, step.myX, 2.0f, 300.0f, step.myHeading, 0, 0, 0xFFFF, 0, nullptr));
+			EXPECT_TRUE(Remote().UnitFrame(420, step.myX, 2.0f, 300.0f, step.myHeading, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 0, nullptr));
 			EXPECT_EQ(step.myIds, Ids(Messages())) << step.myWhat;
 		}
 
 		OpenGate();
-		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF, 0, nullptr));
+		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 0, nullptr));
 		std::vector<PLR_WireMessage> outside = Messages();
 		ASSERT_EQ((std::vector<u16>{8}), Ids(outside));
 		EXPECT_EQ(420 | 0x2000, outside[0].myValues[0].myInt);
@@ -144,13 +144,13 @@ namespace
 		See({});
 		Messages();
 		OpenGate();
-		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF, 0, nullptr));
+		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 0, nullptr));
 		EXPECT_TRUE(Messages().empty()) << "no frames while out of view";
 		Later(1.1f);
 		See({420});
 		Messages();
 		OpenGate();
-		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF, 0, nullptr));
+		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 0, nullptr));
 		std::vector<PLR_WireMessage> back = Messages();
 		ASSERT_EQ((std::vector<u16>{5}), Ids(back)) << "back in view: a full frame";
 		EXPECT_EQ(2, (back[0].myValues[0].myInt >> 9) & 15) << "with its two shooters";
@@ -175,7 +175,7 @@ namespace
 		aims[1].myHasTargetFlag = 1;
 		aims[1].myTargetPlayerIndex = 2;
 		aims[2].myHeading = 3.0f;
-		EXPECT_TRUE(Remote().UnitFrame(420, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 3, aims));
+		EXPECT_TRUE(Remote().UnitFrame(420, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 3, aims));
 		std::vector<PLR_WireMessage> full = Messages();
 		ASSERT_EQ((std::vector<u16>{5}), Ids(full));
 		ASSERT_EQ(2, (full[0].myValues[0].myInt >> 9) & 15) << "the two shooters of the unit's creation";
@@ -189,7 +189,7 @@ namespace
 
 		aims[1].myHeading = -1.0f;
 		OpenGate();
-		EXPECT_TRUE(Remote().UnitFrame(420, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 3, aims));
+		EXPECT_TRUE(Remote().UnitFrame(420, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 3, aims));
 		std::vector<PLR_WireMessage> change = Messages();
 		ASSERT_EQ((std::vector<u16>{10}), Ids(change));
 		ASSERT_EQ(1, change[0].myValues[4].myInt) << "one shooter changed";
@@ -197,7 +197,7 @@ namespace
 		EXPECT_NEAR(-1.0f, change[0].myValues[6].myFloat[0], 1e-3f);
 
 		OpenGate();
-		EXPECT_TRUE(Remote().UnitFrame(420, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 3, aims));
+		EXPECT_TRUE(Remote().UnitFrame(420, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 3, aims));
 		EXPECT_EQ((std::vector<u16>{6}), Ids(Messages())) << "nothing changed";
 	}
 
