@@ -8,7 +8,8 @@
 // announced (UnitCreate), and message 2 is written only once the client can
 // see the unit (UpdateLOS, UnitCreate inside the mask) or an event names it
 // (EnsureUnitSent). Unit frames are written only for visible units and only
-// while the client's frame gate is open, delta-coded into the forms 5 to 10.
+// while the client's frame gate is open, delta-coded into the forms 5 to 10;
+// their angles 1 to 3 are the unit's look heading, look pitch and roll.
 // The visibility mask goes at most once a second.
 //
 // What the host holds back: scores per player index no more often than
