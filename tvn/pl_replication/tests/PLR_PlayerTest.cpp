@@ -16,6 +16,7 @@
 #include "QI_Time.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -708,10 +709,17 @@ TEST_F(PLR_PlayerTest, AFramesLookHeadingPitchAndRollReachTheClientsView)
 	ASSERT_TRUE(Remote().UnitFrame(440, 100.0f, 30.0f, 300.0f, 20, 0, 0, 0xFFFF, 0.5f, 6.1f, 0.3f, 0, nullptr));
 	deliver();
 	ASSERT_EQ(1u, view.myLook.count(440)) << myLog.Joined();
-	// The angles travel in steps of 1/4096 radian.
-	EXPECT_NEAR(0.5f, view.myLook[440][0], 3e-4f);
-	EXPECT_NEAR(6.1f, view.myLook[440][1], 3e-4f);
-	EXPECT_NEAR(0.3f, view.myLook[440][2], 3e-4f);
+	// The angles travel in steps of 1/4096 radian (0 may come back as just
+	// below a whole turn).
+	auto apart = [](f32 anAngle, f32 anOther) {
+		const f32 d = std::fmod(std::fabs(anAngle - anOther), 6.2831855f);
+		return std::fmin(d, 6.2831855f - d);
+	};
+	EXPECT_LT(apart(0.5f, view.myLook[440][0]), 3e-4f);
+	EXPECT_LT(apart(6.1f, view.myLook[440][1]), 3e-4f);
+	EXPECT_LT(apart(0.3f, view.myLook[440][2]), 3e-4f);
+	for (f32 angle : view.myLook[440])
+		EXPECT_TRUE(angle >= 0.0f && angle < 6.2831855f) << angle;
 
 	// The pitch goes up across the seam to 0.2 and the bank levels: the
 	// view is eased there the short way round (never through pi).
@@ -727,7 +735,7 @@ TEST_F(PLR_PlayerTest, AFramesLookHeadingPitchAndRollReachTheClientsView)
 		const f32 pitch = view.myLook[440][1];
 		EXPECT_TRUE(pitch >= 6.0f || pitch <= 0.2003f) << frame << " " << pitch;
 	}
-	EXPECT_NEAR(0.2f, view.myLook[440][1], 3e-4f);
-	EXPECT_NEAR(0.0f, view.myLook[440][2], 3e-4f);
-	EXPECT_NEAR(0.5f, view.myLook[440][0], 3e-4f);
+	EXPECT_LT(apart(0.2f, view.myLook[440][1]), 3e-4f);
+	EXPECT_LT(apart(0.0f, view.myLook[440][2]), 3e-4f);
+	EXPECT_LT(apart(0.5f, view.myLook[440][0]), 3e-4f);
 }

@@ -348,7 +348,7 @@ TEST_F(PLP_DemoRecorderTest, EveryKeptEventReadsBackFieldByFieldInBothReaders)
 		QI_Time::ourCurrentTime.store(1000.0f + 4.0f * f32(samples.size()));
 		samples.push_back(new Sample(event, u32(samples.size())));
 		const PLP_DemoEvent handed = samples.back()->Build();
-		EXPECT_EQ(handed.GetFieldCount(), event.myKinds[0] == 'U' ? 7u : PLP_ReplayEventTable::CountKinds(event)) << event.myName;
+		EXPECT_EQ(handed.GetFieldCount(), event.myKinds[0] == 'U' ? 10u : PLP_ReplayEventTable::CountKinds(event)) << event.myName;
 		ASSERT_TRUE(recorder.Record(handed));
 	}
 	ASSERT_TRUE(recorder.CameraPosition(1.0f, 2.0f, 3.0f));
