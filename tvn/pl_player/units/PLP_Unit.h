@@ -128,10 +128,11 @@ public:
 
 	// Once a frame, from the table.
 	void Update();
-	// A unit frame: position, body heading, aim heading (the game unit's
-	// look heading), the two frame values stored unchanged (its look pitch
-	// and roll: the body's pitch and bank), and the shooters' aim records
-	// (aShooterCount of them; none when 0). Angles in radians.
+	// A unit frame: position, body heading, aim heading (by which the
+	// shooters turn), the two frame values stored unchanged (the game
+	// unit's look pitch and roll: the body's pitch and bank), and the
+	// shooters' aim records (aShooterCount of them; none when 0). Angles in
+	// radians.
 	void ApplyFrame(const QC_Vector3f& aPosition, f32 aHeading, f32 anAimHeading, f32 aFrameValueA, f32 aFrameValueB,
 		u32 aShooterCount = 0, const PLCO_AimRecord* someAimRecords = nullptr);
 	// The body's pitch and bank of the last frame (frame values A and B),

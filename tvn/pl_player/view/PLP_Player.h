@@ -1237,8 +1237,8 @@ private:
 		u8 aDirectFirePlayerSlot, bool anIsReplacementUnitFlag, s32 aSpawnSource);
 	bool PrivUnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag);
 	bool PrivUnitDestroy(u16 aUnit, u16 aKiller);
-	bool PrivUnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, f32 aLookHeading, f32 aLookPitch, f32 aRoll,
-		u8 aShooterCount, const PLCO_AimRecord* someAimRecords);
+	bool PrivUnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount,
+		const PLCO_AimRecord* someAimRecords);
 	bool PrivUnitHealth(u16 aUnit, s32 aHealth, u8 aDirection);
 	bool PrivUnitSetOwner(u16 aUnit, u8 aPlayer);
 	bool PrivUnitSetTeam(u16 aUnit, s32 aTeam);

@@ -576,7 +576,7 @@ bool PLP_Player::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading,
 	if (myMultiplayerFlag)
 		PrivRecord(PLP_DemoEvent(79).Add(aUnit).Position(aX, aY, aZ).Add(aPackedHeading).Add(aPackedSpeed).Add(aStateFlags).Add(aTargetUnit)
 				.Add(aLookHeading).Add(aLookPitch).Add(aRoll).List(aShooterCount, someAimRecords));
-	return PrivUnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aLookHeading, aLookPitch, aRoll, aShooterCount, someAimRecords);
+	return PrivUnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aLookPitch, aRoll, aShooterCount, someAimRecords);
 }
 
 bool PLP_Player::UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection)

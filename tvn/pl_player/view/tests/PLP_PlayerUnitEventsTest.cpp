@@ -109,13 +109,14 @@ TEST_F(PLP_PlayerUnitEventsTest, FramesMoveTheUnitsAndAreRefusedForUnitsThatDoNo
 	// A unit without a mover: its frames place its model at once.
 	ASSERT_TRUE(Create(20, "lighthouseBeacon"));
 	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 1.0f;
-	// Heading 64 of 256: a quarter turn; the look heading aims the
-	// shooters; the look pitch and roll are the body's pitch and bank.
+	// Heading 64 of 256: a quarter turn, by which the shooters turn too
+	// (their aim records hold the turrets' own headings); the look pitch
+	// and roll are the body's pitch and bank.
 	EXPECT_TRUE(myView->UnitFrame(20, 510.0f, 30.0f, 500.0f, 64, 10, 1, 0xFFFF, 2.5f, 6.0f, 0.25f, 0, nullptr));
 	const PLP_Unit* beacon = Unit(20);
 	EXPECT_EQ(beacon->myPosition, QC_Vector3f(510.0f, 30.0f, 500.0f));
 	EXPECT_FLOAT_EQ(beacon->myHeading, 1.5707964f);
-	EXPECT_EQ(beacon->myAimHeading, 2.5f);
+	EXPECT_FLOAT_EQ(beacon->myAimHeading, 1.5707964f);
 	EXPECT_EQ(beacon->GetPitch(), 6.0f);
 	EXPECT_EQ(beacon->GetBank(), 0.25f);
 	// Without a mover the model takes the heading alone, level.
