@@ -70,7 +70,7 @@ namespace
 		}
 
 		bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit,
-			u8 /*aShooterCount*/, const PLCO_AimRecord* /*someAimRecords*/) override
+			f32 /*aLookHeading*/, f32 /*aLookPitch*/, f32 /*aRoll*/, u8 /*aShooterCount*/, const PLCO_AimRecord* /*someAimRecords*/) override
 		{
 			++myFrames;
 			if (myCheckFlag)

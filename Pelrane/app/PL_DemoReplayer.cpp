@@ -218,6 +218,8 @@ bool PL_DemoReplayer::PrivCallSpecial(u32 aSlot, PLP_DemoStream& aStream, bool& 
 			for (u32 axis = 0; axis < 3; ++axis)
 				buffered.myPosition[axis] = frame.myPosition[axis];
 			frame.ToEvent(buffered.myPackedHeading, buffered.myPackedSpeed, buffered.myStateFlags, buffered.myTargetUnit);
+			for (u32 index = 0; index < 3; ++index)
+				buffered.myLookAngles[index] = frame.myLookAngles[index];
 			// The shooters' aim (a replay recorded before frames carried it has none).
 			buffered.myAimCount = u8(std::min<u32>(frame.myShooterCount, PLCO_AimRecord::MAX_PER_FRAME));
 			PLP_UnitFrame::AimsFromShooters(shooters, buffered.myAimCount, buffered.myAims);

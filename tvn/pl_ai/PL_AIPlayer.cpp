@@ -221,10 +221,11 @@ bool PL_AIPlayer::UnitDestroy(u16 aUnit, u16 /*aKiller*/, u32 /*aKillerExperienc
 }
 
 bool PL_AIPlayer::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 /*aTargetUnit*/,
-	u8 /*aShooterCount*/, const PLCO_AimRecord* /*someAimRecords*/)
+	f32 /*aLookHeading*/, f32 /*aLookPitch*/, f32 /*aRoll*/, u8 /*aShooterCount*/, const PLCO_AimRecord* /*someAimRecords*/)
 {
 	// Every frame reaches every bot each step: a plain look-up, PrivUnit's
 	// line for a missing unit. Heading in 256ths of a turn; flag 1: firing.
+	// The bots plan on the ground plane: the look angles are not theirs.
 	if (!myAI)
 		return PrivUnit(aUnit, "UnitFrame") != nullptr;
 	PL_CAI_GameObjectContainer& objects = myAI->GetObjects();

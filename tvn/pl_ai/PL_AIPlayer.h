@@ -159,8 +159,8 @@ public:
 	bool UnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, s32 aCurrentHealth, s32 aCurrentFireBehaviour, f32 aCurrentExperience, u8 aNumShooters, s32 aSquadId, s32 aFortificationId, u8 aDirectFirePlayerSlot, bool anIsReplacementUnitFlag, s32 aSpawnSource) override;
 	bool UnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag) override;
 	bool UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY, f32 aHitDirectionZ, f32 anExplosionForce) override;
-	bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit, u8 aShooterCount,
-		const PLCO_AimRecord* someAimRecords) override;
+	bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit, f32 aLookHeading,
+		f32 aLookPitch, f32 aRoll, u8 aShooterCount, const PLCO_AimRecord* someAimRecords) override;
 	bool UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection) override;
 	bool UnitSetOwner(u16 aUnit, u8 aPlayer) override;
 	bool UnitSetTeam(u16 aUnit, s32 aTeam) override;

@@ -135,10 +135,12 @@ public:
 	/*  77 */ virtual bool UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY, f32 aHitDirectionZ, f32 anExplosionForce) = 0;
 	/*  78 */ virtual bool StartUnitFrames() = 0;
 	// A unit frame: the unit's position, body heading (256ths of a turn),
-	// speed, state flags and target unit, and its shooters' aim
-	// (aShooterCount records, PLCO_AimRecord; none when 0).
+	// speed, state flags and target unit; its look heading, look pitch and
+	// roll (radians in [0, 2 pi), as the game's unit keeps them: a
+	// helicopter's pitch and bank are its look pitch and roll); and its
+	// shooters' aim (aShooterCount records, PLCO_AimRecord; none when 0).
 	/*  79 */ virtual bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit,
-		u8 aShooterCount, const PLCO_AimRecord* someAimRecords) = 0;
+		f32 aLookHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount, const PLCO_AimRecord* someAimRecords) = 0;
 	/*  80 */ virtual bool UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection) = 0;
 	/*  81 */ virtual bool UnitSetOwner(u16 aUnit, u8 aPlayer) = 0;
 	/*  82 */ virtual bool UnitSetTeam(u16 aUnit, s32 aTeam) = 0;

@@ -344,7 +344,11 @@ bool PLR_LerpContainer::Push(PLCO_IPlayer& aPlayer)
 			aims[s].myHasTargetFlag = shown.myShooters[s].myFlag ? 1 : 0;
 			aims[s].myTargetPlayerIndex = shown.myShooters[s].myValue;
 		}
-		if (!aPlayer.UnitFrame(u16(i), shown.myPosition[0], shown.myPosition[1], shown.myPosition[2], heading, speed, flags, 0xffff, count,
+		// Angles 1 to 3 as shown: the look heading, look pitch and roll, in
+		// [0, 2 pi) as the game keeps them (a frame the unit snapped to
+		// holds them as the wire gave them, -8 to 8).
+		if (!aPlayer.UnitFrame(u16(i), shown.myPosition[0], shown.myPosition[1], shown.myPosition[2], heading, speed, flags, 0xffff,
+				PrivWrapPositive(shown.myAngles[0]), PrivWrapPositive(shown.myAngles[1]), PrivWrapPositive(shown.myAngles[2]), count,
 				count > 0 ? aims : nullptr))
 			return false;
 	}

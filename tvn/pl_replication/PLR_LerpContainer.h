@@ -30,6 +30,7 @@ struct PLR_UnitFrameRecord
 	};
 	f32 myPosition[3] = {};
 	f32 myHeading = 0.0f;
+	// The look heading, look pitch and roll (radians).
 	f32 myAngles[3] = {};
 	Shooter myShooters[ourMaxShooters];
 	u8 myShooterCount = 0;

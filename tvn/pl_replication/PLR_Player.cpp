@@ -251,7 +251,7 @@ bool PLR_Player::StartUnitFrames()
 }
 
 bool PLR_Player::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 /*aPackedSpeed*/, u8 aStateFlags, u16 /*aTargetUnit*/,
-	u8 aShooterCount, const PLCO_AimRecord* someAimRecords)
+	f32 aLookHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount, const PLCO_AimRecord* someAimRecords)
 {
 	if (aUnit >= ourMaxUnits)
 		return true;
@@ -263,7 +263,8 @@ bool PLR_Player::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading,
 	constexpr f32 headingStep = 6.28318530718f / 256.0f;
 	const f32 position[3] = {aX, aY, aZ};
 	const f32 heading = f32(aPackedHeading) * headingStep;
-	const f32 angles[3] = {0.0f, 0.0f, 0.0f};
+	// Angles 1 to 3: the look heading, the look pitch and the roll.
+	const f32 angles[3] = {aLookHeading, aLookPitch, aRoll};
 	// The shooters the unit was created with, each with its aim: angle 1
 	// the heading, angle 2 the pitch, the flag whether it has a target and
 	// the value its target's owner slot. A frame without aim records keeps
@@ -317,7 +318,7 @@ bool PLR_Player::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading,
 		else
 		{
 			PLR_WireMessage& message = PrivMessage(PLR_MSG_UNIT_FRAME_SHOOTER);
-			message.Int(aUnit).Float(angles[0]).Float(angles[1]).Float(angles[2]).Int(numChanged);
+			message.Int(aUnit).Float(PrivAngle(angles[0])).Float(PrivAngle(angles[1])).Float(PrivAngle(angles[2])).Int(numChanged);
 			for (u8 i = 0; i < numChanged; ++i)
 			{
 				const ShooterState& shooter = shooters[changed[i]];

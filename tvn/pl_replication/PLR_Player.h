@@ -8,7 +8,8 @@
 // announced (UnitCreate), and message 2 is written only once the client can
 // see the unit (UpdateLOS, UnitCreate inside the mask) or an event names it
 // (EnsureUnitSent). Unit frames are written only for visible units and only
-// while the client's frame gate is open, delta-coded into the forms 5 to 10.
+// while the client's frame gate is open, delta-coded into the forms 5 to 10;
+// their angles 1 to 3 are the unit's look heading, look pitch and roll.
 // The visibility mask goes at most once a second.
 //
 // What the host holds back: scores per player index no more often than
@@ -159,7 +160,8 @@ public:
 	bool UnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag) override;
 	bool UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY, f32 aHitDirectionZ, f32 anExplosionForce) override;
 	bool StartUnitFrames() override;
-	bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit, u8 aShooterCount,
+	bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit, f32 aLookHeading,
+		f32 aLookPitch, f32 aRoll, u8 aShooterCount,
 		const PLCO_AimRecord* someAimRecords) override;
 	bool UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection) override;
 	bool UnitSetOwner(u16 aUnit, u8 aPlayer) override;

@@ -25,6 +25,8 @@ public:
 		u8 myPackedSpeed = 0;
 		u8 myStateFlags = 0;
 		u16 myTargetUnit = 0;
+		// Look heading, look pitch and roll (radians).
+		f32 myLookAngles[3] = { 0.0f, 0.0f, 0.0f };
 		// The shooters' aim (the first myAimCount records).
 		u8 myAimCount = 0;
 		PLCO_AimRecord myAims[PLCO_AimRecord::MAX_PER_FRAME];
@@ -76,7 +78,8 @@ public:
 			entry.myPendingFlag = false;
 			const Frame& frame = entry.myFrame;
 			okFlag = aPlayer.UnitFrame(u16(unit), frame.myPosition[0], frame.myPosition[1], frame.myPosition[2], frame.myPackedHeading,
-				frame.myPackedSpeed, frame.myStateFlags, frame.myTargetUnit, frame.myAimCount, frame.myAimCount > 0 ? frame.myAims : nullptr) && okFlag;
+				frame.myPackedSpeed, frame.myStateFlags, frame.myTargetUnit, frame.myLookAngles[0], frame.myLookAngles[1],
+				frame.myLookAngles[2], frame.myAimCount, frame.myAimCount > 0 ? frame.myAims : nullptr) && okFlag;
 		}
 		return okFlag;
 	}

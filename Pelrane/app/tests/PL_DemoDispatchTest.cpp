@@ -1,6 +1,7 @@
 // The replay player's dispatch of damaged and special events: unknown
 // events are skipped, unit ids and player slots from outside the tables end
-// the replay, long target lists are cut, effects are skipped on request.
+// the replay, long target lists are cut, effects are skipped on request; a
+// unit frame brings its look angles.
 #include "PL_DemoReplayer.h"
 
 #include "PLCO_BinTagFile.h"
@@ -111,5 +112,49 @@ TEST(PL_DemoDispatchTest, DamagedAndSpecialEventsAreHandledAsTheReplayPlayerSays
 		replayer.Smooth();
 		EXPECT_EQ(player.myCalls, c.myCalls);
 	}
+	QI_Time::ourCurrentTime = 0.0f;
+}
+
+namespace
+{
+	// A player that keeps the look angles of the unit frames it is given.
+	class LookPlayer : public PLCO_RecordingPlayer
+	{
+	public:
+		using PLCO_RecordingPlayer::PLCO_RecordingPlayer;
+		bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit,
+			f32 aLookHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount, const PLCO_AimRecord* someAimRecords) override
+		{
+			myLook.push_back({aLookHeading, aLookPitch, aRoll});
+			return PLCO_RecordingPlayer::UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit, aLookHeading,
+				aLookPitch, aRoll, aShooterCount, someAimRecords);
+		}
+		std::vector<std::vector<f32>> myLook;
+	};
+}
+
+// A replayed unit frame gives the player the look heading, look pitch and
+// roll the live frame had, whole.
+TEST(PL_DemoDispatchTest, AReplayedUnitFrameBringsItsLookHeadingPitchAndRoll)
+{
+	QI_Time::ourCurrentTime = 10.0f;
+	PLP_DemoStream writer(0);
+	ASSERT_TRUE(writer.InitForWriting(0, "dispatch.tvndemo"));
+	writer.SetCurrentUnit(7);
+	locEvent(writer, "UnitFrame",
+		[](PLP_DemoStream& f) { f.WriteUnitFrame(PLP_UnitFrame::FromEvent(7, 100, 20, 300, 1, 2, 3, 4, 0.75f, 6.05f, 0.3125f), nullptr); });
+	PLCO_BinTagFile file;
+	file.WriteInt("DemoFile", 1);
+	ASSERT_TRUE(PLCO_BinTagFile::CopyChunkTo(*writer.GetStreamFile(), file));
+
+	PLCO_PlayerInfoTable table;
+	ASSERT_TRUE(table.LoadPlayers(nullptr, nullptr, true));
+	PLCO_TeamPair teams{};
+	LookPlayer player(table, 0, teams, -1.0f);
+	PL_DemoReplayer replayer(player, table);
+	ASSERT_TRUE(replayer.LoadStreams(file));
+	EXPECT_EQ(replayer.Replay(100.0f), 0);
+	replayer.Smooth();
+	EXPECT_EQ(player.myLook, (std::vector<std::vector<f32>>{{0.75f, 6.05f, 0.3125f}}));
 	QI_Time::ourCurrentTime = 0.0f;
 }

@@ -70,8 +70,8 @@ namespace
 				split.myEvents.push_back(line);
 				continue;
 			}
-			// "UnitFrame unit (x,y,z) heading speed flags target
-			// [heading/pitch/flag/slot,...]" (the shooters' aim)
+			// "UnitFrame unit (x,y,z) heading speed flags target lookheading
+			// lookpitch roll [heading/pitch/flag/slot,...]" (the shooters' aim)
 			std::string text = line.substr(10);
 			for (char& c : text)
 				c = c == '(' || c == ')' || c == ',' || c == '[' || c == ']' || c == '/' ? ' ' : c;
@@ -217,7 +217,7 @@ TEST_F(PL_DemoReplayerTest, PlaybackGivesTheViewWhatItReceivedLive)
 	size_t aimed = 0;
 	for (const auto& [unit, frames] : live.myFrames)
 		for (const std::vector<f64>& frame : frames)
-			aimed += frame.size() > 8 ? 1 : 0;
+			aimed += frame.size() > 11 ? 1 : 0;
 	EXPECT_GT(aimed, 0u);
 	for (const auto& [unit, frames] : live.myFrames)
 	{
@@ -230,9 +230,10 @@ TEST_F(PL_DemoReplayerTest, PlaybackGivesTheViewWhatItReceivedLive)
 			for (size_t value = 0; value < frames[index].size(); ++value)
 			{
 				// Positions (1 to 3) within the compact encoding's step; the
-				// packed bytes and the target exactly, the aim (8 on) within
-				// the compact encoding's angle step.
-				const f64 tolerance = value >= 1 && value <= 3 ? 0.05 : value >= 8 ? 2e-4 : 0.0;
+				// packed bytes, the target and the look angles (8 to 10)
+				// exactly, the aim (11 on) within the compact encoding's
+				// angle step.
+				const f64 tolerance = value >= 1 && value <= 3 ? 0.05 : value >= 11 ? 2e-4 : 0.0;
 				EXPECT_NEAR(replayed[index][value], frames[index][value], tolerance) << index << " " << value;
 			}
 		}

@@ -373,7 +373,7 @@ TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameT
 	EXPECT_EQ(myBots->GetTypes()->GetType(tankType)->myUnitType, unit->GetType());
 	EXPECT_FALSE(bot->UnitCreate(1, 1, 1, u16(id + 2), myGame->GetUnitTypes()->GetCount(), 0.0f, 0.0f, 0.0f, 0.0f, 10, 0, 0.0f, 0, -1, -1, 255, false, 0));
 	EXPECT_TRUE(myLog.Contains("has no AI type")) << myLog.Joined();
-	EXPECT_TRUE(bot->UnitFrame(id, 1.0f, 2.0f, 3.0f, 4, 5, 0, 0, 0, nullptr));
+	EXPECT_TRUE(bot->UnitFrame(id, 1.0f, 2.0f, 3.0f, 4, 5, 0, 0, 0.0f, 0.0f, 0.0f, 0, nullptr));
 	EXPECT_TRUE(bot->BridgeLayerQueued(id));
 	EXPECT_EQ(bot->GetAI()->GetObjects().GetUnit(id)->myOrderResponse, PL_CAI_BaseUnit::RESPONSE_FAILED);
 	EXPECT_TRUE(bot->BridgeLayerWillLayBridge(id, 0.0f, 0.0f, 0.0f, 0.0f));
@@ -420,7 +420,7 @@ TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameT
 		bool (*myCall)(PL_AIPlayer& aBot, u16 aUnit);
 	};
 	const Case cases[] = {
-		{ "UnitFrame", [](PL_AIPlayer& b, u16 u) { return b.UnitFrame(u, 0.0f, 0.0f, 0.0f, 0, 0, 0, 0, 0, nullptr); } },
+		{ "UnitFrame", [](PL_AIPlayer& b, u16 u) { return b.UnitFrame(u, 0.0f, 0.0f, 0.0f, 0, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0, nullptr); } },
 		{ "UnitHealth", [](PL_AIPlayer& b, u16 u) { return b.UnitHealth(u, 5, 0); } },
 		{ "UnitSetOwner", [](PL_AIPlayer& b, u16 u) { return b.UnitSetOwner(u, 2); } },
 		{ "MoverIsMoving", [](PL_AIPlayer& b, u16 u) { return b.MoverIsMoving(u, 0.0f, 0.0f, 0.0f, 0.0f, false); } },

@@ -79,7 +79,8 @@ public:
 	bool UnitRemove(u16 /*aUnit*/, bool /*anIsToBeReplacedBySpecialistFlag*/) override { return Record("UnitRemove"); }
 	bool UnitDestroy(u16 /*aUnit*/, u16 /*aKiller*/, u32 /*aKillerExperience*/, f32 /*aHitDirectionX*/, f32 /*aHitDirectionY*/, f32 /*aHitDirectionZ*/, f32 /*anExplosionForce*/) override { return Record("UnitDestroy"); }
 	bool StartUnitFrames() override { return Record("StartUnitFrames"); }
-	bool UnitFrame(u16 /*aUnit*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/, u8 /*aPackedHeading*/, u8 /*aPackedSpeed*/, u8 /*aStateFlags*/, u16 /*aTargetUnit*/, u8 /*aShooterCount*/,
+	bool UnitFrame(u16 /*aUnit*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/, u8 /*aPackedHeading*/, u8 /*aPackedSpeed*/, u8 /*aStateFlags*/, u16 /*aTargetUnit*/, f32 /*aLookHeading*/, f32 /*aLookPitch*/, f32 /*aRoll*/,
+		u8 /*aShooterCount*/,
 		const PLCO_AimRecord* /*someAimRecords*/) override { return Record("UnitFrame"); }
 	bool UnitHealth(u16 /*aUnit*/, s32 /*aHealth*/, u8 /*aDirection*/) override { return Record("UnitHealth"); }
 	bool UnitSetOwner(u16 /*aUnit*/, u8 /*aPlayer*/) override { return Record("UnitSetOwner"); }

@@ -105,7 +105,10 @@ public:
 	bool UnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag) override { return Print("UnitRemove", aUnit, anIsToBeReplacedBySpecialistFlag); }
 	bool UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY, f32 aHitDirectionZ, f32 anExplosionForce) override { return Print("UnitDestroy", aUnit, aKiller, aKillerExperience, aHitDirectionX, aHitDirectionY, aHitDirectionZ, anExplosionForce); }
 	bool StartUnitFrames() override { return Print("StartUnitFrames"); }
-	bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit, u8 /*aShooterCount*/,
+	// The line leaves out the look angles and the aim: the scenario streams
+	// compare the frames by these fields.
+	bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit, f32 /*aLookHeading*/, f32 /*aLookPitch*/, f32 /*aRoll*/,
+		u8 /*aShooterCount*/,
 		const PLCO_AimRecord* /*someAimRecords*/) override { return Print("UnitFrame", aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit); }
 	bool UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection) override { return Print("UnitHealth", aUnit, aHealth, aDirection); }
 	bool UnitSetOwner(u16 aUnit, u8 aPlayer) override { return Print("UnitSetOwner", aUnit, aPlayer); }

@@ -930,10 +930,11 @@ void PLG_PlayerContainer::ReportCreation(const std::function<bool(PLCO_IPlayer&)
 }
 
 void PLG_PlayerContainer::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit,
-	u8 aShooterCount, const PLCO_AimRecord* someAimRecords)
+	f32 aLookHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount, const PLCO_AimRecord* someAimRecords)
 {
 	PrivBroadcast<Broadcast::ALL>("ReportFrame() failed", [=](PLCO_IPlayer& aReceiver) {
-		return aReceiver.UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit, aShooterCount, someAimRecords);
+		return aReceiver.UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit, aLookHeading, aLookPitch, aRoll,
+			aShooterCount, someAimRecords);
 	});
 }
 

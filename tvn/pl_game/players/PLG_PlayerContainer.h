@@ -309,8 +309,8 @@ public:
 	PLG_IPlayerContainerListener* GetListener(ListenerPlace aPlace) const { return myListeners[aPlace]; }
 	// Every player gets the unit's frame of this step (made once, the same
 	// for every player); a player whose frame fails is removed.
-	void UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit, u8 aShooterCount = 0,
-		const PLCO_AimRecord* someAimRecords = nullptr);
+	void UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit,
+		f32 aLookHeading = 0.0f, f32 aLookPitch = 0.0f, f32 aRoll = 0.0f, u8 aShooterCount = 0, const PLCO_AimRecord* someAimRecords = nullptr);
 	// The kill is booked first: a unit of a team (not 0) whose last attacker
 	// (aLastAttacker, NUM_SLOTS or above for none) is of another team gives
 	// that attacker a kill; nothing is booked once the game mode is over.

@@ -145,7 +145,8 @@ public:
 	bool UnitRemove(u16 /*aUnit*/, bool /*anIsToBeReplacedBySpecialistFlag*/) override { return PrivAnswer(76); }
 	bool UnitDestroy(u16 /*aUnit*/, u16 /*aKiller*/, u32 /*aKillerExperience*/, f32 /*aHitDirectionX*/, f32 /*aHitDirectionY*/, f32 /*aHitDirectionZ*/, f32 /*anExplosionForce*/) override { return PrivAnswer(77); }
 	bool StartUnitFrames() override { return PrivAnswer(78); }
-	bool UnitFrame(u16 /*aUnit*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/, u8 /*aPackedHeading*/, u8 /*aPackedSpeed*/, u8 /*aStateFlags*/, u16 /*aTargetUnit*/, u8 /*aShooterCount*/,
+	bool UnitFrame(u16 /*aUnit*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/, u8 /*aPackedHeading*/, u8 /*aPackedSpeed*/, u8 /*aStateFlags*/, u16 /*aTargetUnit*/, f32 /*aLookHeading*/, f32 /*aLookPitch*/, f32 /*aRoll*/,
+		u8 /*aShooterCount*/,
 		const PLCO_AimRecord* /*someAimRecords*/) override { return PrivAnswer(79); }
 	bool UnitHealth(u16 /*aUnit*/, s32 /*aHealth*/, u8 /*aDirection*/) override { return PrivAnswer(80); }
 	bool UnitSetOwner(u16 /*aUnit*/, u8 /*aPlayer*/) override { return PrivAnswer(81); }

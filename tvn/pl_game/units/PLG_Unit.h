@@ -580,6 +580,9 @@ public:
 	//   myPackedHeading  body heading in 256ths of a turn
 	//   myPackedSpeed    distance moved in the last step per second, world units, 255 at most
 	//   myStateFlags     bit 0: the current shooter is firing
+	//   myLookHeading, myLookPitch, myRoll
+	//                    the unit's look heading, look pitch and roll,
+	//                    radians in [0, 2 pi) (SetPositionAndAngles)
 	//   myAims           the first myAimCount records: each shooter's aim
 	struct Frame
 	{
@@ -590,6 +593,9 @@ public:
 		u8 myPackedHeading = 0;
 		u8 myPackedSpeed = 0;
 		u8 myStateFlags = 0;
+		f32 myLookHeading = 0.0f;
+		f32 myLookPitch = 0.0f;
+		f32 myRoll = 0.0f;
 		u8 myAimCount = 0;
 		PLCO_AimRecord myAims[PLCO_AimRecord::MAX_PER_FRAME];
 	};

@@ -416,6 +416,9 @@ PLG_Unit::Frame PLG_Unit::MakeFrame(f32 aStep)
 	frame.myPackedHeading = u8(s32(std::floor(myBodyHeading * (256.0f / turn) + 0.5f)) & 255);
 	const f32 speed = aStep > 0.0f ? (myPosition - myLastPosition).Length() / aStep : 0.0f;
 	frame.myPackedSpeed = u8(std::clamp(std::floor(speed + 0.5f), 0.0f, 255.0f));
+	frame.myLookHeading = myLookHeading;
+	frame.myLookPitch = myLookPitch;
+	frame.myRoll = myRoll;
 	if (PLG_OrderShooter* shooter = GetOrderShooter())
 	{
 		frame.myStateFlags = shooter->IsCurrentShooterBusyFiring() ? FRAME_FIRING : 0;
@@ -429,7 +432,7 @@ PLG_Unit::Frame PLG_Unit::MakeFrame(f32 aStep)
 void PLG_Unit::ReportFrame(PLG_PlayerContainer& aPlayers, const Frame& aFrame) const
 {
 	aPlayers.UnitFrame(myAgentId, aFrame.myX, aFrame.myY, aFrame.myZ, aFrame.myPackedHeading, aFrame.myPackedSpeed, aFrame.myStateFlags,
-		aFrame.myTargetUnit, aFrame.myAimCount, aFrame.myAims);
+		aFrame.myTargetUnit, aFrame.myLookHeading, aFrame.myLookPitch, aFrame.myRoll, aFrame.myAimCount, aFrame.myAims);
 }
 
 void PLG_Unit::SwitchShooter(u8 anIndex)

@@ -157,7 +157,7 @@ const PLP_EventTable::Row PLP_EventTable::ourRows[NUM_OPERATIONS] = {
 	{ 76, "UnitRemove", "UnitRemove", "aUnit aIsToBeReplacedBySpecialistFlag", HANDLER_UNITS },
 	{ 77, "UnitDestroy", "UnitDestroy", "aUnit aKiller aKillerExperience aHitDirection anExplosionForce", HANDLER_UNITS },
 	{ 78, "StartUnitFrames", nullptr, "", HANDLER_UNITS },
-	{ 79, "UnitFrame", "UnitFrame", "aUnit aPosition aPackedHeading aPackedSpeed aStateFlags aTargetUnit someAimRecords", HANDLER_UNITS },
+	{ 79, "UnitFrame", "UnitFrame", "aUnit aPosition aPackedHeading aPackedSpeed aStateFlags aTargetUnit aLookHeading aLookPitch aRoll someAimRecords", HANDLER_UNITS },
 	{ 80, "UnitHealth", "UnitHealth", "aUnit aHealth aDirection", HANDLER_UNITS },
 	{ 81, "UnitSetOwner", "UnitSetOwner", "aUnit playerId", HANDLER_UNITS },
 	{ 82, "UnitSetTeam", "UnitSetTeam", "aUnit aTeam", HANDLER_UNITS },

@@ -46,6 +46,11 @@ namespace
 		return aValue ? aValue->myInt : 0;
 	}
 
+	f32 locFloat(const PLP_DemoEvent::Value* aValue)
+	{
+		return aValue && aValue->myKind == PLP_DemoEvent::KIND_FLOAT ? aValue->myFloats[0] : 0.0f;
+	}
+
 	// A list as 32-bit values (16-bit ids widened, floats by their bits) or
 	// as 16-bit values, little-endian.
 	void locWriteList(PLP_DemoStream& aStream, const char* aName, const PLP_DemoEvent::Value* aValue, bool aWideFlag)
@@ -206,8 +211,9 @@ bool PLP_DemoRecorder::PrivWrite(PLP_DemoStream& aStream, const PLP_DemoEvent& a
 		return true;
 	if (event->myKinds[0] == 'U')
 	{
-		// The unit id, the position, then the three packed bytes and the
-		// target unit, as the view hands a unit frame over.
+		// The unit id, the position, the three packed bytes, the target
+		// unit, the look heading, look pitch and roll, then the aim records,
+		// as the view hands a unit frame over.
 		const PLP_DemoEvent::Value* position = anEvent.GetField(1);
 		const u16 unit = u16(locInt(anEvent.GetField(0)));
 		if (locInt(anEvent.GetField(0)) < 0 || locInt(anEvent.GetField(0)) >= PLP_UnitFrame::NUM_UNITS)
@@ -221,9 +227,10 @@ bool PLP_DemoRecorder::PrivWrite(PLP_DemoStream& aStream, const PLP_DemoEvent& a
 			ourEventRecord->push_back(Describe(anEvent));
 		PLP_UnitFrame frame = PLP_UnitFrame::FromEvent(unit, position ? position->myFloats[0] : 0.0f,
 			position ? position->myFloats[1] : 0.0f, position ? position->myFloats[2] : 0.0f, u8(locInt(anEvent.GetField(2))),
-			u8(locInt(anEvent.GetField(3))), u8(locInt(anEvent.GetField(4))), u16(locInt(anEvent.GetField(5))));
+			u8(locInt(anEvent.GetField(3))), u8(locInt(anEvent.GetField(4))), u16(locInt(anEvent.GetField(5))),
+			locFloat(anEvent.GetField(6)), locFloat(anEvent.GetField(7)), locFloat(anEvent.GetField(8)));
 		// The shooters' aim in the frame's entries.
-		const PLP_DemoEvent::Value* aims = anEvent.GetField(6);
+		const PLP_DemoEvent::Value* aims = anEvent.GetField(9);
 		PLP_UnitFrameShooter shooters[PLCO_AimRecord::MAX_PER_FRAME];
 		if (aims && aims->myKind == PLP_DemoEvent::KIND_AIM_LIST && aims->myData)
 			frame.myShooterCount = PLP_UnitFrame::ShootersFromAims(static_cast<const PLCO_AimRecord*>(aims->myData),

@@ -297,8 +297,12 @@ void PLP_DemoStream::WriteUnitFrame(const PLP_UnitFrame& aFrame, const PLP_UnitF
 	u8 record[PLP_UnitFrame::MAX_RECORD_SIZE];
 	bool compact = false;
 	const u32 size = aFrame.Encode(someShooters, record, compact);
-	if (size > 0)
-		WriteRaw(compact ? "UnitFrameDataCompact" : "UnitFrameData", record, size);
+	if (size == 0)
+		return;
+	WriteRaw(compact ? "UnitFrameDataCompact" : "UnitFrameData", record, size);
+	u8 angles[PLP_UnitFrame::LOOK_ANGLES_SIZE];
+	aFrame.EncodeLookAngles(angles);
+	WriteRaw("UnitFrameAngles", angles, sizeof(angles));
 }
 
 // ------------------------------------------------------------------ reading
@@ -543,6 +547,17 @@ bool PLP_DemoStream::ReadUnitFrame(PLP_UnitFrame& aFrame, PLP_UnitFrameShooter* 
 	if (!aFrame.Decode(record, size, compact, someShooters, aRoom))
 	{
 		QC_LOG("PLP_DemoStream::ReadUnitFrame(): damaged unit frame of %u bytes refused", size);
+		return false;
+	}
+	// The look angles; a replay recorded before frames carried them has
+	// none.
+	u8 angles[PLP_UnitFrame::LOOK_ANGLES_SIZE + 4];
+	const u32 anglesSize = ReadRaw("UnitFrameAngles", angles, sizeof(angles));
+	if (anglesSize == 0)
+		aFrame.SetLevelLookAngles();
+	else if (!aFrame.DecodeLookAngles(angles, anglesSize))
+	{
+		QC_LOG("PLP_DemoStream::ReadUnitFrame(): damaged look angles of %u bytes refused", anglesSize);
 		return false;
 	}
 	return true;

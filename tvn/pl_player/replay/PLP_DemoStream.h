@@ -123,7 +123,9 @@ public:
 	// Copies up to aCapacity bytes of a raw field; the bytes copied, 0 when
 	// missing.
 	u32 ReadRaw(const char* aName, void* aBuffer, u32 aCapacity);
-	// The frame and its shooter entries (at most aRoom of them).
+	// The frame, its look angles (level along the heading when the event
+	// has none) and its shooter entries (at most aRoom of them); false
+	// (logged) for a missing or damaged record or damaged look angles.
 	[[nodiscard]] bool ReadUnitFrame(PLP_UnitFrame& aFrame, PLP_UnitFrameShooter* someShooters, u32 aRoom);
 	[[nodiscard]] bool ReadLOSSet(PLCO_BitArray& aSet);
 	// "aAudioData" into aData; false (logged) when missing or empty.

@@ -214,8 +214,38 @@ bool PLP_UnitFrame::Decode(const u8* someBytes, u32 aSize, bool aCompactChunkFla
 	return true;
 }
 
+void PLP_UnitFrame::EncodeLookAngles(u8 (&aBuffer)[LOOK_ANGLES_SIZE]) const
+{
+	for (u32 index = 0; index < 3; ++index)
+		locPutFloat(aBuffer + 4 * index, myLookAngles[index]);
+}
+
+bool PLP_UnitFrame::DecodeLookAngles(const u8* someBytes, u32 aSize)
+{
+	if (!someBytes || aSize != LOOK_ANGLES_SIZE)
+		return false;
+	f32 angles[3];
+	for (u32 index = 0; index < 3; ++index)
+	{
+		angles[index] = locGetFloat(someBytes + 4 * index);
+		if (!std::isfinite(angles[index]))
+			return false;
+	}
+	std::memcpy(myLookAngles, angles, sizeof(angles));
+	return true;
+}
+
+void PLP_UnitFrame::SetLevelLookAngles()
+{
+	// The heading as the interface hands it over: the nearest of its 256
+	// steps of a turn.
+	myLookAngles[0] = f32(locByteFromAngle(myHeading)) * locByteAngle;
+	myLookAngles[1] = 0.0f;
+	myLookAngles[2] = 0.0f;
+}
+
 PLP_UnitFrame PLP_UnitFrame::FromEvent(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags,
-	u16 aTargetUnit)
+	u16 aTargetUnit, f32 aLookHeading, f32 aLookPitch, f32 aRoll)
 {
 	PLP_UnitFrame frame;
 	frame.myUnit = aUnit;
@@ -226,6 +256,9 @@ PLP_UnitFrame PLP_UnitFrame::FromEvent(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPa
 	frame.myAngles[0] = f32(aPackedSpeed) * locByteAngle;
 	frame.myAngles[1] = f32(aStateFlags) * locByteAngle;
 	frame.myAngles[2] = (f32(aTargetUnit) - 20000.0f) * 0.0002f;
+	frame.myLookAngles[0] = aLookHeading;
+	frame.myLookAngles[1] = aLookPitch;
+	frame.myLookAngles[2] = aRoll;
 	return frame;
 }
 

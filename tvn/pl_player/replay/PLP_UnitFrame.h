@@ -23,14 +23,24 @@
 //           as u16 words packed like the heading
 // A record takes at most 1024 bytes: up to 99 full entries.
 //
+// Look angles, chunk "UnitFrameAngles" beside the record in the same event:
+//   offset  size  field
+//   0       4     look heading (float, radians)
+//   4       4     look pitch (float, radians)
+//   8       4     roll (float, radians)
+// Replays recorded before frames carried the look angles lack the chunk:
+// their frames read as looking along the heading, level (pitch and roll 0).
+// Older readers skip the chunk, so the replay version stays.
+//
 // The game-event interface hands a unit frame over as the unit id, the
 // position, three packed bytes (heading, speed, state flags) and the target
 // unit. They travel in the record's angles: each packed byte b as the angle
 // b * 2 pi / 256 (so it survives the compact encoding and is read back by
 // rounding), the target unit t as angle 3 = (t - 20000) * 0.0002, whose
-// compact word is t itself. The interface's aim records travel in the shooter
-// entries: angle 1 the heading, angle 2 the pitch, the flag the has-target
-// flag and the state the target owner's slot.
+// compact word is t itself. The interface's look heading, look pitch and roll
+// travel in the look angles chunk. The interface's aim records travel in the
+// shooter entries: angle 1 the heading, angle 2 the pitch, the flag the
+// has-target flag and the state the target owner's slot.
 //
 // Plain values; any thread.
 #pragma once
@@ -62,12 +72,15 @@ public:
 		// The most shooters a compact header can count.
 		MAX_COMPACT_SHOOTERS = 7,
 		NUM_UNITS = 512,
+		LOOK_ANGLES_SIZE = 12,
 	};
 
 	u16 myUnit = 0;
 	f32 myPosition[3] = { 0.0f, 0.0f, 0.0f };
 	f32 myHeading = 0.0f;
 	f32 myAngles[3] = { 0.0f, 0.0f, 0.0f };
+	// Look heading, look pitch and roll (radians).
+	f32 myLookAngles[3] = { 0.0f, 0.0f, 0.0f };
 	u8 myShooterCount = 0;
 
 	// Writes the record into aBuffer with the encoding the format prefers:
@@ -82,9 +95,18 @@ public:
 	[[nodiscard]] bool Decode(const u8* someBytes, u32 aSize, bool aCompactChunkFlag, PLP_UnitFrameShooter* someShooters,
 		u32 aRoom);
 
+	// The look angles chunk of the record (LOOK_ANGLES_SIZE bytes), and
+	// back: false for another size or an angle that is not a finite number
+	// (nothing is taken).
+	void EncodeLookAngles(u8 (&aBuffer)[LOOK_ANGLES_SIZE]) const;
+	[[nodiscard]] bool DecodeLookAngles(const u8* someBytes, u32 aSize);
+	// A record read without the look angles chunk: looking along the
+	// heading, level.
+	void SetLevelLookAngles();
+
 	// The interface's unit frame, and back.
 	static PLP_UnitFrame FromEvent(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags,
-		u16 aTargetUnit);
+		u16 aTargetUnit, f32 aLookHeading = 0.0f, f32 aLookPitch = 0.0f, f32 aRoll = 0.0f);
 	void ToEvent(u8& aPackedHeading, u8& aPackedSpeed, u8& aStateFlags, u16& aTargetUnit) const;
 	// The interface's aim records as shooter entries (aCount of them; the
 	// count is returned), and back.

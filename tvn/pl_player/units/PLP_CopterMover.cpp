@@ -43,8 +43,8 @@ void PLP_CopterMover::Update()
 	if (rep)
 		rep->SetPosition(position);
 	const f32 maxStep = QI_Time::ourElapsedTime * QC_PI;
-	QC_TurnAngleTowardsSmooth(myPitch, myUnit.myPitch, maxStep);
-	QC_TurnAngleTowardsSmooth(myBank, myUnit.myBank, maxStep);
+	QC_TurnAngleTowardsSmooth(myPitch, myUnit.GetPitch(), maxStep);
+	QC_TurnAngleTowardsSmooth(myBank, myUnit.GetBank(), maxStep);
 	if (rep)
 		rep->SetOrientationHPB(myUnit.myHeading, myPitch, myBank);
 	UpdateVelocity();

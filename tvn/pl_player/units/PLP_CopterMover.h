@@ -1,6 +1,7 @@
 // PLP_CopterMover: the mover of a helicopter. The simulation flies the
-// helicopter and reports its place and heading in the unit frames; the
-// unit keeps the body's pitch and bank (PLP_Unit::myPitch, myBank). The
+// helicopter and reports its place, heading, pitch and bank (the game
+// unit's look pitch and roll) in the unit frames; the unit keeps the body's
+// pitch and bank (PLP_Unit::GetPitch, GetBank). The
 // mover puts the model at the unit's place (its flying height included)
 // every frame, turned by the unit's heading, and eases the model's pitch
 // and bank towards the unit's, at most pi radians a second and slower

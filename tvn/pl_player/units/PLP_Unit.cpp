@@ -251,7 +251,11 @@ bool PLP_Unit::Infest()
 						myPathType = k;
 			}
 			if (missingFlag)
+			{
+				myWaitingScriptMover = entry;
+				myWaitingScriptMoverKeptFlag = kind.myKeptFlag;
 				continue;
+			}
 			if (!mover)
 			{
 				if (kind.myKeptFlag)
@@ -260,7 +264,10 @@ bool PLP_Unit::Infest()
 			}
 			PrivAddParasite(mover);
 			if (kind.myKeptFlag)
+			{
 				myMover = mover;
+				myWaitingScriptMoverKeptFlag = false;
+			}
 		}
 		if (moverFlag)
 			continue;
@@ -389,6 +396,25 @@ bool PLP_Unit::Infest()
 	mySpeed *= Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "mySpecialSpeedModifier.myMoverSpeedModifier", root);
 	for (PLP_UnitParasite* part : myParasites)
 		part->Init(true);
+	return true;
+}
+
+bool PLP_Unit::CreateWaitingScriptMover()
+{
+	if (!myWaitingScriptMover || !PLP_Mover::ourScriptMoverFactory)
+		return false;
+	const Ice* entry = myWaitingScriptMover;
+	myWaitingScriptMover = nullptr;
+	PLP_Mover* mover = PLP_Mover::ourScriptMoverFactory(*this, entry);
+	if (!mover)
+	{
+		QC_ERROR("PLP_Unit::Infest(): failed to create mover for unit of type %d", myUnitType->GetIndex());
+		return false;
+	}
+	PrivAddParasite(mover);
+	if (myWaitingScriptMoverKeptFlag)
+		myMover = mover;
+	mover->Init(true);
 	return true;
 }
 

@@ -128,11 +128,17 @@ public:
 
 	// Once a frame, from the table.
 	void Update();
-	// A unit frame: position, body heading, aim heading, the two frame
-	// values stored unchanged, and the shooters' aim records (aShooterCount
-	// of them; none when 0).
+	// A unit frame: position, body heading, aim heading (by which the
+	// shooters turn), the two frame values stored unchanged (the game
+	// unit's look pitch and roll: the body's pitch and bank), and the
+	// shooters' aim records (aShooterCount of them; none when 0). Angles in
+	// radians.
 	void ApplyFrame(const QC_Vector3f& aPosition, f32 aHeading, f32 anAimHeading, f32 aFrameValueA, f32 aFrameValueB,
 		u32 aShooterCount = 0, const PLCO_AimRecord* someAimRecords = nullptr);
+	// The body's pitch and bank of the last frame (frame values A and B),
+	// which a helicopter's mover eases its model into.
+	f32 GetPitch() const { return myFrameValueA; }
+	f32 GetBank() const { return myFrameValueB; }
 	// A health change; aReportFlag: the owner is the local player.
 	void SetHealth(s32 aHealth, s32 aHitDirection, bool aReportFlag);
 	// The fog of war's visibility.
@@ -251,6 +257,13 @@ public:
 	void SelectShooter(u32 anIndex);
 
 	PLP_Mover* GetMover() const { return myMover; }
+	// A unit made while no client script host ran has no mover for its
+	// type's "PythonMover" entry: once the host has installed
+	// PLP_Mover::ourScriptMoverFactory this makes it, as Infest would have
+	// (PLP_UnitContainer::CreateWaitingScriptMovers). True when the unit got
+	// its mover; false when it waits for none, the maker is still missing,
+	// or the maker failed (logged; the unit's frames go on placing its model).
+	bool CreateWaitingScriptMover();
 	PLP_VisualRep* GetVisualRep() const { return myVisualRep.get(); }
 	PLP_PhysRep* GetPhysRep() const;
 	PLP_MultipleShooter* GetMultipleShooter() const { return myMultipleShooter; }
@@ -319,14 +332,10 @@ public:
 	f32 mySpeedSampleTime = 0.0f;
 	f32 myHeading = 0.0f;
 	f32 myAimHeading = 0.0f;
+	// The game unit's look pitch and roll of the last frame, radians in
+	// [0, 2 pi) (GetPitch, GetBank).
 	f32 myFrameValueA = 0.0f;
 	f32 myFrameValueB = 0.0f;
-	// The body's pitch and bank as the game reports them (radians in
-	// [0, 2 pi)); a helicopter's mover eases its model into them. The unit
-	// frames of this event's shape carry neither (frame values A and B hold
-	// the packed speed and the state flags), so they stay level.
-	f32 myPitch = 0.0f;
-	f32 myBank = 0.0f;
 	QC_Vector3f myMoveTarget;
 	f32 myLongMoveTarget[2] = { 0.0f, 0.0f };
 	bool myIsLongMoveFlag = false;
@@ -429,6 +438,11 @@ private:
 	const TVNO_StateManager* myStateManager = nullptr;
 	QC_Matrix33 myOrientation;
 	QC_GrowingArray<PLP_UnitParasite*> myParasites;
+	// The type's "PythonMover" entry whose mover waits for the client
+	// script host (null: none waits), and whether that mover is to be the
+	// unit's mover (no mover entry after it made one).
+	const Ice* myWaitingScriptMover = nullptr;
+	bool myWaitingScriptMoverKeptFlag = false;
 	PLP_UnitParasite* mySpecialAbility = nullptr;
 	QC_GrowingArray<QueuedOrder*> myQueuedOrders;
 	std::unique_ptr<PLP_VisualRep> myVisualRep;

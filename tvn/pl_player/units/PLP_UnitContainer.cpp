@@ -224,6 +224,15 @@ void PLP_UnitContainer::DeleteAllUnits()
 			(void)PrivRemove(u16(slot));
 }
 
+u32 PLP_UnitContainer::CreateWaitingScriptMovers()
+{
+	u32 made = 0;
+	for (PLP_Unit* unit : mySlots)
+		if (unit && unit->CreateWaitingScriptMover())
+			++made;
+	return made;
+}
+
 void PLP_UnitContainer::GetUnitsInRadius(f32 aX, f32 aZ, f32 aRadius, std::vector<PLP_Unit*>& aResult) const
 {
 	aResult.clear();

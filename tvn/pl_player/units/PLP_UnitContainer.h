@@ -91,6 +91,11 @@ public:
 	s32 GetTotalMaintenance(const PLCO_PlayerInfo* anOwner) const;
 	const char* GetCombinedTypeIcon(s32 aCombinedType) const;
 	void DeleteAllUnits();
+	// The units made before the client script host started that wait for
+	// its script movers get them, in slot order (PLP_Unit::
+	// CreateWaitingScriptMover); the host calls it once it has installed
+	// PLP_Mover::ourScriptMoverFactory. Returns how many got one.
+	u32 CreateWaitingScriptMovers();
 	// Every unit's developer overlay, in slot order (PLP_Unit::DrawDebug).
 	void DrawDebug(const PLP_Unit::DebugEntries& anEntries, PL3D_Primitives& aPrimitives, QG_GuiDrawer* aDrawer,
 		const PL3D_World* aWorld) const;

@@ -916,7 +916,7 @@ public:
 	/*  77 */ bool UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY, f32 aHitDirectionZ, f32 anExplosionForce) override;
 	/*  78 */ bool StartUnitFrames() override;
 	/*  79 */ bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit,
-		u8 aShooterCount, const PLCO_AimRecord* someAimRecords) override;
+		f32 aLookHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount, const PLCO_AimRecord* someAimRecords) override;
 	/*  80 */ bool UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection) override;
 	/*  81 */ bool UnitSetOwner(u16 aUnit, u8 aPlayer) override;
 	/*  82 */ bool UnitSetTeam(u16 aUnit, s32 aTeam) override;
@@ -1237,7 +1237,7 @@ private:
 		u8 aDirectFirePlayerSlot, bool anIsReplacementUnitFlag, s32 aSpawnSource);
 	bool PrivUnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag);
 	bool PrivUnitDestroy(u16 aUnit, u16 aKiller);
-	bool PrivUnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u8 aShooterCount,
+	bool PrivUnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount,
 		const PLCO_AimRecord* someAimRecords);
 	bool PrivUnitHealth(u16 aUnit, s32 aHealth, u8 aDirection);
 	bool PrivUnitSetOwner(u16 aUnit, u8 aPlayer);

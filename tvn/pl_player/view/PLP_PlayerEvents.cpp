@@ -569,14 +569,14 @@ bool PLP_Player::StartUnitFrames()
 }
 
 bool PLP_Player::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit,
-	u8 aShooterCount, const PLCO_AimRecord* someAimRecords)
+	f32 aLookHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount, const PLCO_AimRecord* someAimRecords)
 {
 	PrivArrive(79);
 	// A single-player replay holds no unit frames.
 	if (myMultiplayerFlag)
 		PrivRecord(PLP_DemoEvent(79).Add(aUnit).Position(aX, aY, aZ).Add(aPackedHeading).Add(aPackedSpeed).Add(aStateFlags).Add(aTargetUnit)
-				.List(aShooterCount, someAimRecords));
-	return PrivUnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aShooterCount, someAimRecords);
+				.Add(aLookHeading).Add(aLookPitch).Add(aRoll).List(aShooterCount, someAimRecords));
+	return PrivUnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aLookPitch, aRoll, aShooterCount, someAimRecords);
 }
 
 bool PLP_Player::UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection)

@@ -132,15 +132,18 @@ bool PLP_Player::PrivUnitDestroy(u16 aUnit, u16 aKiller)
 	return myUnitTable->DestroyUnit(aUnit, deathEffectFlag);
 }
 
-bool PLP_Player::PrivUnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u8 aShooterCount,
+bool PLP_Player::PrivUnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount,
 	const PLCO_AimRecord* someAimRecords)
 {
 	PLP_Unit* unit = PrivFindUnit(aUnit, "failed to find unit %d", false);
 	if (!unit)
 		return false;
+	// The shooters turn their fire positions by the body heading: the aim
+	// records' headings are the turrets' own, from the body (the game's look
+	// heading already holds the current turret's, and would turn it twice).
+	// The look pitch and roll are the body's pitch and bank the unit keeps.
 	const f32 heading = f32(aPackedHeading) * locHeadingStep;
-	unit->ApplyFrame(QC_Vector3f(aX, aY, aZ), heading, heading, f32(aPackedSpeed), f32(aStateFlags), someAimRecords ? aShooterCount : 0,
-		someAimRecords);
+	unit->ApplyFrame(QC_Vector3f(aX, aY, aZ), heading, heading, aLookPitch, aRoll, someAimRecords ? aShooterCount : 0, someAimRecords);
 	return true;
 }
 

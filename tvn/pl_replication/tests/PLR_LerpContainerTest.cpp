@@ -136,9 +136,9 @@ namespace
 	public:
 		using PLCO_RecordingPlayer::PLCO_RecordingPlayer;
 		bool UnitFrame(u16 aUnit, f32 aX, f32 /*aY*/, f32 /*aZ*/, u8 aPackedHeading, u8 /*aPackedSpeed*/, u8 aStateFlags, u16 /*aTargetUnit*/,
-			u8 /*aShooterCount*/, const PLCO_AimRecord* /*someAimRecords*/) override
+			f32 aLookHeading, f32 aLookPitch, f32 aRoll, u8 /*aShooterCount*/, const PLCO_AimRecord* /*someAimRecords*/) override
 		{
-			myFrames[aUnit] = {aX, aPackedHeading, aStateFlags};
+			myFrames[aUnit] = {aX, aPackedHeading, aStateFlags, {aLookHeading, aLookPitch, aRoll}};
 			return myResult;
 		}
 		struct Shown
@@ -146,6 +146,7 @@ namespace
 			f32 myX;
 			u8 myHeading;
 			u8 myFlags;
+			f32 myLookAngles[3];
 		};
 		std::map<u16, Shown> myFrames;
 	};

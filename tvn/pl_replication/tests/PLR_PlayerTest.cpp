@@ -9,8 +9,16 @@
 #include "PLCO_AimRecord.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLCO_RecordingPlayer.h"
+#include "PLCO_TeamPair.h"
+#include "PLCO_UnitType.h"
+#include "PLR_Server.h"
+#include "QI_Time.h"
 
+#include <array>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -129,12 +137,12 @@ namespace
 				OpenGate();
 			else
 				(void)myClient->Send(nullptr);
-			EXPECT_TRUE(Remote().UnitFrame(420, step.myX, 2.0f, 300.0f, step.myHeading, 0, 0, 0xFFFF, 0, nullptr));
+			EXPECT_TRUE(Remote().UnitFrame(420, step.myX, 2.0f, 300.0f, step.myHeading, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 0, nullptr));
 			EXPECT_EQ(step.myIds, Ids(Messages())) << step.myWhat;
 		}
 
 		OpenGate();
-		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF, 0, nullptr));
+		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 0, nullptr));
 		std::vector<PLR_WireMessage> outside = Messages();
 		ASSERT_EQ((std::vector<u16>{8}), Ids(outside));
 		EXPECT_EQ(420 | 0x2000, outside[0].myValues[0].myInt);
@@ -144,13 +152,13 @@ namespace
 		See({});
 		Messages();
 		OpenGate();
-		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF, 0, nullptr));
+		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 0, nullptr));
 		EXPECT_TRUE(Messages().empty()) << "no frames while out of view";
 		Later(1.1f);
 		See({420});
 		Messages();
 		OpenGate();
-		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF, 0, nullptr));
+		EXPECT_TRUE(Remote().UnitFrame(420, 1600.0f, 2.0f, 300.0f, 32, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 0, nullptr));
 		std::vector<PLR_WireMessage> back = Messages();
 		ASSERT_EQ((std::vector<u16>{5}), Ids(back)) << "back in view: a full frame";
 		EXPECT_EQ(2, (back[0].myValues[0].myInt >> 9) & 15) << "with its two shooters";
@@ -175,7 +183,7 @@ namespace
 		aims[1].myHasTargetFlag = 1;
 		aims[1].myTargetPlayerIndex = 2;
 		aims[2].myHeading = 3.0f;
-		EXPECT_TRUE(Remote().UnitFrame(420, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 3, aims));
+		EXPECT_TRUE(Remote().UnitFrame(420, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 3, aims));
 		std::vector<PLR_WireMessage> full = Messages();
 		ASSERT_EQ((std::vector<u16>{5}), Ids(full));
 		ASSERT_EQ(2, (full[0].myValues[0].myInt >> 9) & 15) << "the two shooters of the unit's creation";
@@ -189,7 +197,7 @@ namespace
 
 		aims[1].myHeading = -1.0f;
 		OpenGate();
-		EXPECT_TRUE(Remote().UnitFrame(420, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 3, aims));
+		EXPECT_TRUE(Remote().UnitFrame(420, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 3, aims));
 		std::vector<PLR_WireMessage> change = Messages();
 		ASSERT_EQ((std::vector<u16>{10}), Ids(change));
 		ASSERT_EQ(1, change[0].myValues[4].myInt) << "one shooter changed";
@@ -197,7 +205,7 @@ namespace
 		EXPECT_NEAR(-1.0f, change[0].myValues[6].myFloat[0], 1e-3f);
 
 		OpenGate();
-		EXPECT_TRUE(Remote().UnitFrame(420, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 3, aims));
+		EXPECT_TRUE(Remote().UnitFrame(420, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 3, aims));
 		EXPECT_EQ((std::vector<u16>{6}), Ids(Messages())) << "nothing changed";
 	}
 
@@ -638,4 +646,96 @@ namespace
 			EXPECT_EQ(1u, Decode(myClient->GetMessage()).size()) << "step " << i;
 		}
 	}
+}
+
+namespace
+{
+	// The joining client's side of the remote player: its server proxy and a
+	// view that keeps the look angles of each unit's last frame.
+	class LookView : public PLCO_RecordingPlayer
+	{
+	public:
+		using PLCO_RecordingPlayer::PLCO_RecordingPlayer;
+		bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit,
+			f32 aLookHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount, const PLCO_AimRecord* someAimRecords) override
+		{
+			myLook[aUnit] = {aLookHeading, aLookPitch, aRoll};
+			return PLCO_RecordingPlayer::UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit, aLookHeading,
+				aLookPitch, aRoll, aShooterCount, someAimRecords);
+		}
+		std::map<u16, std::array<f32, 3>> myLook;
+	};
+
+	class NoGameClient : public PLR_Server::IClient
+	{
+	public:
+		bool ReceiveGame(PLR_Game*, u8, const char*, const char16_t*, TVNO_GameSetup&) override { return true; }
+		bool ReceiveMotd(const char16_t*) override { return true; }
+	};
+}
+
+// The host writes a frame's look heading, look pitch and roll as the frame's
+// three angles; the client's proxy reads them and its smoothing hands them
+// to the view, which eases towards a later change the short way round.
+TEST_F(PLR_PlayerTest, AFramesLookHeadingPitchAndRollReachTheClientsView)
+{
+	NoGameClient joiner;
+	QN_Connection* connection = nullptr;
+	QN_WriteMessage outgoing(PLR_Client::ourMessageSize);
+	PLR_RemoteServer proxy(&joiner, nullptr, &connection, &outgoing, ourRemoteSlot, nullptr, 3.3333333f);
+	PLCO_TeamPair teams{};
+	LookView view(myMission.GetPlayerTable(), ourRemoteSlot, teams, -1.0f);
+	// What the host wrote since the last call, read by the client's proxy,
+	// then one smoothing step of the client's frame.
+	auto deliver = [&]() {
+		std::vector<u8> wire = PLR_WireTest::Bytes(myClient->GetMessage());
+		myClient->GetMessage().Clear();
+		if (!wire.empty())
+		{
+			QN_ReadMessage reader(PLR_Client::ourMessageSize);
+			ASSERT_EQ(wire.size(), reader.BuildMe(wire.data(), u32(wire.size())));
+			ASSERT_EQ(PLR_Server::PARSE_DONE, proxy.Parse(myTypes, &view, reader)) << myLog.Joined();
+		}
+		proxy.UpdateUnitFrames(&view);
+	};
+
+	const s32 copter = myTypes->GetUnitTypeByName("gullCopter")->GetIndex();
+	ASSERT_TRUE(Remote().UnitCreate(7, 0, 1, 440, copter, 100.0f, 30.0f, 300.0f, 0.5f, 100, 1, 0.0f, 0, -1, -1, 0, false, 0));
+	Later(1.1f);
+	See({440});
+	OpenGate();
+	ASSERT_TRUE(Remote().StartUnitFrames());
+	// Nose down (just below a whole turn) and banked to the right.
+	ASSERT_TRUE(Remote().UnitFrame(440, 100.0f, 30.0f, 300.0f, 20, 0, 0, 0xFFFF, 0.5f, 6.1f, 0.3f, 0, nullptr));
+	deliver();
+	ASSERT_EQ(1u, view.myLook.count(440)) << myLog.Joined();
+	// The angles travel in steps of 1/4096 radian (0 may come back as just
+	// below a whole turn).
+	auto apart = [](f32 anAngle, f32 anOther) {
+		const f32 d = std::fmod(std::fabs(anAngle - anOther), 6.2831855f);
+		return std::fmin(d, 6.2831855f - d);
+	};
+	EXPECT_LT(apart(0.5f, view.myLook[440][0]), 3e-4f);
+	EXPECT_LT(apart(6.1f, view.myLook[440][1]), 3e-4f);
+	EXPECT_LT(apart(0.3f, view.myLook[440][2]), 3e-4f);
+	for (f32 angle : view.myLook[440])
+		EXPECT_TRUE(angle >= 0.0f && angle < 6.2831855f) << angle;
+
+	// The pitch goes up across the seam to 0.2 and the bank levels: the
+	// view is eased there the short way round (never through pi).
+	OpenGate();
+	ASSERT_TRUE(Remote().StartUnitFrames());
+	ASSERT_TRUE(Remote().UnitFrame(440, 100.0f, 30.0f, 300.0f, 20, 0, 0, 0xFFFF, 0.5f, 0.2f, 0.0f, 0, nullptr));
+	deliver();
+	for (s32 frame = 0; frame < 40; ++frame)
+	{
+		QI_Time::ourElapsedTime = 0.05f;
+		Later(0.05f);
+		deliver();
+		const f32 pitch = view.myLook[440][1];
+		EXPECT_TRUE(pitch >= 6.0f || pitch <= 0.2003f) << frame << " " << pitch;
+	}
+	EXPECT_LT(apart(0.2f, view.myLook[440][1]), 3e-4f);
+	EXPECT_LT(apart(0.0f, view.myLook[440][2]), 3e-4f);
+	EXPECT_LT(apart(0.5f, view.myLook[440][0]), 3e-4f);
 }

@@ -60,11 +60,11 @@ namespace
 			return Record("UnitCreate");
 		}
 		bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit,
-			u8 aShooterCount, const PLCO_AimRecord* someAimRecords) override
+			f32 aLookHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount, const PLCO_AimRecord* someAimRecords) override
 		{
 			myAims[aUnit].assign(someAimRecords, someAimRecords + (someAimRecords ? aShooterCount : 0));
-			return PLCO_RecordingPlayer::UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit, aShooterCount,
-				someAimRecords);
+			return PLCO_RecordingPlayer::UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit, aLookHeading,
+				aLookPitch, aRoll, aShooterCount, someAimRecords);
 		}
 		// The aim records of each unit's last frame.
 		std::map<u16, std::vector<PLCO_AimRecord>> myAims;

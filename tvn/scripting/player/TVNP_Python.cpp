@@ -11,6 +11,7 @@
 #include "QC_Debug.h"
 #include "QG_Gui.h"
 #include "QG_Widget.h"
+#include "PLP_UnitContainer.h"
 #include "TVNG_PythonServer.h"
 #include "TVNO_PythonC.h"
 #include "TVNP_PythonModules.h"
@@ -114,8 +115,12 @@ bool TVNP_Python::PrivInit(const char* aScriptPath)
 	TVNP_ScriptCamera::ourLinks.myOnCameraAtTarget = &locCameraAtTarget;
 	TVNP_ScriptCamera::ourLinks.myOnAtPosition = &locCameraAtPosition;
 	TVNP_ScriptCamera::ourLinks.myOnDone = &locCameraDone;
-	// Units whose data name a client mover class get it from now on.
+	// Units whose data name a client mover class get it from now on; the
+	// units made before (a joined client and a replay start the script
+	// once the match has loaded) get theirs now.
 	PLP_Mover::ourScriptMoverFactory = &TVNP_PythonMover::Create;
+	if (PLP_UnitContainer* units = PLP_UnitContainer::GetCurrent())
+		(void)units->CreateWaitingScriptMovers();
 	// 6. "OnInit".
 	if (CallScriptedEventArgs(this, "OnInit", "") == CALL_FATAL)
 	{

@@ -371,7 +371,7 @@ TEST_F(PL_CAI_GameUnitTest, ADestroyedUnitLeavesTheListsAndRelationsAtOnceAndIts
 	EXPECT_FALSE(AI().GetRelations().AddBuildingRelation(0, 512, 1));
 	myLog.Clear();
 	EXPECT_FALSE(Bot().CreateUnitRelation(0, boat, 512));
-	EXPECT_FALSE(Bot().UnitFrame(512, 0.0f, 0.0f, 0.0f, 0, 0, 0, 0, 0, nullptr));
+	EXPECT_FALSE(Bot().UnitFrame(512, 0.0f, 0.0f, 0.0f, 0, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0, nullptr));
 	EXPECT_FALSE(Bot().EnableSpecialAbility(700, 1));
 	EXPECT_TRUE(myLog.Contains("PL_AIPlayer::UnitFrame(): the bot of slot 1 has no AI unit for unit 512")) << myLog.Joined();
 	// A removal may leave a side open.

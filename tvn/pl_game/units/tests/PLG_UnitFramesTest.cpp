@@ -1,7 +1,7 @@
 // The unit frames of the game step: after every step each unit that is not
 // frozen tells every player where it stands (position, heading in 256ths of
-// a turn, speed, firing flag, target), in id order, whether it moved or not,
-// with the aim of each of its shooters.
+// a turn, speed, firing flag, target, look heading, look pitch and roll), in
+// id order, whether it moved or not, with the aim of each of its shooters.
 #include "PLG_GameTestSupport.h"
 #include "PLG_MultipleShooter.h"
 #include "PLG_RecordingPlayer.h"
@@ -24,6 +24,7 @@ namespace
 		u8 mySpeed;
 		u8 myFlags;
 		u16 myTarget;
+		f32 myLookAngles[3];
 		std::vector<PLCO_AimRecord> myAims;
 	};
 
@@ -34,12 +35,12 @@ namespace
 		using PLG_RecordingPlayer::PLG_RecordingPlayer;
 
 		bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit,
-			u8 aShooterCount, const PLCO_AimRecord* someAimRecords) override
+			f32 aLookHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount, const PLCO_AimRecord* someAimRecords) override
 		{
-			myFrames.push_back(SeenFrame{aUnit, aX, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit,
+			myFrames.push_back(SeenFrame{aUnit, aX, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit, {aLookHeading, aLookPitch, aRoll},
 				std::vector<PLCO_AimRecord>(someAimRecords, someAimRecords + (someAimRecords ? aShooterCount : 0))});
-			return PLG_RecordingPlayer::UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit, aShooterCount,
-				someAimRecords);
+			return PLG_RecordingPlayer::UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit, aLookHeading,
+				aLookPitch, aRoll, aShooterCount, someAimRecords);
 		}
 
 		bool UnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading,
@@ -190,6 +191,26 @@ TEST_F(PLG_UnitFramesTest, TheHeadingIsTheNearestOf256StepsOfATurnAndTheSpeedSto
 	rifles->myLastPosition = *rifles->GetPosition() - QC_Vector3f(1000.0f, 0.0f, 0.0f);
 	EXPECT_EQ(rifles->MakeFrame(0.25f).myPackedSpeed, 255);
 	EXPECT_EQ(rifles->MakeFrame(0.0f).myPackedSpeed, 0);
+}
+
+TEST_F(PLG_UnitFramesTest, EachFrameCarriesTheLookHeadingLookPitchAndRollAsTheUnitKeepsThem)
+{
+	PLG_Unit* rifles = MakeUnitAt("pierRifles", 0, 300.0f);
+	ASSERT_NE(rifles, nullptr);
+	const f32 turn = 2.0f * std::numbers::pi_v<f32>;
+	// A nose-down pitch and a bank to the left are framed as the unit keeps
+	// them, brought into [0, 2 pi).
+	rifles->SetPositionAndAngles(*rifles->GetPosition(), 1.0f, 1.5f, -0.25f, 0.125f);
+	const PLG_Unit::Frame frame = rifles->MakeFrame(0.25f);
+	EXPECT_FLOAT_EQ(frame.myLookHeading, 1.5f);
+	EXPECT_FLOAT_EQ(frame.myLookPitch, turn - 0.25f);
+	EXPECT_FLOAT_EQ(frame.myRoll, 0.125f);
+	// Every player hears the angles the unit has after the step.
+	const std::vector<SeenFrame> frames = StepFrames();
+	ASSERT_EQ(frames.size(), 1u);
+	EXPECT_EQ(frames[0].myLookAngles[0], rifles->myLookHeading);
+	EXPECT_EQ(frames[0].myLookAngles[1], rifles->myLookPitch);
+	EXPECT_EQ(frames[0].myLookAngles[2], rifles->myRoll);
 }
 
 TEST_F(PLG_UnitFramesTest, EachFrameCarriesTheAimOfEveryShooterAndTheCreationCountsThem)

@@ -166,8 +166,9 @@ namespace
 				case 'U':
 				{
 					const u16 unit = u16(mySerial % 512);
+					const f32 look[3] = { 1.5f + f32(mySerial), 6.1f, 0.125f };
 					event.Add(unit).Position(100.0f + mySerial, 20.0f, 300.0f).Add(u8(17)).Add(u8(3)).Add(u8(129)).Add(u16(42))
-						.List(2, myAims);
+						.Add(look[0]).Add(look[1]).Add(look[2]).List(2, myAims);
 					PLP_UnitFrame frame = PLP_UnitFrame::FromEvent(unit, 100.0f + mySerial, 20.0f, 300.0f, 17, 3, 129, 42);
 					PLP_UnitFrameShooter shooters[2];
 					frame.myShooterCount = PLP_UnitFrame::ShootersFromAims(myAims, 2, shooters);
@@ -185,6 +186,8 @@ namespace
 						expected << (&shooter == shooters ? "" : ",") << u32(shooter.myFlag) << '/' << s32(shooter.myState) << '/'
 								 << locG(shooter.myAngle1) << '/' << locG(shooter.myAngle2);
 					expected << ')';
+					// The look angles whole, beside the record.
+					expected << " UnitFrameAngles=angles(" << locG(look[0]) << ',' << locG(look[1]) << ',' << locG(look[2]) << ')';
 					break;
 				}
 				default:
@@ -281,6 +284,9 @@ namespace
 					EXPECT_EQ(speed, 3);
 					EXPECT_EQ(flags, 129);
 					EXPECT_EQ(target, 42);
+					EXPECT_EQ(frame.myLookAngles[0], 1.5f + f32(mySerial));
+					EXPECT_EQ(frame.myLookAngles[1], 6.1f);
+					EXPECT_EQ(frame.myLookAngles[2], 0.125f);
 					break;
 				}
 				default:
@@ -342,7 +348,7 @@ TEST_F(PLP_DemoRecorderTest, EveryKeptEventReadsBackFieldByFieldInBothReaders)
 		QI_Time::ourCurrentTime.store(1000.0f + 4.0f * f32(samples.size()));
 		samples.push_back(new Sample(event, u32(samples.size())));
 		const PLP_DemoEvent handed = samples.back()->Build();
-		EXPECT_EQ(handed.GetFieldCount(), event.myKinds[0] == 'U' ? 7u : PLP_ReplayEventTable::CountKinds(event)) << event.myName;
+		EXPECT_EQ(handed.GetFieldCount(), event.myKinds[0] == 'U' ? 10u : PLP_ReplayEventTable::CountKinds(event)) << event.myName;
 		ASSERT_TRUE(recorder.Record(handed));
 	}
 	ASSERT_TRUE(recorder.CameraPosition(1.0f, 2.0f, 3.0f));

@@ -1,8 +1,10 @@
 // The replay stream: the throttles of writing, the delivery of due events,
-// the look-ahead, and what a damaged stream group gives.
+// the look-ahead, what a damaged stream group gives, and a unit frame's look
+// angles.
 #include "PLCO_BinTagFile.h"
 #include "PLCO_BitArray.h"
 #include "PLP_DemoStream.h"
+#include "PLP_UnitFrame.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
 
@@ -10,6 +12,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -272,4 +275,78 @@ TEST_F(PLP_DemoStreamTest, DamagedStreamGroupsAreRefusedOrSkipped)
 	ASSERT_TRUE(stream.NextEvent(1.0e9f));
 	std::vector<u8> audio;
 	EXPECT_FALSE(stream.ReadAudio(audio));
+}
+
+// A unit frame's look angles travel whole beside its record; a replay made
+// before frames carried them reads as looking along the heading, level; a
+// damaged look angles chunk refuses the frame.
+TEST_F(PLP_DemoStreamTest, AUnitFramesLookAnglesComeBackAndOlderReplaysReadLevel)
+{
+	// Unit 7 at (100, 20, 300), heading 64 of 256 steps, no shooters.
+	PLP_UnitFrame frame = PLP_UnitFrame::FromEvent(7, 100.0f, 20.0f, 300.0f, 64, 0, 0, 0xFFFF, 1.25f, 6.2f, 0.375f);
+	u8 record[PLP_UnitFrame::MAX_RECORD_SIZE];
+	bool compact = false;
+	const u32 size = frame.Encode(nullptr, record, compact);
+	ASSERT_GT(size, 0u);
+	const std::vector<u8> recordBytes(record, record + size);
+	const char* recordName = compact ? "UnitFrameDataCompact" : "UnitFrameData";
+	auto angles = [](f32 aHeading, f32 aPitch, f32 aRoll) {
+		std::vector<u8> bytes(12);
+		const f32 values[3] = { aHeading, aPitch, aRoll };
+		std::memcpy(bytes.data(), values, sizeof(values));
+		return bytes;
+	};
+	const f32 quarterTurn = 6.2831855f / 4.0f;
+	struct Case
+	{
+		const char* myName;
+		std::vector<u8> myAngles; // empty: no chunk
+		bool myReadFlag;
+		f32 myLook[3];
+	};
+	const Case cases[] = {
+		{ "the angles as written", angles(1.25f, 6.2f, 0.375f), true, { 1.25f, 6.2f, 0.375f } },
+		{ "an older replay: along the heading, level", {}, true, { quarterTurn, 0.0f, 0.0f } },
+		{ "a short chunk", std::vector<u8>(8, 0), false, {} },
+		{ "a long chunk", std::vector<u8>(16, 0), false, {} },
+		{ "an angle that is no number", angles(0.0f, std::numeric_limits<f32>::quiet_NaN(), 0.0f), false, {} },
+		{ "an infinite angle", angles(std::numeric_limits<f32>::infinity(), 0.0f, 0.0f), false, {} },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		GroupBuilder builder;
+		builder.Raw(recordName, recordBytes);
+		if (!c.myAngles.empty())
+			builder.Raw("UnitFrameAngles", c.myAngles);
+		builder.Event(0.0f, "UnitFrame");
+		PLP_DemoStream stream(0);
+		ASSERT_TRUE(stream.InitForReading(builder.myGroup));
+		ASSERT_TRUE(stream.NextEvent(1.0e9f));
+		PLP_UnitFrame read;
+		PLP_UnitFrameShooter shooters[1];
+		ASSERT_EQ(stream.ReadUnitFrame(read, shooters, 1), c.myReadFlag);
+		if (!c.myReadFlag)
+			continue;
+		EXPECT_EQ(read.myUnit, 7);
+		for (u32 index = 0; index < 3; ++index)
+			EXPECT_FLOAT_EQ(read.myLookAngles[index], c.myLook[index]) << index;
+	}
+
+	// Written by the stream, read by the stream.
+	PLP_DemoStream writer(0);
+	ASSERT_TRUE(writer.InitForWriting(0, "test.tvndemo"));
+	writer.SetCurrentUnit(7);
+	writer.BeginEvent("UnitFrame");
+	writer.WriteUnitFrame(frame, nullptr);
+	writer.EndEvent();
+	PLP_DemoStream reader(0);
+	ASSERT_TRUE(reader.InitForReading(*writer.GetStreamFile()));
+	ASSERT_TRUE(reader.NextEvent(1.0e9f));
+	PLP_UnitFrame read;
+	PLP_UnitFrameShooter shooters[1];
+	ASSERT_TRUE(reader.ReadUnitFrame(read, shooters, 1));
+	EXPECT_EQ(read.myLookAngles[0], 1.25f);
+	EXPECT_EQ(read.myLookAngles[1], 6.2f);
+	EXPECT_EQ(read.myLookAngles[2], 0.375f);
 }

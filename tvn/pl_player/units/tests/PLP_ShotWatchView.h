@@ -33,12 +33,12 @@ class PLP_ShotWatchView : public PLP_Player
 public:
 	using PLP_Player::PLP_Player;
 	bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit,
-		u8 aShooterCount, const PLCO_AimRecord* someAimRecords) override
+		f32 aLookHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount, const PLCO_AimRecord* someAimRecords) override
 	{
 		if (aShooterCount > 0 && someAimRecords)
 			++myAimedFrames;
-		return PLP_Player::UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit, aShooterCount,
-			someAimRecords);
+		return PLP_Player::UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit, aLookHeading, aLookPitch,
+			aRoll, aShooterCount, someAimRecords);
 	}
 	bool ProjectileStraightCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
 		u16 aUnit) override

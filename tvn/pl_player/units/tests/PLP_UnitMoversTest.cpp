@@ -326,9 +326,8 @@ TEST_F(PLP_UnitHarborTest, TheCopterEasesItsModelIntoTheReportedPitchAndBankTheS
 			SCOPED_TRACE(index++);
 			position += QC_Vector3f(1.0f, 0.5f, -2.0f);
 			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + step.myStep;
-			copter->ApplyFrame(position, 1.25f, 1.25f, 0.0f, 0.0f);
-			copter->myPitch = step.myTargetPitch;
-			copter->myBank = step.myTargetBank;
+			// The frame's look pitch and roll are the body's pitch and bank.
+			copter->ApplyFrame(position, 1.25f, 1.25f, step.myTargetPitch, step.myTargetBank);
 			QI_Time::ourElapsedTime = step.myStep;
 			myTable->Update();
 			EXPECT_NEAR(mover->GetPitch(), step.myPitch, 1e-5f);

@@ -89,7 +89,7 @@ TEST_F(PLP_PlayerUnitEventsTest, UnitsAreCreatedInTheirSlotsJoinTheirSquadsAndLe
 	ASSERT_TRUE(Create(14, "pierRifles", 0, 1, 42.0f, 43.0f));
 	EXPECT_EQ(myView->GetLastEventPosition()[0], 500.0f);
 	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 1.0f;
-	EXPECT_TRUE(myView->UnitFrame(12, 600.0f, 0.0f, 650.0f, 0, 0, 0, 0xFFFF, 0, nullptr));
+	EXPECT_TRUE(myView->UnitFrame(12, 600.0f, 0.0f, 650.0f, 0, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 0, nullptr));
 	EXPECT_TRUE(myView->UnitDestroy(12, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f));
 	EXPECT_EQ(myView->GetLastEventPosition()[2], 650.0f);
 	// A removal for a specialist keeps the emptied squad; a death does not.
@@ -109,17 +109,23 @@ TEST_F(PLP_PlayerUnitEventsTest, FramesMoveTheUnitsAndAreRefusedForUnitsThatDoNo
 	// A unit without a mover: its frames place its model at once.
 	ASSERT_TRUE(Create(20, "lighthouseBeacon"));
 	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 1.0f;
-	// Heading 64 of 256: a quarter turn.
-	EXPECT_TRUE(myView->UnitFrame(20, 510.0f, 30.0f, 500.0f, 64, 10, 1, 0xFFFF, 0, nullptr));
+	// Heading 64 of 256: a quarter turn, by which the shooters turn too
+	// (their aim records hold the turrets' own headings); the look pitch
+	// and roll are the body's pitch and bank.
+	EXPECT_TRUE(myView->UnitFrame(20, 510.0f, 30.0f, 500.0f, 64, 10, 1, 0xFFFF, 2.5f, 6.0f, 0.25f, 0, nullptr));
 	const PLP_Unit* beacon = Unit(20);
 	EXPECT_EQ(beacon->myPosition, QC_Vector3f(510.0f, 30.0f, 500.0f));
 	EXPECT_FLOAT_EQ(beacon->myHeading, 1.5707964f);
-	EXPECT_EQ(beacon->myFrameValueA, 10.0f);
-	EXPECT_EQ(beacon->myFrameValueB, 1.0f);
+	EXPECT_FLOAT_EQ(beacon->myAimHeading, 1.5707964f);
+	EXPECT_EQ(beacon->GetPitch(), 6.0f);
+	EXPECT_EQ(beacon->GetBank(), 0.25f);
+	// Without a mover the model takes the heading alone, level.
 	EXPECT_FLOAT_EQ(beacon->GetModelPose().myHeading, 1.5707964f);
+	EXPECT_EQ(beacon->GetModelPose().myPitch, 0.0f);
+	EXPECT_EQ(beacon->GetModelPose().myBank, 0.0f);
 	for (u16 id : { u16(21), u16(600) })
 	{
-		EXPECT_FALSE(myView->UnitFrame(id, 0.0f, 0.0f, 0.0f, 0, 0, 0, 0xFFFF, 0, nullptr)) << id;
+		EXPECT_FALSE(myView->UnitFrame(id, 0.0f, 0.0f, 0.0f, 0, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 0, nullptr)) << id;
 		EXPECT_TRUE(myLog.Contains("failed to find unit " + std::to_string(id))) << myLog.Joined();
 	}
 	// A multiplayer view hands every frame to the replay recorder first.
@@ -280,7 +286,7 @@ TEST_F(PLP_PlayerUnitEventsTest, ASinglePlayerViewKeepsNoUnitFramesForItsReplay)
 {
 	MakeView(false);
 	ASSERT_TRUE(Create(20, "gullCopter"));
-	EXPECT_TRUE(myView->UnitFrame(20, 510.0f, 30.0f, 500.0f, 64, 10, 1, 0xFFFF, 0, nullptr));
+	EXPECT_TRUE(myView->UnitFrame(20, 510.0f, 30.0f, 500.0f, 64, 10, 1, 0xFFFF, 0.0f, 0.0f, 0.0f, 0, nullptr));
 	EXPECT_EQ(Unit(20)->myPosition.x, 510.0f);
 	EXPECT_EQ(myView->GetDemoRecorder().GetCount(PLP_EventTable::FindOperation("UnitFrame")), 0u);
 	EXPECT_EQ(myView->GetDemoRecorder().GetCount(PLP_EventTable::FindOperation("UnitCreate")), 1u);
@@ -296,7 +302,7 @@ TEST_F(PLP_PlayerUnitEventsTest, TheViewsFrameRunsItsUnitsFrameUnlessPaused)
 	EXPECT_FLOAT_EQ(Unit(90)->mySpawnHighlightTime, 5.5f);
 	// A unit frame moves the unit; the view's next frame moves its model.
 	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.5f;
-	EXPECT_TRUE(myView->UnitFrame(91, 502.0f, 0.0f, 500.0f, 64, 4, 0, 0xFFFF, 0, nullptr));
+	EXPECT_TRUE(myView->UnitFrame(91, 502.0f, 0.0f, 500.0f, 64, 4, 0, 0xFFFF, 1.5707964f, 0.0f, 0.0f, 0, nullptr));
 	(void)myView->Update(true);
 	EXPECT_EQ(Unit(91)->GetModelPose().myPosition[0], 502.0f);
 	EXPECT_TRUE(myView->SetPauseState(true));

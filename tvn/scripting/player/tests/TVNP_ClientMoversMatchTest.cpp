@@ -2,13 +2,13 @@
 // script: a helicopter flown by the game stands at the height the game
 // flies it, turned by its heading, and tilts its model by the pitch and
 // bank of its unit, eased frame by frame as the copter mover's rule gives
-// (checked against the rule written out here from its description). The
-// unit frames carry no pitch and bank: the test hands the client unit the
-// game's (look pitch and roll) after each step, as a frame carrying them
-// would. The scout drone, driven by
-// the server script's DroneMover, is presented by the client script's
-// HarborMover on the springs that class asks for, its body where the server
-// script put the unit, frame after frame.
+// (checked against the rule written out here from its description), the
+// pitch and bank its unit frames bring (the game's look pitch and roll). The
+// scout drone, driven by the server script's DroneMover, is presented by the
+// client script's HarborMover on the springs that class asks for, its body
+// where the server script put the unit, frame after frame. Units the view
+// made before the client script started get their script movers when it
+// starts.
 #include "TVNP_ClientScript.h"
 #include "TVNP_PythonMover.h"
 
@@ -176,10 +176,12 @@ TEST_F(TVNP_ClientMoversMatchTest, TheCopterEasesIntoItsUnitsTiltAtTheGamesHeigh
 		}
 		ASSERT_EQ(table.GetUnit(copterId), copter);
 		ASSERT_EQ(table.GetUnit(droneId), drone);
-		copter->myPitch = gameCopter->myLookPitch;
-		copter->myBank = gameCopter->myRoll;
-		pitch = locEase(pitch, copter->myPitch, step * locPi);
-		bank = locEase(bank, copter->myBank, step * locPi);
+		// The step's unit frame brought the game's look pitch and roll: the
+		// body's pitch and bank.
+		ASSERT_EQ(copter->GetPitch(), gameCopter->myLookPitch);
+		ASSERT_EQ(copter->GetBank(), gameCopter->myRoll);
+		pitch = locEase(pitch, copter->GetPitch(), step * locPi);
+		bank = locEase(bank, copter->GetBank(), step * locPi);
 		myView->GetUnitTable().Update();
 		springs->Update(step);
 		++frames;
@@ -222,5 +224,56 @@ TEST_F(TVNP_ClientMoversMatchTest, TheCopterEasesIntoItsUnitsTiltAtTheGamesHeigh
 	EXPECT_EQ(table.GetUnit(droneId), nullptr);
 	const std::string error = ScriptTest::Run(names, "movers[-1].UpdatePhysVehicle()\n");
 	EXPECT_EQ(error, "RuntimeError: This MoverBase belongs to no mover.");
+	Py_DECREF(client);
+}
+
+// A joined client or a replay starts the client script once the match has
+// loaded: the units the host described before then are already there. Those
+// whose type names a client script mover get it when the script starts; the
+// others keep the movers they have.
+TEST_F(TVNP_ClientMoversMatchTest, UnitsMadeBeforeTheClientScriptStartedGetTheirScriptMoversWhenItStarts)
+{
+	PLG_Game* game = BuildHarborMatch(false);
+	ASSERT_NE(game, nullptr) << myLog.Joined();
+	myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
+	ASSERT_TRUE(game->AddPlayer(myView.get()));
+	ASSERT_TRUE(game->PlayerHaveFinishedLoading(myView.get()));
+	myOwner = std::make_unique<PLCO_RecordingPlayer>(myBuilder->GetMission().GetPlayerTable(), 1, myBuilder->GetTeams(), -1.0f);
+	ASSERT_TRUE(game->AddPlayer(myOwner.get()));
+	ASSERT_TRUE(game->PlayerHaveFinishedLoading(myOwner.get()));
+	ASSERT_TRUE(game->PlayerJoinTeam(myOwner.get(), 1, false, false));
+	ASSERT_EQ(PLP_Mover::ourScriptMoverFactory, nullptr);
+
+	PLG_Unit* gameDrone = Spawn(*game, "duneDrone", QC_Vector3f(300.0f, 0.0f, 300.0f), QC_Vector3f(340.0f, 0.0f, 330.0f));
+	PLG_Unit* gameCopter = Spawn(*game, "gullCopter", QC_Vector3f(400.0f, 0.0f, 600.0f), QC_Vector3f(520.0f, 0.0f, 700.0f));
+	ASSERT_TRUE(gameDrone && gameCopter);
+	const PLP_UnitContainer& table = myView->GetUnitTable();
+	PLP_Unit* drone = table.GetUnit(gameDrone->GetUnitId());
+	PLP_Unit* copter = table.GetUnit(gameCopter->GetUnitId());
+	ASSERT_TRUE(drone && copter) << myLog.Joined();
+	EXPECT_EQ(drone->GetMover(), nullptr) << "no client script yet";
+	PLP_Mover* copterMover = copter->GetMover();
+	ASSERT_NE(dynamic_cast<PLP_CopterMover*>(copterMover), nullptr);
+
+	ASSERT_TRUE(myScript.Start(myBuilder->GetMission())) << myLog.Joined();
+	auto* droneMover = dynamic_cast<TVNP_PythonMover*>(drone->GetMover());
+	ASSERT_NE(droneMover, nullptr) << myLog.Joined();
+	EXPECT_EQ(copter->GetMover(), copterMover) << "a unit's own mover stays";
+	PyObject* client = PyImport_ImportModule("client");
+	ASSERT_NE(client, nullptr);
+	PyObject* names = PyModule_GetDict(client);
+	EXPECT_EQ(ScriptTest::Text(names, "(len(movers), movers[-1].springs)"), "(1, True)");
+
+	// It presents its unit from then on, as a unit made later would be.
+	const QC_Vector3f droneStart = drone->myPosition;
+	for (s32 k = 1; k <= 200; ++k)
+	{
+		QI_Time::ourElapsedTime = 0.05f;
+		QI_Time::ourCurrentTime = f32(k) * 0.05f;
+		ASSERT_EQ(game->Update(), PLG_Game::GAME_RUNNING);
+		myView->GetUnitTable().Update();
+	}
+	EXPECT_GT((drone->myPosition - droneStart).Length(), 5.0f);
+	EXPECT_EQ(ScriptTest::Text(names, "movers[-1].updates"), "200");
 	Py_DECREF(client);
 }
