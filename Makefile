@@ -368,7 +368,8 @@ coverage: deps
 	exit $$status
 
 # The program's runs of make coverage with its instrumented tvn and demo
-# scene, as make run makes them: the start, a custom single-player match, the
+# scene, as make run makes them: the start (a first start: a user folder
+# of its own, without options), a custom single-player match, the
 # hosted match recording its replay and the replay in the benchmark mode,
 # the demo scene, and the hosted match that two tvn processes join (make
 # run HOST=2; every process leaves by itself, so that each writes its counts
@@ -376,7 +377,7 @@ coverage: deps
 # data folder of links); their output in $(COVERAGE_PROGRAM_OUT).
 coverage-program-runs:
 	@rm -rf $(COVERAGE_TVN_TMP) && mkdir -p $(COVERAGE_PROGRAM_OUT) $(COVERAGE_TVN_TMP)/data/benchmark $(COVERAGE_TVN_CACHE) \
-	  $(COVERAGE_TVN_TMP)/match/Documents/Torvane $(COVERAGE_TVN_TMP)/bench/Documents/Torvane \
+	  $(COVERAGE_TVN_TMP)/start/Documents/Torvane $(COVERAGE_TVN_TMP)/match/Documents/Torvane $(COVERAGE_TVN_TMP)/bench/Documents/Torvane \
 	  && for f in $(abspath data)/*; do [ "$$(basename $$f)" = benchmark ] || ln -s $$f $(COVERAGE_TVN_TMP)/data/; done \
 	  && ln -s $(abspath data)/benchmark/harbor.campath $(COVERAGE_TVN_TMP)/data/benchmark/harbor.campath \
 	  && printf 'Time.FixedStep 4\nTime.Scale 1000\n' > $(COVERAGE_TVN_TMP)/match/Documents/Torvane/tvnautoexec.txt \
@@ -385,7 +386,7 @@ coverage-program-runs:
 	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth $(COVERAGE_MATCH_WIDTH)\r\nmyHeight $(COVERAGE_MATCH_HEIGHT)\r\nmyFullscreenFlag 0\r\n' \
 	    > "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt"
 	@echo "== tvn: the start, a custom single-player match of the harbor (2 bots a side)"
-	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless \
+	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/start) $(COVERAGE_TVN) -keepworkdir -headless \
 	  -frames 60 > $(COVERAGE_PROGRAM_OUT)/tvn_start.txt 2>&1
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
 	  -map harbor -bots 2 -frames 40 > $(COVERAGE_PROGRAM_OUT)/tvn_single_player.txt 2>&1
