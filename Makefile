@@ -177,11 +177,11 @@ coverage_tvn_env = $(call tvn_user_env,$(1)) XDG_CACHE_HOME=$(COVERAGE_TVN_CACHE
 # (the instrumented build plays it several times slower than make run's).
 COVERAGE_HOSTED_SECONDS ?= 2400
 # The demo content the build writes into data/ (models, the landscape's
-# files, pictures, sounds, movies, camera paths), which the program's runs
-# read as make run's do.
+# files, pictures, sounds, movies, camera paths, the harbor's cover file and
+# deployment zones), which the program's runs read as make run's do.
 COVERAGE_DATA_TARGETS := world_objects_fixtures landscape_fixtures unit_model_files road_files minimap_pictures \
 	demo_presentation campath_fixtures debris_physics_fixtures effect_model_files object_model_files announcer_sounds \
-	match_sound_fixtures ai_analysis_fixtures demo_movies demoscene_sounds
+	match_sound_fixtures ai_analysis_fixtures demo_movies demoscene_sounds cover_fixtures zone_fixtures
 # The matches' headless frames are drawn small: every step of a match draws
 # a frame, and drawing (llvmpipe) takes most of an instrumented match's time.
 COVERAGE_MATCH_WIDTH := 320
@@ -369,7 +369,8 @@ coverage: deps
 	exit $$status
 
 # The program's runs of make coverage with its instrumented tvn and demo
-# scene, as make run makes them: the start, a custom single-player match, the
+# scene, as make run makes them: the start (a first start: a user folder
+# of its own, without options), a custom single-player match, the
 # hosted match recording its replay and the replay in the benchmark mode,
 # the demo scene, and the hosted match that two tvn processes join (make
 # run HOST=2; every process leaves by itself, so that each writes its counts
@@ -377,7 +378,7 @@ coverage: deps
 # data folder of links); their output in $(COVERAGE_PROGRAM_OUT).
 coverage-program-runs:
 	@rm -rf $(COVERAGE_TVN_TMP) && mkdir -p $(COVERAGE_PROGRAM_OUT) $(COVERAGE_TVN_TMP)/data/benchmark $(COVERAGE_TVN_CACHE) \
-	  $(COVERAGE_TVN_TMP)/match/Documents/Torvane $(COVERAGE_TVN_TMP)/bench/Documents/Torvane \
+	  $(COVERAGE_TVN_TMP)/start/Documents/Torvane $(COVERAGE_TVN_TMP)/match/Documents/Torvane $(COVERAGE_TVN_TMP)/bench/Documents/Torvane \
 	  && for f in $(abspath data)/*; do [ "$$(basename $$f)" = benchmark ] || ln -s $$f $(COVERAGE_TVN_TMP)/data/; done \
 	  && ln -s $(abspath data)/benchmark/harbor.campath $(COVERAGE_TVN_TMP)/data/benchmark/harbor.campath \
 	  && printf 'Time.FixedStep 4\nTime.Scale 1000\n' > $(COVERAGE_TVN_TMP)/match/Documents/Torvane/tvnautoexec.txt \
@@ -386,7 +387,7 @@ coverage-program-runs:
 	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth $(COVERAGE_MATCH_WIDTH)\r\nmyHeight $(COVERAGE_MATCH_HEIGHT)\r\nmyFullscreenFlag 0\r\n' \
 	    > "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt"
 	@echo "== tvn: the start, a custom single-player match of the harbor (2 bots a side)"
-	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless \
+	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/start) $(COVERAGE_TVN) -keepworkdir -headless \
 	  -frames 60 > $(COVERAGE_PROGRAM_OUT)/tvn_start.txt 2>&1
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
 	  -map harbor -bots 2 -frames 40 > $(COVERAGE_PROGRAM_OUT)/tvn_single_player.txt 2>&1

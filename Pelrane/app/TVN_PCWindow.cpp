@@ -17,6 +17,8 @@
 #include "QN_WinsockNet.h"
 #include "QR_Render.h"
 #include "QR_SdlAppWindow.h"
+#include "QS2_Engine.h"
+#include "QS2_Utility.h"
 #include "QSYS_System.h"
 #include "QT_Thread.h"
 #include "TVN_PC.h"
@@ -343,6 +345,11 @@ void ShutdownApplication_PC()
 	PL_App::Destroy();
 	QC_LOG("Shutdown: the renderer");
 	QR_Render::DestroyRenderer();
+	// The managed sounds, then the engine, which closes its audio device:
+	// a device left open at the exit fails OpenAL's own clean-up.
+	QC_LOG("Shutdown: the sound");
+	QS2_Utility::DestroyAll();
+	QS2_Engine::Shutdown();
 	QC_LOG("Shutdown: the input devices");
 	QI_Input::Destroy();
 	QC_LOG("Shutdown: the network");

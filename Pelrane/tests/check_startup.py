@@ -131,13 +131,16 @@ def check_headless_frames(program, data, scratch_root):
     run = Run(program, ["-keepworkdir", "-debug", "-headless", "-frames", "3"], folder, scratch.env())
     check(run.status == 0, "headless frames: exit status %s" % run.status, run)
     order = ["Renderer set up: ", "Entering the message loop", "First frame drawn", "Left the message loop (0)",
-             "Shutdown: the application", "Shutdown: the renderer", "Shutdown: the input devices",
+             "Shutdown: the application", "Shutdown: the renderer", "Shutdown: the sound", "Shutdown: the input devices",
              "Shutdown: the network", "Shutdown: the option list and the data directory",
              "Shutdown: the logs and the archives"]
     positions = [run.log.find(line) for line in order]
     check(all(p >= 0 for p in positions) and positions == sorted(positions),
           "headless frames: the log lines are missing or out of order: %r" % list(zip(order, positions)), run)
     check(scratch.lock_is_free(), "headless frames: the instance lock is still held")
+    # The sound engine closes its audio device before the exit; one left
+    # open fails OpenAL's clean-up at the exit.
+    check("device not closed" not in run.stderr, "headless frames: an OpenAL device left open at the exit", run)
     hardware = os.path.join(scratch.user_folder(), "Hardware Test.dat")
     check(os.path.exists(hardware), "headless frames: no 'Hardware Test.dat'")
     # This machine passes the hardware tests: no error and no warning bits.

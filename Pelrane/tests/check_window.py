@@ -294,7 +294,7 @@ def main():
             failures.append("exit status %d after the close request\n%s" % (first.returncode, errors.decode()))
         order = ["Window of %d x %d (windowed)" % (WIDTH, HEIGHT), "Renderer set up: %d x %d in the window" % (WIDTH, HEIGHT),
                  "First frame drawn", "Close requested", "Window closed", "Left the message loop (0)",
-                 "Shutdown: the application", "Shutdown: the renderer", "Shutdown: the input devices",
+                 "Shutdown: the application", "Shutdown: the renderer", "Shutdown: the sound", "Shutdown: the input devices",
                  "Shutdown: the network", "Shutdown: the option list and the data directory",
                  "Shutdown: the logs and the archives"]
         positions = [log.find(line) for line in order]

@@ -184,7 +184,8 @@ void PLP_Player::UpdateCameras()
 	myCursor.Update();
 	myCameraManager->Update();
 	myCameraManager->UpdateCurrentCamera();
-	if (!myVisualWorld)
+	// The renderer's world (with a renderer) or the view's own one.
+	if (!GetVisualWorld())
 		return;
 	// The current camera has placed the renderer set-up's main camera; the
 	// set-up hands it to the world (a match with other players asks for
