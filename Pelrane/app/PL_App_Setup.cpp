@@ -157,9 +157,12 @@ bool PL_App::SetupGraphics()
 			if (moviePlayer)
 				moviePlayer->RenderTexts();
 		};
+		// A root that leaves the console font unset (an empty text) names none:
+		// the engine then makes no console of its own.
+		const auto setText = [](const char* aText) { return aText && *aText ? aText : nullptr; };
 		if (!PL3D_Render::CreateEngine(Ice::GetMember(myRoot, "myRenderFiles", Ice::FAIL_SILENT), &options,
-				Ice::GetMemberValue(myRoot, "myFont", Ice::FAIL_SILENT),
-				Ice::GetMemberValue(myRoot, "myFontDefinition", Ice::FAIL_SILENT), myWindow))
+				setText(Ice::GetMemberValue(myRoot, "myFont", Ice::FAIL_SILENT)),
+				setText(Ice::GetMemberValue(myRoot, "myFontDefinition", Ice::FAIL_SILENT)), myWindow))
 		{
 			QC_ERROR("PL3D::CreateEngine() failed.");
 			return PrivFail(TVN_StartupCode::FromRendererError(QR_Error::GetLastError()));
