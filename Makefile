@@ -273,9 +273,9 @@ run: build
 	  || { echo "demoscene failed (see $(DEMOSCENE_LOG))"; exit 1; }; \
 	  for f in $$files; do echo "wrote $$f"; done
 	@if [ -n "$(HOST)" ]; then \
-	  echo "== A hosted harbor match (make run HOST=N): tvn hosts it headless with its bots, N tvn processes join it over loopback, on teams 1 and 2 in turn, drop a squad and move it; each prints the winner it heard, leaves after the match and keeps its replay"; \
+	  echo "== A hosted harbor match (make run HOST=N): tvn hosts it headless with its bots, N tvn processes join it over loopback, on teams 1 and 2 in turn, drop a squad, give it a player's orders (chat, signals, fire behaviours, formations, tactical aid, a vote), move it and attack the enemies they see; each prints the winner it heard, leaves after the match and keeps its replay"; \
 	  /usr/bin/python3 Pelrane/tests/check_join.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) $(abspath $(BUILD_DIR))/testtmp/tvn_hosted $(HOST) \
-	    --teams 1,2 --move --replays all \
+	    --teams 1,2 --move --play --replays all \
 	    || { echo "the hosted match failed (see $(abspath $(BUILD_DIR))/testtmp/tvn_hosted)"; exit 1; }; fi
 
 bench: build
@@ -400,8 +400,8 @@ coverage-program-runs:
 	@echo "== the demo scene"
 	@$(abspath $(COVERAGE_BUILD_DIR))/tools/demoscene/demoscene -width 640 -height 480 -steps 240 -frames 30,90,239 \
 	  -data data -out $(COVERAGE_TVN_TMP)/demoscene > $(COVERAGE_PROGRAM_OUT)/demoscene.txt 2>&1
-	@echo "== tvn: a hosted harbor match that two tvn processes join (teams 1 and 2), each dropping and moving a squad; the clients and the host leave after the match"
-	@/usr/bin/python3 Pelrane/tests/check_join.py $(COVERAGE_TVN) $(COVERAGE_TVN_TMP)/data $(COVERAGE_TVN_TMP)/hosted 2 --teams 1,2 --move \
+	@echo "== tvn: a hosted harbor match that two tvn processes join (teams 1 and 2), each dropping a squad, giving a player's orders, moving it and attacking; the clients and the host leave after the match"
+	@/usr/bin/python3 Pelrane/tests/check_join.py $(COVERAGE_TVN) $(COVERAGE_TVN_TMP)/data $(COVERAGE_TVN_TMP)/hosted 2 --teams 1,2 --move --play \
 	  --replays all --host-leaves --seconds $(COVERAGE_HOSTED_SECONDS) --size $(COVERAGE_MATCH_WIDTH)x$(COVERAGE_MATCH_HEIGHT) \
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_hosted.txt 2>&1 \
 	  || { echo "the hosted match failed (see $(COVERAGE_PROGRAM_OUT)/tvn_hosted.txt)"; exit 1; }
