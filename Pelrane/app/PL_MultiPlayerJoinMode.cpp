@@ -604,8 +604,9 @@ bool PL_MultiPlayerJoinMode::PrivGiveOrder(const std::string& anOrder)
 // "follow" (the members follow their squad's leader); "patrol <x> <z>..."
 // (every member along the route); "formation <line|block|circle> <x> <z>
 // [each]" (the squads' members to the formation's slots in one formation
-// command per sub-group, or each squad to its own slots); "attack enemies"
-// (the sub-groups at every unit of the other team the view shows) or
+// command per sub-group, or each squad to its own slots); "attack enemies
+// [queued]" (the sub-groups at every unit of the other team the view shows,
+// queued after their other orders) or
 // "attack <x> <z>" (every armed unit at the point); "queue <x> <z>" (a
 // queued move of every unit); "clear" (the units' queued orders);
 // "resupply" and "cancelresupply" (each squad's leader).
@@ -722,9 +723,10 @@ bool PL_MultiPlayerJoinMode::PrivGiveSquadOrder(const char* aWord, const char* a
 			if (own && aUnit.myOwner && aUnit.myOwner->myTeam != 0 && aUnit.myOwner->myTeam != own->myTeam && targets.size() < 255)
 				targets.push_back(aUnit.myId);
 		});
+		const bool queuedFlag = std::strstr(aRest, "queued") != nullptr;
 		if (!targets.empty())
 			forSubGroups(true, [&](const PLP_OrderSubGroup& aGroup) {
-				(void)aGroup.AttackUnits(*myGame, player, squads, targets, false, false);
+				(void)aGroup.AttackUnits(*myGame, player, squads, targets, queuedFlag, false);
 			});
 	}
 	else if (std::strcmp(aWord, "queue") == 0)

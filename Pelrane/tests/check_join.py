@@ -22,7 +22,7 @@ its clearing, follow, a patrol, formation moves, an attack of the ground,
 its team's tactical aid, resupply and its cancelling, a gift of tactical aid
 points, the ready check, a vote (the first client) and a ballot (the
 others); after the move, once an enemy shows, the squads attack what they
-see. The host's frames must then show the squad at the point at some time
+see once they have arrived (a queued order). The host's frames must then show the squad at the point at some time
 (not at the end), and each client's chat must come back from the host. With "--replays" the first client leaves once the
 host announces the match's end and keeps its replay ("quickreplay"), the
 others follow the host's map cycle into the next match (a second game start,
@@ -150,7 +150,7 @@ class Client:
                     "resupply", "cancelresupply", "giveta 0 1", "ready", PLAY_VOTE if first else "ballot no"]))
             out.write("move own %.1f %.1f\n" % target)
             if play:
-                out.write("wait enemy\nattack enemies\n")
+                out.write("wait enemy\nattack enemies queued\n")
 
     def replays(self):
         return sorted(glob.glob(os.path.join(self.scratch.root, "**", "*.tvndemo"), recursive=True))
