@@ -562,7 +562,7 @@ bool PL_MultiPlayerJoinMode::PrivGiveOrder(const std::string& anOrder)
 		if (std::sscanf(rest, "%15s", what) == 1 && std::strcmp(what, "enemy") == 0)
 		{
 			// "wait enemy": until the view shows a unit of the other team.
-			const PLCO_PlayerInfo* own = myPlayer->GetPlayerInfo();
+			const PLCO_PlayerInfo* own = myPlayer->GetPlayerTable().GetPlayer(mySlot);
 			bool enemyFlag = false;
 			myPlayer->GetUnitTable().ForEach([&](PLP_Unit& aUnit) {
 				if (own && aUnit.myOwner && aUnit.myOwner->myTeam != 0 && aUnit.myOwner->myTeam != own->myTeam)
@@ -616,16 +616,18 @@ bool PL_MultiPlayerJoinMode::PrivGiveSquadOrder(const char* aWord, const char* a
 		"cancelresupply"};
 	if (std::none_of(std::begin(words), std::end(words), [&](const char* aKnown) { return std::strcmp(aWord, aKnown) == 0; }))
 		return false;
-	const PLCO_PlayerInfo* own = myPlayer->GetPlayerInfo();
 	const PLP_SquadContainer& squads = myPlayer->GetSquads();
 	PLCO_IPlayer* player = myPlayer.get();
+	// The squads of the player's own units (the view's record of the
+	// player is the one its units name as the local player's).
+	const PLCO_PlayerInfo* own = nullptr;
 	QC_GrowingArray<PLP_PredefinedSquad*> ownSquads;
-	for (u32 i = 0; i < squads.GetSquadCount(); ++i)
-	{
-		const PLP_PredefinedSquad& squad = squads.GetSquadAt(i);
-		if (squad.GetMemberCount() > 0 && own && !squad.HasForeignMember(own))
-			(void)ownSquads.Add(const_cast<PLP_PredefinedSquad*>(&squad));
-	}
+	myPlayer->GetUnitTable().ForEach([&](PLP_Unit& aUnit) {
+		PLP_PredefinedSquad* squad = aUnit.IsLocalPlayers() ? aUnit.GetSquad() : nullptr;
+		own = aUnit.myLocalPlayerRecord;
+		if (squad && !squad->HasForeignMember(own))
+			(void)ownSquads.AddUnique(squad);
+	});
 	auto forOwnMembers = [&](auto&& aFunction) {
 		for (s32 i = 0; i < ownSquads.Count(); ++i)
 			for (u32 m = 0; m < ownSquads[i]->GetMemberCount(); ++m)
