@@ -622,6 +622,7 @@ bool PL_MultiPlayerJoinMode::PrivGiveSquadOrder(const char* aWord, const char* a
 	// player is the one its units name as the local player's).
 	const PLCO_PlayerInfo* own = nullptr;
 	QC_GrowingArray<PLP_PredefinedSquad*> ownSquads;
+	(void)ownSquads.Init(16, 16);
 	myPlayer->GetUnitTable().ForEach([&](PLP_Unit& aUnit) {
 		PLP_PredefinedSquad* squad = aUnit.IsLocalPlayers() ? aUnit.GetSquad() : nullptr;
 		own = aUnit.myLocalPlayerRecord;
@@ -682,6 +683,7 @@ bool PL_MultiPlayerJoinMode::PrivGiveSquadOrder(const char* aWord, const char* a
 			return true;
 		const QC_Vector3f target(x, 0.0f, z);
 		QC_GrowingArray<PLP_FormationUnit> units;
+		(void)units.Init(32, 32);
 		QC_Vector3f centre(0.0f, 0.0f, 0.0f);
 		forOwnMembers([&](PLP_Unit& aUnit) {
 			PLP_FormationUnit unit;
