@@ -384,11 +384,11 @@ coverage-program-runs:
 	    > "$(COVERAGE_TVN_TMP)/bench/Documents/Torvane/Game Options - Divizizar.txt" \
 	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth $(COVERAGE_MATCH_WIDTH)\r\nmyHeight $(COVERAGE_MATCH_HEIGHT)\r\nmyFullscreenFlag 0\r\n' \
 	    > "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt"
-	@echo "== tvn: the start, a custom single-player match of the harbor (2 bots a side)"
+	@echo "== tvn: the start, a custom single-player match of the harbor (2 bots a side, 400 frames: the match under way)"
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless \
 	  -frames 60 > $(COVERAGE_PROGRAM_OUT)/tvn_start.txt 2>&1
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
-	  -map harbor -bots 2 -frames 40 > $(COVERAGE_PROGRAM_OUT)/tvn_single_player.txt 2>&1
+	  -map harbor -bots 2 -frames 400 > $(COVERAGE_PROGRAM_OUT)/tvn_single_player.txt 2>&1
 	@echo "== tvn: the hosted harbor match (2 bots a side) recording its replay"
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
 	  -mmap harbor -bots 2 -noinitialdelay -quickreplay -exitaftermatch > $(COVERAGE_PROGRAM_OUT)/tvn_host.txt 2>&1

@@ -609,7 +609,7 @@ bool PL_MultiPlayerJoinMode::PrivGiveOrder(const std::string& anOrder)
 // queued after their other orders) or
 // "attack <x> <z>" (every armed unit at the point); "queue <x> <z>" (a
 // queued move of every unit); "clear" (the units' queued orders);
-// "resupply" and "cancelresupply" (each squad's leader).
+// "resupply" and "cancelresupply" (each squad).
 bool PL_MultiPlayerJoinMode::PrivGiveSquadOrder(const char* aWord, const char* aRest)
 {
 	static const char* const words[] = {"stop", "fire", "follow", "patrol", "formation", "attack", "queue", "clear", "resupply",
@@ -745,10 +745,13 @@ bool PL_MultiPlayerJoinMode::PrivGiveSquadOrder(const char* aWord, const char* a
 		forOwnMembers([&](PLP_Unit& aUnit) { (void)myGame->UnitClearOrderQueue(player, aUnit.myId); });
 	else
 	{
+		// The game names the squad by its id.
 		const bool cancelFlag = std::strcmp(aWord, "cancelresupply") == 0;
 		for (s32 i = 0; i < ownSquads.Count(); ++i)
-			if (const PLP_Unit* leader = ownSquads[i]->GetLeader())
-				(void)(cancelFlag ? myGame->CancelResupplySquad(player, leader->myId) : myGame->ResupplySquad(player, leader->myId));
+		{
+			const u16 squad = u16(ownSquads[i]->mySquadId);
+			(void)(cancelFlag ? myGame->CancelResupplySquad(player, squad) : myGame->ResupplySquad(player, squad));
+		}
 	}
 	return true;
 }
