@@ -176,11 +176,11 @@ coverage_tvn_env = $(call tvn_user_env,$(1)) XDG_CACHE_HOME=$(COVERAGE_TVN_CACHE
 # (the instrumented build plays it several times slower than make run's).
 COVERAGE_HOSTED_SECONDS ?= 2400
 # The demo content the build writes into data/ (models, the landscape's
-# files, pictures, sounds, movies, camera paths), which the program's runs
+# files, pictures, sounds, movies, camera paths, the armoured units' physics), which the program's runs
 # read as make run's do.
 COVERAGE_DATA_TARGETS := world_objects_fixtures landscape_fixtures unit_model_files road_files minimap_pictures \
 	demo_presentation campath_fixtures debris_physics_fixtures effect_model_files object_model_files announcer_sounds \
-	match_sound_fixtures ai_analysis_fixtures demo_movies demoscene_sounds
+	match_sound_fixtures ai_analysis_fixtures demo_movies demoscene_sounds unit_physics_fixtures
 # The matches' headless frames are drawn small: every step of a match draws
 # a frame, and drawing (llvmpipe) takes most of an instrumented match's time.
 COVERAGE_MATCH_WIDTH := 320
