@@ -609,11 +609,12 @@ bool PL_MultiPlayerJoinMode::PrivGiveOrder(const std::string& anOrder)
 // queued after their other orders) or
 // "attack <x> <z>" (every armed unit at the point); "queue <x> <z>" (a
 // queued move of every unit); "clear" (the units' queued orders);
-// "resupply" and "cancelresupply" (each squad).
+// "resupply" and "cancelresupply" (each squad); "stopattack" (every armed
+// unit stops attacking); "squadmove <x> <z>" (each squad as a whole).
 bool PL_MultiPlayerJoinMode::PrivGiveSquadOrder(const char* aWord, const char* aRest)
 {
 	static const char* const words[] = {"stop", "fire", "follow", "patrol", "formation", "attack", "queue", "clear", "resupply",
-		"cancelresupply"};
+		"cancelresupply", "stopattack", "squadmove"};
 	if (std::none_of(std::begin(words), std::end(words), [&](const char* aKnown) { return std::strcmp(aWord, aKnown) == 0; }))
 		return false;
 	const PLP_SquadContainer& squads = myPlayer->GetSquads();
@@ -743,6 +744,20 @@ bool PL_MultiPlayerJoinMode::PrivGiveSquadOrder(const char* aWord, const char* a
 	}
 	else if (std::strcmp(aWord, "clear") == 0)
 		forOwnMembers([&](PLP_Unit& aUnit) { (void)myGame->UnitClearOrderQueue(player, aUnit.myId); });
+	else if (std::strcmp(aWord, "stopattack") == 0)
+	{
+		forOwnMembers([&](PLP_Unit& aUnit) {
+			if (aUnit.GetMultipleShooter())
+				(void)myGame->StopAttacking(player, aUnit.myId);
+		});
+	}
+	else if (std::strcmp(aWord, "squadmove") == 0)
+	{
+		if (pointFlag)
+			for (s32 i = 0; i < ownSquads.Count(); ++i)
+				(void)myGame->MoveSquadToPosition(player, u32(ownSquads[i]->mySquadId), x, 0.0f, z, 0.0f, 0.0f,
+					u16(PLCO_IGame::MakeOrderFlags(false, false, -1)));
+	}
 	else
 	{
 		// The game names the squad by its id.
@@ -758,7 +773,8 @@ bool PL_MultiPlayerJoinMode::PrivGiveSquadOrder(const char* aWord, const char* a
 
 // "chat <text>", "teamchat <text>", "whisper <slot> <text>" (UTF-8);
 // "signal <x> <z>" (a map signal to the team); "ballot yes|no" (in the
-// running vote); "ready" (the match-ready check); "support <name> <x> <z>"
+// running vote); "ready" (the match-ready check); "rally <x> <z>" (the
+// drop point's rally point); "support <name> <x> <z>"
 // (the tactical aid of that name at the point, facing north); "giveta
 // <slot> <points>" (tactical aid points to a team mate).
 bool PL_MultiPlayerJoinMode::PrivGiveTalkOrder(const char* aWord, const char* aRest)
@@ -791,6 +807,11 @@ bool PL_MultiPlayerJoinMode::PrivGiveTalkOrder(const char* aWord, const char* aR
 		(void)myGame->Vote(player, std::strncmp(aRest, "yes", 3) == 0);
 	else if (std::strcmp(aWord, "ready") == 0)
 		(void)myGame->PlayerSetMatchReady(player);
+	else if (std::strcmp(aWord, "rally") == 0)
+	{
+		if (std::sscanf(aRest, "%f %f", &x, &z) == 2)
+			(void)myGame->SpawnerSetRallyPoint(player, x, 0.0f, z);
+	}
 	else if (std::strcmp(aWord, "support") == 0)
 	{
 		char name[64] = {};

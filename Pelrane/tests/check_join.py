@@ -17,8 +17,9 @@ With "--move" each client's orders also drop its squad in its team's
 deployment area and move it: the host's unit frames show the squad at the
 point it was sent to. With "--play" (and "--move") each client's orders
 also give the rest of a player's orders before that move: chat to all, the
-team and one player, a map signal, fire behaviours, stop, a queued move and
-its clearing, follow, a patrol, formation moves, an attack of the ground,
+team and one player, a map signal, a rally point, fire behaviours, stop and
+stop attacking, a queued move and its clearing, follow, a squad move, a
+patrol, formation moves, an attack of the ground,
 its team's tactical aid, resupply and its cancelling, a gift of tactical aid
 points, the ready check, a vote (the first client) and a ballot (the
 others); after the move, once an enemy shows, the squads attack what they
@@ -144,7 +145,8 @@ class Client:
                 points = "%.1f %.1f" % target
                 out.write("".join(line + "\n" for line in [
                     "chat " + self.chat_text(), "teamchat team %d holds" % self.team, "whisper 0 hello from " + self.name,
-                    "signal " + points, "fire 1", "fire 0", "stop", "queue " + points, "clear", "follow",
+                    "signal " + points, "rally " + points, "fire 1", "fire 0", "stop", "stopattack", "queue " + points,
+                    "clear", "follow", "squadmove " + points,
                     "patrol %.1f %.1f %s" % (drop + (points,)), "formation line " + points, "formation block %s each" % points,
                     "formation circle " + points, "attack " + points, "support %s %s" % (SUPPORT[self.team], points),
                     "resupply", "cancelresupply", "giveta 0 1", "ready", PLAY_VOTE if first else "ballot no"]))
