@@ -178,10 +178,11 @@ coverage_tvn_env = $(call tvn_user_env,$(1)) XDG_CACHE_HOME=$(COVERAGE_TVN_CACHE
 COVERAGE_HOSTED_SECONDS ?= 2400
 # The demo content the build writes into data/ (models, the landscape's
 # files, pictures, sounds, movies, camera paths, the harbor's cover file and
-# deployment zones), which the program's runs read as make run's do.
+# deployment zones, the armoured units' physics), which the program's runs read
+# as make run's do.
 COVERAGE_DATA_TARGETS := world_objects_fixtures landscape_fixtures unit_model_files road_files minimap_pictures \
 	demo_presentation campath_fixtures debris_physics_fixtures effect_model_files object_model_files announcer_sounds \
-	match_sound_fixtures ai_analysis_fixtures demo_movies demoscene_sounds cover_fixtures zone_fixtures
+	match_sound_fixtures ai_analysis_fixtures demo_movies demoscene_sounds cover_fixtures zone_fixtures unit_physics_fixtures
 # The matches' headless frames are drawn small: every step of a match draws
 # a frame, and drawing (llvmpipe) takes most of an instrumented match's time.
 COVERAGE_MATCH_WIDTH := 320
@@ -274,9 +275,9 @@ run: build
 	  || { echo "demoscene failed (see $(DEMOSCENE_LOG))"; exit 1; }; \
 	  for f in $$files; do echo "wrote $$f"; done
 	@if [ -n "$(HOST)" ]; then \
-	  echo "== A hosted harbor match (make run HOST=N): tvn hosts it headless with its bots, N tvn processes join it over loopback, on teams 1 and 2 in turn, drop a squad and move it; each prints the winner it heard, leaves after the match and keeps its replay"; \
+	  echo "== A hosted harbor match (make run HOST=N): tvn hosts it headless with its bots, N tvn processes join it over loopback, on teams 1 and 2 in turn, drop a squad, give it a player's orders (chat, signals, fire behaviours, formations, tactical aid, a vote), move it and attack the enemies they see; each prints the winner it heard, leaves after the match and keeps its replay"; \
 	  /usr/bin/python3 Pelrane/tests/check_join.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) $(abspath $(BUILD_DIR))/testtmp/tvn_hosted $(HOST) \
-	    --teams 1,2 --move --replays all \
+	    --teams 1,2 --move --play --replays all \
 	    || { echo "the hosted match failed (see $(abspath $(BUILD_DIR))/testtmp/tvn_hosted)"; exit 1; }; fi
 
 bench: build
@@ -386,11 +387,11 @@ coverage-program-runs:
 	    > "$(COVERAGE_TVN_TMP)/bench/Documents/Torvane/Game Options - Divizizar.txt" \
 	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth $(COVERAGE_MATCH_WIDTH)\r\nmyHeight $(COVERAGE_MATCH_HEIGHT)\r\nmyFullscreenFlag 0\r\n' \
 	    > "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt"
-	@echo "== tvn: the start, a custom single-player match of the harbor (2 bots a side)"
+	@echo "== tvn: the start, a custom single-player match of the harbor (2 bots a side, 400 frames: the match under way)"
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/start) $(COVERAGE_TVN) -keepworkdir -headless \
 	  -frames 60 > $(COVERAGE_PROGRAM_OUT)/tvn_start.txt 2>&1
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
-	  -map harbor -bots 2 -frames 40 > $(COVERAGE_PROGRAM_OUT)/tvn_single_player.txt 2>&1
+	  -map harbor -bots 2 -frames 400 > $(COVERAGE_PROGRAM_OUT)/tvn_single_player.txt 2>&1
 	@echo "== tvn: the hosted harbor match (2 bots a side) recording its replay"
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
 	  -mmap harbor -bots 2 -noinitialdelay -quickreplay -exitaftermatch > $(COVERAGE_PROGRAM_OUT)/tvn_host.txt 2>&1
@@ -402,8 +403,8 @@ coverage-program-runs:
 	@echo "== the demo scene"
 	@$(abspath $(COVERAGE_BUILD_DIR))/tools/demoscene/demoscene -width 640 -height 480 -steps 240 -frames 30,90,239 \
 	  -data data -out $(COVERAGE_TVN_TMP)/demoscene > $(COVERAGE_PROGRAM_OUT)/demoscene.txt 2>&1
-	@echo "== tvn: a hosted harbor match that two tvn processes join (teams 1 and 2), each dropping and moving a squad; the clients and the host leave after the match"
-	@/usr/bin/python3 Pelrane/tests/check_join.py $(COVERAGE_TVN) $(COVERAGE_TVN_TMP)/data $(COVERAGE_TVN_TMP)/hosted 2 --teams 1,2 --move \
+	@echo "== tvn: a hosted harbor match that two tvn processes join (teams 1 and 2), each dropping a squad, giving a player's orders, moving it and attacking; the clients and the host leave after the match"
+	@/usr/bin/python3 Pelrane/tests/check_join.py $(COVERAGE_TVN) $(COVERAGE_TVN_TMP)/data $(COVERAGE_TVN_TMP)/hosted 2 --teams 1,2 --move --play \
 	  --replays all --host-leaves --seconds $(COVERAGE_HOSTED_SECONDS) --size $(COVERAGE_MATCH_WIDTH)x$(COVERAGE_MATCH_HEIGHT) \
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_hosted.txt 2>&1 \
 	  || { echo "the hosted match failed (see $(COVERAGE_PROGRAM_OUT)/tvn_hosted.txt)"; exit 1; }

@@ -11,7 +11,11 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Directory.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLP_Formation.h"
+#include "PLP_OrderSubGroup.h"
 #include "PLP_Player.h"
+#include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_TextFormat.h"
 #include "PLP_UnitContainer.h"
@@ -33,6 +37,8 @@
 #include "TVNO_StateManager.h"
 #include "TVNO_SupportManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string_view>
@@ -552,6 +558,18 @@ bool PL_MultiPlayerJoinMode::PrivGiveOrder(const std::string& anOrder)
 	}
 	else if (std::strcmp(word, "wait") == 0)
 	{
+		char what[16] = {};
+		if (std::sscanf(rest, "%15s", what) == 1 && std::strcmp(what, "enemy") == 0)
+		{
+			// "wait enemy": until the view shows a unit of the other team.
+			const PLCO_PlayerInfo* own = myPlayer->GetPlayerTable().GetPlayer(mySlot);
+			bool enemyFlag = false;
+			myPlayer->GetUnitTable().ForEach([&](PLP_Unit& aUnit) {
+				if (own && aUnit.myOwner && aUnit.myOwner->myTeam != 0 && aUnit.myOwner->myTeam != own->myTeam)
+					enemyFlag = true;
+			});
+			return enemyFlag;
+		}
 		// "wait units": until a unit of the player's own that moves has
 		// reached the view.
 		bool ownFlag = false;
@@ -576,8 +594,239 @@ bool PL_MultiPlayerJoinMode::PrivGiveOrder(const std::string& anOrder)
 		else if (const u32 id = u32(std::strtoul(unit, nullptr, 10)); id < 512)
 			(void)myGame->MoveToPosition(myPlayer.get(), u16(id), x, 0.0f, z, 0.0f, 0.0f, false, flags);
 	}
-	else
+	else if (!PrivGiveSquadOrder(word, rest) && !PrivGiveTalkOrder(word, rest))
 		QC_LOG("PL_MultiPlayerJoinMode: unknown order '%s'", word);
+	return true;
+}
+
+// The orders of the order palette to every squad of the player's own (a
+// squad whose members are all the player's): "stop"; "fire <behaviour>";
+// "follow" (the members follow their squad's leader); "patrol <x> <z>..."
+// (every member along the route); "formation <line|block|circle> <x> <z>
+// [each]" (the squads' members to the formation's slots in one formation
+// command per sub-group, or each squad to its own slots); "attack enemies
+// [queued]" (the sub-groups at every unit of the other team the view shows,
+// queued after their other orders) or
+// "attack <x> <z>" (every armed unit at the point); "queue <x> <z>" (a
+// queued move of every unit); "clear" (the units' queued orders);
+// "resupply" and "cancelresupply" (each squad); "stopattack" (every armed
+// unit stops attacking); "squadmove <x> <z>" (each squad as a whole).
+bool PL_MultiPlayerJoinMode::PrivGiveSquadOrder(const char* aWord, const char* aRest)
+{
+	static const char* const words[] = {"stop", "fire", "follow", "patrol", "formation", "attack", "queue", "clear", "resupply",
+		"cancelresupply", "stopattack", "squadmove"};
+	if (std::none_of(std::begin(words), std::end(words), [&](const char* aKnown) { return std::strcmp(aWord, aKnown) == 0; }))
+		return false;
+	const PLP_SquadContainer& squads = myPlayer->GetSquads();
+	PLCO_IPlayer* player = myPlayer.get();
+	// The squads of the player's own units (the view's record of the
+	// player is the one its units name as the local player's).
+	const PLCO_PlayerInfo* own = nullptr;
+	QC_GrowingArray<PLP_PredefinedSquad*> ownSquads;
+	(void)ownSquads.Init(16, 16);
+	myPlayer->GetUnitTable().ForEach([&](PLP_Unit& aUnit) {
+		PLP_PredefinedSquad* squad = aUnit.IsLocalPlayers() ? aUnit.GetSquad() : nullptr;
+		own = aUnit.myLocalPlayerRecord;
+		if (squad && !squad->HasForeignMember(own))
+			(void)ownSquads.AddUnique(squad);
+	});
+	auto forOwnMembers = [&](auto&& aFunction) {
+		for (s32 i = 0; i < ownSquads.Count(); ++i)
+			for (u32 m = 0; m < ownSquads[i]->GetMemberCount(); ++m)
+				if (PLP_Unit* unit = ownSquads[i]->GetMemberUnit(m))
+					aFunction(*unit);
+	};
+	// The sub-groups of the squads, each given its order.
+	auto forSubGroups = [&](bool aSameTypeFlag, auto&& aFunction) {
+		QC_GrowingArray<PLP_PredefinedSquad*> remaining(ownSquads);
+		while (std::unique_ptr<PLP_OrderSubGroup> group{PLP_OrderSubGroup::Create(squads, remaining, aSameTypeFlag)})
+			aFunction(*group);
+	};
+	f32 x = 0.0f;
+	f32 z = 0.0f;
+	const bool pointFlag = std::sscanf(aRest, "%f %f", &x, &z) == 2;
+	if (std::strcmp(aWord, "stop") == 0)
+	{
+		for (s32 i = 0; i < ownSquads.Count(); ++i)
+			ownSquads[i]->Stop(*myGame, player, own);
+	}
+	else if (std::strcmp(aWord, "fire") == 0)
+	{
+		s32 behaviour = 0;
+		if (std::sscanf(aRest, "%d", &behaviour) == 1)
+			for (s32 i = 0; i < ownSquads.Count(); ++i)
+				(void)ownSquads[i]->SetFireBehaviour(*myGame, player, own, u8(behaviour));
+	}
+	else if (std::strcmp(aWord, "follow") == 0)
+	{
+		for (s32 i = 0; i < ownSquads.Count(); ++i)
+			if (const PLP_Unit* leader = ownSquads[i]->GetLeader())
+				ownSquads[i]->FollowUnit(*myGame, player, *leader);
+	}
+	else if (std::strcmp(aWord, "patrol") == 0)
+	{
+		std::vector<f32> route;
+		f32 pointX = 0.0f;
+		f32 pointZ = 0.0f;
+		s32 used = 0;
+		for (const char* at = aRest; std::sscanf(at, "%f %f%n", &pointX, &pointZ, &used) == 2 && route.size() < 3 * 16; at += used)
+			route.insert(route.end(), {pointX, 0.0f, pointZ});
+		if (!route.empty())
+			for (s32 i = 0; i < ownSquads.Count(); ++i)
+				ownSquads[i]->SetPatrolRoutes(*myGame, player,
+					std::vector<std::vector<f32>>(ownSquads[i]->GetMemberCount(), route), false, 0u, 0.0f);
+	}
+	else if (std::strcmp(aWord, "formation") == 0)
+	{
+		char shape[16] = {};
+		char each[8] = {};
+		if (std::sscanf(aRest, "%15s %f %f %7s", shape, &x, &z, each) < 3)
+			return true;
+		const QC_Vector3f target(x, 0.0f, z);
+		QC_GrowingArray<PLP_FormationUnit> units;
+		(void)units.Init(32, 32);
+		QC_Vector3f centre(0.0f, 0.0f, 0.0f);
+		forOwnMembers([&](PLP_Unit& aUnit) {
+			PLP_FormationUnit unit;
+			unit.mySize = aUnit.myUnitType ? std::max(2.0f * aUnit.myUnitType->GetRadius(), 1.0f) : 1.0f;
+			unit.myId = aUnit.myId;
+			(void)units.Add(unit);
+			centre = centre + aUnit.myPosition;
+		});
+		if (units.Count() == 0)
+			return true;
+		centre = centre * (1.0f / f32(units.Count()));
+		QC_Vector3f direction(x - centre.x, 0.0f, z - centre.z);
+		const f32 length = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+		direction = length > 0.0f ? direction * (1.0f / length) : QC_Vector3f(0.0f, 0.0f, 1.0f);
+		PLP_Formation::ClearSlots();
+		if (std::strcmp(shape, "block") == 0)
+			PLP_Formation::Block(units, target, direction);
+		else if (std::strcmp(shape, "circle") == 0)
+			PLP_Formation::Circle(units, target, direction);
+		else
+			PLP_Formation::Line(units, target, direction);
+		for (s32 i = 0; i < ownSquads.Count(); ++i)
+			ownSquads[i]->AssignFormationSlots(PLP_Formation::GetSlots(), nullptr);
+		const bool eachFlag = std::strcmp(each, "each") == 0;
+		forSubGroups(false, [&](const PLP_OrderSubGroup& aGroup) {
+			aGroup.Move(*myGame, player, squads, eachFlag, PLCO_IGame::MakeOrderFlags(false, false, aGroup.GetPathType()));
+		});
+	}
+	else if (std::strcmp(aWord, "attack") == 0)
+	{
+		if (pointFlag)
+		{
+			forOwnMembers([&](PLP_Unit& aUnit) {
+				if (aUnit.GetMultipleShooter())
+					(void)myGame->AttackPosition(player, aUnit.myId, false, x, 0.0f, z);
+			});
+			return true;
+		}
+		std::vector<u16> targets;
+		myPlayer->GetUnitTable().ForEach([&](PLP_Unit& aUnit) {
+			if (own && aUnit.myOwner && aUnit.myOwner->myTeam != 0 && aUnit.myOwner->myTeam != own->myTeam && targets.size() < 255)
+				targets.push_back(aUnit.myId);
+		});
+		const bool queuedFlag = std::strstr(aRest, "queued") != nullptr;
+		if (!targets.empty())
+			forSubGroups(true, [&](const PLP_OrderSubGroup& aGroup) {
+				(void)aGroup.AttackUnits(*myGame, player, squads, targets, queuedFlag, false);
+			});
+	}
+	else if (std::strcmp(aWord, "queue") == 0)
+	{
+		if (pointFlag)
+			forOwnMembers([&](PLP_Unit& aUnit) {
+				if (aUnit.GetMover())
+					(void)myGame->MoveToPosition(player, aUnit.myId, x, 0.0f, z, 0.0f, 0.0f, true, PLCO_IGame::MakeOrderFlags(false, true, -1));
+			});
+	}
+	else if (std::strcmp(aWord, "clear") == 0)
+		forOwnMembers([&](PLP_Unit& aUnit) { (void)myGame->UnitClearOrderQueue(player, aUnit.myId); });
+	else if (std::strcmp(aWord, "stopattack") == 0)
+	{
+		forOwnMembers([&](PLP_Unit& aUnit) {
+			if (aUnit.GetMultipleShooter())
+				(void)myGame->StopAttacking(player, aUnit.myId);
+		});
+	}
+	else if (std::strcmp(aWord, "squadmove") == 0)
+	{
+		if (pointFlag)
+			for (s32 i = 0; i < ownSquads.Count(); ++i)
+				(void)myGame->MoveSquadToPosition(player, u32(ownSquads[i]->mySquadId), x, 0.0f, z, 0.0f, 0.0f,
+					u16(PLCO_IGame::MakeOrderFlags(false, false, -1)));
+	}
+	else
+	{
+		// The game names the squad by its id.
+		const bool cancelFlag = std::strcmp(aWord, "cancelresupply") == 0;
+		for (s32 i = 0; i < ownSquads.Count(); ++i)
+		{
+			const u16 squad = u16(ownSquads[i]->mySquadId);
+			(void)(cancelFlag ? myGame->CancelResupplySquad(player, squad) : myGame->ResupplySquad(player, squad));
+		}
+	}
+	return true;
+}
+
+// "chat <text>", "teamchat <text>", "whisper <slot> <text>" (UTF-8);
+// "signal <x> <z>" (a map signal to the team); "ballot yes|no" (in the
+// running vote); "ready" (the match-ready check); "rally <x> <z>" (the
+// drop point's rally point); "support <name> <x> <z>"
+// (the tactical aid of that name at the point, facing north); "giveta
+// <slot> <points>" (tactical aid points to a team mate).
+bool PL_MultiPlayerJoinMode::PrivGiveTalkOrder(const char* aWord, const char* aRest)
+{
+	PLCO_IPlayer* player = myPlayer.get();
+	while (*aRest == ' ' || *aRest == '\t')
+		++aRest;
+	auto wide = [](const char* aText) {
+		QC_Str<char16_t> text;
+		QC_Utf8ToWide(text, aText);
+		return std::u16string(text.GetText() ? text.GetText() : u"");
+	};
+	f32 x = 0.0f;
+	f32 z = 0.0f;
+	if (std::strcmp(aWord, "chat") == 0 || std::strcmp(aWord, "teamchat") == 0)
+		(void)myGame->SendChat(player, wide(aRest).c_str(), aWord[0] == 't');
+	else if (std::strcmp(aWord, "whisper") == 0)
+	{
+		u32 slot = 0;
+		s32 used = 0;
+		if (std::sscanf(aRest, "%u %n", &slot, &used) >= 1 && slot < 256)
+			(void)myGame->SendChatPrivate(player, wide(aRest + used).c_str(), u8(slot));
+	}
+	else if (std::strcmp(aWord, "signal") == 0)
+	{
+		if (std::sscanf(aRest, "%f %f", &x, &z) == 2)
+			(void)myGame->MapSignal(player, x, 0.0f, z);
+	}
+	else if (std::strcmp(aWord, "ballot") == 0)
+		(void)myGame->Vote(player, std::strncmp(aRest, "yes", 3) == 0);
+	else if (std::strcmp(aWord, "ready") == 0)
+		(void)myGame->PlayerSetMatchReady(player);
+	else if (std::strcmp(aWord, "rally") == 0)
+	{
+		if (std::sscanf(aRest, "%f %f", &x, &z) == 2)
+			(void)myGame->SpawnerSetRallyPoint(player, x, 0.0f, z);
+	}
+	else if (std::strcmp(aWord, "support") == 0)
+	{
+		char name[64] = {};
+		if (std::sscanf(aRest, "%63s %f %f", name, &x, &z) == 3)
+			(void)myGame->UseSupportThing(player, QC_HashString(name), x, 0.0f, z, 0.0f, 0.0f, 1.0f);
+	}
+	else if (std::strcmp(aWord, "giveta") == 0)
+	{
+		u32 slot = 0;
+		u32 points = 0;
+		if (std::sscanf(aRest, "%u %u", &slot, &points) == 2 && slot < 16 && points < 256)
+			(void)myGame->GiveAllyTA(player, u8(slot), u8(points));
+	}
+	else
+		return false;
 	return true;
 }
 

@@ -70,8 +70,9 @@ public:
 		// type name>...",
 		// "drop <x> <z>" (the drop point, then the drop), "wait units" (until
 		// the view holds a unit of the player's own), "move <unit> <x> <z>"
-		// with a unit id or "own" for each unit of the player's own (null:
-		// none).
+		// with a unit id or "own" for each unit of the player's own, and
+		// the orders of a player's order palette, chat and map (see
+		// PrivGiveSquadOrder and PrivGiveTalkOrder; null: none).
 		const char* myOrdersFile = nullptr;
 		// The player leaves once the host announces the match's end (its
 		// replay kept with "quickreplay") and the program ends.
@@ -143,6 +144,13 @@ private:
 	void PrivGiveOrders();
 	bool PrivGiveOrder(const std::string& anOrder);
 	bool PrivGiveConsoleOrder(const char* aWord, const char* aRest);
+	// The orders to the player's own squads, given through the view's
+	// squads and order sub-groups as the order palette gives them; false
+	// for a word that is none of them.
+	bool PrivGiveSquadOrder(const char* aWord, const char* aRest);
+	// Chat, map signals, ballots, the ready check, tactical aid and
+	// gifts of it; false for a word that is none of them.
+	bool PrivGiveTalkOrder(const char* aWord, const char* aRest);
 	// The match is over and the player leaves: the host hears it, the view
 	// sees its own leaving (which keeps its replay).
 	void PrivLeaveMatch();

@@ -15,7 +15,16 @@ of an enemy unit only inside its team's sight or with the event that named
 it, and gets unit-frame batches no faster than the rate the host announced.
 With "--move" each client's orders also drop its squad in its team's
 deployment area and move it: the host's unit frames show the squad at the
-point it was sent to. With "--replays" the first client leaves once the
+point it was sent to. With "--play" (and "--move") each client's orders
+also give the rest of a player's orders before that move: chat to all, the
+team and one player, a map signal, a rally point, fire behaviours, stop and
+stop attacking, a queued move and its clearing, follow, a squad move, a
+patrol, formation moves, an attack of the ground,
+its team's tactical aid, resupply and its cancelling, a gift of tactical aid
+points, the ready check, a vote (the first client) and a ballot (the
+others); after the move, once an enemy shows, the squads attack what they
+see once they have arrived (a queued order). The host's frames must then show the squad at the point at some time
+(not at the end), and each client's chat must come back from the host. With "--replays" the first client leaves once the
 host announces the match's end and keeps its replay ("quickreplay"), the
 others follow the host's map cycle into the next match (a second game start,
 the view loaded again); with "--replays all" every client leaves and keeps
@@ -26,7 +35,7 @@ such as an instrumented build's counts). "--seconds N" gives the match N
 seconds of real time instead of MATCH_SECONDS (a slower build); "--size WxH"
 has every process draw its headless frames at W x H (the user's options).
 
-usage: check_join.py <tvn> <data folder> <scratch folder> [clients] [--teams T,T...] [--move] [--replays [all]]
+usage: check_join.py <tvn> <data folder> <scratch folder> [clients] [--teams T,T...] [--move] [--play] [--replays [all]]
                      [--host-leaves] [--seconds N] [--size WxH]
 """
 import glob
@@ -56,6 +65,11 @@ CLIENT_OBJECT_IDS = {181, 182, 183}
 DROP_POINTS = {1: (100.0, 150.0), 2: (450.0, 200.0)}
 MOVE_POINTS = {1: (150.0, 230.0), 2: (440.0, 110.0)}
 RIFLES = {1: "pierRifles", 2: "duneRifles"}
+# Each team's tactical aid (the cheapest of the team's catalogue).
+SUPPORT = {1: "harborSmoke", 2: "duneGas"}
+# The vote the first client of "--play" starts: chat from the spectators
+# (harmless either way).
+PLAY_VOTE = "vote 16 0 0"
 # A squad's members stand around the point they were sent to.
 ARRIVAL_RADIUS = 30.0
 # Unit-frame batches: the rate the approval announces (a batch each 0.3 s).
@@ -114,14 +128,31 @@ class Client:
         self.process = None
         self.slot = None
 
-    def write_orders(self, move):
+    def chat_text(self):
+        return "%s on team %d" % (self.name, self.team)
+
+    def write_orders(self, move, play=False, first=False):
         with open(self.orders, "w") as out:
             out.write("team %d\n" % self.team)
             if move:
                 out.write("role ROLE_INFANTRY\n")
             out.write("payload %s\n" % (RIFLES[self.team] if move else "duneRifles"))
-            if move:
-                out.write("drop %.1f %.1f\nwait units\nmove own %.1f %.1f\n" % (DROP_POINTS[self.team] + MOVE_POINTS[self.team]))
+            if not move:
+                return
+            drop, target = DROP_POINTS[self.team], MOVE_POINTS[self.team]
+            out.write("drop %.1f %.1f\nwait units\n" % drop)
+            if play:
+                points = "%.1f %.1f" % target
+                out.write("".join(line + "\n" for line in [
+                    "chat " + self.chat_text(), "teamchat team %d holds" % self.team, "whisper 0 hello from " + self.name,
+                    "signal " + points, "rally " + points, "fire 1", "fire 0", "stop", "stopattack", "queue " + points,
+                    "clear", "follow", "squadmove " + points,
+                    "patrol %.1f %.1f %s" % (drop + (points,)), "formation line " + points, "formation block %s each" % points,
+                    "formation circle " + points, "attack " + points, "support %s %s" % (SUPPORT[self.team], points),
+                    "resupply", "cancelresupply", "giveta 0 1", "ready", PLAY_VOTE if first else "ballot no"]))
+            out.write("move own %.1f %.1f\n" % target)
+            if play:
+                out.write("wait enemy\nattack enemies queued\n")
 
     def replays(self):
         return sorted(glob.glob(os.path.join(self.scratch.root, "**", "*.tvndemo"), recursive=True))
@@ -130,8 +161,8 @@ class Client:
 def parse_arguments(argv):
     program, data, scratch_root = argv[1:4]
     rest = argv[4:]
-    options = {"count": 1, "teams": None, "move": False, "replays": None, "host_leaves": False, "seconds": MATCH_SECONDS,
-               "size": None}
+    options = {"count": 1, "teams": None, "move": False, "play": False, "replays": None, "host_leaves": False,
+               "seconds": MATCH_SECONDS, "size": None}
     i = 0
     while i < len(rest):
         if rest[i] == "--teams":
@@ -139,6 +170,9 @@ def parse_arguments(argv):
             i += 2
         elif rest[i] == "--move":
             options["move"] = True
+            i += 1
+        elif rest[i] == "--play":
+            options["play"] = True
             i += 1
         elif rest[i] == "--host-leaves":
             options["host_leaves"] = True
@@ -210,11 +244,14 @@ def check_frame_rate(client, parsed, game_seconds):
         client.name, batches, game_seconds, batches / max(game_seconds, 0.001), ANNOUNCED_RATE))
 
 
-def check_move(client, sent):
+def check_move(client, sent, anytime=False):
     """The squad the client dropped stands at the point it sent it to, in
-    the host's own frames."""
+    the host's own frames (with anytime: in some frame, the closest each
+    unit came)."""
     own = set()
     last = {}
+    closest = {}
+    target = MOVE_POINTS[client.team]
     for line in sent:
         fields = line.split(" ")
         if fields[0] == "2" and len(fields) > 7 and fields[3] == client.slot:
@@ -224,10 +261,12 @@ def check_move(client, sent):
             unit = int(fields[2]) & 0x1ff
             if unit in own:
                 last[unit] = [float(value) for value in fields[3].split(",")]
+                distance = math.hypot(last[unit][0] - target[0], last[unit][2] - target[1])
+                closest[unit] = min(closest.get(unit, distance), distance)
     if not check(own, "%s: the host made no unit of the client's own (the drop did not happen)" % client.name):
         return
-    target = MOVE_POINTS[client.team]
-    distances = [math.hypot(last[unit][0] - target[0], last[unit][2] - target[1]) for unit in own if unit in last]
+    distances = [closest[unit] if anytime else math.hypot(last[unit][0] - target[0], last[unit][2] - target[1])
+                 for unit in own if unit in last]
     arrived = [distance for distance in distances if distance <= ARRIVAL_RADIUS]
     check(arrived, "%s: none of its units %s reached %s (closest %.1f m)" % (client.name, sorted(own), target, min(distances) if distances else -1))
     print("%s: %d units dropped; %d stand within %.0f m of %s in the host's frames" % (client.name, len(own), len(arrived), ARRIVAL_RADIUS, target))
@@ -265,7 +304,7 @@ def main():
         if not check(port is not None, "the host does not listen"):
             return
         for index, client in enumerate(clients):
-            client.write_orders(options["move"])
+            client.write_orders(options["move"], options["play"], index == 0)
             # The files are named relative to the data folder, the switches
             # without values go first.
             extra = ["-exitaftermatch", "-quickreplay"] if client.leaves else []
@@ -350,7 +389,12 @@ def main():
             if check(ended is not None and entered is not None, "the host did not log the match's game times"):
                 check_frame_rate(client, first_match, float(ended.group(1)) - float(entered.group(1)))
         if options["move"]:
-            check_move(client, sent)
+            check_move(client, sent, options["play"])
+        if options["play"]:
+            # The host relays a player's chat to everyone, the sender too
+            # (a client that joins later does not hear what was said before).
+            check(("20 PlayerReceiveChat %s \"%s\" 0" % (slot, client.chat_text())) in parsed,
+                  "%s's chat did not come back from the host" % client.name)
         if client.leaves:
             files = client.replays()
             if check(files, "%s wrote no replay" % client.name):
