@@ -1,8 +1,9 @@
 // The harbor's client script in a headless single-player match: the play
 // mode starts the client script host with the match, the view's frame raises
-// "OnUpdate", and the script's presentation (started through the plain event
-// "StartDemo") uses every group of the client functions. Each function is
-// counted by the script; its effect is read back here.
+// "OnUpdate", and the script's presentation (started by the host's script
+// through "StartDemo", which the client script offers the host) uses every
+// group of the client functions. Each function is counted by the script; its
+// effect is read back here.
 #include "PL_SinglePlayerMode.h"
 
 #include "PLG_MatchContext.h"
@@ -167,9 +168,19 @@ TEST_F(PL_ClientScriptMatchTest, TheHarborsClientScriptUsesEveryGroupOfClientFun
 	// The view's frame raises OnUpdate.
 	ASSERT_NO_FATAL_FAILURE(Play(3));
 	EXPECT_EQ(Client("frame"), "3");
-	// The presentation starts as the game events screen starts a client
-	// function.
-	ASSERT_TRUE(myMode->GetPlayer()->GetClientScriptHost().CallEvent("StartDemo"));
+	// The host's script starts the presentation, which the client script
+	// offered it; it may call nothing else, nor with other arguments.
+	EXPECT_EQ(Client("results['RegisterHostFunction']"), "True");
+	{
+		PLG_MatchContext::Scope entered(*myMode->GetGame());
+		ASSERT_EQ(PyRun_SimpleString("import tvn.game\n"
+									 "tvn.host_calls = (tvn.game.ClientPythonCommand(1, 'OnUpdate', ()),\n"
+									 "                  tvn.game.ClientPythonCommand(1, 'StartDemo', (1,)),\n"
+									 "                  tvn.game.ClientPythonCommand(1, 'StartDemo', ()))\n"),
+			0);
+	}
+	EXPECT_EQ(Client("__import__('tvn').host_calls"), "(False, False, True)");
+	EXPECT_EQ(Client("(frame, demo_step)"), "(3, 0)");
 	// The flight: the pose is read when the script releases the camera.
 	ASSERT_NO_FATAL_FAILURE(Play(41));
 	const QC_Vector3f flown = myCamera->myPosition;
@@ -201,7 +212,7 @@ TEST_F(PL_ClientScriptMatchTest, TheHarborsClientScriptUsesEveryGroupOfClientFun
 		"[]");
 	EXPECT_EQ(Client("len([n for m in (player, camera, movieplayer, sound, gui) for n, f in vars(m).items() "
 					 "if type(f).__name__ == 'builtin_function_or_method' and n != 'flush'])"),
-		"146");
+		"147");
 	EXPECT_EQ(Client("[n for n, e in errors.items() if e.startswith('SystemError')]"), "[]");
 
 	// Their effects: the camera flew towards the pier with the asked field

@@ -1,7 +1,7 @@
 # The harbor's client script: the player side of the mission's scripts.
 #
 # It keeps the frame count and, once StartDemo() is called (the game events
-# screen or the host may call it), plays a short presentation over the next
+# screen or the host may call it: OnInit offers it to the host), plays a short presentation over the next
 # frames that uses every group of the client functions: texts and screens,
 # the script camera flying to the pier, sounds and music, the movie player,
 # the GUI types, a scripted mover and the order restrictions. Each function
@@ -254,6 +254,8 @@ POSE_FRAME = 40
 
 
 def OnInit():
+    # The host's script may start the presentation (ClientPythonCommand).
+    results["RegisterHostFunction"] = use(player, "RegisterHostFunction", "StartDemo", "")
     return None
 
 

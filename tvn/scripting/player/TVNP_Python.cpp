@@ -11,6 +11,7 @@
 #include "QC_Debug.h"
 #include "QG_Gui.h"
 #include "QG_Widget.h"
+#include "PLP_Player.h"
 #include "PLP_UnitContainer.h"
 #include "TVNG_PythonServer.h"
 #include "TVNO_PythonC.h"
@@ -136,6 +137,9 @@ TVNP_Python::~TVNP_Python()
 		ourInstance = nullptr;
 	if (ourHost == this)
 		ourHost = nullptr;
+	// The functions the script offered the host go with it.
+	if (PLP_Player* view = PLP_Player::GetCurrent())
+		view->GetClientCommands().Clear();
 	if (TVNP_ScriptCamera::ourLinks.myOnDone == &locCameraDone)
 	{
 		TVNP_ScriptCamera::ourLinks.myOnCameraAtTarget = nullptr;

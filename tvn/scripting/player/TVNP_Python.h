@@ -12,7 +12,8 @@
 // raises "OnInit". The server side has its own host in the same interpreter.
 // While it runs, units whose data name a client mover class get their
 // mover from the client script (TVNP_PythonMover); when it goes, those
-// movers drop their scripts.
+// movers drop their scripts, and the view forgets the functions the script
+// offered the host (tvn.player.RegisterHostFunction).
 //
 // Events: CallScriptedEventArgs calls the client module's function of the
 // event's name with the values built from the format ("(%.255s)", the

@@ -1,6 +1,7 @@
 // tvn.player: the player's strategy camera and the cinematic camera, the
 // selection, raw mouse and keyboard state, projections, mission instance
-// data and the game's command interface. Unit ids are 0 to 511; the key,
+// data and the game's command interface (with the client functions the host
+// may call, RegisterHostFunction). Unit ids are 0 to 511; the key,
 // button and mouse functions answer for the devices the view has (a
 // headless view has none: no mouse gives None, no keyboard raises).
 #define PY_SSIZE_T_CLEAN
@@ -21,6 +22,7 @@
 #include "PLP_UnitContainer.h"
 #include "PL3D_World.h"
 #include "PLP_CursorInput_StandIn.h"
+#include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QR_Console.h"
 #include "TV3D_CinematicCamera.h"
@@ -436,6 +438,24 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
+	// The host's script may call only the client functions registered here
+	// (the game event ClientPythonCommand, checked by the view); the
+	// registrations go with the client script host.
+	PyObject* RegisterHostFunction(PyObject*, PyObject* anArguments)
+	{
+		const char* name = nullptr;
+		const char* signature = nullptr;
+		if (!PyArg_ParseTuple(anArguments, "ss", &name, &signature))
+			return nullptr;
+		PLP_Player* view = PLP_Player::GetCurrent();
+		if (!view)
+		{
+			QC_ERROR("RegisterHostFunction(): no player view to offer '%s' to the host", name);
+			Py_RETURN_FALSE;
+		}
+		return PyBool_FromLong(view->GetClientCommands().Register(name, signature));
+	}
+
 	PyObject* IsSinglePlayer(PyObject*, PyObject*)
 	{
 		PLP_Player* view = nullptr;
@@ -472,6 +492,8 @@ PyMethodDef TVNP_PythonModules::ourViewFunctions[] = {
 	TVNP_VIEW(GetInstanceRadius, "GetInstanceRadius(instance name)"),
 	TVNP_VIEW(SendPlayerAction, "SendPlayerAction(action name)"),
 	TVNP_VIEW(SendPlayerEvent, "SendPlayerEvent(text[, data tuple])"),
+	TVNP_VIEW(RegisterHostFunction, "RegisterHostFunction(function name, argument types): lets the host call the client function; one letter"
+									" an argument: 'i' integer, 'f' float, 's' text, 'b' bool. False when refused."),
 	TVNP_VIEW(IsSinglePlayer, "Whether the match is single player."),
 	{nullptr, nullptr, 0, nullptr},
 };

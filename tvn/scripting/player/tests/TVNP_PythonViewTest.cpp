@@ -246,3 +246,38 @@ namespace
 		EXPECT_EQ(Text("client.seen"), seen);
 	}
 }
+
+namespace
+{
+	// The host's script reaches only the client functions the client script
+	// offered it, with the registered types; the offers go with the host.
+	TEST_F(TVNP_PythonViewTest, TheHostCallsOnlyTheFunctionsTheClientScriptRegistered)
+	{
+		ASSERT_EQ(Run("import client\n"
+					  "client.fired = []\n"
+					  "client.Fire = lambda n, x, t, f: client.fired.append((n, x, t, f))\n"
+					  "client.Secret = lambda: client.fired.append('secret')\n"),
+			"");
+		EXPECT_EQ(Text("tvn.player.RegisterHostFunction('Fire', 'ifsb')"), "True");
+		// What the table refuses answers False with the reason logged.
+		EXPECT_EQ(Text("tvn.player.RegisterHostFunction('_Fire', '')"), "False");
+		EXPECT_EQ(Text("tvn.player.RegisterHostFunction('Ping', 'x')"), "False");
+		EXPECT_EQ(myLog.CountContaining("PLP_ClientCommands::Register()"), 2);
+		EXPECT_EQ(Text("raises(lambda: tvn.player.RegisterHostFunction('Ping'))").substr(0, 10), "TypeError:");
+
+		PLP_Player& view = *myView;
+		EXPECT_TRUE(view.ClientPythonCommand("Fire", "(3, 2, 'pier', True)"));
+		EXPECT_FALSE(view.ClientPythonCommand("Secret", "()"));
+		EXPECT_FALSE(view.ClientPythonCommand("Ping", "()"));
+		EXPECT_FALSE(view.ClientPythonCommand("Fire", "(3, 2, 'pier')"));
+		EXPECT_EQ(Text("client.fired"), "[(3, 2.0, 'pier', True)]");
+
+		// A new client script starts with nothing offered.
+		delete myHost;
+		myHost = nullptr;
+		EXPECT_FALSE(view.GetClientCommands().IsRegistered("Fire"));
+		myHost = TVNP_Python::Create((myScripts.Path() + "/client.py").c_str());
+		ASSERT_NE(myHost, nullptr) << myLog.Joined();
+		EXPECT_FALSE(view.ClientPythonCommand("Fire", "(3, 2, 'pier', True)"));
+	}
+}
