@@ -55,7 +55,7 @@ namespace
 			const char* myShortName;
 			const char* myCount;
 		} modules[] = {
-			{"tvn.player", "tvnp", "83"},
+			{"tvn.player", "tvnp", "84"},
 			{"tvn.player.camera", "ccamera", "46"},
 			{"tvn.player.movieplayer", "cmovieplayer", "7"},
 			{"tvn.player.sound", "csound", "6"},
@@ -98,7 +98,7 @@ namespace
 					  "            except Exception:\n"
 					  "                pass\n"),
 			"");
-		EXPECT_EQ(Text("calls"), std::to_string(146 * 10));
+		EXPECT_EQ(Text("calls"), std::to_string(147 * 10));
 		// A system error is a binding's fault, not the script's.
 		EXPECT_EQ(Text("system_errors"), "[]");
 		EXPECT_EQ(PyErr_Occurred(), nullptr);
