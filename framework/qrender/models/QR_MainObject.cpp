@@ -200,6 +200,14 @@ bool QR_MainObject::PrivBindBone(u32 aBone)
 	if (bone.myMesh && bone.myMesh->myCompiledEntry)
 		bone.mySortKey = ((bone.myMesh->mySerial & 0xFF) << 20)
 			| (u32((reinterpret_cast<uintptr_t>(bone.myMesh->myBufferGroup) >> 4) & 0xFFF) << 8);
+	// A bone on a blended surface ("SORT") is transparent: it is drawn with
+	// the distance-sorted items, over what lies behind it, rather than with
+	// the opaque ones before the ground is drawn.
+	const QR_Surface* surface = bone.mySurfaceInstance ? bone.mySurfaceInstance->mySurface : nullptr;
+	const QR_VertexShader* vertexShader = bone.myMesh ? bone.myMesh->myVertexShader : nullptr;
+	if (bone.myMesh && bone.myMesh->myCompiledEntry && surface && surface->mySortFlag
+		&& !(vertexShader && vertexShader->GetFlags() == 128))
+		bone.mySortKey = 0x80000000u;
 	if (source.myFlags & QR_BONEFLAG_GROUND_ANY)
 	{
 		if (!bone.myGround)

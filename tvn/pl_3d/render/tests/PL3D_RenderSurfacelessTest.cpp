@@ -54,3 +54,41 @@ TEST_F(PL3D_RenderFrameTest, ASurfacelessPropShowsTheColourItIsDrawnWith)
 	}
 	delete prop;
 }
+
+// A model on a blended surface ("SORT"), the smoke cloud on the clouds'
+// see-through surface: it is drawn with the transparent objects after the
+// ground, so it shows over the ground and the ground shows through it.
+// Drawn with the opaque objects, before the ground, it was covered by the
+// ground (or, writing depth, blended over the sky's colour alone).
+TEST_F(PL3D_RenderFrameTest, ABlendedCloudShowsOverTheGroundAndLetsItShowThrough)
+{
+	PL3D_World* world = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
+	ASSERT_NE(world, nullptr) << myLog.Joined();
+	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
+	f32 at[3] = {300.0f, 0.0f, 340.0f};
+	at[1] = myMap->GetY(myMap->GetHeightMap(), at[0], at[2], true, false);
+	// Looking down on the cloud's top from above and south of it, the
+	// ground all round it.
+	PL3D_Render::PlaceCamera(myRender->GetCamera(), {300.0f, at[1] + 30.0f, 300.0f}, 0.0f, 0.6f);
+	const std::vector<u32> bare = DrawFrame();
+	const f32 top[3] = {at[0], at[1] + 5.0f, at[2]};
+	f32 screen[2] = {};
+	f32 depth = 0.0f;
+	ASSERT_EQ(world->WorldToScreen(top, screen, depth), PL3D_World::SCREEN_ON);
+	const size_t pixel = size_t(screen[1] * 480.0f) * 640 + size_t(screen[0] * 640.0f);
+	const s32 groundRed = s32((bare[pixel] >> 16) & 0xFF);
+	const s32 groundGreen = s32((bare[pixel] >> 8) & 0xFF);
+	ASSERT_GT(groundGreen, groundRed + 20) << "the ground under the cloud is not grass";
+
+	PL3D_ModelDesc desc;
+	std::strncpy(desc.myModelFile, "clouds/smoke.qrb", sizeof(desc.myModelFile) - 1);
+	PL3D_Rep* cloud = world->CreateProp(desc, at, QC_Matrix33(), nullptr);
+	ASSERT_TRUE(cloud && cloud->myModel) << myLog.Joined();
+	const std::vector<u32> drawn = DrawFrame();
+	const s32 red = s32((drawn[pixel] >> 16) & 0xFF);
+	const s32 green = s32((drawn[pixel] >> 8) & 0xFF);
+	// Shown: lighter than the grass; seen through: still greener than red.
+	EXPECT_GT(red, groundRed + 20) << std::hex << drawn[pixel] << " over " << bare[pixel];
+	EXPECT_GT(green, red) << std::hex << drawn[pixel] << " over " << bare[pixel];
+	delete cloud;
+}
