@@ -24,6 +24,10 @@ STEP_RATE = 4
 # The fast run's scale: a thousand steps a frame, as fast as the machine
 # allows (the frame limiter's quarter second is far shorter than a frame).
 FAST_SCALE = 1000
+# The fast run's frames: the loading and the match to its end. The match needs
+# a frame or two; the loading's frames grow with the machine's load (a
+# fresh clone's suite running beside it took all of 30).
+FAST_FRAMES = 120
 # The run at scale 1 plays in real time: loading and then about 35 s of the
 # match, long enough for both teams' first units to be dropped (after 30 s).
 SLOW_FRAMES = 145
@@ -64,7 +68,7 @@ def main():
     os.makedirs(scratch_root, exist_ok=True)
     folder = make_data(data, os.path.join(scratch_root, "data"))
 
-    fast, fast_lines, fast_seconds = play(program, folder, scratch_root, "fast", FAST_SCALE, 30)
+    fast, fast_lines, fast_seconds = play(program, folder, scratch_root, "fast", FAST_SCALE, FAST_FRAMES)
     if check(fast.status == 0, "fast run: exit status %s" % fast.status, fast):
         for line in ("custom match: 2 bots a side, the local player watching",
                      "ExecCommand: Time.FixedStep 4", "ExecCommand: Time.Scale 1000"):
