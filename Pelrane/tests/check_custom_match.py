@@ -28,9 +28,11 @@ FAST_SCALE = 1000
 # a frame or two; the loading's frames grow with the machine's load (a
 # fresh clone's suite running beside it took all of 30).
 FAST_FRAMES = 120
-# The run at scale 1 plays in real time: loading and then about 35 s of the
-# match, long enough for both teams' first units to be dropped (after 30 s).
-SLOW_FRAMES = 145
+# The run at scale 1 plays in real time, a step a frame: loading and then the
+# match, long enough for both teams' first units to be dropped (after 30 s,
+# 120 steps). Under a fresh clone's whole suite the loading took 31 of 145
+# frames and left 114 steps, so the run allows 80 frames of loading.
+SLOW_FRAMES = 200
 
 
 def check(condition, what, run=None):
