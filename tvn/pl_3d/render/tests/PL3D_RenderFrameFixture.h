@@ -41,6 +41,29 @@ inline void CreateGlEngine(PLCO_GameOptions& anOptions, const TestTempFolder& aH
 	ASSERT_TRUE(PL3D_Render::CreateEngine(nullptr, &anOptions, "console", "14", nullptr));
 }
 
+// The renderer owner on GL (CreateGlEngine) with the current map's world
+// and aMission's environment, as the view's loading makes them, and with
+// aGuiFlag a GUI drawer on the demo skin: the match tests' GL world. Returns
+// what could not be made, or null.
+inline const char* CreateGlWorld(PLCO_GameOptions& anOptions, const TestTempFolder& aHome,
+	const PLCO_MissionInfo& aMission, const char* aCommandLine, bool aGuiFlag)
+{
+	CreateGlEngine(anOptions, aHome, aCommandLine);
+	if (::testing::Test::HasFatalFailure())
+		return "the engine";
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	if (!render || !render->CreateWorld(PLCO_Map::GetInstance(), nullptr, nullptr, nullptr, nullptr, nullptr)
+		|| !PL3D_Environment::Create()->Init(aMission.GetEnvironment(), aMission.GetWeathers()))
+		return "the world";
+	if (aGuiFlag)
+	{
+		QG_GuiDrawer::SetInstance(nullptr);
+		if (!QG_GuiDrawer::Create("gui/skins/demo.ice"))
+			return "the GUI drawer";
+	}
+	return nullptr;
+}
+
 inline void DestroyGlEngine()
 {
 	PL3D_Render::DestroyInstance();

@@ -76,14 +76,9 @@ namespace
 				return Failed("the match");
 			PLCO_MissionInfo& mission = myBuilder->GetMission();
 			PLCO_MissionInfo::SetCurrent(&mission);
-			CreateGlEngine(myOptions, myHome, "tests -noinitialdelay");
+			if (const char* failed = CreateGlWorld(myOptions, myHome, mission, "tests -noinitialdelay", true))
+				return Failed(failed);
 			PL3D_Render* render = PL3D_Render::GetInstance();
-			if (!render || !render->CreateWorld(PLCO_Map::GetInstance(), nullptr, nullptr, nullptr, nullptr, nullptr)
-				|| !PL3D_Environment::Create()->Init(mission.GetEnvironment(), mission.GetWeathers()))
-				return Failed("the world");
-			QG_GuiDrawer::SetInstance(nullptr);
-			if (!QG_GuiDrawer::Create("gui/skins/demo.ice"))
-				return Failed("the GUI drawer");
 			myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
 			PLP_PlayerTestAccess::SetRenderWorld(*myView, render->GetWorld());
 			if (!myView->StartPhysics() || !myView->GetPhysics())

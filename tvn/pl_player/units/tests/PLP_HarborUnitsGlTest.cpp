@@ -59,11 +59,9 @@ TEST_F(PLP_HarborUnitsGlTest, AFrameOfTheMatchShowsItsUnitsOnTheHarborsGround)
 	ASSERT_NE(myBots, nullptr) << myLog.Joined();
 
 	// The world and its environment, as the view's loading makes them.
-	ASSERT_NO_FATAL_FAILURE(CreateGlEngine(myOptions, myHome, "tests -noinitialdelay")) << myLog.Joined();
+	const char* failed = CreateGlWorld(myOptions, myHome, mission, "tests -noinitialdelay", false);
+	ASSERT_EQ(failed, nullptr) << failed << "\n" << myLog.Joined();
 	PL3D_Render* render = PL3D_Render::GetInstance();
-	ASSERT_NE(render->CreateWorld(PLCO_Map::GetInstance(), nullptr, nullptr, nullptr, nullptr, nullptr), nullptr)
-		<< myLog.Joined();
-	ASSERT_TRUE(PL3D_Environment::Create()->Init(mission.GetEnvironment(), mission.GetWeathers())) << myLog.Joined();
 
 	// The view spectating in slot 0.
 	PLP_Player::Setup setup;

@@ -63,14 +63,9 @@ namespace
 				return Failed("the match");
 			PLCO_MissionInfo& mission = myBuilder->GetMission();
 			PLCO_MissionInfo::SetCurrent(&mission);
-			CreateGlEngine(myOptions, myHome, "tests -dev -noinitialdelay");
+			if (const char* failed = CreateGlWorld(myOptions, myHome, mission, "tests -dev -noinitialdelay", true))
+				return Failed(failed);
 			PL3D_Render* render = PL3D_Render::GetInstance();
-			if (!render || !render->CreateWorld(PLCO_Map::GetInstance(), nullptr, nullptr, nullptr, nullptr, nullptr)
-				|| !PL3D_Environment::Create()->Init(mission.GetEnvironment(), mission.GetWeathers()))
-				return Failed("the world");
-			QG_GuiDrawer::SetInstance(nullptr);
-			if (!QG_GuiDrawer::Create("gui/skins/demo.ice"))
-				return Failed("the GUI drawer");
 			PLP_Player::Setup setup = HostedViewSetup(0);
 			setup.myDeveloperFlag = true;
 			myView = std::make_unique<PLP_Player>(setup);

@@ -88,13 +88,9 @@ TEST_F(PLP_MiniMapGlTest, TheHarborsMinimapShowsTheUnitsTheViewSeesWhereTheyStan
 	myBots.reset(PL_CAI_MakeTestBots(game, &mission, &myBuilder->GetTeams(), myBotOptions.get()));
 	ASSERT_NE(myBots, nullptr) << myLog.Joined();
 
-	ASSERT_NO_FATAL_FAILURE(CreateGlEngine(myOptions, myHome, "tests -noinitialdelay")) << myLog.Joined();
+	const char* failed = CreateGlWorld(myOptions, myHome, mission, "tests -noinitialdelay", true);
+	ASSERT_EQ(failed, nullptr) << failed << "\n" << myLog.Joined();
 	PL3D_Render* render = PL3D_Render::GetInstance();
-	ASSERT_NE(render->CreateWorld(PLCO_Map::GetInstance(), nullptr, nullptr, nullptr, nullptr, nullptr), nullptr)
-		<< myLog.Joined();
-	ASSERT_TRUE(PL3D_Environment::Create()->Init(mission.GetEnvironment(), mission.GetWeathers())) << myLog.Joined();
-	QG_GuiDrawer::SetInstance(nullptr);
-	ASSERT_NE(QG_GuiDrawer::Create("gui/skins/demo.ice"), nullptr) << myLog.Joined();
 
 	// The view on the first team in slot 0.
 	PLP_Player::Setup setup = HostedViewSetup(0);
