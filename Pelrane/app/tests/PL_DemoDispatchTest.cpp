@@ -35,6 +35,17 @@ namespace
 			someFields(aStream);
 		aStream.EndEvent();
 	}
+
+	// A replay file holding the one stream aWrite writes (call in
+	// ASSERT_NO_FATAL_FAILURE).
+	void locWriteReplay(const std::function<void(PLP_DemoStream&)>& aWrite, PLCO_BinTagFile& aFile)
+	{
+		PLP_DemoStream writer(0);
+		ASSERT_TRUE(writer.InitForWriting(0, "dispatch.tvndemo"));
+		aWrite(writer);
+		aFile.WriteInt("DemoFile", 1);
+		ASSERT_TRUE(PLCO_BinTagFile::CopyChunkTo(*writer.GetStreamFile(), aFile));
+	}
 }
 
 TEST(PL_DemoDispatchTest, DamagedAndSpecialEventsAreHandledAsTheReplayPlayerSays)
@@ -94,12 +105,8 @@ TEST(PL_DemoDispatchTest, DamagedAndSpecialEventsAreHandledAsTheReplayPlayerSays
 	{
 		SCOPED_TRACE(c.myName);
 		QI_Time::ourCurrentTime = 10.0f;
-		PLP_DemoStream writer(0);
-		ASSERT_TRUE(writer.InitForWriting(0, "dispatch.tvndemo"));
-		c.myWrite(writer);
 		PLCO_BinTagFile file;
-		file.WriteInt("DemoFile", 1);
-		ASSERT_TRUE(PLCO_BinTagFile::CopyChunkTo(*writer.GetStreamFile(), file));
+		ASSERT_NO_FATAL_FAILURE(locWriteReplay(c.myWrite, file));
 
 		PLCO_PlayerInfoTable table;
 		ASSERT_TRUE(table.LoadPlayers(nullptr, nullptr, true));
@@ -138,14 +145,14 @@ namespace
 TEST(PL_DemoDispatchTest, AReplayedUnitFrameBringsItsLookHeadingPitchAndRoll)
 {
 	QI_Time::ourCurrentTime = 10.0f;
-	PLP_DemoStream writer(0);
-	ASSERT_TRUE(writer.InitForWriting(0, "dispatch.tvndemo"));
-	writer.SetCurrentUnit(7);
-	locEvent(writer, "UnitFrame",
-		[](PLP_DemoStream& f) { f.WriteUnitFrame(PLP_UnitFrame::FromEvent(7, 100, 20, 300, 1, 2, 3, 4, 0.75f, 6.05f, 0.3125f), nullptr); });
 	PLCO_BinTagFile file;
-	file.WriteInt("DemoFile", 1);
-	ASSERT_TRUE(PLCO_BinTagFile::CopyChunkTo(*writer.GetStreamFile(), file));
+	ASSERT_NO_FATAL_FAILURE(locWriteReplay(
+		[](PLP_DemoStream& s) {
+			s.SetCurrentUnit(7);
+			locEvent(s, "UnitFrame",
+				[](PLP_DemoStream& f) { f.WriteUnitFrame(PLP_UnitFrame::FromEvent(7, 100, 20, 300, 1, 2, 3, 4, 0.75f, 6.05f, 0.3125f), nullptr); });
+		},
+		file));
 
 	PLCO_PlayerInfoTable table;
 	ASSERT_TRUE(table.LoadPlayers(nullptr, nullptr, true));
