@@ -7,12 +7,33 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace
 {
 	s32 ourDeviceGuarded = 0;
 	s32 ourResourceGuarded = 0;
+
+	// This thread holds the device lock; another thread waits for it. This
+	// thread writes, then aLeave gives the lock up: the other thread writes
+	// after it only if the lock was still held until aLeave's last leave.
+	void locExpectHeldUntil(const std::function<void()>& aLeave)
+	{
+		std::atomic<bool> waitingFlag{false};
+		std::thread other([&waitingFlag] {
+			waitingFlag = true;
+			QR_Render::EnterDeviceLock();
+			ourDeviceGuarded = ourDeviceGuarded * 10 + 2;
+			QR_Render::LeaveDeviceLock();
+		});
+		while (!waitingFlag)
+			std::this_thread::yield();
+		ourDeviceGuarded = 1;
+		aLeave();
+		other.join();
+		EXPECT_EQ(ourDeviceGuarded, 12);
+	}
 }
 
 TEST(QR_RenderLocks, TwoThreadsNestingDeviceAndResourceLockFinish)
@@ -59,26 +80,13 @@ TEST(QR_RenderLocks, TwoThreadsNestingDeviceAndResourceLockFinish)
 
 TEST(QR_RenderLocks, AThreadHoldsTheDeviceLockUntilItsLastLeave)
 {
-	ourDeviceGuarded = 0;
-	std::atomic<bool> waitingFlag{false};
 	QR_Render::EnterDeviceLock();
 	QR_Render::EnterDeviceLock();
 	QR_Render::EnterDeviceLock();
 	QR_Render::LeaveDeviceLock();
 	QR_Render::LeaveDeviceLock();
-	std::thread other([&waitingFlag] {
-		waitingFlag = true;
-		QR_Render::EnterDeviceLock();
-		ourDeviceGuarded = ourDeviceGuarded * 10 + 2;
-		QR_Render::LeaveDeviceLock();
-	});
-	while (!waitingFlag)
-		std::this_thread::yield();
-	// Still held after two of three leaves: the other thread writes after us.
-	ourDeviceGuarded = 1;
-	QR_Render::LeaveDeviceLock();
-	other.join();
-	EXPECT_EQ(ourDeviceGuarded, 12);
+	// Still held after two of three leaves.
+	locExpectHeldUntil([] { QR_Render::LeaveDeviceLock(); });
 }
 
 TEST(QR_RenderLocks, AReleaseLetsAnotherThreadTakeBothLocksAndRestoresTheDepths)
@@ -106,23 +114,12 @@ TEST(QR_RenderLocks, AReleaseLetsAnotherThreadTakeBothLocksAndRestoresTheDepths)
 	EXPECT_EQ(QR_RenderLockRelease::GetDeviceLockDepth(), 2);
 	EXPECT_EQ(QR_RenderLockRelease::GetResourceLockDepth(), 1);
 	EXPECT_EQ(ourDeviceGuarded, 1);
-	// Held again: another thread gets the device lock only after our last
-	// leave, and writes after us.
-	std::atomic<bool> waitingFlag{false};
-	std::thread other([&waitingFlag] {
-		waitingFlag = true;
-		QR_Render::EnterDeviceLock();
-		ourDeviceGuarded = ourDeviceGuarded * 10 + 2;
+	// Held again, until our last leave.
+	locExpectHeldUntil([] {
+		QR_Render::LeaveResourceLock();
+		QR_Render::LeaveDeviceLock();
 		QR_Render::LeaveDeviceLock();
 	});
-	while (!waitingFlag)
-		std::this_thread::yield();
-	ourDeviceGuarded = 1;
-	QR_Render::LeaveResourceLock();
-	QR_Render::LeaveDeviceLock();
-	QR_Render::LeaveDeviceLock();
-	other.join();
-	EXPECT_EQ(ourDeviceGuarded, 12);
 
 	// A thread that holds neither lock takes none back; Relock is once only.
 	{
