@@ -204,8 +204,8 @@ void TV3D_BriefingRoom::Render()
 	// walked again while each pass draws.
 	myPassKind = PASS_LIGHT;
 	myRenderPass = LIGHT_RENDER_PASS;
-	const std::vector<const QR_Light*> lights = view.myLights;
-	for (const QR_Light* viewLight : lights)
+	myPassLights.assign(view.myLights.begin(), view.myLights.end());
+	for (const QR_Light* viewLight : myPassLights)
 	{
 		if (viewLight->myType == 2 || viewLight->myType == QR_LIGHT_FLARE_ONLY)
 			continue;

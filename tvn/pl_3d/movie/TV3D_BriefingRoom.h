@@ -32,6 +32,7 @@
 #include "QC_Types.h"
 
 #include <string>
+#include <vector>
 
 class QM_Movie;
 class QM_MovieItem;
@@ -154,5 +155,7 @@ private:
 	u32 myRenderPass = 0;
 	u32 myExclusionBits = 0;
 	QR_Light* myCurrentLight = nullptr;
+	// The lights of the frame's light passes (kept to reuse its storage).
+	std::vector<const QR_Light*> myPassLights;
 	PassKind myPassKind = PASS_AMBIENT;
 };
