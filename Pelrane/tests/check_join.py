@@ -207,15 +207,17 @@ def bits_of(hex_text):
 
 
 def check_sight(client, parsed):
-    """Every enemy unit reached the client only inside its team's sight (a
-    mask before it, or the one that follows in the same update) or with the
-    event that named it."""
-    seen = set()
+    """Every enemy unit reached the client only inside its team's sight or
+    with the event that named it. The host writes a unit's creation before
+    the mask that shows it (the mask that follows), or, inside a frame batch,
+    right before the unit's first frame: the host holds each new mask at once
+    but sends one at most once a second, and writes frames only for units
+    inside the mask it holds, which may not have reached the client yet. A
+    mask sent before the creation does not count: its bit belongs to an
+    earlier unit with that id."""
     enemies = 0
     for index, line in enumerate(parsed):
         fields = line.split(" ")
-        if fields[0] == "3" and len(fields) > 2:
-            seen |= bits_of(fields[2])
         if fields[0] != "2" or len(fields) < 6:
             continue
         team, unit = int(fields[4]), int(fields[5])
@@ -225,9 +227,29 @@ def check_sight(client, parsed):
         named = any(unit_field == str(unit) for later in parsed[index + 1:index + 3] for unit_field in later.split(" ")[2:])
         following = next((later for later in parsed[index + 1:] if later.startswith("3 ")), None)
         shown = following is not None and len(following.split(" ")) > 2 and unit in bits_of(following.split(" ")[2])
-        if not check(named or shown or unit in seen, "%s: enemy unit %d created unseen" % (client.name, unit)):
+        framed = in_frame_batch(parsed, index) and is_full_frame_of(parsed[index + 1] if index + 1 < len(parsed) else "", unit)
+        if not check(named or shown or framed, "%s: enemy unit %d created unseen" % (client.name, unit)):
             return
     print("%s: %d enemy units created, each inside its team's sight or named by an event" % (client.name, enemies))
+
+
+def in_frame_batch(parsed, index):
+    """Whether the message at index follows a batch's StartUnitFrames with
+    only frames and unit creations between."""
+    for back in range(index - 1, -1, -1):
+        kind = int(parsed[back].split(" ")[0])
+        if kind == 4:
+            return True
+        if kind not in FRAME_IDS | {2, 6}:
+            return False
+    return False
+
+
+def is_full_frame_of(line, unit):
+    """Whether the line is a full unit frame (its header's bits 0 to 8 name
+    the unit)."""
+    fields = line.split(" ")
+    return len(fields) > 2 and fields[0] == "5" and int(fields[2]) & 0x1ff == unit
 
 
 def check_frame_rate(client, parsed, game_seconds):
