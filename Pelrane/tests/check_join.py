@@ -269,29 +269,43 @@ def check_frame_rate(client, parsed, game_seconds):
 def check_move(client, sent, anytime=False):
     """The squad the client dropped stands at the point it sent it to, in
     the host's own frames (with anytime: in some frame, the closest each
-    unit came)."""
+    unit came). A unit the host destroyed before it arrived shows the move
+    by having come closer to the point than where it was made."""
     own = set()
     last = {}
     closest = {}
+    start = {}
+    destroyed = set()
     target = MOVE_POINTS[client.team]
+
+    def distance_of(position):
+        return math.hypot(position[0] - target[0], position[2] - target[1])
+
     for line in sent:
         fields = line.split(" ")
         if fields[0] == "2" and len(fields) > 7 and fields[3] == client.slot:
-            own.add(int(fields[5]))
-            last[int(fields[5])] = [float(value) for value in fields[7].split(",")]
+            unit = int(fields[5])
+            own.add(unit)
+            last[unit] = [float(value) for value in fields[7].split(",")]
+            start[unit] = distance_of(last[unit])
         elif fields[0] in ("5", "7", "8") and len(fields) > 3:
             unit = int(fields[2]) & 0x1ff
             if unit in own:
                 last[unit] = [float(value) for value in fields[3].split(",")]
-                distance = math.hypot(last[unit][0] - target[0], last[unit][2] - target[1])
+                distance = distance_of(last[unit])
                 closest[unit] = min(closest.get(unit, distance), distance)
+        elif fields[0] == "52" and len(fields) > 2 and int(fields[2]) in own:
+            destroyed.add(int(fields[2]))
     if not check(own, "%s: the host made no unit of the client's own (the drop did not happen)" % client.name):
         return
-    distances = [closest[unit] if anytime else math.hypot(last[unit][0] - target[0], last[unit][2] - target[1])
-                 for unit in own if unit in last]
-    arrived = [distance for distance in distances if distance <= ARRIVAL_RADIUS]
-    check(arrived, "%s: none of its units %s reached %s (closest %.1f m)" % (client.name, sorted(own), target, min(distances) if distances else -1))
-    print("%s: %d units dropped; %d stand within %.0f m of %s in the host's frames" % (client.name, len(own), len(arrived), ARRIVAL_RADIUS, target))
+    distances = {unit: closest.get(unit, distance_of(last[unit])) if anytime else distance_of(last[unit]) for unit in own}
+    arrived = [unit for unit, distance in distances.items() if distance <= ARRIVAL_RADIUS]
+    # Closer by more than a metre: the unit was on its way.
+    on_way = [unit for unit in destroyed if unit not in arrived and unit in closest and closest[unit] < start[unit] - 1.0]
+    check(arrived or on_way, "%s: none of its units %s reached %s (closest %.1f m)" % (
+        client.name, sorted(own), target, min(distances.values()) if distances else -1))
+    print("%s: %d units dropped; %d stand within %.0f m of %s in the host's frames; %d destroyed on the way" % (
+        client.name, len(own), len(arrived), ARRIVAL_RADIUS, target, len(on_way)))
 
 
 def main():
