@@ -275,9 +275,9 @@ run: build
 	  || { echo "demoscene failed (see $(DEMOSCENE_LOG))"; exit 1; }; \
 	  for f in $$files; do echo "wrote $$f"; done
 	@if [ -n "$(HOST)" ]; then \
-	  echo "== A hosted harbor match (make run HOST=N): tvn hosts it headless with its bots, N tvn processes join it over loopback, on teams 1 and 2 in turn, drop a squad and move it; each prints the winner it heard, leaves after the match and keeps its replay"; \
+	  echo "== A hosted harbor match (make run HOST=N): tvn hosts it headless with its bots, N tvn processes join it over loopback, on teams 1 and 2 in turn, drop a squad, give it a player's orders (chat, signals, fire behaviours, formations, tactical aid, a vote), move it and attack the enemies they see; each prints the winner it heard, leaves after the match and keeps its replay"; \
 	  /usr/bin/python3 Pelrane/tests/check_join.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) $(abspath $(BUILD_DIR))/testtmp/tvn_hosted $(HOST) \
-	    --teams 1,2 --move --replays all \
+	    --teams 1,2 --move --play --replays all \
 	    || { echo "the hosted match failed (see $(abspath $(BUILD_DIR))/testtmp/tvn_hosted)"; exit 1; }; fi
 
 bench: build

@@ -207,15 +207,17 @@ def bits_of(hex_text):
 
 
 def check_sight(client, parsed):
-    """Every enemy unit reached the client only inside its team's sight (a
-    mask before it, or the one that follows in the same update) or with the
-    event that named it."""
-    seen = set()
+    """Every enemy unit reached the client only inside its team's sight or
+    with the event that named it. The host writes a unit's creation before
+    the mask that shows it (the mask that follows), or, inside a frame batch,
+    right before the unit's first frame: the host holds each new mask at once
+    but sends one at most once a second, and writes frames only for units
+    inside the mask it holds, which may not have reached the client yet. A
+    mask sent before the creation does not count: its bit belongs to an
+    earlier unit with that id."""
     enemies = 0
     for index, line in enumerate(parsed):
         fields = line.split(" ")
-        if fields[0] == "3" and len(fields) > 2:
-            seen |= bits_of(fields[2])
         if fields[0] != "2" or len(fields) < 6:
             continue
         team, unit = int(fields[4]), int(fields[5])
@@ -225,9 +227,29 @@ def check_sight(client, parsed):
         named = any(unit_field == str(unit) for later in parsed[index + 1:index + 3] for unit_field in later.split(" ")[2:])
         following = next((later for later in parsed[index + 1:] if later.startswith("3 ")), None)
         shown = following is not None and len(following.split(" ")) > 2 and unit in bits_of(following.split(" ")[2])
-        if not check(named or shown or unit in seen, "%s: enemy unit %d created unseen" % (client.name, unit)):
+        framed = in_frame_batch(parsed, index) and is_full_frame_of(parsed[index + 1] if index + 1 < len(parsed) else "", unit)
+        if not check(named or shown or framed, "%s: enemy unit %d created unseen" % (client.name, unit)):
             return
     print("%s: %d enemy units created, each inside its team's sight or named by an event" % (client.name, enemies))
+
+
+def in_frame_batch(parsed, index):
+    """Whether the message at index follows a batch's StartUnitFrames with
+    only frames and unit creations between."""
+    for back in range(index - 1, -1, -1):
+        kind = int(parsed[back].split(" ")[0])
+        if kind == 4:
+            return True
+        if kind not in FRAME_IDS | {2, 6}:
+            return False
+    return False
+
+
+def is_full_frame_of(line, unit):
+    """Whether the line is a full unit frame (its header's bits 0 to 8 name
+    the unit)."""
+    fields = line.split(" ")
+    return len(fields) > 2 and fields[0] == "5" and int(fields[2]) & 0x1ff == unit
 
 
 def check_frame_rate(client, parsed, game_seconds):
@@ -247,29 +269,43 @@ def check_frame_rate(client, parsed, game_seconds):
 def check_move(client, sent, anytime=False):
     """The squad the client dropped stands at the point it sent it to, in
     the host's own frames (with anytime: in some frame, the closest each
-    unit came)."""
+    unit came). A unit the host destroyed before it arrived shows the move
+    by having come closer to the point than where it was made."""
     own = set()
     last = {}
     closest = {}
+    start = {}
+    destroyed = set()
     target = MOVE_POINTS[client.team]
+
+    def distance_of(position):
+        return math.hypot(position[0] - target[0], position[2] - target[1])
+
     for line in sent:
         fields = line.split(" ")
         if fields[0] == "2" and len(fields) > 7 and fields[3] == client.slot:
-            own.add(int(fields[5]))
-            last[int(fields[5])] = [float(value) for value in fields[7].split(",")]
+            unit = int(fields[5])
+            own.add(unit)
+            last[unit] = [float(value) for value in fields[7].split(",")]
+            start[unit] = distance_of(last[unit])
         elif fields[0] in ("5", "7", "8") and len(fields) > 3:
             unit = int(fields[2]) & 0x1ff
             if unit in own:
                 last[unit] = [float(value) for value in fields[3].split(",")]
-                distance = math.hypot(last[unit][0] - target[0], last[unit][2] - target[1])
+                distance = distance_of(last[unit])
                 closest[unit] = min(closest.get(unit, distance), distance)
+        elif fields[0] == "52" and len(fields) > 2 and int(fields[2]) in own:
+            destroyed.add(int(fields[2]))
     if not check(own, "%s: the host made no unit of the client's own (the drop did not happen)" % client.name):
         return
-    distances = [closest[unit] if anytime else math.hypot(last[unit][0] - target[0], last[unit][2] - target[1])
-                 for unit in own if unit in last]
-    arrived = [distance for distance in distances if distance <= ARRIVAL_RADIUS]
-    check(arrived, "%s: none of its units %s reached %s (closest %.1f m)" % (client.name, sorted(own), target, min(distances) if distances else -1))
-    print("%s: %d units dropped; %d stand within %.0f m of %s in the host's frames" % (client.name, len(own), len(arrived), ARRIVAL_RADIUS, target))
+    distances = {unit: closest.get(unit, distance_of(last[unit])) if anytime else distance_of(last[unit]) for unit in own}
+    arrived = [unit for unit, distance in distances.items() if distance <= ARRIVAL_RADIUS]
+    # Closer by more than a metre: the unit was on its way.
+    on_way = [unit for unit in destroyed if unit not in arrived and unit in closest and closest[unit] < start[unit] - 1.0]
+    check(arrived or on_way, "%s: none of its units %s reached %s (closest %.1f m)" % (
+        client.name, sorted(own), target, min(distances.values()) if distances else -1))
+    print("%s: %d units dropped; %d stand within %.0f m of %s in the host's frames; %d destroyed on the way" % (
+        client.name, len(own), len(arrived), ARRIVAL_RADIUS, target, len(on_way)))
 
 
 def main():

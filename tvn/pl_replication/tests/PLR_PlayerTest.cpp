@@ -109,6 +109,31 @@ namespace
 		EXPECT_EQ(0x04, sent[1].myValues[0].myBytes[410 / 8]) << "the mask of the last UpdateLOS";
 	}
 
+	// The mask a frame follows may be one the client has not been sent: the
+	// unit's creation then goes right before its first frame, and the mask
+	// the client gets next may already have lost the unit.
+	TEST_F(PLR_PlayerTest, AUnitSeenInAMaskNotYetSentIsCreatedRightBeforeItsFirstFrame)
+	{
+		Later(1.1f);
+		See({});
+		Messages();
+		Create(430);
+		Later(0.5f);
+		See({430});
+		EXPECT_TRUE(Messages().empty()) << "the mask is held, not sent";
+		OpenGate();
+		EXPECT_TRUE(Remote().UnitFrame(430, 100.0f, 2.0f, 300.0f, 0, 0, 0, 0xFFFF, 0.0f, 0.0f, 0.0f, 0, nullptr));
+		std::vector<PLR_WireMessage> framed = Messages();
+		ASSERT_EQ((std::vector<u16>{2, 5}), Ids(framed));
+		EXPECT_EQ(430, framed[0].myValues[3].myInt);
+		EXPECT_EQ(430, framed[1].myValues[0].myInt & 0x1ff);
+		Later(0.6f);
+		See({});
+		std::vector<PLR_WireMessage> next = Messages();
+		ASSERT_EQ((std::vector<u16>{3}), Ids(next));
+		EXPECT_EQ(0, next[0].myValues[0].myBytes[430 / 8]);
+	}
+
 	TEST_F(PLR_PlayerTest, UnitFramesAreDeltaCodedAtTheGateAndFullAfterTheUnitComesBack)
 	{
 		Create(420, 100.0f, 2);
