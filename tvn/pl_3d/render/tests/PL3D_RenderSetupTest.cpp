@@ -75,7 +75,7 @@ namespace
 // folder.
 TEST_F(PL3D_RenderSetupTest, TheShaderCacheIsOnUnlessTheSwitchIsZero)
 {
-	const std::filesystem::path cache = myHome.Path() + "/cache";
+	const std::filesystem::path cache = myHome.Path() + "/cache/Torvane";
 	const ShaderCacheCase cases[] = {{"", true}, {"-shadercache 0", false}, {"-shadercache 1", true}};
 	for (const ShaderCacheCase& c : cases)
 	{
