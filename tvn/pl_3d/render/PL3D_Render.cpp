@@ -31,6 +31,7 @@
 #include "QR_RenderD3D9.h"
 #include "QR_RenderDummy.h"
 #include "QR_RenderFactory.h"
+#include "QR_ShaderCache.h"
 #include "QR_Texture.h"
 #include "QR_TextureStreaming.h"
 #include "QR_View.h"
@@ -483,6 +484,13 @@ bool PL3D_Render::Setup(bool aFirstTimeFlag, const char* aFont, const char* aFon
 	locClampOption(options.myObjectLODLevelMeshLOD, 0u, 1u);
 	PrivFillSettings(settings);
 	s32 maxMipMaps = 5;
+	// The shader cache is on from the first set-up on, unless the command
+	// line gives "shadercache" the value 0.
+	if (aFirstTimeFlag)
+	{
+		s32 cacheSwitch = 1;
+		QR_ShaderCache::ourEnabledFlag = !QC_CommandLine::GetIntValue("shadercache", cacheSwitch) || cacheSwitch != 0;
+	}
 	UpdateMaxFPS();
 	PowerStatusUpdate();
 	ExtraViewPort = true;

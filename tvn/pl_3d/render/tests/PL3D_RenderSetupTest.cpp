@@ -5,7 +5,9 @@
 
 #include "QI_Time.h"
 #include "QR_RenderDummy.h"
+#include "QR_ShaderCache.h"
 
+#include <filesystem>
 #include <fstream>
 
 using PL3D_RenderSetupTest = PL3D_RenderTestBase;
@@ -46,6 +48,48 @@ TEST_F(PL3D_RenderSetupTest, EachRendererTypeStartsSetsUpReportsAndDraws)
 		PL3D_Render::DestroyInstance();
 		EXPECT_EQ(nullptr, QR_Render::ourRenderer);
 	}
+}
+
+namespace
+{
+	struct ShaderCacheCase
+	{
+		const char* mySwitches;
+		bool myOnFlag;
+	};
+
+	bool locHasCompiledProgram(const std::filesystem::path& aFolder)
+	{
+		std::error_code error;
+		for (std::filesystem::recursive_directory_iterator it(aFolder, error), end; !error && it != end; it.increment(error))
+		{
+			if (it->path().extension() == ".bin")
+				return true;
+		}
+		return false;
+	}
+}
+
+// The first set-up turns the shader cache on unless "shadercache" is 0; while
+// it is on, the GL renderer's compiled programs are kept in the user's cache
+// folder.
+TEST_F(PL3D_RenderSetupTest, TheShaderCacheIsOnUnlessTheSwitchIsZero)
+{
+	const std::filesystem::path cache = myHome.Path() + "/cache/Torvane";
+	const ShaderCacheCase cases[] = {{"", true}, {"-shadercache 0", false}, {"-shadercache 1", true}};
+	for (const ShaderCacheCase& c : cases)
+	{
+		SCOPED_TRACE(c.mySwitches);
+		std::filesystem::remove_all(cache);
+		QR_ShaderCache::ourEnabledFlag = !c.myOnFlag;
+		MakeOptionsOfThisCard();
+		ASSERT_TRUE(Create(c.mySwitches)) << myLog.Joined();
+		EXPECT_EQ(c.myOnFlag, QR_ShaderCache::ourEnabledFlag.load());
+		PL3D_Render::GetInstance()->Render(true, false);
+		EXPECT_EQ(c.myOnFlag, locHasCompiledProgram(cache));
+		PL3D_Render::DestroyInstance();
+	}
+	QR_ShaderCache::ourEnabledFlag = false;
 }
 
 namespace
