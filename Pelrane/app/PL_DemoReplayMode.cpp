@@ -25,6 +25,8 @@ PL_DemoReplayMode::PL_DemoReplayMode(const Setup& aSetup)
 	, myFileName(aSetup.myReplayFile ? aSetup.myReplayFile : "")
 	, myPlayerData(aSetup.myPlayerData)
 	, myMusicTrack(aSetup.myMusicTrack)
+	, myControllerOptions(aSetup.myControllerOptions)
+	, myGameOptions(aSetup.myGameOptions)
 {
 }
 
@@ -187,6 +189,8 @@ bool PL_DemoReplayMode::PrivLoad()
 	setup.myUnitTypes = myUnitTypes.myTypes;
 	setup.myCloudTypes = &myUnitTypes.myCloudTypes;
 	setup.myMusicTrack = myMusicTrack;
+	setup.myControllerOptions = myControllerOptions;
+	setup.myGameOptions = myGameOptions;
 	if (myPlayerData && QR_Render::ourRenderer)
 	{
 		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, true));

@@ -34,6 +34,8 @@
 class Ice;
 class PLCO_BinTagFile;
 class PLCO_CloudType;
+class PLCO_ControllerOptions;
+class PLCO_GameOptions;
 class PLCO_GlobalUnitValues;
 class PLCO_UnitTypeSet;
 class PLP_Player;
@@ -56,6 +58,11 @@ public:
 		// The application's music track, which the view's sound-track
 		// manager drives (borrowed; null: the view keeps its own).
 		PLP_SoundTrack* myMusicTrack = nullptr;
+		// The user's bindings with the frame's action states and the game
+		// options, which the view's cameras read (borrowed; null: the
+		// cameras read no input and take the options' defaults).
+		PLCO_ControllerOptions* myControllerOptions = nullptr;
+		const PLCO_GameOptions* myGameOptions = nullptr;
 	};
 	// What the header tells.
 	struct Header
@@ -131,6 +138,8 @@ private:
 	std::string myFileName;
 	const Ice* myPlayerData;
 	PLP_SoundTrack* myMusicTrack = nullptr;
+	PLCO_ControllerOptions* myControllerOptions = nullptr;
+	const PLCO_GameOptions* myGameOptions = nullptr;
 	Header myHeader;
 	std::unique_ptr<PLCO_BinTagFile> myFile;
 	// The persistent objects the loading task makes (the pooled thread's

@@ -211,6 +211,8 @@ bool PL_MultiPlayerHostMode::StartGame()
 	setup.myEventsFile = mySetup.myEventsFile;
 	setup.myLocalTeam = mySetup.myLocalTeam;
 	setup.myMusicTrack = mySetup.myMusicTrack;
+	setup.myControllerOptions = mySetup.myControllerOptions;
+	setup.myGameOptions = mySetup.myGameOptions;
 	auto* match = new HostMatch(setup, *this);
 	if (!HostMatch::Start(match))
 		return false;

@@ -30,6 +30,7 @@
 #include <netinet/in.h>
 
 class Ice;
+class PLCO_ControllerOptions;
 class PLCO_GameOptions;
 class PLG_Game;
 class PLP_SoundTrack;
@@ -81,9 +82,12 @@ public:
 		bool myExitAfterMatchFlag = false;
 		// The host's own player joins this team (0: it watches).
 		s32 myLocalTeam = 0;
-		// The user's options: the voice volumes, threshold and switches
-		// (borrowed; null: the defaults).
+		// The user's options: the voice volumes, threshold and switches,
+		// and those the view's cameras read (borrowed; null: the defaults).
 		const PLCO_GameOptions* myGameOptions = nullptr;
+		// The user's bindings with the frame's action states, which the
+		// view's cameras read (borrowed; null: the cameras read no input).
+		PLCO_ControllerOptions* myControllerOptions = nullptr;
 		// The application's music track, which the view's sound-track
 		// manager drives (borrowed; null: the view keeps its own).
 		PLP_SoundTrack* myMusicTrack = nullptr;

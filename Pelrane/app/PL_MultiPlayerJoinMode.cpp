@@ -299,6 +299,8 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 	setup.myUnitTypes = myUnitTypes.myTypes;
 	setup.myMapFile = myMapFile;
 	setup.myMusicTrack = mySetup.myMusicTrack;
+	setup.myControllerOptions = mySetup.myControllerOptions;
+	setup.myGameOptions = mySetup.myGameOptions;
 	if (mySetup.myPlayerData && QR_Render::ourRenderer)
 		myPlayer.reset(PLP_Player::Create(setup, mySetup.myPlayerData, nullptr, false, true));
 	else

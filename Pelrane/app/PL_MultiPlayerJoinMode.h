@@ -30,6 +30,7 @@
 #include <vector>
 
 class Ice;
+class PLCO_ControllerOptions;
 class PLCO_GameOptions;
 class PLCO_Map;
 class PLCO_OptionList;
@@ -77,9 +78,12 @@ public:
 		// The player leaves once the host announces the match's end (its
 		// replay kept with "quickreplay") and the program ends.
 		bool myExitAfterMatchFlag = false;
-		// The user's options: the voice volumes, threshold and switches
-		// (borrowed; null: the defaults).
+		// The user's options: the voice volumes, threshold and switches,
+		// and those the view's cameras read (borrowed; null: the defaults).
 		const PLCO_GameOptions* myGameOptions = nullptr;
+		// The user's bindings with the frame's action states, which the
+		// view's cameras read (borrowed; null: the cameras read no input).
+		PLCO_ControllerOptions* myControllerOptions = nullptr;
 		// The application's music track, which the view's sound-track
 		// manager drives (borrowed; null: the view keeps its own).
 		PLP_SoundTrack* myMusicTrack = nullptr;

@@ -15,6 +15,17 @@
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNP_MegaMapViewSettings_StandIn.h"
 
+namespace
+{
+	// The user's bindings and game options, which every mode hands to the
+	// view's cameras (none without profiles).
+	void locUserOptions(const PL_PlayState::Setup& aSetup, PLCO_ControllerOptions*& aControls, const PLCO_GameOptions*& anOptions)
+	{
+		aControls = aSetup.myProfiles ? &aSetup.myProfiles->GetControllerOptions() : nullptr;
+		anOptions = aSetup.myProfiles ? &aSetup.myProfiles->GetGameOptions() : nullptr;
+	}
+}
+
 PL_PlayState* PL_PlayState::Create(const Setup& aSetup)
 {
 	auto* state = new PL_PlayState(aSetup.myGuiManager);
@@ -109,6 +120,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 			setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		setup.myEventsFile = aSetup.myEventsFile;
 		setup.myMusicTrack = aSetup.myMusicTrack;
+		locUserOptions(aSetup, setup.myControllerOptions, setup.myGameOptions);
 		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER)
 			setup.myCampaignMission = aSetup.myCampaignStep;
 		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM)
@@ -126,6 +138,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myReplayFile = mapFile;
 		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		setup.myMusicTrack = aSetup.myMusicTrack;
+		locUserOptions(aSetup, setup.myControllerOptions, setup.myGameOptions);
 		myPlayMode.reset(PL_DemoReplayMode::Create(setup));
 	}
 	else if (kind == PL_PlayMode_StandIn::KIND_BENCHMARK)
@@ -149,7 +162,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myEventsFile = aSetup.myEventsFile;
 		setup.myExitAfterMatchFlag = QC_CommandLine::IsPresent("exitaftermatch");
 		setup.myLocalTeam = aSetup.myLocalTeam;
-		setup.myGameOptions = aSetup.myProfiles ? &aSetup.myProfiles->GetGameOptions() : nullptr;
+		locUserOptions(aSetup, setup.myControllerOptions, setup.myGameOptions);
 		setup.myMusicTrack = aSetup.myMusicTrack;
 		(void)PL_MultiPlayerHostMode::ReadAdminPassword(setup.myHostSettings);
 		myPlayMode.reset(PL_MultiPlayerHostMode::Create(setup));
@@ -168,7 +181,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myExitAfterMatchFlag = QC_CommandLine::IsPresent("exitaftermatch");
 		setup.myMessageLogFile = aSetup.myMessageLogFile;
 		setup.myOrdersFile = aSetup.myOrdersFile;
-		setup.myGameOptions = aSetup.myProfiles ? &aSetup.myProfiles->GetGameOptions() : nullptr;
+		locUserOptions(aSetup, setup.myControllerOptions, setup.myGameOptions);
 		setup.myMusicTrack = aSetup.myMusicTrack;
 		setup.myOnlineSession = aSetup.myOnlineSession;
 		myPlayMode.reset(PL_MultiPlayerJoinMode::Create(setup));

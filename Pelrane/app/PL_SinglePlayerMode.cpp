@@ -96,6 +96,8 @@ PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
 	, mySaveName(aSetup.mySaveName)
 	, myPlayerData(aSetup.myPlayerData)
 	, myMusicTrack(aSetup.myMusicTrack)
+	, myControllerOptions(aSetup.myControllerOptions)
+	, myGameOptions(aSetup.myGameOptions)
 	, myEventsFile(aSetup.myEventsFile ? aSetup.myEventsFile : "")
 {
 	myAIRenderer.SetDrawer(&myAIOverlayDrawer);
@@ -316,11 +318,8 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	setup.myMapFile = myExportFile;
 	setup.myMusicTrack = myMusicTrack;
 	// The cameras read the user's bindings and options.
-	if (myProfiles)
-	{
-		setup.myControllerOptions = &myProfiles->GetControllerOptions();
-		setup.myGameOptions = &myProfiles->GetGameOptions();
-	}
+	setup.myControllerOptions = myControllerOptions;
+	setup.myGameOptions = myGameOptions;
 	if (myPlayerData && QR_Render::ourRenderer)
 	{
 		// The view loaded for the match: its world, effects, input and

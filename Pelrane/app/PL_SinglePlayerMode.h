@@ -33,6 +33,8 @@
 #include <string>
 
 class Ice;
+class PLCO_ControllerOptions;
+class PLCO_GameOptions;
 class PLCO_ProfileManager;
 class PL_EventStreamFile;
 class PL_CAI_BotContainer;
@@ -77,6 +79,11 @@ public:
 		// The application's music track, which the view's sound-track
 		// manager drives (borrowed; null: the view keeps its own).
 		PLP_SoundTrack* myMusicTrack = nullptr;
+		// The user's bindings with the frame's action states and the game
+		// options, which the view's cameras read (borrowed; null: the
+		// cameras read no input and take the options' defaults).
+		PLCO_ControllerOptions* myControllerOptions = nullptr;
+		const PLCO_GameOptions* myGameOptions = nullptr;
 	};
 
 	// The mode with its loading task started; null (logged) when the task
@@ -149,6 +156,8 @@ private:
 	std::u16string* mySaveName;
 	const Ice* myPlayerData;
 	PLP_SoundTrack* myMusicTrack;
+	PLCO_ControllerOptions* myControllerOptions;
+	const PLCO_GameOptions* myGameOptions;
 	// The match's persistent objects, made on the loading thread and
 	// destroyed on the main thread (it outlives them); the main thread's
 	// set before the match, given back when the match is gone.

@@ -6,6 +6,8 @@
 // event is skipped. The replay mode runs the mission's client script.
 #include "PL_DemoReplayer.h"
 
+#include "PLCO_ControllerOptions.h"
+#include "PLCO_GameOptions.h"
 #include "PL_BenchmarkMode.h"
 #include "QC_CommandLine.h"
 #include "QS2_SoundTestSupport.h"
@@ -252,6 +254,10 @@ TEST_F(PL_DemoReplayerTest, TheReplayModePlaysTheRecordedMatchToItsEnd)
 	PL_DemoReplayMode::Setup setup;
 	setup.myNavigator = &navigator;
 	setup.myReplayFile = path.c_str();
+	PLCO_ControllerOptions controls;
+	PLCO_GameOptions options;
+	setup.myControllerOptions = &controls;
+	setup.myGameOptions = &options;
 	std::unique_ptr<PL_DemoReplayMode> mode(PL_DemoReplayMode::Create(setup));
 	ASSERT_NE(mode, nullptr) << myLog.Joined();
 	EXPECT_TRUE(PL_DemoReplayMode::ourPlayingFlag);
@@ -267,6 +273,9 @@ TEST_F(PL_DemoReplayerTest, TheReplayModePlaysTheRecordedMatchToItsEnd)
 	}
 	ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
 	ASSERT_NE(mode->GetPlayer(), nullptr);
+	// The view's cameras read the user's bindings and options.
+	EXPECT_EQ(mode->GetPlayer()->GetControllerOptions(), &controls);
+	EXPECT_EQ(mode->GetPlayer()->GetGameOptions(), &options);
 	// The mission's client script runs in the replay as in the match.
 	ASSERT_NE(TVNP_Python::ourInstance, nullptr) << myLog.Joined();
 	myPlayed.clear();

@@ -6,6 +6,8 @@
 #include "TVNP_Python.h"
 #include "PL_MultiPlayerHostMode.h"
 
+#include "PLCO_ControllerOptions.h"
+#include "PLCO_GameOptions.h"
 #include "PLG_GameTestSupport.h"
 #include "PLG_PlayerContainer.h"
 #include "PLR_Client.h"
@@ -76,6 +78,9 @@ namespace
 		std::unique_ptr<PL_MultiPlayerHostMode> myMode;
 		std::unique_ptr<PLR_HostTest::ScriptedClient> myScripted;
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
+		// The user's bindings and options the mode hands to its view.
+		PLCO_ControllerOptions myControls;
+		PLCO_GameOptions myOptions;
 	};
 
 	TEST_F(PL_MultiPlayerHostModeTest, AJoinedClientFollowsTheMapCycleIntoTheNextMatch)
@@ -86,6 +91,8 @@ namespace
 		setup.myBasePort = 0;
 		// Announced on the online service: its registration, not the LAN.
 		setup.myOnlineFlag = true;
+		setup.myControllerOptions = &myControls;
+		setup.myGameOptions = &myOptions;
 		myBotOptions = std::make_unique<TVNO_BotOptions>();
 		myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
 		myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
@@ -98,8 +105,12 @@ namespace
 		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded()) << myLog.Joined();
 		PLG_Game* first = myMode->GetGame();
 		ASSERT_NE(nullptr, first);
-		// The host's own view runs the mission's client script.
+		// The host's own view runs the mission's client script; its cameras
+		// read the user's bindings and options.
 		EXPECT_NE(nullptr, TVNP_Python::ourInstance);
+		ASSERT_NE(nullptr, myMode->GetMatch()->GetPlayer());
+		EXPECT_EQ(&myControls, myMode->GetMatch()->GetPlayer()->GetControllerOptions());
+		EXPECT_EQ(&myOptions, myMode->GetMatch()->GetPlayer()->GetGameOptions());
 		ASSERT_NE(nullptr, myMode->GetOnlineAnnouncer());
 		EXPECT_EQ(nullptr, myMode->GetLANAnnouncer());
 		EXPECT_EQ(first, myMode->GetOnlineAnnouncer()->myProvider);

@@ -7,6 +7,8 @@
 #include "TVNP_Python.h"
 #include "PL_MultiPlayerJoinMode.h"
 
+#include "PLCO_ControllerOptions.h"
+#include "PLCO_GameOptions.h"
 #include "PLCO_OptionList.h"
 #include "PLR_Game.h"
 #include "QN_Resolver.h"
@@ -179,6 +181,8 @@ namespace
 			setup.myErrorTexts = Ice::GetMember(myTexts, "myGameText", Ice::FAIL_SILENT);
 			setup.myOnlineSession = &mySession;
 			setup.myMusicTrack = &myMusicTrack;
+			setup.myControllerOptions = &myControls;
+			setup.myGameOptions = &myOptions;
 			QI_Time::ourCurrentTime = 0.0f;
 			myMode.reset(PL_MultiPlayerJoinMode::Create(setup));
 			ASSERT_NE(nullptr, myMode);
@@ -228,6 +232,8 @@ namespace
 		IceOwner myTexts;
 		PLVORN_Client_StandIn mySession;
 		PLP_SoundTrack myMusicTrack;
+		PLCO_ControllerOptions myControls;
+		PLCO_GameOptions myOptions;
 		std::unique_ptr<PL_MultiPlayerJoinMode> myMode;
 	};
 
@@ -273,6 +279,9 @@ namespace
 		EXPECT_EQ(PLP_ClientScriptHost::ourHost, TVNP_Python::ourInstance);
 		// The view drives the application's music track.
 		EXPECT_EQ(&myMusicTrack, myMode->GetPlayer()->GetMusicTrack());
+		// Its cameras read the user's bindings and options.
+		EXPECT_EQ(&myControls, myMode->GetPlayer()->GetControllerOptions());
+		EXPECT_EQ(&myOptions, myMode->GetPlayer()->GetGameOptions());
 
 		// The map cycle: silence is expected until the next game start.
 		ASSERT_TRUE(myHost->Send({PLR_WireMessage(PLR_MSG_MAP_CYCLE_NOTICE)}));

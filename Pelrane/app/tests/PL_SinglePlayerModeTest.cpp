@@ -4,6 +4,8 @@
 // that does not load ends the match.
 #include "PL_SinglePlayerMode.h"
 
+#include "PLCO_ControllerOptions.h"
+#include "PLCO_GameOptions.h"
 #include "PLCO_BitArray.h"
 #include "PLG_EventPrinter.h"
 #include "PLG_GameTestSupport.h"
@@ -127,6 +129,8 @@ namespace
 				setup.myBotOptions = &EvenBots();
 			setup.myNavigator = &myNavigator;
 			setup.myMusicTrack = &myMusicTrack;
+			setup.myControllerOptions = &myControls;
+			setup.myGameOptions = &myOptions;
 			// A campaign names the mission as its entry does.
 			setup.myExportFile = aCampaignSetup ? aCampaignSetup->myCampaignMission->myFile.GetText() : "maps/harbor/harbor.ice";
 			QI_Time::ourCurrentTime = 0.0f;
@@ -155,6 +159,9 @@ namespace
 		PL_AppStateNavigator myNavigator;
 		// The application's music track the mode hands to its view.
 		PLP_SoundTrack myMusicTrack;
+		// The user's bindings and options the mode hands to its view.
+		PLCO_ControllerOptions myControls;
+		PLCO_GameOptions myOptions;
 		std::unique_ptr<PL_SinglePlayerMode> myMode;
 	};
 }
@@ -175,6 +182,8 @@ TEST_F(PL_SinglePlayerModeTest, ACustomBotMatchLoadsWhileFramesGoOnAndPlaysToIts
 	// drives the application's music track.
 	EXPECT_FALSE(myMode->GetPlayer()->IsLoading());
 	EXPECT_EQ(myMode->GetPlayer()->GetMusicTrack(), &myMusicTrack);
+	EXPECT_EQ(myMode->GetPlayer()->GetControllerOptions(), &myControls);
+	EXPECT_EQ(myMode->GetPlayer()->GetGameOptions(), &myOptions);
 	for (const char* line : { "loading mission info 'maps/harbor/harbor.ice'...", "creating logical world for 'maps/harbor/harbor.ice'...",
 			 "creating game...", "creating AI players...", "creating player on slot 0", "adding player to slot 0..." })
 		EXPECT_EQ(myLog.CountEndingWith(line), 1) << line;

@@ -464,8 +464,9 @@ public:
 	const PLCO_MissionInfo* GetMission() const { return myMission; }
 	// The client script's restrictions on the player's orders.
 	PLP_OrderRestrictions& GetOrderRestrictions() { return myOrderRestrictions; }
-	// The user's options (null in a view made without them).
+	// The user's options and bindings (null in a view made without them).
 	const PLCO_GameOptions* GetGameOptions() const { return myGameOptions; }
+	PLCO_ControllerOptions* GetControllerOptions() const { return myControllerOptions; }
 
 	// --- Sound (PLP_PlayerSounds.cpp) ---
 

@@ -329,8 +329,14 @@ bool PLP_Player::PrivResupplyBegin(u8 aPlayerId, u16 aSquadId, const QC_Vector3f
 	if (!squad)
 		return true;
 	squad->myIsResupplying = 1;
-	if (squad->GetLeader() && aPlayerId == GetPlayerIndex())
+	// The local player's squad leader answers.
+	PLP_Unit* leader = squad->GetLeader();
+	if (leader && aPlayerId == GetPlayerIndex())
+	{
 		++myResupplyVoiceFeedbacks;
+		if (myUnitFeedback)
+			myUnitFeedback->PlayResupplyFeedback(*leader);
+	}
 	return true;
 }
 

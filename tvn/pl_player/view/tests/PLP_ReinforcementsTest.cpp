@@ -215,16 +215,24 @@ TEST_F(PLP_ReinforcementsTest, ResupplyKeepsOneMarkerPerSquadAndFlagsTheSquad)
 	ASSERT_TRUE(Create(1, "pierRifles", 9, 400.0f, 400.0f)) << myLog.Joined();
 	const PLP_PredefinedSquad* squad = view.GetUnitTable().GetUnit(1)->GetSquad();
 	ASSERT_NE(squad, nullptr);
+	const PLP_Unit* leader = squad->GetLeader();
+	ASSERT_NE(leader, nullptr);
+	EXPECT_EQ(view.GetUnitFeedback().GetStress(leader->myId, PLP_UnitFeedback::STRESS_MOVE), 0.0f);
 	EXPECT_TRUE(view.ResupplyBegin(0, 9, 400.0f, 0.0f, 400.0f));
 	EXPECT_TRUE(view.ResupplyBegin(0, 9, 400.0f, 0.0f, 400.0f));
 	EXPECT_EQ(view.GetResupplyMarkers().GetCount(), 1u);
 	EXPECT_EQ(squad->myIsResupplying, 1);
 	EXPECT_EQ(view.GetResupplyVoiceFeedbacks(), 2u);
+	// The leader answered (its resupply line raises its move stress).
+	const f32 stress = view.GetUnitFeedback().GetStress(leader->myId, PLP_UnitFeedback::STRESS_MOVE);
+	EXPECT_GT(stress, 0.0f);
 	EXPECT_TRUE(view.ResupplyFinished(9));
 	EXPECT_EQ(view.GetResupplyMarkers().GetCount(), 0u);
 	EXPECT_EQ(squad->myIsResupplying, 0);
+	// Another player's resupply of the squad: no answer.
 	EXPECT_TRUE(view.ResupplyBegin(3, 9, 400.0f, 0.0f, 400.0f));
 	EXPECT_EQ(view.GetResupplyVoiceFeedbacks(), 2u);
+	EXPECT_EQ(view.GetUnitFeedback().GetStress(leader->myId, PLP_UnitFeedback::STRESS_MOVE), stress);
 	EXPECT_TRUE(view.ResupplyCanceled(3, 9));
 	EXPECT_EQ(squad->myIsResupplying, 0);
 	// A squad the view does not know only gets its marker.
