@@ -176,8 +176,8 @@ CONFIG
 	}
 }
 """ % WRECK_TEXTURE_FILE
-WRECK_CHAR = (62, 58, 54)
-WRECK_RUST = (120, 66, 36)
+WRECK_CHAR = (96, 90, 84)
+WRECK_RUST = (150, 84, 46)
 
 
 def wreck_texture():
