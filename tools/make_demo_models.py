@@ -6,9 +6,10 @@
 
 writes (or, with --check, compares with the files in FOLDER: exit status 1
 when one differs) crate.qrb (a box of one unskinned mesh), wreck.qrb (a hull
-and its broken mast, two unskinned bones, on the surface wreck.sur: its
-texture wreck.tga, charred grey with patches of rust, lit by the sun),
-infantry.qrb (a figure of
+and its broken mast, two unskinned bones, surfaceless: the renderer without
+a device reads it too), tank_wreck.qrb (the same hull and mast on the
+surface wreck.sur: its texture wreck.tga, charred grey with patches of rust,
+lit by the sun; the harbor's tank wrecks), infantry.qrb (a figure of
 a root bone and a chain of skinned bones sharing one mesh, with a standing
 pose "STND" and a looping "WALK" that sways the chain), hut.qrb (a prop
 with a wreck part, a slot and an add-on position in its named entries),
@@ -192,28 +193,34 @@ def wreck_texture():
     return header + pixels
 
 
-def wreck_model():
+def wreck_model(surface=None, mesh_prefix="demo_wreck"):
     """A burnt-out hull (a box 4 x 1.2 x 2) and its broken mast (a post 0.2
-    x 2 x 0.2) standing on the hull's deck, leaning: two unskinned bones on
-    the wreck's surface."""
+    x 2 x 0.2) standing on the hull's deck, leaning: two unskinned bones, on
+    the surface when one is given."""
     hull = box_mesh(scale=(4.0, 1.2, 2.0))
     hull["radius"] = math.sqrt(2.0 ** 2 + 0.6 ** 2 + 1.0 ** 2)
-    hull["surface"] = WRECK_SURFACE_FILE
     mast = box_mesh(scale=(0.2, 2.0, 0.2))
     mast["radius"] = math.sqrt(0.1 ** 2 + 1.0 ** 2 + 0.1 ** 2)
-    mast["surface"] = WRECK_SURFACE_FILE
+    if surface:
+        hull["surface"] = surface
+        mast["surface"] = surface
     return {
         "radius": 2.6,
         "centre": (0, 0.8, 0),
         "bones": [
             {"name": "hull",
              "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0.6, 0])}],
-             "mesh": ("stored", "demo_wreck_hull", hull)},
+             "mesh": ("stored", mesh_prefix + "_hull", hull)},
             {"name": "mast",
              "motions": [{"id": "STND", "parent": 0, "animated": True, "path": qrb_writer.constant_path([0.8, 1.6, 0.3])}],
-             "mesh": ("stored", "demo_wreck_mast", mast)},
+             "mesh": ("stored", mesh_prefix + "_mast", mast)},
         ],
     }
+
+
+def tank_wreck_model():
+    """The wreck on its surface: what the harbor's tanks leave."""
+    return wreck_model(WRECK_SURFACE_FILE, "demo_tank_wreck")
 
 
 def hut_model():
@@ -344,6 +351,7 @@ def plane_model():
 
 
 DEMO_MODELS = (("crate.qrb", crate_model), ("infantry.qrb", figure_model), ("wreck.qrb", wreck_model),
+               ("tank_wreck.qrb", tank_wreck_model),
                ("hut.qrb", hut_model), ("road.qrb", road_model), ("ruin.qrb", ruin_model), ("shell.qrb", shell_model),
                ("blast.qrb", blast_model), ("marker.qrb", marker_model), ("plane.qrb", plane_model))
 
