@@ -6,7 +6,10 @@
 
 writes (or, with --check, compares with the files in FOLDER: exit status 1
 when one differs) crate.qrb (a box of one unskinned mesh), wreck.qrb (a hull
-and its broken mast, two unskinned bones), infantry.qrb (a figure of
+and its broken mast, two unskinned bones, surfaceless: the renderer without
+a device reads it too), tank_wreck.qrb (the same hull and mast on the
+surface wreck.sur: its texture wreck.tga, charred grey with patches of rust,
+lit by the sun; the harbor's tank wrecks), infantry.qrb (a figure of
 a root bone and a chain of skinned bones sharing one mesh, with a standing
 pose "STND" and a looping "WALK" that sways the chain), hut.qrb (a prop
 with a wreck part, a slot and an add-on position in its named entries),
@@ -135,25 +138,89 @@ def figure_model(segments=30, height=0.06, shader="NORMAL_MESH", mesh_name="demo
             "blobs": blobs + list(extra_blobs)}
 
 
-def wreck_model():
+# The wreck's surface: its texture lit by the sun, opaque.
+WRECK_SURFACE_FILE = "models/wreck.sur"
+WRECK_TEXTURE_FILE = "models/wreck.tga"
+WRECK_SURFACE = """VERSION 2
+// A burnt-out wreck: its texture (charred grey with patches of rust) lit by
+// the sun.
+DEFAULTTEXTURES
+{
+	TEXTURE %s
+}
+
+CONFIG
+{
+	VERTEXSHADER
+	{
+		SHADER = NORMAL_MESH
+		oT0 = uv0
+		oD0 = lightRGB
+	}
+	NORMALPASS
+	{
+		BLEND = OFF
+		CODE
+		{
+		HLSL(ps_2_0, main)
+		struct VSOut
+		{
+			float4 myColor : COLOR0;
+			float2 myUV : TEXCOORD0;
+		};
+		float4 main(VSOut aVSOut) : COLOR
+		{
+			float4 hull = tex2D(sampler0, aVSOut.myUV);
+			return float4(hull.rgb * (0.35 + 0.65 * aVSOut.myColor.rgb), 1.0);
+		}
+		}
+	}
+}
+""" % WRECK_TEXTURE_FILE
+WRECK_CHAR = (96, 90, 84)
+WRECK_RUST = (150, 84, 46)
+
+
+def wreck_texture():
+    """An uncompressed 16 x 16 Targa (BGRA): charred grey, a rust patch in
+    every few texels."""
+    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, 16, 16, 32, 8)
+    pixels = b""
+    for j in range(16):
+        for i in range(16):
+            r, g, b = WRECK_RUST if (3 * i + 7 * j) % 11 < 3 else WRECK_CHAR
+            pixels += bytes((b, g, r, 255))
+    return header + pixels
+
+
+def wreck_model(surface=None, mesh_prefix="demo_wreck"):
     """A burnt-out hull (a box 4 x 1.2 x 2) and its broken mast (a post 0.2
-    x 2 x 0.2) standing on the hull's deck, leaning: two unskinned bones."""
+    x 2 x 0.2) standing on the hull's deck, leaning: two unskinned bones, on
+    the surface when one is given."""
     hull = box_mesh(scale=(4.0, 1.2, 2.0))
     hull["radius"] = math.sqrt(2.0 ** 2 + 0.6 ** 2 + 1.0 ** 2)
     mast = box_mesh(scale=(0.2, 2.0, 0.2))
     mast["radius"] = math.sqrt(0.1 ** 2 + 1.0 ** 2 + 0.1 ** 2)
+    if surface:
+        hull["surface"] = surface
+        mast["surface"] = surface
     return {
         "radius": 2.6,
         "centre": (0, 0.8, 0),
         "bones": [
             {"name": "hull",
              "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0.6, 0])}],
-             "mesh": ("stored", "demo_wreck_hull", hull)},
+             "mesh": ("stored", mesh_prefix + "_hull", hull)},
             {"name": "mast",
              "motions": [{"id": "STND", "parent": 0, "animated": True, "path": qrb_writer.constant_path([0.8, 1.6, 0.3])}],
-             "mesh": ("stored", "demo_wreck_mast", mast)},
+             "mesh": ("stored", mesh_prefix + "_mast", mast)},
         ],
     }
+
+
+def tank_wreck_model():
+    """The wreck on its surface: what the harbor's tanks leave."""
+    return wreck_model(WRECK_SURFACE_FILE, "demo_tank_wreck")
 
 
 def hut_model():
@@ -284,24 +351,38 @@ def plane_model():
 
 
 DEMO_MODELS = (("crate.qrb", crate_model), ("infantry.qrb", figure_model), ("wreck.qrb", wreck_model),
+               ("tank_wreck.qrb", tank_wreck_model),
                ("hut.qrb", hut_model), ("road.qrb", road_model), ("ruin.qrb", ruin_model), ("shell.qrb", shell_model),
                ("blast.qrb", blast_model), ("marker.qrb", marker_model), ("plane.qrb", plane_model))
+
+
+def demo_files():
+    """Every file written: (name in the folder, its bytes)."""
+    files = [(name, qrb_writer.write_model(build())) for name, build in DEMO_MODELS]
+    files.append((os.path.basename(WRECK_SURFACE_FILE), WRECK_SURFACE.encode()))
+    files.append((os.path.basename(WRECK_TEXTURE_FILE), wreck_texture()))
+    return files
 
 
 def main():
     if sys.argv[1] == "--check":
         stale = []
-        for name, build in DEMO_MODELS:
-            with open(os.path.join(sys.argv[2], name), "rb") as f:
-                if f.read() != qrb_writer.write_model(build()):
+        for name, data in demo_files():
+            path = os.path.join(sys.argv[2], name)
+            if not os.path.exists(path):
+                stale.append(name)
+                continue
+            with open(path, "rb") as f:
+                if f.read() != data:
                     stale.append(name)
         for name in stale:
             print("%s differs from what tools/make_demo_models.py writes" % name)
         sys.exit(1 if stale else 0)
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    for name, build in DEMO_MODELS:
-        qrb_writer.write_model_file(os.path.join(folder, name), build())
+    for name, data in demo_files():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
 
 
 if __name__ == "__main__":

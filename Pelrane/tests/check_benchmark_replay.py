@@ -32,22 +32,27 @@ GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "bench
 STEP_RATE = 10
 PATH_SECONDS = 3.0
 # The path starts a minute into the match, when both sides' first units are
-# down, and looks from the south-west over the drop zones.
+# down: its warm-up second (the first frame at its end) held south-east of
+# the fighting at the warehouse point, the western shore road's office and
+# fish market and the warehouse beyond it; then closer in.
 CAMPATH = """<?xml version="1.0"?>
 <campath>
 <splinetype value=0 />
 <loopreplay value=0 />
 <starttime time=0 />
 <demooffset time=60 />
-<campos x=330.0 y=55.0 z=150.0 />
-<lookat x=430.0 y=15.0 z=250.0 />
-<setfov fov=60.0 />
+<campos x=420.0 y=75.0 z=110.0 />
+<lookat x=240.0 y=0.0 z=560.0 />
+<setfov fov=45.0 />
 <upvector x=0.0 y=1.0 z=0.0 />
-<wait time=1.5 />
-<campos x=380.0 y=45.0 z=170.0 />
-<lookat x=440.0 y=15.0 z=260.0 />
-<setfov fov=55.0 />
-<wait time=1.5 />
+<wait time=1.0 />
+<campos x=420.0 y=75.0 z=110.0 />
+<lookat x=240.0 y=0.0 z=560.0 />
+<setfov fov=45.0 />
+<wait time=2.0 />
+<campos x=400.0 y=65.0 z=150.0 />
+<lookat x=230.0 y=5.0 z=570.0 />
+<setfov fov=45.0 />
 </campath>
 """
 # As tools/fixtures/check_golden_images.py: each channel within 2, at most

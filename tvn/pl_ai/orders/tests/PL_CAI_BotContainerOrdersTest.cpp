@@ -263,9 +263,10 @@ TEST_F(PL_CAI_BotContainerOrdersTest, TheHarborsBridgeFallingIsMeasuredOnceForBo
 TEST_F(PL_CAI_BotContainerOrdersTest, AnApproachPlaceHiddenFromTheStartBehindTheGatehouseIsNotTakenUntilItFalls)
 {
 	MakeMatchWithBots();
-	// West of the gatehouse on its road, the destination east of it.
-	const QC_Vector3f start(820.0f, 2.0f, 850.0f);
-	const QC_Vector3f destination(860.0f, 2.0f, 850.0f);
+	// West of the gatehouse on its road, the destination east of it, 2 above
+	// the gatehouse's floor (it stands on the ground at 43.3).
+	const QC_Vector3f start(820.0f, 45.333332f, 850.0f);
+	const QC_Vector3f destination(860.0f, 45.333332f, 850.0f);
 	const std::vector<s32> types(3, 1);
 	auto approach = [&]() {
 		std::vector<QC_Vector3f> places(3);

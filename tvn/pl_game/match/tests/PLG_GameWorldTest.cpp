@@ -22,8 +22,9 @@
 
 namespace
 {
-	const QC_Vector3f locGatehouse(850.0f, 0.0f, 850.0f);
-	const QC_Vector3f locOldGatehouse(900.0f, 0.0f, 1000.0f);
+	// The two gatehouses stand on the ground: 43.3 and 20.5 up the hill.
+	const QC_Vector3f locGatehouse(850.0f, 43.333332f, 850.0f);
+	const QC_Vector3f locOldGatehouse(900.0f, 20.5f, 1000.0f);
 
 	class PLG_GameWorldTest : public PLG_GameTest
 	{
@@ -131,11 +132,14 @@ TEST_F(PLG_GameWorldTest, TheHarborsDestroyablePropsAreMadeInMapOrder)
 TEST_F(PLG_GameWorldTest, TheMatchGridAnswersSegmentFirstHitAndHighestTopOverTheHarbor)
 {
 	PLG_ObjectGrid& grid = myGame->GetObjectGrid();
-	// Along the road through the gatehouse (12 x 8 x 6, standing on 0).
-	const QC_Vector3f west(820.0f, 2.0f, 850.0f);
-	const QC_Vector3f east(880.0f, 2.0f, 850.0f);
-	EXPECT_TRUE(grid.IsSegmentBlocked(west, QC_Vector3f(860.0f, 2.0f, 850.0f), true, nullptr));
-	EXPECT_FALSE(grid.IsSegmentBlocked(QC_Vector3f(820.0f, 12.0f, 850.0f), QC_Vector3f(880.0f, 12.0f, 850.0f), true, nullptr));
+	// Along the road through the gatehouse (12 x 8 x 6, standing on the
+	// ground at 43.3).
+	const f32 ground = locGatehouse.y;
+	const QC_Vector3f west(820.0f, ground + 2.0f, 850.0f);
+	const QC_Vector3f east(880.0f, ground + 2.0f, 850.0f);
+	EXPECT_TRUE(grid.IsSegmentBlocked(west, QC_Vector3f(860.0f, ground + 2.0f, 850.0f), true, nullptr));
+	EXPECT_FALSE(grid.IsSegmentBlocked(QC_Vector3f(820.0f, ground + 12.0f, 850.0f), QC_Vector3f(880.0f, ground + 12.0f, 850.0f), true,
+		nullptr));
 	// Across the eastern forest a line of sight is blocked, a shot is not.
 	EXPECT_TRUE(grid.IsSegmentBlocked(QC_Vector3f(820.0f, 1.0f, 400.0f), QC_Vector3f(1180.0f, 1.0f, 400.0f), true, nullptr));
 	EXPECT_FALSE(grid.IsSegmentBlocked(QC_Vector3f(820.0f, 1.0f, 400.0f), QC_Vector3f(1180.0f, 1.0f, 400.0f), false, nullptr));
@@ -148,10 +152,11 @@ TEST_F(PLG_GameWorldTest, TheMatchGridAnswersSegmentFirstHitAndHighestTopOverThe
 	EXPECT_EQ(hit, Prop("eastGatehouse"));
 	EXPECT_NEAR(point.x, 844.0f, 0.01f);
 	// The ruined old gatehouse stops nothing.
-	EXPECT_FALSE(grid.FindFirstHit(QC_Vector3f(880.0f, 2.0f, 1000.0f), QC_Vector3f(920.0f, 2.0f, 1000.0f), point, normal, hit, nullptr));
+	EXPECT_FALSE(grid.FindFirstHit(QC_Vector3f(880.0f, locOldGatehouse.y + 2.0f, 1000.0f),
+		QC_Vector3f(920.0f, locOldGatehouse.y + 2.0f, 1000.0f), point, normal, hit, nullptr));
 
 	// A flying unit over the gatehouse keeps above its roof.
-	EXPECT_NEAR(grid.GetHighestTop(QC_Vector3f(850.0f, 0.0f, 850.0f), 1.0f), 8.0f, 0.01f);
+	EXPECT_NEAR(grid.GetHighestTop(QC_Vector3f(850.0f, ground, 850.0f), 1.0f), ground + 8.0f, 0.01f);
 	EXPECT_NEAR(grid.GetHighestTop(QC_Vector3f(800.0f, 0.0f, 800.0f), 1.0f), 0.0f, 0.01f);
 }
 
@@ -191,7 +196,8 @@ TEST_F(PLG_GameWorldTest, AFallingGatehouseKillsTheUnitsUnderItAndCutsTheGroundM
 	// A destroyed gatehouse stays so, and no longer blocks.
 	(void)gatehouse.TakeDamage(512, -1, nullptr, 1000, 0.0f, 0.0f, 0, locGatehouse, locGatehouse, 0, -1, false, 0.0f, false);
 	EXPECT_EQ(Matching(remote, "CutPathingHull").size(), 3u);
-	EXPECT_FALSE(myGame->GetObjectGrid().IsSegmentBlocked(QC_Vector3f(820.0f, 2.0f, 850.0f), QC_Vector3f(860.0f, 2.0f, 850.0f), true, nullptr));
+	EXPECT_FALSE(myGame->GetObjectGrid().IsSegmentBlocked(QC_Vector3f(820.0f, locGatehouse.y + 2.0f, 850.0f),
+		QC_Vector3f(860.0f, locGatehouse.y + 2.0f, 850.0f), true, nullptr));
 }
 
 TEST_F(PLG_GameWorldTest, TheGroundMeshChangesAreReappliedIdenticallyAfterALoad)

@@ -113,10 +113,10 @@ TEST_F(TVNG_PropContainerTest, InstancesBecomePlainOrBlastablePropsByTheirType)
 
 	QC_GrowingArray<TVNG_GameObject*> found;
 	(void)found.Init(8, 8);
-	myGame->GetObjectGrid().GetGrid().FindInRadius(found, QC_Vector3f(1403.0f, 0.0f, 300.0f), 10.0f);
+	myGame->GetObjectGrid().GetGrid().FindInRadius(found, QC_Vector3f(1403.0f, 10.0f, 300.0f), 10.0f);
 	EXPECT_TRUE(Holds(found, Plain("northCrate")));
 	(void)found.SetSize(0);
-	Props().GetBlastableGrid().GetGrid().FindInRadius(found, QC_Vector3f(110.0f, 0.0f, -30.0f), 1.0f);
+	Props().GetBlastableGrid().GetGrid().FindInRadius(found, QC_Vector3f(110.0f, 19.5f, -30.0f), 1.0f);
 	EXPECT_TRUE(Holds(found, Props().GetBlastableProp(0)));
 
 	// Making the props again keeps the one blastable prop and its damage.

@@ -450,11 +450,13 @@ TEST_F(TVNP_PropContainerTest, AFinishedDeepCraterLowersThePropsAroundItUnlessTh
 {
 	// A crater of the first brush between the northern quay's crate and
 	// its mooring post (which does not move down).
+	// Both stand on the quay's ground at 10.
 	TVNP_Prop& crate = *Find("northCrate");
 	TVNP_Prop& post = *Find("northPost");
+	ASSERT_FLOAT_EQ(crate.GetPosition()->y, 10.0f);
 	PLCO_MapOverlay* brush = myMap->GetExplosionBrush(0, 30.0f);
 	ASSERT_NE(brush, nullptr);
-	PLCO_MapOverlay* crater = myMap->GetCrater(30.0f, 0, QC_Vector3f(1403.0f, 2.0f, 300.0f), brush);
+	PLCO_MapOverlay* crater = myMap->GetCrater(30.0f, 0, QC_Vector3f(1403.0f, 10.0f, 300.0f), brush);
 	ASSERT_NE(crater, nullptr);
 	myMap->AddOverlay(crater);
 	myProps->QueueBlast(crater);
@@ -474,8 +476,8 @@ TEST_F(TVNP_PropContainerTest, AFinishedDeepCraterLowersThePropsAroundItUnlessTh
 	ASSERT_GE(depth, TVNP_Prop::ourMinHeightChange);
 	myProps->ProcessBlasts();
 	EXPECT_EQ(myProps->GetBlastCount(), 0);
-	EXPECT_NEAR(crate.GetPosition()->y, 2.0f - depth, 0.0001f);
-	EXPECT_FLOAT_EQ(post.GetPosition()->y, 2.0f);
+	EXPECT_NEAR(crate.GetPosition()->y, 10.0f - depth, 0.0001f);
+	EXPECT_FLOAT_EQ(post.GetPosition()->y, 10.0f);
 	// A prop far away is left alone.
 	EXPECT_FLOAT_EQ(Find("harborLighthouse")->GetPosition()->y, 20.0f);
 	crater->Release();
