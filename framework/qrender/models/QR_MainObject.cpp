@@ -10,6 +10,7 @@
 #include "QR_Mesh.h"
 #include "QR_ModelSupport.h"
 #include "QR_PoseBlend.h"
+#include "QR_Render.h"
 #include "QR_Surface.h"
 #include "QR_TemplateObject.h"
 
