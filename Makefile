@@ -372,7 +372,9 @@ coverage: deps
 # The program's runs of make coverage with its instrumented tvn and demo
 # scene, as make run makes them: the start (a first start: a user folder
 # of its own, without options), a custom single-player match, the
-# hosted match recording its replay and the replay in the benchmark mode,
+# hosted match recording its replay and the replay in the benchmark mode
+# (the matches' player has turned the explosion debris on in the game
+# options, as a user may: it is off in every graphics preset),
 # the demo scene, and the hosted match that two tvn processes join (make
 # run HOST=2; every process leaves by itself, so that each writes its counts
 # at its exit; the files the clients are given are named relative to the
@@ -386,7 +388,8 @@ coverage-program-runs:
 	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth 640\r\nmyHeight 480\r\nmyFullscreenFlag 0\r\n' \
 	    > "$(COVERAGE_TVN_TMP)/bench/Documents/Torvane/Game Options - Divizizar.txt" \
 	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth $(COVERAGE_MATCH_WIDTH)\r\nmyHeight $(COVERAGE_MATCH_HEIGHT)\r\nmyFullscreenFlag 0\r\n' \
-	    > "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt"
+	    > "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt" \
+	  && printf 'myExplosionDebris 1\r\n' >> "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt"
 	@echo "== tvn: the start, a custom single-player match of the harbor (2 bots a side, 400 frames: the match under way)"
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/start) $(COVERAGE_TVN) -keepworkdir -headless \
 	  -frames 60 > $(COVERAGE_PROGRAM_OUT)/tvn_start.txt 2>&1

@@ -58,6 +58,8 @@ public:
 	bool IsEnabled() const { return myEnabledFlag; }
 	PL3D_DebrisSimulator* GetSimulator() const { return mySimulator; }
 	s32 GetQueuedExplosionCount() const { return s32(myExplosions.size()); }
+	// The houses queued by HouseChanged since the last Update.
+	const std::vector<const PL3D_Rep*>& GetChangedHouses() const { return myChangedHouses; }
 	// Draw calls issued by the last Render.
 	s32 GetLastDrawCount() const { return myLastDrawCount; }
 

@@ -1,5 +1,6 @@
 #include "PLP_Building.h"
 
+#include "PL3D_ExplosionDebris.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Primitives.h"
 #include "PL3D_Rep.h"
@@ -206,7 +207,13 @@ bool PLP_Building::ChangeBuildingVisualRep(s32 aState, s32 aKind)
 	if (myPhysRep)
 		myPhysRep->SetState(PLP_FourCharacterId(name));
 	if (myRep)
+	{
 		PL3D_SetAnimationState(*myRep, name, QI_Time::ourCurrentTime);
+		// The explosion debris takes the new state's outline for the
+		// collapse debris.
+		if (PL3D_ExplosionDebris* debris = PL3D_World::ourInstance ? PL3D_World::ourInstance->GetExplosionDebris() : nullptr)
+			debris->HouseChanged(myRep);
+	}
 	if (state == STATE_DESTROYED && myIntactFlag)
 		PrivDestroy(aKind);
 	return true;

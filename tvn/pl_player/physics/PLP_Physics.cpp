@@ -2,6 +2,7 @@
 
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
+#include "PL3D_DebrisWorld.h"
 #include "PL3D_World.h"
 #include "PLP_PhysPart.h"
 #include "PLP_PhysRep.h"
@@ -72,6 +73,23 @@ namespace
 			return 0;
 		return s32(options->myPhysicsDetail.myValue);
 	}
+
+	// The explosion debris's ray casts against the world (layer 0 meets
+	// every layer).
+	bool DebrisCast(void* aWorld, const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHitOut)[3], f32 (&aNormalOut)[3])
+	{
+		QC_Vector3f hit, normal;
+		if (!static_cast<QP_Engine*>(aWorld)->CastRay(QC_Vector3f(aFrom[0], aFrom[1], aFrom[2]),
+				QC_Vector3f(aTo[0], aTo[1], aTo[2]), hit, normal, 0))
+			return false;
+		aHitOut[0] = hit.x;
+		aHitOut[1] = hit.y;
+		aHitOut[2] = hit.z;
+		aNormalOut[0] = normal.x;
+		aNormalOut[1] = normal.y;
+		aNormalOut[2] = normal.z;
+		return true;
+	}
 }
 
 PLP_Physics::PLP_Physics()
@@ -110,6 +128,9 @@ bool PLP_Physics::Init(const PLCO_Map* aMap)
 	// 6.
 	ourInstance = this;
 	++ourWorldSerial;
+	// The explosion debris's jobs cast against the world under its read
+	// hold; the steps below wait for them.
+	PL3D_PhysicsReadHold::Install(myWorld, &DebrisCast);
 	// 7.
 	PrivMakeStaticBodies(*map);
 	myAccumulatedTime = 0.0f;
@@ -230,6 +251,8 @@ void PLP_Physics::Shutdown()
 	if (!myInitialisedFlag)
 		return;
 	Lock();
+	// No debris job casts against the world from here on.
+	PL3D_PhysicsReadHold::Install(nullptr, nullptr);
 	if (myWaterVolume)
 	{
 		myWorld->Remove(myWaterVolume);
@@ -329,6 +352,7 @@ void PLP_Physics::Step()
 	QP_FPUGuard guard;
 	myAccumulatedTime = std::min(myAccumulatedTime + f32(QI_Time::ourElapsedTime), myMaxAccumulatedTime);
 	s32 steps = 0;
+	PL3D_PhysicsReadHold::BeginStep();
 	while (myAccumulatedTime > locMinRemainingTime && myAccumulatedTime >= myStepLength)
 	{
 		myAccumulatedTime -= myStepLength;
@@ -340,6 +364,7 @@ void PLP_Physics::Step()
 			break;
 		}
 	}
+	PL3D_PhysicsReadHold::EndStep();
 	myLastStepCount = steps;
 	myTotalStepCount += u64(steps);
 	Unlock();

@@ -5,6 +5,7 @@
 #include "PLP_Building.h"
 #include "PLP_PhysicsTestSupport.h"
 
+#include "PL3D_ExplosionDebris.h"
 #include "PL3D_World.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_MissionInfo.h"
@@ -72,8 +73,12 @@ TEST_F(PLP_BuildingPhysicsTest, ADestroyedBuildingsPiecesBreakAwayAndSettleOnThe
 	ASSERT_EQ(physics->GetParts().Count(), 4);
 	EXPECT_EQ(physics->GetModel(), myBuilding->GetModel()->myModel);
 
-	// Hurt, the pieces wait in their places, out of the collisions.
+	// Hurt, the pieces wait in their places, out of the collisions, and the
+	// world's explosion debris learns of the building's new state.
+	PL3D_ExplosionDebris* debris = myWorld->GetExplosionDebris();
+	ASSERT_NE(debris, nullptr);
 	EXPECT_TRUE(myBuilding->ChangeBuildingVisualRep(PLP_Building::STATE_HURT2, PLP_Building::KIND_VISIBLE));
+	EXPECT_EQ(debris->GetChangedHouses(), (std::vector<const PL3D_Rep*>{myBuilding->GetModel()}));
 	EXPECT_EQ(physics->GetStateId(), PLP_FourCharacterId("HUR2"));
 	const QC_Vector3f roof = physics->GetParts()[3]->GetBody()->GetPosition();
 	Run(1.0f);

@@ -2,6 +2,7 @@
 // steps, the merging of explosion requests and the detail level.
 #include "PLP_PhysicsTestSupport.h"
 
+#include "PL3D_DebrisWorld.h"
 #include "QP_AabbPhantom.h"
 #include "QP_Engine.h"
 
@@ -118,4 +119,40 @@ TEST_F(PLP_PhysicsTest, ShortLivedObjectsAreReleasedAfterTheirFrames)
 	PLP_Physics::AddShortLived(phantom, 100);
 	myPhysics->Shutdown();
 	EXPECT_EQ(PLP_Physics::GetShortLivedCount(), 0);
+}
+
+// The explosion debris's segment test reaches the world's geometry while the
+// world exists: a world without a height grid of its own, so that only the
+// physics terrain can stop the segment, 90 % of the way to the hit.
+TEST_F(PLP_PhysicsTest, TheExplosionDebrisCastsAgainstTheWorldUntilItIsShutDown)
+{
+	const QC_Vector3f place = FindLevelGround();
+	const PL3D_DebrisWorld noGrid;
+	const f32 from[3] = {place.x, place.y + 5.0f, place.z};
+	const f32 to[3] = {place.x, place.y - 1.0f, place.z};
+	f32 hit[3] = {};
+	f32 normal[3] = {};
+	bool holdFlag = false;
+	// A frame's step (the bodies take their places in the world's
+	// broad phase); the step waits for no reader.
+	QI_Time::ourElapsedTime = 0.05f;
+	myPhysics->Step();
+	ASSERT_GT(myPhysics->GetLastStepCount(), 0);
+	const bool hitFlag = noGrid.TestSegment(from, to, hit, normal, true, holdFlag);
+	// The hold goes back before anything else: the world's shutdown waits
+	// for it.
+	if (holdFlag)
+		PL3D_PhysicsReadHold::EndRead();
+	ASSERT_TRUE(holdFlag);
+	ASSERT_TRUE(hitFlag);
+	EXPECT_NEAR(hit[1], place.y + 0.5f, 0.2f);
+	EXPECT_GT(normal[1], 0.9f);
+	// Once the hold is given back the next step runs.
+	myPhysics->Step();
+	EXPECT_GT(myPhysics->GetLastStepCount(), 0);
+
+	myPhysics->Shutdown();
+	holdFlag = false;
+	EXPECT_FALSE(noGrid.TestSegment(from, to, hit, normal, true, holdFlag));
+	EXPECT_FALSE(holdFlag);
 }
