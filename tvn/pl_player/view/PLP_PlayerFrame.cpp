@@ -201,10 +201,11 @@ bool PLP_Player::ScreenToWorld(f32 aX, f32 aY, const PLP_CameraManager* aManager
 {
 	const PLP_TvnCamera* camera = aManager ? aManager->GetCurrentCamera() : nullptr;
 	const PLCO_Map* map = PLCO_Map::GetInstance();
-	if (!camera || !map || !myVisualWorld)
+	PL3D_World* world = GetVisualWorld();
+	if (!camera || !map || !world)
 		return false;
 	f32 direction[3];
-	myVisualWorld->ScreenToWorldRay(direction, aX, aY);
+	world->ScreenToWorldRay(direction, aX, aY);
 	const QC_Vector3f start = camera->GetPosition();
 	const QC_Vector3f end = start + QC_Vector3f(direction[0], direction[1], direction[2]) * 3000.0f;
 	QC_Vector3f hit;

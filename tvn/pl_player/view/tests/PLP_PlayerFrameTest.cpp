@@ -373,7 +373,8 @@ TEST_F(PLP_PlayerFrameTest, ASaveGamePutsTheCameraBackWhereItWasSaved)
 
 // The point of the map under the screen: the ray from the current camera
 // through the screen's centre meets the harbor's ground ahead of a camera
-// looking down; looking up, within 3000 units nothing is hit.
+// looking down, through the view's own world or the renderer's (the view
+// then has none of its own); looking up, within 3000 units nothing is hit.
 TEST_F(PLP_PlayerFrameTest, ScreenToWorldFindsTheGroundUnderTheScreensCentre)
 {
 	PLP_Player& view = LoadRunningView(false, false);
@@ -388,6 +389,15 @@ TEST_F(PLP_PlayerFrameTest, ScreenToWorldFindsTheGroundUnderTheScreensCentre)
 	EXPECT_GT(point.z, 600.0f);
 	EXPECT_LT(point.z, 700.0f);
 	EXPECT_NEAR(point.y, PLCO_Map::GetInstance()->GetGroundY(point.x, point.z, true, false), 1.0f);
+	{
+		std::unique_ptr<PL3D_World> own = PLP_PlayerTestAccess::TakeOwnWorld(view);
+		PLP_PlayerTestAccess::SetRenderWorld(view, own.get());
+		QC_Vector3f rendered;
+		EXPECT_TRUE(view.ScreenToWorld(0.5f, 0.5f, cameras, rendered));
+		EXPECT_NEAR(rendered.z, point.z, 1e-3f);
+		PLP_PlayerTestAccess::SetRenderWorld(view, nullptr);
+		PLP_PlayerTestAccess::PutOwnWorld(view, std::move(own));
+	}
 
 	camera.SetPitchAndHeading(-0.5f, 0.0f);
 	camera.myLowPitchUpLimit = camera.myHighPitchUpLimit = -1.0f;

@@ -2,7 +2,10 @@
 // mode set otherwise.
 #pragma once
 
+#include "PL3D_World.h"
 #include "PLP_Player.h"
+
+#include <memory>
 
 class PLP_PlayerTestAccess
 {
@@ -14,6 +17,9 @@ public:
 	static void CreateBuildings(PLP_Player& aView) { aView.PrivCreateBuildings(); }
 	// The renderer owner's world, as the view's loading takes it.
 	static void SetRenderWorld(PLP_Player& aView, PL3D_World* aWorld) { aView.myRenderWorld = aWorld; }
+	// The view's own world, taken out of it and put back.
+	static std::unique_ptr<PL3D_World> TakeOwnWorld(PLP_Player& aView) { return std::move(aView.myVisualWorld); }
+	static void PutOwnWorld(PLP_Player& aView, std::unique_ptr<PL3D_World> aWorld) { aView.myVisualWorld = std::move(aWorld); }
 	// The spawner's flags and the single-player look-at point.
 	static void SetSpawner(PLP_Player& aView, bool anEnabledFlag, bool anAvailableFlag)
 	{
