@@ -309,7 +309,7 @@ TEST_F(PLP_PlayerSoundsTest, TheQuartersAmbienceMovesFromBirdsToFireToDebrisAsTh
 	EXPECT_EQ(playing, nullptr);
 }
 
-// The map's managed sounds (the eight of its agent sounds file: the gulls and
+// The map's managed sounds (the nine of its agent sounds file: the gulls and
 // the fighting's shots, flights and hits, none of them on the preload list of
 // this view without units or effects) wait for their first use unless the
 // option "nosoundloadopt" loads every one at once.
@@ -319,7 +319,7 @@ TEST_F(PLP_PlayerSoundsTest, TheMapsManagedSoundsLoadOnFirstUseUnlessNoSoundLoad
 	{
 		ASSERT_TRUE(QC_CommandLine::Parse(options));
 		LoadView(true);
-		EXPECT_EQ(QS2_Utility::GetPendingCount(), std::string(options).find("nosoundloadopt") == std::string::npos ? 8u : 0u) << options;
+		EXPECT_EQ(QS2_Utility::GetPendingCount(), std::string(options).find("nosoundloadopt") == std::string::npos ? 9u : 0u) << options;
 		EXPECT_FALSE(QS2_Utility::ourDelayedLoadFlag);
 		EXPECT_EQ(QS2_Utility::ourPreloadIds.Count(), 0);
 		myView.reset();
