@@ -12,7 +12,12 @@
 #include <string>
 
 bool QS2_Utility::ourDelayedLoadFlag = false;
-QC_GrowingArray<s32> QS2_Utility::ourPreloadIds;
+// Grows as the owner adds ids (an array without a grow step takes none).
+QC_GrowingArray<s32> QS2_Utility::ourPreloadIds = [] {
+	QC_GrowingArray<s32> ids;
+	(void)ids.Init(0, 64);
+	return ids;
+}();
 
 namespace
 {

@@ -44,6 +44,12 @@ public:
 	// The set's place in the hit effects file (craters); -1 before Init.
 	s32 GetHitEffectIndex() const { return myHitEffectIndex; }
 	s32 GetNumEffectTypes() const { return s32(myEffectTypes.size()); }
+	// The set's effect type at anIndex (null for a node that failed or an
+	// index out of range).
+	const PLP_EffectType* GetEffectTypeAt(s32 anIndex) const
+	{
+		return anIndex >= 0 && anIndex < GetNumEffectTypes() ? myEffectTypes[size_t(anIndex)] : nullptr;
+	}
 	const Ice* GetData() const { return myData; }
 
 	// The name hash of a projectile data node's "myModelFile" (0 for none).

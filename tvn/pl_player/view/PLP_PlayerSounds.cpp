@@ -13,6 +13,9 @@
 #include "PLCO_UnitTypeSet.h"
 #include "PLCO_SupportThing.h"
 #include "TVNO_SupportManager.h"
+#include "PLP_EffectContainer.h"
+#include "PLP_EffectType.h"
+#include "PLP_ProjectileEffect.h"
 #include "PLP_SoundSources.h"
 #include "TVNP_GameMode.h"
 #include "PLP_SoundTrack.h"
@@ -46,11 +49,10 @@ f32 PLP_Player::PrivDestructionGridSetting(const char* aName)
 void PLP_Player::PrivCollectPreloadSounds()
 {
 	// The unit types of team 0 and the two playing teams.
-	if (!myUnitTypes)
-		return;
 	QC_GrowingArray<PLCO_UnitType*> types;
 	(void)types.Init(64, 64);
-	myUnitTypes->CollectUnitTypes(types);
+	if (myUnitTypes)
+		myUnitTypes->CollectUnitTypes(types);
 	for (const PLCO_UnitType* type : types)
 	{
 		const s32 team = type->GetTeam();
@@ -71,6 +73,27 @@ void PLP_Player::PrivCollectPreloadSounds()
 		{
 			if (sound != 0)
 				(void)QS2_Utility::ourPreloadIds.Add(s32(sound));
+		}
+	}
+	// The projectile effects: each one's flight sound and the hit sounds of
+	// every effect type of its hit effect set.
+	for (u32 i = 0; myEffects && i < myEffects->GetProjectileEffectCount(); ++i)
+	{
+		const PLP_ProjectileEffect* effect = myEffects->GetProjectileEffectAt(i);
+		if (!effect)
+			continue;
+		if (effect->GetSound().mySound != 0)
+			(void)QS2_Utility::ourPreloadIds.Add(s32(effect->GetSound().mySound));
+		for (s32 k = 0; k < effect->GetNumEffectTypes(); ++k)
+		{
+			const PLP_EffectType* type = effect->GetEffectTypeAt(k);
+			if (!type)
+				continue;
+			for (u32 sound : type->GetHitSounds())
+			{
+				if (sound != 0)
+					(void)QS2_Utility::ourPreloadIds.Add(s32(sound));
+			}
 		}
 	}
 }

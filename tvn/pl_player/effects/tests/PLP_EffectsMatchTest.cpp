@@ -17,6 +17,7 @@
 #include "PLP_Projectile.h"
 #include "PLP_ProjectileEffect.h"
 #include "PLP_SupportWeaponMarker.h"
+#include "PLP_EffectType.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_DemoRecorder.h"
@@ -24,18 +25,21 @@
 
 #include "PLCO_Map.h"
 #include "PLCO_SoundDescription.h"
+#include "PLCO_SupportThing.h"
 #include "PLCO_ProjectileMover.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_ProjectileContainer.h"
 #include "PL_CAI_BotContainer.h"
+#include "Ice.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "QS2_Engine.h"
 #include "QS2_MilesEngine.h"
 #include "QS2_Utility.h"
 #include "TVNO_BotOptions.h"
+#include "TVNO_SupportManager.h"
 
 #include <gtest/gtest.h>
 
@@ -443,6 +447,72 @@ TEST_F(PLP_EffectsMatchTest, SupportEventsShowTheWeaponsMarkersAndAStoppedEventE
 	EXPECT_TRUE(myLog.Contains("which leaves its folder")) << myLog.Joined();
 	EXPECT_TRUE(myView->DestroyAllProjectiles());
 	EXPECT_EQ(effects.CountAll(), 0);
+}
+
+// The harbor's fighting is heard: the shooters' fire sounds, the support
+// weapons' firing sounds, the flight sounds of the view's projectile effects
+// and their hit effect sets' hit sounds are named by the demo data, and each
+// is a managed sound of the map's agent sounds file that the view loads with
+// its sounds at once (only the gulls, which nothing of the fighting names,
+// wait for their first use).
+TEST_F(PLP_EffectsMatchTest, TheHarborsShotsFlightsAndHitsAreManagedSoundsOfTheMapLoadedWithTheView)
+{
+	ASSERT_NE(Start(), nullptr);
+	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+	mySoundFlag = true;
+	ASSERT_TRUE(myView->InitSounds()) << myLog.Joined();
+	EXPECT_EQ(QS2_Utility::GetPendingCount(), 1u);
+
+	std::map<std::string, std::set<u32>> named;
+	// The shooters' "myFireSound1" to "myFireSound3", anywhere in the unit
+	// types' data.
+	std::unique_ptr<Ice, void (*)(Ice*)> agents(Ice::Create("maps/harbor/agenttypes.ice"), &Ice::Delete);
+	ASSERT_NE(agents, nullptr) << myLog.Joined();
+	const std::set<u32> fireNames = { QC_HashString("myFireSound1"), QC_HashString("myFireSound2"), QC_HashString("myFireSound3") };
+	std::function<void(const Ice*)> walk = [&](const Ice* aNode) {
+		for (u32 i = 0; i < Ice::GetNumMembers(aNode, true); ++i)
+		{
+			const Ice* member = Ice::GetMemberAtIndex(aNode, i);
+			const char* value = fireNames.count(Ice::GetName(member)) ? Ice::GetValue(member) : nullptr;
+			if (value && value[0])
+				named["fire"].insert(QC_HashString(value));
+			walk(member);
+		}
+	};
+	walk(agents.get());
+	const TVNO_SupportManager* supports = TVNO_SupportManager::GetInstance();
+	ASSERT_NE(supports, nullptr);
+	for (s32 i = 0; i < supports->GetCount(); ++i)
+	{
+		const PLCO_SupportThing* weapon = supports->GetSupportWeaponForIndex(u32(i));
+		if (weapon && weapon->GetFiringSound().mySound != 0)
+			named["fire"].insert(weapon->GetFiringSound().mySound);
+	}
+	const PLP_EffectContainer& effects = myView->GetEffects();
+	for (u32 i = 0; i < effects.GetProjectileEffectCount(); ++i)
+	{
+		// A support weapon whose projectile could not be made leaves its
+		// entry empty.
+		const PLP_ProjectileEffect* effect = effects.GetProjectileEffectAt(i);
+		if (!effect)
+			continue;
+		if (effect->GetSound().mySound != 0)
+			named["flight"].insert(effect->GetSound().mySound);
+		for (s32 k = 0; k < effect->GetNumEffectTypes(); ++k)
+		{
+			ASSERT_NE(effect->GetEffectTypeAt(k), nullptr);
+			for (u32 sound : effect->GetEffectTypeAt(k)->GetHitSounds())
+				named["hit"].insert(sound);
+		}
+	}
+	for (const char* kind : { "fire", "flight", "hit" })
+	{
+		EXPECT_FALSE(named[kind].empty()) << kind;
+		for (u32 sound : named[kind])
+			EXPECT_NE(QS2_Utility::GetFirstInstance(s32(sound)), nullptr) << kind << " sound " << sound;
+	}
+	EXPECT_EQ(QS2_Utility::GetPendingCount(), 1u);
 }
 
 // A projectile of an effect with a flight sound carries a new instance of

@@ -147,7 +147,9 @@ TEST_F(PLP_PlayerSoundMatchTest, TheLocalUnitsSpeakTheirLinesAndTheMusicPlaysFro
 	});
 	auto* engine = static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine);
 	myMix.MeasurePanLaw(*engine);
-	// Only the music is compared: the ambience and the voices are silent.
+	// Only the music is compared: the effects (the fighting's shots and
+	// blasts), the ambience and the voices are silent.
+	engine->SetCategoryVolume(0, 0.0f, 0.0f, false);
 	engine->SetCategoryVolume(1, 0.0f, 0.0f, false);
 	engine->SetCategoryVolume(4, 0.0f, 0.0f, false);
 	myTap.myRecordFlag = false;

@@ -309,15 +309,17 @@ TEST_F(PLP_PlayerSoundsTest, TheQuartersAmbienceMovesFromBirdsToFireToDebrisAsTh
 	EXPECT_EQ(playing, nullptr);
 }
 
-// The map's managed sounds ("harbor_gulls" of its agent sounds file) wait for
-// their first use unless the option "nosoundloadopt" loads every one at once.
+// The map's managed sounds (the nine of its agent sounds file: the gulls and
+// the fighting's shots, flights and hits, none of them on the preload list of
+// this view without units or effects) wait for their first use unless the
+// option "nosoundloadopt" loads every one at once.
 TEST_F(PLP_PlayerSoundsTest, TheMapsManagedSoundsLoadOnFirstUseUnlessNoSoundLoadOptIsGiven)
 {
 	for (const char* options : { "tests", "tests -nosoundloadopt" })
 	{
 		ASSERT_TRUE(QC_CommandLine::Parse(options));
 		LoadView(true);
-		EXPECT_EQ(QS2_Utility::GetPendingCount(), std::string(options).find("nosoundloadopt") == std::string::npos ? 1u : 0u) << options;
+		EXPECT_EQ(QS2_Utility::GetPendingCount(), std::string(options).find("nosoundloadopt") == std::string::npos ? 9u : 0u) << options;
 		EXPECT_FALSE(QS2_Utility::ourDelayedLoadFlag);
 		EXPECT_EQ(QS2_Utility::ourPreloadIds.Count(), 0);
 		myView.reset();
