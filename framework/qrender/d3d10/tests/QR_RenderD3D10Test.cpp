@@ -13,10 +13,13 @@
 #include "QR_Error.h"
 #include "QR_RenderFactory.h"
 #include "QR_RenderStates.h"
+#include "QR_Surface.h"
 #include "QR_SurfaceGlobalDefines.h"
+#include "QR_SurfacePass.h"
 #include "QR_VertexElements.h"
 #include "QR_VertexShaderKey.h"
 #include "QR_WrapperVertexShaders.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -725,6 +728,18 @@ TEST(QR_RenderD3D10Setup, FactoryMakesTypeTwoThatInitialisesHeadlessAndClearsAFr
 // ones. The renderer takes them with it, and "NORMAL_MESH" too.
 class QR_RenderD3D10SetupDefines : public QR_GlTestFactoryFixture
 {
+protected:
+	// What a test that stopped early left, and the global defines the
+	// set-up added.
+	void TearDown() override
+	{
+		if (myRender && QR_Render::ourRenderer == myRender)
+			ReleaseFactoryRender();
+		if (!myTestFolder.empty())
+			std::filesystem::current_path(myTestFolder);
+		for (const char* define : {"DX10_RENDER", "TEXQUAL_HIGH", "TEXQUAL_MED"})
+			(void)QR_SurfaceGlobalDefines::RemoveGlobalDefine(define);
+	}
 };
 
 TEST_F(QR_RenderD3D10SetupDefines, SetupListsTheDeviceAndQualityDefinesAndWrapsNormalMesh)
@@ -784,6 +799,49 @@ TEST_F(QR_RenderD3D10SetupDefines, SetupListsTheDeviceAndQualityDefinesAndWrapsN
 	EXPECT_EQ(QR_CameraFacingVShader::Get(), nullptr);
 	EXPECT_EQ(QR_DepthSortVShader::Get(), nullptr);
 	EXPECT_EQ(QR_VertexShader::GetDefaultShader(), nullptr);
-	for (const char* define : {"DX10_RENDER", "TEXQUAL_MED"})
-		(void)QR_SurfaceGlobalDefines::RemoveGlobalDefine(define);
+}
+
+// A surface chooses its configuration when it loads: the set-up of a
+// settings change, which reloads every surface, makes it choose again by the
+// new surface detail, while the quality defines set alone leave it as it is.
+TEST_F(QR_RenderD3D10SetupDefines, ALoadedSurfaceKeepsItsConfigurationUntilTheSettingsChangeReloadsIt)
+{
+	TestTempFolder folder;
+	// The set-up's own surfaces come from the data folder's copy.
+	std::filesystem::copy(std::string(TVN_SOURCE_DIR) + "/data/surfaces", folder.File("surfaces"),
+		std::filesystem::copy_options::recursive);
+	const std::string code = "CODE\n{\nHLSL(ps_2_0, main)\nfloat4 main() : COLOR\n{\nreturn setConstant0;\n}\n}\n";
+	TestTempFolder::Write(folder.File("surfaces/levels.sur"),
+		"VERSION 2\nCONFIG PERF_VERYHIGHEND\n{\nNORMALPASS\n{\nBLEND = ADD\n" + code + "}\n}\n"
+		"CONFIG\n{\nNORMALPASS\n{\nBLEND = OFF\n" + code + "}\n}\n");
+	ASSERT_NO_FATAL_FAILURE(MakeFactoryRender());
+	myTestFolder = std::filesystem::current_path();
+	std::filesystem::current_path(folder.Path());
+	QR_RenderSettings settings;
+	settings.myWidth = 8;
+	settings.myHeight = 8;
+	settings.mySurfacePerfSetting = 3;
+	ASSERT_TRUE(myRender->Init(settings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+
+	QR_Surface* surface = QR_Surface::GetSurface(nullptr, "surfaces/levels.sur");
+	ASSERT_NE(surface, nullptr) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+	auto destinationBlend = [surface] {
+		return surface->myNormalPass ? surface->myNormalPass->myDestinationBlend : -1;
+	};
+	EXPECT_EQ(destinationBlend(), 2); // the highest configuration: added
+
+	settings.mySurfacePerfSetting = 2;
+	ASSERT_TRUE(myRender->Update(settings));
+	EXPECT_EQ(destinationBlend(), 1); // the next one: no blending
+
+	myRender->mySettings.mySurfacePerfSetting = 3;
+	myRender->SetQualityDefines();
+	EXPECT_EQ(destinationBlend(), 1);
+
+	settings.mySurfacePerfSetting = 3;
+	ASSERT_TRUE(myRender->Update(settings));
+	EXPECT_EQ(destinationBlend(), 2);
+
+	QR_Surface::Release(surface);
+	StopFactoryRender();
 }
