@@ -23,7 +23,9 @@
 #include "QR_Texture.h"
 #include "QR_VertexElements.h"
 #include "QR_VertexShaderKey.h"
+#include "QR_WrapperVertexShaders.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -91,6 +93,10 @@ QR_RenderD3D10::~QR_RenderD3D10()
 				glDeleteQueries(1, &query);
 	myQueries.clear();
 	ReleaseDefaultResources(); // entries of the default shader destroyed next
+	// The wrappers hold "NORMAL_MESH": they go first, so that it goes here,
+	// while its device data can still be released.
+	QR_DepthSortVShader::Destroy();
+	QR_CameraFacingVShader::Destroy();
 	QR_D3D10VS_Normalmap::Destroy();
 	QR_D3D10VS_NormalMesh::Destroy();
 	PrivReleaseDeviceWindow();
@@ -160,14 +166,40 @@ bool QR_RenderD3D10::SetupDX()
 {
 	if (!SetupDevice())
 		return false;
+	SetDeviceDefines();
 	CreateClearRectShaders();
 	CreateCopyShaders();
 	// The generated shaders' instances: the normal map's, and the default
-	// "NORMAL_MESH" unless the registry has one.
+	// "NORMAL_MESH" unless the registry has one; then the two wrappers of
+	// "NORMAL_MESH" ("CAMERA_FACING", "DEPTH_SORT") unless they exist.
 	QR_D3D10VS_Normalmap::Create(*this);
 	if (!QR_VertexShader::GetDefaultShader())
 		QR_D3D10VS_NormalMesh::Create(*this);
+	(void)QR_CameraFacingVShader::Create();
+	(void)QR_DepthSortVShader::Create();
 	return QR_RenderD3D::SetupDX();
+}
+
+void QR_RenderD3D10::SetDeviceDefines()
+{
+	// Never chosen: a configuration tagged "DISABLE". The back buffer has
+	// destination alpha, every pixel-shader model is offered, and the
+	// texture-unit tags name the counts above the device's.
+	AddShaderDefine("DISABLE");
+	RemoveShaderDefine("DESTALPHA");
+	char name[16];
+	for (s32 units = 2; units <= STAGE_COUNT || units <= 8; ++units)
+	{
+		std::snprintf(name, sizeof(name), "%dTMU", units);
+		if (units > STAGE_COUNT)
+			AddShaderDefine(name);
+		else
+			RemoveShaderDefine(name);
+	}
+	static const char* const theModels[] = {"PS1.1", "PS2.0", "PS3.0", "PS4.0"};
+	for (const char* model : theModels)
+		RemoveShaderDefine(model);
+	SetQualityDefines();
 }
 
 QR_DisplayMode QR_RenderD3D10::ChooseFullscreenMode(const std::vector<QR_DisplayMode>& aModes, s32 aWidth,

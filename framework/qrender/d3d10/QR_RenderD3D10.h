@@ -190,6 +190,11 @@ public:
 	// buffer, the state shadow. False with renderer error 14 when there is no
 	// context or a framebuffer is incomplete.
 	[[nodiscard]] bool SetupDevice();
+	// The shader defines of this device, then the quality defines
+	// (SetQualityDefines): "DISABLE" added, "DESTALPHA" removed, "%dTMU"
+	// added for the counts above STAGE_COUNT up to 8 and removed for 2 to
+	// STAGE_COUNT, "PS1.1" to "PS4.0" removed.
+	void SetDeviceDefines();
 	// The vertex-shader settings of the Direct3D 10 contract, set by
 	// SetupDevice: HLSL of generation 10 for renderer type 2, four-byte
 	// bone indices; the vertex-shader version the device offers (4.0)

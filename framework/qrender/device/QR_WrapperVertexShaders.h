@@ -1,4 +1,4 @@
-// The two wrapper vertex shaders of the Direct3D 9 set-up: "DEPTH_SORT"
+// The two wrapper vertex shaders that the device set-up makes: "DEPTH_SORT"
 // (depth-sorted geometry drawn from system memory) and "CAMERA_FACING"
 // (geometry turned to face the camera). Each wraps a counted reference to the
 // registered "NORMAL_MESH" shader and forwards to it; selecting a variant

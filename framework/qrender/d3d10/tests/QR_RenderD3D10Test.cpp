@@ -13,11 +13,17 @@
 #include "QR_Error.h"
 #include "QR_RenderFactory.h"
 #include "QR_RenderStates.h"
+#include "QR_Surface.h"
+#include "QR_SurfaceGlobalDefines.h"
+#include "QR_SurfacePass.h"
 #include "QR_VertexElements.h"
 #include "QR_VertexShaderKey.h"
+#include "QR_WrapperVertexShaders.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -714,4 +720,128 @@ TEST(QR_RenderD3D10Setup, FactoryMakesTypeTwoThatInitialisesHeadlessAndClearsAFr
 	QR_RenderFactory::ourDirect3D10ActiveFlag = false;
 	QR_GlContext::ourDebugMessageHook = nullptr;
 	QR_VertexShaderSettings::ourSettings = old;
+}
+
+// The set-up lists the defines of this device and of the quality settings
+// (tags another device left are removed, a tag of another part stays) and
+// makes the two wrappers of "NORMAL_MESH", once: a reset keeps the same
+// ones. The renderer takes them with it, and "NORMAL_MESH" too.
+class QR_RenderD3D10SetupDefines : public QR_GlTestFactoryFixture
+{
+protected:
+	// What a test that stopped early left, and the global defines the
+	// set-up added.
+	void TearDown() override
+	{
+		if (myRender && QR_Render::ourRenderer == myRender)
+			ReleaseFactoryRender();
+		if (!myTestFolder.empty())
+			std::filesystem::current_path(myTestFolder);
+		for (const char* define : {"DX10_RENDER", "TEXQUAL_HIGH", "TEXQUAL_MED"})
+			(void)QR_SurfaceGlobalDefines::RemoveGlobalDefine(define);
+	}
+};
+
+TEST_F(QR_RenderD3D10SetupDefines, SetupListsTheDeviceAndQualityDefinesAndWrapsNormalMesh)
+{
+	ASSERT_NO_FATAL_FAILURE(MakeFactoryRender());
+	const char* const leftTags[] = {"DESTALPHA", "2TMU", "8TMU", "16TMU", "PS1.1", "PS2.0", "PS3.0", "PS4.0",
+		"PERF_HIGHEND", "HighEndWater"};
+	for (const char* tag : leftTags)
+		myRender->AddShaderDefine(tag);
+	QR_RenderSettings settings;
+	settings.myWidth = 8;
+	settings.myHeight = 8;
+	settings.mySurfacePerfSetting = 1;
+	settings.myTextureQuality = 1;
+	myTestFolder = std::filesystem::current_path();
+	std::filesystem::current_path(std::string(TVN_SOURCE_DIR) + "/data");
+	ASSERT_TRUE(myRender->Init(settings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+
+	auto listed = [this] {
+		std::vector<std::string> names;
+		for (const QR_ShaderDefine& define : myRender->myShaderDefines)
+			names.push_back(define.myName);
+		std::sort(names.begin(), names.end());
+		return names;
+	};
+	const std::vector<std::string> expected = {"DISABLE", "HIGHENDWATER", "PERF_VERYHIGHEND"};
+	EXPECT_EQ(listed(), expected);
+	EXPECT_TRUE(QR_SurfaceGlobalDefines::HasGlobalDefine("DX10_RENDER"));
+	EXPECT_FALSE(QR_SurfaceGlobalDefines::HasGlobalDefine("DX9_RENDER"));
+	EXPECT_TRUE(QR_SurfaceGlobalDefines::HasGlobalDefine("TEXQUAL_MED"));
+
+	struct WrapperCase
+	{
+		const char* myName;
+		u32 myKind;
+	};
+	const WrapperCase wrappers[] = {{"CAMERA_FACING", 2}, {"DEPTH_SORT", 1}};
+	QR_VertexShader* normalMesh = QR_VertexShader::GetDefaultShader();
+	ASSERT_NE(normalMesh, nullptr);
+	EXPECT_STREQ(normalMesh->GetName(), "NORMAL_MESH");
+	for (const WrapperCase& c : wrappers)
+	{
+		auto* wrapper = dynamic_cast<QR_WrapperVShader*>(QR_VertexShader::GetVertexShader(c.myName));
+		ASSERT_NE(wrapper, nullptr) << c.myName;
+		EXPECT_EQ(wrapper->GetFlags(), c.myKind) << c.myName;
+		EXPECT_EQ(wrapper->GetWrappedShader(), normalMesh) << c.myName;
+		wrapper->Release();
+	}
+	QR_CameraFacingVShader* cameraFacing = QR_CameraFacingVShader::Get();
+	QR_DepthSortVShader* depthSort = QR_DepthSortVShader::Get();
+	ASSERT_TRUE(myRender->Resize(0, 0, 16, 8));
+	EXPECT_EQ(QR_CameraFacingVShader::Get(), cameraFacing);
+	EXPECT_EQ(QR_DepthSortVShader::Get(), depthSort);
+	EXPECT_EQ(listed(), expected);
+
+	StopFactoryRender();
+	EXPECT_EQ(QR_CameraFacingVShader::Get(), nullptr);
+	EXPECT_EQ(QR_DepthSortVShader::Get(), nullptr);
+	EXPECT_EQ(QR_VertexShader::GetDefaultShader(), nullptr);
+}
+
+// A surface chooses its configuration when it loads: the set-up of a
+// settings change, which reloads every surface, makes it choose again by the
+// new surface detail, while the quality defines set alone leave it as it is.
+TEST_F(QR_RenderD3D10SetupDefines, ALoadedSurfaceKeepsItsConfigurationUntilTheSettingsChangeReloadsIt)
+{
+	TestTempFolder folder;
+	// The set-up's own surfaces come from the data folder's copy.
+	std::filesystem::copy(std::string(TVN_SOURCE_DIR) + "/data/surfaces", folder.File("surfaces"),
+		std::filesystem::copy_options::recursive);
+	const std::string code = "CODE\n{\nHLSL(ps_2_0, main)\nfloat4 main() : COLOR\n{\nreturn setConstant0;\n}\n}\n";
+	TestTempFolder::Write(folder.File("surfaces/levels.sur"),
+		"VERSION 2\nCONFIG PERF_VERYHIGHEND\n{\nNORMALPASS\n{\nBLEND = ADD\n" + code + "}\n}\n"
+		"CONFIG\n{\nNORMALPASS\n{\nBLEND = OFF\n" + code + "}\n}\n");
+	ASSERT_NO_FATAL_FAILURE(MakeFactoryRender());
+	myTestFolder = std::filesystem::current_path();
+	std::filesystem::current_path(folder.Path());
+	QR_RenderSettings settings;
+	settings.myWidth = 8;
+	settings.myHeight = 8;
+	settings.mySurfacePerfSetting = 3;
+	ASSERT_TRUE(myRender->Init(settings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+
+	QR_Surface* surface = QR_Surface::GetSurface(nullptr, "surfaces/levels.sur");
+	ASSERT_NE(surface, nullptr) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+	auto destinationBlend = [surface] {
+		return surface->myNormalPass ? surface->myNormalPass->myDestinationBlend : -1;
+	};
+	EXPECT_EQ(destinationBlend(), 2); // the highest configuration: added
+
+	settings.mySurfacePerfSetting = 2;
+	ASSERT_TRUE(myRender->Update(settings));
+	EXPECT_EQ(destinationBlend(), 1); // the next one: no blending
+
+	myRender->mySettings.mySurfacePerfSetting = 3;
+	myRender->SetQualityDefines();
+	EXPECT_EQ(destinationBlend(), 1);
+
+	settings.mySurfacePerfSetting = 3;
+	ASSERT_TRUE(myRender->Update(settings));
+	EXPECT_EQ(destinationBlend(), 2);
+
+	QR_Surface::Release(surface);
+	StopFactoryRender();
 }
