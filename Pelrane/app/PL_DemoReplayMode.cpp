@@ -5,6 +5,7 @@
 
 #include "PL_AppStateNavigator.h"
 #include "PL_DemoReplayer.h"
+#include "PL_LoadingScreen_StandIn.h"
 
 #include "PLCO_BinTagFile.h"
 #include "PLCO_GlobalUnitValues.h"
@@ -187,6 +188,7 @@ bool PL_DemoReplayMode::PrivLoad()
 	setup.myUnitTypes = myUnitTypes.myTypes;
 	setup.myCloudTypes = &myUnitTypes.myCloudTypes;
 	setup.myMusicTrack = myMusicTrack;
+	setup.myGuiManager = myGuiManager;
 	if (myPlayerData && QR_Render::ourRenderer)
 	{
 		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, true));
@@ -227,6 +229,10 @@ s32 PL_DemoReplayMode::PrivLoadingDone(s32 aLoading)
 	if (!myClientScript.StartWithInterpreter(myBuilder->GetMission()))
 		return EVENT_GAME_EXIT;
 	myClientScript.OnLoadingDone();
+	// The loading screen (its stand-in) ends: the view draws from now on,
+	// with its in-game screens.
+	if (myPlayer)
+		(void)PL_LoadingScreen_StandIn::Complete(*myPlayer);
 	return aLoading;
 }
 
