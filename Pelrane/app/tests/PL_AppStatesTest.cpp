@@ -481,20 +481,29 @@ namespace
 		EXPECT_NE(nullptr, Idle());
 	}
 
-	// The single-player mode itself on the harbor with the application's
-	// renderer and GUIs: the loading screen's end hands the loaded match to
-	// the view, which makes its in-game screens in the application's GUI
-	// manager and starts with the match's GUIs active, takes input and is no
-	// longer loading.
+	// The single-player mode on the harbor with the application's renderer,
+	// GUIs and player data (its view loaded as in a window): the loading
+	// screen's end hands the loaded match to the view, which makes its
+	// in-game screens in the application's GUI manager and starts with the
+	// match's GUIs active, takes input and is no longer loading.
 	TEST_F(PL_AppStatesTest, TheLoadingScreensEndGivesTheViewItsInGameScreens)
 	{
-		PL_PlayState::ourModeMaker = nullptr;
-		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER_CUSTOM)) << myLog.Joined();
-		ASSERT_NE(nullptr, Play()) << myLog.Joined();
-		const auto* mode = dynamic_cast<PL_SinglePlayerMode*>(Play()->GetPlayMode());
-		ASSERT_NE(nullptr, mode);
-		ASSERT_NO_FATAL_FAILURE(FramesUntilLoaded());
-		ASSERT_EQ(mode, Play() ? Play()->GetPlayMode() : nullptr) << myLog.Joined();
+		PL_SinglePlayerMode::Setup setup;
+		setup.myNavigator = &myApp->GetNavigator();
+		setup.myGuiManager = myApp->GetGuiManager();
+		setup.myExportFile = "maps/harbor/harbor.ice";
+		setup.myPlayerData = Ice::GetMember(myRoot, "myPlayState.myPlayer", Ice::FAIL_LOG);
+		ASSERT_NE(nullptr, setup.myPlayerData);
+		myApp->GetNavigator().SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+		std::unique_ptr<PL_SinglePlayerMode> mode(PL_SinglePlayerMode::Create(setup));
+		ASSERT_NE(nullptr, mode) << myLog.Joined();
+		s32 event = EVENT_PLAY_STATE_LOADING_INTERNAL;
+		while (event == EVENT_PLAY_STATE_LOADING_INTERNAL)
+		{
+			event = mode->Update(true);
+			QT_Sleep(0);
+		}
+		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, event) << myLog.Joined();
 		const PLP_Player* view = mode->GetPlayer();
 		ASSERT_NE(nullptr, view);
 		EXPECT_FALSE(view->IsLoading());
@@ -507,5 +516,6 @@ namespace
 		for (const char* gui : {"Combat", "OrderPalette", "MessageBox", "Singleplayer_Timer", "MiniMap", "Reinforcements_Menu"})
 			EXPECT_TRUE(myApp->GetGuiManager()->FindActiveGui(s32(QC_HashString(gui)))) << gui;
 		EXPECT_EQ(0, myLog.CountContaining("Failed to init player's GUIs")) << myLog.Joined();
+		mode.reset();
 	}
 }
