@@ -6,6 +6,7 @@
 #include "PL_AppStateNavigator.h"
 #include "PL_DemoReplayer.h"
 #include "PL_LoadingScreen_StandIn.h"
+#include "PL_MiniMapFeed.h"
 
 #include "PLCO_BinTagFile.h"
 #include "PLCO_GlobalUnitValues.h"
@@ -268,5 +269,7 @@ s32 PL_DemoReplayMode::PrivReplayFrame(bool aConsoleClosedFlag)
 	// Paused: the units hold their frames.
 	if (QI_Time::ourElapsedTime.load(std::memory_order_relaxed) > 0.0f)
 		myReplayer->Smooth();
+	// The minimap's picture and the dots of the units the view sees.
+	(void)PL_FeedMiniMap(myGuiManager, *myPlayer);
 	return EVENT_OK;
 }
