@@ -5,6 +5,8 @@
 
 #include "PL_AppStateNavigator.h"
 #include "PL_DemoReplayer.h"
+#include "PL_LoadingScreen_StandIn.h"
+#include "PL_MiniMapFeed.h"
 
 #include "PLCO_BinTagFile.h"
 #include "PLCO_GlobalUnitValues.h"
@@ -191,6 +193,7 @@ bool PL_DemoReplayMode::PrivLoad()
 	setup.myMusicTrack = myMusicTrack;
 	setup.myControllerOptions = myControllerOptions;
 	setup.myGameOptions = myGameOptions;
+	setup.myGuiManager = myGuiManager;
 	if (myPlayerData && QR_Render::ourRenderer)
 	{
 		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, true));
@@ -231,6 +234,10 @@ s32 PL_DemoReplayMode::PrivLoadingDone(s32 aLoading)
 	if (!myClientScript.StartWithInterpreter(myBuilder->GetMission()))
 		return EVENT_GAME_EXIT;
 	myClientScript.OnLoadingDone();
+	// The loading screen (its stand-in) ends: the view draws from now on,
+	// with its in-game screens.
+	if (myPlayer)
+		(void)PL_LoadingScreen_StandIn::Complete(*myPlayer);
 	return aLoading;
 }
 
@@ -266,5 +273,7 @@ s32 PL_DemoReplayMode::PrivReplayFrame(bool aConsoleClosedFlag)
 	// Paused: the units hold their frames.
 	if (QI_Time::ourElapsedTime.load(std::memory_order_relaxed) > 0.0f)
 		myReplayer->Smooth();
+	// The minimap's picture and the dots of the units the view sees.
+	(void)PL_FeedMiniMap(myGuiManager, *myPlayer);
 	return EVENT_OK;
 }

@@ -301,6 +301,7 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 	setup.myMusicTrack = mySetup.myMusicTrack;
 	setup.myControllerOptions = mySetup.myControllerOptions;
 	setup.myGameOptions = mySetup.myGameOptions;
+	setup.myGuiManager = myGuiManager;
 	if (mySetup.myPlayerData && QR_Render::ourRenderer)
 		myPlayer.reset(PLP_Player::Create(setup, mySetup.myPlayerData, nullptr, false, true));
 	else
@@ -360,8 +361,6 @@ void PL_MultiPlayerJoinMode::PrivDestroyMatch()
 s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 {
 	const s32 loading = CheckLoading();
-	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myPlayer)
-		myPlayer->SetLoadingDone();
 	// The mission's client script starts on this thread once the view has
 	// loaded; a script that does not start ends the match.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myBuilder)
@@ -370,6 +369,10 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 			return EVENT_GAME_EXIT;
 		myClientScript.OnLoadingDone();
 	}
+	// The loading screen (its stand-in) ends: the view draws from now on,
+	// with its in-game screens.
+	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myPlayer)
+		(void)PL_LoadingScreen_StandIn::Complete(*myPlayer);
 	if (loading != EVENT_OK)
 		return loading;
 	// The loaded match's world goes to the main thread, and the view to the

@@ -317,6 +317,7 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	// The replay recorded by the view names the match's mission.
 	setup.myMapFile = myExportFile;
 	setup.myMusicTrack = myMusicTrack;
+	setup.myGuiManager = myGuiManager;
 	// The cameras read the user's bindings and options.
 	setup.myControllerOptions = myControllerOptions;
 	setup.myGameOptions = myGameOptions;
@@ -380,10 +381,10 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	// lives on this thread.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myCampaignMission)
 		QVH_StatsTracking_StandIn::GetInstance()->Report(locMissionNumberMessage, PrivMissionNumber());
-	// The loading screen (its stand-in) reports the loading complete: the
-	// view draws from now on.
+	// The loading screen (its stand-in) ends: the view draws from now on,
+	// with its in-game screens.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myPlayer)
-		myPlayer->SetLoadingDone();
+		(void)PL_LoadingScreen_StandIn::Complete(*myPlayer);
 	// The GUI events reach the client script from now on.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL)
 		myClientScript.OnLoadingDone();

@@ -12,6 +12,7 @@
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
 #include "PLCO_ProfileManager.h"
+#include "PLP_Player.h"
 #include "PL_IdleState.h"
 #include "PL_PlayMode_StandIn.h"
 #include "PL_PlayState.h"
@@ -29,6 +30,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -476,5 +479,43 @@ namespace
 		EXPECT_EQ(1, myLog.CountContaining("failed to load mission info 'maps/nowhere/nowhere.ice'")) << myLog.Joined();
 		EXPECT_EQ(1, myLog.CountEndingWith("PL_PlayState::Update() returning PL_AppStateNavigator::EVENT_GAME_EXIT"));
 		EXPECT_NE(nullptr, Idle());
+	}
+
+	// The single-player mode on the harbor with the application's renderer,
+	// GUIs and player data (its view loaded as in a window): the loading
+	// screen's end hands the loaded match to the view, which makes its
+	// in-game screens in the application's GUI manager and starts with the
+	// match's GUIs active, takes input and is no longer loading.
+	TEST_F(PL_AppStatesTest, TheLoadingScreensEndGivesTheViewItsInGameScreens)
+	{
+		PL_SinglePlayerMode::Setup setup;
+		setup.myNavigator = &myApp->GetNavigator();
+		setup.myGuiManager = myApp->GetGuiManager();
+		setup.myExportFile = "maps/harbor/harbor.ice";
+		setup.myPlayerData = Ice::GetMember(myRoot, "myPlayState.myPlayer", Ice::FAIL_LOG);
+		ASSERT_NE(nullptr, setup.myPlayerData);
+		myApp->GetNavigator().SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+		std::unique_ptr<PL_SinglePlayerMode> mode(PL_SinglePlayerMode::Create(setup));
+		ASSERT_NE(nullptr, mode) << myLog.Joined();
+		s32 event = EVENT_PLAY_STATE_LOADING_INTERNAL;
+		while (event == EVENT_PLAY_STATE_LOADING_INTERNAL)
+		{
+			event = mode->Update(true);
+			QT_Sleep(0);
+		}
+		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, event) << myLog.Joined();
+		const PLP_Player* view = mode->GetPlayer();
+		ASSERT_NE(nullptr, view);
+		EXPECT_FALSE(view->IsLoading());
+		EXPECT_TRUE(view->IsInputEnabled());
+		EXPECT_EQ(myApp->GetGuiManager(), view->GetGuiManager());
+		const std::vector<std::string> screens = view->GetScreenNames();
+		ASSERT_FALSE(screens.empty()) << myLog.Joined();
+		EXPECT_EQ("PLP_CombatGuiHandler", screens.front());
+		EXPECT_EQ("TVNP_ProducerButtonBarHandler", screens.back());
+		for (const char* gui : {"Combat", "OrderPalette", "MessageBox", "Singleplayer_Timer", "MiniMap", "Reinforcements_Menu"})
+			EXPECT_TRUE(myApp->GetGuiManager()->FindActiveGui(s32(QC_HashString(gui)))) << gui;
+		EXPECT_EQ(0, myLog.CountContaining("Failed to init player's GUIs")) << myLog.Joined();
+		mode.reset();
 	}
 }

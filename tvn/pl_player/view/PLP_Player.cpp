@@ -97,6 +97,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	(void)myAnimationSets.Init(1, 1);
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
 	myStartingUnitTypes[1] = aSetup.myStartingUnitTypes[1];
+	myGuiManager = aSetup.myGuiManager;
 	myTeamSlots.Reset();
 	// The saved members, loaded here when a save game is being loaded.
 	(void)AddMemoryMember("mySpawnerEnabledFlag", &mySpawnerEnabledFlag);

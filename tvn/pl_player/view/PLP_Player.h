@@ -217,6 +217,9 @@ public:
 		// manager drives in a multiplayer match; null: the view keeps one of
 		// its own.
 		PLP_SoundTrack* myMusicTrack = nullptr;
+		// The GUI manager the in-game screens live in (not owned; null:
+		// none, the screens cannot be made).
+		QG_Manager* myGuiManager = nullptr;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -368,6 +371,11 @@ public:
 	// and the camera, and the wind field is stepped from then on.
 	void SetLoadingDone() { myLoadingFlag = false; }
 	bool IsLoading() const { return myLoadingFlag; }
+	// The user's input reaches the view (the developer keys and the UI
+	// handler) only while this is set; the loading screen clears it when
+	// loading completes and sets it again when the user continues.
+	void SetInputEnabled(bool anEnabledFlag) { myInputEnabledFlag = anEnabledFlag; }
+	bool IsInputEnabled() const { return myInputEnabledFlag; }
 	// The host-message parser's clock of a joined client: the time of the
 	// latest message and of the next connection warning (-1: not watched).
 	void HeardFromHost(f32 aNow)
