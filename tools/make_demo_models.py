@@ -141,42 +141,8 @@ def figure_model(segments=30, height=0.06, shader="NORMAL_MESH", mesh_name="demo
 # The wreck's surface: its texture lit by the sun, opaque.
 WRECK_SURFACE_FILE = "models/wreck.sur"
 WRECK_TEXTURE_FILE = "models/wreck.tga"
-WRECK_SURFACE = """VERSION 2
-// A burnt-out wreck: its texture (charred grey with patches of rust) lit by
-// the sun.
-DEFAULTTEXTURES
-{
-	TEXTURE %s
-}
-
-CONFIG
-{
-	VERTEXSHADER
-	{
-		SHADER = NORMAL_MESH
-		oT0 = uv0
-		oD0 = lightRGB
-	}
-	NORMALPASS
-	{
-		BLEND = OFF
-		CODE
-		{
-		HLSL(ps_2_0, main)
-		struct VSOut
-		{
-			float4 myColor : COLOR0;
-			float2 myUV : TEXCOORD0;
-		};
-		float4 main(VSOut aVSOut) : COLOR
-		{
-			float4 hull = tex2D(sampler0, aVSOut.myUV);
-			return float4(hull.rgb * (0.35 + 0.65 * aVSOut.myColor.rgb), 1.0);
-		}
-		}
-	}
-}
-""" % WRECK_TEXTURE_FILE
+WRECK_SURFACE = qrb_writer.sunlit_surface(
+    "A burnt-out wreck: its texture (charred grey with patches of rust) lit by\nthe sun.", WRECK_TEXTURE_FILE)
 WRECK_CHAR = (96, 90, 84)
 WRECK_RUST = (150, 84, 46)
 

@@ -304,3 +304,44 @@ def write_model(model):
 def write_model_file(path, model):
     with open(path, "wb") as f:
         f.write(write_model(model))
+
+
+def sunlit_surface(comment, texture):
+    """The text of an opaque surface (version 2) for a model: the texture
+    lit by the sun through the vertex colour, never darker than 35 %.
+    comment: its comment lines, without the slashes."""
+    lines = "".join("// %s\n" % line for line in comment.split("\n"))
+    return """VERSION 2
+%sDEFAULTTEXTURES
+{
+	TEXTURE %s
+}
+
+CONFIG
+{
+	VERTEXSHADER
+	{
+		SHADER = NORMAL_MESH
+		oT0 = uv0
+		oD0 = lightRGB
+	}
+	NORMALPASS
+	{
+		BLEND = OFF
+		CODE
+		{
+		HLSL(ps_2_0, main)
+		struct VSOut
+		{
+			float4 myColor : COLOR0;
+			float2 myUV : TEXCOORD0;
+		};
+		float4 main(VSOut aVSOut) : COLOR
+		{
+			float4 texel = tex2D(sampler0, aVSOut.myUV);
+			return float4(texel.rgb * (0.35 + 0.65 * aVSOut.myColor.rgb), 1.0);
+		}
+		}
+	}
+}
+""" % (lines, texture)
