@@ -1,5 +1,6 @@
 #include "PLP_ClientPhysics_StandIn.h"
 #include "PL3D_DebrisWorld.h"
+#include "PLP_Physics.h"
 
 #include "QP_Engine.h"
 #include "QP_RigidBody.h"
@@ -14,31 +15,12 @@ PLP_ClientPhysics_StandIn* PLP_ClientPhysics_StandIn::Create()
 	return physics;
 }
 
-namespace
-{
-	// The explosion debris's ray casts (layer 0 meets every layer).
-	bool locCast(void* aWorld, const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHitOut)[3], f32 (&aNormalOut)[3])
-	{
-		QC_Vector3f hit, normal;
-		if (!static_cast<QP_Engine*>(aWorld)->CastRay(QC_Vector3f(aFrom[0], aFrom[1], aFrom[2]),
-				QC_Vector3f(aTo[0], aTo[1], aTo[2]), hit, normal, 0))
-			return false;
-		aHitOut[0] = hit.x;
-		aHitOut[1] = hit.y;
-		aHitOut[2] = hit.z;
-		aNormalOut[0] = normal.x;
-		aNormalOut[1] = normal.y;
-		aNormalOut[2] = normal.z;
-		return true;
-	}
-}
-
 PLP_ClientPhysics_StandIn::PLP_ClientPhysics_StandIn()
 	: myWorld(std::make_unique<QP_Engine>(nullptr, true))
 {
 	// The debris jobs cast rays against the world under its read hold; the
 	// step below waits for them.
-	PL3D_PhysicsReadHold::Install(myWorld.get(), &locCast);
+	PL3D_PhysicsReadHold::Install(myWorld.get(), &PLP_Physics::CastForDebris);
 }
 
 PLP_ClientPhysics_StandIn::~PLP_ClientPhysics_StandIn()

@@ -73,23 +73,21 @@ namespace
 			return 0;
 		return s32(options->myPhysicsDetail.myValue);
 	}
+}
 
-	// The explosion debris's ray casts against the world (layer 0 meets
-	// every layer).
-	bool DebrisCast(void* aWorld, const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHitOut)[3], f32 (&aNormalOut)[3])
-	{
-		QC_Vector3f hit, normal;
-		if (!static_cast<QP_Engine*>(aWorld)->CastRay(QC_Vector3f(aFrom[0], aFrom[1], aFrom[2]),
-				QC_Vector3f(aTo[0], aTo[1], aTo[2]), hit, normal, 0))
-			return false;
-		aHitOut[0] = hit.x;
-		aHitOut[1] = hit.y;
-		aHitOut[2] = hit.z;
-		aNormalOut[0] = normal.x;
-		aNormalOut[1] = normal.y;
-		aNormalOut[2] = normal.z;
-		return true;
-	}
+bool PLP_Physics::CastForDebris(void* aWorld, const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHitOut)[3], f32 (&aNormalOut)[3])
+{
+	QC_Vector3f hit, normal;
+	if (!static_cast<QP_Engine*>(aWorld)->CastRay(QC_Vector3f(aFrom[0], aFrom[1], aFrom[2]),
+			QC_Vector3f(aTo[0], aTo[1], aTo[2]), hit, normal, 0))
+		return false;
+	aHitOut[0] = hit.x;
+	aHitOut[1] = hit.y;
+	aHitOut[2] = hit.z;
+	aNormalOut[0] = normal.x;
+	aNormalOut[1] = normal.y;
+	aNormalOut[2] = normal.z;
+	return true;
 }
 
 PLP_Physics::PLP_Physics()
@@ -130,7 +128,7 @@ bool PLP_Physics::Init(const PLCO_Map* aMap)
 	++ourWorldSerial;
 	// The explosion debris's jobs cast against the world under its read
 	// hold; the steps below wait for them.
-	PL3D_PhysicsReadHold::Install(myWorld, &DebrisCast);
+	PL3D_PhysicsReadHold::Install(myWorld, &CastForDebris);
 	// 7.
 	PrivMakeStaticBodies(*map);
 	myAccumulatedTime = 0.0f;

@@ -115,6 +115,10 @@ public:
 	static void AgeShortLived(bool aReleaseAllFlag);
 	[[nodiscard]] static s32 GetShortLivedCount() { return ourShortLived.Count(); }
 
+	// The explosion debris's ray cast against aWorld, a QP_Engine (layer 0
+	// meets every layer): the debris's physics read hold calls it.
+	static bool CastForDebris(void* aWorld, const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHitOut)[3], f32 (&aNormalOut)[3]);
+
 	[[nodiscard]] QP_Engine* GetWorld() const { return myWorld; }
 	[[nodiscard]] QP_RigidBody* GetTerrainBody() const { return myTerrainBody; }
 	[[nodiscard]] QP_AabbPhantom* GetWaterVolume() const { return myWaterVolume; }
