@@ -701,13 +701,15 @@ bool PL_App::Update()
 	if (!InitializedUpdate())
 		return false;
 	++myFrameCount;
+	if (myFrameClock.IsMatchLoading())
+		++myLoadingFrameCount;
 	if (myFrameCount == 1)
 	{
 		QC_LOG("First frame drawn");
 		std::printf("First frame drawn\n");
 		std::fflush(stdout);
 	}
-	return myFrameLimit == 0 || myFrameCount < u32(myFrameLimit);
+	return myFrameLimit == 0 || myFrameCount - myLoadingFrameCount < u32(myFrameLimit);
 }
 
 void PL_App::PrivUpdateConsoleKey()

@@ -420,8 +420,12 @@ private:
 	f32 myFps = 0.0f;
 	// A second frame delay, never changed.
 	u32 mySecondFrameDelay = 0;
+	// "-frames N": the loop ends after N frames, not counting the frames
+	// in which a match loads (their number hangs on the machine's load, so
+	// a headless run's match plays the same steps however long it loads).
 	s32 myFrameLimit = 0;
 	u32 myFrameCount = 0;
+	u32 myLoadingFrameCount = 0;
 
 	// ---- the frame clock and the custom match of the options
 

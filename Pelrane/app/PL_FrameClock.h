@@ -37,6 +37,8 @@ public:
 	// The match is over, its loading failed, or another state runs.
 	void StopMatch();
 	bool IsMatchRunning() const { return myRunningFlag; }
+	// Between BeginLoading and the match's start (or its stop).
+	bool IsMatchLoading() const { return myLoadingFlag; }
 
 	// The number of updates this frame (1 or more).
 	u32 BeginFrame();

@@ -24,15 +24,15 @@ STEP_RATE = 4
 # The fast run's scale: a thousand steps a frame, as fast as the machine
 # allows (the frame limiter's quarter second is far shorter than a frame).
 FAST_SCALE = 1000
-# The fast run's frames: the loading and the match to its end. The match needs
-# a frame or two; the loading's frames grow with the machine's load (a
-# fresh clone's suite running beside it took all of 30).
-FAST_FRAMES = 120
-# The run at scale 1 plays in real time, a step a frame: loading and then the
-# match, long enough for both teams' first units to be dropped (after 30 s,
-# 120 steps). Under a fresh clone's whole suite the loading took 31 of 145
-# frames and left 114 steps, so the run allows 80 frames of loading.
-SLOW_FRAMES = 200
+# The fast run's frames: the match to its end needs four (its loading's
+# frames do not count, see below).
+FAST_FRAMES = 10
+# The run at scale 1 plays a step a frame: long enough for both teams' first
+# units to be dropped (after 30 s, 120 steps). The frames in which the match
+# loads do not count towards "-frames", so the run plays the same steps
+# however long the machine takes to load it: two frames before the loading,
+# then 128 steps.
+SLOW_FRAMES = 130
 
 
 def check(condition, what, run=None):
