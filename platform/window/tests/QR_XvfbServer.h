@@ -27,8 +27,10 @@ public:
 			// The server goes with the test, even when the test crashes.
 			prctl(PR_SET_PDEATHSIG, SIGTERM);
 			const std::string fd = std::to_string(pipeEnds[1]);
+			// "-noreset": the server would reset when its last client leaves
+			// and refuse the next test's connection meanwhile.
 			execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-				"tcp", static_cast<char*>(nullptr));
+				"tcp", "-noreset", static_cast<char*>(nullptr));
 			_exit(127);
 		}
 		close(pipeEnds[1]);
