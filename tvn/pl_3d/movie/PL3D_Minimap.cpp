@@ -338,6 +338,11 @@ void PL3D_Minimap::PrivDrawMap()
 	if (!myMapSurface)
 		return;
 	locScreenStates(render, true);
+	f32* picture = render.myCustomConstants[PICTURE_CONSTANT];
+	picture[0] = ourSettings.myGamma;
+	picture[1] = ourSettings.myBrightness;
+	picture[2] = ourSettings.myContrast;
+	picture[3] = 0.0f;
 	render.SetObjectConstants(myMapSurface, 0xFFFFFFFF, -1.0f, -1);
 	const f32 low[2] = {myWindowCentre[0] - myWindowSize[0] * 0.5f, myWindowCentre[1] - myWindowSize[1] * 0.5f};
 	const f32 high[2] = {low[0] + myWindowSize[0], low[1] + myWindowSize[1]};

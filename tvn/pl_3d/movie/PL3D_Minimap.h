@@ -84,6 +84,11 @@ public:
 	static constexpr u32 TEXTURE_FLAGS = 0x2000;
 	// The largest map picture kept at its own size.
 	static constexpr s32 MAX_MAP_PICTURE = 256;
+	// The renderer's custom constant (QR_Render::myCustomConstants) that
+	// holds the map picture's settings while the map is drawn: gamma,
+	// brightness, contrast and 0; the map surface's pixel shader reads it
+	// ("CUSTOM13").
+	static constexpr s32 PICTURE_CONSTANT = 13;
 	static constexpr f32 HALF_TURN = 3.1415923f;
 
 	PL3D_Minimap();

@@ -227,4 +227,25 @@ TEST_F(PLP_MiniMapGlTest, TheHarborsMinimapShowsTheUnitsTheViewSeesWhereTheyStan
 	const Counts met = drawAndCheck("harbor_minimap");
 	EXPECT_GT(met.mySeenOwn, 0);
 	EXPECT_GT(met.mySeenEnemies, 0);
+
+	// The picture settings reach the map through the renderer's constant and
+	// the map surface: without contrast and with a brightness of 0.25 the
+	// map is mid-grey plus a quarter (191) wherever the dots, the lines and
+	// the view cone leave it.
+	const PL3D_Minimap::Settings saved = PL3D_Minimap::ourSettings;
+	PL3D_Minimap::ourSettings.myContrast = 0.0f;
+	PL3D_Minimap::ourSettings.myBrightness = 0.25f;
+	const std::vector<u32> flat = DrawFrame();
+	PL3D_Minimap::ourSettings = saved;
+	const f32* picture = QR_Render::ourRenderer->myCustomConstants[PL3D_Minimap::PICTURE_CONSTANT];
+	EXPECT_EQ(picture[0], saved.myGamma);
+	EXPECT_EQ(picture[1], 0.25f);
+	EXPECT_EQ(picture[2], 0.0f);
+	EXPECT_EQ(picture[3], 0.0f);
+	const s32* viewport = minimap.GetPixelViewport();
+	s32 grey = 0;
+	for (s32 y = viewport[1]; y < viewport[1] + viewport[3]; ++y)
+		for (s32 x = viewport[0]; x < viewport[0] + viewport[2]; ++x)
+			grey += locIsMiniMapDot(flat[size_t(y * locMiniMapFrameWidth + x)], 0xBFBFBF) ? 1 : 0;
+	EXPECT_GT(grey, viewport[2] * viewport[3] * 8 / 10) << "of " << viewport[2] * viewport[3];
 }
