@@ -1,5 +1,5 @@
 // The program `tvn`: the process entry hands over to the start-up sequence
-// (Pelrane/app/TVN_PC.h), which returns the process's exit status.
+// (Pelrane/app/program/TVN_PC.h), which returns the process's exit status.
 #include "TVN_PC.h"
 
 int main(int aArgCount, char** aArgs)

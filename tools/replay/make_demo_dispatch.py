@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes Pelrane/app/PL_DemoDispatchCalls.inc: for every game event a replay
+"""Writes Pelrane/app/replay/PL_DemoDispatchCalls.inc: for every game event a replay
 keeps, the reading of its fields from the replay stream and the call of the
 player view's operation of the same name with them. Read from the player
 view's operations (tvn/pl_player/view/PLP_Player*.cpp: each hands its
@@ -128,7 +128,7 @@ def main(root, path=None):
         cases[slot] = case
     for slot in sorted(cases):
         out.extend(cases[slot])
-    path = path or os.path.join(root, "Pelrane/app/PL_DemoDispatchCalls.inc")
+    path = path or os.path.join(root, "Pelrane/app/replay/PL_DemoDispatchCalls.inc")
     with open(path, "w") as target:
         target.write("\n".join(out) + "\n")
     return 0

@@ -16,7 +16,7 @@ def main(root, work):
     os.makedirs(work, exist_ok=True)
     made = os.path.join(work, "PL_DemoDispatchCalls.inc")
     subprocess.run([sys.executable, os.path.join(root, "tools/replay/make_demo_dispatch.py"), root, made], check=True)
-    kept = os.path.join(root, "Pelrane/app/PL_DemoDispatchCalls.inc")
+    kept = os.path.join(root, "Pelrane/app/replay/PL_DemoDispatchCalls.inc")
     old, new = open(kept).read().splitlines(), open(made).read().splitlines()
     if old == new:
         return 0

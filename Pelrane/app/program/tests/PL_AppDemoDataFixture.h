@@ -47,7 +47,7 @@ protected:
 		myOldFolder = std::filesystem::current_path();
 		// The sources only: what the data compiler made from them (".ice",
 		// ".loc", ".hash") is made again from the copies.
-		const std::filesystem::path data = std::filesystem::path(TVN_TEST_DIR) / "../../../data";
+		const std::filesystem::path data = std::filesystem::path(TVN_SOURCE_DIR) / "data";
 		for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
 		{
 			const std::filesystem::path target = myFolder.File("data") / std::filesystem::relative(entry.path(), data);
