@@ -22,7 +22,6 @@
 #include <memory>
 #include <vector>
 
-class QR_Console;
 class QR_SharedGenericParticleData;
 class QR_View;
 
@@ -64,9 +63,6 @@ public:
 	// The world's heat-haze collection switch: while set, post-effect
 	// emitters append their quads to their definition's heat-haze lists.
 	static inline bool ourCollectHeatHazeFlag = false;
-	// Registers "LimitLoddedPEUpdates" (argument 1 sets the throttle, any
-	// other clears it), as the world's render-settings step does.
-	static void RegisterConsoleCommands(QR_Console& aConsole);
 
 	enum : s32
 	{

@@ -56,6 +56,11 @@ void QR_ParticleScheduler::SetSupervisor(QT_Supervisor* aSupervisor)
 	locSupervisor = aSupervisor;
 }
 
+QT_Supervisor* QR_ParticleScheduler::GetSupervisor()
+{
+	return locSupervisor;
+}
+
 s32 QR_ParticleScheduler::GetOutstandingJobs()
 {
 	std::lock_guard<std::mutex> lock(locMutex);

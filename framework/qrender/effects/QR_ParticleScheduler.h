@@ -25,6 +25,7 @@ public:
 	// The pool the jobs go to for the frame (null: every emitter on the
 	// calling thread). Changed only while no job is outstanding.
 	static void SetSupervisor(QT_Supervisor* aSupervisor);
+	static QT_Supervisor* GetSupervisor();
 	static void ScheduleSimulation(QR_GenericParticleEmittor* anEmitter);
 	static void FinishSimulations();
 	// Jobs posted and not yet run.

@@ -36,10 +36,12 @@
 #include "QR_GenericParticleEmittor.h"
 #include "QR_Mesh.h"
 #include "QR_ParticleRender.h"
+#include "QR_ParticleScheduler.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
 #include "QR_Texture.h"
 #include "QR_View.h"
+#include "QT_Supervisor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -558,14 +560,21 @@ void PL3D_World::Render()
 			myView->Activate();
 		}
 	}
-	// 9. - 12. The depth pass, the cloud shadows, the particle jobs and the
-	// fog of war wait for their subsystems.
+	// 9. The depth pass and the cloud shadows wait for their subsystems.
 	(void)cloudShadows;
+	// 10. The particles: with ParticleThreading and the worker pool, the
+	// emitters updated from here on simulate as jobs of the pool, twelve to a
+	// job, until step 44 waits for them.
+	QT_Supervisor* particlePool = ourGlobals.myParticleThreadingFlag ? QT_Supervisor::GetProcessSupervisor() : nullptr;
+	if (particlePool)
+		QR_ParticleScheduler::SetSupervisor(particlePool);
+	// 11.
 	if (myPostFXFlag)
 	{
 		(void)renderer->SetRenderTarget(mySceneTarget, true, false);
 		myView->Activate();
 	}
+	// 12. The fog of war waits for its subsystem.
 
 	// 13. The views.
 	mySkyView->BeginFrame(false, 0);
@@ -853,6 +862,16 @@ void PL3D_World::Render()
 	// 43. The environment's camera effect and world spawns.
 	if (environment)
 		environment->RenderOverlays(*myView);
+
+	// 44. The particle jobs: the emitters still waiting for a full job
+	// simulate here, every posted job has ended before the transparent
+	// objects (the particles among them) are drawn, and the emitters updated
+	// later in the frame simulate at once.
+	if (particlePool)
+	{
+		QR_ParticleScheduler::FinishSimulations();
+		QR_ParticleScheduler::SetSupervisor(nullptr);
+	}
 
 	// 45. The transparent objects.
 	{

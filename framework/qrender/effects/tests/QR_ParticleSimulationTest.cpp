@@ -1,5 +1,4 @@
 #include "LogCapture.h"
-#include "QR_Console.h"
 #include "QR_GenericParticleEmittor.h"
 #include "QR_ParticleBatchTestSupport.h"
 #include "QR_ParticleScheduler.h"
@@ -443,29 +442,25 @@ TEST(QR_ParticleSimulation, ViewDistanceCullsFadesAndQueuesTheEmitter)
 
 // A far emitter that is not drawn updates on one frame in five (its slot),
 // dropping the backlog of the frames between; near emitters and a throttle
-// switched off by the console command update every frame.
+// switched off (the world's console command "LimitLoddedPEUpdates") update
+// every frame.
 TEST(QR_ParticleSimulation, FarUndrawnEmittersUpdateOnTheirSlotFramesOnly)
 {
-	// The throttle is switched by the console command: 1 on, anything else off.
 	const struct
 	{
 		f32 myDistance;
-		const char* myCommand;
+		bool myThrottleFlag;
 		std::vector<s32> myFrames; // the frames that spawn, one particle each
 	} cases[] = {
-		{10.0f, "LimitLoddedPEUpdates 1", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-		{250.0f, "LimitLoddedPEUpdates 1", {1, 5, 10}}, // frame 1: drawn once at creation
-		{250.0f, "LimitLoddedPEUpdates 0", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-		{250.0f, "LimitLoddedPEUpdates on", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-		{250.0f, "LimitLoddedPEUpdates 1", {1, 5, 10}},
+		{10.0f, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+		{250.0f, true, {1, 5, 10}}, // frame 1: drawn once at creation
+		{250.0f, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
 	};
 	QR_ParticleTestWorld world;
-	QR_Console console;
-	QR_GenericParticleEmittor::RegisterConsoleCommands(console);
 	for (const auto& c : cases)
 	{
-		SCOPED_TRACE(testing::Message() << c.myDistance << " after " << c.myCommand);
-		console.ExecCommand(c.myCommand, false);
+		SCOPED_TRACE(testing::Message() << c.myDistance << (c.myThrottleFlag ? " throttled" : " not throttled"));
+		QR_GenericParticleEmittor::ourLimitLoddedUpdatesFlag = c.myThrottleFlag;
 		QR_View view(nullptr);
 		view.BeginFrame(false, 0);
 		view.Activate();

@@ -20,14 +20,18 @@
 #include "QR_Light.h"
 #include "QR_Mesh.h"
 #include "QR_MeshTestSupport.h"
+#include "QR_ParticleScheduler.h"
 #include "QR_Texture.h"
 #include "QR_View.h"
+#include "QT_PooledThread.h"
+#include "QT_Supervisor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -584,4 +588,70 @@ TEST_F(PL3D_WorldRenderTest, TheAutomaticPropsDrawInTheirPassWhileSwitchedOn)
 	world.Render();
 	EXPECT_EQ(AutoProp::ourStatistics.myProps, drawn);
 	myWorld.reset();
+}
+
+namespace
+{
+	// The frame's markers, each with the pool the particle emitters
+	// simulate on when it begins.
+	class PL3D_ParticlePoolRecordingRender : public PL3D_FrameRecordingRender
+	{
+	public:
+		void BeginPerfEvent(u32 aColor, const wchar_t* aName) override
+		{
+			PL3D_FrameRecordingRender::BeginPerfEvent(aColor, aName);
+			std::string text;
+			for (const wchar_t* c = aName; c && *c; ++c)
+				text += char(*c);
+			myPools.emplace_back(text, QR_ParticleScheduler::GetSupervisor());
+		}
+		QT_Supervisor* PoolAt(const std::string& aMarker) const
+		{
+			for (const auto& [marker, pool] : myPools)
+				if (marker == aMarker)
+					return pool;
+			ADD_FAILURE() << "no marker " << aMarker;
+			return nullptr;
+		}
+		std::vector<std::pair<std::string, QT_Supervisor*>> myPools;
+	};
+}
+
+// With ParticleThreading on and the worker pool there, the emitters the
+// frame's object passes update simulate as jobs of the pool; the jobs end
+// before the transparent objects, the particles among them, are drawn.
+TEST_F(PL3D_WorldRenderTest, ParticlesSimulateOnTheWorkerPoolFromTheObjectPassesToTheTransparentObjects)
+{
+	const bool poolFlag = QT_PooledThread::CreatePool();
+	const bool supervisorFlag = QT_Supervisor::GetProcessSupervisor() == nullptr && QT_Supervisor::CreateProcessSupervisor();
+	QT_Supervisor* pool = QT_Supervisor::GetProcessSupervisor();
+	ASSERT_NE(pool, nullptr);
+	PL3D_ParticlePoolRecordingRender render;
+	render.mySettings = myFrameRender.mySettings;
+	ASSERT_TRUE(render.ReserveDynamicVertexBuffer(QR_RecordingRender::DYNAMIC_VERTEX_BYTES));
+	ASSERT_TRUE(render.ReserveDynamicIndexBuffer(QR_RecordingRender::DYNAMIC_INDEX_COUNT));
+	QR_Render::ourRenderer = &render;
+	PL3D_World& world = LoadAndPlace();
+	ASSERT_TRUE(PL3D_World::ourGlobals.myParticleThreadingFlag);
+
+	world.Render();
+	EXPECT_EQ(render.PoolAt("Draw all cache objects (sunlight pass)"), pool);
+	EXPECT_EQ(render.PoolAt("Render decals"), pool);
+	EXPECT_EQ(render.PoolAt("Draw all transparent objects"), nullptr);
+	EXPECT_EQ(QR_ParticleScheduler::GetSupervisor(), nullptr);
+	EXPECT_EQ(QR_ParticleScheduler::GetOutstandingJobs(), 0);
+
+	// Switched off, the emitters simulate on the drawing thread.
+	PL3D_World::ourGlobals.myParticleThreadingFlag = false;
+	render.myPools.clear();
+	world.Render();
+	PL3D_World::ourGlobals.myParticleThreadingFlag = true;
+	EXPECT_EQ(render.PoolAt("Draw all cache objects (sunlight pass)"), nullptr);
+
+	myWorld.reset();
+	QR_Render::ourRenderer = &myFrameRender;
+	if (supervisorFlag)
+		QT_Supervisor::DestroyProcessSupervisor();
+	if (poolFlag)
+		QT_PooledThread::ShutdownPool();
 }
