@@ -28,7 +28,7 @@ namespace
 	public:
 		explicit PL_CinematicCameraPath(TV3D_CinematicCamera& aCamera) : myCamera(aCamera) {}
 		bool LoadCampath(const char* aFile) override { return myCamera.LoadCampath(aFile); }
-		void Start() override { myCamera.StartPlaying(); }
+		void Start() override { myCamera.StartBenchmarkPlayback(); }
 		bool IsPlaying() const override { return myCamera.myPlayingFlag; }
 		f32 GetDemoOffset() const override { return myCamera.myDemoOffset; }
 

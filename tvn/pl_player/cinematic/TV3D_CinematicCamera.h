@@ -260,6 +260,10 @@ public:
 	void Update();
 	// Playback from the start.
 	void StartPlaying();
+	// Playback from the start as the benchmark plays its path: unpaused,
+	// with the path's lines and the editor keys off (its frames show the
+	// match alone, and no key edits the path it measures).
+	void StartBenchmarkPlayback();
 	// The end of a non-looping path: the numbered follow-on path, or stop.
 	void ContinueOrStop();
 	// The candidate follow-on name of aFileName ("path_3.campath" gives

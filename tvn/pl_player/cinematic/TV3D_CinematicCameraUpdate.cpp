@@ -35,6 +35,14 @@ void TV3D_CinematicCamera::StartPlaying()
 	myPlayingFlag = true;
 }
 
+void TV3D_CinematicCamera::StartBenchmarkPlayback()
+{
+	myShowPathFlag = false;
+	myKeysActiveFlag = false;
+	myPausedFlag = false;
+	StartPlaying();
+}
+
 void TV3D_CinematicCamera::Update()
 {
 	const f32 previousGameTime = myLastGameTime;

@@ -142,12 +142,18 @@ namespace
 		f32 duration = 0.0f;
 		f32 position[3] = {};
 		f32 angles[3] = {};
+		// Both modes are timed motions of the current camera: a flight to a
+		// pose, or a flight that keeps the position's offset from a unit and
+		// then rides with it.
+		const PLP_Player* view = PLP_Player::GetCurrent();
+		PLP_CameraManager* cameras = view ? view->GetCameraManager() : nullptr;
+		PLP_TvnCamera* camera = cameras ? cameras->GetCurrentCamera() : nullptr;
 		if (mode == 0)
 		{
 			if (!PyArg_ParseTuple(anArguments, "ifO&O&", &mode, &duration, &TVNP_PythonModules::Position, position, &TVNP_PythonModules::Position, angles))
 				return nullptr;
-			if (PLP_Player* view = PLP_Player::GetCurrent())
-				view->StartCameraTransitionPitchHeading(position, angles[0], angles[1], duration);
+			if (camera)
+				camera->StartFlyTo(QC_Vector3f(position[0], position[1], position[2]), {angles[0], angles[1]}, duration);
 			Py_RETURN_TRUE;
 		}
 		if (mode == 1)
@@ -155,12 +161,9 @@ namespace
 			s32 unit = 0;
 			if (!PyArg_ParseTuple(anArguments, "iifO&O&", &mode, &unit, &duration, &TVNP_PythonModules::Position, position, &TVNP_PythonModules::Position, angles))
 				return nullptr;
-			// The camera follows a unit that exists (ids 0 to 511).
-			const PLP_Player* view = PLP_Player::GetCurrent();
-			PLP_CameraManager* cameras = view ? view->GetCameraManager() : nullptr;
-			PLP_TvnCamera* camera = cameras ? cameras->GetCurrentCamera() : nullptr;
+			// Only a unit that exists (ids 0 to 511).
 			if (camera && unit >= 0 && unit < TVNO_PythonC::MAX_UNITS && view->GetUnitTable().GetUnit(static_cast<u16>(unit)))
-				camera->FollowUnit(unit);
+				(void)camera->StartFlyToUnit(unit, QC_Vector3f(position[0], position[1], position[2]), {angles[0], angles[1]}, duration);
 			Py_RETURN_TRUE;
 		}
 		Py_RETURN_FALSE;

@@ -34,6 +34,7 @@
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_StateManager.h"
 #include "TVNP_Python.h"
+#include "TV3D_CinematicCamera.h"
 
 #include <Python.h>
 #include <gtest/gtest.h>
@@ -492,6 +493,67 @@ TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComp
 	QT_PooledThread::ShutdownPool();
 	QC_CommandLine::Destroy();
 	ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
+	if (kept)
+		(void)setenv("XDG_DOCUMENTS_DIR", keptDocuments.c_str(), 1);
+	else
+		(void)unsetenv("XDG_DOCUMENTS_DIR");
+}
+
+// With a 3D world the benchmark flies the world's cinematic camera: from the
+// start of its path, with the path's lines and the editor keys off, so that
+// its frames show the match alone.
+TEST_F(PL_DemoReplayerTest, TheBenchmarkPlaysTheCinematicCameraWithoutItsPathLinesAndEditorKeys)
+{
+	const std::string documents = myFolder.Path() + "/documents";
+	const char* kept = std::getenv("XDG_DOCUMENTS_DIR");
+	const std::string keptDocuments = kept ? kept : "";
+	ASSERT_EQ(setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1), 0);
+	std::filesystem::create_directories("benchmark");
+	RecordHostedMatch(10.0f, "benchmark/harbor.tvndemo");
+	ASSERT_FALSE(HasFatalFailure());
+	TestTempFolder::Write("benchmark/harbor.campath",
+		"<?xml version=\"1.0\"?>\n<campath>\n<campos x=420.0 y=75.0 z=110.0 />\n<lookat x=240.0 y=0.0 z=560.0 />\n"
+		"<wait time=3.0 />\n<campos x=400.0 y=65.0 z=150.0 />\n<lookat x=230.0 y=5.0 z=570.0 />\n</campath>\n");
+
+	// The world's camera as the view's loading leaves it: the path shown, the
+	// editor's keys read, paused by a developer.
+	TV3D_CinematicCamera camera;
+	camera.myPausedFlag = true;
+	ASSERT_EQ(TV3D_CinematicCamera::ourInstance, &camera);
+	ASSERT_TRUE(camera.myShowPathFlag);
+	ASSERT_TRUE(camera.myKeysActiveFlag);
+
+	ASSERT_TRUE(QT_PooledThread::CreatePool());
+	PL_AppStateNavigator navigator;
+	navigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+	PL_BenchmarkMode::BenchmarkSetup setup;
+	setup.myNavigator = &navigator;
+	setup.myMapFile = "maps/harbor/harbor.ice";
+	std::unique_ptr<PL_BenchmarkMode> mode(PL_BenchmarkMode::Create(std::move(setup)));
+	ASSERT_NE(mode, nullptr) << myLog.Joined();
+	s32 event = EVENT_PLAY_STATE_LOADING_INTERNAL;
+	for (s64 guard = 0; guard < 50000000 && event == EVENT_PLAY_STATE_LOADING_INTERNAL; ++guard)
+	{
+		event = mode->Update(true);
+		QT_Sleep(0);
+	}
+	ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
+	for (s32 frames = 0; mode->GetState() < 3 && frames < 10; ++frames)
+	{
+		QI_Time::ourCurrentTime = 100.0f + f32(frames) * locReplayStep;
+		QI_Time::ourElapsedTime = locReplayStep;
+		ASSERT_EQ(mode->Update(true), EVENT_OK);
+	}
+	ASSERT_GE(mode->GetState(), 3);
+	EXPECT_TRUE(camera.myEnabledFlag) << myLog.Joined();
+	EXPECT_TRUE(camera.myPlayingFlag);
+	EXPECT_FALSE(camera.myPausedFlag);
+	EXPECT_FALSE(camera.myShowPathFlag);
+	EXPECT_FALSE(camera.myKeysActiveFlag);
+	EXPECT_FLOAT_EQ(camera.myDuration, 3.0f);
+
+	mode.reset();
+	QT_PooledThread::ShutdownPool();
 	if (kept)
 		(void)setenv("XDG_DOCUMENTS_DIR", keptDocuments.c_str(), 1);
 	else

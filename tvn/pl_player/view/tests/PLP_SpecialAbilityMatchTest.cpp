@@ -13,6 +13,7 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "QC_Hash.h"
+#include "QF_File.h"
 #include "TVNG_AbilityParasite.h"
 #include "TVNG_AbstractAbility.h"
 #include "TVNP_SpecialAbility.h"
@@ -228,7 +229,10 @@ TEST_F(PLP_SpecialAbilityMatchTest, TacticalAidMarkersStandForTheirTimeAndThePre
 	ASSERT_NE(support, nullptr);
 	const PLCO_SupportThing* barrage = support->FindSupportThingById(QC_HashString("harborBarrage"));
 	ASSERT_NE(barrage, nullptr);
-	ASSERT_STREQ(barrage->GetGroundMarker(), "marker_circle");
+	// Its ground marker is a model of the demo content (a name that is none
+	// makes every marker fail where the view lays it).
+	ASSERT_STREQ(barrage->GetGroundMarker(), "models/marker.qrb");
+	EXPECT_TRUE(QC_FileExists(barrage->GetGroundMarker()));
 	// The view keeps a container and hands it the aids its team places.
 	ASSERT_NE(myView->GetSupportMarkers(), nullptr);
 

@@ -1,10 +1,13 @@
 // The client script modules on a player view of the harbor with the demo's
 // in-game GUIs: tvn.player.gui finds a screen and its widgets and moves,
 // hides and labels them (a wrapper kept after its screen went raises), the
-// input restrictions refuse orders, and the tutorial helpers show and hide.
+// input restrictions refuse orders, the tutorial helpers show and hide, and
+// the camera mode flies the loaded view's camera.
 #include "TVNP_Python.h"
 
 #include "PLP_PlayerViewTestSupport.h"
+#include "PLP_CameraManager.h"
+#include "PLP_TvnCamera.h"
 #include "PLP_ViewWidgets.h"
 
 #include "QC_Hash.h"
@@ -279,5 +282,33 @@ namespace
 		myHost = TVNP_Python::Create((myScripts.Path() + "/client.py").c_str());
 		ASSERT_NE(myHost, nullptr) << myLog.Joined();
 		EXPECT_FALSE(view.ClientPythonCommand("Fire", "(3, 2, 'pier', True)"));
+	}
+}
+
+namespace
+{
+	// SetCameraMode 0 flies the loaded view's current camera to the pose over
+	// the duration (and it stands there at the end); mode 1 names a unit and
+	// starts nothing for a unit that does not exist.
+	TEST_F(TVNP_PythonViewTest, SetCameraModeFliesTheCurrentCamera)
+	{
+		PLP_Player& view = LoadView(false);
+		ASSERT_NE(view.GetCameraManager(), nullptr) << myLog.Joined();
+		PLP_TvnCamera* camera = view.GetCameraManager()->GetCurrentCamera();
+		ASSERT_NE(camera, nullptr);
+		QI_Time::ourCurrentTime = 10.0f;
+		EXPECT_EQ(Text("tvn.player.SetCameraMode(0, 2.0, Vector3(400, 30, 500), Vector3(0.6, 1.0, 0))"), "True");
+		EXPECT_EQ(camera->GetFlyMode(), PLP_TvnCamera::FLY_TO_POSE);
+		EXPECT_FALSE(camera->IsFlyToDone());
+		QI_Time::ourCurrentTime = 12.5f;
+		camera->Update();
+		EXPECT_TRUE(camera->IsFlyToDone());
+		EXPECT_NEAR(camera->GetPosition().x, 400.0f, 1e-3f);
+		EXPECT_NEAR(camera->GetPosition().z, 500.0f, 1e-3f);
+		EXPECT_NEAR(camera->GetHeading(), 1.0f, 1e-4f);
+
+		EXPECT_EQ(Text("tvn.player.SetCameraMode(1, 7, 2.0, Vector3(400, 30, 500), Vector3(0.6, 1.0, 0))"), "True");
+		EXPECT_EQ(camera->GetFlyMode(), PLP_TvnCamera::FLY_TO_POSE);
+		EXPECT_EQ(Text("tvn.player.SetCameraMode(2, 2.0, Vector3(400, 30, 500), Vector3(0.6, 1.0, 0))"), "False");
 	}
 }
