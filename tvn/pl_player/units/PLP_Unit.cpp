@@ -932,7 +932,8 @@ void PLP_Unit::Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const
 
 void PLP_Unit::OnShotAt(const PLP_Unit* anAttacker)
 {
-	// The combat grid of the voice feedback comes with the view's sound.
+	// The view marks the combat grid with the loss of health the shot
+	// brings.
 	myAttackerCombinedType = anAttacker ? s32(anAttacker->myUnitType->GetCombinedType()) : s32(COMBINED_INFANTRY);
 }
 

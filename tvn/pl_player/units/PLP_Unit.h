@@ -244,7 +244,8 @@ public:
 	// player's.
 	void Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const;
 	// The unit was shot at (anAttacker null: by infantry): its attacker's
-	// combined type is kept for the under-fire report.
+	// combined type is kept for the under-fire report. A projectile that
+	// hits the unit calls it with its shooter.
 	void OnShotAt(const PLP_Unit* anAttacker);
 	// The current weapon's answers (the multiple shooter's current
 	// shooter); neutral without one: no reload, no shot estimate, the fire
