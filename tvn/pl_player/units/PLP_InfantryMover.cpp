@@ -152,17 +152,19 @@ void PLP_InfantryMover::Update()
 	PLP_VisualRep* rep = myUnit.GetVisualRep();
 	if (PLP_Unit* holder = myUnit.GetContainerOf())
 	{
-		// The model rides in its seat of the holder's container part (the
-		// holder's place without a seat).
+		// The model rides in its seat of the holder's container part, turned
+		// by the seat's heading (the holder's place and heading without a
+		// seat).
 		if (rep)
 		{
-			const QC_Vector3f seat = holder->GetContainer() ? holder->GetContainer()->GetSeatPosition(myUnit) : holder->myPosition;
+			const PLP_Container* container = holder->GetContainer();
+			const QC_Vector3f seat = container ? container->GetSeatPosition(myUnit) : holder->myPosition;
 			const f32 position[3] = { seat.x, seat.y, seat.z };
 			rep->SetPosition(position);
 			if (holder->GetVisualRep())
 			{
 				const PLP_Pose& pose = holder->GetModelPose();
-				rep->SetOrientationHPB(pose.myHeading, pose.myPitch, -pose.myBank);
+				rep->SetOrientationHPB(pose.myHeading + (container ? container->GetSeatHeading(myUnit) : 0.0f), pose.myPitch, -pose.myBank);
 			}
 		}
 		myHeldFlag = true;
