@@ -430,8 +430,18 @@ bool PLP_EffectContainer::CreateUnitProjectile(const Projectile& aProjectile)
 	shot.myAmmo = aProjectile.myAmmo;
 	shot.myBlastRadius = aProjectile.myBlastRadius;
 	shot.myExplosionForce = aProjectile.myExplosionForce;
-	return PrivCreateUnitProjectile(aProjectile.myKind, shot, aProjectile.myId, aProjectile.myPosition, aProjectile.myDirection,
-		aProjectile.myTrackFactor, aProjectile.myTargetUnit, aProjectile.myTarget);
+	const u32 id = aProjectile.myId;
+	switch (aProjectile.myKind)
+	{
+	case PROJECTILE_STRAIGHT: return CreateStraightProjectile(shot, id, aProjectile.myPosition, aProjectile.myDirection);
+	case PROJECTILE_BALLISTIC: return CreateBallisticProjectile(shot, id, aProjectile.myPosition, aProjectile.myDirection);
+	case PROJECTILE_HOMING_UNIT:
+		return CreateHomingUnitProjectile(shot, id, aProjectile.myPosition, aProjectile.myDirection, aProjectile.myTrackFactor,
+			aProjectile.myTargetUnit);
+	default:
+		return CreateHomingPositionProjectile(shot, id, aProjectile.myPosition, aProjectile.myDirection, aProjectile.myTrackFactor,
+			aProjectile.myTarget);
+	}
 }
 
 bool PLP_EffectContainer::PrivCreateSupportProjectile(s32 aKind, u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aPosition,

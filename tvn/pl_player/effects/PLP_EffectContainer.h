@@ -126,7 +126,8 @@ public:
 	// A client shooter's shot (the unit projectile events hand each shot to
 	// its shooter, which calls this).
 	bool CreateUnitProjectile(const Projectile& aProjectile) override;
-	// Unit projectiles by kind.
+	// Unit projectiles by kind (CreateUnitProjectile asks the one of its
+	// shot's kind).
 	bool CreateStraightProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity);
 	bool CreateBallisticProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity);
 	bool CreateHomingUnitProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity,
