@@ -64,14 +64,6 @@ bool PLP_InfantryMover::Start()
 	return true;
 }
 
-bool PLP_InfantryMover::Reload()
-{
-	if (!myUnit.myUnitType->FindParasiteData("InfantryMover"))
-		return false;
-	PrivComputeProbeOffsets();
-	return true;
-}
-
 void PLP_InfantryMover::Init(bool /*aFlag*/)
 {
 	myModelHeading = myUnit.myHeading;
@@ -203,13 +195,3 @@ void PLP_InfantryMover::OnNewTarget()
 	}
 }
 
-void PLP_InfantryMover::PlayStance(s32 aStance)
-{
-	PLP_VisualRep* rep = myUnit.GetVisualRep();
-	if (!rep)
-		return;
-	if (aStance == 0)
-		rep->PlayState("STND");
-	else if (aStance == 1 || aStance == 2)
-		rep->PlayState("CRCH");
-}

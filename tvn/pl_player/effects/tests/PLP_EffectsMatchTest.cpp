@@ -287,7 +287,7 @@ TEST_F(PLP_EffectsMatchTest, ProjectilesFlyAsTheGamesRecordsAndEndWithTheImpactO
 	// The match over, the last effects run out and the container is empty.
 	for (s32 step = 0; step < 4 * 30; ++step)
 		StepEffects();
-	EXPECT_EQ(effects.CountAll(), 0);
+	EXPECT_EQ(effects.GetEffects().Count() + effects.GetProjectiles().Count() + effects.GetGenericModels().Count(), 0);
 }
 
 TEST_F(PLP_EffectsMatchTest, AnEnemysBallisticProjectileIsDrawnOnlyWhileAUnitOfTheLocalTeamHasItInViewRange)
@@ -447,7 +447,7 @@ TEST_F(PLP_EffectsMatchTest, SupportEventsShowTheWeaponsMarkersAndAStoppedEventE
 	EXPECT_EQ(effects.GetGenericModels()[aidMarkers + 1]->GetPosition(), QC_Vector3f(1.0f, 2.0f, 3.0f));
 	EXPECT_TRUE(myLog.Contains("which leaves its folder")) << myLog.Joined();
 	EXPECT_TRUE(myView->DestroyAllProjectiles());
-	EXPECT_EQ(effects.CountAll(), 0);
+	EXPECT_EQ(effects.GetEffects().Count() + effects.GetProjectiles().Count() + effects.GetGenericModels().Count(), 0);
 }
 
 // The harbor's fighting is heard: the shooters' fire sounds, the support

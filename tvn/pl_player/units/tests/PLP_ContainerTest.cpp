@@ -168,7 +168,6 @@ TEST_F(PLP_ContainerTest, AGunPitsSeatsGoByTypeAndADeadGunnerLeavesItsSeatToTheS
 	EXPECT_EQ(pit->GetSeat(0).myOccupant, 2);
 	EXPECT_EQ(pit->GetSeat(1).myOccupant, PLP_ControlPointContainer::FREE_SEAT);
 	EXPECT_EQ(pit->GetSeatPosition(*second), gun->myPosition);
-	EXPECT_STREQ(pit->GetSeatAnimation(*second), "STND");
 	EXPECT_EQ(pit->GetSeatHeading(*second), 0.0f);
 	// The gunner sits 1.5 to the left and 1 behind the gun's centre.
 	const QC_Vector3f seat = pit->GetSeatPosition(*first);
