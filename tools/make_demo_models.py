@@ -16,7 +16,9 @@ with a wreck part, a slot and an add-on position in its named entries),
 road.qrb (a flat road piece on the road surface), ruin.qrb (a building's
 remains: a floor slab, two walls and a roof, four unskinned bones that its
 physics description breaks apart), shell.qrb (a slim box, the projectiles
-in flight) and blast.qrb (a wide flat box, the impacts' flashes and the
+in flight; barrage_shell.qrb, smoke_shell.qrb, gas_shell.qrb, rocket.qrb and
+howitzer_shell.qrb the boxes of the projectiles whose hit effect sets are
+their own) and blast.qrb (a wide flat box, the impacts' flashes and the
 clouds, with the impacts' fire and smoke and four clods), marker.qrb (a support weapon's target marker) and plane.qrb (a
 support weapon's aircraft). The builders are
 shared with the test fixtures (tools/fixtures/make_models.py).
@@ -251,16 +253,28 @@ def road_model():
     }
 
 
-def shell_model():
-    """A projectile in flight: a slim box along z."""
+def shell_model(mesh="demo_shell", scale=(0.2, 0.2, 0.8)):
+    """A projectile in flight: a slim box along z (the units' rounds and
+    shells); the support weapons' and the howitzer's shells and the rockets
+    are boxes of their own sizes, each its own file: the player view takes a
+    projectile's look and its hit effect set by its model file, so that
+    ammunition sharing a model shares the first one's impacts."""
     return {
-        "radius": 0.5,
+        "radius": 0.5 * max(1.0, scale[2] / 0.8),
         "bones": [{
             "name": "shell",
             "motions": [{"id": "LIVE", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
-            "mesh": ("stored", "demo_shell", box_mesh(half=0.5, scale=(0.2, 0.2, 0.8))),
+            "mesh": ("stored", mesh, box_mesh(half=0.5, scale=scale)),
         }],
     }
+
+
+# The projectiles of their own hit effect sets: file, mesh name and size.
+PROJECTILE_MODELS = (("barrage_shell.qrb", "demo_barrage_shell", (0.3, 0.3, 1.0)),
+                     ("smoke_shell.qrb", "demo_smoke_shell", (0.3, 0.3, 0.9)),
+                     ("gas_shell.qrb", "demo_gas_shell", (0.3, 0.3, 0.9)),
+                     ("rocket.qrb", "demo_rocket", (0.25, 0.25, 1.6)),
+                     ("howitzer_shell.qrb", "demo_howitzer_shell", (0.35, 0.35, 1.1)))
 
 
 # The clods an impact throws up: bone name and place in the blast's frame.
@@ -319,7 +333,8 @@ def plane_model():
 DEMO_MODELS = (("crate.qrb", crate_model), ("infantry.qrb", figure_model), ("wreck.qrb", wreck_model),
                ("tank_wreck.qrb", tank_wreck_model),
                ("hut.qrb", hut_model), ("road.qrb", road_model), ("ruin.qrb", ruin_model), ("shell.qrb", shell_model),
-               ("blast.qrb", blast_model), ("marker.qrb", marker_model), ("plane.qrb", plane_model))
+               ("blast.qrb", blast_model), ("marker.qrb", marker_model), ("plane.qrb", plane_model)) + tuple(
+    (name, lambda mesh=mesh, scale=scale: shell_model(mesh, scale)) for name, mesh, scale in PROJECTILE_MODELS)
 
 
 def demo_files():

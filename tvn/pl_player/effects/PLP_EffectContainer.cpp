@@ -25,7 +25,6 @@
 #include "PLCO_PersistenceManager.h"
 #include "QC_Debug.h"
 #include "QG_GuiDrawer.h"
-#include "QI_Time.h"
 
 namespace
 {
@@ -168,11 +167,6 @@ void PLP_EffectContainer::DeleteAllEffects()
 	myDropZoneMarkers.fill(nullptr);
 }
 
-s32 PLP_EffectContainer::CountAll() const
-{
-	return myEffects.Count() + mySpawnerMarkers.Count() + myGenericModels.Count() + myProjectiles.Count();
-}
-
 // --- Adding effects ---
 
 bool PLP_EffectContainer::AddString(const char* aText, const QC_Vector3f& aPosition, u32 aColor)
@@ -234,23 +228,6 @@ bool PLP_EffectContainer::AddSpawnerMarker(const char* aModelFile, const QC_Vect
 	return true;
 }
 
-void PLP_EffectContainer::RemoveSpawnerMarkersOfTeam(u8 aTeam)
-{
-	for (s32 i = mySpawnerMarkers.Count() - 1; i >= 0; --i)
-	{
-		if (mySpawnerMarkers[i]->GetOwnerTeam() != s32(aTeam))
-			continue;
-		delete mySpawnerMarkers[i];
-		locRemoveAt(mySpawnerMarkers, i);
-	}
-}
-
-void PLP_EffectContainer::ExpireSpawnerMarkers()
-{
-	for (PLP_SupportWeaponMarker* marker : mySpawnerMarkers)
-		marker->Expire(QI_Time::ourCurrentTime);
-}
-
 PLP_SupportWeaponMarker::Description PLP_EffectContainer::PrivMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime,
 	const QC_Vector3f& aDirection, const PLCO_SoundDescription* aSound, const TVNO_SplinePath* aPath, f32 aTimeOffset,
 	bool aModelFollowsPathFlag)
@@ -265,11 +242,6 @@ PLP_SupportWeaponMarker::Description PLP_EffectContainer::PrivMarker(const char*
 	description.myTimeOffset = aTimeOffset;
 	description.myModelFollowsPathFlag = aModelFollowsPathFlag;
 	return description;
-}
-
-bool PLP_EffectContainer::AddSupportMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime, const QC_Vector3f& aDirection)
-{
-	return AddDelayedSupportMarker(aModelFile, aPosition, aLifetime, aDirection, nullptr, nullptr, 0.0f, false, nullptr) != nullptr;
 }
 
 PLP_SupportWeaponMarker* PLP_EffectContainer::AddDelayedSupportMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime,
@@ -430,8 +402,18 @@ bool PLP_EffectContainer::CreateUnitProjectile(const Projectile& aProjectile)
 	shot.myAmmo = aProjectile.myAmmo;
 	shot.myBlastRadius = aProjectile.myBlastRadius;
 	shot.myExplosionForce = aProjectile.myExplosionForce;
-	return PrivCreateUnitProjectile(aProjectile.myKind, shot, aProjectile.myId, aProjectile.myPosition, aProjectile.myDirection,
-		aProjectile.myTrackFactor, aProjectile.myTargetUnit, aProjectile.myTarget);
+	const u32 id = aProjectile.myId;
+	switch (aProjectile.myKind)
+	{
+	case PROJECTILE_STRAIGHT: return CreateStraightProjectile(shot, id, aProjectile.myPosition, aProjectile.myDirection);
+	case PROJECTILE_BALLISTIC: return CreateBallisticProjectile(shot, id, aProjectile.myPosition, aProjectile.myDirection);
+	case PROJECTILE_HOMING_UNIT:
+		return CreateHomingUnitProjectile(shot, id, aProjectile.myPosition, aProjectile.myDirection, aProjectile.myTrackFactor,
+			aProjectile.myTargetUnit);
+	default:
+		return CreateHomingPositionProjectile(shot, id, aProjectile.myPosition, aProjectile.myDirection, aProjectile.myTrackFactor,
+			aProjectile.myTarget);
+	}
 }
 
 bool PLP_EffectContainer::PrivCreateSupportProjectile(s32 aKind, u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aPosition,

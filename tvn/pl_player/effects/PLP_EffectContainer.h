@@ -104,9 +104,6 @@ public:
 	bool RemoveAllDropZoneMarkers();
 	bool AddSpawnerMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime, const QC_Vector3f& aDirection,
 		const PLCO_SoundDescription* aSound, const TVNO_SplinePath* aPath, u8 anOwnerSlot, f32 aTimeOffset, bool aModelFollowsPathFlag);
-	void RemoveSpawnerMarkersOfTeam(u8 aTeam);
-	void ExpireSpawnerMarkers();
-	bool AddSupportMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime, const QC_Vector3f& aDirection);
 	// A marker that may fly along aPath and carry a name.
 	PLP_SupportWeaponMarker* AddDelayedSupportMarker(const char* aModelFile, const QC_Vector3f& aPosition, f32 aLifetime,
 		const QC_Vector3f& aDirection, const PLCO_SoundDescription* aSound, const TVNO_SplinePath* aPath, f32 aTimeOffset,
@@ -126,7 +123,8 @@ public:
 	// A client shooter's shot (the unit projectile events hand each shot to
 	// its shooter, which calls this).
 	bool CreateUnitProjectile(const Projectile& aProjectile) override;
-	// Unit projectiles by kind.
+	// Unit projectiles by kind (CreateUnitProjectile asks the one of its
+	// shot's kind).
 	bool CreateStraightProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity);
 	bool CreateBallisticProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity);
 	bool CreateHomingUnitProjectile(const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity,
@@ -188,8 +186,6 @@ public:
 	{
 		return anIndex < myProjectileEffectCount ? myProjectileEffects[anIndex] : nullptr;
 	}
-	// Every effect of the four arrays.
-	s32 CountAll() const;
 
 	// --- Table building (Init) ---
 	static u32 CountShooterProjectileEffects(const PLCO_UnitType& aType);

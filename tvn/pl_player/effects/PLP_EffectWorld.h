@@ -65,6 +65,4 @@ public:
 	// The main view's projection of aPosition (0..1 over the render target);
 	// false when it is not on screen.
 	virtual bool WorldToScreen(const QC_Vector3f& aPosition, f32 (&aScreenOut)[2]) const = 0;
-	// The main camera's position.
-	virtual QC_Vector3f GetCameraPosition() const = 0;
 };

@@ -8,7 +8,6 @@
 #include "PL3D_World.h"
 
 #include "QC_Matrix33.h"
-#include "QR_View.h"
 
 #include <cstdio>
 
@@ -143,13 +142,4 @@ bool PLP_EffectWorld3D::WorldToScreen(const QC_Vector3f& aPosition, f32 (&aScree
 	locArray(aPosition, position);
 	f32 depth = 0.0f;
 	return myWorld->WorldToScreen(position, aScreenOut, depth) == PL3D_World::SCREEN_ON;
-}
-
-QC_Vector3f PLP_EffectWorld3D::GetCameraPosition() const
-{
-	const QR_View* view = myWorld ? myWorld->GetView() : nullptr;
-	if (!view)
-		return QC_Vector3f();
-	const QC_Matrix44& matrix = view->GetCamera().myWorldMatrix;
-	return QC_Vector3f(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
 }

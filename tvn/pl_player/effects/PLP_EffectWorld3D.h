@@ -39,7 +39,6 @@ public:
 	u32 GetDebrisPushCount() const { return myDebrisPushCount; }
 	u32 GetGroundDecalCount() const { return myGroundDecalCount; }
 	bool WorldToScreen(const QC_Vector3f& aPosition, f32 (&aScreenOut)[2]) const override;
-	QC_Vector3f GetCameraPosition() const override;
 
 private:
 	PL3D_World* myWorld;

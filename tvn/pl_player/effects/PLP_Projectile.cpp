@@ -194,7 +194,7 @@ void PLP_Projectile::PrivFlightStep()
 	const QC_Vector3f from = myMover->GetPreviousPosition();
 	const QC_Vector3f to = status == PLCO_ProjectileMover::FLYING ? myMover->GetPosition() : groundHit;
 	QC_Vector3f objectHit;
-	const PLP_Unit* unit = PrivFindUnitHit(from, to, objectHit);
+	PLP_Unit* unit = PrivFindUnitHit(from, to, objectHit);
 	// A world object before the unit (or on the whole flight) takes the
 	// impact.
 	const PLP_EffectContext& context = myContainer.GetContext();
@@ -210,6 +210,9 @@ void PLP_Projectile::PrivFlightStep()
 		PrivPlace(objectHit);
 		const QC_Vector3f normal = locDirection(unit->myPosition, objectHit);
 		PrivImpact(unit->myUnitType ? unit->myUnitType->GetMaterial() : 0, objectHit, normal);
+		// The unit learns who shot it (a support weapon's shot: no one).
+		const PLP_UnitContainer* units = context.myUnits;
+		unit->OnShotAt(units && myValues.myShooterUnitId < NO_UNIT ? units->GetUnit(myValues.myShooterUnitId) : nullptr);
 		myState = STATE_FINISHED;
 		return;
 	}
@@ -237,7 +240,7 @@ void PLP_Projectile::PrivFlightStep()
 		myState = STATE_FINISHED;
 }
 
-const PLP_Unit* PLP_Projectile::PrivFindUnitHit(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, QC_Vector3f& aHitOut) const
+PLP_Unit* PLP_Projectile::PrivFindUnitHit(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, QC_Vector3f& aHitOut) const
 {
 	const PLP_UnitContainer* units = myContainer.GetContext().myUnits;
 	if (!units)
@@ -248,9 +251,9 @@ const PLP_Unit* PLP_Projectile::PrivFindUnitHit(const QC_Vector3f& aFrom, const 
 	const f32 reach = (aTo - aFrom).Length() * 0.5f;
 	std::vector<PLP_Unit*> near;
 	units->GetUnitsInRadius(middle.x, middle.z, reach + 20.0f, near);
-	const PLP_Unit* best = nullptr;
+	PLP_Unit* best = nullptr;
 	f32 bestDistance2 = (aTo - aFrom).Length2() + 1.0f;
-	for (const PLP_Unit* unit : near)
+	for (PLP_Unit* unit : near)
 	{
 		if (unit == shooter || unit == holder || !unit->myUnitType)
 			continue;

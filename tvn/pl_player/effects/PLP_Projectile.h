@@ -139,7 +139,7 @@ private:
 	bool PrivIsFriendlyShooter() const;
 	// The first client unit (other than the shooter and what holds it) on
 	// the segment, with the hit point.
-	const class PLP_Unit* PrivFindUnitHit(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, QC_Vector3f& aHitOut) const;
+	class PLP_Unit* PrivFindUnitHit(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, QC_Vector3f& aHitOut) const;
 	void PrivImpact(u32 aMaterial, const QC_Vector3f& aPoint, const QC_Vector3f& aNormal);
 	void PrivCrater(const QC_Vector3f& aPoint);
 

@@ -91,11 +91,6 @@ QC_Vector3f PLP_Container::GetSeatPosition(const PLP_Unit& /*aUnit*/) const
 	return myUnit.myPosition;
 }
 
-const char* PLP_Container::GetSeatAnimation(const PLP_Unit& /*aUnit*/) const
-{
-	return "STND";
-}
-
 f32 PLP_Container::GetSeatHeading(const PLP_Unit& /*aUnit*/) const
 {
 	return 0.0f;
@@ -219,9 +214,6 @@ PLP_ControlPointContainer* PLP_ControlPointContainer::Create(PLP_Unit& aCarrier,
 		std::snprintf(name, sizeof(name), "mySlot%d.myPos", n);
 		if (const Ice* position = Ice::GetMember(aData, name, Ice::FAIL_SILENT))
 			seat.myPosition = Ice::GetVector3(position);
-		std::snprintf(name, sizeof(name), "mySlot%d.myAnimState", n);
-		const char* animation = Ice::GetMemberValue(aData, name, Ice::FAIL_SILENT);
-		seat.myAnimation = animation && animation[0] ? animation : "STND";
 		std::snprintf(name, sizeof(name), "mySlot%d.myHeadingOffset", n);
 		seat.myHeadingOffset = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, name, aData) * 0.017453292f;
 		std::snprintf(name, sizeof(name), "mySlot%d.myType", n);
@@ -273,12 +265,6 @@ QC_Vector3f PLP_ControlPointContainer::GetSeatPosition(const PLP_Unit& aUnit) co
 	const QC_Vector3f turned(p.x * r.m[0][0] + p.y * r.m[1][0] + p.z * r.m[2][0], p.x * r.m[0][1] + p.y * r.m[1][1] + p.z * r.m[2][1],
 		p.x * r.m[0][2] + p.y * r.m[1][2] + p.z * r.m[2][2]);
 	return translation - myGlobalSlotOffset + turned;
-}
-
-const char* PLP_ControlPointContainer::GetSeatAnimation(const PLP_Unit& aUnit) const
-{
-	const Seat* seat = PrivSeatOf(aUnit);
-	return seat ? seat->myAnimation.c_str() : "STND";
 }
 
 f32 PLP_ControlPointContainer::GetSeatHeading(const PLP_Unit& aUnit) const

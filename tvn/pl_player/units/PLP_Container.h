@@ -34,11 +34,9 @@ public:
 	virtual bool CanContain(const PLP_Unit& aUnit) const;
 	virtual bool IsStationary() const { return false; }
 	virtual QC_Vector3f GetSeatPosition(const PLP_Unit& aUnit) const;
-	virtual const char* GetSeatAnimation(const PLP_Unit& aUnit) const;
 	virtual f32 GetSeatHeading(const PLP_Unit& aUnit) const;
 	virtual void AddUnit(PLP_Unit& aUnit);
 	virtual void RemoveUnit(PLP_Unit& aUnit);
-	virtual bool IsControlPointContainer() const { return false; }
 
 	// The units this carrier holds (list 2), in list order.
 	const std::vector<PLP_Unit*>& CollectUnits();
@@ -72,7 +70,6 @@ public:
 	struct Seat
 	{
 		QC_Vector3f myPosition;
-		std::string myAnimation;
 		f32 myHeadingOffset = 0.0f;
 		u32 myType = 0;
 		u16 myOccupant = FREE_SEAT;
@@ -86,11 +83,9 @@ public:
 	bool CanContain(const PLP_Unit& aUnit) const override;
 	bool IsStationary() const override { return !myIsMoveableFlag; }
 	QC_Vector3f GetSeatPosition(const PLP_Unit& aUnit) const override;
-	const char* GetSeatAnimation(const PLP_Unit& aUnit) const override;
 	f32 GetSeatHeading(const PLP_Unit& aUnit) const override;
 	void AddUnit(PLP_Unit& aUnit) override;
 	void RemoveUnit(PLP_Unit& aUnit) override;
-	bool IsControlPointContainer() const override { return true; }
 	const Seat& GetSeat(s32 anIndex) const { return mySeatRecords[anIndex]; }
 
 	s32 myCPCContainerType = 0;

@@ -29,13 +29,6 @@ void PLP_CopterMover::PrivReadShape(const Ice* aData)
 	myDimensions = size.x == 0.0f && size.y == 0.0f && size.z == 0.0f ? QC_Vector3f(1.0f, 1.0f, 1.0f) : size;
 }
 
-bool PLP_CopterMover::Reload()
-{
-	if (const Ice* data = myUnit.myUnitType->FindParasiteData("CopterMover"))
-		PrivReadShape(data);
-	return true;
-}
-
 void PLP_CopterMover::Update()
 {
 	PLP_VisualRep* rep = myUnit.GetVisualRep();

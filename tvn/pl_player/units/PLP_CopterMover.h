@@ -24,9 +24,6 @@ public:
 	// Never fails: a mover at the unit's place, level.
 	static PLP_CopterMover* Create(PLP_Unit& aUnit, const Ice* aData);
 	void Update() override;
-	// Reads the points and dimensions again from the type's "CopterMover"
-	// entry; a type without one keeps them.
-	bool Reload() override;
 
 	// Radians in [0, 2 pi).
 	f32 GetPitch() const { return myPitch; }

@@ -64,14 +64,6 @@ bool PLP_InfantryMover::Start()
 	return true;
 }
 
-bool PLP_InfantryMover::Reload()
-{
-	if (!myUnit.myUnitType->FindParasiteData("InfantryMover"))
-		return false;
-	PrivComputeProbeOffsets();
-	return true;
-}
-
 void PLP_InfantryMover::Init(bool /*aFlag*/)
 {
 	myModelHeading = myUnit.myHeading;
@@ -152,17 +144,19 @@ void PLP_InfantryMover::Update()
 	PLP_VisualRep* rep = myUnit.GetVisualRep();
 	if (PLP_Unit* holder = myUnit.GetContainerOf())
 	{
-		// The model rides in its seat of the holder's container part (the
-		// holder's place without a seat).
+		// The model rides in its seat of the holder's container part, turned
+		// by the seat's heading (the holder's place and heading without a
+		// seat).
 		if (rep)
 		{
-			const QC_Vector3f seat = holder->GetContainer() ? holder->GetContainer()->GetSeatPosition(myUnit) : holder->myPosition;
+			const PLP_Container* container = holder->GetContainer();
+			const QC_Vector3f seat = container ? container->GetSeatPosition(myUnit) : holder->myPosition;
 			const f32 position[3] = { seat.x, seat.y, seat.z };
 			rep->SetPosition(position);
 			if (holder->GetVisualRep())
 			{
 				const PLP_Pose& pose = holder->GetModelPose();
-				rep->SetOrientationHPB(pose.myHeading, pose.myPitch, -pose.myBank);
+				rep->SetOrientationHPB(pose.myHeading + (container ? container->GetSeatHeading(myUnit) : 0.0f), pose.myPitch, -pose.myBank);
 			}
 		}
 		myHeldFlag = true;
@@ -201,13 +195,3 @@ void PLP_InfantryMover::OnNewTarget()
 	}
 }
 
-void PLP_InfantryMover::PlayStance(s32 aStance)
-{
-	PLP_VisualRep* rep = myUnit.GetVisualRep();
-	if (!rep)
-		return;
-	if (aStance == 0)
-		rep->PlayState("STND");
-	else if (aStance == 1 || aStance == 2)
-		rep->PlayState("CRCH");
-}

@@ -26,13 +26,11 @@ public:
 	static PLP_InfantryMover* Create(PLP_Unit& aUnit);
 
 	bool Start();
-	bool Reload() override;
 	void Init(bool aFlag) override;
 	void Update() override;
 	void OnHalted() override;
 	void OnNewTarget() override;
 	void OnStopped() override {}
-	void PlayStance(s32 aStance) override;
 
 	s32 GetState() const { return myState; }
 	f32 GetModelHeading() const { return myModelHeading; }

@@ -33,7 +33,6 @@ public:
 	const QC_Vector3f& GetLastImpulse() const { return myLastImpulse; }
 	virtual void OnStopped() { myMovingFlag = false; }
 	virtual void OnNewTarget() { myMovingFlag = true; }
-	virtual void PlayStance(s32 /*aStance*/) {}
 	virtual void OnHalted() {}
 	// The spring vehicle of the unit's main body; false (logged) without a
 	// main body or when the manager refuses it. A vehicle made before is

@@ -75,7 +75,6 @@ bool PLP_MultipleShooter::Init(PLP_UnitEffects* anEffects, const Ice* aData)
 				continue;
 			}
 			myShooters.push_back(shooter);
-			myEntries.emplace_back(g, i);
 			++*counts[g];
 			if (g < 2 && shooter->myCanAttackGroundFlag)
 				myCanAttackGroundFlag = true;
@@ -98,23 +97,6 @@ PLP_Shooter* PLP_MultipleShooter::CreateShooter(const Ice* aData, PLP_UnitEffect
 	if (!shooter)
 		QC_ERROR("PLP_Unit::Mode::Infest(): failed to create shooter for unit of type %d", myUnit.myUnitType->GetIndex());
 	return shooter;
-}
-
-bool PLP_MultipleShooter::Reload()
-{
-	const Ice* data = myUnit.myUnitType->FindParasiteData("MultipleShooter");
-	return data && ReloadFrom(data);
-}
-
-bool PLP_MultipleShooter::ReloadFrom(const Ice* aData)
-{
-	for (size_t i = 0; i < myShooters.size(); ++i)
-	{
-		const Ice* list = Ice::GetMember(aData, locGroups[myEntries[i].first].myList, Ice::FAIL_SILENT);
-		if (!myShooters[i]->Reload(Ice::GetMemberAtIndex(list, myEntries[i].second)))
-			return false;
-	}
-	return true;
 }
 
 void PLP_MultipleShooter::Update()

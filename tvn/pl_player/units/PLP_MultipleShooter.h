@@ -34,12 +34,6 @@ public:
 
 	bool Init(PLP_UnitEffects* anEffects, const Ice* aData);
 	PLP_Shooter* CreateShooter(const Ice* aData, PLP_UnitEffects* anEffects, const char* const (&aNames)[5], s32 aKind);
-	// The type's "MultipleShooter" data again (ReloadFrom).
-	bool Reload() override;
-	// Each shooter re-reads the entry it was made from (its group and its
-	// position in the data list, kept at creation: a shooter that could not
-	// be made moves the indices of those behind it, not their data).
-	bool ReloadFrom(const Ice* aData);
 	void Update() override;
 	// Passes a frozen unit's resumption on to the shooters' time stamps.
 	void ShiftTimes(f32 aDuration) override;
@@ -86,8 +80,6 @@ private:
 	using PLP_UnitParasite::PLP_UnitParasite;
 
 	std::vector<PLP_Shooter*> myShooters; // owned
-	// Per shooter: its group's data list and its position in it.
-	std::vector<std::pair<s32, u32>> myEntries;
 	s32 myPrimaryCount = 0;
 	s32 mySecondaryCount = 0;
 	s32 mySpecialCount = 0;

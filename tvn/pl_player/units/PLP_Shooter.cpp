@@ -267,14 +267,6 @@ bool PLP_Shooter::Reload(const Ice* aData)
 	return true;
 }
 
-bool PLP_Shooter::Reload()
-{
-	for (const char* name : { "StraightShooter", "BallisticShooter", "HomingShooter", "RandomShooter" })
-		if (const Ice* data = myUnit.myUnitType->FindParasiteData(name))
-			return Reload(data);
-	return false;
-}
-
 void PLP_Shooter::PrivBuildAimBones(const Ice* aData)
 {
 	myAimBones.clear();
@@ -346,15 +338,6 @@ void PLP_Shooter::SetTargetInfo(bool aHasTargetFlag, u8 aTargetPlayerIndex)
 {
 	myHasTargetFlag = aHasTargetFlag;
 	myTargetPlayerIndex = aTargetPlayerIndex;
-}
-
-void PLP_Shooter::SetAimingChildren(const char* aHeadingBone, const char* aPitchBone)
-{
-	const PLP_VisualRep* rep = myUnit.GetVisualRep();
-	if (!rep || !rep->GetMainObject())
-		return;
-	myHeadingBone = rep->GetBoneIndex(aHeadingBone);
-	myPitchBone = rep->GetBoneIndex(aPitchBone);
 }
 
 void PLP_Shooter::Update()

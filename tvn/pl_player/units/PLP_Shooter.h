@@ -98,16 +98,12 @@ public:
 
 	[[nodiscard]] bool Init(const Ice* aData);
 	[[nodiscard]] bool Reload(const Ice* aData);
-	// The type's own shooter data again ("StraightShooter", else
-	// "BallisticShooter", "HomingShooter", "RandomShooter").
-	bool Reload() override;
 	void Update() override;
 	void ShiftTimes(f32 aDuration) override;
 
 	// The aim frames.
 	void SetAim(f32 aHeading, f32 aPitch);
 	void SetTargetInfo(bool aHasTargetFlag, u8 aTargetPlayerIndex);
-	void SetAimingChildren(const char* aHeadingBone, const char* aPitchBone);
 
 	// The game's shots: true when the effect container made the projectile.
 	bool FireStraight(u32 aProjectileId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection);

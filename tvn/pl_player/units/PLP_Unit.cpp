@@ -465,25 +465,6 @@ bool PLP_Unit::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& an
 	return myCollision.IntersectSegment(aStart, anEnd, aHit, aNormal);
 }
 
-bool PLP_Unit::PrivRefusesTest(u32 aFlags, const TVNO_GameObject* anOther) const
-{
-	if (anOther == this || IsHidden() || (aFlags & 1u))
-		return true;
-	return (aFlags & 6u) && anOther && anOther->GetTeam() == GetTeam();
-}
-
-bool PLP_Unit::IntersectRay(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-	u32& aMaterial, u32 aFlags, const TVNO_GameObject* anOther) const
-{
-	return !PrivRefusesTest(aFlags, anOther) && myCollision.IntersectRay(aStart, anEnd, aHit, aNormal, aMaterial);
-}
-
-bool PLP_Unit::IntersectSphere(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aRadius, u32 aFlags,
-	const TVNO_GameObject* anOther) const
-{
-	return !PrivRefusesTest(aFlags, anOther) && myCollision.IntersectSphere(aStart, anEnd, aRadius);
-}
-
 void PLP_Unit::ApplyFrame(const QC_Vector3f& aPosition, f32 aHeading, f32 anAimHeading, f32 aFrameValueA, f32 aFrameValueB,
 	u32 aShooterCount, const PLCO_AimRecord* someAimRecords)
 {
@@ -932,7 +913,8 @@ void PLP_Unit::Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const
 
 void PLP_Unit::OnShotAt(const PLP_Unit* anAttacker)
 {
-	// The combat grid of the voice feedback comes with the view's sound.
+	// The view marks the combat grid with the loss of health the shot
+	// brings.
 	myAttackerCombinedType = anAttacker ? s32(anAttacker->myUnitType->GetCombinedType()) : s32(COMBINED_INFANTRY);
 }
 

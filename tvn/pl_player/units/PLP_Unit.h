@@ -161,17 +161,12 @@ public:
 	QC_Vector3f GetHalfExtents() const override;
 	const QC_Matrix33* GetOrientation() const override { return &myOrientation; }
 
-	// The collision tests, on the unit's collision placed at its position
-	// and heading (world points; the hit point, normal and material are
-	// written only on a hit). The segment test answers for every unit; the
-	// ray and sphere tests refuse the unit itself (anOther), a hidden unit,
-	// every unit when aFlags has bit 0, and a unit of anOther's team when
-	// aFlags has bit 1 or 2 and anOther is given.
+	// The segment test on the unit's collision placed at its position and
+	// heading (world points; the hit point and normal are written only on a
+	// hit): the projectiles' test of the units they pass. Client units are
+	// not in the client objects' grids, whose ray and sphere queries do not
+	// see them.
 	[[nodiscard]] bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const;
-	[[nodiscard]] bool IntersectRay(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-		u32& aMaterial, u32 aFlags, const TVNO_GameObject* anOther) const;
-	[[nodiscard]] bool IntersectSphere(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aRadius, u32 aFlags,
-		const TVNO_GameObject* anOther) const;
 	const TVNO_CollisionInstance& GetCollision() const { return myCollision; }
 
 	// Orders and targets.
@@ -244,7 +239,8 @@ public:
 	// player's.
 	void Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const;
 	// The unit was shot at (anAttacker null: by infantry): its attacker's
-	// combined type is kept for the under-fire report.
+	// combined type is kept for the under-fire report. A projectile that
+	// hits the unit calls it with its shooter.
 	void OnShotAt(const PLP_Unit* anAttacker);
 	// The current weapon's answers (the multiple shooter's current
 	// shooter); neutral without one: no reload, no shot estimate, the fire
@@ -428,8 +424,6 @@ private:
 	explicit PLP_Unit(u32 aPersistentId);
 	void PrivAddParasite(PLP_UnitParasite* aPart);
 	void PrivApplyHighlight();
-	// Whether the ray and sphere tests refuse the unit for aFlags and anOther.
-	bool PrivRefusesTest(u32 aFlags, const TVNO_GameObject* anOther) const;
 	bool PrivMayPlayAnimation() const;
 
 	s32 myHideCount = 0;

@@ -21,8 +21,6 @@ public:
 
 	virtual void Update() {}
 	virtual void Init(bool /*aFlag*/) {}
-	// Re-reads the part's data.
-	virtual bool Reload() { return true; }
 	// Moves the part's time stamps forward by aDuration seconds.
 	virtual void ShiftTimes(f32 /*aDuration*/) {}
 

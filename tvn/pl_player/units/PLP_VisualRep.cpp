@@ -62,11 +62,6 @@ f32 PLP_VisualRep::DrawRandom()
 	return f32(locRandom.Next()) / 32768.0f;
 }
 
-const char* PLP_VisualRep::GetAnimationName(s32 anIndex)
-{
-	return anIndex >= 0 && anIndex < NUM_ANIMATIONS ? locAnimationNames[anIndex] : locAnimationNames[0];
-}
-
 s32 PLP_VisualRep::GetLodClass(s32 aType, s32 aCategory)
 {
 	switch (aType)
@@ -462,12 +457,6 @@ f32 PLP_VisualRep::GetModelHeading() const
 {
 	const QC_Matrix33 r = GetRotation();
 	return std::atan2(r.m[2][0], r.m[2][2]);
-}
-
-f32 PLP_VisualRep::GetModelBank() const
-{
-	const QC_Matrix33 r = GetRotation();
-	return std::atan2(r.m[0][1], r.m[1][1]);
 }
 
 f32 PLP_VisualRep::GetRadius() const

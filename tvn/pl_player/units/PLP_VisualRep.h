@@ -49,9 +49,6 @@ public:
 		ANIM_OFFF = 24,
 		ANIM_ON01 = 25,
 	};
-	// The animation-state name of an index of the shared table; "STND" for
-	// an index outside it.
-	static const char* GetAnimationName(s32 anIndex);
 	// The level-of-detail class of a unit type's "myType" and category.
 	static s32 GetLodClass(s32 aType, s32 aCategory);
 
@@ -114,7 +111,6 @@ public:
 	QC_Matrix33 GetRotation() const;
 	f32 GetModelPitch() const;
 	f32 GetModelHeading() const;
-	f32 GetModelBank() const;
 
 	PL3D_Rep* GetModel() const { return myRep; }
 	QR_MainObject* GetMainObject() const;

@@ -22,7 +22,6 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitFeedback.h"
-#include "PLCO_UnitTypeEnums.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QS2_Engine.h"
@@ -187,9 +186,10 @@ void PLP_Player::PrivUnitHealthFeedback(PLP_Unit& aUnit, s32 aHealth)
 	// Any unit hit hard may say so near the camera.
 	myUnitFeedback->PlayUnderFireChatter(aUnit);
 	const bool heldFlag = aUnit.GetContainerOf() || aUnit.myBuildingId != PLP_Unit::NO_BUILDING;
-	// The attacker is not told: the lines of an infantry attacker.
+	// The lines of the attacker's kind: the combined type of whoever last
+	// shot the unit (kept by the unit when the shot's projectile hit it).
 	if (aUnit.IsLocalPlayers() && !heldFlag)
-		myUnitFeedback->PlayUnderFireFeedback(aUnit, COMBINED_INFANTRY);
+		myUnitFeedback->PlayUnderFireFeedback(aUnit, aUnit.myAttackerCombinedType);
 }
 
 void PLP_Player::PrivKillFeedback(PLP_Unit& aVictim, u16 aKiller)

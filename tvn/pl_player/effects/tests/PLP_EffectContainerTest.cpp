@@ -88,14 +88,6 @@ TEST_F(PLP_EffectContainerTest, AMarkerWhoseOwnerChangesTeamLivesAtMostFourSecon
 		Frame(0.02f);
 		EXPECT_EQ(myContainer->GetSpawnerMarkers().Count(), 0) << test.myLeftAtChange;
 	}
-	// Expired markers and the markers of a team go at once.
-	ASSERT_TRUE(myContainer->AddSpawnerMarker("ship.qrb", locEffectPlace, 20.0f, locEffectNorth, nullptr, nullptr, 3, 0.0f, false));
-	ASSERT_TRUE(myContainer->AddSpawnerMarker("ship.qrb", locEffectPlace, 20.0f, locEffectNorth, nullptr, nullptr, 16, 0.0f, false));
-	myContainer->RemoveSpawnerMarkersOfTeam(2);
-	EXPECT_EQ(myContainer->GetSpawnerMarkers().Count(), 1);
-	myContainer->ExpireSpawnerMarkers();
-	Frame(0.0f);
-	EXPECT_EQ(myContainer->GetSpawnerMarkers().Count(), 0);
 }
 
 TEST_F(PLP_EffectContainerTest, DeletingByPointerSearchesOnlyTheEffectsArray)
@@ -236,9 +228,11 @@ TEST_F(PLP_EffectContainerTest, DeletingAllEffectsEmptiesEveryArrayAndTheDropZon
 	ASSERT_TRUE(myContainer->AddSpawnerMarker("ship.qrb", locEffectPlace, 20.0f, locEffectNorth, nullptr, nullptr, 16, 0.0f, false));
 	ASSERT_TRUE(myContainer->SetDropZoneMarker(4, "zone.qrb"));
 	const s32 reps = PL3D_Rep::ourLiveCount;
-	EXPECT_EQ(myContainer->CountAll(), 5);
+	EXPECT_EQ(myContainer->GetEffects().Count(), 3);
+	EXPECT_EQ(myContainer->GetGenericModels().Count(), 1);
+	EXPECT_EQ(myContainer->GetSpawnerMarkers().Count(), 1);
 	myContainer->DeleteAllEffects();
-	EXPECT_EQ(myContainer->CountAll(), 0);
+	EXPECT_EQ(myContainer->GetEffects().Count() + myContainer->GetGenericModels().Count() + myContainer->GetSpawnerMarkers().Count(), 0);
 	EXPECT_EQ(myContainer->GetDropZoneMarker(4), nullptr);
 	EXPECT_EQ(myContainer->FindSupportMarkerByName("named"), nullptr);
 	EXPECT_EQ(PL3D_Rep::ourLiveCount, reps - 4);

@@ -28,6 +28,7 @@
 #include "PLCO_SupportThing.h"
 #include "PLCO_ProjectileMover.h"
 #include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeEnums.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_ProjectileContainer.h"
@@ -286,7 +287,7 @@ TEST_F(PLP_EffectsMatchTest, ProjectilesFlyAsTheGamesRecordsAndEndWithTheImpactO
 	// The match over, the last effects run out and the container is empty.
 	for (s32 step = 0; step < 4 * 30; ++step)
 		StepEffects();
-	EXPECT_EQ(effects.CountAll(), 0);
+	EXPECT_EQ(effects.GetEffects().Count() + effects.GetProjectiles().Count() + effects.GetGenericModels().Count(), 0);
 }
 
 TEST_F(PLP_EffectsMatchTest, AnEnemysBallisticProjectileIsDrawnOnlyWhileAUnitOfTheLocalTeamHasItInViewRange)
@@ -446,7 +447,7 @@ TEST_F(PLP_EffectsMatchTest, SupportEventsShowTheWeaponsMarkersAndAStoppedEventE
 	EXPECT_EQ(effects.GetGenericModels()[aidMarkers + 1]->GetPosition(), QC_Vector3f(1.0f, 2.0f, 3.0f));
 	EXPECT_TRUE(myLog.Contains("which leaves its folder")) << myLog.Joined();
 	EXPECT_TRUE(myView->DestroyAllProjectiles());
-	EXPECT_EQ(effects.CountAll(), 0);
+	EXPECT_EQ(effects.GetEffects().Count() + effects.GetProjectiles().Count() + effects.GetGenericModels().Count(), 0);
 }
 
 // The harbor's fighting is heard: the shooters' fire sounds, the support
@@ -771,6 +772,67 @@ TEST_F(PLP_EffectsMatchTest, AShotEndsOnAUnitBeforeTheGroundAndWithoutImpactOnTh
 			EXPECT_NEAR(at.y, ground, 0.01f);
 		}
 	}
+
+	// A shot that hits a unit tells it who shot (its under-fire report
+	// names the attacker's kind): a round of a unit of another kind gives
+	// that unit's combined type; the rocket run's rocket, which no unit
+	// fired, gives infantry's. The rocket shows its own hit effect set:
+	// rocket_hit's blast and, at 100 %, its post effect.
+	PLP_Unit* target = myView->GetUnitTable().GetUnit(unit->myId);
+	const PLP_Unit* shooter = nullptr;
+	myView->GetUnitTable().ForEach([&](const PLP_Unit& aUnit) {
+		if (&aUnit != target && (!shooter || aUnit.myUnitType->GetCombinedType() != target->myUnitType->GetCombinedType()))
+			shooter = &aUnit;
+	});
+	ASSERT_NE(shooter, nullptr);
+	PLP_EffectContainer& effects = myView->GetEffects();
+	effects.DeleteAllEffects();
+	target->myAttackerCombinedType = -1;
+	shot.myUnitId = shooter->myId;
+	ASSERT_TRUE(effects.CreateStraightProjectile(shot, ++id, target->myPosition + QC_Vector3f(0.0f, 5.0f, 0.0f), down));
+	for (s32 step = 0; step < 8 && effects.FindProjectile(id); ++step)
+		StepEffects();
+	EXPECT_EQ(target->myAttackerCombinedType, s32(shooter->myUnitType->GetCombinedType()));
+	const TVNO_SupportManager* weapons = TVNO_SupportManager::GetInstance();
+	const PLCO_SupportThing* rocketRun = weapons ? weapons->FindSupportThingById(QC_HashString("duneRocketRun")) : nullptr;
+	ASSERT_NE(rocketRun, nullptr);
+	effects.DeleteAllEffects();
+	target->myAttackerCombinedType = -1;
+	ASSERT_TRUE(effects.CreateStraightSupportProjectile(++id, *rocketRun, target->myPosition + QC_Vector3f(0.0f, 5.0f, 0.0f), down, nullptr));
+	for (s32 step = 0; step < 8 && effects.FindProjectile(id); ++step)
+		StepEffects();
+	EXPECT_EQ(target->myAttackerCombinedType, s32(COMBINED_INFANTRY));
+	std::vector<f32> lives;
+	for (const PLP_Effect* effect : effects.GetEffects())
+		if (effect->GetKind() == PLP_Effect::KIND_EXPLOSION)
+			lives.push_back(static_cast<const PLP_Explosion*>(effect)->GetEndTime() - QI_Time::ourCurrentTime);
+	ASSERT_EQ(lives.size(), 2u);
+	EXPECT_NEAR(lives[0], 2.0f, 0.3f);
+	EXPECT_NEAR(lives[1], 4.0f, 0.3f);
+}
+
+// Each ammunition type and support weapon of the harbor shows the impacts of
+// the hit effect set its own data names: the view finds a projectile's effect
+// by its model file, so the projectiles of each set have a model of their
+// own (the rounds and shells of the units' bullet_hit share one).
+TEST_F(PLP_EffectsMatchTest, EveryProjectileShowsTheHitEffectSetItsOwnDataNames)
+{
+	ASSERT_NE(Start(), nullptr);
+	const PLP_EffectContainer& effects = myView->GetEffects();
+	std::set<std::string> sets;
+	for (u32 i = 0; i < effects.GetProjectileEffectCount(); ++i)
+	{
+		// A support weapon without a projectile has no entry.
+		const PLP_ProjectileEffect* built = effects.GetProjectileEffectAt(i);
+		if (!built)
+			continue;
+		const char* wanted = Ice::GetMemberValue(built->GetData(), "myHitEffect", Ice::FAIL_SILENT);
+		const PLP_ProjectileEffect* shown = effects.GetProjectileEffect(built->GetData());
+		ASSERT_NE(shown, nullptr);
+		EXPECT_STREQ(Ice::GetMemberValue(shown->GetData(), "myHitEffect", Ice::FAIL_SILENT), wanted) << built->GetModelFile();
+		sets.insert(wanted ? wanted : "");
+	}
+	EXPECT_EQ(sets, (std::set<std::string>{ "BIG_SHELL", "barrage_hit", "bullet_hit", "gas_hit", "rocket_hit", "smoke_hit" }));
 }
 
 namespace

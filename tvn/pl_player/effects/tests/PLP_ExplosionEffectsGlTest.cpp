@@ -1,8 +1,9 @@
 // An impact in a hosted harbor match's view drawn on GL (headless, llvmpipe),
 // with the view's physics world: the harbor barrage's shell, fired by the
 // view's support projectile event, ends on the ground with its hit effect
-// set's blast, whose model starts its fire and smoke (the particles the
-// renderer draws rise from none, each counted once) and whose clods are
+// set's blast (and, at its chance, the set's post effect), whose model starts
+// its fire and smoke (the particles the renderer draws rise from none, each
+// counted once) and whose clods are
 // thrown up as bodies of the physics world (the awake bodies rise from
 // none); the blast goes with its clods.
 #include "PL3D_RenderFrameFixture.h"
@@ -136,6 +137,24 @@ namespace
 			return nullptr;
 		}
 
+		// The particles alive in the fire and smoke of every explosion's
+		// model (the blast's and its post effect's).
+		static s32 AliveParticles(const PLP_EffectContainer& anEffects)
+		{
+			s32 alive = 0;
+			for (const PLP_Effect* effect : anEffects.GetEffects())
+			{
+				const PL3D_Rep* rep = effect->GetKind() == PLP_Effect::KIND_EXPLOSION ? static_cast<const PLP_Explosion*>(effect)->GetRep() : nullptr;
+				const QR_MainObject* model = rep ? rep->myModel : nullptr;
+				const auto* fire = model && model->myEmitters ? dynamic_cast<const QR_CompoundParticleEmittor*>(model->myEmitters[0]) : nullptr;
+				if (!fire)
+					continue;
+				for (const QR_ParticleEmittor* child : fire->myChildren)
+					alive += child->myNumParticles;
+			}
+			return alive;
+		}
+
 		static bool Contains(const PLP_EffectContainer& anEffects, const PLP_Effect* anEffect)
 		{
 			for (const PLP_Effect* effect : anEffects.GetEffects())
@@ -205,10 +224,7 @@ TEST_F(PLP_ExplosionEffectsGlTest, AShellsImpactStartsItsBlastsFireAndSmokeAndTh
 	for (s32 frame = 0; frame < 10 && QI_Time::ourCurrentTime + 3.5f * step < blast->GetEndTime(); ++frame)
 	{
 		const s32 drawn = Frame(*view, step);
-		s32 alive = 0;
-		for (const QR_ParticleEmittor* child : effect->myChildren)
-			alive += child->myNumParticles;
-		EXPECT_EQ(drawn, alive) << "frame " << frame;
+		EXPECT_EQ(drawn, AliveParticles(view->GetEffects())) << "frame " << frame;
 		particles = std::max(particles, drawn);
 		awake = std::max(awake, physics.GetActiveBodyCount());
 		for (const PLP_PhysPart* part : debris->GetParts())

@@ -56,7 +56,9 @@ TEST_F(PLP_SupportMarkersPictureTest, TheBarragesMarkerAndTheRocketRunsAircraftA
 	QI_Time::ourElapsedTime = 0.25f;
 	PLP_EffectRandom::Seed(3);
 	// The marker faces back along the weapon's direction (north).
-	ASSERT_TRUE(myEffects->AddSupportMarker("models/marker.qrb", target, 4.0f, QC_Vector3f(0.0f, 0.0f, -1.0f)));
+	ASSERT_NE(myEffects->AddDelayedSupportMarker("models/marker.qrb", target, 4.0f, QC_Vector3f(0.0f, 0.0f, -1.0f), nullptr, nullptr, 0.0f,
+				  false, nullptr),
+		nullptr);
 	// The flight: 40 units a second along the path's z, from 60 before the
 	// target to 60 beyond it, 12 up; turned to fly east.
 	std::ofstream("rocket_run.mot") << "LWMO\n3\n\nNumChannels 3\n"

@@ -4,12 +4,15 @@
 // look, alert and visibility that the containers and the other parts drive.
 #include "PLP_UnitPartsTestSupport.h"
 
+#include "Ice.h"
 #include "PLCO_BitArray.h"
 #include "PLP_Container.h"
 #include "PLP_VisualRep.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <vector>
 
 namespace
@@ -165,7 +168,6 @@ TEST_F(PLP_ContainerTest, AGunPitsSeatsGoByTypeAndADeadGunnerLeavesItsSeatToTheS
 	EXPECT_EQ(pit->GetSeat(0).myOccupant, 2);
 	EXPECT_EQ(pit->GetSeat(1).myOccupant, PLP_ControlPointContainer::FREE_SEAT);
 	EXPECT_EQ(pit->GetSeatPosition(*second), gun->myPosition);
-	EXPECT_STREQ(pit->GetSeatAnimation(*second), "STND");
 	EXPECT_EQ(pit->GetSeatHeading(*second), 0.0f);
 	// The gunner sits 1.5 to the left and 1 behind the gun's centre.
 	const QC_Vector3f seat = pit->GetSeatPosition(*first);
@@ -183,6 +185,39 @@ TEST_F(PLP_ContainerTest, AGunPitsSeatsGoByTypeAndADeadGunnerLeavesItsSeatToTheS
 	EXPECT_TRUE(first->GetVisualRep()->IsVisible());
 	Frame(0.1f);
 	EXPECT_EQ(pit->GetSeat(0).myOccupant, PLP_ControlPointContainer::FREE_SEAT);
+}
+
+// A seated unit's model faces the carrier's heading turned by its seat's
+// heading offset (degrees in the data); in a carrier without seats, the
+// carrier's heading. The harbor's gun pit gives its seats no offset: a pit of
+// the test's own data (its own schema) takes the gun's place.
+TEST_F(PLP_ContainerTest, ASeatedUnitFacesItsCarrierTurnedByItsSeatsHeading)
+{
+	std::ofstream("seat_pit_types.zadiv", std::ios::binary) << "CLASS TestSeat\n{\n\tDECIMAL myHeadingOffset\n\tTEXT myType\n}\n"
+		"CLASS TestPit\n{\n\tNUMBER myCPC_ContainerType\n\tTestSeat mySlot1\n}\n";
+	std::ofstream("seat_pit.zadiv", std::ios::binary) << "INCLUDE seat_pit_types.zadiv\n"
+		"TestPit pit\n{\n\tmyCPC_ContainerType 1\n\tmySlot1\n\t{\n\t\tmyHeadingOffset 90.0\n\t\tmyType gunner\n\t}\n}\n";
+	std::unique_ptr<Ice, void (*)(Ice*)> data(Ice::Create("seat_pit.ice"), &Ice::Delete);
+	ASSERT_NE(data, nullptr) << myLog.Joined();
+	PLP_Unit* gun = Make(1, "pierGun", QC_Vector3f(300.0f, 0.0f, 300.0f), 0.5f);
+	PLP_Unit* gunner = Make(2, "pierSquad", QC_Vector3f(302.0f, 0.0f, 300.0f));
+	PLP_Unit* runner = Make(3, "tideRunner", QC_Vector3f(320.0f, 0.0f, 300.0f), 1.0f);
+	PLP_Unit* rifles = Make(4, "pierRifles", QC_Vector3f(325.0f, 0.0f, 300.0f));
+	ASSERT_TRUE(gun && gunner && runner && rifles);
+	std::unique_ptr<PLP_ControlPointContainer> pit(PLP_ControlPointContainer::Create(*gun, Ice::GetMember(data.get(), "pit", Ice::FAIL_LOG)));
+	ASSERT_NE(pit, nullptr);
+	PLP_Container* own = gun->myContainer;
+	gun->myContainer = pit.get();
+	Show({ 1, 2, 3, 4 });
+	Frame(0.1f);
+	ASSERT_TRUE(myRelations.AddRelation(locCarried, 1, 2));
+	ASSERT_TRUE(myRelations.AddRelation(locCarried, 3, 4));
+	Frame(0.1f);
+	EXPECT_NEAR(gunner->GetVisualRep()->GetPose().myHeading, gun->GetModelPose().myHeading + 1.5707963f, 1e-4f);
+	EXPECT_NEAR(rifles->GetVisualRep()->GetPose().myHeading, runner->GetModelPose().myHeading, 1e-4f);
+	myRelations.RemoveAllRelationsOf(2);
+	myRelations.RemoveAllRelationsOf(4);
+	gun->myContainer = own;
 }
 
 TEST_F(PLP_ContainerTest, ARepairPlaysItsAnimationsOnBothUnits)

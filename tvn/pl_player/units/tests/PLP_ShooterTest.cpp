@@ -383,14 +383,6 @@ TEST_F(PLP_ShooterTest, TheWeaponSetNamesAnimationsByDataPositionAndIndexesTheSh
 	EXPECT_EQ(myEffects->GetProjectiles().size(), before + 1);
 	EXPECT_EQ(myEffects->GetProjectiles().back().myKind, PLP_UnitEffects::PROJECTILE_BALLISTIC);
 	EXPECT_EQ(tank->myPendingAnimation, PLP_Shooter::KIND_SECONDARY);
-
-	// Reloading reads each shooter's own entry: shooter 0 is the second
-	// primary entry, not the first (which has no ammunition).
-	set->GetShooter(0)->myAmmoTypes.clear();
-	EXPECT_TRUE(set->ReloadFrom(Weapon("brokenFirst")));
-	ASSERT_EQ(set->GetShooter(0)->myAmmoTypes.size(), 1u);
-	EXPECT_EQ(set->GetShooter(0)->myAmmoTypes[0].myMagazineCapacity, 5);
-	EXPECT_EQ(set->GetShooter(2)->myAmmoTypes[0].myReloadTime, 9.0f);
 }
 
 TEST_F(PLP_ShooterTest, AimFramesTurnTheShootersAndAFrameWithMoreRecordsThanShootersChangesNone)
@@ -506,7 +498,9 @@ TEST_F(PLP_ShooterBonesTest, TheAimFramesTurnTheTurretsHeadingBoneAndItsBarrelsP
 	ASSERT_NE(MakeShooter("cannon"), nullptr);
 	QR_MainObject* model = GiveModel();
 	ASSERT_NE(model, nullptr) << myLog.Joined();
-	myShooter->SetAimingChildren("b01", "b02");
+	const PLP_VisualRep& rep = *myUnit->GetVisualRep();
+	myShooter->myHeadingBone = rep.GetBoneIndex("b01");
+	myShooter->myPitchBone = rep.GetBoneIndex("b02");
 	ASSERT_GE(myShooter->myHeadingBone, 0);
 	ASSERT_NE(myShooter->myHeadingBone, myShooter->myPitchBone);
 	myShooter->SetAim(0.7f, -0.2f);
@@ -514,13 +508,10 @@ TEST_F(PLP_ShooterBonesTest, TheAimFramesTurnTheTurretsHeadingBoneAndItsBarrelsP
 	ExpectOverride(*model, myShooter->myHeadingBone, 0.7f, 0.0f);
 	ExpectOverride(*model, myShooter->myPitchBone, 0.0f, -0.2f);
 	// One bone for both: heading, then the pitch with its offset.
-	myShooter->SetAimingChildren("b03", "b03");
+	myShooter->myHeadingBone = rep.GetBoneIndex("b03");
+	myShooter->myPitchBone = myShooter->myHeadingBone;
 	myShooter->myPitchOffset = 0.1f;
 	myShooter->SetAim(-0.4f, -0.3f);
 	myShooter->Update();
 	ExpectOverride(*model, myShooter->myHeadingBone, -0.4f, -0.2f);
-	// A bone the model lacks is not driven.
-	myShooter->SetAimingChildren("turret", "barrel");
-	EXPECT_EQ(myShooter->myHeadingBone, -1);
-	EXPECT_EQ(myShooter->myPitchBone, -1);
 }

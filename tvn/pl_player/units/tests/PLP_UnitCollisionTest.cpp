@@ -1,7 +1,6 @@
 // The client units' collision: the type's shape taken at creation and
-// carried with the unit's position and heading, the collision tests'
-// refusals, and the picking's collision pass on a unit's shape rather than
-// a sphere of its radius.
+// carried with the unit's position and heading, and the picking's collision
+// pass on a unit's shape rather than a sphere of its radius.
 #include "PLP_UnitHarborTestSupport.h"
 
 #include "Ice.h"
@@ -80,50 +79,6 @@ TEST_F(PLP_UnitHarborTest, AStateWithACollisionModifierGivesTheUnitItsShapeWhere
 	EXPECT_FALSE(locHitsDown(*unit, at.x, at.z + 2.5f));
 	// The unit leaves the state before the state goes.
 	myTable->DeleteAllUnits();
-}
-
-TEST_F(PLP_UnitHarborTest, RayAndSphereTestsRefuseTheUnitItselfHiddenUnitsAndTeamMatesWhenAsked)
-{
-	PLP_Unit* target = Make(1, "pierRifles", QC_Vector3f(100.0f, 10.0f, 100.0f));
-	PLP_Unit* mate = Make(2, "pierRifles", QC_Vector3f(140.0f, 10.0f, 100.0f));
-	PLP_Unit* enemy = Make(3, "pierRifles", QC_Vector3f(180.0f, 10.0f, 100.0f));
-	ASSERT_TRUE(target && mate && enemy);
-	enemy->SetTeam(2);
-	target->SetVisible(true);
-	const QC_Vector3f from(100.0f, 100.0f, 100.0f);
-	const QC_Vector3f to(100.0f, -100.0f, 100.0f);
-
-	struct Case
-	{
-		const char* myName;
-		const TVNO_GameObject* myOther;
-		u32 myFlags;
-		bool myHiddenFlag;
-		bool myHitFlag;
-	};
-	const Case cases[] = {
-		{ "no other object", nullptr, 0, false, true },
-		{ "the unit itself", target, 0, false, false },
-		{ "hidden", nullptr, 0, true, false },
-		{ "bit 0 refuses all", enemy, 1, false, false },
-		{ "bit 1, a team mate", mate, 2, false, false },
-		{ "bit 2, a team mate", mate, 4, false, false },
-		{ "bit 1, an enemy", enemy, 2, false, true },
-		{ "bit 2 without an other object", nullptr, 4, false, true },
-		{ "a team mate without team bits", mate, 0, false, true },
-	};
-	for (const Case& c : cases)
-	{
-		if (c.myHiddenFlag)
-			target->SetHidden(true);
-		QC_Vector3f hit;
-		QC_Vector3f normal;
-		u32 material = 0;
-		EXPECT_EQ(target->IntersectRay(from, to, hit, normal, material, c.myFlags, c.myOther), c.myHitFlag) << c.myName;
-		EXPECT_EQ(target->IntersectSphere(from, to, 0.5f, c.myFlags, c.myOther), c.myHitFlag) << c.myName;
-		if (c.myHiddenFlag)
-			target->SetHidden(false);
-	}
 }
 
 TEST_F(PLP_UnitHarborTest, PickingsCollisionPassHitsTheUnitsTurnedBoxBeyondItsRadius)

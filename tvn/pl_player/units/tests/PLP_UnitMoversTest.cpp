@@ -370,17 +370,12 @@ TEST_F(PLP_UnitHarborTest, TheCopterTakesItsShapeFromItsTypeAndDimensionsDefault
 		ASSERT_NE(mover, nullptr);
 		EXPECT_EQ(mover->GetDimensions(), c.myDimensions);
 		// Both have the radius 5: the points lie at 5 / 1.41 times the
-		// fractions, and a reload reads them again.
-		for (s32 pass = 0; pass < 2; ++pass)
-		{
-			const f32 scale = 5.0f / 1.41f;
-			EXPECT_NEAR(mover->GetProbePoint(0)[0], -0.45f * scale, 1e-5f);
-			EXPECT_NEAR(mover->GetProbePoint(1)[0], 0.45f * scale, 1e-5f);
-			EXPECT_NEAR(mover->GetProbePoint(1)[1], 0.85f * scale, 1e-5f);
-			EXPECT_NEAR(mover->GetProbePoint(2)[1], -0.85f * scale, 1e-5f);
-			EXPECT_TRUE(mover->Reload());
-			EXPECT_EQ(mover->GetDimensions(), c.myDimensions);
-		}
+		// fractions.
+		const f32 scale = 5.0f / 1.41f;
+		EXPECT_NEAR(mover->GetProbePoint(0)[0], -0.45f * scale, 1e-5f);
+		EXPECT_NEAR(mover->GetProbePoint(1)[0], 0.45f * scale, 1e-5f);
+		EXPECT_NEAR(mover->GetProbePoint(1)[1], 0.85f * scale, 1e-5f);
+		EXPECT_NEAR(mover->GetProbePoint(2)[1], -0.85f * scale, 1e-5f);
 		ASSERT_TRUE(myTable->RemoveUnit(5));
 	}
 }

@@ -1,6 +1,7 @@
 // A hosted bot match on the harbor heard by a view on the first team with a
 // sound engine mixing every frame: its units' voice lines (its dock
-// engineers dig in whenever they can, and come out again after 3 s), its
+// engineers dig in whenever they can, and come out again after 3 s; hit,
+// they name the kind of their attacker), its
 // team's support weapon's line and the music's tracks (a golden list,
 // golden/harbor_voice_lines.txt, written anew with TVN_WRITE_GOLDEN=1), and
 // both of the music's cross-fades (into the final theme in the match's
@@ -196,7 +197,10 @@ TEST_F(PLP_PlayerSoundMatchTest, TheLocalUnitsSpeakTheirLinesAndTheMusicPlaysFro
 		}
 		if (code == PLG_Game::GAME_RUNNING)
 			DigIn();
-		// What the view's frame does for the sound.
+		// What the view's frame does for the sound: the shots' projectiles
+		// tell the units they hit who shot them (the kind the under-fire
+		// lines name).
+		view.GetEffects().Update();
 		view.GetUnitFeedback().Update(view.GetUnitTable(), locSoundMatchStep);
 		view.UpdateSoundTrackManager();
 		view.GetMusic().Update();

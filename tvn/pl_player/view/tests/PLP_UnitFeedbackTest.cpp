@@ -6,6 +6,7 @@
 
 #include "PLCO_DataDirectory.h"
 #include "PLCO_SupportThing.h"
+#include "PLCO_UnitTypeEnums.h"
 #include "QC_Hash.h"
 #include "TVNO_SupportManager.h"
 
@@ -124,31 +125,37 @@ TEST_F(PLP_UnitFeedbackTest, KillsAreReportedWithinTheirCooldowns)
 }
 
 // Hits: a local unit that loses more than 5 % and lives says so; the first
-// line of the type list, then the generic one while the type block lasts;
-// failed orders cut every voice and play the error line.
+// line of the type list of whoever shot it last (the kind its projectile
+// left with it), then the generic one while the type block lasts; failed
+// orders cut every voice and play the error line.
 TEST_F(PLP_UnitFeedbackTest, HitsAndFailedOrdersOfTheLocalPlayersUnits)
 {
 	Create(1, "pierRifles", 0);
 	Create(2, "pierRifles", 0);
 	Create(20, "duneRifles", 1);
 	const s32 full = Health(1);
+	const s32 rifles = s32(COMBINED_INFANTRY);
+	const s32 tank = s32(COMBINED_HEAVYARMOR);
 	const struct
 	{
 		f32 myWait;
 		u16 myUnit;
 		s32 myLoss;
+		s32 myAttacker;
 		const char* myLine;
 	} hits[] = {
-		{ 0.0f, 1, full / 5, "1 underfire_2.wav" },
-		{ 1.0f, 2, full / 5, nullptr },             // the global 2 s
-		{ 1.5f, 2, full / 25, nullptr },            // 4 %: not enough
-		{ 0.0f, 2, full / 5, "2 underfire_1.wav" }, // the type block's 3 s: generic
-		{ 5.0f, 20, full / 5, nullptr },            // an enemy unit
-		{ 0.0f, 1, Health(1) - full / 5, nullptr }, // a death is no hit
+		{ 0.0f, 1, full / 5, rifles, "1 underfire_2.wav" },
+		{ 1.0f, 2, full / 5, rifles, nullptr },             // the global 2 s
+		{ 1.5f, 2, full / 25, rifles, nullptr },            // 4 %: not enough
+		{ 0.0f, 2, full / 5, tank, "2 underfire_1.wav" },   // the type block's 3 s: generic
+		{ 6.0f, 1, full / 5, tank, "1 underfire_3.wav" },   // the armour's list
+		{ 5.0f, 20, full / 5, rifles, nullptr },            // an enemy unit
+		{ 0.0f, 1, Health(1) - full / 5, rifles, nullptr }, // a death is no hit
 	};
 	for (const auto& hit : hits)
 	{
 		Pass(hit.myWait);
+		Unit(hit.myUnit).myAttackerCombinedType = hit.myAttacker;
 		EXPECT_TRUE(myView->UnitHealth(hit.myUnit, Health(hit.myUnit) - hit.myLoss, 0));
 		EXPECT_EQ(TakeLines(), hit.myLine ? std::vector<std::string>{ hit.myLine } : std::vector<std::string>{}) << hit.myUnit;
 	}
