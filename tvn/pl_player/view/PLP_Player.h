@@ -48,6 +48,7 @@
 #include "PLP_UnitPresentation_StandIn.h"
 #include "PLP_DebugMenu.h"
 #include "PLP_UnitStateFeed.h"
+#include "PLP_VoiceChat.h"
 #include "PLP_WorkerFeed.h"
 #include "QC_Types.h"
 #include "QC_GrowingArray.h"
@@ -75,7 +76,6 @@ class PLP_CoverMap;
 class PLP_Physics;
 class PLP_SoundSourceContainer;
 class PLP_UnitFeedback;
-class PLP_VoiceChat;
 class PLP_SoundTrack;
 class PLP_SoundTrackManager;
 class PLP_EffectContainer;
@@ -386,6 +386,8 @@ public:
 	// The host announced a map cycle (the connection is not watched).
 	static inline bool ourMapCycleFlag = false;
 	bool IsMatchStarted() const { return myMatchStartFlag; }
+	// The view plays a replay (it records none).
+	bool IsReplay() const { return myReplayFlag; }
 	bool IsFirstFrame() const { return myFirstFrameFlag; }
 	f32 GetElapsedPlayingTimeOnMap() const { return myElapsedPlayingTimeOnMap; }
 	// The saved members a save game keeps of the view (with the action
@@ -1148,6 +1150,11 @@ private:
 	// Steps of the frame.
 	[[nodiscard]] bool PrivWatchConnection();
 	void PrivStartMatchPresentation();
+	// The client game mode reports its match as running (its state the game
+	// set: started by StartGameLogic, or the mode's state item).
+	bool PrivIsMatchRunning() const;
+	// Shows the text lines the voice server relayed since the last frame.
+	void PrivShowVoiceServerLines();
 	void PrivStepFlashingWidgets();
 	static void PrivRegisterCommand(const char* aName, bool (*aHandler)(char*));
 	void PrivRegisterConstructionCommands();
@@ -1618,6 +1625,8 @@ private:
 	// Chat.
 	std::u16string myChatToTeamPrefix;
 	std::u16string myChatToAllPrefix;
+	// The text lines the voice server relayed, taken each frame and shown.
+	std::vector<PLP_VoiceChat::ReceivedEvent> myTempChatQueue;
 	TVNP_VoteHandler_StandIn myVoteHandler;
 	PLP_UnitStateFeed myUnitStateFeed;
 	PLP_Objectives myObjectives;

@@ -91,14 +91,17 @@ TEST_F(PLP_PlayerFrameTest, AFrameMakesItsCallsInOrder)
 	EXPECT_FALSE(view.IsFirstFrame());
 	EXPECT_FLOAT_EQ(view.GetElapsedPlayingTimeOnMap(), 0.25f);
 
-	// The match starts: the menus close and the UI handler enters its
-	// playing mode once; the camera scrolls from the second frame on; the
-	// playing time on the map stands still.
-	view.GetMatchObjects().myMatchRunningFlag = true;
+	// The game starts the match's logic (the event every match sends): the
+	// client game mode runs, so the menus close and the UI handler enters
+	// its playing mode once, in a network match its mode of state 1; the
+	// camera scrolls from the second frame on; the playing time on the map
+	// stands still.
+	EXPECT_FALSE(view.IsMatchStarted());
+	ASSERT_TRUE(view.StartGameLogic());
 	calls.clear();
 	EXPECT_EQ(Frame(view, 100.25f, &calls), PLP_Player::PLAYER_OK);
 	const std::vector<std::string> start(calls.begin() + 7, calls.begin() + 12);
-	EXPECT_EQ(start, (std::vector<std::string>{ "ui handler input", "camera scroll", "clear modes and close menus", "ui mode 2",
+	EXPECT_EQ(start, (std::vector<std::string>{ "ui handler input", "camera scroll", "clear modes and close menus", "ui mode 4",
 						 "camera manager" }));
 	EXPECT_TRUE(view.IsMatchStarted());
 	calls.clear();
