@@ -486,10 +486,6 @@ public:
 	bool InitSounds();
 	// At the first frame: the multiplayer music and the map's ambience.
 	void StartSoundsAndCamera();
-	// A script's named track ("mySinglePlayerSounds") on the single-player
-	// track; StopSinglePlayerTrack fades it out over 1 s.
-	void PlaySinglePlayerSound(const char* aName);
-	void StopSinglePlayerTrack();
 	// The map's ambience track, the single-player track, the music track the
 	// manager drives, the manager and the ambient sources (null before
 	// InitSounds).
@@ -585,8 +581,6 @@ public:
 	// camera there.
 	bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
 	bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
-	// The saved camera read from a save (false: none).
-	bool GetSavedCamera(f32 (&aValuesOut)[5]) const;
 
 	// Preloading while the match loads: every model the match can show is
 	// loaded into the world's template cache before play starts. The steps
@@ -726,11 +720,7 @@ public:
 	f32 GetDestructionCell(s32 anIndex) const;
 	bool IsDestructionCellChanged(s32 anIndex) const;
 
-	// The building relation store and its operations.
-	void AddBuildingRelation(u32 aType, s32 aBuilding, u16 aUnit);
-	bool RemoveBuildingRelations(u32 aType, s32 aBuilding, u16 aUnit);
-	void RemoveUnitBuildingRelations(u16 aUnit);
-	bool HasBuildingRelation(u32 aType, u16 aUnit) const;
+	// The building relation store (the relation events change it).
 	const PLP_BuildingRelations& GetBuildingRelations() const { return myBuildingRelations; }
 
 	// The functions of the client script that the host may call.

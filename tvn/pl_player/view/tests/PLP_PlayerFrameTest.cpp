@@ -10,6 +10,7 @@
 #include "TV3D_CinematicCamera.h"
 #include "TVNP_ScriptCamera.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -358,10 +359,6 @@ TEST_F(PLP_PlayerFrameTest, ASaveGamePutsTheCameraBackWhereItWasSaved)
 	ASSERT_NO_FATAL_FAILURE(SaveDropViewAndStartLoad(path));
 	PLP_Player& loaded = LoadView(false);
 	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
-	f32 values[5];
-	ASSERT_TRUE(loaded.GetSavedCamera(values));
-	EXPECT_FLOAT_EQ(values[0], saved.x);
-	EXPECT_FLOAT_EQ(values[4], 1.1f);
 	const PLP_TvnCamera& back = *loaded.GetCameraManager()->GetCurrentCamera();
 	EXPECT_NEAR(back.GetPosition().x, saved.x, 1e-3f);
 	EXPECT_NEAR(back.GetPosition().z, saved.z, 1e-3f);
@@ -369,9 +366,9 @@ TEST_F(PLP_PlayerFrameTest, ASaveGamePutsTheCameraBackWhereItWasSaved)
 	EXPECT_NEAR(back.GetTargetHeading(), 1.1f, 1e-5f);
 	std::remove(path.c_str());
 
-	// A view made outside a load has no saved camera.
-	f32 none[5];
-	EXPECT_FALSE(LoadView(false).GetSavedCamera(none));
+	// A view made outside a load keeps the camera where the cameras start.
+	const PLP_TvnCamera& fresh = *LoadView(false).GetCameraManager()->GetCurrentCamera();
+	EXPECT_GT(std::fabs(fresh.GetPosition().x - saved.x) + std::fabs(fresh.GetPosition().z - saved.z), 1.0f);
 }
 
 // The point of the map under the screen: the ray from the current camera
