@@ -8,14 +8,10 @@
 
 #include "PLP_ChatManager.h"
 #include "PLP_VoiceChat.h"
-#include "QN_TestSupport.h"
+#include "PLP_VoiceServerTestSupport.h"
 #include "QS2_Engine.h"
 #include "QS2_MilesEngine.h"
 #include "QS2_Utility.h"
-#include "QVoip_AudioCodecSpeex.h"
-#include "QVoip_Client.h"
-#include "QVoip_FakeAudioDevice.h"
-#include "QVoip_Server.h"
 
 #include <gtest/gtest.h>
 
@@ -41,45 +37,20 @@ namespace
 			myClock.mySleepAdvancesFlag = false;
 			QS2_MilesEngine::ourRenderOnDemandFlag = true;
 			ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr));
-			for (s32 i = 0; i < QVoip_Server::NUM_CLIENTS; ++i)
-			{
-				ASSERT_TRUE(myServerCodecs[i].Setup());
-				myCodecs[i] = &myServerCodecs[i];
-			}
-			myServer = new QVoip_Server(myCodecs);
-			ASSERT_TRUE(myServer->StartServer(0));
-			for (u8 slot = 0; slot < NUM; ++slot)
-			{
-				PLCO_PlayerInfo* record = myVoiceTable.GetPlayer(slot);
-				record->myVoiceKey = myServer->GenerateAdmissionId("127.0.0.1");
-				record->myTeam = 1;
-			}
-			ASSERT_TRUE(myServer->Start());
-			for (u8 slot = 0; slot < NUM; ++slot)
-			{
-				myChats[slot].SetPlayers(&myVoiceTable, slot);
-				PLP_VoiceChat::SetAudioDevice(&myDevices[slot]);
-				ASSERT_TRUE(myChats[slot].Start("127.0.0.1", Key(slot), myServer->GetListenPort(), 1.0f, 1.0f, 0.01f));
-			}
-			PLP_VoiceChat::SetAudioDevice(nullptr);
-			ASSERT_TRUE(WaitFor([this] { return myChats[LOCAL].GetClient()->FindPeerSlot(Key(OTHER)) >= 0; }));
+			myVoice.Start({ 1, 1 });
 			PLP_ChatManager::ClearChatLog();
 		}
 		void TearDown() override
 		{
 			PLP_VoiceChat::SetCurrent(nullptr);
 			myView.reset();
-			for (PLP_VoiceChat& chat : myChats)
-				chat.Stop();
-			if (myServer)
-				myServer->StopAndDelete();
+			myVoice.Stop();
 			QS2_Utility::DestroyAll();
 			QS2_Engine::Shutdown();
 			QS2_MilesEngine::ourRenderOnDemandFlag = false;
 			PLP_ChatManager::ClearChatLog();
 			PLP_PlayerViewTest::TearDown();
 		}
-		s32 Key(u8 aSlot) const { return myVoiceTable.GetPlayer(aSlot)->myVoiceKey; }
 		static bool ChatLogHas(const std::u16string& aLine)
 		{
 			const std::vector<std::u16string>& log = PLP_ChatManager::GetChatLog();
@@ -87,12 +58,8 @@ namespace
 		}
 
 		ScriptedNetClock myClock;
-		QVoip_AudioCodecSpeex myServerCodecs[QVoip_Server::NUM_CLIENTS];
-		QVoip_AudioCodec* myCodecs[QVoip_Server::NUM_CLIENTS] = {};
-		QVoip_Server* myServer = nullptr;
-		PLCO_PlayerInfoTable myVoiceTable;
-		QVoip_FakeAudioDevice myDevices[NUM];
-		PLP_VoiceChat myChats[NUM];
+		PLP_VoiceServerTestSupport<NUM> myVoice;
+		PLP_VoiceChat (&myChats)[NUM] = myVoice.myChats;
 	};
 }
 
