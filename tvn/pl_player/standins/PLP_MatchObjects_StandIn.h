@@ -9,9 +9,9 @@
 // update. Each operation is named by the view; it makes or updates nothing
 // and succeeds (as the loading of the later subsystems succeeds with nothing
 // to show), unless a test names it as failing. The answers the frame reads
-// (the game mode's match running and its state, the remaining match time)
-// are plain values a test may set. Main thread, and the loading thread
-// during the view's Init.
+// of them (the war filter's radiation, the overlay volume, the UI handler's
+// and the vote handler's marks) are plain values a test may set. Main
+// thread, and the loading thread during the view's Init.
 #pragma once
 
 #include "QC_Types.h"
@@ -31,10 +31,6 @@ public:
 	// anOperation fails from now on (empty: none).
 	void SetFailing(const char* anOperation) { myFailing = anOperation ? anOperation : ""; }
 
-	// The game mode's answers.
-	bool myMatchRunningFlag = false;
-	s32 myGameModeState = 0;
-	f32 myRemainingMatchTime = 0.0f;
 	// The war filter (present) and its radiation value.
 	bool myWarFilterFlag = true;
 	f32 myRadiation = 0.0f;

@@ -15,10 +15,12 @@
 
 #include "PLP_GroundColor.h"
 #include "PLP_Mover.h"
+#include "PLP_DemoStream.h"
 #include "PLP_Player.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "TV3D_WorldCameras.h"
+#include "TVNP_GameMode.h"
 
 #include "QC_StrConvert.h"
 
@@ -58,6 +60,26 @@ namespace
 		aPositionOut = *unit->GetPosition();
 		aVelocityOut = unit->GetMover() ? unit->GetMover()->GetVelocity() : QC_Vector3f();
 		return true;
+	}
+
+	// The replay's match stream started playing at its start time: a camera
+	// path over the replay starts its own clock from it.
+	bool locRootReplayStartGameTime(f32& aTimeOut)
+	{
+		const PLP_DemoStream* stream = PLP_DemoStream::GetMatchStream();
+		if (!stream)
+			return false;
+		aTimeOut = stream->GetStartTime();
+		return true;
+	}
+
+	// The local player's game-mode value number 1 (its client game mode's
+	// time value), where the editor starts a new path.
+	f32 locRootGameModeStartTime()
+	{
+		const PLP_Player* player = PLP_Player::GetCurrent();
+		const TVNP_GameMode* mode = player ? player->GetClientGameMode() : nullptr;
+		return mode ? mode->myTimeValue : 0.0f;
 	}
 
 	// The cinematic camera's messages: the local player's game events for
@@ -106,6 +128,8 @@ TVNP_Root* TVNP_Root::Create()
 			TV3D_CinematicCamera::ourLinks.myLocalPlayer = &locRootLocalPlayer;
 			TV3D_CinematicCamera::ourLinks.myMessage = &locRootCinematicMessage;
 			TV3D_CinematicCamera::ourLinks.myUnitPosition = &locRootUnitPosition;
+			TV3D_CinematicCamera::ourLinks.myReplayStartGameTime = &locRootReplayStartGameTime;
+			TV3D_CinematicCamera::ourLinks.myGameModeStartTime = &locRootGameModeStartTime;
 			TVNP_ScriptCamera::ourLinks.myUnit = &locRootScriptUnit;
 			TVNP_ScriptCamera::ourLinks.mySetLetterbox = &locRootSetLetterbox;
 			AutoProp::ourGroundColour = &PLP_GetGroundColor;

@@ -100,13 +100,6 @@ void PLP_GeneralFeedback::ReadFeedbackData(s32 aRow, const Ice* aFeedbackData)
 		myNukeNames[size_t(row)].push_back(QC_HashString(name.c_str()));
 }
 
-u32 PLP_GeneralFeedback::GetGroupSize(s32 aRow, s32 aGroup) const
-{
-	if (aRow < 0 || aRow > 1 || aGroup < 0 || aGroup >= NUM_GROUPS)
-		return 0;
-	return u32(myGroups[size_t(aRow)][size_t(aGroup)].size());
-}
-
 void PLP_GeneralFeedback::PrivPlay(s32 aGroup)
 {
 	const std::vector<std::string>& entries = myGroups[size_t(myRow)][size_t(aGroup)];

@@ -111,7 +111,6 @@ public:
 	bool IsNuke(u32 aNameHash) const;
 
 	const std::vector<Played>& GetPlayed() const { return myPlayed; }
-	u32 GetGroupSize(s32 aRow, s32 aGroup) const;
 
 private:
 	void PrivPlay(s32 aGroup);

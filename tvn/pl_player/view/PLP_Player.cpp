@@ -244,27 +244,7 @@ bool PLP_Player::IsDestructionCellChanged(s32 anIndex) const
 }
 
 // ---------------------------------------------------------------------------
-// The building relation store
-
-void PLP_Player::AddBuildingRelation(u32 aType, s32 aBuilding, u16 aUnit)
-{
-	(void)myBuildingRelations.AddBuildingRelation(aType, aBuilding, aUnit);
-}
-
-bool PLP_Player::RemoveBuildingRelations(u32 aType, s32 aBuilding, u16 aUnit)
-{
-	return myBuildingRelations.RemoveBuildingRelations(aType, aBuilding, aUnit);
-}
-
-void PLP_Player::RemoveUnitBuildingRelations(u16 aUnit)
-{
-	myBuildingRelations.RemoveUnitBuildingRelations(aUnit);
-}
-
-bool PLP_Player::HasBuildingRelation(u32 aType, u16 aUnit) const
-{
-	return myBuildingRelations.HasBuildingRelation(aType, aUnit);
-}
+// Chat lines
 
 bool PLP_Player::PlayerReceiveSystemMessage(const char16_t* aMessage, bool anAppendClientFlag)
 {

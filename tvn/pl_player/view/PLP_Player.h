@@ -48,6 +48,7 @@
 #include "PLP_UnitPresentation_StandIn.h"
 #include "PLP_DebugMenu.h"
 #include "PLP_UnitStateFeed.h"
+#include "PLP_VoiceChat.h"
 #include "PLP_WorkerFeed.h"
 #include "QC_Types.h"
 #include "QC_GrowingArray.h"
@@ -75,7 +76,6 @@ class PLP_CoverMap;
 class PLP_Physics;
 class PLP_SoundSourceContainer;
 class PLP_UnitFeedback;
-class PLP_VoiceChat;
 class PLP_SoundTrack;
 class PLP_SoundTrackManager;
 class PLP_EffectContainer;
@@ -386,6 +386,8 @@ public:
 	// The host announced a map cycle (the connection is not watched).
 	static inline bool ourMapCycleFlag = false;
 	bool IsMatchStarted() const { return myMatchStartFlag; }
+	// The view plays a replay (it records none).
+	bool IsReplay() const { return myReplayFlag; }
 	bool IsFirstFrame() const { return myFirstFrameFlag; }
 	f32 GetElapsedPlayingTimeOnMap() const { return myElapsedPlayingTimeOnMap; }
 	// The saved members a save game keeps of the view (with the action
@@ -484,10 +486,6 @@ public:
 	bool InitSounds();
 	// At the first frame: the multiplayer music and the map's ambience.
 	void StartSoundsAndCamera();
-	// A script's named track ("mySinglePlayerSounds") on the single-player
-	// track; StopSinglePlayerTrack fades it out over 1 s.
-	void PlaySinglePlayerSound(const char* aName);
-	void StopSinglePlayerTrack();
 	// The map's ambience track, the single-player track, the music track the
 	// manager drives, the manager and the ambient sources (null before
 	// InitSounds).
@@ -583,8 +581,6 @@ public:
 	// camera there.
 	bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
 	bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
-	// The saved camera read from a save (false: none).
-	bool GetSavedCamera(f32 (&aValuesOut)[5]) const;
 
 	// Preloading while the match loads: every model the match can show is
 	// loaded into the world's template cache before play starts. The steps
@@ -724,11 +720,7 @@ public:
 	f32 GetDestructionCell(s32 anIndex) const;
 	bool IsDestructionCellChanged(s32 anIndex) const;
 
-	// The building relation store and its operations.
-	void AddBuildingRelation(u32 aType, s32 aBuilding, u16 aUnit);
-	bool RemoveBuildingRelations(u32 aType, s32 aBuilding, u16 aUnit);
-	void RemoveUnitBuildingRelations(u16 aUnit);
-	bool HasBuildingRelation(u32 aType, u16 aUnit) const;
+	// The building relation store (the relation events change it).
 	const PLP_BuildingRelations& GetBuildingRelations() const { return myBuildingRelations; }
 
 	// The functions of the client script that the host may call.
@@ -1148,6 +1140,11 @@ private:
 	// Steps of the frame.
 	[[nodiscard]] bool PrivWatchConnection();
 	void PrivStartMatchPresentation();
+	// The client game mode reports its match as running (its state the game
+	// set: started by StartGameLogic, or the mode's state item).
+	bool PrivIsMatchRunning() const;
+	// Shows the text lines the voice server relayed since the last frame.
+	void PrivShowVoiceServerLines();
 	void PrivStepFlashingWidgets();
 	static void PrivRegisterCommand(const char* aName, bool (*aHandler)(char*));
 	void PrivRegisterConstructionCommands();
@@ -1618,6 +1615,8 @@ private:
 	// Chat.
 	std::u16string myChatToTeamPrefix;
 	std::u16string myChatToAllPrefix;
+	// The text lines the voice server relayed, taken each frame and shown.
+	std::vector<PLP_VoiceChat::ReceivedEvent> myTempChatQueue;
 	TVNP_VoteHandler_StandIn myVoteHandler;
 	PLP_UnitStateFeed myUnitStateFeed;
 	PLP_Objectives myObjectives;

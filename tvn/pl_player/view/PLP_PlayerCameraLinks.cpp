@@ -1,6 +1,7 @@
 // PLP_Player: what the cinematic and scripted cameras ask of the player's
-// active camera (the camera manager's current camera), installed when the
-// cameras are made. The links reach the live view through GetCurrent, so
+// active camera (the camera manager's current camera) and of the view (its
+// units' chatter, whether it plays a replay), installed when the cameras are
+// made. The links reach the live view through GetCurrent, so
 // they answer nothing once the view is gone.
 #include "PLP_Player.h"
 
@@ -65,6 +66,26 @@ namespace
 		if (PLP_TvnCamera* camera = locActiveCamera())
 			camera->Update();
 	}
+
+	// A scripted camera that takes the view silences the units' chatter
+	// until it lets go.
+	void locSetUnitVoices(bool anOnFlag)
+	{
+		PLP_Player* view = PLP_Player::GetCurrent();
+		if (!view)
+			return;
+		if (anOnFlag)
+			view->GetUnitFeedback().EnableChatter();
+		else
+			view->GetUnitFeedback().DisableChatter();
+	}
+
+	// Over a replay a scripted camera's release does not fade.
+	bool locWatchingReplay()
+	{
+		const PLP_Player* view = PLP_Player::GetCurrent();
+		return view && view->IsReplay();
+	}
 }
 
 void PLP_Player::InstallCameraLinks()
@@ -75,4 +96,6 @@ void PLP_Player::InstallCameraLinks()
 	TVNP_ScriptCamera::ourLinks.myGetActivePose = &locGetPose;
 	TVNP_ScriptCamera::ourLinks.mySetActivePose = &locSetPose;
 	TVNP_ScriptCamera::ourLinks.myUpdateActiveCamera = &locUpdateCamera;
+	TVNP_ScriptCamera::ourLinks.mySetUnitVoices = &locSetUnitVoices;
+	TVNP_ScriptCamera::ourLinks.myWatchingReplay = &locWatchingReplay;
 }

@@ -16,6 +16,7 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitParts.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_VoiceChat.h"
 
 #include "Ice.h"
 #include "PL3D_Render.h"
@@ -416,6 +417,25 @@ bool PLP_Player::PrivWatchConnection()
 	return true;
 }
 
+void PLP_Player::PrivShowVoiceServerLines()
+{
+	// The lines other players' voice clients sent, which the voice server
+	// relays to every client; each is one chat line to all.
+	PLP_VoiceChat* voice = PrivVoiceChat();
+	if (!voice)
+		return;
+	myTempChatQueue.clear();
+	voice->FetchReceivedEvents(myTempChatQueue);
+	for (const PLP_VoiceChat::ReceivedEvent& event : myTempChatQueue)
+		PrivShowChatLine(event.myText);
+	myTempChatQueue.clear();
+}
+
+bool PLP_Player::PrivIsMatchRunning() const
+{
+	return myClientGameMode && myClientGameMode->IsGameRunning();
+}
+
 void PLP_Player::PrivStartMatchPresentation()
 {
 	(void)PrivCall("clear modes and close menus");
@@ -467,7 +487,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		return myExitRequest;
 	}
 	// 7. The voice server's text lines; 8. a faked action press.
-	(void)PrivCall("temp chat queue");
+	PrivRecordCall("temp chat queue");
+	PrivShowVoiceServerLines();
 	(void)PrivCall("fake action press");
 	// 9. Input.
 	if (anInputActiveFlag && myInputEnabledFlag)
@@ -486,7 +507,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	if (myDeveloperFlag)
 		(void)PrivCall("debug view");
 	// 11. The match start, once; else the general feedback.
-	if (myMatchObjects.myMatchRunningFlag && !myMatchStartFlag)
+	if (PrivIsMatchRunning() && !myMatchStartFlag)
 		PrivStartMatchPresentation();
 	else
 	{
@@ -549,7 +570,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 				myUnitFeedback->SetCamera(camera->GetPosition(), camera->GetHeightAboveGround());
 			myUnitFeedback->Update(*myUnitTable, frameTime);
 		}
-		if (!myMatchObjects.myMatchRunningFlag)
+		if (!PrivIsMatchRunning())
 			myElapsedPlayingTimeOnMap += frameTime;
 	}
 	// The player side's physics: debris, wrecks and ragdolls move.

@@ -619,10 +619,3 @@ bool PLP_Player::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember
 	mySavedCameraFlag = true;
 	return true;
 }
-
-bool PLP_Player::GetSavedCamera(f32 (&aValuesOut)[5]) const
-{
-	for (u32 i = 0; i < 5; ++i)
-		aValuesOut[i] = mySavedCamera[i];
-	return mySavedCameraFlag;
-}

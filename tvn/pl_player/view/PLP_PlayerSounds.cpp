@@ -29,9 +29,6 @@
 
 namespace
 {
-	// The category of the scripts' single-player tracks.
-	constexpr u32 locGameModeWarningCategory = 5;
-
 	const Ice* locMapData(const PLCO_MissionInfo* aMission)
 	{
 		return aMission ? aMission->GetMapData() : nullptr;
@@ -139,21 +136,6 @@ void PLP_Player::StartSoundsAndCamera()
 	definition.Read(ambience);
 	definition.myChannel = PLP_SoundTrackDef::CHANNEL_AMBIENT;
 	(void)myMusic->SetTrack(definition);
-}
-
-void PLP_Player::PlaySinglePlayerSound(const char* aName)
-{
-	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-	const Ice* sounds = Ice::GetMember(directory ? directory->GetRootFile() : nullptr, "mySinglePlayerSounds", Ice::FAIL_SILENT);
-	const char* file = aName && Ice::GetMember(sounds, aName, Ice::FAIL_SILENT) ? Ice::GetMemberValue(sounds, aName, Ice::FAIL_SILENT) : nullptr;
-	if (!file || !file[0])
-		return;
-	(void)mySinglePlayerTrack->SetTrack(file, locGameModeWarningCategory, 0, true, 3.0f);
-}
-
-void PLP_Player::StopSinglePlayerTrack()
-{
-	mySinglePlayerTrack->Stop(1.0f);
 }
 
 void PLP_Player::UpdateSoundTrackManager()

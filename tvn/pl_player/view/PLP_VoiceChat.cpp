@@ -3,18 +3,10 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "QS2_Engine.h"
-#include "QS2_MilesEngine.h"
 #include "QVoip_AudioCodecSpeex.h"
-#include "QVoip_AudioDeviceMiles.h"
 #include "QVoip_Client.h"
 
 #include <new>
-
-namespace
-{
-	// The device CreateAudioDevice makes; it lives as long as the process.
-	QVoip_AudioDeviceMiles* locOwnDevice = nullptr;
-}
 
 PLP_VoiceChat::PLP_VoiceChat() = default;
 
@@ -23,20 +15,6 @@ PLP_VoiceChat::~PLP_VoiceChat()
 	Stop();
 	if (ourCurrent == this)
 		ourCurrent = nullptr;
-}
-
-bool PLP_VoiceChat::CreateAudioDevice()
-{
-	auto* engine = dynamic_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine);
-	if (!locOwnDevice)
-		locOwnDevice = new (std::nothrow) QVoip_AudioDeviceMiles();
-	if (!locOwnDevice || !engine || !engine->GetDevice() || !locOwnDevice->Setup(engine->GetDevice()))
-	{
-		ourAudioDevice = nullptr;
-		return false;
-	}
-	ourAudioDevice = locOwnDevice;
-	return true;
 }
 
 void PLP_VoiceChat::SetPlayers(const PLCO_PlayerInfoTable* aTable, u8 aLocalSlot)
@@ -116,17 +94,6 @@ void PLP_VoiceChat::SetActivationThreshold(s32 aPeak)
 	myActivationThreshold = aPeak > s32(MIN_ACTIVATION_THRESHOLD) ? aPeak : s32(MIN_ACTIVATION_THRESHOLD);
 	if (myClient)
 		myClient->SetVoiceActivationThreshold(myActivationThreshold);
-}
-
-void PLP_VoiceChat::SetTransmissionMode(s32 aMode)
-{
-	if (myClient)
-		myClient->SetTransmissionMode(aMode);
-}
-
-s32 PLP_VoiceChat::GetClientState() const
-{
-	return myClient ? myClient->GetState() : QVoip_Client::STATE_CLOSED;
 }
 
 const PLCO_PlayerInfo* PLP_VoiceChat::PrivRecord(u32 aSlot) const

@@ -53,10 +53,8 @@ public:
 	// The published voice chat of the network match, or null.
 	static PLP_VoiceChat* GetCurrent() { return ourCurrent; }
 	static void SetCurrent(PLP_VoiceChat* aVoiceChat) { ourCurrent = aVoiceChat; }
-	// The process's voice audio device on the sound engine's output; false
-	// (and no device) when it cannot be set up.
-	static bool CreateAudioDevice();
-	// A device made elsewhere (not owned; null: none).
+	// The process's voice audio device, which the application's sound
+	// set-up makes on the sound engine's output (not owned; null: none).
 	static void SetAudioDevice(QVoip_AudioDevice* aDevice) { ourAudioDevice = aDevice; }
 
 	// The players the rules read: the match's table and the local slot
@@ -81,10 +79,6 @@ public:
 	f32 GetInputVolume() const { return myInputVolume; }
 	f32 GetOutputVolume() const { return myOutputVolume; }
 	s32 GetActivationThreshold() const { return myActivationThreshold; }
-	// QVoip_Client::MODE_VOICE_ACTIVATION or MODE_PUSH_TO_TALK.
-	void SetTransmissionMode(s32 aMode);
-	// The client's state (QVoip_Client::STATE_...); closed without one.
-	s32 GetClientState() const;
 	void PlayerLeavesGame(u8 aSlot);
 	void UpdatePlayer(u8 aSlot, s32 aTeam);
 	void AllTalk();

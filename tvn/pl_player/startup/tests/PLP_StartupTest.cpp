@@ -1,5 +1,6 @@
 // The player side's start-up: its on-screen log and its root.
 #include "AutoProp.h"
+#include "PLP_DemoStream.h"
 #include "PLP_GroundColor.h"
 #include "PLP_Log.h"
 #include "TVNP_Root.h"
@@ -8,6 +9,8 @@
 #include "QC_CommandLine.h"
 #include "QC_DellLightFX.h"
 #include "QG_GuiDrawer.h"
+#include "QI_Time.h"
+#include "TV3D_CinematicCamera.h"
 #include "QT_Thread.h"
 
 #include <gtest/gtest.h>
@@ -102,5 +105,53 @@ TEST(TVNP_Root, ASecondCreateKeepsTheRootAndReadsTheFortificationTypesAgain)
 	EXPECT_EQ(AutoProp::ourGroundColour, &PLP_GetGroundColor);
 	TVNP_Root::Destroy();
 	EXPECT_EQ(AutoProp::ourGroundColour, nullptr);
+	QC_CommandLine::Destroy();
+}
+
+// A camera path over a replay starts by itself once the replay's match stream
+// has played for the path's offset: the root tells the cinematic camera when
+// that stream started. Without a match stream the path waits.
+TEST(TVNP_Root, ACameraPathStartsAtItsOffsetIntoTheReplaysMatchStream)
+{
+	LogCapture log;
+	ASSERT_TRUE(QC_CommandLine::Parse("tvn -nodelllightfx"));
+	ASSERT_NE(TVNP_Root::Create(), nullptr);
+	const TV3D_CinematicLinks& links = TV3D_CinematicCamera::ourLinks;
+	ASSERT_NE(links.myReplayStartGameTime, nullptr);
+	f32 start = -1.0f;
+	EXPECT_FALSE(links.myReplayStartGameTime(start));
+	// No view: the editor's new path starts at 0.
+	ASSERT_NE(links.myGameModeStartTime, nullptr);
+	EXPECT_EQ(links.myGameModeStartTime(), 0.0f);
+
+	TV3D_CinematicCamera camera;
+	ASSERT_TRUE(camera.LoadCampath((std::string(TVN_CAMPATH_FIXTURES) + "/seeds/harbor.campath").c_str()));
+	camera.myDemoOffset = 2.0f;
+	auto frameAt = [&camera](f32 aTime) {
+		QI_Time::ourCurrentTime = aTime;
+		camera.Update();
+	};
+	// Without a replay, the offset names no time.
+	frameAt(11.0f);
+	frameAt(13.0f);
+	EXPECT_FALSE(camera.myPlayingFlag);
+	{
+		// The recorder's camera stream (key 1) does not count; the match
+		// stream started at 10 s of game time.
+		PLP_DemoStream cameraStream(1);
+		cameraStream.SetStartTime(4.0f);
+		PLP_DemoStream matchStream(0);
+		matchStream.SetStartTime(10.0f);
+		EXPECT_TRUE(links.myReplayStartGameTime(start));
+		EXPECT_EQ(start, 10.0f);
+		frameAt(11.9f);
+		EXPECT_FALSE(camera.myPlayingFlag);
+		frameAt(12.1f);
+		EXPECT_TRUE(camera.myPlayingFlag);
+	}
+	EXPECT_FALSE(links.myReplayStartGameTime(start));
+	TVNP_Root::Destroy();
+	EXPECT_EQ(TV3D_CinematicCamera::ourLinks.myReplayStartGameTime, nullptr);
+	QI_Time::ourCurrentTime = 0.0f;
 	QC_CommandLine::Destroy();
 }

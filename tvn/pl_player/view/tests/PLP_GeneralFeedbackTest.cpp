@@ -41,7 +41,6 @@ namespace
 TEST_F(PLP_GeneralFeedbackTest, TheAnnouncerCallsTheRemainingTimeTrendAndThresholds)
 {
 	using G = PLP_GeneralFeedback;
-	ASSERT_EQ(G(0.0f).GetGroupSize(0, 0), 0u);
 	struct Case
 	{
 		const char* myName;

@@ -10,6 +10,7 @@
 #include "TV3D_CinematicCamera.h"
 #include "TVNP_ScriptCamera.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -91,14 +92,17 @@ TEST_F(PLP_PlayerFrameTest, AFrameMakesItsCallsInOrder)
 	EXPECT_FALSE(view.IsFirstFrame());
 	EXPECT_FLOAT_EQ(view.GetElapsedPlayingTimeOnMap(), 0.25f);
 
-	// The match starts: the menus close and the UI handler enters its
-	// playing mode once; the camera scrolls from the second frame on; the
-	// playing time on the map stands still.
-	view.GetMatchObjects().myMatchRunningFlag = true;
+	// The game starts the match's logic (the event every match sends): the
+	// client game mode runs, so the menus close and the UI handler enters
+	// its playing mode once, in a network match its mode of state 1; the
+	// camera scrolls from the second frame on; the playing time on the map
+	// stands still.
+	EXPECT_FALSE(view.IsMatchStarted());
+	ASSERT_TRUE(view.StartGameLogic());
 	calls.clear();
 	EXPECT_EQ(Frame(view, 100.25f, &calls), PLP_Player::PLAYER_OK);
 	const std::vector<std::string> start(calls.begin() + 7, calls.begin() + 12);
-	EXPECT_EQ(start, (std::vector<std::string>{ "ui handler input", "camera scroll", "clear modes and close menus", "ui mode 2",
+	EXPECT_EQ(start, (std::vector<std::string>{ "ui handler input", "camera scroll", "clear modes and close menus", "ui mode 4",
 						 "camera manager" }));
 	EXPECT_TRUE(view.IsMatchStarted());
 	calls.clear();
@@ -355,10 +359,6 @@ TEST_F(PLP_PlayerFrameTest, ASaveGamePutsTheCameraBackWhereItWasSaved)
 	ASSERT_NO_FATAL_FAILURE(SaveDropViewAndStartLoad(path));
 	PLP_Player& loaded = LoadView(false);
 	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
-	f32 values[5];
-	ASSERT_TRUE(loaded.GetSavedCamera(values));
-	EXPECT_FLOAT_EQ(values[0], saved.x);
-	EXPECT_FLOAT_EQ(values[4], 1.1f);
 	const PLP_TvnCamera& back = *loaded.GetCameraManager()->GetCurrentCamera();
 	EXPECT_NEAR(back.GetPosition().x, saved.x, 1e-3f);
 	EXPECT_NEAR(back.GetPosition().z, saved.z, 1e-3f);
@@ -366,9 +366,9 @@ TEST_F(PLP_PlayerFrameTest, ASaveGamePutsTheCameraBackWhereItWasSaved)
 	EXPECT_NEAR(back.GetTargetHeading(), 1.1f, 1e-5f);
 	std::remove(path.c_str());
 
-	// A view made outside a load has no saved camera.
-	f32 none[5];
-	EXPECT_FALSE(LoadView(false).GetSavedCamera(none));
+	// A view made outside a load keeps the camera where the cameras start.
+	const PLP_TvnCamera& fresh = *LoadView(false).GetCameraManager()->GetCurrentCamera();
+	EXPECT_GT(std::fabs(fresh.GetPosition().x - saved.x) + std::fabs(fresh.GetPosition().z - saved.z), 1.0f);
 }
 
 // The point of the map under the screen: the ray from the current camera

@@ -17,6 +17,7 @@
 #include "QS2_Engine.h"
 #include "QS2_MilesEngine.h"
 #include "QS2_Utility.h"
+#include "TVNP_ScriptCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -252,13 +253,17 @@ TEST_F(PLP_UnitFeedbackTest, UnitsChatterOnlyNearALowCamera)
 	// A kill by the other team's unit near the camera: the killer's line.
 	feedback.PlayKillChatter(Unit(21), Unit(1), myView->GetUnitTable());
 	EXPECT_EQ(TakeLines(), std::vector<std::string>{ "21 chat_kill.wav" });
-	// A scripted camera silences chatter until it lets go.
-	feedback.DisableChatter();
+	// A scripted camera silences chatter until it lets go: its grab and its
+	// release reach the view's unit voices through the links the view
+	// installs with its cameras.
+	PLP_Player::InstallCameraLinks();
+	TVNP_ScriptCamera script;
+	script.GrabCamera(false, false, false);
 	EXPECT_EQ(feedback.GetChatterVoice(21), nullptr);
 	Pass(40.0f);
 	feedback.PlayUnderFireChatter(Unit(20));
 	EXPECT_TRUE(TakeLines().empty());
-	feedback.EnableChatter();
+	script.ReleaseCamera();
 	feedback.PlayUnderFireChatter(Unit(20));
 	EXPECT_EQ(TakeLines(), std::vector<std::string>{ "20 chat_underfire.wav" });
 }

@@ -3,16 +3,11 @@
 // device. One teammate speaks a tone; who hears it follows the teams, the
 // mute list and the match's end.
 #include "PLP_VoiceChat.h"
+#include "PLP_VoiceServerTestSupport.h"
 
-#include "PLCO_PlayerInfo.h"
-#include "PLCO_PlayerInfoTable.h"
 #include "QN_TestSupport.h"
 #include "QS2_Engine.h"
 #include "QS2_MilesEngine.h"
-#include "QVoip_AudioCodecSpeex.h"
-#include "QVoip_Client.h"
-#include "QVoip_FakeAudioDevice.h"
-#include "QVoip_Server.h"
 
 #include <gtest/gtest.h>
 
@@ -40,49 +35,16 @@ namespace
 			myClock.mySleepAdvancesFlag = false;
 			QS2_MilesEngine::ourRenderOnDemandFlag = true;
 			ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr));
-			for (s32 i = 0; i < QVoip_Server::NUM_CLIENTS; ++i)
-			{
-				ASSERT_TRUE(myServerCodecs[i].Setup());
-				myCodecs[i] = &myServerCodecs[i];
-			}
-			myServer = new QVoip_Server(myCodecs);
-			ASSERT_TRUE(myServer->StartServer(0));
-			const s32 teams[NUM] = { 1, 1, 1, 2 };
-			for (u8 slot = 0; slot < NUM; ++slot)
-			{
-				PLCO_PlayerInfo* record = myTable.GetPlayer(slot);
-				record->myVoiceKey = myServer->GenerateAdmissionId("127.0.0.1");
-				record->myTeam = teams[slot];
-				record->mySpectatorFlag = 0;
-			}
-			ASSERT_TRUE(myServer->Start());
 			myDevices[SPEAKER].mySineAmplitude = 8000.0;
-			for (u8 slot = 0; slot < NUM; ++slot)
-			{
-				myChats[slot].SetPlayers(&myTable, slot);
-				PLP_VoiceChat::SetAudioDevice(&myDevices[slot]);
-				ASSERT_TRUE(myChats[slot].Start("127.0.0.1", Key(slot), myServer->GetListenPort(), 1.0f, 1.0f, 0.01f));
-			}
-			PLP_VoiceChat::SetAudioDevice(nullptr);
-			// Every client knows every other before the flags are set.
-			EXPECT_TRUE(WaitFor([this] {
-				for (u8 a = 0; a < NUM; ++a)
-					for (u8 b = 0; b < NUM; ++b)
-						if (a != b && myChats[a].GetClient()->FindPeerSlot(Key(b)) < 0)
-							return false;
-				return true;
-			}));
+			myVoice.Start({ 1, 1, 1, 2 });
 		}
 		void TearDown() override
 		{
-			for (PLP_VoiceChat& chat : myChats)
-				chat.Stop();
-			if (myServer)
-				myServer->StopAndDelete();
+			myVoice.Stop();
 			QS2_Engine::Shutdown();
 			QS2_MilesEngine::ourRenderOnDemandFlag = false;
 		}
-		s32 Key(u8 aSlot) const { return myTable.GetPlayer(aSlot)->myVoiceKey; }
+		s32 Key(u8 aSlot) const { return myVoice.Key(aSlot); }
 		// Each player enters the game on its team.
 		void EnterTeams()
 		{
@@ -102,12 +64,10 @@ namespace
 
 		ThreadedLogCapture myLog;
 		ScriptedNetClock myClock;
-		QVoip_AudioCodecSpeex myServerCodecs[QVoip_Server::NUM_CLIENTS];
-		QVoip_AudioCodec* myCodecs[QVoip_Server::NUM_CLIENTS] = {};
-		QVoip_Server* myServer = nullptr;
-		PLCO_PlayerInfoTable myTable;
-		QVoip_FakeAudioDevice myDevices[NUM];
-		PLP_VoiceChat myChats[NUM];
+		PLP_VoiceServerTestSupport<NUM> myVoice;
+		PLCO_PlayerInfoTable& myTable = myVoice.myTable;
+		QVoip_FakeAudioDevice (&myDevices)[NUM] = myVoice.myDevices;
+		PLP_VoiceChat (&myChats)[NUM] = myVoice.myChats;
 	};
 }
 
