@@ -372,7 +372,8 @@ coverage: deps
 # The program's runs of make coverage with its instrumented tvn and demo
 # scene, as make run makes them: the start (a first start: a user folder
 # of its own, without options), a custom single-player match, the
-# hosted match recording its replay and the replay in the benchmark mode
+# hosted match recording its replay and writing its events, and the replay
+# in the benchmark mode
 # (the matches' player has turned the explosion debris on in the game
 # options, as a user may: it is off in every graphics preset),
 # the demo scene, and the hosted match that two tvn processes join (make
@@ -395,9 +396,10 @@ coverage-program-runs:
 	  -frames 60 > $(COVERAGE_PROGRAM_OUT)/tvn_start.txt 2>&1
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
 	  -map harbor -bots 2 -frames 400 > $(COVERAGE_PROGRAM_OUT)/tvn_single_player.txt 2>&1
-	@echo "== tvn: the hosted harbor match (2 bots a side) recording its replay"
+	@echo "== tvn: the hosted harbor match (2 bots a side) recording its replay and writing its events"
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
-	  -mmap harbor -bots 2 -noinitialdelay -quickreplay -exitaftermatch > $(COVERAGE_PROGRAM_OUT)/tvn_host.txt 2>&1
+	  -mmap harbor -bots 2 -noinitialdelay -events $(COVERAGE_PROGRAM_OUT)/tvn_match_events.txt -quickreplay -exitaftermatch \
+	  > $(COVERAGE_PROGRAM_OUT)/tvn_host.txt 2>&1
 	@cp $(COVERAGE_TVN_TMP)/match/Documents/Torvane/Replay/demo01.tvndemo $(COVERAGE_TVN_TMP)/data/benchmark/harbor.tvndemo
 	@echo "== tvn: the replay in the benchmark mode along the harbor's camera path"
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/bench) $(COVERAGE_TVN) -keepworkdir -headless \

@@ -64,7 +64,10 @@ CLIENT_OBJECT_IDS = {181, 182, 183}
 # deployment area of the harbor, and a walk away from it.
 DROP_POINTS = {1: (100.0, 150.0), 2: (450.0, 200.0)}
 MOVE_POINTS = {1: (150.0, 230.0), 2: (440.0, 110.0)}
-RIFLES = {1: "pierRifles", 2: "duneRifles"}
+# What each team's client buys: the first team a squad of four (a
+# sergeant, two riflemen and engineers with their abilities), so that the
+# squad orders (stop, follow) reach its members; the second a rifleman.
+PAYLOADS = {1: "pierSquad", 2: "duneRifles"}
 # Each team's tactical aid (the cheapest of the team's catalogue).
 SUPPORT = {1: "harborSmoke", 2: "duneGas"}
 # The vote the first client of "--play" starts: chat from the spectators
@@ -136,7 +139,7 @@ class Client:
             out.write("team %d\n" % self.team)
             if move:
                 out.write("role ROLE_INFANTRY\n")
-            out.write("payload %s\n" % (RIFLES[self.team] if move else "duneRifles"))
+            out.write("payload %s\n" % (PAYLOADS[self.team] if move else "duneRifles"))
             if not move:
                 return
             drop, target = DROP_POINTS[self.team], MOVE_POINTS[self.team]

@@ -9,8 +9,6 @@
 #include "QG_WidgetDefinition.h"
 #include "QI_Input.h"
 
-#include <new>
-
 QG_Widget::ScriptCallback QG_Widget::ourScriptCallback = nullptr;
 
 namespace
@@ -35,14 +33,6 @@ QG_Node::QG_Node()
 QG_Node::~QG_Node()
 {
 	myChildren.DeleteAll();
-}
-
-QG_Widget* QG_Widget::Create(const QG_WidgetDefinition& aDefinition)
-{
-	QG_Widget* widget = new (std::nothrow) QG_Widget(aDefinition.myId, aDefinition.myGui);
-	if (widget)
-		(void)widget->Setup(aDefinition);
-	return widget;
 }
 
 QG_Widget::QG_Widget(s32 anId, QG_Gui* aGui) : myId(anId)

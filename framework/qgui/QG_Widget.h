@@ -77,10 +77,6 @@ public:
 	typedef void (*ScriptCallback)(const char* anEventName, QG_Gui* aGui, s32 aWidgetId);
 	static void SetScriptCallback(ScriptCallback aCallback) { ourScriptCallback = aCallback; }
 
-	// The factory of the plain widget ("PLP_Plate"): null only when it cannot
-	// be allocated.
-	static QG_Widget* Create(const QG_WidgetDefinition& aDefinition);
-
 	// aGui (may be null) becomes the parent.
 	QG_Widget(s32 anId, QG_Gui* aGui);
 	~QG_Widget() override;

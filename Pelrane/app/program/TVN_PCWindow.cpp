@@ -65,6 +65,9 @@ namespace
 		{
 			if (locWindowState.myFullscreenFlag)
 				QR_ClipCursorToAppWindow(locWindowState.myWindow, true);
+			// The game is heard only while its window is active.
+			if (QS2_Engine::ourEngine)
+				QS2_Engine::ourEngine->Unmute();
 			QG_BinkMovie::PauseAll(false);
 			if (app)
 				app->AppMinimized(false);
@@ -74,6 +77,8 @@ namespace
 		}
 		else
 		{
+			if (QS2_Engine::ourEngine)
+				QS2_Engine::ourEngine->Mute();
 			QG_BinkMovie::PauseAll(true);
 			QR_ClipCursorToAppWindow(locWindowState.myWindow, false);
 			if (app)

@@ -654,6 +654,13 @@ void PLG_Game::PrivEnforceSpectatorLOS()
 	}
 }
 
+bool PLG_Game::PrivSendRunningGameLogic(PLCO_IPlayer& aPlayer)
+{
+	return aPlayer.StartGameLogic() && aPlayer.SetGameModeData_Float(TVNO_GameMode::DATA_TIME_LEFT, myGameMode->myTimeLeft) &&
+		aPlayer.SetGameModeData_Int(TVNO_GameMode::DATA_GAME_STATE, myGameMode->GetGameState()) &&
+		myGameMode->SendTeamDeploymentZones(aPlayer);
+}
+
 void PLG_Game::PrivStartGameLogic()
 {
 	myGameMode->StartGameLogic();
@@ -994,6 +1001,14 @@ bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 		return true;
 	if (!PrivSendWorldState(*aPlayer))
 		return false;
+	// A player who loads into a match whose game logic runs missed its start:
+	// it learns it now, with the mode's clock and state and the zones each
+	// team holds.
+	if (PrivIsGameModeRunning() && !PrivSendRunningGameLogic(*aPlayer))
+	{
+		QC_ERROR("PLG_Game::PlayerHaveFinishedLoading(): the running game logic could not be told to the player");
+		return false;
+	}
 	// The server script hears of the player once it has its starting data,
 	// and then that it is ready.
 	if (TVNG_Python* script = TVNG_Python::ourInstance)

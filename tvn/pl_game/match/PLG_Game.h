@@ -518,6 +518,9 @@ private:
 	s32 PrivFirstUpdate();
 	void PrivEnforceSpectatorLOS();
 	void PrivStartGameLogic();
+	// What a player who loads into a match with running game logic missed of
+	// its start; false when the player refuses an event.
+	bool PrivSendRunningGameLogic(PLCO_IPlayer& aPlayer);
 	void PrivMatchFlow();
 	void PrivStartMatch();
 	void PrivCheckStartConditions();

@@ -96,6 +96,10 @@ public:
 	// What a player who has loaded learns of the mode: the base sends
 	// SendGameModeData; false fails the player's start.
 	virtual bool SendPlayerStartData(PLCO_IPlayer& aPlayer) { return SendGameModeData(aPlayer); }
+	// Tells aPlayer every deployment zone each playing team holds now (the
+	// first team's, then the second's): a player who loads into a running
+	// match missed their announcements. False when the player refuses one.
+	bool SendTeamDeploymentZones(PLCO_IPlayer& aPlayer) const;
 	// The player of aSlot, who played on another team, now plays on aTeam
 	// (called before the players learn of the join).
 	virtual bool OnPlayerChangedTeam(s32 /*aSlot*/, s32 /*aTeam*/) { return true; }

@@ -5,9 +5,11 @@
 #include "PLG_MatchContext.h"
 #include "TVNG_GameMode.h"
 
+#include "PLCO_IPlayer.h"
 #include "PLCO_MissionInfo.h"
 #include "PLG_PlayerContainer.h"
 #include "TVNG_CommandPoint.h"
+#include "TVNO_DeploymentZone.h"
 #include "TVNO_DeploymentZoneManager.h"
 
 void TVNG_GameMode::InitDeploymentZones()
@@ -30,6 +32,25 @@ void TVNG_GameMode::InitDeploymentZones()
 		zones->AddZoneToTeam(index, side);
 		game->GetPlayers().AddDeploymentZoneToTeam(mask, teamIds[side]);
 	}
+}
+
+bool TVNG_GameMode::SendTeamDeploymentZones(PLCO_IPlayer& aPlayer) const
+{
+	const TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetExisting();
+	if (!zones)
+		return true;
+	for (s32 side = 0; side < TVNO_DeploymentZoneManager::NUM_TEAMS; ++side)
+	{
+		QC_GrowingArray<TVNO_DeploymentZone*> teamZones;
+		if (!zones->GetTeamZones(side, teamZones))
+			continue;
+		for (const TVNO_DeploymentZone* zone : teamZones)
+		{
+			if (!aPlayer.AddDeployementZoneToTeam(zone->GetName(), TeamOfWinnerIndex(side)))
+				return false;
+		}
+	}
+	return true;
 }
 
 void TVNG_GameMode::AddCommandPointZoneToTeam(s32 aTeamIndex, const TVNG_CommandPoint& aPoint)

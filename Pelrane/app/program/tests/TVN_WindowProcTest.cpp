@@ -1,6 +1,7 @@
 // The window procedure and the steps after the loop: a close request and
-// the session's end post the quit message, and at the end of the session
-// the profile and its options are still saved although nothing else of the
+// the session's end post the quit message, leaving the window mutes the
+// sound and coming back unmutes it, and at the end of the session the
+// profile and its options are still saved although nothing else of the
 // shutdown runs.
 #include "PLCO_Directory.h"
 #include "PLCO_GameOptions.h"
@@ -8,6 +9,7 @@
 #include "QC_Str.h"
 #include "QR_Render.h"
 #include "QR_SdlAppWindow.h"
+#include "QS2_Engine.h"
 #include "TVN_PCWindow.h"
 #include "TestTempFolder.h"
 
@@ -62,13 +64,42 @@ namespace
 		ResetWindowState_PC();
 	}
 
-	TEST(TVN_WindowProc, ActivationFollowsTheParameter)
+	// A sound engine without output that keeps its master volume.
+	class MasterVolumeEngine : public QS2_Engine
+	{
+	public:
+		QS2_SoundInstance* CreateInstance(QS2_Sound*) override { return nullptr; }
+		void Unmute() override { myMasterVolume = 1.0f; }
+		void Mute() override { myMasterVolume = 0.0f; }
+		void DestroyInstance(QS2_SoundInstance*) override {}
+		void PauseAll() override {}
+		void ResumeAll() override {}
+		u32 DecodeToPcm(u8**, QS2_File*) override { return 0; }
+		u32 GetTimeMs() override { return 0; }
+		void PlayChannels(QS2_SoundInstance*) override {}
+		void StopChannels(QS2_SoundInstance*) override {}
+		void PauseInstance(QS2_SoundInstance*, bool) override {}
+		f32 GetPosition(QS2_SoundInstance*) override { return 0.0f; }
+		void SetPosition(QS2_SoundInstance*, f32) override {}
+		void UpdateInstances(QC_GrowingArray<QS2_SoundInstance*>&) override {}
+		void ReleaseDecodedBuffer(u32) override {}
+
+		f32 myMasterVolume = 0.5f;
+	};
+
+	TEST(TVN_WindowProc, ActivationFollowsTheParameterAndTheGameIsHeardOnlyWhileActive)
 	{
 		ResetWindowState_PC();
+		MasterVolumeEngine engine;
+		QS2_Engine* const before = QS2_Engine::ourEngine;
+		QS2_Engine::ourEngine = &engine;
 		(void)WndProc(WindowProcMessage(QR_MSG_ACTIVATEAPP, 0));
 		EXPECT_FALSE(GetWindowState_PC().myActiveFlag);
+		EXPECT_EQ(engine.myMasterVolume, 0.0f);
 		(void)WndProc(WindowProcMessage(QR_MSG_ACTIVATEAPP, 2));
 		EXPECT_TRUE(GetWindowState_PC().myActiveFlag);
+		EXPECT_EQ(engine.myMasterVolume, 1.0f);
+		QS2_Engine::ourEngine = before;
 		ResetWindowState_PC();
 	}
 

@@ -1,8 +1,9 @@
 // Drops on the demo harbor with its deployment zone masks (written with
 // Pillow by make_zone_masks.py): the game mode hands each team its starting
 // area when the game logic starts, drop positions are valid only inside the
-// own side's zone, a payload lands only inside it, and a drop whose zone was
-// lost lands where it was sent.
+// own side's zone, a payload lands only inside it, a drop whose zone was
+// lost lands where it was sent, and a player who loads later learns the
+// zones each team holds then.
 #include "PLG_GameTestSupport.h"
 
 #include "PLCO_Map.h"
@@ -84,6 +85,43 @@ TEST_F(PLG_DeploymentZoneDropTest, EachTeamGetsItsStartingAreaWhenTheGameLogicSt
 		EXPECT_EQ(std::count(lines.begin(), lines.end(), "[slot " + std::to_string(player->GetPlayerIndex()) + "] AddDeployementZoneToTeam(\"" + locTeam1Zone + "\", 1)"), 1);
 		EXPECT_EQ(std::count(lines.begin(), lines.end(), "[slot " + std::to_string(player->GetPlayerIndex()) + "] AddDeployementZoneToTeam(\"" + locTeam2Zone + "\", 2)"), 1);
 	}
+}
+
+TEST_F(PLG_DeploymentZoneDropTest, APlayerWhoLoadsIntoTheRunningGameLogicLearnsItsStartAndTheZonesEachTeamHoldsNow)
+{
+	// The game logic's events a player got, without the slot; the mode's
+	// clock and state without their values.
+	auto joinedLines = [](const PLG_RecordingPlayer& aPlayer) {
+		std::vector<std::string> lines;
+		const std::string slot = "[slot " + std::to_string(aPlayer.GetPlayerIndex()) + "] ";
+		for (const std::string& line : aPlayer.myLines)
+		{
+			const std::string event = line.substr(slot.size());
+			if (event == "StartGameLogic()" || event.rfind("AddDeployementZoneToTeam(", 0) == 0)
+				lines.push_back(event);
+			else if (event.rfind("SetGameModeData_Float(1,", 0) == 0 || event.rfind("SetGameModeData_Int(2,", 0) == 0)
+				lines.push_back(event.substr(0, event.find(',')));
+		}
+		return lines;
+	};
+	// The players present at the start heard of it then, and of nothing
+	// more since.
+	EXPECT_EQ(std::count(myFirst->myLines.begin(), myFirst->myLines.end(), "[slot 0] StartGameLogic()"), 1);
+
+	const PLG_RecordingPlayer& late = JoinWithLines(2);
+	// Its start data (the mode's clock and state), then the start.
+	EXPECT_EQ(joinedLines(late), (std::vector<std::string>{ "SetGameModeData_Float(1", "SetGameModeData_Int(2", "StartGameLogic()",
+		"SetGameModeData_Float(1", "SetGameModeData_Int(2", std::string("AddDeployementZoneToTeam(\"") + locTeam1Zone + "\", 1)",
+		std::string("AddDeployementZoneToTeam(\"") + locTeam2Zone + "\", 2)" })) << myLog.Joined();
+	EXPECT_EQ(std::count(myFirst->myLines.begin(), myFirst->myLines.end(), "[slot 0] StartGameLogic()"), 1);
+
+	// A team that lost its zone hands a later player none.
+	myGame->GetPlayers().LoseDeploymentZone(locTeam1Zone, 0);
+	const PLG_RecordingPlayer& later = JoinWithLines(3);
+	const std::vector<std::string> lines = joinedLines(later);
+	EXPECT_EQ(std::count(lines.begin(), lines.end(), "StartGameLogic()"), 1);
+	EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("AddDeployementZoneToTeam(\"") + locTeam1Zone + "\", 1)"), 0);
+	EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("AddDeployementZoneToTeam(\"") + locTeam2Zone + "\", 2)"), 1);
 }
 
 TEST_F(PLG_DeploymentZoneDropTest, ADropPositionIsValidOnlyInsideAZoneOfTheOwnSide)

@@ -104,7 +104,8 @@ namespace
 
 // The game tells the mode of a team change and of a player who has loaded:
 // the player who leaves a team has its objectives withdrawn and learns
-// those of its new team; a loaded player learns the time left twice.
+// those of its new team; a loaded player learns the time left twice in the
+// mode's start data and once more with the start of the running game logic.
 TEST_F(TVNG_ModeTOWTest, ATeamChangeWithdrawsTheOldTeamsObjectivesAndALoadedPlayerLearnsTheTimeLeft)
 {
 	MakeLine({ "cpTowWest1", "cpTowCentre", "cpTowEast1" });
@@ -127,7 +128,8 @@ TEST_F(TVNG_ModeTOWTest, ATeamChangeWithdrawsTheOldTeamsObjectivesAndALoadedPlay
 	PLG_RecordingPlayer& late = JoinWithLines(4);
 	char timeLeft[32];
 	std::snprintf(timeLeft, sizeof(timeLeft), "%g", static_cast<double>(myMode->myTimeLeft));
-	EXPECT_EQ(TVNG_ModeTest::Count(late, std::string("[slot 4] SetGameModeData_Float(1, ") + timeLeft + ")"), 2);
+	EXPECT_EQ(TVNG_ModeTest::Count(late, std::string("[slot 4] SetGameModeData_Float(1, ") + timeLeft + ")"), 3);
+	EXPECT_EQ(TVNG_ModeTest::Count(late, "[slot 4] StartGameLogic()"), 1);
 }
 
 TEST_F(TVNG_ModeTOWTest, DroppedUnitsFaceTheFirstActiveCommandPoint)
