@@ -511,6 +511,11 @@ public:
 	// in the model and special-mesh lists; null when the model cannot be
 	// had.
 	PL3D_Rep* CreateModel(const QC_Matrix33& aRotation, const char* aFile, const f32 (&aPosition)[3], f32 aStartTime);
+	// The model of the current mission's script-model entry aName (its
+	// "myQRB"; the script models' groups first, then the add-on props'),
+	// kind 7, listed as CreateModel lists; null, with an error line, when no
+	// group has the entry, and null when its model cannot be had.
+	PL3D_Rep* CreateScriptModel(const char* aName, const f32 (&aPosition)[3], const QC_Matrix33& aRotation);
 	// A projectile's model at aPosition (identity rotation), kind 2, listed
 	// with the projectiles; null (with an error line) for an empty name or a
 	// model that cannot be had.
@@ -790,6 +795,10 @@ private:
 	void PrivDeleteReps(QC_GrowingArray<PL3D_Rep*>& aList);
 	static void PrivUnregisterHook(PL3D_Rep* aRep);
 	static void PrivFadeOutHook(PL3D_Rep* aRep);
+	// CreateModel's and CreateScriptModel's model set-up with the category's
+	// automatic level-of-detail kind (null for an empty name).
+	PL3D_Rep* PrivCreatePlainModel(const char* aFile, const QC_Matrix33& aRotation, const f32 (&aPosition)[3], s32 anAutoLodKind,
+		f32 aStartTime);
 	[[nodiscard]] bool PrivSetUpCells(const PLCO_Map* aMap);
 	[[nodiscard]] bool PrivSetUpSunLight(const PLCO_Map* aMap);
 	// Copies the map's sun direction and colour into mySunLight.
