@@ -39,6 +39,7 @@ class MapRenderer;
 class PL3D_CableContainer;
 class PLCO_GameOptions;
 class PLCO_Map;
+class PLCO_MapOverlay;
 class QR_Camera;
 class QR_Light;
 class QR_MainObject;
@@ -253,9 +254,12 @@ public:
 	// for the landscape's marks), the grass beaten down and the automatic
 	// props removed inside it; then ourCraterHook hears of it.
 	void AddCrater(const PL3D_Crater& aCrater);
-	// Told of every crater AddCrater applies, with ourCraterHookContext (the
-	// client props a crater throws away); null none.
-	using CraterHook = void (*)(const PL3D_Crater& aCrater, void* aContext);
+	// Told of every crater AddCrater applies, with the height overlay of the
+	// landscape's new mark (null when it made none; valid for the call: a
+	// listener that keeps it takes a reference) and ourCraterHookContext (the
+	// client prop container, which throws away the loose props in the crater
+	// and queues the overlay, whose sinking lowers the props); null none.
+	using CraterHook = void (*)(const PL3D_Crater& aCrater, PLCO_MapOverlay* aHeightOverlay, void* aContext);
 	static inline CraterHook ourCraterHook = nullptr;
 	static inline void* ourCraterHookContext = nullptr;
 	// The renderer owner's bloom step, run after the frame's post effects;
