@@ -324,6 +324,10 @@ tsan: deps
 	cmake --build $(TSAN_PAGES_BUILD_DIR) -j $(JOBS) --target qcommon2_tests
 	cd $(TSAN_PAGES_BUILD_DIR) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_PAGES_TESTS)'
 
+# The program's worker threads run the same functions at once and their
+# counters are not updated atomically (that plays the runs many times slower):
+# a lost increment can leave a branch count that gcov prints as negative,
+# which gcovr would stop at. It skips those lines; a function's count stays.
 coverage: deps
 	$(call install_missing,$(COVERAGE_PACKAGES))
 	@[ -f $(COVERAGE_BUILD_DIR)/build.ninja ] || cmake -S . -B $(COVERAGE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -349,7 +353,7 @@ coverage: deps
 	for pid in $$pids; do wait $$pid || failed="$$failed bot-match"; done; \
 	echo "== The matches took $$(( $$(date +%s) - start )) s"; \
 	echo "== gcovr"; \
-	gcovr -r . $(COVERAGE_BUILD_DIR) -j $(JOBS) $(foreach f,$(COVERAGE_FOLDERS),--filter '$(f)/') \
+	gcovr -r . $(COVERAGE_BUILD_DIR) -j $(JOBS) --gcov-ignore-parse-errors $(foreach f,$(COVERAGE_FOLDERS),--filter '$(f)/') \
 	  --exclude '.*/tests/' --exclude '.*/fuzz/' \
 	  --json $(COVERAGE_OUT)/gcovr.json --txt $(COVERAGE_OUT)/gcovr.txt \
 	  --html-details $(COVERAGE_OUT)/index.html --html-title 'Torvane: what the matches reach' || exit 1; \
@@ -359,7 +363,7 @@ coverage: deps
 	echo "== The program's reach, from zero: make run's runs of tvn and the demo scene"; \
 	find $(COVERAGE_BUILD_DIR) -name '*.gcda' -delete; \
 	$(MAKE) --no-print-directory coverage-program-runs || failed="$$failed program"; \
-	gcovr -r . $(COVERAGE_BUILD_DIR) -j $(JOBS) $(foreach f,$(COVERAGE_PROGRAM_FOLDERS),--filter '$(f)/') \
+	gcovr -r . $(COVERAGE_BUILD_DIR) -j $(JOBS) --gcov-ignore-parse-errors $(foreach f,$(COVERAGE_PROGRAM_FOLDERS),--filter '$(f)/') \
 	  --exclude '.*/tests/' --exclude '.*/fuzz/' \
 	  --json $(COVERAGE_PROGRAM_OUT)/gcovr.json --txt $(COVERAGE_PROGRAM_OUT)/gcovr.txt \
 	  --html-details $(COVERAGE_PROGRAM_OUT)/index.html --html-title 'Torvane: what the program reaches' || exit 1; \
