@@ -4,6 +4,7 @@
 #include "PLCO_BitArray.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_UnitType.h"
+#include "PLP_BuildingRelations.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
@@ -123,6 +124,10 @@ bool PLP_UnitContainer::PrivRemove(u16 aUnit)
 		return false;
 	PrivLeaveGrid(aUnit);
 	myRelations.RemoveAllRelationsOf(aUnit);
+	// A unit that goes while the game still holds it in a building does not
+	// stay among that building's occupants.
+	if (myBuildingRelations)
+		myBuildingRelations->RemoveUnitBuildingRelations(aUnit);
 	if (myLastPickedBuildingUnit == unit)
 		myLastPickedBuildingUnit = nullptr;
 	std::erase(myPickCandidates, unit);
