@@ -3,6 +3,7 @@
 #include "PLP_Player.h"
 #include "PL3D_PauseMode.h"
 #include "PLP_Physics.h"
+#include "QP_Engine.h"
 
 #include "PLP_ChatManager.h"
 
@@ -285,10 +286,19 @@ PLP_Player* PLP_Player::Create(const Setup& aSetup, const Ice* aPlayerData, cons
 	bool aMultiplayerFlag)
 {
 	PLP_Player* view = new PLP_Player(aSetup);
-	if (view->Init(aPlayerData, aGameTypeData, aFlag, aMultiplayerFlag))
-		return view;
-	delete view;
-	return nullptr;
+	if (!view->Init(aPlayerData, aGameTypeData, aFlag, aMultiplayerFlag))
+	{
+		delete view;
+		return nullptr;
+	}
+	// The loading filled the physics world with the map's bodies in the order
+	// it met them: the broad phase reorders its handles once before play.
+	if (QP_Engine* world = view->myPhysics ? view->myPhysics->GetWorld() : nullptr)
+	{
+		view->PrivRecordCall("defragment broad phase");
+		world->DefragmentBroadPhase();
+	}
+	return view;
 }
 
 bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*aFlag*/, bool aMultiplayerFlag)
