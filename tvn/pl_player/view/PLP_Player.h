@@ -1130,6 +1130,9 @@ private:
 	void PrivCreateBuildings();
 	// The moving units knock fences over; the falling fences fall.
 	void PrivUpdateFences(f32 aFrameTime);
+	// The frame's step 20: the renderer's camera over the whole map while
+	// the low-end overview key is held.
+	void PrivShowLowPerfOverview();
 	// The client objects go before the world that holds their models.
 	void PrivDeleteWorldObjects();
 	void PrivReadResupplyAndMarker(const Ice* aGameData);
