@@ -1208,10 +1208,12 @@ private:
 	bool PrivNukeGroundEffect(const QC_Vector3f& aPosition, f32 anInnerRadius, f32 anOuterRadius, s32 aHitEffectIndex, s32 aBrushIndex);
 	bool PrivCreateCloud(u32 aType, const QC_Vector3f& aPosition, f32 aTimeToLive);
 	bool PrivSupportThingSpawnedDelayed(u32 anId, const QC_Vector3f& aPosition, s32 aTeam, const QC_Vector3f& aDirection, f32 aTimeSinceCreation);
-	// The voices of a support weapon: used by the local player, and deployed
-	// by its team or the other.
+	// The voices of a support weapon: used by the local player, deployed by
+	// its team or the other, and what its barrage achieved (aKind 0 an enemy
+	// killed, 1 a friend, 2 something hit, 3 nothing).
 	void PrivSupportThingUsedVoice(u32 anId);
 	void PrivSupportThingFeedback(u32 anId, s32 aTeam);
+	void PrivSupportResultVoice(u32 anId, u32 aKind);
 	bool PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, f32 aTime, s32 aTeam = 0);
 	bool PrivSupportThingMarkerStopped(u32 anEventId);
 	bool PrivDeleteSupportMarkerByName(u32 aName);

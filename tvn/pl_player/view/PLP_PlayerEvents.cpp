@@ -1048,9 +1048,9 @@ bool PLP_Player::SupportThingMarkerStopped(u32 anEventId)
 
 bool PLP_Player::SupportMarkerSuccess(u32 anEventId, u32 anId)
 {
-	(void)anId;
-	(void)anEventId;
 	PrivArrive(145);
+	// The game names the weapon by its id and the result by its kind.
+	PrivSupportResultVoice(anEventId, anId);
 	return true;
 }
 
