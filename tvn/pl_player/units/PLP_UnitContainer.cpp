@@ -4,6 +4,7 @@
 #include "PLCO_BitArray.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeEnums.h"
 #include "PLP_BuildingRelations.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
@@ -96,6 +97,10 @@ PLP_Unit* PLP_UnitContainer::CreateUnit(const CreateInfo& anInfo)
 	info.myRelations = &myRelations;
 	info.mySquads = &mySquads;
 	info.myEffects = myEffects;
+	// Infantry has its animation table from the start: its representation
+	// then dresses it with no animations of its own.
+	if (anInfo.myType->GetKind() == KIND_INFANTRY)
+		info.myAnimationTable = myAnimationTable;
 	PLP_Unit* unit = PLP_Unit::Create(info);
 	if (!unit)
 		return nullptr;

@@ -28,6 +28,7 @@
 
 class PLCO_PlayerInfo;
 class PLCO_UnitType;
+class PLP_AnimationTable;
 class PLP_BuildingRelations;
 class PLP_SquadContainer;
 class PLP_UnitRelations;
@@ -69,6 +70,9 @@ public:
 	// The effect container every unit made from now on asks for its
 	// projectiles and models (not owned; none: they show none).
 	void SetEffects(PLP_UnitEffects* anEffects) { myEffects = anEffects; }
+	// The animation table the infantry made from now on plays (not owned;
+	// none: infantry plays its parts' animations by name and index).
+	void SetAnimationTable(const PLP_AnimationTable* aTable) { myAnimationTable = aTable; }
 	// The view's unit-building relations (not owned; none: a removed unit
 	// leaves no building relation behind to drop).
 	void SetBuildingRelations(PLP_BuildingRelations* aRelations) { myBuildingRelations = aRelations; }
@@ -209,6 +213,7 @@ private:
 	PLP_SquadContainer& mySquads;
 	PLP_UnitEffects* myEffects = nullptr;
 	PLP_BuildingRelations* myBuildingRelations = nullptr;
+	const PLP_AnimationTable* myAnimationTable = nullptr;
 	const PLCO_PlayerInfo* myLocalPlayer;
 	std::array<PLP_Unit*, NUM_SLOTS> mySlots{};
 	u32 myUnitCount = 0;

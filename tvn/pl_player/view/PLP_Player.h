@@ -41,6 +41,7 @@
 #include "PLP_MatchObjects_StandIn.h"
 #include "PLP_CommandPoints.h"
 #include "PLP_GameModeData.h"
+#include "PLP_InfantryAnimations.h"
 #include "PLP_Spawners.h"
 #include "PLP_MapMarker.h"
 #include "PLP_Objectives.h"
@@ -619,8 +620,10 @@ public:
 	PLP_BuildingContainer* GetBuildingContainer() const { return myBuildings.get(); }
 	// The deployables the game created, in the order it did.
 	const std::vector<TVNP_Deployable*>& GetDeployables() const { return myDeployables; }
-	// The infantry's animation tables (TVNP_AnimationManager).
+	// The infantry's animation tables (TVNP_AnimationManager), and the one
+	// the infantry plays.
 	const QC_GrowingArray<TVNP_AnimationSet*>& GetAnimationSets() const { return myAnimationSets; }
+	const PLP_InfantryAnimations& GetInfantryAnimations() const { return myInfantryAnimations; }
 	bool myUnitClusteringFlag = true;
 	PLP_UnitRelations& GetUnitRelations() const { return *myUnitRelations; }
 	PLP_SquadContainer& GetSquads() const { return *mySquads; }
@@ -633,6 +636,11 @@ public:
 	// unit types, the support weapons, the cloud types and the map's hit
 	// effects file. False, logged, when a table cannot be built.
 	[[nodiscard]] bool InitEffects();
+	// The loading's animation tables step: the tables of the game data's
+	// "myUnitAnimationTablesFile" join the view's sets, and the infantry the
+	// unit table makes from then on plays its "AnimationTable". False when
+	// the file does not load or lacks the table (logged by the manager).
+	[[nodiscard]] bool InitAnimationTables();
 	// The running "SupportThingMarker" events, each with its marker's id
 	// (-1 when none was made). The id, not the marker's address: a marker
 	// that ended by its lifetime is gone, and a later effect may sit at its
@@ -1690,6 +1698,8 @@ private:
 	QC_GrowingArray<TVNO_DeployableType*> myDeployableTypes;
 	std::vector<TVNP_Deployable*> myDeployables;
 	QC_GrowingArray<TVNP_AnimationSet*> myAnimationSets;
+	// The "AnimationTable" set of them, as the infantry reads it.
+	PLP_InfantryAnimations myInfantryAnimations;
 	// The effects, after the units: they go first (the destructor), before
 	// the world their models live in.
 	std::unique_ptr<PLP_EffectWorld> myEffectWorld;

@@ -30,6 +30,7 @@
 #include "QR_Console.h"
 #include "QR_Render.h"
 #include "PLP_BuildingContainer.h"
+#include "PLP_UnitContainer.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_AnimationManager.h"
 #include "TVNO_DeployableType.h"
@@ -280,6 +281,16 @@ void PLP_Player::PrivReadResupplyAndMarker(const Ice* aGameData)
 	}
 	myEnterBuildingMarkerEffect = locText(marker, "myEffectQRB");
 	myEnterBuildingMarkerTimeToLive = locFloat(marker, "myTimetolive");
+}
+
+bool PLP_Player::InitAnimationTables()
+{
+	if (!TVNP_AnimationManager::Init(myAnimationSets, locText(locGameData(), "myUnitAnimationTablesFile")))
+		return false;
+	// The infantry the table makes from now on plays the set's entries.
+	myInfantryAnimations.SetSet(TVNP_AnimationManager::FindAnimationTable(myAnimationSets));
+	myUnitTable->SetAnimationTable(myInfantryAnimations.GetSet() ? &myInfantryAnimations : nullptr);
+	return true;
 }
 
 PLP_Player* PLP_Player::Create(const Setup& aSetup, const Ice* aPlayerData, const Ice* aGameTypeData, bool aFlag,
@@ -533,7 +544,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	// The infantry's animation tables (a failure ends the loading without a
 	// line of its own).
 	PrivRecordCall("init animation tables");
-	if (!TVNP_AnimationManager::Init(myAnimationSets, locText(gameData, "myUnitAnimationTablesFile")))
+	if (!InitAnimationTables())
 		return false;
 	if (myDeveloperFlag && !(PrivCall("init debug view") && myDebugMenu.Build(aPlayerData, GetProfile())))
 	{
