@@ -329,6 +329,7 @@ coverage: deps
 	@[ -f $(COVERAGE_BUILD_DIR)/build.ninja ] || cmake -S . -B $(COVERAGE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTVN_COVERAGE=ON
 	cmake --build $(COVERAGE_BUILD_DIR) -j $(JOBS) --target matchsim datatool tvn demoscene $(COVERAGE_DATA_TARGETS)
+	@/usr/bin/python3 tools/coverage/drop_stale_notes.py $(COVERAGE_BUILD_DIR) .
 	@find $(COVERAGE_BUILD_DIR) -name '*.gcda' -delete
 	@rm -rf $(COVERAGE_OUT) && mkdir -p $(COVERAGE_OUT)
 	@start=$$(date +%s); failed=""; \

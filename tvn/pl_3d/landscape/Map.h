@@ -116,8 +116,10 @@ public:
 	static f32 DecodeBrightness(u32 aColor) { return f32(aColor & 0xFFu) / 127.0f; }
 
 	// Adds a crater's mark (null: no map data, a similar crater exists at the
-	// place, or the map data makes no height overlay there).
-	std::shared_ptr<MapCrater> AddCrater(const MapCraterRequest& aRequest);
+	// place, or the map data makes no height overlay there). aHeightOverlayOut
+	// (may be null) gets the new mark's height overlay, registered with the
+	// map data, with one reference the caller releases; null with no mark.
+	std::shared_ptr<MapCrater> AddCrater(const MapCraterRequest& aRequest, PLCO_MapOverlay** aHeightOverlayOut = nullptr);
 	// A building's wreck: the overlay's texture mask scorches the ground.
 	void AddGroundOverlay(PLCO_MapOverlay* anOverlay);
 	// A debug rectangle painted red every frame (same bounds: replaced).

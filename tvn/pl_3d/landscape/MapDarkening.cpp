@@ -61,8 +61,10 @@ u8 Map::PrivDepthAlpha(s32 aColumn, s32 aRow) const
 	return u8((depth + 127) & 0xFF);
 }
 
-std::shared_ptr<MapCrater> Map::AddCrater(const MapCraterRequest& aRequest)
+std::shared_ptr<MapCrater> Map::AddCrater(const MapCraterRequest& aRequest, PLCO_MapOverlay** aHeightOverlayOut)
 {
+	if (aHeightOverlayOut)
+		*aHeightOverlayOut = nullptr;
 	if (!myMapData || myVertexColors.empty())
 		return nullptr;
 	PLCO_Map* mapData = PLCO_Map::GetInstance();
@@ -113,7 +115,10 @@ std::shared_ptr<MapCrater> Map::AddCrater(const MapCraterRequest& aRequest)
 	crater->myPlacement[1] = overlay->myFirstRow;
 	crater->myPlacement[2] = overlay->myWidth;
 	crater->myPlacement[3] = overlay->myHeight;
-	overlay->Release();
+	if (aHeightOverlayOut)
+		*aHeightOverlayOut = overlay;
+	else
+		overlay->Release();
 	myCraters.push_back(crater);
 	myCraterRequests.push_back(aRequest);
 	for (MapCraterCell& cell64 : myCraterCells)

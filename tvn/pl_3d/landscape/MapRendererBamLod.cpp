@@ -7,10 +7,10 @@
 #include "QR_CustomShader.h"
 #include "QR_Render.h"
 #include "QR_Surface.h"
+#include "QR_VertexWelder.h"
 
+#include <algorithm>
 #include <cstring>
-#include <string>
-#include <unordered_map>
 
 static_assert(sizeof(MapRenderer::BamLodVertex) == 20);
 
@@ -41,8 +41,10 @@ bool MapRenderer::CreateBamLod()
 	const f32 water = myMapData ? myMapData->GetWaterLevel() : 0.0f;
 	const f32 uScale = 1.0f / (3.0f * f32(myGridWidth - 1));
 	const f32 vScale = 1.0f / (3.0f * f32(myGridHeight - 1));
-	// The vertex set, keyed by the vertex's 20 bytes.
-	std::unordered_map<std::string, u16> merged;
+	// The vertex set merges vertices equal in all their 20 bytes. A vertex
+	// the set would store past the limit ends its patch's triangles; the set
+	// keeps it, but no index names it and it is not copied out.
+	QR_VertexWelder welder(s32(sizeof(BamLodVertex)));
 	s32 sourceVertices = 0;
 	auto addPatch = [&](const MapPatch& aPatch) {
 		const std::vector<MapVertex>& vertices = locCoarsestVertices(aPatch);
@@ -63,19 +65,13 @@ bool MapRenderer::CreateBamLod()
 				std::memcpy(v.myPosition, corners[k]->myPosition, sizeof(v.myPosition));
 				v.myUV[0] = v.myPosition[0] * uScale;
 				v.myUV[1] = v.myPosition[2] * vScale;
-				std::string key(reinterpret_cast<const char*>(&v), sizeof(v));
-				auto found = merged.find(key);
-				if (found == merged.end())
+				const s32 index = welder.AddVertex(&v);
+				if (index < 0 || size_t(index) >= locMaxBamLodVertices)
 				{
-					if (myBamLodVertices.size() >= locMaxBamLodVertices)
-					{
-						QC_LOG("Too many verts in map lod builder, skipping...");
-						return;
-					}
-					found = merged.emplace(std::move(key), u16(myBamLodVertices.size())).first;
-					myBamLodVertices.push_back(v);
+					QC_LOG("Too many verts in map lod builder, skipping...");
+					return;
 				}
-				at[k] = found->second;
+				at[k] = u16(index);
 			}
 			myBamLodIndices.insert(myBamLodIndices.end(), at, at + 3);
 		}
@@ -88,6 +84,9 @@ bool MapRenderer::CreateBamLod()
 		for (const MapPatch& sub : patch.mySubPatches)
 			addPatch(sub);
 	}
+	myBamLodVertices.resize(std::min(size_t(welder.GetVertexCount()), locMaxBamLodVertices));
+	for (size_t i = 0; i < myBamLodVertices.size(); ++i)
+		welder.GetVertex(s32(i), &myBamLodVertices[i]);
 	QC_LOG("Creating landscape bam lod with %d verts and %d tris (water discarded tris: %d) (source verts: %d)",
 		s32(myBamLodVertices.size()), s32(myBamLodIndices.size() / 3), myBamLodWaterTriangles, sourceVertices);
 	myBamLodNeedsBuildingFlag = false;

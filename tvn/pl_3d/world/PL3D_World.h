@@ -39,6 +39,7 @@ class MapRenderer;
 class PL3D_CableContainer;
 class PLCO_GameOptions;
 class PLCO_Map;
+class PLCO_MapOverlay;
 class QR_Camera;
 class QR_Light;
 class QR_MainObject;
@@ -253,9 +254,12 @@ public:
 	// for the landscape's marks), the grass beaten down and the automatic
 	// props removed inside it; then ourCraterHook hears of it.
 	void AddCrater(const PL3D_Crater& aCrater);
-	// Told of every crater AddCrater applies, with ourCraterHookContext (the
-	// client props a crater throws away); null none.
-	using CraterHook = void (*)(const PL3D_Crater& aCrater, void* aContext);
+	// Told of every crater AddCrater applies, with the height overlay of the
+	// landscape's new mark (null when it made none; valid for the call: a
+	// listener that keeps it takes a reference) and ourCraterHookContext (the
+	// client prop container, which throws away the loose props in the crater
+	// and queues the overlay, whose sinking lowers the props); null none.
+	using CraterHook = void (*)(const PL3D_Crater& aCrater, PLCO_MapOverlay* aHeightOverlay, void* aContext);
 	static inline CraterHook ourCraterHook = nullptr;
 	static inline void* ourCraterHookContext = nullptr;
 	// The renderer owner's bloom step, run after the frame's post effects;
@@ -511,6 +515,11 @@ public:
 	// in the model and special-mesh lists; null when the model cannot be
 	// had.
 	PL3D_Rep* CreateModel(const QC_Matrix33& aRotation, const char* aFile, const f32 (&aPosition)[3], f32 aStartTime);
+	// The model of the current mission's script-model entry aName (its
+	// "myQRB"; the script models' groups first, then the add-on props'),
+	// kind 7, listed as CreateModel lists; null, with an error line, when no
+	// group has the entry, and null when its model cannot be had.
+	PL3D_Rep* CreateScriptModel(const char* aName, const f32 (&aPosition)[3], const QC_Matrix33& aRotation);
 	// A projectile's model at aPosition (identity rotation), kind 2, listed
 	// with the projectiles; null (with an error line) for an empty name or a
 	// model that cannot be had.
@@ -790,6 +799,10 @@ private:
 	void PrivDeleteReps(QC_GrowingArray<PL3D_Rep*>& aList);
 	static void PrivUnregisterHook(PL3D_Rep* aRep);
 	static void PrivFadeOutHook(PL3D_Rep* aRep);
+	// CreateModel's and CreateScriptModel's model set-up with the category's
+	// automatic level-of-detail kind (null for an empty name).
+	PL3D_Rep* PrivCreatePlainModel(const char* aFile, const QC_Matrix33& aRotation, const f32 (&aPosition)[3], s32 anAutoLodKind,
+		f32 aStartTime);
 	[[nodiscard]] bool PrivSetUpCells(const PLCO_Map* aMap);
 	[[nodiscard]] bool PrivSetUpSunLight(const PLCO_Map* aMap);
 	// Copies the map's sun direction and colour into mySunLight.

@@ -10,6 +10,7 @@
 #include "TV3D_MoodManager_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
 
+#include "PLCO_MapOverlay.h"
 #include "QC_Debug.h"
 #include "QR_DecalManager.h"
 #include "QR_Light.h"
@@ -100,8 +101,9 @@ void PL3D_World::AddCrater(const PL3D_Crater& aCrater)
 {
 	// 1. - 2. The ground mark; the trees and the local player's marks follow
 	// a new mark once the landscape makes them.
+	PLCO_MapOverlay* heightOverlay = nullptr;
 	if (myMapRenderer)
-		(void)myMapRenderer->AddCrater(aCrater.myPosition, aCrater.myRadius, aCrater.myType);
+		(void)myMapRenderer->AddCrater(aCrater.myPosition, aCrater.myRadius, aCrater.myType, &heightOverlay);
 	// 3.
 	TV3D_Grass_StandIn::Get().BeatDown(aCrater.myPosition, aCrater.myRadius);
 	// 4.
@@ -114,9 +116,12 @@ void PL3D_World::AddCrater(const PL3D_Crater& aCrater)
 	}
 	// 5. The client ground object records craters of the map's crater types
 	// once the client objects exist.
-	// The client props the crater throws away.
+	// The client props the crater throws away, and those its sinking ground
+	// lowers.
 	if (ourCraterHook)
-		ourCraterHook(aCrater, ourCraterHookContext);
+		ourCraterHook(aCrater, heightOverlay, ourCraterHookContext);
+	if (heightOverlay)
+		heightOverlay->Release();
 }
 
 void PL3D_World::ApplyFogSettings()

@@ -10,7 +10,9 @@
 #include "PL3D_Rep.h"
 #include "TV3D_TracksContainer_StandIn.h"
 
+#include "Ice.h"
 #include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
 #include "QC_Matrix33.h"
 #include "QI_Time.h"
@@ -114,19 +116,40 @@ void PL3D_World::PrivFadeOutHook(PL3D_Rep* aRep)
 PL3D_Rep* PL3D_World::CreateModel(const QC_Matrix33& aRotation, const char* aFile, const f32 (&aPosition)[3],
 	f32 aStartTime)
 {
+	return PrivCreatePlainModel(aFile, aRotation, aPosition, AUTOLOD_MAP_MODEL, aStartTime);
+}
+
+PL3D_Rep* PL3D_World::PrivCreatePlainModel(const char* aFile, const QC_Matrix33& aRotation, const f32 (&aPosition)[3],
+	s32 anAutoLodKind, f32 aStartTime)
+{
 	if (!aFile || !*aFile)
 		return nullptr;
 	QR_MainObject* model = locCreateInstance(aFile, aRotation, aPosition);
 	locReportError("ARTTEAM", aFile);
 	if (!model)
 		return nullptr;
-	ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myExplosionParticleScale, AUTOLOD_MAP_MODEL, 1.0f);
+	ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myExplosionParticleScale, anAutoLodKind, 1.0f);
 	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_MODEL);
 	rep->SetModel(model);
 	rep->SetAnimationState(QR_MakeAnimationId("STND"), aStartTime);
 	(void)myModelReps.Add(rep);
 	(void)mySpecialMeshReps.Add(rep);
 	return rep;
+}
+
+PL3D_Rep* PL3D_World::CreateScriptModel(const char* aName, const f32 (&aPosition)[3], const QC_Matrix33& aRotation)
+{
+	const PLCO_MissionInfo* mission = PLCO_MissionInfo::GetCurrent();
+	const Ice* entry = mission && aName && *aName ? mission->FindScriptModel(aName) : nullptr;
+	if (!entry)
+	{
+		QC_ERROR("ARTTEAM: No script model entry found for %s, can't load", aName ? aName : "");
+		return nullptr;
+	}
+	// The entry's shadow and alternative texture wait, as every model's do,
+	// for the shadow templates and the renderer's alternative textures.
+	return PrivCreatePlainModel(Ice::GetMemberValue(entry, "myQRB", Ice::FAIL_SILENT), aRotation, aPosition, AUTOLOD_UNIT,
+		QI_Time::ourCurrentTime);
 }
 
 PL3D_Rep* PL3D_World::CreateProjectile(const char* aFile, const f32 (&aPosition)[3])

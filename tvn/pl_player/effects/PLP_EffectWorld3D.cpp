@@ -46,10 +46,13 @@ PL3D_Rep* PLP_EffectWorld3D::CreateModel(const char* aFile, const QC_Vector3f& a
 	return myWorld->CreateModel(aRotation, aFile, position, aStartTime);
 }
 
-PL3D_Rep* PLP_EffectWorld3D::CreateScriptModel(const char* aName, const QC_Vector3f& /*aPosition*/, const QC_Matrix33& /*aRotation*/)
+PL3D_Rep* PLP_EffectWorld3D::CreateScriptModel(const char* aName, const QC_Vector3f& aPosition, const QC_Matrix33& aRotation)
 {
-	// The world has no script-model table yet.
-	return myWorld ? nullptr : locModelless(PL3D_Rep::KIND_MODEL, aName);
+	if (!myWorld)
+		return locModelless(PL3D_Rep::KIND_MODEL, aName);
+	f32 position[3];
+	locArray(aPosition, position);
+	return myWorld->CreateScriptModel(aName, position, aRotation);
 }
 
 PL3D_Rep* PLP_EffectWorld3D::CreateProp(const char* aFile, const QC_Vector3f& aPosition, const QC_Matrix33& aRotation)

@@ -86,11 +86,14 @@ TVNP_PropContainer::TVNP_PropContainer(TVNP_GameObjectContainer* aMain, TVNP_Gam
 	(void)myBlasts.Init(4, 8);
 	(void)myResults.Init(32, 32);
 	myDestroyedPropIds.reserve(100);
-	// The world tells the props of the craters it applies.
+	// The world tells the props of the craters it applies: the loose ones in
+	// it go, and the ground's sinking under the new mark waits in the blast
+	// queue until it has finished.
 	PL3D_World::ourCraterHookContext = this;
-	PL3D_World::ourCraterHook = [](const PL3D_Crater& aCrater, void* aContext) {
-		static_cast<TVNP_PropContainer*>(aContext)->RemovePropsInCrater(
-			QC_Vector3f(aCrater.myPosition[0], aCrater.myPosition[1], aCrater.myPosition[2]), aCrater.myRadius);
+	PL3D_World::ourCraterHook = [](const PL3D_Crater& aCrater, PLCO_MapOverlay* aHeightOverlay, void* aContext) {
+		TVNP_PropContainer* props = static_cast<TVNP_PropContainer*>(aContext);
+		props->RemovePropsInCrater(QC_Vector3f(aCrater.myPosition[0], aCrater.myPosition[1], aCrater.myPosition[2]), aCrater.myRadius);
+		props->QueueBlast(aHeightOverlay);
 	};
 }
 

@@ -73,7 +73,9 @@ public:
 	void OnPropDamaged(s32 anId, s32 aState, bool anEffectsFlag);
 	// The game's repairable-prop event; whether a bridge took it.
 	bool OnRepairablePropDamaged(s32 anId, s32 aState, s32 aHealth, s32 aFaction, bool anEffectsFlag);
-	// Keeps one reference on aCrater until ProcessBlasts handles it.
+	// Keeps one reference on aCrater until ProcessBlasts handles it (null:
+	// nothing). The world's crater hook queues the height overlay of every
+	// ground mark the landscape makes.
 	void QueueBlast(PLCO_MapOverlay* aCrater);
 	// Once a frame: every crater the map has finished leaves the queue; a
 	// deep one (deepest offset below -15) lowers the props around it.

@@ -16,6 +16,7 @@
 
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
+#include "QC_Vector3.h"
 #include "QR_Camera.h"
 #include "QR_Light.h"
 #include "QR_Mesh.h"
@@ -570,23 +571,49 @@ TEST_F(PL3D_WorldRenderTest, TheAutomaticPropsDrawInTheirPassWhileSwitchedOn)
 	QR_RecordingLog shaderLog;
 	QR_MeshTestShader normalMesh(&shaderLog, "NORMAL_MESH");
 	PL3D_World& world = LoadWorld();
-	// South of the harbor's patch of stones (around (600, 900)), looking at it.
-	QR_Camera camera;
-	camera.myWorldMatrix.m[3][0] = 600.0f;
-	camera.myWorldMatrix.m[3][1] = 60.0f;
-	camera.myWorldMatrix.m[3][2] = 860.0f;
-	camera.SetViewport(0, 0, 640, 480, 0.0f);
-	world.SetCamera(camera);
 	ASSERT_TRUE(world.InitAutoProps(ourMission->GetAutoPropTypeList()));
 	ASSERT_NE(world.GetAutoProps(), nullptr) << myLog.Joined();
-	const s32 before = AutoProp::ourStatistics.myProps;
-	world.myRenderAutopropsFlag = true;
-	world.Render();
-	const s32 drawn = AutoProp::ourStatistics.myProps;
-	EXPECT_GT(drawn, before);
-	world.myRenderAutopropsFlag = false;
-	world.Render();
-	EXPECT_EQ(AutoProp::ourStatistics.myProps, drawn);
+	// The harbor's patches of stones seen from cameras looking at them: south
+	// of the valley's (around (600, 900)), and the benchmark camera path's
+	// stop over the western shore road (tools/fixtures/make_campaths.py),
+	// looking down at the office and the fish market over their yard's.
+	struct Case
+	{
+		const char* myName;
+		f32 myPosition[3];
+		f32 myLookAt[3];
+	};
+	const Case cases[] = {
+		{"the valley", {600.0f, 60.0f, 860.0f}, {600.0f, 60.0f, 900.0f}},
+		{"the western shore road", {200.0f, 50.0f, 560.0f}, {130.0f, 16.0f, 700.0f}},
+	};
+	for (const Case& view : cases)
+	{
+		SCOPED_TRACE(view.myName);
+		QR_Camera camera;
+		const QC_Vector3f forward = (QC_Vector3f(view.myLookAt[0], view.myLookAt[1], view.myLookAt[2])
+			- QC_Vector3f(view.myPosition[0], view.myPosition[1], view.myPosition[2])).GetNormalized();
+		const QC_Vector3f right = QC_Vector3f(forward.z, 0.0f, -forward.x).GetNormalized();
+		const QC_Vector3f up = forward.Cross(right);
+		const QC_Vector3f rows[3] = {right, up, forward};
+		for (s32 r = 0; r < 3; ++r)
+		{
+			camera.myWorldMatrix.m[r][0] = rows[r].x;
+			camera.myWorldMatrix.m[r][1] = rows[r].y;
+			camera.myWorldMatrix.m[r][2] = rows[r].z;
+			camera.myWorldMatrix.m[3][r] = view.myPosition[r];
+		}
+		camera.SetViewport(0, 0, 640, 480, 0.0f);
+		world.SetCamera(camera);
+		const s32 before = AutoProp::ourStatistics.myProps;
+		world.myRenderAutopropsFlag = true;
+		world.Render();
+		const s32 drawn = AutoProp::ourStatistics.myProps;
+		EXPECT_GT(drawn, before);
+		world.myRenderAutopropsFlag = false;
+		world.Render();
+		EXPECT_EQ(AutoProp::ourStatistics.myProps, drawn);
+	}
 	myWorld.reset();
 }
 

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -77,6 +78,47 @@ TEST_F(PL3D_WorldRepsTest, ModelsThatCannotBeHadGiveNull)
 	EXPECT_EQ(world.GetModelReps().Count(), 0);
 	EXPECT_EQ(world.GetProjectileReps().Count(), 0);
 	EXPECT_EQ(PL3D_Rep::ourLiveCount, 0);
+}
+
+// The harbor mission's script models (maps/harbor/harbor_scriptmodels.zadiv)
+// are searched first, then its add-on props; a name neither holds makes
+// nothing.
+TEST_F(PL3D_WorldRepsTest, AScriptModelIsTheModelOfTheMissionsEntryOfItsName)
+{
+	PL3D_World& world = LoadWorld();
+	struct Case
+	{
+		const char* myName;
+		const char* myModel; // null: none
+	};
+	const Case cases[] = {
+		{ "spotterMarker", "models/marker.qrb" },
+		{ "roofCrate", "models/crate.qrb" },
+		{ "noSuchModel", nullptr },
+		{ "", nullptr },
+	};
+	std::vector<PL3D_Rep*> made;
+	for (const Case& test : cases)
+	{
+		SCOPED_TRACE(test.myName);
+		PL3D_Rep* rep = world.CreateScriptModel(test.myName, locOrigin, QC_Matrix33());
+		if (!test.myModel)
+		{
+			EXPECT_EQ(rep, nullptr);
+			EXPECT_EQ(myLog.CountContaining((std::string("ARTTEAM: No script model entry found for ") + test.myName + ", can't load").c_str()), 1);
+			continue;
+		}
+		ASSERT_NE(rep, nullptr) << myLog.Joined();
+		made.push_back(rep);
+		EXPECT_EQ(rep->myKind, PL3D_Rep::KIND_MODEL);
+		ASSERT_NE(rep->myModel, nullptr);
+		EXPECT_EQ(rep->myModel->myTemplate, QR_TemplateObject::FindCached(test.myModel));
+		EXPECT_EQ(rep->myModel->myMatrix.m[3][2], locOrigin[2]);
+	}
+	EXPECT_EQ(world.GetModelReps().Count(), 2);
+	EXPECT_EQ(world.GetSpecialMeshReps().Count(), 2);
+	for (PL3D_Rep* rep : made)
+		delete rep;
 }
 
 TEST_F(PL3D_WorldRepsTest, QueuedModelsAreMadeByTheNextLoadAndADeletedOneIsDropped)

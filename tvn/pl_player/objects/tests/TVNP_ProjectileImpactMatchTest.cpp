@@ -1,9 +1,15 @@
 // Rifle rounds of the hosted harbor match's view against a world object in
 // the view's object grid: a round whose flight meets the object ends on its
 // surface with its material's impact, one beside it lands on the ground, and
-// an object that is ignored (a destroyed building) lets the round through.
+// an object that is ignored (a destroyed building) lets the round through;
+// a round at one of the harbor's buildings ends on its wall.
 #include "PLP_Player.h"
 #include "PLP_HarborMatchTestSupport.h"
+
+#include "PLCO_DataDirectory.h"
+#include "PLP_Building.h"
+#include "PLP_BuildingContainer.h"
+#include "TVNO_PropTypeSet.h"
 
 #include "PLCO_Map.h"
 #include "PLCO_UnitTypeSet.h"
@@ -119,4 +125,58 @@ TEST_F(TVNP_ProjectileImpactMatchTest, ARoundEndsOnTheWorldObjectItMeetsWithTheI
 	}
 	effects.DeleteAllEffects();
 	objects.Remove(&box);
+}
+
+// The harbor's buildings as the view's building container places them in
+// its object grid: a round flying level at a building's wall, 1.5 above the
+// ground under it, ends where the flight meets the wall, not behind it.
+TEST_F(TVNP_ProjectileImpactMatchTest, ARoundFlyingAtAHarborBuildingEndsOnItsWall)
+{
+	ASSERT_TRUE(BuildHarborMatch(false)) << myLog.Joined();
+	myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
+	ASSERT_TRUE(myView->InitEffects()) << myLog.Joined();
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	ASSERT_NE(map, nullptr);
+	const PLCO_UnitType* rifles = myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles");
+	ASSERT_NE(rifles, nullptr);
+	PLP_EffectContainer::Shot shot;
+	shot.myAmmo = locFirstAmmo(*rifles);
+	ASSERT_NE(shot.myAmmo, nullptr);
+	TVNP_GameObjectContainer& objects = myView->GetObjectContainer();
+	std::unique_ptr<TVNO_BuildingTypeSet> types(TVNO_BuildingTypeSet::Create(&myBuilder->GetMission(),
+		PLCO_DataDirectory::GetInstance()->GetDataRoot()));
+	ASSERT_NE(types, nullptr) << myLog.Joined();
+	PLP_BuildingContainer buildings(&objects, nullptr, nullptr, myBuilder->GetMission());
+	ASSERT_TRUE(buildings.Init(*types)) << myLog.Joined();
+	ASSERT_EQ(buildings.GetBuildings().Count(), 3);
+	PLP_EffectContainer& effects = myView->GetEffects();
+	effects.GetContext().myObjectImpact = [&](const PLP_Projectile& aProjectile, const QC_Vector3f& aFrom, const QC_Vector3f& aTo,
+											  QC_Vector3f& aHitOut) {
+		return objects.StrikeObject(aProjectile, aFrom, aTo, effects, aHitOut);
+	};
+	u32 id = 710000;
+	for (PLP_Building* building : buildings.GetBuildings())
+	{
+		SCOPED_TRACE(building->GetPropName());
+		const QC_Vector3f& at = *building->GetPosition();
+		const QC_Vector3f start(at.x - 30.0f, map->GetY(map->GetHeightMap(), at.x, at.z, false, false) + 1.5f, at.z);
+		QC_Vector3f wall;
+		QC_Vector3f normal;
+		ASSERT_TRUE(building->IntersectSegment(start, start + QC_Vector3f(60.0f, 0.0f, 0.0f), wall, normal));
+		effects.DeleteAllEffects();
+		ASSERT_TRUE(effects.CreateStraightProjectile(shot, ++id, start, QC_Vector3f(40.0f, 0.0f, 0.0f)));
+		for (s32 step = 0; step < 8 && effects.FindProjectile(id); ++step)
+		{
+			++myStep;
+			QI_Time::ourElapsedTime = locStep;
+			QI_Time::ourCurrentTime = f32(myStep) * locStep;
+			effects.Update();
+		}
+		EXPECT_EQ(effects.FindProjectile(id), nullptr);
+		ASSERT_EQ(effects.GetEffects().Count(), 1);
+		const QC_Vector3f& impact = static_cast<const PLP_Explosion*>(effects.GetEffects()[0])->GetPosition();
+		EXPECT_NEAR(impact.x, wall.x, 0.3f);
+		EXPECT_NEAR(impact.z, wall.z, 0.3f);
+	}
+	effects.DeleteAllEffects();
 }

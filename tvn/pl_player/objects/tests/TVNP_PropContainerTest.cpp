@@ -484,6 +484,39 @@ TEST_F(TVNP_PropContainerTest, AFinishedDeepCraterLowersThePropsAroundItUnlessTh
 	brush->Release();
 }
 
+// The same crater as the world applies it (an explosion's, through the 3D
+// world's crater hook): the landscape's mark sinks the ground, and once the
+// sinking has finished the crate by it comes down with it.
+TEST_F(TVNP_PropContainerTest, ACraterTheWorldAppliesLowersThePropsAroundItOnceItsGroundHasSunk)
+{
+	TVNP_Prop& crate = *Find("northCrate");
+	TVNP_Prop& post = *Find("northPost");
+	ASSERT_FLOAT_EQ(crate.GetPosition()->y, 10.0f);
+	PL3D_Crater crater;
+	crater.myPosition[0] = 1403.0f;
+	crater.myPosition[1] = 10.0f;
+	crater.myPosition[2] = 300.0f;
+	crater.myRadius = 30.0f;
+	crater.myType = 0;
+	myWorld->AddCrater(crater);
+	ASSERT_EQ(myProps->GetBlastCount(), 1) << myLog.Joined();
+	myProps->ProcessBlasts();
+	EXPECT_EQ(myProps->GetBlastCount(), 1);
+	EXPECT_FLOAT_EQ(crate.GetPosition()->y, 10.0f);
+	for (s32 step = 0; step < PLCO_MapOverlay::ourStepCount; ++step)
+	{
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime.load() + 0.125f;
+		myMap->UpdateDeformations();
+	}
+	myProps->ProcessBlasts();
+	EXPECT_EQ(myProps->GetBlastCount(), 0);
+	EXPECT_LT(crate.GetPosition()->y, 10.0f - TVNP_Prop::ourMinHeightChange + 0.0001f);
+	EXPECT_FLOAT_EQ(post.GetPosition()->y, 10.0f);
+	// The same crater again makes no second mark and queues nothing.
+	myWorld->AddCrater(crater);
+	EXPECT_EQ(myProps->GetBlastCount(), 0);
+}
+
 TEST_F(TVNP_PropContainerTest, FencesFallAwayFromABlastAfterTheirDelayAndLieDownOnTheGround)
 {
 	// Each fence prop inside the widened playfield gets one fence per body:

@@ -9,6 +9,7 @@
 // post-mix tap against a numpy mix of the two tracks.
 #include "PLP_Player.h"
 
+#include "PLP_EffectContainer.h"
 #include "PLP_HarborMatchTestSupport.h"
 #include "PLP_SoundMixTestSupport.h"
 #include "PLP_SoundTrack.h"
