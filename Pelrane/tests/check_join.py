@@ -21,8 +21,8 @@ team and one player, a map signal, a rally point, fire behaviours, stop and
 stop attacking, a queued move and its clearing, follow, a squad move, a
 patrol, formation moves, an attack of the ground,
 its team's tactical aid, resupply and its cancelling, a gift of tactical aid
-points, the ready check, a vote (the first client) and a ballot (the
-others); after the move, once an enemy shows, the squads attack what they
+points, the ready check and a vote (the first client; the others first wait
+for it and cast their ballot, which reaches every client); after the move, once an enemy shows, the squads attack what they
 see once they have arrived (a queued order). The host's frames must then show the squad at the point at some time
 (not at the end), and each client's chat must come back from the host. With "--replays" the first client leaves once the
 host announces the match's end and keeps its replay ("quickreplay"), the
@@ -73,6 +73,9 @@ SUPPORT = {1: "harborSmoke", 2: "duneGas"}
 # The vote the first client of "--play" starts: chat from the spectators
 # (harmless either way).
 PLAY_VOTE = "vote 16 0 0"
+# The others' ballot in it, once the host has announced it (the host ignores
+# a ballot while no vote runs).
+PLAY_BALLOT = ["wait ballot", "ballot no"]
 # A squad's members stand around the point they were sent to.
 ARRIVAL_RADIUS = 30.0
 # Unit-frame batches: the rate the approval announces (a batch each 0.3 s).
@@ -146,13 +149,15 @@ class Client:
             out.write("drop %.1f %.1f\nwait units\n" % drop)
             if play:
                 points = "%.1f %.1f" % target
-                out.write("".join(line + "\n" for line in [
+                # The others answer the first client's vote before the rest
+                # of their orders, which it comes after.
+                out.write("".join(line + "\n" for line in ([] if first else PLAY_BALLOT) + [
                     "chat " + self.chat_text(), "teamchat team %d holds" % self.team, "whisper 0 hello from " + self.name,
                     "signal " + points, "rally " + points, "fire 1", "fire 0", "stop", "stopattack", "queue " + points,
                     "clear", "follow", "squadmove " + points,
                     "patrol %.1f %.1f %s" % (drop + (points,)), "formation line " + points, "formation block %s each" % points,
                     "formation circle " + points, "attack " + points, "support %s %s" % (SUPPORT[self.team], points),
-                    "resupply", "cancelresupply", "giveta 0 1", "ready", PLAY_VOTE if first else "ballot no"]))
+                    "resupply", "cancelresupply", "giveta 0 1", "ready"] + ([PLAY_VOTE] if first else [])))
             out.write("move own %.1f %.1f\n" % target)
             if play:
                 out.write("wait enemy\nattack enemies queued\n")
@@ -404,6 +409,7 @@ def main():
         return
     host_log = debug_log(host_scratch)
     check("SpawnerSetPayload(): illegal client request" not in host_log, "the host refused a client's purchase")
+    check("a ballot without a running vote ignored" not in host_log, "a client's ballot came before its vote")
     ended = re.search(r"the match ended after ([0-9.]+) s of game time", host_log)
     for client in clients:
         slot = client.slot
@@ -434,6 +440,10 @@ def main():
             # (a client that joins later does not hear what was said before).
             check(("20 PlayerReceiveChat %s \"%s\" 0" % (slot, client.chat_text())) in parsed,
                   "%s's chat did not come back from the host" % client.name)
+            # Every ballot of the vote reaches everyone.
+            for voter in clients[1:]:
+                check(any(line.startswith("161 Vote %s " % voter.slot) for line in parsed),
+                      "%s did not hear %s's ballot" % (client.name, voter.name))
         if client.leaves:
             files = client.replays()
             if check(files, "%s wrote no replay" % client.name):

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -91,6 +92,9 @@ struct ThreadRecord
 	u64 myThreadId;
 	s32 myStackSize;
 };
+// Asked for from any thread that steps the world or casts rays into it (the
+// application thread, the debris jobs), so kept under a lock of their own.
+std::mutex locThreadRecordsLock;
 std::vector<ThreadRecord> locThreadRecords;
 
 u64 locThisThread()
@@ -716,6 +720,7 @@ void QP_Engine::InitMemory()
 
 bool QP_Engine::HasThreadMemory()
 {
+	const std::lock_guard<std::mutex> lock(locThreadRecordsLock);
 	return std::any_of(locThreadRecords.begin(), locThreadRecords.end(),
 		[](const ThreadRecord& aRecord) { return aRecord.myThreadId == locThisThread(); });
 }
@@ -723,6 +728,7 @@ bool QP_Engine::HasThreadMemory()
 u64 QP_Engine::InitThreadMemory(s32 aStackSize)
 {
 	const u64 thread = locThisThread();
+	const std::lock_guard<std::mutex> lock(locThreadRecordsLock);
 	for (ThreadRecord& record : locThreadRecords)
 		if (record.myThreadId == thread)
 		{
@@ -735,6 +741,7 @@ u64 QP_Engine::InitThreadMemory(s32 aStackSize)
 
 void QP_Engine::QuitThreadMemory(u64 aThreadId)
 {
+	const std::lock_guard<std::mutex> lock(locThreadRecordsLock);
 	for (ThreadRecord& record : locThreadRecords)
 		if (record.myThreadId == aThreadId)
 			record.myStackSize = 0;
@@ -742,11 +749,13 @@ void QP_Engine::QuitThreadMemory(u64 aThreadId)
 
 void QP_Engine::QuitMemory()
 {
+	const std::lock_guard<std::mutex> lock(locThreadRecordsLock);
 	locThreadRecords.clear();
 }
 
 s32 QP_Engine::GetThreadMemorySize()
 {
+	const std::lock_guard<std::mutex> lock(locThreadRecordsLock);
 	for (const ThreadRecord& record : locThreadRecords)
 		if (record.myThreadId == locThisThread())
 			return record.myStackSize;

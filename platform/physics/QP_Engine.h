@@ -83,7 +83,8 @@ public:
 	// Per-thread working memory. The kit keeps no per-thread memory of the
 	// wrapper's, so these keep the records the callers rely on: which threads
 	// asked and for what size. InitMemory enters the calling (main) thread
-	// with 256 KB; InitThreadMemory returns the calling thread's id.
+	// with 256 KB; InitThreadMemory returns the calling thread's id. Any
+	// thread (the records have a lock of their own).
 	static void InitMemory();
 	[[nodiscard]] static bool HasThreadMemory();
 	static u64 InitThreadMemory(s32 aStackSize);

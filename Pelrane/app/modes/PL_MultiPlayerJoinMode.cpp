@@ -840,8 +840,9 @@ bool PL_MultiPlayerJoinMode::PrivGiveTalkOrder(const char* aWord, const char* aR
 // <second> [text]" asks the game for a vote directly (as a client without
 // the console's checks would); "wait admin" / "wait notadmin" until the host
 // has reported the player's administrator flag so; "wait vote" until a vote
-// has ended since the last "console" or "vote" order; "wait orders" until
-// the orders file has grown by further orders, which follow.
+// has ended since the last "console" or "vote" order; "wait ballot" until
+// the host has announced a vote (a ballot before one is ignored); "wait
+// orders" until the orders file has grown by further orders, which follow.
 bool PL_MultiPlayerJoinMode::PrivGiveConsoleOrder(const char* aWord, const char* aRest)
 {
 	myConsoleOrderDoneFlag = true;
@@ -892,6 +893,8 @@ bool PL_MultiPlayerJoinMode::PrivGiveConsoleOrder(const char* aWord, const char*
 		myConsoleOrderDoneFlag = record && bool(record->myAdminFlag) == (what[0] == 'a');
 	else if (std::strcmp(what, "vote") == 0)
 		myConsoleOrderDoneFlag = myPlayer->GetVoteHandler().myEnded > myVotesEndedAtOrder;
+	else if (std::strcmp(what, "ballot") == 0)
+		myConsoleOrderDoneFlag = myPlayer->GetVoteHandler().myStarted > 0;
 	else
 		return false;
 	return true;

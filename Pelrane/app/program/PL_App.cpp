@@ -29,7 +29,6 @@
 #include "PLCO_Map.h"
 #include "PLCO_ModList.h"
 #include "PLCO_ProfileManager.h"
-#include "PLP_ClientPhysics_StandIn.h"
 #include "PLP_Cursor_StandIn.h"
 #include "PLVORN_Client_StandIn.h"
 #include "QC_ClockSource.h"
@@ -42,6 +41,7 @@
 #include "QG_Factory.h"
 #include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
+#include "PLP_Physics.h"
 #include "PLP_Player.h"
 #include "QI_Input.h"
 #include "QI_Time.h"
@@ -116,6 +116,7 @@ PL_App::~PL_App()
 	if (myAppThread)
 	{
 		QC_LOG("Stopping locThread2");
+		PLP_Physics::SetPhysicsThreadPresent(false);
 		PL_AppThread2::Destroy(myAppThread);
 		myAppThread = nullptr;
 		QC_LOG("locThread2 stopped");
@@ -278,7 +279,6 @@ bool PL_App::Init()
 		QC_ERROR("PLD_DedicatedServer::Init() - Failed to create TVNP_Root");
 		return false;
 	}
-	PLP_ClientPhysics_StandIn::ourThreadingFlag = TVNP_Root::IsPhysicsThreadingOn();
 	// 15. The single-player map list for everyone, and the online session.
 	ourSinglePlayerMapList = &mySinglePlayerMaps;
 	myOnlineSession.reset(PLVORN_Client_StandIn::Create());
@@ -329,6 +329,9 @@ bool PL_App::Init()
 	myAppThread = PL_AppThread2::Create(&myNavigator);
 	if (!myAppThread)
 		return PrivFail(TVN_STARTUP_GENERAL);
+	// The thread's passes run inside the frame's drawing, which only a
+	// renderer makes: without one a match's view steps its physics itself.
+	PLP_Physics::SetPhysicsThreadPresent(myRendererFlag && myRender);
 	myInitialisedFlag = true;
 	QC_LOG("Application initialised");
 	// 24. A mod from the options.
@@ -945,11 +948,9 @@ void PL_App::RenderFrame()
 	PrivRecordStep("wait for application thread");
 	PL_AppThread2::EndPass();
 	QR_Render::LeaveDeviceLock();
-	if (myNavigator.GetEvent() == EVENT_OK)
-	{
-		if (PLP_ClientPhysics_StandIn* physics = PLP_ClientPhysics_StandIn::GetInstance())
-			physics->ApplyStepResults();
-	}
+	// The step's results are the view's from here on: its next physics
+	// update (PLP_Physics::Update, in the play mode's update) moves the
+	// parts of the bodies the step moved.
 }
 
 void PL_App::PrivRecordStep(const char* aStep)

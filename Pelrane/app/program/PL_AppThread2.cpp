@@ -1,7 +1,7 @@
 #include "PL_AppThread2.h"
 
 #include "PL_AppStateNavigator.h"
-#include "PLP_ClientPhysics_StandIn.h"
+#include "PLP_Physics.h"
 #include "QC_Debug.h"
 #include "QP_Engine.h"
 
@@ -52,7 +52,7 @@ void PL_AppThread2::PrivPass()
 {
 	if (myNavigator && myNavigator->GetEvent() != EVENT_OK)
 		return;
-	PLP_ClientPhysics_StandIn* physics = PLP_ClientPhysics_StandIn::GetInstance();
+	PLP_Physics* physics = PLP_Physics::GetInstance();
 	if (!physics)
 		return;
 	if (!myPhysicsMemoryFlag)
@@ -60,6 +60,6 @@ void PL_AppThread2::PrivPass()
 		myPhysicsThreadId = QP_Engine::InitThreadMemory(ourPhysicsMemorySize);
 		myPhysicsMemoryFlag = true;
 	}
-	if (PLP_ClientPhysics_StandIn::ourThreadingFlag.load(std::memory_order_relaxed))
+	if (PLP_Physics::IsThreadingOn())
 		physics->Step();
 }

@@ -1,13 +1,15 @@
 // PL_AppThread2: the application thread ("locThread2" in the logs). Each
 // frame the main thread releases the start semaphore while it draws and then
 // waits on the done semaphore, so the thread's work of a frame never
-// overlaps another frame. A pass: when no event pends and the match has
-// client physics, the thread gets its physics working memory (1 MB, the
-// first time) and, while the physics threading flag is on, runs one client
-// physics step; the main thread applies the step's results after the
-// drawing (PLP_ClientPhysics_StandIn::ApplyStepResults).
+// overlaps another frame. A pass: when no event pends and the match's view
+// has its physics (PLP_Physics), the thread gets its physics working memory
+// (1 MB, the first time) and, while the physics threading flag is on, steps
+// that world once (PLP_Physics::Step). The main thread uses the step's
+// results only after its wait: the view's next physics update moves the
+// parts of the bodies the step moved.
 //
-// Threads: Run on its own thread; Create, Wake and Destroy on the main thread.
+// Threads: Run on its own thread; Create, BeginPass, EndPass and Destroy on
+// the main thread.
 #pragma once
 
 #include "QT_Thread.h"

@@ -1009,6 +1009,23 @@ bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 		QC_ERROR("PLG_Game::PlayerHaveFinishedLoading(): the running game logic could not be told to the player");
 		return false;
 	}
+	// A player who loads while the start's countdown runs, or once the match
+	// has started, was not there when the countdown was announced: it learns
+	// how far the countdown has gone (once while it runs).
+	PLG_Player* entry = myPlayers.GetSlot(slot);
+	const bool countdownFlag = !mySinglePlayerFlag && myWaitingForMatchStartFlag && myMatchStartTime != 0.0f &&
+		!PrivIsGameModeOver() && !entry->myMatchStartSentFlag;
+	const bool startedFlag = PrivIsGameModeRunning() && myMatchModeStartedFlag;
+	if (countdownFlag || startedFlag)
+	{
+		const f32 elapsed = PrivGlobalFloat("myMatchStartDelayTime") - (myMatchStartTime - QI_Time::ourCurrentTime);
+		if (!aPlayer->MatchStarting(elapsed))
+		{
+			QC_ERROR("PLG_Game::PlayerHaveFinishedLoading(): the match's start could not be told to the player");
+			return false;
+		}
+		entry->myMatchStartSentFlag = true;
+	}
 	// The server script hears of the player once it has its starting data,
 	// and then that it is ready.
 	if (TVNG_Python* script = TVNG_Python::ourInstance)

@@ -106,6 +106,8 @@ PLP_Physics::~PLP_Physics()
 bool PLP_Physics::Init(const PLCO_Map* aMap)
 {
 	const PLCO_Map* map = aMap ? aMap : PLCO_Map::GetInstance();
+	// Who steps this world: the application's thread, or Update.
+	SelectThreading();
 	// 1.
 	SetDetailLevel(ConfiguredDetailLevel());
 	// 2. The spring vehicles' manager (the movers' process-wide one) needs
@@ -124,7 +126,7 @@ bool PLP_Physics::Init(const PLCO_Map* aMap)
 		QC_ERROR("%s: the map has no %d x %d height grid, no terrain body", myName.c_str(), locTerrainSamples, locTerrainSamples);
 	PrivMakeWater(*map);
 	// 6.
-	ourInstance = this;
+	ourInstance.store(this, std::memory_order_release);
 	++ourWorldSerial;
 	// The explosion debris's jobs cast against the world under its read
 	// hold; the steps below wait for them.
@@ -279,8 +281,8 @@ void PLP_Physics::Shutdown()
 	delete myWorld;
 	myWorld = nullptr;
 	myTerrainSamples.reset();
-	if (ourInstance == this)
-		ourInstance = nullptr;
+	PLP_Physics* self = this;
+	(void)ourInstance.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
 	myPendingExplosions.Clear();
 	myActiveBodies.Clear();
 	myInitialisedFlag = false;
@@ -293,7 +295,7 @@ void PLP_Physics::Update()
 		return;
 	PLP_PhysRep::AdvanceFrame();
 	// 1.
-	if (!ourThreadingFlag)
+	if (!IsThreadingOn())
 		Step();
 	// 2.
 	PrivUpdateActiveParts();
@@ -439,7 +441,9 @@ void PLP_Physics::EndBusy()
 
 void PLP_Physics::SelectThreading()
 {
-	ourThreadingFlag = !QC_CommandLine::IsPresent("nophysthreading") && TVNP_Root::IsPhysicsThreadingOn() && ourPhysicsThreadFlag;
+	ourThreadingFlag.store(!QC_CommandLine::IsPresent("nophysthreading") && TVNP_Root::IsPhysicsThreadingOn()
+			&& ourPhysicsThreadFlag.load(std::memory_order_relaxed),
+		std::memory_order_relaxed);
 }
 
 void PLP_Physics::AddShortLived(QP_Object* anObject, s32 aFrames)

@@ -11,10 +11,13 @@
 //
 // Made by the player view's loading and shut down by the view; one instance
 // at a time, reached through GetInstance (null while none exists). Update
-// and everything else run on the main thread; Step runs there too unless a
-// physics thread steps the world, and both take the object's lock. Readers
-// that need a still world (the renderer drawing bodies) raise the busy
-// count; Lock waits, yielding, while it is not 0.
+// and everything else run on the main thread. With threading on, Step runs
+// on the application's thread instead, once a frame while the main thread
+// draws (between the frame's two hand-over semaphores): from the start of
+// the drawing to its wait for that thread, the main thread leaves the world,
+// the bodies and the parts alone, or takes the object's lock, which Step
+// holds. Readers that need a still world (the renderer drawing bodies)
+// raise the busy count; Lock waits, yielding, while it is not 0.
 //
 // Times are seconds, positions world units.
 #pragma once
@@ -91,7 +94,8 @@ public:
 	[[nodiscard]] static f32 GetDetailFactor() { return ourDetailFactor; }
 	void SetSplashModel(const char* aName) { mySplashModel = aName ? aName : ""; }
 	[[nodiscard]] const std::string& GetSplashModel() const { return mySplashModel; }
-	[[nodiscard]] static PLP_Physics* GetInstance() { return ourInstance; }
+	// Also read by the application's thread in its pass.
+	[[nodiscard]] static PLP_Physics* GetInstance() { return ourInstance.load(std::memory_order_acquire); }
 	// Changes whenever a world is made or shut down: a representation that
 	// outlives its world leaves it alone.
 	[[nodiscard]] static u32 GetWorldSerial() { return ourWorldSerial; }
@@ -103,10 +107,13 @@ public:
 	void EndBusy();
 	// Threading is off with "nophysthreading", when the player side's root
 	// finds the machine unfit for the physics thread, or while no thread that
-	// steps this world is present (SetPhysicsThreadPresent).
+	// steps this world is present (SetPhysicsThreadPresent). Init chooses
+	// anew for each world.
 	static void SelectThreading();
-	static void SetPhysicsThreadPresent(bool aPresentFlag) { ourPhysicsThreadFlag = aPresentFlag; }
-	[[nodiscard]] static bool IsThreadingOn() { return ourThreadingFlag; }
+	// The application says whether its thread steps the world each frame.
+	static void SetPhysicsThreadPresent(bool aPresentFlag) { ourPhysicsThreadFlag.store(aPresentFlag, std::memory_order_relaxed); }
+	// Read by the application's thread in its pass.
+	[[nodiscard]] static bool IsThreadingOn() { return ourThreadingFlag.load(std::memory_order_relaxed); }
 	// A physics object released after aFrames more updates (one reference
 	// taken over from the caller).
 	static void AddShortLived(QP_Object* anObject, s32 aFrames);
@@ -171,11 +178,11 @@ private:
 	u64 myTotalStepCount = 0;
 	bool myInitialisedFlag = false;
 
-	static inline PLP_Physics* ourInstance = nullptr;
+	static inline std::atomic<PLP_Physics*> ourInstance{nullptr};
 	static inline u32 ourWorldSerial = 0;
 	static inline s32 ourDetailLevel = 0;
 	static inline f32 ourDetailFactor = 1.0f;
-	static inline bool ourThreadingFlag = false;
-	static inline bool ourPhysicsThreadFlag = false;
+	static inline std::atomic<bool> ourThreadingFlag{false};
+	static inline std::atomic<bool> ourPhysicsThreadFlag{false};
 	static inline QC_GrowingArray<ShortLived> ourShortLived;
 };

@@ -108,6 +108,20 @@ namespace
 		if (anOnFlag)
 			render->myLetterboxSize = aSize;
 	}
+
+	// The scripted camera hides its jumps behind the renderer owner's
+	// near-black overlay (red 10, green 10, blue 16), drawn over everything.
+	constexpr s32 locScriptCameraOverlay = 0x1007;
+	void locRootOverlayFadeIn(f32 aSeconds)
+	{
+		if (PL3D_Render* render = PL3D_Render::GetInstance())
+			render->OverlayFadeIn(locScriptCameraOverlay, 0x000A0A10u, aSeconds, true);
+	}
+	void locRootOverlayFadeOut(f32 aSeconds)
+	{
+		if (PL3D_Render* render = PL3D_Render::GetInstance())
+			render->OverlayFadeOut(locScriptCameraOverlay, aSeconds);
+	}
 }
 
 TVNP_Root* TVNP_Root::ourInstance = nullptr;
@@ -132,6 +146,8 @@ TVNP_Root* TVNP_Root::Create()
 			TV3D_CinematicCamera::ourLinks.myGameModeStartTime = &locRootGameModeStartTime;
 			TVNP_ScriptCamera::ourLinks.myUnit = &locRootScriptUnit;
 			TVNP_ScriptCamera::ourLinks.mySetLetterbox = &locRootSetLetterbox;
+			TVNP_ScriptCamera::ourLinks.myOverlayFadeIn = &locRootOverlayFadeIn;
+			TVNP_ScriptCamera::ourLinks.myOverlayFadeOut = &locRootOverlayFadeOut;
 			AutoProp::ourGroundColour = &PLP_GetGroundColor;
 		}
 		else

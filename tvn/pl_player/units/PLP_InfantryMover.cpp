@@ -4,7 +4,6 @@
 #include "PLP_Container.h"
 #include "PLP_Unit.h"
 #include "PLP_VisualRep.h"
-#include "PLP_UnitParts_StandIn.h"
 #include "PLP_UnitRelations.h"
 #include "QI_Time.h"
 #include "TVNO_State.h"
@@ -105,12 +104,16 @@ void PLP_InfantryMover::PrivChooseAnimation(f32 aSpeed)
 	s32 stance = myUnit.myAnimationState;
 	if (movingFlag && (stance == 1 || stance == 2))
 		stance = 0;
+	// A change of stance shows its posture transition to the end: the
+	// choice (and a pending one-shot) waits, and sees the change after it.
+	if (myUnit.IsChangingPosture())
+		return;
 	if (fastFlag != myLastFastFlag || stance != myLastStance || index != myLastIndex || myState != myLastStateSeen)
 	{
 		if (myWasMovingFlag && movingFlag && myLastIndex == 9)
 			index = 11;
-		const char* name = PLP_AnimationTable_StandIn::Get(stance, index, movingFlag);
-		if (myLastLooping != name)
+		const char* name = myUnit.FindTableAnimation(stance, index, movingFlag);
+		if (name && myLastLooping != name)
 			PrivPlay(name);
 	}
 	myLastFastFlag = fastFlag;
@@ -120,11 +123,12 @@ void PLP_InfantryMover::PrivChooseAnimation(f32 aSpeed)
 	myWasMovingFlag = movingFlag;
 	if (myUnit.myPendingAnimation != 0)
 	{
-		const char* name = PLP_AnimationTable_StandIn::Get(stance, myUnit.myPendingAnimation, movingFlag);
-		if (PLP_VisualRep* rep = myUnit.GetVisualRep())
+		const char* name = myUnit.FindTableAnimation(stance, myUnit.myPendingAnimation, movingFlag);
+		PLP_VisualRep* rep = myUnit.GetVisualRep();
+		if (name && rep)
 			rep->PlayState(name);
 		myUnit.myPendingAnimation = 0;
-		myLastOneShot = name;
+		myLastOneShot = name ? name : "";
 	}
 }
 

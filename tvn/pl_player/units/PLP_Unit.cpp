@@ -11,6 +11,7 @@
 #include "PLP_InfantryMover.h"
 #include "PLP_BridgeLayer.h"
 #include "PLP_Container.h"
+#include "PLP_AnimationTable.h"
 #include "PLP_Mover.h"
 #include "PLP_MultipleShooter.h"
 #include "PLP_Shooter.h"
@@ -136,6 +137,7 @@ PLP_Unit* PLP_Unit::Create(const CreateInfo& anInfo)
 	unit->myRelations = anInfo.myRelations;
 	unit->mySquads = anInfo.mySquads;
 	unit->myEffectContainer = anInfo.myEffects;
+	unit->myAnimationTable = anInfo.myAnimationTable;
 	unit->myHealth = anInfo.myHealth;
 	unit->myFireBehaviour = anInfo.myFireBehaviour;
 	unit->myExperience = anInfo.myExperience;
@@ -579,8 +581,14 @@ void PLP_Unit::SetState(TVNO_State* aState, f32 aTransitionTime)
 		QC_ERROR("PLP_Unit::SetState(): state is (null)");
 		return;
 	}
+	// A change of stance plays its posture transition while the state's
+	// transition runs (a unit's first state has nothing to change from).
+	const s32 oldStance = myAnimationState;
 	if (aState->GetAnimationState() != 3)
 		myAnimationState = aState->GetAnimationState();
+	myPostureChangeFlag = myAnimationTable && myState && myAnimationState != oldStance;
+	if (myPostureChangeFlag && myVisualRep)
+		myVisualRep->PlayState(myAnimationTable->GetPostureTransition(oldStance, myAnimationState));
 	const bool oldFastFlag = myState && myState->GetMovementSpeedMultiplier() > 1.0f;
 	TVNO_GameObject::SetState(aState, aTransitionTime);
 	myStateManager = TVNO_StateManager::GetInstance();
@@ -923,9 +931,9 @@ PLP_PhysRep* PLP_Unit::GetPhysRep() const
 	return myVisualRep ? myVisualRep->GetPhysRep() : nullptr;
 }
 
-bool PLP_Unit::HasAnimationTable() const
+const char* PLP_Unit::FindTableAnimation(s32 aStance, s32 anAction, bool aMovingFlag) const
 {
-	return myUnitType->GetKind() == KIND_INFANTRY;
+	return myAnimationTable ? myAnimationTable->FindAnimation(aStance, anAction, aMovingFlag) : nullptr;
 }
 
 const PLP_Pose& PLP_Unit::GetModelPose() const

@@ -44,6 +44,7 @@ class PLCO_IGame;
 class PLCO_IPlayer;
 class PLCO_PlayerInfo;
 class PLCO_UnitType;
+class PLP_AnimationTable;
 class PLP_Mover;
 class PLP_PhysRep;
 class PL3D_Primitives;
@@ -104,6 +105,9 @@ public:
 		// The view's effect container (none: the unit's parts show no
 		// projectiles or models).
 		PLP_UnitEffects* myEffects = nullptr;
+		// The infantry's animation table (none: the unit plays its parts'
+		// animations by name and index).
+		const PLP_AnimationTable* myAnimationTable = nullptr;
 	};
 	// A queued order: type 0 a move, 1 an attack; its position.
 	class QueuedOrder : public PLCO_Persistent<QueuedOrder>
@@ -266,7 +270,13 @@ public:
 	PLP_Container* GetContainer() const { return myContainer; }
 	PLP_BridgeLayer* GetBridgeLayer() const { return myBridgeLayer; }
 	// Infantry plays its animations from its animation table.
-	bool HasAnimationTable() const;
+	bool HasAnimationTable() const { return myAnimationTable != nullptr; }
+	// The table's animation for aStance and anAction, moving or standing;
+	// null without a table or an entry.
+	const char* FindTableAnimation(s32 aStance, s32 anAction, bool aMovingFlag) const;
+	// True while the state transition of a change of stance runs (its
+	// posture transition plays).
+	bool IsChangingPosture() const { return myPostureChangeFlag && IsInTransition(); }
 	const QC_GrowingArray<PLP_UnitParasite*>& GetParasites() const { return myParasites; }
 
 	// The entries of the view's debug menu the developer overlay reads.
@@ -347,6 +357,9 @@ public:
 	// the unit's next frame update.
 	u8 myExplosionInputFlag = 0;
 	s32 myAnimationState = 0;
+	const PLP_AnimationTable* myAnimationTable = nullptr;
+	// The last state change changed the stance.
+	bool myPostureChangeFlag = false;
 
 	// Health, experience, combat.
 	s32 myHealth = 0;

@@ -4,6 +4,8 @@
 #include "PLCO_BitArray.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeEnums.h"
+#include "PLP_BuildingRelations.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
@@ -95,6 +97,10 @@ PLP_Unit* PLP_UnitContainer::CreateUnit(const CreateInfo& anInfo)
 	info.myRelations = &myRelations;
 	info.mySquads = &mySquads;
 	info.myEffects = myEffects;
+	// Infantry has its animation table from the start: its representation
+	// then dresses it with no animations of its own.
+	if (anInfo.myType->GetKind() == KIND_INFANTRY)
+		info.myAnimationTable = myAnimationTable;
 	PLP_Unit* unit = PLP_Unit::Create(info);
 	if (!unit)
 		return nullptr;
@@ -123,6 +129,10 @@ bool PLP_UnitContainer::PrivRemove(u16 aUnit)
 		return false;
 	PrivLeaveGrid(aUnit);
 	myRelations.RemoveAllRelationsOf(aUnit);
+	// A unit that goes while the game still holds it in a building does not
+	// stay among that building's occupants.
+	if (myBuildingRelations)
+		myBuildingRelations->RemoveUnitBuildingRelations(aUnit);
 	if (myLastPickedBuildingUnit == unit)
 		myLastPickedBuildingUnit = nullptr;
 	std::erase(myPickCandidates, unit);

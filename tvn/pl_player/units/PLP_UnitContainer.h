@@ -28,6 +28,8 @@
 
 class PLCO_PlayerInfo;
 class PLCO_UnitType;
+class PLP_AnimationTable;
+class PLP_BuildingRelations;
 class PLP_SquadContainer;
 class PLP_UnitRelations;
 class PLCO_BitArray;
@@ -68,11 +70,18 @@ public:
 	// The effect container every unit made from now on asks for its
 	// projectiles and models (not owned; none: they show none).
 	void SetEffects(PLP_UnitEffects* anEffects) { myEffects = anEffects; }
+	// The animation table the infantry made from now on plays (not owned;
+	// none: infantry plays its parts' animations by name and index).
+	void SetAnimationTable(const PLP_AnimationTable* aTable) { myAnimationTable = aTable; }
+	// The view's unit-building relations (not owned; none: a removed unit
+	// leaves no building relation behind to drop).
+	void SetBuildingRelations(PLP_BuildingRelations* aRelations) { myBuildingRelations = aRelations; }
 
 	// Null (nothing made) for an id of 512 or more, an occupied slot, a unit
 	// that cannot be made or a type whose default state does not exist.
 	PLP_Unit* CreateUnit(const CreateInfo& anInfo);
-	// The unit leaves without a death; false when there is none.
+	// The unit leaves without a death, its unit and building relations with
+	// it; false when there is none.
 	bool RemoveUnit(u16 aUnit);
 	// The unit dies; false when there is none. (The death effects come with
 	// the effect container.)
@@ -203,6 +212,8 @@ private:
 	PLP_UnitRelations& myRelations;
 	PLP_SquadContainer& mySquads;
 	PLP_UnitEffects* myEffects = nullptr;
+	PLP_BuildingRelations* myBuildingRelations = nullptr;
+	const PLP_AnimationTable* myAnimationTable = nullptr;
 	const PLCO_PlayerInfo* myLocalPlayer;
 	std::array<PLP_Unit*, NUM_SLOTS> mySlots{};
 	u32 myUnitCount = 0;

@@ -118,9 +118,10 @@ void PLP_Unit::UpdateWaterTrail()
 
 bool PLP_Unit::PrivMayPlayAnimation() const
 {
-	// Infantry plays from its animation table (the visual representation's
-	// column), and nothing plays while the state is in transition.
-	return myVisualRep && myUnitType->GetKind() != KIND_INFANTRY && !IsInTransition();
+	// A unit with an animation table plays from it (the visual
+	// representation's column), and nothing plays while the state is in
+	// transition.
+	return myVisualRep && !HasAnimationTable() && !IsInTransition();
 }
 
 void PLP_Unit::PlayUnload(f32 aPitch, f32 aHeading)

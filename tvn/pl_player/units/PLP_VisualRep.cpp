@@ -218,7 +218,8 @@ void PLP_VisualRep::PlayAnimation(const char* aName)
 	if (locIsIdleName(aName))
 		PrivRefreshIdleTime();
 	const char* name = aName;
-	// 2. A unit with an animation table plays its table's entries.
+	// 2. A unit with an animation table plays its table's entries (an entry
+	// the table does not have plays nothing).
 	if (myUnit.HasAnimationTable())
 	{
 		const bool fastFlag = myUnit.GetState() && myUnit.GetState()->GetMovementSpeedMultiplier() > 1.0f;
@@ -227,14 +228,15 @@ void PLP_VisualRep::PlayAnimation(const char* aName)
 		if (!myUnit.IsInTransition() || myUnit.myAnimationRestartFlags[0] || myUnit.myAnimationRestartFlags[1]
 			|| (pending != 0 && pending != 8))
 		{
-			PrivPlayName(PLP_AnimationTable_StandIn::Get(stance, fastFlag ? 8 : 0, false));
+			if (const char* standing = myUnit.FindTableAnimation(stance, fastFlag ? 8 : 0, false))
+				PrivPlayName(standing);
 			myUnit.myAnimationRestartFlags[0] = myUnit.myAnimationRestartFlags[1] = false;
 		}
 		const bool movingFlag = myUnit.GetMover() && myUnit.GetMover()->IsMoving();
-		name = PLP_AnimationTable_StandIn::Get(stance, pending, movingFlag);
+		name = myUnit.FindTableAnimation(stance, pending, movingFlag);
 	}
 	// 3.
-	if (!myUnit.IsInTransition())
+	if (name && !myUnit.IsInTransition())
 		PrivPlayName(name);
 }
 

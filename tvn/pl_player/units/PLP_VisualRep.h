@@ -20,7 +20,6 @@
 
 #include "PLP_Pose.h"
 #include "PLP_UnitParasite.h"
-#include "PLP_UnitParts_StandIn.h"
 #include "QC_Matrix33.h"
 #include "QC_Types.h"
 

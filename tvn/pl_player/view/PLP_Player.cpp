@@ -127,6 +127,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	myUnitRelations = std::make_unique<PLP_UnitRelations>();
 	mySquads = std::make_unique<PLP_SquadContainer>();
 	myUnitTable = std::make_unique<PLP_UnitContainer>(*myUnitRelations, *mySquads, PrivLocalRecord());
+	myUnitTable->SetBuildingRelations(&myBuildingRelations);
 	// The effects, drawn into no world until the loading makes one.
 	PrivInitEffectContext();
 	// The game modes' client objects (the loading reads the mode's settings).

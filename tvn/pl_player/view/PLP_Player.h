@@ -41,6 +41,7 @@
 #include "PLP_MatchObjects_StandIn.h"
 #include "PLP_CommandPoints.h"
 #include "PLP_GameModeData.h"
+#include "PLP_InfantryAnimations.h"
 #include "PLP_Spawners.h"
 #include "PLP_MapMarker.h"
 #include "PLP_Objectives.h"
@@ -619,8 +620,10 @@ public:
 	PLP_BuildingContainer* GetBuildingContainer() const { return myBuildings.get(); }
 	// The deployables the game created, in the order it did.
 	const std::vector<TVNP_Deployable*>& GetDeployables() const { return myDeployables; }
-	// The infantry's animation tables (TVNP_AnimationManager).
+	// The infantry's animation tables (TVNP_AnimationManager), and the one
+	// the infantry plays.
 	const QC_GrowingArray<TVNP_AnimationSet*>& GetAnimationSets() const { return myAnimationSets; }
+	const PLP_InfantryAnimations& GetInfantryAnimations() const { return myInfantryAnimations; }
 	bool myUnitClusteringFlag = true;
 	PLP_UnitRelations& GetUnitRelations() const { return *myUnitRelations; }
 	PLP_SquadContainer& GetSquads() const { return *mySquads; }
@@ -633,6 +636,11 @@ public:
 	// unit types, the support weapons, the cloud types and the map's hit
 	// effects file. False, logged, when a table cannot be built.
 	[[nodiscard]] bool InitEffects();
+	// The loading's animation tables step: the tables of the game data's
+	// "myUnitAnimationTablesFile" join the view's sets, and the infantry the
+	// unit table makes from then on plays its "AnimationTable". False when
+	// the file does not load or lacks the table (logged by the manager).
+	[[nodiscard]] bool InitAnimationTables();
 	// The running "SupportThingMarker" events, each with its marker's id
 	// (-1 when none was made). The id, not the marker's address: a marker
 	// that ended by its lifetime is gone, and a later effect may sit at its
@@ -1130,6 +1138,9 @@ private:
 	void PrivCreateBuildings();
 	// The moving units knock fences over; the falling fences fall.
 	void PrivUpdateFences(f32 aFrameTime);
+	// The frame's step 20: the renderer's camera over the whole map while
+	// the low-end overview key is held.
+	void PrivShowLowPerfOverview();
 	// The client objects go before the world that holds their models.
 	void PrivDeleteWorldObjects();
 	void PrivReadResupplyAndMarker(const Ice* aGameData);
@@ -1205,10 +1216,12 @@ private:
 	bool PrivNukeGroundEffect(const QC_Vector3f& aPosition, f32 anInnerRadius, f32 anOuterRadius, s32 aHitEffectIndex, s32 aBrushIndex);
 	bool PrivCreateCloud(u32 aType, const QC_Vector3f& aPosition, f32 aTimeToLive);
 	bool PrivSupportThingSpawnedDelayed(u32 anId, const QC_Vector3f& aPosition, s32 aTeam, const QC_Vector3f& aDirection, f32 aTimeSinceCreation);
-	// The voices of a support weapon: used by the local player, and deployed
-	// by its team or the other.
+	// The voices of a support weapon: used by the local player, deployed by
+	// its team or the other, and what its barrage achieved (aKind 0 an enemy
+	// killed, 1 a friend, 2 something hit, 3 nothing).
 	void PrivSupportThingUsedVoice(u32 anId);
 	void PrivSupportThingFeedback(u32 anId, s32 aTeam);
+	void PrivSupportResultVoice(u32 anId, u32 aKind);
 	bool PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, f32 aTime, s32 aTeam = 0);
 	bool PrivSupportThingMarkerStopped(u32 anEventId);
 	bool PrivDeleteSupportMarkerByName(u32 aName);
@@ -1685,6 +1698,8 @@ private:
 	QC_GrowingArray<TVNO_DeployableType*> myDeployableTypes;
 	std::vector<TVNP_Deployable*> myDeployables;
 	QC_GrowingArray<TVNP_AnimationSet*> myAnimationSets;
+	// The "AnimationTable" set of them, as the infantry reads it.
+	PLP_InfantryAnimations myInfantryAnimations;
 	// The effects, after the units: they go first (the destructor), before
 	// the world their models live in.
 	std::unique_ptr<PLP_EffectWorld> myEffectWorld;

@@ -1,13 +1,23 @@
 // PLP_Player: what the cinematic and scripted cameras ask of the player's
 // active camera (the camera manager's current camera) and of the view (its
-// units' chatter, whether it plays a replay), installed when the cameras are
-// made. The links reach the live view through GetCurrent, so
+// units' chatter, whether it plays a replay, the projectiles and support
+// aircraft it shows, its client objects' line tests), installed when the
+// cameras are made. The links reach the live view through GetCurrent, so
 // they answer nothing once the view is gone.
 #include "PLP_Player.h"
 
+#include "PLCO_ProjectileMover.h"
 #include "PLP_CameraManager.h"
+#include "PLP_EffectContainer.h"
+#include "PLP_Projectile.h"
+#include "PLP_SupportWeaponMarker.h"
 #include "TV3D_CinematicCamera.h"
+#include "TVNP_GameObject.h"
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_GameObject_Ground.h"
 #include "TVNP_ScriptCamera.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -86,6 +96,54 @@ namespace
 		const PLP_Player* view = PLP_Player::GetCurrent();
 		return view && view->IsReplay();
 	}
+
+	// A projectile in flight: where its mover has it and how fast it goes.
+	bool locProjectile(s32 anId, QC_Vector3f& aPositionOut, QC_Vector3f& aVelocityOut)
+	{
+		const PLP_Player* view = PLP_Player::GetCurrent();
+		const PLP_Projectile* projectile = view && anId >= 0 ? view->GetEffects().FindProjectile(u32(anId)) : nullptr;
+		const PLCO_ProjectileMover* mover = projectile ? projectile->GetMover() : nullptr;
+		if (!mover)
+			return false;
+		aPositionOut = mover->GetPosition();
+		aVelocityOut = mover->GetVelocity();
+		return true;
+	}
+
+	// A support weapon's aircraft along its flight path.
+	bool locEffect(s32 anId, QC_Vector3f& aPositionOut)
+	{
+		const PLP_Player* view = PLP_Player::GetCurrent();
+		const PLP_Effect* effect = view ? view->GetEffects().FindScriptEffect(anId) : nullptr;
+		if (!effect)
+			return false;
+		aPositionOut = static_cast<const PLP_SupportWeaponMarker*>(effect)->GetPosition();
+		return true;
+	}
+
+	// The first client object on the segment and its top: the top of its
+	// box about its position, the hit point itself for the ground and the
+	// water (and never below the hit).
+	bool locSegmentHit(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, QC_Vector3f& aHitOut, f32& aTopOut)
+	{
+		const PLP_Player* view = PLP_Player::GetCurrent();
+		if (!view)
+			return false;
+		TVNP_GameObjectContainer& objects = view->GetObjectContainer();
+		QC_Vector3f hit;
+		QC_Vector3f normal;
+		TVNP_GameObject* object = nullptr;
+		u32 material = 0;
+		if (!objects.FindClosestHit(aFrom, aTo, hit, normal, object, material, 0, nullptr))
+			return false;
+		aHitOut = hit;
+		aTopOut = hit.y;
+		const bool terrainFlag = object == static_cast<const TVNP_GameObject*>(objects.GetGround())
+			|| object == static_cast<const TVNP_GameObject*>(objects.GetWater());
+		if (object && !terrainFlag)
+			aTopOut = std::max(hit.y, object->GetPosition()->y + object->GetHalfExtents().y);
+		return true;
+	}
 }
 
 void PLP_Player::InstallCameraLinks()
@@ -98,4 +156,7 @@ void PLP_Player::InstallCameraLinks()
 	TVNP_ScriptCamera::ourLinks.myUpdateActiveCamera = &locUpdateCamera;
 	TVNP_ScriptCamera::ourLinks.mySetUnitVoices = &locSetUnitVoices;
 	TVNP_ScriptCamera::ourLinks.myWatchingReplay = &locWatchingReplay;
+	TVNP_ScriptCamera::ourLinks.myProjectile = &locProjectile;
+	TVNP_ScriptCamera::ourLinks.myEffect = &locEffect;
+	TVNP_ScriptCamera::ourLinks.mySegmentHit = &locSegmentHit;
 }

@@ -268,6 +268,13 @@ void PLP_Player::PrivSupportThingUsedVoice(u32 anId)
 		(void)myUnitFeedback->PlayDeployedFeedback(*weapon);
 }
 
+void PLP_Player::PrivSupportResultVoice(u32 anId, u32 aKind)
+{
+	// Kinds past 3 (and a weapon no one has) say nothing.
+	if (const PLCO_SupportThing* weapon = locWeapon(anId))
+		(void)myUnitFeedback->PlaySupportResultFeedback(*weapon, aKind > 3 ? -1 : s32(aKind));
+}
+
 void PLP_Player::PrivSupportThingFeedback(u32 anId, s32 aTeam)
 {
 	const PLCO_SupportThing* weapon = locWeapon(anId);

@@ -1048,9 +1048,9 @@ bool PLP_Player::SupportThingMarkerStopped(u32 anEventId)
 
 bool PLP_Player::SupportMarkerSuccess(u32 anEventId, u32 anId)
 {
-	(void)anId;
-	(void)anEventId;
 	PrivArrive(145);
+	// The game names the weapon by its id and the result by its kind.
+	PrivSupportResultVoice(anEventId, anId);
 	return true;
 }
 
@@ -1586,12 +1586,11 @@ bool PLP_Player::SetQrbState(const char* aModelName, const char* aStateName)
 bool PLP_Player::ShowMinimapIcon(const char* anIconName, f32 aX, f32 aY, f32 aZ, f32 aValue0, f32 aValue1, f32 aValue2)
 {
 	PrivArrive(221);
-	if (!anIconName)
-		return true;
-	// White at the given alpha, at its size until its life time runs out.
-	const u32 alpha = u32(std::clamp(aValue1, 0.0f, 1.0f) * 255.0f);
-	(void)myMapMarkers.Create(QC_Vector3f(aX, aY, aZ), 0, aValue0, anIconName, 0, (alpha << 24) | 0xFFFFFFu, true, 0.5f,
-		QI_Time::ourCurrentTime + aValue2);
+	(void)aY;
+	// A timed marker of the minimap while it shows: white at the given
+	// alpha, at its size until its life time runs out.
+	if (anIconName && PrivIsGuiActive(QC_HashString("MiniMap")))
+		AddTimedMarker(anIconName, aX, aZ, aValue0, aValue1, aValue0, aValue1, aValue2);
 	return true;
 }
 

@@ -26,10 +26,14 @@
 #include "PLCO_Map.h"
 #include "PLP_CameraManager.h"
 #include "PLCO_MissionInfo.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Random.h"
+#include "QI_Input.h"
+#include "QI_InputDevice.h"
 #include "QI_Time.h"
 #include "QT_Thread.h"
+#include "TV3D_CameraHelpers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -49,6 +53,9 @@ namespace
 	constexpr f32 locGeigerTickInterval = 0.015f;
 	constexpr f32 locGeigerLoopThreshold = 0.95f;
 	constexpr f32 locGeigerFade = 0.1f;
+	// The key of the first input device that shows the low-end overview
+	// ("O" on a keyboard).
+	constexpr s32 locOverviewKey = 24;
 
 	// A worker of the player view: runs its body until stopped.
 	class TVNP_FowThread : public QT_Thread
@@ -599,9 +606,10 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		QC_ERROR("myUIHandler->Update() failed");
 		return PLAYER_ERROR;
 	}
-	// 20. The music; the viewport.
+	// 20. The music; the low-end machines' overview; the viewport.
 	if (PrivCall("music"))
 		PrivUpdateSounds();
+	PrivShowLowPerfOverview();
 	(void)PrivCall("refresh viewport");
 	// 21. Effects and flashing widgets, while not paused.
 	if (!myPausedFlag)
@@ -632,6 +640,21 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	(void)PrivCall("lighting");
 	(void)PrivCall("online colors");
 	return PLAYER_OK;
+}
+
+void PLP_Player::PrivShowLowPerfOverview()
+{
+	// With "lowperf", holding key 24 of the first input device shows the
+	// whole map from straight above in place of the frame's camera.
+	PL3D_Render* render = PL3D_Render::GetInstance();
+	if (!render || !QC_CommandLine::IsPresent("lowperf"))
+		return;
+	const QI_Input* input = QI_Input::GetInstance();
+	const QI_InputDevice* device = input && input->GetDeviceCount() > 0 ? input->GetDevice(0) : nullptr;
+	if (!device || !device->IsButtonDown(locOverviewKey))
+		return;
+	PrivRecordCall("top-down overview");
+	TV3D_CameraHelpers::SetTopDownOverview(render->GetCamera());
 }
 
 void PLP_Player::PrivUpdateFences(f32 aFrameTime)

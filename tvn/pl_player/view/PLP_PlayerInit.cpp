@@ -3,6 +3,7 @@
 #include "PLP_Player.h"
 #include "PL3D_PauseMode.h"
 #include "PLP_Physics.h"
+#include "QP_Engine.h"
 
 #include "PLP_ChatManager.h"
 
@@ -29,6 +30,7 @@
 #include "QR_Console.h"
 #include "QR_Render.h"
 #include "PLP_BuildingContainer.h"
+#include "PLP_UnitContainer.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_AnimationManager.h"
 #include "TVNO_DeployableType.h"
@@ -281,14 +283,33 @@ void PLP_Player::PrivReadResupplyAndMarker(const Ice* aGameData)
 	myEnterBuildingMarkerTimeToLive = locFloat(marker, "myTimetolive");
 }
 
+bool PLP_Player::InitAnimationTables()
+{
+	if (!TVNP_AnimationManager::Init(myAnimationSets, locText(locGameData(), "myUnitAnimationTablesFile")))
+		return false;
+	// The infantry the table makes from now on plays the set's entries.
+	myInfantryAnimations.SetSet(TVNP_AnimationManager::FindAnimationTable(myAnimationSets));
+	myUnitTable->SetAnimationTable(myInfantryAnimations.GetSet() ? &myInfantryAnimations : nullptr);
+	return true;
+}
+
 PLP_Player* PLP_Player::Create(const Setup& aSetup, const Ice* aPlayerData, const Ice* aGameTypeData, bool aFlag,
 	bool aMultiplayerFlag)
 {
 	PLP_Player* view = new PLP_Player(aSetup);
-	if (view->Init(aPlayerData, aGameTypeData, aFlag, aMultiplayerFlag))
-		return view;
-	delete view;
-	return nullptr;
+	if (!view->Init(aPlayerData, aGameTypeData, aFlag, aMultiplayerFlag))
+	{
+		delete view;
+		return nullptr;
+	}
+	// The loading filled the physics world with the map's bodies in the order
+	// it met them: the broad phase reorders its handles once before play.
+	if (QP_Engine* world = view->myPhysics ? view->myPhysics->GetWorld() : nullptr)
+	{
+		view->PrivRecordCall("defragment broad phase");
+		world->DefragmentBroadPhase();
+	}
+	return view;
 }
 
 bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*aFlag*/, bool aMultiplayerFlag)
@@ -523,7 +544,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	// The infantry's animation tables (a failure ends the loading without a
 	// line of its own).
 	PrivRecordCall("init animation tables");
-	if (!TVNP_AnimationManager::Init(myAnimationSets, locText(gameData, "myUnitAnimationTablesFile")))
+	if (!InitAnimationTables())
 		return false;
 	if (myDeveloperFlag && !(PrivCall("init debug view") && myDebugMenu.Build(aPlayerData, GetProfile())))
 	{

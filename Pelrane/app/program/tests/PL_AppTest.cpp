@@ -12,6 +12,7 @@
 #include "PLP_ChatManager.h"
 #include "PLP_Cursor_StandIn.h"
 #include "PLP_Log.h"
+#include "PLP_Physics.h"
 #include "PL_App.h"
 #include "PL_AppThread2.h"
 #include "PL3D_Render.h"
@@ -60,11 +61,17 @@ namespace
 		// One pass of the hand-over the frame makes.
 		PL_AppThread2::BeginPass();
 		PL_AppThread2::EndPass();
+		// A match view's physics world made now is stepped by the thread.
+		PLP_Physics::SelectThreading();
+		EXPECT_TRUE(PLP_Physics::IsThreadingOn());
 
-		// Destroy returns only once the thread has ended.
+		// Destroy returns only once the thread has ended; a world made
+		// afterwards steps itself.
 		PL_App::Destroy();
 		EXPECT_EQ(1, myLog.CountContaining("Stopping locThread2"));
 		EXPECT_EQ(1, myLog.CountContaining("locThread2 stopped"));
+		PLP_Physics::SelectThreading();
+		EXPECT_FALSE(PLP_Physics::IsThreadingOn());
 	}
 
 	TEST_F(PL_AppTest, AThreadThatCannotStartFailsInitAndTheFirstFrameEndsTheProgram)

@@ -130,6 +130,51 @@ TEST_F(PLG_GameTest, AHostedMatchWaitsForBothSidesThenRunsTheStartDelayRunsAndEn
 	EXPECT_EQ(CountCalls(first, "StartGameTime"), 1);
 }
 
+TEST_F(PLG_GameTest, APlayerWhoLoadsDuringTheStartDelayOrAfterTheStartLearnsHowFarTheCountdownHasGone)
+{
+	mySettings.myMinPlayersPerTeam = 1;
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& first = Join(0);
+	PLCO_RecordingPlayer& second = Join(1);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&first, 1, false, false));
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&second, 2, false, false));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	const f32 startTime = myGame->GetMatchStartTime();
+	ASSERT_FLOAT_EQ(startTime, QI_Time::ourCurrentTime + 10.0f);
+	auto starts = [](const PLG_RecordingPlayer& aPlayer) {
+		std::vector<std::string> lines;
+		for (const std::string& line : aPlayer.myLines)
+			if (line.find("MatchStarting(") != std::string::npos)
+				lines.push_back(line);
+		return lines;
+	};
+
+	// Four seconds into the ten of the delay.
+	for (s32 step = 0; step < 16; ++step)
+		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	const PLG_RecordingPlayer& during = JoinWithLines(2);
+	EXPECT_EQ(starts(during), (std::vector<std::string>{ "[slot 2] MatchStarting(4)" })) << myLog.Joined();
+	// Told once: the rest of the delay and the start add nothing.
+	while (myGame->IsWaitingForMatchStart())
+		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(starts(during).size(), 1u);
+	EXPECT_EQ(CountCalls(first, "MatchStarting"), 1);
+
+	// Two seconds later, the match running: the delay and the time since
+	// the start time.
+	for (s32 step = 0; step < 8; ++step)
+		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	const PLG_RecordingPlayer& after = JoinWithLines(3);
+	const std::vector<std::string> lines = starts(after);
+	ASSERT_EQ(lines.size(), 1u) << myLog.Joined();
+	f32 elapsed = 0.0f;
+	ASSERT_EQ(std::sscanf(lines[0].c_str(), "[slot 3] MatchStarting(%f)", &elapsed), 1) << lines[0];
+	EXPECT_NEAR(elapsed, 10.0f + (QI_Time::ourCurrentTime - startTime), 0.01f);
+	EXPECT_GE(elapsed, 12.0f);
+}
+
 TEST_F(PLG_GameTest, SinglePlayerStartsAtOnceAndARestartRequestGivesRestartCodes)
 {
 	struct Case

@@ -30,10 +30,11 @@ TEST(TVNP_AnimationManager, TheDemoTableGivesEachPostureItsEntriesAndUnknownActi
 		const char* myMoving;
 		const char* myStanding;
 	};
-	// "fire" in lower case is no action: names compare by their hashes.
-	const Row rows[] = { { 0, 0, 1, "FRWK", "FRST" }, { 0, 1, 3, "WVWK", "WVST" }, { 0, 2, 7, "TLWK", "TLST" }, { 1, 0, 1, "FRCW", "FRCR" },
-		{ 1, 1, 2, "CWCW", "CWCR" }, { 2, 0, 1, "FRPC", "FRPR" }, { 2, 1, 12, "SLPC", "SLPR" } };
-	const s32 counts[] = { 3, 2, 2, 0 };
+	// An entry without an action is the empty one (11); "fire" in lower case
+	// is no action: names compare by their hashes.
+	const Row rows[] = { { 0, 0, 0, "WALK", "STND" }, { 0, 1, 8, "WALK", "STND" }, { 0, 2, 9, "STND", "STND" }, { 0, 3, 11, "WALK", "STND" },
+		{ 1, 0, 0, "WALK", "STND" }, { 1, 1, 9, "STND", "STND" }, { 2, 0, 0, "WALK", "STND" }, { 2, 1, 12, "WALK", "STND" } };
+	const s32 counts[] = { 4, 2, 2, 0 };
 	for (s32 posture = 0; posture < TVNP_AnimationSet::NUM_POSTURES; ++posture)
 		EXPECT_EQ(set->myEntries[size_t(posture)].Count(), counts[posture]) << posture;
 	for (const Row& row : rows)

@@ -1,5 +1,7 @@
 // The player side's start-up: its on-screen log and its root.
 #include "AutoProp.h"
+#include "PL3D_Overlays.h"
+#include "PL3D_Render.h"
 #include "PLP_DemoStream.h"
 #include "PLP_GroundColor.h"
 #include "PLP_Log.h"
@@ -11,12 +13,14 @@
 #include "QG_GuiDrawer.h"
 #include "QI_Time.h"
 #include "TV3D_CinematicCamera.h"
+#include "TVNP_ScriptCamera.h"
 #include "QT_Thread.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 TEST(PLP_Log, WithoutADrawerOrItsSkinNothingIsMade)
 {
@@ -153,5 +157,48 @@ TEST(TVNP_Root, ACameraPathStartsAtItsOffsetIntoTheReplaysMatchStream)
 	TVNP_Root::Destroy();
 	EXPECT_EQ(TV3D_CinematicCamera::ourLinks.myReplayStartGameTime, nullptr);
 	QI_Time::ourCurrentTime = 0.0f;
+	QC_CommandLine::Destroy();
+}
+
+// The scripted camera's fades and bars reach the renderer owner through the
+// links the root installs: a jump in cinematic mode fades the near-black
+// overlay in over everything, a quarter of a second later it fades out; the
+// bars set the renderer's letterbox, the release clears it.
+TEST(TVNP_Root, TheScriptedCamerasFadesAndBarsReachTheRenderer)
+{
+	LogCapture log;
+	ASSERT_TRUE(QC_CommandLine::Parse("tvn -nodelllightfx"));
+	ASSERT_NE(TVNP_Root::Create(), nullptr);
+	{
+		PL3D_Render render;
+		TVNP_ScriptCamera camera;
+		camera.GrabCamera(true, true, true);
+		const f32 point[3] = { 100.0f, 50.0f, 100.0f };
+		camera.Run(TVNP_ScriptCamera::COMMAND_GO_TO_POSITION_NOW, point, 0.0f, 0.0f);
+		const std::vector<PL3D_Overlay>& overlays = render.GetOverlays()->myOverlays;
+		ASSERT_EQ(overlays.size(), 1u);
+		EXPECT_EQ(overlays[0].myId, 0x1007);
+		EXPECT_EQ(overlays[0].myColor, 0x000A0A10u);
+		EXPECT_EQ(overlays[0].myFadeInTime, 0.4f);
+		EXPECT_TRUE(overlays[0].myTopLayerFlag);
+		EXPECT_EQ(overlays[0].myState, 1);
+		QI_Time::ourRealElapsedTime = 0.3f;
+		(void)camera.Update();
+		EXPECT_EQ(overlays[0].myState, 1);
+		(void)camera.Update();
+		EXPECT_EQ(overlays[0].myState, 2);
+		EXPECT_EQ(overlays[0].myFadeOutTime, 0.5f);
+		// The bars fully shown make the letterbox; the release ends it.
+		camera.RenderBars(1.0f);
+		camera.RenderBars(1.0f);
+		EXPECT_TRUE(render.myLetterboxFlag);
+		// The camera moved: its release hides the way back behind the overlay.
+		camera.ReleaseCamera();
+		EXPECT_FALSE(render.myLetterboxFlag);
+		EXPECT_EQ(overlays[0].myState, 1);
+		QI_Time::ourRealElapsedTime = 0.0f;
+	}
+	TVNP_Root::Destroy();
+	EXPECT_EQ(TVNP_ScriptCamera::ourLinks.myOverlayFadeIn, nullptr);
 	QC_CommandLine::Destroy();
 }

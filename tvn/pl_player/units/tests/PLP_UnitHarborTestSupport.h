@@ -1,10 +1,13 @@
 // The client units' tests over the harbor's own unit types and object
 // states: the harbor's match is built as the game builds one (its unit
 // types, its states, its data directory), without players; the tests make a
-// client unit table of their own (with its relation store and squads) and
+// client unit table of their own (with its relation store and squads, and
+// the infantry's animation table the view loads from the game data) and
 // units of the harbor's types in it. The frame clock is the test's.
 #pragma once
 
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
 #include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -17,10 +20,11 @@
 #include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
-#include "PLP_UnitParts_StandIn.h"
 #include "PLP_UnitRelations.h"
 #include "PLP_HarborMatchTestSupport.h"
+#include "PLP_InfantryAnimations.h"
 #include "QI_Time.h"
+#include "TVNP_AnimationManager.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,7 @@ protected:
 		myOwner = myBuilder->GetMission().GetPlayerTable().GetPlayer(0);
 		myOther = myBuilder->GetMission().GetPlayerTable().GetPlayer(1);
 		myTable = std::make_unique<PLP_UnitContainer>(myRelations, mySquads, myOwner);
+		UseAnimationTable(Ice::GetMemberValue(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myUnitAnimationTablesFile", Ice::FAIL_SILENT));
 		// The spring suspension on the map's ground, as the view makes it.
 		ASSERT_TRUE(PLP_SpringManager::Create([](f32 anX, f32 aZ, f32) { return PLP_MapDrawer::GetGroundHeight(anX, aZ); }));
 		PLP_Mover::ourRemoteGameFlag = false;
@@ -47,6 +52,7 @@ protected:
 	void TearDown() override
 	{
 		myTable.reset();
+		myAnimationSets.DeleteAll();
 		mySquadsOwned.reset();
 		PLP_SpringManager::Destroy();
 		PLP_Mover::ourRemoteGameFlag = false;
@@ -55,6 +61,16 @@ protected:
 		PLP_HarborMatchTest::TearDown();
 	}
 
+	// The infantry made from now on plays the "AnimationTable" of aFile.
+	void UseAnimationTable(const char* aFile)
+	{
+		myAnimationSets.DeleteAll();
+		(void)myAnimationSets.Init(1, 1);
+		ASSERT_TRUE(TVNP_AnimationManager::Init(myAnimationSets, aFile)) << myLog.Joined();
+		myAnimations.SetSet(TVNP_AnimationManager::FindAnimationTable(myAnimationSets));
+		ASSERT_NE(myAnimations.GetSet(), nullptr);
+		myTable->SetAnimationTable(&myAnimations);
+	}
 	PLCO_UnitType* Type(const char* aName) const
 	{
 		PLCO_UnitType* type = myBuilder->GetUnitTypes()->GetUnitTypeByName(aName);
@@ -96,5 +112,7 @@ protected:
 	// persistent types shut down (TearDown).
 	std::unique_ptr<PLP_SquadContainer> mySquadsOwned = std::make_unique<PLP_SquadContainer>();
 	PLP_SquadContainer& mySquads = *mySquadsOwned;
+	QC_GrowingArray<TVNP_AnimationSet*> myAnimationSets;
+	PLP_InfantryAnimations myAnimations;
 	std::unique_ptr<PLP_UnitContainer> myTable;
 };

@@ -1,8 +1,9 @@
 // The movers of client units between unit frames: the infantry mover's
-// turning, animations and halting, the spring vehicle's steps, resets and
-// jolts, and the helicopter's easing into the reported pitch and bank, by
-// tables of frame sequences sampled frame by frame; in a view with models,
-// spring vehicles on their physical bodies.
+// turning, animations (its animation table's columns and stance changes, and
+// the harbor's soldier on his model) and halting, the spring vehicle's
+// steps, resets and jolts, and the helicopter's easing into the reported
+// pitch and bank, by tables of frame sequences sampled frame by frame; in a
+// view with models, spring vehicles on their physical bodies.
 #include "PLP_UnitHarborTestSupport.h"
 
 #include "PL3D_Rep.h"
@@ -16,15 +17,21 @@
 #include "PLP_Physics.h"
 #include "QP_RigidBody.h"
 #include "QR_MainObject.h"
+#include "QR_TemplateObject.h"
 #include "QR_MeshTestSupport.h"
 #include "QR_RecordingRender.h"
 #include "PLP_SpringManager.h"
 #include "PLP_VisualRep.h"
+#include "QC_Hash.h"
+#include "TVNO_State.h"
+#include "TVNO_StateManager.h"
 #include "TVNP_SpringMover.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,10 +66,11 @@ TEST_F(PLP_UnitHarborTest, TheInfantryMoverTurnsAtALimitedRateAndChoosesItsAnima
 	const QC_Vector3f origin(100.0f, 0.0f, 100.0f);
 	const std::vector<MoverFrameSequence> sequences = {
 		// A turn by pi in one frame of 0.1 s turns the model by 0.942 only
-		// (the difference pi wraps to -pi: the model turns down).
+		// (the difference pi wraps to -pi: the model turns down). The demo's
+		// table has no turning entry: the soldier keeps standing.
 		{ "half turn", 0.0f,
 			{ { true, origin, locPi, 0.1f, 2.0f * locPi - 0.9424778f, PLP_InfantryMover::STATE_STANDING, "STND" },
-				{ false, origin, locPi, 0.1f, 2.0f * locPi - 2.0f * 0.9424778f, PLP_InfantryMover::STATE_TURNING, "TRNL" } } },
+				{ false, origin, locPi, 0.1f, 2.0f * locPi - 2.0f * 0.9424778f, PLP_InfantryMover::STATE_TURNING, "STND" } } },
 		// 3.5 radians ahead is -2.78 the short way: one second turns it all.
 		{ "short way", 0.0f, { { true, origin, 3.5f, 1.0f, 3.5f, PLP_InfantryMover::STATE_STANDING, "STND" } } },
 		// Walking at 10 m/s, then standing again.
@@ -146,13 +154,148 @@ TEST_F(PLP_UnitHarborTest, AHaltReportInANetworkedGameKeepsWalkingForAThirdOfASe
 			Frame(0.0f);
 			EXPECT_EQ(mover->GetState(), c.myStates[i]) << i;
 		}
-		EXPECT_EQ(rifles->GetVisualRep()->GetAnimation(), "HALT");
+		// Halting, the soldier stands (the demo table's decelerating entry).
+		EXPECT_EQ(rifles->GetVisualRep()->GetAnimation(), "STND");
 		// A new target ends the halt.
 		mover->OnNewTarget();
 		EXPECT_EQ(mover->GetState(), PLP_InfantryMover::STATE_WALKING);
 		EXPECT_TRUE(mover->IsMoving());
 		ASSERT_TRUE(myTable->RemoveUnit(2));
 	}
+}
+
+namespace
+{
+	// A table that names an animation of its own for every column the
+	// infantry asks for here (standing, crouched and prone), written in the
+	// data's animation table class.
+	const char* const locColumnsTable = "INCLUDE types/animations.zadiv\n"
+		"AnimationTable AnimationTable\n{\n"
+		"\tmyAnimations_STAND\n\t{\n"
+		"\t\tAnimationEntry e1\n\t\t{\n\t\t\tmyAction NO_ACTION\n\t\t\tmyMovingAnimation WALK\n\t\t\tmyNotMovingAnimation STND\n\t\t}\n"
+		"\t\tAnimationEntry e2\n\t\t{\n\t\t\tmyAction FIRE\n\t\t\tmyMovingAnimation FRWK\n\t\t\tmyNotMovingAnimation FRST\n\t\t}\n"
+		"\t\tAnimationEntry e3\n\t\t{\n\t\t\tmyAction TURN_RIGHT\n\t\t\tmyNotMovingAnimation TRNR\n\t\t}\n"
+		"\t\tAnimationEntry e4\n\t\t{\n\t\t\tmyAction TURN_LEFT\n\t\t\tmyNotMovingAnimation TRNL\n\t\t}\n"
+		"\t\tAnimationEntry e5\n\t\t{\n\t\t\tmyAction DECELERATE\n\t\t\tmyMovingAnimation HALT\n\t\t\tmyNotMovingAnimation HLST\n\t\t}\n"
+		"\t\tAnimationEntry e6\n\t\t{\n\t\t\tmyMovingAnimation MVON\n\t\t\tmyNotMovingAnimation STND\n\t\t}\n"
+		"\t}\n"
+		"\tmyAnimations_CROUCH\n\t{\n"
+		"\t\tAnimationEntry e7\n\t\t{\n\t\t\tmyAction NO_ACTION\n\t\t\tmyNotMovingAnimation CRCH\n\t\t}\n"
+		"\t\tAnimationEntry e8\n\t\t{\n\t\t\tmyAction FIRE\n\t\t\tmyNotMovingAnimation CRFR\n\t\t}\n"
+		"\t}\n"
+		"\tmyAnimations_PRONE\n\t{\n"
+		"\t\tAnimationEntry e9\n\t\t{\n\t\t\tmyAction NO_ACTION\n\t\t\tmyNotMovingAnimation PRON\n\t\t}\n"
+		"\t}\n"
+		"}\n";
+}
+
+// The infantry mover plays its table's column for what the unit does: turning
+// left or right in place, walking, halting and moving on after the halt, a
+// pending one-shot of its stance (cleared once played), and nothing for an
+// entry the table does not have. A change of stance plays its posture
+// transition for the state's transition time; the table's choice follows it.
+TEST_F(PLP_UnitHarborTest, TheInfantryPlaysItsTablesColumnsAndItsStanceChanges)
+{
+	std::ofstream("columns.zadiv") << locColumnsTable;
+	UseAnimationTable("columns.ice");
+	if (HasFatalFailure())
+		return;
+	const QC_Vector3f origin(100.0f, 0.0f, 100.0f);
+	PLP_Unit* rifles = Make(1, "pierRifles", origin);
+	ASSERT_NE(rifles, nullptr) << myLog.Joined();
+	ASSERT_TRUE(rifles->HasAnimationTable());
+	auto* mover = dynamic_cast<PLP_InfantryMover*>(rifles->GetMover());
+	ASSERT_NE(mover, nullptr);
+	const PLP_VisualRep& rep = *rifles->GetVisualRep();
+	QC_Vector3f position = origin;
+	f32 heading = 0.0f;
+	// One view frame of 0.1 s after the unit's frame (when one comes).
+	const auto frame = [&](bool aFrameFlag) {
+		if (aFrameFlag)
+			rifles->ApplyFrame(position, heading, heading, 0.0f, 0.0f);
+		Frame(0.1f);
+	};
+	// Turning down and up in place.
+	heading = 6.0f;
+	frame(true);
+	frame(false);
+	EXPECT_EQ(rep.GetAnimation(), "TRNL");
+	frame(false);
+	frame(false);
+	heading = 1.0f;
+	frame(true);
+	frame(false);
+	EXPECT_EQ(rep.GetAnimation(), "TRNR");
+	for (s32 i = 0; i < 10; ++i)
+		frame(false);
+	EXPECT_EQ(rep.GetAnimation(), "STND");
+	// Walking, halting, moving on.
+	for (s32 i = 0; i < 2; ++i)
+	{
+		position.z += 1.0f;
+		frame(true);
+	}
+	EXPECT_EQ(rep.GetAnimation(), "WALK");
+	mover->OnHalted();
+	position.z += 1.0f;
+	frame(true);
+	EXPECT_EQ(rep.GetAnimation(), "HALT");
+	mover->OnNewTarget();
+	position.z += 1.0f;
+	frame(true);
+	EXPECT_EQ(rep.GetAnimation(), "MVON");
+	// A shot while walking: its moving one-shot, once.
+	rifles->myPendingAnimation = 1;
+	position.z += 1.0f;
+	frame(true);
+	EXPECT_EQ(rep.GetAnimation(), "FRWK");
+	EXPECT_EQ(rifles->myPendingAnimation, 0);
+	EXPECT_EQ(mover->GetLastOneShotAnimation(), "FRWK");
+	frame(true);
+	frame(true);
+	EXPECT_EQ(rep.GetAnimation(), "STND");
+	// A column the table does not have (cowering) plays nothing new.
+	rifles->myPendingAnimation = 2;
+	frame(false);
+	EXPECT_EQ(rep.GetAnimation(), "STND");
+	EXPECT_EQ(rifles->myPendingAnimation, 0);
+
+	// Crouching over half a second: the posture transition, then the
+	// crouched entries; lying down from there.
+	const TVNO_StateManager& states = *TVNO_StateManager::GetInstance();
+	TVNO_State* alert = states.FindState(QC_HashString("InfantryAlert"));
+	TVNO_State* prone = states.FindState(QC_HashString("InfantryProne"));
+	TVNO_State* normal = states.FindState(QC_HashString("InfantryNormal"));
+	ASSERT_NE(alert, nullptr);
+	ASSERT_NE(prone, nullptr);
+	ASSERT_NE(normal, nullptr);
+	rifles->SetState(alert, 0.5f);
+	EXPECT_EQ(rep.GetAnimation(), "STTC");
+	for (s32 i = 0; i < 4; ++i)
+		frame(false);
+	EXPECT_EQ(rep.GetAnimation(), "STTC");
+	frame(false);
+	frame(false);
+	EXPECT_EQ(rep.GetAnimation(), "CRCH");
+	rifles->myPendingAnimation = 1;
+	frame(false);
+	EXPECT_EQ(rep.GetAnimation(), "CRFR");
+	rifles->SetState(prone, 0.5f);
+	EXPECT_EQ(rep.GetAnimation(), "CRTP");
+	for (s32 i = 0; i < 6; ++i)
+		frame(false);
+	EXPECT_EQ(rep.GetAnimation(), "PRON");
+	// Crouching again at once: no transition time, the crouched entry at
+	// the next frame. A state that leaves the stance as it is (the normal
+	// one names none) plays no transition.
+	rifles->SetState(alert, 0.0f);
+	EXPECT_EQ(rep.GetAnimation(), "PRTC");
+	frame(false);
+	EXPECT_EQ(rep.GetAnimation(), "CRCH");
+	rifles->SetState(normal, 0.5f);
+	EXPECT_FALSE(rifles->IsChangingPosture());
+	EXPECT_EQ(rep.GetAnimation(), "CRCH");
+	ASSERT_TRUE(myTable->RemoveUnit(1));
 }
 
 TEST_F(PLP_UnitHarborTest, TheSpringVehicleFollowsTheUnitAndRestsAgainAfterAJump)
@@ -498,4 +641,73 @@ TEST_F(PLP_UnitBodyTest, ATankDrivesOnItsBodyAndAVehicleWithoutAPhysicsDescripti
 	EXPECT_NEAR(hull->myHalfLength, 3.5f, 0.05f);
 	EXPECT_EQ(plain->myHalfWidth, crawler->myUnitType->GetRadius());
 	EXPECT_EQ(plain->myHalfLength, crawler->myUnitType->GetRadius());
+}
+
+// The demo's animation table names only animations the harbor's infantry
+// model has, so that a soldier of a match walks and stands on his model: in
+// a world with models, walking plays the model's "WALK" on every animated
+// bone and standing its "STND".
+TEST_F(PLP_UnitHarborTest, TheHarborsInfantryWalksAndStandsOnItsModelByTheDemoTable)
+{
+	QR_RecordingRender render;
+	QR_RecordingLog shaderLog;
+	QR_MeshTestShader normalMesh{&shaderLog, "NORMAL_MESH"};
+	QR_Render::ourRenderer = &render;
+	PLCO_MissionInfo::SetCurrent(&myBuilder->GetMission());
+	auto world = std::make_unique<PL3D_World>();
+	ASSERT_TRUE(world->Init(PLCO_Map::GetInstance(), nullptr, nullptr)) << myLog.Joined();
+	QC_Vector3f position(300.0f, 0.0f, 300.0f);
+	PLP_Unit* rifles = Make(1, "pierRifles", position);
+	ASSERT_NE(rifles, nullptr) << myLog.Joined();
+	const QR_MainObject* model = rifles->GetVisualRep()->GetMainObject();
+	ASSERT_NE(model, nullptr) << myLog.Joined();
+	ASSERT_NE(model->myTemplate, nullptr);
+	const QR_TemplateObject& figure = *model->myTemplate;
+	const auto hasMotion = [&figure](const std::string& aName) {
+		for (u32 b = 0; b < figure.myBoneCount; ++b)
+			for (u32 m = 0; m < figure.myBones[b].myMotionCount; ++m)
+				if (figure.myBones[b].myMotions[m].myAnimationId == QR_MakeAnimationId(aName.c_str()))
+					return true;
+		return false;
+	};
+	const TVNP_AnimationSet* set = myAnimations.GetSet();
+	ASSERT_NE(set, nullptr);
+	for (s32 posture = 0; posture < TVNP_AnimationSet::NUM_POSTURES; ++posture)
+		for (const TVNP_AnimationEntry& entry : set->myEntries[size_t(posture)])
+		{
+			EXPECT_TRUE(hasMotion(entry.myMovingAnimation)) << posture << " " << entry.myMovingAnimation;
+			EXPECT_TRUE(hasMotion(entry.myNotMovingAnimation)) << posture << " " << entry.myNotMovingAnimation;
+		}
+	// Every bone with motions plays the one of that name.
+	const auto playing = [model, &figure](const char* aName) {
+		u32 bones = 0;
+		for (u32 b = 0; b < model->myBoneCountAtBind; ++b)
+		{
+			if (!figure.myBones[b].myMotionCount)
+				continue;
+			if (figure.myBones[b].myMotions[model->myBones[b].myAnimation].myAnimationId != QR_MakeAnimationId(aName))
+				return false;
+			++bones;
+		}
+		return bones > 0;
+	};
+	for (s32 i = 0; i < 3; ++i)
+	{
+		position.z += 1.0f;
+		rifles->ApplyFrame(position, 0.0f, 0.0f, 0.0f, 0.0f);
+		Frame(0.1f);
+	}
+	EXPECT_EQ(rifles->GetVisualRep()->GetAnimation(), "WALK");
+	EXPECT_TRUE(playing("WALK"));
+	for (s32 i = 0; i < 3; ++i)
+	{
+		rifles->ApplyFrame(position, 0.0f, 0.0f, 0.0f, 0.0f);
+		Frame(0.1f);
+	}
+	EXPECT_EQ(rifles->GetVisualRep()->GetAnimation(), "STND");
+	EXPECT_TRUE(playing("STND"));
+	ASSERT_TRUE(myTable->RemoveUnit(1));
+	world.reset();
+	QR_Render::ourRenderer = nullptr;
+	PLCO_MissionInfo::SetCurrent(nullptr);
 }

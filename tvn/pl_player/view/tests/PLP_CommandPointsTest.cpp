@@ -11,6 +11,7 @@
 #include "TVNP_CNMH_Container.h"
 #include "TVNP_CommandPoint.h"
 #include "TVNP_PerimeterPoint.h"
+#include "TVNP_TimedMarkers.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNP_VisualConfig.h"
 
@@ -202,17 +203,13 @@ TEST_F(PLP_CommandPointsTest, ScriptEventsShowTimedMinimapIconsMoveTheCameraAndR
 {
 	PLP_Player& view = LoadView(true);
 	QI_Time::ourCurrentTime = 100.0f;
-	// A white icon at the given alpha until its life time runs out.
+	// No minimap shows (the view has no in-game screens): the icon is
+	// accepted and shows nowhere (PLP_PlayerScreensTest shows it).
+	const s32 before = view.GetMapMarkers().GetCount();
 	EXPECT_TRUE(view.ShowMinimapIcon("gui/minimap/ping.tga", 40.0f, 0.0f, 60.0f, 8.0f, 0.5f, 3.0f));
-	PLP_MapMarkerList& markers = view.GetMapMarkers();
-	ASSERT_EQ(markers.GetCount(), 1);
-	EXPECT_EQ(markers.GetAt(0)->myColor, (127u << 24) | 0xFFFFFFu);
-	markers.UpdateAndDraw(false);
-	ASSERT_EQ(markers.GetDrawnIcons().size(), 1u);
-	EXPECT_EQ(markers.GetDrawnIcons()[0].mySize, 8.0f);
+	EXPECT_EQ(view.GetTimedMarkers()->Count(), 0);
+	EXPECT_EQ(view.GetMapMarkers().GetCount(), before);
 	QI_Time::ourCurrentTime = 103.5f;
-	markers.UpdateAndDraw(false);
-	EXPECT_EQ(markers.GetCount(), 0);
 
 	ASSERT_NE(view.GetCameraManager(), nullptr);
 	EXPECT_TRUE(view.SetCameraFromScript(300.0f, 80.0f, 320.0f, 300.0f, 0.0f, 400.0f));

@@ -142,6 +142,17 @@ TEST_F(PLP_PlayerBuildingMatchTest, TheViewsBuildingRelationsFillAndEmptyTheBuil
 	EXPECT_EQ(building.GetOccupants().Count(), 0);
 	EXPECT_FALSE(building.IsOccupied());
 	EXPECT_FALSE(myView->GetUnitTable().GetUnit(21)->myWasInBuildingFlag);
+
+	// A unit removed while it still has its relations takes them along: the
+	// building lets it go, and the store names it no more.
+	EXPECT_TRUE(myView->CreateBuildingRelation(0, 21, building.GetName()));
+	EXPECT_TRUE(myView->CreateBuildingRelation(1, 21, building.GetName()));
+	ASSERT_EQ(building.GetOccupants().Count(), 1);
+	EXPECT_TRUE(myView->UnitRemove(21, false));
+	EXPECT_FALSE(myView->GetBuildingRelations().HasBuildingRelation(0, 21));
+	EXPECT_FALSE(myView->GetBuildingRelations().HasBuildingRelation(1, 21));
+	EXPECT_EQ(building.GetOccupants().Count(), 0);
+	EXPECT_FALSE(building.IsOccupied());
 }
 
 TEST_F(PLP_PlayerBuildingMatchTest, RecordedBuildingEventsReplayToTheSameBuildings)

@@ -1,17 +1,22 @@
 // The player view's developer side: the frame's drawing with the overlays
 // the debug menu chooses (only with "dev", the menu active or the player
-// overlays latch), and the developer keys read from the keyboard (the menu
-// shown and hidden, its presets, the latch).
+// overlays latch), the developer keys read from the keyboard (the menu
+// shown and hidden, its presets, the latch), and the low-end machines'
+// overview key.
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "FakeInputSource.h"
+#include "PL3D_Render.h"
 #include "PLCO_Profile.h"
+#include "QC_CommandLine.h"
 #include "QI_Input.h"
 #include "QI_InputDInput.h"
+#include "QR_Camera.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -156,6 +161,59 @@ TEST_F(PLP_PlayerDevelopTest, TheDeveloperKeysOpenTheMenuApplyPresetsAndLatchThe
 	frame({ { RCONTROL, true } });
 	EXPECT_FALSE(view.ArePlayerOverlaysLatched());
 
+	myView.reset();
+	QI_Input::Destroy();
+	QI_InputDInput::SetSource(nullptr);
+}
+
+// On a low-end machine ("lowperf") the key 24 ("O") of the first input
+// device held shows the whole map from straight above: the renderer's camera
+// of that frame looks down on the map's middle from high enough to see it
+// all; without the option, or with the key up, the frame's camera stays.
+TEST_F(PLP_PlayerDevelopTest, HoldingTheOverviewKeyWithLowperfShowsTheMapFromAbove)
+{
+	FakeInputSource source;
+	FakeDevice& keyboard = source.AddKeyboard();
+	QI_InputDInput::SetSource(&source);
+	ASSERT_TRUE(QI_InputDInput::Create(FakeWindow()));
+	QI_Input* input = QI_Input::GetInstance();
+	PLP_Player& view = LoadView(false);
+	view.SetLoadingDone();
+	PL3D_Render render;
+	QR_Camera& camera = render.GetCamera();
+	camera.SetViewport(0, 0, 800, 600, -1.0f);
+	const struct
+	{
+		const char* myOptions;
+		bool myKeyDownFlag;
+		bool myOverviewFlag;
+	} cases[] = {
+		{ "tvn -lowperf", false, false },
+		{ "tvn", true, false },
+		{ "tvn -lowperf", true, true },
+	};
+	for (const auto& entry : cases)
+	{
+		SCOPED_TRACE(std::string(entry.myOptions) + (entry.myKeyDownFlag ? " key down" : " key up"));
+		QC_CommandLine::Destroy();
+		ASSERT_TRUE(QC_CommandLine::Parse(entry.myOptions));
+		keyboard.PushButton(24, entry.myKeyDownFlag);
+		input->Update();
+		camera.myFieldOfView = 1.0f;
+		camera.myWorldMatrix.m[3][0] = 0.0f;
+		(void)view.Update(true);
+		const bool overviewFlag = camera.myFieldOfView == 0.31415927f;
+		EXPECT_EQ(overviewFlag, entry.myOverviewFlag);
+		if (!overviewFlag)
+			continue;
+		EXPECT_EQ(camera.myWorldMatrix.m[3][0], 768.0f);
+		EXPECT_EQ(camera.myWorldMatrix.m[3][2], 768.0f);
+		const f32 aspect = camera.myViewportHeight > 0 ? f32(camera.myViewportWidth) / f32(camera.myViewportHeight) : 1.0f;
+		EXPECT_NEAR(camera.myWorldMatrix.m[3][1], 768.0f * aspect / std::tan(0.15707964f), 0.5f);
+		// Looking straight down.
+		EXPECT_NEAR(camera.myWorldMatrix.m[2][1], -1.0f, 1e-5f);
+	}
+	QC_CommandLine::Destroy();
 	myView.reset();
 	QI_Input::Destroy();
 	QI_InputDInput::SetSource(nullptr);

@@ -219,9 +219,17 @@ TEST_F(PLP_PlayerViewTest, LoadingFailsWithoutARendererOrTheInputSettingsAndASin
 		EXPECT_TRUE(myLog.Contains("Failed to find myTangibleUI data!")) << myLog.Joined();
 		EXPECT_EQ(PLP_Player::GetCurrent(), nullptr);
 		EXPECT_EQ(PL3D_World::ourInstance, nullptr);
+		std::vector<std::string> calls;
+		PLP_Player::ourCallRecord = &calls;
 		std::unique_ptr<PLP_Player> created(PLP_Player::Create(setup, PlayerData(), nullptr, false, true));
+		PLP_Player::ourCallRecord = nullptr;
 		ASSERT_NE(created, nullptr) << myLog.Joined();
 		EXPECT_EQ(PLP_Player::GetCurrent(), created.get());
+		// The loading thread's last step: the physics world's broad phase
+		// reorders what the loading put into it.
+		ASSERT_NE(created->GetPhysics(), nullptr);
+		ASSERT_FALSE(calls.empty());
+		EXPECT_EQ(calls.back(), "defragment broad phase");
 	}
 	{
 		// The harbor's single-player data names its script models to

@@ -1,9 +1,11 @@
 // The player view's client world objects: what its loading makes of the
-// harbor and the game events that reach them.
+// harbor and the game events that reach them, and what the scripted camera
+// asks of them.
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_BuildingContainer.h"
 #include "PLP_Building.h"
+#include "PLP_MapDrawer.h"
 #include "PLP_Shooter.h"
 #include "QC_Hash.h"
 #include "TVNP_AnimationManager.h"
@@ -15,6 +17,7 @@
 #include "TVNP_SpecMeshContainer.h"
 #include "TVNP_UnitClusters.h"
 #include "TVNP_Prop.h"
+#include "TVNP_ScriptCamera.h"
 #include "TVNP_VirtualProp.h"
 
 #include <vector>
@@ -83,4 +86,36 @@ TEST_F(PLP_PlayerViewTest, TheShootersLineOfFireAsksTheViewsWorldWhileTheViewLiv
 		PLP_Shooter::LINE_OF_FIRE_TEST));
 	myView.reset();
 	EXPECT_EQ(PLP_Shooter::ourWorldSegmentTest, nullptr);
+}
+
+// The scripted camera stops above the first of the view's objects between
+// it and where it wants to go: 40 above the water's or the ground's hit;
+// clear air stops nothing.
+TEST_F(PLP_PlayerViewTest, TheScriptedCameraStopsAboveTheViewsObjects)
+{
+	PLP_Player& view = LoadView(true);
+	const TVNP_ScriptCameraLinks& links = TVNP_ScriptCamera::ourLinks;
+	ASSERT_NE(links.mySegmentHit, nullptr);
+	TVNP_ScriptCamera camera;
+	QC_Vector3f hit;
+	f32 top = 0.0f;
+	ASSERT_TRUE(links.mySegmentHit(QC_Vector3f(360.0f, 50.0f, 1200.0f), QC_Vector3f(360.0f, -10.0f, 1200.0f), hit, top));
+	EXPECT_EQ(top, hit.y);
+	const QC_Vector3f clamped = camera.ClampPosition(QC_Vector3f(360.0f, 50.0f, 1200.0f), QC_Vector3f(360.0f, -10.0f, 1200.0f));
+	EXPECT_EQ(clamped.x, hit.x);
+	EXPECT_EQ(clamped.z, hit.z);
+	EXPECT_EQ(clamped.y, hit.y + 40.0f);
+	// The harbor's buildings here have no shape of their own: straight down
+	// onto one, the segment meets the ground under it, whose hit is its top.
+	ASSERT_NE(view.GetBuildingContainer(), nullptr);
+	ASSERT_GT(view.GetBuildingContainer()->GetBuildings().Count(), 0);
+	const QC_Vector3f at = *view.GetBuildingContainer()->GetBuildings()[0]->GetPosition();
+	ASSERT_TRUE(links.mySegmentHit(at + QC_Vector3f(0.0f, 200.0f, 0.0f), at - QC_Vector3f(0.0f, 10.0f, 0.0f), hit, top));
+	EXPECT_NEAR(hit.y, PLP_MapDrawer::GetGroundHeight(at.x, at.z), 0.01f);
+	EXPECT_EQ(top, hit.y);
+	EXPECT_FALSE(links.mySegmentHit(QC_Vector3f(360.0f, 300.0f, 1200.0f), QC_Vector3f(400.0f, 300.0f, 1200.0f), hit, top));
+	EXPECT_EQ(camera.ClampPosition(QC_Vector3f(360.0f, 300.0f, 1200.0f), QC_Vector3f(400.0f, 300.0f, 1200.0f)), QC_Vector3f(400.0f, 300.0f, 1200.0f));
+	// The view gone, the link finds nothing.
+	myView.reset();
+	EXPECT_FALSE(links.mySegmentHit(QC_Vector3f(360.0f, 50.0f, 1200.0f), QC_Vector3f(360.0f, -10.0f, 1200.0f), hit, top));
 }

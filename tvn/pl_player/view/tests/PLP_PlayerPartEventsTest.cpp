@@ -2,14 +2,19 @@
 // of the player view: each is handed to the recorder with its fields and
 // then reaches the unit's parts, or checks its unit; events for missing
 // units are answered as their rows say. A scripted boarding and leaving of
-// a transport and a gun pit, seen through the view's relation events.
+// a transport and a gun pit, seen through the view's relation events. The
+// projectiles and aircraft the scripted camera follows.
 #include "PLP_Player.h"
 
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_BridgeLayer.h"
 #include "PLP_Container.h"
+#include "PLCO_ProjectileMover.h"
+#include "PLP_EffectContainer.h"
 #include "PLP_MultipleShooter.h"
+#include "PLP_Projectile.h"
 #include "PLP_Shooter.h"
+#include "PLP_SupportWeaponMarker.h"
 #include "PLP_UnitHarborTestSupport.h"
 #include "PLP_CameraUnitTable.h"
 #include "PLP_UnitParts.h"
@@ -20,9 +25,12 @@
 #include "PLP_DemoStream.h"
 #include "PLP_ReplayEventTable.h"
 #include "QC_Hash.h"
+#include "TVNO_SplinePath.h"
+#include "TVNP_ScriptCamera.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -377,4 +385,49 @@ TEST_F(PLP_PlayerPartEventsTest, TheRecordedPartEventsReplayedGiveTheSamePresent
 	EXPECT_EQ(replayed->GetUnitRelations().myLeavings, live->GetUnitRelations().myLeavings);
 	replayed.reset();
 	myView = std::move(live);
+}
+
+// The scripted camera follows what the view shows: a projectile in flight
+// where its mover has it, and a support aircraft along its path; what the
+// view does not show (or no longer does) is not found.
+TEST_F(PLP_PlayerPartEventsTest, TheScriptedCameraFollowsTheViewsProjectilesAndAircraft)
+{
+	// The hosted match's view with its effects, as the match shows them.
+	myView.reset();
+	myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
+	ASSERT_TRUE(myView->InitEffects()) << myLog.Joined();
+	PLP_Player::InstallCameraLinks();
+	const TVNP_ScriptCameraLinks& links = TVNP_ScriptCamera::ourLinks;
+	ASSERT_NE(links.myProjectile, nullptr);
+	ASSERT_NE(links.myEffect, nullptr);
+	QC_Vector3f position;
+	QC_Vector3f velocity;
+	const u32 barrage = QC_HashString("harborBarrage");
+	ASSERT_TRUE(myView->ProjectileBallisticSupportCreate(100, s32(barrage), 400.0f, 80.0f, 300.0f, 0.0f, 20.0f, 30.0f, 0)) << myLog.Joined();
+	const PLP_Projectile* shell = myView->GetEffects().FindProjectile(100);
+	ASSERT_NE(shell, nullptr);
+	ASSERT_NE(shell->GetMover(), nullptr);
+	ASSERT_TRUE(links.myProjectile(100, position, velocity));
+	EXPECT_EQ(position, shell->GetMover()->GetPosition());
+	EXPECT_EQ(velocity, shell->GetMover()->GetVelocity());
+	EXPECT_FALSE(links.myProjectile(101, position, velocity));
+	EXPECT_FALSE(links.myProjectile(-1, position, velocity));
+
+	// An aircraft on a path of its own: 30 up, 40 along in 2 s.
+	std::ofstream("flight.mot") << "LWMO\n3\n\nNumChannels 3\n"
+								   "Channel 0\n{ Envelope\n  1\n  Key 0 0 3 0 0 0 0 0\n  Behaviors 1 1\n}\n"
+								   "Channel 1\n{ Envelope\n  1\n  Key 30 0 3 0 0 0 0 0\n  Behaviors 1 1\n}\n"
+								   "Channel 2\n{ Envelope\n  2\n  Key 0 0 3 0 0 0 0 0\n  Key 40 2 3 0 0 0 0 0\n  Behaviors 1 1\n}\n";
+	TVNO_SplinePath* path = TVNO_SplinePath::Load("flight.mot");
+	ASSERT_NE(path, nullptr) << myLog.Joined();
+	const PLP_SupportWeaponMarker* aircraft = myView->GetEffects().AddDelayedSupportMarker("models/plane.qrb", QC_Vector3f(500.0f, 0.0f, 500.0f),
+		3.0f, QC_Vector3f(0.0f, 0.0f, 1.0f), nullptr, path, 0.5f, true, "run");
+	ASSERT_NE(aircraft, nullptr);
+	ASSERT_TRUE(links.myEffect(aircraft->GetId(), position));
+	EXPECT_EQ(position, aircraft->GetPosition());
+	EXPECT_FALSE(links.myEffect(aircraft->GetId() + 1, position));
+	const s32 id = aircraft->GetId();
+	EXPECT_TRUE(myView->DestroyAllProjectiles());
+	EXPECT_FALSE(links.myProjectile(100, position, velocity));
+	EXPECT_FALSE(links.myEffect(id, position));
 }

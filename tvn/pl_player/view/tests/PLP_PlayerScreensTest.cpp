@@ -1,9 +1,11 @@
 // The player view's in-game screens on the demo's in-game GUIs
 // ("IngameSlim"): the screens made when loading completes and the GUIs a
 // match starts with, the in-game menus over their backgrounds, widget
-// flashing, and the widget status the game sets.
+// flashing, the widget status the game sets, and the scripts' timed minimap
+// icons.
 #include "PLP_PlayerViewTestSupport.h"
 
+#include "PLP_MapMarker.h"
 #include "PLP_ScreenHandler_StandIn.h"
 #include "QC_Hash.h"
 #include "PLP_ViewWidgets.h"
@@ -11,6 +13,7 @@
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "QG_Widget.h"
+#include "TVNP_TimedMarkers.h"
 
 #include <gtest/gtest.h>
 
@@ -269,4 +272,39 @@ TEST_F(PLP_PlayerScreensTest, TheMessageOfTheDayWaitsForTheChoiceScreensAndTheSw
 		EXPECT_EQ(handler->GetMessageOfTheDay(), "Welcome to the harbor");
 		EXPECT_TRUE(handler->IsMessageChanged());
 	}
+}
+
+// A script's minimap icon is a timed marker of the minimap while the
+// minimap shows: white at its alpha and size, gone when its life time ran
+// out; with the minimap closed it shows nowhere.
+TEST_F(PLP_PlayerScreensTest, AScriptsMinimapIconIsATimedMarkerWhileTheMinimapShows)
+{
+	PLP_Player& view = LoadGuiView(false);
+	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
+	ASSERT_TRUE(IsActive("MiniMap"));
+	view.SetLoadingDone();
+	PLP_MapMarkerList& markers = view.GetMapMarkers();
+	const s32 before = markers.GetCount();
+	EXPECT_TRUE(view.ShowMinimapIcon("gui/minimap/ping.tga", 40.0f, 0.0f, 60.0f, 8.0f, 0.5f, 1.0f));
+	ASSERT_EQ(view.GetTimedMarkers()->Count(), 1);
+	ASSERT_EQ(markers.GetCount(), before + 1);
+	const PLP_MapMarker* marker = markers.GetAt(before);
+	EXPECT_EQ(marker->myRadius, 8.0f);
+	EXPECT_EQ(marker->myColor, (127u << 24) | 0xFFFFFFu);
+	EXPECT_EQ(marker->myPosition.x, 40.0f);
+	EXPECT_EQ(marker->myPosition.z, 60.0f);
+	// Half its life on it keeps its size and alpha; the second half ends it.
+	QI_Time::ourElapsedTime = 0.5f;
+	(void)view.Update(true);
+	EXPECT_EQ(view.GetTimedMarkers()->Count(), 1);
+	EXPECT_EQ(marker->myRadius, 8.0f);
+	EXPECT_EQ(marker->myColor, (127u << 24) | 0xFFFFFFu);
+	(void)view.Update(true);
+	EXPECT_EQ(view.GetTimedMarkers()->Count(), 0);
+	EXPECT_EQ(markers.GetCount(), before);
+
+	ASSERT_TRUE(myManager->DeactivateGui(s32(QC_HashString("MiniMap"))));
+	EXPECT_TRUE(view.ShowMinimapIcon("gui/minimap/ping.tga", 40.0f, 0.0f, 60.0f, 8.0f, 0.5f, 1.0f));
+	EXPECT_EQ(view.GetTimedMarkers()->Count(), 0);
+	EXPECT_EQ(markers.GetCount(), before);
 }

@@ -104,6 +104,19 @@ TEST_F(PLP_PlayerUnitEventsTest, UnitsAreCreatedInTheirSlotsJoinTheirSquadsAndLe
 		EXPECT_EQ(myView->GetNotBuiltArrivals(PLP_EventTable::FindOperation(name)), 0u) << name;
 }
 
+// The loading's animation tables step hands the game data's table to the
+// infantry the game creates from then on; vehicles play by name.
+TEST_F(PLP_PlayerUnitEventsTest, TheInfantryTheGameCreatesPlaysTheLoadedAnimationTable)
+{
+	ASSERT_TRUE(myView->InitAnimationTables()) << myLog.Joined();
+	ASSERT_TRUE(Create(10, "pierRifles")) << myLog.Joined();
+	ASSERT_TRUE(Create(11, "breakwaterTank"));
+	ASSERT_TRUE(Unit(10)->HasAnimationTable());
+	EXPECT_EQ(Unit(10)->myAnimationTable, &myView->GetInfantryAnimations());
+	EXPECT_STREQ(Unit(10)->FindTableAnimation(0, 0, true), "WALK");
+	EXPECT_FALSE(Unit(11)->HasAnimationTable());
+}
+
 TEST_F(PLP_PlayerUnitEventsTest, FramesMoveTheUnitsAndAreRefusedForUnitsThatDoNotExist)
 {
 	// A unit without a mover: its frames place its model at once.

@@ -270,8 +270,9 @@ TEST_F(PLP_UnitFeedbackTest, UnitsChatterOnlyNearALowCamera)
 
 // A support weapon's lines, one at a time in their own slot: used by the
 // local player (only when the event asks for the voice), deployed by the
-// player's team or the other's; a line still speaking keeps the slot, and a
-// weapon without a list or an unknown result kind says nothing.
+// player's team or the other's, and what its barrage achieved; a line still
+// speaking keeps the slot, and an unknown weapon or result kind says
+// nothing.
 TEST_F(PLP_UnitFeedbackTest, SupportWeaponsSpeakOneLineAtATimeByWhoDeployedThem)
 {
 	const bool ownCatalogueFlag = TVNO_SupportManager::GetInstance() == nullptr;
@@ -295,6 +296,13 @@ TEST_F(PLP_UnitFeedbackTest, SupportWeaponsSpeakOneLineAtATimeByWhoDeployedThem)
 		{ "deployed by the player's team", [](PLP_Player& aView, u32 anId) { return aView.SupportThingFeedback(anId, 1); }, "-2 support_friendly.wav" },
 		{ "deployed by the other team", [](PLP_Player& aView, u32 anId) { return aView.SupportThingFeedback(anId, 2); }, "-2 support_enemy.wav" },
 		{ "no such weapon", [](PLP_Player& aView, u32) { return aView.SupportThingFeedback(QC_HashString("noSuchWeapon"), 2); }, nullptr },
+		// What the barrage achieved, by the kind the game reports.
+		{ "an enemy killed", [](PLP_Player& aView, u32 anId) { return aView.SupportMarkerSuccess(anId, 0); }, "-2 support_enemykilled.wav" },
+		{ "a friend killed", [](PLP_Player& aView, u32 anId) { return aView.SupportMarkerSuccess(anId, 1); }, "-2 support_friendlykilled.wav" },
+		{ "something hit", [](PLP_Player& aView, u32 anId) { return aView.SupportMarkerSuccess(anId, 2); }, "-2 support_generichit.wav" },
+		{ "nothing hit", [](PLP_Player& aView, u32 anId) { return aView.SupportMarkerSuccess(anId, 3); }, "-2 support_nothinghit.wav" },
+		{ "no such result", [](PLP_Player& aView, u32 anId) { return aView.SupportMarkerSuccess(anId, 4); }, nullptr },
+		{ "no such weapon's result", [](PLP_Player& aView, u32) { return aView.SupportMarkerSuccess(QC_HashString("noSuchWeapon"), 0); }, nullptr },
 	};
 	for (const auto& row : rows)
 	{
@@ -307,8 +315,7 @@ TEST_F(PLP_UnitFeedbackTest, SupportWeaponsSpeakOneLineAtATimeByWhoDeployedThem)
 	Pass(1.0f);
 	PLP_UnitFeedback& feedback = myView->GetUnitFeedback();
 	EXPECT_EQ(feedback.GetSupportVoice(), nullptr);
-	// Results: the demo weapon has no result lists; kinds beyond 3 none.
-	EXPECT_FALSE(feedback.PlaySupportResultFeedback(*weapon, 0));
+	// Kinds beyond 3 have no list.
 	EXPECT_FALSE(feedback.PlaySupportResultFeedback(*weapon, 4));
 	EXPECT_TRUE(TakeLines().empty());
 	if (ownCatalogueFlag)
