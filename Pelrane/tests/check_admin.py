@@ -37,11 +37,14 @@ COMMANDS = [
     ("AdminAllowFreeSpec", "", 3),
     ("AdminDisallowTeamSpec", "2", 4),
     ("AdminAllowTeamSpec", "2", 5),
-    ("AdminLockTeams", "", 8),
-    ("AdminUnlockTeams", "", 9),
     ("AdminPauseGame", "", 11),
     ("AdminResumeGame", "", 12),
     ("AdminKickBanPlayer", None, 10),
+    # After the kick: a player whose team join reaches the host while the
+    # teams are locked is refused and removed from the match, and the
+    # player may still be joining while the commands before the kick run.
+    ("AdminLockTeams", "", 8),
+    ("AdminUnlockTeams", "", 9),
     ("AdminSetMatchMode", "", 6),
     ("AdminExitMatchMode", "", 7),
 ]
