@@ -49,6 +49,20 @@ namespace
 	class TVNP_ProjectileImpactMatchTest : public PLP_HarborMatchTest
 	{
 	protected:
+		// The hosted harbor match with its view's effects, and a shot of the
+		// harbor's rifles' first ammunition.
+		void StartViewWithRifleShot(PLP_EffectContainer::Shot& aShot)
+		{
+			ASSERT_TRUE(BuildHarborMatch(false)) << myLog.Joined();
+			myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
+			ASSERT_TRUE(myView->InitEffects()) << myLog.Joined();
+			ASSERT_NE(PLCO_Map::GetInstance(), nullptr);
+			const PLCO_UnitType* rifles = myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles");
+			ASSERT_NE(rifles, nullptr);
+			aShot.myAmmo = locFirstAmmo(*rifles);
+			ASSERT_NE(aShot.myAmmo, nullptr);
+		}
+
 		void TearDown() override
 		{
 			myBuilder.reset();
@@ -63,16 +77,9 @@ namespace
 
 TEST_F(TVNP_ProjectileImpactMatchTest, ARoundEndsOnTheWorldObjectItMeetsWithTheImpactOfItsMaterial)
 {
-	ASSERT_TRUE(BuildHarborMatch(false)) << myLog.Joined();
-	myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
-	ASSERT_TRUE(myView->InitEffects()) << myLog.Joined();
-	const PLCO_Map* map = PLCO_Map::GetInstance();
-	ASSERT_NE(map, nullptr);
-	const PLCO_UnitType* rifles = myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles");
-	ASSERT_NE(rifles, nullptr);
 	PLP_EffectContainer::Shot shot;
-	shot.myAmmo = locFirstAmmo(*rifles);
-	ASSERT_NE(shot.myAmmo, nullptr);
+	ASSERT_NO_FATAL_FAILURE(StartViewWithRifleShot(shot));
+	const PLCO_Map* map = PLCO_Map::GetInstance();
 
 	// A box of sand 4 wide and 6 high on the dry ground by the western road,
 	// in the view's object grid.
@@ -132,16 +139,9 @@ TEST_F(TVNP_ProjectileImpactMatchTest, ARoundEndsOnTheWorldObjectItMeetsWithTheI
 // ground under it, ends where the flight meets the wall, not behind it.
 TEST_F(TVNP_ProjectileImpactMatchTest, ARoundFlyingAtAHarborBuildingEndsOnItsWall)
 {
-	ASSERT_TRUE(BuildHarborMatch(false)) << myLog.Joined();
-	myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
-	ASSERT_TRUE(myView->InitEffects()) << myLog.Joined();
-	const PLCO_Map* map = PLCO_Map::GetInstance();
-	ASSERT_NE(map, nullptr);
-	const PLCO_UnitType* rifles = myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles");
-	ASSERT_NE(rifles, nullptr);
 	PLP_EffectContainer::Shot shot;
-	shot.myAmmo = locFirstAmmo(*rifles);
-	ASSERT_NE(shot.myAmmo, nullptr);
+	ASSERT_NO_FATAL_FAILURE(StartViewWithRifleShot(shot));
+	const PLCO_Map* map = PLCO_Map::GetInstance();
 	TVNP_GameObjectContainer& objects = myView->GetObjectContainer();
 	std::unique_ptr<TVNO_BuildingTypeSet> types(TVNO_BuildingTypeSet::Create(&myBuilder->GetMission(),
 		PLCO_DataDirectory::GetInstance()->GetDataRoot()));
