@@ -145,6 +145,10 @@ public:
 	// The brush image of a brush index, asked of the map data's explosion
 	// brushes; null: craters scorch black without a brush.
 	static inline const QC_Image* (*ourBrushImageHook)(s32 aBrushIndex) = nullptr;
+	// The world's decal manager's fade of the decals near a point (the
+	// world installs it with its decal manager): a new crater fades the
+	// decals around it. Null: no decals.
+	static inline void (*ourDecalFadeHook)(const f32 (&aPosition)[3], f32 aRadius) = nullptr;
 
 	// Adds red, green and blue with saturation at 255; alpha unchanged.
 	static u32 AddSaturated(u32 aColor, u32 anAdded);

@@ -131,6 +131,12 @@ std::shared_ptr<MapCrater> Map::AddCrater(const MapCraterRequest& aRequest, PLCO
 		}
 	}
 	myDarkeningDirtyFlag = true;
+	// The decals near the crater's lower corner fade out.
+	if (ourDecalFadeHook)
+	{
+		const f32 corner[3] = {aRequest.myPosition[0] - snapped, aRequest.myPosition[1], aRequest.myPosition[2] - snapped};
+		ourDecalFadeHook(corner, snapped);
+	}
 	return crater;
 }
 

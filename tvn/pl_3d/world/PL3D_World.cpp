@@ -356,6 +356,7 @@ void PL3D_World::PrivTearDown()
 	TV3D_Grass_StandIn::Get().ReleaseGrass();
 	RemoveCellDecals();
 	PL3D_DecalManager::ReleaseBuffers();
+	Map::ourDecalFadeHook = nullptr;
 	PL3D_DecalManager::Destroy();
 	PL3D_DecalManager::ourCellIndexHook = nullptr;
 	// 8.

@@ -320,6 +320,7 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 	};
 	if (!PL3D_DecalManager::Create())
 		QC_LOG("QR_DecalManager::Create() failed.");
+	Map::ourDecalFadeHook = &PL3D_DecalManager::FadeOutAround;
 	// 22.
 	for (QR_RenderStates*& states : myRenderStates)
 		states = new QR_RenderStates();

@@ -6,11 +6,14 @@
 #include "PL3D_RenderFrameFixture.h"
 #include "PL3D_World.h"
 
+#include "MapRenderer.h"
+
 #include "Ice.h"
 #include "PLCO_Map.h"
 #include "QC_Hash.h"
 #include "QC_Vector3.h"
 #include "QI_Time.h"
+#include "QR_DecalManager.h"
 #include "QR_Render.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +83,51 @@ TEST_F(PL3D_RenderFrameTest, AScorchMarkOnTheHarborFadesOutAtTheEndOfItsLifetime
 		EXPECT_NEAR(fade, s.myFade, 0.03f) << "age " << s.myAge << std::hex << " pixel " << pixels[centre]
 										   << " ground " << bare[centre];
 	}
+	PL3D_DecalManager::ourRenderFiles = nullptr;
+	myRender->DestroyWorld();
+	Ice::Delete(files);
+	QI_Time::ourCurrentTime = 0.0f;
+}
+
+// A crater the world applies fades the decals within its radius of its
+// lower corner, as the landscape adds its ground mark; decals further away
+// keep theirs.
+TEST_F(PL3D_RenderFrameTest, ANewCraterFadesTheScorchMarksNearIt)
+{
+	Ice* files = Ice::Create((std::string(TVN_DECAL_FIXTURES) + "/decal_render_files.ice").c_str());
+	ASSERT_NE(files, nullptr);
+	PL3D_DecalManager::ourRenderFiles = Ice::GetMember(files, "myRenderFiles", Ice::FAIL_LOG);
+	QI_Time::ourCurrentTime = 100.0f;
+	PL3D_World* world = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
+	ASSERT_NE(world, nullptr) << myLog.Joined();
+	PL3D_DecalManager* decals = PL3D_DecalManager::GetInstance();
+	ASSERT_NE(decals, nullptr) << myLog.Joined();
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	// The crater at (600, 600) with radius 12 has its lower corner at
+	// (588, 588).
+	for (const f32 x : {590.0f, 640.0f})
+	{
+		const f32 at[3] = {x, map->GetGroundY(x, 588.0f, false, false), 588.0f};
+		decals->CreateGroundDecal(QC_HashString("ScorchMark_Ground"), at, 2.0f, 60.0f);
+	}
+	std::vector<const QR_Decal*> placed;
+	const QR_DecalSet* set = QR_DecalManager::ourManager->FindSet(decals->GetSurfaceIndex());
+	ASSERT_NE(set, nullptr);
+	for (const QR_DecalGroup* group : set->myGroups)
+		for (const QR_Decal* decal : group->myDecals)
+			placed.push_back(decal);
+	ASSERT_EQ(placed.size(), 2u);
+
+	PL3D_Crater crater = {};
+	crater.myPosition[0] = 600.0f;
+	crater.myPosition[1] = map->GetGroundY(600.0f, 600.0f, false, false);
+	crater.myPosition[2] = 600.0f;
+	crater.myRadius = 12.0f;
+	world->AddCrater(crater);
+	ASSERT_EQ(world->GetMapRenderer()->myCraters.size(), 1u) << myLog.Joined();
+	for (const QR_Decal* decal : placed)
+		EXPECT_EQ(QR_DecalManager::GetFade(*decal) < 1.0f, decal->myPosition[0] < 600.0f) << decal->myPosition[0];
+
 	PL3D_DecalManager::ourRenderFiles = nullptr;
 	myRender->DestroyWorld();
 	Ice::Delete(files);
