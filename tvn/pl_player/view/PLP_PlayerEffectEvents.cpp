@@ -29,9 +29,11 @@
 #include "QC_Debug.h"
 #include "QF_Path.h"
 #include "QI_Time.h"
+#include "TV3D_WarFilter.h"
 #include "TVNO_SplinePath.h"
 #include "TVNO_SupportManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -215,9 +217,23 @@ bool PLP_Player::PrivSpawnExplosion(const QC_Vector3f& aPosition, f32 aRadius, f
 		myPhysics->AddExplosion(aPosition, aForce, aRadius);
 	// 5. The units near it react through their states.
 	UnitStateFeedExplosion(aPosition, aRadius);
-	// 6. The war filter's flash waits for the view's war filter.
+	// 6.
 	if (aRadius > 0.5f)
 		myEffectWorld->AddExplosion(aPosition, aRadius, 1.0f / aRadius, aForce);
+	// The war filter's blur for an explosion within twice its radius of the
+	// camera.
+	TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance();
+	if (filter && PrivCamera())
+	{
+		const QC_Vector3f offset = PrivCameraPosition() - aPosition;
+		const f32 distance2 = offset.x * offset.x + offset.y * offset.y + offset.z * offset.z;
+		const f32 reach2 = aRadius * aRadius * 4.0f;
+		if (reach2 > distance2)
+		{
+			const f32 nearness = std::min(distance2 / reach2 * 2.0f, 1.0f);
+			filter->AddBlur(nearness, 1.0f - nearness);
+		}
+	}
 	return true;
 }
 

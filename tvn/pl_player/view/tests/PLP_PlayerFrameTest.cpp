@@ -8,6 +8,7 @@
 #include "PLCO_PersistenceManager.h"
 #include "QF_File.h"
 #include "TV3D_CinematicCamera.h"
+#include "TV3D_WarFilter.h"
 #include "TVNP_ScriptCamera.h"
 
 #include <cmath>
@@ -244,6 +245,33 @@ TEST_F(PLP_PlayerFrameTest, ACameraTransitionMovesTheCameraOnlyWhenItsTargetLies
 	view.UpdateCameraTransition();
 	EXPECT_TRUE(view.GetCameraTransition().myDoneFlag);
 	EXPECT_EQ(camera.GetPosition(), before);
+}
+
+// An explosion within twice its radius of the camera blurs the picture
+// through the war filter, by the share of that reach its distance takes
+// (squared, doubled, at most 1); one further away leaves the filter alone.
+TEST_F(PLP_PlayerFrameTest, AnExplosionNearTheCameraBlursThePictureThroughTheWarFilter)
+{
+	PLP_Player& view = LoadView(false);
+	ASSERT_NE(view.GetCameraManager(), nullptr);
+	PLP_TvnCamera& camera = *view.GetCameraManager()->GetMainCamera();
+	camera.SetPosition(QC_Vector3f(100.0f, 50.0f, 100.0f), false, false, false);
+	const QC_Vector3f at = camera.GetPosition();
+	TV3D_WarFilter filter;
+	filter.myBlurTuning.myBlurIntensityScale = 1.0f;
+	filter.myBlurTuning.myBlurTimeScale = 2.0f;
+	QI_Time::ourCurrentTime = 40.0f;
+
+	// 25 away from an explosion of radius 10: out of its reach of 20.
+	EXPECT_TRUE(view.SpawnExplosion(at.x + 25.0f, at.y, at.z, 10.0f, 1.0f, 50.0f, 0.0f));
+	EXPECT_EQ(filter.myBlurIntensity, 0.0f);
+	EXPECT_EQ(filter.myBlurStart, -100.0f);
+	// 10 away: a quarter of the reach squared, doubled.
+	EXPECT_TRUE(view.SpawnExplosion(at.x + 10.0f, at.y, at.z, 10.0f, 1.0f, 50.0f, 0.0f));
+	EXPECT_FLOAT_EQ(filter.myBlurIntensity, 0.5f);
+	EXPECT_FLOAT_EQ(filter.myBlurDuration, 1.0f);
+	EXPECT_EQ(filter.myBlurStart, 40.0f);
+	QI_Time::ourCurrentTime = 0.0f;
 }
 
 // The geiger counter: ticks by chance with radiation, the looped sound only
