@@ -22,12 +22,31 @@
 #include <string>
 #include <vector>
 
+namespace
+{
+	// The decal fixture's render files (the scorch mark atlas) for the world
+	// the test creates, at 100 s of the frame clock; null when unreadable.
+	Ice* locUseDecalRenderFiles()
+	{
+		Ice* files = Ice::Create((std::string(TVN_DECAL_FIXTURES) + "/decal_render_files.ice").c_str());
+		PL3D_DecalManager::ourRenderFiles = files ? Ice::GetMember(files, "myRenderFiles", Ice::FAIL_LOG) : nullptr;
+		QI_Time::ourCurrentTime = 100.0f;
+		return files;
+	}
+
+	void locEndDecalWorld(PL3D_Render& aRender, Ice* aFiles)
+	{
+		PL3D_DecalManager::ourRenderFiles = nullptr;
+		aRender.DestroyWorld();
+		Ice::Delete(aFiles);
+		QI_Time::ourCurrentTime = 0.0f;
+	}
+}
+
 TEST_F(PL3D_RenderFrameTest, AScorchMarkOnTheHarborFadesOutAtTheEndOfItsLifetime)
 {
-	Ice* files = Ice::Create((std::string(TVN_DECAL_FIXTURES) + "/decal_render_files.ice").c_str());
+	Ice* files = locUseDecalRenderFiles();
 	ASSERT_NE(files, nullptr);
-	PL3D_DecalManager::ourRenderFiles = Ice::GetMember(files, "myRenderFiles", Ice::FAIL_LOG);
-	QI_Time::ourCurrentTime = 100.0f;
 	PL3D_World* world = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
 	ASSERT_NE(world, nullptr) << myLog.Joined();
 	PL3D_DecalManager* decals = PL3D_DecalManager::GetInstance();
@@ -83,10 +102,7 @@ TEST_F(PL3D_RenderFrameTest, AScorchMarkOnTheHarborFadesOutAtTheEndOfItsLifetime
 		EXPECT_NEAR(fade, s.myFade, 0.03f) << "age " << s.myAge << std::hex << " pixel " << pixels[centre]
 										   << " ground " << bare[centre];
 	}
-	PL3D_DecalManager::ourRenderFiles = nullptr;
-	myRender->DestroyWorld();
-	Ice::Delete(files);
-	QI_Time::ourCurrentTime = 0.0f;
+	locEndDecalWorld(*myRender, files);
 }
 
 // A crater the world applies fades the decals within its radius of its
@@ -94,10 +110,8 @@ TEST_F(PL3D_RenderFrameTest, AScorchMarkOnTheHarborFadesOutAtTheEndOfItsLifetime
 // keep theirs.
 TEST_F(PL3D_RenderFrameTest, ANewCraterFadesTheScorchMarksNearIt)
 {
-	Ice* files = Ice::Create((std::string(TVN_DECAL_FIXTURES) + "/decal_render_files.ice").c_str());
+	Ice* files = locUseDecalRenderFiles();
 	ASSERT_NE(files, nullptr);
-	PL3D_DecalManager::ourRenderFiles = Ice::GetMember(files, "myRenderFiles", Ice::FAIL_LOG);
-	QI_Time::ourCurrentTime = 100.0f;
 	PL3D_World* world = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
 	ASSERT_NE(world, nullptr) << myLog.Joined();
 	PL3D_DecalManager* decals = PL3D_DecalManager::GetInstance();
@@ -128,8 +142,5 @@ TEST_F(PL3D_RenderFrameTest, ANewCraterFadesTheScorchMarksNearIt)
 	for (const QR_Decal* decal : placed)
 		EXPECT_EQ(QR_DecalManager::GetFade(*decal) < 1.0f, decal->myPosition[0] < 600.0f) << decal->myPosition[0];
 
-	PL3D_DecalManager::ourRenderFiles = nullptr;
-	myRender->DestroyWorld();
-	Ice::Delete(files);
-	QI_Time::ourCurrentTime = 0.0f;
+	locEndDecalWorld(*myRender, files);
 }
