@@ -13,6 +13,7 @@
 #include "PLP_MultipleShooter.h"
 #include "PLP_Physics.h"
 #include "PLP_SupportWeaponMarker.h"
+#include "PLP_TvnCamera.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitFeedback.h"
@@ -223,10 +224,10 @@ bool PLP_Player::PrivSpawnExplosion(const QC_Vector3f& aPosition, f32 aRadius, f
 	// The war filter's blur for an explosion within twice its radius of the
 	// camera.
 	TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance();
-	if (filter && PrivCamera())
+	const PLP_TvnCamera* camera = PrivCamera();
+	if (filter && camera)
 	{
-		const QC_Vector3f offset = PrivCameraPosition() - aPosition;
-		const f32 distance2 = offset.x * offset.x + offset.y * offset.y + offset.z * offset.z;
+		const f32 distance2 = (camera->GetPosition() - aPosition).Length2();
 		const f32 reach2 = aRadius * aRadius * 4.0f;
 		if (reach2 > distance2)
 		{
