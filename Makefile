@@ -102,7 +102,8 @@ FUZZ_CRASH_DIR := $(abspath $(FUZZ_BUILD_DIR))/crashes
 # make test compiles every fuzz target (the "fuzzers" target) with the flags of
 # make fuzz but at -O0 and without debug information or seeds, which is the
 # cheapest to compile, so that a change that clang or the checks refuse fails
-# there and not first in make fuzz. Nothing of that build runs.
+# there and not first in make fuzz. Nothing of that build runs: each target
+# is linked, then left as an empty file (the linked targets take gigabytes).
 FUZZ_CHECK_BUILD_DIR ?= build-fuzz-check
 FUZZ_CONFIGURE = cmake -S . -B $(1) -G Ninja -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DTVN_FUZZ=ON
 
@@ -204,7 +205,7 @@ test: build fuzz-check
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 fuzz-check: deps
-	@[ -f $(FUZZ_CHECK_BUILD_DIR)/build.ninja ] || $(call FUZZ_CONFIGURE,$(FUZZ_CHECK_BUILD_DIR)) -DTVN_FUZZ_SEEDS=OFF \
+	@[ -f $(FUZZ_CHECK_BUILD_DIR)/build.ninja ] || $(call FUZZ_CONFIGURE,$(FUZZ_CHECK_BUILD_DIR)) -DTVN_FUZZ_SEEDS=OFF -DTVN_FUZZ_LINK_CHECK=ON \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO='-O0 -DNDEBUG' -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O0 -DNDEBUG'
 	cmake --build $(FUZZ_CHECK_BUILD_DIR) -j $(JOBS) --target fuzzers
 
