@@ -58,9 +58,9 @@ namespace
 	private:
 		std::string myRoot;
 		std::string myOldFolder;
-		PLCO_ScopedVariable myHome{"HOME", nullptr};
-		PLCO_ScopedVariable myDocuments{"XDG_DOCUMENTS_DIR", nullptr};
-		PLCO_ScopedVariable myConfigHome{"XDG_CONFIG_HOME", nullptr};
+		ScopedVariable myHome{"HOME", nullptr};
+		ScopedVariable myDocuments{"XDG_DOCUMENTS_DIR", nullptr};
+		ScopedVariable myConfigHome{"XDG_CONFIG_HOME", nullptr};
 	};
 
 	std::string ReadText(const std::string& aPath)

@@ -347,7 +347,7 @@ TEST_F(DemoMap, TheDebugImagesOfAWreckStayInTheUserTempFolder)
 	const std::filesystem::path base = pattern;
 	const std::filesystem::path documents = base / "documents";
 	std::filesystem::create_directories(documents);
-	PLCO_ScopedVariable documentsVariable("XDG_DOCUMENTS_DIR", documents.c_str());
+	ScopedVariable documentsVariable("XDG_DOCUMENTS_DIR", documents.c_str());
 	PLCO_Directory::SetProductNames();
 	ASSERT_TRUE(PLCO_ConsoleDefaults::SetFlag(locDebugWrite, true));
 

@@ -49,8 +49,8 @@ namespace PLCO_ProfileTest
 			return PLCO_Directory::GetDocumentsFilePath(path, aName);
 		}
 
-		PLCO_ScopedVariable myHome{"HOME", nullptr};
-		PLCO_ScopedVariable myDocuments{"XDG_DOCUMENTS_DIR", nullptr};
-		PLCO_ScopedVariable myConfigHome{"XDG_CONFIG_HOME", nullptr};
+		ScopedVariable myHome{"HOME", nullptr};
+		ScopedVariable myDocuments{"XDG_DOCUMENTS_DIR", nullptr};
+		ScopedVariable myConfigHome{"XDG_CONFIG_HOME", nullptr};
 	};
 }

@@ -11,6 +11,7 @@
 #include "PLCO_ModList.h"
 #include "QC_Debug.h"
 #include "QF_PackedFile.h"
+#include "ScopedVariable.h"
 #include "TVNO_ContentArchives.h"
 #include "TestTempFolder.h"
 
@@ -32,37 +33,6 @@ inline std::string FixturePath(const std::string& aRelative)
 {
 	return std::string(TVN_USER_DATA_FIXTURES) + "/" + aRelative;
 }
-
-// Sets an environment variable for a scope (null unsets it).
-class PLCO_ScopedVariable
-{
-public:
-	PLCO_ScopedVariable(const char* aName, const char* aValue)
-		: myName(aName)
-	{
-		if (const char* old = std::getenv(aName))
-			myOld = old;
-		Set(aValue);
-	}
-	~PLCO_ScopedVariable()
-	{
-		if (myOld)
-			setenv(myName.c_str(), myOld->c_str(), 1);
-		else
-			unsetenv(myName.c_str());
-	}
-	void Set(const char* aValue)
-	{
-		if (aValue)
-			setenv(myName.c_str(), aValue, 1);
-		else
-			unsetenv(myName.c_str());
-	}
-
-private:
-	std::string myName;
-	std::optional<std::string> myOld;
-};
 
 // A fresh folder with HOME at "<folder>/home", XDG_DATA_DIRS at
 // "<folder>/system" and the other XDG variables that the user folders read
@@ -125,9 +95,9 @@ protected:
 	std::optional<TestTempFolder> myFolder;
 	std::string myRoot;
 	std::string myOldFolder;
-	PLCO_ScopedVariable myHome{"HOME", nullptr};
-	PLCO_ScopedVariable myDocuments{"XDG_DOCUMENTS_DIR", nullptr};
-	PLCO_ScopedVariable myConfigHome{"XDG_CONFIG_HOME", nullptr};
-	PLCO_ScopedVariable myDataHome{"XDG_DATA_HOME", nullptr};
-	PLCO_ScopedVariable myDataDirs{"XDG_DATA_DIRS", nullptr};
+	ScopedVariable myHome{"HOME", nullptr};
+	ScopedVariable myDocuments{"XDG_DOCUMENTS_DIR", nullptr};
+	ScopedVariable myConfigHome{"XDG_CONFIG_HOME", nullptr};
+	ScopedVariable myDataHome{"XDG_DATA_HOME", nullptr};
+	ScopedVariable myDataDirs{"XDG_DATA_DIRS", nullptr};
 };

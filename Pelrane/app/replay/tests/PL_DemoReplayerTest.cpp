@@ -17,6 +17,7 @@
 #include "PL_DemoReplayMode.h"
 #include "QT_PooledThread.h"
 #include "QT_Thread.h"
+#include "ScopedVariable.h"
 
 #include "PLCO_BinTagFile.h"
 #include "PLCO_Map.h"
@@ -48,6 +49,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -184,6 +186,43 @@ namespace
 			return result;
 		}
 
+		// The harbor's benchmark as the benchmark mode looks for it: the
+		// documents folder (where its logs go) in the test's folder, a hosted
+		// match of aSeconds recorded as "benchmark/harbor.tvndemo" and
+		// aCameraPath as its camera path.
+		void PrepareBenchmark(f32 aSeconds, const char* aCameraPath)
+		{
+			myDocuments.emplace("XDG_DOCUMENTS_DIR", (myFolder.Path() + "/documents").c_str());
+			std::filesystem::create_directories("benchmark");
+			RecordHostedMatch(aSeconds, "benchmark/harbor.tvndemo");
+			if (HasFatalFailure())
+				return;
+			TestTempFolder::Write("benchmark/harbor.campath", aCameraPath);
+		}
+
+		// The harbor's benchmark mode, made as the play state makes it, once
+		// its loading has ended.
+		void LoadBenchmark(PL_AppStateNavigator& aNavigator, std::unique_ptr<PL_BenchmarkMode>& aModeOut)
+		{
+			aNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+			PL_BenchmarkMode::BenchmarkSetup setup;
+			setup.myNavigator = &aNavigator;
+			setup.myMapFile = "maps/harbor/harbor.ice";
+			aModeOut.reset(PL_BenchmarkMode::Create(std::move(setup)));
+			ASSERT_NE(aModeOut, nullptr) << myLog.Joined();
+			s32 event = EVENT_PLAY_STATE_LOADING_INTERNAL;
+			// The loading task runs on the pool: on a loaded machine it may take
+			// many updates; the guard only stops a mode that never ends its
+			// loading.
+			for (s64 guard = 0; guard < 50000000 && event == EVENT_PLAY_STATE_LOADING_INTERNAL; ++guard)
+			{
+				event = aModeOut->Update(true);
+				QT_Sleep(0);
+			}
+			ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
+		}
+
+		std::optional<ScopedVariable> myDocuments;
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 		std::unique_ptr<PL_CAI_BotContainer> myBots;
 		std::unique_ptr<PLP_Player> myView;
@@ -409,14 +448,8 @@ TEST(PL_BenchmarkShotListTest, OnlyWholeNumbersOfOneOrMoreAreTaken)
 
 TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComparesWithTheGhostRun)
 {
-	const std::string documents = myFolder.Path() + "/documents";
-	const char* kept = std::getenv("XDG_DOCUMENTS_DIR");
-	const std::string keptDocuments = kept ? kept : "";
-	ASSERT_EQ(setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1), 0);
-	std::filesystem::create_directories("benchmark");
-	RecordHostedMatch(30.0f, "benchmark/harbor.tvndemo");
+	PrepareBenchmark(30.0f, "path");
 	ASSERT_FALSE(HasFatalFailure());
-	TestTempFolder::Write("benchmark/harbor.campath", "path");
 
 	// Earlier logs: the ghost run wins over the newest.
 	const std::string logs = PL_BenchmarkLog::GetFolder();
@@ -432,25 +465,14 @@ TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComp
 	ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay -benchmarkautoexit"));
 	ASSERT_TRUE(QT_PooledThread::CreatePool());
 	PL_AppStateNavigator navigator;
-	navigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
-	PL_BenchmarkMode::BenchmarkSetup setup;
-	setup.myNavigator = &navigator;
-	setup.myMapFile = "maps/harbor/harbor.ice";
-	std::unique_ptr<PL_BenchmarkMode> mode(PL_BenchmarkMode::Create(std::move(setup)));
-	ASSERT_NE(mode, nullptr) << myLog.Joined();
+	std::unique_ptr<PL_BenchmarkMode> mode;
+	LoadBenchmark(navigator, mode);
+	ASSERT_FALSE(HasFatalFailure());
 	EXPECT_EQ(mode->GetBenchmarkName(), "benchmark/harbor");
-	s32 event = EVENT_PLAY_STATE_LOADING_INTERNAL;
-	// The loading task runs on the pool: on a loaded machine it may take many
-	// updates; the guard only stops a mode that never ends its loading.
-	for (s64 guard = 0; guard < 50000000 && event == EVENT_PLAY_STATE_LOADING_INTERNAL; ++guard)
-	{
-		event = mode->Update(true);
-		QT_Sleep(0);
-	}
-	ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
 	s32 frames = 0;
 	u32 warmUpFrames = 0;
-	for (event = EVENT_OK; event == EVENT_OK && frames < 1000; ++frames)
+	s32 event = EVENT_OK;
+	for (; event == EVENT_OK && frames < 1000; ++frames)
 	{
 		QI_Time::ourCurrentTime = 100.0f + f32(frames) * locReplayStep;
 		QI_Time::ourElapsedTime = locReplayStep;
@@ -493,10 +515,6 @@ TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComp
 	QT_PooledThread::ShutdownPool();
 	QC_CommandLine::Destroy();
 	ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
-	if (kept)
-		(void)setenv("XDG_DOCUMENTS_DIR", keptDocuments.c_str(), 1);
-	else
-		(void)unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 // With a 3D world the benchmark flies the world's cinematic camera: from the
@@ -504,16 +522,10 @@ TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComp
 // its frames show the match alone.
 TEST_F(PL_DemoReplayerTest, TheBenchmarkPlaysTheCinematicCameraWithoutItsPathLinesAndEditorKeys)
 {
-	const std::string documents = myFolder.Path() + "/documents";
-	const char* kept = std::getenv("XDG_DOCUMENTS_DIR");
-	const std::string keptDocuments = kept ? kept : "";
-	ASSERT_EQ(setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1), 0);
-	std::filesystem::create_directories("benchmark");
-	RecordHostedMatch(10.0f, "benchmark/harbor.tvndemo");
-	ASSERT_FALSE(HasFatalFailure());
-	TestTempFolder::Write("benchmark/harbor.campath",
+	PrepareBenchmark(10.0f,
 		"<?xml version=\"1.0\"?>\n<campath>\n<campos x=420.0 y=75.0 z=110.0 />\n<lookat x=240.0 y=0.0 z=560.0 />\n"
 		"<wait time=3.0 />\n<campos x=400.0 y=65.0 z=150.0 />\n<lookat x=230.0 y=5.0 z=570.0 />\n</campath>\n");
+	ASSERT_FALSE(HasFatalFailure());
 
 	// The world's camera as the view's loading leaves it: the path shown, the
 	// editor's keys read, paused by a developer.
@@ -525,19 +537,9 @@ TEST_F(PL_DemoReplayerTest, TheBenchmarkPlaysTheCinematicCameraWithoutItsPathLin
 
 	ASSERT_TRUE(QT_PooledThread::CreatePool());
 	PL_AppStateNavigator navigator;
-	navigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
-	PL_BenchmarkMode::BenchmarkSetup setup;
-	setup.myNavigator = &navigator;
-	setup.myMapFile = "maps/harbor/harbor.ice";
-	std::unique_ptr<PL_BenchmarkMode> mode(PL_BenchmarkMode::Create(std::move(setup)));
-	ASSERT_NE(mode, nullptr) << myLog.Joined();
-	s32 event = EVENT_PLAY_STATE_LOADING_INTERNAL;
-	for (s64 guard = 0; guard < 50000000 && event == EVENT_PLAY_STATE_LOADING_INTERNAL; ++guard)
-	{
-		event = mode->Update(true);
-		QT_Sleep(0);
-	}
-	ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
+	std::unique_ptr<PL_BenchmarkMode> mode;
+	LoadBenchmark(navigator, mode);
+	ASSERT_FALSE(HasFatalFailure());
 	for (s32 frames = 0; mode->GetState() < 3 && frames < 10; ++frames)
 	{
 		QI_Time::ourCurrentTime = 100.0f + f32(frames) * locReplayStep;
@@ -554,10 +556,6 @@ TEST_F(PL_DemoReplayerTest, TheBenchmarkPlaysTheCinematicCameraWithoutItsPathLin
 
 	mode.reset();
 	QT_PooledThread::ShutdownPool();
-	if (kept)
-		(void)setenv("XDG_DOCUMENTS_DIR", keptDocuments.c_str(), 1);
-	else
-		(void)unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 TEST_F(PL_DemoReplayerTest, GhostLogsWhoseCountLiesAreRefused)
