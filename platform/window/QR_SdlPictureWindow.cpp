@@ -69,8 +69,18 @@ bool QR_PictureWindow::NextEvent(QR_PictureWindowEvent& anEventOut, s32 aWaitMil
 {
 	anEventOut = QR_PictureWindowEvent();
 	SDL_Event event;
-	if (!(aWaitMilliseconds > 0 ? SDL_WaitEventTimeout(&event, aWaitMilliseconds) : SDL_PollEvent(&event)))
-		return false;
+	// The wait polls. SDL's own wait (SDL_WaitEventTimeout) wakes itself with
+	// a message to the window over a second X connection for every event
+	// that comes in while it waits; a message the server takes after the
+	// window is gone (the click that closes it) fails on that connection,
+	// and Xlib ends the program when SDL closes it.
+	const Uint64 end = SDL_GetTicks64() + Uint64(aWaitMilliseconds > 0 ? aWaitMilliseconds : 0);
+	while (!SDL_PollEvent(&event))
+	{
+		if (SDL_GetTicks64() >= end)
+			return false;
+		SDL_Delay(1);
+	}
 	switch (event.type)
 	{
 	case SDL_QUIT:
