@@ -2,7 +2,7 @@
 """Writes Pelrane/app/replay/PL_DemoDispatchCalls.inc: for every game event a replay
 keeps, the reading of its fields from the replay stream and the call of the
 player view's operation of the same name with them. Read from the player
-view's operations (tvn/pl_player/view/PLP_Player*.cpp: each hands its
+view's operations (tvn/pl_player/*/PLP_Player*.cpp: each hands its
 arguments to the recorder in the order of the event's fields) and the replay
 vocabulary's field kinds (tvn/pl_player/replay/PLP_ReplayEventTable.cpp).
 
@@ -35,9 +35,18 @@ UNIT_FIELDS = {"aUnit", "aMover", "aUnitId", "aUnitID", "aShooter", "aContainer"
 
 
 def main(root, path=None):
-    view = os.path.join(root, "tvn/pl_player/view")
-    events = "".join(open(os.path.join(view, name)).read() for name in sorted(os.listdir(view))
-                     if name.startswith("PLP_Player") and name.endswith(".cpp"))
+    # The view's operations lie in the player library's folders by concern
+    # (the events it hears, its frame, its core); read in the order of their
+    # file names.
+    library = os.path.join(root, "tvn/pl_player")
+    sources = {}
+    for folder in sorted(os.listdir(library)):
+        room = os.path.join(library, folder)
+        if os.path.isdir(room):
+            for name in os.listdir(room):
+                if name.startswith("PLP_Player") and name.endswith(".cpp"):
+                    sources[name] = os.path.join(room, name)
+    events = "".join(open(sources[name]).read() for name in sorted(sources))
     table = open(os.path.join(root, "tvn/pl_player/replay/PLP_ReplayEventTable.cpp")).read()
     rows = open(os.path.join(root, "tvn/pl_player/events/PLP_EventTable.cpp")).read()
     kinds = {int(m.group(1)): m.group(2) for m in re.finditer(r'\{ (\d+), "([^"]*)" \}', table)}

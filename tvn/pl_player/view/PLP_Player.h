@@ -1280,7 +1280,7 @@ private:
 	bool PrivDestroyUnitRelationsUnit(u16 aUnit);
 	bool PrivSaveClientStateForUnit(u16 aUnit);
 	bool PrivRestoreClientStateForUnit(u16 anOldUnit, u16 aNewUnit);
-	// The unit parts' events (view/PLP_PlayerPartEvents.cpp).
+	// The unit parts' events (handlers/PLP_PlayerPartEvents.cpp).
 	bool PrivErrorFeedback(u16 aUnit);
 	bool PrivShooterAcquiredTarget(u16 aShooter, u16 aTargetUnit);
 	bool PrivSwitchShooter(u16 aUnit, u8 aShooterNumber);
@@ -1559,7 +1559,7 @@ private:
 	PL3D_World_StandIn myWorld;
 	PLP_UnitPresentation_StandIn myUnitPresentation;
 	PLP_Screens_StandIn myScreens;
-	// --- The game modes' client objects (view/PLP_PlayerModeObjects.cpp) ---
+	// --- The game modes' client objects (frame/PLP_PlayerModeObjects.cpp) ---
 	void PrivMakeModeObjects();
 	void PrivInitModeObjects();
 	bool PrivUpdateModeObjects(f32 aFrameTime);

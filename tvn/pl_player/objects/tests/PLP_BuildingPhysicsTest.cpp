@@ -6,6 +6,7 @@
 #include "PLP_PhysicsTestSupport.h"
 
 #include "PL3D_ExplosionDebris.h"
+#include "PL3D_Rep.h"
 #include "PL3D_World.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_MissionInfo.h"

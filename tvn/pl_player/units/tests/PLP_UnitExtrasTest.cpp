@@ -5,6 +5,8 @@
 
 #include "PLCO_BitArray.h"
 #include "PLCO_Map.h"
+#include "PLP_Pose.h"
+#include "PLP_UnitParts_StandIn.h"
 
 #include <gtest/gtest.h>
 

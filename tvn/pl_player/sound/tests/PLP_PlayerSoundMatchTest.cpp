@@ -249,7 +249,7 @@ TEST_F(PLP_PlayerSoundMatchTest, TheLocalUnitsSpeakTheirLinesAndTheMusicPlaysFro
 		joined += line + "\n";
 	for (const std::string& line : music)
 		joined += "music " + line + "\n";
-	const std::string golden = std::string(TVN_SOURCE_DIR) + "/tvn/pl_player/view/tests/golden/harbor_voice_lines.txt";
+	const std::string golden = std::string(TVN_SOURCE_DIR) + "/tvn/pl_player/sound/tests/golden/harbor_voice_lines.txt";
 	if (std::getenv("TVN_WRITE_GOLDEN"))
 		std::ofstream(golden) << joined;
 	std::ifstream in(golden);
