@@ -259,7 +259,7 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 	PLCO_MissionInfo::SetCurrent(&mission);
 	if (!PL_DemoReplayMode::CreateUnitTypes(mission, myUnitTypes))
 	{
-		QC_ERROR("Could not init Python");
+		QC_ERROR("failed to create unit type database");
 		return false;
 	}
 	// The map's buildings and props, from the tables the host's game makes
@@ -280,6 +280,9 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 		QC_ERROR("InitMission() failed for map %s", myMapFile.c_str());
 		return false;
 	}
+	// The client ends timed states (taking cover) itself: the host sends
+	// no state change back.
+	TVNO_StateManager::GetInstance()->SetClientTimersFlag(true);
 	myStates = TVNO_StateManager::ExchangeCurrent(threadStates);
 	// The client's part of the mission's scripts.
 	const char* clientScript = mission.GetPythonClientScript();
