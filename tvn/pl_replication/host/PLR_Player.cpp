@@ -905,7 +905,9 @@ bool PLR_Player::PlayerFlashWidget(const char* aWidgetName, f32 aTime, u32 aColo
 bool PLR_Player::PlayerSetWidgetStatus(const char* aWidgetName, s32 aStatus) { return PrivSend(PrivMessage(179).Text(aWidgetName).Int(aStatus)); }
 bool PLR_Player::UpdateBalanceFactor(f32 aFactor) { return PrivSend(PrivMessage(143).Float(aFactor)); }
 bool PLR_Player::UpdateTickSpeed(s32 aTickSpeed) { return PrivSend(PrivMessage(153).Int(aTickSpeed)); }
-bool PLR_Player::AddAIUnitObjective(u16, s32) { return true; }
+// A computer player's objective has no message: a remote player cannot take
+// one.
+bool PLR_Player::AddAIUnitObjective(u16, s32) { return false; }
 
 bool PLR_Player::CreateCloud(u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aTimeToLive, s32 aTeam)
 {

@@ -199,6 +199,11 @@ void TVNR_ClientFactory::PrivAddConnection(QN_Connection* aConnection)
 	if (u32(myPending.Count()) >= ourMaxPendingConnections || sameAddress >= ourMaxPendingPerAddress)
 	{
 		QC_LOG("Too many connections in the handshake (%s): refused.", aConnection->GetName());
+		// The joining client hears a denial (its server error), not a
+		// connection that closes without a word.
+		QN_WriteMessage refusal(TVNR_Handshake::ourClientPacketCapacity);
+		refusal.WriteDelimiter(CONN_DENIED_ERROR);
+		(void)refusal.SendMe(*aConnection, false);
 		QN_Connection::CloseAndDelete(aConnection);
 		return;
 	}

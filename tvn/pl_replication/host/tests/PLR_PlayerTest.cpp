@@ -327,6 +327,14 @@ namespace
 		EXPECT_EQ(440, sent[1].myValues[0].myInt);
 	}
 
+	// A computer player's unit objective has no message: the remote player
+	// refuses it and nothing is written.
+	TEST_F(PLR_PlayerTest, AUnitObjectiveOfAComputerPlayerIsRefusedAndNotSent)
+	{
+		EXPECT_FALSE(Remote().AddAIUnitObjective(myOwn, 3));
+		EXPECT_TRUE(Messages().empty());
+	}
+
 	// A host script's call of a client script function: the argument tuple
 	// (the text its script wrote) travels one item at a time after its type
 	// letter. A tuple of more than ten items or of another type of item is

@@ -44,6 +44,28 @@ namespace
 			return lines;
 		}
 
+		// The command ids the host sent on a raw connection until it closed
+		// it (the frames run meanwhile).
+		std::vector<u16> AnswerUntilClosed(int aClient)
+		{
+			std::vector<u8> answer;
+			u8 buffer[256];
+			EXPECT_TRUE(QN_Test::WaitFor([&] {
+				Frame();
+				ssize_t got = recv(aClient, buffer, sizeof(buffer), MSG_DONTWAIT);
+				if (got > 0)
+					answer.insert(answer.end(), buffer, buffer + got);
+				return got == 0;
+			}));
+			std::vector<u16> ids;
+			QN_ReadMessage message(4096);
+			if (answer.empty() || message.BuildMe(answer.data(), u32(answer.size())) != answer.size())
+				return ids;
+			for (u16 id = 0; !message.AtEnd() && message.ReadDelimiter(id);)
+				ids.push_back(id);
+			return ids;
+		}
+
 		// A raw TCP client of the host.
 		int ConnectRaw()
 		{
@@ -258,19 +280,7 @@ namespace
 		EXPECT_EQ(0u, myHost->GetNumGangReservations());
 		for (int client : {silent, trickle})
 		{
-			std::vector<u8> answer;
-			u8 buffer[256];
-			ASSERT_TRUE(QN_Test::WaitFor([&] {
-				ssize_t got = recv(client, buffer, sizeof(buffer), MSG_DONTWAIT);
-				if (got > 0)
-					answer.insert(answer.end(), buffer, buffer + got);
-				return got == 0;
-			}));
-			QN_ReadMessage message(4096);
-			ASSERT_EQ(answer.size(), message.BuildMe(answer.data(), u32(answer.size())));
-			u16 id = 0;
-			ASSERT_TRUE(message.ReadDelimiter(id));
-			EXPECT_EQ(CONN_DENIED_TIMEOUT, id);
+			EXPECT_EQ((std::vector<u16>{CONN_DENIED_TIMEOUT}), AnswerUntilClosed(client));
 			close(client);
 		}
 		EXPECT_EQ(2, myLog.CountContaining("Connection timeout on TCP connection"));
@@ -288,6 +298,9 @@ namespace
 		for (int i = 0; i < 20; ++i)
 			Frame();
 		EXPECT_EQ(TVNR_ClientFactory::ourMaxPendingPerAddress, myHost->GetNumPending());
+		// The connections beyond the bound are told so (315) and closed.
+		for (size_t i = TVNR_ClientFactory::ourMaxPendingPerAddress; i < clients.size(); ++i)
+			EXPECT_EQ((std::vector<u16>{CONN_DENIED_ERROR}), AnswerUntilClosed(clients[i])) << i;
 		for (int client : clients)
 			close(client);
 	}
