@@ -341,12 +341,21 @@ def main():
         port = None
         # A slower build loads the harbor more slowly too.
         deadline = time.monotonic() + 60 * max(1, seconds // MATCH_SECONDS)
-        while port is None and time.monotonic() < deadline and host.poll() is None:
-            found = re.search(r"enabled reliable listening on port (\d+)", debug_log(host_scratch))
+        refused = False
+        while port is None and not refused and time.monotonic() < deadline and host.poll() is None:
+            log = debug_log(host_scratch)
+            found = re.search(r"enabled reliable listening on port (\d+)", log)
             port = found.group(1) if found else None
+            # The host takes the first free port from its base port up; when
+            # every one is taken it says so and stops.
+            refused = "unable to bind server reliable port" in log
             time.sleep(0.1)
-        if not check(port is not None, "the host does not listen"):
+        if refused:
+            check(False, "the host found every game port taken (another host runs? see %s)" % scratch_root)
             return
+        if not check(port is not None, "the host does not listen (status %s)" % host.poll()):
+            return
+        print("host: listening on port %s" % port)
         for index, client in enumerate(clients):
             client.write_orders(options["move"], options["play"], index == 0)
             # The files are named relative to the data folder, the switches
