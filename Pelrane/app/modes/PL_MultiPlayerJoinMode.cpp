@@ -81,6 +81,9 @@ PL_MultiPlayerJoinMode::PL_MultiPlayerJoinMode(const Setup& aSetup)
 	  myServerFactory(&myParameters, aSetup.myPlayerName.c_str(), aSetup.myErrorTexts, aSetup.myErrors)
 {
 	myServerFactory.SetClient(this, this);
+	myMatchSettings = std::make_unique<TVNO_GameSetup>();
+	if (aSetup.myGameSetup)
+		(void)myMatchSettings->AssignSettings(*aSetup.myGameSetup);
 	ourLobbyFlag = 1;
 	PublishVoiceChat();
 }
@@ -166,7 +169,7 @@ bool PL_MultiPlayerJoinMode::ReceiveGame(PLR_Game* aGame, u8 aClientId, const ch
 		PrivAddError(locModCode, "myErrors.myModNotFound");
 		return false;
 	}
-	TVNO_GameSetup& settings = *mySetup.myGameSetup;
+	TVNO_GameSetup& settings = *myMatchSettings;
 	(void)settings.AssignSettings(aSetup);
 	settings.myMapFlag = aSetup.myMapFlag;
 	settings.myFPMModeFlag = aSetup.myFPMModeFlag;
@@ -241,7 +244,7 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 {
 	ReportLoadingProgress(5);
 	myBuilder = std::make_unique<TVNG_MatchBuilder>();
-	(void)myBuilder->GetSettings().AssignSettings(*mySetup.myGameSetup);
+	(void)myBuilder->GetSettings().AssignSettings(*myMatchSettings);
 	if (!myBuilder->LoadMission(myMapFile.c_str()))
 	{
 		// A map this client has not installed is named by its display name.

@@ -275,6 +275,10 @@ namespace
 		ASSERT_NE(nullptr, myMode->GetPlayer());
 		EXPECT_EQ(3, myMode->GetSlot());
 		EXPECT_EQ(1, myLog.CountContaining("(Own) player created: 3"));
+		// The host's settings are the mode's match settings; the
+		// application's own stay as they were.
+		EXPECT_EQ(std::u16string(u"Game"), std::u16string(myMode->GetMatchSettings().myGameName));
+		EXPECT_EQ(std::u16string(), std::u16string(mySettings.myGameName));
 		// The client's unit table ends its units' timed states (taking
 		// cover) itself.
 		ASSERT_NE(nullptr, TVNO_StateManager::GetInstance());
