@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Two processes over loopback: tvn hosts the harbor headless with bots on
-both sides ("mmap harbor", its clock sped up by the user's console file) and
+both sides ("mmap harbor", its clock sped up by the user's console file once
+every client has loaded: "holdforclients") and
 a second tvn joins it headless ("join 127.0.0.1:<port>"). The client follows
 the match to its end by the rules: every message the host's player object
 wrote for the client's slot is, in the same order and with the same values,
@@ -22,7 +23,8 @@ stop attacking, a queued move and its clearing, follow, a squad move, a
 patrol, formation moves, an attack of the ground,
 its team's tactical aid, resupply and its cancelling, a gift of tactical aid
 points, the ready check and a vote (the first client; the others first wait
-for it and cast their ballot, which reaches every client); after the move, once an enemy shows, the squads attack what they
+for it and cast their ballot, which reaches every client: the first client's vote, and its orders after it, are released
+once the host says every client has loaded); after the move, once an enemy shows, the squads attack what they
 see once they have arrived (a queued order). The host's frames must then show the squad at the point at some time
 (not at the end), and each client's chat must come back from the host. With "--replays" the first client leaves once the
 host announces the match's end and keeps its replay ("quickreplay"), the
