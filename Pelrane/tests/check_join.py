@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Two processes over loopback: tvn hosts the harbor headless with bots on
-both sides ("mmap harbor", its clock sped up by the user's console file) and
+both sides ("mmap harbor", its clock sped up by the user's console file once
+every client has loaded: "holdforclients") and
 a second tvn joins it headless ("join 127.0.0.1:<port>"). The client follows
 the match to its end by the rules: every message the host's player object
 wrote for the client's slot is, in the same order and with the same values,
@@ -22,7 +23,8 @@ stop attacking, a queued move and its clearing, follow, a squad move, a
 patrol, formation moves, an attack of the ground,
 its team's tactical aid, resupply and its cancelling, a gift of tactical aid
 points, the ready check and a vote (the first client; the others first wait
-for it and cast their ballot, which reaches every client); after the move, once an enemy shows, the squads attack what they
+for it and cast their ballot, which reaches every client: the first client's vote, and its orders after it, are released
+once the host says every client has loaded); after the move, once an enemy shows, the squads attack what they
 see once they have arrived (a queued order). The host's frames must then show the squad at the point at some time
 (not at the end), and each client's chat must come back from the host. With "--replays" the first client leaves once the
 host announces the match's end and keeps its replay ("quickreplay"), the
@@ -50,8 +52,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tvn_process import Scratch, debug_log  # noqa: E402
 
-# The host's clock: 4 steps a second of game time, 10 times real time (the
-# joining clients load their views while the match runs).
+# The host's clock: 4 steps a second of game time, 10 times real time once
+# every client has loaded into the match (real time until then).
 HOST_CONSOLE = "Time.FixedStep 4\nTime.Scale 10\n"
 # The longest the match may take, in seconds of real time (with the client
 # on team 2 the host's bots end it in about two minutes).
@@ -112,6 +114,14 @@ def stop(process):
     process.wait()
 
 
+def winner_text(line):
+    """The winner of a TeamWins line ("128 TeamWins <team> <reason>")."""
+    fields = (line or "").split(" ")
+    if len(fields) >= 3 and fields[1] == "TeamWins":
+        return "team %s" % fields[2]
+    return line or "none"
+
+
 def comparable(line):
     """A message as both sides can compare it: frames by their id and unit."""
     fields = line.split(" ")
@@ -133,34 +143,54 @@ class Client:
         self.leaves = leaves
         self.process = None
         self.slot = None
+        self.pending = []
 
     def chat_text(self):
         return "%s on team %d" % (self.name, self.team)
 
     def write_orders(self, move, play=False, first=False):
-        with open(self.orders, "w") as out:
-            out.write("team %d\n" % self.team)
-            if move:
-                out.write("role ROLE_INFANTRY\n")
-            out.write("payload %s\n" % (PAYLOADS[self.team] if move else "duneRifles"))
-            if not move:
-                return
+        # The first client's vote must reach every client in the match:
+        # its orders wait ("wait orders") until the host says all have
+        # loaded, and the rest follow then (release_orders).
+        self.pending = []
+        lines = ["team %d" % self.team]
+        if move:
+            lines.append("role ROLE_INFANTRY")
+        lines.append("payload %s" % (PAYLOADS[self.team] if move else "duneRifles"))
+        if move:
             drop, target = DROP_POINTS[self.team], MOVE_POINTS[self.team]
-            out.write("drop %.1f %.1f\nwait units\n" % drop)
+            lines += ["drop %.1f %.1f" % drop, "wait units"]
+            rest = []
             if play:
                 points = "%.1f %.1f" % target
                 # The others answer the first client's vote before the rest
                 # of their orders, which it comes after.
-                out.write("".join(line + "\n" for line in ([] if first else PLAY_BALLOT) + [
+                lines += ([] if first else PLAY_BALLOT) + [
                     "chat " + self.chat_text(), "teamchat team %d holds" % self.team, "whisper 0 hello from " + self.name,
                     "signal " + points, "rally " + points, "fire 1", "fire 0", "stop", "stopattack", "queue " + points,
                     "clear", "follow", "squadmove " + points,
                     "patrol %.1f %.1f %s" % (drop + (points,)), "formation line " + points, "formation block %s each" % points,
                     "formation circle " + points, "attack " + points, "support %s %s" % (SUPPORT[self.team], points),
-                    "resupply", "cancelresupply", "giveta 0 1", "ready"] + ([PLAY_VOTE] if first else [])))
-            out.write("move own %.1f %.1f\n" % target)
+                    "resupply", "cancelresupply", "giveta 0 1", "ready"]
+                if first:
+                    lines.append("wait orders")
+                    rest = [PLAY_VOTE]
+            rest.append("move own %.1f %.1f" % target)
             if play:
-                out.write("wait enemy\nattack enemies queued\n")
+                rest += ["wait enemy", "attack enemies queued"]
+            if first and play:
+                self.pending = rest
+            else:
+                lines += rest
+        with open(self.orders, "w") as out:
+            out.write("".join(line + "\n" for line in lines))
+
+    def release_orders(self):
+        """The orders held back until every client is in the match."""
+        if self.pending:
+            with open(self.orders, "a") as out:
+                out.write("".join(line + "\n" for line in self.pending))
+            self.pending = []
 
     def replays(self):
         return sorted(glob.glob(os.path.join(self.scratch.root, "**", "*.tvndemo"), recursive=True))
@@ -329,8 +359,11 @@ def main():
     host_output = open(os.path.join(scratch_root, "host_output.txt"), "w")
     host_leaves = options["host_leaves"]
     seconds = options["seconds"]
+    # The match runs at real time until every client has loaded into it:
+    # however slowly they load, the clients play it before the bots end it.
     host = start(program, folder, host_scratch, (["-exitaftermatch"] if host_leaves else []) + [
-        "-mmap", "harbor", "-messagelog", host_messages, "-frames", "100000000"], host_output, options["size"])
+        "-mmap", "harbor", "-messagelog", host_messages, "-frames", "100000000", "-holdforclients", str(count)],
+        host_output, options["size"])
     teams = options["teams"] or [2]
     replays = options["replays"]
     clients = [Client(scratch_root, index, teams[index % len(teams)], replays == "all" or (replays == "first" and index == 0))
@@ -341,12 +374,21 @@ def main():
         port = None
         # A slower build loads the harbor more slowly too.
         deadline = time.monotonic() + 60 * max(1, seconds // MATCH_SECONDS)
-        while port is None and time.monotonic() < deadline and host.poll() is None:
-            found = re.search(r"enabled reliable listening on port (\d+)", debug_log(host_scratch))
+        refused = False
+        while port is None and not refused and time.monotonic() < deadline and host.poll() is None:
+            log = debug_log(host_scratch)
+            found = re.search(r"enabled reliable listening on port (\d+)", log)
             port = found.group(1) if found else None
+            # The host takes the first free port from its base port up; when
+            # every one is taken it says so and stops.
+            refused = "unable to bind server reliable port" in log
             time.sleep(0.1)
-        if not check(port is not None, "the host does not listen"):
+        if refused:
+            check(False, "the host found every game port taken (another host runs? see %s)" % scratch_root)
             return
+        if not check(port is not None, "the host does not listen (status %s)" % host.poll()):
+            return
+        print("host: listening on port %s" % port)
         for index, client in enumerate(clients):
             client.write_orders(options["move"], options["play"], index == 0)
             # The files are named relative to the data folder, the switches
@@ -370,6 +412,10 @@ def main():
             if not host_gone and any("myServerFactory.Receive() failed" in debug_log(client.scratch) for client in clients):
                 check(False, "a client lost its connection")
                 break
+            # Every client has loaded into the match (the host's hold is
+            # over): the first client's vote reaches them all.
+            if clients[0].pending and "clients have loaded: the match runs" in debug_log(host_scratch):
+                clients[0].release_orders()
             for client in clients:
                 if client.slot is None:
                     found = re.search(r"received client id (\d+)", debug_log(client.scratch))
@@ -426,7 +472,7 @@ def main():
                          "%s: message %d differs:\n  host:   %s\n  client: %s" % (client.name, index, sent[index], parsed[index])):
                 break
         print("%s (slot %s, team %d): the host sent %d messages, the client parsed %d; winner: %s" % (
-            client.name, slot, client.team, len(sent), len(parsed), heard[0] if heard else "none"))
+            client.name, slot, client.team, len(sent), len(parsed), winner_text(heard[0] if heard else None)))
         if options["teams"]:
             check_sight(client, parsed)
             first_match = parsed[:next((i for i, line in enumerate(parsed) if line.startswith("128 TeamWins")), len(parsed))]
@@ -449,7 +495,7 @@ def main():
             if check(files, "%s wrote no replay" % client.name):
                 for path in files:
                     print("%s: replay %s (%d bytes)" % (client.name, path, os.path.getsize(path)))
-    print("host: winner %s" % winner)
+    print("host: winner %s" % winner_text(winner))
 
 
 if __name__ == "__main__":

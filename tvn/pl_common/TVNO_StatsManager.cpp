@@ -207,6 +207,19 @@ void TVNO_StatsManager::ArchivePlayerStats(s32 aSlot)
 		QC_ERROR("Cannot archive the statistics of player %d", aSlot);
 		return;
 	}
+	// The archive doubles its room up to its bound (a host whose players
+	// come and go would otherwise copy it whole every few departures), then
+	// lets its oldest record go.
+	if (myArchive.Count() >= s32(MAX_ARCHIVED_RECORDS))
+	{
+		QC_LOG("TVNO_StatsManager: the statistics archive holds %u records; the oldest goes", u32(MAX_ARCHIVED_RECORDS));
+		(void)myArchive.RemoveAtIndex(0);
+	}
+	else if (myArchive.Count() == myArchive.Capacity())
+	{
+		const s32 doubled = myArchive.Capacity() > 0 ? 2 * myArchive.Capacity() : locArchiveCapacity;
+		myArchive.Reserve(doubled < s32(MAX_ARCHIVED_RECORDS) ? doubled : s32(MAX_ARCHIVED_RECORDS));
+	}
 	myArchive.Add(myStatsPerPlayer[aSlot]);
 	std::memset(static_cast<void*>(&myStatsPerPlayer[aSlot]), 0, sizeof(Stats));
 }

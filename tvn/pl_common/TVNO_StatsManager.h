@@ -28,6 +28,8 @@ public:
 		NUM_PLAYERS = 16,
 		NUM_SP_MEDALS = 3,
 		MAX_PENDING_UNIT_TYPES = 12,
+		// Records the archive keeps (57,204 bytes each): the oldest go first.
+		MAX_ARCHIVED_RECORDS = 64,
 	};
 
 	// A team or role taken, with the game time (seconds) it was taken at.
@@ -171,9 +173,12 @@ public:
 	// Marks the slot's record in use.
 	void ConnectPlayer(s32 aSlot);
 	// Appends a copy of the slot's record to the archive (dropped when the
-	// archive cannot grow) and clears the record.
+	// archive cannot grow) and clears the record. The archive doubles its
+	// room as it fills; at MAX_ARCHIVED_RECORDS its oldest record goes
+	// (logged).
 	void ArchivePlayerStats(s32 aSlot);
-	// Records of the players who left, in the order they left.
+	// Records of the players who left, in the order they left (the latest
+	// MAX_ARCHIVED_RECORDS).
 	const Archive& GetArchivedStats() const { return myArchive; }
 
 	// The three medals of the current campaign item that a script marked

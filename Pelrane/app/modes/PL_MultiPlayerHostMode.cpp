@@ -13,6 +13,7 @@
 #include "PL_SinglePlayerMode.h"
 #include "QC_Debug.h"
 #include "QC_Random.h"
+#include "QI_Time.h"
 #include "QVH_StatsTracking_StandIn.h"
 #include "TVNG_GameMode.h"
 #include "PLCO_PlayerInfo.h"
@@ -240,6 +241,45 @@ void PL_MultiPlayerHostMode::StopMatch()
 	myClientFactory->SetPlayerTable(nullptr);
 }
 
+u32 PL_MultiPlayerHostMode::PrivCountLoadedClients() const
+{
+	PLG_Game* game = GetGame();
+	u32 count = 0;
+	for (u32 slot = 0; game && slot < TVNR_Handshake::ourNumSlots; ++slot)
+	{
+		const PLR_Client* client = myClientFactory->GetClient(slot);
+		const PLG_Player* entry = client && client->GetPlayer() && game->GetPlayers().IsConnected(slot) ? game->GetPlayers().GetSlot(slot) : nullptr;
+		count += entry && entry->myActiveFlag ? 1 : 0;
+	}
+	return count;
+}
+
+void PL_MultiPlayerHostMode::PrivHoldClock()
+{
+	QI_Time* clock = QI_Time::GetInstance();
+	if (myHoldOverFlag || mySetup.myHoldForClients == 0 || !clock)
+		return;
+	const u32 loaded = PrivCountLoadedClients();
+	if (loaded < mySetup.myHoldForClients)
+	{
+		// The scale asked for (the console may set it only now) waits for
+		// the end of the hold.
+		const f32 scale = clock->myTimeScale.load();
+		if (scale > 1.0f)
+		{
+			if (myHeldTimeScale == 0.0f)
+				QC_LOG("PL_MultiPlayerHostMode: the match runs at real time until %u clients have loaded", mySetup.myHoldForClients);
+			myHeldTimeScale = scale;
+			clock->myTimeScale = 1.0f;
+		}
+		return;
+	}
+	if (myHeldTimeScale > 0.0f)
+		clock->myTimeScale = myHeldTimeScale;
+	myHoldOverFlag = true;
+	QC_LOG("PL_MultiPlayerHostMode: %u clients have loaded: the match runs at time scale %.2f", loaded, double(clock->myTimeScale.load()));
+}
+
 PLG_Game* PL_MultiPlayerHostMode::GetGame() const
 {
 	return myMatch ? myMatch->GetGame() : nullptr;
@@ -262,6 +302,7 @@ s32 PL_MultiPlayerHostMode::PrivRunningUpdate(bool aConsoleClosedFlag)
 	// is entered, so every approval names the voice server.
 	TVNG_VoipServer::ourInstance = &myVoipServer;
 	myClientFactory->ListenAll();
+	PrivHoldClock();
 	const s32 event = myMatch->Update(aConsoleClosedFlag);
 	if (event == EVENT_EXIT_APP)
 	{

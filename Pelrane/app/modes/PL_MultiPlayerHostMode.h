@@ -82,6 +82,11 @@ public:
 		bool myExitAfterMatchFlag = false;
 		// The host's own player joins this team (0: it watches).
 		s32 myLocalTeam = 0;
+		// The first match's clock runs no faster than real time until this
+		// many remote players have loaded into it (0: at once at the user's
+		// time scale): a test's clients then play the match whatever their
+		// loading took.
+		u32 myHoldForClients = 0;
 		// The user's options: the voice volumes, threshold and switches,
 		// and those the view's cameras read (borrowed; null: the defaults).
 		const PLCO_GameOptions* myGameOptions = nullptr;
@@ -151,6 +156,9 @@ private:
 	// Lets the clients' player objects go and destroys the match.
 	void StopMatch();
 	s32 PrivRunningUpdate(bool aConsoleClosedFlag);
+	// The remote players of the match who have loaded into it.
+	u32 PrivCountLoadedClients() const;
+	void PrivHoldClock();
 	// Tells every connected client that the host shuts down, and sends.
 	void PrivHostShutsDown();
 	// The host's own voice client on its voice server, once: a key the
@@ -176,6 +184,10 @@ private:
 	bool myChangeMapRequestFlag = false;
 	bool myLoadingReportedFlag = false;
 	bool myVoiceClientStartedFlag = false;
+	// The hold of Setup::myHoldForClients: the time scale it keeps back (0:
+	// none yet) and its end.
+	f32 myHeldTimeScale = 0.0f;
+	bool myHoldOverFlag = false;
 	// Kept across map changes; written into the host's player record.
 	s32 myLocalVoiceKey = -1;
 };

@@ -81,6 +81,9 @@ PL_MultiPlayerJoinMode::PL_MultiPlayerJoinMode(const Setup& aSetup)
 	  myServerFactory(&myParameters, aSetup.myPlayerName.c_str(), aSetup.myErrorTexts, aSetup.myErrors)
 {
 	myServerFactory.SetClient(this, this);
+	myMatchSettings = std::make_unique<TVNO_GameSetup>();
+	if (aSetup.myGameSetup)
+		(void)myMatchSettings->AssignSettings(*aSetup.myGameSetup);
 	ourLobbyFlag = 1;
 	PublishVoiceChat();
 }
@@ -166,7 +169,7 @@ bool PL_MultiPlayerJoinMode::ReceiveGame(PLR_Game* aGame, u8 aClientId, const ch
 		PrivAddError(locModCode, "myErrors.myModNotFound");
 		return false;
 	}
-	TVNO_GameSetup& settings = *mySetup.myGameSetup;
+	TVNO_GameSetup& settings = *myMatchSettings;
 	(void)settings.AssignSettings(aSetup);
 	settings.myMapFlag = aSetup.myMapFlag;
 	settings.myFPMModeFlag = aSetup.myFPMModeFlag;
@@ -241,7 +244,7 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 {
 	ReportLoadingProgress(5);
 	myBuilder = std::make_unique<TVNG_MatchBuilder>();
-	(void)myBuilder->GetSettings().AssignSettings(*mySetup.myGameSetup);
+	(void)myBuilder->GetSettings().AssignSettings(*myMatchSettings);
 	if (!myBuilder->LoadMission(myMapFile.c_str()))
 	{
 		// A map this client has not installed is named by its display name.
@@ -259,7 +262,7 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 	PLCO_MissionInfo::SetCurrent(&mission);
 	if (!PL_DemoReplayMode::CreateUnitTypes(mission, myUnitTypes))
 	{
-		QC_ERROR("Could not init Python");
+		QC_ERROR("failed to create unit type database");
 		return false;
 	}
 	// The map's buildings and props, from the tables the host's game makes
@@ -280,6 +283,9 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 		QC_ERROR("InitMission() failed for map %s", myMapFile.c_str());
 		return false;
 	}
+	// The client ends timed states (taking cover) itself: the host sends
+	// no state change back.
+	TVNO_StateManager::GetInstance()->SetClientTimersFlag(true);
 	myStates = TVNO_StateManager::ExchangeCurrent(threadStates);
 	// The client's part of the mission's scripts.
 	const char* clientScript = mission.GetPythonClientScript();

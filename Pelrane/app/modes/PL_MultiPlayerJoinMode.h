@@ -52,8 +52,9 @@ public:
 		PL_AppStateNavigator* myNavigator = nullptr;
 		QG_Manager* myGuiManager = nullptr;
 		// The application's game set-up: the host's address
-		// (myJoinAddress) and port (myJoinPort), the join password; the
-		// host's settings are copied into it (borrowed; required).
+		// (myJoinAddress) and port (myJoinPort), the join password
+		// (borrowed; required). The host's settings go into the mode's own
+		// match settings, never into it.
 		TVNO_GameSetup* myGameSetup = nullptr;
 		std::u16string myPlayerName = u"PLAYER";
 		// The play state's "myPlayer" data (with a renderer; null: the view
@@ -128,6 +129,9 @@ public:
 	// The map file and slot of the last game start.
 	const std::string& GetMapFile() const { return myMapFile; }
 	u8 GetSlot() const { return mySlot; }
+	// The match's settings: the application's at creation, then the
+	// host's.
+	const TVNO_GameSetup& GetMatchSettings() const { return *myMatchSettings; }
 
 	// A map name the host gives: a mission file below the map folders.
 	static bool IsMapInMapFolder(const char* aMapName);
@@ -177,6 +181,7 @@ private:
 	PLCO_PersistentInstanceSet myInstances;
 	// Loaded by the task, handed to the main thread.
 	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
+	std::unique_ptr<TVNO_GameSetup> myMatchSettings;
 	PL_DemoReplayMode::UnitTypes myUnitTypes;
 	// The map's building list and prop types, which the host's messages
 	// name (loaded with the mission, as the host's game loads them).

@@ -161,6 +161,9 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myBotOptions = aSetup.myBotOptions;
 		setup.myEventsFile = aSetup.myEventsFile;
 		setup.myExitAfterMatchFlag = QC_CommandLine::IsPresent("exitaftermatch");
+		s32 hold = 0;
+		if (QC_CommandLine::GetIntValue("holdforclients", hold) && hold > 0 && hold <= 16)
+			setup.myHoldForClients = u32(hold);
 		setup.myLocalTeam = aSetup.myLocalTeam;
 		locUserOptions(aSetup, setup.myControllerOptions, setup.myGameOptions);
 		setup.myMusicTrack = aSetup.myMusicTrack;

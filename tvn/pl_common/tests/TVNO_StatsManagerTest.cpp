@@ -246,6 +246,36 @@ TEST_F(TVNO_StatsManagerTest, ArchivingCopiesTheRecordInLeavingOrderAndClearsThe
 	EXPECT_FALSE(myStats->IsSPMedalCompleted(1));
 }
 
+// A host whose players come and go for days: the archive doubles its room
+// as it fills and keeps the latest records up to its bound, the oldest going
+// first with a line each.
+TEST_F(TVNO_StatsManagerTest, TheArchiveGrowsByDoublingAndKeepsOnlyTheLatestRecords)
+{
+	const s32 bound = s32(TVNO_StatsManager::MAX_ARCHIVED_RECORDS);
+	const s32 departures = 3 * bound + 7;
+	s32 growths = 0;
+	s32 capacity = myStats->GetArchivedStats().Capacity();
+	for (s32 departure = 0; departure < departures; ++departure)
+	{
+		Stats& stats = Connected(departure % 16);
+		for (s32 i = 0; i <= departure; ++i)
+			stats.AddUnitsKilled();
+		myStats->ArchivePlayerStats(departure % 16);
+		if (myStats->GetArchivedStats().Capacity() != capacity)
+		{
+			++growths;
+			capacity = myStats->GetArchivedStats().Capacity();
+		}
+	}
+	const TVNO_StatsManager::Archive& archive = myStats->GetArchivedStats();
+	ASSERT_EQ(archive.Count(), bound);
+	EXPECT_LE(archive.Capacity(), bound);
+	EXPECT_LE(growths, 4) << "from 10 records to the bound by doubling";
+	for (s32 i = 0; i < bound; ++i)
+		EXPECT_EQ(archive[i].GetUnitsKilled(), departures - bound + i + 1) << i;
+	EXPECT_EQ(CountLines("the oldest goes"), departures - bound) << AllLines();
+}
+
 TEST_F(TVNO_StatsManagerTest, ThePendingListHoldsTwelveUnitTypes)
 {
 	for (s32 i = 0; i < 13; ++i)

@@ -8,11 +8,13 @@
 // its name does not start with "_", and its argument text is a tuple of
 // plain literals (integers, floats, quoted texts, True, False) whose count
 // and types match the registration; an integer is taken where a float is
-// expected. The text is read as data by a bounded cursor, never executed.
+// expected, and 1 or 0 where a truth value is (the wire has none). The text
+// is read as data (PLCO_ScriptArguments), never executed.
 //
 // Failures are results (logged by the caller); main thread only.
 #pragma once
 
+#include "PLCO_ScriptArguments.h"
 #include "QC_Types.h"
 
 #include <string>
@@ -29,22 +31,14 @@ public:
 		// Longer argument texts are refused unread.
 		MAX_ARGUMENT_TEXT = 4096,
 	};
-	// The letters of a registration's argument types.
-	enum ArgumentType : char
-	{
-		ARGUMENT_INT = 'i',
-		ARGUMENT_FLOAT = 'f',
-		ARGUMENT_TEXT = 's',
-		ARGUMENT_BOOL = 'b',
-	};
-	struct Argument
-	{
-		ArgumentType myType = ARGUMENT_INT;
-		s64 myInt = 0;
-		f64 myFloat = 0.0;
-		// UTF-8.
-		std::string myText;
-	};
+	// The letters of a registration's argument types, and the typed values
+	// of a call.
+	using ArgumentType = PLCO_ScriptArgument::Type;
+	static constexpr ArgumentType ARGUMENT_INT = PLCO_ScriptArgument::ARGUMENT_INT;
+	static constexpr ArgumentType ARGUMENT_FLOAT = PLCO_ScriptArgument::ARGUMENT_FLOAT;
+	static constexpr ArgumentType ARGUMENT_TEXT = PLCO_ScriptArgument::ARGUMENT_TEXT;
+	static constexpr ArgumentType ARGUMENT_BOOL = PLCO_ScriptArgument::ARGUMENT_BOOL;
+	using Argument = PLCO_ScriptArgument;
 	enum Result : u32
 	{
 		CALL_OK,

@@ -154,22 +154,10 @@ bool PLR_Admin::Receive(PLR_AdminMatch* aMatch)
 
 void PLR_Admin::HandleInput(const u8* someBytes, u32 aCount, PLR_AdminMatch* aMatch)
 {
-	if (myWideFlag)
-	{
-		std::vector<u8> bytes(myPendingByte);
-		bytes.insert(bytes.end(), someBytes, someBytes + aCount);
-		myPendingByte.clear();
-		size_t whole = bytes.size() & ~size_t(1);
-		for (size_t i = 0; i < whole; i += 2)
-			myInput.push_back(char16_t(bytes[i] | (bytes[i + 1] << 8)));
-		if (whole < bytes.size())
-			myPendingByte.push_back(bytes.back());
-	}
-	else
-	{
-		for (u32 i = 0; i < aCount; ++i)
-			myInput.push_back(char16_t(someBytes[i]));
-	}
+	// The bytes wait undecoded: each line is read in the mode in force when
+	// it is handled, so that a line switching the mode ("/toggleunicode")
+	// changes how everything after it reads, in this read or the next.
+	myRawInput.insert(myRawInput.end(), someBytes, someBytes + aCount);
 	// A wrong password ends the console: nothing more of the input is read.
 	while (myKeepFlag && PrivProcessLine(aMatch))
 	{
@@ -185,24 +173,26 @@ void PLR_Admin::HandleInput(const u8* someBytes, u32 aCount, PLR_AdminMatch* aMa
 
 bool PLR_Admin::PrivProcessLine(PLR_AdminMatch* aMatch)
 {
-	if (myInput.size() > ourMaxLineChars)
+	const size_t unit = myWideFlag ? 2 : 1;
+	if (myRawInput.size() / unit > ourMaxLineChars)
 	{
+		myRawInput.clear();
 		myInput.clear();
 		SendLine("\r\nStop spamming.");
 		return false;
 	}
 	std::u16string line;
-	for (size_t i = 0; i < myInput.size(); ++i)
+	for (size_t at = 0; at + unit <= myRawInput.size(); at += unit)
 	{
-		char16_t c = myInput[i];
+		const char16_t c = unit == 2 ? char16_t(myRawInput[at] | (myRawInput[at + 1] << 8)) : char16_t(myRawInput[at]);
 		if (c == 13)
 		{
-			std::u16string rest = myInput.substr(i + 1);
+			myRawInput.erase(myRawInput.begin(), myRawInput.begin() + std::ptrdiff_t(at + unit));
+			myInput.clear();
 			if (myLoggedInFlag)
 				PrivExecute(line, aMatch);
 			else
 				PrivCheckPassword(line);
-			myInput = rest;
 			return true;
 		}
 		if (c == 8 && !line.empty())
@@ -211,11 +201,13 @@ bool PLR_Admin::PrivProcessLine(PLR_AdminMatch* aMatch)
 			line.push_back(c);
 		if (line.size() > ourMaxLineChars)
 		{
+			myRawInput.clear();
 			myInput.clear();
 			SendLine("\r\nStop spamming.");
 			return false;
 		}
 	}
+	// The unfinished line (chat waits while it is there).
 	myInput = line;
 	return false;
 }

@@ -73,9 +73,11 @@ private:
 	QN_Connection* myConnection;
 	char16_t myPassword[TVNR_Handshake::ourPasswordChars] = {};
 	std::vector<std::u16string> myQueuedLines;
+	// The bytes received and not yet handled, and the unfinished line they
+	// read as.
+	std::vector<u8> myRawInput;
 	std::u16string myInput;
 	std::u16string myNickname;
-	std::vector<u8> myPendingByte; // an odd last byte in wide mode
 	bool myLoggedInFlag = false;
 	bool myWideFlag = false;
 	bool myKeepFlag = true;

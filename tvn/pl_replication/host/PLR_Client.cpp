@@ -10,6 +10,7 @@
 #include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
+#include "PLG_UnitRelations.h"
 #include "PLR_MessageTable.h"
 #include "PLR_Player.h"
 #include "PLR_WireMessage.h"
@@ -120,14 +121,18 @@ namespace
 			return unit && unit->GetContainerPart() ? unit : nullptr;
 		}
 		bool Building(s64 anId) const { return myGame.GetBuildings() && myGame.GetBuildings()->GetBuilding(s32(anId)); }
-		// True when the sender has a unit inside some container: the unload
-		// of all is then the game's to check.
-		bool HasPassengerIn(const PLG_Unit& /*aContainer*/) const
+		// True when the sender has a unit inside this container (its
+		// passenger relation names it): the unload of all is then the
+		// game's to check.
+		bool HasPassengerIn(const PLG_Unit& aContainer) const
 		{
+			const PLG_UnitRelation& relations = myGame.GetUnitRelations();
 			for (u16 id = 0; id < PLR_Player::ourMaxUnits; ++id)
 			{
 				const PLG_Unit* unit = myGame.GetUnits().GetUnit(id);
-				if (unit && unit->IsOwnedBy(&mySender) && unit->IsInsideContainer())
+				s32 index = 0;
+				if (unit && unit->IsOwnedBy(&mySender) && unit->IsInsideContainer()
+					&& relations.FindRelation(PLG_UnitRelation::Contained, unit, &aContainer, index))
 					return true;
 			}
 			return false;

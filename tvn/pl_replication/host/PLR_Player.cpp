@@ -4,6 +4,7 @@
 #include "PLCO_BitArray.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLCO_ScriptArguments.h"
 #include "PLG_Game.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
@@ -16,7 +17,10 @@
 #include "TVNO_PropTypeSet.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 static_assert(PLR_Player::ourFiringStateFlag == PLG_Unit::FRAME_FIRING, "the game's firing bit of a unit frame");
 
@@ -562,14 +566,45 @@ bool PLR_Player::SetWeatherEffect(const char* aWeatherType)
 
 bool PLR_Player::ClientPythonCommand(const char* aFunctionName, const char* anArguments)
 {
-	// The game hands the arguments as one text: they travel as one "s"
-	// argument. A command the table refuses (too long for a packet) is
-	// logged and dropped; the player stays.
+	// The game hands the argument tuple as the text the host's script wrote
+	// (repr()); each item travels as its own value after its type letter,
+	// and the client rebuilds the tuple from them. A refusal here is a false
+	// result: the player container removes the player.
+	std::vector<PLCO_ScriptArgument> arguments;
+	const u32 length = anArguments ? u32(std::strlen(anArguments)) : 0;
+	if (length > 0 && !PLCO_ReadScriptArguments(anArguments, length, arguments))
+	{
+		QC_ERROR("Unsupported argumenttype in call to ZOD_Player::ClientPythonCommand");
+		return false;
+	}
+	if (arguments.size() > ourMaxScriptArguments)
+	{
+		QC_ERROR("Too many arguments in call to ZOD_Player::ClientPythonCommand");
+		return false;
+	}
+	std::string letters;
+	for (const PLCO_ScriptArgument& argument : arguments)
+	{
+		const bool wholeFlag = argument.myType == PLCO_ScriptArgument::ARGUMENT_INT || argument.myType == PLCO_ScriptArgument::ARGUMENT_BOOL;
+		if (wholeFlag && (argument.myInt < INT32_MIN || argument.myInt > INT32_MAX))
+		{
+			QC_ERROR("Unsupported argumenttype in call to ZOD_Player::ClientPythonCommand");
+			return false;
+		}
+		// A truth value is an integer to the script language.
+		letters += wholeFlag ? 'i' : char(argument.myType);
+	}
 	PLR_WireMessage& message = PrivMessage(180);
-	const bool argumentFlag = anArguments && anArguments[0];
-	message.Text(aFunctionName).Text(argumentFlag ? "s" : "");
-	if (argumentFlag)
-		message.Text(anArguments);
+	message.Text(aFunctionName).Text(letters.c_str());
+	for (const PLCO_ScriptArgument& argument : arguments)
+	{
+		if (argument.myType == PLCO_ScriptArgument::ARGUMENT_TEXT)
+			message.Text(argument.myText.c_str());
+		else if (argument.myType == PLCO_ScriptArgument::ARGUMENT_FLOAT)
+			message.Float(f32(argument.myFloat));
+		else
+			message.Int(argument.myInt);
+	}
 	return PrivSend(message);
 }
 
@@ -870,7 +905,9 @@ bool PLR_Player::PlayerFlashWidget(const char* aWidgetName, f32 aTime, u32 aColo
 bool PLR_Player::PlayerSetWidgetStatus(const char* aWidgetName, s32 aStatus) { return PrivSend(PrivMessage(179).Text(aWidgetName).Int(aStatus)); }
 bool PLR_Player::UpdateBalanceFactor(f32 aFactor) { return PrivSend(PrivMessage(143).Float(aFactor)); }
 bool PLR_Player::UpdateTickSpeed(s32 aTickSpeed) { return PrivSend(PrivMessage(153).Int(aTickSpeed)); }
-bool PLR_Player::AddAIUnitObjective(u16, s32) { return true; }
+// A computer player's objective has no message: a remote player cannot take
+// one.
+bool PLR_Player::AddAIUnitObjective(u16, s32) { return false; }
 
 bool PLR_Player::CreateCloud(u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aTimeToLive, s32 aTeam)
 {

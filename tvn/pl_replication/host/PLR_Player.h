@@ -44,6 +44,8 @@ public:
 	static constexpr u32 ourMaxShooters = 8;
 	static constexpr f32 ourScoreInterval = 0.42f;
 	static constexpr f32 ourVisibilityInterval = 1.0f;
+	// The most items of a client script call's argument tuple.
+	static constexpr u32 ourMaxScriptArguments = 10;
 
 	struct ShooterState
 	{

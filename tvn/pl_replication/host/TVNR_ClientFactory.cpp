@@ -199,6 +199,11 @@ void TVNR_ClientFactory::PrivAddConnection(QN_Connection* aConnection)
 	if (u32(myPending.Count()) >= ourMaxPendingConnections || sameAddress >= ourMaxPendingPerAddress)
 	{
 		QC_LOG("Too many connections in the handshake (%s): refused.", aConnection->GetName());
+		// The joining client hears a denial (its server error), not a
+		// connection that closes without a word.
+		QN_WriteMessage refusal(TVNR_Handshake::ourClientPacketCapacity);
+		refusal.WriteDelimiter(CONN_DENIED_ERROR);
+		(void)refusal.SendMe(*aConnection, false);
 		QN_Connection::CloseAndDelete(aConnection);
 		return;
 	}
@@ -288,8 +293,18 @@ bool TVNR_ClientFactory::ConnectionUpdateCreated(Pending& aPending)
 
 	QN_WriteMessage verdict(TVNR_Handshake::ourClientPacketCapacity);
 	u32 slotCount = values.mySlotCount > TVNR_Handshake::ourMaxSlotCount ? TVNR_Handshake::ourMaxSlotCount : values.mySlotCount;
-	u8 slot = 16;
 	u32 gangId = values.myGangId;
+	// Gangs (a leader's slots, a member's reservation) belong to players
+	// logged in to the online service, which only an announced match has:
+	// anyone else gets one slot, so a single request cannot hold the
+	// other slots for a minute, again and again.
+	if (slotCount != 1 && (!myOnlineFlag || values.myProfileId == 0))
+	{
+		QC_LOG("Client asked for %u slots without being logged in to the online service; it gets one.", slotCount);
+		slotCount = 1;
+		gangId = 0;
+	}
+	u8 slot = 16;
 	if (!PrivGetFreeSlot(slot, slotCount, gangId))
 	{
 		QC_LOG("Client requested %u slots but we don't have that many available.", slotCount);

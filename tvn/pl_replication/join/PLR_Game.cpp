@@ -1,12 +1,16 @@
 #include "PLR_Game.h"
 
+#include "PLCO_ScriptArguments.h"
 #include "PLR_MessageTable.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "QN_WriteMessage.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -15,6 +19,8 @@ namespace
 	// observer; anything else is "not in the table" (16).
 	s64 PrivPlayerIndex(u8 anIndex) { return anIndex <= 15 || anIndex == 255 ? anIndex : 16; }
 	u32 PrivClampList(u32 aCount) { return std::min(aCount, PLR_Game::ourMaxListEntries); }
+	// The script's name of an argument kind that does not travel.
+	const char* locKindName(char aKind) { return aKind == 's' ? "str" : aKind == 'l' ? "int (beyond 32 bits)" : "object"; }
 }
 
 PLR_Game::PLR_Game(QN_WriteMessage& anOutgoing)
@@ -135,9 +141,36 @@ bool PLR_Game::PlayerHaveFinishedLoading(PLCO_IPlayer*)
 	return PrivWrite();
 }
 
-bool PLR_Game::PlayerEvent(PLCO_IPlayer*, const char* anEventName, const char*)
+bool PLR_Game::PlayerEvent(PLCO_IPlayer*, const char* anEventName, const char* anArgument)
 {
-	return PlayerEventWithArguments(anEventName, nullptr, nullptr, nullptr);
+	if (!anArgument)
+		return PlayerEventWithArguments(anEventName, nullptr, nullptr, nullptr);
+	// The tuple's text as the client's script wrote it (repr()): its
+	// integers (truth values are integers to the script) and floats travel,
+	// anything else is logged and left out.
+	std::vector<PLCO_ScriptArgument> items;
+	if (!PLCO_ReadScriptArguments(anArgument, u32(std::strlen(anArgument)), items))
+		QC_LOG("Event data '%.64s' is no tuple of plain values. Ignored.", anArgument);
+	std::string kinds;
+	std::vector<s32> integers;
+	std::vector<f32> floats;
+	for (const PLCO_ScriptArgument& item : items)
+	{
+		const bool wholeFlag = item.myType == PLCO_ScriptArgument::ARGUMENT_INT || item.myType == PLCO_ScriptArgument::ARGUMENT_BOOL;
+		if (wholeFlag && item.myInt >= INT32_MIN && item.myInt <= INT32_MAX)
+		{
+			kinds += 'i';
+			integers.push_back(s32(item.myInt));
+		}
+		else if (item.myType == PLCO_ScriptArgument::ARGUMENT_FLOAT)
+		{
+			kinds += 'f';
+			floats.push_back(f32(item.myFloat));
+		}
+		else
+			kinds += wholeFlag ? 'l' : 's';
+	}
+	return PlayerEventWithArguments(anEventName, kinds.c_str(), integers.data(), floats.data());
 }
 
 bool PLR_Game::PlayerEventWithArguments(const char* anEventName, const char* someKinds, const s32* someIntegers, const f32* someFloats)
@@ -178,7 +211,7 @@ bool PLR_Game::PlayerEventWithArguments(const char* anEventName, const char* som
 			values.push_back({'f', floats++});
 		}
 		else
-			QC_LOG("Event data no %d was of unsupported argument type %.512s. Ignored.", s32(i), std::string(1, kinds[i]).c_str());
+			QC_LOG("Event data no %d was of unsupported argument type %.512s. Ignored.", s32(i), locKindName(kinds[i]));
 	}
 	command.Text(types.c_str());
 	for (const auto& [kind, index] : values)

@@ -1629,6 +1629,9 @@ bool PLR_Server::PrivMatchEvent(u16 anId, Fields& aFields, PLCO_IPlayer& aPlayer
 				char number[48];
 				std::snprintf(number, sizeof(number), "%.9g", double(aFields.Float()));
 				tuple += number;
+				// A whole float stays a float ("2.0", not the integer "2").
+				if (!std::strpbrk(number, ".eEn"))
+					tuple += ".0";
 			}
 			else
 				continue;

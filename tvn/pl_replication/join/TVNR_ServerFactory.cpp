@@ -241,7 +241,7 @@ bool TVNR_ServerFactory::ReceiveReliableConnected()
 	TVNR_Handshake::Approval approval;
 	if (!TVNR_Handshake::ReadApprovalValues(myReadMessage, approval))
 	{
-		QC_LOG("received bogus ID '%d', disconnecting...", answer);
+		QC_LOG("received an approval (CONN_APPROVED) that cannot be taken, disconnecting...");
 		PrivAddError(3, "myErrors.myServerError");
 		Disconnect();
 		return false;

@@ -19,6 +19,7 @@
 #include "PL_CAI_HarborBotTest.h"
 #include "PL_SinglePlayerMode.h"
 #include "QC_Random.h"
+#include "QI_Time.h"
 #include "QN_Resolver.h"
 #include "QN_TestSupport.h"
 #include "QT_PooledThread.h"
@@ -190,6 +191,64 @@ namespace
 	// each team: each learns of an enemy unit only once its team sees it
 	// (or an event names it), gets unit frames at the gate's rate and the
 	// host's events in the order the game raised them.
+	// A host told to hold for its clients runs the match at real time, the
+	// console's faster scale waiting, until that many remote players have
+	// loaded; then at that scale.
+	TEST_F(PL_MultiPlayerHostModeTest, AHeldMatchRunsAtRealTimeUntilItsClientsHaveLoaded)
+	{
+		// The game clock, made here when no one made it (and gone with the
+		// test).
+		struct ClockScope
+		{
+			bool myMadeFlag = !QI_Time::GetInstance() && QI_Time::Create();
+			~ClockScope()
+			{
+				if (myMadeFlag)
+					QI_Time::Destroy();
+			}
+		} clockScope;
+		QI_Time* clock = QI_Time::GetInstance();
+		ASSERT_NE(nullptr, clock);
+		PL_MultiPlayerHostMode::Setup setup;
+		setup.myNavigator = &myNavigator;
+		setup.myMapFile = "maps/harbor/harbor.ice";
+		setup.myBasePort = 0;
+		setup.myAnnounceFlag = false;
+		setup.myHoldForClients = 1;
+		QI_Time::ourCurrentTime = 0.0f;
+		myMode.reset(PL_MultiPlayerHostMode::Create(setup));
+		ASSERT_NE(nullptr, myMode) << myLog.Joined();
+		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded()) << myLog.Joined();
+		// The console asks for ten times real time.
+		clock->myTimeScale = 10.0f;
+		Frame();
+		EXPECT_EQ(1.0f, clock->myTimeScale.load());
+
+		myScripted = std::make_unique<PLR_HostTest::ScriptedClient>();
+		ASSERT_TRUE(myScripted->Connect(myMode->GetClientFactory()->GetBoundPort(), u"Remote"));
+		ASSERT_TRUE(QN_Test::WaitFor([&] {
+			Frame();
+			return myScripted->myApprovedFlag && !myScripted->myMessages.empty();
+		})) << myLog.Joined();
+		// In the match, not loaded yet: still held.
+		Frame();
+		EXPECT_EQ(1.0f, clock->myTimeScale.load());
+		ASSERT_TRUE(myScripted->SendCommands({PLR_WireMessage(275)}));
+		ASSERT_TRUE(QN_Test::WaitFor([&] {
+			Frame();
+			return clock->myTimeScale.load() != 1.0f;
+		})) << myLog.Joined();
+		EXPECT_EQ(10.0f, clock->myTimeScale.load());
+		EXPECT_EQ(1, myLog.CountContaining("1 clients have loaded: the match runs at time scale 10.00"));
+		// The hold is over for good.
+		clock->myTimeScale = 4.0f;
+		Frame();
+		EXPECT_EQ(4.0f, clock->myTimeScale.load());
+		clock->myTimeScale = 1.0f;
+		myScripted.reset();
+		myMode.reset();
+	}
+
 	TEST_F(PL_MultiPlayerHostModeTest, BotsAndTwoScriptedClientsLearnOnlyWhatTheirTeamSees)
 	{
 		myBotOptions = std::make_unique<TVNO_BotOptions>();

@@ -87,6 +87,7 @@ TEST(PL_MultiPlayerJoinModeTest, AGameStartWithAForeignSlotMapOrModIsRefused)
 #include "QT_PooledThread.h"
 #include "QT_Thread.h"
 #include "TVNR_Handshake.h"
+#include "TVNO_StateManager.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -274,6 +275,14 @@ namespace
 		ASSERT_NE(nullptr, myMode->GetPlayer());
 		EXPECT_EQ(3, myMode->GetSlot());
 		EXPECT_EQ(1, myLog.CountContaining("(Own) player created: 3"));
+		// The host's settings are the mode's match settings; the
+		// application's own stay as they were.
+		EXPECT_EQ(std::u16string(u"Game"), std::u16string(myMode->GetMatchSettings().myGameName));
+		EXPECT_EQ(std::u16string(), std::u16string(mySettings.myGameName));
+		// The client's unit table ends its units' timed states (taking
+		// cover) itself.
+		ASSERT_NE(nullptr, TVNO_StateManager::GetInstance());
+		EXPECT_TRUE(TVNO_StateManager::GetInstance()->GetClientTimersFlag());
 		// The mission's client script runs on the joined client.
 		ASSERT_NE(nullptr, TVNP_Python::ourInstance);
 		EXPECT_EQ(PLP_ClientScriptHost::ourHost, TVNP_Python::ourInstance);
@@ -302,8 +311,11 @@ namespace
 		ASSERT_EQ(EVENT_OK, Frame()) << myLog.Joined();
 		ASSERT_NE(nullptr, myMode->GetPlayer());
 		EXPECT_EQ(2, myLog.CountContaining("(Own) player created: 3"));
-		// The new match has a client script host of its own.
+		// The new match has a client script host of its own, and a state
+		// manager that ends timed states.
 		EXPECT_NE(nullptr, TVNP_Python::ourInstance);
+		ASSERT_NE(nullptr, TVNO_StateManager::GetInstance());
+		EXPECT_TRUE(TVNO_StateManager::GetInstance()->GetClientTimersFlag());
 		// The new view hears the host once.
 		ASSERT_TRUE(myHost->Send({PLR_WireMessage(120)}));
 		ASSERT_TRUE(QN_Test::WaitFor([&] {

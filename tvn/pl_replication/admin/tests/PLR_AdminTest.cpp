@@ -304,6 +304,23 @@ namespace
 		EXPECT_EQ(std::u16string(u"\u00c5sa"), myAdmin->GetNickname());
 	}
 
+	// The switch to wide input holds for the bytes after it, whether they
+	// came with it or later, and for a command split over two reads.
+	TEST_F(PLR_AdminTest, TheBytesAfterAUnicodeSwitchReadAsUtf16)
+	{
+		LogIn();
+		std::u16string line = u"/Nick \u00c5sa\r";
+		const std::string wide(reinterpret_cast<const char*>(line.data()), line.size() * 2);
+		myTerminal->Type("/toggle");
+		Frame();
+		myTerminal->Type("unicode\r" + wide);
+		const std::u16string expected = u"Unicode enabled.\r\nYour wish has been granted.\r\n";
+		const std::string expectedBytes(reinterpret_cast<const char*>(expected.data()), expected.size() * 2);
+		EXPECT_EQ(expectedBytes, Until(expectedBytes));
+		ASSERT_NE(nullptr, myAdmin);
+		EXPECT_EQ(std::u16string(u"\u00c5sa"), myAdmin->GetNickname());
+	}
+
 	TEST_F(PLR_AdminTest, BetweenMatchesEveryCommandWaits)
 	{
 		myMatchFlag = false;

@@ -5,6 +5,8 @@
 // sender's own slot, and the outstanding game starts never go below zero.
 #include "PLR_HostTestSupport.h"
 
+#include "PLG_UnitRelations.h"
+
 #include "PLCO_PlayerInfo.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
@@ -78,6 +80,26 @@ namespace
 			EXPECT_TRUE(rifles->IsOwnedBy(myOwner)) << c.myWhat;
 			EXPECT_EQ(orders, rifles->GetOrderQueue().Count()) << c.myWhat;
 		}
+	}
+
+	// Unloading all of another player's transport takes a passenger of the
+	// sender in that transport, not in some other one.
+	TEST_F(PLR_ClientTest, UnloadingAllOfAnotherPlayersTransportNeedsAPassengerInThatOne)
+	{
+		PLG_Unit* own = myGame->GetUnits().GetUnit(myOwn);
+		PLG_Unit* second = MakeUnitAt("tideRunner", 0, 340.0f);
+		ASSERT_TRUE(own && second);
+		// The remote player's rifleman rides in the owner's second transport.
+		ASSERT_TRUE(myGame->GetUnitRelations().CreateRelation(PLG_UnitRelation::Contained, second, own));
+		own->myInContainerCount = 1;
+		const PLG_Unit* runner = myGame->GetUnits().GetUnit(myRunner);
+		ASSERT_NE(nullptr, runner);
+		const s32 orders = runner->GetOrderQueue().Count();
+		myLog.Clear();
+		EXPECT_TRUE(ParseCommands({PLR_WireMessage(263).Int(myRunner).Int(0)}));
+		EXPECT_FALSE(Logged(myLog, "ContainerUnloadAll")) << "the game saw the order";
+		EXPECT_EQ(orders, runner->GetOrderQueue().Count());
+		own->myInContainerCount = 0;
 	}
 
 	TEST_F(PLR_ClientTest, CommandsForTheSendersOwnUnitsAndTheMatchReachTheGame)

@@ -10,6 +10,7 @@
 #include "PLCO_BitArray.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_RecordingPlayer.h"
+#include "PLCO_ScriptArguments.h"
 #include "PLCO_TeamPair.h"
 #include "PLCO_UnitType.h"
 #include "PLR_Server.h"
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -325,18 +327,70 @@ namespace
 		EXPECT_EQ(440, sent[1].myValues[0].myInt);
 	}
 
-	// A script command too large for a packet is logged and dropped; the
-	// remote player stays in the match.
-	TEST_F(PLR_PlayerTest, AScriptCommandThatCannotTravelIsDroppedNotThePlayer)
+	// A computer player's unit objective has no message: the remote player
+	// refuses it and nothing is written.
+	TEST_F(PLR_PlayerTest, AUnitObjectiveOfAComputerPlayerIsRefusedAndNotSent)
 	{
-		const std::string huge(5000, 'x');
-		EXPECT_TRUE(Remote().ClientPythonCommand("fn", huge.c_str()));
+		EXPECT_FALSE(Remote().AddAIUnitObjective(myOwn, 3));
 		EXPECT_TRUE(Messages().empty());
-		EXPECT_TRUE(Remote().ClientPythonCommand("fn", "1"));
-		std::vector<PLR_WireMessage> sent = Messages();
-		ASSERT_EQ((std::vector<u16>{180}), Ids(sent));
-		EXPECT_EQ("s", sent[0].myValues[1].myText);
-		EXPECT_EQ("1", sent[0].myValues[2].myText);
+	}
+
+	// A host script's call of a client script function: the argument tuple
+	// (the text its script wrote) travels one item at a time after its type
+	// letter. A tuple of more than ten items or of another type of item is
+	// refused (false: the player container removes the player); a call too
+	// large for a packet is logged and dropped, and the player stays.
+	TEST_F(PLR_PlayerTest, AScriptCommandsArgumentsTravelOneByOneWithTheirTypeLetters)
+	{
+		const std::string huge = "('" + std::string(5000, 'x') + "',)";
+		const struct
+		{
+			const char* myArguments;
+			bool myResult;
+			const char* myLetters; // null: nothing written
+			const char* myError;
+		} cases[] = {
+			{"()", true, "", nullptr},
+			{nullptr, true, "", nullptr},
+			{"", true, "", nullptr},
+			{"(3, -2.5, 'pier \\'7\\'', True, False)", true, "ifsii", nullptr},
+			{"(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)", true, "iiiiiiiiii", nullptr},
+			{"(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)", false, nullptr, "Too many arguments in call to ZOD_Player::ClientPythonCommand"},
+			{"(None,)", false, nullptr, "Unsupported argumenttype in call to ZOD_Player::ClientPythonCommand"},
+			{"([1], 2)", false, nullptr, "Unsupported argumenttype in call to ZOD_Player::ClientPythonCommand"},
+			{"(4294967296,)", false, nullptr, "Unsupported argumenttype in call to ZOD_Player::ClientPythonCommand"},
+			{"pier", false, nullptr, "Unsupported argumenttype in call to ZOD_Player::ClientPythonCommand"},
+			{huge.c_str(), true, nullptr, "dropped"},
+		};
+		for (const auto& c : cases)
+		{
+			const std::string name = c.myArguments ? std::string(c.myArguments).substr(0, 40) : "null";
+			myLog.Clear();
+			EXPECT_EQ(c.myResult, Remote().ClientPythonCommand("StartDemo", c.myArguments)) << name;
+			const std::vector<PLR_WireMessage> sent = Messages();
+			if (c.myError)
+			{
+				EXPECT_EQ(1, myLog.CountContaining(c.myError)) << name << "\n" << myLog.Joined();
+			}
+			if (!c.myLetters)
+			{
+				EXPECT_TRUE(sent.empty()) << name;
+				continue;
+			}
+			ASSERT_EQ((std::vector<u16>{180}), Ids(sent)) << name;
+			ASSERT_EQ(2 + std::strlen(c.myLetters), sent[0].myValues.size()) << name;
+			EXPECT_EQ("StartDemo", sent[0].myValues[0].myText);
+			EXPECT_EQ(c.myLetters, sent[0].myValues[1].myText) << name;
+		}
+		// The values of the mixed call, each of its own wire class.
+		ASSERT_TRUE(Remote().ClientPythonCommand("Fire", "(3, -2.5, 'pier', True)"));
+		const std::vector<PLR_WireMessage> sent = Messages();
+		ASSERT_EQ(1u, sent.size());
+		ASSERT_EQ(6u, sent[0].myValues.size());
+		EXPECT_EQ(3, sent[0].myValues[2].myInt);
+		EXPECT_EQ(-2.5f, sent[0].myValues[3].myFloat[0]);
+		EXPECT_EQ("pier", sent[0].myValues[4].myText);
+		EXPECT_EQ(1, sent[0].myValues[5].myInt);
 	}
 }
 
@@ -555,7 +609,7 @@ namespace
 		{"PlayerPurgeMessageQueue2", [&] { return player.PlayerPurgeMessageQueue2(); }},
 		{"PlayerFlashWidget", [&] { return player.PlayerFlashWidget("text", 0.5f, 4u); }},
 		{"PlayerSetWidgetStatus", [&] { return player.PlayerSetWidgetStatus("text", -3); }},
-		{"ClientPythonCommand", [&] { return player.ClientPythonCommand("text", "text"); }},
+		{"ClientPythonCommand", [&] { return player.ClientPythonCommand("text", "('text',)"); }},
 		{"UpdateBalanceFactor", [&] { return player.UpdateBalanceFactor(0.5f); }},
 		{"UpdateTickSpeed", [&] { return player.UpdateTickSpeed(-3); }},
 		{"CreateCloud", [&] { return player.CreateCloud(4u, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, -3); }},
@@ -691,6 +745,19 @@ namespace
 		std::map<u16, std::array<f32, 3>> myLook;
 	};
 
+	// Keeps the client script calls it is given.
+	class ScriptView : public PLCO_RecordingPlayer
+	{
+	public:
+		using PLCO_RecordingPlayer::PLCO_RecordingPlayer;
+		bool ClientPythonCommand(const char* aFunctionName, const char* anArguments) override
+		{
+			myCalls.emplace_back(aFunctionName, anArguments);
+			return true;
+		}
+		std::vector<std::pair<std::string, std::string>> myCalls;
+	};
+
 	class NoGameClient : public PLR_Server::IClient
 	{
 	public:
@@ -763,4 +830,46 @@ TEST_F(PLR_PlayerTest, AFramesLookHeadingPitchAndRollReachTheClientsView)
 	EXPECT_LT(apart(0.2f, view.myLook[440][1]), 3e-4f);
 	EXPECT_LT(apart(0.0f, view.myLook[440][2]), 3e-4f);
 	EXPECT_LT(apart(0.5f, view.myLook[440][0]), 3e-4f);
+}
+
+// A host script's call reaches the joined client's view with the arguments
+// the host's script gave: the harbor's "StartDemo" with none, and a call of
+// every type of item with each item as it was.
+TEST_F(PLR_PlayerTest, AScriptCommandReachesTheJoinedClientsViewWithTheHostsArguments)
+{
+	NoGameClient joiner;
+	QN_Connection* connection = nullptr;
+	QN_WriteMessage outgoing(PLR_Client::ourMessageSize);
+	PLR_RemoteServer proxy(&joiner, nullptr, &connection, &outgoing, ourRemoteSlot, nullptr, 3.3333333f);
+	PLCO_TeamPair teams{};
+	ScriptView view(myMission.GetPlayerTable(), ourRemoteSlot, teams, -1.0f);
+	ASSERT_TRUE(Remote().ClientPythonCommand("StartDemo", "()"));
+	ASSERT_TRUE(Remote().ClientPythonCommand("Fire", "(3, -2.5, 'pier \\'7\\'', True, 2.0)"));
+	std::vector<u8> wire = PLR_WireTest::Bytes(myClient->GetMessage());
+	myClient->GetMessage().Clear();
+	QN_ReadMessage reader(PLR_Client::ourMessageSize);
+	ASSERT_EQ(wire.size(), reader.BuildMe(wire.data(), u32(wire.size())));
+	ASSERT_EQ(PLR_Server::PARSE_DONE, proxy.Parse(myTypes, &view, reader)) << myLog.Joined();
+
+	ASSERT_EQ(2u, view.myCalls.size());
+	EXPECT_EQ("StartDemo", view.myCalls[0].first);
+	std::vector<PLCO_ScriptArgument> arguments;
+	ASSERT_TRUE(PLCO_ReadScriptArguments(view.myCalls[0].second.c_str(), u32(view.myCalls[0].second.size()), arguments))
+		<< view.myCalls[0].second;
+	EXPECT_TRUE(arguments.empty()) << view.myCalls[0].second;
+
+	EXPECT_EQ("Fire", view.myCalls[1].first);
+	ASSERT_TRUE(PLCO_ReadScriptArguments(view.myCalls[1].second.c_str(), u32(view.myCalls[1].second.size()), arguments))
+		<< view.myCalls[1].second;
+	ASSERT_EQ(5u, arguments.size()) << view.myCalls[1].second;
+	EXPECT_EQ(PLCO_ScriptArgument::ARGUMENT_INT, arguments[0].myType);
+	EXPECT_EQ(3, arguments[0].myInt);
+	EXPECT_EQ(PLCO_ScriptArgument::ARGUMENT_FLOAT, arguments[1].myType);
+	EXPECT_EQ(-2.5, arguments[1].myFloat);
+	EXPECT_EQ(PLCO_ScriptArgument::ARGUMENT_TEXT, arguments[2].myType);
+	EXPECT_EQ("pier '7'", arguments[2].myText);
+	EXPECT_EQ(PLCO_ScriptArgument::ARGUMENT_INT, arguments[3].myType);
+	EXPECT_EQ(1, arguments[3].myInt);
+	EXPECT_EQ(PLCO_ScriptArgument::ARGUMENT_FLOAT, arguments[4].myType);
+	EXPECT_EQ(2.0, arguments[4].myFloat);
 }

@@ -44,6 +44,28 @@ namespace
 			return lines;
 		}
 
+		// The command ids the host sent on a raw connection until it closed
+		// it (the frames run meanwhile).
+		std::vector<u16> AnswerUntilClosed(int aClient)
+		{
+			std::vector<u8> answer;
+			u8 buffer[256];
+			EXPECT_TRUE(QN_Test::WaitFor([&] {
+				Frame();
+				ssize_t got = recv(aClient, buffer, sizeof(buffer), MSG_DONTWAIT);
+				if (got > 0)
+					answer.insert(answer.end(), buffer, buffer + got);
+				return got == 0;
+			}));
+			std::vector<u16> ids;
+			QN_ReadMessage message(4096);
+			if (answer.empty() || message.BuildMe(answer.data(), u32(answer.size())) != answer.size())
+				return ids;
+			for (u16 id = 0; !message.AtEnd() && message.ReadDelimiter(id);)
+				ids.push_back(id);
+			return ids;
+		}
+
 		// A raw TCP client of the host.
 		int ConnectRaw()
 		{
@@ -133,7 +155,6 @@ namespace
 			{"long_password", "315 closed"},
 			{"long_name", "315 closed"},
 			{"cut_short", "315 closed"},
-			{"unknown_gang", "309 closed"},
 			// Packets the reader refuses are answered at once, not at the
 			// time-out.
 			{"not_a_packet", "315 closed"},
@@ -183,17 +204,38 @@ namespace
 		EXPECT_EQ("approved: 312 closed", lines[4]);
 	}
 
-	// A request for 9 slots is taken as 8; a second gang of 8 finds the
-	// server full.
+	// On an announced host, a logged-in player's request for 9 slots is
+	// taken as 8; a second gang of 8 finds the server full, and so does a
+	// member of a gang the host never made. A player who is not logged in
+	// gets one slot whatever it asks.
 	TEST_F(TVNR_HostHandshake, AServerWithoutTheSlotsAskedForAnswersServerFull)
 	{
-		StartHost();
-		std::vector<std::string> lines = RunPeer({"nine_slots", "gang_of_eight"});
-		ASSERT_EQ(2u, lines.size());
-		EXPECT_EQ("nine_slots: 316 slot=0 serial=1 rate=3.3333 open", lines[0]);
-		EXPECT_EQ("gang_of_eight: 309 closed", lines[1]);
+		StartHost(u"secret", true);
+		std::vector<std::string> lines = RunPeer({"online_nine_slots", "online_gang_of_eight", "online_unknown_gang", "nine_slots"});
+		ASSERT_EQ(4u, lines.size());
+		EXPECT_EQ("online_nine_slots: 316 slot=0 serial=1 rate=3.3333 open", lines[0]);
+		EXPECT_EQ("online_gang_of_eight: 309 closed", lines[1]);
+		EXPECT_EQ("online_unknown_gang: 309 closed", lines[2]);
+		EXPECT_EQ(0u, lines[3].rfind("nine_slots: 316 slot=", 0)) << lines[3];
 		EXPECT_EQ(1, myLog.CountContaining("Client requested 8 slots but we don't have that many available."));
-		EXPECT_EQ(8, myLog.CountContaining("Preallocating gang"));
+		EXPECT_EQ(1, myLog.CountContaining("Client tried to connect as gangmember but no such gang allocated."));
+		EXPECT_EQ(9, myLog.CountContaining("Preallocating gang"));
+	}
+
+	// A host that is not announced has no logged-in players: every gang
+	// request, a leader's or a member's, is one ordinary slot, so none
+	// holds slots against the others.
+	TEST_F(TVNR_HostHandshake, AHostNotAnnouncedOnlineGivesEveryRequestOneSlot)
+	{
+		StartHost();
+		const std::vector<std::string> cases = {"nine_slots", "online_gang_of_eight", "unknown_gang", "online_unknown_gang", "gang_of_eight"};
+		std::vector<std::string> lines = RunPeer(cases);
+		ASSERT_EQ(cases.size(), lines.size());
+		for (size_t i = 0; i < cases.size(); ++i)
+			EXPECT_EQ(0u, lines[i].rfind(cases[i] + ": 316 slot=", 0)) << lines[i];
+		EXPECT_EQ(5, myLog.CountContaining("without being logged in to the online service; it gets one."));
+		EXPECT_EQ(5, myLog.CountContaining("Preallocating gang"));
+		EXPECT_EQ(0u, myHost->GetNumGangReservations());
 	}
 
 	TEST_F(TVNR_HostHandshake, BannedAddressesAndRangesGetBannedThenError)
@@ -238,19 +280,7 @@ namespace
 		EXPECT_EQ(0u, myHost->GetNumGangReservations());
 		for (int client : {silent, trickle})
 		{
-			std::vector<u8> answer;
-			u8 buffer[256];
-			ASSERT_TRUE(QN_Test::WaitFor([&] {
-				ssize_t got = recv(client, buffer, sizeof(buffer), MSG_DONTWAIT);
-				if (got > 0)
-					answer.insert(answer.end(), buffer, buffer + got);
-				return got == 0;
-			}));
-			QN_ReadMessage message(4096);
-			ASSERT_EQ(answer.size(), message.BuildMe(answer.data(), u32(answer.size())));
-			u16 id = 0;
-			ASSERT_TRUE(message.ReadDelimiter(id));
-			EXPECT_EQ(CONN_DENIED_TIMEOUT, id);
+			EXPECT_EQ((std::vector<u16>{CONN_DENIED_TIMEOUT}), AnswerUntilClosed(client));
 			close(client);
 		}
 		EXPECT_EQ(2, myLog.CountContaining("Connection timeout on TCP connection"));
@@ -268,6 +298,9 @@ namespace
 		for (int i = 0; i < 20; ++i)
 			Frame();
 		EXPECT_EQ(TVNR_ClientFactory::ourMaxPendingPerAddress, myHost->GetNumPending());
+		// The connections beyond the bound are told so (315) and closed.
+		for (size_t i = TVNR_ClientFactory::ourMaxPendingPerAddress; i < clients.size(); ++i)
+			EXPECT_EQ((std::vector<u16>{CONN_DENIED_ERROR}), AnswerUntilClosed(clients[i])) << i;
 		for (int client : clients)
 			close(client);
 	}

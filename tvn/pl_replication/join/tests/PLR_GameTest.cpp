@@ -76,12 +76,15 @@ TEST_F(PLR_GameTest, TheProxysLimitsHoldOnTheWire)
 	const f32 floats[] = {2.5f};
 	ASSERT_TRUE(game.PlayerEventWithArguments("Boom", "isf", integers, floats));
 	ASSERT_TRUE(game.PlayerEvent(nullptr, "Plain", nullptr));
+	// The client script's tuple, as its repr(): the integers, truth values
+	// and floats travel, a text is logged and left out.
+	ASSERT_TRUE(game.PlayerEvent(nullptr, "Scripted", "(3, 'pier', -1.5, True)"));
 	// Answered here: nothing is written.
 	EXPECT_TRUE(game.MessageBoxClosed(nullptr, 3));
 	EXPECT_TRUE(game.SetPauseState(nullptr, true));
 	EXPECT_FALSE(game.LosTestForAI(0, 0, 0, 1, 1, 1, 0, 0));
 	const std::vector<PLR_WireMessage> commands = Commands();
-	ASSERT_EQ(5u, commands.size());
+	ASSERT_EQ(6u, commands.size());
 	EXPECT_EQ(500u, commands[0].myValues[0].myWide.size());
 	EXPECT_EQ(16, commands[1].myValues[1].myInt);
 	EXPECT_EQ(255, commands[2].myValues[3].myInt);
@@ -92,6 +95,13 @@ TEST_F(PLR_GameTest, TheProxysLimitsHoldOnTheWire)
 	EXPECT_FLOAT_EQ(2.5f, commands[3].myValues[3].myFloat[0]);
 	ASSERT_EQ(2u, commands[4].myValues.size());
 	EXPECT_EQ("", commands[4].myValues[1].myText);
+	ASSERT_EQ(5u, commands[5].myValues.size());
+	EXPECT_EQ("ifi", commands[5].myValues[1].myText);
+	EXPECT_EQ(3, commands[5].myValues[2].myInt);
+	EXPECT_FLOAT_EQ(-1.5f, commands[5].myValues[3].myFloat[0]);
+	EXPECT_EQ(1, commands[5].myValues[4].myInt);
+	// (The text of both events with arguments.)
+	EXPECT_EQ(2, myLog.CountContaining("Event data no 1 was of unsupported argument type str. Ignored."));
 }
 
 TEST_F(PLR_GameTest, AimingGoesAtMostTwiceASecond)

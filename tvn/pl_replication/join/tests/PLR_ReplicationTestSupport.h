@@ -60,9 +60,10 @@ namespace PLR_Test
 			QI_Time::ourCurrentTime = 0.0f;
 		}
 
-		void StartHost(const char16_t* aPassword = u"secret")
+		// anOnlineFlag: the match is announced through the online service.
+		void StartHost(const char16_t* aPassword = u"secret", bool anOnlineFlag = false)
 		{
-			myHost.reset(TVNR_ClientFactory::Create(&myTable, nullptr, 0, aPassword, false, &mySettings));
+			myHost.reset(TVNR_ClientFactory::Create(&myTable, nullptr, 0, aPassword, anOnlineFlag, &mySettings));
 			ASSERT_NE(nullptr, myHost);
 		}
 

@@ -129,6 +129,8 @@ namespace
 			{3, 0.0f, false},
 			{3, -1.0f, false},
 		};
+		// The log runs on over the rows.
+		s32 refusals = 0;
 		for (const Case& c : cases)
 		{
 			SetUp();
@@ -166,6 +168,9 @@ namespace
 				ASSERT_EQ(1u, myErrors.GetCount());
 				EXPECT_EQ(3, PLCO_OptionList::GetCurrent(&myErrors)->myCode);
 				EXPECT_EQ(nullptr, myFactory->GetServerProxy());
+				// The approval is named as such, not as an unknown answer.
+				EXPECT_EQ(++refusals, myLog.CountContaining("received an approval (CONN_APPROVED) that cannot be taken"));
+				EXPECT_EQ(0, myLog.CountContaining("bogus"));
 			}
 			TearDown();
 			PLCO_OptionList::Clear(&myErrors);
