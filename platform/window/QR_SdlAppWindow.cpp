@@ -197,3 +197,25 @@ void QR_ShowSystemCursor(bool aShowFlag)
 {
 	SDL_ShowCursor(aShowFlag ? SDL_ENABLE : SDL_DISABLE);
 }
+
+bool QR_GetAppWindowPointer(SDL_Window* aWindow, s32& aXOut, s32& aYOut, s32& aWidthOut, s32& aHeightOut)
+{
+	if (!aWindow || SDL_GetMouseFocus() != aWindow)
+		return false;
+	int x = 0;
+	int y = 0;
+	(void)SDL_GetMouseState(&x, &y);
+	int windowWidth = 0;
+	int windowHeight = 0;
+	SDL_GetWindowSize(aWindow, &windowWidth, &windowHeight);
+	int drawableWidth = 0;
+	int drawableHeight = 0;
+	SDL_GL_GetDrawableSize(aWindow, &drawableWidth, &drawableHeight);
+	if (windowWidth <= 0 || windowHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0)
+		return false;
+	aXOut = s32(s64(x) * drawableWidth / windowWidth);
+	aYOut = s32(s64(y) * drawableHeight / windowHeight);
+	aWidthOut = drawableWidth;
+	aHeightOut = drawableHeight;
+	return true;
+}

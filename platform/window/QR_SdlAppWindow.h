@@ -93,3 +93,8 @@ void QR_SetAppWindowTitle(SDL_Window* aWindow, const char* aTitle);
 void QR_ClipCursorToAppWindow(SDL_Window* aWindow, bool aClipFlag);
 // Shows or hides the system cursor.
 void QR_ShowSystemCursor(bool aShowFlag);
+// The pointer over the window: its position in the window's drawable pixels
+// (SDL's window-relative position scaled by the drawable size over the
+// window size, for HiDPI) and the drawable's size. False, the outputs
+// untouched, while the pointer is not over the window.
+bool QR_GetAppWindowPointer(SDL_Window* aWindow, s32& aXOut, s32& aYOut, s32& aWidthOut, s32& aHeightOut);

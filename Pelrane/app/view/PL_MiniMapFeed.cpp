@@ -1,5 +1,6 @@
 #include "PL_MiniMapFeed.h"
 
+#include "PLP_CameraManager.h"
 #include "PLP_MiniMap.h"
 #include "PLP_Player.h"
 #include "TVNP_MiniMapHandler_StandIn.h"
@@ -15,7 +16,7 @@
 
 #include <cstring>
 
-bool PL_FeedMiniMap(QG_Manager* aManager, const PLP_Player& aView)
+bool PL_FeedMiniMap(QG_Manager* aManager, PLP_Player& aView)
 {
 	static PLP_MiniMap* ourFailed = nullptr;
 	PLP_MiniMap* widget = nullptr;
@@ -43,5 +44,17 @@ bool PL_FeedMiniMap(QG_Manager* aManager, const PLP_Player& aView)
 	}
 	const PLCO_PlayerInfo* own = aView.GetPlayerInfo();
 	TVNP_MiniMapHandler_StandIn::FillUnitDots(minimap, aView.GetUnitTable(), own ? own->myTeam : 0);
+	PLP_CameraManager* cameras = aView.GetCameraManager();
+	if (PLP_TvnCamera* camera = cameras ? cameras->GetCurrentCamera() : nullptr)
+	{
+		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+		const f32 offset = directory ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT,
+										   "myPlayState.myPlayer.myCameraManager.myCameraMiniMapOffsetDistance",
+										   directory->GetDataRoot())
+									 : 0.0f;
+		if (TVNP_MiniMapHandler_StandIn::MoveCameraOnClick(minimap, aView.GetCursor(), *camera, offset))
+			QC_LOG("The minimap moved the camera to (%.1f, %.1f)", double(camera->GetTargetPosition().x),
+				double(camera->GetTargetPosition().z));
+	}
 	return true;
 }

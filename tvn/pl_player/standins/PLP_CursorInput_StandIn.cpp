@@ -7,11 +7,14 @@
 
 #include <algorithm>
 
+PLP_CursorInput_StandIn::WindowPointer PLP_CursorInput_StandIn::ourWindowPointer = nullptr;
+
 void PLP_CursorInput_StandIn::Update()
 {
 	myDeltaX = 0.0f;
 	myDeltaY = 0.0f;
 	myRightReleasedFlag = false;
+	myLeftPressedFlag = false;
 	const QI_Input* input = QI_Input::GetInstance();
 	QI_InputDevice* mouse = nullptr;
 	for (s32 i = 0; input && i < input->GetDeviceCount() && !mouse; ++i)
@@ -22,15 +25,31 @@ void PLP_CursorInput_StandIn::Update()
 	}
 	if (!mouse)
 		return;
-	if (const QI_InputAxis* x = mouse->GetAxis(0))
-		myDeltaX = x->myDelta * myUnitsPerCount;
-	if (const QI_InputAxis* y = mouse->GetAxis(1))
-		myDeltaY = y->myDelta * myUnitsPerCount;
-	myX = std::clamp(myX + myDeltaX, 0.0f, 1.0f);
-	myY = std::clamp(myY + myDeltaY, 0.0f, 1.0f);
+	const QI_InputAxis* axisX = mouse->GetAxis(0);
+	const QI_InputAxis* axisY = mouse->GetAxis(1);
+	s32 pointer[2] = {0, 0};
+	s32 size[2] = {0, 0};
+	if (ourWindowPointer && ourWindowPointer(pointer[0], pointer[1], size[0], size[1]) && size[0] > 1 && size[1] > 1)
+	{
+		const f32 unitsX = 1.0f / f32(size[0] - 1);
+		const f32 unitsY = 1.0f / f32(size[1] - 1);
+		myDeltaX = axisX ? axisX->myDelta * unitsX : 0.0f;
+		myDeltaY = axisY ? axisY->myDelta * unitsY : 0.0f;
+		myX = std::clamp(f32(pointer[0]) * unitsX, 0.0f, 1.0f);
+		myY = std::clamp(f32(pointer[1]) * unitsY, 0.0f, 1.0f);
+	}
+	else if (!ourWindowPointer)
+	{
+		myDeltaX = axisX ? axisX->myDelta * myUnitsPerCount : 0.0f;
+		myDeltaY = axisY ? axisY->myDelta * myUnitsPerCount : 0.0f;
+		myX = std::clamp(myX + myDeltaX, 0.0f, 1.0f);
+		myY = std::clamp(myY + myDeltaY, 0.0f, 1.0f);
+	}
 	const QI_InputButton* left = mouse->GetButton(0);
 	const QI_InputButton* right = mouse->GetButton(1);
-	myLeftHeldFlag = left && left->myDownFlag && !left->myBlockedFlag;
+	const bool leftHeld = left && left->myDownFlag && !left->myBlockedFlag;
+	myLeftPressedFlag = leftHeld && !myLeftHeldFlag;
+	myLeftHeldFlag = leftHeld;
 	const bool rightHeld = right && right->myDownFlag && !right->myBlockedFlag;
 	myRightReleasedFlag = myRightHeldFlag && !rightHeld;
 	myRightHeldFlag = rightHeld;
