@@ -25,23 +25,22 @@ void PLP_CursorInput_StandIn::Update()
 	}
 	if (!mouse)
 		return;
-	const QI_InputAxis* axisX = mouse->GetAxis(0);
-	const QI_InputAxis* axisY = mouse->GetAxis(1);
+	if (const QI_InputAxis* x = mouse->GetAxis(0))
+		myDeltaX = x->myDelta * myUnitsPerCount;
+	if (const QI_InputAxis* y = mouse->GetAxis(1))
+		myDeltaY = y->myDelta * myUnitsPerCount;
 	s32 pointer[2] = {0, 0};
 	s32 size[2] = {0, 0};
-	if (ourWindowPointer && ourWindowPointer(pointer[0], pointer[1], size[0], size[1]) && size[0] > 1 && size[1] > 1)
+	if (ourWindowPointer)
 	{
-		const f32 unitsX = 1.0f / f32(size[0] - 1);
-		const f32 unitsY = 1.0f / f32(size[1] - 1);
-		myDeltaX = axisX ? axisX->myDelta * unitsX : 0.0f;
-		myDeltaY = axisY ? axisY->myDelta * unitsY : 0.0f;
-		myX = std::clamp(f32(pointer[0]) * unitsX, 0.0f, 1.0f);
-		myY = std::clamp(f32(pointer[1]) * unitsY, 0.0f, 1.0f);
+		if (ourWindowPointer(pointer[0], pointer[1], size[0], size[1]) && size[0] > 1 && size[1] > 1)
+		{
+			myX = std::clamp(f32(pointer[0]) / f32(size[0] - 1), 0.0f, 1.0f);
+			myY = std::clamp(f32(pointer[1]) / f32(size[1] - 1), 0.0f, 1.0f);
+		}
 	}
-	else if (!ourWindowPointer)
+	else
 	{
-		myDeltaX = axisX ? axisX->myDelta * myUnitsPerCount : 0.0f;
-		myDeltaY = axisY ? axisY->myDelta * myUnitsPerCount : 0.0f;
 		myX = std::clamp(myX + myDeltaX, 0.0f, 1.0f);
 		myY = std::clamp(myY + myDeltaY, 0.0f, 1.0f);
 	}

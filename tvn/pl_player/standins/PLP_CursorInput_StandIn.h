@@ -9,8 +9,8 @@
 // buttons 0 and 1 are the left and right button. In a window the position
 // is the system pointer's instead (ourWindowPointer, installed by the
 // program's start-up): pixel 0 of the window's drawable is 0 and its last
-// pixel 1, so both edges can be reached; the motion is then the axes'
-// pixels in the same units. Main thread only.
+// pixel 1, so both edges can be reached; the motion stays the axes'.
+// Main thread only.
 #pragma once
 
 #include "QC_Types.h"
