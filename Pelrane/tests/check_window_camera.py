@@ -47,7 +47,7 @@ MINIMAP = (4, 572, 192, 192)
 KEY_W, KEY_PRINT, KEY_RETURN = 0x77, 0xFF61, 0xFF0D
 # Frames a key or the edge is held, and frames the camera is given to glide
 # to its target afterwards.
-HOLD_FRAMES = 30
+HOLD_FRAMES = 60
 SETTLE_FRAMES = 8
 # A frame waits for its capture at most this long (the bound of a wait).
 FRAME_LIMIT = 60.0

@@ -3,8 +3,8 @@
 // one dot for every unit of the view's table that the local player sees (a
 // unit the fog of war, a building or a carrier hides gets none) and that
 // stands on the map's playable rectangle: own team's units green, others
-// red, each DOT_SIZE world units across. A left press on the minimap moves
-// the camera there (the screen's camera jump). The screen's blinking,
+// red, each DOT_SIZE world units across; the world point of a left press
+// on the minimap (where the screen's camera jump goes). The screen's blinking,
 // highlights, projectiles, landing zones, pings, buttons and orders are not
 // offered.
 //
@@ -15,11 +15,9 @@
 #include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLP_CursorInput_StandIn.h"
-#include "PLP_TvnCamera.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 
-#include <cmath>
 
 class TVNP_MiniMapHandler_StandIn
 {
@@ -42,27 +40,18 @@ public:
 		}
 	}
 
-	// A left press of this frame on the minimap's rectangle (screen units:
-	// left, top, width, height) moves aCamera so that it looks at the point
-	// from anOffsetDistance world units behind it along its heading, keeping
-	// its height above the ground; it glides there. False (nothing moves)
-	// without a press, off the rectangle or off the map.
-	static bool MoveCameraOnClick(const PL3D_Minimap& aMinimap, const PLP_CursorInput_StandIn& aCursor, PLP_TvnCamera& aCamera,
-		f32 anOffsetDistance)
+	// The world point (x, z) of a left press of this frame on the minimap's
+	// rectangle (screen units: left, top, width, height), where the screen
+	// moves the camera. False without a press, off the rectangle or off the
+	// map.
+	static bool GetClickedPoint(const PL3D_Minimap& aMinimap, const PLP_CursorInput_StandIn& aCursor, f32& aWorldXOut,
+		f32& aWorldZOut)
 	{
 		const f32* rect = aMinimap.GetViewport();
 		if (!aCursor.WasLeftPressed() || rect[2] <= 0.0f || rect[3] <= 0.0f)
 			return false;
 		const f32 x = (aCursor.GetX() - rect[0]) / rect[2] * 2.0f - 1.0f;
 		const f32 y = (aCursor.GetY() - rect[1]) / rect[3] * 2.0f - 1.0f;
-		f32 worldX = 0.0f;
-		f32 worldZ = 0.0f;
-		if (x < -1.0f || x > 1.0f || y < -1.0f || y > 1.0f || !aMinimap.MinimapToWorld(x, y, worldX, worldZ))
-			return false;
-		const f32 heading = aCamera.GetTargetHeading();
-		const QC_Vector3f point(worldX - std::sin(heading) * anOffsetDistance, aCamera.GetPosition().y,
-			worldZ - std::cos(heading) * anOffsetDistance);
-		aCamera.SetPosition(point, true, true, false);
-		return true;
+		return x >= -1.0f && x <= 1.0f && y >= -1.0f && y <= 1.0f && aMinimap.MinimapToWorld(x, y, aWorldXOut, aWorldZOut);
 	}
 };
