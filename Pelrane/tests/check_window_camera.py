@@ -50,7 +50,7 @@ KEY_W, KEY_PRINT, KEY_RETURN = 0x77, 0xFF61, 0xFF0D
 HOLD_FRAMES = 60
 SETTLE_FRAMES = 8
 # A frame waits for its capture at most this long (the bound of a wait).
-FRAME_LIMIT = 60.0
+FRAME_LIMIT = 30.0
 # The share of the world view's pixels that must change when the camera
 # moves, and the most that two frames without input may differ by.
 MOVED_SHARE = 0.10
@@ -88,7 +88,7 @@ class Program:
 
     def frame(self, pointer):
         """One frame: asks for a capture and waits for it (the folder's next
-        file). The capture's path, or None when none came."""
+        file); its path. A capture that does not come ends the check."""
         before = set(os.listdir(self.shots)) if os.path.isdir(self.shots) else set()
         pointer.key(KEY_PRINT)
         end = time.monotonic() + FRAME_LIMIT
@@ -105,7 +105,8 @@ class Program:
                 except (OSError, SyntaxError):
                     pass
             time.sleep(0.02)
-        return None
+        raise RuntimeError("no capture came within %d s of the screenshot key (GRAB_SCREENSHOT unbound, or the "
+                           "program stopped drawing)" % FRAME_LIMIT)
 
 
 def world_view(path):
@@ -175,9 +176,6 @@ def main():
             that changed, and between two still frames before."""
             still = running.frame(pointer)
             before = running.frame(pointer)
-            if not still or not before:
-                failures.append("%s: no capture came before the input" % name)
-                return
             written.append(keep(before, out, name + "_before"))
             written.append(keep(None, out, name + "_before_screen", display))
             hold()
@@ -188,9 +186,6 @@ def main():
             after = None
             for _ in range(SETTLE_FRAMES):
                 after = running.frame(pointer)
-            if not after:
-                failures.append("%s: no capture came after the input" % name)
-                return
             written.append(keep(after, out, name + "_after"))
             written.append(keep(None, out, name + "_after_screen", display))
             resting, moved = changed_share(still, before), changed_share(before, after)
