@@ -50,6 +50,7 @@ JOBS ?= $(shell nproc)
 # libcurl4-openssl-dev: the network framework's HTTP requester.
 # gnome-keyring, dbus: the secret store's tests run it against a real service on a private session bus.
 # xvfb: the window layer's test opens an SDL2 window on a virtual X server.
+# libxtst6: the window tests press keys and click through the X server's XTest extension.
 # libopenal-dev, libsndfile1-dev, libspeexdsp-dev: the sound engine's mixer, decoders and resampler;
 #   libspeex-dev: the voice codec.
 # libbullet-dev: the physics world.
@@ -59,7 +60,7 @@ JOBS ?= $(shell nproc)
 DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
 	zlib1g-dev liblzma-dev libsquish-dev \
-	libsdl2-dev xvfb \
+	libsdl2-dev xvfb libxtst6 \
 	libsecret-1-dev gnome-keyring dbus \
 	libcurl4-openssl-dev \
 	libdw-dev \
@@ -275,6 +276,10 @@ run: build
 	  -data data -out $(abspath $(BUILD_DIR))/demoscene 2> $(DEMOSCENE_LOG)) \
 	  || { echo "demoscene failed (see $(DEMOSCENE_LOG))"; exit 1; }; \
 	  for f in $$files; do echo "wrote $$f"; done
+	@echo "== In a window: tvn plays a harbor match in its window under Xvfb; through the X server (XTest) its camera is moved by the W key, by the screen's left edge and by a click on the minimap, with the program's frame and the screen before and after each"
+	@/usr/bin/python3 Pelrane/tests/check_window_camera.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) \
+	  $(abspath $(BUILD_DIR))/testtmp/tvn_window_run $(abspath $(BUILD_DIR))/window_camera \
+	  || { echo "the camera did not move in the window (see above)"; exit 1; }
 	@if [ -n "$(HOST)" ]; then \
 	  echo "== A hosted harbor match (make run HOST=N): tvn hosts it headless with its bots, N tvn processes join it over loopback, on teams 1 and 2 in turn, drop a squad, give it a player's orders (chat, signals, fire behaviours, formations, tactical aid, a vote), move it and attack the enemies they see; each prints the winner it heard, leaves after the match and keeps its replay"; \
 	  /usr/bin/python3 Pelrane/tests/check_join.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) $(abspath $(BUILD_DIR))/testtmp/tvn_hosted $(HOST) \

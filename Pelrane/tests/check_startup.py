@@ -125,6 +125,20 @@ def check_command_line_file(program, data, scratch_root):
           "arguments given: options %r" % (options,), run)
 
 
+def check_help(program, data, scratch_root):
+    """"-help" and "--help" print the options and end at once with status 0:
+    no launcher, no window, no data read (the program's own folder holds
+    none), no single-instance lock taken."""
+    for switch in ("-help", "--help"):
+        scratch = Scratch(os.path.join(scratch_root, "help" + switch.replace("-", "_")))
+        folder = make_data(data, os.path.join(scratch.root, "data"))
+        run = Run(program, [switch], folder, scratch.env(), timeout=60)
+        check(run.status == 0, "%s: exit status %s, expected 0" % (switch, run.status), run)
+        check(options_of(run.stdout) == ["-help"] and "Usage: tvn" in run.stdout and "  -headless" in run.stdout,
+              "%s: the options are not printed" % switch, run)
+        check(not os.path.exists(scratch.lock_path()), "%s: the single-instance lock was taken" % switch, run)
+
+
 def check_headless_frames(program, data, scratch_root):
     scratch = Scratch(os.path.join(scratch_root, "headless"))
     folder = make_data(data, os.path.join(scratch.root, "data"))
@@ -270,6 +284,7 @@ def main():
     os.makedirs(scratch_root, exist_ok=True)
     check_failures(program, data, scratch_root)
     check_command_line_file(program, data, scratch_root)
+    check_help(program, data, scratch_root)
     check_headless_frames(program, data, scratch_root)
     check_renderer_types(program, data, scratch_root)
     check_long_program_path(program, data, scratch_root)

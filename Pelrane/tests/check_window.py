@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""The program in its window under Xvfb. It shows the demo launcher first
+"""The program in its window under Xvfb. A first start (no options file)
+covers the screen with its whole frame (full screen at the display's mode).
+It shows the demo launcher first
 (its borderless window centred, over the launcher's background picture);
 closing it with its close control ends the program quietly: exit status
 255 (-1), no start-up error in the log or on standard error, no game window,
@@ -33,6 +35,7 @@ from tvn_process import Run, Scratch, make_data, read_log  # noqa: E402
 # The colour the renderer clears a frame without a world to (colour 0).
 CLEAR = (0x00, 0x00, 0x00)
 WIDTH, HEIGHT = 400, 300
+SCREEN = (800, 600)
 
 
 def skin_cell(name):
@@ -204,6 +207,50 @@ def check_launcher_closed(program, folder, env, display, data, scratch):
     return failures
 
 
+def check_first_start(program, data, scratch_root, display):
+    """A first start (no options file): the options' defaults are full
+    screen at the display's mode, and the window covers the 800 x 600
+    screen with the whole frame (the idle menu's plate and its frame at
+    every edge), not a small window with a corner of it."""
+    scratch = Scratch(os.path.join(scratch_root, "first_start"))
+    folder = make_data(data, os.path.join(scratch.root, "data"))
+    env = scratch.env(display)
+    process = start_at_launcher(program, folder, env, scratch)
+    if not process:
+        return ["first start: the launcher was not shown"]
+    failures = []
+    launcher, _ = launcher_check()
+    pointer = launcher.Input(display)
+    pointer.key(0xFF0D)  # Return: Start Game
+    pointer.close()
+    stdout = read_until(process, b"First frame drawn", b"")
+    if b"First frame drawn" not in stdout:
+        failures.append("first start: no frame drawn")
+    else:
+        import numpy
+        fill, frame = skin_cell("DialogBack")
+        picture = numpy.asarray(screen_pixels(display), dtype=numpy.int16)
+        plate = numpy.all(numpy.abs(picture - numpy.array(over(fill, CLEAR), dtype=numpy.int16)) <= 2, axis=2)
+        edge = numpy.all(numpy.abs(picture - numpy.array(frame[:3], dtype=numpy.int16)) <= 2, axis=2)
+        covered = float((plate | edge).mean())
+        if covered < 0.99:
+            failures.append("first start: the frame covers %.1f %% of the screen, expected all of it" % (covered * 100))
+        for name, line in (("left", edge[:, :4]), ("right", edge[:, -4:]), ("top", edge[:4, :]), ("bottom", edge[-4:, :])):
+            if not line.any():
+                failures.append("first start: the plate's frame does not show at the screen's %s edge" % name)
+    send_close_request(display, "Torvane - Pressvane")
+    try:
+        rest, _ = process.communicate(timeout=120)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        rest, _ = process.communicate(timeout=60)
+        failures.append("first start: the program did not end after the close request")
+    log = read_log((stdout + rest).decode("utf-8", "replace"))
+    if "Renderer set up: %d x %d in the window" % SCREEN not in log:
+        failures.append("first start: the renderer is not set up at the screen's %d x %d:\n%s" % (SCREEN + (log,)))
+    return failures
+
+
 def screen_pixels(display):
     from PIL import Image
     png = subprocess.run(["import", "-display", display, "-window", "root", "png:-"], stdout=subprocess.PIPE,
@@ -232,6 +279,7 @@ def main():
     server, display = start_xvfb()
     try:
         env = scratch.env(display)
+        failures += check_first_start(program, data, scratch_root + "_first", display)
         failures += check_launcher_closed(program, folder, env, display, data, scratch)
 
         first = start_at_launcher(program, folder, env, scratch)

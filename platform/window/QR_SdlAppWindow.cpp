@@ -155,10 +155,23 @@ SDL_Window* QR_CreateAppWindow(const char* aTitle, s32 aWidth, s32 aHeight, bool
 	// No SDL_WINDOW_OPENGL: the GL back end makes its context with EGL on the
 	// window, which must keep the default visual.
 	Uint32 flags = SDL_WINDOW_SHOWN;
-	if (aFullscreenFlag)
+	int left = SDL_WINDOWPOS_CENTERED;
+	int top = SDL_WINDOWPOS_CENTERED;
+	// Full screen is desktop full screen: the window covers the first
+	// display at its own size (also where no window manager makes it full
+	// screen, as under Xvfb).
+	SDL_Rect desktop = {0, 0, 0, 0};
+	if (aFullscreenFlag && SDL_GetDisplayBounds(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0)
+	{
+		flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+		left = desktop.x;
+		top = desktop.y;
+		aWidth = desktop.w;
+		aHeight = desktop.h;
+	}
+	else if (aFullscreenFlag)
 		flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-	SDL_Window* window = SDL_CreateWindow(aTitle ? aTitle : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-		aWidth, aHeight, flags);
+	SDL_Window* window = SDL_CreateWindow(aTitle ? aTitle : "", left, top, aWidth, aHeight, flags);
 	if (!window)
 		QC_ERROR("The main window could not be created: %s", SDL_GetError());
 	return window;
@@ -168,6 +181,16 @@ void QR_DestroyAppWindow(SDL_Window* aWindow)
 {
 	if (aWindow)
 		SDL_DestroyWindow(aWindow);
+}
+
+void QR_GetAppWindowSize(SDL_Window* aWindow, s32& aWidthOut, s32& aHeightOut)
+{
+	int width = 0;
+	int height = 0;
+	if (aWindow)
+		SDL_GetWindowSize(aWindow, &width, &height);
+	aWidthOut = width;
+	aHeightOut = height;
 }
 
 u32 QR_GetAppWindowId(SDL_Window* aWindow)
@@ -196,4 +219,26 @@ void QR_ClipCursorToAppWindow(SDL_Window* aWindow, bool aClipFlag)
 void QR_ShowSystemCursor(bool aShowFlag)
 {
 	SDL_ShowCursor(aShowFlag ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool QR_GetAppWindowPointer(SDL_Window* aWindow, s32& aXOut, s32& aYOut, s32& aWidthOut, s32& aHeightOut)
+{
+	if (!aWindow || SDL_GetMouseFocus() != aWindow)
+		return false;
+	int x = 0;
+	int y = 0;
+	(void)SDL_GetMouseState(&x, &y);
+	int windowWidth = 0;
+	int windowHeight = 0;
+	SDL_GetWindowSize(aWindow, &windowWidth, &windowHeight);
+	int drawableWidth = 0;
+	int drawableHeight = 0;
+	SDL_GL_GetDrawableSize(aWindow, &drawableWidth, &drawableHeight);
+	if (windowWidth <= 0 || windowHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0)
+		return false;
+	aXOut = s32(s64(x) * drawableWidth / windowWidth);
+	aYOut = s32(s64(y) * drawableHeight / windowHeight);
+	aWidthOut = drawableWidth;
+	aHeightOut = drawableHeight;
+	return true;
 }

@@ -82,9 +82,12 @@ bool QR_PollAppMessage(QR_AppMessage& aMessageOut);
 
 // Creates the main window: aTitle, a client area of aWidth x aHeight,
 // centred on the first display, with a caption unless aFullscreenFlag (then
-// it covers the display), ready for the GL device. Null (logged) on failure.
+// it covers the display at the display's size: desktop full screen), ready
+// for the GL device. Null (logged) on failure.
 SDL_Window* QR_CreateAppWindow(const char* aTitle, s32 aWidth, s32 aHeight, bool aFullscreenFlag);
 void QR_DestroyAppWindow(SDL_Window* aWindow);
+// The window's client size in screen pixels; 0 x 0 for null.
+void QR_GetAppWindowSize(SDL_Window* aWindow, s32& aWidthOut, s32& aHeightOut);
 // SDL's id of the window; 0 for null.
 u32 QR_GetAppWindowId(SDL_Window* aWindow);
 void QR_HideAppWindow(SDL_Window* aWindow);
@@ -93,3 +96,8 @@ void QR_SetAppWindowTitle(SDL_Window* aWindow, const char* aTitle);
 void QR_ClipCursorToAppWindow(SDL_Window* aWindow, bool aClipFlag);
 // Shows or hides the system cursor.
 void QR_ShowSystemCursor(bool aShowFlag);
+// The pointer over the window: its position in the window's drawable pixels
+// (SDL's window-relative position scaled by the drawable size over the
+// window size, for HiDPI) and the drawable's size. False, the outputs
+// untouched, while the pointer is not over the window.
+bool QR_GetAppWindowPointer(SDL_Window* aWindow, s32& aXOut, s32& aYOut, s32& aWidthOut, s32& aHeightOut);

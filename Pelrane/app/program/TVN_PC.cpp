@@ -5,6 +5,7 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_DefaultSettings.h"
 #include "PLCO_Directory.h"
+#include "PLP_CursorInput_StandIn.h"
 #include "PL_App.h"
 #include "QC_CommandLine.h"
 #include "QC_Crash.h"
@@ -231,6 +232,34 @@ bool IsHeadless_PC()
 	return QC_CommandLine::IsPresent("headless") || !QSYS_HasDisplay();
 }
 
+namespace
+{
+	// What "-help" prints after the switches given.
+	const char* const locUsage =
+		"Usage: tvn [-switch [value]]...\n"
+		"  -help                 print the switches given and these, and end\n"
+		"  -headless             no window: draw on the device without a display\n"
+		"  -window, -fullscreen  a window, or the whole desktop, whatever the options say\n"
+		"  -frames N             end after N frames (a match's loading frames do not count)\n"
+		"  -map NAME             play a custom single-player match of the map\n"
+		"  -mmap NAME            host a match of the map\n"
+		"  -join ADDRESS         join the match hosted there\n"
+		"  -bots N               computer players a side in a custom or hosted match\n"
+		"  -noinitialdelay       start a hosted match without its start delay\n"
+		"  -exitaftermatch       leave once the match is over\n"
+		"  -quickreplay          keep the replay when the local player leaves\n"
+		"  -events FILE          write the events the local player hears to FILE\n"
+		"  -console              the console (and the console file tvnautoexec.txt)\n"
+		"  -debug                write the debug log in the user folder's Debug folder\n"
+		"  -nointro              no intro movies\n"
+		"  -multi                no single-instance check\n"
+		"  -keepworkdir          stay in the working folder (else the program's folder)\n"
+		"  -options FILE         the game options file's name in the user folder\n"
+		"  -benchmark NAME       replay benchmark/NAME.tvndemo along benchmark/NAME.campath\n"
+		"  -benchmarkautoexit    end after the benchmark\n"
+		"  -benchmarkshots LIST  write the benchmark's frames of the list (1,60,...) as PNG\n";
+}
+
 bool InitCommandLine_PC(int aArgCount, const char* const* aArgs)
 {
 	QC_Str<char> userFolder;
@@ -356,12 +385,21 @@ bool InitApplication_PC()
 	}
 	else
 		QC_LOG("Headless: no window, no input devices");
+	// The view's cursor follows the system pointer over the window.
+	static SDL_Window* ourPointerWindow = nullptr;
+	ourPointerWindow = window.myWindow;
+	PLP_CursorInput_StandIn::ourWindowPointer = nullptr;
+	if (window.myWindow)
+		PLP_CursorInput_StandIn::ourWindowPointer = [](s32& aXOut, s32& aYOut, s32& aWidthOut, s32& aHeightOut) {
+			return QR_GetAppWindowPointer(ourPointerWindow, aXOut, aYOut, aWidthOut, aHeightOut);
+		};
 
 	window.myDesktopMouseSpeed = QSYS_GetMouseSpeed();
 	QC_SetCrashCallback(RestoreDesktopOnCrash_PC);
 
-	const Ice* root = directory->GetRootFile();
-	if (const char* defaults = Ice::GetMemberValue(root, "myDefaultSettingsFile", Ice::FAIL_SILENT))
+	// The default settings file is named by the data root ("TvnData"), as
+	// the profile manager that owns it reads the root.
+	if (const char* defaults = Ice::GetMemberValue(directory->GetDataRoot(), "myDefaultSettingsFile", Ice::FAIL_SILENT))
 		PLCO_DefaultSettings::Set(Ice::Create(defaults));
 
 	PL_App* app = PL_App::Create(directory->GetDataRoot(), window.myWindow);
@@ -437,6 +475,14 @@ int WinMain_PC(int aArgCount, char** aArgs)
 	if (!InitCommandLine_PC(aArgCount, aArgs))
 		TVN_StartupCode::Set(TVN_STARTUP_GENERAL);
 	QC_CommandLine::PrintSwitches();
+	// "-help" (also written "--help"): the switches given and the usual
+	// ones, then the program ends before it starts anything.
+	if (QC_CommandLine::IsPresent("help"))
+	{
+		std::printf("%s", locUsage);
+		std::fflush(stdout);
+		return 0;
+	}
 	std::fflush(stdout);
 
 	if (!QC_CommandLine::IsPresent("multi"))

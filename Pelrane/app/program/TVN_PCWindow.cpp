@@ -199,8 +199,11 @@ bool InitWindow_PC()
 	locWindowState.myWindowId = QR_GetAppWindowId(locWindowState.myWindow);
 	QR_SetAppWindowTitle(locWindowState.myWindow, PLCO_Directory::GetApplicationTitle());
 	QR_ShowSystemCursor(locWindowState.mySystemCursorFlag);
-	QC_LOG("Window of %d x %d (%s)", locWindowState.myWidth, locWindowState.myHeight,
-		locWindowState.myFullscreenFlag ? "full screen" : "windowed");
+	// Full screen covers the desktop at its size, whatever the options ask.
+	s32 size[2] = {locWindowState.myWidth, locWindowState.myHeight};
+	if (locWindowState.myFullscreenFlag)
+		QR_GetAppWindowSize(locWindowState.myWindow, size[0], size[1]);
+	QC_LOG("Window of %d x %d (%s)", size[0], size[1], locWindowState.myFullscreenFlag ? "full screen" : "windowed");
 
 	while (locPumpMessage())
 	{

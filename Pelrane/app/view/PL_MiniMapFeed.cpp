@@ -1,7 +1,9 @@
 #include "PL_MiniMapFeed.h"
 
+#include "PLP_CameraManager.h"
 #include "PLP_MiniMap.h"
 #include "PLP_Player.h"
+#include "PLP_TvnCamera.h"
 #include "TVNP_MiniMapHandler_StandIn.h"
 
 #include "Ice.h"
@@ -13,9 +15,10 @@
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 
+#include <cmath>
 #include <cstring>
 
-bool PL_FeedMiniMap(QG_Manager* aManager, const PLP_Player& aView)
+bool PL_FeedMiniMap(QG_Manager* aManager, PLP_Player& aView)
 {
 	static PLP_MiniMap* ourFailed = nullptr;
 	PLP_MiniMap* widget = nullptr;
@@ -43,5 +46,25 @@ bool PL_FeedMiniMap(QG_Manager* aManager, const PLP_Player& aView)
 	}
 	const PLCO_PlayerInfo* own = aView.GetPlayerInfo();
 	TVNP_MiniMapHandler_StandIn::FillUnitDots(minimap, aView.GetUnitTable(), own ? own->myTeam : 0);
+	// The minimap screen's camera jump: the camera looks at the point from
+	// the offset distance behind it along its heading, at its height above
+	// the ground, and glides there.
+	PLP_CameraManager* cameras = aView.GetCameraManager();
+	PLP_TvnCamera* camera = cameras ? cameras->GetCurrentCamera() : nullptr;
+	f32 point[2] = {0.0f, 0.0f};
+	if (camera && TVNP_MiniMapHandler_StandIn::GetClickedPoint(minimap, aView.GetCursor(), point[0], point[1]))
+	{
+		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+		const f32 offset = directory ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT,
+										   "myPlayState.myPlayer.myCameraManager.myCameraMiniMapOffsetDistance",
+										   directory->GetDataRoot())
+									 : 0.0f;
+		const f32 heading = camera->GetTargetHeading();
+		camera->SetPosition(QC_Vector3f(point[0] - std::sin(heading) * offset, camera->GetPosition().y,
+								point[1] - std::cos(heading) * offset),
+			true, true, false);
+		QC_LOG("The minimap moved the camera to (%.1f, %.1f)", double(camera->GetTargetPosition().x),
+			double(camera->GetTargetPosition().z));
+	}
 	return true;
 }

@@ -71,7 +71,12 @@ bool QR_RenderD3D::PrivCreateDeviceWindow(QR_RenderSettings& aSettings)
 	{
 		myWindow = ourWindows->CreateChildWindow(myParentWindow, "Torvane - Pressvane", settings.myWindowX,
 			settings.myWindowY, settings.myWidth, settings.myHeight);
-		return myWindow ? true : PrivWindowProblem("creating the child window");
+		if (!myWindow)
+			return PrivWindowProblem("creating the child window");
+		// The parent takes the device's size (full screen: the monitor), as
+		// the settings decided it, whatever size it was made with.
+		UpdateWindowPlacement();
+		return true;
 	}
 	myWindow = ourWindows->CreatePopupWindow(settings.myWindowX, settings.myWindowY, settings.myWidth,
 		settings.myHeight);

@@ -7,11 +7,14 @@
 
 #include <algorithm>
 
+PLP_CursorInput_StandIn::WindowPointer PLP_CursorInput_StandIn::ourWindowPointer = nullptr;
+
 void PLP_CursorInput_StandIn::Update()
 {
 	myDeltaX = 0.0f;
 	myDeltaY = 0.0f;
 	myRightReleasedFlag = false;
+	myLeftPressedFlag = false;
 	const QI_Input* input = QI_Input::GetInstance();
 	QI_InputDevice* mouse = nullptr;
 	for (s32 i = 0; input && i < input->GetDeviceCount() && !mouse; ++i)
@@ -26,11 +29,26 @@ void PLP_CursorInput_StandIn::Update()
 		myDeltaX = x->myDelta * myUnitsPerCount;
 	if (const QI_InputAxis* y = mouse->GetAxis(1))
 		myDeltaY = y->myDelta * myUnitsPerCount;
-	myX = std::clamp(myX + myDeltaX, 0.0f, 1.0f);
-	myY = std::clamp(myY + myDeltaY, 0.0f, 1.0f);
+	s32 pointer[2] = {0, 0};
+	s32 size[2] = {0, 0};
+	if (ourWindowPointer)
+	{
+		if (ourWindowPointer(pointer[0], pointer[1], size[0], size[1]) && size[0] > 1 && size[1] > 1)
+		{
+			myX = std::clamp(f32(pointer[0]) / f32(size[0] - 1), 0.0f, 1.0f);
+			myY = std::clamp(f32(pointer[1]) / f32(size[1] - 1), 0.0f, 1.0f);
+		}
+	}
+	else
+	{
+		myX = std::clamp(myX + myDeltaX, 0.0f, 1.0f);
+		myY = std::clamp(myY + myDeltaY, 0.0f, 1.0f);
+	}
 	const QI_InputButton* left = mouse->GetButton(0);
 	const QI_InputButton* right = mouse->GetButton(1);
-	myLeftHeldFlag = left && left->myDownFlag && !left->myBlockedFlag;
+	const bool leftHeld = left && left->myDownFlag && !left->myBlockedFlag;
+	myLeftPressedFlag = leftHeld && !myLeftHeldFlag;
+	myLeftHeldFlag = leftHeld;
 	const bool rightHeld = right && right->myDownFlag && !right->myBlockedFlag;
 	myRightReleasedFlag = myRightHeldFlag && !rightHeld;
 	myRightHeldFlag = rightHeld;

@@ -6,7 +6,11 @@
 // Update reads the first mouse of the platform input (QI_Input, which tests
 // drive through a scripted input source): the X and Y axis movements,
 // scaled by myUnitsPerCount, move the position (kept within the screen);
-// buttons 0 and 1 are the left and right button. Main thread only.
+// buttons 0 and 1 are the left and right button. In a window the position
+// is the system pointer's instead (ourWindowPointer, installed by the
+// program's start-up): pixel 0 of the window's drawable is 0 and its last
+// pixel 1, so both edges can be reached; the motion stays the axes'.
+// Main thread only.
 #pragma once
 
 #include "QC_Types.h"
@@ -14,6 +18,12 @@
 class PLP_CursorInput_StandIn
 {
 public:
+	// The pointer over the program's window: position and drawable size in
+	// pixels; false while the pointer is not over the window (the position
+	// then stays). Null headless.
+	using WindowPointer = bool (*)(s32& aXOut, s32& aYOut, s32& aWidthOut, s32& aHeightOut);
+	static WindowPointer ourWindowPointer;
+
 	// Once per frame after the input update.
 	void Update();
 
@@ -28,6 +38,8 @@ public:
 		myY = aY;
 	}
 	bool IsLeftHeld() const { return myLeftHeldFlag; }
+	// The left button went down in this frame's update.
+	bool WasLeftPressed() const { return myLeftPressedFlag; }
 	bool IsRightHeld() const { return myRightHeldFlag; }
 	bool WasRightReleased() const { return myRightReleasedFlag; }
 
@@ -55,6 +67,7 @@ private:
 	f32 myDeltaX = 0.0f;
 	f32 myDeltaY = 0.0f;
 	bool myLeftHeldFlag = false;
+	bool myLeftPressedFlag = false;
 	bool myRightHeldFlag = false;
 	bool myRightReleasedFlag = false;
 	bool myLockedFlag = false;

@@ -3,8 +3,10 @@
 // one dot for every unit of the view's table that the local player sees (a
 // unit the fog of war, a building or a carrier hides gets none) and that
 // stands on the map's playable rectangle: own team's units green, others
-// red, each DOT_SIZE world units across. The screen's blinking, highlights,
-// projectiles, landing zones and pings are not offered.
+// red, each DOT_SIZE world units across; the world point of a left press
+// on the minimap (where the screen's camera jump goes). The screen's blinking,
+// highlights, projectiles, landing zones, pings, buttons and orders are not
+// offered.
 //
 // Main thread only.
 #pragma once
@@ -12,8 +14,10 @@
 #include "PL3D_Minimap.h"
 #include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
+#include "PLP_CursorInput_StandIn.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+
 
 class TVNP_MiniMapHandler_StandIn
 {
@@ -34,5 +38,20 @@ public:
 			const bool ownFlag = unit->myOwner && unit->myOwner->myTeam == anOwnTeam;
 			aMinimap.AddBlip(unit->myPosition.x, unit->myPosition.z, DOT_SIZE, ownFlag ? FRIENDLY_COLOR : ENEMY_COLOR);
 		}
+	}
+
+	// The world point (x, z) of a left press of this frame on the minimap's
+	// rectangle (screen units: left, top, width, height), where the screen
+	// moves the camera. False without a press, off the rectangle or off the
+	// map.
+	static bool GetClickedPoint(const PL3D_Minimap& aMinimap, const PLP_CursorInput_StandIn& aCursor, f32& aWorldXOut,
+		f32& aWorldZOut)
+	{
+		const f32* rect = aMinimap.GetViewport();
+		if (!aCursor.WasLeftPressed() || rect[2] <= 0.0f || rect[3] <= 0.0f)
+			return false;
+		const f32 x = (aCursor.GetX() - rect[0]) / rect[2] * 2.0f - 1.0f;
+		const f32 y = (aCursor.GetY() - rect[1]) / rect[3] * 2.0f - 1.0f;
+		return x >= -1.0f && x <= 1.0f && y >= -1.0f && y <= 1.0f && aMinimap.MinimapToWorld(x, y, aWorldXOut, aWorldZOut);
 	}
 };

@@ -446,3 +446,44 @@ TEST_F(PLP_TvnCameraInputTest, TheGameHearsZoomsMovesAndTheStatisticsOnce)
 	EXPECT_GT(sent[4], 0.0f);          // the edge turned
 	EXPECT_FLOAT_EQ(sent[13], 1.0f);   // one run of key moves
 }
+
+// In a window the cursor is the system pointer: the window's last pixel is
+// the screen's edge (else the right and bottom edges never turned the
+// camera), the motion stays the mouse axes' (mouse-look keeps its
+// sensitivity), and the pointer off the window leaves the cursor where it
+// was.
+TEST_F(PLP_TvnCameraInputTest, InAWindowTheCursorIsThePointerAndItsLastPixelTurnsTheCamera)
+{
+	static s32 ourPointer[2] = {0, 0};
+	static bool ourOverFlag = true;
+	struct Restore
+	{
+		~Restore() { PLP_CursorInput_StandIn::ourWindowPointer = nullptr; }
+	} restore;
+	PLP_CursorInput_StandIn::ourWindowPointer = [](s32& aX, s32& aY, s32& aWidth, s32& aHeight) {
+		if (!ourOverFlag)
+			return false;
+		aX = ourPointer[0];
+		aY = ourPointer[1];
+		aWidth = 641;
+		aHeight = 481;
+		return true;
+	};
+	Place(0.0f);
+	const f32 heading = Main().GetTargetHeading();
+	ourPointer[0] = 640;
+	ourPointer[1] = 240;
+	MouseMove(64, 0);
+	Frame();
+	EXPECT_FLOAT_EQ(myCursor.GetX(), 1.0f);
+	EXPECT_FLOAT_EQ(myCursor.GetY(), 0.5f);
+	EXPECT_FLOAT_EQ(myCursor.GetDeltaX(), 0.064f);
+	Frames(9);
+	EXPECT_GT(Main().GetTargetHeading(), heading + 0.1f) << "the right edge turns the heading right";
+
+	ourOverFlag = false;
+	MouseMove(-300, 0);
+	Frame();
+	EXPECT_FLOAT_EQ(myCursor.GetX(), 1.0f) << "off the window the cursor stays";
+	ourOverFlag = true;
+}
