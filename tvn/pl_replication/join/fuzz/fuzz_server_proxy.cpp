@@ -2,13 +2,19 @@
 // joining client's server proxy after the approval (packets, type tags,
 // compression, then every host message with the client's checks), parsed
 // into a player view whose unit table holds every unit, so that every unit
-// event reaches the view. The client must never crash nor leak; a failed
-// message ends the connection. Built only with -DTVN_FUZZ=ON (make fuzz).
+// event reaches the view. The unit types are the harbor mission's, as a
+// joined client has them once its mission has loaded: a unit creation names
+// one of them or fails, and the units it makes reach the view. The client
+// must never crash nor leak; a failed message ends the connection. Built
+// only with -DTVN_FUZZ=ON (make fuzz).
 #include "FuzzReplication.h"
 
+#include "PLCO_DemoHarborMission.h"
+#include "PLCO_GlobalUnitValues.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_RecordingPlayer.h"
 #include "PLCO_TeamPair.h"
+#include "PLCO_UnitTypeSet.h"
 #include "PLR_Game.h"
 #include "PLR_Server.h"
 #include "QI_Time.h"
@@ -16,8 +22,30 @@
 #include "QN_WriteMessage.h"
 #include "TVNO_GameSetup.h"
 
+#include <filesystem>
+#include <memory>
+
 namespace
 {
+	// The harbor mission and its unit types, made once per process; the
+	// server proxy only reads them.
+	struct Harbor
+	{
+		Harbor()
+		{
+			if (!myHarbor.Load())
+				__builtin_trap();
+			myGlobals.reset(PLCO_GlobalUnitValues::Create(myHarbor.myMission.GetAgentTypesFile()));
+			myTypes = myGlobals ? PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, myGlobals.get(), true) : nullptr;
+			if (!myTypes || myTypes->GetCount() == 0)
+				__builtin_trap();
+		}
+
+		PLCO_DemoHarborMission myHarbor;
+		std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
+		PLCO_UnitTypeSet* myTypes = nullptr;
+	};
+
 	class Client : public PLR_Server::IClient
 	{
 	public:
@@ -44,6 +72,14 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
+	// The harbor loads from a copy of the demo data in a folder of its own;
+	// libFuzzer's corpus paths are relative to the folder it started in.
+	static const Harbor* ourHarbor = [] {
+		const std::filesystem::path folder = std::filesystem::current_path();
+		const Harbor* harbor = new Harbor();
+		std::filesystem::current_path(folder);
+		return harbor;
+	}();
 	QI_Time::ourCurrentTime = 10.0f;
 	QI_Time::ourElapsedTime = 0.05f;
 	PLCO_PlayerInfoTable table;
@@ -60,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	for (int update = 0; update < 64; ++update)
 	{
 		QI_Time::ourCurrentTime = 10.0f + 0.05f * f32(update);
-		if (!server.Update(reader, nullptr, &player))
+		if (!server.Update(reader, ourHarbor->myTypes, &player))
 			break;
 		server.UpdateUnitFrames(&player);
 		(void)server.Send();
