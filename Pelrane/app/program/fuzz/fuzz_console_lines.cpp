@@ -155,25 +155,18 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
-	// The application starts in the copy of the demo data; libFuzzer's
-	// corpus paths are relative to the folder it started in.
-	static Program* ourProgram = [] {
-		const std::filesystem::path folder = std::filesystem::current_path();
-		Program* program = new Program();
-		std::filesystem::current_path(folder);
-		return program;
-	}();
-	const FuzzWorkingFolder working(ourProgram->myDataFolder.c_str());
+	Program& program = FuzzMakeOnce<Program>();
+	const FuzzWorkingFolder working(program.myDataFolder.c_str());
 	if (!working.IsChanged())
 		__builtin_trap();
-	ourProgram->Reset();
+	program.Reset();
 	QC_Str<char> autoexec;
 	const char* file = PLCO_Directory::GetDocumentsFilePath(autoexec, "tvnautoexec.txt");
 	if (!file || !FuzzWriteInput(file, aData, aSize))
 		return 0;
 
 	QR_Console console;
-	ourProgram->MakeConsole(console);
+	program.MakeConsole(console);
 	for (const char* writer : {"Save", "SaveMacros"})
 		console.Remove(writer);
 	QR_Console::ourConsole = &console;
@@ -195,6 +188,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		console.OnChar('\r');
 		console.Update();
 	}
-	QR_Console::ourConsole = ourProgram->myConsole;
+	QR_Console::ourConsole = program.myConsole;
 	return 0;
 }

@@ -25,7 +25,6 @@
 #include "QN_ReadMessage.h"
 #include "TVNR_ClientFactory.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,18 +155,12 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
 	// The harbor loads from a copy of the demo data in a folder of its own,
-	// which is the working folder while an input plays; libFuzzer's corpus
-	// paths are relative to the folder it started in.
-	static Harbor* ourHarbor = [] {
-		const std::filesystem::path folder = std::filesystem::current_path();
-		Harbor* harbor = new Harbor();
-		std::filesystem::current_path(folder);
-		return harbor;
-	}();
-	const FuzzWorkingFolder working(ourHarbor->myFolder.c_str());
+	// which is the working folder while an input plays.
+	Harbor& harbor = FuzzMakeOnce<Harbor>();
+	const FuzzWorkingFolder working(harbor.myFolder.c_str());
 	if (!working.IsChanged())
 		__builtin_trap();
-	Match match(*ourHarbor);
+	Match match(harbor);
 	std::vector<s32> orders;
 	for (u16 unit : match.myOthers)
 		orders.push_back(match.myGame->GetUnits().GetUnit(unit)->GetOrderQueue().Count());
