@@ -18,7 +18,10 @@
 // replays of tools/fixtures/make_fuzz_seeds.py, and the replay of the match
 // that make run records when the build folder holds one; a whole match's
 // replay is over 1 MiB, libFuzzer's default length, which the target
-// raises. Built only with -DTVN_FUZZ=ON (make fuzz).
+// raises. Half the mutations change the file's logical stream rather than
+// its bytes (LLVMFuzzerCustomMutator): libFuzzer's byte mutations alone
+// nearly always break a compressed page, and the file is refused before its
+// header. Built only with -DTVN_FUZZ=ON (make fuzz).
 #include "PL_DemoReplayMode.h"
 #include "PL_DemoReplayer.h"
 
@@ -27,15 +30,22 @@
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_Player.h"
+#include "QC_ByteReader.h"
 #include "QI_Time.h"
 #include "TVNG_MatchBuilder.h"
 #include "TVNO_StateManager.h"
 
 #include "FuzzFiles.h"
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* aData, size_t aSize, size_t aMaxSize);
 
 namespace
 {
@@ -45,6 +55,40 @@ namespace
 	constexpr f32 locShortStep = 0.25f;
 	constexpr f32 locLongStep = 30.0f;
 	constexpr s32 locMaxFrames = 200;
+
+	// Room for a mutation to grow the logical stream by.
+	constexpr size_t locGrowth = 4096;
+
+	// A mutation of the logical stream: the file's pages inflated, the
+	// stream mutated, the root's extent set to the stream's new end (now and
+	// then left as the mutation made it), the pages written again. False
+	// when the file does not load or the new one does not fit aMaxSize.
+	bool locMutateStream(uint8_t* aData, size_t& aSize, size_t aMaxSize, unsigned int aSeed)
+	{
+		const std::string input = FuzzFolder() + "/mutation_in.tvndemo";
+		const std::string output = FuzzFolder() + "/mutation_out.tvndemo";
+		PLCO_BinTagFile source(input.c_str());
+		if (!FuzzWriteInput(input, aData, aSize) || !source.Load() || source.GetEndOffset() < PLCO_BinTagFile::HEADER_SIZE)
+			return false;
+		std::vector<u8> stream(source.GetEndOffset() + locGrowth);
+		if (!source.GetDataBook().Read(0, stream.data(), source.GetEndOffset()))
+			return false;
+		const size_t length = LLVMFuzzerMutate(stream.data(), source.GetEndOffset(), stream.size());
+		if (length < PLCO_BinTagFile::HEADER_SIZE)
+			return false;
+		if (aSeed % 8 != 0)
+			QC_StoreU32LE(stream.data() + 9, u32(length));
+		PLCO_BinTagFile target(output.c_str());
+		if (!target.GetDataBook().Write(0, stream.data(), u32(length)) || !target.Save())
+			return false;
+		std::ifstream in(output, std::ios::binary);
+		const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		if (bytes.empty() || bytes.size() > aMaxSize)
+			return false;
+		std::memcpy(aData, bytes.data(), bytes.size());
+		aSize = bytes.size();
+		return true;
+	}
 
 	// What every input shares: the copy of the demo data, the harbor mission
 	// as the replay mode's loading makes it, its unit types and the units'
@@ -107,20 +151,21 @@ extern "C" int LLVMFuzzerInitialize(int* anArgCount, char*** someArguments)
 	return 0;
 }
 
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* aData, size_t aSize, size_t aMaxSize, unsigned int aSeed)
+{
+	size_t size = aSize;
+	if (aSeed % 2 == 1 && locMutateStream(aData, size, aMaxSize, aSeed / 2))
+		return size;
+	return LLVMFuzzerMutate(aData, aSize, aMaxSize);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
-	// The harbor loads from a copy of the demo data in a folder of its own;
-	// libFuzzer's corpus paths are relative to the folder it started in.
-	static Harbor* ourHarbor = [] {
-		const std::filesystem::path folder = std::filesystem::current_path();
-		Harbor* harbor = new Harbor();
-		std::filesystem::current_path(folder);
-		return harbor;
-	}();
+	Harbor& harbor = FuzzMakeOnce<Harbor>();
 	const std::string path = FuzzFolder() + "/input.tvndemo";
 	if (!FuzzWriteInput(path, aData, aSize))
 		return 0;
-	const FuzzWorkingFolder working(ourHarbor->myFolder.c_str());
+	const FuzzWorkingFolder working(harbor.myFolder.c_str());
 	if (!working.IsChanged())
 		__builtin_trap();
 
@@ -132,19 +177,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	PL_DemoReplayMode::ourPlayingFlag = true;
 
 	PLCO_PlayerInfoTable table;
-	ourHarbor->FillPlayerTable(table);
+	harbor.FillPlayerTable(table);
 	PLP_Player::Setup setup;
 	setup.myPlayerTable = &table;
-	setup.myPlayingTeams = &ourHarbor->myBuilder.GetTeams();
+	setup.myPlayingTeams = &harbor.myBuilder.GetTeams();
 	setup.mySlot = header.myRecordingSlot;
 	setup.myMultiplayerFlag = true;
 	setup.myReplayFlag = true;
 	setup.myReplayVersion = s32(header.myVersion);
 	setup.myMatchModeFlag = header.myMatchModeFlag;
 	setup.myMapFile = header.myMapFile;
-	setup.myMission = &ourHarbor->myBuilder.GetMission();
-	setup.myUnitTypes = ourHarbor->myTypes.myTypes;
-	setup.myCloudTypes = &ourHarbor->myTypes.myCloudTypes;
+	setup.myMission = &harbor.myBuilder.GetMission();
+	setup.myUnitTypes = harbor.myTypes.myTypes;
+	setup.myCloudTypes = &harbor.myTypes.myCloudTypes;
 	{
 		PLP_Player view(setup);
 		(void)view.InitEffects();
