@@ -80,6 +80,20 @@ private:
 	bool myChangedFlag;
 };
 
+// Removes aFolder (a copy of data a target made) when the process exits
+// normally, as the targets' shared objects are never destroyed.
+inline void FuzzRemoveAtExit(const std::string& aFolder)
+{
+	static std::vector<std::string> ourFolders;
+	if (ourFolders.empty())
+		std::atexit([] {
+			std::error_code error;
+			for (const std::string& folder : ourFolders)
+				std::filesystem::remove_all(folder, error);
+		});
+	ourFolders.push_back(aFolder);
+}
+
 // The one T of the process, made at the first call. Its construction may
 // move the working folder (into a copy of data it makes); libFuzzer's own
 // comes back after it, since its corpus paths are relative to it. Never

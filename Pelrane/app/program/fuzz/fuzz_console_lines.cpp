@@ -57,6 +57,7 @@ namespace
 	{
 		Program()
 		{
+			FuzzRemoveAtExit(myFolder.Path());
 			PLCO_CopyDemoSources(myFolder.Path() + "/data");
 			std::filesystem::current_path(myFolder.Path() + "/data");
 			setenv("XDG_DOCUMENTS_DIR", myFolder.Path().c_str(), 1);

@@ -105,6 +105,7 @@ namespace
 			if (!TVNO_StateManager::GetInstance() && !TVNO_StateManager::Create(myBuilder.GetMission().GetUnitStatesFile()))
 				__builtin_trap();
 			myFolder = std::filesystem::current_path().string();
+			FuzzRemoveAtExit(myData.myFolder.Path());
 		}
 
 		// The mission's player table as the mission's load fills it.

@@ -47,6 +47,7 @@ namespace
 			if (!myTypes)
 				__builtin_trap();
 			myFolder = myHarbor.myFolder.Path() + "/data";
+			FuzzRemoveAtExit(myHarbor.myFolder.Path());
 		}
 
 		// The mission's player table as its load fills it, before a match's

@@ -40,6 +40,7 @@ namespace
 			myTypes = myGlobals ? PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, myGlobals.get(), true) : nullptr;
 			if (!myTypes || myTypes->GetCount() == 0)
 				__builtin_trap();
+			FuzzRemoveAtExit(myHarbor.myFolder.Path());
 		}
 
 		PLCO_DemoHarborMission myHarbor;
