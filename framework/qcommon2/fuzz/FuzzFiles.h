@@ -1,7 +1,7 @@
 // Helpers shared by the libFuzzer targets: one private folder per run, the
-// fuzzer's bytes written out as a file that the code under test opens, a
-// load-save-load round of a settings file, and a target's own defaults of
-// libFuzzer's options.
+// fuzzer's bytes written out as a file that the code under test opens, the
+// objects a target makes once, a load-save-load round of a settings file,
+// and a target's own defaults of libFuzzer's options.
 #pragma once
 
 #include <cstdint>
@@ -79,6 +79,36 @@ private:
 	char* myOldFolder;
 	bool myChangedFlag;
 };
+
+// Removes aFolder (a copy of data a target made) when the process exits
+// normally, as the targets' shared objects are never destroyed.
+inline void FuzzRemoveAtExit(const std::string& aFolder)
+{
+	static std::vector<std::string> ourFolders;
+	if (ourFolders.empty())
+		std::atexit([] {
+			std::error_code error;
+			for (const std::string& folder : ourFolders)
+				std::filesystem::remove_all(folder, error);
+		});
+	ourFolders.push_back(aFolder);
+}
+
+// The one T of the process, made at the first call. Its construction may
+// move the working folder (into a copy of data it makes); libFuzzer's own
+// comes back after it, since its corpus paths are relative to it. Never
+// destroyed: a target's shared objects live to the end of the process.
+template <class T>
+T& FuzzMakeOnce()
+{
+	static T* ourObject = [] {
+		const std::filesystem::path folder = std::filesystem::current_path();
+		T* object = new T();
+		std::filesystem::current_path(folder);
+		return object;
+	}();
+	return *ourObject;
+}
 
 // For LLVMFuzzerInitialize: libFuzzer options ("-max_len=6000000") that the
 // target takes unless its command line gives the same option. They go

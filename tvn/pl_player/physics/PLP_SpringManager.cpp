@@ -11,6 +11,9 @@ namespace
 	const u8 locBumps[64] = {118, 120, 93, 77, 163, 216, 163, 84, 30, 57, 176, 242, 230, 152, 42, 30, 39, 50, 126, 186,
 		164, 156, 201, 229, 90, 253, 244, 238, 198, 145, 133, 65, 156, 244, 228, 118, 52, 140, 193, 161, 95, 82, 69, 77,
 		157, 186, 203, 205, 125, 25, 7, 9, 16, 54, 114, 46, 27, 125, 167, 132, 78, 103, 111, 59};
+	// The pattern works on positions in 24.8 fixed point: a coordinate must
+	// lie within +-2^23 world units for it.
+	constexpr f32 locBumpRange = 8388608.0f;
 
 	struct Vec3
 	{
@@ -96,6 +99,10 @@ PLP_SpringManager::PLP_SpringManager(GroundQuery aQuery)
 
 f32 PLP_SpringManager::Bump(f32 anX, f32 aZ)
 {
+	// A position the fixed point cannot hold (off any map, or not a number:
+	// a damaged replay or a host may send one) has no bump.
+	if (!(std::fabs(anX) < locBumpRange) || !(std::fabs(aZ) < locBumpRange))
+		return 0.0f;
 	const s32 fixedX = s32(anX * 256.0f);
 	const s32 fixedZ = s32(aZ * 256.0f);
 	const s32 cellX = fixedX >> 8;

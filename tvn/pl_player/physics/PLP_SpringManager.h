@@ -95,7 +95,8 @@ public:
 	// Steps every spring by aFrameTime seconds.
 	void Update(f32 aFrameTime);
 
-	// The bump pattern's height offset at (anX, aZ): -0.05 .. 0.05.
+	// The bump pattern's height offset at (anX, aZ): -0.05 .. 0.05; 0 for a
+	// coordinate beyond +-2^23 world units or not a number.
 	static f32 Bump(f32 anX, f32 aZ);
 
 	const PLP_SpringVehicle* GetVehicle(s32 aVehicle) const;

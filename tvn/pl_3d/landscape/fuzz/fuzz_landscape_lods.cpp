@@ -2,9 +2,14 @@
 // the harbor's sub-tiled tiles (9, 18, 45) and with none. A file read must
 // hold what the landscape relies on: per tile the right number of sub-patches,
 // vertex orders that are permutations, V2 <= V1 <= N and every index of a
-// level below its vertex count, whole triangles.
-// Built only with -DTVN_FUZZ=ON (make fuzz).
+// level below its vertex count, whole triangles. A whole file is about
+// 1.5 MB (64 tiles of 4,225 vertices and their levels), past libFuzzer's
+// default length of 1 MiB, which would cut every seed short of its last
+// tiles: the target raises the length. Built only with -DTVN_FUZZ=ON
+// (make fuzz).
 #include "MapLodFile.h"
+
+#include "FuzzFiles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +57,12 @@ namespace
 			}
 		}
 	}
+}
+
+extern "C" int LLVMFuzzerInitialize(int* anArgCount, char*** someArguments)
+{
+	FuzzDefaultOptions(anArgCount, someArguments, {"-max_len=2000000"});
+	return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)

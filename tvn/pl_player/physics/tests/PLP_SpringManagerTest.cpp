@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -78,6 +79,23 @@ TEST_F(PLP_SpringManagerTest, TheBumpPatternStaysWithinFiveCentimetres)
 	// At a cell corner the pattern is the two table entries of x and z.
 	// Cell (0, 0): a = T[0] = 118, c = T[0] = 118; v = 255 * 255 * 236.
 	EXPECT_FLOAT_EQ(PLP_SpringManager::Bump(0.0f, 0.0f), f32(255 * 255 * 236 / 4) / 8388608.0f * 0.1f - 0.05f);
+}
+
+TEST_F(PLP_SpringManagerTest, PositionsBeyondTheBumpPatternsRangeHaveNoBump)
+{
+	// Positions a damaged replay or a host can send: far off any map, at
+	// the edge of the pattern's fixed point, infinite, not a number.
+	const f32 infinity = std::numeric_limits<f32>::infinity();
+	const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+	const f32 cases[][2] = {{5.44e23f, 300.0f}, {300.0f, -1.0e30f}, {8388608.0f, 0.0f}, {0.0f, -8388608.0f},
+		{infinity, 0.0f}, {0.0f, -infinity}, {nan, 0.0f}, {nan, nan}};
+	for (const auto& position : cases)
+	{
+		SCOPED_TRACE(testing::Message() << position[0] << ", " << position[1]);
+		EXPECT_EQ(PLP_SpringManager::Bump(position[0], position[1]), 0.0f);
+	}
+	// Just inside the range the pattern goes on.
+	EXPECT_NE(PLP_SpringManager::Bump(8388600.0f, 0.0f), 0.0f);
 }
 
 TEST_F(PLP_SpringManagerTest, AxlesSpreadFromFrontToBackAndTheMiddleAxleCountsForBothHalves)

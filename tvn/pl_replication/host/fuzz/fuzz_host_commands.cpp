@@ -3,12 +3,15 @@
 // compression, then every command of the protocol with the host's checks
 // and the game's own). The host must never crash, never act for another
 // player's units and never leak; a client whose parse fails is dropped and
-// a new one joins, as the host connection factory does. Built only with
-// -DTVN_FUZZ=ON (make fuzz).
+// a new one joins, as the host connection factory does. Every input plays
+// in a match of its own (the mission and its unit types are shared). Built
+// only with -DTVN_FUZZ=ON (make fuzz).
+#include "FuzzFiles.h"
 #include "FuzzReplication.h"
 
 #include "PLCO_DemoHarborMission.h"
 #include "PLCO_GlobalUnitValues.h"
+#include "PLCO_PlayerInfoTable.h"
 #include "PLCO_RecordingPlayer.h"
 #include "PLCO_TeamPair.h"
 #include "PLCO_UnitTypeSet.h"
@@ -22,27 +25,63 @@
 #include "QN_ReadMessage.h"
 #include "TVNR_ClientFactory.h"
 
-#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
 {
 	constexpr u8 ourRemoteSlot = 2;
 
-	// The match, made once per process: slot 0 (team 1) owns rifles and a
-	// transport, the remote player in slot 2 (team 2) owns rifles.
-	struct Match
+	// What every match shares, made once per process: the harbor mission
+	// and its unit types.
+	struct Harbor
 	{
-		Match()
+		Harbor()
 		{
-			QI_Time::ourCurrentTime = 10.0f;
-			QI_Time::ourElapsedTime = 0.25f;
 			if (!myHarbor.Load())
 				__builtin_trap();
 			PLG_RegisterShooterKinds();
 			myGlobals.reset(PLCO_GlobalUnitValues::Create(myHarbor.myMission.GetAgentTypesFile()));
 			myTypes = PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, myGlobals.get(), true);
+			if (!myTypes)
+				__builtin_trap();
+			myFolder = myHarbor.myFolder.Path() + "/data";
+			FuzzRemoveAtExit(myHarbor.myFolder.Path());
+		}
+
+		// The mission's player table as its load fills it, before a match's
+		// players write their records into it.
+		void ResetPlayerTable()
+		{
+			PLCO_MissionInfo& mission = myHarbor.myMission;
+			(void)mission.GetPlayerTable().LoadPlayers(
+				Ice::GetMember(mission.GetSinglePlayerMissionStats(), "myPlayers", Ice::FAIL_LOG), mission.GetMapData(), false);
+			if (!mission.GetPlayerTable().AssignDefaultRoles(TVNO_RoleManager::GetInstance()))
+				__builtin_trap();
+		}
+
+		PLCO_DemoHarborMission myHarbor;
+		std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
+		PLCO_UnitTypeSet* myTypes = nullptr;
+		// The copy of the demo data, which the game reads from.
+		std::string myFolder;
+	};
+
+	// The match of one input: slot 0 (team 1) owns rifles and a transport,
+	// the remote player in slot 2 (team 2) owns rifles. Each input gets a
+	// new one, so that what an input did (units moved or lost, players
+	// dropped, orders queued) does not reach the next and a finding plays
+	// again from its input alone.
+	struct Match
+	{
+		explicit Match(Harbor& aHarbor)
+			: myHarbor(aHarbor.myHarbor)
+			, myTypes(aHarbor.myTypes)
+		{
+			QI_Time::ourCurrentTime = 10.0f;
+			QI_Time::ourElapsedTime = 0.25f;
+			aHarbor.ResetPlayerTable();
 			PLG_Game::Setup setup;
 			setup.myMission = &myHarbor.myMission;
 			setup.myUnitTypes = myTypes;
@@ -59,6 +98,14 @@ namespace
 				myOthers.push_back(MakeUnit(type, 0, 300.0f + 20.0f * f32(myOthers.size())));
 			Join();
 			(void)MakeUnit("duneRifles", ourRemoteSlot, 500.0f);
+		}
+		~Match()
+		{
+			// The remote player and the factory's released ones leave the
+			// game before it goes; the owner's player object after it.
+			myClient.reset();
+			myFactory.reset();
+			myGame.reset();
 		}
 
 		u16 MakeUnit(const char* aType, u32 aSlot, f32 anX)
@@ -94,9 +141,8 @@ namespace
 			Join();
 		}
 
-		PLCO_DemoHarborMission myHarbor;
-		std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
-		PLCO_UnitTypeSet* myTypes = nullptr;
+		PLCO_DemoHarborMission& myHarbor;
+		PLCO_UnitTypeSet* myTypes;
 		PLCO_TeamPair myTeams;
 		std::unique_ptr<PLG_Game> myGame;
 		TVNR_HostSettings mySettings;
@@ -109,15 +155,13 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
-	// The harbor loads from a copy of the demo data in a folder of its own;
-	// libFuzzer's corpus paths are relative to the folder it started in.
-	static Match* ourMatch = [] {
-		const std::filesystem::path folder = std::filesystem::current_path();
-		Match* match = new Match();
-		std::filesystem::current_path(folder);
-		return match;
-	}();
-	Match& match = *ourMatch;
+	// The harbor loads from a copy of the demo data in a folder of its own,
+	// which is the working folder while an input plays.
+	Harbor& harbor = FuzzMakeOnce<Harbor>();
+	const FuzzWorkingFolder working(harbor.myFolder.c_str());
+	if (!working.IsChanged())
+		__builtin_trap();
+	Match match(harbor);
 	std::vector<s32> orders;
 	for (u16 unit : match.myOthers)
 		orders.push_back(match.myGame->GetUnits().GetUnit(unit)->GetOrderQueue().Count());
