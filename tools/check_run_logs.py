@@ -45,19 +45,22 @@ def error_lines(text):
     """The error lines of a log's text, in order, each once."""
     found = []
     framed = False
+    first = False
     for raw in text.splitlines():
         line = bare(raw)
         if line.startswith(FRAME_START):
-            framed = True
+            framed = first = True
             continue
         if line.startswith(FRAME_END):
             framed = False
             continue
         if framed:
-            # The frame's first line is the error; the context lines after it
-            # (the last files and members read) are not errors of their own.
-            if not line.startswith("Last opened") and not line.startswith("\t"):
+            # The frame's first line is the error; what follows (the rest of
+            # a message of several lines, the last files and members read) is
+            # not an error of its own.
+            if first:
                 found.append(line)
+            first = False
             continue
         if DEPARTMENT.search(line) or line.startswith("Serious error!"):
             found.append(line)
