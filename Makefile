@@ -4,10 +4,11 @@
 #               clang in $(FUZZ_CHECK_BUILD_DIR), unoptimized, without running them
 #   make run    build, start the program headless on the demo content, have it host a harbor
 #               match of computer players recording its replay and replay that in the
-#               benchmark mode (frames as PNG, results printed), then play the demo match
+#               benchmark mode at a fixed step (frames as PNG, results printed), then play the demo match
 #               of computer players with matchsim (BOTS=4: four bots a side instead of two;
 #               HOST=2: also a hosted harbor match that two tvn processes join, each
-#               keeping its replay, whose size is printed)
+#               keeping its replay, whose size is printed); fails when the steps' logs hold
+#               an error line (tools/check_run_logs.py)
 #   make bench  build and run the benchmarks
 #   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD_DIR) and run
 #               each (or those of FUZZ_TARGETS) for FUZZ_SECONDS, FUZZ_JOBS of them at once, seeded from
@@ -232,7 +233,18 @@ TVN_MATCH_EVENTS := $(abspath $(BUILD_DIR))/tvn_match_events.txt
 # (benchmark samples, from 1).
 TVN_RUN_DATA := $(abspath $(BUILD_DIR))/testtmp/tvn_run_data
 TVN_BENCH_HOME := $(abspath $(BUILD_DIR))/testtmp/tvn_bench_home
-TVN_BENCH_SHOTS ?= 1,60,120,180
+# The first start's own user folder (a first start: no options yet).
+TVN_START_HOME := $(abspath $(BUILD_DIR))/testtmp/tvn_start_home
+# The replay is played at a fixed step of TVN_BENCH_STEP_RATE frames a second
+# of the match (the console file of its user folder sets it, as the hosted
+# match's does), so that every run draws the same frames and their figures
+# compare; sample n is drawn n / TVN_BENCH_STEP_RATE seconds after the
+# path's warm-up second. The path flies 20 s, so at 4 a second its samples
+# run from 1 to 76: the default shots are the first sample, the office
+# and the fish market (6 s), the eastern road's gatehouses (11 s and 14 s),
+# the fighting (17 s) and the view over both command points (19.75 s).
+TVN_BENCH_STEP_RATE ?= 4
+TVN_BENCH_SHOTS ?= 1,20,40,52,64,75
 TVN_REPLAY := $(TVN_MATCH_HOME)/Documents/Torvane/Replay/demo01.tvndemo
 # A user folder's environment for tvn: $(1) the home. The caches (the GL
 # driver's compiled shaders, the computer players') stay in the build from run
@@ -241,11 +253,13 @@ tvn_user_env = HOME=$(1) XDG_DOCUMENTS_DIR=$(1)/Documents XDG_CONFIG_HOME=$(1)/c
 
 run: build
 	@echo "== The program, headless on the demo content (its output in $(BUILD_DIR)/tvn_start.txt)"
-	@cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -headless -frames 60 > $(abspath $(BUILD_DIR))/tvn_start.txt 2>&1
+	@rm -rf $(TVN_START_HOME) && mkdir -p $(TVN_START_HOME)
+	@cd data && $(call tvn_user_env,$(TVN_START_HOME)) $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -debug -headless -frames 60 \
+	  > $(abspath $(BUILD_DIR))/tvn_start.txt 2>&1
 	@echo "== The program hosts a match of the harbor headless: $(BOTS) bots a side, the host watching and recording its replay, 4 steps a second at time scale 1000, to its winner (its events in $(TVN_MATCH_EVENTS))"
 	@rm -rf $(TVN_MATCH_HOME) && mkdir -p $(TVN_MATCH_HOME)/Documents/Torvane \
 	  && printf 'Time.FixedStep 4\nTime.Scale 1000\n' > $(TVN_MATCH_HOME)/Documents/Torvane/tvnautoexec.txt
-	@cd data && $(call tvn_user_env,$(TVN_MATCH_HOME)) $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -headless -console \
+	@cd data && $(call tvn_user_env,$(TVN_MATCH_HOME)) $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -debug -headless -console \
 	  -mmap harbor -bots $(BOTS) -noinitialdelay -events $(TVN_MATCH_EVENTS) -quickreplay -exitaftermatch \
 	  > $(abspath $(BUILD_DIR))/tvn_match.txt 2>&1 \
 	  || { echo "tvn failed (see $(abspath $(BUILD_DIR))/tvn_match.txt)"; exit 1; }
@@ -255,15 +269,16 @@ run: build
 	  [ "$$shots" -gt 0 ] || { echo "the match fired no shot"; exit 1; }
 	@[ -f $(TVN_REPLAY) ] || { echo "the host wrote no replay (see $(abspath $(BUILD_DIR))/tvn_match.txt)"; exit 1; }
 	@echo "the replay: $(TVN_REPLAY) ($$(stat -c %s $(TVN_REPLAY)) bytes)"
-	@echo "== The program replays it in the benchmark mode along the harbor's benchmark camera path at 640 x 480 (its output in $(BUILD_DIR)/tvn_benchmark.txt)"
+	@echo "== The program replays it in the benchmark mode along the harbor's benchmark camera path at 640 x 480, $(TVN_BENCH_STEP_RATE) frames a second of the match (its output in $(BUILD_DIR)/tvn_benchmark.txt)"
 	@rm -rf $(TVN_RUN_DATA) $(TVN_BENCH_HOME) && mkdir -p $(TVN_RUN_DATA)/benchmark $(TVN_BENCH_HOME)/Documents/Torvane \
 	  && for f in $(abspath data)/*; do [ "$$(basename $$f)" = benchmark ] || ln -s $$f $(TVN_RUN_DATA)/; done \
 	  && ln -s $(abspath data)/benchmark/harbor.campath $(TVN_RUN_DATA)/benchmark/harbor.campath \
 	  && cp $(TVN_REPLAY) $(TVN_RUN_DATA)/benchmark/harbor.tvndemo \
 	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth 640\r\nmyHeight 480\r\nmyFullscreenFlag 0\r\n' \
-	    > "$(TVN_BENCH_HOME)/Documents/Torvane/Game Options - Divizizar.txt"
-	@cd $(TVN_RUN_DATA) && $(call tvn_user_env,$(TVN_BENCH_HOME)) $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -headless \
-	  -benchmark harbor -benchmarkautoexit -benchmarkshots $(TVN_BENCH_SHOTS) > $(abspath $(BUILD_DIR))/tvn_benchmark.txt 2>&1 \
+	    > "$(TVN_BENCH_HOME)/Documents/Torvane/Game Options - Divizizar.txt" \
+	  && printf 'Time.FixedStep $(TVN_BENCH_STEP_RATE)\nTime.Scale 1\n' > $(TVN_BENCH_HOME)/Documents/Torvane/tvnautoexec.txt
+	@cd $(TVN_RUN_DATA) && $(call tvn_user_env,$(TVN_BENCH_HOME)) $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -debug -headless \
+	  -console -noshowfps -benchmark harbor -benchmarkautoexit -benchmarkshots $(TVN_BENCH_SHOTS) > $(abspath $(BUILD_DIR))/tvn_benchmark.txt 2>&1 \
 	  || { echo "the benchmark failed (see $(abspath $(BUILD_DIR))/tvn_benchmark.txt)"; exit 1; }
 	@grep -h "^Benchmark" $(abspath $(BUILD_DIR))/tvn_benchmark.txt
 	@echo "== A match of computer players on the harbor: $(BOTS) bots a side buy, drop and fight over the command points"
@@ -285,6 +300,9 @@ run: build
 	  /usr/bin/python3 Pelrane/tests/check_join.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) $(abspath $(BUILD_DIR))/testtmp/tvn_hosted $(HOST) \
 	    --teams 1,2 --move --play --replays all \
 	    || { echo "the hosted match failed (see $(abspath $(BUILD_DIR))/testtmp/tvn_hosted)"; exit 1; }; fi
+	@echo "== The steps' logs (and the debug logs tvn names in them) hold no error line (tools/check_run_logs.py)"
+	@/usr/bin/python3 tools/check_run_logs.py $(addprefix $(abspath $(BUILD_DIR))/,tvn_start.txt tvn_match.txt tvn_benchmark.txt) \
+	  $(MATCH_LOG) $(DEMOSCENE_LOG) || { echo "make run's logs hold error lines (above)"; exit 1; }
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -19,8 +19,9 @@ physics description breaks apart), shell.qrb (a slim box, the projectiles
 in flight; barrage_shell.qrb, smoke_shell.qrb, gas_shell.qrb, rocket.qrb and
 howitzer_shell.qrb the boxes of the projectiles whose hit effect sets are
 their own) and blast.qrb (a wide flat box, the impacts' flashes and the
-clouds, with the impacts' fire and smoke and four clods), marker.qrb (a support weapon's target marker) and plane.qrb (a
-support weapon's aircraft). The builders are
+clouds, with the impacts' fire and smoke and four clods), marker.qrb (a support weapon's target marker on
+marker.sur: its texture marker.tga, signal red with a white cross) and plane.qrb (a
+support weapon's aircraft on plane.sur: its texture plane.tga, olive grey). The builders are
 shared with the test fixtures (tools/fixtures/make_models.py).
 """
 
@@ -149,16 +150,21 @@ WRECK_CHAR = (96, 90, 84)
 WRECK_RUST = (150, 84, 46)
 
 
-def wreck_texture():
-    """An uncompressed 16 x 16 Targa (BGRA): charred grey, a rust patch in
-    every few texels."""
+def pattern_texture(colour_at):
+    """An uncompressed 16 x 16 Targa (BGRA, bottom-up) whose texel (i, j) has
+    the colour colour_at(i, j)."""
     header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, 16, 16, 32, 8)
     pixels = b""
     for j in range(16):
         for i in range(16):
-            r, g, b = WRECK_RUST if (3 * i + 7 * j) % 11 < 3 else WRECK_CHAR
+            r, g, b = colour_at(i, j)
             pixels += bytes((b, g, r, 255))
     return header + pixels
+
+
+def wreck_texture():
+    """Charred grey, a rust patch in every few texels."""
+    return pattern_texture(lambda i, j: WRECK_RUST if (3 * i + 7 * j) % 11 < 3 else WRECK_CHAR)
 
 
 def wreck_model(surface=None, mesh_prefix="demo_wreck"):
@@ -302,30 +308,55 @@ def blast_model():
     return {"radius": 3.0, "bones": bones, "emitters": [(0, "particles/blast", "STND")]}
 
 
+# The support weapons' looks: the target marker signal red with a white
+# cross, the aircraft olive grey; each its texture lit by the sun.
+MARKER_SURFACE_FILE = "models/marker.sur"
+MARKER_TEXTURE_FILE = "models/marker.tga"
+MARKER_SURFACE = qrb_writer.sunlit_surface(
+    "A support weapon's target marker: its texture (signal red, a white cross)\nlit by the sun.", MARKER_TEXTURE_FILE)
+PLANE_SURFACE_FILE = "models/plane.sur"
+PLANE_TEXTURE_FILE = "models/plane.tga"
+PLANE_SURFACE = qrb_writer.sunlit_surface(
+    "A support weapon's aircraft: its texture (olive grey) lit by the sun.", PLANE_TEXTURE_FILE)
+
+
+def marker_texture():
+    return pattern_texture(lambda i, j: (240, 240, 235) if i in (7, 8) or j in (7, 8) else (215, 40, 30))
+
+
+def plane_texture():
+    return pattern_texture(lambda i, j: (112, 118, 96))
+
+
 def marker_model():
     """A support weapon's target marker: a thin square on the ground."""
+    mesh = box_mesh(half=1.0, scale=(3.0, 0.05, 3.0))
+    mesh["surface"] = MARKER_SURFACE_FILE
     return {
         "radius": 4.0,
         "bones": [{
             "name": "marker",
             "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
-            "mesh": ("stored", "demo_marker", box_mesh(half=1.0, scale=(3.0, 0.05, 3.0))),
+            "mesh": ("stored", "demo_marker", mesh),
         }],
     }
 
 
 def plane_model():
     """A support weapon's aircraft: a fuselage along z and a wing along x."""
+    body = box_mesh(half=1.0, scale=(0.6, 0.6, 4.0))
+    wing = box_mesh(half=1.0, scale=(5.0, 0.15, 0.8))
+    body["surface"] = wing["surface"] = PLANE_SURFACE_FILE
     return {
         "radius": 6.0,
         "bones": [{
             "name": "fuselage",
             "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
-            "mesh": ("stored", "demo_plane_body", box_mesh(half=1.0, scale=(0.6, 0.6, 4.0))),
+            "mesh": ("stored", "demo_plane_body", body),
         }, {
             "name": "wing",
             "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
-            "mesh": ("stored", "demo_plane_wing", box_mesh(half=1.0, scale=(5.0, 0.15, 0.8))),
+            "mesh": ("stored", "demo_plane_wing", wing),
         }],
     }
 
@@ -342,6 +373,11 @@ def demo_files():
     files = [(name, qrb_writer.write_model(build())) for name, build in DEMO_MODELS]
     files.append((os.path.basename(WRECK_SURFACE_FILE), WRECK_SURFACE.encode()))
     files.append((os.path.basename(WRECK_TEXTURE_FILE), wreck_texture()))
+    for surface_file, surface, texture_file, texture in (
+            (MARKER_SURFACE_FILE, MARKER_SURFACE, MARKER_TEXTURE_FILE, marker_texture()),
+            (PLANE_SURFACE_FILE, PLANE_SURFACE, PLANE_TEXTURE_FILE, plane_texture())):
+        files.append((os.path.basename(surface_file), surface.encode()))
+        files.append((os.path.basename(texture_file), texture))
     return files
 
 

@@ -161,7 +161,14 @@ void QSYS_ShowMessageBox(const char* aCaption, const char* aText, QSYS_BoxKind a
 	std::fprintf(stderr, "%s: %s\n", caption, text);
 	std::fflush(stderr);
 	if (!aWindowFlag || !QSYS_HasDisplay())
+	{
+		// No box to show: the log keeps what it said, an error box as an error.
+		if (aKind == QSYS_BOX_ERROR)
+			QC_ERROR("%s: %s", caption, text);
+		else
+			QC_LOG("%s: %s", caption, text);
 		return;
+	}
 	const Uint32 flags = aKind == QSYS_BOX_ERROR ? SDL_MESSAGEBOX_ERROR
 		: aKind == QSYS_BOX_WARNING            ? SDL_MESSAGEBOX_WARNING
 											   : SDL_MESSAGEBOX_INFORMATION;

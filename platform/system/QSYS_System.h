@@ -103,7 +103,8 @@ std::vector<QSYS_Display> QSYS_GetDisplays();
 // A message box: SDL's message box when a display exists and aWindowFlag
 // allows one, and in every case the caption and text on standard error
 // (one line "<caption>: <text>"). An empty caption and text still give the
-// line. aWindowFlag false: no box (headless runs, tests).
+// line. aWindowFlag false: no box (headless runs, tests); the log then has
+// the line too, an error box's as an error.
 enum QSYS_BoxKind : s32
 {
 	QSYS_BOX_ERROR = 0,

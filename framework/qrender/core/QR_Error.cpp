@@ -92,6 +92,8 @@ bool QR_Error::SetSuppressed(bool aSuppressedFlag)
 	return previousFlag;
 }
 
+bool QR_Error::IsSuppressed() { return ourRecord.mySuppressedFlag; }
+
 void QR_Error::FormatMessage(s32 aCode, const char* aDetail, char* aBuffer, u32 aBufferSize)
 {
 	if (!aBuffer || aBufferSize == 0)

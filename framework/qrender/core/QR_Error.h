@@ -41,6 +41,8 @@ public:
 	// The texture lookup suppresses recording while it probes file names;
 	// answers the previous setting, which the caller restores.
 	static bool SetSuppressed(bool aSuppressedFlag);
+	// True while the calling thread's recording is suppressed.
+	static bool IsSuppressed();
 
 	// The reader's message of a code, with aDetail in place of "%s", into
 	// aBuffer (cut to fit): "(QRender) unknown error %d" for a code without a

@@ -487,6 +487,12 @@ bool QR_Texture::PrivLoadSource(QR_TexturePicture* aPicture, u32*& aLevelZeroOut
 		QC_Image::Delete(image);
 		if (std::strchr(myName, '/'))
 		{
+			// The error record keeps the name for the world's report (made
+			// only for loads inside its error scopes); the line names the
+			// file for every other caller too. Probes of name variants, which
+			// run suppressed, stay quiet.
+			if (!QR_Error::IsSuppressed())
+				QC_ERROR("Texture %s: its picture %s could not be loaded", myName.GetText(), path.GetText());
 			QR_SET_ERROR(1);
 			QR_Error::SetErrorDetails("%s", myName.GetText());
 		}

@@ -3,6 +3,8 @@
 // the download folder and any address that is not http or https.
 #include "QSYS_System.h"
 
+#include "LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +21,24 @@ namespace
 		std::filesystem::remove_all(folder);
 		std::filesystem::create_directories(folder);
 		return folder;
+	}
+
+	// A box that is not shown leaves its line in the log: an error box's as
+	// an error, the others' as plain lines.
+	TEST(QSYS_MessageBox, WithoutAWindowTheBoxIsALogLineAndAnErrorBoxAnError)
+	{
+		LogCapture errors(LogCapture::ERROR_TABLE);
+		QSYS_ShowMessageBox("Torvane", "The second screen could not be created.", QSYS_BOX_ERROR, false);
+		QSYS_ShowMessageBox("Torvane", "Only a warning.", QSYS_BOX_WARNING, false);
+		ASSERT_EQ(errors.Lines().size(), 1u) << errors.Joined();
+		EXPECT_EQ(errors.CountContaining("Torvane: The second screen could not be created."), 1);
+	}
+
+	TEST(QSYS_MessageBox, WithoutAWindowAWarningBoxIsAPlainLogLine)
+	{
+		LogCapture lines(LogCapture::LOG_TABLE);
+		QSYS_ShowMessageBox("Torvane", "Only a warning.", QSYS_BOX_WARNING, false);
+		EXPECT_EQ(lines.CountEndingWith("Torvane: Only a warning."), 1) << lines.Joined();
 	}
 
 	TEST(QSYS_InstanceGuard, ASecondGuardIsRefusedWhileTheFirstHoldsTheLockAndTakesItAfterwards)

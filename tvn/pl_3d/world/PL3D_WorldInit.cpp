@@ -64,6 +64,9 @@ namespace
 		QR_TexturePicture picture;
 		picture.myWidth = aWidth;
 		picture.myHeight = aHeight;
+		// The back buffer's format: a target of no format (0) has no device
+		// texture on the device back end.
+		picture.myParameter = 10000;
 		return QR_Texture::GetTexture(
 			aName, nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET | anExtraFlags, &picture, -1);
 	}

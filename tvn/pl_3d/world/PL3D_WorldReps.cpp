@@ -54,6 +54,13 @@ namespace
 		return PL3D_CreateInstance(QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL), matrix);
 	}
 
+	// Opens a model's error scope: an error recorded before (by another load
+	// that nobody reported) is not the model's.
+	void locOpenErrorScope()
+	{
+		QR_Error::SetQRenderError2(0, 0, nullptr);
+	}
+
 	// The renderer error recorded while a model was made, reported with the
 	// department tag and the file; the record is cleared.
 	void locReportError(const char* aTag, const char* aFile)
@@ -124,6 +131,7 @@ PL3D_Rep* PL3D_World::PrivCreatePlainModel(const char* aFile, const QC_Matrix33&
 {
 	if (!aFile || !*aFile)
 		return nullptr;
+	locOpenErrorScope();
 	QR_MainObject* model = locCreateInstance(aFile, aRotation, aPosition);
 	locReportError("ARTTEAM", aFile);
 	if (!model)
@@ -159,6 +167,7 @@ PL3D_Rep* PL3D_World::CreateProjectile(const char* aFile, const f32 (&aPosition)
 		QC_ERROR("ARTTEAM: No filename set for projectile model, can't load");
 		return nullptr;
 	}
+	locOpenErrorScope();
 	QR_MainObject* model = locCreateInstance(aFile, QC_Matrix33(), aPosition);
 	locReportError("ARTTEAM", aFile);
 	if (!model)
@@ -176,6 +185,7 @@ PL3D_Rep* PL3D_World::CreateSurroundMesh(const char* aFile, const f32 (&aPositio
 {
 	if (!aFile || !*aFile)
 		return nullptr;
+	locOpenErrorScope();
 	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL);
 	if (!found)
 	{

@@ -110,6 +110,33 @@ TEST_F(DemoMap, WorldToCellClampsAndReportsOutsidePoints)
 	}
 }
 
+// A material that names a brush the crater atlas lacks keeps the brushes
+// that exist and drops the missing one, with a line to the art team (the
+// demo's hit effects with a second, missing brush for sand).
+TEST_F(DemoMap, AMissingCraterBrushIsDroppedWithItsLine)
+{
+	std::string effects = TestTempFolder::Read("maps/harbor/hiteffects.zadiv");
+	std::string mission = TestTempFolder::Read("maps/harbor/harbor.zadiv");
+	const size_t sand = effects.find("myMaterial SAND");
+	const std::string brush = "TEXT crater_shallow\n";
+	const size_t at = effects.find(brush, sand);
+	const std::string file = "myHitEffectsFile maps/harbor/hiteffects.ice";
+	const size_t named = mission.find(file);
+	ASSERT_TRUE(sand != std::string::npos && at != std::string::npos && named != std::string::npos);
+	effects.insert(at + brush.size(), "\t\t\t\t\tTEXT crater_missing\n");
+	mission.replace(named, file.size(), "myHitEffectsFile maps/harbor/hiteffects_missing.ice");
+	TestTempFolder::Write("maps/harbor/hiteffects_missing.zadiv", effects);
+	TestTempFolder::Write("maps/harbor/missing_brush.zadiv", mission);
+	myLog.Clear();
+	ASSERT_NO_FATAL_FAILURE(RemakeMap("maps/harbor/missing_brush.ice"));
+	EXPECT_EQ(myLog.CountContaining("ARTTEAM: Hit effect: BIG_SHELL uses crater brush: crater_missing, which doesn't exist"), 1)
+		<< myLog.Joined();
+	PLCO_Map::HitEffectResult result;
+	ASSERT_TRUE(myMap->GetHitEffect(0, QC_Vector3f(360.0f, 0.0f, 1200.0f), result));
+	EXPECT_EQ(result.myBrushIndex, 1);
+	EXPECT_FLOAT_EQ(result.myRadius, 9.0f);
+}
+
 TEST_F(DemoMap, HitEffectsPickCratersByMaterialAndCell)
 {
 	ASSERT_EQ(myMap->GetMaterialCount(), 3);
@@ -125,8 +152,8 @@ TEST_F(DemoMap, HitEffectsPickCratersByMaterialAndCell)
 	ASSERT_TRUE(myMap->GetHitEffect(0, QC_Vector3f(3.0f, 0.0f, 0.0f), result));
 	EXPECT_EQ(result.myBrushIndex, 1);
 	EXPECT_FLOAT_EQ(result.myRadius, 6.0f + 0.1f * 6.0f);
-	// Sand keeps the brush that exists and drops the missing one.
-	EXPECT_EQ(myLog.CountContaining("uses crater brush: crater_missing, which doesn't exist"), 1);
+	// Sand's one brush.
+	EXPECT_EQ(myLog.CountContaining("which doesn't exist"), 0) << myLog.Joined();
 	ASSERT_TRUE(myMap->GetHitEffect(0, QC_Vector3f(360.0f, 0.0f, 1200.0f), result));
 	EXPECT_EQ(result.myBrushIndex, 1);
 	EXPECT_FLOAT_EQ(result.myRadius, 9.0f);

@@ -234,6 +234,26 @@ TEST_F(QR_TextureTest, NameVariantsAreTriedWithTheSuffixesFirst)
 	}
 }
 
+TEST_F(QR_TextureTest, AMissingTextureInAFolderNamesItsFileInOneErrorLine)
+{
+	// The variants' probes fail quietly; the last try, of the name as given,
+	// logs the one error, with the file it read; a name without a folder
+	// fails without a line, as it records no error either.
+	QR_Texture::SetNameSuffix("_winter", false);
+	LogCapture log(LogCapture::ERROR_TABLE);
+	QR_SET_ERROR(0);
+	EXPECT_EQ(QR_Texture::GetTexture("units/tank.tga", nullptr, 0, 1, nullptr, -1), nullptr);
+	EXPECT_EQ(log.Lines().size(), 1u) << log.Joined();
+	EXPECT_EQ(log.CountContaining("Texture units/tank: its picture units/tank.tga could not be loaded"), 1) << log.Joined();
+	EXPECT_EQ(QR_Error::GetLastError(), 1);
+	EXPECT_STREQ(QR_Error::GetErrorDetails(), "units/tank");
+	log.Clear();
+	QR_SET_ERROR(0);
+	EXPECT_EQ(QR_Texture::GetTexture("tank", nullptr, 0, 1, nullptr, -1), nullptr);
+	EXPECT_TRUE(log.Lines().empty()) << log.Joined();
+	EXPECT_EQ(QR_Error::GetLastError(), 0);
+}
+
 TEST_F(QR_TextureTest, SizesFollowTheQualityAndTheDeviceLimits)
 {
 	struct Case

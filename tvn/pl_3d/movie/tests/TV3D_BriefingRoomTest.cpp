@@ -20,6 +20,7 @@
 #include "QR_MainObject.h"
 #include "QR_Mesh.h"
 #include "QR_TemplateObject.h"
+#include "QR_Texture.h"
 #include "QR_VertexShaderKey.h"
 #include "QR_View.h"
 
@@ -179,12 +180,14 @@ TEST_F(TV3D_BriefingRoomTest, SideLightParametersAndCubeMapNames)
 	EXPECT_FLOAT_EQ(room.mySideLight[3], 2.0f);
 	EXPECT_FLOAT_EQ(room.mySideLight[4], 30.0f);
 
-	// Empty names load nothing and succeed; a missing map and a missing
-	// default fail.
+	// Empty names load nothing and succeed; a missing map falls back to the
+	// default cube map, which the demo data hold.
 	EXPECT_TRUE(room.Init("", "", ""));
 	EXPECT_EQ(room.GetCubeMap(), nullptr);
-	EXPECT_FALSE(room.Init("textures/no_such_map.cube", "", ""));
-	EXPECT_NE(myLog.Joined().find("Couldn't load map cubemap (file: textures/no_such_map)"), std::string::npos);
+	EXPECT_TRUE(room.Init("textures/no_such_map.cube", "", ""));
+	ASSERT_NE(room.GetCubeMap(), nullptr);
+	EXPECT_STREQ(room.GetCubeMap()->myName.GetText(), "surfaces/textures/defaultcubemap");
+	EXPECT_EQ(myLog.Joined().find("Couldn't load map cubemap"), std::string::npos);
 	EXPECT_FALSE(room.LoadRAdezi("movies/demo/no_such_movie.lws"));
 	EXPECT_EQ(room.GetMovie(), nullptr);
 }

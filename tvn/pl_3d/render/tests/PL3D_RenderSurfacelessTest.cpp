@@ -22,16 +22,19 @@ TEST_F(PL3D_RenderFrameTest, ASurfacelessPropShowsTheColourItIsDrawnWith)
 	PL3D_World* world = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
 	ASSERT_NE(world, nullptr) << myLog.Joined();
 	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
+	// The demo crate (a surfaceless box of 1 about its origin) floats 2.5
+	// above the ground, in front of the camera.
 	f32 at[3] = {300.0f, 0.0f, 340.0f};
-	at[1] = myMap->GetY(myMap->GetHeightMap(), at[0], at[2], true, false);
+	const f32 ground = myMap->GetY(myMap->GetHeightMap(), at[0], at[2], true, false);
+	at[1] = ground + 2.5f;
 	PL3D_ModelDesc desc;
-	std::strncpy(desc.myModelFile, "props/gatehouse.qrb", sizeof(desc.myModelFile) - 1);
+	std::strncpy(desc.myModelFile, "models/crate.qrb", sizeof(desc.myModelFile) - 1);
 	desc.myDataFlag = true;
 	PL3D_Rep* prop = world->CreateProp(desc, at, QC_Matrix33(), nullptr);
 	ASSERT_TRUE(prop && prop->myModel) << myLog.Joined();
-	PL3D_Render::PlaceCamera(myRender->GetCamera(), {300.0f, at[1] + 3.0f, 326.0f}, 0.0f, 0.05f);
+	PL3D_Render::PlaceCamera(myRender->GetCamera(), {300.0f, ground + 3.0f, 334.0f}, 0.0f, 0.05f);
 	(void)DrawFrame();
-	const f32 centre[3] = {at[0], at[1] + 2.5f, at[2]};
+	const f32 centre[3] = {at[0], at[1], at[2]};
 	f32 screen[2] = {};
 	f32 depth = 0.0f;
 	ASSERT_EQ(world->WorldToScreen(centre, screen, depth), PL3D_World::SCREEN_ON);

@@ -139,6 +139,7 @@ TEST_F(PL3D_WorldTest, LandscapeTexturesAreLoadedByModeAndReleased)
 	const s32 before = QR_Texture::GetCount();
 	MapLandscapeDesc desc;
 	desc.myDetailTextures[0] = "textures/smoke.tga";
+	desc.myDetailTextures[1] = "textures/no_such_detail.tga";
 	myLog.Clear();
 	EXPECT_TRUE(landscape->ReloadDetailsAndWeightTexture(desc));
 	EXPECT_FALSE(myLog.Contains("MAPTEAM: Failed to load (1st) detail texture.")) << myLog.Joined();

@@ -79,13 +79,11 @@ TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBe
 	}
 	myWorld.reset();
 	PL3D_World::ourGraphicsOptions = nullptr;
-	// The demo data hold no default cube map yet: its load is logged and
-	// loading goes on. The mission names its ground colour map and the
-	// landscape's detail and deployment textures, which load.
+	// The demo data hold the default cube map; the mission names its ground
+	// colour map and the landscape's detail and deployment textures, which
+	// load.
 	const std::vector<std::string> expected = {
 		"PL3D_World::PL3D_World()",
-		"WARNING: PL3D_World::LoadMapEnvmap(): Couldn't load map cubemap (file: "
-		"surfaces/textures/defaultcubemap.cube)",
 		"Water reflection size: 512x512",
 		"MAPTEAM: InitAutoProp failed.  aCreationData == NULL",
 		"PL3D_World::~PL3D_World()",

@@ -8,6 +8,7 @@
 
 #include "PLCO_Map.h"
 #include "QC_Matrix33.h"
+#include "QR_Error.h"
 #include "QR_MainObject.h"
 #include "QR_TemplateObject.h"
 #include "QR_View.h"
@@ -83,6 +84,27 @@ TEST_F(PL3D_WorldRepsTest, ModelsThatCannotBeHadGiveNull)
 // The harbor mission's script models (maps/harbor/harbor_scriptmodels.zadiv)
 // are searched first, then its add-on props; a name neither holds makes
 // nothing.
+// An error another load recorded and nobody reported is not laid at the
+// door of the next model the world makes.
+TEST_F(PL3D_WorldRepsTest, AnEarlierUnreportedRendererErrorIsNotTheNextModelsError)
+{
+	PL3D_World& world = LoadWorld();
+	using Make = PL3D_Rep* (*)(PL3D_World&);
+	const Make makes[] = {
+		[](PL3D_World& aWorld) { return aWorld.CreateModel(QC_Matrix33(), "models/crate.qrb", locOrigin, 0.0f); },
+		[](PL3D_World& aWorld) { return aWorld.CreateProjectile("models/shell.qrb", locOrigin); },
+		[](PL3D_World& aWorld) { return aWorld.CreateSurroundMesh("models/crate.qrb", locOrigin, QC_Matrix33()); },
+	};
+	for (Make make : makes)
+	{
+		myLog.Clear();
+		QR_SET_ERROR(3);
+		(void)QR_Error::SetErrorDetails("File: 'pl_elsewhere'");
+		EXPECT_NE(make(world), nullptr);
+		EXPECT_EQ(myLog.CountContaining("A renderer failure occurred"), 0) << myLog.Joined();
+	}
+}
+
 TEST_F(PL3D_WorldRepsTest, AScriptModelIsTheModelOfTheMissionsEntryOfItsName)
 {
 	PL3D_World& world = LoadWorld();
