@@ -253,6 +253,7 @@
 #include "PL_CAI_TerrainData.h"
 #include "TVNO_BotOptions.h"
 #include "TVNG_PythonC.h"
+#include "TVNG_QPycAIControl.h"
 #include "PLP_DemoRecorder.h"
 #include "PLP_Player.h"
 #include "TVNG_PythonGameMode.h"
@@ -1629,7 +1630,7 @@ namespace
 		bool PrivStartInterpreter(const std::string& aFolder)
 		{
 			ListenToTheLog();
-			if (!TVNG_PythonC::RegisterModules() || !TVNO_PythonC::InitInterpreter(nullptr, nullptr, aFolder.c_str()))
+			if (!TVNG_QPycAIControl::Register() || !TVNG_PythonC::RegisterModules() || !TVNO_PythonC::InitInterpreter(nullptr, nullptr, aFolder.c_str()))
 			{
 				std::fprintf(stderr, "matchsim: the script interpreter did not start\n");
 				return false;

@@ -12,6 +12,7 @@
 #include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
+#include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "TVNG_Agent.h"
 #include "TVNG_AgentContainer.h"
@@ -641,11 +642,12 @@ namespace
 		TVNG_QPycFunctions::ourUnitQueryFunctions,
 		TVNG_QPycFunctions::ourUnitStateFunctions,
 		TVNG_QPycFunctions::ourUnitOrderFunctions,
-		// The computer players.
-		TVNG_QPycFunctions::ourAIControlFunctions,
 		// The cinematics on a player's view.
 		TVNG_QPycFunctions::ourCinematicFunctions,
 	};
+	// The families that libraries above the bindings add (AddFunctionFamily).
+	PyMethodDef* locAddedFamilies[4] = {};
+	u32 locAddedFamilyCount = 0;
 
 	// Entered again on every start-up call.
 	int locExecGame(PyObject* aModule)
@@ -671,6 +673,11 @@ namespace
 		for (PyMethodDef* family : locFunctionFamilies)
 		{
 			if (PyModule_AddFunctions(aModule, family) < 0)
+				return -1;
+		}
+		for (u32 i = 0; i < locAddedFamilyCount; ++i)
+		{
+			if (PyModule_AddFunctions(aModule, locAddedFamilies[i]) < 0)
 				return -1;
 		}
 		return 0;
@@ -838,6 +845,22 @@ bool TVNG_PythonC::RegisterModules()
 	TVNG_PythonMover::Register();
 	TVNG_PythonShooter::Register();
 	return TVNO_PythonC::RegisterModule(&ourShortModule) && TVNO_PythonC::RegisterModule(&ourGameModule);
+}
+
+bool TVNG_PythonC::AddFunctionFamily(PyMethodDef* aFunctions)
+{
+	for (u32 i = 0; i < locAddedFamilyCount; ++i)
+	{
+		if (locAddedFamilies[i] == aFunctions)
+			return true;
+	}
+	if (locAddedFamilyCount == sizeof(locAddedFamilies) / sizeof(locAddedFamilies[0]))
+	{
+		QC_ERROR("tvn.game takes no more function families");
+		return false;
+	}
+	locAddedFamilies[locAddedFamilyCount++] = aFunctions;
+	return true;
 }
 
 PLG_Game* TVNG_PythonC::GetGame()

@@ -26,6 +26,7 @@
 
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;
+struct PyMethodDef;
 
 class PLG_Game;
 class PLG_Player;
@@ -59,6 +60,14 @@ public:
 	// unit movers (TVNG_PythonMover). Calling again changes nothing. False when a
 	// registration was refused (logged).
 	[[nodiscard]] static bool RegisterModules();
+	// Adds a family of module functions that a library above the bindings
+	// keeps (the computer players' functions, TVNG_QPycAIControl): the
+	// module's exec slot enters the added families after its own, on every
+	// start of the interpreter from then on, so start-up adds them before it
+	// starts the interpreter. aFunctions ends in an all-zero row and lives as
+	// long as the program. Adding a table again changes nothing. False when
+	// no more families fit (logged).
+	[[nodiscard]] static bool AddFunctionFamily(PyMethodDef* aFunctions);
 
 	// The running game, or null.
 	static PLG_Game* GetGame();

@@ -1,5 +1,6 @@
 // The function families of the module `tvn.game` and the checks they share.
-// Internal to the script bindings: the module's exec slot enters every
+// Internal to the script bindings and the families that libraries above them
+// add (TVNG_PythonC::AddFunctionFamily): the module's exec slot enters every
 // family's table (TVNG_PythonC.cpp); each family lives in its own source.
 //
 // Conventions (TVNG_PythonC.h): player ids are script player ids (0 the
@@ -34,9 +35,6 @@ namespace TVNG_QPycFunctions
 	extern PyMethodDef ourUnitQueryFunctions[];
 	extern PyMethodDef ourUnitStateFunctions[];
 	extern PyMethodDef ourUnitOrderFunctions[];
-	// The computer players: switches, hold orders, tactical aid, tracing
-	// (bots named by their slot, 0 to 15).
-	extern PyMethodDef ourAIControlFunctions[];
 	// Cameras, script models, movies and the fade-in of a player's view.
 	extern PyMethodDef ourCinematicFunctions[];
 

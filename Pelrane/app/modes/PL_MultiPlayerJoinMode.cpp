@@ -32,6 +32,7 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_Screens_StandIn.h"
 #include "TVNG_MatchBuilder.h"
+#include "TVNG_QPycAIControl.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNO_StateManager.h"
@@ -371,7 +372,7 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 	// loaded; a script that does not start ends the match.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myBuilder)
 	{
-		if (!myClientScript.StartWithInterpreter(myBuilder->GetMission()))
+		if (!TVNG_QPycAIControl::Register() || !myClientScript.StartWithInterpreter(myBuilder->GetMission()))
 			return EVENT_GAME_EXIT;
 		myClientScript.OnLoadingDone();
 	}

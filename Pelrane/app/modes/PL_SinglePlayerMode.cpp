@@ -22,6 +22,7 @@
 #include "TVNG_GameMode.h"
 #include "TVNG_MatchBuilder.h"
 #include "TVNG_PythonC.h"
+#include "TVNG_QPycAIControl.h"
 #include "TVNO_BotOptions.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_NavMeshManager.h"
@@ -63,7 +64,7 @@ bool PL_SinglePlayerMode::StartLoading(PL_SinglePlayerMode* aMode)
 	// loading task until the task's result has been collected.
 	if (!TVNO_PythonC::IsInitialized())
 	{
-		if (!TVNG_PythonC::RegisterModules() || !TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./"))
+		if (!TVNG_QPycAIControl::Register() || !TVNG_PythonC::RegisterModules() || !TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./"))
 		{
 			QC_ERROR("Could not init Python");
 			delete mode;

@@ -19,6 +19,7 @@
 #include "QI_Time.h"
 #include "QR_Render.h"
 #include "TVNG_MatchBuilder.h"
+#include "TVNG_QPycAIControl.h"
 
 std::atomic<s32> PL_DemoReplayMode::ourLoadingGuard{0};
 
@@ -231,7 +232,7 @@ s32 PL_DemoReplayMode::PrivLoadingDone(s32 aLoading)
 {
 	if (aLoading != EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL || !myBuilder)
 		return aLoading;
-	if (!myClientScript.StartWithInterpreter(myBuilder->GetMission()))
+	if (!TVNG_QPycAIControl::Register() || !myClientScript.StartWithInterpreter(myBuilder->GetMission()))
 		return EVENT_GAME_EXIT;
 	myClientScript.OnLoadingDone();
 	// The loading screen (its stand-in) ends: the view draws from now on,

@@ -32,6 +32,7 @@
 #include "QI_Time.h"
 #include "TVNG_MatchBuilder.h"
 #include "TVNG_PythonC.h"
+#include "TVNG_QPycAIControl.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_NavMeshTemplate.h"
 #include "TVNO_PythonC.h"
@@ -196,7 +197,8 @@ public:
 			PLCO_PersistenceManager::SetGameTimeReader([] { return f32(QI_Time::ourCurrentTime); });
 			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 			if (!directory || !TVNO_RoleManager::Create(directory->GetDataRoot()) || !TVNO_SupportManager::Create(directory->GetDataRoot()) ||
-				!PLG_GameStatics::GetInstance() || !TVNG_PythonC::RegisterModules() || !TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./"))
+				!PLG_GameStatics::GetInstance() || !TVNG_QPycAIControl::Register() || !TVNG_PythonC::RegisterModules() ||
+				!TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./"))
 			{
 				std::fprintf(stderr, "the fuzz match's data, roles, support weapons or interpreter did not start\n");
 				std::abort();

@@ -1,7 +1,7 @@
-// Every tvn.game function that reads a position argument refuses an object
-// of another kind with a TypeError that names it (never the parser's
-// SystemError of a converter that fails without an error), and nothing
-// reaches a player.
+// Every tvn.game function that reads a position argument (the computer
+// players' ones in TVNG_QPycAIControlTest) refuses an object of another kind
+// with a TypeError that names it (never the parser's SystemError of a
+// converter that fails without an error), and nothing reaches a player.
 #include "TVNG_ScriptFunctionsTestSupport.h"
 
 namespace
@@ -20,8 +20,6 @@ namespace
 	{
 		// "P" is where the refused object goes; a good position is V.
 		const char* const calls[] = {
-			"HoldAICommandPointArea(3, P, 1)",
-			"DropTAUsingMeAsHost(3, 1, V, P)",
 			"SetCamera(1, P, V)",
 			"SetCamera(1, V, P)",
 			"CameraSplineFromFile(1, 'pier.spline', 'ST_POSITION', 1, 2, V, P)",
@@ -50,19 +48,7 @@ namespace
 			"AddLOSRectangle(P, V, 1)",
 			"AddLOSCircle(P, 10)",
 		};
-		const struct
-		{
-			const char* myObject;
-			const char* myTypeName;
-		} refused[] = {{"'pier'", "str"}, {"(1, 2, 3)", "tuple"}, {"None", "NoneType"}};
-		ASSERT_EQ(Run("V = Vector3(640, 0, 720)"), "");
-		for (const auto& object : refused)
-		{
-			ASSERT_EQ(Run(std::string("P = ") + object.myObject), "");
-			const std::string expected = std::string("TypeError: a position (Vector3 or Position) is required, not ") + object.myTypeName;
-			for (const char* call : calls)
-				EXPECT_EQ(Text(call), expected) << call;
-		}
+		ExpectPositionsRefused(calls);
 		for (u32 slot = 0; slot < 3; ++slot)
 			EXPECT_TRUE(Player(slot).myLines.empty()) << slot;
 	}

@@ -326,4 +326,28 @@ class Incomplete(tvn.game.GameModeBase):
 		ASSERT_EQ(Run("p.Team = 0\n"), "");
 		EXPECT_EQ(point->GetPerimeterPoint(0)->GetTeam(), 0);
 	}
+
+	// A family that a library above the bindings adds (as the computer
+	// players' functions are added).
+	PyObject* locAddedAnswer(PyObject*, PyObject*)
+	{
+		return PyLong_FromLong(42);
+	}
+	PyMethodDef locAddedFunctions[] = {
+		{"AddedAnswer", locAddedAnswer, METH_NOARGS, "An added family's function"},
+		{nullptr, nullptr, 0, nullptr},
+	};
+
+	TEST_F(TVNG_PythonCTest, AnAddedFunctionFamilyJoinsBothModuleNamesAtTheInterpretersNextStart)
+	{
+		ASSERT_TRUE(TVNG_PythonC::AddFunctionFamily(locAddedFunctions));
+		ASSERT_TRUE(TVNG_PythonC::AddFunctionFamily(locAddedFunctions)) << "adding again changes nothing";
+		EXPECT_EQ(Text("hasattr(tvn.game, 'AddedAnswer')"), "False") << "the running interpreter's module stays as it was entered";
+		Py_CLEAR(myNamespace);
+		TVNO_PythonC::Shutdown();
+		ScriptTest::Start();
+		myNamespace = ScriptTest::NewNamespace();
+		ASSERT_EQ(Run("import tvn.game, tvng\n"), "");
+		EXPECT_EQ(Text("tvn.game.AddedAnswer(), tvng.AddedAnswer(), callable(tvn.game.GetGameData)"), "(42, 42, True)");
+	}
 }

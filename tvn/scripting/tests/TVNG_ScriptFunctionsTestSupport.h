@@ -176,6 +176,26 @@ protected:
 		for (const TVNG_ScriptCase& testCase : someCases)
 			EXPECT_EQ(Text(testCase.myExpression), testCase.myExpected) << testCase.myExpression;
 	}
+	// Each call, where P stands for an object that is no position (a text,
+	// a tuple, None) and V for a good position, raises the TypeError that
+	// names P's type.
+	template <size_t N>
+	void ExpectPositionsRefused(const char* const (&someCalls)[N])
+	{
+		const struct
+		{
+			const char* myObject;
+			const char* myTypeName;
+		} refused[] = {{"'pier'", "str"}, {"(1, 2, 3)", "tuple"}, {"None", "NoneType"}};
+		ASSERT_EQ(Run("V = Vector3(640, 0, 720)"), "");
+		for (const auto& object : refused)
+		{
+			ASSERT_EQ(Run(std::string("P = ") + object.myObject), "");
+			const std::string expected = std::string("TypeError: a position (Vector3 or Position) is required, not ") + object.myTypeName;
+			for (const char* call : someCalls)
+				EXPECT_EQ(Text(call), expected) << call;
+		}
+	}
 
 	PyObject* myNamespace = nullptr;
 	std::vector<std::unique_ptr<TVNG_ScriptTestPlayer>> myScriptPlayers;

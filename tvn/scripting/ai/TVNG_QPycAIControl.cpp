@@ -9,6 +9,8 @@
 // error is named. Zone lists are flat script lists of pairs: a position (a
 // `Vector3` or a `Position`) followed by a radius (a float or an integer),
 // each pair a zone (x, z, radius). Every error is a plain Exception.
+#include "TVNG_QPycAIControl.h"
+
 #include "TVNG_QPycFunctions.h"
 
 #include "PL_AIPlayer.h"
@@ -17,6 +19,7 @@
 #include "PL_CAI_BotContainer.h"
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_MilitaryBrain_Parameters.h"
+#include "TVNG_PythonC.h"
 #include "TVNG_QPycObjects.h"
 #include "TVNO_PythonC.h"
 
@@ -364,28 +367,33 @@ namespace
 			return RaiseText("No such AI player:%d", slot);
 		return TVNG_QPycObjects::ReturnBool(bot->IsScriptDebugOutputEnabled());
 	}
+
+	PyMethodDef locAIControlFunctions[] = {
+		{"EnableAI", locEnableAI, METH_VARARGS, "Switches the bots of a slot on or off"},
+		{"IsAIEnabled", locIsAIEnabled, METH_VARARGS, "Whether the bot of a slot exists and is on"},
+		{"EnableAIBuy", locEnableAIBuy, METH_VARARGS, "Lets the bot buy units or not"},
+		{"EnableAITAUse", locEnableAITAUse, METH_VARARGS, "Lets the bot use tactical aid or not"},
+		{"EnableAISpecialAbilities", locEnableAISpecialAbilities, METH_VARARGS, "Lets the bot use offensive and defensive special abilities"},
+		{"SetAISpecialAbilityOffensiveFactor", locSetAISpecialAbilityOffensiveFactor, METH_VARARGS,
+			"Sets the bot's factor for offensive special abilities"},
+		{"EnableAIInfantryEnterBuildings", locEnableAIInfantryEnterBuildings, METH_VARARGS, "Lets the bot's infantry enter buildings or not"},
+		{"SetShouldBlockForIncomingArtillery", locSetShouldBlockForIncomingArtillery, METH_VARARGS,
+			"Lets the bot move out of areas where artillery is about to hit"},
+		{"HideAIZone", locHideAIZone, METH_VARARGS, "Hides a zone from the bot, or shows it again"},
+		{"RemoveAIZone", locRemoveAIZone, METH_VARARGS, "Removes a zone from the bot"},
+		{"HoldAIZone", locHoldAIZone, METH_VARARGS, "Gives the bot a zone to hold"},
+		{"HoldAIZoneLine", locHoldAIZoneLine, METH_VARARGS, "Gives the bot lines to defend"},
+		{"HoldAICommandPointArea", locHoldAICommandPointArea, METH_VARARGS, "Gives the bot a command point area to hold"},
+		{"SetAITAZones", locSetAITAZones, METH_VARARGS, "Sets the zones where the bot may use tactical aid"},
+		{"DropTAUsingMeAsHost", locDropTAUsingMeAsHost, METH_VARARGS, "The bot uses a tactical aid"},
+		{"ScriptDebugOutputAIEnable", locScriptDebugOutputAIEnable, METH_VARARGS, "Traces the bot's decisions"},
+		{"ScriptDebugOutputAIDisable", locScriptDebugOutputAIDisable, METH_VARARGS, "Stops tracing the bot's decisions"},
+		{"IsScriptDebugOutputAIEnable", locIsScriptDebugOutputAIEnable, METH_VARARGS, "Whether the bot's decisions are traced"},
+		{nullptr, nullptr, 0, nullptr},
+	};
 }
 
-PyMethodDef TVNG_QPycFunctions::ourAIControlFunctions[] = {
-	{"EnableAI", locEnableAI, METH_VARARGS, "Switches the bots of a slot on or off"},
-	{"IsAIEnabled", locIsAIEnabled, METH_VARARGS, "Whether the bot of a slot exists and is on"},
-	{"EnableAIBuy", locEnableAIBuy, METH_VARARGS, "Lets the bot buy units or not"},
-	{"EnableAITAUse", locEnableAITAUse, METH_VARARGS, "Lets the bot use tactical aid or not"},
-	{"EnableAISpecialAbilities", locEnableAISpecialAbilities, METH_VARARGS, "Lets the bot use offensive and defensive special abilities"},
-	{"SetAISpecialAbilityOffensiveFactor", locSetAISpecialAbilityOffensiveFactor, METH_VARARGS,
-		"Sets the bot's factor for offensive special abilities"},
-	{"EnableAIInfantryEnterBuildings", locEnableAIInfantryEnterBuildings, METH_VARARGS, "Lets the bot's infantry enter buildings or not"},
-	{"SetShouldBlockForIncomingArtillery", locSetShouldBlockForIncomingArtillery, METH_VARARGS,
-		"Lets the bot move out of areas where artillery is about to hit"},
-	{"HideAIZone", locHideAIZone, METH_VARARGS, "Hides a zone from the bot, or shows it again"},
-	{"RemoveAIZone", locRemoveAIZone, METH_VARARGS, "Removes a zone from the bot"},
-	{"HoldAIZone", locHoldAIZone, METH_VARARGS, "Gives the bot a zone to hold"},
-	{"HoldAIZoneLine", locHoldAIZoneLine, METH_VARARGS, "Gives the bot lines to defend"},
-	{"HoldAICommandPointArea", locHoldAICommandPointArea, METH_VARARGS, "Gives the bot a command point area to hold"},
-	{"SetAITAZones", locSetAITAZones, METH_VARARGS, "Sets the zones where the bot may use tactical aid"},
-	{"DropTAUsingMeAsHost", locDropTAUsingMeAsHost, METH_VARARGS, "The bot uses a tactical aid"},
-	{"ScriptDebugOutputAIEnable", locScriptDebugOutputAIEnable, METH_VARARGS, "Traces the bot's decisions"},
-	{"ScriptDebugOutputAIDisable", locScriptDebugOutputAIDisable, METH_VARARGS, "Stops tracing the bot's decisions"},
-	{"IsScriptDebugOutputAIEnable", locIsScriptDebugOutputAIEnable, METH_VARARGS, "Whether the bot's decisions are traced"},
-	{nullptr, nullptr, 0, nullptr},
-};
+bool TVNG_QPycAIControl::Register()
+{
+	return TVNG_PythonC::AddFunctionFamily(locAIControlFunctions);
+}

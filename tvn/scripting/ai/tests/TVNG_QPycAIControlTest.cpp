@@ -3,6 +3,7 @@
 // answers as usual except where the functions name an error; zone and line
 // lists are read as pairs and separated lines; the match's script debug list
 // holds a bot once.
+#include "TVNG_QPycAIControl.h"
 #include "TVNG_ScriptFunctionsTestSupport.h"
 
 #include "PLCO_DataDirectory.h"
@@ -40,6 +41,8 @@ namespace
 	protected:
 		void SetUp() override
 		{
+			// The functions join tvn.game before the interpreter starts.
+			ASSERT_TRUE(TVNG_QPycAIControl::Register());
 			TVNG_ScriptFunctionsTest::SetUp();
 			PLCO_PeriodicTimers::SetGameTimeReader(&locAIControlClock);
 			CopyBuiltMapFiles({ "analysis.nnn" });
@@ -146,6 +149,17 @@ TEST_F(TVNG_QPycAIControlTest, TheSwitchesReachTheBotOfTheSlotAndAnEmptySlotChan
 	EXPECT_FALSE(coast.myAICanUseDefensiveSpecialAbility);
 	ASSERT_EQ(Text("EnableAISpecialAbilities(3)"), "True");
 	EXPECT_TRUE(coast.myAICanUseDefensiveSpecialAbility);
+}
+
+TEST_F(TVNG_QPycAIControlTest, AnObjectThatIsNoPositionRaisesATypeError)
+{
+	// "P" is where the refused object goes; a good position is V.
+	const char* const calls[] = {
+		"HoldAICommandPointArea(3, P, 1)",
+		"DropTAUsingMeAsHost(3, 1, V, P)",
+	};
+	ExpectPositionsRefused(calls);
+	EXPECT_TRUE(Data(3).myStrategicMapOrders.empty()) << "no order reached the bot";
 }
 
 TEST_F(TVNG_QPycAIControlTest, TheDebugListHoldsABotOnceAndAnUnknownSlotRaisesOnTheQuestion)
