@@ -3,6 +3,12 @@
 // 16000 Hz). While capturing, a thread of its own collects what the device
 // recorded every 10 ms and hands it to the owner's callback, on that thread.
 //
+// A machine without a capture device has no microphone: Open fails, unless
+// the process asked for a silent one (SetSilentWhenMissing, set by a
+// headless run, which plays its sound through no output either): then the
+// thread hands the owner silence at the rate asked, paced by the monotonic
+// clock as a device would record it.
+//
 // Open and Close on the owner's thread; SetCapturing from any thread.
 #pragma once
 
@@ -27,7 +33,12 @@ public:
 	// False, logged, when there is no capture device or no thread.
 	[[nodiscard]] bool Open(u32 aRate, Callback aCallback, void* aUser);
 	void Close();
-	bool IsOpen() const { return myDevice != nullptr; }
+	bool IsOpen() const { return myDevice != nullptr || mySilentFlag; }
+	// True when Open found no device and records silence.
+	bool IsSilent() const { return mySilentFlag; }
+	// Before Open: a missing device gives a silent microphone instead of a
+	// failure. Off by default.
+	static void SetSilentWhenMissing(bool aSilentFlag);
 	// Starts or stops recording; false when not open.
 	bool SetCapturing(bool aCapturingFlag);
 
@@ -36,7 +47,16 @@ private:
 	// One collection: what the device holds goes to the callback.
 	void PrivCollect();
 
+	// The silent microphone's share of one collection: the samples its
+	// clock says were recorded since the last one.
+	u32 PrivSilentSamplesDue();
+
 	void* myDevice = nullptr;
+	bool mySilentFlag = false;
+	u32 myRate = 0;
+	// The silent microphone's clock: nanoseconds of the monotonic clock at
+	// the last collection.
+	std::atomic<s64> mySilentClockNs{0};
 	Callback myCallback = nullptr;
 	void* myUser = nullptr;
 	QS2_VoiceCaptureThread* myThread = nullptr;

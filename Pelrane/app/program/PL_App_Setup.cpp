@@ -16,6 +16,7 @@
 #include "PL_AppState.h"
 #include "PL_FrontEndScreens_StandIn.h"
 #include "PL_WindowPlacement.h"
+#include "TVN_PC.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -41,6 +42,7 @@
 #include "QR_Render.h"
 #include "QR_RenderD3D.h"
 #include "QR_SdlAppWindow.h"
+#include "QS2_VoiceCapture.h"
 #include "QS2_MilesEngine.h"
 #include "QSYS_System.h"
 #include "QC_Hash.h"
@@ -240,7 +242,10 @@ bool PL_App::SetupSound()
 	if (!myVoiceDevice)
 	{
 		// Set-up opens the microphone and the playback voice and starts
-		// recording: the device is created and started in one.
+		// recording: the device is created and started in one. A headless
+		// run needs no sound card and no microphone: a machine without one
+		// records silence.
+		QS2_VoiceCapture::SetSilentWhenMissing(IsHeadless_PC());
 		auto device = std::make_unique<QVoip_AudioDeviceMiles>();
 		auto* miles = dynamic_cast<QS2_MilesEngine*>(engine);
 		if (!miles || !miles->GetDevice() || !device->Setup(miles->GetDevice()))
