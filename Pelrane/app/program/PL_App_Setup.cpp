@@ -140,6 +140,7 @@ bool PL_App::SetupGraphics()
 	}
 	else
 	{
+		PL3D_Render::ourNoMonitorFlag = GetWindowState_PC().myHeadlessFlag;
 		PL3D_Render::ourErrorBoxHook = [](const char* aCaption, const char* aText) {
 			QSYS_ShowMessageBox(aCaption, aText, QSYS_BOX_ERROR, !GetWindowState_PC().myHeadlessFlag);
 		};

@@ -96,6 +96,10 @@ public:
 	// Set by the application when the full-screen mode has been switched
 	// during this run; until then every set-up is windowed.
 	static inline bool ourFullscreenSwitchedFlag = false;
+	// Set by the application for a headless run: it draws on a device
+	// without a display, so there is no monitor for a second screen, which
+	// is then never wanted (nor its error box shown).
+	static inline bool ourNoMonitorFlag = false;
 	// Hooks of the layers above, installed by start-up (null: nothing):
 	// the player view's developer keys before the world is drawn, the
 	// producer's overlays over the broadcast picture.

@@ -332,7 +332,7 @@ void PL3D_Render::RenderExtraView(const QR_Camera& aCamera, f32 aLodFactor)
 bool PL3D_Render::UpdateSecondScreen(bool aFrameDrawnFlag)
 {
 	QR_Render* render = QR_Render::ourRenderer;
-	const bool wantedFlag = ExtraViewPort && aFrameDrawnFlag && mySecondScreenRequestFlag;
+	const bool wantedFlag = ExtraViewPort && aFrameDrawnFlag && mySecondScreenRequestFlag && !ourNoMonitorFlag;
 	if (!wantedFlag || !render)
 	{
 		PrivReleaseSecondScreen();

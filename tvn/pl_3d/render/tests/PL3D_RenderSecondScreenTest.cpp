@@ -51,6 +51,7 @@ protected:
 	{
 		myRender.reset();
 		PL3D_Render::ourErrorBoxHook = nullptr;
+		PL3D_Render::ourNoMonitorFlag = false;
 		PL3D_RenderTestBase::TearDown();
 	}
 	// One frame's second-screen decision, asked for by the view or not.
@@ -113,4 +114,18 @@ TEST_F(PL3D_RenderSecondScreenTest, AFailedSelectionReleasesItsScreen)
 	myScreens->mySelectFlag = true;
 	EXPECT_TRUE(Frame(true));
 	EXPECT_EQ(1u, myScreens->myOpen.size());
+}
+
+// A headless run has no monitor: the view's request opens nothing and shows
+// no box, and the viewport stays on for a run with a display.
+TEST_F(PL3D_RenderSecondScreenTest, WithoutAMonitorNoScreenIsWantedAndNoBoxShows)
+{
+	PL3D_Render::ourNoMonitorFlag = true;
+	myScreens->myCreateFlag = false;
+	EXPECT_FALSE(Frame(true));
+	EXPECT_TRUE(ourBoxText.empty());
+	EXPECT_TRUE(myRender->ExtraViewPort);
+	myScreens->myCreateFlag = true;
+	EXPECT_FALSE(Frame(true));
+	EXPECT_TRUE(myScreens->myOpen.empty());
 }
