@@ -258,7 +258,8 @@ void PLP_UnitContainer::GetUnitsInRadius(f32 aX, f32 aZ, f32 aRadius, std::vecto
 				PLP_Unit* unit = mySlots[id];
 				const f32 dx = unit->myPosition.x - aX;
 				const f32 dz = unit->myPosition.z - aZ;
-				if (dx * dx + unit->myPosition.y * unit->myPosition.y + dz * dz <= r2)
+				// Measured in the ground plane: a unit on raised ground is as near as its map position.
+				if (dx * dx + dz * dz <= r2)
 					aResult.push_back(unit);
 			}
 }
