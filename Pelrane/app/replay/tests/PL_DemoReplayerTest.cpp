@@ -26,6 +26,7 @@
 #include "PLP_DemoRecorder.h"
 #include "PLP_DemoStream.h"
 #include "PLP_ReplayEventTable.h"
+#include "PLP_SoundTrack.h"
 #include "PLP_Player.h"
 #include "PL_CAI_BotContainer.h"
 #include "PLP_HarborMatchTestSupport.h"
@@ -590,6 +591,19 @@ TEST_F(PL_DemoReplayerTest, GhostLogsWhoseCountLiesAreRefused)
 	EXPECT_FALSE(log.Read(shortFile.c_str()));
 }
 
+// A replay whose only stream holds one overlay event with aData as its
+// sound.
+static void locWriteOverlayReplay(const char* anEvent, const std::vector<u8>& aData, PLCO_BinTagFile& aFile)
+{
+	PLP_DemoStream writer(PLP_ReplayEventTable::STREAM_OVERLAY);
+	ASSERT_TRUE(writer.InitForWriting(PLP_ReplayEventTable::STREAM_OVERLAY, "overlay.tvndemo"));
+	writer.BeginEvent(anEvent);
+	writer.WriteRaw("aAudioData", aData.data(), u32(aData.size()));
+	writer.EndEvent();
+	aFile.WriteInt("DemoFile", 1);
+	ASSERT_TRUE(PLCO_BinTagFile::CopyChunkTo(*writer.GetStreamFile(), aFile));
+}
+
 // The overlay tracks of a replay's sound stream play through the view's
 // overlay slots: what the post-mix tap hears is the MP3 (decoded apart by
 // lame, compared with numpy), the music looping and the commentary once.
@@ -613,14 +627,8 @@ TEST_F(PL_DemoReplayerTest, OverlayTracksPlayTheirMp3ThroughTheMix)
 			CapturingTap tap;
 			tap.Start();
 			QI_Time::ourCurrentTime = 50.0f;
-			PLP_DemoStream writer(PLP_ReplayEventTable::STREAM_OVERLAY);
-			ASSERT_TRUE(writer.InitForWriting(PLP_ReplayEventTable::STREAM_OVERLAY, "overlay.tvndemo"));
-			writer.BeginEvent(c.myEvent);
-			writer.WriteRaw("aAudioData", mp3.data(), u32(mp3.size()));
-			writer.EndEvent();
 			PLCO_BinTagFile file;
-			file.WriteInt("DemoFile", 1);
-			ASSERT_TRUE(PLCO_BinTagFile::CopyChunkTo(*writer.GetStreamFile(), file));
+			locWriteOverlayReplay(c.myEvent, mp3, file);
 
 			myPlayback.myTable = std::make_unique<PLCO_PlayerInfoTable>();
 			ASSERT_TRUE(myPlayback.myTable->LoadPlayers(nullptr, nullptr, true));
@@ -659,4 +667,55 @@ TEST_F(PL_DemoReplayerTest, OverlayTracksPlayTheirMp3ThroughTheMix)
 		QS2_Engine::Shutdown();
 		QS2_MilesEngine::ourRenderOnDemandFlag = false;
 	}
+}
+
+// The music overlay takes the place of the replay's music: the application's
+// track fades out, its definition and its stack are cleared, and what it
+// would have resumed never comes back.
+TEST_F(PL_DemoReplayerTest, AMusicOverlayStopsTheApplicationsMusicTrackFirst)
+{
+	std::ifstream source(TVN_TEST_MP3, std::ios::binary);
+	const std::vector<u8> mp3((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+	ASSERT_GT(mp3.size(), 1000u);
+	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr));
+	{
+		QI_Time::ourCurrentTime = 50.0f;
+		PLCO_BinTagFile file;
+		locWriteOverlayReplay("PlayMusicOverlay", mp3, file);
+		myPlayback.myTable = std::make_unique<PLCO_PlayerInfoTable>();
+		ASSERT_TRUE(myPlayback.myTable->LoadPlayers(nullptr, nullptr, true));
+		PLP_Player::Setup setup;
+		setup.myPlayerTable = myPlayback.myTable.get();
+		setup.myPlayingTeams = &myPlayback.myTeams;
+		setup.mySlot = 0;
+		setup.myMultiplayerFlag = true;
+		setup.myReplayFlag = true;
+		myView = std::make_unique<PLP_Player>(setup);
+		// The replay's own music, an endless track paused under a finite one.
+		PLP_SoundTrack& track = *myView->GetMusicTrack();
+		PLP_SoundTrackDef endless;
+		endless.myFile = TVN_TEST_MP3;
+		endless.myPlayFlag = true;
+		endless.myFadeTime = 1.0f;
+		endless.myChannel = PLP_SoundTrackDef::CHANNEL_MUSIC;
+		ASSERT_TRUE(track.SetTrack(endless)) << myLog.Joined();
+		const std::string finiteFile = myFolder.File("finite.mp3");
+		std::filesystem::copy_file(TVN_TEST_MP3, finiteFile);
+		PLP_SoundTrackDef finite = endless;
+		finite.myFile = finiteFile;
+		finite.myLoops = 3;
+		ASSERT_TRUE(track.SetTrack(finite)) << myLog.Joined();
+		ASSERT_EQ(track.GetStackDepth(), 1);
+		PL_DemoReplayer replayer(*myView, *myPlayback.myTable);
+		ASSERT_TRUE(replayer.LoadStreams(file));
+		ASSERT_EQ(replayer.Replay(60.0f), 0);
+		ASSERT_NE(myView->GetOverlaySlot(PLP_2DAudio::KIND_MUSIC)->mySound, nullptr) << myLog.Joined();
+		EXPECT_EQ(track.GetInstance(), nullptr);
+		EXPECT_TRUE(track.GetDefinition().myFile.empty());
+		EXPECT_EQ(track.GetStackDepth(), 0);
+		myView.reset();
+	}
+	QS2_Engine::Shutdown();
+	QS2_MilesEngine::ourRenderOnDemandFlag = false;
 }
