@@ -48,6 +48,8 @@ PL_DemoReplayMode::~PL_DemoReplayMode()
 	WaitForLoadingTask();
 	// The client script host goes before the view it reaches.
 	myClientScript.Stop();
+	if (myPlayer)
+		myPlayer->SetGame(nullptr);
 	myReplayer.reset();
 	myPlayer.reset();
 	PrivDestroyStates();
@@ -213,10 +215,18 @@ bool PL_DemoReplayMode::PrivLoad()
 		return false;
 	QC_LOG("PL_DemoReplayMode::AddPlayerToGame(): adding player to slot %d...", 0);
 	myReplayer = std::make_unique<PL_DemoReplayer>(*myPlayer, myBuilder->GetMission().GetPlayerTable());
+	// The view's commands (its leave request above all) go to the replayer.
+	myPlayer->SetGame(myReplayer.get());
 	if (!myReplayer->LoadStreams(*myFile))
 		QC_LOG("PL_DemoReplayMode: the replay holds no streams");
 	ReportLoadingProgress(100);
 	return true;
+}
+
+void PL_DemoReplayMode::Render()
+{
+	if (!IsLoading() && myPlayer)
+		myPlayer->Render();
 }
 
 s32 PL_DemoReplayMode::Update(bool aConsoleClosedFlag)

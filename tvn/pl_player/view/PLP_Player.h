@@ -300,6 +300,9 @@ public:
 	void ToggleLOSCheat() { myLOSCheatFlag = !myLOSCheatFlag; }
 	bool IsLOSCheatOn() const { return myLOSCheatFlag; }
 	PLCO_IGame* GetGame() const { return myGame; }
+	// The game the view's commands go to when it is made after the view
+	// (a replay's player); null for none. Links made at Init keep theirs.
+	void SetGame(PLCO_IGame* aGame) { myGame = aGame; }
 
 	// --- Administrator commands (PLP_PlayerAdmin.cpp) ---
 	// The client vote handler lets a vote start now (none in progress).

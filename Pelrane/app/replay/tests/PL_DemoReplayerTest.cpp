@@ -41,6 +41,7 @@
 #include <Python.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -338,6 +339,22 @@ TEST_F(PL_DemoReplayerTest, TheReplayModePlaysTheRecordedMatchToItsEnd)
 	Py_XDECREF(counted);
 	Py_XDECREF(client);
 	PyErr_Clear();
+	// The frame's drawing runs the view's own hook (the building slot
+	// markers, the bridges' health bars).
+	std::vector<std::string> calls;
+	PLP_Player::ourCallRecord = &calls;
+	mode->Render();
+	PLP_Player::ourCallRecord = nullptr;
+	EXPECT_NE(std::find(calls.begin(), calls.end(), "building slot markers"), calls.end());
+	EXPECT_NE(std::find(calls.begin(), calls.end(), "prop container render"), calls.end());
+	// The view's commands reach the replayer: accepted and without effect,
+	// but for the local player's leave request, which ends the replay.
+	PLP_Player& view = *mode->GetPlayer();
+	ASSERT_EQ(view.GetGame(), mode->GetReplayer());
+	EXPECT_TRUE(view.GetGame()->SetPauseState(&view, true));
+	EXPECT_EQ(mode->Update(true), EVENT_OK) << myLog.Joined();
+	EXPECT_TRUE(view.GetGame()->ExitGame(&view));
+	EXPECT_EQ(mode->Update(true), EVENT_GAME_EXIT) << myLog.Joined();
 	// The header's flags stay in the mode.
 	mode.reset();
 	EXPECT_FALSE(PL_DemoReplayMode::ourPlayingFlag);
