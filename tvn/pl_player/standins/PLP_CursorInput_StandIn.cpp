@@ -12,6 +12,7 @@ void PLP_CursorInput_StandIn::Update()
 	myDeltaX = 0.0f;
 	myDeltaY = 0.0f;
 	myRightReleasedFlag = false;
+	myLeftPressedFlag = false;
 	const QI_Input* input = QI_Input::GetInstance();
 	QI_InputDevice* mouse = nullptr;
 	for (s32 i = 0; input && i < input->GetDeviceCount() && !mouse; ++i)
@@ -30,7 +31,9 @@ void PLP_CursorInput_StandIn::Update()
 	myY = std::clamp(myY + myDeltaY, 0.0f, 1.0f);
 	const QI_InputButton* left = mouse->GetButton(0);
 	const QI_InputButton* right = mouse->GetButton(1);
-	myLeftHeldFlag = left && left->myDownFlag && !left->myBlockedFlag;
+	const bool leftHeld = left && left->myDownFlag && !left->myBlockedFlag;
+	myLeftPressedFlag = leftHeld && !myLeftHeldFlag;
+	myLeftHeldFlag = leftHeld;
 	const bool rightHeld = right && right->myDownFlag && !right->myBlockedFlag;
 	myRightReleasedFlag = myRightHeldFlag && !rightHeld;
 	myRightHeldFlag = rightHeld;

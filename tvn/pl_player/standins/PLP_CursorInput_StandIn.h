@@ -28,6 +28,8 @@ public:
 		myY = aY;
 	}
 	bool IsLeftHeld() const { return myLeftHeldFlag; }
+	// The left button went down in this frame's update.
+	bool WasLeftPressed() const { return myLeftPressedFlag; }
 	bool IsRightHeld() const { return myRightHeldFlag; }
 	bool WasRightReleased() const { return myRightReleasedFlag; }
 
@@ -55,6 +57,7 @@ private:
 	f32 myDeltaX = 0.0f;
 	f32 myDeltaY = 0.0f;
 	bool myLeftHeldFlag = false;
+	bool myLeftPressedFlag = false;
 	bool myRightHeldFlag = false;
 	bool myRightReleasedFlag = false;
 	bool myLockedFlag = false;
