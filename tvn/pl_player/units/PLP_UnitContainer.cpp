@@ -1,5 +1,7 @@
 #include "PLP_UnitContainer.h"
 
+#include "TVNP_CNMH_Container.h"
+
 #include "Ice.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_DataDirectory.h"
@@ -133,6 +135,11 @@ bool PLP_UnitContainer::PrivRemove(u16 aUnit)
 	// stay among that building's occupants.
 	if (myBuildingRelations)
 		myBuildingRelations->RemoveUnitBuildingRelations(aUnit);
+	// The fortification zone the unit stood at has no unit any more (a zone
+	// another unit holds keeps it).
+	if (const TVNP_CNMH_Container::Zone* zone = myFortifications ? myFortifications->FindZone(unit->myFortificationId) : nullptr;
+		zone && zone->myUnit == s32(aUnit))
+		myFortifications->SetZoneUnit(unit->myFortificationId, -1);
 	if (myLastPickedBuildingUnit == unit)
 		myLastPickedBuildingUnit = nullptr;
 	std::erase(myPickCandidates, unit);

@@ -8,6 +8,7 @@
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_RecordingGame.h"
 #include "PLP_CoverMap.h"
+#include "TVNP_CNMH_Container.h"
 #include "PLP_Pose.h"
 #include "PLP_UnitParts_StandIn.h"
 
@@ -135,6 +136,35 @@ TEST_F(PLP_UnitHarborTest, AUnitThatGoesGivesItsCoverPointBack)
 	Frame(0.1f);
 	EXPECT_EQ(points[0].myTakenFlag, 0);
 	EXPECT_EQ(points[1].myTakenFlag, 0);
+}
+
+TEST_F(PLP_UnitHarborTest, AUnitThatGoesLeavesItsFortificationZoneWithoutAUnit)
+{
+	struct Models : TVNP_ZoneModels
+	{
+		Model Create(const char*, const QC_Vector3f&, const QC_Vector3f&, f32) override { return nullptr; }
+		bool IsAlive(Model) const override { return false; }
+		void Finish(Model, f32) override {}
+		f32 GetGroundHeight(f32, f32) const override { return 0.0f; }
+	} models;
+	TVNP_CNMH_Container fortifications(models);
+	myTable->SetFortifications(&fortifications);
+	fortifications.AddOffensiveZone(QC_Vector3f(100.0f, 0.0f, 100.0f), 7, 0);
+	fortifications.AddOffensiveZone(QC_Vector3f(200.0f, 0.0f, 100.0f), 8, 1);
+	PLP_Unit* first = Make(1, "pierRifles", QC_Vector3f(100.0f, 0.0f, 100.0f));
+	PLP_Unit* second = Make(2, "pierRifles", QC_Vector3f(200.0f, 0.0f, 100.0f));
+	ASSERT_NE(first, nullptr) << myLog.Joined();
+	ASSERT_NE(second, nullptr) << myLog.Joined();
+	first->myFortificationId = 7;
+	second->myFortificationId = 8;
+	fortifications.SetZoneUnit(7, 1);
+	// Zone 8 is held by another unit by now: it keeps that one.
+	fortifications.SetZoneUnit(8, 5);
+	EXPECT_TRUE(myTable->RemoveUnit(1));
+	EXPECT_TRUE(myTable->DestroyUnit(2, true));
+	EXPECT_EQ(fortifications.FindZone(7)->myUnit, -1);
+	EXPECT_EQ(fortifications.FindZone(8)->myUnit, 5);
+	myTable->SetFortifications(nullptr);
 }
 
 TEST_F(PLP_UnitHarborTest, CombinedTypeIconsAreReadFromThePlayState)
