@@ -1229,7 +1229,17 @@ private:
 	bool PrivSupportThingMarkerStopped(u32 anEventId);
 	bool PrivDeleteSupportMarkerByName(u32 aName);
 	// The death effect of a unit that dies in view.
-	bool PrivSpawnUnitDeathEffect(const PLP_Unit& aUnit);
+	// The unit-destroy event's record that the death effect keeps: who died
+	// and who killed, the hit's direction and the explosion's force.
+	struct DestroyRecord
+	{
+		u16 myUnit = 0;
+		u16 myKiller = 0;
+		u32 myKillerExperience = 0;
+		f32 myHitDirection[3] = {};
+		f32 myExplosionForce = 0.0f;
+	};
+	bool PrivSpawnUnitDeathEffect(const PLP_Unit& aUnit, const DestroyRecord& aRecord);
 	void PrivRebuildDropZoneMarkers(u32 aSlot);
 	void PrivGameEventLine(const char16_t* aLine);
 
@@ -1258,7 +1268,7 @@ private:
 		s32 aCurrentHealth, s32 aCurrentFireBehaviour, f32 aCurrentExperience, s32 aSquadId, s32 aFortificationId,
 		u8 aDirectFirePlayerSlot, bool anIsReplacementUnitFlag, s32 aSpawnSource);
 	bool PrivUnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag);
-	bool PrivUnitDestroy(u16 aUnit, u16 aKiller);
+	bool PrivUnitDestroy(const DestroyRecord& aRecord);
 	bool PrivUnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount,
 		const PLCO_AimRecord* someAimRecords);
 	bool PrivUnitHealth(u16 aUnit, s32 aHealth, u8 aDirection);
