@@ -280,8 +280,12 @@ s32 PL_DemoReplayMode::PrivReplayFrame(bool aConsoleClosedFlag)
 	default:
 		break;
 	}
-	// Paused: the units hold their frames.
-	if (QI_Time::ourElapsedTime.load(std::memory_order_relaxed) > 0.0f)
+	// Paused (the clock's pause or a time scale of 0; a paused clock still
+	// publishes a tiny step): the units hold their frames.
+	const QI_Time* clock = QI_Time::GetInstance();
+	const bool pausedFlag =
+		clock && (clock->myPausedFlag.load(std::memory_order_relaxed) || clock->myTimeScale.load(std::memory_order_relaxed) == 0.0f);
+	if (!pausedFlag && QI_Time::ourElapsedTime.load(std::memory_order_relaxed) > 0.0f)
 		myReplayer->Smooth();
 	// The minimap's picture and the dots of the units the view sees.
 	(void)PL_FeedMiniMap(myGuiManager, *myPlayer);

@@ -323,12 +323,35 @@ TEST_F(PL_DemoReplayerTest, TheReplayModePlaysTheRecordedMatchToItsEnd)
 	myPlayed.clear();
 	PLP_DemoRecorder::ourEventRecord = &myPlayed;
 	s32 frames = 0;
+	// Frames 150 to 153 (the units move by then) run on a paused clock (which still publishes a
+	// tiny step): the units hold their frames; the next frames apply them.
+	size_t pausedUnitFrames = 0;
+	size_t resumedUnitFrames = 0;
+	const auto unitFrames = [this]() {
+		return size_t(std::count_if(myPlayed.begin(), myPlayed.end(), [](const std::string& aLine) { return aLine.rfind("UnitFrame ", 0) == 0; }));
+	};
 	for (; frames < 400 && mode->GetReplayer()->IsPlaying(); ++frames)
 	{
+		const bool pausedFlag = frames >= 150 && frames < 154;
+		if (frames == 150)
+		{
+			ASSERT_TRUE(QI_Time::Create());
+			QI_Time::GetInstance()->myPausedFlag = true;
+		}
+		if (frames == 154)
+			QI_Time::GetInstance()->myPausedFlag = false;
 		QI_Time::ourCurrentTime = 9000.0f + f32(frames) * locReplayStep;
-		QI_Time::ourElapsedTime = locReplayStep;
+		QI_Time::ourElapsedTime = pausedFlag ? 0.00001f : locReplayStep;
+		const size_t before = unitFrames();
 		ASSERT_EQ(mode->Update(true), EVENT_OK) << myLog.Joined();
+		if (pausedFlag)
+			pausedUnitFrames += unitFrames() - before;
+		if (frames >= 154 && frames < 158)
+			resumedUnitFrames += unitFrames() - before;
 	}
+	QI_Time::Destroy();
+	EXPECT_EQ(pausedUnitFrames, 0u);
+	EXPECT_GT(resumedUnitFrames, 0u);
 	PLP_DemoRecorder::ourEventRecord = nullptr;
 	EXPECT_FALSE(mode->GetReplayer()->IsPlaying());
 	EXPECT_EQ(locSplit(myPlayed).myEvents, locSplit(myLive).myEvents);
