@@ -158,6 +158,9 @@ void PL3D_Render::UpdateCamera(bool aSecondScreenFlag)
 		else
 			myCamera.SetViewport(0, 0, width, height, -1.0f);
 		myCamera.UpdateProjection(-1.0f);
+		// The pause picture's rectangle, while it is shown.
+		if (myPauseMode)
+			myPauseMode->ApplyRect(myCamera);
 	}
 	if (myWorld)
 		myWorld->Update(myCamera);
