@@ -452,6 +452,9 @@ public:
 	// Creates the in-game screens in their order when loading completes
 	// (the loading screen calls it), then activates the in-game GUIs.
 	bool SetUpGuis();
+	// Init has run: the view was loaded with its player data, not only its
+	// core.
+	bool IsInitialised() const { return myInitFlag; }
 	bool ActivateIngameGuis(bool aMultiplayerFlag);
 	// The screens made so far, in creation order (their class names).
 	std::vector<std::string> GetScreenNames() const;
