@@ -150,15 +150,13 @@ bool PL_App::SetupGraphics()
 			PL_App* app = PL_App::GetInstance();
 			const bool matchFrameFlag = app && app->GetNavigator().GetEvent() == EVENT_OK && app->IsLoaded()
 				&& !app->IsLoading();
-			// An out-of-map page of a presentation lies under the GUIs, its
-			// texts over them.
-			TV3D_RAdeziPlayer* moviePlayer = TV3D_RAdeziPlayer::GetInstance();
-			if (moviePlayer)
+			// An out-of-map page of a presentation lies under the GUIs (its
+			// texts, which the renderer's frame draws after its overlays,
+			// over everything).
+			if (TV3D_RAdeziPlayer* moviePlayer = TV3D_RAdeziPlayer::GetInstance())
 				moviePlayer->RenderOutOfMap();
 			if (matchFrameFlag && app->GetGuiManager() && (app->myPresentationFlags[0] || aSecondScreenFlag))
 				app->GetGuiManager()->Draw();
-			if (moviePlayer)
-				moviePlayer->RenderTexts();
 		};
 		// A root that leaves the console font unset (an empty text) names none:
 		// the engine then makes no console of its own.

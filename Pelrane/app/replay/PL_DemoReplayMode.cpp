@@ -49,6 +49,8 @@ PL_DemoReplayMode::~PL_DemoReplayMode()
 	WaitForLoadingTask();
 	// The client script host goes before the view it reaches.
 	myClientScript.Stop();
+	if (myPlayer)
+		myPlayer->SetGame(nullptr);
 	myReplayer.reset();
 	myPlayer.reset();
 	PrivDestroyStates();
@@ -214,10 +216,18 @@ bool PL_DemoReplayMode::PrivLoad()
 		return false;
 	QC_LOG("PL_DemoReplayMode::AddPlayerToGame(): adding player to slot %d...", 0);
 	myReplayer = std::make_unique<PL_DemoReplayer>(*myPlayer, myBuilder->GetMission().GetPlayerTable());
+	// The view's commands (its leave request above all) go to the replayer.
+	myPlayer->SetGame(myReplayer.get());
 	if (!myReplayer->LoadStreams(*myFile))
 		QC_LOG("PL_DemoReplayMode: the replay holds no streams");
 	ReportLoadingProgress(100);
 	return true;
+}
+
+void PL_DemoReplayMode::Render()
+{
+	if (!IsLoading() && myPlayer)
+		myPlayer->Render();
 }
 
 s32 PL_DemoReplayMode::Update(bool aConsoleClosedFlag)
@@ -271,8 +281,12 @@ s32 PL_DemoReplayMode::PrivReplayFrame(bool aConsoleClosedFlag)
 	default:
 		break;
 	}
-	// Paused: the units hold their frames.
-	if (QI_Time::ourElapsedTime.load(std::memory_order_relaxed) > 0.0f)
+	// Paused (the clock's pause or a time scale of 0; a paused clock still
+	// publishes a tiny step): the units hold their frames.
+	const QI_Time* clock = QI_Time::GetInstance();
+	const bool pausedFlag =
+		clock && (clock->myPausedFlag.load(std::memory_order_relaxed) || clock->myTimeScale.load(std::memory_order_relaxed) == 0.0f);
+	if (!pausedFlag && QI_Time::ourElapsedTime.load(std::memory_order_relaxed) > 0.0f)
 		myReplayer->Smooth();
 	// The minimap's picture and the dots of the units the view sees.
 	(void)PL_FeedMiniMap(myGuiManager, *myPlayer);

@@ -89,8 +89,8 @@ public:
 	~PL_DemoReplayMode() override;
 
 	s32 Update(bool aConsoleClosedFlag) override;
-	// The view's per-frame hook only.
-	void Render() override {}
+	// The view's per-frame hook only (no developer overlay), once loaded.
+	void Render() override;
 
 	// Reads the replay file's header into aHeader; false when the file does
 	// not load, has no "DemoHeader" or names a slot outside 0 to 15 and 255.

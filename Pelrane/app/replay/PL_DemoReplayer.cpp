@@ -68,7 +68,7 @@ namespace
 }
 
 PL_DemoReplayer::PL_DemoReplayer(PLCO_IPlayer& aPlayer, PLCO_PlayerInfoTable& aPlayerTable)
-	: myPlayer(aPlayer), myPlayerTable(aPlayerTable), myUnitFrames(std::make_unique<PLP_UnitFrameBuffer_StandIn>())
+	: PLCO_IGame(true), myPlayer(aPlayer), myPlayerTable(aPlayerTable), myUnitFrames(std::make_unique<PLP_UnitFrameBuffer_StandIn>())
 {
 }
 
@@ -417,3 +417,117 @@ bool PL_DemoReplayer::PrivCallSpecial(u32 aSlot, PLP_DemoStream& aStream, bool& 
 	aHandledFlag = false;
 	return true;
 }
+
+// ---------------------------------------------------------------------------
+// The replay's command interface: what the user interface sends during a
+// replay. Nothing is simulated, so the commands it can send are accepted
+// and change nothing; the others are refused, as a game without players in
+// it refuses them. Leaving is the one command that acts.
+
+// The local player's leave request: the view leaves from its own slot.
+bool PL_DemoReplayer::ExitGame(PLCO_IPlayer* aPlayer)
+{
+	if (aPlayer == &myPlayer)
+		(void)myPlayer.PlayerLeavesGame(myPlayer.GetPlayerIndex(), 0.0f);
+	return true;
+}
+
+// Accepted without effect.
+bool PL_DemoReplayer::SpectatorJoinTeam(PLCO_IPlayer*, s32) { return true; }
+bool PL_DemoReplayer::MakeVote(PLCO_IPlayer*, s32, u32, s32, f32, const char*) { return true; }
+bool PL_DemoReplayer::Vote(PLCO_IPlayer*, bool) { return true; }
+bool PL_DemoReplayer::MovePlayerToTeam(u8, s32) { return true; }
+bool PL_DemoReplayer::DeployStartingUnits(PLCO_IPlayer*, u32, const u32*) { return true; }
+bool PL_DemoReplayer::SendChat(PLCO_IPlayer*, const char16_t*, bool) { return true; }
+bool PL_DemoReplayer::Stop(PLCO_IPlayer*, u16) { return true; }
+bool PL_DemoReplayer::MoverFollow(PLCO_IPlayer*, u16, u16, f32) { return true; }
+bool PL_DemoReplayer::SetPatrolRoute(PLCO_IPlayer*, u16, u32, const f32*, f32, f32, u32) { return true; }
+bool PL_DemoReplayer::DirectAttackShoot(PLCO_IPlayer*, u16, bool) { return true; }
+bool PL_DemoReplayer::DirectAttackAim(PLCO_IPlayer*, u16, f32, f32, f32) { return true; }
+bool PL_DemoReplayer::DirectAttackAimUnit(PLCO_IPlayer*, u16, u16) { return true; }
+bool PL_DemoReplayer::AttackPosition(PLCO_IPlayer*, u16, bool, f32, f32, f32) { return true; }
+bool PL_DemoReplayer::AttackUnit(PLCO_IPlayer*, u16, bool, u16) { return true; }
+bool PL_DemoReplayer::AttackUnits(PLCO_IPlayer*, u16, u32, const u16*, bool, bool) { return true; }
+bool PL_DemoReplayer::AttackBuildings(PLCO_IPlayer*, u16, u32, const u32*, bool, bool) { return true; }
+bool PL_DemoReplayer::StopAttacking(PLCO_IPlayer*, u16) { return true; }
+bool PL_DemoReplayer::SetDirectFireMode(PLCO_IPlayer*, u16, u8) { return true; }
+bool PL_DemoReplayer::BuildingAttackUnits(PLCO_IPlayer*, u32, u32, const u16*) { return true; }
+bool PL_DemoReplayer::BuildingAttackBuilding(PLCO_IPlayer*, u32, u32) { return true; }
+bool PL_DemoReplayer::ResidentEnterBuilding(PLCO_IPlayer*, u16, u32, bool, bool) { return true; }
+bool PL_DemoReplayer::SpawnerSetPayload(PLCO_IPlayer*, u8, const u32*) { return true; }
+bool PL_DemoReplayer::SpawnerSetSpawnPosition(PLCO_IPlayer*, f32, f32, f32) { return true; }
+bool PL_DemoReplayer::SpawnerSetRallyPoint(PLCO_IPlayer*, f32, f32, f32) { return true; }
+bool PL_DemoReplayer::SpawnerStartSpawn(PLCO_IPlayer*, bool) { return true; }
+bool PL_DemoReplayer::BlowerBlow(PLCO_IPlayer*, u16) { return true; }
+bool PL_DemoReplayer::RepairerRepair(PLCO_IPlayer*, u16, u16, bool) { return true; }
+bool PL_DemoReplayer::SetUnitFireBehaviour(PLCO_IPlayer*, u16, u8) { return true; }
+bool PL_DemoReplayer::SetUnitOwner(PLCO_IPlayer*, u16, u8) { return true; }
+bool PL_DemoReplayer::MapSignal(PLCO_IPlayer*, f32, f32, f32) { return true; }
+bool PL_DemoReplayer::MessageBoxClosed(PLCO_IPlayer*, u32) { return true; }
+bool PL_DemoReplayer::EventStringDone(PLCO_IPlayer*, u32) { return true; }
+bool PL_DemoReplayer::PlayerHaveFinishedLoading(PLCO_IPlayer*) { return true; }
+bool PL_DemoReplayer::PlayerAction(PLCO_IPlayer*, u32) { return true; }
+bool PL_DemoReplayer::SetPauseState(PLCO_IPlayer*, bool) { return true; }
+
+// Refused: no player is in the replay's game.
+bool PL_DemoReplayer::PlayerJoinTeam(PLCO_IPlayer*, s32, bool, bool) { return false; }
+bool PL_DemoReplayer::UseSpecialAbility(PLCO_IPlayer*, u16, u32) { return false; }
+bool PL_DemoReplayer::UseSpecialAbility(PLCO_IPlayer*, u16, u32, f32, f32, f32, f32, f32, u32) { return false; }
+bool PL_DemoReplayer::UseSpecialAbilityOnUnit(PLCO_IPlayer*, u16, u32, u16) { return false; }
+bool PL_DemoReplayer::UseSpecialAbilityOnBuilding(PLCO_IPlayer*, u16, u32, u32) { return false; }
+bool PL_DemoReplayer::UseSpecialAbilityOnProp(PLCO_IPlayer*, u16, u32, u32) { return false; }
+bool PL_DemoReplayer::EndProcessingSpecialAbility(PLCO_IPlayer*, u16, u32) { return false; }
+bool PL_DemoReplayer::GiveAllyTA(PLCO_IPlayer*, u8, u8) { return false; }
+bool PL_DemoReplayer::PlayerSetMatchReady(PLCO_IPlayer*) { return false; }
+bool PL_DemoReplayer::SendChatPrivate(PLCO_IPlayer*, const char16_t*, u8) { return false; }
+bool PL_DemoReplayer::StopSquad(PLCO_IPlayer*, u16) { return false; }
+bool PL_DemoReplayer::MoveFormationToPosition(PLCO_IPlayer*, u32, const u16*, const f32*, const f32*, f32, u32) { return false; }
+bool PL_DemoReplayer::MoveSquadToPosition(PLCO_IPlayer*, u32, f32, f32, f32, f32, f32, u16) { return false; }
+bool PL_DemoReplayer::MoveToPosition(PLCO_IPlayer*, u16, f32, f32, f32, f32, f32, bool, u32) { return false; }
+bool PL_DemoReplayer::DivizizarLongMove(PLCO_IPlayer*, u16, f32, f32) { return false; }
+bool PL_DemoReplayer::AttackUnitWithSquad(PLCO_IPlayer*, u16, u16) { return false; }
+bool PL_DemoReplayer::AttackUnitsAsSubGroup(PLCO_IPlayer*, u32, const u16*, u32, const u16*) { return false; }
+bool PL_DemoReplayer::AttackBuildingAsSubGroup(PLCO_IPlayer*, u32, const u16*, u32, bool) { return false; }
+bool PL_DemoReplayer::SwitchDirectFireUnit(PLCO_IPlayer*, u16) { return false; }
+bool PL_DemoReplayer::UnitClearOrderQueue(PLCO_IPlayer*, u16) { return false; }
+bool PL_DemoReplayer::ResupplySquad(PLCO_IPlayer*, u16) { return false; }
+bool PL_DemoReplayer::CancelResupplySquad(PLCO_IPlayer*, u16) { return false; }
+bool PL_DemoReplayer::SquadLoadContainer(PLCO_IPlayer*, u16, u16, bool) { return false; }
+bool PL_DemoReplayer::ContainerLoad(PLCO_IPlayer*, u16, u16, bool) { return false; }
+bool PL_DemoReplayer::ContainerUnload(PLCO_IPlayer*, u16, u16, bool) { return false; }
+bool PL_DemoReplayer::ContainerUnloadAll(PLCO_IPlayer*, u16, bool) { return false; }
+bool PL_DemoReplayer::EnterDirectControlModeForUnit(PLCO_IPlayer*, u16) { return false; }
+bool PL_DemoReplayer::LayBridge(PLCO_IPlayer*, u16, f32, f32, f32, f32, bool) { return false; }
+bool PL_DemoReplayer::UseSupportThing(PLCO_IPlayer*, u32, f32, f32, f32, f32, f32, f32) { return false; }
+bool PL_DemoReplayer::StartSupportThingCooldown(PLCO_IPlayer*, u32) { return false; }
+bool PL_DemoReplayer::PlayerEvent(PLCO_IPlayer*, const char*, const char*) { return false; }
+bool PL_DemoReplayer::PlayerSetRole(PLCO_IPlayer*, u32, s32) { return false; }
+bool PL_DemoReplayer::PlayerSetESLFreeRole(PLCO_IPlayer*, bool) { return false; }
+bool PL_DemoReplayer::TeamRelay00(PLCO_IPlayer*, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay01(PLCO_IPlayer*, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay02(PLCO_IPlayer*, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay03(PLCO_IPlayer*, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay04(PLCO_IPlayer*, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay05(PLCO_IPlayer*, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay06(PLCO_IPlayer*, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay07(PLCO_IPlayer*, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay08(PLCO_IPlayer*, u32, u32, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay09(PLCO_IPlayer*, u32, u32, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay10(PLCO_IPlayer*, u32, u32, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay11(PLCO_IPlayer*, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay12(PLCO_IPlayer*, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay13(PLCO_IPlayer*, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay14(PLCO_IPlayer*, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay15(PLCO_IPlayer*, u32) { return false; }
+bool PL_DemoReplayer::TeamRelay16(PLCO_IPlayer*, u32) { return false; }
+void PL_DemoReplayer::Reserved94() {}
+bool PL_DemoReplayer::RemoveAllWarfilters() { return false; }
+bool PL_DemoReplayer::SendRequest(PLCO_IPlayer*, s32, s32, f32, f32, u32, const char16_t*) { return false; }
+bool PL_DemoReplayer::AcceptRequest(PLCO_IPlayer*, u32) { return false; }
+bool PL_DemoReplayer::SetPlayerLANName(PLCO_IPlayer*, const char16_t*) { return false; }
+bool PL_DemoReplayer::SetPlayerEntryValues(PLCO_IPlayer*, f32, f32, f32) { return false; }
+bool PL_DemoReplayer::SetPlayerEntryFloat(PLCO_IPlayer*, f32, f32) { return false; }
+bool PL_DemoReplayer::SetPlayerEntryInt(PLCO_IPlayer*, f32) { return false; }
+bool PL_DemoReplayer::SendCameraStatistics(PLCO_IPlayer*, f32, f32, f32, s32, f32, f32, f32, s32, f32, s32, f32, s32, f32, s32) { return false; }
+bool PL_DemoReplayer::DisbandUnit(PLCO_IPlayer*, u16) { return false; }
+bool PL_DemoReplayer::AdminPassword(PLCO_IPlayer*, const char16_t*) { return false; }

@@ -44,12 +44,14 @@ public:
 
 	// The user continues: the view takes input again, is no longer loading
 	// (it draws and steps its wind from now on) and makes its in-game
-	// screens with the GUIs a match starts with.
+	// screens with the GUIs a match starts with. A view that keeps its core
+	// (made without its player data, as headless runs make it) has none to
+	// make.
 	static bool Continue(PLP_Player& aView)
 	{
 		aView.SetInputEnabled(true);
 		aView.SetLoadingDone();
-		if (aView.SetUpGuis())
+		if (!aView.IsInitialised() || aView.SetUpGuis())
 			return true;
 		QC_ERROR("Failed to init player's GUIs");
 		return false;

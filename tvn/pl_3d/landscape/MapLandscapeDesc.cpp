@@ -53,6 +53,7 @@ MapLandscapeDesc MapLandscapeDesc::Read(const PLCO_MissionInfo* aMission, const 
 	desc.myCratersFlag = anOptions && anOptions->myCratersFlag.myValue;
 	desc.myTerrainTextureQuality = anOptions ? anOptions->myTerrainTextureQuality.myValue : 2;
 	desc.myVeryLowQualityFlag = anOptions && anOptions->myVeryLowQualityFlag.myValue;
+	desc.myUsePixelShaderVersion = anOptions ? anOptions->myUsePixelShaderVersion : 0;
 	if (!aMission)
 		return desc;
 	const Ice* tiles = aMission->GetMapTiles();

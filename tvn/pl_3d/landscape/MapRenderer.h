@@ -71,6 +71,9 @@ struct MapLandscapeDesc
 	// quality switch.
 	s32 myTerrainTextureQuality = 2;
 	bool myVeryLowQualityFlag = false;
+	// The options' pixel shader version (0 without options): above 0 the
+	// low-end modes load the wreck texture too.
+	s32 myUsePixelShaderVersion = 0;
 
 	// Assembled from the mission's map data and the options (either may be
 	// null): the mode 2 with "maphighend", 1 with "maplowend", else 2 with

@@ -1,4 +1,5 @@
 #include "TV3D_RAdeziPlayer.h"
+#include "QR_Render.h"
 
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
@@ -1105,4 +1106,9 @@ void TV3D_RAdeziPlayer::RenderTexts()
 		const f32 rect[4] = {text.myX, text.myY, 1.0f, 1.0f};
 		drawer->PrintText(text.myFont, rect, part.c_str(), nullptr, text.myColor, alpha, false, false);
 	}
+	// Drawn now: the renderer's frame calls this after its overlays, past
+	// its own flush of the GUI drawer.
+	QR_Render::EnterDeviceLock();
+	drawer->Flush();
+	QR_Render::LeaveDeviceLock();
 }

@@ -106,7 +106,8 @@ public:
 	// events, the page's end, sounds, texts and the camera.
 	void Update();
 	void ClearMovie();
-	// Queues the timed texts with the GUI drawer (drawn at its flush).
+	// Draws the timed texts with the GUI drawer (queued, then flushed under
+	// the device lock).
 	void RenderTexts();
 	// Draws an out-of-map page's briefing room.
 	void RenderOutOfMap();

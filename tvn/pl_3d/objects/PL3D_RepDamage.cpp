@@ -43,7 +43,7 @@ namespace
 	}
 
 	// A bound part's model follows its bone before it is measured.
-	void locFollowBone(PL3D_WreckPart& aPart, const QR_MainObject* anOwner)
+	void locFollowBone(PL3D_WreckFx& aPart, const QR_MainObject* anOwner)
 	{
 		QR_MainObject* model = aPart.myRep ? aPart.myRep->myModel : nullptr;
 		QC_Matrix44 bone;
@@ -60,7 +60,7 @@ namespace
 	}
 }
 
-bool PL3D_SetWreckPartState(s32 aMode, s32 aHighest, PL3D_WreckPart& aPart, s32 aState, f32 aNow)
+bool PL3D_SetWreckPartState(s32 aMode, s32 aHighest, PL3D_WreckFx& aPart, s32 aState, f32 aNow)
 {
 	// 1.
 	if (aMode == PL3D_WRECK_MODE_PROP)
@@ -109,7 +109,7 @@ void PL3D_SetAnimationState(PL3D_Rep& aRep, const char* aName, f32 aNow)
 		{
 			const s32 old = list->myState;
 			list->myState = state;
-			for (PL3D_WreckPart* part : list->myParts)
+			for (PL3D_WreckFx* part : list->myParts)
 			{
 				if (part)
 					(void)PL3D_SetWreckPartState(list->mySecondValue, state, *part, state, aNow);
@@ -158,7 +158,7 @@ void PL3D_ApplyExplosion(PL3D_Rep& aRep, const f32 (&aCentre)[3], f32 aRadius, f
 	// 1.
 	if (PL3D_WreckPartList* list = aRep.myWreckParts)
 	{
-		for (PL3D_WreckPart* part : list->myParts)
+		for (PL3D_WreckFx* part : list->myParts)
 		{
 			if (!part)
 				continue;

@@ -15,7 +15,7 @@
 
 class PL3D_Rep;
 struct PL3D_AddonEntry;
-struct PL3D_WreckPart;
+struct PL3D_WreckFx;
 
 // The wreck list's modes.
 enum : s32
@@ -29,7 +29,7 @@ enum : s32
 void PL3D_SetAnimationState(PL3D_Rep& aRep, const char* aName, f32 aNow);
 // Moves one wreck part to aState (refused as the mode says; false then) and
 // plays the state's name on it.
-bool PL3D_SetWreckPartState(s32 aMode, s32 aHighest, PL3D_WreckPart& aPart, s32 aState, f32 aNow);
+bool PL3D_SetWreckPartState(s32 aMode, s32 aHighest, PL3D_WreckFx& aPart, s32 aState, f32 aNow);
 // Moves one add-on prop to aState (never back, never past aHighest + 1;
 // false when refused) and plays "HUR1" to "HUR3" for states 2 to 4.
 bool PL3D_SetAddonState(PL3D_AddonEntry& anEntry, s32 aState, s32 aHighest, f32 aNow);

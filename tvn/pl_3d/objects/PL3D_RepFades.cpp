@@ -37,7 +37,7 @@ void PL3D_Rep::SetAlpha(u32 anAlpha)
 	myModel->SetAlpha(anAlpha, -1);
 	if (myWreckParts && myWreckParts->myFlag)
 	{
-		for (PL3D_WreckPart* part : myWreckParts->myParts)
+		for (PL3D_WreckFx* part : myWreckParts->myParts)
 		{
 			if (part && part->myRep)
 				part->myRep->SetAlpha(anAlpha);

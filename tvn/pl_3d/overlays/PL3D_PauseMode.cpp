@@ -122,8 +122,10 @@ void PL3D_PauseMode::FreezeWorld()
 
 void PL3D_PauseMode::ApplyRect(QR_Camera& aCamera) const
 {
-	if (myActiveFlag)
-		aCamera.SetViewport(myRect[0], myRect[1], myRect[2] - myRect[0], myRect[3] - myRect[1], -1.0f);
+	if (!myActiveFlag)
+		return;
+	aCamera.SetViewport(myRect[0], myRect[1], myRect[2] - myRect[0], myRect[3] - myRect[1], -1.0f);
+	aCamera.UpdateProjection(-1.0f);
 }
 
 void PL3D_PauseMode::PrivSaveSwitches()

@@ -1,6 +1,7 @@
 // PL3D_Render: the world of a map and the composition of each frame.
 #include "PL3D_Render.h"
 #include "PL3D_PauseMode.h"
+#include "TV3D_RAdeziPlayer.h"
 #include "PL3D_Primitives.h"
 #include "PL3D_StatCommands.h"
 #include "PL3D_Tweaker.h"
@@ -158,6 +159,9 @@ void PL3D_Render::UpdateCamera(bool aSecondScreenFlag)
 		else
 			myCamera.SetViewport(0, 0, width, height, -1.0f);
 		myCamera.UpdateProjection(-1.0f);
+		// The pause picture's rectangle, while it is shown.
+		if (myPauseMode)
+			myPauseMode->ApplyRect(myCamera);
 	}
 	if (myWorld)
 		myWorld->Update(myCamera);
@@ -252,6 +256,9 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 	if (myPauseMode)
 		myPauseMode->PostFrame();
 	UpdateOverlays(1);
+	// A presentation's timed texts lie over every overlay.
+	if (TV3D_RAdeziPlayer* moviePlayer = TV3D_RAdeziPlayer::GetInstance())
+		moviePlayer->RenderTexts();
 	PrivDrawAppBitmaps(true);
 	if (myDebugTexture)
 		(void)myDebugTexture->Draw(0.0f, 0.0f);

@@ -24,7 +24,7 @@ PL3D_Rep::~PL3D_Rep()
 		ourUnregisterHook(this);
 	if (myWreckParts)
 	{
-		for (PL3D_WreckPart* part : myWreckParts->myParts)
+		for (PL3D_WreckFx* part : myWreckParts->myParts)
 		{
 			if (part)
 				delete part->myRep;

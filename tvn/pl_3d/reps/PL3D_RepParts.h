@@ -14,7 +14,7 @@
 
 class PL3D_Rep;
 
-struct PL3D_WreckPart
+struct PL3D_WreckFx
 {
 	PL3D_Rep* myRep = nullptr; // owned
 	std::string myPhysGroupName; // the wreck member's physics group
@@ -33,7 +33,7 @@ struct PL3D_WreckPart
 
 struct PL3D_WreckPartList
 {
-	std::vector<PL3D_WreckPart*> myParts; // owned by the representation
+	std::vector<PL3D_WreckFx*> myParts; // owned by the representation
 	s32 myState = 0; // 4: the state the per-frame timer reacts to
 	s32 mySecondValue = 0; // 1 for a unit: its parts never time out
 	f32 myTime = 0.0f; // seconds of the frame clock

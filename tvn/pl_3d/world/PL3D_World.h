@@ -64,7 +64,7 @@ struct PL3D_RoadPiece;
 struct PL3D_RenderInstance;
 struct PL3D_SlotList;
 struct PL3D_SlotPart;
-struct PL3D_WreckPart;
+struct PL3D_WreckFx;
 struct PL3D_WreckPartList;
 struct QR_Scene;
 struct QR_RenderStates;
@@ -619,7 +619,7 @@ public:
 	// "WreckFx" or "WreckFxV2" entry through the wreck table; null when the
 	// table lacks the group, the member or its spawn state, the model
 	// cannot be had, or a bound part names a bone the owner lacks.
-	PL3D_WreckPart* CreateWreckPart(const PL3D_PartEntry& anEntry, const QR_TemplateObject& anOwner,
+	PL3D_WreckFx* CreateWreckPart(const PL3D_PartEntry& anEntry, const QR_TemplateObject& anOwner,
 		const f32 (&aPosition)[3], const QC_Matrix33& aRotation);
 	// A slot part from a "Slots" entry of type 0 through the slot table;
 	// false when it cannot be made.

@@ -57,7 +57,7 @@ void PL3D_World::PrivListAndUpdate(PL3D_Rep* aRep, bool& aVisibleOut)
 void PL3D_World::UpdateWreckParts(PL3D_WreckPartList& aList, const QR_MainObject* anOwner)
 {
 	PL3D_UpdateWreckTimer(aList, QI_Time::ourCurrentTime);
-	for (PL3D_WreckPart* part : aList.myParts)
+	for (PL3D_WreckFx* part : aList.myParts)
 	{
 		if (!part || !part->myRep)
 			continue;

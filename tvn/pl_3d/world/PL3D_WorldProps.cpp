@@ -254,7 +254,7 @@ PL3D_Rep* PL3D_World::CreateProp(
 			continue;
 		}
 		PL3D_WreckPartList* wrecks = rep->myWreckParts ? rep->myWreckParts : rep->CreateWreckParts();
-		PL3D_WreckPart* part = readFlag ? CreateWreckPart(entry, *found, aPosition, aRotation) : nullptr;
+		PL3D_WreckFx* part = readFlag ? CreateWreckPart(entry, *found, aPosition, aRotation) : nullptr;
 		if (part)
 		{
 			part->myRep->myClass = aDesc.myClass;
@@ -319,7 +319,7 @@ PL3D_Rep* PL3D_World::CreateProp(
 	return rep;
 }
 
-PL3D_WreckPart* PL3D_World::CreateWreckPart(const PL3D_PartEntry& anEntry, const QR_TemplateObject& anOwner,
+PL3D_WreckFx* PL3D_World::CreateWreckPart(const PL3D_PartEntry& anEntry, const QR_TemplateObject& anOwner,
 	const f32 (&aPosition)[3], const QC_Matrix33& aRotation)
 {
 	// 2.
@@ -339,7 +339,7 @@ PL3D_WreckPart* PL3D_World::CreateWreckPart(const PL3D_PartEntry& anEntry, const
 		return nullptr;
 	ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myWreckFxParticleScale, AUTOLOD_WRECK_PART, 1.0f);
 	// 4. - 5.
-	PL3D_WreckPart* part = new PL3D_WreckPart();
+	PL3D_WreckFx* part = new PL3D_WreckFx();
 	part->myRep = locPartRep(model, anEntry, PL3D_Rep::KIND_PROP);
 	part->myPhysGroupName = locText(member, "myWreckPhysGroupName");
 	part->mySpawnState = PL3D_DamageStateOf(spawnState);

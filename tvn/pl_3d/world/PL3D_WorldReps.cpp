@@ -82,6 +82,9 @@ void PL3D_World::UnregisterRep(PL3D_Rep* aRep)
 		&myModelReps, &mySpecialMeshReps, &myExplosionReps, &myRoads, &myFadingReps, &mySpawnedReps};
 	for (QC_GrowingArray<PL3D_Rep*>* list : lists)
 		locRemoveAll(*list, aRep);
+	// The road lists hold pieces that point at their representation.
+	if (aRep->myKind == PL3D_Rep::KIND_ROAD)
+		RemoveRoadPiece(aRep);
 	if (myCells)
 	{
 		for (s32 c = 0; c < myCellCountX * myCellCountZ; ++c)

@@ -510,9 +510,14 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		if (myCameraTransition.myDoneFlag && !myFirstFrameFlag)
 			(void)PrivCall("camera scroll");
 	}
-	// 10. The developer view.
+	// 10. The developer view: the debug menu takes the cursor's clicks (the
+	// cursor as the last frame's camera update left it).
 	if (myDeveloperFlag)
+	{
 		(void)PrivCall("debug view");
+		PrivRecordCall("debug menu update");
+		myDebugMenu.Update(PrivDebugMenuMeasure(), myCursor.GetX(), myCursor.GetY(), myCursor.WasLeftPressed(), GetProfile());
+	}
 	// 11. The match start, once; else the general feedback.
 	if (PrivIsMatchRunning() && !myMatchStartFlag)
 		PrivStartMatchPresentation();

@@ -218,6 +218,8 @@ void PLP_Player::PrivMakeModeObjects()
 	myTimedMarkers = std::make_unique<TVNP_TimedMarkerList>(*myTimedIcons);
 	myZoneModels = std::make_unique<locZoneModels>(*myEffects);
 	myFortifications = std::make_unique<TVNP_CNMH_Container>(*myZoneModels);
+	if (myUnitTable)
+		myUnitTable->SetFortifications(myFortifications.get());
 	TVNP_DeploymentZoneManager::Links zoneLinks;
 	zoneLinks.myContext = &myModeContext;
 	zoneLinks.myMissionStats = [this]() {

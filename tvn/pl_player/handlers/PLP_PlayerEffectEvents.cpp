@@ -377,12 +377,20 @@ bool PLP_Player::PrivDeleteSupportMarkerByName(u32 aName)
 	return true;
 }
 
-bool PLP_Player::PrivSpawnUnitDeathEffect(const PLP_Unit& aUnit)
+bool PLP_Player::PrivSpawnUnitDeathEffect(const PLP_Unit& aUnit, const DestroyRecord& aDestroy)
 {
 	if (!aUnit.myUnitType)
 		return false;
-	// The spawn record: the unit's pose and the velocity of its last step.
+	// The spawn record: the unit's pose, the velocity of its last step and
+	// the destroy event's record (the unit and its killer as two 16-bit ids,
+	// the killer's experience, the hit's direction and the explosion's
+	// force, which decides a physics death).
 	PL3D_RenderInstance record;
+	record.myValues[0] = s32(u32(aDestroy.myUnit) | (u32(aDestroy.myKiller) << 16));
+	record.myValues[1] = s32(aDestroy.myKillerExperience);
+	for (s32 i = 0; i < 3; ++i)
+		record.myDirection[i] = aDestroy.myHitDirection[i];
+	record.myStrength = aDestroy.myExplosionForce;
 	const QC_Matrix33* rotation = aUnit.GetOrientation();
 	for (s32 row = 0; rotation && row < 3; ++row)
 	{

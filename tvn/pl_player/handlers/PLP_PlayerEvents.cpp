@@ -559,7 +559,15 @@ bool PLP_Player::UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 
 {
 	PrivArrive(77);
 	PrivRecord(PLP_DemoEvent(77).Add(aUnit).Add(aKiller).Add(aKillerExperience).Position(aHitDirectionX, aHitDirectionY, aHitDirectionZ).Add(anExplosionForce));
-	return PrivUnitDestroy(aUnit, aKiller);
+	DestroyRecord record;
+	record.myUnit = aUnit;
+	record.myKiller = aKiller;
+	record.myKillerExperience = aKillerExperience;
+	record.myHitDirection[0] = aHitDirectionX;
+	record.myHitDirection[1] = aHitDirectionY;
+	record.myHitDirection[2] = aHitDirectionZ;
+	record.myExplosionForce = anExplosionForce;
+	return PrivUnitDestroy(record);
 }
 
 bool PLP_Player::StartUnitFrames()

@@ -111,25 +111,26 @@ bool PLP_Player::PrivUnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag
 	return myUnitTable->RemoveUnit(aUnit);
 }
 
-bool PLP_Player::PrivUnitDestroy(u16 aUnit, u16 aKiller)
+bool PLP_Player::PrivUnitDestroy(const DestroyRecord& aRecord)
 {
+	const u16 unitId = aRecord.myUnit;
 	// A death for a unit the view does not hold (its creation failed) is
 	// logged and dropped.
-	PLP_Unit* unit = PrivFindUnit(aUnit, "unit '%d' did not exist.", false);
+	PLP_Unit* unit = PrivFindUnit(unitId, "unit '%d' did not exist.", false);
 	if (!unit)
 		return true;
 	if (unit->myUnitType->GetUnitCategory() == CATEGORY_INFANTRY)
-		myUnitTable->AlertInfantryNear(aUnit);
+		myUnitTable->AlertInfantryNear(unitId);
 	if (unit->IsLocalPlayers())
 		SetLastEventPosition(unit->myPosition.x, unit->myPosition.y, unit->myPosition.z);
 	OnOwnUnitKilled(*unit);
-	PrivKillFeedback(*unit, aKiller);
-	myScreens.DropUnitFromSelection(aUnit);
+	PrivKillFeedback(*unit, aRecord.myKiller);
+	myScreens.DropUnitFromSelection(unitId);
 	mySquads->RemoveUnit(*unit, true);
 	const bool deathEffectFlag = unit->myIsVisibleFlag && unit->myBuildingId == PLP_Unit::NO_BUILDING && !unit->GetContainerOf();
 	if (deathEffectFlag)
-		(void)PrivSpawnUnitDeathEffect(*unit);
-	return myUnitTable->DestroyUnit(aUnit, deathEffectFlag);
+		(void)PrivSpawnUnitDeathEffect(*unit, aRecord);
+	return myUnitTable->DestroyUnit(unitId, deathEffectFlag);
 }
 
 bool PLP_Player::PrivUnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount,

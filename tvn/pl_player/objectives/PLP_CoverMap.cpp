@@ -1,5 +1,6 @@
 #include "PLP_CoverMap.h"
 
+#include "PLP_Formation.h"
 #include "QC_Debug.h"
 #include "QF_File.h"
 #include "TVNO_NavMeshManager.h"
@@ -63,17 +64,17 @@ s32 PLP_CoverMap::PrivClampBucket(f32 aCoordinate)
 	return bucket >= f32(ourBucketsPerSide - 1) ? ourBucketsPerSide - 1 : s32(bucket);
 }
 
-void PLP_CoverMap::ReleasePoint(PLP_CoverPoint*& aUnitPoint, PLP_CoverSlot* aSlot)
+void PLP_CoverMap::ReleasePoint(PLP_CoverPoint*& aUnitPoint, PLP_FormationSlot* aSlot)
 {
 	if (!aUnitPoint)
 		return;
 	aUnitPoint->myTakenFlag = 0;
 	aUnitPoint = nullptr;
 	if (aSlot)
-		aSlot->myOnCoverFlag = false;
+		aSlot->myOnCover = 0;
 }
 
-bool PLP_CoverMap::AssignCoverPoints(f32 aRadius, PLP_CoverPoint** someUnitPoints, PLP_CoverSlot* someSlots, u32 aCount,
+bool PLP_CoverMap::AssignCoverPoints(f32 aRadius, PLP_CoverPoint** someUnitPoints, PLP_FormationSlot* someSlots, u32 aCount,
 	const u8* aGroundGrid)
 {
 	if (!aGroundGrid)
@@ -84,12 +85,12 @@ bool PLP_CoverMap::AssignCoverPoints(f32 aRadius, PLP_CoverPoint** someUnitPoint
 	bool placedFlag = false;
 	for (u32 i = 0; i < aCount; ++i)
 	{
-		PLP_CoverSlot& slot = someSlots[i];
+		PLP_FormationSlot& slot = someSlots[i];
 		ReleasePoint(someUnitPoints[i], &slot);
 		if (!aGroundGrid || !(aRadius > 0.0f))
 			continue;
-		const f32 x = slot.myPosition[0];
-		const f32 z = slot.myPosition[2];
+		const f32 x = slot.myPosition.x;
+		const f32 z = slot.myPosition.z;
 		if (!std::isfinite(x) || !std::isfinite(z))
 			continue;
 		// The buckets of the square around the slot, one more on the far
@@ -127,12 +128,10 @@ bool PLP_CoverMap::AssignCoverPoints(f32 aRadius, PLP_CoverPoint** someUnitPoint
 		}
 		if (!best)
 			continue;
-		slot.myPosition[0] = best->myX;
-		slot.myPosition[1] = 0.0f;
-		slot.myPosition[2] = best->myZ;
+		slot.myPosition = QC_Vector3f(best->myX, 0.0f, best->myZ);
 		best->myTakenFlag = 1;
 		someUnitPoints[i] = best;
-		slot.myOnCoverFlag = true;
+		slot.myOnCover = 1;
 		placedFlag = true;
 	}
 	return placedFlag;

@@ -26,19 +26,13 @@
 
 #include <array>
 
+struct PLP_FormationSlot;
+
 struct PLP_CoverPoint
 {
 	f32 myX = 0.0f;
 	f32 myZ = 0.0f;
 	u8 myTakenFlag = 0;
-};
-
-// The part of a formation slot the cover map reads and moves: its position
-// (x, y, z) and its on-cover flag.
-struct PLP_CoverSlot
-{
-	f32 myPosition[3] = {0.0f, 0.0f, 0.0f};
-	bool myOnCoverFlag = false;
 };
 
 class PLP_CoverMap
@@ -59,21 +53,22 @@ public:
 	// read or a point is cut short; the points read before stay.
 	bool Load(const char* aFileName);
 
-	// For each slot i in order (unit i holds its cover point in
+	// For each formation slot i in order (unit i holds its cover point in
 	// someUnitPoints[i], null for none): gives back the unit's point, then
-	// moves the slot onto the nearest point within aRadius (strictly) that
+	// moves the slot (its x and z; y becomes 0) onto the nearest point within aRadius (strictly) that
 	// is free and lies on a ground cell whose byte is negative (a tie keeps
 	// the point met first: buckets by x, then z, points in file order), takes
 	// the point for the unit and sets the slot's on-cover flag. True when at
 	// least one slot was placed on a point. aGroundGrid: the navigation
 	// mesh's 512 x 512 ground bytes (null: the current mesh's; no mesh: no
 	// point qualifies).
-	bool AssignCoverPoints(f32 aRadius, PLP_CoverPoint** someUnitPoints, PLP_CoverSlot* someSlots, u32 aCount,
+	bool AssignCoverPoints(f32 aRadius, PLP_CoverPoint** someUnitPoints, PLP_FormationSlot* someSlots, u32 aCount,
 		const u8* aGroundGrid = nullptr);
 
 	// A unit's point given back (its destruction, or a new assignment): the
-	// point is free again, the unit's pointer and the slot's flag cleared.
-	static void ReleasePoint(PLP_CoverPoint*& aUnitPoint, PLP_CoverSlot* aSlot);
+	// point is free again, the unit's pointer and the slot's on-cover flag
+	// (when a slot is given) cleared.
+	static void ReleasePoint(PLP_CoverPoint*& aUnitPoint, PLP_FormationSlot* aSlot);
 
 	// The bucket (bx, bz), null outside 0..63.
 	const QC_GrowingArray<PLP_CoverPoint>* GetBucket(s32 aBucketX, s32 aBucketZ) const;

@@ -62,7 +62,7 @@ namespace
 	{
 		if (!aRep.myWreckParts)
 			return false;
-		for (const PL3D_WreckPart* part : aRep.myWreckParts->myParts)
+		for (const PL3D_WreckFx* part : aRep.myWreckParts->myParts)
 			if (part && !part->myPhysGroupName.empty())
 				return true;
 		return false;

@@ -1,5 +1,7 @@
 #include "PLP_Formation.h"
 
+#include "PLP_CoverMap.h"
+
 #include <cmath>
 #include <vector>
 
@@ -48,7 +50,7 @@ bool PLP_Formation::PrivAddSlot(const QC_Vector3f& aPosition, f32 aSize, f32 aHe
 }
 
 bool PLP_Formation::Compute(const QC_GrowingArray<PLP_FormationUnit>& aUnits, const QC_Vector3f& aTarget, const QC_Vector3f& aDirection,
-	s32 aType, s32 aCurrentType, const PLP_FormationGround& aGround)
+	s32 aType, s32 aCurrentType, const PLP_FormationGround& aGround, bool aCheckFlag, f32 aSearchValue)
 {
 	ClearSlots();
 	const s32 type = aType == TYPE_CURRENT ? aCurrentType : aType;
@@ -58,7 +60,7 @@ bool PLP_Formation::Compute(const QC_GrowingArray<PLP_FormationUnit>& aUnits, co
 	case TYPE_CIRCLE: Circle(aUnits, aTarget, aDirection); break;
 	default: Line(aUnits, aTarget, aDirection); break;
 	}
-	return FitToGround(aUnits, aTarget, aGround);
+	return FitToGround(aUnits, aTarget, aGround, aCheckFlag, aSearchValue);
 }
 
 void PLP_Formation::Block(const QC_GrowingArray<PLP_FormationUnit>& aUnits, const QC_Vector3f& aTarget, const QC_Vector3f& aDirection)
@@ -149,13 +151,33 @@ void PLP_Formation::Circle(const QC_GrowingArray<PLP_FormationUnit>& aUnits, con
 	}
 }
 
-bool PLP_Formation::FitToGround(const QC_GrowingArray<PLP_FormationUnit>& aUnits, const QC_Vector3f& aTarget, const PLP_FormationGround& aGround)
+void PLP_Formation::PrivAssignCover(const QC_GrowingArray<PLP_FormationUnit>& aUnits, s32 aCount, const PLP_FormationGround& aGround, f32 aRadius)
+{
+	// The units' held points in slot order, given back to the units after.
+	std::vector<PLP_CoverPoint*> held(size_t(aCount), nullptr);
+	for (s32 i = 0; i < aCount; ++i)
+		held[size_t(i)] = aUnits[i].myCoverPoint ? *aUnits[i].myCoverPoint : nullptr;
+	(void)aGround.GetCoverMap()->AssignCoverPoints(aRadius, held.data(), &ourSlots[0], u32(aCount), aGround.GetCoverGroundGrid());
+	for (s32 i = 0; i < aCount; ++i)
+	{
+		if (aUnits[i].myCoverPoint)
+			*aUnits[i].myCoverPoint = held[size_t(i)];
+		else
+			PLP_CoverMap::ReleasePoint(held[size_t(i)], &ourSlots[i]); // no unit to hold it
+	}
+}
+
+bool PLP_Formation::FitToGround(const QC_GrowingArray<PLP_FormationUnit>& aUnits, const QC_Vector3f& aTarget, const PLP_FormationGround& aGround,
+	bool aCheckFlag, f32 aSearchValue)
 {
 	if (aUnits.Count() == 0)
 		return true;
 	const s32 count = aUnits.Count() < ourSlots.Count() ? aUnits.Count() : ourSlots.Count();
 	const bool singleFlag = aUnits.Count() == 1;
 	std::vector<bool> placed(size_t(count), false);
+	// Infantry first takes cover: the slots move onto free cover points.
+	if (aCheckFlag && count > 0 && aUnits[0].myPathType == 0 && aGround.GetCoverMap())
+		PrivAssignCover(aUnits, count, aGround, aSearchValue);
 	// 1. A first unit whose target is blocked gathers the others on its slot.
 	const PLP_FormationUnit& lead = aUnits[0];
 	if (count > 0 && !lead.myAirFlag && aGround.IsBlocked(lead.myMovementClass, aTarget))

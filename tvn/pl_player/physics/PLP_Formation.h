@@ -14,6 +14,9 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+class PLP_CoverMap;
+struct PLP_CoverPoint;
+
 // One unit of the formation, in selection order.
 struct PLP_FormationUnit
 {
@@ -22,6 +25,9 @@ struct PLP_FormationUnit
 	s32 myPathType = 0; // 0 infantry
 	bool myAirFlag = false; // movement kinds 3, 5 and 6
 	u16 myId = 0;
+	// The unit's held cover point (PLP_Unit::myCoverPoint), null for a unit
+	// that takes no cover.
+	PLP_CoverPoint** myCoverPoint = nullptr;
 };
 
 struct PLP_FormationSlot
@@ -47,6 +53,11 @@ public:
 	// stands within the two units' sizes.
 	[[nodiscard]] virtual bool IsOccupied(const QC_Vector3f& aPoint, const QC_GrowingArray<PLP_FormationUnit>& aUnits,
 		const PLP_FormationUnit& aUnit) const = 0;
+	// The current map's cover points (the player view's), null for none, and
+	// the ground bytes they are chosen by (null: the current navigation
+	// mesh's; see PLP_CoverMap::AssignCoverPoints).
+	[[nodiscard]] virtual PLP_CoverMap* GetCoverMap() const { return nullptr; }
+	[[nodiscard]] virtual const u8* GetCoverGroundGrid() const { return nullptr; }
 };
 
 class PLP_Formation
@@ -67,16 +78,20 @@ public:
 
 	// The slots of aUnits (selection order) for an order to aTarget facing
 	// aDirection, by aType (TYPE_CURRENT takes aCurrentType), fitted to the
-	// ground; true only for an empty unit list (the slots are the output).
+	// ground (FitToGround with aCheckFlag and aSearchValue); true only for an
+	// empty unit list (the slots are the output).
 	static bool Compute(const QC_GrowingArray<PLP_FormationUnit>& aUnits, const QC_Vector3f& aTarget, const QC_Vector3f& aDirection,
-		s32 aType, s32 aCurrentType, const PLP_FormationGround& aGround);
+		s32 aType, s32 aCurrentType, const PLP_FormationGround& aGround, bool aCheckFlag = false, f32 aSearchValue = 0.0f);
 	// The shape builders append one slot per unit.
 	static void Block(const QC_GrowingArray<PLP_FormationUnit>& aUnits, const QC_Vector3f& aTarget, const QC_Vector3f& aDirection);
 	static void Line(const QC_GrowingArray<PLP_FormationUnit>& aUnits, const QC_Vector3f& aTarget, const QC_Vector3f& aDirection);
 	static void Circle(const QC_GrowingArray<PLP_FormationUnit>& aUnits, const QC_Vector3f& aTarget, const QC_Vector3f& aDirection);
 	// Moves every slot to a free, walkable spot near it; true only for an
-	// empty unit list.
-	static bool FitToGround(const QC_GrowingArray<PLP_FormationUnit>& aUnits, const QC_Vector3f& aTarget, const PLP_FormationGround& aGround);
+	// empty unit list. With aCheckFlag and infantry leading (path type 0),
+	// the ground's cover map first puts the slots on free cover points
+	// within aSearchValue (world units), the units taking the points.
+	static bool FitToGround(const QC_GrowingArray<PLP_FormationUnit>& aUnits, const QC_Vector3f& aTarget, const PLP_FormationGround& aGround,
+		bool aCheckFlag = false, f32 aSearchValue = 0.0f);
 
 	// The selection's formation record: storing TYPE_CURRENT changes nothing.
 	struct SelectionType
@@ -91,5 +106,6 @@ public:
 
 private:
 	static bool PrivAddSlot(const QC_Vector3f& aPosition, f32 aSize, f32 aHeading);
+	static void PrivAssignCover(const QC_GrowingArray<PLP_FormationUnit>& aUnits, s32 aCount, const PLP_FormationGround& aGround, f32 aRadius);
 	static inline QC_GrowingArray<PLP_FormationSlot> ourSlots;
 };

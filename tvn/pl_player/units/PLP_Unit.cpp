@@ -11,6 +11,7 @@
 #include "PLP_InfantryMover.h"
 #include "PLP_BridgeLayer.h"
 #include "PLP_Container.h"
+#include "PLP_CoverMap.h"
 #include "PLP_AnimationTable.h"
 #include "PLP_Mover.h"
 #include "PLP_MultipleShooter.h"
@@ -191,6 +192,7 @@ PLP_Unit::~PLP_Unit()
 	(void)myParasites.SetSize(0);
 	delete myRepair;
 	myRepair = nullptr;
+	PLP_CoverMap::ReleasePoint(myCoverPoint, nullptr);
 	myVisualRep.reset();
 }
 

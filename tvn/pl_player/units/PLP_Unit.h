@@ -68,6 +68,7 @@ class TVNO_StateManager;
 class PLP_PredefinedSquad;
 class PLP_SquadContainer;
 struct PLP_Pose;
+struct PLP_CoverPoint;
 struct TV3D_WaterTrail_StandIn;
 
 class PLP_Unit : public PLCO_Persistent<PLP_Unit>, public TVNO_GameObject
@@ -388,6 +389,9 @@ public:
 	PLP_Container* myContainer = nullptr;
 	PLP_BridgeLayer* myBridgeLayer = nullptr;
 	PLP_Repair* myRepair = nullptr; // owned
+	// The cover point a group move gave the unit (the player view's cover
+	// map holds it), null for none; given back when the unit goes.
+	PLP_CoverPoint* myCoverPoint = nullptr;
 	PLP_UnitEffects* myEffectContainer = nullptr;
 	TVNP_DirectFireModeParasite* myDirectFireMode = nullptr;
 	PLP_EngineSoundSource* myEngineSoundSource = nullptr;

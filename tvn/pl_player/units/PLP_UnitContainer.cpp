@@ -1,5 +1,7 @@
 #include "PLP_UnitContainer.h"
 
+#include "TVNP_CNMH_Container.h"
+
 #include "Ice.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_DataDirectory.h"
@@ -133,6 +135,11 @@ bool PLP_UnitContainer::PrivRemove(u16 aUnit)
 	// stay among that building's occupants.
 	if (myBuildingRelations)
 		myBuildingRelations->RemoveUnitBuildingRelations(aUnit);
+	// The fortification zone the unit stood at has no unit any more (a zone
+	// another unit holds keeps it).
+	if (const TVNP_CNMH_Container::Zone* zone = myFortifications ? myFortifications->FindZone(unit->myFortificationId) : nullptr;
+		zone && zone->myUnit == s32(aUnit))
+		myFortifications->SetZoneUnit(unit->myFortificationId, -1);
 	if (myLastPickedBuildingUnit == unit)
 		myLastPickedBuildingUnit = nullptr;
 	std::erase(myPickCandidates, unit);
@@ -258,7 +265,8 @@ void PLP_UnitContainer::GetUnitsInRadius(f32 aX, f32 aZ, f32 aRadius, std::vecto
 				PLP_Unit* unit = mySlots[id];
 				const f32 dx = unit->myPosition.x - aX;
 				const f32 dz = unit->myPosition.z - aZ;
-				if (dx * dx + unit->myPosition.y * unit->myPosition.y + dz * dz <= r2)
+				// Measured in the ground plane: a unit on raised ground is as near as its map position.
+				if (dx * dx + dz * dz <= r2)
 					aResult.push_back(unit);
 			}
 }

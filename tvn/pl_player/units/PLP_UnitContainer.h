@@ -29,6 +29,7 @@
 class PLCO_PlayerInfo;
 class PLCO_UnitType;
 class PLP_AnimationTable;
+class TVNP_CNMH_Container;
 class PLP_BuildingRelations;
 class PLP_SquadContainer;
 class PLP_UnitRelations;
@@ -76,6 +77,9 @@ public:
 	// The view's unit-building relations (not owned; none: a removed unit
 	// leaves no building relation behind to drop).
 	void SetBuildingRelations(PLP_BuildingRelations* aRelations) { myBuildingRelations = aRelations; }
+	// The fortification zones, told when the unit standing at one goes
+	// (borrowed; null: none).
+	void SetFortifications(TVNP_CNMH_Container* aFortifications) { myFortifications = aFortifications; }
 
 	// Null (nothing made) for an id of 512 or more, an occupied slot, a unit
 	// that cannot be made or a type whose default state does not exist.
@@ -213,6 +217,7 @@ private:
 	PLP_SquadContainer& mySquads;
 	PLP_UnitEffects* myEffects = nullptr;
 	PLP_BuildingRelations* myBuildingRelations = nullptr;
+	TVNP_CNMH_Container* myFortifications = nullptr;
 	const PLP_AnimationTable* myAnimationTable = nullptr;
 	const PLCO_PlayerInfo* myLocalPlayer;
 	std::array<PLP_Unit*, NUM_SLOTS> mySlots{};

@@ -286,6 +286,10 @@ bool PLP_Player::PlayOverlay(u32 aKind, const void* someData, u32 aSize)
 {
 	if (!myMultiplayerFlag || aKind >= PLP_2DAudio::NUM_KINDS)
 		return true;
+	// The overlay's music takes the place of the application's track for
+	// the rest of the replay.
+	if (aKind == PLP_2DAudio::KIND_MUSIC && myMusicTrack)
+		myMusicTrack->Stop(1.0f);
 	return PLP_2DAudio::PlayOverlaySound(aKind, someData, aSize, myOverlaySlots[aKind]);
 }
 

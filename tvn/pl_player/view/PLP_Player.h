@@ -300,6 +300,9 @@ public:
 	void ToggleLOSCheat() { myLOSCheatFlag = !myLOSCheatFlag; }
 	bool IsLOSCheatOn() const { return myLOSCheatFlag; }
 	PLCO_IGame* GetGame() const { return myGame; }
+	// The game the view's commands go to when it is made after the view
+	// (a replay's player); null for none. Links made at Init keep theirs.
+	void SetGame(PLCO_IGame* aGame) { myGame = aGame; }
 
 	// --- Administrator commands (PLP_PlayerAdmin.cpp) ---
 	// The client vote handler lets a vote start now (none in progress).
@@ -449,6 +452,9 @@ public:
 	// Creates the in-game screens in their order when loading completes
 	// (the loading screen calls it), then activates the in-game GUIs.
 	bool SetUpGuis();
+	// Init has run: the view was loaded with its player data, not only its
+	// core.
+	bool IsInitialised() const { return myInitFlag; }
 	bool ActivateIngameGuis(bool aMultiplayerFlag);
 	// The screens made so far, in creation order (their class names).
 	std::vector<std::string> GetScreenNames() const;
@@ -1226,7 +1232,17 @@ private:
 	bool PrivSupportThingMarkerStopped(u32 anEventId);
 	bool PrivDeleteSupportMarkerByName(u32 aName);
 	// The death effect of a unit that dies in view.
-	bool PrivSpawnUnitDeathEffect(const PLP_Unit& aUnit);
+	// The unit-destroy event's record that the death effect keeps: who died
+	// and who killed, the hit's direction and the explosion's force.
+	struct DestroyRecord
+	{
+		u16 myUnit = 0;
+		u16 myKiller = 0;
+		u32 myKillerExperience = 0;
+		f32 myHitDirection[3] = {};
+		f32 myExplosionForce = 0.0f;
+	};
+	bool PrivSpawnUnitDeathEffect(const PLP_Unit& aUnit, const DestroyRecord& aRecord);
 	void PrivRebuildDropZoneMarkers(u32 aSlot);
 	void PrivGameEventLine(const char16_t* aLine);
 
@@ -1255,7 +1271,7 @@ private:
 		s32 aCurrentHealth, s32 aCurrentFireBehaviour, f32 aCurrentExperience, s32 aSquadId, s32 aFortificationId,
 		u8 aDirectFirePlayerSlot, bool anIsReplacementUnitFlag, s32 aSpawnSource);
 	bool PrivUnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag);
-	bool PrivUnitDestroy(u16 aUnit, u16 aKiller);
+	bool PrivUnitDestroy(const DestroyRecord& aRecord);
 	bool PrivUnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount,
 		const PLCO_AimRecord* someAimRecords);
 	bool PrivUnitHealth(u16 aUnit, s32 aHealth, u8 aDirection);

@@ -304,12 +304,24 @@ PLP_Player::StatsLines PLP_Player::GetStatsLines() const
 
 PLP_DebugMenu::Measure PLP_Player::PrivDebugMenuMeasure() const
 {
-	// The fonts measure in fractions of the screen already.
+	// The fonts measure in fractions of the screen already. Without a GUI
+	// drawer or its font the panel still takes clicks: its lines then
+	// measure as labels of text size 0.0075 (two hundredths high, 0.0075
+	// wide per character).
 	PLP_DebugMenu::Measure measure;
 	const QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
-	if (!drawer)
+	measure.myLineHeight = drawer ? drawer->GetFontLineHeight(myDebugMenu.GetFont()) : 0.0f;
+	if (!(measure.myLineHeight > 0.0f))
+	{
+		measure.myLineHeight = 0.02f;
+		measure.myWidth = [](const char16_t* aText, void*) {
+			f32 width = 0.0f;
+			for (; aText && *aText; ++aText)
+				width += 0.0075f;
+			return width;
+		};
 		return measure;
-	measure.myLineHeight = drawer->GetFontLineHeight(myDebugMenu.GetFont());
+	}
 	measure.myContext = const_cast<PLP_Player*>(this);
 	measure.myWidth = [](const char16_t* aText, void* aContext) {
 		const PLP_Player* view = static_cast<const PLP_Player*>(aContext);

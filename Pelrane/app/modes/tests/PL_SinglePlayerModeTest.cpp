@@ -188,6 +188,9 @@ TEST_F(PL_SinglePlayerModeTest, ACustomBotMatchLoadsWhileFramesGoOnAndPlaysToIts
 			 "creating game...", "creating AI players...", "creating player on slot 0", "adding player to slot 0..." })
 		EXPECT_EQ(myLog.CountEndingWith(line), 1) << line;
 	EXPECT_EQ(myLog.CountContaining("Failed to validate player role"), 0);
+	// A view that keeps its core (no player data: a headless run) has no
+	// in-game screens to make: the loading's end is no failure.
+	EXPECT_EQ(myLog.CountContaining("Failed to init player's GUIs"), 0) << myLog.Joined();
 	// Single-player craters dig shallower than a hosted match's.
 	EXPECT_EQ(PLCO_Map::GetDeformationLimit(), TVNG_MatchBuilder::ourSinglePlayerCraterDepth);
 

@@ -26,6 +26,7 @@
 #include "PLP_DemoRecorder.h"
 #include "PLP_DemoStream.h"
 #include "PLP_ReplayEventTable.h"
+#include "PLP_SoundTrack.h"
 #include "PLP_Player.h"
 #include "PL_CAI_BotContainer.h"
 #include "PLP_HarborMatchTestSupport.h"
@@ -40,6 +41,7 @@
 #include <Python.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -321,12 +323,35 @@ TEST_F(PL_DemoReplayerTest, TheReplayModePlaysTheRecordedMatchToItsEnd)
 	myPlayed.clear();
 	PLP_DemoRecorder::ourEventRecord = &myPlayed;
 	s32 frames = 0;
+	// Frames 150 to 153 (the units move by then) run on a paused clock (which still publishes a
+	// tiny step): the units hold their frames; the next frames apply them.
+	size_t pausedUnitFrames = 0;
+	size_t resumedUnitFrames = 0;
+	const auto unitFrames = [this]() {
+		return size_t(std::count_if(myPlayed.begin(), myPlayed.end(), [](const std::string& aLine) { return aLine.rfind("UnitFrame ", 0) == 0; }));
+	};
 	for (; frames < 400 && mode->GetReplayer()->IsPlaying(); ++frames)
 	{
+		const bool pausedFlag = frames >= 150 && frames < 154;
+		if (frames == 150)
+		{
+			ASSERT_TRUE(QI_Time::Create());
+			QI_Time::GetInstance()->myPausedFlag = true;
+		}
+		if (frames == 154)
+			QI_Time::GetInstance()->myPausedFlag = false;
 		QI_Time::ourCurrentTime = 9000.0f + f32(frames) * locReplayStep;
-		QI_Time::ourElapsedTime = locReplayStep;
+		QI_Time::ourElapsedTime = pausedFlag ? 0.00001f : locReplayStep;
+		const size_t before = unitFrames();
 		ASSERT_EQ(mode->Update(true), EVENT_OK) << myLog.Joined();
+		if (pausedFlag)
+			pausedUnitFrames += unitFrames() - before;
+		if (frames >= 154 && frames < 158)
+			resumedUnitFrames += unitFrames() - before;
 	}
+	QI_Time::Destroy();
+	EXPECT_EQ(pausedUnitFrames, 0u);
+	EXPECT_GT(resumedUnitFrames, 0u);
 	PLP_DemoRecorder::ourEventRecord = nullptr;
 	EXPECT_FALSE(mode->GetReplayer()->IsPlaying());
 	EXPECT_EQ(locSplit(myPlayed).myEvents, locSplit(myLive).myEvents);
@@ -337,6 +362,22 @@ TEST_F(PL_DemoReplayerTest, TheReplayModePlaysTheRecordedMatchToItsEnd)
 	Py_XDECREF(counted);
 	Py_XDECREF(client);
 	PyErr_Clear();
+	// The frame's drawing runs the view's own hook (the building slot
+	// markers, the bridges' health bars).
+	std::vector<std::string> calls;
+	PLP_Player::ourCallRecord = &calls;
+	mode->Render();
+	PLP_Player::ourCallRecord = nullptr;
+	EXPECT_NE(std::find(calls.begin(), calls.end(), "building slot markers"), calls.end());
+	EXPECT_NE(std::find(calls.begin(), calls.end(), "prop container render"), calls.end());
+	// The view's commands reach the replayer: accepted and without effect,
+	// but for the local player's leave request, which ends the replay.
+	PLP_Player& view = *mode->GetPlayer();
+	ASSERT_EQ(view.GetGame(), mode->GetReplayer());
+	EXPECT_TRUE(view.GetGame()->SetPauseState(&view, true));
+	EXPECT_EQ(mode->Update(true), EVENT_OK) << myLog.Joined();
+	EXPECT_TRUE(view.GetGame()->ExitGame(&view));
+	EXPECT_EQ(mode->Update(true), EVENT_GAME_EXIT) << myLog.Joined();
 	// The header's flags stay in the mode.
 	mode.reset();
 	EXPECT_FALSE(PL_DemoReplayMode::ourPlayingFlag);
@@ -590,6 +631,19 @@ TEST_F(PL_DemoReplayerTest, GhostLogsWhoseCountLiesAreRefused)
 	EXPECT_FALSE(log.Read(shortFile.c_str()));
 }
 
+// A replay whose only stream holds one overlay event with aData as its
+// sound.
+static void locWriteOverlayReplay(const char* anEvent, const std::vector<u8>& aData, PLCO_BinTagFile& aFile)
+{
+	PLP_DemoStream writer(PLP_ReplayEventTable::STREAM_OVERLAY);
+	ASSERT_TRUE(writer.InitForWriting(PLP_ReplayEventTable::STREAM_OVERLAY, "overlay.tvndemo"));
+	writer.BeginEvent(anEvent);
+	writer.WriteRaw("aAudioData", aData.data(), u32(aData.size()));
+	writer.EndEvent();
+	aFile.WriteInt("DemoFile", 1);
+	ASSERT_TRUE(PLCO_BinTagFile::CopyChunkTo(*writer.GetStreamFile(), aFile));
+}
+
 // The overlay tracks of a replay's sound stream play through the view's
 // overlay slots: what the post-mix tap hears is the MP3 (decoded apart by
 // lame, compared with numpy), the music looping and the commentary once.
@@ -613,14 +667,8 @@ TEST_F(PL_DemoReplayerTest, OverlayTracksPlayTheirMp3ThroughTheMix)
 			CapturingTap tap;
 			tap.Start();
 			QI_Time::ourCurrentTime = 50.0f;
-			PLP_DemoStream writer(PLP_ReplayEventTable::STREAM_OVERLAY);
-			ASSERT_TRUE(writer.InitForWriting(PLP_ReplayEventTable::STREAM_OVERLAY, "overlay.tvndemo"));
-			writer.BeginEvent(c.myEvent);
-			writer.WriteRaw("aAudioData", mp3.data(), u32(mp3.size()));
-			writer.EndEvent();
 			PLCO_BinTagFile file;
-			file.WriteInt("DemoFile", 1);
-			ASSERT_TRUE(PLCO_BinTagFile::CopyChunkTo(*writer.GetStreamFile(), file));
+			locWriteOverlayReplay(c.myEvent, mp3, file);
 
 			myPlayback.myTable = std::make_unique<PLCO_PlayerInfoTable>();
 			ASSERT_TRUE(myPlayback.myTable->LoadPlayers(nullptr, nullptr, true));
@@ -659,4 +707,55 @@ TEST_F(PL_DemoReplayerTest, OverlayTracksPlayTheirMp3ThroughTheMix)
 		QS2_Engine::Shutdown();
 		QS2_MilesEngine::ourRenderOnDemandFlag = false;
 	}
+}
+
+// The music overlay takes the place of the replay's music: the application's
+// track fades out, its definition and its stack are cleared, and what it
+// would have resumed never comes back.
+TEST_F(PL_DemoReplayerTest, AMusicOverlayStopsTheApplicationsMusicTrackFirst)
+{
+	std::ifstream source(TVN_TEST_MP3, std::ios::binary);
+	const std::vector<u8> mp3((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+	ASSERT_GT(mp3.size(), 1000u);
+	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr));
+	{
+		QI_Time::ourCurrentTime = 50.0f;
+		PLCO_BinTagFile file;
+		locWriteOverlayReplay("PlayMusicOverlay", mp3, file);
+		myPlayback.myTable = std::make_unique<PLCO_PlayerInfoTable>();
+		ASSERT_TRUE(myPlayback.myTable->LoadPlayers(nullptr, nullptr, true));
+		PLP_Player::Setup setup;
+		setup.myPlayerTable = myPlayback.myTable.get();
+		setup.myPlayingTeams = &myPlayback.myTeams;
+		setup.mySlot = 0;
+		setup.myMultiplayerFlag = true;
+		setup.myReplayFlag = true;
+		myView = std::make_unique<PLP_Player>(setup);
+		// The replay's own music, an endless track paused under a finite one.
+		PLP_SoundTrack& track = *myView->GetMusicTrack();
+		PLP_SoundTrackDef endless;
+		endless.myFile = TVN_TEST_MP3;
+		endless.myPlayFlag = true;
+		endless.myFadeTime = 1.0f;
+		endless.myChannel = PLP_SoundTrackDef::CHANNEL_MUSIC;
+		ASSERT_TRUE(track.SetTrack(endless)) << myLog.Joined();
+		const std::string finiteFile = myFolder.File("finite.mp3");
+		std::filesystem::copy_file(TVN_TEST_MP3, finiteFile);
+		PLP_SoundTrackDef finite = endless;
+		finite.myFile = finiteFile;
+		finite.myLoops = 3;
+		ASSERT_TRUE(track.SetTrack(finite)) << myLog.Joined();
+		ASSERT_EQ(track.GetStackDepth(), 1);
+		PL_DemoReplayer replayer(*myView, *myPlayback.myTable);
+		ASSERT_TRUE(replayer.LoadStreams(file));
+		ASSERT_EQ(replayer.Replay(60.0f), 0);
+		ASSERT_NE(myView->GetOverlaySlot(PLP_2DAudio::KIND_MUSIC)->mySound, nullptr) << myLog.Joined();
+		EXPECT_EQ(track.GetInstance(), nullptr);
+		EXPECT_TRUE(track.GetDefinition().myFile.empty());
+		EXPECT_EQ(track.GetStackDepth(), 0);
+		myView.reset();
+	}
+	QS2_Engine::Shutdown();
+	QS2_MilesEngine::ourRenderOnDemandFlag = false;
 }

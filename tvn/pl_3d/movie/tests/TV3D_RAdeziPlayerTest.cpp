@@ -144,12 +144,9 @@ TEST_F(TV3D_RAdeziPlayerTest, TheHarborsDemoPlaysItsPagesEventsAndTextsAndEndsBy
 	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
 	TV3D_RAdeziPlayer player;
 	locPlayer = &player;
-	// The frame's GUI step draws an out-of-map page and the texts, as the
-	// program's frame does.
-	PL3D_Render::ourRenderGuiHook = [](bool) {
-		locPlayer->RenderOutOfMap();
-		locPlayer->RenderTexts();
-	};
+	// The frame's GUI step draws an out-of-map page, as the program's frame
+	// does; the frame draws the texts after its overlays.
+	PL3D_Render::ourRenderGuiHook = [](bool) { locPlayer->RenderOutOfMap(); };
 	ASSERT_TRUE(player.Start("movies/demo/harbor_demo.ice", "HarborDemo")) << myLog.Joined();
 	ASSERT_NE(player.GetBriefingRoom(), nullptr);
 	EXPECT_TRUE(myRender->myWorldPassSuspended);
@@ -218,6 +215,39 @@ TEST_F(TV3D_RAdeziPlayerTest, TheHarborsDemoPlaysItsPagesEventsAndTextsAndEndsBy
 	EXPECT_NE(myLog.Joined().find("RAdezi: Unknown event type 'NoSuchEvent'"), std::string::npos);
 	EXPECT_FALSE(myRender->myWorldPassSuspended);
 	EXPECT_TRUE(player.GetTexts().empty());
+}
+
+// The timed texts lie over the frame's overlays: under a black overlay of
+// the top layer the caption's line still shows.
+TEST_F(TV3D_RAdeziPlayerTest, TheTimedTextsAreDrawnOverTheTopOverlayLayer)
+{
+	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
+	TV3D_RAdeziPlayer player;
+	locPlayer = &player;
+	PL3D_Render::ourRenderGuiHook = [](bool) { locPlayer->RenderOutOfMap(); };
+	ASSERT_TRUE(player.Start("movies/demo/harbor_demo.ice", "HarborDemo")) << myLog.Joined();
+	for (s32 frames = 0; player.GetPresentation() && player.GetClock() < 0.6f && frames < 100; ++frames)
+	{
+		QI_Time::ourElapsedTime = 0.05f;
+		player.Update();
+	}
+	ASSERT_FALSE(player.GetTexts().empty());
+	myRender->OverlayFadeIn(0x5EED, 0x00000000u, 0.0f, true);
+	(void)DrawFrame();
+	const std::vector<u32> frame = DrawFrame();
+	const s32 row = std::clamp(s32(player.GetTexts()[0].myY * 480.0f), 0, 479);
+	s32 lit = 0;
+	for (s32 y = row; y < std::min(row + 16, 480); ++y)
+		for (s32 x = 0; x < 640; ++x)
+			lit += (frame[size_t(y) * 640 + size_t(x)] & 0xFFFFFFu) != 0 ? 1 : 0;
+	EXPECT_GT(lit, 0) << "the caption's line under the black overlay";
+	// Elsewhere the overlay covers the frame.
+	s32 bottom = 0;
+	for (s32 x = 0; x < 640; ++x)
+		bottom += (frame[size_t(479) * 640 + size_t(x)] & 0xFFFFFFu) != 0 ? 1 : 0;
+	EXPECT_EQ(bottom, 0);
+	myRender->OverlayFadeOut(0x5EED, 0.0f);
+	player.Unload();
 }
 
 TEST_F(TV3D_RAdeziPlayerTest, TheFilterKeepsTheMovieInStepWithItsNarration)

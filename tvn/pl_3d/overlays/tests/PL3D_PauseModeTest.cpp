@@ -4,6 +4,7 @@
 #include "PL3D_PauseMode.h"
 #include "PL3D_RenderFrameFixture.h"
 
+#include "QR_Camera.h"
 #include "QR_Render.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,32 @@ TEST_F(PL3D_RenderFrameTest, ThePausePictureShowsTheCapturedFrameDarkened)
 	EXPECT_FALSE(pause->IsActive());
 	EXPECT_FALSE(myRender->myWorldPassSuspended);
 	EXPECT_EQ(centre(), world);
+}
+
+// While the picture is shown, the main camera's update gives the camera
+// the picture's rectangle; before and after, the whole screen.
+TEST_F(PL3D_RenderFrameTest, WhileShownTheMainCameraTakesThePicturesRectangle)
+{
+	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
+	PL3D_PauseMode* pause = PL3D_PauseMode::GetInstance();
+	ASSERT_NE(pause, nullptr);
+	const QR_Camera& camera = myRender->GetCamera();
+	pause->SetRect(10, 20, 330, 260);
+	myRender->UpdateCamera(false);
+	EXPECT_EQ(camera.myViewportWidth, 640);
+	ASSERT_TRUE(pause->Start(0.25f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f));
+	myRender->Render(true, false);
+	ASSERT_TRUE(pause->IsActive());
+	myRender->UpdateCamera(false);
+	EXPECT_EQ(camera.myViewportX, 10);
+	EXPECT_EQ(camera.myViewportY, 20);
+	EXPECT_EQ(camera.myViewportWidth, 320);
+	EXPECT_EQ(camera.myViewportHeight, 240);
+	EXPECT_TRUE(pause->Stop());
+	myRender->Render(true, false);
+	myRender->UpdateCamera(false);
+	EXPECT_EQ(camera.myViewportX, 0);
+	EXPECT_EQ(camera.myViewportHeight, 480);
 }
 
 TEST(PL3D_PauseModeBlur, LevelsSplitIntoPassesOfGaussianWeights)

@@ -18,7 +18,7 @@ TEST(PL3D_RepTest, ARepresentationDeletesThePartsItOwns)
 	PL3D_WreckPartList* wrecks = rep->CreateWreckParts();
 	EXPECT_EQ(rep->CreateWreckParts(), wrecks);
 	EXPECT_FALSE(wrecks->myFlag);
-	auto* wreck = new PL3D_WreckPart();
+	auto* wreck = new PL3D_WreckFx();
 	wreck->myRep = new PL3D_Rep(PL3D_Rep::KIND_PROP);
 	wrecks->myParts.push_back(wreck);
 	rep->CreateAddons()->myEntries.push_back({new PL3D_Rep(PL3D_Rep::KIND_PROP), 0});

@@ -52,12 +52,12 @@ TEST_F(PL3D_WorldAttachmentsTest, WreckPartsAreListedAndBoundPartsFollowTheirBon
 	std::unique_ptr<PL3D_Rep> prop(Crate(0.0f));
 	ASSERT_NE(prop->myModel, nullptr) << myLog.Joined();
 	PL3D_WreckPartList& list = *prop->CreateWreckParts();
-	auto* bound = new PL3D_WreckPart();
+	auto* bound = new PL3D_WreckFx();
 	bound->myRep = Crate(50.0f);
 	bound->myAttachedFlag = true;
 	bound->myBoneIndex = 0;
 	bound->myLocalOffset[1] = 0.25f;
-	auto* hidden = new PL3D_WreckPart();
+	auto* hidden = new PL3D_WreckFx();
 	hidden->myRep = Crate(1e6f);
 	list.myParts = {bound, hidden};
 	list.myFlag = true;

@@ -65,6 +65,13 @@ TEST_F(PL3D_WorldCreateRoadTest, RoadsAreListedByTheirSurfaceAndTheirNamesFlags)
 	EXPECT_EQ(world.GetRoadsTwoLayers().Count(), 0);
 	// The piece lies in the cell of its position: 600 / (512 x 3 / 16).
 	EXPECT_EQ(world.GetRoadsOneLayer()[1]->myCell[0], 6);
+	// A road representation destroyed takes its piece out of the road lists.
+	delete plain;
+	ASSERT_EQ(world.GetRoadPieces().Count(), 1);
+	EXPECT_EQ(world.GetRoadPieces()[0]->myRep, flagged);
+	ASSERT_EQ(world.GetRoadsOneLayer().Count(), 1);
+	EXPECT_EQ(world.GetRoadsOneLayer()[0]->myRep, flagged);
+	EXPECT_EQ(world.GetRoads().Count(), 1);
 }
 
 TEST_F(PL3D_WorldCreateRoadTest, RoadsSwitchedOffBecomeHiddenPlaceholdersUnlessStatic)

@@ -147,6 +147,14 @@ TEST_F(PL3D_WorldTest, LandscapeTexturesAreLoadedByModeAndReleased)
 	EXPECT_FALSE(myLog.Contains("highend weights texture"));
 	EXPECT_NE(landscape->myGroundTextures[0], nullptr);
 	EXPECT_EQ(landscape->myGroundTextures[3], nullptr);
+	// The low-end modes ask for the wreck texture only with a pixel shader
+	// version above 0 (the demo names none: its default is missing).
+	EXPECT_FALSE(myLog.Contains("MAPTEAM: Failed to load wreck texture."));
+	desc.myUsePixelShaderVersion = 1;
+	myLog.Clear();
+	EXPECT_TRUE(landscape->ReloadDetailsAndWeightTexture(desc));
+	EXPECT_TRUE(myLog.Contains("MAPTEAM: Failed to load wreck texture.")) << myLog.Joined();
+	EXPECT_FALSE(myLog.Contains("wreck objects texture"));
 	landscape->myLandscapeMode = 3;
 	myLog.Clear();
 	EXPECT_TRUE(landscape->ReloadDetailsAndWeightTexture(MapLandscapeDesc()));

@@ -88,7 +88,7 @@ TEST_F(PL3D_WorldPropsTest, AHutGetsItsWreckPartsSlotAndAddonPlacedByItsRotation
 	// bone.
 	ASSERT_NE(hut->myWreckParts, nullptr);
 	ASSERT_EQ(hut->myWreckParts->myParts.size(), 2u) << myLog.Joined();
-	const PL3D_WreckPart& roof = *hut->myWreckParts->myParts[0];
+	const PL3D_WreckFx& roof = *hut->myWreckParts->myParts[0];
 	EXPECT_EQ(roof.myPhysGroupName, "hutRoof");
 	EXPECT_EQ(roof.mySpawnState, 3);
 	EXPECT_FALSE(roof.myAttachedFlag);
@@ -96,7 +96,7 @@ TEST_F(PL3D_WorldPropsTest, AHutGetsItsWreckPartsSlotAndAddonPlacedByItsRotation
 	EXPECT_NEAR(roofAt[0], 600.0f, 1e-4f);
 	EXPECT_NEAR(roofAt[1], 22.5f, 1e-4f);
 	EXPECT_NEAR(roofAt[2], 900.0f, 1e-4f);
-	const PL3D_WreckPart& mast = *hut->myWreckParts->myParts[1];
+	const PL3D_WreckFx& mast = *hut->myWreckParts->myParts[1];
 	EXPECT_TRUE(mast.myAttachedFlag);
 	EXPECT_EQ(mast.myBoneIndex, 0);
 	EXPECT_EQ(mast.mySpawnState, 4);
@@ -177,7 +177,7 @@ TEST_F(PL3D_WorldPropsTest, DestroyingAHutDrivesItsWreckPartsAndClosesItsDoor)
 	PL3D_SetAnimationState(*hut, "HUR3", 4.0f);
 	EXPECT_EQ(wrecks.myState, 4);
 	EXPECT_FLOAT_EQ(wrecks.myTime, 4.0f);
-	for (const PL3D_WreckPart* part : wrecks.myParts)
+	for (const PL3D_WreckFx* part : wrecks.myParts)
 		EXPECT_EQ(part->myValue, 4);
 	// The mast spawns at "HUR3", its spawn state; the roof jumped past
 	// "HUR2" and never spawns.

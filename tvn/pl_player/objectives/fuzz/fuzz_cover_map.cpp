@@ -3,6 +3,7 @@
 // for cover anywhere must end on a kept point or where it was. Built only
 // with -DTVN_FUZZ=ON (make fuzz).
 #include "PLP_CoverMap.h"
+#include "PLP_Formation.h"
 
 #include "FuzzFiles.h"
 
@@ -34,12 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	std::vector<u8> ground(size_t(PLP_CoverMap::ourGroundGridSide) * PLP_CoverMap::ourGroundGridSide, 0x80);
 	f32 values[3] = { 100.0f, 100.0f, 30.0f };
 	std::memcpy(values, aData, aSize < sizeof(values) ? aSize : sizeof(values));
-	PLP_CoverSlot slot;
-	slot.myPosition[0] = values[0];
-	slot.myPosition[2] = values[1];
+	PLP_FormationSlot slot;
+	slot.myPosition.x = values[0];
+	slot.myPosition.z = values[1];
 	PLP_CoverPoint* held = nullptr;
 	const bool placedFlag = map->AssignCoverPoints(values[2], &held, &slot, 1, ground.data());
-	if (placedFlag != (held != nullptr) || (held && (held->myX != slot.myPosition[0] || held->myZ != slot.myPosition[2])))
+	if (placedFlag != (held != nullptr) || (held && (held->myX != slot.myPosition.x || held->myZ != slot.myPosition.z)))
 		std::abort();
 	return 0;
 }

@@ -2,6 +2,7 @@
 // points that have no bucket refused), the harbor's points in the loaded
 // view, and the nearest free point on cover ground within a radius.
 #include "PLP_CoverMap.h"
+#include "PLP_Formation.h"
 
 #include "PLP_PlayerViewTestSupport.h"
 #include "LogCapture.h"
@@ -182,31 +183,31 @@ TEST(PLP_CoverMap, ASlotTakesTheNearestFreePointOnCoverGroundWithinTheRadius)
 		SCOPED_TRACE(entry.myCase);
 		PLP_CoverMap map;
 		ASSERT_TRUE(map.Load(file.c_str()));
-		std::vector<PLP_CoverSlot> slots(entry.mySlots.size());
+		std::vector<PLP_FormationSlot> slots(entry.mySlots.size());
 		std::vector<PLP_CoverPoint*> held(entry.mySlots.size(), nullptr);
 		for (size_t i = 0; i < slots.size(); ++i)
 		{
-			slots[i].myPosition[0] = entry.mySlots[i].myX;
-			slots[i].myPosition[1] = 7.0f;
-			slots[i].myPosition[2] = entry.mySlots[i].myZ;
+			slots[i].myPosition.x = entry.mySlots[i].myX;
+			slots[i].myPosition.y = 7.0f;
+			slots[i].myPosition.z = entry.mySlots[i].myZ;
 		}
 		EXPECT_EQ(map.AssignCoverPoints(entry.myRadius, held.data(), slots.data(), u32(slots.size()), ground.data()), entry.myResult);
 		for (size_t i = 0; i < slots.size(); ++i)
 		{
 			const Slot& expected = entry.mySlots[i];
-			EXPECT_EQ(slots[i].myOnCoverFlag, expected.myPlacedFlag) << i;
+			EXPECT_EQ(slots[i].myOnCover != 0, expected.myPlacedFlag) << i;
 			EXPECT_EQ(held[i] != nullptr, expected.myPlacedFlag) << i;
 			if (expected.myPlacedFlag)
 			{
-				EXPECT_EQ(slots[i].myPosition[0], expected.myEndX) << i;
-				EXPECT_EQ(slots[i].myPosition[1], 0.0f) << i;
-				EXPECT_EQ(slots[i].myPosition[2], expected.myEndZ) << i;
+				EXPECT_EQ(slots[i].myPosition.x, expected.myEndX) << i;
+				EXPECT_EQ(slots[i].myPosition.y, 0.0f) << i;
+				EXPECT_EQ(slots[i].myPosition.z, expected.myEndZ) << i;
 				EXPECT_EQ(held[i]->myTakenFlag, 1) << i;
 			}
 			else
 			{
-				EXPECT_EQ(slots[i].myPosition[1], 7.0f) << i;
-				EXPECT_TRUE(slots[i].myPosition[0] == expected.myEndX || std::isnan(expected.myEndX)) << i;
+				EXPECT_EQ(slots[i].myPosition.y, 7.0f) << i;
+				EXPECT_TRUE(slots[i].myPosition.x == expected.myEndX || std::isnan(expected.myEndX)) << i;
 			}
 		}
 	}
@@ -222,9 +223,9 @@ TEST(PLP_CoverMap, ANewAssignmentGivesBackTheUnitsPointsFirst)
 	std::vector<u8> ground(512 * 512, 0xFF);
 	PLP_CoverMap map;
 	ASSERT_TRUE(map.Load(file.c_str()));
-	PLP_CoverSlot slot;
-	slot.myPosition[0] = 101.0f;
-	slot.myPosition[2] = 100.0f;
+	PLP_FormationSlot slot;
+	slot.myPosition.x = 101.0f;
+	slot.myPosition.z = 100.0f;
 	PLP_CoverPoint* held = nullptr;
 	ASSERT_TRUE(map.AssignCoverPoints(10.0f, &held, &slot, 1, ground.data()));
 	PLP_CoverPoint* first = held;
@@ -232,14 +233,86 @@ TEST(PLP_CoverMap, ANewAssignmentGivesBackTheUnitsPointsFirst)
 	ASSERT_TRUE(map.AssignCoverPoints(10.0f, &held, &slot, 1, ground.data()));
 	EXPECT_EQ(held, first);
 	// Elsewhere: the first point is free again.
-	slot.myPosition[0] = 299.0f;
-	slot.myPosition[2] = 300.0f;
+	slot.myPosition.x = 299.0f;
+	slot.myPosition.z = 300.0f;
 	ASSERT_TRUE(map.AssignCoverPoints(10.0f, &held, &slot, 1, ground.data()));
 	EXPECT_NE(held, first);
 	EXPECT_EQ(first->myTakenFlag, 0);
 	// The unit gives its point back (its destruction).
 	PLP_CoverMap::ReleasePoint(held, &slot);
 	EXPECT_EQ(held, nullptr);
-	EXPECT_FALSE(slot.myOnCoverFlag);
+	EXPECT_EQ(slot.myOnCover, 0);
 	EXPECT_EQ(map.GetBucket(12, 12)->operator[](0).myTakenFlag, 0);
+}
+
+// A group move led by infantry with the check on puts the formation's slots
+// on the nearest free cover points first, the units holding the points; a
+// vehicle-led move, or one without the check, takes no cover.
+TEST(PLP_CoverMap, AnInfantryGroupMoveWithTheCheckPutsItsSlotsOnCoverPoints)
+{
+	TestTempFolder folder;
+	const std::string file = folder.File("coverfile.nnn");
+	TestTempFolder::Write(file, CoverFile(2, { { 503.0f, 500.0f }, { 497.0f, 500.0f } }));
+	std::vector<u8> grid(512 * 512, 0x80);
+	struct Ground : PLP_FormationGround
+	{
+		bool IsBlocked(s32, const QC_Vector3f&) const override { return false; }
+		bool CrossesObstacle(s32, const QC_Vector3f&, const QC_Vector3f&) const override { return false; }
+		bool IsPlayable(const QC_Vector3f&) const override { return true; }
+		bool IsOccupied(const QC_Vector3f&, const QC_GrowingArray<PLP_FormationUnit>&, const PLP_FormationUnit&) const override
+		{
+			return false;
+		}
+		PLP_CoverMap* GetCoverMap() const override { return myMap; }
+		const u8* GetCoverGroundGrid() const override { return myGrid; }
+		PLP_CoverMap* myMap = nullptr;
+		const u8* myGrid = nullptr;
+	};
+	const struct
+	{
+		const char* myCase;
+		bool myCheckFlag;
+		s32 myLeadPathType;
+		bool myCoverFlag;
+	} cases[] = {
+		{ "infantry with the check", true, 0, true },
+		{ "infantry without the check", false, 0, false },
+		{ "a vehicle leads", true, 1, false },
+	};
+	for (const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.myCase);
+		PLP_CoverMap map;
+		ASSERT_TRUE(map.Load(file.c_str()));
+		Ground ground;
+		ground.myMap = &map;
+		ground.myGrid = grid.data();
+		PLP_CoverPoint* held[2] = { nullptr, nullptr };
+		QC_GrowingArray<PLP_FormationUnit> units;
+		(void)units.Init(2, 2);
+		for (s32 i = 0; i < 2; ++i)
+		{
+			PLP_FormationUnit unit;
+			unit.myPathType = i == 0 ? entry.myLeadPathType : 0;
+			unit.myCoverPoint = &held[i];
+			(void)units.Add(unit);
+		}
+		// A line of two facing +z: the slots at x 501 and 499.
+		(void)PLP_Formation::Compute(units, QC_Vector3f(500.0f, 0.0f, 500.0f), QC_Vector3f(0.0f, 0.0f, 1.0f), PLP_Formation::TYPE_LINE, 0,
+			ground, entry.myCheckFlag, 5.0f);
+		const QC_GrowingArray<PLP_FormationSlot>& slots = PLP_Formation::GetSlots();
+		ASSERT_EQ(slots.Count(), 2);
+		const f32 expected[2] = { entry.myCoverFlag ? 503.0f : 501.0f, entry.myCoverFlag ? 497.0f : 499.0f };
+		for (s32 i = 0; i < 2; ++i)
+		{
+			EXPECT_NEAR(slots[i].myPosition.x, expected[i], 1e-3f) << i;
+			EXPECT_EQ(slots[i].myOnCover != 0, entry.myCoverFlag) << i;
+			ASSERT_EQ(held[i] != nullptr, entry.myCoverFlag) << i;
+			if (held[i])
+			{
+				EXPECT_EQ(held[i]->myX, expected[i]) << i;
+				EXPECT_EQ(held[i]->myTakenFlag, 1) << i;
+			}
+		}
+	}
 }

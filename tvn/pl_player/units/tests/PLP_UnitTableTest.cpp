@@ -7,11 +7,14 @@
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_RecordingGame.h"
+#include "PLP_CoverMap.h"
+#include "TVNP_CNMH_Container.h"
 #include "PLP_Pose.h"
 #include "PLP_UnitParts_StandIn.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <vector>
@@ -99,6 +102,69 @@ TEST_F(PLP_UnitHarborTest, TheGridListsEachUnitInTheCellOfItsPositionClampedToTh
 	myTable->GetUnitsInRadius(100.0f, 100.0f, 5.0f, near);
 	ASSERT_EQ(near.size(), 1u);
 	EXPECT_EQ(near[0]->myId, 0);
+}
+
+TEST_F(PLP_UnitHarborTest, TheRadiusQueryMeasuresInTheGroundPlaneWhateverTheUnitsHeight)
+{
+	// On the harbor's raised ground (y 20 to 60) a unit 3 m from the point
+	// on the map is near, however high it stands; one 6 m off is not.
+	ASSERT_NE(Make(1, "pierRifles", QC_Vector3f(103.0f, 40.0f, 100.0f)), nullptr);
+	ASSERT_NE(Make(2, "pierRifles", QC_Vector3f(100.0f, 60.0f, 97.0f)), nullptr);
+	ASSERT_NE(Make(3, "pierRifles", QC_Vector3f(106.0f, 0.0f, 100.0f)), nullptr);
+	std::vector<PLP_Unit*> near;
+	myTable->GetUnitsInRadius(100.0f, 100.0f, 5.0f, near);
+	std::vector<u16> ids;
+	for (const PLP_Unit* unit : near)
+		ids.push_back(unit->myId);
+	std::sort(ids.begin(), ids.end());
+	EXPECT_EQ(ids, (std::vector<u16>{ 1, 2 }));
+}
+
+TEST_F(PLP_UnitHarborTest, AUnitThatGoesGivesItsCoverPointBack)
+{
+	// Removed, or destroyed with its death effect: the point is free again.
+	PLP_CoverPoint points[2];
+	for (u16 id = 1; id <= 2; ++id)
+	{
+		PLP_Unit* unit = Make(id, "pierRifles", QC_Vector3f(100.0f, 0.0f, 100.0f));
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		points[id - 1].myTakenFlag = 1;
+		unit->myCoverPoint = &points[id - 1];
+	}
+	EXPECT_TRUE(myTable->RemoveUnit(1));
+	EXPECT_TRUE(myTable->DestroyUnit(2, true));
+	Frame(0.1f);
+	EXPECT_EQ(points[0].myTakenFlag, 0);
+	EXPECT_EQ(points[1].myTakenFlag, 0);
+}
+
+TEST_F(PLP_UnitHarborTest, AUnitThatGoesLeavesItsFortificationZoneWithoutAUnit)
+{
+	struct Models : TVNP_ZoneModels
+	{
+		Model Create(const char*, const QC_Vector3f&, const QC_Vector3f&, f32) override { return nullptr; }
+		bool IsAlive(Model) const override { return false; }
+		void Finish(Model, f32) override {}
+		f32 GetGroundHeight(f32, f32) const override { return 0.0f; }
+	} models;
+	TVNP_CNMH_Container fortifications(models);
+	myTable->SetFortifications(&fortifications);
+	fortifications.AddOffensiveZone(QC_Vector3f(100.0f, 0.0f, 100.0f), 7, 0);
+	fortifications.AddOffensiveZone(QC_Vector3f(200.0f, 0.0f, 100.0f), 8, 1);
+	PLP_Unit* first = Make(1, "pierRifles", QC_Vector3f(100.0f, 0.0f, 100.0f));
+	PLP_Unit* second = Make(2, "pierRifles", QC_Vector3f(200.0f, 0.0f, 100.0f));
+	ASSERT_NE(first, nullptr) << myLog.Joined();
+	ASSERT_NE(second, nullptr) << myLog.Joined();
+	first->myFortificationId = 7;
+	second->myFortificationId = 8;
+	fortifications.SetZoneUnit(7, 1);
+	// Zone 8 is held by another unit by now: it keeps that one.
+	fortifications.SetZoneUnit(8, 5);
+	EXPECT_TRUE(myTable->RemoveUnit(1));
+	EXPECT_TRUE(myTable->DestroyUnit(2, true));
+	EXPECT_EQ(fortifications.FindZone(7)->myUnit, -1);
+	EXPECT_EQ(fortifications.FindZone(8)->myUnit, 5);
+	myTable->SetFortifications(nullptr);
 }
 
 TEST_F(PLP_UnitHarborTest, CombinedTypeIconsAreReadFromThePlayState)

@@ -11,6 +11,7 @@
 #include "QC_CommandLine.h"
 #include "QI_Input.h"
 #include "QI_InputDInput.h"
+#include "QI_Time.h"
 #include "QR_Camera.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,50 @@ TEST_F(PLP_PlayerDevelopTest, TheDeveloperKeysOpenTheMenuApplyPresetsAndLatchThe
 	EXPECT_FALSE(view.ArePlayerOverlaysLatched());
 
 	myView.reset();
+	QI_Input::Destroy();
+	QI_InputDInput::SetSource(nullptr);
+}
+
+// With "dev" the frame hands the cursor's clicks to the open menu: a click
+// of the left button on "=Effects=" (the first line, at the panel's top
+// left) switches it on once, whatever the frames in between; no GUI drawer
+// is needed. Without "dev" the same click does nothing.
+TEST_F(PLP_PlayerDevelopTest, TheFrameHandsTheCursorsClicksToTheOpenMenu)
+{
+	FakeInputSource source;
+	FakeDevice& mouse = source.AddMouse();
+	QI_InputDInput::SetSource(&source);
+	ASSERT_TRUE(QI_InputDInput::Create(FakeWindow()));
+	QI_Input* input = QI_Input::GetInstance();
+	input->Update();
+	for (const bool developerFlag : { true, false })
+	{
+		SCOPED_TRACE(developerFlag ? "dev" : "no dev");
+		myDeveloperFlag = developerFlag;
+		PLP_Player& view = LoadView(false);
+		view.SetLoadingDone();
+		PLP_DebugMenu& menu = view.GetDebugMenu();
+		menu.SetActive(true);
+		menu.SetShown(true);
+		view.GetCursor().SetPosition(0.06f, 0.055f);
+		const auto frame = [&](bool aDownFlag) {
+			mouse.PushButton(0, aDownFlag);
+			input->Update();
+			QI_Time::ourElapsedTime = 0.1f;
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.1f;
+			EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
+		};
+		frame(true);
+		frame(true);
+		frame(true);
+		EXPECT_EQ(menu.GetValue(0), developerFlag ? 1 : 0);
+		frame(false);
+		frame(true);
+		frame(false);
+		frame(false);
+		EXPECT_EQ(menu.GetValue(0), 0);
+		myView.reset();
+	}
 	QI_Input::Destroy();
 	QI_InputDInput::SetSource(nullptr);
 }
