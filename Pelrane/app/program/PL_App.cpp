@@ -176,6 +176,7 @@ PL_App::~PL_App()
 	myMoviePlayer.reset();
 	PLP_VoiceChat::SetAudioDevice(nullptr);
 	myVoiceDevice.reset();
+	PL3D_Render::StopWorldThreads();
 	myRender.reset();
 	if (myOwnGameClockFlag)
 		QI_Time::Destroy();

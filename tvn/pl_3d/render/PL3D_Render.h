@@ -166,6 +166,10 @@ public:
 	PL3D_World* CreateWorld(const PLCO_Map* aMap, const Ice* anAutoPropData, const char* anEnvMapName,
 		const char* aBloomFile, const char* aBloomName, const Ice* aWaterData);
 	virtual void DestroyWorld();
+	// The application's shutdown, before the renderer owner goes: the
+	// world's explosion debris stops its thread (nothing without an
+	// instance, a world or debris). Under the device lock.
+	static void StopWorldThreads();
 	PL3D_World* GetWorld() const { return myWorld; }
 	// The full-screen render texture "pl_3dview" of the render size.
 	bool CreateViewTexture();

@@ -1,5 +1,7 @@
 // PL3D_Render: the world of a map and the composition of each frame.
 #include "PL3D_Render.h"
+
+#include "PL3D_ExplosionDebris.h"
 #include "PL3D_PauseMode.h"
 #include "TV3D_RAdeziPlayer.h"
 #include "PL3D_Primitives.h"
@@ -111,6 +113,14 @@ void PL3D_Render::DestroyWorld()
 		(void)myPauseMode->Stop();
 	delete myWorld;
 	myWorld = nullptr;
+}
+
+void PL3D_Render::StopWorldThreads()
+{
+	locFrameDeviceLock lock;
+	if (ourInstance && ourInstance->myWorld)
+		if (PL3D_ExplosionDebris* debris = ourInstance->myWorld->GetExplosionDebris())
+			debris->Stop();
 }
 
 bool PL3D_Render::CreateViewTexture()

@@ -64,6 +64,9 @@ TEST_F(PL3D_RenderFrameTest, AnExplosionThrowsDebrisIntoTheFrame)
 	for (size_t i = 0; i < frame.size(); ++i)
 		changed += (frame[i] & 0xFFFFFFu) != (bare[i] & 0xFFFFFFu);
 	EXPECT_GT(changed, 500) << "pixels covered by debris";
+	// The shutdown stops the debris thread before the world goes.
+	PL3D_Render::StopWorldThreads();
+	EXPECT_EQ(debris->GetSimulator(), nullptr);
 	QI_Time::ourElapsedTime = savedStep;
 	myRender->DestroyWorld();
 	if (supervisorFlag)
