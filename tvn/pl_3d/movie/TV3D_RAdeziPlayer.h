@@ -108,7 +108,7 @@ public:
 	void ClearMovie();
 	// Draws the timed texts with the GUI drawer (queued, then flushed under
 	// the device lock).
-	void RenderTexts();
+	void RenderTexts() override;
 	// Draws an out-of-map page's briefing room.
 	void RenderOutOfMap();
 	// The world's frame: an in-map page's models (see PL3D_MovieObjects).

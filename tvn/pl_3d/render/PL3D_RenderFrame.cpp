@@ -2,8 +2,8 @@
 #include "PL3D_Render.h"
 
 #include "PL3D_ExplosionDebris.h"
+#include "PL3D_MovieObjects.h"
 #include "PL3D_PauseMode.h"
-#include "TV3D_RAdeziPlayer.h"
 #include "PL3D_Primitives.h"
 #include "PL3D_StatCommands.h"
 #include "PL3D_Tweaker.h"
@@ -267,7 +267,7 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 		myPauseMode->PostFrame();
 	UpdateOverlays(1);
 	// A presentation's timed texts lie over every overlay.
-	if (TV3D_RAdeziPlayer* moviePlayer = TV3D_RAdeziPlayer::GetInstance())
+	if (PL3D_MovieObjects* moviePlayer = PL3D_MovieObjects::ourInstance)
 		moviePlayer->RenderTexts();
 	PrivDrawAppBitmaps(true);
 	if (myDebugTexture)

@@ -30,6 +30,9 @@ public:
 	virtual void UpdateModelsForReflection() = 0;
 	// True when an in-map page shows whose models the water mirrors.
 	[[nodiscard]] virtual bool RendersWaterReflections() const = 0;
+	// Draws the presentation's timed texts over the whole frame, after the
+	// top overlay layer.
+	virtual void RenderTexts() = 0;
 
 protected:
 	~PL3D_MovieObjects() = default;

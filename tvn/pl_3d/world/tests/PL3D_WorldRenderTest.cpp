@@ -222,6 +222,7 @@ namespace
 		}
 		void UpdateModelsForReflection() override { myCalls.push_back("update for the reflection"); }
 		bool RendersWaterReflections() const override { return myReflectedFlag; }
+		void RenderTexts() override {}
 
 		std::vector<std::string> myCalls;
 		bool myReflectedFlag = false;
