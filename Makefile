@@ -80,8 +80,9 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # The fuzz targets need clang and its libFuzzer runtime (clang 16: older
 # ones refuse the constrained members of the engine strings), and llvm 16 for
 # its llvm-symbolizer, so that the checks' stacks name files and lines. make
-# test compiles them too, so make deps installs these with the rest.
-FUZZ_PACKAGES := clang-16 libclang-rt-16-dev llvm-16
+# test compiles them too, so make deps installs these with the rest; lld links
+# make test's fuzz check (about a third of the default linker's time).
+FUZZ_PACKAGES := clang-16 libclang-rt-16-dev llvm-16 lld
 FUZZ_SYMBOLIZER := /usr/lib/llvm-16/bin/llvm-symbolizer
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 180

@@ -68,6 +68,8 @@ if(TVN_COVERAGE)
 endif()
 
 set(TVN_TEST_UNITY_BATCH 16 CACHE STRING "Test sources compiled together in one unity batch (1: each alone)")
+# -O0 compiled the test sources in 656 CPU seconds instead of 930, but the
+# suite then ran about 300 CPU seconds longer: -O1 stays.
 set(TVN_TEST_COMPILE_OPTIONS "-O1;-g1" CACHE STRING "Compile options of the test sources in a RelWithDebInfo build")
 # Test binaries link with gold where the compiler takes it: each one links
 # every library below it with its debug information, which gold does in
