@@ -49,6 +49,7 @@ public:
 
 	bool InitGame(bool /*aSinglePlayerFlag*/) override
 	{
+		GetMatch()->GetSettings().myFPMModeFlag = myHost.mySetup.myFPMModeFlag;
 		if (!PL_SinglePlayerMode::InitGame(false))
 			return false;
 		PLG_Game* game = GetGame();

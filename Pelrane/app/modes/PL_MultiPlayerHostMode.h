@@ -82,6 +82,9 @@ public:
 		bool myExitAfterMatchFlag = false;
 		// The host's own player joins this team (0: it watches).
 		s32 myLocalTeam = 0;
+		// The game set-up's FPM flag: the matches are FPM matches, and the
+		// host's own player has the FPM role.
+		bool myFPMModeFlag = false;
 		// The first match's clock runs no faster than real time until this
 		// many remote players have loaded into it (0: at once at the user's
 		// time scale): a test's clients then play the match whatever their

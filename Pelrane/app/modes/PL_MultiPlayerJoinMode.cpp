@@ -298,6 +298,8 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 	setup.myPlayerTable = &mission.GetPlayerTable();
 	setup.myPlayingTeams = &myBuilder->GetTeams();
 	setup.mySlot = mySlot;
+	// The FPM role when the host's game information says FPM, else none.
+	setup.myPlayerRole = myMatchSettings->myFPMModeFlag ? PLCO_UnitType::GetFPMRoleHash() : 0u;
 	setup.myGame = myGame;
 	setup.myNetworkPlayFlag = true;
 	setup.myMultiplayerFlag = true;

@@ -106,6 +106,9 @@ PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
 	myAIRenderer.SetKeys(&myAIOverlayLinks);
 	(void)myAIOverlayComputerPlayers.Init(1, 1);
 	myAIRenderer.SetMapDrawers(&myGameRenderer);
+	// In the match's set, where a save written during the match looks.
+	const PLCO_ScopedInstanceSet instances(myInstances);
+	mySaveGameLoader.emplace();
 }
 
 PL_SinglePlayerMode::~PL_SinglePlayerMode()
@@ -302,6 +305,18 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	const u32 role = !myMultiplayerFlag ? PLCO_UnitType::GetSPRoleHash() : fpmFlag ? PLCO_UnitType::GetFPMRoleHash() : 0u;
 	if (!CheckPlayerRole(role, myMultiplayerFlag, fpmFlag))
 		return false;
+	// A save game being loaded keeps the role it stored; otherwise the
+	// match's role goes into the next save. A stored role that does not fit
+	// the match (a damaged save, or one without the record) gives way to the
+	// match's.
+	u32& storedRole = mySaveGameLoader->myPlayerRole;
+	if (!PLCO_PersistenceManager::IsLoading())
+		storedRole = role;
+	else if (storedRole != role && !CheckPlayerRole(storedRole, myMultiplayerFlag, fpmFlag))
+	{
+		QC_ERROR("the save game's player role %08x does not fit the match: the player takes the match's role", storedRole);
+		storedRole = role;
+	}
 	QC_LOG("creating player on slot %d", s32(aSlot));
 	// The overlay's links forget the view that goes (the main thread draws
 	// no overlay while the match loads).
@@ -311,6 +326,7 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
 	setup.myPlayingTeams = &myBuilder->GetTeams();
 	setup.mySlot = aSlot;
+	setup.myPlayerRole = storedRole;
 	setup.myGame = myBuilder->GetGame();
 	setup.myMission = &myBuilder->GetMission();
 	setup.myUnitTypes = myBuilder->GetUnitTypes();

@@ -27,9 +27,11 @@
 #include "PLCO_Campaign.h"
 #include "PLCO_PersistenceManager.h"
 #include "PL_IPlayMode.h"
+#include "TVN_SaveGameLoader.h"
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Ice;
@@ -112,6 +114,8 @@ public:
 	// Null until the loading made them.
 	PLG_Game* GetGame() const;
 	PLP_Player* GetPlayer() const { return myPlayer.get(); }
+	// The local player's role as the next save game keeps it.
+	TVN_SaveGameLoader& GetSaveGameLoader() { return *mySaveGameLoader; }
 	// The match: its mission, teams, types and game.
 	TVNG_MatchBuilder* GetMatch() const { return myBuilder.get(); }
 	PL_CAI_BotContainer* GetAIPlayers() const { return myAIPlayers.get(); }
@@ -163,6 +167,9 @@ private:
 	// set before the match, given back when the match is gone.
 	PLCO_PersistentInstanceSet myInstances;
 	PLCO_PersistentInstanceSet* myMainInstances = nullptr;
+	// The local player's role as save games keep it (made in myInstances
+	// by the constructor).
+	std::optional<TVN_SaveGameLoader> mySaveGameLoader;
 	// The match: mission, types, game and server script host.
 	std::unique_ptr<TVNG_MatchBuilder> myBuilder;
 	bool myMapFlag = false;

@@ -12,6 +12,7 @@
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "TVNO_StateManager.h"
 #include "PLP_Player.h"
@@ -185,6 +186,8 @@ bool PL_DemoReplayMode::PrivLoad()
 	setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
 	setup.myPlayingTeams = &myBuilder->GetTeams();
 	setup.mySlot = myHeader.myRecordingSlot;
+	// The FPM role when the recorded match was an FPM match, else none.
+	setup.myPlayerRole = myHeader.myFPMModeFlag ? PLCO_UnitType::GetFPMRoleHash() : 0u;
 	setup.myMultiplayerFlag = true;
 	setup.myReplayFlag = true;
 	setup.myReplayVersion = s32(myHeader.myVersion);

@@ -69,6 +69,7 @@
 #include "TVNO_DeploymentZone.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_StatsManager.h"
+#include "TVN_SaveGameLoader.h"
 
 namespace
 {
@@ -86,13 +87,14 @@ namespace
 	}
 
 	// The saved stream's order. The types of subsystems not built yet are
-	// left out where they would stand (the single-player mode and its
-	// loaders, the player view's objects, the game mode's four rule sets,
-	// the protector); the types this program has beyond the list register
-	// when their first object is made.
+	// left out where they would stand (the single-player mode and the 3D
+	// world's loaders, the player view's objects, the game mode's four rule
+	// sets, the protector); the types this program has beyond the list
+	// register when their first object is made.
 	const PersistentTypeEntry locPersistentTypes[] = {
 		{"PL_CAI_StrategicMap_Order", &locRegisterType<PL_CAI_StrategicMap_Order>},
 		{"PL_CAI_MilitaryBrain_Parameters", &locRegisterType<PL_CAI_MilitaryBrain_Parameters>},
+		{"TVN_SaveGameLoader", &locRegisterType<TVN_SaveGameLoader>},
 		{"TVNO_BotOptions", &locRegisterType<TVNO_BotOptions>},
 		{"TVNO_DeploymentZoneManager", &locRegisterType<TVNO_DeploymentZoneManager>},
 		{"TVNO_StatsManager", &locRegisterType<TVNO_StatsManager>},

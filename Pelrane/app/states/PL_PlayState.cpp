@@ -13,6 +13,7 @@
 #include "QC_Debug.h"
 #include "QI_Input.h"
 #include "TVNO_DeploymentZoneManager.h"
+#include "TVNO_GameSetup.h"
 #include "TVNP_MegaMapViewSettings_StandIn.h"
 
 namespace
@@ -165,6 +166,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		if (QC_CommandLine::GetIntValue("holdforclients", hold) && hold > 0 && hold <= 16)
 			setup.myHoldForClients = u32(hold);
 		setup.myLocalTeam = aSetup.myLocalTeam;
+		setup.myFPMModeFlag = aSetup.myGameSetup && aSetup.myGameSetup->myFPMModeFlag;
 		locUserOptions(aSetup, setup.myControllerOptions, setup.myGameOptions);
 		setup.myMusicTrack = aSetup.myMusicTrack;
 		(void)PL_MultiPlayerHostMode::ReadAdminPassword(setup.myHostSettings);

@@ -180,6 +180,10 @@ public:
 		// A joined client keeps a navigation mesh of its own, which the
 		// host's changes reach through the view.
 		bool myOwnNavMeshFlag = false;
+		// The role the play mode chose for the local player (the hash of
+		// the role's name, 0 none): the single-player role in single
+		// player, the FPM role in an FPM match, else none.
+		u32 myPlayerRole = 0;
 		// The mission's options: preset teams, match mode, free roles.
 		bool myPresetTeamsFlag = false;
 		bool myMatchModeFlag = false;
@@ -703,6 +707,8 @@ public:
 	f32 GetLeaveTime() const { return myLeaveTime; }
 
 	bool IsNetworkPlay() const { return myNetworkPlayFlag; }
+	// The role handed over at the creation (the hash of its name, 0 none).
+	u32 GetPlayerRole() const { return myPlayerRole; }
 	bool IsMultiplayer() const { return myMultiplayerFlag; }
 	bool IsPaused() const { return myPausedFlag; }
 	bool IsAutoMoodOn() const { return myAutoMoodFlag; }
@@ -1418,6 +1424,7 @@ private:
 	bool myPresetTeamsFlag;
 	bool myMatchModeFlag;
 	bool myFreeRolesFlag;
+	u32 myPlayerRole;
 	std::vector<u32> myStartingUnitTypes[2];
 
 	s32 myExitRequest = 0;

@@ -10,6 +10,8 @@
 #include "PLCO_GameOptions.h"
 #include "PLG_GameTestSupport.h"
 #include "PLG_PlayerContainer.h"
+#include "PLCO_UnitType.h"
+#include "TVNO_GameSetup.h"
 #include "PLR_Client.h"
 #include "PLR_KLXGameFinderServer.h"
 #include "PLR_ScriptedClient.h"
@@ -194,6 +196,32 @@ namespace
 	// A host told to hold for its clients runs the match at real time, the
 	// console's faster scale waiting, until that many remote players have
 	// loaded; then at that scale.
+	// The host's own view is made with the FPM role in an FPM match (the game
+	// set-up's flag) and with none otherwise.
+	TEST_F(PL_MultiPlayerHostModeTest, TheHostsViewHasTheFPMRoleInAnFPMMatchAndNoneOtherwise)
+	{
+		for (const bool fpmFlag : {true, false})
+		{
+			SCOPED_TRACE(fpmFlag ? "FPM" : "not FPM");
+			PL_MultiPlayerHostMode::Setup setup;
+			setup.myNavigator = &myNavigator;
+			setup.myMapFile = "maps/harbor/harbor.ice";
+			setup.myBasePort = 0;
+			setup.myAnnounceFlag = false;
+			setup.myFPMModeFlag = fpmFlag;
+			QI_Time::ourCurrentTime = 0.0f;
+			myNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+			myMode.reset(PL_MultiPlayerHostMode::Create(setup));
+			ASSERT_NE(nullptr, myMode) << myLog.Joined();
+			ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded()) << myLog.Joined();
+			EXPECT_EQ(fpmFlag, myMode->GetGame()->GetSettings().myFPMModeFlag);
+			ASSERT_NE(nullptr, myMode->GetMatch()->GetPlayer());
+			EXPECT_EQ(fpmFlag ? PLCO_UnitType::GetFPMRoleHash() : 0u, myMode->GetMatch()->GetPlayer()->GetPlayerRole());
+			EXPECT_EQ(0, myLog.CountContaining("role!")) << myLog.Joined();
+			myMode.reset();
+		}
+	}
+
 	TEST_F(PL_MultiPlayerHostModeTest, AHeldMatchRunsAtRealTimeUntilItsClientsHaveLoaded)
 	{
 		// The game clock, made here when no one made it (and gone with the

@@ -71,6 +71,7 @@ TEST(PL_MultiPlayerJoinModeTest, AGameStartWithAForeignSlotMapOrModIsRefused)
 // approves the client (slot 3) and sends the host messages a test gives.
 // The client loads the harbor as the host names it, its view in the slot.
 #include "Ice.h"
+#include "PLCO_UnitType.h"
 #include "PLP_Player.h"
 #include "PLP_SoundTrack.h"
 #include "PLCO_Directory.h"
@@ -136,12 +137,13 @@ namespace
 			while (myConnection && in.ReceiveFromConnection(*myConnection) == QN_CONN_OK)
 				in.Clear();
 		}
-		static PLR_WireMessage GameStart(const char* aMap, const char16_t* aMissionName, const char* aBanner = "")
+		// The fifth number is the FPM flag.
+		static PLR_WireMessage GameStart(const char* aMap, const char16_t* aMissionName, const char* aBanner = "", bool anFpmFlag = false)
 		{
 			PLR_WireMessage start(PLR_MSG_GAME_START);
 			start.Wide(aMissionName).Text(aMap).Wide(u"Game");
 			for (int i = 0; i < 10; ++i)
-				start.Int(0);
+				start.Int(i == 4 && anFpmFlag ? 1 : 0);
 			start.Int(2).Int(16).Int(0);
 			for (int i = 0; i < 4; ++i)
 				start.Int(0);
@@ -212,9 +214,9 @@ namespace
 			return event;
 		}
 		// Frames until the game start the host sent has loaded (or failed).
-		s32 LoadGameStart(const char* aMap, const char16_t* aMissionName, const char* aBanner = "")
+		s32 LoadGameStart(const char* aMap, const char16_t* aMissionName, const char* aBanner = "", bool anFpmFlag = false)
 		{
-			EXPECT_TRUE(myHost->Send({ScriptedHost::GameStart(aMap, aMissionName, aBanner)}));
+			EXPECT_TRUE(myHost->Send({ScriptedHost::GameStart(aMap, aMissionName, aBanner, anFpmFlag)}));
 			s32 event = EVENT_OK;
 			EXPECT_TRUE(QN_Test::WaitFor([&] {
 				event = myMode->Update(true);
@@ -251,6 +253,24 @@ namespace
 		EXPECT_EQ(EVENT_GAME_EXIT, event);
 		EXPECT_EQ(1, mySession.GetLostHostCount());
 		EXPECT_EQ(1, myLog.CountContaining("myServerFactory.Receive() failed"));
+	}
+
+	// The joined view is made with the FPM role when the host's game start
+	// says FPM, and with none otherwise.
+	TEST_F(PL_MultiPlayerJoinModeMatchTest, TheJoinedViewHasTheFPMRoleWhenTheHostPlaysFPM)
+	{
+		for (const bool fpmFlag : {true, false})
+		{
+			SCOPED_TRACE(fpmFlag ? "FPM" : "not FPM");
+			if (!fpmFlag)
+			{
+				ASSERT_NO_FATAL_FAILURE(Connect());
+			}
+			ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, LoadGameStart("maps/harbor/harbor.ice", u"Harbor", "", fpmFlag));
+			ASSERT_NE(nullptr, myMode->GetPlayer());
+			EXPECT_EQ(fpmFlag, myMode->GetMatchSettings().myFPMModeFlag);
+			EXPECT_EQ(fpmFlag ? PLCO_UnitType::GetFPMRoleHash() : 0u, myMode->GetPlayer()->GetPlayerRole());
+		}
 	}
 
 	TEST_F(PL_MultiPlayerJoinModeMatchTest, AMapThatIsNotInstalledIsNamedByItsDisplayName)

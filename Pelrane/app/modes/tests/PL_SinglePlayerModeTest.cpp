@@ -143,6 +143,66 @@ namespace
 			ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
 		}
 
+		// A campaign's profile and save games in aFolder, the harbor its
+		// current mission (won before with aWonBeforeFlag), and the mode's
+		// set-up that plays it for aLocalTeam and saves into them.
+		struct CampaignMatch
+		{
+			std::unique_ptr<TVNO_SaveGameManager> mySaves;
+			std::unique_ptr<PLCO_ProfileManager> myProfiles;
+			PLCO_Campaign* myCampaign = nullptr;
+			const PLCO_Campaign::Item* myMission = nullptr;
+			std::u16string mySaveName;
+			PL_SinglePlayerMode::Setup mySetup;
+		};
+		void MakeCampaignMatch(const std::string& aFolder, s32 aCampaign, bool aWonBeforeFlag, s32 aLocalTeam, CampaignMatch& aMatch)
+		{
+			aMatch.mySaves = std::make_unique<TVNO_SaveGameManager>();
+			ASSERT_TRUE(aMatch.mySaves->Init(aFolder.c_str(), u"AutoSave"));
+			aMatch.myProfiles = std::make_unique<PLCO_ProfileManager>(aMatch.mySaves.get(), "campaigns.ice", u"Player", u"Game");
+			ASSERT_TRUE(aMatch.myProfiles->LoadCampaigns()) << myLog.Joined();
+			ASSERT_TRUE(aMatch.myProfiles->SetCurrentCampaign(aCampaign));
+			aMatch.myCampaign = aMatch.myProfiles->GetCurrentCampaign();
+			ASSERT_NE(aMatch.myCampaign, nullptr);
+			// The campaign keeps its files with backslashes.
+			aMatch.myMission = aMatch.myCampaign->GetItemSet().FindItem("maps\\harbor\\harbor.ice");
+			ASSERT_NE(aMatch.myMission, nullptr);
+			aMatch.myCampaign->Reset();
+			if (aWonBeforeFlag)
+				aMatch.myCampaign->SetProgressIndex(u8(aMatch.myMission->myIndex));
+			aMatch.mySetup.myLocalTeam = aLocalTeam;
+			aMatch.mySetup.myCampaignMission = aMatch.myMission;
+			aMatch.mySetup.myProfiles = aMatch.myProfiles.get();
+			aMatch.mySetup.mySaveGames = aMatch.mySaves.get();
+			aMatch.mySetup.mySaveName = &aMatch.mySaveName;
+			myNavigator.myCampaignStep = aMatch.myMission;
+		}
+		// The loaded match is over a frame after it started and the player
+		// leaves it: the event that ended the frames (the log holds the
+		// frames after the match's end only).
+		s32 EndMatchAndLeave()
+		{
+			s32 step = 1;
+			QI_Time::ourElapsedTime = locStep;
+			QI_Time::ourCurrentTime = locStep;
+			if (myMode->Update(true) != EVENT_OK)
+			{
+				ADD_FAILURE() << "the match's first frame ended it";
+				return EVENT_OK;
+			}
+			myMode->GetGame()->ForceGameOver();
+			myMode->GetPlayer()->ArmLeaveTimer();
+			myLog.Clear();
+			s32 event = EVENT_OK;
+			while (event == EVENT_OK && step < 40)
+			{
+				++step;
+				QI_Time::ourCurrentTime = f32(step) * locStep;
+				event = myMode->Update(true);
+			}
+			return event;
+		}
+
 		// What the mission script of a campaign does: the bots are switched
 		// on and may buy.
 		static void LetTheBotsPlay(PL_CAI_BotContainer& someBots)
@@ -184,6 +244,9 @@ TEST_F(PL_SinglePlayerModeTest, ACustomBotMatchLoadsWhileFramesGoOnAndPlaysToIts
 	EXPECT_EQ(myMode->GetPlayer()->GetMusicTrack(), &myMusicTrack);
 	EXPECT_EQ(myMode->GetPlayer()->GetControllerOptions(), &myControls);
 	EXPECT_EQ(myMode->GetPlayer()->GetGameOptions(), &myOptions);
+	// The view has the single-player role, which the next save keeps.
+	EXPECT_EQ(myMode->GetPlayer()->GetPlayerRole(), PLCO_UnitType::GetSPRoleHash());
+	EXPECT_EQ(myMode->GetSaveGameLoader().myPlayerRole, PLCO_UnitType::GetSPRoleHash());
 	for (const char* line : { "loading mission info 'maps/harbor/harbor.ice'...", "creating logical world for 'maps/harbor/harbor.ice'...",
 			 "creating game...", "creating AI players...", "creating player on slot 0", "adding player to slot 0..." })
 		EXPECT_EQ(myLog.CountEndingWith(line), 1) << line;
@@ -380,46 +443,17 @@ TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesT
 		SCOPED_TRACE(entry.myCase);
 		const std::string folder = myFolder.Path() + "/saves_" + std::to_string(entry.myCampaign) + std::to_string(entry.myLocalTeam) + "_" +
 			std::to_string(entry.myWonBeforeFlag);
-		auto saves = std::make_unique<TVNO_SaveGameManager>();
-		ASSERT_TRUE(saves->Init(folder.c_str(), u"AutoSave"));
-		auto profiles = std::make_unique<PLCO_ProfileManager>(saves.get(), "campaigns.ice", u"Player", u"Game");
-		ASSERT_TRUE(profiles->LoadCampaigns()) << myLog.Joined();
-		ASSERT_TRUE(profiles->SetCurrentCampaign(entry.myCampaign));
-		PLCO_Campaign* campaign = profiles->GetCurrentCampaign();
-		ASSERT_NE(campaign, nullptr);
-		// The campaign keeps its files with backslashes.
-		const PLCO_Campaign::Item* mission = campaign->GetItemSet().FindItem("maps\\harbor\\harbor.ice");
-		ASSERT_NE(mission, nullptr);
-		campaign->Reset();
-		if (entry.myWonBeforeFlag)
-			campaign->SetProgressIndex(u8(mission->myIndex));
-		std::u16string saveName;
-		PL_SinglePlayerMode::Setup setup;
-		setup.myLocalTeam = entry.myLocalTeam;
-		setup.myCampaignMission = mission;
-		setup.myProfiles = profiles.get();
-		setup.mySaveGames = saves.get();
-		setup.mySaveName = &saveName;
-		myNavigator.myCampaignStep = mission;
+		CampaignMatch match;
+		ASSERT_NO_FATAL_FAILURE(MakeCampaignMatch(folder, entry.myCampaign, entry.myWonBeforeFlag, entry.myLocalTeam, match));
+		PLCO_Campaign* campaign = match.myCampaign;
+		const PLCO_Campaign::Item* mission = match.myMission;
+		const std::u16string& saveName = match.mySaveName;
 		s32 frames = 0;
 		QVH_StatsTracking_StandIn::GetInstance()->ClearReports();
-		ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames, &setup));
+		ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames, &match.mySetup));
 
 		// The match is won (or lost) and the player leaves it.
-		s32 step = 1;
-		QI_Time::ourElapsedTime = locStep;
-		QI_Time::ourCurrentTime = locStep;
-		ASSERT_EQ(myMode->Update(true), EVENT_OK);
-		myMode->GetGame()->ForceGameOver();
-		myMode->GetPlayer()->ArmLeaveTimer();
-		myLog.Clear();
-		s32 event = EVENT_OK;
-		while (event == EVENT_OK && step < 40)
-		{
-			++step;
-			QI_Time::ourCurrentTime = f32(step) * locStep;
-			event = myMode->Update(true);
-		}
+		const s32 event = EndMatchAndLeave();
 		EXPECT_EQ(event, EVENT_GAME_EXIT);
 		EXPECT_EQ(myLog.CountEndingWith(entry.myLine), 1) << myLog.Joined();
 		EXPECT_EQ(myNavigator.myCampaignStep, entry.myAdvanceFlag ? campaign->GetNextItem(mission, true) : mission);
@@ -429,11 +463,60 @@ TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesT
 		// Loading the save goes on with the campaign's current entry.
 		if (entry.mySaveFlag)
 		{
-			EXPECT_EQ(profiles->GetNextItemForSaveGame(u"AutoSave"), entry.myAdvanceFlag ? campaign->GetNextItem(mission, true) : mission);
+			EXPECT_EQ(match.myProfiles->GetNextItemForSaveGame(u"AutoSave"), entry.myAdvanceFlag ? campaign->GetNextItem(mission, true) : mission);
 		}
 		myMode.reset();
-		profiles.reset();
-		saves.reset();
+		match.myProfiles.reset();
+		match.mySaves.reset();
+	}
+}
+
+// The local player's role goes into the save game the won campaign mission
+// writes, and a match loaded from that save makes its view with the stored
+// role: the USSR's single-player role is kept although a new match would
+// give the single-player role. A stored role that cannot play single player
+// (a damaged save) gives way to the match's role, logged.
+TEST_F(PL_SinglePlayerModeTest, ALoadedSaveGameGivesTheViewTheRoleTheSaveKept)
+{
+	const u32 sp = PLCO_UnitType::GetSPRoleHash();
+	const struct
+	{
+		const char* myCase;
+		u32 myStoredRole;
+		u32 myLoadedRole;
+		s32 myRefusals;
+	} cases[] = {
+		{ "a single-player role", PLCO_UnitType::GetSPRoleUSSRHash(), PLCO_UnitType::GetSPRoleUSSRHash(), 0 },
+		{ "a role single player refuses", PLCO_UnitType::GetFPMRoleHash(), sp, 1 },
+	};
+	for (const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.myCase);
+		// The first campaign (the second is the expansion's), its harbor won
+		// before: the save goes on with the harbor, so it keeps the match.
+		CampaignMatch match;
+		ASSERT_NO_FATAL_FAILURE(MakeCampaignMatch(myFolder.Path() + "/saves_role_" + std::to_string(entry.myStoredRole), 0, true, 1, match));
+		s32 frames = 0;
+		ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames, &match.mySetup));
+		myMode->GetSaveGameLoader().myPlayerRole = entry.myStoredRole;
+		// Won and left: the automatic save is written.
+		ASSERT_EQ(EndMatchAndLeave(), EVENT_GAME_EXIT);
+		ASSERT_EQ(match.mySaveName, u"AutoSave") << myLog.Joined();
+		myMode.reset();
+
+		// The save loads into the next match of the mission.
+		ASSERT_EQ(match.mySaves->StartLoadingGame(*match.myProfiles, u"AutoSave"), 2) << myLog.Joined();
+		myLog.Clear();
+		myNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+		myNavigator.myCampaignStep = match.myMission;
+		ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames, &match.mySetup));
+		EXPECT_TRUE(match.mySaves->FinishLoad()) << myLog.Joined();
+		ASSERT_NE(myMode->GetPlayer(), nullptr);
+		EXPECT_EQ(myMode->GetPlayer()->GetPlayerRole(), entry.myLoadedRole);
+		EXPECT_EQ(myLog.CountContaining("does not fit the match: the player takes the match's role"), entry.myRefusals) << myLog.Joined();
+		myMode.reset();
+		match.myProfiles.reset();
+		match.mySaves.reset();
 	}
 }
 
