@@ -253,6 +253,8 @@ TVN_REPLAY := $(TVN_MATCH_HOME)/Documents/Torvane/Replay/demo01.tvndemo
 tvn_user_env = HOME=$(1) XDG_DOCUMENTS_DIR=$(1)/Documents XDG_CONFIG_HOME=$(1)/config XDG_CACHE_HOME=$(abspath $(BUILD_DIR))/testtmp/tvn_cache
 
 run: build
+	@echo "== The demo content's sources compiled, as the content ships (tools/datatool)"
+	@/usr/bin/python3 tools/fixtures/copy_data_sources.py --compile data $(abspath $(BUILD_DIR))/tools/datatool
 	@echo "== The program, headless on the demo content (its output in $(BUILD_DIR)/tvn_start.txt)"
 	@rm -rf $(TVN_START_HOME) && mkdir -p $(TVN_START_HOME)
 	@cd data && $(call tvn_user_env,$(TVN_START_HOME)) $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -debug -headless -frames 60 \
