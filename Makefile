@@ -266,7 +266,8 @@ run: build
 	  -mmap harbor -bots $(BOTS) -noinitialdelay -events $(TVN_MATCH_EVENTS) -quickreplay -exitaftermatch \
 	  > $(abspath $(BUILD_DIR))/tvn_match.txt 2>&1 \
 	  || { echo "tvn failed (see $(abspath $(BUILD_DIR))/tvn_match.txt)"; exit 1; }
-	@grep -h "TeamWins" $(TVN_MATCH_EVENTS) || { echo "the match found no winner"; exit 1; }
+	@grep -h "TeamWins" $(TVN_MATCH_EVENTS) | sed -E 's/.*TeamWins\(([0-9]+).*/winner: team \1/' | grep . \
+	  || { echo "the match found no winner"; exit 1; }
 	@shots=$$(grep -c '\] Projectile[A-Za-z]*Create(' $(TVN_MATCH_EVENTS)); \
 	  echo "the match's shots and explosions: $$shots projectiles, $$(grep -c '\] SpawnExplosion' $(TVN_MATCH_EVENTS)) explosions"; \
 	  [ "$$shots" -gt 0 ] || { echo "the match fired no shot"; exit 1; }
