@@ -148,8 +148,13 @@ function(tvn_library)
       TVN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       TVN_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests"
       TVN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # Every case runs in its own process: the software renderer's compiled
+    # shaders are kept in one cache of the build tree (the tests point HOME
+    # and XDG_CACHE_HOME at their own folders), so each shader is compiled
+    # once per build instead of once per case.
     gtest_discover_tests(${_t} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "TVN_TEST_TMP=${PROJECT_BINARY_DIR}/testtmp")
+      PROPERTIES ENVIRONMENT "TVN_TEST_TMP=${PROJECT_BINARY_DIR}/testtmp"
+        ENVIRONMENT_MODIFICATION "MESA_SHADER_CACHE_DIR=set:${PROJECT_BINARY_DIR}/testtmp/mesa_shader_cache")
     foreach(_mode ${L_TEST_ENV_MODES})
       string(REPLACE "=" ";" _parts "${_mode}")
       list(GET _parts 0 _label)
