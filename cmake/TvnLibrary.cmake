@@ -160,8 +160,11 @@ function(tvn_library)
       list(GET _parts 0 _label)
       list(GET _parts 1 _var)
       list(GET _parts 2 _value)
+      # One entry a property: the properties reach the generated test files
+      # as a flat list, where a second entry of one property is lost.
       gtest_discover_tests(${_t} DISCOVERY_MODE PRE_TEST TEST_SUFFIX ".${_label}"
-        PROPERTIES ENVIRONMENT "${_var}=${_value};TVN_TEST_TMP=${PROJECT_BINARY_DIR}/testtmp")
+        PROPERTIES ENVIRONMENT "TVN_TEST_TMP=${PROJECT_BINARY_DIR}/testtmp"
+          ENVIRONMENT_MODIFICATION "${_var}=set:${_value}")
     endforeach()
   endif()
 endfunction()
