@@ -61,16 +61,25 @@ namespace
 		return u >= 0.0f && u <= 1.0f && v >= 0.0f && u + v <= 1.0f;
 	}
 
-	// True when no byte of the array exceeds aLimit; no early exit, so the
-	// loop runs over whole vectors.
-	bool locAllAtMost(const QC_GrowingArray<u8>& aBytes, u8 aLimit)
+	// True when no byte of the array has a bit outside aAllowedBits (0x01:
+	// every byte 0 or 1; 0x7F: every byte up to 127). Eight bytes are tested
+	// at a time: these layers are megabytes, checked on every load.
+	bool locOnlyBits(const QC_GrowingArray<u8>& aBytes, u8 anAllowedBits)
 	{
 		const u8* bytes = aBytes.GetData();
-		const s32 count = aBytes.Count();
-		bool overFlag = false;
-		for (s32 i = 0; i < count; ++i)
-			overFlag |= bytes[i] > aLimit;
-		return !overFlag;
+		const std::size_t count = std::size_t(aBytes.Count());
+		const u64 mask = u64(u8(~anAllowedBits)) * 0x0101010101010101ull;
+		u64 over = 0;
+		std::size_t i = 0;
+		for (; i + 8 <= count; i += 8)
+		{
+			u64 word;
+			std::memcpy(&word, bytes + i, sizeof(word));
+			over |= word & mask;
+		}
+		for (; i < count; ++i)
+			over |= bytes[i] & mask;
+		return over == 0;
 	}
 
 	template <typename T>
@@ -222,7 +231,7 @@ bool PL_CAI_TerrainData::LoadFromBytes(const u8* aData, u64 aSize, const char* a
 	// The layers are read in bulk and checked with flags gathered over whole
 	// blocks: these files are megabytes, read on every load of a game.
 	if (validFlag)
-		validFlag = locAllAtMost(myInfluenceLayers, 1) && locAllAtMost(myScoutLayers, 1) && locAllAtMost(myPassableLayers, 1);
+		validFlag = locOnlyBits(myInfluenceLayers, 0x01) && locOnlyBits(myScoutLayers, 0x01) && locOnlyBits(myPassableLayers, 0x01);
 	const u8* ids = validFlag ? reader.Take(u32(myTerrainIds.Count()) * 2u) : nullptr;
 	validFlag = validFlag && ids;
 	if (validFlag)
@@ -230,16 +239,18 @@ bool PL_CAI_TerrainData::LoadFromBytes(const u8* aData, u64 aSize, const char* a
 		// A region id only on passable ground.
 		const u8* passable = myPassableLayers.GetData();
 		s16* out = myTerrainIds.GetData();
+		// The passable layers hold only 0 and 1 here: a region id is out of
+		// place where its bit is 0.
 		const s32 idCount = myTerrainIds.Count();
-		bool badFlag = false;
+		u32 bad = 0;
 		for (s32 i = 0; i < idCount; ++i)
 		{
-			const s16 id = s16(QC_LoadU16LE(ids + 2 * i));
-			out[i] = id;
-			badFlag |= id < 0 || (id != 0 && passable[i] != 1);
+			const u16 raw = QC_LoadU16LE(ids + 2 * i);
+			out[i] = s16(raw);
+			bad |= u32(raw >> 15) | (u32(raw != 0) & u32(passable[i] ^ 1u));
 		}
 		static_assert(ourMaxTerrainId == 32767, "every non-negative s16 is a region id");
-		validFlag = !badFlag;
+		validFlag = bad == 0;
 	}
 	const u8* buildingMap = validFlag ? reader.Take(u32(locCells) * 4u) : nullptr;
 	validFlag = validFlag && buildingMap;
@@ -263,7 +274,8 @@ bool PL_CAI_TerrainData::LoadFromBytes(const u8* aData, u64 aSize, const char* a
 		validFlag = record.myTerrainId >= 0 && std::isfinite(record.myPosition.x) && std::isfinite(record.myPosition.y) &&
 			std::isfinite(record.myPosition.z) && myBuildings.Add(record);
 	}
-	validFlag = validFlag && reader.ReadBytes(myDirectionTable.GetData(), ourDirectionBytes) && locAllAtMost(myDirectionTable, locMaxClearance);
+	static_assert((locMaxClearance & (locMaxClearance + 1)) == 0, "the clearance limit is a mask of low bits");
+	validFlag = validFlag && reader.ReadBytes(myDirectionTable.GetData(), ourDirectionBytes) && locOnlyBits(myDirectionTable, locMaxClearance);
 	if (!validFlag || reader.HasFailed() || reader.GetRemaining() != 0)
 	{
 		QC_LOG("AI file '%s' holds values out of range - Recalculating data", aName);
