@@ -301,8 +301,19 @@ public:
 		}
 		if (aCount > myCapacity && !PrivReallocate(aCount))
 			return false;
-		for (s32 i = myCount; i < aCount; ++i)
-			::new (static_cast<void*>(myData + i)) T();
+		if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>)
+		{
+			// Value-initialised scalars are all-zero bytes; one memset beats a
+			// byte loop the compiler cannot widen (a char store may alias the
+			// array's own members).
+			if (aCount > myCount)
+				std::memset(static_cast<void*>(myData + myCount), 0, std::size_t(aCount - myCount) * sizeof(T));
+		}
+		else
+		{
+			for (s32 i = myCount; i < aCount; ++i)
+				::new (static_cast<void*>(myData + i)) T();
+		}
 		PrivDestroy(aCount, myCount);
 		myCount = aCount;
 		return true;

@@ -354,21 +354,36 @@ QC_Image* QC_Image::Crop(const QC_Image* anImage, s32 aX, s32 aY, s32 aWidth, s3
 
 QC_Image* QC_Image::SwapRedBlue()
 {
-	s64 pixels = s64(myWidth) * myHeight;
-	for (s64 i = 0; i < pixels && myBytesPerPixel > 1; ++i)
+	// The size and buffer are read once: a byte store could alias them, and
+	// re-reading them each pixel keeps the loops from being widened.
+	const s64 pixels = s64(myWidth) * myHeight;
+	const s32 bytesPerPixel = myBytesPerPixel;
+	u8* data = myData;
+	if (bytesPerPixel == 4)
 	{
-		u8* pixel = myData + i * myBytesPerPixel;
-		if (myBytesPerPixel == 2 || myBytesPerPixel == 4)
+		// The four bytes reversed.
+		for (s64 i = 0; i < pixels; ++i)
 		{
-			for (s32 a = 0, b = myBytesPerPixel - 1; a < b; ++a, --b)
-			{
-				u8 keep = pixel[a];
-				pixel[a] = pixel[b];
-				pixel[b] = keep;
-			}
+			u32 value;
+			std::memcpy(&value, data + i * 4, 4);
+			value = __builtin_bswap32(value);
+			std::memcpy(data + i * 4, &value, 4);
 		}
-		else
+	}
+	else if (bytesPerPixel == 2)
+	{
+		for (s64 i = 0; i < pixels; ++i)
 		{
+			u8 keep = data[i * 2];
+			data[i * 2] = data[i * 2 + 1];
+			data[i * 2 + 1] = keep;
+		}
+	}
+	else if (bytesPerPixel > 1)
+	{
+		for (s64 i = 0; i < pixels; ++i)
+		{
+			u8* pixel = data + i * bytesPerPixel;
 			u8 keep = pixel[0];
 			pixel[0] = pixel[2];
 			pixel[2] = keep;
@@ -400,11 +415,16 @@ bool QC_Image::FlipVertical()
 	{
 		u8* a = PrivPixel(0, top);
 		u8* b = PrivPixel(0, bottom);
-		for (std::size_t i = 0; i < rowBytes; ++i)
+		// The rows are swapped a chunk at a time through a stack buffer:
+		// three block copies, where a byte loop over two rows that might
+		// overlap for all the compiler knows stays a byte loop.
+		u8 keep[1024];
+		for (std::size_t done = 0; done < rowBytes; done += sizeof(keep))
 		{
-			u8 keep = a[i];
-			a[i] = b[i];
-			b[i] = keep;
+			const std::size_t count = rowBytes - done < sizeof(keep) ? rowBytes - done : sizeof(keep);
+			std::memcpy(keep, a + done, count);
+			std::memcpy(a + done, b + done, count);
+			std::memcpy(b + done, keep, count);
 		}
 	}
 	return true;

@@ -687,6 +687,13 @@ void QC_OutOfMemory()
 
 void* QC_Malloc(std::size_t aSize)
 {
+	void* block = QC_MallocForOverwrite(aSize);
+	std::memset(block, 0xCD, aSize);
+	return block;
+}
+
+void* QC_MallocForOverwrite(std::size_t aSize)
+{
 	void* block;
 	if (aSize <= ourLargestClassSize && ourMode.load(std::memory_order_relaxed) == MODE_PAGES)
 	{
@@ -703,7 +710,6 @@ void* QC_Malloc(std::size_t aSize)
 	}
 	else
 		block = PrivMallocLocked(aSize);
-	std::memset(block, 0xCD, aSize);
 	return block;
 }
 

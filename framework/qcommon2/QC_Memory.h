@@ -26,6 +26,10 @@
 class QT_Mutex;
 
 [[nodiscard]] void* QC_Malloc(std::size_t aSize);
+// QC_Malloc without the 0xCD fill, for a buffer the caller writes in full
+// before anything reads it (a whole file read into it): the fill of a
+// block of megabytes would only be overwritten.
+[[nodiscard]] void* QC_MallocForOverwrite(std::size_t aSize);
 void QC_Free(void* aBlock);
 
 // Class index (-1 above 4096 bytes) and the rounded block size (the request

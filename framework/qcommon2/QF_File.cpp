@@ -207,7 +207,8 @@ bool QF_File::PrivOpenOnDisk()
 	}
 	if (mySize)
 	{
-		myData = static_cast<u8*>(QC_Malloc(mySize));
+		// Every byte is read into the buffer, or the buffer is freed.
+		myData = static_cast<u8*>(QC_MallocForOverwrite(mySize));
 		if (!QF_ReadFullyAt(handle, myData, mySize, 0))
 		{
 			QC_ERROR("Could not read '%s': %s", path, std::strerror(errno));
@@ -276,7 +277,8 @@ bool QF_File::PrivOpenForWriting()
 	myTimeStamp = FileTimeToStamp(info.st_mtim.tv_sec);
 	if (mySize)
 	{
-		myData = static_cast<u8*>(QC_Malloc(mySize));
+		// Every byte is read into the buffer, or the buffer is freed.
+		myData = static_cast<u8*>(QC_MallocForOverwrite(mySize));
 		if (!QF_ReadFullyAt(handle, myData, mySize, 0))
 		{
 			QC_ERROR("Could not read '%s': %s", path, std::strerror(errno));

@@ -18,15 +18,20 @@ inline s32 PL_CAI_HexDigit(char aChar)
 	return -1;
 }
 
-// Appends aCount bytes from aBytes to aText.
+// Appends aCount bytes from aBytes to aText. The text grows once and the
+// digits are written in place: map layers of megabytes go through here on
+// every save.
 inline void PL_CAI_AppendHex(std::string& aText, const void* aBytes, size_t aCount)
 {
 	static const char digits[] = "0123456789abcdef";
 	const u8* bytes = static_cast<const u8*>(aBytes);
+	const size_t start = aText.size();
+	aText.resize(start + 2 * aCount);
+	char* out = aText.data() + start;
 	for (size_t i = 0; i < aCount; ++i)
 	{
-		aText += digits[bytes[i] >> 4];
-		aText += digits[bytes[i] & 15];
+		out[2 * i] = digits[bytes[i] >> 4];
+		out[2 * i + 1] = digits[bytes[i] & 15];
 	}
 }
 

@@ -68,11 +68,19 @@ namespace PLCO_PersistentStateDump
 	inline void AppendQuoted(std::string& aText, const char* aValue)
 	{
 		aText += '"';
-		for (const char* c = aValue ? aValue : ""; *c; ++c)
+		// Runs without a quote or backslash go in whole: the values include
+		// map layers of megabytes as hexadecimal text.
+		const char* c = aValue ? aValue : "";
+		while (*c)
 		{
-			if (*c == '"' || *c == '\\')
+			const std::size_t run = std::strcspn(c, "\"\\");
+			aText.append(c, run);
+			c += run;
+			if (*c)
+			{
 				aText += '\\';
-			aText += *c;
+				aText += *c++;
+			}
 		}
 		aText += '"';
 	}

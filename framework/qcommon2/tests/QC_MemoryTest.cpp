@@ -107,6 +107,30 @@ TEST(QC_Memory, FillsOnlyTheRequestedBytesOfAReusedBlock)
 	QC_Free(again);
 }
 
+TEST(QC_Memory, BlocksForOverwriteAreAlignedWritableAndLeftUnfilled)
+{
+	const std::size_t sizes[] = {0, 1, 20, 4096, 4097, 100000};
+	for (std::size_t size : sizes)
+	{
+		u8* block = static_cast<u8*>(QC_MallocForOverwrite(size));
+		ASSERT_NE(block, nullptr) << size;
+		EXPECT_EQ(BlockAddress(block) % 16, 0u) << size;
+		std::memset(block, 0x5A, size);
+		EXPECT_TRUE(IsFilledWith(block, 0x5A, size)) << size;
+		QC_Free(block);
+	}
+	if (QC_IsHeapMode())
+		return;
+	u8* block = static_cast<u8*>(QC_Malloc(20));
+	std::memset(block, 0x11, 20);
+	QC_Free(block);
+	u8* again = static_cast<u8*>(QC_MallocForOverwrite(20));
+	ASSERT_EQ(again, block) << "a released block is the next one of its class";
+	// The first two words held the free lists' links; the rest is as left.
+	EXPECT_TRUE(IsFilledWith(again + 16, 0x11, 4)) << "no 0xCD fill";
+	QC_Free(again);
+}
+
 TEST(QC_Memory, BlocksOfAClassLieOnStrideBoundariesOfPagesOfTheirOwn)
 {
 	if (QC_IsHeapMode())

@@ -61,6 +61,27 @@ namespace
 		return u >= 0.0f && u <= 1.0f && v >= 0.0f && u + v <= 1.0f;
 	}
 
+	// True when no byte of the array has a bit outside aAllowedBits (0x01:
+	// every byte 0 or 1; 0x7F: every byte up to 127). Eight bytes are tested
+	// at a time: these layers are megabytes, checked on every load.
+	bool locOnlyBits(const QC_GrowingArray<u8>& aBytes, u8 anAllowedBits)
+	{
+		const u8* bytes = aBytes.GetData();
+		const std::size_t count = std::size_t(aBytes.Count());
+		const u64 mask = u64(u8(~anAllowedBits)) * 0x0101010101010101ull;
+		u64 over = 0;
+		std::size_t i = 0;
+		for (; i + 8 <= count; i += 8)
+		{
+			u64 word;
+			std::memcpy(&word, bytes + i, sizeof(word));
+			over |= word & mask;
+		}
+		for (; i < count; ++i)
+			over |= bytes[i] & mask;
+		return over == 0;
+	}
+
 	template <typename T>
 	bool locSized(QC_GrowingArray<T>& anArray, s32 aCount)
 	{
@@ -168,6 +189,9 @@ bool PL_CAI_TerrainData::PrivTryLoad(const char* aPath)
 		QC_LOG("AI file '%s' holds %u bytes, more than its layout allows - Recalculating data", aPath, size);
 		return false;
 	}
+	// The opened file holds its whole content already: read from there.
+	if (file.GetData())
+		return LoadFromBytes(file.GetData(), size, aPath);
 	QC_GrowingArray<u8> bytes;
 	if (!locSized(bytes, s32(size)) || !file.Read(bytes.GetData(), size))
 	{
@@ -204,22 +228,38 @@ bool PL_CAI_TerrainData::LoadFromBytes(const u8* aData, u64 aSize, const char* a
 	bool validFlag = reader.ReadBytes(myInfluenceLayers.GetData(), u32(myInfluenceLayers.Count())) &&
 		reader.ReadBytes(myScoutLayers.GetData(), u32(myScoutLayers.Count())) &&
 		reader.ReadBytes(myPassableLayers.GetData(), u32(myPassableLayers.Count()));
-	for (const QC_GrowingArray<u8>* layer : {&myInfluenceLayers, &myScoutLayers, &myPassableLayers})
+	// The layers are read in bulk and checked with flags gathered over whole
+	// blocks: these files are megabytes, read on every load of a game.
+	if (validFlag)
+		validFlag = locOnlyBits(myInfluenceLayers, 0x01) && locOnlyBits(myScoutLayers, 0x01) && locOnlyBits(myPassableLayers, 0x01);
+	const u8* ids = validFlag ? reader.Take(u32(myTerrainIds.Count()) * 2u) : nullptr;
+	validFlag = validFlag && ids;
+	if (validFlag)
 	{
-		for (u8 value : *layer)
-			validFlag = validFlag && value <= 1;
-	}
-	for (s32 i = 0; validFlag && i < myTerrainIds.Count(); ++i)
-	{
-		const s16 id = s16(reader.ReadU16LE());
 		// A region id only on passable ground.
-		validFlag = id >= 0 && id <= ourMaxTerrainId && (id == 0 || myPassableLayers[i] == 1);
-		myTerrainIds[i] = id;
+		const u8* passable = myPassableLayers.GetData();
+		s16* out = myTerrainIds.GetData();
+		// The passable layers hold only 0 and 1 here: a region id is out of
+		// place where its bit is 0.
+		const s32 idCount = myTerrainIds.Count();
+		u32 bad = 0;
+		for (s32 i = 0; i < idCount; ++i)
+		{
+			const u16 raw = QC_LoadU16LE(ids + 2 * i);
+			out[i] = s16(raw);
+			bad |= u32(raw >> 15) | (u32(raw != 0) & u32(passable[i] ^ 1u));
+		}
+		static_assert(ourMaxTerrainId == 32767, "every non-negative s16 is a region id");
+		validFlag = bad == 0;
 	}
-	for (s32 i = 0; validFlag && i < locCells; ++i)
+	const u8* buildingMap = validFlag ? reader.Take(u32(locCells) * 4u) : nullptr;
+	validFlag = validFlag && buildingMap;
+	if (validFlag)
 	{
 		// Any value: a building id is a name hash, stored as its 32 bits.
-		myBuildingMap[i] = reader.ReadS32LE();
+		s32* out = myBuildingMap.GetData();
+		for (s32 i = 0; i < locCells; ++i)
+			out[i] = s32(QC_LoadU32LE(buildingMap + 4 * i));
 	}
 	(void)reader.ReadU32LE();
 	myBuildings.SetSize(0);
@@ -234,9 +274,8 @@ bool PL_CAI_TerrainData::LoadFromBytes(const u8* aData, u64 aSize, const char* a
 		validFlag = record.myTerrainId >= 0 && std::isfinite(record.myPosition.x) && std::isfinite(record.myPosition.y) &&
 			std::isfinite(record.myPosition.z) && myBuildings.Add(record);
 	}
-	validFlag = validFlag && reader.ReadBytes(myDirectionTable.GetData(), ourDirectionBytes);
-	for (u8 value : myDirectionTable)
-		validFlag = validFlag && value <= locMaxClearance;
+	static_assert((locMaxClearance & (locMaxClearance + 1)) == 0, "the clearance limit is a mask of low bits");
+	validFlag = validFlag && reader.ReadBytes(myDirectionTable.GetData(), ourDirectionBytes) && locOnlyBits(myDirectionTable, locMaxClearance);
 	if (!validFlag || reader.HasFailed() || reader.GetRemaining() != 0)
 	{
 		QC_LOG("AI file '%s' holds values out of range - Recalculating data", aName);

@@ -313,10 +313,14 @@ TEST_F(PL_CAI_TerrainBuildingsTest, OnlyAFileOfTheExactLayoutAndInRangeValuesIsR
 		{"one record more counted", good.size(), count, 3, 4},
 		{"a huge record count", good.size(), count + 3, 0x80, 4},
 		{"a passability byte of 2", good.size(), passable + 10, 2, 4},
+		{"a passability byte of 2 in the layers' last bytes", good.size(), ids - 1, 2, 4},
+		{"an influence byte of 2", good.size(), 4 + 3, 2, 4},
+		{"a scout byte of 0x81", good.size(), 4 + 64 + 15, 0x81, 4},
 		// Path type 0 is blocked everywhere: no region id may stand there.
 		{"a region on blocked ground", good.size(), ids + 2, 1, 4},
 		{"a negative terrain id", good.size(), 2 * 263169 * 3 + ids + 1, 0x80, 4},
 		{"a clearance above 127", good.size(), table + 5, 200, 4},
+		{"a clearance of 128", good.size(), good.size() - 1, 128, 4},
 		{"written with another influence resolution", good.size(), 0, 6, 5},
 	};
 	for (const Case& c : cases)
