@@ -198,15 +198,8 @@ comma := ,
 deps:
 	$(call install_missing,$(DEB_PACKAGES) $(FUZZ_PACKAGES))
 
-# CI's build (CI set, as CI sets it) keeps line tables as debug information
-# of the shipped code instead of the debugger's full information: the crash
-# log's stack walker and every test read files and lines only, and the full
-# information costs a fifth of the shipped code's compile time. A
-# developer's build keeps it.
-CI_DEBUG_FLAGS := $(if $(CI),-DCMAKE_C_FLAGS_RELWITHDEBINFO='-O2 -g1 -DNDEBUG' -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O2 -g1 -DNDEBUG')
-
 configure: deps
-	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CI_DEBUG_FLAGS)
+	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
