@@ -68,6 +68,17 @@ namespace
 				QT_Sleep(0);
 			}
 		}
+		// A remote client connects and is approved, with the host's first
+		// messages.
+		void ConnectScriptedClient()
+		{
+			myScripted = std::make_unique<PLR_HostTest::ScriptedClient>();
+			ASSERT_TRUE(myScripted->Connect(myMode->GetClientFactory()->GetBoundPort(), u"Remote"));
+			ASSERT_TRUE(QN_Test::WaitFor([&] {
+				Frame();
+				return myScripted->myApprovedFlag && !myScripted->myMessages.empty();
+			})) << myLog.Joined();
+		}
 		void Frame()
 		{
 			QI_Time::ourElapsedTime = 0.25f;
@@ -118,12 +129,7 @@ namespace
 		EXPECT_EQ(nullptr, myMode->GetLANAnnouncer());
 		EXPECT_EQ(first, myMode->GetOnlineAnnouncer()->myProvider);
 
-		myScripted = std::make_unique<PLR_HostTest::ScriptedClient>();
-		ASSERT_TRUE(myScripted->Connect(myMode->GetClientFactory()->GetBoundPort(), u"Remote"));
-		ASSERT_TRUE(QN_Test::WaitFor([&] {
-			Frame();
-			return myScripted->myApprovedFlag && !myScripted->myMessages.empty();
-		})) << myLog.Joined();
+		ASSERT_NO_FATAL_FAILURE(ConnectScriptedClient());
 		const u8 slot = myScripted->mySlot;
 		PLR_Client* client = myMode->GetClientFactory()->GetClient(slot);
 		ASSERT_NE(nullptr, client);
@@ -252,12 +258,7 @@ namespace
 		Frame();
 		EXPECT_EQ(1.0f, clock->myTimeScale.load());
 
-		myScripted = std::make_unique<PLR_HostTest::ScriptedClient>();
-		ASSERT_TRUE(myScripted->Connect(myMode->GetClientFactory()->GetBoundPort(), u"Remote"));
-		ASSERT_TRUE(QN_Test::WaitFor([&] {
-			Frame();
-			return myScripted->myApprovedFlag && !myScripted->myMessages.empty();
-		})) << myLog.Joined();
+		ASSERT_NO_FATAL_FAILURE(ConnectScriptedClient());
 		// In the match, not loaded yet: still held.
 		Frame();
 		EXPECT_EQ(1.0f, clock->myTimeScale.load());

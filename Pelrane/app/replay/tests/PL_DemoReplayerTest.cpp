@@ -224,6 +224,21 @@ namespace
 			ASSERT_EQ(event, EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL) << myLog.Joined();
 		}
 
+		// A headless view of slot 0 over the playback's own player table, as a
+		// replay of a multiplayer match makes it.
+		void MakeReplayView()
+		{
+			myPlayback.myTable = std::make_unique<PLCO_PlayerInfoTable>();
+			ASSERT_TRUE(myPlayback.myTable->LoadPlayers(nullptr, nullptr, true));
+			PLP_Player::Setup setup;
+			setup.myPlayerTable = myPlayback.myTable.get();
+			setup.myPlayingTeams = &myPlayback.myTeams;
+			setup.mySlot = 0;
+			setup.myMultiplayerFlag = true;
+			setup.myReplayFlag = true;
+			myView = std::make_unique<PLP_Player>(setup);
+		}
+
 		std::optional<ScopedVariable> myDocuments;
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 		std::unique_ptr<PL_CAI_BotContainer> myBots;
@@ -670,15 +685,7 @@ TEST_F(PL_DemoReplayerTest, OverlayTracksPlayTheirMp3ThroughTheMix)
 			PLCO_BinTagFile file;
 			locWriteOverlayReplay(c.myEvent, mp3, file);
 
-			myPlayback.myTable = std::make_unique<PLCO_PlayerInfoTable>();
-			ASSERT_TRUE(myPlayback.myTable->LoadPlayers(nullptr, nullptr, true));
-			PLP_Player::Setup setup;
-			setup.myPlayerTable = myPlayback.myTable.get();
-			setup.myPlayingTeams = &myPlayback.myTeams;
-			setup.mySlot = 0;
-			setup.myMultiplayerFlag = true;
-			setup.myReplayFlag = true;
-			myView = std::make_unique<PLP_Player>(setup);
+			ASSERT_NO_FATAL_FAILURE(MakeReplayView());
 			PL_DemoReplayer replayer(*myView, *myPlayback.myTable);
 			ASSERT_TRUE(replayer.LoadStreams(file));
 			ASSERT_EQ(replayer.Replay(60.0f), 0);
@@ -723,15 +730,7 @@ TEST_F(PL_DemoReplayerTest, AMusicOverlayStopsTheApplicationsMusicTrackFirst)
 		QI_Time::ourCurrentTime = 50.0f;
 		PLCO_BinTagFile file;
 		locWriteOverlayReplay("PlayMusicOverlay", mp3, file);
-		myPlayback.myTable = std::make_unique<PLCO_PlayerInfoTable>();
-		ASSERT_TRUE(myPlayback.myTable->LoadPlayers(nullptr, nullptr, true));
-		PLP_Player::Setup setup;
-		setup.myPlayerTable = myPlayback.myTable.get();
-		setup.myPlayingTeams = &myPlayback.myTeams;
-		setup.mySlot = 0;
-		setup.myMultiplayerFlag = true;
-		setup.myReplayFlag = true;
-		myView = std::make_unique<PLP_Player>(setup);
+		ASSERT_NO_FATAL_FAILURE(MakeReplayView());
 		// The replay's own music, an endless track paused under a finite one.
 		PLP_SoundTrack& track = *myView->GetMusicTrack();
 		PLP_SoundTrackDef endless;
