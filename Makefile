@@ -57,8 +57,9 @@ JOBS ?= $(shell nproc)
 # libbullet-dev: the physics world.
 # libegl-dev, libgl-dev, glslang-dev, libspirv-cross-c-shared-dev, spirv-tools: the OpenGL back end
 #   (a context without a display on Mesa, HLSL to SPIR-V to GLSL, module checks).
+# lld: the linker (half the processor time of the default one).
 # imagemagick: DDS texture fixtures; lame: the MP3 sound fixture; fonts-dejavu-core: the fallback font face; libfreetype-dev: fonts.
-DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
+DEB_PACKAGES := cmake ninja-build g++ lld make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
 	zlib1g-dev liblzma-dev libsquish-dev \
 	libsdl2-dev xvfb libxtst6 \
@@ -80,9 +81,8 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # The fuzz targets need clang and its libFuzzer runtime (clang 16: older
 # ones refuse the constrained members of the engine strings), and llvm 16 for
 # its llvm-symbolizer, so that the checks' stacks name files and lines. make
-# test compiles them too, so make deps installs these with the rest; lld links
-# make test's fuzz check (about a third of the default linker's time).
-FUZZ_PACKAGES := clang-16 libclang-rt-16-dev llvm-16 lld
+# test compiles them too, so make deps installs these with the rest.
+FUZZ_PACKAGES := clang-16 libclang-rt-16-dev llvm-16
 FUZZ_SYMBOLIZER := /usr/lib/llvm-16/bin/llvm-symbolizer
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 180
