@@ -43,7 +43,13 @@ void PL_App::PrivCreateClockAndConsole()
 	// The input updates the game clock it makes; without input (headless)
 	// the frame does (Update).
 	if (!QI_Time::GetInstance())
+	{
 		myOwnGameClockFlag = QI_Time::Create();
+		// The graphics set-up ran before this clock existed: the options'
+		// frame limit ("myMaxFPS", or the laptop's on battery) reaches it now.
+		if (myOwnGameClockFlag && myRender)
+			myRender->PowerStatusUpdate();
+	}
 	if (!myConsoleFlag || QR_Console::ourConsole)
 		return;
 	myConsole = std::make_unique<QR_Console>();

@@ -28,6 +28,7 @@
 #include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
 #include "QG_Video.h"
+#include "QI_Time.h"
 #include "QR_Console.h"
 #include "QR_Render.h"
 #include "QS2_MilesEngine.h"
@@ -635,6 +636,27 @@ TEST_F(PL_AppSetupTest, SaveGamesSetUpOnAnEmptySaveFolder)
 {
 	EXPECT_TRUE(myApp->SetupSaveGames()) << myLog.Joined();
 	EXPECT_TRUE(myApp->GetCurrentSaveName().empty());
+}
+
+// The options' frame limit holds from the start, although the headless
+// program's clock comes after the graphics set-up (the set-up alone found no
+// clock to limit).
+TEST_F(PL_AppSetupTest, TheOptionsFrameLimitReachesTheClockMadeAfterTheGraphics)
+{
+	PL_App::Destroy();
+	QR_Render::DestroyRenderer();
+	ASSERT_EQ(nullptr, QI_Time::GetInstance());
+	const std::string folder = myFolder.Path() + "/user/Torvane";
+	std::filesystem::create_directories(folder);
+	std::ofstream(folder + "/Game Options - Divizizar.txt")
+		<< "myGraphicsCardId " << PL3D_HardwareInfo::ourInfo.myDeviceId << ":" << PL3D_HardwareInfo::ourInfo.myVendorId
+		<< "\r\nmyMaxFPS 1\r\n";
+	myApp = PL_App::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot(), nullptr);
+	ASSERT_NE(nullptr, myApp);
+	ASSERT_TRUE(myApp->IsInitialised()) << myLog.Joined();
+	EXPECT_EQ(1, Options().myMaxFPS.myValue);
+	ASSERT_NE(nullptr, QI_Time::GetInstance());
+	EXPECT_FLOAT_EQ(1.0f / 15.0f, QI_Time::GetInstance()->myMinFrameTime.load());
 }
 
 // The settings the set-up applied are written to the options file and read
