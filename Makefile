@@ -1,7 +1,8 @@
 # Torvane: top-level entry points.
 #   make deps   install the Debian packages the build and tests need (only what is missing)
 #   make test   build everything and run every test; also compiles every fuzz target with
-#               clang in $(FUZZ_CHECK_BUILD_DIR), unoptimized, without running them
+#               clang in $(FUZZ_CHECK_BUILD_DIR), unoptimized, and links it against the
+#               libraries of $(BUILD_DIR), without running them
 #   make run    build, start the program headless on the demo content, have it host a harbor
 #               match of computer players recording its replay and replay that in the
 #               benchmark mode at a fixed step (frames as PNG, results printed), then play the demo match
@@ -102,11 +103,15 @@ FUZZ_BUILD_TARGETS = $(if $(findstring *,$(FUZZ_TARGETS)),fuzzers,$(FUZZ_TARGETS
 # <target>-crash-<hash> and the like. Absolute: some targets change the
 # working folder while an input runs.
 FUZZ_CRASH_DIR := $(abspath $(FUZZ_BUILD_DIR))/crashes
-# make test compiles every fuzz target (the "fuzzers" target) with the flags of
-# make fuzz but at -O0 and without debug information or seeds, which is the
-# cheapest to compile, so that a change that clang or the checks refuse fails
-# there and not first in make fuzz. Nothing of that build runs: each target
-# is linked, then left as an empty file (the linked targets take gigabytes).
+# make test compiles every fuzz target's own source (the "fuzzers" target)
+# with the flags of make fuzz but at -O0 and without debug information or
+# seeds, which is the cheapest to compile, and links each with libFuzzer
+# against the libraries of $(BUILD_DIR) (GCC's, built first; none is compiled
+# again), so that a fuzz target that clang or the checks refuse, or that
+# names a symbol no library has, fails there and not first in make fuzz.
+# The libraries themselves are compiled with clang and the checks only by
+# make fuzz. Nothing of that build runs: each target is linked, then left as
+# an empty file (the linked targets take gigabytes).
 FUZZ_CHECK_BUILD_DIR ?= build-fuzz-check
 FUZZ_CONFIGURE = cmake -S . -B $(1) -G Ninja -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DTVN_FUZZ=ON
 
@@ -207,9 +212,12 @@ build: configure
 test: build fuzz-check
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-fuzz-check: deps
-	@[ -f $(FUZZ_CHECK_BUILD_DIR)/build.ninja ] || $(call FUZZ_CONFIGURE,$(FUZZ_CHECK_BUILD_DIR)) -DTVN_FUZZ_SEEDS=OFF -DTVN_FUZZ_LINK_CHECK=ON \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO='-O0 -DNDEBUG' -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O0 -DNDEBUG'
+# (A check tree configured before it linked $(BUILD_DIR)'s libraries is configured again.)
+fuzz-check: build
+	@[ -f $(FUZZ_CHECK_BUILD_DIR)/build.ninja ] && grep -qxF 'TVN_FUZZ_CHECK_LIBS:PATH=$(abspath $(BUILD_DIR))' \
+	  $(FUZZ_CHECK_BUILD_DIR)/CMakeCache.txt || $(call FUZZ_CONFIGURE,$(FUZZ_CHECK_BUILD_DIR)) -DTVN_FUZZ_SEEDS=OFF \
+	  -DTVN_FUZZ_CHECK_LIBS=$(abspath $(BUILD_DIR)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO='-O0 -DNDEBUG' -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O0 -DNDEBUG'
 	cmake --build $(FUZZ_CHECK_BUILD_DIR) -j $(JOBS) --target fuzzers
 
 # The demo match: computer players fill both teams on the harbor under
