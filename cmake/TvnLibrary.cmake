@@ -71,14 +71,16 @@ set(TVN_TEST_UNITY_BATCH 16 CACHE STRING "Test sources compiled together in one 
 # -O0 compiled the test sources in 656 CPU seconds instead of 930, but the
 # suite then ran about 300 CPU seconds longer: -O1 stays.
 set(TVN_TEST_COMPILE_OPTIONS "-O1;-g1" CACHE STRING "Compile options of the test sources in a RelWithDebInfo build")
-# Test binaries link with gold where the compiler takes it: each one links
-# every library below it with its debug information, which gold does in
-# about two thirds of the time of the default linker. The shipped program
-# keeps the default linker.
+# Test binaries link every library below them with its debug information:
+# where lld is missing (every binary links with it otherwise, see the
+# top-level file), with gold where the compiler takes it, in about two thirds
+# of the time of the default linker.
 include(CheckLinkerFlag)
-check_linker_flag(CXX "-fuse-ld=gold" TVN_LINKER_GOLD)
+if(NOT TVN_LINKER_LLD)
+  check_linker_flag(CXX "-fuse-ld=gold" TVN_LINKER_GOLD)
+endif()
 function(tvn_test_build_options TARGET)
-  if(TVN_LINKER_GOLD AND NOT TVN_SANITIZE AND NOT TVN_FUZZ)
+  if(TVN_LINKER_GOLD AND NOT TVN_LINKER_LLD AND NOT TVN_SANITIZE AND NOT TVN_FUZZ)
     target_link_options(${TARGET} PRIVATE -fuse-ld=gold)
   endif()
   if(TVN_TEST_UNITY_BATCH GREATER 1)
