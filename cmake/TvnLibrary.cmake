@@ -19,9 +19,10 @@
 # Shipped code keeps its flags. A name at file scope of a source, in its
 # anonymous namespace too, must then differ from those of the other sources
 # of its batch: a clash is a redefinition error, or worse a second overload
-# that a call of the other source may pick. Give file-local helpers names of
-# their own; -DTVN_UNITY_BATCH=1 compiles every source alone (to find the
-# source of a clash or to rebuild one file quickly).
+# that a call of the other source may pick; a using-directive at file scope
+# reaches the sources after it. Give file-local helpers names of their own;
+# -DTVN_UNITY_BATCH=1 compiles every source alone (to find the source of a
+# clash or to rebuild one file quickly).
 #
 # PRECOMPILE names the headers that most of the library's sources include
 # (standard ones as <vector>, the project's by file name): they are compiled
@@ -121,6 +122,9 @@ function(tvn_library)
   target_link_libraries(${L_NAME} PUBLIC ${L_DEPS} Threads::Threads PRIVATE ${L_SYSTEM_DEPS})
   if(L_UNITY AND TVN_UNITY_BATCH GREATER 1)
     set_target_properties(${L_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TVN_UNITY_BATCH})
+    # A batch includes its sources, so GCC takes a class of a header whose
+    # member's type is in a source's anonymous namespace for one of a header.
+    target_compile_options(${L_NAME} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   if(L_PRECOMPILE AND TVN_PRECOMPILED_HEADERS)
     set(_pch)

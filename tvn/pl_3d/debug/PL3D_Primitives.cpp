@@ -20,7 +20,7 @@
 
 namespace
 {
-	constexpr f32 locTwoPi = 6.283184f;
+	constexpr f32 locPrimitiveTwoPi = 6.283184f;
 	constexpr f32 locPi = 3.141592f;
 	constexpr u32 locOpaqueWhite = 0xFFFFFFFFu;
 
@@ -274,7 +274,7 @@ void PL3D_Primitives::DrawSphere(u32 aColor, f32 aX, f32 aY, f32 aZ, f32 aRadius
 		const f32 theta = f32(j) * locPi / f32(n - 1);
 		for (s32 k = 0; k < n; ++k)
 		{
-			const f32 phi = f32(k) * locTwoPi / f32(n);
+			const f32 phi = f32(k) * locPrimitiveTwoPi / f32(n);
 			vertices[v++] = locVertex(aX + aRadius * std::sin(theta) * std::sin(phi), aY + aRadius * std::cos(theta),
 				aZ + aRadius * std::sin(theta) * std::cos(phi), aColor, 0.5f, 0.5f);
 		}
@@ -328,7 +328,7 @@ void PL3D_Primitives::DrawGroundCircle(u32 aColor, f32 aX, f32 aY, f32 aZ, f32 a
 		vertices[0] = locVertex(aX, aY, aZ, aColor, 0.5f, 0.5f);
 		for (s32 i = 0; i < n; ++i)
 		{
-			const f32 a = f32(i) * locTwoPi / f32(n);
+			const f32 a = f32(i) * locPrimitiveTwoPi / f32(n);
 			vertices[i + 1] = locVertex(aX + aRadius * std::sin(a), aY, aZ + aRadius * std::cos(a), aColor, 0.5f, 1.0f);
 			locDiscTriangle(indices, i, n, base);
 		}
@@ -340,7 +340,7 @@ void PL3D_Primitives::DrawGroundCircle(u32 aColor, f32 aX, f32 aY, f32 aZ, f32 a
 	const f32 inner = aRadius - aHalfWidth;
 	for (s32 i = 0; i < n; ++i)
 	{
-		const f32 a = f32(i) * locTwoPi / f32(n);
+		const f32 a = f32(i) * locPrimitiveTwoPi / f32(n);
 		const f32 s = std::sin(a), c = std::cos(a);
 		const f32 innerPoint[3] = {aX + inner * s, aY, aZ + inner * c};
 		const f32 toInner = PrivCameraDistance(innerPoint[0], innerPoint[1], innerPoint[2]);
@@ -373,7 +373,7 @@ void PL3D_Primitives::DrawTerrainCircle(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32
 		vertices[0] = locVertex(aX, aY, aZ, aColor, 0.5f, 0.5f);
 		for (s32 i = 0; i < n; ++i)
 		{
-			const f32 a = f32(i) * locTwoPi / f32(n);
+			const f32 a = f32(i) * locPrimitiveTwoPi / f32(n);
 			const f32 x = aX + aRadius * std::sin(a), z = aZ + aRadius * std::cos(a);
 			vertices[i + 1] = locVertex(x, TerrainHeight(x, z) + lift, z, aColor, 0.5f, 1.0f);
 			locDiscTriangle(indices, i, n, base);
@@ -384,7 +384,7 @@ void PL3D_Primitives::DrawTerrainCircle(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32
 		return;
 	for (s32 i = 0; i < n; ++i)
 	{
-		const f32 a = f32(i) * locTwoPi / f32(n);
+		const f32 a = f32(i) * locPrimitiveTwoPi / f32(n);
 		const f32 s = std::sin(a), c = std::cos(a);
 		const f32 ix = aX + (aRadius - aHalfWidth) * s, iz = aZ + (aRadius - aHalfWidth) * c;
 		const f32 ox = aX + (aRadius + aHalfWidth) * s, oz = aZ + (aRadius + aHalfWidth) * c;

@@ -14,7 +14,7 @@
 
 namespace
 {
-	std::string locText(const char* aText) { return aText ? aText : ""; }
+	std::string locDescText(const char* aText) { return aText ? aText : ""; }
 
 	bool locUsableTileName(const char* aName)
 	{
@@ -79,20 +79,20 @@ MapLandscapeDesc MapLandscapeDesc::Read(const PLCO_MissionInfo* aMission, const 
 		if (locUsableTileName(name))
 			desc.myTileTextures.push_back(name);
 	}
-	desc.myDetailTextures[0] = locText(aMission->GetDetailTextureFile());
-	desc.myDetailTextures[1] = locText(aMission->GetDetailTextureFile2());
-	desc.myDetailTextures[2] = locText(aMission->GetDetailTextureFile3());
-	desc.myDetailMaps[0] = locText(aMission->GetDetailMapFile());
-	desc.myDetailMaps[1] = locText(aMission->GetDetailMapFile2());
-	desc.mySpecularWeightMap = locText(aMission->GetGroundSpecWeightMap());
-	desc.myHeightmapLodFile = locText(aMission->GetHeightmapLodsFile());
-	desc.myLowResGroundTexture = locText(aMission->GetGroundLowResTextureFile());
-	desc.myHighendWeightMaps[0] = locText(aMission->GetHighendDetailMapFile1());
-	desc.myHighendWeightMaps[1] = locText(aMission->GetHighendDetailMapFile2());
-	desc.myHighendWeightMaps[2] = locText(aMission->GetHighendDetailMapFile3());
-	desc.myWreckTexture = locText(aMission->GetHighendWreckTextureFile());
-	desc.myWreckObjectsTexture = locText(aMission->GetHighendWreckObjectsTextureFile());
-	desc.myExplosionTexture = locText(aMission->GetExplosionBrushNormalAndAlphaHires());
+	desc.myDetailTextures[0] = locDescText(aMission->GetDetailTextureFile());
+	desc.myDetailTextures[1] = locDescText(aMission->GetDetailTextureFile2());
+	desc.myDetailTextures[2] = locDescText(aMission->GetDetailTextureFile3());
+	desc.myDetailMaps[0] = locDescText(aMission->GetDetailMapFile());
+	desc.myDetailMaps[1] = locDescText(aMission->GetDetailMapFile2());
+	desc.mySpecularWeightMap = locDescText(aMission->GetGroundSpecWeightMap());
+	desc.myHeightmapLodFile = locDescText(aMission->GetHeightmapLodsFile());
+	desc.myLowResGroundTexture = locDescText(aMission->GetGroundLowResTextureFile());
+	desc.myHighendWeightMaps[0] = locDescText(aMission->GetHighendDetailMapFile1());
+	desc.myHighendWeightMaps[1] = locDescText(aMission->GetHighendDetailMapFile2());
+	desc.myHighendWeightMaps[2] = locDescText(aMission->GetHighendDetailMapFile3());
+	desc.myWreckTexture = locDescText(aMission->GetHighendWreckTextureFile());
+	desc.myWreckObjectsTexture = locDescText(aMission->GetHighendWreckObjectsTextureFile());
+	desc.myExplosionTexture = locDescText(aMission->GetExplosionBrushNormalAndAlphaHires());
 	desc.myDetailTilings[0] = aMission->GetDetailTexture1TileFactor();
 	desc.myDetailTilings[1] = aMission->GetDetailTexture2TileFactor();
 	const QC_Vector3f tiling = aMission->GetDetailTexture3TileFactor(desc.myDetail3Tilings[3]);
@@ -101,8 +101,8 @@ MapLandscapeDesc MapLandscapeDesc::Read(const PLCO_MissionInfo* aMission, const 
 	desc.myDetail3Tilings[2] = tiling.z;
 	for (s32 channel = 0; channel < 4; ++channel)
 		desc.myDetail3Mapping[channel] = aMission->GetHighendDetail3Mapping(channel);
-	desc.myDeploymentTexture = locText(aMission->GetMapText("myDeploymentMask.myTexture"));
-	desc.myMegamapDeploymentTexture = locText(aMission->GetMapText("myDeploymentMaskMM.myTexture"));
+	desc.myDeploymentTexture = locDescText(aMission->GetMapText("myDeploymentMask.myTexture"));
+	desc.myMegamapDeploymentTexture = locDescText(aMission->GetMapText("myDeploymentMaskMM.myTexture"));
 	locReadTiling(aMission->GetMapText("myDeploymentMask.myTilingFactor"), desc.myDeploymentTiling);
 	locReadTiling(aMission->GetMapText("myDeploymentMaskMM.myTilingFactor"), desc.myMegamapDeploymentTiling);
 	locReadColor(aMission->GetMapText("myDeploymentMask.myColor"), desc.myDeploymentColor);

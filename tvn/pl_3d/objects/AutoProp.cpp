@@ -41,7 +41,7 @@ namespace
 	};
 	static_assert(sizeof(locVertex) == AutoProp::VERTEX_SIZE, "an automatic prop vertex is 24 bytes");
 
-	f32 locClamp01(f32 aValue)
+	f32 locFadeClamp01(f32 aValue)
 	{
 		return aValue < 0.0f ? 0.0f : (aValue > 1.0f ? 1.0f : aValue);
 	}
@@ -676,10 +676,10 @@ u32 AutoProp::PrivColor(const AutoPropInstance& anInstance) const
 	for (s32 c = 0; c < 3; ++c)
 		channels[c] = u32(std::clamp(s32(f32(type.myTint[c]) * b), 0, 255));
 	// 6.
-	f32 k = locClamp01(1.0f - anInstance.myHorizontalDistanceSquared * type.myInverseFadeDistanceSquared);
+	f32 k = locFadeClamp01(1.0f - anInstance.myHorizontalDistanceSquared * type.myInverseFadeDistanceSquared);
 	if (type.myFadeInDistanceSquared > 0.0f)
-		k = std::min(k, locClamp01(anInstance.myHorizontalDistanceSquared / type.myFadeInDistanceSquared));
-	const f32 l = locClamp01(1.0f - anInstance.myWeightedDistanceSquared * type.myInverseFadeDistanceYSquared);
+		k = std::min(k, locFadeClamp01(anInstance.myHorizontalDistanceSquared / type.myFadeInDistanceSquared));
+	const f32 l = locFadeClamp01(1.0f - anInstance.myWeightedDistanceSquared * type.myInverseFadeDistanceYSquared);
 	const u32 alpha = u32(std::min(k, l) * 255.0f);
 	return (alpha << 24) | (channels[0] << 16) | (channels[1] << 8) | channels[2];
 }

@@ -41,7 +41,7 @@
 
 namespace
 {
-	const PLCO_GameOptions& locOptions()
+	const PLCO_GameOptions& locInitOptions()
 	{
 		if (PL3D_World::ourGraphicsOptions)
 			return *PL3D_World::ourGraphicsOptions;
@@ -144,7 +144,7 @@ void PL3D_World::PrivGetRenderTargets()
 	// 11. The water reflection.
 	if (myRenderReflectionFlag)
 	{
-		s32 size = s32(locOptions().myWaterReflectionSize.myValue);
+		s32 size = s32(locInitOptions().myWaterReflectionSize.myValue);
 		if (ourSuperScreenshotFlag)
 			size = 1024;
 		QC_LOG("Water reflection size: %dx%d", size, size);
@@ -195,7 +195,7 @@ void PL3D_World::UpdateMapExtent(const PLCO_Map* aMap)
 
 bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice* aWaterData)
 {
-	const PLCO_GameOptions& options = locOptions();
+	const PLCO_GameOptions& options = locInitOptions();
 	const PLCO_MissionInfo* mission = PLCO_MissionInfo::GetCurrent();
 	// 1.
 	myInitializedFlag = false;
@@ -303,7 +303,7 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 	myVerletIntegrator = new TV3D_VerletIntegrator_StandIn(&locGroundHeight, &locFieldHeight);
 	// 20.
 	myCableContainer = new PL3D_CableContainer();
-	myCableContainer->SetWiresQuality(locOptions().myWiresQuality.myValue);
+	myCableContainer->SetWiresQuality(locInitOptions().myWiresQuality.myValue);
 	if (!myCableContainer->Init(myVerletIntegrator, locMapNode(mission, "myCableData")))
 	{
 		QC_ERROR("TECHTEAM: failed to init cable container.");
@@ -414,7 +414,7 @@ bool PL3D_World::InitAndLoadSpeedTrees(const char* aForestFile)
 	if (!TV3D_SpeedTree_StandIn::ourInstance)
 		TV3D_SpeedTree_StandIn::ourInstance = new TV3D_SpeedTree_StandIn();
 	TV3D_SpeedTree_StandIn* trees = TV3D_SpeedTree_StandIn::ourInstance;
-	trees->SetVeryLowQuality(locOptions().myVeryLowQualityFlag.myValue);
+	trees->SetVeryLowQuality(locInitOptions().myVeryLowQualityFlag.myValue);
 	trees->ResetStatistics();
 	if (!aForestFile)
 		return true;

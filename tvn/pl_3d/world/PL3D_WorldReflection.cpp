@@ -28,7 +28,7 @@
 
 namespace
 {
-	const PLCO_GameOptions& locOptions()
+	const PLCO_GameOptions& locReflectionOptions()
 	{
 		static const PLCO_GameOptions defaults;
 		return PL3D_World::ourGraphicsOptions ? *PL3D_World::ourGraphicsOptions : defaults;
@@ -118,7 +118,7 @@ void PL3D_World::RenderWaterReflection()
 	if (!myView || !mySkyView || !renderer)
 		return;
 	++myReflectionPassCount;
-	const PLCO_GameOptions& options = locOptions();
+	const PLCO_GameOptions& options = locReflectionOptions();
 	const f32 waterLevel = map ? map->GetWaterLevel() : 0.0f;
 
 	// 1.

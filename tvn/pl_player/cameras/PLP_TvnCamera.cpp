@@ -36,7 +36,7 @@ void PLP_CameraMath::LookAngles(const QC_Vector3f& aDirection, f32& aPitchOut, f
 
 namespace
 {
-	f32 locFloat(const Ice* aNode, const char* aMember)
+	f32 locCameraFloat(const Ice* aNode, const char* aMember)
 	{
 		const Ice* member = Ice::GetMember(aNode, aMember, Ice::FAIL_SILENT);
 		return member ? Ice::GetValueFloat(member) : 0.0f;
@@ -151,7 +151,7 @@ bool PLP_TvnCamera::ReadSettings(const Ice* aSettings)
 		{"myMegaMapHighMoveSpeed", &PLP_TvnCamera::myMegaMapHighMoveSpeed},
 	};
 	for (const Member& member : members)
-		this->*member.myField = locFloat(aSettings, member.myName);
+		this->*member.myField = locCameraFloat(aSettings, member.myName);
 	if (!(myHeightInterpolationMiddleModifier > 0.0f && myHeightInterpolationMiddleModifier < 1.0f))
 		myHeightInterpolationMiddleModifier = 0.5f;
 	PrivReadFocusOrbit(aSettings, "myFocusOrbitNudgeConfig", myFocusOrbitNudgeConfig, {true, 2.0f, 60.0f, 0.6f});
@@ -199,9 +199,9 @@ void PLP_TvnCamera::PrivReadFocusOrbit(const Ice* aSettings, const char* aName, 
 	}
 	const Ice* enable = Ice::GetMember(group, "myFocusEnable", Ice::FAIL_SILENT);
 	aGroup.myEnableFlag = enable && Ice::GetValueInt(enable) != 0;
-	aGroup.myMinDist = locFloat(group, "myFocusMinDist");
-	aGroup.myMaxDist = locFloat(group, "myFocusMaxDist");
-	aGroup.myDistScale = locFloat(group, "myFocusDistScale");
+	aGroup.myMinDist = locCameraFloat(group, "myFocusMinDist");
+	aGroup.myMaxDist = locCameraFloat(group, "myFocusMaxDist");
+	aGroup.myDistScale = locCameraFloat(group, "myFocusDistScale");
 }
 
 // ---------------------------------------------------------------------------

@@ -7,7 +7,7 @@ const TVNP_ActionCam::MotionParameters* TVNP_ActionCam::ourScriptedBaseMotion = 
 
 namespace
 {
-	f32 locFloat(const Ice* aNode, const char* aMember)
+	f32 locActionCamFloat(const Ice* aNode, const char* aMember)
 	{
 		const Ice* member = Ice::GetMember(aNode, aMember, Ice::FAIL_SILENT);
 		return member ? Ice::GetValueFloat(member) : 0.0f;
@@ -76,7 +76,7 @@ void TVNP_ActionCam::PrivReadUnitPriorities(const Ice* aGroup)
 		{"myUnitJustDiedTime", &TVNP_ActionCam::myUnitJustDiedTime},
 	};
 	for (const Key& key : keys)
-		this->*key.myField = locFloat(aGroup, key.myName);
+		this->*key.myField = locActionCamFloat(aGroup, key.myName);
 	const Ice* count = Ice::GetMember(aGroup, "myMaxTargetedCount", Ice::FAIL_SILENT);
 	myMaxTargetedCount = count ? Ice::GetValueInt(count) : 0;
 	for (f32& value : myUnitZeroed)
@@ -85,23 +85,23 @@ void TVNP_ActionCam::PrivReadUnitPriorities(const Ice* aGroup)
 
 void TVNP_ActionCam::PrivReadTAPriorities(const Ice* aGroup)
 {
-	myTACloseUnitsBonus = locFloat(aGroup, "myCloseUnitsBonus");
-	myTATypeNotSeenBeforeBonus = locFloat(aGroup, "myTypeNotSeenBeforeBonus");
-	myTAPlayerHighScoreBonus = locFloat(aGroup, "myPlayerHighScoreBonus");
+	myTACloseUnitsBonus = locActionCamFloat(aGroup, "myCloseUnitsBonus");
+	myTATypeNotSeenBeforeBonus = locActionCamFloat(aGroup, "myTypeNotSeenBeforeBonus");
+	myTAPlayerHighScoreBonus = locActionCamFloat(aGroup, "myPlayerHighScoreBonus");
 	for (f32& value : myTAZeroed)
 		value = 0.0f;
-	myTATypeSeenRecentlyBonus = locFloat(aGroup, "myTATypeSeenRecentlyBonus");
-	myTASeenRecentlyHalftime = locFloat(aGroup, "myTASeenRecentlyHalftime");
-	myTimeToImpactBonus = locFloat(aGroup, "myTimeToImpactBonus");
+	myTATypeSeenRecentlyBonus = locActionCamFloat(aGroup, "myTATypeSeenRecentlyBonus");
+	myTASeenRecentlyHalftime = locActionCamFloat(aGroup, "myTASeenRecentlyHalftime");
+	myTimeToImpactBonus = locActionCamFloat(aGroup, "myTimeToImpactBonus");
 }
 
 void TVNP_ActionCam::PrivReadGlobalParams(const Ice* aGroup)
 {
 	myMotion = ourScriptedBaseMotion ? *ourScriptedBaseMotion : MotionParameters{};
 	ReadPhysics(Ice::GetMember(aGroup, "myDefaultPhysics", Ice::FAIL_SILENT), myMotion);
-	myNewCamDistanceBonus = locFloat(aGroup, "myNewCamDistanceBonus");
-	myTargetViewedBeforeBonus = locFloat(aGroup, "myTargetViewedBeforeBonus");
-	myTargetVievedBeforeHalftime = locFloat(aGroup, "myTargetVievedBeforeHalftime");
+	myNewCamDistanceBonus = locActionCamFloat(aGroup, "myNewCamDistanceBonus");
+	myTargetViewedBeforeBonus = locActionCamFloat(aGroup, "myTargetViewedBeforeBonus");
+	myTargetVievedBeforeHalftime = locActionCamFloat(aGroup, "myTargetVievedBeforeHalftime");
 }
 
 void TVNP_ActionCam::ReadPhysics(const Ice* aNode, MotionParameters& aParameters)

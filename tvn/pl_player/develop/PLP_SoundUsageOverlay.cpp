@@ -21,7 +21,7 @@ namespace
 	constexpr f32 locBottom = 0.975f;
 	constexpr f32 locLeftX = 0.1f;
 	constexpr f32 locRightX = 0.6f;
-	constexpr f32 locIndent = 0.025f;
+	constexpr f32 locOverlayIndent = 0.025f;
 
 	u32 locPercent(u32 aPart, u32 aWhole)
 	{
@@ -153,9 +153,9 @@ void PLP_DrawSoundUsage(const PLP_SoundUsage& aUsage, PLP_SoundUsageOutput& anOu
 			locPercent(count, group.myCapacity), u32(group.myDiscarded.size()));
 		locLine(anOutput, locLeftX, y, color, text);
 		for (const PLP_SoundUsage::Sound& sound : group.myPlaying)
-			locSoundLine(anOutput, locLeftX + locIndent, y, color, sound);
+			locSoundLine(anOutput, locLeftX + locOverlayIndent, y, color, sound);
 		for (const PLP_SoundUsage::Sound& sound : group.myDiscarded)
-			locSoundLine(anOutput, locLeftX + locIndent, y, locRed, sound);
+			locSoundLine(anOutput, locLeftX + locOverlayIndent, y, locRed, sound);
 		y += locLineStep;
 	}
 
@@ -166,7 +166,7 @@ void PLP_DrawSoundUsage(const PLP_SoundUsage& aUsage, PLP_SoundUsageOutput& anOu
 	for (const PLP_SoundUsage::Sound& sound : aUsage.myPlaying2D)
 	{
 		std::snprintf(text, sizeof(text), sound.myStreamFlag ? "%s [Streaming]" : "%s", sound.myName.c_str());
-		locLine(anOutput, locRightX + locIndent, y, sound.myStreamFlag ? locOrange : locYellow, text);
+		locLine(anOutput, locRightX + locOverlayIndent, y, sound.myStreamFlag ? locOrange : locYellow, text);
 	}
 }
 

@@ -17,7 +17,7 @@ namespace
 	constexpr f32 locMessageSeconds = 10.0f;
 	constexpr f32 locAlertSeconds = 5.0f;
 
-	std::u16string locText(const Ice* aNode, const char* aName)
+	std::u16string locModeText(const Ice* aNode, const char* aName)
 	{
 		const char16_t* text = aNode ? Ice::GetMemberValueLocString(aNode, aName, Ice::FAIL_SILENT) : nullptr;
 		return text ? std::u16string(text) : std::u16string();
@@ -53,15 +53,15 @@ bool TVNP_GameMode::Init(const PLCO_MissionInfo& aMission, const Ice* aModeList,
 {
 	if (!LoadFromMission(aMission, aModeList, aName, aMultiplayerFlag))
 		return false;
-	myDominatingWinText = locText(aGameModeTexts, "myDominatingWin");
-	myDominatingLoseText = locText(aGameModeTexts, "myDominatingLose");
+	myDominatingWinText = locModeText(aGameModeTexts, "myDominatingWin");
+	myDominatingLoseText = locModeText(aGameModeTexts, "myDominatingLose");
 	const Ice* mode = Ice::GetMember(aModeList, aName, Ice::FAIL_SILENT);
-	myExtendedText = locText(mode, "myGameExtendedText");
+	myExtendedText = locModeText(mode, "myGameExtendedText");
 	myExtendedTextDisplayTime = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myGameExtendedTextDisplayTime", mode);
 	myExtendedTextTimeLeft = myExtendedTextDisplayTime;
 	myExtendedSoundLoopCount = Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myGameExtendedSoundLoopCount", mode);
-	myDescription = locText(mode, "myDescription");
-	myName = locText(mode, "myName");
+	myDescription = locModeText(mode, "myDescription");
+	myName = locModeText(mode, "myName");
 	if (myModeType == MODE_DOMINATION)
 	{
 		// A mode without an extended sound, or a run without sound, has

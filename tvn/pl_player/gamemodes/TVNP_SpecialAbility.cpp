@@ -33,7 +33,7 @@ namespace
 		return Ice::GetMemberValueInt(Ice::FAIL_SILENT, aName, aNode) != 0;
 	}
 
-	std::string locText(const Ice* aNode, const char* aName)
+	std::string locAbilityText(const Ice* aNode, const char* aName)
 	{
 		const char* text = Ice::GetMemberValue(aNode, aName, Ice::FAIL_SILENT);
 		return text ? text : "";
@@ -99,11 +99,11 @@ bool TVNP_AbstractAbility::Load(const Ice* aData)
 		return false;
 	}
 	myHighlightTargetFlag = locFlag(visual, "myHighlightTargetFlag");
-	myGuiIconPrefab = locText(visual, "myGuiIconPrefab");
+	myGuiIconPrefab = locAbilityText(visual, "myGuiIconPrefab");
 	myRadius = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myRadius", visual);
 	myHighlightAreaFlag = locFlag(visual, "myHighlightAreaFlag");
-	myAreaPositiveQrbFile = locText(visual, "myAreaPositiveQrbFile");
-	myAreaNegativeQrbFile = locText(visual, "myAreaNegativeQrbFile");
+	myAreaPositiveQrbFile = locAbilityText(visual, "myAreaPositiveQrbFile");
+	myAreaNegativeQrbFile = locAbilityText(visual, "myAreaNegativeQrbFile");
 	myHighlightUnitFlag = locFlag(visual, "myHighlightUnitFlag");
 	mySnapToUnitFlag = locFlag(visual, "mySnapToUnitFlag");
 	mySnapToBuildingFlag = locFlag(visual, "mySnapToBuildingFlag");
@@ -112,9 +112,9 @@ bool TVNP_AbstractAbility::Load(const Ice* aData)
 	myCanTargetFriendlyFlag = locFlag(aData, "myCanTargetFriendlyFlag");
 	myName = locLocText(visual, "myName");
 	myInfo = locLocText(visual, "myInfo");
-	const std::string type = locText(visual, "myType");
+	const std::string type = locAbilityText(visual, "myType");
 	myDefensiveFlag = type != "OFFENSIVE";
-	const std::string cursor = locText(visual, "myCursor");
+	const std::string cursor = locAbilityText(visual, "myCursor");
 	myCursor = cursor == "HEAL" ? CURSOR_HEAL : cursor == "DEPLOY" ? CURSOR_DEPLOY : CURSOR_ATTACK;
 	myReadyTime = locNow() + myInitRechargeTime;
 	return true;
@@ -305,7 +305,7 @@ bool TVNP_SupportAbility::Load(const Ice* aData)
 		return false;
 	myClassFlag = locFlag(aData, "myIsDeployableFlag");
 	myIsDeployMovementNeededFlag = locFlag(aData, "myIsDeployMovementNeededFlag");
-	mySupportName = locText(aData, "mySupportName");
+	mySupportName = locAbilityText(aData, "mySupportName");
 	return true;
 }
 
@@ -324,7 +324,7 @@ bool TVNP_ShooterAbility::Load(const Ice* aData)
 {
 	if (!TVNP_AbstractAbility::Load(aData))
 		return false;
-	myShooterName = locText(aData, "myShooterName");
+	myShooterName = locAbilityText(aData, "myShooterName");
 	myClassValue = locFlag(aData, "myForceShooterReload");
 	return true;
 }

@@ -19,7 +19,7 @@ namespace
 	constexpr s32 locMarkerModelId = 0x51000000;
 	constexpr f32 locShortestLife = 0.001f;
 
-	f32 locNow()
+	f32 locMarkerNow()
 	{
 		return QI_Time::ourCurrentTime;
 	}
@@ -239,7 +239,7 @@ bool TVNP_SupportMarkerContainer::AddNewMarker(const PLCO_SupportThing& aThing, 
 		rep->SetVisible(false);
 	Record record;
 	record.myModel = model;
-	record.myExpiry = locNow() + aTimeToLive;
+	record.myExpiry = locMarkerNow() + aTimeToLive;
 	record.myPlayer = aPlayer;
 	record.myThing = &aThing;
 	record.myCounter = aCounter;
@@ -292,7 +292,7 @@ void TVNP_SupportMarkerContainer::Update()
 		PrivEnd(myPreview, ourMarkerFade);
 		myPreview.myThing = nullptr;
 	}
-	const f32 now = locNow();
+	const f32 now = locMarkerNow();
 	for (size_t i = 0; i < myMarkers.size();)
 	{
 		Record& record = myMarkers[i];

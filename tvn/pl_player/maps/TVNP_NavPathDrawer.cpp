@@ -7,7 +7,7 @@
 
 namespace
 {
-	constexpr u32 locAlpha = 0x80000000u;
+	constexpr u32 locPathAlpha = 0x80000000u;
 
 	template <typename Style>
 	void locDrawGraph(PLP_MapDrawContext& aContext, const TVNO_Edge_Container* aGraph, f32 aFocusX, f32 aFocusZ, Style aStyle)
@@ -27,7 +27,7 @@ namespace
 			f32 width = 0.0f;
 			const u32 color = aStyle(*edge, width);
 			aContext.DrawLine(QC_Vector3f(a.x, PLP_MapDrawer::GetGroundHeight(a.x, a.y) + TVNP_NavPathDrawer::ourLift, a.y),
-				QC_Vector3f(b.x, PLP_MapDrawer::GetGroundHeight(b.x, b.y) + TVNP_NavPathDrawer::ourLift, b.y), width, locAlpha | color);
+				QC_Vector3f(b.x, PLP_MapDrawer::GetGroundHeight(b.x, b.y) + TVNP_NavPathDrawer::ourLift, b.y), width, locPathAlpha | color);
 		}
 	}
 }

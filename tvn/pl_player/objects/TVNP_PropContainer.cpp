@@ -54,7 +54,7 @@ namespace
 		return aType.IsDestroyable() || aType.IsForcedVisibleOnVeryLow() || (shape && shape->GetRadius() >= 2.0f);
 	}
 
-	f32 locDistance2(const QC_Vector3f& aFrom, const QC_Vector3f& aTo)
+	f32 locPropDistance2(const QC_Vector3f& aFrom, const QC_Vector3f& aTo)
 	{
 		const QC_Vector3f d = aTo - aFrom;
 		return d.x * d.x + d.y * d.y + d.z * d.z;
@@ -417,9 +417,9 @@ TVNP_Prop* TVNP_PropContainer::PickDestroyableProp(const QC_Vector3f& anOrigin, 
 	{
 		QC_Vector3f hit;
 		QC_Vector3f normal;
-		if (prop->IntersectSegment(anOrigin, end, hit, normal) && locDistance2(anOrigin, hit) < best)
+		if (prop->IntersectSegment(anOrigin, end, hit, normal) && locPropDistance2(anOrigin, hit) < best)
 		{
-			best = locDistance2(anOrigin, hit);
+			best = locPropDistance2(anOrigin, hit);
 			picked = prop;
 		}
 	}

@@ -7,8 +7,8 @@
 namespace
 {
 	constexpr double locTwoPiDouble = 6.283185307179586;
-	constexpr f32 locPi = 3.1415927f;
-	constexpr f32 locTwoPi = 6.2831855f;
+	constexpr f32 locInputPi = 3.1415927f;
+	constexpr f32 locInputTwoPi = 6.2831855f;
 
 	u32 CostFor(const PLCO_UnitType* aType, u32 aRole) { return aType ? u32(aType->GetCostForRole(aRole)) : 0u; }
 }
@@ -24,10 +24,10 @@ f32 PLP_WrapAngle(f32 anAngle)
 
 f32 PLP_InterpolateAngle(f32 aFrom, f32 aTo, f32 aFactor)
 {
-	if (aTo > aFrom && aTo - aFrom > locPi)
-		return PLP_WrapAngle(aFrom + ((aTo - locTwoPi) - aFrom) * aFactor);
-	if (aFrom > aTo && aFrom - aTo > locPi)
-		return PLP_WrapAngle(aFrom + ((aTo + locTwoPi) - aFrom) * aFactor);
+	if (aTo > aFrom && aTo - aFrom > locInputPi)
+		return PLP_WrapAngle(aFrom + ((aTo - locInputTwoPi) - aFrom) * aFactor);
+	if (aFrom > aTo && aFrom - aTo > locInputPi)
+		return PLP_WrapAngle(aFrom + ((aTo + locInputTwoPi) - aFrom) * aFactor);
 	return aFrom + (aTo - aFrom) * aFactor;
 }
 

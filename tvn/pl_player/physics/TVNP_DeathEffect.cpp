@@ -11,18 +11,18 @@
 
 namespace
 {
-	constexpr s32 locSilent = Ice::FAIL_SILENT;
+	constexpr s32 locDeathSilent = Ice::FAIL_SILENT;
 	constexpr f32 locMinLifeTime = 60.0f;
 	constexpr f32 locMinVelocityScale = 0.01f;
 
-	std::string Text(const Ice* aNode, const char* aName)
+	std::string locDeathText(const Ice* aNode, const char* aName)
 	{
-		const char* value = Ice::GetMemberValue(aNode, aName, locSilent);
+		const char* value = Ice::GetMemberValue(aNode, aName, locDeathSilent);
 		return value ? std::string(value) : std::string();
 	}
 	u32 StateId(const Ice* aNode, const char* aName)
 	{
-		const char* value = Ice::GetMemberValue(aNode, aName, locSilent);
+		const char* value = Ice::GetMemberValue(aNode, aName, locDeathSilent);
 		return value ? QC_HashString(value) : 0u;
 	}
 	bool ContainsQrb(const std::string& aName)
@@ -37,8 +37,8 @@ namespace
 	PL3D_PhysPartDefinition ReadModel(const Ice* aNode)
 	{
 		PL3D_PhysPartDefinition model;
-		model.myStatesDependOnHitDirectionFlag = Ice::GetMember(aNode, "myStatesDependOnHitDirectionFlag", locSilent)
-			&& Ice::GetMemberValueInt(locSilent, "myStatesDependOnHitDirectionFlag", aNode) != 0;
+		model.myStatesDependOnHitDirectionFlag = Ice::GetMember(aNode, "myStatesDependOnHitDirectionFlag", locDeathSilent)
+			&& Ice::GetMemberValueInt(locDeathSilent, "myStatesDependOnHitDirectionFlag", aNode) != 0;
 		if (model.myStatesDependOnHitDirectionFlag)
 		{
 			model.myFrontStateId = StateId(aNode, "myStates.myFrontStateId");
@@ -46,18 +46,18 @@ namespace
 			model.myBackStateId = StateId(aNode, "myStates.myBackStateId");
 			model.myRightStateId = StateId(aNode, "myStates.myRightStateId");
 		}
-		model.myLifeTime = std::max(Ice::GetMemberValueFloat(locSilent, "myLifeTime", aNode), locMinLifeTime);
-		model.myModelFile = Text(aNode, "myFileName");
-		model.myPhysFile = Text(aNode, "myPhysFile");
-		model.myGetYFile = Text(aNode, "myGetYFile");
-		model.myShadowFile = Text(aNode, "myShadowFileName");
-		model.myRagdollModel = Text(aNode, "myRagdollData.myRagdollModel");
-		model.myRagdollPhysFile = Text(aNode, "myRagdollData.myRagdollPhysFile");
-		model.myGibModel = Text(aNode, "myRagdollData.myGibModel");
-		model.myGibPhysFile = Text(aNode, "myRagdollData.myGibPhysFile");
-		model.myHasRagdollFlag = Ice::GetMember(aNode, "myHasRagdollFlag", locSilent)
-			&& Ice::GetMemberValueInt(locSilent, "myHasRagdollFlag", aNode) != 0;
-		const f32 scale = Ice::GetMemberValueFloat(locSilent, "myVelocityScale", aNode);
+		model.myLifeTime = std::max(Ice::GetMemberValueFloat(locDeathSilent, "myLifeTime", aNode), locMinLifeTime);
+		model.myModelFile = locDeathText(aNode, "myFileName");
+		model.myPhysFile = locDeathText(aNode, "myPhysFile");
+		model.myGetYFile = locDeathText(aNode, "myGetYFile");
+		model.myShadowFile = locDeathText(aNode, "myShadowFileName");
+		model.myRagdollModel = locDeathText(aNode, "myRagdollData.myRagdollModel");
+		model.myRagdollPhysFile = locDeathText(aNode, "myRagdollData.myRagdollPhysFile");
+		model.myGibModel = locDeathText(aNode, "myRagdollData.myGibModel");
+		model.myGibPhysFile = locDeathText(aNode, "myRagdollData.myGibPhysFile");
+		model.myHasRagdollFlag = Ice::GetMember(aNode, "myHasRagdollFlag", locDeathSilent)
+			&& Ice::GetMemberValueInt(locDeathSilent, "myHasRagdollFlag", aNode) != 0;
+		const f32 scale = Ice::GetMemberValueFloat(locDeathSilent, "myVelocityScale", aNode);
 		model.myVelocityScale = scale < locMinVelocityScale ? 1.0f : scale;
 		return model;
 	}
@@ -83,12 +83,12 @@ TVNP_DeathEffect* TVNP_DeathEffect::Create(const Ice* aNode, int aKey, bool aPre
 bool TVNP_DeathEffect::Init(const Ice* aNode, bool aPrecacheFlag)
 {
 	// 1.
-	const Ice* sounds = Ice::GetMember(aNode, "mySounds", locSilent);
+	const Ice* sounds = Ice::GetMember(aNode, "mySounds", locDeathSilent);
 	for (u32 i = 0; i < Ice::GetNumMembers(sounds, true); ++i)
 		if (const char* name = Ice::GetValue(Ice::GetMemberAtIndex(sounds, i)))
 			(void)mySounds.Add(QC_HashString(name));
 	// 2.
-	const std::string replacement = Text(aNode, "myVeryLowReplacement");
+	const std::string replacement = locDeathText(aNode, "myVeryLowReplacement");
 	const PLCO_GameOptions* options = PL3D_World::ourGraphicsOptions;
 	const bool lowDetailFlag = options && options->myVeryLowQualityFlag.myValue;
 	if (lowDetailFlag && ContainsQrb(replacement))
@@ -100,7 +100,7 @@ bool TVNP_DeathEffect::Init(const Ice* aNode, bool aPrecacheFlag)
 	else
 	{
 		// 3.
-		const Ice* list = Ice::GetMember(aNode, "myDeathEffects", locSilent);
+		const Ice* list = Ice::GetMember(aNode, "myDeathEffects", locDeathSilent);
 		for (u32 i = 0; i < Ice::GetNumMembers(list, true); ++i)
 			if (const Ice* entry = Ice::GetMemberAtIndex(list, i))
 				(void)myModels.Add(ReadModel(entry));

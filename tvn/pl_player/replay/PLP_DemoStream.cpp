@@ -19,7 +19,7 @@ namespace
 		return streams;
 	}
 
-	f32 locNow()
+	f32 locStreamNow()
 	{
 		return QI_Time::ourCurrentTime.load(std::memory_order_relaxed);
 	}
@@ -97,7 +97,7 @@ bool PLP_DemoStream::InitForWriting(s32 aStreamType, const char* aFileName)
 	if (!myStreamFile || !myStreamFile->WriteInt("StreamType", aStreamType))
 		return false;
 	myStreamEnd = myStreamFile->GetEndOffset();
-	const f32 now = locNow();
+	const f32 now = locStreamNow();
 	myThrottles.clear();
 	for (const ThrottleName& name : locThrottleNames)
 		myThrottles[s32(QC_HashString(name.myName))] = { name.myInterval, now - name.myInterval };
@@ -111,7 +111,7 @@ bool PLP_DemoStream::InitForWriting(s32 aStreamType, const char* aFileName)
 
 void PLP_DemoStream::BeginEvent(const char* anEventName)
 {
-	const f32 now = locNow();
+	const f32 now = locStreamNow();
 	if (myRestartFlag)
 	{
 		myStartTime = now;
@@ -365,7 +365,7 @@ bool PLP_DemoStream::NextEvent(f32 aNow)
 {
 	if (myRestartFlag)
 	{
-		myStartTime = locNow();
+		myStartTime = locStreamNow();
 		myRestartFlag = false;
 	}
 	if (!myStreamFile || !myStreamGroup || !myEventBuffer)

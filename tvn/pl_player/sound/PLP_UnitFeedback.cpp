@@ -23,7 +23,7 @@ namespace
 	constexpr u32 locFeedbackCategory = 4;
 	constexpr f32 locVoiceFadeOut = 0.1f;
 
-	f32 locNow()
+	f32 locFeedbackNow()
 	{
 		return QI_Time::ourCurrentTime.load();
 	}
@@ -60,7 +60,7 @@ void PLP_CombatGrid::PrivMark(f32* someCells, const QC_Vector3f& aPosition, f32 
 	if (!PrivCell(aPosition, column, row))
 		return;
 	const s32 reach = s32(aRadius / ((ourMax - ourMin) / f32(SIDE)));
-	const f32 until = locNow() + ourCombatTime;
+	const f32 until = locFeedbackNow() + ourCombatTime;
 	for (s32 r = row - reach - 1; r <= row + reach; ++r)
 	{
 		for (s32 c = column - reach - 1; c <= column + reach; ++c)
@@ -80,7 +80,7 @@ bool PLP_CombatGrid::IsThreatened(const QC_Vector3f& aPosition) const
 {
 	s32 column = 0;
 	s32 row = 0;
-	return PrivCell(aPosition, column, row) && myThreatUntil[row * SIDE + column] > locNow();
+	return PrivCell(aPosition, column, row) && myThreatUntil[row * SIDE + column] > locFeedbackNow();
 }
 
 void PLP_CombatGrid::UpdateAAThreats(PLP_UnitContainer& aUnits, s32 aLocalTeam, PLP_UnitFeedback& aFeedback)
@@ -115,7 +115,7 @@ bool PLP_CombatGrid::IsInCombat(const QC_Vector3f& aPosition) const
 {
 	s32 column = 0;
 	s32 row = 0;
-	return PrivCell(aPosition, column, row) && myCombatUntil[row * SIDE + column] > locNow();
+	return PrivCell(aPosition, column, row) && myCombatUntil[row * SIDE + column] > locFeedbackNow();
 }
 
 // PLP_UnitFeedback -----------------------------------------------------------
@@ -347,7 +347,7 @@ bool PLP_UnitFeedback::PrivPlayStressList(PLP_Unit& aUnit, StressKind aKind, con
 
 bool PLP_UnitFeedback::PrivOverrideGateOpen(const PLP_Unit& aUnit, StressKind aKind) const
 {
-	return myLastOverrideTime + myTuning.myGlobalLongCooldown <= locNow() && myVoices[aUnit.myId].myStress[aKind] < myTuning.myMediumThreshold;
+	return myLastOverrideTime + myTuning.myGlobalLongCooldown <= locFeedbackNow() && myVoices[aUnit.myId].myStress[aKind] < myTuning.myMediumThreshold;
 }
 
 void PLP_UnitFeedback::PrivRaiseStress(PLP_Unit& aUnit, StressKind aKind)
@@ -360,7 +360,7 @@ bool PLP_UnitFeedback::PrivTryOverride(PLP_Unit& aUnit, StressKind aKind)
 {
 	if (!PrivOverrideGateOpen(aUnit, aKind))
 		return false;
-	myLastOverrideTime = locNow();
+	myLastOverrideTime = locFeedbackNow();
 	const Ice* overrides = Ice::GetMember(PrivOverrideSet(aUnit), locOverrideList[aKind], Ice::FAIL_SILENT);
 	return PrivPlayFromList(aUnit, overrides, myTuning.myDirectVolume, false);
 }
@@ -398,7 +398,7 @@ void PLP_UnitFeedback::PlayAttackFeedback(PLP_Unit& aUnit, const PLP_Unit* aTarg
 	// always ends in the stress lists.
 	if (!playedFlag && aTarget && PrivOverrideGateOpen(aUnit, STRESS_ATTACK))
 	{
-		myLastOverrideTime = locNow();
+		myLastOverrideTime = locFeedbackNow();
 		char name[96];
 		const char* list = aTarget->myFortificationId >= 0
 			? "myAttackFeedback.myFortificationSpecificFeedbackList"
@@ -422,7 +422,7 @@ void PLP_UnitFeedback::PrivPlayVariant(PLP_Unit& aUnit, StressKind aKind, const 
 	bool playedFlag = false;
 	if (PrivOverrideGateOpen(aUnit, aKind))
 	{
-		myLastOverrideTime = locNow();
+		myLastOverrideTime = locFeedbackNow();
 		playedFlag = PrivPlayFromList(aUnit, aChoose(), myTuning.myDirectVolume, false);
 	}
 	if (!playedFlag)
@@ -488,7 +488,7 @@ void PLP_UnitFeedback::PlayKillShotFeedback(PLP_Unit& aKiller, const PLP_Unit* a
 	if (aKiller.myId >= NUM_UNITS)
 		return;
 	Voice& voice = myVoices[aKiller.myId];
-	const f32 now = locNow();
+	const f32 now = locFeedbackNow();
 	if ((voice.myVoice && voice.myVoice->IsPlaying()) || myKillReportBlock > now || voice.myReportCooldown > now)
 		return;
 	myKillReportBlock = now + myTuning.myGlobalCooldown;
@@ -521,7 +521,7 @@ void PLP_UnitFeedback::PlayUnderFireFeedback(PLP_Unit& aUnit, s32 anAttackerComb
 	if (aUnit.myId >= NUM_UNITS)
 		return;
 	Voice& voice = myVoices[aUnit.myId];
-	const f32 now = locNow();
+	const f32 now = locFeedbackNow();
 	if ((voice.myVoice && voice.myVoice->IsPlaying()) || myUnderFireBlock > now || voice.myReportCooldown > now)
 		return;
 	myUnderFireBlock = now + myTuning.myGlobalCooldown;
@@ -586,7 +586,7 @@ bool PLP_UnitFeedback::PrivSpeaking(u16 aUnit) const
 
 bool PLP_UnitFeedback::PrivCanChatter(const PLP_Unit& aUnit, s32 aKind) const
 {
-	const f32 now = locNow();
+	const f32 now = locFeedbackNow();
 	if (aUnit.myId >= NUM_UNITS || !aUnit.myIsVisibleFlag || myChatterBlock > now || myKindBlocks[aKind] > now
 		|| myVoices[aUnit.myId].myChatterCooldown > now || myCameraHeight > myTuning.myChatterHeight)
 		return false;
@@ -599,7 +599,7 @@ const Ice* PLP_UnitFeedback::PrivChatterSet(const PLP_Unit& aUnit) const
 {
 	if (!myRoot || !aUnit.myUnitType)
 		return nullptr;
-	const bool combatFlag = aUnit.myLastTargetingTime > locNow() - 5.0f;
+	const bool combatFlag = aUnit.myLastTargetingTime > locFeedbackNow() - 5.0f;
 	const Ice* sets = Ice::GetMember(myRoot, combatFlag ? "myInCombatFeedback" : "myNormalFeedback", Ice::FAIL_SILENT);
 	const u32 count = Ice::GetNumMembers(sets, true);
 	for (u32 i = 0; i < count; ++i)
@@ -628,7 +628,7 @@ void PLP_UnitFeedback::PrivPlayChatter(PLP_Unit& aUnit, const Ice* aList, s32 aK
 	(void)chatter->Play(false, 0.0f, 1);
 	voice.myChatter = chatter;
 	(void)myChattering.Add(aUnit.myId);
-	const f32 now = locNow();
+	const f32 now = locFeedbackNow();
 	myChatterBlock = now + myTuning.myChatterGlobalCooldown;
 	voice.myChatterCooldown = now + myTuning.myChatterUnitCooldown;
 	myKindBlocks[aKind] = now + myTuning.myChatterDelays[aKind];
@@ -698,7 +698,7 @@ void PLP_UnitFeedback::DisableChatter()
 
 void PLP_UnitFeedback::PrivUpdateIdleChatter(const PLP_UnitContainer& aUnits)
 {
-	const f32 now = locNow();
+	const f32 now = locFeedbackNow();
 	if (myIdleCandidate < 0 && now > myChatterBlock && myCameraHeight <= myTuning.myChatterHeight)
 	{
 		std::vector<PLP_Unit*> near;
@@ -746,7 +746,7 @@ bool PLP_UnitFeedback::PrivPlayAbility(PLP_Unit& aUnit, const char* aFeedback, s
 	}
 	if (aPhase == ABILITY_USED)
 	{
-		const f32 now = locNow();
+		const f32 now = locFeedbackNow();
 		if (myUnderFireBlock > now)
 			return false;
 		myUnderFireBlock = now + myTuning.myGlobalCooldown;

@@ -31,7 +31,7 @@
 
 namespace
 {
-	constexpr f32 locPi = 3.14159265f;
+	constexpr f32 locShooterPi = 3.14159265f;
 
 	QC_Rand15Sequence locFeedbackRandom;
 
@@ -327,10 +327,10 @@ void PLP_Shooter::PrivBuildAimBones(const Ice* aData)
 void PLP_Shooter::SetAim(f32 aHeading, f32 aPitch)
 {
 	myHeading = aHeading;
-	if (aPitch > locPi)
-		aPitch -= 2.0f * locPi;
-	else if (aPitch < -locPi)
-		aPitch += 2.0f * locPi;
+	if (aPitch > locShooterPi)
+		aPitch -= 2.0f * locShooterPi;
+	else if (aPitch < -locShooterPi)
+		aPitch += 2.0f * locShooterPi;
 	myPitch = aPitch;
 }
 

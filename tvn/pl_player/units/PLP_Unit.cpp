@@ -43,7 +43,7 @@ namespace
 	// The view's own sequence: the simulation's must not move.
 	QC_Rand15Sequence locRandom;
 
-	f32 locFloat(const Ice* aNode, const char* aName)
+	f32 locUnitFloat(const Ice* aNode, const char* aName)
 	{
 		return Ice::GetMemberValueFloat(Ice::FAIL_SILENT, aName, aNode);
 	}
@@ -242,7 +242,7 @@ bool PLP_Unit::Infest()
 			moverFlag = true;
 			bool missingFlag = false;
 			PLP_Mover* mover = locMakeMover(*this, kind, entry, missingFlag);
-			mySpeed = kind.myDataFlag ? locFloat(entry, "mySpeed") : 0.0f;
+			mySpeed = kind.myDataFlag ? locUnitFloat(entry, "mySpeed") : 0.0f;
 			myMoverClass = kind.myMoverClass;
 			if (kind.myMaker != MAKER_SCRIPT)
 				myPathType = kind.myPathType;
@@ -277,7 +277,7 @@ bool PLP_Unit::Infest()
 			continue;
 		if (locIs(entry, "TankDirectControlMover") || locIs(entry, "VehicleDirectControlMover")
 			|| locIs(entry, "CopterDirectControlMover") || locIs(entry, "InfantryDirectControlMover"))
-			myDirectControlSpeed = locFloat(entry, "mySpeed");
+			myDirectControlSpeed = locUnitFloat(entry, "mySpeed");
 		else if (locIs(entry, "MultipleShooter"))
 		{
 			// A second weapon set of the type is ignored.
@@ -378,21 +378,21 @@ bool PLP_Unit::Infest()
 		}
 		else if (locIs(entry, "Stealth"))
 		{
-			myStealth = new PLP_Stealth(*this, locFloat(entry, "myRange"), locFloat(entry, "myForestIncrease"),
-				locFloat(entry, "myBuildingIncrease"), locFloat(entry, "myFireingDecrease"),
-				locFloat(entry, "myFireingDecreaseFallOffTime"));
+			myStealth = new PLP_Stealth(*this, locUnitFloat(entry, "myRange"), locUnitFloat(entry, "myForestIncrease"),
+				locUnitFloat(entry, "myBuildingIncrease"), locUnitFloat(entry, "myFireingDecrease"),
+				locUnitFloat(entry, "myFireingDecreaseFallOffTime"));
 			PrivAddParasite(myStealth);
 		}
 		else if (locIs(entry, "Armor"))
 		{
 			const char* names[6] = { "myFrontArmor", "mySideArmor", "mySideArmor", "myBackArmor", "myTopBottomArmor", "myTopBottomArmor" };
 			for (s32 k = 0; k < 6; ++k)
-				myArmor[k] = locFloat(entry, names[k]);
+				myArmor[k] = locUnitFloat(entry, names[k]);
 		}
 		else if (locIs(entry, "Seer"))
 		{
-			myViewRange = std::max(locFloat(entry, "myViewRange"), locFloat(entry, "myPerceptionRange"));
-			myEyeHeight = locFloat(entry, "myEyeHeight");
+			myViewRange = std::max(locUnitFloat(entry, "myViewRange"), locUnitFloat(entry, "myPerceptionRange"));
+			myEyeHeight = locUnitFloat(entry, "myEyeHeight");
 		}
 	}
 	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
