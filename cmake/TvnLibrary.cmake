@@ -68,7 +68,12 @@ if(TVN_COVERAGE)
   set(TVN_UNITY_BATCH 1 CACHE STRING "" FORCE)
 endif()
 
-set(TVN_TEST_UNITY_BATCH 16 CACHE STRING "Test sources compiled together in one unity batch (1: each alone)")
+# Most of a test batch's time is code generation, a good part of it for the
+# inline functions and templates its sources share (GoogleTest's, the
+# engine's, the test fixtures'), which a batch generates once: from cold
+# without ccache the test sources compiled in 829 CPU s in batches of 32
+# against 940 in batches of 16 (a batch of 32 takes about 1 GB).
+set(TVN_TEST_UNITY_BATCH 32 CACHE STRING "Test sources compiled together in one unity batch (1: each alone)")
 # -O0 compiled the test sources in 656 CPU seconds instead of 930, but the
 # suite then ran about 300 CPU seconds longer: -O1 stays.
 set(TVN_TEST_COMPILE_OPTIONS "-O1;-g1" CACHE STRING "Compile options of the test sources in a RelWithDebInfo build")

@@ -13,7 +13,7 @@
 
 namespace
 {
-	std::vector<u8> BytesOf(const std::string& aText)
+	std::vector<u8> BytesOfText(const std::string& aText)
 	{
 		return std::vector<u8>(aText.begin(), aText.end());
 	}
@@ -43,7 +43,7 @@ TEST(QC_IffChunk, ReadsAFormWrittenByAnIndependentWriter)
 	std::string path = folder.File("sample.iff");
 	PythonResult made = RunPythonReference("iff_reference.py", {"make", path});
 	ASSERT_EQ(made.myExitCode, 0) << made.myOutput;
-	std::vector<u8> data = BytesOf(TestTempFolder::Read(path));
+	std::vector<u8> data = BytesOfText(TestTempFolder::Read(path));
 
 	QC_IffChunk form = OpenIffFromMemory(data.data(), u32(data.size()));
 	ASSERT_FALSE(form.IsEmpty());
@@ -86,7 +86,7 @@ TEST(QC_IffChunk, ReadsAFormWrittenByAnIndependentWriter)
 
 TEST(QC_IffChunk, ASubChunkStaysReadableAfterItsFormIsGone)
 {
-	std::vector<u8> data = BytesOf(Form("TEST", Chunk("TEXT", std::string("kept\0", 5))));
+	std::vector<u8> data = BytesOfText(Form("TEST", Chunk("TEXT", std::string("kept\0", 5))));
 	QC_IffChunk text;
 	{
 		QC_IffChunk form = OpenIffFromMemory(data.data(), u32(data.size()));
@@ -114,7 +114,7 @@ TEST(QC_IffChunk, RefusesDataThatIsNoFormOrWhoseSizesDoNotFit)
 	{
 		SCOPED_TRACE(c.myLogLine);
 		LogCapture capture(LogCapture::LOG_TABLE);
-		std::vector<u8> data = BytesOf(c.myData);
+		std::vector<u8> data = BytesOfText(c.myData);
 		EXPECT_TRUE(OpenIffFromMemory(data.data(), u32(data.size())).IsEmpty());
 		EXPECT_EQ(capture.CountEndingWith(c.myLogLine), 1);
 	}
@@ -123,7 +123,7 @@ TEST(QC_IffChunk, RefusesDataThatIsNoFormOrWhoseSizesDoNotFit)
 TEST(QC_IffChunk, NeverReadsPastTheEndOfAChunk)
 {
 	// A sub-chunk that claims more bytes than its form holds.
-	std::vector<u8> data = BytesOf(Form("TEST", "HUGE" + BigEndian(1000) + "abcd"));
+	std::vector<u8> data = BytesOfText(Form("TEST", "HUGE" + BigEndian(1000) + "abcd"));
 	QC_IffChunk form = OpenIffFromMemory(data.data(), u32(data.size()));
 	ASSERT_FALSE(form.IsEmpty());
 	form.ReadU32();
@@ -131,13 +131,13 @@ TEST(QC_IffChunk, NeverReadsPastTheEndOfAChunk)
 	EXPECT_EQ(form.GetRemaining(), 0u);
 
 	// Fewer than 8 bytes left: no chunk.
-	std::vector<u8> shortData = BytesOf(Form("TEST", "ABCDEFG"));
+	std::vector<u8> shortData = BytesOfText(Form("TEST", "ABCDEFG"));
 	QC_IffChunk shortForm = OpenIffFromMemory(shortData.data(), u32(shortData.size()));
 	shortForm.ReadU32();
 	EXPECT_TRUE(shortForm.NextChunk().IsEmpty());
 
 	// Reads beyond the body give zeros and an empty text.
-	std::vector<u8> textData = BytesOf(Form("TEST", Chunk("TEXT", "no terminator") + Chunk("NUMS", "ab")));
+	std::vector<u8> textData = BytesOfText(Form("TEST", Chunk("TEXT", "no terminator") + Chunk("NUMS", "ab")));
 	QC_IffChunk textForm = OpenIffFromMemory(textData.data(), u32(textData.size()));
 	textForm.ReadU32();
 	QC_IffChunk text = textForm.NextChunk();
@@ -166,7 +166,7 @@ TEST(QC_IffChunk, RefusesChunksNestedDeeperThanTheLimit)
 	};
 	for (u32 levels : {u32(QC_IffChunk::MAX_DEPTH), u32(QC_IffChunk::MAX_DEPTH) + 1})
 	{
-		std::vector<u8> data = BytesOf(nested(levels));
+		std::vector<u8> data = BytesOfText(nested(levels));
 		QC_IffChunk chunk = OpenIffFromMemory(data.data(), u32(data.size()));
 		chunk.ReadU32();
 		u32 depth = 0;

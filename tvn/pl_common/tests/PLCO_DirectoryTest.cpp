@@ -13,7 +13,7 @@ namespace
 	{
 	};
 
-	std::string Text(const char* aText)
+	std::string TextOrNull(const char* aText)
 	{
 		return aText ? aText : "<null>";
 	}
@@ -35,13 +35,13 @@ TEST_F(PLCO_DirectoryTest, UserFoldersLieInTheProductFolderOfTheDocumentsFolder)
 	};
 	for (const Case& test : cases)
 	{
-		std::string path = Text(test.myGetter());
+		std::string path = TextOrNull(test.myGetter());
 		std::printf("user folder: %s\n", path.c_str());
 		EXPECT_EQ(path, UserFolder() + "/" + test.mySubFolder);
 		// Only the base folder is made; the folders below it are the writers'.
 		EXPECT_FALSE(fs::exists(path)) << path;
 	}
-	std::string mods = Text(PLCO_Directory::GetModDirectory());
+	std::string mods = TextOrNull(PLCO_Directory::GetModDirectory());
 	std::printf("mods folder: %s\n", mods.c_str());
 	EXPECT_EQ(mods, ModsFolder());
 	EXPECT_TRUE(fs::is_directory(Documents()));
@@ -49,10 +49,10 @@ TEST_F(PLCO_DirectoryTest, UserFoldersLieInTheProductFolderOfTheDocumentsFolder)
 	EXPECT_FALSE(fs::exists(UserFolder()));
 
 	QC_Str<char> file;
-	EXPECT_EQ(Text(PLCO_Directory::GetDocumentsFilePath(file, "Player Profile.txt")), UserFolder() + "/Player Profile.txt");
+	EXPECT_EQ(TextOrNull(PLCO_Directory::GetDocumentsFilePath(file, "Player Profile.txt")), UserFolder() + "/Player Profile.txt");
 	QC_Str<char> user;
 	ASSERT_TRUE(PLCO_Directory::GetDocumentsPath(user, nullptr));
-	EXPECT_EQ(Text(user), UserFolder());
+	EXPECT_EQ(TextOrNull(user), UserFolder());
 }
 
 TEST_F(PLCO_DirectoryTest, TheDocumentsFolderComesFromTheEnvironmentThenTheUserDirsFile)
@@ -88,7 +88,7 @@ TEST_F(PLCO_DirectoryTest, TheDocumentsFolderComesFromTheEnvironmentThenTheUserD
 		std::string expected = myRoot + test.myExpected;
 		QC_Str<char> user;
 		ASSERT_TRUE(PLCO_Directory::GetDocumentsPath(user, nullptr));
-		EXPECT_EQ(Text(user), expected + "/Torvane");
+		EXPECT_EQ(TextOrNull(user), expected + "/Torvane");
 		EXPECT_TRUE(fs::is_directory(expected));
 	}
 }
@@ -116,31 +116,31 @@ TEST_F(PLCO_DirectoryTest, MakePathAddsOneSeparatorBeforeTheProductFolderAndTheS
 		PLCO_Directory::SetProductNames("title", test.myProduct);
 		QC_Str<char> out("old text");
 		EXPECT_TRUE(PLCO_Directory::MakePath(test.myBase, out, test.mySubFolder));
-		EXPECT_EQ(Text(out), test.myExpected) << test.myBase << " + " << test.myProduct;
+		EXPECT_EQ(TextOrNull(out), test.myExpected) << test.myBase << " + " << test.myProduct;
 	}
 	// The base may be the out string itself.
 	PLCO_Directory::SetProductNames("title", "Torvane");
 	QC_Str<char> same("/base");
 	PLCO_Directory::MakePath(same, same, "Savegames/");
-	EXPECT_EQ(Text(same), "/base/Torvane/Savegames/");
+	EXPECT_EQ(TextOrNull(same), "/base/Torvane/Savegames/");
 }
 
 TEST_F(PLCO_DirectoryTest, AnEmptyProductFolderPutsFilesDirectlyIntoTheDocumentsFolder)
 {
 	PLCO_Directory::SetProductNames("Torvane - Pressvane", "");
 	QC_Str<char> file;
-	EXPECT_EQ(Text(PLCO_Directory::GetDocumentsFilePath(file, "Player Profile.txt")), Documents() + "/Player Profile.txt");
-	EXPECT_EQ(Text(PLCO_Directory::GetReplayDirectory()), Documents() + "/Replay/");
+	EXPECT_EQ(TextOrNull(PLCO_Directory::GetDocumentsFilePath(file, "Player Profile.txt")), Documents() + "/Player Profile.txt");
+	EXPECT_EQ(TextOrNull(PLCO_Directory::GetReplayDirectory()), Documents() + "/Replay/");
 	EXPECT_STREQ(PLCO_Directory::GetApplicationTitle(), "Torvane - Pressvane");
 }
 
 TEST_F(PLCO_DirectoryTest, AGetterReturnsTheSameStringOnEveryCall)
 {
 	const char* first = PLCO_Directory::GetSaveGameDirectory();
-	std::string firstText = Text(first);
+	std::string firstText = TextOrNull(first);
 	const char* second = PLCO_Directory::GetSaveGameDirectory();
 	EXPECT_EQ(first, second);
-	EXPECT_EQ(Text(second), firstText);
+	EXPECT_EQ(TextOrNull(second), firstText);
 }
 
 TEST_F(PLCO_DirectoryTest, ABaseFolderThatCannotBeMadeFailsEveryUserFolder)
@@ -160,7 +160,7 @@ TEST_F(PLCO_DirectoryTest, ABaseFolderThatCannotBeMadeFailsEveryUserFolder)
 	EXPECT_EQ(PLCO_Directory::GetModDirectory(), nullptr);
 	EXPECT_TRUE(log.Contains("PLCO_Directory::GetModDirectory: Unable to find/create directory for mods"));
 	QC_Str<char> out("kept?");
-	EXPECT_EQ(Text(PLCO_Directory::GetDocumentsFilePath(out, "Player Profile.txt")), "");
+	EXPECT_EQ(TextOrNull(PLCO_Directory::GetDocumentsFilePath(out, "Player Profile.txt")), "");
 	EXPECT_FALSE(PLCO_Directory::GetDocumentsPath(out, "Replay/"));
 	EXPECT_FALSE(PLCO_Directory::GetCommonModsPath());
 	QC_Str<char> logName;
@@ -173,14 +173,14 @@ TEST_F(PLCO_DirectoryTest, SystemModFoldersFollowXdgDataDirsAndSkipRelativeEntri
 	myDataDirs.Set("/opt/data:relative/share:/usr/share/");
 	QC_Str<char> folders[4];
 	ASSERT_EQ(PLCO_Directory::GetSystemModDirectories(folders, 4), 2u);
-	EXPECT_EQ(Text(folders[0]), "/opt/data/Torvane/Mods/");
-	EXPECT_EQ(Text(folders[1]), "/usr/share/Torvane/Mods/");
+	EXPECT_EQ(TextOrNull(folders[0]), "/opt/data/Torvane/Mods/");
+	EXPECT_EQ(TextOrNull(folders[1]), "/usr/share/Torvane/Mods/");
 	EXPECT_EQ(PLCO_Directory::GetSystemModDirectories(folders, 1), 1u);
 
 	myDataDirs.Set(nullptr);
 	ASSERT_EQ(PLCO_Directory::GetSystemModDirectories(folders, 4), 2u);
-	EXPECT_EQ(Text(folders[0]), "/usr/local/share/Torvane/Mods/");
-	EXPECT_EQ(Text(folders[1]), "/usr/share/Torvane/Mods/");
+	EXPECT_EQ(TextOrNull(folders[0]), "/usr/local/share/Torvane/Mods/");
+	EXPECT_EQ(TextOrNull(folders[1]), "/usr/share/Torvane/Mods/");
 }
 
 TEST_F(PLCO_DirectoryTest, DiagnosticsGoIntoTheDebugFolderOfTheUserFolder)
@@ -188,7 +188,7 @@ TEST_F(PLCO_DirectoryTest, DiagnosticsGoIntoTheDebugFolderOfTheUserFolder)
 	QC_Str<char> logName;
 	ASSERT_TRUE(PLCO_Directory::SetUpDiagnosticsFolder(logName));
 	EXPECT_TRUE(fs::is_directory(UserFolder() + "/Debug"));
-	EXPECT_EQ(Text(logName), UserFolder() + "/Debug/tvn_" + QC_GetComputerName() + "_debug.txt");
+	EXPECT_EQ(TextOrNull(logName), UserFolder() + "/Debug/tvn_" + QC_GetComputerName() + "_debug.txt");
 	char dump[4096];
 	ASSERT_TRUE(QC_MakeCrashDumpName(dump, sizeof(dump)));
 	EXPECT_EQ(std::string(dump).rfind(UserFolder() + "/Debug/", 0), 0u) << dump;

@@ -142,7 +142,7 @@ namespace
 		std::vector<std::string> myMessages;
 	};
 
-	std::string locRead(const char* aPath)
+	std::string locReadListFile(const char* aPath)
 	{
 		std::ifstream file(aPath, std::ios::binary);
 		std::stringstream text;
@@ -247,7 +247,7 @@ TEST_F(TVNP_CamPosDebugInfoTest, TheListFileKeepsDescriptionsAndReadsBackInTheNe
 		Click(*screen, "myFixedCheckBox");
 	}
 	ASSERT_TRUE(std::filesystem::exists(locListFile));
-	const std::string text = locRead(locListFile);
+	const std::string text = locReadListFile(locListFile);
 	EXPECT_NE(text.find("INCLUDE types/camposdebuginfo.zadiv"), std::string::npos) << text;
 
 	std::unique_ptr<TVNP_CamPosDebugInfoHandler> again = MakeOwnScreen();
