@@ -141,6 +141,36 @@ namespace PLCO_PersistentStateDump
 	// their bytes.
 	constexpr s32 ourLongestHexRecord = 256;
 
+	// The hash of a long record's bytes: four lanes of 64-bit words side by
+	// side, then the bytes past the last 32, folded to 32 bits. A match holds
+	// records of a megabyte, and matchsim dumps the state after every step.
+	inline u32 HashLongRecord(const u8* aBytes, std::size_t aCount)
+	{
+		constexpr u64 ourPrime1 = 0x9E3779B185EBCA87ull;
+		constexpr u64 ourPrime2 = 0xC2B2AE3D27D4EB4Full;
+		u64 lanes[4] = {ourPrime1 + ourPrime2, ourPrime2, 0, 0 - ourPrime1};
+		std::size_t at = 0;
+		for (; at + 32 <= aCount; at += 32)
+		{
+			for (s32 lane = 0; lane < 4; ++lane)
+			{
+				u64 word = 0;
+				std::memcpy(&word, aBytes + at + 8 * static_cast<std::size_t>(lane), sizeof(word));
+				const u64 mixed = lanes[lane] + word * ourPrime2;
+				lanes[lane] = ((mixed << 31) | (mixed >> 33)) * ourPrime1;
+			}
+		}
+		u64 hash = static_cast<u64>(aCount) * ourPrime1;
+		for (const u64 lane : lanes)
+			hash = (hash ^ lane) * ourPrime2 + ourPrime1;
+		for (; at < aCount; ++at)
+			hash = (hash ^ aBytes[at]) * ourPrime1;
+		hash ^= hash >> 29;
+		hash *= ourPrime2;
+		hash ^= hash >> 32;
+		return static_cast<u32>(hash);
+	}
+
 	// The type and id of every live object, for the references of one dump.
 	using ObjectIndex = std::unordered_map<const PLCO_PersistentBase*, std::pair<const char*, u32>>;
 
@@ -156,7 +186,7 @@ namespace PLCO_PersistentStateDump
 				aText += "bytes[";
 				AppendNumber(aText, static_cast<u64>(memory->GetByteCount()));
 				aText += "] hash ";
-				AppendHex32(aText, QC_HashBytes(bytes, memory->GetByteCount()));
+				AppendHex32(aText, HashLongRecord(bytes, static_cast<std::size_t>(memory->GetByteCount())));
 				return;
 			}
 			static const char locDigits[] = "0123456789abcdef";

@@ -53,6 +53,22 @@ namespace
 		s32 myItemCount = 0;
 	};
 
+	// One record longer than the dump writes as hex.
+	class DumpedLedger : public PLCO_Persistent<DumpedLedger>
+	{
+	public:
+		static constexpr const char* ourPersistentTypeName = "DumpedLedger";
+
+		explicit DumpedLedger(u32 anId)
+			: PLCO_Persistent<DumpedLedger>(anId)
+		{
+			AddMemoryMember("myPages", &myPages);
+			LoadMembers();
+		}
+
+		u8 myPages[1000] = {};
+	};
+
 	class PLCO_PersistentStateDumpTest : public PLCO_PersistenceTest::Fixture
 	{
 	protected:
@@ -169,4 +185,25 @@ TEST_F(PLCO_PersistentStateDumpTest, ASnapshotGivesTheLinesHashAndDifferencesOfI
 	// Written again into the same snapshot: only the new state.
 	PLCO_PersistentStateDump::Write(after);
 	EXPECT_EQ(PLCO_PersistentStateDump::Lines(after), afterLines);
+}
+
+// A long record is its size and a hash of its bytes, which a change of any
+// one byte changes: in each of the hash's lanes and in the bytes past its
+// last full block of 32.
+TEST_F(PLCO_PersistentStateDumpTest, ALongRecordIsItsSizeAndAHashThatAnyChangedByteChanges)
+{
+	auto ledger = std::make_unique<DumpedLedger>(5);
+	for (u32 i = 0; i < sizeof(ledger->myPages); ++i)
+		ledger->myPages[i] = u8(i * 7);
+	const std::vector<std::string> lines = PLCO_PersistentStateDump::Lines();
+	ASSERT_EQ(lines.size(), 1u);
+	ASSERT_EQ(lines[0].rfind("DumpedLedger 5 myPages = bytes[1000] hash ", 0), 0u) << lines[0];
+	EXPECT_EQ(lines[0].size(), std::string("DumpedLedger 5 myPages = bytes[1000] hash ").size() + 8);
+	for (const u32 at : {0u, 8u, 16u, 31u, 500u, 992u, 999u})
+	{
+		ledger->myPages[at] ^= 1;
+		EXPECT_NE(PLCO_PersistentStateDump::Lines(), lines) << "byte " << at;
+		ledger->myPages[at] ^= 1;
+	}
+	EXPECT_EQ(PLCO_PersistentStateDump::Lines(), lines);
 }
