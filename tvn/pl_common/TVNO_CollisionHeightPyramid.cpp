@@ -1,6 +1,7 @@
 #include "TVNO_CollisionHeightPyramid.h"
 
 #include "QC_Debug.h"
+#include "QC_Memory.h"
 
 #include <cstring>
 #include <vector>
@@ -51,7 +52,7 @@ TVNO_CollisionHeightPyramid::~TVNO_CollisionHeightPyramid()
 
 void TVNO_CollisionHeightPyramid::Free()
 {
-	delete[] myBlock;
+	QC_Free(myBlock);
 	myBlock = nullptr;
 	myLevelCount = 0;
 }
@@ -94,7 +95,8 @@ bool TVNO_CollisionHeightPyramid::Build(const u16* aGrid, s32 aWidth, s32 aHeigh
 		width /= 2;
 		height /= 2;
 	}
-	myBlock = new u16[size_t(totalCells)]();
+	// Every cell is written below, from the kept cells or by Update.
+	myBlock = static_cast<u16*>(QC_MallocForOverwrite(size_t(totalCells) * sizeof(u16)));
 	u16* cells = myBlock;
 	for (s32 i = 0; i < count; ++i)
 	{
