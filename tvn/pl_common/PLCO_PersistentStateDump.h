@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,6 +45,9 @@ namespace PLCO_PersistentStateDump
 	{
 		std::string myText;
 		std::vector<std::size_t> myLineEnds;
+		// What the objects' saves write, one object after the other; its
+		// records are made again of those of the last dump.
+		std::unique_ptr<PLCO_PersistenceDatabaseWriteLump> myLump;
 
 		std::size_t GetLineCount() const { return myLineEnds.size(); }
 	};
@@ -295,7 +299,10 @@ namespace PLCO_PersistentStateDump
 		prefix += ' ';
 		AppendNumber(prefix, anObject.GetInstanceId());
 		prefix += ' ';
-		PLCO_PersistenceDatabaseWriteLump lump(anObject.GetInstanceId());
+		if (!aSnapshot.myLump)
+			aSnapshot.myLump = std::make_unique<PLCO_PersistenceDatabaseWriteLump>(anObject.GetInstanceId());
+		PLCO_PersistenceDatabaseWriteLump& lump = *aSnapshot.myLump;
+		lump.Reuse(anObject.GetInstanceId());
 		const bool writtenFlag = anObject.PersistDynamicMembers(lump);
 		for (s32 i = 0; i < anObject.GetMemberCount(); ++i)
 		{

@@ -185,6 +185,53 @@ TEST_F(PLCO_PersistentStateDumpTest, ASnapshotGivesTheLinesHashAndDifferencesOfI
 	// Written again into the same snapshot: only the new state.
 	PLCO_PersistentStateDump::Write(after);
 	EXPECT_EQ(PLCO_PersistentStateDump::Lines(after), afterLines);
+
+	// The snapshot's records are made again of those of its last dump: a
+	// record that went, and came back, is written as a new dump writes it.
+	myFirst->myItemCount = 0;
+	PLCO_PersistentStateDump::Write(after);
+	EXPECT_EQ(PLCO_PersistentStateDump::Lines(after), PLCO_PersistentStateDump::Lines());
+	EXPECT_EQ(PLCO_PersistentStateDump::Lines(after).size(), afterLines.size() - 3);
+	myFirst->myItemCount = 41;
+	PLCO_PersistentStateDump::Write(after);
+	EXPECT_EQ(PLCO_PersistentStateDump::Lines(after), PLCO_PersistentStateDump::Lines());
+}
+
+// A lump emptied for another object holds only the records asked for since,
+// each with only the entries added since, and refuses no record the last
+// object had.
+TEST(PLCO_PersistentStateDump, AReusedLumpHoldsOnlyWhatWasAddedSince)
+{
+	PLCO_PersistenceDatabaseWriteLump lump(3);
+	PLCO_PersistentDynamicMember* order = lump.PersistDynamicMember("Order", 1);
+	ASSERT_NE(order, nullptr);
+	order->AddIntParameter("myX", 5);
+	order->AddStringParameter("myName", "a long name");
+	order->AddLocStringParameter("myText", u"t");
+	order->AddPointer("myUnit", "Unit", 9);
+	ASSERT_NE(lump.PersistDynamicMember("Order", 2), nullptr);
+
+	lump.Reuse(4);
+	EXPECT_EQ(lump.GetInstanceId(), 4u);
+	EXPECT_EQ(lump.GetDynamicMemberCount(), 0);
+	PLCO_PersistentDynamicMember* again = lump.PersistDynamicMember("Move", 1);
+	ASSERT_NE(again, nullptr);
+	again->AddStringParameter("myName", "b");
+	again->AddPointer("myTarget", "Building", 2);
+	ASSERT_EQ(lump.GetDynamicMemberCount(), 1);
+	EXPECT_STREQ(again->GetTypeName(), "Move");
+	EXPECT_EQ(again->GetKey(), 1u);
+	ASSERT_EQ(again->GetParameterCount(), 1);
+	EXPECT_STREQ(again->GetParameterAt(0).myName, "myName");
+	EXPECT_STREQ(again->GetParameterAt(0).myValue, "b");
+	EXPECT_EQ(again->GetParameter("myX"), nullptr);
+	EXPECT_EQ(again->GetLocStringParameterCount(), 0);
+	ASSERT_EQ(again->GetPointerCount(), 1);
+	EXPECT_STREQ(again->GetPointerAt(0).myName, "myTarget");
+	EXPECT_STREQ(again->GetPointerAt(0).myTypeName, "Building");
+	EXPECT_EQ(again->GetPointerAt(0).myId, 2u);
+	EXPECT_NE(lump.PersistDynamicMember("Order", 1), nullptr);
+	EXPECT_EQ(lump.PersistDynamicMember("Move", 1), nullptr) << "a duplicate of a record asked for since";
 }
 
 // A long record is its size and a hash of its bytes, which a change of any
