@@ -10,6 +10,7 @@
 #include "QC_StringUtil.h"
 #include "QF_File.h"
 #include "QF_UserFolders.h"
+#include "QT_Mutex.h"
 #include "ZadivCompiler.h"
 #include "ZadivHashReport.h"
 #include "ZadivNameSpace.h"
@@ -20,6 +21,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -80,6 +82,68 @@ namespace
 
 	const Ice::Converter ourConverter = {&PrivAssertFileFormat, &PrivConvertForIce};
 
+	// The names that the INCLUDE lines of a source's text give, as written,
+	// kept with the text. A load checks the same sources again and again: a
+	// text equal to the one kept, compared whole, is not read line by line
+	// again, and a source changed on disk is read anew.
+	struct IncludeScan
+	{
+		std::vector<u8> myText;
+		std::vector<std::string> myNames;
+	};
+
+	// Sources kept at most; past that the scans start over.
+	constexpr std::size_t MAX_KEPT_SCANS = 4096;
+
+	QT_Mutex& PrivScanLock()
+	{
+		static QT_Mutex ourLock;
+		return ourLock;
+	}
+
+	// By the name the source was opened with.
+	std::unordered_map<std::string, IncludeScan>& PrivScans()
+	{
+		static std::unordered_map<std::string, IncludeScan> ourScans;
+		return ourScans;
+	}
+
+	// The names the INCLUDE lines of aTool's open file give, in order.
+	void PrivIncludedNames(ParseTool& aTool, std::vector<std::string>& aNamesOut)
+	{
+		aNamesOut.clear();
+		const u8* text = aTool.GetFileData();
+		const u32 size = aTool.GetFileSize();
+		const std::string name(aTool.GetFileName());
+		if (text)
+		{
+			QT_MutexLock lock(PrivScanLock());
+			const auto found = PrivScans().find(name);
+			if (found != PrivScans().end() && found->second.myText.size() == size && std::memcmp(found->second.myText.data(), text, size) == 0)
+			{
+				aNamesOut = found->second.myNames;
+				return;
+			}
+		}
+		QC_Str<char> line;
+		QC_Str<char> first;
+		QC_Str<char> rest;
+		while (aTool.ReadLine(line))
+		{
+			ZadivType::SplitWords(line, first, rest);
+			if (first == "INCLUDE")
+				aNamesOut.emplace_back(rest.GetText());
+		}
+		if (!text)
+			return;
+		QT_MutexLock lock(PrivScanLock());
+		if (PrivScans().size() >= MAX_KEPT_SCANS)
+			PrivScans().clear();
+		IncludeScan& scan = PrivScans()[name];
+		scan.myText.assign(text, text + size);
+		scan.myNames = aNamesOut;
+	}
+
 	// The newest time stamp among the files aFileName includes, through
 	// their own includes as the compiler follows them (as named, to the same
 	// depth), into aStampInOut with the file's name when newer. Files that do
@@ -89,16 +153,17 @@ namespace
 	{
 		if (aDepth >= ZadivTypeManager::MAX_INCLUDE_DEPTH)
 			return;
-		ParseTool tool;
-		if (!tool.Open(aFileName))
-			return;
-		QC_Str<char> line;
-		QC_Str<char> first;
-		QC_Str<char> rest;
-		while (tool.ReadLine(line))
+		std::vector<std::string> names;
 		{
-			ZadivType::SplitWords(line, first, rest);
-			if (first != "INCLUDE" || !ZadivTypeManager::IsSafeFileName(rest))
+			ParseTool tool;
+			if (!tool.Open(aFileName))
+				return;
+			PrivIncludedNames(tool, names);
+		}
+		for (const std::string& name : names)
+		{
+			const char* rest = name.c_str();
+			if (!ZadivTypeManager::IsSafeFileName(rest))
 				continue;
 			QC_Str<char> lowerName(rest);
 			const std::string lower(lowerName.MakeLower().GetText());

@@ -89,6 +89,16 @@ bool ParseTool::IsOpen() const
 	return myFile->IsOpen();
 }
 
+const u8* ParseTool::GetFileData() const
+{
+	return myFile->IsOpen() ? myFile->GetData() : nullptr;
+}
+
+u32 ParseTool::GetFileSize() const
+{
+	return myFile->IsOpen() ? myFile->GetSize() : 0;
+}
+
 bool ParseTool::AtEnd() const
 {
 	return QC_FileAtEnd(*myFile);

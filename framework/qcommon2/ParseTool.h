@@ -56,6 +56,10 @@ public:
 	bool IsOpen() const;
 	// The name given to Open; empty when closed.
 	const char* GetFileName() const { return myFileName.GetText(); }
+	// The open file's whole content as read at Open (null when closed), and
+	// its size.
+	const u8* GetFileData() const;
+	u32 GetFileSize() const;
 	s32 GetLineNumber() const { return myLineNumber; }
 
 	// Splitting a line: a line that begins and ends with '"' is one word

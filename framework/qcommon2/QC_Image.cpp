@@ -108,6 +108,40 @@ namespace
 		}
 	}
 
+	// aPixels pixels of FROM bits converted to TO bits: the depths fixed, so
+	// that the per-pixel work is the conversion alone.
+	template <u32 FROM, u32 TO>
+	void PrivConvertPixels(const u8* aFrom, u8* aTo, s64 aPixels)
+	{
+		for (s64 i = 0; i < aPixels; ++i)
+		{
+			u32 rgb[3];
+			PrivReadRGB(aFrom + i * (FROM / 8), FROM, rgb);
+			PrivWriteRGB(aTo + i * (TO / 8), TO, rgb);
+		}
+	}
+
+	template <u32 FROM>
+	void PrivConvertPixelsFrom(const u8* aFrom, u8* aTo, s64 aPixels, u32 aToBitsPerPixel)
+	{
+		switch (aToBitsPerPixel)
+		{
+		case 8: PrivConvertPixels<FROM, 8>(aFrom, aTo, aPixels); break;
+		case 16: PrivConvertPixels<FROM, 16>(aFrom, aTo, aPixels); break;
+		case 24: PrivConvertPixels<FROM, 24>(aFrom, aTo, aPixels); break;
+		default: PrivConvertPixels<FROM, 32>(aFrom, aTo, aPixels); break;
+		}
+	}
+
+	// Reverses the order of the N-byte pixels of aLine, a copy of which is
+	// aCopy.
+	template <std::size_t N>
+	void PrivMirrorRow(u8* aLine, const u8* aCopy, s32 aWidth)
+	{
+		for (s32 x = 0; x < aWidth; ++x)
+			std::memcpy(aLine + std::size_t(x) * N, aCopy + std::size_t(aWidth - 1 - x) * N, N);
+	}
+
 	// A sampling coordinate brought into [0, aLimit]: NaN and negatives are 0.
 	f32 PrivClampCoordinate(f32 aValue, s32 aLimit)
 	{
@@ -234,14 +268,16 @@ bool QC_Image::ConvertTo(u32 aBitsPerPixel)
 	s64 bytes = PrivByteSize(aBitsPerPixel, myWidth, myHeight);
 	if (bytes < 0)
 		return false;
-	u8* converted = bytes ? static_cast<u8*>(QC_Malloc(std::size_t(bytes))) : nullptr;
+	// Every byte of every pixel is written.
+	u8* converted = bytes ? static_cast<u8*>(QC_MallocForOverwrite(std::size_t(bytes))) : nullptr;
 	s32 toBytes = s32(aBitsPerPixel / 8);
 	s64 pixels = s64(myWidth) * myHeight;
-	for (s64 i = 0; i < pixels; ++i)
+	switch (myBitsPerPixel)
 	{
-		u32 rgb[3];
-		PrivReadRGB(myData + i * myBytesPerPixel, myBitsPerPixel, rgb);
-		PrivWriteRGB(converted + i * toBytes, aBitsPerPixel, rgb);
+	case 8: PrivConvertPixelsFrom<8>(myData, converted, pixels, aBitsPerPixel); break;
+	case 16: PrivConvertPixelsFrom<16>(myData, converted, pixels, aBitsPerPixel); break;
+	case 24: PrivConvertPixelsFrom<24>(myData, converted, pixels, aBitsPerPixel); break;
+	default: PrivConvertPixelsFrom<32>(myData, converted, pixels, aBitsPerPixel); break;
 	}
 	PrivFree();
 	myData = converted;
@@ -435,14 +471,18 @@ bool QC_Image::MirrorHorizontal()
 	if (myWidth <= 0 || myHeight <= 0)
 		return true;
 	std::size_t rowBytes = std::size_t(myWidth) * std::size_t(myBytesPerPixel);
-	u8* row = static_cast<u8*>(QC_Malloc(rowBytes));
+	u8* row = static_cast<u8*>(QC_MallocForOverwrite(rowBytes));
 	for (s32 y = 0; y < myHeight; ++y)
 	{
 		u8* line = PrivPixel(0, y);
 		std::memcpy(row, line, rowBytes);
-		for (s32 x = 0; x < myWidth; ++x)
-			std::memcpy(line + std::size_t(x) * myBytesPerPixel, row + std::size_t(myWidth - 1 - x) * myBytesPerPixel,
-				std::size_t(myBytesPerPixel));
+		switch (myBytesPerPixel)
+		{
+		case 1: PrivMirrorRow<1>(line, row, myWidth); break;
+		case 2: PrivMirrorRow<2>(line, row, myWidth); break;
+		case 3: PrivMirrorRow<3>(line, row, myWidth); break;
+		default: PrivMirrorRow<4>(line, row, myWidth); break;
+		}
 	}
 	QC_Free(row);
 	return true;

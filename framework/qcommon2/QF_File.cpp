@@ -571,7 +571,9 @@ bool QF_File::Reserve(u32 aCapacity)
 
 void QF_File::PrivGrow(u64 aCapacity)
 {
-	u8* grown = static_cast<u8*>(QC_Malloc(aCapacity));
+	// The bytes past the size are written before the size takes them in
+	// (a gap that a seek leaves is zero-filled then).
+	u8* grown = static_cast<u8*>(QC_MallocForOverwrite(aCapacity));
 	if (myData)
 	{
 		std::memcpy(grown, myData, mySize);

@@ -2,11 +2,17 @@
 
 #include "QC_Ascii.h"
 #include "QC_Debug.h"
+#include "QT_Mutex.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstring>
+#include <ctime>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -16,27 +22,115 @@ namespace
 		return lstat(aPath, &info) == 0;
 	}
 
+	// The entry names of a folder as read once, with what tells the folder
+	// changed since: a name added, removed or renamed in it gives it a new
+	// modification time, and the folder replaced is another file.
+	struct FolderListing
+	{
+		dev_t myDevice = 0;
+		ino_t myNode = 0;
+		timespec myModified = {};
+		timespec myChanged = {};
+		std::vector<std::string> myNames;
+	};
+
+	// Folders kept at most; past that the listings start over.
+	constexpr std::size_t MAX_KEPT_FOLDERS = 256;
+
+	// A listing is kept only when the folder's modification time lies this
+	// far before the reading: a name changed later, within the same tick of
+	// the file system's clock, would leave that time as it was.
+	constexpr time_t SETTLED_SECONDS = 2;
+
+	QT_Mutex& PrivListingLock()
+	{
+		static QT_Mutex ourLock;
+		return ourLock;
+	}
+
+	// By the folder's path as given.
+	std::unordered_map<std::string, FolderListing>& PrivListings()
+	{
+		static std::unordered_map<std::string, FolderListing> ourListings;
+		return ourListings;
+	}
+
+	bool PrivSameTime(const timespec& aFirst, const timespec& aSecond)
+	{
+		return aFirst.tv_sec == aSecond.tv_sec && aFirst.tv_nsec == aSecond.tv_nsec;
+	}
+
+	bool PrivSameFolder(const FolderListing& aListing, const struct stat& anInfo)
+	{
+		return aListing.myDevice == anInfo.st_dev && aListing.myNode == anInfo.st_ino && PrivSameTime(aListing.myModified, anInfo.st_mtim)
+			&& PrivSameTime(aListing.myChanged, anInfo.st_ctim);
+	}
+
+	// The name of aListing that equals aName ignoring case (the smallest
+	// among several) into aBest; false when none does.
+	bool PrivBestMatch(const FolderListing& aListing, const char* aName, u32 aNameLength, char (&aBest)[256])
+	{
+		bool foundFlag = false;
+		for (const std::string& name : aListing.myNames)
+		{
+			if (name.size() != aNameLength || QC_CompareNoCaseN(name.c_str(), aName, aNameLength) != 0)
+				continue;
+			if (!foundFlag || std::strcmp(name.c_str(), aBest) < 0)
+			{
+				std::memcpy(aBest, name.c_str(), aNameLength + 1);
+				foundFlag = true;
+			}
+		}
+		return foundFlag;
+	}
+
+	// The entry of aFolderName whose name equals aName ignoring case (the
+	// smallest name among several) into aBest. False when none matches or the
+	// folder cannot be read.
+	bool PrivFindMatch(const char* aFolderName, const char* aName, u32 aNameLength, char (&aBest)[256])
+	{
+		struct stat info;
+		if (stat(aFolderName, &info) != 0 || !S_ISDIR(info.st_mode))
+			return false;
+		{
+			QT_MutexLock lock(PrivListingLock());
+			const auto found = PrivListings().find(aFolderName);
+			if (found != PrivListings().end() && PrivSameFolder(found->second, info))
+				return PrivBestMatch(found->second, aName, aNameLength, aBest);
+		}
+		timespec now = {};
+		clock_gettime(CLOCK_REALTIME, &now);
+		FolderListing listing;
+		DIR* folder = opendir(aFolderName);
+		if (!folder)
+			return false;
+		while (dirent* entry = readdir(folder))
+			listing.myNames.emplace_back(entry->d_name);
+		closedir(folder);
+		listing.myDevice = info.st_dev;
+		listing.myNode = info.st_ino;
+		listing.myModified = info.st_mtim;
+		listing.myChanged = info.st_ctim;
+		const bool foundFlag = PrivBestMatch(listing, aName, aNameLength, aBest);
+		QT_MutexLock lock(PrivListingLock());
+		std::unordered_map<std::string, FolderListing>& listings = PrivListings();
+		if (info.st_mtim.tv_sec + SETTLED_SECONDS > now.tv_sec)
+			listings.erase(aFolderName);
+		else
+		{
+			if (listings.size() >= MAX_KEPT_FOLDERS)
+				listings.clear();
+			listings.insert_or_assign(aFolderName, std::move(listing));
+		}
+		return foundFlag;
+	}
+
 	// Finds the entry of aFolder whose name equals aName ignoring case and
 	// appends it to aOut (which holds aFolder). False when none matches.
 	bool PrivAppendMatch(char* aOut, u32 aLength, u32 aCapacity, const char* aName, u32 aNameLength)
 	{
-		DIR* folder = opendir(aLength ? aOut : ".");
-		if (!folder)
-			return false;
 		char best[256] = {};
-		bool foundFlag = false;
-		while (dirent* entry = readdir(folder))
-		{
-			if (std::strlen(entry->d_name) != aNameLength || QC_CompareNoCaseN(entry->d_name, aName, aNameLength) != 0)
-				continue;
-			if (!foundFlag || std::strcmp(entry->d_name, best) < 0)
-			{
-				std::memcpy(best, entry->d_name, aNameLength + 1);
-				foundFlag = true;
-			}
-		}
-		closedir(folder);
-		if (!foundFlag || aLength + aNameLength >= aCapacity)
+		if (!PrivFindMatch(aLength ? aOut : ".", aName, aNameLength, best) || aLength + aNameLength >= aCapacity)
 			return false;
 		std::memcpy(aOut + aLength, best, aNameLength + 1);
 		return true;

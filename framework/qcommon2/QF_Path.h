@@ -6,8 +6,10 @@
 // replays, the network) are joined to their root with JoinConfined, never by
 // hand, so they cannot leave it.
 //
-// All functions write into caller buffers and keep no state; any thread may
-// call them.
+// All functions write into caller buffers; any thread may call them. Resolve
+// keeps the entries of the folders it read, each with the folder's identity
+// and times, and reads a folder again when it changed (a folder changed in
+// the last seconds is not kept).
 #pragma once
 
 #include "QC_Types.h"

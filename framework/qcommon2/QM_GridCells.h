@@ -1,7 +1,9 @@
 // The cell lists of an object grid (QM_NonExclusivePGrid, QM_PointGrid):
-// N x N growing arrays of objects, row-major (rows along x), each made with
-// room for 5 and growing by 2. Empty until Allocate; owns its arrays. Not
-// synchronised: the owning grid's thread only.
+// N x N growing arrays of objects, row-major (rows along x), each given room
+// for 5 and a growth of 2 when first handed out for changing (most cells of a
+// map never hold an object, and a match builds its grids anew at every load).
+// Empty until Allocate; owns its arrays. Not synchronised: the owning grid's
+// thread only.
 #pragma once
 
 #include "QC_GrowingArray.h"
@@ -22,13 +24,18 @@ public:
 	{
 		const std::size_t cellCount = std::size_t(aCellsPerSide) * std::size_t(aCellsPerSide);
 		myCells = new QC_GrowingArray<T>[cellCount];
-		for (std::size_t i = 0; i < cellCount; ++i)
-			(void)myCells[i].Init(5, 2, true);
 		myCellsPerSide = aCellsPerSide;
 	}
 
 	bool IsAllocated() const { return myCells != nullptr; }
-	QC_GrowingArray<T>& At(s32 aRow, s32 aColumn) { return myCells[PrivIndex(aRow, aColumn)]; }
+	QC_GrowingArray<T>& At(s32 aRow, s32 aColumn)
+	{
+		QC_GrowingArray<T>& cell = myCells[PrivIndex(aRow, aColumn)];
+		// Only a list never handed out has no grow step.
+		if (cell.GetGrowStep() == 0)
+			(void)cell.Init(5, 2, true);
+		return cell;
+	}
 	const QC_GrowingArray<T>& At(s32 aRow, s32 aColumn) const { return myCells[PrivIndex(aRow, aColumn)]; }
 
 private:

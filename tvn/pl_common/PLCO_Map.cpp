@@ -467,6 +467,13 @@ bool PLCO_Map::PrivLoadHitEffects(const PLCO_MissionInfo& aMission)
 	for (s32 k = 0; k < myWidth * myHeight; ++k)
 	{
 		const u32 texel = locTexel(image, k);
+		// Neighbouring texels mostly share their material: the previous
+		// texel's answers without a search.
+		if (k > 0 && texel == locTexel(image, k - 1))
+		{
+			myMaterialMap[size_t(k)] = myMaterialMap[size_t(k) - 1];
+			continue;
+		}
 		auto found = std::find(myMaterials.begin(), myMaterials.end(), texel);
 		if (found != myMaterials.end())
 			myMaterialMap[size_t(k)] = u8(found - myMaterials.begin());

@@ -325,6 +325,9 @@ private:
 	void PrivBuildWaterDistance();
 	// BuildWaterDistance's work, when its last answer on the thread does not serve.
 	static void PrivBuildWaterDistanceNow(const u16* aGrid, s32 aWidth, s32 aHeight, float aWaterLevel, std::vector<u8>& aDistances);
+	// BuildShadow's work on a valid input, when its last answer on the thread
+	// does not serve.
+	static void PrivBuildShadowNow(const u16* aGrid, s32 aWidth, s32 aHeight, const QC_Vector3f& aSunDirection, std::vector<u8>& aHeights, std::vector<u8>& aSoftness);
 	[[nodiscard]] bool PrivBuildTerrainMaps();
 	std::vector<u8> myWaterDistance;
 	s32 myWaterDistanceWidth = 0;

@@ -166,6 +166,19 @@ namespace
 		std::vector<u16> mySmoothed;
 	};
 	thread_local LastCameraMap locLastCameraMap;
+
+	// The last shadow maps a thread built and what they were built from (for
+	// the same reason).
+	struct LastShadow
+	{
+		std::vector<u16> myGrid;
+		s32 myWidth = 0;
+		s32 myHeight = 0;
+		QC_Vector3f mySunDirection;
+		std::vector<u8> myHeights;
+		std::vector<u8> mySoftness;
+	};
+	thread_local LastShadow locLastShadow;
 }
 
 void PLCO_Map::BuildWaterDistance(const u16* aGrid, s32 aWidth, s32 aHeight, float aWaterLevel, std::vector<u8>& aDistances)
@@ -283,11 +296,33 @@ bool PLCO_Map::BuildShadow(const u16* aGrid, s32 aWidth, s32 aHeight, const QC_V
 	if (!aGrid || aWidth < 1 || aHeight < 1 || !std::isfinite(aSunDirection.x) || !std::isfinite(aSunDirection.y) || !std::isfinite(aSunDirection.z))
 		return false;
 	const size_t count = size_t(aWidth) * size_t(aHeight);
+	LastShadow& last = locLastShadow;
+	if (last.myWidth == aWidth && last.myHeight == aHeight && std::memcmp(&last.mySunDirection.x, &aSunDirection.x, sizeof(float)) == 0 &&
+		std::memcmp(&last.mySunDirection.y, &aSunDirection.y, sizeof(float)) == 0 && std::memcmp(&last.mySunDirection.z, &aSunDirection.z, sizeof(float)) == 0 &&
+		last.myGrid.size() == count && std::memcmp(last.myGrid.data(), aGrid, count * sizeof(u16)) == 0)
+	{
+		aHeights = last.myHeights;
+		aSoftness = last.mySoftness;
+		return true;
+	}
+	PrivBuildShadowNow(aGrid, aWidth, aHeight, aSunDirection, aHeights, aSoftness);
+	last.myGrid.assign(aGrid, aGrid + count);
+	last.myWidth = aWidth;
+	last.myHeight = aHeight;
+	last.mySunDirection = aSunDirection;
+	last.myHeights = aHeights;
+	last.mySoftness = aSoftness;
+	return true;
+}
+
+void PLCO_Map::PrivBuildShadowNow(const u16* aGrid, s32 aWidth, s32 aHeight, const QC_Vector3f& aSunDirection, std::vector<u8>& aHeights, std::vector<u8>& aSoftness)
+{
+	const size_t count = size_t(aWidth) * size_t(aHeight);
 	aHeights.assign(count, 0);
 	aSoftness.assign(count, 0);
 	const float horizontal = std::sqrt(aSunDirection.x * aSunDirection.x + aSunDirection.z * aSunDirection.z);
 	if (!(horizontal >= locOverhead))
-		return true;
+		return;
 	const float ux = std::fabs(aSunDirection.x / horizontal);
 	const float uz = std::fabs(aSunDirection.z / horizontal);
 	const float rise = locShadowStep * aSunDirection.y;
@@ -321,7 +356,6 @@ bool PLCO_Map::BuildShadow(const u16* aGrid, s32 aWidth, s32 aHeight, const QC_V
 		}
 		std::swap(previous, current);
 	}
-	return true;
 }
 
 // Full shadow where the shadow height lies above the ground (by more than

@@ -201,11 +201,25 @@ PLCO_PersistenceDatabaseWriteLump::PLCO_PersistenceDatabaseWriteLump(u32 anInsta
 {
 	myMembers.Init(LIST_STEP, LIST_STEP);
 	myDynamicMembers.Init(0, LIST_STEP);
+	mySpareDynamicMembers.Init(0, LIST_STEP);
 }
 
 PLCO_PersistenceDatabaseWriteLump::~PLCO_PersistenceDatabaseWriteLump()
 {
 	PrivDeleteRecords(myDynamicMembers);
+	PrivDeleteRecords(mySpareDynamicMembers);
+}
+
+void PLCO_PersistenceDatabaseWriteLump::Reuse(u32 anInstanceId)
+{
+	myInstanceId = anInstanceId;
+	(void)myMembers.SetSize(0);
+	for (s32 i = myDynamicMembers.Count() - 1; i >= 0; --i)
+	{
+		if (!mySpareDynamicMembers.Add(myDynamicMembers[i]))
+			delete myDynamicMembers[i];
+	}
+	(void)myDynamicMembers.SetSize(0);
 }
 
 bool PLCO_PersistenceDatabaseWriteLump::AddMember(PLCO_PersistentMember* aMember)
@@ -225,7 +239,15 @@ PLCO_PersistentDynamicMember* PLCO_PersistenceDatabaseWriteLump::PersistDynamicM
 			return nullptr;
 		}
 	}
-	PLCO_PersistentDynamicMember* record = new PLCO_PersistentDynamicMember(typeName, aKey);
+	PLCO_PersistentDynamicMember* record = nullptr;
+	if (const s32 spare = mySpareDynamicMembers.Count(); spare > 0)
+	{
+		record = mySpareDynamicMembers[spare - 1];
+		(void)mySpareDynamicMembers.SetSize(spare - 1);
+		record->Reuse(typeName, aKey);
+	}
+	else
+		record = new PLCO_PersistentDynamicMember(typeName, aKey);
 	return PrivAppend(myDynamicMembers, record) ? record : nullptr;
 }
 

@@ -132,6 +132,10 @@ public:
 	// A new empty record, owned by the lump, for the caller to fill; null
 	// (logged) when the lump already holds one of that type name and key.
 	PLCO_PersistentDynamicMember* PersistDynamicMember(const char* aTypeName, u32 aKey);
+	// Empties the lump to be the lump of anInstanceId anew. Its records are
+	// set aside, and the records asked for next are made of them (see
+	// PLCO_PersistentDynamicMember::Reuse).
+	void Reuse(u32 anInstanceId);
 	bool HasContent() const { return myMembers.Count() > 0 || myDynamicMembers.Count() > 0; }
 	s32 GetMemberCount() const { return myMembers.Count(); }
 	s32 GetDynamicMemberCount() const { return myDynamicMembers.Count(); }
@@ -144,6 +148,8 @@ private:
 	u32 myInstanceId;
 	QC_GrowingArray<PLCO_PersistentMember*> myMembers;
 	QC_GrowingArray<PLCO_PersistentDynamicMember*> myDynamicMembers;
+	// Set aside by Reuse, the first record last.
+	QC_GrowingArray<PLCO_PersistentDynamicMember*> mySpareDynamicMembers;
 };
 
 class PLCO_PersistenceDatabaseWrite

@@ -21,6 +21,30 @@ namespace
 			delete anEntry;
 	}
 
+	// An entry set aside by Reuse (the first of them first), else a new one.
+	template <typename E>
+	E* PrivTakeEntry(QC_GrowingArray<E*>& aSpare)
+	{
+		const s32 count = aSpare.Count();
+		if (count == 0)
+			return new E();
+		E* entry = aSpare[count - 1];
+		(void)aSpare.SetSize(count - 1);
+		return entry;
+	}
+
+	// Moves the entries of aList aside, the first last.
+	template <typename E>
+	void PrivSetAside(QC_GrowingArray<E*>& aList, QC_GrowingArray<E*>& aSpare)
+	{
+		for (s32 i = aList.Count() - 1; i >= 0; --i)
+		{
+			if (!aSpare.Add(aList[i]))
+				delete aList[i];
+		}
+		(void)aList.SetSize(0);
+	}
+
 	template <typename N>
 	N PrivParse(const char* aText)
 	{
@@ -41,6 +65,9 @@ PLCO_PersistentDynamicMember::PLCO_PersistentDynamicMember(const char* aTypeName
 	myParameters.Init(0, MEMBER_LIST_STEP);
 	myLocStringParameters.Init(0, MEMBER_LIST_STEP);
 	myPointers.Init(0, MEMBER_LIST_STEP);
+	mySpareParameters.Init(0, MEMBER_LIST_STEP);
+	mySpareLocStringParameters.Init(0, MEMBER_LIST_STEP);
+	mySparePointers.Init(0, MEMBER_LIST_STEP);
 }
 
 PLCO_PersistentDynamicMember::~PLCO_PersistentDynamicMember()
@@ -48,11 +75,23 @@ PLCO_PersistentDynamicMember::~PLCO_PersistentDynamicMember()
 	myParameters.DeleteAll();
 	myLocStringParameters.DeleteAll();
 	myPointers.DeleteAll();
+	mySpareParameters.DeleteAll();
+	mySpareLocStringParameters.DeleteAll();
+	mySparePointers.DeleteAll();
+}
+
+void PLCO_PersistentDynamicMember::Reuse(const char* aTypeName, u32 aKey)
+{
+	myTypeName = aTypeName;
+	myKey = aKey;
+	PrivSetAside(myParameters, mySpareParameters);
+	PrivSetAside(myLocStringParameters, mySpareLocStringParameters);
+	PrivSetAside(myPointers, mySparePointers);
 }
 
 void PLCO_PersistentDynamicMember::AddStringParameter(const char* aName, const char* aText)
 {
-	Parameter* parameter = new Parameter();
+	Parameter* parameter = PrivTakeEntry(mySpareParameters);
 	parameter->myName = aName;
 	parameter->myValue = aText;
 	PrivAppendMember(myParameters, parameter);
@@ -84,7 +123,7 @@ void PLCO_PersistentDynamicMember::AddFloatParameter(const char* aName, f32 aVal
 
 void PLCO_PersistentDynamicMember::AddLocStringParameter(const char* aName, const char16_t* aText)
 {
-	LocStringParameter* parameter = new LocStringParameter();
+	LocStringParameter* parameter = PrivTakeEntry(mySpareLocStringParameters);
 	parameter->myName = aName;
 	parameter->myValue = aText;
 	PrivAppendMember(myLocStringParameters, parameter);
@@ -92,7 +131,7 @@ void PLCO_PersistentDynamicMember::AddLocStringParameter(const char* aName, cons
 
 void PLCO_PersistentDynamicMember::AddPointer(const char* aName, const char* aTargetTypeName, u32 aTargetId)
 {
-	Pointer* pointer = new Pointer();
+	Pointer* pointer = PrivTakeEntry(mySparePointers);
 	pointer->myName = aName;
 	pointer->myTypeName = aTargetTypeName;
 	pointer->myId = aTargetId;

@@ -53,6 +53,11 @@ public:
 	const char* GetTypeName() const { return myTypeName; }
 	u32 GetKey() const { return myKey; }
 
+	// Empties the record to be the record of aTypeName and aKey anew. Its
+	// entries are set aside, and the entries added next take their objects
+	// and texts: the state dump writes the same records after every step.
+	void Reuse(const char* aTypeName, u32 aKey);
+
 	void AddStringParameter(const char* aName, const char* aText);
 	void AddIntParameter(const char* aName, s32 aValue);
 	void AddUIntParameter(const char* aName, u32 aValue);
@@ -102,4 +107,8 @@ private:
 	QC_GrowingArray<Parameter*> myParameters;
 	QC_GrowingArray<LocStringParameter*> myLocStringParameters;
 	QC_GrowingArray<Pointer*> myPointers;
+	// Set aside by Reuse, the first entry last.
+	QC_GrowingArray<Parameter*> mySpareParameters;
+	QC_GrowingArray<LocStringParameter*> mySpareLocStringParameters;
+	QC_GrowingArray<Pointer*> mySparePointers;
 };

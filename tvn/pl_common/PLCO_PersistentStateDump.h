@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,6 +45,9 @@ namespace PLCO_PersistentStateDump
 	{
 		std::string myText;
 		std::vector<std::size_t> myLineEnds;
+		// What the objects' saves write, one object after the other; its
+		// records are made again of those of the last dump.
+		std::unique_ptr<PLCO_PersistenceDatabaseWriteLump> myLump;
 
 		std::size_t GetLineCount() const { return myLineEnds.size(); }
 	};
@@ -141,6 +145,38 @@ namespace PLCO_PersistentStateDump
 	// their bytes.
 	constexpr s32 ourLongestHexRecord = 256;
 
+	// The hash of a long record's bytes and of a whole dump: four lanes of
+	// 64-bit words side by side, then the bytes past the last 32, folded to
+	// 32 bits. A match holds records of a megabyte and dumps of megabytes,
+	// and matchsim dumps and hashes the state after every step.
+	inline u32 HashBytes(const void* aBytes, std::size_t aCount)
+	{
+		constexpr u64 ourPrime1 = 0x9E3779B185EBCA87ull;
+		constexpr u64 ourPrime2 = 0xC2B2AE3D27D4EB4Full;
+		const u8* bytes = static_cast<const u8*>(aBytes);
+		u64 lanes[4] = {ourPrime1 + ourPrime2, ourPrime2, 0, 0 - ourPrime1};
+		std::size_t at = 0;
+		for (; at + 32 <= aCount; at += 32)
+		{
+			for (s32 lane = 0; lane < 4; ++lane)
+			{
+				u64 word = 0;
+				std::memcpy(&word, bytes + at + 8 * static_cast<std::size_t>(lane), sizeof(word));
+				const u64 mixed = lanes[lane] + word * ourPrime2;
+				lanes[lane] = ((mixed << 31) | (mixed >> 33)) * ourPrime1;
+			}
+		}
+		u64 hash = static_cast<u64>(aCount) * ourPrime1;
+		for (const u64 lane : lanes)
+			hash = (hash ^ lane) * ourPrime2 + ourPrime1;
+		for (; at < aCount; ++at)
+			hash = (hash ^ bytes[at]) * ourPrime1;
+		hash ^= hash >> 29;
+		hash *= ourPrime2;
+		hash ^= hash >> 32;
+		return static_cast<u32>(hash);
+	}
+
 	// The type and id of every live object, for the references of one dump.
 	using ObjectIndex = std::unordered_map<const PLCO_PersistentBase*, std::pair<const char*, u32>>;
 
@@ -156,7 +192,7 @@ namespace PLCO_PersistentStateDump
 				aText += "bytes[";
 				AppendNumber(aText, static_cast<u64>(memory->GetByteCount()));
 				aText += "] hash ";
-				AppendHex32(aText, QC_HashBytes(bytes, memory->GetByteCount()));
+				AppendHex32(aText, HashBytes(bytes, static_cast<std::size_t>(memory->GetByteCount())));
 				return;
 			}
 			static const char locDigits[] = "0123456789abcdef";
@@ -263,7 +299,10 @@ namespace PLCO_PersistentStateDump
 		prefix += ' ';
 		AppendNumber(prefix, anObject.GetInstanceId());
 		prefix += ' ';
-		PLCO_PersistenceDatabaseWriteLump lump(anObject.GetInstanceId());
+		if (!aSnapshot.myLump)
+			aSnapshot.myLump = std::make_unique<PLCO_PersistenceDatabaseWriteLump>(anObject.GetInstanceId());
+		PLCO_PersistenceDatabaseWriteLump& lump = *aSnapshot.myLump;
+		lump.Reuse(anObject.GetInstanceId());
 		const bool writtenFlag = anObject.PersistDynamicMembers(lump);
 		for (s32 i = 0; i < anObject.GetMemberCount(); ++i)
 		{
@@ -390,13 +429,13 @@ namespace PLCO_PersistentStateDump
 
 	inline u32 Hash(const Snapshot& aSnapshot)
 	{
-		return QC_HashBytes(aSnapshot.myText.data(), static_cast<s32>(aSnapshot.myText.size()));
+		return HashBytes(aSnapshot.myText.data(), aSnapshot.myText.size());
 	}
 
 	inline u32 Hash(const std::vector<std::string>& someLines)
 	{
 		const std::string text = Text(someLines);
-		return QC_HashBytes(text.data(), static_cast<s32>(text.size()));
+		return HashBytes(text.data(), text.size());
 	}
 
 	// One line per object member whose value differs, is missing or was

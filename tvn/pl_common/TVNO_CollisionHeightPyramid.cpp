@@ -1,6 +1,10 @@
 #include "TVNO_CollisionHeightPyramid.h"
 
 #include "QC_Debug.h"
+#include "QC_Memory.h"
+
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -15,6 +19,18 @@ namespace
 		const u16 cd = c > d ? c : d;
 		return ab > cd ? ab : cd;
 	}
+
+	// The cells of the last pyramid a thread built and the grid it was built
+	// over: a match built again on its map (a load into a new game) builds
+	// the same pyramid again, and the cells are a function of the grid alone.
+	struct LastPyramid
+	{
+		std::vector<u16> myGrid;
+		s32 myWidth = 0;
+		s32 myHeight = 0;
+		std::vector<u16> myCells;
+	};
+	thread_local LastPyramid locLastPyramid;
 }
 
 TVNO_CollisionHeightPyramid::TVNO_CollisionHeightPyramid()
@@ -36,7 +52,7 @@ TVNO_CollisionHeightPyramid::~TVNO_CollisionHeightPyramid()
 
 void TVNO_CollisionHeightPyramid::Free()
 {
-	delete[] myBlock;
+	QC_Free(myBlock);
 	myBlock = nullptr;
 	myLevelCount = 0;
 }
@@ -79,7 +95,8 @@ bool TVNO_CollisionHeightPyramid::Build(const u16* aGrid, s32 aWidth, s32 aHeigh
 		width /= 2;
 		height /= 2;
 	}
-	myBlock = new u16[size_t(totalCells)]();
+	// Every cell is written below, from the kept cells or by Update.
+	myBlock = static_cast<u16*>(QC_MallocForOverwrite(size_t(totalCells) * sizeof(u16)));
 	u16* cells = myBlock;
 	for (s32 i = 0; i < count; ++i)
 	{
@@ -87,7 +104,19 @@ bool TVNO_CollisionHeightPyramid::Build(const u16* aGrid, s32 aWidth, s32 aHeigh
 		cells += size_t(myLevels[i].myWidth) * size_t(myLevels[i].myHeight);
 	}
 	myLevelCount = count;
+	const size_t samples = size_t(aWidth) * size_t(aHeight);
+	LastPyramid& last = locLastPyramid;
+	if (last.myWidth == aWidth && last.myHeight == aHeight && last.myCells.size() == size_t(totalCells) && last.myGrid.size() == samples &&
+		std::memcmp(last.myGrid.data(), aGrid, samples * sizeof(u16)) == 0)
+	{
+		std::memcpy(myBlock, last.myCells.data(), size_t(totalCells) * sizeof(u16));
+		return true;
+	}
 	Update(0, 0, aWidth - 1, aHeight - 1);
+	last.myGrid.assign(aGrid, aGrid + samples);
+	last.myWidth = aWidth;
+	last.myHeight = aHeight;
+	last.myCells.assign(myBlock, myBlock + size_t(totalCells));
 	return true;
 }
 

@@ -146,8 +146,7 @@ TVNO_StatsManager::TVNO_StatsManager()
 	: myPendingCount(0)
 {
 	std::memset(myPendingUnitTypes, 0, sizeof(myPendingUnitTypes));
-	std::memset(static_cast<void*>(myStatsPerPlayer), 0, sizeof(myStatsPerPlayer));
-	std::memset(mySPMedalsCompletedViaPython, 0, sizeof(mySPMedalsCompletedViaPython));
+	// Reset clears the statistics (of a megabyte) and the medals.
 	Reset();
 	// The histories' counts bound the entries callers read.
 	AddCheckedMemoryMember("myStatsPerPlayer", &myStatsPerPlayer, [](const Stats(&somePlayers)[NUM_PLAYERS]) {

@@ -260,6 +260,30 @@ TEST(ZadivToIce, TheFilesASourceIncludesCountForItsFreshness)
 	}
 }
 
+// A process checks the same sources again and again; a source rewritten in
+// place, at its old size and time stamp, still counts with what it now
+// includes.
+TEST(ZadivToIce, ASourceRewrittenInPlaceCountsWithItsNewIncludes)
+{
+	ZadivTestFolder folder;
+	ZadivTestLog log;
+	ZadivTestFolder::Write("b.zadiv", "NUMBER b 1\n");
+	SetAge("b.zadiv", 30);
+	ZadivTestFolder::Write("c.zadiv", "NUMBER c 1\n");
+	SetAge("c.zadiv", 5);
+	ZadivTestFolder::Write("a.ice", "x");
+	SetAge("a.ice", 20);
+	ZadivTestFolder::Write("a.zadiv", "INCLUDE b.zadiv\n");
+	SetAge("a.zadiv", 30);
+	EXPECT_EQ(ZadivToIce::IsFileNewer("a.zadiv", "a.ice"), 1);
+	EXPECT_EQ(ZadivToIce::IsFileNewer("a.zadiv", "a.ice"), 1);
+	const std::filesystem::file_time_type stamp = std::filesystem::last_write_time("a.zadiv");
+	ZadivTestFolder::Write("a.zadiv", "INCLUDE c.zadiv\n");
+	std::filesystem::last_write_time("a.zadiv", stamp);
+	EXPECT_EQ(ZadivToIce::IsFileNewer("a.zadiv", "a.ice"), 0);
+	EXPECT_TRUE(log.Contains("ZadivToIce::IsFileNewer(): Existing 'c.zadiv' (included by 'a.zadiv') is newer than existing 'a.ice'")) << log.Joined();
+}
+
 TEST(ZadivToIce, RefusesNamesThatAreNeitherCompiledNorSourceFiles)
 {
 	ZadivTestFolder folder;

@@ -145,6 +145,26 @@ TEST(QC_Image, FlipAndMirrorMoveRowsAndColumns)
 	EXPECT_EQ(Bytes(image->myData, image->myData + 6), (Bytes{5, 4, 3, 2, 1, 0}));
 }
 
+// At every depth a pixel's bytes move together.
+TEST(QC_Image, MirrorMovesWholePixelsAtEveryDepth)
+{
+	for (const u32 depth : {8u, 16u, 24u, 32u})
+	{
+		QC_TestImageOwner image(QC_Image::Create(depth, 3, 2));
+		const s32 bytes = image->mySize;
+		for (s32 i = 0; i < bytes; ++i)
+			image->myData[i] = u8(i);
+		EXPECT_TRUE(image->MirrorHorizontal());
+		const s32 pixelBytes = s32(depth / 8);
+		Bytes expected;
+		for (s32 y = 0; y < 2; ++y)
+			for (s32 x = 2; x >= 0; --x)
+				for (s32 b = 0; b < pixelBytes; ++b)
+					expected.push_back(u8((y * 3 + x) * pixelBytes + b));
+		EXPECT_EQ(Bytes(image->myData, image->myData + bytes), expected) << depth;
+	}
+}
+
 TEST(QC_Image, ScaleToTheSameSizeKeepsTheBufferAndToWidthZeroFails)
 {
 	QC_TestImageOwner image(QC_TestImage(24, 4, 4, {9}));

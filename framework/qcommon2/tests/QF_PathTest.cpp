@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <string>
 
 TEST(QF_Path, ConfinedJoinRefusesNamesThatLeaveTheirRoot)
@@ -78,4 +82,35 @@ TEST(QF_Path, ResolveMatchesMissingComponentsIgnoringCase)
 	char small[4];
 	EXPECT_FALSE(QF_Path::Resolve("longer/than/four", small, sizeof(small)));
 	EXPECT_STREQ(small, "");
+}
+
+// Resolve keeps the entries of a folder it read: a name the folder gains or
+// loses afterwards is seen, also when the folder's modification time is set
+// back to the one it had.
+TEST(QF_Path, ResolveSeesTheNamesAFolderGainsAndLoses)
+{
+	QF_TestFolder folder;
+	const std::string alpha = folder.Join("Alpha");
+	ASSERT_EQ(mkdir(alpha.c_str(), 0777), 0);
+	QF_TestWriteDiskFile(folder.Join("Alpha/Old.txt"), "o");
+	// Long settled, so that its entries are kept.
+	const timespec hourAgo = {time(nullptr) - 3600, 0};
+	const timespec times[2] = {hourAgo, hourAgo};
+	ASSERT_EQ(utimensat(AT_FDCWD, alpha.c_str(), times, 0), 0);
+	auto resolved = [&folder](const char* aGiven) {
+		char out[QF_Path::MAX_DISK_PATH];
+		EXPECT_TRUE(QF_Path::Resolve(folder.Join(aGiven).c_str(), out, sizeof(out)));
+		return std::string(out);
+	};
+	EXPECT_EQ(resolved("alpha/old.txt"), folder.Join("Alpha/Old.txt"));
+	EXPECT_EQ(resolved("alpha/new.txt"), folder.Join("Alpha/new.txt"));
+
+	QF_TestWriteDiskFile(folder.Join("Alpha/New.txt"), "n");
+	EXPECT_EQ(resolved("alpha/new.txt"), folder.Join("Alpha/New.txt"));
+
+	ASSERT_EQ(utimensat(AT_FDCWD, alpha.c_str(), times, 0), 0);
+	EXPECT_EQ(resolved("alpha/old.txt"), folder.Join("Alpha/Old.txt"));
+	ASSERT_EQ(rename(folder.Join("Alpha/Old.txt").c_str(), folder.Join("Alpha/OLD.txt").c_str()), 0);
+	ASSERT_EQ(utimensat(AT_FDCWD, alpha.c_str(), times, 0), 0);
+	EXPECT_EQ(resolved("alpha/old.txt"), folder.Join("Alpha/OLD.txt"));
 }

@@ -302,37 +302,44 @@ TEST(PLCO_MapTerrain, MapsAskedForAgainAreThoseOfTheInputGivenEachTime)
 		std::vector<u8> myWater;
 		std::vector<u16> mySmoothed;
 		std::vector<u16> myBlocks;
+		std::vector<u8> myShadowHeights;
+		std::vector<u8> myShadowSoftness;
 		bool operator==(const Maps& anOther) const
 		{
-			return myWater == anOther.myWater && mySmoothed == anOther.mySmoothed && myBlocks == anOther.myBlocks;
+			return myWater == anOther.myWater && mySmoothed == anOther.mySmoothed && myBlocks == anOther.myBlocks &&
+				myShadowHeights == anOther.myShadowHeights && myShadowSoftness == anOther.myShadowSoftness;
 		}
 	};
 	const s32 side = 64;
-	const auto build = [&](const std::vector<u16>& aGrid, float aWaterLevel) {
+	const QC_Vector3f lowSun(0.8f, -0.6f, 0.0f);
+	const auto build = [&](const std::vector<u16>& aGrid, float aWaterLevel, const QC_Vector3f& aSun) {
 		Maps maps;
 		PLCO_Map::BuildWaterDistance(aGrid.data(), side, side, aWaterLevel, maps.myWater);
 		PLCO_Map::BuildCameraMaps(aGrid.data(), side, side, nullptr, maps.mySmoothed, maps.myBlocks);
+		EXPECT_TRUE(PLCO_Map::BuildShadow(aGrid.data(), side, side, aSun, maps.myShadowHeights, maps.myShadowSoftness));
 		return maps;
 	};
 	// Water along the first columns, land beyond.
 	std::vector<u16> grid(size_t(side) * size_t(side), 10 * 512);
 	for (s32 j = 0; j < side; ++j)
 		grid[size_t(j) * side] = grid[size_t(j) * side + 1] = 0;
-	const Maps first = build(grid, 5.0f);
-	EXPECT_TRUE(build(grid, 5.0f) == first) << "asked for again";
+	const Maps first = build(grid, 5.0f, lowSun);
+	EXPECT_TRUE(build(grid, 5.0f, lowSun) == first) << "asked for again";
 
 	// A pond and a spike in the land, in place.
 	for (s32 j = 30; j < 34; ++j)
 		for (s32 i = 40; i < 44; ++i)
 			grid[size_t(i) + size_t(j) * side] = 0;
 	grid[size_t(20) + size_t(50) * side] = 60000;
-	const Maps changed = build(grid, 5.0f);
+	const Maps changed = build(grid, 5.0f, lowSun);
 	EXPECT_NE(changed.myWater, first.myWater);
 	EXPECT_NE(changed.mySmoothed, first.mySmoothed);
+	EXPECT_NE(changed.myShadowHeights, first.myShadowHeights);
 	const std::vector<u16> copy = grid;
-	EXPECT_TRUE(build(copy, 5.0f) == changed) << "the same input elsewhere";
-	EXPECT_NE(build(grid, 20.0f).myWater, changed.myWater) << "another water level";
-	EXPECT_TRUE(build(grid, 5.0f) == changed);
+	EXPECT_TRUE(build(copy, 5.0f, lowSun) == changed) << "the same input elsewhere";
+	EXPECT_NE(build(grid, 20.0f, lowSun).myWater, changed.myWater) << "another water level";
+	EXPECT_NE(build(grid, 5.0f, QC_Vector3f(0.0f, -0.6f, 0.8f)).myShadowHeights, changed.myShadowHeights) << "another sun";
+	EXPECT_TRUE(build(grid, 5.0f, lowSun) == changed);
 }
 
 TEST(PLCO_MapTerrain, CameraBlocksRiseOverGroundObjects)

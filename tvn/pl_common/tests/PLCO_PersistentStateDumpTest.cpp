@@ -53,6 +53,22 @@ namespace
 		s32 myItemCount = 0;
 	};
 
+	// One record longer than the dump writes as hex.
+	class DumpedLedger : public PLCO_Persistent<DumpedLedger>
+	{
+	public:
+		static constexpr const char* ourPersistentTypeName = "DumpedLedger";
+
+		explicit DumpedLedger(u32 anId)
+			: PLCO_Persistent<DumpedLedger>(anId)
+		{
+			AddMemoryMember("myPages", &myPages);
+			LoadMembers();
+		}
+
+		u8 myPages[1000] = {};
+	};
+
 	class PLCO_PersistentStateDumpTest : public PLCO_PersistenceTest::Fixture
 	{
 	protected:
@@ -169,4 +185,72 @@ TEST_F(PLCO_PersistentStateDumpTest, ASnapshotGivesTheLinesHashAndDifferencesOfI
 	// Written again into the same snapshot: only the new state.
 	PLCO_PersistentStateDump::Write(after);
 	EXPECT_EQ(PLCO_PersistentStateDump::Lines(after), afterLines);
+
+	// The snapshot's records are made again of those of its last dump: a
+	// record that went, and came back, is written as a new dump writes it.
+	myFirst->myItemCount = 0;
+	PLCO_PersistentStateDump::Write(after);
+	EXPECT_EQ(PLCO_PersistentStateDump::Lines(after), PLCO_PersistentStateDump::Lines());
+	EXPECT_EQ(PLCO_PersistentStateDump::Lines(after).size(), afterLines.size() - 3);
+	myFirst->myItemCount = 41;
+	PLCO_PersistentStateDump::Write(after);
+	EXPECT_EQ(PLCO_PersistentStateDump::Lines(after), PLCO_PersistentStateDump::Lines());
+}
+
+// A lump emptied for another object holds only the records asked for since,
+// each with only the entries added since, and refuses no record the last
+// object had.
+TEST(PLCO_PersistentStateDump, AReusedLumpHoldsOnlyWhatWasAddedSince)
+{
+	PLCO_PersistenceDatabaseWriteLump lump(3);
+	PLCO_PersistentDynamicMember* order = lump.PersistDynamicMember("Order", 1);
+	ASSERT_NE(order, nullptr);
+	order->AddIntParameter("myX", 5);
+	order->AddStringParameter("myName", "a long name");
+	order->AddLocStringParameter("myText", u"t");
+	order->AddPointer("myUnit", "Unit", 9);
+	ASSERT_NE(lump.PersistDynamicMember("Order", 2), nullptr);
+
+	lump.Reuse(4);
+	EXPECT_EQ(lump.GetInstanceId(), 4u);
+	EXPECT_EQ(lump.GetDynamicMemberCount(), 0);
+	PLCO_PersistentDynamicMember* again = lump.PersistDynamicMember("Move", 1);
+	ASSERT_NE(again, nullptr);
+	again->AddStringParameter("myName", "b");
+	again->AddPointer("myTarget", "Building", 2);
+	ASSERT_EQ(lump.GetDynamicMemberCount(), 1);
+	EXPECT_STREQ(again->GetTypeName(), "Move");
+	EXPECT_EQ(again->GetKey(), 1u);
+	ASSERT_EQ(again->GetParameterCount(), 1);
+	EXPECT_STREQ(again->GetParameterAt(0).myName, "myName");
+	EXPECT_STREQ(again->GetParameterAt(0).myValue, "b");
+	EXPECT_EQ(again->GetParameter("myX"), nullptr);
+	EXPECT_EQ(again->GetLocStringParameterCount(), 0);
+	ASSERT_EQ(again->GetPointerCount(), 1);
+	EXPECT_STREQ(again->GetPointerAt(0).myName, "myTarget");
+	EXPECT_STREQ(again->GetPointerAt(0).myTypeName, "Building");
+	EXPECT_EQ(again->GetPointerAt(0).myId, 2u);
+	EXPECT_NE(lump.PersistDynamicMember("Order", 1), nullptr);
+	EXPECT_EQ(lump.PersistDynamicMember("Move", 1), nullptr) << "a duplicate of a record asked for since";
+}
+
+// A long record is its size and a hash of its bytes, which a change of any
+// one byte changes: in each of the hash's lanes and in the bytes past its
+// last full block of 32.
+TEST_F(PLCO_PersistentStateDumpTest, ALongRecordIsItsSizeAndAHashThatAnyChangedByteChanges)
+{
+	auto ledger = std::make_unique<DumpedLedger>(5);
+	for (u32 i = 0; i < sizeof(ledger->myPages); ++i)
+		ledger->myPages[i] = u8(i * 7);
+	const std::vector<std::string> lines = PLCO_PersistentStateDump::Lines();
+	ASSERT_EQ(lines.size(), 1u);
+	ASSERT_EQ(lines[0].rfind("DumpedLedger 5 myPages = bytes[1000] hash ", 0), 0u) << lines[0];
+	EXPECT_EQ(lines[0].size(), std::string("DumpedLedger 5 myPages = bytes[1000] hash ").size() + 8);
+	for (const u32 at : {0u, 8u, 16u, 31u, 500u, 992u, 999u})
+	{
+		ledger->myPages[at] ^= 1;
+		EXPECT_NE(PLCO_PersistentStateDump::Lines(), lines) << "byte " << at;
+		ledger->myPages[at] ^= 1;
+	}
+	EXPECT_EQ(PLCO_PersistentStateDump::Lines(), lines);
 }

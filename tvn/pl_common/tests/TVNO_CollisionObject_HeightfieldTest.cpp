@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <utility>
@@ -124,6 +125,42 @@ TEST(TVNO_CollisionObject_Heightfield, ARaisedSampleIsHitOnlyAfterItsCellsAreRef
 	EXPECT_FALSE(field->TestSegment(start, end)) << "lowering is refreshed too";
 	EXPECT_EQ(coarsest.myCells[(402 / 8) * coarsest.myWidth + 310 / 8], locTen);
 	field->Release();
+}
+
+// A pyramid built again over an equal grid takes the cells of the last one
+// (a match built again on its map builds the same pyramid): they must be
+// those of the grid given each time, also for a grid changed in place.
+TEST(TVNO_CollisionObject_Heightfield, APyramidBuiltAgainHoldsTheMaximaOfTheGridGivenEachTime)
+{
+	const auto cells = [](const std::vector<u16>& aSamples, s32 aSide) {
+		TVNO_CollisionHeightPyramid pyramid;
+		EXPECT_TRUE(pyramid.Build(aSamples.data(), aSide, aSide, float(aSide - 1) * 3.0f, float(aSide - 1) * 3.0f));
+		std::vector<u16> all;
+		for (s32 level = 0; level < pyramid.GetLevelCount(); ++level)
+		{
+			const TVNO_CollisionHeightPyramid::Level& cellsOf = pyramid.GetLevel(level);
+			all.insert(all.end(), cellsOf.myCells, cellsOf.myCells + size_t(cellsOf.myWidth) * size_t(cellsOf.myHeight));
+		}
+		return all;
+	};
+	Grid grid(129, 129, locTen);
+	const std::vector<u16> flat = cells(grid.mySamples, 129);
+	ASSERT_EQ(flat.size(), size_t(128 * 128 + 64 * 64));
+	EXPECT_EQ(std::count(flat.begin(), flat.end(), locTen), s64(flat.size()));
+	EXPECT_EQ(cells(grid.mySamples, 129), flat) << "built again";
+
+	grid.At(10, 20) = 40 * 512;
+	const std::vector<u16> spiked = cells(grid.mySamples, 129);
+	// The four level-0 cells around the sample (9 and 10 by 19 and 20) and
+	// the four coarse ones above them (4 and 5 by 9 and 10).
+	EXPECT_EQ(std::count(spiked.begin(), spiked.end(), u16(40 * 512)), 8);
+	EXPECT_EQ(spiked[size_t(20) * 128 + 10], 40 * 512);
+	EXPECT_EQ(spiked[size_t(128 * 128) + size_t(10) * 64 + 5], 40 * 512);
+	const std::vector<u16> copy = grid.mySamples;
+	EXPECT_EQ(cells(copy, 129), spiked) << "the same grid elsewhere";
+
+	grid.At(10, 20) = locTen;
+	EXPECT_EQ(cells(grid.mySamples, 129), flat) << "lowered again in place";
 }
 
 TEST(TVNO_CollisionObject_Heightfield, TheSegmentQueryGivesTheDistanceAndRejectsTinySegments)

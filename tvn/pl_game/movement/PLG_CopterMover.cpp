@@ -40,11 +40,10 @@ PLG_AltitudeSlots::PLG_AltitudeSlots(f32 anOriginX, f32 anOriginZ, f32 aCellSize
 	, myCellSize(aCellSize)
 	, myCellCount(std::max(aCellCount, 0))
 {
+	// Every slot free: SetSize gives the new bytes the value 0.
 	const s32 count = myCellCount * myCellCount * ourSlotsPerCell;
 	mySlots.Init(count, 0);
 	(void)mySlots.SetSize(count);
-	for (s32 i = 0; i < count; ++i)
-		mySlots[i] = 0;
 }
 
 s32 PLG_AltitudeSlots::CellAt(f32 aX, f32 aZ) const

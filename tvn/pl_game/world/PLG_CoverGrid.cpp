@@ -11,8 +11,10 @@
 PLG_CoverGrid::PLG_CoverGrid(PLG_UnitContainer* aUnits)
 	: myUnits(aUnits)
 {
+	// Room for 100 points comes with a cell's first point: the load fits
+	// every cell to its points, most of which hold none.
 	for (QC_GrowingArray<PLG_CoverPoint>& cell : myCells)
-		cell.Init(100, 100);
+		cell.Init(0, 100);
 }
 
 bool PLG_CoverGrid::Load(const char* aFileName, u32 aMode)
