@@ -6,7 +6,7 @@
 #
 #   tvn_library(NAME qcommon2 DEPS ... [SYSTEM_DEPS ...] [TEST_DEPS ...]
 #               [TEST_ENV_MODES "label=VAR=value" ...] [FOLDERS sub ...]
-#               [UNITY] [PRECOMPILE <header> ...])
+#               [UNITY] [PRECOMPILE <header> ...] [TEST_DEMO_DATA])
 #
 # FOLDERS splits a large library into sub-folders of its folder: each
 # sub-folder's *.cpp files are sources of the one library and its tests/*.cpp
@@ -38,6 +38,11 @@
 #
 # TEST_ENV_MODES registers every test once more per mode, with the variable
 # set, so a library can be checked under several run-time switches.
+#
+# TEST_DEMO_DATA: the tests copy the demo data (tvn/pl_common/tests/
+# PLCO_DemoSources.h). They then need the CTest fixture demo_data, which
+# writes a ready copy of it once per run (tools/CMakeLists.txt), and get its
+# folder in TVN_DEMO_DATA: a test's copy is made of links to its files.
 # Test binaries are most of the build's compile time, and each test source
 # parses the same heavy headers (GoogleTest, the engine's) again: they are
 # compiled in unity batches of TVN_TEST_UNITY_BATCH sources, and where the
@@ -100,8 +105,23 @@ function(tvn_test_build_options TARGET)
   endforeach()
 endfunction()
 
+# The tests of TARGET that the last gtest_discover_tests of it added (ctest
+# adds them as it starts) need the fixture demo_data and get the ready copy's
+# folder in TVN_DEMO_DATA. A file that ctest includes after the discovered
+# tests sets that: the discovery's PROPERTIES keep one entry a property.
+set(TVN_DEMO_DATA ${PROJECT_BINARY_DIR}/testtmp/demo-data)
+function(tvn_test_demo_data TARGET SUFFIX)
+  set(_file ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_demo_data${SUFFIX}.cmake)
+  file(WRITE ${_file}
+    "if(${TARGET}_TESTS)\n"
+    "  set_tests_properties(\${${TARGET}_TESTS} PROPERTIES FIXTURES_REQUIRED demo_data\n"
+    "    ENVIRONMENT \"TVN_TEST_TMP=${PROJECT_BINARY_DIR}/testtmp;TVN_DEMO_DATA=${TVN_DEMO_DATA}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_file})
+endfunction()
+
 function(tvn_library)
-  cmake_parse_arguments(L "UNITY" "NAME" "DEPS;SYSTEM_DEPS;TEST_DEPS;TEST_ENV_MODES;FOLDERS;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(L "UNITY;TEST_DEMO_DATA" "NAME" "DEPS;SYSTEM_DEPS;TEST_DEPS;TEST_ENV_MODES;FOLDERS;PRECOMPILE" ${ARGN})
   # Libraries are added bottom-up: a library that links one added later
   # breaks the order the top-level file keeps.
   foreach(_dep ${L_DEPS})
@@ -166,6 +186,9 @@ function(tvn_library)
     gtest_discover_tests(${_t} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "TVN_TEST_TMP=${PROJECT_BINARY_DIR}/testtmp"
         ENVIRONMENT_MODIFICATION "MESA_SHADER_CACHE_DIR=set:${PROJECT_BINARY_DIR}/testtmp/mesa_shader_cache")
+    if(L_TEST_DEMO_DATA)
+      tvn_test_demo_data(${_t} "")
+    endif()
     foreach(_mode ${L_TEST_ENV_MODES})
       string(REPLACE "=" ";" _parts "${_mode}")
       list(GET _parts 0 _label)
@@ -176,6 +199,9 @@ function(tvn_library)
       gtest_discover_tests(${_t} DISCOVERY_MODE PRE_TEST TEST_SUFFIX ".${_label}"
         PROPERTIES ENVIRONMENT "TVN_TEST_TMP=${PROJECT_BINARY_DIR}/testtmp"
           ENVIRONMENT_MODIFICATION "${_var}=set:${_value}")
+      if(L_TEST_DEMO_DATA)
+        tvn_test_demo_data(${_t} ".${_label}")
+      endif()
     endforeach()
   endif()
 endfunction()

@@ -28,6 +28,9 @@ set(TVN_TEST_COSTS
   "^matchsim\\..*AfterALoad=40"
   # One scenario played once.
   "^matchsim\\.=10"
+  # The ready copy of the demo data: most of the libraries' tests wait for
+  # it, so it starts first.
+  "^demodata\\.=1000"
   # The tools' checks: a tool run over every fixture of its kind.
   "^[a-z]+\\.=5"
   CACHE INTERNAL "")

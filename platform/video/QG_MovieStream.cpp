@@ -1,14 +1,7 @@
 #include "QG_MovieStream.h"
 
 #include "QC_Debug.h"
-
-extern "C"
-{
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "QG_FFmpeg.h"
 
 #include <cmath>
 #include <new>
@@ -19,7 +12,7 @@ namespace
 	{
 		char text[AV_ERROR_MAX_STRING_SIZE] = {};
 		if (anError < 0)
-			av_strerror(anError, text, sizeof(text));
+			QG_FFmpeg::Get()->av_strerror(anError, text, sizeof(text));
 		QC_LOG("QG_MovieStream: cannot open movie '%s': %s%s%s", aFileName, aWhat, anError < 0 ? ": " : "", text);
 	}
 }
@@ -31,17 +24,23 @@ QG_MovieStream* QG_MovieStream::Open(const char* aFileName)
 		QC_LOG("QG_MovieStream: cannot open movie '': no file name");
 		return nullptr;
 	}
+	const QG_FFmpeg* av = QG_FFmpeg::Get();
+	if (!av)
+	{
+		QC_LOG("QG_MovieStream: cannot open movie '%s': FFmpeg cannot be loaded", aFileName);
+		return nullptr;
+	}
 	QG_MovieStream* movie = new (std::nothrow) QG_MovieStream;
 	if (!movie)
 		return nullptr;
-	s32 error = avformat_open_input(&movie->myFormat, aFileName, nullptr, nullptr);
+	s32 error = av->avformat_open_input(&movie->myFormat, aFileName, nullptr, nullptr);
 	if (error < 0)
 	{
 		locLogFailure(aFileName, "not a movie file", error);
 		delete movie;
 		return nullptr;
 	}
-	error = avformat_find_stream_info(movie->myFormat, nullptr);
+	error = av->avformat_find_stream_info(movie->myFormat, nullptr);
 	if (error < 0)
 	{
 		locLogFailure(aFileName, "no stream information", error);
@@ -49,7 +48,7 @@ QG_MovieStream* QG_MovieStream::Open(const char* aFileName)
 		return nullptr;
 	}
 	const AVCodec* decoder = nullptr;
-	movie->myStream = av_find_best_stream(movie->myFormat, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+	movie->myStream = av->av_find_best_stream(movie->myFormat, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
 	if (movie->myStream < 0 || !decoder)
 	{
 		locLogFailure(aFileName, "no video track that can be decoded", movie->myStream < 0 ? movie->myStream : 0);
@@ -57,18 +56,18 @@ QG_MovieStream* QG_MovieStream::Open(const char* aFileName)
 		return nullptr;
 	}
 	const AVStream* stream = movie->myFormat->streams[movie->myStream];
-	movie->myCodec = avcodec_alloc_context3(decoder);
-	movie->myFrame = av_frame_alloc();
-	movie->myPacket = av_packet_alloc();
+	movie->myCodec = av->avcodec_alloc_context3(decoder);
+	movie->myFrame = av->av_frame_alloc();
+	movie->myPacket = av->av_packet_alloc();
 	if (!movie->myCodec || !movie->myFrame || !movie->myPacket)
 	{
 		locLogFailure(aFileName, "out of memory", 0);
 		delete movie;
 		return nullptr;
 	}
-	error = avcodec_parameters_to_context(movie->myCodec, stream->codecpar);
+	error = av->avcodec_parameters_to_context(movie->myCodec, stream->codecpar);
 	if (error >= 0)
-		error = avcodec_open2(movie->myCodec, decoder, nullptr);
+		error = av->avcodec_open2(movie->myCodec, decoder, nullptr);
 	if (error < 0 || movie->myCodec->width <= 0 || movie->myCodec->height <= 0)
 	{
 		locLogFailure(aFileName, "the video track cannot be decoded", error);
@@ -92,16 +91,19 @@ QG_MovieStream* QG_MovieStream::Open(const char* aFileName)
 
 QG_MovieStream::~QG_MovieStream()
 {
-	sws_freeContext(myScaler);
-	av_packet_free(&myPacket);
-	av_frame_free(&myFrame);
-	avcodec_free_context(&myCodec);
-	avformat_close_input(&myFormat);
+	// A movie is made only once FFmpeg is loaded.
+	const QG_FFmpeg* av = QG_FFmpeg::Get();
+	av->sws_freeContext(myScaler);
+	av->av_packet_free(&myPacket);
+	av->av_frame_free(&myFrame);
+	av->avcodec_free_context(&myCodec);
+	av->avformat_close_input(&myFormat);
 }
 
 bool QG_MovieStream::PrivReceiveFrame()
 {
-	if (avcodec_receive_frame(myCodec, myFrame) < 0)
+	const QG_FFmpeg* av = QG_FFmpeg::Get();
+	if (av->avcodec_receive_frame(myCodec, myFrame) < 0)
 		return false;
 	const s64 time = myFrame->best_effort_timestamp;
 	if (time != AV_NOPTS_VALUE)
@@ -114,26 +116,27 @@ bool QG_MovieStream::PrivReceiveFrame()
 
 bool QG_MovieStream::DecodeFrame()
 {
+	const QG_FFmpeg* av = QG_FFmpeg::Get();
 	for (;;)
 	{
 		if (PrivReceiveFrame())
 			return true;
 		if (myEndOfFileFlag)
 			return false;
-		const s32 error = av_read_frame(myFormat, myPacket);
+		const s32 error = av->av_read_frame(myFormat, myPacket);
 		if (error < 0)
 		{
 			// The end: drain the frames the decoder still holds.
 			myEndOfFileFlag = true;
-			(void)avcodec_send_packet(myCodec, nullptr);
+			(void)av->avcodec_send_packet(myCodec, nullptr);
 			continue;
 		}
-		if (myPacket->stream_index == myStream && avcodec_send_packet(myCodec, myPacket) < 0)
+		if (myPacket->stream_index == myStream && av->avcodec_send_packet(myCodec, myPacket) < 0)
 		{
-			av_packet_unref(myPacket);
+			av->av_packet_unref(myPacket);
 			return false;
 		}
-		av_packet_unref(myPacket);
+		av->av_packet_unref(myPacket);
 	}
 }
 
@@ -146,8 +149,9 @@ bool QG_MovieStream::CopyFrame(u8* aPixels, s32 aPitch, s32 aWidth, s32 aHeight,
 {
 	if (!myHasFrameFlag || !aPixels || aWidth <= 0 || aHeight <= 0)
 		return false;
+	const QG_FFmpeg* av = QG_FFmpeg::Get();
 	const AVPixelFormat format = aBgraFlag ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA;
-	myScaler = sws_getCachedContext(myScaler, myFrame->width, myFrame->height, AVPixelFormat(myFrame->format),
+	myScaler = av->sws_getCachedContext(myScaler, myFrame->width, myFrame->height, AVPixelFormat(myFrame->format),
 		myFrame->width, myFrame->height, format, SWS_POINT, nullptr, nullptr, nullptr);
 	if (!myScaler)
 		return false;
@@ -159,29 +163,30 @@ bool QG_MovieStream::CopyFrame(u8* aPixels, s32 aPitch, s32 aWidth, s32 aHeight,
 		const s32 pitches[4] = {aPitch, 0, 0, 0};
 		// Rows below aHeight: converted into a scratch frame instead.
 		if (height == myFrame->height)
-			return sws_scale(myScaler, myFrame->data, myFrame->linesize, 0, myFrame->height, planes, pitches) > 0;
+			return av->sws_scale(myScaler, myFrame->data, myFrame->linesize, 0, myFrame->height, planes, pitches) > 0;
 	}
 	// A narrower or shorter target: the whole frame once, then the part that fits.
 	u8* scratch[4] = {};
 	s32 scratchPitch[4] = {};
-	if (av_image_alloc(scratch, scratchPitch, myFrame->width, myFrame->height, format, 16) < 0)
+	if (av->av_image_alloc(scratch, scratchPitch, myFrame->width, myFrame->height, format, 16) < 0)
 		return false;
 	const bool resultFlag =
-		sws_scale(myScaler, myFrame->data, myFrame->linesize, 0, myFrame->height, scratch, scratchPitch) > 0;
+		av->sws_scale(myScaler, myFrame->data, myFrame->linesize, 0, myFrame->height, scratch, scratchPitch) > 0;
 	for (s32 row = 0; resultFlag && row < height; ++row)
 		for (s32 byte = 0; byte < width * 4; ++byte)
 			aPixels[row * aPitch + byte] = scratch[0][row * scratchPitch[0] + byte];
-	av_freep(&scratch[0]);
+	av->av_freep(&scratch[0]);
 	return resultFlag;
 }
 
 u32 QG_MovieStream::SeekToKeyFrame(u32 aFrame)
 {
+	const QG_FFmpeg* av = QG_FFmpeg::Get();
 	const u32 target = aFrame < 1 ? 1 : aFrame;
 	const s64 time = s64(std::floor(f64(target - 1) / myFrameRate / myTimeBase));
-	if (av_seek_frame(myFormat, myStream, time, AVSEEK_FLAG_BACKWARD) < 0)
+	if (av->av_seek_frame(myFormat, myStream, time, AVSEEK_FLAG_BACKWARD) < 0)
 		return 0;
-	avcodec_flush_buffers(myCodec);
+	av->avcodec_flush_buffers(myCodec);
 	myEndOfFileFlag = false;
 	myHasFrameFlag = false;
 	myFrameNumber = 0;

@@ -12,16 +12,11 @@
 #include "QC_ImageFactory.h"
 #include "QC_ImageFile.h"
 #include "QF_File.h"
+#include "QG_FFmpeg.h"
 #include "QR_D3D10States.h"
 #include "QR_DeviceWindows.h"
 #include "QR_GlApi.h"
 #include "QR_Texture.h"
-
-extern "C"
-{
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-}
 
 #include <cmath>
 #include <cstring>
@@ -78,12 +73,13 @@ namespace
 	// through FFmpeg's JPEG encoder at a fine quantiser.
 	bool ScreenWriteJpeg(const char* aPath, const QC_Image& anImage)
 	{
-		const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+		const QG_FFmpeg* av = QG_FFmpeg::Get();
+		const AVCodec* codec = av ? av->avcodec_find_encoder(AV_CODEC_ID_MJPEG) : nullptr;
 		if (!codec)
 			return false;
-		AVCodecContext* context = avcodec_alloc_context3(codec);
-		AVFrame* frame = av_frame_alloc();
-		AVPacket* packet = av_packet_alloc();
+		AVCodecContext* context = av->avcodec_alloc_context3(codec);
+		AVFrame* frame = av->av_frame_alloc();
+		AVPacket* packet = av->av_packet_alloc();
 		bool writtenFlag = false;
 		if (context && frame && packet)
 		{
@@ -98,7 +94,7 @@ namespace
 			frame->height = anImage.myHeight;
 			frame->quality = FF_QP2LAMBDA;
 			frame->pts = 0;
-			if (avcodec_open2(context, codec, nullptr) == 0 && av_frame_get_buffer(frame, 0) == 0)
+			if (av->avcodec_open2(context, codec, nullptr) == 0 && av->av_frame_get_buffer(frame, 0) == 0)
 			{
 				for (s32 y = 0; y < anImage.myHeight; ++y)
 					for (s32 x = 0; x < anImage.myWidth; ++x)
@@ -114,17 +110,17 @@ namespace
 							frame->data[plane][y * frame->linesize[plane] + x] = u8(v < 0 ? 0 : (v > 255 ? 255 : v));
 						}
 					}
-				if (avcodec_send_frame(context, frame) == 0 && avcodec_send_frame(context, nullptr) == 0
-					&& avcodec_receive_packet(context, packet) == 0)
+				if (av->avcodec_send_frame(context, frame) == 0 && av->avcodec_send_frame(context, nullptr) == 0
+					&& av->avcodec_receive_packet(context, packet) == 0)
 				{
 					const QC_ImageFilePart part = {packet->data, u32(packet->size)};
 					writtenFlag = QC_ImageWriteFile(aPath, &part, 1);
 				}
 			}
 		}
-		av_packet_free(&packet);
-		av_frame_free(&frame);
-		avcodec_free_context(&context);
+		av->av_packet_free(&packet);
+		av->av_frame_free(&frame);
+		av->avcodec_free_context(&context);
 		return writtenFlag;
 	}
 }

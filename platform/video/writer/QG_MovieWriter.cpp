@@ -1,11 +1,6 @@
 #include "QG_MovieWriter.h"
 
-extern "C"
-{
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
+#include "QG_FFmpeg.h"
 
 #include <cmath>
 #include <vector>
@@ -21,11 +16,12 @@ namespace
 		// Writes every packet the encoder has ready.
 		void Drain(AVCodecContext* aCodec, AVStream* aStream)
 		{
-			while (myOkFlag && avcodec_receive_packet(aCodec, myPacket) >= 0)
+			const QG_FFmpeg* av = QG_FFmpeg::Get();
+			while (myOkFlag && av->avcodec_receive_packet(aCodec, myPacket) >= 0)
 			{
-				av_packet_rescale_ts(myPacket, aCodec->time_base, aStream->time_base);
+				av->av_packet_rescale_ts(myPacket, aCodec->time_base, aStream->time_base);
 				myPacket->stream_index = aStream->index;
-				myOkFlag = av_interleaved_write_frame(myFormat, myPacket) >= 0;
+				myOkFlag = av->av_interleaved_write_frame(myFormat, myPacket) >= 0;
 			}
 		}
 	};
@@ -34,8 +30,9 @@ namespace
 bool QG_WriteMovie(const std::string& aPath, const QG_MovieWriteSettings& aSettings,
 	const QG_MoviePicture& aPicture, const QG_MovieSound& aSound)
 {
+	const QG_FFmpeg* av = QG_FFmpeg::Get();
 	QG_Encoding encoding;
-	if (avformat_alloc_output_context2(&encoding.myFormat, nullptr, "matroska", aPath.c_str()) < 0)
+	if (!av || av->avformat_alloc_output_context2(&encoding.myFormat, nullptr, "matroska", aPath.c_str()) < 0)
 		return false;
 	AVFormatContext* format = encoding.myFormat;
 	const s32 codecFlags = aSettings.myBitExactFlag ? AV_CODEC_FLAG_BITEXACT : 0;
@@ -43,12 +40,12 @@ bool QG_WriteMovie(const std::string& aPath, const QG_MovieWriteSettings& aSetti
 		format->flags |= AVFMT_FLAG_BITEXACT;
 	const s32 width = aSettings.myWidth;
 	const s32 height = aSettings.myHeight;
-	const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-	const AVCodec* soundEncoder = aSound ? avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE) : nullptr;
-	AVStream* stream = encoder ? avformat_new_stream(format, nullptr) : nullptr;
-	AVCodecContext* codec = stream ? avcodec_alloc_context3(encoder) : nullptr;
-	AVStream* soundStream = soundEncoder && codec ? avformat_new_stream(format, nullptr) : nullptr;
-	AVCodecContext* soundCodec = soundStream ? avcodec_alloc_context3(soundEncoder) : nullptr;
+	const AVCodec* encoder = av->avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+	const AVCodec* soundEncoder = aSound ? av->avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE) : nullptr;
+	AVStream* stream = encoder ? av->avformat_new_stream(format, nullptr) : nullptr;
+	AVCodecContext* codec = stream ? av->avcodec_alloc_context3(encoder) : nullptr;
+	AVStream* soundStream = soundEncoder && codec ? av->avformat_new_stream(format, nullptr) : nullptr;
+	AVCodecContext* soundCodec = soundStream ? av->avcodec_alloc_context3(soundEncoder) : nullptr;
 	bool& okFlag = encoding.myOkFlag;
 	okFlag = codec && (!aSound || soundCodec);
 	if (okFlag)
@@ -66,8 +63,8 @@ bool QG_WriteMovie(const std::string& aPath, const QG_MovieWriteSettings& aSetti
 		codec->flags |= codecFlags;
 		if (format->oformat->flags & AVFMT_GLOBALHEADER)
 			codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-		okFlag = avcodec_open2(codec, encoder, nullptr) >= 0 &&
-			avcodec_parameters_from_context(stream->codecpar, codec) >= 0;
+		okFlag = av->avcodec_open2(codec, encoder, nullptr) >= 0 &&
+			av->avcodec_parameters_from_context(stream->codecpar, codec) >= 0;
 		stream->time_base = codec->time_base;
 		stream->avg_frame_rate = codec->framerate;
 	}
@@ -77,17 +74,17 @@ bool QG_WriteMovie(const std::string& aPath, const QG_MovieWriteSettings& aSetti
 		soundCodec->sample_rate = aSettings.mySoundRate;
 		soundCodec->time_base = AVRational{1, aSettings.mySoundRate};
 		soundCodec->flags |= codecFlags;
-		av_channel_layout_default(&soundCodec->ch_layout, 1);
-		okFlag = avcodec_open2(soundCodec, soundEncoder, nullptr) >= 0 &&
-			avcodec_parameters_from_context(soundStream->codecpar, soundCodec) >= 0;
+		av->av_channel_layout_default(&soundCodec->ch_layout, 1);
+		okFlag = av->avcodec_open2(soundCodec, soundEncoder, nullptr) >= 0 &&
+			av->avcodec_parameters_from_context(soundStream->codecpar, soundCodec) >= 0;
 		soundStream->time_base = soundCodec->time_base;
 	}
-	okFlag = okFlag && avio_open(&format->pb, aPath.c_str(), AVIO_FLAG_WRITE) >= 0 &&
-		avformat_write_header(format, nullptr) >= 0;
-	AVFrame* frame = av_frame_alloc();
-	AVFrame* sound = av_frame_alloc();
-	encoding.myPacket = av_packet_alloc();
-	SwsContext* scaler = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, AV_PIX_FMT_YUV420P,
+	okFlag = okFlag && av->avio_open(&format->pb, aPath.c_str(), AVIO_FLAG_WRITE) >= 0 &&
+		av->avformat_write_header(format, nullptr) >= 0;
+	AVFrame* frame = av->av_frame_alloc();
+	AVFrame* sound = av->av_frame_alloc();
+	encoding.myPacket = av->av_packet_alloc();
+	SwsContext* scaler = av->sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, AV_PIX_FMT_YUV420P,
 		SWS_POINT | (aSettings.myBitExactFlag ? SWS_BITEXACT : 0), nullptr, nullptr, nullptr);
 	okFlag = okFlag && frame && sound && encoding.myPacket && scaler;
 	if (okFlag)
@@ -95,7 +92,7 @@ bool QG_WriteMovie(const std::string& aPath, const QG_MovieWriteSettings& aSetti
 		frame->format = AV_PIX_FMT_YUV420P;
 		frame->width = width;
 		frame->height = height;
-		okFlag = av_frame_get_buffer(frame, 0) >= 0;
+		okFlag = av->av_frame_get_buffer(frame, 0) >= 0;
 	}
 	std::vector<u8> rgb(size_t(width) * size_t(height) * 3);
 	const s32 samplesPerFrame = aSettings.mySoundRate / aSettings.myRate;
@@ -104,48 +101,48 @@ bool QG_WriteMovie(const std::string& aPath, const QG_MovieWriteSettings& aSetti
 		for (s32 y = 0; y < height; ++y)
 			for (s32 x = 0; x < width; ++x)
 				aPicture(i, x, y, &rgb[size_t((y * width + x) * 3)]);
-		okFlag = av_frame_make_writable(frame) >= 0;
+		okFlag = av->av_frame_make_writable(frame) >= 0;
 		const u8* source[1] = {rgb.data()};
 		const s32 sourcePitch[1] = {width * 3};
-		sws_scale(scaler, source, sourcePitch, 0, height, frame->data, frame->linesize);
+		av->sws_scale(scaler, source, sourcePitch, 0, height, frame->data, frame->linesize);
 		frame->pts = i;
-		okFlag = okFlag && avcodec_send_frame(codec, frame) >= 0;
+		okFlag = okFlag && av->avcodec_send_frame(codec, frame) >= 0;
 		encoding.Drain(codec, stream);
 		if (!soundCodec)
 			continue;
 		// One picture's length of the sound.
-		av_frame_unref(sound);
+		av->av_frame_unref(sound);
 		sound->format = AV_SAMPLE_FMT_S16;
 		sound->sample_rate = aSettings.mySoundRate;
 		sound->nb_samples = samplesPerFrame;
-		av_channel_layout_default(&sound->ch_layout, 1);
-		okFlag = okFlag && av_frame_get_buffer(sound, 0) >= 0;
+		av->av_channel_layout_default(&sound->ch_layout, 1);
+		okFlag = okFlag && av->av_frame_get_buffer(sound, 0) >= 0;
 		for (s32 k = 0; okFlag && k < samplesPerFrame; ++k)
 			reinterpret_cast<s16*>(sound->data[0])[k] = aSound(i * samplesPerFrame + k);
 		sound->pts = i * samplesPerFrame;
-		okFlag = okFlag && avcodec_send_frame(soundCodec, sound) >= 0;
+		okFlag = okFlag && av->avcodec_send_frame(soundCodec, sound) >= 0;
 		encoding.Drain(soundCodec, soundStream);
 	}
 	if (okFlag)
 	{
-		(void)avcodec_send_frame(codec, nullptr);
+		(void)av->avcodec_send_frame(codec, nullptr);
 		encoding.Drain(codec, stream);
 		if (soundCodec)
 		{
-			(void)avcodec_send_frame(soundCodec, nullptr);
+			(void)av->avcodec_send_frame(soundCodec, nullptr);
 			encoding.Drain(soundCodec, soundStream);
 		}
-		okFlag = okFlag && av_write_trailer(format) >= 0;
+		okFlag = okFlag && av->av_write_trailer(format) >= 0;
 	}
-	sws_freeContext(scaler);
-	av_packet_free(&encoding.myPacket);
-	av_frame_free(&sound);
-	av_frame_free(&frame);
-	avcodec_free_context(&codec);
-	avcodec_free_context(&soundCodec);
+	av->sws_freeContext(scaler);
+	av->av_packet_free(&encoding.myPacket);
+	av->av_frame_free(&sound);
+	av->av_frame_free(&frame);
+	av->avcodec_free_context(&codec);
+	av->avcodec_free_context(&soundCodec);
 	if (format->pb)
-		avio_closep(&format->pb);
-	avformat_free_context(format);
+		av->avio_closep(&format->pb);
+	av->avformat_free_context(format);
 	return okFlag;
 }
 

@@ -436,8 +436,8 @@ TEST_F(PLCO_CampaignTest, SecondCampaignOnlyMissionsAreThoseTheFirstLacks)
 
 TEST_F(PLCO_CampaignTest, TheDemoCampaignListCompilesFromItsSourcesAndLoads)
 {
-	// A copy of the demo data, compiled on first load.
-	PLCO_CopyDemoSources(myFolder.Path() + "/data");
+	// A copy of the demo data's sources, compiled on first load.
+	PLCO_CopyDemoSources(myFolder.Path() + "/data", true);
 	std::filesystem::current_path(myFolder.Path() + "/data");
 	ZadivToIce::Install();
 	const bool loadedFlag = PLCO_Campaign::LoadList("campaigns.ice", myList);

@@ -2,8 +2,10 @@
 // whole mission: a fresh copy of the demo data of data/ becomes the working
 // folder, its Zadiv sources compile on load, and the data directory, the
 // player roles and the mission are loaded (Load; false with the reason in
-// the caller's log). The destructor releases them and returns to the
-// previous working folder. The match settings record is the mission's.
+// the caller's log). The destructor releases them, checks that the copy's
+// shared files were not written in place (PLCO_DemoSources.h) and returns to
+// the previous working folder. The match settings record is the
+// mission's.
 #pragma once
 
 #include "Ice.h"
@@ -18,6 +20,7 @@
 #include "TestTempFolder.h"
 
 #include <filesystem>
+#include <string>
 
 class PLCO_DemoHarborMission
 {
@@ -36,6 +39,7 @@ public:
 		TVNO_RoleManager::Destroy();
 		PLCO_DataDirectory::Destroy();
 		ZadivToIce::Uninstall();
+		PLCO_CheckDemoCopy(myFolder.Path() + "/data");
 		std::error_code ignored;
 		std::filesystem::current_path(myPreviousFolder, ignored);
 	}

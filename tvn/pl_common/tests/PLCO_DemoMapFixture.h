@@ -50,6 +50,8 @@ public:
 		std::error_code ignored;
 		if (!ourPreviousFolder.empty())
 			std::filesystem::current_path(ourPreviousFolder, ignored);
+		if (ourFolder)
+			PLCO_CheckDemoCopy(ourFolder->Path() + "/data");
 		ourFolder.reset();
 	}
 

@@ -220,6 +220,7 @@ TEST(TVNO_PropTypeSetTest, AMissingTemplateFileFailsBothSets)
 	LogCapture log;
 	PLCO_DemoHarborMission harbor;
 	std::filesystem::remove("buildingtemplates.zadiv");
+	std::filesystem::remove("buildingtemplates.ice");
 	ASSERT_TRUE(harbor.Load()) << testing::PrintToString(log.Lines());
 	const Ice* root = PLCO_DataDirectory::GetInstance()->GetDataRoot();
 	EXPECT_EQ(TVNO_PropTypeSet::Create(&harbor.myMission, root), nullptr);

@@ -9,6 +9,7 @@
 
 #include "Ice.h"
 #include "PLCO_Campaign.h"
+#include "PLCO_DemoSources.h"
 #include "PLCO_Directory.h"
 #include "PLCO_ProfileManager.h"
 #include "PLCO_ErrorHandler_StandIn.h"
@@ -36,27 +37,16 @@
 #include <sstream>
 #include <string>
 
-// A copy of the demo data as the working folder, the user folders inside
-// it, the headless device, and the data root "TvnData" of its
-// "directory.ice".
+// A copy of the demo data as the working folder (PLCO_DemoSources.h), the
+// user folders inside it, the headless device, and the data root "TvnData"
+// of its "directory.ice".
 class PL_AppDemoDataFixture : public ::testing::Test
 {
 protected:
 	void SetUp() override
 	{
 		myOldFolder = std::filesystem::current_path();
-		// The sources only: what the data compiler made from them (".ice",
-		// ".loc", ".hash") is made again from the copies.
-		const std::filesystem::path data = std::filesystem::path(TVN_SOURCE_DIR) / "data";
-		for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
-		{
-			const std::filesystem::path target = myFolder.File("data") / std::filesystem::relative(entry.path(), data);
-			const std::string extension = entry.path().extension().string();
-			if (entry.is_directory())
-				std::filesystem::create_directories(target);
-			else if (extension != ".ice" && extension != ".loc" && extension != ".hash")
-				std::filesystem::copy_file(entry.path(), target);
-		}
+		PLCO_CopyDemoSources(myFolder.File("data"));
 		std::filesystem::current_path(myFolder.File("data"));
 		const char* previous = std::getenv("XDG_DOCUMENTS_DIR");
 		myHadDocumentsFlag = previous != nullptr;
@@ -92,6 +82,7 @@ protected:
 			unsetenv("XDG_DOCUMENTS_DIR");
 		std::error_code ignored;
 		std::filesystem::current_path(myOldFolder, ignored);
+		PLCO_CheckDemoCopy(myFolder.File("data"));
 	}
 
 	void LoadRoot(const char* aFile)

@@ -110,6 +110,7 @@ protected:
 			unsetenv("XDG_DOCUMENTS_DIR");
 		std::error_code ignored;
 		std::filesystem::current_path(myOldFolder, ignored);
+		PLCO_CheckDemoCopy(myFolder.Path());
 	}
 
 	// What Init makes before the set-up operations run: the game text and

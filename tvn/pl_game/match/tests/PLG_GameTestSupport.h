@@ -25,6 +25,7 @@
 
 #include "LogCapture.h"
 #include "PLCO_DemoHarborMission.h"
+#include "PLCO_DemoSources.h"
 #include "PLCO_RecordingPlayer.h"
 #include "PLG_RecordingPlayer.h"
 
@@ -100,13 +101,24 @@ protected:
 	}
 
 	// Copies the harbor's built data files of those names (written by the
-	// fixtures, not sources) into the working copy of the map's folder.
+	// fixtures, not sources) into the working copy of the map's folder, in
+	// place of the copy's own (which may be shared: PLCO_DemoSources.h). A
+	// file that the ready copy of the demo data holds is linked from there
+	// (copied from the map's folder when the ready copy was made).
 	void CopyBuiltMapFiles(std::initializer_list<const char*> someNames)
 	{
 #ifdef TVN_DEMO_MAP_FOLDER
+		const std::filesystem::path ready = PLCO_ReadyDemoData();
 		for (const char* name : someNames)
-			std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/" + name, myFolder.Path() + "/data/maps/harbor/" + name,
-				std::filesystem::copy_options::overwrite_existing);
+		{
+			const std::string target = myFolder.Path() + "/data/maps/harbor/" + name;
+			std::filesystem::remove(target);
+			std::error_code error;
+			if (!ready.empty())
+				std::filesystem::create_hard_link(ready / "maps/harbor" / name, target, error);
+			if (ready.empty() || error)
+				std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/" + name, target);
+		}
 #else
 		(void)someNames;
 #endif

@@ -64,7 +64,9 @@ TEST_F(PLG_GameTest, TheGameReadsTheCoverFileFromTheMapFolderWhenThePathFileName
 	// Its own file holds 44 points.
 	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
 	EXPECT_EQ(myGame->GetCoverGrid().CountPoints(), 44);
-	std::filesystem::copy_file(Fixture("cover_good.nnn"), "maps/harbor/coverfile.nnn", std::filesystem::copy_options::overwrite_existing);
+	// In place of the copy's own file, which other tests share (PLCO_DemoSources.h).
+	std::filesystem::remove("maps/harbor/coverfile.nnn");
+	std::filesystem::copy_file(Fixture("cover_good.nnn"), "maps/harbor/coverfile.nnn");
 	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
 	EXPECT_EQ(myGame->GetCoverGrid().CountPoints(), 4);
 	std::filesystem::remove("maps/harbor/coverfile.nnn");

@@ -59,11 +59,15 @@ protected:
 			std::filesystem::copy_file(std::filesystem::path(TVN_SOURCE_DIR) / "data/maps/harbor" / file,
 				std::filesystem::path("maps/harbor") / file, std::filesystem::copy_options::overwrite_existing);
 		// The game's decal atlas, which the world's decal manager loads
-		// (written at build time as well).
+		// (written at build time as well), in place of the copy's own files,
+		// which other tests share (PLCO_DemoSources.h).
 		std::filesystem::create_directories("surfaces/decals");
 		for (const char* file : {"scorch_marks.ice", "scorch_marks.tga"})
+		{
+			std::filesystem::remove(std::filesystem::path("surfaces/decals") / file);
 			std::filesystem::copy_file(std::filesystem::path(TVN_SOURCE_DIR) / "data/surfaces/decals" / file,
-				std::filesystem::path("surfaces/decals") / file, std::filesystem::copy_options::overwrite_existing);
+				std::filesystem::path("surfaces/decals") / file);
+		}
 		PL3D_DecalManager::ourRenderFiles =
 			Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myRenderFiles", Ice::FAIL_LOG);
 		myWorld = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
