@@ -464,26 +464,36 @@ bool PLCO_Map::PrivLoadHitEffects(const PLCO_MissionInfo& aMission)
 	myMaterials.assign(1, QC_HashString("GROUND_DEFAULT"));
 	myMaterialMap.assign(size_t(myWidth) * size_t(myHeight), 0);
 	bool tooManyFlag = false;
-	for (s32 k = 0; k < myWidth * myHeight; ++k)
+	// The map, the texels and their count are read once: a byte store could
+	// alias them, and re-reading them for every texel is most of the loop.
+	u8* const materialMap = myMaterialMap.data();
+	const s32 texels = myWidth * myHeight;
+	u32 previousTexel = 0;
+	u8 previousMaterial = 0;
+	for (s32 k = 0; k < texels; ++k)
 	{
 		const u32 texel = locTexel(image, k);
 		// Neighbouring texels mostly share their material: the previous
 		// texel's answers without a search.
-		if (k > 0 && texel == locTexel(image, k - 1))
+		if (k > 0 && texel == previousTexel)
 		{
-			myMaterialMap[size_t(k)] = myMaterialMap[size_t(k) - 1];
+			materialMap[k] = previousMaterial;
 			continue;
 		}
+		u8 material = 0; // the default material when the list has no room
 		auto found = std::find(myMaterials.begin(), myMaterials.end(), texel);
 		if (found != myMaterials.end())
-			myMaterialMap[size_t(k)] = u8(found - myMaterials.begin());
+			material = u8(found - myMaterials.begin());
 		else if (s32(myMaterials.size()) < ourMaxMaterials)
 		{
-			myMaterialMap[size_t(k)] = u8(myMaterials.size());
+			material = u8(myMaterials.size());
 			myMaterials.push_back(texel);
 		}
 		else
-			tooManyFlag = true; // stays on the default material
+			tooManyFlag = true;
+		materialMap[k] = material;
+		previousTexel = texel;
+		previousMaterial = material;
 	}
 	QC_Image::Delete(image);
 	if (tooManyFlag)

@@ -407,6 +407,9 @@ void PLCO_Map::BuildCameraMaps(const u16* aGrid, s32 aWidth, s32 aHeight, const 
 	aBlockMaxima.assign(size_t(n) * size_t(n), 0);
 	const u64 width = u64(aWidth > 0 ? aWidth : 0);
 	const u64 height = u64(aHeight > 0 ? aHeight : 0);
+	// The maxima are written through a pointer read once: a store to them
+	// could alias the grid, which would be read again for every sample.
+	u16* const maxima = aBlockMaxima.data();
 	for (s32 b = 0; b < n; ++b)
 		for (s32 a = 0; a < n; ++a)
 		{
@@ -415,12 +418,15 @@ void PLCO_Map::BuildCameraMaps(const u16* aGrid, s32 aWidth, s32 aHeight, const 
 			const s32 z0 = s32(u64(b) * height / u64(n));
 			const s32 z1 = s32(u64(b + 1) * height / u64(n));
 			const TVNO_ObjectGrid::ObjectList* objects = anObjects ? anObjects->GetCellObjects(float(x0 + x1) * 1.5f, float(z0 + z1) * 1.5f) : nullptr;
+			const s32 objectCount = objects ? objects->Count() : 0;
 			s32 top = 0;
 			for (s32 j = z0; j < z1; ++j)
 				for (s32 i = x0; i < x1; ++i)
-				{
 					top = std::max(top, s32(aGrid[size_t(i) + size_t(j) * width]));
-					for (s32 k = 0; objects && k < objects->Count(); ++k)
+			// Then the tops of the cell's objects, sample by sample.
+			for (s32 j = z0; objectCount > 0 && j < z1; ++j)
+				for (s32 i = x0; i < x1; ++i)
+					for (s32 k = 0; k < objectCount; ++k)
 					{
 						float y = 0.0f;
 						if (!(*objects)[k]->GetY(QC_Vector3f(float(i) * 3.0f, 1000.0f, float(j) * 3.0f), y))
@@ -428,8 +434,7 @@ void PLCO_Map::BuildCameraMaps(const u16* aGrid, s32 aWidth, s32 aHeight, const 
 						const float scaled = y * 512.0f;
 						top = std::max(top, scaled >= 65535.0f ? 65535 : (scaled > 0.0f ? s32(scaled) : 0));
 					}
-				}
-			aBlockMaxima[size_t(a) + size_t(b) * size_t(n)] = u16(top);
+			maxima[size_t(a) + size_t(b) * size_t(n)] = u16(top);
 		}
 	LastCameraMap& last = locLastCameraMap;
 	if (!aBlockMaxima.empty() && last.myBlockMaxima == aBlockMaxima)
