@@ -42,7 +42,7 @@ namespace
 		(void)aRects.SetSize(last);
 	}
 
-	const PLCO_GameOptions& locOptions()
+	const PLCO_GameOptions& locHeatHazeOptions()
 	{
 		static const PLCO_GameOptions defaults;
 		return PL3D_World::ourGraphicsOptions ? *PL3D_World::ourGraphicsOptions : defaults;
@@ -98,7 +98,7 @@ void PL3D_World::RenderDistortions()
 {
 	QC_GrowingArray<PL3D_DistortItem>& queue = PL3D_DistortionList::Items();
 	// 1.
-	if (myPostFXFlag && locOptions().myPostFXHeatHazeFlag.myValue)
+	if (myPostFXFlag && locHeatHazeOptions().myPostFXHeatHazeFlag.myValue)
 	{
 		// 2. The copy.
 		PL3D_ReadyList(myHeatHazeRects, 16);

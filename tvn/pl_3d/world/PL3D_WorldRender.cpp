@@ -50,7 +50,7 @@
 
 namespace
 {
-	const PLCO_GameOptions& locOptions()
+	const PLCO_GameOptions& locRenderOptions()
 	{
 		static const PLCO_GameOptions defaults;
 		return PL3D_World::ourGraphicsOptions ? *PL3D_World::ourGraphicsOptions : defaults;
@@ -424,7 +424,7 @@ void PL3D_World::PrivUpdateMoodSetups(const TV3D_MoodManager_StandIn& aMoods)
 
 	// h. The bloom set-up.
 	TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
-	if (m != myBloomSetupIndex && bloom && bloom->myEnabledFlag && myPostFXFlag && locOptions().myPostFXBloomFlag.myValue)
+	if (m != myBloomSetupIndex && bloom && bloom->myEnabledFlag && myPostFXFlag && locRenderOptions().myPostFXBloomFlag.myValue)
 	{
 		if (m < 0)
 		{
@@ -478,7 +478,7 @@ void PL3D_World::Render()
 		return;
 	// 2.
 	locDeviceLock lock;
-	const PLCO_GameOptions& options = locOptions();
+	const PLCO_GameOptions& options = locRenderOptions();
 	PL3D_RenderTuning& tuning = PL3D_RenderTuning::ourTuning;
 	QR_RenderSettings& settings = renderer->mySettings;
 
