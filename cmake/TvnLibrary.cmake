@@ -43,6 +43,7 @@
 # PLCO_DemoSources.h). They then need the CTest fixture demo_data, which
 # writes a ready copy of it once per run (tools/CMakeLists.txt), and get its
 # folder in TVN_DEMO_DATA: a test's copy is made of links to its files.
+#
 # Test binaries are most of the build's compile time, and each test source
 # parses the same heavy headers (GoogleTest, the engine's) again: they are
 # compiled in unity batches of TVN_TEST_UNITY_BATCH sources, and where the

@@ -3,9 +3,8 @@
 #include "QC_Debug.h"
 #include "QC_GrowingArray.h"
 #include "QC_StaticString.h"
+#include "QN_Curl.h"
 #include "QN_Resolver.h"
-
-#include <curl/curl.h>
 
 #include <cstring>
 #include <mutex>
@@ -56,10 +55,12 @@ QN_INetHandler::~QN_INetHandler()
 {
 	if (ourRequester)
 		QN_NetRequester::RemoveHandler(ourRequester, this);
+	// A transfer or a share exists only once libcurl is loaded.
+	const QN_Curl* curl = QN_Curl::Get();
 	if (myTransfer)
-		curl_easy_cleanup(static_cast<CURL*>(myTransfer));
+		curl->curl_easy_cleanup(static_cast<CURL*>(myTransfer));
 	if (myShare)
-		curl_share_cleanup(static_cast<CURLSH*>(myShare));
+		curl->curl_share_cleanup(static_cast<CURLSH*>(myShare));
 	myUrl.Clear();
 }
 
@@ -77,7 +78,7 @@ QN_NetRequester::QN_NetRequester() : myInternals(new Internals)
 QN_NetRequester::~QN_NetRequester()
 {
 	if (myInternals->myMulti)
-		curl_multi_cleanup(myInternals->myMulti);
+		QN_Curl::Get()->curl_multi_cleanup(myInternals->myMulti);
 	delete myInternals;
 }
 
@@ -88,11 +89,15 @@ QN_NetRequester* QN_NetRequester::Create()
 		++ourRequester->myInternals->myReferences;
 		return ourRequester;
 	}
-	// The program starts its own sockets; libcurl needs none of its
-	// optional parts.
-	curl_global_init(CURL_GLOBAL_NOTHING);
 	QN_NetRequester* requester = new QN_NetRequester;
-	requester->myInternals->myMulti = curl_multi_init();
+	// Without libcurl (its first load logged why) every request fails.
+	if (const QN_Curl* curl = QN_Curl::Get())
+	{
+		// The program starts its own sockets; libcurl needs none of its
+		// optional parts.
+		curl->curl_global_init(CURL_GLOBAL_NOTHING);
+		requester->myInternals->myMulti = curl->curl_multi_init();
+	}
 	requester->myInternals->myReferences = 1;
 	ourRequester = requester;
 	return requester;
@@ -103,15 +108,17 @@ void QN_NetRequester::Destroy()
 	if (!ourRequester || --ourRequester->myInternals->myReferences > 0)
 		return;
 	QN_NetRequester* requester = ourRequester;
+	const QN_Curl* curl = QN_Curl::Get();
 	// Handlers that live on must not reach into the deleted requester.
 	for (QN_INetHandler* handler : requester->myInternals->myActive)
 	{
 		if (handler->myTransfer)
-			curl_multi_remove_handle(requester->myInternals->myMulti, static_cast<CURL*>(handler->myTransfer));
+			curl->curl_multi_remove_handle(requester->myInternals->myMulti, static_cast<CURL*>(handler->myTransfer));
 	}
 	ourRequester = nullptr;
 	delete requester;
-	curl_global_cleanup();
+	if (curl)
+		curl->curl_global_cleanup();
 }
 
 void QN_NetRequester::GetHostOfUrl(const char* aUrl, QC_Str<char, 512>& aHostOut)
@@ -199,55 +206,56 @@ size_t QN_NetRequester::PrivWrite(char* aData, size_t aSize, size_t aCount, void
 		return 0;
 	}
 	curl_off_t total = -1;
-	if (curl_easy_getinfo(static_cast<CURL*>(handler->myTransfer), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK)
+	if (QN_Curl::Get()->curl_easy_getinfo(static_cast<CURL*>(handler->myTransfer), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK)
 		total = -1;
 	return handler->ReceiveData(aData, s32(bytes), s64(total)) ? bytes : 0;
 }
 
 bool QN_NetRequester::PrivStartTransfer(QN_INetHandler* aHandler, const char* aUrl, s64 aResumeOffset)
 {
-	CURL* transfer = curl_easy_init();
+	const QN_Curl* curl = QN_Curl::Get();
+	CURL* transfer = curl && myInternals->myMulti ? curl->curl_easy_init() : nullptr;
 	if (!transfer)
 		return false;
 	if (aHandler->myTransfer)
 	{
 		PrivDetachTransfer(aHandler);
-		curl_easy_cleanup(static_cast<CURL*>(aHandler->myTransfer));
+		curl->curl_easy_cleanup(static_cast<CURL*>(aHandler->myTransfer));
 	}
 	aHandler->myTransfer = transfer;
 	aHandler->myUrl = aUrl;
 	aHandler->myReceivedBytes = 0;
-	bool okFlag = curl_easy_setopt(transfer, CURLOPT_URL, aUrl) == CURLE_OK &&
-				  curl_easy_setopt(transfer, CURLOPT_WRITEFUNCTION, PrivWrite) == CURLE_OK &&
-				  curl_easy_setopt(transfer, CURLOPT_WRITEDATA, aHandler) == CURLE_OK &&
-				  curl_easy_setopt(transfer, CURLOPT_RESUME_FROM_LARGE, curl_off_t(aResumeOffset)) == CURLE_OK &&
-				  curl_easy_setopt(transfer, CURLOPT_FAILONERROR, 1L) == CURLE_OK &&
-				  curl_easy_setopt(transfer, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK &&
-				  curl_easy_setopt(transfer, CURLOPT_PROTOCOLS_STR, ourProtocols) == CURLE_OK &&
-				  curl_easy_setopt(transfer, CURLOPT_REDIR_PROTOCOLS_STR, ourProtocols) == CURLE_OK &&
-				  curl_easy_setopt(transfer, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-				  curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT, long(ourLimits.myConnectTimeoutSeconds)) == CURLE_OK &&
-				  curl_easy_setopt(transfer, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-				  curl_easy_setopt(transfer, CURLOPT_LOW_SPEED_TIME, long(ourLimits.myStallSeconds)) == CURLE_OK &&
-				  curl_easy_setopt(transfer, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(ourLimits.myMaxBytes)) == CURLE_OK;
+	bool okFlag = curl->curl_easy_setopt(transfer, CURLOPT_URL, aUrl) == CURLE_OK &&
+				  curl->curl_easy_setopt(transfer, CURLOPT_WRITEFUNCTION, PrivWrite) == CURLE_OK &&
+				  curl->curl_easy_setopt(transfer, CURLOPT_WRITEDATA, aHandler) == CURLE_OK &&
+				  curl->curl_easy_setopt(transfer, CURLOPT_RESUME_FROM_LARGE, curl_off_t(aResumeOffset)) == CURLE_OK &&
+				  curl->curl_easy_setopt(transfer, CURLOPT_FAILONERROR, 1L) == CURLE_OK &&
+				  curl->curl_easy_setopt(transfer, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK &&
+				  curl->curl_easy_setopt(transfer, CURLOPT_PROTOCOLS_STR, ourProtocols) == CURLE_OK &&
+				  curl->curl_easy_setopt(transfer, CURLOPT_REDIR_PROTOCOLS_STR, ourProtocols) == CURLE_OK &&
+				  curl->curl_easy_setopt(transfer, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+				  curl->curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT, long(ourLimits.myConnectTimeoutSeconds)) == CURLE_OK &&
+				  curl->curl_easy_setopt(transfer, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+				  curl->curl_easy_setopt(transfer, CURLOPT_LOW_SPEED_TIME, long(ourLimits.myStallSeconds)) == CURLE_OK &&
+				  curl->curl_easy_setopt(transfer, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(ourLimits.myMaxBytes)) == CURLE_OK;
 	if (okFlag)
 	{
 		if (!aHandler->myShare)
-			aHandler->myShare = curl_share_init();
+			aHandler->myShare = curl->curl_share_init();
 		CURLSH* share = static_cast<CURLSH*>(aHandler->myShare);
-		okFlag = share && curl_share_setopt(share, CURLSHOPT_LOCKFUNC, LockShare) == CURLSHE_OK &&
-				 curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, UnlockShare) == CURLSHE_OK &&
-				 curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) == CURLSHE_OK &&
-				 curl_easy_setopt(transfer, CURLOPT_SHARE, share) == CURLE_OK;
+		okFlag = share && curl->curl_share_setopt(share, CURLSHOPT_LOCKFUNC, LockShare) == CURLSHE_OK &&
+				 curl->curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, UnlockShare) == CURLSHE_OK &&
+				 curl->curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) == CURLSHE_OK &&
+				 curl->curl_easy_setopt(transfer, CURLOPT_SHARE, share) == CURLE_OK;
 	}
-	okFlag = okFlag && curl_multi_add_handle(myInternals->myMulti, transfer) == CURLM_OK;
+	okFlag = okFlag && curl->curl_multi_add_handle(myInternals->myMulti, transfer) == CURLM_OK;
 	if (okFlag)
 		okFlag = myInternals->myActive.Add(aHandler);
 	if (!okFlag)
 	{
 		// The request is dropped; the handler hears nothing of it.
-		curl_multi_remove_handle(myInternals->myMulti, transfer);
-		curl_easy_cleanup(transfer);
+		curl->curl_multi_remove_handle(myInternals->myMulti, transfer);
+		curl->curl_easy_cleanup(transfer);
 		aHandler->myTransfer = nullptr;
 	}
 	return okFlag;
@@ -255,8 +263,9 @@ bool QN_NetRequester::PrivStartTransfer(QN_INetHandler* aHandler, const char* aU
 
 void QN_NetRequester::PrivReportFinished()
 {
+	const QN_Curl* curl = QN_Curl::Get();
 	s32 messagesLeft = 0;
-	while (CURLMsg* message = curl_multi_info_read(myInternals->myMulti, &messagesLeft))
+	while (CURLMsg* message = curl->curl_multi_info_read(myInternals->myMulti, &messagesLeft))
 	{
 		if (message->msg != CURLMSG_DONE)
 			continue;
@@ -278,7 +287,7 @@ void QN_NetRequester::PrivReportFinished()
 		const CURLcode code = message->data.result;
 		if (code != CURLE_OK)
 		{
-			QC_LOG("Error (%d) while performing: %s", s32(code), curl_easy_strerror(code));
+			QC_LOG("Error (%d) while performing: %s", s32(code), curl->curl_easy_strerror(code));
 			handler->RequestFailed(s32(code));
 		}
 		else
@@ -294,12 +303,15 @@ bool QN_NetRequester::Update(QN_NetRequester* aRequester)
 		return false;
 	}
 	aRequester->PrivResolve();
+	if (!aRequester->myInternals->myMulti)
+		return true;
+	const QN_Curl* curl = QN_Curl::Get();
 	int running = 0;
-	const CURLMcode result = curl_multi_perform(aRequester->myInternals->myMulti, &running);
+	const CURLMcode result = curl->curl_multi_perform(aRequester->myInternals->myMulti, &running);
 	if (running != aRequester->myInternals->myActive.Count())
 		aRequester->PrivReportFinished();
 	if (result != CURLM_OK && result != CURLM_CALL_MULTI_PERFORM)
-		QC_LOG("Error updating curl: %s", curl_multi_strerror(result));
+		QC_LOG("Error updating curl: %s", curl->curl_multi_strerror(result));
 	return true;
 }
 
@@ -322,7 +334,7 @@ void QN_NetRequester::PrivDetachTransfer(QN_INetHandler* aHandler)
 {
 	if (!myInternals->myMulti || !aHandler->myTransfer)
 		return;
-	curl_multi_remove_handle(myInternals->myMulti, static_cast<CURL*>(aHandler->myTransfer));
+	QN_Curl::Get()->curl_multi_remove_handle(myInternals->myMulti, static_cast<CURL*>(aHandler->myTransfer));
 	QC_GrowingArray<QN_INetHandler*>& active = myInternals->myActive;
 	for (s32 i = 0; i < active.Count(); ++i)
 	{
