@@ -119,7 +119,9 @@ public:
 	// The cursor made by Create, or null.
 	static PLP_Cursor* GetInstance() { return ourInstance; }
 
-	PLP_Cursor(QR_Render* aRender, bool aSystemPointerFlag);
+	// A cursor reading aControllerOptions (may be null: no axes, no
+	// buttons), with no cursor set read yet (Init reads it).
+	PLP_Cursor(QR_Render* aRender, PLCO_ControllerOptions* aControllerOptions, bool aSystemPointerFlag);
 	~PLP_Cursor() override;
 	PLP_Cursor(const PLP_Cursor&) = delete;
 	PLP_Cursor& operator=(const PLP_Cursor&) = delete;
@@ -240,7 +242,7 @@ private:
 	static PLP_Cursor* ourInstance;
 
 	QR_Render* myRender;
-	PLCO_ControllerOptions* myControllerOptions = nullptr;
+	PLCO_ControllerOptions* myControllerOptions;
 	bool mySystemPointerFlag;
 	s32 myKind = 0;
 	s32 myFrameOverride = -1;
