@@ -9,7 +9,7 @@
 #include "TVNP_ScriptCamera.h"
 #include "TV3D_RAdeziPlayer.h"
 #include "PL3D_Render.h"
-#include "PLP_Cursor_StandIn.h"
+#include "PLP_Cursor.h"
 #include "PLP_VoiceChat.h"
 #include "PL_VoiceToneDevice.h"
 #include "PLVORN_Client_StandIn.h"
@@ -418,18 +418,20 @@ bool PL_App::SetupMaps()
 	return true;
 }
 
-void PL_App::PrivHideCursor()
+bool PL_App::PrivHideCursor()
 {
-	if (myCursor && myCursor->IsLive())
-		myCursor->SetLive(false);
+	const bool enabledFlag = myCursor && myCursor->IsEnabled();
+	if (enabledFlag)
+		myCursor->SetEnabled(false);
 	if (GetWindowState_PC().mySystemCursorFlag)
 		QR_ShowSystemCursor(false);
+	return enabledFlag;
 }
 
-void PL_App::PrivShowCursor()
+void PL_App::PrivShowCursor(bool anEnableFlag)
 {
-	if (myCursor)
-		myCursor->SetLive(true);
+	if (myCursor && anEnableFlag)
+		myCursor->SetEnabled(true);
 	if (GetWindowState_PC().mySystemCursorFlag)
 		QR_ShowSystemCursor(true);
 }
@@ -442,13 +444,13 @@ bool PL_App::ToggleFullscreen(char* anOutput)
 		std::snprintf(anOutput, OUTPUT_SIZE, "Fullscreen toggle not allowed while loading.");
 		return true;
 	}
-	PrivHideCursor();
+	const bool cursorEnabledFlag = PrivHideCursor();
 	const bool fullscreenFlag = !(myRender && myRender->IsFullscreen());
 	PL3D_Render::ourFullscreenSwitchedFlag = true;
 	myProfiles->GetGameOptions().myFullscreenFlag = fullscreenFlag;
 	GetWindowState_PC().myFullscreenFlag = fullscreenFlag;
 	const bool resultFlag = SetupGraphics();
-	PrivShowCursor();
+	PrivShowCursor(cursorEnabledFlag);
 	const char* mode = fullscreenFlag ? "fullscreen" : "windowed";
 	if (!resultFlag)
 		std::snprintf(anOutput, OUTPUT_SIZE, "Error when switching to %s mode!", mode);

@@ -3,7 +3,7 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Directory.h"
 #include "PLCO_GameOptions.h"
-#include "PLP_Cursor_StandIn.h"
+#include "PLP_Cursor.h"
 #include "PLVORN_Client_StandIn.h"
 #include "PL_App.h"
 #include "QC_CommandLine.h"
@@ -48,12 +48,12 @@ namespace
 	void locForwardClick(const QR_AppMessage& aMessage)
 	{
 		PL_App* app = PL_App::GetInstance();
-		PLP_Cursor_StandIn* cursor = app ? app->GetCursor() : nullptr;
+		PLP_Cursor* cursor = app ? app->GetCursor() : nullptr;
 		if (!cursor)
 			return;
 		const bool rightFlag = aMessage.myMessage == QR_MSG_RBUTTONDOWN || aMessage.myMessage == QR_MSG_RBUTTONUP;
 		const bool downFlag = aMessage.myMessage == QR_MSG_LBUTTONDOWN || aMessage.myMessage == QR_MSG_RBUTTONDOWN;
-		(void)cursor->AddClick(s16(aMessage.myX), s16(aMessage.myY), rightFlag ? 1 : 0, downFlag);
+		(void)cursor->QueueClick(s32(aMessage.myX), s32(aMessage.myY), rightFlag ? 1 : 0, downFlag);
 	}
 
 	void locActivateApp(bool anActiveFlag)

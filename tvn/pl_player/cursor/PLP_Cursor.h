@@ -176,7 +176,10 @@ public:
 	// hold of the pointer.
 	void ShowPointer(bool aShowFlag);
 	bool IsPointerShown() const { return myPointerShownFlag; }
+	// The window system's pointer is the cursor (else the program draws its
+	// own); the start-up's choice ("oldmouse", headless).
 	bool IsSystemPointer() const { return mySystemPointerFlag; }
+	void SetSystemPointer(bool aSystemPointerFlag) { mySystemPointerFlag = aSystemPointerFlag; }
 	// Frees the tooltip's lines.
 	void ClearTooltipText();
 
