@@ -393,11 +393,11 @@ private:
 	friend class PL_AppSetupTest;
 	bool PrivLoadGuiFile(const char* aMember);
 	bool PrivLoadGameText();
-	// Around the fullscreen switch: the cursor disabled (true when it was
-	// enabled) and the system pointer hidden, then shown again with the
-	// cursor enabled again when it was.
-	bool PrivHideCursor();
-	void PrivShowCursor(bool anEnableFlag);
+	// Around the fullscreen switch: the cursor handed over as to a cutscene
+	// (disabled, its position kept) and the system pointer hidden, then
+	// restored as for a menu (enabled again at its position) and shown.
+	void PrivHideCursor();
+	void PrivShowCursor();
 
 	bool myModReloadPendingFlag = false;
 	std::unique_ptr<PLCO_TeamDefinitions> myTeamDefinitions;

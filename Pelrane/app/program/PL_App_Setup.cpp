@@ -418,19 +418,17 @@ bool PL_App::SetupMaps()
 	return true;
 }
 
-bool PL_App::PrivHideCursor()
+void PL_App::PrivHideCursor()
 {
-	const bool enabledFlag = myCursor && myCursor->IsEnabled();
-	if (enabledFlag)
+	if (myCursor && myCursor->IsEnabled())
 		myCursor->SetEnabled(false);
 	if (GetWindowState_PC().mySystemCursorFlag)
 		QR_ShowSystemCursor(false);
-	return enabledFlag;
 }
 
-void PL_App::PrivShowCursor(bool anEnableFlag)
+void PL_App::PrivShowCursor()
 {
-	if (myCursor && anEnableFlag)
+	if (myCursor && !myCursor->IsEnabled())
 		myCursor->SetEnabled(true);
 	if (GetWindowState_PC().mySystemCursorFlag)
 		QR_ShowSystemCursor(true);
@@ -444,13 +442,13 @@ bool PL_App::ToggleFullscreen(char* anOutput)
 		std::snprintf(anOutput, OUTPUT_SIZE, "Fullscreen toggle not allowed while loading.");
 		return true;
 	}
-	const bool cursorEnabledFlag = PrivHideCursor();
+	PrivHideCursor();
 	const bool fullscreenFlag = !(myRender && myRender->IsFullscreen());
 	PL3D_Render::ourFullscreenSwitchedFlag = true;
 	myProfiles->GetGameOptions().myFullscreenFlag = fullscreenFlag;
 	GetWindowState_PC().myFullscreenFlag = fullscreenFlag;
 	const bool resultFlag = SetupGraphics();
-	PrivShowCursor(cursorEnabledFlag);
+	PrivShowCursor();
 	const char* mode = fullscreenFlag ? "fullscreen" : "windowed";
 	if (!resultFlag)
 		std::snprintf(anOutput, OUTPUT_SIZE, "Error when switching to %s mode!", mode);
