@@ -53,7 +53,11 @@ namespace
 			return;
 		const bool rightFlag = aMessage.myMessage == QR_MSG_RBUTTONDOWN || aMessage.myMessage == QR_MSG_RBUTTONUP;
 		const bool downFlag = aMessage.myMessage == QR_MSG_LBUTTONDOWN || aMessage.myMessage == QR_MSG_RBUTTONDOWN;
-		(void)cursor->QueueClick(s32(aMessage.myX), s32(aMessage.myY), rightFlag ? 1 : 0, downFlag);
+		// In the drawable's pixels, as the cursor reads the pointer.
+		s32 x = s32(aMessage.myX);
+		s32 y = s32(aMessage.myY);
+		(void)QR_ScaleAppWindowPoint(locWindowState.myWindow, x, y);
+		(void)cursor->QueueClick(x, y, rightFlag ? 1 : 0, downFlag);
 	}
 
 	void locActivateApp(bool anActiveFlag)
