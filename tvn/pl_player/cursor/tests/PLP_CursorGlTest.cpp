@@ -127,6 +127,7 @@ TEST_F(PLP_CursorGlTest, ANumberedSequenceStopsAtItsFirstMissingFrame)
 	Ice::Delete(data);
 	ASSERT_NE(myCursor, nullptr) << myLog.Joined();
 	EXPECT_EQ(myCursor->GetFrameCount(PLP_Cursor::KIND_WAIT), 2u);
+	EXPECT_FALSE(myLog.Contains("seq0002")) << "the probe past the last frame is quiet:\n" << myLog.Joined();
 	EXPECT_EQ(myCursor->GetFrameCount(PLP_Cursor::KIND_ATTACK), 1u);
 	EXPECT_TRUE(myLog.Contains("CODETEAM: Could not load image for cursor Attack, using cursor Standard")) << myLog.Joined();
 	EXPECT_TRUE(myLog.Contains("Cursor instance Repair not found, using cursor Standard"));
