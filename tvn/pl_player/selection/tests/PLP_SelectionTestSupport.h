@@ -57,6 +57,23 @@ public:
 	std::vector<std::vector<u16>> myMoves;
 };
 
+// An observer that counts the changes it hears of and answers as told.
+class PLP_CountingObserver : public PLP_UnitSelection::Observer
+{
+public:
+	explicit PLP_CountingObserver(bool anAnswer = true)
+		: myAnswer(anAnswer)
+	{
+	}
+	bool OnSelectionChanged() override
+	{
+		++myCalls;
+		return myAnswer;
+	}
+	bool myAnswer;
+	s32 myCalls = 0;
+};
+
 class PLP_SelectionTest : public PLP_UnitHarborTest
 {
 protected:

@@ -5,25 +5,6 @@
 
 #include "QC_Debug.h"
 
-namespace
-{
-	class CountingObserver : public PLP_UnitSelection::Observer
-	{
-	public:
-		explicit CountingObserver(bool anAnswer)
-			: myAnswer(anAnswer)
-		{
-		}
-		bool OnSelectionChanged() override
-		{
-			++myCalls;
-			return myAnswer;
-		}
-		bool myAnswer;
-		s32 myCalls = 0;
-	};
-}
-
 TEST_F(PLP_SelectionTest, ASeventeenthSquadIsRefusedWithoutAHistoryEntry)
 {
 	for (s32 id = 1; id <= 17; ++id)
@@ -115,7 +96,7 @@ TEST_F(PLP_SelectionTest, ASquadWhoseLastUnitDiesLeavesEverySetAndItsLeadingPlac
 	mySelection->StoreSelection(0);
 	mySelection->StoreSelection(4);
 	ASSERT_EQ(Ids(Current().myLeadingSquads), (std::vector<s32>{ 1, 2, 3 }));
-	CountingObserver observer(true);
+	PLP_CountingObserver observer(true);
 	mySelection->AddObserver(&observer);
 
 	PLP_Unit* dying = myTable->GetUnit(mySquads.GetSquad(2)->GetMemberId(0));
@@ -177,10 +158,10 @@ TEST_F(PLP_SelectionTest, AFailingObserverStopsTheNotification)
 {
 	ASSERT_NE(Squad(1, "pierRifles", 100.0f), nullptr);
 	ASSERT_NE(Squad(2, "tideRunner", 110.0f), nullptr);
-	CountingObserver first(true);
-	CountingObserver failing(false);
-	CountingObserver last(true);
-	for (CountingObserver* observer : { &first, &failing, &last })
+	PLP_CountingObserver first(true);
+	PLP_CountingObserver failing(false);
+	PLP_CountingObserver last(true);
+	for (PLP_CountingObserver* observer : { &first, &failing, &last })
 		mySelection->AddObserver(observer);
 	Select({ 1 });
 	failing.myAnswer = true;
@@ -209,7 +190,7 @@ TEST_F(PLP_SelectionTest, DisbandingWhileTheGameForbidsItDoesNothing)
 	ASSERT_NE(Squad(1, "pierRifles", 100.0f, 200.0f, 2), nullptr);
 	ASSERT_NE(Squad(2, "pierRifles", 110.0f, 200.0f, 1, myOther), nullptr);
 	Select({ 1, 2 });
-	CountingObserver observer(true);
+	PLP_CountingObserver observer(true);
 	mySelection->AddObserver(&observer);
 	myGame.Forget();
 	mySelection->myEnableDisbandUnitFlag = false;
