@@ -67,20 +67,7 @@ namespace
 		return true;
 	}
 
-	// The first member whose unit lives, else the first member's unit.
-	PLP_Unit* locFirstAlive(const PLP_PredefinedSquad& aSquad)
-	{
-		for (u32 i = 0; i < aSquad.GetMemberCount(); ++i)
-			if (PLP_Unit* unit = aSquad.GetMemberUnit(i); unit && unit->myHealth > 0)
-				return unit;
-		return aSquad.GetMemberCount() > 0 ? aSquad.GetMemberUnit(0) : nullptr;
-	}
-
 	bool locIsInfantry(const PLCO_UnitType* aType) { return aType && aType->GetUnitCategory() == CATEGORY_INFANTRY; }
-
-	// Removes every member entry of aUnit whose slot is empty or which is
-	// aUnit itself.
-	void locRemoveMember(PLP_PredefinedSquad& aSquad, u16 aUnit) { aSquad.RemoveMember(aUnit); }
 
 	constexpr const char* locStoredSelections = "myStoredSelections";
 }
@@ -168,7 +155,7 @@ void PLP_UnitSelection::SquadSet::RevertToPrevious()
 		// Members whose unit slot emptied leave the squad first.
 		for (u32 m = squad->GetMemberCount(); m-- > 0;)
 			if (!squad->GetMemberUnit(m))
-				locRemoveMember(*squad, squad->GetMemberId(m));
+				squad->RemoveMember(squad->GetMemberId(m));
 		bool heldFlag = false;
 		for (u32 m = 0; m < squad->GetMemberCount() && !heldFlag; ++m)
 			if (const PLP_Unit* unit = squad->GetMemberUnit(m); unit && unit->GetContainerOf())
@@ -187,7 +174,7 @@ void PLP_UnitSelection::SquadSet::RemoveUnit(const PLP_Unit& aUnit)
 		PLP_PredefinedSquad* squad = myOwner.PrivSquad(mySquads[i]);
 		if (!squad)
 			continue;
-		locRemoveMember(*squad, aUnit.myId);
+		squad->RemoveMember(aUnit.myId);
 		if (squad->GetMemberCount() == 0)
 		{
 			for (QC_GrowingArray<s32>& list : myHistoryLists)
@@ -200,7 +187,7 @@ void PLP_UnitSelection::SquadSet::RemoveUnit(const PLP_Unit& aUnit)
 		PLP_PredefinedSquad* squad = myOwner.PrivSquad(myLeadingSquads[i]);
 		if (!squad)
 			continue;
-		locRemoveMember(*squad, aUnit.myId);
+		squad->RemoveMember(aUnit.myId);
 		if (squad->GetMemberCount() == 0)
 			(void)myLeadingSquads.RemoveAtIndex(i);
 	}
@@ -379,7 +366,7 @@ void PLP_UnitSelection::SelectSquad(PLP_PredefinedSquad* aSquad, bool aSelectBui
 {
 	if (!aSquad || myCurrentSelection.Count() >= ourMaxSquads || myCurrentSelection.HasSquad(aSquad->mySquadId))
 		return;
-	PLP_Unit* first = locFirstAlive(*aSquad);
+	PLP_Unit* first = aSquad->GetFirstAliveUnit();
 	const bool inBuildingFlag = first && first->myBuildingId != PLP_Unit::NO_BUILDING;
 	if (myCurrentSelection.IsEmpty() && PrivIsOwn(first))
 	{
@@ -451,7 +438,7 @@ void PLP_UnitSelection::SelectPrevious()
 		return;
 	}
 	PLP_PredefinedSquad* squad = PrivSquad(myCurrentSelection.mySquads[0]);
-	PLP_Unit* unit = squad ? locFirstAlive(*squad) : nullptr;
+	PLP_Unit* unit = squad ? squad->GetFirstAliveUnit() : nullptr;
 	if (!unit)
 	{
 		finish();
@@ -503,7 +490,7 @@ void PLP_UnitSelection::SelectLastDeliveredSquads()
 	for (s32 id : delivered)
 	{
 		PLP_PredefinedSquad* squad = PrivSquad(id);
-		PLP_Unit* unit = squad ? locFirstAlive(*squad) : nullptr;
+		PLP_Unit* unit = squad ? squad->GetFirstAliveUnit() : nullptr;
 		if (!PrivIsOwn(unit) || unit->myBuildingId != PLP_Unit::NO_BUILDING)
 			continue;
 		const PLP_Unit* holder = unit->GetContainerOf();
@@ -634,7 +621,7 @@ PLP_Unit* PLP_UnitSelection::GetFirstUnit() const
 	if (myCurrentSelection.IsEmpty())
 		return nullptr;
 	const PLP_PredefinedSquad* squad = PrivSquad(myCurrentSelection.mySquads[0]);
-	return squad ? locFirstAlive(*squad) : nullptr;
+	return squad ? squad->GetFirstAliveUnit() : nullptr;
 }
 
 QC_Vector3f PLP_UnitSelection::GetCenter(const SquadSet& aSet) const

@@ -35,12 +35,14 @@ namespace
 		}
 	};
 
-	PLP_Unit* locFirstAliveUnit(const PLP_PredefinedSquad& aSquad)
+	// The squads an order splits into its groups.
+	QC_GrowingArray<PLP_PredefinedSquad*> locRemaining(const std::vector<PLP_PredefinedSquad*>& someSquads)
 	{
-		for (u32 i = 0; i < aSquad.GetMemberCount(); ++i)
-			if (PLP_Unit* unit = aSquad.GetMemberUnit(i); unit && unit->myHealth > 0)
-				return unit;
-		return aSquad.GetMemberCount() > 0 ? aSquad.GetMemberUnit(0) : nullptr;
+		QC_GrowingArray<PLP_PredefinedSquad*> remaining;
+		remaining.Init(PLP_UnitSelection::ourMaxSquads, PLP_UnitSelection::ourMaxSquads);
+		for (PLP_PredefinedSquad* squad : someSquads)
+			(void)remaining.Add(squad);
+		return remaining;
 	}
 
 	// Slot assignment entry: its index, row and sort key.
@@ -184,7 +186,7 @@ bool PLP_UnitSelection::PlanGroupMove(const QC_Vector3f& aClick, const QC_Vector
 	squadUnits.Init(ourMaxSquads, ourMaxSquads);
 	for (const PLP_PredefinedSquad* squad : myMovingSquads)
 	{
-		const PLP_Unit* first = locFirstAliveUnit(*squad);
+		const PLP_Unit* first = squad->GetFirstAliveUnit();
 		locAddUnit(squadUnits, *first, squad->GetFormationWidth() * aSpacing);
 	}
 	(void)PLP_Formation::Compute(squadUnits, aClick, direction, kind, myFormationKind, ground);
@@ -247,10 +249,7 @@ void PLP_UnitSelection::MoveTo(bool aQueuedFlag, bool aBackwardsFlag, f32 /*aSpe
 		else
 			myContext.myFeedback->PlayMoveFeedback(*first);
 	}
-	QC_GrowingArray<PLP_PredefinedSquad*> remaining;
-	remaining.Init(ourMaxSquads, ourMaxSquads);
-	for (PLP_PredefinedSquad* squad : squads)
-		(void)remaining.Add(squad);
+	QC_GrowingArray<PLP_PredefinedSquad*> remaining = locRemaining(squads);
 	PLP_OrderSubGroup group;
 	while (group.Fill(*myContext.mySquads, remaining, false))
 	{
@@ -276,10 +275,7 @@ void PLP_UnitSelection::AttackUnits(const std::vector<u16>& someTargets, bool aQ
 	if (someTargets.empty() || !myContext.myGame || !myContext.mySquads)
 		return;
 	const std::vector<PLP_PredefinedSquad*> squads = PrivSelectedSquads();
-	QC_GrowingArray<PLP_PredefinedSquad*> remaining;
-	remaining.Init(ourMaxSquads, ourMaxSquads);
-	for (PLP_PredefinedSquad* squad : squads)
-		(void)remaining.Add(squad);
+	QC_GrowingArray<PLP_PredefinedSquad*> remaining = locRemaining(squads);
 	bool anyGroupFlag = false;
 	PLP_OrderSubGroup group;
 	while (group.Fill(*myContext.mySquads, remaining, true))
@@ -292,7 +288,7 @@ void PLP_UnitSelection::AttackUnits(const std::vector<u16>& someTargets, bool aQ
 	const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent();
 	const PLP_Unit* target = table ? table->GetUnit(someTargets.front()) : nullptr;
 	for (const PLP_PredefinedSquad* squad : squads)
-		if (PLP_Unit* unit = locFirstAliveUnit(*squad); unit && unit->GetMultipleShooter())
+		if (PLP_Unit* unit = squad->GetFirstAliveUnit(); unit && unit->GetMultipleShooter())
 		{
 			myContext.myFeedback->PlayAttackFeedback(*unit, target);
 			return;
@@ -304,17 +300,14 @@ void PLP_UnitSelection::AttackBuilding(u32 aBuildingKey, bool aQueuedFlag, bool 
 	if (!myContext.myGame || !myContext.mySquads)
 		return;
 	const std::vector<PLP_PredefinedSquad*> squads = PrivSelectedSquads();
-	QC_GrowingArray<PLP_PredefinedSquad*> remaining;
-	remaining.Init(ourMaxSquads, ourMaxSquads);
-	for (PLP_PredefinedSquad* squad : squads)
-		(void)remaining.Add(squad);
+	QC_GrowingArray<PLP_PredefinedSquad*> remaining = locRemaining(squads);
 	bool takenFlag = false;
 	PLP_OrderSubGroup group;
 	while (group.Fill(*myContext.mySquads, remaining, true))
 		takenFlag = group.AttackBuilding(*myContext.myGame, myContext.myPlayer, *myContext.mySquads, aBuildingKey, aQueuedFlag, aFromListFlag)
 			|| takenFlag;
 	if (takenFlag && myContext.myFeedback && !squads.empty())
-		if (PLP_Unit* unit = locFirstAliveUnit(*squads.front()))
+		if (PLP_Unit* unit = squads.front()->GetFirstAliveUnit())
 			myContext.myFeedback->PlayAttackBuildingFeedback(*unit);
 }
 
@@ -326,7 +319,7 @@ void PLP_UnitSelection::AttackPosition(const QC_Vector3f& aPosition, bool aQueue
 	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
 	{
 		if (firstFlag && myContext.myFeedback)
-			if (PLP_Unit* unit = locFirstAliveUnit(*squad))
+			if (PLP_Unit* unit = squad->GetFirstAliveUnit())
 				myContext.myFeedback->PlayAttackFeedback(*unit, nullptr);
 		firstFlag = false;
 		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
@@ -423,7 +416,7 @@ bool PLP_UnitSelection::EnterBuilding(u32 aBuildingKey, bool aQueuedFlag)
 	for (const PLP_PredefinedSquad* squad : squads)
 		orderedFlag = PrivEnterSquad(*squad, aBuildingKey, aQueuedFlag) || orderedFlag;
 	if (orderedFlag && myContext.myFeedback && !squads.empty())
-		if (PLP_Unit* unit = locFirstAliveUnit(*squads.front()))
+		if (PLP_Unit* unit = squads.front()->GetFirstAliveUnit())
 			myContext.myFeedback->PlayEnterBuildingFeedback(*unit);
 	return orderedFlag;
 }
