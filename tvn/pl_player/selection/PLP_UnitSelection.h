@@ -269,6 +269,18 @@ public:
 	bool EnterBuilding(u32 aBuildingKey, bool aQueuedFlag);
 	bool EnterBuildingWithUnit(const PLP_Unit* aUnit, const SquadSet& aSet, u32 aBuildingKey, bool aQueuedFlag);
 
+	// Special abilities of key aKey (an ability's id), of the squads of the
+	// active unit type (all squads with anAllTypesFlag): every ready or
+	// pending one without a target; at a target, those of one squad (the
+	// nearest with a ready ability, else the one that waited longest);
+	// deploying, every processing one.
+	void UseAbility(u32 aKey, bool anAllTypesFlag);
+	void UseAbilityAtPosition(u32 aKey, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, bool anAllTypesFlag);
+	void UseAbilityOnUnit(u32 aKey, const PLP_Unit& aTarget, bool anAllTypesFlag);
+	void UseAbilityOnBuilding(u32 aKey, u32 aBuildingKey, const QC_Vector3f& aBuildingPosition, bool anAllTypesFlag);
+	void UseAbilityOnProp(u32 aKey, u32 aPropKey, const QC_Vector3f& aPropPosition, bool anAllTypesFlag);
+	void DeployAbilities(u32 aKey, bool anAllTypesFlag);
+
 	// Set by the game's events.
 	// Saved: "myEnableDisbandUnitFlag".
 	bool myEnableDisbandUnitFlag = true;
@@ -284,6 +296,11 @@ private:
 	void PrivPlayerAction(u32 anAction) const;
 	bool PrivLoadOrder(const PLP_Unit* aUnit, const PLP_Unit* aTransport, bool aQueuedFlag, bool aContainerFlag);
 	bool PrivEnterSquad(const PLP_PredefinedSquad& aSquad, u32 aBuildingKey, bool aQueuedFlag) const;
+	// The squad whose abilities of aKey set off at aPosition; null for none.
+	PLP_PredefinedSquad* PrivChooseAbilitySquad(u32 aKey, const QC_Vector3f& aPosition, bool anAllTypesFlag) const;
+	// Sets off aUse on the chosen squad's ready and pending abilities.
+	void PrivUseChosen(u32 aKey, const QC_Vector3f& aPosition, bool anAllTypesFlag,
+		const std::function<void(class TVNP_AbstractAbility&)>& aUse);
 
 	Context myContext;
 	bool myAllInfantryFlag = false;
@@ -299,4 +316,7 @@ private:
 	std::vector<s32> myAssignedSlots;
 	std::vector<QC_Vector3f> mySquadSlotPositions;
 	f32 myGroupMoveFacing = ourNoFacing;
+	// The units that said their offensive ability's deployed line (once a
+	// match each).
+	std::vector<u16> myDeployedFeedbackUnits;
 };

@@ -1,4 +1,5 @@
-// The selection's group move and its orders to the game.
+// The selection's group move and its orders to the game, its special
+// abilities among them.
 #include "PLP_UnitSelection.h"
 
 #include "PLCO_IGame.h"
@@ -15,13 +16,30 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitFeedback.h"
+#include "TVNP_SpecialAbility.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <numeric>
 
 namespace
 {
+	// Player actions: an ability was set off, a defensive one without target.
+	constexpr u32 locUsedAbilityAction = 23;
+	constexpr u32 locDefenseAction = 40;
+
+	TVNP_AbstractAbility* locAbility(const PLP_Unit* aUnit, u32 aKey)
+	{
+		TVNP_SpecialAbility* abilities = aUnit ? static_cast<TVNP_SpecialAbility*>(aUnit->GetSpecialAbility()) : nullptr;
+		return abilities ? abilities->Find(aKey) : nullptr;
+	}
+
+	bool locReadyOrPending(const TVNP_AbstractAbility& anAbility)
+	{
+		return anAbility.GetState() == TVNP_AbstractAbility::STATE_READY || anAbility.GetState() == TVNP_AbstractAbility::STATE_PENDING;
+	}
+
 	// Every point walkable and free: the ground of a view without a map.
 	class OpenGround : public PLP_FormationGround
 	{
@@ -436,4 +454,153 @@ bool PLP_UnitSelection::EnterBuildingWithUnit(const PLP_Unit* aUnit, const Squad
 			return true;
 		}
 	return false;
+}
+
+// ---------------------------------------------------------------------------
+// Special abilities
+
+void PLP_UnitSelection::UseAbility(u32 aKey, bool anAllTypesFlag)
+{
+	bool feedbackFlag = true;
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+	{
+		if (!anAllTypesFlag && squad->myUnitType != myActiveUnitType)
+			continue;
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			PLP_Unit* unit = squad->GetMemberUnit(m);
+			TVNP_AbstractAbility* ability = locAbility(unit, aKey);
+			if (!ability || !locReadyOrPending(*ability))
+				continue;
+			(void)ability->Use();
+			PrivPlayerAction(locUsedAbilityAction);
+			if (ability->IsDefensive())
+				PrivPlayerAction(locDefenseAction);
+			if (feedbackFlag && myContext.myFeedback)
+			{
+				if (ability->IsDefensive())
+					myContext.myFeedback->PlayDefensiveAbilityFeedback(*unit, PLP_UnitFeedback::ABILITY_USED);
+				else
+					myContext.myFeedback->PlayOffensiveAbilityFeedback(*unit, PLP_UnitFeedback::ABILITY_USED);
+				feedbackFlag = false;
+			}
+		}
+	}
+}
+
+PLP_PredefinedSquad* PLP_UnitSelection::PrivChooseAbilitySquad(u32 aKey, const QC_Vector3f& aPosition, bool anAllTypesFlag) const
+{
+	// A squad's weapon that shares the ability would make it busy; no
+	// ability of this build shares a weapon, so every candidate is idle.
+	PLP_PredefinedSquad* nearest = nullptr;
+	f32 nearestDistance = FLT_MAX;
+	std::vector<PLP_PredefinedSquad*> qualifying;
+	for (PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		if (anAllTypesFlag || squad->myUnitType == myActiveUnitType)
+			qualifying.push_back(squad);
+	for (PLP_PredefinedSquad* squad : qualifying)
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			const TVNP_AbstractAbility* ability = locAbility(squad->GetMemberUnit(m), aKey);
+			if (!ability || ability->GetState() != TVNP_AbstractAbility::STATE_READY)
+				continue;
+			const QC_Vector3f centre = squad->GetCenter();
+			const f32 dx = centre.x - aPosition.x;
+			const f32 dz = centre.z - aPosition.z;
+			const f32 distance = dx * dx + dz * dz;
+			if (distance < nearestDistance)
+			{
+				nearestDistance = distance;
+				nearest = squad;
+			}
+			break;
+		}
+	if (nearest)
+		return nearest;
+	// Every ability pending: the squad that has waited longest.
+	const f32 now = GetNow();
+	f32 longest = -FLT_MAX;
+	for (PLP_PredefinedSquad* squad : qualifying)
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			const TVNP_AbstractAbility* ability = locAbility(squad->GetMemberUnit(m), aKey);
+			if (ability && ability->GetState() == TVNP_AbstractAbility::STATE_PENDING && now - ability->GetStateTime() > longest)
+			{
+				longest = now - ability->GetStateTime();
+				nearest = squad;
+			}
+		}
+	return nearest;
+}
+
+void PLP_UnitSelection::PrivUseChosen(u32 aKey, const QC_Vector3f& aPosition, bool anAllTypesFlag,
+	const std::function<void(TVNP_AbstractAbility&)>& aUse)
+{
+	PLP_PredefinedSquad* squad = PrivChooseAbilitySquad(aKey, aPosition, anAllTypesFlag);
+	bool feedbackFlag = true;
+	for (u32 m = 0; squad && m < squad->GetMemberCount(); ++m)
+	{
+		PLP_Unit* unit = squad->GetMemberUnit(m);
+		TVNP_AbstractAbility* ability = locAbility(unit, aKey);
+		if (!ability || !locReadyOrPending(*ability))
+			continue;
+		aUse(*ability);
+		PrivPlayerAction(locUsedAbilityAction);
+		if (feedbackFlag && myContext.myFeedback)
+		{
+			if (ability->IsDefensive())
+				myContext.myFeedback->PlayDefensiveAbilityFeedback(*unit, PLP_UnitFeedback::ABILITY_USED);
+			else
+				myContext.myFeedback->PlayOffensiveAbilityFeedback(*unit, PLP_UnitFeedback::ABILITY_USED);
+		}
+		feedbackFlag = false;
+	}
+}
+
+void PLP_UnitSelection::UseAbilityAtPosition(u32 aKey, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, bool anAllTypesFlag)
+{
+	PrivUseChosen(aKey, aPosition, anAllTypesFlag, [&](TVNP_AbstractAbility& anAbility) { (void)anAbility.UseOnPosition(aPosition, aDirection); });
+}
+
+void PLP_UnitSelection::UseAbilityOnUnit(u32 aKey, const PLP_Unit& aTarget, bool anAllTypesFlag)
+{
+	PrivUseChosen(aKey, aTarget.myPosition, anAllTypesFlag, [&](TVNP_AbstractAbility& anAbility) { (void)anAbility.UseOnUnit(aTarget.myId); });
+}
+
+void PLP_UnitSelection::UseAbilityOnBuilding(u32 aKey, u32 aBuildingKey, const QC_Vector3f& aBuildingPosition, bool anAllTypesFlag)
+{
+	PrivUseChosen(aKey, aBuildingPosition, anAllTypesFlag,
+		[&](TVNP_AbstractAbility& anAbility) { (void)anAbility.UseOnBuilding(aBuildingKey); });
+}
+
+void PLP_UnitSelection::UseAbilityOnProp(u32 aKey, u32 aPropKey, const QC_Vector3f& aPropPosition, bool anAllTypesFlag)
+{
+	PrivUseChosen(aKey, aPropPosition, anAllTypesFlag, [&](TVNP_AbstractAbility& anAbility) { (void)anAbility.UseOnProp(aPropKey); });
+}
+
+void PLP_UnitSelection::DeployAbilities(u32 aKey, bool anAllTypesFlag)
+{
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+	{
+		if (!anAllTypesFlag && squad->myUnitType != myActiveUnitType)
+			continue;
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			PLP_Unit* unit = squad->GetMemberUnit(m);
+			TVNP_AbstractAbility* ability = locAbility(unit, aKey);
+			if (!ability || ability->GetState() != TVNP_AbstractAbility::STATE_PROCESSING)
+				continue;
+			(void)ability->EndProcessing();
+			if (!myContext.myFeedback)
+				continue;
+			if (ability->IsDefensive())
+				myContext.myFeedback->PlayDefensiveAbilityFeedback(*unit, PLP_UnitFeedback::ABILITY_DEPLOYED);
+			else if (std::find(myDeployedFeedbackUnits.begin(), myDeployedFeedbackUnits.end(), unit->myId) == myDeployedFeedbackUnits.end())
+			{
+				// The offensive deployed line: once a match for each unit.
+				myContext.myFeedback->PlayOffensiveAbilityFeedback(*unit, PLP_UnitFeedback::ABILITY_DEPLOYED);
+				myDeployedFeedbackUnits.push_back(unit->myId);
+			}
+		}
+	}
 }

@@ -25,6 +25,13 @@ public:
 		myActions.push_back(anActionIndex);
 		return myResult;
 	}
+	bool UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbility, f32 anX, f32 aY, f32 aZ, f32 anOption0, f32 anOption1,
+		u32 someOptions) override
+	{
+		(void)PLCO_RecordingGame::UseSpecialAbility(aPlayer, aUnitId, anAbility, anX, aY, aZ, anOption0, anOption1, someOptions);
+		myPairs.push_back({ aUnitId, 0 });
+		return myResult;
+	}
 	bool RepairerRepair(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTargetUnitId, bool aQueuedFlag) override
 	{
 		(void)PLCO_RecordingGame::RepairerRepair(aPlayer, aUnitId, aTargetUnitId, aQueuedFlag);
