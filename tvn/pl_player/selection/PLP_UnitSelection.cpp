@@ -774,25 +774,157 @@ f32 PLP_UnitSelection::GetMaxWeaponRange() const
 	return largest;
 }
 
+namespace
+{
+	const PLP_Shooter* locWeapon(const PLP_Unit* aUnit)
+	{
+		return aUnit && aUnit->GetMultipleShooter() ? aUnit->GetMultipleShooter()->GetCurrentShooter() : nullptr;
+	}
+
+	f32 locDistance2D(const QC_Vector3f& aFrom, const QC_Vector3f& aTo)
+	{
+		const f32 dx = aTo.x - aFrom.x;
+		const f32 dz = aTo.z - aFrom.z;
+		return std::sqrt(dx * dx + dz * dz);
+	}
+
+	bool locIsBallistic(const PLP_Shooter* aWeapon) { return aWeapon && aWeapon->myTypeHash == QC_HashString("BallisticShooter"); }
+}
+
 bool PLP_UnitSelection::CanAttackUnit(const PLP_Unit& aTarget) const
 {
-	const f32 factor = PLP_Shooter::ourWeaponRangeFactor;
 	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
 		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
 		{
 			const PLP_Unit* unit = squad->GetMemberUnit(m);
-			const PLP_Shooter* weapon = unit && unit->GetMultipleShooter() ? unit->GetMultipleShooter()->GetCurrentShooter() : nullptr;
-			const PLP_Shooter::AmmoType* ammo = weapon ? weapon->GetCurrentAmmo() : nullptr;
-			if (!ammo || !weapon->CanTargetUnit(&aTarget))
-				continue;
-			const f32 dx = aTarget.myPosition.x - unit->myPosition.x;
-			const f32 dz = aTarget.myPosition.z - unit->myPosition.z;
-			const f32 distance = std::sqrt(dx * dx + dz * dz);
-			const bool copterFlag = unit->myUnitType && unit->myUnitType->GetUnitCategory() == CATEGORY_COPTERS;
-			if (distance <= ammo->myMaxRange * factor * factor && (copterFlag || distance >= ammo->myMinRange * factor))
+			const PLP_Shooter* weapon = locWeapon(unit);
+			if (weapon && weapon->CanTargetUnit(&aTarget) && weapon->IsInRange(locDistance2D(unit->myPosition, aTarget.myPosition)))
 				return true;
 		}
 	return false;
+}
+
+s32 PLP_UnitSelection::GetAttackStatus(const PLP_Unit& aTarget) const
+{
+	bool engageFlag = false;
+	bool inRangeFlag = false;
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			const PLP_Unit* unit = squad->GetMemberUnit(m);
+			const PLP_MultipleShooter* shooters = unit ? unit->GetMultipleShooter() : nullptr;
+			for (s32 w = 0; shooters && w < shooters->GetShooterCount(); ++w)
+			{
+				const PLP_Shooter* weapon = shooters->GetShooter(u32(w));
+				if (!weapon || !weapon->CanTargetUnit(&aTarget))
+					continue;
+				engageFlag = true;
+				inRangeFlag = inRangeFlag || weapon->IsInRange((aTarget.myPosition - unit->myPosition).Length());
+			}
+		}
+	if (myCurrentSelection.IsEmpty() || !engageFlag)
+		return 3;
+	if (!inRangeFlag)
+		return 0;
+	for (s32 id : myCurrentSelection.myLeadingSquads)
+	{
+		const PLP_PredefinedSquad* squad = PrivSquad(id);
+		const PLP_Unit* first = squad && squad->GetMemberCount() > 0 ? squad->GetMemberUnit(0) : nullptr;
+		if (!first || !first->GetMultipleShooter())
+			continue;
+		const PLP_Shooter* weapon = locWeapon(first);
+		if (!weapon || !weapon->CanTargetUnit(&aTarget))
+			return 2;
+	}
+	return 1;
+}
+
+s32 PLP_UnitSelection::GetAttackGroundStatus(f32 anX, f32 aZ) const
+{
+	bool allowedFlag = false;
+	bool inRangeFlag = false;
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			const PLP_Unit* unit = squad->GetMemberUnit(m);
+			if (!unit || !unit->GetMultipleShooter())
+				continue;
+			allowedFlag = allowedFlag || (unit->myOwner && unit->GetMultipleShooter()->CanAttackGround());
+			const PLP_Shooter* weapon = locWeapon(unit);
+			inRangeFlag = inRangeFlag || (weapon && weapon->IsInRange(locDistance2D(unit->myPosition, QC_Vector3f(anX, 0.0f, aZ))));
+		}
+	if (!inRangeFlag)
+		return 0;
+	return allowedFlag ? 1 : 3;
+}
+
+bool PLP_UnitSelection::CanFireAtPosition(const QC_Vector3f& aPosition) const
+{
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		if (const PLP_Shooter* weapon = locWeapon(squad->GetMemberCount() > 0 ? squad->GetMemberUnit(0) : nullptr);
+			weapon && weapon->IsInRange(aPosition))
+			return true;
+	return false;
+}
+
+bool PLP_UnitSelection::HasBallisticShooter() const
+{
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+			if (locIsBallistic(locWeapon(squad->GetMemberUnit(m))))
+				return true;
+	return false;
+}
+
+bool PLP_UnitSelection::CanBallisticReach(const QC_Vector3f& aPoint) const
+{
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			const PLP_Unit* unit = squad->GetMemberUnit(m);
+			const PLP_Shooter* weapon = locWeapon(unit);
+			if (locIsBallistic(weapon) && weapon->IsInRange(locDistance2D(unit->myPosition, aPoint)))
+				return true;
+		}
+	return false;
+}
+
+bool PLP_UnitSelection::HasSeveralUnitKinds() const
+{
+	const std::vector<PLP_PredefinedSquad*> squads = PrivSelectedSquads();
+	const PLP_Unit* first = !squads.empty() && squads.front()->GetMemberCount() > 0 ? squads.front()->GetMemberUnit(0) : nullptr;
+	if (!first)
+		return false;
+	const PLP_PredefinedSquad* firstSquad = squads.front();
+	for (const PLP_PredefinedSquad* squad : squads)
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			const PLP_Unit* unit = squad->GetMemberUnit(m);
+			if (!unit)
+				continue;
+			const bool infantryFlag = locIsInfantry(unit->myUnitType) && locIsInfantry(first->myUnitType);
+			if (unit->myUnitType != first->myUnitType && !infantryFlag)
+				return true;
+			if (infantryFlag && squad != firstSquad && !(squad->mySquadName != 0 && squad->mySquadName == firstSquad->mySquadName))
+				return true;
+		}
+	return false;
+}
+
+bool PLP_UnitSelection::AreMoveTargetsOnMarkedCells() const
+{
+	const u8* grid = PLP_Unit::ourGroundMap;
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		for (const PLP_PredefinedSquad::FormationSlot& slot : squad->GetSlots())
+		{
+			if (slot.myOnCoverFlag)
+				continue;
+			const s32 x = s32(slot.myPosition.x / 3.0f);
+			const s32 z = s32(slot.myPosition.z / 3.0f);
+			if (x < 0 || x > 511 || z < 0 || z > 511 || !grid || grid[z * 512 + x] < 128)
+				return false;
+		}
+	return true;
 }
 
 std::vector<u16> PLP_UnitSelection::GetSelectedUnitIds() const

@@ -228,6 +228,22 @@ public:
 	f32 GetMinWeaponRange() const;
 	f32 GetMaxWeaponRange() const;
 	bool CanAttackUnit(const PLP_Unit& aTarget) const;
+	// 3: nothing to engage the target's class with (or an empty selection);
+	// 0: none in range; 1 in range; 2 in range, but a leading squad's first
+	// member's weapon cannot take the target.
+	s32 GetAttackStatus(const PLP_Unit& aTarget) const;
+	// 1: ground attack allowed and some unit in range of (anX, aZ); 3: in
+	// range but not allowed; 0: none in range.
+	s32 GetAttackGroundStatus(f32 anX, f32 aZ) const;
+	bool CanFireAtPosition(const QC_Vector3f& aPosition) const;
+	bool HasBallisticShooter() const;
+	bool CanBallisticReach(const QC_Vector3f& aPoint) const;
+	// Units of more than one kind: a type differing from the first unit's
+	// (either not infantry), or infantry of a squad of another name.
+	bool HasSeveralUnitKinds() const;
+	// Every move target that is not a cover place lies on a forest cell of
+	// the ground map (true without one to test).
+	bool AreMoveTargetsOnMarkedCells() const;
 	// The selected units (squad and member order), each once.
 	std::vector<u16> GetSelectedUnitIds() const;
 

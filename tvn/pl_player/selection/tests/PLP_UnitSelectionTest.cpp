@@ -3,7 +3,8 @@
 // active unit type, and the observers that hear of changes.
 #include "PLP_SelectionTestSupport.h"
 
-#include "QC_Debug.h"
+#include "PLP_MultipleShooter.h"
+#include "PLP_Shooter.h"
 
 TEST_F(PLP_SelectionTest, ASeventeenthSquadIsRefusedWithoutAHistoryEntry)
 {
@@ -222,4 +223,67 @@ TEST_F(PLP_SelectionTest, QueriesOverASelectionWithoutWeapons)
 	EXPECT_FALSE(mySelection->ContainsUnit(Current(), 5));
 	// The centre: the mean of the squads' centres.
 	EXPECT_NEAR(mySelection->GetSelectionCenter().x, (101.0f + 120.0f) / 2.0f, 1e-4f);
+}
+
+TEST_F(PLP_SelectionTest, RangeAndKindQueriesOverTheSelectedUnits)
+{
+	ASSERT_NE(Squad(1, "pierRifles", 100.0f, 200.0f, 2), nullptr);
+	const PLP_Shooter* weapon = myTable->GetUnit(1)->GetMultipleShooter()->GetCurrentShooter();
+	ASSERT_NE(weapon, nullptr);
+	ASSERT_NE(weapon->GetCurrentAmmo(), nullptr);
+	const f32 reach = weapon->GetCurrentAmmo()->myMaxRange * PLP_Shooter::ourWeaponRangeFactor;
+	ASSERT_GT(reach, 5.0f);
+	PLP_Unit* near = Make(30, "pierRifles", QC_Vector3f(100.0f + reach - 2.0f, 0.0f, 200.0f), 0.0f, 0, myOther);
+	PLP_Unit* far = Make(31, "pierRifles", QC_Vector3f(100.0f + reach + 50.0f, 0.0f, 200.0f), 0.0f, 0, myOther);
+	ASSERT_TRUE(near && far);
+	EXPECT_EQ(mySelection->GetAttackStatus(*near), 3) << "nothing selected";
+	Select({ 1 });
+	EXPECT_TRUE(mySelection->CanAttackUnit(*near));
+	EXPECT_FALSE(mySelection->CanAttackUnit(*far));
+	EXPECT_EQ(mySelection->GetAttackStatus(*near), 1);
+	EXPECT_EQ(mySelection->GetAttackStatus(*far), 0);
+	EXPECT_TRUE(mySelection->CanFireAtPosition(near->myPosition));
+	EXPECT_FALSE(mySelection->CanFireAtPosition(far->myPosition));
+	EXPECT_EQ(mySelection->GetAttackGroundStatus(far->myPosition.x, far->myPosition.z), 0);
+	const s32 ground = mySelection->GetAttackGroundStatus(near->myPosition.x, near->myPosition.z);
+	EXPECT_EQ(ground, myTable->GetUnit(1)->GetMultipleShooter()->CanAttackGround() ? 1 : 3);
+	EXPECT_EQ(mySelection->GetMinWeaponRange(), weapon->GetCurrentAmmo()->myMinRange * PLP_Shooter::ourWeaponRangeFactor);
+	EXPECT_EQ(mySelection->GetMaxWeaponRange(), reach);
+
+	// Kinds: two rifle squads of one name are one kind; another name or a
+	// vehicle makes several.
+	ASSERT_NE(Squad(2, "pierRifles", 110.0f), nullptr);
+	ASSERT_NE(Squad(3, "tideRunner", 120.0f), nullptr);
+	mySquads.GetSquad(1)->mySquadName = 5;
+	mySquads.GetSquad(2)->mySquadName = 5;
+	Select({ 2 });
+	EXPECT_FALSE(mySelection->HasSeveralUnitKinds());
+	mySquads.GetSquad(2)->mySquadName = 6;
+	EXPECT_TRUE(mySelection->HasSeveralUnitKinds());
+	mySquads.GetSquad(2)->mySquadName = 5;
+	Select({ 3 });
+	EXPECT_TRUE(mySelection->HasSeveralUnitKinds());
+}
+
+TEST_F(PLP_SelectionTest, MoveTargetsLieOnForestCellsOnlyWhereTheGroundMapMarksThem)
+{
+	ASSERT_NE(Squad(1, "pierRifles", 100.0f, 200.0f, 1), nullptr);
+	Select({ 1 });
+	EXPECT_TRUE(mySelection->AreMoveTargetsOnMarkedCells()) << "no move targets";
+	std::vector<u8> grid(512 * 512, 0);
+	// Cell (100, 100) is forest: x and z from 300 to 303.
+	grid[100 * 512 + 100] = 0x80;
+	PLP_Unit::ourGroundMap = grid.data();
+	struct Case
+	{
+		QC_Vector3f myClick;
+		bool myMarkedFlag;
+	};
+	for (const Case& c : { Case{ QC_Vector3f(301.5f, 0.0f, 301.5f), true }, Case{ QC_Vector3f(330.0f, 0.0f, 301.5f), false },
+			 Case{ QC_Vector3f(-40.0f, 0.0f, 301.5f), false } })
+	{
+		ASSERT_TRUE(mySelection->PlanGroupMove(c.myClick, c.myClick, PLP_UnitSelection::FORMATION_NONE, 1.0f, false, false, 10.0f));
+		EXPECT_EQ(mySelection->AreMoveTargetsOnMarkedCells(), c.myMarkedFlag) << c.myClick.x;
+	}
+	PLP_Unit::ourGroundMap = nullptr;
 }
