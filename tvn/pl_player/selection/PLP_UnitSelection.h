@@ -312,6 +312,8 @@ private:
 	void PrivPlayerAction(u32 anAction) const;
 	bool PrivLoadOrder(const PLP_Unit* aUnit, const PLP_Unit* aTransport, bool aQueuedFlag, bool aContainerFlag);
 	bool PrivEnterSquad(const PLP_PredefinedSquad& aSquad, u32 aBuildingKey, bool aQueuedFlag) const;
+	// The selected squads of the active unit type (all with anAllTypesFlag).
+	std::vector<PLP_PredefinedSquad*> PrivAbilitySquads(bool anAllTypesFlag) const;
 	// The squad whose abilities of aKey set off at aPosition; null for none.
 	PLP_PredefinedSquad* PrivChooseAbilitySquad(u32 aKey, const QC_Vector3f& aPosition, bool anAllTypesFlag) const;
 	// Sets off aUse on the chosen squad's ready and pending abilities.

@@ -35,6 +35,15 @@ namespace
 		return abilities ? abilities->Find(aKey) : nullptr;
 	}
 
+	// The ability's used line, defensive or offensive.
+	void locPlayUsed(PLP_UnitFeedback& aFeedback, PLP_Unit& aUnit, const TVNP_AbstractAbility& anAbility)
+	{
+		if (anAbility.IsDefensive())
+			aFeedback.PlayDefensiveAbilityFeedback(aUnit, PLP_UnitFeedback::ABILITY_USED);
+		else
+			aFeedback.PlayOffensiveAbilityFeedback(aUnit, PLP_UnitFeedback::ABILITY_USED);
+	}
+
 	bool locReadyOrPending(const TVNP_AbstractAbility& anAbility)
 	{
 		return anAbility.GetState() == TVNP_AbstractAbility::STATE_READY || anAbility.GetState() == TVNP_AbstractAbility::STATE_PENDING;
@@ -459,13 +468,19 @@ bool PLP_UnitSelection::EnterBuildingWithUnit(const PLP_Unit* aUnit, const Squad
 // ---------------------------------------------------------------------------
 // Special abilities
 
+std::vector<PLP_PredefinedSquad*> PLP_UnitSelection::PrivAbilitySquads(bool anAllTypesFlag) const
+{
+	std::vector<PLP_PredefinedSquad*> squads = PrivSelectedSquads();
+	if (!anAllTypesFlag)
+		std::erase_if(squads, [this](const PLP_PredefinedSquad* aSquad) { return aSquad->myUnitType != myActiveUnitType; });
+	return squads;
+}
+
 void PLP_UnitSelection::UseAbility(u32 aKey, bool anAllTypesFlag)
 {
 	bool feedbackFlag = true;
-	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+	for (const PLP_PredefinedSquad* squad : PrivAbilitySquads(anAllTypesFlag))
 	{
-		if (!anAllTypesFlag && squad->myUnitType != myActiveUnitType)
-			continue;
 		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
 		{
 			PLP_Unit* unit = squad->GetMemberUnit(m);
@@ -478,10 +493,7 @@ void PLP_UnitSelection::UseAbility(u32 aKey, bool anAllTypesFlag)
 				PrivPlayerAction(locDefenseAction);
 			if (feedbackFlag && myContext.myFeedback)
 			{
-				if (ability->IsDefensive())
-					myContext.myFeedback->PlayDefensiveAbilityFeedback(*unit, PLP_UnitFeedback::ABILITY_USED);
-				else
-					myContext.myFeedback->PlayOffensiveAbilityFeedback(*unit, PLP_UnitFeedback::ABILITY_USED);
+				locPlayUsed(*myContext.myFeedback, *unit, *ability);
 				feedbackFlag = false;
 			}
 		}
@@ -494,10 +506,7 @@ PLP_PredefinedSquad* PLP_UnitSelection::PrivChooseAbilitySquad(u32 aKey, const Q
 	// ability of this build shares a weapon, so every candidate is idle.
 	PLP_PredefinedSquad* nearest = nullptr;
 	f32 nearestDistance = FLT_MAX;
-	std::vector<PLP_PredefinedSquad*> qualifying;
-	for (PLP_PredefinedSquad* squad : PrivSelectedSquads())
-		if (anAllTypesFlag || squad->myUnitType == myActiveUnitType)
-			qualifying.push_back(squad);
+	const std::vector<PLP_PredefinedSquad*> qualifying = PrivAbilitySquads(anAllTypesFlag);
 	for (PLP_PredefinedSquad* squad : qualifying)
 		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
 		{
@@ -548,10 +557,7 @@ void PLP_UnitSelection::PrivUseChosen(u32 aKey, const QC_Vector3f& aPosition, bo
 		PrivPlayerAction(locUsedAbilityAction);
 		if (feedbackFlag && myContext.myFeedback)
 		{
-			if (ability->IsDefensive())
-				myContext.myFeedback->PlayDefensiveAbilityFeedback(*unit, PLP_UnitFeedback::ABILITY_USED);
-			else
-				myContext.myFeedback->PlayOffensiveAbilityFeedback(*unit, PLP_UnitFeedback::ABILITY_USED);
+			locPlayUsed(*myContext.myFeedback, *unit, *ability);
 		}
 		feedbackFlag = false;
 	}
@@ -580,10 +586,8 @@ void PLP_UnitSelection::UseAbilityOnProp(u32 aKey, u32 aPropKey, const QC_Vector
 
 void PLP_UnitSelection::DeployAbilities(u32 aKey, bool anAllTypesFlag)
 {
-	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+	for (const PLP_PredefinedSquad* squad : PrivAbilitySquads(anAllTypesFlag))
 	{
-		if (!anAllTypesFlag && squad->myUnitType != myActiveUnitType)
-			continue;
 		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
 		{
 			PLP_Unit* unit = squad->GetMemberUnit(m);
