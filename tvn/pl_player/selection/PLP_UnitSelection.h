@@ -93,8 +93,9 @@ public:
 		// reset to none and left.
 		std::function<bool()> myCinematicFlag;
 		std::function<void()> myClearOrderMode;
-		// The ground the group-move formation fits its slots to (null: open
-		// ground everywhere) and the ground height of a point.
+		// The ground the group-move formation fits its slots to (null: the
+		// map's playable rectangle and the other units, no obstacles) and the
+		// ground height of a point (null: the map drawer's).
 		const PLP_FormationGround* myGround = nullptr;
 		f32 (*myGroundHeight)(f32 anX, f32 aZ) = nullptr;
 	};

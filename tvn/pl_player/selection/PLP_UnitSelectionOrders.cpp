@@ -3,6 +3,7 @@
 #include "PLP_UnitSelection.h"
 
 #include "PLCO_IGame.h"
+#include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
 #include "PLP_BridgeLayer.h"
@@ -49,15 +50,36 @@ namespace
 		return anAbility.GetState() == TVNP_AbstractAbility::STATE_READY || anAbility.GetState() == TVNP_AbstractAbility::STATE_PENDING;
 	}
 
-	// Every point walkable and free: the ground of a view without a map.
+	// The ground the group move fits its slots to when the view gives none:
+	// the map's playable rectangle and the shown units outside the group; no
+	// obstacle polygons.
 	class OpenGround : public PLP_FormationGround
 	{
 	public:
 		bool IsBlocked(s32, const QC_Vector3f&) const override { return false; }
 		bool CrossesObstacle(s32, const QC_Vector3f&, const QC_Vector3f&) const override { return false; }
-		bool IsPlayable(const QC_Vector3f&) const override { return true; }
-		bool IsOccupied(const QC_Vector3f&, const QC_GrowingArray<PLP_FormationUnit>&, const PLP_FormationUnit&) const override
+		bool IsPlayable(const QC_Vector3f& aPoint) const override
 		{
+			const PLCO_Map* map = PLCO_Map::GetInstance();
+			return !map || (aPoint.x >= 0.0f && aPoint.z >= 0.0f && aPoint.x < f32(map->GetWidth()) * 3.0f
+				&& aPoint.z < f32(map->GetHeight()) * 3.0f);
+		}
+		bool IsOccupied(const QC_Vector3f& aPoint, const QC_GrowingArray<PLP_FormationUnit>& someUnits, const PLP_FormationUnit& aUnit) const override
+		{
+			const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent();
+			for (u16 i = 0; table && i < PLP_UnitContainer::NUM_SLOTS; ++i)
+			{
+				const PLP_Unit* unit = table->GetUnit(i);
+				if (!unit || !unit->myIsVisibleFlag || unit->IsHidden() || (unit->myPathType == 3) != aUnit.myAirFlag)
+					continue;
+				if (std::any_of(someUnits.begin(), someUnits.end(), [i](const PLP_FormationUnit& aMember) { return aMember.myId == i; }))
+					continue;
+				const f32 reach = unit->GetRadius() + aUnit.mySize;
+				const f32 dx = unit->myPosition.x - aPoint.x;
+				const f32 dz = unit->myPosition.z - aPoint.z;
+				if (dx * dx + dz * dz < reach * reach)
+					return true;
+			}
 			return false;
 		}
 	};
