@@ -560,13 +560,37 @@ void PLP_UnitSelection::DisbandSelected()
 	(void)UpdateObservers();
 }
 
+std::vector<PLP_Unit*> PLP_UnitSelection::PrivBuildingResidents() const
+{
+	std::vector<PLP_Unit*> residents;
+	const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent();
+	if (!myContext.mySelectedBuildingResidents || !table)
+		return residents;
+	for (u16 id : myContext.mySelectedBuildingResidents())
+		if (PLP_Unit* unit = table->GetUnit(id); unit && unit->myOwner)
+			residents.push_back(unit);
+	return residents;
+}
+
 bool PLP_UnitSelection::SetFireBehaviour(u8 aBehaviour)
 {
 	if (!myFireBehaviourChangeFlag || !myContext.myGame)
 		return true;
-	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
-		if (!squad->SetFireBehaviour(*myContext.myGame, myContext.myPlayer, myContext.myLocalPlayer, aBehaviour))
-			return false;
+	if (!myCurrentSelection.IsEmpty())
+	{
+		for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+			if (!squad->SetFireBehaviour(*myContext.myGame, myContext.myPlayer, myContext.myLocalPlayer, aBehaviour))
+				return false;
+		return true;
+	}
+	// No squad selected: the squads of the selected buildings' residents,
+	// each once, their answers not waited for.
+	std::vector<const PLP_PredefinedSquad*> squads;
+	for (const PLP_Unit* unit : PrivBuildingResidents())
+		if (const PLP_PredefinedSquad* squad = PrivSquad(unit->mySquadId); squad && std::find(squads.begin(), squads.end(), squad) == squads.end())
+			squads.push_back(squad);
+	for (const PLP_PredefinedSquad* squad : squads)
+		(void)squad->SetFireBehaviour(*myContext.myGame, myContext.myPlayer, myContext.myLocalPlayer, aBehaviour);
 	return true;
 }
 
@@ -700,8 +724,16 @@ bool PLP_UnitSelection::HasForeignUnits() const
 
 bool PLP_UnitSelection::GetCommonFireBehaviour(s32& aBehaviourOut) const
 {
+	if (myCurrentSelection.IsEmpty())
+	{
+		const std::vector<PLP_Unit*> residents = PrivBuildingResidents();
+		if (residents.empty())
+			return false;
+		aBehaviourOut = residents.front()->myFireBehaviour;
+		return std::all_of(residents.begin(), residents.end(), [aBehaviourOut](const PLP_Unit* aUnit) { return aUnit->myFireBehaviour == aBehaviourOut; });
+	}
 	const std::vector<PLP_PredefinedSquad*> squads = PrivSelectedSquads();
-	if (myCurrentSelection.IsEmpty() || squads.empty())
+	if (squads.empty())
 		return false;
 	const PLP_Unit* first = squads.front()->GetMemberCount() > 0 ? squads.front()->GetMemberUnit(0) : nullptr;
 	if (!first)

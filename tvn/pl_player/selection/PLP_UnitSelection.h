@@ -89,6 +89,9 @@ public:
 		// only selected one, clear them.
 		std::function<void(s32 aBuildingKey)> mySelectBuilding;
 		std::function<void()> myClearSelectedBuildings;
+		// The residents of the in-world interface's selected buildings (unit
+		// ids): the fire behaviour orders and queries of an empty selection.
+		std::function<std::vector<u16>()> mySelectedBuildingResidents;
 		// The UI handler: a scripted camera owns the screen; its order mode
 		// reset to none and left.
 		std::function<bool()> myCinematicFlag;
@@ -310,6 +313,8 @@ private:
 	PLP_PredefinedSquad* PrivSquad(s32 aSquadId) const;
 	bool PrivIsOwn(const PLP_Unit* aUnit) const;
 	std::vector<PLP_PredefinedSquad*> PrivSelectedSquads() const;
+	// The residents of the selected buildings that exist and have an owner.
+	std::vector<PLP_Unit*> PrivBuildingResidents() const;
 	void PrivPlayerAction(u32 anAction) const;
 	bool PrivLoadOrder(const PLP_Unit* aUnit, const PLP_Unit* aTransport, bool aQueuedFlag, bool aContainerFlag);
 	bool PrivEnterSquad(const PLP_PredefinedSquad& aSquad, u32 aBuildingKey, bool aQueuedFlag) const;
