@@ -95,6 +95,9 @@ public:
 		// The UI handler: a scripted camera owns the screen; its order mode
 		// reset to none and left.
 		std::function<bool()> myCinematicFlag;
+		// A move target is one of the player's perimeter points (the move's
+		// voice line then is the perimeter point's).
+		std::function<bool(const QC_Vector3f& aPosition)> myPerimeterPointFlag;
 		std::function<void()> myClearOrderMode;
 		// The ground the group-move formation fits its slots to (null: the
 		// map's playable rectangle and the other units, no obstacles) and the

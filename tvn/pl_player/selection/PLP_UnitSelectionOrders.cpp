@@ -292,8 +292,15 @@ void PLP_UnitSelection::MoveTo(bool aQueuedFlag, bool aBackwardsFlag, f32 /*aSpe
 		return;
 	if (PLP_Unit* first = GetFirstUnit(); first && myContext.myFeedback)
 	{
+		const bool perimeterFlag = myContext.myPerimeterPointFlag
+			&& std::any_of(squads.begin(), squads.end(), [this](const PLP_PredefinedSquad* aSquad) {
+				   return std::any_of(aSquad->GetSlots().begin(), aSquad->GetSlots().end(),
+					   [this](const PLP_PredefinedSquad::FormationSlot& aSlot) { return myContext.myPerimeterPointFlag(aSlot.myPosition); });
+			   });
 		const bool coverFlag = std::any_of(squads.begin(), squads.end(), [](const PLP_PredefinedSquad* aSquad) { return aSquad->HasMarkedSlot(); });
-		if (coverFlag)
+		if (perimeterFlag)
+			myContext.myFeedback->PlayPPMoveFeedback(*first);
+		else if (coverFlag)
 			myContext.myFeedback->PlayCoverMoveFeedback(*first);
 		else
 			myContext.myFeedback->PlayMoveFeedback(*first);
