@@ -88,6 +88,32 @@ TEST_F(PLP_SelectionTest, RecallingSkipsSquadsWithAUnitInATransport)
 	EXPECT_EQ(Selected(), std::vector<s32>{ 1 });
 }
 
+TEST_F(PLP_SelectionTest, RecallingASquadInABuildingSelectsTheBuildingInstead)
+{
+	ASSERT_NE(Squad(1, "pierRifles", 100.0f), nullptr);
+	ASSERT_NE(Squad(2, "pierRifles", 110.0f), nullptr);
+	std::vector<s32> selectedBuildings;
+	mySelection->GetContext().mySelectBuilding = [&](s32 aBuilding) { selectedBuildings.push_back(aBuilding); };
+	myNow = 1.0f;
+	Select({ 1, 2 });
+	myNow = 2.0f;
+	mySelection->Clear();
+	myTable->GetUnit(mySquads.GetSquad(1)->GetMemberId(0))->myBuildingId = 7;
+	myNow = 3.0f;
+	mySelection->SelectPrevious();
+	EXPECT_EQ(Selected(), std::vector<s32>{});
+	EXPECT_EQ(selectedBuildings, std::vector<s32>{ 7 });
+	EXPECT_EQ(mySelection->GetActiveUnitType(), nullptr);
+
+	// Selecting a squad in a building with the building flag selects the
+	// building, not the squad.
+	mySelection->SelectSquad(mySquads.GetSquad(1), true, false);
+	EXPECT_EQ(Selected(), std::vector<s32>{});
+	EXPECT_EQ(selectedBuildings, (std::vector<s32>{ 7, 7 }));
+	mySelection->SelectSquad(mySquads.GetSquad(1), false, false);
+	EXPECT_EQ(Selected(), std::vector<s32>{ 1 });
+}
+
 TEST_F(PLP_SelectionTest, ASquadWhoseLastUnitDiesLeavesEverySetAndItsLeadingPlaceIsTaken)
 {
 	for (s32 id = 1; id <= 5; ++id)
