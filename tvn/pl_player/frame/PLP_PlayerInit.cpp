@@ -269,6 +269,9 @@ bool PLP_Player::PrivCreateUnitSelection(const Ice* aTangibleData)
 	context.myLocalPlayer = PrivLocalRecord();
 	context.myFeedback = myUnitFeedback.get();
 	context.mySquadSelectedFlag = &mySquadSelectedFlag;
+	// The order markers are the view's effects (made before the selection).
+	context.myEffects = myEffects ? &myEffects->GetContext() : nullptr;
+	context.myDataRoot = locGameData();
 	mySelection.reset(PLP_UnitSelection::Create(aTangibleData, context));
 	return mySelection != nullptr;
 }

@@ -38,9 +38,11 @@ class PLCO_PlayerInfo;
 class PLCO_UnitType;
 class PLP_FormationGround;
 class PLP_PredefinedSquad;
+class PLP_SelectionMarkers;
 class PLP_SquadContainer;
 class PLP_Unit;
 class PLP_UnitFeedback;
+struct PLP_EffectContext;
 struct PLP_FormationSlot;
 
 class PLP_UnitSelection : public PLCO_Persistent<PLP_UnitSelection>
@@ -97,6 +99,11 @@ public:
 		// ground everywhere) and the ground height of a point.
 		const PLP_FormationGround* myGround = nullptr;
 		f32 (*myGroundHeight)(f32 anX, f32 aZ) = nullptr;
+		// The effects' world the order markers are made in (null: none, the
+		// markers are read but never shown) and the game data's root, whose
+		// strategic map gives the request text colour.
+		const PLP_EffectContext* myEffects = nullptr;
+		const Ice* myDataRoot = nullptr;
 	};
 
 	// One set of selected squads.
@@ -159,7 +166,9 @@ public:
 	static PLP_UnitSelection* Create(const Ice* aData, const Context& aContext);
 	explicit PLP_UnitSelection(const Context& aContext);
 	~PLP_UnitSelection() override;
-	// The visual data of the markers; false when it is missing.
+	// The order markers, the outline and the display values from aData (the
+	// in-game input's settings, PLP_SelectionMarkers::Init); false when they
+	// are missing.
 	bool Init(const Ice* aData);
 	Context& GetContext() { return myContext; }
 
@@ -269,6 +278,24 @@ public:
 	bool EnterBuilding(u32 aBuildingKey, bool aQueuedFlag);
 	bool EnterBuildingWithUnit(const PLP_Unit* aUnit, const SquadSet& aSet, u32 aBuildingKey, bool aQueuedFlag);
 
+	// The markers of the current selection's orders and its outlines
+	// (PLP_UnitSelectionMarkers.cpp; PLP_SelectionMarkers does the work).
+	PLP_SelectionMarkers* GetMarkers() const { return myMarkers.get(); }
+	void ShowMoveMarker(const QC_Vector3f& aPosition);
+	void ShowDeniedMarker(const QC_Vector3f& aPosition);
+	void ClearMoveMarkers();
+	void ClearCoverPreview();
+	void ShowTacticalAidMarker(const QC_Vector3f& aPosition, f32 aDy, f32 aDx);
+	void ShowPickupSpotMarker(const QC_Vector3f& aPosition);
+	void ShowMoveTargetMarkers();
+	void ShowMoveDirectionMarkers();
+	void ShowCoverPreview();
+	void ShowOrderQueueMarkers();
+	// Every frame: the outlines of the selected infantry squads, and of the
+	// squad under the pointer (an id the squad list does not hold: none).
+	void DrawSelectionOutlines() const;
+	void DrawSquadOutline(s32 aSquadId) const;
+
 	// Set by the game's events.
 	// Saved: "myEnableDisbandUnitFlag".
 	bool myEnableDisbandUnitFlag = true;
@@ -299,4 +326,5 @@ private:
 	std::vector<s32> myAssignedSlots;
 	std::vector<QC_Vector3f> mySquadSlotPositions;
 	f32 myGroupMoveFacing = ourNoFacing;
+	std::unique_ptr<PLP_SelectionMarkers> myMarkers;
 };
