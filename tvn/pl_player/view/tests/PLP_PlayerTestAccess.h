@@ -15,6 +15,12 @@ public:
 	static void SetGame(PLP_Player& aView, PLCO_IGame* aGame) { aView.myGame = aGame; }
 	// The match's client buildings, as the loading makes them.
 	static void CreateBuildings(PLP_Player& aView) { aView.PrivCreateBuildings(); }
+	// The unit selection of the player data's in-game input settings, as
+	// the loading makes it.
+	[[nodiscard]] static bool CreateUnitSelection(PLP_Player& aView, const Ice* aTangibleData)
+	{
+		return aView.PrivCreateUnitSelection(aTangibleData);
+	}
 	// The renderer owner's world, as the view's loading takes it.
 	static void SetRenderWorld(PLP_Player& aView, PL3D_World* aWorld) { aView.myRenderWorld = aWorld; }
 	// The view's own world, taken out of it and put back.
