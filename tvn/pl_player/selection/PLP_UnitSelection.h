@@ -36,6 +36,7 @@ class PLCO_IGame;
 class PLCO_IPlayer;
 class PLCO_PlayerInfo;
 class PLCO_UnitType;
+class PL3D_Rep;
 class PLP_FormationGround;
 class PLP_PredefinedSquad;
 class PLP_SelectionMarkers;
@@ -104,6 +105,10 @@ public:
 		// strategic map gives the request text colour.
 		const PLP_EffectContext* myEffects = nullptr;
 		const Ice* myDataRoot = nullptr;
+		// Where the building of aBuildingKey stands, its radius and model
+		// (for the attack-building and enter-building markers); false or
+		// empty: no such building, no marker.
+		std::function<bool(u32 aBuildingKey, QC_Vector3f& aPositionOut, f32& aRadiusOut, PL3D_Rep*& aModelOut)> myBuildingPlace;
 	};
 
 	// One set of selected squads.
@@ -311,6 +316,13 @@ private:
 	void PrivPlayerAction(u32 anAction) const;
 	bool PrivLoadOrder(const PLP_Unit* aUnit, const PLP_Unit* aTransport, bool aQueuedFlag, bool aContainerFlag);
 	bool PrivEnterSquad(const PLP_PredefinedSquad& aSquad, u32 aBuildingKey, bool aQueuedFlag) const;
+	// The orders' own markers: marker aType at every existing unit of
+	// someTargets with its unit type's radius (and its heading with
+	// aHeadingFlag), each model blinking with the marker's blink; at a
+	// building; at a place.
+	void PrivMarkUnits(u32 aType, const std::vector<u16>& someTargets, bool aHeadingFlag) const;
+	void PrivMarkBuilding(u32 aType, u32 aBuildingKey) const;
+	void PrivMarkPlace(u32 aType, const QC_Vector3f& aPosition, f32 aRadius, f32 aHeading) const;
 
 	Context myContext;
 	bool myAllInfantryFlag = false;

@@ -6,6 +6,11 @@
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SelectionMarkers.h"
 #include "PLP_SquadContainer.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+#include "PLP_VisualRep.h"
+
+#include "PLCO_UnitType.h"
 
 namespace
 {
@@ -102,4 +107,45 @@ void PLP_UnitSelection::DrawSquadOutline(s32 aSquadId) const
 {
 	if (const PLP_PredefinedSquad* squad = myMarkers ? PrivSquad(aSquadId) : nullptr)
 		myMarkers->DrawSquadOutline(*squad);
+}
+
+void PLP_UnitSelection::PrivMarkUnits(u32 aType, const std::vector<u16>& someTargets, bool aHeadingFlag) const
+{
+	TVNP_FeedbackMarkerContainer* markers = myMarkers ? myMarkers->GetFeedbackMarkers() : nullptr;
+	const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent();
+	if (!markers || !table || !markers->IsEnabled(aType))
+		return;
+	std::vector<TVNP_FeedbackMarkerContainer::Entry> entries;
+	for (u16 id : someTargets)
+	{
+		const PLP_Unit* target = table->GetUnit(id);
+		if (!target)
+			continue;
+		TVNP_FeedbackMarkerContainer::Entry entry;
+		entry.myPosition = target->myPosition;
+		entry.myRadius = target->myUnitType ? target->myUnitType->GetRadius() : 0.0f;
+		entry.myHeading = aHeadingFlag ? target->myHeading : 0.0f;
+		entries.push_back(entry);
+		if (target->GetVisualRep())
+			markers->BlinkModel(aType, target->GetVisualRep()->GetModel());
+	}
+	markers->ShowMarkers(aType, true, entries);
+}
+
+void PLP_UnitSelection::PrivMarkBuilding(u32 aType, u32 aBuildingKey) const
+{
+	TVNP_FeedbackMarkerContainer* markers = myMarkers ? myMarkers->GetFeedbackMarkers() : nullptr;
+	QC_Vector3f position;
+	f32 radius = 0.0f;
+	PL3D_Rep* model = nullptr;
+	if (!markers || !myContext.myBuildingPlace || !myContext.myBuildingPlace(aBuildingKey, position, radius, model))
+		return;
+	markers->ShowMarker(aType, true, position, radius, 0.0f, false);
+	markers->BlinkModel(aType, model);
+}
+
+void PLP_UnitSelection::PrivMarkPlace(u32 aType, const QC_Vector3f& aPosition, f32 aRadius, f32 aHeading) const
+{
+	if (TVNP_FeedbackMarkerContainer* markers = myMarkers ? myMarkers->GetFeedbackMarkers() : nullptr)
+		markers->ShowMarker(aType, true, aPosition, aRadius, aHeading, false);
 }
