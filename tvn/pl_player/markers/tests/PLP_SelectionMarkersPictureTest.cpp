@@ -1,117 +1,31 @@
 // The selection's markers drawn on GL (headless, llvmpipe) over the harbor:
 // a hosted harbor match's view played 40 s with two bots a side, a squad of
-// four of the harbor's riflemen beside the first unit that shows selected, a move ordered
-// to a point ahead of it, and the paused frame (the clock stands still) seen
-// from south of the squad: the green outline around the squad's members,
+// four of the harbor's riflemen beside the first unit that shows selected,
+// a move ordered to a point ahead of it, and the paused frame (the clock
+// stands still) seen from south of the squad: the green outline around the squad's members,
 // the demo's move marker on the target and the order buoy standing on it.
 // With TVN_GOLDEN_FOLDER set the frame goes there for check_golden_images.py.
-#include "PL3D_RenderFrameFixture.h"
-
-#include "PLP_HarborMatchTestSupport.h"
-#include "PLP_PlayerTestAccess.h"
+#include "PLP_HarborGlViewTestSupport.h"
 
 #include "Ice.h"
-#include "PL3D_Primitives.h"
-#include "PL3D_Rep.h"
 #include "PLCO_DataDirectory.h"
-#include "PLCO_MissionInfo.h"
 #include "PLCO_UnitType.h"
 #include "PLP_EffectContext.h"
 #include "PLP_EffectWorld3D.h"
 #include "PLP_MapDrawer.h"
-#include "PLP_Player.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SelectionMarkers.h"
 #include "PLP_SquadContainer.h"
-#include "PLP_Unit.h"
-#include "PLP_UnitContainer.h"
-#include "PLP_VisualRep.h"
 #include "QC_Matrix33.h"
-#include "QG_GuiDrawer.h"
-#include "QI_Time.h"
-#include "QR_Surface.h"
 
-#include <memory>
-#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
-	class PLP_SelectionMarkersPictureTest : public PLP_HarborMatchTest
+	class PLP_SelectionMarkersPictureTest : public PLP_HarborGlViewTest
 	{
 	protected:
-		void TearDown() override
-		{
-			QG_GuiDrawer::Destroy();
-			// The client units' models go before the world, the players
-			// after the match.
-			if (myView)
-				myView->GetUnitTable().DeleteAllUnits();
-			myHarborBots.reset();
-			myBuilder.reset();
-			myView.reset();
-			DestroyGlEngine();
-			PLCO_MissionInfo::SetCurrent(nullptr);
-			PLP_HarborMatchTest::TearDown();
-		}
-
-		// The hosted view in slot 0 over the harbor's world on GL, 40 s of
-		// the match played with two bots a side at a quarter of a second a
-		// step. False when any of it cannot be made.
-		bool PlayView()
-		{
-			if (!BuildHarborMatch(false))
-				return false;
-			PLCO_MissionInfo& mission = myBuilder->GetMission();
-			PLCO_MissionInfo::SetCurrent(&mission);
-			if (const char* failed = CreateGlWorld(myOptions, myHome, mission, "tests -noinitialdelay", true))
-			{
-				ADD_FAILURE() << failed;
-				return false;
-			}
-			PL3D_Render* render = PL3D_Render::GetInstance();
-			myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
-			PLP_PlayerTestAccess::SetRenderWorld(*myView, render->GetWorld());
-			// The lines' texture: opaque white (a 2 x 2 true-colour image),
-			// so that the outline shows its own colour.
-			std::string white = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8};
-			white += std::string(16, char(0xFF));
-			TestTempFolder::Write("line_white_selection.tga", white);
-			render->GetPrimitives()->myDefaultSurface = QR_Surface::GetInstanceWithTexture("INTERNAL_ALPHA", "line_white_selection.tga");
-			myView->SetLoadingDone();
-			PLG_Game* game = myBuilder->GetGame();
-			if (!AddEvenTeamBots(2) || !game->AddPlayer(myView.get()) || !game->PlayerHaveFinishedLoading(myView.get()))
-				return false;
-			const f32 step = 0.25f;
-			for (s32 k = 1; k <= 160; ++k)
-			{
-				QI_Time::ourElapsedTime = step;
-				QI_Time::ourCurrentTime = f32(k) * step;
-				if (game->Update() != PLG_Game::GAME_RUNNING || !myHarborBots->Update())
-					return false;
-			}
-			QI_Time::ourElapsedTime = step;
-			myView->GetUnitTable().Update();
-			return true;
-		}
-
-		// Where the first unit whose model shows stands (on the harbor's
-		// land); false without one.
-		bool FirstShown(QC_Vector3f& aPositionOut) const
-		{
-			const PLP_UnitContainer& table = myView->GetUnitTable();
-			for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
-			{
-				const PLP_Unit* unit = table.GetUnit(id);
-				const PL3D_Rep* model = unit && unit->GetVisualRep() ? unit->GetVisualRep()->GetModel() : nullptr;
-				if (model && model->IsVisibleFlag())
-				{
-					aPositionOut = unit->myPosition;
-					return true;
-				}
-			}
-			return false;
-		}
-
 		// A squad of the local player's pierRifles, one at each offset from
 		// aPlace on the ground, in the view's table from slot 500 on.
 		const PLP_PredefinedSquad* MakeSquad(const QC_Vector3f& aPlace, const std::vector<std::pair<f32, f32>>& someOffsets)
@@ -139,18 +53,15 @@ namespace
 			table.Update();
 			return myView->GetSquads().GetSquad(900);
 		}
-
-		TestTempFolder myHome;
-		PLCO_GameOptions myOptions;
-		std::unique_ptr<PLP_Player> myView;
 	};
 }
 
 TEST_F(PLP_SelectionMarkersPictureTest, APausedFrameShowsTheSelectedSquadsOutlineTheMoveMarkerAndTheBuoy)
 {
-	ASSERT_TRUE(PlayView()) << myLog.Joined();
+	ASSERT_NE(MakeGlView("tests -noinitialdelay", "line_white_selection.tga"), nullptr) << myLog.Joined();
+	myView->SetLoadingDone();
 	QC_Vector3f place;
-	ASSERT_TRUE(FirstShown(place)) << myLog.Joined();
+	ASSERT_TRUE(PlayWithBots(place)) << myLog.Joined();
 	// Four riflemen 12 east of it: three close together, one a little
 	// apart, so that the outline closes around the three and rings the
 	// fourth.
