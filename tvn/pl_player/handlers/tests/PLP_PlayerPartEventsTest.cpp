@@ -77,8 +77,7 @@ namespace
 		bool GiveSelection(PLP_Player& aView)
 		{
 			aView.GetEffects().GetContext().myWorld = &myMarkerWorld;
-			return PLP_PlayerTestAccess::CreateUnitSelection(aView,
-				Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer.myTangibleUI", Ice::FAIL_SILENT));
+			return PLP_PlayerTestAccess::CreateUnitSelection(aView);
 		}
 		// The pick-up spot markers aView's selection shows.
 		static u32 PickupMarkers(const PLP_Player& aView)
