@@ -22,6 +22,8 @@
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "QC_Debug.h"
+#include "PLP_Building.h"
+#include "PLP_BuildingContainer.h"
 #include "PLP_EffectContainer.h"
 #include "QC_GrowingArray.h"
 #include "QC_Str.h"
@@ -269,6 +271,20 @@ bool PLP_Player::PrivCreateUnitSelection(const Ice* aTangibleData)
 	context.myLocalPlayer = PrivLocalRecord();
 	context.myFeedback = myUnitFeedback.get();
 	context.mySquadSelectedFlag = &mySquadSelectedFlag;
+	// The order markers are the view's effects (made before the selection).
+	context.myEffects = myEffects ? &myEffects->GetContext() : nullptr;
+	context.myDataRoot = locGameData();
+	// The attack-building and enter-building markers stand on the client
+	// building of the order's key.
+	context.myBuildingPlace = [this](u32 aBuildingKey, QC_Vector3f& aPositionOut, f32& aRadiusOut, PL3D_Rep*& aModelOut) {
+		const PLP_Building* building = myBuildings ? myBuildings->FindBuilding(s32(aBuildingKey)) : nullptr;
+		if (!building || !building->GetPosition())
+			return false;
+		aPositionOut = *building->GetPosition();
+		aRadiusOut = building->GetRadius();
+		aModelOut = building->GetModel();
+		return true;
+	};
 	mySelection.reset(PLP_UnitSelection::Create(aTangibleData, context));
 	return mySelection != nullptr;
 }

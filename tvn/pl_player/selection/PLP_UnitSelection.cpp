@@ -231,12 +231,6 @@ PLP_UnitSelection::PLP_UnitSelection(const Context& aContext)
 
 PLP_UnitSelection::~PLP_UnitSelection() = default;
 
-bool PLP_UnitSelection::Init(const Ice* /*aData*/)
-{
-	// The markers' visual data is the markers' own; the selection itself
-	// needs nothing of the data.
-	return true;
-}
 
 f32 PLP_UnitSelection::GetNow() const
 {

@@ -36,11 +36,14 @@ class PLCO_IGame;
 class PLCO_IPlayer;
 class PLCO_PlayerInfo;
 class PLCO_UnitType;
+class PL3D_Rep;
 class PLP_FormationGround;
 class PLP_PredefinedSquad;
+class PLP_SelectionMarkers;
 class PLP_SquadContainer;
 class PLP_Unit;
 class PLP_UnitFeedback;
+struct PLP_EffectContext;
 struct PLP_FormationSlot;
 
 class PLP_UnitSelection : public PLCO_Persistent<PLP_UnitSelection>
@@ -104,6 +107,15 @@ public:
 		// ground height of a point (null: the map drawer's).
 		const PLP_FormationGround* myGround = nullptr;
 		f32 (*myGroundHeight)(f32 anX, f32 aZ) = nullptr;
+		// The effects' world the order markers are made in (null: none, the
+		// markers are read but never shown) and the game data's root, whose
+		// strategic map gives the request text colour.
+		const PLP_EffectContext* myEffects = nullptr;
+		const Ice* myDataRoot = nullptr;
+		// Where the building of aBuildingKey stands, its radius and model
+		// (for the attack-building and enter-building markers); false or
+		// empty: no such building, no marker.
+		std::function<bool(u32 aBuildingKey, QC_Vector3f& aPositionOut, f32& aRadiusOut, PL3D_Rep*& aModelOut)> myBuildingPlace;
 	};
 
 	// One set of selected squads.
@@ -166,7 +178,9 @@ public:
 	static PLP_UnitSelection* Create(const Ice* aData, const Context& aContext);
 	explicit PLP_UnitSelection(const Context& aContext);
 	~PLP_UnitSelection() override;
-	// The visual data of the markers; false when it is missing.
+	// The order markers, the outline and the display values from aData (the
+	// in-game input's settings, PLP_SelectionMarkers::Init); false when they
+	// are missing.
 	bool Init(const Ice* aData);
 	Context& GetContext() { return myContext; }
 
@@ -303,6 +317,23 @@ public:
 	void UseAbilityOnBuilding(u32 aKey, u32 aBuildingKey, const QC_Vector3f& aBuildingPosition, bool anAllTypesFlag);
 	void UseAbilityOnProp(u32 aKey, u32 aPropKey, const QC_Vector3f& aPropPosition, bool anAllTypesFlag);
 	void DeployAbilities(u32 aKey, bool anAllTypesFlag);
+	// The markers of the current selection's orders and its outlines
+	// (PLP_UnitSelectionMarkers.cpp; PLP_SelectionMarkers does the work).
+	PLP_SelectionMarkers* GetMarkers() const { return myMarkers.get(); }
+	void ShowMoveMarker(const QC_Vector3f& aPosition);
+	void ShowDeniedMarker(const QC_Vector3f& aPosition);
+	void ClearMoveMarkers();
+	void ClearCoverPreview();
+	void ShowTacticalAidMarker(const QC_Vector3f& aPosition, f32 aDy, f32 aDx);
+	void ShowPickupSpotMarker(const QC_Vector3f& aPosition);
+	void ShowMoveTargetMarkers();
+	void ShowMoveDirectionMarkers();
+	void ShowCoverPreview();
+	void ShowOrderQueueMarkers();
+	// Every frame: the outlines of the selected infantry squads, and of the
+	// squad under the pointer (an id the squad list does not hold: none).
+	void DrawSelectionOutlines() const;
+	void DrawSquadOutline(s32 aSquadId) const;
 
 	// Set by the game's events.
 	// Saved: "myEnableDisbandUnitFlag".
@@ -328,6 +359,13 @@ private:
 	// Sets off aUse on the chosen squad's ready and pending abilities.
 	void PrivUseChosen(u32 aKey, const QC_Vector3f& aPosition, bool anAllTypesFlag,
 		const std::function<void(class TVNP_AbstractAbility&)>& aUse);
+	// The orders' own markers: marker aType at every existing unit of
+	// someTargets with its unit type's radius (and its heading with
+	// aHeadingFlag), each model blinking with the marker's blink; at a
+	// building; at a place.
+	void PrivMarkUnits(u32 aType, const std::vector<u16>& someTargets, bool aHeadingFlag) const;
+	void PrivMarkBuilding(u32 aType, u32 aBuildingKey) const;
+	void PrivMarkPlace(u32 aType, const QC_Vector3f& aPosition, f32 aRadius, f32 aHeading) const;
 
 	Context myContext;
 	bool myAllInfantryFlag = false;
@@ -346,4 +384,5 @@ private:
 	// The units that said their offensive ability's deployed line (once a
 	// match each).
 	std::vector<u16> myDeployedFeedbackUnits;
+	std::unique_ptr<PLP_SelectionMarkers> myMarkers;
 };

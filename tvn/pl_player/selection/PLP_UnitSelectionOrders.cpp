@@ -2,6 +2,8 @@
 // abilities among them.
 #include "PLP_UnitSelection.h"
 
+#include "TVNP_FeedbackMarkerContainer.h"
+
 #include "PLCO_IGame.h"
 #include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
@@ -339,7 +341,10 @@ void PLP_UnitSelection::AttackUnits(const std::vector<u16>& someTargets, bool aQ
 		anyGroupFlag = true;
 		(void)group.AttackUnits(*myContext.myGame, myContext.myPlayer, *myContext.mySquads, someTargets, aQueuedFlag, aFromListFlag);
 	}
-	if (!anyGroupFlag || !myContext.myFeedback)
+	if (!anyGroupFlag)
+		return;
+	PrivMarkUnits(TVNP_FeedbackMarkerContainer::ATTACK, someTargets, false);
+	if (!myContext.myFeedback)
 		return;
 	const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent();
 	const PLP_Unit* target = table ? table->GetUnit(someTargets.front()) : nullptr;
@@ -365,9 +370,11 @@ void PLP_UnitSelection::AttackBuilding(u32 aBuildingKey, bool aQueuedFlag, bool 
 	if (takenFlag && myContext.myFeedback && !squads.empty())
 		if (PLP_Unit* unit = squads.front()->GetFirstAliveUnit())
 			myContext.myFeedback->PlayAttackBuildingFeedback(*unit);
+	if (takenFlag)
+		PrivMarkBuilding(TVNP_FeedbackMarkerContainer::ATTACK_BUILDING, aBuildingKey);
 }
 
-void PLP_UnitSelection::AttackPosition(const QC_Vector3f& aPosition, bool aQueuedFlag, f32 /*aMarkerRadius*/)
+void PLP_UnitSelection::AttackPosition(const QC_Vector3f& aPosition, bool aQueuedFlag, f32 aMarkerRadius)
 {
 	if (!myContext.myGame)
 		return;
@@ -382,6 +389,8 @@ void PLP_UnitSelection::AttackPosition(const QC_Vector3f& aPosition, bool aQueue
 			if (const PLP_Unit* unit = squad->GetMemberUnit(m); unit && unit->GetMultipleShooter())
 				(void)myContext.myGame->AttackPosition(myContext.myPlayer, unit->myId, aQueuedFlag, aPosition.x, aPosition.y, aPosition.z);
 	}
+	if (aMarkerRadius != 0.0f)
+		PrivMarkPlace(TVNP_FeedbackMarkerContainer::ATTACK_POSITION, aPosition, aMarkerRadius, 0.0f);
 }
 
 void PLP_UnitSelection::Follow(const PLP_Unit& aTarget)
@@ -390,6 +399,7 @@ void PLP_UnitSelection::Follow(const PLP_Unit& aTarget)
 		return;
 	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
 		squad->FollowUnit(*myContext.myGame, myContext.myPlayer, aTarget);
+	PrivMarkUnits(TVNP_FeedbackMarkerContainer::MOVE_FOLLOW, {aTarget.myId}, false);
 }
 
 bool PLP_UnitSelection::PrivLoadOrder(const PLP_Unit* aUnit, const PLP_Unit* aTransport, bool aQueuedFlag, bool aContainerFlag)
@@ -400,6 +410,7 @@ bool PLP_UnitSelection::PrivLoadOrder(const PLP_Unit* aUnit, const PLP_Unit* aTr
 		return false;
 	if (!myContext.myLocalPlayer || aUnit->GetTeam() != myContext.myLocalPlayer->myTeam)
 		return false;
+	PrivMarkUnits(TVNP_FeedbackMarkerContainer::ENTER_UNIT, {aTransport->myId}, false);
 	if (myContext.myFeedback)
 		myContext.myFeedback->PlayEnterContainerFeedback(*const_cast<PLP_Unit*>(aUnit));
 	if (!aContainerFlag)
@@ -444,6 +455,7 @@ void PLP_UnitSelection::Repair(const std::vector<u16>& someTargets, bool aQueued
 		feedbackFlag = false;
 		(void)myContext.myGame->RepairerRepair(myContext.myPlayer, repairer->myId, targetId, aQueuedFlag);
 	}
+	PrivMarkUnits(TVNP_FeedbackMarkerContainer::REPAIR, someTargets, true);
 }
 
 void PLP_UnitSelection::LayBridge(f32 anX, f32 aY, f32 aZ, f32 aHeading)
@@ -455,6 +467,7 @@ void PLP_UnitSelection::LayBridge(f32 anX, f32 aY, f32 aZ, f32 aHeading)
 			if (const PLP_Unit* unit = squad->GetMemberUnit(m);
 				unit && unit->myUnitType == myActiveUnitType && unit->GetBridgeLayer())
 			{
+				PrivMarkPlace(TVNP_FeedbackMarkerContainer::LAYBRIDGE, QC_Vector3f(anX, aY, aZ), 10.0f, aHeading);
 				(void)myContext.myGame->LayBridge(myContext.myPlayer, unit->myId, anX, aY, aZ, aHeading, true);
 				return;
 			}
@@ -471,9 +484,13 @@ bool PLP_UnitSelection::EnterBuilding(u32 aBuildingKey, bool aQueuedFlag)
 	bool orderedFlag = false;
 	for (const PLP_PredefinedSquad* squad : squads)
 		orderedFlag = PrivEnterSquad(*squad, aBuildingKey, aQueuedFlag) || orderedFlag;
-	if (orderedFlag && myContext.myFeedback && !squads.empty())
+	if (orderedFlag && !squads.empty())
 		if (PLP_Unit* unit = squads.front()->GetFirstAliveUnit())
-			myContext.myFeedback->PlayEnterBuildingFeedback(*unit);
+		{
+			PrivMarkBuilding(TVNP_FeedbackMarkerContainer::ENTER_BUILDING, aBuildingKey);
+			if (myContext.myFeedback)
+				myContext.myFeedback->PlayEnterBuildingFeedback(*unit);
+		}
 	return orderedFlag;
 }
 

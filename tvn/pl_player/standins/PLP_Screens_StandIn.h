@@ -116,11 +116,8 @@ public:
 	void SetMinimapSelectFlag(bool /*aFlag*/) {}
 	void SetOrderPaletteSelectFlag(bool /*aFlag*/) {}
 
-	// The load pick-up spot marker a transport's load order shows, and the
-	// lines posted to the game-events list: counted.
-	void ShowLoadPickupSpotMarker(f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/) { ++myLoadPickupMarkers; }
+	// The lines posted to the game-events list: counted.
 	void PostGameEventMessage(const char* /*aText*/, f32 /*aSeconds*/) { ++myGameEventMessages; }
-	u32 myLoadPickupMarkers = 0;
 	u32 myGameEventMessages = 0;
 
 	// The reinforcement menu and the UI handler's drop zone as the spawner
