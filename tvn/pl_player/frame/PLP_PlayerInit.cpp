@@ -1,6 +1,8 @@
 // PLP_Player: loading the view for a match, in its fixed order, on the play
 // mode's player-loading thread.
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
+#include "QC_CommandLine.h"
 #include "PL3D_PauseMode.h"
 #include "PLP_Physics.h"
 #include "QP_Engine.h"
@@ -79,6 +81,33 @@ void PLP_Player::PrivRecordCall(const char* aName)
 {
 	if (ourCallRecord)
 		ourCallRecord->push_back(aName);
+}
+
+bool PLP_Player::PrivCreateUIHandler()
+{
+	PrivDestroyUIHandler();
+	if (!myGuiManager)
+		return true;
+	PLP_UIHandler::Setup setup;
+	setup.myGuiManager = myGuiManager;
+	setup.myControls = myControllerOptions;
+	setup.mySelection = &mySelection;
+	setup.myPlayer = this;
+	setup.myTextData = myPlayerData;
+	setup.myGuiFlags = myGuiFlags;
+	setup.myCamPosDebugInfo = myCamPosDebugInfo.get();
+	setup.myMultiplayerFlag = myMultiplayerFlag;
+	setup.myReplayFlag = myReplayFlag;
+	setup.myMultipauseFlag = QC_CommandLine::IsPresent("multipause");
+	setup.myCamPosDebugInfoFlag = QC_CommandLine::IsPresent("camposdebuginfo");
+	myUIHandler = PLP_UIHandler::Create(setup);
+	return myUIHandler != nullptr;
+}
+
+void PLP_Player::PrivDestroyUIHandler()
+{
+	delete myUIHandler;
+	myUIHandler = nullptr;
 }
 
 bool PLP_Player::PrivCall(const char* aName)
@@ -450,7 +479,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	}
 	PrivProgress(99.5f);
 	// 21. The UI handler (no message of its own).
-	if (!PrivCall("create ui handler"))
+	PrivRecordCall("create ui handler");
+	if (!PrivCreateUIHandler())
 		return false;
 	// 22. The cameras.
 	PrivRecordCall("create camera manager");

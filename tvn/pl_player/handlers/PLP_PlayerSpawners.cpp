@@ -1,6 +1,7 @@
 // The spawner, drop ship, resupply and tactical-aid message events of the
 // player view, and the announcer it owns.
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -119,7 +120,7 @@ f32 PLP_Player::GetGroundHeight(f32 anX, f32 aZ)
 
 bool PLP_Player::CanSpawn() const
 {
-	return mySpawnerAvailableFlag && mySpawnerEnabledFlag && myScreens.HasSetDropZone();
+	return mySpawnerAvailableFlag && mySpawnerEnabledFlag && myUIHandler && myUIHandler->HasSetDropZone();
 }
 
 bool PLP_Player::PrivSpawnerDeployed(u8 aPlayerId, s32 aTeam, const QC_Vector3f& aLanding, const QC_Vector3f& aDirection,
@@ -249,7 +250,8 @@ bool PLP_Player::PrivSpawnerSetPosition(const QC_Vector3f& aPosition, u8 aPlayer
 	{
 		(void)myEffects->SetDropZoneMarker(aPlayerId, myPlayerMarkerModel.c_str());
 		if (!myMultiplayerFlag)
-			myScreens.SetDropZoneFlag(true);
+			if (myUIHandler)
+				myUIHandler->SetHasSetDropZone(true);
 	}
 	else
 	{

@@ -152,6 +152,7 @@ PLP_Player::~PLP_Player()
 {
 	// The workers stop first.
 	PrivStopThreads();
+	PrivDestroyUIHandler();
 	PrivRemoveCommands();
 	PrivReleaseAbilityLinks();
 	// The ambience fades out; the sources and the music go.
