@@ -93,6 +93,8 @@ bool PLP_Player::PrivCreateUIHandler()
 	setup.myControls = myControllerOptions;
 	setup.mySelection = &mySelection;
 	setup.myPlayer = this;
+	setup.myGame = myGame;
+	setup.myGamePlayer = this;
 	setup.myTextData = myPlayerData;
 	setup.myGuiFlags = myGuiFlags;
 	setup.myCamPosDebugInfo = myCamPosDebugInfo.get();

@@ -1,6 +1,7 @@
 #include "PLP_UIHandler.h"
 
 #include "Ice.h"
+#include "PL3D_PauseMode.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
 #include "PLCO_IGame.h"
@@ -32,6 +33,7 @@ namespace
 	// The screens the play layout shows after the HUD.
 	const char* const locPlayScreens[] = { "Producer", "ProducerButtonBar", "GameChat", "GameEvents" };
 	const char* const locCamPosScreen = "CamPosDebugInfo";
+	const char* const locMegaMap = "MegaMap";
 	// The keyboard's scan codes of the numeric keypad's minus and plus, and of
 	// the delete key.
 	constexpr s32 locKeypadMinus = 0x4A;
@@ -47,7 +49,6 @@ PLP_UIHandler* PLP_UIHandler::Create(const Setup& aSetup)
 	PLP_UIHandler* handler = new PLP_UIHandler(aSetup);
 	if (!handler->Init())
 	{
-		QC_ERROR("Failed to init the UI handler");
 		delete handler;
 		return nullptr;
 	}
@@ -59,6 +60,8 @@ PLP_UIHandler::PLP_UIHandler(const Setup& aSetup)
 	, myControls(aSetup.myControls)
 	, mySelection(aSetup.mySelection)
 	, myPlayer(aSetup.myPlayer)
+	, myGame(aSetup.myGame)
+	, myGamePlayer(aSetup.myGamePlayer)
 	, myTextData(aSetup.myTextData)
 	, myCamPosDebugInfo(aSetup.myCamPosDebugInfo)
 	, myGuiFlags(aSetup.myGuiFlags ? aSetup.myGuiFlags : myOwnGuiFlags)
@@ -84,9 +87,9 @@ PLP_UIHandler::~PLP_UIHandler()
 
 bool PLP_UIHandler::Init()
 {
-	if (!myGuiManager || !myControls)
+	if (!myGuiManager)
 	{
-		QC_ERROR("The UI handler needs the GUI manager and the key bindings");
+		QC_ERROR("The UI handler needs the GUI manager");
 		return false;
 	}
 	ourInstance = this;
@@ -156,14 +159,14 @@ void PLP_UIHandler::PrivSelectionObservers()
 
 void PLP_UIHandler::PrivSendAction(u32 anAction)
 {
-	if (PLCO_IGame* game = myPlayer ? myPlayer->GetGame() : nullptr)
-		(void)game->PlayerAction(myPlayer, anAction);
+	if (myGame)
+		(void)myGame->PlayerAction(myGamePlayer, anAction);
 }
 
 void PLP_UIHandler::PrivSetGamePaused(bool aPausedFlag)
 {
-	if (PLCO_IGame* game = myPlayer ? myPlayer->GetGame() : nullptr)
-		(void)game->SetPauseState(myPlayer, aPausedFlag);
+	if (myGame)
+		(void)myGame->SetPauseState(myGamePlayer, aPausedFlag);
 }
 
 void PLP_UIHandler::PrivSwitchIngameMenu(const char* aMenu)
@@ -670,7 +673,9 @@ bool PLP_UIHandler::Update()
 void PLP_UIHandler::Render()
 {
 	// The paused match's text, in single player or with "multipause".
-	myPauseTextShownFlag = myGuiFlags[GUI_FLAG_DRAWN] && myPausedFlag && (!myMultiplayerFlag || myMultipauseFlag);
+	const PL3D_PauseMode* pauseMode = PL3D_PauseMode::GetInstance();
+	myPauseTextShownFlag = myGuiFlags[GUI_FLAG_DRAWN] && myPausedFlag && (!myMultiplayerFlag || myMultipauseFlag) &&
+		!(pauseMode && pauseMode->IsActive());
 }
 
 // ---------------------------------------------------------------------------
@@ -723,6 +728,9 @@ bool PLP_UIHandler::PrivIsModal() const
 
 void PLP_UIHandler::HandleInput()
 {
+	// Without key bindings there are no keys to read.
+	if (!myControls)
+		return;
 	// 1. Ctrl+Alt+Del leaves no effect.
 	if (PrivCtrlAltDelHeld())
 		return;
@@ -789,7 +797,9 @@ void PLP_UIHandler::HandleInput()
 	else
 		PrivEscapeChain();
 	// 11. Pause.
-	if (PrivPressed(Actions::PAUSE) && !myIngameMenuFlag && (!myMultiplayerFlag || myMultipauseFlag))
+	const PL3D_PauseMode* pauseMode = PL3D_PauseMode::GetInstance();
+	if (PrivPressed(Actions::PAUSE) && !myIngameMenuFlag && (!myMultiplayerFlag || myMultipauseFlag) && pauseMode &&
+		!pauseMode->IsActive())
 	{
 		PrivSetGamePaused(!myPausedFlag);
 		return;
@@ -1010,9 +1020,15 @@ void PLP_UIHandler::PrivEscapeChain()
 		}
 		return;
 	}
-	// 6. A direct fire is never running yet.
-	// 7. and 8. The strategic map is never shown yet; a drop-zone order mode
-	// ends as its choice would.
+	// 6. No benchmark or direct fire runs here.
+	// 7. The strategic map over a set drop zone closes.
+	if (IsScreenShown(locMegaMap) && myHasSetDZFlag)
+	{
+		(void)DeactivateScreen(locMegaMap);
+		return;
+	}
+	// 8. The drop-zone choice is left (the strategic map never chooses yet: a
+	// drop-zone order mode ends as its choice would).
 	if (IsPlacingDropZone())
 	{
 		myOrderMode = ORDER_NONE;
@@ -1063,7 +1079,12 @@ void PLP_UIHandler::PrivEscapeChain()
 		(void)DeactivateScreen("SaveReplay");
 		return;
 	}
-	// 14. The strategic map is never shown yet.
+	// 14. The strategic map closes.
+	if (IsScreenShown(locMegaMap))
+	{
+		(void)DeactivateScreen(locMegaMap);
+		return;
+	}
 	// 15. An order mode ends.
 	if (myOrderMode != ORDER_NONE && myOrderMode != ORDER_STACK)
 	{
@@ -1085,7 +1106,7 @@ void PLP_UIHandler::PrivEscapeChain()
 
 void PLP_UIHandler::HandleGroupKeys(bool anAddFlag)
 {
-	if (!mySelection)
+	if (!mySelection || !myControls)
 		return;
 	for (s32 key = 0; key < 10; ++key)
 	{
@@ -1143,6 +1164,8 @@ void PLP_UIHandler::StoreGroup(s32 aGroup)
 
 void PLP_UIHandler::StorePressedGroup()
 {
+	if (!myControls)
+		return;
 	for (s32 key = 0; key < 10; ++key)
 	{
 		if (PrivPressed(Actions::SELECT_SQUAD_0 + key))

@@ -14,8 +14,8 @@
 //
 // One per match, made by the player view (Create) and reached by the screens
 // through GetInstance, valid from Init to the destructor. The view (null in
-// tests that drive the handler alone) gives the game, the cursor, the camera
-// and the in-game menus; without it those effects are skipped. Its persistent
+// tests that drive the handler alone) gives the cursor, the camera and the
+// in-game menus; without it those effects are skipped. Its persistent
 // member "myHasSetDZFlag" travels with save games and replays.
 // Main thread only.
 #pragma once
@@ -28,6 +28,8 @@
 
 class Ice;
 class PLCO_ControllerOptions;
+class PLCO_IGame;
+class PLCO_IPlayer;
 class PLP_Player;
 class PLP_UnitSelection_StandIn;
 class QG_Manager;
@@ -116,14 +118,18 @@ public:
 	};
 
 	// What the handler works with; none of it is owned. Only the GUI manager
-	// and the key bindings are required.
+	// is required (without the key bindings no key is read).
 	struct Setup
 	{
 		QG_Manager* myGuiManager = nullptr;
 		PLCO_ControllerOptions* myControls = nullptr;
 		PLP_UnitSelection_StandIn* mySelection = nullptr;
-		// The player view: game, cursor, camera, in-game menus (may be null).
+		// The player view: cursor, camera, in-game menus (may be null).
 		PLP_Player* myPlayer = nullptr;
+		// The game's command interface and the player it speaks for (null:
+		// no commands are sent).
+		PLCO_IGame* myGame = nullptr;
+		PLCO_IPlayer* myGamePlayer = nullptr;
 		// The player's text node ("myTUIText", "myPopupBoxes"); may be null.
 		const Ice* myTextData = nullptr;
 		// Three flags owned by the view (GUI_FLAG_...); the handler keeps its
@@ -152,7 +158,7 @@ public:
 	static PLP_UIHandler* GetInstance() { return ourInstance; }
 
 	// Sets the process-wide pointer and reads the settings; false without a
-	// GUI manager or key bindings.
+	// GUI manager.
 	[[nodiscard]] bool Init();
 
 	// The frame: input (before the camera keys), then the update; Render from
@@ -319,6 +325,8 @@ private:
 	PLCO_ControllerOptions* myControls;
 	PLP_UnitSelection_StandIn* mySelection;
 	PLP_Player* myPlayer;
+	PLCO_IGame* myGame;
+	PLCO_IPlayer* myGamePlayer;
 	const Ice* myTextData;
 	TVNP_CamPosDebugInfoHandler* myCamPosDebugInfo;
 	bool myOwnGuiFlags[3] = { true, true, false };
