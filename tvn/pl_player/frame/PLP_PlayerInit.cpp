@@ -33,6 +33,7 @@
 #include "QR_Render.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_UnitSelection.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_AnimationManager.h"
 #include "TVNO_DeployableType.h"
@@ -91,7 +92,7 @@ bool PLP_Player::PrivCreateUIHandler()
 	PLP_UIHandler::Setup setup;
 	setup.myGuiManager = myGuiManager;
 	setup.myControls = myControllerOptions;
-	setup.mySelection = &mySelection;
+	setup.mySelection = mySelection.get();
 	setup.myPlayer = this;
 	setup.myGame = myGame;
 	setup.myGamePlayer = this;
@@ -103,7 +104,22 @@ bool PLP_Player::PrivCreateUIHandler()
 	setup.myMultipauseFlag = QC_CommandLine::IsPresent("multipause");
 	setup.myCamPosDebugInfoFlag = QC_CommandLine::IsPresent("camposdebuginfo");
 	myUIHandler = PLP_UIHandler::Create(setup);
-	return myUIHandler != nullptr;
+	if (!myUIHandler)
+		return false;
+	// The selection asks the handler whether a scripted camera owns the
+	// screen, and ends its order mode.
+	if (mySelection)
+	{
+		PLP_UnitSelection::Context& context = mySelection->GetContext();
+		context.myCinematicFlag = [this]() { return myUIHandler && myUIHandler->IsCinematic(); };
+		context.myClearOrderMode = [this]() {
+			if (!myUIHandler)
+				return;
+			myUIHandler->ForceOrderMode(PLP_UIHandler::ORDER_NONE);
+			myUIHandler->ClearOrderMode();
+		};
+	}
+	return true;
 }
 
 void PLP_Player::PrivDestroyUIHandler()
@@ -290,6 +306,19 @@ void PLP_Player::PrivCreateBuildings()
 		(void)myBuildings->Init(*myBuildingTypes);
 }
 
+bool PLP_Player::PrivCreateUnitSelection(const Ice* aTangibleData)
+{
+	PLP_UnitSelection::Context context;
+	context.mySquads = mySquads.get();
+	context.myGame = myGame;
+	context.myPlayer = this;
+	context.myLocalPlayer = PrivLocalRecord();
+	context.myFeedback = myUnitFeedback.get();
+	context.mySquadSelectedFlag = &mySquadSelectedFlag;
+	mySelection.reset(PLP_UnitSelection::Create(aTangibleData, context));
+	return mySelection != nullptr;
+}
+
 bool PLP_Player::PrivCreateSpecMeshes()
 {
 	if (!myMission)
@@ -469,12 +498,13 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	}
 	PrivProgress(90.0f);
 	// 20. The unit selection.
-	if (!Ice::GetMember(myPlayerData, "myTangibleUI", Ice::FAIL_SILENT))
+	const Ice* tangibleData = Ice::GetMember(myPlayerData, "myTangibleUI", Ice::FAIL_SILENT);
+	if (!tangibleData)
 	{
 		QC_ERROR("Failed to find myTangibleUI data!");
 		return false;
 	}
-	if (!PrivCall("create unit selection"))
+	if (!PrivCall("create unit selection") || !PrivCreateUnitSelection(tangibleData))
 	{
 		QC_ERROR("Failed to create unit selection!");
 		return false;

@@ -19,6 +19,7 @@
 #include "PLP_CameraManager.h"
 #include "PLP_Building.h"
 #include "PL3D_RepDamage.h"
+#include "PLP_UnitSelection.h"
 #include "QC_Debug.h"
 #include "TVNP_Prop.h"
 #include "TVNP_PropContainer.h"
@@ -223,7 +224,8 @@ bool PLP_Player::PrivSetGameModeData_Int(u8 aType, s32 aValue)
 		{
 			if (myUIHandler)
 				myUIHandler->ClearOrderMode();
-			(void)myScreens.UpdateSelectionObservers();
+			if (mySelection)
+				(void)mySelection->UpdateObservers();
 		}
 	}
 	myGameModeData.SetInt(aType, aValue);

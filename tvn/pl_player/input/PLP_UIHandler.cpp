@@ -6,7 +6,14 @@
 #include "PLCO_GameActions.h"
 #include "PLCO_IGame.h"
 #include "PLP_Player.h"
-#include "PLP_UnitSelection_StandIn.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeEnums.h"
+#include "PLP_Container.h"
+#include "PLP_MultipleShooter.h"
+#include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitSelection.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QG_Gui.h"
@@ -226,39 +233,88 @@ void PLP_UIHandler::ForceOrderMode(s32 aMode)
 	myOrderModeQueued = false;
 }
 
-bool PLP_UIHandler::PrivSelectionAllows(s32 aMode) const
+PLP_PredefinedSquad* PLP_UIHandler::PrivSquad(s32 aSquadId) const
 {
+	PLP_SquadContainer* squads = mySelection ? mySelection->GetContext().mySquads : nullptr;
+	return squads ? squads->GetSquad(aSquadId) : nullptr;
+}
+
+std::vector<PLP_PredefinedSquad*> PLP_UIHandler::PrivSelectedSquads() const
+{
+	std::vector<PLP_PredefinedSquad*> squads;
 	if (!mySelection)
-		return false;
-	using Selection = PLP_UnitSelection_StandIn;
-	for (s32 squad : mySelection->myCurrentSelection.mySquads)
+		return squads;
+	for (s32 id : mySelection->GetCurrentSelection().mySquads)
+		if (PLP_PredefinedSquad* squad = PrivSquad(id))
+			squads.push_back(squad);
+	return squads;
+}
+
+PLP_Unit* PLP_UIHandler::PrivFirstAlive(const PLP_PredefinedSquad& aSquad)
+{
+	for (u32 i = 0; i < aSquad.GetMemberCount(); ++i)
+		if (PLP_Unit* unit = aSquad.GetMemberUnit(i); unit && unit->myHealth > 0)
+			return unit;
+	return aSquad.GetMemberCount() > 0 ? aSquad.GetMemberUnit(0) : nullptr;
+}
+
+namespace
+{
+	// What an order mode asks of a squad's first living unit.
+	bool locUnitAllows(const PLP_Unit& aUnit, s32 aMode)
 	{
 		switch (aMode)
 		{
-		case ORDER_ATTACK:
-			if (mySelection->LeadUnitCan(squad, Selection::CAN_ATTACK))
-				return true;
-			break;
-		case ORDER_REPAIR:
-			if (mySelection->LeadUnitCan(squad, Selection::CAN_REPAIR))
-				return true;
-			break;
-		case ORDER_LAY_BRIDGE:
-			if (mySelection->LeadUnitCan(squad, Selection::CAN_LAY_BRIDGES))
-				return true;
-			break;
-		case ORDER_MOVE:
-		case ORDER_MOVE_BACKWARDS:
-		case ORDER_STACK:
-		case ORDER_FOLLOW:
-			if (mySelection->LeadUnitCan(squad, Selection::CAN_MOVE))
-				return true;
-			break;
+		case PLP_UIHandler::ORDER_ATTACK:
+			return aUnit.GetMultipleShooter() && aUnit.GetMultipleShooter()->GetShooterCount() > 0;
+		case PLP_UIHandler::ORDER_REPAIR:
+			return aUnit.myIsRepairerFlag;
+		case PLP_UIHandler::ORDER_LAY_BRIDGE:
+			return aUnit.GetBridgeLayer() != nullptr;
+		case PLP_UIHandler::ORDER_MOVE:
+		case PLP_UIHandler::ORDER_MOVE_BACKWARDS:
+		case PLP_UIHandler::ORDER_STACK:
+		case PLP_UIHandler::ORDER_FOLLOW:
+			return aUnit.GetMover() != nullptr;
+		case PLP_UIHandler::ORDER_UNLOAD:
+			return aUnit.GetContainer() != nullptr;
+		case PLP_UIHandler::ORDER_BOARD:
+		case PLP_UIHandler::ORDER_ENTER_BUILDING:
+			return aUnit.myUnitType && aUnit.myUnitType->GetUnitCategory() == CATEGORY_INFANTRY;
 		default:
-			break;
+			return false;
 		}
 	}
+}
+
+bool PLP_UIHandler::PrivSelectionAllows(s32 aMode) const
+{
+	for (PLP_PredefinedSquad* squad : PrivSelectedSquads())
+	{
+		const PLP_Unit* unit = PrivFirstAlive(*squad);
+		// Units of other players give no orders here.
+		if (unit && unit->IsLocalPlayers() && locUnitAllows(*unit, aMode))
+			return true;
+	}
 	return false;
+}
+
+void PLP_UIHandler::UnloadSelectedContainers()
+{
+	for (PLP_PredefinedSquad* squad : PrivSelectedSquads())
+	{
+		for (u32 i = 0; i < squad->GetMemberCount(); ++i)
+		{
+			const PLP_Unit* unit = squad->GetMemberUnit(i);
+			if (unit && unit->GetContainer() && myGame)
+				(void)myGame->ContainerUnloadAll(myGamePlayer, squad->GetMemberId(i), myOrderModeQueued);
+		}
+	}
+	if (myOrderModeQueued)
+	{
+		myOrderModeQueued = false;
+		myOrderMode = ORDER_NONE;
+	}
 }
 
 void PLP_UIHandler::SetOrderMode(s32 aMode)
@@ -272,25 +328,11 @@ void PLP_UIHandler::SetOrderMode(s32 aMode)
 		return;
 	else if (aMode == ORDER_UNLOAD || aMode == ORDER_BOARD || aMode == ORDER_ENTER_BUILDING)
 	{
-		// Carried out at once for the first squad that can; no mode.
-		if (!mySelection)
-			return;
-		using Selection = PLP_UnitSelection_StandIn;
-		const u32 capability = aMode == ORDER_UNLOAD ? Selection::IS_CONTAINER
-			: aMode == ORDER_BOARD						 ? Selection::CAN_BOARD
-														 : Selection::CAN_ENTER_BUILDINGS;
-		for (s32 squad : mySelection->myCurrentSelection.mySquads)
-		{
-			if (!mySelection->LeadUnitCan(squad, capability))
-				continue;
-			if (aMode == ORDER_UNLOAD)
-				mySelection->UnloadSelectedContainers();
-			else if (aMode == ORDER_BOARD)
-				mySelection->AutoLoadIntoTransports();
-			else
-				mySelection->AutoEnterBuildings();
-			return;
-		}
+		// Carried out at once when a selected squad can; never a mode. The
+		// automatic boarding and entering orders are not built: nothing is
+		// sent for them.
+		if (aMode == ORDER_UNLOAD && PrivSelectionAllows(aMode))
+			UnloadSelectedContainers();
 		return;
 	}
 	else
@@ -847,7 +889,8 @@ void PLP_UIHandler::HandleInput()
 	// 19. Reinforcement and screen keys.
 	PrivScreenKeys();
 	// 20. Group keys.
-	const bool ownSelectionFlag = mySelection && !mySelection->IsEmpty() && !mySelection->HasForeignUnits();
+	const bool ownSelectionFlag =
+		mySelection && !mySelection->GetCurrentSelection().IsEmpty() && !mySelection->HasForeignUnits();
 	if (PrivHeld(Actions::CREATE_SQUAD_MODIFIER) && ownSelectionFlag)
 		StorePressedGroup();
 	else
@@ -900,9 +943,10 @@ void PLP_UIHandler::PrivOrderKeys()
 {
 	if (PrivPressed(Actions::CYCLE_FORMATION) && mySelection)
 	{
-		mySelection->myFormationKind = mySelection->myFormationKind == 0 ? 1 : 0;
+		const s32 kind = mySelection->GetFormationKind() == 0 ? 1 : 0;
+		mySelection->SetFormationKind(kind);
 		if (myCurrentGroup >= 1 && myCurrentGroup <= 10)
-			mySelection->myStoredSelections[myCurrentGroup - 1].myFormation = mySelection->myFormationKind;
+			mySelection->GetStoredSelection(myCurrentGroup - 1).myFormation = kind;
 	}
 	if (!myTacticalAidTargetingFlag)
 	{
@@ -1113,7 +1157,7 @@ void PLP_UIHandler::HandleGroupKeys(bool anAddFlag)
 		if (!PrivPressed(Actions::SELECT_SQUAD_0 + key))
 			continue;
 		const s32 group = key + 1;
-		const bool emptyFlag = mySelection->myStoredSelections[key].mySelection.mySquads.empty();
+		const bool emptyFlag = mySelection->GetStoredSelection(key).mySelection.IsEmpty();
 		const f32 now = QI_Time::ourCurrentTime;
 		if (key == myLastGroupKey && now <= myGroupKeyDeadline && !emptyFlag)
 		{
@@ -1135,18 +1179,30 @@ void PLP_UIHandler::SelectGroup(s32 aGroup, bool anAddFlag)
 {
 	if (!mySelection || aGroup < 1 || aGroup > 10)
 		return;
-	const std::vector<s32>& squads = mySelection->myStoredSelections[aGroup - 1].mySelection.mySquads;
-	if (squads.empty())
+	const QC_GrowingArray<s32>& squads = mySelection->GetStoredSelection(aGroup - 1).mySelection.mySquads;
+	if (squads.Count() == 0)
 		return;
 	if (!anAddFlag)
 	{
 		mySelection->Clear();
+		mySelection->SetActiveUnitType(nullptr);
 		myOrderMode = ORDER_NONE;
 		ClearOrderMode();
 		(void)mySelection->UpdateObservers();
 	}
-	for (s32 squad : squads)
-		(void)mySelection->SelectSquad(squad);
+	if (mySelection->GetContext().myClearSelectedBuildings)
+		mySelection->GetContext().myClearSelectedBuildings();
+	// Only the local player's squads whose first unit is free to act (not in
+	// a building or a transport that holds it) are selected.
+	const std::vector<s32> ids(squads.begin(), squads.end());
+	for (s32 id : ids)
+	{
+		PLP_PredefinedSquad* squad = PrivSquad(id);
+		const PLP_Unit* unit = squad ? PrivFirstAlive(*squad) : nullptr;
+		if (!unit || !unit->IsLocalPlayers() || unit->myBuildingId != PLP_Unit::NO_BUILDING || unit->GetContainerOf())
+			continue;
+		mySelection->SelectSquad(squad, false, true);
+	}
 	myCurrentGroup = aGroup;
 	(void)mySelection->UpdateObservers();
 }
@@ -1155,11 +1211,8 @@ void PLP_UIHandler::StoreGroup(s32 aGroup)
 {
 	if (!mySelection || aGroup < 1 || aGroup > 10)
 		return;
-	PLP_UnitSelection_StandIn::StoredSelection& stored = mySelection->myStoredSelections[aGroup - 1];
-	stored.mySelection.mySquads = mySelection->myCurrentSelection.mySquads;
-	stored.myFormation = mySelection->myFormationKind;
+	mySelection->StoreSelection(aGroup - 1);
 	myCurrentGroup = aGroup;
-	(void)mySelection->UpdateObservers();
 }
 
 void PLP_UIHandler::StorePressedGroup()
@@ -1181,10 +1234,12 @@ void PLP_UIHandler::FocusCameraOnGroup(s32 aGroup)
 {
 	if (!mySelection || aGroup < 1 || aGroup > 10)
 		return;
-	const std::vector<s32>& squads = mySelection->myStoredSelections[aGroup - 1].mySelection.mySquads;
-	if (squads.empty())
+	const QC_GrowingArray<s32>& squads = mySelection->GetStoredSelection(aGroup - 1).mySelection.mySquads;
+	PLP_PredefinedSquad* squad = squads.Count() > 0 ? PrivSquad(squads[0]) : nullptr;
+	const PLP_Unit* unit = squad && squad->GetMemberCount() > 0 ? squad->GetMemberUnit(0) : nullptr;
+	if (!unit || !unit->IsLocalPlayers())
 		return;
 	++myCameraFocusCount;
 	if (myPlayer)
-		myPlayer->FocusCameraOnSquad(squads.front(), 1.5f);
+		myPlayer->FocusCameraOnSquad(squad->mySquadId, 1.5f);
 }

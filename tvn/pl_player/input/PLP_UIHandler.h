@@ -31,7 +31,9 @@ class PLCO_ControllerOptions;
 class PLCO_IGame;
 class PLCO_IPlayer;
 class PLP_Player;
-class PLP_UnitSelection_StandIn;
+class PLP_PredefinedSquad;
+class PLP_Unit;
+class PLP_UnitSelection;
 class QG_Manager;
 class TVNP_CamPosDebugInfoHandler;
 
@@ -123,7 +125,7 @@ public:
 	{
 		QG_Manager* myGuiManager = nullptr;
 		PLCO_ControllerOptions* myControls = nullptr;
-		PLP_UnitSelection_StandIn* mySelection = nullptr;
+		PLP_UnitSelection* mySelection = nullptr;
 		// The player view: cursor, camera, in-game menus (may be null).
 		PLP_Player* myPlayer = nullptr;
 		// The game's command interface and the player it speaks for (null:
@@ -257,6 +259,10 @@ public:
 	bool HasSetDropZone() const { return myHasSetDZFlag; }
 	// The strategic map's drop-zone choice is left.
 	void LeaveDropZoneChoice();
+	// Quick orders the order modes carry out at once: every container of the
+	// selected squads unloads (queued with the mode's queue flag).
+	void UnloadSelectedContainers();
+
 	// The match has ended (the winner is known); the end layout is asked once.
 	void SetMatchEnded(bool anEndedFlag) { myMatchEndedFlag = anEndedFlag; }
 	bool HasMatchEnded() const { return myMatchEndedFlag; }
@@ -315,6 +321,11 @@ private:
 	bool PrivShiftHeld() const;
 	bool PrivCtrlAltDelHeld() const;
 	bool PrivSelectionAllows(s32 aMode) const;
+	// The squads of the current selection that exist, in order.
+	std::vector<PLP_PredefinedSquad*> PrivSelectedSquads() const;
+	PLP_PredefinedSquad* PrivSquad(s32 aSquadId) const;
+	// The squad's first living unit, else its first unit.
+	static PLP_Unit* PrivFirstAlive(const PLP_PredefinedSquad& aSquad);
 	void PrivOrderKeys();
 	void PrivScreenKeys();
 	bool PrivIsEnded() const { return myMatchEndedFlag; }
@@ -323,7 +334,7 @@ private:
 
 	QG_Manager* myGuiManager;
 	PLCO_ControllerOptions* myControls;
-	PLP_UnitSelection_StandIn* mySelection;
+	PLP_UnitSelection* mySelection;
 	PLP_Player* myPlayer;
 	PLCO_IGame* myGame;
 	PLCO_IPlayer* myGamePlayer;

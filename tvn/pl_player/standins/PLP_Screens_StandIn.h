@@ -98,12 +98,6 @@ public:
 	void HideMissionMessageBox(f32 /*aFadeTime*/) {}
 	void PurgeMissionMessageBoxes() {}
 
-	// The user's unit selection as the unit events reach it: a unit that
-	// leaves the table leaves the selection and its groups; nothing is
-	// selected, so no observer is told of a change.
-	void DropUnitFromSelection(u16 /*aUnit*/) {}
-	bool SelectionContainsUnit(u16 /*aUnit*/) const { return false; }
-	bool UpdateSelectionObservers() { return true; }
 
 	// The load pick-up spot marker a transport's load order shows, and the
 	// lines posted to the game-events list: counted.

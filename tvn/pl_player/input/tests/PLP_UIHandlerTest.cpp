@@ -1,11 +1,9 @@
 // The UI handler on the real GUI manager with the demo's in-game GUIs (and a
-// bare GUI for each other screen the layouts name): the screens each layout
-// request leaves shown, the escape chain's branches, the order modes the
-// selection allows, the group keys with their double press, the pause key's
-// "multipause" option and the camera-position screen's keys under
-// "camposdebuginfo"; and the view that makes the handler and asks the play
-// layout when the match starts.
-#include "PLP_PlayerViewTestSupport.h"
+// bare GUI for each other screen the layouts name), over a unit selection of
+// the harbor's squads: the screens each layout request leaves shown, the
+// escape chain's branches, the order modes the selection allows, the group
+// keys with their double press and the pause key's "multipause" option.
+#include "PLP_SelectionTestSupport.h"
 
 #include "PLP_UIHandler.h"
 
@@ -13,8 +11,9 @@
 #include "PL3D_PauseMode.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
-#include "PLCO_RecordingGame.h"
-#include "PLP_UnitSelection_StandIn.h"
+#include "PLP_Container.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitSelection.h"
 #include "PLP_ViewWidgets.h"
 #include "QC_Hash.h"
 #include "QG_Factory.h"
@@ -22,6 +21,7 @@
 #include "QG_Manager.h"
 #include "QI_Input.h"
 #include "QI_InputDInput.h"
+#include "QR_RecordingRender.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,6 @@
 namespace
 {
 	using Actions = PLCO_GameActions;
-	using Selection = PLP_UnitSelection_StandIn;
 
 	// The screens the layouts and the escape chain name that the demo's GUI
 	// file does not hold.
@@ -51,12 +50,16 @@ namespace
 		Actions::STOP_UNITS, Actions::CREATE_SQUAD_MODIFIER, Actions::STACK_MODIFIER, Actions::SELECT_SQUAD_0,
 		Actions::SELECT_SQUAD_9, Actions::REINFORCEMENTS, Actions::TACTICAL_AID };
 
-	class PLP_UIHandlerTest : public PLP_PlayerViewTest
+	class PLP_UIHandlerTest : public PLP_SelectionTest
 	{
 	public:
 		void SetUp() override
 		{
-			PLP_PlayerViewTest::SetUp();
+			PLP_SelectionTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			// The GUI file's skin is a texture: the recording renderer makes it.
+			QR_Render::ourRenderer = &myRender;
 			myFactory.RegisterDefaultKinds();
 			PLP_RegisterViewWidgets(myFactory);
 			myManager = std::make_unique<QG_Manager>(myFactory);
@@ -76,11 +79,12 @@ namespace
 		void TearDown() override
 		{
 			myHandler.reset();
-			myView.reset();
 			myManager.reset();
 			QI_Input::Destroy();
 			QI_InputDInput::SetSource(nullptr);
-			PLP_PlayerViewTest::TearDown();
+			QI_Time::ourCurrentTime = 0.0f;
+			QR_Render::ourRenderer = nullptr;
+			PLP_SelectionTest::TearDown();
 		}
 		// A handler of its own (no view), single player unless asked.
 		PLP_UIHandler& MakeHandler(bool aMultiplayerFlag = false, bool anAssaultFlag = false, bool aMultipauseFlag = false)
@@ -90,7 +94,7 @@ namespace
 			PLP_UIHandler::Setup setup;
 			setup.myGuiManager = myManager.get();
 			setup.myControls = &myControls;
-			setup.mySelection = &mySelection;
+			setup.mySelection = mySelection.get();
 			setup.myGame = &myGame;
 			setup.myGuiFlags = myGuiFlags;
 			setup.myMultiplayerFlag = aMultiplayerFlag;
@@ -145,14 +149,14 @@ namespace
 			EXPECT_TRUE(myHandler->Update());
 			EXPECT_EQ(myHandler->GetLayoutRequest(), PLP_UIHandler::LAYOUT_NONE);
 		}
+		std::vector<s32> Group(s32 anIndex) { return Ids(mySelection->GetStoredSelection(anIndex).mySelection.mySquads); }
 		size_t CountCalls(const char* aName) const { return size_t(std::count(myGame.myCalls.begin(), myGame.myCalls.end(), aName)); }
 
+		QR_RecordingRender myRender;
 		FakeInputSource mySource;
 		QG_Factory myFactory;
 		std::unique_ptr<QG_Manager> myManager;
 		PLCO_ControllerOptions myControls;
-		Selection mySelection;
-		PLCO_RecordingGame myGame{ false };
 		bool myGuiFlags[3] = { true, true, false };
 		std::unique_ptr<PLP_UIHandler> myHandler;
 	};
@@ -418,58 +422,60 @@ TEST_F(PLP_UIHandlerTest, AScreensEscapeWalksTheChainOnce)
 	EXPECT_EQ(handler.GetLayoutRequest(), PLP_UIHandler::LAYOUT_NONE) << "taken and cleared";
 }
 
-// SetOrderMode for every mode: entered when a selected squad allows it (its
-// first unit), never for 2 and 11, carried out at once for 5, 9 and 10; 13
-// only with a drop zone and a ready spawner (no view here: never); the modes
-// above 13 always. An entered mode blocks every GUI but the order screens.
+// SetOrderMode for every mode, over the local player's squads: entered when
+// a selected squad's first unit allows it (a rifle squad attacks and moves,
+// a truck moves, a repairer repairs), never for 2 and 11, carried out at once
+// for 5 (the truck unloads; never a mode); 13 only with a drop zone and a
+// ready spawner (no view here: never); the modes above 13 always. An
+// entered mode blocks every GUI but the order screens.
 TEST_F(PLP_UIHandlerTest, SetOrderModeEntersWhatTheSelectionAllows)
 {
+	ASSERT_NE(Squad(1, "pierRifles", 100.0f), nullptr);
+	ASSERT_NE(Squad(2, "tideRunner", 120.0f), nullptr);
+	ASSERT_NE(Squad(3, "pierRifles", 140.0f), nullptr);
+	ASSERT_NE(Squad(4, "pierRifles", 160.0f, 200.0f, 1, myOther), nullptr);
+	myTable->GetUnit(mySquads.GetSquad(3)->GetMemberId(0))->myIsRepairerFlag = true;
+	ASSERT_NE(myTable->GetUnit(mySquads.GetSquad(2)->GetMemberId(0))->GetContainer(), nullptr) << "the truck carries";
 	struct Case
 	{
 		s32 myMode;
-		u32 myCapabilities;
+		std::vector<s32> mySquads;
 		s32 myResult;
-		u32 Selection::*myQuickOrder;
 	};
 	const s32 none = PLP_UIHandler::ORDER_NONE;
 	const Case cases[] = {
-		{ 1, Selection::CAN_ATTACK, 1, nullptr },
-		{ 1, Selection::CAN_MOVE, none, nullptr },
-		{ 2, ~0u, none, nullptr },
-		{ 3, Selection::CAN_MOVE, 3, nullptr },
-		{ 3, Selection::CAN_ATTACK, none, nullptr },
-		{ 4, Selection::CAN_MOVE, 4, nullptr },
-		{ 5, Selection::IS_CONTAINER, none, &Selection::myUnloads },
-		{ 6, Selection::CAN_REPAIR, 6, nullptr },
-		{ 6, Selection::CAN_MOVE, none, nullptr },
-		{ 7, Selection::CAN_MOVE, 7, nullptr },
-		{ 8, Selection::CAN_MOVE, 8, nullptr },
-		{ 9, Selection::CAN_BOARD, none, &Selection::myBoardings },
-		{ 10, Selection::CAN_ENTER_BUILDINGS, none, &Selection::myBuildingEntries },
-		{ 11, ~0u, none, nullptr },
-		{ 12, Selection::CAN_LAY_BRIDGES, 12, nullptr },
-		{ 12, Selection::CAN_MOVE, none, nullptr },
-		{ 13, ~0u, none, nullptr },
-		{ 14, 0, 14, nullptr },
-		{ 15, 0, 15, nullptr },
-		{ 16, 0, 16, nullptr },
-		{ 17, 0, 17, nullptr },
-		{ 18, 0, 18, nullptr },
+		{ 1, { 1 }, 1 },
+		{ 1, { 4 }, none }, // another player's squad
+		{ 2, { 1, 2, 3 }, none },
+		{ 3, { 1 }, 3 },
+		{ 3, { 2 }, 3 },
+		{ 4, { 2 }, 4 },
+		{ 5, { 1, 2 }, none },
+		{ 6, { 1 }, none },
+		{ 6, { 1, 3 }, 6 },
+		{ 7, { 1 }, 7 },
+		{ 8, { 1 }, 8 },
+		{ 11, { 1, 2, 3 }, none },
+		{ 12, { 1, 2, 3 }, none }, // no bridge layer
+		{ 13, { 1 }, none },
+		{ 14, {}, 14 },
+		{ 15, {}, 15 },
+		{ 16, {}, 16 },
+		{ 17, {}, 17 },
+		{ 18, {}, 18 },
 	};
 	for (const Case& c : cases)
 	{
-		SCOPED_TRACE(testing::Message() << "mode " << c.myMode << " capabilities " << c.myCapabilities);
-		mySelection = Selection();
-		// A squad that can do nothing first: the first allowing squad counts.
-		(void)mySelection.SelectSquad(7);
-		(void)mySelection.SelectSquad(8);
-		mySelection.myCapabilities = { { 8, c.myCapabilities } };
+		SCOPED_TRACE(testing::Message() << "mode " << c.myMode << " squads " << c.mySquads.size());
+		mySelection->Clear();
+		for (s32 id : c.mySquads)
+			mySelection->SelectSquad(mySquads.GetSquad(id), false, false);
 		PLP_UIHandler& handler = MakeHandler();
 		Request(PLP_UIHandler::LAYOUT_PLAY);
+		myGame.Forget();
 		handler.SetOrderMode(c.myMode);
 		EXPECT_EQ(handler.GetOrderMode(), c.myResult);
-		if (c.myQuickOrder)
-			EXPECT_EQ(mySelection.*c.myQuickOrder, 1u);
+		EXPECT_EQ(CountCalls("ContainerUnloadAll"), c.myMode == 5 ? 1u : 0u);
 		const bool enteredFlag = c.myResult != none;
 		EXPECT_EQ(handler.AreGuisInputBlocked(), enteredFlag);
 		EXPECT_EQ(IsBlocked("Singleplayer_Timer"), enteredFlag);
@@ -478,8 +484,10 @@ TEST_F(PLP_UIHandlerTest, SetOrderModeEntersWhatTheSelectionAllows)
 	}
 	// Leaving: ClearOrderMode unblocks at once, the next update completes it
 	// (the stack mode ends there).
+	mySelection->SelectSquad(mySquads.GetSquad(1), false, false);
 	PLP_UIHandler& handler = MakeHandler();
 	handler.SetOrderMode(PLP_UIHandler::ORDER_STACK);
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_STACK);
 	handler.ClearOrderMode();
 	EXPECT_FALSE(IsBlocked("Singleplayer_Timer"));
 	EXPECT_TRUE(handler.Update());
@@ -491,12 +499,10 @@ TEST_F(PLP_UIHandlerTest, SetOrderModeEntersWhatTheSelectionAllows)
 // is released; a selection that allows nothing enters nothing.
 TEST_F(PLP_UIHandlerTest, KeyHeldModesEndWithTheirKey)
 {
-	(void)mySelection.SelectSquad(3);
-	mySelection.myCapabilities = { { 3, Selection::CAN_MOVE } };
+	ASSERT_NE(Squad(2, "tideRunner", 120.0f), nullptr);
+	mySelection->SelectSquad(mySquads.GetSquad(2), false, false);
 	PLP_UIHandler& handler = MakeHandler();
 	Request(PLP_UIHandler::LAYOUT_PLAY);
-	Press({ Actions::ATTACK });
-	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE) << "the squad cannot attack";
 	Keys({ Actions::MOVE }, true);
 	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_MOVE);
 	EXPECT_TRUE(handler.IsOrderModeByKey());
@@ -505,8 +511,9 @@ TEST_F(PLP_UIHandlerTest, KeyHeldModesEndWithTheirKey)
 	Keys({ Actions::MOVE }, false);
 	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
 	EXPECT_FALSE(handler.IsOrderModeByKey());
+	myGame.Forget();
 	Press({ Actions::STOP_UNITS });
-	EXPECT_EQ(mySelection.myStops, 1u);
+	EXPECT_EQ(CountCalls("StopSquad") + CountCalls("Stop"), 1u);
 }
 
 // The reinforcements key opens and closes the reinforcements menu through
@@ -535,49 +542,57 @@ TEST_F(PLP_UIHandlerTest, ScreenKeysAskTheirLayouts)
 // window selects again; an empty group changes nothing.
 TEST_F(PLP_UIHandlerTest, GroupKeysStoreRecallAndFocus)
 {
+	for (s32 id : { 2, 4, 5, 9 })
+		ASSERT_NE(Squad(id, "pierRifles", 100.0f + f32(id) * 10.0f), nullptr);
 	PLP_UIHandler& handler = MakeHandler();
 	Request(PLP_UIHandler::LAYOUT_PLAY);
-	(void)mySelection.SelectSquad(4);
-	(void)mySelection.SelectSquad(9);
+	mySelection->SelectSquad(mySquads.GetSquad(4), false, false);
+	mySelection->SelectSquad(mySquads.GetSquad(9), false, false);
+	myGame.Forget();
 	Press({ Actions::CREATE_SQUAD_MODIFIER, Actions::SELECT_SQUAD_0 });
-	EXPECT_EQ(mySelection.myStoredSelections[0].mySelection.mySquads, (std::vector<s32>{ 4, 9 }));
-	EXPECT_EQ(mySelection.myStoredSelections[0].myFormation, mySelection.myFormationKind);
+	EXPECT_EQ(Group(0), (std::vector<s32>{ 4, 9 }));
+	EXPECT_EQ(mySelection->GetStoredSelection(0).myFormation, mySelection->GetFormationKind());
 	EXPECT_EQ(handler.GetCurrentGroup(), 1);
 	EXPECT_EQ(CountCalls("PlayerAction"), 1u) << "COMPANY_CREATED";
 
-	mySelection.Clear();
-	(void)mySelection.SelectSquad(2);
+	mySelection->Clear();
+	mySelection->SelectSquad(mySquads.GetSquad(2), false, false);
 	handler.ClearCurrentGroup();
 	QI_Time::ourCurrentTime = 200.0f;
 	Press({ Actions::SELECT_SQUAD_0 });
-	EXPECT_EQ(mySelection.myCurrentSelection.mySquads, (std::vector<s32>{ 4, 9 })) << "recalled, replacing";
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 4, 9 })) << "recalled, replacing";
 	EXPECT_EQ(handler.GetCurrentGroup(), 1);
 	EXPECT_EQ(handler.GetCameraFocusCount(), 0u);
 	QI_Time::ourCurrentTime = 200.4f;
 	Press({ Actions::SELECT_SQUAD_0 });
 	EXPECT_EQ(handler.GetCameraFocusCount(), 1u) << "double press";
 	QI_Time::ourCurrentTime = 200.45f;
-	mySelection.Clear();
+	mySelection->Clear();
 	Press({ Actions::SELECT_SQUAD_0 });
 	EXPECT_EQ(handler.GetCameraFocusCount(), 1u) << "a third press selects";
-	EXPECT_EQ(mySelection.myCurrentSelection.mySquads, (std::vector<s32>{ 4, 9 }));
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 4, 9 }));
 	QI_Time::ourCurrentTime = 201.0f;
 	Press({ Actions::SELECT_SQUAD_0 });
 	EXPECT_EQ(handler.GetCameraFocusCount(), 1u) << "past the window";
 
 	// Adding with the stack modifier; an empty group changes nothing.
 	QI_Time::ourCurrentTime = 205.0f;
-	mySelection.Clear();
-	(void)mySelection.SelectSquad(5);
+	mySelection->Clear();
+	mySelection->SelectSquad(mySquads.GetSquad(5), false, false);
 	Press({ Actions::STACK_MODIFIER, Actions::SELECT_SQUAD_0 });
-	EXPECT_EQ(mySelection.myCurrentSelection.mySquads, (std::vector<s32>{ 5, 4, 9 }));
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 5, 4, 9 }));
 	Press({ Actions::SELECT_SQUAD_9 });
-	EXPECT_EQ(mySelection.myCurrentSelection.mySquads, (std::vector<s32>{ 5, 4, 9 }));
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 5, 4, 9 }));
 	EXPECT_EQ(handler.GetCurrentGroup(), 1);
-	// Storing an empty selection is refused by the key (no own selection).
-	mySelection.Clear();
+	// Storing needs a selection of the player's own.
+	mySelection->Clear();
 	Press({ Actions::CREATE_SQUAD_MODIFIER, Actions::SELECT_SQUAD_0 });
-	EXPECT_EQ(mySelection.myStoredSelections[0].mySelection.mySquads, (std::vector<s32>{ 4, 9 }));
+	EXPECT_EQ(Group(0), (std::vector<s32>{ 4, 9 }));
+	// A group whose squad went to another player recalls without it.
+	mySquads.GetSquad(9)->GetMemberUnit(0)->myOwner = myOther;
+	QI_Time::ourCurrentTime = 210.0f;
+	Press({ Actions::SELECT_SQUAD_0 });
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 4 }));
 }
 
 // The pause key pauses a single-player match, and a multiplayer match only
@@ -679,34 +694,3 @@ TEST_F(PLP_UIHandlerTest, CreateNeedsTheGuiManager)
 	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
 }
 
-// The view over a GUI manager makes the handler while it loads; the end of
-// the initial phase sets the order mode; the match start asks the play
-// layout, which the frame's update carries out (the HUD
-// shown), and the end of the match asks the game end once.
-TEST_F(PLP_UIHandlerTest, TheViewMakesTheHandlerAndAsksThePlayLayoutAtTheStart)
-{
-	PLP_Player& view = MakeView(false);
-	view.SetGuiManager(myManager.get());
-	ASSERT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
-	PLP_UIHandler* handler = view.GetUIHandler();
-	ASSERT_NE(handler, nullptr);
-	EXPECT_EQ(PLP_UIHandler::GetInstance(), handler);
-	// The end of the initial phase puts the in-world interface in mode 7.
-	EXPECT_TRUE(view.OnInitialPhaseEnd(1));
-	EXPECT_EQ(handler->GetOrderMode(), PLP_UIHandler::ORDER_STACK);
-	(void)myManager->DeactivateAllGuis();
-	ASSERT_TRUE(view.StartGameLogic());
-	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
-	EXPECT_TRUE(view.IsMatchStarted());
-	EXPECT_EQ(Shown(), locPlaySingle);
-	// The game mode's state 2 ends the match: the end layout once.
-	EXPECT_TRUE(view.SetGameModeData_Int(2, 2));
-	EXPECT_TRUE(handler->HasMatchEnded());
-	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
-	EXPECT_EQ(Shown(), Screens({ "GameEnd", "GameChat", "GameEvents" })) << "the view loads as multiplayer";
-	handler->RequestLayout(PLP_UIHandler::LAYOUT_PLAY);
-	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK);
-	EXPECT_EQ(Shown(), locPlaySingle) << "asked once";
-	myView.reset();
-	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
-}

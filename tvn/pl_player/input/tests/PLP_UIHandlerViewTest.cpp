@@ -1,0 +1,88 @@
+// The view over a GUI manager makes the UI handler while it loads and drives
+// it in its frame: the end of the initial phase sets the order mode, the
+// match start asks the play layout, the end of the match the game end, once.
+#include "PLP_PlayerViewTestSupport.h"
+
+#include "PLP_UIHandler.h"
+
+#include "PLP_ViewWidgets.h"
+#include "QC_Hash.h"
+#include "QG_Factory.h"
+#include "QG_Gui.h"
+#include "QG_Manager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	class PLP_UIHandlerViewTest : public PLP_PlayerViewTest
+	{
+	public:
+		void SetUp() override
+		{
+			PLP_PlayerViewTest::SetUp();
+			myFactory.RegisterDefaultKinds();
+			PLP_RegisterViewWidgets(myFactory);
+			myManager = std::make_unique<QG_Manager>(myFactory);
+			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+			for (const char* name : { "GameEnd", "GameChat", "GameEvents", "MissionEnd" })
+				myManager->AddGui(new QG_Gui(name));
+		}
+		void TearDown() override
+		{
+			myView.reset();
+			myManager.reset();
+			PLP_PlayerViewTest::TearDown();
+		}
+		std::vector<std::string> Shown()
+		{
+			std::vector<std::string> shown;
+			for (const char* name : { "Combat", "OrderPalette", "MessageBox", "Singleplayer_Timer", "MiniMap",
+					 "Reinforcements_Menu", "GameEnd", "GameChat", "GameEvents", "MissionEnd" })
+				if (myManager->FindActiveGui(s32(QC_HashString(name))))
+					shown.push_back(name);
+			return shown;
+		}
+
+		QG_Factory myFactory;
+		std::unique_ptr<QG_Manager> myManager;
+	};
+
+	const std::vector<std::string> locPlay = { "Combat", "MessageBox", "Singleplayer_Timer", "MiniMap", "GameChat", "GameEvents" };
+}
+
+// The view over a GUI manager makes the handler while it loads; the end of
+// the initial phase sets the order mode; the match start asks the play
+// layout, which the frame's update carries out (the HUD
+// shown), and the end of the match asks the game end once.
+TEST_F(PLP_UIHandlerViewTest, TheViewMakesTheHandlerAndAsksThePlayLayoutAtTheStart)
+{
+	PLP_Player& view = MakeView(false);
+	view.SetGuiManager(myManager.get());
+	ASSERT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
+	PLP_UIHandler* handler = view.GetUIHandler();
+	ASSERT_NE(handler, nullptr);
+	EXPECT_EQ(PLP_UIHandler::GetInstance(), handler);
+	// The end of the initial phase puts the in-world interface in mode 7.
+	EXPECT_TRUE(view.OnInitialPhaseEnd(1));
+	EXPECT_EQ(handler->GetOrderMode(), PLP_UIHandler::ORDER_STACK);
+	(void)myManager->DeactivateAllGuis();
+	ASSERT_TRUE(view.StartGameLogic());
+	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
+	EXPECT_TRUE(view.IsMatchStarted());
+	EXPECT_EQ(Shown(), locPlay);
+	// The game mode's state 2 ends the match: the end layout once.
+	EXPECT_TRUE(view.SetGameModeData_Int(2, 2));
+	EXPECT_TRUE(handler->HasMatchEnded());
+	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
+	EXPECT_EQ(Shown(), std::vector<std::string>({ "GameEnd", "GameChat", "GameEvents" })) << "the view loads as multiplayer";
+	handler->RequestLayout(PLP_UIHandler::LAYOUT_PLAY);
+	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK);
+	EXPECT_EQ(Shown(), locPlay) << "asked once";
+	myView.reset();
+	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
+}
