@@ -193,7 +193,6 @@ void PLP_Player::UpdateCameras()
 	if (!myCameraManager)
 		return;
 	FillCameraUnits(myCameraUnits);
-	myCursor.Update();
 	myCameraManager->Update();
 	myCameraManager->UpdateCurrentCamera();
 	// The renderer's world (with a renderer) or the view's own one.
@@ -495,8 +494,8 @@ void PLP_Player::CancelWorldMouseInput()
 {
 	if (myUIHandler)
 		myUIHandler->CaptureMouse();
-	if (!myCursor.IsLocked())
-		myCursor.SetShape(0);
+	if (PLP_Cursor* cursor = GetCursor(); cursor && !cursor->IsLocked())
+		cursor->SetCursor(-1, 0, true);
 }
 
 void PLP_Player::FocusCameraOnSquad(s32 aSquad, f32 aSeconds)
@@ -597,7 +596,9 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	{
 		(void)PrivCall("debug view");
 		PrivRecordCall("debug menu update");
-		myDebugMenu.Update(PrivDebugMenuMeasure(), myCursor.GetX(), myCursor.GetY(), myCursor.WasLeftPressed(), GetProfile());
+		PLP_Cursor* cursor = GetCursor();
+		myDebugMenu.Update(PrivDebugMenuMeasure(), cursor ? cursor->GetX() : 0.5f, cursor ? cursor->GetY() : 0.5f,
+			cursor && cursor->WasLeftPressed(), GetProfile());
 	}
 	// 11. The match start, once; else the general feedback.
 	if (PrivIsMatchRunning() && !myMatchStartFlag)

@@ -9,6 +9,7 @@
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeEnums.h"
 #include "PLP_Container.h"
+#include "PLP_Cursor.h"
 #include "PLP_MultipleShooter.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
@@ -482,14 +483,19 @@ u32 PLP_UIHandler::GetPlayerColour(s32 aPlayerTeam, s32 aLocalTeam)
 // ---------------------------------------------------------------------------
 // Layout requests
 
+void PLP_UIHandler::PrivReleaseCursor()
+{
+	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance())
+	{
+		cursor->ShowPointer(true);
+		cursor->SetLocked(false);
+	}
+}
+
 void PLP_UIHandler::PrivLeavePlayState()
 {
 	myCinematicFlag = false;
-	if (myPlayer)
-	{
-		myPlayer->GetCursor().SetLocked(false);
-		myPlayer->GetCursor().ShowSystemPointer(true);
-	}
+	PrivReleaseCursor();
 	PrivDeactivateAllScreens();
 	PrivBlockAllGuis();
 }
@@ -616,11 +622,7 @@ void PLP_UIHandler::CarryOutLayoutRequest()
 		(void)ActivateScreen(request == LAYOUT_TEAM ? "SelectTeam" : "SelectRole");
 		(void)ActivateScreen("GameChat");
 		myCinematicFlag = false;
-		if (myPlayer)
-		{
-			myPlayer->GetCursor().SetLocked(false);
-			myPlayer->GetCursor().ShowSystemPointer(true);
-		}
+		PrivReleaseCursor();
 		myGuiFlags[GUI_FLAG_INGAME_MENU] = false;
 		myChatInputOpenFlag = true;
 		myAnyMenuOpenFlag = false;
@@ -704,8 +706,8 @@ bool PLP_UIHandler::Update()
 	if (myMouseCapturedFlag)
 	{
 		myMouseCapturedFlag = false;
-		if (myPlayer && !myPlayer->GetCursor().IsLocked())
-			myPlayer->GetCursor().SetShape(0);
+		if (PLP_Cursor* cursor = PLP_Cursor::GetInstance(); cursor && !cursor->IsLocked())
+			cursor->SetCursor(-1, 0, true);
 	}
 	// The in-world interface's update goes here (full with the play layout,
 	// only its order mode while a drop zone is placed).

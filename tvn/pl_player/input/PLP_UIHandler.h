@@ -307,6 +307,8 @@ private:
 	bool PrivIsModal() const;
 	void PrivEscapeChain();
 	void PrivLeavePlayState();
+	// The cursor shown and unlocked.
+	static void PrivReleaseCursor();
 	void PrivBlockAllGuis();
 	void PrivBlockAllGuisExceptOrderScreens();
 	void PrivUnblockAllGuis();
