@@ -1,6 +1,7 @@
 // The view over a GUI manager makes the UI handler while it loads and drives
 // it in its frame: the end of the initial phase sets the order mode, the
-// match start asks the play layout, the end of the match the game end, once.
+// match start asks the play layout, the end of the match the game end, once;
+// the handler's drop-zone mark travels with a save game.
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_UIHandler.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +40,14 @@ namespace
 			myView.reset();
 			myManager.reset();
 			PLP_PlayerViewTest::TearDown();
+		}
+		// A loaded view over the test's GUI manager (it makes the handler).
+		PLP_Player& LoadGuiView()
+		{
+			PLP_Player& view = MakeView(false);
+			view.SetGuiManager(myManager.get());
+			EXPECT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
+			return view;
 		}
 		std::vector<std::string> Shown()
 		{
@@ -85,4 +96,22 @@ TEST_F(PLP_UIHandlerViewTest, TheViewMakesTheHandlerAndAsksThePlayLayoutAtTheSta
 	EXPECT_EQ(Shown(), locPlay) << "asked once";
 	myView.reset();
 	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
+}
+
+// "myHasSetDZFlag" is saved: the handler made while the save loads has the
+// drop zone set; one made outside a load has not.
+TEST_F(PLP_UIHandlerViewTest, TheDropZoneMarkSurvivesASaveGame)
+{
+	PLP_Player& view = LoadGuiView();
+	ASSERT_NE(view.GetUIHandler(), nullptr);
+	EXPECT_FALSE(view.GetUIHandler()->HasSetDropZone());
+	view.GetUIHandler()->SetHasSetDropZone(true);
+	const std::string path = (std::filesystem::current_path() / "ui_handler_save.bin").string();
+	ASSERT_NO_FATAL_FAILURE(SaveDropViewAndStartLoad(path));
+	PLP_Player& loaded = LoadGuiView();
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	ASSERT_NE(loaded.GetUIHandler(), nullptr);
+	EXPECT_TRUE(loaded.GetUIHandler()->HasSetDropZone());
+	std::remove(path.c_str());
+	EXPECT_FALSE(LoadGuiView().GetUIHandler()->HasSetDropZone());
 }
