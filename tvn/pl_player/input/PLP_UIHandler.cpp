@@ -504,6 +504,10 @@ void PLP_UIHandler::CarryOutLayoutRequest()
 {
 	const s32 request = myLayoutRequest;
 	myLayoutRequest = LAYOUT_NONE;
+	// The menus shown now or remembered before the strategic map took the
+	// screen come back with the play layout.
+	const bool reinforcementsFlag = myReinforcementsWereOpenFlag || IsScreenShown("Reinforcements_Menu");
+	const bool tacticalAidsFlag = myTacticalAidsWereOpenFlag || IsScreenShown("TacticalAids");
 	switch (request)
 	{
 	case LAYOUT_PLAY:
@@ -519,9 +523,9 @@ void PLP_UIHandler::CarryOutLayoutRequest()
 			(void)ActivateScreen("MatchMode_AssaultRound1");
 			myAssaultRound1Flag = false;
 		}
-		if (myReinforcementsWereOpenFlag)
+		if (reinforcementsFlag)
 			(void)ActivateScreen("Reinforcements_Menu");
-		if (myTacticalAidsWereOpenFlag)
+		if (tacticalAidsFlag)
 			(void)ActivateScreen("TacticalAids");
 		for (const char* screen : locPlayScreens)
 			(void)ActivateScreen(screen);
@@ -695,12 +699,7 @@ bool PLP_UIHandler::Update()
 			myOrderMode = ORDER_NONE;
 		myOrderModeQueued = false;
 	}
-	// The menus shown now or remembered before the strategic map.
-	myReinforcementsWereOpenFlag = myReinforcementsWereOpenFlag || IsScreenShown("Reinforcements_Menu");
-	myTacticalAidsWereOpenFlag = myTacticalAidsWereOpenFlag || IsScreenShown("TacticalAids");
 	CarryOutLayoutRequest();
-	myReinforcementsWereOpenFlag = false;
-	myTacticalAidsWereOpenFlag = false;
 	if (myPausedFlag)
 		return true;
 	if (myMouseCapturedFlag)
@@ -772,9 +771,6 @@ bool PLP_UIHandler::PrivIsModal() const
 
 void PLP_UIHandler::HandleInput()
 {
-	// Without key bindings there are no keys to read.
-	if (!myControls)
-		return;
 	// 1. Ctrl+Alt+Del leaves no effect.
 	if (PrivCtrlAltDelHeld())
 		return;
@@ -797,6 +793,9 @@ void PLP_UIHandler::HandleInput()
 			return;
 		}
 	}
+	// Without key bindings no action is read.
+	if (!myControls)
+		return;
 	// 4. A scripted camera: only the skip key.
 	if (myCinematicFlag)
 	{

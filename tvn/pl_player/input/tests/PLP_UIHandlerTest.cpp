@@ -217,8 +217,8 @@ TEST_F(PLP_UIHandlerTest, EachLayoutRequestShowsItsScreens)
 // The flags the layouts leave: the play layout closes chat and menus, the
 // in-game menu marks the GUI flags, a paused match's play layout keeps every
 // GUI blocked, a team change that is not left asks its question in place of
-// the team choice, and the reinforcements menu remembered before the play
-// layout comes back with it.
+// the team choice, and the reinforcements menu shown or remembered (before
+// the strategic map) comes back with the play layout.
 TEST_F(PLP_UIHandlerTest, LayoutsSetTheirFlags)
 {
 	PLP_UIHandler& handler = MakeHandler(true);
@@ -247,6 +247,16 @@ TEST_F(PLP_UIHandlerTest, LayoutsSetTheirFlags)
 	Show("Reinforcements_Menu");
 	Request(PLP_UIHandler::LAYOUT_PLAY);
 	EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("Reinforcements_Menu"))));
+	// Remembered before the strategic map took the screen, the menu comes
+	// back with the play layout, and is forgotten once restored.
+	handler.RememberOpenMenus();
+	(void)myManager->DeactivateGui(s32(QC_HashString("Reinforcements_Menu")));
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("Reinforcements_Menu"))));
+	handler.RestoreOpenMenus();
+	(void)myManager->DeactivateGui(s32(QC_HashString("Reinforcements_Menu")));
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	EXPECT_FALSE(myManager->FindActiveGui(s32(QC_HashString("Reinforcements_Menu"))));
 	// Assault round 2 without a team asks the team choice.
 	PLP_UIHandler& fresh = MakeHandler(true);
 	EXPECT_FALSE(fresh.HasJoinedTeam());

@@ -6,7 +6,12 @@
 
 #include "PLP_UIHandler.h"
 
+#include "FakeInputSource.h"
 #include "PLP_ViewWidgets.h"
+#include "QC_CommandLine.h"
+#include "QI_Input.h"
+#include "QI_InputDInput.h"
+#include "TVNP_CamPosDebugInfoHandler.h"
 #include "QC_Hash.h"
 #include "QG_Factory.h"
 #include "QG_Gui.h"
@@ -114,4 +119,45 @@ TEST_F(PLP_UIHandlerViewTest, TheDropZoneMarkSurvivesASaveGame)
 	EXPECT_TRUE(loaded.GetUIHandler()->HasSetDropZone());
 	std::remove(path.c_str());
 	EXPECT_FALSE(LoadGuiView().GetUIHandler()->HasSetDropZone());
+}
+
+// The camera-position screen's keys go through the handler, only under
+// "camposdebuginfo": the keypad's minus shows the screen (and ends the
+// frame's input), again hides it; without the option nothing.
+TEST_F(PLP_UIHandlerViewTest, TheCameraPositionKeysNeedTheirOption)
+{
+	FakeInputSource source;
+	QI_InputDInput::SetSource(&source);
+	source.AddKeyboard();
+	ASSERT_TRUE(QI_InputDInput::Create(FakeWindow()));
+	// The devices' first update takes them.
+	QI_Input::GetInstance()->Update();
+	constexpr s32 keypadMinus = 0x4A;
+	const s32 screen = s32(QC_HashString("CamPosDebugInfo"));
+	for (const bool optionFlag : { false, true })
+	{
+		SCOPED_TRACE(optionFlag ? "camposdebuginfo" : "no option");
+		QC_CommandLine::Destroy();
+		ASSERT_TRUE(QC_CommandLine::Parse(optionFlag ? "tvn -camposdebuginfo" : "tvn -windowed"));
+		PLP_Player& view = LoadGuiView();
+		ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
+		ASSERT_NE(view.GetCamPosDebugInfo(), nullptr);
+		// The match's first frame lays out the play screens.
+		ASSERT_TRUE(view.StartGameLogic());
+		EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK);
+		EXPECT_FALSE(myManager->FindActiveGui(screen));
+		for (const bool shownFlag : { true, false })
+		{
+			source.Device(0).PushButton(keypadMinus, true);
+			QI_Input::GetInstance()->Update();
+			EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
+			EXPECT_EQ(myManager->FindActiveGui(screen), optionFlag && shownFlag);
+			source.Device(0).PushButton(keypadMinus, false);
+			QI_Input::GetInstance()->Update();
+		}
+		myView.reset();
+	}
+	QC_CommandLine::Destroy();
+	QI_Input::Destroy();
+	QI_InputDInput::SetSource(nullptr);
 }
