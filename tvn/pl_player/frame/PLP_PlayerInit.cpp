@@ -97,7 +97,7 @@ bool PLP_Player::PrivCreateUIHandler()
 	setup.myGame = myGame;
 	setup.myGamePlayer = this;
 	setup.myTextData = myPlayerData;
-	setup.myGuiFlags = myGuiFlags;
+	setup.myGuiFlags = myGuiFlagsInUse;
 	setup.myCamPosDebugInfo = myCamPosDebugInfo.get();
 	setup.myMultiplayerFlag = myMultiplayerFlag;
 	setup.myReplayFlag = myReplayFlag;

@@ -227,6 +227,10 @@ public:
 		// The GUI manager the in-game screens live in (not owned; null:
 		// none, the screens cannot be made).
 		QG_Manager* myGuiManager = nullptr;
+		// The application's three GUI flags (drawn, switched on by the toggle
+		// key, the in-game main menu open) that the UI handler works on; null:
+		// the view's own.
+		bool* myGuiFlags = nullptr;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -461,7 +465,7 @@ public:
 	PLP_UIHandler* GetUIHandler() const { return myUIHandler; }
 	// The three GUI flags the UI handler works on: drawn, switched on by the
 	// toggle key, the in-game main menu open.
-	const bool* GetGuiFlags() const { return myGuiFlags; }
+	const bool* GetGuiFlags() const { return myGuiFlagsInUse; }
 	// A screen used the mouse this frame: the world drops its click.
 	void CancelWorldMouseInput();
 	// Switches the in-game menus over the shared backgrounds; empty names:
@@ -1624,6 +1628,7 @@ private:
 	// Owned; deleted by PrivDestroyUIHandler (frame/PLP_PlayerInit.cpp).
 	PLP_UIHandler* myUIHandler = nullptr;
 	bool myGuiFlags[3] = { true, true, false };
+	bool* myGuiFlagsInUse = myGuiFlags;
 	bool myEndLayoutAskedFlag = false;
 	// --- The game modes' client objects (frame/PLP_PlayerModeObjects.cpp) ---
 	void PrivMakeModeObjects();
