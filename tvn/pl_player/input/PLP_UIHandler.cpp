@@ -102,8 +102,9 @@ bool PLP_UIHandler::Init()
 	}
 	ourInstance = this;
 	myMultiplayerFlag = mySetupMultiplayerFlag;
-	// The in-world interface is made here and updated by Update (its room
-	// comes with the pointer selection).
+	// The in-world interface (PLP_TangibleUI::Create), the unit world icons,
+	// the unit bar and the support markers are made here once they exist; a
+	// failure of any fails Init.
 	return true;
 }
 
@@ -708,8 +709,11 @@ bool PLP_UIHandler::Update()
 		if (PLP_Cursor* cursor = PLP_Cursor::GetInstance(); cursor && !cursor->IsLocked())
 			cursor->SetCursor(-1, 0, true);
 	}
-	// The in-world interface's update goes here (full with the play layout,
-	// only its order mode while a drop zone is placed).
+	// The in-world interface runs here once it exists, and its answer is
+	// Update's: PLP_TangibleUI::Update with the play layout,
+	// PLP_TangibleUI::UpdateOrderMode while a drop zone is placed, else its
+	// pointer-busy flag cleared (not while the renderer's pause picture or the
+	// camera-position screen is up).
 	return true;
 }
 
