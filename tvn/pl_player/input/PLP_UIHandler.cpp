@@ -430,9 +430,20 @@ void PLP_UIHandler::ResetInput()
 		myOrderMode = ORDER_NONE;
 	ClearOrderMode();
 	PrivUnblockAllGuis();
+	// The cursor goes, keeping its place.
+	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance())
+	{
+		if (!cursor->IsLocked())
+			cursor->SetCursor(-1, 0, true);
+		cursor->SetEnabled(false);
+	}
 	myCurrentGroup = 0;
+	// The selection is kept for the camera's release.
+	myCinematicSelection.clear();
 	if (mySelection)
 	{
+		for (s32 id : mySelection->GetCurrentSelection().mySquads)
+			myCinematicSelection.push_back(id);
 		mySelection->Clear();
 		(void)mySelection->UpdateObservers();
 	}
@@ -445,6 +456,15 @@ void PLP_UIHandler::ReleaseScriptCamera()
 {
 	if (!myCinematicFlag)
 		return;
+	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance())
+		cursor->SetEnabled(true);
+	if (mySelection)
+	{
+		for (s32 id : myCinematicSelection)
+			mySelection->SelectSquad(PrivSquad(id), false, false);
+		(void)mySelection->UpdateObservers();
+	}
+	myCinematicSelection.clear();
 	myCinematicFlag = false;
 	myLayoutRequest = LAYOUT_PLAY;
 }

@@ -414,4 +414,6 @@ private:
 	u32 myCameraFocusCount = 0;
 
 	std::vector<Observer*> myObservers;
+	// The selection kept while a scripted camera owns the screen.
+	std::vector<s32> myCinematicSelection;
 };

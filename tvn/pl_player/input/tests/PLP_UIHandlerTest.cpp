@@ -658,6 +658,35 @@ TEST_F(PLP_UIHandlerTest, ThePauseBlocksTheScreens)
 	EXPECT_FALSE(IsBlocked("Ingame_Main")) << "the in-game menu keeps its input";
 }
 
+// A scripted camera takes the screen: the order mode ends, the selection
+// empties, the message box layout is up and only the skip key counts (the
+// cutscene skipped); giving it back restores the selection and asks the play
+// layout.
+TEST_F(PLP_UIHandlerTest, AScriptedCameraTakesTheInputUntilReleased)
+{
+	ASSERT_NE(Squad(1, "pierRifles", 100.0f), nullptr);
+	mySelection->SelectSquad(mySquads.GetSquad(1), false, false);
+	PLP_UIHandler& handler = MakeHandler();
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	handler.ForceOrderMode(PLP_UIHandler::ORDER_MOVE);
+	handler.ResetInput();
+	EXPECT_TRUE(handler.IsCinematic());
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+	EXPECT_TRUE(mySelection->GetCurrentSelection().IsEmpty());
+	EXPECT_EQ(Shown(), Screens({ "MessageBox" }));
+	myGame.Forget();
+	Press({ Actions::REINFORCEMENTS });
+	EXPECT_EQ(Shown(), Screens({ "MessageBox" })) << "no other key counts";
+	Press({ Actions::CLOSE_OR_SKIP });
+	ASSERT_EQ(myGame.myActions.size(), 1u);
+	EXPECT_EQ(myGame.myActions[0], PLP_UIHandler::ACTION_SKIP_CUTSCENE);
+	handler.ReleaseScriptCamera();
+	EXPECT_FALSE(handler.IsCinematic());
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 1 }));
+	EXPECT_TRUE(handler.Update());
+	EXPECT_EQ(Shown(), locPlaySingle);
+}
+
 // The observers are told in order; the first that fails stops the walk.
 TEST_F(PLP_UIHandlerTest, AFailingObserverStopsTheAnnouncement)
 {
