@@ -67,20 +67,7 @@ namespace
 		return true;
 	}
 
-	// The first member whose unit lives, else the first member's unit.
-	PLP_Unit* locFirstAlive(const PLP_PredefinedSquad& aSquad)
-	{
-		for (u32 i = 0; i < aSquad.GetMemberCount(); ++i)
-			if (PLP_Unit* unit = aSquad.GetMemberUnit(i); unit && unit->myHealth > 0)
-				return unit;
-		return aSquad.GetMemberCount() > 0 ? aSquad.GetMemberUnit(0) : nullptr;
-	}
-
 	bool locIsInfantry(const PLCO_UnitType* aType) { return aType && aType->GetUnitCategory() == CATEGORY_INFANTRY; }
-
-	// Removes every member entry of aUnit whose slot is empty or which is
-	// aUnit itself.
-	void locRemoveMember(PLP_PredefinedSquad& aSquad, u16 aUnit) { aSquad.RemoveMember(aUnit); }
 
 	constexpr const char* locStoredSelections = "myStoredSelections";
 }
@@ -168,7 +155,7 @@ void PLP_UnitSelection::SquadSet::RevertToPrevious()
 		// Members whose unit slot emptied leave the squad first.
 		for (u32 m = squad->GetMemberCount(); m-- > 0;)
 			if (!squad->GetMemberUnit(m))
-				locRemoveMember(*squad, squad->GetMemberId(m));
+				squad->RemoveMember(squad->GetMemberId(m));
 		bool heldFlag = false;
 		for (u32 m = 0; m < squad->GetMemberCount() && !heldFlag; ++m)
 			if (const PLP_Unit* unit = squad->GetMemberUnit(m); unit && unit->GetContainerOf())
@@ -187,7 +174,7 @@ void PLP_UnitSelection::SquadSet::RemoveUnit(const PLP_Unit& aUnit)
 		PLP_PredefinedSquad* squad = myOwner.PrivSquad(mySquads[i]);
 		if (!squad)
 			continue;
-		locRemoveMember(*squad, aUnit.myId);
+		squad->RemoveMember(aUnit.myId);
 		if (squad->GetMemberCount() == 0)
 		{
 			for (QC_GrowingArray<s32>& list : myHistoryLists)
@@ -200,7 +187,7 @@ void PLP_UnitSelection::SquadSet::RemoveUnit(const PLP_Unit& aUnit)
 		PLP_PredefinedSquad* squad = myOwner.PrivSquad(myLeadingSquads[i]);
 		if (!squad)
 			continue;
-		locRemoveMember(*squad, aUnit.myId);
+		squad->RemoveMember(aUnit.myId);
 		if (squad->GetMemberCount() == 0)
 			(void)myLeadingSquads.RemoveAtIndex(i);
 	}
@@ -379,7 +366,7 @@ void PLP_UnitSelection::SelectSquad(PLP_PredefinedSquad* aSquad, bool aSelectBui
 {
 	if (!aSquad || myCurrentSelection.Count() >= ourMaxSquads || myCurrentSelection.HasSquad(aSquad->mySquadId))
 		return;
-	PLP_Unit* first = locFirstAlive(*aSquad);
+	PLP_Unit* first = aSquad->GetFirstAliveUnit();
 	const bool inBuildingFlag = first && first->myBuildingId != PLP_Unit::NO_BUILDING;
 	if (myCurrentSelection.IsEmpty() && PrivIsOwn(first))
 	{
@@ -451,7 +438,7 @@ void PLP_UnitSelection::SelectPrevious()
 		return;
 	}
 	PLP_PredefinedSquad* squad = PrivSquad(myCurrentSelection.mySquads[0]);
-	PLP_Unit* unit = squad ? locFirstAlive(*squad) : nullptr;
+	PLP_Unit* unit = squad ? squad->GetFirstAliveUnit() : nullptr;
 	if (!unit)
 	{
 		finish();
@@ -503,7 +490,7 @@ void PLP_UnitSelection::SelectLastDeliveredSquads()
 	for (s32 id : delivered)
 	{
 		PLP_PredefinedSquad* squad = PrivSquad(id);
-		PLP_Unit* unit = squad ? locFirstAlive(*squad) : nullptr;
+		PLP_Unit* unit = squad ? squad->GetFirstAliveUnit() : nullptr;
 		if (!PrivIsOwn(unit) || unit->myBuildingId != PLP_Unit::NO_BUILDING)
 			continue;
 		const PLP_Unit* holder = unit->GetContainerOf();
@@ -573,13 +560,37 @@ void PLP_UnitSelection::DisbandSelected()
 	(void)UpdateObservers();
 }
 
+std::vector<PLP_Unit*> PLP_UnitSelection::PrivBuildingResidents() const
+{
+	std::vector<PLP_Unit*> residents;
+	const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent();
+	if (!myContext.mySelectedBuildingResidents || !table)
+		return residents;
+	for (u16 id : myContext.mySelectedBuildingResidents())
+		if (PLP_Unit* unit = table->GetUnit(id); unit && unit->myOwner)
+			residents.push_back(unit);
+	return residents;
+}
+
 bool PLP_UnitSelection::SetFireBehaviour(u8 aBehaviour)
 {
 	if (!myFireBehaviourChangeFlag || !myContext.myGame)
 		return true;
-	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
-		if (!squad->SetFireBehaviour(*myContext.myGame, myContext.myPlayer, myContext.myLocalPlayer, aBehaviour))
-			return false;
+	if (!myCurrentSelection.IsEmpty())
+	{
+		for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+			if (!squad->SetFireBehaviour(*myContext.myGame, myContext.myPlayer, myContext.myLocalPlayer, aBehaviour))
+				return false;
+		return true;
+	}
+	// No squad selected: the squads of the selected buildings' residents,
+	// each once, their answers not waited for.
+	std::vector<const PLP_PredefinedSquad*> squads;
+	for (const PLP_Unit* unit : PrivBuildingResidents())
+		if (const PLP_PredefinedSquad* squad = PrivSquad(unit->mySquadId); squad && std::find(squads.begin(), squads.end(), squad) == squads.end())
+			squads.push_back(squad);
+	for (const PLP_PredefinedSquad* squad : squads)
+		(void)squad->SetFireBehaviour(*myContext.myGame, myContext.myPlayer, myContext.myLocalPlayer, aBehaviour);
 	return true;
 }
 
@@ -634,7 +645,7 @@ PLP_Unit* PLP_UnitSelection::GetFirstUnit() const
 	if (myCurrentSelection.IsEmpty())
 		return nullptr;
 	const PLP_PredefinedSquad* squad = PrivSquad(myCurrentSelection.mySquads[0]);
-	return squad ? locFirstAlive(*squad) : nullptr;
+	return squad ? squad->GetFirstAliveUnit() : nullptr;
 }
 
 QC_Vector3f PLP_UnitSelection::GetCenter(const SquadSet& aSet) const
@@ -713,8 +724,16 @@ bool PLP_UnitSelection::HasForeignUnits() const
 
 bool PLP_UnitSelection::GetCommonFireBehaviour(s32& aBehaviourOut) const
 {
+	if (myCurrentSelection.IsEmpty())
+	{
+		const std::vector<PLP_Unit*> residents = PrivBuildingResidents();
+		if (residents.empty())
+			return false;
+		aBehaviourOut = residents.front()->myFireBehaviour;
+		return std::all_of(residents.begin(), residents.end(), [aBehaviourOut](const PLP_Unit* aUnit) { return aUnit->myFireBehaviour == aBehaviourOut; });
+	}
 	const std::vector<PLP_PredefinedSquad*> squads = PrivSelectedSquads();
-	if (myCurrentSelection.IsEmpty() || squads.empty())
+	if (squads.empty())
 		return false;
 	const PLP_Unit* first = squads.front()->GetMemberCount() > 0 ? squads.front()->GetMemberUnit(0) : nullptr;
 	if (!first)
@@ -787,25 +806,157 @@ f32 PLP_UnitSelection::GetMaxWeaponRange() const
 	return largest;
 }
 
+namespace
+{
+	const PLP_Shooter* locWeapon(const PLP_Unit* aUnit)
+	{
+		return aUnit && aUnit->GetMultipleShooter() ? aUnit->GetMultipleShooter()->GetCurrentShooter() : nullptr;
+	}
+
+	f32 locDistance2D(const QC_Vector3f& aFrom, const QC_Vector3f& aTo)
+	{
+		const f32 dx = aTo.x - aFrom.x;
+		const f32 dz = aTo.z - aFrom.z;
+		return std::sqrt(dx * dx + dz * dz);
+	}
+
+	bool locIsBallistic(const PLP_Shooter* aWeapon) { return aWeapon && aWeapon->myTypeHash == QC_HashString("BallisticShooter"); }
+}
+
 bool PLP_UnitSelection::CanAttackUnit(const PLP_Unit& aTarget) const
 {
-	const f32 factor = PLP_Shooter::ourWeaponRangeFactor;
 	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
 		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
 		{
 			const PLP_Unit* unit = squad->GetMemberUnit(m);
-			const PLP_Shooter* weapon = unit && unit->GetMultipleShooter() ? unit->GetMultipleShooter()->GetCurrentShooter() : nullptr;
-			const PLP_Shooter::AmmoType* ammo = weapon ? weapon->GetCurrentAmmo() : nullptr;
-			if (!ammo || !weapon->CanTargetUnit(&aTarget))
-				continue;
-			const f32 dx = aTarget.myPosition.x - unit->myPosition.x;
-			const f32 dz = aTarget.myPosition.z - unit->myPosition.z;
-			const f32 distance = std::sqrt(dx * dx + dz * dz);
-			const bool copterFlag = unit->myUnitType && unit->myUnitType->GetUnitCategory() == CATEGORY_COPTERS;
-			if (distance <= ammo->myMaxRange * factor * factor && (copterFlag || distance >= ammo->myMinRange * factor))
+			const PLP_Shooter* weapon = locWeapon(unit);
+			if (weapon && weapon->CanTargetUnit(&aTarget) && weapon->IsInRange(locDistance2D(unit->myPosition, aTarget.myPosition)))
 				return true;
 		}
 	return false;
+}
+
+s32 PLP_UnitSelection::GetAttackStatus(const PLP_Unit& aTarget) const
+{
+	bool engageFlag = false;
+	bool inRangeFlag = false;
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			const PLP_Unit* unit = squad->GetMemberUnit(m);
+			const PLP_MultipleShooter* shooters = unit ? unit->GetMultipleShooter() : nullptr;
+			for (s32 w = 0; shooters && w < shooters->GetShooterCount(); ++w)
+			{
+				const PLP_Shooter* weapon = shooters->GetShooter(u32(w));
+				if (!weapon || !weapon->CanTargetUnit(&aTarget))
+					continue;
+				engageFlag = true;
+				inRangeFlag = inRangeFlag || weapon->IsInRange((aTarget.myPosition - unit->myPosition).Length());
+			}
+		}
+	if (myCurrentSelection.IsEmpty() || !engageFlag)
+		return 3;
+	if (!inRangeFlag)
+		return 0;
+	for (s32 id : myCurrentSelection.myLeadingSquads)
+	{
+		const PLP_PredefinedSquad* squad = PrivSquad(id);
+		const PLP_Unit* first = squad && squad->GetMemberCount() > 0 ? squad->GetMemberUnit(0) : nullptr;
+		if (!first || !first->GetMultipleShooter())
+			continue;
+		const PLP_Shooter* weapon = locWeapon(first);
+		if (!weapon || !weapon->CanTargetUnit(&aTarget))
+			return 2;
+	}
+	return 1;
+}
+
+s32 PLP_UnitSelection::GetAttackGroundStatus(f32 anX, f32 aZ) const
+{
+	bool allowedFlag = false;
+	bool inRangeFlag = false;
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			const PLP_Unit* unit = squad->GetMemberUnit(m);
+			if (!unit || !unit->GetMultipleShooter())
+				continue;
+			allowedFlag = allowedFlag || (unit->myOwner && unit->GetMultipleShooter()->CanAttackGround());
+			const PLP_Shooter* weapon = locWeapon(unit);
+			inRangeFlag = inRangeFlag || (weapon && weapon->IsInRange(locDistance2D(unit->myPosition, QC_Vector3f(anX, 0.0f, aZ))));
+		}
+	if (!inRangeFlag)
+		return 0;
+	return allowedFlag ? 1 : 3;
+}
+
+bool PLP_UnitSelection::CanFireAtPosition(const QC_Vector3f& aPosition) const
+{
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		if (const PLP_Shooter* weapon = locWeapon(squad->GetMemberCount() > 0 ? squad->GetMemberUnit(0) : nullptr);
+			weapon && weapon->IsInRange(aPosition))
+			return true;
+	return false;
+}
+
+bool PLP_UnitSelection::HasBallisticShooter() const
+{
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+			if (locIsBallistic(locWeapon(squad->GetMemberUnit(m))))
+				return true;
+	return false;
+}
+
+bool PLP_UnitSelection::CanBallisticReach(const QC_Vector3f& aPoint) const
+{
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			const PLP_Unit* unit = squad->GetMemberUnit(m);
+			const PLP_Shooter* weapon = locWeapon(unit);
+			if (locIsBallistic(weapon) && weapon->IsInRange(locDistance2D(unit->myPosition, aPoint)))
+				return true;
+		}
+	return false;
+}
+
+bool PLP_UnitSelection::HasSeveralUnitKinds() const
+{
+	const std::vector<PLP_PredefinedSquad*> squads = PrivSelectedSquads();
+	const PLP_Unit* first = !squads.empty() && squads.front()->GetMemberCount() > 0 ? squads.front()->GetMemberUnit(0) : nullptr;
+	if (!first)
+		return false;
+	const PLP_PredefinedSquad* firstSquad = squads.front();
+	for (const PLP_PredefinedSquad* squad : squads)
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			const PLP_Unit* unit = squad->GetMemberUnit(m);
+			if (!unit)
+				continue;
+			const bool infantryFlag = locIsInfantry(unit->myUnitType) && locIsInfantry(first->myUnitType);
+			if (unit->myUnitType != first->myUnitType && !infantryFlag)
+				return true;
+			if (infantryFlag && squad != firstSquad && !(squad->mySquadName != 0 && squad->mySquadName == firstSquad->mySquadName))
+				return true;
+		}
+	return false;
+}
+
+bool PLP_UnitSelection::AreMoveTargetsOnMarkedCells() const
+{
+	const u8* grid = PLP_Unit::ourGroundMap;
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		for (const PLP_PredefinedSquad::FormationSlot& slot : squad->GetSlots())
+		{
+			if (slot.myOnCoverFlag)
+				continue;
+			const s32 x = s32(slot.myPosition.x / 3.0f);
+			const s32 z = s32(slot.myPosition.z / 3.0f);
+			if (x < 0 || x > 511 || z < 0 || z > 511 || !grid || grid[z * 512 + x] < 128)
+				return false;
+		}
+	return true;
 }
 
 std::vector<u16> PLP_UnitSelection::GetSelectedUnitIds() const

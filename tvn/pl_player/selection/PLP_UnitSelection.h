@@ -89,12 +89,19 @@ public:
 		// only selected one, clear them.
 		std::function<void(s32 aBuildingKey)> mySelectBuilding;
 		std::function<void()> myClearSelectedBuildings;
+		// The residents of the in-world interface's selected buildings (unit
+		// ids): the fire behaviour orders and queries of an empty selection.
+		std::function<std::vector<u16>()> mySelectedBuildingResidents;
 		// The UI handler: a scripted camera owns the screen; its order mode
 		// reset to none and left.
 		std::function<bool()> myCinematicFlag;
+		// A move target is one of the player's perimeter points (the move's
+		// voice line then is the perimeter point's).
+		std::function<bool(const QC_Vector3f& aPosition)> myPerimeterPointFlag;
 		std::function<void()> myClearOrderMode;
-		// The ground the group-move formation fits its slots to (null: open
-		// ground everywhere) and the ground height of a point.
+		// The ground the group-move formation fits its slots to (null: the
+		// map's playable rectangle and the other units, no obstacles) and the
+		// ground height of a point (null: the map drawer's).
 		const PLP_FormationGround* myGround = nullptr;
 		f32 (*myGroundHeight)(f32 anX, f32 aZ) = nullptr;
 	};
@@ -228,6 +235,22 @@ public:
 	f32 GetMinWeaponRange() const;
 	f32 GetMaxWeaponRange() const;
 	bool CanAttackUnit(const PLP_Unit& aTarget) const;
+	// 3: nothing to engage the target's class with (or an empty selection);
+	// 0: none in range; 1 in range; 2 in range, but a leading squad's first
+	// member's weapon cannot take the target.
+	s32 GetAttackStatus(const PLP_Unit& aTarget) const;
+	// 1: ground attack allowed and some unit in range of (anX, aZ); 3: in
+	// range but not allowed; 0: none in range.
+	s32 GetAttackGroundStatus(f32 anX, f32 aZ) const;
+	bool CanFireAtPosition(const QC_Vector3f& aPosition) const;
+	bool HasBallisticShooter() const;
+	bool CanBallisticReach(const QC_Vector3f& aPoint) const;
+	// Units of more than one kind: a type differing from the first unit's
+	// (either not infantry), or infantry of a squad of another name.
+	bool HasSeveralUnitKinds() const;
+	// Every move target that is not a cover place lies on a forest cell of
+	// the ground map (true without one to test).
+	bool AreMoveTargetsOnMarkedCells() const;
 	// The selected units (squad and member order), each once.
 	std::vector<u16> GetSelectedUnitIds() const;
 
@@ -269,6 +292,18 @@ public:
 	bool EnterBuilding(u32 aBuildingKey, bool aQueuedFlag);
 	bool EnterBuildingWithUnit(const PLP_Unit* aUnit, const SquadSet& aSet, u32 aBuildingKey, bool aQueuedFlag);
 
+	// Special abilities of key aKey (an ability's id), of the squads of the
+	// active unit type (all squads with anAllTypesFlag): every ready or
+	// pending one without a target; at a target, those of one squad (the
+	// nearest with a ready ability, else the one that waited longest);
+	// deploying, every processing one.
+	void UseAbility(u32 aKey, bool anAllTypesFlag);
+	void UseAbilityAtPosition(u32 aKey, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, bool anAllTypesFlag);
+	void UseAbilityOnUnit(u32 aKey, const PLP_Unit& aTarget, bool anAllTypesFlag);
+	void UseAbilityOnBuilding(u32 aKey, u32 aBuildingKey, const QC_Vector3f& aBuildingPosition, bool anAllTypesFlag);
+	void UseAbilityOnProp(u32 aKey, u32 aPropKey, const QC_Vector3f& aPropPosition, bool anAllTypesFlag);
+	void DeployAbilities(u32 aKey, bool anAllTypesFlag);
+
 	// Set by the game's events.
 	// Saved: "myEnableDisbandUnitFlag".
 	bool myEnableDisbandUnitFlag = true;
@@ -281,9 +316,18 @@ private:
 	PLP_PredefinedSquad* PrivSquad(s32 aSquadId) const;
 	bool PrivIsOwn(const PLP_Unit* aUnit) const;
 	std::vector<PLP_PredefinedSquad*> PrivSelectedSquads() const;
+	// The residents of the selected buildings that exist and have an owner.
+	std::vector<PLP_Unit*> PrivBuildingResidents() const;
 	void PrivPlayerAction(u32 anAction) const;
 	bool PrivLoadOrder(const PLP_Unit* aUnit, const PLP_Unit* aTransport, bool aQueuedFlag, bool aContainerFlag);
 	bool PrivEnterSquad(const PLP_PredefinedSquad& aSquad, u32 aBuildingKey, bool aQueuedFlag) const;
+	// The selected squads of the active unit type (all with anAllTypesFlag).
+	std::vector<PLP_PredefinedSquad*> PrivAbilitySquads(bool anAllTypesFlag) const;
+	// The squad whose abilities of aKey set off at aPosition; null for none.
+	PLP_PredefinedSquad* PrivChooseAbilitySquad(u32 aKey, const QC_Vector3f& aPosition, bool anAllTypesFlag) const;
+	// Sets off aUse on the chosen squad's ready and pending abilities.
+	void PrivUseChosen(u32 aKey, const QC_Vector3f& aPosition, bool anAllTypesFlag,
+		const std::function<void(class TVNP_AbstractAbility&)>& aUse);
 
 	Context myContext;
 	bool myAllInfantryFlag = false;
@@ -299,4 +343,7 @@ private:
 	std::vector<s32> myAssignedSlots;
 	std::vector<QC_Vector3f> mySquadSlotPositions;
 	f32 myGroupMoveFacing = ourNoFacing;
+	// The units that said their offensive ability's deployed line (once a
+	// match each).
+	std::vector<u16> myDeployedFeedbackUnits;
 };

@@ -1,7 +1,9 @@
-// The selection's group move and its orders to the game.
+// The selection's group move and its orders to the game, its special
+// abilities among them.
 #include "PLP_UnitSelection.h"
 
 #include "PLCO_IGame.h"
+#include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
 #include "PLP_BridgeLayer.h"
@@ -15,32 +17,81 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitFeedback.h"
+#include "TVNP_SpecialAbility.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <numeric>
 
 namespace
 {
-	// Every point walkable and free: the ground of a view without a map.
+	// Player actions: an ability was set off, a defensive one without target.
+	constexpr u32 locUsedAbilityAction = 23;
+	constexpr u32 locDefenseAction = 40;
+
+	TVNP_AbstractAbility* locAbility(const PLP_Unit* aUnit, u32 aKey)
+	{
+		TVNP_SpecialAbility* abilities = aUnit ? static_cast<TVNP_SpecialAbility*>(aUnit->GetSpecialAbility()) : nullptr;
+		return abilities ? abilities->Find(aKey) : nullptr;
+	}
+
+	// The ability's used line, defensive or offensive.
+	void locPlayUsed(PLP_UnitFeedback& aFeedback, PLP_Unit& aUnit, const TVNP_AbstractAbility& anAbility)
+	{
+		if (anAbility.IsDefensive())
+			aFeedback.PlayDefensiveAbilityFeedback(aUnit, PLP_UnitFeedback::ABILITY_USED);
+		else
+			aFeedback.PlayOffensiveAbilityFeedback(aUnit, PLP_UnitFeedback::ABILITY_USED);
+	}
+
+	bool locReadyOrPending(const TVNP_AbstractAbility& anAbility)
+	{
+		return anAbility.GetState() == TVNP_AbstractAbility::STATE_READY || anAbility.GetState() == TVNP_AbstractAbility::STATE_PENDING;
+	}
+
+	// The ground the group move fits its slots to when the view gives none:
+	// the map's playable rectangle and the shown units outside the group; no
+	// obstacle polygons.
 	class OpenGround : public PLP_FormationGround
 	{
 	public:
 		bool IsBlocked(s32, const QC_Vector3f&) const override { return false; }
 		bool CrossesObstacle(s32, const QC_Vector3f&, const QC_Vector3f&) const override { return false; }
-		bool IsPlayable(const QC_Vector3f&) const override { return true; }
-		bool IsOccupied(const QC_Vector3f&, const QC_GrowingArray<PLP_FormationUnit>&, const PLP_FormationUnit&) const override
+		bool IsPlayable(const QC_Vector3f& aPoint) const override
 		{
+			const PLCO_Map* map = PLCO_Map::GetInstance();
+			return !map || (aPoint.x >= 0.0f && aPoint.z >= 0.0f && aPoint.x < f32(map->GetWidth()) * 3.0f
+				&& aPoint.z < f32(map->GetHeight()) * 3.0f);
+		}
+		bool IsOccupied(const QC_Vector3f& aPoint, const QC_GrowingArray<PLP_FormationUnit>& someUnits, const PLP_FormationUnit& aUnit) const override
+		{
+			const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent();
+			for (u16 i = 0; table && i < PLP_UnitContainer::NUM_SLOTS; ++i)
+			{
+				const PLP_Unit* unit = table->GetUnit(i);
+				if (!unit || !unit->myIsVisibleFlag || unit->IsHidden() || (unit->myPathType == 3) != aUnit.myAirFlag)
+					continue;
+				if (std::any_of(someUnits.begin(), someUnits.end(), [i](const PLP_FormationUnit& aMember) { return aMember.myId == i; }))
+					continue;
+				const f32 reach = unit->GetRadius() + aUnit.mySize;
+				const f32 dx = unit->myPosition.x - aPoint.x;
+				const f32 dz = unit->myPosition.z - aPoint.z;
+				if (dx * dx + dz * dz < reach * reach)
+					return true;
+			}
 			return false;
 		}
 	};
 
-	PLP_Unit* locFirstAliveUnit(const PLP_PredefinedSquad& aSquad)
+	// The squads an order splits into its groups.
+	QC_GrowingArray<PLP_PredefinedSquad*> locRemaining(const std::vector<PLP_PredefinedSquad*>& someSquads)
 	{
-		for (u32 i = 0; i < aSquad.GetMemberCount(); ++i)
-			if (PLP_Unit* unit = aSquad.GetMemberUnit(i); unit && unit->myHealth > 0)
-				return unit;
-		return aSquad.GetMemberCount() > 0 ? aSquad.GetMemberUnit(0) : nullptr;
+		QC_GrowingArray<PLP_PredefinedSquad*> remaining;
+		remaining.Init(PLP_UnitSelection::ourMaxSquads, PLP_UnitSelection::ourMaxSquads);
+		for (PLP_PredefinedSquad* squad : someSquads)
+			(void)remaining.Add(squad);
+		return remaining;
 	}
 
 	// Slot assignment entry: its index, row and sort key.
@@ -184,7 +235,7 @@ bool PLP_UnitSelection::PlanGroupMove(const QC_Vector3f& aClick, const QC_Vector
 	squadUnits.Init(ourMaxSquads, ourMaxSquads);
 	for (const PLP_PredefinedSquad* squad : myMovingSquads)
 	{
-		const PLP_Unit* first = locFirstAliveUnit(*squad);
+		const PLP_Unit* first = squad->GetFirstAliveUnit();
 		locAddUnit(squadUnits, *first, squad->GetFormationWidth() * aSpacing);
 	}
 	(void)PLP_Formation::Compute(squadUnits, aClick, direction, kind, myFormationKind, ground);
@@ -241,16 +292,20 @@ void PLP_UnitSelection::MoveTo(bool aQueuedFlag, bool aBackwardsFlag, f32 /*aSpe
 		return;
 	if (PLP_Unit* first = GetFirstUnit(); first && myContext.myFeedback)
 	{
+		const bool perimeterFlag = myContext.myPerimeterPointFlag
+			&& std::any_of(squads.begin(), squads.end(), [this](const PLP_PredefinedSquad* aSquad) {
+				   return std::any_of(aSquad->GetSlots().begin(), aSquad->GetSlots().end(),
+					   [this](const PLP_PredefinedSquad::FormationSlot& aSlot) { return myContext.myPerimeterPointFlag(aSlot.myPosition); });
+			   });
 		const bool coverFlag = std::any_of(squads.begin(), squads.end(), [](const PLP_PredefinedSquad* aSquad) { return aSquad->HasMarkedSlot(); });
-		if (coverFlag)
+		if (perimeterFlag)
+			myContext.myFeedback->PlayPPMoveFeedback(*first);
+		else if (coverFlag)
 			myContext.myFeedback->PlayCoverMoveFeedback(*first);
 		else
 			myContext.myFeedback->PlayMoveFeedback(*first);
 	}
-	QC_GrowingArray<PLP_PredefinedSquad*> remaining;
-	remaining.Init(ourMaxSquads, ourMaxSquads);
-	for (PLP_PredefinedSquad* squad : squads)
-		(void)remaining.Add(squad);
+	QC_GrowingArray<PLP_PredefinedSquad*> remaining = locRemaining(squads);
 	PLP_OrderSubGroup group;
 	while (group.Fill(*myContext.mySquads, remaining, false))
 	{
@@ -276,10 +331,7 @@ void PLP_UnitSelection::AttackUnits(const std::vector<u16>& someTargets, bool aQ
 	if (someTargets.empty() || !myContext.myGame || !myContext.mySquads)
 		return;
 	const std::vector<PLP_PredefinedSquad*> squads = PrivSelectedSquads();
-	QC_GrowingArray<PLP_PredefinedSquad*> remaining;
-	remaining.Init(ourMaxSquads, ourMaxSquads);
-	for (PLP_PredefinedSquad* squad : squads)
-		(void)remaining.Add(squad);
+	QC_GrowingArray<PLP_PredefinedSquad*> remaining = locRemaining(squads);
 	bool anyGroupFlag = false;
 	PLP_OrderSubGroup group;
 	while (group.Fill(*myContext.mySquads, remaining, true))
@@ -292,7 +344,7 @@ void PLP_UnitSelection::AttackUnits(const std::vector<u16>& someTargets, bool aQ
 	const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent();
 	const PLP_Unit* target = table ? table->GetUnit(someTargets.front()) : nullptr;
 	for (const PLP_PredefinedSquad* squad : squads)
-		if (PLP_Unit* unit = locFirstAliveUnit(*squad); unit && unit->GetMultipleShooter())
+		if (PLP_Unit* unit = squad->GetFirstAliveUnit(); unit && unit->GetMultipleShooter())
 		{
 			myContext.myFeedback->PlayAttackFeedback(*unit, target);
 			return;
@@ -304,17 +356,14 @@ void PLP_UnitSelection::AttackBuilding(u32 aBuildingKey, bool aQueuedFlag, bool 
 	if (!myContext.myGame || !myContext.mySquads)
 		return;
 	const std::vector<PLP_PredefinedSquad*> squads = PrivSelectedSquads();
-	QC_GrowingArray<PLP_PredefinedSquad*> remaining;
-	remaining.Init(ourMaxSquads, ourMaxSquads);
-	for (PLP_PredefinedSquad* squad : squads)
-		(void)remaining.Add(squad);
+	QC_GrowingArray<PLP_PredefinedSquad*> remaining = locRemaining(squads);
 	bool takenFlag = false;
 	PLP_OrderSubGroup group;
 	while (group.Fill(*myContext.mySquads, remaining, true))
 		takenFlag = group.AttackBuilding(*myContext.myGame, myContext.myPlayer, *myContext.mySquads, aBuildingKey, aQueuedFlag, aFromListFlag)
 			|| takenFlag;
 	if (takenFlag && myContext.myFeedback && !squads.empty())
-		if (PLP_Unit* unit = locFirstAliveUnit(*squads.front()))
+		if (PLP_Unit* unit = squads.front()->GetFirstAliveUnit())
 			myContext.myFeedback->PlayAttackBuildingFeedback(*unit);
 }
 
@@ -326,7 +375,7 @@ void PLP_UnitSelection::AttackPosition(const QC_Vector3f& aPosition, bool aQueue
 	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
 	{
 		if (firstFlag && myContext.myFeedback)
-			if (PLP_Unit* unit = locFirstAliveUnit(*squad))
+			if (PLP_Unit* unit = squad->GetFirstAliveUnit())
 				myContext.myFeedback->PlayAttackFeedback(*unit, nullptr);
 		firstFlag = false;
 		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
@@ -423,7 +472,7 @@ bool PLP_UnitSelection::EnterBuilding(u32 aBuildingKey, bool aQueuedFlag)
 	for (const PLP_PredefinedSquad* squad : squads)
 		orderedFlag = PrivEnterSquad(*squad, aBuildingKey, aQueuedFlag) || orderedFlag;
 	if (orderedFlag && myContext.myFeedback && !squads.empty())
-		if (PLP_Unit* unit = locFirstAliveUnit(*squads.front()))
+		if (PLP_Unit* unit = squads.front()->GetFirstAliveUnit())
 			myContext.myFeedback->PlayEnterBuildingFeedback(*unit);
 	return orderedFlag;
 }
@@ -443,4 +492,148 @@ bool PLP_UnitSelection::EnterBuildingWithUnit(const PLP_Unit* aUnit, const Squad
 			return true;
 		}
 	return false;
+}
+
+// ---------------------------------------------------------------------------
+// Special abilities
+
+std::vector<PLP_PredefinedSquad*> PLP_UnitSelection::PrivAbilitySquads(bool anAllTypesFlag) const
+{
+	std::vector<PLP_PredefinedSquad*> squads = PrivSelectedSquads();
+	if (!anAllTypesFlag)
+		std::erase_if(squads, [this](const PLP_PredefinedSquad* aSquad) { return aSquad->myUnitType != myActiveUnitType; });
+	return squads;
+}
+
+void PLP_UnitSelection::UseAbility(u32 aKey, bool anAllTypesFlag)
+{
+	bool feedbackFlag = true;
+	for (const PLP_PredefinedSquad* squad : PrivAbilitySquads(anAllTypesFlag))
+	{
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			PLP_Unit* unit = squad->GetMemberUnit(m);
+			TVNP_AbstractAbility* ability = locAbility(unit, aKey);
+			if (!ability || !locReadyOrPending(*ability))
+				continue;
+			(void)ability->Use();
+			PrivPlayerAction(locUsedAbilityAction);
+			if (ability->IsDefensive())
+				PrivPlayerAction(locDefenseAction);
+			if (feedbackFlag && myContext.myFeedback)
+			{
+				locPlayUsed(*myContext.myFeedback, *unit, *ability);
+				feedbackFlag = false;
+			}
+		}
+	}
+}
+
+PLP_PredefinedSquad* PLP_UnitSelection::PrivChooseAbilitySquad(u32 aKey, const QC_Vector3f& aPosition, bool anAllTypesFlag) const
+{
+	// A squad's weapon that shares the ability would make it busy; no
+	// ability of this build shares a weapon, so every candidate is idle.
+	PLP_PredefinedSquad* nearest = nullptr;
+	f32 nearestDistance = FLT_MAX;
+	const std::vector<PLP_PredefinedSquad*> qualifying = PrivAbilitySquads(anAllTypesFlag);
+	for (PLP_PredefinedSquad* squad : qualifying)
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			const TVNP_AbstractAbility* ability = locAbility(squad->GetMemberUnit(m), aKey);
+			if (!ability || ability->GetState() != TVNP_AbstractAbility::STATE_READY)
+				continue;
+			const QC_Vector3f centre = squad->GetCenter();
+			const f32 dx = centre.x - aPosition.x;
+			const f32 dz = centre.z - aPosition.z;
+			const f32 distance = dx * dx + dz * dz;
+			if (distance < nearestDistance)
+			{
+				nearestDistance = distance;
+				nearest = squad;
+			}
+			break;
+		}
+	if (nearest)
+		return nearest;
+	// Every ability pending: the squad that has waited longest.
+	const f32 now = GetNow();
+	f32 longest = -FLT_MAX;
+	for (PLP_PredefinedSquad* squad : qualifying)
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			const TVNP_AbstractAbility* ability = locAbility(squad->GetMemberUnit(m), aKey);
+			if (ability && ability->GetState() == TVNP_AbstractAbility::STATE_PENDING && now - ability->GetStateTime() > longest)
+			{
+				longest = now - ability->GetStateTime();
+				nearest = squad;
+			}
+		}
+	return nearest;
+}
+
+void PLP_UnitSelection::PrivUseChosen(u32 aKey, const QC_Vector3f& aPosition, bool anAllTypesFlag,
+	const std::function<void(TVNP_AbstractAbility&)>& aUse)
+{
+	PLP_PredefinedSquad* squad = PrivChooseAbilitySquad(aKey, aPosition, anAllTypesFlag);
+	bool feedbackFlag = true;
+	for (u32 m = 0; squad && m < squad->GetMemberCount(); ++m)
+	{
+		PLP_Unit* unit = squad->GetMemberUnit(m);
+		TVNP_AbstractAbility* ability = locAbility(unit, aKey);
+		if (!ability || !locReadyOrPending(*ability))
+			continue;
+		aUse(*ability);
+		PrivPlayerAction(locUsedAbilityAction);
+		if (feedbackFlag && myContext.myFeedback)
+		{
+			locPlayUsed(*myContext.myFeedback, *unit, *ability);
+		}
+		feedbackFlag = false;
+	}
+}
+
+void PLP_UnitSelection::UseAbilityAtPosition(u32 aKey, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, bool anAllTypesFlag)
+{
+	PrivUseChosen(aKey, aPosition, anAllTypesFlag, [&](TVNP_AbstractAbility& anAbility) { (void)anAbility.UseOnPosition(aPosition, aDirection); });
+}
+
+void PLP_UnitSelection::UseAbilityOnUnit(u32 aKey, const PLP_Unit& aTarget, bool anAllTypesFlag)
+{
+	PrivUseChosen(aKey, aTarget.myPosition, anAllTypesFlag, [&](TVNP_AbstractAbility& anAbility) { (void)anAbility.UseOnUnit(aTarget.myId); });
+}
+
+void PLP_UnitSelection::UseAbilityOnBuilding(u32 aKey, u32 aBuildingKey, const QC_Vector3f& aBuildingPosition, bool anAllTypesFlag)
+{
+	PrivUseChosen(aKey, aBuildingPosition, anAllTypesFlag,
+		[&](TVNP_AbstractAbility& anAbility) { (void)anAbility.UseOnBuilding(aBuildingKey); });
+}
+
+void PLP_UnitSelection::UseAbilityOnProp(u32 aKey, u32 aPropKey, const QC_Vector3f& aPropPosition, bool anAllTypesFlag)
+{
+	PrivUseChosen(aKey, aPropPosition, anAllTypesFlag, [&](TVNP_AbstractAbility& anAbility) { (void)anAbility.UseOnProp(aPropKey); });
+}
+
+void PLP_UnitSelection::DeployAbilities(u32 aKey, bool anAllTypesFlag)
+{
+	for (const PLP_PredefinedSquad* squad : PrivAbilitySquads(anAllTypesFlag))
+	{
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			PLP_Unit* unit = squad->GetMemberUnit(m);
+			TVNP_AbstractAbility* ability = locAbility(unit, aKey);
+			if (!ability || ability->GetState() != TVNP_AbstractAbility::STATE_PROCESSING)
+				continue;
+			(void)ability->EndProcessing();
+			if (!myContext.myFeedback)
+				continue;
+			if (ability->IsDefensive())
+				myContext.myFeedback->PlayDefensiveAbilityFeedback(*unit, PLP_UnitFeedback::ABILITY_DEPLOYED);
+			else if (std::find(myDeployedFeedbackUnits.begin(), myDeployedFeedbackUnits.end(), unit->myId) == myDeployedFeedbackUnits.end())
+			{
+				// The offensive deployed line: once a match for each unit.
+				myContext.myFeedback->PlayOffensiveAbilityFeedback(*unit, PLP_UnitFeedback::ABILITY_DEPLOYED);
+				myDeployedFeedbackUnits.push_back(unit->myId);
+			}
+		}
+	}
 }

@@ -194,3 +194,24 @@ TEST_F(PLP_SelectionTest, LoadOrdersAreRefusedUnlessTheTransportTakesTheUnit)
 	EXPECT_TRUE(mySelection->SquadLoadContainer(rifle, truck, true));
 	EXPECT_EQ(myGame.myCalls, Calls{ "SquadLoadContainer" });
 }
+
+TEST_F(PLP_SelectionTest, WithoutSquadsTheFireBehaviourGoesToTheSelectedBuildingsResidents)
+{
+	ASSERT_NE(Squad(1, "pierRifles", 100.0f, 200.0f, 2), nullptr);
+	ASSERT_NE(Squad(2, "pierRifles", 120.0f, 200.0f, 1), nullptr);
+	s32 behaviour = -1;
+	EXPECT_FALSE(mySelection->GetCommonFireBehaviour(behaviour)) << "no squad, no building";
+	// Both members of squad 1 and squad 2's unit sit in the selected
+	// buildings; a slot without a unit is passed over.
+	mySelection->GetContext().mySelectedBuildingResidents = []() { return std::vector<u16>{ 1, 2, 3, 300 }; };
+	EXPECT_TRUE(mySelection->GetCommonFireBehaviour(behaviour));
+	EXPECT_EQ(behaviour, myTable->GetUnit(1)->myFireBehaviour);
+	myTable->GetUnit(3)->myFireBehaviour = behaviour + 1;
+	EXPECT_FALSE(mySelection->GetCommonFireBehaviour(behaviour)) << "unit 3 holds fire";
+	myGame.Forget();
+	myGame.myResult = false;
+	EXPECT_TRUE(mySelection->SetFireBehaviour(2)) << "the answers are not waited for";
+	// Each squad once: squad 1 stops at its first refusal, squad 2 is asked.
+	EXPECT_EQ(myGame.myCalls, (Calls{ "SetUnitFireBehaviour", "SetUnitFireBehaviour" }));
+	myGame.myResult = true;
+}

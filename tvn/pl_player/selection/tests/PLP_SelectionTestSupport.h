@@ -25,6 +25,13 @@ public:
 		myActions.push_back(anActionIndex);
 		return myResult;
 	}
+	bool UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbility, f32 anX, f32 aY, f32 aZ, f32 anOption0, f32 anOption1,
+		u32 someOptions) override
+	{
+		(void)PLCO_RecordingGame::UseSpecialAbility(aPlayer, aUnitId, anAbility, anX, aY, aZ, anOption0, anOption1, someOptions);
+		myPairs.push_back({ aUnitId, 0 });
+		return myResult;
+	}
 	bool RepairerRepair(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTargetUnitId, bool aQueuedFlag) override
 	{
 		(void)PLCO_RecordingGame::RepairerRepair(aPlayer, aUnitId, aTargetUnitId, aQueuedFlag);
@@ -55,6 +62,23 @@ public:
 	std::vector<u32> myActions;
 	std::vector<std::pair<u16, u16>> myPairs;
 	std::vector<std::vector<u16>> myMoves;
+};
+
+// An observer that counts the changes it hears of and answers as told.
+class PLP_CountingObserver : public PLP_UnitSelection::Observer
+{
+public:
+	explicit PLP_CountingObserver(bool anAnswer = true)
+		: myAnswer(anAnswer)
+	{
+	}
+	bool OnSelectionChanged() override
+	{
+		++myCalls;
+		return myAnswer;
+	}
+	bool myAnswer;
+	s32 myCalls = 0;
 };
 
 class PLP_SelectionTest : public PLP_UnitHarborTest

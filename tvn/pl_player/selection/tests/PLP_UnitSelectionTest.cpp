@@ -3,26 +3,8 @@
 // active unit type, and the observers that hear of changes.
 #include "PLP_SelectionTestSupport.h"
 
-#include "QC_Debug.h"
-
-namespace
-{
-	class CountingObserver : public PLP_UnitSelection::Observer
-	{
-	public:
-		explicit CountingObserver(bool anAnswer)
-			: myAnswer(anAnswer)
-		{
-		}
-		bool OnSelectionChanged() override
-		{
-			++myCalls;
-			return myAnswer;
-		}
-		bool myAnswer;
-		s32 myCalls = 0;
-	};
-}
+#include "PLP_MultipleShooter.h"
+#include "PLP_Shooter.h"
 
 TEST_F(PLP_SelectionTest, ASeventeenthSquadIsRefusedWithoutAHistoryEntry)
 {
@@ -106,6 +88,32 @@ TEST_F(PLP_SelectionTest, RecallingSkipsSquadsWithAUnitInATransport)
 	EXPECT_EQ(Selected(), std::vector<s32>{ 1 });
 }
 
+TEST_F(PLP_SelectionTest, RecallingASquadInABuildingSelectsTheBuildingInstead)
+{
+	ASSERT_NE(Squad(1, "pierRifles", 100.0f), nullptr);
+	ASSERT_NE(Squad(2, "pierRifles", 110.0f), nullptr);
+	std::vector<s32> selectedBuildings;
+	mySelection->GetContext().mySelectBuilding = [&](s32 aBuilding) { selectedBuildings.push_back(aBuilding); };
+	myNow = 1.0f;
+	Select({ 1, 2 });
+	myNow = 2.0f;
+	mySelection->Clear();
+	myTable->GetUnit(mySquads.GetSquad(1)->GetMemberId(0))->myBuildingId = 7;
+	myNow = 3.0f;
+	mySelection->SelectPrevious();
+	EXPECT_EQ(Selected(), std::vector<s32>{});
+	EXPECT_EQ(selectedBuildings, std::vector<s32>{ 7 });
+	EXPECT_EQ(mySelection->GetActiveUnitType(), nullptr);
+
+	// Selecting a squad in a building with the building flag selects the
+	// building, not the squad.
+	mySelection->SelectSquad(mySquads.GetSquad(1), true, false);
+	EXPECT_EQ(Selected(), std::vector<s32>{});
+	EXPECT_EQ(selectedBuildings, (std::vector<s32>{ 7, 7 }));
+	mySelection->SelectSquad(mySquads.GetSquad(1), false, false);
+	EXPECT_EQ(Selected(), std::vector<s32>{ 1 });
+}
+
 TEST_F(PLP_SelectionTest, ASquadWhoseLastUnitDiesLeavesEverySetAndItsLeadingPlaceIsTaken)
 {
 	for (s32 id = 1; id <= 5; ++id)
@@ -115,7 +123,7 @@ TEST_F(PLP_SelectionTest, ASquadWhoseLastUnitDiesLeavesEverySetAndItsLeadingPlac
 	mySelection->StoreSelection(0);
 	mySelection->StoreSelection(4);
 	ASSERT_EQ(Ids(Current().myLeadingSquads), (std::vector<s32>{ 1, 2, 3 }));
-	CountingObserver observer(true);
+	PLP_CountingObserver observer(true);
 	mySelection->AddObserver(&observer);
 
 	PLP_Unit* dying = myTable->GetUnit(mySquads.GetSquad(2)->GetMemberId(0));
@@ -177,10 +185,10 @@ TEST_F(PLP_SelectionTest, AFailingObserverStopsTheNotification)
 {
 	ASSERT_NE(Squad(1, "pierRifles", 100.0f), nullptr);
 	ASSERT_NE(Squad(2, "tideRunner", 110.0f), nullptr);
-	CountingObserver first(true);
-	CountingObserver failing(false);
-	CountingObserver last(true);
-	for (CountingObserver* observer : { &first, &failing, &last })
+	PLP_CountingObserver first(true);
+	PLP_CountingObserver failing(false);
+	PLP_CountingObserver last(true);
+	for (PLP_CountingObserver* observer : { &first, &failing, &last })
 		mySelection->AddObserver(observer);
 	Select({ 1 });
 	failing.myAnswer = true;
@@ -209,7 +217,7 @@ TEST_F(PLP_SelectionTest, DisbandingWhileTheGameForbidsItDoesNothing)
 	ASSERT_NE(Squad(1, "pierRifles", 100.0f, 200.0f, 2), nullptr);
 	ASSERT_NE(Squad(2, "pierRifles", 110.0f, 200.0f, 1, myOther), nullptr);
 	Select({ 1, 2 });
-	CountingObserver observer(true);
+	PLP_CountingObserver observer(true);
 	mySelection->AddObserver(&observer);
 	myGame.Forget();
 	mySelection->myEnableDisbandUnitFlag = false;
@@ -241,4 +249,67 @@ TEST_F(PLP_SelectionTest, QueriesOverASelectionWithoutWeapons)
 	EXPECT_FALSE(mySelection->ContainsUnit(Current(), 5));
 	// The centre: the mean of the squads' centres.
 	EXPECT_NEAR(mySelection->GetSelectionCenter().x, (101.0f + 120.0f) / 2.0f, 1e-4f);
+}
+
+TEST_F(PLP_SelectionTest, RangeAndKindQueriesOverTheSelectedUnits)
+{
+	ASSERT_NE(Squad(1, "pierRifles", 100.0f, 200.0f, 2), nullptr);
+	const PLP_Shooter* weapon = myTable->GetUnit(1)->GetMultipleShooter()->GetCurrentShooter();
+	ASSERT_NE(weapon, nullptr);
+	ASSERT_NE(weapon->GetCurrentAmmo(), nullptr);
+	const f32 reach = weapon->GetCurrentAmmo()->myMaxRange * PLP_Shooter::ourWeaponRangeFactor;
+	ASSERT_GT(reach, 5.0f);
+	PLP_Unit* near = Make(30, "pierRifles", QC_Vector3f(100.0f + reach - 2.0f, 0.0f, 200.0f), 0.0f, 0, myOther);
+	PLP_Unit* far = Make(31, "pierRifles", QC_Vector3f(100.0f + reach + 50.0f, 0.0f, 200.0f), 0.0f, 0, myOther);
+	ASSERT_TRUE(near && far);
+	EXPECT_EQ(mySelection->GetAttackStatus(*near), 3) << "nothing selected";
+	Select({ 1 });
+	EXPECT_TRUE(mySelection->CanAttackUnit(*near));
+	EXPECT_FALSE(mySelection->CanAttackUnit(*far));
+	EXPECT_EQ(mySelection->GetAttackStatus(*near), 1);
+	EXPECT_EQ(mySelection->GetAttackStatus(*far), 0);
+	EXPECT_TRUE(mySelection->CanFireAtPosition(near->myPosition));
+	EXPECT_FALSE(mySelection->CanFireAtPosition(far->myPosition));
+	EXPECT_EQ(mySelection->GetAttackGroundStatus(far->myPosition.x, far->myPosition.z), 0);
+	const s32 ground = mySelection->GetAttackGroundStatus(near->myPosition.x, near->myPosition.z);
+	EXPECT_EQ(ground, myTable->GetUnit(1)->GetMultipleShooter()->CanAttackGround() ? 1 : 3);
+	EXPECT_EQ(mySelection->GetMinWeaponRange(), weapon->GetCurrentAmmo()->myMinRange * PLP_Shooter::ourWeaponRangeFactor);
+	EXPECT_EQ(mySelection->GetMaxWeaponRange(), reach);
+
+	// Kinds: two rifle squads of one name are one kind; another name or a
+	// vehicle makes several.
+	ASSERT_NE(Squad(2, "pierRifles", 110.0f), nullptr);
+	ASSERT_NE(Squad(3, "tideRunner", 120.0f), nullptr);
+	mySquads.GetSquad(1)->mySquadName = 5;
+	mySquads.GetSquad(2)->mySquadName = 5;
+	Select({ 2 });
+	EXPECT_FALSE(mySelection->HasSeveralUnitKinds());
+	mySquads.GetSquad(2)->mySquadName = 6;
+	EXPECT_TRUE(mySelection->HasSeveralUnitKinds());
+	mySquads.GetSquad(2)->mySquadName = 5;
+	Select({ 3 });
+	EXPECT_TRUE(mySelection->HasSeveralUnitKinds());
+}
+
+TEST_F(PLP_SelectionTest, MoveTargetsLieOnForestCellsOnlyWhereTheGroundMapMarksThem)
+{
+	ASSERT_NE(Squad(1, "pierRifles", 100.0f, 200.0f, 1), nullptr);
+	Select({ 1 });
+	EXPECT_TRUE(mySelection->AreMoveTargetsOnMarkedCells()) << "no move targets";
+	std::vector<u8> grid(512 * 512, 0);
+	// Cell (100, 100) is forest: x and z from 300 to 303.
+	grid[100 * 512 + 100] = 0x80;
+	PLP_Unit::ourGroundMap = grid.data();
+	struct Case
+	{
+		QC_Vector3f myClick;
+		bool myMarkedFlag;
+	};
+	for (const Case& c : { Case{ QC_Vector3f(301.5f, 0.0f, 301.5f), true }, Case{ QC_Vector3f(330.0f, 0.0f, 301.5f), false },
+			 Case{ QC_Vector3f(-40.0f, 0.0f, 301.5f), false } })
+	{
+		ASSERT_TRUE(mySelection->PlanGroupMove(c.myClick, c.myClick, PLP_UnitSelection::FORMATION_NONE, 1.0f, false, false, 10.0f));
+		EXPECT_EQ(mySelection->AreMoveTargetsOnMarkedCells(), c.myMarkedFlag) << c.myClick.x;
+	}
+	PLP_Unit::ourGroundMap = nullptr;
 }

@@ -13,6 +13,8 @@ public:
 	// The kind of match the view's screens are made for.
 	static void SetMultiplayer(PLP_Player& aView, bool aMultiplayerFlag) { aView.myMultiplayerFlag = aMultiplayerFlag; }
 	static void SetGame(PLP_Player& aView, PLCO_IGame* aGame) { aView.myGame = aGame; }
+	// The loading's unit selection step alone, for a view that is not loaded.
+	[[nodiscard]] static bool CreateUnitSelection(PLP_Player& aView) { return aView.PrivCreateUnitSelection(nullptr); }
 	// The match's client buildings, as the loading makes them.
 	static void CreateBuildings(PLP_Player& aView) { aView.PrivCreateBuildings(); }
 	// The renderer owner's world, as the view's loading takes it.
