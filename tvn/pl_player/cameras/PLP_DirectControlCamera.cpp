@@ -131,8 +131,7 @@ void PLP_DirectControlCamera::Deactivate()
 {
 	myZoomedInFov = mySavedFovs[0];
 	myZoomedOutFov = mySavedFovs[1];
-	// The SWITCH_MOUSELOOK held flag belongs to the in-game input's
-	// mouse-look mode; the system pointer shows again.
+	// The pointer shows again (which also ends mouse-look's hold of it).
 	if (myContext.myCursor)
 		myContext.myCursor->ShowPointer(true);
 }

@@ -10,6 +10,7 @@
 #include "QI_InputAxis.h"
 #include "QI_InputDevice.h"
 #include "QI_Time.h"
+#include "QR_Error.h"
 #include "QR_Render.h"
 #include "QR_RenderD3D10.h"
 #include "QR_Texture.h"
@@ -300,7 +301,11 @@ bool PLP_Cursor::PrivLoadCursorGfx(const Ice* anInstance, std::vector<QR_Texture
 	const size_t before = aFrames.size();
 	for (u32 n = 0; n <= locMaxFrames && MakeFrameName(name, n, frameName, sizeof(frameName)); ++n)
 	{
+		// The frame after the last is missing by design: a quiet probe.
+		const bool previousFlag = n > 0 ? QR_Error::SetSuppressed(true) : false;
 		QR_Texture* texture = PrivLoadTexture(frameName);
+		if (n > 0)
+			(void)QR_Error::SetSuppressed(previousFlag);
 		if (!texture)
 			break;
 		aFrames.push_back(texture);

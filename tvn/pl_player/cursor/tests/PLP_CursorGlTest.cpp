@@ -33,10 +33,35 @@ namespace
 		void TearDown() override
 		{
 			myCursor.reset();
+			for (Ice* file : myFiles)
+				Ice::Delete(file);
 			Ice::DeleteOwned(&myRoot);
 			PL3D_RenderFrameTest::TearDown();
 		}
 		const Ice* GuiMouse() const { return Ice::GetMember(myRoot, "TvnData.myGuiMouse", Ice::FAIL_SILENT); }
+
+		// A cursor set "<aName>.zadiv" naming aCursorFile, with every prefab
+		// member (all "CursorArrow") unless aPrefabsFlag is false; its node
+		// (the file lives until TearDown), null when it does not load.
+		const Ice* WriteGuiMouse(const char* aName, const char* aCursorFile, bool aPrefabsFlag)
+		{
+			static const char* const prefabs[] = {"myStandard", "myExplicit", "myAttack", "myAttackOutOfRange",
+				"myRepair", "myEnter", "myLZ", "myFollow", "mySupportWeapon", "myCamLeft", "myCamRight", "myCamForward",
+				"myCamBackward", "myCamRotateLeft", "myCamRotateRight", "myCamRotateUp", "myCamRotateDown", "myWait"};
+			{
+				std::ofstream out(std::string(aName) + ".zadiv");
+				out << "INCLUDE types/cursors.zadiv\nGuiMouse " << aName << "\n{\n	myHardwareMouseCursors " << aCursorFile
+					<< "\n	myToolTipFont Small\n";
+				for (size_t i = 0; aPrefabsFlag && i < std::size(prefabs); ++i)
+					out << "	" << prefabs[i] << " CursorArrow\n";
+				out << "}\n";
+			}
+			Ice* file = Ice::Create((std::string(aName) + ".ice").c_str());
+			if (!file)
+				return nullptr;
+			myFiles.push_back(file);
+			return Ice::GetMember(file, aName, Ice::FAIL_SILENT);
+		}
 
 		// A 4 x 4 picture of one colour as an uncompressed 32-bit TGA file.
 		static void WriteTga(const std::string& aPath, u32 anArgb)
@@ -53,6 +78,7 @@ namespace
 		}
 
 		Ice* myRoot = nullptr;
+		std::vector<Ice*> myFiles;
 		PLCO_ControllerOptions myControls;
 		std::unique_ptr<PLP_Cursor> myCursor;
 	};
@@ -109,24 +135,12 @@ TEST_F(PLP_CursorGlTest, ANumberedSequenceStopsAtItsFirstMissingFrame)
 											  "	MouseCursor Wait\n	{\n		myFilename seq0000.tga\n		myAnimationTime 1.0\n	}\n"
 											  "	MouseCursor Attack\n	{\n		myFilename gui/cursors/none.tga\n	}\n"
 											  "}\n";
-	std::ofstream("testmouse.zadiv") << "INCLUDE types/cursors.zadiv\n"
-										"GuiMouse testmouse\n{\n"
-										"	myHardwareMouseCursors gui/testcursors.ice\n"
-										"	myToolTipFont Small\n";
-	{
-		std::ofstream more("testmouse.zadiv", std::ios::app);
-		for (const char* member : {"myStandard", "myExplicit", "myAttack", "myAttackOutOfRange", "myRepair", "myEnter",
-				 "myLZ", "myFollow", "mySupportWeapon", "myCamLeft", "myCamRight", "myCamForward", "myCamBackward",
-				 "myCamRotateLeft", "myCamRotateRight", "myCamRotateUp", "myCamRotateDown", "myWait"})
-			more << "	" << member << " CursorArrow\n";
-		more << "}\n";
-	}
-	Ice* data = Ice::Create("testmouse.ice");
-	ASSERT_NE(data, nullptr) << myLog.Joined();
-	myCursor.reset(PLP_Cursor::Create(nullptr, &myControls, Ice::GetMember(data, "testmouse", Ice::FAIL_SILENT), true));
-	Ice::Delete(data);
+	const Ice* set = WriteGuiMouse("testmouse", "gui/testcursors.ice", true);
+	ASSERT_NE(set, nullptr) << myLog.Joined();
+	myCursor.reset(PLP_Cursor::Create(nullptr, &myControls, set, true));
 	ASSERT_NE(myCursor, nullptr) << myLog.Joined();
 	EXPECT_EQ(myCursor->GetFrameCount(PLP_Cursor::KIND_WAIT), 2u);
+	EXPECT_FALSE(myLog.Contains("seq0002")) << "the probe past the last frame is quiet:\n" << myLog.Joined();
 	EXPECT_EQ(myCursor->GetFrameCount(PLP_Cursor::KIND_ATTACK), 1u);
 	EXPECT_TRUE(myLog.Contains("CODETEAM: Could not load image for cursor Attack, using cursor Standard")) << myLog.Joined();
 	EXPECT_TRUE(myLog.Contains("Cursor instance Repair not found, using cursor Standard"));
@@ -140,32 +154,14 @@ TEST_F(PLP_CursorGlTest, ACursorSetWithoutItsPrefabsOrItsFileMakesNoCursor)
 {
 	EXPECT_EQ(PLP_Cursor::Create(nullptr, &myControls, nullptr, false), nullptr);
 	EXPECT_TRUE(myLog.Contains("Could not create the cursor's tooltip (myToolTipFont)")) << myLog.Joined();
-	std::ofstream("noprefab.zadiv") << "INCLUDE types/cursors.zadiv\n"
-									   "GuiMouse noprefab\n{\n"
-									   "	myHardwareMouseCursors gui/cursors.ice\n"
-									   "	myToolTipFont Small\n"
-									   "}\n";
-	Ice* bare = Ice::Create("noprefab.ice");
+	const Ice* bare = WriteGuiMouse("noprefab", "gui/cursors.ice", false);
 	ASSERT_NE(bare, nullptr) << myLog.Joined();
-	EXPECT_EQ(PLP_Cursor::Create(nullptr, &myControls, Ice::GetMember(bare, "noprefab", Ice::FAIL_SILENT), false), nullptr);
-	Ice::Delete(bare);
+	EXPECT_EQ(PLP_Cursor::Create(nullptr, &myControls, bare, false), nullptr);
 	EXPECT_TRUE(myLog.Contains("Missing cursor prefab member myStandard")) << myLog.Joined();
 
-	std::ofstream("nofile.zadiv") << "INCLUDE types/cursors.zadiv\n"
-									 "GuiMouse nofile\n{\n"
-									 "	myHardwareMouseCursors gui/missing.ice\n"
-									 "	myToolTipFont Small\n"
-									 "	myStandard CursorArrow\n	myExplicit CursorArrow\n	myAttack CursorArrow\n"
-									 "	myAttackOutOfRange CursorArrow\n	myRepair CursorArrow\n	myEnter CursorArrow\n"
-									 "	myLZ CursorArrow\n	myFollow CursorArrow\n	mySupportWeapon CursorArrow\n"
-									 "	myCamLeft CursorArrow\n	myCamRight CursorArrow\n	myCamForward CursorArrow\n"
-									 "	myCamBackward CursorArrow\n	myCamRotateLeft CursorArrow\n	myCamRotateRight CursorArrow\n"
-									 "	myCamRotateUp CursorArrow\n	myCamRotateDown CursorArrow\n	myWait CursorArrow\n"
-									 "}\n";
-	Ice* data = Ice::Create("nofile.ice");
-	ASSERT_NE(data, nullptr) << myLog.Joined();
-	EXPECT_EQ(PLP_Cursor::Create(nullptr, &myControls, Ice::GetMember(data, "nofile", Ice::FAIL_SILENT), false), nullptr);
-	Ice::Delete(data);
+	const Ice* noFile = WriteGuiMouse("nofile", "gui/missing.ice", true);
+	ASSERT_NE(noFile, nullptr) << myLog.Joined();
+	EXPECT_EQ(PLP_Cursor::Create(nullptr, &myControls, noFile, false), nullptr);
 	EXPECT_TRUE(myLog.Contains("Could not open mouse cursor file gui\\missing.ice")) << myLog.Joined();
 	EXPECT_EQ(PLP_Cursor::GetInstance(), nullptr);
 }

@@ -1,11 +1,20 @@
 // The cursor without its pictures: the window procedure's click queue and
 // its bound, presses and releases between two updates, the position from
 // the system pointer's pixels, the disabled cursor, the kinds and their
-// boxes, and the numbered picture names.
+// boxes, the numbered picture names; and over a scripted mouse behind the
+// key bindings, the program's own pointer moved by the axes, the bindings'
+// buttons, the left-handed swap of the window's clicks and the wheel.
 #include "PLP_Cursor.h"
+
+#include "FakeInputSource.h"
+#include "PLCO_ControllerOptions.h"
+#include "PLCO_GameActions.h"
+#include "QI_Input.h"
+#include "QI_InputDInput.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -264,4 +273,119 @@ TEST(PLP_CursorInstanceTest, TheFirstCursorIsTheProcessesUntilItGoes)
 		EXPECT_EQ(PLP_Cursor::GetInstance(), &first);
 	}
 	EXPECT_EQ(PLP_Cursor::GetInstance(), nullptr);
+}
+
+namespace
+{
+	// A scripted keyboard and mouse behind the platform input, the key
+	// bindings' defaults over them, and a frame as the application runs
+	// it: input, bindings, cursor.
+	class PLP_CursorInputTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			QI_InputDInput::SetSource(&mySource);
+			mySource.AddKeyboard();
+			mySource.AddMouse();
+			ASSERT_TRUE(QI_InputDInput::Create(FakeWindow()));
+			myOptions.ResetToDefaults();
+			myOptions.SetReady(true);
+		}
+		void TearDown() override
+		{
+			QI_Input::Destroy();
+			QI_InputDInput::SetSource(nullptr);
+		}
+		void Frame(PLP_Cursor& aCursor)
+		{
+			QI_Input::GetInstance()->Update();
+			myOptions.Update();
+			aCursor.Update();
+		}
+		FakeDevice& Mouse() { return mySource.Device(1); }
+
+		FakeInputSource mySource;
+		PLCO_ControllerOptions myOptions;
+	};
+}
+
+// The program's own pointer moves by the bindings' cursor axes times the
+// pointer speed and stays on the screen; this frame's movement is the
+// axes'.
+TEST_F(PLP_CursorInputTest, TheProgramsOwnPointerMovesByTheAxesAndStaysOnTheScreen)
+{
+	PLP_Cursor cursor(nullptr, &myOptions, false);
+	const f32 speed = myOptions.GetMouseSensitivity();
+	Mouse().PushAxis(0, 100);
+	Mouse().PushAxis(1, -50);
+	Frame(cursor);
+	EXPECT_FLOAT_EQ(cursor.GetMoveX(), 0.1f);
+	EXPECT_FLOAT_EQ(cursor.GetMoveY(), -0.05f);
+	EXPECT_FLOAT_EQ(cursor.GetX(), std::min(0.5f + 0.1f * speed, 1.0f));
+	EXPECT_FLOAT_EQ(cursor.GetY(), std::max(0.5f - 0.05f * speed, 0.0f));
+	Mouse().PushAxis(0, -5000);
+	Mouse().PushAxis(1, 5000);
+	Frame(cursor);
+	EXPECT_FLOAT_EQ(cursor.GetX(), 0.0f);
+	EXPECT_FLOAT_EQ(cursor.GetY(), 1.0f);
+	Frame(cursor);
+	EXPECT_FLOAT_EQ(cursor.GetMoveX(), 0.0f);
+}
+
+// The bindings' buttons: held, pressed in the frame it went down, released
+// in the frame it went up.
+TEST_F(PLP_CursorInputTest, TheBindingsButtonsAreHeldPressedAndReleased)
+{
+	PLP_Cursor cursor(nullptr, &myOptions, false);
+	Mouse().PushButton(0, true);
+	Frame(cursor);
+	EXPECT_TRUE(cursor.IsButtonDown(0));
+	EXPECT_TRUE(cursor.WasButtonPressed(0));
+	Frame(cursor);
+	EXPECT_TRUE(cursor.IsButtonDown(0));
+	EXPECT_FALSE(cursor.WasButtonPressed(0));
+	Mouse().PushButton(0, false);
+	Mouse().PushButton(1, true);
+	Frame(cursor);
+	EXPECT_TRUE(cursor.WasButtonReleased(0));
+	EXPECT_TRUE(cursor.IsRightHeld());
+}
+
+// Left-handed bindings (the first cursor button on the right mouse button)
+// make the window's right click the first button of the system pointer.
+TEST_F(PLP_CursorInputTest, LeftHandedBindingsSwapTheWindowsClicks)
+{
+	s32 pad = -1;
+	s32 keyboard = -1;
+	s32 mouse = -1;
+	PLCO_ControllerOptions::FindDevices(pad, keyboard, mouse);
+	ASSERT_GE(mouse, 0);
+	(void)myOptions.SetMapping(PLCO_GameActions::CURSOR_BUTTON_0, false, mouse, 1, PLCO_ControllerOptions::KIND_BUTTON_DOWN);
+	(void)myOptions.SetMapping(PLCO_GameActions::CURSOR_BUTTON_1, false, mouse, 0, PLCO_ControllerOptions::KIND_BUTTON_DOWN);
+	ASSERT_TRUE(myOptions.IsCursorButtonSwapped());
+	PLP_Cursor cursor(nullptr, &myOptions, true);
+	ASSERT_TRUE(cursor.QueueClick(10, 10, 1, true));
+	Frame(cursor);
+	EXPECT_TRUE(cursor.WasButtonPressed(0));
+	EXPECT_FALSE(cursor.IsButtonDown(1));
+}
+
+// The wheel: -1 when it turned up (a positive movement), 1 down, else 0.
+TEST_F(PLP_CursorInputTest, TheWheelReadsMinusOneUpAndOneDown)
+{
+	PLP_Cursor cursor(nullptr, &myOptions, false);
+	const struct
+	{
+		s32 myCounts;
+		s32 myDirection;
+	} cases[] = {{120, -1}, {-120, 1}, {0, 0}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myCounts);
+		if (c.myCounts != 0)
+			Mouse().PushAxis(2, c.myCounts);
+		Frame(cursor);
+		EXPECT_EQ(cursor.GetWheelDirection(), c.myDirection);
+	}
 }
