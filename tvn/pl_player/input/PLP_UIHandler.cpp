@@ -22,6 +22,7 @@
 #include "QI_Input.h"
 #include "QI_InputDevice.h"
 #include "QI_Time.h"
+#include "TVNP_SpecialAbility.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
 
 PLP_UIHandler* PLP_UIHandler::ourInstance = nullptr;
@@ -252,14 +253,6 @@ std::vector<PLP_PredefinedSquad*> PLP_UIHandler::PrivSelectedSquads() const
 	return squads;
 }
 
-PLP_Unit* PLP_UIHandler::PrivFirstAlive(const PLP_PredefinedSquad& aSquad)
-{
-	for (u32 i = 0; i < aSquad.GetMemberCount(); ++i)
-		if (PLP_Unit* unit = aSquad.GetMemberUnit(i); unit && unit->myHealth > 0)
-			return unit;
-	return aSquad.GetMemberCount() > 0 ? aSquad.GetMemberUnit(0) : nullptr;
-}
-
 namespace
 {
 	// What an order mode asks of a squad's first living unit.
@@ -293,7 +286,7 @@ bool PLP_UIHandler::PrivSelectionAllows(s32 aMode) const
 {
 	for (PLP_PredefinedSquad* squad : PrivSelectedSquads())
 	{
-		const PLP_Unit* unit = PrivFirstAlive(*squad);
+		const PLP_Unit* unit = squad->GetFirstAliveUnit();
 		// Units of other players give no orders here.
 		if (unit && unit->IsLocalPlayers() && locUnitAllows(*unit, aMode))
 			return true;
@@ -908,7 +901,8 @@ void PLP_UIHandler::HandleInput()
 	}
 	if (PrivPressed(Actions::DISBAND_UNIT) && mySelection)
 		mySelection->DisbandSelected();
-	// 17. Special abilities: no squad has an ability part yet, so nothing.
+	// 17. Special abilities.
+	PrivAbilityKeys();
 	// 18. Display keys.
 	myShowAllHealthFlag = PrivHeld(Actions::SHOW_ALL_HEALTH_MARKERS);
 	// 19. Reinforcement and screen keys.
@@ -927,6 +921,86 @@ void PLP_UIHandler::HandleInput()
 		return;
 	// 22. to 25. Order keys.
 	PrivOrderKeys();
+}
+
+namespace
+{
+	// The unit's first offensive (or defensive) ability, or null.
+	TVNP_AbstractAbility* locKeyAbility(const PLP_Unit* aUnit, bool aDefensiveFlag)
+	{
+		const TVNP_SpecialAbility* abilities = aUnit ? static_cast<const TVNP_SpecialAbility*>(aUnit->GetSpecialAbility()) : nullptr;
+		for (s32 i = 0; abilities && i < abilities->Count(); ++i)
+			if (TVNP_AbstractAbility* ability = abilities->GetAt(i); ability && ability->IsDefensive() == aDefensiveFlag)
+				return ability;
+		return nullptr;
+	}
+}
+
+void PLP_UIHandler::PrivAbilityKeys()
+{
+	// (The strategic map never takes the screen yet.)
+	if (!mySelection || myTacticalAidTargetingFlag)
+		return;
+	const PLCO_UnitType* activeType = mySelection->GetActiveUnitType();
+	if (PrivHeld(Actions::OFFENSIVE_RECHARGABLE))
+	{
+		// The offensive ability of the first own squad of the active type;
+		// without one nothing happens.
+		TVNP_AbstractAbility* ability = nullptr;
+		for (PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		{
+			const PLP_Unit* unit = squad->GetFirstAliveUnit();
+			if (!unit || !unit->IsLocalPlayers() || squad->myUnitType != activeType)
+				continue;
+			ability = locKeyAbility(squad->GetMemberCount() > 0 ? squad->GetMemberUnit(0) : nullptr, false);
+			break;
+		}
+		if (!ability)
+			return;
+		const s32 state = ability->GetState();
+		if (state == TVNP_AbstractAbility::STATE_PROCESSING)
+		{
+			if (myAbilityKeyReleasedFlag && myOrderMode != ORDER_OFFENSIVE_ABILITY)
+				mySelection->DeployAbilities(ability->GetId(), false);
+		}
+		else if (state != TVNP_AbstractAbility::STATE_DISABLED)
+		{
+			if (!ability->NeedsNoTarget())
+				ForceOrderMode(ORDER_OFFENSIVE_ABILITY);
+			else if (myAbilityKeyReleasedFlag)
+			{
+				// Used once a press, not every frame the key is held.
+				if (state == TVNP_AbstractAbility::STATE_READY)
+					PrivSendAction(ACTION_CLICKED_SPECIAL_ABILITY);
+				mySelection->UseAbility(ability->GetId(), false);
+			}
+			myAbilityKeyReleasedFlag = false;
+		}
+	}
+	else if (PrivReleased(Actions::OFFENSIVE_RECHARGABLE))
+	{
+		myAbilityKeyReleasedFlag = true;
+		ClearModesAndCloseMenus(true);
+		PrivSendAction(ACTION_CLICKED_SPECIAL_ABILITY);
+	}
+	if (!PrivPressed(Actions::DEFENSIVE_RECHARGABLE))
+		return;
+	for (PLP_PredefinedSquad* squad : PrivSelectedSquads())
+	{
+		const PLP_Unit* unit = squad->GetFirstAliveUnit();
+		TVNP_AbstractAbility* ability =
+			unit && unit->IsLocalPlayers() ? locKeyAbility(squad->GetMemberCount() > 0 ? squad->GetMemberUnit(0) : nullptr, true) : nullptr;
+		if (!ability)
+			continue;
+		if (ability->GetState() == TVNP_AbstractAbility::STATE_READY)
+		{
+			ForceOrderMode(ORDER_DEFENSIVE_ABILITY);
+			PrivSendAction(ACTION_CLICKED_SPECIAL_ABILITY);
+			return;
+		}
+		if (squad->myUnitType == activeType && ability->GetState() == TVNP_AbstractAbility::STATE_PROCESSING)
+			mySelection->DeployAbilities(ability->GetId(), false);
+	}
 }
 
 void PLP_UIHandler::PrivScreenKeys()
@@ -1223,7 +1297,7 @@ void PLP_UIHandler::SelectGroup(s32 aGroup, bool anAddFlag)
 	for (s32 id : ids)
 	{
 		PLP_PredefinedSquad* squad = PrivSquad(id);
-		const PLP_Unit* unit = squad ? PrivFirstAlive(*squad) : nullptr;
+		const PLP_Unit* unit = squad ? squad->GetFirstAliveUnit() : nullptr;
 		if (!unit || !unit->IsLocalPlayers() || unit->myBuildingId != PLP_Unit::NO_BUILDING || unit->GetContainerOf())
 			continue;
 		mySelection->SelectSquad(squad, false, true);

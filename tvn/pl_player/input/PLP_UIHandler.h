@@ -326,8 +326,8 @@ private:
 	// The squads of the current selection that exist, in order.
 	std::vector<PLP_PredefinedSquad*> PrivSelectedSquads() const;
 	PLP_PredefinedSquad* PrivSquad(s32 aSquadId) const;
-	// The squad's first living unit, else its first unit.
-	static PLP_Unit* PrivFirstAlive(const PLP_PredefinedSquad& aSquad);
+	// The offensive and defensive ability keys.
+	void PrivAbilityKeys();
 	void PrivOrderKeys();
 	void PrivScreenKeys();
 	bool PrivIsEnded() const { return myMatchEndedFlag; }

@@ -14,6 +14,7 @@
 #include "PLP_Container.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitSelection.h"
+#include "TVNP_SpecialAbility.h"
 #include "PLP_ViewWidgets.h"
 #include "QC_Hash.h"
 #include "QG_Factory.h"
@@ -48,7 +49,8 @@ namespace
 	using Screens = std::vector<std::string>;
 	const s32 locBoundActions[] = { Actions::CLOSE_OR_SKIP, Actions::PAUSE, Actions::ATTACK, Actions::MOVE,
 		Actions::STOP_UNITS, Actions::CREATE_SQUAD_MODIFIER, Actions::STACK_MODIFIER, Actions::SELECT_SQUAD_0,
-		Actions::SELECT_SQUAD_9, Actions::REINFORCEMENTS, Actions::TACTICAL_AID };
+		Actions::SELECT_SQUAD_9, Actions::REINFORCEMENTS, Actions::TACTICAL_AID, Actions::OFFENSIVE_RECHARGABLE,
+		Actions::DEFENSIVE_RECHARGABLE };
 
 	class PLP_UIHandlerTest : public PLP_SelectionTest
 	{
@@ -656,6 +658,73 @@ TEST_F(PLP_UIHandlerTest, ThePauseBlocksTheScreens)
 	Request(PLP_UIHandler::LAYOUT_INGAME_MENU);
 	handler.OnPauseStarted();
 	EXPECT_FALSE(IsBlocked("Ingame_Main")) << "the in-game menu keeps its input";
+}
+
+// The ability keys over engineer squads (their first offensive ability, the
+// mine, takes a target): the offensive key held puts the handler
+// in the target mode and its release leaves it; the defensive key enters its
+// mode for a ready defensive ability and not for a processing one (which it
+// deploys); a
+// selection of riflemen (no abilities) changes nothing.
+TEST_F(PLP_UIHandlerTest, TheAbilityKeysFollowTheSquadsAbilities)
+{
+	// The units get their ability parts as the view's units do.
+	const auto factory = PLP_Unit::ourSpecialAbilityFactory;
+	PLP_Unit::ourSpecialAbilityFactory = [](const Ice* anEntry, PLP_Unit& aUnit) -> PLP_UnitParasite* {
+		return TVNP_SpecialAbility::Create(anEntry, aUnit);
+	};
+	ASSERT_NE(Squad(1, "dockEngineers", 100.0f), nullptr);
+	ASSERT_NE(Squad(2, "pierRifles", 140.0f), nullptr);
+	PLP_Unit::ourSpecialAbilityFactory = factory;
+	TVNP_AbstractAbility::ourCommands = { &myGame, nullptr, {} };
+	PLP_Unit* engineer = mySquads.GetSquad(1)->GetMemberUnit(0);
+	auto* abilities = static_cast<TVNP_SpecialAbility*>(engineer->GetSpecialAbility());
+	ASSERT_NE(abilities, nullptr);
+	// The keys take the unit's first offensive and first defensive ability.
+	TVNP_AbstractAbility* mine = nullptr;
+	TVNP_AbstractAbility* digIn = nullptr;
+	for (s32 i = 0; i < abilities->Count(); ++i)
+	{
+		TVNP_AbstractAbility*& first = abilities->GetAt(i)->IsDefensive() ? digIn : mine;
+		if (!first)
+			first = abilities->GetAt(i);
+	}
+	ASSERT_TRUE(digIn && mine);
+	ASSERT_EQ(mine, abilities->Find(QC_HashString("harborMine")));
+	ASSERT_FALSE(mine->NeedsNoTarget());
+	PLP_UIHandler& handler = MakeHandler();
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+
+	// Riflemen only: nothing.
+	mySelection->SelectSquad(mySquads.GetSquad(2), false, false);
+	myGame.Forget();
+	Press({ Actions::OFFENSIVE_RECHARGABLE });
+	Press({ Actions::DEFENSIVE_RECHARGABLE });
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+	EXPECT_EQ(myGame.myActions, std::vector<u32>{ PLP_UIHandler::ACTION_CLICKED_SPECIAL_ABILITY }) << "the release's report";
+
+	mySelection->Clear();
+	mySelection->SetActiveUnitType(nullptr);
+	mySelection->SelectSquad(mySquads.GetSquad(1), false, false);
+	mine->Enable();
+	Keys({ Actions::OFFENSIVE_RECHARGABLE }, true);
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_OFFENSIVE_ABILITY);
+	Keys({ Actions::OFFENSIVE_RECHARGABLE }, false);
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE) << "the release leaves the mode";
+
+	digIn->Enable();
+	myGame.Forget();
+	Press({ Actions::DEFENSIVE_RECHARGABLE });
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_DEFENSIVE_ABILITY);
+	EXPECT_EQ(myGame.myActions, std::vector<u32>{ PLP_UIHandler::ACTION_CLICKED_SPECIAL_ABILITY });
+	// A processing one enters no mode (it is deployed).
+	handler.ForceOrderMode(PLP_UIHandler::ORDER_NONE);
+	digIn->StartProcessing(30.0f);
+	myGame.Forget();
+	Press({ Actions::DEFENSIVE_RECHARGABLE });
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+	EXPECT_TRUE(myGame.myActions.empty());
+	TVNP_AbstractAbility::ourCommands = {};
 }
 
 // A scripted camera takes the screen: the order mode ends, the selection
