@@ -5,6 +5,7 @@
 // cameras are made. The links reach the live view through GetCurrent, so
 // they answer nothing once the view is gone.
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
 
 #include "PLCO_ProjectileMover.h"
 #include "PLP_CameraManager.h"
@@ -147,6 +148,20 @@ namespace
 		return true;
 	}
 
+	// A cinematic script camera takes the screen from the UI handler, or gives
+	// it back.
+	void locSetInterfaceCinematic(bool anOnFlag)
+	{
+		PLP_Player* view = PLP_Player::GetCurrent();
+		PLP_UIHandler* handler = view ? view->GetUIHandler() : nullptr;
+		if (!handler)
+			return;
+		if (anOnFlag)
+			handler->ResetInput();
+		else
+			handler->ReleaseScriptCamera();
+	}
+
 	// The first living unit of the selection's first squad; -1 without one.
 	s32 locFirstSelectedUnit()
 	{
@@ -167,6 +182,7 @@ void PLP_Player::InstallCameraLinks()
 	TVNP_ScriptCamera::ourLinks.mySetActivePose = &locSetPose;
 	TVNP_ScriptCamera::ourLinks.myUpdateActiveCamera = &locUpdateCamera;
 	TVNP_ScriptCamera::ourLinks.mySetUnitVoices = &locSetUnitVoices;
+	TVNP_ScriptCamera::ourLinks.mySetInterfaceCinematic = &locSetInterfaceCinematic;
 	TVNP_ScriptCamera::ourLinks.myWatchingReplay = &locWatchingReplay;
 	TVNP_ScriptCamera::ourLinks.myProjectile = &locProjectile;
 	TVNP_ScriptCamera::ourLinks.myEffect = &locEffect;

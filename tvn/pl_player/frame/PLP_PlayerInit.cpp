@@ -1,6 +1,8 @@
 // PLP_Player: loading the view for a match, in its fixed order, on the play
 // mode's player-loading thread.
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
+#include "QC_CommandLine.h"
 #include "PL3D_PauseMode.h"
 #include "PLP_Physics.h"
 #include "QP_Engine.h"
@@ -82,6 +84,50 @@ void PLP_Player::PrivRecordCall(const char* aName)
 {
 	if (ourCallRecord)
 		ourCallRecord->push_back(aName);
+}
+
+bool PLP_Player::PrivCreateUIHandler()
+{
+	PrivDestroyUIHandler();
+	if (!myGuiManager)
+		return true;
+	PLP_UIHandler::Setup setup;
+	setup.myGuiManager = myGuiManager;
+	setup.myControls = myControllerOptions;
+	setup.mySelection = mySelection.get();
+	setup.myPlayer = this;
+	setup.myGame = myGame;
+	setup.myGamePlayer = this;
+	setup.myTextData = myPlayerData;
+	setup.myGuiFlags = myGuiFlagsInUse;
+	setup.myCamPosDebugInfo = myCamPosDebugInfo.get();
+	setup.myMultiplayerFlag = myMultiplayerFlag;
+	setup.myReplayFlag = myReplayFlag;
+	setup.myMultipauseFlag = QC_CommandLine::IsPresent("multipause");
+	setup.myCamPosDebugInfoFlag = QC_CommandLine::IsPresent("camposdebuginfo");
+	myUIHandler = PLP_UIHandler::Create(setup);
+	if (!myUIHandler)
+		return false;
+	// The selection asks the handler whether a scripted camera owns the
+	// screen, and ends its order mode.
+	if (mySelection)
+	{
+		PLP_UnitSelection::Context& context = mySelection->GetContext();
+		context.myCinematicFlag = [this]() { return myUIHandler && myUIHandler->IsCinematic(); };
+		context.myClearOrderMode = [this]() {
+			if (!myUIHandler)
+				return;
+			myUIHandler->ForceOrderMode(PLP_UIHandler::ORDER_NONE);
+			myUIHandler->ClearOrderMode();
+		};
+	}
+	return true;
+}
+
+void PLP_Player::PrivDestroyUIHandler()
+{
+	delete myUIHandler;
+	myUIHandler = nullptr;
 }
 
 bool PLP_Player::PrivCall(const char* aName)
@@ -481,7 +527,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	}
 	PrivProgress(99.5f);
 	// 21. The UI handler (no message of its own).
-	if (!PrivCall("create ui handler"))
+	PrivRecordCall("create ui handler");
+	if (!PrivCreateUIHandler())
 		return false;
 	// 22. The cameras.
 	PrivRecordCall("create camera manager");

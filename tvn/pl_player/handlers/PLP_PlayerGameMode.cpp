@@ -5,6 +5,7 @@
 // and the round times (PLP_CommandPoints) and the game-mode data
 // (PLP_GameModeData), and acts on its unit visibility and cameras.
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -197,8 +198,13 @@ bool PLP_Player::PrivSetGameModeData_Int(u8 aType, s32 aValue)
 	if (aType == 2 && (aValue == 2 || aValue == 3))
 	{
 		// The match ends: the in-world interface leaves its mode, a
-		// temporary camera ends and the strategy camera behaves normally.
-		myScreens.ClearOrderMode();
+		// temporary camera ends and the strategy camera behaves normally;
+		// the frame asks the end layout.
+		if (myUIHandler)
+		{
+			myUIHandler->ClearOrderMode();
+			myUIHandler->SetMatchEnded(true);
+		}
 		if (myCameraManager)
 		{
 			if (myCameraManager->GetCurrentCamera() != myCameraManager->GetMainCamera())
@@ -216,7 +222,8 @@ bool PLP_Player::PrivSetGameModeData_Int(u8 aType, s32 aValue)
 		// screens; an order mode of the UI handler ends first.
 		if (myGameModeData.GetScreenState(PLP_GameModeData::SCREEN_REINFORCEMENTS) != PLP_GameModeData::SCREEN_STATE_CLOSED_BY_MODE)
 		{
-			myScreens.ClearOrderMode();
+			if (myUIHandler)
+				myUIHandler->ClearOrderMode();
 			if (mySelection)
 				(void)mySelection->UpdateObservers();
 		}

@@ -1,6 +1,7 @@
 // The spawner, drop ship, resupply and tactical-aid message events of the
 // player view, and the announcer it owns.
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -120,7 +121,13 @@ f32 PLP_Player::GetGroundHeight(f32 anX, f32 aZ)
 
 bool PLP_Player::CanSpawn() const
 {
-	return mySpawnerAvailableFlag && mySpawnerEnabledFlag && myScreens.HasSetDropZone();
+	// The drop zone is the UI handler's; a view without screens (and so
+	// without a handler) goes by its own slot's position in single player,
+	// as the handler's mark would.
+	const u32 slot = GetPlayerIndex();
+	const bool dropZoneFlag = myUIHandler ? myUIHandler->HasSetDropZone()
+										  : !myMultiplayerFlag && slot < myDropZoneSetFlags.size() && myDropZoneSetFlags[slot];
+	return mySpawnerAvailableFlag && mySpawnerEnabledFlag && dropZoneFlag;
 }
 
 bool PLP_Player::PrivSpawnerDeployed(u8 aPlayerId, s32 aTeam, const QC_Vector3f& aLanding, const QC_Vector3f& aDirection,
@@ -249,8 +256,8 @@ bool PLP_Player::PrivSpawnerSetPosition(const QC_Vector3f& aPosition, u8 aPlayer
 	if (aPlayerId == GetPlayerIndex())
 	{
 		(void)myEffects->SetDropZoneMarker(aPlayerId, myPlayerMarkerModel.c_str());
-		if (!myMultiplayerFlag)
-			myScreens.SetDropZoneFlag(true);
+		if (!myMultiplayerFlag && myUIHandler)
+			myUIHandler->SetHasSetDropZone(true);
 	}
 	else
 	{

@@ -100,6 +100,8 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
 	myStartingUnitTypes[1] = aSetup.myStartingUnitTypes[1];
 	myGuiManager = aSetup.myGuiManager;
+	if (aSetup.myGuiFlags)
+		myGuiFlagsInUse = aSetup.myGuiFlags;
 	myTeamSlots.Reset();
 	// The saved members, loaded here when a save game is being loaded.
 	(void)AddMemoryMember("mySpawnerEnabledFlag", &mySpawnerEnabledFlag);
@@ -162,6 +164,7 @@ PLP_Player::~PLP_Player()
 	mySelection.reset();
 	// The workers stop first.
 	PrivStopThreads();
+	PrivDestroyUIHandler();
 	PrivRemoveCommands();
 	PrivReleaseAbilityLinks();
 	// The ambience fades out; the sources and the music go.

@@ -119,6 +119,7 @@ class QG_Widget;
 class QT_Thread;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
+class PLP_UIHandler;
 class TVNP_CommandPoint;
 class TVNP_CommandPointContainer;
 class TVNP_PerimeterPoint;
@@ -226,6 +227,10 @@ public:
 		// The GUI manager the in-game screens live in (not owned; null:
 		// none, the screens cannot be made).
 		QG_Manager* myGuiManager = nullptr;
+		// The application's three GUI flags (drawn, switched on by the toggle
+		// key, the in-game main menu open) that the UI handler works on; null:
+		// the view's own.
+		bool* myGuiFlags = nullptr;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -404,6 +409,11 @@ public:
 	// points' maximum): the spawner's two flags and the single-player look-at
 	// point.
 	bool IsSpawnerEnabled() const { return mySpawnerEnabledFlag; }
+	// The match settings fix the sides.
+	bool HasPresetTeams() const { return myPresetTeamsFlag; }
+	// The main camera moves over aSeconds to look at the squad's first
+	// living unit as it looks now; nothing for a squad the list lacks.
+	void FocusCameraOnSquad(s32 aSquad, f32 aSeconds);
 	bool IsSpawnerAvailable() const { return mySpawnerAvailableFlag; }
 	const f32* GetSPLookAtPosition() const { return mySPLookAtPosition; }
 
@@ -450,6 +460,14 @@ public:
 	bool FlashReinforcementButton(u32 aKey, f32 aDuration, u32 aColor);
 	bool FlashOrderPaletteButton(u32 aKey, f32 aDuration, u32 aColor);
 	PLP_Screens_StandIn& GetScreens() { return myScreens; }
+	// The match's UI handler, made by Init over the view's GUI manager (null
+	// before, and for a view without screens).
+	PLP_UIHandler* GetUIHandler() const { return myUIHandler; }
+	// The three GUI flags the UI handler works on: drawn, switched on by the
+	// toggle key, the in-game main menu open.
+	const bool* GetGuiFlags() const { return myGuiFlagsInUse; }
+	// A screen used the mouse this frame: the world drops its click.
+	void CancelWorldMouseInput();
 	// Switches the in-game menus over the shared backgrounds; empty names:
 	// none. The GUI manager's answer for the background.
 	bool SwitchIngameMenu(const char* aMenu, const char* aSecondMenu);
@@ -1149,6 +1167,15 @@ private:
 	static void PrivRecordCall(const char* aName);
 	// Calls the stand-in's operation aName (recorded): its answer.
 	bool PrivCall(const char* aName);
+	// The UI handler over the GUI manager (none without one); false when it
+	// cannot be made. Its frame steps, each nothing without a handler.
+	[[nodiscard]] bool PrivCreateUIHandler();
+	void PrivDestroyUIHandler();
+	void PrivUIHandlerInput();
+	[[nodiscard]] bool PrivUpdateUIHandler();
+	void PrivRenderUIHandler();
+	// The match has ended (a winner is known): the end layout, once.
+	void PrivEndMatchLayout();
 	void PrivProgress(f32 aProgress);
 	void PrivReadDropships(const Ice* aGameData);
 	void PrivReadAutoProps();
@@ -1598,6 +1625,11 @@ private:
 	PL3D_World_StandIn myWorld;
 	PLP_UnitPresentation_StandIn myUnitPresentation;
 	PLP_Screens_StandIn myScreens;
+	// Owned; deleted by PrivDestroyUIHandler (frame/PLP_PlayerInit.cpp).
+	PLP_UIHandler* myUIHandler = nullptr;
+	bool myGuiFlags[3] = { true, true, false };
+	bool* myGuiFlagsInUse = myGuiFlags;
+	bool myEndLayoutAskedFlag = false;
 	// --- The game modes' client objects (frame/PLP_PlayerModeObjects.cpp) ---
 	void PrivMakeModeObjects();
 	void PrivInitModeObjects();

@@ -106,7 +106,7 @@ void PLP_Player::Render()
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance(); drawer && myBuildings && GetVisualWorld())
 		myBuildings->DrawSlotMarkers(*drawer, *GetVisualWorld(), PrivOwnTeam());
 	(void)PrivCall("command point update");
-	(void)PrivCall("ui handler render");
+	PrivRenderUIHandler();
 	// The bridges' health bars.
 	PrivRecordCall("prop container render");
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance(); drawer && myProps && GetVisualWorld())
