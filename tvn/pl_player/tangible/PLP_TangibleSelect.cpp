@@ -526,7 +526,7 @@ void PLP_TangibleUI::DispatchOrder(const std::vector<u16>* someUnits, PLP_Buildi
 		// A building target needs the client buildings' attack, which they
 		// do not answer yet.
 		const PLP_Unit* first = !someUnits->empty() && myLinks.myUnits ? myLinks.myUnits->GetUnit((*someUnits)[0]) : nullptr;
-		if (first && locTangibleAlive(*first))
+		if (first && locTangibleAlive(*first) && PrivHasSquads())
 			(void)selection->AttackUnits(*someUnits, queuedFlag, aFromListFlag);
 	}
 	else if (PrivHasSquads())
