@@ -189,7 +189,6 @@ void PLP_Player::UpdateCameras()
 	if (!myCameraManager)
 		return;
 	FillCameraUnits(myCameraUnits);
-	myCursor.Update();
 	myCameraManager->Update();
 	myCameraManager->UpdateCurrentCamera();
 	// The renderer's world (with a renderer) or the view's own one.
@@ -516,7 +515,9 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	{
 		(void)PrivCall("debug view");
 		PrivRecordCall("debug menu update");
-		myDebugMenu.Update(PrivDebugMenuMeasure(), myCursor.GetX(), myCursor.GetY(), myCursor.WasLeftPressed(), GetProfile());
+		PLP_Cursor* cursor = GetCursor();
+		myDebugMenu.Update(PrivDebugMenuMeasure(), cursor ? cursor->GetX() : 0.5f, cursor ? cursor->GetY() : 0.5f,
+			cursor && cursor->WasLeftPressed(), GetProfile());
 	}
 	// 11. The match start, once; else the general feedback.
 	if (PrivIsMatchRunning() && !myMatchStartFlag)

@@ -568,7 +568,7 @@ bool PLP_Player::PrivCreateCameraManager()
 	PLP_TvnCamera::Context context;
 	context.myControllerOptions = myControllerOptions;
 	context.myGameOptions = myGameOptions;
-	context.myCursor = &myCursor;
+	context.myCursor = GetCursor();
 	context.myUnits = &myCameraUnits;
 	if (const PLCO_Map* map = PLCO_Map::GetInstance())
 	{

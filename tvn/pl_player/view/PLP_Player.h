@@ -33,7 +33,7 @@
 #include "PLP_BuildingRelations.h"
 #include "PLP_CameraUnitTable.h"
 #include "PLP_ClientCommands.h"
-#include "PLP_CursorInput_StandIn.h"
+#include "PLP_Cursor.h"
 #include "PLP_2DAudio.h"
 #include "PLP_DemoRecorder.h"
 #include "PLP_EventTable.h"
@@ -565,8 +565,9 @@ public:
 	// frame runs their input and update and hands the current camera's
 	// picture to the visual world.
 	PLP_CameraManager* GetCameraManager() const { return myCameraManager.get(); }
-	// What the cameras read of the cursor and of the client units.
-	PLP_CursorInput_StandIn& GetCursor() { return myCursor; }
+	// The program's cursor, which the cameras read (null when none was
+	// made); and what they read of the client units.
+	PLP_Cursor* GetCursor() const { return PLP_Cursor::GetInstance(); }
 	PLP_CameraUnitTable& GetCameraUnits() { return myCameraUnits; }
 	// The client unit table as the cameras read it (UpdateCameras takes it
 	// before the cameras run): each slot's unit, position, orientation,
@@ -1544,7 +1545,6 @@ private:
 	ManagedSound myOverlaySounds[3];
 	PLCO_ControllerOptions* myControllerOptions = nullptr;
 	const PLCO_GameOptions* myGameOptions = nullptr;
-	PLP_CursorInput_StandIn myCursor;
 	PLP_CameraUnitTable myCameraUnits;
 	std::unique_ptr<PLP_CameraManager> myCameraManager;
 	bool PrivCreateCameraManager();

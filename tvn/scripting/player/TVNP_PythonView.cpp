@@ -21,7 +21,7 @@
 #include "PLP_TvnCamera.h"
 #include "PLP_UnitContainer.h"
 #include "PL3D_World.h"
-#include "PLP_CursorInput_StandIn.h"
+#include "PLP_Cursor.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QR_Console.h"
@@ -339,7 +339,8 @@ namespace
 	{
 		PLP_Player* view = PLP_Player::GetCurrent();
 		QC_Vector3f point;
-		if (!view || !view->ScreenToWorld(view->GetCursor().GetX(), view->GetCursor().GetY(), view->GetCameraManager(), point))
+		PLP_Cursor* cursor = view ? view->GetCursor() : nullptr;
+		if (!cursor || !view->ScreenToWorld(cursor->GetX(), cursor->GetY(), view->GetCameraManager(), point))
 			Py_RETURN_NONE;
 		return TVNO_PythonC::QC_Vector3f2PyPosition(point.x, point.y, point.z);
 	}
