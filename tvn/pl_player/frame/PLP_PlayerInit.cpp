@@ -31,6 +31,7 @@
 #include "QR_Render.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_UnitSelection.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_AnimationManager.h"
 #include "TVNO_DeployableType.h"
@@ -259,6 +260,19 @@ void PLP_Player::PrivCreateBuildings()
 		(void)myBuildings->Init(*myBuildingTypes);
 }
 
+bool PLP_Player::PrivCreateUnitSelection(const Ice* aTangibleData)
+{
+	PLP_UnitSelection::Context context;
+	context.mySquads = mySquads.get();
+	context.myGame = myGame;
+	context.myPlayer = this;
+	context.myLocalPlayer = PrivLocalRecord();
+	context.myFeedback = myUnitFeedback.get();
+	context.mySquadSelectedFlag = &mySquadSelectedFlag;
+	mySelection.reset(PLP_UnitSelection::Create(aTangibleData, context));
+	return mySelection != nullptr;
+}
+
 bool PLP_Player::PrivCreateSpecMeshes()
 {
 	if (!myMission)
@@ -438,12 +452,13 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	}
 	PrivProgress(90.0f);
 	// 20. The unit selection.
-	if (!Ice::GetMember(myPlayerData, "myTangibleUI", Ice::FAIL_SILENT))
+	const Ice* tangibleData = Ice::GetMember(myPlayerData, "myTangibleUI", Ice::FAIL_SILENT);
+	if (!tangibleData)
 	{
 		QC_ERROR("Failed to find myTangibleUI data!");
 		return false;
 	}
-	if (!PrivCall("create unit selection"))
+	if (!PrivCall("create unit selection") || !PrivCreateUnitSelection(tangibleData))
 	{
 		QC_ERROR("Failed to create unit selection!");
 		return false;

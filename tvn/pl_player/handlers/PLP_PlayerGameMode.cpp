@@ -18,6 +18,7 @@
 #include "PLP_CameraManager.h"
 #include "PLP_Building.h"
 #include "PL3D_RepDamage.h"
+#include "PLP_UnitSelection.h"
 #include "QC_Debug.h"
 #include "TVNP_Prop.h"
 #include "TVNP_PropContainer.h"
@@ -216,7 +217,8 @@ bool PLP_Player::PrivSetGameModeData_Int(u8 aType, s32 aValue)
 		if (myGameModeData.GetScreenState(PLP_GameModeData::SCREEN_REINFORCEMENTS) != PLP_GameModeData::SCREEN_STATE_CLOSED_BY_MODE)
 		{
 			myScreens.ClearOrderMode();
-			(void)myScreens.UpdateSelectionObservers();
+			if (mySelection)
+				(void)mySelection->UpdateObservers();
 		}
 	}
 	myGameModeData.SetInt(aType, aValue);

@@ -19,6 +19,7 @@
 #include "PLP_TextFormat.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_UnitSelection.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "TVNO_SplinePath.h"
@@ -306,6 +307,8 @@ bool PLP_Player::PrivSpawnerSpawningDone(u32 aCount, const u16* someUnitIds)
 {
 	QC_LOG("Spawner completed.");
 	myLastSpawnedUnits.assign(someUnitIds, someUnitIds + (someUnitIds ? aCount : 0));
+	if (mySelection)
+		mySelection->SetLastDeliveredSquads(myLastSpawnedUnits);
 	return true;
 }
 

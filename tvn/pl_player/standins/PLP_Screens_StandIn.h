@@ -98,7 +98,7 @@ public:
 	void HideMissionMessageBox(f32 /*aFadeTime*/) {}
 	void PurgeMissionMessageBoxes() {}
 
-	// The in-game input's UI handler and unit selection.
+	// The in-game input's UI handler.
 	void SetJoinFlag() {}
 	void EnterUIMode(s32 aMode) { myUIMode = aMode; }
 	// The last mode entered (-1 none).
@@ -115,13 +115,6 @@ public:
 	void ResetUIHandlerOption() {}
 	void SetMinimapSelectFlag(bool /*aFlag*/) {}
 	void SetOrderPaletteSelectFlag(bool /*aFlag*/) {}
-
-	// The user's unit selection as the unit events reach it: a unit that
-	// leaves the table leaves the selection and its groups; nothing is
-	// selected, so no observer is told of a change.
-	void DropUnitFromSelection(u16 /*aUnit*/) {}
-	bool SelectionContainsUnit(u16 /*aUnit*/) const { return false; }
-	bool UpdateSelectionObservers() { return true; }
 
 	// The load pick-up spot marker a transport's load order shows, and the
 	// lines posted to the game-events list: counted.

@@ -1,6 +1,7 @@
 #include "PLP_Player.h"
 
 #include "PLP_GeneralFeedback.h"
+#include "PLP_UnitSelection.h"
 #include "PLP_Physics.h"
 
 #include "AutoProp.h"
@@ -148,8 +149,17 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	};
 }
 
+void PLP_Player::SetGame(PLCO_IGame* aGame)
+{
+	myGame = aGame;
+	if (mySelection)
+		mySelection->GetContext().myGame = aGame;
+}
+
 PLP_Player::~PLP_Player()
 {
+	// The selection first: its observers and orders reach the rest.
+	mySelection.reset();
 	// The workers stop first.
 	PrivStopThreads();
 	PrivRemoveCommands();

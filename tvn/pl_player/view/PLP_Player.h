@@ -100,6 +100,7 @@ class PLP_SquadContainer;
 class PLP_GeneralFeedback;
 class PLP_Unit;
 class PLP_UnitContainer;
+class PLP_UnitSelection;
 class PLP_BuildingContainer;
 class PLP_MapAreaExporter;
 class TVNO_BuildingTypeSet;
@@ -305,8 +306,9 @@ public:
 	bool IsLOSCheatOn() const { return myLOSCheatFlag; }
 	PLCO_IGame* GetGame() const { return myGame; }
 	// The game the view's commands go to when it is made after the view
-	// (a replay's player); null for none. Links made at Init keep theirs.
-	void SetGame(PLCO_IGame* aGame) { myGame = aGame; }
+	// (a replay's player); null for none. Links made at Init keep theirs;
+	// the unit selection's orders go to the new game.
+	void SetGame(PLCO_IGame* aGame);
 
 	// --- Administrator commands (PLP_PlayerAdmin.cpp) ---
 	// The client vote handler lets a vote start now (none in progress).
@@ -511,6 +513,10 @@ public:
 	// The local player's units' voices, and the cells in combat that choose
 	// their lines.
 	PLP_UnitFeedback& GetUnitFeedback() const { return *myUnitFeedback; }
+	// The local player's unit selection: made by the loading (Init), null
+	// before. The first-time tips' mark that a squad was selected.
+	PLP_UnitSelection* GetUnitSelection() const { return mySelection.get(); }
+	bool mySquadSelectedFlag = false;
 	PLP_CombatGrid& GetCombatGrid() { return myCombatGrid; }
 
 	// --- Per-frame mechanisms ---
@@ -1128,6 +1134,10 @@ public:
 	/* 266 */ void ResetUIHandlerOption() override;
 
 	bool NeedsPathingUpdates() const override { return myOwnNavMeshFlag; }
+	// A script's switches of disbanding and of the fire behaviour: kept by
+	// the unit selection (nothing before it is made).
+	void EnableDisbandUnit(bool anEnabledFlag) override;
+	void EnableHoldFire(bool anEnabledFlag) override;
 	// The script model's bone sound (PLP_EffectContainer::BindSoundToGenericModel).
 	bool BindGenericModelSoundToBone(s32 anId, const char* aSoundName, const char* aBoneName) override;
 
@@ -1147,6 +1157,9 @@ private:
 	[[nodiscard]] bool PrivCreateProps();
 	// The map's roads and surround meshes; true without a mission.
 	[[nodiscard]] bool PrivCreateSpecMeshes();
+	// The loading's unit selection over the view's squads, game, voice
+	// feedback and clock; false when it cannot be made.
+	[[nodiscard]] bool PrivCreateUnitSelection(const Ice* aTangibleData);
 	// The mission's building types and the buildings.
 	void PrivCreateBuildings();
 	// The moving units knock fences over; the falling fences fall.
@@ -1277,6 +1290,8 @@ private:
 	bool PrivUnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading,
 		s32 aCurrentHealth, s32 aCurrentFireBehaviour, f32 aCurrentExperience, s32 aSquadId, s32 aFortificationId,
 		u8 aDirectFirePlayerSlot, bool anIsReplacementUnitFlag, s32 aSpawnSource);
+	// A unit leaves the selection, its groups and their squads' members.
+	void PrivDropUnitFromSelection(const PLP_Unit& aUnit);
 	bool PrivUnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag);
 	bool PrivUnitDestroy(const DestroyRecord& aRecord);
 	bool PrivUnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount,
@@ -1516,6 +1531,7 @@ private:
 	std::unique_ptr<PLP_SoundSourceContainer> mySoundSources;
 	PLP_CombatGrid myCombatGrid;
 	std::unique_ptr<PLP_UnitFeedback> myUnitFeedback;
+	std::unique_ptr<PLP_UnitSelection> mySelection;
 	// A local player's unit (aUnit) that loses more than 5 % of its health
 	// in a hit says so; every hit puts the cells around it in combat.
 	void PrivUnitHealthFeedback(PLP_Unit& aUnit, s32 aHealth);
