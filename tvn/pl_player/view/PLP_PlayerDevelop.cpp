@@ -273,7 +273,8 @@ PLP_Player::StatsLines PLP_Player::GetStatsLines() const
 	// water level.
 	QC_Vector3f hit;
 	const PLCO_Map* map = PLCO_Map::GetInstance();
-	if (map && ScreenToWorld(frame.myCursorX, frame.myCursorY, myCameraManager.get(), hit))
+	PLP_Cursor* cursor = GetCursor();
+	if (map && cursor && ScreenToWorld(cursor->GetX(), cursor->GetY(), myCameraManager.get(), hit))
 	{
 		f32 objects = 0.0f;
 		if (!map->GetObjectY(hit.x, hit.z, objects))
