@@ -82,17 +82,7 @@ namespace
 		// camera looking down on open ground.
 		PLP_Player& StartView()
 		{
-			myTable = std::make_unique<PLCO_PlayerInfoTable>();
-			myTeams.myFirstTeam = 1;
-			myTeams.mySecondTeam = 2;
-			PLP_Player::Setup setup;
-			setup.myPlayerTable = myTable.get();
-			setup.myPlayingTeams = &myTeams;
-			setup.mySlot = 0;
-			setup.myMission = ourMission;
-			setup.myUnitTypes = myTypes;
-			myView = std::make_unique<PLP_Player>(setup);
-			PLP_Player& view = *myView;
+			PLP_Player& view = MakeView(false, false, nullptr, myTypes);
 			PLP_PlayerTestAccess::SetGame(view, &myGame);
 			view.SetGuiManager(myManager.get());
 			EXPECT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
