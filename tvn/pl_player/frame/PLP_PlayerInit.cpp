@@ -99,6 +99,8 @@ bool PLP_Player::PrivCreateUIHandler()
 	setup.myGame = myGame;
 	setup.myGamePlayer = this;
 	setup.myTextData = myPlayerData;
+	setup.myTangibleData = Ice::GetMember(myPlayerData, "myTangibleUI", Ice::FAIL_SILENT);
+	setup.myDataRoot = locGameData();
 	setup.myGuiFlags = myGuiFlagsInUse;
 	setup.myCamPosDebugInfo = myCamPosDebugInfo.get();
 	setup.myMultiplayerFlag = myMultiplayerFlag;

@@ -12,8 +12,15 @@
 #include "PLP_Cursor.h"
 #include "PLP_MultipleShooter.h"
 #include "PLP_PredefinedSquad.h"
+#include "PL3D_World.h"
+#include "PLCO_Map.h"
+#include "PLP_CameraManager.h"
 #include "PLP_SquadContainer.h"
+#include "PLP_TangibleUI.h"
+#include "PLP_TangibleUnitSelection.h"
+#include "PLP_TvnCamera.h"
 #include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
 #include "PLP_UnitSelection.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -72,6 +79,8 @@ PLP_UIHandler::PLP_UIHandler(const Setup& aSetup)
 	, myGame(aSetup.myGame)
 	, myGamePlayer(aSetup.myGamePlayer)
 	, myTextData(aSetup.myTextData)
+	, myTangibleData(aSetup.myTangibleData)
+	, myDataRoot(aSetup.myDataRoot)
 	, myCamPosDebugInfo(aSetup.myCamPosDebugInfo)
 	, myGuiFlags(aSetup.myGuiFlags ? aSetup.myGuiFlags : myOwnGuiFlags)
 	, myMultipauseFlag(aSetup.myMultipauseFlag)
@@ -103,10 +112,100 @@ bool PLP_UIHandler::Init()
 	}
 	ourInstance = this;
 	myMultiplayerFlag = mySetupMultiplayerFlag;
-	// The in-world interface (PLP_TangibleUI::Create), the unit world icons,
-	// the unit bar and the support markers are made here once they exist; a
-	// failure of any fails Init.
-	return true;
+	// The in-world interface; the unit world icons, the unit bar and the
+	// support markers join it here once they exist (a failure of any fails
+	// Init).
+	return PrivCreateTangibleUI();
+}
+
+bool PLP_UIHandler::PrivCreateTangibleUI()
+{
+	if (mySelection)
+		myTangibleSelection = std::make_unique<PLP_TangibleUnitSelection>(*mySelection);
+	PLP_TangibleUI::Links links;
+	links.myPointer = PLP_Cursor::GetInstance();
+	links.mySelection = myTangibleSelection.get();
+	links.myOrderMode = &myOrderMode;
+	links.myOrderModeQueuedFlag = &myOrderModeQueued;
+	if (mySelection)
+	{
+		links.mySquads = mySelection->GetContext().mySquads;
+		links.myLocalPlayer = mySelection->GetContext().myLocalPlayer;
+	}
+	if (PLP_Player* player = myPlayer)
+	{
+		links.myUnits = &player->GetUnitTable();
+		links.mySquads = &player->GetSquads();
+		links.myLocalPlayer = player->GetPlayerInfo();
+		links.myLocalTeam = links.myLocalPlayer ? links.myLocalPlayer->myTeam : 0;
+		// The pick works in the render target's pixels.
+		const f32 width = PL3D_World::ourScreenWidth > 0 ? f32(PL3D_World::ourScreenWidth) : links.myScreenSize[0];
+		const f32 height = PL3D_World::ourScreenHeight > 0 ? f32(PL3D_World::ourScreenHeight) : links.myScreenSize[1];
+		links.myScreenSize[0] = width;
+		links.myScreenSize[1] = height;
+		links.myScreenToWorld = [player](f32 aX, f32 aY, QC_Vector3f& aPoint) {
+			return player->ScreenToWorld(aX, aY, player->GetCameraManager(), aPoint);
+		};
+		links.myScreenRay = [player](f32 aX, f32 aY, QC_Vector3f& anOrigin, QC_Vector3f& aDirection) {
+			const PLP_CameraManager* cameras = player->GetCameraManager();
+			const PLP_TvnCamera* camera = cameras ? cameras->GetCurrentCamera() : nullptr;
+			const PL3D_World* world = player->GetVisualWorld();
+			if (!camera || !world)
+				return false;
+			f32 direction[3];
+			world->ScreenToWorldRay(direction, aX, aY);
+			anOrigin = camera->GetPosition();
+			aDirection = QC_Vector3f(direction[0], direction[1], direction[2]);
+			return true;
+		};
+		links.myProject = [player, width, height](const QC_Vector3f& aPoint, f32 (&aPixel)[2]) {
+			const PL3D_World* world = player->GetVisualWorld();
+			if (!world)
+				return false;
+			const f32 position[3] = { aPoint.x, aPoint.y, aPoint.z };
+			f32 screen[2] = {};
+			f32 depth = 0.0f;
+			if (world->WorldToScreen(position, screen, depth) != PL3D_World::SCREEN_ON)
+				return false;
+			aPixel[0] = screen[0] * width;
+			aPixel[1] = screen[1] * height;
+			return true;
+		};
+		links.myProjectedSize = [player, width](const QC_Vector3f& aPoint, f32 aLength) {
+			const PL3D_World* world = player->GetVisualWorld();
+			const f32 position[3] = { aPoint.x, aPoint.y, aPoint.z };
+			return world ? std::fabs(world->SideOffsetToScreenX(aLength, position)) * width : 0.0f;
+		};
+	}
+	if (myControls)
+	{
+		PLCO_ControllerOptions* controls = myControls;
+		links.myIsActionHeld = [controls](const char* anAction) {
+			const PLCO_ControllerOptions::Action* action = controls->FindAction(anAction);
+			return action && controls->IsHeld(action->myId);
+		};
+	}
+	links.myPlayerAction = [this](s32 anAction) { PrivSendAction(u32(anAction)); };
+	links.myIsReplaying = [this]() { return myReplayFlag; };
+	if (const PLCO_Map* map = PLCO_Map::GetInstance())
+	{
+		const s32* area = map->GetPlayableArea();
+		for (s32 i = 0; i < 4; ++i)
+			links.myPlayfield[i] = f32(area[i]) * 3.0f;
+	}
+	auto text = [this](const char* aMember) {
+		const char* value = myTangibleData ? Ice::GetMemberValue(myTangibleData, aMember, Ice::FAIL_SILENT) : nullptr;
+		return value ? value : "";
+	};
+	const f32 radius = myTangibleData ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myGroupSelectRadius", myTangibleData) : 0.0f;
+	myTangibleUI = PLP_TangibleUI::Create(links, myTangibleData, myDataRoot, text("myGroupSelectMarkerFile"),
+		text("myBuildingSelectionModelFile"), radius);
+	return myTangibleUI != nullptr;
+}
+
+bool PLP_UIHandler::IsPointerBusy() const
+{
+	return myTangibleUI && myTangibleUI->GetPointerBusyFlag();
 }
 
 // ---------------------------------------------------------------------------
@@ -718,24 +817,69 @@ bool PLP_UIHandler::Update()
 		return true;
 	if (myMouseCapturedFlag)
 	{
+		// A screen took this frame's click: the world drops it.
+		if (myTangibleUI)
+			myTangibleUI->DropPendingClick();
 		myMouseCapturedFlag = false;
 		if (PLP_Cursor* cursor = PLP_Cursor::GetInstance(); cursor && !cursor->IsLocked())
 			cursor->SetCursor(-1, 0, true);
+		return true;
 	}
-	// The in-world interface runs here once it exists, and its answer is
-	// Update's: PLP_TangibleUI::Update with the play layout,
-	// PLP_TangibleUI::UpdateOrderMode while a drop zone is placed, else its
-	// pointer-busy flag cleared (not while the renderer's pause picture or the
-	// camera-position screen is up).
-	return true;
+	return PrivUpdateTangibleUI();
+}
+
+bool PLP_UIHandler::PrivUpdateTangibleUI()
+{
+	if (!myTangibleUI)
+		return true;
+	// Not while the renderer's pause picture, an online pop-up or the
+	// camera-position screen holds the screen.
+	const PL3D_PauseMode* pauseMode = PL3D_PauseMode::GetInstance();
+	if ((pauseMode && pauseMode->IsActive()) || IsScreenShown(locCamPosScreen))
+		return true;
+	for (const char* popup : locOnlinePopups)
+	{
+		if (IsScreenShown(popup))
+			return true;
+	}
+	bool resultFlag = true;
+	if (myPlayLayoutFlag)
+		resultFlag = myTangibleUI->Update();
+	else if (IsPlacingDropZone())
+	{
+		myTangibleUI->SetCursorKind(PLP_TangibleUI::CURSOR_STANDARD);
+		resultFlag = myTangibleUI->UpdateOrderMode();
+	}
+	else
+	{
+		myTangibleUI->ClearPointerBusyFlag();
+		return true;
+	}
+	// The kind the world asks for this frame.
+	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance(); cursor && !cursor->IsLocked())
+		cursor->SetCursor(-1, myTangibleUI->GetCursorKind(), true);
+	return resultFlag;
 }
 
 void PLP_UIHandler::Render()
 {
+	// The in-world interface (with the selection's outlines) is drawn also
+	// while the GUI is hidden; a scripted camera's pictures show none of it.
+	if (myTangibleUI && (!myGuiFlags[GUI_FLAG_DRAWN] || !myCinematicFlag))
+		myTangibleUI->Draw();
 	// The paused match's text, in single player or with "multipause".
 	const PL3D_PauseMode* pauseMode = PL3D_PauseMode::GetInstance();
 	myPauseTextShownFlag = myGuiFlags[GUI_FLAG_DRAWN] && myPausedFlag && (!myMultiplayerFlag || myMultipauseFlag) &&
 		!(pauseMode && pauseMode->IsActive());
+	// The program's own pointer ("oldmouse", headless) over the match, as
+	// the application draws it outside a match frame; the system pointer
+	// is the window system's.
+	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance();
+		cursor && !cursor->IsSystemPointer() && cursor->IsEnabled() && myGuiFlags[GUI_FLAG_TOGGLED_ON])
+	{
+		cursor->Draw();
+		++myCursorDrawCount;
+	}
 }
 
 // ---------------------------------------------------------------------------

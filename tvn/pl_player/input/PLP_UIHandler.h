@@ -2,8 +2,11 @@
 // Once per frame it reads the key bindings (PLCO_ControllerOptions) and turns
 // them into order modes, commands to the game (PLCO_IGame), screen changes
 // and the escape chain (HandleInput); it carries out the one pending layout
-// request, which decides the set of in-game screens shown (Update); and it
-// draws the overlays that belong to no screen (Render).
+// request, which decides the set of in-game screens shown (Update), and runs
+// the in-world interface (PLP_TangibleUI, which it owns: the pick, the
+// pointer's selections and orders) and hands the cursor the kind that
+// interface asks for; and it draws the in-world interface, the overlays that
+// belong to no screen and the program's own pointer (Render).
 //
 // Screens never show or hide the other screens of the match layout: they
 // write a layout request (LAYOUT_...) with RequestLayout, carried out by the
@@ -23,6 +26,7 @@
 #include "PLCO_Persistent.h"
 #include "QC_Types.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,8 @@ class PLCO_IGame;
 class PLCO_IPlayer;
 class PLP_Player;
 class PLP_PredefinedSquad;
+class PLP_TangibleUI;
+class PLP_TangibleUnitSelection;
 class PLP_Unit;
 class PLP_UnitSelection;
 class QG_Manager;
@@ -134,6 +140,12 @@ public:
 		PLCO_IPlayer* myGamePlayer = nullptr;
 		// The player's text node ("myTUIText", "myPopupBoxes"); may be null.
 		const Ice* myTextData = nullptr;
+		// The in-world interface's node ("myTangibleUI": the group-select
+		// settings and marker, "myBuildingSelectionModelFile"), and the game
+		// data's root with the cover settings (may be null). Without the
+		// marker files Init fails.
+		const Ice* myTangibleData = nullptr;
+		const Ice* myDataRoot = nullptr;
 		// Three flags owned by the view (GUI_FLAG_...); the handler keeps its
 		// own when null.
 		bool* myGuiFlags = nullptr;
@@ -159,8 +171,9 @@ public:
 	// The match's handler, or null.
 	static PLP_UIHandler* GetInstance() { return ourInstance; }
 
-	// Sets the process-wide pointer and reads the settings; false without a
-	// GUI manager.
+	// Sets the process-wide pointer, reads the settings and makes the
+	// in-world interface; false without a GUI manager or when the interface
+	// cannot be made.
 	[[nodiscard]] bool Init();
 
 	// The frame: input (before the camera keys), then the update; Render from
@@ -235,6 +248,12 @@ public:
 	// A screen took the mouse this frame (PLP_Player::CancelWorldMouseInput).
 	void CaptureMouse() { myMouseCapturedFlag = true; }
 	bool IsMouseCaptured() const { return myMouseCapturedFlag; }
+	// The in-world interface (valid from Init to the destructor) and its
+	// pointer-busy flag (a selection drag holds the pointer).
+	PLP_TangibleUI* GetTangibleUI() const { return myTangibleUI.get(); }
+	bool IsPointerBusy() const;
+	// The frames in which Render drew the program's own pointer.
+	u32 GetCursorDrawCount() const { return myCursorDrawCount; }
 	// A screen used the escape key this frame.
 	void ConsumeEscape() { myEscapeConsumedFlag = true; }
 
@@ -304,6 +323,11 @@ public:
 	static u32 GetPlayerColour(s32 aPlayerTeam, s32 aLocalTeam);
 
 private:
+	// The in-world interface over the view (or, without one, over the
+	// selection's squads); false when it cannot be made.
+	bool PrivCreateTangibleUI();
+	// The in-world interface's step of Update (its answer is Update's).
+	bool PrivUpdateTangibleUI();
 	bool PrivIsModal() const;
 	void PrivEscapeChain();
 	void PrivLeavePlayState();
@@ -341,6 +365,8 @@ private:
 	PLCO_IGame* myGame;
 	PLCO_IPlayer* myGamePlayer;
 	const Ice* myTextData;
+	const Ice* myTangibleData;
+	const Ice* myDataRoot;
 	TVNP_CamPosDebugInfoHandler* myCamPosDebugInfo;
 	bool myOwnGuiFlags[3] = { true, true, false };
 	bool* myGuiFlags;
@@ -416,4 +442,9 @@ private:
 	std::vector<Observer*> myObservers;
 	// The selection kept while a scripted camera owns the screen.
 	std::vector<s32> myCinematicSelection;
+
+	// The in-world interface and its view of the selection (deleted first).
+	std::unique_ptr<PLP_TangibleUnitSelection> myTangibleSelection;
+	std::unique_ptr<PLP_TangibleUI> myTangibleUI;
+	u32 myCursorDrawCount = 0;
 };

@@ -1,10 +1,10 @@
 // PLP_TangibleSelection: what the in-world interface (PLP_TangibleUI) asks
 // of the local player's unit selection: its squads, adding and removing
 // squads, its observers, the questions a pointer order needs (attack status,
-// reachability, the longest order queue) and the orders it gives (group-move
-// planning and the move, the unit and the ground attack). The UI handler
-// hands the interface an implementation over its PLP_UnitSelection; tests
-// hand it a recording one. Squad ids are the player's squad list's; unit
+// reachability, the longest order queue), the orders it gives (group-move
+// planning and the move, the unit and the ground attack) and the outlines it
+// draws. The UI handler hands the interface PLP_TangibleUnitSelection over
+// its PLP_UnitSelection; tests hand it a recording one. Squad ids are the player's squad list's; unit
 // ids index the client unit table. Main thread only.
 #pragma once
 
@@ -50,4 +50,8 @@ public:
 	// The move-target markers of the planned move, and their removal.
 	virtual void ShowMoveTargetMarkers() = 0;
 	virtual void ClearMoveMarkers() = 0;
+	// Every frame's drawing: the outlines of the selected infantry squads,
+	// and of one squad (the one under the pointer).
+	virtual void DrawSelectionOutlines() const = 0;
+	virtual void DrawSquadOutline(s32 aSquadId) const = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "Ice.h"
 #include "PLCO_UnitType.h"
+#include "PLP_SquadContainer.h"
 #include "PLP_TangibleSelection.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
@@ -151,6 +152,15 @@ void PLP_TangibleUI::DropPendingClick()
 	if (myLinks.mySelection)
 		myLinks.mySelection->ClearMoveMarkers();
 	myFormationDragFlag = false;
+}
+
+void PLP_TangibleUI::Draw() const
+{
+	if (!myLinks.mySelection)
+		return;
+	myLinks.mySelection->DrawSelectionOutlines();
+	if (myHoverSquad >= 0 && myLinks.mySquads && myLinks.mySquads->GetSquad(myHoverSquad))
+		myLinks.mySelection->DrawSquadOutline(myHoverSquad);
 }
 
 bool PLP_TangibleUI::IsInsidePlayfield() const

@@ -133,6 +133,10 @@ public:
 	bool UpdateOrderMode();
 	// A screen took the mouse: a pending ground order drag is dropped.
 	void DropPendingClick();
+	// Once a frame from the UI handler's drawing: the selection's outlines
+	// and the outline of the infantry squad under the pointer.
+	void Draw() const;
+	s32 GetHoverSquad() const { return myHoverSquad; }
 
 	// The pick under the pointer: PICK_ flags. anyUnitFlag false: a unit
 	// of another team only when nothing is selected or it can be attacked;

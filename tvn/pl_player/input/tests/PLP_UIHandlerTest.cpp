@@ -10,8 +10,10 @@
 #include "FakeInputSource.h"
 #include "PL3D_PauseMode.h"
 #include "PLCO_ControllerOptions.h"
+#include "PLCO_DataDirectory.h"
 #include "PLCO_GameActions.h"
 #include "PLP_Container.h"
+#include "PLP_TangibleUI.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitSelection.h"
 #include "TVNP_SpecialAbility.h"
@@ -99,6 +101,7 @@ namespace
 			setup.mySelection = mySelection.get();
 			setup.myGame = &myGame;
 			setup.myGuiFlags = myGuiFlags;
+			setup.myTangibleData = TangibleData();
 			setup.myMultiplayerFlag = aMultiplayerFlag;
 			setup.myAssaultFlag = anAssaultFlag;
 			setup.myMultipauseFlag = aMultipauseFlag;
@@ -106,6 +109,11 @@ namespace
 			EXPECT_NE(myHandler, nullptr);
 			EXPECT_EQ(PLP_UIHandler::GetInstance(), myHandler.get());
 			return *myHandler;
+		}
+		// The demo's in-world interface settings.
+		static const Ice* TangibleData()
+		{
+			return Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer.myTangibleUI", Ice::FAIL_SILENT);
 		}
 		// The shown screens, the demo's first, then the others, each in its
 		// list's order.
@@ -802,3 +810,25 @@ TEST_F(PLP_UIHandlerTest, CreateNeedsTheGuiManager)
 	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
 }
 
+
+// The handler makes the in-world interface: without the tangible-UI node's
+// marker files no handler is made; with them the interface lives as long as
+// the handler.
+TEST_F(PLP_UIHandlerTest, InitMakesTheInWorldInterfaceOrFails)
+{
+	PLP_UIHandler::Setup setup;
+	setup.myGuiManager = myManager.get();
+	setup.myControls = &myControls;
+	setup.mySelection = mySelection.get();
+	EXPECT_EQ(PLP_UIHandler::Create(setup), nullptr) << "no marker files";
+	EXPECT_TRUE(myLog.Contains("DESIGNTEAM: No filename set for group select marker model, can't load")) << myLog.Joined();
+	EXPECT_EQ(PLP_TangibleUI::GetCurrent(), nullptr);
+	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
+
+	PLP_UIHandler& handler = MakeHandler();
+	ASSERT_NE(handler.GetTangibleUI(), nullptr);
+	EXPECT_EQ(PLP_TangibleUI::GetCurrent(), handler.GetTangibleUI());
+	EXPECT_FALSE(handler.IsPointerBusy());
+	myHandler.reset();
+	EXPECT_EQ(PLP_TangibleUI::GetCurrent(), nullptr);
+}

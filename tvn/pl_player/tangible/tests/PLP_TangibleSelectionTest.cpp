@@ -182,3 +182,26 @@ TEST_F(PLP_TangibleSelectionTest, TheForceAttackModeAttacksTheUnitOrGroundClicke
 	EXPECT_EQ(mySelection.myOrders, (std::vector<std::string>{ "attack ground" }));
 	EXPECT_EQ(myOrderMode, PLP_TangibleUI::ORDER_MODE_FORCE_ATTACK);
 }
+
+// The frame's drawing: the selection's outlines always, the outline of the
+// infantry squad under the pointer while the pointer rests on one of its
+// men, and no squad outline over the ground or over a squad that is gone.
+TEST_F(PLP_TangibleSelectionTest, TheDrawingOutlinesTheSelectionAndTheInfantrySquadUnderThePointer)
+{
+	PlaceUnits();
+	if (HasFatalFailure())
+		return;
+	PointAt(500.0f, 200.0f);
+	Step();
+	myUI->Draw();
+	EXPECT_EQ(mySelection.myDrawn, (std::vector<s32>{ -1 }));
+	mySelection.myDrawn.clear();
+	PointAt(320.0f, 310.0f);
+	Step();
+	myUI->Draw();
+	EXPECT_EQ(mySelection.myDrawn, (std::vector<s32>{ -1, 11 }));
+	mySelection.myDrawn.clear();
+	mySquads.RemoveUnit(*myTable->GetUnit(3), true);
+	myUI->Draw();
+	EXPECT_EQ(mySelection.myDrawn, (std::vector<s32>{ -1 })) << "squad 11 is gone";
+}

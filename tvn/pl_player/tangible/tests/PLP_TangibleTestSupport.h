@@ -107,6 +107,8 @@ public:
 	}
 	void ShowMoveTargetMarkers() override {}
 	void ClearMoveMarkers() override {}
+	void DrawSelectionOutlines() const override { myDrawn.push_back(-1); }
+	void DrawSquadOutline(s32 aSquadId) const override { myDrawn.push_back(aSquadId); }
 
 	std::vector<s32> mySquads;
 	bool myOtherPlayersFlag = false;
@@ -119,6 +121,8 @@ public:
 	QC_Vector3f myMoveAt;
 	std::vector<std::string> myOrders;
 	std::vector<u16> myAttacked;
+	// The outlines drawn: -1 the selection's, else the squad's id.
+	mutable std::vector<s32> myDrawn;
 };
 
 class PLP_TangibleTest : public PLP_UnitHarborTest
