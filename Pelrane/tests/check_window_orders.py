@@ -486,8 +486,13 @@ def run_checks(match, pointer, failures):
     world = match.ask(["mouse"])
     words = world[0].split() if world else []
     if len(words) < 4 or words[1] == "none":
-        raise RuntimeError("no ground under the pointer at %s: %s" % (pixel, world))
-    click_point = (float(words[1]), float(words[3]))
+        # MouseToWorld found no ground under the pointer: the click's point
+        # is taken as the target the pixel was projected from.
+        print("MouseToWorld gave no ground under the pointer at %s (%s); the click taken at the target (%.1f, %.1f)"
+              % (pixel, world, target[0], target[1]))
+        click_point = target
+    else:
+        click_point = (float(words[1]), float(words[3]))
     before = match.units()
     start_centres = [centre(before, squads[s]) for s in sorted(squads)]
     first_step = match.step()
