@@ -70,9 +70,11 @@ FORMATION_LINE = 1
 MOVE_DISTANCE = 50.0
 CLICK_REACH = 40.0
 # An enemy this near the selected units is in their sight; the longest
-# wait for one, in seconds of real time.
+# wait for one, in seconds of real time; where the probe drops one when none
+# is near.
 SIGHT = 80.0
-ENEMY_LIMIT = 600.0
+ENEMY_LIMIT = 120.0
+ENEMY_OFFSET = 45.0
 # Pixels the selection box reaches past the units it is drawn around.
 BOX_MARGIN = 24
 
@@ -90,6 +92,7 @@ import os as _check_os
 import tvn.common
 
 _check_step = [0]
+_check_enemy = [False]
 
 
 def OnUpdate():
@@ -100,6 +103,15 @@ def OnUpdate():
         for key, (types, x, z) in enumerate(DROPS):
             tvn.game.CreateUnitsWithSpawner([tvn.common.StringToInt(name) for name in types], Vector3(x, 0.0, z),
                                             1, 1, 40 + key)
+    if not _check_enemy[0] and _check_os.path.exists(ENEMY_FILE):
+        # The enemy squad the attack checks ask for: "owner team x z".
+        with open(ENEMY_FILE) as request:
+            fields = request.read().split()
+        if len(fields) == 4:
+            _check_enemy[0] = True
+            tvn.game.CreateUnitsWithSpawner([tvn.common.StringToInt("pierRifles")] * 2,
+                                            Vector3(float(fields[2]), 0.0, float(fields[3])),
+                                            int(fields[0]), int(fields[1]), 60)
     if _check_step[0] % 2:
         return
     lines = ["step %d" % _check_step[0]]
@@ -220,6 +232,7 @@ class Match:
         self.scratch = scratch
         root = scratch.root
         self.units_path = os.path.join(root, "units.txt")
+        self.enemy_path = os.path.join(root, "enemy.txt")
         self.state_path = os.path.join(root, "client.txt")
         self.request_path = os.path.join(root, "request.txt")
         self.events_path = os.path.join(root, "events.txt")
@@ -229,7 +242,7 @@ class Match:
             server_script = server.read()
         folder = os.path.join(root, "data")
         link_tree(data, folder, {
-            "maps/harbor/harbor.py": server_script + SERVER_PROBE.replace("UNITS_FILE", repr(self.units_path)),
+            "maps/harbor/harbor.py": server_script + SERVER_PROBE.replace("UNITS_FILE", repr(self.units_path)).replace("ENEMY_FILE", repr(self.enemy_path)),
             "maps/harbor/harbor_client.py": CLIENT_PROBE.replace("REQUEST_FILE", repr(self.request_path))
                                                         .replace("STATE_FILE", repr(self.state_path)),
         })
@@ -573,6 +586,21 @@ def attack_checks(match, pointer, failures, selection, own):
             if distance < SIGHT and (best is None or distance < best[0]):
                 best = (distance, unit)
         return best
+    if not enemy_near():
+        # No enemy in sight of the selection: the server probe drops an
+        # enemy squad of the other team (its owner a unit of that team's)
+        # ENEMY_OFFSET east of the selected units.
+        table = match.units()
+        mine = [table[u] for u in selection if u in table]
+        others = [row for row in table.values() if row[1] != LOCAL_TEAM and row[1] > 0]
+        owner, team = (others[0][0], others[0][1]) if others else (2, 2)
+        x = sum(m[3] for m in mine) / len(mine) + ENEMY_OFFSET
+        z = sum(m[5] for m in mine) / len(mine)
+        temporary = match.enemy_path + ".part"
+        with open(temporary, "w") as out:
+            out.write("%d %d %.3f %.3f\n" % (owner, team, x, z))
+        os.replace(temporary, match.enemy_path)
+        print("an enemy squad asked for at (%.1f, %.1f), owner %d, team %d" % (x, z, owner, team))
     near = match.wait(enemy_near, ENEMY_LIMIT, "no enemy came within %d of the selected units" % SIGHT)
     table = match.units()
     enemy = near[1]
