@@ -37,6 +37,10 @@ public:
 	bool MoveTo(bool aQueuedFlag, bool aBackwardsFlag) override;
 	bool AttackUnits(const std::vector<u16>& someUnits, bool aQueuedFlag, bool aFromListFlag) override;
 	bool AttackPosition(const QC_Vector3f& aPoint, bool aQueuedFlag, f32 aRadius) override;
+	bool AttackBuilding(s32 aBuildingKey, bool aQueuedFlag, bool aFromListFlag) override;
+	bool Repair(const std::vector<u16>& someUnits, bool aQueuedFlag) override;
+	bool SquadLoadContainer(const PLP_Unit& aUnit, const PLP_Unit& aTransport, bool aQueuedFlag) override;
+	bool ContainerLoad(const PLP_Unit& aUnit, const PLP_Unit& aTransport, bool aQueuedFlag) override;
 	void ShowMoveTargetMarkers() override;
 	void ClearMoveMarkers() override;
 	void DrawSelectionOutlines() const override;

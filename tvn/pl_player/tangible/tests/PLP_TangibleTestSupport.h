@@ -105,6 +105,27 @@ public:
 		myOrders.push_back("attack ground");
 		return true;
 	}
+	bool AttackBuilding(s32 aBuildingKey, bool, bool) override
+	{
+		myOrders.push_back("attack building " + std::to_string(aBuildingKey));
+		return true;
+	}
+	bool Repair(const std::vector<u16>& someUnits, bool aQueuedFlag) override
+	{
+		myOrders.push_back(aQueuedFlag ? "repair queued" : "repair");
+		myAttacked = someUnits;
+		return true;
+	}
+	bool SquadLoadContainer(const PLP_Unit& aUnit, const PLP_Unit& aTransport, bool) override
+	{
+		myOrders.push_back("enter " + std::to_string(aUnit.myId) + " " + std::to_string(aTransport.myId));
+		return true;
+	}
+	bool ContainerLoad(const PLP_Unit& aUnit, const PLP_Unit& aTransport, bool) override
+	{
+		myOrders.push_back("load " + std::to_string(aUnit.myId) + " " + std::to_string(aTransport.myId));
+		return true;
+	}
 	void ShowMoveTargetMarkers() override {}
 	void ClearMoveMarkers() override {}
 	void DrawSelectionOutlines() const override { myDrawn.push_back(-1); }
