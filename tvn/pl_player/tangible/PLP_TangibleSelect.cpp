@@ -214,6 +214,14 @@ bool PLP_TangibleUI::CommitUnitSelection()
 			return true;
 		}
 		const bool ownFlag = unit->myOwner == local && local;
+		// A click on the local team's garrison takes its building.
+		if (unit->myBuildingId != PLP_Unit::NO_BUILDING && unit->GetTeam() == myLinks.myLocalTeam && mode == SelectMode::REPLACE)
+		{
+			selection->Clear();
+			mySelectedBuildings.clear();
+			if (PrivSelectBoxBuildings(true))
+				return true;
+		}
 		const bool secondClickFlag = locTangibleNow() < myDoubleClickDeadline && unit->myId == myLastClickedUnit;
 		if (ownFlag && (secondClickFlag || typeSelectFlag))
 		{

@@ -157,6 +157,12 @@ protected:
 		PLP_UnitHarborTest::SetUp();
 		if (HasFatalFailure())
 			return;
+		myUI = PLP_TangibleUI::Create(MakeLinks(), nullptr, nullptr, "group.nif", "building.nif", 20.0f);
+		ASSERT_NE(myUI, nullptr);
+	}
+	// The links over the fixture's pointer, selection, units and camera.
+	PLP_TangibleUI::Links MakeLinks()
+	{
 		PLP_TangibleUI::Links links;
 		links.myPointer = &myPointer;
 		links.mySelection = &mySelection;
@@ -186,8 +192,7 @@ protected:
 		links.myProjectedSize = [](const QC_Vector3f&, f32 aLength) { return aLength / ourMap * ourPixels; };
 		links.myIsActionHeld = [this](const char* anAction) { return std::find(myHeld.begin(), myHeld.end(), anAction) != myHeld.end(); };
 		links.myPlayerAction = [this](s32 anAction) { myActions.push_back(anAction); };
-		myUI = PLP_TangibleUI::Create(links, nullptr, nullptr, "group.nif", "building.nif", 20.0f);
-		ASSERT_NE(myUI, nullptr);
+		return links;
 	}
 	void TearDown() override
 	{
