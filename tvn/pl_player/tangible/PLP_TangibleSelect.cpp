@@ -677,7 +677,13 @@ void PLP_TangibleUI::PrivDragPhases(bool aFromMinimapFlag, bool aRestrictedFlag,
 		return;
 	if (PrivButtonReleased(1))
 	{
-		IssueMoveOrder(PrivQueuedFlag(), backwardsFlag);
+		if (PrivHasSquads() && !aFromMinimapFlag && PrivOrderMode() == ORDER_MODE_STACK)
+			PrivSetQueuedFlag(true);
+		std::vector<f32> patrol;
+		if (PrivHasSquads() && PrivQueuedFlag() && !aFromMinimapFlag && PrivCollectPatrolPoints(patrol))
+			IssuePatrolOrder(patrol, true, backwardsFlag);
+		else
+			IssueMoveOrder(PrivQueuedFlag(), backwardsFlag);
 		myFormationDragFlag = false;
 	}
 	else if (!PrivButtonDown(1))
@@ -769,6 +775,70 @@ void PLP_TangibleUI::IssueMoveOrder(bool aQueuedFlag, bool aBackwardsFlag)
 	}
 	myOrderDragTime = 0.0;
 	myFormationDragFlag = false;
+}
+
+bool PLP_TangibleUI::PrivCollectPatrolPoints(std::vector<f32>& somePointsOut) const
+{
+	constexpr f32 nearWaypoint2 = 6.0f * 6.0f;
+	constexpr f32 farWaypoint2 = 15.0f * 15.0f;
+	auto horizontal2 = [this](const QC_Vector3f& aPoint) {
+		const f32 dx = aPoint.x - myGroundPoint.x;
+		const f32 dz = aPoint.z - myGroundPoint.z;
+		return dx * dx + dz * dz;
+	};
+	std::vector<QC_Vector3f> points;
+	for (s32 squadId : myLinks.mySelection->GetSquads())
+	{
+		const PLP_PredefinedSquad* squad = myLinks.mySquads ? myLinks.mySquads->GetSquad(squadId) : nullptr;
+		// The first unit whose route passes the release point gives it;
+		// its squad mates follow the same waypoints.
+		for (u32 i = 0; squad && i < squad->GetMemberCount() && points.empty(); ++i)
+		{
+			const PLP_Unit* unit = squad->GetMemberUnit(i);
+			if (!unit)
+				continue;
+			u32 first = unit->GetQueuedOrderCount();
+			if (horizontal2(unit->myMoveTarget) <= nearWaypoint2)
+			{
+				points.push_back(unit->myMoveTarget);
+				first = 0;
+			}
+			else
+			{
+				for (u32 k = 0; k < unit->GetQueuedOrderCount() && first == unit->GetQueuedOrderCount(); ++k)
+					if (unit->GetQueuedOrder(k).myType == 0 && horizontal2(unit->GetQueuedOrder(k).myPosition) <= nearWaypoint2)
+						first = k;
+			}
+			for (u32 k = first; k < unit->GetQueuedOrderCount(); ++k)
+				if (unit->GetQueuedOrder(k).myType == 0)
+					points.push_back(unit->GetQueuedOrder(k).myPosition);
+		}
+		if (!points.empty())
+			break;
+	}
+	const bool farFlag = std::any_of(points.begin(), points.end(), [&](const QC_Vector3f& aPoint) { return horizontal2(aPoint) > farWaypoint2; });
+	if (points.size() < 2 || !farFlag)
+		return false;
+	for (const QC_Vector3f& point : points)
+		somePointsOut.insert(somePointsOut.end(), { point.x, point.y, point.z });
+	return true;
+}
+
+void PLP_TangibleUI::IssuePatrolOrder(const std::vector<f32>& somePoints, bool aQueuedFlag, bool aBackwardsFlag)
+{
+	myGroundOrderFlag = false;
+	if (PrivHasSquads())
+	{
+		u32 largest = 1;
+		for (s32 squadId : myLinks.mySelection->GetSquads())
+			if (const PLP_PredefinedSquad* squad = myLinks.mySquads ? myLinks.mySquads->GetSquad(squadId) : nullptr)
+				largest = std::max(largest, squad->GetMemberCount());
+		(void)myLinks.mySelection->SetPatrolRoute(std::vector<std::vector<f32>>(largest, somePoints), aQueuedFlag, aBackwardsFlag);
+	}
+	myOrderDragTime = 0.0;
+	myFormationDragFlag = false;
+	PrivSetQueuedFlag(false);
+	PrivSetOrderMode(NO_ORDER_MODE);
 }
 
 void PLP_TangibleUI::DispatchOrder(const std::vector<u16>* someUnits, PLP_Building* aBuilding, bool aQueuedFlag,

@@ -52,6 +52,9 @@ public:
 	// units; aUnit boards aTransport (SquadLoadContainer: a selected squad's
 	// unit boards the hovered carrier; ContainerLoad: the hovered unit
 	// boards a selected carrier).
+	// A patrol over the points (x, y, z each), one list per member of the
+	// largest selected squad.
+	virtual bool SetPatrolRoute(const std::vector<std::vector<f32>>& someRoutes, bool aQueuedFlag, bool aBackwardsFlag) = 0;
 	virtual bool AttackBuilding(s32 aBuildingKey, bool aQueuedFlag, bool aFromListFlag) = 0;
 	virtual bool Repair(const std::vector<u16>& someUnits, bool aQueuedFlag) = 0;
 	virtual bool SquadLoadContainer(const PLP_Unit& aUnit, const PLP_Unit& aTransport, bool aQueuedFlag) = 0;

@@ -204,6 +204,9 @@ public:
 	void BeginGroundOrder();
 	void FinishTargetOrder(bool aQueuedFlag, bool aBackwardsFlag);
 	void IssueMoveOrder(bool aQueuedFlag, bool aBackwardsFlag);
+	// somePoints: x, y, z each; one copy per member of the largest
+	// selected squad.
+	void IssuePatrolOrder(const std::vector<f32>& somePoints, bool aQueuedFlag, bool aBackwardsFlag);
 	void DispatchOrder(const std::vector<u16>* someUnits, PLP_Building* aBuilding, bool aQueuedFlag, bool aFromListFlag,
 		f32 anAttackRadius);
 	s32 GetUnitAttackStatus(const PLP_Unit& aUnit) const;
@@ -256,6 +259,10 @@ private:
 	bool PrivEnterRule(s32 aSquadId, const PLP_Unit& aUnit);
 	bool PrivContextQueuedFlag() const { return PrivQueuedFlag() || PrivOrderMode() == ORDER_MODE_STACK; }
 	void PrivLeaveStackMode();
+	// A queued release near a selected unit's waypoint closes its route
+	// into a patrol: the waypoints from there on (x, y, z each); false
+	// when the release makes no patrol.
+	bool PrivCollectPatrolPoints(std::vector<f32>& somePointsOut) const;
 	bool PrivFormationTest(f32 aFactor, const QC_Vector3f& aCamera) const;
 	void PrivDragPhases(bool aFromMinimapFlag, bool aRestrictedFlag, const QC_Vector3f& aCamera);
 

@@ -104,6 +104,12 @@ bool PLP_TangibleUnitSelection::AttackPosition(const QC_Vector3f& aPoint, bool a
 	return true;
 }
 
+bool PLP_TangibleUnitSelection::SetPatrolRoute(const std::vector<std::vector<f32>>& someRoutes, bool aQueuedFlag, bool aBackwardsFlag)
+{
+	mySelection.SetPatrolRoute(someRoutes, aQueuedFlag, aBackwardsFlag, mySelection.GetSlowestSpeed());
+	return true;
+}
+
 bool PLP_TangibleUnitSelection::AttackBuilding(s32 aBuildingKey, bool aQueuedFlag, bool aFromListFlag)
 {
 	mySelection.AttackBuilding(u32(aBuildingKey), aQueuedFlag, aFromListFlag);

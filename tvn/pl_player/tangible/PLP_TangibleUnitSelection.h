@@ -37,6 +37,7 @@ public:
 	bool MoveTo(bool aQueuedFlag, bool aBackwardsFlag) override;
 	bool AttackUnits(const std::vector<u16>& someUnits, bool aQueuedFlag, bool aFromListFlag) override;
 	bool AttackPosition(const QC_Vector3f& aPoint, bool aQueuedFlag, f32 aRadius) override;
+	bool SetPatrolRoute(const std::vector<std::vector<f32>>& someRoutes, bool aQueuedFlag, bool aBackwardsFlag) override;
 	bool AttackBuilding(s32 aBuildingKey, bool aQueuedFlag, bool aFromListFlag) override;
 	bool Repair(const std::vector<u16>& someUnits, bool aQueuedFlag) override;
 	bool SquadLoadContainer(const PLP_Unit& aUnit, const PLP_Unit& aTransport, bool aQueuedFlag) override;

@@ -105,6 +105,12 @@ public:
 		myOrders.push_back("attack ground");
 		return true;
 	}
+	bool SetPatrolRoute(const std::vector<std::vector<f32>>& someRoutes, bool aQueuedFlag, bool) override
+	{
+		myOrders.push_back(aQueuedFlag ? "patrol queued" : "patrol");
+		myRoutes = someRoutes;
+		return true;
+	}
 	bool AttackBuilding(s32 aBuildingKey, bool, bool) override
 	{
 		myOrders.push_back("attack building " + std::to_string(aBuildingKey));
@@ -142,6 +148,7 @@ public:
 	QC_Vector3f myMoveAt;
 	std::vector<std::string> myOrders;
 	std::vector<u16> myAttacked;
+	std::vector<std::vector<f32>> myRoutes;
 	// The outlines drawn: -1 the selection's, else the squad's id.
 	mutable std::vector<s32> myDrawn;
 };
