@@ -17,6 +17,7 @@
 #include "PLP_CameraManager.h"
 #include "PLP_SquadContainer.h"
 #include "PLP_BuildingContainer.h"
+#include "TVNO_NavMeshManager.h"
 #include "PLP_TangibleUI.h"
 #include "PLP_TangibleUnitSelection.h"
 #include "PLP_TvnCamera.h"
@@ -189,6 +190,10 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 	}
 	links.myPlayerAction = [this](s32 anAction) { PrivSendAction(u32(anAction)); };
 	links.myIsReplaying = [this]() { return myReplayFlag; };
+	links.myForestDistance = [](const QC_Vector3f& aPoint) {
+		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+		return mesh ? mesh->GetForestDistance(aPoint) : s32(1 << 30);
+	};
 	links.myBuildingAttackUnits = [this](s32 aBuilding, const std::vector<u16>& someUnits) {
 		if (myGame && !someUnits.empty())
 			(void)myGame->BuildingAttackUnits(myGamePlayer, u32(aBuilding), u32(someUnits.size()), someUnits.data());

@@ -480,7 +480,13 @@ void PLP_TangibleUI::HandleDefaultPointer(u32 aFlags, bool aFromMinimapFlag, con
 			if (otherPlayersFlag && !aFromMinimapFlag)
 				return;
 			if (squadsFlag && PrivButtonPressed(1))
+			{
 				BeginGroundOrder();
+				if (selection->IsAllInfantry() && selection->AreMoveTargetsOnMarkedCells())
+					myCursorKind = CURSOR_COVER_POSITION;
+			}
+			else if (squadsFlag && !PrivButtonDown(1) && !formationDragFlag && selection->IsAllInfantry())
+				PrivCoverRule();
 			else if (!squadsFlag && HasSelectedBuildings() && !aFromMinimapFlag && PrivButtonPressed(1))
 				PrivOrderBuildingResidents();
 		}
@@ -627,6 +633,18 @@ void PLP_TangibleUI::ShowGroupSelectMarker(const PLP_Unit& aUnit)
 u16 PLP_TangibleUI::GetRecentlyClickedUnit() const
 {
 	return locTangibleNow() < myDoubleClickDeadline ? myLastClickedUnit : u16(MAX_UNITS);
+}
+
+void PLP_TangibleUI::PrivCoverRule()
+{
+	if (!myLinks.myForestDistance || !(f32(myLinks.myForestDistance(myGroundPoint)) < myCoverSystemForestRadius))
+		return;
+	PLP_TangibleSelection* selection = myLinks.mySelection;
+	myOrderDragStart = myGroundPoint;
+	selection->PlanGroupMove(myOrderDragStart, myGroundPoint, false, true, myCoverSystemRadius + myCoverSystemDelay, myDragSpread);
+	selection->ShowCoverPreview();
+	if (selection->AreMoveTargetsOnMarkedCells())
+		myCursorKind = CURSOR_COVER_POSITION;
 }
 
 bool PLP_TangibleUI::PrivFormationTest(f32 aFactor, const QC_Vector3f& aCamera) const

@@ -37,6 +37,10 @@ public:
 	// 0 to 3; 1 and 2: the unit can be attacked, 3: it cannot.
 	virtual s32 GetAttackStatus(const PLP_Unit& aUnit) const = 0;
 	virtual bool IsPointReachable(const QC_Vector3f& aPoint) const = 0;
+	// Every selected squad is infantry; every planned move target lies on
+	// a forest cell.
+	virtual bool IsAllInfantry() const = 0;
+	virtual bool AreMoveTargetsOnMarkedCells() const = 0;
 	// The most queued orders any selected unit holds.
 	virtual u32 GetLongestOrderQueue() const = 0;
 
@@ -61,6 +65,8 @@ public:
 	virtual bool ContainerLoad(const PLP_Unit& aUnit, const PLP_Unit& aTransport, bool aQueuedFlag) = 0;
 	// The move-target markers of the planned move, and their removal.
 	virtual void ShowMoveTargetMarkers() = 0;
+	// The planned cover positions' preview.
+	virtual void ShowCoverPreview() = 0;
 	virtual void ClearMoveMarkers() = 0;
 	// Every frame's drawing: the outlines of the selected infantry squads,
 	// and of one squad (the one under the pointer).

@@ -63,6 +63,7 @@ public:
 		CURSOR_MOVE_ALLOWED = 25,
 		CURSOR_MOVE_NOT_ALLOWED = 26,
 		CURSOR_POSSIBLE_TO_SELECT = 27,
+		CURSOR_COVER_POSITION = 28,
 	};
 	// The flags of a pick.
 	enum : u32
@@ -114,6 +115,8 @@ public:
 		std::function<bool(const char*)> myIsActionHeld;
 		// PLCO_IGame::PlayerAction for the local player.
 		std::function<void(s32)> myPlayerAction;
+		// The navigation mesh's distance from a point to the nearest forest.
+		std::function<s32(const QC_Vector3f&)> myForestDistance;
 		// A replay plays.
 		std::function<bool()> myIsReplaying;
 		// The playable rectangle: min x, min z, max x, max z.
@@ -263,6 +266,9 @@ private:
 	// into a patrol: the waypoints from there on (x, y, z each); false
 	// when the release makes no patrol.
 	bool PrivCollectPatrolPoints(std::vector<f32>& somePointsOut) const;
+	// Infantry over ground near a forest: the cover positions around the
+	// pointer are planned and previewed.
+	void PrivCoverRule();
 	bool PrivFormationTest(f32 aFactor, const QC_Vector3f& aCamera) const;
 	void PrivDragPhases(bool aFromMinimapFlag, bool aRestrictedFlag, const QC_Vector3f& aCamera);
 

@@ -132,6 +132,21 @@ bool PLP_TangibleUnitSelection::ContainerLoad(const PLP_Unit& aUnit, const PLP_U
 	return mySelection.ContainerLoad(&aUnit, &aTransport, aQueuedFlag);
 }
 
+bool PLP_TangibleUnitSelection::IsAllInfantry() const
+{
+	return mySelection.IsAllInfantry();
+}
+
+bool PLP_TangibleUnitSelection::AreMoveTargetsOnMarkedCells() const
+{
+	return mySelection.AreMoveTargetsOnMarkedCells();
+}
+
+void PLP_TangibleUnitSelection::ShowCoverPreview()
+{
+	mySelection.ShowCoverPreview();
+}
+
 void PLP_TangibleUnitSelection::ShowMoveTargetMarkers()
 {
 	mySelection.ShowMoveTargetMarkers();

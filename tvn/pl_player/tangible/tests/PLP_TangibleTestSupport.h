@@ -82,8 +82,13 @@ public:
 	s32 GetAttackStatus(const PLP_Unit&) const override { return myAttackStatus; }
 	bool IsPointReachable(const QC_Vector3f&) const override { return true; }
 	u32 GetLongestOrderQueue() const override { return myLongestQueue; }
-	void PlanGroupMove(const QC_Vector3f& aClick, const QC_Vector3f& aDragEnd, bool aFormationFlag, bool, f32, f32) override
+	bool IsAllInfantry() const override { return myAllInfantryFlag; }
+	bool AreMoveTargetsOnMarkedCells() const override { return myOnForestFlag; }
+	void PlanGroupMove(const QC_Vector3f& aClick, const QC_Vector3f& aDragEnd, bool aFormationFlag, bool aCoverFlag, f32 aCoverRadius,
+		f32) override
 	{
+		myPlanCoverFlag = aCoverFlag;
+		myPlanCoverRadius = aCoverRadius;
 		myPlanClick = aClick;
 		myPlanEnd = aDragEnd;
 		myPlanFormationFlag = aFormationFlag;
@@ -133,6 +138,7 @@ public:
 		return true;
 	}
 	void ShowMoveTargetMarkers() override {}
+	void ShowCoverPreview() override { ++myCoverPreviews; }
 	void ClearMoveMarkers() override {}
 	void DrawSelectionOutlines() const override { myDrawn.push_back(-1); }
 	void DrawSquadOutline(s32 aSquadId) const override { myDrawn.push_back(aSquadId); }
@@ -145,6 +151,11 @@ public:
 	QC_Vector3f myPlanClick;
 	QC_Vector3f myPlanEnd;
 	bool myPlanFormationFlag = false;
+	bool myPlanCoverFlag = false;
+	f32 myPlanCoverRadius = 0.0f;
+	bool myAllInfantryFlag = false;
+	bool myOnForestFlag = false;
+	u32 myCoverPreviews = 0;
 	QC_Vector3f myMoveAt;
 	std::vector<std::string> myOrders;
 	std::vector<u16> myAttacked;
