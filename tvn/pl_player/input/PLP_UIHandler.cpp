@@ -16,6 +16,8 @@
 #include "PLCO_Map.h"
 #include "PLP_CameraManager.h"
 #include "PLP_SquadContainer.h"
+#include "PLP_BuildingContainer.h"
+#include "TVNO_NavMeshManager.h"
 #include "PLP_TangibleUI.h"
 #include "PLP_TangibleUnitSelection.h"
 #include "PLP_TvnCamera.h"
@@ -138,6 +140,7 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 		links.mySquads = &player->GetSquads();
 		links.myLocalPlayer = player->GetPlayerInfo();
 		links.myLocalTeam = links.myLocalPlayer ? links.myLocalPlayer->myTeam : 0;
+		links.myBuildings = player->GetBuildingContainer();
 		// The pick works in the render target's pixels.
 		const f32 width = PL3D_World::ourScreenWidth > 0 ? f32(PL3D_World::ourScreenWidth) : links.myScreenSize[0];
 		const f32 height = PL3D_World::ourScreenHeight > 0 ? f32(PL3D_World::ourScreenHeight) : links.myScreenSize[1];
@@ -187,6 +190,14 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 	}
 	links.myPlayerAction = [this](s32 anAction) { PrivSendAction(u32(anAction)); };
 	links.myIsReplaying = [this]() { return myReplayFlag; };
+	links.myForestDistance = [](const QC_Vector3f& aPoint) {
+		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+		return mesh ? mesh->GetForestDistance(aPoint) : s32(1 << 30);
+	};
+	links.myBuildingAttackUnits = [this](s32 aBuilding, const std::vector<u16>& someUnits) {
+		if (myGame && !someUnits.empty())
+			(void)myGame->BuildingAttackUnits(myGamePlayer, u32(aBuilding), u32(someUnits.size()), someUnits.data());
+	};
 	if (const PLCO_Map* map = PLCO_Map::GetInstance())
 	{
 		const s32* area = map->GetPlayableArea();
@@ -200,7 +211,25 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 	const f32 radius = myTangibleData ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myGroupSelectRadius", myTangibleData) : 0.0f;
 	myTangibleUI = PLP_TangibleUI::Create(links, myTangibleData, myDataRoot, text("myGroupSelectMarkerFile"),
 		text("myBuildingSelectionModelFile"), radius);
-	return myTangibleUI != nullptr;
+	if (!myTangibleUI)
+		return false;
+	// The selection selects a garrison's building through the interface.
+	if (mySelection)
+	{
+		PLP_UnitSelection::Context& context = mySelection->GetContext();
+		PLP_BuildingContainer* buildings = links.myBuildings;
+		if (!context.mySelectBuilding)
+			context.mySelectBuilding = [buildings](s32 aBuildingKey) {
+				if (PLP_TangibleUI* ui = PLP_TangibleUI::GetCurrent())
+					ui->SelectBuilding(buildings ? buildings->FindBuilding(aBuildingKey) : nullptr);
+			};
+		if (!context.myClearSelectedBuildings)
+			context.myClearSelectedBuildings = []() {
+				if (PLP_TangibleUI* ui = PLP_TangibleUI::GetCurrent())
+					ui->SelectBuilding(nullptr);
+			};
+	}
+	return true;
 }
 
 bool PLP_UIHandler::IsPointerBusy() const

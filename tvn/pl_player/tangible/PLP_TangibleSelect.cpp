@@ -5,11 +5,15 @@
 #include "PLP_TangibleUI.h"
 
 #include "PLCO_UnitType.h"
+#include "PLP_Building.h"
+#include "PLP_BuildingContainer.h"
+#include "PLP_Container.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
 #include "PLP_TangibleSelection.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_UnitParts.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 
@@ -78,11 +82,80 @@ bool PLP_TangibleUI::CommitBuildingSelection()
 	if (PrivButtonDown(0) && !PrivButtonReleased(0))
 		return false;
 	mySelectedBuildings.clear();
-	// Buildings are taken by the building container's rectangle query,
-	// which the client buildings do not answer yet: the box holds none.
-	if (myBoxBuildings.empty())
+	for (s32 key : myBoxBuildings)
+		if (PLP_Building* building = myLinks.myBuildings ? myLinks.myBuildings->FindBuilding(key) : nullptr)
+			mySelectedBuildings.push_back(building);
+	if (myBoxBuildings.empty() || !myLinks.mySelection)
 		return myLinks.mySelection ? myLinks.mySelection->UpdateObservers() : true;
-	return false;
+	myLinks.mySelection->Clear();
+	(void)myLinks.mySelection->UpdateObservers();
+	myMouseOverUnits.clear();
+	return !mySelectedBuildings.empty();
+}
+
+PLP_Building* PLP_TangibleUI::PrivPickBuildingAt(f32 aX, f32 aY) const
+{
+	QC_Vector3f origin;
+	QC_Vector3f direction;
+	if (!myLinks.myBuildings || !myLinks.myScreenRay || !myLinks.myScreenRay(aX, aY, origin, direction))
+		return nullptr;
+	return myLinks.myBuildings->PickBuilding(direction, origin);
+}
+
+bool PLP_TangibleUI::PrivSelectBoxBuildings(bool aClickFlag)
+{
+	myBoxBuildings.clear();
+	if (!myLinks.myBuildings || !myLinks.mySelection || !myLinks.mySelection->GetSquads().empty())
+		return false;
+	if (aClickFlag)
+	{
+		// The garrison the unit pick passed under the pointer names its
+		// building; else the building on the ray.
+		const PLP_Unit* resident = myLinks.myUnits ? myLinks.myUnits->GetLastPickedBuildingUnit() : nullptr;
+		const PLP_Building* building = resident && resident->myBuildingId != PLP_Unit::NO_BUILDING
+			? myLinks.myBuildings->FindBuilding(resident->myBuildingId)
+			: nullptr;
+		if (!building)
+			building = PrivPickBuildingAt(myDragStart[0], myDragStart[1]);
+		if (building && building->IsSelectable() && building->GetOwnerTeam() == myLinks.myLocalTeam)
+			myBoxBuildings.push_back(building->GetName());
+	}
+	else
+	{
+		std::vector<s32> keys;
+		myLinks.myBuildings->CollectTeamBuildingsInRect(myDragRect[0], myDragRect[1], myDragRect[2], myDragRect[3], keys,
+			myLinks.myLocalTeam);
+		for (s32 key : keys)
+			if (myBoxBuildings.size() < MAX_UNITS)
+				myBoxBuildings.push_back(key);
+	}
+	return !myBoxBuildings.empty() && CommitBuildingSelection();
+}
+
+void PLP_TangibleUI::PrivOrderBuildingResidents()
+{
+	PLP_TangibleSelection* selection = myLinks.mySelection;
+	myCursorKind = CURSOR_STANDARD;
+	selection->Clear();
+	for (const PLP_Building* building : mySelectedBuildings)
+	{
+		bool addedFlag = false;
+		const QC_GrowingArray<s32>& squads = building->GetSquads();
+		for (s32 i = squads.Count() - 1; i >= 0; --i)
+		{
+			const PLP_PredefinedSquad* squad = myLinks.mySquads ? myLinks.mySquads->GetSquad(squads[i]) : nullptr;
+			const u32 count = squad ? squad->GetMemberCount() : 0;
+			const PLP_Unit* last = count > 0 ? squad->GetMemberUnit(count - 1) : nullptr;
+			if (last && myLinks.myLocalPlayer && last->myOwner == myLinks.myLocalPlayer && !selection->ContainsSquad(squads[i])
+				&& selection->AddSquad(squads[i]))
+				addedFlag = true;
+		}
+		if (addedFlag)
+			BeginGroundOrder();
+	}
+	mySelectedBuildings.clear();
+	(void)selection->UpdateObservers();
+	selection->ShowMoveTargetMarkers();
 }
 
 bool PLP_TangibleUI::CommitUnitSelection()
@@ -133,18 +206,45 @@ bool PLP_TangibleUI::CommitUnitSelection()
 			if (mode == SelectMode::REPLACE)
 			{
 				selection->Clear();
+				mySelectedBuildings.clear();
+				if (PrivSelectBoxBuildings(true))
+					return true;
 				return selection->UpdateObservers();
 			}
 			return true;
 		}
-		if (unit->myOwner == local && local)
+		const bool ownFlag = unit->myOwner == local && local;
+		// A click on the local team's garrison takes its building.
+		if (unit->myBuildingId != PLP_Unit::NO_BUILDING && unit->GetTeam() == myLinks.myLocalTeam && mode == SelectMode::REPLACE)
 		{
-			myLastClickedUnit = unit->myId;
-			myDoubleClickDeadline = locTangibleNow() + locDoubleClickSeconds;
+			selection->Clear();
+			mySelectedBuildings.clear();
+			if (PrivSelectBoxBuildings(true))
+				return true;
 		}
-		takeUnit(*unit);
-		if (mode == SelectMode::ADD)
-			mode = SelectMode::TOGGLE;
+		const bool secondClickFlag = locTangibleNow() < myDoubleClickDeadline && unit->myId == myLastClickedUnit;
+		if (ownFlag && (secondClickFlag || typeSelectFlag))
+		{
+			// The second click (or a type selection) takes the unit's
+			// group: the own units of its type around it.
+			ShowGroupSelectMarker(*unit);
+			if (!typeSelectFlag)
+			{
+				myLastClickedUnit = MAX_UNITS;
+				myDoubleClickDeadline = 0.0;
+			}
+		}
+		else
+		{
+			if (ownFlag)
+			{
+				myLastClickedUnit = unit->myId;
+				myDoubleClickDeadline = locTangibleNow() + locDoubleClickSeconds;
+			}
+			takeUnit(*unit);
+			if (mode == SelectMode::ADD)
+				mode = SelectMode::TOGGLE;
+		}
 	}
 	else
 	{
@@ -161,7 +261,13 @@ bool PLP_TangibleUI::CommitUnitSelection()
 			if (PLP_Unit* unit = PrivPickAt(myDragStart[0], myDragStart[1], true, -1); unit && unit->IsFreeToAct())
 				locTangibleAppend(myMouseOverUnits, unit->myId);
 		}
-		if (myMouseOverUnits.size() == 1 && mode == SelectMode::ADD && !typeSelectFlag)
+		const PLP_Unit* single = myMouseOverUnits.size() == 1 ? myLinks.myUnits->GetUnit(myMouseOverUnits[0]) : nullptr;
+		if (single && typeSelectFlag && local && single->myOwner == local)
+		{
+			ShowGroupSelectMarker(*single);
+			myMouseOverUnits.clear();
+		}
+		else if (single && mode == SelectMode::ADD && !typeSelectFlag)
 			mode = SelectMode::TOGGLE;
 		// Own infantry comes as whole squads.
 		std::vector<u16> found;
@@ -207,7 +313,11 @@ bool PLP_TangibleUI::CommitUnitSelection()
 		if (!myOtherTargets.empty() && !selection->HoldsOtherPlayersUnits())
 			DispatchOrder(&myOtherTargets, nullptr, false, false, locAttackRadius);
 		else if (mode == SelectMode::REPLACE)
+		{
 			selection->Clear();
+			if (PrivSelectBoxBuildings(clickFlag))
+				return true;
+		}
 		return selection->UpdateObservers();
 	}
 
@@ -305,22 +415,30 @@ void PLP_TangibleUI::HandleDefaultPointer(u32 aFlags, bool aFromMinimapFlag, con
 			myHoverSquad = unit->mySquadId;
 		if (replayFlag)
 			return;
-		if (!formationDragFlag)
+		if (!formationDragFlag && HasSelectedBuildings())
+		{
+			const PLP_Building* first = mySelectedBuildings[0];
+			if (first->GetOwnerPlayer() && first->GetOwnerPlayer() == myLinks.myLocalPlayer && unit->myOwner
+				&& unit->GetTeam() != myLinks.myLocalTeam)
+			{
+				locTangibleAppend(myOtherTargets, unit->myId);
+				myCursorKind = CURSOR_ATTACK;
+				if (PrivButtonPressed(1) && myLinks.myBuildingAttackUnits)
+					for (const PLP_Building* building : mySelectedBuildings)
+						myLinks.myBuildingAttackUnits(building->GetName(), myOtherTargets);
+			}
+		}
+		else if (!formationDragFlag)
 		{
 			if (otherPlayersFlag)
 				return;
 			const bool ownTeamFlag = unit->GetTeam() == myLinks.myLocalTeam;
 			if (!unit->myOwner || !locTangibleAlive(*unit))
-			{
-			}
+				UpdateContextCursor(aFlags);
 			else if (ownTeamFlag)
 			{
 				locTangibleAppend(myOwnTargets, unit->myId);
-				// A right click on the one selected squad's own unit moves
-				// the squad there.
-				const std::vector<s32> squads = selection ? selection->GetSquads() : std::vector<s32>();
-				if (squads.size() == 1 && squads[0] == unit->mySquadId && PrivButtonPressed(1))
-					BeginGroundOrder();
+				UpdateContextCursor(aFlags);
 			}
 			else
 			{
@@ -338,8 +456,14 @@ void PLP_TangibleUI::HandleDefaultPointer(u32 aFlags, bool aFromMinimapFlag, con
 					{
 						if (myRestrictions.IsMaskEnabled() && myRestrictions.RefusesOrderAt(unit->myPosition))
 							myRefusalNotedFlag = true;
+						// A garrison is attacked through its building.
+						PLP_Building* building = unit->myBuildingId != PLP_Unit::NO_BUILDING && myLinks.myBuildings
+							? myLinks.myBuildings->FindBuilding(unit->myBuildingId)
+							: nullptr;
+						if (building)
+							myOtherTargets.clear();
 						if (status != 3 && myCursorKind != CURSOR_MOVE_NOT_ALLOWED)
-							BeginTargetOrder(nullptr);
+							BeginTargetOrder(building);
 					}
 				}
 			}
@@ -356,7 +480,15 @@ void PLP_TangibleUI::HandleDefaultPointer(u32 aFlags, bool aFromMinimapFlag, con
 			if (otherPlayersFlag && !aFromMinimapFlag)
 				return;
 			if (squadsFlag && PrivButtonPressed(1))
+			{
 				BeginGroundOrder();
+				if (selection->IsAllInfantry() && selection->AreMoveTargetsOnMarkedCells())
+					myCursorKind = CURSOR_COVER_POSITION;
+			}
+			else if (squadsFlag && !PrivButtonDown(1) && !formationDragFlag && selection->IsAllInfantry())
+				PrivCoverRule();
+			else if (!squadsFlag && HasSelectedBuildings() && !aFromMinimapFlag && PrivButtonPressed(1))
+				PrivOrderBuildingResidents();
 		}
 	}
 	else
@@ -375,6 +507,144 @@ void PLP_TangibleUI::HandleDefaultPointer(u32 aFlags, bool aFromMinimapFlag, con
 	PrivDragPhases(aFromMinimapFlag, restrictedFlag, camera);
 	if (myRefusalNotedFlag && (PrivButtonPressed(1) || targetReleaseFlag) && myLinks.myPlayerAction)
 		myLinks.myPlayerAction(ACTION_ORDER_OUTSIDE_RESTRICTION_MASK);
+}
+
+void PLP_TangibleUI::UpdateContextCursor(u32 aFlags)
+{
+	PLP_TangibleSelection* selection = myLinks.mySelection;
+	PLP_Unit* unit = (aFlags & PICK_UNIT) && !myMouseOverUnits.empty() && myLinks.myUnits
+		? myLinks.myUnits->GetUnit(myMouseOverUnits[0])
+		: nullptr;
+	if (!selection || !unit)
+		return;
+	const std::vector<s32> squads = selection->GetSquads();
+	if (squads.empty())
+	{
+		myCursorKind = CURSOR_POSSIBLE_TO_SELECT;
+		return;
+	}
+	// A right click on the one selected squad's own unit moves the squad
+	// there.
+	if (squads.size() == 1 && squads[0] == unit->mySquadId && PrivButtonPressed(1))
+		BeginGroundOrder();
+	myCursorKind = CURSOR_STANDARD;
+	for (s32 squadId : squads)
+		if (PrivRepairRule(squadId, *unit) || PrivLoadRule(squadId, *unit) || PrivEnterRule(squadId, *unit))
+			return;
+}
+
+void PLP_TangibleUI::PrivLeaveStackMode()
+{
+	if (PrivOrderMode() != ORDER_MODE_STACK)
+		return;
+	PrivSetQueuedFlag(false);
+	PrivSetOrderMode(NO_ORDER_MODE);
+}
+
+bool PLP_TangibleUI::PrivRepairRule(s32 aSquadId, const PLP_Unit& aUnit)
+{
+	const PLP_PredefinedSquad* squad = myLinks.mySquads ? myLinks.mySquads->GetSquad(aSquadId) : nullptr;
+	const PLP_Unit* repairer = nullptr;
+	for (u32 i = 0; squad && i < squad->GetMemberCount() && !repairer; ++i)
+		if (const PLP_Unit* member = squad->GetMemberUnit(i); member && member->myRepair && locTangibleAlive(*member))
+			repairer = member;
+	const bool ownFlag = !aUnit.myOwner || (myLinks.myLocalPlayer && aUnit.myOwner == myLinks.myLocalPlayer);
+	if (!repairer || repairer == &aUnit || !ownFlag || !aUnit.myUnitType || !repairer->myRepair->CanRepair(aUnit)
+		|| aUnit.myHealth >= aUnit.myUnitType->GetHealth())
+		return false;
+	myCursorKind = CURSOR_REPAIR;
+	if (std::find(myOwnTargets.begin(), myOwnTargets.end(), aUnit.myId) == myOwnTargets.end())
+		locTangibleAppend(myOwnTargets, aUnit.myId);
+	if (PrivButtonPressed(1))
+	{
+		(void)myLinks.mySelection->Repair(myOwnTargets, PrivContextQueuedFlag());
+		PrivLeaveStackMode();
+	}
+	return true;
+}
+
+bool PLP_TangibleUI::PrivLoadRule(s32 aSquadId, const PLP_Unit& aUnit)
+{
+	const PLP_PredefinedSquad* squad = myLinks.mySquads ? myLinks.mySquads->GetSquad(aSquadId) : nullptr;
+	const PLP_Unit* transport = squad && squad->GetMemberCount() > 0 ? squad->GetMemberUnit(0) : nullptr;
+	// Only the local player's units board its carriers.
+	if (!transport || !transport->myContainer || transport == &aUnit || !transport->myContainer->CanContain(aUnit)
+		|| !myLinks.myLocalPlayer || aUnit.myOwner != myLinks.myLocalPlayer)
+		return false;
+	myCursorKind = CURSOR_ENTER;
+	if (!PrivButtonPressed(1))
+		return true;
+	for (s32 squadId : myLinks.mySelection->GetSquads())
+	{
+		const PLP_PredefinedSquad* other = myLinks.mySquads->GetSquad(squadId);
+		for (u32 i = 0; other && i < other->GetMemberCount(); ++i)
+		{
+			const PLP_Unit* carrier = other->GetMemberUnit(i);
+			if (carrier && carrier != &aUnit && carrier->myContainer && carrier->myContainer->CanContain(aUnit))
+			{
+				(void)myLinks.mySelection->ContainerLoad(aUnit, *carrier, PrivContextQueuedFlag());
+				PrivLeaveStackMode();
+				return true;
+			}
+		}
+	}
+	return true;
+}
+
+bool PLP_TangibleUI::PrivEnterRule(s32 aSquadId, const PLP_Unit& aUnit)
+{
+	const PLP_PredefinedSquad* squad = myLinks.mySquads ? myLinks.mySquads->GetSquad(aSquadId) : nullptr;
+	const PLP_Unit* first = squad && squad->GetMemberCount() > 0 ? squad->GetMemberUnit(0) : nullptr;
+	if (!first || first == &aUnit || first->myContainableType == 0 || !aUnit.myContainer || !aUnit.myContainer->CanContain(*first))
+		return false;
+	// Allied carriers other than ground kinds; ownerless ones are not
+	// entered (their containers say nothing of neutral passengers).
+	if (!aUnit.myOwner || aUnit.GetTeam() != myLinks.myLocalTeam || !aUnit.myUnitType
+		|| aUnit.myUnitType->GetKind() == KIND_GROUND)
+		return false;
+	myCursorKind = CURSOR_ENTER;
+	if (PrivButtonPressed(1))
+	{
+		const PLP_Unit* boarder = nullptr;
+		for (u32 i = 0; i < squad->GetMemberCount() && !boarder; ++i)
+			if (const PLP_Unit* member = squad->GetMemberUnit(i); member && locTangibleAlive(*member))
+				boarder = member;
+		if (boarder)
+			(void)myLinks.mySelection->SquadLoadContainer(*boarder, aUnit, PrivContextQueuedFlag());
+		PrivLeaveStackMode();
+	}
+	return true;
+}
+
+void PLP_TangibleUI::ShowGroupSelectMarker(const PLP_Unit& aUnit)
+{
+	if (!myLinks.myUnits || !myLinks.myLocalPlayer || aUnit.myOwner != myLinks.myLocalPlayer || !aUnit.myUnitType)
+		return;
+	std::vector<u16> group;
+	myLinks.myUnits->CollectUnitsOfTypeNear(aUnit.myUnitType, myLinks.myLocalPlayer, aUnit.myPosition.x, aUnit.myPosition.z,
+		myGroupSelectRadius, group, MAX_UNITS);
+	if (std::find(group.begin(), group.end(), aUnit.myId) == group.end())
+		group.insert(group.begin(), aUnit.myId);
+	for (u16 id : group)
+		if (const PLP_Unit* member = myLinks.myUnits->GetUnit(id); member && member->IsFreeToAct())
+			locTangibleAppend(myOwnTargets, id);
+}
+
+u16 PLP_TangibleUI::GetRecentlyClickedUnit() const
+{
+	return locTangibleNow() < myDoubleClickDeadline ? myLastClickedUnit : u16(MAX_UNITS);
+}
+
+void PLP_TangibleUI::PrivCoverRule()
+{
+	if (!myLinks.myForestDistance || !(f32(myLinks.myForestDistance(myGroundPoint)) < myCoverSystemForestRadius))
+		return;
+	PLP_TangibleSelection* selection = myLinks.mySelection;
+	myOrderDragStart = myGroundPoint;
+	selection->PlanGroupMove(myOrderDragStart, myGroundPoint, false, true, myCoverSystemRadius + myCoverSystemDelay, myDragSpread);
+	selection->ShowCoverPreview();
+	if (selection->AreMoveTargetsOnMarkedCells())
+		myCursorKind = CURSOR_COVER_POSITION;
 }
 
 bool PLP_TangibleUI::PrivFormationTest(f32 aFactor, const QC_Vector3f& aCamera) const
@@ -425,7 +695,13 @@ void PLP_TangibleUI::PrivDragPhases(bool aFromMinimapFlag, bool aRestrictedFlag,
 		return;
 	if (PrivButtonReleased(1))
 	{
-		IssueMoveOrder(PrivQueuedFlag(), backwardsFlag);
+		if (PrivHasSquads() && !aFromMinimapFlag && PrivOrderMode() == ORDER_MODE_STACK)
+			PrivSetQueuedFlag(true);
+		std::vector<f32> patrol;
+		if (PrivHasSquads() && PrivQueuedFlag() && !aFromMinimapFlag && PrivCollectPatrolPoints(patrol))
+			IssuePatrolOrder(patrol, true, backwardsFlag);
+		else
+			IssueMoveOrder(PrivQueuedFlag(), backwardsFlag);
 		myFormationDragFlag = false;
 	}
 	else if (!PrivButtonDown(1))
@@ -495,6 +771,11 @@ void PLP_TangibleUI::FinishTargetOrder(bool aQueuedFlag, bool aBackwardsFlag)
 		else
 			DispatchOrder(&myOrderTargets, myOrderTargetBuilding, aQueuedFlag, false, locAttackRadius);
 	}
+	else if (HasSelectedBuildings() && !myOrderTargets.empty() && myLinks.myBuildingAttackUnits)
+	{
+		for (const PLP_Building* building : mySelectedBuildings)
+			myLinks.myBuildingAttackUnits(building->GetName(), myOrderTargets);
+	}
 	myFormationDragFlag = false;
 	myOrderDragTime = 0.0;
 }
@@ -514,22 +795,89 @@ void PLP_TangibleUI::IssueMoveOrder(bool aQueuedFlag, bool aBackwardsFlag)
 	myFormationDragFlag = false;
 }
 
-void PLP_TangibleUI::DispatchOrder(const std::vector<u16>* someUnits, PLP_Building* /*aBuilding*/, bool aQueuedFlag,
+bool PLP_TangibleUI::PrivCollectPatrolPoints(std::vector<f32>& somePointsOut) const
+{
+	constexpr f32 nearWaypoint2 = 6.0f * 6.0f;
+	constexpr f32 farWaypoint2 = 15.0f * 15.0f;
+	auto horizontal2 = [this](const QC_Vector3f& aPoint) {
+		const f32 dx = aPoint.x - myGroundPoint.x;
+		const f32 dz = aPoint.z - myGroundPoint.z;
+		return dx * dx + dz * dz;
+	};
+	std::vector<QC_Vector3f> points;
+	for (s32 squadId : myLinks.mySelection->GetSquads())
+	{
+		const PLP_PredefinedSquad* squad = myLinks.mySquads ? myLinks.mySquads->GetSquad(squadId) : nullptr;
+		// The first unit whose route passes the release point gives it;
+		// its squad mates follow the same waypoints.
+		for (u32 i = 0; squad && i < squad->GetMemberCount() && points.empty(); ++i)
+		{
+			const PLP_Unit* unit = squad->GetMemberUnit(i);
+			if (!unit)
+				continue;
+			u32 first = unit->GetQueuedOrderCount();
+			if (horizontal2(unit->myMoveTarget) <= nearWaypoint2)
+			{
+				points.push_back(unit->myMoveTarget);
+				first = 0;
+			}
+			else
+			{
+				for (u32 k = 0; k < unit->GetQueuedOrderCount() && first == unit->GetQueuedOrderCount(); ++k)
+					if (unit->GetQueuedOrder(k).myType == 0 && horizontal2(unit->GetQueuedOrder(k).myPosition) <= nearWaypoint2)
+						first = k;
+			}
+			for (u32 k = first; k < unit->GetQueuedOrderCount(); ++k)
+				if (unit->GetQueuedOrder(k).myType == 0)
+					points.push_back(unit->GetQueuedOrder(k).myPosition);
+		}
+		if (!points.empty())
+			break;
+	}
+	const bool farFlag = std::any_of(points.begin(), points.end(), [&](const QC_Vector3f& aPoint) { return horizontal2(aPoint) > farWaypoint2; });
+	if (points.size() < 2 || !farFlag)
+		return false;
+	for (const QC_Vector3f& point : points)
+		somePointsOut.insert(somePointsOut.end(), { point.x, point.y, point.z });
+	return true;
+}
+
+void PLP_TangibleUI::IssuePatrolOrder(const std::vector<f32>& somePoints, bool aQueuedFlag, bool aBackwardsFlag)
+{
+	myGroundOrderFlag = false;
+	if (PrivHasSquads())
+	{
+		u32 largest = 1;
+		for (s32 squadId : myLinks.mySelection->GetSquads())
+			if (const PLP_PredefinedSquad* squad = myLinks.mySquads ? myLinks.mySquads->GetSquad(squadId) : nullptr)
+				largest = std::max(largest, squad->GetMemberCount());
+		(void)myLinks.mySelection->SetPatrolRoute(std::vector<std::vector<f32>>(largest, somePoints), aQueuedFlag, aBackwardsFlag);
+	}
+	myOrderDragTime = 0.0;
+	myFormationDragFlag = false;
+	PrivSetQueuedFlag(false);
+	PrivSetOrderMode(NO_ORDER_MODE);
+}
+
+void PLP_TangibleUI::DispatchOrder(const std::vector<u16>* someUnits, PLP_Building* aBuilding, bool aQueuedFlag,
 	bool aFromListFlag, f32 anAttackRadius)
 {
 	PLP_TangibleSelection* selection = myLinks.mySelection;
 	if (!selection)
 		return;
 	const bool queuedFlag = PrivQueuedFlag() || aQueuedFlag || PrivOrderMode() == ORDER_MODE_STACK;
-	if (someUnits)
+	if (someUnits && !someUnits->empty())
 	{
-		// A building target needs the client buildings' attack, which they
-		// do not answer yet.
-		const PLP_Unit* first = !someUnits->empty() && myLinks.myUnits ? myLinks.myUnits->GetUnit((*someUnits)[0]) : nullptr;
+		const PLP_Unit* first = myLinks.myUnits ? myLinks.myUnits->GetUnit((*someUnits)[0]) : nullptr;
 		if (first && locTangibleAlive(*first) && PrivHasSquads())
 			(void)selection->AttackUnits(*someUnits, queuedFlag, aFromListFlag);
 	}
-	else if (PrivHasSquads())
+	else if (aBuilding)
+	{
+		if (PrivHasSquads())
+			(void)selection->AttackBuilding(aBuilding->GetName(), queuedFlag, aFromListFlag);
+	}
+	else if (!someUnits && PrivHasSquads())
 		(void)selection->AttackPosition(myGroundPoint, queuedFlag, anAttackRadius);
 	if (PrivOrderMode() == ORDER_MODE_STACK)
 	{

@@ -31,6 +31,7 @@
 class Ice;
 class PLCO_PlayerInfo;
 class PLP_Building;
+class PLP_BuildingContainer;
 class PLP_SquadContainer;
 class PLP_TangibleSelection;
 class PLP_Unit;
@@ -56,10 +57,13 @@ public:
 		CURSOR_MOVE = 1,
 		CURSOR_ATTACK = 2,
 		CURSOR_ATTACK_OOR = 3,
+		CURSOR_REPAIR = 5,
+		CURSOR_ENTER = 6,
 		CURSOR_BACKWARDS = 10,
 		CURSOR_MOVE_ALLOWED = 25,
 		CURSOR_MOVE_NOT_ALLOWED = 26,
 		CURSOR_POSSIBLE_TO_SELECT = 27,
+		CURSOR_COVER_POSITION = 28,
 	};
 	// The flags of a pick.
 	enum : u32
@@ -87,6 +91,10 @@ public:
 		PLP_TangibleSelection* mySelection = nullptr;
 		PLP_UnitContainer* myUnits = nullptr;
 		PLP_SquadContainer* mySquads = nullptr;
+		// The garrisonable buildings (may be null: none are selected).
+		PLP_BuildingContainer* myBuildings = nullptr;
+		// PLCO_IGame::BuildingAttackUnits for the local player.
+		std::function<void(s32, const std::vector<u16>&)> myBuildingAttackUnits;
 		const PLCO_PlayerInfo* myLocalPlayer = nullptr;
 		s32 myLocalTeam = 0;
 		// The UI handler's order mode (19: none) and its queue flag.
@@ -107,6 +115,8 @@ public:
 		std::function<bool(const char*)> myIsActionHeld;
 		// PLCO_IGame::PlayerAction for the local player.
 		std::function<void(s32)> myPlayerAction;
+		// The navigation mesh's distance from a point to the nearest forest.
+		std::function<s32(const QC_Vector3f&)> myForestDistance;
 		// A replay plays.
 		std::function<bool()> myIsReplaying;
 		// The playable rectangle: min x, min z, max x, max z.
@@ -153,7 +163,8 @@ public:
 	bool IsOutsideTacticalAidArea(const QC_Vector3f& aPoint) const { return myRestrictions.RefusesTacticalAidAt(aPoint); }
 	PLP_OrderRestrictions& GetRestrictions() { return myRestrictions; }
 
-	// The selected garrisoned buildings.
+	// The selected garrisoned buildings (a click or a box over the local
+	// team's garrisons selects them).
 	PLP_Building* GetFirstSelectedBuilding() const { return mySelectedBuildings.empty() ? nullptr : mySelectedBuildings[0]; }
 	void SelectBuilding(PLP_Building* aBuilding);
 	bool HasSelectedBuildings() const { return !mySelectedBuildings.empty(); }
@@ -196,9 +207,22 @@ public:
 	void BeginGroundOrder();
 	void FinishTargetOrder(bool aQueuedFlag, bool aBackwardsFlag);
 	void IssueMoveOrder(bool aQueuedFlag, bool aBackwardsFlag);
+	// somePoints: x, y, z each; one copy per member of the largest
+	// selected squad.
+	void IssuePatrolOrder(const std::vector<f32>& somePoints, bool aQueuedFlag, bool aBackwardsFlag);
 	void DispatchOrder(const std::vector<u16>* someUnits, PLP_Building* aBuilding, bool aQueuedFlag, bool aFromListFlag,
 		f32 anAttackRadius);
 	s32 GetUnitAttackStatus(const PLP_Unit& aUnit) const;
+	// The cursor and the right-click order over an own, allied or ownerless
+	// unit: move onto the one selected squad's own unit, repair, board a
+	// selected carrier or have a selected squad enter the unit.
+	void UpdateContextCursor(u32 aFlags);
+	// The group select: the local player's units of the unit's type within
+	// the group-select radius join the own targets.
+	void ShowGroupSelectMarker(const PLP_Unit& aUnit);
+	// The last clicked unit while its double-click window is open, else
+	// MAX_UNITS.
+	u16 GetRecentlyClickedUnit() const;
 
 private:
 	enum class SelectMode
@@ -219,10 +243,32 @@ private:
 	bool PrivHasSquads() const;
 	// The unit on the ray through a screen point (anyUnit: as the pick).
 	PLP_Unit* PrivPickAt(f32 aX, f32 aY, bool anAnyUnitFlag, s32 aTypeFilter);
+	// The standing building on the ray through a screen point.
+	PLP_Building* PrivPickBuildingAt(f32 aX, f32 aY) const;
+	// A click or box that took no unit takes the local team's garrisoned
+	// buildings under it; true when it selected one.
+	bool PrivSelectBoxBuildings(bool aClickFlag);
+	// The residents of the selected buildings become the selection and
+	// start a ground order.
+	void PrivOrderBuildingResidents();
 	// The screen rectangles of the units this frame (the box's corners).
 	void PrivUpdateScreenRects();
 	bool PrivIsStationary(s32 aSquadId) const;
 	void PrivApplySquads(SelectMode aMode);
+	// The context rules of one selected squad over aUnit; true when one
+	// applied.
+	bool PrivRepairRule(s32 aSquadId, const PLP_Unit& aUnit);
+	bool PrivLoadRule(s32 aSquadId, const PLP_Unit& aUnit);
+	bool PrivEnterRule(s32 aSquadId, const PLP_Unit& aUnit);
+	bool PrivContextQueuedFlag() const { return PrivQueuedFlag() || PrivOrderMode() == ORDER_MODE_STACK; }
+	void PrivLeaveStackMode();
+	// A queued release near a selected unit's waypoint closes its route
+	// into a patrol: the waypoints from there on (x, y, z each); false
+	// when the release makes no patrol.
+	bool PrivCollectPatrolPoints(std::vector<f32>& somePointsOut) const;
+	// Infantry over ground near a forest: the cover positions around the
+	// pointer are planned and previewed.
+	void PrivCoverRule();
 	bool PrivFormationTest(f32 aFactor, const QC_Vector3f& aCamera) const;
 	void PrivDragPhases(bool aFromMinimapFlag, bool aRestrictedFlag, const QC_Vector3f& aCamera);
 
@@ -253,7 +299,7 @@ private:
 	std::vector<u16> myOtherTargets;
 	std::vector<u16> myOrderTargets;
 	PLP_Building* myOrderTargetBuilding = nullptr;
-	std::vector<u32> myBoxBuildings;
+	std::vector<s32> myBoxBuildings;
 	std::vector<PLP_Building*> mySelectedBuildings;
 
 	// Order drag.

@@ -104,6 +104,49 @@ bool PLP_TangibleUnitSelection::AttackPosition(const QC_Vector3f& aPoint, bool a
 	return true;
 }
 
+bool PLP_TangibleUnitSelection::SetPatrolRoute(const std::vector<std::vector<f32>>& someRoutes, bool aQueuedFlag, bool aBackwardsFlag)
+{
+	mySelection.SetPatrolRoute(someRoutes, aQueuedFlag, aBackwardsFlag, mySelection.GetSlowestSpeed());
+	return true;
+}
+
+bool PLP_TangibleUnitSelection::AttackBuilding(s32 aBuildingKey, bool aQueuedFlag, bool aFromListFlag)
+{
+	mySelection.AttackBuilding(u32(aBuildingKey), aQueuedFlag, aFromListFlag);
+	return true;
+}
+
+bool PLP_TangibleUnitSelection::Repair(const std::vector<u16>& someUnits, bool aQueuedFlag)
+{
+	mySelection.Repair(someUnits, aQueuedFlag);
+	return true;
+}
+
+bool PLP_TangibleUnitSelection::SquadLoadContainer(const PLP_Unit& aUnit, const PLP_Unit& aTransport, bool aQueuedFlag)
+{
+	return mySelection.SquadLoadContainer(&aUnit, &aTransport, aQueuedFlag);
+}
+
+bool PLP_TangibleUnitSelection::ContainerLoad(const PLP_Unit& aUnit, const PLP_Unit& aTransport, bool aQueuedFlag)
+{
+	return mySelection.ContainerLoad(&aUnit, &aTransport, aQueuedFlag);
+}
+
+bool PLP_TangibleUnitSelection::IsAllInfantry() const
+{
+	return mySelection.IsAllInfantry();
+}
+
+bool PLP_TangibleUnitSelection::AreMoveTargetsOnMarkedCells() const
+{
+	return mySelection.AreMoveTargetsOnMarkedCells();
+}
+
+void PLP_TangibleUnitSelection::ShowCoverPreview()
+{
+	mySelection.ShowCoverPreview();
+}
+
 void PLP_TangibleUnitSelection::ShowMoveTargetMarkers()
 {
 	mySelection.ShowMoveTargetMarkers();

@@ -30,6 +30,8 @@ public:
 	// Every point: the selection keeps no blocked areas.
 	bool IsPointReachable(const QC_Vector3f& aPoint) const override;
 	u32 GetLongestOrderQueue() const override;
+	bool IsAllInfantry() const override;
+	bool AreMoveTargetsOnMarkedCells() const override;
 
 	// A group move of kind 3 (the pointer's) with the members' spacing.
 	void PlanGroupMove(const QC_Vector3f& aClick, const QC_Vector3f& aDragEnd, bool aFormationFlag, bool aCoverFlag,
@@ -37,7 +39,13 @@ public:
 	bool MoveTo(bool aQueuedFlag, bool aBackwardsFlag) override;
 	bool AttackUnits(const std::vector<u16>& someUnits, bool aQueuedFlag, bool aFromListFlag) override;
 	bool AttackPosition(const QC_Vector3f& aPoint, bool aQueuedFlag, f32 aRadius) override;
+	bool SetPatrolRoute(const std::vector<std::vector<f32>>& someRoutes, bool aQueuedFlag, bool aBackwardsFlag) override;
+	bool AttackBuilding(s32 aBuildingKey, bool aQueuedFlag, bool aFromListFlag) override;
+	bool Repair(const std::vector<u16>& someUnits, bool aQueuedFlag) override;
+	bool SquadLoadContainer(const PLP_Unit& aUnit, const PLP_Unit& aTransport, bool aQueuedFlag) override;
+	bool ContainerLoad(const PLP_Unit& aUnit, const PLP_Unit& aTransport, bool aQueuedFlag) override;
 	void ShowMoveTargetMarkers() override;
+	void ShowCoverPreview() override;
 	void ClearMoveMarkers() override;
 	void DrawSelectionOutlines() const override;
 	void DrawSquadOutline(s32 aSquadId) const override;

@@ -205,3 +205,30 @@ TEST_F(PLP_TangibleSelectionTest, TheDrawingOutlinesTheSelectionAndTheInfantrySq
 	myUI->Draw();
 	EXPECT_EQ(mySelection.myDrawn, (std::vector<s32>{ -1 })) << "squad 11 is gone";
 }
+
+TEST_F(PLP_TangibleSelectionTest, ASecondClickOnTheSameOwnUnitSelectsItsGroupAndAThirdStartsAgain)
+{
+	PlaceUnits();
+	if (HasFatalFailure())
+		return;
+	// Tank 7 is within the group-select radius (20) of tank 4, tank 8 not.
+	ASSERT_NE(Place(7, "breakwaterTank", 712.0f, 700.0f, 13), nullptr);
+	ASSERT_NE(Place(8, "breakwaterTank", 760.0f, 700.0f, 14), nullptr);
+	Click(0, 700.0f, 700.0f);
+	EXPECT_EQ(mySelection.mySquads, (std::vector<s32>{ 12 }));
+	EXPECT_EQ(myUI->GetRecentlyClickedUnit(), 4);
+	Click(0, 700.0f, 700.0f);
+	EXPECT_EQ(mySelection.mySquads, (std::vector<s32>{ 12, 13 }));
+	EXPECT_EQ(myUI->GetRecentlyClickedUnit(), PLP_TangibleUI::MAX_UNITS);
+	Click(0, 700.0f, 700.0f);
+	EXPECT_EQ(mySelection.mySquads, (std::vector<s32>{ 12 }));
+	// A click on another unit in the window is a single click on it.
+	Click(0, 760.0f, 700.0f);
+	EXPECT_EQ(mySelection.mySquads, (std::vector<s32>{ 14 }));
+	// Past the window the second click is a single click again.
+	Click(0, 700.0f, 700.0f);
+	for (s32 i = 0; i < 12; ++i)
+		Step();
+	Click(0, 700.0f, 700.0f);
+	EXPECT_EQ(mySelection.mySquads, (std::vector<s32>{ 12 }));
+}

@@ -82,8 +82,13 @@ public:
 	s32 GetAttackStatus(const PLP_Unit&) const override { return myAttackStatus; }
 	bool IsPointReachable(const QC_Vector3f&) const override { return true; }
 	u32 GetLongestOrderQueue() const override { return myLongestQueue; }
-	void PlanGroupMove(const QC_Vector3f& aClick, const QC_Vector3f& aDragEnd, bool aFormationFlag, bool, f32, f32) override
+	bool IsAllInfantry() const override { return myAllInfantryFlag; }
+	bool AreMoveTargetsOnMarkedCells() const override { return myOnForestFlag; }
+	void PlanGroupMove(const QC_Vector3f& aClick, const QC_Vector3f& aDragEnd, bool aFormationFlag, bool aCoverFlag, f32 aCoverRadius,
+		f32) override
 	{
+		myPlanCoverFlag = aCoverFlag;
+		myPlanCoverRadius = aCoverRadius;
 		myPlanClick = aClick;
 		myPlanEnd = aDragEnd;
 		myPlanFormationFlag = aFormationFlag;
@@ -105,7 +110,35 @@ public:
 		myOrders.push_back("attack ground");
 		return true;
 	}
+	bool SetPatrolRoute(const std::vector<std::vector<f32>>& someRoutes, bool aQueuedFlag, bool) override
+	{
+		myOrders.push_back(aQueuedFlag ? "patrol queued" : "patrol");
+		myRoutes = someRoutes;
+		return true;
+	}
+	bool AttackBuilding(s32 aBuildingKey, bool, bool) override
+	{
+		myOrders.push_back("attack building " + std::to_string(aBuildingKey));
+		return true;
+	}
+	bool Repair(const std::vector<u16>& someUnits, bool aQueuedFlag) override
+	{
+		myOrders.push_back(aQueuedFlag ? "repair queued" : "repair");
+		myAttacked = someUnits;
+		return true;
+	}
+	bool SquadLoadContainer(const PLP_Unit& aUnit, const PLP_Unit& aTransport, bool) override
+	{
+		myOrders.push_back("enter " + std::to_string(aUnit.myId) + " " + std::to_string(aTransport.myId));
+		return true;
+	}
+	bool ContainerLoad(const PLP_Unit& aUnit, const PLP_Unit& aTransport, bool) override
+	{
+		myOrders.push_back("load " + std::to_string(aUnit.myId) + " " + std::to_string(aTransport.myId));
+		return true;
+	}
 	void ShowMoveTargetMarkers() override {}
+	void ShowCoverPreview() override { ++myCoverPreviews; }
 	void ClearMoveMarkers() override {}
 	void DrawSelectionOutlines() const override { myDrawn.push_back(-1); }
 	void DrawSquadOutline(s32 aSquadId) const override { myDrawn.push_back(aSquadId); }
@@ -118,9 +151,15 @@ public:
 	QC_Vector3f myPlanClick;
 	QC_Vector3f myPlanEnd;
 	bool myPlanFormationFlag = false;
+	bool myPlanCoverFlag = false;
+	f32 myPlanCoverRadius = 0.0f;
+	bool myAllInfantryFlag = false;
+	bool myOnForestFlag = false;
+	u32 myCoverPreviews = 0;
 	QC_Vector3f myMoveAt;
 	std::vector<std::string> myOrders;
 	std::vector<u16> myAttacked;
+	std::vector<std::vector<f32>> myRoutes;
 	// The outlines drawn: -1 the selection's, else the squad's id.
 	mutable std::vector<s32> myDrawn;
 };
@@ -136,6 +175,12 @@ protected:
 		PLP_UnitHarborTest::SetUp();
 		if (HasFatalFailure())
 			return;
+		myUI = PLP_TangibleUI::Create(MakeLinks(), nullptr, nullptr, "group.nif", "building.nif", 20.0f);
+		ASSERT_NE(myUI, nullptr);
+	}
+	// The links over the fixture's pointer, selection, units and camera.
+	PLP_TangibleUI::Links MakeLinks()
+	{
 		PLP_TangibleUI::Links links;
 		links.myPointer = &myPointer;
 		links.mySelection = &mySelection;
@@ -165,8 +210,7 @@ protected:
 		links.myProjectedSize = [](const QC_Vector3f&, f32 aLength) { return aLength / ourMap * ourPixels; };
 		links.myIsActionHeld = [this](const char* anAction) { return std::find(myHeld.begin(), myHeld.end(), anAction) != myHeld.end(); };
 		links.myPlayerAction = [this](s32 anAction) { myActions.push_back(anAction); };
-		myUI = PLP_TangibleUI::Create(links, nullptr, nullptr, "group.nif", "building.nif", 20.0f);
-		ASSERT_NE(myUI, nullptr);
+		return links;
 	}
 	void TearDown() override
 	{
