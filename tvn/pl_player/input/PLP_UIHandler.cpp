@@ -2,6 +2,7 @@
 
 #include "Ice.h"
 #include "PL3D_PauseMode.h"
+#include "PL3D_Render.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
 #include "PLCO_IGame.h"
@@ -900,11 +901,12 @@ void PLP_UIHandler::Render()
 	const PL3D_PauseMode* pauseMode = PL3D_PauseMode::GetInstance();
 	myPauseTextShownFlag = myGuiFlags[GUI_FLAG_DRAWN] && myPausedFlag && (!myMultiplayerFlag || myMultipauseFlag) &&
 		!(pauseMode && pauseMode->IsActive());
-	// The program's own pointer ("oldmouse", headless) over the match, as
-	// the application draws it outside a match frame; the system pointer
-	// is the window system's.
-	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance();
-		cursor && !cursor->IsSystemPointer() && cursor->IsEnabled() && myGuiFlags[GUI_FLAG_TOGGLED_ON])
+	// The program's own pointer ("oldmouse") over the match, as the
+	// application draws it outside a match frame; the system pointer is the
+	// window system's, and a headless run has nobody pointing (its pictures,
+	// the benchmark's among them, show no pointer).
+	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance(); cursor && !PL3D_Render::ourNoMonitorFlag &&
+		!cursor->IsSystemPointer() && cursor->IsEnabled() && myGuiFlags[GUI_FLAG_TOGGLED_ON])
 	{
 		cursor->Draw();
 		++myCursorDrawCount;
