@@ -10,6 +10,7 @@
 #include "PLCO_UnitTypeEnums.h"
 #include "PLP_Container.h"
 #include "PLP_Cursor.h"
+#include "PLP_TextFormat.h"
 #include "PLP_MultipleShooter.h"
 #include "PLP_PredefinedSquad.h"
 #include "PL3D_World.h"
@@ -25,6 +26,7 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QG_Gui.h"
+#include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
 #include "QI_Input.h"
 #include "QI_InputDevice.h"
@@ -112,6 +114,13 @@ bool PLP_UIHandler::Init()
 	}
 	ourInstance = this;
 	myMultiplayerFlag = mySetupMultiplayerFlag;
+	// The drawer of all in-game overlays: the GUI's when it has one, else
+	// one made from the in-world interface's skin (Create logs a failure).
+	const char* skin = myTangibleData ? Ice::GetMemberValue(myTangibleData, "mySkinFile", Ice::FAIL_SILENT) : nullptr;
+	myDrawer = QG_GuiDrawer::Create(skin ? skin : "");
+	if (!myDrawer)
+		return false;
+	myGamePausedText = PLP_LocText(myTextData, "myTUIText.myGamePaused");
 	// The in-world interface; the unit world icons, the unit bar and the
 	// support markers join it here once they exist (a failure of any fails
 	// Init).
@@ -871,6 +880,8 @@ void PLP_UIHandler::Render()
 	const PL3D_PauseMode* pauseMode = PL3D_PauseMode::GetInstance();
 	myPauseTextShownFlag = myGuiFlags[GUI_FLAG_DRAWN] && myPausedFlag && (!myMultiplayerFlag || myMultipauseFlag) &&
 		!(pauseMode && pauseMode->IsActive());
+	if (myPauseTextShownFlag)
+		PrivDrawPauseText();
 	// The program's own pointer ("oldmouse", headless) over the match, as
 	// the application draws it outside a match frame; the system pointer
 	// is the window system's.
@@ -880,6 +891,17 @@ void PLP_UIHandler::Render()
 		cursor->Draw();
 		++myCursorDrawCount;
 	}
+}
+
+void PLP_UIHandler::PrivDrawPauseText()
+{
+	// Centred at the top of the screen, in the drawer's first font.
+	if (!myDrawer || myGamePausedText.empty())
+		return;
+	const f32 width = myDrawer->GetTextWidth(0, myGamePausedText.c_str(), -1);
+	const f32 rect[4] = { 0.5f - width * 0.5f, 0.0f, 0.5f + width * 0.5f, myDrawer->GetFontLineHeight(0) };
+	const f32 clip[4] = { 0.0f, 0.0f, 1.0f, 1.0f };
+	myDrawer->PrintText(0, rect, myGamePausedText.c_str(), clip, 0, -1.0f, false, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -40,6 +40,7 @@ class PLP_TangibleUI;
 class PLP_TangibleUnitSelection;
 class PLP_Unit;
 class PLP_UnitSelection;
+class QG_GuiDrawer;
 class QG_Manager;
 class TVNP_CamPosDebugInfoHandler;
 
@@ -171,9 +172,10 @@ public:
 	// The match's handler, or null.
 	static PLP_UIHandler* GetInstance() { return ourInstance; }
 
-	// Sets the process-wide pointer, reads the settings and makes the
-	// in-world interface; false without a GUI manager or when the interface
-	// cannot be made.
+	// Sets the process-wide pointer, makes the GUI drawer (the tangible-UI
+	// node's "mySkinFile"), reads the settings and makes the in-world
+	// interface; false without a GUI manager or when the drawer or the
+	// interface cannot be made.
 	[[nodiscard]] bool Init();
 
 	// The frame: input (before the camera keys), then the update; Render from
@@ -252,6 +254,8 @@ public:
 	// pointer-busy flag (a selection drag holds the pointer).
 	PLP_TangibleUI* GetTangibleUI() const { return myTangibleUI.get(); }
 	bool IsPointerBusy() const;
+	// The GUI drawer all in-game overlays use (valid from Init on).
+	QG_GuiDrawer* GetDrawer() const { return myDrawer; }
 	// The frames in which Render drew the program's own pointer.
 	u32 GetCursorDrawCount() const { return myCursorDrawCount; }
 	// A screen used the escape key this frame.
@@ -355,6 +359,8 @@ private:
 	void PrivOrderKeys();
 	void PrivScreenKeys();
 	bool PrivIsEnded() const { return myMatchEndedFlag; }
+	// Render's text over a paused match.
+	void PrivDrawPauseText();
 
 	static PLP_UIHandler* ourInstance;
 
@@ -447,4 +453,8 @@ private:
 	std::unique_ptr<PLP_TangibleUnitSelection> myTangibleSelection;
 	std::unique_ptr<PLP_TangibleUI> myTangibleUI;
 	u32 myCursorDrawCount = 0;
+
+	// Overlays.
+	QG_GuiDrawer* myDrawer = nullptr; // the process's drawer
+	std::u16string myGamePausedText;
 };

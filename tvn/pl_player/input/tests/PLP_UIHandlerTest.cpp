@@ -21,6 +21,7 @@
 #include "QC_Hash.h"
 #include "QG_Factory.h"
 #include "QG_Gui.h"
+#include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
 #include "QI_Input.h"
 #include "QI_InputDInput.h"
@@ -102,6 +103,7 @@ namespace
 			setup.myGame = &myGame;
 			setup.myGuiFlags = myGuiFlags;
 			setup.myTangibleData = TangibleData();
+			setup.myTextData = Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer", Ice::FAIL_SILENT);
 			setup.myMultiplayerFlag = aMultiplayerFlag;
 			setup.myAssaultFlag = anAssaultFlag;
 			setup.myMultipauseFlag = aMultipauseFlag;
@@ -109,6 +111,20 @@ namespace
 			EXPECT_NE(myHandler, nullptr);
 			EXPECT_EQ(PLP_UIHandler::GetInstance(), myHandler.get());
 			return *myHandler;
+		}
+		// The queued texts of the frame that read aText, and the last one.
+		static size_t QueuedTexts(const char16_t* aText, QG_DrawCommand* aLastOut = nullptr)
+		{
+			const QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+			size_t count = 0;
+			for (const QG_DrawCommand& command : drawer->GetQueuedCommands(false))
+				if (command.myKind == QG_DrawCommand::KIND_TEXT && drawer->GetCommandText(command) == aText)
+				{
+					++count;
+					if (aLastOut)
+						*aLastOut = command;
+				}
+			return count;
 		}
 		// The demo's in-world interface settings.
 		static const Ice* TangibleData()
@@ -642,11 +658,22 @@ TEST_F(PLP_UIHandlerTest, ThePauseKeyFollowsTheMultipauseOption)
 			EXPECT_EQ(CountCalls("SetPauseState"), c.myPauses);
 		}
 		handler.OnPauseStarted();
+		const size_t before = QueuedTexts(u"Game paused");
 		handler.Render();
 		EXPECT_EQ(handler.IsPauseTextShown(), c.myPauses == 1);
+		QG_DrawCommand text;
+		ASSERT_EQ(QueuedTexts(u"Game paused", &text), before + c.myPauses);
+		if (c.myPauses == 1)
+		{
+			// Centred at the top of the screen.
+			EXPECT_NEAR(text.myRect[0] + text.myRect[2], 1.0f, 1e-4f);
+			EXPECT_LT(text.myRect[0], text.myRect[2]);
+			EXPECT_EQ(text.myRect[1], 0.0f);
+		}
 		handler.OnPauseEnded();
 		handler.Render();
 		EXPECT_FALSE(handler.IsPauseTextShown());
+		EXPECT_EQ(QueuedTexts(u"Game paused"), before + c.myPauses);
 	}
 }
 
@@ -810,6 +837,31 @@ TEST_F(PLP_UIHandlerTest, CreateNeedsTheGuiManager)
 	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
 }
 
+
+// The handler draws with the GUI's drawer, or makes one from the tangible-UI
+// node's skin; with neither no handler is made.
+TEST_F(PLP_UIHandlerTest, InitTakesOrMakesTheDrawer)
+{
+	QG_GuiDrawer* guiDrawer = QG_GuiDrawer::GetInstance();
+	ASSERT_NE(guiDrawer, nullptr) << "the GUI file's skin";
+	EXPECT_EQ(MakeHandler().GetDrawer(), guiDrawer);
+	myHandler.reset();
+
+	QG_GuiDrawer::SetInstance(nullptr);
+	PLP_UIHandler::Setup setup;
+	setup.myGuiManager = myManager.get();
+	setup.mySelection = mySelection.get();
+	EXPECT_EQ(PLP_UIHandler::Create(setup), nullptr);
+	EXPECT_TRUE(myLog.Contains("QG_GuiDrawer::Create(): failed to load")) << myLog.Joined();
+	EXPECT_EQ(QG_GuiDrawer::GetInstance(), nullptr);
+	PLP_UIHandler& handler = MakeHandler();
+	ASSERT_NE(handler.GetDrawer(), nullptr) << "made from \"mySkinFile\"";
+	EXPECT_NE(handler.GetDrawer(), guiDrawer);
+	EXPECT_EQ(QG_GuiDrawer::GetInstance(), handler.GetDrawer());
+	myHandler.reset();
+	QG_GuiDrawer::Destroy();
+	QG_GuiDrawer::SetInstance(guiDrawer);
+}
 
 // The handler makes the in-world interface: without the tangible-UI node's
 // marker files no handler is made; with them the interface lives as long as
