@@ -7,6 +7,8 @@
 
 #include "PLP_UIHandler.h"
 
+#include "PLP_BarModelFake.h"
+
 #include "FakeInputSource.h"
 #include "PL3D_PauseMode.h"
 #include "PLCO_ControllerOptions.h"
@@ -65,6 +67,7 @@ namespace
 				return;
 			// The GUI file's skin is a texture: the recording renderer makes it.
 			QR_Render::ourRenderer = &myRender;
+			PLP_BarModelFake::Install();
 			myFactory.RegisterDefaultKinds();
 			PLP_RegisterViewWidgets(myFactory);
 			myManager = std::make_unique<QG_Manager>(myFactory);
@@ -88,6 +91,7 @@ namespace
 			QI_Input::Destroy();
 			QI_InputDInput::SetSource(nullptr);
 			QI_Time::ourCurrentTime = 0.0f;
+			QG_DrawerModel::ourGetModel = nullptr;
 			QR_Render::ourRenderer = nullptr;
 			PLP_SelectionTest::TearDown();
 		}
@@ -108,7 +112,7 @@ namespace
 			setup.myAssaultFlag = anAssaultFlag;
 			setup.myMultipauseFlag = aMultipauseFlag;
 			myHandler.reset(PLP_UIHandler::Create(setup));
-			EXPECT_NE(myHandler, nullptr);
+			EXPECT_NE(myHandler, nullptr) << myLog.Joined();
 			EXPECT_EQ(PLP_UIHandler::GetInstance(), myHandler.get());
 			return *myHandler;
 		}
@@ -859,6 +863,55 @@ TEST_F(PLP_UIHandlerTest, InitTakesOrMakesTheDrawer)
 	EXPECT_NE(handler.GetDrawer(), guiDrawer);
 	EXPECT_EQ(QG_GuiDrawer::GetInstance(), handler.GetDrawer());
 	myHandler.reset();
+	QG_GuiDrawer::Destroy();
+	QG_GuiDrawer::SetInstance(guiDrawer);
+}
+
+// Init loads both teams' domination-bar models into the drawer and fails
+// when one cannot be made; Render draws the local team's model left of the
+// split at its share of the balance (an even balance without a view), the
+// other right of it, a pixel of the overlay resolution apart, in the
+// standing animation; nothing while the GUI is hidden.
+TEST_F(PLP_UIHandlerTest, TheDominationBarSplitsAtTheBalance)
+{
+	PLP_UIHandler& handler = MakeHandler();
+	ASSERT_GE(handler.GetDominationModel(0), 0);
+	ASSERT_GE(handler.GetDominationModel(1), 0);
+	EXPECT_NE(handler.GetDominationModel(0), handler.GetDominationModel(1));
+	EXPECT_EQ(handler.GetDominationAnimation(), -1);
+	auto models = []() {
+		std::vector<QG_DrawCommand> found;
+		for (const QG_DrawCommand& command : QG_GuiDrawer::GetInstance()->GetQueuedCommands(false))
+			if (command.myKind == QG_DrawCommand::KIND_MODEL)
+				found.push_back(command);
+		return found;
+	};
+	const size_t before = models().size();
+	handler.Render();
+	const std::vector<QG_DrawCommand> drawn = models();
+	ASSERT_EQ(drawn.size(), before + 2);
+	const f32 split = 0.325f + (0.67f - 0.325f) * 0.5f;
+	const f32 expected[2][4] = { { 0.325f, 0.005f, split - 1.0f / 1024.0f, 0.043f },
+		{ split + 1.0f / 1024.0f, 0.005f, 0.67f, 0.043f } };
+	for (s32 side = 0; side < 2; ++side)
+		for (s32 i = 0; i < 4; ++i)
+			EXPECT_NEAR(drawn[before + size_t(side)].myRect[i], expected[side][i], 1e-5f) << side << " " << i;
+	EXPECT_EQ(handler.GetDominationAnimation(), 0) << "STND";
+	handler.ToggleGuiDrawing();
+	handler.Render();
+	EXPECT_EQ(models().size(), before + 2) << "GUI hidden";
+
+	// A team model that cannot be made fails Init.
+	myHandler.reset();
+	QG_GuiDrawer* guiDrawer = QG_GuiDrawer::GetInstance();
+	QG_GuiDrawer::SetInstance(nullptr);
+	QG_DrawerModel::ourGetModel = nullptr;
+	PLP_UIHandler::Setup setup;
+	setup.myGuiManager = myManager.get();
+	setup.mySelection = mySelection.get();
+	setup.myTangibleData = TangibleData();
+	EXPECT_EQ(PLP_UIHandler::Create(setup), nullptr);
+	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
 	QG_GuiDrawer::Destroy();
 	QG_GuiDrawer::SetInstance(guiDrawer);
 }
