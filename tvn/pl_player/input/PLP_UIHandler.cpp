@@ -11,10 +11,16 @@
 #include "PLCO_UnitTypeEnums.h"
 #include "PLP_Container.h"
 #include "PLP_Cursor.h"
+#include "PLP_DominationBar.h"
+#include "PLP_TextFormat.h"
 #include "PLP_MultipleShooter.h"
 #include "PLP_PredefinedSquad.h"
 #include "PL3D_World.h"
 #include "PLCO_Map.h"
+#include "PLCO_DataDirectory.h"
+#include "QR_MainObject.h"
+#include "QR_Render.h"
+#include "QR_TemplateObject.h"
 #include "PLP_CameraManager.h"
 #include "PLP_SquadContainer.h"
 #include "PLP_BuildingContainer.h"
@@ -28,12 +34,15 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QG_Gui.h"
+#include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
 #include "QI_Input.h"
 #include "QI_InputDevice.h"
 #include "QI_Time.h"
 #include "TVNP_SpecialAbility.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
+
+#include <algorithm>
 
 PLP_UIHandler* PLP_UIHandler::ourInstance = nullptr;
 
@@ -115,6 +124,25 @@ bool PLP_UIHandler::Init()
 	}
 	ourInstance = this;
 	myMultiplayerFlag = mySetupMultiplayerFlag;
+	// The drawer of all in-game overlays: the GUI's when it has one, else
+	// one made from the in-world interface's skin (Create logs a failure).
+	const char* skin = myTangibleData ? Ice::GetMemberValue(myTangibleData, "mySkinFile", Ice::FAIL_SILENT) : nullptr;
+	myDrawer = QG_GuiDrawer::Create(skin ? skin : "");
+	if (!myDrawer)
+		return false;
+	if (myDataRoot)
+	{
+		const f32 width = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myVirtualUIResolution.x", myDataRoot);
+		const f32 height = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myVirtualUIResolution.z", myDataRoot);
+		if (width > 0.0f && height > 0.0f)
+		{
+			myVirtualResolution[0] = width;
+			myVirtualResolution[1] = height;
+		}
+	}
+	if (!PrivInitDominationBar())
+		return false;
+	myGamePausedText = PLP_LocText(myTextData, "myTUIText.myGamePaused");
 	// The in-world interface; the unit world icons, the unit bar and the
 	// support markers join it here once they exist (a failure of any fails
 	// Init).
@@ -901,6 +929,10 @@ void PLP_UIHandler::Render()
 	const PL3D_PauseMode* pauseMode = PL3D_PauseMode::GetInstance();
 	myPauseTextShownFlag = myGuiFlags[GUI_FLAG_DRAWN] && myPausedFlag && (!myMultiplayerFlag || myMultipauseFlag) &&
 		!(pauseMode && pauseMode->IsActive());
+	if (myGuiFlags[GUI_FLAG_DRAWN] && !myCinematicFlag)
+		PrivDrawDominationBar();
+	if (myPauseTextShownFlag)
+		PrivDrawPauseText();
 	// The program's own pointer ("oldmouse") over the match, as the
 	// application draws it outside a match frame; the system pointer is the
 	// window system's, and a headless run has nobody pointing (its pictures,
@@ -911,6 +943,85 @@ void PLP_UIHandler::Render()
 		cursor->Draw();
 		++myCursorDrawCount;
 	}
+}
+
+bool PLP_UIHandler::PrivInitDominationBar()
+{
+	// The first and the second team's faction models, loaded into the drawer.
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	const Ice* teams = directory ? directory->GetTeams() : nullptr;
+	for (s32 team = 0; team < 2; ++team)
+	{
+		const Ice* faction = teams && Ice::GetNumMembers(teams, true) > u32(team) ? Ice::GetMemberAtIndex(teams, u32(team)) : nullptr;
+		const char* file = faction ? Ice::GetMemberValue(faction, "myDominationBarModelFile", Ice::FAIL_SILENT) : nullptr;
+		myDominationModels[team] = file && *file ? myDrawer->AddModel(file) : -1;
+		if (myDominationModels[team] < 0)
+			return false;
+	}
+	auto number = [this](const char* aName, f32 aDefault) {
+		const char* value = myTangibleData ? Ice::GetMemberValue(myTangibleData, aName, Ice::FAIL_SILENT) : nullptr;
+		return value ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT, aName, myTangibleData) : aDefault;
+	};
+	for (s32 i = 0; i < 3; ++i)
+	{
+		static constexpr const char* locPosition[3] = { "myDominationBar.myModelPosition.myX",
+			"myDominationBar.myModelPosition.myY", "myDominationBar.myModelPosition.myZ" };
+		myDominationModelPosition[i] = number(locPosition[i], myDominationModelPosition[i]);
+	}
+	myDominationHeading = number("myDominationBar.myModelHeading", 0.0f) * PLP_DominationBar::DEGREES_TO_RADIANS;
+	myDominationPitch = number("myDominationBar.myCameraPitch", 0.0f) * PLP_DominationBar::DEGREES_TO_RADIANS;
+	myDominationFieldOfView = number("myDominationBar.myCameraFOV", 0.0f) * PLP_DominationBar::DEGREES_TO_RADIANS;
+	myDestructionThresholds[0] = number("myDominationBar.myDestructionLevel2", 0.0f);
+	myDestructionThresholds[1] = number("myDominationBar.myDestructionLevel3", 0.0f);
+	myDestructionThresholds[2] = number("myDominationBar.myDestructionLevel4", 0.0f);
+	return true;
+}
+
+void PLP_UIHandler::PrivDrawDominationBar()
+{
+	// With the plates shown and a renderer to draw the models with.
+	if (!myPlatesShownFlag || !QR_Render::ourRenderer || !myDrawer)
+		return;
+	PLP_DominationBar::Frame frame;
+	if (const PLP_Player* player = myPlayer)
+		frame = PLP_DominationBar::ReadFrame(*player, &player->GetPlayingTeams());
+	const s32 level = PLP_DominationBar::DestructionLevel(frame.myDestruction, myDestructionThresholds);
+	if (level != myDominationAnimation)
+	{
+		const u32 animation = QR_MakeAnimationId(PLP_DominationBar::ANIMATIONS[level]);
+		for (s32 model : myDominationModels)
+			if (QR_MainObject* object = myDrawer->GetModelObject(model))
+				(void)object->PlayAnimation(animation, -1, false, false);
+		myDominationAnimation = level;
+	}
+	// The local team's model on the left, up to its share of the balance
+	// (the balance is the first team's share), a pixel apart at the split.
+	const f32 share = std::clamp(frame.myLocalIsFirstTeamFlag ? frame.myBalance : 1.0f - frame.myBalance, 0.0f, 1.0f);
+	const f32 split = myDominationRect[0] + (myDominationRect[2] - myDominationRect[0]) * share;
+	const f32 pixel = 1.0f / myVirtualResolution[0];
+	const s32 local = frame.myLocalIsFirstTeamFlag ? 0 : 1;
+	PrivDrawDominationModel(myDominationModels[local], myDominationRect[0], split - pixel);
+	PrivDrawDominationModel(myDominationModels[1 - local], split + pixel, myDominationRect[2]);
+}
+
+void PLP_UIHandler::PrivDrawDominationModel(s32 aModel, f32 aLeft, f32 aRight) const
+{
+	if (aRight <= aLeft)
+		return;
+	const f32 rect[4] = { aLeft, myDominationRect[1], aRight, myDominationRect[3] };
+	myDrawer->DrawModel(rect, myDominationModelPosition, aModel, myDominationHeading, myDominationPitch,
+		myDominationFieldOfView, 0xFFFFFFFF, 0xFF7F7F7F, nullptr);
+}
+
+void PLP_UIHandler::PrivDrawPauseText()
+{
+	// Centred at the top of the screen, in the drawer's first font.
+	if (!myDrawer || myGamePausedText.empty())
+		return;
+	const f32 width = myDrawer->GetTextWidth(0, myGamePausedText.c_str(), -1);
+	const f32 rect[4] = { 0.5f - width * 0.5f, 0.0f, 0.5f + width * 0.5f, myDrawer->GetFontLineHeight(0) };
+	const f32 clip[4] = { 0.0f, 0.0f, 1.0f, 1.0f };
+	myDrawer->PrintText(0, rect, myGamePausedText.c_str(), clip, 0, -1.0f, false, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,8 +5,10 @@
 // request, which decides the set of in-game screens shown (Update), and runs
 // the in-world interface (PLP_TangibleUI, which it owns: the pick, the
 // pointer's selections and orders) and hands the cursor the kind that
-// interface asks for; and it draws the in-world interface, the overlays that
-// belong to no screen and the program's own pointer (Render).
+// interface asks for; and it draws, through the GUI drawer all in-game
+// overlays use, the in-world interface, the overlays that belong to no
+// screen (the domination bar's two team models, the paused match's text)
+// and the program's own pointer (Render).
 //
 // Screens never show or hide the other screens of the match layout: they
 // write a layout request (LAYOUT_...) with RequestLayout, carried out by the
@@ -40,6 +42,7 @@ class PLP_TangibleUI;
 class PLP_TangibleUnitSelection;
 class PLP_Unit;
 class PLP_UnitSelection;
+class QG_GuiDrawer;
 class QG_Manager;
 class TVNP_CamPosDebugInfoHandler;
 
@@ -171,9 +174,10 @@ public:
 	// The match's handler, or null.
 	static PLP_UIHandler* GetInstance() { return ourInstance; }
 
-	// Sets the process-wide pointer, reads the settings and makes the
-	// in-world interface; false without a GUI manager or when the interface
-	// cannot be made.
+	// Sets the process-wide pointer, makes the GUI drawer (the tangible-UI
+	// node's "mySkinFile"), reads the settings and makes the in-world
+	// interface; false without a GUI manager or when the drawer or the
+	// interface cannot be made.
 	[[nodiscard]] bool Init();
 
 	// The frame: input (before the camera keys), then the update; Render from
@@ -252,6 +256,13 @@ public:
 	// pointer-busy flag (a selection drag holds the pointer).
 	PLP_TangibleUI* GetTangibleUI() const { return myTangibleUI.get(); }
 	bool IsPointerBusy() const;
+	// The GUI drawer all in-game overlays use (valid from Init on).
+	QG_GuiDrawer* GetDrawer() const { return myDrawer; }
+	// The domination bar's two team models (drawer model indices) and the
+	// destruction level whose animation they play (-1 before the first
+	// draw).
+	s32 GetDominationModel(s32 aTeam) const { return myDominationModels[aTeam]; }
+	s32 GetDominationAnimation() const { return myDominationAnimation; }
 	// The frames in which Render drew the program's own pointer.
 	u32 GetCursorDrawCount() const { return myCursorDrawCount; }
 	// A screen used the escape key this frame.
@@ -355,6 +366,13 @@ private:
 	void PrivOrderKeys();
 	void PrivScreenKeys();
 	bool PrivIsEnded() const { return myMatchEndedFlag; }
+	// Render's text over a paused match.
+	void PrivDrawPauseText();
+	// Init's domination-bar step: false when a team model cannot be made.
+	bool PrivInitDominationBar();
+	// Render's domination bar.
+	void PrivDrawDominationBar();
+	void PrivDrawDominationModel(s32 aModel, f32 aLeft, f32 aRight) const;
 
 	static PLP_UIHandler* ourInstance;
 
@@ -447,4 +465,22 @@ private:
 	std::unique_ptr<PLP_TangibleUnitSelection> myTangibleSelection;
 	std::unique_ptr<PLP_TangibleUI> myTangibleUI;
 	u32 myCursorDrawCount = 0;
+
+	// Overlays.
+	QG_GuiDrawer* myDrawer = nullptr; // the process's drawer
+	std::u16string myGamePausedText;
+	// The overlays' virtual resolution (pixels of the overlay lengths).
+	f32 myVirtualResolution[2] = { 1024.0f, 768.0f };
+	// The domination bar: its rectangle (left, top, right, bottom, screen
+	// fractions), the models' place, heading, camera pitch and field of view
+	// (radians), the team models, the destruction thresholds of levels 1 to
+	// 3 and the level shown last.
+	f32 myDominationRect[4] = { 0.325f, 0.005f, 0.67f, 0.043f };
+	f32 myDominationModelPosition[3] = { 0.0f, 0.0f, 8.0f };
+	f32 myDominationHeading = 0.0f;
+	f32 myDominationPitch = 0.0f;
+	f32 myDominationFieldOfView = 0.0f;
+	s32 myDominationModels[2] = { -1, -1 };
+	f32 myDestructionThresholds[3] = { 0.0f, 0.0f, 0.0f };
+	s32 myDominationAnimation = -1;
 };

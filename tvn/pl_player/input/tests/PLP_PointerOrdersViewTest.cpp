@@ -6,6 +6,8 @@
 
 #include "PLP_Cursor.h"
 #include "PLP_UIHandler.h"
+
+#include "PLP_BarModelFake.h"
 #include "PLP_UnitSelection.h"
 #include "PLP_ViewWidgets.h"
 
@@ -50,6 +52,7 @@ namespace
 		void SetUp() override
 		{
 			PLP_PlayerViewTest::SetUp();
+			PLP_BarModelFake::Install();
 			if (HasFatalFailure())
 				return;
 			myFactory.RegisterDefaultKinds();
@@ -75,6 +78,7 @@ namespace
 			if (myTypes)
 				PLCO_UnitTypeSet::Destroy(myTypes);
 			myManager.reset();
+			QG_DrawerModel::ourGetModel = nullptr;
 			PLP_PlayerViewTest::TearDown();
 		}
 		// A single-player view of slot 0 over the GUI manager and the

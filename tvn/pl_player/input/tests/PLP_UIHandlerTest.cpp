@@ -7,6 +7,8 @@
 
 #include "PLP_UIHandler.h"
 
+#include "PLP_BarModelFake.h"
+
 #include "FakeInputSource.h"
 #include "PL3D_PauseMode.h"
 #include "PLCO_ControllerOptions.h"
@@ -21,6 +23,7 @@
 #include "QC_Hash.h"
 #include "QG_Factory.h"
 #include "QG_Gui.h"
+#include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
 #include "QI_Input.h"
 #include "QI_InputDInput.h"
@@ -64,6 +67,7 @@ namespace
 				return;
 			// The GUI file's skin is a texture: the recording renderer makes it.
 			QR_Render::ourRenderer = &myRender;
+			PLP_BarModelFake::Install();
 			myFactory.RegisterDefaultKinds();
 			PLP_RegisterViewWidgets(myFactory);
 			myManager = std::make_unique<QG_Manager>(myFactory);
@@ -87,6 +91,7 @@ namespace
 			QI_Input::Destroy();
 			QI_InputDInput::SetSource(nullptr);
 			QI_Time::ourCurrentTime = 0.0f;
+			QG_DrawerModel::ourGetModel = nullptr;
 			QR_Render::ourRenderer = nullptr;
 			PLP_SelectionTest::TearDown();
 		}
@@ -102,13 +107,28 @@ namespace
 			setup.myGame = &myGame;
 			setup.myGuiFlags = myGuiFlags;
 			setup.myTangibleData = TangibleData();
+			setup.myTextData = Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer", Ice::FAIL_SILENT);
 			setup.myMultiplayerFlag = aMultiplayerFlag;
 			setup.myAssaultFlag = anAssaultFlag;
 			setup.myMultipauseFlag = aMultipauseFlag;
 			myHandler.reset(PLP_UIHandler::Create(setup));
-			EXPECT_NE(myHandler, nullptr);
+			EXPECT_NE(myHandler, nullptr) << myLog.Joined();
 			EXPECT_EQ(PLP_UIHandler::GetInstance(), myHandler.get());
 			return *myHandler;
+		}
+		// The queued texts of the frame that read aText, and the last one.
+		static size_t QueuedTexts(const char16_t* aText, QG_DrawCommand* aLastOut = nullptr)
+		{
+			const QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+			size_t count = 0;
+			for (const QG_DrawCommand& command : drawer->GetQueuedCommands(false))
+				if (command.myKind == QG_DrawCommand::KIND_TEXT && drawer->GetCommandText(command) == aText)
+				{
+					++count;
+					if (aLastOut)
+						*aLastOut = command;
+				}
+			return count;
 		}
 		// The demo's in-world interface settings.
 		static const Ice* TangibleData()
@@ -642,11 +662,22 @@ TEST_F(PLP_UIHandlerTest, ThePauseKeyFollowsTheMultipauseOption)
 			EXPECT_EQ(CountCalls("SetPauseState"), c.myPauses);
 		}
 		handler.OnPauseStarted();
+		const size_t before = QueuedTexts(u"Game paused");
 		handler.Render();
 		EXPECT_EQ(handler.IsPauseTextShown(), c.myPauses == 1);
+		QG_DrawCommand text;
+		ASSERT_EQ(QueuedTexts(u"Game paused", &text), before + c.myPauses);
+		if (c.myPauses == 1)
+		{
+			// Centred at the top of the screen.
+			EXPECT_NEAR(text.myRect[0] + text.myRect[2], 1.0f, 1e-4f);
+			EXPECT_LT(text.myRect[0], text.myRect[2]);
+			EXPECT_EQ(text.myRect[1], 0.0f);
+		}
 		handler.OnPauseEnded();
 		handler.Render();
 		EXPECT_FALSE(handler.IsPauseTextShown());
+		EXPECT_EQ(QueuedTexts(u"Game paused"), before + c.myPauses);
 	}
 }
 
@@ -810,6 +841,80 @@ TEST_F(PLP_UIHandlerTest, CreateNeedsTheGuiManager)
 	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
 }
 
+
+// The handler draws with the GUI's drawer, or makes one from the tangible-UI
+// node's skin; with neither no handler is made.
+TEST_F(PLP_UIHandlerTest, InitTakesOrMakesTheDrawer)
+{
+	QG_GuiDrawer* guiDrawer = QG_GuiDrawer::GetInstance();
+	ASSERT_NE(guiDrawer, nullptr) << "the GUI file's skin";
+	EXPECT_EQ(MakeHandler().GetDrawer(), guiDrawer);
+	myHandler.reset();
+
+	QG_GuiDrawer::SetInstance(nullptr);
+	PLP_UIHandler::Setup setup;
+	setup.myGuiManager = myManager.get();
+	setup.mySelection = mySelection.get();
+	EXPECT_EQ(PLP_UIHandler::Create(setup), nullptr);
+	EXPECT_TRUE(myLog.Contains("QG_GuiDrawer::Create(): failed to load")) << myLog.Joined();
+	EXPECT_EQ(QG_GuiDrawer::GetInstance(), nullptr);
+	PLP_UIHandler& handler = MakeHandler();
+	ASSERT_NE(handler.GetDrawer(), nullptr) << "made from \"mySkinFile\"";
+	EXPECT_NE(handler.GetDrawer(), guiDrawer);
+	EXPECT_EQ(QG_GuiDrawer::GetInstance(), handler.GetDrawer());
+	myHandler.reset();
+	QG_GuiDrawer::Destroy();
+	QG_GuiDrawer::SetInstance(guiDrawer);
+}
+
+// Init loads both teams' domination-bar models into the drawer and fails
+// when one cannot be made; Render draws the local team's model left of the
+// split at its share of the balance (an even balance without a view), the
+// other right of it, a pixel of the overlay resolution apart, in the
+// standing animation; nothing while the GUI is hidden.
+TEST_F(PLP_UIHandlerTest, TheDominationBarSplitsAtTheBalance)
+{
+	PLP_UIHandler& handler = MakeHandler();
+	ASSERT_GE(handler.GetDominationModel(0), 0);
+	ASSERT_GE(handler.GetDominationModel(1), 0);
+	EXPECT_NE(handler.GetDominationModel(0), handler.GetDominationModel(1));
+	EXPECT_EQ(handler.GetDominationAnimation(), -1);
+	auto models = []() {
+		std::vector<QG_DrawCommand> found;
+		for (const QG_DrawCommand& command : QG_GuiDrawer::GetInstance()->GetQueuedCommands(false))
+			if (command.myKind == QG_DrawCommand::KIND_MODEL)
+				found.push_back(command);
+		return found;
+	};
+	const size_t before = models().size();
+	handler.Render();
+	const std::vector<QG_DrawCommand> drawn = models();
+	ASSERT_EQ(drawn.size(), before + 2);
+	const f32 split = 0.325f + (0.67f - 0.325f) * 0.5f;
+	const f32 expected[2][4] = { { 0.325f, 0.005f, split - 1.0f / 1024.0f, 0.043f },
+		{ split + 1.0f / 1024.0f, 0.005f, 0.67f, 0.043f } };
+	for (s32 side = 0; side < 2; ++side)
+		for (s32 i = 0; i < 4; ++i)
+			EXPECT_NEAR(drawn[before + size_t(side)].myRect[i], expected[side][i], 1e-5f) << side << " " << i;
+	EXPECT_EQ(handler.GetDominationAnimation(), 0) << "STND";
+	handler.ToggleGuiDrawing();
+	handler.Render();
+	EXPECT_EQ(models().size(), before + 2) << "GUI hidden";
+
+	// A team model that cannot be made fails Init.
+	myHandler.reset();
+	QG_GuiDrawer* guiDrawer = QG_GuiDrawer::GetInstance();
+	QG_GuiDrawer::SetInstance(nullptr);
+	QG_DrawerModel::ourGetModel = nullptr;
+	PLP_UIHandler::Setup setup;
+	setup.myGuiManager = myManager.get();
+	setup.mySelection = mySelection.get();
+	setup.myTangibleData = TangibleData();
+	EXPECT_EQ(PLP_UIHandler::Create(setup), nullptr);
+	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
+	QG_GuiDrawer::Destroy();
+	QG_GuiDrawer::SetInstance(guiDrawer);
+}
 
 // The handler makes the in-world interface: without the tangible-UI node's
 // marker files no handler is made; with them the interface lives as long as

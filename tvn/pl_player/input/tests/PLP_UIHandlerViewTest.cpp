@@ -6,6 +6,8 @@
 
 #include "PLP_UIHandler.h"
 
+#include "PLP_BarModelFake.h"
+
 #include "FakeInputSource.h"
 #include "PLP_ViewWidgets.h"
 #include "QC_CommandLine.h"
@@ -33,6 +35,7 @@ namespace
 		void SetUp() override
 		{
 			PLP_PlayerViewTest::SetUp();
+			PLP_BarModelFake::Install();
 			myFactory.RegisterDefaultKinds();
 			PLP_RegisterViewWidgets(myFactory);
 			myManager = std::make_unique<QG_Manager>(myFactory);
@@ -44,6 +47,7 @@ namespace
 		{
 			myView.reset();
 			myManager.reset();
+			QG_DrawerModel::ourGetModel = nullptr;
 			PLP_PlayerViewTest::TearDown();
 		}
 		// A loaded view over the test's GUI manager (it makes the handler).
