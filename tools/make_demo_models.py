@@ -21,7 +21,13 @@ howitzer_shell.qrb the boxes of the projectiles whose hit effect sets are
 their own) and blast.qrb (a wide flat box, the impacts' flashes and the
 clouds, with the impacts' fire and smoke and four clods), marker.qrb (a support weapon's target marker on
 marker.sur: its texture marker.tga, signal red with a white cross) and plane.qrb (a
-support weapon's aircraft on plane.sur: its texture plane.tga, olive grey). The builders are
+support weapon's aircraft on plane.sur: its texture plane.tga, olive grey), and the in-game input's
+order markers, each on a paint of its own (order_*.sur, banner_*.sur with their textures):
+order_marker.qrb, attack_marker.qrb and action_marker.qrb (flat rings of radius 0.25 in green, red and
+amber, which the markers scale by their radius), order_arrow.qrb (a move's direction), order_denied.qrb
+(the cross of a refused order), order_buoy.qrb (a post with a float on a move's target),
+building_select.qrb (a selected building's corner bracket) and banner_coastal.qrb and
+banner_inland.qrb (the factions' banners of the domination bar). The builders are
 shared with the test fixtures (tools/fixtures/make_models.py).
 """
 
@@ -361,11 +367,151 @@ def plane_model():
     }
 
 
+# The order markers of the in-game input, each on a surface of its own
+# colour (the texture lit by the sun): the ring of a move (green), of an
+# attack (red) and of the other orders (amber), the arrow of a move's
+# direction, the cross of a refused order, the buoy that stands on a move's
+# target, the corner of a selected building, and the two factions' banners of
+# the domination bar.
+ORDER_PAINTS = {
+    "order_green": ((70, 200, 80), "green"),
+    "order_red": ((215, 45, 35), "red"),
+    "order_amber": ((235, 170, 40), "amber"),
+    "order_buoy": ((240, 120, 30), "orange, a white band"),
+    "banner_coastal": ((40, 90, 180), "blue, a white stripe"),
+    "banner_inland": ((170, 120, 50), "ochre, a dark stripe"),
+}
+
+
+def order_paint_texture(name):
+    colour = ORDER_PAINTS[name][0]
+    if name == "order_buoy":
+        return pattern_texture(lambda i, j: (245, 245, 240) if j in (6, 7, 8, 9) else colour)
+    if name == "banner_coastal":
+        return pattern_texture(lambda i, j: (245, 245, 240) if j in (7, 8) else colour)
+    if name == "banner_inland":
+        return pattern_texture(lambda i, j: (70, 50, 30) if j in (7, 8) else colour)
+    return pattern_texture(lambda i, j: colour)
+
+
+def order_paint_surface(name):
+    """(surface file, its text, texture file) of a paint."""
+    texture = "models/%s.tga" % name
+    text = qrb_writer.sunlit_surface("An order marker's paint: its texture (%s) lit by the sun." % ORDER_PAINTS[name][1],
+                                     texture)
+    return "models/%s.sur" % name, text, texture
+
+
+def flat_mesh(rectangles, height=0.02):
+    """Flat rectangles facing up, a little above the ground: each (centre x,
+    centre z, angle of its long side from +z, half length, half width)."""
+    vertices = b""
+    indices = []
+    for cx, cz, angle, half_length, half_width in rectangles:
+        u = (math.sin(angle) * half_length, math.cos(angle) * half_length)
+        v = (math.cos(angle) * half_width, -math.sin(angle) * half_width)
+        base = len(indices) // 6 * 4
+        for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            x = cx + su * u[0] + sv * v[0]
+            z = cz + su * u[1] + sv * v[1]
+            vertices += struct.pack("<8f", x, height, z, 0.0, 1.0, 0.0, (su + 1) / 2, (sv + 1) / 2)
+        indices += [base, base + 1, base + 2, base, base + 2, base + 3]
+    extent = max(math.hypot(cx, cz) + math.hypot(hl, hw) for cx, cz, _, hl, hw in rectangles)
+    return {"format": PLAIN_FORMAT, "vertex_count": 4 * len(rectangles), "vertices": vertices, "indices": indices,
+            "radius": extent}
+
+
+def ring_rectangles(radius, width, segments=16):
+    half = radius * math.tan(math.pi / segments) + width * 0.5
+    return [(radius * math.sin(t), radius * math.cos(t), t + math.pi / 2, half, width * 0.5)
+            for t in (2 * math.pi * k / segments for k in range(segments))]
+
+
+def one_bone_model(name, mesh, paint, centre=None):
+    mesh["surface"] = order_paint_surface(paint)[0]
+    model = {
+        "radius": mesh["radius"],
+        "bones": [{
+            "name": name,
+            "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
+            "mesh": ("stored", "demo_" + name, mesh),
+        }],
+    }
+    if centre:
+        model["centre"] = centre
+    return model
+
+
+def order_ring_model(paint):
+    """A ring of radius 0.25 (the markers scale it by their radius)."""
+    return lambda: one_bone_model(paint + "_ring", flat_mesh(ring_rectangles(0.25, 0.05), 0.01), paint)
+
+
+def order_arrow_model():
+    """An arrow along +z: a shaft and two barbs."""
+    return one_bone_model("order_arrow", flat_mesh([
+        (0.0, 0.0, 0.0, 0.5, 0.06), (0.12, 0.38, -0.7, 0.18, 0.05), (-0.12, 0.38, 0.7, 0.18, 0.05)]), "order_green")
+
+
+def order_denied_model():
+    """A cross of two bars."""
+    return one_bone_model("order_denied", flat_mesh([
+        (0.0, 0.0, math.pi / 4, 0.6, 0.08), (0.0, 0.0, -math.pi / 4, 0.6, 0.08)]), "order_red")
+
+
+def building_select_model():
+    """A building's corner bracket: two arms from the corner along +x and +z."""
+    return one_bone_model("building_select", flat_mesh([
+        (0.0, 0.5, 0.0, 0.5, 0.08), (0.5, 0.0, math.pi / 2, 0.5, 0.08)]), "order_amber")
+
+
+def post_model(name, paint, post, flag):
+    """A post on the ground and what sits on it: two unskinned bones (a post
+    of `post` = (half width, height) and a box `flag` = (half sizes, centre))."""
+    half, height = post
+    pole = box_mesh(half=1.0, scale=(half, height / 2, half))
+    pole["radius"] = math.hypot(half, height / 2)
+    sizes, centre = flag
+    top = box_mesh(half=1.0, scale=sizes)
+    top["radius"] = math.sqrt(sum(c * c for c in sizes))
+    surface = order_paint_surface(paint)[0]
+    pole["surface"] = top["surface"] = surface
+    return {
+        "radius": height + max(sizes),
+        "centre": (0, height / 2, 0),
+        "bones": [
+            {"name": name + "_post",
+             "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, height / 2, 0])}],
+             "mesh": ("stored", "demo_%s_post" % name, pole)},
+            {"name": name + "_top",
+             "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path(list(centre))}],
+             "mesh": ("stored", "demo_%s_top" % name, top)},
+        ],
+    }
+
+
+def order_buoy_model():
+    """The order buoy: a slim post 2.2 high with a float at its top."""
+    return post_model("order_buoy", "order_buoy", (0.06, 2.2), ((0.3, 0.3, 0.3), (0.0, 2.2, 0.0)))
+
+
+def banner_model(paint):
+    """A faction's banner: a pole 3 high and a flag along +x from its top."""
+    return lambda: post_model(paint, paint, (0.08, 3.0), ((0.9, 0.55, 0.04), (0.95, 2.4, 0.0)))
+
+
+ORDER_MODELS = (("order_marker.qrb", order_ring_model("order_green")), ("attack_marker.qrb", order_ring_model("order_red")),
+                ("action_marker.qrb", order_ring_model("order_amber")), ("order_arrow.qrb", order_arrow_model),
+                ("order_denied.qrb", order_denied_model), ("order_buoy.qrb", order_buoy_model),
+                ("building_select.qrb", building_select_model), ("banner_coastal.qrb", banner_model("banner_coastal")),
+                ("banner_inland.qrb", banner_model("banner_inland")))
+
+
 DEMO_MODELS = (("crate.qrb", crate_model), ("infantry.qrb", figure_model), ("wreck.qrb", wreck_model),
                ("tank_wreck.qrb", tank_wreck_model),
                ("hut.qrb", hut_model), ("road.qrb", road_model), ("ruin.qrb", ruin_model), ("shell.qrb", shell_model),
                ("blast.qrb", blast_model), ("marker.qrb", marker_model), ("plane.qrb", plane_model)) + tuple(
-    (name, lambda mesh=mesh, scale=scale: shell_model(mesh, scale)) for name, mesh, scale in PROJECTILE_MODELS)
+    (name, lambda mesh=mesh, scale=scale: shell_model(mesh, scale)) for name, mesh, scale in PROJECTILE_MODELS) + ORDER_MODELS
 
 
 def demo_files():
@@ -378,6 +524,10 @@ def demo_files():
             (PLANE_SURFACE_FILE, PLANE_SURFACE, PLANE_TEXTURE_FILE, plane_texture())):
         files.append((os.path.basename(surface_file), surface.encode()))
         files.append((os.path.basename(texture_file), texture))
+    for paint in ORDER_PAINTS:
+        surface_file, surface, texture_file = order_paint_surface(paint)
+        files.append((os.path.basename(surface_file), surface.encode()))
+        files.append((os.path.basename(texture_file), order_paint_texture(paint)))
     return files
 
 

@@ -54,13 +54,13 @@ def over(colour, background):
     return tuple(int(round(c * alpha + b * (1.0 - alpha))) for c, b in zip(colour[:3], background))
 
 
-def start_xvfb():
+def start_xvfb(screen="800x600x24"):
     """An Xvfb server and its display name. "-noreset": by default the server
     resets when its last client leaves and refuses connections meanwhile, so
     a program started right after the one before it found no X11 display
     now and then (SDL: "x11 not available")."""
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
                                "-noreset"],
                               pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)

@@ -7,7 +7,14 @@ watching) at a fixed step, and the camera is moved
 - by its keys: W (CONTROL_FORWARD of the demo's default bindings,
   data/ui/default_settings.zadiv) held for some frames;
 - by the screen edge: the pointer on the window's left edge turns it;
-- by a click on the minimap (bottom left, data/gui/ingameslim.zadiv).
+- by a click on the minimap (bottom left, data/gui/ingameslim.zadiv), and
+  by a second one whose press and release both come before the next frame:
+  the cursor reads the press in one frame (the camera jumps) and the
+  release in the next;
+- by a short right click with mouse-look held (the middle button), its
+  press and release again before one frame: the cursor reads the right
+  button held in that frame and released in the next, and the camera flies
+  to the point under the pointer.
 
 Before and after each, the program's own lossless capture of its frame
 (GRAB_SCREENSHOT, bound to PRTSCR: a BMP in the user's "Screenshots"
@@ -225,6 +232,44 @@ def main():
         moves = re.findall(r"The minimap moved the camera to \(([-0-9.]+), ([-0-9.]+)\)", running.log())
         if len(moves) != 1:
             failures.append("the minimap click moved the camera %d times, expected once" % len(moves))
+
+        # A click on the minimap's lower left quarter whose press and release
+        # both reach the program before its next frame.
+        x_second = LEFT + int((MINIMAP[0] + MINIMAP[2] * 0.2) / 1024.0 * WIDTH)
+        y_second = TOP + int((MINIMAP[1] + MINIMAP[3] * 0.8) / 768.0 * HEIGHT)
+
+        def click_in_one_frame(button, x_at, y_at):
+            pointer.move(x_at, y_at)
+            running.frame(pointer)
+            pointer.xt.XTestFakeButtonEvent(pointer.dpy, button, 1, 0)
+            pointer.xt.XTestFakeButtonEvent(pointer.dpy, button, 0, 0)
+            pointer.x.XSync(pointer.dpy, 0)
+        step("minimap_one_frame", lambda: click_in_one_frame(1, x_second, y_second),
+             lambda: pointer.move(LEFT + WIDTH // 2, TOP + HEIGHT // 2))
+        moves = re.findall(r"The minimap moved the camera to \(([-0-9.]+), ([-0-9.]+)\)", running.log())
+        if len(moves) != 2:
+            failures.append("the minimap click within one frame moved the camera %d times in all, expected twice"
+                            % len(moves))
+
+        # Mouse-look (the middle button held), then a right click within one
+        # frame over the view's right part: held in one frame, released in
+        # the next, a short click: the camera flies to the point.
+        def right_click_with_mouse_look():
+            pointer.move(LEFT + int(WIDTH * 0.85), TOP + int(HEIGHT * 0.45))
+            running.frame(pointer)
+            pointer.xt.XTestFakeButtonEvent(pointer.dpy, 2, 1, 0)
+            pointer.x.XSync(pointer.dpy, 0)
+            running.frame(pointer)
+            running.frame(pointer)
+            pointer.xt.XTestFakeButtonEvent(pointer.dpy, 3, 1, 0)
+            pointer.xt.XTestFakeButtonEvent(pointer.dpy, 3, 0, 0)
+            pointer.x.XSync(pointer.dpy, 0)
+
+        def release_mouse_look():
+            pointer.xt.XTestFakeButtonEvent(pointer.dpy, 2, 0, 0)
+            pointer.x.XSync(pointer.dpy, 0)
+            pointer.move(LEFT + WIDTH // 2, TOP + HEIGHT // 2)
+        step("right_click_one_frame", right_click_with_mouse_look, release_mouse_look)
         pointer.close()
     except RuntimeError as error:
         failures.append(str(error))
@@ -248,7 +293,8 @@ def main():
     if failures:
         print("the log: " + (running.log_path if running else "none"))
         return 1
-    print("the camera moved by its key, by the screen edge and by a minimap click")
+    print("the camera moved by its key, by the screen edge, by minimap clicks and by a short right click with "
+          "mouse-look, the last two pressed and released within one frame")
     return 0
 
 

@@ -221,6 +221,17 @@ void QR_ShowSystemCursor(bool aShowFlag)
 	SDL_ShowCursor(aShowFlag ? SDL_ENABLE : SDL_DISABLE);
 }
 
+namespace
+{
+	// The window's size and its drawable's; false when either is empty.
+	bool locAppWindowSizes(SDL_Window* aWindow, int aWindowSize[2], int aDrawableSize[2])
+	{
+		SDL_GetWindowSize(aWindow, &aWindowSize[0], &aWindowSize[1]);
+		SDL_GL_GetDrawableSize(aWindow, &aDrawableSize[0], &aDrawableSize[1]);
+		return aWindowSize[0] > 0 && aWindowSize[1] > 0 && aDrawableSize[0] > 0 && aDrawableSize[1] > 0;
+	}
+}
+
 bool QR_GetAppWindowPointer(SDL_Window* aWindow, s32& aXOut, s32& aYOut, s32& aWidthOut, s32& aHeightOut)
 {
 	if (!aWindow || SDL_GetMouseFocus() != aWindow)
@@ -228,17 +239,24 @@ bool QR_GetAppWindowPointer(SDL_Window* aWindow, s32& aXOut, s32& aYOut, s32& aW
 	int x = 0;
 	int y = 0;
 	(void)SDL_GetMouseState(&x, &y);
-	int windowWidth = 0;
-	int windowHeight = 0;
-	SDL_GetWindowSize(aWindow, &windowWidth, &windowHeight);
-	int drawableWidth = 0;
-	int drawableHeight = 0;
-	SDL_GL_GetDrawableSize(aWindow, &drawableWidth, &drawableHeight);
-	if (windowWidth <= 0 || windowHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0)
+	int window[2] = {0, 0};
+	int drawable[2] = {0, 0};
+	if (!locAppWindowSizes(aWindow, window, drawable))
 		return false;
-	aXOut = s32(s64(x) * drawableWidth / windowWidth);
-	aYOut = s32(s64(y) * drawableHeight / windowHeight);
-	aWidthOut = drawableWidth;
-	aHeightOut = drawableHeight;
+	aXOut = s32(s64(x) * drawable[0] / window[0]);
+	aYOut = s32(s64(y) * drawable[1] / window[1]);
+	aWidthOut = drawable[0];
+	aHeightOut = drawable[1];
+	return true;
+}
+
+bool QR_ScaleAppWindowPoint(SDL_Window* aWindow, s32& aX, s32& aY)
+{
+	int window[2] = {0, 0};
+	int drawable[2] = {0, 0};
+	if (!aWindow || !locAppWindowSizes(aWindow, window, drawable))
+		return false;
+	aX = s32(s64(aX) * drawable[0] / window[0]);
+	aY = s32(s64(aY) * drawable[1] / window[1]);
 	return true;
 }

@@ -101,3 +101,7 @@ void QR_ShowSystemCursor(bool aShowFlag);
 // window size, for HiDPI) and the drawable's size. False, the outputs
 // untouched, while the pointer is not over the window.
 bool QR_GetAppWindowPointer(SDL_Window* aWindow, s32& aXOut, s32& aYOut, s32& aWidthOut, s32& aHeightOut);
+// A window-relative point (a mouse message's) in the window's drawable
+// pixels, scaled as the pointer is; false, the point untouched, without a
+// window of some size.
+bool QR_ScaleAppWindowPoint(SDL_Window* aWindow, s32& aX, s32& aY);

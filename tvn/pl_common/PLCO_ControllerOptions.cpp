@@ -550,6 +550,12 @@ void PLCO_ControllerOptions::ForceAction(s32 anActionId)
 	myForcedActions.Add(anActionId);
 }
 
+void PLCO_ControllerOptions::ClearHeld(s32 anActionId)
+{
+	if (PrivIsKnownAction(anActionId))
+		myHeldFlags[anActionId] = false;
+}
+
 bool PLCO_ControllerOptions::IsPressed(s32 anActionId) const
 {
 	return PrivIsKnownAction(anActionId) && myPressedFlags[anActionId];

@@ -143,6 +143,9 @@ public:
 	void Update();
 	// The next Update reports the action as pressed with the value 2.0.
 	void ForceAction(s32 anActionId);
+	// The action reads not held until the next Update (the cursor shown
+	// again ends mouse-look's hold); nothing for an unknown id.
+	void ClearHeld(s32 anActionId);
 
 	// Per-action state of the last Update; false or 0 for an id out of range.
 	bool IsPressed(s32 anActionId) const;

@@ -393,6 +393,8 @@ public:
 	f32 GetMaxHonors() const { return myMaxHonors; }
 	// Stored as it is (negative: no cap); the honors held stay.
 	void SetMaxHonors(f32 aMaxHonors) { myMaxHonors = aMaxHonors; }
+	// The match's two playing teams.
+	const PLCO_TeamPair& GetPlayingTeams() const { return myPlayingTeams; }
 
 protected:
 	s32 myCurrentAP;

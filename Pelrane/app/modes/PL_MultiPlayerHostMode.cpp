@@ -206,6 +206,7 @@ bool PL_MultiPlayerHostMode::StartGame()
 	PL_SinglePlayerMode::Setup setup;
 	setup.myNavigator = myNavigator;
 	setup.myGuiManager = myGuiManager;
+	setup.myGuiFlags = mySetup.myGuiFlags;
 	setup.myExportFile = myMapName.c_str();
 	setup.myDifficulty = mySetup.myDifficulty;
 	setup.myPlayerData = mySetup.myPlayerData;

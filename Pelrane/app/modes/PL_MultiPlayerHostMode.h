@@ -47,6 +47,10 @@ public:
 	{
 		PL_AppStateNavigator* myNavigator = nullptr;
 		QG_Manager* myGuiManager = nullptr;
+		// The application's three GUI flags (drawn, switched on by the toggle
+		// key, the in-game main menu open) the UI handler works on; null: the
+		// view's own.
+		bool* myGuiFlags = nullptr;
 		// The first map's mission file, and the match map list the cycle
 		// runs over (borrowed; null: the first map again each time).
 		const char* myMapFile = nullptr;

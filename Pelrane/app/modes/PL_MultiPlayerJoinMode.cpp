@@ -311,6 +311,7 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 	setup.myControllerOptions = mySetup.myControllerOptions;
 	setup.myGameOptions = mySetup.myGameOptions;
 	setup.myGuiManager = myGuiManager;
+	setup.myGuiFlags = mySetup.myGuiFlags;
 	if (mySetup.myPlayerData && QR_Render::ourRenderer)
 		myPlayer.reset(PLP_Player::Create(setup, mySetup.myPlayerData, nullptr, false, true));
 	else

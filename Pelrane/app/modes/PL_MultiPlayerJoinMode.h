@@ -51,6 +51,10 @@ public:
 	{
 		PL_AppStateNavigator* myNavigator = nullptr;
 		QG_Manager* myGuiManager = nullptr;
+		// The application's three GUI flags (drawn, switched on by the toggle
+		// key, the in-game main menu open) the UI handler works on; null: the
+		// view's own.
+		bool* myGuiFlags = nullptr;
 		// The application's game set-up: the host's address
 		// (myJoinAddress) and port (myJoinPort), the join password
 		// (borrowed; required). The host's settings go into the mode's own

@@ -86,6 +86,7 @@ bool PL_SinglePlayerMode::StartLoading(PL_SinglePlayerMode* aMode)
 
 PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
 	: PL_IPlayMode(aSetup.myNavigator, aSetup.myGuiManager)
+	, myGuiFlags(aSetup.myGuiFlags)
 	, myExportFile(aSetup.myExportFile ? aSetup.myExportFile : "")
 	, myDifficulty(aSetup.myDifficulty)
 	, myBotOptions(aSetup.myBotOptions)
@@ -335,6 +336,7 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	setup.myMapFile = myExportFile;
 	setup.myMusicTrack = myMusicTrack;
 	setup.myGuiManager = myGuiManager;
+	setup.myGuiFlags = myGuiFlags;
 	// The cameras read the user's bindings and options.
 	setup.myControllerOptions = myControllerOptions;
 	setup.myGameOptions = myGameOptions;

@@ -54,6 +54,10 @@ public:
 	{
 		PL_AppStateNavigator* myNavigator = nullptr;
 		QG_Manager* myGuiManager = nullptr;
+		// The application's three GUI flags (drawn, switched on by the toggle
+		// key, the in-game main menu open) the UI handler works on; null: the
+		// view's own.
+		bool* myGuiFlags = nullptr;
 		// The mission to load (its compiled file below the data folder).
 		const char* myExportFile = nullptr;
 		s32 myDifficulty = 1;
@@ -149,6 +153,7 @@ private:
 	// One per task function: a second task while one runs gives up.
 	static std::atomic<s32> ourLoadingGuard;
 
+	bool* myGuiFlags = nullptr;
 	std::string myExportFile;
 	s32 myDifficulty;
 	const TVNO_BotOptions* myBotOptions;

@@ -29,7 +29,7 @@
 #include "PLCO_Map.h"
 #include "PLCO_ModList.h"
 #include "PLCO_ProfileManager.h"
-#include "PLP_Cursor_StandIn.h"
+#include "PLP_Cursor.h"
 #include "PLVORN_Client_StandIn.h"
 #include "QC_ClockSource.h"
 #include "QC_CommandLine.h"
@@ -289,8 +289,10 @@ bool PL_App::Init()
 	// keeps its debug view flags.
 	PLP_Player::SetProfile(myProfiles.get());
 	// 16. The cursor.
-	myCursor.reset(PLP_Cursor_StandIn::Create(myRender.get(), &myProfiles->GetControllerOptions(),
-		Ice::GetMember(myRoot, "myGuiMouse", Ice::FAIL_SILENT)));
+	// With "oldmouse", and headless, the program draws its own pointer.
+	const TVN_WindowState& window = GetWindowState_PC();
+	myCursor.reset(PLP_Cursor::Create(QR_Render::ourRenderer, &myProfiles->GetControllerOptions(),
+		Ice::GetMember(myRoot, "myGuiMouse", Ice::FAIL_SILENT), window.mySystemCursorFlag && window.myWindow));
 	if (!myCursor)
 	{
 		QC_ERROR("failed to create input device");

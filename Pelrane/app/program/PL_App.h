@@ -44,7 +44,7 @@ class PL3D_Render;
 class TV3D_RAdeziPlayer;
 class PLCO_ProfileManager;
 class PLP_Log;
-class PLP_Cursor_StandIn;
+class PLP_Cursor;
 class PLP_SoundTrack;
 class PL_AppState;
 class PL_AppThread2;
@@ -128,7 +128,7 @@ public:
 	bool SaveProfile();
 
 	PLVORN_Client_StandIn* GetOnlineSession() const { return myOnlineSession.get(); }
-	PLP_Cursor_StandIn* GetCursor() const { return myCursor.get(); }
+	PLP_Cursor* GetCursor() const { return myCursor.get(); }
 	PLCO_ProfileManager* GetProfileManager() const { return myProfiles.get(); }
 	PL_AppThread2* GetAppThread() const { return myAppThread; }
 	PL_AppState* GetAppState() const { return myAppState.get(); }
@@ -317,7 +317,7 @@ private:
 	TVNO_MapList mySinglePlayerMaps;
 	const Ice* myRoot;
 	SDL_Window* myWindow;
-	std::unique_ptr<PLP_Cursor_StandIn> myCursor;
+	std::unique_ptr<PLP_Cursor> myCursor;
 	std::unique_ptr<QG_Factory> myGuiFactory;
 	std::unique_ptr<QG_Manager> myGuiManager;
 	std::unique_ptr<PL_FrontEndScreens_StandIn> myFrontEndScreens;
@@ -366,8 +366,8 @@ private:
 	// Starts an idle state's song (a track record or a music file's name)
 	// on the application's track.
 	void PrivStartSong(const Ice* aSong);
-	// Cursor hand-over of the menu and match states: the saved position
-	// becomes live again.
+	// Cursor hand-over of the menu and match states: a cursor that a
+	// cutscene disabled is enabled again at its saved position.
 	void PrivMakeCursorLive();
 	// The event's handling; false ends the program, and aNextFlag asks
 	// HandleEvent to execute the event now pending in the same call.
@@ -393,6 +393,9 @@ private:
 	friend class PL_AppSetupTest;
 	bool PrivLoadGuiFile(const char* aMember);
 	bool PrivLoadGameText();
+	// Around the fullscreen switch: the cursor handed over as to a cutscene
+	// (disabled, its position kept) and the system pointer hidden, then
+	// restored as for a menu (enabled again at its position) and shown.
 	void PrivHideCursor();
 	void PrivShowCursor();
 

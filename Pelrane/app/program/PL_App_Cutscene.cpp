@@ -2,28 +2,23 @@
 
 #include "PL_CutsceneState.h"
 #include "PLCO_ProfileManager.h"
-#include "PLP_Cursor_StandIn.h"
+#include "PLP_Cursor.h"
 #include "PLP_SoundTrack.h"
 #include "QC_Debug.h"
 #include "QR_Render.h"
-#include "QR_RenderD3D10.h"
 #include "TVN_PCWindow.h"
 
 namespace
 {
-	// A live cursor hands over: its position is saved and no longer live,
-	// and the system cursor is hidden. A cursor handed over already (one
-	// cutscene after another) stays as it is, so that the one show of the
-	// next menu or match makes the system cursor visible again.
-	void locHandOverCursor(PLP_Cursor_StandIn* aCursor)
+	// An enabled cursor hands over: disabled, it keeps its position and
+	// lowers the system pointer's display count. A cursor handed over
+	// already (one cutscene after another) stays as it is, so that the one
+	// enable of the next menu or match makes the system pointer visible
+	// again.
+	void locHandOverCursor(PLP_Cursor* aCursor)
 	{
-		if (!aCursor || !aCursor->IsLive())
-			return;
-		aCursor->SavePosition();
-		aCursor->SetLive(false);
-		if (GetWindowState_PC().mySystemCursorFlag)
-			if (QR_RenderD3D10* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer))
-				(void)render->ShowCursor(false);
+		if (aCursor && aCursor->IsEnabled())
+			aCursor->SetEnabled(false);
 	}
 }
 

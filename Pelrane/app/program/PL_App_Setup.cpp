@@ -9,7 +9,7 @@
 #include "TVNP_ScriptCamera.h"
 #include "TV3D_RAdeziPlayer.h"
 #include "PL3D_Render.h"
-#include "PLP_Cursor_StandIn.h"
+#include "PLP_Cursor.h"
 #include "PLP_VoiceChat.h"
 #include "PL_VoiceToneDevice.h"
 #include "PLVORN_Client_StandIn.h"
@@ -420,16 +420,16 @@ bool PL_App::SetupMaps()
 
 void PL_App::PrivHideCursor()
 {
-	if (myCursor && myCursor->IsLive())
-		myCursor->SetLive(false);
+	if (myCursor && myCursor->IsEnabled())
+		myCursor->SetEnabled(false);
 	if (GetWindowState_PC().mySystemCursorFlag)
 		QR_ShowSystemCursor(false);
 }
 
 void PL_App::PrivShowCursor()
 {
-	if (myCursor)
-		myCursor->SetLive(true);
+	if (myCursor && !myCursor->IsEnabled())
+		myCursor->SetEnabled(true);
 	if (GetWindowState_PC().mySystemCursorFlag)
 		QR_ShowSystemCursor(true);
 }

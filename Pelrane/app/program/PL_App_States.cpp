@@ -4,7 +4,7 @@
 #include "PL_FrontEndScreens_StandIn.h"
 #include "PL_IdleState.h"
 #include "PL_PlayState.h"
-#include "PLP_Cursor_StandIn.h"
+#include "PLP_Cursor.h"
 #include "PLP_SoundTrack.h"
 #include "PLVORN_Client_StandIn.h"
 
@@ -18,7 +18,6 @@
 #include "QG_Manager.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
-#include "QR_RenderD3D10.h"
 #include "QS2_Engine.h"
 #include "TVN_PCWindow.h"
 
@@ -49,15 +48,8 @@ void PL_App::PrivMakeCursorLive()
 	// Only a cursor that a cutscene handed over comes back: its one show
 	// answers the cutscene's one hide, so the system cursor's display count
 	// stays balanced however often the menus and matches are entered.
-	if (!myCursor || myCursor->IsLive())
-		return;
-	myCursor->RestorePosition();
-	myCursor->SetLive(true);
-	if (GetWindowState_PC().mySystemCursorFlag)
-	{
-		if (QR_RenderD3D10* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer))
-			(void)render->ShowCursor(true);
-	}
+	if (myCursor && !myCursor->IsEnabled())
+		myCursor->SetEnabled(true);
 }
 
 void PL_App::PrivRestoreMusicVolume()

@@ -5,7 +5,7 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_DefaultSettings.h"
 #include "PLCO_Directory.h"
-#include "PLP_CursorInput_StandIn.h"
+#include "PLP_Cursor.h"
 #include "PL_App.h"
 #include "QC_CommandLine.h"
 #include "QC_Crash.h"
@@ -388,9 +388,9 @@ bool InitApplication_PC()
 	// The view's cursor follows the system pointer over the window.
 	static SDL_Window* ourPointerWindow = nullptr;
 	ourPointerWindow = window.myWindow;
-	PLP_CursorInput_StandIn::ourWindowPointer = nullptr;
+	PLP_Cursor::ourWindowPointer = nullptr;
 	if (window.myWindow)
-		PLP_CursorInput_StandIn::ourWindowPointer = [](s32& aXOut, s32& aYOut, s32& aWidthOut, s32& aHeightOut) {
+		PLP_Cursor::ourWindowPointer = [](s32& aXOut, s32& aYOut, s32& aWidthOut, s32& aHeightOut) {
 			return QR_GetAppWindowPointer(ourPointerWindow, aXOut, aYOut, aWidthOut, aHeightOut);
 		};
 

@@ -3,7 +3,7 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Directory.h"
 #include "PLCO_GameOptions.h"
-#include "PLP_Cursor_StandIn.h"
+#include "PLP_Cursor.h"
 #include "PLVORN_Client_StandIn.h"
 #include "PL_App.h"
 #include "QC_CommandLine.h"
@@ -48,12 +48,16 @@ namespace
 	void locForwardClick(const QR_AppMessage& aMessage)
 	{
 		PL_App* app = PL_App::GetInstance();
-		PLP_Cursor_StandIn* cursor = app ? app->GetCursor() : nullptr;
+		PLP_Cursor* cursor = app ? app->GetCursor() : nullptr;
 		if (!cursor)
 			return;
 		const bool rightFlag = aMessage.myMessage == QR_MSG_RBUTTONDOWN || aMessage.myMessage == QR_MSG_RBUTTONUP;
 		const bool downFlag = aMessage.myMessage == QR_MSG_LBUTTONDOWN || aMessage.myMessage == QR_MSG_RBUTTONDOWN;
-		(void)cursor->AddClick(s16(aMessage.myX), s16(aMessage.myY), rightFlag ? 1 : 0, downFlag);
+		// In the drawable's pixels, as the cursor reads the pointer.
+		s32 x = s32(aMessage.myX);
+		s32 y = s32(aMessage.myY);
+		(void)QR_ScaleAppWindowPoint(locWindowState.myWindow, x, y);
+		(void)cursor->QueueClick(x, y, rightFlag ? 1 : 0, downFlag);
 	}
 
 	void locActivateApp(bool anActiveFlag)

@@ -117,6 +117,7 @@ PL_BenchmarkMode* PL_BenchmarkMode::Create(BenchmarkSetup&& aSetup)
 	Setup setup;
 	setup.myNavigator = aSetup.myNavigator;
 	setup.myGuiManager = aSetup.myGuiManager;
+	setup.myGuiFlags = aSetup.myGuiFlags;
 	setup.myReplayFile = replay.c_str();
 	setup.myPlayerData = aSetup.myPlayerData;
 	std::unique_ptr<CameraPath> camera = std::move(aSetup.myCameraPath);

@@ -51,6 +51,10 @@ public:
 	{
 		PL_AppStateNavigator* myNavigator = nullptr;
 		QG_Manager* myGuiManager = nullptr;
+		// The application's three GUI flags (drawn, switched on by the toggle
+		// key, the in-game main menu open) the UI handler works on; null: the
+		// view's own.
+		bool* myGuiFlags = nullptr;
 		// The game set-up's file; its base name names the benchmark unless
 		// the options "benchmark" or "benchmarksaveandexit" give one.
 		const char* myMapFile = nullptr;

@@ -26,6 +26,7 @@ std::atomic<s32> PL_DemoReplayMode::ourLoadingGuard{0};
 
 PL_DemoReplayMode::PL_DemoReplayMode(const Setup& aSetup)
 	: PL_IPlayMode(aSetup.myNavigator, aSetup.myGuiManager)
+	, myGuiFlags(aSetup.myGuiFlags)
 	, myFileName(aSetup.myReplayFile ? aSetup.myReplayFile : "")
 	, myPlayerData(aSetup.myPlayerData)
 	, myMusicTrack(aSetup.myMusicTrack)
@@ -200,6 +201,7 @@ bool PL_DemoReplayMode::PrivLoad()
 	setup.myControllerOptions = myControllerOptions;
 	setup.myGameOptions = myGameOptions;
 	setup.myGuiManager = myGuiManager;
+	setup.myGuiFlags = myGuiFlags;
 	if (myPlayerData && QR_Render::ourRenderer)
 	{
 		myPlayer.reset(PLP_Player::Create(setup, myPlayerData, nullptr, false, true));

@@ -51,6 +51,10 @@ public:
 	{
 		PL_AppStateNavigator* myNavigator = nullptr;
 		QG_Manager* myGuiManager = nullptr;
+		// The application's three GUI flags (drawn, switched on by the toggle
+		// key, the in-game main menu open) the UI handler works on; null: the
+		// view's own.
+		bool* myGuiFlags = nullptr;
 		// The replay file.
 		const char* myReplayFile = nullptr;
 		// The play state's "myPlayer" data (null: the view keeps its core).
@@ -136,6 +140,7 @@ private:
 
 	static std::atomic<s32> ourLoadingGuard;
 
+	bool* myGuiFlags = nullptr;
 	std::string myFileName;
 	const Ice* myPlayerData;
 	PLP_SoundTrack* myMusicTrack = nullptr;

@@ -112,6 +112,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		PL_SinglePlayerMode::Setup setup;
 		setup.myNavigator = aSetup.myNavigator;
 		setup.myGuiManager = aSetup.myGuiManager;
+		setup.myGuiFlags = aSetup.myPresentationFlags;
 		setup.myExportFile = mapFile;
 		setup.myDifficulty = aSetup.myDifficulty;
 		setup.myProfiles = aSetup.myProfiles;
@@ -136,6 +137,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		PL_DemoReplayMode::Setup setup;
 		setup.myNavigator = aSetup.myNavigator;
 		setup.myGuiManager = aSetup.myGuiManager;
+		setup.myGuiFlags = aSetup.myPresentationFlags;
 		setup.myReplayFile = mapFile;
 		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		setup.myMusicTrack = aSetup.myMusicTrack;
@@ -147,6 +149,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		PL_BenchmarkMode::BenchmarkSetup setup;
 		setup.myNavigator = aSetup.myNavigator;
 		setup.myGuiManager = aSetup.myGuiManager;
+		setup.myGuiFlags = aSetup.myPresentationFlags;
 		setup.myMapFile = mapFile;
 		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		myPlayMode.reset(PL_BenchmarkMode::Create(std::move(setup)));
@@ -156,6 +159,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		PL_MultiPlayerHostMode::Setup setup;
 		setup.myNavigator = aSetup.myNavigator;
 		setup.myGuiManager = aSetup.myGuiManager;
+		setup.myGuiFlags = aSetup.myPresentationFlags;
 		setup.myMapFile = mapFile;
 		setup.myDifficulty = aSetup.myDifficulty;
 		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
@@ -177,6 +181,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		PL_MultiPlayerJoinMode::Setup setup;
 		setup.myNavigator = aSetup.myNavigator;
 		setup.myGuiManager = aSetup.myGuiManager;
+		setup.myGuiFlags = aSetup.myPresentationFlags;
 		setup.myGameSetup = aSetup.myGameSetup;
 		if (aSetup.myPlayerName && aSetup.myPlayerName[0])
 			setup.myPlayerName = aSetup.myPlayerName;

@@ -1,6 +1,7 @@
 #include "PL_MiniMapFeed.h"
 
 #include "PLP_CameraManager.h"
+#include "PLP_Cursor.h"
 #include "PLP_MiniMap.h"
 #include "PLP_Player.h"
 #include "PLP_TvnCamera.h"
@@ -52,7 +53,10 @@ bool PL_FeedMiniMap(QG_Manager* aManager, PLP_Player& aView)
 	PLP_CameraManager* cameras = aView.GetCameraManager();
 	PLP_TvnCamera* camera = cameras ? cameras->GetCurrentCamera() : nullptr;
 	f32 point[2] = {0.0f, 0.0f};
-	if (camera && TVNP_MiniMapHandler_StandIn::GetClickedPoint(minimap, aView.GetCursor(), point[0], point[1]))
+	PLP_Cursor* cursor = aView.GetCursor();
+	if (camera && cursor
+		&& TVNP_MiniMapHandler_StandIn::GetClickedPoint(
+			minimap, cursor->WasLeftPressed(), cursor->GetX(), cursor->GetY(), point[0], point[1]))
 	{
 		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 		const f32 offset = directory ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT,

@@ -39,6 +39,16 @@ namespace
 		argument->myCounts->myRuns[argument->myIndex].fetch_add(1);
 	}
 
+	struct ExtraArgument
+	{
+		std::atomic<u32>* myRuns;
+	};
+
+	void CountExtraRun(void* aArgument)
+	{
+		static_cast<ExtraArgument*>(aArgument)->myRuns->fetch_add(1);
+	}
+
 	void ExpectEachRanOnce(const RunCounts& aCounts)
 	{
 		for (u32 i = 0; i < TASK_COUNT; ++i)
@@ -205,9 +215,12 @@ TEST(QT_Supervisor, StopRunsEveryQueuedTaskAndRefusesPostsFromThenOn)
 
 	// Once a post fails the port is closed: only then release the worker, so
 	// that Stop surely begins with work still queued.
+	// Their runs are counted apart: on a loaded machine the releaser may post
+	// more of them than the counts' table holds before the port closes.
 	u32 extra = 0;
+	std::atomic<u32> extraRuns{0};
 	std::thread releaser([&] {
-		while (QT_Supervisor::PostTask(nullptr, &supervisor, &CountRun, CountArgument{&counts, queued + extra}))
+		while (QT_Supervisor::PostTask(nullptr, &supervisor, &CountExtraRun, ExtraArgument{&extraRuns}))
 			++extra;
 		release.Set();
 	});
@@ -217,9 +230,10 @@ TEST(QT_Supervisor, StopRunsEveryQueuedTaskAndRefusesPostsFromThenOn)
 	EXPECT_FALSE(postDuringStopFlag);
 	EXPECT_EQ(group.GetPendingCount(), 0);
 	EXPECT_EQ(supervisor.GetRunningWorkerCount(), 0u);
-	for (u32 i = 0; i < queued + extra; ++i)
+	for (u32 i = 0; i < queued; ++i)
 		ASSERT_EQ(counts.myRuns[i].load(), 1u) << "task " << i;
-	EXPECT_EQ(counts.myRuns[queued + extra].load(), 0u);
+	EXPECT_EQ(counts.myRuns[queued].load(), 0u);
+	EXPECT_EQ(extraRuns.load(), extra);
 }
 
 TEST(QT_TaskGroup, WaitReturnsAtOnceWhenNothingIsPendingAndResetClearsTheCount)

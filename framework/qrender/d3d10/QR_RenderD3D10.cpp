@@ -283,8 +283,13 @@ bool QR_RenderD3D10::SetupDevice()
 	// clamp V, each plain and anisotropic.
 	if (mySettings.myAnisoFilteringValue > 15)
 		mySettings.myAnisoFilteringValue = 16;
-	const bool anisotropyFlag = D3D10HasExtension("GL_EXT_texture_filter_anisotropic")
-		|| D3D10HasExtension("GL_ARB_texture_filter_anisotropic");
+	const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+	const bool softwareFlag = IsSoftwareRasterizer(rendererName);
+	const bool anisotropyFlag = !softwareFlag
+		&& (D3D10HasExtension("GL_EXT_texture_filter_anisotropic") || D3D10HasExtension("GL_ARB_texture_filter_anisotropic"));
+	if (softwareFlag && mySettings.myAnisoFilteringValue > 1)
+		QC_LOG("Anisotropic filtering %d is left off on the software rasterizer '%s'", mySettings.myAnisoFilteringValue,
+			rendererName);
 	const GLenum wrapU[4] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_REPEAT};
 	const GLenum wrapV[4] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_REPEAT, GL_CLAMP_TO_EDGE};
 	const GLenum wrapW[4] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_REPEAT, GL_REPEAT};

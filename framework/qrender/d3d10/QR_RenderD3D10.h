@@ -389,6 +389,13 @@ public:
 	static constexpr s32 MAX_PASS_TEXTURES = 8;
 	// The sampler of a stage's address code (by its U and V bits).
 	static s32 GetSamplerIndex(s32 anAddressCode, bool anAnisotropicFlag);
+	// True for GL_RENDERER texts of Mesa's software rasterizers ("llvmpipe",
+	// "softpipe", "swrast"). Their anisotropic sampling ignores the sampler's
+	// largest anisotropy and takes as many taps as the footprint asks for: a
+	// surface seen edge-on costs thousands of taps a pixel, and a frame with
+	// the camera low over the ground took minutes. SetupDevice leaves the
+	// anisotropy off there.
+	static bool IsSoftwareRasterizer(const char* aRendererName);
 
 	// --- The clear-rectangle and copy shader pairs (QR_D3D10CopyShaders.cpp) ---
 	// Clear rectangle: vertices of a clip-space float4 position and an ARGB

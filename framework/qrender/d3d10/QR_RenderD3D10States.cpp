@@ -67,6 +67,16 @@ s32 QR_RenderD3D10::GetSamplerIndex(s32 anAddressCode, bool anAnisotropicFlag)
 	return 2 * StatesAddressing(anAddressCode) + (anAnisotropicFlag ? 1 : 0);
 }
 
+bool QR_RenderD3D10::IsSoftwareRasterizer(const char* aRendererName)
+{
+	if (!aRendererName)
+		return false;
+	for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+		if (std::strstr(aRendererName, name))
+			return true;
+	return false;
+}
+
 void QR_RenderD3D10::ResetStateShadow()
 {
 	StateShadow& shadow = myShadow;

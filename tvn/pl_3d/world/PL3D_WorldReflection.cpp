@@ -223,9 +223,12 @@ void PL3D_World::RenderWaterReflection()
 		for (PL3D_Rep* rep : mySurroundMeshReps)
 			if (active(rep))
 				accept(rep);
+	// The special meshes but the surround meshes, which their own list
+	// gathered above.
 	if (myRenderPropsFlag)
 		for (PL3D_Rep* rep : mySpecialMeshReps)
-			if (active(rep) && (!myMegamap3DFlag || (rep->myFlags & PL3D_Rep::FLAG_MEGAMAP)))
+			if (rep && rep->myKind != PL3D_Rep::KIND_SURROUND_MESH && active(rep)
+				&& (!myMegamap3DFlag || (rep->myFlags & PL3D_Rep::FLAG_MEGAMAP)))
 				accept(rep);
 	// An in-map movie page's models, when the page asks for their mirror
 	// image.

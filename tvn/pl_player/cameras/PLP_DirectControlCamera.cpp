@@ -5,7 +5,7 @@
 #include "PLCO_GameActions.h"
 #include "PLP_CameraMath.h"
 #include "PLP_CameraUnitTable.h"
-#include "PLP_CursorInput_StandIn.h"
+#include "PLP_Cursor.h"
 #include "QI_Time.h"
 
 #include <algorithm>
@@ -16,7 +16,8 @@ using namespace PLP_CameraMath;
 namespace
 {
 	// The cursor shapes of the four turns.
-	constexpr s32 locShapes[4] = {14, 15, 16, 17};
+	constexpr s32 locShapes[4] = {PLP_Cursor::KIND_CAM_LEFT, PLP_Cursor::KIND_CAM_RIGHT, PLP_Cursor::KIND_CAM_FORWARD,
+		PLP_Cursor::KIND_CAM_BACKWARD};
 	constexpr f32 locDegrees = ourPi / 180.0f;
 
 	f32 locFloat(const Ice* aNode, const char* aMember)
@@ -115,7 +116,7 @@ void PLP_DirectControlCamera::AttachToUnit(s32 aUnit)
 		myControlledUnit = aUnit;
 	}
 	if (myContext.myCursor)
-		myContext.myCursor->ShowSystemPointer(false);
+		myContext.myCursor->ShowPointer(false);
 }
 
 void PLP_DirectControlCamera::Activate()
@@ -130,10 +131,9 @@ void PLP_DirectControlCamera::Deactivate()
 {
 	myZoomedInFov = mySavedFovs[0];
 	myZoomedOutFov = mySavedFovs[1];
-	// The SWITCH_MOUSELOOK held flag belongs to the in-game input's
-	// mouse-look mode; the system pointer shows again.
+	// The pointer shows again (which also ends mouse-look's hold of it).
 	if (myContext.myCursor)
-		myContext.myCursor->ShowSystemPointer(true);
+		myContext.myCursor->ShowPointer(true);
 }
 
 f32 PLP_DirectControlCamera::PrivZoomFraction() const
@@ -145,7 +145,7 @@ f32 PLP_DirectControlCamera::PrivZoomFraction() const
 void PLP_DirectControlCamera::UpdateInput()
 {
 	PLCO_ControllerOptions* controls = myContext.myControllerOptions;
-	PLP_CursorInput_StandIn* cursor = myContext.myCursor;
+	PLP_Cursor* cursor = myContext.myCursor;
 	if (!controls)
 		return;
 	f32 k = PrivZoomFraction();
@@ -160,8 +160,8 @@ void PLP_DirectControlCamera::UpdateInput()
 	{
 		if (mouseFlag)
 		{
-			const f32 dx = cursor->GetDeltaX();
-			const f32 dy = cursor->GetDeltaY();
+			const f32 dx = cursor->GetMoveX();
+			const f32 dy = cursor->GetMoveY();
 			if (!myCursorSavedFlag)
 			{
 				myCursorSavedFlag = true;
@@ -224,7 +224,7 @@ void PLP_DirectControlCamera::UpdateInput()
 		if (!myRotationFlags[i])
 			continue;
 		if (cursor && !cursor->IsLocked())
-			cursor->SetShape(locShapes[i]);
+			cursor->SetCursor(-1, locShapes[i], false);
 		(this->*turns[i])(myEdgeRotateRamp);
 	}
 	// 7. Zoom steps, every frame the action is held.

@@ -29,7 +29,7 @@ class PLCO_ControllerOptions;
 class PLCO_GameOptions;
 class PLP_CameraManager;
 class PLP_CameraUnitTable;
-class PLP_CursorInput_StandIn;
+class PLP_Cursor;
 class TVNO_SplinePath;
 
 class PLP_TvnCamera : public PLCO_Persistent<PLP_TvnCamera>
@@ -97,7 +97,7 @@ public:
 		PLCO_ControllerOptions* myControllerOptions = nullptr;
 		const PLCO_GameOptions* myGameOptions = nullptr;
 		PLP_CameraManager* myManager = nullptr;
-		PLP_CursorInput_StandIn* myCursor = nullptr;
+		PLP_Cursor* myCursor = nullptr;
 		const PLP_CameraUnitTable* myUnits = nullptr;
 		// The map's corners (x, z), copied into the bounds.
 		f32 myMapMin[2] = {0.0f, 0.0f};

@@ -11,7 +11,7 @@
 #include "PLCO_Map.h"
 #include "PLP_CameraManager.h"
 #include "PLP_CameraMath.h"
-#include "PLP_CursorInput_StandIn.h"
+#include "PLP_Cursor.h"
 #include "QC_CommandLine.h"
 #include "QI_Input.h"
 #include "QI_InputButton.h"
@@ -33,11 +33,6 @@ namespace
 	constexpr s32 locHalfSpeedKey = 0x53;
 	// Mouse-look: a right click shorter than this flies to the point.
 	constexpr f32 locClickTime = 0.25f;
-	// The cursor shapes of the edge rotations.
-	constexpr s32 locCamRotateLeft = 18;
-	constexpr s32 locCamRotateRight = 19;
-	constexpr s32 locCamRotateUp = 20;
-	constexpr s32 locCamRotateDown = 21;
 
 	f32 locRamp(f32 aRamp)
 	{
@@ -131,7 +126,7 @@ void PLP_TvnCamera::UpdateInput()
 void PLP_TvnCamera::PrivMouseLook(bool& aSkipRestFlag)
 {
 	PLCO_ControllerOptions* controls = myContext.myControllerOptions;
-	PLP_CursorInput_StandIn* cursor = myContext.myCursor;
+	PLP_Cursor* cursor = myContext.myCursor;
 	if (!cursor)
 		return;
 	const bool wantedFlag = controls->IsHeld(PLCO_GameActions::SWITCH_MOUSELOOK) && !myMegamapFlag && !cursor->IsLeftHeld();
@@ -143,7 +138,7 @@ void PLP_TvnCamera::PrivMouseLook(bool& aSkipRestFlag)
 			cursor->SetPosition(mySavedCursor[0], mySavedCursor[1]);
 			// The input handler's mouse-look lock is never set without the
 			// in-game input: the pointer shows again.
-			cursor->ShowSystemPointer(true);
+			cursor->ShowPointer(true);
 		}
 		return;
 	}
@@ -158,15 +153,15 @@ void PLP_TvnCamera::PrivMouseLook(bool& aSkipRestFlag)
 	if (!myMouseLookFlag)
 	{
 		myMouseLookFlag = true;
-		cursor->ShowSystemPointer(false);
+		cursor->ShowPointer(false);
 		mySavedCursor[0] = cursor->GetX();
 		mySavedCursor[1] = cursor->GetY();
 		myRightButtonTimer = 0.0f;
 		myMouseLookGroundHeight = myPosition.y - heightField(myPosition.x, myPosition.z);
 	}
 	const f32 s = controls->GetMouselookSensitivity();
-	const f32 dx = cursor->GetDeltaX();
-	const f32 dy = cursor->GetDeltaY();
+	const f32 dx = cursor->GetMoveX();
+	const f32 dy = cursor->GetMoveY();
 	if (cursor->IsRightHeld())
 	{
 		if (myRightButtonTimer < locClickTime)
@@ -237,7 +232,7 @@ void PLP_TvnCamera::PrivKeyMoves()
 
 void PLP_TvnCamera::PrivScreenEdges()
 {
-	PLP_CursorInput_StandIn* cursor = myContext.myCursor;
+	PLP_Cursor* cursor = myContext.myCursor;
 	if (!cursor)
 		return;
 	const bool lookFlag = myContext.myControllerOptions->IsHeld(PLCO_GameActions::SWITCH_MOUSELOOK);
@@ -258,7 +253,9 @@ void PLP_TvnCamera::PrivScreenEdges()
 	myEdgeRotateRamp = std::min(myEdgeRotateRamp + dt * myRotationAccelerationSpeed, 1.0f);
 	myEdgesMovedFlag = true;
 	const f32 f = locRamp(myEdgeRotateRamp);
-	static const s32 shapes[4] = {locCamRotateLeft, locCamRotateRight, locCamRotateUp, locCamRotateDown};
+	// The cursor kinds of the edge rotations.
+	static const s32 shapes[4] = {PLP_Cursor::KIND_CAM_ROTATE_LEFT, PLP_Cursor::KIND_CAM_ROTATE_RIGHT,
+		PLP_Cursor::KIND_CAM_ROTATE_UP, PLP_Cursor::KIND_CAM_ROTATE_DOWN};
 	void (PLP_TvnCamera::*const turns[4])(f32) = {&PLP_TvnCamera::RotateLeft, &PLP_TvnCamera::RotateRight,
 		&PLP_TvnCamera::RotateUp, &PLP_TvnCamera::RotateDown};
 	for (u32 i = 0; i < 4; ++i)
@@ -266,7 +263,7 @@ void PLP_TvnCamera::PrivScreenEdges()
 		if (!edges[i])
 			continue;
 		if (!cursor->IsLocked())
-			cursor->SetShape(shapes[i]);
+			cursor->SetCursor(-1, shapes[i], false);
 		(this->*turns[i])(f);
 	}
 }

@@ -17,11 +17,11 @@
 
 namespace
 {
-	constexpr f32 locPi = 3.14159265358979f;
+	constexpr f32 locMarkerPi = 3.14159265358979f;
 
 	f32 locWrap(f32 anAngle)
 	{
-		const f32 full = 2.0f * locPi;
+		const f32 full = 2.0f * locMarkerPi;
 		anAngle = std::fmod(anAngle, full);
 		return anAngle < 0.0f ? anAngle + full : anAngle;
 	}
@@ -73,7 +73,7 @@ PLP_SupportWeaponMarker* PLP_SupportWeaponMarker::Create(const PLP_EffectContext
 
 f32 PLP_SupportWeaponMarker::PrivTurn() const
 {
-	return -locWrap(std::atan2(myDirection.x, myDirection.z) + locPi);
+	return -locWrap(std::atan2(myDirection.x, myDirection.z) + locMarkerPi);
 }
 
 QC_Vector3f PLP_SupportWeaponMarker::PrivPathPoint(f32 aTime, QC_Vector3f* aDirectionOut) const

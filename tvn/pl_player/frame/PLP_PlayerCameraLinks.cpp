@@ -1,16 +1,19 @@
 // PLP_Player: what the cinematic and scripted cameras ask of the player's
 // active camera (the camera manager's current camera) and of the view (its
-// units' chatter, whether it plays a replay, the projectiles and support
+// units' chatter, the selection's first unit, whether it plays a replay, the projectiles and support
 // aircraft it shows, its client objects' line tests), installed when the
 // cameras are made. The links reach the live view through GetCurrent, so
 // they answer nothing once the view is gone.
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
 
 #include "PLCO_ProjectileMover.h"
 #include "PLP_CameraManager.h"
 #include "PLP_EffectContainer.h"
 #include "PLP_Projectile.h"
 #include "PLP_SupportWeaponMarker.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitSelection.h"
 #include "TV3D_CinematicCamera.h"
 #include "TVNP_GameObject.h"
 #include "TVNP_GameObjectContainer.h"
@@ -144,10 +147,34 @@ namespace
 			aTopOut = std::max(hit.y, object->GetPosition()->y + object->GetHalfExtents().y);
 		return true;
 	}
+
+	// A cinematic script camera takes the screen from the UI handler, or gives
+	// it back.
+	void locSetInterfaceCinematic(bool anOnFlag)
+	{
+		PLP_Player* view = PLP_Player::GetCurrent();
+		PLP_UIHandler* handler = view ? view->GetUIHandler() : nullptr;
+		if (!handler)
+			return;
+		if (anOnFlag)
+			handler->ResetInput();
+		else
+			handler->ReleaseScriptCamera();
+	}
+
+	// The first living unit of the selection's first squad; -1 without one.
+	s32 locFirstSelectedUnit()
+	{
+		const PLP_Player* view = PLP_Player::GetCurrent();
+		const PLP_UnitSelection* selection = view ? view->GetUnitSelection() : nullptr;
+		const PLP_Unit* unit = selection ? selection->GetFirstUnit() : nullptr;
+		return unit ? s32(unit->myId) : -1;
+	}
 }
 
 void PLP_Player::InstallCameraLinks()
 {
+	TV3D_CinematicCamera::ourLinks.myFirstSelectedUnit = &locFirstSelectedUnit;
 	TV3D_CinematicCamera::ourLinks.myActiveCameraPose = &locCinematicPose;
 	TV3D_CinematicCamera::ourLinks.myGetActiveCameraSpeeds = &locGetSpeeds;
 	TV3D_CinematicCamera::ourLinks.mySetActiveCameraSpeeds = &locSetSpeeds;
@@ -155,6 +182,7 @@ void PLP_Player::InstallCameraLinks()
 	TVNP_ScriptCamera::ourLinks.mySetActivePose = &locSetPose;
 	TVNP_ScriptCamera::ourLinks.myUpdateActiveCamera = &locUpdateCamera;
 	TVNP_ScriptCamera::ourLinks.mySetUnitVoices = &locSetUnitVoices;
+	TVNP_ScriptCamera::ourLinks.mySetInterfaceCinematic = &locSetInterfaceCinematic;
 	TVNP_ScriptCamera::ourLinks.myWatchingReplay = &locWatchingReplay;
 	TVNP_ScriptCamera::ourLinks.myProjectile = &locProjectile;
 	TVNP_ScriptCamera::ourLinks.myEffect = &locEffect;

@@ -1,6 +1,10 @@
 // PLP_Player: the per-frame update on the main thread, the camera
 // transition, and the two worker threads (wind and fog of war).
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
+#include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
+#include "PLP_TvnCamera.h"
 #include "PLP_SpringManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLP_Physics.h"
@@ -189,7 +193,6 @@ void PLP_Player::UpdateCameras()
 	if (!myCameraManager)
 		return;
 	FillCameraUnits(myCameraUnits);
-	myCursor.Update();
 	myCameraManager->Update();
 	myCameraManager->UpdateCurrentCamera();
 	// The renderer's world (with a renderer) or the view's own one.
@@ -445,11 +448,86 @@ bool PLP_Player::PrivIsMatchRunning() const
 
 void PLP_Player::PrivStartMatchPresentation()
 {
-	(void)PrivCall("clear modes and close menus");
-	const bool networkStartFlag = myNetworkPlayFlag && myClientGameMode && myClientGameMode->GetGameState() == 1;
-	myScreens.EnterUIMode(networkStartFlag ? 4 : 2);
-	PrivRecordCall(networkStartFlag ? "ui mode 4" : "ui mode 2");
+	// The match starts in the play layout; the end layouts come when it ends
+	// (PrivEndMatchLayout).
+	PrivRecordCall("clear modes and close menus");
+	PrivRecordCall("ui layout 1");
+	if (myUIHandler)
+	{
+		myUIHandler->ClearModesAndCloseMenus(false);
+		myUIHandler->RequestLayout(PLP_UIHandler::LAYOUT_PLAY);
+	}
 	myMatchStartFlag = true;
+}
+
+void PLP_Player::PrivEndMatchLayout()
+{
+	if (!myUIHandler || !myUIHandler->HasMatchEnded() || myEndLayoutAskedFlag)
+		return;
+	myEndLayoutAskedFlag = true;
+	PrivRecordCall("end layout");
+	myUIHandler->ClearModesAndCloseMenus(true);
+	myUIHandler->RequestLayout(myUIHandler->WantsSummaryAtEnd() ? PLP_UIHandler::LAYOUT_SUMMARY : PLP_UIHandler::LAYOUT_GAME_END);
+}
+
+void PLP_Player::PrivUIHandlerInput()
+{
+	PrivRecordCall("ui handler input");
+	if (myUIHandler)
+		myUIHandler->HandleInput();
+}
+
+bool PLP_Player::PrivUpdateUIHandler()
+{
+	PrivRecordCall("ui handler");
+	return !myUIHandler || myUIHandler->Update();
+}
+
+void PLP_Player::PrivRenderUIHandler()
+{
+	PrivRecordCall("ui handler render");
+	if (myUIHandler)
+		myUIHandler->Render();
+}
+
+void PLP_Player::CancelWorldMouseInput()
+{
+	if (myUIHandler)
+		myUIHandler->CaptureMouse();
+	if (PLP_Cursor* cursor = GetCursor(); cursor && !cursor->IsLocked())
+		cursor->SetCursor(-1, 0, true);
+}
+
+void PLP_Player::FocusCameraOnSquad(s32 aSquad, f32 aSeconds)
+{
+	const PLP_PredefinedSquad* squad = mySquads ? mySquads->GetSquad(aSquad) : nullptr;
+	const PLP_Unit* unit = squad ? squad->GetLeader() : nullptr;
+	const PLP_TvnCamera* camera = PrivCamera();
+	if (!unit || !camera)
+		return;
+	// The camera keeps its height and comes from where it stands, looking at
+	// the unit at the distance its pitch gives.
+	const QC_Vector3f& target = *unit->GetPosition();
+	const QC_Vector3f& from = camera->GetPosition();
+	const f32 height = std::max(from.y - target.y, 1.0f);
+	const f32 pitch = std::clamp(std::fabs(camera->GetPitch()), 0.2f, 1.5f);
+	const f32 distance = height / std::tan(pitch);
+	f32 dx = from.x - target.x;
+	f32 dz = from.z - target.z;
+	const f32 length = std::sqrt(dx * dx + dz * dz);
+	if (length > 0.001f)
+	{
+		dx /= length;
+		dz /= length;
+	}
+	else
+	{
+		dx = 0.0f;
+		dz = -1.0f;
+	}
+	const f32 position[3] = { target.x + dx * distance, from.y, target.z + dz * distance };
+	const f32 lookAt[3] = { target.x, target.y, target.z };
+	StartCameraTransition(position, lookAt, aSeconds);
 }
 
 s32 PLP_Player::Update(bool anInputActiveFlag)
@@ -505,18 +583,22 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 			QC_ERROR("TempInput() failed");
 			return PLAYER_ERROR;
 		}
-		CamPosDebugInfoInput();
-		(void)PrivCall("ui handler input");
-		if (myCameraTransition.myDoneFlag && !myFirstFrameFlag)
+		if (!myUIHandler)
+			CamPosDebugInfoInput();
+		PrivUIHandlerInput();
+		if (myCameraTransition.myDoneFlag && !myFirstFrameFlag && !(myUIHandler && myUIHandler->IsMouseCaptured()))
 			(void)PrivCall("camera scroll");
 	}
+	PrivEndMatchLayout();
 	// 10. The developer view: the debug menu takes the cursor's clicks (the
 	// cursor as the last frame's camera update left it).
 	if (myDeveloperFlag)
 	{
 		(void)PrivCall("debug view");
 		PrivRecordCall("debug menu update");
-		myDebugMenu.Update(PrivDebugMenuMeasure(), myCursor.GetX(), myCursor.GetY(), myCursor.WasLeftPressed(), GetProfile());
+		PLP_Cursor* cursor = GetCursor();
+		myDebugMenu.Update(PrivDebugMenuMeasure(), cursor ? cursor->GetX() : 0.5f, cursor ? cursor->GetY() : 0.5f,
+			cursor && cursor->WasLeftPressed(), GetProfile());
 	}
 	// 11. The match start, once; else the general feedback.
 	if (PrivIsMatchRunning() && !myMatchStartFlag)
@@ -606,7 +688,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	if (myClientCommandPoints)
 		myClientCommandPoints->UpdateAll(frameTime);
 	// 19. The UI handler.
-	if (!PrivCall("ui handler"))
+	if (!PrivUpdateUIHandler())
 	{
 		QC_ERROR("myUIHandler->Update() failed");
 		return PLAYER_ERROR;

@@ -1,6 +1,8 @@
 // PLP_Player: loading the view for a match, in its fixed order, on the play
 // mode's player-loading thread.
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
+#include "QC_CommandLine.h"
 #include "PL3D_PauseMode.h"
 #include "PLP_Physics.h"
 #include "QP_Engine.h"
@@ -22,6 +24,8 @@
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "QC_Debug.h"
+#include "PLP_Building.h"
+#include "PLP_BuildingContainer.h"
 #include "PLP_EffectContainer.h"
 #include "QC_GrowingArray.h"
 #include "QC_Str.h"
@@ -31,6 +35,7 @@
 #include "QR_Render.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_UnitSelection.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_AnimationManager.h"
 #include "TVNO_DeployableType.h"
@@ -79,6 +84,52 @@ void PLP_Player::PrivRecordCall(const char* aName)
 {
 	if (ourCallRecord)
 		ourCallRecord->push_back(aName);
+}
+
+bool PLP_Player::PrivCreateUIHandler()
+{
+	PrivDestroyUIHandler();
+	if (!myGuiManager)
+		return true;
+	PLP_UIHandler::Setup setup;
+	setup.myGuiManager = myGuiManager;
+	setup.myControls = myControllerOptions;
+	setup.mySelection = mySelection.get();
+	setup.myPlayer = this;
+	setup.myGame = myGame;
+	setup.myGamePlayer = this;
+	setup.myTextData = myPlayerData;
+	setup.myTangibleData = Ice::GetMember(myPlayerData, "myTangibleUI", Ice::FAIL_SILENT);
+	setup.myDataRoot = locGameData();
+	setup.myGuiFlags = myGuiFlagsInUse;
+	setup.myCamPosDebugInfo = myCamPosDebugInfo.get();
+	setup.myMultiplayerFlag = myMultiplayerFlag;
+	setup.myReplayFlag = myReplayFlag;
+	setup.myMultipauseFlag = QC_CommandLine::IsPresent("multipause");
+	setup.myCamPosDebugInfoFlag = QC_CommandLine::IsPresent("camposdebuginfo");
+	myUIHandler = PLP_UIHandler::Create(setup);
+	if (!myUIHandler)
+		return false;
+	// The selection asks the handler whether a scripted camera owns the
+	// screen, and ends its order mode.
+	if (mySelection)
+	{
+		PLP_UnitSelection::Context& context = mySelection->GetContext();
+		context.myCinematicFlag = [this]() { return myUIHandler && myUIHandler->IsCinematic(); };
+		context.myClearOrderMode = [this]() {
+			if (!myUIHandler)
+				return;
+			myUIHandler->ForceOrderMode(PLP_UIHandler::ORDER_NONE);
+			myUIHandler->ClearOrderMode();
+		};
+	}
+	return true;
+}
+
+void PLP_Player::PrivDestroyUIHandler()
+{
+	delete myUIHandler;
+	myUIHandler = nullptr;
 }
 
 bool PLP_Player::PrivCall(const char* aName)
@@ -257,6 +308,33 @@ void PLP_Player::PrivCreateBuildings()
 	// A type the mission lacks ends the buildings there; the match goes on.
 	if (myBuildingTypes)
 		(void)myBuildings->Init(*myBuildingTypes);
+}
+
+bool PLP_Player::PrivCreateUnitSelection(const Ice* aTangibleData)
+{
+	PLP_UnitSelection::Context context;
+	context.mySquads = mySquads.get();
+	context.myGame = myGame;
+	context.myPlayer = this;
+	context.myLocalPlayer = PrivLocalRecord();
+	context.myFeedback = myUnitFeedback.get();
+	context.mySquadSelectedFlag = &mySquadSelectedFlag;
+	// The order markers are the view's effects (made before the selection).
+	context.myEffects = myEffects ? &myEffects->GetContext() : nullptr;
+	context.myDataRoot = locGameData();
+	// The attack-building and enter-building markers stand on the client
+	// building of the order's key.
+	context.myBuildingPlace = [this](u32 aBuildingKey, QC_Vector3f& aPositionOut, f32& aRadiusOut, PL3D_Rep*& aModelOut) {
+		const PLP_Building* building = myBuildings ? myBuildings->FindBuilding(s32(aBuildingKey)) : nullptr;
+		if (!building || !building->GetPosition())
+			return false;
+		aPositionOut = *building->GetPosition();
+		aRadiusOut = building->GetRadius();
+		aModelOut = building->GetModel();
+		return true;
+	};
+	mySelection.reset(PLP_UnitSelection::Create(aTangibleData, context));
+	return mySelection != nullptr;
 }
 
 bool PLP_Player::PrivCreateSpecMeshes()
@@ -438,19 +516,21 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	}
 	PrivProgress(90.0f);
 	// 20. The unit selection.
-	if (!Ice::GetMember(myPlayerData, "myTangibleUI", Ice::FAIL_SILENT))
+	const Ice* tangibleData = Ice::GetMember(myPlayerData, "myTangibleUI", Ice::FAIL_SILENT);
+	if (!tangibleData)
 	{
 		QC_ERROR("Failed to find myTangibleUI data!");
 		return false;
 	}
-	if (!PrivCall("create unit selection"))
+	if (!PrivCall("create unit selection") || !PrivCreateUnitSelection(tangibleData))
 	{
 		QC_ERROR("Failed to create unit selection!");
 		return false;
 	}
 	PrivProgress(99.5f);
 	// 21. The UI handler (no message of its own).
-	if (!PrivCall("create ui handler"))
+	PrivRecordCall("create ui handler");
+	if (!PrivCreateUIHandler())
 		return false;
 	// 22. The cameras.
 	PrivRecordCall("create camera manager");
@@ -568,7 +648,7 @@ bool PLP_Player::PrivCreateCameraManager()
 	PLP_TvnCamera::Context context;
 	context.myControllerOptions = myControllerOptions;
 	context.myGameOptions = myGameOptions;
-	context.myCursor = &myCursor;
+	context.myCursor = GetCursor();
 	context.myUnits = &myCameraUnits;
 	if (const PLCO_Map* map = PLCO_Map::GetInstance())
 	{

@@ -2,6 +2,7 @@
 // GUIs a match starts with, the in-game menus over their shared backgrounds,
 // widget flashing and the widget status the game sets.
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
 
 #include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
@@ -206,7 +207,8 @@ bool PLP_Player::ActivateIngameGuis(bool aMultiplayerFlag)
 	}
 	if (myReplayFlag)
 	{
-		myScreens.EnterUIMode(1);
+		if (myUIHandler)
+			myUIHandler->RequestLayout(PLP_UIHandler::LAYOUT_PLAY);
 		(void)myGuiManager->DeactivateGui(QC_HashString("Reinforcements_Menu"));
 	}
 	else if (myNetworkPlayFlag)

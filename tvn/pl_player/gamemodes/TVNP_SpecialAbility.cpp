@@ -23,7 +23,7 @@ namespace
 	// The area models' ids in the effect container.
 	constexpr s32 locAreaModelId = 0x50000000;
 
-	f32 locNow()
+	f32 locAbilityNow()
 	{
 		return QI_Time::ourCurrentTime;
 	}
@@ -116,7 +116,7 @@ bool TVNP_AbstractAbility::Load(const Ice* aData)
 	myDefensiveFlag = type != "OFFENSIVE";
 	const std::string cursor = locAbilityText(visual, "myCursor");
 	myCursor = cursor == "HEAL" ? CURSOR_HEAL : cursor == "DEPLOY" ? CURSOR_DEPLOY : CURSOR_ATTACK;
-	myReadyTime = locNow() + myInitRechargeTime;
+	myReadyTime = locAbilityNow() + myInitRechargeTime;
 	return true;
 }
 
@@ -144,8 +144,8 @@ void TVNP_AbstractAbility::StartRecharge()
 void TVNP_AbstractAbility::StartRecharge(f32 aTime)
 {
 	myRechargeDuration = aTime;
-	myReadyTime = locNow() + aTime;
-	myStateTime = locNow();
+	myReadyTime = locAbilityNow() + aTime;
+	myStateTime = locAbilityNow();
 	myState = STATE_RECHARGING;
 }
 
@@ -162,22 +162,22 @@ void TVNP_AbstractAbility::Disable(bool aDisableFlag)
 void TVNP_AbstractAbility::Enable()
 {
 	myState = STATE_READY;
-	myReadyTime = locNow();
+	myReadyTime = locAbilityNow();
 	myResetFlag = false;
-	myStateTime = locNow();
+	myStateTime = locAbilityNow();
 }
 
 void TVNP_AbstractAbility::Pending()
 {
 	myState = STATE_PENDING;
-	myStateTime = locNow();
+	myStateTime = locAbilityNow();
 }
 
 void TVNP_AbstractAbility::StartProcessing(f32 aDuration)
 {
 	myProcessingDuration = aDuration;
-	myProcessingEndTime = locNow() + aDuration;
-	myStateTime = locNow();
+	myProcessingEndTime = locAbilityNow() + aDuration;
+	myStateTime = locAbilityNow();
 	myState = STATE_PROCESSING;
 	// The local player's unit says it is using the ability.
 	if (ourCommands.mySpeak && myUnit.IsLocalPlayers())

@@ -4,6 +4,7 @@
 // the end of the match's initial phase. Each kept event is handed to the
 // replay recorder first, then acts.
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
 
 #include "PL3D_Rep.h"
 #include "PL3D_RepDamage.h"
@@ -74,7 +75,10 @@ bool PLP_Player::OnInitialPhaseEnd(u8 aValue)
 	{
 		myInitialPhaseFlag = false;
 		if (aValue)
-			myScreens.EnterUIMode(locPlayModeAfterInitialPhase);
+		{
+			if (myUIHandler)
+				myUIHandler->ForceOrderMode(locPlayModeAfterInitialPhase);
+		}
 	}
 	return true;
 }

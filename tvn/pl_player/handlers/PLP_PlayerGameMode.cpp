@@ -5,6 +5,7 @@
 // and the round times (PLP_CommandPoints) and the game-mode data
 // (PLP_GameModeData), and acts on its unit visibility and cameras.
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -18,6 +19,7 @@
 #include "PLP_CameraManager.h"
 #include "PLP_Building.h"
 #include "PL3D_RepDamage.h"
+#include "PLP_UnitSelection.h"
 #include "QC_Debug.h"
 #include "TVNP_Prop.h"
 #include "TVNP_PropContainer.h"
@@ -196,8 +198,13 @@ bool PLP_Player::PrivSetGameModeData_Int(u8 aType, s32 aValue)
 	if (aType == 2 && (aValue == 2 || aValue == 3))
 	{
 		// The match ends: the in-world interface leaves its mode, a
-		// temporary camera ends and the strategy camera behaves normally.
-		myScreens.ClearOrderMode();
+		// temporary camera ends and the strategy camera behaves normally;
+		// the frame asks the end layout.
+		if (myUIHandler)
+		{
+			myUIHandler->ClearOrderMode();
+			myUIHandler->SetMatchEnded(true);
+		}
 		if (myCameraManager)
 		{
 			if (myCameraManager->GetCurrentCamera() != myCameraManager->GetMainCamera())
@@ -215,8 +222,10 @@ bool PLP_Player::PrivSetGameModeData_Int(u8 aType, s32 aValue)
 		// screens; an order mode of the UI handler ends first.
 		if (myGameModeData.GetScreenState(PLP_GameModeData::SCREEN_REINFORCEMENTS) != PLP_GameModeData::SCREEN_STATE_CLOSED_BY_MODE)
 		{
-			myScreens.ClearOrderMode();
-			(void)myScreens.UpdateSelectionObservers();
+			if (myUIHandler)
+				myUIHandler->ClearOrderMode();
+			if (mySelection)
+				(void)mySelection->UpdateObservers();
 		}
 	}
 	myGameModeData.SetInt(aType, aValue);

@@ -8,6 +8,7 @@
 // they are empty, and the events take effect all the same.
 #include "TVNP_VisualConfig.h"
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
 #include "PLP_SoundTrack.h"
 #include "PLP_VoiceChat.h"
 
@@ -106,18 +107,19 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 			return false;
 		}
 		myScreens.RefreshTacticalAids();
-		if (myReplayFlag)
-			myScreens.SetJoinFlag();
-		else if (myNetworkPlayFlag)
+		if (myReplayFlag || !myNetworkPlayFlag)
+		{
+			if (myUIHandler)
+				myUIHandler->SetTeamJoined();
+		}
+		else
 		{
 			myScreens.CloseTeamScreen();
 			if (myMatchModeFlag)
 				myScreens.OpenMatchModeReadyScreen();
-			else
-				myScreens.EnterUIMode(8);
+			else if (myUIHandler)
+				myUIHandler->RequestLayout(PLP_UIHandler::LAYOUT_ROLE);
 		}
-		else
-			myScreens.SetJoinFlag();
 	}
 	else if (aTeam != PrivOwnTeam())
 		PrivRebuildDropZoneMarkers(aSlot);
@@ -228,7 +230,8 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 			QC_ERROR("Player asked to set role without player knowing team!!! Slot: %u", u32(aSlot));
 			return false;
 		}
-		myScreens.SetRoleFlag();
+		if (myUIHandler)
+			myUIHandler->SetRoleChosen();
 		record->myRoleId = u32(aRoleId);
 		myScreens.CloseRoleScreen();
 		myScreens.RebuildTacticalAidButtons();
@@ -237,13 +240,14 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 		{
 			myScreens.RefreshReinforcements();
 			myScreens.RefreshTacticalAids();
-			if (myScreens.IsUIPaused() || !myMultiplayerFlag)
+			if ((myUIHandler && myUIHandler->IsPaused()) || !myMultiplayerFlag)
 			{
 				myScreens.SetCombatScreenFirstMode();
-				myScreens.EnterUIMode(0);
+				if (myUIHandler)
+					myUIHandler->RequestLayout(PLP_UIHandler::LAYOUT_PLAY);
 			}
-			else
-				myScreens.LeaveDropZoneChoice();
+			else if (myUIHandler)
+				myUIHandler->LeaveDropZoneChoice();
 		}
 	}
 	else
@@ -345,13 +349,15 @@ bool PLP_Player::PrivChangeHonors(f32 aDelta)
 
 bool PLP_Player::PrivSendMatchReadyCheck()
 {
-	myScreens.SetMatchReadyFlags(true, true);
+	if (myUIHandler)
+		myUIHandler->SetMatchReadyFlags(true, true);
 	return true;
 }
 
 bool PLP_Player::PrivMatchStarting(f32 anElapsedTime)
 {
-	myScreens.ClearFirstMatchReadyFlag();
+	if (myUIHandler)
+		myUIHandler->ClearMatchReadyPending();
 	myScreens.StartMatchCountdown(QI_Time::ourCurrentTime - anElapsedTime);
 	return true;
 }
@@ -391,10 +397,10 @@ bool PLP_Player::PrivTeamWins(s32 aTeam, u8 aType)
 
 bool PLP_Player::PrivSetPauseState(bool aPausedFlag)
 {
-	if (aPausedFlag)
-		myScreens.PauseUI();
-	else
-		myScreens.ResumeUI();
+	if (myUIHandler && aPausedFlag)
+		myUIHandler->OnPauseStarted();
+	else if (myUIHandler)
+		myUIHandler->OnPauseEnded();
 	// The pause picture behind the paused match, with the objective
 	// browser's settings.
 	if (PL3D_PauseMode* pause = PL3D_PauseMode::GetInstance())
@@ -425,9 +431,11 @@ void PLP_Player::PrivFreezePresentation(bool aFrozenFlag)
 	if (aFrozenFlag)
 	{
 		myEffects->DeleteAllEffects();
-		if (!myReplayFlag)
-			myScreens.EnterUIMode(19);
-		myScreens.ClearOrderMode();
+		if (myUIHandler)
+		{
+			myUIHandler->ForceOrderMode(PLP_UIHandler::ORDER_NONE);
+			myUIHandler->ClearOrderMode();
+		}
 		myFreezeTime = QI_Time::ourCurrentTime;
 		myUnitTable->SetFrozen(true);
 		return;
@@ -592,22 +600,26 @@ bool PLP_Player::PrivUnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier)
 
 void PLP_Player::PrivSetMinimapSelectFlag(bool aFlag)
 {
-	myScreens.SetMinimapSelectFlag(aFlag);
+	if (myUIHandler)
+		myUIHandler->SetMinimapSelectFlag(aFlag);
 }
 
 void PLP_Player::PrivSetOrderPaletteSelectFlag(bool aFlag)
 {
-	myScreens.SetOrderPaletteSelectFlag(aFlag);
+	if (myUIHandler)
+		myUIHandler->SetOrderPaletteSelectFlag(aFlag);
 }
 
 void PLP_Player::PrivSetUIHandlerOption(bool aFlag)
 {
-	myScreens.SetUIHandlerOption(aFlag);
+	if (myUIHandler)
+		myUIHandler->SetOption(aFlag);
 }
 
 void PLP_Player::PrivResetUIHandlerOption()
 {
-	myScreens.ResetUIHandlerOption();
+	if (myUIHandler)
+		myUIHandler->ResetOption();
 }
 
 bool PLP_Player::PrivReserved262(u32 /*aValue0*/, u32 /*aValue1*/, u32 /*aValue2*/)

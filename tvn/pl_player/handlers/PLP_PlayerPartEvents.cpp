@@ -18,6 +18,7 @@
 #include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_UnitSelection.h"
 #include "QC_Debug.h"
 #include "TVNP_SpecialAbility.h"
 
@@ -100,8 +101,8 @@ bool PLP_Player::PrivContainerWillLoad(u16 aContainer, u16 aSquadId, f32 aX, f32
 		const QC_Vector3f centre = squad->GetCenter();
 		const f32 dx = centre.x - aX;
 		const f32 dz = centre.z - aZ;
-		if (dx * dx + dz * dz > locPickupSpotDistance * locPickupSpotDistance)
-			myScreens.ShowLoadPickupSpotMarker(aX, aY, aZ);
+		if (dx * dx + dz * dz > locPickupSpotDistance * locPickupSpotDistance && mySelection)
+			mySelection->ShowPickupSpotMarker(QC_Vector3f(aX, aY, aZ));
 		// 3. Allies picked up in a match with other players.
 		const PLP_Unit* member = squad->GetMemberCount() > 0 ? squad->GetMemberUnit(0) : nullptr;
 		const PLP_Unit* container = myUnitTable->GetUnit(aContainer);

@@ -1,6 +1,7 @@
 // The spawner, drop ship, resupply and tactical-aid message events of the
 // player view, and the announcer it owns.
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -19,6 +20,7 @@
 #include "PLP_TextFormat.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_UnitSelection.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "TVNO_SplinePath.h"
@@ -119,7 +121,13 @@ f32 PLP_Player::GetGroundHeight(f32 anX, f32 aZ)
 
 bool PLP_Player::CanSpawn() const
 {
-	return mySpawnerAvailableFlag && mySpawnerEnabledFlag && myScreens.HasSetDropZone();
+	// The drop zone is the UI handler's; a view without screens (and so
+	// without a handler) goes by its own slot's position in single player,
+	// as the handler's mark would.
+	const u32 slot = GetPlayerIndex();
+	const bool dropZoneFlag = myUIHandler ? myUIHandler->HasSetDropZone()
+										  : !myMultiplayerFlag && slot < myDropZoneSetFlags.size() && myDropZoneSetFlags[slot];
+	return mySpawnerAvailableFlag && mySpawnerEnabledFlag && dropZoneFlag;
 }
 
 bool PLP_Player::PrivSpawnerDeployed(u8 aPlayerId, s32 aTeam, const QC_Vector3f& aLanding, const QC_Vector3f& aDirection,
@@ -248,8 +256,8 @@ bool PLP_Player::PrivSpawnerSetPosition(const QC_Vector3f& aPosition, u8 aPlayer
 	if (aPlayerId == GetPlayerIndex())
 	{
 		(void)myEffects->SetDropZoneMarker(aPlayerId, myPlayerMarkerModel.c_str());
-		if (!myMultiplayerFlag)
-			myScreens.SetDropZoneFlag(true);
+		if (!myMultiplayerFlag && myUIHandler)
+			myUIHandler->SetHasSetDropZone(true);
 	}
 	else
 	{
@@ -306,6 +314,8 @@ bool PLP_Player::PrivSpawnerSpawningDone(u32 aCount, const u16* someUnitIds)
 {
 	QC_LOG("Spawner completed.");
 	myLastSpawnedUnits.assign(someUnitIds, someUnitIds + (someUnitIds ? aCount : 0));
+	if (mySelection)
+		mySelection->SetLastDeliveredSquads(myLastSpawnedUnits);
 	return true;
 }
 

@@ -19,6 +19,7 @@
 #include "PLP_UnitParts_StandIn.h"
 #include "PLP_UnitRelations.h"
 #include "PLP_VisualRep.h"
+#include "PLP_UnitSelection.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "TVNO_StateManager.h"
@@ -101,12 +102,33 @@ bool PLP_Player::PrivUnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 
 	return true;
 }
 
+void PLP_Player::EnableDisbandUnit(bool anEnabledFlag)
+{
+	if (mySelection)
+		mySelection->myEnableDisbandUnitFlag = anEnabledFlag;
+}
+
+void PLP_Player::EnableHoldFire(bool anEnabledFlag)
+{
+	if (mySelection)
+		mySelection->myFireBehaviourChangeFlag = anEnabledFlag;
+}
+
+void PLP_Player::PrivDropUnitFromSelection(const PLP_Unit& aUnit)
+{
+	// Before the squads let the unit go: the selection finds its squads.
+	if (!mySelection)
+		return;
+	mySelection->OnUnitRemoved(aUnit);
+	mySelection->RemoveUnitFromSquads(aUnit.myId);
+}
+
 bool PLP_Player::PrivUnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag)
 {
 	PLP_Unit* unit = PrivFindUnit(aUnit, "unit '%d' did not exist.", false);
 	if (!unit)
 		return false;
-	myScreens.DropUnitFromSelection(aUnit);
+	PrivDropUnitFromSelection(*unit);
 	mySquads->RemoveUnit(*unit, !anIsToBeReplacedBySpecialistFlag);
 	return myUnitTable->RemoveUnit(aUnit);
 }
@@ -125,7 +147,7 @@ bool PLP_Player::PrivUnitDestroy(const DestroyRecord& aRecord)
 		SetLastEventPosition(unit->myPosition.x, unit->myPosition.y, unit->myPosition.z);
 	OnOwnUnitKilled(*unit);
 	PrivKillFeedback(*unit, aRecord.myKiller);
-	myScreens.DropUnitFromSelection(unitId);
+	PrivDropUnitFromSelection(*unit);
 	mySquads->RemoveUnit(*unit, true);
 	const bool deathEffectFlag = unit->myIsVisibleFlag && unit->myBuildingId == PLP_Unit::NO_BUILDING && !unit->GetContainerOf();
 	if (deathEffectFlag)
@@ -333,8 +355,8 @@ bool PLP_Player::PrivUnitSetFireBehaviour(u16 aUnit, s32 aFireBehaviour)
 	if (!unit)
 		return false;
 	unit->myFireBehaviour = aFireBehaviour;
-	if (myScreens.SelectionContainsUnit(aUnit))
-		return myScreens.UpdateSelectionObservers();
+	if (mySelection && mySelection->ContainsUnit(mySelection->GetCurrentSelection(), aUnit))
+		return mySelection->UpdateObservers();
 	return true;
 }
 

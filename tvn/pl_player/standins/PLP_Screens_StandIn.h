@@ -1,10 +1,10 @@
 // PLP_Screens_StandIn: the in-game HUD screens and menus until they exist:
 // the combat screen, the tactical-aid, reinforcement, role, team and
 // match-mode screens, the game events screen, the message box screen, the
-// match countdown, the application's message box and the in-game input's UI
-// handler. It offers only what the player view's built events call and does
-// nothing; where it answers, it answers as screens that are not shown:
-// nothing offered, no message box list, no drop zone set, not paused.
+// match countdown and the application's message box. It offers only what
+// the player view's built events call and does nothing; where it answers, it
+// answers as screens that are not shown: nothing offered, no message box
+// list.
 // Main thread only.
 #pragma once
 
@@ -98,46 +98,15 @@ public:
 	void HideMissionMessageBox(f32 /*aFadeTime*/) {}
 	void PurgeMissionMessageBoxes() {}
 
-	// The in-game input's UI handler and unit selection.
-	void SetJoinFlag() {}
-	void EnterUIMode(s32 aMode) { myUIMode = aMode; }
-	// The last mode entered (-1 none).
-	s32 myUIMode = -1;
-	void SetRoleFlag() {}
-	void SetMatchReadyFlags(bool /*aCheckFlag*/, bool /*aScreenFlag*/) {}
-	void ClearFirstMatchReadyFlag() {}
-	bool IsUIPaused() const { return false; }
-	void PauseUI() {}
-	void ResumeUI() {}
-	void LeaveDropZoneChoice() {}
-	void ClearOrderMode() {}
-	void SetUIHandlerOption(bool /*aFlag*/) {}
-	void ResetUIHandlerOption() {}
-	void SetMinimapSelectFlag(bool /*aFlag*/) {}
-	void SetOrderPaletteSelectFlag(bool /*aFlag*/) {}
 
-	// The user's unit selection as the unit events reach it: a unit that
-	// leaves the table leaves the selection and its groups; nothing is
-	// selected, so no observer is told of a change.
-	void DropUnitFromSelection(u16 /*aUnit*/) {}
-	bool SelectionContainsUnit(u16 /*aUnit*/) const { return false; }
-	bool UpdateSelectionObservers() { return true; }
-
-	// The load pick-up spot marker a transport's load order shows, and the
-	// lines posted to the game-events list: counted.
-	void ShowLoadPickupSpotMarker(f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/) { ++myLoadPickupMarkers; }
+	// The lines posted to the game-events list: counted.
 	void PostGameEventMessage(const char* /*aText*/, f32 /*aSeconds*/) { ++myGameEventMessages; }
-	u32 myLoadPickupMarkers = 0;
 	u32 myGameEventMessages = 0;
 
-	// The reinforcement menu and the UI handler's drop zone as the spawner
-	// events reach them: the menu opens only over an active combat screen;
-	// the drop zone counts as set once the spawner position came.
-	bool HasSetDropZone() const { return myDropZoneSetFlag; }
-	void SetDropZoneFlag(bool aSetFlag) { myDropZoneSetFlag = aSetFlag; }
+	// The reinforcement menu as the spawner events reach it: the menu opens
+	// only over an active combat screen.
 	bool IsCombatScreenActive() const { return myCombatScreenActiveFlag; }
 	void SetReinforcementsMenuActive(bool anActiveFlag) { myReinforcementsMenuActiveFlag = anActiveFlag; }
-	bool myDropZoneSetFlag = false;
 	bool myCombatScreenActiveFlag = false;
 	bool myReinforcementsMenuActiveFlag = false;
 

@@ -14,7 +14,6 @@
 #include "PL3D_Minimap.h"
 #include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
-#include "PLP_CursorInput_StandIn.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 
@@ -40,18 +39,18 @@ public:
 		}
 	}
 
-	// The world point (x, z) of a left press of this frame on the minimap's
-	// rectangle (screen units: left, top, width, height), where the screen
-	// moves the camera. False without a press, off the rectangle or off the
-	// map.
-	static bool GetClickedPoint(const PL3D_Minimap& aMinimap, const PLP_CursorInput_StandIn& aCursor, f32& aWorldXOut,
-		f32& aWorldZOut)
+	// The world point (x, z) of a left press of this frame (aPressedFlag) at
+	// the cursor's position (aCursorX, aCursorY) on the minimap's rectangle
+	// (screen units: left, top, width, height), where the screen moves the
+	// camera. False without a press, off the rectangle or off the map.
+	static bool GetClickedPoint(const PL3D_Minimap& aMinimap, bool aPressedFlag, f32 aCursorX, f32 aCursorY,
+		f32& aWorldXOut, f32& aWorldZOut)
 	{
 		const f32* rect = aMinimap.GetViewport();
-		if (!aCursor.WasLeftPressed() || rect[2] <= 0.0f || rect[3] <= 0.0f)
+		if (!aPressedFlag || rect[2] <= 0.0f || rect[3] <= 0.0f)
 			return false;
-		const f32 x = (aCursor.GetX() - rect[0]) / rect[2] * 2.0f - 1.0f;
-		const f32 y = (aCursor.GetY() - rect[1]) / rect[3] * 2.0f - 1.0f;
+		const f32 x = (aCursorX - rect[0]) / rect[2] * 2.0f - 1.0f;
+		const f32 y = (aCursorY - rect[1]) / rect[3] * 2.0f - 1.0f;
 		return x >= -1.0f && x <= 1.0f && y >= -1.0f && y <= 1.0f && aMinimap.MinimapToWorld(x, y, aWorldXOut, aWorldZOut);
 	}
 };

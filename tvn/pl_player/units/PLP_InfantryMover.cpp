@@ -12,23 +12,23 @@
 
 namespace
 {
-	constexpr f32 locPi = 3.14159265f;
-	constexpr f32 locTwoPi = 6.2831853f;
+	constexpr f32 locMoverPi = 3.14159265f;
+	constexpr f32 locMoverTwoPi = 6.2831853f;
 
 	// Into [-pi, pi).
 	f32 locWrapSigned(f32 anAngle)
 	{
-		f32 a = std::fmod(anAngle + locPi, locTwoPi);
+		f32 a = std::fmod(anAngle + locMoverPi, locMoverTwoPi);
 		if (a < 0.0f)
-			a += locTwoPi;
-		return a - locPi;
+			a += locMoverTwoPi;
+		return a - locMoverPi;
 	}
 	// Into [0, 2 pi).
 	f32 locWrapPositive(f32 anAngle)
 	{
-		f32 a = std::fmod(anAngle, locTwoPi);
+		f32 a = std::fmod(anAngle, locMoverTwoPi);
 		if (a < 0.0f)
-			a += locTwoPi;
+			a += locMoverTwoPi;
 		return a;
 	}
 }

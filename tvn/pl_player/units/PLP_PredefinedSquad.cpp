@@ -84,6 +84,14 @@ PLP_Unit* PLP_PredefinedSquad::GetLeader() const
 	return GetMemberUnit(0);
 }
 
+PLP_Unit* PLP_PredefinedSquad::GetFirstAliveUnit() const
+{
+	for (u32 i = 0; i < GetMemberCount(); ++i)
+		if (PLP_Unit* unit = GetMemberUnit(i); unit && unit->myHealth > 0)
+			return unit;
+	return GetMemberCount() > 0 ? GetMemberUnit(0) : nullptr;
+}
+
 bool PLP_PredefinedSquad::HasLeader() const
 {
 	for (u32 i = 0; i < GetMemberCount(); ++i)

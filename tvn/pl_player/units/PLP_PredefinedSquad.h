@@ -50,6 +50,8 @@ public:
 
 	// Who and where.
 	PLP_Unit* GetLeader() const;
+	// The first member whose unit lives, else the first member's unit.
+	PLP_Unit* GetFirstAliveUnit() const;
 	bool HasLeader() const;
 	QC_Vector3f GetCenter() const;
 	s32 GetPathType() const;

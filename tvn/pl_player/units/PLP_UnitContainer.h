@@ -195,7 +195,8 @@ public:
 	PLP_Unit* PickUnit(const QC_Vector3f& anEnd, const QC_Vector3f& anOrigin, bool anOwnTeamFlag, bool& aScreenHitFlag,
 		bool aSkipRestrictionFlag, s32 aTypeMask, const PickContext& aContext);
 	PLP_Unit* FindUnitAt(f32 aX, f32 aZ) const;
-	// Appends to aList (dropped past aRoom entries).
+	// Appends to aList (dropped past aRoom entries) the units of anOwner
+	// (null: of any owner) that the screen rectangle meets.
 	void CollectUnitsInRect(f32 aX0, f32 aY0, f32 aX1, f32 aY1, std::vector<u16>& aList, u32 aRoom,
 		const PLCO_PlayerInfo* anOwner, const PickContext& aContext) const;
 	void CollectUnitsOfTypeNear(const PLCO_UnitType* aType, const PLCO_PlayerInfo* anOwner, f32 aX, f32 aZ, f32 aRadius,

@@ -20,11 +20,11 @@
 namespace
 {
 	// A missing member reads 0.
-	f32 locFloat(const Ice* aNode, const char* aName)
+	f32 locPartFloat(const Ice* aNode, const char* aName)
 	{
 		return Ice::GetMemberValueFloat(Ice::FAIL_SILENT, aName, aNode);
 	}
-	u32 locSoundId(const Ice* aNode, const char* aName)
+	u32 locPartSoundId(const Ice* aNode, const char* aName)
 	{
 		const char* text = Ice::GetMemberValue(aNode, aName, Ice::FAIL_SILENT);
 		return text && text[0] ? QC_HashString(text) : 0u;
@@ -92,8 +92,8 @@ TVNP_DirectFireModeParasite* TVNP_DirectFireModeParasite::Create(PLP_Unit& aUnit
 	// Each value from whichever block has it; a missing one reads 0.
 	auto value = [&](const char* aName) {
 		if (Ice::GetMember(accuracy, aName, Ice::FAIL_SILENT))
-			return locFloat(accuracy, aName);
-		return locFloat(camera, aName);
+			return locPartFloat(accuracy, aName);
+		return locPartFloat(camera, aName);
 	};
 	part->myMinPenalty = value("myMinPenalty");
 	part->myMaxPenalty = value("myMaxPenalty");
@@ -171,8 +171,8 @@ PLP_SoundSource::~PLP_SoundSource()
 
 void PLP_SoundSource::ReadStartAndStop(const Ice* aData)
 {
-	myStartMovingSound = locSoundId(aData, "myStartMovingSound");
-	myStopMovingSound = locSoundId(aData, "myStopMovingSound");
+	myStartMovingSound = locPartSoundId(aData, "myStartMovingSound");
+	myStopMovingSound = locPartSoundId(aData, "myStopMovingSound");
 }
 
 void PLP_SoundSource::StepMoving(bool aMovingFlag)

@@ -197,7 +197,7 @@ void PLP_UnitContainer::CollectUnitsInRect(f32 aX0, f32 aY0, f32 aX1, f32 aY1, s
 		return;
 	for (PLP_Unit* unit : mySlots)
 	{
-		if (!unit || !IsPickable(*unit) || unit->myBuildingId != PLP_Unit::NO_BUILDING || !unit->myOwner || unit->myOwner != anOwner)
+		if (!unit || !IsPickable(*unit) || unit->myBuildingId != PLP_Unit::NO_BUILDING || !unit->myOwner || (anOwner && unit->myOwner != anOwner))
 			continue;
 		bool takenFlag = false;
 		f32 screen[2] = { 0.0f, 0.0f };

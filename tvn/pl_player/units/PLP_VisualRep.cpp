@@ -49,7 +49,7 @@ namespace
 	}
 
 	// The view's own sequence: the simulation's generators must not move.
-	QC_Rand15Sequence locRandom;
+	QC_Rand15Sequence locRepRandom;
 
 	f32 locClampedAsin(f32 aValue)
 	{
@@ -59,7 +59,7 @@ namespace
 
 f32 PLP_VisualRep::DrawRandom()
 {
-	return f32(locRandom.Next()) / 32768.0f;
+	return f32(locRepRandom.Next()) / 32768.0f;
 }
 
 s32 PLP_VisualRep::GetLodClass(s32 aType, s32 aCategory)

@@ -91,14 +91,14 @@ void PLP_DominationBar::PrivUpdateRect()
 	myRect[3] = myY + myHeight;
 }
 
-s32 PLP_DominationBar::DestructionLevel(f32 anAverage) const
+s32 PLP_DominationBar::DestructionLevel(f32 anAverage, const f32 (&someThresholds)[3])
 {
 	const f32 destruction = std::min(anAverage * 4.0f, 1.0f);
-	if (destruction > myThresholds[2])
+	if (destruction > someThresholds[2])
 		return 3;
-	if (destruction > myThresholds[1])
+	if (destruction > someThresholds[1])
 		return 2;
-	if (destruction > myThresholds[0])
+	if (destruction > someThresholds[0])
 		return 1;
 	return 0;
 }

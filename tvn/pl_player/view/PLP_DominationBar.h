@@ -76,7 +76,8 @@ public:
 
 	// The destruction level of a grid average: the average times 4 (at most
 	// 1) against the three thresholds.
-	s32 DestructionLevel(f32 anAverage) const;
+	s32 DestructionLevel(f32 anAverage) const { return DestructionLevel(anAverage, myThresholds); }
+	static s32 DestructionLevel(f32 anAverage, const f32 (&someThresholds)[3]);
 	s32 GetAnimationLevel() const { return myAnimationLevel; }
 	// The split point of the last split draw (x, y in screen fractions).
 	const f32* GetSplitPoint() const { return mySplitPoint; }

@@ -1,6 +1,7 @@
 #include "PLP_Player.h"
 
 #include "PLP_GeneralFeedback.h"
+#include "PLP_UnitSelection.h"
 #include "PLP_Physics.h"
 
 #include "AutoProp.h"
@@ -99,6 +100,8 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
 	myStartingUnitTypes[1] = aSetup.myStartingUnitTypes[1];
 	myGuiManager = aSetup.myGuiManager;
+	if (aSetup.myGuiFlags)
+		myGuiFlagsInUse = aSetup.myGuiFlags;
 	myTeamSlots.Reset();
 	// The saved members, loaded here when a save game is being loaded.
 	(void)AddMemoryMember("mySpawnerEnabledFlag", &mySpawnerEnabledFlag);
@@ -148,10 +151,20 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	};
 }
 
+void PLP_Player::SetGame(PLCO_IGame* aGame)
+{
+	myGame = aGame;
+	if (mySelection)
+		mySelection->GetContext().myGame = aGame;
+}
+
 PLP_Player::~PLP_Player()
 {
+	// The selection first: its observers and orders reach the rest.
+	mySelection.reset();
 	// The workers stop first.
 	PrivStopThreads();
+	PrivDestroyUIHandler();
 	PrivRemoveCommands();
 	PrivReleaseAbilityLinks();
 	// The ambience fades out; the sources and the music go.

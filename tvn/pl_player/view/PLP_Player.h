@@ -33,7 +33,7 @@
 #include "PLP_BuildingRelations.h"
 #include "PLP_CameraUnitTable.h"
 #include "PLP_ClientCommands.h"
-#include "PLP_CursorInput_StandIn.h"
+#include "PLP_Cursor.h"
 #include "PLP_2DAudio.h"
 #include "PLP_DemoRecorder.h"
 #include "PLP_EventTable.h"
@@ -100,6 +100,7 @@ class PLP_SquadContainer;
 class PLP_GeneralFeedback;
 class PLP_Unit;
 class PLP_UnitContainer;
+class PLP_UnitSelection;
 class PLP_BuildingContainer;
 class PLP_MapAreaExporter;
 class TVNO_BuildingTypeSet;
@@ -118,6 +119,7 @@ class QG_Widget;
 class QT_Thread;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
+class PLP_UIHandler;
 class TVNP_CommandPoint;
 class TVNP_CommandPointContainer;
 class TVNP_PerimeterPoint;
@@ -225,6 +227,10 @@ public:
 		// The GUI manager the in-game screens live in (not owned; null:
 		// none, the screens cannot be made).
 		QG_Manager* myGuiManager = nullptr;
+		// The application's three GUI flags (drawn, switched on by the toggle
+		// key, the in-game main menu open) that the UI handler works on; null:
+		// the view's own.
+		bool* myGuiFlags = nullptr;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -305,8 +311,9 @@ public:
 	bool IsLOSCheatOn() const { return myLOSCheatFlag; }
 	PLCO_IGame* GetGame() const { return myGame; }
 	// The game the view's commands go to when it is made after the view
-	// (a replay's player); null for none. Links made at Init keep theirs.
-	void SetGame(PLCO_IGame* aGame) { myGame = aGame; }
+	// (a replay's player); null for none. Links made at Init keep theirs;
+	// the unit selection's orders go to the new game.
+	void SetGame(PLCO_IGame* aGame);
 
 	// --- Administrator commands (PLP_PlayerAdmin.cpp) ---
 	// The client vote handler lets a vote start now (none in progress).
@@ -402,6 +409,11 @@ public:
 	// points' maximum): the spawner's two flags and the single-player look-at
 	// point.
 	bool IsSpawnerEnabled() const { return mySpawnerEnabledFlag; }
+	// The match settings fix the sides.
+	bool HasPresetTeams() const { return myPresetTeamsFlag; }
+	// The main camera moves over aSeconds to look at the squad's first
+	// living unit as it looks now; nothing for a squad the list lacks.
+	void FocusCameraOnSquad(s32 aSquad, f32 aSeconds);
 	bool IsSpawnerAvailable() const { return mySpawnerAvailableFlag; }
 	const f32* GetSPLookAtPosition() const { return mySPLookAtPosition; }
 
@@ -448,6 +460,14 @@ public:
 	bool FlashReinforcementButton(u32 aKey, f32 aDuration, u32 aColor);
 	bool FlashOrderPaletteButton(u32 aKey, f32 aDuration, u32 aColor);
 	PLP_Screens_StandIn& GetScreens() { return myScreens; }
+	// The match's UI handler, made by Init over the view's GUI manager (null
+	// before, and for a view without screens).
+	PLP_UIHandler* GetUIHandler() const { return myUIHandler; }
+	// The three GUI flags the UI handler works on: drawn, switched on by the
+	// toggle key, the in-game main menu open.
+	const bool* GetGuiFlags() const { return myGuiFlagsInUse; }
+	// A screen used the mouse this frame: the world drops its click.
+	void CancelWorldMouseInput();
 	// Switches the in-game menus over the shared backgrounds; empty names:
 	// none. The GUI manager's answer for the background.
 	bool SwitchIngameMenu(const char* aMenu, const char* aSecondMenu);
@@ -511,6 +531,10 @@ public:
 	// The local player's units' voices, and the cells in combat that choose
 	// their lines.
 	PLP_UnitFeedback& GetUnitFeedback() const { return *myUnitFeedback; }
+	// The local player's unit selection: made by the loading (Init), null
+	// before. The first-time tips' mark that a squad was selected.
+	PLP_UnitSelection* GetUnitSelection() const { return mySelection.get(); }
+	bool mySquadSelectedFlag = false;
 	PLP_CombatGrid& GetCombatGrid() { return myCombatGrid; }
 
 	// --- Per-frame mechanisms ---
@@ -565,8 +589,9 @@ public:
 	// frame runs their input and update and hands the current camera's
 	// picture to the visual world.
 	PLP_CameraManager* GetCameraManager() const { return myCameraManager.get(); }
-	// What the cameras read of the cursor and of the client units.
-	PLP_CursorInput_StandIn& GetCursor() { return myCursor; }
+	// The program's cursor, which the cameras read (null when none was
+	// made); and what they read of the client units.
+	PLP_Cursor* GetCursor() const { return PLP_Cursor::GetInstance(); }
 	PLP_CameraUnitTable& GetCameraUnits() { return myCameraUnits; }
 	// The client unit table as the cameras read it (UpdateCameras takes it
 	// before the cameras run): each slot's unit, position, orientation,
@@ -1127,6 +1152,10 @@ public:
 	/* 266 */ void ResetUIHandlerOption() override;
 
 	bool NeedsPathingUpdates() const override { return myOwnNavMeshFlag; }
+	// A script's switches of disbanding and of the fire behaviour: kept by
+	// the unit selection (nothing before it is made).
+	void EnableDisbandUnit(bool anEnabledFlag) override;
+	void EnableHoldFire(bool anEnabledFlag) override;
 	// The script model's bone sound (PLP_EffectContainer::BindSoundToGenericModel).
 	bool BindGenericModelSoundToBone(s32 anId, const char* aSoundName, const char* aBoneName) override;
 
@@ -1138,6 +1167,15 @@ private:
 	static void PrivRecordCall(const char* aName);
 	// Calls the stand-in's operation aName (recorded): its answer.
 	bool PrivCall(const char* aName);
+	// The UI handler over the GUI manager (none without one); false when it
+	// cannot be made. Its frame steps, each nothing without a handler.
+	[[nodiscard]] bool PrivCreateUIHandler();
+	void PrivDestroyUIHandler();
+	void PrivUIHandlerInput();
+	[[nodiscard]] bool PrivUpdateUIHandler();
+	void PrivRenderUIHandler();
+	// The match has ended (a winner is known): the end layout, once.
+	void PrivEndMatchLayout();
 	void PrivProgress(f32 aProgress);
 	void PrivReadDropships(const Ice* aGameData);
 	void PrivReadAutoProps();
@@ -1146,6 +1184,9 @@ private:
 	[[nodiscard]] bool PrivCreateProps();
 	// The map's roads and surround meshes; true without a mission.
 	[[nodiscard]] bool PrivCreateSpecMeshes();
+	// The loading's unit selection over the view's squads, game, voice
+	// feedback and clock; false when it cannot be made.
+	[[nodiscard]] bool PrivCreateUnitSelection(const Ice* aTangibleData);
 	// The mission's building types and the buildings.
 	void PrivCreateBuildings();
 	// The moving units knock fences over; the falling fences fall.
@@ -1276,6 +1317,8 @@ private:
 	bool PrivUnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading,
 		s32 aCurrentHealth, s32 aCurrentFireBehaviour, f32 aCurrentExperience, s32 aSquadId, s32 aFortificationId,
 		u8 aDirectFirePlayerSlot, bool anIsReplacementUnitFlag, s32 aSpawnSource);
+	// A unit leaves the selection, its groups and their squads' members.
+	void PrivDropUnitFromSelection(const PLP_Unit& aUnit);
 	bool PrivUnitRemove(u16 aUnit, bool anIsToBeReplacedBySpecialistFlag);
 	bool PrivUnitDestroy(const DestroyRecord& aRecord);
 	bool PrivUnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, f32 aLookPitch, f32 aRoll, u8 aShooterCount,
@@ -1515,6 +1558,7 @@ private:
 	std::unique_ptr<PLP_SoundSourceContainer> mySoundSources;
 	PLP_CombatGrid myCombatGrid;
 	std::unique_ptr<PLP_UnitFeedback> myUnitFeedback;
+	std::unique_ptr<PLP_UnitSelection> mySelection;
 	// A local player's unit (aUnit) that loses more than 5 % of its health
 	// in a hit says so; every hit puts the cells around it in combat.
 	void PrivUnitHealthFeedback(PLP_Unit& aUnit, s32 aHealth);
@@ -1544,7 +1588,6 @@ private:
 	ManagedSound myOverlaySounds[3];
 	PLCO_ControllerOptions* myControllerOptions = nullptr;
 	const PLCO_GameOptions* myGameOptions = nullptr;
-	PLP_CursorInput_StandIn myCursor;
 	PLP_CameraUnitTable myCameraUnits;
 	std::unique_ptr<PLP_CameraManager> myCameraManager;
 	bool PrivCreateCameraManager();
@@ -1582,6 +1625,11 @@ private:
 	PL3D_World_StandIn myWorld;
 	PLP_UnitPresentation_StandIn myUnitPresentation;
 	PLP_Screens_StandIn myScreens;
+	// Owned; deleted by PrivDestroyUIHandler (frame/PLP_PlayerInit.cpp).
+	PLP_UIHandler* myUIHandler = nullptr;
+	bool myGuiFlags[3] = { true, true, false };
+	bool* myGuiFlagsInUse = myGuiFlags;
+	bool myEndLayoutAskedFlag = false;
 	// --- The game modes' client objects (frame/PLP_PlayerModeObjects.cpp) ---
 	void PrivMakeModeObjects();
 	void PrivInitModeObjects();

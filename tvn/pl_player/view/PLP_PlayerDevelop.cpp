@@ -106,7 +106,7 @@ void PLP_Player::Render()
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance(); drawer && myBuildings && GetVisualWorld())
 		myBuildings->DrawSlotMarkers(*drawer, *GetVisualWorld(), PrivOwnTeam());
 	(void)PrivCall("command point update");
-	(void)PrivCall("ui handler render");
+	PrivRenderUIHandler();
 	// The bridges' health bars.
 	PrivRecordCall("prop container render");
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance(); drawer && myProps && GetVisualWorld())
@@ -219,8 +219,9 @@ bool PLP_Player::StartMapAreaExport(const char* anExportPath)
 	links.myRender = render;
 	links.myDrawer = QG_GuiDrawer::GetInstance();
 	myMapAreaExporter = std::make_unique<PLP_MapAreaExporter>(path.c_str(), wide.GetText(), mapName.c_str(), links);
-	myMapAreaLeftHeldFlag = myCursor.IsLeftHeld();
-	myMapAreaRightHeldFlag = myCursor.IsRightHeld();
+	const PLP_Cursor* cursor = GetCursor();
+	myMapAreaLeftHeldFlag = cursor && cursor->IsLeftHeld();
+	myMapAreaRightHeldFlag = cursor && cursor->IsRightHeld();
 	return true;
 }
 
@@ -229,13 +230,16 @@ void PLP_Player::PrivUpdateMapAreaExporter()
 	if (!myMapAreaExporter)
 		return;
 	PLP_MapAreaExporter::Frame frame;
-	frame.myCursorX = myCursor.GetX();
-	frame.myCursorY = myCursor.GetY();
+	PLP_Cursor* cursor = GetCursor();
+	frame.myCursorX = cursor ? cursor->GetX() : 0.5f;
+	frame.myCursorY = cursor ? cursor->GetY() : 0.5f;
 	// A click is a button going down this frame.
-	frame.myLeftClickFlag = myCursor.IsLeftHeld() && !myMapAreaLeftHeldFlag;
-	frame.myRightClickFlag = myCursor.IsRightHeld() && !myMapAreaRightHeldFlag;
-	myMapAreaLeftHeldFlag = myCursor.IsLeftHeld();
-	myMapAreaRightHeldFlag = myCursor.IsRightHeld();
+	const bool leftHeldFlag = cursor && cursor->IsLeftHeld();
+	const bool rightHeldFlag = cursor && cursor->IsRightHeld();
+	frame.myLeftClickFlag = leftHeldFlag && !myMapAreaLeftHeldFlag;
+	frame.myRightClickFlag = rightHeldFlag && !myMapAreaRightHeldFlag;
+	myMapAreaLeftHeldFlag = leftHeldFlag;
+	myMapAreaRightHeldFlag = rightHeldFlag;
 	frame.myNow = f32(QI_Time::ourRealCurrentTime.load());
 	myMapAreaExporter->Update(frame);
 	if (myMapAreaExporter->IsDone())
@@ -269,7 +273,8 @@ PLP_Player::StatsLines PLP_Player::GetStatsLines() const
 	// water level.
 	QC_Vector3f hit;
 	const PLCO_Map* map = PLCO_Map::GetInstance();
-	if (map && ScreenToWorld(myCursor.GetX(), myCursor.GetY(), myCameraManager.get(), hit))
+	PLP_Cursor* cursor = GetCursor();
+	if (map && cursor && ScreenToWorld(cursor->GetX(), cursor->GetY(), myCameraManager.get(), hit))
 	{
 		f32 objects = 0.0f;
 		if (!map->GetObjectY(hit.x, hit.z, objects))

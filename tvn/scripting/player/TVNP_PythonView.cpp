@@ -19,9 +19,11 @@
 #include "PLP_CameraManager.h"
 #include "PLP_Player.h"
 #include "PLP_TvnCamera.h"
+#include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_UnitSelection.h"
 #include "PL3D_World.h"
-#include "PLP_CursorInput_StandIn.h"
+#include "PLP_Cursor.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QR_Console.h"
@@ -243,14 +245,35 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
-	PyObject* GetSelectedUnits(PyObject*, PyObject*) { return PyList_New(0); }
+	const PLP_UnitSelection* locSelection()
+	{
+		const PLP_Player* view = PLP_Player::GetCurrent();
+		return view ? view->GetUnitSelection() : nullptr;
+	}
 
+	// The members of every selected squad, squad by squad.
+	PyObject* GetSelectedUnits(PyObject*, PyObject*)
+	{
+		const PLP_UnitSelection* selection = locSelection();
+		const std::vector<u16> units = selection ? selection->GetSelectedUnitIds() : std::vector<u16>();
+		PyObject* list = PyList_New(Py_ssize_t(units.size()));
+		if (!list)
+			return nullptr;
+		for (size_t i = 0; i < units.size(); ++i)
+			PyList_SET_ITEM(list, Py_ssize_t(i), PyLong_FromLong(units[i]));
+		return list;
+	}
+
+	// The first living unit of the first selected squad; -1 without one (the
+	// in-world interface keeps no unit groups of its own to fall back on).
 	PyObject* GetSelectedUnit(PyObject*, PyObject* anArguments)
 	{
 		s32 flag = 1;
 		if (!PyArg_ParseTuple(anArguments, "|i", &flag))
 			return nullptr;
-		return PyLong_FromLong(-1);
+		const PLP_UnitSelection* selection = locSelection();
+		const PLP_Unit* unit = selection ? selection->GetFirstUnit() : nullptr;
+		return PyLong_FromLong(unit ? long(unit->myId) : -1L);
 	}
 
 	PyObject* UndoSelection(PyObject*, PyObject*)
@@ -339,7 +362,8 @@ namespace
 	{
 		PLP_Player* view = PLP_Player::GetCurrent();
 		QC_Vector3f point;
-		if (!view || !view->ScreenToWorld(view->GetCursor().GetX(), view->GetCursor().GetY(), view->GetCameraManager(), point))
+		PLP_Cursor* cursor = view ? view->GetCursor() : nullptr;
+		if (!cursor || !view->ScreenToWorld(cursor->GetX(), cursor->GetY(), view->GetCameraManager(), point))
 			Py_RETURN_NONE;
 		return TVNO_PythonC::QC_Vector3f2PyPosition(point.x, point.y, point.z);
 	}

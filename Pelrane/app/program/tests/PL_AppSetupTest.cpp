@@ -14,7 +14,7 @@
 #include "PLCO_ModList.h"
 #include "PLCO_ProfileManager.h"
 #include "PLP_ChatManager.h"
-#include "PLP_Cursor_StandIn.h"
+#include "PLP_Cursor.h"
 #include "PLP_VoiceChat.h"
 #include "QVoip_AudioDeviceMiles.h"
 #include "PLVORN_Client_StandIn.h"
@@ -309,7 +309,7 @@ TEST_F(PL_AppSetupTest, TheFullScreenSwitchIsRefusedWhileLoadingAndSwitchesOther
 	EXPECT_STREQ("Switched to fullscreen mode.", output) << myLog.Joined();
 	EXPECT_TRUE(myApp->GetRender()->IsFullscreen());
 	EXPECT_TRUE(Options().myFullscreenFlag);
-	EXPECT_TRUE(myApp->GetCursor()->IsLive());
+	EXPECT_TRUE(myApp->GetCursor()->IsEnabled());
 
 	EXPECT_TRUE(myApp->ToggleFullscreen(output));
 	EXPECT_STREQ("Switched to windowed mode.", output);

@@ -18,7 +18,7 @@
 #include "PL_PlayState.h"
 #include "PL_SinglePlayerMode.h"
 #include "PL3D_Render.h"
-#include "PLP_Cursor_StandIn.h"
+#include "PLP_Cursor.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QG_Manager.h"
@@ -165,6 +165,7 @@ namespace
 	TEST_F(PL_AppStatesTest, ScriptedEventsGoFromTheMenuToAMatchToACutsceneAndBack)
 	{
 		GetWindowState_PC().mySystemCursorFlag = true;
+		myApp->GetCursor()->SetSystemPointer(true);
 		auto* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
 		ASSERT_NE(nullptr, render);
 		myApp->GetNavigator().SetEvent(EVENT_END_CREDITS);
@@ -208,7 +209,7 @@ namespace
 		EXPECT_FALSE(myApp->myMissionCutsceneFlag);
 		// The cutscene saved the cursor's position; the menu makes it live
 		// again.
-		EXPECT_FALSE(myApp->GetCursor()->IsLive());
+		EXPECT_FALSE(myApp->GetCursor()->IsEnabled());
 		EXPECT_EQ(1, myLog.CountEndingWith("Event was EVENT_SET_CAMPAIGN_STATE, set to EVENT_SET_CUTSCENE_STATE"));
 
 		// The first frame starts the movie; a press skips it (or it has
@@ -228,7 +229,7 @@ namespace
 		EXPECT_EQ(1, myLog.CountEndingWith("Event was EVENT_OK, set to EVENT_CUTSCENE_FINISHED")) << myLog.Joined();
 		EXPECT_EQ(1, myLog.CountEndingWith("PL_App::SetIdleState()"));
 		EXPECT_EQ("movies/menu.bik", myApp->GetBackdropFile());
-		EXPECT_TRUE(myApp->GetCursor()->IsLive());
+		EXPECT_TRUE(myApp->GetCursor()->IsEnabled());
 		// The system cursor is shown as often as it was hidden.
 		EXPECT_EQ(cursorCount, render->myCursorDisplayCount);
 	}

@@ -10,7 +10,7 @@
 #include "PLCO_GameOptions.h"
 #include "PLCO_ProfileManager.h"
 #include "PLP_ChatManager.h"
-#include "PLP_Cursor_StandIn.h"
+#include "PLP_Cursor.h"
 #include "PLP_Log.h"
 #include "PLP_Physics.h"
 #include "PL_App.h"
@@ -463,10 +463,13 @@ namespace
 		ASSERT_NE(nullptr, app);
 		QG_Widget* widget = reinterpret_cast<QG_Widget*>(&myFile);
 		app->GetCursor()->myDragWidget = widget;
-		app->GetCursor()->myLeftButtonDownFlag = true;
+		// The window procedure's press holds the button for the frame; the
+		// release is the next frame's.
+		EXPECT_TRUE(app->GetCursor()->QueueClick(10, 10, 0, true));
+		EXPECT_TRUE(app->GetCursor()->QueueClick(10, 10, 0, false));
 		EXPECT_TRUE(app->Update());
+		EXPECT_TRUE(app->GetCursor()->IsButtonDown(0));
 		EXPECT_EQ(widget, app->GetCursor()->myDragWidget);
-		app->GetCursor()->myLeftButtonDownFlag = false;
 		EXPECT_TRUE(app->Update());
 		EXPECT_EQ(nullptr, app->GetCursor()->myDragWidget);
 	}

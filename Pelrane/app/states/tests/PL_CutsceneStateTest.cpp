@@ -13,7 +13,7 @@
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
 #include "PLCO_ProfileManager.h"
-#include "PLP_Cursor_StandIn.h"
+#include "PLP_Cursor.h"
 #include "PLP_SoundTrack.h"
 #include "QS2_Engine.h"
 #include "QG_BinkMovie.h"
@@ -413,6 +413,7 @@ namespace
 	TEST_F(PL_AppCutsceneTest, OneMovieTakesTheCursorStopsTheSoundTrackAndMakesTheState)
 	{
 		GetWindowState_PC().mySystemCursorFlag = true;
+		myApp->GetCursor()->SetSystemPointer(true);
 		ASSERT_NO_FATAL_FAILURE(StartMusic());
 		const s32 before = CursorDisplayCount();
 		ASSERT_TRUE(myApp->SetCutsceneStateForMovie("movies/briefing.bik", "movies/briefing_subtitles.ice"));
@@ -422,8 +423,8 @@ namespace
 		EXPECT_EQ(state->GetEntries()[0].myMovieFile, "movies/briefing.bik");
 		EXPECT_EQ(state->GetEntries()[0].mySubtitleFile, "movies/briefing_subtitles.ice");
 		// Clicks are no longer queued; the track is stopped.
-		EXPECT_FALSE(myApp->GetCursor()->IsLive());
-		EXPECT_FALSE(myApp->GetCursor()->AddClick(1, 2, 0, true));
+		EXPECT_FALSE(myApp->GetCursor()->IsEnabled());
+		EXPECT_FALSE(myApp->GetCursor()->QueueClick(1, 2, 0, true));
 		EXPECT_EQ(nullptr, myApp->GetSoundTrack()->GetInstance());
 		EXPECT_TRUE(myApp->GetSoundTrack()->GetDefinition().myFile.empty());
 		// The hand-over hides the system cursor once, the state once more.
@@ -436,10 +437,11 @@ namespace
 		EXPECT_EQ(CursorDisplayCount(), before - 2);
 		// Without the system cursor only the state hides it.
 		GetWindowState_PC().mySystemCursorFlag = false;
-		myApp->GetCursor()->SetLive(true);
+		myApp->GetCursor()->SetSystemPointer(false);
+		myApp->GetCursor()->SetEnabled(true);
 		ASSERT_TRUE(myApp->SetCutsceneStateForMovie("movies/outro.bik", nullptr));
 		EXPECT_EQ(CursorDisplayCount(), before - 2);
-		EXPECT_FALSE(myApp->GetCursor()->IsLive());
+		EXPECT_FALSE(myApp->GetCursor()->IsEnabled());
 	}
 
 	TEST_F(PL_AppCutsceneTest, TheIntroListMakesTheStateAndAnEmptyListFails)
@@ -455,7 +457,7 @@ namespace
 		EXPECT_EQ(state->GetEntries().size(), 2u);
 		// A list leaves the music alone.
 		EXPECT_NE(nullptr, myApp->GetSoundTrack()->GetInstance());
-		EXPECT_FALSE(myApp->GetCursor()->IsLive());
+		EXPECT_FALSE(myApp->GetCursor()->IsEnabled());
 		EXPECT_FALSE(myLog.Contains("failed to create state."));
 
 		// No list: the state before is gone and none is made.

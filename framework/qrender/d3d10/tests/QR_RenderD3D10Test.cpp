@@ -677,6 +677,53 @@ TEST(QR_RenderD3D10Setup, SetupGivesTheGeneratorsTheDirect3D10Contract)
 	QR_VertexShaderSettings::ourSettings = old;
 }
 
+// Mesa's software rasterizers by their GL_RENDERER text; a GPU's is none.
+TEST(QR_RenderD3D10Setup, SoftwareRasterizersAreKnownByTheirRendererName)
+{
+	struct Case
+	{
+		const char* myName;
+		bool mySoftwareFlag;
+	};
+	const Case cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, {"softpipe", true},
+		{"Mesa DRI swrast", true}, {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+		{"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false}, {"AMD Radeon RX 580 (radeonsi, polaris10)", false},
+		{"", false}, {nullptr, false}};
+	for (const Case& c : cases)
+		EXPECT_EQ(QR_RenderD3D10::IsSoftwareRasterizer(c.myName), c.mySoftwareFlag) << (c.myName ? c.myName : "null");
+}
+
+// With anisotropic filtering asked for, the anisotropic samplers carry it on
+// a GPU and leave it off on a software rasterizer, whose taps it does not
+// bound (the plain samplers never carry it).
+TEST(QR_RenderD3D10Setup, AnisotropicSamplersCarryTheAnisotropyButOnASoftwareRasterizer)
+{
+	QR_GlTestContext context;
+	ASSERT_TRUE(context.IsReady());
+	QR_RenderD3D10::ourContext = &context.Get();
+	{
+		QR_RenderD3D10 render;
+		render.mySettings.myWidth = 8;
+		render.mySettings.myHeight = 8;
+		render.mySettings.myAnisoFilteringValue = 2;
+		render.mySettings.myTextureFilterMethod = 6;
+		ASSERT_TRUE(render.SetupDevice());
+		const bool softwareFlag =
+			QR_RenderD3D10::IsSoftwareRasterizer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+		for (s32 code = 0; code < 4; ++code)
+		{
+			GLfloat plain = 0.0f;
+			GLfloat anisotropic = 0.0f;
+			glGetSamplerParameterfv(render.mySamplers[QR_RenderD3D10::GetSamplerIndex(code, false)], 0x84FE, &plain);
+			glGetSamplerParameterfv(render.mySamplers[QR_RenderD3D10::GetSamplerIndex(code, true)], 0x84FE, &anisotropic);
+			EXPECT_EQ(plain, 1.0f) << "code " << code;
+			EXPECT_EQ(anisotropic, softwareFlag ? 1.0f : 2.0f) << "code " << code;
+		}
+		render.ReleaseDX(false);
+	}
+	QR_RenderD3D10::ourContext = nullptr;
+}
+
 // Type 2 through the renderer factory, with no window system and no context
 // installed: Open makes a headless context, Init skips the device window and
 // sets the device up with its surface of nothing (read from the data

@@ -1,6 +1,7 @@
 // Frames of the harbor with the demo models in it: the death-effect draw
 // list stays bounded over many frames, with and without the water
-// reflection, and a plain model in view is updated and queued by the frame.
+// reflection, a plain model in view is updated and queued by the frame, and
+// the reflection draws a surround mesh once.
 #include "PL3D_WorldRepsTestSupport.h"
 
 #include "MapRenderer.h"
@@ -16,12 +17,16 @@
 #include "QC_Matrix33.h"
 #include "QR_Camera.h"
 #include "QR_MainObject.h"
+#include "QR_ModelItemDrawer.h"
 #include "QR_Surface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -267,4 +272,51 @@ TEST_F(PL3D_WorldRenderRepsTest, RecalculateLodAppliesTheSettingsAgainAtTheFrame
 	}
 	PL3D_AutolodSettings::ourSettings = saved;
 	PL3D_World::ourGlobals.myWireDistance = wires;
+}
+
+// A surround mesh sits in the general list of special meshes too: the
+// reflection draws it once, from its own list, and not at all with the
+// surround meshes turned off.
+TEST_F(PL3D_WorldRenderRepsTest, TheReflectionDrawsASurroundMeshOnceAndNotWhenTheyAreOff)
+{
+	PL3D_World& world = LoadAndPlace();
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	ASSERT_NE(map, nullptr);
+	// The camera at the water level (its mirror is itself), the mesh 30
+	// units before it.
+	const f32 h = map->GetWaterLevel();
+	QR_Camera camera;
+	camera.myWorldMatrix.m[3][1] = h;
+	camera.SetViewport(0, 0, 640, 480, 0.0f);
+	world.SetCamera(camera);
+	world.myExtraReflectionCullingFlag = false;
+	const f32 inView[3] = {0.0f, h + 1.0f, 30.0f};
+	PL3D_Rep* hills = world.CreateSurroundMesh("models/crate.qrb", inView, QC_Matrix33());
+	ASSERT_NE(hills, nullptr);
+	// The queued meshes drawn through their shaders.
+	struct DrawerScope
+	{
+		QR_ModelItemDrawer myDrawer;
+		QR_ViewItemDrawer* mySaved = QR_View::ourItemDrawer;
+		DrawerScope() { QR_View::ourItemDrawer = &myDrawer; }
+		~DrawerScope() { QR_View::ourItemDrawer = mySaved; }
+	} drawerScope;
+	const auto drawnMeshes = [&](bool aSurroundFlag) {
+		world.myRenderSurrMeshesFlag = aSurroundFlag;
+		myShaderLog.myLines.clear();
+		world.GetView()->Activate();
+		world.RenderWaterReflection();
+		std::vector<std::string> drawn;
+		for (const std::string& line : myShaderLog.myLines)
+			if (line.rfind("DrawMesh", 0) == 0)
+				drawn.push_back(line);
+		return drawn;
+	};
+	const std::vector<std::string> on = drawnMeshes(true);
+	ASSERT_FALSE(on.empty()) << "the surround mesh is in the reflection's view";
+	std::vector<std::string> distinct = on;
+	std::sort(distinct.begin(), distinct.end());
+	distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+	EXPECT_EQ(on.size(), distinct.size()) << "a mesh of the surround drawn twice";
+	EXPECT_TRUE(drawnMeshes(false).empty());
 }

@@ -3,13 +3,13 @@
 // the platform input (FakeInputSource), the controller options bound to
 // them, and a camera manager made from the demo data's camera settings with
 // the view's links the test sets. Frame() runs one frame as the player view
-// does: input, the cursor, the controller options, the manager and the
+// does: input, the controller options, the cursor, the manager and the
 // current camera's update.
 #pragma once
 
 #include "PLP_CameraManager.h"
 #include "PLP_CameraUnitTable.h"
-#include "PLP_CursorInput_StandIn.h"
+#include "PLP_Cursor.h"
 #include "PLP_DirectControlCamera.h"
 #include "PLP_TvnCamera.h"
 
@@ -63,6 +63,7 @@ public:
 		(void)myOptions->SetMapping(PLCO_GameActions::CONTROL_UP, false, 1, 2, PLCO_ControllerOptions::KIND_AXIS_NEGATIVE);
 		(void)myOptions->SetMapping(PLCO_GameActions::CONTROL_DOWN, false, 1, 2, PLCO_ControllerOptions::KIND_AXIS_POSITIVE);
 		myOptions->SetReady(true);
+		myCursor = std::make_unique<PLP_Cursor>(nullptr, myOptions.get(), false);
 		myOptions->SetMouselookSensitivity(1.0f);
 		myGameOptions.myCameraMoveSpeedModifier = 3;
 		myGameOptions.myCameraRotateSpeedModifier = 3;
@@ -75,6 +76,7 @@ public:
 	void TearDown() override
 	{
 		myManager.reset();
+		myCursor.reset();
 		QI_Input::Destroy();
 		QI_InputDInput::SetSource(nullptr);
 		PLCO_DataDirectory::Destroy();
@@ -96,7 +98,7 @@ public:
 		PLP_TvnCamera::Context context;
 		context.myControllerOptions = myOptions.get();
 		context.myGameOptions = &myGameOptions;
-		context.myCursor = &myCursor;
+		context.myCursor = myCursor.get();
 		context.myUnits = &myUnits;
 		context.myMapMax[0] = myMap->GetLargestX();
 		context.myMapMax[1] = myMap->GetLargestZ();
@@ -112,6 +114,12 @@ public:
 		return *myManager;
 	}
 	PLP_TvnCamera& Main() { return *myManager->GetMainCamera(); }
+	// The cursor becomes the window system's pointer (before MakeManager).
+	void UseSystemPointer()
+	{
+		myCursor.reset();
+		myCursor = std::make_unique<PLP_Cursor>(nullptr, myOptions.get(), true);
+	}
 
 	// One frame: the devices read what was pushed (the input update steps
 	// the frame clock, which the test then sets: both frame steps ourFrame),
@@ -123,8 +131,8 @@ public:
 		QI_Time::ourCurrentTime = now;
 		QI_Time::ourElapsedTime = ourFrame;
 		QI_Time::ourRealElapsedTime = ourFrame;
-		myCursor.Update();
 		myOptions->Update();
+		myCursor->Update();
 		myManager->Update();
 		myManager->UpdateCurrentCamera();
 	}
@@ -147,7 +155,9 @@ public:
 	FakeInputSource mySource;
 	std::unique_ptr<PLCO_ControllerOptions> myOptions;
 	PLCO_GameOptions myGameOptions;
-	PLP_CursorInput_StandIn myCursor;
+	// The program's own pointer (no system pointer unless UseSystemPointer),
+	// moved by the bindings' cursor axes.
+	std::unique_ptr<PLP_Cursor> myCursor;
 	PLP_CameraUnitTable myUnits;
 	PLP_CameraManager::ViewLinks myLinks;
 	std::unique_ptr<PLP_CameraManager> myManager;

@@ -115,10 +115,10 @@ TEST_F(PLP_DirectControlCameraTest, ControlTypesChooseMouseEdgesOrKeys)
 		manager.TakeDirectControl(9);
 		PLP_DirectControlCamera& camera = *manager.GetDirectControlCamera();
 		EXPECT_EQ(camera.GetControlType(), testCase.myType);
-		myCursor.SetPosition(0.0f, 0.5f);
+		myCursor->SetPosition(0.0f, 0.5f);
 		Frame();
 		EXPECT_EQ(camera.GetRotationFlag(0), testCase.myTurnsFlag);
-		myCursor.SetPosition(0.5f, 0.5f);
+		myCursor->SetPosition(0.5f, 0.5f);
 		// Keys turn with types 1 and 2.
 		Key(KEY_D, true);
 		Frame();
@@ -159,7 +159,7 @@ TEST_F(PLP_DirectControlCameraTest, NoZoomStepsKeepTheCameraZoomedOut)
 	myManager->TakeDirectControl(3);
 	PLP_DirectControlCamera& camera = *myManager->GetDirectControlCamera();
 	EXPECT_EQ(camera.GetZoomSteps(), 0);
-	EXPECT_FALSE(myCursor.IsSystemPointerShown());
+	EXPECT_FALSE(myCursor->IsPointerShown());
 	Key(KEY_D, true);
 	Wheel(-120);
 	Frames(3);

@@ -108,7 +108,7 @@ TEST_F(PLP_TvnCameraInputTest, InputScriptsLeaveThePosesTheirRulesGive)
 			[](const PLP_TvnCamera& c, const QC_Vector3f&, f32, f32) { EXPECT_LT(c.GetHeightAboveGround(), 30.0f); }},
 		{"the cursor at the left edge turns the heading left", 0.0f,
 			[](PLP_TvnCameraInputTest& aTest) {
-				aTest.myCursor.SetPosition(0.0f, 0.5f);
+				aTest.myCursor->SetPosition(0.0f, 0.5f);
 				aTest.Frames(10);
 			},
 			[](const PLP_TvnCamera& c, const QC_Vector3f&, f32, f32 aHeading) {
@@ -117,7 +117,7 @@ TEST_F(PLP_TvnCameraInputTest, InputScriptsLeaveThePosesTheirRulesGive)
 			}},
 		{"the cursor at the top edge raises the view no further than its limit", 0.0f,
 			[](PLP_TvnCameraInputTest& aTest) {
-				aTest.myCursor.SetPosition(0.5f, 0.0f);
+				aTest.myCursor->SetPosition(0.5f, 0.0f);
 				aTest.Frames(200);
 			},
 			[](const PLP_TvnCamera& c, const QC_Vector3f&, f32, f32) {
@@ -152,7 +152,7 @@ TEST_F(PLP_TvnCameraInputTest, InputScriptsLeaveThePosesTheirRulesGive)
 	{
 		SCOPED_TRACE(testCase.myName);
 		Place(testCase.myHeading);
-		myCursor.SetPosition(0.5f, 0.5f);
+		myCursor->SetPosition(0.5f, 0.5f);
 		const QC_Vector3f target = Main().GetTargetPosition();
 		const f32 pitch = Main().GetTargetPitch();
 		const f32 heading = Main().GetTargetHeading();
@@ -163,7 +163,7 @@ TEST_F(PLP_TvnCameraInputTest, InputScriptsLeaveThePosesTheirRulesGive)
 		Frame();
 		myOptions->SetInvertMouseZoomFlag(false);
 		myOptions->SetInvertMouselookFlag(false);
-		myCursor.SetPosition(0.5f, 0.5f);
+		myCursor->SetPosition(0.5f, 0.5f);
 	}
 }
 
@@ -413,11 +413,11 @@ TEST_F(PLP_TvnCameraInputTest, TheGameHearsZoomsMovesAndTheStatisticsOnce)
 	EXPECT_EQ(game.myActions, (std::vector<u32>{28, 29}));
 	// Keys and a screen edge in the same frames: one camera move.
 	game.myActions.clear();
-	myCursor.SetPosition(1.0f, 0.5f);
+	myCursor->SetPosition(1.0f, 0.5f);
 	Key(KEY_W, true);
 	Frame();
 	Key(KEY_W, false);
-	myCursor.SetPosition(0.5f, 0.5f);
+	myCursor->SetPosition(0.5f, 0.5f);
 	Frame();
 	EXPECT_EQ(game.myActions, (std::vector<u32>{27}));
 
@@ -458,9 +458,9 @@ TEST_F(PLP_TvnCameraInputTest, InAWindowTheCursorIsThePointerAndItsLastPixelTurn
 	static bool ourOverFlag = true;
 	struct Restore
 	{
-		~Restore() { PLP_CursorInput_StandIn::ourWindowPointer = nullptr; }
+		~Restore() { PLP_Cursor::ourWindowPointer = nullptr; }
 	} restore;
-	PLP_CursorInput_StandIn::ourWindowPointer = [](s32& aX, s32& aY, s32& aWidth, s32& aHeight) {
+	PLP_Cursor::ourWindowPointer = [](s32& aX, s32& aY, s32& aWidth, s32& aHeight) {
 		if (!ourOverFlag)
 			return false;
 		aX = ourPointer[0];
@@ -469,21 +469,22 @@ TEST_F(PLP_TvnCameraInputTest, InAWindowTheCursorIsThePointerAndItsLastPixelTurn
 		aHeight = 481;
 		return true;
 	};
+	UseSystemPointer();
 	Place(0.0f);
 	const f32 heading = Main().GetTargetHeading();
 	ourPointer[0] = 640;
 	ourPointer[1] = 240;
 	MouseMove(64, 0);
 	Frame();
-	EXPECT_FLOAT_EQ(myCursor.GetX(), 1.0f);
-	EXPECT_FLOAT_EQ(myCursor.GetY(), 0.5f);
-	EXPECT_FLOAT_EQ(myCursor.GetDeltaX(), 0.064f);
+	EXPECT_FLOAT_EQ(myCursor->GetX(), 1.0f);
+	EXPECT_FLOAT_EQ(myCursor->GetY(), 0.5f);
+	EXPECT_FLOAT_EQ(myCursor->GetMoveX(), 0.064f);
 	Frames(9);
 	EXPECT_GT(Main().GetTargetHeading(), heading + 0.1f) << "the right edge turns the heading right";
 
 	ourOverFlag = false;
 	MouseMove(-300, 0);
 	Frame();
-	EXPECT_FLOAT_EQ(myCursor.GetX(), 1.0f) << "off the window the cursor stays";
+	EXPECT_FLOAT_EQ(myCursor->GetX(), 1.0f) << "off the window the cursor stays";
 	ourOverFlag = true;
 }

@@ -10,6 +10,7 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_DebugMenu.h"
 #include "PLP_MapDrawerContainer.h"
+#include "PLP_Cursor.h"
 #include "PLP_Player.h"
 #include "QR_Surface.h"
 #include "PLP_SilentSoundEngine.h"
@@ -82,7 +83,10 @@ TEST_F(PLP_DebugOverlaysGlTest, TheStatsOverlayPrintsItsThreeLinesOverTheHarbor)
 	ASSERT_EQ(QS2_Engine::ourEngine, nullptr);
 
 	PLP_Player& view = MakeView();
-	view.GetCursor().SetPosition(0.5f, 0.5f);
+	// The program's cursor in the middle of the screen.
+	PLP_Cursor cursor(nullptr, nullptr, false);
+	ASSERT_EQ(view.GetCursor(), &cursor);
+	cursor.SetPosition(0.5f, 0.5f);
 	const PLP_Player::StatsLines lines = view.GetStatsLines();
 	EXPECT_EQ(lines.myPlace, "outside world");
 	EXPECT_EQ(lines.myEffects, "Effects: 0");

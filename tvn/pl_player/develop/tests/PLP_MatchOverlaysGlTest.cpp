@@ -6,50 +6,19 @@
 // south of the harbormaster's office and the fish market, or of the first
 // unit that shows. With TVN_GOLDEN_FOLDER set
 // the frame goes there for check_golden_images.py.
-#include "PL3D_RenderFrameFixture.h"
-
-#include "PLP_HarborMatchTestSupport.h"
-#include "PLP_PlayerTestAccess.h"
+#include "PLP_HarborGlViewTestSupport.h"
 
 #include "PL3D_Environment.h"
 #include "PLCO_Map.h"
-#include "PLCO_MissionInfo.h"
 #include "PLP_Building.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_DebugMenu.h"
-#include "PLP_Player.h"
-#include "PL3D_Rep.h"
-#include "PLP_Unit.h"
-#include "PLP_UnitContainer.h"
-#include "PLP_VisualRep.h"
-#include "PL3D_Primitives.h"
-#include "QG_GuiDrawer.h"
-#include "QR_Surface.h"
-#include "QI_Time.h"
-
-#include <memory>
-#include <string>
 
 namespace
 {
-	class PLP_MatchOverlaysGlTest : public PLP_HarborMatchTest
+	class PLP_MatchOverlaysGlTest : public PLP_HarborGlViewTest
 	{
 	protected:
-		void TearDown() override
-		{
-			QG_GuiDrawer::Destroy();
-			// The client units' models go before the world, the players
-			// after the match.
-			if (myView)
-				myView->GetUnitTable().DeleteAllUnits();
-			myHarborBots.reset();
-			myBuilder.reset();
-			myView.reset();
-			DestroyGlEngine();
-			PLCO_MissionInfo::SetCurrent(nullptr);
-			PLP_HarborMatchTest::TearDown();
-		}
-
 		// The hosted match's view in developer mode over the harbor's world
 		// on GL, with the match's client buildings; the camera 60 south of
 		// and 45 above the place between the harbor's two buildings at the
@@ -59,24 +28,9 @@ namespace
 		// when any of it cannot be made.
 		PLP_Player* MakeView(bool aUnitsFlag = false)
 		{
-			if (!BuildHarborMatch(false))
-				return Failed("the match");
-			PLCO_MissionInfo& mission = myBuilder->GetMission();
-			PLCO_MissionInfo::SetCurrent(&mission);
-			if (const char* failed = CreateGlWorld(myOptions, myHome, mission, "tests -dev -noinitialdelay", true))
-				return Failed(failed);
-			PL3D_Render* render = PL3D_Render::GetInstance();
-			PLP_Player::Setup setup = HostedViewSetup(0);
-			setup.myDeveloperFlag = true;
-			myView = std::make_unique<PLP_Player>(setup);
-			PLP_PlayerTestAccess::SetRenderWorld(*myView, render->GetWorld());
+			if (!MakeGlView("tests -dev -noinitialdelay", "line_white_match_overlay.tga", true))
+				return nullptr;
 			PLP_PlayerTestAccess::CreateBuildings(*myView);
-			// The debug lines' texture: opaque white (a 2 x 2 true-colour
-			// image).
-			std::string white = { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8 };
-			white += std::string(16, char(0xFF));
-			TestTempFolder::Write("line_white_match_overlay.tga", white);
-			render->GetPrimitives()->myDefaultSurface = QR_Surface::GetInstanceWithTexture("INTERNAL_ALPHA", "line_white_match_overlay.tga");
 			myView->SetLoadingDone();
 			const PLP_BuildingContainer* buildings = myView->GetBuildingContainer();
 			if (!buildings || buildings->GetBuildings().Count() == 0)
@@ -87,46 +41,10 @@ namespace
 			QC_Vector3f target = *last->GetPosition() - QC_Vector3f(20.0f, 0.0f, 0.0f);
 			if (aUnitsFlag && !PlayWithBots(target))
 				return Failed("the match with bots");
+			PL3D_Render* render = PL3D_Render::GetInstance();
 			PL3D_Render::PlaceCamera(render->GetCamera(), {target.x, target.y + 45.0f, target.z - 60.0f}, 0.0f, 0.6f);
 			render->UpdateCamera(false);
 			return myView.get();
-		}
-
-		PLP_Player* Failed(const char* aWhat)
-		{
-			ADD_FAILURE() << "could not make " << aWhat;
-			return nullptr;
-		}
-
-		// 40 s of the match with two bots a side, a quarter of a second a
-		// step, the view in it; aFirstShown: where the first unit whose
-		// model shows stands (false without one).
-		bool PlayWithBots(QC_Vector3f& aFirstShown)
-		{
-			PLG_Game* game = myBuilder->GetGame();
-			if (!AddEvenTeamBots(2) || !game->AddPlayer(myView.get()) || !game->PlayerHaveFinishedLoading(myView.get()))
-				return false;
-			const f32 step = 0.25f;
-			for (s32 k = 1; k <= 160; ++k)
-			{
-				QI_Time::ourElapsedTime = step;
-				QI_Time::ourCurrentTime = f32(k) * step;
-				if (game->Update() != PLG_Game::GAME_RUNNING || !myHarborBots->Update())
-					return false;
-			}
-			QI_Time::ourElapsedTime = step;
-			myView->GetUnitTable().Update();
-			for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
-			{
-				const PLP_Unit* unit = myView->GetUnitTable().GetUnit(id);
-				const PL3D_Rep* model = unit && unit->GetVisualRep() ? unit->GetVisualRep()->GetModel() : nullptr;
-				if (model && model->IsVisibleFlag())
-				{
-					aFirstShown = unit->myPosition;
-					return true;
-				}
-			}
-			return false;
 		}
 
 		// The frame with the debug menu's line anItem on, the menu open and
@@ -141,10 +59,6 @@ namespace
 			PL3D_Render::GetInstance()->Render(true, false);
 			return PL3D_RenderFrameTest::SaveFrameForGolden(aGoldenName);
 		}
-
-		TestTempFolder myHome;
-		PLCO_GameOptions myOptions;
-		std::unique_ptr<PLP_Player> myView;
 	};
 }
 

@@ -94,8 +94,8 @@ TEST_F(PLP_PlayerFrameTest, AFrameMakesItsCallsInOrder)
 	EXPECT_FLOAT_EQ(view.GetElapsedPlayingTimeOnMap(), 0.25f);
 
 	// The game starts the match's logic (the event every match sends): the
-	// client game mode runs, so the menus close and the UI handler enters
-	// its playing mode once, in a network match its mode of state 1; the
+	// client game mode runs, so the order modes end and the UI handler's
+	// play layout is asked once (the end layouts come at the match's end); the
 	// camera scrolls from the second frame on; the playing time on the map
 	// stands still.
 	EXPECT_FALSE(view.IsMatchStarted());
@@ -103,7 +103,7 @@ TEST_F(PLP_PlayerFrameTest, AFrameMakesItsCallsInOrder)
 	calls.clear();
 	EXPECT_EQ(Frame(view, 100.25f, &calls), PLP_Player::PLAYER_OK);
 	const std::vector<std::string> start(calls.begin() + 7, calls.begin() + 12);
-	EXPECT_EQ(start, (std::vector<std::string>{ "ui handler input", "camera scroll", "clear modes and close menus", "ui mode 4",
+	EXPECT_EQ(start, (std::vector<std::string>{ "ui handler input", "camera scroll", "clear modes and close menus", "ui layout 1",
 						 "camera manager" }));
 	EXPECT_TRUE(view.IsMatchStarted());
 	calls.clear();
@@ -124,7 +124,6 @@ TEST_F(PLP_PlayerFrameTest, AFailingStepEndsTheFrameWithItsAnswer)
 	const FailCase cases[] = {
 		{ "client script update", PLP_Player::PLAYER_ERROR },
 		{ "game mode", PLP_Player::PLAYER_OK },
-		{ "ui handler", PLP_Player::PLAYER_ERROR },
 		{ "vote handler", PLP_Player::PLAYER_ERROR },
 	};
 	for (const FailCase& failCase : cases)

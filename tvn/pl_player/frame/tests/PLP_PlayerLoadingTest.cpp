@@ -139,7 +139,9 @@ TEST_F(PLP_PlayerViewTest, TheViewLoadsTheHarborInItsOrderAndDropsItsWorldWithIt
 }
 
 // Each step that can fail ends the loading with its error line: nothing of a
-// later step is made and no thread is started.
+// later step is made and no thread is started. (The UI handler is made only
+// over a GUI manager, which these views lack; its own failures are the UI
+// handler test's.)
 TEST_F(PLP_PlayerViewTest, AFailingStepEndsTheLoadingWithItsErrorAndMakesNothingAfterIt)
 {
 	struct FailCase
@@ -156,7 +158,6 @@ TEST_F(PLP_PlayerViewTest, AFailingStepEndsTheLoadingWithItsErrorAndMakesNothing
 		{ "init sounds", "Failed to load sounds!", 45.0f },
 		{ "init effects", "Failed to init effects!", 75.0f },
 		{ "create unit selection", "Failed to create unit selection!", 90.0f },
-		{ "create ui handler", nullptr, 99.5f },
 		{ "init mega map", "Failed to init mega map", 99.5f },
 		{ "init request", "Failed to init request", 99.5f },
 		{ "create temp chat queue", "Failed to create tempchat message queue!", 99.5f },

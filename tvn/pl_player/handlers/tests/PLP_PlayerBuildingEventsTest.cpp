@@ -88,14 +88,15 @@ TEST_F(PLP_PlayerBuildingEventsTest, AUnitInABuildingSlotIsHiddenUntilItLeavesIt
 
 TEST_F(PLP_PlayerBuildingEventsTest, TheInitialPhaseEndsOnce)
 {
+	// These views have no GUI manager, so no UI handler: the order mode the
+	// end sets is the UI handler test's.
 	EXPECT_TRUE(myView->IsInInitialPhase());
 	EXPECT_TRUE(myView->OnInitialPhaseEnd(0));
 	EXPECT_FALSE(myView->IsInInitialPhase());
-	EXPECT_EQ(myView->GetScreens().myUIMode, -1) << "ended without the switch";
 	EXPECT_TRUE(myView->OnInitialPhaseEnd(1));
-	EXPECT_EQ(myView->GetScreens().myUIMode, -1) << "only the first end counts";
+	EXPECT_FALSE(myView->IsInInitialPhase());
 	EXPECT_TRUE(myReplayed->OnInitialPhaseEnd(1));
-	EXPECT_EQ(myReplayed->GetScreens().myUIMode, 7);
+	EXPECT_FALSE(myReplayed->IsInInitialPhase());
 	EXPECT_EQ(myView->GetDemoRecorder().GetCount(PLP_EventTable::FindOperation("OnInitialPhaseEnd")), 0u) << "not kept";
 }
 

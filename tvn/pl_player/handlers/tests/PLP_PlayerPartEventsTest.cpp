@@ -5,12 +5,18 @@
 // a transport and a gun pit, seen through the view's relation events. The
 // projectiles and aircraft the scripted camera follows.
 #include "PLP_Player.h"
+#include "PLP_PlayerTestAccess.h"
 
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_BridgeLayer.h"
 #include "PLP_Container.h"
 #include "PLCO_ProjectileMover.h"
 #include "PLP_EffectContainer.h"
+#include "PLP_EffectWorld3D.h"
+#include "PLP_GenericModel.h"
+#include "PLP_SelectionMarkers.h"
+#include "PLP_UnitSelection.h"
+#include "PL3D_Rep.h"
 #include "PLP_MultipleShooter.h"
 #include "PLP_Projectile.h"
 #include "PLP_Shooter.h"
@@ -66,6 +72,26 @@ namespace
 			myView.reset();
 			PLP_UnitHarborTest::TearDown();
 		}
+		// aView's unit selection from the demo's in-game input settings, its
+		// order markers made without meshes.
+		bool GiveSelection(PLP_Player& aView)
+		{
+			aView.GetEffects().GetContext().myWorld = &myMarkerWorld;
+			return PLP_PlayerTestAccess::CreateUnitSelection(aView);
+		}
+		// The pick-up spot markers aView's selection shows.
+		static u32 PickupMarkers(const PLP_Player& aView)
+		{
+			const PLP_UnitSelection* selection = aView.GetUnitSelection();
+			if (!selection || !selection->GetMarkers())
+				return 0;
+			u32 shown = 0;
+			for (const PLP_GenericModel* instance :
+				selection->GetMarkers()->GetFeedbackMarkers()->GetType(TVNP_FeedbackMarkerContainer::LOAD_PICKUP_SPOT).myWorldInstances)
+				shown += instance->GetRep()->IsVisibleFlag() ? 1u : 0u;
+			return shown;
+		}
+		PLP_EffectWorld3D myMarkerWorld{nullptr};
 		bool Create(u16 anId, const char* aType, s32 aSquadId = 0, u8 aSlot = 0, f32 aX = 500.0f, f32 aZ = 500.0f)
 		{
 			const PLCO_UnitType* type = Type(aType);
@@ -183,7 +209,8 @@ TEST_F(PLP_PlayerPartEventsTest, WeaponEventsReachTheShooters)
 TEST_F(PLP_PlayerPartEventsTest, ALoadOrderShowsItsPickUpSpotBeyondTwentyUnitsAndTellsOfAlliesPickedUp)
 {
 	// The squad of two stands at (500, 500); the transport is another
-	// player's.
+	// player's. The marker is the view's selection's.
+	ASSERT_TRUE(GiveSelection(*myView)) << myLog.Joined();
 	ASSERT_TRUE(Create(10, "tideRunner", 0, 1));
 	ASSERT_TRUE(Create(11, "pierRifles", 7));
 	ASSERT_TRUE(Create(12, "pierRifles", 7));
@@ -196,9 +223,9 @@ TEST_F(PLP_PlayerPartEventsTest, ALoadOrderShowsItsPickUpSpotBeyondTwentyUnitsAn
 	const Case cases[] = { { 520.0f, 0.0f, 0u }, { 520.5f, 0.0f, 1u }, { 500.0f, 90.0f, 0u } };
 	for (const Case& c : cases)
 	{
-		const u32 before = myView->GetScreens().myLoadPickupMarkers;
+		const u32 before = PickupMarkers(*myView);
 		EXPECT_TRUE(myView->ContainerWillLoad(10, 7, c.myX, c.myY, 500.0f));
-		EXPECT_EQ(myView->GetScreens().myLoadPickupMarkers - before, c.myMarkers) << c.myX;
+		EXPECT_EQ(PickupMarkers(*myView) - before, c.myMarkers) << c.myX;
 	}
 	// Not a single-player game: allies picked up are told of every time.
 	EXPECT_EQ(myView->GetScreens().myGameEventMessages, 3u);
@@ -319,6 +346,7 @@ TEST_F(PLP_PlayerPartEventsTest, TheRecordedPartEventsReplayedGiveTheSamePresent
 	header.myRecordingSlot = 0;
 	ASSERT_TRUE(recorder.StartRecording(header));
 	std::unique_ptr<PLP_Player> live = std::move(myView);
+	ASSERT_TRUE(GiveSelection(*live)) << myLog.Joined();
 	auto makeUnits = [&](PLP_Player& aView) {
 		myView.reset(&aView);
 		EXPECT_TRUE(Create(10, "tideRunner"));
@@ -344,6 +372,7 @@ TEST_F(PLP_PlayerPartEventsTest, TheRecordedPartEventsReplayedGiveTheSamePresent
 	const std::vector<PLP_ReplayedEvent> events = PLP_ReadMatchEvents(path);
 
 	auto replayed = std::make_unique<PLP_Player>(MakeSetup());
+	ASSERT_TRUE(GiveSelection(*replayed)) << myLog.Joined();
 	makeUnits(*replayed);
 	QI_Time::ourCurrentTime = 40.0f;
 	u32 played = 0;
@@ -381,7 +410,8 @@ TEST_F(PLP_PlayerPartEventsTest, TheRecordedPartEventsReplayedGiveTheSamePresent
 	EXPECT_NE(locPresentation(*live, 11).find("carrier -1"), std::string::npos);
 	for (u16 id = 10; id <= 13; ++id)
 		EXPECT_EQ(locPresentation(*replayed, id), locPresentation(*live, id)) << id;
-	EXPECT_EQ(replayed->GetScreens().myLoadPickupMarkers, live->GetScreens().myLoadPickupMarkers);
+	EXPECT_EQ(PickupMarkers(*live), 1u);
+	EXPECT_EQ(PickupMarkers(*replayed), PickupMarkers(*live));
 	EXPECT_EQ(replayed->GetUnitRelations().myLeavings, live->GetUnitRelations().myLeavings);
 	replayed.reset();
 	myView = std::move(live);

@@ -7,6 +7,7 @@
 
 #include "FakeInputSource.h"
 #include "PL3D_Render.h"
+#include "PLCO_ControllerOptions.h"
 #include "PLCO_Profile.h"
 #include "QC_CommandLine.h"
 #include "QI_Input.h"
@@ -188,10 +189,18 @@ TEST_F(PLP_PlayerDevelopTest, TheFrameHandsTheCursorsClicksToTheOpenMenu)
 		PLP_DebugMenu& menu = view.GetDebugMenu();
 		menu.SetActive(true);
 		menu.SetShown(true);
-		view.GetCursor().SetPosition(0.06f, 0.055f);
+		// The program's cursor, read by the bindings' mouse defaults and
+		// updated after them as the application's frame does.
+		PLCO_ControllerOptions options;
+		options.ResetToDefaults();
+		options.SetReady(true);
+		PLP_Cursor cursor(nullptr, &options, false);
+		cursor.SetPosition(0.06f, 0.055f);
 		const auto frame = [&](bool aDownFlag) {
 			mouse.PushButton(0, aDownFlag);
 			input->Update();
+			options.Update();
+			cursor.Update();
 			QI_Time::ourElapsedTime = 0.1f;
 			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.1f;
 			EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();

@@ -456,7 +456,7 @@ TEST_F(PLP_PlayerMatchTest, TheDirectControlCameraFollowsAMovingUnitOfTheMatch)
 
 	// The cameras of the player data, reading the units the test copies.
 	PLP_CameraUnitTable units;
-	PLP_CursorInput_StandIn cursor;
+	PLP_Cursor cursor(nullptr, nullptr, false);
 	PLP_TvnCamera::Context context;
 	context.myUnits = &units;
 	context.myCursor = &cursor;

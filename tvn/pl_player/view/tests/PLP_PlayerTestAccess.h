@@ -2,7 +2,9 @@
 // mode set otherwise.
 #pragma once
 
+#include "Ice.h"
 #include "PL3D_World.h"
+#include "PLCO_DataDirectory.h"
 #include "PLP_Player.h"
 
 #include <memory>
@@ -13,6 +15,14 @@ public:
 	// The kind of match the view's screens are made for.
 	static void SetMultiplayer(PLP_Player& aView, bool aMultiplayerFlag) { aView.myMultiplayerFlag = aMultiplayerFlag; }
 	static void SetGame(PLP_Player& aView, PLCO_IGame* aGame) { aView.myGame = aGame; }
+	// The loading's unit selection step alone, for a view that is not
+	// loaded, from the game data's in-game input settings.
+	[[nodiscard]] static bool CreateUnitSelection(PLP_Player& aView)
+	{
+		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+		return aView.PrivCreateUnitSelection(
+			Ice::GetMember(directory ? directory->GetDataRoot() : nullptr, "myPlayState.myPlayer.myTangibleUI", Ice::FAIL_SILENT));
+	}
 	// The match's client buildings, as the loading makes them.
 	static void CreateBuildings(PLP_Player& aView) { aView.PrivCreateBuildings(); }
 	// The renderer owner's world, as the view's loading takes it.

@@ -63,8 +63,10 @@ protected:
 	}
 
 	// A view of slot 0 in a fresh table for the harbor; aNetworkFlag: a
-	// network match (multiplayer too), else single player.
-	PLP_Player& MakeView(bool aNetworkFlag, bool aWindFlag = false, const PLCO_MissionInfo* aMission = nullptr)
+	// network match (multiplayer too), else single player; with the game's
+	// unit types when given.
+	PLP_Player& MakeView(bool aNetworkFlag, bool aWindFlag = false, const PLCO_MissionInfo* aMission = nullptr,
+		const PLCO_UnitTypeSet* aUnitTypes = nullptr)
 	{
 		myView.reset();
 		myTable = std::make_unique<PLCO_PlayerInfoTable>();
@@ -77,6 +79,7 @@ protected:
 		setup.myNetworkPlayFlag = aNetworkFlag;
 		setup.myMultiplayerFlag = aNetworkFlag;
 		setup.myMission = aMission ? aMission : ourMission;
+		setup.myUnitTypes = aUnitTypes;
 		setup.myWindFlag = aWindFlag;
 		setup.myDeveloperFlag = myDeveloperFlag;
 		myView = std::make_unique<PLP_Player>(setup);

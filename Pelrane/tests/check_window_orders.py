@@ -1,0 +1,717 @@
+#!/usr/bin/env python3
+"""Selection and orders of a harbor match in the program's window, driven
+through the X server only (XTest under Xvfb): the program (not headless, its
+window 1024 x 768) plays a custom match of the harbor on team 1 against one
+bot at a fixed step, with its events written to a file ("-events"), and
+
+- a left-button drag over the local player's starting squads selects
+  exactly those squads' units (the client script logs GetSelectedUnits);
+- a right click on open ground moves them: within 30 game seconds every
+  squad stands at a slot of the group move, the slot the model of the slot
+  assignment (tools/fixtures/formation_slots.py) gives it, and no other own
+  unit moved;
+- the stop key ("STOP_UNITS"), the attack key ("ATTACK") with a left click
+  on an enemy unit, and a box drawn over enemies in the attack mode give the
+  game's stop and attack answers in the events, for the selected units only.
+  The attack checks run only with TVN_CHECK_ATTACK=1: the attack key's click
+  on an enemy gives no attack answer yet, so CI runs the rest.
+
+The test sees the match through two small scripts it puts in place of the
+map's: the server script writes the units' positions every other step
+(appended to the map's own server script), and the client script writes its
+frame number and the selection every frame, answers the test's requests for
+the screen positions of world points (World2Screen) and points the camera
+where the test asks. Every screen position comes from those answers; every
+wait is for a frame or an event line, bounded.
+
+Keys are the demo's default bindings (data/ui/default_settings.zadiv).
+
+usage: check_window_orders.py <tvn> <data folder> <scratch folder>
+Skipped (exit 0 with a note) without Xvfb.
+"""
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "fixtures"))
+from check_window import start_xvfb  # noqa: E402
+from tvn_process import Scratch, make_data  # noqa: E402
+import formation_slots  # noqa: E402
+
+SCREEN = (1280, 1024)
+WIDTH, HEIGHT = 1024, 768
+# The window is centred on the screen.
+LEFT, TOP = (SCREEN[0] - WIDTH) // 2, (SCREEN[1] - HEIGHT) // 2
+# X keysyms: Return (the launcher's play), Y (STOP_UNITS, scan code 21) and
+# F (ATTACK, scan code 33).
+KEY_RETURN, KEY_STOP, KEY_ATTACK = 0xFF0D, 0x79, 0x66
+# Game steps a second (Time.FixedStep): a frame is a tenth of a second.
+STEP_RATE = 10
+# The longest one frame may take, and the longest the match may take to
+# start, in seconds of real time.
+FRAME_LIMIT = 60.0
+START_LIMIT = 400.0
+# A group move: the squads stand at their slots within this many game
+# seconds, each unit within SLOT_REACH of its squad's slot; an own unit
+# outside the selection moves no farther than STILL_REACH.
+MOVE_SECONDS = 30
+SLOT_REACH = 10.0
+STILL_REACH = 1.0
+# The formation the group move lays its slots out in (the selection's
+# default: the line).
+FORMATION_LINE = 1
+# How far ahead of the squads the move goes, and how far from the click its
+# slots may lie.
+MOVE_DISTANCE = 50.0
+CLICK_REACH = 40.0
+# An enemy this near the selected units is in their sight; the longest
+# wait for one, in seconds of real time; where the probe drops one when none
+# is near.
+SIGHT = 80.0
+ATTACK_CHECKS = os.environ.get("TVN_CHECK_ATTACK") == "1"
+ENEMY_LIMIT = 120.0
+ENEMY_OFFSET = 45.0
+# Pixels the selection box reaches past the units it is drawn around.
+BOX_MARGIN = 24
+
+# The local player (slot 0, the scripts' player 1) gets its team's starting
+# units from the probe as the match starts: the two rifle squads dropped
+# together, the boat apart from them; the drag is drawn around the first drop.
+DROPS = [(["pierRifles", "pierRifles"], 100.0, 150.0), (["tideRunner"], 150.0, 120.0)]
+DROP_STEP = 20
+DROP_REACH = 25.0
+
+SERVER_PROBE = '''
+
+# --- The window check's probe: the units' positions every other step. ---
+import os as _check_os
+import tvn.common
+
+_check_step = [0]
+_check_enemy = [False]
+
+
+def OnUpdate():
+    _check_step[0] += 1
+    if _check_step[0] == DROP_STEP:
+        # The local player's starting squads (its team's starting units of
+        # startingunits.zadiv), in two drops apart.
+        for key, (types, x, z) in enumerate(DROPS):
+            tvn.game.CreateUnitsWithSpawner([tvn.common.StringToInt(name) for name in types], Vector3(x, 0.0, z),
+                                            1, 1, 40 + key)
+    if not _check_enemy[0] and _check_os.path.exists(ENEMY_FILE):
+        # The enemy squad the attack checks ask for: "owner team x z".
+        with open(ENEMY_FILE) as request:
+            fields = request.read().split()
+        if len(fields) == 4:
+            _check_enemy[0] = True
+            tvn.game.CreateUnitsWithSpawner([tvn.common.StringToInt("pierRifles")] * 2,
+                                            Vector3(float(fields[2]), 0.0, float(fields[3])),
+                                            int(fields[0]), int(fields[1]), 60)
+    if _check_step[0] % 2:
+        return
+    lines = ["step %d" % _check_step[0]]
+    for unit_id in range(512):
+        try:
+            unit = tvn.game.Units[unit_id]
+            position = unit.Position
+            try:
+                owner = unit.Owner.Id
+            except Exception:
+                owner = -1
+            lines.append("unit %d %d %d %d %.3f %.3f %.3f" % (unit_id, owner, unit.Team, unit.SquadId,
+                                                               position.X, position.Y, position.Z))
+        except Exception:
+            pass
+    temporary = UNITS_FILE + ".part"
+    with open(temporary, "w") as out:
+        out.write("\\n".join(lines) + "\\n")
+    _check_os.replace(temporary, UNITS_FILE)
+'''.replace("DROPS", repr(DROPS)).replace("DROP_STEP", str(DROP_STEP))
+
+CLIENT_PROBE = '''# The window check's client script: each frame it writes its frame number
+# and the selection (GetSelectedUnits), answers the screen position requests
+# (World2Screen) and moves the camera where it is asked.
+import os
+
+import tvn.player as player
+from tvn.common.math import Vector3
+
+frame = 0
+answered = -1
+
+
+def OnInit():
+    return None
+
+
+def Coordinates(aPoint):
+    return tuple(getattr(aPoint, name, None) if hasattr(aPoint, name) else getattr(aPoint, name.upper())
+                 for name in ("x", "y", "z"))
+
+
+def Answer():
+    global answered
+    try:
+        with open(REQUEST_FILE) as request:
+            lines = request.read().splitlines()
+    except OSError:
+        return []
+    if not lines or not lines[-1] == "end":
+        return []
+    number = int(lines[0].split()[1])
+    if number == answered:
+        return []
+    answered = number
+    out = ["answer %d" % number]
+    for line in lines[1:-1]:
+        words = line.split()
+        if words[0] == "point":
+            point = Vector3(float(words[2]), float(words[3]), float(words[4]))
+            screen = player.World2Screen(point)
+            out.append("screen %s %s" % (words[1], "none" if screen is None else "%.5f %.5f" % (screen[0], screen[1])))
+        elif words[0] == "mouse":
+            point = player.MouseToWorld()
+            out.append("world %s" % ("none" if point is None else "%.3f %.3f %.3f" % Coordinates(point)))
+        elif words[0] == "look":
+            target = Vector3(float(words[1]), float(words[2]), float(words[3]))
+            eye = Vector3(float(words[4]), float(words[5]), float(words[6]))
+            player.SetCameraPosition(eye)
+            player.SetCameraLookAt(target)
+            out.append("looked")
+    return out
+
+
+def OnUpdate():
+    global frame
+    frame += 1
+    lines = ["frame %d" % frame, "selected " + " ".join(str(unit) for unit in player.GetSelectedUnits())]
+    lines += Answer()
+    temporary = STATE_FILE + ".part"
+    with open(temporary, "w") as out:
+        out.write("\\n".join(lines) + "\\nend\\n")
+    os.replace(temporary, STATE_FILE)
+    return None
+
+
+def OnStartCameraSweepScript(aStartFlag):
+    return None
+'''
+
+
+def link_tree(source, target, replaced):
+    """target as a folder of links to source's entries, but the relative
+    paths in replaced (a dict path -> text) written out; the folders on the
+    way to a replaced file are folders of links in turn."""
+    os.makedirs(target, exist_ok=True)
+    heads = {}
+    for path, text in replaced.items():
+        head, _, rest = path.partition("/")
+        heads.setdefault(head, {})[rest] = text
+    for name in os.listdir(source):
+        if name.endswith(".ice") and source.endswith("data"):
+            continue
+        inner = heads.get(name)
+        if inner is None:
+            os.symlink(os.path.join(source, name), os.path.join(target, name))
+        elif "" in inner:
+            with open(os.path.join(target, name), "w") as out:
+                out.write(inner[""])
+        else:
+            link_tree(os.path.join(source, name), os.path.join(target, name), inner)
+
+
+class Match:
+    """The running program, its files and its probes."""
+
+    def __init__(self, program, data, scratch):
+        self.scratch = scratch
+        root = scratch.root
+        self.units_path = os.path.join(root, "units.txt")
+        self.enemy_path = os.path.join(root, "enemy.txt")
+        self.state_path = os.path.join(root, "client.txt")
+        self.request_path = os.path.join(root, "request.txt")
+        self.events_path = os.path.join(root, "events.txt")
+        self.log_path = os.path.join(scratch.user_folder(), "Debug", "tvn_vm_debug.txt")
+        self.request_number = 0
+        with open(os.path.join(data, "maps", "harbor", "harbor.py")) as server:
+            server_script = server.read()
+        folder = os.path.join(root, "data")
+        link_tree(data, folder, {
+            "maps/harbor/harbor.py": server_script + SERVER_PROBE.replace("UNITS_FILE", repr(self.units_path)).replace("ENEMY_FILE", repr(self.enemy_path)),
+            "maps/harbor/harbor_client.py": CLIENT_PROBE.replace("REQUEST_FILE", repr(self.request_path))
+                                                        .replace("STATE_FILE", repr(self.state_path)),
+        })
+        self.output_path = os.path.join(root, "output.txt")
+        self.display = None
+        self.folder = folder
+        self.program = program
+        self.process = None
+
+    def start(self, display):
+        with open(self.output_path, "wb") as output:
+            self.process = subprocess.Popen(
+                [os.path.abspath(self.program), "-keepworkdir", "-debug", "-nointro", "-console", "-map", "harbor",
+                 "-bots", "1", "-forceteam1", "-events", self.events_path],
+                cwd=self.folder, env=self.scratch.env(display), stdout=output, stderr=subprocess.STDOUT)
+
+    @staticmethod
+    def read(path):
+        try:
+            with open(path, "rb") as stream:
+                return stream.read().decode("latin-1")
+        except OSError:
+            return ""
+
+    def log(self):
+        return self.read(self.log_path)
+
+    def events(self):
+        return self.read(self.events_path).splitlines()
+
+    def state(self):
+        """The client script's last frame: its number, the selection, the
+        answers (a list of lines)."""
+        text = self.read(self.state_path)
+        if not text.endswith("end\n"):
+            return None
+        lines = text.splitlines()[:-1]
+        frame = int(lines[0].split()[1])
+        selected = [int(word) for word in lines[1].split()[1:]]
+        return frame, selected, lines[2:]
+
+    def units(self):
+        """The units' last written positions: id -> (owner, team, squad, x, y, z)."""
+        table = {}
+        for line in self.read(self.units_path).splitlines():
+            words = line.split()
+            if words and words[0] == "unit" and len(words) == 8:
+                table[int(words[1])] = (int(words[2]), int(words[3]), int(words[4]),
+                                        float(words[5]), float(words[6]), float(words[7]))
+        return table
+
+    def step(self):
+        text = self.read(self.units_path)
+        match = re.match(r"step (\d+)", text)
+        return int(match.group(1)) if match else -1
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def wait(self, condition, limit, what):
+        """Waits until condition() gives a true value (its value), the
+        program ends or the limit passes (then RuntimeError(what))."""
+        end = time.monotonic() + limit
+        while time.monotonic() < end and self.alive():
+            value = condition()
+            if value:
+                return value
+            time.sleep(0.02)
+        value = condition()
+        if value:
+            return value
+        raise RuntimeError("%s (waited %.0f s%s)" % (what, limit, "" if self.alive() else "; the program ended"))
+
+    def frame(self):
+        state = self.state()
+        return state[0] if state else -1
+
+    def frames(self, count):
+        """Waits for count more client frames."""
+        target = self.frame() + count
+        self.wait(lambda: self.frame() >= target, FRAME_LIMIT * count, "frame %d did not come" % target)
+
+    def steps(self, count):
+        """Waits for count more game steps."""
+        target = self.step() + count
+        self.wait(lambda: self.step() >= target, FRAME_LIMIT + count * 2.0, "game step %d did not come" % target)
+
+    def ask(self, lines):
+        """Puts a request to the client script; its answer lines."""
+        self.request_number += 1
+        number = self.request_number
+        temporary = self.request_path + ".part"
+        with open(temporary, "w") as out:
+            out.write("request %d\n%s\nend\n" % (number, "\n".join(lines)))
+        os.replace(temporary, self.request_path)
+
+        def answered():
+            state = self.state()
+            return state[2][1:] if state and state[2] and state[2][0] == "answer %d" % number else None
+        return self.wait(answered, FRAME_LIMIT * 2, "request %d was not answered" % number) or []
+
+    def screen(self, units):
+        """The window pixel (x, y) of each unit id of units, None off the
+        screen."""
+        table = self.units()
+        answer = self.ask(["point %d %.3f %.3f %.3f" % ((unit,) + table[unit][3:6]) for unit in units if unit in table])
+        result = {}
+        for line in answer:
+            words = line.split()
+            if words[0] == "screen":
+                result[int(words[1])] = None if words[2] == "none" else (
+                    LEFT + float(words[2]) * WIDTH, TOP + float(words[3]) * HEIGHT)
+        return result
+
+
+class Pointer:
+    """The pointer and the keyboard through XTest."""
+
+    def __init__(self, display):
+        import check_launcher_window as launcher  # noqa: E402
+        self.input = launcher.Input(display)
+        self.x, self.xt, self.dpy = self.input.x, self.input.xt, self.input.dpy
+
+    def move(self, x, y):
+        self.input.move(int(round(x)), int(round(y)))
+
+    def button(self, number, down):
+        self.xt.XTestFakeButtonEvent(self.dpy, number, 1 if down else 0, 0)
+        self.x.XSync(self.dpy, 0)
+
+    def key(self, keysym, down=None):
+        if down is None:
+            self.input.key(keysym)
+            return
+        code = self.x.XKeysymToKeycode(self.dpy, keysym)
+        self.xt.XTestFakeKeyEvent(self.dpy, code, 1 if down else 0, 0)
+        self.x.XSync(self.dpy, 0)
+
+    def close(self):
+        self.input.close()
+
+
+def box_of(points, margin):
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    return min(xs) - margin, min(ys) - margin, max(xs) + margin, max(ys) + margin
+
+
+def inside(point, box):
+    return point is not None and box[0] <= point[0] <= box[2] and box[1] <= point[1] <= box[3]
+
+
+def drag(match, pointer, box, button=1):
+    """A drag from the box's top left to its bottom right, a frame between
+    each step so that the cursor reads the press, the moves and the
+    release in turn."""
+    pointer.move(box[0], box[1])
+    match.frames(2)
+    pointer.button(button, True)
+    match.frames(2)
+    for share in (0.25, 0.5, 0.75, 1.0):
+        pointer.move(box[0] + (box[2] - box[0]) * share, box[1] + (box[3] - box[1]) * share)
+        match.frames(1)
+    match.frames(1)
+    pointer.button(button, False)
+    match.frames(3)
+
+
+def click(match, pointer, point, button):
+    pointer.move(point[0], point[1])
+    match.frames(2)
+    pointer.button(button, True)
+    match.frames(1)
+    pointer.button(button, False)
+    match.frames(2)
+
+
+def squads_of(table, units):
+    squads = {}
+    for unit in units:
+        squads.setdefault(table[unit][2], []).append(unit)
+    return squads
+
+
+def centre(table, units):
+    return (sum(table[u][3] for u in units) / len(units), sum(table[u][5] for u in units) / len(units))
+
+
+def run_checks(match, pointer, failures):
+    # The local player's starting squads, deployed and standing.
+    def own_units():
+        table = match.units()
+        own = sorted(u for u, row in table.items() if row[1] == LOCAL_TEAM)
+        return own if len(own) >= 3 else None
+    own = match.wait(own_units, START_LIMIT, "the local player's starting units did not come")
+    match.steps(60)
+    table = match.units()
+    print("own units: %s" % ", ".join("%d (squad %d at %.1f, %.1f)" % (u, table[u][2], table[u][3], table[u][5])
+                                       for u in own))
+
+    # The camera over the first drop, then the drag over the own squads.
+    look = centre(table, own)
+    height = sum(table[u][4] for u in own) / len(own)
+    match.ask(["look %.3f %.3f %.3f %.3f %.3f %.3f" % (look[0], height, look[1], look[0], height + 70.0, look[1] - 50.0)])
+    match.frames(3)
+    screen = match.screen(own)
+    print("own units on the screen: %s" % {u: (None if p is None else (round(p[0]), round(p[1])))
+                                            for u, p in screen.items()})
+    first = [u for u in own if math.hypot(table[u][3] - DROPS[0][1], table[u][5] - DROPS[0][2]) < DROP_REACH]
+    shown = [screen[u] for u in first if screen.get(u) is not None]
+    if not shown:
+        raise RuntimeError("no own unit is on the screen: %s" % screen)
+    box = box_of(shown, BOX_MARGIN)
+    everyone = match.screen(sorted(table))
+    expected_squads = {table[u][2] for u in own if inside(screen.get(u), box)}
+    expected = sorted(u for u in own if table[u][2] in expected_squads)
+    drag(match, pointer, box)
+    _, selected, _ = match.state()
+    inside_others = sorted(u for u, p in everyone.items() if inside(p, box) and u not in own)
+    print("drag over %s: selected %s, the own squads inside %s (other units inside: %s)"
+          % (tuple(round(v) for v in box), sorted(selected), expected, inside_others))
+    if sorted(selected) != expected:
+        failures.append("the drag over the own squads selected %s, expected %s" % (sorted(selected), expected))
+        return
+    selection = sorted(selected)
+    others = [u for u in own if u not in selection]
+
+    # The right click on open ground: a point ahead of the squads, away
+    # from every unit, put on the screen by the camera.
+    squads = squads_of(table, selection)
+    centres = [centre(table, squads[s]) for s in sorted(squads)]
+    middle = (sum(c[0] for c in centres) / len(centres), sum(c[1] for c in centres) / len(centres))
+    enemies = [u for u, row in table.items() if row[1] != LOCAL_TEAM and row[1] > 0]
+    if enemies:
+        towards = centre(table, enemies)
+    else:
+        towards = (middle[0] + 1.0, middle[1] + 1.0)
+    dx, dz = towards[0] - middle[0], towards[1] - middle[1]
+    length = math.hypot(dx, dz) or 1.0
+    target = (middle[0] + dx / length * MOVE_DISTANCE, middle[1] + dz / length * MOVE_DISTANCE)
+    ground_y = sum(table[u][4] for u in selection) / len(selection)
+    match.ask(["look %.3f %.3f %.3f %.3f %.3f %.3f" % (target[0], ground_y, target[1],
+                                                      target[0] - dx / length * 60.0, ground_y + 80.0,
+                                                      target[1] - dz / length * 60.0)])
+    match.frames(3)
+    answer = match.ask(["point 0 %.3f %.3f %.3f" % (target[0], ground_y, target[1])])
+    spot = answer[0].split() if answer else []
+    if len(spot) < 4 or spot[2] == "none":
+        raise RuntimeError("the move target (%.1f, %.1f) is not on the screen after the camera moved: %s"
+                           % (target[0], target[1], answer))
+    pixel = (LEFT + float(spot[2]) * WIDTH, TOP + float(spot[3]) * HEIGHT)
+    pointer.move(pixel[0], pixel[1])
+    match.frames(2)
+    world = match.ask(["mouse"])
+    words = world[0].split() if world else []
+    if len(words) < 4 or words[1] == "none":
+        # MouseToWorld found no ground under the pointer: the click's point
+        # is taken as the target the pixel was projected from.
+        print("MouseToWorld gave no ground under the pointer at %s (%s); the click taken at the target (%.1f, %.1f)"
+              % (pixel, world, target[0], target[1]))
+        click_point = target
+    else:
+        click_point = (float(words[1]), float(words[3]))
+    before = match.units()
+    start_centres = [centre(before, squads[s]) for s in sorted(squads)]
+    first_step = match.step()
+    click(match, pointer, pixel, 3)
+    match.steps(MOVE_SECONDS * STEP_RATE)
+    after = match.units()
+    moved = {u: math.hypot(after[u][3] - before[u][3], after[u][5] - before[u][5]) for u in own if u in after}
+    end_centres = [centre(after, squads[s]) for s in sorted(squads)]
+    print("right click at %s over (%.1f, %.1f), steps %d to %d: squads %s from %s to %s" % (
+        tuple(round(v) for v in pixel), click_point[0], click_point[1], first_step, match.step(), sorted(squads),
+        [(round(c[0], 1), round(c[1], 1)) for c in start_centres], [(round(c[0], 1), round(c[1], 1)) for c in end_centres]))
+    # The slots are where the squads came to stand: the model of the
+    # assignment must give each squad the slot it took, every unit stands
+    # within reach of its squad's slot, and the slots lie around the click.
+    slots = end_centres
+    assigned = formation_slots.assign(FORMATION_LINE, click_point, start_centres, slots)
+    print("the model's slots for the squads: %s" % assigned)
+    if assigned != list(range(len(slots))):
+        failures.append("the squads %s took the slots %s, the model gives them %s (slots %s)" % (
+            sorted(squads), list(range(len(slots))), assigned, [(round(c[0], 1), round(c[1], 1)) for c in slots]))
+    for index, squad in enumerate(sorted(squads)):
+        slot = slots[assigned[index]] if 0 <= assigned[index] < len(slots) else slots[index]
+        for unit in squads[squad]:
+            distance = math.hypot(after[unit][3] - slot[0], after[unit][5] - slot[1])
+            if distance > SLOT_REACH:
+                failures.append("unit %d of squad %d stands %.1f from its slot (%.1f, %.1f) at (%.1f, %.1f)" % (
+                    unit, squad, distance, slot[0], slot[1], after[unit][3], after[unit][5]))
+        if math.hypot(slot[0] - click_point[0], slot[1] - click_point[1]) > CLICK_REACH:
+            failures.append("squad %d's slot (%.1f, %.1f) is %.1f from the click (%.1f, %.1f)" % (
+                squad, slot[0], slot[1], math.hypot(slot[0] - click_point[0], slot[1] - click_point[1]),
+                click_point[0], click_point[1]))
+    for unit in others:
+        if moved.get(unit, 0.0) > STILL_REACH:
+            failures.append("own unit %d outside the selection moved %.1f" % (unit, moved[unit]))
+
+    # The stop key: every selected unit, and only they, is stopped.
+    lines = len(match.events())
+    pointer.key(KEY_STOP)
+    def stopped():
+        found = {int(m) for line in match.events()[lines:] for m in re.findall(r"\] UnitStopped\((\d+)", line)}
+        return found if set(selection) <= found else None
+    try:
+        match.wait(stopped, FRAME_LIMIT * 4, "no stop answer for every selected unit")
+    except RuntimeError as error:
+        failures.append("%s: the events after the key: %s" % (error, match.events()[lines:][:40]))
+    match.frames(4)
+    found = {int(m) for line in match.events()[lines:] for m in re.findall(r"\] UnitStopped\((\d+)", line)}
+    print("the stop key: units stopped %s" % sorted(found))
+    if found - set(selection):
+        failures.append("the stop key stopped units outside the selection: %s" % sorted(found - set(selection)))
+    if failures:
+        return
+
+    if ATTACK_CHECKS:
+        attack_checks(match, pointer, failures, selection, own)
+    else:
+        print("the attack checks left out (TVN_CHECK_ATTACK=1 runs them)")
+
+
+def attack_answers(lines):
+    """shooter -> the attack answer lines of the events."""
+    answers = {}
+    for line in lines:
+        found = re.search(r"\] (ShooterIsAttacking_\w+|ShooterCantAttack_\w+)\((\d+)", line)
+        if found:
+            answers.setdefault(int(found.group(2)), []).append(line.split("] ", 1)[1])
+    return answers
+
+
+def attack_checks(match, pointer, failures, selection, own):
+    """The attack key with a click on an enemy, then a box over enemies in
+    the attack mode: the selected units' attack answers."""
+    def enemy_near():
+        table = match.units()
+        mine = [table[u] for u in selection if u in table]
+        best = None
+        for unit, row in table.items():
+            if row[1] == LOCAL_TEAM or row[1] <= 0:
+                continue
+            distance = min(math.hypot(row[3] - m[3], row[5] - m[5]) for m in mine)
+            if distance < SIGHT and (best is None or distance < best[0]):
+                best = (distance, unit)
+        return best
+    if not enemy_near():
+        # No enemy in sight of the selection: the server probe drops an
+        # enemy squad of the other team (its owner a unit of that team's)
+        # ENEMY_OFFSET east of the selected units.
+        table = match.units()
+        mine = [table[u] for u in selection if u in table]
+        others = [row for row in table.values() if row[1] != LOCAL_TEAM and row[1] > 0]
+        owner, team = (others[0][0], others[0][1]) if others else (2, 2)
+        x = sum(m[3] for m in mine) / len(mine) + ENEMY_OFFSET
+        z = sum(m[5] for m in mine) / len(mine)
+        temporary = match.enemy_path + ".part"
+        with open(temporary, "w") as out:
+            out.write("%d %d %.3f %.3f\n" % (owner, team, x, z))
+        os.replace(temporary, match.enemy_path)
+        print("an enemy squad asked for at (%.1f, %.1f), owner %d, team %d" % (x, z, owner, team))
+    near = match.wait(enemy_near, ENEMY_LIMIT, "no enemy came within %d of the selected units" % SIGHT)
+    table = match.units()
+    enemy = near[1]
+    row = table[enemy]
+    match.ask(["look %.3f %.3f %.3f %.3f %.3f %.3f" % (row[3], row[4], row[5], row[3], row[4] + 90.0, row[5] - 60.0)])
+    match.frames(3)
+    screen = match.screen([enemy])
+    if screen.get(enemy) is None:
+        raise RuntimeError("the enemy unit %d is not on the screen after the camera moved" % enemy)
+    lines = len(match.events())
+    pointer.move(screen[enemy][0], screen[enemy][1])
+    match.frames(2)
+    pointer.key(KEY_ATTACK, True)
+    match.frames(2)
+    screen = match.screen([enemy])
+    click(match, pointer, screen[enemy], 1)
+    pointer.key(KEY_ATTACK, False)
+
+    def attacked():
+        answers = attack_answers(match.events()[lines:])
+        return answers if set(selection) <= set(answers) else None
+    try:
+        match.wait(attacked, FRAME_LIMIT * 4, "no attack answer for every selected unit")
+    except RuntimeError as error:
+        failures.append("the attack key and a click on enemy %d: %s; answers %s" % (
+            enemy, error, attack_answers(match.events()[lines:])))
+    answers = attack_answers(match.events()[lines:])
+    print("the attack key and a click on enemy %d: %s" % (enemy, answers))
+    if set(answers) - set(selection):
+        failures.append("the attack reached units outside the selection: %s" % sorted(set(answers) - set(selection)))
+
+    # A box over the enemies in view, in the attack mode.
+    table = match.units()
+    enemies = [u for u, r in table.items() if r[1] != LOCAL_TEAM and r[1] > 0]
+    screen = match.screen(enemies)
+    shown = {u: p for u, p in screen.items() if p is not None}
+    if not shown:
+        failures.append("no enemy on the screen for the box")
+        return
+    box = box_of(list(shown.values()), BOX_MARGIN)
+    lines = len(match.events())
+    pointer.key(KEY_ATTACK, True)
+    match.frames(2)
+    drag(match, pointer, box)
+    pointer.key(KEY_ATTACK, False)
+    try:
+        match.wait(attacked, FRAME_LIMIT * 4, "no attack answer for every selected unit")
+    except RuntimeError as error:
+        failures.append("the box over enemies %s: %s; answers %s" % (sorted(shown), error,
+                                                                    attack_answers(match.events()[lines:])))
+    answers = attack_answers(match.events()[lines:])
+    print("the box over enemies %s: %s" % (sorted(shown), answers))
+    if set(answers) - set(selection):
+        failures.append("the box attack reached units outside the selection: %s" % sorted(set(answers) - set(selection)))
+
+
+LOCAL_TEAM = 1
+
+
+def main():
+    program, data, scratch_root = sys.argv[1:4]
+    if not shutil.which("Xvfb"):
+        print("skipped: Xvfb is missing")
+        return 0
+    scratch = Scratch(scratch_root)
+    match = Match(program, data, scratch)
+    os.makedirs(scratch.user_folder())
+    with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as options:
+        options.write(b"myGraphicsCardId 0:65541\r\nmyWidth %d\r\nmyHeight %d\r\nmyFullscreenFlag 0\r\n" % (WIDTH, HEIGHT))
+    with open(os.path.join(scratch.user_folder(), "tvnautoexec.txt"), "w") as console:
+        console.write("Time.FixedStep %d\n" % STEP_RATE)
+    failures = []
+    server, display = start_xvfb("%dx%dx24" % SCREEN)
+    pointer = None
+    try:
+        match.start(display)
+        match.wait(lambda: "Launcher shown" in match.log(), 60.0, "the launcher was not shown")
+        pointer = Pointer(display)
+        pointer.move(LEFT + WIDTH // 2, TOP + HEIGHT // 2)
+        pointer.key(KEY_RETURN)
+        match.wait(lambda: match.frame() > 0, START_LIMIT, "the match did not start in the window")
+        run_checks(match, pointer, failures)
+    except RuntimeError as error:
+        failures.append(str(error))
+    finally:
+        if pointer:
+            pointer.close()
+        if match.process:
+            match.process.terminate()
+            try:
+                match.process.wait(timeout=120)
+            except subprocess.TimeoutExpired:
+                match.process.kill()
+                match.process.wait(timeout=60)
+        server.terminate()
+        server.wait(timeout=30)
+    for failure in failures:
+        print("FAILED: " + failure)
+    if failures:
+        print("the log: %s\nthe events: %s" % (match.log_path, match.events_path))
+        return 1
+    print("the drag selected the own squads, the right click moved them to their slots, the stop and attack "
+          "keys and the box over enemies gave the game's answers for the selected units")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,486 @@
+// PLP_UIHandler: the local player's input and screen controller of a match.
+// Once per frame it reads the key bindings (PLCO_ControllerOptions) and turns
+// them into order modes, commands to the game (PLCO_IGame), screen changes
+// and the escape chain (HandleInput); it carries out the one pending layout
+// request, which decides the set of in-game screens shown (Update), and runs
+// the in-world interface (PLP_TangibleUI, which it owns: the pick, the
+// pointer's selections and orders) and hands the cursor the kind that
+// interface asks for; and it draws, through the GUI drawer all in-game
+// overlays use, the in-world interface, the overlays that belong to no
+// screen (the domination bar's two team models, the paused match's text)
+// and the program's own pointer (Render).
+//
+// Screens never show or hide the other screens of the match layout: they
+// write a layout request (LAYOUT_...) with RequestLayout, carried out by the
+// next Update. Screens are found, shown and hidden only by the hash of their
+// GUI's name, through the GUI manager; a GUI missing from the loaded files is
+// simply not shown. The input-blocked mark of a GUI is its manager's update
+// flag (QG_Manager::SetGuiUpdateFlags / ResetGuiUpdateFlag).
+//
+// One per match, made by the player view (Create) and reached by the screens
+// through GetInstance, valid from Init to the destructor. The view (null in
+// tests that drive the handler alone) gives the cursor, the camera and the
+// in-game menus; without it those effects are skipped. Its persistent
+// member "myHasSetDZFlag" travels with save games and replays.
+// Main thread only.
+#pragma once
+
+#include "PLCO_Persistent.h"
+#include "QC_Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Ice;
+class PLCO_ControllerOptions;
+class PLCO_IGame;
+class PLCO_IPlayer;
+class PLP_Player;
+class PLP_PredefinedSquad;
+class PLP_TangibleUI;
+class PLP_TangibleUnitSelection;
+class PLP_Unit;
+class PLP_UnitSelection;
+class QG_GuiDrawer;
+class QG_Manager;
+class TVNP_CamPosDebugInfoHandler;
+
+class PLP_UIHandler : public PLCO_Persistent<PLP_UIHandler>
+{
+public:
+	static constexpr const char* ourPersistentTypeName = "PLP_UIHandler";
+
+	// Order modes (myOrderMode); ORDER_NONE: no order mode is active.
+	enum : s32
+	{
+		ORDER_ATTACK = 1,
+		ORDER_UNUSED = 2,
+		ORDER_MOVE = 3,
+		ORDER_MOVE_BACKWARDS = 4,
+		ORDER_UNLOAD = 5,
+		ORDER_REPAIR = 6,
+		ORDER_STACK = 7,
+		ORDER_FOLLOW = 8,
+		ORDER_BOARD = 9,
+		ORDER_ENTER_BUILDING = 10,
+		ORDER_BLOW = 11,
+		ORDER_LAY_BRIDGE = 12,
+		ORDER_LANDING_ZONE = 13,
+		ORDER_DROP_ZONE = 14,
+		ORDER_RALLY_POINT = 15,
+		ORDER_REQUEST = 16,
+		ORDER_OFFENSIVE_ABILITY = 17,
+		ORDER_DEFENSIVE_ABILITY = 18,
+		ORDER_NONE = 19,
+	};
+	// Layout requests (RequestLayout); LAYOUT_NONE: none pending.
+	enum : s32
+	{
+		LAYOUT_NONE = 0,
+		LAYOUT_PLAY = 1,
+		LAYOUT_GAME_END = 2,
+		LAYOUT_FREE_END_CAMERA = 3,
+		LAYOUT_SUMMARY = 4,
+		LAYOUT_ASSAULT_ROUND_2 = 5,
+		LAYOUT_MESSAGE_BOX = 6,
+		LAYOUT_TEAM = 7,
+		LAYOUT_ROLE = 8,
+		LAYOUT_OPEN_REINFORCEMENTS = 9,
+		LAYOUT_CLOSE_REINFORCEMENTS = 10,
+		LAYOUT_OPEN_TEAM = 11,
+		LAYOUT_CLOSE_TEAM = 12,
+		LAYOUT_INGAME_MENU = 13,
+	};
+	// Chat modes (GetChatMode).
+	enum : s32
+	{
+		CHAT_NONE = 0,
+		CHAT_ALL = 1,
+		CHAT_TEAM = 2,
+		CHAT_CLOSED = 4,
+	};
+	// The player actions reported to the game by index (PLCO_IGame::PlayerAction).
+	enum : u32
+	{
+		ACTION_REINFORCEMENTS_SCREEN_PRESSED = 2,
+		ACTION_SKIP_CUTSCENE = 8,
+		ACTION_TACTICAL_AID_SCREEN_PRESSED = 9,
+		ACTION_CLICKED_SPECIAL_ABILITY = 22,
+		ACTION_COMPANY_CREATED = 32,
+	};
+	// The flags of the GUI flags array the view owns (three bools).
+	enum : s32
+	{
+		GUI_FLAG_DRAWN = 0,
+		GUI_FLAG_TOGGLED_ON = 1,
+		GUI_FLAG_INGAME_MENU = 2,
+	};
+	// The window in which a second press of a group key moves the camera.
+	static constexpr f32 ourGroupDoublePressSeconds = 0.5f;
+
+	// Told whenever the handler's state changes (order mode, reinforcements).
+	class Observer
+	{
+	public:
+		virtual ~Observer() = default;
+		// False is a failure that stops the announcement.
+		virtual bool OnUIHandlerChanged() = 0;
+	};
+
+	// What the handler works with; none of it is owned. Only the GUI manager
+	// is required (without the key bindings no key is read).
+	struct Setup
+	{
+		QG_Manager* myGuiManager = nullptr;
+		PLCO_ControllerOptions* myControls = nullptr;
+		PLP_UnitSelection* mySelection = nullptr;
+		// The player view: cursor, camera, in-game menus (may be null).
+		PLP_Player* myPlayer = nullptr;
+		// The game's command interface and the player it speaks for (null:
+		// no commands are sent).
+		PLCO_IGame* myGame = nullptr;
+		PLCO_IPlayer* myGamePlayer = nullptr;
+		// The player's text node ("myTUIText", "myPopupBoxes"); may be null.
+		const Ice* myTextData = nullptr;
+		// The in-world interface's node ("myTangibleUI": the group-select
+		// settings and marker, "myBuildingSelectionModelFile"), and the game
+		// data's root with the cover settings (may be null). Without the
+		// marker files Init fails.
+		const Ice* myTangibleData = nullptr;
+		const Ice* myDataRoot = nullptr;
+		// Three flags owned by the view (GUI_FLAG_...); the handler keeps its
+		// own when null.
+		bool* myGuiFlags = nullptr;
+		// The developers' camera-position screen (may be null).
+		TVNP_CamPosDebugInfoHandler* myCamPosDebugInfo = nullptr;
+		bool myMultiplayerFlag = false;
+		bool myReplayFlag = false;
+		// Assault matches (the summary screen, the assault bar).
+		bool myAssaultFlag = false;
+		// The command-line options "multipause" and "camposdebuginfo".
+		bool myMultipauseFlag = false;
+		bool myCamPosDebugInfoFlag = false;
+	};
+
+	// Constructs and runs Init; null (logged) when Init fails.
+	static PLP_UIHandler* Create(const Setup& aSetup);
+	explicit PLP_UIHandler(const Setup& aSetup);
+	// Clears the process-wide pointer; the GUI is drawn again.
+	~PLP_UIHandler() override;
+	PLP_UIHandler(const PLP_UIHandler&) = delete;
+	PLP_UIHandler& operator=(const PLP_UIHandler&) = delete;
+
+	// The match's handler, or null.
+	static PLP_UIHandler* GetInstance() { return ourInstance; }
+
+	// Sets the process-wide pointer, makes the GUI drawer (the tangible-UI
+	// node's "mySkinFile"), reads the settings and makes the in-world
+	// interface; false without a GUI manager or when the drawer or the
+	// interface cannot be made.
+	[[nodiscard]] bool Init();
+
+	// The frame: input (before the camera keys), then the update; Render from
+	// the view's draw step.
+	void HandleInput();
+	[[nodiscard]] bool Update();
+	void Render();
+
+	// Layout requests: carried out by the next Update (a later request in the
+	// same frame replaces an earlier one).
+	void RequestLayout(s32 aRequest) { myLayoutRequest = aRequest; }
+	s32 GetLayoutRequest() const { return myLayoutRequest; }
+	// Carries out the pending request now.
+	void CarryOutLayoutRequest();
+
+	// Order modes.
+	// Enters aMode when the selection allows it (silently nothing otherwise).
+	void SetOrderMode(s32 aMode);
+	// Sets aMode without any check (nothing while a replay plays).
+	void ForceOrderMode(s32 aMode);
+	s32 GetOrderMode() const { return myOrderMode; }
+	bool IsOrderModeQueued() const { return myOrderModeQueued; }
+	bool IsOrderModeByKey() const { return myOrderModeByKeyFlag; }
+	bool IsPlacingDropZone() const { return myOrderMode == ORDER_LANDING_ZONE || myOrderMode == ORDER_DROP_ZONE; }
+	// Marks the mode for leaving (completed by the next Update) and clears
+	// the input-blocked mark of every GUI.
+	void ClearOrderMode();
+	// Mode ORDER_NONE, ClearOrderMode and the selection's observers told;
+	// with aCloseFlag "TacticalAids" and "Reinforcements_Menu" close.
+	void ClearModesAndCloseMenus(bool aCloseFlag);
+	bool IsLeavingOrderMode() const { return myLeaveOrderModeFlag; }
+
+	// The menus open before the strategic map takes the screen.
+	void RememberOpenMenus();
+	void RestoreOpenMenus();
+
+	// Group keys: group n (1 to 10) is the selection's stored selection n - 1.
+	void HandleGroupKeys(bool anAddFlag);
+	void SelectGroup(s32 aGroup, bool anAddFlag);
+	void StoreGroup(s32 aGroup);
+	void StorePressedGroup();
+	void FocusCameraOnGroup(s32 aGroup);
+	s32 GetCurrentGroup() const { return myCurrentGroup; }
+	// The camera moves asked by a double press of a group key.
+	u32 GetCameraFocusCount() const { return myCameraFocusCount; }
+	void ClearCurrentGroup() { myCurrentGroup = 0; }
+
+	// The pause events of the view.
+	void OnPauseStarted();
+	void OnPauseEnded();
+	bool IsPaused() const { return myPausedFlag; }
+
+	// A scripted camera takes the screen (or a benchmark starts) / gives it back.
+	void ResetInput();
+	void ReleaseScriptCamera();
+
+	// The GUI drawn / hidden by the toggle key.
+	void ToggleGuiDrawing();
+	bool IsGuiShown() const { return myGuiFlags[GUI_FLAG_DRAWN]; }
+	void SetGuiShown(bool aShownFlag) { myGuiFlags[GUI_FLAG_DRAWN] = aShownFlag; }
+
+	// Screens and their GUIs by name hash.
+	bool IsScreenShown(const char* aName) const;
+	bool ActivateScreen(const char* aName);
+	bool DeactivateScreen(const char* aName);
+
+	// Observers.
+	void AddObserver(Observer* anObserver);
+	void RemoveObserver(Observer* anObserver);
+	[[nodiscard]] bool UpdateObservers();
+
+	// A screen took the mouse this frame (PLP_Player::CancelWorldMouseInput).
+	void CaptureMouse() { myMouseCapturedFlag = true; }
+	bool IsMouseCaptured() const { return myMouseCapturedFlag; }
+	// The in-world interface (valid from Init to the destructor) and its
+	// pointer-busy flag (a selection drag holds the pointer).
+	PLP_TangibleUI* GetTangibleUI() const { return myTangibleUI.get(); }
+	bool IsPointerBusy() const;
+	// The GUI drawer all in-game overlays use (valid from Init on).
+	QG_GuiDrawer* GetDrawer() const { return myDrawer; }
+	// The domination bar's two team models (drawer model indices) and the
+	// destruction level whose animation they play (-1 before the first
+	// draw).
+	s32 GetDominationModel(s32 aTeam) const { return myDominationModels[aTeam]; }
+	s32 GetDominationAnimation() const { return myDominationAnimation; }
+	// The frames in which Render drew the program's own pointer.
+	u32 GetCursorDrawCount() const { return myCursorDrawCount; }
+	// A screen used the escape key this frame.
+	void ConsumeEscape() { myEscapeConsumedFlag = true; }
+
+	// Chat.
+	s32 GetChatMode() const { return myChatMode; }
+	void SetChatMode(s32 aMode) { myChatMode = aMode; }
+	void OpenChatInput() { myChatInputOpenFlag = true; }
+	void CloseChatInput(const char16_t* aText);
+	bool IsChatInputOpen() const { return myChatInputOpenFlag; }
+
+	// Match flags set by the view and the match-flow screens.
+	void SetTeamJoined() { myTeamJoinedFlag = true; }
+	bool HasJoinedTeam() const { return myTeamJoinedFlag; }
+	void SetRoleChosen() { myRoleChosenFlag = true; }
+	bool HasChosenRole() const { return myRoleChosenFlag; }
+	// The match-ready check (pending) and the start countdown (due).
+	void SetMatchReadyFlags(bool aPendingFlag, bool aTimerFlag);
+	void ClearMatchReadyPending() { myMatchReadyPendingFlag = false; }
+	bool IsMatchReadyPending() const { return myMatchReadyPendingFlag; }
+	bool IsMatchTimerDue() const { return myMatchTimerFlag; }
+	void SetHasSetDropZone(bool aSetFlag) { myHasSetDZFlag = aSetFlag; }
+	bool HasSetDropZone() const { return myHasSetDZFlag; }
+	// The strategic map's drop-zone choice is left.
+	void LeaveDropZoneChoice();
+	// Quick orders the order modes carry out at once: every container of the
+	// selected squads unloads (queued with the mode's queue flag).
+	void UnloadSelectedContainers();
+
+	// The match has ended (the winner is known); the end layout is asked once.
+	void SetMatchEnded(bool anEndedFlag) { myMatchEndedFlag = anEndedFlag; }
+	bool HasMatchEnded() const { return myMatchEndedFlag; }
+	// The end of a multiplayer assault match shows the summary (unless a
+	// vote ended the round); every other end the game-end screens.
+	bool WantsSummaryAtEnd() const { return myMultiplayerFlag && myAssaultFlag && !myVoteEndedRoundFlag; }
+	void SetSpectator(bool aSpectatorFlag) { mySpectatorFlag = aSpectatorFlag; }
+	void SetVoteEndedRound(bool aFlag) { myVoteEndedRoundFlag = aFlag; }
+	void SetAssaultRound1(bool aFlag) { myAssaultRound1Flag = aFlag; }
+	bool IsAssaultRound2() const { return myAssaultRound2Flag; }
+	// The count of team changes the player has left is 0.
+	void SetNoTeamChangeLeft(bool aFlag) { myNoTeamChangeLeftFlag = aFlag; }
+	// The three select flags the game's events set (minimap and order
+	// palette selection, the handler's option).
+	void SetMinimapSelectFlag(bool aFlag) { myMinimapSelectFlag = aFlag; }
+	void SetOrderPaletteSelectFlag(bool aFlag) { myOrderPaletteSelectFlag = aFlag; }
+	void SetOption(bool aFlag) { myOptionFlag = aFlag; }
+	void ResetOption() { myOptionFlag = false; }
+	bool GetMinimapSelectFlag() const { return myMinimapSelectFlag; }
+	bool GetOrderPaletteSelectFlag() const { return myOrderPaletteSelectFlag; }
+	bool GetOption() const { return myOptionFlag; }
+
+	// Read access for the screens and the tests.
+	bool IsIngameMenuOpen() const { return myIngameMenuFlag; }
+	bool IsPlayLayout() const { return myPlayLayoutFlag; }
+	bool IsCinematic() const { return myCinematicFlag; }
+	bool IsScoreShown() const { return myShowScoreFlag; }
+	bool IsAnyMenuOpen() const { return myAnyMenuOpenFlag; }
+	bool IsTeamScreenOpen() const { return myTeamScreenOpenFlag; }
+	bool IsTacticalAidTargeting() const { return myTacticalAidTargetingFlag; }
+	void SetTacticalAidTargeting(bool aFlag) { myTacticalAidTargetingFlag = aFlag; }
+	bool AreGuisInputBlocked() const { return myGuisInputBlockedFlag; }
+	// The overlay text of a paused match is due this frame (Render).
+	bool IsPauseTextShown() const { return myPauseTextShownFlag; }
+	// The question about the team change that is not left: asked (OK only).
+	bool WasNoTeamChangeQuestionAsked() const { return myNoTeamChangeQuestionFlag; }
+	s32 GetUiModeConstant() const { return 3; }
+	// Opaque white without a player; green for the local team, red otherwise.
+	static u32 GetPlayerColour(s32 aPlayerTeam, s32 aLocalTeam);
+
+private:
+	// The in-world interface over the view (or, without one, over the
+	// selection's squads); false when it cannot be made.
+	bool PrivCreateTangibleUI();
+	// The in-world interface's step of Update (its answer is Update's).
+	bool PrivUpdateTangibleUI();
+	bool PrivIsModal() const;
+	void PrivEscapeChain();
+	void PrivLeavePlayState();
+	// The cursor shown and unlocked.
+	static void PrivReleaseCursor();
+	void PrivBlockAllGuis();
+	void PrivBlockAllGuisExceptOrderScreens();
+	void PrivUnblockAllGuis();
+	void PrivDeactivateAllScreens();
+	void PrivSelectionObservers();
+	void PrivSendAction(u32 anAction);
+	void PrivSetGamePaused(bool aPausedFlag);
+	void PrivSwitchIngameMenu(const char* aMenu);
+	bool PrivPressed(s32 anAction) const;
+	bool PrivHeld(s32 anAction) const;
+	bool PrivReleased(s32 anAction) const;
+	bool PrivShiftHeld() const;
+	bool PrivCtrlAltDelHeld() const;
+	bool PrivSelectionAllows(s32 aMode) const;
+	// The squads of the current selection that exist, in order.
+	std::vector<PLP_PredefinedSquad*> PrivSelectedSquads() const;
+	PLP_PredefinedSquad* PrivSquad(s32 aSquadId) const;
+	// The offensive and defensive ability keys.
+	void PrivAbilityKeys();
+	void PrivOrderKeys();
+	void PrivScreenKeys();
+	bool PrivIsEnded() const { return myMatchEndedFlag; }
+	// Render's text over a paused match.
+	void PrivDrawPauseText();
+	// Init's domination-bar step: false when a team model cannot be made.
+	bool PrivInitDominationBar();
+	// Render's domination bar.
+	void PrivDrawDominationBar();
+	void PrivDrawDominationModel(s32 aModel, f32 aLeft, f32 aRight) const;
+
+	static PLP_UIHandler* ourInstance;
+
+	QG_Manager* myGuiManager;
+	PLCO_ControllerOptions* myControls;
+	PLP_UnitSelection* mySelection;
+	PLP_Player* myPlayer;
+	PLCO_IGame* myGame;
+	PLCO_IPlayer* myGamePlayer;
+	const Ice* myTextData;
+	const Ice* myTangibleData;
+	const Ice* myDataRoot;
+	TVNP_CamPosDebugInfoHandler* myCamPosDebugInfo;
+	bool myOwnGuiFlags[3] = { true, true, false };
+	bool* myGuiFlags;
+
+	// Options.
+	bool myMultipauseFlag;
+	bool myCamPosDebugInfoFlag;
+
+	// Order state.
+	s32 myOrderMode = ORDER_NONE;
+	bool myOrderModeQueued = false;
+	bool myOrderModeByKeyFlag = false;
+	bool myLeaveOrderModeFlag = false;
+	bool myGuisInputBlockedFlag = false;
+	bool myTacticalAidTargetingFlag = false;
+	bool myMouseCapturedFlag = false;
+	bool myMapSignalFlag = false;
+	bool myAbilityKeyReleasedFlag = true;
+	bool myRequestKeyReleasedFlag = true;
+	bool myEscapeConsumedFlag = false;
+
+	// Screen state.
+	s32 myLayoutRequest = LAYOUT_NONE;
+	s32 myChatMode = CHAT_NONE;
+	bool myChatInputOpenFlag = false;
+	std::u16string myChatText;
+	bool myChatTextActiveFlag = false;
+	bool myShowScoreFlag = false;
+	bool myScoreRequestedFlag = false;
+	bool myReinforcementsWereOpenFlag = false;
+	bool myTacticalAidsWereOpenFlag = false;
+	bool myTeamScreenOpenFlag = false;
+	bool myReinforcementsOpenedFlag = false;
+	bool myAnyMenuOpenFlag = false;
+	bool myPlayLayoutFlag = false;
+	bool myPlatesShownFlag = true;
+	bool myIngameMenuFlag = false;
+	bool myAssaultRound1Flag = false;
+	bool myInputSuspendedFlag = false;
+	bool myCinematicFlag = false;
+	bool myShowAllHealthFlag = false;
+	bool myPausedFlag = false;
+	bool myPauseTextShownFlag = false;
+	bool myNoTeamChangeQuestionFlag = false;
+	bool mySummaryShownFlag = false;
+	bool myFreeEndCameraFlag = false;
+
+	// Match flags.
+	bool myTeamJoinedFlag;
+	bool myRoleChosenFlag;
+	bool myMultiplayerFlag;
+	bool mySetupMultiplayerFlag;
+	bool myReplayFlag;
+	bool myAssaultFlag;
+	bool mySpectatorFlag = false;
+	bool myMatchReadyPendingFlag = false;
+	bool myMatchTimerFlag = false;
+	bool myAssaultRound2Flag = false;
+	bool myVoteEndedRoundFlag = false;
+	bool myHasSetDZFlag = false;
+	bool myMatchEndedFlag = false;
+	bool myNoTeamChangeLeftFlag = false;
+	bool myMinimapSelectFlag = false;
+	bool myOrderPaletteSelectFlag = false;
+	bool myOptionFlag = false;
+
+	// Group keys.
+	s32 myCurrentGroup = 0;
+	s32 myLastGroupKey = -1;
+	f32 myGroupKeyDeadline = -1.0f;
+	u32 myCameraFocusCount = 0;
+
+	std::vector<Observer*> myObservers;
+	// The selection kept while a scripted camera owns the screen.
+	std::vector<s32> myCinematicSelection;
+
+	// The in-world interface and its view of the selection (deleted first).
+	std::unique_ptr<PLP_TangibleUnitSelection> myTangibleSelection;
+	std::unique_ptr<PLP_TangibleUI> myTangibleUI;
+	u32 myCursorDrawCount = 0;
+
+	// Overlays.
+	QG_GuiDrawer* myDrawer = nullptr; // the process's drawer
+	std::u16string myGamePausedText;
+	// The overlays' virtual resolution (pixels of the overlay lengths).
+	f32 myVirtualResolution[2] = { 1024.0f, 768.0f };
+	// The domination bar: its rectangle (left, top, right, bottom, screen
+	// fractions), the models' place, heading, camera pitch and field of view
+	// (radians), the team models, the destruction thresholds of levels 1 to
+	// 3 and the level shown last.
+	f32 myDominationRect[4] = { 0.325f, 0.005f, 0.67f, 0.043f };
+	f32 myDominationModelPosition[3] = { 0.0f, 0.0f, 8.0f };
+	f32 myDominationHeading = 0.0f;
+	f32 myDominationPitch = 0.0f;
+	f32 myDominationFieldOfView = 0.0f;
+	s32 myDominationModels[2] = { -1, -1 };
+	f32 myDestructionThresholds[3] = { 0.0f, 0.0f, 0.0f };
+	s32 myDominationAnimation = -1;
+};

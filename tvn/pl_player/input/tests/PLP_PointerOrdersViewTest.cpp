@@ -1,0 +1,208 @@
+// The whole road of a pointer order in a loaded view, headless: the window's
+// clicks queued on the cursor, the cursor's frame, the view's frame with the
+// UI handler and its in-world interface, the unit selection, and the game's
+// command interface (a recording game).
+#include "PLP_PlayerViewTestSupport.h"
+
+#include "PLP_Cursor.h"
+#include "PLP_UIHandler.h"
+
+#include "PLP_BarModelFake.h"
+#include "PLP_UnitSelection.h"
+#include "PLP_ViewWidgets.h"
+
+#include "PL3D_World.h"
+#include "PLCO_BitArray.h"
+#include "PLCO_RecordingGame.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
+#include "PLP_CameraManager.h"
+#include "PLP_TvnCamera.h"
+#include "QG_Factory.h"
+#include "TVNO_StateManager.h"
+#include "QG_Gui.h"
+#include "QG_Manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	constexpr s32 locWidth = 1024;
+	constexpr s32 locHeight = 768;
+
+	// The pointer over the test's window, in its pixels.
+	s32 locPixel[2] = { locWidth / 2, locHeight / 2 };
+	bool locWindowPointer(s32& aXOut, s32& aYOut, s32& aWidthOut, s32& aHeightOut)
+	{
+		aXOut = locPixel[0];
+		aYOut = locPixel[1];
+		aWidthOut = locWidth;
+		aHeightOut = locHeight;
+		return true;
+	}
+
+	class PLP_PointerOrdersViewTest : public PLP_PlayerViewTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLP_PlayerViewTest::SetUp();
+			PLP_BarModelFake::Install();
+			if (HasFatalFailure())
+				return;
+			myFactory.RegisterDefaultKinds();
+			PLP_RegisterViewWidgets(myFactory);
+			myManager = std::make_unique<QG_Manager>(myFactory);
+			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+			for (const char* name : { "GameEnd", "GameChat", "GameEvents", "MissionEnd" })
+				myManager->AddGui(new QG_Gui(name));
+			myTypes = PLCO_UnitTypeSet::Create(const_cast<PLCO_MissionInfo*>(ourMission), nullptr, nullptr, true);
+			ASSERT_NE(myTypes, nullptr) << myLog.Joined();
+			// The units' states, as the game loads them.
+			ASSERT_TRUE(TVNO_StateManager::Create(ourMission->GetUnitStatesFile())) << myLog.Joined();
+			PLP_Cursor::ourWindowPointer = &locWindowPointer;
+			myCursor = std::make_unique<PLP_Cursor>(nullptr, nullptr, true);
+			ASSERT_EQ(PLP_Cursor::GetInstance(), myCursor.get());
+		}
+		void TearDown() override
+		{
+			myView.reset();
+			myCursor.reset();
+			PLP_Cursor::ourWindowPointer = nullptr;
+			TVNO_StateManager::Destroy();
+			if (myTypes)
+				PLCO_UnitTypeSet::Destroy(myTypes);
+			myManager.reset();
+			QG_DrawerModel::ourGetModel = nullptr;
+			PLP_PlayerViewTest::TearDown();
+		}
+		// A single-player view of slot 0 over the GUI manager and the
+		// recording game, loaded, its match started in the play layout, the
+		// camera looking down on open ground.
+		PLP_Player& StartView()
+		{
+			PLP_Player& view = MakeView(false, false, nullptr, myTypes);
+			PLP_PlayerTestAccess::SetGame(view, &myGame);
+			view.SetGuiManager(myManager.get());
+			EXPECT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
+			view.SetLoadingDone();
+			EXPECT_TRUE(view.StartGameLogic());
+			Frame();
+			EXPECT_NE(view.GetUIHandler(), nullptr);
+			if (PLP_UIHandler* handler = view.GetUIHandler())
+				EXPECT_TRUE(handler->IsPlayLayout());
+			PLP_TvnCamera& camera = *view.GetCameraManager()->GetCurrentCamera();
+			camera.SetPitchAndHeading(1.2f, 0.0f);
+			camera.SetPosition(QC_Vector3f(700.0f, camera.GetGround(700.0f, 600.0f) + 80.0f, 600.0f), false, false, false);
+			view.UpdateCameras();
+			return view;
+		}
+		// One frame of the program: the cursor takes the window's clicks,
+		// then the view runs (with its UI handler) and draws.
+		void Frame()
+		{
+			QI_Time::ourElapsedTime = 0.05f;
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.05f;
+			myCursor->Update();
+			ASSERT_EQ(myView->Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
+		}
+		// The window pixel of the screen point (x, y) (fractions).
+		static void PointAt(f32 anX, f32 aY)
+		{
+			locPixel[0] = s32(anX * f32(locWidth - 1) + 0.5f);
+			locPixel[1] = s32(aY * f32(locHeight - 1) + 0.5f);
+		}
+		// A rifleman of slot aSlot (team aSlot + 1) in aSquad on the ground
+		// under the screen point.
+		void PlaceAt(u16 anId, u8 aSlot, s32 aSquad, f32 anX, f32 aY)
+		{
+			QC_Vector3f ground;
+			ASSERT_TRUE(myView->ScreenToWorld(anX, aY, myView->GetCameraManager(), ground));
+			const PLCO_UnitType* rifles = myTypes->GetUnitTypeByName("pierRifles");
+			ASSERT_NE(rifles, nullptr);
+			ASSERT_TRUE(myView->UnitCreate(0, aSlot, aSlot + 1, anId, rifles->GetIndex(), ground.x, ground.y, ground.z, 0.0f,
+				rifles->GetHealth(), 2, 0.0f, 1, aSquad, -1, 255, false, 0))
+				<< myLog.Joined();
+		}
+		// A press and a release of the button in two frames, the pointer at
+		// the first point on the press and at the second on the release.
+		void Gesture(s32 aButton, f32 anX0, f32 aY0, f32 anX1, f32 aY1)
+		{
+			PointAt(anX0, aY0);
+			ASSERT_TRUE(myCursor->QueueClick(locPixel[0], locPixel[1], aButton, true));
+			Frame();
+			PointAt(anX1, aY1);
+			ASSERT_TRUE(myCursor->QueueClick(locPixel[0], locPixel[1], aButton, false));
+			Frame();
+		}
+		std::vector<s32> Selected() const
+		{
+			std::vector<s32> squads;
+			const QC_GrowingArray<s32>& set = myView->GetUnitSelection()->GetCurrentSelection().mySquads;
+			for (s32 i = 0; i < set.Count(); ++i)
+				squads.push_back(set[i]);
+			return squads;
+		}
+		size_t Count(const char* aCall) const { return size_t(std::count(myGame.myCalls.begin(), myGame.myCalls.end(), aCall)); }
+
+		QG_Factory myFactory;
+		std::unique_ptr<QG_Manager> myManager;
+		PLCO_UnitTypeSet* myTypes = nullptr;
+		std::unique_ptr<PLP_Cursor> myCursor;
+		PLCO_RecordingGame myGame{ false };
+	};
+}
+
+// A left drag over two own squads and an enemy selects exactly the own
+// squads, a left click on a man of the third own squad selects his squad
+// alone, and a right click on open ground sends that squad's move to the
+// game; a click with the mouse taken by a screen orders nothing.
+TEST_F(PLP_PointerOrdersViewTest, TheWindowsClicksSelectOwnSquadsAndMoveThemThroughTheGame)
+{
+	PLP_Player& view = StartView();
+	if (HasFatalFailure())
+		return;
+	PlaceAt(20, 0, 4, 0.45f, 0.45f);
+	PlaceAt(21, 0, 4, 0.47f, 0.45f);
+	PlaceAt(22, 0, 5, 0.52f, 0.5f);
+	PlaceAt(30, 1, 9, 0.5f, 0.55f);
+	PlaceAt(23, 0, 6, 0.8f, 0.8f);
+	if (HasFatalFailure())
+		return;
+	ASSERT_NE(view.GetUnitSelection(), nullptr);
+	// The game's sight message: every unit is seen.
+	PLCO_BitArray seen;
+	for (u16 id : { 20, 21, 22, 23, 30 })
+		seen.SetBit(id);
+	ASSERT_TRUE(view.UpdateLOS(seen));
+	Frame();
+
+	Gesture(0, 0.4f, 0.4f, 0.6f, 0.6f);
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 4, 5 })) << myLog.Joined();
+
+	Gesture(0, 0.8f, 0.8f, 0.8f, 0.8f);
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 6 }));
+
+	myGame.myCalls.clear();
+	Gesture(1, 0.3f, 0.7f, 0.3f, 0.7f);
+	const size_t moves = Count("MoveFormationToPosition") + Count("MoveSquadToPosition") + Count("MoveToPosition");
+	EXPECT_GE(moves, 1u) << ::testing::PrintToString(myGame.myCalls);
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 6 }));
+
+	// A screen takes the mouse on the press: the world drops the order.
+	myGame.myCalls.clear();
+	PointAt(0.3f, 0.7f);
+	ASSERT_TRUE(myCursor->QueueClick(locPixel[0], locPixel[1], 1, true));
+	myCursor->Update();
+	view.CancelWorldMouseInput();
+	ASSERT_EQ(view.Update(true), PLP_Player::PLAYER_OK);
+	ASSERT_TRUE(myCursor->QueueClick(locPixel[0], locPixel[1], 1, false));
+	Frame();
+	EXPECT_EQ(Count("MoveFormationToPosition") + Count("MoveSquadToPosition") + Count("MoveToPosition"), 0u)
+		<< ::testing::PrintToString(myGame.myCalls);
+}

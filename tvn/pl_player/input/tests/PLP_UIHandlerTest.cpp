@@ -1,0 +1,939 @@
+// The UI handler on the real GUI manager with the demo's in-game GUIs (and a
+// bare GUI for each other screen the layouts name), over a unit selection of
+// the harbor's squads: the screens each layout request leaves shown, the
+// escape chain's branches, the order modes the selection allows, the group
+// keys with their double press and the pause key's "multipause" option.
+#include "PLP_SelectionTestSupport.h"
+
+#include "PLP_UIHandler.h"
+
+#include "PLP_BarModelFake.h"
+
+#include "FakeInputSource.h"
+#include "PL3D_PauseMode.h"
+#include "PLCO_ControllerOptions.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_GameActions.h"
+#include "PLP_Container.h"
+#include "PLP_TangibleUI.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitSelection.h"
+#include "TVNP_SpecialAbility.h"
+#include "PLP_ViewWidgets.h"
+#include "QC_Hash.h"
+#include "QG_Factory.h"
+#include "QG_Gui.h"
+#include "QG_GuiDrawer.h"
+#include "QG_Manager.h"
+#include "QI_Input.h"
+#include "QI_InputDInput.h"
+#include "QR_RecordingRender.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	using Actions = PLCO_GameActions;
+
+	// The screens the layouts and the escape chain name that the demo's GUI
+	// file does not hold.
+	const char* const locExtraGuis[] = { "GameEnd", "GameEndCameraFreedom", "MissionEnd", "MissionEnd_Stats", "Summary",
+		"MatchMode_AssaultRound1", "MatchMode_AssaultRound2", "AssaultBar", "GameChat", "GameEvents", "SelectTeam",
+		"SelectRole", "Team", "Spectator", "TacticalAids", "ScoreSheet", "ObjectiveBrowser", "FullscreenTipText",
+		"Medal_Popup", "SaveReplay", "MegaMap", "VornholdAbuseReport", "VornholdIM_Ingame_WIP" };
+	// Every screen whose state the tests read, in a fixed order.
+	const char* const locDemoGuis[] = { "Combat", "OrderPalette", "MessageBox", "Singleplayer_Timer", "MiniMap",
+		"Reinforcements_Menu", "Ingame_Main", "CamPosDebugInfo" };
+
+	using Screens = std::vector<std::string>;
+	const s32 locBoundActions[] = { Actions::CLOSE_OR_SKIP, Actions::PAUSE, Actions::ATTACK, Actions::MOVE,
+		Actions::STOP_UNITS, Actions::CREATE_SQUAD_MODIFIER, Actions::STACK_MODIFIER, Actions::SELECT_SQUAD_0,
+		Actions::SELECT_SQUAD_9, Actions::REINFORCEMENTS, Actions::TACTICAL_AID, Actions::OFFENSIVE_RECHARGABLE,
+		Actions::DEFENSIVE_RECHARGABLE };
+
+	class PLP_UIHandlerTest : public PLP_SelectionTest
+	{
+	public:
+		void SetUp() override
+		{
+			PLP_SelectionTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			// The GUI file's skin is a texture: the recording renderer makes it.
+			QR_Render::ourRenderer = &myRender;
+			PLP_BarModelFake::Install();
+			myFactory.RegisterDefaultKinds();
+			PLP_RegisterViewWidgets(myFactory);
+			myManager = std::make_unique<QG_Manager>(myFactory);
+			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+			for (const char* name : locExtraGuis)
+				myManager->AddGui(new QG_Gui(name));
+			// A scripted keyboard; each action the tests use bound to a key of
+			// its own (the action's id + 1).
+			QI_InputDInput::SetSource(&mySource);
+			mySource.AddKeyboard();
+			ASSERT_TRUE(QI_InputDInput::Create(FakeWindow()));
+			myControls.ResetToDefaults();
+			for (s32 action : locBoundActions)
+				(void)myControls.SetMapping(action, false, 0, action + 1, PLCO_ControllerOptions::KIND_BUTTON_DOWN);
+			myControls.SetReady(true);
+		}
+		void TearDown() override
+		{
+			myHandler.reset();
+			myManager.reset();
+			QI_Input::Destroy();
+			QI_InputDInput::SetSource(nullptr);
+			QI_Time::ourCurrentTime = 0.0f;
+			QG_DrawerModel::ourGetModel = nullptr;
+			QR_Render::ourRenderer = nullptr;
+			PLP_SelectionTest::TearDown();
+		}
+		// A handler of its own (no view), single player unless asked.
+		PLP_UIHandler& MakeHandler(bool aMultiplayerFlag = false, bool anAssaultFlag = false, bool aMultipauseFlag = false)
+		{
+			myHandler.reset();
+			(void)myManager->DeactivateAllGuis();
+			PLP_UIHandler::Setup setup;
+			setup.myGuiManager = myManager.get();
+			setup.myControls = &myControls;
+			setup.mySelection = mySelection.get();
+			setup.myGame = &myGame;
+			setup.myGuiFlags = myGuiFlags;
+			setup.myTangibleData = TangibleData();
+			setup.myTextData = Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer", Ice::FAIL_SILENT);
+			setup.myMultiplayerFlag = aMultiplayerFlag;
+			setup.myAssaultFlag = anAssaultFlag;
+			setup.myMultipauseFlag = aMultipauseFlag;
+			myHandler.reset(PLP_UIHandler::Create(setup));
+			EXPECT_NE(myHandler, nullptr) << myLog.Joined();
+			EXPECT_EQ(PLP_UIHandler::GetInstance(), myHandler.get());
+			return *myHandler;
+		}
+		// The queued texts of the frame that read aText, and the last one.
+		static size_t QueuedTexts(const char16_t* aText, QG_DrawCommand* aLastOut = nullptr)
+		{
+			const QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+			size_t count = 0;
+			for (const QG_DrawCommand& command : drawer->GetQueuedCommands(false))
+				if (command.myKind == QG_DrawCommand::KIND_TEXT && drawer->GetCommandText(command) == aText)
+				{
+					++count;
+					if (aLastOut)
+						*aLastOut = command;
+				}
+			return count;
+		}
+		// The demo's in-world interface settings.
+		static const Ice* TangibleData()
+		{
+			return Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer.myTangibleUI", Ice::FAIL_SILENT);
+		}
+		// The shown screens, the demo's first, then the others, each in its
+		// list's order.
+		Screens Shown()
+		{
+			Screens shown;
+			for (const char* name : locDemoGuis)
+				if (myManager->FindActiveGui(s32(QC_HashString(name))))
+					shown.push_back(name);
+			for (const char* name : locExtraGuis)
+				if (myManager->FindActiveGui(s32(QC_HashString(name))))
+					shown.push_back(name);
+			return shown;
+		}
+		void Show(const char* aName) { ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString(aName)), 0)) << aName; }
+		bool IsBlocked(const char* aName)
+		{
+			const QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString(aName)));
+			return gui && gui->myInputSuspendedFlag;
+		}
+		// One frame of input: the listed actions' keys go down (or up) first.
+		void Keys(std::initializer_list<s32> someActions, bool aDownFlag)
+		{
+			for (s32 action : someActions)
+				mySource.Device(0).PushButton(action + 1, aDownFlag);
+			// The input update steps the frame clock; the tests set it.
+			const f32 now = QI_Time::ourCurrentTime;
+			QI_Input::GetInstance()->Update();
+			QI_Time::ourCurrentTime = now;
+			myControls.Update();
+			myHandler->HandleInput();
+			EXPECT_TRUE(myHandler->Update());
+		}
+		// A frame with the keys down, then one with them up.
+		void Press(std::initializer_list<s32> someActions)
+		{
+			Keys(someActions, true);
+			Keys(someActions, false);
+		}
+		void Request(s32 aRequest)
+		{
+			myHandler->RequestLayout(aRequest);
+			EXPECT_TRUE(myHandler->Update());
+			EXPECT_EQ(myHandler->GetLayoutRequest(), PLP_UIHandler::LAYOUT_NONE);
+		}
+		std::vector<s32> Group(s32 anIndex) { return Ids(mySelection->GetStoredSelection(anIndex).mySelection.mySquads); }
+		size_t CountCalls(const char* aName) const { return size_t(std::count(myGame.myCalls.begin(), myGame.myCalls.end(), aName)); }
+
+		QR_RecordingRender myRender;
+		FakeInputSource mySource;
+		QG_Factory myFactory;
+		std::unique_ptr<QG_Manager> myManager;
+		PLCO_ControllerOptions myControls;
+		bool myGuiFlags[3] = { true, true, false };
+		std::unique_ptr<PLP_UIHandler> myHandler;
+	};
+
+	const Screens locPlaySingle = { "Combat", "MessageBox", "Singleplayer_Timer", "MiniMap", "GameChat", "GameEvents" };
+}
+
+// Every layout request from the play layout: the screens it leaves shown,
+// in single player and in a multiplayer assault match where it differs.
+TEST_F(PLP_UIHandlerTest, EachLayoutRequestShowsItsScreens)
+{
+	struct Case
+	{
+		s32 myRequest;
+		bool myMultiplayerFlag;
+		bool myAssaultFlag;
+		std::function<void(PLP_UIHandlerTest&, PLP_UIHandler&)> myBefore;
+		Screens myShown;
+	};
+	auto none = [](PLP_UIHandlerTest&, PLP_UIHandler&) {};
+	const Screens playWithReinforcements = { "Combat", "MessageBox", "Singleplayer_Timer", "MiniMap", "Reinforcements_Menu",
+		"GameChat", "GameEvents" };
+	const Screens playWithTeam = { "Combat", "MessageBox", "Singleplayer_Timer", "MiniMap", "GameChat", "GameEvents", "Team" };
+	const Screens playAssault = { "Combat", "MessageBox", "Singleplayer_Timer", "MiniMap", "AssaultBar", "GameChat", "GameEvents" };
+	const Case cases[] = {
+		{ 1, false, false, none, locPlaySingle },
+		{ 1, true, true, none, playAssault },
+		{ 2, false, false, none, { "MissionEnd" } },
+		{ 2, true, false, none, { "GameEnd", "GameChat", "GameEvents" } },
+		{ 3, false, false, none, { "GameEndCameraFreedom" } },
+		{ 4, false, false, none, locPlaySingle },
+		{ 4, true, true, none, { "Summary", "GameChat" } },
+		{ 5, false, false, none,
+			{ "Combat", "MessageBox", "Singleplayer_Timer", "MiniMap", "MatchMode_AssaultRound2", "GameChat", "GameEvents" } },
+		{ 6, false, false, none, { "MessageBox" } },
+		{ 7, true, false, none, { "GameChat", "SelectTeam" } },
+		{ 8, true, false, none, { "GameChat", "SelectRole" } },
+		{ 9, false, false, none, playWithReinforcements },
+		{ 9, true, true, [](PLP_UIHandlerTest& t, PLP_UIHandler&) { t.Show("Summary"); },
+			{ "Combat", "MessageBox", "Singleplayer_Timer", "MiniMap", "Summary", "AssaultBar", "GameChat", "GameEvents" } },
+		{ 10, false, false, [](PLP_UIHandlerTest& t, PLP_UIHandler&) { t.Request(9); }, locPlaySingle },
+		{ 11, false, false, [](PLP_UIHandlerTest& t, PLP_UIHandler&) { t.Request(9); }, playWithTeam },
+		{ 12, false, false, [](PLP_UIHandlerTest& t, PLP_UIHandler&) { t.Request(11); }, locPlaySingle },
+		{ 13, false, false, none, { "Ingame_Main" } },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "request " << c.myRequest << (c.myMultiplayerFlag ? " multiplayer" : ""));
+		PLP_UIHandler& handler = MakeHandler(c.myMultiplayerFlag, c.myAssaultFlag);
+		(void)myManager->DeactivateAllGuis();
+		Request(PLP_UIHandler::LAYOUT_PLAY);
+		c.myBefore(*this, handler);
+		Request(c.myRequest);
+		EXPECT_EQ(Shown(), c.myShown);
+	}
+}
+
+// The flags the layouts leave: the play layout closes chat and menus, the
+// in-game menu marks the GUI flags, a paused match's play layout keeps every
+// GUI blocked, a team change that is not left asks its question in place of
+// the team choice, and the reinforcements menu shown or remembered (before
+// the strategic map) comes back with the play layout.
+TEST_F(PLP_UIHandlerTest, LayoutsSetTheirFlags)
+{
+	PLP_UIHandler& handler = MakeHandler(true);
+	handler.SetChatMode(PLP_UIHandler::CHAT_TEAM);
+	Request(PLP_UIHandler::LAYOUT_INGAME_MENU);
+	EXPECT_TRUE(handler.IsIngameMenuOpen());
+	EXPECT_TRUE(myGuiFlags[PLP_UIHandler::GUI_FLAG_INGAME_MENU]);
+	EXPECT_FALSE(handler.IsPlayLayout());
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	EXPECT_FALSE(handler.IsIngameMenuOpen());
+	EXPECT_FALSE(myGuiFlags[PLP_UIHandler::GUI_FLAG_INGAME_MENU]);
+	EXPECT_TRUE(handler.IsPlayLayout());
+	EXPECT_EQ(handler.GetChatMode(), PLP_UIHandler::CHAT_CLOSED);
+
+	handler.OnPauseStarted();
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	EXPECT_TRUE(IsBlocked("Combat"));
+	handler.OnPauseEnded();
+	EXPECT_FALSE(IsBlocked("Combat"));
+
+	handler.SetNoTeamChangeLeft(true);
+	Request(PLP_UIHandler::LAYOUT_TEAM);
+	EXPECT_TRUE(handler.WasNoTeamChangeQuestionAsked());
+	EXPECT_EQ(Shown(), Screens({ "Combat", "MessageBox", "Singleplayer_Timer", "MiniMap", "GameChat", "GameEvents" }));
+
+	Show("Reinforcements_Menu");
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("Reinforcements_Menu"))));
+	// Remembered before the strategic map took the screen, the menu comes
+	// back with the play layout, and is forgotten once restored.
+	handler.RememberOpenMenus();
+	(void)myManager->DeactivateGui(s32(QC_HashString("Reinforcements_Menu")));
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("Reinforcements_Menu"))));
+	handler.RestoreOpenMenus();
+	(void)myManager->DeactivateGui(s32(QC_HashString("Reinforcements_Menu")));
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	EXPECT_FALSE(myManager->FindActiveGui(s32(QC_HashString("Reinforcements_Menu"))));
+	// Assault round 2 without a team asks the team choice.
+	PLP_UIHandler& fresh = MakeHandler(true);
+	EXPECT_FALSE(fresh.HasJoinedTeam());
+	Request(PLP_UIHandler::LAYOUT_ASSAULT_ROUND_2);
+	EXPECT_TRUE(fresh.IsAssaultRound2());
+	EXPECT_EQ(Shown(), Screens({ "GameChat", "SelectTeam" }));
+}
+
+// The play layout keeps the HUD; under the producer's screen the producer
+// owns the layout and the HUD goes.
+TEST_F(PLP_UIHandlerTest, ThePlayLayoutKeepsTheHudUnlessTheProducerScreenShows)
+{
+	MakeHandler();
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("Combat"))));
+	EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("MiniMap"))));
+	myManager->AddGui(new QG_Gui("Producer"));
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("Producer"))));
+	EXPECT_FALSE(myManager->FindActiveGui(s32(QC_HashString("Combat"))));
+	EXPECT_FALSE(myManager->FindActiveGui(s32(QC_HashString("MiniMap"))));
+}
+
+// The escape key: the first branch of the chain that applies, one case a
+// branch, each from the play layout.
+TEST_F(PLP_UIHandlerTest, TheEscapeKeyTakesTheFirstBranchThatApplies)
+{
+	struct Case
+	{
+		const char* myName;
+		bool myMultiplayerFlag;
+		std::function<void(PLP_UIHandlerTest&, PLP_UIHandler&)> mySetUp;
+		std::function<void(PLP_UIHandlerTest&, PLP_UIHandler&)> myCheck;
+	};
+	auto shown = [](PLP_UIHandlerTest& t, const char* aName) { return t.myManager->FindActiveGui(s32(QC_HashString(aName))); };
+	const Case cases[] = {
+		{ "1 the GUI is hidden", false, [](PLP_UIHandlerTest&, PLP_UIHandler& h) { h.ToggleGuiDrawing(); },
+			[](PLP_UIHandlerTest& t, PLP_UIHandler& h) {
+				EXPECT_TRUE(h.IsGuiShown());
+				EXPECT_TRUE(t.myGuiFlags[PLP_UIHandler::GUI_FLAG_TOGGLED_ON]);
+				EXPECT_EQ(h.GetLayoutRequest(), PLP_UIHandler::LAYOUT_NONE);
+			} },
+		{ "2 the camera-position screen", false, [](PLP_UIHandlerTest& t, PLP_UIHandler&) { t.Show("CamPosDebugInfo"); },
+			[&](PLP_UIHandlerTest& t, PLP_UIHandler&) { EXPECT_FALSE(shown(t, "CamPosDebugInfo")); } },
+		{ "3 a request being placed", false,
+			[](PLP_UIHandlerTest&, PLP_UIHandler& h) { h.ForceOrderMode(PLP_UIHandler::ORDER_REQUEST); },
+			[](PLP_UIHandlerTest&, PLP_UIHandler& h) { EXPECT_EQ(h.GetOrderMode(), PLP_UIHandler::ORDER_NONE); } },
+		{ "4 an online pop-up", false, [](PLP_UIHandlerTest& t, PLP_UIHandler&) { t.Show("VornholdAbuseReport"); },
+			[&](PLP_UIHandlerTest& t, PLP_UIHandler&) { EXPECT_FALSE(shown(t, "VornholdAbuseReport")); } },
+		{ "5 the in-game menu (single player)", false,
+			[](PLP_UIHandlerTest& t, PLP_UIHandler&) { t.Request(PLP_UIHandler::LAYOUT_INGAME_MENU); },
+			[](PLP_UIHandlerTest& t, PLP_UIHandler& h) {
+				EXPECT_FALSE(h.IsIngameMenuOpen());
+				EXPECT_EQ(t.CountCalls("SetPauseState"), 1u) << "unpaused";
+				EXPECT_EQ(h.GetLayoutRequest(), PLP_UIHandler::LAYOUT_PLAY);
+			} },
+		{ "5 the in-game menu before a team is joined", true,
+			[](PLP_UIHandlerTest& t, PLP_UIHandler&) { t.Request(PLP_UIHandler::LAYOUT_INGAME_MENU); },
+			[](PLP_UIHandlerTest&, PLP_UIHandler& h) { EXPECT_EQ(h.GetLayoutRequest(), PLP_UIHandler::LAYOUT_TEAM); } },
+		{ "5 the in-game menu after the match", true,
+			[](PLP_UIHandlerTest& t, PLP_UIHandler& h) {
+				t.Request(PLP_UIHandler::LAYOUT_INGAME_MENU);
+				h.SetMatchEnded(true);
+			},
+			[](PLP_UIHandlerTest&, PLP_UIHandler& h) { EXPECT_EQ(h.GetLayoutRequest(), PLP_UIHandler::LAYOUT_GAME_END); } },
+		// 6: no benchmark or direct fire runs in these tests.
+		{ "7 the strategic map over a set drop zone", false,
+			[](PLP_UIHandlerTest& t, PLP_UIHandler& h) {
+				t.Show("MegaMap");
+				h.SetHasSetDropZone(true);
+				h.ForceOrderMode(PLP_UIHandler::ORDER_DROP_ZONE);
+			},
+			[&](PLP_UIHandlerTest& t, PLP_UIHandler& h) {
+				EXPECT_FALSE(shown(t, "MegaMap"));
+				EXPECT_EQ(h.GetOrderMode(), PLP_UIHandler::ORDER_DROP_ZONE) << "the drop-zone branch comes later";
+			} },
+		{ "8 a drop zone being placed", false,
+			[](PLP_UIHandlerTest&, PLP_UIHandler& h) {
+				h.SetHasSetDropZone(true);
+				h.ForceOrderMode(PLP_UIHandler::ORDER_DROP_ZONE);
+			},
+			[](PLP_UIHandlerTest&, PLP_UIHandler& h) {
+				EXPECT_EQ(h.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+				EXPECT_FALSE(h.HasSetDropZone());
+				EXPECT_EQ(h.GetLayoutRequest(), PLP_UIHandler::LAYOUT_PLAY);
+			} },
+		{ "9 chat", false, [](PLP_UIHandlerTest&, PLP_UIHandler& h) { h.SetChatMode(PLP_UIHandler::CHAT_ALL); },
+			[](PLP_UIHandlerTest& t, PLP_UIHandler& h) {
+				EXPECT_EQ(h.GetChatMode(), PLP_UIHandler::CHAT_CLOSED);
+				EXPECT_EQ(t.CountCalls("SetPauseState"), 0u);
+			} },
+		{ "10 the role choice is done", false,
+			[](PLP_UIHandlerTest& t, PLP_UIHandler& h) {
+				t.Show("SelectRole");
+				h.SetHasSetDropZone(true);
+			},
+			[](PLP_UIHandlerTest&, PLP_UIHandler& h) { EXPECT_EQ(h.GetLayoutRequest(), PLP_UIHandler::LAYOUT_PLAY); } },
+		{ "11 a full-screen tip", false,
+			[](PLP_UIHandlerTest& t, PLP_UIHandler&) {
+				t.Show("FullscreenTipText");
+				t.Show("Reinforcements_Menu");
+			},
+			[&](PLP_UIHandlerTest& t, PLP_UIHandler&) {
+				EXPECT_FALSE(shown(t, "FullscreenTipText"));
+				EXPECT_TRUE(shown(t, "Reinforcements_Menu")) << "only the first closes";
+			} },
+		{ "12 a tactical aid being aimed", false,
+			[](PLP_UIHandlerTest& t, PLP_UIHandler& h) {
+				h.SetTacticalAidTargeting(true);
+				h.ForceOrderMode(PLP_UIHandler::ORDER_ATTACK);
+				t.Show("TacticalAids");
+			},
+			[&](PLP_UIHandlerTest& t, PLP_UIHandler& h) {
+				EXPECT_EQ(h.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+				EXPECT_FALSE(h.IsTacticalAidTargeting());
+				EXPECT_TRUE(shown(t, "TacticalAids"));
+			} },
+		{ "13 the tactical aids", false, [](PLP_UIHandlerTest& t, PLP_UIHandler&) { t.Show("TacticalAids"); },
+			[&](PLP_UIHandlerTest& t, PLP_UIHandler&) { EXPECT_FALSE(shown(t, "TacticalAids")); } },
+		{ "13 the save-replay screen", false, [](PLP_UIHandlerTest& t, PLP_UIHandler&) { t.Show("SaveReplay"); },
+			[&](PLP_UIHandlerTest& t, PLP_UIHandler&) { EXPECT_FALSE(shown(t, "SaveReplay")); } },
+		{ "14 the strategic map", false, [](PLP_UIHandlerTest& t, PLP_UIHandler&) { t.Show("MegaMap"); },
+			[&](PLP_UIHandlerTest& t, PLP_UIHandler&) { EXPECT_FALSE(shown(t, "MegaMap")); } },
+		{ "15 an order mode", false, [](PLP_UIHandlerTest&, PLP_UIHandler& h) { h.ForceOrderMode(PLP_UIHandler::ORDER_MOVE); },
+			[](PLP_UIHandlerTest&, PLP_UIHandler& h) {
+				EXPECT_EQ(h.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+				EXPECT_EQ(h.GetLayoutRequest(), PLP_UIHandler::LAYOUT_NONE);
+			} },
+		{ "16 the in-game menu opens (single player)", false, [](PLP_UIHandlerTest&, PLP_UIHandler&) {},
+			[](PLP_UIHandlerTest& t, PLP_UIHandler& h) {
+				EXPECT_EQ(h.GetLayoutRequest(), PLP_UIHandler::LAYOUT_INGAME_MENU);
+				EXPECT_EQ(t.CountCalls("SetPauseState"), 1u) << "paused";
+			} },
+		{ "16 the in-game menu opens (multiplayer)", true, [](PLP_UIHandlerTest& t, PLP_UIHandler&) { t.Show("Summary"); },
+			[&](PLP_UIHandlerTest& t, PLP_UIHandler& h) {
+				EXPECT_EQ(h.GetLayoutRequest(), PLP_UIHandler::LAYOUT_INGAME_MENU);
+				EXPECT_FALSE(shown(t, "Summary"));
+				EXPECT_EQ(t.CountCalls("SetPauseState"), 0u);
+			} },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		PLP_UIHandler& handler = MakeHandler(c.myMultiplayerFlag);
+		Request(PLP_UIHandler::LAYOUT_PLAY);
+		c.mySetUp(*this, handler);
+		myGame.myCalls.clear();
+		// The escape key itself, without the frame's update (which would
+		// carry out the request).
+		mySource.Device(0).PushButton(Actions::CLOSE_OR_SKIP + 1, true);
+		QI_Input::GetInstance()->Update();
+		myControls.Update();
+		handler.HandleInput();
+		c.myCheck(*this, handler);
+		mySource.Device(0).PushButton(Actions::CLOSE_OR_SKIP + 1, false);
+		QI_Input::GetInstance()->Update();
+	}
+}
+
+// A screen that used the escape key walks the chain as the key does; the
+// key with the GUI hidden only shows the GUI again.
+TEST_F(PLP_UIHandlerTest, AScreensEscapeWalksTheChainOnce)
+{
+	PLP_UIHandler& handler = MakeHandler();
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	handler.ForceOrderMode(PLP_UIHandler::ORDER_MOVE);
+	handler.ConsumeEscape();
+	myControls.Update();
+	handler.HandleInput();
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+	myControls.Update();
+	handler.HandleInput();
+	EXPECT_EQ(handler.GetLayoutRequest(), PLP_UIHandler::LAYOUT_NONE) << "taken and cleared";
+}
+
+// SetOrderMode for every mode, over the local player's squads: entered when
+// a selected squad's first unit allows it (a rifle squad attacks and moves,
+// a truck moves, a repairer repairs), never for 2 and 11, carried out at once
+// for 5 (the truck unloads; never a mode); 13 only with a drop zone and a
+// ready spawner (no view here: never); the modes above 13 always. An
+// entered mode blocks every GUI but the order screens.
+TEST_F(PLP_UIHandlerTest, SetOrderModeEntersWhatTheSelectionAllows)
+{
+	ASSERT_NE(Squad(1, "pierRifles", 100.0f), nullptr);
+	ASSERT_NE(Squad(2, "tideRunner", 120.0f), nullptr);
+	ASSERT_NE(Squad(3, "pierRifles", 140.0f), nullptr);
+	ASSERT_NE(Squad(4, "pierRifles", 160.0f, 200.0f, 1, myOther), nullptr);
+	myTable->GetUnit(mySquads.GetSquad(3)->GetMemberId(0))->myIsRepairerFlag = true;
+	ASSERT_NE(myTable->GetUnit(mySquads.GetSquad(2)->GetMemberId(0))->GetContainer(), nullptr) << "the truck carries";
+	struct Case
+	{
+		s32 myMode;
+		std::vector<s32> mySquads;
+		s32 myResult;
+	};
+	const s32 none = PLP_UIHandler::ORDER_NONE;
+	const Case cases[] = {
+		{ 1, { 1 }, 1 },
+		{ 1, { 4 }, none }, // another player's squad
+		{ 2, { 1, 2, 3 }, none },
+		{ 3, { 1 }, 3 },
+		{ 3, { 2 }, 3 },
+		{ 4, { 2 }, 4 },
+		{ 5, { 1, 2 }, none },
+		{ 6, { 1 }, none },
+		{ 6, { 1, 3 }, 6 },
+		{ 7, { 1 }, 7 },
+		{ 8, { 1 }, 8 },
+		{ 11, { 1, 2, 3 }, none },
+		{ 12, { 1, 2, 3 }, none }, // no bridge layer
+		{ 13, { 1 }, none },
+		{ 14, {}, 14 },
+		{ 15, {}, 15 },
+		{ 16, {}, 16 },
+		{ 17, {}, 17 },
+		{ 18, {}, 18 },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "mode " << c.myMode << " squads " << c.mySquads.size());
+		mySelection->Clear();
+		for (s32 id : c.mySquads)
+			mySelection->SelectSquad(mySquads.GetSquad(id), false, false);
+		PLP_UIHandler& handler = MakeHandler();
+		Request(PLP_UIHandler::LAYOUT_PLAY);
+		myGame.Forget();
+		handler.SetOrderMode(c.myMode);
+		EXPECT_EQ(handler.GetOrderMode(), c.myResult);
+		EXPECT_EQ(CountCalls("ContainerUnloadAll"), c.myMode == 5 ? 1u : 0u);
+		const bool enteredFlag = c.myResult != none;
+		EXPECT_EQ(handler.AreGuisInputBlocked(), enteredFlag);
+		EXPECT_EQ(IsBlocked("Singleplayer_Timer"), enteredFlag);
+		EXPECT_FALSE(IsBlocked("Combat"));
+		EXPECT_FALSE(IsBlocked("OrderPalette"));
+	}
+	// Leaving: ClearOrderMode unblocks at once, the next update completes it
+	// (the stack mode ends there).
+	mySelection->SelectSquad(mySquads.GetSquad(1), false, false);
+	PLP_UIHandler& handler = MakeHandler();
+	handler.SetOrderMode(PLP_UIHandler::ORDER_STACK);
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_STACK);
+	handler.ClearOrderMode();
+	EXPECT_FALSE(IsBlocked("Singleplayer_Timer"));
+	EXPECT_TRUE(handler.Update());
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+	EXPECT_FALSE(handler.AreGuisInputBlocked());
+}
+
+// The order keys: a key-held mode lasts while its key does and ends when it
+// is released; a selection that allows nothing enters nothing.
+TEST_F(PLP_UIHandlerTest, KeyHeldModesEndWithTheirKey)
+{
+	ASSERT_NE(Squad(2, "tideRunner", 120.0f), nullptr);
+	mySelection->SelectSquad(mySquads.GetSquad(2), false, false);
+	PLP_UIHandler& handler = MakeHandler();
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	Keys({ Actions::MOVE }, true);
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_MOVE);
+	EXPECT_TRUE(handler.IsOrderModeByKey());
+	Keys({}, true);
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_MOVE) << "held";
+	Keys({ Actions::MOVE }, false);
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+	EXPECT_FALSE(handler.IsOrderModeByKey());
+	myGame.Forget();
+	Press({ Actions::STOP_UNITS });
+	EXPECT_EQ(CountCalls("StopSquad") + CountCalls("Stop"), 1u);
+}
+
+// The reinforcements key opens and closes the reinforcements menu through
+// its layouts; the tactical-aid key shows its screen in place of it.
+TEST_F(PLP_UIHandlerTest, ScreenKeysAskTheirLayouts)
+{
+	MakeHandler();
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	auto shown = [this](const char* aName) { return myManager->FindActiveGui(s32(QC_HashString(aName))); };
+	Press({ Actions::REINFORCEMENTS });
+	EXPECT_TRUE(shown("Reinforcements_Menu"));
+	EXPECT_EQ(CountCalls("PlayerAction"), 1u) << "REINFORCEMENTS_SCREEN_PRESSED";
+	Press({ Actions::TACTICAL_AID });
+	EXPECT_TRUE(shown("TacticalAids"));
+	EXPECT_FALSE(shown("Reinforcements_Menu"));
+	Press({ Actions::TACTICAL_AID });
+	EXPECT_FALSE(shown("TacticalAids"));
+	Press({ Actions::REINFORCEMENTS });
+	Press({ Actions::REINFORCEMENTS });
+	EXPECT_FALSE(shown("Reinforcements_Menu"));
+}
+
+// The group keys: the store modifier with a digit stores the selection as
+// that group; the digit recalls it; a second press within 0.5 s moves the
+// camera to it, a third starts over with a selection; a press after the
+// window selects again; an empty group changes nothing.
+TEST_F(PLP_UIHandlerTest, GroupKeysStoreRecallAndFocus)
+{
+	for (s32 id : { 2, 4, 5, 9 })
+		ASSERT_NE(Squad(id, "pierRifles", 100.0f + f32(id) * 10.0f), nullptr);
+	PLP_UIHandler& handler = MakeHandler();
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	mySelection->SelectSquad(mySquads.GetSquad(4), false, false);
+	mySelection->SelectSquad(mySquads.GetSquad(9), false, false);
+	myGame.Forget();
+	Press({ Actions::CREATE_SQUAD_MODIFIER, Actions::SELECT_SQUAD_0 });
+	EXPECT_EQ(Group(0), (std::vector<s32>{ 4, 9 }));
+	EXPECT_EQ(mySelection->GetStoredSelection(0).myFormation, mySelection->GetFormationKind());
+	EXPECT_EQ(handler.GetCurrentGroup(), 1);
+	EXPECT_EQ(CountCalls("PlayerAction"), 1u) << "COMPANY_CREATED";
+
+	mySelection->Clear();
+	mySelection->SelectSquad(mySquads.GetSquad(2), false, false);
+	handler.ClearCurrentGroup();
+	QI_Time::ourCurrentTime = 200.0f;
+	Press({ Actions::SELECT_SQUAD_0 });
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 4, 9 })) << "recalled, replacing";
+	EXPECT_EQ(handler.GetCurrentGroup(), 1);
+	EXPECT_EQ(handler.GetCameraFocusCount(), 0u);
+	QI_Time::ourCurrentTime = 200.4f;
+	Press({ Actions::SELECT_SQUAD_0 });
+	EXPECT_EQ(handler.GetCameraFocusCount(), 1u) << "double press";
+	QI_Time::ourCurrentTime = 200.45f;
+	mySelection->Clear();
+	Press({ Actions::SELECT_SQUAD_0 });
+	EXPECT_EQ(handler.GetCameraFocusCount(), 1u) << "a third press selects";
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 4, 9 }));
+	QI_Time::ourCurrentTime = 201.0f;
+	Press({ Actions::SELECT_SQUAD_0 });
+	EXPECT_EQ(handler.GetCameraFocusCount(), 1u) << "past the window";
+
+	// Adding with the stack modifier; an empty group changes nothing.
+	QI_Time::ourCurrentTime = 205.0f;
+	mySelection->Clear();
+	mySelection->SelectSquad(mySquads.GetSquad(5), false, false);
+	Press({ Actions::STACK_MODIFIER, Actions::SELECT_SQUAD_0 });
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 5, 4, 9 }));
+	Press({ Actions::SELECT_SQUAD_9 });
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 5, 4, 9 }));
+	EXPECT_EQ(handler.GetCurrentGroup(), 1);
+	// Storing needs a selection of the player's own.
+	mySelection->Clear();
+	Press({ Actions::CREATE_SQUAD_MODIFIER, Actions::SELECT_SQUAD_0 });
+	EXPECT_EQ(Group(0), (std::vector<s32>{ 4, 9 }));
+	// A group whose squad went to another player recalls without it.
+	mySquads.GetSquad(9)->GetMemberUnit(0)->myOwner = myOther;
+	QI_Time::ourCurrentTime = 210.0f;
+	Press({ Actions::SELECT_SQUAD_0 });
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 4 }));
+}
+
+// The pause key pauses a single-player match, and a multiplayer match only
+// with "multipause"; never without the renderer's pause mode or while it is
+// on; the paused match's text follows the same option.
+TEST_F(PLP_UIHandlerTest, ThePauseKeyFollowsTheMultipauseOption)
+{
+	struct Case
+	{
+		bool myMultiplayerFlag;
+		bool myMultipauseFlag;
+		size_t myPauses;
+	};
+	const Case cases[] = { { false, false, 1 }, { true, false, 0 }, { true, true, 1 } };
+	bool freeze = false;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.myMultiplayerFlag << c.myMultipauseFlag);
+		PLP_UIHandler& handler = MakeHandler(c.myMultiplayerFlag, false, c.myMultipauseFlag);
+		Request(PLP_UIHandler::LAYOUT_PLAY);
+		myGame.myCalls.clear();
+		Press({ Actions::PAUSE });
+		EXPECT_EQ(CountCalls("SetPauseState"), 0u) << "no pause mode";
+		{
+			PL3D_PauseMode pause(&freeze);
+			Press({ Actions::PAUSE });
+			EXPECT_EQ(CountCalls("SetPauseState"), c.myPauses);
+		}
+		handler.OnPauseStarted();
+		const size_t before = QueuedTexts(u"Game paused");
+		handler.Render();
+		EXPECT_EQ(handler.IsPauseTextShown(), c.myPauses == 1);
+		QG_DrawCommand text;
+		ASSERT_EQ(QueuedTexts(u"Game paused", &text), before + c.myPauses);
+		if (c.myPauses == 1)
+		{
+			// Centred at the top of the screen.
+			EXPECT_NEAR(text.myRect[0] + text.myRect[2], 1.0f, 1e-4f);
+			EXPECT_LT(text.myRect[0], text.myRect[2]);
+			EXPECT_EQ(text.myRect[1], 0.0f);
+		}
+		handler.OnPauseEnded();
+		handler.Render();
+		EXPECT_FALSE(handler.IsPauseTextShown());
+		EXPECT_EQ(QueuedTexts(u"Game paused"), before + c.myPauses);
+	}
+}
+
+// The pause blocks every GUI (not under the in-game menu) and its end
+// unblocks them and asks the game end after a finished match.
+TEST_F(PLP_UIHandlerTest, ThePauseBlocksTheScreens)
+{
+	PLP_UIHandler& handler = MakeHandler();
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	handler.OnPauseStarted();
+	EXPECT_TRUE(IsBlocked("Combat"));
+	EXPECT_TRUE(handler.IsPaused());
+	handler.SetMatchEnded(true);
+	handler.OnPauseEnded();
+	EXPECT_FALSE(IsBlocked("Combat"));
+	EXPECT_EQ(handler.GetLayoutRequest(), PLP_UIHandler::LAYOUT_GAME_END);
+	Request(PLP_UIHandler::LAYOUT_INGAME_MENU);
+	handler.OnPauseStarted();
+	EXPECT_FALSE(IsBlocked("Ingame_Main")) << "the in-game menu keeps its input";
+}
+
+// The ability keys over engineer squads (their first offensive ability, the
+// mine, takes a target): the offensive key held puts the handler
+// in the target mode and its release leaves it; the defensive key enters its
+// mode for a ready defensive ability and not for a processing one (which it
+// deploys); a
+// selection of riflemen (no abilities) changes nothing.
+TEST_F(PLP_UIHandlerTest, TheAbilityKeysFollowTheSquadsAbilities)
+{
+	// The units get their ability parts as the view's units do.
+	const auto factory = PLP_Unit::ourSpecialAbilityFactory;
+	PLP_Unit::ourSpecialAbilityFactory = [](const Ice* anEntry, PLP_Unit& aUnit) -> PLP_UnitParasite* {
+		return TVNP_SpecialAbility::Create(anEntry, aUnit);
+	};
+	ASSERT_NE(Squad(1, "dockEngineers", 100.0f), nullptr);
+	ASSERT_NE(Squad(2, "pierRifles", 140.0f), nullptr);
+	PLP_Unit::ourSpecialAbilityFactory = factory;
+	TVNP_AbstractAbility::ourCommands = { &myGame, nullptr, {} };
+	PLP_Unit* engineer = mySquads.GetSquad(1)->GetMemberUnit(0);
+	auto* abilities = static_cast<TVNP_SpecialAbility*>(engineer->GetSpecialAbility());
+	ASSERT_NE(abilities, nullptr);
+	// The keys take the unit's first offensive and first defensive ability.
+	TVNP_AbstractAbility* mine = nullptr;
+	TVNP_AbstractAbility* digIn = nullptr;
+	for (s32 i = 0; i < abilities->Count(); ++i)
+	{
+		TVNP_AbstractAbility*& first = abilities->GetAt(i)->IsDefensive() ? digIn : mine;
+		if (!first)
+			first = abilities->GetAt(i);
+	}
+	ASSERT_TRUE(digIn && mine);
+	ASSERT_EQ(mine, abilities->Find(QC_HashString("harborMine")));
+	ASSERT_FALSE(mine->NeedsNoTarget());
+	PLP_UIHandler& handler = MakeHandler();
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+
+	// Riflemen only: nothing.
+	mySelection->SelectSquad(mySquads.GetSquad(2), false, false);
+	myGame.Forget();
+	Press({ Actions::OFFENSIVE_RECHARGABLE });
+	Press({ Actions::DEFENSIVE_RECHARGABLE });
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+	EXPECT_EQ(myGame.myActions, std::vector<u32>{ PLP_UIHandler::ACTION_CLICKED_SPECIAL_ABILITY }) << "the release's report";
+
+	mySelection->Clear();
+	mySelection->SetActiveUnitType(nullptr);
+	mySelection->SelectSquad(mySquads.GetSquad(1), false, false);
+	mine->Enable();
+	Keys({ Actions::OFFENSIVE_RECHARGABLE }, true);
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_OFFENSIVE_ABILITY);
+	Keys({ Actions::OFFENSIVE_RECHARGABLE }, false);
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE) << "the release leaves the mode";
+
+	digIn->Enable();
+	myGame.Forget();
+	Press({ Actions::DEFENSIVE_RECHARGABLE });
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_DEFENSIVE_ABILITY);
+	EXPECT_EQ(myGame.myActions, std::vector<u32>{ PLP_UIHandler::ACTION_CLICKED_SPECIAL_ABILITY });
+	// A processing one enters no mode (it is deployed).
+	handler.ForceOrderMode(PLP_UIHandler::ORDER_NONE);
+	digIn->StartProcessing(30.0f);
+	myGame.Forget();
+	Press({ Actions::DEFENSIVE_RECHARGABLE });
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+	EXPECT_TRUE(myGame.myActions.empty());
+	TVNP_AbstractAbility::ourCommands = {};
+}
+
+// A scripted camera takes the screen: the order mode ends, the selection
+// empties, the message box layout is up and only the skip key counts (the
+// cutscene skipped); giving it back restores the selection and asks the play
+// layout.
+TEST_F(PLP_UIHandlerTest, AScriptedCameraTakesTheInputUntilReleased)
+{
+	ASSERT_NE(Squad(1, "pierRifles", 100.0f), nullptr);
+	mySelection->SelectSquad(mySquads.GetSquad(1), false, false);
+	PLP_UIHandler& handler = MakeHandler();
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	handler.ForceOrderMode(PLP_UIHandler::ORDER_MOVE);
+	handler.ResetInput();
+	EXPECT_TRUE(handler.IsCinematic());
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+	EXPECT_TRUE(mySelection->GetCurrentSelection().IsEmpty());
+	EXPECT_EQ(Shown(), Screens({ "MessageBox" }));
+	myGame.Forget();
+	Press({ Actions::REINFORCEMENTS });
+	EXPECT_EQ(Shown(), Screens({ "MessageBox" })) << "no other key counts";
+	Press({ Actions::CLOSE_OR_SKIP });
+	ASSERT_EQ(myGame.myActions.size(), 1u);
+	EXPECT_EQ(myGame.myActions[0], PLP_UIHandler::ACTION_SKIP_CUTSCENE);
+	handler.ReleaseScriptCamera();
+	EXPECT_FALSE(handler.IsCinematic());
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 1 }));
+	EXPECT_TRUE(handler.Update());
+	EXPECT_EQ(Shown(), locPlaySingle);
+}
+
+// The observers are told in order; the first that fails stops the walk.
+TEST_F(PLP_UIHandlerTest, AFailingObserverStopsTheAnnouncement)
+{
+	struct Counting : PLP_UIHandler::Observer
+	{
+		bool myResult = true;
+		u32 myCalls = 0;
+		bool OnUIHandlerChanged() override
+		{
+			++myCalls;
+			return myResult;
+		}
+	};
+	PLP_UIHandler& handler = MakeHandler();
+	Counting first, failing, last;
+	failing.myResult = false;
+	handler.AddObserver(&first);
+	handler.AddObserver(&failing);
+	handler.AddObserver(&last);
+	EXPECT_FALSE(handler.UpdateObservers());
+	EXPECT_EQ(first.myCalls, 1u);
+	EXPECT_EQ(failing.myCalls, 1u);
+	EXPECT_EQ(last.myCalls, 0u);
+	EXPECT_EQ(myLog.CountContaining("PL_UIHandler::UpdateObservers failed."), 1) << myLog.Joined();
+	handler.RemoveObserver(&failing);
+	EXPECT_TRUE(handler.UpdateObservers());
+	EXPECT_EQ(last.myCalls, 1u);
+}
+
+// Without a GUI manager no handler is made (without key bindings it reads
+// no keys); the destructor clears the
+// process-wide pointer and draws the GUI again.
+TEST_F(PLP_UIHandlerTest, CreateNeedsTheGuiManager)
+{
+	PLP_UIHandler::Setup setup;
+	setup.myControls = &myControls;
+	EXPECT_EQ(PLP_UIHandler::Create(setup), nullptr);
+	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
+	PLP_UIHandler& handler = MakeHandler();
+	handler.ToggleGuiDrawing();
+	EXPECT_FALSE(myGuiFlags[PLP_UIHandler::GUI_FLAG_DRAWN]);
+	myHandler.reset();
+	EXPECT_TRUE(myGuiFlags[PLP_UIHandler::GUI_FLAG_DRAWN]);
+	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
+}
+
+
+// The handler draws with the GUI's drawer, or makes one from the tangible-UI
+// node's skin; with neither no handler is made.
+TEST_F(PLP_UIHandlerTest, InitTakesOrMakesTheDrawer)
+{
+	QG_GuiDrawer* guiDrawer = QG_GuiDrawer::GetInstance();
+	ASSERT_NE(guiDrawer, nullptr) << "the GUI file's skin";
+	EXPECT_EQ(MakeHandler().GetDrawer(), guiDrawer);
+	myHandler.reset();
+
+	QG_GuiDrawer::SetInstance(nullptr);
+	PLP_UIHandler::Setup setup;
+	setup.myGuiManager = myManager.get();
+	setup.mySelection = mySelection.get();
+	EXPECT_EQ(PLP_UIHandler::Create(setup), nullptr);
+	EXPECT_TRUE(myLog.Contains("QG_GuiDrawer::Create(): failed to load")) << myLog.Joined();
+	EXPECT_EQ(QG_GuiDrawer::GetInstance(), nullptr);
+	PLP_UIHandler& handler = MakeHandler();
+	ASSERT_NE(handler.GetDrawer(), nullptr) << "made from \"mySkinFile\"";
+	EXPECT_NE(handler.GetDrawer(), guiDrawer);
+	EXPECT_EQ(QG_GuiDrawer::GetInstance(), handler.GetDrawer());
+	myHandler.reset();
+	QG_GuiDrawer::Destroy();
+	QG_GuiDrawer::SetInstance(guiDrawer);
+}
+
+// Init loads both teams' domination-bar models into the drawer and fails
+// when one cannot be made; Render draws the local team's model left of the
+// split at its share of the balance (an even balance without a view), the
+// other right of it, a pixel of the overlay resolution apart, in the
+// standing animation; nothing while the GUI is hidden.
+TEST_F(PLP_UIHandlerTest, TheDominationBarSplitsAtTheBalance)
+{
+	PLP_UIHandler& handler = MakeHandler();
+	ASSERT_GE(handler.GetDominationModel(0), 0);
+	ASSERT_GE(handler.GetDominationModel(1), 0);
+	EXPECT_NE(handler.GetDominationModel(0), handler.GetDominationModel(1));
+	EXPECT_EQ(handler.GetDominationAnimation(), -1);
+	auto models = []() {
+		std::vector<QG_DrawCommand> found;
+		for (const QG_DrawCommand& command : QG_GuiDrawer::GetInstance()->GetQueuedCommands(false))
+			if (command.myKind == QG_DrawCommand::KIND_MODEL)
+				found.push_back(command);
+		return found;
+	};
+	const size_t before = models().size();
+	handler.Render();
+	const std::vector<QG_DrawCommand> drawn = models();
+	ASSERT_EQ(drawn.size(), before + 2);
+	const f32 split = 0.325f + (0.67f - 0.325f) * 0.5f;
+	const f32 expected[2][4] = { { 0.325f, 0.005f, split - 1.0f / 1024.0f, 0.043f },
+		{ split + 1.0f / 1024.0f, 0.005f, 0.67f, 0.043f } };
+	for (s32 side = 0; side < 2; ++side)
+		for (s32 i = 0; i < 4; ++i)
+			EXPECT_NEAR(drawn[before + size_t(side)].myRect[i], expected[side][i], 1e-5f) << side << " " << i;
+	EXPECT_EQ(handler.GetDominationAnimation(), 0) << "STND";
+	handler.ToggleGuiDrawing();
+	handler.Render();
+	EXPECT_EQ(models().size(), before + 2) << "GUI hidden";
+
+	// A team model that cannot be made fails Init.
+	myHandler.reset();
+	QG_GuiDrawer* guiDrawer = QG_GuiDrawer::GetInstance();
+	QG_GuiDrawer::SetInstance(nullptr);
+	QG_DrawerModel::ourGetModel = nullptr;
+	PLP_UIHandler::Setup setup;
+	setup.myGuiManager = myManager.get();
+	setup.mySelection = mySelection.get();
+	setup.myTangibleData = TangibleData();
+	EXPECT_EQ(PLP_UIHandler::Create(setup), nullptr);
+	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
+	QG_GuiDrawer::Destroy();
+	QG_GuiDrawer::SetInstance(guiDrawer);
+}
+
+// The handler makes the in-world interface: without the tangible-UI node's
+// marker files no handler is made; with them the interface lives as long as
+// the handler.
+TEST_F(PLP_UIHandlerTest, InitMakesTheInWorldInterfaceOrFails)
+{
+	PLP_UIHandler::Setup setup;
+	setup.myGuiManager = myManager.get();
+	setup.myControls = &myControls;
+	setup.mySelection = mySelection.get();
+	EXPECT_EQ(PLP_UIHandler::Create(setup), nullptr) << "no marker files";
+	EXPECT_TRUE(myLog.Contains("DESIGNTEAM: No filename set for group select marker model, can't load")) << myLog.Joined();
+	EXPECT_EQ(PLP_TangibleUI::GetCurrent(), nullptr);
+	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
+
+	PLP_UIHandler& handler = MakeHandler();
+	ASSERT_NE(handler.GetTangibleUI(), nullptr);
+	EXPECT_EQ(PLP_TangibleUI::GetCurrent(), handler.GetTangibleUI());
+	EXPECT_FALSE(handler.IsPointerBusy());
+	myHandler.reset();
+	EXPECT_EQ(PLP_TangibleUI::GetCurrent(), nullptr);
+}

@@ -1,0 +1,341 @@
+// The in-world interface's object, set-up, per-frame step, pick and order
+// restrictions.
+#include "PLP_TangibleUI.h"
+
+#include "Ice.h"
+#include "PLCO_UnitType.h"
+#include "PLP_SquadContainer.h"
+#include "PLP_TangibleSelection.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+#include "QC_Debug.h"
+#include "QG_Device.h"
+#include "QI_Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+	f32 locTangibleNumber(const Ice* aNode, const char* aName)
+	{
+		return aNode ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT, aName, aNode) : 0.0f;
+	}
+}
+
+std::unique_ptr<PLP_TangibleUI> PLP_TangibleUI::Create(const Links& someLinks, const Ice* /*aData*/, const Ice* aRoot,
+	const char* aGroupSelectMarkerFile, const char* aBuildingSelectMarkerFile, f32 aGroupSelectRadius)
+{
+	auto tangible = std::make_unique<PLP_TangibleUI>(someLinks);
+	tangible->myGroupSelectRadius = aGroupSelectRadius;
+	if (!tangible->Init(aRoot, aGroupSelectMarkerFile, aBuildingSelectMarkerFile))
+		return nullptr;
+	return tangible;
+}
+
+PLP_TangibleUI::PLP_TangibleUI(const Links& someLinks) : myLinks(someLinks)
+{
+	myMouseOverUnits.reserve(MAX_UNITS);
+	myOwnTargets.reserve(MAX_UNITS);
+	myOtherTargets.reserve(MAX_UNITS);
+	myOrderTargets.reserve(MAX_UNITS);
+	myBoxBuildings.reserve(MAX_UNITS);
+	ourCurrent = this;
+}
+
+PLP_TangibleUI::~PLP_TangibleUI()
+{
+	if (myLinks.myPointer)
+		myLinks.myPointer->ClearToolTip();
+	if (ourCurrent == this)
+		ourCurrent = nullptr;
+}
+
+bool PLP_TangibleUI::Init(const Ice* aRoot, const char* aGroupSelectMarkerFile, const char* aBuildingSelectMarkerFile)
+{
+	if (!aGroupSelectMarkerFile || !*aGroupSelectMarkerFile)
+	{
+		QC_ERROR("DESIGNTEAM: No filename set for group select marker model, can't load");
+		return false;
+	}
+	if (!aBuildingSelectMarkerFile || !*aBuildingSelectMarkerFile)
+	{
+		QC_ERROR("DESIGNTEAM: No filename set for building select marker model, can't load");
+		return false;
+	}
+	mySelectedBuildings.reserve(16);
+	myCoverSystemRadius = locTangibleNumber(aRoot, "myCoverSystemRadius");
+	myCoverSystemDelay = locTangibleNumber(aRoot, "myCoverSystemDelay");
+	myCoverSystemForestRadius = locTangibleNumber(aRoot, "myCoverSystemForestRadius");
+	myCoverSystemForestDelay = locTangibleNumber(aRoot, "myCoverSystemForestDelay");
+	const f32 speed = locTangibleNumber(aRoot, "myDeploymentPulseSpeed");
+	const f32 depth = locTangibleNumber(aRoot, "myDeploymentPulseDepth");
+	if (speed > 0.0f)
+		myDeploymentPulseSpeed = speed;
+	if (depth > 0.0f)
+		myDeploymentPulseDepth = depth;
+	myDeploymentPulseSpeed = std::max(myDeploymentPulseSpeed, 0.0f);
+	myDeploymentPulseDepth = std::clamp(myDeploymentPulseDepth, 0.0f, 1.0f);
+	return true;
+}
+
+bool PLP_TangibleUI::PrivHeld(const char* anAction) const
+{
+	return myLinks.myIsActionHeld && myLinks.myIsActionHeld(anAction);
+}
+
+bool PLP_TangibleUI::PrivButtonDown(u32 aButton) const
+{
+	return myLinks.myPointer && myLinks.myPointer->IsButtonDown(aButton);
+}
+
+bool PLP_TangibleUI::PrivButtonPressed(u32 aButton) const
+{
+	return myLinks.myPointer && myLinks.myPointer->WasButtonPressed(aButton);
+}
+
+bool PLP_TangibleUI::PrivButtonReleased(u32 aButton) const
+{
+	return myLinks.myPointer && myLinks.myPointer->WasButtonReleased(aButton);
+}
+
+bool PLP_TangibleUI::PrivReplaying() const
+{
+	return myLinks.myIsReplaying && myLinks.myIsReplaying();
+}
+
+void PLP_TangibleUI::PrivSetOrderMode(s32 aMode)
+{
+	if (myLinks.myOrderMode)
+		*myLinks.myOrderMode = aMode;
+}
+
+void PLP_TangibleUI::PrivSetQueuedFlag(bool aFlag)
+{
+	if (myLinks.myOrderModeQueuedFlag)
+		*myLinks.myOrderModeQueuedFlag = aFlag;
+}
+
+bool PLP_TangibleUI::PrivHasSquads() const
+{
+	return myLinks.mySelection && !myLinks.mySelection->GetSquads().empty();
+}
+
+void PLP_TangibleUI::GetCursorPosition(f32& aXOut, f32& aYOut) const
+{
+	aXOut = myLinks.myPointer ? myLinks.myPointer->GetX() : 0.0f;
+	aYOut = myLinks.myPointer ? myLinks.myPointer->GetY() : 0.0f;
+}
+
+bool PLP_TangibleUI::IsStackOrSelectTypeModifierHeld() const
+{
+	return PrivHeld("STACK_MODIFIER") || PrivHeld("SELECT_TYPE_MODIFIER");
+}
+
+bool PLP_TangibleUI::IsClick() const
+{
+	return myDragRect[2] - myDragRect[0] < 0.01f && myDragRect[3] - myDragRect[1] < 0.01f;
+}
+
+void PLP_TangibleUI::SelectBuilding(PLP_Building* aBuilding)
+{
+	mySelectedBuildings.clear();
+	if (aBuilding)
+		mySelectedBuildings.push_back(aBuilding);
+}
+
+void PLP_TangibleUI::DropPendingClick()
+{
+	if (!myGroundOrderFlag)
+		return;
+	myOrderDragTime = 0.0;
+	if (myLinks.mySelection)
+		myLinks.mySelection->ClearMoveMarkers();
+	myFormationDragFlag = false;
+}
+
+void PLP_TangibleUI::Draw() const
+{
+	if (!myLinks.mySelection)
+		return;
+	myLinks.mySelection->DrawSelectionOutlines();
+	if (myHoverSquad >= 0 && myLinks.mySquads && myLinks.mySquads->GetSquad(myHoverSquad))
+		myLinks.mySelection->DrawSquadOutline(myHoverSquad);
+}
+
+bool PLP_TangibleUI::IsInsidePlayfield() const
+{
+	const f32* p = myLinks.myPlayfield;
+	return myGroundPoint.x > p[0] && myGroundPoint.x < p[2] && myGroundPoint.z > p[1] && myGroundPoint.z < p[3];
+}
+
+bool PLP_TangibleUI::IsOrderRestricted(const QC_Vector3f* aPoint)
+{
+	if (!myRestrictions.HasMask() || !myRestrictions.IsMaskEnabled())
+		return false;
+	QC_Vector3f point;
+	if (aPoint)
+		point = *aPoint;
+	else
+	{
+		f32 x = 0.0f;
+		f32 y = 0.0f;
+		GetCursorPosition(x, y);
+		if (!myLinks.myScreenToWorld || !myLinks.myScreenToWorld(x, y, point))
+			return false;
+	}
+	if (!myRestrictions.RefusesOrderAt(point))
+		return false;
+	myCursorKind = CURSOR_MOVE_NOT_ALLOWED;
+	return true;
+}
+
+void PLP_TangibleUI::PrivUpdateScreenRects()
+{
+	if (!myLinks.myUnits || !myLinks.myProject)
+		return;
+	myLinks.myUnits->ForEach([&](PLP_Unit& aUnit) {
+		const f32 r = aUnit.GetRadius();
+		f32 rect[4] = { 1e9f, 1e9f, -1e9f, -1e9f };
+		bool onScreenFlag = true;
+		for (s32 corner = 0; corner < 8 && onScreenFlag; ++corner)
+		{
+			const QC_Vector3f point = aUnit.myPosition + QC_Vector3f(corner & 1 ? r : -r, corner & 2 ? 2.0f * r : 0.0f, corner & 4 ? r : -r);
+			f32 pixel[2] = {};
+			onScreenFlag = myLinks.myProject(point, pixel);
+			rect[0] = std::min(rect[0], pixel[0]);
+			rect[1] = std::min(rect[1], pixel[1]);
+			rect[2] = std::max(rect[2], pixel[0]);
+			rect[3] = std::max(rect[3], pixel[1]);
+		}
+		if (!onScreenFlag || aUnit.IsHidden())
+			std::fill(rect, rect + 4, -1.0f);
+		std::copy(rect, rect + 4, aUnit.myScreenRect);
+	});
+}
+
+PLP_Unit* PLP_TangibleUI::PrivPickAt(f32 aX, f32 aY, bool anAnyUnitFlag, s32 aTypeFilter)
+{
+	QC_Vector3f origin;
+	QC_Vector3f direction;
+	if (!myLinks.myUnits || !myLinks.myScreenRay || !myLinks.myScreenRay(aX, aY, origin, direction))
+		return nullptr;
+	PLP_UnitContainer::PickContext context;
+	context.myMouse[0] = aX * myLinks.myScreenSize[0];
+	context.myMouse[1] = aY * myLinks.myScreenSize[1];
+	context.myLocalTeam = myLinks.myLocalTeam;
+	context.myProject = myLinks.myProject;
+	context.myProjectedSize = myLinks.myProjectedSize;
+	if (myLinks.mySelection)
+	{
+		context.mySelectedSquads = myLinks.mySelection->GetSquads();
+		PLP_TangibleSelection* selection = myLinks.mySelection;
+		context.myTargeting = [selection](const PLP_Unit& aUnit) { return selection->GetAttackStatus(aUnit); };
+	}
+	bool screenHitFlag = false;
+	const bool ownTeamFlag = context.mySelectedSquads.empty() && mySelectedBuildings.empty();
+	return myLinks.myUnits->PickUnitAlongRay(origin, direction, ownTeamFlag, screenHitFlag, anAnyUnitFlag, aTypeFilter, context);
+}
+
+u32 PLP_TangibleUI::PickUnderCursor(bool anAnyUnitFlag, s32 aTypeFilter)
+{
+	f32 x = 0.0f;
+	f32 y = 0.0f;
+	GetCursorPosition(x, y);
+	myDragStart[0] = myDragEnd[0] = x;
+	myDragStart[1] = myDragEnd[1] = y;
+	myDragRect[0] = myDragRect[2] = x;
+	myDragRect[1] = myDragRect[3] = y;
+
+	if (PLP_Unit* unit = PrivPickAt(x, y, anAnyUnitFlag, aTypeFilter); unit && myMouseOverUnits.size() < MAX_UNITS)
+		myMouseOverUnits.push_back(unit->myId);
+	myBoxBuildings.clear();
+
+	u32 flags = myMouseOverUnits.empty() ? 0u : u32(PICK_UNIT);
+	QC_Vector3f point;
+	if (myLinks.myScreenToWorld && myLinks.myScreenToWorld(x, y, point))
+	{
+		myGroundPoint = point;
+		myLastGroundPoint = point;
+		const bool rightHeldFlag = PrivButtonDown(1);
+		if (!(rightHeldFlag && myRightHeldLastFrameFlag))
+			myRightPressPoint = point;
+		f32 a[2] = {};
+		f32 b[2] = {};
+		if (myLinks.myProject && myLinks.myProject(myRightPressPoint, a) && myLinks.myProject(myLastGroundPoint, b))
+		{
+			const f32 dx = (a[0] - b[0]) / myLinks.myScreenSize[0];
+			const f32 dy = (a[1] - b[1]) / myLinks.myScreenSize[1];
+			myDragSpread = std::clamp(7.5f * std::sqrt(dx * dx + dy * dy) + 0.3f, 1.0f, 5.0f);
+		}
+		else
+			myDragSpread = 1.0f;
+		flags |= PICK_GROUND;
+	}
+	else
+	{
+		myGroundPoint = QC_Vector3f(0.0f, 0.0f, 0.0f);
+		myDragSpread = 1.0f;
+	}
+	return flags;
+}
+
+bool PLP_TangibleUI::Update()
+{
+	myMouseOverUnits.clear();
+	myMoveBackwardsFlag = false;
+	myCursorKind = CURSOR_STANDARD;
+	PrivUpdateScreenRects();
+
+	if (PrivOrderMode() == NO_ORDER_MODE)
+	{
+		if (myBoxSelectingFlag)
+		{
+			(void)CommitBuildingSelection();
+			if (!CommitUnitSelection())
+				QC_ERROR("PLP_TangibleUI::Update(): a selection observer failed");
+		}
+		else if (!PrivHeld("SWITCH_MOUSELOOK"))
+			(void)UpdateIdlePointer();
+	}
+	else if (!PrivReplaying())
+		(void)UpdateOrderMode();
+
+	if (!myBoxSelectingFlag && myMouseOverUnits.empty() && myBoxBuildings.empty())
+		(void)PickUnderCursor(true, -1);
+
+	if (PrivButtonDown(0))
+		myLeftHeldTime += f64(QI_Time::ourElapsedTime.load());
+	else
+		myLeftHeldTime = 0.0;
+	myRightHeldLastFrameFlag = PrivButtonDown(1);
+	return true;
+}
+
+bool PLP_TangibleUI::UpdateOrderMode()
+{
+	const bool boxFlag = myBoxSelectingFlag;
+	myBoxSelectingFlag = false;
+	const s32 mode = PrivOrderMode();
+	if ((mode == ORDER_MODE_MOVE || mode == ORDER_MODE_MOVE_BACKWARDS) && IsOrderRestricted(nullptr))
+	{
+		if (PrivButtonPressed(0) && myLinks.myPlayerAction)
+			myLinks.myPlayerAction(ACTION_ORDER_OUTSIDE_RESTRICTION_MASK);
+		return true;
+	}
+	switch (mode)
+	{
+	case ORDER_MODE_FORCE_ATTACK:
+		return UpdateForceAttackMode();
+	case ORDER_MODE_MOVE:
+		return UpdateMoveMode();
+	case ORDER_MODE_MOVE_BACKWARDS:
+		myMoveBackwardsFlag = true;
+		return UpdateMoveMode();
+	case ORDER_MODE_STACK:
+		myBoxSelectingFlag = boxFlag;
+		return UpdateStackMode();
+	default:
+		return true;
+	}
+}
