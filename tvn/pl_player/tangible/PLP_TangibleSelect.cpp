@@ -64,11 +64,7 @@ bool PLP_TangibleUI::UpdateIdlePointer()
 	{
 		f32 x = 0.0f;
 		f32 y = 0.0f;
-		GetCursorPosition(x, y);
-		myDragStart[0] = myDragEnd[0] = x;
-		myDragStart[1] = myDragEnd[1] = y;
-		myDragRect[0] = myDragRect[2] = x;
-		myDragRect[1] = myDragRect[3] = y;
+		PrivStartDragAtCursor(x, y);
 		myPointerBusyFlag = true;
 		myBoxSelectingFlag = true;
 		return true;

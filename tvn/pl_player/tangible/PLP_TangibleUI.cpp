@@ -237,15 +237,20 @@ PLP_Unit* PLP_TangibleUI::PrivPickAt(f32 aX, f32 aY, bool anAnyUnitFlag, s32 aTy
 	return myLinks.myUnits->PickUnitAlongRay(origin, direction, ownTeamFlag, screenHitFlag, anAnyUnitFlag, aTypeFilter, context);
 }
 
+void PLP_TangibleUI::PrivStartDragAtCursor(f32& aXOut, f32& aYOut)
+{
+	GetCursorPosition(aXOut, aYOut);
+	myDragStart[0] = myDragEnd[0] = aXOut;
+	myDragStart[1] = myDragEnd[1] = aYOut;
+	myDragRect[0] = myDragRect[2] = aXOut;
+	myDragRect[1] = myDragRect[3] = aYOut;
+}
+
 u32 PLP_TangibleUI::PickUnderCursor(bool anAnyUnitFlag, s32 aTypeFilter)
 {
 	f32 x = 0.0f;
 	f32 y = 0.0f;
-	GetCursorPosition(x, y);
-	myDragStart[0] = myDragEnd[0] = x;
-	myDragStart[1] = myDragEnd[1] = y;
-	myDragRect[0] = myDragRect[2] = x;
-	myDragRect[1] = myDragRect[3] = y;
+	PrivStartDragAtCursor(x, y);
 
 	if (PLP_Unit* unit = PrivPickAt(x, y, anAnyUnitFlag, aTypeFilter); unit && myMouseOverUnits.size() < MAX_UNITS)
 		myMouseOverUnits.push_back(unit->myId);

@@ -234,6 +234,8 @@ private:
 	bool PrivHeld(const char* anAction) const;
 	bool PrivButtonDown(u32 aButton) const;
 	bool PrivButtonPressed(u32 aButton) const;
+	// The drag's start, end and rectangle at the cursor's position (given).
+	void PrivStartDragAtCursor(f32& aXOut, f32& aYOut);
 	bool PrivButtonReleased(u32 aButton) const;
 	bool PrivReplaying() const;
 	s32 PrivOrderMode() const { return myLinks.myOrderMode ? *myLinks.myOrderMode : s32(NO_ORDER_MODE); }
