@@ -107,6 +107,7 @@ bool PLP_Player::PrivCreateUIHandler()
 	setup.myReplayFlag = myReplayFlag;
 	setup.myMultipauseFlag = QC_CommandLine::IsPresent("multipause");
 	setup.myCamPosDebugInfoFlag = QC_CommandLine::IsPresent("camposdebuginfo");
+	setup.myBenchmarkFlag = QC_CommandLine::IsPresent("benchmark") || QC_CommandLine::IsPresent("benchmarksaveandexit");
 	myUIHandler = PLP_UIHandler::Create(setup);
 	if (!myUIHandler)
 		return false;

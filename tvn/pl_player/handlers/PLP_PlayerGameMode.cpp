@@ -229,6 +229,10 @@ bool PLP_Player::PrivSetGameModeData_Int(u8 aType, s32 aValue)
 		}
 	}
 	myGameModeData.SetInt(aType, aValue);
+	// The domination plates go with the mode's screens, and come back with
+	// them.
+	if (aType == 6)
+		UpdateDominationBar(aValue == 0);
 	return true;
 }
 

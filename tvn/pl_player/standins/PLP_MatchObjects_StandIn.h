@@ -8,8 +8,8 @@
 // update. Each operation is named by the view; it makes or updates nothing
 // and succeeds (as the loading of the later subsystems succeeds with nothing
 // to show), unless a test names it as failing. The answers the frame reads
-// of them (the war filter's radiation, the overlay volume, the UI handler's
-// and the vote handler's marks) are plain values a test may set. Main
+// of them (the war filter's radiation, the overlay volume, the vote
+// handler's mark) are plain values a test may set. Main
 // thread, and the loading thread during the view's Init.
 #pragma once
 
@@ -35,8 +35,6 @@ public:
 	f32 myRadiation = 0.0f;
 	// The game's overlay volume.
 	f32 myOverlayVolume = 1.0f;
-	// The UI handler's end-of-match mark.
-	bool myEndOfMatchFlag = false;
 	// The client vote handler knows of a vote in progress: no vote may start
 	// (TVNP_VoteHandler::CanStartVote).
 	bool myVoteInProgressFlag = false;

@@ -414,6 +414,14 @@ public:
 	// The main camera moves over aSeconds to look at the squad's first
 	// living unit as it looks now; nothing for a squad the list lacks.
 	void FocusCameraOnSquad(s32 aSquad, f32 aSeconds);
+	// The main camera moves over aSeconds to look at aTarget from where it
+	// stands, keeping its height.
+	void FocusCameraOnPoint(const QC_Vector3f& aTarget, f32 aSeconds);
+	// The drop zone the game set for a player slot; false when none is set.
+	bool GetDropZone(u32 aSlot, QC_Vector3f& aZoneOut) const;
+	// The places of the local player's unit groups (the centres of its
+	// unit clusters of this frame), in the clusters' order.
+	void GetUnitGroupPositions(std::vector<QC_Vector3f>& somePositionsOut) const;
 	bool IsSpawnerAvailable() const { return mySpawnerAvailableFlag; }
 	const f32* GetSPLookAtPosition() const { return mySPLookAtPosition; }
 
@@ -471,6 +479,13 @@ public:
 	// Switches the in-game menus over the shared backgrounds; empty names:
 	// none. The GUI manager's answer for the background.
 	bool SwitchIngameMenu(const char* aMenu, const char* aSecondMenu);
+	// The clock and domination plates of the combat screen shown (state 0)
+	// or hidden (2), and the UI handler's domination bar with them (never
+	// in an assault match).
+	void UpdateDominationBar(bool aShowFlag);
+	// The producer's fixed share of the first team for the domination bars
+	// (negative: none); the next balance of the game drops it.
+	void SetDominationOverride(f32 aShare) { myGameModeData.SetBalanceSnapshot(aShare); }
 	u32 GetCurrentMenu() const { return myCurrentMenu; }
 	u32 GetCurrentSecondMenu() const { return myCurrentSecondMenu; }
 	// Creates the in-game screens in their order when loading completes
