@@ -65,11 +65,18 @@ void PLP_ObjectiveIndicators::Init(const Ice* aDataRoot, QG_GuiDrawer* aDrawer, 
 	myTargetText = aDataRoot ? PLP_LocText(aDataRoot, "myObjectiveGuiInfo.myTargetString") : std::u16string();
 }
 
-void PLP_ObjectiveIndicators::Draw(const PLP_Objectives& someObjectives, const Frame& aFrame)
+void PLP_ObjectiveIndicators::BeginFrame()
 {
+	// A label the pointer left last frame starts again when it comes back.
+	if (!myHoverThisFrameFlag)
+		myHoverFlag = false;
+	myHoverThisFrameFlag = false;
 	myMarkerCount = 0;
 	myArrowCount = 0;
-	myHoverThisFrameFlag = false;
+}
+
+void PLP_ObjectiveIndicators::Draw(const PLP_Objectives& someObjectives, const Frame& aFrame)
+{
 	if (!aFrame.myDrawer || !aFrame.myProject)
 		return;
 	for (s32 i = 0; i < someObjectives.GetCount(); ++i)
@@ -112,8 +119,6 @@ void PLP_ObjectiveIndicators::Draw(const PLP_Objectives& someObjectives, const F
 				objective->hashedName * 16u + u32(t), !onScreenFlag, heading);
 		}
 	}
-	if (!myHoverThisFrameFlag)
-		myHoverFlag = false;
 }
 
 bool PLP_ObjectiveIndicators::DrawLabelledMarker(const Frame& aFrame, const f32 (&aScreen)[2], s32 aPrefab, s32 aHoverPrefab,

@@ -50,6 +50,8 @@ public:
 	// its textures.
 	void Init(const Ice* aDataRoot, QG_GuiDrawer* aDrawer, const f32 (&aVirtualResolution)[2]);
 
+	// Starts a frame's drawing (before Draw and DrawLabelledMarker).
+	void BeginFrame();
 	// The open objectives' markers of this frame.
 	void Draw(const PLP_Objectives& someObjectives, const Frame& aFrame);
 	// One marker (a prefab; anArrowFlag: at the edge, with the arrow turned
@@ -59,7 +61,7 @@ public:
 		const std::u16string& aText, u32 aKey, bool anArrowFlag, f32 aHeading);
 
 	// What the last frames drew, for the tests: the markers and arrows of
-	// the last Draw, and the label's text and alpha shown last.
+	// this frame, and the label's text and alpha shown last.
 	s32 GetMarkerCount() const { return myMarkerCount; }
 	s32 GetArrowCount() const { return myArrowCount; }
 	const std::u16string& GetShownText() const { return myShownText; }

@@ -978,6 +978,8 @@ void PLP_UIHandler::Render()
 		!(pauseMode && pauseMode->IsActive());
 	if (myGuiFlags[GUI_FLAG_DRAWN] && !myCinematicFlag)
 	{
+		if (myObjectiveIndicators)
+			myObjectiveIndicators->BeginFrame();
 		PrivDrawObjectives();
 		PrivDrawDropZoneText();
 		PrivDrawDominationBar();

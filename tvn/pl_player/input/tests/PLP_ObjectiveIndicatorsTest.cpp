@@ -101,6 +101,7 @@ TEST_F(PLP_ObjectiveIndicatorsTest, OpenObjectivesAreMarkedAtTheirPointOrAtTheEd
 		SCOPED_TRACE(c.myName);
 		ASSERT_TRUE(Set(view, QC_HashString(c.myName), c.myType, c.myPoint.x, c.myPoint.y, c.myPoint.z, c.myNoPositionFlag));
 		const size_t textures = Queued(QG_DrawCommand::KIND_TEXTURE);
+		myIndicators.BeginFrame();
 		myIndicators.Draw(view.GetObjectives(), myFrame);
 		EXPECT_EQ(myIndicators.GetMarkerCount(), c.myMarkers);
 		EXPECT_EQ(myIndicators.GetArrowCount(), c.myArrows);
@@ -109,6 +110,7 @@ TEST_F(PLP_ObjectiveIndicatorsTest, OpenObjectivesAreMarkedAtTheirPointOrAtTheEd
 	// A completed objective is no longer marked.
 	ASSERT_TRUE(view.SetObjective(QC_HashString("holdThePier"), 0, false, -1, 0.0f, 0.0f, 0.0f,
 		Objectives::OBJECTIVE_STATE_COMPLETED, Objectives::OBJECTIVE_TYPE_PRIMARY));
+	myIndicators.BeginFrame();
 	myIndicators.Draw(view.GetObjectives(), myFrame);
 	EXPECT_EQ(myIndicators.GetMarkerCount(), 1);
 }
@@ -136,6 +138,7 @@ TEST_F(PLP_ObjectiveIndicatorsTest, ThePointerOnAMarkerTypesItsTextAndRaisesItsA
 	{
 		SCOPED_TRACE(step.myTime);
 		myFrame.myNow = step.myTime;
+		myIndicators.BeginFrame();
 		myIndicators.Draw(view.GetObjectives(), myFrame);
 		EXPECT_EQ(myIndicators.GetShownText(), pier.substr(0, step.myLetters));
 		EXPECT_NEAR(myIndicators.GetShownAlpha(), step.myAlpha, 1e-3f);
@@ -144,6 +147,7 @@ TEST_F(PLP_ObjectiveIndicatorsTest, ThePointerOnAMarkerTypesItsTextAndRaisesItsA
 	myFrame.myPointer[0] = 0.7f;
 	myFrame.myPointer[1] = 0.7f;
 	myFrame.myNow = 12.0f;
+	myIndicators.BeginFrame();
 	myIndicators.Draw(view.GetObjectives(), myFrame);
 	EXPECT_EQ(myIndicators.GetShownText().size(), 1u);
 	EXPECT_NEAR(myIndicators.GetShownAlpha(), 0.5f, 1e-3f);
