@@ -12,16 +12,13 @@
 #include "PLP_UnitSelection.h"
 #include "PLP_ViewWidgets.h"
 
-#include "FakeInputSource.h"
 #include "PL3D_World.h"
-#include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
 #include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "QC_Hash.h"
-#include "QI_Input.h"
-#include "QI_InputDInput.h"
+#include "PLP_ScriptedKeys.h"
 #include "TVNO_RoleManager.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_RecordingGame.h"
@@ -273,16 +270,11 @@ TEST_F(PLP_PointerOrdersViewTest, AHoveredDropZoneShowsItsPlayersLabel)
 // groups in turn, wrapping after the last.
 TEST_F(PLP_PointerOrdersViewTest, TheUnitGroupKeyCyclesTheCameraOverTheOwnGroups)
 {
-	FakeInputSource source;
-	QI_InputDInput::SetSource(&source);
-	source.AddKeyboard();
-	ASSERT_TRUE(QI_InputDInput::Create(FakeWindow()));
-	PLCO_ControllerOptions controls;
-	controls.ResetToDefaults();
+	PLP_ScriptedKeys keys;
+	ASSERT_TRUE(keys.IsReady());
 	constexpr s32 key = 61;
-	(void)controls.SetMapping(PLCO_GameActions::CAMERA_SWAP_UNITGROUP, false, 0, key, PLCO_ControllerOptions::KIND_BUTTON_DOWN);
-	controls.SetReady(true);
-	myViewControls = &controls;
+	keys.Bind(PLCO_GameActions::CAMERA_SWAP_UNITGROUP, key);
+	myViewControls = &keys.GetControls();
 	PLP_Player& view = StartView();
 	if (HasFatalFailure())
 		return;
@@ -305,15 +297,11 @@ TEST_F(PLP_PointerOrdersViewTest, TheUnitGroupKeyCyclesTheCameraOverTheOwnGroups
 	std::vector<f32> targets;
 	for (s32 press = 0; press < 3; ++press)
 	{
-		source.Device(0).PushButton(key, true);
-		QI_Input::GetInstance()->Update();
-		controls.Update();
+		keys.Push(key, true);
 		Frame();
 		targets.push_back(view.GetCameraTransition().myLookAt[0]);
 		EXPECT_FLOAT_EQ(view.GetCameraTransition().myDuration, 1.5f);
-		source.Device(0).PushButton(key, false);
-		QI_Input::GetInstance()->Update();
-		controls.Update();
+		keys.Push(key, false);
 		Frame();
 	}
 	EXPECT_EQ(view.GetUIHandler()->GetCameraKeyMoves(), 3u);
@@ -322,6 +310,4 @@ TEST_F(PLP_PointerOrdersViewTest, TheUnitGroupKeyCyclesTheCameraOverTheOwnGroups
 	EXPECT_FLOAT_EQ(targets[2], groups[0].x) << "wrapped";
 	myViewControls = nullptr;
 	myView.reset();
-	QI_Input::Destroy();
-	QI_InputDInput::SetSource(nullptr);
 }

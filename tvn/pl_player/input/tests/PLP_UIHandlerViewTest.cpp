@@ -9,8 +9,8 @@
 #include "PLP_BarModelFake.h"
 
 #include "FakeInputSource.h"
-#include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
+#include "PLP_ScriptedKeys.h"
 #include "QG_Widget.h"
 #include "PLP_ViewWidgets.h"
 #include "QC_CommandLine.h"
@@ -242,16 +242,11 @@ TEST_F(PLP_UIHandlerViewTest, TheDominationBarFollowsTheGameAndTheProducersFixed
 // zone in 1.5 s once the drop zone is set; before, nothing.
 TEST_F(PLP_UIHandlerViewTest, TheLandingZoneKeyMovesTheCameraToTheDropZone)
 {
-	FakeInputSource source;
-	QI_InputDInput::SetSource(&source);
-	source.AddKeyboard();
-	ASSERT_TRUE(QI_InputDInput::Create(FakeWindow()));
-	PLCO_ControllerOptions controls;
-	controls.ResetToDefaults();
+	PLP_ScriptedKeys keys;
+	ASSERT_TRUE(keys.IsReady());
 	constexpr s32 key = 60;
-	(void)controls.SetMapping(PLCO_GameActions::CAMERA_TO_LZ, false, 0, key, PLCO_ControllerOptions::KIND_BUTTON_DOWN);
-	controls.SetReady(true);
-	myViewControls = &controls;
+	keys.Bind(PLCO_GameActions::CAMERA_TO_LZ, key);
+	myViewControls = &keys.GetControls();
 	PLP_Player& view = LoadGuiView();
 	PLP_UIHandler* handler = view.GetUIHandler();
 	ASSERT_NE(handler, nullptr);
@@ -264,9 +259,7 @@ TEST_F(PLP_UIHandlerViewTest, TheLandingZoneKeyMovesTheCameraToTheDropZone)
 	auto press = [&]() {
 		for (const bool downFlag : { true, false })
 		{
-			source.Device(0).PushButton(key, downFlag);
-			QI_Input::GetInstance()->Update();
-			controls.Update();
+			keys.Push(key, downFlag);
 			handler->HandleInput();
 		}
 	};
@@ -283,6 +276,4 @@ TEST_F(PLP_UIHandlerViewTest, TheLandingZoneKeyMovesTheCameraToTheDropZone)
 	EXPECT_FLOAT_EQ(move.myLookAt[2], 650.0f);
 	myViewControls = nullptr;
 	myView.reset();
-	QI_Input::Destroy();
-	QI_InputDInput::SetSource(nullptr);
 }
