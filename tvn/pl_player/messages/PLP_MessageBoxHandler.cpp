@@ -28,16 +28,12 @@ namespace
 	constexpr f32 locMarkerRaise = 3.0f;
 	constexpr u32 locNoUnit = 512;
 
-	std::string locNarrow(const char* aText)
+	std::string locBoxNarrow(const char* aText)
 	{
 		return aText ? aText : "";
 	}
-	std::u16string locWide(const char16_t* aText)
-	{
-		return aText ? aText : u"";
-	}
 	// An unsigned parameter; aDefault when absent or no such number.
-	u32 locUInt(const PLCO_PersistentDynamicMember& aMember, const char* aName, u32 aDefault)
+	u32 locBoxUInt(const PLCO_PersistentDynamicMember& aMember, const char* aName, u32 aDefault)
 	{
 		const char* text = aMember.GetParameter(aName);
 		if (!text || !*text)
@@ -101,8 +97,8 @@ bool PLP_MessageBoxHandler::MessageQueue::CreateDynamicMember(const PLCO_Persist
 		else if (std::strcmp(text.myName.GetText() ? text.myName.GetText() : "", "myPortraitText") == 0)
 			message->myPortraitText = value;
 	}
-	message->myAudioFile = locNarrow(aMember.GetParameter("myAudioFile"));
-	message->myPortraitFileName = locNarrow(aMember.GetParameter("myPortraitFileName"));
+	message->myAudioFile = locBoxNarrow(aMember.GetParameter("myAudioFile"));
+	message->myPortraitFileName = locBoxNarrow(aMember.GetParameter("myPortraitFileName"));
 	for (std::string* file : { &message->myAudioFile, &message->myPortraitFileName })
 	{
 		if (!IsInsideDataRoot(*file))
@@ -113,9 +109,9 @@ bool PLP_MessageBoxHandler::MessageQueue::CreateDynamicMember(const PLCO_Persist
 	}
 	f32 length = 0.0f;
 	message->myLength = aMember.FindFloatParameter("myLength", length) ? length : 0.0f;
-	message->myType = std::min(locUInt(aMember, "myType", TYPE_BUTTON), u32(TYPE_BUTTON));
-	message->myName = locUInt(aMember, "myName", 0);
-	message->myUnitId = locUInt(aMember, "myUnitId", 0xFFFF);
+	message->myType = std::min(locBoxUInt(aMember, "myType", TYPE_BUTTON), u32(TYPE_BUTTON));
+	message->myName = locBoxUInt(aMember, "myName", 0);
+	message->myUnitId = locBoxUInt(aMember, "myUnitId", 0xFFFF);
 	message->myWorldPosition = QC_Vector3f(aMember.GetFloatParameter("myWorldPosition.x"), aMember.GetFloatParameter("myWorldPosition.y"),
 		aMember.GetFloatParameter("myWorldPosition.z"));
 	message->myBlinkFlag = aMember.GetBoolParameter("myBlinkFlag");
@@ -201,9 +197,9 @@ bool PLP_MessageBoxHandler::QueueMessage(const Ice* anEntry, u32 anId, u32 aUnit
 	if (!anEntry)
 		return false;
 	auto message = std::make_unique<Message>();
-	message->myAudioFile = locNarrow(Ice::GetMemberValue(anEntry, "mySoundFile", Ice::FAIL_SILENT));
-	message->myPortraitFileName = locNarrow(Ice::GetMemberValue(anEntry, "myVideoPortraitFile", Ice::FAIL_SILENT));
-	const std::string type = locNarrow(Ice::GetMemberValue(anEntry, "myType", Ice::FAIL_SILENT));
+	message->myAudioFile = locBoxNarrow(Ice::GetMemberValue(anEntry, "mySoundFile", Ice::FAIL_SILENT));
+	message->myPortraitFileName = locBoxNarrow(Ice::GetMemberValue(anEntry, "myVideoPortraitFile", Ice::FAIL_SILENT));
+	const std::string type = locBoxNarrow(Ice::GetMemberValue(anEntry, "myType", Ice::FAIL_SILENT));
 	message->myType = type == "MB_AUTOMATIC" ? TYPE_AUTOMATIC : type == "MB_TIMED" ? TYPE_TIMED : TYPE_BUTTON;
 	message->myPortraitText = PLP_LocText(anEntry, "myPortraitText");
 	message->myLength = Ice::GetMember(anEntry, "myTimeToShow", Ice::FAIL_SILENT)

@@ -180,6 +180,14 @@ void TVNP_Request::RemoveExpiredRequests()
 // ---------------------------------------------------------------------------
 // Markers
 
+TVNP_Request::PlayerText TVNP_Request::PrivPlayer(u8 aSlot) const
+{
+	PlayerText text;
+	if (myLinks.myPlayer)
+		text = myLinks.myPlayer(aSlot);
+	return text;
+}
+
 f32 TVNP_Request::PrivGroundHeight(f32 anX, f32 aZ) const
 {
 	return myLinks.myGroundHeight ? myLinks.myGroundHeight(anX, aZ) : 0.0f;
@@ -337,27 +345,41 @@ std::u16string TVNP_Request::BuildInfoString(const Request& aRequest, bool anEve
 	if (aRequest.myType >= NUM_TYPES || (aRequest.mySender >= NUM_PLAYER_SLOTS && aRequest.mySender != OBSERVER_SLOT))
 		return std::u16string();
 	const TypeRecord& type = myTypes[aRequest.myType];
-	const PlayerText sender = myLinks.myPlayer ? myLinks.myPlayer(aRequest.mySender) : PlayerText();
+	const PlayerText sender = PrivPlayer(aRequest.mySender);
 	const bool unitFlag = aRequest.myTargetUnit >= 0;
 	const std::u16string& format = !anEventFormFlag ? type.myInfoString : (unitFlag ? type.myInfoStringAtUnit : type.myInfoStringAtGrid);
-	std::vector<PLP_TextArg> values{ PLP_TextArg(sender.myName), PLP_TextArg(sender.myRole) };
+	std::vector<PLP_TextArg> values;
+	values.reserve(6);
+	values.emplace_back(sender.myName);
+	values.emplace_back(sender.myRole);
 	if (!TVNO_Request::IsPersisting(s32(aRequest.myType)))
 		return PLP_FormatText(format, values);
 	QC_Vector3f position;
 	if (!GetRequestPosition(aRequest, position))
 		return std::u16string();
 	if (aRequest.myType == TYPE_TACTICAL_AID && aRequest.mySupportId != 0)
-		values.emplace_back(myLinks.myTacticalAidName ? myLinks.myTacticalAidName(aRequest.mySupportId) : std::u16string());
+	{
+		std::u16string name;
+		if (myLinks.myTacticalAidName)
+			name = myLinks.myTacticalAidName(aRequest.mySupportId);
+		values.emplace_back(std::move(name));
+	}
 	else if (!aRequest.myText.empty())
 		values.emplace_back(aRequest.myText);
 	if (unitFlag)
 	{
 		const u8 local = myLinks.myLocalSlot ? myLinks.myLocalSlot() : u8(OBSERVER_SLOT);
-		const PlayerText me = myLinks.myPlayer ? myLinks.myPlayer(local) : PlayerText();
+		const PlayerText me = PrivPlayer(local);
 		const s32 unitTeam = myLinks.myUnitTeam ? myLinks.myUnitTeam(aRequest.myTargetUnit) : 0;
-		values.emplace_back(me.myPresentFlag && unitTeam == me.myTeam ? myAlliedUnitText : myEnemyUnitText);
+		if (me.myPresentFlag && unitTeam == me.myTeam)
+			values.emplace_back(myAlliedUnitText);
+		else
+			values.emplace_back(myEnemyUnitText);
 	}
-	values.emplace_back(myLinks.myGridText ? myLinks.myGridText(position) : std::u16string());
+	std::u16string grid;
+	if (myLinks.myGridText)
+		grid = myLinks.myGridText(position);
+	values.emplace_back(std::move(grid));
 	return PLP_FormatText(format, values);
 }
 
@@ -368,8 +390,8 @@ std::u16string TVNP_Request::BuildRequestAcceptedText(const Request& aRequest, u
 		QC_ERROR("Player %u accepted non-persisting request", u32(anAcceptingPlayer));
 		return std::u16string();
 	}
-	const PlayerText accepting = myLinks.myPlayer ? myLinks.myPlayer(anAcceptingPlayer) : PlayerText();
-	const PlayerText sender = myLinks.myPlayer ? myLinks.myPlayer(aRequest.mySender) : PlayerText();
+	const PlayerText accepting = PrivPlayer(anAcceptingPlayer);
+	const PlayerText sender = PrivPlayer(aRequest.mySender);
 	QC_Vector3f position;
 	if (!accepting.myPresentFlag || !sender.myPresentFlag || !GetRequestPosition(aRequest, position))
 		return std::u16string();

@@ -231,6 +231,7 @@ private:
 	bool PrivAddRequestMarker(const Request& aRequest);
 	void PrivDrawMarkerIcon(QG_GuiDrawer* aDrawer, Marker& aMarker, const Request& aRequest, bool aHoverAllowedFlag);
 	f32 PrivGroundHeight(f32 anX, f32 aZ) const;
+	PlayerText PrivPlayer(u8 aSlot) const;
 
 	Links myLinks;
 	u32 myRequestTextColor = 0xFFFFA0A0;
