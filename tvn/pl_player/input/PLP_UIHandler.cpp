@@ -48,6 +48,7 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_Spawners.h"
 #include "TVNO_RoleManager.h"
+#include "TVNP_Request.h"
 
 #include <algorithm>
 #include <cmath>
@@ -982,6 +983,8 @@ void PLP_UIHandler::Render()
 			myObjectiveIndicators->BeginFrame();
 		PrivDrawObjectives();
 		PrivDrawDropZoneText();
+		if (myRequests)
+			myRequests->DrawMarkerIcons(myDrawer);
 		PrivDrawDominationBar();
 	}
 	myHoveredDropZoneSlot = -1;
@@ -1227,6 +1230,26 @@ void PLP_UIHandler::HandleInput()
 	// running match.
 	if (!(myTeamJoinedFlag && (mySpectatorFlag || myRoleChosenFlag)) || myMatchEndedFlag || modalFlag)
 		return;
+	// The request menu opens once while its key is held (multiplayer, no
+	// spectator or replay, no chat text); otherwise it closes unless a
+	// placed type is selected.
+	if (myRequests)
+	{
+		const bool menuKeyFlag = !myChatTextActiveFlag && myChatText.empty() && myMultiplayerFlag && !mySpectatorFlag &&
+			!myReplayFlag && PrivHeld(Actions::TOGGLE_REQUEST) && !IsScreenShown("ScoreSheet") && !IsPlacingDropZone();
+		if (menuKeyFlag)
+		{
+			if (myRequestKeyReleasedFlag)
+				myRequests->SetMenuVisible(true);
+			myRequestKeyReleasedFlag = false;
+		}
+		else
+		{
+			myRequestKeyReleasedFlag = true;
+			if (myRequests->IsMenuVisible() && !myRequests->IsPlacingRequest())
+				myRequests->SetMenuVisible(false);
+		}
+	}
 	// 15. A key-held mode ends with its key.
 	if (myOrderModeByKeyFlag &&
 		(PrivReleased(Actions::ATTACK) || PrivReleased(Actions::MOVE) || PrivReleased(Actions::BACKWARDS_MOVE_MODIFIER) ||

@@ -53,6 +53,7 @@ class PLP_UnitSelection;
 class QG_GuiDrawer;
 class QG_Manager;
 class TVNP_CamPosDebugInfoHandler;
+class TVNP_Request;
 
 class PLP_UIHandler : public PLCO_Persistent<PLP_UIHandler>
 {
@@ -117,10 +118,6 @@ public:
 		ACTION_CLICKED_SPECIAL_ABILITY = 22,
 		ACTION_COMPANY_CREATED = 32,
 	};
-	// The request type none is selected (the team-request model's 14).
-	static constexpr u32 ourNoRequestType = 14;
-	// The custom request, whose text is the chat text.
-	static constexpr u32 ourCustomRequestType = 13;
 	// The reach of the automatic enter and board orders (85, squared).
 	static constexpr f32 ourAutoOrderReachSquared = 7225.0f;
 	// The camera moves of the landing-zone and unit-group keys.
@@ -144,19 +141,6 @@ public:
 		virtual bool OnUIHandlerChanged() = 0;
 	};
 
-	// The team-request model as the handler places its requests: the
-	// selected type (ourNoRequestType: none) with its tactical aid, and the
-	// request menu (closing it drops the selected type). Whether a type is
-	// placed, and which units it may target, are the request types' flags
-	// (TVNO_Request).
-	class RequestModel
-	{
-	public:
-		virtual ~RequestModel() = default;
-		virtual u32 GetSelectedType() const = 0;
-		virtual u32 GetSelectedTacticalAid() const = 0;
-		virtual void SetMenuVisible(bool aVisibleFlag) = 0;
-	};
 
 	// What the handler works with; none of it is owned. Only the GUI manager
 	// is required (without the key bindings no key is read).
@@ -189,8 +173,9 @@ public:
 		PLP_BuildingContainer* myBuildings = nullptr;
 		const PLCO_PlayerInfoTable* myPlayers = nullptr;
 		const PLP_Objectives* myObjectives = nullptr;
-		// The team-request model (null: no request is placed).
-		RequestModel* myRequests = nullptr;
+		// The match's team-request model (null: no request menu and no
+		// request is placed; SetRequests gives it later).
+		TVNP_Request* myRequests = nullptr;
 		// The ground point under a screen point (fractions; empty: the
 		// view's).
 		std::function<bool(f32 anX, f32 aY, QC_Vector3f& aPointOut)> myScreenToWorld;
@@ -362,6 +347,10 @@ public:
 	u32 GetCameraKeyMoves() const { return myCameraKeyMoves; }
 	// The objective indicators (valid from Init on).
 	PLP_ObjectiveIndicators* GetObjectiveIndicators() const { return myObjectiveIndicators.get(); }
+	// The match's team-request model (null: none), whose selected type of
+	// a placed kind the left button places (HandleInput) and whose markers
+	// Render draws.
+	void SetRequests(TVNP_Request* aRequests) { myRequests = aRequests; }
 	// A screen's hovered player slot for the drop-zone text of this frame
 	// (-1: none; Render resets it).
 	void SetHoveredDropZoneSlot(s32 aSlot) { myHoveredDropZoneSlot = aSlot; }
@@ -559,7 +548,7 @@ private:
 	PLP_BuildingContainer* myBuildings;
 	const PLCO_PlayerInfoTable* myPlayers;
 	const PLP_Objectives* myObjectives;
-	RequestModel* myRequests;
+	TVNP_Request* myRequests;
 	std::function<bool(f32, f32, QC_Vector3f&)> myScreenToWorld;
 	std::function<s32(s32, f32, f32)> myMapSquadIconUnit;
 	std::function<bool(const QC_Vector3f&, f32 (&)[2], bool&)> myIndicatorProjection;

@@ -24,6 +24,7 @@
 #include "PLP_VoiceChat.h"
 #include "QVoip_Client.h"
 #include "TVNO_Request.h"
+#include "TVNP_Request.h"
 
 #include <algorithm>
 
@@ -226,10 +227,7 @@ void PLP_UIHandler::PrivPushToTalk(bool aHeldFlag)
 
 bool PLP_UIHandler::PrivIsPlacingRequest() const
 {
-	if (!myRequests)
-		return false;
-	const u32 type = myRequests->GetSelectedType();
-	return type < ourNoRequestType && TVNO_Request::IsPersisting(s32(type));
+	return myRequests && myRequests->IsPlacingRequest();
 }
 
 bool PLP_UIHandler::PrivRequestMayTarget(u32 aType, const PLCO_PlayerInfo* anOwner) const
@@ -267,7 +265,8 @@ bool PLP_UIHandler::PrivPlaceRequest()
 	}
 	if (myMouseCapturedFlag || myReplayFlag || myChatTextActiveFlag || !cursor->WasButtonPressed(0))
 		return false;
-	const bool customFlag = type == ourCustomRequestType;
+	// The custom request's text is the chat text (none: nothing is sent).
+	const bool customFlag = type == TVNP_Request::TYPE_WRITE_TO_POSITION;
 	if (customFlag && myChatText.empty())
 		return false;
 	const f32 x = cursor->GetX();

@@ -25,6 +25,8 @@
 #include "QS2_MilesEngine.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNO_Request.h"
+#include "TVNP_MessagesTestSupport.h"
+#include "TVNP_Request.h"
 #include "PLP_TangibleUI.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitSelection.h"
@@ -65,7 +67,8 @@ namespace
 	const s32 locBoundActions[] = { Actions::CLOSE_OR_SKIP, Actions::PAUSE, Actions::ATTACK, Actions::MOVE,
 		Actions::STOP_UNITS, Actions::CREATE_SQUAD_MODIFIER, Actions::STACK_MODIFIER, Actions::SELECT_SQUAD_0,
 		Actions::SELECT_SQUAD_9, Actions::REINFORCEMENTS, Actions::TACTICAL_AID, Actions::OFFENSIVE_RECHARGABLE,
-		Actions::DEFENSIVE_RECHARGABLE, Actions::VOIP_TALKBUTTON, Actions::ENTER_BUILDING, Actions::ENTER_UNIT };
+		Actions::DEFENSIVE_RECHARGABLE, Actions::VOIP_TALKBUTTON, Actions::ENTER_BUILDING, Actions::ENTER_UNIT,
+		Actions::TOGGLE_REQUEST };
 
 	class PLP_UIHandlerTest : public PLP_SelectionTest
 	{
@@ -975,21 +978,30 @@ namespace
 		std::vector<std::pair<u16, u16>> myLoads;
 	};
 
-	// The team-request model as the handler sees it.
-	class PLP_RequestModelFake : public PLP_UIHandler::RequestModel
+	// The request types' data: the 14 types, of which "REQ_DEFENDHERE" (5)
+	// and the custom "REQ_WRITETOPOS" (13) are placed, on allies, and
+	// "REQ_ATTENTION" (2) is not placed.
+	std::unique_ptr<Ice, void (*)(Ice*)> locRequestData()
 	{
-	public:
-		u32 GetSelectedType() const override { return myType; }
-		u32 GetSelectedTacticalAid() const override { return 7; }
-		void SetMenuVisible(bool aVisibleFlag) override
+		const char* const keys[] = { "REQ_SORRY", "REQ_THANKYOU", "REQ_ATTENTION", "REQ_IMGOINGHERE", "REQ_ADVANCEHERE",
+			"REQ_DEFENDHERE", "REQ_CEASEFIRE", "REQ_NEEDARTILLERY", "REQ_NEEDANTIAIR", "REQ_NEEDGROUNDSUPPORT",
+			"REQ_NEEDAIRSUPPORT", "REQ_NEEDREPAIRS", "REQ_TACAID", "REQ_WRITETOPOS" };
+		std::string types = "CLASS RequestType\n{\n\tNUMBER myIsPersistingFlag\n\tNUMBER myCanBePlacedOnAlliesFlag\n}\n"
+							"CLASS RequestTypes\n{\n";
+		std::string root = "INCLUDE types.zadiv\nPlayState myPlayState\n{\n\tmyStrategicMap\n\t{\n\t\tmyTag 1\n\t}\n}\n"
+						   "RequestTypes myRequests\n{\n";
+		for (s32 type = 0; type < 14; ++type)
 		{
-			myMenuCalls.push_back(aVisibleFlag);
-			if (!aVisibleFlag)
-				myType = PLP_UIHandler::ourNoRequestType;
+			types += std::string("\tRequestType ") + keys[type] + "\n";
+			root += std::string("\t") + keys[type] + "\n\t{\n\t\tmyIsPersistingFlag " + (type == 5 || type == 13 ? "1" : "0") +
+				"\n\t\tmyCanBePlacedOnAlliesFlag 1\n\t}\n";
 		}
-		u32 myType = PLP_UIHandler::ourNoRequestType;
-		std::vector<bool> myMenuCalls;
-	};
+		types += "}\nCLASS StrategicMap\n{\n\tNUMBER myTag\n}\nCLASS PlayState\n{\n\tStrategicMap myStrategicMap\n}\n";
+		root += "}\n";
+		TVNP_MessagesDataFolder folder;
+		TVNP_MessagesDataFolder::Write("types.zadiv", types);
+		return TVNP_MessagesDataFolder::Read("requests", root);
+	}
 
 	// The requests the game was sent.
 	class PLP_RequestGame : public PLP_SelectionRecordingGame
@@ -1089,22 +1101,34 @@ TEST_F(PLP_UIHandlerTest, TheQuickEnterAndBoardOrdersSendTheLargerSquadsFirst)
 	mySelection->GetContext().myGame = &myGame;
 }
 
-// A placed request: the right button cancels it; the left button sends it
-// at the ground under the pointer with the selected tactical aid and closes
-// the menu; over the strategic map a type that takes units searches the
-// icon lists of the players it may target, the observer's being the 17th
-// list (16), and sends the squad found there at (0, 0).
+// The team-request model of the match: its key opens the menu once while
+// held (multiplayer); a placed type's request is cancelled by the right
+// button, and the left button sends it at the ground under the pointer with
+// the selected tactical aid and closes the menu; over the strategic map a
+// type that takes units searches the icon lists of the players it may
+// target, the observer's being the 17th list (16), and sends the squad
+// found there at (0, 0).
 TEST_F(PLP_UIHandlerTest, APlacedRequestGoesWhereTheLeftButtonPoints)
 {
-	TVNO_Request::Init(PLCO_DataDirectory::GetInstance()->GetDataRoot());
+	std::unique_ptr<Ice, void (*)(Ice*)> data = locRequestData();
+	ASSERT_NE(data, nullptr);
+	TVNO_Request::Init(data.get());
 	ASSERT_TRUE(TVNO_Request::IsPersisting(TVNO_Request::REQ_DEFENDHERE));
+	std::vector<bool> requestGui;
+	TVNP_Request::Links links;
+	links.mySetRequestGui = [&requestGui](bool aShowFlag) {
+		requestGui.push_back(aShowFlag);
+		return true;
+	};
+	std::unique_ptr<TVNP_Request> model = TVNP_Request::Create(data.get(), links);
+	ASSERT_NE(model, nullptr) << myLog.Joined();
+	TVNP_Request& requests = *model;
 	PLP_Cursor::ourWindowPointer = &locRequestWindowPointer;
 	PLP_Cursor cursor(nullptr, nullptr, true);
-	PLP_RequestModelFake requests;
 	PLP_RequestGame game;
 	std::vector<s32> searched;
 	PLCO_PlayerInfoTable& players = myBuilder->GetMission().GetPlayerTable();
-	PLP_UIHandler& handler = MakeHandler(false, false, false, [&](PLP_UIHandler::Setup& aSetup) {
+	PLP_UIHandler& handler = MakeHandler(true, false, false, [&](PLP_UIHandler::Setup& aSetup) {
 		aSetup.myRequests = &requests;
 		aSetup.myGame = &game;
 		aSetup.myPlayers = &players;
@@ -1118,6 +1142,20 @@ TEST_F(PLP_UIHandlerTest, APlacedRequestGoesWhereTheLeftButtonPoints)
 		};
 	});
 	Request(PLP_UIHandler::LAYOUT_PLAY);
+	handler.SetTeamJoined();
+	handler.SetRoleChosen();
+	// The request key opens the menu once while held, its release closes it.
+	Keys({ Actions::TOGGLE_REQUEST }, true);
+	Keys({}, true);
+	EXPECT_TRUE(requests.IsMenuVisible());
+	EXPECT_EQ(requestGui, std::vector<bool>{ true });
+	Keys({ Actions::TOGGLE_REQUEST }, false);
+	EXPECT_FALSE(requests.IsMenuVisible());
+	auto choose = [&](u32 aType) {
+		requests.SetMenuVisible(true);
+		requests.SelectType(aType);
+		requests.SetSelectedTacticalAid(7);
+	};
 	auto click = [&](s32 aButton) {
 		ASSERT_TRUE(cursor.QueueClick(512, 384, aButton, true));
 		cursor.Update();
@@ -1129,16 +1167,25 @@ TEST_F(PLP_UIHandlerTest, APlacedRequestGoesWhereTheLeftButtonPoints)
 	// Nothing selected: a click places nothing.
 	click(0);
 	EXPECT_TRUE(game.mySent.empty());
+	// A type that is not placed places nothing.
+	choose(TVNO_Request::REQ_ATTENTION);
+	click(0);
+	EXPECT_TRUE(game.mySent.empty());
+	// A custom request without its text is not sent.
+	choose(TVNO_Request::REQ_WRITETOPOS);
+	click(0);
+	EXPECT_TRUE(game.mySent.empty());
 	// Cancelled.
-	requests.myType = TVNO_Request::REQ_DEFENDHERE;
+	choose(TVNO_Request::REQ_DEFENDHERE);
 	EXPECT_TRUE(handler.Update());
 	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_REQUEST);
 	click(1);
 	EXPECT_TRUE(game.mySent.empty());
-	EXPECT_EQ(requests.myMenuCalls, std::vector<bool>{ false });
+	EXPECT_FALSE(requests.IsMenuVisible());
+	EXPECT_EQ(requests.GetSelectedType(), u32(TVNP_Request::NO_TYPE));
 	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
 	// In the world.
-	requests.myType = TVNO_Request::REQ_DEFENDHERE;
+	choose(TVNO_Request::REQ_DEFENDHERE);
 	click(0);
 	ASSERT_EQ(game.mySent.size(), 1u);
 	EXPECT_EQ(game.mySent[0].myType, s32(TVNO_Request::REQ_DEFENDHERE));
@@ -1147,13 +1194,14 @@ TEST_F(PLP_UIHandlerTest, APlacedRequestGoesWhereTheLeftButtonPoints)
 	EXPECT_NEAR(game.mySent[0].myZ, 500.0f, 1.0f);
 	EXPECT_EQ(game.mySent[0].myAid, 7u);
 	EXPECT_FALSE(game.mySent[0].myTextFlag);
-	EXPECT_EQ(requests.myType, PLP_UIHandler::ourNoRequestType) << "the menu closed";
+	EXPECT_FALSE(requests.IsMenuVisible());
+	EXPECT_EQ(requests.GetSelectedType(), u32(TVNP_Request::NO_TYPE)) << "the menu closed";
 	EXPECT_TRUE(searched.empty()) << "no strategic map";
 	// On the strategic map: the friendly slots' lists, then the observer's
 	// (on the local team here), never a list 255.
 	Show("MegaMap");
 	players.GetPlayer(255)->myTeam = myOwner->myTeam;
-	requests.myType = TVNO_Request::REQ_DEFENDHERE;
+	choose(TVNO_Request::REQ_DEFENDHERE);
 	click(0);
 	ASSERT_EQ(game.mySent.size(), 2u);
 	EXPECT_EQ(game.mySent[1].myUnit, 42);
