@@ -928,9 +928,8 @@ bool PLP_UIHandler::Update()
 			cursor->SetCursor(-1, 0, true);
 		return true;
 	}
-	// A team request being placed: its order mode (not in a replay).
-	if (PrivIsPlacingRequest() && !myReplayFlag)
-		myOrderMode = ORDER_REQUEST;
+	if (PrivIsPlacingRequest())
+		return PrivUpdatePlacingRequest();
 	return PrivUpdateTangibleUI();
 }
 

@@ -441,6 +441,9 @@ private:
 	// The request being placed (false: no placed type is selected).
 	bool PrivPlaceRequest();
 	bool PrivIsPlacingRequest() const;
+	// Update's step while a request is placed: the custom request's text
+	// entry, the request's order mode and the in-world interface.
+	bool PrivUpdatePlacingRequest();
 	// The unit a request of aType may target: its owner's team against the
 	// type's flags.
 	bool PrivRequestMayTarget(u32 aType, const PLCO_PlayerInfo* anOwner) const;

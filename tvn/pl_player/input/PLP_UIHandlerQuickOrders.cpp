@@ -230,6 +230,29 @@ bool PLP_UIHandler::PrivIsPlacingRequest() const
 	return myRequests && myRequests->IsPlacingRequest();
 }
 
+bool PLP_UIHandler::PrivUpdatePlacingRequest()
+{
+	// The custom request's text is typed first.
+	if (myRequests->GetSelectedType() == TVNP_Request::TYPE_WRITE_TO_POSITION && myChatText.empty() && !myChatTextActiveFlag)
+	{
+		myChatTextActiveFlag = true;
+		myChatInputOpenFlag = true;
+	}
+	if (!myReplayFlag)
+		myOrderMode = ORDER_REQUEST;
+	bool resultFlag = true;
+	if (myTangibleUI)
+	{
+		if (myPlayLayoutFlag)
+			resultFlag = myTangibleUI->Update();
+		else
+			myTangibleUI->ClearPointerBusyFlag();
+	}
+	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance(); cursor && !cursor->IsLocked())
+		cursor->SetCursor(-1, myChatTextActiveFlag ? PLP_Cursor::KIND_STANDARD : PLP_Cursor::KIND_ATTACK, true);
+	return resultFlag;
+}
+
 bool PLP_UIHandler::PrivRequestMayTarget(u32 aType, const PLCO_PlayerInfo* anOwner) const
 {
 	const PLCO_PlayerInfo* local = PrivLocalPlayer();

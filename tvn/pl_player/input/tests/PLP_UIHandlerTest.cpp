@@ -1171,10 +1171,20 @@ TEST_F(PLP_UIHandlerTest, APlacedRequestGoesWhereTheLeftButtonPoints)
 	choose(TVNO_Request::REQ_ATTENTION);
 	click(0);
 	EXPECT_TRUE(game.mySent.empty());
-	// A custom request without its text is not sent.
+	// A custom request opens the text entry and is not sent without its
+	// text; with it, it is.
 	choose(TVNO_Request::REQ_WRITETOPOS);
+	EXPECT_TRUE(handler.Update());
+	EXPECT_TRUE(handler.IsChatInputOpen());
 	click(0);
 	EXPECT_TRUE(game.mySent.empty());
+	handler.CloseChatInput(u"Mines here");
+	click(0);
+	ASSERT_EQ(game.mySent.size(), 1u);
+	EXPECT_TRUE(game.mySent[0].myTextFlag);
+	EXPECT_EQ(game.mySent[0].myType, s32(TVNO_Request::REQ_WRITETOPOS));
+	handler.CloseChatInput(u"");
+	game.mySent.clear();
 	// Cancelled.
 	choose(TVNO_Request::REQ_DEFENDHERE);
 	EXPECT_TRUE(handler.Update());
