@@ -527,6 +527,13 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		QC_ERROR("Failed to create unit selection!");
 		return false;
 	}
+	// The team requests, and the message screens when the view has its GUI
+	// manager already.
+	if (!PrivCreateRequestModel())
+	{
+		QC_ERROR("Failed to create the team requests!");
+		return false;
+	}
 	PrivProgress(99.5f);
 	// 21. The UI handler (no message of its own).
 	PrivRecordCall("create ui handler");
@@ -640,6 +647,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	if (!PrivStartThreads())
 		return false;
 	myInitFlag = true;
+	PrivCreateMessageScreens();
 	return true;
 }
 
