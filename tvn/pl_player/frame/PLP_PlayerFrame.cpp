@@ -1,6 +1,7 @@
 // PLP_Player: the per-frame update on the main thread, the camera
 // transition, and the two worker threads (wind and fog of war).
 #include "PLP_Player.h"
+#include "TVNP_Request.h"
 #include "PLP_UIHandler.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
@@ -678,7 +679,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		// The minimap's markers blink and expire (the minimap screen's
 		// update, until that screen exists; no screen blur freezes them yet).
 		myMapMarkers.UpdateAndDraw(false);
-		(void)PrivCall("request");
+		if (myRequests)
+			myRequests->RemoveExpiredRequests();
 		PrivRecordCall("fences");
 		PrivUpdateFences(frameTime);
 		if (PrivCall("unit voice feedback"))

@@ -142,6 +142,7 @@ bool PLP_Player::SetUpGuis()
 {
 	if (!myInitFlag)
 		return false;
+	PrivCreateMessageScreens();
 	for (const ScreenRow& row : locScreens)
 	{
 		if ((row.myKind == NETWORK_ONLY && !myNetworkPlayFlag) || (row.myKind == SINGLE_ONLY && myMultiplayerFlag))
@@ -159,6 +160,9 @@ bool PLP_Player::SetUpGuis()
 			PrivCreateCamPosDebugInfo();
 			continue;
 		}
+		// The request screen comes with the view's message screens.
+		if (std::strcmp(row.myClass, "TVNP_RequestHandler") == 0)
+			continue;
 		myScreenHandlers.push_back(
 			std::make_unique<PLP_ScreenHandler_StandIn>(myGuiManager, row.myClass, row.myGui ? row.myGui : row.myClass));
 	}

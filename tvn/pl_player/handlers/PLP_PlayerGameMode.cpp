@@ -242,7 +242,7 @@ bool PLP_Player::PrivSetScore(u8 aSlot, s32 aScore)
 		return true;
 	// The warning's text on the game events screen; its sound is the
 	// interface sound the data names.
-	myScreens.AddGameEventLine(PLP_LocText(myPlayerData, "myFriendlyFireWarning").c_str(), 5.0f);
+	PostGameEvent(PLP_LocText(myPlayerData, "myFriendlyFireWarning").c_str(), 5.0f);
 	const char* sound = Ice::GetMemberValue(locDataRoot(), "myPlayState.myPlayer.myGuiSounds.myFriendlyFireWarningSound",
 		Ice::FAIL_SILENT);
 	if (sound && *sound)

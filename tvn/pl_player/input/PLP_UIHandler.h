@@ -351,6 +351,7 @@ public:
 	// a placed kind the left button places (HandleInput) and whose markers
 	// Render draws.
 	void SetRequests(TVNP_Request* aRequests) { myRequests = aRequests; }
+	TVNP_Request* GetRequests() const { return myRequests; }
 	// A screen's hovered player slot for the drop-zone text of this frame
 	// (-1: none; Render resets it).
 	void SetHoveredDropZoneSlot(s32 aSlot) { myHoveredDropZoneSlot = aSlot; }

@@ -43,7 +43,8 @@ namespace
 			PLP_RegisterViewWidgets(myFactory);
 			myManager = std::make_unique<QG_Manager>(myFactory);
 			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
-			for (const char* name : { "GameEnd", "GameChat", "GameEvents", "MissionEnd" })
+			// (The GUI file has the game events screen's GUI.)
+			for (const char* name : { "GameEnd", "GameChat", "MissionEnd" })
 				myManager->AddGui(new QG_Gui(name));
 		}
 		void TearDown() override
@@ -78,8 +79,8 @@ namespace
 	const std::vector<std::string> locPlay = { "Combat", "MessageBox", "Singleplayer_Timer", "MiniMap", "GameChat", "GameEvents" };
 }
 
-// The view over a GUI manager makes the handler while it loads; the end of
-// the initial phase sets the order mode; the match start asks the play
+// The view over a GUI manager makes the handler (with its team-request
+// model) while it loads; the end of the initial phase sets the order mode; the match start asks the play
 // layout, which the frame's update carries out (the HUD
 // shown), and the end of the match asks the game end once.
 TEST_F(PLP_UIHandlerViewTest, TheViewMakesTheHandlerAndAsksThePlayLayoutAtTheStart)
@@ -90,6 +91,9 @@ TEST_F(PLP_UIHandlerViewTest, TheViewMakesTheHandlerAndAsksThePlayLayoutAtTheSta
 	PLP_UIHandler* handler = view.GetUIHandler();
 	ASSERT_NE(handler, nullptr);
 	EXPECT_EQ(PLP_UIHandler::GetInstance(), handler);
+	// The view's team-request model is the handler's.
+	ASSERT_NE(view.GetRequests(), nullptr) << myLog.Joined();
+	EXPECT_EQ(handler->GetRequests(), view.GetRequests());
 	// The end of the initial phase puts the in-world interface in mode 7.
 	EXPECT_TRUE(view.OnInitialPhaseEnd(1));
 	EXPECT_EQ(handler->GetOrderMode(), PLP_UIHandler::ORDER_STACK);
