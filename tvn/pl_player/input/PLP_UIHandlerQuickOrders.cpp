@@ -138,7 +138,8 @@ void PLP_UIHandler::AutoLoadIntoTransports()
 		const QC_Vector3f& from = *lead->GetPosition();
 		const s32 size = s32(squad->GetMemberCount());
 		auto suits = [&](PLP_Unit* aUnit) {
-			return aUnit && aUnit != lead && aUnit->GetContainer() && !aUnit->GetContainerOf() &&
+			// A transport of the squad's side.
+			return aUnit && aUnit != lead && aUnit->GetTeam() == lead->GetTeam() && aUnit->GetContainer() && !aUnit->GetContainerOf() &&
 				aUnit->GetContainer()->CanContain(*lead) && locFreeRoom(*aUnit) >= size &&
 				std::find(chosen.begin(), chosen.end(), aUnit) == chosen.end() &&
 				locGroundDistanceSquared(from, *aUnit->GetPosition()) <= ourAutoOrderReachSquared;
@@ -201,14 +202,12 @@ void PLP_UIHandler::PrivCameraKeys()
 			return;
 		}
 	}
-	// The landing zone, once it is set (or in a replay), unless the opening
-	// flight runs.
+	// The landing zone, once it is set (or in a replay). (The camera has no
+	// opening flight, nor the interface a direct fire, that would hold it.)
 	if (!(myHasSetDZFlag || myReplayFlag))
 		return;
-	const PLCO_PlayerInfo* local = PrivLocalPlayer();
 	QC_Vector3f zone;
-	if (!myPlayer || !local || !myPlayer->GetCameraTransition().myDoneFlag ||
-		!myPlayer->GetDropZone(u32(myPlayer->GetPlayerIndex()), zone))
+	if (!myPlayer || !myPlayer->GetDropZone(u32(myPlayer->GetPlayerIndex()), zone))
 		return;
 	myPlayer->FocusCameraOnPoint(zone, ourCameraKeySeconds);
 	++myCameraKeyMoves;
