@@ -47,11 +47,13 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_Spawners.h"
+#include "PLCO_MissionInfo.h"
 #include "TVNO_RoleManager.h"
 #include "TVNP_Request.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 PLP_UIHandler* PLP_UIHandler::ourInstance = nullptr;
 
@@ -1821,7 +1823,17 @@ void PLP_UIHandler::PrivDrawDropZoneText()
 		return;
 	const PLCO_PlayerInfo* player = myPlayer->GetPlayerTable().GetPlayer(u32(slot));
 	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
-	const TVNO_RoleManager::PlayerRole* role = player && roles ? roles->GetRole(player->myRoleId) : nullptr;
+	u32 roleKey = player ? player->myRoleId : 0;
+	// The single-player role of a mission played on the USSR side has its
+	// own marker.
+	if (roleKey == QC_HashString("SINGLEPLAYER_ROLE"))
+	{
+		const PLCO_MissionInfo* mission = PLCO_MissionInfo::GetCurrent();
+		const char* side = mission ? Ice::GetMemberValue(mission->GetMissionStats(), "myAllowedTeam1SinglePlayer", Ice::FAIL_SILENT) : nullptr;
+		if (side && std::strcmp(side, "USSR") == 0)
+			roleKey = QC_HashString("SINGLEPLAYER_ROLE_USSR");
+	}
+	const TVNO_RoleManager::PlayerRole* role = player && roles ? roles->GetRole(roleKey) : nullptr;
 	QC_Vector3f zone;
 	if (!player || !role || !myPlayer->GetDropZone(u32(slot), zone))
 		return;
