@@ -68,4 +68,7 @@ struct PL_FrontEndContext
 
 	// Campaign and replay screens.
 	TVNO_SaveGameManager* mySaveGames = nullptr;
+	// Makes a save the current campaign save (the application's current
+	// save name, which myCurrentSaveName reads).
+	std::function<void(const std::u16string&)> mySetCurrentSaveName;
 };

@@ -10,7 +10,7 @@ namespace
 {
 	// Whole seconds of a length read from a file: a number that is not
 	// finite, is negative or passes the 32-bit range counts as 0.
-	s32 locWholeSeconds(f32 aSeconds)
+	s32 locHeaderWholeSeconds(f32 aSeconds)
 	{
 		if (!std::isfinite(aSeconds) || aSeconds < 0.0f || aSeconds >= 2147483520.0f)
 			return 0;
@@ -46,7 +46,7 @@ void PL_ReplayHeader::FormatLine(const char* aFileName, QC_Str<char16_t>& aLineO
 		const s32 length = extension && *extension ? s32(extension - fileName) - 1 : -1;
 		QC_Utf8ToWide(replayName, fileName, length);
 	}
-	const s32 seconds = locWholeSeconds(myTotalTime);
+	const s32 seconds = locHeaderWholeSeconds(myTotalTime);
 	QC_Str<char16_t> length;
 	length.Format(u"(%dm%ds) - [%s]", seconds / 60, seconds % 60, wideFileName.GetText());
 	aLineOut.Format(u"%s - %s%s", replayName.GetText(), mySaveName.GetText(), length.GetText());

@@ -19,21 +19,21 @@
 
 namespace
 {
-	const char* const locViewButton = "ViewReplayButton";
-	const char* const locDeleteButton = "DeleteReplayButton";
+	const char* const locReplayViewButton = "ViewReplayButton";
+	const char* const locReplayDeleteButton = "DeleteReplayButton";
 	const char* const locReplayList = "ReplayList";
 	const char* const locReplayEnding = ".tvndemo";
 
 	// A list line's user data: the replay can be played.
-	constexpr intptr_t locPlayable = 1;
+	constexpr intptr_t locReplayPlayable = 1;
 
-	bool locEndsWith(const std::string& aText, const char* anEnding)
+	bool locReplayEndsWith(const std::string& aText, const char* anEnding)
 	{
 		const size_t length = std::strlen(anEnding);
 		return aText.size() >= length && aText.compare(aText.size() - length, length, anEnding) == 0;
 	}
 
-	void locSetState(QG_Widget* aWidget, bool anEnabledFlag)
+	void locReplaySetState(QG_Widget* aWidget, bool anEnabledFlag)
 	{
 		if (aWidget)
 			aWidget->SetState(anEnabledFlag ? PL_FrontEndWidgets::STATE_NORMAL : PL_FrontEndWidgets::STATE_DISABLED);
@@ -51,12 +51,12 @@ PL_ViewReplayScreenHandler::~PL_ViewReplayScreenHandler() = default;
 bool PL_ViewReplayScreenHandler::Activate()
 {
 	using namespace PL_FrontEndWidgets;
-	if (!Find(myGui, locViewButton, myViewButton) || !Find(myGui, locDeleteButton, myDeleteButton)
+	if (!Find(myGui, locReplayViewButton, myViewButton) || !Find(myGui, locReplayDeleteButton, myDeleteButton)
 		|| !Find(myGui, locReplayList, myReplayList))
 		return false;
-	locSetState(myViewButton, false);
-	locSetState(myReplayList, true);
-	locSetState(myDeleteButton, true);
+	locReplaySetState(myViewButton, false);
+	locReplaySetState(myReplayList, true);
+	locReplaySetState(myDeleteButton, true);
 	return UpdateList();
 }
 
@@ -106,7 +106,7 @@ bool PL_ViewReplayScreenHandler::Update()
 		return true;
 	const std::string name = myPendingFiles.front();
 	myPendingFiles.erase(myPendingFiles.begin());
-	if (!locEndsWith(name, locReplayEnding) || !myReplayList)
+	if (!locReplayEndsWith(name, locReplayEnding) || !myReplayList)
 		return true;
 	const std::string path = myFolder + "/" + name;
 	PL_ReplayHeader header;
@@ -116,7 +116,7 @@ bool PL_ViewReplayScreenHandler::Update()
 	header.FormatLine(name.c_str(), line);
 	const bool playableFlag = header.IsPlayable();
 	myReplayList->AddItem(playableFlag ? myReplayList->GetTextColor() : u32(UNPLAYABLE_COLOUR),
-		playableFlag ? locPlayable : 0, line.GetText());
+		playableFlag ? locReplayPlayable : 0, line.GetText());
 	myReplayPaths.push_back(path);
 	return true;
 }
@@ -128,15 +128,15 @@ const std::string* PL_ViewReplayScreenHandler::PrivSelectedPath(bool aPlayableFl
 	const s32 selected = myReplayList->GetSelectedIndex();
 	if (selected < 0 || selected >= s32(myReplayPaths.size()))
 		return nullptr;
-	if (aPlayableFlag && myReplayList->GetItemData(selected) != locPlayable)
+	if (aPlayableFlag && myReplayList->GetItemData(selected) != locReplayPlayable)
 		return nullptr;
 	return &myReplayPaths[size_t(selected)];
 }
 
 void PL_ViewReplayScreenHandler::PrivUpdateButtons()
 {
-	locSetState(myViewButton, PrivSelectedPath(true) != nullptr);
-	locSetState(myDeleteButton, PrivSelectedPath(false) != nullptr);
+	locReplaySetState(myViewButton, PrivSelectedPath(true) != nullptr);
+	locReplaySetState(myDeleteButton, PrivSelectedPath(false) != nullptr);
 }
 
 bool PL_ViewReplayScreenHandler::HandleEvent(QG_Event& anEvent)
@@ -147,7 +147,7 @@ bool PL_ViewReplayScreenHandler::HandleEvent(QG_Event& anEvent)
 		PrivUpdateButtons();
 	if (!(anEvent.myFlags & FLAG_ACTIVATED))
 		return true;
-	if (widget == Id(locViewButton))
+	if (widget == Id(locReplayViewButton))
 	{
 		const std::string* path = PrivSelectedPath(true);
 		if (!path)
@@ -159,10 +159,10 @@ bool PL_ViewReplayScreenHandler::HandleEvent(QG_Event& anEvent)
 		}
 		if (myContext.myPlaySettings)
 			myContext.myPlaySettings->myPlayType = TVNO_GameSetup::PLAY_TYPE_SINGLE_PLAYER_REPLAY;
-		locSetState(myViewButton, false);
-		locSetState(myDeleteButton, false);
+		locReplaySetState(myViewButton, false);
+		locReplaySetState(myDeleteButton, false);
 	}
-	else if (widget == Id(locDeleteButton))
+	else if (widget == Id(locReplayDeleteButton))
 	{
 		if (!PrivSelectedPath(false) || !myContext.myQuestions)
 			return true;

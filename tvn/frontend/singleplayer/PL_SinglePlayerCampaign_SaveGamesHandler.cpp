@@ -23,18 +23,18 @@
 
 namespace
 {
-	const char* const locMyCampaignButton = "myButton_MyCampaign";
-	const char* const locMedalStatsButton = "myButton_MedalStats";
-	const char* const locSaveList = "myMultiColumn_SavedGames";
-	const char* const locScreenshotPlate = "myPlate_Screenshot";
-	const char* const locMissionInfoLabel = "myText_MissionInfo";
-	const char* const locMissionInfoList = "myTextList_MissionInfo";
-	const char* const locDeleteButton = "myButton_Delete";
-	const char* const locLoadButton = "myButton_Load";
+	const char* const locSavesMyCampaignButton = "myButton_MyCampaign";
+	const char* const locSavesMedalStatsButton = "myButton_MedalStats";
+	const char* const locSavesSaveList = "myMultiColumn_SavedGames";
+	const char* const locSavesScreenshotPlate = "myPlate_Screenshot";
+	const char* const locSavesMissionInfoLabel = "myText_MissionInfo";
+	const char* const locSavesMissionInfoList = "myTextList_MissionInfo";
+	const char* const locSavesDeleteButton = "myButton_Delete";
+	const char* const locSavesLoadButton = "myButton_Load";
 
-	constexpr u32 locRowColour = 0xff000000;
+	constexpr u32 locSavesRowColour = 0xff000000;
 
-	void locEnable(QG_Widget* aWidget, bool anEnabledFlag)
+	void locSavesEnable(QG_Widget* aWidget, bool anEnabledFlag)
 	{
 		if (aWidget)
 			aWidget->SetState(anEnabledFlag ? PL_FrontEndWidgets::STATE_NORMAL : PL_FrontEndWidgets::STATE_DISABLED);
@@ -42,7 +42,7 @@ namespace
 
 	// The save's mission item in the current campaign entry: by its mission
 	// file, else the item after its last finished mission.
-	const PLCO_Campaign::Item* locSaveItem(const PL_FrontEndContext& aContext, const TVNO_SaveGameManager::SaveGame& aSave)
+	const PLCO_Campaign::Item* locSavesSaveItem(const PL_FrontEndContext& aContext, const TVNO_SaveGameManager::SaveGame& aSave)
 	{
 		const PLCO_Campaign* campaign = aContext.myProfiles ? aContext.myProfiles->GetCurrentCampaign() : nullptr;
 		if (!campaign)
@@ -52,7 +52,7 @@ namespace
 		return campaign->GetNextItemForSave(aSave.myLastFinishedMissionFile.GetText());
 	}
 
-	const char16_t* locText(const PL_FrontEndContext& aContext, const char* aName)
+	const char16_t* locSavesText(const PL_FrontEndContext& aContext, const char* aName)
 	{
 		const char16_t* text = Ice::GetMemberValueLocString(aContext.myGameText, aName, Ice::FAIL_SILENT);
 		return text ? text : u"";
@@ -70,15 +70,15 @@ PL_SinglePlayerCampaign_SaveGamesHandler::~PL_SinglePlayerCampaign_SaveGamesHand
 bool PL_SinglePlayerCampaign_SaveGamesHandler::Activate()
 {
 	using namespace PL_FrontEndWidgets;
-	if (!Find(myGui, locMyCampaignButton, myMyCampaignButton) || !Find(myGui, locMedalStatsButton, myMedalStatsButton)
-		|| !Find(myGui, locSaveList, mySaveList) || !(myScreenshotPlate = FindBase(myGui, locScreenshotPlate))
-		|| !Find(myGui, locMissionInfoLabel, myMissionInfoLabel) || !Find(myGui, locMissionInfoList, myMissionInfoList)
-		|| !Find(myGui, locDeleteButton, myDeleteButton) || !Find(myGui, locLoadButton, myLoadButton))
+	if (!Find(myGui, locSavesMyCampaignButton, myMyCampaignButton) || !Find(myGui, locSavesMedalStatsButton, myMedalStatsButton)
+		|| !Find(myGui, locSavesSaveList, mySaveList) || !(myScreenshotPlate = FindBase(myGui, locSavesScreenshotPlate))
+		|| !Find(myGui, locSavesMissionInfoLabel, myMissionInfoLabel) || !Find(myGui, locSavesMissionInfoList, myMissionInfoList)
+		|| !Find(myGui, locSavesDeleteButton, myDeleteButton) || !Find(myGui, locSavesLoadButton, myLoadButton))
 		return false;
 	mySaveList->mySeparator = ourSeparator;
 	if (myManager)
 		myManager->SetFocusWidget(mySaveList);
-	locEnable(mySaveList, true);
+	locSavesEnable(mySaveList, true);
 	PrivFill();
 	return true;
 }
@@ -104,13 +104,13 @@ void PL_SinglePlayerCampaign_SaveGamesHandler::PrivFill()
 	s32 selected = -1;
 	for (const TVNO_SaveGameManager::SaveGame* save : saves)
 	{
-		const PLCO_Campaign::Item* item = locSaveItem(myContext, *save);
+		const PLCO_Campaign::Item* item = locSavesSaveItem(myContext, *save);
 		const char16_t* mission = item && !item->myName.IsEmpty() ? item->myName.GetText() : u" ";
 		const s32* date = save->myDate;
 		QC_Str<char16_t> row;
 		row.Format(u"%s%c%s%c%04u-%02u-%02u %02u:%02u.%02u", save->mySaveName.GetText(), ourSeparator, mission,
 			ourSeparator, u32(date[0]), u32(date[1]), u32(date[2]), u32(date[3]), u32(date[4]), u32(date[5]));
-		const s32 rowIndex = mySaveList->AddItem(locRowColour, intptr_t(save), row.GetText());
+		const s32 rowIndex = mySaveList->AddItem(locSavesRowColour, intptr_t(save), row.GetText());
 		if (selected < 0 && !current.IsEmpty() && save->mySaveName == current)
 			selected = rowIndex;
 	}
@@ -131,11 +131,11 @@ void PL_SinglePlayerCampaign_SaveGamesHandler::PrivShowSelection()
 {
 	if (myScreenshotPlate)
 		myScreenshotPlate->ClearImage();
-	locEnable(myScreenshotPlate, false);
-	locEnable(myMissionInfoLabel, false);
-	locEnable(myMissionInfoList, false);
-	locEnable(myLoadButton, false);
-	locEnable(myDeleteButton, false);
+	locSavesEnable(myScreenshotPlate, false);
+	locSavesEnable(myMissionInfoLabel, false);
+	locSavesEnable(myMissionInfoList, false);
+	locSavesEnable(myLoadButton, false);
+	locSavesEnable(myDeleteButton, false);
 	if (myMissionInfoList)
 		myMissionInfoList->Clear();
 	if (myMissionInfoLabel)
@@ -146,27 +146,27 @@ void PL_SinglePlayerCampaign_SaveGamesHandler::PrivShowSelection()
 		mySaveList->GetItemData(mySaveList->GetSelectedIndex()));
 	if (!save)
 		return;
-	if (const PLCO_Campaign::Item* item = locSaveItem(myContext, *save))
+	if (const PLCO_Campaign::Item* item = locSavesSaveItem(myContext, *save))
 	{
 		if (myScreenshotPlate && !item->myOverviewMapFile.IsEmpty())
 			(void)myScreenshotPlate->SetImage(item->myOverviewMapFile.GetText());
 		myMissionInfoLabel->SetText(item->myName.GetText());
 	}
-	locEnable(myScreenshotPlate, true);
-	locEnable(myMissionInfoLabel, true);
+	locSavesEnable(myScreenshotPlate, true);
+	locSavesEnable(myMissionInfoLabel, true);
 	const s32* date = save->myDate;
 	QC_Str<char16_t> line;
-	line.Format(locText(myContext, "mySaveText.myCampaignName"), save->myCampaignName.GetText());
+	line.Format(locSavesText(myContext, "mySaveText.myCampaignName"), save->myCampaignName.GetText());
 	myMissionInfoList->AddItem(myMissionInfoList->GetTextColor(), 0, line.GetText());
-	line.Format(locText(myContext, "mySaveText.myDate"), date[0], date[1], date[2]);
+	line.Format(locSavesText(myContext, "mySaveText.myDate"), date[0], date[1], date[2]);
 	myMissionInfoList->AddItem(myMissionInfoList->GetTextColor(), 0, line.GetText());
-	line.Format(locText(myContext, "mySaveText.myTime"), date[3], date[4], date[5]);
+	line.Format(locSavesText(myContext, "mySaveText.myTime"), date[3], date[4], date[5]);
 	myMissionInfoList->AddItem(myMissionInfoList->GetTextColor(), 0, line.GetText());
-	line.Format(locText(myContext, "mySaveText.myMedalsEarned"), save->myMedals.Count());
+	line.Format(locSavesText(myContext, "mySaveText.myMedalsEarned"), save->myMedals.Count());
 	myMissionInfoList->AddItem(myMissionInfoList->GetTextColor(), 0, line.GetText());
-	locEnable(myMissionInfoList, true);
-	locEnable(myDeleteButton, true);
-	locEnable(myLoadButton, true);
+	locSavesEnable(myMissionInfoList, true);
+	locSavesEnable(myDeleteButton, true);
+	locSavesEnable(myLoadButton, true);
 }
 
 bool PL_SinglePlayerCampaign_SaveGamesHandler::PrivLoadSelected()
@@ -178,9 +178,9 @@ bool PL_SinglePlayerCampaign_SaveGamesHandler::PrivLoadSelected()
 	const std::u16string name(selected);
 	if (!PL_SinglePlayerCampaign::LoadSave(myContext, name.c_str()))
 		return false;
-	locEnable(myLoadButton, false);
-	locEnable(myDeleteButton, false);
-	locEnable(mySaveList, false);
+	locSavesEnable(myLoadButton, false);
+	locSavesEnable(myDeleteButton, false);
+	locSavesEnable(mySaveList, false);
 	return true;
 }
 
@@ -188,7 +188,7 @@ bool PL_SinglePlayerCampaign_SaveGamesHandler::HandleEvent(QG_Event& anEvent)
 {
 	using namespace PL_FrontEndWidgets;
 	const s32 widget = anEvent.myWidgetId;
-	if ((anEvent.myFlags & QG_Event::FLAG_SELECTION_CHANGED) && widget == Id(locSaveList) && mySaveList)
+	if ((anEvent.myFlags & QG_Event::FLAG_SELECTION_CHANGED) && widget == Id(locSavesSaveList) && mySaveList)
 	{
 		const f32 now = QI_Time::ourCurrentTime.load();
 		const s32 row = mySaveList->GetSelectedIndex();
@@ -202,9 +202,9 @@ bool PL_SinglePlayerCampaign_SaveGamesHandler::HandleEvent(QG_Event& anEvent)
 	}
 	if (!(anEvent.myFlags & FLAG_ACTIVATED))
 		return true;
-	if (widget == Id(locLoadButton))
+	if (widget == Id(locSavesLoadButton))
 		(void)PrivLoadSelected();
-	else if (widget == Id(locDeleteButton))
+	else if (widget == Id(locSavesDeleteButton))
 	{
 		const char16_t* selected = PrivSelectedSaveName();
 		if (!selected || !myContext.myQuestions || myQuestionKind != QUESTION_NONE)
@@ -219,9 +219,9 @@ bool PL_SinglePlayerCampaign_SaveGamesHandler::HandleEvent(QG_Event& anEvent)
 			myContext.myQuestions->AskPopupBox(myContext.myGameText, "myDeleteSavedGame", TVNVORN_GenericQuestion::KIND_YES,
 				TVNVORN_GenericQuestion::KIND_NONE, TVNVORN_GenericQuestion::KIND_NO, this, 0, false);
 	}
-	else if (widget == Id(locMyCampaignButton) && myContext.mySwitch)
+	else if (widget == Id(locSavesMyCampaignButton) && myContext.mySwitch)
 		myContext.mySwitch->SwitchGui("Menu_Singleplayer", "Singleplayer_MyCampaign");
-	else if (widget == Id(locMedalStatsButton) && myContext.mySwitch)
+	else if (widget == Id(locSavesMedalStatsButton) && myContext.mySwitch)
 		myContext.mySwitch->SwitchGui("Menu_Singleplayer", "Singleplayer_Medals");
 	return true;
 }

@@ -23,12 +23,12 @@
 
 namespace
 {
-	const char* const locOkButton = "myButton_Ok";
-	const char* const locNameInput = "myTextInput_Name";
-	const char* const locDifficultyList = "myDropDown_Menu";
+	const char* const locNewOkButton = "myButton_Ok";
+	const char* const locNewNameInput = "myTextInput_Name";
+	const char* const locNewDifficultyList = "myDropDown_Menu";
 
 	// Lower case for the name comparison, independent of the user's locale.
-	std::u16string locLower(const char16_t* aText)
+	std::u16string locNewLower(const char16_t* aText)
 	{
 		std::u16string text(aText ? aText : u"");
 		for (char16_t& c : text)
@@ -53,8 +53,8 @@ PL_SinglePlayerNewHandler::~PL_SinglePlayerNewHandler() = default;
 bool PL_SinglePlayerNewHandler::Activate()
 {
 	using namespace PL_FrontEndWidgets;
-	if (!Find(myGui, locOkButton, myOkButton) || !Find(myGui, locNameInput, myNameInput)
-		|| !Find(myGui, locDifficultyList, myDifficultyList))
+	if (!Find(myGui, locNewOkButton, myOkButton) || !Find(myGui, locNewNameInput, myNameInput)
+		|| !Find(myGui, locNewDifficultyList, myDifficultyList))
 		return false;
 	myPictures.clear();
 	for (s32 number = 0;; ++number)
@@ -97,7 +97,7 @@ bool PL_SinglePlayerNewHandler::Update()
 bool PL_SinglePlayerNewHandler::HandleEvent(QG_Event& anEvent)
 {
 	using namespace PL_FrontEndWidgets;
-	if ((anEvent.myFlags & FLAG_ACTIVATED) && anEvent.myWidgetId == Id(locOkButton) && myNameInput)
+	if ((anEvent.myFlags & FLAG_ACTIVATED) && anEvent.myWidgetId == Id(locNewOkButton) && myNameInput)
 	{
 		const char16_t* name = myNameInput->GetText();
 		// An empty name never starts a campaign, whatever sent the event.
@@ -111,14 +111,14 @@ void PL_SinglePlayerNewHandler::PrivAskQuestion()
 {
 	if (!myContext.myQuestions || myQuestionKind != QUESTION_NONE)
 		return;
-	const std::u16string name = locLower(myNameInput->GetText());
+	const std::u16string name = locNewLower(myNameInput->GetText());
 	bool existsFlag = false;
 	if (myContext.mySaveGames)
 	{
 		QC_GrowingArray<QC_Str<char16_t>> names;
 		myContext.mySaveGames->GetCampaignNames(names);
 		for (s32 i = 0; i < names.Count() && !existsFlag; ++i)
-			existsFlag = locLower(names[i].GetText()) == name;
+			existsFlag = locNewLower(names[i].GetText()) == name;
 	}
 	myQuestionKind = existsFlag ? QUESTION_OVERWRITE : QUESTION_TUTORIAL;
 	myContext.myQuestions->AskPopupBox(myContext.myGameText, existsFlag ? "myOverwriteCampaign" : "myFirstRunTutorial",
