@@ -91,6 +91,7 @@ void PL_SinglePlayerCampaign_SaveGamesHandler::PrivFill()
 	if (myContext.mySaveGames)
 	{
 		QC_GrowingArray<TVNO_SaveGameManager::SaveGame*> owned;
+		owned.Init(8, 8);
 		myContext.mySaveGames->GetSaveGames(owned, false);
 		for (s32 i = 0; i < owned.Count(); ++i)
 			saves.push_back(owned[i]);

@@ -116,6 +116,7 @@ void PL_SinglePlayerNewHandler::PrivAskQuestion()
 	if (myContext.mySaveGames)
 	{
 		QC_GrowingArray<QC_Str<char16_t>> names;
+		names.Init(8, 8);
 		myContext.mySaveGames->GetCampaignNames(names);
 		for (s32 i = 0; i < names.Count() && !existsFlag; ++i)
 			existsFlag = locNewLower(names[i].GetText()) == name;
@@ -197,6 +198,7 @@ void PL_SinglePlayerNewHandler::PrivStartNewCampaign()
 	if (unlockedFlag && myContext.mySaveGames)
 	{
 		QC_GrowingArray<TVNO_SaveGameManager::SaveGame*> saves;
+		saves.Init(8, 8);
 		myContext.mySaveGames->GetSaveGames(saves, true);
 		for (s32 i = 0; i < saves.Count(); ++i)
 		{

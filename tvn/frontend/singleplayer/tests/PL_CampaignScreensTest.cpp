@@ -1,0 +1,215 @@
+// The campaign screens beside the new-campaign screen and the save list, on
+// the demo's front-end GUI with a profile of the demo campaigns: every
+// campaign and replay screen of the screen set activates on its GUI; the
+// resume screen; my campaign with its missions, medals and replay; the
+// medal pages; the custom missions.
+#include "PL_CampaignScreenTestSupport.h"
+
+#include "PL_ReplayScreens.h"
+#include "PL_ScreenRows.h"
+#include "PL_SinglePlayerCampaign_MedalsHandler.h"
+#include "PL_SinglePlayerCampaign_MyCampaignHandler.h"
+#include "PL_SinglePlayerCustomMissionHandler.h"
+#include "PL_SinglePlayerResumeHandler.h"
+#include "PL_SinglePlayerScreens.h"
+
+#include "PLCO_MissionMetaInfo.h"
+#include "QC_StrConvert.h"
+#include "QG_Button.h"
+#include "QG_ComboBox.h"
+#include "QG_TextLabel.h"
+#include "QG_TextList.h"
+#include "TVNO_MapList.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	class PL_CampaignScreensTest : public PL_CampaignScreenTest::Fixture
+	{
+	protected:
+		void SetUp() override
+		{
+			PL_CampaignScreenTest::Fixture::SetUp();
+			myProfile->SetCampaignName(u"Coast");
+		}
+		bool Enabled(const char* aGui, const char* aWidget) { return State(aGui, aWidget) == QG_Widget::STATE_NORMAL; }
+		// Campaign 0 current with its mission finished and the mission's
+		// second medal earned.
+		PLCO_Campaign& FinishedFirstCampaign()
+		{
+			EXPECT_TRUE(myProfile->SetCurrentCampaign(0));
+			PLCO_Campaign& campaign = *myProfile->GetCurrentCampaign();
+			campaign.SetProgressIndex(1);
+			const PLCO_Campaign::Item* mission = campaign.GetItemSet().GetItem(1);
+			EXPECT_EQ(2, mission->myMedals.Count());
+			campaign.GetEarnedMedalIds().Add(mission->myMedals[1].myId);
+			return campaign;
+		}
+	};
+
+	std::string locNarrow(const char16_t* aText)
+	{
+		QC_Str<char> text;
+		QC_WideToUtf8(text, aText);
+		return text.GetText();
+	}
+}
+
+// The rows of the campaign and replay rooms make their handlers, and each
+// handler's GUI of the demo file activates with every widget it looks up.
+TEST_F(PL_CampaignScreensTest, EveryCampaignAndReplayScreenActivatesOnItsGui)
+{
+	ASSERT_TRUE(myProfile->SetCurrentCampaign(0));
+	PL_ScreenRows rows;
+	PL_AddSinglePlayerScreens(rows);
+	PL_AddReplayScreens(rows);
+	std::vector<std::unique_ptr<QG_Handler>> handlers;
+	for (const PL_ScreenRows::Row& row : rows.GetRows())
+	{
+		handlers.push_back(row.myMaker(myContext));
+		ASSERT_NE(nullptr, handlers.back());
+	}
+	const char* const guis[] = {"Singleplayer_ResumeCampaign", "Singleplayer_StartNew", "Singleplayer_CustomMission",
+		"Singleplayer_SaveGames", "Singleplayer_MyCampaign", "Singleplayer_Medals", "Singleplayer_Medals2", "ViewReplay"};
+	ASSERT_EQ(std::size(guis), handlers.size());
+	for (const char* gui : guis)
+	{
+		SCOPED_TRACE(gui);
+		ASSERT_NE(nullptr, myManager->GetHandler(Id(gui)));
+		EXPECT_TRUE(Activate(gui)) << myLog.Joined();
+		EXPECT_TRUE(myManager->DeactivateGui(Id(gui)));
+	}
+	// Only the lookups that end the numbered pictures and medal buttons
+	// miss.
+	EXPECT_EQ(3, myLog.CountContaining("Failed to find widget")) << myLog.Joined();
+}
+
+// Resume is enabled only while the current campaign save exists; a press
+// loads it and posts the campaign event for its next step, and the button
+// stays disabled until the next activation.
+TEST_F(PL_CampaignScreensTest, ResumeLoadsTheCurrentSaveOnce)
+{
+	PL_SinglePlayerResumeHandler screen(myContext);
+	ASSERT_TRUE(Activate("Singleplayer_ResumeCampaign")) << myLog.Joined();
+	ASSERT_TRUE(screen.Update());
+	EXPECT_FALSE(Enabled("Singleplayer_ResumeCampaign", "myButton_Resume"));
+
+	ASSERT_TRUE(mySaves->Save(u"Autosave", false, nullptr, 3, 0, nullptr, nullptr, myProfile->GetCampaigns().GetCampaign(0)))
+		<< myLog.Joined();
+	myCurrentSaveName = u"Autosave";
+	ASSERT_TRUE(screen.Update());
+	EXPECT_TRUE(Enabled("Singleplayer_ResumeCampaign", "myButton_Resume"));
+	Send(screen, "myButton_Resume", PL_FrontEndWidgets::FLAG_PRESSED);
+	EXPECT_EQ(EVENT_SET_CAMPAIGN_STATE, myNavigator.GetEvent()) << myLog.Joined();
+	EXPECT_EQ(3, myProfile->GetLastSelectedDifficulty());
+	EXPECT_EQ(3, mySettings.myDifficultyLevel);
+	EXPECT_EQ(0, myProfile->GetCurrentCampaignIndex());
+	EXPECT_EQ(myProfile->GetNextItemForSaveGame(u"Autosave"), myNavigator.myCampaignStep);
+	ASSERT_TRUE(screen.Update());
+	EXPECT_FALSE(Enabled("Singleplayer_ResumeCampaign", "myButton_Resume"));
+	myNavigator.SetEvent(EVENT_OK);
+	Send(screen, "myButton_Resume", PL_FrontEndWidgets::FLAG_PRESSED);
+	EXPECT_EQ(EVENT_OK, myNavigator.GetEvent());
+
+	ASSERT_TRUE(myManager->DeactivateGui(Id("Singleplayer_ResumeCampaign")));
+	ASSERT_TRUE(Activate("Singleplayer_ResumeCampaign"));
+	ASSERT_TRUE(screen.Update());
+	EXPECT_TRUE(Enabled("Singleplayer_ResumeCampaign", "myButton_Resume"));
+}
+
+// The finished mission is listed; its second medal, the one earned, shows
+// on the first medal button with its name, the second button stays blank
+// and disabled, the third hidden. Replay starts at the cutscene before the
+// campaign's first mission at the difficulty chosen, once.
+TEST_F(PL_CampaignScreensTest, MyCampaignListsTheMissionsWithTheirMedalsAndReplaysOnce)
+{
+	PLCO_Campaign& campaign = FinishedFirstCampaign();
+	PL_SinglePlayerCampaign_MyCampaignHandler screen(myContext);
+	ASSERT_TRUE(Activate("Singleplayer_MyCampaign")) << myLog.Joined();
+	QG_TextList* missions = Widget<QG_TextList>("Singleplayer_MyCampaign", "myTextList_ListOfMissions");
+	ASSERT_EQ(1, missions->GetItemCount());
+	EXPECT_EQ(0, missions->GetSelectedIndex());
+	const PLCO_Campaign::Item* mission = campaign.GetItemSet().GetItem(1);
+	EXPECT_EQ(intptr_t(mission), missions->GetItemData(0));
+	EXPECT_TRUE(Enabled("Singleplayer_MyCampaign", "myButton_Medal_1"));
+	EXPECT_EQ(locNarrow(mission->myMedals[1].myName.GetText()),
+		locNarrow(Widget<QG_TextLabel>("Singleplayer_MyCampaign", "myText_MedalName_1")->GetText()));
+	EXPECT_EQ(QG_Widget::STATE_DISABLED, State("Singleplayer_MyCampaign", "myButton_Medal_2"));
+	EXPECT_EQ(QG_Widget::STATE_HIDDEN, State("Singleplayer_MyCampaign", "myButton_Medal_3"));
+	EXPECT_TRUE(Enabled("Singleplayer_MyCampaign", "myButton_Replay"));
+
+	ASSERT_TRUE(Widget<QG_ComboBox>("Singleplayer_MyCampaign", "myDropDown_Difficulty")->SetSelectedIndex(3));
+	Send(screen, "myButton_Replay", PL_FrontEndWidgets::FLAG_ACTIVATED);
+	EXPECT_EQ(EVENT_SET_CAMPAIGN_STATE, myNavigator.GetEvent());
+	EXPECT_EQ(campaign.GetItemSet().GetItem(0), myNavigator.myCampaignStep);
+	EXPECT_EQ(3, mySettings.myDifficultyLevel);
+	myNavigator.SetEvent(EVENT_OK);
+	Send(screen, "myButton_Replay", PL_FrontEndWidgets::FLAG_ACTIVATED);
+	EXPECT_EQ(EVENT_OK, myNavigator.GetEvent());
+
+	// Past the opening cutscene only, the list holds the mission to play
+	// next.
+	campaign.SetProgressIndex(0);
+	ASSERT_TRUE(myManager->DeactivateGui(Id("Singleplayer_MyCampaign")));
+	ASSERT_TRUE(Activate("Singleplayer_MyCampaign"));
+	ASSERT_EQ(1, missions->GetItemCount());
+	EXPECT_EQ(intptr_t(mission), missions->GetItemData(0));
+}
+
+// Each of a faction's missions takes as many buttons as it has medals; an
+// earned medal's button is enabled at its own place. The second faction is
+// offered only beyond the first campaign entry.
+TEST_F(PL_CampaignScreensTest, TheMedalPagesShowTheEarnedMedalsOfTheirFaction)
+{
+	FinishedFirstCampaign();
+	PL_SinglePlayerCampaign_MedalsHandler first(myContext, 0);
+	PL_SinglePlayerCampaign_MedalsHandler second(myContext, 1);
+	ASSERT_TRUE(Activate("Singleplayer_Medals")) << myLog.Joined();
+	EXPECT_EQ(12, first.GetMedalButtonCount());
+	EXPECT_EQ(QG_Widget::STATE_DISABLED, State("Singleplayer_Medals", "myButton_Medal_1"));
+	EXPECT_EQ(QG_Widget::STATE_NORMAL, State("Singleplayer_Medals", "myButton_Medal_2"));
+	EXPECT_EQ(QG_Widget::STATE_DISABLED, State("Singleplayer_Medals", "myButton_Medal_3"));
+	EXPECT_EQ(1, Widget<QG_ComboBox>("Singleplayer_Medals", "myDropDown_Campaign")->GetItemCount());
+
+	ASSERT_TRUE(myProfile->SetCurrentCampaign(1));
+	PLCO_Campaign& inland = *myProfile->GetCurrentCampaign();
+	inland.GetEarnedMedalIds().Add(inland.GetItemSet().GetItem(0)->myMedals[0].myId);
+	ASSERT_TRUE(Activate("Singleplayer_Medals2")) << myLog.Joined();
+	EXPECT_EQ(QG_Widget::STATE_NORMAL, State("Singleplayer_Medals2", "myButton_Medal_1"));
+	EXPECT_EQ(QG_Widget::STATE_DISABLED, State("Singleplayer_Medals2", "myButton_Medal_2"));
+	QG_ComboBox* factions = Widget<QG_ComboBox>("Singleplayer_Medals2", "myDropDown_Campaign");
+	EXPECT_EQ(2, factions->GetItemCount());
+	EXPECT_EQ(1, factions->GetSelectedIndex());
+}
+
+// Without custom maps nothing is selected, no briefing shows and Play is
+// disabled and plays nothing; with the harbor as a custom map it is
+// selected with its briefing, and Play starts it outside any campaign.
+TEST_F(PL_CampaignScreensTest, ACustomMissionIsPlayedFromTheList)
+{
+	TVNO_MapList maps;
+	myContext.myCustomMaps = &maps;
+	PL_SinglePlayerCustomMissionHandler screen(myContext);
+	ASSERT_TRUE(Activate("Singleplayer_CustomMission")) << myLog.Joined();
+	QG_TextList* briefing = Widget<QG_TextList>("Singleplayer_CustomMission", "myTextListMissionBriefing");
+	EXPECT_EQ(0, briefing->GetItemCount());
+	EXPECT_FALSE(Enabled("Singleplayer_CustomMission", "PlayMissionButton"));
+	Send(screen, "PlayMissionButton", PL_FrontEndWidgets::FLAG_ACTIVATED);
+	EXPECT_EQ(EVENT_OK, myNavigator.GetEvent());
+	ASSERT_TRUE(myManager->DeactivateGui(Id("Singleplayer_CustomMission")));
+
+	PLCO_MissionMetaInfo* harbor = maps.FindOrAddMap("maps/harbor/harbor.ice");
+	ASSERT_NE(nullptr, harbor) << myLog.Joined();
+	ASSERT_TRUE(Activate("Singleplayer_CustomMission"));
+	EXPECT_EQ(0, Widget<QG_TextList>("Singleplayer_CustomMission", "myCustomMissionList")->GetSelectedIndex());
+	ASSERT_EQ(1, briefing->GetItemCount());
+	EXPECT_TRUE(Enabled("Singleplayer_CustomMission", "PlayMissionButton"));
+	Send(screen, "PlayMissionButton", PL_FrontEndWidgets::FLAG_ACTIVATED);
+	EXPECT_EQ(EVENT_SET_PLAY_STATE, myNavigator.GetEvent());
+	EXPECT_EQ(std::string(harbor->GetMapFile()), mySettings.myMapName);
+	EXPECT_EQ(nullptr, myNavigator.myCampaignStep);
+	EXPECT_EQ(s32(TVNO_GameSetup::PLAY_TYPE_SINGLE_PLAYER), mySettings.myPlayType);
+}
