@@ -9,6 +9,7 @@
 #include "PL_ScreenRows.h"
 #include "PL_SinglePlayerCampaign_MedalsHandler.h"
 #include "PL_SinglePlayerCampaign_MyCampaignHandler.h"
+#include "PL_SinglePlayerCinematicsHandler.h"
 #include "PL_SinglePlayerCustomMissionHandler.h"
 #include "PL_SinglePlayerResumeHandler.h"
 #include "PL_SinglePlayerScreens.h"
@@ -19,6 +20,7 @@
 #include "QG_ComboBox.h"
 #include "QG_TextLabel.h"
 #include "QG_TextList.h"
+#include "QG_Video.h"
 #include "TVNO_MapList.h"
 
 #include <memory>
@@ -73,7 +75,7 @@ TEST_F(PL_CampaignScreensTest, EveryCampaignAndReplayScreenActivatesOnItsGui)
 		ASSERT_NE(nullptr, handlers.back());
 	}
 	const char* const guis[] = {"Singleplayer_ResumeCampaign", "Singleplayer_StartNew", "Singleplayer_CustomMission",
-		"Singleplayer_SaveGames", "Singleplayer_MyCampaign", "Singleplayer_Medals", "Singleplayer_Medals2", "ViewReplay"};
+		"Singleplayer_Cinematics", "Singleplayer_SaveGames", "Singleplayer_MyCampaign", "Singleplayer_Medals", "Singleplayer_Medals2", "ViewReplay"};
 	ASSERT_EQ(std::size(guis), handlers.size());
 	for (const char* gui : guis)
 	{
@@ -212,4 +214,44 @@ TEST_F(PL_CampaignScreensTest, ACustomMissionIsPlayedFromTheList)
 	EXPECT_EQ(std::string(harbor->GetMapFile()), mySettings.myMapName);
 	EXPECT_EQ(nullptr, myNavigator.myCampaignStep);
 	EXPECT_EQ(s32(TVNO_GameSetup::PLAY_TYPE_SINGLE_PLAYER), mySettings.myPlayType);
+}
+
+// The first campaign's opening cutscene, reached, fills the first slot with
+// its name (its movie, missing from the demo, is logged and not shown); the
+// other slots stay hidden. The pointer over the slot lets its preview play,
+// away from it the preview pauses again; activating it plays the cutscene.
+// The second campaign's closing cutscene is left off the screen by its data.
+TEST_F(PL_CampaignScreensTest, TheCinematicsShowTheCutscenesReached)
+{
+	PLCO_Campaign& campaign = FinishedFirstCampaign();
+	PL_SinglePlayerCinematicsHandler screen(myContext);
+	ASSERT_TRUE(Activate("Singleplayer_Cinematics")) << myLog.Joined();
+	EXPECT_EQ(campaign.GetItemSet().GetItem(0), screen.GetSlotItem(0));
+	EXPECT_EQ(nullptr, screen.GetSlotItem(1));
+	EXPECT_EQ("Fog on the Coast",
+		locNarrow(Widget<QG_TextLabel>("Singleplayer_Cinematics", "myText_CinematicIntro000")->GetText()));
+	EXPECT_TRUE(Enabled("Singleplayer_Cinematics", "myVideo_Cinematic000"));
+	EXPECT_TRUE(Enabled("Singleplayer_Cinematics", "myPlate_HeaderBG000"));
+	EXPECT_EQ(QG_Widget::STATE_HIDDEN, State("Singleplayer_Cinematics", "myVideo_Cinematic001"));
+	EXPECT_EQ(QG_Widget::STATE_HIDDEN, State("Singleplayer_Cinematics", "myText_CinematicIntro019"));
+
+	QG_Video* preview = Widget<QG_Video>("Singleplayer_Cinematics", "myVideo_Cinematic000");
+	Send(screen, "myVideo_Cinematic000", QG_Event::FLAG_POINTER_OVER);
+	ASSERT_TRUE(screen.Update());
+	EXPECT_FALSE(preview->myPausedFlag);
+	ASSERT_TRUE(screen.Update());
+	EXPECT_TRUE(preview->myPausedFlag);
+	Send(screen, "myVideo_Cinematic001", PL_FrontEndWidgets::FLAG_ACTIVATED);
+	EXPECT_EQ(EVENT_OK, myNavigator.GetEvent());
+	Send(screen, "myVideo_Cinematic000", PL_FrontEndWidgets::FLAG_ACTIVATED);
+	EXPECT_EQ(EVENT_SET_CUTSCENE_STATE, myNavigator.GetEvent());
+	EXPECT_EQ(campaign.GetItemSet().GetItem(0), myNavigator.myCampaignStep);
+	EXPECT_EQ(s32(TVNO_GameSetup::PLAY_TYPE_SINGLE_PLAYER), mySettings.myPlayType);
+
+	ASSERT_TRUE(myManager->DeactivateGui(Id("Singleplayer_Cinematics")));
+	ASSERT_TRUE(myProfile->SetCurrentCampaign(1));
+	myProfile->GetCurrentCampaign()->SetProgressIndex(1);
+	ASSERT_TRUE(Activate("Singleplayer_Cinematics"));
+	EXPECT_EQ(nullptr, screen.GetSlotItem(0));
+	EXPECT_EQ(QG_Widget::STATE_HIDDEN, State("Singleplayer_Cinematics", "myVideo_Cinematic000"));
 }
