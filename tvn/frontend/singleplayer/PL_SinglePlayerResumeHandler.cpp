@@ -4,11 +4,14 @@
 #include "PL_FrontEndContext.h"
 #include "PL_FrontEndWidgets.h"
 #include "PL_SinglePlayerCampaign.h"
+#include "PL_SinglePlayerRecommendNewCampaignHandler.h"
 #include "QC_Debug.h"
+#include "QC_Hash.h"
 #include "QC_StrConvert.h"
 #include "QG_Button.h"
 #include "QG_Event.h"
 #include "QG_Gui.h"
+#include "QG_Manager.h"
 #include "TVNO_SaveGameManager.h"
 
 #include <string>
@@ -32,6 +35,8 @@ bool PL_SinglePlayerResumeHandler::Activate()
 		return false;
 	myIsResumingFlag = false;
 	myResumeButton->SetState(PL_FrontEndWidgets::STATE_DISABLED);
+	if (myManager && PL_SinglePlayerRecommendNewCampaignHandler::IsDue(myContext))
+		(void)myManager->ActivateGui(s32(QC_HashString("Singleplayer_RecommendNewCampaign")), myGuiId);
 	return true;
 }
 

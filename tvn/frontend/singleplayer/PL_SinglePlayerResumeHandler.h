@@ -2,7 +2,8 @@
 // "Singleplayer_ResumeCampaign". Its one button is enabled while the current
 // campaign save exists; pressing it loads that save and posts the campaign
 // event for the save's next step. The button stays disabled from the press
-// until the next activation, so a resume never starts twice.
+// until the next activation, so a resume never starts twice. While the
+// larger campaign set's notice is due it shows over the screen.
 //
 // Owned by the screen set; main thread only. A missing button fails
 // Activate.

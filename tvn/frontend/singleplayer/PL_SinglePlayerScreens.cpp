@@ -7,6 +7,7 @@
 #include "PL_SinglePlayerCinematicsHandler.h"
 #include "PL_SinglePlayerCustomMissionHandler.h"
 #include "PL_SinglePlayerNewHandler.h"
+#include "PL_SinglePlayerRecommendNewCampaignHandler.h"
 #include "PL_SinglePlayerResumeHandler.h"
 
 #include <memory>
@@ -14,6 +15,7 @@
 void PL_AddSinglePlayerScreens(PL_ScreenRows& aRows)
 {
 	aRows.Add<PL_SinglePlayerResumeHandler>(20);
+	aRows.Add<PL_SinglePlayerRecommendNewCampaignHandler>(19);
 	aRows.Add<PL_SinglePlayerNewHandler>(21);
 	aRows.Add<PL_SinglePlayerCustomMissionHandler>(22);
 	aRows.Add<PL_SinglePlayerCinematicsHandler>(23);

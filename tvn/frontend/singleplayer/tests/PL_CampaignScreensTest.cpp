@@ -10,6 +10,7 @@
 #include "PL_SinglePlayerCampaign_MedalsHandler.h"
 #include "PL_SinglePlayerCampaign_MyCampaignHandler.h"
 #include "PL_SinglePlayerCinematicsHandler.h"
+#include "PL_SinglePlayerRecommendNewCampaignHandler.h"
 #include "PL_SinglePlayerCustomMissionHandler.h"
 #include "PL_SinglePlayerResumeHandler.h"
 #include "PL_SinglePlayerScreens.h"
@@ -74,7 +75,7 @@ TEST_F(PL_CampaignScreensTest, EveryCampaignAndReplayScreenActivatesOnItsGui)
 		handlers.push_back(row.myMaker(myContext));
 		ASSERT_NE(nullptr, handlers.back());
 	}
-	const char* const guis[] = {"Singleplayer_ResumeCampaign", "Singleplayer_StartNew", "Singleplayer_CustomMission",
+	const char* const guis[] = {"Singleplayer_RecommendNewCampaign", "Singleplayer_ResumeCampaign", "Singleplayer_StartNew", "Singleplayer_CustomMission",
 		"Singleplayer_Cinematics", "Singleplayer_SaveGames", "Singleplayer_MyCampaign", "Singleplayer_Medals", "Singleplayer_Medals2", "ViewReplay"};
 	ASSERT_EQ(std::size(guis), handlers.size());
 	for (const char* gui : guis)
@@ -214,6 +215,39 @@ TEST_F(PL_CampaignScreensTest, ACustomMissionIsPlayedFromTheList)
 	EXPECT_EQ(std::string(harbor->GetMapFile()), mySettings.myMapName);
 	EXPECT_EQ(nullptr, myNavigator.myCampaignStep);
 	EXPECT_EQ(s32(TVNO_GameSetup::PLAY_TYPE_SINGLE_PLAYER), mySettings.myPlayType);
+}
+
+// With the larger campaign set installed and the first campaign current,
+// the resume screen shows the notice over itself: Escape closes it
+// unanswered (it comes back), continuing the old campaign closes it for
+// good (the profile remembers), and starting the new one asks for the
+// new-campaign screen as well.
+TEST_F(PL_CampaignScreensTest, TheNewCampaignIsRecommendedUntilAnswered)
+{
+	PL_SinglePlayerResumeHandler resume(myContext);
+	PL_SinglePlayerRecommendNewCampaignHandler notice(myContext);
+	ASSERT_TRUE(myProfile->SetCurrentCampaign(0));
+	ASSERT_TRUE(Activate("Singleplayer_ResumeCampaign")) << myLog.Joined();
+	EXPECT_FALSE(IsActive("Singleplayer_RecommendNewCampaign"));
+	ASSERT_TRUE(myManager->DeactivateGui(Id("Singleplayer_ResumeCampaign")));
+
+	TestTempFolder::Write("ironfall.dat", "");
+	ASSERT_TRUE(Activate("Singleplayer_ResumeCampaign")) << myLog.Joined();
+	ASSERT_TRUE(IsActive("Singleplayer_RecommendNewCampaign")) << myLog.Joined();
+	Send(notice, "Message", PL_FrontEndWidgets::FLAG_ESCAPE);
+	EXPECT_FALSE(IsActive("Singleplayer_RecommendNewCampaign"));
+	EXPECT_FALSE(myProfile->GetSADetectedFlag());
+
+	ASSERT_TRUE(myManager->DeactivateGui(Id("Singleplayer_ResumeCampaign")));
+	ASSERT_TRUE(Activate("Singleplayer_ResumeCampaign"));
+	ASSERT_TRUE(IsActive("Singleplayer_RecommendNewCampaign"));
+	Send(notice, "myButton_ContinueOldCampaign", PL_FrontEndWidgets::FLAG_PRESSED);
+	EXPECT_FALSE(IsActive("Singleplayer_RecommendNewCampaign"));
+	EXPECT_TRUE(myProfile->GetSADetectedFlag());
+	ASSERT_TRUE(myManager->DeactivateGui(Id("Singleplayer_ResumeCampaign")));
+	ASSERT_TRUE(Activate("Singleplayer_ResumeCampaign"));
+	EXPECT_FALSE(IsActive("Singleplayer_RecommendNewCampaign"));
+	std::filesystem::remove("ironfall.dat");
 }
 
 // The first campaign's opening cutscene, reached, fills the first slot with

@@ -146,3 +146,29 @@ TEST_F(PL_NewCampaignScreenTest, TheTutorialAnswers)
 	Open();
 	EXPECT_TRUE(Name().GetText()[0] == 0);
 }
+
+// With the larger campaign set installed ("ironfall.dat") the screen shows
+// the second picture and starts the second campaign entry; a save of the
+// first entry makes the whole second campaign reachable.
+TEST_F(PL_NewCampaignScreenTest, WithTheLargerSetTheSecondCampaignStarts)
+{
+	myProfile->SetCampaignName(u"Old");
+	ASSERT_TRUE(mySaves->Save(u"Old save", false, nullptr, 1, 0, nullptr, nullptr, myProfile->GetCampaigns().GetCampaign(0)))
+		<< myLog.Joined();
+	TestTempFolder::Write("ironfall.dat", "");
+	Open();
+	EXPECT_EQ(QG_Widget::STATE_HIDDEN, State("Singleplayer_StartNew", "myVideo_Picture_00"));
+	EXPECT_EQ(QG_Widget::STATE_NORMAL, State("Singleplayer_StartNew", "myVideo_Picture_01"));
+	Name().SetText(u"Inland");
+	PressOk();
+	myQuestions->Answer(TVNVORN_GenericQuestion::KIND_NO);
+	EXPECT_EQ(1, myProfile->GetCurrentCampaignIndex());
+	const PLCO_Campaign* campaign = myProfile->GetCurrentCampaign();
+	ASSERT_NE(nullptr, campaign);
+	EXPECT_EQ(campaign->GetItemSet().GetItem(0), myNavigator.myCampaignStep);
+	EXPECT_EQ(campaign->GetItemSet().GetNumItems() - 1, s32(campaign->GetFurthestIndex()));
+	const TVNO_SaveGameManager::SaveGame* save = mySaves->FindSaveGame(u"Autosave");
+	ASSERT_NE(nullptr, save);
+	EXPECT_EQ(1, save->myCampaignIndex);
+	std::filesystem::remove("ironfall.dat");
+}
