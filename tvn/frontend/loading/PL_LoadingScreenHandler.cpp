@@ -10,6 +10,8 @@
 #include "QG_Event.h"
 #include "QG_Manager.h"
 #include "QG_TextLabel.h"
+#include "QI_Input.h"
+#include "QI_InputDevice.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
 
@@ -89,8 +91,13 @@ bool PL_LoadingScreenHandler::Activate()
 	{
 		const char* file = Ice::GetMemberValue(myContext.myRoot, "myMotdFile", Ice::FAIL_LOG);
 		myMotdData = file ? Ice::Create(file) : nullptr;
-		if (!myMotdData || !Ice::GetMember(myMotdData, "myMessages", Ice::FAIL_LOG))
+		// The messages are the root's "myMessages", or its first record's.
+		const Ice* holder = Ice::GetMember(myMotdData, "myMessages", Ice::FAIL_SILENT) ? myMotdData
+			: Ice::GetMemberAtIndex(myMotdData, 0);
+		myMotdMessages = holder ? Ice::GetMember(holder, "myMessages", Ice::FAIL_SILENT) : nullptr;
+		if (!myMotdMessages)
 		{
+			QC_ERROR("No messages of the day in '%s'", file ? file : "");
 			Ice::Delete(myMotdData);
 			myMotdData = nullptr;
 			PL_LoadingProgress::SetCallback(nullptr);
@@ -151,7 +158,7 @@ void PL_LoadingScreenHandler::Setup(const Ice* aBriefing, bool aIsMultiplayerFla
 	{
 		myInfoLabel->SetState(PL_FrontEndWidgets::STATE_NORMAL);
 		myMotdLabel->SetState(PL_FrontEndWidgets::STATE_NORMAL);
-		const Ice* messages = Ice::GetMember(myMotdData, "myMessages", Ice::FAIL_SILENT);
+		const Ice* messages = myMotdMessages;
 		const u32 count = messages ? Ice::GetNumMembers(messages, true) : 0;
 		if (count > 0)
 		{
@@ -310,9 +317,17 @@ bool PL_LoadingScreenHandler::Update()
 		return true;
 	PrivSmoothProgress();
 	PrivUpdateSlides();
-	// Loading complete and waiting for the user: the slide show's end
-	// continues while no prompt is shown.
-	if (myLoadingCompleteFlag && mySlidesFinishedFlag && myOkButton->GetState() == PL_FrontEndWidgets::STATE_HIDDEN)
+	const bool inputFlag = PrivAnyInputPressed();
+	// Before loading completes a key or click shows the gauge.
+	if (!myLoadingCompleteFlag && inputFlag)
+	{
+		myGauge->SetState(PL_FrontEndWidgets::STATE_NORMAL);
+		myGaugeBackground->SetState(PL_FrontEndWidgets::STATE_NORMAL);
+	}
+	// Loading complete and waiting for the user: a key, a click, or the
+	// slide show's end while no prompt is shown continues.
+	const bool slidesEndFlag = mySlidesFinishedFlag && myOkButton->GetState() == PL_FrontEndWidgets::STATE_HIDDEN;
+	if (myLoadingCompleteFlag && (inputFlag || slidesEndFlag))
 	{
 		if (!ClickOK())
 		{
@@ -351,16 +366,7 @@ bool PL_LoadingScreenHandler::LoadingComplete(bool aStartNowFlag, s32 aTeam)
 	PLP_Player* player = myContext.myPlayer ? myContext.myPlayer() : nullptr;
 	if (aStartNowFlag)
 	{
-		if (player)
-		{
-			player->SetInputEnabled(true);
-			player->SetLoadingDone();
-			if (player->IsInitialised() && !player->SetUpGuis())
-			{
-				QC_ERROR("Failed to init player's GUIs");
-				successFlag = false;
-			}
-		}
+		successFlag = PrivStartView(player);
 		(void)myManager->DeactivateGui(myGuiId);
 	}
 	else
@@ -381,18 +387,47 @@ bool PL_LoadingScreenHandler::LoadingComplete(bool aStartNowFlag, s32 aTeam)
 bool PL_LoadingScreenHandler::ClickOK()
 {
 	PLP_Player* player = myContext.myPlayer ? myContext.myPlayer() : nullptr;
-	if (player)
-	{
-		player->SetInputEnabled(true);
-		player->SetLoadingDone();
-		if (player->IsInitialised() && !player->SetUpGuis())
-		{
-			QC_ERROR("Failed to init player's GUIs");
-			return false;
-		}
-	}
+	if (!PrivStartView(player))
+		return false;
 	(void)myManager->DeactivateGui(myGuiId);
 	return true;
+}
+
+bool PL_LoadingScreenHandler::PrivStartView(PLP_Player* aView)
+{
+	if (!aView)
+		return true;
+	aView->SetInputEnabled(true);
+	aView->SetLoadingDone();
+	// A view that keeps its core (made without its player data, as headless
+	// runs make it) has no screens to make.
+	if (!aView->IsInitialised() || aView->SetUpGuis())
+		return true;
+	QC_ERROR("Failed to init player's GUIs");
+	return false;
+}
+
+bool PL_LoadingScreenHandler::FinishView(PLP_Player& aView)
+{
+	PL_LoadingScreenHandler* screen = ourInstance.load();
+	if (screen && screen->myIsRunningFlag)
+		return true;
+	return PrivStartView(&aView);
+}
+
+bool PL_LoadingScreenHandler::PrivAnyInputPressed()
+{
+	QI_Input* input = QI_Input::GetInstance();
+	if (!input)
+		return false;
+	for (s32 kind : {s32(QI_InputDevice::KIND_KEYBOARD), s32(QI_InputDevice::KIND_MOUSE)})
+	{
+		const QI_InputDevice* device = input->FindDevice(kind);
+		for (s32 i = 0; device && i < device->GetButtonCount(); ++i)
+			if (device->WasButtonPressed(i))
+				return true;
+	}
+	return false;
 }
 
 void PL_LoadingScreenHandler::PrivFailContinue()

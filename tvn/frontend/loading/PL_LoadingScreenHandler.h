@@ -17,6 +17,7 @@
 #include <atomic>
 
 class Ice;
+class PLP_Player;
 class QG_Button;
 class QG_TextLabel;
 class QG_Widget;
@@ -42,6 +43,14 @@ public:
 	// The continue step; false on failure.
 	bool ClickOK();
 
+	// The end of a match's loading for its view, called by the play mode
+	// that finished loading: while the loading screen runs it finishes the
+	// view itself (LoadingComplete, ClickOK) and nothing happens here.
+	// Without a running screen (a run without window) the view takes input,
+	// is no longer loading and makes its in-game screens at once. False
+	// when those cannot be made (logged).
+	static bool FinishView(PLP_Player& aView);
+
 	// The loading code's report (any thread): stored for the gauge.
 	static void SetLoadingProgress(f32 aPercent);
 
@@ -57,6 +66,10 @@ private:
 	void PrivUpdateSlides();
 	void PrivStartSlide(s32 aLayer);
 	void PrivFailContinue();
+	// The view of the match starts: input, loading done, its screens.
+	static bool PrivStartView(PLP_Player* aView);
+	// A key or mouse button went down this frame.
+	static bool PrivAnyInputPressed();
 
 	PL_FrontEndContext myContext;
 	bool myIsMultiplayerFlag = false;
@@ -76,6 +89,7 @@ private:
 	s32 myTeam = -1;
 	const Ice* myBriefing = nullptr;
 	Ice* myMotdData = nullptr;
+	const Ice* myMotdMessages = nullptr;
 	s32 mySlideIndex = -1;
 	s32 mySlideState[2] = {3, 3};
 	f32 mySlideStartTime[2] = {};
