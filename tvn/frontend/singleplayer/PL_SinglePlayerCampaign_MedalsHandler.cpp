@@ -43,11 +43,12 @@ bool PL_SinglePlayerCampaign_MedalsHandler::Activate()
 		|| !Find(myGui, locMedalsCampaignList, myCampaignList))
 		return false;
 	myMedalButtons.clear();
+	// The buttons end at the first number missing, looked up quietly.
 	for (s32 number = 1;; ++number)
 	{
 		char name[32];
 		std::snprintf(name, sizeof(name), "myButton_Medal_%d", number);
-		QG_Button* button = dynamic_cast<QG_Button*>(myGui->GetBaseWidget(name, false));
+		QG_Button* button = dynamic_cast<QG_Button*>(myGui->GetBaseWidget(name, true));
 		if (!button)
 			break;
 		myMedalButtons.push_back(button);

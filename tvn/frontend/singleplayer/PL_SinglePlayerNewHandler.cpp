@@ -57,11 +57,12 @@ bool PL_SinglePlayerNewHandler::Activate()
 		|| !Find(myGui, locNewDifficultyList, myDifficultyList))
 		return false;
 	myPictures.clear();
+	// The pictures end at the first number missing, looked up quietly.
 	for (s32 number = 0;; ++number)
 	{
 		char name[32];
 		std::snprintf(name, sizeof(name), "myVideo_Picture_%02d", number);
-		QG_Video* picture = dynamic_cast<QG_Video*>(myGui->GetBaseWidget(name, false));
+		QG_Video* picture = dynamic_cast<QG_Video*>(myGui->GetBaseWidget(name, true));
 		if (!picture)
 			break;
 		myPictures.push_back(picture);

@@ -1,19 +1,17 @@
 // The campaign screens beside the new-campaign screen and the save list, on
-// the demo's front-end GUI with a profile of the demo campaigns: every
-// campaign and replay screen of the screen set activates on its GUI; the
-// resume screen; my campaign with its missions, medals and replay; the
-// medal pages; the custom missions.
+// the demo's front-end GUI with a profile of the demo campaigns: the
+// resume screen with the notice of the larger campaign set; the cinematics;
+// my campaign with its missions, medals and replay; the
+// medal pages; the custom missions. (Every screen activating on its GUI
+// is the screen set's test, PL_FrontEndGuisTest.)
 #include "PL_CampaignScreenTestSupport.h"
 
-#include "PL_ReplayScreens.h"
-#include "PL_ScreenRows.h"
 #include "PL_SinglePlayerCampaign_MedalsHandler.h"
 #include "PL_SinglePlayerCampaign_MyCampaignHandler.h"
 #include "PL_SinglePlayerCinematicsHandler.h"
 #include "PL_SinglePlayerRecommendNewCampaignHandler.h"
 #include "PL_SinglePlayerCustomMissionHandler.h"
 #include "PL_SinglePlayerResumeHandler.h"
-#include "PL_SinglePlayerScreens.h"
 
 #include "PLCO_MissionMetaInfo.h"
 #include "QC_StrConvert.h"
@@ -59,35 +57,6 @@ namespace
 		QC_WideToUtf8(text, aText);
 		return text.GetText();
 	}
-}
-
-// The rows of the campaign and replay rooms make their handlers, and each
-// handler's GUI of the demo file activates with every widget it looks up.
-TEST_F(PL_CampaignScreensTest, EveryCampaignAndReplayScreenActivatesOnItsGui)
-{
-	ASSERT_TRUE(myProfile->SetCurrentCampaign(0));
-	PL_ScreenRows rows;
-	PL_AddSinglePlayerScreens(rows);
-	PL_AddReplayScreens(rows);
-	std::vector<std::unique_ptr<QG_Handler>> handlers;
-	for (const PL_ScreenRows::Row& row : rows.GetRows())
-	{
-		handlers.push_back(row.myMaker(myContext));
-		ASSERT_NE(nullptr, handlers.back());
-	}
-	const char* const guis[] = {"Singleplayer_RecommendNewCampaign", "Singleplayer_ResumeCampaign", "Singleplayer_StartNew", "Singleplayer_CustomMission",
-		"Singleplayer_Cinematics", "Singleplayer_SaveGames", "Singleplayer_MyCampaign", "Singleplayer_Medals", "Singleplayer_Medals2", "ViewReplay"};
-	ASSERT_EQ(std::size(guis), handlers.size());
-	for (const char* gui : guis)
-	{
-		SCOPED_TRACE(gui);
-		ASSERT_NE(nullptr, myManager->GetHandler(Id(gui)));
-		EXPECT_TRUE(Activate(gui)) << myLog.Joined();
-		EXPECT_TRUE(myManager->DeactivateGui(Id(gui)));
-	}
-	// Only the lookups that end the numbered pictures and medal buttons
-	// miss.
-	EXPECT_EQ(3, myLog.CountContaining("Failed to find widget")) << myLog.Joined();
 }
 
 // Resume is enabled only while the current campaign save exists; a press
