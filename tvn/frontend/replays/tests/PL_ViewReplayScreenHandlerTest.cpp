@@ -1,13 +1,15 @@
 // The replay list on the demo's front-end GUI over a replay folder inside
 // the test's folder: a recorded match's replay listed, played and deleted
 // after Yes (kept after No), a replay of a newer version grey and not
-// playable, and a folder with other files, a damaged replay and a
+// playable, the list reached from the multiplayer menu of the screen set,
+// and a folder with other files, a damaged replay and a
 // sub-folder listed by name with the replays only.
 #include "PL_CampaignScreenTestSupport.h"
 
 #include "PL_ViewReplayScreenHandler.h"
 
 #include "PLCO_BinTagFile.h"
+#include "PL_GlobalGui.h"
 #include "PLCO_Directory.h"
 #include "PLP_DemoRecorder.h"
 #include "QC_StrConvert.h"
@@ -62,10 +64,11 @@ namespace
 			}
 			return lines;
 		}
-		void Select(s32 aLine)
+		void Select(s32 aLine) { Select(*myScreen, aLine); }
+		void Select(QG_Handler& aScreen, s32 aLine)
 		{
 			ASSERT_TRUE(List().SetSelectedIndex(aLine));
-			Send(*myScreen, "ReplayList", PL_FrontEndWidgets::FLAG_PRESSED);
+			Send(aScreen, "ReplayList", PL_FrontEndWidgets::FLAG_PRESSED);
 		}
 		bool Enabled(const char* aWidget) { return State("ViewReplay", aWidget) == QG_Widget::STATE_NORMAL; }
 		void WriteReplay(const char* aName, s32 aVersion, const char16_t* aReplayName)
@@ -173,4 +176,31 @@ TEST_F(PL_ViewReplayScreenTest, OnlyReplaysAreListedOneAFrameInNameOrder)
 	Select(1);
 	Send(*myScreen, "ViewReplayButton", PL_FrontEndWidgets::FLAG_ACTIVATED);
 	EXPECT_EQ(Replay("b.tvndemo"), myNavigator.myText);
+}
+
+// The screen set's multiplayer menu opens the list beside it with its
+// Replays entry; the set's question dialog asks before a deletion.
+TEST_F(PL_ViewReplayScreenTest, TheMultiplayerMenusReplaysEntryOpensTheList)
+{
+	WriteReplay("a.tvndemo", 1, u"First");
+	// The screen set makes the replay list and the question dialogs itself.
+	myScreen.reset();
+	myQuestions.reset();
+	myContext.myQuestions = nullptr;
+	std::unique_ptr<PL_GlobalGui> screens(PL_GlobalGui::Create(myContext, "Menu_Multiplayer", ""));
+	ASSERT_NE(nullptr, screens) << myLog.Joined();
+	QG_Handler* menu = screens->FindHandler("Menu_Multiplayer");
+	ASSERT_NE(nullptr, menu);
+	Send(*menu, "myButton_Replays", PL_FrontEndWidgets::FLAG_PRESSED);
+	ASSERT_TRUE(IsActive("ViewReplay")) << myLog.Joined();
+	auto* list = screens->Find<PL_ViewReplayScreenHandler>("ViewReplay");
+	ASSERT_NE(nullptr, list);
+	ASSERT_TRUE(list->Update());
+	ASSERT_EQ(std::vector<std::string>{"First - Cove(1m1s) - [a.tvndemo]"}, Lines());
+	Select(*list, 0);
+	Send(*list, "DeleteReplayButton", PL_FrontEndWidgets::FLAG_ACTIVATED);
+	ASSERT_EQ(1, screens->GetQuestions()->GetQueuedCount());
+	screens->GetQuestions()->Answer(TVNVORN_GenericQuestion::KIND_YES);
+	EXPECT_FALSE(std::filesystem::exists(Replay("a.tvndemo")));
+	screens.reset();
 }
