@@ -176,6 +176,10 @@ void PL_LoadingScreenHandler::Setup(const Ice* aBriefing, bool aIsMultiplayerFla
 		mySlideDuration[layer] = 0.0f;
 	}
 	mySlideIndex = -1;
+	// Without slides there is no slide show to wait for: a screen without
+	// its continue prompt goes on as soon as loading is complete.
+	const Ice* slides = Ice::GetMember(aBriefing, "myLoadingSlides", Ice::FAIL_SILENT);
+	mySlidesFinishedFlag = !slides || Ice::GetNumMembers(slides, true) == 0;
 	if (!aBriefing)
 		QC_LOG("DESIGNTEAM: No %s loading screen briefing found! Please edit mission stats for map!",
 			aIsMultiplayerFlag ? "multiplayer" : "single player");
