@@ -33,17 +33,13 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tvn_process import Run, Scratch, make_data, read_log  # noqa: E402
+from tvn_process import Run, Scratch, compare_pictures, make_data, read_log  # noqa: E402
 
 # The colour the renderer clears a frame without a world to (colour 0).
 CLEAR = (0x00, 0x00, 0x00)
 WIDTH, HEIGHT = 400, 300
 SCREEN = (800, 600)
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "main_menu.png")
-# As tools/fixtures/check_golden_images.py: each channel within 2, at most
-# 0.1 % of the pixels off.
-CHANNEL_TOLERANCE = 2
-PIXEL_FRACTION = 0.001
 # The GUIs' virtual screen, which the window shows scaled.
 VIRTUAL = (1024, 768)
 # The centres of the main menu's Exit button and the question dialog's left
@@ -51,14 +47,6 @@ VIRTUAL = (1024, 768)
 EXIT_BUTTON = (512, 540)
 YES_BUTTON = (352, 460)
 NO_BUTTON = (672, 460)
-
-
-def compare(frame, golden):
-    if frame.size != golden.size:
-        return "size %r, golden %r" % (frame.size, golden.size)
-    off = sum(1 for got, expected in zip(frame.getdata(), golden.getdata())
-              if any(abs(a - b) > CHANNEL_TOLERANCE for a, b in zip(got, expected)))
-    return None if off <= PIXEL_FRACTION * frame.size[0] * frame.size[1] else "%d pixels off" % off
 
 
 def window_point(box, point):
@@ -74,7 +62,7 @@ def wait_for_window(display, box, reference, same, seconds):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         picture = screen_pixels(display).crop((box[0], box[1], box[0] + WIDTH, box[1] + HEIGHT))
-        if (compare(picture, reference) is None) == same:
+        if (compare_pictures(picture, reference) is None) == same:
             return True
     return False
 
@@ -356,7 +344,7 @@ def main():
         still = screen_pixels(display)
         for _ in range(100):
             again = screen_pixels(display)
-            if compare(again, still) is None:
+            if compare_pictures(again, still) is None:
                 break
             still = again
         picture = numpy.asarray(still, dtype=numpy.int16)
@@ -386,7 +374,7 @@ def main():
             elif not os.path.exists(GOLDEN):
                 failures.append("no golden picture " + GOLDEN)
             else:
-                problem = compare(menu, Image.open(GOLDEN).convert("RGB"))
+                problem = compare_pictures(menu, Image.open(GOLDEN).convert("RGB"))
                 if problem:
                     failures.append("the main menu against its golden picture: %s (the window's picture: %s)"
                                     % (problem, os.path.join(scratch.root, "main_menu.png")))

@@ -19,6 +19,8 @@
 class Ice;
 class PLP_Player;
 class QG_Button;
+class QG_TextInput;
+class QG_TextList;
 class QG_TextLabel;
 class QG_Widget;
 
@@ -60,6 +62,8 @@ public:
 	f32 GetTargetProgress() const { return myTargetProgress.load(); }
 	// The gauge's width as drawn.
 	f32 GetGaugeWidth() const;
+	bool IsChatShown() const;
+	bool IsTalking() const { return myIsTalkingFlag; }
 
 private:
 	void PrivSmoothProgress();
@@ -70,6 +74,12 @@ private:
 	static bool PrivStartView(PLP_Player* aView);
 	// A key or mouse button went down this frame.
 	static bool PrivAnyInputPressed();
+	// The chat: shown while the match's voice-chat client is connected;
+	// texts sent from the input and received from the client.
+	void PrivUpdateChat();
+	void PrivSendChat();
+	void PrivAddChatLine(const std::u16string& aLine);
+	void PrivSetTalking(bool aTalkingFlag);
 
 	PL_FrontEndContext myContext;
 	bool myIsMultiplayerFlag = false;
@@ -82,6 +92,14 @@ private:
 	f32 myGaugeWidth = 0.0f;
 	f32 myGaugeHeight = 0.0f;
 	QG_Button* myOkButton = nullptr;
+	QG_Button* mySendChatButton = nullptr;
+	QG_TextInput* myChatInput = nullptr;
+	QG_TextList* myChatHistory = nullptr;
+	QG_Widget* myChatBackground = nullptr;
+	QG_Button* myPushToTalkButton = nullptr;
+	QG_Widget* myChatBackground2 = nullptr;
+	bool myIsTalkingFlag = false;
+	bool myPushToTalkHoverFlag = false;
 	std::atomic<f32> myTargetProgress{1.0f};
 	f32 myShownProgress = 0.0f;
 	f32 myLastProgressTime = 0.0f;

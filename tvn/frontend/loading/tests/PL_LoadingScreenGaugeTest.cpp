@@ -81,4 +81,20 @@ namespace
 		EXPECT_FALSE(IsActive("Loading"));
 		EXPECT_EQ(EVENT_OK, myNavigator.GetEvent());
 	}
+
+	TEST_F(PL_FrontEndTest, ASinglePlayerLoadingScreenWithoutSlidesGoesOnOnceLoadingIsComplete)
+	{
+		PL_GlobalGui& screens = MakeScreens("", "");
+		ASSERT_TRUE(screens.ShowLoadingScreen(nullptr, false));
+		auto* loading = PL_LoadingScreenHandler::GetInstance();
+		QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString("Loading")));
+		EXPECT_EQ(PL_FrontEndWidgets::STATE_HIDDEN, gui->GetBaseWidget("Gauge", true)->GetState());
+		EXPECT_TRUE(loading->Update());
+		EXPECT_TRUE(IsActive("Loading"));
+		EXPECT_TRUE(screens.LoadingComplete(false, -1));
+		EXPECT_EQ(PL_FrontEndWidgets::STATE_HIDDEN, gui->GetWidget<QG_Button>("OkButton", true)->GetState());
+		EXPECT_TRUE(loading->Update());
+		EXPECT_FALSE(IsActive("Loading"));
+		EXPECT_EQ(EVENT_OK, myNavigator.GetEvent());
+	}
 }
