@@ -1,7 +1,7 @@
 #include "PL_App.h"
 
 #include "PL_AppState.h"
-#include "PL_FrontEndScreens_StandIn.h"
+#include "PL_GlobalGui.h"
 #include "PL_IdleState.h"
 #include "PL_PlayState.h"
 #include "PLP_Cursor.h"
@@ -176,6 +176,10 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 			QC_ERROR("failed to create play state.");
 		return false;
 	}
+	// With a window the loading screen shows while the match loads.
+	if (!aReplayFlag && myWindow && myGlobalGui &&
+		!myGlobalGui->ShowLoadingScreen(nullptr, myPlayType != PLAY_TYPE_SINGLE_PLAYER))
+		QC_LOG("the loading screen could not be shown");
 	return true;
 }
 
@@ -200,13 +204,13 @@ bool PL_App::SetPlayStateFinishedLoading()
 	locLogFinishedLoading("------------------------");
 	locLogFinishedLoading("--- Finished loading ---");
 	locLogFinishedLoading("------------------------");
-	if (successFlag && myFrontEndScreens)
+	if (successFlag && myGlobalGui)
 	{
 		// Without the local player of the game view the loading screen is
 		// completed as for a new match (or a loaded save).
 		(void)loadingSaveFlag;
 		const bool noClickFlag = QC_CommandLine::IsPresent("noclicktocontinue");
-		successFlag = myFrontEndScreens->LoadingComplete(noClickFlag, -1);
+		successFlag = myGlobalGui->LoadingComplete(noClickFlag, -1);
 	}
 	if (QI_Time* clock = QI_Time::GetInstance())
 		clock->Update();

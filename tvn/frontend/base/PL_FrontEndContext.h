@@ -1,0 +1,84 @@
+// PL_FrontEndContext: what the front-end screens need of the application,
+// handed by the application to the screen set and by the screen set to each
+// screen handler's constructor. Every pointer may be null where a test or a
+// headless run has no such object; a handler checks the ones it uses. The
+// screen set fills in its own switch and question dialogs before the first
+// handler is made.
+//
+// Fields are grouped by the screens that read them; a room that needs more
+// of the application adds its fields to its own group, and the application
+// fills them in PL_App::StartGlobalGui.
+#pragma once
+
+#include "QC_Types.h"
+
+#include <functional>
+#include <string>
+
+class Ice;
+class PLCO_OptionList;
+class PLCO_ProfileManager;
+class PLCO_TeamDefinitions;
+class PLP_Cursor;
+class PLP_Player;
+class PLP_SoundTrack;
+class PL_AppStateNavigator;
+class PL_ScreenSwitch;
+class QG_Manager;
+class QVoip_Client;
+class TVNO_BotOptions;
+class TVNO_GameSetup;
+class TVNO_MapList;
+class TVNO_SaveGameManager;
+class TVNVORN_GenericQuestion;
+class TVNVORN_QuestionYesNo;
+
+struct PL_FrontEndContext
+{
+	// Every screen.
+	QG_Manager* myManager = nullptr;
+	PL_AppStateNavigator* myNavigator = nullptr;
+	// The game text's "myGameText" node ("myPopupBoxes", "myErrors", ...).
+	const Ice* myGameText = nullptr;
+	// The data directory's root ("myMotdFile", "myGuiMenuMainLogo", ...).
+	const Ice* myRoot = nullptr;
+	// The application's error list.
+	PLCO_OptionList* myErrors = nullptr;
+	// The play settings a screen fills in before it posts a play event.
+	TVNO_GameSetup* myPlaySettings = nullptr;
+	PLCO_ProfileManager* myProfiles = nullptr;
+	PLP_Cursor* myCursor = nullptr;
+	// Set by the screen set: its switch and the two question dialogs.
+	PL_ScreenSwitch* mySwitch = nullptr;
+	TVNVORN_GenericQuestion* myQuestions = nullptr;
+	TVNVORN_QuestionYesNo* myYesNoQuestions = nullptr;
+
+	// Menus: the online service's protocol version shown in the version
+	// line (the online session's when it runs).
+	std::function<s32()> myOnlineProtocolVersion;
+	// The current campaign save's name (empty without one).
+	std::function<std::u16string()> myCurrentSaveName;
+
+	// Loading screen: the view of the match being loaded (null outside a
+	// match), the play mode's music track.
+	std::function<PLP_Player*()> myPlayer;
+	PLP_SoundTrack* mySoundTrack = nullptr;
+	// The voice-chat client of the match being loaded (null without one)
+	// and the local player's name its chat lines carry.
+	std::function<QVoip_Client*()> myVoiceClient;
+	std::function<std::u16string()> myLocalPlayerName;
+
+	// Multiplayer screens.
+	TVNO_BotOptions* myBotOptions = nullptr;
+	const TVNO_MapList* myMatchMaps = nullptr;
+
+	// Campaign and replay screens.
+	TVNO_SaveGameManager* mySaveGames = nullptr;
+	// Makes a save the current campaign save (the application's current
+	// save name, which myCurrentSaveName reads).
+	std::function<void(const std::u16string&)> mySetCurrentSaveName;
+	// The custom maps the custom-mission screen offers.
+	const TVNO_MapList* myCustomMaps = nullptr;
+	// The teams, whose names the medal pages show.
+	const PLCO_TeamDefinitions* myTeams = nullptr;
+};
