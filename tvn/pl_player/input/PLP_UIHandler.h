@@ -263,6 +263,13 @@ public:
 	// draw).
 	s32 GetDominationModel(s32 aTeam) const { return myDominationModels[aTeam]; }
 	s32 GetDominationAnimation() const { return myDominationAnimation; }
+	// The domination bar's rectangle (left, top, right, bottom, screen
+	// fractions), from the combat screen's "DominationBar".
+	void SetDominationRect(const f32 (&aRect)[4])
+	{
+		for (s32 i = 0; i < 4; ++i)
+			myDominationRect[i] = aRect[i];
+	}
 	// The frames in which Render drew the program's own pointer.
 	u32 GetCursorDrawCount() const { return myCursorDrawCount; }
 	// A screen used the escape key this frame.
@@ -325,6 +332,11 @@ public:
 	bool IsTacticalAidTargeting() const { return myTacticalAidTargetingFlag; }
 	void SetTacticalAidTargeting(bool aFlag) { myTacticalAidTargetingFlag = aFlag; }
 	bool AreGuisInputBlocked() const { return myGuisInputBlockedFlag; }
+	// A screen entered an order mode (the order palette's mode buttons): the
+	// next right press on a screen cancels it.
+	void BlockGuisInput() { myGuisInputBlockedFlag = true; }
+	// A player action (ACTION_...) reported to the game.
+	void ReportPlayerAction(u32 anAction) { PrivSendAction(anAction); }
 	// The overlay text of a paused match is due this frame (Render).
 	bool IsPauseTextShown() const { return myPauseTextShownFlag; }
 	// The question about the team change that is not left: asked (OK only).

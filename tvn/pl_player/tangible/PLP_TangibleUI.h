@@ -168,6 +168,7 @@ public:
 	PLP_Building* GetFirstSelectedBuilding() const { return mySelectedBuildings.empty() ? nullptr : mySelectedBuildings[0]; }
 	void SelectBuilding(PLP_Building* aBuilding);
 	bool HasSelectedBuildings() const { return !mySelectedBuildings.empty(); }
+	const std::vector<PLP_Building*>& GetSelectedBuildings() const { return mySelectedBuildings; }
 
 	// Both sides of the drag rectangle are shorter than 0.01.
 	bool IsClick() const;
