@@ -907,11 +907,11 @@ void PLP_CombatGuiHandler::PrivUpdateSquadButtons()
 		const bool emptyFlag = !myUnitSelection || myUnitSelection->GetStoredSelection(i).mySelection.IsEmpty();
 		locShow(button, !emptyFlag && !hiddenFlag);
 		if (now <= mySquadAlertEndTime[size_t(i)])
-			button->SetTextColor(ourAlertColor);
+			button->myColor = ourAlertColor;
 		else if (ui && ui->GetCurrentGroup() == i + 1)
-			button->SetTextColor(ourCurrentGroupColor);
+			button->myColor = ourCurrentGroupColor;
 		else
-			button->SetTextColor(ourSquadColor);
+			button->myColor = ourSquadColor;
 	}
 }
 

@@ -208,6 +208,13 @@ private:
 	void PrivUpdateDropShip();
 	void PrivUpdatePicture();
 
+	static std::array<f32, ourMaxSquadButtons> PrivNoAlerts()
+	{
+		std::array<f32, ourMaxSquadButtons> ends;
+		ends.fill(-1.0f);
+		return ends;
+	}
+
 	static PLP_CombatGuiHandler* ourInstance;
 
 	Setup mySetup;
@@ -242,7 +249,8 @@ private:
 	s32 myNumSquadButtons = 0;
 	s32 myLastClickedSquad = -1;
 	f32 myDoubleClickEndTime = 0.0f;
-	std::array<f32, ourMaxSquadButtons> mySquadAlertEndTime{};
+	// Until when each squad button is red (none yet: before any time).
+	std::array<f32, ourMaxSquadButtons> mySquadAlertEndTime = PrivNoAlerts();
 	QC_GrowingArray<const PLCO_UnitType*> myUnitTypes;
 	QG_TextLabel* myMapTimeLabel = nullptr;
 	QG_Widget* myFlagDivider = nullptr;

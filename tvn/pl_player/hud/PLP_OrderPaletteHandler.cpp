@@ -269,8 +269,9 @@ bool PLP_OrderPaletteHandler::OnSelectionChanged()
 void PLP_OrderPaletteHandler::PrivSetButton(s32 anIndex, bool anEnabledFlag, bool aPressedFlag, s32 anOrder)
 {
 	OrderButton& entry = myOrderButtons[size_t(anIndex)];
+	// A disabled button gives no order.
 	const bool enabledFlag = anEnabledFlag;
-	entry.myOrder = anOrder;
+	entry.myOrder = enabledFlag ? anOrder : ourNoOrder;
 	if (entry.myButton)
 	{
 		entry.myButton->mySelectedFlag = aPressedFlag;

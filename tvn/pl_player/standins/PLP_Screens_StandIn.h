@@ -1,5 +1,5 @@
 // PLP_Screens_StandIn: the in-game HUD screens and menus until they exist:
-// the combat screen, the tactical-aid, reinforcement, role, team and
+// the combat screen's team flags, the tactical-aid, reinforcement, role, team and
 // match-mode screens, the game events screen, the message box screen, the
 // match countdown and the application's message box. It offers only what
 // the player view's built events call and does nothing; where it answers, it
@@ -21,14 +21,7 @@ public:
 	// else each flag not 2 to 0), or both set to aValue.
 	void ResetCombatTeamFlags(bool /*aReplayFlag*/) {}
 	void SetCombatTeamFlags(s32 /*aValue*/) {}
-	void MarkCombatScreenForRefresh() {}
-	void RefreshCombatScreenWithHonourSound() {}
-	void SetCombatScreenFirstMode() {}
 	void CollectRoleUnitTypes() {}
-	void SetCoreSystemState(u8 /*aSystem*/, s32 /*aState*/) {}
-	bool HasCombatScreen() const { return false; }
-	// A picture over the combat screen for a time.
-	void ShowCombatPicture(const char* /*aFile*/, f32 /*aSeconds*/) {}
 
 	// Tactical-aid screen.
 	void RefreshTacticalAids() {}
@@ -102,13 +95,6 @@ public:
 	// The lines posted to the game-events list: counted.
 	void PostGameEventMessage(const char* /*aText*/, f32 /*aSeconds*/) { ++myGameEventMessages; }
 	u32 myGameEventMessages = 0;
-
-	// The reinforcement menu as the spawner events reach it: the menu opens
-	// only over an active combat screen.
-	bool IsCombatScreenActive() const { return myCombatScreenActiveFlag; }
-	void SetReinforcementsMenuActive(bool anActiveFlag) { myReinforcementsMenuActiveFlag = anActiveFlag; }
-	bool myCombatScreenActiveFlag = false;
-	bool myReinforcementsMenuActiveFlag = false;
 
 private:
 	static s32 PrivFind(const u32* someKeys, s32 aCount, u32 aKey)

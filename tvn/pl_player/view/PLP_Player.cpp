@@ -160,7 +160,10 @@ void PLP_Player::SetGame(PLCO_IGame* aGame)
 
 PLP_Player::~PLP_Player()
 {
-	// The selection first: its observers and orders reach the rest.
+	// The screens that observe the selection go before it; the selection
+	// first of the rest: its observers and orders reach the rest.
+	myCombatScreen.reset();
+	myOrderPalette.reset();
 	mySelection.reset();
 	// The workers stop first.
 	PrivStopThreads();
