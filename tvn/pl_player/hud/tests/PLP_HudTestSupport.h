@@ -6,22 +6,19 @@
 
 #include "PLP_SelectionTestSupport.h"
 
-#include "PLP_BarModelFake.h"
+#include "PLP_IngameGuiTestSupport.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
 #include "PLP_Building.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_UIHandler.h"
-#include "PLP_ViewWidgets.h"
 #include "QC_Hash.h"
 #include "QG_Event.h"
-#include "QG_Factory.h"
 #include "QG_Gui.h"
 #include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
 #include "QG_Widget.h"
-#include "QR_RecordingRender.h"
 #include "TVNO_PropTypeSet.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +38,9 @@ protected:
 		PLP_SelectionTest::SetUp();
 		if (HasFatalFailure())
 			return;
-		QR_Render::ourRenderer = &myRender;
-		PLP_BarModelFake::Install();
-		myFactory.RegisterDefaultKinds();
-		PLP_RegisterViewWidgets(myFactory);
-		myManager = std::make_unique<QG_Manager>(myFactory);
-		ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+		PLP_LoadIngameGuis(myRender, myFactory, myManager);
+		if (HasFatalFailure())
+			return;
 		PLP_UIHandler::Setup setup;
 		setup.myGuiManager = myManager.get();
 		setup.mySelection = mySelection.get();
@@ -59,12 +53,10 @@ protected:
 	void TearDown() override
 	{
 		myHandler.reset();
-		myManager.reset();
+		PLP_ReleaseIngameGuis(myManager);
 		myBuildings.reset();
 		myBuildingTypes.reset();
 		QI_Time::ourCurrentTime = 0.0f;
-		QG_DrawerModel::ourGetModel = nullptr;
-		QR_Render::ourRenderer = nullptr;
 		PLP_SelectionTest::TearDown();
 	}
 
