@@ -748,9 +748,10 @@ void PLP_CombatGuiHandler::PrivPruneSelection()
 void PLP_CombatGuiHandler::PrivUpdateCredits()
 {
 	CreditsCounter& counter = myCreditsCounter;
-	const PLP_Player* view = PLP_Player::GetCurrent();
+	// (The points the UI handler holds back for an order being placed are
+	// not kept yet.)
 	const s32 current = mySetup.myPlayer ? mySetup.myPlayer->GetAP() : 0;
-	const s32 maximum = view ? view->GetCurrentMaxAP() : (mySetup.myPlayer ? mySetup.myPlayer->GetTeamMaxAP() : 0);
+	const s32 maximum = mySetup.myPlayer ? mySetup.myPlayer->GetCurrentAP() : 0;
 	const s32 penalty = mySetup.myPlayer ? mySetup.myPlayer->GetAPPenalty() : 0;
 	const f32 now = QI_Time::ourCurrentTime;
 	const f32 frame = QI_Time::ourElapsedTime;

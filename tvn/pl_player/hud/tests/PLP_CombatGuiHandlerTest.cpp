@@ -4,6 +4,8 @@
 #include "PLP_HudTestSupport.h"
 
 #include "PLP_CombatGuiHandler.h"
+#include "PLCO_RecordingPlayer.h"
+#include "PLCO_TeamPair.h"
 #include "QG_Button.h"
 #include "QG_ProgressBar.h"
 #include "QG_TextLabel.h"
@@ -31,6 +33,8 @@ namespace
 			setup.mySelection = mySelection.get();
 			setup.myData = PlayerData();
 			setup.myGame = &myGame;
+			myPlayer = std::make_unique<PLCO_RecordingPlayer>(myBuilder->GetMission().GetPlayerTable(), u8(0), myTeams, -1.0f);
+			setup.myPlayer = myPlayer.get();
 			myCombat.reset(PLP_CombatGuiHandler::Create(setup));
 			ASSERT_NE(myCombat, nullptr);
 			EXPECT_EQ(PLP_CombatGuiHandler::GetInstance(), myCombat.get());
@@ -38,6 +42,7 @@ namespace
 		void TearDown() override
 		{
 			myCombat.reset();
+			myPlayer.reset();
 			EXPECT_EQ(PLP_CombatGuiHandler::GetInstance(), nullptr);
 			PLP_HudTest::TearDown();
 		}
@@ -52,6 +57,8 @@ namespace
 			return widget ? widget->GetState() : -1;
 		}
 
+		PLCO_TeamPair myTeams;
+		std::unique_ptr<PLCO_RecordingPlayer> myPlayer;
 		std::unique_ptr<PLP_CombatGuiHandler> myCombat;
 	};
 }
@@ -194,4 +201,48 @@ TEST_F(PLP_CombatGuiHandlerTest, TheReinforcementsButtonAsksForTheMenuAndARightP
 	myHandler->ForceOrderMode(PLP_UIHandler::ORDER_ATTACK);
 	EXPECT_TRUE(Send(*myCombat, "Combat", "myPlate_CombatBar", ourRightHeld));
 	EXPECT_EQ(myHandler->GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+}
+
+// The requisition points: a rise jumps, a fall counts down over several
+// frames with the down sound's steps and reaches the new value within
+// 2.5 s; the penalty shows as "-%d" while it is not 0.
+TEST_F(PLP_CombatGuiHandlerTest, TheCountersJumpUpCountDownAndShowThePenalty)
+{
+	QI_Time::ourElapsedTime = 0.1f;
+	QI_Time::ourCurrentTime = 5.0f;
+	ASSERT_TRUE(Activate("Combat")) << myLog.Joined();
+	ASSERT_TRUE(myPlayer->SetAP(500, 0, 2.0f));
+	ASSERT_TRUE(myCombat->Update());
+	EXPECT_EQ(Text("myText_CurrentAP"), u"0500");
+	// The tactical-aid points count up from 0 a step at a time.
+	EXPECT_EQ(Text("myText_TacticalAids"), u"0");
+	QI_Time::ourCurrentTime += 0.1f;
+	ASSERT_TRUE(myCombat->Update());
+	EXPECT_EQ(State("Combat", "myTextLabel_Penalty"), QG_Widget::STATE_HIDDEN);
+	EXPECT_EQ(State("Combat", "myPlate_PenaltyBG"), QG_Widget::STATE_HIDDEN);
+
+	ASSERT_TRUE(myPlayer->SetAP(350, 0, -1.0f));
+	s32 frames = 0;
+	s32 last = 500;
+	while (myCombat->GetCreditsCounter().myShownCurrent != 350 && frames < 40)
+	{
+		QI_Time::ourCurrentTime += 0.1f;
+		ASSERT_TRUE(myCombat->Update());
+		const s32 shown = myCombat->GetCreditsCounter().myShownCurrent;
+		EXPECT_LE(shown, last);
+		EXPECT_GE(shown, 350);
+		last = shown;
+		++frames;
+	}
+	EXPECT_GT(frames, 2);
+	EXPECT_LE(frames, 25);
+	EXPECT_EQ(Text("myText_CurrentAP"), u"0350");
+	// The tactical-aid points counted up to their 2 meanwhile.
+	EXPECT_EQ(Text("myText_TacticalAids"), u"2");
+
+	ASSERT_TRUE(myPlayer->SetAPPenalty(12, false));
+	ASSERT_TRUE(myCombat->Update());
+	EXPECT_EQ(Text("myTextLabel_Penalty"), u"-12");
+	EXPECT_EQ(State("Combat", "myTextLabel_Penalty"), QG_Widget::STATE_NORMAL);
+	EXPECT_EQ(State("Combat", "myPlate_PenaltyBG"), QG_Widget::STATE_NORMAL);
 }
