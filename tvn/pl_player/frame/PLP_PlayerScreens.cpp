@@ -6,6 +6,7 @@
 
 #include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
+#include "TVNP_MiniMapHandler.h"
 
 #include "Ice.h"
 #include "PLCO_MissionInfo.h"
@@ -157,6 +158,13 @@ bool PLP_Player::SetUpGuis()
 		if (std::strcmp(row.myClass, "TVNP_CamPosDebugInfoHandler") == 0)
 		{
 			PrivCreateCamPosDebugInfo();
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_MiniMapHandler") == 0)
+		{
+			auto screen = std::make_unique<TVNP_MiniMapHandler>(myGuiManager, *this);
+			myMiniMapScreen = screen.get();
+			myMiniMapHandler = std::move(screen);
 			continue;
 		}
 		myScreenHandlers.push_back(

@@ -119,6 +119,8 @@ class QG_Widget;
 class QT_Thread;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
+class TVNP_MiniMapHandler;
+class QG_Handler;
 class PLP_UIHandler;
 class TVNP_CommandPoint;
 class TVNP_CommandPointContainer;
@@ -495,6 +497,8 @@ public:
 	// The map testers' camera position screen (made with the screens), or
 	// null.
 	TVNP_CamPosDebugInfoHandler* GetCamPosDebugInfo() const { return myCamPosDebugInfo.get(); }
+	// The minimap screen ("MiniMap"), made by SetUpGuis.
+	TVNP_MiniMapHandler* GetMiniMapScreen() const { return myMiniMapScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
 	// command-line option "camposdebuginfo".
 	void CamPosDebugInfoInput();
@@ -1543,6 +1547,10 @@ private:
 	std::vector<std::unique_ptr<FlashEntry>> myFlashingWidgets;
 	std::vector<std::unique_ptr<PLP_ScreenHandler_StandIn>> myScreenHandlers;
 	std::unique_ptr<TVNP_CamPosDebugInfoHandler> myCamPosDebugInfo;
+	// The minimap screen, owned as its handler (the screen lies above the
+	// view's core).
+	std::unique_ptr<QG_Handler> myMiniMapHandler;
+	TVNP_MiniMapHandler* myMiniMapScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
