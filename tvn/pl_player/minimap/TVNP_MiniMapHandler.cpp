@@ -32,6 +32,7 @@
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "QI_Time.h"
+#include "QR_Render.h"
 #include "TVNP_VisualConfig.h"
 
 #include <cmath>
@@ -120,6 +121,13 @@ bool TVNP_MiniMapHandler::PrivSetUpMap()
 	PL3D_Minimap& minimap = myMiniMap->GetMinimap();
 	if (minimap.IsInitialised())
 		return true;
+	// Without a renderer nothing is drawn: the map has no picture, its
+	// dots, markers and presses work on the widget's rectangle.
+	if (!QR_Render::ourRenderer)
+	{
+		myMiniMap->UpdateLayout();
+		return true;
+	}
 	const PLCO_MissionInfo* mission = myView.GetMission() ? myView.GetMission() : PLCO_MissionInfo::GetCurrent();
 	const Ice* data = mission ? mission->GetMinimapData() : nullptr;
 	const char* picture = data ? Ice::GetMemberValue(data, "myMinimapTexture", Ice::FAIL_SILENT) : nullptr;
