@@ -652,6 +652,10 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		myUnitStateFeed.Update(myUnitTable.get());
 		(void)PrivCall("unit container");
 		myUnitTable->Update();
+		// The minimap's markers blink and expire in the minimap screen's
+		// update; a view without that screen (no GUI) runs them here.
+		if (!myMiniMapScreen)
+			myMapMarkers.UpdateAndDraw(false);
 		(void)PrivCall("request");
 		PrivRecordCall("fences");
 		PrivUpdateFences(frameTime);

@@ -102,12 +102,18 @@ void PLP_UnitWorldIcons::PrivDrawIcon(const Candidate& aCandidate, u8 anAlpha)
 	const f32 left = centre[0] - width * 0.5f;
 	const f32 top = centre[1] - height * 0.5f;
 	myLayers.Draw(state, left, top, scale);
-	PLP_Unit& unit = const_cast<PLP_Unit&>(*aCandidate.myUnit);
-	unit.myScreenRect[0] = left * myLinks.myScreenPixels[0];
-	unit.myScreenRect[1] = top * myLinks.myScreenPixels[1];
-	unit.myScreenRect[2] = (left + width) * myLinks.myScreenPixels[0];
-	unit.myScreenRect[3] = (top + height) * myLinks.myScreenPixels[1];
-	myDrawn.push_back({ unit.myId, DRAWN_ICON, anAlpha, scale, { centre[0], centre[1] } });
+	PrivStoreRect(*aCandidate.myUnit, left, top, width, height);
+	myDrawn.push_back({ aCandidate.myUnit->myId, DRAWN_ICON, anAlpha, scale, { centre[0], centre[1] } });
+}
+
+void PLP_UnitWorldIcons::PrivStoreRect(const PLP_Unit& aUnit, f32 aLeft, f32 aTop, f32 aWidth, f32 aHeight) const
+{
+	// Pixels, for the in-world pick.
+	PLP_Unit& unit = const_cast<PLP_Unit&>(aUnit);
+	unit.myScreenRect[0] = aLeft * myLinks.myScreenPixels[0];
+	unit.myScreenRect[1] = aTop * myLinks.myScreenPixels[1];
+	unit.myScreenRect[2] = (aLeft + aWidth) * myLinks.myScreenPixels[0];
+	unit.myScreenRect[3] = (aTop + aHeight) * myLinks.myScreenPixels[1];
 }
 
 void PLP_UnitWorldIcons::PrivDrawDot(const Candidate& aCandidate)
@@ -120,8 +126,11 @@ void PLP_UnitWorldIcons::PrivDrawDot(const Candidate& aCandidate)
 	const f32 width = myLayers.myIconSize[0] * scale;
 	const f32 height = myLayers.myIconSize[1] * scale;
 	const f32 none[2] = { 0.0f, 0.0f };
-	myLayers.DrawPrefab(myDotPrefabs[friendlyFlag ? 0 : 1], centre[0] - width * 0.5f, centre[1] - height * 0.5f, none, scale, 1.0f,
+	const f32 left = centre[0] - width * 0.5f;
+	const f32 top = centre[1] - height * 0.5f;
+	myLayers.DrawPrefab(myDotPrefabs[friendlyFlag ? 0 : 1], left, top, none, scale, 1.0f,
 		PLP_UnitIconState::GetOwnerColor(aCandidate.myUnit->GetTeam(), myLinks.myLocalTeam));
+	PrivStoreRect(*aCandidate.myUnit, left, top, width, height);
 	myDrawn.push_back({ aCandidate.myUnit->myId, friendlyFlag ? DRAWN_FRIENDLY_DOT : DRAWN_ENEMY_DOT, 255, scale,
 		{ centre[0], centre[1] } });
 }

@@ -115,6 +115,7 @@ private:
 	void PrivDrawIcon(const Candidate& aCandidate, u8 anAlpha);
 	void PrivDrawDot(const Candidate& aCandidate);
 	bool PrivPlace(const Candidate& aCandidate, f32 (&aCentre)[2], f32& aScale) const;
+	void PrivStoreRect(const PLP_Unit& aUnit, f32 aLeft, f32 aTop, f32 aWidth, f32 aHeight) const;
 
 	Links myLinks;
 	PLP_UnitIconLayers myLayers;

@@ -110,6 +110,9 @@ namespace
 			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.05f;
 			myCursor->Update();
 			ASSERT_EQ(myView->Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
+			// The draw step: the icons over the units, whose rectangles the
+			// next frame's pick reads.
+			myView->Render();
 		}
 		// The window pixel of the screen point (x, y) (fractions).
 		static void PointAt(f32 anX, f32 aY)
