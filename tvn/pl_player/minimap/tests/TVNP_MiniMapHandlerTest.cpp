@@ -1,7 +1,7 @@
 // The minimap screen in a loaded single-player view over the demo's in-game
 // GUIs and the recording game: its activation, its unit dots, the camera
-// jump and the selection's move from a press on the map, and the landing
-// zone's spawn.
+// jump and the selection's move from a press on the map, the landing
+// zone's spawn, and the markers through a save game.
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_BarModelFake.h"
@@ -10,6 +10,10 @@
 
 #include "PL3D_Minimap.h"
 #include "PLCO_BitArray.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLP_MapMarker.h"
+#include "QF_File.h"
+#include "QI_Time.h"
 #include "PLCO_Map.h"
 #include "PLCO_RecordingGame.h"
 #include "PLCO_UnitType.h"
@@ -31,6 +35,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -233,4 +239,43 @@ TEST_F(TVNP_MiniMapHandlerTest, TheLandingZoneSpawnGoesOnlyWithItsPayload)
 		EXPECT_EQ(Count("SpawnerSetSpawnPosition"), configuredFlag ? 1u : 0u) << ::testing::PrintToString(myGame.myCalls);
 		EXPECT_EQ(Count("SpawnerStartSpawn"), configuredFlag ? 1u : 0u);
 	}
+}
+
+// The screen's markers are the view's one list: they survive a save game,
+// and after the load the screen draws them on the map again.
+TEST_F(TVNP_MiniMapHandlerTest, TheMarkersSurviveASaveGameAndAreDrawnAgain)
+{
+	ASSERT_TRUE(StartView()) << myLog.Joined();
+	EXPECT_EQ(&Screen().GetMapMarkers(), &myView->GetMapMarkers());
+	QI_Time::ourCurrentTime = 300.0f;
+	PLP_MapMarkerList& markers = Screen().GetMapMarkers();
+	const s32 before = markers.GetCount();
+	ASSERT_NE(markers.FindOrCreate(777, QC_Vector3f(500.0f, 0.0f, 600.0f), 9.0f, "gui/minimap/ping.tga", 0, 0xFF102030), nullptr);
+	ASSERT_NE(markers.CreateSignal(QC_Vector3f(650.0f, 0.0f, 700.0f), 12.0f, "gui/minimap/signal.tga", 5, 0xFF405060), nullptr);
+	ASSERT_TRUE(Screen().Update());
+
+	const std::string path = (std::filesystem::current_path() / "minimap_markers_save.bin").string();
+	ASSERT_NO_FATAL_FAILURE(SaveDropViewAndStartLoad(path));
+	ASSERT_TRUE(StartView()) << myLog.Joined();
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	std::remove(path.c_str());
+	PLP_MapMarkerList& loaded = Screen().GetMapMarkers();
+	ASSERT_EQ(loaded.GetCount(), before + 2);
+	const PLP_MapMarker* kept = loaded.Find(777);
+	ASSERT_NE(kept, nullptr);
+	EXPECT_EQ(kept->myPosition.x, 500.0f);
+	EXPECT_EQ(kept->myColor, 0xFF102030u);
+	EXPECT_STREQ(kept->myIconName.GetText(), "gui/minimap/ping.tga");
+	// The signal goes on blinking: five flashes left, deleted at the end.
+	bool signalFlag = false;
+	for (s32 i = 0; i < loaded.GetCount(); ++i)
+		if (const PLP_MapMarker* marker = loaded.GetAt(i); marker->myName == 0 && marker->myColor == 0xFF405060u)
+		{
+			signalFlag = true;
+			EXPECT_EQ(marker->myNumFlashes, 5);
+			EXPECT_EQ(marker->myDeleteWhenFlashFinishedFlag, 1);
+		}
+	EXPECT_TRUE(signalFlag);
+	ASSERT_TRUE(Screen().Update());
+	EXPECT_EQ(loaded.GetDrawnIcons().size(), size_t(loaded.GetCount()));
 }
