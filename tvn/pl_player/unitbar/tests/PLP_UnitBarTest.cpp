@@ -51,7 +51,7 @@ namespace
 		}
 
 		PLP_IconTestDrawer myDrawer;
-		PLP_IconTestPointer myPointer;
+		PLP_TestPointer myPointer;
 		std::unique_ptr<PLP_UnitBar> myBar;
 		s32 mySelectedSquad = -1;
 		std::vector<u32> myActions;

@@ -1,12 +1,12 @@
 // The unit icons' tests over the harbor's unit types: a drawer that knows
 // the demo skin's unit-icon prefabs by name and logs each prefab queued
-// (index, rectangle in screen fractions, colour), and a pointer the test
-// moves.
+// (index, rectangle in screen fractions, colour); the pointer is the
+// in-world interface's tests' (PLP_TestPointer).
 #pragma once
 
+#include "PLP_TangibleTestSupport.h"
 #include "PLP_UnitHarborTestSupport.h"
 
-#include "QG_Device.h"
 #include "QG_GuiDrawer.h"
 
 #include <string>
@@ -45,24 +45,4 @@ public:
 	std::vector<std::string> myNames = { "UnitIconBack", "UnitIconBackSelected", "UnitIconPlate", "UnitIconHealth",
 		"UnitIconReload", "UnitIconDot", "UnitIconDotBig", "UnitIconRank" };
 	std::vector<Queued> myQueued;
-};
-
-class PLP_IconTestPointer : public QG_Device
-{
-public:
-	void Draw() override {}
-	u32 GetNumButtons() override { return 2; }
-	bool IsButtonDown(u32) override { return false; }
-	bool WasButtonPressed(u32) override { return false; }
-	bool WasButtonReleased(u32) override { return false; }
-	s32 GetWheelDirection() override { return 0; }
-	f32 GetX() override { return myX; }
-	f32 GetY() override { return myY; }
-	void SetToolTip(const char16_t*) override {}
-	void ClearToolTip() override {}
-	QG_ToolTipInfo* GetToolTipInfo() override { return nullptr; }
-	void Update() override {}
-
-	f32 myX = -1.0f;
-	f32 myY = -1.0f;
 };
