@@ -195,46 +195,56 @@ void TVNP_MiniMapHandler::PrivMarkers()
 
 void TVNP_MiniMapHandler::PrivUnitDots()
 {
-	const PLCO_PlayerInfo* local = myView.GetPlayerInfo();
-	const s32 localTeam = local ? local->myTeam : 0;
+	DotContext context;
+	context.myLocalPlayer = myView.GetPlayerInfo();
+	context.myLocalTeam = context.myLocalPlayer ? context.myLocalPlayer->myTeam : 0;
+	context.myBlinkFlag = myBlinkFlag;
 	const PLP_UnitSelection* selection = myView.GetUnitSelection();
+	context.myIsSquadSelected = [selection](s32 aSquadId) { return selection && selection->GetCurrentSelection().HasSquad(aSquadId); };
 	const PLP_UIHandler* handler = myView.GetUIHandler();
-	const s32 hovered = handler ? handler->GetHoveredUnit() : -1;
+	context.myHoveredUnit = handler ? handler->GetHoveredUnit() : -1;
+	myUnitDotCount = AddUnitDots(myMiniMap->GetMinimap(), myView.GetUnitTable(), context);
+}
+
+u32 TVNP_MiniMapHandler::AddUnitDots(PL3D_Minimap& aMinimap, const PLP_UnitContainer& aUnits, const DotContext& aContext)
+{
 	const PLCO_Map* map = PLCO_Map::GetInstance();
 	const TVNP_VisualConfig& config = TVNP_VisualConfig::GetInstance();
-	PL3D_Minimap& minimap = myMiniMap->GetMinimap();
-	const PLP_UnitContainer& units = myView.GetUnitTable();
+	const PLCO_PlayerInfo* local = aContext.myLocalPlayer;
+	const s32 hovered = aContext.myHoveredUnit;
+	u32 count = 0;
 	for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
 	{
-		PLP_Unit* unit = units.GetUnit(id);
+		PLP_Unit* unit = aUnits.GetUnit(id);
 		// Never a unit the local team does not see.
 		if (!unit || !PLP_UnitIconState::IsShownOnHud(*unit)
 			|| (map && !map->IsInsidePlayableArea(unit->myPosition.x, unit->myPosition.z)))
 			continue;
 		const PLP_PredefinedSquad* squad = unit->GetSquad();
-		const bool leaderFlag = !squad || squad->GetFirstAliveUnit() == unit;
+		const PLP_Unit* first = squad ? squad->GetFirstAliveUnit() : nullptr;
+		const bool leaderFlag = !squad || first == unit;
 		// The dot of each selected squad blinks.
-		if (!myBlinkFlag && leaderFlag && selection && selection->GetCurrentSelection().HasSquad(unit->mySquadId))
+		if (!aContext.myBlinkFlag && leaderFlag && aContext.myIsSquadSelected && aContext.myIsSquadSelected(unit->mySquadId))
 			continue;
 		const Ice* node = unit->myUnitType->GetNode();
 		const Ice* sizeNode = node ? Ice::GetMember(node, "myMinimapSize", Ice::FAIL_SILENT) : nullptr;
 		f32 size = sizeNode ? Ice::GetValueFloat(sizeNode) : ourDefaultDotSize;
-		u32 color = PLP_UnitIconState::GetOwnerColor(unit->GetTeam(), localTeam);
+		u32 color = PLP_UnitIconState::GetOwnerColor(unit->GetTeam(), aContext.myLocalTeam);
 		if (unit->GetHitFlashValue() >= 0.0f)
 		{
 			color = config.myAttackedUnitMinimapColor;
 			size *= 3.0f;
 		}
-		else if (local && unit->myOwner == local && hovered >= 0
-			&& (s32(unit->myId) == hovered || (squad && squad->GetFirstAliveUnit() && s32(squad->GetFirstAliveUnit()->myId) == hovered)))
+		else if (local && unit->myOwner == local && hovered >= 0 && (s32(unit->myId) == hovered || (first && s32(first->myId) == hovered)))
 		{
 			color = config.myHighlightedUnitMinimapColor;
 			const s32 kind = unit->myUnitType->GetKind();
 			size *= kind == KIND_AIR ? 2.0f : kind == KIND_INFANTRY ? 30.0f : 6.0f;
 		}
-		minimap.AddBlip(unit->myPosition.x, unit->myPosition.z, size, color);
-		++myUnitDotCount;
+		aMinimap.AddBlip(unit->myPosition.x, unit->myPosition.z, size, color);
+		++count;
 	}
+	return count;
 }
 
 void TVNP_MiniMapHandler::PrivProjectileDots()

@@ -25,8 +25,11 @@
 
 #include <functional>
 
+class PL3D_Minimap;
+class PLCO_PlayerInfo;
 class PLP_MapMarkerList;
 class PLP_MiniMap;
+class PLP_UnitContainer;
 class PLP_Player;
 class QG_Button;
 class QG_Widget;
@@ -64,6 +67,24 @@ public:
 	// The world point (x, z) under a screen point; false off the map or for
 	// a map widget of no size.
 	bool ScreenToWorld(f32 aScreenX, f32 aScreenY, f32& aWorldX, f32& aWorldZ) const;
+
+	// What the unit dots read besides the units.
+	struct DotContext
+	{
+		const PLCO_PlayerInfo* myLocalPlayer = nullptr;
+		s32 myLocalTeam = 0;
+		// The blink phase in which the selected squads' dots are shown.
+		bool myBlinkFlag = true;
+		std::function<bool(s32 aSquadId)> myIsSquadSelected;
+		// The own unit drawn highlighted (-1 none).
+		s32 myHoveredUnit = -1;
+	};
+	// One dot for each unit of aUnits the local team sees and that stands
+	// on the map's playable rectangle, in its owner's highlight colour (the
+	// attacked colour at three times the size while it is hit, the
+	// highlight colour and a larger size for the hovered own unit); the
+	// number of dots.
+	static u32 AddUnitDots(PL3D_Minimap& aMinimap, const PLP_UnitContainer& aUnits, const DotContext& aContext);
 
 	// Read access for the tests.
 	PLP_MiniMap* GetMiniMap() const { return myMiniMap; }
