@@ -8,6 +8,7 @@
 #include "PLP_OrderPaletteHandler.h"
 #include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
+#include "TVNP_MiniMapHandler.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -166,6 +167,13 @@ bool PLP_Player::SetUpGuis()
 		{
 			if (!PrivCreateHudScreen(row.myClass))
 				return false;
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_MiniMapHandler") == 0)
+		{
+			auto screen = std::make_unique<TVNP_MiniMapHandler>(myGuiManager, *this);
+			myMiniMapScreen = screen.get();
+			myMiniMapHandler = std::move(screen);
 			continue;
 		}
 		myScreenHandlers.push_back(

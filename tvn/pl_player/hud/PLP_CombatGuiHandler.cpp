@@ -7,6 +7,8 @@
 #include "PLP_SquadContainer.h"
 #include "PLP_TextFormat.h"
 #include "PLP_UIHandler.h"
+#include "PLP_UnitBar.h"
+#include "PLP_UnitWorldIcons.h"
 #include "PLP_Unit.h"
 #include "TVNP_CommandPoint.h"
 #include "TVNP_GameMode.h"
@@ -260,12 +262,19 @@ bool PLP_CombatGuiHandler::PrivReadAreas(bool aLogFlag)
 	}
 	else
 		foundFlag = false;
-	// The unit bar takes this rectangle (and the player's HUD scale) once
-	// it exists.
+	// The unit bar takes this rectangle and the HUD scale; the icons over
+	// the units their scale (the player's interface settings hold neither
+	// scale yet: 1).
 	if (QG_Widget* area = myGui->GetBaseWidget("myPlate_UnitBarArea", !aLogFlag))
+	{
 		locRect(*area, myUnitBarArea);
+		if (PLP_UnitBar* bar = ui ? ui->GetUnitBar() : nullptr)
+			bar->SetArea(myUnitBarArea[0], myUnitBarArea[1], myUnitBarArea[2], myUnitBarArea[3], 1.0f);
+	}
 	else
 		foundFlag = false;
+	if (PLP_UnitWorldIcons* icons = ui ? ui->GetUnitWorldIcons() : nullptr)
+		icons->SetScale(1.0f);
 	return foundFlag;
 }
 
@@ -503,6 +512,8 @@ bool PLP_CombatGuiHandler::HandleEvent(QG_Event& anEvent)
 				shortcut = binding.c_str();
 			}
 		PLP_HudInformationBox(mySetup.myCursor, mySetup.myData, "myInformationBoxes.mySelectSquad", n, shortcut);
+		if (PLP_UnitBar* bar = ui->GetUnitBar())
+			bar->myHighlightedSelection = i;
 		if (clickFlag)
 			PrivSquadClick(i, anEvent);
 		if (anEvent.myFlags & rightDown)

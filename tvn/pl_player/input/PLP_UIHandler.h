@@ -41,7 +41,9 @@ class PLP_PredefinedSquad;
 class PLP_TangibleUI;
 class PLP_TangibleUnitSelection;
 class PLP_Unit;
+class PLP_UnitBar;
 class PLP_UnitSelection;
+class PLP_UnitWorldIcons;
 class QG_GuiDrawer;
 class QG_Manager;
 class TVNP_CamPosDebugInfoHandler;
@@ -258,6 +260,13 @@ public:
 	bool IsPointerBusy() const;
 	// The GUI drawer all in-game overlays use (valid from Init on).
 	QG_GuiDrawer* GetDrawer() const { return myDrawer; }
+	// The icons over the units and the unit bar (from Init on; none
+	// without the game data's root).
+	PLP_UnitWorldIcons* GetUnitWorldIcons() const { return myUnitWorldIcons.get(); }
+	PLP_UnitBar* GetUnitBar() const { return myUnitBar.get(); }
+	// The unit whose unit-bar icon the pointer is over (-1 none), set by
+	// the last draw; the minimap highlights its dot.
+	s32 GetHoveredUnit() const { return myHoveredUnit; }
 	// The domination bar's two team models (drawer model indices) and the
 	// destruction level whose animation they play (-1 before the first
 	// draw).
@@ -351,6 +360,9 @@ private:
 	bool PrivCreateTangibleUI();
 	// The in-world interface's step of Update (its answer is Update's).
 	bool PrivUpdateTangibleUI();
+	// The unit world icons and the unit bar over the view; false when the
+	// data root lacks their nodes.
+	bool PrivCreateUnitIcons();
 	bool PrivIsModal() const;
 	void PrivEscapeChain();
 	void PrivLeavePlayState();
@@ -476,6 +488,9 @@ private:
 	// The in-world interface and its view of the selection (deleted first).
 	std::unique_ptr<PLP_TangibleUnitSelection> myTangibleSelection;
 	std::unique_ptr<PLP_TangibleUI> myTangibleUI;
+	std::unique_ptr<PLP_UnitWorldIcons> myUnitWorldIcons;
+	std::unique_ptr<PLP_UnitBar> myUnitBar;
+	s32 myHoveredUnit = -1;
 	u32 myCursorDrawCount = 0;
 
 	// Overlays.

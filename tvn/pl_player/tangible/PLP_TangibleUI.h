@@ -254,8 +254,6 @@ private:
 	// The residents of the selected buildings become the selection and
 	// start a ground order.
 	void PrivOrderBuildingResidents();
-	// The screen rectangles of the units this frame (the box's corners).
-	void PrivUpdateScreenRects();
 	bool PrivIsStationary(s32 aSquadId) const;
 	void PrivApplySquads(SelectMode aMode);
 	// The context rules of one selected squad over aUnit; true when one

@@ -13,6 +13,7 @@
 #include "PLP_CameraManager.h"
 #include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
+#include "QG_Handler.h"
 #include "PLP_ChatManager.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"

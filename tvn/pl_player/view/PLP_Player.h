@@ -121,6 +121,8 @@ class PLP_CombatGuiHandler;
 class PLP_OrderPaletteHandler;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
+class TVNP_MiniMapHandler;
+class QG_Handler;
 class PLP_UIHandler;
 class TVNP_CommandPoint;
 class TVNP_CommandPointContainer;
@@ -504,6 +506,8 @@ public:
 	// The data root's "myEEPicFile" over the combat screen for a while
 	// (nothing without the screen).
 	void ShowCombatPicture();
+	// The minimap screen ("MiniMap"), made by SetUpGuis.
+	TVNP_MiniMapHandler* GetMiniMapScreen() const { return myMiniMapScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
 	// command-line option "camposdebuginfo".
 	void CamPosDebugInfoInput();
@@ -1564,6 +1568,10 @@ private:
 	};
 	std::unique_ptr<PLP_CombatGuiHandler, HudScreenDeleter> myCombatScreen;
 	std::unique_ptr<PLP_OrderPaletteHandler, HudScreenDeleter> myOrderPalette;
+	// The minimap screen, owned as its handler (the screen lies above the
+	// view's core).
+	std::unique_ptr<QG_Handler> myMiniMapHandler;
+	TVNP_MiniMapHandler* myMiniMapScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;

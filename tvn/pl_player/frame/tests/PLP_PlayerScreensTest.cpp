@@ -7,6 +7,7 @@
 
 #include "PLP_MapMarker.h"
 #include "PLP_ScreenHandler_StandIn.h"
+#include "TVNP_MiniMapHandler.h"
 #include "QC_Hash.h"
 #include "PLP_ViewWidgets.h"
 #include "QG_Factory.h"
@@ -293,13 +294,17 @@ TEST_F(PLP_PlayerScreensTest, AScriptsMinimapIconIsATimedMarkerWhileTheMinimapSh
 	EXPECT_EQ(marker->myColor, (127u << 24) | 0xFFFFFFu);
 	EXPECT_EQ(marker->myPosition.x, 40.0f);
 	EXPECT_EQ(marker->myPosition.z, 60.0f);
-	// Half its life on it keeps its size and alpha; the second half ends it.
+	// Half its life on it keeps its size and alpha; the second half ends it
+	// (the minimap screen's update of the frame drops its marker).
 	QI_Time::ourElapsedTime = 0.5f;
 	(void)view.Update(true);
+	ASSERT_NE(view.GetMiniMapScreen(), nullptr);
+	ASSERT_TRUE(view.GetMiniMapScreen()->Update());
 	EXPECT_EQ(view.GetTimedMarkers()->Count(), 1);
 	EXPECT_EQ(marker->myRadius, 8.0f);
 	EXPECT_EQ(marker->myColor, (127u << 24) | 0xFFFFFFu);
 	(void)view.Update(true);
+	ASSERT_TRUE(view.GetMiniMapScreen()->Update());
 	EXPECT_EQ(view.GetTimedMarkers()->Count(), 0);
 	EXPECT_EQ(markers.GetCount(), before);
 
