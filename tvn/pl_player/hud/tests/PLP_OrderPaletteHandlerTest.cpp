@@ -4,6 +4,9 @@
 // palette leaves, and an activation that misses a widget.
 #include "PLP_HudTestSupport.h"
 
+#include "PLCO_RecordingPlayer.h"
+#include "PLCO_TeamPair.h"
+#include "PLP_CombatGuiHandler.h"
 #include "PLP_OrderPaletteHandler.h"
 #include "PLP_QuickOrders_StandIn.h"
 #include "PLP_TangibleUI.h"
@@ -220,4 +223,50 @@ TEST_F(PLP_OrderPaletteHandlerTest, ThePaletteObservesTheSelectionWhileShown)
 	ASSERT_NE(Squad(2, "pierRifles", 120.0f, 200.0f, 3), nullptr);
 	SelectAndTell({ 2 });
 	EXPECT_EQ(Buttons(), "e-ee---ee--");
+}
+
+// Resupply: offered while a selected infantry squad of the local player is
+// short of men and the player's points pay for them; hidden while the
+// combat screen hides the reinforcements.
+TEST_F(PLP_OrderPaletteHandlerTest, ResupplyIsOfferedForAShortSquadThePointsPayFor)
+{
+	PLCO_TeamPair teams;
+	PLCO_RecordingPlayer player(myBuilder->GetMission().GetPlayerTable(), u8(0), teams, -1.0f);
+	myPalette.reset();
+	myPalette.reset(PLP_OrderPaletteHandler::Create(myManager.get(), mySelection.get(), PlayerData(), nullptr, PlayState(), &player));
+	ASSERT_TRUE(Activate("OrderPalette")) << myLog.Joined();
+	PLP_PredefinedSquad* squad = Squad(2, "pierRifles", 120.0f, 200.0f, 2);
+	ASSERT_NE(squad, nullptr);
+	SelectAndTell({ 2 });
+	auto resupply = [this] {
+		EXPECT_TRUE(myPalette->Update());
+		return myPalette->GetResupplyButton()->GetState();
+	};
+	// Full: nothing to resupply.
+	squad->myInitialMemberCount = 2;
+	ASSERT_TRUE(player.SetAP(1000, 0, -1.0f));
+	EXPECT_EQ(resupply(), QG_Widget::STATE_DISABLED);
+	// One man short (a rifle costs 150 / 3): paid for with 50 points, not
+	// with 49.
+	squad->myInitialMemberCount = 3;
+	EXPECT_EQ(resupply(), QG_Widget::STATE_NORMAL);
+	ASSERT_TRUE(player.SetAP(49, 0, -1.0f));
+	EXPECT_EQ(resupply(), QG_Widget::STATE_DISABLED);
+	ASSERT_TRUE(player.SetAP(50, 0, -1.0f));
+	EXPECT_EQ(resupply(), QG_Widget::STATE_NORMAL);
+	// Already being resupplied.
+	squad->myIsResupplying = 1;
+	EXPECT_EQ(resupply(), QG_Widget::STATE_DISABLED);
+	squad->myIsResupplying = 0;
+	// A click asks the UI handler to resupply the selection.
+	EXPECT_TRUE(Send(*myPalette, "OrderPalette", "myButton_ResuplyInfantrySquad", ourPressed));
+	EXPECT_EQ(PLP_QuickOrders_StandIn::ourResupplyCalls, 1u);
+
+	// The combat screen hides the reinforcements: no resupply either.
+	PLP_CombatGuiHandler::Setup setup;
+	setup.myGuiManager = myManager.get();
+	std::unique_ptr<PLP_CombatGuiHandler> combat(PLP_CombatGuiHandler::Create(setup));
+	combat->SetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_REINFORCEMENTS, PLP_CombatGuiHandler::SYSTEM_HIDDEN);
+	EXPECT_EQ(resupply(), QG_Widget::STATE_HIDDEN);
+	myPalette.reset();
 }
