@@ -1,5 +1,4 @@
 #include "PL_MultiPlayerJoinMode.h"
-#include "PL_MiniMapFeed.h"
 
 #include "Ice.h"
 #include "PL_AppStateNavigator.h"
@@ -454,8 +453,6 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 		default:
 			break;
 		}
-		// The minimap's picture and the dots of the units the view sees.
-		(void)PL_FeedMiniMap(myGuiManager, *myPlayer);
 		myServerFactory.UpdateUnitFrames();
 		PrivGiveOrders();
 	}

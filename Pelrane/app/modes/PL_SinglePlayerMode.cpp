@@ -1,5 +1,4 @@
 #include "PL_SinglePlayerMode.h"
-#include "PL_MiniMapFeed.h"
 
 #include "PLCO_MissionInfo.h"
 
@@ -444,8 +443,6 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	default:
 		break;
 	}
-	// The minimap's picture and the dots of the units the view sees.
-	(void)PL_FeedMiniMap(myGuiManager, *myPlayer);
 	// The match overlays' toggles ("dev" only), the developer's map overlay
 	// choice among them.
 	if (PL_AIPlayerRenderer::IsDeveloperMode())

@@ -6,7 +6,6 @@
 #include "PL_AppStateNavigator.h"
 #include "PL_DemoReplayer.h"
 #include "PL_LoadingScreenHandler.h"
-#include "PL_MiniMapFeed.h"
 
 #include "PLCO_BinTagFile.h"
 #include "PLCO_GlobalUnitValues.h"
@@ -293,7 +292,5 @@ s32 PL_DemoReplayMode::PrivReplayFrame(bool aConsoleClosedFlag)
 		clock && (clock->myPausedFlag.load(std::memory_order_relaxed) || clock->myTimeScale.load(std::memory_order_relaxed) == 0.0f);
 	if (!pausedFlag && QI_Time::ourElapsedTime.load(std::memory_order_relaxed) > 0.0f)
 		myReplayer->Smooth();
-	// The minimap's picture and the dots of the units the view sees.
-	(void)PL_FeedMiniMap(myGuiManager, *myPlayer);
 	return EVENT_OK;
 }

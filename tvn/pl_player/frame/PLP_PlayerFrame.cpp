@@ -676,9 +676,10 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		myUnitStateFeed.Update(myUnitTable.get());
 		(void)PrivCall("unit container");
 		myUnitTable->Update();
-		// The minimap's markers blink and expire (the minimap screen's
-		// update, until that screen exists; no screen blur freezes them yet).
-		myMapMarkers.UpdateAndDraw(false);
+		// The minimap's markers blink and expire in the minimap screen's
+		// update; a view without that screen (no GUI) runs them here.
+		if (!myMiniMapScreen)
+			myMapMarkers.UpdateAndDraw(false);
 		if (myRequests)
 			myRequests->RemoveExpiredRequests();
 		PrivRecordCall("fences");

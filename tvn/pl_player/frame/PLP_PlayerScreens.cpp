@@ -4,10 +4,14 @@
 #include "PLP_Player.h"
 #include "PLP_UIHandler.h"
 
+#include "PLP_CombatGuiHandler.h"
+#include "PLP_OrderPaletteHandler.h"
 #include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
+#include "TVNP_MiniMapHandler.h"
 
 #include "Ice.h"
+#include "PLCO_DataDirectory.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_CameraManager.h"
@@ -163,6 +167,19 @@ bool PLP_Player::SetUpGuis()
 		// The request screen comes with the view's message screens.
 		if (std::strcmp(row.myClass, "TVNP_RequestHandler") == 0)
 			continue;
+		if (std::strcmp(row.myClass, "PLP_CombatGuiHandler") == 0 || std::strcmp(row.myClass, "PLP_OrderPaletteHandler") == 0)
+		{
+			if (!PrivCreateHudScreen(row.myClass))
+				return false;
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_MiniMapHandler") == 0)
+		{
+			auto screen = std::make_unique<TVNP_MiniMapHandler>(myGuiManager, *this);
+			myMiniMapScreen = screen.get();
+			myMiniMapHandler = std::move(screen);
+			continue;
+		}
 		myScreenHandlers.push_back(
 			std::make_unique<PLP_ScreenHandler_StandIn>(myGuiManager, row.myClass, row.myGui ? row.myGui : row.myClass));
 	}
@@ -262,6 +279,49 @@ void PLP_Player::PrivCreateCamPosDebugInfo()
 	links.myMessageLine = [this](const char16_t* aLine) { PlayerReceiveSystemMessage(aLine, false); };
 	myCamPosDebugInfo.reset(
 		TVNP_CamPosDebugInfoHandler::Create(myGuiManager, myPlayerData, folder ? folder : "", std::move(links)));
+}
+
+void PLP_Player::HudScreenDeleter::operator()(PLP_CombatGuiHandler* aScreen) const
+{
+	delete aScreen;
+}
+
+void PLP_Player::HudScreenDeleter::operator()(PLP_OrderPaletteHandler* aScreen) const
+{
+	delete aScreen;
+}
+
+bool PLP_Player::PrivCreateHudScreen(const char* aClassName)
+{
+	if (!myGuiManager)
+		return true;
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	const Ice* root = directory ? directory->GetDataRoot() : nullptr;
+	if (std::strcmp(aClassName, "PLP_OrderPaletteHandler") == 0)
+	{
+		myOrderPalette.reset(PLP_OrderPaletteHandler::Create(myGuiManager, mySelection.get(), myPlayerData, GetCursor(),
+			Ice::GetMember(root, "myPlayState", Ice::FAIL_SILENT), this));
+		return myOrderPalette != nullptr;
+	}
+	PLP_CombatGuiHandler::Setup setup;
+	setup.myGuiManager = myGuiManager;
+	setup.mySelection = mySelection.get();
+	setup.myCursor = GetCursor();
+	setup.myInput = myControllerOptions;
+	setup.myData = myPlayerData;
+	setup.myTexts = root;
+	setup.myUnitTypes = myUnitTypes;
+	setup.myPlayer = this;
+	setup.myGame = myGame;
+	setup.mySpectatorFlag = IsSpectator();
+	myCombatScreen.reset(PLP_CombatGuiHandler::Create(setup));
+	return myCombatScreen != nullptr;
+}
+
+void PLP_Player::ShowCombatPicture()
+{
+	if (myCombatScreen)
+		myCombatScreen->ShowEEPic(true);
 }
 
 void PLP_Player::CamPosDebugInfoInput()
@@ -473,8 +533,10 @@ bool PLP_Player::FlashReinforcementButton(u32 aKey, f32 aDuration, u32 aColor)
 
 bool PLP_Player::FlashOrderPaletteButton(u32 aKey, f32 aDuration, u32 aColor)
 {
-	return PrivFlashButtonPair("myButton_Order%d", "myPlate_Order%d", myScreens.FindOrderButton(aKey), "OrderPalette",
-		aDuration, aColor);
+	// The palette's buttons are numbered from 1.
+	const s32 index = myScreens.FindOrderButton(aKey);
+	return PrivFlashButtonPair("myButton_Order%d", "myPlate_Order%d", index < 0 ? -1 : index + 1, "OrderPalette", aDuration,
+		aColor);
 }
 
 bool PLP_Player::PrivPlayerSetWidgetStatus(const char* aWidgetName, s32 aStatus)

@@ -108,6 +108,11 @@ public:
 	f32 GetRechargeDuration() const;
 
 	u32 GetId() const { return myId; }
+	const std::u16string& GetName() const { return myName; }
+	// The processing time the game gave the last use.
+	f32 GetDuration() const { return myProcessingDuration; }
+	// Used by the squads of every unit type, not only the active one.
+	bool IsForAllTypes() const { return myIgnoreTypeInFocusFlag; }
 	s32 GetState() const { return myState; }
 	f32 GetReadyTime() const { return myReadyTime; }
 	f32 GetStateTime() const { return myStateTime; }

@@ -9,6 +9,7 @@
 #include "TVNP_VisualConfig.h"
 #include "PLP_Player.h"
 #include "PLP_MessageBoxHandler.h"
+#include "PLP_CombatGuiHandler.h"
 #include "PLP_UIHandler.h"
 #include "PLP_SoundTrack.h"
 #include "PLP_VoiceChat.h"
@@ -236,14 +237,16 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 		record->myRoleId = u32(aRoleId);
 		myScreens.CloseRoleScreen();
 		myScreens.RebuildTacticalAidButtons();
-		myScreens.MarkCombatScreenForRefresh();
+		if (myCombatScreen)
+			myCombatScreen->SetPendingMatchStart();
 		if (!myReplayFlag)
 		{
 			myScreens.RefreshReinforcements();
 			myScreens.RefreshTacticalAids();
 			if ((myUIHandler && myUIHandler->IsPaused()) || !myMultiplayerFlag)
 			{
-				myScreens.SetCombatScreenFirstMode();
+				if (myCombatScreen)
+					myCombatScreen->SetOpenReinforcements(true);
 				if (myUIHandler)
 					myUIHandler->RequestLayout(PLP_UIHandler::LAYOUT_PLAY);
 			}
@@ -340,8 +343,8 @@ bool PLP_Player::PrivChangeHonors(f32 aDelta)
 	const u32 offered = myScreens.CountOfferedTacticalAids();
 	const bool answer = PLCO_IPlayer::ChangeHonors(aDelta);
 	myScreens.SetTacticalAidHonors(GetHonors());
-	if (myScreens.HasCombatScreen() && myScreens.CountOfferedTacticalAids() > offered)
-		myScreens.RefreshCombatScreenWithHonourSound();
+	if (myCombatScreen && myScreens.CountOfferedTacticalAids() > offered)
+		myCombatScreen->BlinkTacticalAidsButton();
 	return answer;
 }
 
@@ -585,7 +588,8 @@ bool PLP_Player::PrivClientPythonCommand(const char* aFunctionName, const char* 
 
 void PLP_Player::PrivSetCoreSystemState(u8 aSystem, s32 aState)
 {
-	myScreens.SetCoreSystemState(aSystem, aState);
+	if (myCombatScreen)
+		myCombatScreen->SetCoreSystemState(aSystem, aState);
 }
 
 bool PLP_Player::PrivPropagatePCC(u32 anId, u32 aSequence, u8 aType, const char* aLocation)

@@ -1,6 +1,8 @@
 // The spawner, drop ship, resupply and tactical-aid message events of the
 // player view, and the announcer it owns.
 #include "PLP_Player.h"
+#include "PLP_CombatGuiHandler.h"
+#include "QG_Manager.h"
 #include "PLP_UIHandler.h"
 
 #include "Ice.h"
@@ -227,6 +229,8 @@ bool PLP_Player::PrivSpawnerDeployed(u8 aPlayerId, s32 aTeam, const QC_Vector3f&
 		{
 			myDropShipClock[0] = now + aTimeToDeployment + myDropshipDelayAfter;
 			myDropShipClock[1] = roundTrip * 0.5f;
+			if (myCombatScreen)
+				myCombatScreen->StartDropShipCountdown(roundTrip, timeOffset);
 		}
 		myDropShipAwayFlag = true;
 	}
@@ -275,13 +279,14 @@ void PLP_Player::PrivEnableSpawner(bool anEnabledFlag)
 	{
 		if (myEffects)
 			myEffects->RemoveDropZoneMarker(GetPlayerIndex());
-		myScreens.SetReinforcementsMenuActive(false);
+		if (myGuiManager)
+			PrivCloseMenu(QC_HashString("Reinforcements_Menu"));
 		return;
 	}
 	if (myEffects)
 		(void)myEffects->SetDropZoneMarker(GetPlayerIndex(), myPlayerMarkerModel.c_str());
-	if (myScreens.IsCombatScreenActive())
-		myScreens.SetReinforcementsMenuActive(true);
+	if (myGuiManager && PrivIsGuiActive(QC_HashString("Combat")))
+		(void)myGuiManager->ActivateGui(s32(QC_HashString("Reinforcements_Menu")), 0);
 }
 
 bool PLP_Player::PrivSpawnerAvailable(bool aFlag)

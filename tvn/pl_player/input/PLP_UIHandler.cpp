@@ -30,6 +30,8 @@
 #include "PLP_TvnCamera.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_UnitBar.h"
+#include "PLP_UnitWorldIcons.h"
 #include "PLP_UnitSelection.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -170,10 +172,71 @@ bool PLP_UIHandler::Init()
 	myObjectiveIndicators = std::make_unique<PLP_ObjectiveIndicators>();
 	myObjectiveIndicators->Init(myDataRoot ? myDataRoot : directory ? directory->GetDataRoot() : nullptr, myDrawer,
 		myVirtualResolution);
-	// The in-world interface; the unit world icons, the unit bar and the
-	// support markers join it here once they exist (a failure of any fails
-	// Init).
-	return PrivCreateTangibleUI();
+	// The in-world interface, the unit world icons and the unit bar (the
+	// support markers join them here once they exist); a failure of any
+	// fails Init.
+	return PrivCreateTangibleUI() && PrivCreateUnitIcons();
+}
+
+bool PLP_UIHandler::PrivCreateUnitIcons()
+{
+	if (!myDataRoot)
+		return true;
+	PLP_Player* player = myPlayer;
+	const PLCO_PlayerInfo* local = player ? player->GetPlayerInfo() : nullptr;
+	const s32 localTeam = local ? local->myTeam : 0;
+	const f32 screen[2] = { PL3D_World::ourScreenWidth > 0 ? f32(PL3D_World::ourScreenWidth) : 1024.0f,
+		PL3D_World::ourScreenHeight > 0 ? f32(PL3D_World::ourScreenHeight) : 768.0f };
+	PLP_UnitSelection* selection = mySelection;
+	auto selected = [selection](s32 aSquadId) { return selection && selection->GetCurrentSelection().HasSquad(aSquadId); };
+
+	PLP_UnitWorldIcons::Links icons;
+	icons.myDrawer = myDrawer;
+	icons.myUnits = player ? &player->GetUnitTable() : nullptr;
+	icons.myLocalPlayer = local;
+	icons.myLocalTeam = localTeam;
+	icons.myLocalPlayerIndex = player ? u8(player->GetPlayerIndex()) : 0;
+	std::copy(myVirtualResolution, myVirtualResolution + 2, icons.myVirtualSize);
+	std::copy(screen, screen + 2, icons.myScreenPixels);
+	icons.myProject = [player](const QC_Vector3f& aPoint, f32 (&aScreen)[2], f32& aDistance) {
+		const PL3D_World* world = player ? player->GetVisualWorld() : nullptr;
+		const PLP_CameraManager* cameras = player ? player->GetCameraManager() : nullptr;
+		const PLP_TvnCamera* camera = cameras ? cameras->GetCurrentCamera() : nullptr;
+		if (!world || !camera)
+			return false;
+		const f32 position[3] = { aPoint.x, aPoint.y, aPoint.z };
+		f32 depth = 0.0f;
+		if (world->WorldToScreen(position, aScreen, depth) != PL3D_World::SCREEN_ON)
+			return false;
+		aDistance = (aPoint - camera->GetPosition()).Length();
+		return true;
+	};
+	icons.myIsHidden = [this]() { return !myGuiFlags[GUI_FLAG_DRAWN] || myCinematicFlag; };
+	icons.myIsSquadSelected = selected;
+	icons.myShowAll = [this]() { return myShowAllHealthFlag; };
+	icons.myIsPointedAt = [this](const PLP_Unit& aUnit) {
+		const std::vector<u16>* units = myTangibleUI ? &myTangibleUI->GetMouseOverUnits() : nullptr;
+		return units && std::find(units->begin(), units->end(), aUnit.myId) != units->end();
+	};
+	myUnitWorldIcons = PLP_UnitWorldIcons::Create(icons, Ice::GetMember(myDataRoot, "myPlayState.myUnitWorldIcons", Ice::FAIL_SILENT));
+
+	PLP_UnitBar::Links bar;
+	bar.myDrawer = myDrawer;
+	bar.myCursor = PLP_Cursor::GetInstance();
+	bar.myUnits = icons.myUnits;
+	bar.myLocalPlayer = local;
+	bar.myLocalTeam = localTeam;
+	std::copy(myVirtualResolution, myVirtualResolution + 2, bar.myVirtualSize);
+	std::copy(screen, screen + 2, bar.myScreenPixels);
+	bar.myIsShown = [this]() { return IsScreenShown("Combat") && myGuiFlags[GUI_FLAG_DRAWN]; };
+	bar.myIsSquadSelected = selected;
+	bar.myIsInStoredSelection = [selection](s32 aGroup, s32 aSquadId) {
+		return selection && selection->GetStoredSelection(aGroup).mySelection.HasSquad(aSquadId);
+	};
+	bar.myPlayerAction = [this](u32 anAction) { PrivSendAction(anAction); };
+	bar.mySetHover = [this](u16 aUnit) { myHoveredUnit = s32(aUnit); };
+	myUnitBar = PLP_UnitBar::Create(bar, Ice::GetMember(myDataRoot, "myPlayState.myUnitBarIcons", Ice::FAIL_SILENT));
+	return myUnitWorldIcons && myUnitBar;
 }
 
 bool PLP_UIHandler::PrivCreateTangibleUI()
@@ -970,6 +1033,13 @@ bool PLP_UIHandler::PrivUpdateTangibleUI()
 
 void PLP_UIHandler::Render()
 {
+	// The icons over the units, then the unit bar (which stores the
+	// hovered icon's rectangle over the icons' for the in-world pick).
+	myHoveredUnit = -1;
+	if (myUnitWorldIcons)
+		myUnitWorldIcons->Draw();
+	if (myUnitBar)
+		myUnitBar->Draw();
 	// The in-world interface (with the selection's outlines) is drawn also
 	// while the GUI is hidden; a scripted camera's pictures show none of it.
 	if (myTangibleUI && (!myGuiFlags[GUI_FLAG_DRAWN] || !myCinematicFlag))

@@ -49,7 +49,9 @@ class PLP_PredefinedSquad;
 class PLP_TangibleUI;
 class PLP_TangibleUnitSelection;
 class PLP_Unit;
+class PLP_UnitBar;
 class PLP_UnitSelection;
+class PLP_UnitWorldIcons;
 class QG_GuiDrawer;
 class QG_Manager;
 class TVNP_CamPosDebugInfoHandler;
@@ -293,11 +295,25 @@ public:
 	bool IsPointerBusy() const;
 	// The GUI drawer all in-game overlays use (valid from Init on).
 	QG_GuiDrawer* GetDrawer() const { return myDrawer; }
+	// The icons over the units and the unit bar (from Init on; none
+	// without the game data's root).
+	PLP_UnitWorldIcons* GetUnitWorldIcons() const { return myUnitWorldIcons.get(); }
+	PLP_UnitBar* GetUnitBar() const { return myUnitBar.get(); }
+	// The unit whose unit-bar icon the pointer is over (-1 none), set by
+	// the last draw; the minimap highlights its dot.
+	s32 GetHoveredUnit() const { return myHoveredUnit; }
 	// The domination bar's two team models (drawer model indices) and the
 	// destruction level whose animation they play (-1 before the first
 	// draw).
 	s32 GetDominationModel(s32 aTeam) const { return myDominationModels[aTeam]; }
 	s32 GetDominationAnimation() const { return myDominationAnimation; }
+	// The domination bar's rectangle (left, top, right, bottom, screen
+	// fractions), from the combat screen's "DominationBar".
+	void SetDominationRect(const f32 (&aRect)[4])
+	{
+		for (s32 i = 0; i < 4; ++i)
+			myDominationRect[i] = aRect[i];
+	}
 	// The frames in which Render drew the program's own pointer.
 	u32 GetCursorDrawCount() const { return myCursorDrawCount; }
 	// A screen used the escape key this frame.
@@ -388,6 +404,11 @@ public:
 	bool IsTacticalAidTargeting() const { return myTacticalAidTargetingFlag; }
 	void SetTacticalAidTargeting(bool aFlag) { myTacticalAidTargetingFlag = aFlag; }
 	bool AreGuisInputBlocked() const { return myGuisInputBlockedFlag; }
+	// A screen entered an order mode (the order palette's mode buttons): the
+	// next right press on a screen cancels it.
+	void BlockGuisInput() { myGuisInputBlockedFlag = true; }
+	// A player action (ACTION_...) reported to the game.
+	void ReportPlayerAction(u32 anAction) { PrivSendAction(anAction); }
 	// The overlay text of a paused match is due this frame (Render).
 	bool IsPauseTextShown() const { return myPauseTextShownFlag; }
 	// The question about the team change that is not left: asked (OK only).
@@ -411,6 +432,9 @@ private:
 	bool PrivCreateTangibleUI();
 	// The in-world interface's step of Update (its answer is Update's).
 	bool PrivUpdateTangibleUI();
+	// The unit world icons and the unit bar over the view; false when the
+	// data root lacks their nodes.
+	bool PrivCreateUnitIcons();
 	bool PrivIsModal() const;
 	void PrivEscapeChain();
 	void PrivLeavePlayState();
@@ -570,6 +594,9 @@ private:
 	// The in-world interface and its view of the selection (deleted first).
 	std::unique_ptr<PLP_TangibleUnitSelection> myTangibleSelection;
 	std::unique_ptr<PLP_TangibleUI> myTangibleUI;
+	std::unique_ptr<PLP_UnitWorldIcons> myUnitWorldIcons;
+	std::unique_ptr<PLP_UnitBar> myUnitBar;
+	s32 myHoveredUnit = -1;
 	u32 myCursorDrawCount = 0;
 
 	// Overlays.

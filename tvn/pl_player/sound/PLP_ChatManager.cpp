@@ -231,13 +231,8 @@ namespace
 		bool Execute(const std::u16string& /*anArguments*/) override
 		{
 			PLP_Player* view = PLP_Player::GetCurrent();
-			if (view && view->GetScreens().HasCombatScreen())
-			{
-				const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-				const char* picture =
-					Ice::GetMemberValue(directory ? directory->GetDataRoot() : nullptr, "myEEPicFile", Ice::FAIL_SILENT);
-				view->GetScreens().ShowCombatPicture(picture ? picture : "", 5.0f);
-			}
+			if (view)
+				view->ShowCombatPicture();
 			return true;
 		}
 	};

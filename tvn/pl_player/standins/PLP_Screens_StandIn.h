@@ -1,6 +1,7 @@
 // PLP_Screens_StandIn: the in-game HUD screens and menus until they exist:
-// the combat screen, the tactical-aid, reinforcement, role, team and
-// match-mode screens, the match countdown and the application's message box. It offers only what
+// the combat screen's team flags, the tactical-aid, reinforcement, role, team and
+// match-mode screens, the match countdown and the application's message box.
+// It offers only what
 // the player view's built events call and does nothing; where it answers, it
 // answers as screens that are not shown: nothing offered, no message box
 // list.
@@ -20,14 +21,7 @@ public:
 	// else each flag not 2 to 0), or both set to aValue.
 	void ResetCombatTeamFlags(bool /*aReplayFlag*/) {}
 	void SetCombatTeamFlags(s32 /*aValue*/) {}
-	void MarkCombatScreenForRefresh() {}
-	void RefreshCombatScreenWithHonourSound() {}
-	void SetCombatScreenFirstMode() {}
 	void CollectRoleUnitTypes() {}
-	void SetCoreSystemState(u8 /*aSystem*/, s32 /*aState*/) {}
-	bool HasCombatScreen() const { return false; }
-	// A picture over the combat screen for a time.
-	void ShowCombatPicture(const char* /*aFile*/, f32 /*aSeconds*/) {}
 
 	// Tactical-aid screen.
 	void RefreshTacticalAids() {}
@@ -87,13 +81,6 @@ public:
 	// The application's message box (a popup system message of kind aKind).
 	void ShowMessageBox(const char16_t* /*aText*/, s32 /*aKind*/) {}
 
-
-	// The reinforcement menu as the spawner events reach it: the menu opens
-	// only over an active combat screen.
-	bool IsCombatScreenActive() const { return myCombatScreenActiveFlag; }
-	void SetReinforcementsMenuActive(bool anActiveFlag) { myReinforcementsMenuActiveFlag = anActiveFlag; }
-	bool myCombatScreenActiveFlag = false;
-	bool myReinforcementsMenuActiveFlag = false;
 
 private:
 	static s32 PrivFind(const u32* someKeys, s32 aCount, u32 aKey)

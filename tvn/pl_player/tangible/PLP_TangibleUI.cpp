@@ -190,30 +190,6 @@ bool PLP_TangibleUI::IsOrderRestricted(const QC_Vector3f* aPoint)
 	return true;
 }
 
-void PLP_TangibleUI::PrivUpdateScreenRects()
-{
-	if (!myLinks.myUnits || !myLinks.myProject)
-		return;
-	myLinks.myUnits->ForEach([&](PLP_Unit& aUnit) {
-		const f32 r = aUnit.GetRadius();
-		f32 rect[4] = { 1e9f, 1e9f, -1e9f, -1e9f };
-		bool onScreenFlag = true;
-		for (s32 corner = 0; corner < 8 && onScreenFlag; ++corner)
-		{
-			const QC_Vector3f point = aUnit.myPosition + QC_Vector3f(corner & 1 ? r : -r, corner & 2 ? 2.0f * r : 0.0f, corner & 4 ? r : -r);
-			f32 pixel[2] = {};
-			onScreenFlag = myLinks.myProject(point, pixel);
-			rect[0] = std::min(rect[0], pixel[0]);
-			rect[1] = std::min(rect[1], pixel[1]);
-			rect[2] = std::max(rect[2], pixel[0]);
-			rect[3] = std::max(rect[3], pixel[1]);
-		}
-		if (!onScreenFlag || aUnit.IsHidden())
-			std::fill(rect, rect + 4, -1.0f);
-		std::copy(rect, rect + 4, aUnit.myScreenRect);
-	});
-}
-
 PLP_Unit* PLP_TangibleUI::PrivPickAt(f32 aX, f32 aY, bool anAnyUnitFlag, s32 aTypeFilter)
 {
 	QC_Vector3f origin;
@@ -290,7 +266,6 @@ bool PLP_TangibleUI::Update()
 	myMouseOverUnits.clear();
 	myMoveBackwardsFlag = false;
 	myCursorKind = CURSOR_STANDARD;
-	PrivUpdateScreenRects();
 
 	if (PrivOrderMode() == NO_ORDER_MODE)
 	{

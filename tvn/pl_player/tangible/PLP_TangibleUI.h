@@ -168,6 +168,7 @@ public:
 	PLP_Building* GetFirstSelectedBuilding() const { return mySelectedBuildings.empty() ? nullptr : mySelectedBuildings[0]; }
 	void SelectBuilding(PLP_Building* aBuilding);
 	bool HasSelectedBuildings() const { return !mySelectedBuildings.empty(); }
+	const std::vector<PLP_Building*>& GetSelectedBuildings() const { return mySelectedBuildings; }
 
 	// Both sides of the drag rectangle are shorter than 0.01.
 	bool IsClick() const;
@@ -253,8 +254,6 @@ private:
 	// The residents of the selected buildings become the selection and
 	// start a ground order.
 	void PrivOrderBuildingResidents();
-	// The screen rectangles of the units this frame (the box's corners).
-	void PrivUpdateScreenRects();
 	bool PrivIsStationary(s32 aSquadId) const;
 	void PrivApplySquads(SelectMode aMode);
 	// The context rules of one selected squad over aUnit; true when one

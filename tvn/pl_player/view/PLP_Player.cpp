@@ -17,6 +17,7 @@
 #include "PLP_CameraManager.h"
 #include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
+#include "QG_Handler.h"
 #include "PLP_ChatManager.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"
@@ -164,10 +165,13 @@ void PLP_Player::SetGame(PLCO_IGame* aGame)
 
 PLP_Player::~PLP_Player()
 {
-	// The message screens reach the view through their links.
+	// The screens that observe the selection go before it; the selection
+	// first of the rest: its observers and orders reach the rest. The
+	// message screens reach the view through their links.
+	myCombatScreen.reset();
+	myOrderPalette.reset();
 	PrivDestroyMessageScreens();
 	myRequests.reset();
-	// The selection first: its observers and orders reach the rest.
 	mySelection.reset();
 	// The workers stop first.
 	PrivStopThreads();

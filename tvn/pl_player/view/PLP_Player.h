@@ -121,8 +121,12 @@ class PLP_UnitRelations;
 class QG_Manager;
 class QG_Widget;
 class QT_Thread;
+class PLP_CombatGuiHandler;
+class PLP_OrderPaletteHandler;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
+class TVNP_MiniMapHandler;
+class QG_Handler;
 class PLP_UIHandler;
 class TVNP_CommandPoint;
 class TVNP_CommandPointContainer;
@@ -514,6 +518,15 @@ public:
 	// The map testers' camera position screen (made with the screens), or
 	// null.
 	TVNP_CamPosDebugInfoHandler* GetCamPosDebugInfo() const { return myCamPosDebugInfo.get(); }
+	// The combat screen and the order palette (made with the screens), or
+	// null.
+	PLP_CombatGuiHandler* GetCombatScreen() const { return myCombatScreen.get(); }
+	PLP_OrderPaletteHandler* GetOrderPalette() const { return myOrderPalette.get(); }
+	// The data root's "myEEPicFile" over the combat screen for a while
+	// (nothing without the screen).
+	void ShowCombatPicture();
+	// The minimap screen ("MiniMap"), made by SetUpGuis.
+	TVNP_MiniMapHandler* GetMiniMapScreen() const { return myMiniMapScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
 	// command-line option "camposdebuginfo".
 	void CamPosDebugInfoInput();
@@ -1398,6 +1411,9 @@ private:
 	bool PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument);
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
 	void PrivCreateCamPosDebugInfo();
+	// The combat screen or the order palette (aClassName); false when it
+	// cannot be made.
+	bool PrivCreateHudScreen(const char* aClassName);
 	// Objectives (PLP_PlayerObjectives.cpp).
 	bool PrivSetObjective(u32 aHash, u32 aTotalCount, bool aHasNoPosFlag, s32 aUnitId, const QC_Vector3f& aPosition,
 		s32 aState, s32 aType);
@@ -1579,6 +1595,19 @@ private:
 	std::vector<std::unique_ptr<FlashEntry>> myFlashingWidgets;
 	std::vector<std::unique_ptr<PLP_ScreenHandler_StandIn>> myScreenHandlers;
 	std::unique_ptr<TVNP_CamPosDebugInfoHandler> myCamPosDebugInfo;
+	// The HUD's screens live in a room above the view's: they are deleted
+	// where they are made (frame/PLP_PlayerScreens.cpp).
+	struct HudScreenDeleter
+	{
+		void operator()(PLP_CombatGuiHandler* aScreen) const;
+		void operator()(PLP_OrderPaletteHandler* aScreen) const;
+	};
+	std::unique_ptr<PLP_CombatGuiHandler, HudScreenDeleter> myCombatScreen;
+	std::unique_ptr<PLP_OrderPaletteHandler, HudScreenDeleter> myOrderPalette;
+	// The minimap screen, owned as its handler (the screen lies above the
+	// view's core).
+	std::unique_ptr<QG_Handler> myMiniMapHandler;
+	TVNP_MiniMapHandler* myMiniMapScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;

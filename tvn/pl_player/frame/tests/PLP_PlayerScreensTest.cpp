@@ -5,8 +5,11 @@
 // icons.
 #include "PLP_PlayerViewTestSupport.h"
 
+#include "PLP_CombatGuiHandler.h"
 #include "PLP_MapMarker.h"
+#include "PLP_OrderPaletteHandler.h"
 #include "PLP_ScreenHandler_StandIn.h"
+#include "TVNP_MiniMapHandler.h"
 #include "QC_Hash.h"
 #include "PLP_ViewWidgets.h"
 #include "QG_Factory.h"
@@ -293,13 +296,17 @@ TEST_F(PLP_PlayerScreensTest, AScriptsMinimapIconIsATimedMarkerWhileTheMinimapSh
 	EXPECT_EQ(marker->myColor, (127u << 24) | 0xFFFFFFu);
 	EXPECT_EQ(marker->myPosition.x, 40.0f);
 	EXPECT_EQ(marker->myPosition.z, 60.0f);
-	// Half its life on it keeps its size and alpha; the second half ends it.
+	// Half its life on it keeps its size and alpha; the second half ends it
+	// (the minimap screen's update of the frame drops its marker).
 	QI_Time::ourElapsedTime = 0.5f;
 	(void)view.Update(true);
+	ASSERT_NE(view.GetMiniMapScreen(), nullptr);
+	ASSERT_TRUE(view.GetMiniMapScreen()->Update());
 	EXPECT_EQ(view.GetTimedMarkers()->Count(), 1);
 	EXPECT_EQ(marker->myRadius, 8.0f);
 	EXPECT_EQ(marker->myColor, (127u << 24) | 0xFFFFFFu);
 	(void)view.Update(true);
+	ASSERT_TRUE(view.GetMiniMapScreen()->Update());
 	EXPECT_EQ(view.GetTimedMarkers()->Count(), 0);
 	EXPECT_EQ(markers.GetCount(), before);
 
@@ -307,4 +314,24 @@ TEST_F(PLP_PlayerScreensTest, AScriptsMinimapIconIsATimedMarkerWhileTheMinimapSh
 	EXPECT_TRUE(view.ShowMinimapIcon("gui/minimap/ping.tga", 40.0f, 0.0f, 60.0f, 8.0f, 0.5f, 1.0f));
 	EXPECT_EQ(view.GetTimedMarkers()->Count(), 0);
 	EXPECT_EQ(markers.GetCount(), before);
+}
+
+// The HUD's combat screen and order palette are the view's screens of their
+// GUIs: made with the screens, shown with the match's GUIs, and the game's
+// core-system states reach the combat screen.
+TEST_F(PLP_PlayerScreensTest, TheCombatScreenAndThePaletteAreTheViewsScreensOfTheirGuis)
+{
+	PLP_Player& view = LoadGuiView(false);
+	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
+	ASSERT_NE(view.GetCombatScreen(), nullptr);
+	ASSERT_NE(view.GetOrderPalette(), nullptr);
+	EXPECT_EQ(PLP_CombatGuiHandler::GetInstance(), view.GetCombatScreen());
+	EXPECT_EQ(myManager->GetHandler(s32(QC_HashString("Combat"))), view.GetCombatScreen());
+	EXPECT_EQ(myManager->GetHandler(s32(QC_HashString("OrderPalette"))), view.GetOrderPalette());
+	EXPECT_TRUE(view.GetOrderPalette()->AreWidgetsFound());
+	EXPECT_TRUE(view.GetOrderPalette()->IsObserving());
+	ASSERT_TRUE(IsActive("MiniMap"));
+	view.SetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_MINIMAP, PLP_CombatGuiHandler::SYSTEM_HIDDEN);
+	EXPECT_FALSE(IsActive("MiniMap"));
+	EXPECT_EQ(view.GetCombatScreen()->GetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_MINIMAP), PLP_CombatGuiHandler::SYSTEM_HIDDEN);
 }

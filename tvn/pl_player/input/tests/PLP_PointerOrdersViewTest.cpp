@@ -1,7 +1,7 @@
 // The whole road of a pointer order in a loaded view, headless: the window's
 // clicks queued on the cursor, the cursor's frame, the view's frame with the
 // UI handler and its in-world interface, the unit selection, and the game's
-// command interface (a recording game).
+// command interface (a recording game), and the unit bar's icons.
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_Cursor.h"
@@ -9,6 +9,7 @@
 
 #include "PLP_BarModelFake.h"
 #include "PLP_ObjectiveIndicators.h"
+#include "PLP_UnitBar.h"
 #include "PLP_UnitSelection.h"
 #include "PLP_ViewWidgets.h"
 
@@ -118,6 +119,9 @@ namespace
 			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.05f;
 			myCursor->Update();
 			ASSERT_EQ(myView->Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
+			// The draw step: the icons over the units, whose rectangles the
+			// next frame's pick reads.
+			myView->Render();
 		}
 		// The window pixel of the screen point (x, y) (fractions).
 		static void PointAt(f32 anX, f32 aY)
@@ -310,4 +314,42 @@ TEST_F(PLP_PointerOrdersViewTest, TheUnitGroupKeyCyclesTheCameraOverTheOwnGroups
 	EXPECT_FLOAT_EQ(targets[2], groups[0].x) << "wrapped";
 	myViewControls = nullptr;
 	myView.reset();
+}
+
+// A click on a unit-bar icon selects that squad: the hovered icon's
+// rectangle is the unit's for the in-world pick.
+TEST_F(PLP_PointerOrdersViewTest, AClickOnAUnitBarIconSelectsItsSquad)
+{
+	PLP_Player& view = StartView();
+	if (HasFatalFailure())
+		return;
+	PlaceAt(20, 0, 4, 0.45f, 0.45f);
+	PlaceAt(24, 0, 7, 0.55f, 0.4f);
+	if (HasFatalFailure())
+		return;
+	PLCO_BitArray seen;
+	for (u16 id : { 20, 24 })
+		seen.SetBit(id);
+	ASSERT_TRUE(view.UpdateLOS(seen));
+	Frame();
+	const PLP_UnitBar* bar = view.GetUIHandler()->GetUnitBar();
+	ASSERT_NE(bar, nullptr);
+	ASSERT_EQ(bar->GetSlots().size(), 2u) << myLog.Joined();
+	const PLP_UnitBar::Slot& slot = bar->GetSlots()[0].myState.myUnit->myId == 24 ? bar->GetSlots()[0] : bar->GetSlots()[1];
+	const f32 x = (slot.myRect[0] + slot.myRect[2]) * 0.5f;
+	const f32 y = (slot.myRect[1] + slot.myRect[3]) * 0.5f;
+	// The pointer rests on the icon a frame, then clicks it.
+	PointAt(x, y);
+	Frame();
+	EXPECT_EQ(bar->GetHoveredSlot() >= 0 ? bar->GetSlots()[size_t(bar->GetHoveredSlot())].myState.myUnit->myId : 0, 24);
+	Gesture(0, x, y, x, y);
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 7 })) << myLog.Joined();
+	// The other icon takes the selection over.
+	const PLP_UnitBar::Slot& other = bar->GetSlots()[0].myState.myUnit->myId == 20 ? bar->GetSlots()[0] : bar->GetSlots()[1];
+	const f32 ox = (other.myRect[0] + other.myRect[2]) * 0.5f;
+	const f32 oy = (other.myRect[1] + other.myRect[3]) * 0.5f;
+	PointAt(ox, oy);
+	Frame();
+	Gesture(0, ox, oy, ox, oy);
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 4 }));
 }

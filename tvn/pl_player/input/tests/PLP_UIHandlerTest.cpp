@@ -7,7 +7,7 @@
 
 #include "PLP_UIHandler.h"
 
-#include "PLP_BarModelFake.h"
+#include "PLP_IngameGuiTestSupport.h"
 
 #include "FakeInputSource.h"
 #include "PL3D_PauseMode.h"
@@ -78,13 +78,9 @@ namespace
 			PLP_SelectionTest::SetUp();
 			if (HasFatalFailure())
 				return;
-			// The GUI file's skin is a texture: the recording renderer makes it.
-			QR_Render::ourRenderer = &myRender;
-			PLP_BarModelFake::Install();
-			myFactory.RegisterDefaultKinds();
-			PLP_RegisterViewWidgets(myFactory);
-			myManager = std::make_unique<QG_Manager>(myFactory);
-			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+			PLP_LoadIngameGuis(myRender, myFactory, myManager);
+			if (HasFatalFailure())
+				return;
 			for (const char* name : locExtraGuis)
 				myManager->AddGui(new QG_Gui(name));
 			// A scripted keyboard; each action the tests use bound to a key of

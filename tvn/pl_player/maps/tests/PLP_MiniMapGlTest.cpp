@@ -1,8 +1,8 @@
 // The minimap of the harbor in a seeded single-player bot match on GL
 // (headless, llvmpipe): the view on the first team, the minimap widget
-// loaded with the harbor's picture and given the dots of the units the view
-// sees, drawn by the GUI drawer's flush in the renderer owner's frame and
-// read back. Each dot must lie where its unit stands; an enemy unit the
+// loaded with the harbor's picture and given the minimap screen's dots of
+// the units the view sees, drawn by the GUI drawer's flush in the renderer
+// owner's frame and read back. Each dot must lie where its unit stands; an enemy unit the
 // view does not see has none. With TVN_GOLDEN_FOLDER set the frame goes
 // there for check_golden_images.py.
 #include "PL3D_RenderFrameFixture.h"
@@ -12,7 +12,8 @@
 #include "PLP_Player.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
-#include "TVNP_MiniMapHandler_StandIn.h"
+#include "TVNP_MiniMapHandler.h"
+#include "TVNP_VisualConfig.h"
 
 #include "Ice.h"
 #include "PL3D_Environment.h"
@@ -140,8 +141,23 @@ TEST_F(PLP_MiniMapGlTest, TheHarborsMinimapShowsTheUnitsTheViewSeesWhereTheyStan
 		s32 mySeenEnemies = 0;
 		s32 myHiddenEnemies = 0;
 	};
+	// The dots in the colours of the picture: own team green, others red.
+	TVNP_VisualConfig& colours = TVNP_VisualConfig::GetInstance();
+	// A unit under fire: yellow, three times the size.
+	const TVNP_VisualConfig::ColorSet savedColours[2] = { colours.myFriendlyPlayerColors, colours.myEnemyPlayerColors };
+	const u32 savedAttacked = colours.myAttackedUnitMinimapColor;
+	constexpr u32 friendlyColor = 0xFF00FF00;
+	constexpr u32 enemyColor = 0xFFFF0000;
+	constexpr u32 attackedColor = 0xFFFFFF00;
+	colours.myFriendlyPlayerColors.myHighlightColor = friendlyColor;
+	colours.myEnemyPlayerColors.myHighlightColor = enemyColor;
+	colours.myAttackedUnitMinimapColor = attackedColor;
+	TVNP_MiniMapHandler::DotContext dots;
+	dots.myLocalPlayer = myView->GetPlayerInfo();
+	dots.myLocalTeam = ownTeam;
 	auto drawAndCheck = [&](const char* aGoldenName) {
-		TVNP_MiniMapHandler_StandIn::FillUnitDots(minimap, myView->GetUnitTable(), ownTeam);
+		minimap.ClearBlips();
+		(void)TVNP_MiniMapHandler::AddUnitDots(minimap, myView->GetUnitTable(), dots);
 		const std::vector<u32> pixels = DrawFrame();
 		if (aGoldenName)
 		{
@@ -170,14 +186,16 @@ TEST_F(PLP_MiniMapGlTest, TheHarborsMinimapShowsTheUnitsTheViewSeesWhereTheyStan
 			// beyond the unit's position.
 			const f32 pixelsPerUnit = std::min(f32(viewport[2]) / minimap.GetWindowWidth(),
 				f32(viewport[3]) / minimap.GetWindowHeight());
-			const f32 half = 0.5f * std::max(TVNP_MiniMapHandler_StandIn::DOT_SIZE, 2.0f / pixelsPerUnit);
+			const bool hitFlag = const_cast<PLP_Unit*>(unit)->GetHitFlashValue() >= 0.0f;
+			const f32 size = TVNP_MiniMapHandler::ourDefaultDotSize * (hitFlag ? 3.0f : 1.0f);
+			const f32 half = 0.5f * std::max(size, 2.0f / pixelsPerUnit);
 			const f32 fx = (unit->myPosition.x + half - low[0]) / minimap.GetWindowWidth();
 			const f32 fz = (unit->myPosition.z + half - low[1]) / minimap.GetWindowHeight();
 			const s32 px = s32(std::floor(f32(viewport[0]) + (1.0f - fx) * f32(viewport[2])));
 			const s32 py = s32(std::floor(f32(viewport[1]) + fz * f32(viewport[3])));
 			if (px < 0 || py < 0 || px >= locMiniMapFrameWidth || py >= locMiniMapFrameHeight)
 				continue;
-			const u32 color = ownFlag ? TVNP_MiniMapHandler_StandIn::FRIENDLY_COLOR : TVNP_MiniMapHandler_StandIn::ENEMY_COLOR;
+			const u32 color = hitFlag ? attackedColor : ownFlag ? friendlyColor : enemyColor;
 			// The dot's colour within a pixel of its middle.
 			auto dotNear = [&](u32 aColor) {
 				for (s32 dy = -1; dy <= 1; ++dy)
@@ -193,7 +211,15 @@ TEST_F(PLP_MiniMapGlTest, TheHarborsMinimapShowsTheUnitsTheViewSeesWhereTheyStan
 			const u32 pixel = pixels[size_t(py * locMiniMapFrameWidth + px)];
 			if (!unit->IsHidden())
 			{
-				EXPECT_TRUE(dotNear(color)) << "unit " << id << " at " << unit->myPosition.x << ", "
+				// A unit under fire close by may cover the dot with its
+				// larger one.
+				bool underHitDotFlag = false;
+				for (u16 other = 0; other < PLP_UnitContainer::NUM_SLOTS && !hitFlag; ++other)
+					if (PLP_Unit* near = table.GetUnit(other); near && near != unit && !near->IsHidden() && near->GetHitFlashValue() >= 0.0f
+						&& std::fabs(near->myPosition.x - unit->myPosition.x) < 3.0f * TVNP_MiniMapHandler::ourDefaultDotSize
+						&& std::fabs(near->myPosition.z - unit->myPosition.z) < 3.0f * TVNP_MiniMapHandler::ourDefaultDotSize)
+						underHitDotFlag = true;
+				EXPECT_TRUE(dotNear(color) || (underHitDotFlag && dotNear(attackedColor))) << "unit " << id << " at " << unit->myPosition.x << ", "
 													<< unit->myPosition.z << " pixel " << px << ", " << py << ": " << std::hex
 													<< pixel;
 				(ownFlag ? seenOwn : seenEnemies) += 1;
@@ -210,7 +236,7 @@ TEST_F(PLP_MiniMapGlTest, TheHarborsMinimapShowsTheUnitsTheViewSeesWhereTheyStan
 						besideSeenFlag = true;
 				if (besideSeenFlag)
 					continue;
-				EXPECT_FALSE(dotNear(TVNP_MiniMapHandler_StandIn::ENEMY_COLOR)) << "unseen enemy " << id;
+				EXPECT_FALSE(dotNear(enemyColor)) << "unseen enemy " << id;
 				++hiddenEnemies;
 			}
 		}
@@ -237,6 +263,9 @@ TEST_F(PLP_MiniMapGlTest, TheHarborsMinimapShowsTheUnitsTheViewSeesWhereTheyStan
 	PL3D_Minimap::ourSettings.myBrightness = 0.25f;
 	const std::vector<u32> flat = DrawFrame();
 	PL3D_Minimap::ourSettings = saved;
+	colours.myFriendlyPlayerColors = savedColours[0];
+	colours.myEnemyPlayerColors = savedColours[1];
+	colours.myAttackedUnitMinimapColor = savedAttacked;
 	const f32* picture = QR_Render::ourRenderer->myCustomConstants[PL3D_Minimap::PICTURE_CONSTANT];
 	EXPECT_EQ(picture[0], saved.myGamma);
 	EXPECT_EQ(picture[1], 0.25f);

@@ -7,6 +7,7 @@
 
 #include "PLP_TangibleSelection.h"
 #include "PLP_TangibleUI.h"
+#include "PLP_UnitWorldIcons.h"
 #include "PLCO_BitArray.h"
 #include "PLP_UnitHarborTestSupport.h"
 #include "QG_Device.h"
@@ -177,6 +178,25 @@ protected:
 			return;
 		myUI = PLP_TangibleUI::Create(MakeLinks(), nullptr, nullptr, "group.nif", "building.nif", 20.0f);
 		ASSERT_NE(myUI, nullptr);
+		// The icons over the units, whose rectangles the pick reads (drawn
+		// in the frame before the interface's update, as the UI handler
+		// draws them).
+		PLP_UnitWorldIcons::Links icons;
+		icons.myUnits = myTable.get();
+		icons.myLocalPlayer = myOwner;
+		icons.myLocalTeam = 1;
+		icons.myScreenPixels[0] = icons.myScreenPixels[1] = ourPixels;
+		icons.myProject = [](const QC_Vector3f& aPoint, f32 (&aScreen)[2], f32& aDistance) {
+			aScreen[0] = aPoint.x / ourMap;
+			aScreen[1] = aPoint.z / ourMap;
+			aDistance = 100.0f;
+			return aScreen[0] >= 0.0f && aScreen[0] <= 1.0f && aScreen[1] >= 0.0f && aScreen[1] <= 1.0f;
+		};
+		myIcons = PLP_UnitWorldIcons::Create(
+			icons, Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myUnitWorldIcons", Ice::FAIL_SILENT));
+		ASSERT_NE(myIcons, nullptr);
+		// Icons of a few map units on this camera's far view.
+		myIcons->SetScale(0.1f);
 	}
 	// The links over the fixture's pointer, selection, units and camera.
 	PLP_TangibleUI::Links MakeLinks()
@@ -214,6 +234,7 @@ protected:
 	}
 	void TearDown() override
 	{
+		myIcons.reset();
 		myUI.reset();
 		if (myTable)
 			myTable->DeleteAllUnits();
@@ -252,6 +273,7 @@ protected:
 	{
 		QI_Time::ourElapsedTime = 0.05f;
 		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.05f;
+		myIcons->Draw();
 		(void)myUI->Update();
 		myPointer.Settle();
 	}
@@ -286,4 +308,5 @@ protected:
 	std::vector<std::string> myHeld;
 	std::vector<s32> myActions;
 	std::unique_ptr<PLP_TangibleUI> myUI;
+	std::unique_ptr<PLP_UnitWorldIcons> myIcons;
 };

@@ -1,0 +1,281 @@
+// The minimap screen in a loaded single-player view over the demo's in-game
+// GUIs and the recording game: its activation, its unit dots, the camera
+// jump and the selection's move from a press on the map, the landing
+// zone's spawn, and the markers through a save game.
+#include "PLP_PlayerViewTestSupport.h"
+
+#include "PLP_BarModelFake.h"
+
+#include "TVNP_MiniMapHandler.h"
+
+#include "PL3D_Minimap.h"
+#include "PLCO_BitArray.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLP_MapMarker.h"
+#include "QF_File.h"
+#include "QI_Time.h"
+#include "PLCO_Map.h"
+#include "PLCO_RecordingGame.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
+#include "PLP_CameraManager.h"
+#include "PLP_MiniMap.h"
+#include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
+#include "PLP_TvnCamera.h"
+#include "PLP_UIHandler.h"
+#include "PLP_UnitSelection.h"
+#include "PLP_ViewWidgets.h"
+#include "QC_Hash.h"
+#include "QG_Factory.h"
+#include "QG_Gui.h"
+#include "QG_Manager.h"
+#include "TVNO_StateManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace
+{
+	class TVNP_MiniMapHandlerTest : public PLP_PlayerViewTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLP_PlayerViewTest::SetUp();
+			PLP_BarModelFake::Install();
+			if (HasFatalFailure())
+				return;
+			myFactory.RegisterDefaultKinds();
+			PLP_RegisterViewWidgets(myFactory);
+			myTypes = PLCO_UnitTypeSet::Create(const_cast<PLCO_MissionInfo*>(ourMission), nullptr, nullptr, true);
+			ASSERT_NE(myTypes, nullptr) << myLog.Joined();
+			ASSERT_TRUE(TVNO_StateManager::Create(ourMission->GetUnitStatesFile())) << myLog.Joined();
+			PL3D_Minimap::ourIsRotatingHook = [] { return false; };
+		}
+		void TearDown() override
+		{
+			myView.reset();
+			myManager.reset();
+			TVNO_StateManager::Destroy();
+			if (myTypes)
+				PLCO_UnitTypeSet::Destroy(myTypes);
+			PL3D_Minimap::ourIsRotatingHook = nullptr;
+			QG_DrawerModel::ourGetModel = nullptr;
+			PLP_PlayerViewTest::TearDown();
+		}
+		// A loaded single-player view over fresh in-game GUIs; aMissingWidget
+		// (when given) is taken out of the "MiniMap" GUI first. The answer of
+		// the screens' set-up.
+		bool StartView(const char* aMissingWidget = nullptr)
+		{
+			myView.reset();
+			myManager = std::make_unique<QG_Manager>(myFactory);
+			EXPECT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+			if (aMissingWidget)
+			{
+				QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString("MiniMap")));
+				QG_Widget* widget = gui ? gui->GetBaseWidget(aMissingWidget, true) : nullptr;
+				EXPECT_NE(widget, nullptr) << aMissingWidget;
+				if (widget)
+					widget->myId = 0;
+			}
+			PLP_Player& view = MakeView(false, false, nullptr, myTypes);
+			PLP_PlayerTestAccess::SetGame(view, &myGame);
+			view.SetGuiManager(myManager.get());
+			EXPECT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
+			return view.SetUpGuis();
+		}
+		TVNP_MiniMapHandler& Screen()
+		{
+			TVNP_MiniMapHandler* screen = myView->GetMiniMapScreen();
+			EXPECT_NE(screen, nullptr);
+			return *screen;
+		}
+		// A rifleman of slot aSlot (team aSlot + 1) in aSquad at (x, z).
+		void Place(u16 anId, u8 aSlot, s32 aSquad, f32 anX, f32 aZ)
+		{
+			const PLCO_UnitType* rifles = myTypes->GetUnitTypeByName("pierRifles");
+			ASSERT_NE(rifles, nullptr);
+			ASSERT_TRUE(myView->UnitCreate(0, aSlot, aSlot + 1, anId, rifles->GetIndex(), anX, 0.0f, aZ, 0.0f, rifles->GetHealth(), 2,
+				0.0f, 1, aSquad, -1, 255, false, 0))
+				<< myLog.Joined();
+		}
+		// The map's window centred on the map, the screen point of a world
+		// point on the widget.
+		void CentreWindow()
+		{
+			const PLCO_Map* map = PLCO_Map::GetInstance();
+			ASSERT_NE(map, nullptr);
+			Screen().GetMiniMap()->GetMinimap().UpdateWindow(*map, 1.5f * f32(map->GetWidth()), 1.5f * f32(map->GetHeight()), 0.0f);
+		}
+		void ScreenPointOf(f32 anX, f32 aZ, f32& aScreenX, f32& aScreenY)
+		{
+			const PL3D_Minimap& minimap = Screen().GetMiniMap()->GetMinimap();
+			// The inverse of the fixed minimap's half turn.
+			const f32 u = -(anX - minimap.GetWindowCentreX()) / (minimap.GetWindowWidth() * 0.5f);
+			const f32 v = (aZ - minimap.GetWindowCentreZ()) / (minimap.GetWindowHeight() * 0.5f);
+			const f32* rect = minimap.GetViewport();
+			aScreenX = rect[0] + (u + 1.0f) * 0.5f * rect[2];
+			aScreenY = rect[1] + (v + 1.0f) * 0.5f * rect[3];
+		}
+		size_t Count(const char* aCall) const { return size_t(std::count(myGame.myCalls.begin(), myGame.myCalls.end(), aCall)); }
+
+		QG_Factory myFactory;
+		std::unique_ptr<QG_Manager> myManager;
+		PLCO_UnitTypeSet* myTypes = nullptr;
+		PLCO_RecordingGame myGame{ false };
+	};
+}
+
+// Each of the screen's widgets, missing from its GUI, keeps the GUI from
+// opening, with its line; with all of them the match's GUIs open.
+TEST_F(TVNP_MiniMapHandlerTest, AMissingWidgetFailsTheActivationWithItsLine)
+{
+	const char* const widgets[] = { "myButton_BlueButton", "myButton_SwapGroup", "myButton_GoToDropZone",
+		"myButton_ToggleFormation", "myButton_Disband", "myButton_MegaMap", "myButton_Play", "myPlate_BlueButtonBG",
+		"myPlate_BlueButton", "myPlate_SwapGroup", "myPlate_GoToDropZone", "myPlate_ToggleFormation", "myMiniMap" };
+	for (const char* widget : widgets)
+	{
+		myLog.Clear();
+		EXPECT_FALSE(StartView(widget)) << widget;
+		EXPECT_TRUE(myLog.Contains((std::string("Failed to find widget '") + widget + "'").c_str())) << widget << myLog.Joined();
+		EXPECT_FALSE(myManager->FindActiveGui(s32(QC_HashString("MiniMap")))) << widget;
+	}
+	myLog.Clear();
+	EXPECT_TRUE(StartView()) << myLog.Joined();
+	EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("MiniMap"))));
+}
+
+// The dots number the units the local team sees: an enemy the sight
+// message does not name gets none, nor does an own unit inside a carrier.
+TEST_F(TVNP_MiniMapHandlerTest, TheDotsAreTheUnitsTheLocalTeamSees)
+{
+	ASSERT_TRUE(StartView()) << myLog.Joined();
+	Place(20, 0, 4, 700.0f, 600.0f);
+	Place(21, 0, 4, 705.0f, 600.0f);
+	Place(30, 1, 9, 800.0f, 650.0f);
+	Place(31, 1, 10, 820.0f, 660.0f);
+	PLCO_BitArray seen;
+	for (u16 id : { 20, 21, 30 })
+		seen.SetBit(id);
+	ASSERT_TRUE(myView->UpdateLOS(seen));
+	ASSERT_TRUE(Screen().Update());
+	EXPECT_EQ(Screen().GetUnitDotCount(), 3u);
+	EXPECT_EQ(Screen().GetMiniMap()->GetMinimap().GetBlips().size(), size_t(Screen().GetUnitDotCount()));
+	seen.ClearBit(30);
+	ASSERT_TRUE(myView->UpdateLOS(seen));
+	ASSERT_TRUE(Screen().Update());
+	EXPECT_EQ(Screen().GetUnitDotCount(), 2u);
+}
+
+// A left press turns the camera to look at the point from the offset behind
+// it; a right press sends the selected squad there; a map widget of no size
+// takes no press.
+TEST_F(TVNP_MiniMapHandlerTest, ALeftPressMovesTheCameraAndARightPressMovesTheSelection)
+{
+	ASSERT_TRUE(StartView()) << myLog.Joined();
+	CentreWindow();
+	Place(20, 0, 4, 700.0f, 600.0f);
+	PLCO_BitArray seen;
+	seen.SetBit(20);
+	ASSERT_TRUE(myView->UpdateLOS(seen));
+	f32 x = 0.0f;
+	f32 y = 0.0f;
+	ScreenPointOf(900.0f, 1000.0f, x, y);
+	f32 worldX = 0.0f;
+	f32 worldZ = 0.0f;
+	ASSERT_TRUE(Screen().ScreenToWorld(x, y, worldX, worldZ));
+	EXPECT_NEAR(worldX, 900.0f, 1.0f);
+	EXPECT_NEAR(worldZ, 1000.0f, 1.0f);
+
+	PLP_TvnCamera& camera = *myView->GetCameraManager()->GetCurrentCamera();
+	camera.SetPitchAndHeading(1.0f, 0.0f);
+	// The press that opened the screen is not taken; the next one is.
+	Screen().OnMapPress(x, y, false, false);
+	Screen().OnMapPress(x, y, true, false);
+	const f32 offset = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myPlayState.myPlayer.myCameraManager.myCameraMiniMapOffsetDistance",
+		PLCO_DataDirectory::GetInstance()->GetDataRoot());
+	EXPECT_NEAR(camera.GetTargetPosition().x, 900.0f - std::sin(camera.GetTargetHeading()) * offset, 0.5f);
+	EXPECT_NEAR(camera.GetTargetPosition().z, 1000.0f - std::cos(camera.GetTargetHeading()) * offset, 0.5f);
+
+	PLP_UnitSelection& selection = *myView->GetUnitSelection();
+	selection.SelectSquad(myView->GetSquads().GetSquad(4), false, false);
+	myGame.myCalls.clear();
+	Screen().OnMapPress(x, y, false, true);
+	EXPECT_GE(Count("MoveFormationToPosition") + Count("MoveSquadToPosition") + Count("MoveToPosition"), 1u)
+		<< ::testing::PrintToString(myGame.myCalls);
+
+	// No size: no press reaches the world.
+	PL3D_Minimap& minimap = Screen().GetMiniMap()->GetMinimap();
+	minimap.SetViewport(0.1f, 0.1f, 0.0f, 0.0f);
+	myGame.myCalls.clear();
+	EXPECT_FALSE(Screen().ScreenToWorld(0.1f, 0.1f, worldX, worldZ));
+	Screen().OnMapPress(0.1f, 0.1f, false, true);
+	EXPECT_TRUE(myGame.myCalls.empty()) << ::testing::PrintToString(myGame.myCalls);
+}
+
+// In the landing-zone mode the spawn goes only when its payload could be
+// configured.
+TEST_F(TVNP_MiniMapHandlerTest, TheLandingZoneSpawnGoesOnlyWithItsPayload)
+{
+	ASSERT_TRUE(StartView()) << myLog.Joined();
+	CentreWindow();
+	f32 x = 0.0f;
+	f32 y = 0.0f;
+	ScreenPointOf(900.0f, 1000.0f, x, y);
+	myView->GetUIHandler()->ForceOrderMode(PLP_UIHandler::ORDER_LANDING_ZONE);
+	ASSERT_TRUE(myView->GetUIHandler()->IsPlacingDropZone());
+	for (const bool configuredFlag : { false, true })
+	{
+		myGame.myCalls.clear();
+		Screen().myConfigureSpawner = [configuredFlag](f32, f32) { return configuredFlag; };
+		Screen().OnMapPress(x, y, true, false);
+		EXPECT_EQ(Count("SpawnerSetSpawnPosition"), configuredFlag ? 1u : 0u) << ::testing::PrintToString(myGame.myCalls);
+		EXPECT_EQ(Count("SpawnerStartSpawn"), configuredFlag ? 1u : 0u);
+	}
+}
+
+// The screen's markers are the view's one list: they survive a save game,
+// and after the load the screen draws them on the map again.
+TEST_F(TVNP_MiniMapHandlerTest, TheMarkersSurviveASaveGameAndAreDrawnAgain)
+{
+	ASSERT_TRUE(StartView()) << myLog.Joined();
+	EXPECT_EQ(&Screen().GetMapMarkers(), &myView->GetMapMarkers());
+	QI_Time::ourCurrentTime = 300.0f;
+	PLP_MapMarkerList& markers = Screen().GetMapMarkers();
+	const s32 before = markers.GetCount();
+	ASSERT_NE(markers.FindOrCreate(777, QC_Vector3f(500.0f, 0.0f, 600.0f), 9.0f, "gui/minimap/ping.tga", 0, 0xFF102030), nullptr);
+	ASSERT_NE(markers.CreateSignal(QC_Vector3f(650.0f, 0.0f, 700.0f), 12.0f, "gui/minimap/signal.tga", 5, 0xFF405060), nullptr);
+	ASSERT_TRUE(Screen().Update());
+
+	const std::string path = (std::filesystem::current_path() / "minimap_markers_save.bin").string();
+	ASSERT_NO_FATAL_FAILURE(SaveDropViewAndStartLoad(path));
+	ASSERT_TRUE(StartView()) << myLog.Joined();
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	std::remove(path.c_str());
+	PLP_MapMarkerList& loaded = Screen().GetMapMarkers();
+	ASSERT_EQ(loaded.GetCount(), before + 2);
+	const PLP_MapMarker* kept = loaded.Find(777);
+	ASSERT_NE(kept, nullptr);
+	EXPECT_EQ(kept->myPosition.x, 500.0f);
+	EXPECT_EQ(kept->myColor, 0xFF102030u);
+	EXPECT_STREQ(kept->myIconName.GetText(), "gui/minimap/ping.tga");
+	// The signal goes on blinking: five flashes left, deleted at the end.
+	bool signalFlag = false;
+	for (s32 i = 0; i < loaded.GetCount(); ++i)
+		if (const PLP_MapMarker* marker = loaded.GetAt(i); marker->myName == 0 && marker->myColor == 0xFF405060u)
+		{
+			signalFlag = true;
+			EXPECT_EQ(marker->myNumFlashes, 5);
+			EXPECT_EQ(marker->myDeleteWhenFlashFinishedFlag, 1);
+		}
+	EXPECT_TRUE(signalFlag);
+	ASSERT_TRUE(Screen().Update());
+	EXPECT_EQ(loaded.GetDrawnIcons().size(), size_t(loaded.GetCount()));
+}

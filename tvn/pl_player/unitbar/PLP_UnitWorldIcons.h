@@ -1,0 +1,125 @@
+// PLP_UnitWorldIcons: the 2D icons over the units in the 3D view. A full
+// icon (the unit bar's layers, read from "myPlayState.myUnitWorldIcons")
+// floats over each of the local player's units, one per infantry squad at
+// the members' average place; other players' units get a small friendly or
+// enemy dot, and a full icon while they are selected, pointed at, shown by
+// the "show all" switch, or lit after they fired at the local player (full
+// for "myUnitAttackedLitTime", then fading over "myUnitAttackedFadeTime").
+// Pointed-at and highlighted units are drawn last, on top. Units the local
+// team does not see (and units inside carriers) get nothing.
+//
+// Every pass first clears each unit's icon rectangle and highlight, then
+// stores the rectangle of every icon it draws (pixels), which the in-world
+// pick reads: pointing at a unit's icon points at the unit.
+//
+// Icon scale: trunc(((1000 - d) x 0.001 x (max - min) x s + min x s) x 32) /
+// 32 for the camera distance d clamped to [0.1, 999.9], s the HUD's scale
+// (SetScale); the strategic map's scale while it is open.
+//
+// Owned and drawn by the UI handler, first in its draw pass; the combat HUD
+// sets the scale. Main thread only.
+#pragma once
+
+#include "PLP_UnitIcon.h"
+#include "QC_Types.h"
+#include "QC_Vector3.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Ice;
+class PLCO_PlayerInfo;
+class PLP_Unit;
+class PLP_UnitContainer;
+class QG_GuiDrawer;
+
+class PLP_UnitWorldIcons
+{
+public:
+	struct Links
+	{
+		QG_GuiDrawer* myDrawer = nullptr;
+		const PLP_UnitContainer* myUnits = nullptr;
+		const PLCO_PlayerInfo* myLocalPlayer = nullptr;
+		s32 myLocalTeam = 0;
+		u8 myLocalPlayerIndex = 0;
+		f32 myVirtualSize[2] = { 1024.0f, 768.0f };
+		f32 myScreenPixels[2] = { 1024.0f, 768.0f };
+		// A world point's screen point (fractions) and its camera distance;
+		// false off screen.
+		std::function<bool(const QC_Vector3f&, f32 (&)[2], f32&)> myProject;
+		// The icons are hidden this frame (the renderer's switch, the UI
+		// handler's unit-icon switch); the strategic map is open; every
+		// unit shows its full icon.
+		std::function<bool()> myIsHidden;
+		std::function<bool()> myIsMegaMapOpen;
+		std::function<bool()> myShowAll;
+		std::function<bool(s32 aSquadId)> myIsSquadSelected;
+		// The in-world interface points at the unit.
+		std::function<bool(const PLP_Unit&)> myIsPointedAt;
+	};
+
+	// What one pass drew of a unit (for the tests and the tooltips).
+	enum DrawnKind : u8
+	{
+		DRAWN_ICON,
+		DRAWN_FRIENDLY_DOT,
+		DRAWN_ENEMY_DOT,
+	};
+	struct Drawn
+	{
+		u16 myUnit;
+		DrawnKind myKind;
+		u8 myAlpha;
+		f32 myScale;
+		f32 myCentre[2];
+	};
+
+	// Null when aData ("myPlayState.myUnitWorldIcons") is missing.
+	static std::unique_ptr<PLP_UnitWorldIcons> Create(const Links& someLinks, const Ice* aData);
+	explicit PLP_UnitWorldIcons(const Links& someLinks);
+
+	// The HUD's unit-icon scale; 1 when it is not positive.
+	void SetScale(f32 aScale) { myScale = aScale > 0.0f ? aScale : 1.0f; }
+	// The frame's pass.
+	void Draw();
+	// The unit icon's scale at a camera distance.
+	f32 GetIconScale(f32 aDistance) const;
+	// The lit value of a unit that fired at the local player: 1, fading to
+	// 0; negative when not lit.
+	f32 GetLitValue(const PLP_Unit& aUnit) const;
+
+	const std::vector<Drawn>& GetDrawn() const { return myDrawn; }
+	PLP_UnitIconLayers& GetLayers() { return myLayers; }
+
+	f32 myUnitIconOffset = 1.0f;
+	f32 myUnitIconScaleMin = 1.0f;
+	f32 myUnitIconScaleMax = 1.0f;
+	f32 myUnitIconMegaMapScale = 1.0f;
+	f32 myUnitIconUnselectedOpacity = 1.0f;
+	f32 myUnitAttackedLitTime = 1.0f;
+	f32 myUnitAttackedFadeTime = 1.0f;
+
+private:
+	struct Candidate
+	{
+		const PLP_Unit* myUnit;
+		QC_Vector3f myAnchor;
+		bool mySelectedFlag;
+		f32 myLit;
+	};
+	void PrivLoad(const Ice* aData);
+	// The icon (or dot) of a unit centred on its anchor; its rectangle goes
+	// to the unit.
+	void PrivDrawIcon(const Candidate& aCandidate, u8 anAlpha);
+	void PrivDrawDot(const Candidate& aCandidate);
+	bool PrivPlace(const Candidate& aCandidate, f32 (&aCentre)[2], f32& aScale) const;
+	void PrivStoreRect(const PLP_Unit& aUnit, f32 aLeft, f32 aTop, f32 aWidth, f32 aHeight) const;
+
+	Links myLinks;
+	PLP_UnitIconLayers myLayers;
+	s32 myDotPrefabs[2] = { -1, -1 }; // friendly, enemy
+	f32 myScale = 1.0f;
+	std::vector<Drawn> myDrawn;
+};

@@ -1,0 +1,129 @@
+// The icons over the units over a client unit table of the harbor's types,
+// the demo data's "myPlayState.myUnitWorldIcons" and a camera straight above
+// the map (screen x and y are world x and z over the 1536-unit map): the
+// scale by distance, which units get icons or dots, and the rectangles the
+// in-world pick reads.
+#include "PLP_UnitIconTestSupport.h"
+
+#include "PLP_UnitWorldIcons.h"
+
+#include "PLCO_DataDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+	constexpr f32 locMap = 1536.0f;
+
+	class PLP_UnitWorldIconsTest : public PLP_UnitHarborTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLP_UnitHarborTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			PLP_UnitWorldIcons::Links links;
+			links.myDrawer = &myDrawer;
+			links.myUnits = myTable.get();
+			links.myLocalPlayer = myOwner;
+			links.myLocalTeam = 1;
+			links.myProject = [this](const QC_Vector3f& aPoint, f32 (&aScreen)[2], f32& aDistance) {
+				aScreen[0] = aPoint.x / locMap;
+				aScreen[1] = aPoint.z / locMap;
+				aDistance = myDistance;
+				return aScreen[0] >= 0.0f && aScreen[0] <= 1.0f && aScreen[1] >= 0.0f && aScreen[1] <= 1.0f;
+			};
+			links.myIsMegaMapOpen = [this]() { return myMegaMapFlag; };
+			const Ice* data = Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myUnitWorldIcons", Ice::FAIL_SILENT);
+			myIcons = PLP_UnitWorldIcons::Create(links, data);
+			ASSERT_NE(myIcons, nullptr) << myLog.Joined();
+		}
+		void TearDown() override
+		{
+			myIcons.reset();
+			PLP_UnitHarborTest::TearDown();
+		}
+		const PLP_UnitWorldIcons::Drawn* Find(u16 aUnit, PLP_UnitWorldIcons::DrawnKind aKind) const
+		{
+			for (const PLP_UnitWorldIcons::Drawn& drawn : myIcons->GetDrawn())
+				if (drawn.myUnit == aUnit && drawn.myKind == aKind)
+					return &drawn;
+			return nullptr;
+		}
+
+		PLP_IconTestDrawer myDrawer;
+		std::unique_ptr<PLP_UnitWorldIcons> myIcons;
+		f32 myDistance = 100.0f;
+		bool myMegaMapFlag = false;
+	};
+}
+
+// Max scale near, min scale at 1000 and beyond, in steps of 1/32; the
+// strategic map's scale while it is open; the HUD's scale multiplies.
+TEST_F(PLP_UnitWorldIconsTest, TheIconScaleFollowsTheCameraDistance)
+{
+	myIcons->myUnitIconScaleMin = 0.5f;
+	myIcons->myUnitIconScaleMax = 1.0f;
+	myIcons->myUnitIconMegaMapScale = 0.25f;
+	struct Case
+	{
+		f32 myDistance;
+		f32 myHudScale;
+		f32 myScale;
+	};
+	const Case cases[] = { { 500.0f, 1.0f, 0.75f }, { 1200.0f, 1.0f, 0.5f }, { 0.0f, 1.0f, 31.0f / 32.0f },
+		{ 500.0f, 2.0f, 1.5f }, { 500.0f, -1.0f, 0.75f } };
+	for (const Case& c : cases)
+	{
+		myIcons->SetScale(c.myHudScale);
+		EXPECT_FLOAT_EQ(myIcons->GetIconScale(c.myDistance), c.myScale) << c.myDistance << " " << c.myHudScale;
+	}
+	myIcons->SetScale(1.0f);
+	myMegaMapFlag = true;
+	EXPECT_FLOAT_EQ(myIcons->GetIconScale(500.0f), 0.25f);
+}
+
+// An own tank gets a full icon and its rectangle; a seen enemy a dot; an
+// enemy the local team does not see nothing, and no rectangle to pick; a
+// squad one icon at its members' average place.
+TEST_F(PLP_UnitWorldIconsTest, OwnUnitsGetIconsSeenEnemiesDotsAndHiddenUnitsNothing)
+{
+	ASSERT_NE(Make(1, "breakwaterTank", QC_Vector3f(700.0f, 0.0f, 600.0f), 0.0f, 1), nullptr);
+	PLP_Unit* seen = Make(2, "breakwaterTank", QC_Vector3f(800.0f, 0.0f, 600.0f), 0.0f, 2, myOther);
+	PLP_Unit* hidden = Make(3, "breakwaterTank", QC_Vector3f(900.0f, 0.0f, 600.0f), 0.0f, 3, myOther);
+	ASSERT_NE(seen, nullptr);
+	ASSERT_NE(hidden, nullptr);
+	seen->SetTeam(2);
+	hidden->SetTeam(2);
+	for (u16 id = 10; id < 14; ++id)
+		ASSERT_NE(Make(id, "pierRifles", QC_Vector3f(600.0f + 4.0f * (id - 10), 0.0f, 500.0f), 0.0f, 4), nullptr);
+	// The local team's sight: every unit but the hidden enemy.
+	for (u16 id : { 1, 2, 10, 11, 12, 13 })
+		myTable->GetUnit(id)->SetVisible(true);
+	// Stale rectangles from an earlier frame go.
+	hidden->myScreenRect[0] = hidden->myScreenRect[1] = 1.0f;
+	hidden->myScreenRect[2] = hidden->myScreenRect[3] = 2.0f;
+	myIcons->Draw();
+
+	const PLP_UnitWorldIcons::Drawn* own = Find(1, PLP_UnitWorldIcons::DRAWN_ICON);
+	ASSERT_NE(own, nullptr);
+	EXPECT_NEAR(own->myCentre[0], 700.0f / locMap, 1e-4f);
+	const PLP_Unit& tank = *myTable->GetUnit(1);
+	EXPECT_LT(tank.myScreenRect[0], own->myCentre[0] * 1024.0f);
+	EXPECT_GT(tank.myScreenRect[2], own->myCentre[0] * 1024.0f);
+	EXPECT_NE(Find(2, PLP_UnitWorldIcons::DRAWN_ENEMY_DOT), nullptr);
+	EXPECT_EQ(Find(2, PLP_UnitWorldIcons::DRAWN_ICON), nullptr);
+	for (const PLP_UnitWorldIcons::Drawn& drawn : myIcons->GetDrawn())
+		EXPECT_NE(drawn.myUnit, 3) << drawn.myKind;
+	EXPECT_EQ(hidden->myScreenRect[0], -1.0f);
+	EXPECT_EQ(hidden->myScreenRect[3], -1.0f);
+	// The squad: one icon, over the first man, at the average place.
+	const PLP_UnitWorldIcons::Drawn* squad = Find(10, PLP_UnitWorldIcons::DRAWN_ICON);
+	ASSERT_NE(squad, nullptr);
+	EXPECT_NEAR(squad->myCentre[0], 606.0f / locMap, 1e-4f);
+	for (u16 id = 11; id < 14; ++id)
+		EXPECT_EQ(Find(id, PLP_UnitWorldIcons::DRAWN_ICON), nullptr) << id;
+}
