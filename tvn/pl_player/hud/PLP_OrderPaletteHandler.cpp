@@ -689,10 +689,10 @@ bool PLP_OrderPaletteHandler::HandleEvent(QG_Event& anEvent)
 				ui->UnloadSelectedContainers();
 			break;
 		case ORDER_ENTER_TRANSPORT:
-			PLP_QuickOrders_StandIn::AutoLoadIntoTransports();
+			ui->AutoLoadIntoTransports();
 			break;
 		case ORDER_ENTER_BUILDING:
-			PLP_QuickOrders_StandIn::AutoEnterBuildings();
+			ui->AutoEnterBuildings();
 			break;
 		case ORDER_BLOW:
 			PLP_QuickOrders_StandIn::BlowSelectedSquads();

@@ -1,7 +1,6 @@
 // PLP_QuickOrders_StandIn: the UI handler's quick orders that the order
-// palette's buttons give until the UI handler carries them: boarding the
-// nearest transports, entering the nearest buildings, blowing the squads'
-// charges, resupplying squads and emptying a selected building. Each only
+// palette's buttons give until the UI handler carries them: blowing the
+// squads' charges, resupplying squads and emptying a selected building. Each only
 // counts its calls (the palette's tests read them). Main thread only.
 #pragma once
 
@@ -12,15 +11,11 @@ class PLP_Building;
 class PLP_QuickOrders_StandIn
 {
 public:
-	static void AutoLoadIntoTransports() { ++ourLoadCalls; }
-	static void AutoEnterBuildings() { ++ourEnterCalls; }
 	static void BlowSelectedSquads() { ++ourBlowCalls; }
 	static void ResupplySelectedSquads() { ++ourResupplyCalls; }
 	static void EvacuateBuilding(const PLP_Building* /*aBuilding*/) { ++ourEvacuateCalls; }
-	static void Forget() { ourLoadCalls = ourEnterCalls = ourBlowCalls = ourResupplyCalls = ourEvacuateCalls = 0; }
+	static void Forget() { ourBlowCalls = ourResupplyCalls = ourEvacuateCalls = 0; }
 
-	static inline u32 ourLoadCalls = 0;
-	static inline u32 ourEnterCalls = 0;
 	static inline u32 ourBlowCalls = 0;
 	static inline u32 ourResupplyCalls = 0;
 	static inline u32 ourEvacuateCalls = 0;

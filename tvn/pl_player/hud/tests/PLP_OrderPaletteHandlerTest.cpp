@@ -179,8 +179,9 @@ TEST_F(PLP_OrderPaletteHandlerTest, TheQuickOrderButtonsGiveTheirOrders)
 	ASSERT_TRUE(myPalette->Update());
 	EXPECT_EQ(Buttons()[2], 'p');
 	// Enter transport is not one a rifle lists: no order.
+	const size_t callsBefore = myGame.myCalls.size();
 	EXPECT_TRUE(Send(*myPalette, "OrderPalette", "myButton_Order10", ourPressed));
-	EXPECT_EQ(PLP_QuickOrders_StandIn::ourLoadCalls, 0u);
+	EXPECT_EQ(myGame.myCalls.size(), callsBefore);
 }
 
 // A mode button puts the UI handler into its order mode with the screens'
