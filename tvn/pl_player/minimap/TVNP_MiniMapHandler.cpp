@@ -64,7 +64,9 @@ TVNP_MiniMapHandler::TVNP_MiniMapHandler(QG_Manager* aManager, PLP_Player& aView
 
 TVNP_MiniMapHandler::~TVNP_MiniMapHandler()
 {
-	if (myMiniMap)
+	// The widget's lists, while its GUI is still loaded.
+	QG_Gui* gui = myManager && myMiniMap ? myManager->GetGuiById(GetGuiId()) : nullptr;
+	if (gui && gui->GetBaseWidget(locMap, true) == myMiniMap)
 	{
 		myMiniMap->GetMinimap().ClearBlips();
 		myMiniMap->GetMinimap().ClearIcons();
