@@ -211,7 +211,7 @@ bool PLP_UIHandler::PrivCreateUnitIcons()
 		aDistance = (aPoint - camera->GetPosition()).Length();
 		return true;
 	};
-	icons.myIsHidden = [this]() { return !myGuiFlags[GUI_FLAG_DRAWN] || myCinematicFlag; };
+	icons.myIsHidden = [this]() { return !myGuiFlags[GUI_FLAG_DRAWN] || myCinematicFlag || IsScreenShown(locMegaMap); };
 	icons.myIsSquadSelected = selected;
 	icons.myShowAll = [this]() { return myShowAllHealthFlag; };
 	icons.myIsPointedAt = [this](const PLP_Unit& aUnit) {
@@ -235,6 +235,12 @@ bool PLP_UIHandler::PrivCreateUnitIcons()
 	};
 	bar.myPlayerAction = [this](u32 anAction) { PrivSendAction(anAction); };
 	bar.mySetHover = [this](u16 aUnit) { myHoveredUnit = s32(aUnit); };
+	// The hovered icon's tooltip: its unit type's name.
+	bar.myShowToolTip = [](const PLP_UnitIconState& aState) {
+		PLP_Cursor* cursor = PLP_Cursor::GetInstance();
+		if (cursor && aState.myType && aState.myType->GetUIName())
+			cursor->SetToolTip(aState.myType->GetUIName());
+	};
 	myUnitBar = PLP_UnitBar::Create(bar, Ice::GetMember(myDataRoot, "myPlayState.myUnitBarIcons", Ice::FAIL_SILENT));
 	return myUnitWorldIcons && myUnitBar;
 }

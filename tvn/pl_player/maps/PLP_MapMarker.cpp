@@ -151,7 +151,7 @@ bool PLP_MapMarkerList::RemoveMarker(u32 aNameHash)
 			myMarkers.pop_back();
 			return true;
 		}
-	return false;
+	return true;
 }
 
 PLP_MapMarker* PLP_MapMarkerList::Find(u32 aNameHash) const

@@ -84,7 +84,8 @@ public:
 		u32 aColor, bool aDeleteWhenFlashFinishedFlag, f32 aFlashTime, f32 aTimeToDie);
 	// The marker of that name, or null.
 	PLP_MapMarker* Find(u32 aNameHash) const;
-	// Deletes the marker of that name; false when there is none.
+	// Deletes the first marker of that name (the last marker takes its
+	// place); a name no marker has changes nothing. Always true.
 	bool RemoveMarker(u32 aNameHash);
 	// Updates every marker (deleting those that are done) and draws the
 	// active, lit ones.

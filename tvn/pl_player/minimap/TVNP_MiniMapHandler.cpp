@@ -35,6 +35,7 @@
 #include "QR_Render.h"
 #include "TVNP_VisualConfig.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -63,7 +64,9 @@ TVNP_MiniMapHandler::TVNP_MiniMapHandler(QG_Manager* aManager, PLP_Player& aView
 
 TVNP_MiniMapHandler::~TVNP_MiniMapHandler()
 {
-	if (myMiniMap)
+	// The widget's lists, while its GUI is still loaded.
+	QG_Gui* gui = myManager && myMiniMap ? myManager->GetGuiById(GetGuiId()) : nullptr;
+	if (gui && gui->GetBaseWidget(locMap, true) == myMiniMap)
 	{
 		myMiniMap->GetMinimap().ClearBlips();
 		myMiniMap->GetMinimap().ClearIcons();
@@ -137,6 +140,7 @@ bool TVNP_MiniMapHandler::PrivSetUpMap()
 		QC_ERROR("The minimap could not be loaded (picture '%s')", picture ? picture : "");
 		return false;
 	}
+	QC_LOG("The minimap shows '%s'", picture);
 	return true;
 }
 
@@ -190,7 +194,16 @@ void TVNP_MiniMapHandler::PrivMarkers()
 	myMapMarkers.UpdateAndDraw(pause && pause->IsActive());
 	PL3D_Minimap& minimap = myMiniMap->GetMinimap();
 	for (const PLP_MapMarkerList::Icon& icon : myMapMarkers.GetDrawnIcons())
-		(void)minimap.AddIcon(icon.myX, icon.myZ, false, icon.myFile.c_str(), icon.mySize, icon.mySize, icon.myColor, 0.0f);
+	{
+		// An icon whose picture cannot be had is asked for once.
+		if (std::find(myRefusedIcons.begin(), myRefusedIcons.end(), icon.myFile) != myRefusedIcons.end())
+			continue;
+		if (minimap.AddIcon(icon.myX, icon.myZ, false, icon.myFile.c_str(), icon.mySize, icon.mySize, icon.myColor, 0.0f) < 0)
+		{
+			QC_LOG("The minimap has no picture for the marker icon '%s'", icon.myFile.c_str());
+			myRefusedIcons.push_back(icon.myFile);
+		}
+	}
 }
 
 void TVNP_MiniMapHandler::PrivUnitDots()
@@ -279,10 +292,13 @@ bool TVNP_MiniMapHandler::ScreenToWorld(f32 aScreenX, f32 aScreenY, f32& aWorldX
 
 bool TVNP_MiniMapHandler::HandleEvent(QG_Event& anEvent)
 {
+	// A drag of the world owns the pointer; a press of this frame is the
+	// screen's even when the world, updated first, began a drag with it.
 	PLP_UIHandler* handler = myView.GetUIHandler();
-	if (handler && handler->IsPointerBusy())
+	const u32 pressFlags = QG_Event::FLAG_BUTTON_DOWN | (QG_Event::FLAG_BUTTON_DOWN << 1);
+	if (handler && handler->IsPointerBusy() && (anEvent.myFlags & pressFlags) == 0)
 		return true;
-	if ((anEvent.myFlags & (QG_Event::FLAG_BUTTON_DOWN | (QG_Event::FLAG_BUTTON_DOWN << 1) | QG_Event::FLAG_PRESS_TAKEN)) != 0)
+	if ((anEvent.myFlags & (pressFlags | QG_Event::FLAG_PRESS_TAKEN)) != 0)
 		myView.CancelWorldMouseInput();
 	PrivButtons(anEvent);
 	if (myMiniMap && anEvent.myWidgetId == myMiniMap->GetId() && anEvent.myDevice)

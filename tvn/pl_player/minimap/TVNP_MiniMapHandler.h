@@ -24,6 +24,8 @@
 #include "QG_Handler.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class PL3D_Minimap;
 class PLCO_PlayerInfo;
@@ -123,4 +125,6 @@ private:
 	f32 myBlinkClock = 0.0f;
 	bool myBlinkFlag = false;
 	u32 myUnitDotCount = 0;
+	// Marker icons the minimap had no picture for.
+	std::vector<std::string> myRefusedIcons;
 };

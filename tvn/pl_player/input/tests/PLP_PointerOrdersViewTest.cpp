@@ -2,16 +2,14 @@
 // clicks queued on the cursor, the cursor's frame, the view's frame with the
 // UI handler and its in-world interface, the unit selection, and the game's
 // command interface (a recording game), and the unit bar's icons.
-#include "PLP_PlayerViewTestSupport.h"
+#include "PLP_GuiViewTestSupport.h"
 
 #include "PLP_Cursor.h"
 #include "PLP_UIHandler.h"
 
-#include "PLP_BarModelFake.h"
 #include "PLP_ObjectiveIndicators.h"
 #include "PLP_UnitBar.h"
 #include "PLP_UnitSelection.h"
-#include "PLP_ViewWidgets.h"
 
 #include "PL3D_World.h"
 #include "PLCO_GameActions.h"
@@ -22,13 +20,9 @@
 #include "PLP_ScriptedKeys.h"
 #include "TVNO_RoleManager.h"
 #include "PLCO_BitArray.h"
-#include "PLCO_RecordingGame.h"
 #include "PLCO_UnitType.h"
-#include "PLCO_UnitTypeSet.h"
 #include "PLP_CameraManager.h"
 #include "PLP_TvnCamera.h"
-#include "QG_Factory.h"
-#include "TVNO_StateManager.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 
@@ -55,25 +49,17 @@ namespace
 		return true;
 	}
 
-	class PLP_PointerOrdersViewTest : public PLP_PlayerViewTest
+	class PLP_PointerOrdersViewTest : public PLP_GuiViewTest
 	{
 	protected:
 		void SetUp() override
 		{
-			PLP_PlayerViewTest::SetUp();
-			PLP_BarModelFake::Install();
+			PLP_GuiViewTest::SetUp();
 			if (HasFatalFailure())
 				return;
-			myFactory.RegisterDefaultKinds();
-			PLP_RegisterViewWidgets(myFactory);
-			myManager = std::make_unique<QG_Manager>(myFactory);
-			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+			MakeManager();
 			for (const char* name : { "GameEnd", "GameChat", "GameEvents", "MissionEnd", "MegaMap" })
 				myManager->AddGui(new QG_Gui(name));
-			myTypes = PLCO_UnitTypeSet::Create(const_cast<PLCO_MissionInfo*>(ourMission), nullptr, nullptr, true);
-			ASSERT_NE(myTypes, nullptr) << myLog.Joined();
-			// The units' states, as the game loads them.
-			ASSERT_TRUE(TVNO_StateManager::Create(ourMission->GetUnitStatesFile())) << myLog.Joined();
 			PLP_Cursor::ourWindowPointer = &locWindowPointer;
 			myCursor = std::make_unique<PLP_Cursor>(nullptr, nullptr, true);
 			ASSERT_EQ(PLP_Cursor::GetInstance(), myCursor.get());
@@ -83,12 +69,7 @@ namespace
 			myView.reset();
 			myCursor.reset();
 			PLP_Cursor::ourWindowPointer = nullptr;
-			TVNO_StateManager::Destroy();
-			if (myTypes)
-				PLCO_UnitTypeSet::Destroy(myTypes);
-			myManager.reset();
-			QG_DrawerModel::ourGetModel = nullptr;
-			PLP_PlayerViewTest::TearDown();
+			PLP_GuiViewTest::TearDown();
 		}
 		// A single-player view of slot 0 over the GUI manager and the
 		// recording game, loaded, its match started in the play layout, the
@@ -160,13 +141,7 @@ namespace
 				squads.push_back(set[i]);
 			return squads;
 		}
-		size_t Count(const char* aCall) const { return size_t(std::count(myGame.myCalls.begin(), myGame.myCalls.end(), aCall)); }
-
-		QG_Factory myFactory;
-		std::unique_ptr<QG_Manager> myManager;
-		PLCO_UnitTypeSet* myTypes = nullptr;
 		std::unique_ptr<PLP_Cursor> myCursor;
-		PLCO_RecordingGame myGame{ false };
 	};
 }
 

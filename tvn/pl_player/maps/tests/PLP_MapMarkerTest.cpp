@@ -145,3 +145,18 @@ TEST_F(PLP_MapMarkerTest, AMapSignalBlinksInItsPlayersColourAndMarkersSurviveASa
 	EXPECT_EQ(back.myIsEnabledFlag, 1);
 	EXPECT_EQ(back.myNumFlashes, 2);
 }
+
+// Removing a name deletes its first marker and the last one takes its
+// place; a name no marker has changes nothing and is a success.
+TEST_F(PLP_MapMarkerTest, RemovingANameDeletesItsFirstMarkerAndAnUnknownNameIsASuccess)
+{
+	PLP_MapMarkerList markers;
+	for (u32 name : { 11u, 22u, 33u, 22u })
+		ASSERT_NE(markers.Create(QC_Vector3f(f32(name), 0.0f, 0.0f), name, 4.0f, "a.tga", 0, 0xFFFFFFFF, false, 0.5f, 0.0f), nullptr);
+	EXPECT_TRUE(markers.RemoveMarker(22));
+	ASSERT_EQ(markers.GetCount(), 3);
+	EXPECT_EQ(markers.GetAt(1)->myName, 22u); // the last one moved in
+	EXPECT_EQ(markers.GetAt(2)->myName, 33u);
+	EXPECT_TRUE(markers.RemoveMarker(99));
+	EXPECT_EQ(markers.GetCount(), 3);
+}

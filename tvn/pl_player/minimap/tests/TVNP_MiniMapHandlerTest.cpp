@@ -2,9 +2,7 @@
 // GUIs and the recording game: its activation, its unit dots, the camera
 // jump and the selection's move from a press on the map, the landing
 // zone's spawn, and the markers through a save game.
-#include "PLP_PlayerViewTestSupport.h"
-
-#include "PLP_BarModelFake.h"
+#include "PLP_GuiViewTestSupport.h"
 
 #include "TVNP_MiniMapHandler.h"
 
@@ -15,9 +13,7 @@
 #include "QF_File.h"
 #include "QI_Time.h"
 #include "PLCO_Map.h"
-#include "PLCO_RecordingGame.h"
 #include "PLCO_UnitType.h"
-#include "PLCO_UnitTypeSet.h"
 #include "PLP_CameraManager.h"
 #include "PLP_MiniMap.h"
 #include "PLP_PredefinedSquad.h"
@@ -25,12 +21,8 @@
 #include "PLP_TvnCamera.h"
 #include "PLP_UIHandler.h"
 #include "PLP_UnitSelection.h"
-#include "PLP_ViewWidgets.h"
 #include "QC_Hash.h"
-#include "QG_Factory.h"
 #include "QG_Gui.h"
-#include "QG_Manager.h"
-#include "TVNO_StateManager.h"
 
 #include <gtest/gtest.h>
 
@@ -42,41 +34,25 @@
 
 namespace
 {
-	class TVNP_MiniMapHandlerTest : public PLP_PlayerViewTest
+	class TVNP_MiniMapHandlerTest : public PLP_GuiViewTest
 	{
 	protected:
 		void SetUp() override
 		{
-			PLP_PlayerViewTest::SetUp();
-			PLP_BarModelFake::Install();
-			if (HasFatalFailure())
-				return;
-			myFactory.RegisterDefaultKinds();
-			PLP_RegisterViewWidgets(myFactory);
-			myTypes = PLCO_UnitTypeSet::Create(const_cast<PLCO_MissionInfo*>(ourMission), nullptr, nullptr, true);
-			ASSERT_NE(myTypes, nullptr) << myLog.Joined();
-			ASSERT_TRUE(TVNO_StateManager::Create(ourMission->GetUnitStatesFile())) << myLog.Joined();
+			PLP_GuiViewTest::SetUp();
 			PL3D_Minimap::ourIsRotatingHook = [] { return false; };
 		}
 		void TearDown() override
 		{
-			myView.reset();
-			myManager.reset();
-			TVNO_StateManager::Destroy();
-			if (myTypes)
-				PLCO_UnitTypeSet::Destroy(myTypes);
 			PL3D_Minimap::ourIsRotatingHook = nullptr;
-			QG_DrawerModel::ourGetModel = nullptr;
-			PLP_PlayerViewTest::TearDown();
+			PLP_GuiViewTest::TearDown();
 		}
 		// A loaded single-player view over fresh in-game GUIs; aMissingWidget
 		// (when given) is taken out of the "MiniMap" GUI first. The answer of
 		// the screens' set-up.
 		bool StartView(const char* aMissingWidget = nullptr)
 		{
-			myView.reset();
-			myManager = std::make_unique<QG_Manager>(myFactory);
-			EXPECT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+			MakeManager();
 			if (aMissingWidget)
 			{
 				QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString("MiniMap")));
@@ -124,12 +100,6 @@ namespace
 			aScreenX = rect[0] + (u + 1.0f) * 0.5f * rect[2];
 			aScreenY = rect[1] + (v + 1.0f) * 0.5f * rect[3];
 		}
-		size_t Count(const char* aCall) const { return size_t(std::count(myGame.myCalls.begin(), myGame.myCalls.end(), aCall)); }
-
-		QG_Factory myFactory;
-		std::unique_ptr<QG_Manager> myManager;
-		PLCO_UnitTypeSet* myTypes = nullptr;
-		PLCO_RecordingGame myGame{ false };
 	};
 }
 
