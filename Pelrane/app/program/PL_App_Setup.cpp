@@ -358,6 +358,9 @@ bool PL_App::StartGlobalGui(const char* aGuiName, const char* aSubScreenName)
 	context.myBotOptions = &myBotOptions;
 	context.myMatchMaps = &myMatchMaps;
 	context.mySaveGames = mySaveGames.get();
+	context.mySetCurrentSaveName = [this](const std::u16string& aName) { myCurrentSaveName = aName; };
+	context.myCustomMaps = &myCustomMaps;
+	context.myTeams = myTeamDefinitions.get();
 	myGlobalGui.reset(PL_GlobalGui::Create(context, aGuiName, aSubScreenName));
 	if (!myGlobalGui)
 	{
