@@ -3,6 +3,7 @@
 #include "Ice.h"
 #include "PLP_ChatManager.h"
 #include "PLP_Player.h"
+#include "PLP_SoundTrack.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_FrontEndWidgets.h"
 #include "PL_LoadingProgress.h"
@@ -46,6 +47,7 @@ PL_LoadingScreenHandler::PL_LoadingScreenHandler(const PL_FrontEndContext& aCont
 
 PL_LoadingScreenHandler::~PL_LoadingScreenHandler()
 {
+	PrivStopListening();
 	if (PL_LoadingProgress::GetCallback() == &PL_LoadingScreenHandler::SetLoadingProgress)
 		PL_LoadingProgress::SetCallback(nullptr);
 	PL_LoadingScreenHandler* self = this;
@@ -107,6 +109,8 @@ bool PL_LoadingScreenHandler::Activate()
 	myIsRunningFlag = true;
 	myLoadingCompleteFlag = false;
 	mySlidesFinishedFlag = false;
+	if (!myIsListeningFlag)
+		myIsListeningFlag = QC_Debug::AddDebugListener(this);
 	PrivUpdateChat();
 	(void)myManager->ActivateGui(PL_FrontEndWidgets::Id("Vornhold_Loading_Banner"), QG_Event::NoGuiId());
 
@@ -125,6 +129,7 @@ bool PL_LoadingScreenHandler::Activate()
 			myMotdData = nullptr;
 			PL_LoadingProgress::SetCallback(nullptr);
 			myIsRunningFlag = false;
+			PrivStopListening();
 			return false;
 		}
 	}
@@ -154,6 +159,7 @@ bool PL_LoadingScreenHandler::Deactivate()
 {
 	myIsRunningFlag = false;
 	PL_LoadingProgress::SetCallback(nullptr);
+	PrivStopListening();
 	myLoadingCompleteFlag = false;
 	mySlidesFinishedFlag = false;
 	if (myContext.myPlayer)
@@ -271,8 +277,40 @@ void PL_LoadingScreenHandler::Setup(const Ice* aBriefing, bool aIsMultiplayerFla
 	const Ice* slides = Ice::GetMember(aBriefing, "myLoadingSlides", Ice::FAIL_SILENT);
 	mySlidesFinishedFlag = !slides || Ice::GetNumMembers(slides, true) == 0;
 	if (!aBriefing)
+	{
 		QC_LOG("DESIGNTEAM: No %s loading screen briefing found! Please edit mission stats for map!",
 			aIsMultiplayerFlag ? "multiplayer" : "single player");
+		return;
+	}
+	if (!myContext.mySoundTrack)
+		return;
+	const Ice* music = Ice::GetMember(aBriefing, "myLoadingScreenMusic", Ice::FAIL_SILENT);
+	if (!music)
+	{
+		QC_LOG("SOUNDTEAM: Missing loading screen song data! Please edit the Zadiv instance %s.myLoadingBriefing.myLoadingScreenMusic",
+			aIsMultiplayerFlag ? "myMissionStats" : "mySinglePlayerData.mySinglePlayerMissionStats");
+		myContext.mySoundTrack->Stop(0.0f);
+		return;
+	}
+	PLP_SoundTrackDef track;
+	track.Read(music);
+	myMusicFlag = myContext.mySoundTrack->SetTrack(track);
+}
+
+void PL_LoadingScreenHandler::PrivStopListening()
+{
+	if (!myIsListeningFlag)
+		return;
+	(void)QC_Debug::RemoveDebugListener(this);
+	myIsListeningFlag = false;
+}
+
+void PL_LoadingScreenHandler::PrivFadeOutMusic()
+{
+	if (!myMusicFlag || !myContext.mySoundTrack)
+		return;
+	(void)myContext.mySoundTrack->FadeOut(2.5f);
+	myMusicFlag = false;
 }
 
 void PL_LoadingScreenHandler::PrivSmoothProgress()
@@ -482,11 +520,13 @@ bool PL_LoadingScreenHandler::HandleEvent(QG_Event& anEvent)
 bool PL_LoadingScreenHandler::LoadingComplete(bool aStartNowFlag, s32 aTeam)
 {
 	myLoadingCompleteFlag = true;
+	PrivStopListening();
 	myTeam = aTeam;
 	bool successFlag = true;
 	PLP_Player* player = myContext.myPlayer ? myContext.myPlayer() : nullptr;
 	if (aStartNowFlag)
 	{
+		PrivFadeOutMusic();
 		successFlag = PrivStartView(player);
 		(void)myManager->DeactivateGui(myGuiId);
 	}
@@ -507,6 +547,7 @@ bool PL_LoadingScreenHandler::LoadingComplete(bool aStartNowFlag, s32 aTeam)
 
 bool PL_LoadingScreenHandler::ClickOK()
 {
+	PrivFadeOutMusic();
 	PLP_Player* player = myContext.myPlayer ? myContext.myPlayer() : nullptr;
 	if (!PrivStartView(player))
 		return false;
