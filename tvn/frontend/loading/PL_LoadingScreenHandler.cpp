@@ -1,6 +1,8 @@
 #include "PL_LoadingScreenHandler.h"
 
 #include "Ice.h"
+#include "PLCO_GameOptions.h"
+#include "PLCO_ProfileManager.h"
 #include "PLP_ChatManager.h"
 #include "PLP_Player.h"
 #include "PLP_SoundTrack.h"
@@ -18,6 +20,7 @@
 #include "QI_InputDevice.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
+#include "QS2_Engine.h"
 #include "QVoip_Client.h"
 
 #include <algorithm>
@@ -29,6 +32,22 @@ namespace
 	f32 locNow()
 	{
 		return QI_Time::ourCurrentTime.load();
+	}
+
+	// Every sound category at its volume of the game options times aScale
+	// (effects for categories 0 and 1, music for 2, voices for 3 to 5)
+	// over aFadeTime; nothing with the voice chat's mute option.
+	void locScaleSoundCategories(PLCO_ProfileManager* aProfiles, f32 aScale, f32 aFadeTime)
+	{
+		if (!QS2_Engine::ourEngine || !aProfiles)
+			return;
+		const PLCO_GameOptions& options = aProfiles->GetGameOptions();
+		if (options.myMuteVOIPFlag)
+			return;
+		const f32 volumes[6] = {f32(options.mySoundEffectsVolume), f32(options.mySoundEffectsVolume), f32(options.myMusicVolume),
+			f32(options.myVoiceVolume), f32(options.myVoiceVolume), f32(options.myVoiceVolume)};
+		for (u32 category = 0; category < 6; ++category)
+			QS2_Engine::ourEngine->SetCategoryVolume(category, volumes[category] * aScale, aFadeTime, true);
 	}
 
 	f32 locSlideTime(const Ice* aSlide, const char* aMember)
@@ -190,6 +209,11 @@ void PL_LoadingScreenHandler::PrivAddChatLine(const std::u16string& aLine)
 void PL_LoadingScreenHandler::PrivSetTalking(bool aTalkingFlag)
 {
 	myIsTalkingFlag = aTalkingFlag;
+	// The game's sounds at half their volume while talking.
+	if (aTalkingFlag)
+		locScaleSoundCategories(myContext.myProfiles, 0.05f, 0.1f);
+	else
+		locScaleSoundCategories(myContext.myProfiles, 0.1f, 1.0f);
 	QVoip_Client* client = myContext.myVoiceClient ? myContext.myVoiceClient() : nullptr;
 	if (client)
 		client->SetPushToTalk(aTalkingFlag);
