@@ -656,6 +656,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		// The minimap's markers blink and expire (the minimap screen's
 		// update, until that screen exists; no screen blur freezes them yet).
 		myMapMarkers.UpdateAndDraw(false);
+		PrivRecordCall("request");
 		if (myRequests)
 			myRequests->RemoveExpiredRequests();
 		PrivRecordCall("fences");

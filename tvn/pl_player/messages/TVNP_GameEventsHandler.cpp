@@ -144,35 +144,41 @@ bool TVNP_GameEventsHandler::PrivIsKnownFunction(const char* aName, const char* 
 
 void TVNP_GameEventsHandler::SanitizeLoadedRecords()
 {
-	myNumScriptEvents = std::min<u32>(myNumScriptEvents, MAX_SCRIPT_EVENTS);
-	myNumPOLs = std::min<u32>(myNumPOLs, MAX_POLS);
-	for (ScriptEvent* records : { myScriptEvents, myPOLs })
-	{
-		const u32 count = records == myScriptEvents ? MAX_SCRIPT_EVENTS : MAX_POLS;
-		for (u32 i = 0; i < count; ++i)
+	SanitizeRecords(myScriptEvents, myNumScriptEvents, myPOLs, myNumPOLs, [this](const char* aName, bool aClientFlag) {
+		return PrivIsKnownFunction(aName, aClientFlag ? "myOnClickPythonClientFunction" : "myOnClickPythonServerFunction");
+	});
+}
+
+void TVNP_GameEventsHandler::SanitizeRecords(ScriptEvent (&someEvents)[MAX_SCRIPT_EVENTS], u32& aNumEvents, ScriptEvent (&somePOLs)[MAX_POLS],
+	u32& aNumPOLs, const std::function<bool(const char* aName, bool aClientFlag)>& aKnownFunction)
+{
+	aNumEvents = std::min<u32>(aNumEvents, MAX_SCRIPT_EVENTS);
+	aNumPOLs = std::min<u32>(aNumPOLs, MAX_POLS);
+	auto sanitize = [&aKnownFunction](ScriptEvent& aRecord) {
+		locEventEnd(aRecord.myClientFunction);
+		locEventEnd(aRecord.myServerFunction);
+		locEventEnd(aRecord.myText);
+		locEventEnd(aRecord.myIcon);
+		locEventEnd(aRecord.mySound);
+		locEventEnd(aRecord.myWidgetToFlash);
+		locEventEnd(aRecord.myButtonText);
+		if (aRecord.myClientFunction[0] && !(aKnownFunction && aKnownFunction(aRecord.myClientFunction, true)))
 		{
-			ScriptEvent& record = records[i];
-			locEventEnd(record.myClientFunction);
-			locEventEnd(record.myServerFunction);
-			locEventEnd(record.myText);
-			locEventEnd(record.myIcon);
-			locEventEnd(record.mySound);
-			locEventEnd(record.myWidgetToFlash);
-			locEventEnd(record.myButtonText);
-			if (record.myClientFunction[0] && !PrivIsKnownFunction(record.myClientFunction, "myOnClickPythonClientFunction"))
-			{
-				QC_ERROR("TVNP_GameEventsHandler: saved client function '%s' is no script event's, dropped", record.myClientFunction);
-				record.myClientFunction[0] = 0;
-			}
-			if (record.myServerFunction[0] && !PrivIsKnownFunction(record.myServerFunction, "myOnClickPythonServerFunction"))
-			{
-				QC_ERROR("TVNP_GameEventsHandler: saved server function '%s' is no script event's, dropped", record.myServerFunction);
-				record.myServerFunction[0] = 0;
-			}
-			if (record.myState > STATE_FADING)
-				record.myState = STATE_FADING;
+			QC_ERROR("TVNP_GameEventsHandler: saved client function '%s' is no script event's, dropped", aRecord.myClientFunction);
+			aRecord.myClientFunction[0] = 0;
 		}
-	}
+		if (aRecord.myServerFunction[0] && !(aKnownFunction && aKnownFunction(aRecord.myServerFunction, false)))
+		{
+			QC_ERROR("TVNP_GameEventsHandler: saved server function '%s' is no script event's, dropped", aRecord.myServerFunction);
+			aRecord.myServerFunction[0] = 0;
+		}
+		if (aRecord.myState > STATE_FADING)
+			aRecord.myState = STATE_FADING;
+	};
+	for (ScriptEvent& record : someEvents)
+		sanitize(record);
+	for (ScriptEvent& record : somePOLs)
+		sanitize(record);
 }
 
 // ---------------------------------------------------------------------------

@@ -59,7 +59,7 @@ namespace
 			PLP_RegisterViewWidgets(myFactory);
 			myManager = std::make_unique<QG_Manager>(myFactory);
 			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
-			for (const char* name : { "GameEnd", "GameChat", "GameEvents", "MissionEnd" })
+			for (const char* name : { "GameEnd", "GameChat", "MissionEnd" })
 				myManager->AddGui(new QG_Gui(name));
 			myTypes = PLCO_UnitTypeSet::Create(const_cast<PLCO_MissionInfo*>(ourMission), nullptr, nullptr, true);
 			ASSERT_NE(myTypes, nullptr) << myLog.Joined();

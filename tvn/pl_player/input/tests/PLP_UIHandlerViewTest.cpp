@@ -40,7 +40,8 @@ namespace
 			PLP_RegisterViewWidgets(myFactory);
 			myManager = std::make_unique<QG_Manager>(myFactory);
 			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
-			for (const char* name : { "GameEnd", "GameChat", "GameEvents", "MissionEnd" })
+			// The screens the demo's GUI file does not hold yet.
+			for (const char* name : { "GameEnd", "GameChat", "MissionEnd" })
 				myManager->AddGui(new QG_Gui(name));
 		}
 		void TearDown() override

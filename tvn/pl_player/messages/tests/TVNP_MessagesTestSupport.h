@@ -92,14 +92,14 @@ private:
 class TVNP_MessagesGuis
 {
 public:
-	TVNP_MessagesGuis()
+	explicit TVNP_MessagesGuis(const char* aGuiFile = "gui/ingameslim.ice")
 	{
 		QR_Render::ourRenderer = &myRender;
 		(void)QC_ImageFactory::Create();
 		myFactory.RegisterDefaultKinds();
 		PLP_RegisterViewWidgets(myFactory);
 		myManager = std::make_unique<QG_Manager>(myFactory);
-		myLoadedFlag = myManager->LoadScript("gui/ingameslim.ice", false);
+		myLoadedFlag = myManager->LoadScript(aGuiFile, false);
 	}
 	~TVNP_MessagesGuis()
 	{
