@@ -15,7 +15,9 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_Profile.h"
 #include "PLP_Cursor.h"
+#include "PLP_EffectContainer.h"
 #include "PLP_EffectWorld.h"
+#include "PLP_GenericModel.h"
 #include "PLP_MapMarker.h"
 #include "PLP_MessageBoxHandler.h"
 #include "PLP_TangibleUI.h"
@@ -74,6 +76,19 @@ namespace
 		bool myFadingFlag = false;
 	};
 
+	// A request's marker: a generic model of the effect container, which
+	// owns it; fading out ends it there.
+	class RequestMarker : public TVNP_Request::MarkerModel
+	{
+	public:
+		RequestMarker(PLP_EffectContainer& anEffects, PLP_GenericModel* aModel) : myEffects(anEffects), myModel(aModel) {}
+		void FadeOut(f32 aSeconds) override { myEffects.EndGenericModel(myModel, aSeconds); }
+
+	private:
+		PLP_EffectContainer& myEffects;
+		PLP_GenericModel* myModel;
+	};
+
 	f32 locEffectsVolume()
 	{
 		const PLCO_Profile* profile = PLP_Player::GetProfile();
@@ -93,8 +108,19 @@ void PLP_Player::SetGuiManager(QG_Manager* aManager)
 	if (aManager != myGuiManager)
 		PrivDestroyMessageScreens();
 	myGuiManager = aManager;
-	if (myInitFlag)
+	if (myRequests)
 		PrivCreateMessageScreens();
+}
+
+bool PLP_Player::InitMessages()
+{
+	if (!myRequests && !PrivCreateRequestModel())
+	{
+		QC_ERROR("Failed to create the team requests!");
+		return false;
+	}
+	PrivCreateMessageScreens();
+	return true;
 }
 
 bool PLP_Player::PrivCreateRequestModel()
@@ -114,6 +140,13 @@ bool PLP_Player::PrivCreateRequestModel()
 		(void)myMapMarkers.Create(aPosition, QC_HashString(name), aRadius, anIcon, aFlashes, aColor, true, aFlashTime, aTimeToDie);
 	};
 	links.myGroundHeight = [](f32 anX, f32 aZ) { return PLP_Player::GetGroundHeight(anX, aZ); };
+	links.myCreateMarkerModel = [this](const char* aFile, const QC_Vector3f& aPosition, f32 /*aScale*/,
+									u32 /*aColor*/) -> std::unique_ptr<TVNP_Request::MarkerModel> {
+		PLP_GenericModel* model = myEffects ? myEffects->CreateGenericModel(aFile, aPosition, 0.0f, QC_Vector3f(0.0f, 0.0f, 1.0f), -1) : nullptr;
+		if (!model)
+			return nullptr;
+		return std::make_unique<RequestMarker>(*myEffects, model);
+	};
 	links.myVisibleUnitPosition = [this](s32 aUnit, QC_Vector3f& aPosition) {
 		const PLP_Unit* unit = aUnit >= 0 && aUnit < 512 && myUnitTable ? myUnitTable->GetUnit(u16(aUnit)) : nullptr;
 		if (!unit || unit->IsHidden())
