@@ -212,6 +212,9 @@ private:
 	void PrivRefreshOutput(Output& anOutput);
 	void PrivAppendLine(u32 anOutput, const char16_t* aText, u32 aColor, f32 aSeconds);
 	void PrivDropOldestScriptEvent();
+	static void PrivCopySlot(EventSlot& aTo, const EventSlot& aFrom);
+	// The slot's alpha while it fades out until anEndTime.
+	void PrivFade(EventSlot& aSlot, f32 anEndTime) const;
 	void PrivBindScriptEvent(u32 aSlot);
 	void PrivUpdateScriptEvents();
 	void PrivUpdatePOLs();

@@ -45,6 +45,7 @@ private:
 };
 
 #include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistentStateDump.h"
 #include "PLP_ViewWidgets.h"
 #include "QC_Hash.h"
 #include "QF_File.h"
@@ -85,6 +86,17 @@ private:
 	static inline std::unique_ptr<TestTempFolder> ourFolder;
 	static inline std::filesystem::path ourPreviousFolder;
 };
+
+// The state dump's lines of the persistent types whose names start with
+// aPrefix followed by a space or "::".
+inline std::vector<std::string> TVNP_DumpLinesOf(const std::string& aPrefix)
+{
+	std::vector<std::string> kept;
+	for (const std::string& line : PLCO_PersistentStateDump::Lines())
+		if (line.rfind(aPrefix + " ", 0) == 0 || line.rfind(aPrefix + "::", 0) == 0)
+			kept.push_back(line);
+	return kept;
+}
 
 // The demo's in-game GUIs ("gui/ingameslim.ice") in a GUI manager of their
 // own, and a save game written and read back through the persistence
