@@ -7,6 +7,7 @@
 #include "PLCO_GameActions.h"
 #include "PLCO_IGame.h"
 #include "PLP_Player.h"
+#include "TVNP_Request.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeEnums.h"
 #include "PLP_Container.h"
@@ -925,6 +926,9 @@ void PLP_UIHandler::Render()
 	// while the GUI is hidden; a scripted camera's pictures show none of it.
 	if (myTangibleUI && (!myGuiFlags[GUI_FLAG_DRAWN] || !myCinematicFlag))
 		myTangibleUI->Draw();
+	// The team requests' marker icons, which take the click that accepts one.
+	if (myGuiFlags[GUI_FLAG_DRAWN] && !myCinematicFlag && myPlayer && myPlayer->GetRequests())
+		myPlayer->GetRequests()->DrawMarkerIcons(QG_GuiDrawer::GetInstance());
 	// The paused match's text, in single player or with "multipause".
 	const PL3D_PauseMode* pauseMode = PL3D_PauseMode::GetInstance();
 	myPauseTextShownFlag = myGuiFlags[GUI_FLAG_DRAWN] && myPausedFlag && (!myMultiplayerFlag || myMultipauseFlag) &&

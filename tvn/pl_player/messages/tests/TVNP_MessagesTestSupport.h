@@ -106,7 +106,11 @@ class TVNP_MessagesGuis
 public:
 	explicit TVNP_MessagesGuis(const char* aGuiFile = "gui/ingameslim.ice")
 	{
-		QR_Render::ourRenderer = &myRender;
+		// A test that has a renderer keeps it (GUIs made and dropped in the
+		// reverse order).
+		myPreviousRenderer = QR_Render::ourRenderer;
+		if (!myPreviousRenderer)
+			QR_Render::ourRenderer = &myRender;
 		(void)QC_ImageFactory::Create();
 		myFactory.RegisterDefaultKinds();
 		PLP_RegisterViewWidgets(myFactory);
@@ -116,7 +120,8 @@ public:
 	~TVNP_MessagesGuis()
 	{
 		myManager.reset();
-		QR_Render::ourRenderer = nullptr;
+		if (QR_Render::ourRenderer == &myRender)
+			QR_Render::ourRenderer = myPreviousRenderer;
 	}
 	TVNP_MessagesGuis(const TVNP_MessagesGuis&) = delete;
 	TVNP_MessagesGuis& operator=(const TVNP_MessagesGuis&) = delete;
@@ -152,6 +157,7 @@ public:
 
 private:
 	QR_RecordingRender myRender;
+	QR_Render* myPreviousRenderer = nullptr;
 	QG_Factory myFactory;
 	std::unique_ptr<QG_Manager> myManager;
 	bool myLoadedFlag = false;

@@ -43,17 +43,20 @@ namespace
 			myBuilder.reset();
 			mySecond.reset();
 			myFirst.reset();
-			myFirstGuis.reset();
-			mySecondGuis.reset();
+			myGuis.reset();
 			PLP_HarborMatchTest::TearDown();
 		}
-		std::unique_ptr<PLP_Player> Join(u8 aSlot, TVNP_MessagesGuis& aGuis)
+		// A view of the team in aSlot; with aGuis, over that GUI manager with
+		// its game events screen shown.
+		std::unique_ptr<PLP_Player> Join(u8 aSlot, TVNP_MessagesGuis* aGuis)
 		{
 			auto view = std::make_unique<PLP_Player>(HostedViewSetup(aSlot));
 			EXPECT_TRUE(view->InitEffects()) << myLog.Joined();
-			view->SetGuiManager(aGuis.GetManager());
+			if (aGuis)
+				view->SetGuiManager(aGuis->GetManager());
 			EXPECT_TRUE(view->InitMessages()) << myLog.Joined();
-			EXPECT_TRUE(aGuis.Activate("GameEvents")) << myLog.Joined();
+			if (aGuis)
+				EXPECT_TRUE(aGuis->Activate("GameEvents")) << myLog.Joined();
 			PLG_Game* game = myBuilder->GetGame();
 			EXPECT_TRUE(game->AddPlayer(view.get()));
 			EXPECT_TRUE(game->PlayerHaveFinishedLoading(view.get()));
@@ -61,8 +64,7 @@ namespace
 			return view;
 		}
 
-		std::unique_ptr<TVNP_MessagesGuis> myFirstGuis;
-		std::unique_ptr<TVNP_MessagesGuis> mySecondGuis;
+		std::unique_ptr<TVNP_MessagesGuis> myGuis;
 		std::unique_ptr<PLP_Player> myFirst;
 		std::unique_ptr<PLP_Player> mySecond;
 	};
@@ -71,11 +73,11 @@ namespace
 TEST_F(TVNP_RequestMatchTest, ARequestOnePlacesShowsOnTheOtherWhoseClickAcceptsItOnce)
 {
 	ASSERT_NE(BuildHarborMatch(false), nullptr) << myLog.Joined();
-	myFirstGuis = std::make_unique<TVNP_MessagesGuis>();
-	mySecondGuis = std::make_unique<TVNP_MessagesGuis>();
-	ASSERT_TRUE(myFirstGuis->IsLoaded() && mySecondGuis->IsLoaded()) << myLog.Joined();
-	myFirst = Join(1, *myFirstGuis);
-	mySecond = Join(2, *mySecondGuis);
+	// The second player's screens are the ones looked at.
+	myGuis = std::make_unique<TVNP_MessagesGuis>();
+	ASSERT_TRUE(myGuis->IsLoaded()) << myLog.Joined();
+	myFirst = Join(1, nullptr);
+	mySecond = Join(2, myGuis.get());
 	ASSERT_FALSE(HasFailure());
 	ASSERT_NE(myFirst->GetRequests(), nullptr);
 	ASSERT_NE(mySecond->GetRequests(), nullptr);
