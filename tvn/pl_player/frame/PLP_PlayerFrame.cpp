@@ -503,12 +503,18 @@ void PLP_Player::FocusCameraOnSquad(s32 aSquad, f32 aSeconds)
 {
 	const PLP_PredefinedSquad* squad = mySquads ? mySquads->GetSquad(aSquad) : nullptr;
 	const PLP_Unit* unit = squad ? squad->GetLeader() : nullptr;
+	if (unit)
+		FocusCameraOnPoint(*unit->GetPosition(), aSeconds);
+}
+
+void PLP_Player::FocusCameraOnPoint(const QC_Vector3f& aTarget, f32 aSeconds)
+{
 	const PLP_TvnCamera* camera = PrivCamera();
-	if (!unit || !camera)
+	if (!camera)
 		return;
 	// The camera keeps its height and comes from where it stands, looking at
-	// the unit at the distance its pitch gives.
-	const QC_Vector3f& target = *unit->GetPosition();
+	// the point at the distance its pitch gives.
+	const QC_Vector3f& target = aTarget;
 	const QC_Vector3f& from = camera->GetPosition();
 	const f32 height = std::max(from.y - target.y, 1.0f);
 	const f32 pitch = std::clamp(std::fabs(camera->GetPitch()), 0.2f, 1.5f);

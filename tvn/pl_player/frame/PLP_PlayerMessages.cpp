@@ -244,6 +244,14 @@ void PLP_Player::PrivCreateMessageScreens()
 		aY = cursor ? cursor->GetY() : -1.0f;
 	};
 	events.mySquadClicked = [this](u32 aSquad) { FocusCameraOnSquad(s32(aSquad), 1.5f); };
+	// A request's event: the camera to the request (the tactical-aid menu
+	// that would start a requested aid is not built).
+	events.myRequestClicked = [this](u32 anId) {
+		const TVNP_Request::Request* request = myRequests ? myRequests->FindRequest(anId) : nullptr;
+		QC_Vector3f position;
+		if (request && myRequests->GetRequestPosition(*request, position))
+			FocusCameraOnPoint(position, 1.5f);
+	};
 	myGameEvents = std::make_unique<TVNP_GameEventsHandler>(myGuiManager, locMessagesGameData(), std::move(events));
 
 	PLP_MessageBoxHandler::Links box;

@@ -7,7 +7,6 @@
 #include "PLCO_GameActions.h"
 #include "PLCO_IGame.h"
 #include "PLP_Player.h"
-#include "TVNP_Request.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeEnums.h"
 #include "PLP_Container.h"
@@ -40,6 +39,7 @@
 #include "QI_Input.h"
 #include "QI_InputDevice.h"
 #include "QI_Time.h"
+#include "TVNP_Request.h"
 #include "TVNP_SpecialAbility.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
 

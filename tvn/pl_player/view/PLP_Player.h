@@ -418,6 +418,8 @@ public:
 	// The main camera moves over aSeconds to look at the squad's first
 	// living unit as it looks now; nothing for a squad the list lacks.
 	void FocusCameraOnSquad(s32 aSquad, f32 aSeconds);
+	// The same for a point of the world.
+	void FocusCameraOnPoint(const QC_Vector3f& aTarget, f32 aSeconds);
 	bool IsSpawnerAvailable() const { return mySpawnerAvailableFlag; }
 	const f32* GetSPLookAtPosition() const { return mySPLookAtPosition; }
 
