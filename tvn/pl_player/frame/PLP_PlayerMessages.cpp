@@ -20,6 +20,7 @@
 #include "PLP_GenericModel.h"
 #include "PLP_MapMarker.h"
 #include "PLP_MessageBoxHandler.h"
+#include "PLP_Objectives.h"
 #include "PLP_TangibleUI.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
@@ -242,6 +243,32 @@ void PLP_Player::PrivCreateMessageScreens()
 		PLP_Cursor* cursor = PLP_Cursor::GetInstance();
 		anX = cursor ? cursor->GetX() : -1.0f;
 		aY = cursor ? cursor->GetY() : -1.0f;
+	};
+	events.myObjective = [this](u32 aKey) {
+		TVNP_GameEventsHandler::ObjectiveInfo info;
+		for (s32 type = PLP_Objectives::OBJECTIVE_TYPE_PRIMARY; type <= PLP_Objectives::OBJECTIVE_TYPE_DEFEND_CP && !info.myExistsFlag; ++type)
+		{
+			const PLP_Objectives::Objective* objective = myObjectives.FindObjective(aKey, type);
+			if (!objective)
+				continue;
+			info.myExistsFlag = true;
+			info.myType = objective->objectiveType;
+			info.myState = objective->objectiveState;
+			info.myDontShowInPOLFlag = objective->myDontShowInPOLFlag;
+			info.myCounter = s32(objective->myCounter);
+			info.myTotalCount = s32(objective->myTotalCount);
+			info.myText = objective->myDescription;
+		}
+		return info;
+	};
+	events.myCallClientFunction = [this](const char* aFunction, bool aWithKeyFlag, u32 aKey) {
+		return aWithKeyFlag ? myClientScriptHost.CallEvent(aFunction, s32(aKey)) : myClientScriptHost.CallEvent(aFunction);
+	};
+	// The game's server scripted event (PLCO_IGame::CallScriptedEvent).
+	events.myCallServerFunction = [this](const char* aFunction, bool aWithKeyFlag, u32 aKey) {
+		if (!myGame)
+			return false;
+		return aWithKeyFlag ? myGame->CallScriptedEvent(aFunction, s32(aKey)) : myGame->CallScriptedEvent(aFunction);
 	};
 	events.mySquadClicked = [this](u32 aSquad) { FocusCameraOnSquad(s32(aSquad), 1.5f); };
 	// A request's event: the camera to the request (the tactical-aid menu
