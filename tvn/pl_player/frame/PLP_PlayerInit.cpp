@@ -532,11 +532,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	}
 	// The team requests, and the message screens when the view has its GUI
 	// manager already.
-	if (!PrivCreateRequestModel())
-	{
-		QC_ERROR("Failed to create the team requests!");
+	if (!InitMessages())
 		return false;
-	}
 	PrivProgress(99.5f);
 	// 21. The UI handler (no message of its own).
 	PrivRecordCall("create ui handler");

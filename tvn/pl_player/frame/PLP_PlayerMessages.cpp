@@ -15,9 +15,12 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_Profile.h"
 #include "PLP_Cursor.h"
+#include "PLP_EffectContainer.h"
 #include "PLP_EffectWorld.h"
+#include "PLP_GenericModel.h"
 #include "PLP_MapMarker.h"
 #include "PLP_MessageBoxHandler.h"
+#include "PLP_Objectives.h"
 #include "PLP_TangibleUI.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
@@ -74,6 +77,19 @@ namespace
 		bool myFadingFlag = false;
 	};
 
+	// A request's marker: a generic model of the effect container, which
+	// owns it; fading out ends it there.
+	class RequestMarker : public TVNP_Request::MarkerModel
+	{
+	public:
+		RequestMarker(PLP_EffectContainer& anEffects, PLP_GenericModel* aModel) : myEffects(anEffects), myModel(aModel) {}
+		void FadeOut(f32 aSeconds) override { myEffects.EndGenericModel(myModel, aSeconds); }
+
+	private:
+		PLP_EffectContainer& myEffects;
+		PLP_GenericModel* myModel;
+	};
+
 	f32 locEffectsVolume()
 	{
 		const PLCO_Profile* profile = PLP_Player::GetProfile();
@@ -93,8 +109,19 @@ void PLP_Player::SetGuiManager(QG_Manager* aManager)
 	if (aManager != myGuiManager)
 		PrivDestroyMessageScreens();
 	myGuiManager = aManager;
-	if (myInitFlag)
+	if (myRequests)
 		PrivCreateMessageScreens();
+}
+
+bool PLP_Player::InitMessages()
+{
+	if (!myRequests && !PrivCreateRequestModel())
+	{
+		QC_ERROR("Failed to create the team requests!");
+		return false;
+	}
+	PrivCreateMessageScreens();
+	return true;
 }
 
 bool PLP_Player::PrivCreateRequestModel()
@@ -114,6 +141,13 @@ bool PLP_Player::PrivCreateRequestModel()
 		(void)myMapMarkers.Create(aPosition, QC_HashString(name), aRadius, anIcon, aFlashes, aColor, true, aFlashTime, aTimeToDie);
 	};
 	links.myGroundHeight = [](f32 anX, f32 aZ) { return PLP_Player::GetGroundHeight(anX, aZ); };
+	links.myCreateMarkerModel = [this](const char* aFile, const QC_Vector3f& aPosition, f32 /*aScale*/,
+									u32 /*aColor*/) -> std::unique_ptr<TVNP_Request::MarkerModel> {
+		PLP_GenericModel* model = myEffects ? myEffects->CreateGenericModel(aFile, aPosition, 0.0f, QC_Vector3f(0.0f, 0.0f, 1.0f), -1) : nullptr;
+		if (!model)
+			return nullptr;
+		return std::make_unique<RequestMarker>(*myEffects, model);
+	};
 	links.myVisibleUnitPosition = [this](s32 aUnit, QC_Vector3f& aPosition) {
 		const PLP_Unit* unit = aUnit >= 0 && aUnit < 512 && myUnitTable ? myUnitTable->GetUnit(u16(aUnit)) : nullptr;
 		if (!unit || unit->IsHidden())
@@ -210,7 +244,41 @@ void PLP_Player::PrivCreateMessageScreens()
 		anX = cursor ? cursor->GetX() : -1.0f;
 		aY = cursor ? cursor->GetY() : -1.0f;
 	};
+	events.myObjective = [this](u32 aKey) {
+		TVNP_GameEventsHandler::ObjectiveInfo info;
+		for (s32 type = PLP_Objectives::OBJECTIVE_TYPE_PRIMARY; type <= PLP_Objectives::OBJECTIVE_TYPE_DEFEND_CP && !info.myExistsFlag; ++type)
+		{
+			const PLP_Objectives::Objective* objective = myObjectives.FindObjective(aKey, type);
+			if (!objective)
+				continue;
+			info.myExistsFlag = true;
+			info.myType = objective->objectiveType;
+			info.myState = objective->objectiveState;
+			info.myDontShowInPOLFlag = objective->myDontShowInPOLFlag;
+			info.myCounter = s32(objective->myCounter);
+			info.myTotalCount = s32(objective->myTotalCount);
+			info.myText = objective->myDescription;
+		}
+		return info;
+	};
+	events.myCallClientFunction = [this](const char* aFunction, bool aWithKeyFlag, u32 aKey) {
+		return aWithKeyFlag ? myClientScriptHost.CallEvent(aFunction, s32(aKey)) : myClientScriptHost.CallEvent(aFunction);
+	};
+	// The game's server scripted event (PLCO_IGame::CallScriptedEvent).
+	events.myCallServerFunction = [this](const char* aFunction, bool aWithKeyFlag, u32 aKey) {
+		if (!myGame)
+			return false;
+		return aWithKeyFlag ? myGame->CallScriptedEvent(aFunction, s32(aKey)) : myGame->CallScriptedEvent(aFunction);
+	};
 	events.mySquadClicked = [this](u32 aSquad) { FocusCameraOnSquad(s32(aSquad), 1.5f); };
+	// A request's event: the camera to the request (the tactical-aid menu
+	// that would start a requested aid is not built).
+	events.myRequestClicked = [this](u32 anId) {
+		const TVNP_Request::Request* request = myRequests ? myRequests->FindRequest(anId) : nullptr;
+		QC_Vector3f position;
+		if (request && myRequests->GetRequestPosition(*request, position))
+			FocusCameraOnPoint(position, 1.5f);
+	};
 	myGameEvents = std::make_unique<TVNP_GameEventsHandler>(myGuiManager, locMessagesGameData(), std::move(events));
 
 	PLP_MessageBoxHandler::Links box;

@@ -3,6 +3,7 @@
 // events screen, the fade and blur behind information screens, and the map
 // signals players send.
 #include "PLP_Player.h"
+#include "TVNP_GameEventsHandler.h"
 
 #include "PLP_TextFormat.h"
 
@@ -85,6 +86,8 @@ bool PLP_Player::PrivUpdateObjective(u32 anOldHash, u32 aNewHash, u32 aCounter, 
 	if (const PLP_Objectives::Objective* last = myObjectives.GetLastEvent())
 	{
 		myScreens.ReKeyMessages(locObjectiveKind, anOldHash, aNewHash);
+		if (myGameEvents)
+			myGameEvents->ReplaceObjectiveKey(anOldHash, aNewHash);
 		ShowObjectiveEvent(*last);
 	}
 	return true;
@@ -122,6 +125,8 @@ void PLP_Player::OnObjectiveRemoved(u32 aHash)
 	if (myScreens.IsObjectiveBrowserShown())
 		myScreens.RebuildObjectiveBrowser();
 	myScreens.FadeOutMessages(aHash);
+	if (myGameEvents)
+		(void)myGameEvents->RemoveScriptEvent(aHash);
 }
 
 void PLP_Player::ShowObjectiveEvent(const PLP_Objectives::Objective& anObjective)
@@ -148,6 +153,9 @@ void PLP_Player::ShowObjectiveEvent(const PLP_Objectives::Objective& anObjective
 		(type == PLP_Objectives::OBJECTIVE_TYPE_ATTACK_CP || type == PLP_Objectives::OBJECTIVE_TYPE_DEFEND_CP);
 	myScreens.AddScriptEvent(QC_HashString(names.myEvent), anObjective.hashedName, text.c_str(),
 		commandPointFlag ? locCommandPointObjectiveKind : locObjectiveKind);
+	if (myGameEvents)
+		(void)myGameEvents->AddScriptEvent(QC_HashString(names.myEvent), anObjective.hashedName, text.c_str(),
+			TVNP_GameEventsHandler::KIND_OBJECTIVE, anObjective.hashedName, nullptr);
 }
 
 bool PLP_Player::StartGuiFocusBlur(const QG_Widget* /*aWidget*/)

@@ -41,6 +41,7 @@
 #include "QI_Input.h"
 #include "QI_InputDevice.h"
 #include "QI_Time.h"
+#include "TVNP_Request.h"
 #include "TVNP_SpecialAbility.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
 #include "PLP_ObjectiveIndicators.h"
@@ -1050,6 +1051,9 @@ void PLP_UIHandler::Render()
 	// while the GUI is hidden; a scripted camera's pictures show none of it.
 	if (myTangibleUI && (!myGuiFlags[GUI_FLAG_DRAWN] || !myCinematicFlag))
 		myTangibleUI->Draw();
+	// The team requests' marker icons, which take the click that accepts one.
+	if (myGuiFlags[GUI_FLAG_DRAWN] && !myCinematicFlag && myPlayer && myPlayer->GetRequests())
+		myPlayer->GetRequests()->DrawMarkerIcons(QG_GuiDrawer::GetInstance());
 	// The paused match's text, in single player or with "multipause".
 	const PL3D_PauseMode* pauseMode = PL3D_PauseMode::GetInstance();
 	myPauseTextShownFlag = myGuiFlags[GUI_FLAG_DRAWN] && myPausedFlag && (!myMultiplayerFlag || myMultipauseFlag) &&

@@ -144,35 +144,41 @@ bool TVNP_GameEventsHandler::PrivIsKnownFunction(const char* aName, const char* 
 
 void TVNP_GameEventsHandler::SanitizeLoadedRecords()
 {
-	myNumScriptEvents = std::min<u32>(myNumScriptEvents, MAX_SCRIPT_EVENTS);
-	myNumPOLs = std::min<u32>(myNumPOLs, MAX_POLS);
-	for (ScriptEvent* records : { myScriptEvents, myPOLs })
-	{
-		const u32 count = records == myScriptEvents ? MAX_SCRIPT_EVENTS : MAX_POLS;
-		for (u32 i = 0; i < count; ++i)
+	SanitizeRecords(myScriptEvents, myNumScriptEvents, myPOLs, myNumPOLs, [this](const char* aName, bool aClientFlag) {
+		return PrivIsKnownFunction(aName, aClientFlag ? "myOnClickPythonClientFunction" : "myOnClickPythonServerFunction");
+	});
+}
+
+void TVNP_GameEventsHandler::SanitizeRecords(ScriptEvent (&someEvents)[MAX_SCRIPT_EVENTS], u32& aNumEvents, ScriptEvent (&somePOLs)[MAX_POLS],
+	u32& aNumPOLs, const std::function<bool(const char* aName, bool aClientFlag)>& aKnownFunction)
+{
+	aNumEvents = std::min<u32>(aNumEvents, MAX_SCRIPT_EVENTS);
+	aNumPOLs = std::min<u32>(aNumPOLs, MAX_POLS);
+	auto sanitize = [&aKnownFunction](ScriptEvent& aRecord) {
+		locEventEnd(aRecord.myClientFunction);
+		locEventEnd(aRecord.myServerFunction);
+		locEventEnd(aRecord.myText);
+		locEventEnd(aRecord.myIcon);
+		locEventEnd(aRecord.mySound);
+		locEventEnd(aRecord.myWidgetToFlash);
+		locEventEnd(aRecord.myButtonText);
+		if (aRecord.myClientFunction[0] && !(aKnownFunction && aKnownFunction(aRecord.myClientFunction, true)))
 		{
-			ScriptEvent& record = records[i];
-			locEventEnd(record.myClientFunction);
-			locEventEnd(record.myServerFunction);
-			locEventEnd(record.myText);
-			locEventEnd(record.myIcon);
-			locEventEnd(record.mySound);
-			locEventEnd(record.myWidgetToFlash);
-			locEventEnd(record.myButtonText);
-			if (record.myClientFunction[0] && !PrivIsKnownFunction(record.myClientFunction, "myOnClickPythonClientFunction"))
-			{
-				QC_ERROR("TVNP_GameEventsHandler: saved client function '%s' is no script event's, dropped", record.myClientFunction);
-				record.myClientFunction[0] = 0;
-			}
-			if (record.myServerFunction[0] && !PrivIsKnownFunction(record.myServerFunction, "myOnClickPythonServerFunction"))
-			{
-				QC_ERROR("TVNP_GameEventsHandler: saved server function '%s' is no script event's, dropped", record.myServerFunction);
-				record.myServerFunction[0] = 0;
-			}
-			if (record.myState > STATE_FADING)
-				record.myState = STATE_FADING;
+			QC_ERROR("TVNP_GameEventsHandler: saved client function '%s' is no script event's, dropped", aRecord.myClientFunction);
+			aRecord.myClientFunction[0] = 0;
 		}
-	}
+		if (aRecord.myServerFunction[0] && !(aKnownFunction && aKnownFunction(aRecord.myServerFunction, false)))
+		{
+			QC_ERROR("TVNP_GameEventsHandler: saved server function '%s' is no script event's, dropped", aRecord.myServerFunction);
+			aRecord.myServerFunction[0] = 0;
+		}
+		if (aRecord.myState > STATE_FADING)
+			aRecord.myState = STATE_FADING;
+	};
+	for (ScriptEvent& record : someEvents)
+		sanitize(record);
+	for (ScriptEvent& record : somePOLs)
+		sanitize(record);
 }
 
 // ---------------------------------------------------------------------------
@@ -476,28 +482,43 @@ void TVNP_GameEventsHandler::PrivBindScriptEvent(u32 aSlot)
 	}
 }
 
+// What a slot shows moves into another slot: icon, text, visibility and
+// alpha of the button, text (the label's own colour kept), visibility and
+// alpha of the label.
+void TVNP_GameEventsHandler::PrivCopySlot(EventSlot& aTo, const EventSlot& aFrom)
+{
+	if (aTo.myButton && aFrom.myButton)
+	{
+		aTo.myButton->myUpPrefab = aFrom.myButton->myUpPrefab;
+		aTo.myButton->myInsidePrefab = aFrom.myButton->myInsidePrefab;
+		aTo.myButton->myDownPrefab = aFrom.myButton->myDownPrefab;
+		aTo.myButton->myPrefab = aFrom.myButton->myPrefab;
+		aTo.myButton->SetText(aFrom.myButton->GetText());
+		aTo.myButton->SetState(aFrom.myButton->GetState());
+		aTo.myButton->myAlpha = aFrom.myButton->myAlpha;
+	}
+	if (aTo.myLabel && aFrom.myLabel)
+	{
+		locSetLabelLine(aTo.myLabel, aFrom.myLabel->GetText());
+		aTo.myLabel->SetState(aFrom.myLabel->GetState());
+		aTo.myLabel->myAlpha = aFrom.myLabel->myAlpha;
+	}
+}
+
+void TVNP_GameEventsHandler::PrivFade(EventSlot& aSlot, f32 anEndTime) const
+{
+	const f32 alpha = myFadeOutTime > 0.0f ? (anEndTime - QI_Time::ourCurrentTime) / myFadeOutTime : 0.0f;
+	if (aSlot.myButton)
+		aSlot.myButton->myAlpha = alpha;
+	if (aSlot.myLabel)
+		aSlot.myLabel->myAlpha = alpha;
+}
+
 void TVNP_GameEventsHandler::PrivDropOldestScriptEvent()
 {
 	for (u32 i = 1; i < myNumScriptEvents; ++i)
 	{
-		EventSlot& to = myScriptEventSlots[i - 1];
-		EventSlot& from = myScriptEventSlots[i];
-		if (to.myButton && from.myButton)
-		{
-			to.myButton->myUpPrefab = from.myButton->myUpPrefab;
-			to.myButton->myInsidePrefab = from.myButton->myInsidePrefab;
-			to.myButton->myDownPrefab = from.myButton->myDownPrefab;
-			to.myButton->myPrefab = from.myButton->myPrefab;
-			to.myButton->SetText(from.myButton->GetText());
-			to.myButton->SetState(from.myButton->GetState());
-			to.myButton->myAlpha = from.myButton->myAlpha;
-		}
-		if (to.myLabel && from.myLabel)
-		{
-			locSetLabelLine(to.myLabel, from.myLabel->GetText());
-			to.myLabel->SetState(from.myLabel->GetState());
-			to.myLabel->myAlpha = from.myLabel->myAlpha;
-		}
+		PrivCopySlot(myScriptEventSlots[i - 1], myScriptEventSlots[i]);
 		myScriptEvents[i - 1] = myScriptEvents[i];
 	}
 	if (myNumScriptEvents > 0)
@@ -587,38 +608,15 @@ void TVNP_GameEventsHandler::PrivUpdateScriptEvents()
 				myNumScriptEvents = i + 1;
 				for (u32 k = i + 1; k < count; ++k)
 				{
-					EventSlot& to = myScriptEventSlots[k - 1];
-					EventSlot& from = myScriptEventSlots[k];
 					myScriptEvents[k - 1] = myScriptEvents[k];
-					if (to.myButton && from.myButton)
-					{
-						to.myButton->myUpPrefab = from.myButton->myUpPrefab;
-						to.myButton->myInsidePrefab = from.myButton->myInsidePrefab;
-						to.myButton->myDownPrefab = from.myButton->myDownPrefab;
-						to.myButton->myPrefab = from.myButton->myPrefab;
-						to.myButton->SetText(from.myButton->GetText());
-						to.myButton->SetState(from.myButton->GetState());
-						to.myButton->myAlpha = from.myButton->myAlpha;
-					}
-					if (to.myLabel && from.myLabel)
-					{
-						locSetLabelLine(to.myLabel, from.myLabel->GetText());
-						to.myLabel->SetState(from.myLabel->GetState());
-						to.myLabel->myAlpha = from.myLabel->myAlpha;
-					}
+					PrivCopySlot(myScriptEventSlots[k - 1], myScriptEventSlots[k]);
 				}
 				locEventShow(myScriptEventSlots[last].myButton, false);
 				locEventShow(myScriptEventSlots[last].myLabel, false);
 				myNumScriptEvents = count - 1;
 				continue;
 			}
-			{
-				const f32 alpha = myFadeOutTime > 0.0f ? (record.myEndTime - now) / myFadeOutTime : 0.0f;
-				if (slot.myButton)
-					slot.myButton->myAlpha = alpha;
-				if (slot.myLabel)
-					slot.myLabel->myAlpha = alpha;
-			}
+			PrivFade(slot, record.myEndTime);
 			break;
 		}
 		++i;
@@ -639,23 +637,15 @@ void TVNP_GameEventsHandler::PrivDock(const ScriptEvent& anEvent, u32 aSlot)
 		entry = myPOLs[j - 1];
 		EventSlot& to = myPOLSlots[j];
 		const EventSlot& from = myPOLSlots[j - 1];
-		if (to.myButton && from.myButton)
+		PrivCopySlot(to, from);
+		// The moved entry rolls on from where the widgets stand now.
+		if (from.myButton)
 		{
-			to.myButton->myUpPrefab = from.myButton->myUpPrefab;
-			to.myButton->myInsidePrefab = from.myButton->myInsidePrefab;
-			to.myButton->myDownPrefab = from.myButton->myDownPrefab;
-			to.myButton->myPrefab = from.myButton->myPrefab;
-			to.myButton->myAlpha = from.myButton->myAlpha;
-			to.myButton->SetState(from.myButton->GetState());
-			to.myButton->SetText(from.myButton->GetText());
 			to.myButtonStart[0] = from.myButton->myX;
 			to.myButtonStart[1] = from.myButton->myY;
 		}
-		if (to.myLabel && from.myLabel)
+		if (from.myLabel)
 		{
-			to.myLabel->myAlpha = from.myLabel->myAlpha;
-			to.myLabel->SetState(from.myLabel->GetState());
-			locSetLabelLine(to.myLabel, from.myLabel->GetText());
 			to.myLabelStart[0] = from.myLabel->myX;
 			to.myLabelStart[1] = from.myLabel->myY;
 		}
@@ -735,20 +725,7 @@ void TVNP_GameEventsHandler::PrivRemovePOL(u32 anIndex)
 	for (u32 k = anIndex + 1; k < myNumPOLs; ++k)
 	{
 		myPOLs[k - 1] = myPOLs[k];
-		EventSlot& to = myPOLSlots[k - 1];
-		const EventSlot& from = myPOLSlots[k];
-		if (to.myButton && from.myButton)
-		{
-			to.myButton->myUpPrefab = from.myButton->myUpPrefab;
-			to.myButton->myPrefab = from.myButton->myPrefab;
-			to.myButton->SetState(from.myButton->GetState());
-			to.myButton->myAlpha = from.myButton->myAlpha;
-		}
-		if (to.myLabel && from.myLabel)
-		{
-			locSetLabelLine(to.myLabel, from.myLabel->GetText());
-			to.myLabel->SetState(from.myLabel->GetState());
-		}
+		PrivCopySlot(myPOLSlots[k - 1], myPOLSlots[k]);
 	}
 	--myNumPOLs;
 	locEventShow(myPOLSlots[myNumPOLs].myButton, false);
@@ -811,13 +788,7 @@ void TVNP_GameEventsHandler::PrivUpdatePOLs()
 				PrivRemovePOL(p);
 				continue;
 			}
-			{
-				const f32 alpha = myFadeOutTime > 0.0f ? (entry.myEndTime - now) / myFadeOutTime : 0.0f;
-				if (slot.myButton)
-					slot.myButton->myAlpha = alpha;
-				if (slot.myLabel)
-					slot.myLabel->myAlpha = alpha;
-			}
+			PrivFade(slot, entry.myEndTime);
 			break;
 		}
 		++p;

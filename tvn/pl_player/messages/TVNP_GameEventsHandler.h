@@ -184,9 +184,12 @@ public:
 	const ScriptEvent& GetPOL(u32 anIndex) const { return myPOLs[anIndex < MAX_POLS ? anIndex : 0]; }
 	const std::vector<Message>& GetMessages(u32 anOutput) const { return myOutputs[anOutput < NUM_OUTPUTS ? anOutput : 0].myMessages; }
 	bool IsActivated() const { return myActivatedFlag; }
-	// The saved records made safe after a load (see the header's top);
-	// public for the fuzz target.
+	// The saved records made safe after a load (see the header's top).
 	void SanitizeLoadedRecords();
+	// The same for records and counts of any origin: aKnownFunction answers
+	// whether a client (aClientFlag) or server function name may stay.
+	static void SanitizeRecords(ScriptEvent (&someEvents)[MAX_SCRIPT_EVENTS], u32& aNumEvents, ScriptEvent (&somePOLs)[MAX_POLS],
+		u32& aNumPOLs, const std::function<bool(const char* aName, bool aClientFlag)>& aKnownFunction);
 
 private:
 	struct EventSlot
@@ -209,6 +212,9 @@ private:
 	void PrivRefreshOutput(Output& anOutput);
 	void PrivAppendLine(u32 anOutput, const char16_t* aText, u32 aColor, f32 aSeconds);
 	void PrivDropOldestScriptEvent();
+	static void PrivCopySlot(EventSlot& aTo, const EventSlot& aFrom);
+	// The slot's alpha while it fades out until anEndTime.
+	void PrivFade(EventSlot& aSlot, f32 anEndTime) const;
 	void PrivBindScriptEvent(u32 aSlot);
 	void PrivUpdateScriptEvents();
 	void PrivUpdatePOLs();

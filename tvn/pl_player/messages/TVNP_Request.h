@@ -211,6 +211,9 @@ public:
 	// The kept requests (those whose type persists), and one by id.
 	const std::vector<std::unique_ptr<Request>>& GetRequests() const { return myRequests; }
 	const Request* FindRequest(u32 anId) const;
+	// The links: the view sets them on creation; a test of a whole match
+	// may put its own pointer and projection in.
+	Links& GetLinks() { return myLinks; }
 	Request* FindRequest(u32 anId);
 	const TypeRecord& GetTypeRecord(u32 aType) const { return myTypes[aType < NUM_TYPES ? aType : 0]; }
 	u32 GetRequestTextColor() const { return myRequestTextColor; }

@@ -575,6 +575,10 @@ public:
 	TVNP_GameEventsHandler* GetGameEvents() const { return myGameEvents.get(); }
 	PLP_MessageBoxHandler* GetMessageBox() const { return myMessageBox.get(); }
 	TVNP_RequestHandler* GetRequestScreen() const { return myRequestScreen.get(); }
+	// Makes the request model (Init's step 20 calls it) and, with a GUI
+	// manager, the message screens; false (logged) when the GUI settings
+	// lack the request types.
+	bool InitMessages();
 	// A line of the game events screen's outputs for aSeconds (type 1, a
 	// game message; nothing in single player).
 	void PostGameEvent(const char16_t* aText, f32 aSeconds, u32 aType = 1);

@@ -249,21 +249,14 @@ TEST_F(PLP_MessageBoxHandlerTest, TheQueueSurvivesASaveGameAndItsFilesStayInside
 	myBox->QueueMessage(Message(3, PLP_MessageBoxHandler::TYPE_AUTOMATIC));
 	Step(0.0f);
 	ASSERT_EQ(myBox->GetCurrentMessage()->myName, 1u);
-	auto boxLines = []() {
-		std::vector<std::string> lines;
-		for (const std::string& line : PLCO_PersistentStateDump::Lines())
-			if (line.rfind("PLP_MessageBoxHandler", 0) == 0)
-				lines.push_back(line);
-		return lines;
-	};
-	const std::vector<std::string> before = boxLines();
+	const std::vector<std::string> before = TVNP_DumpLinesOf("PLP_MessageBoxHandler");
 	ASSERT_GE(before.size(), 30u);
 	const std::string path = (std::filesystem::temp_directory_path() / "message_box_save.bin").string();
 	ASSERT_NO_FATAL_FAILURE(TVNP_MessagesGuis::SaveAndStartLoad(path, [this]() { myBox.reset(); }));
 	Make();
 	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
 	std::remove(path.c_str());
-	EXPECT_EQ(PLCO_PersistentStateDump::Compare(before, boxLines()), std::vector<std::string>{});
+	EXPECT_EQ(PLCO_PersistentStateDump::Compare(before, TVNP_DumpLinesOf("PLP_MessageBoxHandler")), std::vector<std::string>{});
 	EXPECT_EQ(myBox->GetWaitingCount(), 3u);
 	Step(0.0f);
 	ASSERT_NE(myBox->GetCurrentMessage(), nullptr);

@@ -270,14 +270,7 @@ TEST_F(TVNP_GameEventsHandlerTest, ScriptEventsAndObjectiveEntriesSurviveASaveGa
 	Plain(1, u"first");
 	Plain(2, u"second");
 	Step(1.0f);
-	auto lines = []() {
-		std::vector<std::string> kept;
-		for (const std::string& line : PLCO_PersistentStateDump::Lines())
-			if (line.rfind("TVNP_GameEventsHandler ", 0) == 0)
-				kept.push_back(line);
-		return kept;
-	};
-	const std::vector<std::string> before = lines();
+	const std::vector<std::string> before = TVNP_DumpLinesOf("TVNP_GameEventsHandler");
 	ASSERT_EQ(before.size(), 4u) << testing::PrintToString(before);
 	const TVNP_GameEventsHandler::ScriptEvent second = myEvents->GetScriptEvent(1);
 
@@ -287,7 +280,7 @@ TEST_F(TVNP_GameEventsHandlerTest, ScriptEventsAndObjectiveEntriesSurviveASaveGa
 	Make(false);
 	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
 	std::remove(path.c_str());
-	EXPECT_EQ(PLCO_PersistentStateDump::Compare(before, lines()), std::vector<std::string>{});
+	EXPECT_EQ(PLCO_PersistentStateDump::Compare(before, TVNP_DumpLinesOf("TVNP_GameEventsHandler")), std::vector<std::string>{});
 
 	QI_Time::ourCurrentTime = 500.0f;
 	ASSERT_TRUE(myGuis.Activate("GameEvents")) << myLog.Joined();

@@ -45,6 +45,7 @@ private:
 };
 
 #include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistentStateDump.h"
 #include "PLP_ViewWidgets.h"
 #include "QC_Hash.h"
 #include "QF_File.h"
@@ -86,25 +87,41 @@ private:
 	static inline std::filesystem::path ourPreviousFolder;
 };
 
+// The state dump's lines of the persistent types whose names start with
+// aPrefix followed by a space or "::".
+inline std::vector<std::string> TVNP_DumpLinesOf(const std::string& aPrefix)
+{
+	std::vector<std::string> kept;
+	for (const std::string& line : PLCO_PersistentStateDump::Lines())
+		if (line.rfind(aPrefix + " ", 0) == 0 || line.rfind(aPrefix + "::", 0) == 0)
+			kept.push_back(line);
+	return kept;
+}
+
 // The demo's in-game GUIs ("gui/ingameslim.ice") in a GUI manager of their
 // own, and a save game written and read back through the persistence
 // manager.
 class TVNP_MessagesGuis
 {
 public:
-	TVNP_MessagesGuis()
+	explicit TVNP_MessagesGuis(const char* aGuiFile = "gui/ingameslim.ice")
 	{
-		QR_Render::ourRenderer = &myRender;
+		// A test that has a renderer keeps it (GUIs made and dropped in the
+		// reverse order).
+		myPreviousRenderer = QR_Render::ourRenderer;
+		if (!myPreviousRenderer)
+			QR_Render::ourRenderer = &myRender;
 		(void)QC_ImageFactory::Create();
 		myFactory.RegisterDefaultKinds();
 		PLP_RegisterViewWidgets(myFactory);
 		myManager = std::make_unique<QG_Manager>(myFactory);
-		myLoadedFlag = myManager->LoadScript("gui/ingameslim.ice", false);
+		myLoadedFlag = myManager->LoadScript(aGuiFile, false);
 	}
 	~TVNP_MessagesGuis()
 	{
 		myManager.reset();
-		QR_Render::ourRenderer = nullptr;
+		if (QR_Render::ourRenderer == &myRender)
+			QR_Render::ourRenderer = myPreviousRenderer;
 	}
 	TVNP_MessagesGuis(const TVNP_MessagesGuis&) = delete;
 	TVNP_MessagesGuis& operator=(const TVNP_MessagesGuis&) = delete;
@@ -140,6 +157,7 @@ public:
 
 private:
 	QR_RecordingRender myRender;
+	QR_Render* myPreviousRenderer = nullptr;
 	QG_Factory myFactory;
 	std::unique_ptr<QG_Manager> myManager;
 	bool myLoadedFlag = false;
