@@ -115,7 +115,9 @@ TEST_F(PLCO_DataDirectoryTest, TheDemoDataDirectoryCompilesFromItsSourcesAndLoad
 	EXPECT_NE(Ice::GetMember(directory->GetGenericUnitFeedback(), "myNormalFeedback.infantry.mySelectFeedback.myMediumList", Ice::FAIL_LOG), nullptr);
 	EXPECT_EQ(Ice::GetNumMembers(directory->GetSpawnerDefinitions(), true), 2u);
 	EXPECT_EQ(Ice::GetNumMembers(directory->GetTeams(), true), 2u);
-	EXPECT_EQ(Ice::GetNumMembers(directory->GetGlobalScriptEvents(), true), 2u);
+	// The match's script functions and the objectives' game events.
+	EXPECT_STREQ(Ice::GetMemberValue(directory->GetGlobalScriptEvents(), "onMatchStart.myFunction", Ice::FAIL_LOG), "OnMatchStart");
+	EXPECT_NE(Ice::GetMember(directory->GetGlobalScriptEvents(), "myObjectivePrimaryCompleted", Ice::FAIL_LOG), nullptr);
 	EXPECT_EQ(Ice::GetMemberValueInt(Ice::FAIL_LOG, "myTickets", directory->GetGameMode("Assault")), 250);
 	EXPECT_EQ(Ice::GetMemberValueInt(Ice::FAIL_LOG, "myTickets", directory->GetGameMode("Domination")), 400);
 	EXPECT_TRUE(fs::exists(Work() + "/playstate/gamemodes.ice"));
