@@ -1,0 +1,92 @@
+#include "PL_NetworkText.h"
+
+#include "Ice.h"
+#include "QC_Str.h"
+#include "QC_StrConvert.h"
+#include "QG_TextMarkup.h"
+
+#include <cstring>
+
+std::u16string PL_NetworkText::WithoutBackslashes(const char16_t* aText)
+{
+	std::u16string text;
+	for (const char16_t* c = aText; c && *c; ++c)
+		if (*c != u'\\')
+			text.push_back(*c);
+	return text;
+}
+
+std::u16string PL_NetworkText::CleanName(const char16_t* aText)
+{
+	// Backslashes go first: removing them could otherwise join a tag.
+	std::u16string text = WithoutBackslashes(aText);
+	for (;;)
+	{
+		std::u16string stripped = QG_StripMarkup(text.c_str(), s32(text.size()));
+		if (stripped.size() == text.size())
+			return text;
+		text.swap(stripped);
+	}
+}
+
+void PL_NetworkText::CopyBounded(char16_t* aBuffer, u32 aCapacity, const char16_t* aText)
+{
+	if (!aBuffer || aCapacity == 0)
+		return;
+	u32 length = 0;
+	for (; aText && aText[length] && length + 1 < aCapacity; ++length)
+		aBuffer[length] = aText[length];
+	aBuffer[length] = 0;
+}
+
+void PL_NetworkText::CopyBounded(char* aBuffer, u32 aCapacity, const char* aText)
+{
+	if (!aBuffer || aCapacity == 0)
+		return;
+	u32 length = 0;
+	for (; aText && aText[length] && length + 1 < aCapacity; ++length)
+		aBuffer[length] = aText[length];
+	aBuffer[length] = 0;
+}
+
+void PL_NetworkText::CopyLowBytes(char* aBuffer, u32 aCapacity, const char16_t* aText)
+{
+	if (!aBuffer || aCapacity == 0)
+		return;
+	u32 length = 0;
+	for (; aText && aText[length] && length + 1 < aCapacity; ++length)
+		aBuffer[length] = char(u8(aText[length] & 0xFF));
+	aBuffer[length] = 0;
+}
+
+std::u16string PL_NetworkText::Widen(const char* aText)
+{
+	std::u16string text;
+	for (const char* c = aText; c && *c; ++c)
+		text.push_back(char16_t(u8(*c)));
+	return text;
+}
+
+std::string PL_NetworkText::Narrow(const char16_t* aText)
+{
+	QC_Str<char> text;
+	QC_WideToUtf8(text, aText ? aText : u"");
+	return text.GetText() ? text.GetText() : "";
+}
+
+std::u16string PL_NetworkText::GameText(const Ice* aGameText, const char* aPath)
+{
+	const char16_t* text = aGameText ? Ice::GetMemberValueLocString(aGameText, aPath, Ice::FAIL_SILENT) : nullptr;
+	return text ? text : u"";
+}
+
+std::u16string PL_NetworkText::FillIn(const std::u16string& aFormat, const std::u16string& aValue)
+{
+	for (size_t at = aFormat.find(u'%'); at != std::u16string::npos && at + 1 < aFormat.size(); at = aFormat.find(u'%', at + 2))
+	{
+		const char16_t kind = aFormat[at + 1];
+		if (kind == u's' || kind == u'd' || kind == u'i' || kind == u'u')
+			return aFormat.substr(0, at) + aValue + aFormat.substr(at + 2);
+	}
+	return aFormat;
+}
