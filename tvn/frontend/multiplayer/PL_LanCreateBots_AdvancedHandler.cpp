@@ -39,9 +39,11 @@ namespace
 		return &roles->GetAIRoleDescriptions()[anIndex];
 	}
 
-	s32 locPrefab(const TVNO_RoleManager::PlayerRole* aRole)
+	// The role's icon on a button; none for a role that does not exist.
+	void locShowIcon(QG_Button* aButton, const TVNO_RoleManager::PlayerRole* aRole)
 	{
-		return aRole && aRole->myUIIcon.GetText() ? QG_Widget::PrefabNameToIndex(aRole->myUIIcon.GetText()) : -1;
+		const char* icon = aRole ? aRole->myUIIcon.GetText() : nullptr;
+		(void)aButton->SetImage(icon && icon[0] ? icon : nullptr, true);
 	}
 }
 
@@ -106,7 +108,7 @@ void PL_LanCreateBots_AdvancedHandler::PrivFill()
 		if (const TVNO_RoleManager::AIRoleDescription* chosen = locDescription(myTeamAIRoleCombos[team]->GetSelectedIndex()))
 			myTeamAIRoleCombos[team]->SetToolTip(chosen->myDescription.GetText());
 		for (u32 role = 0; role < ourNumRoles; ++role)
-			myRoleButtons[team][role]->myPrefab = locPrefab(locRole(s32(role)));
+			locShowIcon(myRoleButtons[team][role], locRole(s32(role)));
 	}
 	myFirstActivationFlag = false;
 	myEditedOptions = *myBotOptions;
@@ -136,7 +138,7 @@ void PL_LanCreateBots_AdvancedHandler::PrivRefreshSelectedBots()
 			}
 			// A stored index beyond the role list or the descriptions shows
 			// nothing rather than reading past them.
-			button->myPrefab = locPrefab(locRole(entry.mySecondValue));
+			locShowIcon(button, locRole(entry.mySecondValue));
 			const TVNO_RoleManager::AIRoleDescription* description = locDescription(entry.myThirdValue);
 			button->SetToolTip(description && description->mySelectionName.GetText() ? description->mySelectionName.GetText() : u"");
 			button->SetState(STATE_NORMAL);

@@ -24,9 +24,20 @@ std::u16string PL_NetworkText::CleanName(const char16_t* aText)
 	{
 		std::u16string stripped = QG_StripMarkup(text.c_str(), s32(text.size()));
 		if (stripped.size() == text.size())
-			return text;
+			break;
 		text.swap(stripped);
 	}
+	// What is left of a tag (one cut open by a nested one, or without its
+	// closing tag) loses its opening bracket, so no later text can close it.
+	std::u16string clean;
+	for (size_t at = 0; at < text.size(); ++at)
+	{
+		const char16_t next = at + 1 < text.size() ? text[at + 1] : 0;
+		if (text[at] == u'<' && (next == u'#' || next == u'*' || next == u'/' || next == u'i' || next == u'b'))
+			continue;
+		clean.push_back(text[at]);
+	}
+	return clean;
 }
 
 void PL_NetworkText::CopyBounded(char16_t* aBuffer, u32 aCapacity, const char16_t* aText)

@@ -4,8 +4,9 @@
 //
 // A network name loses every backslash (the column separator of the
 // multi-column lists) and every colour or style tag of the GUI's markup
-// before it is shown; the cleaning repeats until no tag is left, so a tag
-// hidden inside another one does not survive. Main thread or any; no state.
+// before it is shown; the cleaning repeats until no tag is left, and what is
+// left of a tag ("<#", "<*", "</", "<i", "<b") loses its "<", so a tag hidden
+// inside another one does not survive. Any thread; no state.
 #pragma once
 
 #include "QC_Types.h"
