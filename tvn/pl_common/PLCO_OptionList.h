@@ -57,6 +57,9 @@ public:
 	// Index of the current item, -1 when none.
 	s32 GetCurrentIndex() const { return myCurrent; }
 	const char* GetTitle() const { return myTitle.c_str(); }
+	// The file of the replay the recorder saved last (empty: none).
+	const std::string& GetReplayFileName() const { return myReplayFileName; }
+	void SetReplayFileName(const char* aFileName) { myReplayFileName = aFileName ? aFileName : ""; }
 	void SetTitle(const char* aTitle) { myTitle = aTitle ? aTitle : ""; }
 
 private:
@@ -65,6 +68,7 @@ private:
 	QC_GrowingArray<Item*> myItems; // owned, in the order of appending
 	s32 myCurrent;
 	std::string myTitle;
+	std::string myReplayFileName;
 
 	static PLCO_OptionList* ourInstance;
 };

@@ -20,6 +20,7 @@
 // at its end. The three loading flags are guarded by the mode lock.
 #pragma once
 
+#include "PL_LoadingProgress.h"
 #include "QC_Types.h"
 #include "QT_Mutex.h"
 #include "QT_PooledThread.h"
@@ -94,7 +95,11 @@ protected:
 	void RunLoadingTask(std::atomic<s32>& aGuard, bool (*aLoad)(PL_IPlayMode& aMode));
 	// The loading task's progress (worker thread), shown by the loading
 	// screen while the main thread draws.
-	void ReportLoadingProgress(s32 aPercent) { myLoadingProgress.store(aPercent, std::memory_order_relaxed); }
+	void ReportLoadingProgress(s32 aPercent)
+	{
+		myLoadingProgress.store(aPercent, std::memory_order_relaxed);
+		PL_LoadingProgress::Report(f32(aPercent));
+	}
 
 	// Publishes the voice chat as the current one when a sound engine
 	// exists (the network modes, at their construction).

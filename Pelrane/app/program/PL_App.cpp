@@ -3,7 +3,8 @@
 #include "PL_AppState.h"
 #include "PL_AppThread2.h"
 #include "PL3D_Render.h"
-#include "PL_FrontEndScreens_StandIn.h"
+#include "PL_FrontEndOverlay_StandIn.h"
+#include "PL_GlobalGui.h"
 #include "PLCO_ErrorHandler_StandIn.h"
 #include "PLCO_SaveGameRecord_StandIn.h"
 #include "PLP_ChatManager.h"
@@ -131,6 +132,7 @@ PL_App::~PL_App()
 	myAppState.reset();
 	(void)SaveProfile();
 	myOnlineSession.reset();
+	myGlobalGui.reset();
 	myFrontEndScreens.reset();
 	myCursor.reset();
 	TVNG_Root_StandIn::Destroy();
@@ -539,8 +541,8 @@ bool PL_App::PrivLoadGameOption(const char* aPath, bool& aStopOut)
 	myCurrentSaveName = saveName;
 	if (myNavigator.myCampaignStep)
 		myNavigator.SetEvent(EVENT_SET_CAMPAIGN_STATE);
-	else if (myFrontEndScreens)
-		(void)myFrontEndScreens->ShowGui("Menu_Singleplayer", "Singleplayer_MyCampaign");
+	else if (myGlobalGui)
+		myGlobalGui->SwitchGui("Menu_Singleplayer", "Singleplayer_MyCampaign");
 	return true;
 }
 
@@ -596,8 +598,8 @@ bool PL_App::PrivChooseFirstState(bool& aStopOut)
 		return true;
 	if (!PrivEnterInitialIdleMenu())
 		return false;
-	if (QC_CommandLine::IsPresent("playonline") && myFrontEndScreens)
-		(void)myFrontEndScreens->ShowGui("Menu_Multiplayer", "New_TvN_Login_WIP");
+	if (QC_CommandLine::IsPresent("playonline") && myGlobalGui)
+		myGlobalGui->SwitchGui("Menu_Multiplayer", "New_TvN_Login_WIP");
 	return true;
 }
 

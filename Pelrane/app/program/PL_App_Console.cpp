@@ -2,7 +2,8 @@
 // tool behind "AddCommentaryToReplay" and "AddMusicToReplay".
 #include "PL_App.h"
 
-#include "PL_FrontEndScreens_StandIn.h"
+#include "PL_FrontEndOverlay_StandIn.h"
+#include "PL_GlobalGui.h"
 
 #include "PLCO_BinTagFile.h"
 #include "PLCO_Campaign.h"
@@ -459,11 +460,10 @@ bool PL_App::UnlockAllMaps(char* aText)
 		QC_ERROR("The campaign save could not be written");
 
 	// Outside a match the campaign list is shown again with the maps.
-	if (!myLoadedFlag && myFrontEndScreens)
+	if (!myLoadedFlag && myGlobalGui)
 	{
-		if (QG_Manager* guis = myFrontEndScreens->GetGuiManager())
-			guis->DeactivateGui(s32(QC_HashString("Singleplayer_MyCampaign")));
-		myFrontEndScreens->ShowGui("Menu_Singleplayer", "Singleplayer_MyCampaign");
+		myGuiManager->DeactivateGui(s32(QC_HashString("Singleplayer_MyCampaign")));
+		myGlobalGui->SwitchGui("Menu_Singleplayer", "Singleplayer_MyCampaign");
 	}
 	locReply(aText, "All maps unlocked!");
 	return true;

@@ -1,7 +1,7 @@
 #include "PL_App.h"
 
 #include "PL_AppState.h"
-#include "PL_FrontEndScreens_StandIn.h"
+#include "PL_GlobalGui.h"
 #include "PL_PlayState.h"
 #include "PL3D_Render.h"
 #include "PLVORN_Client_StandIn.h"
@@ -167,8 +167,8 @@ bool PL_App::PrivCutsceneFinished(bool& aNextFlag)
 	case PLAY_TYPE_NONE:
 		if (!PrivInitialIdleMenu())
 			return false;
-		if (QC_CommandLine::IsPresent("playonline") && myFrontEndScreens)
-			(void)myFrontEndScreens->ShowGui("Menu_Multiplayer", "New_TvN_Login_WIP");
+		if (QC_CommandLine::IsPresent("playonline") && myGlobalGui)
+			myGlobalGui->SwitchGui("Menu_Multiplayer", "New_TvN_Login_WIP");
 		return true;
 	case PLAY_TYPE_SINGLE_PLAYER:
 	{

@@ -14,7 +14,9 @@
 #include "PL_VoiceToneDevice.h"
 #include "PLVORN_Client_StandIn.h"
 #include "PL_AppState.h"
-#include "PL_FrontEndScreens_StandIn.h"
+#include "PL_FrontEndOverlay_StandIn.h"
+#include "PL_GlobalGui.h"
+#include "PLCO_OptionList.h"
 #include "PL_WindowPlacement.h"
 #include "TVN_PC.h"
 
@@ -320,14 +322,35 @@ bool PL_App::StartGlobalGui(const char* aGuiName, const char* aSubScreenName)
 	PrivFillMatchMaps();
 	ourMatchMapList = &myMatchMaps;
 	ourGlobalMatchMapList = &myMatchMaps;
-	if (myFrontEndScreens)
+	if (!myFrontEndScreens)
+		myFrontEndScreens = std::make_unique<PL_FrontEndOverlay_StandIn>(myGuiManager.get());
+	if (myGlobalGui)
 	{
 		QC_LOG("restarting myGlobalGui.");
-		return myFrontEndScreens->ShowGui(aGuiName, aSubScreenName);
+		myGlobalGui->SwitchGui(aGuiName, aSubScreenName);
+		return true;
 	}
+	// Without a GUI manager (a run without GUIs) there are no screens.
+	if (!myGuiManager)
+		return true;
 	QC_LOG("re-creating myGlobalGui.");
-	myFrontEndScreens.reset(PL_FrontEndScreens_StandIn::Create(myGuiManager.get(), myGameText, aGuiName, aSubScreenName));
-	if (!myFrontEndScreens)
+	PL_FrontEndContext context;
+	context.myManager = myGuiManager.get();
+	context.myNavigator = &myNavigator;
+	context.myGameText = myGameText;
+	context.myRoot = myRoot;
+	context.myErrors = PLCO_OptionList::CreateInstance();
+	context.myPlaySettings = &myGameSetup;
+	context.myProfiles = myProfiles.get();
+	context.myCursor = myCursor.get();
+	context.myCurrentSaveName = [this] { return myCurrentSaveName; };
+	context.myPlayer = [] { return PLP_Player::GetCurrent(); };
+	context.mySoundTrack = mySoundTrack.get();
+	context.myBotOptions = &myBotOptions;
+	context.myMatchMaps = &myMatchMaps;
+	context.mySaveGames = mySaveGames.get();
+	myGlobalGui.reset(PL_GlobalGui::Create(context, aGuiName, aSubScreenName));
+	if (!myGlobalGui)
 	{
 		QC_ERROR("failed to create state.");
 		return false;
@@ -474,8 +497,14 @@ bool PL_App::PrivLoadGameText()
 		myOnlineSession->RefreshModData(myRoot, myGameText);
 	if (PLP_ChatManager* chat = PLP_ChatManager::GetInstance())
 		chat->SetGameText(myGameText);
-	if (myFrontEndScreens)
-		myFrontEndScreens->SetGameText(myGameText);
+	// The front-end screens read the game text they were made with: they
+	// are made anew over the new one, on the main menu.
+	if (myGlobalGui)
+	{
+		myGlobalGui.reset();
+		if (!StartGlobalGui("Menu_Main", ""))
+			QC_ERROR("the front-end screens could not be made over the new game text");
+	}
 	myGameTextFile.Reset(file);
 	return true;
 }
@@ -536,6 +565,7 @@ bool PL_App::ReloadForMod(bool aFlag)
 	if (aFlag)
 	{
 		myGuiManager->Shutdown();
+		myGlobalGui.reset();
 		myFrontEndScreens.reset();
 		QG_GuiDrawer::Destroy();
 		(void)InitInitialGuis();

@@ -1,7 +1,7 @@
 #include "PL_App.h"
 
 #include "PL_AppState.h"
-#include "PL_FrontEndScreens_StandIn.h"
+#include "PL_GlobalGui.h"
 #include "PL_IdleState.h"
 #include "PL_PlayState.h"
 #include "PLP_Cursor.h"
@@ -200,13 +200,13 @@ bool PL_App::SetPlayStateFinishedLoading()
 	locLogFinishedLoading("------------------------");
 	locLogFinishedLoading("--- Finished loading ---");
 	locLogFinishedLoading("------------------------");
-	if (successFlag && myFrontEndScreens)
+	if (successFlag && myGlobalGui)
 	{
 		// Without the local player of the game view the loading screen is
 		// completed as for a new match (or a loaded save).
 		(void)loadingSaveFlag;
 		const bool noClickFlag = QC_CommandLine::IsPresent("noclicktocontinue");
-		successFlag = myFrontEndScreens->LoadingComplete(noClickFlag, -1);
+		successFlag = myGlobalGui->LoadingComplete(noClickFlag, -1);
 	}
 	if (QI_Time* clock = QI_Time::GetInstance())
 		clock->Update();

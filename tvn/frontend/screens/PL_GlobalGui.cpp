@@ -1,6 +1,7 @@
 #include "PL_GlobalGui.h"
 
 #include "PL_DialogScreens.h"
+#include "PL_LoadingScreenHandler.h"
 #include "PL_LoadingScreens.h"
 #include "PL_MenuScreens.h"
 #include "PL_MultiplayerScreens.h"
@@ -79,4 +80,12 @@ QG_Handler* PL_GlobalGui::FindHandler(const char* aGuiName) const
 		if (handler->GetGuiId() == id)
 			return handler.get();
 	return nullptr;
+}
+
+bool PL_GlobalGui::LoadingComplete(bool aStartNowFlag, s32 aTeam)
+{
+	PL_LoadingScreenHandler* loading = Find<PL_LoadingScreenHandler>("Loading");
+	if (!loading || !loading->IsRunning())
+		return true;
+	return loading->LoadingComplete(aStartNowFlag, aTeam);
 }

@@ -41,6 +41,10 @@ public:
 	s32 GetHandlerCount() const { return s32(myHandlers.size()); }
 	QG_Handler* GetHandlerAt(s32 anIndex) const { return myHandlers[size_t(anIndex)].get(); }
 
+	// Loading is done: the loading screen, when shown, starts the match or
+	// waits for the click; true without it.
+	bool LoadingComplete(bool aStartNowFlag, s32 aTeam);
+
 	const PL_FrontEndContext& GetContext() const { return myContext; }
 	TVNVORN_GenericQuestion* GetQuestions() const { return myQuestions.get(); }
 	TVNVORN_QuestionYesNo* GetYesNoQuestions() const { return myYesNoQuestions.get(); }

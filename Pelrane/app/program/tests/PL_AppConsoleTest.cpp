@@ -15,7 +15,7 @@
 #include "QG_Manager.h"
 #include "QG_Factory.h"
 #include "QN_NetStats.h"
-#include "PL_FrontEndScreens_StandIn.h"
+#include "PL_FrontEndOverlay_StandIn.h"
 #include "QI_Time.h"
 #include "QR_Console.h"
 #include "TVNO_SaveGameManager.h"
@@ -433,7 +433,7 @@ namespace
 		QG_Gui* gui = QG_Gui::Create("PythonDebug", &manager, 0);
 		ASSERT_NE(nullptr, gui);
 		manager.AddGui(gui);
-		std::unique_ptr<PL_FrontEndScreens_StandIn> screens(PL_FrontEndScreens_StandIn::Create(&manager, "", ""));
+		std::unique_ptr<PL_FrontEndOverlay_StandIn> screens(PL_FrontEndOverlay_StandIn::Create(&manager, "", ""));
 		for (const bool shownFlag : {true, false, true})
 		{
 			screens->TogglePythonDebug();

@@ -21,7 +21,7 @@
 #include "PL_App.h"
 #include "PL_PlayState.h"
 #include "PL_AppThread2.h"
-#include "PL_FrontEndScreens_StandIn.h"
+#include "PL_FrontEndOverlay_StandIn.h"
 #include "PL_WindowPlacement.h"
 #include "QF_File.h"
 #include "QF_PackedFile.h"

@@ -8,7 +8,7 @@
 #include "PL3D_Backdrop.h"
 #include "PL3D_RAdeziBackdrop.h"
 #include "PL_CutsceneState.h"
-#include "PL_FrontEndScreens_StandIn.h"
+#include "PL_FrontEndOverlay_StandIn.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
 #include "PLCO_ProfileManager.h"

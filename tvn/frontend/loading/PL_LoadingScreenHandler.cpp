@@ -1,0 +1,404 @@
+#include "PL_LoadingScreenHandler.h"
+
+#include "Ice.h"
+#include "PLP_Player.h"
+#include "PL_AppStateNavigator.h"
+#include "PL_FrontEndWidgets.h"
+#include "PL_LoadingProgress.h"
+#include "QC_Random.h"
+#include "QG_Button.h"
+#include "QG_Event.h"
+#include "QG_Manager.h"
+#include "QG_TextLabel.h"
+#include "QI_Time.h"
+#include "QR_Render.h"
+
+#include <algorithm>
+
+std::atomic<PL_LoadingScreenHandler*> PL_LoadingScreenHandler::ourInstance{nullptr};
+
+namespace
+{
+	f32 locNow()
+	{
+		return QI_Time::ourCurrentTime.load();
+	}
+
+	f32 locSlideTime(const Ice* aSlide, const char* aMember)
+	{
+		const Ice* member = Ice::GetMember(aSlide, aMember, Ice::FAIL_SILENT);
+		return member ? Ice::GetValueFloat(member) : 0.0f;
+	}
+}
+
+PL_LoadingScreenHandler::PL_LoadingScreenHandler(const PL_FrontEndContext& aContext)
+	: QG_Handler(aContext.myManager, "Loading")
+	, myContext(aContext)
+{
+	ourInstance.store(this);
+}
+
+PL_LoadingScreenHandler::~PL_LoadingScreenHandler()
+{
+	if (PL_LoadingProgress::GetCallback() == &PL_LoadingScreenHandler::SetLoadingProgress)
+		PL_LoadingProgress::SetCallback(nullptr);
+	PL_LoadingScreenHandler* self = this;
+	(void)ourInstance.compare_exchange_strong(self, nullptr);
+	Ice::Delete(myMotdData);
+}
+
+void PL_LoadingScreenHandler::SetLoadingProgress(f32 aPercent)
+{
+	if (PL_LoadingScreenHandler* screen = ourInstance.load())
+		screen->myTargetProgress.store(aPercent);
+}
+
+bool PL_LoadingScreenHandler::Activate()
+{
+	// Every widget is tried, so that the log names each missing one.
+	bool foundFlag = PL_FrontEndWidgets::Find(myGui, "Background", myBackgrounds[0]) != nullptr;
+	foundFlag = PL_FrontEndWidgets::Find(myGui, "Background2", myBackgrounds[1]) && foundFlag;
+	foundFlag = PL_FrontEndWidgets::Find(myGui, "Info", myInfoLabel) && foundFlag;
+	foundFlag = PL_FrontEndWidgets::Find(myGui, "TextSinglePlayer", mySinglePlayerTextLabel) && foundFlag;
+	foundFlag = PL_FrontEndWidgets::Find(myGui, "Text", myMotdLabel) && foundFlag;
+	foundFlag = PL_FrontEndWidgets::Find(myGui, "Gauge", myGauge) && foundFlag;
+	foundFlag = PL_FrontEndWidgets::Find(myGui, "GaugeBG", myGaugeBackground) && foundFlag;
+	foundFlag = PL_FrontEndWidgets::Find(myGui, "OkButton", myOkButton) && foundFlag;
+	if (!foundFlag)
+		return false;
+
+	myTargetProgress.store(1.0f);
+	myShownProgress = 0.0f;
+	myGaugeWidth = myGauge->myWidth;
+	myGaugeHeight = myGauge->myHeight;
+	myGauge->SetSizeRaw(0.0001f, myGaugeHeight);
+	for (QG_Widget* widget : {static_cast<QG_Widget*>(myOkButton), myGauge, myGaugeBackground, static_cast<QG_Widget*>(myInfoLabel),
+			 static_cast<QG_Widget*>(mySinglePlayerTextLabel), static_cast<QG_Widget*>(myMotdLabel)})
+		widget->SetState(PL_FrontEndWidgets::STATE_HIDDEN);
+	for (QG_TextLabel* label : {myInfoLabel, mySinglePlayerTextLabel, myMotdLabel})
+		label->SetTextAndColor(u"", label->GetTextColor());
+
+	PL_LoadingProgress::SetCallback(&PL_LoadingScreenHandler::SetLoadingProgress);
+	myLastProgressTime = locNow();
+	myIsRunningFlag = true;
+	myLoadingCompleteFlag = false;
+	mySlidesFinishedFlag = false;
+	(void)myManager->ActivateGui(PL_FrontEndWidgets::Id("Vornhold_Loading_Banner"), QG_Event::NoGuiId());
+
+	if (!myMotdData)
+	{
+		const char* file = Ice::GetMemberValue(myContext.myRoot, "myMotdFile", Ice::FAIL_LOG);
+		myMotdData = file ? Ice::Create(file) : nullptr;
+		if (!myMotdData || !Ice::GetMember(myMotdData, "myMessages", Ice::FAIL_LOG))
+		{
+			Ice::Delete(myMotdData);
+			myMotdData = nullptr;
+			PL_LoadingProgress::SetCallback(nullptr);
+			myIsRunningFlag = false;
+			return false;
+		}
+	}
+
+	// Both backgrounds fill a 16:9 box on the display.
+	const f32 aspect = QR_Render::GetAspectRatio();
+	f32 box[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+	if (aspect > 16.0f / 9.0f)
+	{
+		box[2] = (16.0f / 9.0f) / aspect;
+		box[0] = (1.0f - box[2]) / 2.0f;
+	}
+	else if (aspect > 0.0f && aspect < 16.0f / 9.0f)
+	{
+		box[3] = aspect * 0.5625f;
+		box[1] = (1.0f - box[3]) / 2.0f;
+	}
+	for (QG_Widget* background : myBackgrounds)
+	{
+		background->SetPositionRaw(box[0], box[1]);
+		background->SetSizeRaw(box[2], box[3]);
+	}
+	return true;
+}
+
+bool PL_LoadingScreenHandler::Deactivate()
+{
+	myIsRunningFlag = false;
+	PL_LoadingProgress::SetCallback(nullptr);
+	myLoadingCompleteFlag = false;
+	mySlidesFinishedFlag = false;
+	if (myContext.myPlayer)
+		if (PLP_Player* player = myContext.myPlayer())
+			player->SetLoadingDone();
+	(void)myManager->DeactivateGui(PL_FrontEndWidgets::Id("Vornhold_Loading_Banner"));
+	return true;
+}
+
+void PL_LoadingScreenHandler::Setup(const Ice* aBriefing, bool aIsMultiplayerFlag)
+{
+	myIsMultiplayerFlag = aIsMultiplayerFlag;
+	myBriefing = aBriefing;
+	if (!myGauge)
+		return;
+	const s32 gaugeState = aIsMultiplayerFlag ? PL_FrontEndWidgets::STATE_NORMAL : PL_FrontEndWidgets::STATE_HIDDEN;
+	myGauge->SetState(gaugeState);
+	myGaugeBackground->SetState(gaugeState);
+	for (QG_TextLabel* label : {myInfoLabel, mySinglePlayerTextLabel, myMotdLabel})
+	{
+		label->SetTextAndColor(u"", label->GetTextColor());
+		label->SetState(PL_FrontEndWidgets::STATE_HIDDEN);
+	}
+	if (aIsMultiplayerFlag)
+	{
+		myInfoLabel->SetState(PL_FrontEndWidgets::STATE_NORMAL);
+		myMotdLabel->SetState(PL_FrontEndWidgets::STATE_NORMAL);
+		const Ice* messages = Ice::GetMember(myMotdData, "myMessages", Ice::FAIL_SILENT);
+		const u32 count = messages ? Ice::GetNumMembers(messages, true) : 0;
+		if (count > 0)
+		{
+			const u32 pick = u32(QC_Random::GetFloat() * 32767.0f) % count;
+			const char16_t* text = Ice::GetValueLocString(Ice::GetMemberAtIndex(messages, pick));
+			myMotdLabel->SetTextAndColor(text ? text : u"", myMotdLabel->GetTextColor());
+		}
+	}
+	for (s32 layer = 0; layer < 2; ++layer)
+	{
+		myBackgrounds[layer]->ClearImage();
+		myBackgrounds[layer]->myAlpha = 0.0f;
+		mySlideState[layer] = 3;
+		mySlideStartTime[layer] = 0.0f;
+		mySlideDuration[layer] = 0.0f;
+	}
+	mySlideIndex = -1;
+	if (!aBriefing)
+		QC_LOG("DESIGNTEAM: No %s loading screen briefing found! Please edit mission stats for map!",
+			aIsMultiplayerFlag ? "multiplayer" : "single player");
+}
+
+void PL_LoadingScreenHandler::PrivSmoothProgress()
+{
+	const f32 now = locNow();
+	const f32 dt = std::max(0.0f, now - myLastProgressTime);
+	myLastProgressTime = now;
+	const f32 t = myTargetProgress.load();
+	f32 s = myShownProgress;
+	if (s >= t + 10.0f)
+		s += 0.3f * dt;
+	else if (s >= t + 5.0f)
+		s += 0.75f * dt;
+	else if (s >= t)
+		s += 1.5f * dt;
+	else if (s < t - 30.0f)
+		s = t;
+	else if (s < t - 20.0f)
+		s = std::min(t, s + 15.0f * dt);
+	else if (s < t - 15.0f)
+		s = std::min(t, s + 6.0f * dt);
+	else if (s < t - 10.0f)
+		s = std::min(t, s + 4.5f * dt);
+	else
+		s = std::min(t, s + 3.0f * dt);
+	if (t >= 99.9f || s >= 99.9f)
+		s = 100.0f;
+	myShownProgress = s;
+	if (myOkButton->GetState() == PL_FrontEndWidgets::STATE_HIDDEN)
+		myGauge->SetSizeRaw(std::max(0.001f, myGaugeWidth * s * 0.01f), myGaugeHeight);
+}
+
+f32 PL_LoadingScreenHandler::GetGaugeWidth() const
+{
+	return myGauge ? myGauge->myWidth : 0.0f;
+}
+
+void PL_LoadingScreenHandler::PrivStartSlide(s32 aLayer)
+{
+	const Ice* slides = Ice::GetMember(myBriefing, "myLoadingSlides", Ice::FAIL_SILENT);
+	const Ice* slide = slides ? Ice::GetMemberAtIndex(slides, u32(mySlideIndex + 1)) : nullptr;
+	if (!slide)
+		return;
+	++mySlideIndex;
+	f32 fadeIn = locSlideTime(slide, "myFadeInTime");
+	if (!(fadeIn > 0.0f))
+	{
+		QC_LOG("DESIGNTEAM: myFadeInTime must be > 0.0 in slide number %u", unsigned(mySlideIndex));
+		fadeIn = 0.1f;
+	}
+	mySlideDuration[aLayer] = fadeIn;
+	mySlideStartTime[aLayer] = locNow();
+	mySlideState[aLayer] = 0;
+	(void)myBackgrounds[aLayer]->SetImage(Ice::GetMemberValue(slide, "myImage", Ice::FAIL_SILENT));
+	const char16_t* text = Ice::GetMemberValueLocString(slide, "myText", Ice::FAIL_SILENT);
+	QG_TextLabel* label = myIsMultiplayerFlag ? myInfoLabel : mySinglePlayerTextLabel;
+	if (myIsMultiplayerFlag || label->GetState() != PL_FrontEndWidgets::STATE_HIDDEN)
+		label->SetTextAndColor(text ? text : u"", label->GetTextColor());
+	myBackgrounds[aLayer]->myAlpha = 0.0f;
+}
+
+void PL_LoadingScreenHandler::PrivUpdateSlides()
+{
+	if (!myBriefing)
+		return;
+	const f32 now = locNow();
+	const Ice* slides = Ice::GetMember(myBriefing, "myLoadingSlides", Ice::FAIL_SILENT);
+	for (s32 layer = 0; layer < 2; ++layer)
+	{
+		const s32 other = 1 - layer;
+		const f32 end = mySlideStartTime[layer] + mySlideDuration[layer];
+		const Ice* slide = slides && mySlideIndex >= 0 ? Ice::GetMemberAtIndex(slides, u32(mySlideIndex)) : nullptr;
+		QG_Widget* background = myBackgrounds[layer];
+		switch (mySlideState[layer])
+		{
+		case 0:
+			if (now < end)
+				background->myAlpha = layer == 0 ? 1.0f - (end - now) / mySlideDuration[layer] : 1.0f;
+			else
+			{
+				background->myAlpha = 1.0f;
+				mySlideDuration[layer] = locSlideTime(slide, "myTimeToShow");
+				mySlideStartTime[layer] = now;
+				mySlideState[layer] = 1;
+			}
+			break;
+		case 1:
+			background->myAlpha = 1.0f;
+			if (now >= end)
+			{
+				f32 fadeOut = locSlideTime(slide, "myFadeOutTime");
+				if (!(fadeOut > 0.0f))
+				{
+					QC_LOG("DESIGNTEAM: myFadeOutTime must be > 0.0 in slide number %u", unsigned(mySlideIndex));
+					fadeOut = 0.1f;
+				}
+				mySlideDuration[layer] = fadeOut;
+				mySlideStartTime[layer] = now;
+				mySlideState[layer] = 2;
+			}
+			break;
+		case 2:
+			if (mySlideState[other] == 3)
+			{
+				// The last slide stays shown.
+				background->myAlpha = 1.0f;
+				mySlidesFinishedFlag = true;
+				if (slides && u32(mySlideIndex + 1) < Ice::GetNumMembers(slides, true))
+				{
+					mySlidesFinishedFlag = false;
+					PrivStartSlide(other);
+				}
+			}
+			else if (now < end)
+				background->myAlpha = layer == 0 ? (end - now) / mySlideDuration[layer] : 1.0f;
+			else
+			{
+				mySlideDuration[layer] = 0.0f;
+				mySlideStartTime[layer] = 0.0f;
+				mySlideState[layer] = 3;
+			}
+			break;
+		default:
+			if (mySlideState[other] == 3 && mySlideIndex < 0)
+				PrivStartSlide(layer);
+			else if (mySlideState[other] != 2)
+				background->myAlpha = 0.0f;
+			break;
+		}
+	}
+}
+
+bool PL_LoadingScreenHandler::Update()
+{
+	if (!myIsRunningFlag || !myGauge)
+		return true;
+	PrivSmoothProgress();
+	PrivUpdateSlides();
+	// Loading complete and waiting for the user: the slide show's end
+	// continues while no prompt is shown.
+	if (myLoadingCompleteFlag && mySlidesFinishedFlag && myOkButton->GetState() == PL_FrontEndWidgets::STATE_HIDDEN)
+	{
+		if (!ClickOK())
+		{
+			PrivFailContinue();
+			return false;
+		}
+	}
+	return true;
+}
+
+bool PL_LoadingScreenHandler::HandleEvent(QG_Event& anEvent)
+{
+	const bool inputFlag = (anEvent.myFlags & (PL_FrontEndWidgets::FLAG_ACTIVATED | PL_FrontEndWidgets::FLAG_PRESSED |
+		PL_FrontEndWidgets::FLAG_ENTER | PL_FrontEndWidgets::FLAG_ESCAPE)) != 0;
+	if (!inputFlag || !myGauge)
+		return true;
+	if (!myLoadingCompleteFlag)
+	{
+		myGauge->SetState(PL_FrontEndWidgets::STATE_NORMAL);
+		myGaugeBackground->SetState(PL_FrontEndWidgets::STATE_NORMAL);
+		return true;
+	}
+	if (!ClickOK())
+	{
+		PrivFailContinue();
+		return false;
+	}
+	return true;
+}
+
+bool PL_LoadingScreenHandler::LoadingComplete(bool aStartNowFlag, s32 aTeam)
+{
+	myLoadingCompleteFlag = true;
+	myTeam = aTeam;
+	bool successFlag = true;
+	PLP_Player* player = myContext.myPlayer ? myContext.myPlayer() : nullptr;
+	if (aStartNowFlag)
+	{
+		if (player)
+		{
+			player->SetInputEnabled(true);
+			player->SetLoadingDone();
+			if (player->IsInitialised() && !player->SetUpGuis())
+			{
+				QC_ERROR("Failed to init player's GUIs");
+				successFlag = false;
+			}
+		}
+		(void)myManager->DeactivateGui(myGuiId);
+	}
+	else
+	{
+		if (player)
+			player->SetInputEnabled(false);
+		if (myGauge && myGauge->GetState() != PL_FrontEndWidgets::STATE_HIDDEN)
+			myOkButton->SetState(PL_FrontEndWidgets::STATE_NORMAL);
+	}
+	if (myGauge)
+	{
+		myGauge->SetState(PL_FrontEndWidgets::STATE_HIDDEN);
+		myGaugeBackground->SetState(PL_FrontEndWidgets::STATE_HIDDEN);
+	}
+	return successFlag;
+}
+
+bool PL_LoadingScreenHandler::ClickOK()
+{
+	PLP_Player* player = myContext.myPlayer ? myContext.myPlayer() : nullptr;
+	if (player)
+	{
+		player->SetInputEnabled(true);
+		player->SetLoadingDone();
+		if (player->IsInitialised() && !player->SetUpGuis())
+		{
+			QC_ERROR("Failed to init player's GUIs");
+			return false;
+		}
+	}
+	(void)myManager->DeactivateGui(myGuiId);
+	return true;
+}
+
+void PL_LoadingScreenHandler::PrivFailContinue()
+{
+	QC_ERROR("FAILED! Setting event EVENT_GAME_EXIT from loading screen");
+	(void)myManager->DeactivateGui(myGuiId);
+	if (myContext.myNavigator)
+		myContext.myNavigator->SetEvent(EVENT_GAME_EXIT);
+}

@@ -1,0 +1,87 @@
+// PL_LoadingScreenHandler: the loading screen "Loading" of a match. While
+// the match loads on the play mode's loading thread it shows the mission's
+// loading slides cross-fading on two layers, a gauge that follows the
+// reported progress smoothly (the global loading-progress callback, which
+// only stores the number) and, in multiplayer, a message of the day. When
+// loading is done the match starts at once or after the user's click
+// (LoadingComplete, ClickOK); a failed start leaves the match
+// ("EVENT_GAME_EXIT").
+//
+// One instance (GetInstance, cleared by the destructor). The timers read
+// the frame clock (QI_Time). Main thread only, but for SetLoadingProgress.
+#pragma once
+
+#include "PL_FrontEndContext.h"
+#include "QG_Handler.h"
+
+#include <atomic>
+
+class Ice;
+class QG_Button;
+class QG_TextLabel;
+class QG_Widget;
+
+class PL_LoadingScreenHandler : public QG_Handler
+{
+public:
+	explicit PL_LoadingScreenHandler(const PL_FrontEndContext& aContext);
+	~PL_LoadingScreenHandler() override;
+
+	static PL_LoadingScreenHandler* GetInstance() { return ourInstance.load(); }
+
+	bool Activate() override;
+	bool Deactivate() override;
+	bool HandleEvent(QG_Event& anEvent) override;
+	bool Update() override;
+
+	// Prepares the screen for one mission (after the GUI is active).
+	void Setup(const Ice* aBriefing, bool aIsMultiplayerFlag);
+	// Loading is done: with aStartNowFlag the match starts now, otherwise
+	// at the user's click. False when the start failed.
+	bool LoadingComplete(bool aStartNowFlag, s32 aTeam);
+	// The continue step; false on failure.
+	bool ClickOK();
+
+	// The loading code's report (any thread): stored for the gauge.
+	static void SetLoadingProgress(f32 aPercent);
+
+	bool IsRunning() const { return myIsRunningFlag; }
+	bool IsLoadingComplete() const { return myLoadingCompleteFlag; }
+	f32 GetShownProgress() const { return myShownProgress; }
+	f32 GetTargetProgress() const { return myTargetProgress.load(); }
+	// The gauge's width as drawn.
+	f32 GetGaugeWidth() const;
+
+private:
+	void PrivSmoothProgress();
+	void PrivUpdateSlides();
+	void PrivStartSlide(s32 aLayer);
+	void PrivFailContinue();
+
+	PL_FrontEndContext myContext;
+	bool myIsMultiplayerFlag = false;
+	QG_Widget* myBackgrounds[2] = {};
+	QG_TextLabel* myInfoLabel = nullptr;
+	QG_TextLabel* mySinglePlayerTextLabel = nullptr;
+	QG_TextLabel* myMotdLabel = nullptr;
+	QG_Widget* myGauge = nullptr;
+	QG_Widget* myGaugeBackground = nullptr;
+	f32 myGaugeWidth = 0.0f;
+	f32 myGaugeHeight = 0.0f;
+	QG_Button* myOkButton = nullptr;
+	std::atomic<f32> myTargetProgress{1.0f};
+	f32 myShownProgress = 0.0f;
+	f32 myLastProgressTime = 0.0f;
+	bool myIsRunningFlag = false;
+	s32 myTeam = -1;
+	const Ice* myBriefing = nullptr;
+	Ice* myMotdData = nullptr;
+	s32 mySlideIndex = -1;
+	s32 mySlideState[2] = {3, 3};
+	f32 mySlideStartTime[2] = {};
+	f32 mySlideDuration[2] = {};
+	bool myLoadingCompleteFlag = false;
+	bool mySlidesFinishedFlag = false;
+
+	static std::atomic<PL_LoadingScreenHandler*> ourInstance;
+};
