@@ -24,6 +24,7 @@
 #include "TVNG_PythonC.h"
 #include "TVNG_QPycAIControl.h"
 #include "TVNO_BotOptions.h"
+#include "TVNO_GameSetup.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_SaveGameManager.h"
@@ -90,6 +91,7 @@ PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
 	, myExportFile(aSetup.myExportFile ? aSetup.myExportFile : "")
 	, myDifficulty(aSetup.myDifficulty)
 	, myBotOptions(aSetup.myBotOptions)
+	, myMatchSettings(aSetup.myMatchSettings)
 	, myLocalTeam(aSetup.myLocalTeam)
 	, myServerScriptFlag(aSetup.myServerScriptFlag)
 	, myCampaignMission(aSetup.myCampaignMission)
@@ -269,6 +271,8 @@ bool PL_SinglePlayerMode::InitGame(bool aSinglePlayerFlag)
 	options.mySinglePlayerFlag = aSinglePlayerFlag;
 	myMultiplayerFlag = !aSinglePlayerFlag;
 	options.myServerScriptFlag = myServerScriptFlag;
+	if (myMatchSettings)
+		(void)myBuilder->GetSettings().AssignSettings(*myMatchSettings);
 	switch (myBuilder->BuildGame(options))
 	{
 	case TVNG_MatchBuilder::BUILT:

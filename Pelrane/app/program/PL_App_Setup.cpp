@@ -14,6 +14,7 @@
 #include "PL_VoiceToneDevice.h"
 #include "PLVORN_Client_StandIn.h"
 #include "PL_AppState.h"
+#include "PL_BrowseServersHandler.h"
 #include "PL_FrontEndOverlay_StandIn.h"
 #include "PL_GlobalGui.h"
 #include "PLCO_OptionList.h"
@@ -348,6 +349,12 @@ bool PL_App::StartGlobalGui(const char* aGuiName, const char* aSubScreenName)
 	context.mySoundTrack = mySoundTrack.get();
 	context.myBotOptions = &myBotOptions;
 	context.myMatchMaps = &myMatchMaps;
+	context.myMatchPlayerName = &myJoinPlayerName;
+	context.myOnlineSessionSuspendedFlag = &myOfflineMatchFlag;
+	// "lanport <port>": the server browser listens there (tests on loopback).
+	s32 lanPort = 0;
+	if (QC_CommandLine::GetIntValue("lanport", lanPort) && lanPort > 0 && lanPort < 65536)
+		PL_BrowseServersHandler::ourDiscoveryPort = u16(lanPort);
 	context.mySaveGames = mySaveGames.get();
 	myGlobalGui.reset(PL_GlobalGui::Create(context, aGuiName, aSubScreenName));
 	if (!myGlobalGui)

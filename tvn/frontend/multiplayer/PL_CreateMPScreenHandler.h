@@ -20,6 +20,8 @@
 #include "QG_Handler.h"
 #include "TVNO_MapList.h"
 
+#include <string>
+
 class Ice;
 class PL_AppStateNavigator;
 class QG_Button;
