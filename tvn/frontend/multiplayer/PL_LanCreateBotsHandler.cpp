@@ -128,29 +128,15 @@ bool PL_LanCreateBotsHandler::HandleEvent(QG_Event& anEvent)
 // ---- None
 
 PL_LanCreateBots_NoneHandler::PL_LanCreateBots_NoneHandler(const PL_FrontEndContext& aContext)
-	: PL_LanCreateBotsHandler(aContext, TVNO_BotOptions::BOT_MODE_NONE)
+	: PL_LanCreateBotsScreen(aContext, TVNO_BotOptions::BOT_MODE_NONE)
 {
-	ourInstance = this;
-}
-
-PL_LanCreateBots_NoneHandler::~PL_LanCreateBots_NoneHandler()
-{
-	if (ourInstance == this)
-		ourInstance = nullptr;
 }
 
 // ---- Even teams
 
 PL_LanCreateBots_EvenHandler::PL_LanCreateBots_EvenHandler(const PL_FrontEndContext& aContext)
-	: PL_LanCreateBotsHandler(aContext, TVNO_BotOptions::BOT_MODE_EVEN_TEAMS)
+	: PL_LanCreateBotsScreen(aContext, TVNO_BotOptions::BOT_MODE_EVEN_TEAMS)
 {
-	ourInstance = this;
-}
-
-PL_LanCreateBots_EvenHandler::~PL_LanCreateBots_EvenHandler()
-{
-	if (ourInstance == this)
-		ourInstance = nullptr;
 }
 
 bool PL_LanCreateBots_EvenHandler::PrivFindFurtherWidgets()
@@ -176,15 +162,8 @@ void PL_LanCreateBots_EvenHandler::PrivWriteOptions()
 // ---- Players against bots
 
 PL_LanCreateBots_PvsBHandler::PL_LanCreateBots_PvsBHandler(const PL_FrontEndContext& aContext)
-	: PL_LanCreateBotsHandler(aContext, TVNO_BotOptions::BOT_MODE_PLAYERS_VS_BOTS)
+	: PL_LanCreateBotsScreen(aContext, TVNO_BotOptions::BOT_MODE_PLAYERS_VS_BOTS)
 {
-	ourInstance = this;
-}
-
-PL_LanCreateBots_PvsBHandler::~PL_LanCreateBots_PvsBHandler()
-{
-	if (ourInstance == this)
-		ourInstance = nullptr;
 }
 
 bool PL_LanCreateBots_PvsBHandler::PrivFindFurtherWidgets()

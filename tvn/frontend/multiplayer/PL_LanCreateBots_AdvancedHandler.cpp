@@ -48,15 +48,8 @@ namespace
 }
 
 PL_LanCreateBots_AdvancedHandler::PL_LanCreateBots_AdvancedHandler(const PL_FrontEndContext& aContext)
-	: PL_LanCreateBotsHandler(aContext, TVNO_BotOptions::BOT_MODE_ADVANCED)
+	: PL_LanCreateBotsScreen(aContext, TVNO_BotOptions::BOT_MODE_ADVANCED)
 {
-	ourInstance = this;
-}
-
-PL_LanCreateBots_AdvancedHandler::~PL_LanCreateBots_AdvancedHandler()
-{
-	if (ourInstance == this)
-		ourInstance = nullptr;
 }
 
 u32 PL_LanCreateBots_AdvancedHandler::PrivColour(s32 aDifficulty)

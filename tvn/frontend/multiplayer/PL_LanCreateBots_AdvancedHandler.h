@@ -7,14 +7,13 @@
 //
 // Stored slots are outside data (a saved set-up): a role index beyond the
 // role list or a description index beyond the AI role descriptions shows
-// no icon and no name. One instance (GetInstance) between construction and
-// destruction. Main thread only.
+// no icon and no name. Main thread only.
 #pragma once
 
-#include "PL_LanCreateBotsHandler.h"
+#include "PL_LanCreateBotsScreen.h"
 #include "TVNO_BotOptions.h"
 
-class PL_LanCreateBots_AdvancedHandler : public PL_LanCreateBotsHandler
+class PL_LanCreateBots_AdvancedHandler : public PL_LanCreateBotsScreen<PL_LanCreateBots_AdvancedHandler>
 {
 public:
 	static constexpr u32 ourNumTeams = TVNO_BotOptions::ourNumAdvancedTables;
@@ -26,8 +25,6 @@ public:
 	static constexpr u32 ourDifficultyColours[3] = {0xff8ae234, 0xff3465a4, 0xffef2929};
 
 	explicit PL_LanCreateBots_AdvancedHandler(const PL_FrontEndContext& aContext);
-	~PL_LanCreateBots_AdvancedHandler() override;
-	static PL_LanCreateBots_AdvancedHandler* GetInstance() { return ourInstance; }
 
 	const TVNO_BotOptions& GetEditedOptions() const { return myEditedOptions; }
 
@@ -42,7 +39,6 @@ private:
 	void PrivAddBot(u32 aTeam, u32 aRole);
 	static u32 PrivColour(s32 aDifficulty);
 
-	static inline PL_LanCreateBots_AdvancedHandler* ourInstance = nullptr;
 
 	TVNO_BotOptions myEditedOptions;
 	QG_ComboBox* myTeamDifficultyCombos[ourNumTeams] = {};

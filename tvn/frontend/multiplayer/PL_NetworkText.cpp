@@ -40,34 +40,12 @@ std::u16string PL_NetworkText::CleanName(const char16_t* aText)
 	return clean;
 }
 
-void PL_NetworkText::CopyBounded(char16_t* aBuffer, u32 aCapacity, const char16_t* aText)
-{
-	if (!aBuffer || aCapacity == 0)
-		return;
-	u32 length = 0;
-	for (; aText && aText[length] && length + 1 < aCapacity; ++length)
-		aBuffer[length] = aText[length];
-	aBuffer[length] = 0;
-}
-
-void PL_NetworkText::CopyBounded(char* aBuffer, u32 aCapacity, const char* aText)
-{
-	if (!aBuffer || aCapacity == 0)
-		return;
-	u32 length = 0;
-	for (; aText && aText[length] && length + 1 < aCapacity; ++length)
-		aBuffer[length] = aText[length];
-	aBuffer[length] = 0;
-}
-
 void PL_NetworkText::CopyLowBytes(char* aBuffer, u32 aCapacity, const char16_t* aText)
 {
-	if (!aBuffer || aCapacity == 0)
-		return;
-	u32 length = 0;
-	for (; aText && aText[length] && length + 1 < aCapacity; ++length)
-		aBuffer[length] = char(u8(aText[length] & 0xFF));
-	aBuffer[length] = 0;
+	std::string bytes;
+	for (const char16_t* c = aText; c && *c; ++c)
+		bytes.push_back(char(u8(*c & 0xFF)));
+	CopyBounded(aBuffer, aCapacity, bytes.c_str());
 }
 
 std::u16string PL_NetworkText::Widen(const char* aText)

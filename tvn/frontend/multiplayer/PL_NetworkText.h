@@ -21,8 +21,16 @@ namespace PL_NetworkText
 	std::u16string WithoutBackslashes(const char16_t* aText);
 	// Copies at most aCapacity - 1 units of aText and a terminator into
 	// aBuffer (nothing when aCapacity is 0).
-	void CopyBounded(char16_t* aBuffer, u32 aCapacity, const char16_t* aText);
-	void CopyBounded(char* aBuffer, u32 aCapacity, const char* aText);
+	template <class T>
+	void CopyBounded(T* aBuffer, u32 aCapacity, const T* aText)
+	{
+		if (!aBuffer || aCapacity == 0)
+			return;
+		u32 length = 0;
+		for (; aText && aText[length] && length + 1 < aCapacity; ++length)
+			aBuffer[length] = aText[length];
+		aBuffer[length] = 0;
+	}
 	// Each unit cut to its low byte, at most aCapacity - 1 of them.
 	void CopyLowBytes(char* aBuffer, u32 aCapacity, const char16_t* aText);
 	// UTF-16 of a narrow text (each byte one unit).

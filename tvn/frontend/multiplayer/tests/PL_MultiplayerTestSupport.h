@@ -28,7 +28,7 @@
 #include "QG_Manager.h"
 #include "QG_TextLabel.h"
 #include "QI_Time.h"
-#include "QN_IWriteableDataStream.h"
+#include "QN_TestSupport.h"
 #include "QN_WriteMessage.h"
 #include "TVNO_BotOptions.h"
 #include "TVNO_GameSetup.h"
@@ -100,11 +100,6 @@ protected:
 		QC_CommandLine::Destroy();
 		ZadivToIce::Install();
 		QI_Time::ourCurrentTime = 0.0f;
-		// Stand-ins of the screens other rooms own, so that their GUIs can
-		// be asked for.
-		std::ofstream("gui/probes.zadiv") << "INCLUDE types/gui.zadiv\nGuiFile myGuiFile\n{\n\tmySkinFile gui/skins/demo.ice\n"
-			"\tmyGuis\n\t{\n" << ProbeGui("MP_Password") << ProbeGui("TvN_GenericErrorDialog") << ProbeGui("Menu_Multiplayer")
-			<< ProbeGui("Menu_Main") << "\t}\n}\n";
 		// The skin's prefabs and fonts, and the pictures the screens show, by
 		// name.
 		myDrawer.myPrefabs = {"ButtonUp", "ButtonInside", "ButtonDown", "TitlePlate", "DialogBack", "ContextBack",
@@ -116,7 +111,6 @@ protected:
 		myFactory.RegisterDefaultKinds();
 		myManager = std::make_unique<QG_Manager>(myFactory);
 		ASSERT_TRUE(myManager->LoadScript("gui/frontend.ice", false)) << myLog.Joined();
-		ASSERT_TRUE(myManager->LoadScript("gui/probes.ice", false)) << myLog.Joined();
 		myTextFile = Ice::Create("gametext.ice");
 		ASSERT_NE(myTextFile, nullptr) << myLog.Joined();
 		PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
@@ -153,13 +147,6 @@ protected:
 		ZadivToIce::Uninstall();
 		std::error_code ignored;
 		std::filesystem::current_path(myPreviousFolder, ignored);
-	}
-
-	static std::string ProbeGui(const char* aName)
-	{
-		return std::string("\t\tGui ") + aName + "\n\t\t{\n\t\t\tmyName " + aName
-			+ "\n\t\t\tmyWidgets\n\t\t\t{\n\t\t\t\tPLP_Plate Back\n\t\t\t\t{\n\t\t\t\t\tmyWidth 10\n\t\t\t\t\tmyHeight 10\n"
-			  "\t\t\t\t}\n\t\t\t}\n\t\t}\n";
 	}
 
 	// A handler of the test, kept until the test ends.
@@ -246,30 +233,18 @@ public:
 		message.WriteUShort(126);
 		message.WriteUShort(1);
 		PLR_GameFinderServer::WriteResponse(aResponse, message);
-		Sink sink;
+		QN_Test::RecordingSink sink;
 		if (message.SendMe(sink, true) != QN_CONN_OK)
 			return false;
+		const std::vector<u8> bytes = sink.All();
 		sockaddr_in target = {};
 		target.sin_family = AF_INET;
 		target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 		target.sin_port = htons(aPort);
-		return sendto(mySocket, sink.myBytes.data(), sink.myBytes.size(), 0, reinterpret_cast<const sockaddr*>(&target),
-				   sizeof(target)) == ssize_t(sink.myBytes.size());
+		return sendto(mySocket, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&target), sizeof(target))
+			== ssize_t(bytes.size());
 	}
 
 private:
-	class Sink : public QN_IWriteableDataStream
-	{
-	public:
-		QN_ConnectionStatus Send(const void* aData, u32 aLength) override
-		{
-			const u8* bytes = static_cast<const u8*>(aData);
-			myBytes.insert(myBytes.end(), bytes, bytes + aLength);
-			return QN_CONN_OK;
-		}
-		u32 GetRecommendedBufferSize() override { return 1364; }
-		std::vector<u8> myBytes;
-	};
-
 	int mySocket;
 };
