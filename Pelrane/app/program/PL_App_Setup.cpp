@@ -401,7 +401,10 @@ bool PL_App::SetupMaps()
 		const s32 length = std::snprintf(mapFile, sizeof(mapFile), "maps/%s/%s.ice", entry->myName, entry->myName);
 		if (length < 0 || length >= s32(sizeof(mapFile)))
 			continue;
-		if (!QF_File::GetFileInfo(mapFile) || mySinglePlayerMaps.FindMapByName(mapFile))
+		// A map of Zadiv sources only compiles as it loads.
+		char sourceFile[260];
+		std::snprintf(sourceFile, sizeof(sourceFile), "maps/%s/%s.zadiv", entry->myName, entry->myName);
+		if ((!QF_File::GetFileInfo(mapFile) && !QF_File::GetFileInfo(sourceFile)) || mySinglePlayerMaps.FindMapByName(mapFile))
 			continue;
 		// FindOrAddMap appends the map to the list and to its random pool.
 		(void)mySinglePlayerMaps.FindOrAddMap(mapFile);
