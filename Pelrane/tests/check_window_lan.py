@@ -2,8 +2,8 @@
 """Creating a LAN server with bots in the program's window, driven through
 the X server only (XTest under Xvfb): from the main menu, Multiplayer, Local
 network (the server browser), Create Server (the server settings beside the
-create-multiplayer buttons), the harbor chosen (a double click on its line
-of the available maps), Add Bots (the screen of the current mode, none),
+create-multiplayer buttons), a server name typed, the harbor chosen (its
+line of the available maps, then Add), Add Bots (the screen of the current mode, none),
 the bot mode switched to players against bots, two bots, OK, Create. The
 match then loads behind the loading screen and starts on the harbor with
 its two bots, which the log's bot lines name. Each step's frame is the
@@ -67,13 +67,14 @@ def at(widget, dx=0.5, dy=0.5):
 class Program:
     """The running program, its log and its captures."""
 
-    def __init__(self, program, folder, scratch, display):
+    def __init__(self, program, folder, scratch, display, arguments=()):
         self.log_path = os.path.join(scratch.user_folder(), "Debug", "tvn_vm_debug.txt")
         self.shots = os.path.join(scratch.user_folder(), "Screenshots")
         self.output_path = os.path.join(scratch.root, "output.txt")
         with open(self.output_path, "wb") as output:
             self.process = subprocess.Popen(
-                [os.path.abspath(program), "-keepworkdir", "-debug", "-nointro", "-console", "-noclicktocontinue"],
+                [os.path.abspath(program), "-keepworkdir", "-debug", "-nointro", "-console", "-noclicktocontinue"]
+                + list(arguments),
                 cwd=folder, env=scratch.env(display), stdout=output, stderr=subprocess.STDOUT)
 
     def log(self):

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 std::atomic<s32> PL_SinglePlayerMode::ourLoadingGuard{0};
@@ -272,7 +273,18 @@ bool PL_SinglePlayerMode::InitGame(bool aSinglePlayerFlag)
 	myMultiplayerFlag = !aSinglePlayerFlag;
 	options.myServerScriptFlag = myServerScriptFlag;
 	if (myMatchSettings)
-		(void)myBuilder->GetSettings().AssignSettings(*myMatchSettings);
+	{
+		// The host's choices of the server settings; the mission keeps the
+		// rest (its action points and tickets among them).
+		TVNO_GameSetup& settings = myBuilder->GetSettings();
+		std::memcpy(settings.myGameName, myMatchSettings->myGameName, sizeof(settings.myGameName));
+		settings.myMaxPlayers = myMatchSettings->myMaxPlayers;
+		settings.myGameLengthFactor = myMatchSettings->myGameLengthFactor;
+		settings.myBotMode = myMatchSettings->myBotMode;
+		settings.myMatchModeFlag = myMatchSettings->myMatchModeFlag;
+		settings.myFPMModeFlag = myMatchSettings->myFPMModeFlag;
+		settings.myTeamBalanceFlag = myMatchSettings->myTeamBalanceFlag;
+	}
 	switch (myBuilder->BuildGame(options))
 	{
 	case TVNG_MatchBuilder::BUILT:

@@ -198,6 +198,8 @@ void PL_BrowseServersHandler::PrivRemoveSilentRows()
 			continue;
 		if (row == myGamesList->GetSelectedIndex())
 			selectedGoneFlag = true;
+		if (response)
+			QC_LOG("The game at '%s','%d' went silent: it leaves the list", response->myHostAddress.c_str(), s32(response->myPort));
 		myGamesList->RemoveItem(row);
 		std::erase_if(myResponses, [response](const auto& aCopy) { return aCopy.get() == response; });
 	}
