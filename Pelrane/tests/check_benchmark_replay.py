@@ -22,7 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "fixtures"))
-from tvn_process import Run, Scratch, make_data  # noqa: E402
+from tvn_process import Run, Scratch, compare_pictures, make_data  # noqa: E402
 import replay_reader  # noqa: E402
 
 from PIL import Image  # noqa: E402
@@ -55,11 +55,6 @@ CAMPATH = """<?xml version="1.0"?>
 <setfov fov=45.0 />
 </campath>
 """
-# As tools/fixtures/check_golden_images.py: each channel within 2, at most
-# 0.1 % of the pixels off.
-CHANNEL_TOLERANCE = 2
-PIXEL_FRACTION = 0.001
-
 FAILURES = []
 
 
@@ -113,14 +108,6 @@ def benchmark(program, data, root, name, last_shot):
     return run, lines, pictures
 
 
-def compare(frame, golden):
-    if frame.size != golden.size:
-        return "size %r, golden %r" % (frame.size, golden.size)
-    off = sum(1 for got, expected in zip(frame.getdata(), golden.getdata())
-              if any(abs(a - b) > CHANNEL_TOLERANCE for a, b in zip(got, expected)))
-    return None if off <= PIXEL_FRACTION * frame.size[0] * frame.size[1] else "%d pixels off" % off
-
-
 def main():
     program, data, scratch_root = sys.argv[1:4]
     shutil.rmtree(scratch_root, ignore_errors=True)
@@ -169,7 +156,7 @@ def main():
             frame.save(GOLDEN)
             print("recorded " + GOLDEN)
         elif check(os.path.exists(GOLDEN), "no golden picture " + GOLDEN):
-            problem = compare(frame, Image.open(GOLDEN).convert("RGB"))
+            problem = compare_pictures(frame, Image.open(GOLDEN).convert("RGB"))
             check(problem is None, "the first frame against its golden picture: %s" % problem)
 
     for failure in FAILURES:

@@ -9,14 +9,17 @@ the single-instance lock free. Started again, Enter (Start Game, through
 XTest, as the launcher's own check presses it) goes on to the game: started
 with "nointro", its first
 state is the idle menu over no backdrop movie, so the window opens at the
-size the game options give and shows the demo front end's "Backdrop" GUI:
-the skin's translucent "DialogBack" plate stretched over the frame cleared
-to the application's clear colour, with the plate's frame (read back from
-the X server with ImageMagick's import). A second start while it runs is
-refused with code 3, and the window manager's close request
-(WM_DELETE_WINDOW, sent through libX11) shuts it down in order with exit
-status 0 and the single-instance lock free. Skipped (exit 0 with a note)
-when Xvfb or ImageMagick's import is missing.
+size the game options give and shows the demo front end's main menu over
+its "Backdrop" GUI (the skin's translucent "DialogBack" plate stretched over
+the frame cleared to the application's clear colour), read back from the X
+server with ImageMagick's import and compared with its golden picture
+(tests/data/main_menu.png; TVN_RECORD_GOLDEN=1 writes it instead). A second
+start while it runs is refused with code 3. The menu's Exit (clicked through
+XTest) asks first: No keeps the program running, Exit and Yes end it in
+order with exit status 0 and the single-instance lock free. On the first
+start the window manager's close request (WM_DELETE_WINDOW, sent through
+libX11) shuts it down. Skipped (exit 0 with a note) when Xvfb or
+ImageMagick's import is missing.
 
 usage: check_window.py <tvn> <data folder> <scratch folder>
 """
@@ -30,12 +33,38 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tvn_process import Run, Scratch, make_data, read_log  # noqa: E402
+from tvn_process import Run, Scratch, compare_pictures, make_data, read_log  # noqa: E402
 
 # The colour the renderer clears a frame without a world to (colour 0).
 CLEAR = (0x00, 0x00, 0x00)
 WIDTH, HEIGHT = 400, 300
 SCREEN = (800, 600)
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "main_menu.png")
+# The GUIs' virtual screen, which the window shows scaled.
+VIRTUAL = (1024, 768)
+# The centres of the main menu's Exit button and the question dialog's left
+# (Yes) and right (No) buttons on the virtual screen (data/gui/frontend.zadiv).
+EXIT_BUTTON = (512, 540)
+YES_BUTTON = (352, 460)
+NO_BUTTON = (672, 460)
+
+
+def window_point(box, point):
+    """A point of the virtual screen in screen pixels of the window at box
+    (left, top)."""
+    return (box[0] + point[0] * WIDTH // VIRTUAL[0], box[1] + point[1] * HEIGHT // VIRTUAL[1])
+
+
+def wait_for_window(display, box, reference, same, seconds):
+    """Polls the window's picture until it matches reference (same) or no
+    longer does (not same); whether it did within the seconds."""
+    import time
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        picture = screen_pixels(display).crop((box[0], box[1], box[0] + WIDTH, box[1] + HEIGHT))
+        if (compare_pictures(picture, reference) is None) == same:
+            return True
+    return False
 
 
 def skin_cell(name):
@@ -232,7 +261,10 @@ def check_first_start(program, data, scratch_root, display):
         picture = numpy.asarray(screen_pixels(display), dtype=numpy.int16)
         plate = numpy.all(numpy.abs(picture - numpy.array(over(fill, CLEAR), dtype=numpy.int16)) <= 2, axis=2)
         edge = numpy.all(numpy.abs(picture - numpy.array(frame[:3], dtype=numpy.int16)) <= 2, axis=2)
-        covered = float((plate | edge).mean())
+        # The main menu stands in the middle: the edges show the plate.
+        band = numpy.ones(plate.shape, dtype=bool)
+        band[16:-16, 16:-16] = False
+        covered = float((plate | edge)[band].mean())
         if covered < 0.99:
             failures.append("first start: the frame covers %.1f %% of the screen, expected all of it" % (covered * 100))
         for name, line in (("left", edge[:, :4]), ("right", edge[:, -4:]), ("top", edge[:4, :]), ("bottom", edge[-4:, :])):
@@ -299,13 +331,23 @@ def main():
             return 1
 
         # The window is where the screen shows the plate over the clear
-        # colour: its box must be the options' size, and every pixel inside
-        # it the plate over the clear colour or the plate's frame (which must
-        # show: the GUI is drawn, not only the cleared frame).
+        # colour: its box must be the options' size, and what it shows the
+        # main menu of its golden picture, the plate's frame with it.
         import numpy
         fill, frame = skin_cell("DialogBack")
         plate = over(fill, CLEAR)
-        picture = numpy.asarray(screen_pixels(display), dtype=numpy.int16)
+        # The pointer off the window (no button lit), and the picture once
+        # two captures in a row agree.
+        pointer = launcher.Input(display)
+        pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
+        pointer.close()
+        still = screen_pixels(display)
+        for _ in range(100):
+            again = screen_pixels(display)
+            if compare_pictures(again, still) is None:
+                break
+            still = again
+        picture = numpy.asarray(still, dtype=numpy.int16)
 
         def near(colour):
             return numpy.all(numpy.abs(picture - numpy.array(colour, dtype=numpy.int16)) <= 2, axis=2)
@@ -321,12 +363,21 @@ def main():
             if (right - left, bottom - top) != (WIDTH, HEIGHT):
                 failures.append("the window is %d x %d at (%d, %d), expected %d x %d" % (
                     right - left, bottom - top, left, top, WIDTH, HEIGHT))
-            inside = (on_plate | on_frame)[top:bottom, left:right]
-            off = int((~inside).sum())
-            if off > WIDTH * HEIGHT // 1000:
-                failures.append("%d of the window's pixels are neither the plate nor its frame" % off)
             if not on_frame[top:bottom, left:right].any():
                 failures.append("the plate's frame %r does not show" % (frame[:3],))
+            from PIL import Image
+            menu = still.crop((int(left), int(top), int(left) + WIDTH, int(top) + HEIGHT))
+            menu.save(os.path.join(scratch.root, "main_menu.png"))
+            if os.environ.get("TVN_RECORD_GOLDEN"):
+                menu.save(GOLDEN)
+                print("recorded " + GOLDEN)
+            elif not os.path.exists(GOLDEN):
+                failures.append("no golden picture " + GOLDEN)
+            else:
+                problem = compare_pictures(menu, Image.open(GOLDEN).convert("RGB"))
+                if problem:
+                    failures.append("the main menu against its golden picture: %s (the window's picture: %s)"
+                                    % (problem, os.path.join(scratch.root, "main_menu.png")))
 
         # A second start while the first runs: refused with code 3 (headless,
         # so no box waits for a click; its own documents folder keeps the
@@ -337,16 +388,39 @@ def main():
                 or "Start-up failed with code 3: " not in second.log:
             failures.append("the second start was not refused with code 3:\n" + second.describe())
 
-        if not send_close_request(display, "Torvane - Pressvane"):
-            failures.append("no window titled 'Torvane - Pressvane' to close")
-            first.send_signal(signal.SIGTERM)
-        rest, errors = first.communicate(timeout=120)
+        # Exit asks first: No keeps the program running; Exit and Yes end it.
+        # Each click waits for the question to show or to go.
+        box = (int(left), int(top)) if rows.size else (0, 0)
+        shown = still.crop((box[0], box[1], box[0] + WIDTH, box[1] + HEIGHT))
+        pointer = launcher.Input(display)
+        for answer in (NO_BUTTON, YES_BUTTON):
+            pointer.click(*window_point(box, EXIT_BUTTON))
+            if not wait_for_window(display, box, shown, False, 30.0):
+                failures.append("Exit showed no question")
+            pointer.click(*window_point(box, answer))
+            if answer == NO_BUTTON:
+                pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
+                if not wait_for_window(display, box, shown, True, 30.0):
+                    failures.append("No did not close the question")
+                if first.poll() is not None:
+                    failures.append("the program ended after Exit and No (status %d)" % first.returncode)
+        pointer.close()
+        try:
+            rest, errors = first.communicate(timeout=120)
+        except subprocess.TimeoutExpired:
+            failures.append("the program still ran two minutes after Exit and Yes")
+            if not send_close_request(display, "Torvane - Pressvane"):
+                first.send_signal(signal.SIGTERM)
+            rest, errors = first.communicate(timeout=120)
         stdout += rest
         log = read_log(stdout.decode("utf-8", "replace"))
         if first.returncode != 0:
-            failures.append("exit status %d after the close request\n%s" % (first.returncode, errors.decode()))
+            failures.append("exit status %d after Exit and Yes\n%s" % (first.returncode, errors.decode()))
+        if log.count("Exit app was confirmed by the user") != 1:
+            failures.append("the exit was confirmed %d times, expected once (Yes only)"
+                            % log.count("Exit app was confirmed by the user"))
         order = ["Window of %d x %d (windowed)" % (WIDTH, HEIGHT), "Renderer set up: %d x %d in the window" % (WIDTH, HEIGHT),
-                 "First frame drawn", "Close requested", "Window closed", "Left the message loop (0)",
+                 "First frame drawn", "Exit app was confirmed by the user", "Left the message loop (0)",
                  "Shutdown: the application", "Shutdown: the renderer", "Shutdown: the sound", "Shutdown: the input devices",
                  "Shutdown: the network", "Shutdown: the option list and the data directory",
                  "Shutdown: the logs and the archives"]
@@ -363,8 +437,8 @@ def main():
     if failures:
         return 1
     print("the launcher showed and its close control ended the program quietly; after Start Game the window "
-          "opened at %d x %d, showed the idle menu's plate over the clear colour, refused a second start "
-          "and shut down in order"
+          "opened at %d x %d, showed the main menu over the idle menu's plate, refused a second start, "
+          "kept running after Exit and No and shut down in order after Exit and Yes"
           % (WIDTH, HEIGHT))
     return 0
 

@@ -113,3 +113,19 @@ def options_of(stdout):
             count = int(line[len("Options ("):line.index(")")])
             return [entry.strip() for entry in lines[index + 1:index + 1 + count]]
     return None
+
+
+# As tools/fixtures/check_golden_images.py: each channel within 2, at most
+# 0.1 % of the pixels off.
+CHANNEL_TOLERANCE = 2
+PIXEL_FRACTION = 0.001
+
+
+def compare_pictures(frame, golden):
+    """None when two RGB pictures match within the golden pictures'
+    tolerance, else what differs."""
+    if frame.size != golden.size:
+        return "size %r, golden %r" % (frame.size, golden.size)
+    off = sum(1 for got, expected in zip(frame.getdata(), golden.getdata())
+              if any(abs(a - b) > CHANNEL_TOLERANCE for a, b in zip(got, expected)))
+    return None if off <= PIXEL_FRACTION * frame.size[0] * frame.size[1] else "%d pixels off" % off

@@ -3,7 +3,7 @@
 
 #include "Ice.h"
 #include "PL_AppStateNavigator.h"
-#include "PL_LoadingScreen_StandIn.h"
+#include "PL_LoadingScreenHandler.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_OptionList.h"
@@ -379,10 +379,10 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 			return EVENT_GAME_EXIT;
 		myClientScript.OnLoadingDone();
 	}
-	// The loading screen (its stand-in) ends: the view draws from now on,
+	// The loading ends for the view (the loading screen finishes it while it runs): it draws from now on,
 	// with its in-game screens.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myPlayer)
-		(void)PL_LoadingScreen_StandIn::Complete(*myPlayer);
+		(void)PL_LoadingScreenHandler::FinishView(*myPlayer);
 	if (loading != EVENT_OK)
 		return loading;
 	// The loaded match's world goes to the main thread, and the view to the
@@ -469,11 +469,9 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 
 void PL_MultiPlayerJoinMode::Render()
 {
+	// While loading the loading screen's GUI is all there is to draw.
 	if (IsLoading())
-	{
-		PL_LoadingScreen_StandIn::Draw(GetLoadingProgress());
 		return;
-	}
 	if (myPlayer && myAttachedFlag)
 		myPlayer->Render();
 }

@@ -8,7 +8,7 @@
 #include "PLCO_UnitType.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_EventStreamFile.h"
-#include "PL_LoadingScreen_StandIn.h"
+#include "PL_LoadingScreenHandler.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_ProfileManager.h"
 #include "PLG_Game.h"
@@ -416,10 +416,10 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	// lives on this thread.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myCampaignMission)
 		QVH_StatsTracking_StandIn::GetInstance()->Report(locMissionNumberMessage, PrivMissionNumber());
-	// The loading screen (its stand-in) ends: the view draws from now on,
+	// The loading ends for the view (the loading screen finishes it while it runs): it draws from now on,
 	// with its in-game screens.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myPlayer)
-		(void)PL_LoadingScreen_StandIn::Complete(*myPlayer);
+		(void)PL_LoadingScreenHandler::FinishView(*myPlayer);
 	// The GUI events reach the client script from now on.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL)
 		myClientScript.OnLoadingDone();
@@ -540,11 +540,9 @@ void PL_SinglePlayerMode::CampaignLogic()
 
 void PL_SinglePlayerMode::Render()
 {
+	// While loading the loading screen's GUI is all there is to draw.
 	if (IsLoading())
-	{
-		PL_LoadingScreen_StandIn::Draw(GetLoadingProgress());
 		return;
-	}
 	// The local player's view, then the game's and the bots' developer
 	// overlays ("dev" only).
 	if (myPlayer)

@@ -5,6 +5,9 @@
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_HardwareTests.h"
 #include "PLP_Player.h"
+#include "PLP_VoiceChat.h"
+#include "PL_IPlayMode.h"
+#include "PL_PlayState.h"
 #include "PLP_SoundTrack.h"
 #include "TVNP_ScriptCamera.h"
 #include "TV3D_RAdeziPlayer.h"
@@ -347,6 +350,12 @@ bool PL_App::StartGlobalGui(const char* aGuiName, const char* aSubScreenName)
 	context.myCurrentSaveName = [this] { return myCurrentSaveName; };
 	context.myPlayer = [] { return PLP_Player::GetCurrent(); };
 	context.mySoundTrack = mySoundTrack.get();
+	context.myVoiceClient = [this]() -> QVoip_Client* {
+		auto* play = dynamic_cast<PL_PlayState*>(myAppState.get());
+		PL_IPlayMode* mode = play ? play->GetPlayMode() : nullptr;
+		return mode ? mode->GetVoiceChat().GetClient() : nullptr;
+	};
+	context.myLocalPlayerName = [this] { return myJoinPlayerName.empty() ? std::u16string(u"PLAYER") : myJoinPlayerName; };
 	context.myBotOptions = &myBotOptions;
 	context.myMatchMaps = &myMatchMaps;
 	context.myMatchPlayerName = &myJoinPlayerName;

@@ -186,6 +186,10 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 			QC_ERROR("failed to create play state.");
 		return false;
 	}
+	// With a window the loading screen shows while the match loads.
+	if (!aReplayFlag && myWindow && myGlobalGui &&
+		!myGlobalGui->ShowLoadingScreen(nullptr, myPlayType != PLAY_TYPE_SINGLE_PLAYER))
+		QC_LOG("the loading screen could not be shown");
 	return true;
 }
 

@@ -5,7 +5,7 @@
 
 #include "PL_AppStateNavigator.h"
 #include "PL_DemoReplayer.h"
-#include "PL_LoadingScreen_StandIn.h"
+#include "PL_LoadingScreenHandler.h"
 #include "PL_MiniMapFeed.h"
 
 #include "PLCO_BinTagFile.h"
@@ -253,7 +253,7 @@ s32 PL_DemoReplayMode::PrivLoadingDone(s32 aLoading)
 	// The loading screen (its stand-in) ends: the view draws from now on,
 	// with its in-game screens.
 	if (myPlayer)
-		(void)PL_LoadingScreen_StandIn::Complete(*myPlayer);
+		(void)PL_LoadingScreenHandler::FinishView(*myPlayer);
 	return aLoading;
 }
 

@@ -130,7 +130,7 @@ protected:
 	// thread, with an interpreter of its own when none runs) and the GUI
 	// events reach it; a script that exists and does not start ends the
 	// replay (EVENT_GAME_EXIT). Then the loading screen ends for the view
-	// (PL_LoadingScreen_StandIn::Complete). Otherwise aLoading.
+	// (PL_LoadingScreenHandler::FinishView). Otherwise aLoading.
 	s32 PrivLoadingDone(s32 aLoading);
 
 private:

@@ -24,6 +24,7 @@ class PLP_SoundTrack;
 class PL_AppStateNavigator;
 class PL_ScreenSwitch;
 class QG_Manager;
+class QVoip_Client;
 class TVNO_BotOptions;
 class TVNO_GameSetup;
 class TVNO_MapList;
@@ -61,6 +62,10 @@ struct PL_FrontEndContext
 	// match), the play mode's music track.
 	std::function<PLP_Player*()> myPlayer;
 	PLP_SoundTrack* mySoundTrack = nullptr;
+	// The voice-chat client of the match being loaded (null without one)
+	// and the local player's name its chat lines carry.
+	std::function<QVoip_Client*()> myVoiceClient;
+	std::function<std::u16string()> myLocalPlayerName;
 
 	// Multiplayer screens: the bot options, the hostable maps, the name the
 	// local player uses in the next match, and the flag that keeps the

@@ -38,6 +38,7 @@ namespace PL_FrontEndWidgets
 	constexpr s32 STATE_HIDDEN = 2;
 
 	// Input flags the screens test.
+	constexpr u32 FLAG_POINTER_OVER = 0x1;
 	constexpr u32 FLAG_PRESSED = 0x40;
 	constexpr u32 FLAG_RELEASED = 0x800;
 	constexpr u32 FLAG_ACTIVATED = 0x20000;

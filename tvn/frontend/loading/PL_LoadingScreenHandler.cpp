@@ -1,17 +1,23 @@
 #include "PL_LoadingScreenHandler.h"
 
 #include "Ice.h"
+#include "PLP_ChatManager.h"
 #include "PLP_Player.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_FrontEndWidgets.h"
 #include "PL_LoadingProgress.h"
 #include "QC_Random.h"
 #include "QG_Button.h"
+#include "QG_EditableText.h"
 #include "QG_Event.h"
 #include "QG_Manager.h"
 #include "QG_TextLabel.h"
+#include "QG_TextList.h"
+#include "QI_Input.h"
+#include "QI_InputDevice.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
+#include "QVoip_Client.h"
 
 #include <algorithm>
 
@@ -64,6 +70,12 @@ bool PL_LoadingScreenHandler::Activate()
 	foundFlag = PL_FrontEndWidgets::Find(myGui, "Gauge", myGauge) && foundFlag;
 	foundFlag = PL_FrontEndWidgets::Find(myGui, "GaugeBG", myGaugeBackground) && foundFlag;
 	foundFlag = PL_FrontEndWidgets::Find(myGui, "OkButton", myOkButton) && foundFlag;
+	foundFlag = PL_FrontEndWidgets::Find(myGui, "SendChatBtn", mySendChatButton) && foundFlag;
+	foundFlag = PL_FrontEndWidgets::Find(myGui, "ChatBox", myChatInput) && foundFlag;
+	foundFlag = PL_FrontEndWidgets::Find(myGui, "ChatHistory", myChatHistory) && foundFlag;
+	foundFlag = PL_FrontEndWidgets::Find(myGui, "chatBg", myChatBackground) && foundFlag;
+	foundFlag = PL_FrontEndWidgets::Find(myGui, "myButton_PushToTalk", myPushToTalkButton) && foundFlag;
+	foundFlag = PL_FrontEndWidgets::Find(myGui, "chatBg03", myChatBackground2) && foundFlag;
 	if (!foundFlag)
 		return false;
 
@@ -77,20 +89,38 @@ bool PL_LoadingScreenHandler::Activate()
 		widget->SetState(PL_FrontEndWidgets::STATE_HIDDEN);
 	for (QG_TextLabel* label : {myInfoLabel, mySinglePlayerTextLabel, myMotdLabel})
 		label->SetTextAndColor(u"", label->GetTextColor());
+	myPushToTalkButton->SetState(PL_FrontEndWidgets::STATE_HIDDEN);
+	myChatBackground2->SetState(PL_FrontEndWidgets::STATE_HIDDEN);
+	myChatInput->Clear();
+	myChatHistory->Clear();
+	// The match's chat so far, and the text left unsent last time.
+	PLP_ChatManager::TrimChatLog(100);
+	for (const std::u16string& line : PLP_ChatManager::GetChatLog())
+		(void)myChatHistory->AddItem(0xff000000u, 0, line.c_str());
+	myChatHistory->ScrollToBottom();
+	if (const std::u16string* unsent = PLP_ChatManager::GetUnsentChatText())
+		myChatInput->SetText(unsent->c_str());
+	myIsTalkingFlag = false;
 
 	PL_LoadingProgress::SetCallback(&PL_LoadingScreenHandler::SetLoadingProgress);
 	myLastProgressTime = locNow();
 	myIsRunningFlag = true;
 	myLoadingCompleteFlag = false;
 	mySlidesFinishedFlag = false;
+	PrivUpdateChat();
 	(void)myManager->ActivateGui(PL_FrontEndWidgets::Id("Vornhold_Loading_Banner"), QG_Event::NoGuiId());
 
 	if (!myMotdData)
 	{
 		const char* file = Ice::GetMemberValue(myContext.myRoot, "myMotdFile", Ice::FAIL_LOG);
 		myMotdData = file ? Ice::Create(file) : nullptr;
-		if (!myMotdData || !Ice::GetMember(myMotdData, "myMessages", Ice::FAIL_LOG))
+		// The messages are the root's "myMessages", or its first record's.
+		const Ice* holder = Ice::GetMember(myMotdData, "myMessages", Ice::FAIL_SILENT) ? myMotdData
+			: Ice::GetMemberAtIndex(myMotdData, 0);
+		myMotdMessages = holder ? Ice::GetMember(holder, "myMessages", Ice::FAIL_SILENT) : nullptr;
+		if (!myMotdMessages)
 		{
+			QC_ERROR("No messages of the day in '%s'", file ? file : "");
 			Ice::Delete(myMotdData);
 			myMotdData = nullptr;
 			PL_LoadingProgress::SetCallback(nullptr);
@@ -130,7 +160,74 @@ bool PL_LoadingScreenHandler::Deactivate()
 		if (PLP_Player* player = myContext.myPlayer())
 			player->SetLoadingDone();
 	(void)myManager->DeactivateGui(PL_FrontEndWidgets::Id("Vornhold_Loading_Banner"));
+	if (myChatInput)
+	{
+		const std::u16string unsent = myChatInput->GetText() ? myChatInput->GetText() : u"";
+		PLP_ChatManager::SetUnsentChatText(unsent.empty() ? nullptr : &unsent);
+	}
+	if (myIsTalkingFlag)
+		PrivSetTalking(false);
 	return true;
+}
+
+bool PL_LoadingScreenHandler::IsChatShown() const
+{
+	return myChatInput && myChatInput->GetState() != PL_FrontEndWidgets::STATE_HIDDEN;
+}
+
+void PL_LoadingScreenHandler::PrivAddChatLine(const std::u16string& aLine)
+{
+	(void)myChatHistory->AddItem(0xff000000u, 0, aLine.c_str());
+	myChatHistory->ScrollToBottom();
+}
+
+void PL_LoadingScreenHandler::PrivSetTalking(bool aTalkingFlag)
+{
+	myIsTalkingFlag = aTalkingFlag;
+	QVoip_Client* client = myContext.myVoiceClient ? myContext.myVoiceClient() : nullptr;
+	if (client)
+		client->SetPushToTalk(aTalkingFlag);
+}
+
+void PL_LoadingScreenHandler::PrivSendChat()
+{
+	QVoip_Client* client = myContext.myVoiceClient ? myContext.myVoiceClient() : nullptr;
+	const char16_t* text = myChatInput->GetText();
+	if (client && text && *text)
+	{
+		const std::u16string name = myContext.myLocalPlayerName ? myContext.myLocalPlayerName() : std::u16string();
+		std::u16string line = u"<" + name + u"> " + text;
+		if (line.size() > 511)
+			line.resize(511);
+		client->QueueText(line.c_str());
+		myChatInput->Clear();
+	}
+	(void)myManager->SetFocusWidget(myChatInput);
+}
+
+void PL_LoadingScreenHandler::PrivUpdateChat()
+{
+	QVoip_Client* client = myContext.myVoiceClient ? myContext.myVoiceClient() : nullptr;
+	const bool shownFlag = client && client->GetState() == 4;
+	if (shownFlag && myChatInput->GetState() == PL_FrontEndWidgets::STATE_HIDDEN)
+		(void)myManager->SetFocusWidget(myChatInput);
+	const s32 state = shownFlag ? PL_FrontEndWidgets::STATE_NORMAL : PL_FrontEndWidgets::STATE_HIDDEN;
+	for (QG_Widget* widget : {static_cast<QG_Widget*>(mySendChatButton), static_cast<QG_Widget*>(myChatInput),
+			 static_cast<QG_Widget*>(myChatHistory), myChatBackground, myChatBackground2, static_cast<QG_Widget*>(myPushToTalkButton)})
+		widget->SetState(state);
+	if (!client)
+		return;
+	std::vector<QVoip_Client::TextEvent> received;
+	client->FetchReceivedEvents(received);
+	for (const QVoip_Client::TextEvent& event : received)
+	{
+		PrivAddChatLine(event.myText);
+		PLP_ChatManager::AppendToChatLog(event.myText);
+	}
+	// Talking lasts while the button is held and the pointer stays on it.
+	if (myIsTalkingFlag && !myPushToTalkHoverFlag)
+		PrivSetTalking(false);
+	myPushToTalkHoverFlag = false;
 }
 
 void PL_LoadingScreenHandler::Setup(const Ice* aBriefing, bool aIsMultiplayerFlag)
@@ -151,7 +248,7 @@ void PL_LoadingScreenHandler::Setup(const Ice* aBriefing, bool aIsMultiplayerFla
 	{
 		myInfoLabel->SetState(PL_FrontEndWidgets::STATE_NORMAL);
 		myMotdLabel->SetState(PL_FrontEndWidgets::STATE_NORMAL);
-		const Ice* messages = Ice::GetMember(myMotdData, "myMessages", Ice::FAIL_SILENT);
+		const Ice* messages = myMotdMessages;
 		const u32 count = messages ? Ice::GetNumMembers(messages, true) : 0;
 		if (count > 0)
 		{
@@ -169,6 +266,10 @@ void PL_LoadingScreenHandler::Setup(const Ice* aBriefing, bool aIsMultiplayerFla
 		mySlideDuration[layer] = 0.0f;
 	}
 	mySlideIndex = -1;
+	// Without slides there is no slide show to wait for: a screen without
+	// its continue prompt goes on as soon as loading is complete.
+	const Ice* slides = Ice::GetMember(aBriefing, "myLoadingSlides", Ice::FAIL_SILENT);
+	mySlidesFinishedFlag = !slides || Ice::GetNumMembers(slides, true) == 0;
 	if (!aBriefing)
 		QC_LOG("DESIGNTEAM: No %s loading screen briefing found! Please edit mission stats for map!",
 			aIsMultiplayerFlag ? "multiplayer" : "single player");
@@ -310,9 +411,25 @@ bool PL_LoadingScreenHandler::Update()
 		return true;
 	PrivSmoothProgress();
 	PrivUpdateSlides();
-	// Loading complete and waiting for the user: the slide show's end
-	// continues while no prompt is shown.
-	if (myLoadingCompleteFlag && mySlidesFinishedFlag && myOkButton->GetState() == PL_FrontEndWidgets::STATE_HIDDEN)
+	PrivUpdateChat();
+	// A text typed while the chat input had the keyboard focus.
+	if (myChatInput->myInputState == QG_Editable::INPUT_ENTER)
+	{
+		myChatInput->myInputState = QG_Editable::INPUT_IDLE;
+		PrivSendChat();
+	}
+	// Keys typed into the chat are not a continue.
+	const bool inputFlag = PrivAnyInputPressed() && !myManager->IsFocusWidget(myChatInput);
+	// Before loading completes a key or click shows the gauge.
+	if (!myLoadingCompleteFlag && inputFlag)
+	{
+		myGauge->SetState(PL_FrontEndWidgets::STATE_NORMAL);
+		myGaugeBackground->SetState(PL_FrontEndWidgets::STATE_NORMAL);
+	}
+	// Loading complete and waiting for the user: a key, a click, or the
+	// slide show's end while no prompt is shown continues.
+	const bool slidesEndFlag = mySlidesFinishedFlag && myOkButton->GetState() == PL_FrontEndWidgets::STATE_HIDDEN;
+	if (myLoadingCompleteFlag && (inputFlag || slidesEndFlag))
 	{
 		if (!ClickOK())
 		{
@@ -325,6 +442,25 @@ bool PL_LoadingScreenHandler::Update()
 
 bool PL_LoadingScreenHandler::HandleEvent(QG_Event& anEvent)
 {
+	if (myPushToTalkButton && anEvent.myWidgetId == myPushToTalkButton->GetId())
+	{
+		if (anEvent.myFlags & PL_FrontEndWidgets::FLAG_POINTER_OVER)
+			myPushToTalkHoverFlag = true;
+		if ((anEvent.myFlags & PL_FrontEndWidgets::FLAG_PRESSED) && !myIsTalkingFlag)
+			PrivSetTalking(true);
+		else if ((anEvent.myFlags & PL_FrontEndWidgets::FLAG_RELEASED) && myIsTalkingFlag)
+			PrivSetTalking(false);
+		return true;
+	}
+	// The chat's own widgets do not continue.
+	if (mySendChatButton && anEvent.myWidgetId == mySendChatButton->GetId())
+	{
+		if (anEvent.myFlags & PL_FrontEndWidgets::FLAG_ACTIVATED)
+			PrivSendChat();
+		return true;
+	}
+	if (myChatInput && anEvent.myWidgetId == myChatInput->GetId())
+		return true;
 	const bool inputFlag = (anEvent.myFlags & (PL_FrontEndWidgets::FLAG_ACTIVATED | PL_FrontEndWidgets::FLAG_PRESSED |
 		PL_FrontEndWidgets::FLAG_ENTER | PL_FrontEndWidgets::FLAG_ESCAPE)) != 0;
 	if (!inputFlag || !myGauge)
@@ -351,16 +487,7 @@ bool PL_LoadingScreenHandler::LoadingComplete(bool aStartNowFlag, s32 aTeam)
 	PLP_Player* player = myContext.myPlayer ? myContext.myPlayer() : nullptr;
 	if (aStartNowFlag)
 	{
-		if (player)
-		{
-			player->SetInputEnabled(true);
-			player->SetLoadingDone();
-			if (player->IsInitialised() && !player->SetUpGuis())
-			{
-				QC_ERROR("Failed to init player's GUIs");
-				successFlag = false;
-			}
-		}
+		successFlag = PrivStartView(player);
 		(void)myManager->DeactivateGui(myGuiId);
 	}
 	else
@@ -381,18 +508,47 @@ bool PL_LoadingScreenHandler::LoadingComplete(bool aStartNowFlag, s32 aTeam)
 bool PL_LoadingScreenHandler::ClickOK()
 {
 	PLP_Player* player = myContext.myPlayer ? myContext.myPlayer() : nullptr;
-	if (player)
-	{
-		player->SetInputEnabled(true);
-		player->SetLoadingDone();
-		if (player->IsInitialised() && !player->SetUpGuis())
-		{
-			QC_ERROR("Failed to init player's GUIs");
-			return false;
-		}
-	}
+	if (!PrivStartView(player))
+		return false;
 	(void)myManager->DeactivateGui(myGuiId);
 	return true;
+}
+
+bool PL_LoadingScreenHandler::PrivStartView(PLP_Player* aView)
+{
+	if (!aView)
+		return true;
+	aView->SetInputEnabled(true);
+	aView->SetLoadingDone();
+	// A view that keeps its core (made without its player data, as headless
+	// runs make it) has no screens to make.
+	if (!aView->IsInitialised() || aView->SetUpGuis())
+		return true;
+	QC_ERROR("Failed to init player's GUIs");
+	return false;
+}
+
+bool PL_LoadingScreenHandler::FinishView(PLP_Player& aView)
+{
+	PL_LoadingScreenHandler* screen = ourInstance.load();
+	if (screen && screen->myIsRunningFlag)
+		return true;
+	return PrivStartView(&aView);
+}
+
+bool PL_LoadingScreenHandler::PrivAnyInputPressed()
+{
+	QI_Input* input = QI_Input::GetInstance();
+	if (!input)
+		return false;
+	for (s32 kind : {s32(QI_InputDevice::KIND_KEYBOARD), s32(QI_InputDevice::KIND_MOUSE)})
+	{
+		const QI_InputDevice* device = input->FindDevice(kind);
+		for (s32 i = 0; device && i < device->GetButtonCount(); ++i)
+			if (device->WasButtonPressed(i))
+				return true;
+	}
+	return false;
 }
 
 void PL_LoadingScreenHandler::PrivFailContinue()

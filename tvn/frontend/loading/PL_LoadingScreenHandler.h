@@ -17,7 +17,10 @@
 #include <atomic>
 
 class Ice;
+class PLP_Player;
 class QG_Button;
+class QG_TextInput;
+class QG_TextList;
 class QG_TextLabel;
 class QG_Widget;
 
@@ -42,6 +45,14 @@ public:
 	// The continue step; false on failure.
 	bool ClickOK();
 
+	// The end of a match's loading for its view, called by the play mode
+	// that finished loading: while the loading screen runs it finishes the
+	// view itself (LoadingComplete, ClickOK) and nothing happens here.
+	// Without a running screen (a run without window) the view takes input,
+	// is no longer loading and makes its in-game screens at once. False
+	// when those cannot be made (logged).
+	static bool FinishView(PLP_Player& aView);
+
 	// The loading code's report (any thread): stored for the gauge.
 	static void SetLoadingProgress(f32 aPercent);
 
@@ -51,12 +62,24 @@ public:
 	f32 GetTargetProgress() const { return myTargetProgress.load(); }
 	// The gauge's width as drawn.
 	f32 GetGaugeWidth() const;
+	bool IsChatShown() const;
+	bool IsTalking() const { return myIsTalkingFlag; }
 
 private:
 	void PrivSmoothProgress();
 	void PrivUpdateSlides();
 	void PrivStartSlide(s32 aLayer);
 	void PrivFailContinue();
+	// The view of the match starts: input, loading done, its screens.
+	static bool PrivStartView(PLP_Player* aView);
+	// A key or mouse button went down this frame.
+	static bool PrivAnyInputPressed();
+	// The chat: shown while the match's voice-chat client is connected;
+	// texts sent from the input and received from the client.
+	void PrivUpdateChat();
+	void PrivSendChat();
+	void PrivAddChatLine(const std::u16string& aLine);
+	void PrivSetTalking(bool aTalkingFlag);
 
 	PL_FrontEndContext myContext;
 	bool myIsMultiplayerFlag = false;
@@ -69,6 +92,14 @@ private:
 	f32 myGaugeWidth = 0.0f;
 	f32 myGaugeHeight = 0.0f;
 	QG_Button* myOkButton = nullptr;
+	QG_Button* mySendChatButton = nullptr;
+	QG_TextInput* myChatInput = nullptr;
+	QG_TextList* myChatHistory = nullptr;
+	QG_Widget* myChatBackground = nullptr;
+	QG_Button* myPushToTalkButton = nullptr;
+	QG_Widget* myChatBackground2 = nullptr;
+	bool myIsTalkingFlag = false;
+	bool myPushToTalkHoverFlag = false;
 	std::atomic<f32> myTargetProgress{1.0f};
 	f32 myShownProgress = 0.0f;
 	f32 myLastProgressTime = 0.0f;
@@ -76,6 +107,7 @@ private:
 	s32 myTeam = -1;
 	const Ice* myBriefing = nullptr;
 	Ice* myMotdData = nullptr;
+	const Ice* myMotdMessages = nullptr;
 	s32 mySlideIndex = -1;
 	s32 mySlideState[2] = {3, 3};
 	f32 mySlideStartTime[2] = {};

@@ -10,6 +10,7 @@
 #include "PL_SinglePlayerScreens.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "QG_Event.h"
 #include "QG_Handler.h"
 #include "QG_Manager.h"
 #include "TVNVORN_GenericQuestion.h"
@@ -88,4 +89,16 @@ bool PL_GlobalGui::LoadingComplete(bool aStartNowFlag, s32 aTeam)
 	if (!loading || !loading->IsRunning())
 		return true;
 	return loading->LoadingComplete(aStartNowFlag, aTeam);
+}
+
+bool PL_GlobalGui::ShowLoadingScreen(const Ice* aBriefing, bool aIsMultiplayerFlag)
+{
+	PL_LoadingScreenHandler* loading = Find<PL_LoadingScreenHandler>("Loading");
+	if (!loading)
+		return false;
+	(void)myManager->DeactivateAllGuis();
+	if (!myManager->ActivateGui(loading->GetGuiId(), QG_Event::NoGuiId()))
+		return false;
+	loading->Setup(aBriefing, aIsMultiplayerFlag);
+	return true;
 }

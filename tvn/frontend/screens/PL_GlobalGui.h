@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class Ice;
 class QG_Handler;
 class TVNVORN_GenericQuestion;
 class TVNVORN_QuestionYesNo;
@@ -41,6 +42,9 @@ public:
 	s32 GetHandlerCount() const { return s32(myHandlers.size()); }
 	QG_Handler* GetHandlerAt(s32 anIndex) const { return myHandlers[size_t(anIndex)].get(); }
 
+	// A match starts loading: every GUI closes and the loading screen shows,
+	// prepared for aBriefing (may be null). False when it cannot show.
+	bool ShowLoadingScreen(const Ice* aBriefing, bool aIsMultiplayerFlag);
 	// Loading is done: the loading screen, when shown, starts the match or
 	// waits for the click; true without it.
 	bool LoadingComplete(bool aStartNowFlag, s32 aTeam);

@@ -408,6 +408,38 @@ void PLP_ChatManager::ClearChatLog()
 	locChatLog().clear();
 }
 
+void PLP_ChatManager::TrimChatLog(size_t aLines)
+{
+	std::vector<std::u16string>& log = locChatLog();
+	if (log.size() > aLines)
+		log.erase(log.begin(), log.end() - std::ptrdiff_t(aLines));
+}
+
+namespace
+{
+	struct UnsentChatText
+	{
+		std::u16string myText;
+		bool myKeptFlag = false;
+	};
+	UnsentChatText& locUnsentChatText()
+	{
+		static UnsentChatText text;
+		return text;
+	}
+}
+
+void PLP_ChatManager::SetUnsentChatText(const std::u16string* aText)
+{
+	locUnsentChatText().myKeptFlag = aText != nullptr;
+	locUnsentChatText().myText = aText ? *aText : std::u16string();
+}
+
+const std::u16string* PLP_ChatManager::GetUnsentChatText()
+{
+	return locUnsentChatText().myKeptFlag ? &locUnsentChatText().myText : nullptr;
+}
+
 std::u16string PLP_ChatManager::Format(const std::u16string& aFormat, const std::vector<std::u16string>& someValues)
 {
 	return PLP_FormatText(aFormat, std::vector<PLP_TextArg>(someValues.begin(), someValues.end()));

@@ -79,6 +79,12 @@ public:
 	static void AppendToChatLog(const std::u16string& aLine);
 	static const std::vector<std::u16string>& GetChatLog();
 	static void ClearChatLog();
+	// Keeps the last aLines lines of the chat log.
+	static void TrimChatLog(size_t aLines);
+	// The chat input's text that was not sent when the loading screen
+	// closed, put back at its next start; null when none is kept.
+	static void SetUnsentChatText(const std::u16string* aText);
+	static const std::u16string* GetUnsentChatText();
 
 	// Fills a localised format's "%s" with the values in order ("%%" is a
 	// percent sign). A format with any other conversion, or with more "%s"

@@ -433,7 +433,7 @@ namespace
 		QG_Gui* gui = QG_Gui::Create("PythonDebug", &manager, 0);
 		ASSERT_NE(nullptr, gui);
 		manager.AddGui(gui);
-		std::unique_ptr<PL_FrontEndOverlay_StandIn> screens(PL_FrontEndOverlay_StandIn::Create(&manager, "", ""));
+		auto screens = std::make_unique<PL_FrontEndOverlay_StandIn>(&manager);
 		for (const bool shownFlag : {true, false, true})
 		{
 			screens->TogglePythonDebug();

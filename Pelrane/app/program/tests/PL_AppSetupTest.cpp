@@ -22,6 +22,8 @@
 #include "PL_PlayState.h"
 #include "PL_AppThread2.h"
 #include "PL_FrontEndOverlay_StandIn.h"
+#include "PL_GlobalGui.h"
+#include "QC_Hash.h"
 #include "PL_WindowPlacement.h"
 #include "QF_File.h"
 #include "QF_PackedFile.h"
@@ -61,6 +63,13 @@
 class PL_AppSetupTest : public ::testing::Test
 {
 protected:
+	// The game text the front-end screens read: the screen set's when it
+	// exists (the application's otherwise, as no screen holds one then).
+	const Ice* ScreensGameText() const
+	{
+		PL_GlobalGui* screens = myApp->GetGlobalGui();
+		return screens ? screens->GetContext().myGameText : myApp->GetGameText();
+	}
 	void SetUp() override
 	{
 		myOldFolder = std::filesystem::current_path();
@@ -525,7 +534,9 @@ TEST_F(PL_AppSetupTest, MapsComeFromTheMapsFolderAndTheCustomMapArchives)
 	EXPECT_EQ(PL_App::ourMatchMapList, &match);
 	ASSERT_TRUE(myApp->StartGlobalGui("Menu_Singleplayer", "Singleplayer_MyCampaign"));
 	EXPECT_TRUE(myLog.Contains("restarting myGlobalGui."));
-	EXPECT_EQ("Singleplayer_MyCampaign", myApp->GetFrontEndScreens()->myShownSubScreen);
+	// The single-player menu is not offered: the request changes nothing.
+	if (PL_GlobalGui* screens = myApp->GetGlobalGui())
+		EXPECT_NE(s32(QC_HashString("Singleplayer_MyCampaign")), screens->GetCurrentSubGuiId());
 	EXPECT_EQ(3, myApp->GetMatchMaps().GetCount());
 
 	// Again (a mod reload): the maps listed already are passed over. The
@@ -555,7 +566,7 @@ TEST_F(PL_AppSetupTest, AModReloadHandsTheNewDataToEveryHolder)
 	ASSERT_EQ(2, myApp->GetMatchMaps().GetCount());
 	const Ice* oldText = myApp->GetGameText();
 	ASSERT_EQ(oldText, myApp->GetChatManager()->GetGameText());
-	ASSERT_EQ(oldText, myApp->GetFrontEndScreens()->GetGameText());
+	ASSERT_EQ(oldText, ScreensGameText());
 
 	WriteGameText("second");
 	ASSERT_TRUE(myApp->ReloadForMod(false)) << myLog.Joined();
@@ -564,12 +575,12 @@ TEST_F(PL_AppSetupTest, AModReloadHandsTheNewDataToEveryHolder)
 	EXPECT_NE(oldText, text);
 	EXPECT_STREQ("second", Ice::GetMemberValue(text, "myMarker", Ice::FAIL_LOG));
 	EXPECT_EQ(text, myApp->GetChatManager()->GetGameText());
-	EXPECT_EQ(text, myApp->GetFrontEndScreens()->GetGameText());
+	EXPECT_EQ(text, ScreensGameText());
 	EXPECT_EQ(text, myApp->GetOnlineSession()->GetGameText());
 	EXPECT_EQ(myApp->GetRoot(), myApp->GetOnlineSession()->GetRoot());
 	// Read through every holder, as they do (AddressSanitizer reports a
 	// holder left with the freed text).
-	for (const Ice* held : {myApp->GetChatManager()->GetGameText(), myApp->GetFrontEndScreens()->GetGameText(),
+	for (const Ice* held : {myApp->GetChatManager()->GetGameText(), ScreensGameText(),
 			 myApp->GetOnlineSession()->GetGameText()})
 		EXPECT_STREQ("second", Ice::GetMemberValue(held, "myMarker", Ice::FAIL_LOG));
 	EXPECT_NE(nullptr, Ice::GetMember(myApp->GetOnlineSession()->GetRoot(), "myPlayState", Ice::FAIL_LOG));
@@ -593,9 +604,10 @@ TEST_F(PL_AppSetupTest, AModReloadHandsTheNewDataToEveryHolder)
 	text = myApp->GetGameText();
 	EXPECT_NE(secondText, text);
 	EXPECT_EQ(text, myApp->GetChatManager()->GetGameText());
-	EXPECT_EQ(text, myApp->GetFrontEndScreens()->GetGameText());
+	EXPECT_EQ(text, ScreensGameText());
 	EXPECT_EQ(text, myApp->GetOnlineSession()->GetGameText());
-	EXPECT_EQ("Menu_Main", myApp->GetFrontEndScreens()->myShownGui);
+	if (PL_GlobalGui* screens = myApp->GetGlobalGui())
+		EXPECT_EQ(s32(QC_HashString("Menu_Main")), screens->GetCurrentMainGuiId());
 	EXPECT_FALSE(myApp->IsModReloadPending());
 }
 

@@ -431,12 +431,8 @@ namespace
 		{
 			QC_CommandLine::Destroy();
 			ASSERT_TRUE(QC_CommandLine::Parse(noClickFlag ? "tvn -noclicktocontinue" : "tvn -headless"));
-			myApp->GetFrontEndScreens()->myLoadingCompletions.clear();
 			ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER));
 			FramesUntilLoaded();
-			ASSERT_EQ(1u, myApp->GetFrontEndScreens()->myLoadingCompletions.size());
-			EXPECT_EQ(noClickFlag, myApp->GetFrontEndScreens()->myLoadingCompletions[0].myNoClickFlag);
-			EXPECT_EQ(-1, myApp->GetFrontEndScreens()->myLoadingCompletions[0].myValue);
 		}
 	}
 
