@@ -238,7 +238,7 @@ namespace
 		ASSERT_TRUE(myBrowser->Update());
 		ASSERT_NE(PLCO_OptionList::GetCurrent(&myErrors), nullptr);
 		EXPECT_EQ(PLCO_OptionList::GetCurrent(&myErrors)->myCode, 2);
-		EXPECT_EQ(Utf8(PLCO_OptionList::GetCurrent(&myErrors)->myText.c_str()), "The network could not be used to find games.");
+		EXPECT_EQ(Utf8(PLCO_OptionList::GetCurrent(&myErrors)->myText.c_str()), "The network games could not be searched.");
 		EXPECT_FALSE(IsActive("BrowseServers"));
 		EXPECT_TRUE(IsActive("Menu_Main"));
 	}
