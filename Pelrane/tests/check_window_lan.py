@@ -20,11 +20,11 @@ import re
 import shutil
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
+import check_window_camera  # noqa: E402
 from check_window import send_close_request, start_xvfb  # noqa: E402
 from tvn_process import Scratch, make_data  # noqa: E402
 
@@ -32,8 +32,7 @@ SCREEN = (1280, 1024)
 WIDTH, HEIGHT = 1024, 768
 # The window is centred on the screen.
 LEFT, TOP = (SCREEN[0] - WIDTH) // 2, (SCREEN[1] - HEIGHT) // 2
-KEY_RETURN, KEY_PRINT = 0xFF0D, 0xFF61
-FRAME_LIMIT = 60.0
+KEY_RETURN = 0xFF0D
 START_LIMIT = 400.0
 
 # Widgets in the GUIs' authoring units (data/gui/frontend.zadiv): x, y,
@@ -64,12 +63,15 @@ def at(widget, dx=0.5, dy=0.5):
     return LEFT + (x + w * dx) * WIDTH / 1024.0, TOP + (y + h * dy) * HEIGHT / 768.0
 
 
-class Program:
-    """The running program, its log and its captures."""
+class Program(check_window_camera.Program):
+    """The running program on the main menu (no match from the options), its
+    log and its captures (the camera check's)."""
 
-    def __init__(self, program, folder, scratch, display, arguments=()):
+    def __init__(self, program, folder, scratch, display, arguments=()):  # pylint: disable=super-init-not-called
+        self.scratch = scratch
         self.log_path = os.path.join(scratch.user_folder(), "Debug", "tvn_vm_debug.txt")
         self.shots = os.path.join(scratch.user_folder(), "Screenshots")
+        self.display = display
         self.output_path = os.path.join(scratch.root, "output.txt")
         with open(self.output_path, "wb") as output:
             self.process = subprocess.Popen(
@@ -77,39 +79,23 @@ class Program:
                 + list(arguments),
                 cwd=folder, env=scratch.env(display), stdout=output, stderr=subprocess.STDOUT)
 
-    def log(self):
-        if not os.path.exists(self.log_path):
-            return ""
-        with open(self.log_path, "rb") as log_file:
-            return log_file.read().decode("latin-1")
 
-    def wait_log(self, text, limit):
-        end = time.monotonic() + limit
-        while time.monotonic() < end and self.process.poll() is None:
-            if text in self.log():
-                return True
-            time.sleep(0.05)
-        return text in self.log()
-
-    def frame(self, pointer):
-        """One frame: asks for a capture and waits for it; its path."""
-        before = set(os.listdir(self.shots)) if os.path.isdir(self.shots) else set()
-        pointer.key(KEY_PRINT)
-        end = time.monotonic() + FRAME_LIMIT
-        from PIL import Image
-        while time.monotonic() < end and self.process.poll() is None:
-            new = sorted(name for name in set(os.listdir(self.shots)) - before
-                         if name.startswith("screen") and name.endswith(".bmp")) if os.path.isdir(self.shots) else []
-            if new:
-                path = os.path.join(self.shots, new[0])
-                try:
-                    with Image.open(path) as picture:
-                        picture.load()
-                        return path
-                except (OSError, SyntaxError):
-                    pass
-            time.sleep(0.02)
-        raise RuntimeError("no capture came within %d s of the screenshot key" % FRAME_LIMIT)
+def close_and_check(running, display, failures, out):
+    """The window manager's close request: the program ends with status 0.
+    Prints the failures; the exit status of the check."""
+    if not send_close_request(display, "Torvane - Pressvane"):
+        failures.append("no window to close")
+    try:
+        status = running.process.wait(timeout=120)
+    except subprocess.TimeoutExpired:
+        status = None
+        failures.append("the program did not end after the close request")
+    if status not in (None, 0):
+        failures.append("exit status %r after the close request" % status)
+    for failure in failures:
+        print("FAIL:", failure)
+    print("pictures in", out)
+    return 1 if failures else 0
 
 
 def keep(path, out, name):
@@ -203,19 +189,7 @@ def main():
             failures.append("the match is not the harbor")
         if "lobby started game" not in log:
             failures.append("the match is not a hosted one")
-        if not send_close_request(display, "Torvane - Pressvane"):
-            failures.append("no window to close")
-        try:
-            status = running.process.wait(timeout=120)
-        except subprocess.TimeoutExpired:
-            status = None
-            failures.append("the program did not end after the close request")
-        if status not in (None, 0):
-            failures.append("exit status %r after the close request" % status)
-        for failure in failures:
-            print("FAIL:", failure)
-        print("pictures in", out)
-        return 1 if failures else 0
+        return close_and_check(running, display, failures, out)
     finally:
         if pointer:
             pointer.close()

@@ -16,7 +16,6 @@ usage: check_window_lan_join.py <tvn> <data folder> <scratch folder> [<output fo
 Skipped (exit 0 with a note) without Xvfb.
 """
 import os
-import re
 import shutil
 import signal
 import socket
@@ -27,9 +26,9 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
-from check_window import send_close_request, start_xvfb  # noqa: E402
-from check_window_lan import (HEIGHT, KEY_RETURN, LEFT, MAIN_MULTIPLAYER, MENU_LOCAL_NETWORK, SCREEN, START_LIMIT, TOP,  # noqa: E402
-                              WIDTH, Program, at, keep)
+from check_window import start_xvfb  # noqa: E402
+from check_window_lan import (HEIGHT, KEY_RETURN, MAIN_MULTIPLAYER, MENU_LOCAL_NETWORK, SCREEN, START_LIMIT,  # noqa: E402
+                              WIDTH, Program, at, close_and_check, keep)
 from tvn_process import Scratch, make_data  # noqa: E402
 
 # The games list (data/gui/frontend.zadiv): its first row lies below the
@@ -167,19 +166,7 @@ def main():
         keep(running.frame(pointer), out, "04_joined_match")
         if "PL_MultiPlayerJoinMode" not in running.log() and "join" not in running.log().lower():
             failures.append("the match is not a joined one")
-        if not send_close_request(display, "Torvane - Pressvane"):
-            failures.append("no window to close")
-        try:
-            status = running.process.wait(timeout=120)
-        except subprocess.TimeoutExpired:
-            status = None
-            failures.append("the program did not end after the close request")
-        if status not in (None, 0):
-            failures.append("exit status %r after the close request" % status)
-        for failure in failures:
-            print("FAIL:", failure)
-        print("pictures in", out)
-        return 1 if failures else 0
+        return close_and_check(running, display, failures, out)
     finally:
         if pointer:
             pointer.close()

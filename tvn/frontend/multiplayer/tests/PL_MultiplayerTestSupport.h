@@ -1,87 +1,41 @@
-// The multiplayer screens on the demo data: a copy of data/ as the working
-// folder (its Zadiv sources compile on load), the front-end GUIs loaded
-// into a GUI manager, the game text, the data directory and roles, the
-// hostable maps (the harbor and the cove), the play settings, bot options,
-// error list, navigator and screen switch of a context, and the frame clock
-// at 0. Helpers send the screens the events the GUI sends and announce
-// hosts to a browser over loopback.
+// The multiplayer screens on the demo data: the front-end tests' fixture
+// (the demo data as the working folder, the compiled front-end GUIs on a
+// GUI manager, the game text, the data directory, a navigator, an error
+// list and play settings), with the roles, the hostable maps (the harbor and
+// the cove), bot options, a screen switch and a context of the multiplayer
+// screens, and the frame clock at 0. Helpers send the screens the events the
+// GUI sends and announce hosts to a browser over loopback.
 #pragma once
 
-#include "PL_AppStateNavigator.h"
-#include "PL_FrontEndContext.h"
+#include "PL_FrontEndTestSupport.h"
+
 #include "PL_ScreenSwitch.h"
 
-#include "Ice.h"
-#include "PLCO_DataDirectory.h"
 #include "PLCO_MissionMetaInfo.h"
-#include "PLCO_OptionList.h"
 #include "PLR_GameFinder.h"
 #include "PLR_GameFinderServer.h"
-#include "QC_CommandLine.h"
-#include "QC_Hash.h"
 #include "QC_Str.h"
 #include "QC_StrConvert.h"
 #include "QG_Event.h"
-#include "QG_Factory.h"
-#include "QG_Gui.h"
 #include "QG_Handler.h"
-#include "QG_Manager.h"
 #include "QG_TextLabel.h"
-#include "QI_Time.h"
 #include "QN_TestSupport.h"
 #include "QN_WriteMessage.h"
 #include "TVNO_BotOptions.h"
-#include "TVNO_GameSetup.h"
 #include "TVNO_MapList.h"
 #include "TVNO_RoleManager.h"
 #include "ZadivToIce.h"
-
-#include "LogCapture.h"
-#include "PLCO_DemoSources.h"
-#include "QG_GuiDrawer.h"
-#include "TestTempFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-// A drawer without a renderer: prefabs, fonts and pictures by name (index
-// 0 up in list order; an unknown one is -1), nothing drawn.
-class PL_TestDrawer : public QG_GuiDrawer
-{
-public:
-	s32 GetPrefabIndex(const char* aName) override { return PrivIndex(myPrefabs, aName); }
-	s32 GetFontIndex(const char* aName) override { return PrivIndex(myFonts, aName); }
-	s32 LoadTexture(const char* aFileName) override { return PrivIndex(myTextures, aFileName); }
-	s32 SetTextureFromImage(const char*, const QC_Image*) override { return -1; }
-	void DrawPrefab(const f32[4], s32, u32) override {}
-	void DrawTexture(const f32[4], s32, u32, f32) override {}
-	void DrawCustom(const f32[4], QG_CustomDraw*, bool) override {}
-
-	std::vector<std::string> myPrefabs;
-	std::vector<std::string> myFonts;
-	std::vector<std::string> myTextures;
-
-private:
-	static s32 PrivIndex(const std::vector<std::string>& someNames, const char* aName)
-	{
-		for (size_t index = 0; index < someNames.size(); ++index)
-			if (aName && someNames[index] == aName)
-				return s32(index);
-		return -1;
-	}
-};
-
-class PL_MultiplayerTest : public ::testing::Test
+class PL_MultiplayerTest : public PL_FrontEndTest
 {
 public:
 	static std::string Utf8(const char16_t* aText)
@@ -94,36 +48,22 @@ public:
 protected:
 	void SetUp() override
 	{
-		myPreviousFolder = std::filesystem::current_path();
-		PLCO_CopyDemoSources(myFolder.Path() + "/data");
-		std::filesystem::current_path(myFolder.Path() + "/data");
-		QC_CommandLine::Destroy();
+		PL_FrontEndTest::SetUp();
+		if (HasFatalFailure())
+			return;
 		ZadivToIce::Install();
 		QI_Time::ourCurrentTime = 0.0f;
-		// The skin's prefabs and fonts, and the pictures the screens show, by
-		// name.
-		myDrawer.myPrefabs = {"ButtonUp", "ButtonInside", "ButtonDown", "TitlePlate", "DialogBack", "ContextBack",
-			"ContextSelected"};
-		myDrawer.myFonts = {"Big", "Small"};
+		// The pictures the screens show, by name.
 		myDrawer.myTextures = {"icons/role_armor.tga", "icons/role_infantry.tga", "icons/role_support.tga",
 			"icons/role_air.tga", "maps/harbor/overview.dds"};
-		QG_GuiDrawer::SetInstance(&myDrawer);
-		myFactory.RegisterDefaultKinds();
-		myManager = std::make_unique<QG_Manager>(myFactory);
-		ASSERT_TRUE(myManager->LoadScript("gui/frontend.ice", false)) << myLog.Joined();
-		myTextFile = Ice::Create("gametext.ice");
-		ASSERT_NE(myTextFile, nullptr) << myLog.Joined();
-		PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-		ASSERT_NE(directory, nullptr) << myLog.Joined();
-		ASSERT_TRUE(TVNO_RoleManager::Create(directory->GetDataRoot())) << myLog.Joined();
+		ASSERT_TRUE(TVNO_RoleManager::Create(myRoot)) << myLog.Joined();
 		ASSERT_NE(myMaps.FindOrAddMap("maps/harbor/harbor.ice"), nullptr) << myLog.Joined();
 		ASSERT_NE(myMaps.FindOrAddMap("maps/cove/cove.ice"), nullptr) << myLog.Joined();
-		PLCO_OptionList::Init(&myErrors);
 		mySwitch = std::make_unique<PL_ScreenSwitch>(myManager.get());
 		myContext.myManager = myManager.get();
 		myContext.myNavigator = &myNavigator;
-		myContext.myGameText = Ice::GetMember(myTextFile, "myGameText", Ice::FAIL_SILENT);
-		myContext.myRoot = directory->GetDataRoot();
+		myContext.myGameText = myGameText;
+		myContext.myRoot = myRoot;
 		myContext.myErrors = &myErrors;
 		myContext.myPlaySettings = &mySettings;
 		myContext.mySwitch = mySwitch.get();
@@ -136,17 +76,12 @@ protected:
 	{
 		myHandlers.clear();
 		mySwitch.reset();
-		myManager.reset();
-		QG_GuiDrawer::SetInstance(nullptr);
 		myMaps.ReleaseMaps();
 		myMaps.Init();
 		TVNO_RoleManager::Destroy();
-		PLCO_DataDirectory::Destroy();
-		Ice::Delete(myTextFile);
 		PLCO_OptionList::Clear(&myErrors);
 		ZadivToIce::Uninstall();
-		std::error_code ignored;
-		std::filesystem::current_path(myPreviousFolder, ignored);
+		PL_FrontEndTest::TearDown();
 	}
 
 	// A handler of the test, kept until the test ends.
@@ -158,8 +93,6 @@ protected:
 	}
 
 	static s32 Id(const char* aName) { return s32(QC_HashString(aName)); }
-	bool IsActive(const char* aGui) { return myManager->FindActiveGui(Id(aGui)); }
-	bool Activate(const char* aGui) { return myManager->ActivateGui(Id(aGui), QG_Event::NoGuiId()); }
 	QG_Gui* Gui(const char* aName) { return myManager->GetGuiById(Id(aName)); }
 	template <class T>
 	T* Widget(const char* aGui, const char* aName)
@@ -190,21 +123,10 @@ protected:
 	}
 
 	static std::string Label(QG_TextLabel* aLabel) { return aLabel ? Utf8(aLabel->GetText()) : "<none>"; }
-
 	void Step(f32 aSeconds) { QI_Time::ourCurrentTime = QI_Time::ourCurrentTime.load() + aSeconds; }
 
-	LogCapture myLog;
-	TestTempFolder myFolder;
-	std::filesystem::path myPreviousFolder;
-	PL_TestDrawer myDrawer;
-	QG_Factory myFactory;
-	std::unique_ptr<QG_Manager> myManager;
-	Ice* myTextFile = nullptr;
 	TVNO_MapList myMaps;
-	TVNO_GameSetup mySettings;
 	TVNO_BotOptions myBotOptions;
-	PLCO_OptionList myErrors;
-	PL_AppStateNavigator myNavigator;
 	std::unique_ptr<PL_ScreenSwitch> mySwitch;
 	std::u16string myMatchPlayerName;
 	bool mySuspendedFlag = false;
