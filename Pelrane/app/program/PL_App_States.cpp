@@ -188,7 +188,7 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 	}
 	// With a window the loading screen shows while the match loads.
 	if (!aReplayFlag && myWindow && myGlobalGui &&
-		!myGlobalGui->ShowLoadingScreen(nullptr, myPlayType != PLAY_TYPE_SINGLE_PLAYER))
+		!myGlobalGui->ShowLoadingScreen(nullptr, myPlayType >= TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_HOST))
 		QC_LOG("the loading screen could not be shown");
 	return true;
 }
