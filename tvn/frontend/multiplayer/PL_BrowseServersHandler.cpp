@@ -137,8 +137,7 @@ bool PL_BrowseServersHandler::Deactivate()
 		PrivSavePlayerName();
 	myGameFinder.reset();
 	PrivClearRows();
-	if (myMapPlate)
-		PrivClearServerView();
+	PrivClearServerView();
 	return true;
 }
 
@@ -151,9 +150,12 @@ void PL_BrowseServersHandler::PrivClearRows()
 
 void PL_BrowseServersHandler::PrivClearServerView()
 {
-	myMapPlate->SetImage(nullptr);
-	myServerInfoList->Clear();
-	myPlayersList->Clear();
+	if (myMapPlate)
+		myMapPlate->SetImage(nullptr);
+	if (myServerInfoList)
+		myServerInfoList->Clear();
+	if (myPlayersList)
+		myPlayersList->Clear();
 }
 
 bool PL_BrowseServersHandler::Update()
@@ -204,11 +206,7 @@ void PL_BrowseServersHandler::PrivRemoveSilentRows()
 		std::erase_if(myResponses, [response](const auto& aCopy) { return aCopy.get() == response; });
 	}
 	if (selectedGoneFlag)
-	{
-		myServerInfoList->Clear();
-		myPlayersList->Clear();
-		myMapPlate->SetImage(nullptr);
-	}
+		PrivClearServerView();
 }
 
 const PLCO_MissionMetaInfo* PL_BrowseServersHandler::PrivFindMap(const PLR_GameFinder::Response& aResponse) const
