@@ -50,13 +50,14 @@ def free_udp_port():
     return port
 
 
-def start_host(program, folder, scratch_root, port, output_path):
+def start_host(program, folder, scratch_root, port, output_path, password=None):
     scratch = Scratch(scratch_root)
     os.makedirs(scratch.user_folder(), exist_ok=True)
     with open(output_path, "wb") as output:
         return subprocess.Popen(
             [os.path.abspath(program), "-keepworkdir", "-multi", "-debug", "-headless", "-console", "-mmap", "harbor",
-             "-server", HOST_NAME, "-lanannounce", "127.0.0.1:%d" % port, "-frames", "100000000"],
+             "-server", HOST_NAME, "-lanannounce", "127.0.0.1:%d" % port, "-frames", "100000000"]
+            + (["-serverpassword", password] if password else []),
             cwd=folder, env=scratch.env(), stdout=output, stderr=subprocess.STDOUT), scratch
 
 

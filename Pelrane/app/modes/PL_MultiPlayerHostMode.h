@@ -87,8 +87,8 @@ public:
 		bool myExitAfterMatchFlag = false;
 		// The host's own player joins this team (0: it watches).
 		s32 myLocalTeam = 0;
-		// The server settings every match takes (the server name, maximum
-		// players, round time factor, bot mode, match, FPM and team balance
+		// The server settings every match takes (the server name, password,
+		// maximum players, round time factor, bot mode, match, FPM and team balance
 		// flags; borrowed; null: the mission's own).
 		const TVNO_GameSetup* myMatchSettings = nullptr;
 		// The game set-up's FPM flag: the matches are FPM matches, and the

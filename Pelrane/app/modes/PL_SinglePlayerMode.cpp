@@ -278,6 +278,8 @@ bool PL_SinglePlayerMode::InitGame(bool aSinglePlayerFlag)
 		// rest (its action points and tickets among them).
 		TVNO_GameSetup& settings = myBuilder->GetSettings();
 		std::memcpy(settings.myGameName, myMatchSettings->myGameName, sizeof(settings.myGameName));
+		// The announcement marks a game with a password.
+		std::memcpy(settings.myJoinPassword, myMatchSettings->myJoinPassword, sizeof(settings.myJoinPassword));
 		settings.myMaxPlayers = myMatchSettings->myMaxPlayers;
 		settings.myGameLengthFactor = myMatchSettings->myGameLengthFactor;
 		settings.myBotMode = myMatchSettings->myBotMode;

@@ -65,8 +65,8 @@ public:
 		// The lobby's bot options of a custom match (borrowed for the
 		// loading); null: the mission's own computer players.
 		const TVNO_BotOptions* myBotOptions = nullptr;
-		// A hosted match's server settings (name, maximum players, round
-		// time factor, bot mode, match, FPM and team balance flags), which
+		// A hosted match's server settings (name, password, maximum players,
+		// round time factor, bot mode, match, FPM and team balance flags), which
 		// the match's own take (borrowed; null: the mission's).
 		const TVNO_GameSetup* myMatchSettings = nullptr;
 		// The local player's team; 0: it watches without a team.

@@ -9,6 +9,7 @@
 #include "PL_PlayMode_StandIn.h"
 #include "PL_SinglePlayerMode.h"
 #include "QC_CommandLine.h"
+#include "PLCO_OptionList.h"
 #include "PLCO_ProfileManager.h"
 #include "PLR_GameFinder.h"
 #include "QC_Debug.h"
@@ -220,6 +221,9 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		// Loaded as the host's view is, headless too: its replay is recorded.
 		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		setup.myErrorTexts = aSetup.myGameText;
+		// A refused or failed join waits in the application's error list for
+		// the front end's error dialog.
+		setup.myErrors = PLCO_OptionList::CreateInstance();
 		setup.myExitAfterMatchFlag = QC_CommandLine::IsPresent("exitaftermatch");
 		setup.myMessageLogFile = aSetup.myMessageLogFile;
 		setup.myOrdersFile = aSetup.myOrdersFile;
