@@ -106,20 +106,42 @@ def keep(path, out, name):
     return target
 
 
+def prepare(data, data_folder, scratch, out):
+    """The data folder of links for the run (at data_folder) and the user's
+    window options (1024 x 768, windowed) in the scratch's user folder; the
+    output folder made empty."""
+    folder = make_data(data, data_folder)
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    os.makedirs(scratch.user_folder(), exist_ok=True)
+    with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as options:
+        options.write(b"myGraphicsCardId 0:65541\r\nmyWidth %d\r\nmyHeight %d\r\nmyFullscreenFlag 0\r\n" % (WIDTH, HEIGHT))
+    return folder
+
+
+def open_main_menu(running, display):
+    """Start Game on the launcher (Enter); the pointer once the main menu
+    drew its first frame."""
+    import check_launcher_window as launcher  # noqa: E402
+    if not running.wait_log("Launcher shown", 60.0):
+        raise RuntimeError("the launcher was not shown")
+    pointer = launcher.Input(display)
+    pointer.move(SCREEN[0] // 2, SCREEN[1] // 2)
+    pointer.key(KEY_RETURN)
+    if not running.wait_log("First frame drawn", 120.0):
+        pointer.close()
+        raise RuntimeError("the main menu was not shown")
+    return pointer
+
+
 def main():
     program, data, scratch_root = sys.argv[1:4]
     out = sys.argv[4] if len(sys.argv) > 4 else os.path.join(scratch_root, "pictures")
     if not shutil.which("Xvfb"):
         print("skipped: Xvfb is missing")
         return 0
-    import check_launcher_window as launcher  # noqa: E402
     scratch = Scratch(scratch_root)
-    folder = make_data(data, os.path.join(scratch.root, "data"))
-    shutil.rmtree(out, ignore_errors=True)
-    os.makedirs(out)
-    os.makedirs(scratch.user_folder())
-    with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as options:
-        options.write(b"myGraphicsCardId 0:65541\r\nmyWidth %d\r\nmyHeight %d\r\nmyFullscreenFlag 0\r\n" % (WIDTH, HEIGHT))
+    folder = prepare(data, os.path.join(scratch.root, "data"), scratch, out)
     with open(os.path.join(scratch.user_folder(), "tvnautoexec.txt"), "w") as console:
         console.write("Time.FixedStep 30\n")
 
@@ -129,13 +151,7 @@ def main():
     pointer = None
     try:
         running = Program(program, folder, scratch, display)
-        if not running.wait_log("Launcher shown", 60.0):
-            raise RuntimeError("the launcher was not shown")
-        pointer = launcher.Input(display)
-        pointer.move(SCREEN[0] // 2, SCREEN[1] // 2)
-        pointer.key(KEY_RETURN)
-        if not running.wait_log("First frame drawn", 120.0):
-            raise RuntimeError("the main menu was not shown")
+        pointer = open_main_menu(running, display)
         for _ in range(3):
             running.frame(pointer)
         step = [0]

@@ -27,9 +27,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
 from check_window import start_xvfb  # noqa: E402
-from check_window_lan import (HEIGHT, KEY_RETURN, MAIN_MULTIPLAYER, MENU_LOCAL_NETWORK, SCREEN, START_LIMIT,  # noqa: E402
-                              WIDTH, Program, at, close_and_check, keep)
-from tvn_process import Scratch, make_data  # noqa: E402
+from check_window_lan import (MAIN_MULTIPLAYER, MENU_LOCAL_NETWORK, SCREEN, START_LIMIT, Program, at,  # noqa: E402
+                              close_and_check, keep, open_main_menu, prepare)
+from tvn_process import Scratch  # noqa: E402
 
 # The games list (data/gui/frontend.zadiv): its first row lies below the
 # title bar (24 units); rows are 26 units high.
@@ -61,6 +61,21 @@ def start_host(program, folder, scratch_root, port, output_path, password=None):
             cwd=folder, env=scratch.env(), stdout=output, stderr=subprocess.STDOUT), scratch
 
 
+def wait_for_host_match(host, host_scratch):
+    """Waits until the host's match runs (and announces); fails the check
+    when it does not start."""
+    host_log = os.path.join(host_scratch.user_folder(), "Debug", "tvn_vm_debug.txt")
+
+    def announces():
+        return os.path.exists(host_log) and "The minimap shows" in open(host_log, "rb").read().decode("latin-1")
+
+    end = time.monotonic() + START_LIMIT
+    while time.monotonic() < end and host.poll() is None and not announces():
+        time.sleep(0.1)
+    if not announces():
+        raise RuntimeError("the host's match did not start")
+
+
 def stop(process):
     if process and process.poll() is None:
         process.send_signal(signal.SIGKILL)
@@ -73,16 +88,10 @@ def main():
     if not shutil.which("Xvfb"):
         print("skipped: Xvfb is missing")
         return 0
-    import check_launcher_window as launcher  # noqa: E402
     shutil.rmtree(scratch_root, ignore_errors=True)
     os.makedirs(scratch_root)
     scratch = Scratch(os.path.join(scratch_root, "browser"))
-    folder = make_data(data, os.path.join(scratch_root, "data"))
-    shutil.rmtree(out, ignore_errors=True)
-    os.makedirs(out)
-    os.makedirs(scratch.user_folder())
-    with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as options:
-        options.write(b"myGraphicsCardId 0:65541\r\nmyWidth %d\r\nmyHeight %d\r\nmyFullscreenFlag 0\r\n" % (WIDTH, HEIGHT))
+    folder = prepare(data, os.path.join(scratch_root, "data"), scratch, out)
     port = free_udp_port()
 
     failures = []
@@ -93,23 +102,8 @@ def main():
         host, host_scratch = start_host(program, folder, os.path.join(scratch_root, "host1"), port,
                                         os.path.join(scratch_root, "host1.txt"))
         running = Program(program, folder, scratch, display, ["-lanport", str(port)])
-        if not running.wait_log("Launcher shown", 60.0):
-            raise RuntimeError("the launcher was not shown")
-        pointer = launcher.Input(display)
-        pointer.move(SCREEN[0] // 2, SCREEN[1] // 2)
-        pointer.key(KEY_RETURN)
-        if not running.wait_log("First frame drawn", 120.0):
-            raise RuntimeError("the main menu was not shown")
-        host_log = os.path.join(host_scratch.user_folder(), "Debug", "tvn_vm_debug.txt")
-
-        def host_announces():
-            return os.path.exists(host_log) and "The minimap shows" in open(host_log, "rb").read().decode("latin-1")
-
-        end = time.monotonic() + START_LIMIT
-        while time.monotonic() < end and host.poll() is None and not host_announces():
-            time.sleep(0.1)
-        if not host_announces():
-            raise RuntimeError("the host's match did not start")
+        pointer = open_main_menu(running, display)
+        wait_for_host_match(host, host_scratch)
 
         def click(widget, name=None):
             x, y = at(widget)
@@ -146,7 +140,6 @@ def main():
         before = running.log().count(listed)
         host, host_scratch = start_host(program, folder, os.path.join(scratch_root, "host2"), port,
                                         os.path.join(scratch_root, "host2.txt"))
-        host_log = os.path.join(host_scratch.user_folder(), "Debug", "tvn_vm_debug.txt")
         end = time.monotonic() + START_LIMIT
         while time.monotonic() < end and running.log().count(listed) <= before:
             running.frame(pointer)
