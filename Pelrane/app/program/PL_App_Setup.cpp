@@ -365,6 +365,9 @@ bool PL_App::StartGlobalGui(const char* aGuiName, const char* aSubScreenName)
 	if (QC_CommandLine::GetIntValue("lanport", lanPort) && lanPort > 0 && lanPort < 65536)
 		PL_BrowseServersHandler::ourDiscoveryPort = u16(lanPort);
 	context.mySaveGames = mySaveGames.get();
+	context.mySetCurrentSaveName = [this](const std::u16string& aName) { myCurrentSaveName = aName; };
+	context.myCustomMaps = &myCustomMaps;
+	context.myTeams = myTeamDefinitions.get();
 	myGlobalGui.reset(PL_GlobalGui::Create(context, aGuiName, aSubScreenName));
 	if (!myGlobalGui)
 	{

@@ -18,6 +18,7 @@
 class Ice;
 class PLCO_OptionList;
 class PLCO_ProfileManager;
+class PLCO_TeamDefinitions;
 class PLP_Cursor;
 class PLP_Player;
 class PLP_SoundTrack;
@@ -77,4 +78,11 @@ struct PL_FrontEndContext
 
 	// Campaign and replay screens.
 	TVNO_SaveGameManager* mySaveGames = nullptr;
+	// Makes a save the current campaign save (the application's current
+	// save name, which myCurrentSaveName reads).
+	std::function<void(const std::u16string&)> mySetCurrentSaveName;
+	// The custom maps the custom-mission screen offers.
+	const TVNO_MapList* myCustomMaps = nullptr;
+	// The teams, whose names the medal pages show.
+	const PLCO_TeamDefinitions* myTeams = nullptr;
 };

@@ -60,6 +60,7 @@ bool PL_ErrorMessageHandler::HandleEvent(QG_Event& anEvent)
 	const bool okFlag = (anEvent.myFlags & PL_FrontEndWidgets::FLAG_ACTIVATED) && anEvent.myWidgetId == myOkButtonId;
 	if (!okFlag && !(anEvent.myFlags & (PL_FrontEndWidgets::FLAG_ESCAPE | PL_FrontEndWidgets::FLAG_ENTER)))
 		return true;
+	anEvent.myFlags &= ~(PL_FrontEndWidgets::FLAG_ESCAPE | PL_FrontEndWidgets::FLAG_ENTER);
 	if (PLCO_OptionList::Next(myContext.myErrors))
 	{
 		(void)myManager->DeactivateGui(myGuiId);

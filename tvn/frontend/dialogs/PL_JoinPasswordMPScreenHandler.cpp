@@ -87,9 +87,11 @@ bool PL_JoinPasswordMPScreenHandler::HandleEvent(QG_Event& anEvent)
 	// Enter typed inside the password input does not join; Enter and
 	// Escape without a focus do.
 	const bool noFocusFlag = !myManager->myFocusWidget;
-	if (onJoinFlag || (noFocusFlag && (anEvent.myFlags & PL_FrontEndWidgets::FLAG_ENTER)))
+	const u32 keys = noFocusFlag ? anEvent.myFlags & (PL_FrontEndWidgets::FLAG_ENTER | PL_FrontEndWidgets::FLAG_ESCAPE) : 0;
+	anEvent.myFlags &= ~keys;
+	if (onJoinFlag || (keys & PL_FrontEndWidgets::FLAG_ENTER))
 		Join();
-	else if (noFocusFlag && (anEvent.myFlags & PL_FrontEndWidgets::FLAG_ESCAPE))
+	else if (keys & PL_FrontEndWidgets::FLAG_ESCAPE)
 		(void)myManager->DeactivateGui(myGuiId);
 	return true;
 }

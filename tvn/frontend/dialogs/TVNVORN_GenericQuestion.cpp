@@ -260,7 +260,10 @@ bool TVNVORN_GenericQuestion::HandleEvent(QG_Event& anEvent)
 		answer = PrivEnterAnswer(question);
 	else if (anEvent.myFlags & PL_FrontEndWidgets::FLAG_ESCAPE)
 		answer = PrivEscapeAnswer(question);
-	if (answer >= 0)
-		Answer(answer);
+	if (answer < 0)
+		return true;
+	// The key is taken: no widget of the dialog acts on it too.
+	anEvent.myFlags &= ~(PL_FrontEndWidgets::FLAG_ENTER | PL_FrontEndWidgets::FLAG_ESCAPE);
+	Answer(answer);
 	return true;
 }

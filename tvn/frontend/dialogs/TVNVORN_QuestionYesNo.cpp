@@ -135,6 +135,9 @@ bool TVNVORN_QuestionYesNo::HandleEvent(QG_Event& anEvent)
 			Answer(0);
 	}
 	else if ((anEvent.myFlags & PL_FrontEndWidgets::FLAG_ESCAPE) && myQueue.front()->myEscapeCancelsFlag)
+	{
+		anEvent.myFlags &= ~PL_FrontEndWidgets::FLAG_ESCAPE;
 		Answer(0);
+	}
 	return true;
 }

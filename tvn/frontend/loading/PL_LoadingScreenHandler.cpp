@@ -1,8 +1,11 @@
 #include "PL_LoadingScreenHandler.h"
 
 #include "Ice.h"
+#include "PLCO_GameOptions.h"
+#include "PLCO_ProfileManager.h"
 #include "PLP_ChatManager.h"
 #include "PLP_Player.h"
+#include "PLP_SoundTrack.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_FrontEndWidgets.h"
 #include "PL_LoadingProgress.h"
@@ -17,6 +20,7 @@
 #include "QI_InputDevice.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
+#include "QS2_Engine.h"
 #include "QVoip_Client.h"
 
 #include <algorithm>
@@ -28,6 +32,22 @@ namespace
 	f32 locNow()
 	{
 		return QI_Time::ourCurrentTime.load();
+	}
+
+	// Every sound category at its volume of the game options times aScale
+	// (effects for categories 0 and 1, music for 2, voices for 3 to 5)
+	// over aFadeTime; nothing with the voice chat's mute option.
+	void locScaleSoundCategories(PLCO_ProfileManager* aProfiles, f32 aScale, f32 aFadeTime)
+	{
+		if (!QS2_Engine::ourEngine || !aProfiles)
+			return;
+		const PLCO_GameOptions& options = aProfiles->GetGameOptions();
+		if (options.myMuteVOIPFlag)
+			return;
+		const f32 volumes[6] = {f32(options.mySoundEffectsVolume), f32(options.mySoundEffectsVolume), f32(options.myMusicVolume),
+			f32(options.myVoiceVolume), f32(options.myVoiceVolume), f32(options.myVoiceVolume)};
+		for (u32 category = 0; category < 6; ++category)
+			QS2_Engine::ourEngine->SetCategoryVolume(category, volumes[category] * aScale, aFadeTime, true);
 	}
 
 	f32 locSlideTime(const Ice* aSlide, const char* aMember)
@@ -46,6 +66,7 @@ PL_LoadingScreenHandler::PL_LoadingScreenHandler(const PL_FrontEndContext& aCont
 
 PL_LoadingScreenHandler::~PL_LoadingScreenHandler()
 {
+	PrivStopListening();
 	if (PL_LoadingProgress::GetCallback() == &PL_LoadingScreenHandler::SetLoadingProgress)
 		PL_LoadingProgress::SetCallback(nullptr);
 	PL_LoadingScreenHandler* self = this;
@@ -107,6 +128,8 @@ bool PL_LoadingScreenHandler::Activate()
 	myIsRunningFlag = true;
 	myLoadingCompleteFlag = false;
 	mySlidesFinishedFlag = false;
+	if (!myIsListeningFlag)
+		myIsListeningFlag = QC_Debug::AddDebugListener(this);
 	PrivUpdateChat();
 	(void)myManager->ActivateGui(PL_FrontEndWidgets::Id("Vornhold_Loading_Banner"), QG_Event::NoGuiId());
 
@@ -125,6 +148,7 @@ bool PL_LoadingScreenHandler::Activate()
 			myMotdData = nullptr;
 			PL_LoadingProgress::SetCallback(nullptr);
 			myIsRunningFlag = false;
+			PrivStopListening();
 			return false;
 		}
 	}
@@ -154,6 +178,7 @@ bool PL_LoadingScreenHandler::Deactivate()
 {
 	myIsRunningFlag = false;
 	PL_LoadingProgress::SetCallback(nullptr);
+	PrivStopListening();
 	myLoadingCompleteFlag = false;
 	mySlidesFinishedFlag = false;
 	if (myContext.myPlayer)
@@ -184,6 +209,11 @@ void PL_LoadingScreenHandler::PrivAddChatLine(const std::u16string& aLine)
 void PL_LoadingScreenHandler::PrivSetTalking(bool aTalkingFlag)
 {
 	myIsTalkingFlag = aTalkingFlag;
+	// The game's sounds at half their volume while talking.
+	if (aTalkingFlag)
+		locScaleSoundCategories(myContext.myProfiles, 0.05f, 0.1f);
+	else
+		locScaleSoundCategories(myContext.myProfiles, 0.1f, 1.0f);
 	QVoip_Client* client = myContext.myVoiceClient ? myContext.myVoiceClient() : nullptr;
 	if (client)
 		client->SetPushToTalk(aTalkingFlag);
@@ -271,8 +301,40 @@ void PL_LoadingScreenHandler::Setup(const Ice* aBriefing, bool aIsMultiplayerFla
 	const Ice* slides = Ice::GetMember(aBriefing, "myLoadingSlides", Ice::FAIL_SILENT);
 	mySlidesFinishedFlag = !slides || Ice::GetNumMembers(slides, true) == 0;
 	if (!aBriefing)
+	{
 		QC_LOG("DESIGNTEAM: No %s loading screen briefing found! Please edit mission stats for map!",
 			aIsMultiplayerFlag ? "multiplayer" : "single player");
+		return;
+	}
+	if (!myContext.mySoundTrack)
+		return;
+	const Ice* music = Ice::GetMember(aBriefing, "myLoadingScreenMusic", Ice::FAIL_SILENT);
+	if (!music)
+	{
+		QC_LOG("SOUNDTEAM: Missing loading screen song data! Please edit the Zadiv instance %s.myLoadingBriefing.myLoadingScreenMusic",
+			aIsMultiplayerFlag ? "myMissionStats" : "mySinglePlayerData.mySinglePlayerMissionStats");
+		myContext.mySoundTrack->Stop(0.0f);
+		return;
+	}
+	PLP_SoundTrackDef track;
+	track.Read(music);
+	myMusicFlag = myContext.mySoundTrack->SetTrack(track);
+}
+
+void PL_LoadingScreenHandler::PrivStopListening()
+{
+	if (!myIsListeningFlag)
+		return;
+	(void)QC_Debug::RemoveDebugListener(this);
+	myIsListeningFlag = false;
+}
+
+void PL_LoadingScreenHandler::PrivFadeOutMusic()
+{
+	if (!myMusicFlag || !myContext.mySoundTrack)
+		return;
+	(void)myContext.mySoundTrack->FadeOut(2.5f);
+	myMusicFlag = false;
 }
 
 void PL_LoadingScreenHandler::PrivSmoothProgress()
@@ -482,11 +544,13 @@ bool PL_LoadingScreenHandler::HandleEvent(QG_Event& anEvent)
 bool PL_LoadingScreenHandler::LoadingComplete(bool aStartNowFlag, s32 aTeam)
 {
 	myLoadingCompleteFlag = true;
+	PrivStopListening();
 	myTeam = aTeam;
 	bool successFlag = true;
 	PLP_Player* player = myContext.myPlayer ? myContext.myPlayer() : nullptr;
 	if (aStartNowFlag)
 	{
+		PrivFadeOutMusic();
 		successFlag = PrivStartView(player);
 		(void)myManager->DeactivateGui(myGuiId);
 	}
@@ -507,6 +571,7 @@ bool PL_LoadingScreenHandler::LoadingComplete(bool aStartNowFlag, s32 aTeam)
 
 bool PL_LoadingScreenHandler::ClickOK()
 {
+	PrivFadeOutMusic();
 	PLP_Player* player = myContext.myPlayer ? myContext.myPlayer() : nullptr;
 	if (!PrivStartView(player))
 		return false;

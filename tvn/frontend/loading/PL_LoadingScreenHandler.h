@@ -8,10 +8,14 @@
 // ("EVENT_GAME_EXIT").
 //
 // One instance (GetInstance, cleared by the destructor). The timers read
-// the frame clock (QI_Time). Main thread only, but for SetLoadingProgress.
+// the frame clock (QI_Time). While it runs until loading is complete the
+// screen is a log listener that does nothing with the lines. The mission's
+// loading music plays on the application's music track and fades out as
+// the match starts. Main thread only, but for SetLoadingProgress.
 #pragma once
 
 #include "PL_FrontEndContext.h"
+#include "QC_Debug.h"
 #include "QG_Handler.h"
 
 #include <atomic>
@@ -24,7 +28,7 @@ class QG_TextList;
 class QG_TextLabel;
 class QG_Widget;
 
-class PL_LoadingScreenHandler : public QG_Handler
+class PL_LoadingScreenHandler : public QG_Handler, public QC_DebugListener
 {
 public:
 	explicit PL_LoadingScreenHandler(const PL_FrontEndContext& aContext);
@@ -36,6 +40,12 @@ public:
 	bool Deactivate() override;
 	bool HandleEvent(QG_Event& anEvent) override;
 	bool Update() override;
+
+	// The log listener: the lines are not used.
+	void DebugMessage(const char* /*aText*/) override {}
+	void Close() override {}
+	void Flush() override {}
+	bool IsListening() const { return myIsListeningFlag; }
 
 	// Prepares the screen for one mission (after the GUI is active).
 	void Setup(const Ice* aBriefing, bool aIsMultiplayerFlag);
@@ -70,6 +80,9 @@ private:
 	void PrivUpdateSlides();
 	void PrivStartSlide(s32 aLayer);
 	void PrivFailContinue();
+	void PrivStopListening();
+	// The loading music fades out (when the screen started it).
+	void PrivFadeOutMusic();
 	// The view of the match starts: input, loading done, its screens.
 	static bool PrivStartView(PLP_Player* aView);
 	// A key or mouse button went down this frame.
@@ -104,6 +117,8 @@ private:
 	f32 myShownProgress = 0.0f;
 	f32 myLastProgressTime = 0.0f;
 	bool myIsRunningFlag = false;
+	bool myIsListeningFlag = false;
+	bool myMusicFlag = false;
 	s32 myTeam = -1;
 	const Ice* myBriefing = nullptr;
 	Ice* myMotdData = nullptr;

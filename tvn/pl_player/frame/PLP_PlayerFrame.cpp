@@ -1,6 +1,7 @@
 // PLP_Player: the per-frame update on the main thread, the camera
 // transition, and the two worker threads (wind and fog of war).
 #include "PLP_Player.h"
+#include "TVNP_Request.h"
 #include "PLP_UIHandler.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
@@ -502,12 +503,35 @@ void PLP_Player::FocusCameraOnSquad(s32 aSquad, f32 aSeconds)
 {
 	const PLP_PredefinedSquad* squad = mySquads ? mySquads->GetSquad(aSquad) : nullptr;
 	const PLP_Unit* unit = squad ? squad->GetLeader() : nullptr;
+	if (unit)
+		FocusCameraOnPoint(*unit->GetPosition(), aSeconds);
+}
+
+bool PLP_Player::GetDropZone(u32 aSlot, QC_Vector3f& aZoneOut) const
+{
+	if (aSlot >= myDropZones.size() || !myDropZoneSetFlags[aSlot])
+		return false;
+	aZoneOut = myDropZones[aSlot];
+	return true;
+}
+
+void PLP_Player::GetUnitGroupPositions(std::vector<QC_Vector3f>& somePositionsOut) const
+{
+	somePositionsOut.clear();
+	if (!myUnitClusters)
+		return;
+	for (const TVNP_UnitCluster& cluster : myUnitClusters->GetClusterList(PrivLocalRecord()))
+		somePositionsOut.emplace_back(cluster.myCentreX, cluster.myThirdAverage, cluster.myCentreZ);
+}
+
+void PLP_Player::FocusCameraOnPoint(const QC_Vector3f& aTarget, f32 aSeconds)
+{
 	const PLP_TvnCamera* camera = PrivCamera();
-	if (!unit || !camera)
+	if (!camera)
 		return;
 	// The camera keeps its height and comes from where it stands, looking at
-	// the unit at the distance its pitch gives.
-	const QC_Vector3f& target = *unit->GetPosition();
+	// the target at the distance its pitch gives.
+	const QC_Vector3f& target = aTarget;
 	const QC_Vector3f& from = camera->GetPosition();
 	const f32 height = std::max(from.y - target.y, 1.0f);
 	const f32 pitch = std::clamp(std::fabs(camera->GetPitch()), 0.2f, 1.5f);
@@ -655,7 +679,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		// The minimap's markers blink and expire (the minimap screen's
 		// update, until that screen exists; no screen blur freezes them yet).
 		myMapMarkers.UpdateAndDraw(false);
-		(void)PrivCall("request");
+		if (myRequests)
+			myRequests->RemoveExpiredRequests();
 		PrivRecordCall("fences");
 		PrivUpdateFences(frameTime);
 		if (PrivCall("unit voice feedback"))

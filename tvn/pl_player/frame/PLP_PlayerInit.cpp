@@ -2,6 +2,7 @@
 // mode's player-loading thread.
 #include "PLP_Player.h"
 #include "PLP_UIHandler.h"
+#include "TVNP_Request.h"
 #include "QC_CommandLine.h"
 #include "PL3D_PauseMode.h"
 #include "PLP_Physics.h"
@@ -107,6 +108,8 @@ bool PLP_Player::PrivCreateUIHandler()
 	setup.myReplayFlag = myReplayFlag;
 	setup.myMultipauseFlag = QC_CommandLine::IsPresent("multipause");
 	setup.myCamPosDebugInfoFlag = QC_CommandLine::IsPresent("camposdebuginfo");
+	setup.myBenchmarkFlag = QC_CommandLine::IsPresent("benchmark") || QC_CommandLine::IsPresent("benchmarksaveandexit");
+	setup.myRequests = myRequests.get();
 	myUIHandler = PLP_UIHandler::Create(setup);
 	if (!myUIHandler)
 		return false;
@@ -527,6 +530,13 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		QC_ERROR("Failed to create unit selection!");
 		return false;
 	}
+	// The team requests, and the message screens when the view has its GUI
+	// manager already.
+	if (!PrivCreateRequestModel())
+	{
+		QC_ERROR("Failed to create the team requests!");
+		return false;
+	}
 	PrivProgress(99.5f);
 	// 21. The UI handler (no message of its own).
 	PrivRecordCall("create ui handler");
@@ -640,6 +650,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	if (!PrivStartThreads())
 		return false;
 	myInitFlag = true;
+	PrivCreateMessageScreens();
 	return true;
 }
 

@@ -209,8 +209,8 @@ void PLP_Player::PrivMakeModeObjects()
 		return locCreateProp(myMission, aType, aPosition);
 	};
 	myModeContext.myPlaySound = [this](const char* aFile) { (void)PLP_2DAudio::PlaySound(myModeSoundSlot, aFile); };
-	myModeContext.myPostGameEvent = [this](const char16_t* aText) { myScreens.AddGameEventLine(aText, locGameEventSeconds); };
-	myModeContext.myShowMessage = [this](const char16_t* aText, f32 aSeconds) { myScreens.AddGameEventLine(aText, aSeconds); };
+	myModeContext.myPostGameEvent = [this](const char16_t* aText) { PostGameEvent(aText, locGameEventSeconds, 6); };
+	myModeContext.myShowMessage = [this](const char16_t* aText, f32 aSeconds) { PostGameEvent(aText, aSeconds); };
 	myClientGameMode = std::make_unique<TVNP_GameMode>(myModeContext);
 	myModeContext.myGameMode = myClientGameMode.get();
 	myClientCommandPoints = std::make_unique<TVNP_CommandPointContainer>(myModeContext);

@@ -142,6 +142,7 @@ bool PLP_Player::SetUpGuis()
 {
 	if (!myInitFlag)
 		return false;
+	PrivCreateMessageScreens();
 	for (const ScreenRow& row : locScreens)
 	{
 		if ((row.myKind == NETWORK_ONLY && !myNetworkPlayFlag) || (row.myKind == SINGLE_ONLY && myMultiplayerFlag))
@@ -159,6 +160,9 @@ bool PLP_Player::SetUpGuis()
 			PrivCreateCamPosDebugInfo();
 			continue;
 		}
+		// The request screen comes with the view's message screens.
+		if (std::strcmp(row.myClass, "TVNP_RequestHandler") == 0)
+			continue;
 		myScreenHandlers.push_back(
 			std::make_unique<PLP_ScreenHandler_StandIn>(myGuiManager, row.myClass, row.myGui ? row.myGui : row.myClass));
 	}
@@ -330,7 +334,7 @@ bool PLP_Player::SwitchIngameMenu(const char* aMenu, const char* aSecondMenu)
 	{
 		if (QG_Widget* plate = gui->GetBaseWidget("myPlate_BlackBackground", false))
 		{
-			const bool showFlag = IsOwnTeamWinner() && !myMultiplayerFlag && myMatchObjects.myEndOfMatchFlag;
+			const bool showFlag = IsOwnTeamWinner() && !myMultiplayerFlag && myUIHandler && myUIHandler->HasMatchEnded();
 			plate->SetState(showFlag ? QG_Widget::STATE_NORMAL : QG_Widget::STATE_HIDDEN);
 		}
 	}
@@ -480,7 +484,8 @@ bool PLP_Player::PrivPlayerSetWidgetStatus(const char* aWidgetName, s32 aStatus)
 	// Compared with its terminator: exactly that name.
 	if (std::strncmp(aWidgetName, "DominationBar", 14) == 0)
 	{
-		(void)PrivCall(aStatus == QG_Widget::STATE_HIDDEN ? "hide domination bar" : "show domination bar");
+		PrivRecordCall(aStatus == QG_Widget::STATE_HIDDEN ? "hide domination bar" : "show domination bar");
+		UpdateDominationBar(aStatus != QG_Widget::STATE_HIDDEN);
 		return true;
 	}
 	QG_Gui* combat = myGuiManager ? myGuiManager->GetGuiById(s32(QC_HashString("Combat"))) : nullptr;
@@ -491,6 +496,26 @@ bool PLP_Player::PrivPlayerSetWidgetStatus(const char* aWidgetName, s32 aStatus)
 		return false;
 	widget->SetState(aStatus);
 	return true;
+}
+
+void PLP_Player::UpdateDominationBar(bool aShowFlag)
+{
+	if (myUIHandler)
+		myUIHandler->SetPlatesShown(aShowFlag);
+	// The combat screen's clock and domination plates (a screen without
+	// them keeps what it has).
+	const s32 state = aShowFlag ? QG_Widget::STATE_NORMAL : QG_Widget::STATE_HIDDEN;
+	for (const char* widget : { "clockPlate", "MapTime", "myPlate_FlagDivider", "myPlate_FlagCenter", "FLAG_ram",
+			 "myPlate_FlagLeftBG", "myPlate_FlagRightBG" })
+		(void)PrivPlayerSetWidgetStatus(widget, state);
+	char name[32];
+	for (s32 i = 0; i < 8; ++i)
+	{
+		std::snprintf(name, sizeof(name), "DominationLeft%d", i);
+		(void)PrivPlayerSetWidgetStatus(name, state);
+		std::snprintf(name, sizeof(name), "DominationRight%d", i);
+		(void)PrivPlayerSetWidgetStatus(name, state);
+	}
 }
 
 s32 PLP_CountPlayersInUse(const PLCO_PlayerInfoTable& aTable)

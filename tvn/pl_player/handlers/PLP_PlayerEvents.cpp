@@ -3,6 +3,8 @@
 // in the order of the event table, and then calls its handler. Written from
 // the event interface's declarations and the event table; keep them in step.
 #include "PLP_Player.h"
+#include "TVNP_GameEventsHandler.h"
+#include "TVNP_Request.h"
 
 #include "PL3D_Environment.h"
 #include "PLCO_BitArray.h"
@@ -1749,6 +1751,8 @@ bool PLP_Player::AddScriptEvent(s32 aScriptEventName, s32 anInstanceName)
 	PrivArrive(243);
 	PrivRecord(PLP_DemoEvent(243).Add(aScriptEventName).Add(anInstanceName));
 	myScreens.AddScriptEvent(u32(aScriptEventName), u32(anInstanceName), u"", 0);
+	if (myGameEvents)
+		(void)myGameEvents->AddScriptEvent(u32(aScriptEventName), u32(anInstanceName), nullptr, TVNP_GameEventsHandler::KIND_PLAIN, 0, nullptr);
 	return true;
 }
 
@@ -1766,6 +1770,22 @@ bool PLP_Player::RequestSent(u32 aRequestType, u32 anId, u8 aCreator, f32 aTimeT
 	request.myZ = anOptionalZ;
 	request.myTacAidName = anOptionalTacAidName;
 	request.myText = anOptionalString ? anOptionalString : u"";
+	if (myRequests)
+	{
+		// What a host or a replay sent is checked by the model first.
+		TVNP_Request::Request record;
+		record.myType = aRequestType;
+		record.myId = anId;
+		record.mySender = aCreator;
+		record.myTimeToDie = request.myExpiryTime;
+		record.myTargetUnit = anOptionalUnitId;
+		record.myX = anOptionalX;
+		record.myZ = anOptionalZ;
+		record.mySupportId = anOptionalTacAidName;
+		record.myText = request.myText;
+		if (!myRequests->RequestSent(record))
+			return false;
+	}
 	return PrivRequestSent(request);
 }
 
@@ -1774,6 +1794,8 @@ bool PLP_Player::RequestAccepted(u32 anId, u8 aPlayer)
 	PrivArrive(245);
 	PrivRecord(PLP_DemoEvent(245).Add(anId).Add(aPlayer));
 	(void)myGameModeData.AcceptRequest(anId, aPlayer);
+	if (myRequests)
+		myRequests->RequestAccepted(anId, aPlayer);
 	return true;
 }
 

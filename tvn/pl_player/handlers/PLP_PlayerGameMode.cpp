@@ -229,6 +229,10 @@ bool PLP_Player::PrivSetGameModeData_Int(u8 aType, s32 aValue)
 		}
 	}
 	myGameModeData.SetInt(aType, aValue);
+	// The domination plates go with the mode's screens, and come back with
+	// them.
+	if (aType == 6)
+		UpdateDominationBar(aValue == 0);
 	return true;
 }
 
@@ -238,7 +242,7 @@ bool PLP_Player::PrivSetScore(u8 aSlot, s32 aScore)
 		return true;
 	// The warning's text on the game events screen; its sound is the
 	// interface sound the data names.
-	myScreens.AddGameEventLine(PLP_LocText(myPlayerData, "myFriendlyFireWarning").c_str(), 5.0f);
+	PostGameEvent(PLP_LocText(myPlayerData, "myFriendlyFireWarning").c_str(), 5.0f);
 	const char* sound = Ice::GetMemberValue(locDataRoot(), "myPlayState.myPlayer.myGuiSounds.myFriendlyFireWarningSound",
 		Ice::FAIL_SILENT);
 	if (sound && *sound)

@@ -8,6 +8,7 @@
 // they are empty, and the events take effect all the same.
 #include "TVNP_VisualConfig.h"
 #include "PLP_Player.h"
+#include "PLP_MessageBoxHandler.h"
 #include "PLP_UIHandler.h"
 #include "PLP_SoundTrack.h"
 #include "PLP_VoiceChat.h"
@@ -70,7 +71,7 @@ void PLP_Player::PrivGameEventLine(const char16_t* aLine)
 {
 	// Single-player games have no game events screen.
 	if (myMultiplayerFlag)
-		myScreens.AddGameEventLine(aLine, locGameEventSeconds);
+		PostGameEvent(aLine, locGameEventSeconds);
 }
 
 // ---------------------------------------------------------------------------
@@ -521,23 +522,27 @@ bool PLP_Player::PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anI
 
 bool PLP_Player::PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag)
 {
-	if (!myScreens.ShowMissionMessageBox(aHashedMessageBoxId, aMsgId, aUnitId, aWorldX, aWorldY, aWorldZ, aBlinkFlag))
+	const Ice* stats = myMission ? myMission->GetSinglePlayerMissionStats() : nullptr;
+	const Ice* entry = Ice::GetMemberHashed(Ice::GetMember(stats, "myMessageBoxList", Ice::FAIL_SILENT), u32(aHashedMessageBoxId));
+	if (!entry)
 	{
 		QC_ERROR("SINGLEPLAYER: Invalid message box id %u", u32(aHashedMessageBoxId));
 		return false;
 	}
-	return true;
+	return !myMessageBox || myMessageBox->QueueMessage(entry, u32(aMsgId), u32(aUnitId), aBlinkFlag, QC_Vector3f(aWorldX, aWorldY, aWorldZ));
 }
 
 bool PLP_Player::PrivHideMessageBox(f32 aFadeTime)
 {
-	myScreens.HideMissionMessageBox(aFadeTime);
+	if (myMessageBox)
+		myMessageBox->HideMessage(aFadeTime);
 	return true;
 }
 
 bool PLP_Player::PrivPurgeMessageBoxQueue()
 {
-	myScreens.PurgeMissionMessageBoxes();
+	if (myMessageBox)
+		myMessageBox->PurgeQueue();
 	return true;
 }
 

@@ -107,7 +107,7 @@ bool PLP_Player::PrivContainerWillLoad(u16 aContainer, u16 aSquadId, f32 aX, f32
 		const PLP_Unit* member = squad->GetMemberCount() > 0 ? squad->GetMemberUnit(0) : nullptr;
 		const PLP_Unit* container = myUnitTable->GetUnit(aContainer);
 		if (member && container && member->myOwner != container->myOwner && !(myGame && myGame->IsSinglePlayer()))
-			myScreens.PostGameEventMessage("Picking up allies for transport", 10.0f);
+			PostGameEvent(u"Picking up allies for transport", 10.0f);
 	}
 	return PrivUnitCheck(aContainer);
 }

@@ -380,7 +380,7 @@ bool PLP_Player::PrivSendTATaunt(u8 aFrom, u8 aTaunted, u32 anAidId)
 		text = PLP_FormatText(PLP_LocText(aid, "myTauntTextPlayerHitPlayer"), { senderName, tauntedName });
 	myTacticalAidMessages.push_back(text);
 	if (myGame && !myGame->IsSinglePlayer())
-		myScreens.AddGameEventLine(text.c_str(), 10.0f);
+		PostGameEvent(text.c_str(), 10.0f);
 	return true;
 }
 
@@ -394,7 +394,7 @@ bool PLP_Player::PrivShowGiveTANotification(u8 aFrom, u8 aTo, u16 aCount)
 		{ std::u16string(giver->myName), std::u16string(receiver->myName), s32(aCount) });
 	myTacticalAidMessages.push_back(text);
 	if (myMultiplayerFlag)
-		myScreens.AddGameEventLine(text.c_str(), 10.0f);
+		PostGameEvent(text.c_str(), 10.0f);
 	return true;
 }
 

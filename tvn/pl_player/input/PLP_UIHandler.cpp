@@ -41,8 +41,19 @@
 #include "QI_Time.h"
 #include "TVNP_SpecialAbility.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
+#include "PLP_ObjectiveIndicators.h"
+#include "QS2_Engine.h"
+
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLP_Spawners.h"
+#include "PLCO_MissionInfo.h"
+#include "TVNO_RoleManager.h"
+#include "TVNP_Request.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 PLP_UIHandler* PLP_UIHandler::ourInstance = nullptr;
 
@@ -97,13 +108,22 @@ PLP_UIHandler::PLP_UIHandler(const Setup& aSetup)
 	, myGuiFlags(aSetup.myGuiFlags ? aSetup.myGuiFlags : myOwnGuiFlags)
 	, myMultipauseFlag(aSetup.myMultipauseFlag)
 	, myCamPosDebugInfoFlag(aSetup.myCamPosDebugInfoFlag)
+	, myBenchmarkFlag(aSetup.myBenchmarkFlag)
 	, myTeamJoinedFlag(!aSetup.myMultiplayerFlag)
 	, myRoleChosenFlag(!aSetup.myMultiplayerFlag)
 	, myMultiplayerFlag(false)
 	, mySetupMultiplayerFlag(aSetup.myMultiplayerFlag)
 	, myReplayFlag(aSetup.myReplayFlag)
 	, myAssaultFlag(aSetup.myAssaultFlag)
+	, myBuildings(aSetup.myBuildings)
+	, myPlayers(aSetup.myPlayers)
+	, myObjectives(aSetup.myObjectives)
+	, myRequests(aSetup.myRequests)
+	, myScreenToWorld(aSetup.myScreenToWorld)
+	, myMapSquadIconUnit(aSetup.myMapSquadIconUnit)
+	, myIndicatorProjection(aSetup.myProject)
 {
+	myPlatesShownFlag = !myAssaultFlag;
 	(void)AddMemoryMember("myHasSetDZFlag", &myHasSetDZFlag);
 	(void)LoadMembers();
 }
@@ -143,6 +163,13 @@ bool PLP_UIHandler::Init()
 	if (!PrivInitDominationBar())
 		return false;
 	myGamePausedText = PLP_LocText(myTextData, "myTUIText.myGamePaused");
+	myDropZoneText = PLP_LocText(myTextData, "myTUIText.myPlayerDropZoneText");
+	myDropTimeText = PLP_LocText(myTextData, "myTUIText.myPlayerDropTimeText");
+	// The objective indicators from the game data's root.
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	myObjectiveIndicators = std::make_unique<PLP_ObjectiveIndicators>();
+	myObjectiveIndicators->Init(myDataRoot ? myDataRoot : directory ? directory->GetDataRoot() : nullptr, myDrawer,
+		myVirtualResolution);
 	// The in-world interface; the unit world icons, the unit bar and the
 	// support markers join it here once they exist (a failure of any fails
 	// Init).
@@ -165,6 +192,16 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 	}
 	if (PLP_Player* player = myPlayer)
 	{
+		if (!myBuildings)
+			myBuildings = player->GetBuildingContainer();
+		if (!myPlayers)
+			myPlayers = &player->GetPlayerTable();
+		if (!myObjectives)
+			myObjectives = &player->GetObjectives();
+		if (!myScreenToWorld)
+			myScreenToWorld = [player](f32 aX, f32 aY, QC_Vector3f& aPoint) {
+				return player->ScreenToWorld(aX, aY, player->GetCameraManager(), aPoint);
+			};
 		links.myUnits = &player->GetUnitTable();
 		links.mySquads = &player->GetSquads();
 		links.myLocalPlayer = player->GetPlayerInfo();
@@ -480,11 +517,15 @@ void PLP_UIHandler::SetOrderMode(s32 aMode)
 		return;
 	else if (aMode == ORDER_UNLOAD || aMode == ORDER_BOARD || aMode == ORDER_ENTER_BUILDING)
 	{
-		// Carried out at once when a selected squad can; never a mode. The
-		// automatic boarding and entering orders are not built: nothing is
-		// sent for them.
-		if (aMode == ORDER_UNLOAD && PrivSelectionAllows(aMode))
+		// Carried out at once when a selected squad can; never a mode.
+		if (!PrivSelectionAllows(aMode))
+			return;
+		if (aMode == ORDER_UNLOAD)
 			UnloadSelectedContainers();
+		else if (aMode == ORDER_BOARD)
+			AutoLoadIntoTransports();
+		else
+			AutoEnterBuildings();
 		return;
 	}
 	else
@@ -562,6 +603,8 @@ void PLP_UIHandler::OnPauseStarted()
 	myPausedFlag = true;
 	if (!myGuiFlags[GUI_FLAG_INGAME_MENU])
 		PrivBlockAllGuis();
+	if (QS2_Engine* sound = QS2_Engine::ourEngine)
+		sound->PauseAll();
 }
 
 void PLP_UIHandler::OnPauseEnded()
@@ -570,6 +613,8 @@ void PLP_UIHandler::OnPauseEnded()
 	PrivUnblockAllGuis();
 	if (myMatchEndedFlag)
 		myLayoutRequest = LAYOUT_GAME_END;
+	if (QS2_Engine* sound = QS2_Engine::ourEngine)
+		sound->ResumeAll();
 }
 
 void PLP_UIHandler::ResetInput()
@@ -860,6 +905,8 @@ bool PLP_UIHandler::Update()
 {
 	if (myInputSuspendedFlag)
 		return true;
+	// 1. The talk key to the voice chat in push-to-talk mode.
+	PrivPushToTalk(myPushToTalkFlag);
 	if (myLeaveOrderModeFlag)
 	{
 		myLeaveOrderModeFlag = false;
@@ -883,6 +930,8 @@ bool PLP_UIHandler::Update()
 			cursor->SetCursor(-1, 0, true);
 		return true;
 	}
+	if (PrivIsPlacingRequest())
+		return PrivUpdatePlacingRequest();
 	return PrivUpdateTangibleUI();
 }
 
@@ -930,7 +979,16 @@ void PLP_UIHandler::Render()
 	myPauseTextShownFlag = myGuiFlags[GUI_FLAG_DRAWN] && myPausedFlag && (!myMultiplayerFlag || myMultipauseFlag) &&
 		!(pauseMode && pauseMode->IsActive());
 	if (myGuiFlags[GUI_FLAG_DRAWN] && !myCinematicFlag)
+	{
+		if (myObjectiveIndicators)
+			myObjectiveIndicators->BeginFrame();
+		PrivDrawObjectives();
+		PrivDrawDropZoneText();
+		if (myRequests)
+			myRequests->DrawMarkerIcons(myDrawer);
 		PrivDrawDominationBar();
+	}
+	myHoveredDropZoneSlot = -1;
 	if (myPauseTextShownFlag)
 		PrivDrawPauseText();
 	// The program's own pointer ("oldmouse") over the match, as the
@@ -996,8 +1054,15 @@ void PLP_UIHandler::PrivDrawDominationBar()
 	}
 	// The local team's model on the left, up to its share of the balance
 	// (the balance is the first team's share), a pixel apart at the split.
-	const f32 share = std::clamp(frame.myLocalIsFirstTeamFlag ? frame.myBalance : 1.0f - frame.myBalance, 0.0f, 1.0f);
+	// The producer's fixed share, when set, stands for the first team's.
+	const f32 first = frame.myFixedShare >= 0.0f ? frame.myFixedShare : frame.myBalance;
+	const f32 share = std::clamp(frame.myLocalIsFirstTeamFlag ? first : 1.0f - first, 0.0f, 1.0f);
 	const f32 split = myDominationRect[0] + (myDominationRect[2] - myDominationRect[0]) * share;
+	myDominationSplit = split;
+	// The minimap's domination plate follows the split.
+	if (QG_Gui* minimap = myGuiManager->GetGuiById(locHash("MiniMap")))
+		if (QG_Widget* plate = minimap->GetBaseWidget("myPlate_FlagDivider", true))
+			plate->SetPositionRaw(split - plate->GetWidth() * 0.5f, plate->myY);
 	const f32 pixel = 1.0f / myVirtualResolution[0];
 	const s32 local = frame.myLocalIsFirstTeamFlag ? 0 : 1;
 	PrivDrawDominationModel(myDominationModels[local], myDominationRect[0], split - pixel);
@@ -1159,10 +1224,33 @@ void PLP_UIHandler::HandleInput()
 		else
 			(void)ActivateScreen("ObjectiveBrowser");
 	}
+	// 13. A team request being placed takes the clicks.
+	if (PrivPlaceRequest())
+		return;
 	// 14. The match's own keys need a team and a role (or spectating), and a
 	// running match.
 	if (!(myTeamJoinedFlag && (mySpectatorFlag || myRoleChosenFlag)) || myMatchEndedFlag || modalFlag)
 		return;
+	// The request menu opens once while its key is held (multiplayer, no
+	// spectator or replay, no chat text); otherwise it closes unless a
+	// placed type is selected.
+	if (myRequests)
+	{
+		const bool menuKeyFlag = !myChatTextActiveFlag && myChatText.empty() && myMultiplayerFlag && !mySpectatorFlag &&
+			!myReplayFlag && PrivHeld(Actions::TOGGLE_REQUEST) && !IsScreenShown("ScoreSheet") && !IsPlacingDropZone();
+		if (menuKeyFlag)
+		{
+			if (myRequestKeyReleasedFlag)
+				myRequests->SetMenuVisible(true);
+			myRequestKeyReleasedFlag = false;
+		}
+		else
+		{
+			myRequestKeyReleasedFlag = true;
+			if (myRequests->IsMenuVisible() && !myRequests->IsPlacingRequest())
+				myRequests->SetMenuVisible(false);
+		}
+	}
 	// 15. A key-held mode ends with its key.
 	if (myOrderModeByKeyFlag &&
 		(PrivReleased(Actions::ATTACK) || PrivReleased(Actions::MOVE) || PrivReleased(Actions::BACKWARDS_MOVE_MODIFIER) ||
@@ -1189,8 +1277,10 @@ void PLP_UIHandler::HandleInput()
 		mySelection->DisbandSelected();
 	// 17. Special abilities.
 	PrivAbilityKeys();
-	// 18. Display keys.
+	// 18. Display keys, the camera keys and the talk key.
 	myShowAllHealthFlag = PrivHeld(Actions::SHOW_ALL_HEALTH_MARKERS);
+	PrivCameraKeys();
+	myPushToTalkFlag = PrivHeld(Actions::VOIP_TALKBUTTON);
 	// 19. Reinforcement and screen keys.
 	PrivScreenKeys();
 	// 20. Group keys.
@@ -1449,7 +1539,10 @@ void PLP_UIHandler::PrivEscapeChain()
 		}
 		return;
 	}
-	// 6. No benchmark or direct fire runs here.
+	// 6. A benchmark keeps its screen (a direct fire, which this branch
+	// would leave, is not built).
+	if (myBenchmarkFlag)
+		return;
 	// 7. The strategic map over a set drop zone closes.
 	if (IsScreenShown(locMegaMap) && myHasSetDZFlag)
 	{
@@ -1627,4 +1720,145 @@ void PLP_UIHandler::FocusCameraOnGroup(s32 aGroup)
 	++myCameraFocusCount;
 	if (myPlayer)
 		myPlayer->FocusCameraOnSquad(squad->mySquadId, 1.5f);
+}
+
+// ---------------------------------------------------------------------------
+// Labels, objective indicators and the drop-zone text
+
+void PLP_UIHandler::PlaceLabelRect(s32 anAnchor, f32 aWidth, f32 aHeight, f32 aMargin, const f32 (&anArea)[4], f32 (&aRectOut)[4])
+{
+	const f32 centreX = (anArea[0] + anArea[2]) * 0.5f;
+	const f32 centreY = (anArea[1] + anArea[3]) * 0.5f;
+	f32 left = centreX - aWidth * 0.5f;
+	f32 top = centreY - aHeight * 0.5f;
+	switch (anAnchor)
+	{
+	case 0:
+		left = anArea[2] + aMargin;
+		break;
+	case 1:
+		left = anArea[0] - aMargin - aWidth;
+		break;
+	case 2:
+		top = anArea[3] + aMargin;
+		break;
+	case 3:
+		top = anArea[1] - aMargin - aHeight;
+		break;
+	default:
+		left += aMargin;
+		top += aMargin;
+		break;
+	}
+	aRectOut[0] = left;
+	aRectOut[1] = top;
+	aRectOut[2] = left + aWidth;
+	aRectOut[3] = top + aHeight;
+}
+
+void PLP_UIHandler::CreateTextLabel(const QG_GuiDrawer& aDrawer, s32 aFont, const char16_t* aText, s32 anAnchor, f32 aMargin,
+	const f32 (&anArea)[4], f32 (&aRectOut)[4])
+{
+	const char16_t* text = aText ? aText : u"";
+	s32 lines = 1;
+	for (const char16_t* c = text; *c; ++c)
+		lines += *c == u'\n' ? 1 : 0;
+	const f32 width = aDrawer.GetTextWidth(aFont, text, -1);
+	PlaceLabelRect(anAnchor, width, aDrawer.GetFontLineHeight(aFont) * f32(lines), aMargin, anArea, aRectOut);
+}
+
+namespace
+{
+	// The indicators' frame over the view (or only the drawer and the
+	// pointer without one).
+	PLP_ObjectiveIndicators::Frame locIndicatorFrame(PLP_Player* aPlayer, QG_GuiDrawer* aDrawer)
+	{
+		PLP_ObjectiveIndicators::Frame frame;
+		frame.myDrawer = aDrawer;
+		frame.myNow = QI_Time::ourCurrentTime;
+		if (PLP_Cursor* cursor = PLP_Cursor::GetInstance())
+		{
+			frame.myPointer[0] = cursor->GetX();
+			frame.myPointer[1] = cursor->GetY();
+		}
+		frame.myUnitPosition = [](s32 aUnit, QC_Vector3f& aPosition) {
+			const PLP_UnitContainer* units = PLP_UnitContainer::GetCurrent();
+			const PLP_Unit* unit = units && aUnit >= 0 ? units->GetUnit(u16(aUnit & 0xFFFF)) : nullptr;
+			if (!unit || !unit->GetPosition())
+				return false;
+			aPosition = *unit->GetPosition();
+			return true;
+		};
+		if (aPlayer)
+			frame.myProject = [aPlayer](const QC_Vector3f& aPoint, f32 (&aScreen)[2], bool& anOnScreenFlag) {
+				const PL3D_World* world = aPlayer->GetVisualWorld();
+				if (!world)
+					return false;
+				const f32 position[3] = { aPoint.x, aPoint.y, aPoint.z };
+				f32 depth = 0.0f;
+				const s32 where = world->ProjectToScreen(position, aScreen, depth);
+				if (where == PL3D_World::SCREEN_NEAR)
+					return false;
+				anOnScreenFlag = where == PL3D_World::SCREEN_ON || where == PL3D_World::SCREEN_FAR;
+				return true;
+			};
+		return frame;
+	}
+}
+
+void PLP_UIHandler::PrivDrawObjectives()
+{
+	if (!myObjectiveIndicators || !myObjectives || !myDrawer)
+		return;
+	PLP_ObjectiveIndicators::Frame frame = locIndicatorFrame(myPlayer, myDrawer);
+	if (myIndicatorProjection)
+		frame.myProject = myIndicatorProjection;
+	myObjectiveIndicators->Draw(*myObjectives, frame);
+}
+
+void PLP_UIHandler::PrivDrawDropZoneText()
+{
+	const s32 slot = myHoveredDropZoneSlot;
+	if (slot < 0 || IsScreenShown(locMegaMap) || (slot > 15 && slot != 255) || !myPlayer || !myObjectiveIndicators || !myDrawer)
+		return;
+	const PLCO_PlayerInfo* player = myPlayer->GetPlayerTable().GetPlayer(u32(slot));
+	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
+	u32 roleKey = player ? player->myRoleId : 0;
+	// The single-player role of a mission played on the USSR side has its
+	// own marker.
+	if (roleKey == QC_HashString("SINGLEPLAYER_ROLE"))
+	{
+		const PLCO_MissionInfo* mission = PLCO_MissionInfo::GetCurrent();
+		const char* side = mission ? Ice::GetMemberValue(mission->GetMissionStats(), "myAllowedTeam1SinglePlayer", Ice::FAIL_SILENT) : nullptr;
+		if (side && std::strcmp(side, "USSR") == 0)
+			roleKey = QC_HashString("SINGLEPLAYER_ROLE_USSR");
+	}
+	const TVNO_RoleManager::PlayerRole* role = player && roles ? roles->GetRole(roleKey) : nullptr;
+	QC_Vector3f zone;
+	if (!player || !role || !myPlayer->GetDropZone(u32(slot), zone))
+		return;
+	// 20 above the ground or the water, whichever is higher.
+	if (const PLCO_Map* map = PLCO_Map::GetInstance())
+		zone.y = map->GetGroundY(zone.x, zone.z, true, false) + 20.0f;
+	PLP_ObjectiveIndicators::Frame frame = locIndicatorFrame(myPlayer, myDrawer);
+	if (myIndicatorProjection)
+		frame.myProject = myIndicatorProjection;
+	f32 screen[2] = {};
+	bool onScreenFlag = false;
+	const s32 marker = myDrawer->GetPrefabIndex(role->myDZIcon.GetText());
+	if (!frame.myProject || !frame.myProject(zone, screen, onScreenFlag) || !onScreenFlag || marker < 0)
+		return;
+	std::u16string text = myMultiplayerFlag
+		? PLP_FormatText(myDropZoneText, { PLP_TextArg(player->myName), PLP_TextArg(role->myUIName.GetText()) })
+		: std::u16string(player->myName);
+	const PLP_DropRecord& drop = myPlayer->GetDropRecord(u8(slot));
+	const s32 seconds = s32(std::ceil(drop.myArrivalTime - QI_Time::ourCurrentTime));
+	if (seconds > 0)
+	{
+		text += u"\n" + PLP_FormatText(myDropTimeText, { PLP_TextArg(seconds) });
+		for (const PLCO_UnitType* type : drop.myTypes)
+			if (type && type->GetUIName())
+				text += u"\n" + std::u16string(type->GetUIName());
+	}
+	(void)myObjectiveIndicators->DrawLabelledMarker(frame, screen, marker, marker, text, 0x80000000u | u32(slot), false, 0.0f);
 }

@@ -28,6 +28,9 @@
 #include "PLCO_Persistent.h"
 #include "QC_Types.h"
 
+#include "QC_Vector3.h"
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +39,11 @@ class Ice;
 class PLCO_ControllerOptions;
 class PLCO_IGame;
 class PLCO_IPlayer;
+class PLCO_PlayerInfo;
+class PLCO_PlayerInfoTable;
+class PLP_BuildingContainer;
+class PLP_ObjectiveIndicators;
+class PLP_Objectives;
 class PLP_Player;
 class PLP_PredefinedSquad;
 class PLP_TangibleUI;
@@ -45,6 +53,7 @@ class PLP_UnitSelection;
 class QG_GuiDrawer;
 class QG_Manager;
 class TVNP_CamPosDebugInfoHandler;
+class TVNP_Request;
 
 class PLP_UIHandler : public PLCO_Persistent<PLP_UIHandler>
 {
@@ -109,6 +118,10 @@ public:
 		ACTION_CLICKED_SPECIAL_ABILITY = 22,
 		ACTION_COMPANY_CREATED = 32,
 	};
+	// The reach of the automatic enter and board orders (85, squared).
+	static constexpr f32 ourAutoOrderReachSquared = 7225.0f;
+	// The camera moves of the landing-zone and unit-group keys.
+	static constexpr f32 ourCameraKeySeconds = 1.5f;
 	// The flags of the GUI flags array the view owns (three bools).
 	enum : s32
 	{
@@ -127,6 +140,7 @@ public:
 		// False is a failure that stops the announcement.
 		virtual bool OnUIHandlerChanged() = 0;
 	};
+
 
 	// What the handler works with; none of it is owned. Only the GUI manager
 	// is required (without the key bindings no key is read).
@@ -154,6 +168,25 @@ public:
 		bool* myGuiFlags = nullptr;
 		// The developers' camera-position screen (may be null).
 		TVNP_CamPosDebugInfoHandler* myCamPosDebugInfo = nullptr;
+		// The buildings, the player table and the objectives (null: the
+		// view's, or none without a view).
+		PLP_BuildingContainer* myBuildings = nullptr;
+		const PLCO_PlayerInfoTable* myPlayers = nullptr;
+		const PLP_Objectives* myObjectives = nullptr;
+		// The match's team-request model (null: no request menu and no
+		// request is placed; SetRequests gives it later).
+		TVNP_Request* myRequests = nullptr;
+		// The ground point under a screen point (fractions; empty: the
+		// view's).
+		std::function<bool(f32 anX, f32 aY, QC_Vector3f& aPointOut)> myScreenToWorld;
+		// The strategic map's squad icon under a screen point in one of its
+		// 17 icon lists (slots 0 to 15, the observer's 16): the squad's lead
+		// unit, or -1 (empty: none).
+		std::function<s32(s32 anIconList, f32 anX, f32 aY)> myMapSquadIconUnit;
+		// A world point in screen fractions, also off the screen (the
+		// objective indicators' edge markers); false behind the camera
+		// (empty: the view's 3D world).
+		std::function<bool(const QC_Vector3f& aPoint, f32 (&aScreenOut)[2], bool& anOnScreenFlag)> myProject;
 		bool myMultiplayerFlag = false;
 		bool myReplayFlag = false;
 		// Assault matches (the summary screen, the assault bar).
@@ -161,6 +194,8 @@ public:
 		// The command-line options "multipause" and "camposdebuginfo".
 		bool myMultipauseFlag = false;
 		bool myCamPosDebugInfoFlag = false;
+		// A benchmark plays (the option "benchmark").
+		bool myBenchmarkFlag = false;
 	};
 
 	// Constructs and runs Init; null (logged) when Init fails.
@@ -292,6 +327,34 @@ public:
 	// Quick orders the order modes carry out at once: every container of the
 	// selected squads unloads (queued with the mode's queue flag).
 	void UnloadSelectedContainers();
+	// The local player's selected infantry squads, the larger first, enter
+	// the nearest building within reach that has room for them.
+	void AutoEnterBuildings();
+	// The local player's selected infantry squads, the larger first, board
+	// the nearest transport within reach (a selected one first) with room
+	// for the whole squad.
+	void AutoLoadIntoTransports();
+
+	// The domination bar and the clock plates shown (never in an assault
+	// match); PLP_Player::UpdateDominationBar sets it.
+	void SetPlatesShown(bool aShownFlag) { myPlatesShownFlag = aShownFlag && !myAssaultFlag; }
+	bool ArePlatesShown() const { return myPlatesShownFlag; }
+	// The split of the domination bar drawn last (screen fraction).
+	f32 GetDominationSplit() const { return myDominationSplit; }
+	// The voice chat's talk key is held (push-to-talk mode only).
+	bool IsPushToTalkHeld() const { return myPushToTalkFlag; }
+	// The camera moves the landing-zone and unit-group keys asked for.
+	u32 GetCameraKeyMoves() const { return myCameraKeyMoves; }
+	// The objective indicators (valid from Init on).
+	PLP_ObjectiveIndicators* GetObjectiveIndicators() const { return myObjectiveIndicators.get(); }
+	// The match's team-request model (null: none), whose selected type of
+	// a placed kind the left button places (HandleInput) and whose markers
+	// Render draws.
+	void SetRequests(TVNP_Request* aRequests) { myRequests = aRequests; }
+	TVNP_Request* GetRequests() const { return myRequests; }
+	// A screen's hovered player slot for the drop-zone text of this frame
+	// (-1: none; Render resets it).
+	void SetHoveredDropZoneSlot(s32 aSlot) { myHoveredDropZoneSlot = aSlot; }
 
 	// The match has ended (the winner is known); the end layout is asked once.
 	void SetMatchEnded(bool anEndedFlag) { myMatchEndedFlag = anEndedFlag; }
@@ -332,6 +395,15 @@ public:
 	s32 GetUiModeConstant() const { return 3; }
 	// Opaque white without a player; green for the local team, red otherwise.
 	static u32 GetPlayerColour(s32 aPlayerTeam, s32 aLocalTeam);
+	// A label's rectangle (screen fractions) for aText in the drawer's
+	// aFont: the text's width, a line height per line, placed by
+	// PlaceLabelRect.
+	static void CreateTextLabel(const QG_GuiDrawer& aDrawer, s32 aFont, const char16_t* aText, s32 anAnchor, f32 aMargin,
+		const f32 (&anArea)[4], f32 (&aRectOut)[4]);
+	// anAnchor 0 right of the area, 1 left of it, 2 below, 3 above (centred
+	// on the other axis), 4 centred in it and moved right and down by the
+	// margin; the margin is the gap.
+	static void PlaceLabelRect(s32 anAnchor, f32 aWidth, f32 aHeight, f32 aMargin, const f32 (&anArea)[4], f32 (&aRectOut)[4]);
 
 private:
 	// The in-world interface over the view (or, without one, over the
@@ -365,6 +437,25 @@ private:
 	void PrivAbilityKeys();
 	void PrivOrderKeys();
 	void PrivScreenKeys();
+	// The landing-zone and unit-group camera keys.
+	void PrivCameraKeys();
+	// The request being placed (false: no placed type is selected).
+	bool PrivPlaceRequest();
+	bool PrivIsPlacingRequest() const;
+	// Update's step while a request is placed: the custom request's text
+	// entry, the request's order mode and the in-world interface.
+	bool PrivUpdatePlacingRequest();
+	// The unit a request of aType may target: its owner's team against the
+	// type's flags.
+	bool PrivRequestMayTarget(u32 aType, const PLCO_PlayerInfo* anOwner) const;
+	const PLCO_PlayerInfo* PrivLocalPlayer() const;
+	const PLCO_PlayerInfoTable* PrivPlayers() const;
+	PLP_BuildingContainer* PrivBuildings() const;
+	// The voice chat's talk key to its client.
+	void PrivPushToTalk(bool aHeldFlag);
+	// Render's objective indicators and drop-zone text.
+	void PrivDrawObjectives();
+	void PrivDrawDropZoneText();
 	bool PrivIsEnded() const { return myMatchEndedFlag; }
 	// Render's text over a paused match.
 	void PrivDrawPauseText();
@@ -392,6 +483,7 @@ private:
 	// Options.
 	bool myMultipauseFlag;
 	bool myCamPosDebugInfoFlag;
+	bool myBenchmarkFlag;
 
 	// Order state.
 	s32 myOrderMode = ORDER_NONE;
@@ -457,6 +549,20 @@ private:
 	f32 myGroupKeyDeadline = -1.0f;
 	u32 myCameraFocusCount = 0;
 
+	PLP_BuildingContainer* myBuildings;
+	const PLCO_PlayerInfoTable* myPlayers;
+	const PLP_Objectives* myObjectives;
+	TVNP_Request* myRequests;
+	std::function<bool(f32, f32, QC_Vector3f&)> myScreenToWorld;
+	std::function<s32(s32, f32, f32)> myMapSquadIconUnit;
+	std::function<bool(const QC_Vector3f&, f32 (&)[2], bool&)> myIndicatorProjection;
+	std::u16string myDropZoneText;
+	std::u16string myDropTimeText;
+	bool myPushToTalkFlag = false;
+	u32 myCameraKeyMoves = 0;
+	s32 myLastUnitGroup = -1;
+	s32 myHoveredDropZoneSlot = -1;
+
 	std::vector<Observer*> myObservers;
 	// The selection kept while a scripted camera owns the screen.
 	std::vector<s32> myCinematicSelection;
@@ -483,4 +589,6 @@ private:
 	s32 myDominationModels[2] = { -1, -1 };
 	f32 myDestructionThresholds[3] = { 0.0f, 0.0f, 0.0f };
 	s32 myDominationAnimation = -1;
+	f32 myDominationSplit = -1.0f;
+	std::unique_ptr<PLP_ObjectiveIndicators> myObjectiveIndicators;
 };

@@ -106,7 +106,10 @@ public:
 		myBalanceSnapshot = -1.0f;
 	}
 	f32 GetBalanceFactor() const { return myBalanceFactor; }
+	// The producer's fixed share of the first team (0 to 1; negative: none),
+	// dropped by the next balance the game sends.
 	f32 GetBalanceSnapshot() const { return myBalanceSnapshot; }
+	void SetBalanceSnapshot(f32 aShare) { myBalanceSnapshot = aShare; }
 	s32 myTickSpeed = 0;
 
 	void AddRequest(const Request& aRequest) { myRequests.push_back(aRequest); }

@@ -8,6 +8,7 @@
 #include "PLP_Container.h"
 #include "PLP_MultipleShooter.h"
 #include "PLP_PredefinedSquad.h"
+#include "PLP_SelectionMarkers.h"
 #include "PLP_Shooter.h"
 #include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"

@@ -1,15 +1,15 @@
 // PLP_MatchObjects_StandIn: the objects the player view makes while a match
 // loads and drives every frame, for the subsystems that are not built yet:
 // the client physics, the game mode, the environment, the sounds, the prop
-// and special-mesh containers, the effect container's loading, the unit group manager, the mega map, the request screen, the command-point
+// and special-mesh containers, the effect container's loading, the unit group manager, the mega map, the command-point
 // containers, the war filter, the deployment-zone manager's client mark, the
 // animation tables, the mood manager, the unit voice feedback, the sound
 // track, the vote handler, the lighting effects and the client script's
 // update. Each operation is named by the view; it makes or updates nothing
 // and succeeds (as the loading of the later subsystems succeeds with nothing
 // to show), unless a test names it as failing. The answers the frame reads
-// of them (the war filter's radiation, the overlay volume, the UI handler's
-// and the vote handler's marks) are plain values a test may set. Main
+// of them (the war filter's radiation, the overlay volume, the vote
+// handler's mark) are plain values a test may set. Main
 // thread, and the loading thread during the view's Init.
 #pragma once
 
@@ -35,8 +35,6 @@ public:
 	f32 myRadiation = 0.0f;
 	// The game's overlay volume.
 	f32 myOverlayVolume = 1.0f;
-	// The UI handler's end-of-match mark.
-	bool myEndOfMatchFlag = false;
 	// The client vote handler knows of a vote in progress: no vote may start
 	// (TVNP_VoteHandler::CanStartVote).
 	bool myVoteInProgressFlag = false;

@@ -1,7 +1,6 @@
 // PLP_Screens_StandIn: the in-game HUD screens and menus until they exist:
 // the combat screen, the tactical-aid, reinforcement, role, team and
-// match-mode screens, the game events screen, the message box screen, the
-// match countdown and the application's message box. It offers only what
+// match-mode screens, the match countdown and the application's message box. It offers only what
 // the player view's built events call and does nothing; where it answers, it
 // answers as screens that are not shown: nothing offered, no message box
 // list.
@@ -61,11 +60,10 @@ public:
 	// Ends the match's screens (every GUI closed).
 	void CloseAllGuis() {}
 
-	// Game events screen: a line shown for aSeconds (outside single player).
-	void AddGameEventLine(const char16_t* /*aLine*/, f32 /*aSeconds*/) {}
-	// The game events screen's script events (objectives): the event's name
-	// hash, the message key, the text and the kind; kept for the view's
-	// tests. Re-keying and fading the messages of a key.
+	// The objectives' script events as the objective tests read them: the
+	// event's name hash, the message key, the text and the kind (the game
+	// events screen, TVNP_GameEventsHandler, shows them). Re-keying and
+	// fading the messages of a key.
 	struct ScriptEvent
 	{
 		u32 myEventHash;
@@ -89,19 +87,6 @@ public:
 	// The application's message box (a popup system message of kind aKind).
 	void ShowMessageBox(const char16_t* /*aText*/, s32 /*aKind*/) {}
 
-	// Message box screen; false without the mission's message box list.
-	bool ShowMissionMessageBox(s32 /*aHashedMessageBoxId*/, s32 /*aMsgId*/, s32 /*aUnitId*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/,
-		bool /*aBlinkFlag*/)
-	{
-		return false;
-	}
-	void HideMissionMessageBox(f32 /*aFadeTime*/) {}
-	void PurgeMissionMessageBoxes() {}
-
-
-	// The lines posted to the game-events list: counted.
-	void PostGameEventMessage(const char* /*aText*/, f32 /*aSeconds*/) { ++myGameEventMessages; }
-	u32 myGameEventMessages = 0;
 
 	// The reinforcement menu as the spawner events reach it: the menu opens
 	// only over an active combat screen.

@@ -91,7 +91,7 @@ namespace
 			return;
 		QC_Str<char16_t> line;
 		QC_Utf8ToWide(line, aText ? aText : "");
-		player->GetScreens().AddGameEventLine(line.GetText() ? line.GetText() : u"", 10.0f);
+		player->PostGameEvent(line.GetText() ? line.GetText() : u"", 10.0f);
 	}
 }
 

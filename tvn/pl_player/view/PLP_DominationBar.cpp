@@ -20,6 +20,7 @@ PLP_DominationBar::Frame PLP_DominationBar::ReadFrame(const PLP_Player& aView, c
 {
 	Frame frame;
 	frame.myBalance = aView.GetBalanceFactor();
+	frame.myFixedShare = aView.GetGameModeData().GetBalanceSnapshot();
 	const TVNP_GameMode* mode = aView.GetClientGameMode();
 	frame.myAssaultFlag = mode && mode->GetKind() == TVNO_GameMode::MODE_ASSAULT;
 	const PLCO_PlayerInfo* own = aView.GetPlayerInfo();

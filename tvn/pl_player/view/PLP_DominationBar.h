@@ -45,6 +45,8 @@ public:
 		bool myLocalIsFirstTeamFlag = true;
 		// The average of the view's destruction grid.
 		f32 myDestruction = 0.0f;
+		// The producer's fixed share of the first team (negative: none).
+		f32 myFixedShare = -1.0f;
 	};
 	// The frame of the player view: its balance factor, its game mode's
 	// kind, its own team against the match's pair of teams (null: the

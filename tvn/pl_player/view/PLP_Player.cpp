@@ -2,6 +2,10 @@
 
 #include "PLP_GeneralFeedback.h"
 #include "PLP_UnitSelection.h"
+#include "PLP_MessageBoxHandler.h"
+#include "TVNP_GameEventsHandler.h"
+#include "TVNP_Request.h"
+#include "TVNP_RequestHandler.h"
 #include "PLP_Physics.h"
 
 #include "AutoProp.h"
@@ -160,6 +164,9 @@ void PLP_Player::SetGame(PLCO_IGame* aGame)
 
 PLP_Player::~PLP_Player()
 {
+	// The message screens reach the view through their links.
+	PrivDestroyMessageScreens();
+	myRequests.reset();
 	// The selection first: its observers and orders reach the rest.
 	mySelection.reset();
 	// The workers stop first.

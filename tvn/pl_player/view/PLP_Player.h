@@ -83,6 +83,10 @@ class PLP_EffectContainer;
 class PLP_EffectWorld;
 struct AutoPropCreateData;
 class PLCO_IGame;
+class PLP_MessageBoxHandler;
+class TVNP_GameEventsHandler;
+class TVNP_Request;
+class TVNP_RequestHandler;
 class PLCO_MissionInfo;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
@@ -414,6 +418,14 @@ public:
 	// The main camera moves over aSeconds to look at the squad's first
 	// living unit as it looks now; nothing for a squad the list lacks.
 	void FocusCameraOnSquad(s32 aSquad, f32 aSeconds);
+	// The main camera moves over aSeconds to look at aTarget from where it
+	// stands, keeping its height.
+	void FocusCameraOnPoint(const QC_Vector3f& aTarget, f32 aSeconds);
+	// The drop zone the game set for a player slot; false when none is set.
+	bool GetDropZone(u32 aSlot, QC_Vector3f& aZoneOut) const;
+	// The places of the local player's unit groups (the centres of its
+	// unit clusters of this frame), in the clusters' order.
+	void GetUnitGroupPositions(std::vector<QC_Vector3f>& somePositionsOut) const;
 	bool IsSpawnerAvailable() const { return mySpawnerAvailableFlag; }
 	const f32* GetSPLookAtPosition() const { return mySPLookAtPosition; }
 
@@ -471,6 +483,13 @@ public:
 	// Switches the in-game menus over the shared backgrounds; empty names:
 	// none. The GUI manager's answer for the background.
 	bool SwitchIngameMenu(const char* aMenu, const char* aSecondMenu);
+	// The clock and domination plates of the combat screen shown (state 0)
+	// or hidden (2), and the UI handler's domination bar with them (never
+	// in an assault match).
+	void UpdateDominationBar(bool aShowFlag);
+	// The producer's fixed share of the first team for the domination bars
+	// (negative: none); the next balance of the game drops it.
+	void SetDominationOverride(f32 aShare) { myGameModeData.SetBalanceSnapshot(aShare); }
 	u32 GetCurrentMenu() const { return myCurrentMenu; }
 	u32 GetCurrentSecondMenu() const { return myCurrentSecondMenu; }
 	// Creates the in-game screens in their order when loading completes
@@ -499,7 +518,7 @@ public:
 	// command-line option "camposdebuginfo".
 	void CamPosDebugInfoInput();
 	// The GUI manager of the screens (null: none; not owned).
-	void SetGuiManager(QG_Manager* aManager) { myGuiManager = aManager; }
+	void SetGuiManager(QG_Manager* aManager);
 	// The client scripts' GUI manager and mission (null without).
 	QG_Manager* GetGuiManager() const { return myGuiManager; }
 	const PLCO_MissionInfo* GetMission() const { return myMission; }
@@ -534,6 +553,20 @@ public:
 	// The local player's unit selection: made by the loading (Init), null
 	// before. The first-time tips' mark that a squad was selected.
 	PLP_UnitSelection* GetUnitSelection() const { return mySelection.get(); }
+	// The match's messages and team requests (frame/PLP_PlayerMessages.cpp):
+	// the request model, made by Init; the game events screen, the message
+	// box and the request screen, made as soon as the view has its GUI
+	// manager after Init (a save's lists are taken when that happens while
+	// its load runs); null before.
+	TVNP_Request* GetRequests() const { return myRequests.get(); }
+	TVNP_GameEventsHandler* GetGameEvents() const { return myGameEvents.get(); }
+	PLP_MessageBoxHandler* GetMessageBox() const { return myMessageBox.get(); }
+	TVNP_RequestHandler* GetRequestScreen() const { return myRequestScreen.get(); }
+	// A line of the game events screen's outputs for aSeconds (type 1, a
+	// game message; nothing in single player).
+	void PostGameEvent(const char16_t* aText, f32 aSeconds, u32 aType = 1);
+	// The lines posted so far (also before the screen exists).
+	u32 GetPostedGameEventCount() const { return myPostedGameEvents; }
 	bool mySquadSelectedFlag = false;
 	PLP_CombatGrid& GetCombatGrid() { return myCombatGrid; }
 
@@ -1389,6 +1422,9 @@ private:
 	bool PrivSetScore(u8 aSlot, s32 aScore);
 	bool PrivUpdateLOS(const PLCO_BitArray& aSet);
 	bool PrivRequestSent(const PLP_GameModeData::Request& aRequest);
+	bool PrivCreateRequestModel();
+	void PrivCreateMessageScreens();
+	void PrivDestroyMessageScreens();
 	bool PrivSetQrbState(const char* anObjectName, const char* aStateName);
 	// Spawners, resupply, tactical-aid messages (PLP_PlayerSpawners.cpp).
 	bool PrivSpawnerDeployed(u8 aPlayerId, s32 aTeam, const QC_Vector3f& aLanding, const QC_Vector3f& aDirection, u32 aCount,
@@ -1559,6 +1595,12 @@ private:
 	PLP_CombatGrid myCombatGrid;
 	std::unique_ptr<PLP_UnitFeedback> myUnitFeedback;
 	std::unique_ptr<PLP_UnitSelection> mySelection;
+	std::unique_ptr<TVNP_Request> myRequests;
+	std::unique_ptr<TVNP_GameEventsHandler> myGameEvents;
+	std::unique_ptr<PLP_MessageBoxHandler> myMessageBox;
+	std::unique_ptr<TVNP_RequestHandler> myRequestScreen;
+	u32 myRequestMarkerCount = 0;
+	u32 myPostedGameEvents = 0;
 	// A local player's unit (aUnit) that loses more than 5 % of its health
 	// in a hit says so; every hit puts the cells around it in combat.
 	void PrivUnitHealthFeedback(PLP_Unit& aUnit, s32 aHealth);

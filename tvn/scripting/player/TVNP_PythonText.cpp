@@ -287,7 +287,7 @@ namespace
 		{
 			QC_Str<char16_t> line;
 			QC_Utf8ToWide(line, text);
-			view->GetScreens().AddGameEventLine(line.GetText(), 10.0f);
+			view->PostGameEvent(line.GetText(), 10.0f);
 		}
 		Py_RETURN_TRUE;
 	}

@@ -10,6 +10,7 @@
 #include "QG_Button.h"
 #include "QG_EditableText.h"
 #include "QG_TextLabel.h"
+#include "ZadivToIce.h"
 
 #include <fstream>
 #include <string>
@@ -131,5 +132,42 @@ namespace
 		myNavigator.SetEvent(EVENT_OK);
 		Send("EndSplashScreen", "myButton_Close", locDialogActivated);
 		EXPECT_EQ(EVENT_EXIT_APP_CONFIRMED, myNavigator.GetEvent());
+	}
+}
+
+namespace
+{
+	// The end splash screen over game data of the test's own, whose link
+	// is not a plain web address: the link button starts nothing (no shell
+	// sees the text) and leaves as the close button does.
+	class PL_EndSplashLinkTest : public PL_FrontEndTest
+	{
+	protected:
+		void TearDown() override
+		{
+			myScreens.reset();
+			Ice::Delete(mySplashData);
+			PL_FrontEndTest::TearDown();
+		}
+		Ice* mySplashData = nullptr;
+	};
+
+	TEST_F(PL_EndSplashLinkTest, ALinkThatIsNoWebAddressOpensNothingAndTheScreenStillLeaves)
+	{
+		std::ofstream("splash.zadiv") << "INCLUDE types/playstate.zadiv\n"
+									  << "GameData TvnData\n{\n\tmyEndSplashScreenTimeToLive 5\n"
+									  << "\tmyEndSplashScreenPreOrderLink \"example.org/;touch pwned\"\n}\n";
+		ASSERT_TRUE(ZadivToIce::ConvertZadivToIce("splash.ice")) << myLog.Joined();
+		mySplashData = Ice::Create("splash.ice");
+		ASSERT_NE(nullptr, mySplashData) << myLog.Joined();
+		myRoot = Ice::GetMember(mySplashData, "TvnData", Ice::FAIL_LOG);
+		ASSERT_NE(nullptr, myRoot);
+		PL_GlobalGui& screens = MakeScreens("", "");
+		ASSERT_TRUE(Activate("EndSplashScreen"));
+		EXPECT_EQ("http://example.org/;touch pwned", screens.Find<PL_EndSplashScreenHandler>("EndSplashScreen")->GetLink());
+		Send("EndSplashScreen", "myButton_PreOrder", locDialogActivated);
+		EXPECT_TRUE(myLog.Contains("Failed to open the link 'http://example.org/;touch pwned'")) << myLog.Joined();
+		EXPECT_EQ(EVENT_EXIT_APP_CONFIRMED, myNavigator.GetEvent());
+		EXPECT_FALSE(std::filesystem::exists("pwned"));
 	}
 }

@@ -72,8 +72,11 @@ namespace
 		ASSERT_NE(nullptr, motd);
 		EXPECT_NE(std::u16string(), std::u16string(motd->GetText()));
 		EXPECT_EQ(PL_FrontEndWidgets::STATE_NORMAL, motd->GetState());
+		// A log listener while loading runs.
+		EXPECT_TRUE(PL_LoadingScreenHandler::GetInstance()->IsListening());
 		// Complete without starting: the continue prompt shows; it starts.
 		EXPECT_TRUE(screens.LoadingComplete(false, -1));
+		EXPECT_FALSE(PL_LoadingScreenHandler::GetInstance()->IsListening());
 		auto* ok = gui->GetWidget<QG_Button>("OkButton", true);
 		EXPECT_EQ(PL_FrontEndWidgets::STATE_NORMAL, ok->GetState());
 		EXPECT_TRUE(IsActive("Loading"));

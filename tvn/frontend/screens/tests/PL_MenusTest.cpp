@@ -82,14 +82,18 @@ namespace
 		screens.SwitchGui("Menu_Multiplayer", "");
 		auto* multiplayer = screens.Find<PL_MenuMultiplayerHandler>("Menu_Multiplayer");
 		ASSERT_NE(nullptr, multiplayer);
-		// The replay list stands in for its screen here: "ViewReplay" is the
-		// highlighted button's screen.
 		QG_Button* replays = multiplayer->GetButton("myButton_Replays");
 		ASSERT_NE(nullptr, replays);
 		EXPECT_TRUE(multiplayer->IsRefreshPending());
 		EXPECT_TRUE(multiplayer->Update());
 		EXPECT_FALSE(replays->mySelectedFlag);
 		EXPECT_FALSE(multiplayer->IsRefreshPending());
+		// The replay list beside the menu lights its button a frame later.
+		Send("Menu_Multiplayer", "myButton_Replays", locPressed);
+		EXPECT_TRUE(IsActive("ViewReplay"));
+		EXPECT_FALSE(replays->mySelectedFlag);
+		EXPECT_TRUE(multiplayer->Update());
+		EXPECT_TRUE(replays->mySelectedFlag);
 		Send("Menu_Multiplayer", "myButton_Multiplayer", locPressed);
 		EXPECT_TRUE(IsActive("Menu_Main"));
 		EXPECT_FALSE(multiplayer->IsRefreshPending());

@@ -71,7 +71,6 @@ TEST_F(PLP_PlayerFrameTest, AFrameMakesItsCallsInOrder)
 		"sound track manager",
 		"unit state feed",
 		"unit container",
-		"request",
 		"fences",
 		"unit voice feedback",
 		"prop container",

@@ -149,12 +149,12 @@ TEST_F(PLP_PlayerScreensTest, InGameMenusSwitchOverTheirBackgrounds)
 	EXPECT_TRUE(IsActive("Ingame_Main"));
 	EXPECT_EQ(view.GetCurrentSecondMenu(), none);
 
-	// A single-player win shows the black plate behind the menus.
-	view.GetMatchObjects().myEndOfMatchFlag = true;
+	// A win the UI handler has not marked as the match's end (this view has
+	// none) leaves the black plate hidden; PLP_UIHandlerViewTest shows it.
 	ASSERT_TRUE(view.PlayerJoinedTeam(0, 1, 0));
 	ASSERT_TRUE(view.TeamWins(1, 0));
 	EXPECT_TRUE(view.SwitchIngameMenu("Ingame_Main", ""));
-	EXPECT_EQ(Widget("Ingame_Background", "myPlate_BlackBackground")->GetState(), QG_Widget::STATE_NORMAL);
+	EXPECT_EQ(Widget("Ingame_Background", "myPlate_BlackBackground")->GetState(), QG_Widget::STATE_HIDDEN);
 }
 
 // Flashing: extending a running flash, the default period, the blend that

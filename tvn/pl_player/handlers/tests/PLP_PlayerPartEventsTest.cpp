@@ -228,7 +228,7 @@ TEST_F(PLP_PlayerPartEventsTest, ALoadOrderShowsItsPickUpSpotBeyondTwentyUnitsAn
 		EXPECT_EQ(PickupMarkers(*myView) - before, c.myMarkers) << c.myX;
 	}
 	// Not a single-player game: allies picked up are told of every time.
-	EXPECT_EQ(myView->GetScreens().myGameEventMessages, 3u);
+	EXPECT_EQ(myView->GetPostedGameEventCount(), 3u);
 	EXPECT_FALSE(myView->ContainerWillLoad(99, 7, 0.0f, 0.0f, 0.0f));
 }
 

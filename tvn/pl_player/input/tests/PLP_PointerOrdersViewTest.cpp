@@ -8,10 +8,18 @@
 #include "PLP_UIHandler.h"
 
 #include "PLP_BarModelFake.h"
+#include "PLP_ObjectiveIndicators.h"
 #include "PLP_UnitSelection.h"
 #include "PLP_ViewWidgets.h"
 
 #include "PL3D_World.h"
+#include "PLCO_GameActions.h"
+#include "PLCO_Map.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "QC_Hash.h"
+#include "PLP_ScriptedKeys.h"
+#include "TVNO_RoleManager.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_RecordingGame.h"
 #include "PLCO_UnitType.h"
@@ -59,7 +67,7 @@ namespace
 			PLP_RegisterViewWidgets(myFactory);
 			myManager = std::make_unique<QG_Manager>(myFactory);
 			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
-			for (const char* name : { "GameEnd", "GameChat", "GameEvents", "MissionEnd" })
+			for (const char* name : { "GameEnd", "GameChat", "GameEvents", "MissionEnd", "MegaMap" })
 				myManager->AddGui(new QG_Gui(name));
 			myTypes = PLCO_UnitTypeSet::Create(const_cast<PLCO_MissionInfo*>(ourMission), nullptr, nullptr, true);
 			ASSERT_NE(myTypes, nullptr) << myLog.Joined();
@@ -205,4 +213,101 @@ TEST_F(PLP_PointerOrdersViewTest, TheWindowsClicksSelectOwnSquadsAndMoveThemThro
 	Frame();
 	EXPECT_EQ(Count("MoveFormationToPosition") + Count("MoveSquadToPosition") + Count("MoveToPosition"), 0u)
 		<< ::testing::PrintToString(myGame.myCalls);
+}
+
+// Another player's drop zone hovered on a screen: the label's marker (the
+// role's) stands 20 above the drop zone and, with the pointer on it, types
+// out the player's name and role; without a hovered slot, or over the
+// strategic map, none.
+TEST_F(PLP_PointerOrdersViewTest, AHoveredDropZoneShowsItsPlayersLabel)
+{
+	PLP_Player& view = StartView();
+	if (HasFatalFailure())
+		return;
+	PLP_UIHandler* handler = view.GetUIHandler();
+	// The roles, as the program reads them at its start.
+	ASSERT_TRUE(TVNO_RoleManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
+	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
+	ASSERT_TRUE(handler && roles);
+	PLCO_PlayerInfo* player = myTable->GetPlayer(1);
+	std::char_traits<char16_t>::copy(player->myName, u"Ada", 4);
+	player->myRoleId = QC_HashString("ROLE_ARMOR");
+	ASSERT_NE(roles->GetRole(player->myRoleId), nullptr);
+	ASSERT_TRUE(view.PlayerJoinedTeam(1, 1, 0));
+	QC_Vector3f ground;
+	ASSERT_TRUE(view.ScreenToWorld(0.5f, 0.5f, view.GetCameraManager(), ground));
+	ASSERT_TRUE(view.SpawnerSetPosition(ground.x, ground.y, ground.z, 1));
+	// The pointer on the label's place, 20 above the ground.
+	const f32 lifted[3] = { ground.x, PLCO_Map::GetInstance()->GetGroundY(ground.x, ground.z, true, false) + 20.0f, ground.z };
+	f32 screen[2] = {};
+	f32 depth = 0.0f;
+	ASSERT_EQ(view.GetVisualWorld()->WorldToScreen(lifted, screen, depth), PL3D_World::SCREEN_ON);
+	PointAt(screen[0], screen[1]);
+	Frame();
+	PLP_ObjectiveIndicators* labels = handler->GetObjectiveIndicators();
+	ASSERT_NE(labels, nullptr);
+	handler->Render();
+	EXPECT_EQ(labels->GetMarkerCount(), 0) << "no hovered slot";
+	QI_Time::ourCurrentTime += 1.0f;
+	handler->SetHoveredDropZoneSlot(1);
+	handler->Render();
+	EXPECT_EQ(labels->GetMarkerCount(), 1);
+	handler->SetHoveredDropZoneSlot(1);
+	QI_Time::ourCurrentTime += 1.0f;
+	handler->Render();
+	EXPECT_EQ(labels->GetShownText(), u"Ada (Armor)") << "the view loads as multiplayer: the name and the role";
+	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("MegaMap")), 0) || !myManager->GetGuiById(s32(QC_HashString("MegaMap"))));
+	if (myManager->GetGuiById(s32(QC_HashString("MegaMap"))))
+	{
+		handler->SetHoveredDropZoneSlot(1);
+		handler->Render();
+		EXPECT_EQ(labels->GetMarkerCount(), 0) << "the strategic map shows";
+	}
+	TVNO_RoleManager::Destroy();
+}
+
+// The unit-group key moves the camera in 1.5 s to the local player's unit
+// groups in turn, wrapping after the last.
+TEST_F(PLP_PointerOrdersViewTest, TheUnitGroupKeyCyclesTheCameraOverTheOwnGroups)
+{
+	PLP_ScriptedKeys keys;
+	ASSERT_TRUE(keys.IsReady());
+	constexpr s32 key = 61;
+	keys.Bind(PLCO_GameActions::CAMERA_SWAP_UNITGROUP, key);
+	myViewControls = &keys.GetControls();
+	PLP_Player& view = StartView();
+	if (HasFatalFailure())
+		return;
+	PlaceAt(20, 0, 4, 0.2f, 0.3f);
+	PlaceAt(21, 0, 5, 0.8f, 0.7f);
+	if (HasFatalFailure())
+		return;
+	// The clusters hold the units the player sees.
+	PLCO_BitArray seen;
+	for (u16 id : { 20, 21 })
+		seen.SetBit(id);
+	ASSERT_TRUE(view.UpdateLOS(seen));
+	Frame();
+	// (The view loads as multiplayer: the player has a team and a role.)
+	view.GetUIHandler()->SetTeamJoined();
+	view.GetUIHandler()->SetRoleChosen();
+	std::vector<QC_Vector3f> groups;
+	view.GetUnitGroupPositions(groups);
+	ASSERT_EQ(groups.size(), 2u) << "two groups far apart";
+	std::vector<f32> targets;
+	for (s32 press = 0; press < 3; ++press)
+	{
+		keys.Push(key, true);
+		Frame();
+		targets.push_back(view.GetCameraTransition().myLookAt[0]);
+		EXPECT_FLOAT_EQ(view.GetCameraTransition().myDuration, 1.5f);
+		keys.Push(key, false);
+		Frame();
+	}
+	EXPECT_EQ(view.GetUIHandler()->GetCameraKeyMoves(), 3u);
+	EXPECT_FLOAT_EQ(targets[0], groups[0].x);
+	EXPECT_FLOAT_EQ(targets[1], groups[1].x);
+	EXPECT_FLOAT_EQ(targets[2], groups[0].x) << "wrapped";
+	myViewControls = nullptr;
+	myView.reset();
 }

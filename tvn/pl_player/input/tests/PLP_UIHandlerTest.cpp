@@ -14,7 +14,19 @@
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_GameActions.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLP_Building.h"
+#include "PLP_BuildingContainer.h"
 #include "PLP_Container.h"
+#include "PLP_Cursor.h"
+#include "PLP_PredefinedSquad.h"
+#include "QS2_Engine.h"
+#include "QS2_MilesEngine.h"
+#include "TVNO_PropTypeSet.h"
+#include "TVNO_Request.h"
+#include "TVNP_MessagesTestSupport.h"
+#include "TVNP_Request.h"
 #include "PLP_TangibleUI.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitSelection.h"
@@ -55,7 +67,8 @@ namespace
 	const s32 locBoundActions[] = { Actions::CLOSE_OR_SKIP, Actions::PAUSE, Actions::ATTACK, Actions::MOVE,
 		Actions::STOP_UNITS, Actions::CREATE_SQUAD_MODIFIER, Actions::STACK_MODIFIER, Actions::SELECT_SQUAD_0,
 		Actions::SELECT_SQUAD_9, Actions::REINFORCEMENTS, Actions::TACTICAL_AID, Actions::OFFENSIVE_RECHARGABLE,
-		Actions::DEFENSIVE_RECHARGABLE };
+		Actions::DEFENSIVE_RECHARGABLE, Actions::VOIP_TALKBUTTON, Actions::ENTER_BUILDING, Actions::ENTER_UNIT,
+		Actions::TOGGLE_REQUEST };
 
 	class PLP_UIHandlerTest : public PLP_SelectionTest
 	{
@@ -96,7 +109,8 @@ namespace
 			PLP_SelectionTest::TearDown();
 		}
 		// A handler of its own (no view), single player unless asked.
-		PLP_UIHandler& MakeHandler(bool aMultiplayerFlag = false, bool anAssaultFlag = false, bool aMultipauseFlag = false)
+		PLP_UIHandler& MakeHandler(bool aMultiplayerFlag = false, bool anAssaultFlag = false, bool aMultipauseFlag = false,
+			const std::function<void(PLP_UIHandler::Setup&)>& aChange = {})
 		{
 			myHandler.reset();
 			(void)myManager->DeactivateAllGuis();
@@ -111,6 +125,8 @@ namespace
 			setup.myMultiplayerFlag = aMultiplayerFlag;
 			setup.myAssaultFlag = anAssaultFlag;
 			setup.myMultipauseFlag = aMultipauseFlag;
+			if (aChange)
+				aChange(setup);
 			myHandler.reset(PLP_UIHandler::Create(setup));
 			EXPECT_NE(myHandler, nullptr) << myLog.Joined();
 			EXPECT_EQ(PLP_UIHandler::GetInstance(), myHandler.get());
@@ -936,4 +952,318 @@ TEST_F(PLP_UIHandlerTest, InitMakesTheInWorldInterfaceOrFails)
 	EXPECT_FALSE(handler.IsPointerBusy());
 	myHandler.reset();
 	EXPECT_EQ(PLP_TangibleUI::GetCurrent(), nullptr);
+}
+
+namespace
+{
+	// The game of the quick orders: which unit enters which building and
+	// which squad boards which transport.
+	class PLP_QuickOrderGame : public PLP_SelectionRecordingGame
+	{
+	public:
+		PLP_QuickOrderGame() : PLP_SelectionRecordingGame(false) {}
+		bool ResidentEnterBuilding(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aBuildingId, bool aQueuedFlag, bool aFlag) override
+		{
+			(void)PLP_SelectionRecordingGame::ResidentEnterBuilding(aPlayer, aUnitId, aBuildingId, aQueuedFlag, aFlag);
+			myEntries.push_back({ aUnitId, aBuildingId });
+			return true;
+		}
+		bool ContainerLoad(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, u16 aUnitId, bool aQueuedFlag) override
+		{
+			(void)PLP_SelectionRecordingGame::ContainerLoad(aPlayer, aContainerUnitId, aUnitId, aQueuedFlag);
+			myLoads.push_back({ aContainerUnitId, aUnitId });
+			return true;
+		}
+		std::vector<std::pair<u16, u32>> myEntries;
+		std::vector<std::pair<u16, u16>> myLoads;
+	};
+
+	// The request types' data: the 14 types, of which "REQ_DEFENDHERE" (5)
+	// and the custom "REQ_WRITETOPOS" (13) are placed, on allies, and
+	// "REQ_ATTENTION" (2) is not placed.
+	std::unique_ptr<Ice, void (*)(Ice*)> locRequestData()
+	{
+		const char* const keys[] = { "REQ_SORRY", "REQ_THANKYOU", "REQ_ATTENTION", "REQ_IMGOINGHERE", "REQ_ADVANCEHERE",
+			"REQ_DEFENDHERE", "REQ_CEASEFIRE", "REQ_NEEDARTILLERY", "REQ_NEEDANTIAIR", "REQ_NEEDGROUNDSUPPORT",
+			"REQ_NEEDAIRSUPPORT", "REQ_NEEDREPAIRS", "REQ_TACAID", "REQ_WRITETOPOS" };
+		std::string types = "CLASS RequestType\n{\n\tNUMBER myIsPersistingFlag\n\tNUMBER myCanBePlacedOnAlliesFlag\n}\n"
+							"CLASS RequestTypes\n{\n";
+		std::string root = "INCLUDE types.zadiv\nPlayState myPlayState\n{\n\tmyStrategicMap\n\t{\n\t\tmyTag 1\n\t}\n}\n"
+						   "RequestTypes myRequests\n{\n";
+		for (s32 type = 0; type < 14; ++type)
+		{
+			types += std::string("\tRequestType ") + keys[type] + "\n";
+			root += std::string("\t") + keys[type] + "\n\t{\n\t\tmyIsPersistingFlag " + (type == 5 || type == 13 ? "1" : "0") +
+				"\n\t\tmyCanBePlacedOnAlliesFlag 1\n\t}\n";
+		}
+		types += "}\nCLASS StrategicMap\n{\n\tNUMBER myTag\n}\nCLASS PlayState\n{\n\tStrategicMap myStrategicMap\n}\n";
+		root += "}\n";
+		TVNP_MessagesDataFolder folder;
+		TVNP_MessagesDataFolder::Write("types.zadiv", types);
+		return TVNP_MessagesDataFolder::Read("requests", root);
+	}
+
+	// The requests the game was sent.
+	class PLP_RequestGame : public PLP_SelectionRecordingGame
+	{
+	public:
+		PLP_RequestGame() : PLP_SelectionRecordingGame(false) {}
+		bool SendRequest(PLCO_IPlayer*, s32 aType, s32 aTargetUnitId, f32 aX, f32 aZ, u32 anAid, const char16_t* aText) override
+		{
+			mySent.push_back({ aType, aTargetUnitId, aX, aZ, anAid, aText != nullptr });
+			return true;
+		}
+		struct Sent
+		{
+			s32 myType;
+			s32 myUnit;
+			f32 myX;
+			f32 myZ;
+			u32 myAid;
+			bool myTextFlag;
+		};
+		std::vector<Sent> mySent;
+	};
+
+	bool locRequestWindowPointer(s32& aX, s32& aY, s32& aWidth, s32& aHeight)
+	{
+		aX = 512;
+		aY = 384;
+		aWidth = 1025;
+		aHeight = 769;
+		return true;
+	}
+}
+
+// "ENTER_BUILDING" over infantry squads near a building with room for all
+// but one: the larger squads enter the nearest building with room, the
+// smallest stays; "ENTER_UNIT" boards the larger squad onto the selected
+// transport even though another is nearer, the next squad onto the nearest
+// one left within reach; nothing is sent for squads with no room in reach.
+TEST_F(PLP_UIHandlerTest, TheQuickEnterAndBoardOrdersSendTheLargerSquadsFirst)
+{
+	std::unique_ptr<TVNO_BuildingTypeSet> types(
+		TVNO_BuildingTypeSet::Create(&myBuilder->GetMission(), PLCO_DataDirectory::GetInstance()->GetDataRoot()));
+	ASSERT_NE(types, nullptr);
+	PLP_BuildingContainer buildings(nullptr, nullptr, nullptr, myBuilder->GetMission());
+	ASSERT_TRUE(buildings.Init(*types));
+	const PLP_Building* office = buildings.FindBuilding(s32(QC_HashString("harborOffice")));
+	ASSERT_NE(office, nullptr);
+	const s32 slots = office->GetSlotCount();
+	ASSERT_GE(slots, 1);
+	PLP_QuickOrderGame game;
+	mySelection->GetContext().myGame = &game;
+	// 80 from the office, 89 from the fish market beside it: only the office
+	// is in reach. Squads of slots + 1 down to 1 riflemen.
+	const QC_Vector3f& at = *office->GetPosition();
+	for (s32 i = 0; i <= slots; ++i)
+	{
+		PLP_PredefinedSquad* squad = Squad(10 + i, "pierRifles", at.x, at.z - 80.0f, slots + 1 - i);
+		ASSERT_NE(squad, nullptr);
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+			squad->GetMemberUnit(m)->SetTeam(myOwner->myTeam);
+	}
+	// Selected smallest first.
+	for (s32 i = slots; i >= 0; --i)
+		mySelection->SelectSquad(mySquads.GetSquad(10 + i), false, false);
+	MakeHandler(false, false, false, [&buildings](PLP_UIHandler::Setup& aSetup) { aSetup.myBuildings = &buildings; });
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	Press({ Actions::ENTER_BUILDING });
+	size_t expected = 0;
+	for (s32 i = 0; i < slots; ++i)
+		expected += size_t(slots + 1 - i);
+	EXPECT_EQ(game.myEntries.size(), expected) << "every member of the entering squads";
+	for (const auto& [unit, building] : game.myEntries)
+	{
+		EXPECT_EQ(building, u32(office->GetName()));
+		EXPECT_FALSE(mySquads.GetSquad(10 + slots)->HasMember(unit)) << "the smallest squad stays";
+	}
+	EXPECT_EQ(myHandler->GetOrderMode(), PLP_UIHandler::ORDER_NONE) << "carried out at once";
+
+	// Boarding: a selected truck 50 away, another 10 away.
+	mySelection->Clear();
+	PLP_PredefinedSquad* big = Squad(30, "pierRifles", 100.0f, 500.0f, 2);
+	PLP_PredefinedSquad* small = Squad(31, "pierRifles", 100.0f, 505.0f, 1);
+	PLP_PredefinedSquad* selectedTruck = Squad(32, "tideRunner", 150.0f, 500.0f);
+	PLP_PredefinedSquad* nearTruck = Squad(33, "tideRunner", 110.0f, 500.0f);
+	PLP_PredefinedSquad* farTruck = Squad(34, "tideRunner", 300.0f, 500.0f);
+	ASSERT_TRUE(big && small && selectedTruck && nearTruck && farTruck);
+	for (PLP_PredefinedSquad* squad : { big, small, selectedTruck, nearTruck, farTruck })
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+			squad->GetMemberUnit(m)->SetTeam(myOwner->myTeam);
+	ASSERT_GE(selectedTruck->GetMemberUnit(0)->GetContainer()->myCapacity, 2u);
+	for (PLP_PredefinedSquad* squad : { small, selectedTruck, big })
+		mySelection->SelectSquad(squad, false, false);
+	Press({ Actions::ENTER_UNIT });
+	const std::vector<std::pair<u16, u16>> loads = { { selectedTruck->GetMemberId(0), u16(big->mySquadId) },
+		{ nearTruck->GetMemberId(0), u16(small->mySquadId) } };
+	EXPECT_EQ(game.myLoads, loads);
+	mySelection->GetContext().myGame = &myGame;
+}
+
+// The team-request model of the match: its key opens the menu once while
+// held (multiplayer); a placed type's request is cancelled by the right
+// button, and the left button sends it at the ground under the pointer with
+// the selected tactical aid and closes the menu; over the strategic map a
+// type that takes units searches the icon lists of the players it may
+// target, the observer's being the 17th list (16), and sends the squad
+// found there at (0, 0).
+TEST_F(PLP_UIHandlerTest, APlacedRequestGoesWhereTheLeftButtonPoints)
+{
+	std::unique_ptr<Ice, void (*)(Ice*)> data = locRequestData();
+	ASSERT_NE(data, nullptr);
+	TVNO_Request::Init(data.get());
+	ASSERT_TRUE(TVNO_Request::IsPersisting(TVNO_Request::REQ_DEFENDHERE));
+	std::vector<bool> requestGui;
+	TVNP_Request::Links links;
+	links.mySetRequestGui = [&requestGui](bool aShowFlag) {
+		requestGui.push_back(aShowFlag);
+		return true;
+	};
+	std::unique_ptr<TVNP_Request> model = TVNP_Request::Create(data.get(), links);
+	ASSERT_NE(model, nullptr) << myLog.Joined();
+	TVNP_Request& requests = *model;
+	PLP_Cursor::ourWindowPointer = &locRequestWindowPointer;
+	PLP_Cursor cursor(nullptr, nullptr, true);
+	PLP_RequestGame game;
+	std::vector<s32> searched;
+	PLCO_PlayerInfoTable& players = myBuilder->GetMission().GetPlayerTable();
+	PLP_UIHandler& handler = MakeHandler(true, false, false, [&](PLP_UIHandler::Setup& aSetup) {
+		aSetup.myRequests = &requests;
+		aSetup.myGame = &game;
+		aSetup.myPlayers = &players;
+		aSetup.myScreenToWorld = [](f32 anX, f32 aY, QC_Vector3f& aPoint) {
+			aPoint = QC_Vector3f(anX * 1000.0f, 0.0f, aY * 1000.0f);
+			return true;
+		};
+		aSetup.myMapSquadIconUnit = [&searched](s32 aList, f32, f32) {
+			searched.push_back(aList);
+			return aList == 16 ? 42 : -1;
+		};
+	});
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	handler.SetTeamJoined();
+	handler.SetRoleChosen();
+	// The request key opens the menu once while held, its release closes it.
+	Keys({ Actions::TOGGLE_REQUEST }, true);
+	Keys({}, true);
+	EXPECT_TRUE(requests.IsMenuVisible());
+	EXPECT_EQ(requestGui, std::vector<bool>{ true });
+	Keys({ Actions::TOGGLE_REQUEST }, false);
+	EXPECT_FALSE(requests.IsMenuVisible());
+	auto choose = [&](u32 aType) {
+		requests.SetMenuVisible(true);
+		requests.SelectType(aType);
+		requests.SetSelectedTacticalAid(7);
+	};
+	auto click = [&](s32 aButton) {
+		ASSERT_TRUE(cursor.QueueClick(512, 384, aButton, true));
+		cursor.Update();
+		Keys({}, true);
+		ASSERT_TRUE(cursor.QueueClick(512, 384, aButton, false));
+		cursor.Update();
+		Keys({}, true);
+	};
+	// Nothing selected: a click places nothing.
+	click(0);
+	EXPECT_TRUE(game.mySent.empty());
+	// A type that is not placed places nothing.
+	choose(TVNO_Request::REQ_ATTENTION);
+	click(0);
+	EXPECT_TRUE(game.mySent.empty());
+	// A custom request opens the text entry and is not sent without its
+	// text; with it, it is.
+	choose(TVNO_Request::REQ_WRITETOPOS);
+	EXPECT_TRUE(handler.Update());
+	EXPECT_TRUE(handler.IsChatInputOpen());
+	click(0);
+	EXPECT_TRUE(game.mySent.empty());
+	handler.CloseChatInput(u"Mines here");
+	click(0);
+	ASSERT_EQ(game.mySent.size(), 1u);
+	EXPECT_TRUE(game.mySent[0].myTextFlag);
+	EXPECT_EQ(game.mySent[0].myType, s32(TVNO_Request::REQ_WRITETOPOS));
+	handler.CloseChatInput(u"");
+	game.mySent.clear();
+	// Cancelled.
+	choose(TVNO_Request::REQ_DEFENDHERE);
+	EXPECT_TRUE(handler.Update());
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_REQUEST);
+	click(1);
+	EXPECT_TRUE(game.mySent.empty());
+	EXPECT_FALSE(requests.IsMenuVisible());
+	EXPECT_EQ(requests.GetSelectedType(), u32(TVNP_Request::NO_TYPE));
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+	// In the world.
+	choose(TVNO_Request::REQ_DEFENDHERE);
+	click(0);
+	ASSERT_EQ(game.mySent.size(), 1u);
+	EXPECT_EQ(game.mySent[0].myType, s32(TVNO_Request::REQ_DEFENDHERE));
+	EXPECT_EQ(game.mySent[0].myUnit, -1);
+	EXPECT_NEAR(game.mySent[0].myX, 500.0f, 1.0f);
+	EXPECT_NEAR(game.mySent[0].myZ, 500.0f, 1.0f);
+	EXPECT_EQ(game.mySent[0].myAid, 7u);
+	EXPECT_FALSE(game.mySent[0].myTextFlag);
+	EXPECT_FALSE(requests.IsMenuVisible());
+	EXPECT_EQ(requests.GetSelectedType(), u32(TVNP_Request::NO_TYPE)) << "the menu closed";
+	EXPECT_TRUE(searched.empty()) << "no strategic map";
+	// On the strategic map: the friendly slots' lists, then the observer's
+	// (on the local team here), never a list 255.
+	Show("MegaMap");
+	players.GetPlayer(255)->myTeam = myOwner->myTeam;
+	choose(TVNO_Request::REQ_DEFENDHERE);
+	click(0);
+	ASSERT_EQ(game.mySent.size(), 2u);
+	EXPECT_EQ(game.mySent[1].myUnit, 42);
+	EXPECT_EQ(game.mySent[1].myX, 0.0f);
+	EXPECT_EQ(game.mySent[1].myZ, 0.0f);
+	ASSERT_FALSE(searched.empty());
+	EXPECT_EQ(searched.back(), 16);
+	for (s32 list : searched)
+	{
+		EXPECT_LE(list, 16);
+		if (list < 16)
+			EXPECT_EQ(players.GetPlayer(u32(list))->myTeam, myOwner->myTeam) << "a friendly slot";
+	}
+	PLP_Cursor::ourWindowPointer = nullptr;
+}
+
+// The pause pauses the sound engine and its end resumes it; the talk key is
+// held while its binding is.
+TEST_F(PLP_UIHandlerTest, ThePauseHoldsTheSoundAndTheTalkKeyFollowsItsBinding)
+{
+	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr));
+	PLP_UIHandler& handler = MakeHandler();
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	handler.OnPauseStarted();
+	EXPECT_TRUE(QS2_Engine::ourEngine->myPausedFlag);
+	handler.OnPauseEnded();
+	EXPECT_FALSE(QS2_Engine::ourEngine->myPausedFlag);
+	QS2_Engine::Shutdown();
+	QS2_MilesEngine::ourRenderOnDemandFlag = false;
+
+	Keys({ Actions::VOIP_TALKBUTTON }, true);
+	EXPECT_TRUE(handler.IsPushToTalkHeld());
+	Keys({ Actions::VOIP_TALKBUTTON }, false);
+	EXPECT_FALSE(handler.IsPushToTalkHeld());
+}
+
+// While a benchmark plays the escape key changes nothing past the branches
+// before the direct fire: the strategic map stays and no menu opens.
+TEST_F(PLP_UIHandlerTest, TheEscapeKeyKeepsABenchmarksScreen)
+{
+	for (const bool benchmarkFlag : { true, false })
+	{
+		SCOPED_TRACE(benchmarkFlag);
+		PLP_UIHandler& handler =
+			MakeHandler(false, false, false, [benchmarkFlag](PLP_UIHandler::Setup& aSetup) { aSetup.myBenchmarkFlag = benchmarkFlag; });
+		handler.SetHasSetDropZone(true);
+		Request(PLP_UIHandler::LAYOUT_PLAY);
+		Show("MegaMap");
+		Keys({ Actions::CLOSE_OR_SKIP }, true);
+		Keys({ Actions::CLOSE_OR_SKIP }, false);
+		EXPECT_EQ(myManager->FindActiveGui(s32(QC_HashString("MegaMap"))), benchmarkFlag);
+		EXPECT_EQ(handler.GetLayoutRequest(), PLP_UIHandler::LAYOUT_NONE);
+	}
 }

@@ -9,6 +9,9 @@
 #include "PLP_BarModelFake.h"
 
 #include "FakeInputSource.h"
+#include "PLCO_GameActions.h"
+#include "PLP_ScriptedKeys.h"
+#include "QG_Widget.h"
 #include "PLP_ViewWidgets.h"
 #include "QC_CommandLine.h"
 #include "QI_Input.h"
@@ -40,7 +43,8 @@ namespace
 			PLP_RegisterViewWidgets(myFactory);
 			myManager = std::make_unique<QG_Manager>(myFactory);
 			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
-			for (const char* name : { "GameEnd", "GameChat", "GameEvents", "MissionEnd" })
+			// (The GUI file has the game events screen's GUI.)
+			for (const char* name : { "GameEnd", "GameChat", "MissionEnd" })
 				myManager->AddGui(new QG_Gui(name));
 		}
 		void TearDown() override
@@ -75,8 +79,8 @@ namespace
 	const std::vector<std::string> locPlay = { "Combat", "MessageBox", "Singleplayer_Timer", "MiniMap", "GameChat", "GameEvents" };
 }
 
-// The view over a GUI manager makes the handler while it loads; the end of
-// the initial phase sets the order mode; the match start asks the play
+// The view over a GUI manager makes the handler (with its team-request
+// model) while it loads; the end of the initial phase sets the order mode; the match start asks the play
 // layout, which the frame's update carries out (the HUD
 // shown), and the end of the match asks the game end once.
 TEST_F(PLP_UIHandlerViewTest, TheViewMakesTheHandlerAndAsksThePlayLayoutAtTheStart)
@@ -87,6 +91,9 @@ TEST_F(PLP_UIHandlerViewTest, TheViewMakesTheHandlerAndAsksThePlayLayoutAtTheSta
 	PLP_UIHandler* handler = view.GetUIHandler();
 	ASSERT_NE(handler, nullptr);
 	EXPECT_EQ(PLP_UIHandler::GetInstance(), handler);
+	// The view's team-request model is the handler's.
+	ASSERT_NE(view.GetRequests(), nullptr) << myLog.Joined();
+	EXPECT_EQ(handler->GetRequests(), view.GetRequests());
 	// The end of the initial phase puts the in-world interface in mode 7.
 	EXPECT_TRUE(view.OnInitialPhaseEnd(1));
 	EXPECT_EQ(handler->GetOrderMode(), PLP_UIHandler::ORDER_STACK);
@@ -164,4 +171,113 @@ TEST_F(PLP_UIHandlerViewTest, TheCameraPositionKeysNeedTheirOption)
 	QC_CommandLine::Destroy();
 	QI_Input::Destroy();
 	QI_InputDInput::SetSource(nullptr);
+}
+
+// A single-player win that the handler marks as the match's end shows the
+// black plate behind the in-game menus.
+TEST_F(PLP_UIHandlerViewTest, TheHandlersMatchEndShowsTheBlackPlateOfAWin)
+{
+	PLP_Player& view = LoadGuiView();
+	PLP_PlayerTestAccess::SetMultiplayer(view, false);
+	ASSERT_NE(view.GetUIHandler(), nullptr);
+	ASSERT_TRUE(view.PlayerJoinedTeam(0, 1, 0));
+	ASSERT_TRUE(view.TeamWins(1, 0));
+	QG_Gui* background = myManager->GetGuiById(s32(QC_HashString("Ingame_Background")));
+	QG_Widget* plate = background ? background->GetBaseWidget("myPlate_BlackBackground", true) : nullptr;
+	ASSERT_NE(plate, nullptr);
+	EXPECT_TRUE(view.SwitchIngameMenu("Ingame_Main", ""));
+	EXPECT_EQ(plate->GetState(), QG_Widget::STATE_HIDDEN) << "the match runs";
+	EXPECT_TRUE(view.SetGameModeData_Int(2, 2));
+	ASSERT_TRUE(view.GetUIHandler()->HasMatchEnded());
+	EXPECT_TRUE(view.SwitchIngameMenu("Ingame_Main", ""));
+	EXPECT_EQ(plate->GetState(), QG_Widget::STATE_NORMAL);
+}
+
+// The domination bar: the game's "DominationBar" widget status and the game
+// mode's type 6 show and hide the handler's plates; the bar splits at the
+// producer's fixed share while one is set, the next balance of the game
+// drops it, and the minimap's domination plate follows the split.
+TEST_F(PLP_UIHandlerViewTest, TheDominationBarFollowsTheGameAndTheProducersFixedShare)
+{
+	PLP_Player& view = LoadGuiView();
+	PLP_UIHandler* handler = view.GetUIHandler();
+	ASSERT_NE(handler, nullptr);
+	EXPECT_TRUE(handler->ArePlatesShown());
+	EXPECT_TRUE(view.PlayerSetWidgetStatus("DominationBar", QG_Widget::STATE_HIDDEN));
+	EXPECT_FALSE(handler->ArePlatesShown());
+	EXPECT_TRUE(view.PlayerSetWidgetStatus("DominationBar", QG_Widget::STATE_NORMAL));
+	EXPECT_TRUE(handler->ArePlatesShown());
+	EXPECT_TRUE(view.SetGameModeData_Int(6, 1));
+	EXPECT_FALSE(handler->ArePlatesShown());
+	EXPECT_TRUE(view.SetGameModeData_Int(6, 0));
+	EXPECT_TRUE(handler->ArePlatesShown());
+
+	// A divider plate on the minimap.
+	QG_Gui* minimap = myManager->GetGuiById(s32(QC_HashString("MiniMap")));
+	ASSERT_NE(minimap, nullptr);
+	QG_Widget* plate = new QG_Widget(s32(QC_HashString("myPlate_FlagDivider")), minimap);
+	ASSERT_TRUE(minimap->AddWidget(plate));
+	plate->SetSizeRaw(0.01f, 0.02f);
+	plate->SetPositionRaw(0.0f, 0.3f);
+	const f32 left = 0.325f;
+	const f32 right = 0.67f;
+	struct Case
+	{
+		f32 myBalance;
+		f32 myFixedShare;
+		f32 myShare;
+	};
+	const Case cases[] = { { 0.25f, -1.0f, 0.25f }, { 0.25f, 0.8f, 0.8f }, { 0.6f, -2.0f, 0.6f } };
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myFixedShare);
+		EXPECT_TRUE(view.UpdateBalanceFactor(c.myBalance));
+		if (c.myFixedShare != -2.0f)
+			view.SetDominationOverride(c.myFixedShare);
+		handler->Render();
+		const f32 split = left + (right - left) * c.myShare;
+		EXPECT_NEAR(handler->GetDominationSplit(), split, 1e-5f);
+		EXPECT_NEAR(plate->myX + 0.005f, split, 1e-5f);
+		EXPECT_NEAR(plate->myY, 0.3f, 1e-6f);
+	}
+}
+
+// The landing-zone camera key moves the camera to the local player's drop
+// zone in 1.5 s once the drop zone is set; before, nothing.
+TEST_F(PLP_UIHandlerViewTest, TheLandingZoneKeyMovesTheCameraToTheDropZone)
+{
+	PLP_ScriptedKeys keys;
+	ASSERT_TRUE(keys.IsReady());
+	constexpr s32 key = 60;
+	keys.Bind(PLCO_GameActions::CAMERA_TO_LZ, key);
+	myViewControls = &keys.GetControls();
+	PLP_Player& view = LoadGuiView();
+	PLP_UIHandler* handler = view.GetUIHandler();
+	ASSERT_NE(handler, nullptr);
+	// (The view loads as multiplayer: the player joins team 1 with a role.)
+	ASSERT_TRUE(view.PlayerJoinedTeam(0, 1, 0));
+	handler->SetTeamJoined();
+	handler->SetRoleChosen();
+	ASSERT_TRUE(view.StartGameLogic());
+	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
+	auto press = [&]() {
+		for (const bool downFlag : { true, false })
+		{
+			keys.Push(key, downFlag);
+			handler->HandleInput();
+		}
+	};
+	press();
+	EXPECT_EQ(handler->GetCameraKeyMoves(), 0u) << "no drop zone yet";
+	EXPECT_TRUE(view.SpawnerSetPosition(600.0f, 0.0f, 650.0f, 0));
+	handler->SetHasSetDropZone(true);
+	press();
+	EXPECT_EQ(handler->GetCameraKeyMoves(), 1u);
+	const PLP_Player::CameraTransition& move = view.GetCameraTransition();
+	EXPECT_FALSE(move.myDoneFlag);
+	EXPECT_FLOAT_EQ(move.myDuration, 1.5f);
+	EXPECT_FLOAT_EQ(move.myLookAt[0], 600.0f);
+	EXPECT_FLOAT_EQ(move.myLookAt[2], 650.0f);
+	myViewControls = nullptr;
+	myView.reset();
 }

@@ -82,6 +82,7 @@ protected:
 		setup.myUnitTypes = aUnitTypes;
 		setup.myWindFlag = aWindFlag;
 		setup.myDeveloperFlag = myDeveloperFlag;
+		setup.myControllerOptions = myViewControls;
 		myView = std::make_unique<PLP_Player>(setup);
 		return *myView;
 	}
@@ -124,6 +125,8 @@ protected:
 	QR_MeshTestShader myNormalMesh{&myShaderLog, "NORMAL_MESH"};
 	// The views MakeView makes run in developer mode ("dev").
 	bool myDeveloperFlag = false;
+	// The key bindings the views MakeView makes read (null: none).
+	PLCO_ControllerOptions* myViewControls = nullptr;
 	PLCO_TeamPair myTeams;
 	std::unique_ptr<PLCO_PlayerInfoTable> myTable;
 	std::unique_ptr<PLP_Player> myView;
