@@ -10,19 +10,21 @@ template <class T>
 class PL_LanCreateBotsScreen : public PL_LanCreateBotsHandler
 {
 public:
-	static T* GetInstance() { return ourInstance; }
+	static T* GetInstance() { return static_cast<T*>(ourInstance); }
 
 protected:
 	PL_LanCreateBotsScreen(const PL_FrontEndContext& aContext, s32 aBotMode) : PL_LanCreateBotsHandler(aContext, aBotMode)
 	{
-		ourInstance = static_cast<T*>(this);
+		ourInstance = this;
 	}
 	~PL_LanCreateBotsScreen() override
 	{
-		if (ourInstance == static_cast<T*>(this))
+		if (ourInstance == this)
 			ourInstance = nullptr;
 	}
 
 private:
-	static inline T* ourInstance = nullptr;
+	// The screen as its base while it is made and goes (it is a T only in
+	// between).
+	static inline PL_LanCreateBotsScreen* ourInstance = nullptr;
 };
