@@ -321,6 +321,8 @@ public:
 	// The last entry takes the removed one's place.
 	void RemoveScriptDebugged(u32 aSlot);
 	const TVNO_BotOptions& GetBotOptions() const { return myBotOptions; }
+	// Bot options were given at Init (a LAN match with bot options).
+	bool HasBotOptions() const { return myHasBotOptionsFlag; }
 	const std::u16string& GetOrderText(u32 anIndex) const { return myOrderTexts[anIndex < ourNumOrderTexts ? anIndex : 0]; }
 	s32 GetActivePlatoonCount(u32 aMode) const { return aMode < 4 ? myActivePlatoonCounts[aMode] : 0; }
 	// The post lists all bots of the match share (keys 7 to 9: position

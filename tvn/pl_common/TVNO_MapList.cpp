@@ -112,6 +112,12 @@ void TVNO_MapList::AppendMaps(const TVNO_MapList& anOther)
 	}
 }
 
+void TVNO_MapList::AppendMap(PLCO_MissionMetaInfo* aMap)
+{
+	if (aMap && myMaps.Add(aMap))
+		myRandomPool.Add(aMap);
+}
+
 PLCO_MissionMetaInfo* TVNO_MapList::PickRandomMap()
 {
 	if (myMaps.Count() == 0)

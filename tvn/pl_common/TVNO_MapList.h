@@ -49,6 +49,8 @@ public:
 	// Appends the other list's maps, in order, to the list and the pool,
 	// borrowed (no reference), not deduplicated.
 	void AppendMaps(const TVNO_MapList& anOther);
+	// Appends one map, borrowed, to the list and the pool.
+	void AppendMap(PLCO_MissionMetaInfo* aMap);
 	// A map drawn from the pool (refilled from the list when empty); null for
 	// an empty list.
 	PLCO_MissionMetaInfo* PickRandomMap();

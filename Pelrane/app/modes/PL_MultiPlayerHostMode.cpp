@@ -211,6 +211,7 @@ bool PL_MultiPlayerHostMode::StartGame()
 	setup.myDifficulty = mySetup.myDifficulty;
 	setup.myPlayerData = mySetup.myPlayerData;
 	setup.myBotOptions = mySetup.myBotOptions;
+	setup.myMatchSettings = mySetup.myMatchSettings;
 	setup.myEventsFile = mySetup.myEventsFile;
 	setup.myLocalTeam = mySetup.myLocalTeam;
 	setup.myMusicTrack = mySetup.myMusicTrack;

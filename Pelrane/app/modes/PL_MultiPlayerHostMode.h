@@ -38,6 +38,7 @@ class PLR_KLXGameFinderServer;
 class PLR_LANGameFinderServer;
 class PL_SinglePlayerMode;
 class TVNO_BotOptions;
+class TVNO_GameSetup;
 class TVNO_MapList;
 
 class PL_MultiPlayerHostMode final : public PL_IPlayMode, public TVNG_IVoteHost
@@ -86,6 +87,10 @@ public:
 		bool myExitAfterMatchFlag = false;
 		// The host's own player joins this team (0: it watches).
 		s32 myLocalTeam = 0;
+		// The server settings every match takes (the server name, password,
+		// maximum players, round time factor, bot mode, match, FPM and team balance
+		// flags; borrowed; null: the mission's own).
+		const TVNO_GameSetup* myMatchSettings = nullptr;
 		// The game set-up's FPM flag: the matches are FPM matches, and the
 		// host's own player has the FPM role.
 		bool myFPMModeFlag = false;

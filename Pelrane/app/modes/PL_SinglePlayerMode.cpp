@@ -23,6 +23,7 @@
 #include "TVNG_PythonC.h"
 #include "TVNG_QPycAIControl.h"
 #include "TVNO_BotOptions.h"
+#include "TVNO_GameSetup.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_SaveGameManager.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 std::atomic<s32> PL_SinglePlayerMode::ourLoadingGuard{0};
@@ -89,6 +91,7 @@ PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
 	, myExportFile(aSetup.myExportFile ? aSetup.myExportFile : "")
 	, myDifficulty(aSetup.myDifficulty)
 	, myBotOptions(aSetup.myBotOptions)
+	, myMatchSettings(aSetup.myMatchSettings)
 	, myLocalTeam(aSetup.myLocalTeam)
 	, myServerScriptFlag(aSetup.myServerScriptFlag)
 	, myCampaignMission(aSetup.myCampaignMission)
@@ -268,6 +271,21 @@ bool PL_SinglePlayerMode::InitGame(bool aSinglePlayerFlag)
 	options.mySinglePlayerFlag = aSinglePlayerFlag;
 	myMultiplayerFlag = !aSinglePlayerFlag;
 	options.myServerScriptFlag = myServerScriptFlag;
+	if (myMatchSettings)
+	{
+		// The host's choices of the server settings; the mission keeps the
+		// rest (its action points and tickets among them).
+		TVNO_GameSetup& settings = myBuilder->GetSettings();
+		std::memcpy(settings.myGameName, myMatchSettings->myGameName, sizeof(settings.myGameName));
+		// The announcement marks a game with a password.
+		std::memcpy(settings.myJoinPassword, myMatchSettings->myJoinPassword, sizeof(settings.myJoinPassword));
+		settings.myMaxPlayers = myMatchSettings->myMaxPlayers;
+		settings.myGameLengthFactor = myMatchSettings->myGameLengthFactor;
+		settings.myBotMode = myMatchSettings->myBotMode;
+		settings.myMatchModeFlag = myMatchSettings->myMatchModeFlag;
+		settings.myFPMModeFlag = myMatchSettings->myFPMModeFlag;
+		settings.myTeamBalanceFlag = myMatchSettings->myTeamBalanceFlag;
+	}
 	switch (myBuilder->BuildGame(options))
 	{
 	case TVNG_MatchBuilder::BUILT:

@@ -45,6 +45,7 @@ class PLP_Player;
 class PLP_SoundTrack;
 class TVNG_MatchBuilder;
 class TVNO_BotOptions;
+class TVNO_GameSetup;
 class TVNO_SaveGameManager;
 
 class PL_SinglePlayerMode : public PL_IPlayMode
@@ -64,6 +65,10 @@ public:
 		// The lobby's bot options of a custom match (borrowed for the
 		// loading); null: the mission's own computer players.
 		const TVNO_BotOptions* myBotOptions = nullptr;
+		// A hosted match's server settings (name, password, maximum players,
+		// round time factor, bot mode, match, FPM and team balance flags), which
+		// the match's own take (borrowed; null: the mission's).
+		const TVNO_GameSetup* myMatchSettings = nullptr;
 		// The local player's team; 0: it watches without a team.
 		s32 myLocalTeam = 0;
 		// The mission's server script runs in the match.
@@ -157,6 +162,7 @@ private:
 	std::string myExportFile;
 	s32 myDifficulty;
 	const TVNO_BotOptions* myBotOptions;
+	const TVNO_GameSetup* myMatchSettings;
 	s32 myLocalTeam;
 	bool myServerScriptFlag;
 	const PLCO_Campaign::Item* myCampaignMission;

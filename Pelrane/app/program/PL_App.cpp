@@ -448,7 +448,17 @@ bool PL_App::PrivStartHostedMapOption(const char* aName)
 	for (; server[length] && length + 1 < 128; ++length)
 		myGameSetup.myGameName[length] = char16_t(u8(server[length]));
 	myGameSetup.myGameName[length] = 0;
+	// "serverpassword <text>" (a switch of ours): the game's password, up
+	// to 15 characters.
+	char password[64] = {};
 	myGameSetup.myJoinPassword[0] = 0;
+	if (QC_CommandLine::GetStringValue("serverpassword", password, sizeof(password)))
+	{
+		u32 used = 0;
+		for (; password[used] && used + 1 < sizeof(myGameSetup.myJoinPassword) / sizeof(char16_t); ++used)
+			myGameSetup.myJoinPassword[used] = char16_t(u8(password[used]));
+		myGameSetup.myJoinPassword[used] = 0;
+	}
 	myGameSetup.myHostSettings = TVNO_GameSetup::HostSettings();
 	if (!StartGlobalGui(nullptr, nullptr))
 		return PrivFail(TVN_STARTUP_INITIAL_GUI);

@@ -17,6 +17,7 @@
 #include "PL_VoiceToneDevice.h"
 #include "PLVORN_Client_StandIn.h"
 #include "PL_AppState.h"
+#include "PL_BrowseServersHandler.h"
 #include "PL_FrontEndOverlay_StandIn.h"
 #include "PL_GlobalGui.h"
 #include "PLCO_OptionList.h"
@@ -357,6 +358,12 @@ bool PL_App::StartGlobalGui(const char* aGuiName, const char* aSubScreenName)
 	context.myLocalPlayerName = [this] { return myJoinPlayerName.empty() ? std::u16string(u"PLAYER") : myJoinPlayerName; };
 	context.myBotOptions = &myBotOptions;
 	context.myMatchMaps = &myMatchMaps;
+	context.myMatchPlayerName = &myJoinPlayerName;
+	context.myOnlineSessionSuspendedFlag = &myOfflineMatchFlag;
+	// "lanport <port>": the server browser listens there (tests on loopback).
+	s32 lanPort = 0;
+	if (QC_CommandLine::GetIntValue("lanport", lanPort) && lanPort > 0 && lanPort < 65536)
+		PL_BrowseServersHandler::ourDiscoveryPort = u16(lanPort);
 	context.mySaveGames = mySaveGames.get();
 	context.mySetCurrentSaveName = [this](const std::u16string& aName) { myCurrentSaveName = aName; };
 	context.myCustomMaps = &myCustomMaps;
@@ -406,7 +413,10 @@ bool PL_App::SetupMaps()
 		const s32 length = std::snprintf(mapFile, sizeof(mapFile), "maps/%s/%s.ice", entry->myName, entry->myName);
 		if (length < 0 || length >= s32(sizeof(mapFile)))
 			continue;
-		if (!QF_File::GetFileInfo(mapFile) || mySinglePlayerMaps.FindMapByName(mapFile))
+		// A map of Zadiv sources only compiles as it loads.
+		char sourceFile[260];
+		std::snprintf(sourceFile, sizeof(sourceFile), "maps/%s/%s.zadiv", entry->myName, entry->myName);
+		if ((!QF_File::GetFileInfo(mapFile) && !QF_File::GetFileInfo(sourceFile)) || mySinglePlayerMaps.FindMapByName(mapFile))
 			continue;
 		// FindOrAddMap appends the map to the list and to its random pool.
 		(void)mySinglePlayerMaps.FindOrAddMap(mapFile);

@@ -1,6 +1,7 @@
 #include "PL_App.h"
 
 #include "PL_AppState.h"
+#include "PL_CreateMPScreenHandler.h"
 #include "PL_GlobalGui.h"
 #include "PL_IdleState.h"
 #include "PL_PlayState.h"
@@ -133,8 +134,15 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 	// single-player and custom maps, the others from the online session's
 	// lists (the offline session has none).
 	myMatchMaps.EmptyWithoutRelease();
+	bool randomMapsFlag = false;
 	if (aReplayFlag || myPlayType == PLAY_TYPE_SINGLE_PLAYER)
 		PrivFillMatchMaps();
+	else if (const PL_CreateMPScreenHandler* screen = PL_CreateMPScreenHandler::GetInstance())
+	{
+		// The server settings' rotation of the last start.
+		myMatchMaps.AppendMaps(screen->myServerSettings.myMapRotation);
+		randomMapsFlag = screen->myServerSettings.myRandomMapsFlag;
+	}
 	ourMatchMapList = &myMatchMaps;
 	ourGlobalMatchMapList = &myMatchMaps;
 	PL_PlayState::Setup setup;
@@ -159,6 +167,8 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 	setup.myHeadlessFlag = myWindow == nullptr;
 	setup.myEventsFile = myEventsFile.empty() ? nullptr : myEventsFile.c_str();
 	setup.myGameSetup = &myGameSetup;
+	setup.myMatchMaps = &myMatchMaps;
+	setup.myRandomMapsFlag = randomMapsFlag;
 	setup.myPlayerName = myJoinPlayerName.empty() ? nullptr : myJoinPlayerName.c_str();
 	setup.myGameText = myGameText;
 	setup.myMessageLogFile = myJoinMessageLog.empty() ? nullptr : myJoinMessageLog.c_str();

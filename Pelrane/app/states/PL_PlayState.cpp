@@ -9,12 +9,20 @@
 #include "PL_PlayMode_StandIn.h"
 #include "PL_SinglePlayerMode.h"
 #include "QC_CommandLine.h"
+#include "PLCO_OptionList.h"
 #include "PLCO_ProfileManager.h"
+#include "PLR_GameFinder.h"
 #include "QC_Debug.h"
 #include "QI_Input.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_GameSetup.h"
+#include "TVNO_MapList.h"
 #include "TVNP_MegaMapViewSettings_StandIn.h"
+
+#include <netinet/in.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -171,6 +179,31 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 			setup.myHoldForClients = u32(hold);
 		setup.myLocalTeam = aSetup.myLocalTeam;
 		setup.myFPMModeFlag = aSetup.myGameSetup && aSetup.myGameSetup->myFPMModeFlag;
+		if (aSetup.myGameSetup)
+		{
+			setup.myMatchSettings = aSetup.myGameSetup;
+			setup.myPassword = aSetup.myGameSetup->myJoinPassword;
+		}
+		// "lanannounce <address>:<port>": the LAN announcement goes there
+		// only (tests on loopback).
+		char announce[64] = {};
+		if (QC_CommandLine::GetStringValue("lanannounce", announce, sizeof(announce)))
+		{
+			sockaddr_in target = {};
+			char* colon = std::strrchr(announce, ':');
+			const long port = colon ? std::strtol(colon + 1, nullptr, 10) : 0;
+			if (colon)
+				*colon = 0;
+			if (port > 0 && port < 65536 && PLR_GameFinder::MakeAddress(announce, u16(port), target))
+				setup.myLANDestinations.push_back(target);
+			else
+				QC_ERROR("lanannounce: '%s' is no address and port", announce);
+		}
+		if (aSetup.myMatchMaps && aSetup.myMatchMaps->GetCount() > 0)
+		{
+			setup.myMapList = aSetup.myMatchMaps;
+			setup.myRandomOrderFlag = aSetup.myRandomMapsFlag;
+		}
 		locUserOptions(aSetup, setup.myControllerOptions, setup.myGameOptions);
 		setup.myMusicTrack = aSetup.myMusicTrack;
 		(void)PL_MultiPlayerHostMode::ReadAdminPassword(setup.myHostSettings);
@@ -188,6 +221,9 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		// Loaded as the host's view is, headless too: its replay is recorded.
 		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		setup.myErrorTexts = aSetup.myGameText;
+		// A refused or failed join waits in the application's error list for
+		// the front end's error dialog.
+		setup.myErrors = PLCO_OptionList::CreateInstance();
 		setup.myExitAfterMatchFlag = QC_CommandLine::IsPresent("exitaftermatch");
 		setup.myMessageLogFile = aSetup.myMessageLogFile;
 		setup.myOrdersFile = aSetup.myOrdersFile;

@@ -28,6 +28,7 @@ class PLP_SoundTrack;
 class PLVORN_Client_StandIn;
 class TVNO_BotOptions;
 class TVNO_GameSetup;
+class TVNO_MapList;
 class TVNO_SaveGameManager;
 class TVNP_MegaMapViewSettings_StandIn;
 
@@ -91,6 +92,12 @@ public:
 		// name, the game text the join's errors are looked up in, and a
 		// file every host message the view is given goes to (null: none).
 		TVNO_GameSetup* myGameSetup = nullptr;
+		// A hosted match: the maps it cycles through (the server settings'
+		// rotation; null or empty: its first map again), drawn at random
+		// with the flag. The host's settings, password included, are
+		// myGameSetup's.
+		TVNO_MapList* myMatchMaps = nullptr;
+		bool myRandomMapsFlag = false;
 		const char16_t* myPlayerName = nullptr;
 		const Ice* myGameText = nullptr;
 		const char* myMessageLogFile = nullptr;

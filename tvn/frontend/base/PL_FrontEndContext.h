@@ -68,9 +68,13 @@ struct PL_FrontEndContext
 	std::function<QVoip_Client*()> myVoiceClient;
 	std::function<std::u16string()> myLocalPlayerName;
 
-	// Multiplayer screens.
+	// Multiplayer screens: the bot options, the hostable maps, the name the
+	// local player uses in the next match, and the flag that keeps the
+	// application from driving the online session during an offline match.
 	TVNO_BotOptions* myBotOptions = nullptr;
 	const TVNO_MapList* myMatchMaps = nullptr;
+	std::u16string* myMatchPlayerName = nullptr;
+	bool* myOnlineSessionSuspendedFlag = nullptr;
 
 	// Campaign and replay screens.
 	TVNO_SaveGameManager* mySaveGames = nullptr;

@@ -1,5 +1,7 @@
-// PL_AddMultiplayerScreens: the rows of this room's screen handlers in the
-// front-end screen set (the LAN server browser, joining by address, the connecting screen, the server creation with its settings and the LAN bot set-up).
+// PL_MultiplayerScreens: the rows of the multiplayer room in the screen set
+// (PL_ScreenRows): the create-multiplayer screen with its server settings,
+// the server browser, connect to address, connecting, and the four LAN bot
+// screens, each at its place in the set's order.
 #pragma once
 
 class PL_ScreenRows;

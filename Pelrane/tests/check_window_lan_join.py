@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Finding and joining a LAN game in the program's window, driven through
+the X server only (XTest under Xvfb). A second program hosts the harbor
+headless and announces it on loopback to the browser's port (the test
+switches "lanannounce" of the host and "lanport" of the browser). In the
+window: Multiplayer, Local network; the host is listed within two seconds
+(the browser logs each new host); it leaves the list about ten seconds
+after its last announcement once the host is stopped; a host started again
+is listed again, and a double click on its row joins it: the joined harbor
+match starts in the window. Each step's frame is the program's own capture,
+kept as PNG in the output folder.
+
+Every wait is for a frame or a log line, bounded.
+
+usage: check_window_lan_join.py <tvn> <data folder> <scratch folder> [<output folder>]
+Skipped (exit 0 with a note) without Xvfb.
+"""
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
+from check_window import start_xvfb  # noqa: E402
+from check_window_lan import (MAIN_MULTIPLAYER, MENU_LOCAL_NETWORK, SCREEN, START_LIMIT, Program, at,  # noqa: E402
+                              close_and_check, keep, open_main_menu, prepare)
+from tvn_process import Scratch  # noqa: E402
+
+# The games list (data/gui/frontend.zadiv): its first row lies below the
+# title bar (24 units); rows are 26 units high.
+GAMES_ROW_0 = (300, 76 + 24 + 4, 700, 26)
+HOST_NAME = "Harbor host"
+# A host is listed within this many seconds of the browser opening.
+APPEAR_LIMIT = 2.0
+# A silent host leaves the list ten seconds after its last announcement;
+# the host announces once a second.
+SILENCE = 10.0
+
+
+def free_udp_port():
+    probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    return port
+
+
+def start_host(program, folder, scratch_root, port, output_path, password=None):
+    scratch = Scratch(scratch_root)
+    os.makedirs(scratch.user_folder(), exist_ok=True)
+    with open(output_path, "wb") as output:
+        return subprocess.Popen(
+            [os.path.abspath(program), "-keepworkdir", "-multi", "-debug", "-headless", "-console", "-mmap", "harbor",
+             "-server", HOST_NAME, "-lanannounce", "127.0.0.1:%d" % port, "-frames", "100000000"]
+            + (["-serverpassword", password] if password else []),
+            cwd=folder, env=scratch.env(), stdout=output, stderr=subprocess.STDOUT), scratch
+
+
+def wait_for_host_match(host, host_scratch):
+    """Waits until the host's match runs (and announces); fails the check
+    when it does not start."""
+    host_log = os.path.join(host_scratch.user_folder(), "Debug", "tvn_vm_debug.txt")
+
+    def announces():
+        return os.path.exists(host_log) and "The minimap shows" in open(host_log, "rb").read().decode("latin-1")
+
+    end = time.monotonic() + START_LIMIT
+    while time.monotonic() < end and host.poll() is None and not announces():
+        time.sleep(0.1)
+    if not announces():
+        raise RuntimeError("the host's match did not start")
+
+
+def stop(process):
+    if process and process.poll() is None:
+        process.send_signal(signal.SIGKILL)
+        process.wait()
+
+
+def main():
+    program, data, scratch_root = sys.argv[1:4]
+    out = sys.argv[4] if len(sys.argv) > 4 else os.path.join(scratch_root, "pictures")
+    if not shutil.which("Xvfb"):
+        print("skipped: Xvfb is missing")
+        return 0
+    shutil.rmtree(scratch_root, ignore_errors=True)
+    os.makedirs(scratch_root)
+    scratch = Scratch(os.path.join(scratch_root, "browser"))
+    folder = prepare(data, os.path.join(scratch_root, "data"), scratch, out)
+    port = free_udp_port()
+
+    failures = []
+    server, display = start_xvfb("%dx%dx24" % SCREEN)
+    running = host = None
+    pointer = None
+    try:
+        host, host_scratch = start_host(program, folder, os.path.join(scratch_root, "host1"), port,
+                                        os.path.join(scratch_root, "host1.txt"))
+        running = Program(program, folder, scratch, display, ["-lanport", str(port)])
+        pointer = open_main_menu(running, display)
+        wait_for_host_match(host, host_scratch)
+
+        def click(widget, name=None):
+            x, y = at(widget)
+            pointer.click(int(round(x)), int(round(y)))
+            running.frame(pointer)
+            if name:
+                keep(running.frame(pointer), out, name)
+
+        click(MAIN_MULTIPLAYER)
+        opened = time.monotonic()
+        click(MENU_LOCAL_NETWORK)
+        listed = "Received info about a game ('%s'" % HOST_NAME
+        if not running.wait_log(listed, 30.0):
+            raise RuntimeError("the host was not listed")
+        took = time.monotonic() - opened
+        print("listed after %.1f s" % took)
+        if took > APPEAR_LIMIT + 1.0:
+            failures.append("the host was listed only after %.1f s" % took)
+        keep(running.frame(pointer), out, "01_listed")
+
+        # The host stops: its row goes about ten seconds later.
+        stopped = time.monotonic()
+        stop(host)
+        if not running.wait_log("went silent: it leaves the list", SILENCE + 10.0):
+            failures.append("the silent host stayed listed")
+        else:
+            gone = time.monotonic() - stopped
+            print("gone %.1f s after the host stopped" % gone)
+            if gone < SILENCE - 1.5:
+                failures.append("the host left the list after %.1f s" % gone)
+        keep(running.frame(pointer), out, "02_gone")
+
+        # Hosted again: listed again, and a double click on its row joins.
+        before = running.log().count(listed)
+        host, host_scratch = start_host(program, folder, os.path.join(scratch_root, "host2"), port,
+                                        os.path.join(scratch_root, "host2.txt"))
+        end = time.monotonic() + START_LIMIT
+        while time.monotonic() < end and running.log().count(listed) <= before:
+            running.frame(pointer)
+        if running.log().count(listed) <= before:
+            raise RuntimeError("the host started again was not listed")
+        keep(running.frame(pointer), out, "03_listed_again")
+        x, y = at(GAMES_ROW_0)
+        pointer.click(int(round(x)), int(round(y)))
+        running.frame(pointer)
+        pointer.click(int(round(x)), int(round(y)))
+        running.frame(pointer)
+        if not running.wait_log("set to EVENT_SET_PLAY_STATE", 30.0):
+            raise RuntimeError("the double click did not join")
+        if not running.wait_log("The minimap shows", START_LIMIT):
+            raise RuntimeError("the joined match did not start in the window")
+        for _ in range(5):
+            running.frame(pointer)
+        keep(running.frame(pointer), out, "04_joined_match")
+        if "PL_MultiPlayerJoinMode" not in running.log() and "join" not in running.log().lower():
+            failures.append("the match is not a joined one")
+        return close_and_check(running, display, failures, out)
+    finally:
+        if pointer:
+            pointer.close()
+        if running:
+            stop(running.process)
+        stop(host)
+        server.terminate()
+        server.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
