@@ -42,7 +42,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "launcher", "tests"))
 from check_window import start_xvfb  # noqa: E402
-from tvn_process import Scratch, make_data  # noqa: E402
+from tvn_process import Scratch, capture_frame, make_data  # noqa: E402
 
 SCREEN = (800, 600)
 WIDTH, HEIGHT = 640, 480
@@ -96,24 +96,8 @@ class Program:
     def frame(self, pointer):
         """One frame: asks for a capture and waits for it (the folder's next
         file); its path. A capture that does not come ends the check."""
-        before = set(os.listdir(self.shots)) if os.path.isdir(self.shots) else set()
-        pointer.key(KEY_PRINT)
-        end = time.monotonic() + FRAME_LIMIT
-        from PIL import Image
-        while time.monotonic() < end and self.process.poll() is None:
-            new = sorted(name for name in set(os.listdir(self.shots)) - before
-                         if name.startswith("screen") and name.endswith(".bmp")) if os.path.isdir(self.shots) else []
-            if new:
-                path = os.path.join(self.shots, new[0])
-                try:
-                    with Image.open(path) as picture:
-                        picture.load()
-                        return path
-                except (OSError, SyntaxError):
-                    pass
-            time.sleep(0.02)
-        raise RuntimeError("no capture came within %d s of the screenshot key (GRAB_SCREENSHOT unbound, or the "
-                           "program stopped drawing)" % FRAME_LIMIT)
+        return capture_frame(self.shots, lambda: pointer.key(KEY_PRINT), lambda: self.process.poll() is None,
+                             FRAME_LIMIT)
 
 
 def world_view(path):

@@ -42,16 +42,16 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "fixtures"))
 from check_window import start_xvfb  # noqa: E402
-from tvn_process import Scratch, make_data  # noqa: E402
+from tvn_process import Scratch, capture_frame  # noqa: E402
 import formation_slots  # noqa: E402
 
 SCREEN = (1280, 1024)
 WIDTH, HEIGHT = 1024, 768
 # The window is centred on the screen.
 LEFT, TOP = (SCREEN[0] - WIDTH) // 2, (SCREEN[1] - HEIGHT) // 2
-# X keysyms: Return (the launcher's play), Y (STOP_UNITS, scan code 21) and
-# F (ATTACK, scan code 33).
-KEY_RETURN, KEY_STOP, KEY_ATTACK = 0xFF0D, 0x79, 0x66
+# X keysyms: Return (the launcher's play), Y (STOP_UNITS, scan code 21),
+# F (ATTACK, scan code 33) and Print (GRAB_SCREENSHOT).
+KEY_RETURN, KEY_STOP, KEY_ATTACK, KEY_PRINT = 0xFF0D, 0x79, 0x66, 0xFF61
 # Game steps a second (Time.FixedStep): a frame is a tenth of a second.
 STEP_RATE = 10
 # The longest one frame may take, and the longest the match may take to
@@ -332,6 +332,14 @@ class Match:
         """Waits for count more game steps."""
         target = self.step() + count
         self.wait(lambda: self.step() >= target, FRAME_LIMIT + count * 2.0, "game step %d did not come" % target)
+
+    def capture(self, pointer):
+        """One frame paced by the program's own capture (the screenshot key,
+        GRAB_SCREENSHOT, and its file in the user's "Screenshots"): its
+        path. Runs while the match is paused, when the client script is
+        not called."""
+        return capture_frame(os.path.join(self.scratch.user_folder(), "Screenshots"), lambda: pointer.key(KEY_PRINT),
+                             self.alive, FRAME_LIMIT)
 
     def ask(self, lines):
         """Puts a request to the client script; its answer lines."""
@@ -666,19 +674,18 @@ def attack_checks(match, pointer, failures, selection, own):
 LOCAL_TEAM = 1
 
 
-def main():
-    program, data, scratch_root = sys.argv[1:4]
-    if not shutil.which("Xvfb"):
-        print("skipped: Xvfb is missing")
-        return 0
-    scratch = Scratch(scratch_root)
-    match = Match(program, data, scratch)
+def run_match(match, checks, failures):
+    """Writes the user folder's window options (WIDTH x HEIGHT, windowed)
+    and the fixed step, starts the program on an Xvfb screen of SCREEN,
+    plays the match from the launcher and runs checks(pointer) once the
+    client script's first frame came; a RuntimeError on the way is a
+    failure. The program and the X server are stopped at the end."""
+    scratch = match.scratch
     os.makedirs(scratch.user_folder())
     with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as options:
         options.write(b"myGraphicsCardId 0:65541\r\nmyWidth %d\r\nmyHeight %d\r\nmyFullscreenFlag 0\r\n" % (WIDTH, HEIGHT))
     with open(os.path.join(scratch.user_folder(), "tvnautoexec.txt"), "w") as console:
         console.write("Time.FixedStep %d\n" % STEP_RATE)
-    failures = []
     server, display = start_xvfb("%dx%dx24" % SCREEN)
     pointer = None
     try:
@@ -688,7 +695,7 @@ def main():
         pointer.move(LEFT + WIDTH // 2, TOP + HEIGHT // 2)
         pointer.key(KEY_RETURN)
         match.wait(lambda: match.frame() > 0, START_LIMIT, "the match did not start in the window")
-        run_checks(match, pointer, failures)
+        checks(pointer)
     except RuntimeError as error:
         failures.append(str(error))
     finally:
@@ -703,6 +710,16 @@ def main():
                 match.process.wait(timeout=60)
         server.terminate()
         server.wait(timeout=30)
+
+
+def main():
+    program, data, scratch_root = sys.argv[1:4]
+    if not shutil.which("Xvfb"):
+        print("skipped: Xvfb is missing")
+        return 0
+    match = Match(program, data, Scratch(scratch_root))
+    failures = []
+    run_match(match, lambda pointer: run_checks(match, pointer, failures), failures)
     for failure in failures:
         print("FAILED: " + failure)
     if failures:

@@ -129,3 +129,30 @@ def compare_pictures(frame, golden):
     off = sum(1 for got, expected in zip(frame.getdata(), golden.getdata())
               if any(abs(a - b) > CHANNEL_TOLERANCE for a, b in zip(got, expected)))
     return None if off <= PIXEL_FRACTION * frame.size[0] * frame.size[1] else "%d pixels off" % off
+
+
+def capture_frame(shots, press_key, alive, limit):
+    """One frame of a windowed run: press_key() asks for the program's own
+    capture (the screenshot key), which it writes in its next frame into
+    shots; the path of that new BMP once it is whole. A capture that does
+    not come within limit seconds (or a program that ended) raises
+    RuntimeError."""
+    import time
+    from PIL import Image
+    before = set(os.listdir(shots)) if os.path.isdir(shots) else set()
+    press_key()
+    end = time.monotonic() + limit
+    while time.monotonic() < end and alive():
+        new = sorted(name for name in set(os.listdir(shots)) - before
+                     if name.startswith("screen") and name.endswith(".bmp")) if os.path.isdir(shots) else []
+        if new:
+            path = os.path.join(shots, new[0])
+            try:
+                with Image.open(path) as picture:
+                    picture.load()
+                    return path
+            except (OSError, SyntaxError):
+                pass
+        time.sleep(0.02)
+    raise RuntimeError("no capture came within %d s of the screenshot key (GRAB_SCREENSHOT unbound, or the "
+                       "program stopped drawing)" % limit)

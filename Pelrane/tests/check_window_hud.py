@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""The in-game HUD of a harbor match in the program's window, driven through
+the X server only (XTest under Xvfb): the same match, probes and window as
+check_window_orders.py (team 1 against one bot, 1024 x 768, a fixed step),
+and
+
+- once the local player's starting squads landed and the camera looks at
+  them, the pause key ("PAUSE"): the program's capture of the paused frame
+  matches its golden picture of the whole HUD
+  (tests/data/window_hud_paused.png; TVN_RECORD_GOLDEN=1 records it);
+- after the pause key again, a click on the unit bar's first icon selects
+  exactly that icon's squad (the client script logs GetSelectedUnits);
+- the palette's Stop button gives the stop answers ("UnitStopped") in the
+  events for the selected units only;
+- the palette's Move button presses itself (the palette shows the order
+  mode so) and a right click on the palette's back plate cancels the mode:
+  the button looks as before the click again.
+
+Every frame while paused, and each look at the palette, is a capture asked
+for with the screenshot key and waited for as its file; the rest waits for
+the client script's frames and the events, bounded, never on the clock.
+
+Positions are the GUI's (data/gui/ingameslim.zadiv, authored at 1024 x 768,
+the window's size): the unit bar's area, the palette's buttons.
+
+usage: check_window_hud.py <tvn> <data folder> <scratch folder>
+Skipped (exit 0 with a note) without Xvfb.
+"""
+import math
+import os
+import re
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from check_window_orders import (DROPS, DROP_REACH, FRAME_LIMIT, LEFT, LOCAL_TEAM, START_LIMIT, TOP,  # noqa: E402
+                                 Match, click, centre, run_match)
+from tvn_process import Scratch, compare_pictures  # noqa: E402
+
+GOLDEN = os.path.join(HERE, "data", "window_hud_paused.png")
+# X keysym of Pause (PAUSE of the demo's default bindings).
+KEY_PAUSE = 0xFF13
+# The unit bar's first icon: the bar's area starts at x 210 and its lower
+# row ends at y 764; an icon is 40 x 32.
+FIRST_ICON = (210 + 20, 764 - 16)
+# The palette's Stop and Move buttons (58 x 30 at 620 / 800, 670), and a
+# point on its back plate away from every button.
+STOP_BUTTON = (620 + 29, 670 + 15)
+MOVE_BUTTON = (800 + 29, 670 + 15)
+MOVE_BOX = (800, 670, 858, 700)
+PALETTE_PLATE = (1014, 760)
+# Where the pointer rests while the HUD is captured: over the world, away
+# from the units and the HUD.
+REST = (900, 300)
+# Game steps the squads are given after they came, to land and stand.
+LAND_STEPS = 60
+# The most frames the paused picture may take to settle (its fades run on
+# the real clock, a second each).
+SETTLE_FRAMES = 200
+# The paused frame has settled when this many captures in a row are the
+# same as the one before.
+STILL_FRAMES = 10
+# A button looks changed when this share of its pixels differs.
+CHANGED_SHARE = 0.05
+
+
+def at(point):
+    return LEFT + point[0], TOP + point[1]
+
+
+def picture(path):
+    from PIL import Image
+    with Image.open(path) as image:
+        return image.convert("RGB")
+
+
+def changed(first, second, box):
+    """The share of box's pixels that differ between two captures."""
+    a, b = first.crop(box), second.crop(box)
+    pixels = list(zip(a.getdata(), b.getdata()))
+    return sum(1 for p, q in pixels if any(abs(x - y) > 8 for x, y in zip(p, q))) / float(len(pixels))
+
+
+def stopped_units(lines):
+    return {int(m) for line in lines for m in re.findall(r"\] UnitStopped\((\d+)", line)}
+
+
+def run_checks(match, pointer, failures, out):
+    def own_units():
+        table = match.units()
+        own = sorted(u for u, row in table.items() if row[1] == LOCAL_TEAM)
+        return own if len(own) >= 3 else None
+    own = match.wait(own_units, START_LIMIT, "the local player's starting units did not come")
+    match.steps(LAND_STEPS)
+    table = match.units()
+    first = [u for u in own if math.hypot(table[u][3] - DROPS[0][1], table[u][5] - DROPS[0][2]) < DROP_REACH]
+    look = centre(table, first)
+    height = sum(table[u][4] for u in first) / len(first)
+    match.ask(["look %.3f %.3f %.3f %.3f %.3f %.3f" % (look[0], height, look[1], look[0], height + 70.0, look[1] - 50.0)])
+    pointer.move(*at(REST))
+    match.frames(3)
+
+    # The unit bar's first icon: its icons go by unit type (the rifles'
+    # type comes before the boat's), then by unit id: the rifle squad of
+    # the lowest unit id.
+    table = match.units()
+    squad = table[min(first)][2]
+    expected = sorted(u for u in own if table[u][2] == squad)
+    picture(match.capture(pointer)).save(os.path.join(out, "unit_bar.png"))
+    click(match, pointer, at(FIRST_ICON), 1)
+    match.frames(2)
+    _, selected, _ = match.state()
+    print("the unit bar's first icon: selected %s, its squad %d holds %s" % (sorted(selected), squad, expected))
+    if sorted(selected) != expected:
+        failures.append("a click on the unit bar's first icon selected %s, expected squad %d: %s"
+                        % (sorted(selected), squad, expected))
+        return
+
+    # The palette's Stop button.
+    lines = len(match.events())
+    click(match, pointer, at(STOP_BUTTON), 1)
+
+    def stopped():
+        found = stopped_units(match.events()[lines:])
+        return found if set(expected) <= found else None
+    try:
+        match.wait(stopped, FRAME_LIMIT * 4, "no stop answer for every selected unit")
+    except RuntimeError as error:
+        failures.append("the palette's Stop: %s; the events after the click: %s" % (error, match.events()[lines:][:40]))
+    match.frames(4)
+    found = stopped_units(match.events()[lines:])
+    print("the palette's Stop: units stopped %s" % sorted(found))
+    if found - set(expected):
+        failures.append("the palette's Stop stopped units outside the selection: %s" % sorted(found - set(expected)))
+
+    # The Move button sets the move mode, a right click on the palette
+    # cancels it; the pointer rests away from the button for each look.
+    pointer.move(*at(REST))
+    match.frames(2)
+    before = picture(match.capture(pointer))
+    click(match, pointer, at(MOVE_BUTTON), 1)
+    pointer.move(*at(REST))
+    match.capture(pointer)
+    in_mode = picture(match.capture(pointer))
+    click(match, pointer, at(PALETTE_PLATE), 3)
+    pointer.move(*at(REST))
+    match.capture(pointer)
+    after = picture(match.capture(pointer))
+    for name, image in (("palette_before", before), ("palette_move_mode", in_mode), ("palette_cancelled", after)):
+        image.save(os.path.join(out, name + ".png"))
+    # The captures are the window's own pixels: the GUI's positions.
+    set_share, cancelled_share = changed(before, in_mode, MOVE_BOX), changed(before, after, MOVE_BOX)
+    print("the Move button: %.0f %% of it changed in the mode, %.0f %% after the right click"
+          % (set_share * 100, cancelled_share * 100))
+    if set_share < CHANGED_SHARE:
+        failures.append("the palette's Move button did not show the move mode (%.0f %% of it changed)" % (set_share * 100))
+    if cancelled_share >= CHANGED_SHARE:
+        failures.append("a right click on the palette did not cancel the move mode (%.0f %% of the button still "
+                        "differs)" % (cancelled_share * 100))
+
+
+    # Last, as the pause keeps the GUIs blocked: the paused frame.
+    match.ask(["look %.3f %.3f %.3f %.3f %.3f %.3f" % (look[0], height, look[1], look[0], height + 70.0, look[1] - 50.0)])
+    pointer.move(*at(REST))
+    match.frames(3)
+    paused_frame(match, pointer, failures, out)
+
+
+def paused_frame(match, pointer, failures, out):
+    """The pause key in the middle of a second of the match clock (the pause
+    lands on the step the key reaches, a frame or two later, and the clock
+    shows one text for all of them), then captures until STILL_FRAMES in a
+    row are the same (the pause picture's fades are done): that frame against the
+    golden picture."""
+    def mid_second():
+        for line in reversed(match.events()):
+            found = re.search(r"\] SetGameModeData_Float\(1, ([0-9.]+)\)", line)
+            if found:
+                return 0.4 <= float(found.group(1)) % 1.0 <= 0.6
+        return False
+    match.wait(mid_second, FRAME_LIMIT * 2, "the match clock was not seen in the events")
+    pointer.key(KEY_PAUSE)
+    previous, paused, still = None, None, 0
+    for _ in range(SETTLE_FRAMES):
+        paused = picture(match.capture(pointer))
+        still = still + 1 if previous is not None and paused.tobytes() == previous.tobytes() else 0
+        if still == STILL_FRAMES:
+            break
+        previous = paused
+    else:
+        failures.append("the paused frame did not settle within %d frames" % SETTLE_FRAMES)
+    paused.save(os.path.join(out, "hud_paused.png"))
+    if os.environ.get("TVN_RECORD_GOLDEN"):
+        paused.save(GOLDEN)
+        print("recorded " + GOLDEN)
+    elif not os.path.exists(GOLDEN):
+        failures.append("no golden picture " + GOLDEN)
+    else:
+        problem = compare_pictures(paused, picture(GOLDEN))
+        if problem:
+            failures.append("the paused frame against its golden picture: %s (the frame: %s)"
+                            % (problem, os.path.join(out, "hud_paused.png")))
+
+
+def main():
+    program, data, scratch_root = sys.argv[1:4]
+    if not shutil.which("Xvfb"):
+        print("skipped: Xvfb is missing")
+        return 0
+    match = Match(program, data, Scratch(scratch_root))
+    out = os.path.join(scratch_root, "pictures")
+    os.makedirs(out)
+    failures = []
+    run_match(match, lambda pointer: run_checks(match, pointer, failures, out), failures)
+    for failure in failures:
+        print("FAILED: " + failure)
+    if failures:
+        print("the log: %s\nthe events: %s" % (match.log_path, match.events_path))
+        return 1
+    print("the unit bar's icon selected its squad, the palette's Stop stopped it, its Move button set the move mode "
+          "and a right click on the palette cancelled it; the paused HUD matched its golden picture")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
