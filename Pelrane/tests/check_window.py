@@ -33,7 +33,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tvn_process import Run, Scratch, compare_pictures, make_data, read_log  # noqa: E402
+from tvn_process import Run, Scratch, compare_pictures, make_data, match_golden, read_log  # noqa: E402
 
 # The colour the renderer clears a frame without a world to (colour 0).
 CLEAR = (0x00, 0x00, 0x00)
@@ -365,19 +365,11 @@ def main():
                     right - left, bottom - top, left, top, WIDTH, HEIGHT))
             if not on_frame[top:bottom, left:right].any():
                 failures.append("the plate's frame %r does not show" % (frame[:3],))
-            from PIL import Image
             menu = still.crop((int(left), int(top), int(left) + WIDTH, int(top) + HEIGHT))
             menu.save(os.path.join(scratch.root, "main_menu.png"))
-            if os.environ.get("TVN_RECORD_GOLDEN"):
-                menu.save(GOLDEN)
-                print("recorded " + GOLDEN)
-            elif not os.path.exists(GOLDEN):
-                failures.append("no golden picture " + GOLDEN)
-            else:
-                problem = compare_pictures(menu, Image.open(GOLDEN).convert("RGB"))
-                if problem:
-                    failures.append("the main menu against its golden picture: %s (the window's picture: %s)"
-                                    % (problem, os.path.join(scratch.root, "main_menu.png")))
+            problem = match_golden(menu, GOLDEN, "the main menu", os.path.join(scratch.root, "main_menu.png"))
+            if problem:
+                failures.append(problem)
 
         # A second start while the first runs: refused with code 3 (headless,
         # so no box waits for a click; its own documents folder keeps the

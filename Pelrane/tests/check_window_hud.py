@@ -29,14 +29,13 @@ Skipped (exit 0 with a note) without Xvfb.
 import math
 import os
 import re
-import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from check_window_orders import (DROPS, DROP_REACH, FRAME_LIMIT, LEFT, LOCAL_TEAM, START_LIMIT, TOP,  # noqa: E402
-                                 Match, click, centre, run_match)
-from tvn_process import Scratch, compare_pictures  # noqa: E402
+                                 click, centre, window_main)
+from tvn_process import match_golden  # noqa: E402
 
 GOLDEN = os.path.join(HERE, "data", "window_hud_paused.png")
 # X keysym of Pause (PAUSE of the demo's default bindings).
@@ -55,6 +54,9 @@ PALETTE_PLATE = (1014, 760)
 REST = (900, 300)
 # Game steps the squads are given after they came, to land and stand.
 LAND_STEPS = 60
+# The match clock's second (seconds left) the match is paused in: well
+# after the other checks are done.
+PAUSE_CLOCK = 870
 # The most frames the paused picture may take to settle (its fades run on
 # the real clock, a second each).
 SETTLE_FRAMES = 200
@@ -168,18 +170,24 @@ def run_checks(match, pointer, failures, out):
 
 
 def paused_frame(match, pointer, failures, out):
-    """The pause key in the middle of a second of the match clock (the pause
-    lands on the step the key reaches, a frame or two later, and the clock
-    shows one text for all of them), then captures until STILL_FRAMES in a
-    row are the same (the pause picture's fades are done): that frame against the
-    golden picture."""
-    def mid_second():
+    """The pause key in the middle of one second of the match clock,
+    PAUSE_CLOCK (the pause lands on the step the key reaches, a frame or two
+    later, and every such step shows the same clock and credits), then
+    captures until STILL_FRAMES in a row are the same (the pause picture's
+    fades are done): that frame against the golden picture."""
+    def clock():
         for line in reversed(match.events()):
             found = re.search(r"\] SetGameModeData_Float\(1, ([0-9.]+)\)", line)
             if found:
-                return 0.4 <= float(found.group(1)) % 1.0 <= 0.6
-        return False
-    match.wait(mid_second, FRAME_LIMIT * 2, "the match clock was not seen in the events")
+                return float(found.group(1))
+        return None
+
+    def at_pause_clock():
+        value = clock()
+        if value is not None and value < PAUSE_CLOCK + 0.2:
+            raise RuntimeError("the match clock passed %.1f before the pause (at %.1f)" % (PAUSE_CLOCK + 0.2, value))
+        return value is not None and value <= PAUSE_CLOCK + 0.8
+    match.wait(at_pause_clock, FRAME_LIMIT * 4, "the match clock did not come to %d" % PAUSE_CLOCK)
     pointer.key(KEY_PAUSE)
     previous, paused, still = None, None, 0
     for _ in range(SETTLE_FRAMES):
@@ -190,38 +198,18 @@ def paused_frame(match, pointer, failures, out):
         previous = paused
     else:
         failures.append("the paused frame did not settle within %d frames" % SETTLE_FRAMES)
-    paused.save(os.path.join(out, "hud_paused.png"))
-    if os.environ.get("TVN_RECORD_GOLDEN"):
-        paused.save(GOLDEN)
-        print("recorded " + GOLDEN)
-    elif not os.path.exists(GOLDEN):
-        failures.append("no golden picture " + GOLDEN)
-    else:
-        problem = compare_pictures(paused, picture(GOLDEN))
-        if problem:
-            failures.append("the paused frame against its golden picture: %s (the frame: %s)"
-                            % (problem, os.path.join(out, "hud_paused.png")))
-
+    kept = os.path.join(out, "hud_paused.png")
+    paused.save(kept)
+    problem = match_golden(paused, GOLDEN, "the paused frame", kept)
+    if problem:
+        failures.append(problem)
 
 def main():
-    program, data, scratch_root = sys.argv[1:4]
-    if not shutil.which("Xvfb"):
-        print("skipped: Xvfb is missing")
-        return 0
-    match = Match(program, data, Scratch(scratch_root))
-    out = os.path.join(scratch_root, "pictures")
-    os.makedirs(out)
-    failures = []
-    run_match(match, lambda pointer: run_checks(match, pointer, failures, out), failures)
-    for failure in failures:
-        print("FAILED: " + failure)
-    if failures:
-        print("the log: %s\nthe events: %s" % (match.log_path, match.events_path))
-        return 1
-    print("the unit bar's icon selected its squad, the palette's Stop stopped it, its Move button set the move mode "
-          "and a right click on the palette cancelled it; the paused HUD matched its golden picture")
-    return 0
-
+    out = os.path.join(sys.argv[3], "pictures")
+    return window_main(lambda match, pointer, failures: run_checks(match, pointer, failures, out),
+                       "the unit bar's icon selected its squad, the palette's Stop stopped it, its Move button set the "
+                       "move mode and a right click on the palette cancelled it; the paused HUD matched its golden "
+                       "picture", lambda: os.makedirs(out))
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -712,23 +712,33 @@ def run_match(match, checks, failures):
         server.wait(timeout=30)
 
 
-def main():
+def window_main(checks, success, prepare=None):
+    """The main of a window check of this match: <tvn> <data folder>
+    <scratch folder> from the command line, skipped without Xvfb;
+    checks(match, pointer, failures) once the match runs (prepare() first,
+    after the scratch folder is made). Prints the failures or success; the
+    exit status."""
     program, data, scratch_root = sys.argv[1:4]
     if not shutil.which("Xvfb"):
         print("skipped: Xvfb is missing")
         return 0
     match = Match(program, data, Scratch(scratch_root))
+    if prepare:
+        prepare()
     failures = []
-    run_match(match, lambda pointer: run_checks(match, pointer, failures), failures)
+    run_match(match, lambda pointer: checks(match, pointer, failures), failures)
     for failure in failures:
         print("FAILED: " + failure)
     if failures:
         print("the log: %s\nthe events: %s" % (match.log_path, match.events_path))
         return 1
-    print("the drag selected the own squads, the right click moved them to their slots, the stop and attack "
-          "keys and the box over enemies gave the game's answers for the selected units")
+    print(success)
     return 0
 
+
+def main():
+    return window_main(run_checks, "the drag selected the own squads, the right click moved them to their slots, the "
+                       "stop and attack keys and the box over enemies gave the game's answers for the selected units")
 
 if __name__ == "__main__":
     sys.exit(main())

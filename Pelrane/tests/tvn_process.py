@@ -156,3 +156,19 @@ def capture_frame(shots, press_key, alive, limit):
         time.sleep(0.02)
     raise RuntimeError("no capture came within %d s of the screenshot key (GRAB_SCREENSHOT unbound, or the "
                        "program stopped drawing)" % limit)
+
+
+def match_golden(picture, golden, what, kept):
+    """picture (RGB, kept at the path kept) against the golden picture at
+    golden: None when it matches, else the failure's text. With
+    TVN_RECORD_GOLDEN set the picture is recorded as the golden one."""
+    from PIL import Image
+    if os.environ.get("TVN_RECORD_GOLDEN"):
+        picture.save(golden)
+        print("recorded " + golden)
+        return None
+    if not os.path.exists(golden):
+        return "no golden picture " + golden
+    with Image.open(golden) as expected:
+        problem = compare_pictures(picture, expected.convert("RGB"))
+    return None if problem is None else "%s against its golden picture: %s (the picture: %s)" % (what, problem, kept)
