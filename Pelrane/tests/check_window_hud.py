@@ -4,17 +4,19 @@ the X server only (XTest under Xvfb): the same match, probes and window as
 check_window_orders.py (team 1 against one bot, 1024 x 768, a fixed step),
 and
 
-- once the local player's starting squads landed and the camera looks at
-  them, the pause key ("PAUSE"): the program's capture of the paused frame
-  matches its golden picture of the whole HUD
-  (tests/data/window_hud_paused.png; TVN_RECORD_GOLDEN=1 records it);
-- after the pause key again, a click on the unit bar's first icon selects
-  exactly that icon's squad (the client script logs GetSelectedUnits);
+- once the local player's starting squads landed, a click on the unit
+  bar's first icon selects exactly that icon's squad (the client script
+  logs GetSelectedUnits);
 - the palette's Stop button gives the stop answers ("UnitStopped") in the
   events for the selected units only;
 - the palette's Move button presses itself (the palette shows the order
   mode so) and a right click on the palette's back plate cancels the mode:
-  the button looks as before the click again.
+  the button looks as before the click again;
+- last (a paused match keeps the GUIs blocked, and the pause picture keeps
+  the key from resuming it), the camera over the squads and the pause key
+  ("PAUSE") at a fixed second of the match clock: the program's capture of
+  the paused frame matches its golden picture of the whole HUD
+  (tests/data/window_hud_paused.png; TVN_RECORD_GOLDEN=1 records it).
 
 Every frame while paused, and each look at the palette, is a capture asked
 for with the screenshot key and waited for as its file; the rest waits for
