@@ -423,7 +423,11 @@ public:
 	f32 myHeldBackTime = -1.0f;
 	f32 mySpawnHighlightTime = 0.0f;
 	bool myBlinkFlag = false;
+	// The unit's icon rectangle this frame (pixels; -1 unset) and its
+	// highlight, written by the unit icons and the unit bar, read by the
+	// in-world pick.
 	f32 myScreenRect[4] = { -1.0f, -1.0f, -1.0f, -1.0f };
+	bool myHighlightFlag = false;
 	f32 myStaggerTime = 0.0f;
 	bool myUnloadFlag = false;
 	bool mySplineDropFlag = false;

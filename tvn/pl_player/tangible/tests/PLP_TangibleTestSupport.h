@@ -80,7 +80,9 @@ public:
 	}
 	bool HoldsOtherPlayersUnits() const override { return myOtherPlayersFlag; }
 	s32 GetAttackStatus(const PLP_Unit&) const override { return myAttackStatus; }
-	bool IsPointReachable(const QC_Vector3f&) const override { return true; }
+	bool IsPointReachable(const QC_Vector3f&) const override { return myReachableFlag; }
+	s32 GetAttackGroundStatus(const QC_Vector3f&) const override { return myGroundStatus; }
+	bool CanFireAtPosition(const QC_Vector3f&) const override { return myGroundStatus == 1; }
 	u32 GetLongestOrderQueue() const override { return myLongestQueue; }
 	bool IsAllInfantry() const override { return myAllInfantryFlag; }
 	bool AreMoveTargetsOnMarkedCells() const override { return myOnForestFlag; }
@@ -146,6 +148,8 @@ public:
 	std::vector<s32> mySquads;
 	bool myOtherPlayersFlag = false;
 	s32 myAttackStatus = 1;
+	s32 myGroundStatus = 1;
+	bool myReachableFlag = true;
 	u32 myLongestQueue = 0;
 	u32 myNotified = 0;
 	QC_Vector3f myPlanClick;
