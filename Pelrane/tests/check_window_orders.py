@@ -10,11 +10,12 @@ bot at a fixed step, with its events written to a file ("-events"), and
   squad stands at a slot of the group move, the slot the model of the slot
   assignment (tools/fixtures/formation_slots.py) gives it, and no other own
   unit moved;
-- the stop key ("STOP_UNITS"), the attack key ("ATTACK") held with a left
-  click on an enemy unit, and a box drawn over enemies alone give the game's
-  stop and attack answers in the events, for the selected units only (an
-  order to squads that move together is one sub-group attack, answered for
-  its first unit).
+- the stop key ("STOP_UNITS") gives the game's stop answers in the
+  events for the selected units only; the attack key ("ATTACK") held with a
+  left click on an enemy unit, and then a box drawn over another enemy
+  squad alone, have the selected units, and only they, fire at those
+  enemies and hit them (the game answers an attack order to the commanding
+  player alone; the watcher's events show its shots and hits).
 
 The enemies the attack checks ask for come in two squads beside the
 selection, each in a sight circle that every team sees; from then on every
@@ -590,30 +591,37 @@ def run_checks(match, pointer, failures):
 
 
 def attack_answers(lines):
-    """shooter -> the attack answer lines of the events."""
-    answers = {}
+    """What the game tells of an attack in the watcher's stream: the shooter
+    of every shot fired (-> the shots' count) and the units that lost
+    health. (The game answers the order itself, ShooterIsAttacking_*, to
+    the commanding player alone.)"""
+    shooters = {}
+    hit = set()
     for line in lines:
-        found = re.search(r"\] (ShooterIsAttacking_\w+|ShooterCantAttack_\w+)\((\d+)", line)
-        if found:
-            answers.setdefault(int(found.group(2)), []).append(line.split("] ", 1)[1])
-    return answers
+        shot = re.search(r"\] Projectile\w*Create\(.*, (\d+)\)$", line)
+        if shot:
+            shooters[int(shot.group(1))] = shooters.get(int(shot.group(1)), 0) + 1
+        health = re.search(r"\] UnitHealth\((\d+), ", line)
+        if health:
+            hit.add(int(health.group(1)))
+    return shooters, hit
 
 
-def check_attack(match, failures, what, lines, selection):
-    """Waits for the attack answers after event line lines: some selected
-    unit is attacking, no unit outside the selection answers."""
-    def attacking():
-        answers = attack_answers(match.events()[lines:])
-        return answers if any(a.startswith("ShooterIsAttacking_") for shooter in answers for a in answers[shooter]) else None
+def check_attack(match, failures, what, lines, selection, targets):
+    """Waits until, after event line lines, every selected unit has fired
+    and one of the targets was hit; no other unit may fire (every unit
+    holds its fire: the shots are the order's)."""
+    def attacked():
+        shooters, hit = attack_answers(match.events()[lines:])
+        return set(selection) <= set(shooters) and hit & set(targets)
     try:
-        match.wait(attacking, FRAME_LIMIT * 4, "no attack answer")
+        match.wait(attacked, FRAME_LIMIT * 4, "not every selected unit fired at %s" % sorted(targets))
     except RuntimeError as error:
-        failures.append("%s: %s; answers %s" % (what, error, attack_answers(match.events()[lines:])))
-    match.frames(4)
-    answers = attack_answers(match.events()[lines:])
-    print("%s: %s" % (what, answers))
-    if set(answers) - set(selection):
-        failures.append("%s reached units outside the selection: %s" % (what, sorted(set(answers) - set(selection))))
+        failures.append("%s: %s; %s" % (what, error, attack_answers(match.events()[lines:])))
+    shooters, hit = attack_answers(match.events()[lines:])
+    print("%s: shots by %s, units hit %s" % (what, shooters, sorted(hit)))
+    if set(shooters) - set(selection):
+        failures.append("%s: units outside the selection fired: %s" % (what, sorted(set(shooters) - set(selection))))
 
 
 def attack_checks(match, pointer, failures, selection, own):
@@ -659,7 +667,7 @@ def attack_checks(match, pointer, failures, selection, own):
     screen = match.screen([enemy])
     click(match, pointer, screen[enemy], 1)
     pointer.key(KEY_ATTACK, False)
-    check_attack(match, failures, "the attack key and a click on enemy %d" % enemy, lines, selection)
+    check_attack(match, failures, "the attack key and a click on enemy %d" % enemy, lines, selection, [enemy])
 
     # A box over the other enemy squad, no order key held.
     box_units = squads[second_squad]
@@ -676,7 +684,7 @@ def attack_checks(match, pointer, failures, selection, own):
         return
     lines = len(match.events())
     drag(match, pointer, box)
-    check_attack(match, failures, "the box over enemies %s" % sorted(shown), lines, selection)
+    check_attack(match, failures, "the box over enemies %s" % sorted(shown), lines, selection, box_units)
     _, selected, _ = match.state()
     if sorted(selected) != sorted(selection):
         failures.append("the box over enemies changed the selection to %s" % sorted(selected))

@@ -217,6 +217,7 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 			return action && controls->IsHeld(action->myId);
 		};
 	}
+	links.myTexts = myTextData;
 	links.myPlayerAction = [this](s32 anAction) { PrivSendAction(u32(anAction)); };
 	links.myIsReplaying = [this]() { return myReplayFlag; };
 	links.myForestDistance = [](const QC_Vector3f& aPoint) {

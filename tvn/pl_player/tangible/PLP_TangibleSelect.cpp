@@ -413,6 +413,8 @@ void PLP_TangibleUI::HandleDefaultPointer(u32 aFlags, bool aFromMinimapFlag, con
 		}
 		if (unit->myUnitType && unit->myUnitType->GetKind() == KIND_INFANTRY)
 			myHoverSquad = unit->mySquadId;
+		if (!aFromMinimapFlag && !unit->myHighlightFlag && locTangibleAlive(*unit))
+			ShowUnitTooltip(unit->myId);
 		if (replayFlag)
 			return;
 		if (!formationDragFlag && HasSelectedBuildings())

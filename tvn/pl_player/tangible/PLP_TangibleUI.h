@@ -128,6 +128,8 @@ public:
 		std::function<bool()> myIsReplaying;
 		// The playable rectangle: min x, min z, max x, max z.
 		f32 myPlayfield[4] = { 0.0f, 0.0f, 1536.0f, 1536.0f };
+		// The player's texts ("myToolTips", "myTUIText"; may be null).
+		const Ice* myTexts = nullptr;
 	};
 
 	// The interface, or none when Init fails (logged). aData: the
@@ -239,6 +241,11 @@ public:
 	// The last clicked unit while its double-click window is open, else
 	// MAX_UNITS.
 	u16 GetRecentlyClickedUnit() const;
+	// The pointer's tooltip over a unit of a squad with a living member:
+	// its owner's name (or the neutral text), the squad's type name, the
+	// health of its first living member, and whether the squad is mostly
+	// in the forest. Until the next frame that shows none.
+	void ShowUnitTooltip(u16 aUnitId);
 
 private:
 	enum class SelectMode
@@ -334,6 +341,7 @@ private:
 	f64 myDoubleClickDeadline = 0.0;
 	u16 myFocusUnit = MAX_UNITS;
 	f64 myFocusDeadline = 0.0;
+	bool myTooltipShownFlag = false;
 	s32 myHoverSquad = -1;
 	f32 myGroupSelectRadius = 0.0f;
 

@@ -27,8 +27,8 @@ public:
 	s32 GetWheelDirection() override { return 0; }
 	f32 GetX() override { return myX; }
 	f32 GetY() override { return myY; }
-	void SetToolTip(const char16_t*) override {}
-	void ClearToolTip() override {}
+	void SetToolTip(const char16_t* aText) override { myToolTip = aText ? aText : u""; }
+	void ClearToolTip() override { myToolTip.clear(); }
 	QG_ToolTipInfo* GetToolTipInfo() override { return nullptr; }
 	void Update() override {}
 
@@ -53,6 +53,7 @@ public:
 
 	f32 myX = 0.5f;
 	f32 myY = 0.5f;
+	std::u16string myToolTip;
 	bool myDown[2] = {};
 	bool myPressed[2] = {};
 	bool myReleased[2] = {};
