@@ -18,9 +18,9 @@ bot at a fixed step, with its events written to a file ("-events"), and
   player alone; the watcher's events show its shots and hits).
 
 The enemies the attack checks ask for come in two squads beside the
-selection, each in a sight circle that every team sees; from then on every
-unit holds its fire, so that no enemy is shot before the test orders the
-attacks.
+selection, each in a sight circle that every team sees; from then on the
+local team's units hold their fire, and the enemies too once they have come
+out of their spawner, so that no shot is fired but on the test's orders.
 
 The test sees the match through two small scripts it puts in place of the
 map's: the server script writes the units' positions every other step
@@ -85,6 +85,8 @@ ENEMY_LIMIT = 120.0
 ENEMY_OFFSET = 45.0
 # The second enemy squad stands this far north of the first.
 ENEMY_SPACING = 20.0
+# Game steps from the enemies' drop until they stand outside their spawner.
+ENEMY_OUT_STEPS = 100
 # Pixels the selection box reaches past the units it is drawn around.
 BOX_MARGIN = 24
 
@@ -102,16 +104,16 @@ import os as _check_os
 import tvn.common
 
 _check_step = [0]
-_check_enemy = [False]
+_check_enemy = [False, 0]
 
 
-def _check_hold_fire():
-    # Once the enemies are asked for no unit engages on its own: the
-    # attacks are the test's orders.
+def _check_hold_fire(aTeams):
+    # Once the enemies are asked for no unit of the teams engages on its
+    # own: the attacks are the test's orders.
     for unit_id in range(512):
         try:
             unit = tvn.game.Units[unit_id]
-            if not unit.HoldFire:
+            if unit.Team in aTeams and not unit.HoldFire:
                 unit.HoldFire = True
         except Exception:
             pass
@@ -133,13 +135,16 @@ def OnUpdate():
             fields = request.read().split()
         if len(fields) == 5:
             _check_enemy[0] = True
+            _check_enemy[1] = _check_step[0]
             for key in range(2):
                 at = Vector3(float(fields[2]), 0.0, float(fields[3]) + key * float(fields[4]))
                 tvn.game.CreateUnitsWithSpawner([tvn.common.StringToInt("pierRifles")] * 2, at,
                                                 int(fields[0]), int(fields[1]), 60 + key)
                 tvn.game.AddLOSCircle(at, ENEMY_SIGHT)
     if _check_enemy[0]:
-        _check_hold_fire()
+        # The enemies hold their fire once they stand outside their
+        # spawner (a drop's units held there do not come out).
+        _check_hold_fire((1, 2) if _check_step[0] >= _check_enemy[1] + ENEMY_HOLD_STEPS else (1,))
     if _check_step[0] % 2:
         return
     lines = ["step %d" % _check_step[0]]
@@ -160,7 +165,7 @@ def OnUpdate():
         out.write("\\n".join(lines) + "\\n")
     _check_os.replace(temporary, UNITS_FILE)
 '''.replace("DROPS", repr(DROPS)).replace("DROP_STEP", str(DROP_STEP)).replace(
-    "ENEMY_SIGHT", "15.0")
+    "ENEMY_SIGHT", "15.0").replace("ENEMY_HOLD_STEPS", "50")
 
 CLIENT_PROBE = '''# The window check's client script: each frame it writes its frame number
 # and the selection (GetSelectedUnits), answers the screen position requests
@@ -607,10 +612,10 @@ def attack_answers(lines):
     return shooters, hit
 
 
-def check_attack(match, failures, what, lines, selection, targets):
+def check_attack(match, failures, what, lines, selection, own, targets):
     """Waits until, after event line lines, every selected unit has fired
-    and one of the targets was hit; no other unit may fire (every unit
-    holds its fire: the shots are the order's)."""
+    and one of the targets was hit; no other own unit may fire (they hold
+    their fire: the shots are the order's)."""
     def attacked():
         shooters, hit = attack_answers(match.events()[lines:])
         return set(selection) <= set(shooters) and hit & set(targets)
@@ -620,8 +625,8 @@ def check_attack(match, failures, what, lines, selection, targets):
         failures.append("%s: %s; %s" % (what, error, attack_answers(match.events()[lines:])))
     shooters, hit = attack_answers(match.events()[lines:])
     print("%s: shots by %s, units hit %s" % (what, shooters, sorted(hit)))
-    if set(shooters) - set(selection):
-        failures.append("%s: units outside the selection fired: %s" % (what, sorted(set(shooters) - set(selection))))
+    if (set(shooters) & set(own)) - set(selection):
+        failures.append("%s: own units outside the selection fired: %s" % (what, sorted((set(shooters) & set(own)) - set(selection))))
 
 
 def attack_checks(match, pointer, failures, selection, own):
@@ -645,7 +650,9 @@ def attack_checks(match, pointer, failures, selection, own):
         new = sorted(u for u in rows if u not in before and rows[u][1] == team)
         return new if len(new) >= 4 else None
     enemies = match.wait(dropped, ENEMY_LIMIT, "the enemy squads did not come")
-    match.steps(20)
+    # A drop's units come out of their spawner, and into the local team's
+    # sight, some seconds after the game lists them.
+    match.steps(ENEMY_OUT_STEPS)
     table = match.units()
     squads = squads_of(table, enemies)
     first_squad, second_squad = sorted(squads, key=lambda s: centre(table, squads[s])[1])[:2]
@@ -667,7 +674,7 @@ def attack_checks(match, pointer, failures, selection, own):
     screen = match.screen([enemy])
     click(match, pointer, screen[enemy], 1)
     pointer.key(KEY_ATTACK, False)
-    check_attack(match, failures, "the attack key and a click on enemy %d" % enemy, lines, selection, [enemy])
+    check_attack(match, failures, "the attack key and a click on enemy %d" % enemy, lines, selection, own, [enemy])
 
     # A box over the other enemy squad, no order key held.
     box_units = squads[second_squad]
@@ -684,7 +691,7 @@ def attack_checks(match, pointer, failures, selection, own):
         return
     lines = len(match.events())
     drag(match, pointer, box)
-    check_attack(match, failures, "the box over enemies %s" % sorted(shown), lines, selection, box_units)
+    check_attack(match, failures, "the box over enemies %s" % sorted(shown), lines, selection, own, box_units)
     _, selected, _ = match.state()
     if sorted(selected) != sorted(selection):
         failures.append("the box over enemies changed the selection to %s" % sorted(selected))
