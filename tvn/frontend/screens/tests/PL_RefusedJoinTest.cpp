@@ -31,6 +31,18 @@ namespace
 			myDevice.Frame(anX, aY, aLeftFlag, false);
 			(void)myManager->Update(&myDevice, true);
 		}
+		// After the application came back to the main menu with an error
+		// queued: the main menu shows and takes clicks once OK closed the
+		// error dialog.
+		void ExpectTheMainMenuAfterOk()
+		{
+			EXPECT_TRUE(IsActive("Menu_Main"));
+			ASSERT_TRUE(IsActive("TvN_GenericErrorDialog"));
+			Click("TvN_GenericErrorDialog", "myOkButton");
+			EXPECT_FALSE(IsActive("TvN_GenericErrorDialog")) << myLog.Joined();
+			Click("Menu_Main", "myButton_Multiplayer");
+			EXPECT_TRUE(IsActive("Menu_Multiplayer")) << myLog.Joined();
+		}
 		// A left click (down, then up) at the centre of a widget.
 		void Click(const char* aGui, const char* aWidget)
 		{
@@ -88,5 +100,17 @@ namespace
 		Click("Menu_Main", "myButton_Multiplayer");
 		EXPECT_TRUE(IsActive("Menu_Multiplayer")) << myLog.Joined();
 		EXPECT_FALSE(IsActive("TvN_GenericErrorDialog"));
+	}
+
+	TEST_F(PL_RefusedJoinTest, AJoinWhoseConnectionCannotStartTakesConnectingDownOnTheWayBackToTheMainMenu)
+	{
+		PL_GlobalGui& screens = MakeScreens("Menu_Multiplayer", "BrowseServers");
+		// No match was made, so no loading screen came: "Connecting" stays
+		// up (above the main menu's buttons) until the menus come back.
+		ASSERT_TRUE(Activate("Connecting"));
+		ASSERT_TRUE(PLCO_OptionList::AddItem(u"Failed to connect to the server.", &myErrors, 5));
+		screens.SwitchGui("Menu_Main", "");
+		EXPECT_FALSE(IsActive("Connecting"));
+		ExpectTheMainMenuAfterOk();
 	}
 }
