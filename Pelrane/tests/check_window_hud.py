@@ -12,11 +12,11 @@ and
 - the palette's Move button presses itself (the palette shows the order
   mode so) and a right click on the palette's back plate cancels the mode:
   the button looks as before the click again;
-- last (a paused match keeps the GUIs blocked, and the pause picture keeps
-  the key from resuming it), the camera over the squads and the pause key
-  ("PAUSE") at a fixed second of the match clock: the program's capture of
-  the paused frame matches its golden picture of the whole HUD
-  (tests/data/window_hud_paused.png; TVN_RECORD_GOLDEN=1 records it).
+- last (a paused match keeps the GUIs blocked), the camera over the squads
+  and the pause key ("PAUSE") at a fixed second of the match clock: the
+  program's capture of the paused frame matches its golden picture of the
+  whole HUD (tests/data/window_hud_paused.png; TVN_RECORD_GOLDEN=1 records
+  it); the pause key again resumes the match (its clock runs on).
 
 Every frame while paused, and each look at the palette, is a capture asked
 for with the screenshot key and waited for as its file; the rest waits for
@@ -205,13 +205,24 @@ def paused_frame(match, pointer, failures, out):
     problem = match_golden(paused, GOLDEN, "the paused frame", kept)
     if problem:
         failures.append(problem)
+    # The key again resumes the match: its clock runs on.
+    stopped = clock()
+    pointer.key(KEY_PAUSE)
+
+    def running():
+        value = clock()
+        return value is not None and stopped is not None and value < stopped - 0.2
+    try:
+        match.wait(running, FRAME_LIMIT * 4, "the pause key did not resume the match")
+    except RuntimeError as error:
+        failures.append(str(error))
 
 def main():
     out = os.path.join(sys.argv[3], "pictures")
     return window_main(lambda match, pointer, failures: run_checks(match, pointer, failures, out),
                        "the unit bar's icon selected its squad, the palette's Stop stopped it, its Move button set the "
                        "move mode and a right click on the palette cancelled it; the paused HUD matched its golden "
-                       "picture", lambda: os.makedirs(out))
+                       "picture and the pause key resumed the match", lambda: os.makedirs(out))
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -16,8 +16,6 @@
 
 #include "PLP_CameraManager.h"
 
-#include "PL3D_PauseMode.h"
-#include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"
 #include "Ice.h"
 #include "PLCO_PlayerInfo.h"
@@ -405,19 +403,9 @@ bool PLP_Player::PrivSetPauseState(bool aPausedFlag)
 		myUIHandler->OnPauseStarted();
 	else if (myUIHandler)
 		myUIHandler->OnPauseEnded();
-	// The pause picture behind the paused match, with the objective
-	// browser's settings.
-	if (PL3D_PauseMode* pause = PL3D_PauseMode::GetInstance())
-	{
-		if (aPausedFlag && !myPausedFlag)
-		{
-			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-			(void)pause->StartFromObjectiveInfo(
-				Ice::GetMember(directory ? directory->GetDataRoot() : nullptr, "myObjectiveGuiInfo", Ice::FAIL_SILENT));
-		}
-		else if (!aPausedFlag)
-			(void)pause->Stop();
-	}
+	// The pause picture is the screens' that ask for it (the objective
+	// browser, the tips): the pause key acts only while it is off, so a
+	// picture started here would leave the match paused for good.
 	myPausedFlag = aPausedFlag;
 	return true;
 }

@@ -384,25 +384,20 @@ TEST_F(PLP_PlayerMatchEventsTest, TheHostCallsOnlyFunctionsTheClientScriptOffers
 	EXPECT_EQ(view.GetArrivals(PLP_EventTable::FindOperation("ClientPythonCommand")), 7u);
 }
 
-// The pause picture comes up behind a paused match (with the objective
-// browser's defaults, no data directory here) and goes when it resumes.
-TEST_F(PLP_PlayerMatchEventsTest, PausingTheMatchStartsThePausePictureAndResumingStopsIt)
+// A match the game pauses keeps its live world: the pause picture is the
+// screens' that ask for it, and the pause key acts only while it is off
+// (a picture started by the pause left the key unable to resume).
+TEST_F(PLP_PlayerMatchEventsTest, APausedMatchLeavesThePausePictureToTheScreens)
 {
 	bool freeze = false;
 	PL3D_PauseMode pause(&freeze);
 	ASSERT_EQ(PL3D_PauseMode::GetInstance(), &pause);
 	PLP_Player& view = MakeView(0);
 	EXPECT_TRUE(view.SetPauseState(true));
-	EXPECT_TRUE(pause.IsStartPending());
 	pause.PostFrame();
-	EXPECT_TRUE(pause.IsActive());
-	EXPECT_TRUE(freeze);
-	EXPECT_FLOAT_EQ(pause.GetFadeLevel().myTarget, 0.5f);
-	// Paused again: no second start.
-	EXPECT_TRUE(view.SetPauseState(true));
 	EXPECT_FALSE(pause.IsStartPending());
-	EXPECT_TRUE(view.SetPauseState(false));
-	pause.PostFrame();
 	EXPECT_FALSE(pause.IsActive());
 	EXPECT_FALSE(freeze);
+	EXPECT_TRUE(view.SetPauseState(false));
+	EXPECT_FALSE(pause.IsActive());
 }
