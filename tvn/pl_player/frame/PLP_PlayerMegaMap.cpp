@@ -14,6 +14,8 @@
 #include "PLP_TvnCamera.h"
 #include "PLP_UIHandler.h"
 #include "PLP_UnitSelection.h"
+#include "TVNP_CommandPoint.h"
+#include "TVNP_VisualConfig.h"
 #include "QC_Hash.h"
 #include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
@@ -95,7 +97,8 @@ void PLP_Player::PrivDestroyMegaMap()
 {
 	if (!myMegaMap)
 		return;
-	(void)myMegaMap->SaveOptions(PLP_MegaMapState::GetOptionsPath().c_str());
+	if (myMegaMap->HaveOptionsChanged())
+		(void)myMegaMap->SaveOptions(PLP_MegaMapState::GetOptionsPath().c_str());
 	myMegaMap.reset();
 }
 
@@ -116,5 +119,27 @@ void PLP_Player::PrivRenderMegaMap()
 		links.myScreenSize[0] = f32(QR_Render::ourRenderer->mySettings.myWidth);
 		links.myScreenSize[1] = f32(QR_Render::ourRenderer->mySettings.myHeight);
 	}
+	// The shown command points with perimeter points are named while the
+	// filter is on, in their owners' highlight (no owner: white).
+	links.myPointNames = [this](std::vector<PLP_MegaMapOverlayLinks::PointName>& aNames) {
+		const TVNP_CommandPointContainer* points = myClientCommandPoints.get();
+		if (!points || !myMegaMap->IsFilterOn(PLP_MegaMapState::FILTER_SHOW_CP_NAMES))
+			return;
+		for (s32 i = 0; i < points->Count(); ++i)
+		{
+			const TVNP_CommandPoint* point = points->Get(i);
+			if (!point || !point->myShownFlag || point->GetPerimeterPointCount() == 0)
+				continue;
+			PLP_MegaMapOverlayLinks::PointName name;
+			name.myName = point->GetUiName();
+			name.myPosition[0] = point->GetPosition().x;
+			name.myPosition[1] = point->GetPosition().y;
+			name.myPosition[2] = point->GetPosition().z;
+			name.myColor = point->GetOwner() > 0
+				? TVNP_VisualConfig::GetInstance().GetRelationColor(TVNP_VisualConfig::SHADE_HIGHLIGHT, point->GetOwner())
+				: 0xFFFFFFFFu;
+			aNames.push_back(name);
+		}
+	};
 	PLP_DrawMegaMap(*myMegaMap, links);
 }

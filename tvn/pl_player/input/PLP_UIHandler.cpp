@@ -657,10 +657,11 @@ PLP_MegaMapState* PLP_UIHandler::PrivMegaMap() const
 
 void PLP_UIHandler::PrivCloseMegaMap()
 {
-	// The map closes with its screen; without a map only the screen goes.
+	// The map closes with its screen (not while the camera still flies);
+	// without a map only the screen goes.
 	if (PLP_MegaMapState* map = PrivMegaMap(); map && map->IsOpen())
 		PLP_ToggleMegaMap(map, false, 0.5f, false);
-	if (IsScreenShown(locMegaMap))
+	else if (IsScreenShown(locMegaMap))
 		(void)DeactivateScreen(locMegaMap);
 }
 

@@ -216,6 +216,7 @@ bool PLP_MegaMapState::ParseOptionLine(const char* aLine, char (&aNameOut)[MAX_O
 void PLP_MegaMapState::LoadOptions(const char* aPath)
 {
 	ResetFilters();
+	std::copy(std::begin(myFilters), std::end(myFilters), std::begin(myStoredFilters));
 	FILE* file = aPath && *aPath ? std::fopen(aPath, "rb") : nullptr;
 	if (!file)
 		return;
@@ -226,6 +227,12 @@ void PLP_MegaMapState::LoadOptions(const char* aPath)
 		text.append(buffer, count);
 	std::fclose(file);
 	ReadOptionsText(text);
+	std::copy(std::begin(myFilters), std::end(myFilters), std::begin(myStoredFilters));
+}
+
+bool PLP_MegaMapState::HaveOptionsChanged() const
+{
+	return !std::equal(std::begin(myFilters), std::end(myFilters), std::begin(myStoredFilters));
 }
 
 void PLP_MegaMapState::ReadOptionsText(const std::string& aText)
@@ -277,6 +284,7 @@ bool PLP_MegaMapState::SaveOptions(const char* aPath) const
 		QC_ERROR("Could not write the strategic map's options '%s'", aPath);
 		return false;
 	}
+	std::copy(std::begin(myFilters), std::end(myFilters), std::begin(myStoredFilters));
 	return true;
 }
 

@@ -123,6 +123,9 @@ public:
 	static std::string GetOptionsPath();
 	void LoadOptions(const char* aPath);
 	[[nodiscard]] bool SaveOptions(const char* aPath) const;
+	// A filter changed since the options were loaded (or saved): the view
+	// saves them only then, so a view that changed nothing writes nothing.
+	bool HaveOptionsChanged() const;
 	// The lines of an options file's text over the current filters.
 	void ReadOptionsText(const std::string& aText);
 	// One line of the options file: a name (up to MAX_OPTION_NAME bytes) and
@@ -192,6 +195,8 @@ private:
 	u32 myDropZoneTextColor = 0xFFA0A0A0u;
 	u32 myRequestTextColor = 0xFFFFA0A0u;
 	s32 myFilters[NUM_FILTERS] = {};
+	// The filters as last loaded or saved.
+	mutable s32 myStoredFilters[NUM_FILTERS] = {};
 	s32 myTypedLength = 0;
 	std::u16string myTypedText;
 	f32 myLetterDelay = 0.02f;

@@ -166,8 +166,14 @@ namespace
 		EXPECT_EQ(locRead(path), expected);
 		EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
+		EXPECT_FALSE(myState->HaveOptionsChanged());
 		Make();
 		myState->LoadOptions(path.c_str());
+		// Unchanged since loading: the view has nothing to write.
+		EXPECT_FALSE(myState->HaveOptionsChanged());
+		myState->SetFilter(PLP_MegaMapState::FILTER_SHOW_GRID, 0);
+		EXPECT_TRUE(myState->HaveOptionsChanged());
+		myState->SetFilter(PLP_MegaMapState::FILTER_SHOW_GRID, 1);
 		for (s32 i = 0; i < PLP_MegaMapState::NUM_FILTERS; ++i)
 			EXPECT_EQ(myState->GetFilter(i), i == PLP_MegaMapState::FILTER_NUM_GRID_ELEMENTS ? 10 : i % 2) << i;
 		ASSERT_TRUE(myState->SaveOptions(path.c_str()));
