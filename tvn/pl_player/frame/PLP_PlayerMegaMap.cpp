@@ -15,6 +15,7 @@
 #include "PLP_UIHandler.h"
 #include "PLP_UnitSelection.h"
 #include "TVNP_CommandPoint.h"
+#include "TVNP_PerimeterPoint.h"
 #include "TVNP_VisualConfig.h"
 #include "QC_Hash.h"
 #include "QG_GuiDrawer.h"
@@ -120,15 +121,32 @@ void PLP_Player::PrivRenderMegaMap()
 		links.myScreenSize[1] = f32(QR_Render::ourRenderer->mySettings.myHeight);
 	}
 	// The shown command points with perimeter points are named while the
-	// filter is on, in their owners' highlight (no owner: white).
-	links.myPointNames = [this](std::vector<PLP_MegaMapOverlayLinks::PointName>& aNames) {
+	// filter is on, or while the cursor's ground point lies in one of their
+	// perimeter points' circles, in their owners' highlight (no owner:
+	// white).
+	links.myPointNames = [this, cursor](std::vector<PLP_MegaMapOverlayLinks::PointName>& aNames) {
 		const TVNP_CommandPointContainer* points = myClientCommandPoints.get();
-		if (!points || !myMegaMap->IsFilterOn(PLP_MegaMapState::FILTER_SHOW_CP_NAMES))
+		if (!points)
+			return;
+		const bool allFlag = myMegaMap->IsFilterOn(PLP_MegaMapState::FILTER_SHOW_CP_NAMES);
+		QC_Vector3f ground;
+		const bool groundFlag = !allFlag && cursor && ScreenToWorld(cursor->GetX(), cursor->GetY(), myCameraManager.get(), ground);
+		if (!allFlag && !groundFlag)
 			return;
 		for (s32 i = 0; i < points->Count(); ++i)
 		{
 			const TVNP_CommandPoint* point = points->Get(i);
 			if (!point || !point->myShownFlag || point->GetPerimeterPointCount() == 0)
+				continue;
+			bool hoveredFlag = false;
+			for (s32 k = 0; !allFlag && !hoveredFlag && k < point->GetPerimeterPointCount(); ++k)
+			{
+				const TVNP_PerimeterPoint* ring = point->GetPerimeterPoint(k);
+				const f32 dx = ring ? ring->GetPosition().x - ground.x : 0.0f;
+				const f32 dz = ring ? ring->GetPosition().z - ground.z : 0.0f;
+				hoveredFlag = ring && dx * dx + dz * dz <= ring->GetRadiusSquared();
+			}
+			if (!allFlag && !hoveredFlag)
 				continue;
 			PLP_MegaMapOverlayLinks::PointName name;
 			name.myName = point->GetUiName();
