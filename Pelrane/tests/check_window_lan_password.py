@@ -6,9 +6,12 @@ loopback to the browser's port ("lanannounce", "lanport"). In the window:
 Multiplayer, Local network; a double click on the host's row asks for the
 password ("MP_Password") instead of joining; a wrong password is refused by
 the host ("CONN_DENIED_WRONG_PASSWORD", the error list's code 11) and the
-error dialog shows "myErrors.myWrongPassword" over the main menu. Each
-step's frame is the program's own capture, kept as PNG in the output
-folder.
+error dialog shows "myErrors.myWrongPassword" over the main menu, with the
+loading screen of the join gone. A click on the dialog's OK closes it: the
+main menu reads back as it was before the join (no dialog, no loading
+screen), and it takes clicks again: Multiplayer, Local network lists the
+host once more. Each step's frame is the program's own capture, kept as PNG
+in the output folder.
 
 Every wait is for a frame or a log line, bounded.
 
@@ -18,6 +21,7 @@ Skipped (exit 0 with a note) without Xvfb.
 import os
 import shutil
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -32,6 +36,27 @@ PASSWORD = "secret"
 # The join password screen (data/gui/frontend.zadiv).
 PASSWORD_INPUT = (330, 350, 364, 32)
 PASSWORD_JOIN = (432, 400, 160, 40)
+# The error dialog (data/gui/frontend.zadiv): its plate and its OK button.
+ERROR_PLATE = (312, 280, 400, 200)
+ERROR_OK = (432, 420, 160, 40)
+# The share of a region's pixels that may differ from the main menu's own
+# frame before the join (the loading screen's message and gauge, its banner
+# plate, differ by more).
+MAX_CHANGED_SHARE = 0.002
+# The main menu above and below the error dialog.
+BESIDE_DIALOG = ((0, 0, 1024, 280), (0, 480, 1024, 288))
+
+
+def changed_share(first, second, box):
+    """The share of the pixels of box (window pixels of a 1024 x 768
+    frame) that differ between the frames at the paths first and second."""
+    from PIL import Image, ImageChops
+    x, y, w, h = box
+    with Image.open(first) as one, Image.open(second) as other:
+        area = (x, y, x + w, y + h)
+        difference = ImageChops.difference(one.convert("RGB").crop(area), other.convert("RGB").crop(area))
+    changed = sum(1 for pixel in difference.getdata() if max(pixel) > 24)
+    return changed / float(w * h)
 
 
 def main():
@@ -56,6 +81,9 @@ def main():
         running = Program(program, folder, scratch, display, ["-lanport", str(port)])
         pointer = open_main_menu(running, display)
         wait_for_host_match(host, host_scratch)
+        for _ in range(3):
+            running.frame(pointer)
+        main_menu = keep(running.frame(pointer), out, "00_main_menu")
 
         def click(widget):
             x, y = at(widget)
@@ -82,9 +110,32 @@ def main():
             raise RuntimeError("the wrong password was not refused")
         for _ in range(5):
             running.frame(pointer)
-        keep(running.frame(pointer), out, "04_wrong_password_error")
+        error = keep(running.frame(pointer), out, "04_wrong_password_error")
         if "myErrors.myWrongPassword" not in running.log():
             failures.append("the refusal did not look up myErrors.myWrongPassword")
+        if changed_share(main_menu, error, ERROR_PLATE) < 0.2:
+            failures.append("the error dialog was not shown over the main menu")
+        # Outside the dialog the main menu shows, not the join's loading screen.
+        if any(changed_share(main_menu, error, box) > MAX_CHANGED_SHARE for box in BESIDE_DIALOG):
+            failures.append("the main menu is covered beside the error dialog (the loading screen stayed)")
+
+        click(ERROR_OK)
+        pointer.move(SCREEN[0] // 2, SCREEN[1] // 2)
+        for _ in range(3):
+            running.frame(pointer)
+        closed = keep(running.frame(pointer), out, "05_error_closed")
+        share = changed_share(main_menu, closed, (0, 0, 1024, 768))
+        if share > MAX_CHANGED_SHARE:
+            failures.append("OK did not bring the main menu back as it was (%.1f%% of it differs)" % (100.0 * share))
+        listed = running.log().count("Received info about a game ('%s'" % HOST_NAME)
+        click(MAIN_MULTIPLAYER)
+        click(MENU_LOCAL_NETWORK)
+        end = time.monotonic() + 30.0
+        while time.monotonic() < end and running.log().count("Received info about a game ('%s'" % HOST_NAME) <= listed:
+            running.frame(pointer)
+        keep(running.frame(pointer), out, "06_listed_again")
+        if running.log().count("Received info about a game ('%s'" % HOST_NAME) <= listed:
+            failures.append("after OK the menus did not take clicks (the host was not listed again)")
         return close_and_check(running, display, failures, out)
     finally:
         if pointer:

@@ -10,11 +10,20 @@ bot at a fixed step, with its events written to a file ("-events"), and
   squad stands at a slot of the group move, the slot the model of the slot
   assignment (tools/fixtures/formation_slots.py) gives it, and no other own
   unit moved;
-- the stop key ("STOP_UNITS"), the attack key ("ATTACK") with a left click
-  on an enemy unit, and a box drawn over enemies in the attack mode give the
-  game's stop and attack answers in the events, for the selected units only.
-  The attack checks run only with TVN_CHECK_ATTACK=1: the attack key's click
-  on an enemy gives no attack answer yet, so CI runs the rest.
+- the stop key ("STOP_UNITS") gives the game's stop answers in the
+  events for the selected units only; the attack key ("ATTACK") held with a
+  left click on an enemy unit, and then a box drawn over another enemy
+  squad alone, have the selected units, and only they, fire at those
+  enemies and hit them (the game answers an attack order to the commanding
+  player alone; the watcher's events show its shots and hits).
+
+The enemies the attack checks ask for come in two pairs beside the
+selection, each in a sight circle that every team sees; from then on every
+unit holds its fire, so that no shot is fired but on the test's orders.
+The attack checks run only with TVN_CHECK_ATTACK=1: the enemies made for
+them stay out of the local team's sight (their client units hidden) when
+the test clicks them, so the click finds no unit under the pointer; CI runs
+the rest.
 
 The test sees the match through two small scripts it puts in place of the
 map's: the server script writes the units' positions every other step
@@ -78,6 +87,10 @@ SIGHT = 80.0
 ATTACK_CHECKS = os.environ.get("TVN_CHECK_ATTACK") == "1"
 ENEMY_LIMIT = 120.0
 ENEMY_OFFSET = 45.0
+# The second enemy squad stands this far north of the first.
+ENEMY_SPACING = 20.0
+# Game steps from the enemies' making until the local team sees them.
+ENEMY_SEEN_STEPS = 20
 # Pixels the selection box reaches past the units it is drawn around.
 BOX_MARGIN = 24
 
@@ -98,6 +111,18 @@ _check_step = [0]
 _check_enemy = [False]
 
 
+def _check_hold_fire(aTeams):
+    # Once the enemies are asked for no unit of the teams engages on its
+    # own: the attacks are the test's orders.
+    for unit_id in range(512):
+        try:
+            unit = tvn.game.Units[unit_id]
+            if unit.Team in aTeams and not unit.HoldFire:
+                unit.HoldFire = True
+        except Exception:
+            pass
+
+
 def OnUpdate():
     _check_step[0] += 1
     if _check_step[0] == DROP_STEP:
@@ -107,14 +132,22 @@ def OnUpdate():
             tvn.game.CreateUnitsWithSpawner([tvn.common.StringToInt(name) for name in types], Vector3(x, 0.0, z),
                                             1, 1, 40 + key)
     if not _check_enemy[0] and _check_os.path.exists(ENEMY_FILE):
-        # The enemy squad the attack checks ask for: "owner team x z".
+        # The enemies the attack checks ask for: "owner team x z dz", two
+        # rifles at (x, z) and two dz north of them, made in place (a
+        # spawner's drop holds its units out of sight for a while), each
+        # pair in a sight circle of every team.
         with open(ENEMY_FILE) as request:
             fields = request.read().split()
-        if len(fields) == 4:
+        if len(fields) == 5:
             _check_enemy[0] = True
-            tvn.game.CreateUnitsWithSpawner([tvn.common.StringToInt("pierRifles")] * 2,
-                                            Vector3(float(fields[2]), 0.0, float(fields[3])),
-                                            int(fields[0]), int(fields[1]), 60)
+            for key in range(2):
+                x, z = float(fields[2]), float(fields[3]) + key * float(fields[4])
+                for side in (-3.0, 3.0):
+                    tvn.game.CreateUnit(tvn.common.StringToInt("pierRifles"), Vector3(x + side, 40.0, z), 0.0,
+                                        int(fields[0]), int(fields[1]))
+                tvn.game.AddLOSCircle(Vector3(x, 0.0, z), ENEMY_SIGHT)
+    if _check_enemy[0]:
+        _check_hold_fire((1, 2))
     if _check_step[0] % 2:
         return
     lines = ["step %d" % _check_step[0]]
@@ -134,7 +167,8 @@ def OnUpdate():
     with open(temporary, "w") as out:
         out.write("\\n".join(lines) + "\\n")
     _check_os.replace(temporary, UNITS_FILE)
-'''.replace("DROPS", repr(DROPS)).replace("DROP_STEP", str(DROP_STEP))
+'''.replace("DROPS", repr(DROPS)).replace("DROP_STEP", str(DROP_STEP)).replace(
+    "ENEMY_SIGHT", "15.0")
 
 CLIENT_PROBE = '''# The window check's client script: each frame it writes its frame number
 # and the selection (GetSelectedUnits), answers the screen position requests
@@ -502,13 +536,12 @@ def run_checks(match, pointer, failures):
     world = match.ask(["mouse"])
     words = world[0].split() if world else []
     if len(words) < 4 or words[1] == "none":
-        # MouseToWorld found no ground under the pointer: the click's point
-        # is taken as the target the pixel was projected from.
-        print("MouseToWorld gave no ground under the pointer at %s (%s); the click taken at the target (%.1f, %.1f)"
-              % (pixel, world, target[0], target[1]))
-        click_point = target
-    else:
-        click_point = (float(words[1]), float(words[3]))
+        raise RuntimeError("MouseToWorld gave no ground under the pointer at %s over (%.1f, %.1f): %s"
+                           % (pixel, target[0], target[1], world))
+    click_point = (float(words[1]), float(words[3]))
+    if math.hypot(click_point[0] - target[0], click_point[1] - target[1]) > 2.0:
+        failures.append("MouseToWorld gave (%.1f, %.1f) under the pointer, the pixel of (%.1f, %.1f)"
+                        % (click_point[0], click_point[1], target[0], target[1]))
     before = match.units()
     start_centres = [centre(before, squads[s]) for s in sorted(squads)]
     first_step = match.step()
@@ -569,53 +602,75 @@ def run_checks(match, pointer, failures):
 
 
 def attack_answers(lines):
-    """shooter -> the attack answer lines of the events."""
-    answers = {}
+    """What the game tells of an attack in the watcher's stream: the shooter
+    of every shot fired (-> the shots' count) and the units that lost
+    health. (The game answers the order itself, ShooterIsAttacking_*, to
+    the commanding player alone.)"""
+    shooters = {}
+    hit = set()
     for line in lines:
-        found = re.search(r"\] (ShooterIsAttacking_\w+|ShooterCantAttack_\w+)\((\d+)", line)
-        if found:
-            answers.setdefault(int(found.group(2)), []).append(line.split("] ", 1)[1])
-    return answers
+        shot = re.search(r"\] Projectile\w*Create\(.*, (\d+)\)$", line)
+        if shot:
+            shooters[int(shot.group(1))] = shooters.get(int(shot.group(1)), 0) + 1
+        health = re.search(r"\] UnitHealth\((\d+), ", line)
+        if health:
+            hit.add(int(health.group(1)))
+    return shooters, hit
+
+
+def check_attack(match, failures, what, lines, selection, own, targets):
+    """Waits until, after event line lines, every selected unit has fired
+    and one of the targets was hit; no other own unit may fire (they hold
+    their fire: the shots are the order's)."""
+    def attacked():
+        shooters, hit = attack_answers(match.events()[lines:])
+        return set(selection) <= set(shooters) and hit & set(targets)
+    try:
+        match.wait(attacked, FRAME_LIMIT * 4, "not every selected unit fired at %s" % sorted(targets))
+    except RuntimeError as error:
+        failures.append("%s: %s; %s" % (what, error, attack_answers(match.events()[lines:])))
+    shooters, hit = attack_answers(match.events()[lines:])
+    print("%s: shots by %s, units hit %s" % (what, shooters, sorted(hit)))
+    if (set(shooters) & set(own)) - set(selection):
+        failures.append("%s: own units outside the selection fired: %s" % (what, sorted((set(shooters) & set(own)) - set(selection))))
 
 
 def attack_checks(match, pointer, failures, selection, own):
-    """The attack key with a click on an enemy, then a box over enemies in
-    the attack mode: the selected units' attack answers."""
-    def enemy_near():
-        table = match.units()
-        mine = [table[u] for u in selection if u in table]
-        best = None
-        for unit, row in table.items():
-            if row[1] == LOCAL_TEAM or row[1] <= 0:
-                continue
-            distance = min(math.hypot(row[3] - m[3], row[5] - m[5]) for m in mine)
-            if distance < SIGHT and (best is None or distance < best[0]):
-                best = (distance, unit)
-        return best
-    if not enemy_near():
-        # No enemy in sight of the selection: the server probe drops an
-        # enemy squad of the other team (its owner a unit of that team's)
-        # ENEMY_OFFSET east of the selected units.
-        table = match.units()
-        mine = [table[u] for u in selection if u in table]
-        others = [row for row in table.values() if row[1] != LOCAL_TEAM and row[1] > 0]
-        owner, team = (others[0][0], others[0][1]) if others else (2, 2)
-        x = sum(m[3] for m in mine) / len(mine) + ENEMY_OFFSET
-        z = sum(m[5] for m in mine) / len(mine)
-        temporary = match.enemy_path + ".part"
-        with open(temporary, "w") as out:
-            out.write("%d %d %.3f %.3f\n" % (owner, team, x, z))
-        os.replace(temporary, match.enemy_path)
-        print("an enemy squad asked for at (%.1f, %.1f), owner %d, team %d" % (x, z, owner, team))
-    near = match.wait(enemy_near, ENEMY_LIMIT, "no enemy came within %d of the selected units" % SIGHT)
+    """The attack key with a click on an enemy, then a box over enemies
+    alone: the selected units' attack answers."""
     table = match.units()
-    enemy = near[1]
+    mine = [table[u] for u in selection if u in table]
+    before = set(table)
+    others = [row for row in table.values() if row[1] != LOCAL_TEAM and row[1] > 0]
+    owner, team = (others[0][0], others[0][1]) if others else (2, 2)
+    x = sum(m[3] for m in mine) / len(mine) + ENEMY_OFFSET
+    z = sum(m[5] for m in mine) / len(mine)
+    temporary = match.enemy_path + ".part"
+    with open(temporary, "w") as out:
+        out.write("%d %d %.3f %.3f %.3f\n" % (owner, team, x, z, ENEMY_SPACING))
+    os.replace(temporary, match.enemy_path)
+    print("two enemy pairs asked for at (%.1f, %.1f) and %.0f north, owner %d, team %d" % (x, z, ENEMY_SPACING, owner, team))
+
+    def dropped():
+        rows = match.units()
+        new = sorted(u for u in rows if u not in before and rows[u][1] == team)
+        return new if len(new) >= 4 else None
+    enemies = match.wait(dropped, ENEMY_LIMIT, "the enemies did not come")
+    # The sight circles count from the team visibility's next update on.
+    match.steps(ENEMY_SEEN_STEPS)
+    table = match.units()
+    by_north = sorted(enemies, key=lambda u: table[u][5])
+    first_pair, second_pair = by_north[:2], by_north[2:4]
+    enemy = first_pair[0]
     row = table[enemy]
-    match.ask(["look %.3f %.3f %.3f %.3f %.3f %.3f" % (row[3], row[4], row[5], row[3], row[4] + 90.0, row[5] - 60.0)])
+    look = centre(table, enemies)
+    match.ask(["look %.3f %.3f %.3f %.3f %.3f %.3f" % (look[0], row[4], look[1], look[0], row[4] + 90.0, look[1] - 60.0)])
     match.frames(3)
     screen = match.screen([enemy])
     if screen.get(enemy) is None:
         raise RuntimeError("the enemy unit %d is not on the screen after the camera moved" % enemy)
+
+    # The attack key held, a left click on one enemy.
     lines = len(match.events())
     pointer.move(screen[enemy][0], screen[enemy][1])
     match.frames(2)
@@ -624,43 +679,27 @@ def attack_checks(match, pointer, failures, selection, own):
     screen = match.screen([enemy])
     click(match, pointer, screen[enemy], 1)
     pointer.key(KEY_ATTACK, False)
+    check_attack(match, failures, "the attack key and a click on enemy %d" % enemy, lines, selection, own, [enemy])
 
-    def attacked():
-        answers = attack_answers(match.events()[lines:])
-        return answers if set(selection) <= set(answers) else None
-    try:
-        match.wait(attacked, FRAME_LIMIT * 4, "no attack answer for every selected unit")
-    except RuntimeError as error:
-        failures.append("the attack key and a click on enemy %d: %s; answers %s" % (
-            enemy, error, attack_answers(match.events()[lines:])))
-    answers = attack_answers(match.events()[lines:])
-    print("the attack key and a click on enemy %d: %s" % (enemy, answers))
-    if set(answers) - set(selection):
-        failures.append("the attack reached units outside the selection: %s" % sorted(set(answers) - set(selection)))
-
-    # A box over the enemies in view, in the attack mode.
-    table = match.units()
-    enemies = [u for u, r in table.items() if r[1] != LOCAL_TEAM and r[1] > 0]
-    screen = match.screen(enemies)
+    # A box over the other enemy pair, no order key held.
+    box_units = second_pair
+    screen = match.screen(box_units)
     shown = {u: p for u, p in screen.items() if p is not None}
     if not shown:
-        failures.append("no enemy on the screen for the box")
+        failures.append("no enemy of %s on the screen for the box" % second_pair)
         return
     box = box_of(list(shown.values()), BOX_MARGIN)
+    everyone = match.screen(sorted(match.units()))
+    inside_own = sorted(u for u, p in everyone.items() if inside(p, box) and u in own)
+    if inside_own:
+        failures.append("the box %s over the enemies holds own units %s" % (tuple(round(v) for v in box), inside_own))
+        return
     lines = len(match.events())
-    pointer.key(KEY_ATTACK, True)
-    match.frames(2)
     drag(match, pointer, box)
-    pointer.key(KEY_ATTACK, False)
-    try:
-        match.wait(attacked, FRAME_LIMIT * 4, "no attack answer for every selected unit")
-    except RuntimeError as error:
-        failures.append("the box over enemies %s: %s; answers %s" % (sorted(shown), error,
-                                                                    attack_answers(match.events()[lines:])))
-    answers = attack_answers(match.events()[lines:])
-    print("the box over enemies %s: %s" % (sorted(shown), answers))
-    if set(answers) - set(selection):
-        failures.append("the box attack reached units outside the selection: %s" % sorted(set(answers) - set(selection)))
+    check_attack(match, failures, "the box over enemies %s" % sorted(shown), lines, selection, own, box_units)
+    _, selected, _ = match.state()
+    if sorted(selected) != sorted(selection):
+        failures.append("the box over enemies changed the selection to %s" % sorted(selected))
 
 
 LOCAL_TEAM = 1
@@ -708,8 +747,8 @@ def main():
     if failures:
         print("the log: %s\nthe events: %s" % (match.log_path, match.events_path))
         return 1
-    print("the drag selected the own squads, the right click moved them to their slots, the stop and attack "
-          "keys and the box over enemies gave the game's answers for the selected units")
+    print("the drag selected the own squads, the right click moved them to their slots, the stop key%s gave the "
+          "game's answers for the selected units" % (", the attack key and the box over enemies" if ATTACK_CHECKS else ""))
     return 0
 
 

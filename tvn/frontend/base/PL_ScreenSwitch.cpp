@@ -26,6 +26,16 @@ void PL_ScreenSwitch::SwitchGui(const char* aMainGuiName, const char* aSubGuiNam
 		sub = ourNoGuiId;
 	}
 
+	// A menu is never shown under the screens of a join or of a match's
+	// loading: a join refused or a match ended before it loaded comes back
+	// to the menus with them still up (the loading screen lies above the
+	// menus and would take their clicks).
+	if (main != ourNoGuiId)
+	{
+		(void)myManager->DeactivateGui(locSwitchId("Loading"));
+		(void)myManager->DeactivateGui(locSwitchId("Connecting"));
+	}
+
 	if (main == locSwitchId("Menu_Main"))
 	{
 		(void)myManager->DeactivateGui(background);

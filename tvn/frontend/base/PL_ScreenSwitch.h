@@ -2,7 +2,8 @@
 // (the menu column: "Menu_Main", "Menu_Multiplayer", "Menu_Options") with an
 // optional sub screen beside it, both drawn over the background screen
 // "Menu_Background" except while the main menu itself is shown. Requests for
-// "Menu_Singleplayer" change nothing.
+// "Menu_Singleplayer" change nothing. A request for a menu takes down the
+// loading screen ("Loading") and the join's "Connecting" first.
 //
 // The screen set (PL_GlobalGui) is the one switch; handlers reach it through
 // PL_FrontEndContext::mySwitch. The recorded main and sub screen are the

@@ -326,6 +326,8 @@ bool PLP_Player::PrivCreateUnitSelection(const Ice* aTangibleData)
 	// The order markers are the view's effects (made before the selection).
 	context.myEffects = myEffects ? &myEffects->GetContext() : nullptr;
 	context.myDataRoot = locGameData();
+	// The group moves' infantry takes the map's cover points.
+	context.myCoverMap = myCoverMap.get();
 	// The attack-building and enter-building markers stand on the client
 	// building of the order's key.
 	context.myBuildingPlace = [this](u32 aBuildingKey, QC_Vector3f& aPositionOut, f32& aRadiusOut, PL3D_Rep*& aModelOut) {

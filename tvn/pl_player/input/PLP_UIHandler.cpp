@@ -326,6 +326,7 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 			return action && controls->IsHeld(action->myId);
 		};
 	}
+	links.myTexts = myTextData;
 	links.myPlayerAction = [this](s32 anAction) { PrivSendAction(u32(anAction)); };
 	links.myIsReplaying = [this]() { return myReplayFlag; };
 	links.myForestDistance = [](const QC_Vector3f& aPoint) {
@@ -335,6 +336,25 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 	links.myBuildingAttackUnits = [this](s32 aBuilding, const std::vector<u16>& someUnits) {
 		if (myGame && !someUnits.empty())
 			(void)myGame->BuildingAttackUnits(myGamePlayer, u32(aBuilding), u32(someUnits.size()), someUnits.data());
+	};
+	links.myContainerUnloadAll = [this](u16 aCarrier, bool aQueuedFlag) {
+		if (myGame)
+			(void)myGame->ContainerUnloadAll(myGamePlayer, aCarrier, aQueuedFlag);
+	};
+	links.myCameraLookAt = [this](const QC_Vector3f& aPoint, f32 aSeconds) {
+		const PLP_CameraManager* cameras = myPlayer ? myPlayer->GetCameraManager() : nullptr;
+		const PLP_TvnCamera* camera = cameras ? cameras->GetCurrentCamera() : nullptr;
+		if (!camera)
+			return;
+		const QC_Vector3f& from = camera->GetPosition();
+		const f32 target[3] = { from.x, from.y, from.z };
+		const f32 lookAt[3] = { aPoint.x, aPoint.y, aPoint.z };
+		myPlayer->StartCameraTransition(target, lookAt, aSeconds);
+	};
+	links.myFocusCameraOnUnit = [this](u16 aUnit) {
+		const PLP_UnitContainer* units = myPlayer ? &myPlayer->GetUnitTable() : nullptr;
+		if (const PLP_Unit* unit = units ? units->GetUnit(aUnit) : nullptr)
+			myPlayer->FocusCameraOnSquad(unit->mySquadId, 1.5f);
 	};
 	if (const PLCO_Map* map = PLCO_Map::GetInstance())
 	{
@@ -1558,7 +1578,14 @@ void PLP_UIHandler::PrivOrderKeys()
 	else if (PrivPressed(Actions::ENTER_UNIT))
 		SetOrderMode(ORDER_BOARD);
 	else if (PrivPressed(Actions::EXIT_UNITS))
-		SetOrderMode(ORDER_UNLOAD);
+	{
+		// Without a selection the key empties the selected building.
+		PLP_Building* building = myTangibleUI ? myTangibleUI->GetFirstSelectedBuilding() : nullptr;
+		if (mySelection && mySelection->GetCurrentSelection().IsEmpty() && building)
+			(void)myTangibleUI->EvacuateBuilding(*building);
+		else
+			SetOrderMode(ORDER_UNLOAD);
+	}
 	if (!mySelection)
 		return;
 	if (PrivPressed(Actions::STOP_UNITS))

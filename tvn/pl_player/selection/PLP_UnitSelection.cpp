@@ -17,6 +17,7 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
+#include "TVNO_NavMeshManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -914,6 +915,20 @@ bool PLP_UnitSelection::CanBallisticReach(const QC_Vector3f& aPoint) const
 				return true;
 		}
 	return false;
+}
+
+bool PLP_UnitSelection::IsPointReachable(const QC_Vector3f& aPoint) const
+{
+	u32 pathTypes = 0;
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+			if (const PLP_Unit* unit = squad->GetMemberUnit(m); unit && unit->myPathType >= 0 && unit->myPathType <= 5)
+				pathTypes |= 1u << unit->myPathType;
+	const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+	for (s32 layer = 0; mesh && layer <= 5; ++layer)
+		if ((pathTypes & (1u << layer)) && mesh->HasLayer(layer) && !mesh->IsPositionFree(aPoint, layer))
+			return false;
+	return true;
 }
 
 bool PLP_UnitSelection::HasSeveralUnitKinds() const

@@ -37,6 +37,7 @@ class PLCO_IPlayer;
 class PLCO_PlayerInfo;
 class PLCO_UnitType;
 class PL3D_Rep;
+class PLP_CoverMap;
 class PLP_FormationGround;
 class PLP_PredefinedSquad;
 class PLP_SelectionMarkers;
@@ -103,9 +104,11 @@ public:
 		std::function<bool(const QC_Vector3f& aPosition)> myPerimeterPointFlag;
 		std::function<void()> myClearOrderMode;
 		// The ground the group-move formation fits its slots to (null: the
-		// map's playable rectangle and the other units, no obstacles) and the
-		// ground height of a point (null: the map drawer's).
+		// current navigation mesh's obstacles, the map's playable rectangle,
+		// the other units and myCoverMap's cover points) and the ground
+		// height of a point (null: the map drawer's).
 		const PLP_FormationGround* myGround = nullptr;
+		PLP_CoverMap* myCoverMap = nullptr;
 		f32 (*myGroundHeight)(f32 anX, f32 aZ) = nullptr;
 		// The effects' world the order markers are made in (null: none, the
 		// markers are read but never shown) and the game data's root, whose
@@ -259,6 +262,10 @@ public:
 	bool CanFireAtPosition(const QC_Vector3f& aPosition) const;
 	bool HasBallisticShooter() const;
 	bool CanBallisticReach(const QC_Vector3f& aPoint) const;
+	// False when the point lies in an obstacle of the navigation layer of
+	// some selected unit's path type (0 to 5); true without a navigation
+	// mesh.
+	bool IsPointReachable(const QC_Vector3f& aPoint) const;
 	// Units of more than one kind: a type differing from the first unit's
 	// (either not infantry), or infantry of a squad of another name.
 	bool HasSeveralUnitKinds() const;

@@ -19,6 +19,7 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitFeedback.h"
+#include "TVNO_NavMeshManager.h"
 #include "TVNP_SpecialAbility.h"
 
 #include <algorithm>
@@ -52,19 +53,33 @@ namespace
 		return anAbility.GetState() == TVNP_AbstractAbility::STATE_READY || anAbility.GetState() == TVNP_AbstractAbility::STATE_PENDING;
 	}
 
-	// The ground the group move fits its slots to when the view gives none:
-	// the map's playable rectangle and the shown units outside the group; no
-	// obstacle polygons.
-	class OpenGround : public PLP_FormationGround
+	// The ground the group move fits its slots to when the view gives none
+	// of its own: the obstacles of the current navigation mesh's layer of a
+	// unit's movement class (water and piers for the land layers), the
+	// map's playable rectangle, the shown units outside the group, and the
+	// view's cover points.
+	class MapGround : public PLP_FormationGround
 	{
 	public:
-		bool IsBlocked(s32, const QC_Vector3f&) const override { return false; }
-		bool CrossesObstacle(s32, const QC_Vector3f&, const QC_Vector3f&) const override { return false; }
+		explicit MapGround(PLP_CoverMap* aCoverMap) : myCoverMap(aCoverMap) {}
+		bool IsBlocked(s32 aMovementClass, const QC_Vector3f& aPoint) const override
+		{
+			const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+			return mesh && mesh->HasLayer(aMovementClass) && !mesh->IsPositionFree(aPoint, aMovementClass);
+		}
+		bool CrossesObstacle(s32 aMovementClass, const QC_Vector3f& aFrom, const QC_Vector3f& aTo) const override
+		{
+			const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+			return mesh && mesh->HasLayer(aMovementClass) && mesh->CrossesBlockingEdge(aFrom, aTo, aMovementClass);
+		}
 		bool IsPlayable(const QC_Vector3f& aPoint) const override
 		{
 			const PLCO_Map* map = PLCO_Map::GetInstance();
-			return !map || (aPoint.x >= 0.0f && aPoint.z >= 0.0f && aPoint.x < f32(map->GetWidth()) * 3.0f
-				&& aPoint.z < f32(map->GetHeight()) * 3.0f);
+			if (!map)
+				return true;
+			const s32* area = map->GetPlayableArea();
+			return aPoint.x >= f32(area[0]) * 3.0f && aPoint.z >= f32(area[1]) * 3.0f && aPoint.x <= f32(area[2]) * 3.0f
+				&& aPoint.z <= f32(area[3]) * 3.0f;
 		}
 		bool IsOccupied(const QC_Vector3f& aPoint, const QC_GrowingArray<PLP_FormationUnit>& someUnits, const PLP_FormationUnit& aUnit) const override
 		{
@@ -84,6 +99,10 @@ namespace
 			}
 			return false;
 		}
+		PLP_CoverMap* GetCoverMap() const override { return myCoverMap; }
+
+	private:
+		PLP_CoverMap* myCoverMap;
 	};
 
 	// The squads an order splits into its groups.
@@ -228,8 +247,8 @@ bool PLP_UnitSelection::PlanGroupMove(const QC_Vector3f& aClick, const QC_Vector
 			direction = direction * (1.0f / length);
 		myGroupMoveFacing = ourNoFacing;
 	}
-	const OpenGround openGround;
-	const PLP_FormationGround& ground = myContext.myGround ? *myContext.myGround : openGround;
+	const MapGround mapGround(myContext.myCoverMap);
+	const PLP_FormationGround& ground = myContext.myGround ? *myContext.myGround : mapGround;
 	const s32 kind = aKind == FORMATION_NONE ? PLP_Formation::TYPE_CURRENT : aKind;
 
 	// One slot per squad.

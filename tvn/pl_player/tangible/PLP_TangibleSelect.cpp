@@ -4,6 +4,7 @@
 // move mode and the force-attack mode.
 #include "PLP_TangibleUI.h"
 
+#include "PLCO_Map.h"
 #include "PLCO_UnitType.h"
 #include "PLP_Building.h"
 #include "PLP_BuildingContainer.h"
@@ -16,6 +17,8 @@
 #include "PLP_UnitParts.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
+#include "TVNO_EdgeTriangle.h"
+#include "TVNO_NavMeshManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +29,7 @@ namespace
 	constexpr f64 locDragDelay = 0.01;
 	constexpr f32 locAttackRadius = 5.0f;
 	constexpr u32 locMaxQueuedOrders = 10;
+	constexpr f32 locCameraLookSeconds = 1.5f;
 
 	f64 locTangibleNow()
 	{
@@ -409,6 +413,8 @@ void PLP_TangibleUI::HandleDefaultPointer(u32 aFlags, bool aFromMinimapFlag, con
 		}
 		if (unit->myUnitType && unit->myUnitType->GetKind() == KIND_INFANTRY)
 			myHoverSquad = unit->mySquadId;
+		if (!aFromMinimapFlag && !unit->myHighlightFlag && locTangibleAlive(*unit))
+			ShowUnitTooltip(unit->myId);
 		if (replayFlag)
 			return;
 		if (!formationDragFlag && HasSelectedBuildings())
@@ -516,7 +522,17 @@ void PLP_TangibleUI::UpdateContextCursor(u32 aFlags)
 	const std::vector<s32> squads = selection->GetSquads();
 	if (squads.empty())
 	{
+		// Over the local player's loaded carrier a right click unloads it.
+		if (!unit->myHighlightFlag && myLinks.myLocalPlayer && unit->myOwner == myLinks.myLocalPlayer && unit->myContainer
+			&& unit->myContainer->HoldsAnyUnit())
+		{
+			myCursorKind = CURSOR_ENTER;
+			if (PrivButtonPressed(1) && myLinks.myContainerUnloadAll)
+				myLinks.myContainerUnloadAll(unit->myId, PrivQueuedFlag());
+			return;
+		}
 		myCursorKind = CURSOR_POSSIBLE_TO_SELECT;
+		CheckFocusDoubleClick(*unit);
 		return;
 	}
 	// A right click on the one selected squad's own unit moves the squad
@@ -527,6 +543,73 @@ void PLP_TangibleUI::UpdateContextCursor(u32 aFlags)
 	for (s32 squadId : squads)
 		if (PrivRepairRule(squadId, *unit) || PrivLoadRule(squadId, *unit) || PrivEnterRule(squadId, *unit))
 			return;
+	CheckFocusDoubleClick(*unit);
+}
+
+void PLP_TangibleUI::CheckFocusDoubleClick(const PLP_Unit& aUnit)
+{
+	if (!aUnit.myHighlightFlag || !PrivButtonPressed(0))
+		return;
+	const f64 now = locTangibleNow();
+	if (aUnit.myId == myFocusUnit && now < myFocusDeadline)
+	{
+		if (myLinks.myFocusCameraOnUnit)
+			myLinks.myFocusCameraOnUnit(aUnit.myId);
+		myFocusUnit = MAX_UNITS;
+		myFocusDeadline = 0.0;
+		return;
+	}
+	QC_Vector3f point = aUnit.myPosition;
+	if (const PLP_Building* building = aUnit.myBuildingId != PLP_Unit::NO_BUILDING && myLinks.myBuildings
+			? myLinks.myBuildings->FindBuilding(aUnit.myBuildingId)
+			: nullptr;
+		building && building->GetPosition())
+		point = *building->GetPosition();
+	if (myLinks.myCameraLookAt)
+		myLinks.myCameraLookAt(point, locCameraLookSeconds);
+	myFocusDeadline = now + locDoubleClickSeconds;
+	myFocusUnit = aUnit.myId;
+}
+
+bool PLP_TangibleUI::EvacuateBuilding(PLP_Building& aBuilding)
+{
+	std::vector<u16> residents;
+	aBuilding.CollectOccupants(myLinks.myLocalPlayer, residents);
+	aBuilding.EvictAll();
+	PLP_TangibleSelection* selection = myLinks.mySelection;
+	if (!myLinks.myLocalPlayer || !selection || !myLinks.myUnits || !myLinks.mySquads)
+		return false;
+	const QC_Vector3f place = aBuilding.GetPosition() ? *aBuilding.GetPosition() : QC_Vector3f(0.0f, 0.0f, 0.0f);
+	const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	bool movedFlag = false;
+	for (u16 id : residents)
+	{
+		const PLP_Unit* unit = myLinks.myUnits->GetUnit(id);
+		const PLP_PredefinedSquad* squad = unit ? myLinks.mySquads->GetSquad(unit->mySquadId) : nullptr;
+		if (!squad || !(squad->GetMemberCount() == 1 || (unit->myUnitType && unit->myUnitType->GetKind() != KIND_INFANTRY)))
+			continue;
+		// The walkable cell of the unit's layer nearest to the building.
+		QC_Vector3f point = place;
+		TVNO_Triangle_Container* cells = mesh && mesh->HasLayer(unit->myPathType) ? mesh->GetFreeMesh(unit->myPathType) : nullptr;
+		if (TVNO_EdgeTriangle* cell = cells ? TVNO_EdgeTriangle::FindNearest(cells, QC_Vector2f(place.x, place.z)) : nullptr)
+		{
+			QC_Vector2f centre;
+			(void)cell->GetCenter(centre);
+			point = QC_Vector3f(centre.x, 0.0f, centre.y);
+		}
+		point.y = map ? map->GetGroundY(point.x, point.z, true, true) : place.y;
+		myCursorKind = CURSOR_ENTER;
+		selection->Clear();
+		if (!selection->AddSquad(unit->mySquadId))
+			continue;
+		myGroundPoint = point;
+		myOrderDragStart = point;
+		IssueMoveOrder(false, false);
+		selection->Clear();
+		movedFlag = true;
+	}
+	return movedFlag;
 }
 
 void PLP_TangibleUI::PrivLeaveStackMode()
@@ -936,7 +1019,13 @@ bool PLP_TangibleUI::UpdateForceAttackMode()
 	const PLP_Unit* unit = (flags & PICK_UNIT) && myLinks.myUnits ? myLinks.myUnits->GetUnit(myMouseOverUnits[0]) : nullptr;
 	if (!unit)
 	{
-		if (!(flags & PICK_GROUND) || !IsInsidePlayfield() || IsOrderRestricted(nullptr))
+		// A ground attack needs a selected weapon in reach that may fire at
+		// the ground; at a point the mask refuses, one that can fire there.
+		const PLP_TangibleSelection* selection = myLinks.mySelection;
+		const bool validFlag = (flags & PICK_GROUND) && IsInsidePlayfield() && selection
+			&& selection->GetAttackGroundStatus(myGroundPoint) != 0
+			&& !(IsOrderRestricted(nullptr) && !selection->CanFireAtPosition(myGroundPoint));
+		if (!validFlag)
 			myCursorKind = CURSOR_MOVE_NOT_ALLOWED;
 		else
 		{

@@ -36,7 +36,13 @@ public:
 
 	// 0 to 3; 1 and 2: the unit can be attacked, 3: it cannot.
 	virtual s32 GetAttackStatus(const PLP_Unit& aUnit) const = 0;
+	// No selected unit's path layer has an obstacle at the point.
 	virtual bool IsPointReachable(const QC_Vector3f& aPoint) const = 0;
+	// 1: some selected weapon reaches the point and may fire at the ground;
+	// 3: one reaches it but none may; 0: none reaches it.
+	virtual s32 GetAttackGroundStatus(const QC_Vector3f& aPoint) const = 0;
+	// Some selected squad's first weapon accepts the point.
+	virtual bool CanFireAtPosition(const QC_Vector3f& aPoint) const = 0;
 	// Every selected squad is infantry; every planned move target lies on
 	// a forest cell.
 	virtual bool IsAllInfantry() const = 0;

@@ -3,10 +3,13 @@
 #include "PLP_TangibleUI.h"
 
 #include "Ice.h"
+#include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
+#include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
 #include "PLP_TangibleSelection.h"
 #include "PLP_Unit.h"
+#include "PLP_TextFormat.h"
 #include "PLP_UnitContainer.h"
 #include "QC_Debug.h"
 #include "QG_Device.h"
@@ -190,6 +193,25 @@ bool PLP_TangibleUI::IsOrderRestricted(const QC_Vector3f* aPoint)
 	return true;
 }
 
+void PLP_TangibleUI::ShowUnitTooltip(u16 aUnitId)
+{
+	const PLP_Unit* unit = aUnitId < MAX_UNITS && myLinks.myUnits ? myLinks.myUnits->GetUnit(aUnitId) : nullptr;
+	const PLP_PredefinedSquad* squad = unit && myLinks.mySquads ? myLinks.mySquads->GetSquad(unit->mySquadId) : nullptr;
+	const PLP_Unit* first = squad ? squad->GetFirstAliveUnit() : nullptr;
+	if (!first || !myLinks.myPointer)
+		return;
+	std::u16string text = unit->myOwner ? std::u16string(unit->myOwner->myName) : PLP_LocText(myLinks.myTexts, "myToolTips.myNeutralUnit");
+	text += u"\n";
+	if (squad->myUnitType && squad->myUnitType->GetUIName())
+		text += squad->myUnitType->GetUIName();
+	const s32 maximum = first->myUnitType ? s32(first->myUnitType->GetHealth()) : 0;
+	text += u"\n" + PLP_FormatText(u"%s %d/%d", { PLP_LocText(myLinks.myTexts, "myTUIText.myHealth"), s32(first->myHealth), maximum });
+	if (squad->IsMostlyInForest())
+		text += u"\n" + PLP_LocText(myLinks.myTexts, "myTUIText.myInForest");
+	myLinks.myPointer->SetToolTip(text.c_str());
+	myTooltipShownFlag = true;
+}
+
 PLP_Unit* PLP_TangibleUI::PrivPickAt(f32 aX, f32 aY, bool anAnyUnitFlag, s32 aTypeFilter)
 {
 	QC_Vector3f origin;
@@ -266,6 +288,10 @@ bool PLP_TangibleUI::Update()
 	myMouseOverUnits.clear();
 	myMoveBackwardsFlag = false;
 	myCursorKind = CURSOR_STANDARD;
+	// Last frame's unit tooltip goes; the pick below shows this frame's.
+	if (myTooltipShownFlag && myLinks.myPointer)
+		myLinks.myPointer->ClearToolTip();
+	myTooltipShownFlag = false;
 
 	if (PrivOrderMode() == NO_ORDER_MODE)
 	{
@@ -281,8 +307,8 @@ bool PLP_TangibleUI::Update()
 	else if (!PrivReplaying())
 		(void)UpdateOrderMode();
 
-	if (!myBoxSelectingFlag && myMouseOverUnits.empty() && myBoxBuildings.empty())
-		(void)PickUnderCursor(true, -1);
+	if (!myBoxSelectingFlag && myMouseOverUnits.empty() && myBoxBuildings.empty() && (PickUnderCursor(true, -1) & PICK_UNIT))
+		ShowUnitTooltip(myMouseOverUnits[0]);
 
 	if (PrivButtonDown(0))
 		myLeftHeldTime += f64(QI_Time::ourElapsedTime.load());

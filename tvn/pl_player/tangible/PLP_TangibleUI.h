@@ -95,6 +95,13 @@ public:
 		PLP_BuildingContainer* myBuildings = nullptr;
 		// PLCO_IGame::BuildingAttackUnits for the local player.
 		std::function<void(s32, const std::vector<u16>&)> myBuildingAttackUnits;
+		// PLCO_IGame::ContainerUnloadAll for the local player (carrier,
+		// queued).
+		std::function<void(u16, bool)> myContainerUnloadAll;
+		// The camera turns to look at a point over aSeconds; the camera
+		// focuses on a unit (the UI handler's FocusCameraOnUnit).
+		std::function<void(const QC_Vector3f&, f32)> myCameraLookAt;
+		std::function<void(u16)> myFocusCameraOnUnit;
 		const PLCO_PlayerInfo* myLocalPlayer = nullptr;
 		s32 myLocalTeam = 0;
 		// The UI handler's order mode (19: none) and its queue flag.
@@ -121,6 +128,8 @@ public:
 		std::function<bool()> myIsReplaying;
 		// The playable rectangle: min x, min z, max x, max z.
 		f32 myPlayfield[4] = { 0.0f, 0.0f, 1536.0f, 1536.0f };
+		// The player's texts ("myToolTips", "myTUIText"; may be null).
+		const Ice* myTexts = nullptr;
 	};
 
 	// The interface, or none when Init fails (logged). aData: the
@@ -221,9 +230,23 @@ public:
 	// The group select: the local player's units of the unit's type within
 	// the group-select radius join the own targets.
 	void ShowGroupSelectMarker(const PLP_Unit& aUnit);
+	// The building's own residents leave it: it is evacuated (PLP_Building::
+	// EvictAll), and each resident that is a squad of one or a vehicle is
+	// sent to the walkable ground nearest to the building. True when one was
+	// sent.
+	bool EvacuateBuilding(PLP_Building& aBuilding);
+	// A left press on a unit whose icon is lit: the camera looks at it (at
+	// its building's place for a garrison); a second press on the same unit
+	// within 0.5 s focuses the camera on it.
+	void CheckFocusDoubleClick(const PLP_Unit& aUnit);
 	// The last clicked unit while its double-click window is open, else
 	// MAX_UNITS.
 	u16 GetRecentlyClickedUnit() const;
+	// The pointer's tooltip over a unit of a squad with a living member:
+	// its owner's name (or the neutral text), the squad's type name, the
+	// health of its first living member, and whether the squad is mostly
+	// in the forest. Until the next frame that shows none.
+	void ShowUnitTooltip(u16 aUnitId);
 
 private:
 	enum class SelectMode
@@ -315,6 +338,9 @@ private:
 	// Double click.
 	u16 myLastClickedUnit = MAX_UNITS;
 	f64 myDoubleClickDeadline = 0.0;
+	u16 myFocusUnit = MAX_UNITS;
+	f64 myFocusDeadline = 0.0;
+	bool myTooltipShownFlag = false;
 	s32 myHoverSquad = -1;
 	f32 myGroupSelectRadius = 0.0f;
 

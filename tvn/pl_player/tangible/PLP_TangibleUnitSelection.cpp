@@ -70,9 +70,19 @@ s32 PLP_TangibleUnitSelection::GetAttackStatus(const PLP_Unit& aUnit) const
 	return mySelection.GetAttackStatus(aUnit);
 }
 
-bool PLP_TangibleUnitSelection::IsPointReachable(const QC_Vector3f& /*aPoint*/) const
+bool PLP_TangibleUnitSelection::IsPointReachable(const QC_Vector3f& aPoint) const
 {
-	return true;
+	return mySelection.IsPointReachable(aPoint);
+}
+
+s32 PLP_TangibleUnitSelection::GetAttackGroundStatus(const QC_Vector3f& aPoint) const
+{
+	return mySelection.GetAttackGroundStatus(aPoint.x, aPoint.z);
+}
+
+bool PLP_TangibleUnitSelection::CanFireAtPosition(const QC_Vector3f& aPoint) const
+{
+	return mySelection.CanFireAtPosition(aPoint);
 }
 
 u32 PLP_TangibleUnitSelection::GetLongestOrderQueue() const

@@ -27,8 +27,9 @@ public:
 	bool HoldsOtherPlayersUnits() const override;
 
 	s32 GetAttackStatus(const PLP_Unit& aUnit) const override;
-	// Every point: the selection keeps no blocked areas.
 	bool IsPointReachable(const QC_Vector3f& aPoint) const override;
+	s32 GetAttackGroundStatus(const QC_Vector3f& aPoint) const override;
+	bool CanFireAtPosition(const QC_Vector3f& aPoint) const override;
 	u32 GetLongestOrderQueue() const override;
 	bool IsAllInfantry() const override;
 	bool AreMoveTargetsOnMarkedCells() const override;

@@ -30,6 +30,7 @@
 #include "TV3D_CinematicCamera.h"
 #include "TV3D_WarFilter.h"
 #include "TVNO_PythonC.h"
+#include "TVNO_QPycbase.h"
 #include "QI_Input.h"
 #include "QI_InputAxis.h"
 #include "QI_InputButton.h"
@@ -357,7 +358,9 @@ namespace
 		return Py_BuildValue("(fff)", screen[0], screen[1], depth);
 	}
 
-	// The world point under the cursor; None when the ray hits nothing.
+	// The world point under the cursor (a tvn.common.math.Vector3: the
+	// scripts' "position" module is the server's, a client script has none);
+	// None when the ray hits nothing.
 	PyObject* MouseToWorld(PyObject*, PyObject*)
 	{
 		PLP_Player* view = PLP_Player::GetCurrent();
@@ -365,7 +368,7 @@ namespace
 		PLP_Cursor* cursor = view ? view->GetCursor() : nullptr;
 		if (!cursor || !view->ScreenToWorld(cursor->GetX(), cursor->GetY(), view->GetCameraManager(), point))
 			Py_RETURN_NONE;
-		return TVNO_PythonC::QC_Vector3f2PyPosition(point.x, point.y, point.z);
+		return TVNO_QPycbase::NewVector3(point);
 	}
 
 	const Ice* locInstance(const char* aName)

@@ -4,6 +4,7 @@
 #include "PLP_SelectionTestSupport.h"
 
 #include "PLP_Formation.h"
+#include "TVNO_NavMeshManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -159,4 +160,56 @@ TEST_F(PLP_SelectionTest, AClickFacesNowhereAndADragFacesAlongIt)
 	mySelection->Clear();
 	EXPECT_TRUE(mySelection->PlanGroupMove(click, click, PLP_UnitSelection::FORMATION_NONE, 1.0f, false, false, 10.0f));
 	EXPECT_TRUE(mySelection->GetMovingSquads().empty());
+}
+
+namespace
+{
+	// A point of the harbor that the infantry layer's obstacles (water,
+	// piers) hold, with free ground within 20 of it; false when the map has
+	// none.
+	bool locBlockedNearFree(const TVNO_NavMeshManager& aMesh, QC_Vector3f& aBlockedOut, QC_Vector3f& aFreeOut)
+	{
+		for (f32 z = 30.0f; z < 1500.0f; z += 15.0f)
+			for (f32 x = 30.0f; x < 1500.0f; x += 15.0f)
+			{
+				const QC_Vector3f point(x, 0.0f, z);
+				if (aMesh.IsPositionFree(point, 0))
+					continue;
+				for (const QC_Vector3f& step : { QC_Vector3f(20.0f, 0.0f, 0.0f), QC_Vector3f(-20.0f, 0.0f, 0.0f), QC_Vector3f(0.0f, 0.0f, 20.0f),
+						 QC_Vector3f(0.0f, 0.0f, -20.0f) })
+					if (aMesh.IsPositionFree(point + step, 0))
+					{
+						aBlockedOut = point;
+						aFreeOut = point + step;
+						return true;
+					}
+			}
+		return false;
+	}
+}
+
+// The selection's ground is the navigation mesh of its units' layers: a
+// point in the water is not reachable for infantry (an empty selection
+// reaches everything), and a group move ordered into it puts the squad on
+// free ground nearby.
+TEST_F(PLP_SelectionTest, InfantryCannotReachTheWaterAndAGroupMoveIntoItStandsOnTheFreeGroundBeside)
+{
+	const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+	ASSERT_NE(mesh, nullptr);
+	QC_Vector3f blocked;
+	QC_Vector3f free;
+	ASSERT_TRUE(locBlockedNearFree(*mesh, blocked, free));
+	EXPECT_TRUE(mySelection->IsPointReachable(blocked));
+
+	ASSERT_NE(Squad(1, "pierRifles", free.x, free.z, 1), nullptr);
+	Select({ 1 });
+	EXPECT_FALSE(mySelection->IsPointReachable(blocked));
+	EXPECT_TRUE(mySelection->IsPointReachable(free));
+
+	EXPECT_TRUE(mySelection->PlanGroupMove(blocked, blocked, PLP_UnitSelection::FORMATION_NONE, 1.0f, false, false, 10.0f));
+	const PLP_PredefinedSquad* squad = mySquads.GetSquad(1);
+	ASSERT_EQ(squad->GetSlots().size(), 1u);
+	const QC_Vector3f& place = squad->GetSlots()[0].myPosition;
+	EXPECT_TRUE(mesh->IsPositionFree(place, 0)) << place.x << " " << place.z;
+	EXPECT_LT((place - blocked).Length(), 40.0f);
 }

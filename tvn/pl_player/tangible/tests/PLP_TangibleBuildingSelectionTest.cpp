@@ -116,3 +116,33 @@ TEST_F(PLP_TangibleBuildingSelectionTest, ARightClickOnAnEnemyGarrisonAttacksIts
 	Click(1, market.x, market.z);
 	EXPECT_EQ(mySelection.myOrders, (std::vector<std::string>{ "attack building " + std::to_string(myMarket->GetName()) }));
 }
+
+// Evacuating the own garrison empties the building; its residents that are
+// a squad of one go to the walkable ground beside it, one at a time, and the
+// selection is left empty; a squad of several infantry stays where the
+// building put it out.
+TEST_F(PLP_TangibleBuildingSelectionTest, EvacuatingTheOwnGarrisonSendsItsSingleResidentsOutAndEmptiesIt)
+{
+	Garrison(*myOffice, 10, 3, true);
+	if (HasFatalFailure())
+		return;
+	const QC_Vector3f& office = *myOffice->GetPosition();
+	const u16 single = 12;
+	ASSERT_NE(Place(single, "pierRifles", office.x, office.z, 4, true), nullptr);
+	myOffice->AddOccupants(&single, 1);
+	ASSERT_EQ(myOffice->GetOccupants().Count(), 3);
+
+	EXPECT_TRUE(myUI->EvacuateBuilding(*myOffice));
+	EXPECT_EQ(myOffice->GetOccupants().Count(), 0);
+	EXPECT_FALSE(myOffice->IsSelectable());
+	EXPECT_EQ(mySelection.myOrders, (std::vector<std::string>{ "move" }));
+	EXPECT_LT((mySelection.myMoveAt - office).Length(), 60.0f);
+	EXPECT_TRUE(mySelection.mySquads.empty());
+	for (u16 id : { u16(10), u16(11), single })
+		EXPECT_EQ(myTable->GetUnit(id)->myBuildingId, PLP_Unit::NO_BUILDING) << id;
+
+	// An empty building sends nobody.
+	mySelection.myOrders.clear();
+	EXPECT_FALSE(myUI->EvacuateBuilding(*myOffice));
+	EXPECT_TRUE(mySelection.myOrders.empty());
+}

@@ -4,13 +4,19 @@
 #include "PLP_Container.h"
 #include "PLP_TangibleTestSupport.h"
 #include "PLP_UnitParts.h"
+#include "QI_Time.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace
 {
+	// The unit relations' list of the units a carrier holds.
+	constexpr u32 locCarriedList = 2;
+
 	struct ContextCase
 	{
 		const char* myName;
@@ -110,4 +116,73 @@ TEST_F(PLP_TangibleContextOrderTest, AContextOrderGivenInStackModeIsQueuedAndLea
 	EXPECT_EQ(mySelection.myAttacked, (std::vector<u16>{ 4 }));
 	EXPECT_EQ(myOrderMode, PLP_TangibleUI::NO_ORDER_MODE);
 	EXPECT_FALSE(myQueuedFlag);
+}
+
+// With nothing selected a right click over the local player's loaded
+// carrier unloads it; over an empty one it only offers the selection.
+TEST_F(PLP_TangibleContextOrderTest, WithNothingSelectedARightClickOnTheOwnLoadedCarrierUnloadsIt)
+{
+	PlaceUnits();
+	if (HasFatalFailure())
+		return;
+	std::vector<std::pair<u16, bool>> unloads;
+	myUI.reset();
+	PLP_TangibleUI::Links links = MakeLinks();
+	links.myContainerUnloadAll = [&unloads](u16 aCarrier, bool aQueuedFlag) { unloads.push_back({ aCarrier, aQueuedFlag }); };
+	myUI = PLP_TangibleUI::Create(links, nullptr, nullptr, "group.nif", "building.nif", 20.0f);
+	ASSERT_NE(myUI, nullptr);
+
+	Click(1, 400.0f, 400.0f);
+	EXPECT_TRUE(unloads.empty());
+	EXPECT_EQ(myUI->GetCursorKind(), PLP_TangibleUI::CURSOR_POSSIBLE_TO_SELECT);
+
+	// The carrier (2) carries the rifle (1): relation list 2.
+	ASSERT_TRUE(myRelations.Add(locCarriedList, 2, 1));
+	ASSERT_TRUE(myContainer->HoldsAnyUnit());
+	PointAt(400.0f, 400.0f);
+	Step();
+	EXPECT_EQ(myUI->GetCursorKind(), PLP_TangibleUI::CURSOR_ENTER);
+	Click(1, 400.0f, 400.0f);
+	EXPECT_EQ(unloads, (std::vector<std::pair<u16, bool>>{ { 2, false } }));
+	EXPECT_TRUE(mySelection.myOrders.empty());
+	(void)myRelations.Remove(locCarriedList, 2, 1);
+}
+
+// A left press on a unit whose icon is lit turns the camera to it; a
+// second press on it within half a second focuses the camera on it, and the
+// next press starts again. A unit without a lit icon moves no camera.
+TEST_F(PLP_TangibleContextOrderTest, PressesOnAUnitWithALitIconLookAtItAndASecondOneFocusesOnIt)
+{
+	PlaceUnits();
+	if (HasFatalFailure())
+		return;
+	std::vector<std::string> camera;
+	myUI.reset();
+	PLP_TangibleUI::Links links = MakeLinks();
+	links.myCameraLookAt = [&camera](const QC_Vector3f& aPoint, f32 aSeconds) {
+		camera.push_back("look " + std::to_string(s32(aPoint.x)) + " " + std::to_string(aSeconds).substr(0, 3));
+	};
+	links.myFocusCameraOnUnit = [&camera](u16 aUnit) { camera.push_back("focus " + std::to_string(aUnit)); };
+	myUI = PLP_TangibleUI::Create(links, nullptr, nullptr, "group.nif", "building.nif", 20.0f);
+	ASSERT_NE(myUI, nullptr);
+	// An own tank under the pointer, a repairer selected: no context rule
+	// takes the tank, the focus check runs.
+	mySelection.mySquads = { 12 };
+	PLP_Unit* tank = myTable->GetUnit(4);
+	PointAt(600.0f, 600.0f);
+	myPointer.Press(0);
+	myUI->HandleDefaultPointer(myUI->PickUnderCursor(false, -1), false, nullptr);
+	EXPECT_TRUE(camera.empty());
+
+	tank->myHighlightFlag = true;
+	QI_Time::ourCurrentTime = 100.0f;
+	for (f32 at : { 100.0f, 100.2f, 100.4f })
+	{
+		QI_Time::ourCurrentTime = at;
+		myPointer.Press(0);
+		myUI->HandleDefaultPointer(myUI->PickUnderCursor(false, -1), false, nullptr);
+		myPointer.Settle();
+	}
+	EXPECT_EQ(camera, (std::vector<std::string>{ "look 600 1.5", "focus 4", "look 600 1.5" }));
+	tank->myHighlightFlag = false;
 }

@@ -183,6 +183,29 @@ TEST_F(PLP_TangibleSelectionTest, TheForceAttackModeAttacksTheUnitOrGroundClicke
 	EXPECT_EQ(myOrderMode, PLP_TangibleUI::ORDER_MODE_FORCE_ATTACK);
 }
 
+// The force-attack mode attacks the ground only where a selected weapon
+// reaches and may fire at it; elsewhere the cursor refuses and nothing goes.
+TEST_F(PLP_TangibleSelectionTest, TheForceAttackModeRefusesGroundNoSelectedWeaponMayAttack)
+{
+	PlaceUnits();
+	if (HasFatalFailure())
+		return;
+	mySelection.mySquads = { 10 };
+	myHeld = { "ATTACK" };
+	for (s32 status : { 0, 3, 1 })
+	{
+		SCOPED_TRACE(status);
+		mySelection.myGroundStatus = status;
+		mySelection.myOrders.clear();
+		myOrderMode = PLP_TangibleUI::ORDER_MODE_FORCE_ATTACK;
+		PointAt(500.0f, 500.0f);
+		Step();
+		EXPECT_EQ(myUI->GetCursorKind(), status == 0 ? s32(PLP_TangibleUI::CURSOR_MOVE_NOT_ALLOWED) : s32(PLP_TangibleUI::CURSOR_ATTACK));
+		Click(0, 500.0f, 500.0f);
+		EXPECT_EQ(mySelection.myOrders, status == 0 ? std::vector<std::string>{} : std::vector<std::string>{ "attack ground" });
+	}
+}
+
 // The frame's drawing: the selection's outlines always, the outline of the
 // infantry squad under the pointer while the pointer rests on one of its
 // men, and no squad outline over the ground or over a squad that is gone.

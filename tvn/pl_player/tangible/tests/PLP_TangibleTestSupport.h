@@ -28,8 +28,8 @@ public:
 	s32 GetWheelDirection() override { return 0; }
 	f32 GetX() override { return myX; }
 	f32 GetY() override { return myY; }
-	void SetToolTip(const char16_t*) override {}
-	void ClearToolTip() override {}
+	void SetToolTip(const char16_t* aText) override { myToolTip = aText ? aText : u""; }
+	void ClearToolTip() override { myToolTip.clear(); }
 	QG_ToolTipInfo* GetToolTipInfo() override { return nullptr; }
 	void Update() override {}
 
@@ -54,6 +54,7 @@ public:
 
 	f32 myX = 0.5f;
 	f32 myY = 0.5f;
+	std::u16string myToolTip;
 	bool myDown[2] = {};
 	bool myPressed[2] = {};
 	bool myReleased[2] = {};
@@ -81,7 +82,9 @@ public:
 	}
 	bool HoldsOtherPlayersUnits() const override { return myOtherPlayersFlag; }
 	s32 GetAttackStatus(const PLP_Unit&) const override { return myAttackStatus; }
-	bool IsPointReachable(const QC_Vector3f&) const override { return true; }
+	bool IsPointReachable(const QC_Vector3f&) const override { return myReachableFlag; }
+	s32 GetAttackGroundStatus(const QC_Vector3f&) const override { return myGroundStatus; }
+	bool CanFireAtPosition(const QC_Vector3f&) const override { return myGroundStatus == 1; }
 	u32 GetLongestOrderQueue() const override { return myLongestQueue; }
 	bool IsAllInfantry() const override { return myAllInfantryFlag; }
 	bool AreMoveTargetsOnMarkedCells() const override { return myOnForestFlag; }
@@ -147,6 +150,8 @@ public:
 	std::vector<s32> mySquads;
 	bool myOtherPlayersFlag = false;
 	s32 myAttackStatus = 1;
+	s32 myGroundStatus = 1;
+	bool myReachableFlag = true;
 	u32 myLongestQueue = 0;
 	u32 myNotified = 0;
 	QC_Vector3f myPlanClick;

@@ -2,7 +2,14 @@
 // order restrictions it keeps.
 #include "PLP_TangibleTestSupport.h"
 
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_UnitType.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 TEST_F(PLP_TangibleTest, WithoutAMarkerFileTheInterfaceIsNotMadeAndTheGlobalPointerFollowsTheInstance)
 {
@@ -110,4 +117,35 @@ TEST_F(PLP_TangibleTest, APointOnThePlayfieldsEdgeIsOutside)
 		(void)myUI->PickUnderCursor(true, -1);
 		EXPECT_EQ(myUI->IsInsidePlayfield(), entry.myInsideFlag) << entry.myX << " " << entry.myZ;
 	}
+}
+
+// Over a unit the pointer's tooltip names its owner (the neutral text for a
+// unit without one), its type and its health; over the ground it goes.
+TEST_F(PLP_TangibleTest, ThePointerOverAUnitShowsItsOwnerTypeAndHealthAndLosesThemOverTheGround)
+{
+	PLP_Unit* rifle = Place(1, "pierRifles", 300.0f, 300.0f, 10);
+	PLP_Unit* neutral = Place(2, "pierRifles", 600.0f, 600.0f, 11);
+	ASSERT_TRUE(rifle && neutral);
+	neutral->myOwner = nullptr;
+	rifle->myHealth = 40;
+	std::u16string maximum;
+	for (char digit : std::to_string(rifle->myUnitType->GetHealth()))
+		maximum += char16_t(digit);
+	const std::u16string health = u"\n" + std::u16string(rifle->myUnitType->GetUIName()) + u"\nHealth 40/" + maximum;
+	myUI.reset();
+	PLP_TangibleUI::Links links = MakeLinks();
+	links.myTexts = Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer", Ice::FAIL_SILENT);
+	ASSERT_NE(links.myTexts, nullptr);
+	myUI = PLP_TangibleUI::Create(links, nullptr, nullptr, "group.nif", "building.nif", 20.0f);
+	ASSERT_NE(myUI, nullptr);
+
+	PointAt(300.0f, 300.0f);
+	Step();
+	EXPECT_EQ(myPointer.myToolTip, std::u16string(myOwner->myName) + health);
+	PointAt(600.0f, 600.0f);
+	Step();
+	EXPECT_EQ(myPointer.myToolTip.substr(0, 8), u"Neutral\n");
+	PointAt(900.0f, 300.0f);
+	Step();
+	EXPECT_TRUE(myPointer.myToolTip.empty());
 }
