@@ -17,7 +17,6 @@
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_MapList.h"
-#include "TVNP_MegaMapViewSettings_StandIn.h"
 
 #include <netinet/in.h>
 
@@ -58,7 +57,6 @@ PL_PlayState::~PL_PlayState()
 	myPlayMode.reset();
 	// Each match starts with a fresh manager.
 	TVNO_DeploymentZoneManager::DestroyInstance();
-	myMegaMapViewSettings.reset();
 	for (TVNO_MapList& list : myMapLists)
 		list.EmptyWithoutRelease();
 }
@@ -68,9 +66,6 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 	for (s32 i = 0; i < 4; ++i)
 		QC_LOG("****");
 	QC_LOG("PL_PlayState::Init()");
-	myMegaMapViewSettings.reset(TVNP_MegaMapViewSettings_StandIn::Create());
-	if (!myMegaMapViewSettings)
-		return false;
 	PL_PlayMode_StandIn::Kind kind;
 	const char* mapFile = aSetup.myMapFile;
 	switch (aSetup.myPlayType)

@@ -30,7 +30,6 @@ class TVNO_BotOptions;
 class TVNO_GameSetup;
 class TVNO_MapList;
 class TVNO_SaveGameManager;
-class TVNP_MegaMapViewSettings_StandIn;
 
 // The play types of the game set-up.
 enum PL_PlayType : s32
@@ -135,5 +134,4 @@ private:
 
 	std::unique_ptr<PL_IPlayMode> myPlayMode;
 	TVNO_MapList myMapLists[2];
-	std::unique_ptr<TVNP_MegaMapViewSettings_StandIn> myMegaMapViewSettings;
 };

@@ -47,6 +47,7 @@
 #include "PLP_SoundSources.h"
 #include "TVNP_SpecMeshContainer.h"
 #include "TVNP_UnitClusters.h"
+#include "PLP_MegaMapState.h"
 
 #include <cstdio>
 #include <cstring>
@@ -569,11 +570,9 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	// 24. Unit groups, mega map and requests.
 	PrivRecordCall("create unit group manager");
 	myUnitClusters = std::make_unique<TVNP_UnitClusters>(GetPlayerTable(), PrivLocalRecord());
-	if (!PrivCall("init mega map"))
-	{
-		QC_ERROR("Failed to init mega map");
-		return false;
-	}
+	// Without its data the view has no strategic map (logged).
+	PrivRecordCall("init mega map");
+	PrivCreateMegaMap();
 	if (!PrivCall("init request"))
 	{
 		QC_ERROR("Failed to init request");
@@ -669,8 +668,7 @@ bool PLP_Player::PrivCreateCameraManager()
 	links.myGame = myGame;
 	links.myLocalPlayer = this;
 	links.myMultiplayerFlag = myMultiplayerFlag;
-	// The strategic map's open state comes with its Part: its hook stays
-	// empty, so it is never on.
+	links.myIsStrategicMapOpen = [this] { return myMegaMap && myMegaMap->IsOpen(); };
 	links.myIsPausePictureOn = [] { return PL3D_PauseMode::GetInstance() && PL3D_PauseMode::GetInstance()->IsActive(); };
 	links.myIsCameraSweepOn = [this] { return myCameraSweepFlag; };
 	links.myCameraSweep = [this] { (void)SetCameraSweep(false); };

@@ -1,5 +1,7 @@
 #include "PLP_UIHandler.h"
 
+#include "PLP_MegaMapState.h"
+
 #include "Ice.h"
 #include "PL3D_PauseMode.h"
 #include "PL3D_Render.h"
@@ -666,6 +668,21 @@ void PLP_UIHandler::RestoreOpenMenus()
 		(void)ActivateScreen("TacticalAids");
 	myReinforcementsWereOpenFlag = false;
 	myTacticalAidsWereOpenFlag = false;
+}
+
+PLP_MegaMapState* PLP_UIHandler::PrivMegaMap() const
+{
+	return myPlayer ? myPlayer->GetMegaMap() : nullptr;
+}
+
+void PLP_UIHandler::PrivCloseMegaMap()
+{
+	// The map closes with its screen (not while the camera still flies);
+	// without a map only the screen goes.
+	if (PLP_MegaMapState* map = PrivMegaMap(); map && map->IsOpen())
+		PLP_ToggleMegaMap(map, false, 0.5f, false);
+	else if (IsScreenShown(locMegaMap))
+		(void)DeactivateScreen(locMegaMap);
 }
 
 void PLP_UIHandler::LeaveDropZoneChoice()
@@ -1481,6 +1498,12 @@ void PLP_UIHandler::PrivAbilityKeys()
 
 void PLP_UIHandler::PrivScreenKeys()
 {
+	// The strategic map's key opens and closes it.
+	if (PrivPressed(Actions::TOGGLE_MEGAMAP) && PrivMegaMap())
+	{
+		PLP_ToggleMegaMap(PrivMegaMap(), !PrivMegaMap()->IsOpen(), 0.5f, false);
+		return;
+	}
 	if (PrivPressed(Actions::REINFORCEMENTS))
 	{
 		if (IsScreenShown("SelectTeam") || IsScreenShown("SelectRole"))
@@ -1653,11 +1676,16 @@ void PLP_UIHandler::PrivEscapeChain()
 	// 7. The strategic map over a set drop zone closes.
 	if (IsScreenShown(locMegaMap) && myHasSetDZFlag)
 	{
-		(void)DeactivateScreen(locMegaMap);
+		PrivCloseMegaMap();
 		return;
 	}
-	// 8. The drop-zone choice is left (the strategic map never chooses yet: a
-	// drop-zone order mode ends as its choice would).
+	// 8. The drop-zone choice is left, cancelled (a drop-zone order mode
+	// ends as the choice would).
+	if (PrivMegaMap() && PrivMegaMap()->IsChoosingDropZone())
+	{
+		PrivMegaMap()->LeaveDropZoneChoice(false, true);
+		return;
+	}
 	if (IsPlacingDropZone())
 	{
 		myOrderMode = ORDER_NONE;
@@ -1709,9 +1737,9 @@ void PLP_UIHandler::PrivEscapeChain()
 		return;
 	}
 	// 14. The strategic map closes.
-	if (IsScreenShown(locMegaMap))
+	if (IsScreenShown(locMegaMap) || (PrivMegaMap() && PrivMegaMap()->IsOpen()))
 	{
-		(void)DeactivateScreen(locMegaMap);
+		PrivCloseMegaMap();
 		return;
 	}
 	// 15. An order mode ends.

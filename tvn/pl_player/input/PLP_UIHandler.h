@@ -45,6 +45,7 @@ class PLP_BuildingContainer;
 class PLP_ObjectiveIndicators;
 class PLP_Objectives;
 class PLP_Player;
+class PLP_MegaMapState;
 class PLP_PredefinedSquad;
 class PLP_TangibleUI;
 class PLP_TangibleUnitSelection;
@@ -449,6 +450,9 @@ private:
 	void PrivSetGamePaused(bool aPausedFlag);
 	void PrivSwitchIngameMenu(const char* aMenu);
 	bool PrivPressed(s32 anAction) const;
+	// The view's strategic map (null: none); closing it with its screen.
+	PLP_MegaMapState* PrivMegaMap() const;
+	void PrivCloseMegaMap();
 	bool PrivHeld(s32 anAction) const;
 	bool PrivReleased(s32 anAction) const;
 	bool PrivShiftHeld() const;

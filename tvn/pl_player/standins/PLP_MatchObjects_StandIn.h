@@ -1,7 +1,7 @@
 // PLP_MatchObjects_StandIn: the objects the player view makes while a match
 // loads and drives every frame, for the subsystems that are not built yet:
 // the client physics, the game mode, the environment, the sounds, the prop
-// and special-mesh containers, the effect container's loading, the unit group manager, the mega map, the command-point
+// and special-mesh containers, the effect container's loading, the unit group manager, the command-point
 // containers, the war filter, the deployment-zone manager's client mark, the
 // animation tables, the mood manager, the unit voice feedback, the sound
 // track, the vote handler, the lighting effects and the client script's

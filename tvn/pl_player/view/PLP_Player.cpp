@@ -2,6 +2,7 @@
 
 #include "PLP_GeneralFeedback.h"
 #include "PLP_UnitSelection.h"
+#include "PLP_MegaMapState.h"
 #include "PLP_MessageBoxHandler.h"
 #include "TVNP_GameEventsHandler.h"
 #include "TVNP_Request.h"
@@ -175,6 +176,8 @@ PLP_Player::~PLP_Player()
 	mySelection.reset();
 	// The workers stop first.
 	PrivStopThreads();
+	// The strategic map's filters are saved with the view.
+	PrivDestroyMegaMap();
 	PrivDestroyUIHandler();
 	PrivRemoveCommands();
 	PrivReleaseAbilityLinks();

@@ -117,6 +117,7 @@ class TVNP_GameObjectContainer;
 class TVNP_PropContainer;
 class TVNP_SpecMeshContainer;
 class TVNP_UnitClusters;
+class PLP_MegaMapState;
 class PLP_UnitRelations;
 class QG_Manager;
 class QG_Widget;
@@ -702,6 +703,10 @@ public:
 	// The unit clusters of the overview displays (made while the match
 	// loads, rebuilt each frame while clustering is on).
 	TVNP_UnitClusters* GetUnitClusters() const { return myUnitClusters.get(); }
+	// The strategic map's state (made while the match loads with its options
+	// file, saved back and deleted with the view; null before and when the
+	// data has no strategic map).
+	PLP_MegaMapState* GetMegaMap() const { return myMegaMap.get(); }
 	PLP_BuildingContainer* GetBuildingContainer() const { return myBuildings.get(); }
 	// The deployables the game created, in the order it did.
 	const std::vector<TVNP_Deployable*>& GetDeployables() const { return myDeployables; }
@@ -1239,6 +1244,10 @@ private:
 	[[nodiscard]] bool PrivCreateUnitSelection(const Ice* aTangibleData);
 	// The mission's building types and the buildings.
 	void PrivCreateBuildings();
+	// The strategic map (PLP_PlayerMegaMap.cpp).
+	void PrivCreateMegaMap();
+	void PrivDestroyMegaMap();
+	void PrivRenderMegaMap();
 	// The moving units knock fences over; the falling fences fall.
 	void PrivUpdateFences(f32 aFrameTime);
 	// The frame's step 20: the renderer's camera over the whole map while
@@ -1832,6 +1841,7 @@ private:
 	std::unique_ptr<TVNP_PropContainer> myProps;
 	std::unique_ptr<TVNP_SpecMeshContainer> mySpecMeshes;
 	std::unique_ptr<TVNP_UnitClusters> myUnitClusters;
+	std::unique_ptr<PLP_MegaMapState> myMegaMap;
 	std::unique_ptr<TVNO_BuildingTypeSet> myBuildingTypes;
 	std::unique_ptr<PLP_BuildingContainer> myBuildings;
 	// The map-area export tool while it runs (updated in Render, deleted

@@ -112,7 +112,7 @@ void PLP_Player::Render()
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance(); drawer && myProps && GetVisualWorld())
 		myProps->DrawBridgeHealthBars(*drawer, *GetVisualWorld(), PrivOwnTeam());
 	(void)PrivCall("unit groups render");
-	(void)PrivCall("mega map render");
+	PrivRenderMegaMap();
 	if (myDeveloperFlag)
 	{
 		const bool openFlag = myDebugMenu.IsActive();

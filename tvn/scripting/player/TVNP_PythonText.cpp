@@ -14,6 +14,7 @@
 #include "PLCO_MissionInfo.h"
 #include "PLP_Objectives.h"
 #include "PLP_Player.h"
+#include "PLP_MegaMapState.h"
 #include "PLP_TextFormat.h"
 #include "QC_Hash.h"
 #include "QC_StrConvert.h"
@@ -261,6 +262,15 @@ namespace
 
 	// Functions that only check their arguments.
 	PyObject* locTrue(PyObject*, PyObject*) { Py_RETURN_TRUE; }
+
+	// The view's strategic map enters its drop-zone choice (nothing without
+	// a view or a map).
+	PyObject* ChooseDropZone(PyObject*, PyObject*)
+	{
+		if (PLP_Player* view = PLP_Player::GetCurrent())
+			PLP_MegaMapChooseDropZone(view->GetMegaMap(), false);
+		Py_RETURN_TRUE;
+	}
 	PyObject* locNoText(PyObject*, PyObject*) { Py_RETURN_NONE; }
 
 	PyObject* locParseTexts(PyObject* anArguments, const char* aFormat)
@@ -379,7 +389,7 @@ PyMethodDef TVNP_PythonModules::ourTextFunctions[] = {
 	{"FlashWidget", FlashWidget, METH_VARARGS, "FlashWidget(handler, widget, duration[, colour])"},
 	{"FlashOrderPaletteButton", FlashOrderPaletteButton, METH_VARARGS, "FlashOrderPaletteButton(order, duration[, colour])"},
 	{"FlashReinforcementButton", FlashReinforcementButton, METH_VARARGS, "FlashReinforcementButton(reinforcement, duration[, colour])"},
-	{"ChooseDropZone", locTrue, METH_NOARGS, "Enters the drop-zone choice on the strategic map."},
+	{"ChooseDropZone", ChooseDropZone, METH_NOARGS, "Enters the drop-zone choice on the strategic map."},
 	{"SetActiveObjectiveInBrowser", SetActiveObjectiveInBrowser, METH_VARARGS, "SetActiveObjectiveInBrowser(objective id)"},
 	{"EnableAvailableTANotification", locNoText, METH_VARARGS, "Nothing."},
 	{"ShowTutorialHelper", ShowTutorialHelper, METH_VARARGS, "ShowTutorialHelper(index 0-12)"},

@@ -158,7 +158,6 @@ TEST_F(PLP_PlayerViewTest, AFailingStepEndsTheLoadingWithItsErrorAndMakesNothing
 		{ "init sounds", "Failed to load sounds!", 45.0f },
 		{ "init effects", "Failed to init effects!", 75.0f },
 		{ "create unit selection", "Failed to create unit selection!", 90.0f },
-		{ "init mega map", "Failed to init mega map", 99.5f },
 		{ "init request", "Failed to init request", 99.5f },
 		{ "create temp chat queue", "Failed to create tempchat message queue!", 99.5f },
 		{ "deployment zone manager", "Failed to create deployment zone manager!", 99.5f },
