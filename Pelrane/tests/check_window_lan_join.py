@@ -82,17 +82,27 @@ def stop(process):
         process.wait()
 
 
-def main():
-    program, data, scratch_root = sys.argv[1:4]
-    out = sys.argv[4] if len(sys.argv) > 4 else os.path.join(scratch_root, "pictures")
+def browser_setup(argv):
+    """The browsing program's set-up from the command line: (program,
+    scratch root, picture folder, its scratch, data folder, discovery port),
+    or None (after a note) without Xvfb."""
+    program, data, scratch_root = argv[1:4]
+    out = argv[4] if len(argv) > 4 else os.path.join(scratch_root, "pictures")
     if not shutil.which("Xvfb"):
         print("skipped: Xvfb is missing")
-        return 0
+        return None
     shutil.rmtree(scratch_root, ignore_errors=True)
     os.makedirs(scratch_root)
     scratch = Scratch(os.path.join(scratch_root, "browser"))
     folder = prepare(data, os.path.join(scratch_root, "data"), scratch, out)
-    port = free_udp_port()
+    return program, scratch_root, out, scratch, folder, free_udp_port()
+
+
+def main():
+    setup = browser_setup(sys.argv)
+    if setup is None:
+        return 0
+    program, scratch_root, out, scratch, folder, port = setup
 
     failures = []
     server, display = start_xvfb("%dx%dx24" % SCREEN)

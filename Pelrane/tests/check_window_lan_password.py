@@ -19,7 +19,6 @@ usage: check_window_lan_password.py <tvn> <data folder> <scratch folder> [<outpu
 Skipped (exit 0 with a note) without Xvfb.
 """
 import os
-import shutil
 import sys
 import time
 
@@ -28,9 +27,8 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
 from check_window import start_xvfb  # noqa: E402
 from check_window_lan import (MAIN_MULTIPLAYER, MENU_LOCAL_NETWORK, SCREEN, Program, at, close_and_check,  # noqa: E402
-                              keep, open_main_menu, prepare)
-from check_window_lan_join import GAMES_ROW_0, HOST_NAME, free_udp_port, start_host, stop, wait_for_host_match  # noqa: E402
-from tvn_process import Scratch  # noqa: E402
+                              keep, open_main_menu)
+from check_window_lan_join import GAMES_ROW_0, HOST_NAME, browser_setup, start_host, stop, wait_for_host_match  # noqa: E402
 
 PASSWORD = "secret"
 # The join password screen (data/gui/frontend.zadiv).
@@ -60,16 +58,10 @@ def changed_share(first, second, box):
 
 
 def main():
-    program, data, scratch_root = sys.argv[1:4]
-    out = sys.argv[4] if len(sys.argv) > 4 else os.path.join(scratch_root, "pictures")
-    if not shutil.which("Xvfb"):
-        print("skipped: Xvfb is missing")
+    setup = browser_setup(sys.argv)
+    if setup is None:
         return 0
-    shutil.rmtree(scratch_root, ignore_errors=True)
-    os.makedirs(scratch_root)
-    scratch = Scratch(os.path.join(scratch_root, "browser"))
-    folder = prepare(data, os.path.join(scratch_root, "data"), scratch, out)
-    port = free_udp_port()
+    program, scratch_root, out, scratch, folder, port = setup
 
     failures = []
     server, display = start_xvfb("%dx%dx24" % SCREEN)
