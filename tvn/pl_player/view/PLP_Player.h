@@ -126,6 +126,7 @@ class PLP_OrderPaletteHandler;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
 class TVNP_MiniMapHandler;
+class TVNP_VoteHandler;
 class QG_Handler;
 class PLP_UIHandler;
 class TVNP_CommandPoint;
@@ -324,8 +325,9 @@ public:
 	void SetGame(PLCO_IGame* aGame);
 
 	// --- Administrator commands (PLP_PlayerAdmin.cpp) ---
-	// The client vote handler lets a vote start now (none in progress).
-	bool CanStartVote() const;
+	// The client vote handler lets a vote start now (none in progress, the
+	// local cooldown over or an administrator); a refusal is posted.
+	bool CanStartVote();
 	// The name of team 1 or 2 of the team list (empty without one).
 	static const char16_t* GetTeamName(s32 aTeamNumber);
 
@@ -834,7 +836,7 @@ public:
 	// The two chat prefixes read when the view loads (team, all).
 	const std::u16string& GetChatPrefix(bool aTeamFlag) const { return aTeamFlag ? myChatToTeamPrefix : myChatToAllPrefix; }
 	// The vote handler the vote events reach.
-	const TVNP_VoteHandler_StandIn& GetVoteHandler() const { return myVoteHandler; }
+	TVNP_VoteHandler& GetVoteHandler() const { return *myVoteHandler; }
 	// The object-state manager's supply of client units; explosions near
 	// units reach it through OnExplosion.
 	PLP_UnitStateFeed& GetUnitStateFeed() { return myUnitStateFeed; }
@@ -1776,7 +1778,7 @@ private:
 	std::u16string myChatToAllPrefix;
 	// The text lines the voice server relayed, taken each frame and shown.
 	std::vector<PLP_VoiceChat::ReceivedEvent> myTempChatQueue;
-	TVNP_VoteHandler_StandIn myVoteHandler;
+	std::unique_ptr<TVNP_VoteHandler> myVoteHandler;
 	PLP_UnitStateFeed myUnitStateFeed;
 	PLP_Objectives myObjectives;
 	PLP_MapMarkerList myMapMarkers;
