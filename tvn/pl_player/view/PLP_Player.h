@@ -125,6 +125,7 @@ class PLP_CombatGuiHandler;
 class PLP_OrderPaletteHandler;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
+class TVNP_GameChatHandler;
 class TVNP_MiniMapHandler;
 class TVNP_VoteHandler;
 class QG_Handler;
@@ -529,6 +530,8 @@ public:
 	void ShowCombatPicture();
 	// The minimap screen ("MiniMap"), made by SetUpGuis.
 	TVNP_MiniMapHandler* GetMiniMapScreen() const { return myMiniMapScreen; }
+	// The chat panel (null until the screens are set up).
+	TVNP_GameChatHandler* GetGameChatScreen() const { return myGameChatScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
 	// command-line option "camposdebuginfo".
 	void CamPosDebugInfoInput();
@@ -1614,6 +1617,8 @@ private:
 	// view's core).
 	std::unique_ptr<QG_Handler> myMiniMapHandler;
 	TVNP_MiniMapHandler* myMiniMapScreen = nullptr;
+	std::unique_ptr<QG_Handler> myGameChatHandler;
+	TVNP_GameChatHandler* myGameChatScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
