@@ -99,11 +99,12 @@ bool TVNP_GameChatHandler::IsPanelShown() const
 s32 TVNP_GameChatHandler::PrivChatState() const
 {
 	const PLP_UIHandler* handler = myView.GetUIHandler();
-	return handler ? handler->GetChatMode() : STATE_CLOSED;
+	return handler ? handler->GetChatMode() : myOwnChatState;
 }
 
 void TVNP_GameChatHandler::PrivSetChatState(s32 aState)
 {
+	myOwnChatState = aState;
 	if (PLP_UIHandler* handler = myView.GetUIHandler())
 		handler->SetChatMode(aState);
 }
@@ -255,9 +256,10 @@ void TVNP_GameChatHandler::PrivHandleChatState()
 		break;
 	}
 	case STATE_CLOSING:
+		// Closed by the UI handler: the text typed stays for the next
+		// opening.
 		PrivSetChatOpen(false);
 		PrivSetChatState(STATE_CLOSED);
-		PLP_ChatManager::SetUnsentChatText(nullptr);
 		break;
 	case STATE_OPEN:
 	{

@@ -5,7 +5,8 @@
 //
 // The UI handler opens and closes the panel through its chat mode (the chat
 // state: 0 closed, 1 opening for everyone, 2 opening for the team, 3 open,
-// 4 closing, 5 sending); the panel carries the state forward each frame.
+// 4 closing, 5 sending); the panel carries the state forward each frame. A
+// view without a UI handler (a headless one) keeps the state in the panel.
 // The history is the match's chat log (PLP_ChatManager::GetChatLog); the
 // text typed and not sent is kept as the chat manager's unsent text and
 // comes back the next time the panel opens. A line that is a chat command is
@@ -57,6 +58,9 @@ public:
 	void StartTalking();
 	void StopTalking();
 
+	// The chat state (the UI handler's chat mode).
+	s32 GetChatState() const { return PrivChatState(); }
+	void SetChatState(s32 aState) { PrivSetChatState(aState); }
 	bool AreWidgetsFound() const { return myWidgetsFoundFlag; }
 	// 1: the line goes to the own team.
 	bool IsTeamAudience() const { return myTeamAudienceFlag; }
@@ -99,4 +103,5 @@ private:
 	bool myTalkingFlag = false;
 	bool myPushToTalkHoveredFlag = false;
 	bool myTalkKeyHeldFlag = false;
+	s32 myOwnChatState = STATE_CLOSED;
 };

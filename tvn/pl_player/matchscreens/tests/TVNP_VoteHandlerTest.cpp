@@ -27,7 +27,7 @@
 
 namespace
 {
-	std::string locNarrow(const std::u16string& aText)
+	std::string locVoteText(const std::u16string& aText)
 	{
 		QC_Str<char> narrow;
 		QC_WideToUtf8(narrow, aText.c_str());
@@ -79,7 +79,7 @@ namespace
 			std::vector<std::string> lines;
 			for (const TVNP_GameEventsHandler::Message& message :
 				myView->GetGameEvents()->GetMessages(TVNP_GameEventsHandler::OUTPUT_SYSTEM))
-				lines.push_back(locNarrow(message.myText));
+				lines.push_back(locVoteText(message.myText));
 			return lines;
 		}
 		bool HasMessage(const std::string& aLine)
@@ -105,12 +105,12 @@ TEST_F(TVNP_VoteHandlerTest, OneYesAndOneNoOfFourVotersShowThirtyThreePercent)
 	EXPECT_TRUE(Votes().IsVoteInProgress());
 	for (u32 slot = 0; slot < 6; ++slot)
 		EXPECT_EQ(Votes().MayVote(slot), slot < 4) << slot;
-	EXPECT_EQ(locNarrow(Votes().GetVoteText()), "Ben calls a vote: change the map to an unknown map");
+	EXPECT_EQ(locVoteText(Votes().GetVoteText()), "Ben calls a vote: change the map to an unknown map");
 	ASSERT_TRUE(myView->Vote(2, false));
 	EXPECT_EQ(Votes().GetPercentage(), 33);
-	EXPECT_EQ(locNarrow(Votes().GetVoteLine()).rfind("Ben calls a vote: change the map to an unknown map (33% yes, 2 of 4 voted) ", 0), 0u)
-		<< locNarrow(Votes().GetVoteLine());
-	EXPECT_NE(locNarrow(Votes().GetVoteLine()).find(": yes, "), std::string::npos);
+	EXPECT_EQ(locVoteText(Votes().GetVoteLine()).rfind("Ben calls a vote: change the map to an unknown map (33% yes, 2 of 4 voted) ", 0), 0u)
+		<< locVoteText(Votes().GetVoteLine());
+	EXPECT_NE(locVoteText(Votes().GetVoteLine()).find(": yes, "), std::string::npos);
 
 	// The local player's answer is posted and the help goes.
 	ASSERT_TRUE(myView->Vote(0, true));
@@ -119,7 +119,7 @@ TEST_F(TVNP_VoteHandlerTest, OneYesAndOneNoOfFourVotersShowThirtyThreePercent)
 	ASSERT_TRUE(myView->VoteEnded(TVNP_VoteHandler::TYPE_CHANGE_MAP, 0, 0, 0.0f, "", true));
 	EXPECT_FALSE(Votes().IsVoteInProgress());
 	EXPECT_EQ(Votes().GetVoteType(), TVNP_VoteHandler::TYPE_NONE);
-	EXPECT_EQ(locNarrow(Votes().GetVoteLine()), "Ben calls a vote: change the map to an unknown map (57% yes, 3 of 4 voted)");
+	EXPECT_EQ(locVoteText(Votes().GetVoteLine()), "Ben calls a vote: change the map to an unknown map (57% yes, 3 of 4 voted)");
 	// The line goes five seconds after the end.
 	QI_Time::ourCurrentTime += 5.5f;
 	EXPECT_TRUE(Votes().Update());
@@ -159,7 +159,7 @@ TEST_F(TVNP_VoteHandlerTest, KickAnswersFromTheTargetsTeamWeighMore)
 	}
 	// The kick text names the target.
 	ASSERT_TRUE(myView->MakeVote(1, TVNP_VoteHandler::TYPE_KICK, 2, 0, 0.0f, ""));
-	EXPECT_EQ(locNarrow(Votes().GetVoteText()), "Ben calls a vote: kick Cid");
+	EXPECT_EQ(locVoteText(Votes().GetVoteText()), "Ben calls a vote: kick Cid");
 }
 
 // A vote the local player starts holds its next one for the cooldown (120
@@ -209,7 +209,7 @@ TEST_F(TVNP_VoteHandlerTest, AdminVotesGoToTheChatAndStillApplyTheirSettings)
 	const u32 eventsBefore = myView->GetGameEvents()->GetScriptEventCount();
 	ASSERT_TRUE(myView->MakeVote(1, 8, 0, 0, 0.0f, ""));
 	ASSERT_FALSE(PLP_ChatManager::GetChatLog().empty());
-	EXPECT_EQ(locNarrow(PLP_ChatManager::GetChatLog().back()), "Ben calls a vote: lock the teams");
+	EXPECT_EQ(locVoteText(PLP_ChatManager::GetChatLog().back()), "Ben calls a vote: lock the teams");
 	EXPECT_TRUE(Votes().GetVoteLine().empty());
 	ASSERT_TRUE(myView->VoteEnded(8, 0, 0, 0.0f, "", true));
 	EXPECT_TRUE(settings.myTeamsAreLockedFlag);
@@ -253,21 +253,21 @@ TEST_F(TVNP_VoteHandlerTest, TheVoteKeysAnswerOnce)
 TEST_F(TVNP_VoteHandlerTest, AHostileHostsTypeAndSlotsShowTheFallbackText)
 {
 	ASSERT_TRUE(myView->MakeVote(200, 99, 200, -7, 0.0f, nullptr));
-	EXPECT_EQ(locNarrow(Votes().GetVoteText()), TVNP_VoteHandler::ourFallbackText);
+	EXPECT_EQ(locVoteText(Votes().GetVoteText()), TVNP_VoteHandler::ourFallbackText);
 	EXPECT_FALSE(Votes().IsVoteInProgress());
 	EXPECT_TRUE(myView->Vote(200, true));
 	EXPECT_TRUE(myView->VoteEnded(99, 200, 0, 0.0f, nullptr, true));
 
 	ASSERT_TRUE(myView->MakeVote(1, 99, 200, 0, 0.0f, ""));
 	EXPECT_TRUE(Votes().IsVoteInProgress());
-	EXPECT_EQ(locNarrow(Votes().GetVoteText()), TVNP_VoteHandler::ourFallbackText);
+	EXPECT_EQ(locVoteText(Votes().GetVoteText()), TVNP_VoteHandler::ourFallbackText);
 	ASSERT_TRUE(myView->MakeVote(1, -3, 0, 0, 0.0f, ""));
-	EXPECT_EQ(locNarrow(Votes().GetVoteText()), TVNP_VoteHandler::ourFallbackText);
+	EXPECT_EQ(locVoteText(Votes().GetVoteText()), TVNP_VoteHandler::ourFallbackText);
 	ASSERT_TRUE(myView->MakeVote(1, TVNP_VoteHandler::TYPE_KICK, 200, 0, 0.0f, ""));
-	EXPECT_EQ(locNarrow(Votes().GetVoteText()), "Ben calls a vote: kick HC: Invalid player");
+	EXPECT_EQ(locVoteText(Votes().GetVoteText()), "Ben calls a vote: kick HC: Invalid player");
 	EXPECT_TRUE(myView->Vote(200, false));
 	EXPECT_FLOAT_EQ(Votes().GetNoExtraWeight(), 0.0f);
 	EXPECT_TRUE(myView->VoteEnded(TVNP_VoteHandler::TYPE_KICK, 200, 0, 0.0f, "", true));
 	EXPECT_NE(myLog.Joined().find("CODETEAM: Could not find player 200"), std::string::npos);
-	EXPECT_EQ(locNarrow(Votes().GetStringForSlot(3)), "Dot");
+	EXPECT_EQ(locVoteText(Votes().GetStringForSlot(3)), "Dot");
 }
