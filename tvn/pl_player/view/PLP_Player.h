@@ -1618,6 +1618,7 @@ private:
 	std::unique_ptr<QG_Handler> myMiniMapHandler;
 	TVNP_MiniMapHandler* myMiniMapScreen = nullptr;
 	std::unique_ptr<QG_Handler> myGameChatHandler;
+	std::unique_ptr<QG_Handler> myScoreSheetHandler;
 	TVNP_GameChatHandler* myGameChatScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
