@@ -19,37 +19,13 @@
 #include "QI_Time.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_MapList.h"
+#include "TVNO_Vote.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace
 {
-	// The start text of each type (null: the fallback text).
-	const char* const locStartTexts[TVNP_VoteHandler::TYPE_NONE] = {
-		"myVoteMessages.myVoteNoSpectating",
-		"myVoteMessages.myVoteAllowSpectating",
-		"myVoteMessages.myVoteLockFreeSpec",
-		"myVoteMessages.myVoteAllowFreeSpec",
-		"myVoteMessages.myVoteLockTeamFromSpec",
-		"myVoteMessages.myVoteUnlockTeamFromSpec",
-		"myVoteMessages.myVoteSetMatchMode",
-		"myVoteMessages.myVoteExitMatchMode",
-		"myVoteMessages.myVoteLockTeams",
-		"myVoteMessages.myVoteUnlockTeams",
-		"myVoteMessages.myVoteKickBanFromServer",
-		nullptr,
-		nullptr,
-		"myVoteMessages.myVoteKickClientFromServer",
-		"myVoteMessages.myVoteChangeMap",
-		"myVoteMessages.myVoteLockChatFromSpec",
-		"myVoteMessages.myVoteUnlockChatFromSpec",
-		"myVoteMessages.myVoteTimeLimit",
-		"myVoteMessages.myVoteInvitePlayer",
-		"myVoteMessages.myVoteServerGameOver",
-		nullptr,
-	};
-
 	constexpr f32 locMessageSeconds = 10.0f;
 	constexpr f32 locVoteLineSeconds = 5.0f;
 
@@ -107,12 +83,15 @@ std::u16string TVNP_VoteHandler::PrivTeamName() const
 
 std::u16string TVNP_VoteHandler::PrivBuildVoteText(u8 aStarter) const
 {
-	const char* member = myType >= 0 && myType < TYPE_NONE ? locStartTexts[myType] : nullptr;
-	if (myType == TYPE_KICK_BAN && mySecond == 0)
-		member = "myVoteMessages.myVoteKickBanFromServer_KickOnly";
-	if (!member)
+	// Pause and resume have no start text; the game's key of the spectator
+	// chat lock ends in a blank that no text member carries.
+	const char* key = myType == TYPE_PAUSE || myType == TYPE_RESUME ? nullptr : TVNO_Vote::GetMessageKey(myType, mySecond == 0);
+	if (!key)
 		return locWide(ourFallbackText);
-	const std::u16string format = PrivText(member);
+	std::string member(key);
+	while (!member.empty() && member.back() == ' ')
+		member.pop_back();
+	const std::u16string format = PrivText(member.c_str());
 	const std::u16string starter = GetStringForSlot(aStarter);
 	switch (myType)
 	{

@@ -84,6 +84,8 @@ TEST_F(PLP_ScoreSheetHandlerTest, NineInATeamListEightByScore)
 		AddPlayer(slot, 1, s32(slot) * 10);
 	AddPlayer(9, 2, 500);
 	AddPlayer(10, 0, 0, true);
+	// A hostile host's score for slot 200 changes no row.
+	EXPECT_TRUE(myView->SetScore(200, 9999));
 	ASSERT_TRUE(mySheet->Update());
 	for (s32 row = 0; row < PLP_ScoreSheetHandler::ROWS; ++row)
 	{

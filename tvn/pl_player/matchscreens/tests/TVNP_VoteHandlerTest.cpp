@@ -270,4 +270,9 @@ TEST_F(TVNP_VoteHandlerTest, AHostileHostsTypeAndSlotsShowTheFallbackText)
 	EXPECT_TRUE(myView->VoteEnded(TVNP_VoteHandler::TYPE_KICK, 200, 0, 0.0f, "", true));
 	EXPECT_NE(myLog.Joined().find("CODETEAM: Could not find player 200"), std::string::npos);
 	EXPECT_EQ(locVoteText(Votes().GetStringForSlot(3)), "Dot");
+	// Pause has no start text; the spectator chat lock has its own.
+	ASSERT_TRUE(myView->MakeVote(1, TVNP_VoteHandler::TYPE_PAUSE, 0, 0, 0.0f, ""));
+	EXPECT_EQ(locVoteText(Votes().GetVoteText()), TVNP_VoteHandler::ourFallbackText);
+	ASSERT_TRUE(myView->MakeVote(1, 15, 0, 0, 0.0f, ""));
+	EXPECT_EQ(locVoteText(Votes().GetVoteText()), "Ben calls a vote: no chat from spectators");
 }
