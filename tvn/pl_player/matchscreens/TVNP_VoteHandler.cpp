@@ -118,6 +118,7 @@ std::u16string TVNP_VoteHandler::PrivBuildVoteText(u8 aStarter) const
 
 bool TVNP_VoteHandler::MakeVote(u8 aStarter, s32 aType, s32 aFirst, s32 aSecond, f32 aFloat, const char* aText)
 {
+	++myStartedCount;
 	if (aType == TYPE_SERVER_GAME_OVER)
 		return true;
 	if (aType == TYPE_COOLDOWN_RESET)
@@ -230,6 +231,7 @@ void TVNP_VoteHandler::PrivApplyPassed(s32 aType, s32 aFirst)
 
 bool TVNP_VoteHandler::VoteEnded(s32 aType, s32 aFirst, const char* /*aText*/, bool aPassedFlag)
 {
+	++myEndedCount;
 	if (aType == TYPE_SERVER_GAME_OVER)
 		myServerGameOverFlag = true;
 	if (aType != TYPE_KICK_BAN && aType != TYPE_COOLDOWN_RESET && aType != TYPE_SERVER_GAME_OVER)

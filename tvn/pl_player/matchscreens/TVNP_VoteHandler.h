@@ -75,6 +75,9 @@ public:
 	f32 GetNoExtraWeight() const { return myNoExtraWeight; }
 	bool MayVote(u32 aSlot) const { return aSlot < NUM_SLOTS && myMayVote[aSlot]; }
 	f32 GetCooldownEnd() const { return myCooldownEnd; }
+	// The host's start and end events heard (every one, any type).
+	u32 GetStartedCount() const { return myStartedCount; }
+	u32 GetEndedCount() const { return myEndedCount; }
 	// The vote line as last refreshed.
 	const std::u16string& GetVoteLine() const { return myVoteLine; }
 	// The yes percentage of the current counts (the vote line's).
@@ -124,4 +127,6 @@ private:
 	// Which of the 16 records may answer the vote in progress.
 	bool myMayVote[NUM_SLOTS] = {};
 	std::u16string myVoteLine;
+	u32 myStartedCount = 0;
+	u32 myEndedCount = 0;
 };
