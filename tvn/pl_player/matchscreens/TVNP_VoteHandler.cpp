@@ -29,12 +29,6 @@ namespace
 	constexpr f32 locMessageSeconds = 10.0f;
 	constexpr f32 locVoteLineSeconds = 5.0f;
 
-	f32 locSetting(const Ice* aSettings, const char* aMember)
-	{
-		const Ice* member = Ice::GetMember(aSettings, aMember, Ice::FAIL_SILENT);
-		return member ? Ice::GetValueFloat(member) : 0.0f;
-	}
-
 	std::u16string locWide(const char* aText)
 	{
 		std::u16string text;
@@ -52,11 +46,11 @@ TVNP_VoteHandler::TVNP_VoteHandler(PLP_Player& aView, const Ice* aTexts, const I
 	const Ice* settings = Ice::GetMember(aGameData, "myPlayState.myVoteSettings", Ice::FAIL_SILENT);
 	if (!settings)
 		return;
-	myPlayerCooldown = locSetting(settings, "myPlayerCooldown");
-	myYesWeight = locSetting(settings, "myYesWeight");
-	myNoWeight = locSetting(settings, "myNoWeight");
-	myBlankWeight = locSetting(settings, "myBlankWeight");
-	myKickTeamExtraWeight = locSetting(settings, "myKickTeamExtraWeight");
+	myPlayerCooldown = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myPlayerCooldown", settings);
+	myYesWeight = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myYesWeight", settings);
+	myNoWeight = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myNoWeight", settings);
+	myBlankWeight = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myBlankWeight", settings);
+	myKickTeamExtraWeight = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myKickTeamExtraWeight", settings);
 }
 
 std::u16string TVNP_VoteHandler::PrivText(const char* aMember) const
