@@ -56,6 +56,10 @@ public:
 	bool Init(const QG_WidgetDefinition& aDefinition);
 	const char16_t* GetText() const { return myText.GetText(); }
 	void SetMaxLength(s32 aLength) { myMaxLength = aLength; }
+	// INPUT_IDLE, INPUT_EDITING, or the INPUT_ENTER or INPUT_ESCAPE of the
+	// last key until the screen takes it (ResetInputState).
+	s32 GetInputState() const { return myInputState; }
+	void ResetInputState() { myInputState = INPUT_IDLE; }
 	// Digits only, no minus sign.
 	void SetNumericOnly();
 	void SetNotEditable() { myIsEditableFlag = false; }

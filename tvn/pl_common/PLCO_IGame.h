@@ -182,6 +182,10 @@ public:
 	// Every implementation does nothing.
 	/*  94 */ virtual void Reserved94() = 0;
 	/*  95 */ virtual bool IsServer() { return myServerFlag; }
+	// The game's creation flag: set for a single-player game, clear for a
+	// host, a joined client and a replay (unlike IsServer, which answers true
+	// for every authoritative game). The same flag as IsSinglePlayer.
+	bool GetCreationFlag() const { return mySinglePlayerFlag; }
 	// The authoritative game clears its pending list and tells every player.
 	/*  96 */ virtual bool RemoveAllWarfilters() = 0;
 	// True when scripting is off.

@@ -29,7 +29,7 @@
 #include "QR_Render.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
-#include "PLP_Screens_StandIn.h"
+#include "TVNP_VoteHandler.h"
 #include "TVNG_MatchBuilder.h"
 #include "TVNG_QPycAIControl.h"
 #include "TVNO_GameSetup.h"
@@ -855,7 +855,7 @@ bool PL_MultiPlayerJoinMode::PrivGiveConsoleOrder(const char* aWord, const char*
 	{
 		while (*aRest == ' ' || *aRest == '\t')
 			++aRest;
-		myVotesEndedAtOrder = myPlayer->GetVoteHandler().myEnded;
+		myVotesEndedAtOrder = myPlayer->GetVoteHandler().GetEndedCount();
 		// As typed: the console logs the line (a password's command without
 		// its arguments).
 		if (QR_Console* console = QR_Console::ourConsole)
@@ -873,7 +873,7 @@ bool PL_MultiPlayerJoinMode::PrivGiveConsoleOrder(const char* aWord, const char*
 			const char* text = aRest + used;
 			while (*text == ' ')
 				++text;
-			myVotesEndedAtOrder = myPlayer->GetVoteHandler().myEnded;
+			myVotesEndedAtOrder = myPlayer->GetVoteHandler().GetEndedCount();
 			QC_LOG("PL_MultiPlayerJoinMode: vote %d %u %d '%s'", type, target, second, text);
 			(void)myGame->MakeVote(myPlayer.get(), type, target, second, 0.0f, text);
 		}
@@ -897,9 +897,9 @@ bool PL_MultiPlayerJoinMode::PrivGiveConsoleOrder(const char* aWord, const char*
 	else if (std::strcmp(what, "admin") == 0 || std::strcmp(what, "notadmin") == 0)
 		myConsoleOrderDoneFlag = record && bool(record->myAdminFlag) == (what[0] == 'a');
 	else if (std::strcmp(what, "vote") == 0)
-		myConsoleOrderDoneFlag = myPlayer->GetVoteHandler().myEnded > myVotesEndedAtOrder;
+		myConsoleOrderDoneFlag = myPlayer->GetVoteHandler().GetEndedCount() > myVotesEndedAtOrder;
 	else if (std::strcmp(what, "ballot") == 0)
-		myConsoleOrderDoneFlag = myPlayer->GetVoteHandler().myStarted > 0;
+		myConsoleOrderDoneFlag = myPlayer->GetVoteHandler().GetStartedCount() > 0;
 	else
 		return false;
 	return true;

@@ -17,6 +17,7 @@
 #include "TVNP_TimedMarkers.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_UnitClusters.h"
+#include "TVNP_VoteHandler.h"
 
 #include "PLP_Unit.h"
 #include "PLP_UnitParts.h"
@@ -713,7 +714,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	PrivUpdateFortifications();
 	if (myClientCommandPoints)
 		myClientCommandPoints->UpdateAll(frameTime);
-	// 19. The UI handler.
+	// 19. The UI handler; the vote keys.
+	(void)myVoteHandler->Update();
 	if (!PrivUpdateUIHandler())
 	{
 		QC_ERROR("myUIHandler->Update() failed");

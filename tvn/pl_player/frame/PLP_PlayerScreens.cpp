@@ -8,6 +8,8 @@
 #include "PLP_OrderPaletteHandler.h"
 #include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
+#include "PLP_ScoreSheetHandler.h"
+#include "TVNP_GameChatHandler.h"
 #include "TVNP_MiniMapHandler.h"
 
 #include "Ice.h"
@@ -171,6 +173,18 @@ bool PLP_Player::SetUpGuis()
 		{
 			if (!PrivCreateHudScreen(row.myClass))
 				return false;
+			continue;
+		}
+		if (std::strcmp(row.myClass, "PLP_ScoreSheetHandler") == 0)
+		{
+			myScoreSheetHandler = std::make_unique<PLP_ScoreSheetHandler>(myGuiManager, *this);
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_GameChatHandler") == 0)
+		{
+			auto screen = std::make_unique<TVNP_GameChatHandler>(myGuiManager, *this);
+			myGameChatScreen = screen.get();
+			myGameChatHandler = std::move(screen);
 			continue;
 		}
 		if (std::strcmp(row.myClass, "TVNP_MiniMapHandler") == 0)

@@ -4,6 +4,7 @@
 // the event interface's declarations and the event table; keep them in step.
 #include "PLP_Player.h"
 #include "TVNP_GameEventsHandler.h"
+#include "TVNP_VoteHandler.h"
 #include "TVNP_Request.h"
 
 #include "PL3D_Environment.h"
@@ -90,21 +91,26 @@ bool PLP_Player::MakeVote(u8 aSlot, s32 aVote, u32 aValueUInt, s32 aValueInt, f3
 {
 	PrivArrive(10);
 	PrivRecord(PLP_DemoEvent(10).Add(aSlot).Add(aVote).Add(aValueFloat).Add(aValueInt).Add(aValueUInt).Add(aValueString));
-	return myVoteHandler.MakeVote(aSlot, aVote, aValueFloat, aValueInt, aValueUInt, aValueString);
+	return myVoteHandler->MakeVote(aSlot, aVote, s32(aValueUInt), aValueInt, aValueFloat, aValueString);
 }
 
 bool PLP_Player::VoteEnded(s32 aVote, u32 aValueUInt, s32 aValueInt, f32 aValueFloat, const char* aValueString, bool aResultFlag)
 {
 	PrivArrive(11);
 	PrivRecord(PLP_DemoEvent(11).Add(aVote).Add(aValueFloat).Add(aValueInt).Add(aValueUInt).Add(aValueString).Add(aResultFlag));
-	return myVoteHandler.VoteEnded(aVote, aValueFloat, aValueInt, aValueUInt, aValueString, aResultFlag);
+	return myVoteHandler->VoteEnded(aVote, s32(aValueUInt), aValueString, aResultFlag);
+}
+
+bool PLP_Player::CanStartVote()
+{
+	return myVoteHandler->CanStartVote();
 }
 
 bool PLP_Player::Vote(u8 aSlot, bool aVoteYesFlag)
 {
 	PrivArrive(12);
 	PrivRecord(PLP_DemoEvent(12).Add(aSlot).Add(aVoteYesFlag));
-	return myVoteHandler.Vote(aSlot, aVoteYesFlag);
+	return myVoteHandler->Vote(aSlot, aVoteYesFlag);
 }
 
 bool PLP_Player::ChangeAP(s32 anAmount)

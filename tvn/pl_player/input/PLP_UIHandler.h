@@ -326,6 +326,8 @@ public:
 	void OpenChatInput() { myChatInputOpenFlag = true; }
 	void CloseChatInput(const char16_t* aText);
 	bool IsChatInputOpen() const { return myChatInputOpenFlag; }
+	// The chat panel's text entry (typed keys reach its input) ends or starts.
+	void SetChatInputOpen(bool anOpenFlag) { myChatInputOpenFlag = anOpenFlag; }
 
 	// Match flags set by the view and the match-flow screens.
 	void SetTeamJoined() { myTeamJoinedFlag = true; }

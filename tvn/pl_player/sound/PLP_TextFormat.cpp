@@ -2,6 +2,10 @@
 
 #include "Ice.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
 std::u16string PLP_FormatText(const std::u16string& aFormat, const std::vector<PLP_TextArg>& someValues)
 {
 	std::u16string result;
@@ -20,8 +24,28 @@ std::u16string PLP_FormatText(const std::u16string& aFormat, const std::vector<P
 			result += u'%';
 			continue;
 		}
+		// "%f" or "%.Nf": a decimal number with N (default 6) places.
+		s32 places = -1;
+		if (conversion == u'f')
+			places = 6;
+		else if (conversion == u'.' && i + 2 < aFormat.size() && aFormat[i + 1] >= u'0' && aFormat[i + 1] <= u'9' && aFormat[i + 2] == u'f')
+		{
+			places = s32(aFormat[i + 1] - u'0');
+			i += 2;
+		}
+		if (places >= 0)
+		{
+			if (next >= someValues.size() || !someValues[next].myDecimalFlag)
+				return aFormat;
+			const f64 value = someValues[next++].myDecimal;
+			char digits[64];
+			std::snprintf(digits, sizeof(digits), "%.*f", int(places), std::isfinite(value) ? value : 0.0);
+			result.append(digits, digits + std::strlen(digits));
+			continue;
+		}
 		const bool numberFlag = conversion == u'd' || conversion == u'i' || conversion == u'u';
-		if ((conversion != u's' && !numberFlag) || next >= someValues.size() || someValues[next].myNumberFlag != numberFlag)
+		if ((conversion != u's' && !numberFlag) || next >= someValues.size() || someValues[next].myNumberFlag != numberFlag
+			|| someValues[next].myDecimalFlag)
 			return aFormat;
 		const PLP_TextArg& value = someValues[next++];
 		if (!numberFlag)

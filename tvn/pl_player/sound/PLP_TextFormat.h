@@ -2,7 +2,8 @@
 //
 // PLP_FormatText fills a localised format with values. The texts are data, so the format
 // is checked against the values given: "%s" takes the next text, "%d",
-// "%i" and "%u" the next number, "%%" is a percent sign. A format with any
+// "%i" and "%u" the next number, "%f" and "%.Nf" (N one digit) the next
+// decimal number, "%%" is a percent sign. A format with any
 // other conversion, or a conversion whose value is missing or of the other
 // kind, is shown as written.
 #pragma once
@@ -20,10 +21,13 @@ public:
 	PLP_TextArg(std::u16string aText) : myText(std::move(aText)) {}
 	PLP_TextArg(const char16_t* aText) : myText(aText ? aText : u"") {}
 	PLP_TextArg(s32 aNumber) : myNumber(aNumber), myNumberFlag(true) {}
+	PLP_TextArg(f64 aDecimal) : myDecimal(aDecimal), myDecimalFlag(true) {}
 
 	std::u16string myText;
 	s32 myNumber = 0;
 	bool myNumberFlag = false;
+	f64 myDecimal = 0.0;
+	bool myDecimalFlag = false;
 };
 
 std::u16string PLP_FormatText(const std::u16string& aFormat, const std::vector<PLP_TextArg>& someValues);

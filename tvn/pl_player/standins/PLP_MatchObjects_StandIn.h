@@ -35,9 +35,6 @@ public:
 	f32 myRadiation = 0.0f;
 	// The game's overlay volume.
 	f32 myOverlayVolume = 1.0f;
-	// The client vote handler knows of a vote in progress: no vote may start
-	// (TVNP_VoteHandler::CanStartVote).
-	bool myVoteInProgressFlag = false;
 
 private:
 	std::string myFailing;

@@ -93,31 +93,3 @@ private:
 		return -1;
 	}
 };
-
-// TVNP_VoteHandler_StandIn: the vote handler of the in-game screens until
-// it exists. It counts the vote events the player view hands it (started,
-// ended, votes cast) and accepts them.
-class TVNP_VoteHandler_StandIn
-{
-public:
-	bool MakeVote(u8 /*aSlot*/, s32 /*aVote*/, f32 /*aValueFloat*/, s32 /*aValueInt*/, u32 /*aValueUInt*/, const char* /*aText*/)
-	{
-		++myStarted;
-		return true;
-	}
-	bool VoteEnded(s32 /*aVote*/, f32 /*aValueFloat*/, s32 /*aValueInt*/, u32 /*aValueUInt*/, const char* /*aText*/,
-		bool /*aResultFlag*/)
-	{
-		++myEnded;
-		return true;
-	}
-	bool Vote(u8 /*aSlot*/, bool /*aYesFlag*/)
-	{
-		++myVotes;
-		return true;
-	}
-
-	u32 myStarted = 0;
-	u32 myEnded = 0;
-	u32 myVotes = 0;
-};

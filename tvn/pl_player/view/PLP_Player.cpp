@@ -7,6 +7,7 @@
 #include "TVNP_GameEventsHandler.h"
 #include "TVNP_Request.h"
 #include "TVNP_RequestHandler.h"
+#include "TVNP_VoteHandler.h"
 #include "PLP_Physics.h"
 
 #include "AutoProp.h"
@@ -150,6 +151,13 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	if (ourCurrent)
 		QC_ERROR("PLP_Player::PLP_Player(): a player view exists already");
 	ourCurrent = this;
+	// The vote handler hears the host's vote events from the start.
+	{
+		const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
+		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+		myVoteHandler = std::make_unique<TVNP_VoteHandler>(
+			*this, chat ? chat->GetGameText() : nullptr, directory ? directory->GetDataRoot() : nullptr);
+	}
 	// The shooters' line of fire: the current view's objects, ground and
 	// water.
 	PLP_Shooter::ourWorldSegmentTest = [](const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aKind) {

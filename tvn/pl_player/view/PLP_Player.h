@@ -126,7 +126,9 @@ class PLP_CombatGuiHandler;
 class PLP_OrderPaletteHandler;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
+class TVNP_GameChatHandler;
 class TVNP_MiniMapHandler;
+class TVNP_VoteHandler;
 class QG_Handler;
 class PLP_UIHandler;
 class TVNP_CommandPoint;
@@ -325,8 +327,9 @@ public:
 	void SetGame(PLCO_IGame* aGame);
 
 	// --- Administrator commands (PLP_PlayerAdmin.cpp) ---
-	// The client vote handler lets a vote start now (none in progress).
-	bool CanStartVote() const;
+	// The client vote handler lets a vote start now (none in progress, the
+	// local cooldown over or an administrator); a refusal is posted.
+	bool CanStartVote();
 	// The name of team 1 or 2 of the team list (empty without one).
 	static const char16_t* GetTeamName(s32 aTeamNumber);
 
@@ -528,6 +531,8 @@ public:
 	void ShowCombatPicture();
 	// The minimap screen ("MiniMap"), made by SetUpGuis.
 	TVNP_MiniMapHandler* GetMiniMapScreen() const { return myMiniMapScreen; }
+	// The chat panel (null until the screens are set up).
+	TVNP_GameChatHandler* GetGameChatScreen() const { return myGameChatScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
 	// command-line option "camposdebuginfo".
 	void CamPosDebugInfoInput();
@@ -839,7 +844,7 @@ public:
 	// The two chat prefixes read when the view loads (team, all).
 	const std::u16string& GetChatPrefix(bool aTeamFlag) const { return aTeamFlag ? myChatToTeamPrefix : myChatToAllPrefix; }
 	// The vote handler the vote events reach.
-	const TVNP_VoteHandler_StandIn& GetVoteHandler() const { return myVoteHandler; }
+	TVNP_VoteHandler& GetVoteHandler() const { return *myVoteHandler; }
 	// The object-state manager's supply of client units; explosions near
 	// units reach it through OnExplosion.
 	PLP_UnitStateFeed& GetUnitStateFeed() { return myUnitStateFeed; }
@@ -1621,6 +1626,9 @@ private:
 	// view's core).
 	std::unique_ptr<QG_Handler> myMiniMapHandler;
 	TVNP_MiniMapHandler* myMiniMapScreen = nullptr;
+	std::unique_ptr<QG_Handler> myGameChatHandler;
+	std::unique_ptr<QG_Handler> myScoreSheetHandler;
+	TVNP_GameChatHandler* myGameChatScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
@@ -1785,7 +1793,7 @@ private:
 	std::u16string myChatToAllPrefix;
 	// The text lines the voice server relayed, taken each frame and shown.
 	std::vector<PLP_VoiceChat::ReceivedEvent> myTempChatQueue;
-	TVNP_VoteHandler_StandIn myVoteHandler;
+	std::unique_ptr<TVNP_VoteHandler> myVoteHandler;
 	PLP_UnitStateFeed myUnitStateFeed;
 	PLP_Objectives myObjectives;
 	PLP_MapMarkerList myMapMarkers;

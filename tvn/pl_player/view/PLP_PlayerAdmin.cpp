@@ -166,13 +166,6 @@ namespace
 	};
 }
 
-bool PLP_Player::CanStartVote() const
-{
-	// The client vote handler refuses while a vote is in progress; the
-	// administrator is never held by the cooldown.
-	return !myMatchObjects.myVoteInProgressFlag;
-}
-
 const char16_t* PLP_Player::GetTeamName(s32 aTeamNumber)
 {
 	const PLCO_TeamDefinitions* teams = TVNP_Root::GetTeamDefinitions();

@@ -53,8 +53,8 @@ namespace
 {
 	using Actions = PLCO_GameActions;
 
-	// The screens the layouts and the escape chain name that the demo's GUI
-	// file does not hold.
+	// The screens the layouts and the escape chain name, made bare where the
+	// demo's GUI file does not hold them.
 	const char* const locExtraGuis[] = { "GameEnd", "GameEndCameraFreedom", "MissionEnd", "MissionEnd_Stats", "Summary",
 		"MatchMode_AssaultRound1", "MatchMode_AssaultRound2", "AssaultBar", "GameChat", "GameEvents", "SelectTeam",
 		"SelectRole", "Team", "Spectator", "TacticalAids", "ScoreSheet", "ObjectiveBrowser", "FullscreenTipText",
@@ -81,8 +81,11 @@ namespace
 			PLP_LoadIngameGuis(myRender, myFactory, myManager);
 			if (HasFatalFailure())
 				return;
+			// (Those the demo's file holds by now, as the chat panel and the
+			// score sheet, are its own.)
 			for (const char* name : locExtraGuis)
-				myManager->AddGui(new QG_Gui(name));
+				if (!myManager->GetGuiById(s32(QC_HashString(name))))
+					myManager->AddGui(new QG_Gui(name));
 			// A scripted keyboard; each action the tests use bound to a key of
 			// its own (the action's id + 1).
 			QI_InputDInput::SetSource(&mySource);

@@ -6,6 +6,7 @@
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_ChatManager.h"
+#include "TVNP_VoteHandler.h"
 
 #include "Ice.h"
 #include "PLCO_PlayerInfo.h"
@@ -230,11 +231,12 @@ TEST_F(PLP_ChatManagerTest, ChatEventsShowTheirLinesAndVotesReachTheVoteHandler)
 							 "Server restarts soon", "* Camera stored" }));
 
 	EXPECT_TRUE(view.MakeVote(3, 2, 0, 5, 0.0f, "kick"));
+	EXPECT_TRUE(view.GetVoteHandler().IsVoteInProgress());
+	EXPECT_EQ(view.GetVoteHandler().GetVoteType(), 2);
 	EXPECT_TRUE(view.Vote(4, true));
+	EXPECT_EQ(view.GetVoteHandler().GetYesCount(), 2u);
 	EXPECT_TRUE(view.VoteEnded(2, 0, 5, 0.0f, "kick", false));
-	EXPECT_EQ(view.GetVoteHandler().myStarted, 1u);
-	EXPECT_EQ(view.GetVoteHandler().myVotes, 1u);
-	EXPECT_EQ(view.GetVoteHandler().myEnded, 1u);
+	EXPECT_FALSE(view.GetVoteHandler().IsVoteInProgress());
 	for (u32 slot : { 10u, 11u, 12u, 30u, 31u })
 		EXPECT_EQ(view.GetNotBuiltArrivals(slot), 0u) << slot;
 }

@@ -213,7 +213,7 @@ TEST_F(PLP_PlayerAdminTest, ARefusedOrBlockedVoteFailsTheCommand)
 	EXPECT_EQ(Run("AdminLockTeams x"), "AdminLockTeams failed (x).");
 	EXPECT_EQ(myGame.myRequests.size(), 3u);
 	myGame.myResult = true;
-	myView->GetMatchObjects().myVoteInProgressFlag = true;
+	ASSERT_TRUE(myView->MakeVote(3, 13, 1, 0, 0.0f, ""));
 	EXPECT_EQ(Run("AdminPauseGame"), "AdminPauseGame failed ().");
 	EXPECT_EQ(myGame.myRequests.size(), 3u);
 }

@@ -1,0 +1,392 @@
+// PLP_ScoreSheetHandler: the in-match score sheet (see the header).
+#include "PLP_ScoreSheetHandler.h"
+
+#include "PLP_GameModeData.h"
+#include "PLP_Player.h"
+#include "PLP_VoiceChat.h"
+#include "TVNP_VoteHandler.h"
+
+#include "PLCO_IGame.h"
+#include "PLCO_MissionInfo.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamPair.h"
+#include "QC_Debug.h"
+#include "QG_Button.h"
+#include "QG_CheckBox.h"
+#include "QG_Event.h"
+#include "QG_Gui.h"
+#include "QG_TextLabel.h"
+#include "QG_TextList.h"
+#include "QG_Widget.h"
+#include "TVNO_GameSetup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+	constexpr s32 locSheetShown = 0;
+	constexpr s32 locSheetDisabled = 1;
+	constexpr s32 locSheetHidden = 2;
+	constexpr u32 locSheetWhite = 0xFFFFFFFFu;
+
+	std::string locRowName(const char* aBase, u32 aNumber)
+	{
+		char name[96];
+		std::snprintf(name, sizeof(name), "%s%u", aBase, aNumber);
+		return name;
+	}
+	std::string locReadyName(u32 aNumber)
+	{
+		char name[32];
+		std::snprintf(name, sizeof(name), "%s%.2u", "myButton_Ready", aNumber);
+		return name;
+	}
+	void locSheetState(QG_Widget* aWidget, s32 aState)
+	{
+		if (aWidget)
+			aWidget->SetState(aState);
+	}
+}
+
+PLP_ScoreSheetHandler::PLP_ScoreSheetHandler(QG_Manager* aManager, PLP_Player& aView)
+	: QG_Handler(aManager, ourGuiName)
+	, myView(aView)
+{
+	mySortList.reserve(NUM_SLOTS);
+}
+
+bool PLP_ScoreSheetHandler::PrivFindWidgets()
+{
+	bool foundFlag = true;
+	auto find = [this, &foundFlag]<typename W>(W*& aWidget, const std::string& aName) {
+		QG_Widget* widget = myGui ? myGui->GetBaseWidget(aName.c_str(), true) : nullptr;
+		aWidget = dynamic_cast<W*>(widget);
+		if (!aWidget)
+		{
+			QC_ERROR("Failed to find widget '%s'", aName.c_str());
+			foundFlag = false;
+		}
+	};
+	find(myOwnFlag, "myPlate_PlayerTeamFlag");
+	find(myOwnHeader, "myText_PlayerTeamHeader");
+	for (u32 n = 1; n <= ROWS; ++n)
+	{
+		OwnRow& row = myOwnRows[n - 1];
+		find(row.myPosition, locRowName("myText_PlayerTeam_Position0", n));
+		find(row.myRole, locRowName("myPlate_TeamMemberRole0", n));
+		find(row.myRank, locRowName("myPlate_TeamMemberRank0", n));
+		find(row.myName, locRowName("myText_TeamMemberName_Position0", n));
+		find(row.myScore, locRowName("myText_TeamMemberScore_Position0", n));
+		find(row.myMute, locRowName("myCheck_MuteTeamMember_Position0", n));
+		find(row.myTalk, locRowName("myButton_TalkToSpecificly_Position0", n));
+		find(row.myGiveOne, locRowName("myButton_GiveTeamMemberOneTA_Position0", n));
+		find(row.myGiveFive, locRowName("myButton_GiveTeamMemberFiveTA_Position0", n));
+		find(row.myReady, locReadyName(n));
+	}
+	find(myEnemyFlag, "myPlate_EnemyTeamFlag");
+	find(myEnemyHeader, "myText_EnemyTeamHeader");
+	for (u32 n = 1; n <= ROWS; ++n)
+	{
+		EnemyRow& row = myEnemyRows[n - 1];
+		find(row.myPosition, locRowName("myText_EnemyTeam_Position0", n));
+		find(row.myRole, locRowName("myPlate_EnemyPlayerRole0", n));
+		find(row.myRank, locRowName("myPlate_EnemyPlayerRank0", n));
+		find(row.myName, locRowName("myText_EnemyPlayerName_Position0", n));
+		find(row.myScore, locRowName("myText_EnemyPlayerScore_Position0", n));
+		find(row.myReady, locReadyName(n + ROWS));
+	}
+	find(mySpectators, "myMultiColumn_Spectators");
+	find(myServerName, "myText_ServerName");
+	find(myCurrentMap, "myText_CurrentMap");
+	find(myRanked, "myText_RankedYesNo");
+	find(myFavourites, "myButton_AddToFavorites");
+	find(myVoteBackground, "myPlate_VoteBackground");
+	find(myVoteMap, "myButton_VoteMap");
+	find(myVoteKick, "myButton_VoteKick");
+	find(myVoteList, "myTextList_VoteSelection");
+	find(myInitiate, "myButton_InitiateVotation");
+	find(myCancel, "myButton_CancelVotation");
+	find(myMuteAll, "myCheck_MuteAll");
+	find(myLanPlate, "myPlate_LANChangeName");
+	find(myLanLabel, "myText_LANChangeName");
+	find(myLanInput, "myTextInput_LANChangeName");
+	find(myLanOk, "myButton_LANChangeNameOK");
+	find(myLanCancel, "myButton_LANChangeNameCancel");
+	return foundFlag;
+}
+
+bool PLP_ScoreSheetHandler::Activate()
+{
+	if (!myWidgetsFoundFlag)
+	{
+		if (!PrivFindWidgets())
+			return false;
+		myMuteAll->SetChecked(false);
+		myWidgetsFoundFlag = true;
+	}
+	// The online favourites come with the online client.
+	myFavourites->SetState(locSheetDisabled);
+	for (QG_Widget* widget : { myLanPlate, static_cast<QG_Widget*>(myLanLabel), myLanInput, static_cast<QG_Widget*>(myLanOk),
+			 static_cast<QG_Widget*>(myLanCancel) })
+		widget->SetState(locSheetHidden);
+	CloseVotePanel();
+	return true;
+}
+
+bool PLP_ScoreSheetHandler::Deactivate()
+{
+	if (!myWidgetsFoundFlag)
+		return true;
+	for (OwnRow& row : myOwnRows)
+		row.myName->SetText(u"");
+	for (EnemyRow& row : myEnemyRows)
+		row.myName->SetText(u"");
+	CloseVotePanel();
+	return true;
+}
+
+bool PLP_ScoreSheetHandler::IsVoiceMuted() const
+{
+	return myWidgetsFoundFlag && myMuteAll->IsChecked();
+}
+
+void PLP_ScoreSheetHandler::OpenVotePanel(s32 aType)
+{
+	if (!myWidgetsFoundFlag)
+		return;
+	myVoteList->Clear();
+	myVoteType = aType;
+	if (aType == VOTE_KICK)
+	{
+		const PLCO_PlayerInfoTable& table = myView.GetPlayerTable();
+		for (u32 slot = 0; slot < NUM_SLOTS; ++slot)
+		{
+			const PLCO_PlayerInfo* record = table.GetPlayer(slot);
+			if (slot == myView.GetPlayerIndex() || !record || !record->myInGameFlag || record->myStateValue == 2 || record->myAdminFlag)
+				continue;
+			(void)myVoteList->AddItem(locSheetWhite, intptr_t(slot), myView.GetDisplayName(u8(slot)).c_str());
+		}
+	}
+	// Map votes list the maps the match's map list holds (none on the
+	// client yet: the map vote button stays disabled).
+	for (QG_Widget* widget : { myVoteBackground, static_cast<QG_Widget*>(myVoteList), static_cast<QG_Widget*>(myCancel) })
+		widget->SetState(locSheetShown);
+	myInitiate->SetState(locSheetDisabled);
+	myVoteTarget = 0;
+	myVoteText.clear();
+	myVotePanelOpenFlag = true;
+}
+
+void PLP_ScoreSheetHandler::CloseVotePanel()
+{
+	if (!myWidgetsFoundFlag)
+		return;
+	myVoteList->Clear();
+	for (QG_Widget* widget : { myVoteBackground, static_cast<QG_Widget*>(myVoteList), static_cast<QG_Widget*>(myInitiate),
+			 static_cast<QG_Widget*>(myCancel) })
+		widget->SetState(locSheetHidden);
+	myVotePanelOpenFlag = false;
+}
+
+void PLP_ScoreSheetHandler::PrivUpdateVoteButtons()
+{
+	const PLCO_IGame* game = myView.GetGame();
+	const TVNO_GameSetup* settings = myView.GetMission() ? myView.GetMission()->GetGameSettings() : nullptr;
+	const bool lockedFlag = !game || game->GetCreationFlag() || myView.IsReplay() || myView.IsSpectator();
+	if (lockedFlag)
+	{
+		myVoteMap->SetState(locSheetDisabled);
+		myVoteKick->SetState(locSheetDisabled);
+		if (myVotePanelOpenFlag)
+			CloseVotePanel();
+		return;
+	}
+	// No map list reaches the client yet: no map vote.
+	myVoteMap->SetState(locSheetDisabled);
+	myVoteKick->SetState(settings && settings->myFPMModeFlag ? locSheetDisabled : locSheetShown);
+	if (myVotePanelOpenFlag)
+		myInitiate->SetState(locSheetShown);
+}
+
+void PLP_ScoreSheetHandler::PrivHideRows()
+{
+	for (OwnRow& row : myOwnRows)
+	{
+		for (QG_Widget* widget : std::initializer_list<QG_Widget*>{ row.myPosition, row.myRole, row.myRank, row.myName, row.myScore,
+				 row.myMute, row.myTalk, row.myGiveOne, row.myGiveFive, row.myReady })
+			widget->SetState(locSheetHidden);
+		row.mySlot = -1;
+	}
+	for (EnemyRow& row : myEnemyRows)
+	{
+		for (QG_Widget* widget :
+			std::initializer_list<QG_Widget*>{ row.myPosition, row.myRole, row.myRank, row.myName, row.myScore, row.myReady })
+			widget->SetState(locSheetHidden);
+		row.mySlot = -1;
+	}
+}
+
+void PLP_ScoreSheetHandler::PrivShowOwnRow(OwnRow& aRow, u32 aSlot, bool aLocalSpectatorFlag)
+{
+	aRow.mySlot = s32(aSlot);
+	for (QG_Widget* widget : std::initializer_list<QG_Widget*>{ aRow.myPosition, aRow.myRole, aRow.myRank, aRow.myName, aRow.myScore })
+		widget->SetState(locSheetShown);
+	const bool ownFlag = aSlot == myView.GetPlayerIndex();
+	if (!aLocalSpectatorFlag && !myView.IsReplay())
+	{
+		aRow.myGiveOne->SetState(ownFlag ? locSheetDisabled : locSheetShown);
+		aRow.myGiveFive->SetState(ownFlag ? locSheetDisabled : locSheetShown);
+		const PLCO_PlayerInfo* record = myView.GetPlayerTable().GetPlayer(aSlot);
+		PLP_VoiceChat* voice = PLP_VoiceChat::GetCurrent();
+		const bool voiceFlag = voice && voice->GetClient() && !ownFlag && record && record->myVoiceKey != 0
+			&& record->myVoiceKey != -1 && record->myStateValue == 0;
+		aRow.myMute->SetState(voiceFlag ? locSheetShown : locSheetDisabled);
+		aRow.myTalk->SetState(voiceFlag ? locSheetShown : locSheetDisabled);
+		aRow.myMute->SetChecked(voiceFlag && voice->IsMuted(record->myVoiceKey));
+		if (!voiceFlag)
+			aRow.myTalk->SetChecked(false);
+	}
+	const u32 colour = ownFlag ? 0xFFFF0000u : locSheetWhite;
+	aRow.myName->SetTextAndColor(myView.GetDisplayName(u8(aSlot)).c_str(), colour);
+	const std::string score = std::to_string(myView.GetGameModeData().GetScore(u8(aSlot)));
+	aRow.myScore->SetText(std::u16string(score.begin(), score.end()).c_str());
+}
+
+void PLP_ScoreSheetHandler::PrivShowEnemyRow(EnemyRow& aRow, u32 aSlot)
+{
+	aRow.mySlot = s32(aSlot);
+	for (QG_Widget* widget : std::initializer_list<QG_Widget*>{ aRow.myPosition, aRow.myRole, aRow.myRank, aRow.myName, aRow.myScore })
+		widget->SetState(locSheetShown);
+	aRow.myName->SetTextAndColor(myView.GetDisplayName(u8(aSlot)).c_str(), locSheetWhite);
+	const std::string score = std::to_string(myView.GetGameModeData().GetScore(u8(aSlot)));
+	aRow.myScore->SetText(std::u16string(score.begin(), score.end()).c_str());
+}
+
+bool PLP_ScoreSheetHandler::Update()
+{
+	if (!myWidgetsFoundFlag)
+		return true;
+	PrivUpdateVoteButtons();
+	// The 16 slots by score, highest first.
+	mySortList.clear();
+	for (u32 slot = 0; slot < NUM_SLOTS; ++slot)
+		mySortList.emplace_back(myView.GetGameModeData().GetScore(u8(slot)), slot);
+	std::sort(mySortList.begin(), mySortList.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+	PrivHideRows();
+	mySpectators->Clear();
+
+	const PLCO_PlayerInfoTable& table = myView.GetPlayerTable();
+	const PLCO_PlayerInfo* own = myView.GetPlayerInfo();
+	const bool localSpectatorFlag = myView.IsSpectator();
+	// A teamless spectator sees the second team in the own column.
+	const s32 ownTeam = own && own->myTeam != 0 ? own->myTeam : myView.GetPlayingTeams().mySecondTeam;
+	s32 ownCount = 0;
+	s32 enemyCount = 0;
+	for (const auto& [score, slot] : mySortList)
+	{
+		const PLCO_PlayerInfo* record = table.GetPlayer(slot);
+		if (!record || !record->myInGameFlag || record->myStateValue == 2)
+			continue;
+		if (record->mySpectatorFlag)
+		{
+			(void)mySpectators->AddItem(locSheetWhite, intptr_t(slot), myView.GetDisplayName(u8(slot)).c_str());
+			continue;
+		}
+		if (record->myTeam == ownTeam)
+		{
+			if (ownCount < ROWS)
+				PrivShowOwnRow(myOwnRows[ownCount++], slot, localSpectatorFlag);
+		}
+		else if (enemyCount < ROWS)
+			PrivShowEnemyRow(myEnemyRows[enemyCount++], slot);
+	}
+	const PLCO_TeamPair& teams = myView.GetPlayingTeams();
+	const bool firstFlag = ownTeam == teams.myFirstTeam;
+	myOwnHeader->SetText(PLP_Player::GetTeamName(firstFlag ? 1 : 2));
+	myEnemyHeader->SetText(PLP_Player::GetTeamName(firstFlag ? 2 : 1));
+	return true;
+}
+
+void PLP_ScoreSheetHandler::PrivToggleMute(u32 aSlot)
+{
+	const PLCO_PlayerInfo* record = myView.GetPlayerTable().GetPlayer(aSlot);
+	PLP_VoiceChat* voice = PLP_VoiceChat::GetCurrent();
+	if (!voice || !record || aSlot == myView.GetPlayerIndex() || record->myVoiceKey == 0 || record->myVoiceKey == -1)
+		return;
+	const bool mutedFlag = !voice->IsMuted(record->myVoiceKey);
+	voice->SetPeerFlagA(record->myVoiceKey, mutedFlag);
+	voice->SetPeerFlagC(record->myVoiceKey, mutedFlag);
+	voice->SetMuted(record->myVoiceKey, mutedFlag);
+}
+
+void PLP_ScoreSheetHandler::PrivGive(u32 aSlot, u8 anAmount)
+{
+	if (PLCO_IGame* game = myView.GetGame())
+		(void)game->GiveAllyTA(&myView, u8(aSlot), anAmount);
+}
+
+bool PLP_ScoreSheetHandler::HandleEvent(QG_Event& anEvent)
+{
+	if (!myWidgetsFoundFlag || !(anEvent.myFlags & QG_Event::FLAG_BUTTON_UP))
+		return true;
+	myView.CancelWorldMouseInput();
+	const s32 id = anEvent.myWidgetId;
+	if (myVotePanelOpenFlag)
+	{
+		if (id == myInitiate->GetId())
+		{
+			const s32 selected = myVoteList->GetSelectedIndex();
+			if (selected < 0)
+				return true;
+			myVoteTarget = s32(myVoteList->GetItemData(selected));
+			if (myView.CanStartVote())
+			{
+				if (PLCO_IGame* game = myView.GetGame())
+					(void)game->MakeVote(&myView, myVoteType, u32(myVoteTarget), 0, 0.0f, myVoteText.c_str());
+				CloseVotePanel();
+			}
+		}
+		else if (id == myCancel->GetId())
+			CloseVotePanel();
+		return true;
+	}
+	for (const OwnRow& row : myOwnRows)
+	{
+		if (row.mySlot < 0)
+			continue;
+		if (id == row.myMute->GetId())
+			PrivToggleMute(u32(row.mySlot));
+		else if (id == row.myTalk->GetId())
+		{
+			const PLCO_PlayerInfo* record = myView.GetPlayerTable().GetPlayer(u32(row.mySlot));
+			if (PLP_VoiceChat* voice = PLP_VoiceChat::GetCurrent(); voice && record)
+				voice->SetPeerFlagB(record->myVoiceKey, row.myTalk->IsChecked());
+		}
+		else if (id == row.myGiveOne->GetId())
+			PrivGive(u32(row.mySlot), 1);
+		else if (id == row.myGiveFive->GetId())
+			PrivGive(u32(row.mySlot), 5);
+		else
+			continue;
+		return true;
+	}
+	if (id == myMuteAll->GetId())
+	{
+		if (PLP_VoiceChat* voice = PLP_VoiceChat::GetCurrent())
+			voice->SetLocalVoiceFlag(!IsVoiceMuted());
+	}
+	else if (id == myVoteMap->GetId() && myVoteMap->GetState() == locSheetShown)
+		OpenVotePanel(VOTE_MAP);
+	else if (id == myVoteKick->GetId() && myVoteKick->GetState() == locSheetShown)
+		OpenVotePanel(VOTE_KICK);
+	else if (id == myLanCancel->GetId() || id == myLanOk->GetId())
+	{
+		for (QG_Widget* widget : { myLanPlate, static_cast<QG_Widget*>(myLanLabel), myLanInput, static_cast<QG_Widget*>(myLanOk),
+				 static_cast<QG_Widget*>(myLanCancel) })
+			widget->SetState(locSheetHidden);
+	}
+	return true;
+}

@@ -1,0 +1,141 @@
+// The score sheet of a network view over the demo's "ScoreSheet" GUI: the
+// rows by score with eight a side, spectators listed apart, the give
+// buttons, and the kick vote panel that asks the vote handler first.
+#include "PLP_PlayerViewTestSupport.h"
+
+#include "PLP_ScoreSheetHandler.h"
+#include "TVNP_MessagesTestSupport.h"
+#include "TVNP_VoteHandler.h"
+
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_RecordingGame.h"
+#include "QC_StrConvert.h"
+#include "QG_Button.h"
+#include "QG_Event.h"
+#include "QG_TextLabel.h"
+#include "QG_TextList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace
+{
+	class PLP_ScoreSheetHandlerTest : public PLP_PlayerViewTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLP_PlayerViewTest::SetUp();
+			PLP_Player& view = MakeView(true);
+			PLP_PlayerTestAccess::SetGame(view, &myGame);
+			myGuis = std::make_unique<TVNP_MessagesGuis>();
+			ASSERT_TRUE(myGuis->IsLoaded()) << myLog.Joined();
+			mySheet = std::make_unique<PLP_ScoreSheetHandler>(myGuis->GetManager(), view);
+			ASSERT_TRUE(myGuis->Activate("ScoreSheet")) << myLog.Joined();
+			ASSERT_TRUE(mySheet->AreWidgetsFound());
+		}
+		void TearDown() override
+		{
+			mySheet.reset();
+			myView.reset();
+			myGuis.reset();
+			PLP_PlayerViewTest::TearDown();
+		}
+		// A player in the game in aSlot of aTeam with aScore.
+		void AddPlayer(u32 aSlot, s32 aTeam, s32 aScore, bool aSpectatorFlag = false)
+		{
+			PLCO_PlayerInfo& record = *myTable->GetPlayer(aSlot);
+			const std::u16string name = u"P" + std::u16string(1, char16_t(u'A' + aSlot));
+			record.Set(1, aTeam, name.c_str(), "", 0, 0, -1, false);
+			record.myInGameFlag = 1;
+			record.mySpectatorFlag = aSpectatorFlag ? 1 : 0;
+			ASSERT_TRUE(myView->SetScore(u8(aSlot), aScore));
+		}
+		void Click(QG_Widget* aWidget)
+		{
+			QG_Event event(myGuis->GetManager(), nullptr);
+			event.myWidgetId = aWidget->GetId();
+			event.myFlags = QG_Event::FLAG_BUTTON_UP;
+			ASSERT_TRUE(mySheet->HandleEvent(event));
+		}
+		static std::string Text(const QG_TextLabel* aLabel)
+		{
+			QC_Str<char> narrow;
+			QC_WideToUtf8(narrow, aLabel->GetText() ? aLabel->GetText() : u"");
+			return narrow.GetText() ? narrow.GetText() : "";
+		}
+
+		PLCO_RecordingGame myGame{ false };
+		std::unique_ptr<TVNP_MessagesGuis> myGuis;
+		std::unique_ptr<PLP_ScoreSheetHandler> mySheet;
+	};
+}
+
+// Nine players of the own team by score: the eight best fill the own rows,
+// highest first, the ninth is not listed; the enemy and a spectator go to
+// their own places.
+TEST_F(PLP_ScoreSheetHandlerTest, NineInATeamListEightByScore)
+{
+	for (u32 slot = 0; slot < 9; ++slot)
+		AddPlayer(slot, 1, s32(slot) * 10);
+	AddPlayer(9, 2, 500);
+	AddPlayer(10, 0, 0, true);
+	// A hostile host's score for slot 200 changes no row.
+	EXPECT_TRUE(myView->SetScore(200, 9999));
+	ASSERT_TRUE(mySheet->Update());
+	for (s32 row = 0; row < PLP_ScoreSheetHandler::ROWS; ++row)
+	{
+		EXPECT_EQ(mySheet->GetOwnRow(row).mySlot, 8 - row) << row;
+		EXPECT_EQ(mySheet->GetOwnRow(row).myName->GetState(), 0) << row;
+	}
+	EXPECT_EQ(Text(mySheet->GetOwnRow(0).myScore), "80");
+	EXPECT_EQ(Text(mySheet->GetOwnRow(0).myName), "PI");
+	EXPECT_EQ(mySheet->GetEnemyRow(0).mySlot, 9);
+	EXPECT_EQ(mySheet->GetEnemyRow(1).mySlot, -1);
+	EXPECT_EQ(mySheet->GetEnemyRow(1).myName->GetState(), 2);
+	EXPECT_EQ(mySheet->GetSpectators()->GetItemCount(), 1);
+	// The local player (slot 0, the ninth) has no row; the give buttons of
+	// the others are enabled.
+	EXPECT_EQ(mySheet->GetOwnRow(0).myGiveFive->GetState(), 0);
+
+	// Five points to the best: sent to the game at once.
+	Click(mySheet->GetOwnRow(0).myGiveFive);
+	EXPECT_EQ(myGame.myCalls, std::vector<std::string>{ "GiveAllyTA" });
+}
+
+// The kick vote lists the other players in the game; a vote starts only
+// when the vote handler allows it, and the panel then closes.
+TEST_F(PLP_ScoreSheetHandlerTest, TheKickVoteAsksTheVoteHandlerFirst)
+{
+	AddPlayer(0, 1, 0);
+	AddPlayer(1, 1, 0);
+	AddPlayer(2, 2, 0);
+	myTable->GetPlayer(0)->mySpectatorFlag = 0;
+	ASSERT_TRUE(mySheet->Update());
+	ASSERT_EQ(mySheet->GetVoteKickButton()->GetState(), 0);
+	// No map list reaches the client: no map vote.
+	EXPECT_EQ(mySheet->GetVoteMapButton()->GetState(), 1);
+	Click(mySheet->GetVoteKickButton());
+	ASSERT_TRUE(mySheet->IsVotePanelOpen());
+	EXPECT_EQ(mySheet->GetVoteList()->GetItemCount(), 2);
+	ASSERT_TRUE(mySheet->Update());
+	EXPECT_EQ(mySheet->GetInitiateButton()->GetState(), 0);
+
+	// Nothing selected: nothing sent.
+	Click(mySheet->GetInitiateButton());
+	EXPECT_TRUE(myGame.myCalls.empty());
+	ASSERT_TRUE(mySheet->GetVoteList()->SetSelectedIndex(1));
+	// A vote in progress refuses.
+	ASSERT_TRUE(myView->MakeVote(2, TVNP_VoteHandler::TYPE_CHANGE_MAP, 0, 0, 0.0f, ""));
+	Click(mySheet->GetInitiateButton());
+	EXPECT_TRUE(myGame.myCalls.empty());
+	EXPECT_TRUE(mySheet->IsVotePanelOpen());
+	ASSERT_TRUE(myView->VoteEnded(TVNP_VoteHandler::TYPE_CHANGE_MAP, 0, 0, 0.0f, "", false));
+	Click(mySheet->GetInitiateButton());
+	EXPECT_EQ(myGame.myCalls, std::vector<std::string>{ "MakeVote" });
+	EXPECT_FALSE(mySheet->IsVotePanelOpen());
+}
