@@ -675,14 +675,16 @@ bool PLP_OrderPaletteHandler::HandleEvent(QG_Event& anEvent)
 		case ORDER_UNLOAD:
 			if (tangible && tangible->HasSelectedBuildings())
 			{
-				for (const PLP_Building* building : tangible->GetSelectedBuildings())
+				// (A copy: the evacuation may change the selection.)
+				const std::vector<PLP_Building*> buildings = tangible->GetSelectedBuildings();
+				for (PLP_Building* building : buildings)
 				{
 					bool controlledFlag = false;
 					for (u16 id : building->GetOccupants())
 						if (const PLP_Unit* resident = locUnit(id); resident && resident->myOwner && resident->myOwner == building->GetOwnerPlayer())
 							controlledFlag = true;
 					if (controlledFlag)
-						PLP_QuickOrders_StandIn::EvacuateBuilding(building);
+						(void)tangible->EvacuateBuilding(*building);
 				}
 			}
 			else

@@ -1,22 +1,18 @@
 // PLP_QuickOrders_StandIn: the UI handler's quick orders that the order
 // palette's buttons give until the UI handler carries them: blowing the
-// squads' charges, resupplying squads and emptying a selected building. Each only
+// squads' charges and resupplying squads. Each only
 // counts its calls (the palette's tests read them). Main thread only.
 #pragma once
 
 #include "QC_Types.h"
-
-class PLP_Building;
 
 class PLP_QuickOrders_StandIn
 {
 public:
 	static void BlowSelectedSquads() { ++ourBlowCalls; }
 	static void ResupplySelectedSquads() { ++ourResupplyCalls; }
-	static void EvacuateBuilding(const PLP_Building* /*aBuilding*/) { ++ourEvacuateCalls; }
-	static void Forget() { ourBlowCalls = ourResupplyCalls = ourEvacuateCalls = 0; }
+	static void Forget() { ourBlowCalls = ourResupplyCalls = 0; }
 
 	static inline u32 ourBlowCalls = 0;
 	static inline u32 ourResupplyCalls = 0;
-	static inline u32 ourEvacuateCalls = 0;
 };
