@@ -92,20 +92,6 @@ protected:
 		return static_cast<T&>(*myHandlers.back());
 	}
 
-	static s32 Id(const char* aName) { return s32(QC_HashString(aName)); }
-	QG_Gui* Gui(const char* aName) { return myManager->GetGuiById(Id(aName)); }
-	template <class T>
-	T* Widget(const char* aGui, const char* aName)
-	{
-		QG_Gui* gui = Gui(aGui);
-		return gui ? gui->GetWidget<T>(aName, true) : nullptr;
-	}
-	s32 State(const char* aGui, const char* aName)
-	{
-		QG_Gui* gui = Gui(aGui);
-		QG_Widget* widget = gui ? gui->GetBaseWidget(aName, true) : nullptr;
-		return widget ? widget->GetState() : -1;
-	}
 
 	// An event of aFlags on aWidget, handed to aHandler as its GUI would.
 	bool Send(QG_Handler& aHandler, const char* aWidget, u32 aFlags)

@@ -75,6 +75,22 @@ protected:
 		EXPECT_NE(nullptr, myScreens) << myLog.Joined();
 		return *myScreens;
 	}
+	static s32 Id(const char* aName) { return s32(QC_HashString(aName)); }
+	QG_Gui* Gui(const char* aName) { return myManager->GetGuiById(Id(aName)); }
+	// A widget of a GUI by its name and kind (null when missing), and its
+	// state (-1 when missing).
+	template <class T>
+	T* Widget(const char* aGuiName, const char* aName)
+	{
+		QG_Gui* gui = Gui(aGuiName);
+		return gui ? gui->GetWidget<T>(aName, true) : nullptr;
+	}
+	s32 State(const char* aGuiName, const char* aName)
+	{
+		QG_Gui* gui = Gui(aGuiName);
+		QG_Widget* widget = gui ? gui->GetBaseWidget(aName, true) : nullptr;
+		return widget ? widget->GetState() : -1;
+	}
 	bool IsActive(const char* aGuiName) { return myManager->FindActiveGui(s32(QC_HashString(aGuiName))); }
 	bool Activate(const char* aGuiName) { return myManager->ActivateGui(s32(QC_HashString(aGuiName)), QG_Event::NoGuiId()); }
 	// An event on a widget of a GUI, as its input pass hands it to the
