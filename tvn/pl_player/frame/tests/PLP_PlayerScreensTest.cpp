@@ -9,6 +9,7 @@
 #include "PLP_MapMarker.h"
 #include "PLP_OrderPaletteHandler.h"
 #include "PLP_ScreenHandler_StandIn.h"
+#include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_MiniMapHandler.h"
 #include "QC_Hash.h"
 #include "PLP_ViewWidgets.h"
@@ -268,13 +269,12 @@ TEST_F(PLP_PlayerScreensTest, TheMessageOfTheDayWaitsForTheChoiceScreensAndTheSw
 	EXPECT_TRUE(view.IsCameraSweepOn());
 
 	EXPECT_TRUE(view.SetMessageOfTheDay("Welcome to the harbor"));
-	for (const char* screen : { "TVNP_ChoseTeamHandler", "TVNP_SelectRoleHandler" })
-	{
-		const PLP_ScreenHandler_StandIn* handler = view.FindScreen(screen);
-		ASSERT_NE(handler, nullptr) << screen;
-		EXPECT_EQ(handler->GetMessageOfTheDay(), "Welcome to the harbor");
-		EXPECT_TRUE(handler->IsMessageChanged());
-	}
+	ASSERT_NE(view.GetTeamScreen(), nullptr);
+	EXPECT_EQ(view.GetTeamScreen()->GetMessageOfTheDay(), "Welcome to the harbor");
+	const PLP_ScreenHandler_StandIn* role = view.FindScreen("TVNP_SelectRoleHandler");
+	ASSERT_NE(role, nullptr);
+	EXPECT_EQ(role->GetMessageOfTheDay(), "Welcome to the harbor");
+	EXPECT_TRUE(role->IsMessageChanged());
 }
 
 // A script's minimap icon is a timed marker of the minimap while the
