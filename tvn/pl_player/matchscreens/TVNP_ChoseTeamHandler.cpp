@@ -147,6 +147,7 @@ bool TVNP_ChoseTeamHandler::Activate()
 		: own->myTeam == teams.myFirstTeam ? SIDE_FIRST
 		: own->myTeam == teams.mySecondTeam ? SIDE_SECOND
 		: SIDE_NONE;
+	QC_LOG("Side choice shown");
 	return true;
 }
 
@@ -244,6 +245,7 @@ void TVNP_ChoseTeamHandler::JoinTeam(s32 aTeam)
 	}
 	PrivSentChoice();
 	myRequestedTeam = aTeam;
+	QC_LOG("Side choice sent: team %d", aTeam);
 	if (PLCO_IGame* game = myView.GetGame())
 		(void)game->PlayerJoinTeam(&myView, aTeam, false, true);
 	if (aTeam != -1)
@@ -268,6 +270,7 @@ void TVNP_ChoseTeamHandler::Spectate(s32 aTeam)
 void TVNP_ChoseTeamHandler::OnChoiceAnswered()
 {
 	myChoiceAnsweredFlag = true;
+	QC_LOG("The host answered the side choice");
 	PrivClose();
 }
 
