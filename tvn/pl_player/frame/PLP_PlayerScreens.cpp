@@ -11,6 +11,7 @@
 #include "PLP_ScoreSheetHandler.h"
 #include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_GameChatHandler.h"
+#include "TVNP_MegaMapHandler.h"
 #include "TVNP_MiniMapHandler.h"
 
 #include "Ice.h"
@@ -186,6 +187,11 @@ bool PLP_Player::SetUpGuis()
 			auto screen = std::make_unique<TVNP_GameChatHandler>(myGuiManager, *this);
 			myGameChatScreen = screen.get();
 			myGameChatHandler = std::move(screen);
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_MegaMapHandler") == 0)
+		{
+			myMegaMapHandler = std::make_unique<TVNP_MegaMapHandler>(myGuiManager, *this);
 			continue;
 		}
 		if (std::strcmp(row.myClass, "TVNP_ChoseTeamHandler") == 0)

@@ -1635,6 +1635,7 @@ private:
 	std::unique_ptr<QG_Handler> myScoreSheetHandler;
 	TVNP_GameChatHandler* myGameChatScreen = nullptr;
 	std::unique_ptr<QG_Handler> myChoseTeamHandler;
+	std::unique_ptr<QG_Handler> myMegaMapHandler;
 	TVNP_ChoseTeamHandler* myChoseTeamScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
