@@ -180,3 +180,64 @@ TEST_F(PLP_MegaMapGlTest, TheGridAndTheCommandPointNamesLieOverTheHarbor)
 	const std::vector<u32> ten = DrawMap("megamap_grid_10");
 	EXPECT_NE(ten, open);
 }
+
+// The overlay's clicks: a right click on another player's drop zone opens
+// the colour picker for him, on the own zone it does not; a left click on
+// another player's request accepts it and marks the request hovered (which
+// blocks the map's double click); one's own request is not accepted.
+TEST_F(PLP_MegaMapGlTest, ClicksOnDropZonesAndRequestsOpenThePickerAndAcceptOnlyOtherPlayers)
+{
+	PLP_ToggleMegaMap(myState.get(), true, 0.0f, true);
+	const f32 zone[3] = {300.0f, 0.0f, 250.0f};
+	const f32 request[3] = {1300.0f, 0.0f, 300.0f};
+	f32 zoneScreen[2] = {0.0f, 0.0f};
+	f32 requestScreen[2] = {0.0f, 0.0f};
+	f32 depth = 0.0f;
+	ASSERT_NE(myRender->GetWorld()->ProjectToScreen(zone, zoneScreen, depth), PL3D_World::SCREEN_NEAR);
+	ASSERT_NE(myRender->GetWorld()->ProjectToScreen(request, requestScreen, depth), PL3D_World::SCREEN_NEAR);
+	std::vector<s32> pickers;
+	std::vector<u32> accepted;
+	auto draw = [&](const f32 (&aCursor)[2], bool aLocalZoneFlag, bool anOwnRequestFlag) {
+		PLP_MegaMapOverlayLinks links;
+		links.myDrawer = myDrawer;
+		links.myWorld = myRender->GetWorld();
+		links.myCursor[0] = aCursor[0];
+		links.myCursor[1] = aCursor[1];
+		links.myLeftPressedFlag = links.myRightPressedFlag = true;
+		links.myDropZones = [&](std::vector<PLP_MegaMapOverlayLinks::DropZone>& aZones) {
+			PLP_MegaMapOverlayLinks::DropZone entry;
+			entry.mySlot = 4;
+			entry.myLocalFlag = aLocalZoneFlag;
+			std::copy(std::begin(zone), std::end(zone), entry.myPosition);
+			entry.myIcon = "TitlePlate";
+			aZones.push_back(entry);
+		};
+		links.myOpenColorPicker = [&](s32 aSlot) { pickers.push_back(aSlot); };
+		links.myRequests = [&](std::vector<PLP_MegaMapOverlayLinks::Request>& aRequests) {
+			PLP_MegaMapOverlayLinks::Request entry;
+			entry.myId = 9;
+			std::copy(std::begin(request), std::end(request), entry.myPosition);
+			entry.myPrefab = "ButtonDown";
+			entry.myAcceptableFlag = !anOwnRequestFlag;
+			aRequests.push_back(entry);
+		};
+		links.myAcceptRequest = [&](u32 anId) { accepted.push_back(anId); };
+		PLP_DrawMegaMap(*myState, links);
+		QG_GuiDrawer::GetInstance()->Flush();
+	};
+	draw(zoneScreen, false, false);
+	EXPECT_EQ(pickers, std::vector<s32>{4});
+	EXPECT_FALSE(myState->IsRequestHovered());
+	draw(zoneScreen, true, false);
+	EXPECT_EQ(pickers, std::vector<s32>{4}) << "the own zone opens no picker";
+	draw(requestScreen, false, false);
+	EXPECT_EQ(accepted, std::vector<u32>{9});
+	EXPECT_TRUE(myState->IsRequestHovered());
+	draw(requestScreen, false, true);
+	EXPECT_EQ(accepted, std::vector<u32>{9}) << "one's own request is not accepted";
+	// Off both: nothing hovered.
+	const f32 away[2] = {0.02f, 0.98f};
+	draw(away, false, false);
+	EXPECT_FALSE(myState->IsRequestHovered());
+	EXPECT_EQ(pickers.size(), 1u);
+}
