@@ -2,6 +2,7 @@
 // header).
 #include "TVNP_ChoseTeamHandler.h"
 
+#include "TVNP_ScreenWidget.h"
 #include "PLP_DominationBar.h"
 #include "PLP_Player.h"
 #include "PLP_TextFormat.h"
@@ -51,16 +52,7 @@ bool TVNP_ChoseTeamHandler::PrivFindWidgets()
 {
 	bool foundFlag = true;
 	auto find = [this, &foundFlag]<typename W>(W*& aWidget, const char* aName) {
-		QG_Widget* widget = myGui ? myGui->GetBaseWidget(aName, true) : nullptr;
-		if (!widget)
-			QC_ERROR("Failed to find widget '%s'", aName);
-		aWidget = dynamic_cast<W*>(widget);
-		if (!aWidget)
-		{
-			if (widget)
-				QC_ERROR("Widget '%s' is not of the type the team choice needs", aName);
-			foundFlag = false;
-		}
+		TVNP_FindScreenWidget(myGui, aName, aWidget, foundFlag);
 	};
 	// Looked up as the screen needs them; the rest only has to exist.
 	QG_Widget* required = nullptr;

@@ -1,6 +1,7 @@
 // TVNP_MegaMapHandler: the strategic map's filter panel (see the header).
 #include "TVNP_MegaMapHandler.h"
 
+#include "TVNP_ScreenWidget.h"
 #include "PLP_MegaMapState.h"
 #include "PLP_Player.h"
 
@@ -42,16 +43,7 @@ bool TVNP_MegaMapHandler::PrivFindWidgets()
 {
 	bool foundFlag = true;
 	auto find = [this, &foundFlag]<typename W>(W*& aWidget, const char* aName) {
-		QG_Widget* widget = myGui ? myGui->GetBaseWidget(aName, true) : nullptr;
-		if (!widget)
-			QC_ERROR("Failed to find widget '%s'", aName);
-		aWidget = dynamic_cast<W*>(widget);
-		if (!aWidget)
-		{
-			if (widget)
-				QC_ERROR("Widget '%s' is not of the type the strategic map's filters need", aName);
-			foundFlag = false;
-		}
+		TVNP_FindScreenWidget(myGui, aName, aWidget, foundFlag);
 	};
 	for (s32 i = 0; i < PLP_MegaMapState::NUM_FILTERS; ++i)
 	{
