@@ -349,6 +349,10 @@ void PLP_Player::PrivRenderMegaMap()
 			if (request && request->myHighlight > 0)
 				--request->myHighlight;
 	};
+	links.myResetCursor = [cursor] {
+		if (cursor)
+			cursor->SetCursor(-1, PLP_Cursor::KIND_STANDARD, true);
+	};
 	links.myAcceptRequest = [this](u32 anId) {
 		if (myGame)
 			(void)myGame->AcceptRequest(this, anId);
