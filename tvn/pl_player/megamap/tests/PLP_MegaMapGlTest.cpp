@@ -241,3 +241,36 @@ TEST_F(PLP_MegaMapGlTest, ClicksOnDropZonesAndRequestsOpenThePickerAndAcceptOnly
 	EXPECT_FALSE(myState->IsRequestHovered());
 	EXPECT_EQ(pickers.size(), 1u);
 }
+
+// A moving squad's destination arrow: none for a destination 199 units
+// away, one at 200; none for a squad the viewer may not follow.
+TEST_F(PLP_MegaMapGlTest, ADestinationArrowShowsFromTwoHundredUnitsForSquadsTheViewerFollows)
+{
+	PLP_ToggleMegaMap(myState.get(), true, 0.0f, true);
+	auto frame = [&](f32 aDistance, bool aFollowFlag) {
+		PLP_MegaMapOverlayLinks links;
+		links.myDrawer = myDrawer;
+		links.myWorld = myRender->GetWorld();
+		links.mySquads = [&](std::vector<PLP_MegaMapOverlayLinks::Squad>& aSquads) {
+			PLP_MegaMapOverlayLinks::Squad squad;
+			squad.myOwnFlag = squad.myAlliedFlag = squad.myMovingFlag = true;
+			squad.myFollowFlag = aFollowFlag;
+			squad.myPosition[0] = 400.0f;
+			squad.myPosition[2] = 400.0f;
+			squad.myDestination[0] = 400.0f + aDistance;
+			squad.myDestination[2] = 400.0f;
+			PLP_MegaMapOverlayLinks::SquadIcon icon;
+			squad.myIcons.push_back(icon);
+			aSquads.push_back(squad);
+		};
+		PLP_DrawMegaMap(*myState, links);
+		myRender->Render(true, false);
+		std::vector<u32> pixels(size_t(locMapFrameWidth) * locMapFrameHeight);
+		EXPECT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(pixels.data(), false));
+		return pixels;
+	};
+	const std::vector<u32> still = frame(0.0f, true);
+	EXPECT_EQ(frame(199.0f, true), still);
+	EXPECT_NE(frame(200.0f, true), still);
+	EXPECT_EQ(frame(400.0f, false), still);
+}
