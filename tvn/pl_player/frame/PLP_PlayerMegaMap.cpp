@@ -15,10 +15,12 @@
 #include "PLP_TvnCamera.h"
 #include "PLP_UIHandler.h"
 #include "PLP_UnitSelection.h"
+#include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_UnitType.h"
 #include "PLP_Container.h"
+#include "PLP_TextFormat.h"
 #include "PLP_Unit.h"
 #include "PLP_VoiceChat.h"
 #include "TVNO_RoleManager.h"
@@ -32,13 +34,13 @@
 #include "QG_Manager.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
-#include "PLCO_Map.h"
-#include "PLP_TextFormat.h"
 
 #include <cmath>
 
 namespace
 {
+	// The ground height under a map point: ground objects and the height
+	// field, or the water when higher.
 	f32 locMegaMapGroundHeight(f32 anX, f32 aZ)
 	{
 		const PLCO_Map* map = PLCO_Map::GetInstance();
@@ -50,8 +52,10 @@ namespace
 		return std::max(ground, map->GetWaterLevel());
 	}
 
-
-	void locMegaMapDropZones(const PLP_Player& aView, const PLP_MegaMapState& aState, std::vector<PLP_MegaMapOverlayLinks::DropZone>& aZones)
+	// The drop zones of the local team's players in the game that have a
+	// known role (the local player's own once he deployed).
+	void locMegaMapDropZones(const PLP_Player& aView, const PLP_MegaMapState& aState,
+		std::vector<PLP_MegaMapOverlayLinks::DropZone>& aZones)
 	{
 		const PLCO_PlayerInfo* local = aView.GetPlayerTable().GetPlayer(aView.GetPlayerIndex());
 		const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
@@ -83,6 +87,9 @@ namespace
 		}
 	}
 
+	// Every unit cluster of the players with a team (and the observer's) as
+	// a squad: its units counted by category, their health, selection and
+	// talking marks, the owner kind's colours and the cluster's destination.
 	void locMegaMapSquads(const PLP_Player& aView, std::vector<PLP_MegaMapOverlayLinks::Squad>& aSquads)
 	{
 		const TVNP_UnitClusters* clusters = aView.GetUnitClusters();
@@ -149,9 +156,8 @@ namespace
 				}
 				// A playing viewer follows his team's squads; a spectator those of
 				// the teams he may watch.
-				squad.myFollowFlag = spectatorFlag ? (local && (local->mySpectatorMode == 2 || (local->mySpectatorMode == 1 &&
-																							   team == localTeam)))
-												   : team == localTeam;
+				const bool watchedFlag = local && (local->mySpectatorMode == 2 || (local->mySpectatorMode == 1 && team == localTeam));
+				squad.myFollowFlag = spectatorFlag ? watchedFlag : team == localTeam;
 				squad.myMovingFlag = cluster.myHasSecondaryFlag;
 				squad.myPosition[0] = cluster.myCentreX;
 				squad.myPosition[1] = locMegaMapGroundHeight(cluster.myCentreX, cluster.myCentreZ);
@@ -166,6 +172,7 @@ namespace
 		}
 	}
 
+	// The team requests whose position is known, with their types' looks.
 	void locMegaMapRequests(const PLP_Player& aView, std::vector<PLP_MegaMapOverlayLinks::Request>& aRequests)
 	{
 		const TVNP_Request* requests = aView.GetRequests();
