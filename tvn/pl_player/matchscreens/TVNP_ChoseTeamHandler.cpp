@@ -120,11 +120,15 @@ bool TVNP_ChoseTeamHandler::Activate()
 	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 	const Ice* tangible = Ice::GetMember(directory ? directory->GetDataRoot() : nullptr, "myPlayState.myPlayer.myTangibleUI",
 		Ice::FAIL_SILENT);
+	// The bars' models come from the two teams' factions.
+	const Ice* teamData = directory ? directory->GetTeams() : nullptr;
+	const Ice* factions[2] = {nullptr, nullptr};
+	for (u32 side = 0; side < 2; ++side)
+		factions[side] = Ice::GetNumMembers(teamData, true) > side ? Ice::GetMemberAtIndex(teamData, side) : nullptr;
 	for (s32 side = 0; side < 2; ++side)
 	{
-		// The bars' models come from the factions; a bar without them stays
-		// empty.
-		(void)myBars[side]->Setup(tangible, nullptr, nullptr);
+		if (!myBars[side]->Setup(tangible, factions[0], factions[1]))
+			QC_LOG("The side choice's domination bars have no faction models");
 		myBars[side]->SetState(side == 0 ? PLP_DominationBar::STATE_FIRST_TEAM : PLP_DominationBar::STATE_SECOND_TEAM);
 	}
 	PrivFillTexts();
