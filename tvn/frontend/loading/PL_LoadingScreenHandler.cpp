@@ -29,9 +29,11 @@ std::atomic<PL_LoadingScreenHandler*> PL_LoadingScreenHandler::ourInstance{nullp
 
 namespace
 {
+	// The screen's timers run on the frame clock's real time: its game time
+	// stands at 0 while a match loads.
 	f32 locNow()
 	{
-		return QI_Time::ourCurrentTime.load();
+		return f32(QI_Time::ourRealCurrentTime.load());
 	}
 
 	// Every sound category at its volume of the game options times aScale
@@ -126,6 +128,8 @@ bool PL_LoadingScreenHandler::Activate()
 	PL_LoadingProgress::SetCallback(&PL_LoadingScreenHandler::SetLoadingProgress);
 	myLastProgressTime = locNow();
 	myIsRunningFlag = true;
+	myAwaitingBriefingFlag = static_cast<bool>(myContext.myTakeLoadingBriefing);
+	myBriefing = nullptr;
 	myLoadingCompleteFlag = false;
 	mySlidesFinishedFlag = false;
 	if (!myIsListeningFlag)
@@ -177,6 +181,9 @@ bool PL_LoadingScreenHandler::Activate()
 bool PL_LoadingScreenHandler::Deactivate()
 {
 	myIsRunningFlag = false;
+	// The briefing belongs to the match's data, which may go now.
+	myAwaitingBriefingFlag = false;
+	myBriefing = nullptr;
 	PL_LoadingProgress::SetCallback(nullptr);
 	PrivStopListening();
 	myLoadingCompleteFlag = false;
@@ -302,8 +309,9 @@ void PL_LoadingScreenHandler::Setup(const Ice* aBriefing, bool aIsMultiplayerFla
 	mySlidesFinishedFlag = !slides || Ice::GetNumMembers(slides, true) == 0;
 	if (!aBriefing)
 	{
-		QC_LOG("DESIGNTEAM: No %s loading screen briefing found! Please edit mission stats for map!",
-			aIsMultiplayerFlag ? "multiplayer" : "single player");
+		if (!myAwaitingBriefingFlag)
+			QC_LOG("DESIGNTEAM: No %s loading screen briefing found! Please edit mission stats for map!",
+				aIsMultiplayerFlag ? "multiplayer" : "single player");
 		return;
 	}
 	if (!myContext.mySoundTrack)
@@ -365,6 +373,11 @@ void PL_LoadingScreenHandler::PrivSmoothProgress()
 	myShownProgress = s;
 	if (myOkButton->GetState() == PL_FrontEndWidgets::STATE_HIDDEN)
 		myGauge->SetSizeRaw(std::max(0.001f, myGaugeWidth * s * 0.01f), myGaugeHeight);
+}
+
+f32 PL_LoadingScreenHandler::GetLayerAlpha(s32 aLayer) const
+{
+	return aLayer >= 0 && aLayer < 2 && myBackgrounds[aLayer] ? myBackgrounds[aLayer]->myAlpha : 0.0f;
 }
 
 f32 PL_LoadingScreenHandler::GetGaugeWidth() const
@@ -471,6 +484,13 @@ bool PL_LoadingScreenHandler::Update()
 {
 	if (!myIsRunningFlag || !myGauge)
 		return true;
+	// The match hands its briefing over once it has read its mission.
+	const Ice* briefing = nullptr;
+	if (myAwaitingBriefingFlag && myContext.myTakeLoadingBriefing(briefing))
+	{
+		myAwaitingBriefingFlag = false;
+		Setup(briefing, myIsMultiplayerFlag);
+	}
 	PrivSmoothProgress();
 	PrivUpdateSlides();
 	PrivUpdateChat();

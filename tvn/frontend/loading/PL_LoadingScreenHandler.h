@@ -8,7 +8,8 @@
 // ("EVENT_GAME_EXIT").
 //
 // One instance (GetInstance, cleared by the destructor). The timers read
-// the frame clock (QI_Time). While it runs until loading is complete the
+// the frame clock's real time (QI_Time::ourRealCurrentTime; its game time
+// stands still while a match loads). While it runs until loading is complete the
 // screen is a log listener that does nothing with the lines. The mission's
 // loading music plays on the application's music track and fades out as
 // the match starts. Main thread only, but for SetLoadingProgress.
@@ -47,7 +48,10 @@ public:
 	void Flush() override {}
 	bool IsListening() const { return myIsListeningFlag; }
 
-	// Prepares the screen for one mission (after the GUI is active).
+	// Prepares the screen for one mission (after the GUI is active). While
+	// the screen waits for the match's briefing (the context's
+	// myTakeLoadingBriefing), a null briefing only prepares it: the
+	// briefing sets it up again when the match hands it over.
 	void Setup(const Ice* aBriefing, bool aIsMultiplayerFlag);
 	// Loading is done: with aStartNowFlag the match starts now, otherwise
 	// at the user's click. False when the start failed.
@@ -67,6 +71,9 @@ public:
 	static void SetLoadingProgress(f32 aPercent);
 
 	bool IsRunning() const { return myIsRunningFlag; }
+	const Ice* GetBriefing() const { return myBriefing; }
+	s32 GetSlideIndex() const { return mySlideIndex; }
+	f32 GetLayerAlpha(s32 aLayer) const;
 	bool IsLoadingComplete() const { return myLoadingCompleteFlag; }
 	f32 GetShownProgress() const { return myShownProgress; }
 	f32 GetTargetProgress() const { return myTargetProgress.load(); }
@@ -121,6 +128,9 @@ private:
 	bool myMusicFlag = false;
 	s32 myTeam = -1;
 	const Ice* myBriefing = nullptr;
+	// Waiting for the match's briefing (set at activation when the context
+	// can hand it over).
+	bool myAwaitingBriefingFlag = false;
 	Ice* myMotdData = nullptr;
 	const Ice* myMotdMessages = nullptr;
 	s32 mySlideIndex = -1;
