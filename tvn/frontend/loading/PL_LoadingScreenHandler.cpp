@@ -62,6 +62,7 @@ namespace
 PL_LoadingScreenHandler::PL_LoadingScreenHandler(const PL_FrontEndContext& aContext)
 	: QG_Handler(aContext.myManager, "Loading")
 	, myContext(aContext)
+	, myVoiceOverTrack(std::make_unique<PLP_SoundTrack>())
 {
 	ourInstance.store(this);
 }
@@ -184,6 +185,7 @@ bool PL_LoadingScreenHandler::Deactivate()
 	// The briefing belongs to the match's data, which may go now.
 	myAwaitingBriefingFlag = false;
 	myBriefing = nullptr;
+	PrivStopVoiceOvers();
 	PL_LoadingProgress::SetCallback(nullptr);
 	PrivStopListening();
 	myLoadingCompleteFlag = false;
@@ -303,6 +305,8 @@ void PL_LoadingScreenHandler::Setup(const Ice* aBriefing, bool aIsMultiplayerFla
 		mySlideDuration[layer] = 0.0f;
 	}
 	mySlideIndex = -1;
+	PrivStopVoiceOvers();
+	myVoiceOverIndex = -1;
 	// Without slides there is no slide show to wait for: a screen without
 	// its continue prompt goes on as soon as loading is complete.
 	const Ice* slides = Ice::GetMember(aBriefing, "myLoadingSlides", Ice::FAIL_SILENT);
@@ -493,6 +497,7 @@ bool PL_LoadingScreenHandler::Update()
 	}
 	PrivSmoothProgress();
 	PrivUpdateSlides();
+	PrivUpdateVoiceOvers();
 	PrivUpdateChat();
 	// A text typed while the chat input had the keyboard focus.
 	if (myChatInput->myInputState == QG_Editable::INPUT_ENTER)
@@ -561,9 +566,37 @@ bool PL_LoadingScreenHandler::HandleEvent(QG_Event& anEvent)
 	return true;
 }
 
+void PL_LoadingScreenHandler::PrivUpdateVoiceOvers()
+{
+	const Ice* voiceOvers = Ice::GetMember(myBriefing, "myVoiceOvers", Ice::FAIL_SILENT);
+	if (!voiceOvers || myLoadingCompleteFlag)
+		return;
+	// The track returns to what it covered and lets a finished sound go;
+	// its return time runs on the game time, which stands while a match
+	// loads, so a voice-over that has ended counts as none.
+	myVoiceOverTrack->Update();
+	const QS2_SoundInstance* playing = myVoiceOverTrack->GetInstance();
+	if (playing && playing->IsPlaying())
+		return;
+	const Ice* next = Ice::GetMemberAtIndex(voiceOvers, u32(myVoiceOverIndex + 1));
+	if (!next)
+		return;
+	++myVoiceOverIndex;
+	PLP_SoundTrackDef track;
+	track.Read(next);
+	(void)myVoiceOverTrack->SetTrack(track);
+}
+
+void PL_LoadingScreenHandler::PrivStopVoiceOvers()
+{
+	myVoiceOverTrack->Stop(0.0f);
+	myVoiceOverTrack->StopSound();
+}
+
 bool PL_LoadingScreenHandler::LoadingComplete(bool aStartNowFlag, s32 aTeam)
 {
 	myLoadingCompleteFlag = true;
+	PrivStopVoiceOvers();
 	PrivStopListening();
 	myTeam = aTeam;
 	bool successFlag = true;

@@ -12,7 +12,8 @@
 // stands still while a match loads). While it runs until loading is complete the
 // screen is a log listener that does nothing with the lines. The mission's
 // loading music plays on the application's music track and fades out as
-// the match starts. Main thread only, but for SetLoadingProgress.
+// the match starts; its voice-overs play one after another on the screen's
+// own track until loading is complete. Main thread only, but for SetLoadingProgress.
 #pragma once
 
 #include "PL_FrontEndContext.h"
@@ -20,9 +21,11 @@
 #include "QG_Handler.h"
 
 #include <atomic>
+#include <memory>
 
 class Ice;
 class PLP_Player;
+class PLP_SoundTrack;
 class QG_Button;
 class QG_TextInput;
 class QG_TextList;
@@ -73,6 +76,9 @@ public:
 	bool IsRunning() const { return myIsRunningFlag; }
 	const Ice* GetBriefing() const { return myBriefing; }
 	s32 GetSlideIndex() const { return mySlideIndex; }
+	// The briefing's voice-over last started (-1 none) and its track.
+	s32 GetVoiceOverIndex() const { return myVoiceOverIndex; }
+	const PLP_SoundTrack& GetVoiceOverTrack() const { return *myVoiceOverTrack; }
 	f32 GetLayerAlpha(s32 aLayer) const;
 	bool IsLoadingComplete() const { return myLoadingCompleteFlag; }
 	f32 GetShownProgress() const { return myShownProgress; }
@@ -87,6 +93,9 @@ private:
 	void PrivUpdateSlides();
 	void PrivStartSlide(s32 aLayer);
 	void PrivFailContinue();
+	// The next voice-over once the track plays none; the track's end.
+	void PrivUpdateVoiceOvers();
+	void PrivStopVoiceOvers();
 	void PrivStopListening();
 	// The loading music fades out (when the screen started it).
 	void PrivFadeOutMusic();
@@ -134,6 +143,8 @@ private:
 	Ice* myMotdData = nullptr;
 	const Ice* myMotdMessages = nullptr;
 	s32 mySlideIndex = -1;
+	std::unique_ptr<PLP_SoundTrack> myVoiceOverTrack;
+	s32 myVoiceOverIndex = -1;
 	s32 mySlideState[2] = {3, 3};
 	f32 mySlideStartTime[2] = {};
 	f32 mySlideDuration[2] = {};

@@ -4,11 +4,16 @@
 // clock's real time while the game time stands: the first slide fades in on
 // the top layer with its text, the second takes the lower layer as the first
 // fades out, and the last stays shown. A mission without a briefing is
-// named for the designers once it is handed over.
+// named for the designers once it is handed over. Its voice-overs play one
+// after another on the screen's own track (the test's sound engine renders
+// on demand) until loading is complete, which ends the one playing.
 #include "PL_FrontEndTestSupport.h"
 
+#include "PLP_SoundTrack.h"
 #include "PL_LoadingScreenHandler.h"
 #include "QG_TextLabel.h"
+#include "QS2_MilesEngine.h"
+#include "QS2_Engine.h"
 #include "ZadivToIce.h"
 
 #include <fstream>
@@ -40,6 +45,21 @@ namespace
 												   "\t\t\tmyTimeToShow 2.0\n"
 												   "\t\t\tmyFadeOutTime 1.0\n"
 												   "\t\t\tmyText \"Second slide\"\n"
+												   "\t\t}\n"
+												   "\t}\n"
+												   "\tmyVoiceOvers\n"
+												   "\t{\n"
+												   "\t\tMusicTrackEvent\n"
+												   "\t\t{\n"
+												   "\t\t\tmyMusicFile sounds/match/voice_kill_1.wav\n"
+												   "\t\t\tmyAction MUSIC_PLAY\n"
+												   "\t\t\tmyNumLoops 1\n"
+												   "\t\t}\n"
+												   "\t\tMusicTrackEvent\n"
+												   "\t\t{\n"
+												   "\t\t\tmyMusicFile sounds/match/voice_kill_2.wav\n"
+												   "\t\t\tmyAction MUSIC_PLAY\n"
+												   "\t\t\tmyNumLoops 1\n"
 												   "\t\t}\n"
 												   "\t}\n"
 												   "}\n";
@@ -136,5 +156,43 @@ namespace
 		EXPECT_TRUE(myLog.Contains("DESIGNTEAM: No single player loading screen briefing found!"));
 		EXPECT_EQ(nullptr, screen.GetBriefing());
 		EXPECT_EQ(-1, screen.GetSlideIndex());
+	}
+
+	TEST_F(PL_LoadingBriefingTest, TheVoiceOversPlayOneAfterAnotherUntilLoadingIsComplete)
+	{
+		QS2_MilesEngine::ourRenderOnDemandFlag = true;
+		ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+		auto* engine = static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine);
+		PL_GlobalGui& screens = MakeScreens("", "");
+		ASSERT_TRUE(screens.ShowLoadingScreen(nullptr, true)) << myLog.Joined();
+		PL_LoadingScreenHandler& screen = *PL_LoadingScreenHandler::GetInstance();
+		myHandedBriefing = myBriefing;
+		myReadFlag = true;
+		Frame(screen, 51.0);
+		EXPECT_EQ(0, screen.GetVoiceOverIndex());
+		EXPECT_EQ("sounds\\match\\voice_kill_1.wav", screen.GetVoiceOverTrack().GetDefinition().myFile);
+		ASSERT_NE(nullptr, screen.GetVoiceOverTrack().GetInstance()) << myLog.Joined();
+		// The first plays to its end; the next frame starts the second.
+		f64 now = 51.0;
+		for (int i = 0; i < 2000 && screen.GetVoiceOverTrack().GetInstance() && screen.GetVoiceOverTrack().GetInstance()->IsPlaying(); ++i)
+		{
+			engine->RenderBlock(1024);
+			engine->Update();
+		}
+		Frame(screen, now += 0.1);
+		Frame(screen, now += 0.1);
+		EXPECT_EQ(1, screen.GetVoiceOverIndex());
+		EXPECT_EQ("sounds\\match\\voice_kill_2.wav", screen.GetVoiceOverTrack().GetDefinition().myFile);
+		ASSERT_NE(nullptr, screen.GetVoiceOverTrack().GetInstance());
+		EXPECT_TRUE(screen.GetVoiceOverTrack().GetInstance()->IsPlaying());
+		// Loading complete: the voice-over ends and no other starts.
+		EXPECT_TRUE(screens.LoadingComplete(false, -1));
+		Frame(screen, now += 0.1);
+		EXPECT_EQ(1, screen.GetVoiceOverIndex());
+		const QS2_SoundInstance* ended = screen.GetVoiceOverTrack().GetInstance();
+		EXPECT_TRUE(!ended || !ended->IsPlaying());
+		myScreens.reset();
+		QS2_Engine::Shutdown();
+		QS2_MilesEngine::ourRenderOnDemandFlag = false;
 	}
 }
