@@ -8,12 +8,15 @@ available maps, then Add), Add Bots (the screen of the current mode, none),
 the bot mode switched to players against bots, two bots, OK, Create. The
 match then loads behind the loading screen: its gauge, read back from the
 X server row by row while the match loads, shows three or more rising
-widths, and the harbor's first loading slide shows; once loaded the screen
-waits for the continue click (its OK button), and the click starts the
-harbor with its two bots, which the log's bot lines name. Each menu step's
-frame is the program's own capture (the screenshot key), kept as PNG in
-the output folder; the loading screen's frames are X server readbacks (a
-key there would be a continue).
+widths, and the screen has the harbor's briefing (no designer line for a
+missing one); once loaded the screen waits for the continue click (its OK
+button), and the click starts the harbor with its two bots, which the log's
+bot lines name and the view's player records hold. The window manager's
+close request then ends the program with status 0 (a match has no way back
+to the menus until the in-game menu is built). Each menu step's frame is
+the program's own capture (the screenshot key), kept as PNG in the output
+folder; the loading screen's frames are X server readbacks (a key there
+would be a continue).
 
 Every wait is for a frame or a log line, bounded.
 
@@ -340,6 +343,11 @@ def main():
         print("bots:", bots)
         if len(bots) != 2:
             failures.append("the match has %d bots, not the 2 of the set-up" % len(bots))
+        # The view's player records: the two bots' slots, each in a team.
+        records = sorted(set(slot for slot, _ in re.findall(r"Player (\d+) joined team (\d+)", log)))
+        print("player records with a team:", records)
+        if records != sorted(slot for _, slot in bots):
+            failures.append("the view's player records with a team are %r, not the bots' slots" % records)
         if "loading mission info 'maps/harbor/harbor.ice'" not in log:
             failures.append("the match is not the harbor")
         if "lobby started game" not in log:
