@@ -9,7 +9,7 @@ the bot mode switched to players against bots, two bots, OK, Create. The
 match then loads behind the loading screen: its gauge, read back from the
 X server row by row while the match loads, shows three or more rising
 widths, and the screen has the harbor's briefing (no designer line for a
-missing one); once loaded the screen waits for the continue click (its OK
+missing one) and starts its music; once loaded the screen waits for the continue click (its OK
 button), and the click starts the harbor with its two bots, which the log's
 bot lines name and the view's player records hold. The window manager's
 close request then ends the program with status 0 (a match has no way back
@@ -322,6 +322,9 @@ def main():
         log = running.log()
         if "Starting loading briefing" not in log or "DESIGNTEAM: No multiplayer loading screen briefing" in log:
             failures.append("the loading screen did not get the harbor's briefing")
+        loading_log = log[:log.find("--- Finished loading ---")]
+        if "Starting track 'sounds\\match\\music_calm.wav'" not in loading_log:
+            failures.append("the briefing's loading music did not start while the match loaded")
         # Loaded: the screen waits for the continue click; the match's
         # screens are not made yet.
         step[0] += 1
