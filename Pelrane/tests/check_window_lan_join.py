@@ -117,7 +117,7 @@ def main():
     try:
         host, host_scratch = start_host(program, folder, os.path.join(scratch_root, "host1"), port,
                                         os.path.join(scratch_root, "host1.txt"))
-        running = Program(program, folder, scratch, display, ["-lanport", str(port)])
+        running = Program(program, folder, scratch, display, ["-lanport", str(port), "-noclicktocontinue"])
         pointer = open_main_menu(running, display)
         wait_for_host_match(host, host_scratch)
 
