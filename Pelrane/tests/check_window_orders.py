@@ -20,10 +20,6 @@ bot at a fixed step, with its events written to a file ("-events"), and
 The enemies the attack checks ask for come in two pairs beside the
 selection, each in a sight circle that every team sees; from then on every
 unit holds its fire, so that no shot is fired but on the test's orders.
-The attack checks run only with TVN_CHECK_ATTACK=1: the enemies made for
-them stay out of the local team's sight (their client units hidden) when
-the test clicks them, so the click finds no unit under the pointer; CI runs
-the rest.
 
 The test sees the match through two small scripts it puts in place of the
 map's: the server script writes the units' positions every other step
@@ -84,7 +80,6 @@ CLICK_REACH = 40.0
 # wait for one, in seconds of real time; where the probe drops one when none
 # is near.
 SIGHT = 80.0
-ATTACK_CHECKS = os.environ.get("TVN_CHECK_ATTACK") == "1"
 ENEMY_LIMIT = 120.0
 ENEMY_OFFSET = 45.0
 # The second enemy squad stands this far north of the first.
@@ -603,10 +598,7 @@ def run_checks(match, pointer, failures):
     if failures:
         return
 
-    if ATTACK_CHECKS:
-        attack_checks(match, pointer, failures, selection, own)
-    else:
-        print("the attack checks left out (TVN_CHECK_ATTACK=1 runs them)")
+    attack_checks(match, pointer, failures, selection, own)
 
 
 def attack_answers(lines):
@@ -777,8 +769,7 @@ def window_main(checks, success, prepare=None):
 
 def main():
     return window_main(run_checks, "the drag selected the own squads, the right click moved them to their slots, the "
-                       "stop key%s gave the game's answers for the selected units"
-                       % (", the attack key and the box over enemies" if ATTACK_CHECKS else ""))
+                       "stop key, the attack key and the box over enemies gave the game's answers for the selected units")
 
 
 if __name__ == "__main__":
