@@ -736,11 +736,11 @@ void PLP_TangibleUI::PrivShowGroupSelectMarker(const QC_Vector3f& aPosition)
 		marker->myModel->SetColor(0xff00ff00u, -1);
 	(void)marker->FadeOut(false, myGroupSelectMarkerFadeoutTime);
 	PL3D_SetAnimationState(*marker, "STND", QI_Time::ourCurrentTime);
-	if (!marker->IsVisibleFlag())
-	{
-		marker->SetAlpha(255);
-		marker->SetVisible(true);
-	}
+	// The end of the last fade left it shown but transparent and inactive:
+	// each group select starts it opaque again.
+	marker->SetAlpha(255);
+	marker->myFlags |= PL3D_Rep::FLAG_ACTIVE;
+	marker->SetVisible(true);
 }
 
 u16 PLP_TangibleUI::GetRecentlyClickedUnit() const

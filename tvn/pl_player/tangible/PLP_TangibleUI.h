@@ -237,8 +237,8 @@ public:
 	// the group-select radius (the whole map for a unit whose icon is lit)
 	// join the own targets; but for a lit unit the group-select marker
 	// shows around the unit (green, 2 x the radius across, on the ground,
-	// water or ground object under it, raised by the marker's height) and
-	// fades out over its fade-out time.
+	// water or ground object under it, raised by the marker's height),
+	// opaque, and fades out over its fade-out time.
 	void ShowGroupSelectMarker(const PLP_Unit& aUnit);
 	// The group-select marker (null without an effects' world).
 	const PL3D_Rep* GetGroupSelectMarker() const { return myGroupSelectMarker; }

@@ -288,6 +288,12 @@ TEST_F(PLP_TangibleSelectionTest, AGroupSelectShowsTheGreenMarkerAcrossTheGroupR
 	EXPECT_TRUE(marker->IsVisibleFlag());
 	EXPECT_EQ(marker->myScale[0], 40.0f);
 	EXPECT_EQ(marker->myScale[2], 40.0f);
+	// Its fade's end leaves it shown but inactive; the next group select
+	// starts it again.
+	const_cast<PL3D_Rep*>(marker)->myFlags &= ~u32(PL3D_Rep::FLAG_ACTIVE);
+	Click(0, 700.0f, 700.0f);
+	Click(0, 700.0f, 700.0f);
+	EXPECT_NE(marker->myFlags & PL3D_Rep::FLAG_ACTIVE, 0u);
 
 	// A lit unit's group is every own unit of its type; it shows no marker.
 	// (The icons clear the light every frame: the group select is asked
