@@ -702,7 +702,7 @@ void PLP_TangibleUI::ShowGroupSelectMarker(const PLP_Unit& aUnit)
 {
 	if (!myLinks.myUnits || !myLinks.myLocalPlayer || aUnit.myOwner != myLinks.myLocalPlayer || !aUnit.myUnitType)
 		return;
-	// A unit whose icon is lit (the unit bar's group) gathers the whole map.
+	// A unit whose icon is lit gathers its type over the whole map.
 	constexpr f32 wholeMap = 10000000.0f;
 	const bool litFlag = aUnit.myHighlightFlag;
 	std::vector<u16> group;
