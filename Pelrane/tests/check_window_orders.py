@@ -7,10 +7,10 @@ bot at a fixed step, with its events written to a file ("-events"), and
 - a left-button drag over the local player's starting squads selects
   exactly those squads' units (the client script logs GetSelectedUnits);
 - a right click on open ground moves them: within 30 game seconds (the
-  wait ends once they stand still) every
-  squad stands at a slot of the group move, the slot the model of the slot
-  assignment (tools/fixtures/formation_slots.py) gives it, and no other own
-  unit moved;
+  wait ends once they stand still) every squad stands at a slot of the
+  group move, the slot the model of the slot assignment
+  (tools/fixtures/formation_slots.py) gives it, and no other own unit
+  moved;
 - the stop key ("STOP_UNITS") gives the game's stop answers in the
   events for the selected units only; the attack key ("ATTACK") held with a
   left click on an enemy unit, and then a box drawn over another enemy
@@ -20,8 +20,8 @@ bot at a fixed step, with its events written to a file ("-events"), and
 
 The enemies the attack checks ask for come in two pairs beside the
 selection, for the first player of the other team, each in a sight circle
-that every team sees; from then on every
-unit holds its fire, so that no shot is fired but on the test's orders.
+that every team sees; from then on every unit holds its fire, so that no
+shot is fired but on the test's orders.
 
 The test sees the match through two small scripts it puts in place of the
 map's: the server script writes the units' positions every other step
