@@ -257,6 +257,9 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 	links.mySelection = myTangibleSelection.get();
 	links.myOrderMode = &myOrderMode;
 	links.myOrderModeQueuedFlag = &myOrderModeQueued;
+	links.myIsInDeploymentZone = [this](const QC_Vector3f& aPoint) { return IsInOwnDeploymentZone(aPoint); };
+	links.myPlaceDropZone = [this](const QC_Vector3f& aPoint) { PlaceDropZone(aPoint); };
+	links.myCancelDropZone = [this] { CancelDropZonePlacement(); };
 	if (mySelection)
 	{
 		links.mySquads = mySelection->GetContext().mySquads;
@@ -1506,7 +1509,7 @@ void PLP_UIHandler::PrivScreenKeys()
 	}
 	if (PrivPressed(Actions::REINFORCEMENTS))
 	{
-		if (IsScreenShown("SelectTeam") || IsScreenShown("SelectRole"))
+		if (IsScreenShown("SelectTeam") || IsScreenShown("SelectRole") || (PrivMegaMap() && PrivMegaMap()->IsChoosingDropZone()))
 			return;
 		if (IsScreenShown("Reinforcements_Menu"))
 		{
@@ -1516,6 +1519,24 @@ void PLP_UIHandler::PrivScreenKeys()
 		else
 			myLayoutRequest = LAYOUT_OPEN_REINFORCEMENTS;
 	}
+	else if (PrivPressed(Actions::SET_SPAWN_POSITION) && !myReplayFlag)
+	{
+		// The strategic map chooses the drop zone, or leaves its choice.
+		PLP_MegaMapState* map = PrivMegaMap();
+		const bool allowedFlag = myMultiplayerFlag || myMatchReadyPendingFlag || (myPlayer && myPlayer->IsSpawnerEnabled());
+		if (allowedFlag && !mySpectatorFlag && !IsScreenShown("Summary"))
+		{
+			if (map && map->IsChoosingDropZone())
+			{
+				if (myHasSetDZFlag || !myMultiplayerFlag)
+					map->LeaveDropZoneChoice(false, false);
+			}
+			else
+				PLP_MegaMapChooseDropZone(map, false);
+		}
+	}
+	else if (PrivPressed(Actions::DEPLOY_SPAWNER) && !(PrivMegaMap() && PrivMegaMap()->IsChoosingDropZone()))
+		(void)DeployOrder();
 	else if (PrivPressed(Actions::TACTICAL_AID))
 	{
 		if (myTacticalAidTargetingFlag || IsScreenShown("SelectTeam") || IsScreenShown("SelectRole"))

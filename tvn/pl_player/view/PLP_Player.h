@@ -128,6 +128,7 @@ class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
 class TVNP_GameChatHandler;
 class TVNP_MiniMapHandler;
+class TVNP_ReinforcementHandler;
 class TVNP_VoteHandler;
 class QG_Handler;
 class PLP_UIHandler;
@@ -531,6 +532,8 @@ public:
 	void ShowCombatPicture();
 	// The minimap screen ("MiniMap"), made by SetUpGuis.
 	TVNP_MiniMapHandler* GetMiniMapScreen() const { return myMiniMapScreen; }
+	// The reinforcements menu (null before the screens are made).
+	TVNP_ReinforcementHandler* GetReinforcementScreen() const { return myReinforcementScreen; }
 	// The chat panel (null until the screens are set up).
 	TVNP_GameChatHandler* GetGameChatScreen() const { return myGameChatScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
@@ -1355,6 +1358,7 @@ private:
 	};
 	bool PrivSpawnUnitDeathEffect(const PLP_Unit& aUnit, const DestroyRecord& aRecord);
 	void PrivRebuildDropZoneMarkers(u32 aSlot);
+	void PrivCreateDropZoneMarker(u32 aSlot);
 	void PrivGameEventLine(const char16_t* aLine);
 
 	// Handlers of the events built here.
@@ -1626,6 +1630,8 @@ private:
 	// view's core).
 	std::unique_ptr<QG_Handler> myMiniMapHandler;
 	TVNP_MiniMapHandler* myMiniMapScreen = nullptr;
+	std::unique_ptr<QG_Handler> myReinforcementHandler;
+	TVNP_ReinforcementHandler* myReinforcementScreen = nullptr;
 	std::unique_ptr<QG_Handler> myGameChatHandler;
 	std::unique_ptr<QG_Handler> myScoreSheetHandler;
 	TVNP_GameChatHandler* myGameChatScreen = nullptr;
