@@ -197,10 +197,12 @@ bool TVNP_ReinforcementHandler::Activate()
 		myWidgetsFoundFlag = true;
 		RoleChanged();
 	}
+	// (A single-player game offers the player's own role's units, whatever
+	// the category.)
 	if (mySetup.myFPMFlag)
 		SelectCategory(0);
-	else if (const s32 category = GetCategoryOfRole(myRole); category >= 0)
-		SelectCategory(category);
+	else if (const s32 category = GetCategoryOfRole(myRole); category >= 0 || !mySetup.myMultiplayerFlag)
+		SelectCategory(std::max(category, 0));
 	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
 	if (mySetup.myMultiplayerFlag)
 	{
@@ -274,8 +276,8 @@ void TVNP_ReinforcementHandler::RoleChanged()
 {
 	const PLCO_PlayerInfo* record = PrivLocalRecord();
 	myRole = record ? record->myRoleId : 0;
-	if (const s32 category = GetCategoryOfRole(myRole); category >= 0)
-		SelectCategory(category);
+	if (const s32 category = GetCategoryOfRole(myRole); category >= 0 || !mySetup.myMultiplayerFlag)
+		SelectCategory(std::max(category, 0));
 	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
 	const s32 tabRoles = GetNumTabRoles();
 	for (s32 i = 0; roles && i < tabRoles; ++i)
