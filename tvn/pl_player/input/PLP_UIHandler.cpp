@@ -1975,7 +1975,8 @@ void PLP_UIHandler::PrivDrawObjectives()
 void PLP_UIHandler::PrivDrawDropZoneText()
 {
 	const s32 slot = myHoveredDropZoneSlot;
-	if (slot < 0 || IsScreenShown(locMegaMap) || (slot > 15 && slot != 255) || !myPlayer || !myObjectiveIndicators || !myDrawer)
+	// An observer (slot 255) has no drop zone, so no label either.
+	if (slot < 0 || IsScreenShown(locMegaMap) || slot > 15 || !myPlayer || !myObjectiveIndicators || !myDrawer)
 		return;
 	const PLCO_PlayerInfo* player = myPlayer->GetPlayerTable().GetPlayer(u32(slot));
 	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
@@ -1990,8 +1991,10 @@ void PLP_UIHandler::PrivDrawDropZoneText()
 			roleKey = QC_HashString("SINGLEPLAYER_ROLE_USSR");
 	}
 	const TVNO_RoleManager::PlayerRole* role = player && roles ? roles->GetRole(roleKey) : nullptr;
-	QC_Vector3f zone;
-	if (!player || !role || !myPlayer->GetDropZone(u32(slot), zone))
+	if (!player || !role)
+		return;
+	QC_Vector3f zone = GetDropZone(player->myTeam, slot);
+	if (zone.x == 0.0f && zone.y == 0.0f && zone.z == 0.0f)
 		return;
 	// 20 above the ground or the water, whichever is higher.
 	if (const PLCO_Map* map = PLCO_Map::GetInstance())
