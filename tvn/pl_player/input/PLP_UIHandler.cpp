@@ -690,8 +690,8 @@ void PLP_UIHandler::PrivCloseMegaMap()
 
 void PLP_UIHandler::LeaveDropZoneChoice()
 {
-	// The strategic map never chooses a drop zone yet: only a drop-zone order
-	// mode ends.
+	// A drop-zone order mode ends (the strategic map's own choice ends
+	// through PLP_MegaMapState::LeaveDropZoneChoice and EnterPlayState).
 	if (IsPlacingDropZone())
 	{
 		myOrderMode = ORDER_NONE;

@@ -66,14 +66,19 @@ QC_Vector3f PLP_UIHandler::GetOwnDropZone() const
 
 bool PLP_UIHandler::IsInOwnDeploymentZone(const QC_Vector3f& aPoint) const
 {
+	const PLCO_PlayerInfo* local = PrivLocalPlayer();
+	const s32 teamIndex = myPlayer && local && local->myTeam == myPlayer->GetPlayingTeams().mySecondTeam ? 1 : 0;
+	// The match's own zones where the match runs here (single player, a
+	// host); a joined client's copy is in use once it holds the team's.
+	if (const TVNO_DeploymentZoneManager* match = TVNO_DeploymentZoneManager::GetExisting())
+		return !match->AreZonesEnabled() || match->IsInsideZone(aPoint, teamIndex);
 	TVNP_DeploymentZoneManager* clientZones = myPlayer ? myPlayer->GetClientZones() : nullptr;
 	if (!clientZones)
 		return true;
 	const TVNO_DeploymentZoneManager& zones = clientZones->GetZones();
-	if (!zones.AreZonesEnabled())
+	QC_GrowingArray<TVNO_DeploymentZone*> teamZones;
+	if (!zones.AreZonesEnabled() && !zones.GetTeamZones(teamIndex, teamZones))
 		return true;
-	const PLCO_PlayerInfo* local = PrivLocalPlayer();
-	const s32 teamIndex = local && local->myTeam == myPlayer->GetPlayingTeams().mySecondTeam ? 1 : 0;
 	return zones.IsInsideZone(aPoint, teamIndex);
 }
 
