@@ -4,7 +4,6 @@
 #include "PLP_HudInput.h"
 #include "PLP_MegaMapState.h"
 #include "PLP_Player.h"
-#include "PLP_TangibleUI.h"
 #include "PLP_UIHandler.h"
 
 #include "PLCO_ControllerOptions.h"
