@@ -33,7 +33,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import check_window_orders as orders  # noqa: E402
-from check_window_orders import FRAME_LIMIT, LEFT, LOCAL_TEAM, START_LIMIT, TOP, click, window_main  # noqa: E402
+from check_window_hud import at, changed, picture  # noqa: E402
+from check_window_orders import FRAME_LIMIT, LOCAL_TEAM, START_LIMIT, click, window_main  # noqa: E402
 
 WIDGET_ANSWER = '''        elif words[0] == "widget":
             try:
@@ -67,22 +68,6 @@ MOST_CLICKS = 20
 
 def buy_button(slot):
     return 8 + (slot % 5) * 40 + 19, 114 + (slot // 5) * 62 + 19
-
-
-def at(point):
-    return LEFT + point[0], TOP + point[1]
-
-
-def picture(path):
-    from PIL import Image
-    with Image.open(path) as image:
-        return image.convert("RGB")
-
-
-def changed(first, second, box):
-    a, b = first.crop(box), second.crop(box)
-    pixels = list(zip(a.getdata(), b.getdata()))
-    return sum(1 for p, q in pixels if any(abs(x - y) > 8 for x, y in zip(p, q))) / float(len(pixels))
 
 
 def widgets(match, names):
