@@ -359,6 +359,8 @@ bool PLP_TangibleUI::UpdateOrderMode()
 	case ORDER_MODE_STACK:
 		myBoxSelectingFlag = boxFlag;
 		return UpdateStackMode();
+	case ORDER_MODE_DROP_ZONE:
+		return UpdateDropZoneMode();
 	default:
 		return true;
 	}

@@ -50,6 +50,7 @@ public:
 		ORDER_MODE_MOVE = 3,
 		ORDER_MODE_MOVE_BACKWARDS = 4,
 		ORDER_MODE_STACK = 7,
+		ORDER_MODE_DROP_ZONE = 14,
 		MAX_UNITS = 512,
 	};
 	// The cursor kinds the pointer asks for.
@@ -61,6 +62,8 @@ public:
 		CURSOR_ATTACK_OOR = 3,
 		CURSOR_REPAIR = 5,
 		CURSOR_ENTER = 6,
+		CURSOR_SET_LZ = 7,
+		CURSOR_SET_LZ_OOZ = 8,
 		CURSOR_BACKWARDS = 10,
 		CURSOR_MOVE_ALLOWED = 25,
 		CURSOR_MOVE_NOT_ALLOWED = 26,
@@ -135,6 +138,12 @@ public:
 		// The effects' world the group-select marker is made in (null, or
 		// no world in it: no marker, as in a test without a view).
 		const PLP_EffectContext* myEffects = nullptr;
+		// Order mode 14: a ground point lies in the local team's deployment
+		// zone (empty: everywhere); the drop zone is placed at a point; the
+		// placing is left without one.
+		std::function<bool(const QC_Vector3f&)> myIsInDeploymentZone;
+		std::function<void(const QC_Vector3f&)> myPlaceDropZone;
+		std::function<void()> myCancelDropZone;
 	};
 
 	// The interface, or none when Init fails (logged). aData: the
@@ -219,6 +228,11 @@ public:
 	// Order mode 1: a left click attacks the unit or the ground under the
 	// pointer.
 	bool UpdateForceAttackMode();
+	// Order mode 14 (PLP_TangibleDropZone.cpp): over ground in the local
+	// team's deployment zone the cursor is 7 and a left press places the
+	// drop zone there; elsewhere the cursor is 8 and a press sends nothing;
+	// a right press leaves the mode.
+	bool UpdateDropZoneMode();
 	void BeginTargetOrder(PLP_Building* aBuilding);
 	void BeginGroundOrder();
 	void FinishTargetOrder(bool aQueuedFlag, bool aBackwardsFlag);
