@@ -140,6 +140,8 @@ void PLP_UnitWorldIcons::Draw()
 	myDrawn.clear();
 	if (!myLinks.myUnits)
 		return;
+	if (myLinks.myReadScreenPixels)
+		myLinks.myReadScreenPixels(myLinks.myScreenPixels);
 	const bool hiddenFlag = myLinks.myIsHidden && myLinks.myIsHidden();
 	const bool showAllFlag = myLinks.myShowAll && myLinks.myShowAll();
 	std::vector<Candidate> own;

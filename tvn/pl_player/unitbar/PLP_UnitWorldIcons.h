@@ -46,6 +46,9 @@ public:
 		u8 myLocalPlayerIndex = 0;
 		f32 myVirtualSize[2] = { 1024.0f, 768.0f };
 		f32 myScreenPixels[2] = { 1024.0f, 768.0f };
+		// The screen's size in pixels now, read at every pass (the window
+		// may change its size during the match); none: myScreenPixels.
+		std::function<void(f32 (&aPixelsOut)[2])> myReadScreenPixels;
 		// A world point's screen point (fractions) and its camera distance;
 		// false off screen.
 		std::function<bool(const QC_Vector3f&, f32 (&)[2], f32&)> myProject;

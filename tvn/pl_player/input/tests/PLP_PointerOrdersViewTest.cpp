@@ -100,9 +100,10 @@ namespace
 			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.05f;
 			myCursor->Update();
 			ASSERT_EQ(myView->Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
-			// The draw step: the icons over the units, whose rectangles the
-			// next frame's pick reads.
+			// The draw step: the icons over the units and the unit bar (over
+			// the GUIs), whose rectangles the next frame's pick reads.
 			myView->Render();
+			myView->RenderOverGuis();
 		}
 		// The window pixel of the screen point (x, y) (fractions).
 		static void PointAt(f32 anX, f32 aY)

@@ -86,7 +86,8 @@ TEST_F(PLP_UnitWorldIconsTest, TheIconScaleFollowsTheCameraDistance)
 	EXPECT_FLOAT_EQ(myIcons->GetIconScale(500.0f), 0.25f);
 }
 
-// An own tank gets a full icon and its rectangle; a seen enemy a dot; an
+// An own tank gets a full icon (with its type's picture) and its rectangle;
+// a seen enemy a dot; an
 // enemy the local team does not see nothing, and no rectangle to pick; a
 // squad one icon at its members' average place.
 TEST_F(PLP_UnitWorldIconsTest, OwnUnitsGetIconsSeenEnemiesDotsAndHiddenUnitsNothing)
@@ -126,4 +127,7 @@ TEST_F(PLP_UnitWorldIconsTest, OwnUnitsGetIconsSeenEnemiesDotsAndHiddenUnitsNoth
 	EXPECT_NEAR(squad->myCentre[0], 606.0f / locMap, 1e-4f);
 	for (u16 id = 11; id < 14; ++id)
 		EXPECT_EQ(Find(id, PLP_UnitWorldIcons::DRAWN_ICON), nullptr) << id;
+	// Each full icon shows its squad type's picture: one tank, one squad.
+	EXPECT_EQ(myDrawer.Count("UnitTypeTank"), 1u);
+	EXPECT_EQ(myDrawer.Count("UnitTypeInfantry"), 1u);
 }
