@@ -1060,6 +1060,16 @@ bool PLP_UIHandler::PrivUpdateTangibleUI()
 		if (IsScreenShown(popup))
 			return true;
 	}
+	// The world runs before the GUIs in the frame: a press over a screen's
+	// widget (the GUIs' last pass found the pointer there) is the screen's,
+	// not also the world's, unless it is over a unit bar icon, which points
+	// at its unit. A drag the world began goes on over the screens.
+	if (myGuiManager && myGuiManager->IsPointerOverGui() && myHoveredUnit < 0 && !myTangibleUI->GetPointerBusyFlag())
+	{
+		PLP_Cursor* cursor = PLP_Cursor::GetInstance();
+		if (cursor && (cursor->WasButtonPressed(0) || cursor->WasButtonPressed(1)))
+			return true;
+	}
 	bool resultFlag = true;
 	if (myPlayLayoutFlag)
 		resultFlag = myTangibleUI->Update();
