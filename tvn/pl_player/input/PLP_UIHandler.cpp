@@ -1103,9 +1103,6 @@ void PLP_UIHandler::Render()
 	// while the GUI is hidden; a scripted camera's pictures show none of it.
 	if (myTangibleUI && (!myGuiFlags[GUI_FLAG_DRAWN] || !myCinematicFlag))
 		myTangibleUI->Draw();
-	// The team requests' marker icons, which take the click that accepts one.
-	if (myGuiFlags[GUI_FLAG_DRAWN] && !myCinematicFlag && myPlayer && myPlayer->GetRequests())
-		myPlayer->GetRequests()->DrawMarkerIcons(QG_GuiDrawer::GetInstance());
 	// The paused match's text, in single player or with "multipause".
 	const PL3D_PauseMode* pauseMode = PL3D_PauseMode::GetInstance();
 	myPauseTextShownFlag = myGuiFlags[GUI_FLAG_DRAWN] && myPausedFlag && (!myMultiplayerFlag || myMultipauseFlag) &&
@@ -1116,8 +1113,10 @@ void PLP_UIHandler::Render()
 			myObjectiveIndicators->BeginFrame();
 		PrivDrawObjectives();
 		PrivDrawDropZoneText();
-		if (myRequests)
-			myRequests->DrawMarkerIcons(myDrawer);
+		// The team requests' icons (placed and on units), which take the
+		// click that accepts one: once a frame, so that a click accepts once.
+		if (TVNP_Request* requests = myRequests ? myRequests : myPlayer ? myPlayer->GetRequests() : nullptr)
+			requests->DrawMarkerIcons(myDrawer);
 		PrivDrawDominationBar();
 	}
 	myHoveredDropZoneSlot = -1;
