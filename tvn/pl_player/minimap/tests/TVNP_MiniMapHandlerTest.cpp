@@ -363,3 +363,33 @@ TEST_F(TVNP_MiniMapHandlerTest, TheDropZonesShowUntilThePlayersAreIn)
 	ASSERT_TRUE(Screen().Update());
 	EXPECT_TRUE(Screen().GetMapIcons().empty());
 }
+
+// The formation toggle's plate shows the selection's formation: the box's
+// picture, then the line's after the toggle.
+TEST_F(TVNP_MiniMapHandlerTest, TheFormationPlateShowsTheSelectionsFormation)
+{
+	ASSERT_TRUE(StartView()) << myLog.Joined();
+	QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString("MiniMap")));
+	ASSERT_NE(gui, nullptr);
+	QG_Widget* plate = gui->GetBaseWidget("myPlate_ToggleFormation", true);
+	QG_Widget* button = gui->GetBaseWidget("myButton_ToggleFormation", true);
+	ASSERT_NE(plate, nullptr);
+	ASSERT_NE(button, nullptr);
+	const Ice* root = PLCO_DataDirectory::GetInstance()->GetDataRoot();
+	QG_Widget box(0, gui);
+	box.SetPrefab(Ice::GetMemberValue(root, "myPlayState.myPlayer.myTangibleUI.myFormationBoxPrefab", Ice::FAIL_SILENT));
+	QG_Widget line(0, gui);
+	line.SetPrefab(Ice::GetMemberValue(root, "myPlayState.myPlayer.myTangibleUI.myFormationLinePrefab", Ice::FAIL_SILENT));
+	ASSERT_NE(box.myPrefab, line.myPrefab);
+	PLP_UnitSelection& selection = *myView->GetUnitSelection();
+	selection.SetFormationKind(0);
+	ASSERT_TRUE(Screen().Update());
+	EXPECT_EQ(plate->myPrefab, box.myPrefab);
+	QG_Event event(myManager.get(), nullptr);
+	event.myWidgetId = button->GetId();
+	event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+	ASSERT_TRUE(Screen().HandleEvent(event));
+	EXPECT_EQ(selection.GetFormationKind(), 1);
+	ASSERT_TRUE(Screen().Update());
+	EXPECT_EQ(plate->myPrefab, line.myPrefab);
+}
