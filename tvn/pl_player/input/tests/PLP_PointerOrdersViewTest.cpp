@@ -4,6 +4,7 @@
 // command interface (a recording game), and the unit bar's icons.
 #include "PLP_GuiViewTestSupport.h"
 
+#include "PLP_BuildingContainer.h"
 #include "PLP_Cursor.h"
 #include "PLP_UIHandler.h"
 
@@ -19,6 +20,7 @@
 #include "QC_Hash.h"
 #include "PLP_ScriptedKeys.h"
 #include "TVNO_RoleManager.h"
+#include "TVNP_PropContainer.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_UnitType.h"
 #include "PLP_CameraManager.h"
@@ -265,6 +267,20 @@ TEST_F(PLP_PointerOrdersViewTest, AClickOnAScreensWidgetDoesNotAlsoReachTheWorld
 	EXPECT_GE(moves(), 1u) << ::testing::PrintToString(myGame.myCalls);
 	click(0, 0.5f, 0.7f);
 	EXPECT_TRUE(Selected().empty()) << "a click on open ground empties the selection";
+}
+
+// The view's world objects draw with the unit icons: the bridges' health
+// bars are their single bars, the buildings' empty slots their empty-slot
+// icons.
+TEST_F(PLP_PointerOrdersViewTest, TheBridgesBarsAndTheBuildingsEmptySlotsAreTheUnitIcons)
+{
+	PLP_Player& view = StartView();
+	if (HasFatalFailure())
+		return;
+	ASSERT_NE(view.GetPropContainer(), nullptr);
+	ASSERT_NE(view.GetBuildingContainer(), nullptr);
+	EXPECT_TRUE(view.GetPropContainer()->myDrawSingleBar);
+	EXPECT_TRUE(view.GetBuildingContainer()->GetMarkerLook().myDrawEmptySlot);
 }
 
 // Another player's drop zone hovered on a screen: the label's marker (the
