@@ -188,8 +188,11 @@ bool PLP_UIHandler::PrivCreateUnitIcons()
 	PLP_Player* player = myPlayer;
 	const PLCO_PlayerInfo* local = player ? player->GetPlayerInfo() : nullptr;
 	const s32 localTeam = local ? local->myTeam : 0;
-	const f32 screen[2] = { PL3D_World::ourScreenWidth > 0 ? f32(PL3D_World::ourScreenWidth) : 1024.0f,
-		PL3D_World::ourScreenHeight > 0 ? f32(PL3D_World::ourScreenHeight) : 768.0f };
+	// The screen's pixels at every pass: the window may change its size.
+	auto readScreen = [](f32 (&aPixelsOut)[2]) {
+		aPixelsOut[0] = PL3D_World::ourScreenWidth > 0 ? f32(PL3D_World::ourScreenWidth) : 1024.0f;
+		aPixelsOut[1] = PL3D_World::ourScreenHeight > 0 ? f32(PL3D_World::ourScreenHeight) : 768.0f;
+	};
 	PLP_UnitSelection* selection = mySelection;
 	auto selected = [selection](s32 aSquadId) { return selection && selection->GetCurrentSelection().HasSquad(aSquadId); };
 
@@ -200,7 +203,7 @@ bool PLP_UIHandler::PrivCreateUnitIcons()
 	icons.myLocalTeam = localTeam;
 	icons.myLocalPlayerIndex = player ? u8(player->GetPlayerIndex()) : 0;
 	std::copy(myVirtualResolution, myVirtualResolution + 2, icons.myVirtualSize);
-	std::copy(screen, screen + 2, icons.myScreenPixels);
+	icons.myReadScreenPixels = readScreen;
 	icons.myProject = [player](const QC_Vector3f& aPoint, f32 (&aScreen)[2], f32& aDistance) {
 		const PL3D_World* world = player ? player->GetVisualWorld() : nullptr;
 		const PLP_CameraManager* cameras = player ? player->GetCameraManager() : nullptr;
@@ -230,7 +233,7 @@ bool PLP_UIHandler::PrivCreateUnitIcons()
 	bar.myLocalPlayer = local;
 	bar.myLocalTeam = localTeam;
 	std::copy(myVirtualResolution, myVirtualResolution + 2, bar.myVirtualSize);
-	std::copy(screen, screen + 2, bar.myScreenPixels);
+	bar.myReadScreenPixels = readScreen;
 	bar.myIsShown = [this]() { return IsScreenShown("Combat") && myGuiFlags[GUI_FLAG_DRAWN]; };
 	bar.myIsSquadSelected = selected;
 	bar.myIsInStoredSelection = [selection](s32 aGroup, s32 aSquadId) {
@@ -244,6 +247,7 @@ bool PLP_UIHandler::PrivCreateUnitIcons()
 		if (cursor && aState.myType && aState.myType->GetUIName())
 			cursor->SetToolTip(aState.myType->GetUIName());
 	};
+	bar.myTexts = Ice::GetMember(myDataRoot, "myPlayState.myPlayer", Ice::FAIL_SILENT);
 	myUnitBar = PLP_UnitBar::Create(bar, Ice::GetMember(myDataRoot, "myPlayState.myUnitBarIcons", Ice::FAIL_SILENT));
 	return myUnitWorldIcons && myUnitBar;
 }
@@ -1060,6 +1064,16 @@ bool PLP_UIHandler::PrivUpdateTangibleUI()
 		if (IsScreenShown(popup))
 			return true;
 	}
+	// The world runs before the GUIs in the frame: a press over a screen's
+	// widget (the GUIs' last pass found the pointer there) is the screen's,
+	// not also the world's, unless it is over a unit bar icon, which points
+	// at its unit. A drag the world began goes on over the screens.
+	if (myGuiManager && myGuiManager->IsPointerOverGui() && myHoveredUnit < 0 && !myTangibleUI->GetPointerBusyFlag())
+	{
+		PLP_Cursor* cursor = PLP_Cursor::GetInstance();
+		if (cursor && (cursor->WasButtonPressed(0) || cursor->WasButtonPressed(1)))
+			return true;
+	}
 	bool resultFlag = true;
 	if (myPlayLayoutFlag)
 		resultFlag = myTangibleUI->Update();
@@ -1081,20 +1095,18 @@ bool PLP_UIHandler::PrivUpdateTangibleUI()
 
 void PLP_UIHandler::Render()
 {
-	// The icons over the units, then the unit bar (which stores the
-	// hovered icon's rectangle over the icons' for the in-world pick).
+	// Under the GUIs (the world's part of the frame): the icons over the
+	// units, the in-world interface, the objective indicators, the request
+	// markers and the domination bar's models. The unit bar, the paused
+	// match's text and the pointer lie over the GUIs (RenderOverGuis).
 	myHoveredUnit = -1;
+	myOverGuisDueFlag = true;
 	if (myUnitWorldIcons)
 		myUnitWorldIcons->Draw();
-	if (myUnitBar)
-		myUnitBar->Draw();
 	// The in-world interface (with the selection's outlines) is drawn also
 	// while the GUI is hidden; a scripted camera's pictures show none of it.
 	if (myTangibleUI && (!myGuiFlags[GUI_FLAG_DRAWN] || !myCinematicFlag))
 		myTangibleUI->Draw();
-	// The team requests' marker icons, which take the click that accepts one.
-	if (myGuiFlags[GUI_FLAG_DRAWN] && !myCinematicFlag && myPlayer && myPlayer->GetRequests())
-		myPlayer->GetRequests()->DrawMarkerIcons(QG_GuiDrawer::GetInstance());
 	// The paused match's text, in single player or with "multipause".
 	const PL3D_PauseMode* pauseMode = PL3D_PauseMode::GetInstance();
 	myPauseTextShownFlag = myGuiFlags[GUI_FLAG_DRAWN] && myPausedFlag && (!myMultiplayerFlag || myMultipauseFlag) &&
@@ -1105,11 +1117,26 @@ void PLP_UIHandler::Render()
 			myObjectiveIndicators->BeginFrame();
 		PrivDrawObjectives();
 		PrivDrawDropZoneText();
-		if (myRequests)
-			myRequests->DrawMarkerIcons(myDrawer);
+		// The team requests' icons (placed and on units), which take the
+		// click that accepts one: once a frame, so that a click accepts once.
+		if (TVNP_Request* requests = myRequests ? myRequests : myPlayer ? myPlayer->GetRequests() : nullptr)
+			requests->DrawMarkerIcons(myDrawer);
 		PrivDrawDominationBar();
 	}
 	myHoveredDropZoneSlot = -1;
+}
+
+void PLP_UIHandler::RenderOverGuis()
+{
+	// Once after each Render: a frame without the world's part (loading)
+	// has none of this either.
+	if (!myOverGuisDueFlag)
+		return;
+	myOverGuisDueFlag = false;
+	// The unit bar over the combat screen's bottom plate (it stores the
+	// hovered icon's rectangle over the world icons' for the in-world pick).
+	if (myUnitBar)
+		myUnitBar->Draw();
 	if (myPauseTextShownFlag)
 		PrivDrawPauseText();
 	// The program's own pointer ("oldmouse") over the match, as the

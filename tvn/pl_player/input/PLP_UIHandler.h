@@ -8,7 +8,8 @@
 // interface asks for; and it draws, through the GUI drawer all in-game
 // overlays use, the in-world interface, the overlays that belong to no
 // screen (the domination bar's two team models, the paused match's text)
-// and the program's own pointer (Render).
+// and the program's own pointer (Render under the GUIs, RenderOverGuis over
+// them).
 //
 // Screens never show or hide the other screens of the match layout: they
 // write a layout request (LAYOUT_...) with RequestLayout, carried out by the
@@ -220,10 +221,14 @@ public:
 	[[nodiscard]] bool Init();
 
 	// The frame: input (before the camera keys), then the update; Render from
-	// the view's draw step.
+	// the view's draw step queues what lies under the GUIs (the world icons,
+	// the in-world interface, the objective indicators, the domination bar's
+	// models); RenderOverGuis, once the GUIs are queued, the unit bar, the
+	// paused match's text and the pointer (nothing without a Render since).
 	void HandleInput();
 	[[nodiscard]] bool Update();
 	void Render();
+	void RenderOverGuis();
 
 	// Layout requests: carried out by the next Update (a later request in the
 	// same frame replaces an earlier one).
@@ -600,6 +605,8 @@ private:
 	bool myShowAllHealthFlag = false;
 	bool myPausedFlag = false;
 	bool myPauseTextShownFlag = false;
+	// Render ran and RenderOverGuis has not yet.
+	bool myOverGuisDueFlag = false;
 	bool myNoTeamChangeQuestionFlag = false;
 	bool mySummaryShownFlag = false;
 	bool myFreeEndCameraFlag = false;

@@ -295,6 +295,9 @@ public:
 	// "Props", "More Info", "3D/2D Sound Usage" also with the player
 	// overlays latch), the line-of-sight cheat's line and the menu.
 	void Render();
+	// The frame's drawing over the GUIs, once the renderer queued them: the
+	// UI handler's unit bar, paused text and pointer (after a Render only).
+	void RenderOverGuis();
 	// The developer keys (the frame calls it in developer mode): Right
 	// Shift + Right Ctrl the player overlays latch; with Left Shift,
 	// Backspace shows the menu and flips it active, F4 to F9 its presets (F8
