@@ -351,11 +351,42 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 		const f32 lookAt[3] = { aPoint.x, aPoint.y, aPoint.z };
 		myPlayer->StartCameraTransition(target, lookAt, aSeconds);
 	};
-	links.myFocusCameraOnUnit = [this](u16 aUnit) {
-		const PLP_UnitContainer* units = myPlayer ? &myPlayer->GetUnitTable() : nullptr;
-		if (const PLP_Unit* unit = units ? units->GetUnit(aUnit) : nullptr)
-			myPlayer->FocusCameraOnSquad(unit->mySquadId, 1.5f);
+	links.myFocusCameraOnUnit = [this](u16 aUnit) { FocusCameraOnUnit(aUnit); };
+	// Direct fire.
+	links.mySetDirectFireMode = [this](u16 aUnit, bool anOnFlag) {
+		if (myGame)
+			(void)myGame->SetDirectFireMode(myGamePlayer, aUnit, anOnFlag ? 1 : 0);
 	};
+	links.myDirectAttackAim = [this](u16 aUnit, const QC_Vector3f& aPoint) {
+		if (myGame)
+			(void)myGame->DirectAttackAim(myGamePlayer, aUnit, aPoint.x, aPoint.y, aPoint.z);
+	};
+	links.myDirectAttackShoot = [this](u16 aUnit, bool aFiringFlag) {
+		if (myGame)
+			(void)myGame->DirectAttackShoot(myGamePlayer, aUnit, aFiringFlag);
+	};
+	links.myOverlayFade = [](bool anInFlag, f32 aSeconds) {
+		PL3D_Render* render = PL3D_Render::GetInstance();
+		if (!render)
+			return;
+		if (anInFlag)
+			render->OverlayFadeIn(PLP_TangibleUI::FADE_OVERLAY_ID, 0xff000000u, aSeconds, true);
+		else
+			render->OverlayFadeOut(PLP_TangibleUI::FADE_OVERLAY_ID, aSeconds);
+	};
+	links.myRestorePreviousCamera = [this]() { RestorePreviousCamera(); };
+	links.mySwitchToGameCamera = [this](u16 aUnit) { SwitchToGameCamera(aUnit); };
+	links.myDirectControlCamera = [this]() -> PLP_DirectControlCamera* {
+		PLP_CameraManager* cameras = myPlayer ? myPlayer->GetCameraManager() : nullptr;
+		return cameras && cameras->IsDirectControlActive() ? cameras->GetDirectControlCamera() : nullptr;
+	};
+	links.myDirectControlTaken = [this]() {
+		(void)DeactivateScreen("TacticalAids");
+		myCurrentGroup = 0;
+	};
+	links.myPlayers = PrivPlayers();
+	if (const PLCO_Map* map = PLCO_Map::GetInstance())
+		links.myWaterLevel = map->GetWaterLevel();
 	if (const PLCO_Map* map = PLCO_Map::GetInstance())
 	{
 		const s32* area = map->GetPlayableArea();
@@ -1577,6 +1608,8 @@ void PLP_UIHandler::PrivOrderKeys()
 		SetOrderMode(ORDER_ENTER_BUILDING);
 	else if (PrivPressed(Actions::ENTER_UNIT))
 		SetOrderMode(ORDER_BOARD);
+	else if (PrivPressed(Actions::CYCLE_BEHAVIOUR))
+		CycleFireBehaviour();
 	else if (PrivPressed(Actions::EXIT_UNITS))
 	{
 		// Without a selection the key empties the selected building.
@@ -1590,9 +1623,11 @@ void PLP_UIHandler::PrivOrderKeys()
 		return;
 	if (PrivPressed(Actions::STOP_UNITS))
 	{
-		mySelection->Stop();
+		StopSelection();
 		return;
 	}
+	if (PrivPressed(Actions::RESUPPLY_SQUAD))
+		ResupplySelectedSquads();
 	if (PrivPressed(Actions::UNDO_SELECTION))
 		mySelection->SelectPrevious();
 	if (PrivPressed(Actions::PREV_ABILITY))

@@ -293,9 +293,15 @@ bool PLP_TangibleUI::Update()
 		myLinks.myPointer->ClearToolTip();
 	myTooltipShownFlag = false;
 
+	// The fade in front of a change of direct fire; the change at its end.
+	if (TickOverlayFade(myOverlayFade))
+		(void)ToggleDirectFire(myOverlayFade.myRequestedState);
+
 	if (PrivOrderMode() == NO_ORDER_MODE)
 	{
-		if (myBoxSelectingFlag)
+		if (myDirectFireState == DIRECT_FIRE_ON)
+			UpdateDirectFire();
+		else if (myBoxSelectingFlag)
 		{
 			(void)CommitBuildingSelection();
 			if (!CommitUnitSelection())

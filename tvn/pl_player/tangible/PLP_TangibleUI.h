@@ -30,6 +30,8 @@
 
 class Ice;
 class PLCO_PlayerInfo;
+class PLCO_PlayerInfoTable;
+class PLP_DirectControlCamera;
 class PLP_Building;
 class PLP_BuildingContainer;
 class PLP_SquadContainer;
@@ -130,7 +132,50 @@ public:
 		f32 myPlayfield[4] = { 0.0f, 0.0f, 1536.0f, 1536.0f };
 		// The player's texts ("myToolTips", "myTUIText"; may be null).
 		const Ice* myTexts = nullptr;
+
+		// Direct fire: the game's commands for the local player (the unit
+		// and on / firing; the aim point).
+		std::function<void(u16, bool)> mySetDirectFireMode;
+		std::function<void(u16, const QC_Vector3f&)> myDirectAttackAim;
+		std::function<void(u16, bool)> myDirectAttackShoot;
+		// The full-screen fade overlay comes (true) or goes over seconds.
+		std::function<void(bool, f32)> myOverlayFade;
+		// The camera: the previous one comes back; the game camera becomes
+		// current and focuses a unit; the direct-control camera while it is
+		// the current one (null otherwise).
+		std::function<void()> myRestorePreviousCamera;
+		std::function<void(u16)> mySwitchToGameCamera;
+		std::function<PLP_DirectControlCamera*()> myDirectControlCamera;
+		// The collision world's first hit on the segment from aStart to
+		// anEnd, skipping anIgnoredUnit's model: the point and the unit hit
+		// (MAX_UNITS: none, a building's key in aBuildingOut or -1); false
+		// when nothing is hit (empty: nothing ever is).
+		std::function<bool(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u16 anIgnoredUnit, QC_Vector3f& aHitOut,
+			u16& aUnitOut, s32& aBuildingOut)>
+			myProbeSegment;
+		// Direct control taken: the "TacticalAids" screen closes and the UI
+		// handler's current group is cleared.
+		std::function<void()> myDirectControlTaken;
+		// The player records (slot 255: the no-player record).
+		const PLCO_PlayerInfoTable* myPlayers = nullptr;
+		f32 myWaterLevel = 0.0f;
 	};
+	// The full-screen fade in front of a change of direct fire.
+	struct OverlayFade
+	{
+		u32 myRequestedState = 0;
+		f32 myDuration = 0.0f;
+		f32 myElapsed = 0.0f;
+		bool myActiveFlag = false;
+	};
+	enum : s32
+	{
+		DIRECT_FIRE_OFF = 0,
+		DIRECT_FIRE_ON = 1,
+		// The full-screen overlay of the fade.
+		FADE_OVERLAY_ID = 1337,
+	};
+	static constexpr f32 ourOverlayFadeSeconds = 0.2f;
 
 	// The interface, or none when Init fails (logged). aData: the
 	// "myTangibleUI" node (may be null); aRoot: the game data's root node
@@ -248,6 +293,42 @@ public:
 	// in the forest. Until the next frame that shows none.
 	void ShowUnitTooltip(u16 aUnitId);
 
+	// --- Direct fire (PLP_TangibleDirectFire.cpp) ---
+	// A key asks to leave: the fade starts while the mode is on and may
+	// change.
+	void RequestDirectFireToggle();
+	// The fade out (0.2 s) before the change; the screens that offer
+	// direct control call it once CanToggleDirectFire holds.
+	void StartOverlayFade(OverlayFade& aFade);
+	void StartOverlayFade() { StartOverlayFade(myOverlayFade); }
+	// Steps the fade; true once, when it has run out (the overlay fades
+	// back in).
+	bool TickOverlayFade(OverlayFade& aFade);
+	// At the end of the fade: on, a request to leave (state 0) is sent;
+	// off, a request to take the selected commandable unit.
+	bool ToggleDirectFire(u32 aRequestedState);
+	// On; or off with one selected foreign unit the player may command,
+	// owned by the no-player record.
+	bool CanToggleDirectFire() const;
+	// The game's answers: direct control set for a slot; the controlled
+	// unit switched; a unit left direct control.
+	void OnDirectControlConfirmed(u8 aPlayerSlot);
+	void OnDirectFireUnitSwitched(u16 aUnitId, u8 aPlayerSlot);
+	void OnUnitLeftDirectFire(u16 aUnitId);
+	// Each frame while on (and no order mode): aim and fire.
+	void UpdateDirectFire();
+	void LeaveDirectFireCamera(bool aClearStateFlag);
+	void ClearDirectFireState() { myDirectFireState = DIRECT_FIRE_OFF; }
+	// The first hit along aSegment from aStart (the direct-control camera
+	// current only): its point in anOut, the camera's target health.
+	bool ProbeAimTarget(const QC_Vector3f& aSegment, const QC_Vector3f& aStart, QC_Vector3f& anOut, u16 anIgnoredUnit);
+	s32 GetDirectFireState() const { return myDirectFireState; }
+	s32 GetDirectFireUnit() const { return myDirectFireUnit; }
+	bool IsDirectShooting() const { return myDirectShootFlag; }
+	const OverlayFade& GetOverlayFade() const { return myOverlayFade; }
+	// The aim record sent last: the camera's aim point, the weapon's.
+	const f32 (&GetAimRecord() const)[6] { return myAimRecord; }
+
 private:
 	enum class SelectMode
 	{
@@ -351,4 +432,11 @@ private:
 	f32 myCoverSystemForestDelay = 0.0f;
 	f32 myDeploymentPulseSpeed = 1.0f;
 	f32 myDeploymentPulseDepth = 0.5f;
+
+	// Direct fire.
+	s32 myDirectFireState = DIRECT_FIRE_OFF;
+	s32 myDirectFireUnit = -1;
+	bool myDirectShootFlag = false;
+	OverlayFade myOverlayFade;
+	f32 myAimRecord[6] = {};
 };
