@@ -27,6 +27,9 @@
 #include "PLP_SquadContainer.h"
 #include "PLP_BuildingContainer.h"
 #include "TVNO_NavMeshManager.h"
+#include "PLP_DirectControlCamera.h"
+#include "TVNAI_Path.h"
+#include "PLCO_SupportThing.h"
 #include "PLP_TangibleUI.h"
 #include "PLP_TangibleUnitSelection.h"
 #include "PLP_TvnCamera.h"
@@ -127,6 +130,7 @@ PLP_UIHandler::PLP_UIHandler(const Setup& aSetup)
 	, myScreenToWorld(aSetup.myScreenToWorld)
 	, myMapSquadIconUnit(aSetup.myMapSquadIconUnit)
 	, myIndicatorProjection(aSetup.myProject)
+	, myAimedTacticalAid(aSetup.myAimedTacticalAid)
 {
 	myPlatesShownFlag = !myAssaultFlag;
 	(void)AddMemoryMember("myHasSetDZFlag", &myHasSetDZFlag);
@@ -385,6 +389,62 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 		myCurrentGroup = 0;
 	};
 	links.myPlayers = PrivPlayers();
+	// The pointer order modes.
+	links.myLeaveModes = [this]() { ClearModesAndCloseMenus(true); };
+	links.myIsStrategicMapOpen = [this]() { return IsScreenShown("MegaMap"); };
+	links.myBlowerBlow = [this](u16 aUnit) {
+		if (myGame)
+			(void)myGame->BlowerBlow(myGamePlayer, aUnit);
+	};
+	links.myPlaceRallyPoint = [this](const QC_Vector3f& aPoint) {
+		if (myGame)
+			(void)myGame->SpawnerSetRallyPoint(myGamePlayer, aPoint.x, aPoint.y, aPoint.z);
+		ClearModesAndCloseMenus(true);
+		(void)UpdateObservers();
+		RequestLayout(LAYOUT_OPEN_REINFORCEMENTS);
+	};
+	links.myIsPlacingMapSignal = [this]() { return myMapSignalFlag; };
+	links.mySendMapSignal = [this](const QC_Vector3f& aPoint) { SendMapSignal(aPoint); };
+	links.myIsAimingTacticalAid = [this]() { return myTacticalAidTargetingFlag; };
+	links.myChosenTacticalAid = [this]() -> const PLCO_SupportThing* { return myAimedTacticalAid ? myAimedTacticalAid() : nullptr; };
+	links.myUseSupportWeapon = [this](const QC_Vector3f& aFirstPoint, const QC_Vector3f& aPoint) {
+		const PLCO_SupportThing* aid = myAimedTacticalAid ? myAimedTacticalAid() : nullptr;
+		if (!aid || !myGame)
+			return;
+		// The strike's direction runs from the first click to the second;
+		// (0, 0, 1) when they meet.
+		QC_Vector3f direction(aPoint.x - aFirstPoint.x, 0.0f, aPoint.z - aFirstPoint.z);
+		const f32 length = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+		direction = length > 0.001f ? QC_Vector3f(direction.x / length, 0.0f, direction.z / length) : QC_Vector3f(0.0f, 0.0f, 1.0f);
+		(void)myGame->UseSupportThing(myGamePlayer, aid->GetNameHash(), aFirstPoint.x, aFirstPoint.y, aFirstPoint.z, direction.x,
+			direction.y, direction.z);
+	};
+	links.myIsInputBlocked = [this]() { return myInputSuspendedFlag; };
+	links.myCloseTacticalAids = [this]() { (void)DeactivateScreen("TacticalAids"); };
+	links.myBridgeEndFits = [](QC_Vector3f& aPoint, f32 aMaxSlope) {
+		const PLCO_Map* map = PLCO_Map::GetInstance();
+		if (!map)
+			return false;
+		QC_Vector3f normal(0.0f, 1.0f, 0.0f);
+		aPoint.y = map->GetYAndNormal(map->GetHeightMap(), aPoint.x, aPoint.z, &normal, false, true);
+		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+		if (mesh && !mesh->IsPositionFree(aPoint, 1))
+			return false;
+		return aPoint.y > map->GetWaterLevel() && std::acos(std::clamp(normal.y, -1.0f, 1.0f)) <= aMaxSlope;
+	};
+	links.myBridgeSpansWater = [](const QC_Vector3f& aStart, const QC_Vector3f& anEnd) {
+		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+		return mesh && mesh->CrossesBlockingEdge(aStart, anEnd, 1);
+	};
+	links.myPathLength = [](const QC_Vector3f& aFrom, const QC_Vector3f& aTo) {
+		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+		std::unique_ptr<TVNAI_Path> path(mesh ? mesh->FindPath(aFrom, aTo, 1) : nullptr);
+		return path ? path->GetLength() : -1.0f;
+	};
+	links.myStraightWayBlocked = [](const QC_Vector3f& aFrom, const QC_Vector3f& aTo) {
+		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+		return mesh && mesh->CrossesBlockingEdge(aFrom, aTo, 1);
+	};
 	if (const PLCO_Map* map = PLCO_Map::GetInstance())
 		links.myWaterLevel = map->GetWaterLevel();
 	if (const PLCO_Map* map = PLCO_Map::GetInstance())
@@ -663,6 +723,13 @@ void PLP_UIHandler::SetOrderMode(s32 aMode)
 	myGuisInputBlockedFlag = true;
 	PrivBlockAllGuisExceptOrderScreens();
 	(void)UpdateObservers();
+}
+
+void PLP_UIHandler::SendMapSignal(const QC_Vector3f& aPoint)
+{
+	if (myGame)
+		(void)myGame->MapSignal(myGamePlayer, aPoint.x, aPoint.y, aPoint.z);
+	ClearModesAndCloseMenus(true);
 }
 
 void PLP_UIHandler::ClearOrderMode()
@@ -1102,7 +1169,7 @@ bool PLP_UIHandler::PrivUpdateTangibleUI()
 	}
 	// The kind the world asks for this frame.
 	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance(); cursor && !cursor->IsLocked())
-		cursor->SetCursor(-1, myTangibleUI->GetCursorKind(), true);
+		cursor->SetCursor(-1, myTangibleUI->GetCursorKind(), myTangibleUI->IsCursorColoured());
 	return resultFlag;
 }
 

@@ -41,6 +41,7 @@ class PLCO_IGame;
 class PLCO_IPlayer;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
+class PLCO_SupportThing;
 class PLP_Building;
 class PLP_BuildingContainer;
 class PLP_ObjectiveIndicators;
@@ -191,6 +192,9 @@ public:
 		// objective indicators' edge markers); false behind the camera
 		// (empty: the view's 3D world).
 		std::function<bool(const QC_Vector3f& aPoint, f32 (&aScreenOut)[2], bool& anOnScreenFlag)> myProject;
+		// The tactical aid being aimed, from the player's list (null: none,
+		// or no longer the player's); empty: none is ever found.
+		std::function<const PLCO_SupportThing*()> myAimedTacticalAid;
 		bool myMultiplayerFlag = false;
 		bool myReplayFlag = false;
 		// Assault matches (the summary screen, the assault bar).
@@ -462,6 +466,11 @@ public:
 	void BlockGuisInput() { myGuisInputBlockedFlag = true; }
 	// A player action (ACTION_...) reported to the game.
 	void ReportPlayerAction(u32 anAction) { PrivSendAction(anAction); }
+	// The next world click places a map signal; one is sent at a point
+	// (the modes end, the menus close).
+	void SetPlacingMapSignal(bool aFlag) { myMapSignalFlag = aFlag; }
+	bool IsPlacingMapSignal() const { return myMapSignalFlag; }
+	void SendMapSignal(const QC_Vector3f& aPoint);
 	// The overlay text of a paused match is due this frame (Render).
 	bool IsPauseTextShown() const { return myPauseTextShownFlag; }
 	// The question about the team change that is not left: asked (OK only).
@@ -641,6 +650,7 @@ private:
 	std::function<bool(f32, f32, QC_Vector3f&)> myScreenToWorld;
 	std::function<s32(s32, f32, f32)> myMapSquadIconUnit;
 	std::function<bool(const QC_Vector3f&, f32 (&)[2], bool&)> myIndicatorProjection;
+	std::function<const PLCO_SupportThing*()> myAimedTacticalAid;
 	std::u16string myDropZoneText;
 	std::u16string myDropTimeText;
 	bool myPushToTalkFlag = false;

@@ -771,8 +771,13 @@ TEST_F(PLP_UIHandlerTest, TheAbilityKeysFollowTheSquadsAbilities)
 	digIn->Enable();
 	myGame.Forget();
 	Press({ Actions::DEFENSIVE_RECHARGABLE });
-	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_DEFENSIVE_ABILITY);
-	EXPECT_EQ(myGame.myActions, std::vector<u32>{ PLP_UIHandler::ACTION_CLICKED_SPECIAL_ABILITY });
+	// Its mode's first frame uses an ability that needs no target and
+	// leaves.
+	ASSERT_TRUE(digIn->NeedsNoTarget());
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+	ASSERT_FALSE(myGame.myActions.empty());
+	EXPECT_EQ(myGame.myActions.front(), PLP_UIHandler::ACTION_CLICKED_SPECIAL_ABILITY);
+	EXPECT_EQ(CountCalls("UseSpecialAbility"), 1u);
 	// A processing one enters no mode (it is deployed).
 	handler.ForceOrderMode(PLP_UIHandler::ORDER_NONE);
 	digIn->StartProcessing(30.0f);
