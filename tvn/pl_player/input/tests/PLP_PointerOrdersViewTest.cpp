@@ -135,6 +135,15 @@ namespace
 				aHealth > 0 ? aHealth : type->GetHealth(), 2, 0.0f, 1, aSquad, -1, 255, false, 0))
 				<< myLog.Joined();
 		}
+		// The game's sight message: the player sees these units; a frame.
+		void SeeUnits(std::initializer_list<u16> someIds)
+		{
+			PLCO_BitArray seen;
+			for (u16 id : someIds)
+				seen.SetBit(id);
+			ASSERT_TRUE(myView->UpdateLOS(seen));
+			Frame();
+		}
 		// A press and a release of the button in two frames, the pointer at
 		// the first point on the press and at the second on the release.
 		void Gesture(s32 aButton, f32 anX0, f32 aY0, f32 anX1, f32 aY1)
@@ -222,11 +231,7 @@ TEST_F(PLP_PointerOrdersViewTest, TheRepairAndFollowModesSendTheirOrdersThroughT
 	PlaceOwnAt(21, "breakwaterTank", 5, 0.6f, 0.55f, boat->GetHealth() / 2);
 	if (HasFatalFailure())
 		return;
-	PLCO_BitArray seen;
-	for (u16 id : { 20, 21 })
-		seen.SetBit(id);
-	ASSERT_TRUE(view.UpdateLOS(seen));
-	Frame();
+	SeeUnits({ 20, 21 });
 	Gesture(0, 0.4f, 0.45f, 0.4f, 0.45f);
 	ASSERT_EQ(Selected(), (std::vector<s32>{ 4 })) << myLog.Joined();
 	PLP_UIHandler& handler = *view.GetUIHandler();
@@ -328,11 +333,7 @@ TEST_F(PLP_PointerOrdersViewTest, TheUnitGroupKeyCyclesTheCameraOverTheOwnGroups
 	if (HasFatalFailure())
 		return;
 	// The clusters hold the units the player sees.
-	PLCO_BitArray seen;
-	for (u16 id : { 20, 21 })
-		seen.SetBit(id);
-	ASSERT_TRUE(view.UpdateLOS(seen));
-	Frame();
+	SeeUnits({ 20, 21 });
 	// (The view loads as multiplayer: the player has a team and a role.)
 	view.GetUIHandler()->SetTeamJoined();
 	view.GetUIHandler()->SetRoleChosen();
