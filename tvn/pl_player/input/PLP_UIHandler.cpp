@@ -355,6 +355,9 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 		const f32 lookAt[3] = { aPoint.x, aPoint.y, aPoint.z };
 		myPlayer->StartCameraTransition(target, lookAt, aSeconds);
 	};
+	// Without a view: the current unit table.
+	if (!links.myUnits)
+		links.myUnits = PLP_UnitContainer::GetCurrent();
 	links.myFocusCameraOnUnit = [this](u16 aUnit) { FocusCameraOnUnit(aUnit); };
 	// Direct fire.
 	links.mySetDirectFireMode = [this](u16 aUnit, bool anOnFlag) {
@@ -1771,10 +1774,15 @@ void PLP_UIHandler::PrivEscapeChain()
 		}
 		return;
 	}
-	// 6. A benchmark keeps its screen (a direct fire, which this branch
-	// would leave, is not built).
+	// 6. A benchmark keeps its screen; a direct fire is left (behind its
+	// fade).
 	if (myBenchmarkFlag)
 		return;
+	if (myTangibleUI && myTangibleUI->GetDirectFireState() == PLP_TangibleUI::DIRECT_FIRE_ON)
+	{
+		myTangibleUI->RequestDirectFireToggle();
+		return;
+	}
 	// 7. The strategic map over a set drop zone closes.
 	if (IsScreenShown(locMegaMap) && myHasSetDZFlag)
 	{

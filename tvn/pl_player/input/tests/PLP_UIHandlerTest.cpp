@@ -1421,3 +1421,43 @@ TEST_F(PLP_UIHandlerTest, TheEscapeKeyKeepsABenchmarksScreen)
 		EXPECT_EQ(handler.GetLayoutRequest(), PLP_UIHandler::LAYOUT_NONE);
 	}
 }
+
+// Direct fire through the UI handler: the interface's request to take the
+// selected half-track of nobody's reaches the game at the end of the fade;
+// once the game confirms, the escape key leaves it (behind the fade) before
+// any later branch of the escape chain, and the game hears the leave.
+TEST_F(PLP_UIHandlerTest, TheEscapeKeyLeavesADirectFire)
+{
+	PLCO_PlayerInfoTable& players = myBuilder->GetMission().GetPlayerTable();
+	PLP_PredefinedSquad* gun = Squad(60, "duneHalftrack", 300.0f, 300.0f, 1, players.GetPlayer(PLCO_PlayerInfoTable::ourObserverIndex));
+	ASSERT_NE(gun, nullptr);
+	ASSERT_NE(gun->GetMemberUnit(0)->myDirectFireMode, nullptr);
+	PLP_UIHandler& handler = MakeHandler(false, false, false, [&players](PLP_UIHandler::Setup& aSetup) { aSetup.myPlayers = &players; });
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	handler.SetHasSetDropZone(true);
+	mySelection->SelectSquad(gun, false, false);
+	PLP_TangibleUI& tangible = *handler.GetTangibleUI();
+	ASSERT_TRUE(tangible.CanToggleDirectFire());
+	auto fade = [this] {
+		for (s32 i = 0; i < 5; ++i)
+		{
+			QI_Time::ourElapsedTime = 0.05f;
+			EXPECT_TRUE(myHandler->Update());
+		}
+	};
+	myGame.Forget();
+	tangible.StartOverlayFade();
+	fade();
+	EXPECT_EQ(CountCalls("SetDirectFireMode"), 1u);
+	tangible.OnDirectControlConfirmed(u8(0));
+	ASSERT_EQ(tangible.GetDirectFireState(), PLP_TangibleUI::DIRECT_FIRE_ON);
+
+	Show("MegaMap");
+	myGame.Forget();
+	Press({ Actions::CLOSE_OR_SKIP });
+	fade();
+	EXPECT_EQ(CountCalls("SetDirectFireMode"), 1u) << "the leave";
+	EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("MegaMap")))) << "the later branches wait";
+	tangible.OnUnitLeftDirectFire(gun->GetMemberId(0));
+	EXPECT_EQ(tangible.GetDirectFireState(), PLP_TangibleUI::DIRECT_FIRE_OFF);
+}
