@@ -10,6 +10,9 @@
 #include "PLP_ObjectiveIndicators.h"
 #include "PLP_UnitBar.h"
 #include "PLP_UnitSelection.h"
+#include "PLP_TangibleUI.h"
+#include "PLP_Unit.h"
+#include "PLP_SquadContainer.h"
 
 #include "PL3D_World.h"
 #include "PLCO_GameActions.h"
@@ -263,6 +266,55 @@ TEST_F(PLP_PointerOrdersViewTest, TheRepairAndFollowModesSendTheirOrdersThroughT
 		EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE) << mode;
 		EXPECT_EQ(Count("RepairerRepair") + Count("MoverFollow"), 0u) << mode;
 	}
+}
+
+// Direct fire through the view on the harbor's half-track of nobody's (the
+// no-player record's, slot 255): the request at the end of the fade, the
+// game's confirmation through the view's event, an aim record each frame,
+// one shot command as the button goes down and one as it is let go; the
+// game's answer to the leave ends it.
+TEST_F(PLP_PointerOrdersViewTest, DirectFireOnAnEmplacementOfNobodysThroughTheView)
+{
+	PLP_Player& view = StartView();
+	if (HasFatalFailure())
+		return;
+	QC_Vector3f ground;
+	ASSERT_TRUE(view.ScreenToWorld(0.5f, 0.5f, view.GetCameraManager(), ground));
+	const PLCO_UnitType* type = myTypes->GetUnitTypeByName("duneHalftrack");
+	ASSERT_NE(type, nullptr);
+	ASSERT_TRUE(view.UnitCreate(0, 255, 0, 40, type->GetIndex(), ground.x, ground.y, ground.z, 0.0f, type->GetHealth(), 2, 0.0f, 1,
+		12, -1, 255, false, 0))
+		<< myLog.Joined();
+	SeeUnits({ 40 });
+	PLP_UnitSelection& selection = *view.GetUnitSelection();
+	selection.SelectSquad(view.GetSquads().GetSquad(12), false, false);
+	PLP_TangibleUI& tangible = *view.GetUIHandler()->GetTangibleUI();
+	ASSERT_TRUE(tangible.CanToggleDirectFire()) << myLog.Joined();
+	myGame.myCalls.clear();
+	tangible.StartOverlayFade();
+	for (s32 i = 0; i < 5; ++i)
+		Frame();
+	EXPECT_EQ(Count("SetDirectFireMode"), 1u) << ::testing::PrintToString(myGame.myCalls);
+
+	(void)view.SetDirectControlMode(0, 40, true);
+	ASSERT_EQ(tangible.GetDirectFireState(), PLP_TangibleUI::DIRECT_FIRE_ON);
+	EXPECT_TRUE(view.GetUnitTable().GetUnit(40)->myDirectControlFlag);
+	myGame.myCalls.clear();
+	for (s32 i = 0; i < 3; ++i)
+		Frame();
+	EXPECT_EQ(Count("DirectAttackAim"), 3u) << "an aim record each frame";
+	PointAt(0.5f, 0.4f);
+	ASSERT_TRUE(myCursor->QueueClick(locPixel[0], locPixel[1], 0, true));
+	Frame();
+	Frame();
+	ASSERT_TRUE(myCursor->QueueClick(locPixel[0], locPixel[1], 0, false));
+	Frame();
+	Frame();
+	EXPECT_EQ(Count("DirectAttackShoot"), 2u) << "true on the press, false on the release";
+
+	(void)view.SetDirectControlMode(0, 40, false);
+	EXPECT_EQ(tangible.GetDirectFireState(), PLP_TangibleUI::DIRECT_FIRE_OFF);
+	EXPECT_FALSE(tangible.GetPointerBusyFlag());
 }
 
 // Another player's drop zone hovered on a screen: the label's marker (the
