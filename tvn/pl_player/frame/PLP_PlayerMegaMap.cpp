@@ -262,6 +262,18 @@ void PLP_Player::PrivCreateMegaMap()
 	};
 	links.myIsSpectator = [this] { return IsSpectator(); };
 	links.myHasDeployed = [this] { return myUIHandler && myUIHandler->HasSetDropZone(); };
+	// The drop-zone choice places the drop zone in the world (order mode
+	// 14) and, when it ends, goes back to play (deploying when asked).
+	links.myEnterChoice = [this] {
+		if (!myUIHandler)
+			return;
+		myUIHandler->RememberOpenMenus();
+		myUIHandler->EnterDropZoneMode();
+	};
+	links.myLeaveChoice = [this](bool aPlacedFlag, bool aDeployFlag, bool aCancelledFlag) {
+		if (myUIHandler)
+			myUIHandler->EnterPlayState(aPlacedFlag, aDeployFlag, aCancelledFlag);
+	};
 	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 	myMegaMap.reset(PLP_MegaMapState::Create(directory ? directory->GetDataRoot() : nullptr, myPlayerData, links));
 	if (!myMegaMap)

@@ -2,6 +2,7 @@
 // GUIs a match starts with, the in-game menus over their shared backgrounds,
 // widget flashing and the widget status the game sets.
 #include "PLP_Player.h"
+#include "TVNP_ReinforcementHandler.h"
 #include "PLP_UIHandler.h"
 
 #include "PLP_CombatGuiHandler.h"
@@ -204,8 +205,33 @@ bool PLP_Player::SetUpGuis()
 		if (std::strcmp(row.myClass, "TVNP_MiniMapHandler") == 0)
 		{
 			auto screen = std::make_unique<TVNP_MiniMapHandler>(myGuiManager, *this);
+			// A press in the deployment zone in the landing-zone modes sends
+			// the reinforcements there.
+			screen->myConfigureSpawner = [this](f32 anX, f32 aZ) {
+				return myUIHandler && myUIHandler->UpdateDropZoneCursor(anX, aZ)
+					&& myUIHandler->ConfigureAndSendSpawnerToLandingZone();
+			};
 			myMiniMapScreen = screen.get();
 			myMiniMapHandler = std::move(screen);
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_ReinforcementHandler") == 0)
+		{
+			TVNP_ReinforcementHandler::Setup setup;
+			setup.myGuiManager = myGuiManager;
+			setup.myCursor = GetCursor();
+			setup.myKeyBindings = myControllerOptions;
+			setup.myUnitTypes = myUnitTypes;
+			setup.myPlayer = this;
+			setup.myMultiplayerFlag = myMultiplayerFlag;
+			auto screen = std::make_unique<TVNP_ReinforcementHandler>(setup);
+			myReinforcementScreen = screen.get();
+			myReinforcementHandler = std::move(screen);
+			if (myUIHandler)
+				myUIHandler->SetOrderDeployedCallback([this] {
+					if (myReinforcementScreen)
+						myReinforcementScreen->OnOrderDeployed();
+				});
 			continue;
 		}
 		myScreenHandlers.push_back(

@@ -261,6 +261,9 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 	links.mySelection = myTangibleSelection.get();
 	links.myOrderMode = &myOrderMode;
 	links.myOrderModeQueuedFlag = &myOrderModeQueued;
+	links.myIsInDeploymentZone = [this](const QC_Vector3f& aPoint) { return IsInOwnDeploymentZone(aPoint); };
+	links.myPlaceDropZone = [this](const QC_Vector3f& aPoint) { PlaceDropZone(aPoint); };
+	links.myCancelDropZone = [this] { CancelDropZonePlacement(); };
 	if (mySelection)
 	{
 		links.mySquads = mySelection->GetContext().mySquads;
@@ -789,8 +792,8 @@ void PLP_UIHandler::PrivCloseMegaMap()
 
 void PLP_UIHandler::LeaveDropZoneChoice()
 {
-	// The strategic map never chooses a drop zone yet: only a drop-zone order
-	// mode ends.
+	// A drop-zone order mode ends (the strategic map's own choice ends
+	// through PLP_MegaMapState::LeaveDropZoneChoice and EnterPlayState).
 	if (IsPlacingDropZone())
 	{
 		myOrderMode = ORDER_NONE;
@@ -1608,7 +1611,7 @@ void PLP_UIHandler::PrivScreenKeys()
 	}
 	if (PrivPressed(Actions::REINFORCEMENTS))
 	{
-		if (IsScreenShown("SelectTeam") || IsScreenShown("SelectRole"))
+		if (IsScreenShown("SelectTeam") || IsScreenShown("SelectRole") || (PrivMegaMap() && PrivMegaMap()->IsChoosingDropZone()))
 			return;
 		if (IsScreenShown("Reinforcements_Menu"))
 		{
@@ -1618,6 +1621,24 @@ void PLP_UIHandler::PrivScreenKeys()
 		else
 			myLayoutRequest = LAYOUT_OPEN_REINFORCEMENTS;
 	}
+	else if (PrivPressed(Actions::SET_SPAWN_POSITION) && !myReplayFlag)
+	{
+		// The strategic map chooses the drop zone, or leaves its choice.
+		PLP_MegaMapState* map = PrivMegaMap();
+		const bool allowedFlag = myMultiplayerFlag || myMatchReadyPendingFlag || (myPlayer && myPlayer->IsSpawnerEnabled());
+		if (allowedFlag && !mySpectatorFlag && !IsScreenShown("Summary"))
+		{
+			if (map && map->IsChoosingDropZone())
+			{
+				if (myHasSetDZFlag || !myMultiplayerFlag)
+					map->LeaveDropZoneChoice(false, false);
+			}
+			else
+				PLP_MegaMapChooseDropZone(map, false);
+		}
+	}
+	else if (PrivPressed(Actions::DEPLOY_SPAWNER) && !(PrivMegaMap() && PrivMegaMap()->IsChoosingDropZone()))
+		(void)DeployOrder();
 	else if (PrivPressed(Actions::TACTICAL_AID))
 	{
 		if (myTacticalAidTargetingFlag || IsScreenShown("SelectTeam") || IsScreenShown("SelectRole"))
@@ -2065,7 +2086,8 @@ void PLP_UIHandler::PrivDrawObjectives()
 void PLP_UIHandler::PrivDrawDropZoneText()
 {
 	const s32 slot = myHoveredDropZoneSlot;
-	if (slot < 0 || IsScreenShown(locMegaMap) || (slot > 15 && slot != 255) || !myPlayer || !myObjectiveIndicators || !myDrawer)
+	// An observer (slot 255) has no drop zone, so no label either.
+	if (slot < 0 || IsScreenShown(locMegaMap) || slot > 15 || !myPlayer || !myObjectiveIndicators || !myDrawer)
 		return;
 	const PLCO_PlayerInfo* player = myPlayer->GetPlayerTable().GetPlayer(u32(slot));
 	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
@@ -2080,8 +2102,10 @@ void PLP_UIHandler::PrivDrawDropZoneText()
 			roleKey = QC_HashString("SINGLEPLAYER_ROLE_USSR");
 	}
 	const TVNO_RoleManager::PlayerRole* role = player && roles ? roles->GetRole(roleKey) : nullptr;
-	QC_Vector3f zone;
-	if (!player || !role || !myPlayer->GetDropZone(u32(slot), zone))
+	if (!player || !role)
+		return;
+	QC_Vector3f zone = GetDropZone(player->myTeam, slot);
+	if (zone.x == 0.0f && zone.y == 0.0f && zone.z == 0.0f)
 		return;
 	// 20 above the ground or the water, whichever is higher.
 	if (const PLCO_Map* map = PLCO_Map::GetInstance())

@@ -287,7 +287,7 @@ bool PLP_TangibleUI::UpdateRallyPointMode()
 			myLinks.myPlaceRallyPoint(myGroundPoint);
 	}
 	else
-		SetCursorKind(CURSOR_SET_LZ_OUTSIDE, false);
+		SetCursorKind(CURSOR_SET_LZ_OOZ, false);
 	if (PrivButtonPressed(1))
 		PrivLeaveMode();
 	return true;

@@ -387,6 +387,8 @@ bool PLP_TangibleUI::UpdateOrderMode()
 	case ORDER_MODE_STACK:
 		myBoxSelectingFlag = boxFlag;
 		return UpdateStackMode();
+	case ORDER_MODE_DROP_ZONE:
+		return UpdateDropZoneMode();
 	case ORDER_MODE_REPAIR:
 		return UpdateRepairMode();
 	case ORDER_MODE_FOLLOW:

@@ -63,6 +63,7 @@ public:
 		ORDER_MODE_REQUEST = 16,
 		ORDER_MODE_OFFENSIVE_ABILITY = 17,
 		ORDER_MODE_DEFENSIVE_ABILITY = 18,
+		ORDER_MODE_DROP_ZONE = 14,
 		MAX_UNITS = 512,
 	};
 	// The cursor kinds the pointer asks for.
@@ -76,7 +77,7 @@ public:
 		CURSOR_REPAIR = 5,
 		CURSOR_ENTER = 6,
 		CURSOR_SET_LZ = 7,
-		CURSOR_SET_LZ_OUTSIDE = 8,
+		CURSOR_SET_LZ_OOZ = 8,
 		CURSOR_FOLLOW = 9,
 		CURSOR_BACKWARDS = 10,
 		CURSOR_SUPPORT = 11,
@@ -216,6 +217,12 @@ public:
 		// path); the straight way between them is blocked.
 		std::function<f32(const QC_Vector3f&, const QC_Vector3f&)> myPathLength;
 		std::function<bool(const QC_Vector3f&, const QC_Vector3f&)> myStraightWayBlocked;
+		// Order mode 14: a ground point lies in the local team's deployment
+		// zone (empty: everywhere); the drop zone is placed at a point; the
+		// placing is left without one.
+		std::function<bool(const QC_Vector3f&)> myIsInDeploymentZone;
+		std::function<void(const QC_Vector3f&)> myPlaceDropZone;
+		std::function<void()> myCancelDropZone;
 	};
 	// The full-screen fade in front of a change of direct fire.
 	struct OverlayFade
@@ -323,6 +330,11 @@ public:
 	// Order mode 1: a left click attacks the unit or the ground under the
 	// pointer.
 	bool UpdateForceAttackMode();
+	// Order mode 14 (PLP_TangibleDropZone.cpp): over ground in the local
+	// team's deployment zone the cursor is 7 and a left press places the
+	// drop zone there; elsewhere the cursor is 8 and a press sends nothing;
+	// a right press leaves the mode.
+	bool UpdateDropZoneMode();
 	void BeginTargetOrder(PLP_Building* aBuilding);
 	void BeginGroundOrder();
 	void FinishTargetOrder(bool aQueuedFlag, bool aBackwardsFlag);

@@ -129,6 +129,7 @@ class TVNP_CamPosDebugInfoHandler;
 class TVNP_ChoseTeamHandler;
 class TVNP_GameChatHandler;
 class TVNP_MiniMapHandler;
+class TVNP_ReinforcementHandler;
 class TVNP_VoteHandler;
 class QG_Handler;
 class PLP_UIHandler;
@@ -534,6 +535,8 @@ public:
 	void ShowCombatPicture();
 	// The minimap screen ("MiniMap"), made by SetUpGuis.
 	TVNP_MiniMapHandler* GetMiniMapScreen() const { return myMiniMapScreen; }
+	// The reinforcements menu (null before the screens are made).
+	TVNP_ReinforcementHandler* GetReinforcementScreen() const { return myReinforcementScreen; }
 	// The chat panel (null until the screens are set up).
 	TVNP_GameChatHandler* GetGameChatScreen() const { return myGameChatScreen; }
 	// The side choice (null before the screens are set up).
@@ -1360,6 +1363,7 @@ private:
 	};
 	bool PrivSpawnUnitDeathEffect(const PLP_Unit& aUnit, const DestroyRecord& aRecord);
 	void PrivRebuildDropZoneMarkers(u32 aSlot);
+	void PrivCreateDropZoneMarker(u32 aSlot);
 	void PrivGameEventLine(const char16_t* aLine);
 
 	// Handlers of the events built here.
@@ -1631,6 +1635,8 @@ private:
 	// view's core).
 	std::unique_ptr<QG_Handler> myMiniMapHandler;
 	TVNP_MiniMapHandler* myMiniMapScreen = nullptr;
+	std::unique_ptr<QG_Handler> myReinforcementHandler;
+	TVNP_ReinforcementHandler* myReinforcementScreen = nullptr;
 	std::unique_ptr<QG_Handler> myGameChatHandler;
 	std::unique_ptr<QG_Handler> myScoreSheetHandler;
 	TVNP_GameChatHandler* myGameChatScreen = nullptr;

@@ -219,8 +219,8 @@ TEST_F(PLP_PlayerScreensTest, WidgetsAreFoundByTheirScreensAndTheGameSetsTheirSt
 	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
 	EXPECT_TRUE(view.FlashWidgetAny("myButton_Buy0", "Reinforcements_Menu", 2.0f, 0xFFFFFFFF));
 	EXPECT_EQ(view.GetFlashingWidgets().size(), 1u);
-	EXPECT_FALSE(view.FlashWidgetAny("myButton_Buy9", "Reinforcements_Menu", 2.0f, 0xFFFFFFFF));
-	EXPECT_TRUE(myLog.Contains("Failed to find widget myButton_Buy9 in GUI handler Reinforcements_Menu")) << myLog.Joined();
+	EXPECT_FALSE(view.FlashWidgetAny("myButton_Buy10", "Reinforcements_Menu", 2.0f, 0xFFFFFFFF));
+	EXPECT_TRUE(myLog.Contains("Failed to find widget myButton_Buy10 in GUI handler Reinforcements_Menu")) << myLog.Joined();
 	EXPECT_FALSE(view.FlashWidgetAny("myButton_Buy0", "NoSuchScreen", 2.0f, 0xFFFFFFFF));
 	EXPECT_TRUE(myLog.Contains("Failed to find GUI handler NoSuchScreen")) << myLog.Joined();
 

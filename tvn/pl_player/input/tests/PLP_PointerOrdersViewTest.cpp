@@ -358,6 +358,14 @@ TEST_F(PLP_PointerOrdersViewTest, AHoveredDropZoneShowsItsPlayersLabel)
 	QI_Time::ourCurrentTime += 1.0f;
 	handler->Render();
 	EXPECT_EQ(labels->GetShownText(), u"Ada (Armor)") << "the view loads as multiplayer: the name and the role";
+	// An observer has no drop zone: its slot shows no label.
+	if (PLCO_PlayerInfo* observer = myTable->GetPlayer(255))
+	{
+		observer->myRoleId = QC_HashString("ROLE_ARMOR");
+		handler->SetHoveredDropZoneSlot(255);
+		handler->Render();
+		EXPECT_EQ(labels->GetMarkerCount(), 0) << "the observer's slot";
+	}
 	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("MegaMap")), 0) || !myManager->GetGuiById(s32(QC_HashString("MegaMap"))));
 	if (myManager->GetGuiById(s32(QC_HashString("MegaMap"))))
 	{
