@@ -1037,6 +1037,8 @@ bool PLP_UIHandler::Update()
 			cursor->SetCursor(-1, 0, true);
 		return true;
 	}
+	if (myTacticalAidTargetingFlag)
+		return PrivUpdateTacticalAidAim();
 	if (PrivIsPlacingRequest())
 		return PrivUpdatePlacingRequest();
 	return PrivUpdateTangibleUI();

@@ -127,6 +127,7 @@ class PLP_OrderPaletteHandler;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
 class TVNP_GameChatHandler;
+class TVNP_TacticalAidHandler;
 class TVNP_MiniMapHandler;
 class TVNP_VoteHandler;
 class QG_Handler;
@@ -533,6 +534,9 @@ public:
 	TVNP_MiniMapHandler* GetMiniMapScreen() const { return myMiniMapScreen; }
 	// The chat panel (null until the screens are set up).
 	TVNP_GameChatHandler* GetGameChatScreen() const { return myGameChatScreen; }
+	// The tactical-aid menu ("TacticalAids"; null until the screens are set
+	// up).
+	TVNP_TacticalAidHandler* GetTacticalAidScreen() const { return myTacticalAidScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
 	// command-line option "camposdebuginfo".
 	void CamPosDebugInfoInput();
@@ -1432,6 +1436,8 @@ private:
 	// The combat screen or the order palette (aClassName); false when it
 	// cannot be made.
 	bool PrivCreateHudScreen(const char* aClassName);
+	// The tactical-aid menu and the UI handler's placement through it.
+	void PrivCreateTacticalAidScreen();
 	// Objectives (PLP_PlayerObjectives.cpp).
 	bool PrivSetObjective(u32 aHash, u32 aTotalCount, bool aHasNoPosFlag, s32 aUnitId, const QC_Vector3f& aPosition,
 		s32 aState, s32 aType);
@@ -1629,6 +1635,9 @@ private:
 	std::unique_ptr<QG_Handler> myGameChatHandler;
 	std::unique_ptr<QG_Handler> myScoreSheetHandler;
 	TVNP_GameChatHandler* myGameChatScreen = nullptr;
+	// The tactical-aid menu, owned as its handler.
+	std::unique_ptr<QG_Handler> myTacticalAidHandler;
+	TVNP_TacticalAidHandler* myTacticalAidScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
