@@ -734,13 +734,28 @@ void TVNP_TacticalAidHandler::PrivShowTooltip(s32 aButton, const PLCO_SupportThi
 
 bool TVNP_TacticalAidHandler::HandleEvent(QG_Event& anEvent)
 {
-	if (!myWidgetsFoundFlag || myMarkerPendingFlag || myVisibleButtons <= 0)
+	if (!myWidgetsFoundFlag)
 		return true;
 	const u32 flags = anEvent.myFlags;
 	const bool leftFlag = (flags & locAidLeftPress) != 0;
 	const bool rightFlag = (flags & locAidRightPress) != 0;
 	if (leftFlag || rightFlag)
 		PLP_HudTakeMouse();
+	// The tabs take their press even over an empty tab (which would
+	// otherwise hold the menu on it); the aids wait for a pending marker.
+	if (leftFlag && !myMarkerPendingFlag)
+	{
+		for (s32 category = 0; category < NUM_CATEGORIES; ++category)
+		{
+			if (myCategoryButtons[category] && anEvent.myWidgetId == myCategoryButtons[category]->GetId())
+			{
+				SetCategory(category);
+				return true;
+			}
+		}
+	}
+	if (myMarkerPendingFlag || myVisibleButtons <= 0)
+		return true;
 	for (s32 i = 0; i < myVisibleButtons; ++i)
 	{
 		TVNP_TacticalAidSlot* slot = PrivButtonSlot(i);
@@ -781,16 +796,6 @@ bool TVNP_TacticalAidHandler::HandleEvent(QG_Event& anEvent)
 			if (wanted >= 0 && mySelectedButton == i)
 				slot->mySelectedLevel = slot->myLevel;
 			PrivBeginPlacement();
-			return true;
-		}
-	}
-	if (!leftFlag)
-		return true;
-	for (s32 category = 0; category < NUM_CATEGORIES; ++category)
-	{
-		if (myCategoryButtons[category] && anEvent.myWidgetId == myCategoryButtons[category]->GetId())
-		{
-			SetCategory(category);
 			return true;
 		}
 	}
