@@ -325,6 +325,9 @@ void PLP_Player::PrivCreateTacticalAidScreen()
 	auto screen = std::make_unique<TVNP_TacticalAidHandler>(myGuiManager, links);
 	myTacticalAidScreen = screen.get();
 	myTacticalAidHandler = std::move(screen);
+	// A team joined while loading: its aids now.
+	myTacticalAidScreen->SetPoints(GetHonors());
+	myTacticalAidScreen->RebuildSlots(false);
 	if (myUIHandler)
 		myUIHandler->SetTacticalAidPlacer([this](u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection) {
 			return myTacticalAidScreen && myTacticalAidScreen->UsePlacement(anId, aPosition, aDirection);

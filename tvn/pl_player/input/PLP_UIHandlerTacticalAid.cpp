@@ -5,9 +5,12 @@
 #include "PLP_UIHandler.h"
 
 #include "PLCO_IGame.h"
+#include "PLCO_SupportThing.h"
 #include "PLP_Cursor.h"
 #include "PLP_Player.h"
 #include "PLP_TangibleUI.h"
+#include "TVNO_SupportManager.h"
+#include "TVNP_SupportMarkerContainer.h"
 
 #include <cmath>
 
@@ -37,6 +40,13 @@ void PLP_UIHandler::UseSupportWeapon(const QC_Vector3f& aFirstPoint, const QC_Ve
 	if (myGame)
 		(void)myGame->UseSupportThing(myGamePlayer, id, aFirstPoint.x, aFirstPoint.y, aFirstPoint.z, direction.x, direction.y,
 			direction.z);
+	// The aid's own marker stands for its marker time.
+	const TVNO_SupportManager* catalogue = TVNO_SupportManager::GetInstance();
+	const PLCO_SupportThing* thing = catalogue ? catalogue->FindSupportThingById(id) : nullptr;
+	TVNP_SupportMarkerContainer* markers = myPlayer ? myPlayer->GetSupportMarkers() : nullptr;
+	if (thing && markers && myGamePlayer)
+		(void)markers->AddNewMarker(*thing, myGamePlayer->GetPlayerIndex(), aFirstPoint, direction, thing->GetMarkerTimeToLive(),
+			-1.0f);
 }
 
 bool PLP_UIHandler::PrivUpdateTacticalAidAim()
@@ -72,7 +82,11 @@ bool PLP_UIHandler::PrivUpdateTacticalAidAim()
 		return true;
 	}
 	setCursor(PLP_Cursor::KIND_SUPPORT_WEAPON);
-	if (cursor->WasButtonPressed(0))
-		UseSupportWeapon(point, point);
+	if (!cursor->WasButtonPressed(0))
+		return true;
+	UseSupportWeapon(point, point);
+	// The menu closes once the last placement is made.
+	if (!myTacticalAidTargetingFlag)
+		(void)DeactivateScreen("TacticalAids");
 	return true;
 }
