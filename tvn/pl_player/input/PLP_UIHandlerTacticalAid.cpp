@@ -1,24 +1,16 @@
-// PLP_UIHandler: the tactical aid the tactical-aid screen chose, aimed with
-// the pointer: the placement begins, each left press on the ground places
-// the aid (the screen pays it and shows its marker, the game fires it), a
-// right press stops aiming.
+// PLP_UIHandler: the tactical aid the tactical-aid screen chose: its
+// placement begins, and each placement the in-world interface's aim makes
+// (UpdateTacticalAidMode) is paid by the screen, fired by the game and
+// marked on the ground.
 #include "PLP_UIHandler.h"
 
 #include "PLCO_IGame.h"
 #include "PLCO_SupportThing.h"
-#include "PLP_Cursor.h"
 #include "PLP_Player.h"
-#include "PLP_TangibleUI.h"
 #include "TVNO_SupportManager.h"
 #include "TVNP_SupportMarkerContainer.h"
 
 #include <cmath>
-
-namespace
-{
-	// "TA_OUTSIDE_RESTRICTED_AREA": a placement outside the mission's area.
-	constexpr u32 locOutsideAreaAction = 25;
-}
 
 void PLP_UIHandler::BeginTacticalAidPlacement(u32 aSupportThingId)
 {
@@ -47,46 +39,4 @@ void PLP_UIHandler::UseSupportWeapon(const QC_Vector3f& aFirstPoint, const QC_Ve
 	if (thing && markers && myGamePlayer)
 		(void)markers->AddNewMarker(*thing, myGamePlayer->GetPlayerIndex(), aFirstPoint, direction, thing->GetMarkerTimeToLive(),
 			-1.0f);
-}
-
-bool PLP_UIHandler::PrivUpdateTacticalAidAim()
-{
-	PLP_Cursor* cursor = PLP_Cursor::GetInstance();
-	if (!cursor || myReplayFlag)
-		return true;
-	auto setCursor = [cursor](s32 aKind) {
-		if (!cursor->IsLocked())
-			cursor->SetCursor(-1, aKind, true);
-	};
-	if (cursor->WasButtonPressed(1))
-	{
-		myOrderMode = ORDER_NONE;
-		ClearOrderMode();
-		if (myPlayer)
-			myPlayer->CancelWorldMouseInput();
-		else
-			CaptureMouse();
-		return true;
-	}
-	QC_Vector3f point;
-	if (!myScreenToWorld || !myScreenToWorld(cursor->GetX(), cursor->GetY(), point))
-	{
-		setCursor(PLP_Cursor::KIND_SUPPORT_WEAPON_OOZ);
-		return true;
-	}
-	if (myTangibleUI && myTangibleUI->IsOutsideTacticalAidArea(point))
-	{
-		if (cursor->WasButtonPressed(0))
-			PrivSendAction(locOutsideAreaAction);
-		setCursor(PLP_Cursor::KIND_SUPPORT_WEAPON_NOT_ALLOWED);
-		return true;
-	}
-	setCursor(PLP_Cursor::KIND_SUPPORT_WEAPON);
-	if (!cursor->WasButtonPressed(0))
-		return true;
-	UseSupportWeapon(point, point);
-	// The menu closes once the last placement is made.
-	if (!myTacticalAidTargetingFlag)
-		(void)DeactivateScreen("TacticalAids");
-	return true;
 }

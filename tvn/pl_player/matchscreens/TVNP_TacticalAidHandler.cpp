@@ -490,6 +490,16 @@ void TVNP_TacticalAidHandler::ShiftReadyTimes(f32 aSeconds)
 	}
 }
 
+const PLCO_SupportThing* TVNP_TacticalAidHandler::FindOwnSupportThing(u32 anId) const
+{
+	for (const std::unique_ptr<TVNP_TacticalAidSlot>& slot : mySlots)
+	{
+		if (slot && slot->mySupportThingId == anId)
+			return PrivThing(anId);
+	}
+	return nullptr;
+}
+
 s32 TVNP_TacticalAidHandler::CountAffordable() const
 {
 	const u32 role = PrivRole();

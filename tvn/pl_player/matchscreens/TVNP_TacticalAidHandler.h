@@ -129,6 +129,9 @@ public:
 	void SetReady(u32 anId);
 	// The seconds of a paused match are added to every slot's ready time.
 	void ShiftReadyTimes(f32 aSeconds);
+	// The thing of the first slot holding that id; null when the player has
+	// no such aid (the aim's chosen aid).
+	const PLCO_SupportThing* FindOwnSupportThing(u32 anId) const;
 	// Ready slots the role may use whose first placement the points pay.
 	s32 CountAffordable() const;
 	// A placement of the chosen aid at aPosition (the UI handler's click):
