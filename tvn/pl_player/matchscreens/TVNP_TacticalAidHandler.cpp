@@ -307,30 +307,26 @@ void TVNP_TacticalAidHandler::SetCategory(s32 aCategory)
 			continue;
 		}
 		myButtonSlots[next] = slot;
-		ButtonWidgets& button = myButtons[next];
-		for (QG_Widget* widget : { static_cast<QG_Widget*>(button.myBackground), static_cast<QG_Widget*>(button.myAid),
-				 button.myPlate, static_cast<QG_Widget*>(button.myBar) })
-			locAidState(widget, QG_Widget::STATE_NORMAL);
-		for (s32 level = 0; level < NUM_LEVELS; ++level)
-		{
-			locAidState(button.myLevels[level], QG_Widget::STATE_NORMAL);
-			locAidState(button.myTexts[level], QG_Widget::STATE_NORMAL);
-		}
+		PrivSetButtonState(myButtons[next], QG_Widget::STATE_NORMAL);
 		++next;
 	}
 	myVisibleButtons = next;
 	for (s32 i = next; i < NUM_BUTTONS; ++i)
 	{
 		myButtonSlots[i] = -1;
-		ButtonWidgets& button = myButtons[i];
-		for (QG_Widget* widget : { static_cast<QG_Widget*>(button.myBackground), static_cast<QG_Widget*>(button.myAid),
-				 button.myPlate, static_cast<QG_Widget*>(button.myBar) })
-			locAidState(widget, QG_Widget::STATE_HIDDEN);
-		for (s32 level = 0; level < NUM_LEVELS; ++level)
-		{
-			locAidState(button.myLevels[level], QG_Widget::STATE_HIDDEN);
-			locAidState(button.myTexts[level], QG_Widget::STATE_HIDDEN);
-		}
+		PrivSetButtonState(myButtons[i], QG_Widget::STATE_HIDDEN);
+	}
+}
+
+void TVNP_TacticalAidHandler::PrivSetButtonState(ButtonWidgets& aButton, s32 aState)
+{
+	for (QG_Widget* widget : { static_cast<QG_Widget*>(aButton.myBackground), static_cast<QG_Widget*>(aButton.myAid),
+			 aButton.myPlate, static_cast<QG_Widget*>(aButton.myBar) })
+		locAidState(widget, aState);
+	for (s32 level = 0; level < NUM_LEVELS; ++level)
+	{
+		locAidState(aButton.myLevels[level], aState);
+		locAidState(aButton.myTexts[level], aState);
 	}
 }
 

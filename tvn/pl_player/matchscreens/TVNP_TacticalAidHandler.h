@@ -199,6 +199,8 @@ private:
 	void PrivPress(QG_Widget* aWidget, u32 aFlags);
 	void PrivStartCooldown(TVNP_TacticalAidSlot& aSlot, const PLCO_SupportThing& aThing, u32 anId);
 	void PrivUpdateButton(s32 aButton);
+	// A button's widgets all in aState.
+	void PrivSetButtonState(ButtonWidgets& aButton, s32 aState);
 	TVNP_SupportMarkerContainer* PrivMarkers() const { return myLinks.myMarkers ? myLinks.myMarkers() : nullptr; }
 
 	Links myLinks;
