@@ -1,31 +1,42 @@
 #!/usr/bin/env python3
 """Creating a LAN server with bots in the program's window, driven through
-the X server only (XTest under Xvfb): from the main menu, Multiplayer, Local
-network (the server browser), Create Server (the server settings beside the
-create-multiplayer buttons), a server name typed, the harbor chosen (its
-line of the available maps, then Add), Add Bots (the screen of the current mode, none),
+the X server only (XTest under Xvfb): on the main menu Exit asks and No
+keeps the program running; then Multiplayer, Local network (the server
+browser), Create Server (the server settings beside the create-multiplayer
+buttons), a server name typed, the harbor chosen (its line of the
+available maps, then Add), Add Bots (the screen of the current mode, none),
 the bot mode switched to players against bots, two bots, OK, Create. The
-match then loads behind the loading screen and starts on the harbor with
-its two bots, which the log's bot lines name. Each step's frame is the
-program's own capture (the screenshot key), kept as PNG in the output
-folder.
+match then loads behind the loading screen: its gauge, read back from the
+X server row by row while the match loads, shows three or more rising
+widths, and the screen has the harbor's briefing (no designer line for a
+missing one) and starts its music; once loaded the screen waits for the continue click (its OK
+button), and the click starts the harbor with its two bots, which the log's
+bot lines name and the view's player records hold. The window manager's
+close request then ends the program with status 0 (a match has no way back
+to the menus until the in-game menu is built). Each menu step's frame is
+the program's own capture (the screenshot key), kept as PNG in the output
+folder; the loading screen's frames are X server readbacks (a key there
+would be a continue).
 
 Every wait is for a frame or a log line, bounded.
 
 usage: check_window_lan.py <tvn> <data folder> <scratch folder> [<output folder>]
 Skipped (exit 0 with a note) without Xvfb.
 """
+import ctypes
+import ctypes.util
 import os
 import re
 import shutil
 import subprocess
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
 import check_window_camera  # noqa: E402
-from check_window import send_close_request, start_xvfb  # noqa: E402
+from check_window import EXIT_BUTTON, NO_BUTTON, send_close_request, start_xvfb  # noqa: E402
 from tvn_process import Scratch, make_data  # noqa: E402
 
 SCREEN = (1280, 1024)
@@ -49,6 +60,15 @@ SETTINGS_CREATE = (800, 700, 190, 40)
 BOTS_MODE_COMBO = (480, 230, 200, 26)
 PVSB_NUMBER_COMBO = (480, 308, 120, 26)
 BOTS_OK = (412, 530, 200, 36)
+# The loading screen (data/gui/frontend.zadiv "Loading"): the gauge's
+# background, the gauge inside it at its full width, the continue button.
+GAUGE_BG = (212, 690, 600, 20)
+GAUGE_FULL = (214, 692, 596, 16)
+LOADING_OK = (432, 680, 160, 40)
+# The main menu's Exit and the question's No (centres, as check_window.py
+# clicks them).
+MENU_EXIT = (EXIT_BUTTON[0] - 1, EXIT_BUTTON[1] - 1, 2, 2)
+QUESTION_NO = (NO_BUTTON[0] - 1, NO_BUTTON[1] - 1, 2, 2)
 
 
 def combo_line(combo, index):
@@ -75,9 +95,77 @@ class Program(check_window_camera.Program):
         self.output_path = os.path.join(scratch.root, "output.txt")
         with open(self.output_path, "wb") as output:
             self.process = subprocess.Popen(
-                [os.path.abspath(program), "-keepworkdir", "-debug", "-nointro", "-console", "-noclicktocontinue"]
+                [os.path.abspath(program), "-keepworkdir", "-debug", "-nointro", "-console"]
                 + list(arguments),
                 cwd=folder, env=scratch.env(display), stdout=output, stderr=subprocess.STDOUT)
+
+
+class XImage(ctypes.Structure):
+    """The leading fields of Xlib's XImage."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+class ScreenRow:
+    """One row of the screen read back from the X server (XGetImage on the
+    root window), fast enough to follow a loading gauge frame by frame."""
+
+    def __init__(self, display):
+        self.x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x.XGetImage.restype = ctypes.POINTER(XImage)
+        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                     ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x.XFree.argtypes = [ctypes.c_void_p]
+        self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.dpy = self.x.XOpenDisplay(display.encode())
+        self.root = self.x.XDefaultRootWindow(self.dpy)
+
+    def read(self, left, top, width):
+        """The row's pixels as (r, g, b) tuples (24-bit TrueColor)."""
+        image = self.x.XGetImage(self.dpy, self.root, left, top, width, 1, 0xFFFFFFFF, 2)
+        if not image:
+            return []
+        data = ctypes.string_at(image.contents.data, image.contents.bytes_per_line)
+        pixels = [(data[i + 2], data[i + 1], data[i]) for i in range(0, width * 4, 4)]
+        self.x.XFree(image.contents.data)
+        self.x.XFree(image)
+        return pixels
+
+    def close(self):
+        self.x.XCloseDisplay(self.dpy)
+
+
+def dark(pixel):
+    return max(pixel) < 8
+
+
+def loading_row(row):
+    """Whether a row read across the gauge's background (one pixel beyond it
+    on each side) shows the loading screen's gauge: its background's ends
+    drawn, the screen dark beyond them."""
+    return dark(row[0]) and dark(row[-1]) and not dark(row[1]) and not dark(row[-2])
+
+
+def gauge_width(row):
+    """The gauge's drawn width in pixels on such a row: up to its frame's
+    right edge, the rightmost bright column inside the background (0 while
+    it is too narrow to show a frame)."""
+    inside = row[1 + GAUGE_FULL[0] - GAUGE_BG[0]:1 + GAUGE_FULL[0] - GAUGE_BG[0] + GAUGE_FULL[2]]
+    bright = [i for i, pixel in enumerate(inside) if min(pixel) > 90]
+    return bright[-1] + 1 if bright else 0
+
+
+def screen_picture(display, out, name):
+    """The whole screen read back with ImageMagick's import, kept as PNG."""
+    target = os.path.join(out, name + ".png")
+    subprocess.run(["import", "-display", display, "-window", "root", target], timeout=60, check=False)
+    return target
 
 
 def close_and_check(running, display, failures, out):
@@ -169,6 +257,11 @@ def main():
                 shot(name)
 
         shot("main_menu")
+        # Exit asks first; No keeps the program running.
+        click(MENU_EXIT, name="exit_question")
+        click(QUESTION_NO, name="exit_no")
+        if running.process.poll() is not None:
+            raise RuntimeError("the program ended after Exit and No (status %d)" % running.process.returncode)
         click(MAIN_MULTIPLAYER, name="multiplayer")
         click(MENU_LOCAL_NETWORK, name="local_network")
         click(BROWSER_CREATE_SERVER, name="create_server")
@@ -187,12 +280,64 @@ def main():
         click(PVSB_NUMBER_COMBO)
         click(combo_line(PVSB_NUMBER_COMBO, 1), name="two_bots")
         click(BOTS_OK, name="bots_set")
-        click(SETTINGS_CREATE, name="loading")
+        # Create, with the pointer moved off the screen's widgets: the match
+        # loads behind the loading screen. Its gauge's row is read back
+        # until the log says the loading is done; no key goes to the
+        # program now (a key is a continue once it has loaded).
+        x, y = at(SETTINGS_CREATE)
+        pointer.click(int(round(x)), int(round(y)))
+        pointer.move(LEFT + 4, TOP + 4)
+        row_left = int(round(LEFT + GAUGE_BG[0])) - 1
+        row_top = int(round(TOP + GAUGE_FULL[1] + GAUGE_FULL[3] / 2))
+        reader = ScreenRow(display)
+        widths = []
+        pictured = shown = waiting = False
+        end = time.monotonic() + START_LIMIT
+        try:
+            while time.monotonic() < end and running.process.poll() is None:
+                loaded = "--- Finished loading ---" in running.log()
+                row = reader.read(row_left, row_top, GAUGE_BG[2] + 2)
+                if row and loading_row(row):
+                    shown = True
+                    width = gauge_width(row)
+                    if not widths or width != widths[-1]:
+                        widths.append(width)
+                    if not pictured and 0 < width < GAUGE_FULL[2] - 4:
+                        step[0] += 1
+                        screen_picture(display, out, "%02d_loading" % step[0])
+                        pictured = True
+                elif row and shown and loaded:
+                    # The gauge has gone: the screen waits for the click.
+                    waiting = True
+                    break
+                time.sleep(0.005)
+        finally:
+            reader.close()
+        if not waiting:
+            raise RuntimeError("the hosted match did not load behind the loading screen")
+        print("gauge widths while loading:", widths)
+        rising = [w for w in widths if w > 0]
+        if len(rising) < 3 or rising != sorted(rising):
+            failures.append("the gauge showed %r while loading, not three or more rising widths" % widths)
+        log = running.log()
+        if "Starting loading briefing" not in log or "DESIGNTEAM: No multiplayer loading screen briefing" in log:
+            failures.append("the loading screen did not get the harbor's briefing")
+        loading_log = log[:log.find("--- Finished loading ---")]
+        if "Starting track 'sounds\\match\\music_calm.wav'" not in loading_log:
+            failures.append("the briefing's loading music did not start while the match loaded")
+        # Loaded: the screen waits for the continue click; the match's
+        # screens are not made yet.
+        step[0] += 1
+        screen_picture(display, out, "%02d_continue" % step[0])
+        if "The minimap shows" in running.log():
+            failures.append("the match started without the continue click")
+        x, y = at(LOADING_OK)
+        pointer.click(int(round(x)), int(round(y)))
 
         # The match: the harbor with the two bots of the players-against-bots
         # set-up, hosted (its LAN announcement made).
-        if not running.wait_log("The minimap shows", START_LIMIT):
-            raise RuntimeError("the hosted match did not start in the window")
+        if not running.wait_log("The minimap shows", 60.0):
+            raise RuntimeError("the continue click did not start the match")
         for _ in range(5):
             running.frame(pointer)
         shot("harbor_match")
@@ -201,6 +346,11 @@ def main():
         print("bots:", bots)
         if len(bots) != 2:
             failures.append("the match has %d bots, not the 2 of the set-up" % len(bots))
+        # The view's player records: the two bots' slots, each in a team.
+        records = sorted(set(slot for slot, _ in re.findall(r"Player (\d+) joined team (\d+)", log)))
+        print("player records with a team:", records)
+        if records != sorted(slot for _, slot in bots):
+            failures.append("the view's player records with a team are %r, not the bots' slots" % records)
         if "loading mission info 'maps/harbor/harbor.ice'" not in log:
             failures.append("the match is not the harbor")
         if "lobby started game" not in log:

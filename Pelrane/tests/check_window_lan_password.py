@@ -70,7 +70,7 @@ def main():
     try:
         host, host_scratch = start_host(program, folder, os.path.join(scratch_root, "host"), port,
                                         os.path.join(scratch_root, "host.txt"), PASSWORD)
-        running = Program(program, folder, scratch, display, ["-lanport", str(port)])
+        running = Program(program, folder, scratch, display, ["-lanport", str(port), "-noclicktocontinue"])
         pointer = open_main_menu(running, display)
         wait_for_host_match(host, host_scratch)
         for _ in range(3):

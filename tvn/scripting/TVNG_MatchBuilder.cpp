@@ -65,6 +65,7 @@ TVNG_MatchBuilder::Result TVNG_MatchBuilder::BuildGame(const Options& anOptions)
 	setup.myGlobalUnitValues = myGlobals.get();
 	setup.mySinglePlayerFlag = anOptions.mySinglePlayerFlag;
 	setup.myGameModeMaker = anOptions.myGameModeMaker;
+	setup.myMapList = anOptions.myMapList;
 	if (anOptions.myServerScriptFlag)
 	{
 		const std::string scriptFile = anOptions.myServerScriptFile;

@@ -35,6 +35,7 @@ class TVNG_GameMode;
 class TVNG_PythonServer;
 class TVNO_BuildingTypeSet;
 class TVNO_DeployableType;
+class TVNO_MapList;
 class TVNO_PropTypeSet;
 
 class TVNG_MatchBuilder
@@ -59,6 +60,9 @@ public:
 		bool myServerScriptFlag = false;
 		// ... or this one in its place (empty: the mission's).
 		std::string myServerScriptFile;
+		// A hosted match's map list, by which its game information names
+		// the map (borrowed; null: none).
+		TVNO_MapList* myMapList = nullptr;
 	};
 
 	// What BuildGame made of the match; each failure leaves what was made

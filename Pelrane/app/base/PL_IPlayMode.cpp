@@ -1,6 +1,8 @@
 #include "PL_IPlayMode.h"
 
+#include "Ice.h"
 #include "PLCO_GameOptions.h"
+#include "PLCO_MissionInfo.h"
 #include "PLCO_UnitType.h"
 #include "PLP_VoiceChat.h"
 #include "PL_AppStateNavigator.h"
@@ -24,6 +26,28 @@ PL_IPlayMode::~PL_IPlayMode()
 	// has nothing of its own to release.
 	WaitForLoadingTask();
 	myTaskEndedEvent.Close();
+}
+
+const Ice* PL_IPlayMode::FindLoadingBriefing(const PLCO_MissionInfo& aMission, bool aMultiplayerFlag)
+{
+	if (aMultiplayerFlag)
+		return Ice::GetMember(aMission.GetMapData(), "myMissionStats.myLoadingBriefing", Ice::FAIL_SILENT);
+	return Ice::GetMember(aMission.GetSinglePlayerMissionStats(), "myLoadingBriefing", Ice::FAIL_SILENT);
+}
+
+void PL_IPlayMode::PublishLoadingBriefing(const PLCO_MissionInfo& aMission, bool aMultiplayerFlag)
+{
+	QC_LOG("Starting loading briefing");
+	myLoadingBriefing.store(FindLoadingBriefing(aMission, aMultiplayerFlag), std::memory_order_relaxed);
+	myLoadingBriefingFlag.store(true, std::memory_order_release);
+}
+
+bool PL_IPlayMode::TakeLoadingBriefing(const Ice*& aBriefing)
+{
+	if (!myLoadingBriefingFlag.exchange(false, std::memory_order_acquire))
+		return false;
+	aBriefing = myLoadingBriefing.load(std::memory_order_relaxed);
+	return true;
 }
 
 void PL_IPlayMode::PublishVoiceChat()

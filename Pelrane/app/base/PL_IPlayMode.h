@@ -28,8 +28,10 @@
 #include <atomic>
 #include <memory>
 
+class Ice;
 class PL_AppStateNavigator;
 class PLCO_GameOptions;
+class PLCO_MissionInfo;
 class PLP_VoiceChat;
 class QG_Manager;
 
@@ -60,6 +62,15 @@ public:
 	bool IsLoading();
 	// The loading task's progress, 0 to 100 (any thread).
 	s32 GetLoadingProgress() const { return myLoadingProgress.load(std::memory_order_relaxed); }
+	// The match's loading briefing, once the loading task has read the
+	// mission (main thread): true once per published briefing, with
+	// aBriefing the briefing node (null: the mission has none), which lives
+	// as long as the match. False before the mission is read.
+	virtual bool TakeLoadingBriefing(const Ice*& aBriefing);
+	// The mission's loading briefing: "myMissionStats.myLoadingBriefing" of
+	// the map data in multiplayer, "myLoadingBriefing" of the single-player
+	// mission statistics otherwise; null when there is none.
+	static const Ice* FindLoadingBriefing(const PLCO_MissionInfo& aMission, bool aMultiplayerFlag);
 	// The mode's voice chat (every mode has one; a network mode publishes
 	// it as the current voice chat while a sound engine exists).
 	PLP_VoiceChat& GetVoiceChat() { return *myVoiceChat; }
@@ -101,6 +112,10 @@ protected:
 		PL_LoadingProgress::Report(f32(aPercent));
 	}
 
+	// The loading task has read the mission (worker thread): its briefing
+	// (FindLoadingBriefing) goes to the loading screen, logged.
+	void PublishLoadingBriefing(const PLCO_MissionInfo& aMission, bool aMultiplayerFlag);
+
 	// Publishes the voice chat as the current one when a sound engine
 	// exists (the network modes, at their construction).
 	void PublishVoiceChat();
@@ -128,6 +143,9 @@ private:
 	bool myFailedFlag = false;
 	bool myTaskRunningFlag = false;
 	std::atomic<s32> myLoadingProgress{0};
+	// The briefing published by the loading task, taken by the main thread.
+	std::atomic<const Ice*> myLoadingBriefing{nullptr};
+	std::atomic<bool> myLoadingBriefingFlag{false};
 	std::unique_ptr<PLP_VoiceChat> myVoiceChat;
 	bool myVoiceModeSetFlag = false;
 	bool myLocalVoiceFlagSentFlag = false;

@@ -47,6 +47,8 @@ public:
 	// Starts the loading task; false (the match deleted) when it cannot.
 	static bool Start(HostMatch* aMatch) { return StartLoading(aMatch); }
 
+	bool IsHostedMatch() const override { return true; }
+
 	bool InitGame(bool /*aSinglePlayerFlag*/) override
 	{
 		GetMatch()->GetSettings().myFPMModeFlag = myHost.mySetup.myFPMModeFlag;
@@ -212,6 +214,7 @@ bool PL_MultiPlayerHostMode::StartGame()
 	setup.myPlayerData = mySetup.myPlayerData;
 	setup.myBotOptions = mySetup.myBotOptions;
 	setup.myMatchSettings = mySetup.myMatchSettings;
+	setup.myMapList = mySetup.myMapList;
 	setup.myEventsFile = mySetup.myEventsFile;
 	setup.myLocalTeam = mySetup.myLocalTeam;
 	setup.myMusicTrack = mySetup.myMusicTrack;
@@ -281,6 +284,11 @@ void PL_MultiPlayerHostMode::PrivHoldClock()
 		clock->myTimeScale = myHeldTimeScale;
 	myHoldOverFlag = true;
 	QC_LOG("PL_MultiPlayerHostMode: %u clients have loaded: the match runs at time scale %.2f", loaded, double(clock->myTimeScale.load()));
+}
+
+bool PL_MultiPlayerHostMode::TakeLoadingBriefing(const Ice*& aBriefing)
+{
+	return myMatch && myMatch->TakeLoadingBriefing(aBriefing);
 }
 
 PLG_Game* PL_MultiPlayerHostMode::GetGame() const

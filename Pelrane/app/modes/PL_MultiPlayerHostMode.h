@@ -120,6 +120,8 @@ public:
 	~PL_MultiPlayerHostMode() override;
 
 	s32 Update(bool aConsoleClosedFlag) override;
+	// The briefing of the match that loads.
+	bool TakeLoadingBriefing(const Ice*& aBriefing) override;
 	void Render() override;
 	void AppMinimized(bool aMinimizedFlag) override;
 

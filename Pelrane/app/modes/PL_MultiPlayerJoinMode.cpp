@@ -259,6 +259,7 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 		return false;
 	}
 	PLCO_MissionInfo& mission = myBuilder->GetMission();
+	PublishLoadingBriefing(mission, true);
 	PLCO_MissionInfo::SetCurrent(&mission);
 	if (!PL_DemoReplayMode::CreateUnitTypes(mission, myUnitTypes))
 	{
@@ -435,7 +436,9 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 			myPendingMessageOfTheDay.clear();
 			myMessageOfTheDayPendingFlag = false;
 		}
-		switch (myPlayer->Update(aConsoleClosedFlag))
+		// A view still loading waits behind the loading screen for the
+		// user's continue.
+		switch (myPlayer->IsLoading() ? s32(PLP_Player::PLAYER_OK) : myPlayer->Update(aConsoleClosedFlag))
 		{
 		case PLP_Player::PLAYER_ERROR:
 			// The view's connection watch gave up on a silent host: the

@@ -92,6 +92,7 @@ PL_SinglePlayerMode::PL_SinglePlayerMode(const Setup& aSetup)
 	, myDifficulty(aSetup.myDifficulty)
 	, myBotOptions(aSetup.myBotOptions)
 	, myMatchSettings(aSetup.myMatchSettings)
+	, myMapList(aSetup.myMapList)
 	, myLocalTeam(aSetup.myLocalTeam)
 	, myServerScriptFlag(aSetup.myServerScriptFlag)
 	, myCampaignMission(aSetup.myCampaignMission)
@@ -239,6 +240,7 @@ bool PL_SinglePlayerMode::PrivInitMission()
 		return false;
 	}
 	ReportLoadingProgress(10);
+	PublishLoadingBriefing(myBuilder->GetMission(), IsHostedMatch());
 	// The match's mission is the current one: the 3D world reads its map
 	// data (hit effects, moods, water) there.
 	PLCO_MissionInfo::SetCurrent(&myBuilder->GetMission());
@@ -271,6 +273,7 @@ bool PL_SinglePlayerMode::InitGame(bool aSinglePlayerFlag)
 	options.mySinglePlayerFlag = aSinglePlayerFlag;
 	myMultiplayerFlag = !aSinglePlayerFlag;
 	options.myServerScriptFlag = myServerScriptFlag;
+	options.myMapList = myMapList;
 	if (myMatchSettings)
 	{
 		// The host's choices of the server settings; the mission keeps the
@@ -446,7 +449,10 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	default:
 		break;
 	}
-	switch (myPlayer->Update(aConsoleClosedFlag))
+	// A view still loading waits behind the loading screen for the user's
+	// continue: its frames (input, screens, the match's presentation) start
+	// with it.
+	switch (myPlayer->IsLoading() ? s32(PLP_Player::PLAYER_OK) : myPlayer->Update(aConsoleClosedFlag))
 	{
 	case PLP_Player::PLAYER_ERROR:
 		QC_ERROR("PL_SinglePlayerMode::Update() myPlayer->Update() returned PLAYER_ERROR");

@@ -46,6 +46,7 @@ class PLP_SoundTrack;
 class TVNG_MatchBuilder;
 class TVNO_BotOptions;
 class TVNO_GameSetup;
+class TVNO_MapList;
 class TVNO_SaveGameManager;
 
 class PL_SinglePlayerMode : public PL_IPlayMode
@@ -69,6 +70,9 @@ public:
 		// round time factor, bot mode, match, FPM and team balance flags), which
 		// the match's own take (borrowed; null: the mission's).
 		const TVNO_GameSetup* myMatchSettings = nullptr;
+		// A hosted match's map list, which its announcement names its map
+		// by (borrowed; null: none).
+		TVNO_MapList* myMapList = nullptr;
 		// The local player's team; 0: it watches without a team.
 		s32 myLocalTeam = 0;
 		// The mission's server script runs in the match.
@@ -110,6 +114,9 @@ public:
 
 	// The game of the mission (loading task).
 	virtual bool InitGame(bool aSinglePlayerFlag);
+	// A match this machine hosts for multiplayer (its loading briefing is
+	// the multiplayer one).
+	virtual bool IsHostedMatch() const { return false; }
 	// Adds the local player to the game in aSlot.
 	virtual bool AddPlayerToGame(u32 aSlot, s32 aValue);
 	// The bot container of the match.
@@ -163,6 +170,7 @@ private:
 	s32 myDifficulty;
 	const TVNO_BotOptions* myBotOptions;
 	const TVNO_GameSetup* myMatchSettings;
+	TVNO_MapList* myMapList;
 	s32 myLocalTeam;
 	bool myServerScriptFlag;
 	const PLCO_Campaign::Item* myCampaignMission;

@@ -355,6 +355,11 @@ bool PL_App::StartGlobalGui(const char* aGuiName, const char* aSubScreenName)
 		PL_IPlayMode* mode = play ? play->GetPlayMode() : nullptr;
 		return mode ? mode->GetVoiceChat().GetClient() : nullptr;
 	};
+	context.myTakeLoadingBriefing = [this](const Ice*& aBriefing) {
+		auto* play = dynamic_cast<PL_PlayState*>(myAppState.get());
+		PL_IPlayMode* mode = play ? play->GetPlayMode() : nullptr;
+		return mode && mode->TakeLoadingBriefing(aBriefing);
+	};
 	context.myLocalPlayerName = [this] { return myJoinPlayerName.empty() ? std::u16string(u"PLAYER") : myJoinPlayerName; };
 	context.myBotOptions = &myBotOptions;
 	context.myMatchMaps = &myMatchMaps;

@@ -143,6 +143,17 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 		myMatchMaps.AppendMaps(screen->myServerSettings.myMapRotation);
 		randomMapsFlag = screen->myServerSettings.myRandomMapsFlag;
 	}
+	// A host started without a rotation (from the command line) plays its
+	// one map: that map is its list, so that its announcement names it.
+	if (!aReplayFlag && myMatchMaps.GetCount() == 0 &&
+		(myPlayType == TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_HOST || myPlayType == TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_HOST_ONLINE))
+	{
+		PLCO_MissionMetaInfo* map = mySinglePlayerMaps.FindMapByName(myMapFile.c_str());
+		if (!map)
+			map = myCustomMaps.FindMapByName(myMapFile.c_str());
+		if (map)
+			myMatchMaps.AppendMap(map);
+	}
 	ourMatchMapList = &myMatchMaps;
 	ourGlobalMatchMapList = &myMatchMaps;
 	PL_PlayState::Setup setup;

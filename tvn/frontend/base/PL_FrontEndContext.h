@@ -67,6 +67,10 @@ struct PL_FrontEndContext
 	// and the local player's name its chat lines carry.
 	std::function<QVoip_Client*()> myVoiceClient;
 	std::function<std::u16string()> myLocalPlayerName;
+	// The loading briefing of the match being loaded, once its mission was
+	// read: true once, with the briefing node (null: the mission has none);
+	// false before. Unset: the screen is set up without waiting.
+	std::function<bool(const Ice*& aBriefing)> myTakeLoadingBriefing;
 
 	// Multiplayer screens: the bot options, the hostable maps, the name the
 	// local player uses in the next match, and the flag that keeps the

@@ -29,9 +29,11 @@ std::atomic<PL_LoadingScreenHandler*> PL_LoadingScreenHandler::ourInstance{nullp
 
 namespace
 {
+	// The screen's timers run on the frame clock's real time: its game time
+	// stands at 0 while a match loads.
 	f32 locNow()
 	{
-		return QI_Time::ourCurrentTime.load();
+		return f32(QI_Time::ourRealCurrentTime.load());
 	}
 
 	// Every sound category at its volume of the game options times aScale
@@ -60,6 +62,7 @@ namespace
 PL_LoadingScreenHandler::PL_LoadingScreenHandler(const PL_FrontEndContext& aContext)
 	: QG_Handler(aContext.myManager, "Loading")
 	, myContext(aContext)
+	, myVoiceOverTrack(std::make_unique<PLP_SoundTrack>())
 {
 	ourInstance.store(this);
 }
@@ -126,6 +129,8 @@ bool PL_LoadingScreenHandler::Activate()
 	PL_LoadingProgress::SetCallback(&PL_LoadingScreenHandler::SetLoadingProgress);
 	myLastProgressTime = locNow();
 	myIsRunningFlag = true;
+	myAwaitingBriefingFlag = static_cast<bool>(myContext.myTakeLoadingBriefing);
+	myBriefing = nullptr;
 	myLoadingCompleteFlag = false;
 	mySlidesFinishedFlag = false;
 	if (!myIsListeningFlag)
@@ -177,6 +182,10 @@ bool PL_LoadingScreenHandler::Activate()
 bool PL_LoadingScreenHandler::Deactivate()
 {
 	myIsRunningFlag = false;
+	// The briefing belongs to the match's data, which may go now.
+	myAwaitingBriefingFlag = false;
+	myBriefing = nullptr;
+	PrivStopVoiceOvers();
 	PL_LoadingProgress::SetCallback(nullptr);
 	PrivStopListening();
 	myLoadingCompleteFlag = false;
@@ -296,14 +305,17 @@ void PL_LoadingScreenHandler::Setup(const Ice* aBriefing, bool aIsMultiplayerFla
 		mySlideDuration[layer] = 0.0f;
 	}
 	mySlideIndex = -1;
+	PrivStopVoiceOvers();
+	myVoiceOverIndex = -1;
 	// Without slides there is no slide show to wait for: a screen without
 	// its continue prompt goes on as soon as loading is complete.
 	const Ice* slides = Ice::GetMember(aBriefing, "myLoadingSlides", Ice::FAIL_SILENT);
 	mySlidesFinishedFlag = !slides || Ice::GetNumMembers(slides, true) == 0;
 	if (!aBriefing)
 	{
-		QC_LOG("DESIGNTEAM: No %s loading screen briefing found! Please edit mission stats for map!",
-			aIsMultiplayerFlag ? "multiplayer" : "single player");
+		if (!myAwaitingBriefingFlag)
+			QC_LOG("DESIGNTEAM: No %s loading screen briefing found! Please edit mission stats for map!",
+				aIsMultiplayerFlag ? "multiplayer" : "single player");
 		return;
 	}
 	if (!myContext.mySoundTrack)
@@ -365,6 +377,11 @@ void PL_LoadingScreenHandler::PrivSmoothProgress()
 	myShownProgress = s;
 	if (myOkButton->GetState() == PL_FrontEndWidgets::STATE_HIDDEN)
 		myGauge->SetSizeRaw(std::max(0.001f, myGaugeWidth * s * 0.01f), myGaugeHeight);
+}
+
+f32 PL_LoadingScreenHandler::GetLayerAlpha(s32 aLayer) const
+{
+	return aLayer >= 0 && aLayer < 2 && myBackgrounds[aLayer] ? myBackgrounds[aLayer]->myAlpha : 0.0f;
 }
 
 f32 PL_LoadingScreenHandler::GetGaugeWidth() const
@@ -471,8 +488,16 @@ bool PL_LoadingScreenHandler::Update()
 {
 	if (!myIsRunningFlag || !myGauge)
 		return true;
+	// The match hands its briefing over once it has read its mission.
+	const Ice* briefing = nullptr;
+	if (myAwaitingBriefingFlag && myContext.myTakeLoadingBriefing(briefing))
+	{
+		myAwaitingBriefingFlag = false;
+		Setup(briefing, myIsMultiplayerFlag);
+	}
 	PrivSmoothProgress();
 	PrivUpdateSlides();
+	PrivUpdateVoiceOvers();
 	PrivUpdateChat();
 	// A text typed while the chat input had the keyboard focus.
 	if (myChatInput->myInputState == QG_Editable::INPUT_ENTER)
@@ -541,9 +566,37 @@ bool PL_LoadingScreenHandler::HandleEvent(QG_Event& anEvent)
 	return true;
 }
 
+void PL_LoadingScreenHandler::PrivUpdateVoiceOvers()
+{
+	const Ice* voiceOvers = Ice::GetMember(myBriefing, "myVoiceOvers", Ice::FAIL_SILENT);
+	if (!voiceOvers || myLoadingCompleteFlag)
+		return;
+	// The track returns to what it covered and lets a finished sound go;
+	// its return time runs on the game time, which stands while a match
+	// loads, so a voice-over that has ended counts as none.
+	myVoiceOverTrack->Update();
+	const QS2_SoundInstance* playing = myVoiceOverTrack->GetInstance();
+	if (playing && playing->IsPlaying())
+		return;
+	const Ice* next = Ice::GetMemberAtIndex(voiceOvers, u32(myVoiceOverIndex + 1));
+	if (!next)
+		return;
+	++myVoiceOverIndex;
+	PLP_SoundTrackDef track;
+	track.Read(next);
+	(void)myVoiceOverTrack->SetTrack(track);
+}
+
+void PL_LoadingScreenHandler::PrivStopVoiceOvers()
+{
+	myVoiceOverTrack->Stop(0.0f);
+	myVoiceOverTrack->StopSound();
+}
+
 bool PL_LoadingScreenHandler::LoadingComplete(bool aStartNowFlag, s32 aTeam)
 {
 	myLoadingCompleteFlag = true;
+	PrivStopVoiceOvers();
 	PrivStopListening();
 	myTeam = aTeam;
 	bool successFlag = true;

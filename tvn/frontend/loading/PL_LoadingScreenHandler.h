@@ -8,10 +8,12 @@
 // ("EVENT_GAME_EXIT").
 //
 // One instance (GetInstance, cleared by the destructor). The timers read
-// the frame clock (QI_Time). While it runs until loading is complete the
+// the frame clock's real time (QI_Time::ourRealCurrentTime; its game time
+// stands still while a match loads). While it runs until loading is complete the
 // screen is a log listener that does nothing with the lines. The mission's
 // loading music plays on the application's music track and fades out as
-// the match starts. Main thread only, but for SetLoadingProgress.
+// the match starts; its voice-overs play one after another on the screen's
+// own track until loading is complete. Main thread only, but for SetLoadingProgress.
 #pragma once
 
 #include "PL_FrontEndContext.h"
@@ -19,9 +21,11 @@
 #include "QG_Handler.h"
 
 #include <atomic>
+#include <memory>
 
 class Ice;
 class PLP_Player;
+class PLP_SoundTrack;
 class QG_Button;
 class QG_TextInput;
 class QG_TextList;
@@ -47,7 +51,10 @@ public:
 	void Flush() override {}
 	bool IsListening() const { return myIsListeningFlag; }
 
-	// Prepares the screen for one mission (after the GUI is active).
+	// Prepares the screen for one mission (after the GUI is active). While
+	// the screen waits for the match's briefing (the context's
+	// myTakeLoadingBriefing), a null briefing only prepares it: the
+	// briefing sets it up again when the match hands it over.
 	void Setup(const Ice* aBriefing, bool aIsMultiplayerFlag);
 	// Loading is done: with aStartNowFlag the match starts now, otherwise
 	// at the user's click. False when the start failed.
@@ -67,6 +74,12 @@ public:
 	static void SetLoadingProgress(f32 aPercent);
 
 	bool IsRunning() const { return myIsRunningFlag; }
+	const Ice* GetBriefing() const { return myBriefing; }
+	s32 GetSlideIndex() const { return mySlideIndex; }
+	// The briefing's voice-over last started (-1 none) and its track.
+	s32 GetVoiceOverIndex() const { return myVoiceOverIndex; }
+	const PLP_SoundTrack& GetVoiceOverTrack() const { return *myVoiceOverTrack; }
+	f32 GetLayerAlpha(s32 aLayer) const;
 	bool IsLoadingComplete() const { return myLoadingCompleteFlag; }
 	f32 GetShownProgress() const { return myShownProgress; }
 	f32 GetTargetProgress() const { return myTargetProgress.load(); }
@@ -80,6 +93,9 @@ private:
 	void PrivUpdateSlides();
 	void PrivStartSlide(s32 aLayer);
 	void PrivFailContinue();
+	// The next voice-over once the track plays none; the track's end.
+	void PrivUpdateVoiceOvers();
+	void PrivStopVoiceOvers();
 	void PrivStopListening();
 	// The loading music fades out (when the screen started it).
 	void PrivFadeOutMusic();
@@ -121,9 +137,14 @@ private:
 	bool myMusicFlag = false;
 	s32 myTeam = -1;
 	const Ice* myBriefing = nullptr;
+	// Waiting for the match's briefing (set at activation when the context
+	// can hand it over).
+	bool myAwaitingBriefingFlag = false;
 	Ice* myMotdData = nullptr;
 	const Ice* myMotdMessages = nullptr;
 	s32 mySlideIndex = -1;
+	std::unique_ptr<PLP_SoundTrack> myVoiceOverTrack;
+	s32 myVoiceOverIndex = -1;
 	s32 mySlideState[2] = {3, 3};
 	f32 mySlideStartTime[2] = {};
 	f32 mySlideDuration[2] = {};

@@ -115,6 +115,10 @@ bool PLP_Player::PrivCreateUIHandler()
 	setup.myCamPosDebugInfoFlag = QC_CommandLine::IsPresent("camposdebuginfo");
 	setup.myBenchmarkFlag = QC_CommandLine::IsPresent("benchmark") || QC_CommandLine::IsPresent("benchmarksaveandexit");
 	setup.myRequests = myRequests.get();
+	// The squad icon under the cursor among the strategic map's icon groups.
+	setup.myMapSquadIconUnit = [this](s32 anIconList, f32 anX, f32 aY) {
+		return myMegaMap ? myMegaMap->FindIconUnit(anIconList, anX, aY) : -1;
+	};
 	myUIHandler = PLP_UIHandler::Create(setup);
 	if (!myUIHandler)
 		return false;

@@ -9,7 +9,9 @@
 #include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
 #include "PLP_ScoreSheetHandler.h"
+#include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_GameChatHandler.h"
+#include "TVNP_MegaMapHandler.h"
 #include "TVNP_MiniMapHandler.h"
 #include "TVNP_TacticalAidHandler.h"
 
@@ -192,6 +194,18 @@ bool PLP_Player::SetUpGuis()
 		if (std::strcmp(row.myClass, "TVNP_TacticalAidHandler") == 0)
 		{
 			PrivCreateTacticalAidScreen();
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_MegaMapHandler") == 0)
+		{
+			myMegaMapHandler = std::make_unique<TVNP_MegaMapHandler>(myGuiManager, *this);
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_ChoseTeamHandler") == 0)
+		{
+			auto screen = std::make_unique<TVNP_ChoseTeamHandler>(myGuiManager, *this, myPlayerData);
+			myChoseTeamScreen = screen.get();
+			myChoseTeamHandler = std::move(screen);
 			continue;
 		}
 		if (std::strcmp(row.myClass, "TVNP_MiniMapHandler") == 0)
@@ -403,11 +417,10 @@ const PLP_ScreenHandler_StandIn* PLP_Player::FindScreen(const char* aClassName) 
 
 bool PLP_Player::SetMessageOfTheDay(const char* aText)
 {
-	PLP_ScreenHandler_StandIn* team = const_cast<PLP_ScreenHandler_StandIn*>(FindScreen("TVNP_ChoseTeamHandler"));
 	PLP_ScreenHandler_StandIn* role = const_cast<PLP_ScreenHandler_StandIn*>(FindScreen("TVNP_SelectRoleHandler"));
-	if (!team || !role)
+	if (!myChoseTeamScreen || !role)
 		return false;
-	team->SetMessageOfTheDay(aText);
+	myChoseTeamScreen->SetMessageOfTheDay(aText);
 	role->SetMessageOfTheDay(aText);
 	return true;
 }

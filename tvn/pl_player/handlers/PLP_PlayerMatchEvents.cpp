@@ -8,6 +8,7 @@
 // they are empty, and the events take effect all the same.
 #include "TVNP_VisualConfig.h"
 #include "PLP_Player.h"
+#include "TVNP_ChoseTeamHandler.h"
 #include "PLP_MessageBoxHandler.h"
 #include "PLP_CombatGuiHandler.h"
 #include "TVNP_TacticalAidHandler.h"
@@ -27,8 +28,10 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "QC_Debug.h"
+#include "QC_Hash.h"
 #include "QC_Str.h"
 #include "QC_StrConvert.h"
+#include "QG_Manager.h"
 #include "QI_Time.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_RoleManager.h"
@@ -116,7 +119,11 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 		}
 		else
 		{
-			myScreens.CloseTeamScreen();
+			// The side choice the host answered closes.
+			QG_Handler* handler =
+				myGuiManager ? myGuiManager->GetHandler(s32(QC_HashString(TVNP_ChoseTeamHandler::ourGuiName))) : nullptr;
+			if (auto* team = dynamic_cast<TVNP_ChoseTeamHandler*>(handler))
+				team->OnChoiceAnswered();
 			if (myMatchModeFlag)
 				myScreens.OpenMatchModeReadyScreen();
 			else if (myUIHandler)

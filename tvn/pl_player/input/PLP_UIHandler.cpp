@@ -265,6 +265,7 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 	{
 		links.mySquads = mySelection->GetContext().mySquads;
 		links.myLocalPlayer = mySelection->GetContext().myLocalPlayer;
+		links.myEffects = mySelection->GetContext().myEffects;
 	}
 	if (PLP_Player* player = myPlayer)
 	{

@@ -38,7 +38,6 @@ public:
 	// has chosen.
 	void SetRoleScreenFlags(bool /*aAllowSelectionFlag*/, bool /*aChosenFlag*/) {}
 	void CloseRoleScreen() {}
-	void CloseTeamScreen() {}
 	void OpenMatchModeReadyScreen() {}
 	void StartMatchCountdown(f32 /*aStartTime*/) {}
 	// Ends the match's screens (every GUI closed).

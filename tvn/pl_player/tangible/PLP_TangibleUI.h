@@ -29,6 +29,7 @@
 #include <vector>
 
 class Ice;
+class PL3D_Rep;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
 class PLCO_SupportThing;
@@ -37,6 +38,7 @@ class PLP_BridgePreview;
 class PLP_DirectControlCamera;
 class PLP_Building;
 class PLP_BuildingContainer;
+struct PLP_EffectContext;
 class PLP_SquadContainer;
 class PLP_TangibleSelection;
 class PLP_Unit;
@@ -211,6 +213,9 @@ public:
 		// path); the straight way between them is blocked.
 		std::function<f32(const QC_Vector3f&, const QC_Vector3f&)> myPathLength;
 		std::function<bool(const QC_Vector3f&, const QC_Vector3f&)> myStraightWayBlocked;
+		// The effects' world the group-select marker is made in (null, or
+		// no world in it: no marker, as in a test without a view).
+		const PLP_EffectContext* myEffects = nullptr;
 	};
 	// The full-screen fade in front of a change of direct fire.
 	struct OverlayFade
@@ -230,8 +235,9 @@ public:
 	static constexpr f32 ourOverlayFadeSeconds = 0.2f;
 
 	// The interface, or none when Init fails (logged). aData: the
-	// "myTangibleUI" node (may be null); aRoot: the game data's root node
-	// with the cover settings (may be null).
+	// "myTangibleUI" node (may be null) with the group-select marker's
+	// fade-out time and height; aRoot: the game data's root node with the
+	// cover settings (may be null).
 	static std::unique_ptr<PLP_TangibleUI> Create(const Links& someLinks, const Ice* aData, const Ice* aRoot,
 		const char* aGroupSelectMarkerFile, const char* aBuildingSelectMarkerFile, f32 aGroupSelectRadius);
 	explicit PLP_TangibleUI(const Links& someLinks);
@@ -332,8 +338,14 @@ public:
 	// selected carrier or have a selected squad enter the unit.
 	void UpdateContextCursor(u32 aFlags);
 	// The group select: the local player's units of the unit's type within
-	// the group-select radius join the own targets.
+	// the group-select radius (the whole map for a unit whose icon is lit)
+	// join the own targets; but for a lit unit the group-select marker
+	// shows around the unit (green, 2 x the radius across, on the ground,
+	// water or ground object under it, raised by the marker's height),
+	// opaque, and fades out over its fade-out time.
 	void ShowGroupSelectMarker(const PLP_Unit& aUnit);
+	// The group-select marker (null without an effects' world).
+	const PL3D_Rep* GetGroupSelectMarker() const { return myGroupSelectMarker; }
 	// The building's own residents leave it: it is evacuated (PLP_Building::
 	// EvictAll), and each resident that is a squad of one or a vehicle is
 	// sent to the walkable ground nearest to the building. True when one was
@@ -452,6 +464,8 @@ private:
 	s32 PrivOrderMode() const { return myLinks.myOrderMode ? *myLinks.myOrderMode : s32(NO_ORDER_MODE); }
 	bool PrivQueuedFlag() const { return myLinks.myOrderModeQueuedFlag && *myLinks.myOrderModeQueuedFlag; }
 	void PrivSetOrderMode(s32 aMode);
+	// Places, tints and fades the group-select marker at a unit's place.
+	void PrivShowGroupSelectMarker(const QC_Vector3f& aPosition);
 	void PrivSetQueuedFlag(bool aFlag);
 	bool PrivHasSquads() const;
 	// The unit on the ray through a screen point (anyUnit: as the pick).
@@ -531,6 +545,10 @@ private:
 	bool myTooltipShownFlag = false;
 	s32 myHoverSquad = -1;
 	f32 myGroupSelectRadius = 0.0f;
+	f32 myGroupSelectMarkerFadeoutTime = 0.0f;
+	f32 myGroupSelectMarkerHeight = 0.0f;
+	// Made by Init in the effects' world, hidden until a group select.
+	PL3D_Rep* myGroupSelectMarker = nullptr;
 
 	// Cover settings.
 	f32 myCoverSystemRadius = 0.0f;

@@ -126,6 +126,7 @@ class PLP_CombatGuiHandler;
 class PLP_OrderPaletteHandler;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
+class TVNP_ChoseTeamHandler;
 class TVNP_GameChatHandler;
 class TVNP_TacticalAidHandler;
 class TVNP_MiniMapHandler;
@@ -416,6 +417,8 @@ public:
 	bool IsMatchStarted() const { return myMatchStartFlag; }
 	// The view plays a replay (it records none).
 	bool IsReplay() const { return myReplayFlag; }
+	bool IsClanMatch() const { return myClanMatchFlag; }
+	bool IsTournamentMatch() const { return myTournamentMatchFlag; }
 	bool IsFirstFrame() const { return myFirstFrameFlag; }
 	f32 GetElapsedPlayingTimeOnMap() const { return myElapsedPlayingTimeOnMap; }
 	// The saved members a save game keeps of the view (with the action
@@ -537,6 +540,8 @@ public:
 	// The tactical-aid menu ("TacticalAids"; null until the screens are set
 	// up).
 	TVNP_TacticalAidHandler* GetTacticalAidScreen() const { return myTacticalAidScreen; }
+	// The side choice (null before the screens are set up).
+	TVNP_ChoseTeamHandler* GetTeamScreen() const { return myChoseTeamScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
 	// command-line option "camposdebuginfo".
 	void CamPosDebugInfoInput();
@@ -1638,6 +1643,9 @@ private:
 	// The tactical-aid menu, owned as its handler.
 	std::unique_ptr<QG_Handler> myTacticalAidHandler;
 	TVNP_TacticalAidHandler* myTacticalAidScreen = nullptr;
+	std::unique_ptr<QG_Handler> myChoseTeamHandler;
+	std::unique_ptr<QG_Handler> myMegaMapHandler;
+	TVNP_ChoseTeamHandler* myChoseTeamScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;

@@ -1,18 +1,24 @@
 // The multiplayer host mode on the harbor: the match loads while the
-// connection factory listens, a remote player that joins gets its player
-// object in the match, the end of the match is handled once, and the map
+// connection factory listens, hands its multiplayer loading briefing to the
+// loading screen once and names its map by the host's map list in its game
+// information (what the LAN announcement carries), a remote player that
+// joins gets its player object in the match, the end of the match is handled once, and the map
 // cycle starts the next match without leaving the play state, the client
 // following into it. The map choice runs over a table of lists.
 #include "TVNP_Python.h"
 #include "PL_MultiPlayerHostMode.h"
 
+#include "Ice.h"
 #include "PLCO_ControllerOptions.h"
+#include "PLCO_MissionMetaInfo.h"
 #include "PLCO_GameOptions.h"
 #include "PLG_GameTestSupport.h"
 #include "PLG_PlayerContainer.h"
 #include "PLCO_UnitType.h"
 #include "TVNO_GameSetup.h"
 #include "PLR_Client.h"
+#include "TVNG_MatchBuilder.h"
+#include "TVNO_MapList.h"
 #include "PLR_KLXGameFinderServer.h"
 #include "PLR_ScriptedClient.h"
 #include "PL_CAI_BotContainer.h"
@@ -111,6 +117,11 @@ namespace
 		myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
 		myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
 		setup.myBotOptions = myBotOptions.get();
+		// The host's map list: the harbor alone.
+		TVNO_MapList maps;
+		const PLCO_MissionMetaInfo* harbor = maps.FindOrAddMap("maps/harbor/harbor.ice");
+		ASSERT_NE(nullptr, harbor) << myLog.Joined();
+		setup.myMapList = &maps;
 		QI_Time::ourCurrentTime = 0.0f;
 		QC_SeedRand(1);
 		QVH_StatsTracking_StandIn::GetInstance()->ClearReports();
@@ -119,6 +130,17 @@ namespace
 		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded()) << myLog.Joined();
 		PLG_Game* first = myMode->GetGame();
 		ASSERT_NE(nullptr, first);
+		// The loading screen gets the map's multiplayer briefing, once.
+		const Ice* briefing = nullptr;
+		ASSERT_TRUE(myMode->TakeLoadingBriefing(briefing));
+		EXPECT_EQ(Ice::GetMember(myMode->GetMatch()->GetMatch()->GetMission().GetMapData(), "myMissionStats.myLoadingBriefing", Ice::FAIL_SILENT),
+			briefing);
+		EXPECT_NE(nullptr, briefing);
+		EXPECT_FALSE(myMode->TakeLoadingBriefing(briefing));
+		// The game information names the map by the host's list.
+		TVNO_IGameInfo::GameInfo info;
+		ASSERT_TRUE(first->GetGameInfo(info));
+		EXPECT_EQ(harbor->GetContentId(), u64(info.myMapId.myLow) | (u64(info.myMapId.myHigh) << 32));
 		// The host's own view runs the mission's client script; its cameras
 		// read the user's bindings and options.
 		EXPECT_NE(nullptr, TVNP_Python::ourInstance);
@@ -193,6 +215,9 @@ namespace
 			return client->GetOutstandingGameStarts() == 0 && second->GetPlayers().GetRecord(slot)->myTeam == 2;
 		})) << "the client keeps its team in the next match";
 		EXPECT_EQ(0, second->GetPlayers().GetRecord(slot)->mySpectatorFlag);
+		// The mode goes before the map list it borrows.
+		myScripted.reset();
+		myMode.reset();
 	}
 
 	// A host with bots, two a side, and two scripted remote players, one on

@@ -521,11 +521,16 @@ TEST_F(PL_AppSetupTest, MapsComeFromTheMapsFolderAndTheCustomMapArchives)
 	EXPECT_STREQ("maps/a/a.ice", match.GetMap(2)->GetMapFile());
 	EXPECT_TRUE(myLog.Contains("re-creating myGlobalGui."));
 	// A match: single player chooses from both lists again, the other play
-	// types from the online session's lists (none offline). The lists are
-	// chosen before the play state is made (which this fixture's data cannot
-	// make).
+	// types from the server settings' rotation (none here), and a host
+	// without a rotation plays its one map, which is then its list (its
+	// announcement names the map by it). The lists are chosen before the
+	// play state is made (which this fixture's data cannot make).
 	myApp->myMapFile = "maps/harbor/harbor.ice";
 	myApp->myPlayType = PLAY_TYPE_HOST;
+	(void)myApp->SetPlayState(nullptr);
+	ASSERT_EQ(1, match.GetCount());
+	EXPECT_STREQ("maps/harbor/harbor.ice", match.GetMap(0)->GetMapFile());
+	myApp->myPlayType = PLAY_TYPE_JOIN;
 	(void)myApp->SetPlayState(nullptr);
 	EXPECT_EQ(0, match.GetCount());
 	myApp->myPlayType = PLAY_TYPE_SINGLE_PLAYER;

@@ -1,5 +1,5 @@
-// The loading screen's gauge on the demo's GUIs with a stepped frame clock:
-// it follows the reported progress at the rates of how far it is behind,
+// The loading screen's gauge on the demo's GUIs with a stepped frame clock
+// (its real time; the game time stands at 0 while a match loads): it follows the reported progress at the rates of how far it is behind,
 // shows 100 as soon as 99.9 is reported, and the progress callback is
 // installed only while the screen runs and gone with the screen.
 #include "PL_FrontEndTestSupport.h"
@@ -14,13 +14,14 @@
 
 namespace
 {
-	TEST_F(PL_FrontEndTest, TheGaugeCatchesUpWithTheReportedProgressAtItsRatesOnTheFrameClock)
+	TEST_F(PL_FrontEndTest, TheGaugeCatchesUpWithTheReportedProgressAtItsRatesWhileTheGameTimeStands)
 	{
 		PL_GlobalGui& screens = MakeScreens("", "");
 		QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString("Loading")));
 		ASSERT_NE(nullptr, gui);
 		const f32 fullWidth = gui->GetBaseWidget("Gauge", true)->myWidth;
-		QI_Time::ourCurrentTime = 10.0f;
+		QI_Time::ourCurrentTime = 0.0f;
+		QI_Time::ourRealCurrentTime = 10.0;
 		ASSERT_TRUE(screens.ShowLoadingScreen(nullptr, true)) << myLog.Joined();
 		auto* loading = PL_LoadingScreenHandler::GetInstance();
 		ASSERT_EQ(screens.Find<PL_LoadingScreenHandler>("Loading"), loading);
@@ -48,7 +49,7 @@ namespace
 			if (step.myReport >= 0.0f)
 				PL_LoadingProgress::Report(step.myReport);
 			now += step.mySeconds;
-			QI_Time::ourCurrentTime = now;
+			QI_Time::ourRealCurrentTime = now;
 			EXPECT_TRUE(loading->Update());
 			EXPECT_NEAR(step.myShown, loading->GetShownProgress(), 0.01f) << step.myReport;
 			EXPECT_NEAR(fullWidth * step.myShown * 0.01f, loading->GetGaugeWidth(), 1e-4f) << step.myReport;

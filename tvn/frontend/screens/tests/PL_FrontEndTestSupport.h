@@ -50,6 +50,7 @@ protected:
 		myGameText = Ice::GetMember(myGameTextFile, "myGameText", Ice::FAIL_LOG);
 		ASSERT_NE(nullptr, myGameText) << myLog.Joined();
 		QI_Time::ourCurrentTime = 100.0f;
+		QI_Time::ourRealCurrentTime = 100.0;
 	}
 	void TearDown() override
 	{
@@ -71,6 +72,7 @@ protected:
 		context.myRoot = myRoot;
 		context.myErrors = &myErrors;
 		context.myPlaySettings = &mySettings;
+		context.myTakeLoadingBriefing = myTakeLoadingBriefing;
 		myScreens.reset(PL_GlobalGui::Create(context, aMainGuiName, aSubGuiName));
 		EXPECT_NE(nullptr, myScreens) << myLog.Joined();
 		return *myScreens;
@@ -118,5 +120,7 @@ protected:
 	PL_AppStateNavigator myNavigator;
 	PLCO_OptionList myErrors;
 	TVNO_GameSetup mySettings;
+	// The screens' hand-over of a loading match's briefing (unset: none).
+	std::function<bool(const Ice*&)> myTakeLoadingBriefing;
 	std::unique_ptr<PL_GlobalGui> myScreens;
 };
