@@ -419,16 +419,8 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 	links.myIsAimingTacticalAid = [this]() { return myTacticalAidTargetingFlag; };
 	links.myChosenTacticalAid = [this]() -> const PLCO_SupportThing* { return myAimedTacticalAid ? myAimedTacticalAid() : nullptr; };
 	links.myUseSupportWeapon = [this](const QC_Vector3f& aFirstPoint, const QC_Vector3f& aPoint) {
-		const PLCO_SupportThing* aid = myAimedTacticalAid ? myAimedTacticalAid() : nullptr;
-		if (!aid || !myGame)
-			return;
-		// The strike's direction runs from the first click to the second;
-		// (0, 0, 1) when they meet.
-		QC_Vector3f direction(aPoint.x - aFirstPoint.x, 0.0f, aPoint.z - aFirstPoint.z);
-		const f32 length = std::sqrt(direction.x * direction.x + direction.z * direction.z);
-		direction = length > 0.001f ? QC_Vector3f(direction.x / length, 0.0f, direction.z / length) : QC_Vector3f(0.0f, 0.0f, 1.0f);
-		(void)myGame->UseSupportThing(myGamePlayer, aid->GetNameHash(), aFirstPoint.x, aFirstPoint.y, aFirstPoint.z, direction.x,
-			direction.y, direction.z);
+		if (myAimedTacticalAid && myAimedTacticalAid())
+			UseSupportWeapon(aFirstPoint, aPoint);
 	};
 	links.myIsInputBlocked = [this]() { return myInputSuspendedFlag; };
 	links.myCloseTacticalAids = [this]() { (void)DeactivateScreen("TacticalAids"); };
