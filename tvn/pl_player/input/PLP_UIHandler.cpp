@@ -4,6 +4,7 @@
 
 #include "Ice.h"
 #include "PL3D_PauseMode.h"
+#include "PL3D_Primitives.h"
 #include "PL3D_Render.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
@@ -27,6 +28,8 @@
 #include "PLP_SquadContainer.h"
 #include "PLP_BuildingContainer.h"
 #include "TVNO_NavMeshManager.h"
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_GameObject_Ground.h"
 #include "PLP_TangibleUI.h"
 #include "PLP_TangibleUnitSelection.h"
 #include "PLP_TvnCamera.h"
@@ -238,11 +241,13 @@ bool PLP_UIHandler::PrivCreateUnitIcons()
 	};
 	bar.myPlayerAction = [this](u32 anAction) { PrivSendAction(anAction); };
 	bar.mySetHover = [this](u16 aUnit) { myHoveredUnit = s32(aUnit); };
-	// The hovered icon's tooltip: its unit type's name.
-	bar.myShowToolTip = [](const PLP_UnitIconState& aState) {
+	// The hovered icon's information box: its unit type's name, information
+	// and picture, the right-click line and the unit's state.
+	bar.myShowToolTip = [this](const PLP_UnitIconState& aState) {
 		PLP_Cursor* cursor = PLP_Cursor::GetInstance();
-		if (cursor && aState.myType && aState.myType->GetUIName())
-			cursor->SetToolTip(aState.myType->GetUIName());
+		PLP_TooltipInfo* info = cursor ? cursor->GetToolTipInfo() : nullptr;
+		if (info && aState.myType)
+			aState.FillInformation(*info, myTextData);
 	};
 	myUnitBar = PLP_UnitBar::Create(bar, Ice::GetMember(myDataRoot, "myPlayState.myUnitBarIcons", Ice::FAIL_SILENT));
 	return myUnitWorldIcons && myUnitBar;
@@ -333,6 +338,37 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
 		return mesh ? mesh->GetForestDistance(aPoint) : s32(1 << 30);
 	};
+	// The markers on the terrain: the world renderer's lines and rings, the
+	// forest grid, the ground and the collision world.
+	links.myDrawGroundLine = [](const QC_Vector3f& aFrom, const QC_Vector3f& aTo, f32 aWidth, u32 aColor, QR_SurfaceInstance* aSurface) {
+		if (PL3D_Render* render = PL3D_Render::GetInstance())
+			render->DrawGroundLine(aFrom, aTo, aWidth, aColor, aSurface, false);
+	};
+	links.myDrawGroundRing = [](const QC_Vector3f& aCentre, f32 aRadius, f32 aWidth, u32 aColor) {
+		if (PL3D_Render* render = PL3D_Render::GetInstance())
+			render->DrawGroundRing(aCentre, aRadius, aWidth, aColor);
+	};
+	links.myForestCell = [](s32 aColumn, s32 aRow) {
+		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+		return mesh ? mesh->GetGroundCell(aColumn, aRow) : u8(0);
+	};
+	links.myTerrainHeight = [](f32 anX, f32 aZ) { return PL3D_Primitives::TerrainHeight(anX, aZ); };
+	// The strategic map covers the world (no camera and no screen of the
+	// match hides the border otherwise yet).
+	links.myPlayfieldBorderHidden = [this]() { return IsScreenShown("MegaMap"); };
+	if (PLP_Player* player = myPlayer)
+		// The client units are no objects of the collision world: none is
+		// in the way of its own shot.
+		links.myTraceSegment = [player](const QC_Vector3f& aFrom, const QC_Vector3f& aTo, u32 aFlags, const PLP_Unit*,
+								   QC_Vector3f& aHitOut) {
+			TVNP_GameObjectContainer& objects = player->GetObjectContainer();
+			QC_Vector3f normal;
+			TVNP_GameObject* object = nullptr;
+			u32 material = 0;
+			if (!objects.FindClosestHit(aFrom, aTo, aHitOut, normal, object, material, aFlags, nullptr))
+				return s32(PLP_TangibleUI::TRACE_NONE);
+			return object == objects.GetGround() ? s32(PLP_TangibleUI::TRACE_GROUND) : s32(PLP_TangibleUI::TRACE_OBJECT);
+		};
 	links.myBuildingAttackUnits = [this](s32 aBuilding, const std::vector<u16>& someUnits) {
 		if (myGame && !someUnits.empty())
 			(void)myGame->BuildingAttackUnits(myGamePlayer, u32(aBuilding), u32(someUnits.size()), someUnits.data());
@@ -361,6 +397,7 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 		const s32* area = map->GetPlayableArea();
 		for (s32 i = 0; i < 4; ++i)
 			links.myPlayfield[i] = f32(area[i]) * 3.0f;
+		links.myWaterLevel = map->GetWaterLevel();
 	}
 	auto text = [this](const char* aMember) {
 		const char* value = myTangibleData ? Ice::GetMemberValue(myTangibleData, aMember, Ice::FAIL_SILENT) : nullptr;

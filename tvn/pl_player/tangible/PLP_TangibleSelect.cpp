@@ -399,6 +399,18 @@ void PLP_TangibleUI::HandleDefaultPointer(u32 aFlags, bool aFromMinimapFlag, con
 	GetCursorPosition(x, y);
 	const bool rayFlag = myLinks.myScreenRay && myLinks.myScreenRay(x, y, camera, direction);
 	const bool formationDragFlag = myGroundOrderFlag && myFormationDragFlag;
+	// A frame that does not ask for the playfield border lets it fade out.
+	bool borderRaisedFlag = false;
+	struct BorderFade
+	{
+		PLP_TangibleUI& myUI;
+		const bool& myRaisedFlag;
+		~BorderFade()
+		{
+			if (!myRaisedFlag)
+				myUI.LowerPlayfieldBorder();
+		}
+	} borderFade{ *this, borderRaisedFlag };
 
 	const PLP_Unit* unit = (aFlags & PICK_UNIT) && !myMouseOverUnits.empty() && myLinks.myUnits
 		? myLinks.myUnits->GetUnit(myMouseOverUnits[0])
@@ -498,7 +510,12 @@ void PLP_TangibleUI::HandleDefaultPointer(u32 aFlags, bool aFromMinimapFlag, con
 		myCursorKind = CURSOR_STANDARD;
 		if (rayFlag && direction.y < 0.0f && !formationDragFlag && !replayFlag && !aFromMinimapFlag
 			&& (squadsFlag || HasSelectedBuildings()))
+		{
+			// Pointing off the playable area shows where it ends.
+			RaisePlayfieldBorder();
+			borderRaisedFlag = true;
 			myCursorKind = CURSOR_MOVE_NOT_ALLOWED;
+		}
 	}
 
 	if (otherPlayersFlag && !replayFlag)
@@ -509,6 +526,13 @@ void PLP_TangibleUI::HandleDefaultPointer(u32 aFlags, bool aFromMinimapFlag, con
 	PrivDragPhases(aFromMinimapFlag, restrictedFlag, camera);
 	if (myRefusalNotedFlag && (PrivButtonPressed(1) || targetReleaseFlag) && myLinks.myPlayerAction)
 		myLinks.myPlayerAction(ACTION_ORDER_OUTSIDE_RESTRICTION_MASK);
+	// Infantry near a forest sees the forest's edges around its target.
+	if (!restrictedFlag && (aFlags & PICK_GROUND) && selection && selection->IsAllInfantry())
+	{
+		const QC_Vector3f& point = myFormationDragFlag ? myOrderDragStart : myGroundPoint;
+		if (myLinks.myForestDistance && f32(myLinks.myForestDistance(point)) < myCoverSystemForestRadius)
+			DrawForestBorder(point);
+	}
 }
 
 void PLP_TangibleUI::UpdateContextCursor(u32 aFlags)

@@ -78,4 +78,9 @@ public:
 	// and of one squad (the one under the pointer).
 	virtual void DrawSelectionOutlines() const = 0;
 	virtual void DrawSquadOutline(s32 aSquadId) const = 0;
+	// The range rings: the centre of the selected squads, the smallest
+	// minimum and the largest maximum range of their current weapons.
+	virtual QC_Vector3f GetCenter() const = 0;
+	virtual f32 GetMinWeaponRange() const = 0;
+	virtual f32 GetMaxWeaponRange() const = 0;
 };

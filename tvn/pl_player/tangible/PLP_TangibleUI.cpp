@@ -79,7 +79,7 @@ bool PLP_TangibleUI::Init(const Ice* aRoot, const char* aGroupSelectMarkerFile, 
 		myDeploymentPulseDepth = depth;
 	myDeploymentPulseSpeed = std::max(myDeploymentPulseSpeed, 0.0f);
 	myDeploymentPulseDepth = std::clamp(myDeploymentPulseDepth, 0.0f, 1.0f);
-	return true;
+	return PrivReadBorders(aRoot);
 }
 
 bool PLP_TangibleUI::PrivHeld(const char* anAction) const
@@ -155,15 +155,6 @@ void PLP_TangibleUI::DropPendingClick()
 	if (myLinks.mySelection)
 		myLinks.mySelection->ClearMoveMarkers();
 	myFormationDragFlag = false;
-}
-
-void PLP_TangibleUI::Draw() const
-{
-	if (!myLinks.mySelection)
-		return;
-	myLinks.mySelection->DrawSelectionOutlines();
-	if (myHoverSquad >= 0 && myLinks.mySquads && myLinks.mySquads->GetSquad(myHoverSquad))
-		myLinks.mySelection->DrawSquadOutline(myHoverSquad);
 }
 
 bool PLP_TangibleUI::IsInsidePlayfield() const
@@ -288,6 +279,10 @@ bool PLP_TangibleUI::Update()
 	myMouseOverUnits.clear();
 	myMoveBackwardsFlag = false;
 	myCursorKind = CURSOR_STANDARD;
+	// The order modes ask for the rings and the attack area anew each frame.
+	myRangeRingsLastFrameFlag = myRangeRingsFlag;
+	myRangeRingsFlag = false;
+	myAttackAreaFlag = false;
 	// Last frame's unit tooltip goes; the pick below shows this frame's.
 	if (myTooltipShownFlag && myLinks.myPointer)
 		myLinks.myPointer->ClearToolTip();

@@ -176,3 +176,18 @@ void PLP_TangibleUnitSelection::DrawSquadOutline(s32 aSquadId) const
 {
 	mySelection.DrawSquadOutline(aSquadId);
 }
+
+QC_Vector3f PLP_TangibleUnitSelection::GetCenter() const
+{
+	return mySelection.GetSelectionCenter();
+}
+
+f32 PLP_TangibleUnitSelection::GetMinWeaponRange() const
+{
+	return mySelection.GetMinWeaponRange();
+}
+
+f32 PLP_TangibleUnitSelection::GetMaxWeaponRange() const
+{
+	return mySelection.GetMaxWeaponRange();
+}

@@ -50,6 +50,9 @@ public:
 	void ClearMoveMarkers() override;
 	void DrawSelectionOutlines() const override;
 	void DrawSquadOutline(s32 aSquadId) const override;
+	QC_Vector3f GetCenter() const override;
+	f32 GetMinWeaponRange() const override;
+	f32 GetMaxWeaponRange() const override;
 
 private:
 	PLP_PredefinedSquad* PrivSquad(s32 aSquadId) const;

@@ -146,6 +146,11 @@ public:
 	void ClearMoveMarkers() override {}
 	void DrawSelectionOutlines() const override { myDrawn.push_back(-1); }
 	void DrawSquadOutline(s32 aSquadId) const override { myDrawn.push_back(aSquadId); }
+	QC_Vector3f GetCenter() const override { return myCenter; }
+	f32 GetMinWeaponRange() const override { return myRanges[0]; }
+	f32 GetMaxWeaponRange() const override { return myRanges[1]; }
+	QC_Vector3f myCenter;
+	f32 myRanges[2] = {};
 
 	std::vector<s32> mySquads;
 	bool myOtherPlayersFlag = false;
