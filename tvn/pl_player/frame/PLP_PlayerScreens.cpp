@@ -10,10 +10,12 @@
 #include "TVNP_CamPosDebugInfoHandler.h"
 #include "PLP_ScoreSheetHandler.h"
 #include "TVNP_GameChatHandler.h"
+#include "TVNP_InformationBoxHandler.h"
 #include "TVNP_MiniMapHandler.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
+#include "PLP_ChatManager.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_CameraManager.h"
@@ -185,6 +187,15 @@ bool PLP_Player::SetUpGuis()
 			auto screen = std::make_unique<TVNP_GameChatHandler>(myGuiManager, *this);
 			myGameChatScreen = screen.get();
 			myGameChatHandler = std::move(screen);
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_InformationBoxHandler") == 0)
+		{
+			const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
+			myInformationBoxHandler.reset(TVNP_InformationBoxHandler::Create(myGuiManager, myPlayerData,
+				chat ? chat->GetGameText() : nullptr, GetCursor()));
+			if (!myInformationBoxHandler)
+				return false;
 			continue;
 		}
 		if (std::strcmp(row.myClass, "TVNP_MiniMapHandler") == 0)

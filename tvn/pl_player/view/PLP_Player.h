@@ -1628,6 +1628,8 @@ private:
 	TVNP_MiniMapHandler* myMiniMapScreen = nullptr;
 	std::unique_ptr<QG_Handler> myGameChatHandler;
 	std::unique_ptr<QG_Handler> myScoreSheetHandler;
+	// The information box over the HUD (a TVNP_InformationBoxHandler).
+	std::unique_ptr<QG_Handler> myInformationBoxHandler;
 	TVNP_GameChatHandler* myGameChatScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
