@@ -245,6 +245,10 @@ bool TVNP_InformationBoxHandler::Update()
 	{
 		myInstructionLabel->SetText(texts.myInstruction.c_str());
 		PrivShow(myInstructionLabel, y);
+		// The box takes the instruction's lines in too.
+		f32 height = 0.0f;
+		(void)myInstructionLabel->GetTextHeight(&height);
+		y += height + myGap;
 	}
 
 	// The box grows upwards from its bottom edge.

@@ -344,9 +344,9 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 		if (PL3D_Render* render = PL3D_Render::GetInstance())
 			render->DrawGroundLine(aFrom, aTo, aWidth, aColor, aSurface, false);
 	};
-	links.myDrawGroundRing = [](const QC_Vector3f& aCentre, f32 aRadius, f32 aWidth, u32 aColor) {
+	links.myDrawGroundRing = [](const QC_Vector3f& aCentre, f32 aRadius, f32 aWidth, u32 aColor, QR_SurfaceInstance* aSurface) {
 		if (PL3D_Render* render = PL3D_Render::GetInstance())
-			render->DrawGroundRing(aCentre, aRadius, aWidth, aColor);
+			render->DrawGroundRing(aCentre, aRadius, aWidth, aColor, aSurface);
 	};
 	links.myForestCell = [](s32 aColumn, s32 aRow) {
 		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();

@@ -180,7 +180,8 @@ void PLP_TangibleUI::Draw()
 			color = locMarkerAlpha(locAttackAreaColor, locMarkerRound(255.0 * myAttackAreaFadeTimer / ourAttackAreaFadeTime));
 			myAttackAreaFadeTimer -= QI_Time::ourElapsedTime.load();
 		}
-		myLinks.myDrawGroundRing(myAttackAreaCentre, myAttackAreaRadius, locAttackAreaWidth, color);
+		// The area takes the minimum range ring's texture.
+		myLinks.myDrawGroundRing(myAttackAreaCentre, myAttackAreaRadius, locAttackAreaWidth, color, myMinRangeBorder.mySurface);
 	}
 
 	// The range rings grow out to the weapons' ranges.
@@ -193,9 +194,9 @@ void PLP_TangibleUI::Draw()
 		};
 		const QC_Vector3f centre = myLinks.mySelection->GetCenter();
 		myLinks.myDrawGroundRing(centre, myLinks.mySelection->GetMinWeaponRange() * growth(myMinRangeBorder),
-			myMinRangeBorder.myWidth, locMarkerAlpha(myMinRangeBorder.myColor, 255));
+			myMinRangeBorder.myWidth, locMarkerAlpha(myMinRangeBorder.myColor, 255), myMinRangeBorder.mySurface);
 		myLinks.myDrawGroundRing(centre, myLinks.mySelection->GetMaxWeaponRange() * growth(myMaxRangeBorder),
-			myMaxRangeBorder.myWidth, locMarkerAlpha(myMaxRangeBorder.myColor, 255));
+			myMaxRangeBorder.myWidth, locMarkerAlpha(myMaxRangeBorder.myColor, 255), myMaxRangeBorder.mySurface);
 	}
 
 	if (PrivHeld("SHOW_ALL_HEALTH_MARKERS"))

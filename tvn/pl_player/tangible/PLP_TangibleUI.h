@@ -135,9 +135,9 @@ public:
 		// --- The in-world markers' drawing (null: nothing is drawn) ---
 		// The world renderer's terrain-following line (two points, width,
 		// ARGB colour, surface; null surface: the renderer's line) and
-		// ground ring (centre, radius, width, ARGB colour).
+		// ground ring (centre, radius, width, ARGB colour, surface).
 		std::function<void(const QC_Vector3f&, const QC_Vector3f&, f32, u32, QR_SurfaceInstance*)> myDrawGroundLine;
-		std::function<void(const QC_Vector3f&, f32, f32, u32)> myDrawGroundRing;
+		std::function<void(const QC_Vector3f&, f32, f32, u32, QR_SurfaceInstance*)> myDrawGroundRing;
 		// The playfield border is not drawn now (the current camera's flag,
 		// the strategic map shown, the UI handler's flag).
 		std::function<bool()> myPlayfieldBorderHidden;

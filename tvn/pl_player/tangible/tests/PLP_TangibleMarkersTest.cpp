@@ -65,7 +65,7 @@ namespace
 			links.myDrawGroundLine = [this](const QC_Vector3f& aFrom, const QC_Vector3f& aTo, f32, u32 aColor, QR_SurfaceInstance*) {
 				myLines.push_back({ aFrom, aTo, aColor });
 			};
-			links.myDrawGroundRing = [this](const QC_Vector3f& aCentre, f32 aRadius, f32 aWidth, u32 aColor) {
+			links.myDrawGroundRing = [this](const QC_Vector3f& aCentre, f32 aRadius, f32 aWidth, u32 aColor, QR_SurfaceInstance*) {
 				myRings.push_back({ aCentre, aRadius, aWidth, aColor });
 			};
 			links.myForestCell = [this](s32 aColumn, s32 aRow) { return myForest[size_t(aRow) * 512 + size_t(aColumn)]; };
