@@ -171,6 +171,15 @@ void TVNP_InformationBoxHandler::PrivShow(QG_Widget* aWidget, f32 aY)
 		myShown[myShownCount++] = aWidget;
 }
 
+f32 TVNP_InformationBoxHandler::PrivShowText(QG_TextLabel* aLabel, const std::u16string& aText, f32 aY)
+{
+	aLabel->SetText(aText.c_str());
+	PrivShow(aLabel, aY);
+	f32 height = 0.0f;
+	(void)aLabel->GetTextHeight(&height);
+	return height + myGap;
+}
+
 bool TVNP_InformationBoxHandler::Update()
 {
 	QG_ToolTipInfo* info = myCursor ? myCursor->GetToolTipInfo() : nullptr;
@@ -225,13 +234,7 @@ bool TVNP_InformationBoxHandler::Update()
 	}
 	y += myHeadlineHeight + myGap;
 	if (!texts.myDescription.empty())
-	{
-		myDescriptionLabel->SetText(texts.myDescription.c_str());
-		PrivShow(myDescriptionLabel, y);
-		f32 height = 0.0f;
-		(void)myDescriptionLabel->GetTextHeight(&height);
-		y += height + myGap;
-	}
+		y += PrivShowText(myDescriptionLabel, texts.myDescription, y);
 	for (s32 i = 0; i < 3 && !texts.myFactTexts[i].empty(); ++i)
 	{
 		(void)myFactPlates[i]->SetImage(texts.myFactPictures[i].c_str());
@@ -241,15 +244,9 @@ bool TVNP_InformationBoxHandler::Update()
 		y += myFactSpacing;
 	}
 	y += myGap;
+	// The box takes the instruction's lines in too.
 	if (!texts.myInstruction.empty())
-	{
-		myInstructionLabel->SetText(texts.myInstruction.c_str());
-		PrivShow(myInstructionLabel, y);
-		// The box takes the instruction's lines in too.
-		f32 height = 0.0f;
-		(void)myInstructionLabel->GetTextHeight(&height);
-		y += height + myGap;
-	}
+		y += PrivShowText(myInstructionLabel, texts.myInstruction, y);
 
 	// The box grows upwards from its bottom edge.
 	const f32 top = myBottom - y;

@@ -74,6 +74,8 @@ private:
 	bool PrivBind();
 	bool PrivCollect(const QG_ToolTipInfo& anInfo, Texts& aTextsOut) const;
 	void PrivShow(QG_Widget* aWidget, f32 aY);
+	// Shows aText in aLabel at aY; the height it takes with the gap below.
+	f32 PrivShowText(QG_TextLabel* aLabel, const std::u16string& aText, f32 aY);
 	const PLCO_ControllerOptions* PrivBindings() const;
 
 	const Ice* myData;

@@ -10,14 +10,12 @@
 // check_golden_images.py.
 #include "PL3D_RenderFrameFixture.h"
 
-#include "PLP_CombatGuiHandler.h"
 #include "PLP_Building.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_HudInput.h"
-#include "PLP_OrderPaletteHandler.h"
+#include "PLP_HudScreensGlSupport.h"
 #include "PLP_RecordPointer.h"
 #include "PLP_TangibleTestSupport.h"
-#include "PLP_ViewWidgets.h"
 #include "TVNP_InformationBoxHandler.h"
 
 #include "FakeInputSource.h"
@@ -26,7 +24,6 @@
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_DataDirectory.h"
 #include "QC_Hash.h"
-#include "QG_Factory.h"
 #include "QG_Manager.h"
 #include "QG_TextLabel.h"
 #include "QI_Input.h"
@@ -72,9 +69,7 @@ namespace
 		{
 			myUI.reset();
 			myBox.reset();
-			myPalette.reset();
-			myCombat.reset();
-			myManager.reset();
+			myScreens.Release();
 			QI_Input::Destroy();
 			QI_InputDInput::SetSource(nullptr);
 			// The units' models and the buildings go before the world.
@@ -124,13 +119,7 @@ namespace
 		// saved for the golden check.
 		std::vector<u32> DrawFrame(const char* aGoldenName = nullptr)
 		{
-			myRender->UpdateCamera(false);
-			myRender->Render(true, false);
-			std::vector<u32> pixels(640 * 480);
-			EXPECT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(pixels.data(), false));
-			if (aGoldenName)
-				EXPECT_TRUE(PL3D_RenderFrameTest::SaveFrameForGolden(aGoldenName)) << myLog.Joined();
-			return pixels;
+			return PL3D_RenderFrameTest::DrawFrameOf(*myRender, aGoldenName, myLog);
 		}
 		QC_Vector3f Ground(f32 anX, f32 aZ) const { return QC_Vector3f(anX, PL3D_Primitives::TerrainHeight(anX, aZ), aZ); }
 
@@ -144,10 +133,7 @@ namespace
 		FakeInputSource mySource;
 		PLCO_ControllerOptions myControls;
 		PLP_RecordPointer myPointer;
-		QG_Factory myFactory;
-		std::unique_ptr<QG_Manager> myManager;
-		std::unique_ptr<PLP_CombatGuiHandler> myCombat;
-		std::unique_ptr<PLP_OrderPaletteHandler> myPalette;
+		PLP_HudScreensGl myScreens;
 		std::unique_ptr<TVNP_InformationBoxHandler> myBox;
 	};
 }
@@ -223,47 +209,38 @@ TEST_F(PLP_HudMarkersGlTest, TheMarkersAndTheInformationBoxDrawOverTheHarbor)
 	const PLCO_ControllerOptions::Action* stop = myControls.FindAction("STOP_UNITS");
 	ASSERT_NE(stop, nullptr);
 	(void)myControls.SetMapping(stop->myId, false, 0, 0x1F, PLCO_ControllerOptions::KIND_BUTTON_DOWN);
-	myFactory.RegisterDefaultKinds();
-	PLP_RegisterViewWidgets(myFactory);
-	myManager = std::make_unique<QG_Manager>(myFactory);
-	ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
-	const Ice* root = PLCO_DataDirectory::GetInstance()->GetDataRoot();
-	const Ice* player = Ice::GetMember(root, "myPlayState.myPlayer", Ice::FAIL_SILENT);
-	PLP_CombatGuiHandler::Setup setup;
-	setup.myGuiManager = myManager.get();
-	setup.myData = player;
-	myCombat.reset(PLP_CombatGuiHandler::Create(setup));
-	myPalette.reset(PLP_OrderPaletteHandler::Create(myManager.get(), nullptr, player, &myPointer,
-		Ice::GetMember(root, "myPlayState", Ice::FAIL_SILENT), nullptr));
-	myBox.reset(TVNP_InformationBoxHandler::Create(myManager.get(), player, nullptr, &myPointer));
+	ASSERT_NO_FATAL_FAILURE(myScreens.Make(&myPointer)) << myLog.Joined();
+	QG_Manager* manager = myScreens.myManager.get();
+	const Ice* player = myScreens.myPlayerData;
+	myBox.reset(TVNP_InformationBoxHandler::Create(manager, player, nullptr, &myPointer));
 	myBox->SetKeyBindings(&myControls);
-	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("Combat")), 0)) << myLog.Joined();
-	ASSERT_TRUE(myManager->FindActiveGui(s32(QC_HashString("InformationBox"))));
-	ASSERT_TRUE(myCombat->Update());
-	ASSERT_TRUE(myPalette->Update());
+	ASSERT_TRUE(manager->ActivateGui(s32(QC_HashString("Combat")), 0)) << myLog.Joined();
+	ASSERT_TRUE(manager->FindActiveGui(s32(QC_HashString("InformationBox"))));
+	ASSERT_TRUE(myScreens.myCombat->Update());
+	ASSERT_TRUE(myScreens.myPalette->Update());
 
 	// Over a unit icon: the unit bar's record of a garrisoned squad holding
 	// fire.
 	myPointer.myInfo.SetRich(u"Pier Rifles", u"Riflemen of the pier: good in buildings and in the forest.", "",
 		u"Right click: the camera looks at the unit.", u"In a building", u"Holding fire", "");
 	ASSERT_TRUE(myBox->Update());
-	myManager->Draw();
+	manager->Draw();
 	const std::vector<u32> unit = DrawFrame("hud_infobox_unit");
 
 	// Over the palette's stop button: its entry and the key bound to stop.
 	PLP_HudInformationBox(&myPointer, player, "myInformationBoxes.myPaletteStop");
 	ASSERT_TRUE(myBox->Update());
 	const QG_TextLabel* shortcut = dynamic_cast<QG_TextLabel*>(
-		myManager->GetGuiById(s32(QC_HashString("InformationBox")))->GetBaseWidget("myTextLabel_Shortcut", true));
+		manager->GetGuiById(s32(QC_HashString("InformationBox")))->GetBaseWidget("myTextLabel_Shortcut", true));
 	ASSERT_NE(shortcut, nullptr);
 	EXPECT_EQ(std::u16string(shortcut->GetText()), u"S");
-	myManager->Draw();
+	manager->Draw();
 	const std::vector<u32> palette = DrawFrame("hud_infobox_palette");
 	EXPECT_NE(palette, unit);
 
 	// A headline of three lines moves what lies below it down by two
 	// thirds of the label's height (the skin's font wraps it).
-	QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString("InformationBox")));
+	QG_Gui* gui = manager->GetGuiById(s32(QC_HashString("InformationBox")));
 	const auto y = [gui](const char* aName) { return gui->GetBaseWidget(aName, true)->myY; };
 	myPointer.myInfo.SetTexts(u"Short", u"Text.", "");
 	ASSERT_TRUE(myBox->Update());
