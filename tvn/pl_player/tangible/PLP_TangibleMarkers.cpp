@@ -13,6 +13,7 @@
 #include "PLP_TangibleSelection.h"
 #include "PLP_Unit.h"
 #include "QI_Time.h"
+#include "QR_Console.h"
 #include "QR_Render.h"
 #include "QR_Surface.h"
 
@@ -141,8 +142,19 @@ void PLP_TangibleUI::LowerPlayfieldBorder()
 // ---------------------------------------------------------------------------
 // Drawing
 
+void PLP_TangibleUI::RegisterConsoleVariables()
+{
+	static bool ourRegisteredFlag = false;
+	if (ourRegisteredFlag || !QR_Console::ourConsole)
+		return;
+	ourRegisteredFlag = true;
+	QR_Console::ourConsole->AddVariable("SelectionBox.FrameAlpha", &ourSelectionBoxFrameAlpha);
+	QR_Console::ourConsole->AddVariable("SelectionBox.ContentAlpha", &ourSelectionBoxContentAlpha);
+}
+
 void PLP_TangibleUI::Draw()
 {
+	RegisterConsoleVariables();
 	if (myLinks.mySelection)
 	{
 		myLinks.mySelection->DrawSelectionOutlines();

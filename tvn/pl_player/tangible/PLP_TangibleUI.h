@@ -248,6 +248,12 @@ public:
 	f32 GetCoverSystemForestRadius() const { return myCoverSystemForestRadius; }
 
 	// --- In-world markers (PLP_TangibleMarkers.cpp) ---
+	// Once a process, when the console exists: the selection box's alphas
+	// as the console variables "SelectionBox.FrameAlpha" and
+	// "SelectionBox.ContentAlpha".
+	static void RegisterConsoleVariables();
+	static inline f32 ourSelectionBoxFrameAlpha = 0.75f;
+	static inline f32 ourSelectionBoxContentAlpha = 0.03f;
 	// The order modes ask for them frame by frame: Update clears the attack
 	// area and the range rings every frame.
 	// The force attack's area this frame: a ring around aCentre.

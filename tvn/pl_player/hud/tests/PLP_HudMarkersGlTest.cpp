@@ -29,6 +29,7 @@
 #include "QI_Input.h"
 #include "QI_InputDInput.h"
 #include "QI_Time.h"
+#include "QR_Console.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_GameObject_Ground.h"
@@ -155,6 +156,10 @@ TEST_F(PLP_HudMarkersGlTest, TheMarkersAndTheInformationBoxDrawOverTheHarbor)
 	myUI->Draw();
 	const std::vector<u32> rings = DrawFrame("hud_markers_rings");
 	EXPECT_NE(rings, bare) << "the rings drew nothing";
+	// The first drawing registered the selection box's console variables.
+	ASSERT_NE(QR_Console::ourConsole, nullptr);
+	EXPECT_NE(QR_Console::ourConsole->FindVariable("SelectionBox.FrameAlpha"), nullptr);
+	EXPECT_NE(QR_Console::ourConsole->FindVariable("SelectionBox.ContentAlpha"), nullptr);
 
 	// The smallest attack area (2.5) seen from close by.
 	(void)myUI->Update();
