@@ -112,15 +112,15 @@ void PLP_TangibleUI::ShowAttackArea(const QC_Vector3f& aCentre, f32 aRadius)
 
 void PLP_TangibleUI::FadeAttackArea()
 {
-	myAttackAreaFadeTimer = ourAttackAreaFadeTime;
+	myAttackAreaFade = ourAttackAreaFadeSeconds;
 	myAttackAreaRadius -= 0.5f;
 }
 
 void PLP_TangibleUI::ShowRangeRings()
 {
 	myRangeRingsFlag = true;
-	if (!myRangeRingsLastFrameFlag)
-		myRangeRingsStartTime = locMarkersNow();
+	if (!myRangeRingsLastFlag)
+		myRangeRingsStart = QI_Time::ourCurrentTime.load();
 }
 
 void PLP_TangibleUI::RaisePlayfieldBorder()
@@ -183,15 +183,13 @@ void PLP_TangibleUI::Draw()
 			DrawPlayfieldBorder(locMarkerRound(255.0 * (myPlayfieldBorderEndTime - now) / fade));
 	}
 
-	// The force attack's area, opaque while aimed, fading after the click.
-	if ((myAttackAreaFlag || myAttackAreaFadeTimer > 0.0f) && myLinks.myDrawGroundRing)
+	// The force attack's area, opaque while aimed, fading after the click
+	// (Update lowers the fade by the frame's time).
+	if ((myAttackAreaFlag || myAttackAreaFade > 0.0f) && myLinks.myDrawGroundRing)
 	{
 		u32 color = 0xFF000000u | locAttackAreaColor;
-		if (myAttackAreaFadeTimer > 0.0f)
-		{
-			color = locMarkerAlpha(locAttackAreaColor, locMarkerRound(255.0 * myAttackAreaFadeTimer / ourAttackAreaFadeTime));
-			myAttackAreaFadeTimer -= QI_Time::ourElapsedTime.load();
-		}
+		if (myAttackAreaFade > 0.0f)
+			color = locMarkerAlpha(locAttackAreaColor, locMarkerRound(255.0 * myAttackAreaFade / ourAttackAreaFadeSeconds));
 		// The area takes the minimum range ring's texture.
 		myLinks.myDrawGroundRing(myAttackAreaCentre, myAttackAreaRadius, locAttackAreaWidth, color, myMinRangeBorder.mySurface);
 	}
@@ -202,7 +200,7 @@ void PLP_TangibleUI::Draw()
 		const auto growth = [this, now](const Border& aBorder) {
 			if (aBorder.myTime < 0.01f)
 				return 1.0f;
-			return std::min(1.0f, f32((now - myRangeRingsStartTime) / f64(aBorder.myTime)));
+			return std::min(1.0f, f32((now - f64(myRangeRingsStart)) / f64(aBorder.myTime)));
 		};
 		const QC_Vector3f centre = myLinks.mySelection->GetCenter();
 		myLinks.myDrawGroundRing(centre, myLinks.mySelection->GetMinWeaponRange() * growth(myMinRangeBorder),

@@ -147,9 +147,9 @@ TEST_F(PLP_HudMarkersGlTest, TheMarkersAndTheInformationBoxDrawOverTheHarbor)
 	const std::vector<u32> bare = DrawFrame();
 
 	// The range rings (10 and 45 units) around the selection, fully grown.
-	mySelection.myCenter = Ground(700.0f, 740.0f);
-	mySelection.myRanges[0] = 10.0f;
-	mySelection.myRanges[1] = 45.0f;
+	mySelection.myCentre = Ground(700.0f, 740.0f);
+	mySelection.myMinRange = 10.0f;
+	mySelection.myMaxRange = 45.0f;
 	(void)myUI->Update();
 	myUI->ShowRangeRings();
 	QI_Time::ourCurrentTime = 60.0f;

@@ -87,6 +87,15 @@ namespace
 			myRings.clear();
 			myUI->Draw();
 		}
+		// The interface's update, then its drawing, aSeconds later.
+		void UpdateAndFrame(f32 aSeconds)
+		{
+			QI_Time::ourElapsedTime = aSeconds;
+			(void)myUI->Update();
+			QI_Time::ourElapsedTime = 0.0f;
+			Frame(0.0f);
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + aSeconds;
+		}
 		f32 WeaponRange(const PLP_Unit& aUnit) const
 		{
 			const PLP_Shooter* weapon = aUnit.GetMultipleShooter() ? aUnit.GetMultipleShooter()->GetCurrentShooter() : nullptr;
@@ -140,21 +149,21 @@ TEST_F(PLP_TangibleMarkersTest, ThePlayfieldBorderFadesInWhenRaisedAndOutAfterTh
 TEST_F(PLP_TangibleMarkersTest, TheAttackAreaFadesOutIn075SecondsAfterTheClick)
 {
 	myUI->ShowAttackArea(QC_Vector3f(700.0f, 0.0f, 760.0f), 2.5f);
-	Frame(0.05f);
+	Frame(0.0f);
 	ASSERT_EQ(myRings.size(), 1u);
 	EXPECT_EQ(myRings[0].myColor, 0xFF750E0Eu);
 	EXPECT_FLOAT_EQ(myRings[0].myRadius, 2.5f);
 	EXPECT_FLOAT_EQ(myRings[0].myWidth, 0.4f);
+	// The click's frame: opaque, 0.5 smaller; then each update lowers it.
 	myUI->FadeAttackArea();
-	(void)myUI->Update();
-	Frame(0.375f);
+	Frame(0.0f);
 	ASSERT_EQ(myRings.size(), 1u);
 	EXPECT_EQ(locAlpha(myRings[0].myColor), 255u);
 	EXPECT_FLOAT_EQ(myRings[0].myRadius, 2.0f);
-	Frame(0.375f);
+	UpdateAndFrame(0.375f);
 	ASSERT_EQ(myRings.size(), 1u);
 	EXPECT_EQ(locAlpha(myRings[0].myColor), 128u);
-	Frame(0.05f);
+	UpdateAndFrame(0.375f);
 	EXPECT_TRUE(myRings.empty());
 	EXPECT_FALSE(myUI->IsAttackAreaShown());
 }
@@ -163,9 +172,9 @@ TEST_F(PLP_TangibleMarkersTest, TheAttackAreaFadesOutIn075SecondsAfterTheClick)
 // times, and start again when they were off for a frame.
 TEST_F(PLP_TangibleMarkersTest, TheRangeRingsGrowOutToTheWeaponRanges)
 {
-	mySelection.myCenter = QC_Vector3f(500.0f, 0.0f, 500.0f);
-	mySelection.myRanges[0] = 10.0f;
-	mySelection.myRanges[1] = 80.0f;
+	mySelection.myCentre = QC_Vector3f(500.0f, 0.0f, 500.0f);
+	mySelection.myMinRange = 10.0f;
+	mySelection.myMaxRange = 80.0f;
 	myUI->myMinRangeBorder.myTime = 0.0f;
 	myUI->myMaxRangeBorder.myTime = 1.0f;
 	myUI->myMaxRangeBorder.myColor = 0x000000FFu;

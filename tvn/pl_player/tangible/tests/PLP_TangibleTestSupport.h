@@ -146,11 +146,20 @@ public:
 	void ClearMoveMarkers() override {}
 	void DrawSelectionOutlines() const override { myDrawn.push_back(-1); }
 	void DrawSquadOutline(s32 aSquadId) const override { myDrawn.push_back(aSquadId); }
-	QC_Vector3f GetCenter() const override { return myCenter; }
-	f32 GetMinWeaponRange() const override { return myRanges[0]; }
-	f32 GetMaxWeaponRange() const override { return myRanges[1]; }
-	QC_Vector3f myCenter;
-	f32 myRanges[2] = {};
+	QC_Vector3f GetCenter() const override { return myCentre; }
+	bool HasBallisticShooter() const override { return myBallisticFlag; }
+	f32 GetMaxWeaponRange() const override { return myMaxRange; }
+	f32 GetMinWeaponRange() const override { return myMinRange; }
+	f32 GetBallisticArcHeight(const QC_Vector3f&, f32) const override { return myArcHeight; }
+	PLP_Unit* GetFirstBridgeLayer() const override { return myBridgeLayer; }
+	void Follow(const PLP_Unit& aTarget) override { myOrders.push_back("follow " + std::to_string(aTarget.myId)); }
+	void LayBridge(const QC_Vector3f& aPoint, f32 aHeading) override
+	{
+		myOrders.push_back("lay bridge");
+		myBridgeAt = aPoint;
+		myBridgeHeading = aHeading;
+	}
+	void ShowDeniedMarker(const QC_Vector3f&) override { ++myDeniedMarkers; }
 
 	std::vector<s32> mySquads;
 	bool myOtherPlayersFlag = false;
@@ -173,6 +182,16 @@ public:
 	std::vector<std::vector<f32>> myRoutes;
 	// The outlines drawn: -1 the selection's, else the squad's id.
 	mutable std::vector<s32> myDrawn;
+	// The pointer order modes' answers and orders.
+	QC_Vector3f myCentre;
+	bool myBallisticFlag = false;
+	f32 myMaxRange = 0.0f;
+	f32 myMinRange = 0.0f;
+	f32 myArcHeight = 0.0f;
+	PLP_Unit* myBridgeLayer = nullptr;
+	QC_Vector3f myBridgeAt;
+	f32 myBridgeHeading = 0.0f;
+	u32 myDeniedMarkers = 0;
 };
 
 class PLP_TangibleTest : public PLP_UnitHarborTest
