@@ -991,6 +991,16 @@ void PLP_TangibleUI::DispatchOrder(const std::vector<u16>* someUnits, PLP_Buildi
 
 bool PLP_TangibleUI::UpdateMoveMode()
 {
+	// A step that does not point off the playfield lets its border fade out.
+	bool borderRaisedFlag = false;
+	const bool resultFlag = PrivMoveModeStep(borderRaisedFlag);
+	if (!borderRaisedFlag)
+		LowerPlayfieldBorder();
+	return resultFlag;
+}
+
+bool PLP_TangibleUI::PrivMoveModeStep(bool& aBorderRaisedFlag)
+{
 	myCursorKind = CURSOR_MOVE;
 	if (PrivButtonPressed(1))
 	{
@@ -999,12 +1009,34 @@ bool PLP_TangibleUI::UpdateMoveMode()
 		return true;
 	}
 	const u32 flags = PickUnderCursor(true, -1);
+	const bool squadsFlag = PrivHasSquads() && !PrivOnStrategicMap();
 	if (!(flags & PICK_GROUND))
+	{
+		// Pointing down past the map's edge shows where the playfield ends.
+		f32 x = 0.0f;
+		f32 y = 0.0f;
+		GetCursorPosition(x, y);
+		QC_Vector3f camera;
+		QC_Vector3f direction;
+		if (squadsFlag && myLinks.myScreenRay && myLinks.myScreenRay(x, y, camera, direction) && direction.y < 0.0f)
+		{
+			RaisePlayfieldBorder();
+			aBorderRaisedFlag = true;
+			myCursorKind = CURSOR_MOVE_NOT_ALLOWED;
+		}
 		return true;
+	}
 	if (PrivHeld("BACKWARDS_MOVE_MODIFIER") || myMoveBackwardsFlag)
 		myCursorKind = CURSOR_BACKWARDS;
-	if (PrivHasSquads() && !myLinks.mySelection->IsPointReachable(myGroundPoint))
+	if (squadsFlag && !myLinks.mySelection->IsPointReachable(myGroundPoint))
+	{
 		myCursorKind = CURSOR_MOVE_NOT_ALLOWED;
+		if (!IsInsidePlayfield())
+		{
+			RaisePlayfieldBorder();
+			aBorderRaisedFlag = true;
+		}
+	}
 	if (PrivButtonPressed(0))
 	{
 		myOrderDragStart = myGroundPoint;

@@ -561,6 +561,9 @@ private:
 	bool PrivEnterRule(s32 aSquadId, const PLP_Unit& aUnit);
 	bool PrivContextQueuedFlag() const { return PrivQueuedFlag() || PrivOrderMode() == ORDER_MODE_STACK; }
 	void PrivLeaveStackMode();
+	// The move mode's step; aBorderRaisedFlag: it raised the playfield
+	// border.
+	bool PrivMoveModeStep(bool& aBorderRaisedFlag);
 	// A queued release near a selected unit's waypoint closes its route
 	// into a patrol: the waypoints from there on (x, y, z each); false
 	// when the release makes no patrol.

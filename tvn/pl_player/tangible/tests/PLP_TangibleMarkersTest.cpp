@@ -328,3 +328,40 @@ TEST_F(PLP_TangibleMarkersTest, AGarrisonsRingLeavesItsBuildingsLineTestsAsTheyW
 	EXPECT_EQ(Polyline().size(), 36u);
 	EXPECT_EQ(myLines.size(), 36u);
 }
+
+// With squads selected, pointing past the map's edge raises the playfield
+// border, in the default pointer and in the move mode; pointing back onto
+// the map lets it fade out.
+TEST_F(PLP_TangibleMarkersTest, PointingOffThePlayfieldRaisesItsBorderAndPointingBackLetsItFade)
+{
+	ASSERT_NE(Place(1, "pierRifles", 700.0f, 700.0f, 3), nullptr);
+	mySelection.mySquads = { 3 };
+	struct Case
+	{
+		const char* myName;
+		s32 myOrderMode;
+	};
+	for (const Case& c : { Case{ "default pointer", PLP_TangibleUI::NO_ORDER_MODE }, Case{ "move mode", PLP_TangibleUI::ORDER_MODE_MOVE } })
+	{
+		myOrderMode = c.myOrderMode;
+		PointAt(1700.0f, 700.0f);
+		Step();
+		EXPECT_TRUE(myUI->IsPlayfieldBorderRaised()) << c.myName;
+		EXPECT_EQ(myUI->GetCursorKind(), PLP_TangibleUI::CURSOR_MOVE_NOT_ALLOWED) << c.myName;
+		PointAt(700.0f, 720.0f);
+		Step();
+		EXPECT_FALSE(myUI->IsPlayfieldBorderRaised()) << c.myName;
+		// Fading out: drawn, no longer opaque.
+		Frame(0.1f);
+		ASSERT_EQ(myLines.size(), 4u) << c.myName;
+		EXPECT_LT(locAlpha(myLines[0].myColor), 255u) << c.myName;
+		Frame(1.0f);
+		EXPECT_TRUE(myLines.empty()) << c.myName;
+	}
+	// Nothing selected: no border.
+	myOrderMode = PLP_TangibleUI::NO_ORDER_MODE;
+	mySelection.mySquads.clear();
+	PointAt(1700.0f, 700.0f);
+	Step();
+	EXPECT_FALSE(myUI->IsPlayfieldBorderRaised());
+}
