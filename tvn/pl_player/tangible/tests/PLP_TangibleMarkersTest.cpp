@@ -365,3 +365,34 @@ TEST_F(PLP_TangibleMarkersTest, PointingOffThePlayfieldRaisesItsBorderAndPointin
 	Step();
 	EXPECT_FALSE(myUI->IsPlayfieldBorderRaised());
 }
+
+// The force attack aimed at the ground: its area and the selection's two
+// range rings are drawn, and after the click the area fades while the mode
+// is left.
+TEST_F(PLP_TangibleMarkersTest, TheForceAttackDrawsItsAreaAndTheRangeRings)
+{
+	ASSERT_NE(Place(1, "pierRifles", 700.0f, 700.0f, 3), nullptr);
+	mySelection.mySquads = { 3 };
+	mySelection.myCentre = QC_Vector3f(700.0f, 0.0f, 700.0f);
+	mySelection.myMinRange = 5.0f;
+	mySelection.myMaxRange = 60.0f;
+	myOrderMode = PLP_TangibleUI::ORDER_MODE_FORCE_ATTACK;
+	PointAt(720.0f, 700.0f);
+	Step();
+	Frame(0.0f);
+	ASSERT_EQ(myRings.size(), 3u);
+	EXPECT_EQ(myRings[0].myColor, 0xFF750E0Eu);
+	EXPECT_GE(myRings[0].myRadius, 2.5f);
+	EXPECT_FLOAT_EQ(myRings[0].myCentre.x, 720.0f);
+	EXPECT_FLOAT_EQ(myRings[1].myCentre.x, 700.0f);
+	myPointer.Press(0);
+	Step();
+	EXPECT_EQ(myOrderMode, PLP_TangibleUI::NO_ORDER_MODE);
+	Frame(0.0f);
+	ASSERT_EQ(myRings.size(), 3u) << "the click's frame still shows the rings";
+	EXPECT_EQ(locAlpha(myRings[0].myColor), 255u);
+	Step();
+	Frame(0.0f);
+	ASSERT_EQ(myRings.size(), 1u) << "out of the mode only the fading area";
+	EXPECT_LT(locAlpha(myRings[0].myColor), 255u);
+}
