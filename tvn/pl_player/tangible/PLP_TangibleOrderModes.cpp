@@ -67,14 +67,20 @@ void PLP_TangibleUI::PrivLeaveMode()
 	}
 }
 
+const PLP_Unit* PLP_TangibleUI::PrivPickTarget(u32& aFlagsOut)
+{
+	myOwnTargets.clear();
+	myOtherTargets.clear();
+	aFlagsOut = PickUnderCursor(true, -1);
+	return (aFlagsOut & PICK_UNIT) && myLinks.myUnits ? myLinks.myUnits->GetUnit(myMouseOverUnits[0]) : nullptr;
+}
+
 bool PLP_TangibleUI::UpdateRepairMode()
 {
 	if (PrivOnStrategicMap())
 		return true;
-	myOwnTargets.clear();
-	myOtherTargets.clear();
-	const u32 flags = PickUnderCursor(true, -1);
-	const PLP_Unit* unit = (flags & PICK_UNIT) && myLinks.myUnits ? myLinks.myUnits->GetUnit(myMouseOverUnits[0]) : nullptr;
+	u32 flags = 0;
+	const PLP_Unit* unit = PrivPickTarget(flags);
 	if (unit)
 	{
 		if (!unit->myUnitType || !unit->myUnitType->IsSelectable())
@@ -120,10 +126,8 @@ bool PLP_TangibleUI::UpdateFollowMode()
 {
 	if (PrivOnStrategicMap())
 		return true;
-	myOwnTargets.clear();
-	myOtherTargets.clear();
-	const u32 flags = PickUnderCursor(true, -1);
-	const PLP_Unit* unit = (flags & PICK_UNIT) && myLinks.myUnits ? myLinks.myUnits->GetUnit(myMouseOverUnits[0]) : nullptr;
+	u32 flags = 0;
+	const PLP_Unit* unit = PrivPickTarget(flags);
 	if (unit && unit->myUnitType && unit->myUnitType->IsSelectable())
 	{
 		const bool followableFlag = unit->GetTeam() == myLinks.myLocalTeam && unit->GetMover();

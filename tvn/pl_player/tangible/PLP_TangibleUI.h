@@ -647,6 +647,9 @@ private:
 
 	// Pointer order modes.
 	void PrivLeaveMode();
+	// Both target lists emptied, the pick made: the unit under the
+	// pointer (null: none), the pick's flags.
+	const PLP_Unit* PrivPickTarget(u32& aFlagsOut);
 	bool PrivOnStrategicMap() const { return myLinks.myIsStrategicMapOpen && myLinks.myIsStrategicMapOpen(); }
 	QC_Vector3f myAttackAreaCentre;
 	f32 myAttackAreaRadius = 0.0f;

@@ -122,6 +122,28 @@ namespace
 				rifles->GetHealth(), 2, 0.0f, 1, aSquad, -1, 255, false, 0))
 				<< myLog.Joined();
 		}
+		// A unit of aType of slot 0, on the local player's team, in aSquad
+		// under the screen point, with aHealth (0: its type's).
+		void PlaceOwnAt(u16 anId, const char* aType, s32 aSquad, f32 anX, f32 aY, s32 aHealth = 0)
+		{
+			const s32 team = myView->GetPlayerInfo() ? myView->GetPlayerInfo()->myTeam : 1;
+			QC_Vector3f ground;
+			ASSERT_TRUE(myView->ScreenToWorld(anX, aY, myView->GetCameraManager(), ground));
+			const PLCO_UnitType* type = myTypes->GetUnitTypeByName(aType);
+			ASSERT_NE(type, nullptr) << aType;
+			ASSERT_TRUE(myView->UnitCreate(0, 0, team, anId, type->GetIndex(), ground.x, ground.y, ground.z, 0.0f,
+				aHealth > 0 ? aHealth : type->GetHealth(), 2, 0.0f, 1, aSquad, -1, 255, false, 0))
+				<< myLog.Joined();
+		}
+		// The game's sight message: the player sees these units; a frame.
+		void SeeUnits(std::initializer_list<u16> someIds)
+		{
+			PLCO_BitArray seen;
+			for (u16 id : someIds)
+				seen.SetBit(id);
+			ASSERT_TRUE(myView->UpdateLOS(seen));
+			Frame();
+		}
 		// A press and a release of the button in two frames, the pointer at
 		// the first point on the press and at the second on the release.
 		void Gesture(s32 aButton, f32 anX0, f32 aY0, f32 anX1, f32 aY1)
@@ -194,6 +216,55 @@ TEST_F(PLP_PointerOrdersViewTest, TheWindowsClicksSelectOwnSquadsAndMoveThemThro
 		<< ::testing::PrintToString(myGame.myCalls);
 }
 
+// The pointer order modes through the view's UI handler: in the repair
+// mode the engineers' click on the damaged own tank sends their repair to
+// the game and leaves the mode; in the follow mode a click on the tank
+// sends the follow; a right click leaves a mode with nothing sent.
+TEST_F(PLP_PointerOrdersViewTest, TheRepairAndFollowModesSendTheirOrdersThroughTheGame)
+{
+	PLP_Player& view = StartView();
+	if (HasFatalFailure())
+		return;
+	PlaceOwnAt(20, "dockEngineers", 4, 0.4f, 0.45f);
+	const PLCO_UnitType* boat = myTypes->GetUnitTypeByName("breakwaterTank");
+	ASSERT_NE(boat, nullptr);
+	PlaceOwnAt(21, "breakwaterTank", 5, 0.6f, 0.55f, boat->GetHealth() / 2);
+	if (HasFatalFailure())
+		return;
+	SeeUnits({ 20, 21 });
+	Gesture(0, 0.4f, 0.45f, 0.4f, 0.45f);
+	ASSERT_EQ(Selected(), (std::vector<s32>{ 4 })) << myLog.Joined();
+	PLP_UIHandler& handler = *view.GetUIHandler();
+
+	handler.SetOrderMode(PLP_UIHandler::ORDER_REPAIR);
+	ASSERT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_REPAIR);
+	PointAt(0.6f, 0.55f);
+	Frame();
+	EXPECT_EQ(myCursor->GetKind(), 5) << "the repair cursor over the damaged tank";
+	EXPECT_TRUE(handler.GetTangibleUI()->IsCursorColoured());
+	EXPECT_EQ(handler.GetTangibleUI()->GetOwnTargets(), (std::vector<u16>{ 21 }));
+	myGame.myCalls.clear();
+	Gesture(0, 0.6f, 0.55f, 0.6f, 0.55f);
+	EXPECT_EQ(Count("RepairerRepair"), 1u) << ::testing::PrintToString(myGame.myCalls);
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+
+	handler.SetOrderMode(PLP_UIHandler::ORDER_FOLLOW);
+	ASSERT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_FOLLOW);
+	myGame.myCalls.clear();
+	Gesture(0, 0.6f, 0.55f, 0.6f, 0.55f);
+	EXPECT_GE(Count("MoverFollow"), 1u) << ::testing::PrintToString(myGame.myCalls);
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+
+	for (s32 mode : { PLP_UIHandler::ORDER_REPAIR, PLP_UIHandler::ORDER_FOLLOW })
+	{
+		handler.SetOrderMode(mode);
+		myGame.myCalls.clear();
+		Gesture(1, 0.3f, 0.7f, 0.3f, 0.7f);
+		EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE) << mode;
+		EXPECT_EQ(Count("RepairerRepair") + Count("MoverFollow"), 0u) << mode;
+	}
+}
+
 // Another player's drop zone hovered on a screen: the label's marker (the
 // role's) stands 20 above the drop zone and, with the pointer on it, types
 // out the player's name and role; without a hovered slot, or over the
@@ -262,11 +333,7 @@ TEST_F(PLP_PointerOrdersViewTest, TheUnitGroupKeyCyclesTheCameraOverTheOwnGroups
 	if (HasFatalFailure())
 		return;
 	// The clusters hold the units the player sees.
-	PLCO_BitArray seen;
-	for (u16 id : { 20, 21 })
-		seen.SetBit(id);
-	ASSERT_TRUE(view.UpdateLOS(seen));
-	Frame();
+	SeeUnits({ 20, 21 });
 	// (The view loads as multiplayer: the player has a team and a role.)
 	view.GetUIHandler()->SetTeamJoined();
 	view.GetUIHandler()->SetRoleChosen();

@@ -775,9 +775,9 @@ TEST_F(PLP_UIHandlerTest, TheAbilityKeysFollowTheSquadsAbilities)
 	// leaves.
 	ASSERT_TRUE(digIn->NeedsNoTarget());
 	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
-	ASSERT_FALSE(myGame.myActions.empty());
-	EXPECT_EQ(myGame.myActions.front(), PLP_UIHandler::ACTION_CLICKED_SPECIAL_ABILITY);
-	EXPECT_EQ(CountCalls("UseSpecialAbility"), 1u);
+	// The game hears the click, then the selection's use of a (defensive)
+	// ability.
+	EXPECT_EQ(myGame.myActions, (std::vector<u32>{ PLP_UIHandler::ACTION_CLICKED_SPECIAL_ABILITY, 23, 40 }));
 	// A processing one enters no mode (it is deployed).
 	handler.ForceOrderMode(PLP_UIHandler::ORDER_NONE);
 	digIn->StartProcessing(30.0f);

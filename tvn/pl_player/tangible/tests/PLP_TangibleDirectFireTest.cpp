@@ -18,30 +18,29 @@ namespace
 	class PLP_TangibleDirectFireTest : public PLP_TangibleTest
 	{
 	protected:
+		void ChangeLinks(PLP_TangibleUI::Links& someLinks) override
+		{
+			someLinks.myPlayers = &myBuilder->GetMission().GetPlayerTable();
+			someLinks.mySetDirectFireMode = [this](u16 aUnit, bool anOnFlag) {
+				myCommands.push_back(std::string(anOnFlag ? "direct on " : "direct off ") + std::to_string(aUnit));
+			};
+			someLinks.myDirectAttackAim = [this](u16, const QC_Vector3f& aPoint) {
+				++myAims;
+				myAimPoint = aPoint;
+			};
+			someLinks.myDirectAttackShoot = [this](u16 aUnit, bool aFiringFlag) {
+				myCommands.push_back(std::string(aFiringFlag ? "shoot " : "cease ") + std::to_string(aUnit));
+			};
+			someLinks.myOverlayFade = [this](bool anInFlag, f32) { myCommands.push_back(anInFlag ? "fade in" : "fade out"); };
+			someLinks.mySwitchToGameCamera = [this](u16 aUnit) { myCommands.push_back("game camera " + std::to_string(aUnit)); };
+			someLinks.myRestorePreviousCamera = [this]() { myCommands.push_back("previous camera"); };
+			someLinks.myDirectControlTaken = [this]() { myCommands.push_back("taken"); };
+		}
 		void SetUp() override
 		{
 			PLP_TangibleTest::SetUp();
 			if (HasFatalFailure())
 				return;
-			PLP_TangibleUI::Links links = MakeLinks();
-			links.myPlayers = &myBuilder->GetMission().GetPlayerTable();
-			links.mySetDirectFireMode = [this](u16 aUnit, bool anOnFlag) {
-				myCommands.push_back(std::string(anOnFlag ? "direct on " : "direct off ") + std::to_string(aUnit));
-			};
-			links.myDirectAttackAim = [this](u16, const QC_Vector3f& aPoint) {
-				++myAims;
-				myAimPoint = aPoint;
-			};
-			links.myDirectAttackShoot = [this](u16 aUnit, bool aFiringFlag) {
-				myCommands.push_back(std::string(aFiringFlag ? "shoot " : "cease ") + std::to_string(aUnit));
-			};
-			links.myOverlayFade = [this](bool anInFlag, f32) { myCommands.push_back(anInFlag ? "fade in" : "fade out"); };
-			links.mySwitchToGameCamera = [this](u16 aUnit) { myCommands.push_back("game camera " + std::to_string(aUnit)); };
-			links.myRestorePreviousCamera = [this]() { myCommands.push_back("previous camera"); };
-			links.myDirectControlTaken = [this]() { myCommands.push_back("taken"); };
-			myUI.reset();
-			myUI = PLP_TangibleUI::Create(links, nullptr, nullptr, "group.nif", "building.nif", 20.0f);
-			ASSERT_NE(myUI, nullptr);
 			// The emplacement: a half-track of nobody's at (400, 500).
 			PLP_UnitContainer::CreateInfo info;
 			info.myId = 30;

@@ -27,42 +27,35 @@ namespace
 	class PLP_TangibleOrderModesTest : public PLP_TangibleTest
 	{
 	protected:
-		void SetUp() override
+		void ChangeLinks(PLP_TangibleUI::Links& someLinks) override
 		{
-			PLP_TangibleTest::SetUp();
-			if (HasFatalFailure())
-				return;
-			PLP_TangibleUI::Links links = MakeLinks();
-			links.myWaterLevel = 1.0f;
-			links.myLeaveModes = [this]() {
+			someLinks.myWaterLevel = 1.0f;
+			someLinks.myLeaveModes = [this]() {
 				myOrderMode = PLP_TangibleUI::NO_ORDER_MODE;
 				myAimingFlag = false;
 				++myLeaves;
 			};
-			links.myBlowerBlow = [this](u16 aUnit) { myBlown.push_back(aUnit); };
-			links.myPlaceRallyPoint = [this](const QC_Vector3f& aPoint) { mySent.push_back(aPoint); };
-			links.myIsPlacingMapSignal = [this]() { return mySignalFlag; };
-			links.mySendMapSignal = [this](const QC_Vector3f& aPoint) { mySent.push_back(aPoint); };
-			links.myIsAimingTacticalAid = [this]() { return myAimingFlag; };
-			links.myChosenTacticalAid = [this]() { return myAid; };
-			links.myUseSupportWeapon = [this](const QC_Vector3f& aFirst, const QC_Vector3f& aPoint) {
+			someLinks.myBlowerBlow = [this](u16 aUnit) { myBlown.push_back(aUnit); };
+			someLinks.myPlaceRallyPoint = [this](const QC_Vector3f& aPoint) { mySent.push_back(aPoint); };
+			someLinks.myIsPlacingMapSignal = [this]() { return mySignalFlag; };
+			someLinks.mySendMapSignal = [this](const QC_Vector3f& aPoint) { mySent.push_back(aPoint); };
+			someLinks.myIsAimingTacticalAid = [this]() { return myAimingFlag; };
+			someLinks.myChosenTacticalAid = [this]() { return myAid; };
+			someLinks.myUseSupportWeapon = [this](const QC_Vector3f& aFirst, const QC_Vector3f& aPoint) {
 				mySent.push_back(aFirst);
 				mySent.push_back(aPoint);
 			};
-			links.myBridgeEndFits = [](QC_Vector3f& aPoint, f32) {
+			someLinks.myBridgeEndFits = [](QC_Vector3f& aPoint, f32) {
 				aPoint.y = locLandHeight;
 				return aPoint.x < locWaterWest || aPoint.x > locWaterEast;
 			};
-			links.myBridgeSpansWater = [](const QC_Vector3f& aStart, const QC_Vector3f& anEnd) {
+			someLinks.myBridgeSpansWater = [](const QC_Vector3f& aStart, const QC_Vector3f& anEnd) {
 				return std::min(aStart.x, anEnd.x) < locWaterWest && std::max(aStart.x, anEnd.x) > locWaterEast;
 			};
-			links.myPathLength = [this](const QC_Vector3f& aFrom, const QC_Vector3f& aTo) {
+			someLinks.myPathLength = [this](const QC_Vector3f& aFrom, const QC_Vector3f& aTo) {
 				return myNoPathFlag ? -1.0f : std::sqrt((aFrom.x - aTo.x) * (aFrom.x - aTo.x) + (aFrom.z - aTo.z) * (aFrom.z - aTo.z));
 			};
-			links.myStraightWayBlocked = [this](const QC_Vector3f&, const QC_Vector3f&) { return myNoPathFlag; };
-			myUI.reset();
-			myUI = PLP_TangibleUI::Create(links, nullptr, nullptr, "group.nif", "building.nif", 20.0f);
-			ASSERT_NE(myUI, nullptr);
+			someLinks.myStraightWayBlocked = [this](const QC_Vector3f&, const QC_Vector3f&) { return myNoPathFlag; };
 		}
 		void TearDown() override
 		{

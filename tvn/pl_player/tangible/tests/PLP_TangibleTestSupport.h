@@ -205,7 +205,9 @@ protected:
 		PLP_UnitHarborTest::SetUp();
 		if (HasFatalFailure())
 			return;
-		myUI = PLP_TangibleUI::Create(MakeLinks(), nullptr, nullptr, "group.nif", "building.nif", 20.0f);
+		PLP_TangibleUI::Links links = MakeLinks();
+		ChangeLinks(links);
+		myUI = PLP_TangibleUI::Create(links, nullptr, nullptr, "group.nif", "building.nif", 20.0f);
 		ASSERT_NE(myUI, nullptr);
 		// The icons over the units, whose rectangles the pick reads (drawn
 		// in the frame before the interface's update, as the UI handler
@@ -227,6 +229,8 @@ protected:
 		// Icons of a few map units on this camera's far view.
 		myIcons->SetScale(0.1f);
 	}
+	// A fixture's own links over MakeLinks' before the interface is made.
+	virtual void ChangeLinks(PLP_TangibleUI::Links& /*someLinks*/) {}
 	// The links over the fixture's pointer, selection, units and camera.
 	PLP_TangibleUI::Links MakeLinks()
 	{
