@@ -245,13 +245,11 @@ bool PLP_UIHandler::PrivCreateUnitIcons()
 	};
 	bar.myPlayerAction = [this](u32 anAction) { PrivSendAction(anAction); };
 	bar.mySetHover = [this](u16 aUnit) { myHoveredUnit = s32(aUnit); };
-	// The hovered icon's information box: its unit type's name, information
-	// and picture, the right-click line and the unit's state.
-	bar.myShowToolTip = [this](const PLP_UnitIconState& aState) {
+	// The hovered icon's tooltip: its unit type's name.
+	bar.myShowToolTip = [](const PLP_UnitIconState& aState) {
 		PLP_Cursor* cursor = PLP_Cursor::GetInstance();
-		PLP_TooltipInfo* info = cursor ? cursor->GetToolTipInfo() : nullptr;
-		if (info && aState.myType)
-			aState.FillInformation(*info, myTextData);
+		if (cursor && aState.myType && aState.myType->GetUIName())
+			cursor->SetToolTip(aState.myType->GetUIName());
 	};
 	myUnitBar = PLP_UnitBar::Create(bar, Ice::GetMember(myDataRoot, "myPlayState.myUnitBarIcons", Ice::FAIL_SILENT));
 	return myUnitWorldIcons && myUnitBar;

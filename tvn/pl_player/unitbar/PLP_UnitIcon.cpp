@@ -5,11 +5,9 @@
 #include "PLCO_UnitTypeEnums.h"
 #include "PLP_MultipleShooter.h"
 #include "PLP_PredefinedSquad.h"
-#include "PLP_TextFormat.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitRelations.h"
 #include "QC_Hash.h"
-#include "QG_Device.h"
 #include "QG_GuiDrawer.h"
 #include "TVNP_VisualConfig.h"
 
@@ -245,20 +243,4 @@ void PLP_UnitIconLayers::Draw(const PLP_UnitIconState& aState, f32 anX, f32 aY, 
 	if (aState.myHoldFireFlag)
 		DrawPrefab(myLayerPrefabs[LAYER_HOLD_FIRE], anX, aY, myOffsets[OFFSET_HOLD_FIRE], aScale, 1.0f, white);
 	DrawPrefab(myRankPrefabs[std::clamp(aState.myRank, 0, s32(NUM_RANKS) - 1)], anX, aY, myOffsets[OFFSET_RANK], aScale, 1.0f, white);
-}
-
-void PLP_UnitIconState::FillInformation(QG_ToolTipInfo& anInfo, const Ice* aTexts) const
-{
-	if (!myType)
-		return;
-	const char* stateLine = myTransportingFlag ? "myUnitBar.myTransporting"
-		: myTransportedFlag                    ? "myUnitBar.myTransported"
-		: myInBuildingFlag                     ? "myUnitBar.myInBuilding"
-		: myInCoverFlag                        ? "myUnitBar.myInCover"
-											   : nullptr;
-	const std::u16string state = stateLine ? PLP_LocText(aTexts, stateLine) : std::u16string();
-	const std::u16string holdFire = myHoldFireFlag ? PLP_LocText(aTexts, "myUnitBar.myHoldingFire") : std::u16string();
-	const std::u16string rightClick = PLP_LocText(aTexts, "myUnitBar.myRightClickDesc");
-	anInfo.SetRich(myType->GetUIName() ? myType->GetUIName() : u"", myType->GetToolTipText() ? myType->GetToolTipText() : u"", "", rightClick.c_str(), state.c_str(), holdFire.c_str(),
-		myType->GetToolTipBitmap() ? myType->GetToolTipBitmap() : "");
 }

@@ -19,7 +19,6 @@ class Ice;
 class PLCO_UnitType;
 class PLP_Unit;
 class QG_GuiDrawer;
-class QG_ToolTipInfo;
 
 // What an icon shows of a unit this frame.
 struct PLP_UnitIconState
@@ -59,10 +58,6 @@ struct PLP_UnitIconState
 	// Whether the unit gets icons, dots and picks on the HUD: its type is a
 	// HUD unit and the local team sees it.
 	static bool IsShownOnHud(const PLP_Unit& aUnit);
-	// The information box of the icon: the type's name, information and
-	// picture, the right-click line and the state lines of aTexts'
-	// "myUnitBar" (the transport, building or cover line; holding fire).
-	void FillInformation(QG_ToolTipInfo& anInfo, const Ice* aTexts) const;
 };
 
 class PLP_UnitIconLayers

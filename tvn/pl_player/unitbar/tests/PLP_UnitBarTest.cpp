@@ -1,14 +1,12 @@
 // The unit bar over a client unit table of the harbor's types and the demo
 // data's "myPlayState.myUnitBarIcons" (40 x 32 icons, 4 pixels apart): its
 // columns, which units get icons and in which order, the infantry members'
-// dots, the hovered icon and its information box.
+// dots, and the hovered icon.
 #include "PLP_UnitIconTestSupport.h"
 
 #include "PLP_UnitBar.h"
 
 #include "PLCO_DataDirectory.h"
-#include "PLCO_UnitType.h"
-#include "QG_Device.h"
 
 #include <gtest/gtest.h>
 
@@ -173,43 +171,4 @@ TEST_F(PLP_UnitBarTest, HoveringAnIconStoresItsRectangleAndReportsTheHoverOnce)
 	myBar->Draw();
 	EXPECT_EQ(myDrawer.Count("UnitIconBackSelected"), 1u);
 	EXPECT_EQ(myDrawer.Count("UnitIconBack"), 0u);
-}
-
-// The hovered icon's information box: the type's name and information, the
-// right-click line, the first state line that holds (transporting before
-// transported before in a building before in cover) and holding fire.
-TEST_F(PLP_UnitBarTest, AnIconsInformationBoxNamesItsUnitWithItsStateAndHoldFire)
-{
-	const Ice* texts = Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer", Ice::FAIL_SILENT);
-	PLP_UnitIconState state;
-	state.myType = Type("breakwaterTank");
-	ASSERT_NE(state.myType, nullptr);
-	struct Case
-	{
-		bool myTransporting, myTransported, myInBuilding, myInCover, myHoldFire;
-		std::u16string myState, myHoldFireText;
-	};
-	const Case cases[] = {
-		{ false, false, false, false, false, u"", u"" },
-		{ true, true, true, true, true, u"Transporting", u"Holding fire" },
-		{ false, true, true, true, false, u"Transported", u"" },
-		{ false, false, true, true, true, u"In a building", u"Holding fire" },
-		{ false, false, false, true, false, u"In cover", u"" },
-	};
-	for (const Case& c : cases)
-	{
-		state.myTransportingFlag = c.myTransporting;
-		state.myTransportedFlag = c.myTransported;
-		state.myInBuildingFlag = c.myInBuilding;
-		state.myInCoverFlag = c.myInCover;
-		state.myHoldFireFlag = c.myHoldFire;
-		QG_ToolTipInfo info(nullptr);
-		state.FillInformation(info, texts);
-		EXPECT_TRUE(info.myRichFlag);
-		EXPECT_FALSE(info.myPlainFlag || info.myRefSetFlag);
-		EXPECT_EQ(std::u16string(info.myText1.GetText() ? info.myText1.GetText() : u""), std::u16string(state.myType->GetUIName()));
-		EXPECT_EQ(std::u16string(info.myText3.GetText() ? info.myText3.GetText() : u""), u"Right click: the camera looks at the unit.");
-		EXPECT_EQ(std::u16string(info.myText4.GetText() ? info.myText4.GetText() : u""), c.myState);
-		EXPECT_EQ(std::u16string(info.myText5.GetText() ? info.myText5.GetText() : u""), c.myHoldFireText);
-	}
 }
