@@ -9,6 +9,7 @@
 #include "PLP_MapMarker.h"
 #include "PLP_OrderPaletteHandler.h"
 #include "PLP_ScreenHandler_StandIn.h"
+#include "TVNP_InformationBoxHandler.h"
 #include "TVNP_MiniMapHandler.h"
 #include "QC_Hash.h"
 #include "PLP_ViewWidgets.h"
@@ -328,6 +329,9 @@ TEST_F(PLP_PlayerScreensTest, TheCombatScreenAndThePaletteAreTheViewsScreensOfTh
 	EXPECT_EQ(PLP_CombatGuiHandler::GetInstance(), view.GetCombatScreen());
 	EXPECT_EQ(myManager->GetHandler(s32(QC_HashString("Combat"))), view.GetCombatScreen());
 	EXPECT_EQ(myManager->GetHandler(s32(QC_HashString("OrderPalette"))), view.GetOrderPalette());
+	// The information box is its GUI's screen, open with the combat screen.
+	EXPECT_NE(dynamic_cast<TVNP_InformationBoxHandler*>(myManager->GetHandler(s32(QC_HashString("InformationBox")))), nullptr);
+	EXPECT_TRUE(IsActive("InformationBox"));
 	EXPECT_TRUE(view.GetOrderPalette()->AreWidgetsFound());
 	EXPECT_TRUE(view.GetOrderPalette()->IsObserving());
 	ASSERT_TRUE(IsActive("MiniMap"));
