@@ -627,7 +627,7 @@ private:
 	bool myPlayfieldBorderFlag = false;
 	f64 myPlayfieldBorderStartTime = 0.0;
 	f64 myPlayfieldBorderEndTime = 0.0;
-	// The line of fire's ring (x, z, angle each) and its polyline.
+	// The line of fire's ring (a point and its angle each) and its polyline.
 	struct RingPoint
 	{
 		QC_Vector3f myPoint;
