@@ -13,11 +13,13 @@
 #include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_GameChatHandler.h"
 #include "TVNP_MegaMapHandler.h"
+#include "TVNP_InformationBoxHandler.h"
 #include "TVNP_MiniMapHandler.h"
 #include "TVNP_TacticalAidHandler.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
+#include "PLP_ChatManager.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -207,6 +209,15 @@ bool PLP_Player::SetUpGuis()
 			auto screen = std::make_unique<TVNP_ChoseTeamHandler>(myGuiManager, *this, myPlayerData);
 			myChoseTeamScreen = screen.get();
 			myChoseTeamHandler = std::move(screen);
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_InformationBoxHandler") == 0)
+		{
+			const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
+			myInformationBoxHandler.reset(TVNP_InformationBoxHandler::Create(myGuiManager, myPlayerData,
+				chat ? chat->GetGameText() : nullptr, GetCursor()));
+			if (!myInformationBoxHandler)
+				return false;
 			continue;
 		}
 		if (std::strcmp(row.myClass, "TVNP_MiniMapHandler") == 0)

@@ -1648,6 +1648,8 @@ private:
 	TVNP_ReinforcementHandler* myReinforcementScreen = nullptr;
 	std::unique_ptr<QG_Handler> myGameChatHandler;
 	std::unique_ptr<QG_Handler> myScoreSheetHandler;
+	// The information box over the HUD (a TVNP_InformationBoxHandler).
+	std::unique_ptr<QG_Handler> myInformationBoxHandler;
 	TVNP_GameChatHandler* myGameChatScreen = nullptr;
 	// The tactical-aid menu, owned as its handler.
 	std::unique_ptr<QG_Handler> myTacticalAidHandler;
