@@ -9,6 +9,10 @@
 #include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
 #include "PLP_ScoreSheetHandler.h"
+#include "PLP_ChatManager.h"
+#include "TVNP_IngameMenuExitHandler.h"
+#include "TVNP_IngameMenuHandler.h"
+#include "TVNP_IngameMenuOptionsHandler.h"
 #include "TVNP_GameChatHandler.h"
 #include "TVNP_MiniMapHandler.h"
 
@@ -180,6 +184,8 @@ bool PLP_Player::SetUpGuis()
 			myScoreSheetHandler = std::make_unique<PLP_ScoreSheetHandler>(myGuiManager, *this);
 			continue;
 		}
+		if (PrivCreateIngameMenu(row.myClass))
+			continue;
 		if (std::strcmp(row.myClass, "TVNP_GameChatHandler") == 0)
 		{
 			auto screen = std::make_unique<TVNP_GameChatHandler>(myGuiManager, *this);
@@ -268,6 +274,24 @@ bool PLP_Player::SetCameraSweep(bool aFlag)
 		return true;
 	myCameraSweepFlag = oldFlag;
 	return false;
+}
+
+bool PLP_Player::PrivCreateIngameMenu(const char* aClassName)
+{
+	// The menus ask their questions with the texts of the game text.
+	const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
+	const Ice* texts = chat ? chat->GetGameText() : nullptr;
+	std::unique_ptr<QG_Handler> menu;
+	if (std::strcmp(aClassName, "TVNP_IngameMenuHandler") == 0)
+		menu = std::make_unique<TVNP_IngameMenuHandler>(myGuiManager, *this, texts);
+	else if (std::strcmp(aClassName, "TVNP_IngameMenuOptionsHandler") == 0)
+		menu = std::make_unique<TVNP_IngameMenuOptionsHandler>(myGuiManager, *this, texts);
+	else if (std::strcmp(aClassName, "TVNP_IngameMenuExitHandler") == 0)
+		menu = std::make_unique<TVNP_IngameMenuExitHandler>(myGuiManager, *this, texts);
+	else
+		return false;
+	myIngameMenus.push_back(std::move(menu));
+	return true;
 }
 
 void PLP_Player::PrivCreateCamPosDebugInfo()

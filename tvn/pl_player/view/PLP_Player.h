@@ -1428,6 +1428,8 @@ private:
 	bool PrivDisableSpecialAbilities(u16 aUnitId, bool aDisableFlag);
 	bool PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument);
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
+	// Makes the in-game menu aClassName names; false for another class.
+	bool PrivCreateIngameMenu(const char* aClassName);
 	void PrivCreateCamPosDebugInfo();
 	// The combat screen or the order palette (aClassName); false when it
 	// cannot be made.
@@ -1628,6 +1630,8 @@ private:
 	TVNP_MiniMapHandler* myMiniMapScreen = nullptr;
 	std::unique_ptr<QG_Handler> myGameChatHandler;
 	std::unique_ptr<QG_Handler> myScoreSheetHandler;
+	// The in-game menus (main, options, exit), in creation order.
+	std::vector<std::unique_ptr<QG_Handler>> myIngameMenus;
 	TVNP_GameChatHandler* myGameChatScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
