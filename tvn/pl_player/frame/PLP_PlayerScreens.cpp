@@ -450,6 +450,17 @@ bool PLP_Player::SwitchIngameMenu(const char* aMenu, const char* aSecondMenu)
 	{
 		(void)myGuiManager->ActivateGui(s32(openBackground), 0);
 	}
+	// Two empty names switch the menu off: whichever menu and page are open
+	// close (the escape chain closes the exit and options menus so too).
+	if (menu == locNoMenu && secondMenu == locNoMenu)
+	{
+		for (u32* current : { &myCurrentMenu, &myCurrentSecondMenu })
+		{
+			if (*current != locNoMenu)
+				PrivCloseMenu(*current);
+			*current = locNoMenu;
+		}
+	}
 	// 3. and 4. The menu and the second menu.
 	for (auto [wanted, current] : { std::pair<u32, u32*>(menu, &myCurrentMenu), std::pair<u32, u32*>(secondMenu, &myCurrentSecondMenu) })
 	{
