@@ -75,7 +75,7 @@ QUESTION_YES = (YES_BUTTON[0] - 1, YES_BUTTON[1] - 1, 2, 2)
 # exit menu's Exit to Main Menu.
 KEY_ESCAPE = 0xFF1B
 INGAME_EXIT = (24, 510, 200, 36)
-INGAME_EXIT_TO_MENU = (382, 316, 260, 44)
+INGAME_EXIT_TO_MENU = (382, 576, 260, 44)
 
 
 def combo_line(combo, index):
@@ -180,13 +180,19 @@ def close_and_check(running, display, failures, out):
     Prints the failures; the exit status of the check."""
     if not send_close_request(display, "Torvane - Pressvane"):
         failures.append("no window to close")
+    return end_and_check(running, failures, out, "the close request")
+
+
+def end_and_check(running, failures, out, cause):
+    """The program ends with status 0 after cause. Prints the failures; the
+    exit status of the check."""
     try:
         status = running.process.wait(timeout=120)
     except subprocess.TimeoutExpired:
         status = None
-        failures.append("the program did not end after the close request")
+        failures.append("the program did not end after " + cause)
     if status not in (None, 0):
-        failures.append("exit status %r after the close request" % status)
+        failures.append("exit status %r after %s" % (status, cause))
     for failure in failures:
         print("FAIL:", failure)
     print("pictures in", out)
@@ -237,17 +243,7 @@ def leave_match_and_exit(running, pointer, shot, click, failures, out):
     click(MENU_EXIT)
     x, y = at(QUESTION_YES)
     pointer.click(int(round(x)), int(round(y)))
-    try:
-        status = running.process.wait(timeout=120)
-    except subprocess.TimeoutExpired:
-        status = None
-        failures.append("the program did not end after Exit and Yes")
-    if status not in (None, 0):
-        failures.append("exit status %r after Exit and Yes" % status)
-    for failure in failures:
-        print("FAIL:", failure)
-    print("pictures in", out)
-    return 1 if failures else 0
+    return end_and_check(running, failures, out, "Exit and Yes")
 
 
 def keep(path, out, name):
