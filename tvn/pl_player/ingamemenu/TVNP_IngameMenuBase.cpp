@@ -73,6 +73,11 @@ bool TVNP_IngameMenuBase::Update()
 	return true;
 }
 
+bool TVNP_IngameMenuBase::HasGui(const char* aName) const
+{
+	return myManager && myManager->GetGuiById(s32(QC_HashString(aName)));
+}
+
 void TVNP_IngameMenuBase::MarkWhileShown(QG_Button* aButton, const char* aGui)
 {
 	if (aButton)
@@ -96,7 +101,8 @@ bool TVNP_IngameMenuBase::HandleEvent(QG_Event& anEvent)
 	}
 	else if (id == mySidebar[BUTTON_OPTIONS]->GetId() && clickFlag)
 	{
-		(void)myView.SwitchIngameMenu("Ingame_Options", "OptionsControlsBasic_WIP");
+		const char* page = "OptionsControlsBasic_WIP";
+		(void)myView.SwitchIngameMenu("Ingame_Options", HasGui(page) ? page : nullptr);
 		myRefreshFlag = true;
 	}
 	else if (id == mySidebar[BUTTON_EXIT]->GetId() && clickFlag)

@@ -8,8 +8,9 @@
 // next update. Switching pages goes through PLP_Player::SwitchIngameMenu.
 //
 // Pages not built in this program stay shown but not clickable: Restart
-// (the game has no restart command), Save and Load (their pop-ups), Bot
-// options (the host's bot pages). Main thread only.
+// (the game has no restart command), Save and Load (their pop-ups), the
+// objectives (their browser), Bot options (the host's bot pages); an option
+// page without its GUI is not opened beside the menu. Main thread only.
 #pragma once
 
 #include "QC_Types.h"
@@ -65,6 +66,9 @@ protected:
 	// Binds aButton to the widget aName of the menu's GUI; false (logged)
 	// when missing.
 	bool FindButton(const char* aName, QG_Button*& aButton);
+	// Whether the GUI manager has the GUI aName (a page built in this
+	// program).
+	bool HasGui(const char* aName) const;
 	// Marks aButton selected while the GUI aGui is shown.
 	void MarkWhileShown(QG_Button* aButton, const char* aGui);
 	// Asks the question of the popup box aBox ("myPopupBoxes.<aBox>") with

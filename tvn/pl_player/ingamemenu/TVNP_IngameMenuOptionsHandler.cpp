@@ -6,6 +6,8 @@
 #include "QG_Button.h"
 #include "QG_Event.h"
 
+#include <utility>
+
 TVNP_IngameMenuOptionsHandler::TVNP_IngameMenuOptionsHandler(QG_Manager* aManager, PLP_Player& aView, const Ice* aTexts)
 	: TVNP_IngameMenuBase(aManager, ourGuiName, aView, aTexts)
 {
@@ -16,6 +18,16 @@ bool TVNP_IngameMenuOptionsHandler::LookUpOwnButtons()
 	bool foundFlag = FindButton("myButton_Controls", myControls);
 	foundFlag = FindButton("myButton_Audio", myAudio) && foundFlag;
 	return FindButton("myButton_Game", myGame) && foundFlag;
+}
+
+bool TVNP_IngameMenuOptionsHandler::Activate()
+{
+	if (!TVNP_IngameMenuBase::Activate())
+		return false;
+	for (auto [button, page] : { std::pair<QG_Button*, const char*>(myControls, "OptionsControlsBasic_WIP"),
+			 std::pair<QG_Button*, const char*>(myAudio, "OptionsAudio"), std::pair<QG_Button*, const char*>(myGame, "OptionsGame") })
+		button->SetState(HasGui(page) ? QG_Widget::STATE_NORMAL : QG_Widget::STATE_DISABLED);
+	return true;
 }
 
 bool TVNP_IngameMenuOptionsHandler::HandleEvent(QG_Event& anEvent)

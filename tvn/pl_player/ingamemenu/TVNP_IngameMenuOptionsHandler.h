@@ -1,7 +1,8 @@
 // TVNP_IngameMenuOptionsHandler: the in-game options menu
 // ("Ingame_Options"): the shared sidebar and three option-page buttons
 // ("myButton_Controls", "myButton_Audio", "myButton_Game") that open the
-// front end's option pages beside it. Its events are ignored while direct
+// front end's option pages beside it (a page whose GUI this program does
+// not have is shown but not clickable). Its events are ignored while direct
 // fire owns the pointer. Main thread only.
 #pragma once
 
@@ -14,6 +15,7 @@ public:
 
 	TVNP_IngameMenuOptionsHandler(QG_Manager* aManager, PLP_Player& aView, const Ice* aTexts);
 
+	bool Activate() override;
 	bool HandleEvent(QG_Event& anEvent) override;
 
 protected:

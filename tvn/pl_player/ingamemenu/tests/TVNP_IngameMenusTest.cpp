@@ -91,8 +91,9 @@ namespace
 			QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString(aGui)));
 			return gui ? dynamic_cast<QG_Button*>(gui->GetBaseWidget(aName, true)) : nullptr;
 		}
-		// A click (the left button went down) on the button aName of aGui.
-		void Click(const char* aGui, const char* aName)
+		// A click (the left button went down; or the flags given) on the
+		// button aName of aGui.
+		void Click(const char* aGui, const char* aName, u32 aFlags = TVNP_IngameMenuBase::ourClickFlag)
 		{
 			QG_Button* button = Button(aGui, aName);
 			ASSERT_NE(button, nullptr) << aName;
@@ -100,7 +101,7 @@ namespace
 			ASSERT_NE(handler, nullptr) << aGui;
 			QG_Event event(myManager.get(), nullptr);
 			event.myWidgetId = button->GetId();
-			event.myFlags = TVNP_IngameMenuBase::ourClickFlag;
+			event.myFlags = aFlags;
 			EXPECT_TRUE(handler->HandleEvent(event));
 		}
 		size_t Calls(const char* aName) const
@@ -118,7 +119,8 @@ namespace
 
 // Escape opens "Ingame_Main" over its background; Resume, Options and Exit
 // are clickable, the pages not built are not; Exit and the exit menu's Exit
-// switch between the two menus; Escape in the exit menu closes the menus.
+// switch between the two menus, Options opens the options menu; Escape in
+// the exit menu closes the menus, and so does Resume.
 TEST_F(TVNP_IngameMenusTest, EscapeOpensTheMainMenuAndItsExitSwitchesToTheExitMenu)
 {
 	PLP_Player& view = OpenMenuWithEscape();
@@ -147,13 +149,31 @@ TEST_F(TVNP_IngameMenusTest, EscapeOpensTheMainMenuAndItsExitSwitchesToTheExitMe
 	EXPECT_TRUE(IsActive("Ingame_Main"));
 	EXPECT_FALSE(IsActive("Ingame_Exit"));
 	EXPECT_EQ(myQuestions->GetQueuedCount(), 0);
+	// Options opens the options menu alone: the demo has no option pages,
+	// whose buttons are not clickable; its Exit opens the exit menu.
+	Click("Ingame_Main", "myButton_Options");
+	EXPECT_TRUE(IsActive("Ingame_Options"));
+	EXPECT_FALSE(IsActive("Ingame_Main"));
+	EXPECT_FALSE(IsActive("Ingame_BackgroundOpen"));
+	for (const char* page : { "myButton_Controls", "myButton_Audio", "myButton_Game" })
+		EXPECT_EQ(Button("Ingame_Options", page)->GetState(), QG_Widget::STATE_DISABLED) << page;
+	Click("Ingame_Options", "myButton_Exit");
+	EXPECT_TRUE(IsActive("Ingame_Exit"));
+	EXPECT_FALSE(IsActive("Ingame_Options"));
 	// Escape in the exit menu closes it with its background: the match
 	// plays on.
-	Click("Ingame_Main", "myButton_Exit");
 	PressEscape(view);
 	EXPECT_FALSE(IsActive("Ingame_Exit"));
 	EXPECT_FALSE(IsActive("Ingame_Main"));
 	EXPECT_FALSE(IsActive("Ingame_Background"));
+	EXPECT_FALSE(view.GetUIHandler()->IsIngameMenuOpen());
+	// Resume's action closes the menu as Escape would, in the handler's
+	// next input step.
+	PressEscape(view);
+	ASSERT_TRUE(IsActive("Ingame_Main"));
+	Click("Ingame_Main", "myButton_Resume", TVNP_IngameMenuBase::ourActionFlag);
+	view.GetUIHandler()->HandleInput();
+	EXPECT_FALSE(IsActive("Ingame_Main"));
 	EXPECT_FALSE(view.GetUIHandler()->IsIngameMenuOpen());
 }
 
