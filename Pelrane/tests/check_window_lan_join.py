@@ -7,7 +7,9 @@ window: Multiplayer, Local network; the host is listed within two seconds
 (the browser logs each new host); it leaves the list about ten seconds
 after its last announcement once the host is stopped; a host started again
 is listed again, and a double click on its row joins it: the joined harbor
-match starts in the window. Each step's frame is the program's own capture,
+match starts in the window. There Escape twice (the in-game menu opened
+and closed) brings the side choice of a player without a team, which waits for a click on a team; the choice reaches the host and
+its answer closes the screen. Each step's frame is the program's own capture,
 kept as PNG in the output folder.
 
 Every wait is for a frame or a log line, bounded.
@@ -35,6 +37,10 @@ from tvn_process import Scratch  # noqa: E402
 # title bar (24 units); rows are 26 units high.
 GAMES_ROW_0 = (300, 76 + 24 + 4, 700, 26)
 HOST_NAME = "Harbor host"
+# The side choice ("SelectTeam", data/gui/ingameslim.zadiv): its first
+# team's button.
+SELECT_TEAM_1 = (212, 172, 260, 48)
+KEY_ESCAPE = 0xFF1B
 # A host is listed within this many seconds of the browser opening.
 APPEAR_LIMIT = 2.0
 # A silent host leaves the list ten seconds after its last announcement;
@@ -170,6 +176,30 @@ def main():
         keep(running.frame(pointer), out, "04_joined_match")
         if "PL_MultiPlayerJoinMode" not in running.log() and "join" not in running.log().lower():
             failures.append("the match is not a joined one")
+
+        # The side choice: on the joined client without a team, Escape
+        # opens the in-game menu and Escape again closes it onto the side
+        # choice; it waits for a click on a team, which reaches the host,
+        # whose answer closes it.
+        pointer.key(KEY_ESCAPE)
+        running.frame(pointer)
+        pointer.key(KEY_ESCAPE)
+        if not running.wait_log("Side choice shown", 20.0):
+            failures.append("the side choice did not open")
+        else:
+            for _ in range(5):
+                running.frame(pointer)
+            keep(running.frame(pointer), out, "05_side_choice")
+            if "Side choice sent" in running.log():
+                failures.append("the side choice chose by itself")
+            x, y = at(SELECT_TEAM_1)
+            pointer.click(int(round(x)), int(round(y)))
+            running.frame(pointer)
+            if not running.wait_log("Side choice sent: team", 10.0):
+                failures.append("the click on the first team sent nothing")
+            elif not running.wait_log("The host answered the side choice", 20.0):
+                failures.append("the host did not answer the side choice")
+            keep(running.frame(pointer), out, "06_side_chosen")
         return close_and_check(running, display, failures, out)
     finally:
         if pointer:

@@ -6,10 +6,11 @@ bot at a fixed step, with its events written to a file ("-events"), and
 
 - a left-button drag over the local player's starting squads selects
   exactly those squads' units (the client script logs GetSelectedUnits);
-- a right click on open ground moves them: within 30 game seconds every
-  squad stands at a slot of the group move, the slot the model of the slot
-  assignment (tools/fixtures/formation_slots.py) gives it, and no other own
-  unit moved;
+- a right click on open ground moves them: within 30 game seconds (the
+  wait ends once they stand still) every squad stands at a slot of the
+  group move, the slot the model of the slot assignment
+  (tools/fixtures/formation_slots.py) gives it, and no other own unit
+  moved;
 - the stop key ("STOP_UNITS") gives the game's stop answers in the
   events for the selected units only; the attack key ("ATTACK") held with a
   left click on an enemy unit, and then a box drawn over another enemy
@@ -18,12 +19,9 @@ bot at a fixed step, with its events written to a file ("-events"), and
   player alone; the watcher's events show its shots and hits).
 
 The enemies the attack checks ask for come in two pairs beside the
-selection, each in a sight circle that every team sees; from then on every
-unit holds its fire, so that no shot is fired but on the test's orders.
-The attack checks run only with TVN_CHECK_ATTACK=1: the enemies made for
-them stay out of the local team's sight (their client units hidden) when
-the test clicks them, so the click finds no unit under the pointer; CI runs
-the rest.
+selection, for the first player of the other team, each in a sight circle
+that every team sees; from then on every unit holds its fire, so that no
+shot is fired but on the test's orders.
 
 The test sees the match through two small scripts it puts in place of the
 map's: the server script writes the units' positions every other step
@@ -73,6 +71,9 @@ START_LIMIT = 400.0
 MOVE_SECONDS = 30
 SLOT_REACH = 10.0
 STILL_REACH = 1.0
+# The move has ended once every moved unit stood still (within STILL_REACH)
+# for this many game steps.
+SETTLE_STEPS = 20
 # The formation the group move lays its slots out in (the selection's
 # default: the line).
 FORMATION_LINE = 1
@@ -84,7 +85,6 @@ CLICK_REACH = 40.0
 # wait for one, in seconds of real time; where the probe drops one when none
 # is near.
 SIGHT = 80.0
-ATTACK_CHECKS = os.environ.get("TVN_CHECK_ATTACK") == "1"
 ENEMY_LIMIT = 120.0
 ENEMY_OFFSET = 45.0
 # The second enemy squad stands this far north of the first.
@@ -132,19 +132,28 @@ def OnUpdate():
             tvn.game.CreateUnitsWithSpawner([tvn.common.StringToInt(name) for name in types], Vector3(x, 0.0, z),
                                             1, 1, 40 + key)
     if not _check_enemy[0] and _check_os.path.exists(ENEMY_FILE):
-        # The enemies the attack checks ask for: "owner team x z dz", two
-        # rifles at (x, z) and two dz north of them, made in place (a
-        # spawner's drop holds its units out of sight for a while), each
-        # pair in a sight circle of every team.
+        # The enemies the attack checks ask for: "team x z dz", two rifles
+        # at (x, z) and two dz north of them, made in place (a spawner's
+        # drop holds its units out of sight for a while) for the team's
+        # first player, each pair in a sight circle of every team.
         with open(ENEMY_FILE) as request:
             fields = request.read().split()
-        if len(fields) == 5:
+        if len(fields) == 4:
             _check_enemy[0] = True
+            team = int(fields[0])
+            owner = None
+            for slot in range(16):
+                try:
+                    player = tvn.game.Players[slot]
+                    if owner is None and player.Team == team:
+                        owner = player.Id
+                except Exception:
+                    pass
             for key in range(2):
-                x, z = float(fields[2]), float(fields[3]) + key * float(fields[4])
+                x, z = float(fields[1]), float(fields[2]) + key * float(fields[3])
                 for side in (-3.0, 3.0):
                     tvn.game.CreateUnit(tvn.common.StringToInt("pierRifles"), Vector3(x + side, 40.0, z), 0.0,
-                                        int(fields[0]), int(fields[1]))
+                                        owner, team)
                 tvn.game.AddLOSCircle(Vector3(x, 0.0, z), ENEMY_SIGHT)
     if _check_enemy[0]:
         _check_hold_fire((1, 2))
@@ -367,6 +376,27 @@ class Match:
         target = self.step() + count
         self.wait(lambda: self.step() >= target, FRAME_LIMIT + count * 2.0, "game step %d did not come" % target)
 
+    def settle(self, units, before, limit):
+        """Waits, at most limit game steps, until each of units moved from
+        its place in before (a units() table) and then stood still for
+        SETTLE_STEPS game steps."""
+        end = self.step() + limit
+        samples = []
+
+        def settled():
+            table, step = self.units(), self.step()
+            if any(u not in table for u in units):
+                return None
+            samples.append((step, table))
+            if step >= end:
+                return True
+            if any(math.hypot(table[u][3] - before[u][3], table[u][5] - before[u][5]) <= STILL_REACH for u in units):
+                return None
+            old = [table_then for step_then, table_then in samples if step_then <= step - SETTLE_STEPS]
+            return old and all(math.hypot(table[u][3] - old[-1][u][3], table[u][5] - old[-1][u][5]) <= STILL_REACH / 10.0
+                               for u in units)
+        self.wait(settled, FRAME_LIMIT + limit * 2.0, "game step %d did not come" % end)
+
     def capture(self, pointer):
         """One frame paced by the program's own capture (the screenshot key,
         GRAB_SCREENSHOT, and its file in the user's "Screenshots"): its
@@ -554,7 +584,7 @@ def run_checks(match, pointer, failures):
     start_centres = [centre(before, squads[s]) for s in sorted(squads)]
     first_step = match.step()
     click(match, pointer, pixel, 3)
-    match.steps(MOVE_SECONDS * STEP_RATE)
+    match.settle(selection, before, MOVE_SECONDS * STEP_RATE)
     after = match.units()
     moved = {u: math.hypot(after[u][3] - before[u][3], after[u][5] - before[u][5]) for u in own if u in after}
     end_centres = [centre(after, squads[s]) for s in sorted(squads)]
@@ -603,10 +633,7 @@ def run_checks(match, pointer, failures):
     if failures:
         return
 
-    if ATTACK_CHECKS:
-        attack_checks(match, pointer, failures, selection, own)
-    else:
-        print("the attack checks left out (TVN_CHECK_ATTACK=1 runs them)")
+    attack_checks(match, pointer, failures, selection, own)
 
 
 def attack_answers(lines):
@@ -649,15 +676,14 @@ def attack_checks(match, pointer, failures, selection, own):
     table = match.units()
     mine = [table[u] for u in selection if u in table]
     before = set(table)
-    others = [row for row in table.values() if row[1] != LOCAL_TEAM and row[1] > 0]
-    owner, team = (others[0][0], others[0][1]) if others else (2, 2)
+    team = 3 - LOCAL_TEAM
     x = sum(m[3] for m in mine) / len(mine) + ENEMY_OFFSET
     z = sum(m[5] for m in mine) / len(mine)
     temporary = match.enemy_path + ".part"
     with open(temporary, "w") as out:
-        out.write("%d %d %.3f %.3f %.3f\n" % (owner, team, x, z, ENEMY_SPACING))
+        out.write("%d %.3f %.3f %.3f\n" % (team, x, z, ENEMY_SPACING))
     os.replace(temporary, match.enemy_path)
-    print("two enemy pairs asked for at (%.1f, %.1f) and %.0f north, owner %d, team %d" % (x, z, ENEMY_SPACING, owner, team))
+    print("two enemy pairs asked for at (%.1f, %.1f) and %.0f north, team %d" % (x, z, ENEMY_SPACING, team))
 
     def dropped():
         rows = match.units()
@@ -777,8 +803,7 @@ def window_main(checks, success, prepare=None):
 
 def main():
     return window_main(run_checks, "the drag selected the own squads, the right click moved them to their slots, the "
-                       "stop key%s gave the game's answers for the selected units"
-                       % (", the attack key and the box over enemies" if ATTACK_CHECKS else ""))
+                       "stop key, the attack key and the box over enemies gave the game's answers for the selected units")
 
 
 if __name__ == "__main__":

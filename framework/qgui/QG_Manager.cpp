@@ -481,6 +481,8 @@ s32 QG_Manager::Update(QG_Device* aDevice, bool aReadButtonsFlag)
 		else if ((event.myFlags & (QG_Event::FLAG_PRESS_TAKEN | HELD_LEFT)) == 0)
 			myPressedWidget = nullptr;
 	}
+	// A widget of an active GUI held the pointer this pass.
+	myPointerOverGuiFlag = event.myGuiId != QG_Event::NoGuiId();
 	PrivClearHoverOutsideRefresh();
 	(void)myKeys.SetSize(0);
 	return result;

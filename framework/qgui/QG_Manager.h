@@ -115,6 +115,9 @@ public:
 	void AddKey(s32 aKey) { myKeys.Add(aKey); }
 	// The frame's GUI pass: UPDATE_DONE, UPDATE_CHANGED or UPDATE_ERROR.
 	s32 Update(QG_Device* aDevice, bool aReadButtonsFlag);
+	// The last pass found the pointer over a widget of an active GUI (the
+	// topmost GUI that takes the pointer had it).
+	bool IsPointerOverGui() const { return myPointerOverGuiFlag; }
 
 	void ResetGuiUpdateFlags();
 	void SetGuiUpdateFlags();
@@ -149,6 +152,7 @@ public:
 	QG_Widget* myPressedWidget = nullptr;
 	s32 myRequestingGuiId = 0;
 	s32 myLastPointerGuiId = -1;
+	bool myPointerOverGuiFlag = false;
 	bool myChangedFlag = false;
 	bool myReloadRequestedFlag = false;
 

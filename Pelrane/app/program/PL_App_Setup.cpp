@@ -151,7 +151,8 @@ bool PL_App::SetupGraphics()
 			QSYS_ShowMessageBox(aCaption, aText, QSYS_BOX_ERROR, !GetWindowState_PC().myHeadlessFlag);
 		};
 		// In a match's frame (which the frame's own GUI step leaves out) the
-		// renderer owner draws the GUIs over the world.
+		// renderer owner draws the GUIs over the world, then the match's
+		// overlays over the GUIs.
 		PL3D_Render::ourRenderGuiHook = [](bool aSecondScreenFlag) {
 			PL_App* app = PL_App::GetInstance();
 			const bool matchFrameFlag = app && app->GetNavigator().GetEvent() == EVENT_OK && app->IsLoaded()
@@ -163,6 +164,11 @@ bool PL_App::SetupGraphics()
 				moviePlayer->RenderOutOfMap();
 			if (matchFrameFlag && app->GetGuiManager() && (app->myPresentationFlags[0] || aSecondScreenFlag))
 				app->GetGuiManager()->Draw();
+			// The match's overlays that lie over its screens (the unit bar
+			// over the combat screen's plate, the paused text, the pointer).
+			if (matchFrameFlag)
+				if (PLP_Player* view = PLP_Player::GetCurrent())
+					view->RenderOverGuis();
 		};
 		// A root that leaves the console font unset (an empty text) names none:
 		// the engine then makes no console of its own.

@@ -42,10 +42,15 @@ namespace
 	// The half-second step a game time lies in: the step of time t is the
 	// number of whole intervals strictly before t, so a frame exactly on a
 	// multiple still belongs to the step before it.
-	s64 locStepOf(f32 aNow)
+	s64 locStepOf(f64 aTime)
 	{
-		return static_cast<s64>(std::ceil(static_cast<f64>(aNow) / static_cast<f64>(TVNG_LOSAreaList::ourInterval))) - 1;
+		return static_cast<s64>(std::ceil(aTime / static_cast<f64>(TVNG_LOSAreaList::ourInterval))) - 1;
 	}
+	// The game clock is a 32-bit float: a frame's start worked back from its
+	// end (the end less the frame's length) lies within about one unit of
+	// the clock's last place of the true start, on either side. Four such
+	// units, as a share of the time.
+	constexpr f64 locClockSlack = 1.0 / 2097152.0;
 }
 
 bool TVNG_LOSAreaList::Area::Contains(f32 aX, f32 aZ) const
@@ -158,7 +163,14 @@ void TVNG_LOSAreaList::RemoveExpired(f32 aNow)
 
 bool TVNG_LOSAreaList::PrivIsDue(f32 aNow, f32 aFrameStep)
 {
-	return locStepOf(aNow) > locStepOf(aNow - aFrameStep);
+	// Both ends of the frame are taken a little earlier than the clock
+	// reads, so that a multiple the frame starts on belongs to it however
+	// the clock rounded: taken as read, a start that rounded past the
+	// multiple lost the rebuild (at a step of 0.1 s, every one from 32 s to
+	// 64 s of a match and from 512 s to 1024 s).
+	const f64 end = static_cast<f64>(aNow);
+	const f64 slack = std::fabs(end) * locClockSlack;
+	return locStepOf(end - slack) > locStepOf(end - static_cast<f64>(aFrameStep) - slack);
 }
 
 void TVNG_LOSAreaList::UpdateTeamVisibility(PLG_UnitContainer& aUnits, f32 aNow, f32 aFrameStep)

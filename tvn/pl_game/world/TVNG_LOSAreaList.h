@@ -20,9 +20,11 @@
 //   5. every active player is told UpdateLOS with its team's set
 //      (PLG_PlayerContainer::UpdateLOS).
 // The step's timer is the game clock itself: a rebuild runs on every frame
-// that passes a multiple of 0.5 s of game time, however many multiples a
-// long frame passes. A match loaded from a save thus rebuilds on the same
-// frames as the match that never stopped, without a saved timer.
+// that passes a multiple of 0.5 s of game time (a multiple on its start
+// counts, one on its end does not, within the 32-bit clock's rounding),
+// however many multiples a long frame passes. A match loaded from a save
+// thus rebuilds on the same frames as the match that never stopped, without
+// a saved timer.
 //
 // Area events: AddLOSArea and SetLOSAreaTimeToDie go to every active player
 // when the area's team is 0, else to that team's players.

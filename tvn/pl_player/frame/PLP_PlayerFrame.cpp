@@ -492,6 +492,12 @@ void PLP_Player::PrivRenderUIHandler()
 		myUIHandler->Render();
 }
 
+void PLP_Player::RenderOverGuis()
+{
+	if (myUIHandler)
+		myUIHandler->RenderOverGuis();
+}
+
 void PLP_Player::CancelWorldMouseInput()
 {
 	if (myUIHandler)

@@ -2,6 +2,7 @@
 // mode's player-loading thread.
 #include "PLP_Player.h"
 #include "PLP_UIHandler.h"
+#include "PLP_UnitWorldIcons.h"
 #include "TVNP_Request.h"
 #include "QC_CommandLine.h"
 #include "PL3D_PauseMode.h"
@@ -111,9 +112,18 @@ bool PLP_Player::PrivCreateUIHandler()
 	setup.myCamPosDebugInfoFlag = QC_CommandLine::IsPresent("camposdebuginfo");
 	setup.myBenchmarkFlag = QC_CommandLine::IsPresent("benchmark") || QC_CommandLine::IsPresent("benchmarksaveandexit");
 	setup.myRequests = myRequests.get();
+	// The squad icon under the cursor among the strategic map's icon groups.
+	setup.myMapSquadIconUnit = [this](s32 anIconList, f32 anX, f32 aY) {
+		return myMegaMap ? myMegaMap->FindIconUnit(anIconList, anX, aY) : -1;
+	};
 	myUIHandler = PLP_UIHandler::Create(setup);
 	if (!myUIHandler)
 		return false;
+	// The bridges' health bars are the unit icons' single bars.
+	if (PLP_UnitWorldIcons* icons = myUIHandler->GetUnitWorldIcons(); icons && myProps)
+		myProps->myDrawSingleBar = [icons](const QC_Vector3f& aPosition, f32 aFraction, u32 aColor) {
+			return icons->DrawSingleBar(aPosition, aFraction, aColor, PLP_UnitWorldIcons::BAR_HEALTH);
+		};
 	// The selection asks the handler whether a scripted camera owns the
 	// screen, and ends its order mode.
 	if (mySelection)
@@ -305,6 +315,9 @@ void PLP_Player::PrivCreateBuildings()
 		return;
 	myBuildingTypes.reset(TVNO_BuildingTypeSet::Create(myMission, locGameData()));
 	myBuildings = std::make_unique<PLP_BuildingContainer>(myObjects.get(), myLineOfSightObjects.get(), myProps.get(), *myMission);
+	// The buildings' empty slots are the unit icons' empty-slot icons.
+	if (PLP_UnitWorldIcons* icons = myUIHandler ? myUIHandler->GetUnitWorldIcons() : nullptr)
+		myBuildings->GetMarkerLook().myDrawEmptySlot = [icons](const f32 (&aPoint)[2], f32 aDistance) { icons->DrawEmptySlot(aPoint, aDistance); };
 	// The buildings tell the game of the local player's garrisons and take
 	// the occupants of the building relations.
 	myBuildings->SetGameLinks(myGame, this, myUnitTable.get());

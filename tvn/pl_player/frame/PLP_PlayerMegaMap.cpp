@@ -1,6 +1,7 @@
 // The player view's strategic map: its state made with its links while
-// the match loads, its options saved with the view, its frame (the clicks
-// on the map) and its overlay drawn after the world.
+// the match loads, its options saved with the view, its frame (the icon
+// groups, the clicks on the map) and its overlay drawn after the world from
+// the view's command points, drop zones, unit clusters and team requests.
 #include "PLP_Player.h"
 
 #include "Ice.h"
@@ -14,7 +15,18 @@
 #include "PLP_TvnCamera.h"
 #include "PLP_UIHandler.h"
 #include "PLP_UnitSelection.h"
+#include "PLCO_Map.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_UnitType.h"
+#include "PLP_Container.h"
+#include "PLP_TextFormat.h"
+#include "PLP_Unit.h"
+#include "PLP_VoiceChat.h"
+#include "TVNO_RoleManager.h"
 #include "TVNP_CommandPoint.h"
+#include "TVNP_Request.h"
+#include "TVNP_UnitClusters.h"
 #include "TVNP_PerimeterPoint.h"
 #include "TVNP_VisualConfig.h"
 #include "QC_Hash.h"
@@ -24,6 +36,169 @@
 #include "QR_Render.h"
 
 #include <cmath>
+
+namespace
+{
+	// The ground height under a map point: ground objects and the height
+	// field, or the water when higher.
+	f32 locMegaMapGroundHeight(f32 anX, f32 aZ)
+	{
+		const PLCO_Map* map = PLCO_Map::GetInstance();
+		if (!map)
+			return 0.0f;
+		f32 ground = 0.0f;
+		if (!map->GetObjectY(anX, aZ, ground))
+			ground = 0.0f;
+		return std::max(ground, map->GetWaterLevel());
+	}
+
+	// The drop zones of the local team's players in the game that have a
+	// known role (the local player's own once he deployed).
+	void locMegaMapDropZones(const PLP_Player& aView, const PLP_MegaMapState& aState,
+		std::vector<PLP_MegaMapOverlayLinks::DropZone>& aZones)
+	{
+		const PLCO_PlayerInfo* local = aView.GetPlayerTable().GetPlayer(aView.GetPlayerIndex());
+		const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
+		if (!local || !roles)
+			return;
+		const bool deployedFlag = aView.GetUIHandler() && aView.GetUIHandler()->HasSetDropZone();
+		for (u32 slot = 0; slot < 16; ++slot)
+		{
+			const PLCO_PlayerInfo* record = aView.GetPlayerTable().GetPlayer(slot);
+			const TVNO_RoleManager::PlayerRole* role = record ? roles->GetRole(record->myRoleId) : nullptr;
+			QC_Vector3f position;
+			if (!record || record->mySpectatorFlag || !record->myInGameFlag || !role || record->myTeam != local->myTeam ||
+				(record == local && !deployedFlag) || !aView.GetDropZone(slot, position))
+				continue;
+			PLP_MegaMapOverlayLinks::DropZone zone;
+			zone.mySlot = s32(slot);
+			zone.myLocalFlag = record == local;
+			zone.myPosition[0] = position.x;
+			zone.myPosition[1] = position.y;
+			zone.myPosition[2] = position.z;
+			zone.myIcon = role->myDZIcon.GetText() ? role->myDZIcon.GetText() : "";
+			zone.myColor = TVNP_VisualConfig::GetInstance().GetPlayerColor(*record);
+			const std::u16string name = aView.GetDisplayName(u8(slot));
+			const char16_t* roleName = role->myUIName.GetText();
+			zone.myText = aView.IsMultiplayer()
+				? PLP_FormatText(aState.GetDropZoneText(), {PLP_TextArg(name), PLP_TextArg(roleName ? roleName : u"")})
+				: name;
+			aZones.push_back(zone);
+		}
+	}
+
+	// Every unit cluster of the players with a team (and the observer's) as
+	// a squad: its units counted by category, their health, selection and
+	// talking marks, the owner kind's colours and the cluster's destination.
+	void locMegaMapSquads(const PLP_Player& aView, std::vector<PLP_MegaMapOverlayLinks::Squad>& aSquads)
+	{
+		const TVNP_UnitClusters* clusters = aView.GetUnitClusters();
+		const PLCO_PlayerInfo* local = aView.GetPlayerTable().GetPlayer(aView.GetPlayerIndex());
+		if (!clusters)
+			return;
+		const s32 localTeam = local ? local->myTeam : 0;
+		const bool spectatorFlag = !local || local->mySpectatorFlag;
+		const PLP_VoiceChat* voice = PLP_VoiceChat::GetCurrent();
+		const PLP_UnitSelection* selection = aView.GetUnitSelection();
+		const TVNP_VisualConfig& colours = TVNP_VisualConfig::GetInstance();
+		for (s32 list = 0; list < PLP_MegaMapState::NUM_ICON_LISTS; ++list)
+		{
+			const PLCO_PlayerInfo* record = aView.GetPlayerTable().GetPlayer(list < 16 ? u32(list) : 255u);
+			if (!record || record->mySpectatorFlag || record->myTeam == 0)
+				continue;
+			const bool ownFlag = record == local;
+			const QC_GrowingArray<TVNP_UnitCluster>& squads = clusters->GetClusterList(list);
+			for (s32 i = 0; i < squads.Count(); ++i)
+			{
+				const TVNP_UnitCluster& cluster = squads[i];
+				PLP_MegaMapOverlayLinks::Squad squad;
+				squad.mySlot = list;
+				squad.myOwnFlag = ownFlag;
+				PLP_MegaMapOverlayLinks::SquadIcon icons[PLP_MegaMapState::NUM_UNIT_CATEGORIES];
+				f32 health[PLP_MegaMapState::NUM_UNIT_CATEGORIES] = {};
+				f32 maximum[PLP_MegaMapState::NUM_UNIT_CATEGORIES] = {};
+				const PLP_Unit* first = nullptr;
+				for (s32 k = 0; k < std::min(cluster.myUnitCount, TVNP_UnitCluster::ourMaxUnits); ++k)
+				{
+					const PLP_Unit* unit = cluster.myUnits[k];
+					if (!unit || !unit->myUnitType)
+						continue;
+					const bool transportFlag = unit->myContainer && unit->myContainer->HoldsAnyUnit();
+					const s32 category = transportFlag ? 8 : std::clamp(s32(unit->myUnitType->GetUnitCategory()), 0, 7);
+					PLP_MegaMapOverlayLinks::SquadIcon& icon = icons[category];
+					if (icon.myCount == 0)
+						icon.mySelectedFlag = selection && selection->ContainsUnit(selection->GetCurrentSelection(), *unit);
+					++icon.myCount;
+					health[category] += f32(unit->myHealth);
+					maximum[category] += f32(unit->myUnitType->GetHealth());
+					squad.myAlliedFlag = unit->myOwner && unit->myOwner->myTeam == localTeam;
+					icon.myTalkingFlag = icon.myTalkingFlag ||
+						(voice && unit->myOwner && voice->IsPeerTalking(unit->myOwner->myVoiceKey));
+					if (icon.myUnitCount < PLP_MegaMapIconGroup::MAX_UNITS)
+						icon.myUnits[icon.myUnitCount++] = s32(unit->myId);
+					if (!first)
+						first = unit;
+				}
+				if (!first)
+					continue;
+				const s32 team = first->myOwner ? first->myOwner->myTeam : 0;
+				for (s32 category = 0; category < PLP_MegaMapState::NUM_UNIT_CATEGORIES; ++category)
+				{
+					PLP_MegaMapOverlayLinks::SquadIcon& icon = icons[category];
+					if (icon.myCount == 0)
+						continue;
+					icon.myCategory = category;
+					icon.myHealth = maximum[category] > 0.0f ? health[category] / maximum[category] : 1.0f;
+					icon.myColor = colours.GetRelationColor(TVNP_VisualConfig::SHADE_STANDARD, team);
+					icon.myHighlightColor = colours.GetRelationColor(TVNP_VisualConfig::SHADE_HIGHLIGHT, team);
+					icon.myTalkingFlag = icon.myTalkingFlag && (ownFlag || squad.myAlliedFlag);
+					squad.myIcons.push_back(icon);
+				}
+				// A playing viewer follows his team's squads; a spectator those of
+				// the teams he may watch.
+				const bool watchedFlag = local && (local->mySpectatorMode == 2 || (local->mySpectatorMode == 1 && team == localTeam));
+				squad.myFollowFlag = spectatorFlag ? watchedFlag : team == localTeam;
+				squad.myMovingFlag = cluster.myHasSecondaryFlag;
+				squad.myPosition[0] = cluster.myCentreX;
+				squad.myPosition[1] = locMegaMapGroundHeight(cluster.myCentreX, cluster.myCentreZ);
+				squad.myPosition[2] = cluster.myCentreZ;
+				squad.myDestination[0] = cluster.mySecondaryX;
+				squad.myDestination[1] = locMegaMapGroundHeight(cluster.mySecondaryX, cluster.mySecondaryZ);
+				squad.myDestination[2] = cluster.mySecondaryZ;
+				if (!ownFlag)
+					squad.myOwnerName = aView.GetDisplayName(u8(list < 16 ? list : 255));
+				aSquads.push_back(std::move(squad));
+			}
+		}
+	}
+
+	// The team requests whose position is known, with their types' looks.
+	void locMegaMapRequests(const PLP_Player& aView, std::vector<PLP_MegaMapOverlayLinks::Request>& aRequests)
+	{
+		const TVNP_Request* requests = aView.GetRequests();
+		if (!requests)
+			return;
+		for (const std::unique_ptr<TVNP_Request::Request>& request : requests->GetRequests())
+		{
+			QC_Vector3f position;
+			if (!request || !requests->GetRequestPosition(*request, position))
+				continue;
+			const TVNP_Request::TypeRecord& type = requests->GetTypeRecord(request->myType);
+			PLP_MegaMapOverlayLinks::Request entry;
+			entry.myId = request->myId;
+			entry.myPosition[0] = position.x;
+			entry.myPosition[1] = position.y;
+			entry.myPosition[2] = position.z;
+			entry.myPrefab = type.myIconPrefab;
+			entry.myColor = type.myColor;
+			entry.myScale = type.myMegaMapIconScale;
+			entry.myText = requests->BuildInfoString(*request, false);
+			entry.myBlinks = s32(request->myHighlight);
+			entry.myAcceptableFlag = request->mySender != aView.GetPlayerIndex() && !request->myAcceptedByMeFlag;
+			aRequests.push_back(entry);
+		}
+	}
+}
 
 void PLP_Player::PrivCreateMegaMap()
 {
@@ -87,6 +262,18 @@ void PLP_Player::PrivCreateMegaMap()
 	};
 	links.myIsSpectator = [this] { return IsSpectator(); };
 	links.myHasDeployed = [this] { return myUIHandler && myUIHandler->HasSetDropZone(); };
+	// The drop-zone choice places the drop zone in the world (order mode
+	// 14) and, when it ends, goes back to play (deploying when asked).
+	links.myEnterChoice = [this] {
+		if (!myUIHandler)
+			return;
+		myUIHandler->RememberOpenMenus();
+		myUIHandler->EnterDropZoneMode();
+	};
+	links.myLeaveChoice = [this](bool aPlacedFlag, bool aDeployFlag, bool aCancelledFlag) {
+		if (myUIHandler)
+			myUIHandler->EnterPlayState(aPlacedFlag, aDeployFlag, aCancelledFlag);
+	};
 	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 	myMegaMap.reset(PLP_MegaMapState::Create(directory ? directory->GetDataRoot() : nullptr, myPlayerData, links));
 	if (!myMegaMap)
@@ -108,10 +295,7 @@ void PLP_Player::PrivRenderMegaMap()
 	PrivRecordCall("mega map render");
 	if (!myMegaMap)
 		return;
-	// A left click released on the map: the double click's jump.
 	PLP_Cursor* cursor = GetCursor();
-	if (myMegaMap->IsOpen() && cursor && cursor->WasButtonReleased(0))
-		(void)myMegaMap->HandleClick(f32(QI_Time::ourCurrentTime), cursor->GetX(), cursor->GetY(), false);
 	PLP_MegaMapOverlayLinks links;
 	links.myDrawer = QG_GuiDrawer::GetInstance();
 	links.myWorld = GetVisualWorld();
@@ -159,5 +343,43 @@ void PLP_Player::PrivRenderMegaMap()
 			aNames.push_back(name);
 		}
 	};
+	if (cursor)
+	{
+		links.myCursor[0] = cursor->GetX();
+		links.myCursor[1] = cursor->GetY();
+		links.myLeftPressedFlag = cursor->WasButtonPressed(0);
+		links.myRightPressedFlag = cursor->WasButtonPressed(1);
+	}
+	const s32 mode = myUIHandler ? myUIHandler->GetOrderMode() : PLP_UIHandler::ORDER_NONE;
+	links.myAllDropZonesFlag = mode == PLP_UIHandler::ORDER_LANDING_ZONE || mode == PLP_UIHandler::ORDER_DROP_ZONE;
+	links.myDropZones = [this](std::vector<PLP_MegaMapOverlayLinks::DropZone>& aZones) { locMegaMapDropZones(*this, *myMegaMap, aZones); };
+	links.myOpenColorPicker = [this](s32) {
+		if (myGuiManager)
+			(void)myGuiManager->ActivateGui(s32(QC_HashString("CustomColorPicker")), 0);
+	};
+	links.mySquads = [this](std::vector<PLP_MegaMapOverlayLinks::Squad>& aSquads) { locMegaMapSquads(*this, aSquads); };
+	links.myRequests = [this](std::vector<PLP_MegaMapOverlayLinks::Request>& aRequests) { locMegaMapRequests(*this, aRequests); };
+	links.myRequestHoverAllowedFlag = !(myUIHandler && myUIHandler->IsTacticalAidTargeting()) &&
+		(!mySelection || mySelection->GetCurrentSelection().Count() == 0 || mySelection->HasForeignUnits());
+	links.myLowerRequestBlinks = [this] {
+		if (!myRequests)
+			return;
+		for (const std::unique_ptr<TVNP_Request::Request>& request : myRequests->GetRequests())
+			if (request && request->myHighlight > 0)
+				--request->myHighlight;
+	};
+	links.myResetCursor = [cursor] {
+		if (cursor)
+			cursor->SetCursor(-1, PLP_Cursor::KIND_STANDARD, true);
+	};
+	links.myAcceptRequest = [this](u32 anId) {
+		if (myGame)
+			(void)myGame->AcceptRequest(this, anId);
+	};
+	// The frame's icon groups, then a left click released on the map: the
+	// double click's jump, unless a request was hovered last frame.
+	PLP_MegaMapUpdate(*myMegaMap, links);
+	if (myMegaMap->IsOpen() && cursor && cursor->WasButtonReleased(0))
+		(void)myMegaMap->HandleClick(f32(QI_Time::ourCurrentTime), cursor->GetX(), cursor->GetY(), myMegaMap->IsRequestHovered());
 	PLP_DrawMegaMap(*myMegaMap, links);
 }

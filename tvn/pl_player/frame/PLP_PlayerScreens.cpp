@@ -2,6 +2,7 @@
 // GUIs a match starts with, the in-game menus over their shared backgrounds,
 // widget flashing and the widget status the game sets.
 #include "PLP_Player.h"
+#include "TVNP_ReinforcementHandler.h"
 #include "PLP_UIHandler.h"
 
 #include "PLP_CombatGuiHandler.h"
@@ -13,7 +14,9 @@
 #include "TVNP_IngameMenuExitHandler.h"
 #include "TVNP_IngameMenuHandler.h"
 #include "TVNP_IngameMenuOptionsHandler.h"
+#include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_GameChatHandler.h"
+#include "TVNP_MegaMapHandler.h"
 #include "TVNP_MiniMapHandler.h"
 
 #include "Ice.h"
@@ -193,11 +196,48 @@ bool PLP_Player::SetUpGuis()
 			myGameChatHandler = std::move(screen);
 			continue;
 		}
+		if (std::strcmp(row.myClass, "TVNP_MegaMapHandler") == 0)
+		{
+			myMegaMapHandler = std::make_unique<TVNP_MegaMapHandler>(myGuiManager, *this);
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_ChoseTeamHandler") == 0)
+		{
+			auto screen = std::make_unique<TVNP_ChoseTeamHandler>(myGuiManager, *this, myPlayerData);
+			myChoseTeamScreen = screen.get();
+			myChoseTeamHandler = std::move(screen);
+			continue;
+		}
 		if (std::strcmp(row.myClass, "TVNP_MiniMapHandler") == 0)
 		{
 			auto screen = std::make_unique<TVNP_MiniMapHandler>(myGuiManager, *this);
+			// A press in the deployment zone in the landing-zone modes sends
+			// the reinforcements there.
+			screen->myConfigureSpawner = [this](f32 anX, f32 aZ) {
+				return myUIHandler && myUIHandler->UpdateDropZoneCursor(anX, aZ)
+					&& myUIHandler->ConfigureAndSendSpawnerToLandingZone();
+			};
 			myMiniMapScreen = screen.get();
 			myMiniMapHandler = std::move(screen);
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_ReinforcementHandler") == 0)
+		{
+			TVNP_ReinforcementHandler::Setup setup;
+			setup.myGuiManager = myGuiManager;
+			setup.myCursor = GetCursor();
+			setup.myKeyBindings = myControllerOptions;
+			setup.myUnitTypes = myUnitTypes;
+			setup.myPlayer = this;
+			setup.myMultiplayerFlag = myMultiplayerFlag;
+			auto screen = std::make_unique<TVNP_ReinforcementHandler>(setup);
+			myReinforcementScreen = screen.get();
+			myReinforcementHandler = std::move(screen);
+			if (myUIHandler)
+				myUIHandler->SetOrderDeployedCallback([this] {
+					if (myReinforcementScreen)
+						myReinforcementScreen->OnOrderDeployed();
+				});
 			continue;
 		}
 		myScreenHandlers.push_back(
@@ -388,11 +428,10 @@ const PLP_ScreenHandler_StandIn* PLP_Player::FindScreen(const char* aClassName) 
 
 bool PLP_Player::SetMessageOfTheDay(const char* aText)
 {
-	PLP_ScreenHandler_StandIn* team = const_cast<PLP_ScreenHandler_StandIn*>(FindScreen("TVNP_ChoseTeamHandler"));
 	PLP_ScreenHandler_StandIn* role = const_cast<PLP_ScreenHandler_StandIn*>(FindScreen("TVNP_SelectRoleHandler"));
-	if (!team || !role)
+	if (!myChoseTeamScreen || !role)
 		return false;
-	team->SetMessageOfTheDay(aText);
+	myChoseTeamScreen->SetMessageOfTheDay(aText);
 	role->SetMessageOfTheDay(aText);
 	return true;
 }

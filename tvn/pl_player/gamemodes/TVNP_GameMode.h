@@ -85,6 +85,8 @@ public:
 	bool Update(f32 aFrameTime);
 
 	s32 GetKind() const { return myModeType; }
+	const std::u16string& GetName() const { return myName; }
+	const std::u16string& GetDescription() const { return myDescription; }
 	s32 GetAssaultPhase() const { return myAssaultPhase; }
 	s32 GetDominationState() const { return myDominationState; }
 	bool IsRoundBegun() const { return myRoundBegunFlag; }

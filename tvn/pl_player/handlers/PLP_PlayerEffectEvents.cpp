@@ -3,6 +3,7 @@
 // Each event was recorded by its operation (PLP_PlayerEvents.cpp) before it
 // arrives here.
 #include "PLP_Player.h"
+#include "TVNP_MiniMapHandler.h"
 #include "TVNP_SupportMarkerContainer.h"
 
 #include "TVNP_FenceContainer.h"
@@ -272,10 +273,13 @@ bool PLP_Player::PrivSupportThingSpawnedDelayed(u32 anId, const QC_Vector3f& aPo
 	const PLCO_SupportThing* weapon = locWeapon(anId);
 	if (!weapon)
 		return true;
-	// The aircraft (or drop ship) of the weapon along its path. The minimap,
-	// the producer's cameras and statistics wait for their subsystems.
+	// The aircraft (or drop ship) of the weapon along its path, and its
+	// blinking marker on the minimap. The producer's cameras and statistics
+	// wait for their subsystems.
 	(void)myEffects->AddDelayedSupportMarker(weapon->GetSupportAnimation(), aPosition, weapon->GetSupportAnimationTimeToLive(), aDirection,
 		&weapon->GetAnimationSound(), weapon->GetSplinePath(), aTimeSinceCreation, false, nullptr);
+	if (myMiniMapScreen)
+		myMiniMapScreen->AddSupportPing(anId, aPosition, aDirection);
 	return true;
 }
 

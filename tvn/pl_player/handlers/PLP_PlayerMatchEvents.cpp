@@ -8,6 +8,8 @@
 // they are empty, and the events take effect all the same.
 #include "TVNP_VisualConfig.h"
 #include "PLP_Player.h"
+#include "TVNP_ReinforcementHandler.h"
+#include "TVNP_ChoseTeamHandler.h"
 #include "PLP_MessageBoxHandler.h"
 #include "PLP_CombatGuiHandler.h"
 #include "PLP_UIHandler.h"
@@ -26,8 +28,10 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "QC_Debug.h"
+#include "QC_Hash.h"
 #include "QC_Str.h"
 #include "QC_StrConvert.h"
+#include "QG_Manager.h"
 #include "QI_Time.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_RoleManager.h"
@@ -62,8 +66,30 @@ void PLP_Player::PrivResetPresetTeamSlot(u8 aSlot)
 
 void PLP_Player::PrivRebuildDropZoneMarkers(u32 aSlot)
 {
-	myUnitPresentation.RemoveDropZoneMarkers(aSlot);
-	myUnitPresentation.CreateDropZoneMarker(aSlot);
+	if (myEffects)
+		myEffects->RemoveDropZoneMarker(aSlot);
+	PrivCreateDropZoneMarker(aSlot);
+}
+
+void PLP_Player::PrivCreateDropZoneMarker(u32 aSlot)
+{
+	// A player of a team with a drop zone gets its marker there (the UI
+	// handler's table); an observer or a slot without one gets none.
+	const PLCO_PlayerInfo* record = aSlot < NUM_SLOTS ? myPlayerTable.GetPlayer(aSlot) : nullptr;
+	if (!myEffects || !myUIHandler || !record || record->mySpectatorFlag)
+		return;
+	const QC_Vector3f zone = myUIHandler->GetDropZone(record->myTeam, s32(aSlot));
+	if (zone.x == 0.0f && zone.y == 0.0f && zone.z == 0.0f)
+		return;
+	if (!myEffects->GetContext().myDropZone)
+		myEffects->GetContext().myDropZone = [this](u32 anIndex, QC_Vector3f& aZone) {
+			const PLCO_PlayerInfo* player = anIndex < NUM_SLOTS ? myPlayerTable.GetPlayer(anIndex) : nullptr;
+			if (!player || !myUIHandler)
+				return false;
+			aZone = myUIHandler->GetDropZone(player->myTeam, s32(anIndex));
+			return aZone.x != 0.0f || aZone.y != 0.0f || aZone.z != 0.0f;
+		};
+	(void)myEffects->SetDropZoneMarker(aSlot, myPlayerMarkerModel.c_str());
 }
 
 void PLP_Player::PrivGameEventLine(const char16_t* aLine)
@@ -97,9 +123,9 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 		voice->UpdatePlayer(aSlot, aTeam);
 	if (PrivIsOwnSlot(aSlot))
 	{
-		for (u32 slot = 0; slot < NUM_SLOTS; ++slot)
-			myUnitPresentation.RemoveDropZoneMarkers(slot);
-		myUnitPresentation.CreateDropZoneMarker(aSlot);
+		for (u32 slot = 0; slot < NUM_SLOTS && myEffects; ++slot)
+			myEffects->RemoveDropZoneMarker(slot);
+		PrivCreateDropZoneMarker(aSlot);
 		myScreens.ResetCombatTeamFlags(myReplayFlag);
 		if (myClientZones && !myClientZones->OnPlayerJoinsTeam(aSlot, aTeam))
 		{
@@ -114,7 +140,11 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 		}
 		else
 		{
-			myScreens.CloseTeamScreen();
+			// The side choice the host answered closes.
+			QG_Handler* handler =
+				myGuiManager ? myGuiManager->GetHandler(s32(QC_HashString(TVNP_ChoseTeamHandler::ourGuiName))) : nullptr;
+			if (auto* team = dynamic_cast<TVNP_ChoseTeamHandler*>(handler))
+				team->OnChoiceAnswered();
 			if (myMatchModeFlag)
 				myScreens.OpenMatchModeReadyScreen();
 			else if (myUIHandler)
@@ -124,7 +154,8 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 	else if (aTeam != PrivOwnTeam())
 		PrivRebuildDropZoneMarkers(aSlot);
 	PrivRefreshPerimeterPoints();
-	myScreens.RefreshReinforcements();
+	if (myReinforcementScreen)
+		myReinforcementScreen->Refresh();
 	QC_LOG("Player joined no role");
 	PrivResetPresetTeamSlot(aSlot);
 	return true;
@@ -145,7 +176,8 @@ bool PLP_Player::PrivSpectatorJoinedTeam(u8 aSlot, s32 aTeam, u8 aSpectatorLos)
 		myScreens.SetCombatTeamFlags(2);
 	PrivRebuildDropZoneMarkers(aSlot);
 	PrivRefreshPerimeterPoints();
-	myScreens.RefreshReinforcements();
+	if (myReinforcementScreen)
+		myReinforcementScreen->Refresh();
 	QC_LOG("Spec joined");
 	for (u32 slot = 0; slot < NUM_SLOTS; ++slot)
 		PrivRebuildDropZoneMarkers(slot);
@@ -194,7 +226,8 @@ bool PLP_Player::PrivPlayerLeavesGame(u8 aSlot, f32 /*anElapsedMissionTime*/)
 			other->myReadyFlag = 0;
 		}
 		myScreens.CloseAllGuis();
-		myUnitPresentation.RemoveDropZoneMarkers(aSlot);
+		if (myEffects)
+			myEffects->RemoveDropZoneMarker(aSlot);
 		return true;
 	}
 	const std::u16string line = GetDisplayName(aSlot) + u" ";
@@ -239,7 +272,8 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 			myCombatScreen->SetPendingMatchStart();
 		if (!myReplayFlag)
 		{
-			myScreens.RefreshReinforcements();
+			if (myReinforcementScreen)
+		myReinforcementScreen->Refresh();
 			myScreens.RefreshTacticalAids();
 			if ((myUIHandler && myUIHandler->IsPaused()) || !myMultiplayerFlag)
 			{
@@ -263,8 +297,7 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 		}
 	}
 	PrivRefreshPerimeterPoints();
-	myUnitPresentation.RemoveDropZoneMarkers(myPlayerIndex);
-	myUnitPresentation.CreateDropZoneMarker(myPlayerIndex);
+	PrivRebuildDropZoneMarkers(myPlayerIndex);
 	return true;
 }
 
@@ -284,7 +317,8 @@ bool PLP_Player::PrivPlayerSetESLFreeRole(u8 aSlot, bool aFreeRoleFlag)
 
 void PLP_Player::PrivOwnRoleChanged()
 {
-	myScreens.ReinforcementRoleChanged();
+	if (myReinforcementScreen)
+		myReinforcementScreen->RoleChanged();
 	myScreens.CollectRoleUnitTypes();
 }
 

@@ -23,6 +23,7 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitSelection.h"
+#include "TVNP_MiniMapHandler.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "TVNO_SplinePath.h"
@@ -140,6 +141,9 @@ bool PLP_Player::PrivSpawnerDeployed(u8 aPlayerId, s32 aTeam, const QC_Vector3f&
 	{
 		QC_LOG("Drop coming.");
 		myGeneralFeedback->PlaySpawnerDeploying();
+		// The minimap's drop-zone button says where the drop goes.
+		if (myMiniMapScreen)
+			myMiniMapScreen->BlinkGoToDropZone();
 	}
 	const QC_Vector3f landing(aLanding.x, GetGroundHeight(aLanding.x, aLanding.z), aLanding.z);
 	const u32 teamIndex = PrivTeamIndex(aTeam);

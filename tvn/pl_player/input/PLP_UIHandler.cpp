@@ -188,8 +188,11 @@ bool PLP_UIHandler::PrivCreateUnitIcons()
 	PLP_Player* player = myPlayer;
 	const PLCO_PlayerInfo* local = player ? player->GetPlayerInfo() : nullptr;
 	const s32 localTeam = local ? local->myTeam : 0;
-	const f32 screen[2] = { PL3D_World::ourScreenWidth > 0 ? f32(PL3D_World::ourScreenWidth) : 1024.0f,
-		PL3D_World::ourScreenHeight > 0 ? f32(PL3D_World::ourScreenHeight) : 768.0f };
+	// The screen's pixels at every pass: the window may change its size.
+	auto readScreen = [](f32 (&aPixelsOut)[2]) {
+		aPixelsOut[0] = PL3D_World::ourScreenWidth > 0 ? f32(PL3D_World::ourScreenWidth) : 1024.0f;
+		aPixelsOut[1] = PL3D_World::ourScreenHeight > 0 ? f32(PL3D_World::ourScreenHeight) : 768.0f;
+	};
 	PLP_UnitSelection* selection = mySelection;
 	auto selected = [selection](s32 aSquadId) { return selection && selection->GetCurrentSelection().HasSquad(aSquadId); };
 
@@ -200,7 +203,7 @@ bool PLP_UIHandler::PrivCreateUnitIcons()
 	icons.myLocalTeam = localTeam;
 	icons.myLocalPlayerIndex = player ? u8(player->GetPlayerIndex()) : 0;
 	std::copy(myVirtualResolution, myVirtualResolution + 2, icons.myVirtualSize);
-	std::copy(screen, screen + 2, icons.myScreenPixels);
+	icons.myReadScreenPixels = readScreen;
 	icons.myProject = [player](const QC_Vector3f& aPoint, f32 (&aScreen)[2], f32& aDistance) {
 		const PL3D_World* world = player ? player->GetVisualWorld() : nullptr;
 		const PLP_CameraManager* cameras = player ? player->GetCameraManager() : nullptr;
@@ -230,7 +233,7 @@ bool PLP_UIHandler::PrivCreateUnitIcons()
 	bar.myLocalPlayer = local;
 	bar.myLocalTeam = localTeam;
 	std::copy(myVirtualResolution, myVirtualResolution + 2, bar.myVirtualSize);
-	std::copy(screen, screen + 2, bar.myScreenPixels);
+	bar.myReadScreenPixels = readScreen;
 	bar.myIsShown = [this]() { return IsScreenShown("Combat") && myGuiFlags[GUI_FLAG_DRAWN]; };
 	bar.myIsSquadSelected = selected;
 	bar.myIsInStoredSelection = [selection](s32 aGroup, s32 aSquadId) {
@@ -244,6 +247,7 @@ bool PLP_UIHandler::PrivCreateUnitIcons()
 		if (cursor && aState.myType && aState.myType->GetUIName())
 			cursor->SetToolTip(aState.myType->GetUIName());
 	};
+	bar.myTexts = Ice::GetMember(myDataRoot, "myPlayState.myPlayer", Ice::FAIL_SILENT);
 	myUnitBar = PLP_UnitBar::Create(bar, Ice::GetMember(myDataRoot, "myPlayState.myUnitBarIcons", Ice::FAIL_SILENT));
 	return myUnitWorldIcons && myUnitBar;
 }
@@ -257,10 +261,14 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 	links.mySelection = myTangibleSelection.get();
 	links.myOrderMode = &myOrderMode;
 	links.myOrderModeQueuedFlag = &myOrderModeQueued;
+	links.myIsInDeploymentZone = [this](const QC_Vector3f& aPoint) { return IsInOwnDeploymentZone(aPoint); };
+	links.myPlaceDropZone = [this](const QC_Vector3f& aPoint) { PlaceDropZone(aPoint); };
+	links.myCancelDropZone = [this] { CancelDropZonePlacement(); };
 	if (mySelection)
 	{
 		links.mySquads = mySelection->GetContext().mySquads;
 		links.myLocalPlayer = mySelection->GetContext().myLocalPlayer;
+		links.myEffects = mySelection->GetContext().myEffects;
 	}
 	if (PLP_Player* player = myPlayer)
 	{
@@ -687,8 +695,8 @@ void PLP_UIHandler::PrivCloseMegaMap()
 
 void PLP_UIHandler::LeaveDropZoneChoice()
 {
-	// The strategic map never chooses a drop zone yet: only a drop-zone order
-	// mode ends.
+	// A drop-zone order mode ends (the strategic map's own choice ends
+	// through PLP_MegaMapState::LeaveDropZoneChoice and EnterPlayState).
 	if (IsPlacingDropZone())
 	{
 		myOrderMode = ORDER_NONE;
@@ -1056,6 +1064,16 @@ bool PLP_UIHandler::PrivUpdateTangibleUI()
 		if (IsScreenShown(popup))
 			return true;
 	}
+	// The world runs before the GUIs in the frame: a press over a screen's
+	// widget (the GUIs' last pass found the pointer there) is the screen's,
+	// not also the world's, unless it is over a unit bar icon, which points
+	// at its unit. A drag the world began goes on over the screens.
+	if (myGuiManager && myGuiManager->IsPointerOverGui() && myHoveredUnit < 0 && !myTangibleUI->GetPointerBusyFlag())
+	{
+		PLP_Cursor* cursor = PLP_Cursor::GetInstance();
+		if (cursor && (cursor->WasButtonPressed(0) || cursor->WasButtonPressed(1)))
+			return true;
+	}
 	bool resultFlag = true;
 	if (myPlayLayoutFlag)
 		resultFlag = myTangibleUI->Update();
@@ -1077,20 +1095,18 @@ bool PLP_UIHandler::PrivUpdateTangibleUI()
 
 void PLP_UIHandler::Render()
 {
-	// The icons over the units, then the unit bar (which stores the
-	// hovered icon's rectangle over the icons' for the in-world pick).
+	// Under the GUIs (the world's part of the frame): the icons over the
+	// units, the in-world interface, the objective indicators, the request
+	// markers and the domination bar's models. The unit bar, the paused
+	// match's text and the pointer lie over the GUIs (RenderOverGuis).
 	myHoveredUnit = -1;
+	myOverGuisDueFlag = true;
 	if (myUnitWorldIcons)
 		myUnitWorldIcons->Draw();
-	if (myUnitBar)
-		myUnitBar->Draw();
 	// The in-world interface (with the selection's outlines) is drawn also
 	// while the GUI is hidden; a scripted camera's pictures show none of it.
 	if (myTangibleUI && (!myGuiFlags[GUI_FLAG_DRAWN] || !myCinematicFlag))
 		myTangibleUI->Draw();
-	// The team requests' marker icons, which take the click that accepts one.
-	if (myGuiFlags[GUI_FLAG_DRAWN] && !myCinematicFlag && myPlayer && myPlayer->GetRequests())
-		myPlayer->GetRequests()->DrawMarkerIcons(QG_GuiDrawer::GetInstance());
 	// The paused match's text, in single player or with "multipause".
 	const PL3D_PauseMode* pauseMode = PL3D_PauseMode::GetInstance();
 	myPauseTextShownFlag = myGuiFlags[GUI_FLAG_DRAWN] && myPausedFlag && (!myMultiplayerFlag || myMultipauseFlag) &&
@@ -1101,11 +1117,26 @@ void PLP_UIHandler::Render()
 			myObjectiveIndicators->BeginFrame();
 		PrivDrawObjectives();
 		PrivDrawDropZoneText();
-		if (myRequests)
-			myRequests->DrawMarkerIcons(myDrawer);
+		// The team requests' icons (placed and on units), which take the
+		// click that accepts one: once a frame, so that a click accepts once.
+		if (TVNP_Request* requests = myRequests ? myRequests : myPlayer ? myPlayer->GetRequests() : nullptr)
+			requests->DrawMarkerIcons(myDrawer);
 		PrivDrawDominationBar();
 	}
 	myHoveredDropZoneSlot = -1;
+}
+
+void PLP_UIHandler::RenderOverGuis()
+{
+	// Once after each Render: a frame without the world's part (loading)
+	// has none of this either.
+	if (!myOverGuisDueFlag)
+		return;
+	myOverGuisDueFlag = false;
+	// The unit bar over the combat screen's bottom plate (it stores the
+	// hovered icon's rectangle over the world icons' for the in-world pick).
+	if (myUnitBar)
+		myUnitBar->Draw();
 	if (myPauseTextShownFlag)
 		PrivDrawPauseText();
 	// The program's own pointer ("oldmouse") over the match, as the
@@ -1506,7 +1537,7 @@ void PLP_UIHandler::PrivScreenKeys()
 	}
 	if (PrivPressed(Actions::REINFORCEMENTS))
 	{
-		if (IsScreenShown("SelectTeam") || IsScreenShown("SelectRole"))
+		if (IsScreenShown("SelectTeam") || IsScreenShown("SelectRole") || (PrivMegaMap() && PrivMegaMap()->IsChoosingDropZone()))
 			return;
 		if (IsScreenShown("Reinforcements_Menu"))
 		{
@@ -1516,6 +1547,24 @@ void PLP_UIHandler::PrivScreenKeys()
 		else
 			myLayoutRequest = LAYOUT_OPEN_REINFORCEMENTS;
 	}
+	else if (PrivPressed(Actions::SET_SPAWN_POSITION) && !myReplayFlag)
+	{
+		// The strategic map chooses the drop zone, or leaves its choice.
+		PLP_MegaMapState* map = PrivMegaMap();
+		const bool allowedFlag = myMultiplayerFlag || myMatchReadyPendingFlag || (myPlayer && myPlayer->IsSpawnerEnabled());
+		if (allowedFlag && !mySpectatorFlag && !IsScreenShown("Summary"))
+		{
+			if (map && map->IsChoosingDropZone())
+			{
+				if (myHasSetDZFlag || !myMultiplayerFlag)
+					map->LeaveDropZoneChoice(false, false);
+			}
+			else
+				PLP_MegaMapChooseDropZone(map, false);
+		}
+	}
+	else if (PrivPressed(Actions::DEPLOY_SPAWNER) && !(PrivMegaMap() && PrivMegaMap()->IsChoosingDropZone()))
+		(void)DeployOrder();
 	else if (PrivPressed(Actions::TACTICAL_AID))
 	{
 		if (myTacticalAidTargetingFlag || IsScreenShown("SelectTeam") || IsScreenShown("SelectRole"))
@@ -1954,7 +2003,8 @@ void PLP_UIHandler::PrivDrawObjectives()
 void PLP_UIHandler::PrivDrawDropZoneText()
 {
 	const s32 slot = myHoveredDropZoneSlot;
-	if (slot < 0 || IsScreenShown(locMegaMap) || (slot > 15 && slot != 255) || !myPlayer || !myObjectiveIndicators || !myDrawer)
+	// An observer (slot 255) has no drop zone, so no label either.
+	if (slot < 0 || IsScreenShown(locMegaMap) || slot > 15 || !myPlayer || !myObjectiveIndicators || !myDrawer)
 		return;
 	const PLCO_PlayerInfo* player = myPlayer->GetPlayerTable().GetPlayer(u32(slot));
 	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
@@ -1969,8 +2019,10 @@ void PLP_UIHandler::PrivDrawDropZoneText()
 			roleKey = QC_HashString("SINGLEPLAYER_ROLE_USSR");
 	}
 	const TVNO_RoleManager::PlayerRole* role = player && roles ? roles->GetRole(roleKey) : nullptr;
-	QC_Vector3f zone;
-	if (!player || !role || !myPlayer->GetDropZone(u32(slot), zone))
+	if (!player || !role)
+		return;
+	QC_Vector3f zone = GetDropZone(player->myTeam, slot);
+	if (zone.x == 0.0f && zone.y == 0.0f && zone.z == 0.0f)
 		return;
 	// 20 above the ground or the water, whichever is higher.
 	if (const PLCO_Map* map = PLCO_Map::GetInstance())

@@ -8,7 +8,8 @@
 // interface asks for; and it draws, through the GUI drawer all in-game
 // overlays use, the in-world interface, the overlays that belong to no
 // screen (the domination bar's two team models, the paused match's text)
-// and the program's own pointer (Render).
+// and the program's own pointer (Render under the GUIs, RenderOverGuis over
+// them).
 //
 // Screens never show or hide the other screens of the match layout: they
 // write a layout request (LAYOUT_...) with RequestLayout, carried out by the
@@ -41,6 +42,7 @@ class PLCO_IGame;
 class PLCO_IPlayer;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
+class PLCO_UnitType;
 class PLP_BuildingContainer;
 class PLP_ObjectiveIndicators;
 class PLP_Objectives;
@@ -219,10 +221,14 @@ public:
 	[[nodiscard]] bool Init();
 
 	// The frame: input (before the camera keys), then the update; Render from
-	// the view's draw step.
+	// the view's draw step queues what lies under the GUIs (the world icons,
+	// the in-world interface, the objective indicators, the domination bar's
+	// models); RenderOverGuis, once the GUIs are queued, the unit bar, the
+	// paused match's text and the pointer (nothing without a Render since).
 	void HandleInput();
 	[[nodiscard]] bool Update();
 	void Render();
+	void RenderOverGuis();
 
 	// Layout requests: carried out by the next Update (a later request in the
 	// same frame replaces an earlier one).
@@ -343,6 +349,55 @@ public:
 	bool HasSetDropZone() const { return myHasSetDZFlag; }
 	// The strategic map's drop-zone choice is left.
 	void LeaveDropZoneChoice();
+
+	// --- Drop zones and reinforcements (PLP_UIHandlerDropZones.cpp) ---
+	// The drop zone of a slot of a team (the first of the match's two teams
+	// is team 0, the second team 1, any other id reads team 0's): the
+	// position placed in this match for the local player's slot, else the
+	// position the game reported for that slot, else the mission's starting
+	// drop zone when that team has them; otherwise (0, 0, 0).
+	QC_Vector3f GetDropZone(s32 aTeamId, s32 aSlot) const;
+	// The local player's drop zone (its team and slot).
+	QC_Vector3f GetOwnDropZone() const;
+	// The point lies in the local team's deployment zone (always, while the
+	// match's zones are not in use).
+	bool IsInOwnDeploymentZone(const QC_Vector3f& aPoint) const;
+	// Starts placing the drop zone in the world (order mode 14); the
+	// reinforcements menu closes. Nothing while a replay plays.
+	void EnterDropZoneMode();
+	// True when (x, z) lies in the local team's deployment zone; the cursor
+	// kind becomes 7 ("SetLZ") then, else 1 ("Explicit").
+	bool UpdateDropZoneCursor(f32 anX, f32 aZ);
+	s32 GetDropZoneCursorKind() const { return myCursorKind; }
+	// The drop zone placed at aPoint: kept for the local slot, sent to the
+	// game (SpawnerSetSpawnPosition), the mode left; the strategic map's
+	// choice ends placed.
+	void PlaceDropZone(const QC_Vector3f& aPoint);
+	// The placing is left without a drop zone (a right press).
+	void CancelDropZonePlacement();
+	// The strategic map's drop-zone choice ends: order mode none, the drop
+	// zone marked set when placed, and, for a choice started to deploy that
+	// was not cancelled with the drop zone in the deployment zone, the
+	// order deployed.
+	void EnterPlayState(bool aPlacedFlag, bool aDeployFlag, bool aCancelledFlag);
+	// Sends the reinforcement list (false when nothing was sent; without a
+	// usable drop zone the strategic map's drop-zone choice opens, to
+	// deploy when it ends).
+	bool DeployOrder();
+	// Hands the reinforcement list to the spawner. The limited types'
+	// counts are checked first and lowered only once the game took the
+	// payload: a refused payload leaves every count as it was.
+	bool ConfigureAndSendSpawnerToLandingZone();
+	// The unit types being bought, in the order bought, and the credits
+	// held back for them (the reinforcements menu keeps both).
+	std::vector<PLCO_UnitType*>& GetReinforcementList() { return myReinforcementList; }
+	const std::vector<PLCO_UnitType*>& GetReinforcementList() const { return myReinforcementList; }
+	s32 GetReservedCredits() const { return myReservedCredits; }
+	void SetReservedCredits(s32 aCredits) { myReservedCredits = aCredits; }
+	// The role whose limits the payload checks (0: the local player's).
+	u32 GetLocalRole() const;
+	// The reinforcements menu is told that its order went to the spawner.
+	void SetOrderDeployedCallback(std::function<void()> aCallback) { myOrderDeployedCallback = std::move(aCallback); }
 	// Quick orders the order modes carry out at once: every container of the
 	// selected squads unloads (queued with the mode's queue flag).
 	void UnloadSelectedContainers();
@@ -550,6 +605,8 @@ private:
 	bool myShowAllHealthFlag = false;
 	bool myPausedFlag = false;
 	bool myPauseTextShownFlag = false;
+	// Render ran and RenderOverGuis has not yet.
+	bool myOverGuisDueFlag = false;
 	bool myNoTeamChangeQuestionFlag = false;
 	bool mySummaryShownFlag = false;
 	bool myFreeEndCameraFlag = false;
@@ -594,6 +651,14 @@ private:
 	s32 myHoveredDropZoneSlot = -1;
 
 	std::vector<Observer*> myObservers;
+	// Reinforcements and the drop zone placed in this match.
+	std::vector<PLCO_UnitType*> myReinforcementList;
+	s32 myReservedCredits = 0;
+	std::vector<PLCO_UnitType*> myPayloadList;
+	s32 myCursorKind = 0;
+	bool myOwnDropZoneFlag = false;
+	QC_Vector3f myOwnDropZone;
+	std::function<void()> myOrderDeployedCallback;
 	// The selection kept while a scripted camera owns the screen.
 	std::vector<s32> myCinematicSelection;
 

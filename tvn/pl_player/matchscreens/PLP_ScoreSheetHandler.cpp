@@ -246,8 +246,7 @@ void PLP_ScoreSheetHandler::PrivShowOwnRow(OwnRow& aRow, u32 aSlot, bool aLocalS
 		aRow.myMute->SetState(voiceFlag ? locSheetShown : locSheetDisabled);
 		aRow.myTalk->SetState(voiceFlag ? locSheetShown : locSheetDisabled);
 		aRow.myMute->SetChecked(voiceFlag && voice->IsMuted(record->myVoiceKey));
-		if (!voiceFlag)
-			aRow.myTalk->SetChecked(false);
+		aRow.myTalk->SetChecked(voiceFlag && voice->GetPeerFlagB(record->myVoiceKey));
 	}
 	const u32 colour = ownFlag ? 0xFFFF0000u : locSheetWhite;
 	aRow.myName->SetTextAndColor(myView.GetDisplayName(u8(aSlot)).c_str(), colour);
@@ -363,7 +362,7 @@ bool PLP_ScoreSheetHandler::HandleEvent(QG_Event& anEvent)
 		{
 			const PLCO_PlayerInfo* record = myView.GetPlayerTable().GetPlayer(u32(row.mySlot));
 			if (PLP_VoiceChat* voice = PLP_VoiceChat::GetCurrent(); voice && record)
-				voice->SetPeerFlagB(record->myVoiceKey, row.myTalk->IsChecked());
+				voice->SetPeerFlagB(record->myVoiceKey, !voice->GetPeerFlagB(record->myVoiceKey));
 		}
 		else if (id == row.myGiveOne->GetId())
 			PrivGive(u32(row.mySlot), 1);

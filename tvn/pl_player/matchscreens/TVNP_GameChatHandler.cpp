@@ -1,6 +1,7 @@
 // TVNP_GameChatHandler: the in-game text chat panel (see the header).
 #include "TVNP_GameChatHandler.h"
 
+#include "TVNP_ScreenWidget.h"
 #include "PLP_ChatManager.h"
 #include "PLP_Player.h"
 #include "PLP_UIHandler.h"
@@ -43,16 +44,7 @@ bool TVNP_GameChatHandler::PrivFindWidgets()
 {
 	bool foundFlag = true;
 	auto find = [this, &foundFlag]<typename W>(W*& aWidget, const char* aName) {
-		QG_Widget* widget = myGui ? myGui->GetBaseWidget(aName, true) : nullptr;
-		if (!widget)
-			QC_ERROR("Failed to find widget '%s'", aName);
-		aWidget = dynamic_cast<W*>(widget);
-		if (!aWidget)
-		{
-			if (widget)
-				QC_ERROR("Widget '%s' is not of the type the chat needs", aName);
-			foundFlag = false;
-		}
+		TVNP_FindScreenWidget(myGui, aName, aWidget, foundFlag);
 	};
 	find(myHistory, "ChatHistory");
 	find(myChatInput, "ChatBox");

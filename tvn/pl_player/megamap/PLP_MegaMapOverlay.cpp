@@ -4,8 +4,93 @@
 #include "PLP_MegaMapState.h"
 #include "QG_GuiDrawer.h"
 
+#include <cmath>
+
 namespace
 {
+	// An image of the overlay: a GUI texture, else the skin's prefab of the
+	// name; its size in pixels.
+	struct Image
+	{
+		s32 myTexture = -1;
+		s32 myPrefab = -1;
+		f32 mySize[2] = {0.0f, 0.0f};
+	};
+
+	bool locFindImage(QG_GuiDrawer& aDrawer, const std::string& aName, Image& anImageOut)
+	{
+		anImageOut = Image();
+		if (aName.empty())
+			return false;
+		// Texture files have an extension; other names are the skin's prefabs.
+		if (aName.find('.') != std::string::npos)
+		{
+			anImageOut.myTexture = aDrawer.LoadTexture(aName.c_str());
+			if (anImageOut.myTexture < 0 || !aDrawer.GetTextureSize(anImageOut.myTexture, anImageOut.mySize))
+				return false;
+			// The drawer gives the size over the screen: in pixels here.
+			anImageOut.mySize[0] *= f32(aDrawer.GetScreenWidth());
+			anImageOut.mySize[1] *= f32(aDrawer.GetScreenHeight());
+			return anImageOut.mySize[0] > 0.0f && anImageOut.mySize[1] > 0.0f;
+		}
+		anImageOut.myPrefab = aDrawer.GetPrefabIndex(aName.c_str());
+		const QG_Prefab* prefab = aDrawer.GetPrefab(anImageOut.myPrefab);
+		if (!prefab)
+			return false;
+		anImageOut.mySize[0] = prefab->myPixelWidth;
+		anImageOut.mySize[1] = prefab->myPixelHeight;
+		return anImageOut.mySize[0] > 0.0f && anImageOut.mySize[1] > 0.0f;
+	}
+
+	// An image centred on (x, y), w by h screen fractions, turned by
+	// aRotation (textures only).
+	void locDrawImage(QG_GuiDrawer& aDrawer, const Image& anImage, f32 anX, f32 aY, f32 aWidth, f32 aHeight, u32 aColor,
+		f32 aRotation)
+	{
+		const f32 rect[4] = {anX - aWidth * 0.5f, aY - aHeight * 0.5f, anX + aWidth * 0.5f, aY + aHeight * 0.5f};
+		if (anImage.myTexture >= 0)
+			aDrawer.DrawTexture(rect, anImage.myTexture, aColor, aRotation);
+		else
+			aDrawer.DrawPrefab(rect, anImage.myPrefab, aColor);
+	}
+
+	f32 locScreen(const PLP_MegaMapOverlayLinks& aLinks, s32 anAxis)
+	{
+		return aLinks.myScreenSize[anAxis] > 0.0f ? aLinks.myScreenSize[anAxis] : 1.0f;
+	}
+
+	bool locInside(const PLP_MegaMapOverlayLinks& aLinks, const f32 (&aRect)[4])
+	{
+		return aLinks.myCursor[0] >= aRect[0] && aLinks.myCursor[0] <= aRect[2] && aLinks.myCursor[1] >= aRect[1] &&
+			aLinks.myCursor[1] <= aRect[3];
+	}
+
+	// A text in a box laid out under a rectangle (centred on it, the margin
+	// between), one line per line break.
+	void locPrintBox(const PLP_MegaMapOverlayLinks& aLinks, const std::u16string& aText, const f32 (&aRect)[4], u32 aColor)
+	{
+		if (aText.empty())
+			return;
+		const f32 lineHeight = aLinks.myDrawer->GetFontLineHeight(aLinks.myFont);
+		const f32 centre = (aRect[0] + aRect[2]) * 0.5f;
+		f32 top = aRect[3] + PLP_MegaMapOverlayStyle::LABEL_MARGIN;
+		size_t start = 0;
+		while (start <= aText.size())
+		{
+			size_t end = aText.find(u'\n', start);
+			if (end == std::u16string::npos)
+				end = aText.size();
+			const std::u16string line = aText.substr(start, end - start);
+			if (!line.empty())
+			{
+				const f32 width = aLinks.myDrawer->GetTextWidth(aLinks.myFont, line.c_str(), s32(line.size()));
+				const f32 rect[4] = {centre - width * 0.5f, top, centre + width * 0.5f, top + lineHeight};
+				aLinks.myDrawer->PrintText(aLinks.myFont, rect, line.c_str(), rect, aColor, 1.0f, false, false);
+			}
+			top += lineHeight;
+			start = end + 1;
+		}
+	}
 	bool locProject(const PLP_MegaMapOverlayLinks& aLinks, const f32 (&aPoint)[3], f32 (&aScreenOut)[2])
 	{
 		f32 depth = 0.0f;
@@ -54,6 +139,218 @@ namespace
 				PLP_MegaMapDrawWorldLabel(aLinks, locText(label), {labelEdge, y, z + cell * 0.5f}, PLP_MegaMapOverlayStyle::GRID_LABEL);
 			}
 		}
+		// The cells of blinking requests, one second a blink.
+		if (!aState.IsFilterOn(PLP_MegaMapState::FILTER_SHOW_REQUESTS))
+			return;
+		std::vector<PLP_MegaMapOverlayLinks::Request> requests;
+		if (aLinks.myRequests)
+			aLinks.myRequests(requests);
+		const PLP_MegaMapState::BlinkStep step = aState.StepBlink(!requests.empty());
+		if (step == PLP_MegaMapState::BLINK_LOWER)
+		{
+			if (aLinks.myLowerRequestBlinks)
+				aLinks.myLowerRequestBlinks();
+			return;
+		}
+		if (step != PLP_MegaMapState::BLINK_SHOW)
+			return;
+		for (const PLP_MegaMapOverlayLinks::Request& request : requests)
+		{
+			if (request.myBlinks <= 0)
+				continue;
+			const PLP_MegaMapGridCell at = PLP_MegaMapGridCellOf(n, request.myPosition[0], request.myPosition[2]);
+			const f32 x0 = f32(at.myColumn) * cell;
+			const f32 z0 = f32(at.myRow) * cell;
+			const f32 x1 = x0 + cell;
+			const f32 z1 = z0 + cell;
+			const u32 red = PLP_MegaMapOverlayStyle::REQUEST_CELL;
+			(void)PLP_MegaMapDrawWorldLine(aLinks, {x0, y, z0}, {x1, y, z0}, red);
+			(void)PLP_MegaMapDrawWorldLine(aLinks, {x1, y, z0}, {x1, y, z1}, red);
+			(void)PLP_MegaMapDrawWorldLine(aLinks, {x1, y, z1}, {x0, y, z1}, red);
+			(void)PLP_MegaMapDrawWorldLine(aLinks, {x0, y, z1}, {x0, y, z0}, red);
+		}
+	}
+
+	// The drop zones; aHoveredOut marks the slots whose zone is hovered.
+	void locDrawDropZones(PLP_MegaMapState& aState, const PLP_MegaMapOverlayLinks& aLinks, bool (&aHoveredOut)[16])
+	{
+		if (!aLinks.myDropZones)
+			return;
+		std::vector<PLP_MegaMapOverlayLinks::DropZone> zones;
+		aLinks.myDropZones(zones);
+		QG_GuiDrawer& drawer = *aLinks.myDrawer;
+		for (const PLP_MegaMapOverlayLinks::DropZone& zone : zones)
+		{
+			if (zone.mySlot < 0 || zone.mySlot >= 16)
+				continue;
+			const s32 filter = zone.myLocalFlag ? PLP_MegaMapState::FILTER_SHOW_DZ : PLP_MegaMapState::FILTER_SHOW_ALLY_DZ;
+			if (!aLinks.myAllDropZonesFlag && !aState.IsFilterOn(filter))
+				continue;
+			f32 screen[2] = {0.0f, 0.0f};
+			Image icon;
+			if (!locProject(aLinks, zone.myPosition, screen) || !locFindImage(drawer, zone.myIcon, icon))
+				continue;
+			const f32 w = icon.mySize[0] / locScreen(aLinks, 0) * aState.GetDropZoneIconScale();
+			const f32 h = icon.mySize[1] / locScreen(aLinks, 1) * aState.GetDropZoneIconScale();
+			locDrawImage(drawer, icon, screen[0], screen[1], w, h, zone.myColor, 0.0f);
+			const f32 rect[4] = {screen[0] - w * 0.5f, screen[1] - h * 0.5f, screen[0] + w * 0.5f, screen[1] + h * 0.5f};
+			const bool hoveredFlag = locInside(aLinks, rect);
+			const bool infoFlag = aState.IsFilterOn(PLP_MegaMapState::FILTER_SHOW_DZ_INFO);
+			if (infoFlag || hoveredFlag)
+				locPrintBox(aLinks, infoFlag ? zone.myText : aState.TypeText(zone.myText), rect, aState.GetDropZoneTextColor());
+			if (!hoveredFlag)
+				continue;
+			aHoveredOut[zone.mySlot] = true;
+			if (!zone.myLocalFlag && aLinks.myRightPressedFlag && aLinks.myOpenColorPicker)
+				aLinks.myOpenColorPicker(zone.mySlot);
+		}
+	}
+
+	// The icon of a squad's category k of n, centred beside the others on the
+	// squad's projected point; false when its image does not load.
+	bool locSquadIcon(const PLP_MegaMapState& aState, const PLP_MegaMapOverlayLinks& aLinks, const f32 (&aScreen)[2],
+		s32 aCategory, s32 anIndex, s32 aCount, Image& anImageOut, f32 (&aRectOut)[4])
+	{
+		if (!locFindImage(*aLinks.myDrawer, aState.GetCategoryIcon(aCategory), anImageOut))
+			return false;
+		const f32 w = anImageOut.mySize[0] / locScreen(aLinks, 0) * aState.GetUnitIconScale();
+		const f32 h = anImageOut.mySize[1] / locScreen(aLinks, 1) * aState.GetUnitIconScale();
+		const f32 x = aScreen[0] + (f32(anIndex) + 0.5f) * w - f32(aCount) * w * 0.5f;
+		aRectOut[0] = x - w * 0.5f;
+		aRectOut[1] = aScreen[1] - h * 0.5f;
+		aRectOut[2] = x + w * 0.5f;
+		aRectOut[3] = aScreen[1] + h * 0.5f;
+		return true;
+	}
+
+	void locDrawArrow(const PLP_MegaMapState& aState, const PLP_MegaMapOverlayLinks& aLinks,
+		const PLP_MegaMapOverlayLinks::Squad& aSquad, const f32 (&aScreen)[2], u32 aColor)
+	{
+		const f32 dx = aSquad.myDestination[0] - aSquad.myPosition[0];
+		const f32 dz = aSquad.myDestination[2] - aSquad.myPosition[2];
+		f32 target[2] = {0.0f, 0.0f};
+		if (dx * dx + dz * dz < PLP_MegaMapOverlayStyle::ARROW_MIN_DISTANCE_SQUARED ||
+			!locProject(aLinks, aSquad.myDestination, target))
+			return;
+		Image body;
+		Image head;
+		QG_GuiDrawer& drawer = *aLinks.myDrawer;
+		if (!locFindImage(drawer, aState.GetArrowImage(), body) || !locFindImage(drawer, aState.GetArrowHeadImage(), head))
+			return;
+		const f32 width = locScreen(aLinks, 0);
+		const f32 height = locScreen(aLinks, 1);
+		const f32 scale = aState.GetArrowIconScale();
+		const f32 headW = head.mySize[0] / width * scale;
+		const f32 headH = head.mySize[1] / height * scale;
+		const f32 bodyH = body.mySize[1] / height * scale;
+		// The screen vector in widths; the drawer turns clockwise on the
+		// screen, so the angle goes from the vector as it lies there.
+		const f32 sx = target[0] - aScreen[0];
+		const f32 sy = (target[1] - aScreen[1]) * height / width;
+		const f32 length = std::sqrt(sx * sx + sy * sy);
+		if (length <= headW)
+			return;
+		const f32 angle = std::atan2(sy, sx);
+		const u32 color = aColor | 0xFF000000u;
+		const f32 bodyLength = length - headW;
+		// The body ends where the head begins.
+		const f32 share = bodyLength * 0.5f / length;
+		const f32 midX = aScreen[0] + (target[0] - aScreen[0]) * share;
+		const f32 midY = aScreen[1] + (target[1] - aScreen[1]) * share;
+		locDrawImage(drawer, body, midX, midY, bodyLength, bodyH, color, angle);
+		const f32 headShare = (length - headW * 0.5f) / length;
+		locDrawImage(drawer, head, aScreen[0] + (target[0] - aScreen[0]) * headShare,
+			aScreen[1] + (target[1] - aScreen[1]) * headShare, headW, headH, color, angle);
+	}
+
+	void locDrawSquads(PLP_MegaMapState& aState, const PLP_MegaMapOverlayLinks& aLinks, const bool (&aZoneHovered)[16])
+	{
+		if (!aLinks.mySquads)
+			return;
+		std::vector<PLP_MegaMapOverlayLinks::Squad> squads;
+		aLinks.mySquads(squads);
+		QG_GuiDrawer& drawer = *aLinks.myDrawer;
+		for (const PLP_MegaMapOverlayLinks::Squad& squad : squads)
+		{
+			f32 screen[2] = {0.0f, 0.0f};
+			if (!locProject(aLinks, squad.myPosition, screen))
+				continue;
+			const s32 n = s32(squad.myIcons.size());
+			f32 w = 0.0f;
+			f32 h = 0.0f;
+			u32 nameColor = 0xFFFFFFFFu;
+			for (s32 k = 0; k < n; ++k)
+			{
+				const PLP_MegaMapOverlayLinks::SquadIcon& icon = squad.myIcons[size_t(k)];
+				Image image;
+				f32 rect[4];
+				if (!locSquadIcon(aState, aLinks, screen, icon.myCategory, k, n, image, rect))
+					continue;
+				w = rect[2] - rect[0];
+				h = rect[3] - rect[1];
+				const bool highlightFlag = icon.myHighlightFlag || (squad.mySlot < 16 && squad.mySlot >= 0 && aZoneHovered[squad.mySlot]);
+				u32 color = icon.mySelectedFlag || highlightFlag ? icon.myHighlightColor : icon.myColor;
+				const f32 alpha = f32(color >> 24) * std::clamp(squad.myAlpha, 0.0f, 1.0f);
+				color = (color & 0x00FFFFFFu) | (u32(alpha) << 24);
+				nameColor = color;
+				if (squad.myFollowFlag && squad.myMovingFlag &&
+					(aState.IsFilterOn(PLP_MegaMapState::FILTER_SHOW_DEST_ARROWS) || icon.mySelectedFlag || highlightFlag))
+					locDrawArrow(aState, aLinks, squad, screen, color);
+				const bool shownFlag = squad.myOwnFlag ||
+					(squad.myAlliedFlag ? aState.IsFilterOn(PLP_MegaMapState::FILTER_SHOW_ALLIES)
+										: aState.IsFilterOn(PLP_MegaMapState::FILTER_SHOW_ENEMIES));
+				if (!shownFlag)
+					continue;
+				locDrawImage(drawer, image, (rect[0] + rect[2]) * 0.5f, screen[1], w, h, color, 0.0f);
+				if (icon.myCount > 1)
+				{
+					const std::u16string count = locText(std::to_string(icon.myCount).c_str());
+					const f32 countRect[4] = {rect[2] - w * 0.25f, rect[1], rect[2] + w, rect[3]};
+					drawer.PrintText(aLinks.myFont, countRect, count.c_str(), countRect, color, 1.0f, false, false);
+				}
+			}
+			if (squad.myOwnFlag || n == 0 || w <= 0.0f)
+				continue;
+			const f32 hover[4] = {screen[0] - f32(n) * w * 0.5f, screen[1] - f32(n) * h * 0.5f, screen[0] + f32(n) * w * 0.5f,
+				screen[1] + f32(n) * h * 0.5f};
+			const bool namesFlag = aState.IsFilterOn(PLP_MegaMapState::FILTER_SHOW_PLAYER_NAMES);
+			if (namesFlag || locInside(aLinks, hover))
+				locPrintBox(aLinks, namesFlag ? squad.myOwnerName : aState.TypeText(squad.myOwnerName), hover, nameColor);
+		}
+	}
+
+	void locDrawRequests(PLP_MegaMapState& aState, const PLP_MegaMapOverlayLinks& aLinks)
+	{
+		if (!aState.IsFilterOn(PLP_MegaMapState::FILTER_SHOW_REQUESTS) || !aLinks.myRequests)
+			return;
+		std::vector<PLP_MegaMapOverlayLinks::Request> requests;
+		aLinks.myRequests(requests);
+		QG_GuiDrawer& drawer = *aLinks.myDrawer;
+		for (const PLP_MegaMapOverlayLinks::Request& request : requests)
+		{
+			f32 screen[2] = {0.0f, 0.0f};
+			if (request.myPrefab.empty() || !locProject(aLinks, request.myPosition, screen))
+				continue;
+			const s32 prefab = drawer.GetPrefabIndex(request.myPrefab.c_str());
+			const QG_Prefab* look = prefab >= 0 ? drawer.GetPrefab(prefab) : nullptr;
+			if (!look)
+				continue;
+			const f32 w = std::floor(look->myPixelWidth) / locScreen(aLinks, 0) * request.myScale;
+			const f32 h = std::floor(look->myPixelHeight) / locScreen(aLinks, 1) * request.myScale;
+			const f32 rect[4] = {screen[0] - w * 0.5f, screen[1] - h * 0.5f, screen[0] + w * 0.5f, screen[1] + h * 0.5f};
+			drawer.DrawPrefab(rect, prefab, request.myColor);
+			const bool hoveredFlag = aLinks.myRequestHoverAllowedFlag && !aState.IsChoosingDropZone() && locInside(aLinks, rect);
+			const bool namesFlag = aState.IsFilterOn(PLP_MegaMapState::FILTER_SHOW_REQUEST_NAMES);
+			if (namesFlag || hoveredFlag)
+				locPrintBox(aLinks, namesFlag ? request.myText : aState.TypeText(request.myText), rect, aState.GetRequestTextColor());
+			if (!hoveredFlag)
+				continue;
+			aState.SetRequestHovered(true);
+			if (aLinks.myResetCursor)
+				aLinks.myResetCursor();
+			if (aLinks.myLeftPressedFlag && request.myAcceptableFlag && aLinks.myAcceptRequest)
+				aLinks.myAcceptRequest(request.myId);
+		}
 	}
 }
 
@@ -83,8 +380,38 @@ void PLP_MegaMapDrawWorldLabel(const PLP_MegaMapOverlayLinks& aLinks, const std:
 	aLinks.myDrawer->PrintText(aLinks.myFont, rect, aText.c_str(), rect, aColor, 1.0f, false, false);
 }
 
+void PLP_MegaMapUpdate(PLP_MegaMapState& aState, const PLP_MegaMapOverlayLinks& aLinks)
+{
+	aState.ClearIconGroups();
+	if (!aState.IsShown() || !aLinks.myDrawer || !aLinks.myWorld || !aLinks.mySquads)
+		return;
+	std::vector<PLP_MegaMapOverlayLinks::Squad> squads;
+	aLinks.mySquads(squads);
+	for (const PLP_MegaMapOverlayLinks::Squad& squad : squads)
+	{
+		f32 screen[2] = {0.0f, 0.0f};
+		if (!locProject(aLinks, squad.myPosition, screen))
+			continue;
+		const s32 n = s32(squad.myIcons.size());
+		s32 added = 0;
+		for (s32 k = 0; k < n; ++k)
+		{
+			const PLP_MegaMapOverlayLinks::SquadIcon& icon = squad.myIcons[size_t(k)];
+			Image image;
+			PLP_MegaMapIconGroup group;
+			if (!locSquadIcon(aState, aLinks, screen, icon.myCategory, added, n, image, group.myRect))
+				continue;
+			++added;
+			group.myUnitCount = std::clamp(icon.myUnitCount, 0, PLP_MegaMapIconGroup::MAX_UNITS);
+			std::copy(icon.myUnits, icon.myUnits + group.myUnitCount, group.myUnits);
+			aState.AddIconGroup(squad.mySlot, group);
+		}
+	}
+}
+
 void PLP_DrawMegaMap(PLP_MegaMapState& aState, const PLP_MegaMapOverlayLinks& aLinks)
 {
+	aState.SetRequestHovered(false);
 	if (!aState.IsShown() || !aLinks.myDrawer || !aLinks.myWorld)
 		return;
 	aState.BeginTypingFrame();
@@ -97,6 +424,14 @@ void PLP_DrawMegaMap(PLP_MegaMapState& aState, const PLP_MegaMapOverlayLinks& aL
 		aLinks.myPointNames(names);
 		for (const PLP_MegaMapOverlayLinks::PointName& name : names)
 			PLP_MegaMapDrawWorldLabel(aLinks, name.myName, name.myPosition, name.myColor);
+	}
+	// The producer's corner map ends with the names.
+	if (!aState.IsMini())
+	{
+		bool zoneHovered[16] = {};
+		locDrawDropZones(aState, aLinks, zoneHovered);
+		locDrawSquads(aState, aLinks, zoneHovered);
+		locDrawRequests(aState, aLinks);
 	}
 	aState.EndTypingFrame();
 }

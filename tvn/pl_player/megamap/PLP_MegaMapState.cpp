@@ -39,6 +39,9 @@ namespace
 		{"FILTER_SHOW_REQUESTS", 1},
 		{"FILTER_SHOW_REQUEST_NAMES", 0},
 	};
+	// The members of "myUnitCategoryIcons", by category.
+	constexpr const char* locCategoryIconNames[PLP_MegaMapState::NUM_UNIT_CATEGORIES] = {"myInfantry", "myVehicles",
+		"myTanks", "myCopters", "myMisc", "myDeepWater", "myNonTargetable", "myOther", "myTransport"};
 	// The longest line the options file is read in (as the game's line
 	// reader: longer lines are cut).
 	constexpr size_t locMaxLine = 511;
@@ -106,7 +109,84 @@ bool PLP_MegaMapState::Init()
 	myDropTimeText = locLocText(myTextData, "myTUIText.myPlayerDropTimeText");
 	myCameraOffset = -locFloat(myDirectoryData, "myPlayState.myPlayer.myCameraManager.myCameraMiniMapOffsetDistance", 0.0f);
 	myLetterDelay = locFloat(myDirectoryData, "myObjectiveGuiInfo.myTargetIndicatorLetterDelayTime", 0.0f);
+	const Ice* icons = Ice::GetMember(settings, "myUnitCategoryIcons", Ice::FAIL_SILENT);
+	for (s32 i = 0; i < NUM_UNIT_CATEGORIES; ++i)
+	{
+		const char* icon = Ice::GetMemberValue(icons, locCategoryIconNames[i], Ice::FAIL_SILENT);
+		myCategoryIcons[i] = icon ? icon : "";
+	}
+	for (std::vector<PLP_MegaMapIconGroup>& list : myIconGroups)
+		list.reserve(16);
 	return true;
+}
+
+const std::string& PLP_MegaMapState::GetCategoryIcon(s32 aCategory) const
+{
+	static const std::string none;
+	return aCategory >= 0 && aCategory < NUM_UNIT_CATEGORIES ? myCategoryIcons[aCategory] : none;
+}
+
+// ---------------------------------------------------------------------------
+// Icon groups and the blink clock
+
+void PLP_MegaMapState::ClearIconGroups()
+{
+	for (std::vector<PLP_MegaMapIconGroup>& list : myIconGroups)
+		list.clear();
+}
+
+void PLP_MegaMapState::AddIconGroup(s32 aList, const PLP_MegaMapIconGroup& aGroup)
+{
+	if (aList >= 0 && aList < NUM_ICON_LISTS)
+		myIconGroups[size_t(aList)].push_back(aGroup);
+}
+
+const std::vector<PLP_MegaMapIconGroup>& PLP_MegaMapState::GetIconGroups(s32 aList) const
+{
+	static const std::vector<PLP_MegaMapIconGroup> none;
+	return aList >= 0 && aList < NUM_ICON_LISTS ? myIconGroups[size_t(aList)] : none;
+}
+
+s32 PLP_MegaMapState::FindIconUnit(s32 aList, f32 anX, f32 aY) const
+{
+	for (const PLP_MegaMapIconGroup& group : GetIconGroups(aList))
+	{
+		if (group.myUnitCount > 0 && anX >= group.myRect[0] && anX <= group.myRect[2] && aY >= group.myRect[1] &&
+			aY <= group.myRect[3])
+			return group.myUnits[0];
+	}
+	return -1;
+}
+
+PLP_MegaMapState::BlinkStep PLP_MegaMapState::StepBlink(bool aRequestsFlag)
+{
+	const f32 now = PrivNow();
+	if (!aRequestsFlag)
+	{
+		myBlinkRunningFlag = false;
+		myBlinkOnFlag = false;
+		myBlinkStart = 0.0f;
+		return BLINK_NONE;
+	}
+	if (!myBlinkRunningFlag)
+	{
+		myBlinkRunningFlag = true;
+		myBlinkOnFlag = false;
+		myBlinkStart = now;
+	}
+	// The phase from the fractional parts of both times.
+	f32 phase = (now - std::floor(now)) - (myBlinkStart - std::floor(myBlinkStart));
+	if (phase < 0.0f)
+		phase += 1.0f;
+	if (phase <= 0.5f)
+	{
+		myBlinkOnFlag = true;
+		return BLINK_SHOW;
+	}
+	if (!myBlinkOnFlag)
+		return BLINK_NONE;
+	myBlinkOnFlag = false;
+	return BLINK_LOWER;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // PLP_MegaMapState: the strategic map's state: open and the producer's
 // corner-map flags, the settings of the map's icons and texts, the fifteen
 // display filters with their options file, the typewriter of hovered
-// texts, the double click that jumps the camera, and the drop-zone choice.
+// texts, the double click that jumps the camera, the drop-zone choice, the
+// frame's squad icon groups and the request blink clock.
 //
 // The player view owns one per match (Create, LoadOptions; SaveOptions and
 // delete with the view). What the state asks of the view, the camera, the
@@ -20,10 +21,23 @@
 
 #include "QC_Types.h"
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class Ice;
+
+// The screen rectangle of one category icon of one squad on the map (left,
+// top, right, bottom as screen fractions) and the squad's units of that
+// category (unit ids).
+struct PLP_MegaMapIconGroup
+{
+	static constexpr s32 MAX_UNITS = 64;
+	f32 myRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+	s32 myUnits[MAX_UNITS] = {};
+	s32 myUnitCount = 0;
+};
 
 class PLP_MegaMapState
 {
@@ -58,6 +72,21 @@ public:
 	// distance are a double click.
 	static constexpr f32 DOUBLE_CLICK_TIME = 0.3f;
 	static constexpr f32 DOUBLE_CLICK_DISTANCE_SQUARED = 0.005625f;
+	// The icon groups: player slots 0 to 15 and the observer's 16.
+	static constexpr s32 NUM_ICON_LISTS = 17;
+	static constexpr s32 OBSERVER_ICON_LIST = 16;
+	// Unit categories 0 to 7 of the unit types and 8, a transport holding
+	// units.
+	static constexpr s32 NUM_UNIT_CATEGORIES = 9;
+	// The request blink clock's step of a frame.
+	enum BlinkStep
+	{
+		BLINK_NONE,
+		// First half-second: the cells of blinking requests are outlined.
+		BLINK_SHOW,
+		// Second half, after a shown half: each blink count goes down by one.
+		BLINK_LOWER,
+	};
 
 	// What the map asks of the player view, its camera, world and game.
 	struct Links
@@ -159,6 +188,24 @@ public:
 	void ChooseDropZone(bool aDeployFlag);
 	void LeaveDropZoneChoice(bool aDeployedFlag, bool aCancelledFlag);
 
+	// The icon groups of the frame (emptied while the map is not shown).
+	void ClearIconGroups();
+	void AddIconGroup(s32 aList, const PLP_MegaMapIconGroup& aGroup);
+	const std::vector<PLP_MegaMapIconGroup>& GetIconGroups(s32 aList) const;
+	// The first unit of a list's group whose rectangle holds the screen
+	// point (edges included), or -1.
+	s32 FindIconUnit(s32 aList, f32 anX, f32 aY) const;
+
+	// The request blink clock: stopped without requests; started at the first
+	// frame with one; a one-second cycle from then.
+	BlinkStep StepBlink(bool aRequestsFlag);
+	bool IsBlinkRunning() const { return myBlinkRunningFlag; }
+	// The overlay's mark of a hovered request (it blocks the double click).
+	void SetRequestHovered(bool aFlag) { myRequestHoverFlag = aFlag; }
+	bool IsRequestHovered() const { return myRequestHoverFlag; }
+	// Game time (the links' clock).
+	f32 Now() const { return PrivNow(); }
+
 	// Settings read by Init.
 	f32 GetUnitIconScale() const { return myUnitIconScale; }
 	f32 GetDropZoneIconScale() const { return myDropZoneIconScale; }
@@ -170,6 +217,8 @@ public:
 	f32 GetCameraOffset() const { return myCameraOffset; }
 	const std::u16string& GetDropZoneText() const { return myDropZoneText; }
 	const std::u16string& GetDropTimeText() const { return myDropTimeText; }
+	// The icon of a unit category ("myUnitCategoryIcons"; empty: none).
+	const std::string& GetCategoryIcon(s32 aCategory) const;
 
 	const Links& GetLinks() const { return myLinks; }
 
@@ -209,6 +258,12 @@ private:
 	f32 myCameraOffset = 0.0f;
 	std::u16string myDropZoneText;
 	std::u16string myDropTimeText;
+	std::string myCategoryIcons[NUM_UNIT_CATEGORIES];
+	std::array<std::vector<PLP_MegaMapIconGroup>, NUM_ICON_LISTS> myIconGroups;
+	f32 myBlinkStart = 0.0f;
+	bool myBlinkRunningFlag = false;
+	bool myBlinkOnFlag = false;
+	bool myRequestHoverFlag = false;
 };
 
 // Opens or closes the map (nothing while "Summary" is active, when already

@@ -221,10 +221,15 @@ bool TVNP_Request::HasMarker(u32 aRequestId) const
 f32 TVNP_Request::GetMarkerAlpha(u32 aRequestId)
 {
 	const f32 now = QI_Time::ourCurrentTime;
-	for (Marker& marker : myMarkers)
+	// A placed request's marker, or the icon over a request's unit.
+	Marker* found = nullptr;
+	for (std::vector<Marker>* list : { &myMarkers, &myUnitIcons })
+		for (Marker& marker : *list)
+			if (!found && marker.myRequestId == aRequestId)
+				found = &marker;
+	if (found)
 	{
-		if (marker.myRequestId != aRequestId)
-			continue;
+		Marker& marker = *found;
 		if (marker.myHoverStart > 0.0f)
 			return now >= marker.myHoverStart + locFadeSeconds ? 1.0f : std::min(1.0f, (now - marker.myHoverStart) * 4.0f);
 		if (marker.myHoverEnd > 0.0f)
@@ -250,14 +255,41 @@ void TVNP_Request::DrawMarkerIcons(QG_GuiDrawer* aDrawer)
 	{
 		const Request* request = FindRequest(marker.myRequestId);
 		if (request && request->myTargetUnit < 0)
-			PrivDrawMarkerIcon(aDrawer, marker, *request, hoverAllowedFlag);
+		{
+			const QC_Vector3f position(request->myX, PrivGroundHeight(request->myX, request->myZ) + locIconRaise, request->myZ);
+			PrivDrawMarkerIcon(aDrawer, marker, *request, hoverAllowedFlag, position);
+		}
+	}
+	// The requests on units: their icons over the units the local team
+	// sees, hovered and accepted as the placed ones; a gone request's hover
+	// record goes with it.
+	myUnitIcons.erase(std::remove_if(myUnitIcons.begin(), myUnitIcons.end(),
+						  [this](const Marker& anIcon) { return !FindRequest(anIcon.myRequestId); }),
+		myUnitIcons.end());
+	for (const std::unique_ptr<Request>& request : myRequests)
+	{
+		QC_Vector3f position;
+		if (request->myTargetUnit < 0 || !myLinks.myVisibleUnitPosition || !myLinks.myVisibleUnitPosition(request->myTargetUnit, position))
+			continue;
+		auto icon = std::find_if(myUnitIcons.begin(), myUnitIcons.end(),
+			[&request](const Marker& anIcon) { return anIcon.myRequestId == request->myId; });
+		if (icon == myUnitIcons.end())
+		{
+			Marker fresh;
+			fresh.myRequestId = request->myId;
+			myUnitIcons.push_back(std::move(fresh));
+			icon = myUnitIcons.end() - 1;
+		}
+		position.y += locIconRaise;
+		PrivDrawMarkerIcon(aDrawer, *icon, *request, hoverAllowedFlag, position);
 	}
 }
 
-void TVNP_Request::PrivDrawMarkerIcon(QG_GuiDrawer* aDrawer, Marker& aMarker, const Request& aRequest, bool aHoverAllowedFlag)
+void TVNP_Request::PrivDrawMarkerIcon(QG_GuiDrawer* aDrawer, Marker& aMarker, const Request& aRequest, bool aHoverAllowedFlag,
+	const QC_Vector3f& aPosition)
 {
 	const TypeRecord& type = myTypes[aRequest.myType];
-	const QC_Vector3f position(aRequest.myX, PrivGroundHeight(aRequest.myX, aRequest.myZ) + locIconRaise, aRequest.myZ);
+	const QC_Vector3f& position = aPosition;
 	f32 screenX = 0.0f;
 	f32 screenY = 0.0f;
 	if (!myLinks.myWorldToScreen || !myLinks.myWorldToScreen(position, screenX, screenY))

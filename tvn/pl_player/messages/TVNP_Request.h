@@ -232,13 +232,18 @@ private:
 
 	explicit TVNP_Request(Links someLinks);
 	bool PrivAddRequestMarker(const Request& aRequest);
-	void PrivDrawMarkerIcon(QG_GuiDrawer* aDrawer, Marker& aMarker, const Request& aRequest, bool aHoverAllowedFlag);
+	// The icon of a request at a world point (its marker's, or over its
+	// unit), with the hover's typed text and the click that accepts it.
+	void PrivDrawMarkerIcon(QG_GuiDrawer* aDrawer, Marker& aMarker, const Request& aRequest, bool aHoverAllowedFlag,
+		const QC_Vector3f& aPosition);
 	f32 PrivGroundHeight(f32 anX, f32 aZ) const;
 	PlayerText PrivPlayer(u8 aSlot) const;
 
 	Links myLinks;
 	u32 myRequestTextColor = 0xFFFFA0A0;
 	std::vector<Marker> myMarkers;
+	// The hover records of the requests' icons over their units (no model).
+	std::vector<Marker> myUnitIcons;
 	bool myMenuShownFlag = false;
 	std::vector<std::unique_ptr<Request>> myRequests;
 	std::u16string myAcceptedFormat;

@@ -8,6 +8,8 @@
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_SupportThing.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeEnums.h"
 #include "PLP_CameraManager.h"
@@ -33,6 +35,7 @@
 #include "QG_Manager.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
+#include "TVNO_SupportManager.h"
 #include "TVNP_VisualConfig.h"
 
 #include <algorithm>
@@ -47,6 +50,15 @@ namespace
 	const char* const locMap = "myMiniMap";
 	// The selection's move kind of a pointer order.
 	constexpr s32 locMoveKind = 3;
+	// The drop-zone button's blink, and the camera's glide to the zone.
+	constexpr u32 locBlinkColor = 0xFFFF0000;
+	constexpr f32 locBlinkSeconds = 3.0f;
+	constexpr f32 locBlinkPeriod = 0.5f;
+	constexpr f32 locDropZoneCameraSeconds = 1.5f;
+	// The landing zones: 70 x 70, the team-mates' and the own colour.
+	constexpr f32 locLandingZoneSize = 70.0f;
+	constexpr u32 locMateZoneColor = 0x050000FF;
+	constexpr u32 locOwnZoneColor = 0x0500FF00;
 
 	const Ice* locGameRoot()
 	{
@@ -152,6 +164,13 @@ bool TVNP_MiniMapHandler::Activate()
 	if (!PrivBind() || !PrivSetUpMap())
 		return false;
 	myCameraOffset = -Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myPlayState.myPlayer.myCameraManager.myCameraMiniMapOffsetDistance", locGameRoot());
+	const char* box = Ice::GetMemberValue(locGameRoot(), "myPlayState.myPlayer.myTangibleUI.myFormationBoxPrefab", Ice::FAIL_SILENT);
+	const char* line = Ice::GetMemberValue(locGameRoot(), "myPlayState.myPlayer.myTangibleUI.myFormationLinePrefab", Ice::FAIL_SILENT);
+	myFormationPrefabs[0] = box ? box : "";
+	myFormationPrefabs[1] = line ? line : "";
+	const PLCO_MissionInfo* mission = myView.GetMission() ? myView.GetMission() : PLCO_MissionInfo::GetCurrent();
+	const char* landing = mission ? Ice::GetMemberValue(mission->GetMinimapData(), "myMinimapLandingZoneTexture", Ice::FAIL_SILENT) : nullptr;
+	myLandingZoneTexture = landing ? landing : "";
 	// A player has no join button; a spectator sees it disabled.
 	if (myPlayButton)
 		myPlayButton->SetState(myView.IsSpectator() ? QG_Widget::STATE_DISABLED : QG_Widget::STATE_HIDDEN);
@@ -183,9 +202,126 @@ bool TVNP_MiniMapHandler::Update()
 		const bool emptyFlag = !selection || selection->GetCurrentSelection().IsEmpty() || !selection->myEnableDisbandUnitFlag;
 		myDisbandButton->SetState(emptyFlag ? QG_Widget::STATE_DISABLED : QG_Widget::STATE_NORMAL);
 	}
+	PrivFormationPlate();
 	PrivUnitDots();
 	PrivProjectileDots();
+	myMapIcons.clear();
+	PrivLandingZones();
+	PrivSupportPings();
 	return true;
+}
+
+void TVNP_MiniMapHandler::PrivFormationPlate()
+{
+	// The toggle's plate shows the selection's formation: box or line.
+	const PLP_UnitSelection* selection = myView.GetUnitSelection();
+	const s32 formation = selection ? selection->GetFormationKind() : -1;
+	if (myToggleFormationPlate && (formation == 0 || formation == 1) && !myFormationPrefabs[formation].empty())
+		myToggleFormationPlate->SetPrefab(myFormationPrefabs[formation].c_str());
+}
+
+void TVNP_MiniMapHandler::PrivAddMapIcon(const char* aTexture, f32 anX, f32 aZ, f32 aWidth, f32 aHeight, u32 aColor, f32 anAngle)
+{
+	myMapIcons.push_back({ aTexture, anX, aZ, aWidth, aHeight, anAngle, aColor });
+	// A picture the map cannot have is asked for once.
+	if (std::find(myRefusedIcons.begin(), myRefusedIcons.end(), aTexture) != myRefusedIcons.end())
+		return;
+	if (myMiniMap->GetMinimap().AddIcon(anX, aZ, false, aTexture, aWidth, aHeight, aColor, anAngle) < 0)
+	{
+		QC_LOG("The minimap has no picture '%s'", aTexture);
+		myRefusedIcons.push_back(aTexture);
+	}
+}
+
+void TVNP_MiniMapHandler::PrivLandingZones()
+{
+	if (myLandingZoneTexture.empty())
+		return;
+	const PLCO_PlayerInfo* local = myView.GetPlayerInfo();
+	if (!local || (local->myInGameFlag && local->myTeam == 0))
+		return;
+	// The drop zones of the team-mates not yet in the match, and the own
+	// while the player is not.
+	const PLCO_PlayerInfoTable& players = myView.GetPlayerTable();
+	for (u32 slot = 0; slot < PLCO_PlayerInfoTable::ourNumPlayers; ++slot)
+	{
+		const PLCO_PlayerInfo* player = players.GetPlayer(slot);
+		QC_Vector3f zone;
+		if (!player || !player->myReadyFlag || player->myInGameFlag || player->myTeam != local->myTeam || !myView.GetDropZone(slot, zone))
+			continue;
+		PrivAddMapIcon(myLandingZoneTexture.c_str(), zone.x, zone.z, locLandingZoneSize, locLandingZoneSize,
+			player == local ? locOwnZoneColor : locMateZoneColor, 0.0f);
+	}
+}
+
+void TVNP_MiniMapHandler::AddSupportPing(u32 aSupportId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection)
+{
+	const TVNO_SupportManager* supports = TVNO_SupportManager::GetInstance();
+	const PLCO_SupportThing* type = supports ? supports->FindSupportThingById(aSupportId) : nullptr;
+	if (!type || !type->HasMiniMapIcon())
+		return;
+	const f32 frequency = type->GetMiniMapIconBlinksPerSecond();
+	const f32 period = frequency > 0.0f ? 1.0f / frequency : 1.0f;
+	const f32 now = QI_Time::ourCurrentTime;
+	mySupportPings.push_back({ aSupportId, now + type->GetMiniMapIconBlinkTime(), period, now + period * 0.5f, true, aPosition, aDirection });
+}
+
+void TVNP_MiniMapHandler::PrivSupportPings()
+{
+	const TVNO_SupportManager* supports = TVNO_SupportManager::GetInstance();
+	const f32 now = QI_Time::ourCurrentTime;
+	// Newest first; an ended ping gives its place to the last one.
+	for (size_t i = mySupportPings.size(); i-- > 0;)
+	{
+		SupportPing& ping = mySupportPings[i];
+		const PLCO_SupportThing* type = supports ? supports->FindSupportThingById(ping.mySupportId) : nullptr;
+		if (!type || now >= ping.myEndTime)
+		{
+			ping = mySupportPings.back();
+			mySupportPings.pop_back();
+			continue;
+		}
+		if (ping.myPeriod > 0.0f && now >= ping.myNextToggleTime)
+		{
+			ping.myVisibleFlag = !ping.myVisibleFlag;
+			ping.myNextToggleTime = now + ping.myPeriod * 0.5f;
+		}
+		if (!ping.myVisibleFlag)
+			continue;
+		// A turning icon (a run along a path) points along the direction and
+		// lies half its length ahead of the point.
+		f32 x = ping.myPosition.x;
+		f32 z = ping.myPosition.z;
+		f32 angle = 0.0f;
+		const f32 length = std::sqrt(ping.myDirection.x * ping.myDirection.x + ping.myDirection.z * ping.myDirection.z);
+		if (type->MiniMapIconRotates() && length > 0.0f)
+		{
+			angle = std::atan2(ping.myDirection.x, ping.myDirection.z);
+			x += ping.myDirection.x / length * type->GetMiniMapIconLength() * 0.5f;
+			z += ping.myDirection.z / length * type->GetMiniMapIconLength() * 0.5f;
+		}
+		PrivAddMapIcon(type->GetMiniMapIcon(), x, z, type->GetMiniMapIconWidth(), type->GetMiniMapIconLength(), 0xFFFFFFFF, angle);
+	}
+}
+
+void TVNP_MiniMapHandler::BlinkGoToDropZone()
+{
+	for (QG_Widget* widget : { static_cast<QG_Widget*>(myGoToDropZoneButton), myGoToDropZonePlate })
+		if (widget)
+			(void)myView.FlashWidget(widget, locBlinkSeconds, locBlinkColor, locBlinkPeriod);
+}
+
+void TVNP_MiniMapHandler::PrivGoToDropZone()
+{
+	// Before the player is in the match, with the strategic map closed.
+	const PLCO_PlayerInfo* local = myView.GetPlayerInfo();
+	const PLP_UIHandler* handler = myView.GetUIHandler();
+	QC_Vector3f zone;
+	if (!local || local->myInGameFlag || (handler && handler->IsScreenShown("MegaMap")))
+		return;
+	const u32 slot = myView.GetPlayerTable().GetIndex(local);
+	if (myView.GetDropZone(slot, zone))
+		myView.FocusCameraOnPoint(zone, locDropZoneCameraSeconds);
 }
 
 void TVNP_MiniMapHandler::PrivMarkers()
@@ -320,6 +456,8 @@ void TVNP_MiniMapHandler::PrivButtons(const QG_Event& anEvent)
 		else
 			(void)handler->ActivateScreen("ObjectiveBrowser");
 	}
+	else if (myGoToDropZoneButton && id == myGoToDropZoneButton->GetId())
+		PrivGoToDropZone();
 	else if (myToggleFormationButton && id == myToggleFormationButton->GetId())
 	{
 		if (PLP_UnitSelection* selection = myView.GetUnitSelection();

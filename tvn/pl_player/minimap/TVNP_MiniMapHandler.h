@@ -11,8 +11,15 @@
 // selected squads there. In the landing-zone modes (13, 14) a left press
 // places the spawner there, and only when the payload could be configured;
 // a right press leaves the mode. The buttons open the objective browser,
-// toggle the selection's formation, disband the selection and let a
-// spectator ask to join (layout request 7).
+// turn the camera to the own drop zone (before the player is in the match),
+// toggle the selection's formation (its plate shows the formation's
+// picture), disband the selection and let a spectator ask to join (layout
+// request 7).
+//
+// Support items spawned with a delay blink on the map for their type's
+// time (AddSupportPing); before the players are in the match their drop
+// zones show the map's landing-zone picture ("myMinimapLandingZoneTexture",
+// the team-mates' blue, the own green).
 //
 // Activate binds the seven buttons, five plates and the map once; a missing
 // one is logged "Failed to find widget '%s'" and the GUI does not open.
@@ -63,6 +70,26 @@ public:
 	// spawn is sent then). None: nothing can be configured.
 	std::function<bool(f32 anX, f32 aZ)> myConfigureSpawner;
 
+	// A blinking marker of a support item spawned with a delay (its type's
+	// minimap icon, for the type's blink time, blinking at its blinks per
+	// second; the first toggle after half a period); nothing for a type
+	// without a minimap icon.
+	void AddSupportPing(u32 aSupportId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection);
+	// The drop-zone button and its plate blink red for 3 s (the player's
+	// spawner started spawning).
+	void BlinkGoToDropZone();
+
+	// What the last Update asked the map to draw besides dots and markers
+	// (the support pings and landing zones), drawn or not by the widget.
+	struct MapIcon
+	{
+		std::string myTexture;
+		f32 myX, myZ, myWidth, myHeight, myAngle;
+		u32 myColor;
+	};
+	const std::vector<MapIcon>& GetMapIcons() const { return myMapIcons; }
+	u32 GetSupportPingCount() const { return u32(mySupportPings.size()); }
+
 	// A press on the map at the screen point (aScreenX, aScreenY) with the
 	// buttons that went down (the event's work, for the tests too).
 	void OnMapPress(f32 aScreenX, f32 aScreenY, bool aLeftFlag, bool aRightFlag);
@@ -100,7 +127,12 @@ private:
 	void PrivUnitDots();
 	void PrivProjectileDots();
 	void PrivMarkers();
+	void PrivFormationPlate();
+	void PrivLandingZones();
+	void PrivSupportPings();
+	void PrivAddMapIcon(const char* aTexture, f32 anX, f32 aZ, f32 aWidth, f32 aHeight, u32 aColor, f32 anAngle);
 	void PrivButtons(const QG_Event& anEvent);
+	void PrivGoToDropZone();
 	void PrivMoveCamera(f32 anX, f32 aZ);
 	void PrivMoveSelection(f32 anX, f32 aZ);
 
@@ -127,4 +159,18 @@ private:
 	u32 myUnitDotCount = 0;
 	// Marker icons the minimap had no picture for.
 	std::vector<std::string> myRefusedIcons;
+	std::string myLandingZoneTexture;
+	std::string myFormationPrefabs[2]; // box, line
+	struct SupportPing
+	{
+		u32 mySupportId;
+		f32 myEndTime;
+		f32 myPeriod;
+		f32 myNextToggleTime;
+		bool myVisibleFlag;
+		QC_Vector3f myPosition;
+		QC_Vector3f myDirection;
+	};
+	std::vector<SupportPing> mySupportPings;
+	std::vector<MapIcon> myMapIcons;
 };

@@ -555,6 +555,12 @@ void PLP_Building::DrawSlotMarkersAt(QG_GuiDrawer& aDrawer, const f32 (&aScreen)
 	for (s32 i = 0; i < count; ++i)
 	{
 		const f32 centre = aScreen[0] + f32(i) * step - f32(count - 1) * step * 0.5f;
+		if (i >= mySquads.Count() && aLook.myDrawEmptySlot)
+		{
+			const f32 point[2] = { centre, aScreen[1] - height * 0.5f };
+			aLook.myDrawEmptySlot(point, aCameraDistance);
+			continue;
+		}
 		const f32 rect[4] = { centre - width * 0.5f, aScreen[1] - height, centre + width * 0.5f, aScreen[1] };
 		aDrawer.DrawRect(rect, 1.0f, 0xFF000000u, i < mySquads.Count() ? colour : aLook.myEmptySlotColour);
 	}

@@ -21,6 +21,7 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+#include <functional>
 #include <vector>
 
 class Ice;
@@ -67,6 +68,10 @@ struct PLP_BuildingMarkerLook
 	u32 myAlliedColour = 0xFF2080E0u;
 	u32 myEnemyColour = 0xFFE02020u;
 	u32 myNeutralColour = 0xFFC0C0C0u;
+	// The HUD's empty-slot icon centred on a screen point at a camera
+	// distance, set by the view once its unit icons exist; none: the plain
+	// rectangle in myEmptySlotColour.
+	std::function<void(const f32 (&aPoint)[2], f32 aDistance)> myDrawEmptySlot;
 };
 
 class PLP_BuildingContainer : public PLP_BuildingRelations::Occupants

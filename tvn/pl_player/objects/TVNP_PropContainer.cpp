@@ -440,14 +440,19 @@ void TVNP_PropContainer::DrawBridgeHealthBars(QG_GuiDrawer& aDrawer, const PL3D_
 		if (!bridge.IsHealthBarShown())
 			continue;
 		const QC_Vector3f& position = *bridge.GetPosition();
+		const f32 fraction = bridge.GetMaxHealth() > 0 ? std::clamp(f32(bridge.GetHealth()) / f32(bridge.GetMaxHealth()), 0.0f, 1.0f) : 0.0f;
+		const s32 team = bridge.GetTeam();
+		const u32 colour = team == aLocalTeam ? ourLocalBarColour : (team != 0 ? ourEnemyBarColour : ourNeutralBarColour);
+		if (myDrawSingleBar)
+		{
+			(void)myDrawSingleBar(position, fraction, colour);
+			continue;
+		}
 		const f32 place[3] = { position.x, position.y, position.z };
 		f32 screen[2] = { 0.0f, 0.0f };
 		f32 depth = 0.0f;
 		if (aWorld.WorldToScreen(place, screen, depth) != PL3D_World::SCREEN_ON)
 			continue;
-		const f32 fraction = bridge.GetMaxHealth() > 0 ? std::clamp(f32(bridge.GetHealth()) / f32(bridge.GetMaxHealth()), 0.0f, 1.0f) : 0.0f;
-		const s32 team = bridge.GetTeam();
-		const u32 colour = team == aLocalTeam ? ourLocalBarColour : (team != 0 ? ourEnemyBarColour : ourNeutralBarColour);
 		const f32 left = screen[0] - ourBarWidth * 0.5f;
 		const f32 top = screen[1] - ourBarHeight;
 		const f32 back[4] = { left, top, left + ourBarWidth, top + ourBarHeight };

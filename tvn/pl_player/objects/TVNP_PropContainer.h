@@ -23,6 +23,7 @@
 #include "QC_Vector3.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -89,8 +90,13 @@ public:
 	// (TVNP_Bridge::IsHealthBarShown) above the screen place of its
 	// position, filled by health / maximum health (0..1), in the local
 	// team's colour when the bridge's team is aLocalTeam, the enemy's for
-	// another team and the neutral one for none.
+	// another team and the neutral one for none; through myDrawSingleBar
+	// when the HUD gives it.
 	void DrawBridgeHealthBars(QG_GuiDrawer& aDrawer, const PL3D_World& aWorld, s32 aLocalTeam) const;
+	// The HUD's single health bar over a world point (position, fraction,
+	// colour), set by the view once its unit icons exist; none: the plain
+	// bar above.
+	std::function<bool(const QC_Vector3f& aPosition, f32 aFraction, u32 aColor)> myDrawSingleBar;
 	static constexpr u32 ourLocalBarColour = 0xFF30C030u;
 	static constexpr u32 ourEnemyBarColour = 0xFFD03020u;
 	static constexpr u32 ourNeutralBarColour = 0xFFE0D040u;

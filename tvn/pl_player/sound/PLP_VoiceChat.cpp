@@ -222,6 +222,36 @@ void PLP_VoiceChat::SetPeerFlagC(s32 aVoiceKey, bool aFlag)
 		myClient->SetPeerTalkBlock(aVoiceKey, aFlag);
 }
 
+bool PLP_VoiceChat::GetPeerFlagA(s32 aVoiceKey) const
+{
+	return myClient && myClient->GetPeerMute(aVoiceKey);
+}
+
+bool PLP_VoiceChat::GetPeerFlagB(s32 aVoiceKey) const
+{
+	return myClient && myClient->GetPeerGroup(aVoiceKey);
+}
+
+bool PLP_VoiceChat::GetPeerFlagC(s32 aVoiceKey) const
+{
+	return myClient && myClient->GetPeerTalkBlock(aVoiceKey);
+}
+
+bool PLP_VoiceChat::IsPeerTalking(s32 aVoiceKey) const
+{
+	return myClient && myClient->IsPeerTalking(aVoiceKey);
+}
+
+bool PLP_VoiceChat::GetPeerFlagE(s32 aVoiceKey) const
+{
+	return myClient && myClient->HasPeerMutedMe(aVoiceKey);
+}
+
+bool PLP_VoiceChat::GetLocalPeerFlag2() const
+{
+	return myClient && myClient->IsLocalVoiceOff();
+}
+
 void PLP_VoiceChat::SetLocalName(const char16_t* aName)
 {
 	if (myClient)

@@ -92,6 +92,16 @@ public:
 	void SetPeerFlagA(s32 aVoiceKey, bool aFlag);
 	void SetPeerFlagB(s32 aVoiceKey, bool aFlag);
 	void SetPeerFlagC(s32 aVoiceKey, bool aFlag);
+	// The client's flags of the first peer slot holding a voice key (false
+	// for a key no slot holds, or without a client): A and C the two mute
+	// flags, B talk-to, the peer talking now, E the peer muted the local
+	// player; and the local player's own voice-off flag.
+	bool GetPeerFlagA(s32 aVoiceKey) const;
+	bool GetPeerFlagB(s32 aVoiceKey) const;
+	bool GetPeerFlagC(s32 aVoiceKey) const;
+	bool IsPeerTalking(s32 aVoiceKey) const;
+	bool GetPeerFlagE(s32 aVoiceKey) const;
+	bool GetLocalPeerFlag2() const;
 	void SetLocalName(const char16_t* aName);
 	void FetchReceivedEvents(std::vector<ReceivedEvent>& someEventsOut);
 	// The running client (null: not started).

@@ -1,6 +1,5 @@
-// PLP_UnitPresentation_StandIn: the effect and building presentation (the
-// effect container's drop-zone markers, the client buildings'
-// occupants, the physical representations' physics cache) until it exists.
+// PLP_UnitPresentation_StandIn: the building presentation (the client
+// buildings' occupants, the physical representations' physics cache) until it exists.
 // It offers only what the player view's built events call and does nothing;
 // where it answers, it answers as a presentation with nothing to show: every
 // building key is taken as a building. Main thread only.
@@ -15,10 +14,6 @@
 class PLP_UnitPresentation_StandIn : public PLP_BuildingRelations::Occupants
 {
 public:
-	// The effect container's drop zone markers.
-	void RemoveDropZoneMarkers(u32 /*aSlot*/) {}
-	void CreateDropZoneMarker(u32 /*aSlot*/) {}
-
 	// The building container.
 	bool IsBuilding(s32 /*aBuilding*/) const { return true; }
 	void AddOccupants(s32 /*aBuilding*/, u32 /*aCount*/, const u16* /*someUnits*/) override {}

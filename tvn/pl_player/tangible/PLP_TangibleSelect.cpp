@@ -4,6 +4,8 @@
 // move mode and the force-attack mode.
 #include "PLP_TangibleUI.h"
 
+#include "PL3D_Rep.h"
+#include "PL3D_RepDamage.h"
 #include "PLCO_Map.h"
 #include "PLCO_UnitType.h"
 #include "PLP_Building.h"
@@ -17,6 +19,7 @@
 #include "PLP_UnitParts.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
+#include "QR_MainObject.h"
 #include "TVNO_EdgeTriangle.h"
 #include "TVNO_NavMeshManager.h"
 
@@ -699,14 +702,45 @@ void PLP_TangibleUI::ShowGroupSelectMarker(const PLP_Unit& aUnit)
 {
 	if (!myLinks.myUnits || !myLinks.myLocalPlayer || aUnit.myOwner != myLinks.myLocalPlayer || !aUnit.myUnitType)
 		return;
+	// A unit whose icon is lit gathers its type over the whole map.
+	constexpr f32 wholeMap = 10000000.0f;
+	const bool litFlag = aUnit.myHighlightFlag;
 	std::vector<u16> group;
 	myLinks.myUnits->CollectUnitsOfTypeNear(aUnit.myUnitType, myLinks.myLocalPlayer, aUnit.myPosition.x, aUnit.myPosition.z,
-		myGroupSelectRadius, group, MAX_UNITS);
+		litFlag ? wholeMap : myGroupSelectRadius, group, MAX_UNITS);
 	if (std::find(group.begin(), group.end(), aUnit.myId) == group.end())
 		group.insert(group.begin(), aUnit.myId);
 	for (u16 id : group)
 		if (const PLP_Unit* member = myLinks.myUnits->GetUnit(id); member && member->IsFreeToAct())
 			locTangibleAppend(myOwnTargets, id);
+	if (!litFlag)
+		PrivShowGroupSelectMarker(aUnit.myPosition);
+}
+
+void PLP_TangibleUI::PrivShowGroupSelectMarker(const QC_Vector3f& aPosition)
+{
+	PL3D_Rep* marker = myGroupSelectMarker;
+	if (!marker)
+		return;
+	// On the highest of the ground, a ground object and the water.
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	const f32 ground = map ? map->GetGroundY(aPosition.x, aPosition.z, true, true) : aPosition.y;
+	const f32 position[3] = { aPosition.x, ground + myGroupSelectMarkerHeight, aPosition.z };
+	marker->SetPosition(position);
+	if (myGroupSelectRadius > 0.0f)
+	{
+		const f32 scale[3] = { 2.0f * myGroupSelectRadius, 2.0f * myGroupSelectRadius, 2.0f * myGroupSelectRadius };
+		(void)marker->SetScale(scale);
+	}
+	if (marker->myModel)
+		marker->myModel->SetColor(0xff00ff00u, -1);
+	(void)marker->FadeOut(false, myGroupSelectMarkerFadeoutTime);
+	PL3D_SetAnimationState(*marker, "STND", QI_Time::ourCurrentTime);
+	// The end of the last fade left it shown but transparent and inactive:
+	// each group select starts it opaque again.
+	marker->SetAlpha(255);
+	marker->myFlags |= PL3D_Rep::FLAG_ACTIVE;
+	marker->SetVisible(true);
 }
 
 u16 PLP_TangibleUI::GetRecentlyClickedUnit() const

@@ -5,6 +5,9 @@
 #include "Ice.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
+#include "PL3D_Rep.h"
+#include "PLP_EffectContext.h"
+#include "PLP_EffectWorld.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
 #include "PLP_TangibleSelection.h"
@@ -26,11 +29,13 @@ namespace
 	}
 }
 
-std::unique_ptr<PLP_TangibleUI> PLP_TangibleUI::Create(const Links& someLinks, const Ice* /*aData*/, const Ice* aRoot,
+std::unique_ptr<PLP_TangibleUI> PLP_TangibleUI::Create(const Links& someLinks, const Ice* aData, const Ice* aRoot,
 	const char* aGroupSelectMarkerFile, const char* aBuildingSelectMarkerFile, f32 aGroupSelectRadius)
 {
 	auto tangible = std::make_unique<PLP_TangibleUI>(someLinks);
 	tangible->myGroupSelectRadius = aGroupSelectRadius;
+	tangible->myGroupSelectMarkerFadeoutTime = locTangibleNumber(aData, "myGroupSelectMarkerFadeoutTime");
+	tangible->myGroupSelectMarkerHeight = locTangibleNumber(aData, "myGroupSelectMarkerHeight");
 	if (!tangible->Init(aRoot, aGroupSelectMarkerFile, aBuildingSelectMarkerFile))
 		return nullptr;
 	return tangible;
@@ -52,6 +57,8 @@ PLP_TangibleUI::~PLP_TangibleUI()
 		myLinks.myPointer->ClearToolTip();
 	if (ourCurrent == this)
 		ourCurrent = nullptr;
+	if (myGroupSelectMarker)
+		myLinks.myEffects->myWorld->ReleaseRep(myGroupSelectMarker, 0.0f);
 }
 
 bool PLP_TangibleUI::Init(const Ice* aRoot, const char* aGroupSelectMarkerFile, const char* aBuildingSelectMarkerFile)
@@ -60,6 +67,17 @@ bool PLP_TangibleUI::Init(const Ice* aRoot, const char* aGroupSelectMarkerFile, 
 	{
 		QC_ERROR("DESIGNTEAM: No filename set for group select marker model, can't load");
 		return false;
+	}
+	if (myLinks.myEffects && myLinks.myEffects->myWorld)
+	{
+		myGroupSelectMarker = myLinks.myEffects->myWorld->CreateProjectile(aGroupSelectMarkerFile, QC_Vector3f(0.0f, 0.0f, 0.0f));
+		if (!myGroupSelectMarker)
+		{
+			QC_ERROR("DESIGNTEAM: The group select marker model '%s' could not be made", aGroupSelectMarkerFile);
+			return false;
+		}
+		if (myGroupSelectMarker->IsVisibleFlag())
+			myGroupSelectMarker->SetVisible(false);
 	}
 	if (!aBuildingSelectMarkerFile || !*aBuildingSelectMarkerFile)
 	{
@@ -341,6 +359,8 @@ bool PLP_TangibleUI::UpdateOrderMode()
 	case ORDER_MODE_STACK:
 		myBoxSelectingFlag = boxFlag;
 		return UpdateStackMode();
+	case ORDER_MODE_DROP_ZONE:
+		return UpdateDropZoneMode();
 	default:
 		return true;
 	}

@@ -29,9 +29,11 @@
 #include <vector>
 
 class Ice;
+class PL3D_Rep;
 class PLCO_PlayerInfo;
 class PLP_Building;
 class PLP_BuildingContainer;
+struct PLP_EffectContext;
 class PLP_SquadContainer;
 class PLP_TangibleSelection;
 class PLP_Unit;
@@ -48,6 +50,7 @@ public:
 		ORDER_MODE_MOVE = 3,
 		ORDER_MODE_MOVE_BACKWARDS = 4,
 		ORDER_MODE_STACK = 7,
+		ORDER_MODE_DROP_ZONE = 14,
 		MAX_UNITS = 512,
 	};
 	// The cursor kinds the pointer asks for.
@@ -59,6 +62,8 @@ public:
 		CURSOR_ATTACK_OOR = 3,
 		CURSOR_REPAIR = 5,
 		CURSOR_ENTER = 6,
+		CURSOR_SET_LZ = 7,
+		CURSOR_SET_LZ_OOZ = 8,
 		CURSOR_BACKWARDS = 10,
 		CURSOR_MOVE_ALLOWED = 25,
 		CURSOR_MOVE_NOT_ALLOWED = 26,
@@ -130,11 +135,21 @@ public:
 		f32 myPlayfield[4] = { 0.0f, 0.0f, 1536.0f, 1536.0f };
 		// The player's texts ("myToolTips", "myTUIText"; may be null).
 		const Ice* myTexts = nullptr;
+		// The effects' world the group-select marker is made in (null, or
+		// no world in it: no marker, as in a test without a view).
+		const PLP_EffectContext* myEffects = nullptr;
+		// Order mode 14: a ground point lies in the local team's deployment
+		// zone (empty: everywhere); the drop zone is placed at a point; the
+		// placing is left without one.
+		std::function<bool(const QC_Vector3f&)> myIsInDeploymentZone;
+		std::function<void(const QC_Vector3f&)> myPlaceDropZone;
+		std::function<void()> myCancelDropZone;
 	};
 
 	// The interface, or none when Init fails (logged). aData: the
-	// "myTangibleUI" node (may be null); aRoot: the game data's root node
-	// with the cover settings (may be null).
+	// "myTangibleUI" node (may be null) with the group-select marker's
+	// fade-out time and height; aRoot: the game data's root node with the
+	// cover settings (may be null).
 	static std::unique_ptr<PLP_TangibleUI> Create(const Links& someLinks, const Ice* aData, const Ice* aRoot,
 		const char* aGroupSelectMarkerFile, const char* aBuildingSelectMarkerFile, f32 aGroupSelectRadius);
 	explicit PLP_TangibleUI(const Links& someLinks);
@@ -213,6 +228,11 @@ public:
 	// Order mode 1: a left click attacks the unit or the ground under the
 	// pointer.
 	bool UpdateForceAttackMode();
+	// Order mode 14 (PLP_TangibleDropZone.cpp): over ground in the local
+	// team's deployment zone the cursor is 7 and a left press places the
+	// drop zone there; elsewhere the cursor is 8 and a press sends nothing;
+	// a right press leaves the mode.
+	bool UpdateDropZoneMode();
 	void BeginTargetOrder(PLP_Building* aBuilding);
 	void BeginGroundOrder();
 	void FinishTargetOrder(bool aQueuedFlag, bool aBackwardsFlag);
@@ -228,8 +248,14 @@ public:
 	// selected carrier or have a selected squad enter the unit.
 	void UpdateContextCursor(u32 aFlags);
 	// The group select: the local player's units of the unit's type within
-	// the group-select radius join the own targets.
+	// the group-select radius (the whole map for a unit whose icon is lit)
+	// join the own targets; but for a lit unit the group-select marker
+	// shows around the unit (green, 2 x the radius across, on the ground,
+	// water or ground object under it, raised by the marker's height),
+	// opaque, and fades out over its fade-out time.
 	void ShowGroupSelectMarker(const PLP_Unit& aUnit);
+	// The group-select marker (null without an effects' world).
+	const PL3D_Rep* GetGroupSelectMarker() const { return myGroupSelectMarker; }
 	// The building's own residents leave it: it is evacuated (PLP_Building::
 	// EvictAll), and each resident that is a squad of one or a vehicle is
 	// sent to the walkable ground nearest to the building. True when one was
@@ -265,6 +291,8 @@ private:
 	s32 PrivOrderMode() const { return myLinks.myOrderMode ? *myLinks.myOrderMode : s32(NO_ORDER_MODE); }
 	bool PrivQueuedFlag() const { return myLinks.myOrderModeQueuedFlag && *myLinks.myOrderModeQueuedFlag; }
 	void PrivSetOrderMode(s32 aMode);
+	// Places, tints and fades the group-select marker at a unit's place.
+	void PrivShowGroupSelectMarker(const QC_Vector3f& aPosition);
 	void PrivSetQueuedFlag(bool aFlag);
 	bool PrivHasSquads() const;
 	// The unit on the ray through a screen point (anyUnit: as the pick).
@@ -343,6 +371,10 @@ private:
 	bool myTooltipShownFlag = false;
 	s32 myHoverSquad = -1;
 	f32 myGroupSelectRadius = 0.0f;
+	f32 myGroupSelectMarkerFadeoutTime = 0.0f;
+	f32 myGroupSelectMarkerHeight = 0.0f;
+	// Made by Init in the effects' world, hidden until a group select.
+	PL3D_Rep* myGroupSelectMarker = nullptr;
 
 	// Cover settings.
 	f32 myCoverSystemRadius = 0.0f;

@@ -5,6 +5,7 @@
 #include "PLCO_UnitTypeEnums.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_Unit.h"
+#include "PLP_TextFormat.h"
 #include "PLP_UnitContainer.h"
 #include "QG_Device.h"
 
@@ -41,6 +42,28 @@ void PLP_UnitBar::PrivLoad(const Ice* aData)
 	myLayers.myIconSize[1] = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myIconSize.z", aData) / height;
 	myNumColumns = 10;
 	myNumRows = 2;
+	static const char* const names[NUM_TEXTS] = { "myUnitBar.myRightClickDesc", "myUnitBar.myTransporting",
+		"myUnitBar.myTransported", "myUnitBar.myInBuilding", "myUnitBar.myInCover", "myUnitBar.myHoldingFire" };
+	for (s32 i = 0; i < NUM_TEXTS; ++i)
+		myTexts[i] = PLP_LocText(myLinks.myTexts, names[i]);
+}
+
+void PLP_UnitBar::PrivFillInformation(const PLP_UnitIconState& aState) const
+{
+	QG_ToolTipInfo* info = myLinks.myCursor ? myLinks.myCursor->GetToolTipInfo() : nullptr;
+	if (!info || !aState.myType)
+		return;
+	const TextLine state = aState.myTransportingFlag ? TEXT_TRANSPORTING
+		: aState.myTransportedFlag                   ? TEXT_TRANSPORTED
+		: aState.myInBuildingFlag                    ? TEXT_IN_BUILDING
+		: aState.myInCoverFlag                       ? TEXT_IN_COVER
+													 : NUM_TEXTS;
+	const char16_t* name = aState.myType->GetUIName();
+	const char16_t* description = aState.myType->GetToolTipText();
+	const char* picture = aState.myType->GetToolTipBitmap();
+	info->SetRich(name ? name : u"", description ? description : u"", "", myTexts[TEXT_RIGHT_CLICK].c_str(),
+		state == NUM_TEXTS ? u"" : myTexts[state].c_str(), aState.myHoldFireFlag ? myTexts[TEXT_HOLDING_FIRE].c_str() : u"",
+		picture ? picture : "");
 }
 
 void PLP_UnitBar::SetArea(f32 aLeft, f32 /*aTop*/, f32 aRight, f32 aBottom, f32 aScale)
@@ -112,6 +135,8 @@ void PLP_UnitBar::Draw()
 		myHighlightedSelection = NO_HIGHLIGHTED_SELECTION;
 		return;
 	}
+	if (myLinks.myReadScreenPixels)
+		myLinks.myReadScreenPixels(myLinks.myScreenPixels);
 	PrivCollect();
 	PrivPlace();
 
@@ -133,6 +158,7 @@ void PLP_UnitBar::Draw()
 		if (s32(state.myUnit->myId) != myLastHoveredUnit && myLinks.myPlayerAction)
 			myLinks.myPlayerAction(ACTION_UNIT_BAR_HOVER);
 		myLastHoveredUnit = s32(state.myUnit->myId);
+		PrivFillInformation(state);
 		if (myLinks.myShowToolTip)
 			myLinks.myShowToolTip(state);
 	}

@@ -5,7 +5,9 @@
 // whether it transports, is transported, sits in a building or in cover or
 // holds fire. Icons of one type stand together (a stable sort by type).
 //
-// Pointing at an icon highlights the unit, fills the cursor's tooltip, and
+// Pointing at an icon highlights the unit, fills the cursor's tooltip and its
+// information record (the type's name, information and picture, the
+// right-click line, the unit's state and hold-fire lines), and
 // stores the icon's rectangle in the unit: the in-world interface then picks
 // the unit under the pointer there, so a click on an icon selects its squad.
 // Hovering reports player action 33 once when it starts. The combat HUD
@@ -21,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Ice;
@@ -55,6 +58,9 @@ public:
 		// rectangle is kept in pixels for the pick).
 		f32 myVirtualSize[2] = { 1024.0f, 768.0f };
 		f32 myScreenPixels[2] = { 1024.0f, 768.0f };
+		// The screen's size in pixels now, read at every pass (the window
+		// may change its size during the match); none: myScreenPixels.
+		std::function<void(f32 (&aPixelsOut)[2])> myReadScreenPixels;
 		// The bar is drawn (the client game mode's state is at most 1 and
 		// "Combat" is active); none: always.
 		std::function<bool()> myIsShown;
@@ -71,6 +77,9 @@ public:
 		std::function<void(u16)> mySetHover;
 		std::function<void(u32)> myPlayerAction;
 		std::function<void(const PLP_UnitIconState&)> myShowToolTip;
+		// The HUD's texts ("myPlayState.myPlayer"): its "myUnitBar" lines
+		// go into the cursor's information record of the hovered icon.
+		const Ice* myTexts = nullptr;
 	};
 
 	// One icon of the frame.
@@ -104,6 +113,22 @@ private:
 	void PrivLoad(const Ice* aData);
 	void PrivCollect();
 	void PrivPlace();
+	// The cursor's information record of the hovered icon: the type's
+	// name, information and tooltip picture, the right-click line, the
+	// state line and the hold-fire line.
+	void PrivFillInformation(const PLP_UnitIconState& aState) const;
+
+	enum TextLine : s32
+	{
+		TEXT_RIGHT_CLICK,
+		TEXT_TRANSPORTING,
+		TEXT_TRANSPORTED,
+		TEXT_IN_BUILDING,
+		TEXT_IN_COVER,
+		TEXT_HOLDING_FIRE,
+		NUM_TEXTS,
+	};
+	std::u16string myTexts[NUM_TEXTS];
 
 	Links myLinks;
 	PLP_UnitIconLayers myLayers;

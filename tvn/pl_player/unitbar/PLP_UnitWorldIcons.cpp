@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 std::unique_ptr<PLP_UnitWorldIcons> PLP_UnitWorldIcons::Create(const Links& someLinks, const Ice* aData)
 {
@@ -50,16 +51,76 @@ void PLP_UnitWorldIcons::PrivLoad(const Ice* aData)
 	const char* enemy = Ice::GetMemberValue(aData, "myBackgroundEnemyDotPrefab", Ice::FAIL_SILENT);
 	myDotPrefabs[0] = myLayers.FindPrefab(friendly);
 	myDotPrefabs[1] = myLayers.FindPrefab(enemy);
+	myEmptyPrefab = myLayers.FindPrefab(Ice::GetMemberValue(aData, "myBackgroundEmptyPrefab", Ice::FAIL_SILENT));
+	static const char* const kinds[2] = { "mySingleHealth", "mySingleProgress" };
+	for (s32 i = 0; i < 2; ++i)
+	{
+		const std::string kind = kinds[i];
+		BarLook& look = myBars[i];
+		look.myBar = myLayers.FindPrefab(Ice::GetMemberValue(aData, (kind + "Prefab").c_str(), Ice::FAIL_SILENT));
+		look.myBack = myLayers.FindPrefab(Ice::GetMemberValue(aData, (kind + "BGPrefab").c_str(), Ice::FAIL_SILENT));
+		look.myOffset = number((kind + "Offset").c_str(), 0.0f) / myLayers.myVirtualSize[1];
+		look.myMegaMapScale = number((kind + "MegaMapScale").c_str(), 1.0f);
+		look.myScaleMin = number((kind + "ScaleMin").c_str(), 1.0f);
+		look.myScaleMax = number((kind + "ScaleMax").c_str(), 1.0f);
+	}
+}
+
+f32 PLP_UnitWorldIcons::PrivScale(f32 aDistance, f32 aMin, f32 aMax, f32 aMegaMap) const
+{
+	if (myLinks.myIsMegaMapOpen && myLinks.myIsMegaMapOpen())
+		return aMegaMap * myScale;
+	const f32 d = std::clamp(aDistance, 0.1f, 999.9f);
+	const f32 low = aMin * myScale;
+	const f32 high = aMax * myScale;
+	return std::trunc(((1000.0f - d) * 0.001f * (high - low) + low) * 32.0f) / 32.0f;
+}
+
+bool PLP_UnitWorldIcons::DrawSingleBar(const QC_Vector3f& aPosition, f32 aFraction, u32 aColor, BarKind aKind, f32 (*aScreenOut)[2])
+{
+	if (myLinks.myIsHidden && myLinks.myIsHidden())
+		return false;
+	const BarLook& look = myBars[aKind == BAR_PROGRESS ? 1 : 0];
+	f32 centre[2] = {};
+	f32 distance = 0.0f;
+	const QC_Vector3f anchor = aPosition + QC_Vector3f(0.0f, 2.0f * myUnitIconOffset, 0.0f);
+	if (!myLinks.myProject || !myLinks.myProject(anchor, centre, distance))
+		return false;
+	const f32 scale = PrivScale(distance, look.myScaleMin, look.myScaleMax, look.myMegaMapScale);
+	const f32 none[2] = { 0.0f, 0.0f };
+	f32 width = 0.0f;
+	f32 height = 0.0f;
+	myLayers.GetPrefabSize(look.myBack, width, height);
+	const f32 left = centre[0] - width * scale * 0.5f;
+	const f32 top = centre[1] - height * scale * 0.5f + look.myOffset * scale;
+	myLayers.DrawPrefab(look.myBack, left, top, none, scale, 1.0f, 0xFFFFFFFF);
+	myLayers.DrawPrefab(look.myBar, left, top, none, scale, std::clamp(aFraction, 0.0f, 1.0f), aColor);
+	if (aScreenOut)
+	{
+		(*aScreenOut)[0] = centre[0];
+		(*aScreenOut)[1] = centre[1];
+	}
+	return true;
+}
+
+void PLP_UnitWorldIcons::GetEmptySlotSize(f32& aWidthOut, f32& aHeightOut) const
+{
+	myLayers.GetPrefabSize(myEmptyPrefab, aWidthOut, aHeightOut);
+}
+
+void PLP_UnitWorldIcons::DrawEmptySlot(const f32 (&aPoint)[2], f32 aDistance)
+{
+	const f32 scale = GetIconScale(aDistance);
+	f32 width = 0.0f;
+	f32 height = 0.0f;
+	GetEmptySlotSize(width, height);
+	const f32 none[2] = { 0.0f, 0.0f };
+	myLayers.DrawPrefab(myEmptyPrefab, aPoint[0] - width * scale * 0.5f, aPoint[1] - height * scale * 0.5f, none, scale, 1.0f, 0xFFFFFFFF);
 }
 
 f32 PLP_UnitWorldIcons::GetIconScale(f32 aDistance) const
 {
-	if (myLinks.myIsMegaMapOpen && myLinks.myIsMegaMapOpen())
-		return myUnitIconMegaMapScale * myScale;
-	const f32 d = std::clamp(aDistance, 0.1f, 999.9f);
-	const f32 low = myUnitIconScaleMin * myScale;
-	const f32 high = myUnitIconScaleMax * myScale;
-	return std::trunc(((1000.0f - d) * 0.001f * (high - low) + low) * 32.0f) / 32.0f;
+	return PrivScale(aDistance, myUnitIconScaleMin, myUnitIconScaleMax, myUnitIconMegaMapScale);
 }
 
 f32 PLP_UnitWorldIcons::GetLitValue(const PLP_Unit& aUnit) const
@@ -140,6 +201,8 @@ void PLP_UnitWorldIcons::Draw()
 	myDrawn.clear();
 	if (!myLinks.myUnits)
 		return;
+	if (myLinks.myReadScreenPixels)
+		myLinks.myReadScreenPixels(myLinks.myScreenPixels);
 	const bool hiddenFlag = myLinks.myIsHidden && myLinks.myIsHidden();
 	const bool showAllFlag = myLinks.myShowAll && myLinks.myShowAll();
 	std::vector<Candidate> own;

@@ -46,6 +46,9 @@ public:
 		u8 myLocalPlayerIndex = 0;
 		f32 myVirtualSize[2] = { 1024.0f, 768.0f };
 		f32 myScreenPixels[2] = { 1024.0f, 768.0f };
+		// The screen's size in pixels now, read at every pass (the window
+		// may change its size during the match); none: myScreenPixels.
+		std::function<void(f32 (&aPixelsOut)[2])> myReadScreenPixels;
 		// A world point's screen point (fractions) and its camera distance;
 		// false off screen.
 		std::function<bool(const QC_Vector3f&, f32 (&)[2], f32&)> myProject;
@@ -86,6 +89,24 @@ public:
 	void Draw();
 	// The unit icon's scale at a camera distance.
 	f32 GetIconScale(f32 aDistance) const;
+
+	// One bar over a world object (a building, a bridge): its background
+	// white and the bar over it, aFraction of its width, in aColor, centred
+	// under the point twice the icon offset above aPosition and lowered by
+	// the kind's offset, at the kind's scale for the camera distance; the
+	// screen point in aScreenOut when given. False off screen or while the
+	// icons are hidden.
+	enum BarKind : u8
+	{
+		BAR_HEALTH,
+		BAR_PROGRESS,
+	};
+	bool DrawSingleBar(const QC_Vector3f& aPosition, f32 aFraction, u32 aColor, BarKind aKind, f32 (*aScreenOut)[2] = nullptr);
+	// A building's empty slot ("myBackgroundEmptyPrefab") centred on a
+	// screen point at the unit icon's scale for aDistance; its size (screen
+	// fractions, unscaled).
+	void DrawEmptySlot(const f32 (&aPoint)[2], f32 aDistance);
+	void GetEmptySlotSize(f32& aWidthOut, f32& aHeightOut) const;
 	// The lit value of a unit that fired at the local player: 1, fading to
 	// 0; negative when not lit.
 	f32 GetLitValue(const PLP_Unit& aUnit) const;
@@ -117,9 +138,23 @@ private:
 	bool PrivPlace(const Candidate& aCandidate, f32 (&aCentre)[2], f32& aScale) const;
 	void PrivStoreRect(const PLP_Unit& aUnit, f32 aLeft, f32 aTop, f32 aWidth, f32 aHeight) const;
 
+	struct BarLook
+	{
+		s32 myBar = -1;
+		s32 myBack = -1;
+		f32 myOffset = 0.0f; // screen fraction
+		f32 myMegaMapScale = 1.0f;
+		f32 myScaleMin = 1.0f;
+		f32 myScaleMax = 1.0f;
+	};
+	// The distance rule of GetIconScale for any kind's three scales.
+	f32 PrivScale(f32 aDistance, f32 aMin, f32 aMax, f32 aMegaMap) const;
+
 	Links myLinks;
 	PLP_UnitIconLayers myLayers;
 	s32 myDotPrefabs[2] = { -1, -1 }; // friendly, enemy
+	s32 myEmptyPrefab = -1;
+	BarLook myBars[2]; // health, progress
 	f32 myScale = 1.0f;
 	std::vector<Drawn> myDrawn;
 };

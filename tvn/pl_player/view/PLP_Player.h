@@ -126,8 +126,10 @@ class PLP_CombatGuiHandler;
 class PLP_OrderPaletteHandler;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
+class TVNP_ChoseTeamHandler;
 class TVNP_GameChatHandler;
 class TVNP_MiniMapHandler;
+class TVNP_ReinforcementHandler;
 class TVNP_VoteHandler;
 class QG_Handler;
 class PLP_UIHandler;
@@ -293,6 +295,9 @@ public:
 	// "Props", "More Info", "3D/2D Sound Usage" also with the player
 	// overlays latch), the line-of-sight cheat's line and the menu.
 	void Render();
+	// The frame's drawing over the GUIs, once the renderer queued them: the
+	// UI handler's unit bar, paused text and pointer (after a Render only).
+	void RenderOverGuis();
 	// The developer keys (the frame calls it in developer mode): Right
 	// Shift + Right Ctrl the player overlays latch; with Left Shift,
 	// Backspace shows the menu and flips it active, F4 to F9 its presets (F8
@@ -415,6 +420,8 @@ public:
 	bool IsMatchStarted() const { return myMatchStartFlag; }
 	// The view plays a replay (it records none).
 	bool IsReplay() const { return myReplayFlag; }
+	bool IsClanMatch() const { return myClanMatchFlag; }
+	bool IsTournamentMatch() const { return myTournamentMatchFlag; }
 	bool IsFirstFrame() const { return myFirstFrameFlag; }
 	f32 GetElapsedPlayingTimeOnMap() const { return myElapsedPlayingTimeOnMap; }
 	// The saved members a save game keeps of the view (with the action
@@ -531,8 +538,12 @@ public:
 	void ShowCombatPicture();
 	// The minimap screen ("MiniMap"), made by SetUpGuis.
 	TVNP_MiniMapHandler* GetMiniMapScreen() const { return myMiniMapScreen; }
+	// The reinforcements menu (null before the screens are made).
+	TVNP_ReinforcementHandler* GetReinforcementScreen() const { return myReinforcementScreen; }
 	// The chat panel (null until the screens are set up).
 	TVNP_GameChatHandler* GetGameChatScreen() const { return myGameChatScreen; }
+	// The side choice (null before the screens are set up).
+	TVNP_ChoseTeamHandler* GetTeamScreen() const { return myChoseTeamScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
 	// command-line option "camposdebuginfo".
 	void CamPosDebugInfoInput();
@@ -1355,6 +1366,7 @@ private:
 	};
 	bool PrivSpawnUnitDeathEffect(const PLP_Unit& aUnit, const DestroyRecord& aRecord);
 	void PrivRebuildDropZoneMarkers(u32 aSlot);
+	void PrivCreateDropZoneMarker(u32 aSlot);
 	void PrivGameEventLine(const char16_t* aLine);
 
 	// Handlers of the events built here.
@@ -1628,11 +1640,16 @@ private:
 	// view's core).
 	std::unique_ptr<QG_Handler> myMiniMapHandler;
 	TVNP_MiniMapHandler* myMiniMapScreen = nullptr;
+	std::unique_ptr<QG_Handler> myReinforcementHandler;
+	TVNP_ReinforcementHandler* myReinforcementScreen = nullptr;
 	std::unique_ptr<QG_Handler> myGameChatHandler;
 	std::unique_ptr<QG_Handler> myScoreSheetHandler;
 	// The in-game menus (main, options, exit), in creation order.
 	std::vector<std::unique_ptr<QG_Handler>> myIngameMenus;
 	TVNP_GameChatHandler* myGameChatScreen = nullptr;
+	std::unique_ptr<QG_Handler> myChoseTeamHandler;
+	std::unique_ptr<QG_Handler> myMegaMapHandler;
+	TVNP_ChoseTeamHandler* myChoseTeamScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;

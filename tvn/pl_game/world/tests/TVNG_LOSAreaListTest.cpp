@@ -109,6 +109,21 @@ TEST_F(TVNG_LOSAreaListTest, TheSetsAreRebuiltOnEachFrameThatPassesAHalfSecondAn
 	EXPECT_EQ(Sight().GetRebuildCount(), 6u);
 }
 
+TEST_F(TVNG_LOSAreaListTest, AFixedStepOfATenthRebuildsEveryFifthFrameThroughALongMatch)
+{
+	// The window's fixed step: frame k ends at k steps of 0.1 s, as the
+	// frame clock reads it (a 32-bit float). The frame starting on each half
+	// second rebuilds, also where the clock's rounding puts a frame's start
+	// past its multiple (32 s to 64 s, 512 s to 1024 s).
+	const f32 step = 1.0f / 10.0f;
+	for (s32 frame = 1; frame <= 12000; ++frame)
+	{
+		const f32 now = static_cast<f32>(static_cast<f64>(frame) * static_cast<f64>(step));
+		Sight().UpdateTeamVisibility(myGame->GetUnits(), now, step);
+		ASSERT_EQ(Sight().GetRebuildCount(), u32((frame - 1) / 5 + 1)) << "frame " << frame << " at " << now;
+	}
+}
+
 TEST_F(TVNG_LOSAreaListTest, NeutralUnitsAreSeenByBothTeamsUnlessTheyRide)
 {
 	PLG_Unit* neutral = Spawn(0, 400.0f, 400.0f);

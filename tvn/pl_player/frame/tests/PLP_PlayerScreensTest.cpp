@@ -9,6 +9,13 @@
 #include "PLP_MapMarker.h"
 #include "PLP_OrderPaletteHandler.h"
 #include "PLP_ScreenHandler_StandIn.h"
+#include "TVNP_ChoseTeamHandler.h"
+#include "TVNP_MegaMapHandler.h"
+#include "PLP_MegaMapState.h"
+#include "QG_Button.h"
+#include "QG_CheckBox.h"
+#include "QG_ComboBox.h"
+#include "QG_Event.h"
 #include "TVNP_MiniMapHandler.h"
 #include "QC_Hash.h"
 #include "PLP_ViewWidgets.h"
@@ -212,8 +219,8 @@ TEST_F(PLP_PlayerScreensTest, WidgetsAreFoundByTheirScreensAndTheGameSetsTheirSt
 	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
 	EXPECT_TRUE(view.FlashWidgetAny("myButton_Buy0", "Reinforcements_Menu", 2.0f, 0xFFFFFFFF));
 	EXPECT_EQ(view.GetFlashingWidgets().size(), 1u);
-	EXPECT_FALSE(view.FlashWidgetAny("myButton_Buy9", "Reinforcements_Menu", 2.0f, 0xFFFFFFFF));
-	EXPECT_TRUE(myLog.Contains("Failed to find widget myButton_Buy9 in GUI handler Reinforcements_Menu")) << myLog.Joined();
+	EXPECT_FALSE(view.FlashWidgetAny("myButton_Buy10", "Reinforcements_Menu", 2.0f, 0xFFFFFFFF));
+	EXPECT_TRUE(myLog.Contains("Failed to find widget myButton_Buy10 in GUI handler Reinforcements_Menu")) << myLog.Joined();
 	EXPECT_FALSE(view.FlashWidgetAny("myButton_Buy0", "NoSuchScreen", 2.0f, 0xFFFFFFFF));
 	EXPECT_TRUE(myLog.Contains("Failed to find GUI handler NoSuchScreen")) << myLog.Joined();
 
@@ -268,13 +275,12 @@ TEST_F(PLP_PlayerScreensTest, TheMessageOfTheDayWaitsForTheChoiceScreensAndTheSw
 	EXPECT_TRUE(view.IsCameraSweepOn());
 
 	EXPECT_TRUE(view.SetMessageOfTheDay("Welcome to the harbor"));
-	for (const char* screen : { "TVNP_ChoseTeamHandler", "TVNP_SelectRoleHandler" })
-	{
-		const PLP_ScreenHandler_StandIn* handler = view.FindScreen(screen);
-		ASSERT_NE(handler, nullptr) << screen;
-		EXPECT_EQ(handler->GetMessageOfTheDay(), "Welcome to the harbor");
-		EXPECT_TRUE(handler->IsMessageChanged());
-	}
+	ASSERT_NE(view.GetTeamScreen(), nullptr);
+	EXPECT_EQ(view.GetTeamScreen()->GetMessageOfTheDay(), "Welcome to the harbor");
+	const PLP_ScreenHandler_StandIn* role = view.FindScreen("TVNP_SelectRoleHandler");
+	ASSERT_NE(role, nullptr);
+	EXPECT_EQ(role->GetMessageOfTheDay(), "Welcome to the harbor");
+	EXPECT_TRUE(role->IsMessageChanged());
 }
 
 // A script's minimap icon is a timed marker of the minimap while the
@@ -334,4 +340,61 @@ TEST_F(PLP_PlayerScreensTest, TheCombatScreenAndThePaletteAreTheViewsScreensOfTh
 	view.SetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_MINIMAP, PLP_CombatGuiHandler::SYSTEM_HIDDEN);
 	EXPECT_FALSE(IsActive("MiniMap"));
 	EXPECT_EQ(view.GetCombatScreen()->GetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_MINIMAP), PLP_CombatGuiHandler::SYSTEM_HIDDEN);
+}
+
+// The strategic map's filter panel mirrors the view's filters and writes
+// the player's changes back: a box's click sets its filter, a detail box
+// is not clickable without its main boxes (and keeps its tick and filter),
+// the combo box's entry sets the grid size, a size it does not offer shows
+// "4" while the filter keeps it, and the reset restores the defaults.
+TEST_F(PLP_PlayerScreensTest, TheStrategicMapsFilterPanelMirrorsAndWritesTheFilters)
+{
+	PLP_Player& view = LoadGuiView(false);
+	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
+	PLP_MegaMapState* map = view.GetMegaMap();
+	ASSERT_NE(map, nullptr);
+	auto* panel = dynamic_cast<TVNP_MegaMapHandler*>(myManager->GetHandler(s32(QC_HashString("MegaMap"))));
+	ASSERT_NE(panel, nullptr);
+	map->SetFilter(PLP_MegaMapState::FILTER_NUM_GRID_ELEMENTS, 5);
+	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("MegaMap")), 0)) << myLog.Joined();
+	EXPECT_EQ(panel->GetGridCombo()->GetSelectedIndex(), 1);
+	EXPECT_EQ(map->GetFilter(PLP_MegaMapState::FILTER_NUM_GRID_ELEMENTS), 5);
+	EXPECT_TRUE(panel->GetCheckBox(PLP_MegaMapState::FILTER_SHOW_GRID)->IsChecked());
+	EXPECT_FALSE(panel->GetCheckBox(PLP_MegaMapState::FILTER_SHOW_PLAYER_NAMES)->IsChecked());
+
+	auto click = [&](QG_Widget* aWidget, u32 aFlags) {
+		QG_Event event(myManager.get(), nullptr);
+		event.myWidgetId = aWidget->GetId();
+		event.myFlags = aFlags;
+		ASSERT_TRUE(panel->HandleEvent(event));
+	};
+	// The player ticks the names, then clears enemies and allies.
+	QG_CheckBox* names = panel->GetCheckBox(PLP_MegaMapState::FILTER_SHOW_PLAYER_NAMES);
+	names->SetChecked(true);
+	click(names, QG_Event::FLAG_PRESS_TAKEN);
+	EXPECT_EQ(map->GetFilter(PLP_MegaMapState::FILTER_SHOW_PLAYER_NAMES), 1);
+	EXPECT_EQ(names->GetState(), QG_Widget::STATE_NORMAL);
+	for (s32 filter : { PLP_MegaMapState::FILTER_SHOW_ENEMIES, PLP_MegaMapState::FILTER_SHOW_ALLIES })
+	{
+		panel->GetCheckBox(filter)->SetChecked(false);
+		click(panel->GetCheckBox(filter), QG_Event::FLAG_PRESS_TAKEN);
+		EXPECT_EQ(map->GetFilter(filter), 0);
+	}
+	EXPECT_EQ(names->GetState(), QG_Widget::STATE_DISABLED);
+	EXPECT_TRUE(names->IsChecked());
+	EXPECT_EQ(map->GetFilter(PLP_MegaMapState::FILTER_SHOW_PLAYER_NAMES), 1);
+
+	// The combo box's last entry: 10 cells.
+	ASSERT_TRUE(panel->GetGridCombo()->SetSelectedIndex(4));
+	click(panel->GetGridCombo(), QG_Event::FLAG_SELECTION_CHANGED);
+	EXPECT_EQ(map->GetGridSize(), 10);
+
+	// The reset (no defaults for the filters in the demo's settings: the
+	// built-in ones).
+	click(panel->GetResetButton(), QG_Event::FLAG_PRESS_TAKEN);
+	for (s32 i = 0; i < PLP_MegaMapState::NUM_FILTERS; ++i)
+		EXPECT_EQ(map->GetFilter(i), PLP_MegaMapState::GetBuiltInDefault(i)) << PLP_MegaMapState::GetFilterName(i);
+	EXPECT_EQ(panel->GetGridCombo()->GetSelectedIndex(), 1);
+	EXPECT_FALSE(names->IsChecked());
+	EXPECT_EQ(names->GetState(), QG_Widget::STATE_NORMAL);
 }

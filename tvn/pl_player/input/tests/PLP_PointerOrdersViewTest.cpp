@@ -4,6 +4,7 @@
 // command interface (a recording game), and the unit bar's icons.
 #include "PLP_GuiViewTestSupport.h"
 
+#include "PLP_BuildingContainer.h"
 #include "PLP_Cursor.h"
 #include "PLP_UIHandler.h"
 
@@ -19,11 +20,14 @@
 #include "QC_Hash.h"
 #include "PLP_ScriptedKeys.h"
 #include "TVNO_RoleManager.h"
+#include "TVNP_PropContainer.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_UnitType.h"
 #include "PLP_CameraManager.h"
 #include "PLP_TvnCamera.h"
+#include "QG_Event.h"
 #include "QG_Gui.h"
+#include "QG_Handler.h"
 #include "QG_Manager.h"
 
 #include <gtest/gtest.h>
@@ -100,9 +104,10 @@ namespace
 			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.05f;
 			myCursor->Update();
 			ASSERT_EQ(myView->Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
-			// The draw step: the icons over the units, whose rectangles the
-			// next frame's pick reads.
+			// The draw step: the icons over the units and the unit bar (over
+			// the GUIs), whose rectangles the next frame's pick reads.
 			myView->Render();
+			myView->RenderOverGuis();
 		}
 		// The window pixel of the screen point (x, y) (fractions).
 		static void PointAt(f32 anX, f32 aY)
@@ -194,6 +199,90 @@ TEST_F(PLP_PointerOrdersViewTest, TheWindowsClicksSelectOwnSquadsAndMoveThemThro
 		<< ::testing::PrintToString(myGame.myCalls);
 }
 
+// The world runs before the GUIs in the program's frame: a left click and a
+// right click on a screen's widget over open ground neither empty the
+// selection nor order a move there; the same clicks beside the widget do.
+TEST_F(PLP_PointerOrdersViewTest, AClickOnAScreensWidgetDoesNotAlsoReachTheWorld)
+{
+	PLP_Player& view = StartView();
+	if (HasFatalFailure())
+		return;
+	PlaceAt(23, 0, 6, 0.8f, 0.8f);
+	if (HasFatalFailure())
+		return;
+	PLCO_BitArray seen;
+	seen.SetBit(23);
+	ASSERT_TRUE(view.UpdateLOS(seen));
+	Frame();
+	Gesture(0, 0.8f, 0.8f, 0.8f, 0.8f);
+	ASSERT_EQ(Selected(), (std::vector<s32>{ 6 }));
+	// A panel with one widget at (0.2 .. 0.4, 0.6 .. 0.8), over open ground.
+	QG_Gui* panel = new QG_Gui("Panel");
+	panel->SetManager(myManager.get(), 1);
+	myManager->AddGui(panel);
+	QG_Widget* widget = new QG_Widget(s32(QC_HashString("myPlate_Panel")), panel);
+	ASSERT_TRUE(panel->AddWidget(widget));
+	widget->SetPositionRaw(0.2f, 0.6f);
+	widget->SetSizeRaw(0.2f, 0.2f);
+	// Its screen takes the presses, as a screen does: the world drops them.
+	struct PanelHandler : QG_Handler
+	{
+		PanelHandler(QG_Manager* aManager, PLP_Player& aView) : QG_Handler(aManager, "Panel"), myView(aView) {}
+		bool Activate() override { return true; }
+		bool Deactivate() override { return true; }
+		bool HandleEvent(QG_Event& anEvent) override
+		{
+			if ((anEvent.myFlags & (QG_Event::FLAG_BUTTON_DOWN | (QG_Event::FLAG_BUTTON_DOWN << 1))) != 0)
+				myView.CancelWorldMouseInput();
+			return true;
+		}
+		PLP_Player& myView;
+	};
+	PanelHandler handler(myManager.get(), view);
+	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("Panel")), 0));
+	// The program's frame: the cursor, the view (the world), the GUIs.
+	auto frame = [&]() {
+		Frame();
+		(void)myManager->Update(myCursor.get(), true);
+	};
+	auto click = [&](s32 aButton, f32 anX, f32 aY) {
+		PointAt(anX, aY);
+		frame();
+		ASSERT_TRUE(myCursor->QueueClick(locPixel[0], locPixel[1], aButton, true));
+		frame();
+		ASSERT_TRUE(myCursor->QueueClick(locPixel[0], locPixel[1], aButton, false));
+		frame();
+		frame();
+	};
+	auto moves = [this]() { return Count("MoveFormationToPosition") + Count("MoveSquadToPosition") + Count("MoveToPosition"); };
+	myGame.myCalls.clear();
+	click(0, 0.3f, 0.7f);
+	EXPECT_TRUE(myManager->IsPointerOverGui());
+	EXPECT_EQ(Selected(), (std::vector<s32>{ 6 })) << "the left click was the panel's";
+	click(1, 0.3f, 0.7f);
+	EXPECT_EQ(moves(), 0u) << ::testing::PrintToString(myGame.myCalls);
+	// Beside the panel the world has them.
+	click(1, 0.5f, 0.7f);
+	EXPECT_FALSE(myManager->IsPointerOverGui());
+	EXPECT_GE(moves(), 1u) << ::testing::PrintToString(myGame.myCalls);
+	click(0, 0.5f, 0.7f);
+	EXPECT_TRUE(Selected().empty()) << "a click on open ground empties the selection";
+}
+
+// The view's world objects draw with the unit icons: the bridges' health
+// bars are their single bars, the buildings' empty slots their empty-slot
+// icons.
+TEST_F(PLP_PointerOrdersViewTest, TheBridgesBarsAndTheBuildingsEmptySlotsAreTheUnitIcons)
+{
+	PLP_Player& view = StartView();
+	if (HasFatalFailure())
+		return;
+	ASSERT_NE(view.GetPropContainer(), nullptr);
+	ASSERT_NE(view.GetBuildingContainer(), nullptr);
+	EXPECT_TRUE(view.GetPropContainer()->myDrawSingleBar);
+	EXPECT_TRUE(view.GetBuildingContainer()->GetMarkerLook().myDrawEmptySlot);
+}
+
 // Another player's drop zone hovered on a screen: the label's marker (the
 // role's) stands 20 above the drop zone and, with the pointer on it, types
 // out the player's name and role; without a hovered slot, or over the
@@ -235,6 +324,14 @@ TEST_F(PLP_PointerOrdersViewTest, AHoveredDropZoneShowsItsPlayersLabel)
 	QI_Time::ourCurrentTime += 1.0f;
 	handler->Render();
 	EXPECT_EQ(labels->GetShownText(), u"Ada (Armor)") << "the view loads as multiplayer: the name and the role";
+	// An observer has no drop zone: its slot shows no label.
+	if (PLCO_PlayerInfo* observer = myTable->GetPlayer(255))
+	{
+		observer->myRoleId = QC_HashString("ROLE_ARMOR");
+		handler->SetHoveredDropZoneSlot(255);
+		handler->Render();
+		EXPECT_EQ(labels->GetMarkerCount(), 0) << "the observer's slot";
+	}
 	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("MegaMap")), 0) || !myManager->GetGuiById(s32(QC_HashString("MegaMap"))));
 	if (myManager->GetGuiById(s32(QC_HashString("MegaMap"))))
 	{

@@ -679,6 +679,9 @@ TEST_F(PLP_UIHandlerTest, ThePauseKeyFollowsTheMultipauseOption)
 		handler.OnPauseStarted();
 		const size_t before = QueuedTexts(u"Game paused");
 		handler.Render();
+		EXPECT_EQ(QueuedTexts(u"Game paused"), before) << "the text lies over the GUIs, queued after them";
+		handler.RenderOverGuis();
+		handler.RenderOverGuis();
 		EXPECT_EQ(handler.IsPauseTextShown(), c.myPauses == 1);
 		QG_DrawCommand text;
 		ASSERT_EQ(QueuedTexts(u"Game paused", &text), before + c.myPauses);
@@ -691,6 +694,7 @@ TEST_F(PLP_UIHandlerTest, ThePauseKeyFollowsTheMultipauseOption)
 		}
 		handler.OnPauseEnded();
 		handler.Render();
+		handler.RenderOverGuis();
 		EXPECT_FALSE(handler.IsPauseTextShown());
 		EXPECT_EQ(QueuedTexts(u"Game paused"), before + c.myPauses);
 	}

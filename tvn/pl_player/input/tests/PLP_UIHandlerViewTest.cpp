@@ -11,6 +11,9 @@
 #include "PLP_MegaMapState.h"
 #include "PLP_CameraManager.h"
 #include "PLCO_RecordingGame.h"
+#include "PLCO_UnitType.h"
+#include "TVNO_DeploymentZoneManager.h"
+#include "TVNP_DeploymentZoneManager.h"
 
 #include "PLP_BarModelFake.h"
 
@@ -35,6 +38,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace
@@ -417,4 +421,64 @@ TEST_F(PLP_UIHandlerViewTest, TheStrategicMapsKeyOpensTheMapAndTheEscapeChainClo
 	reread.LoadOptions(options.c_str());
 	EXPECT_EQ(reread.GetGridSize(), 10);
 	EXPECT_EQ(options.rfind(home.Path(), 0), 0u) << options;
+}
+
+// A deploy before the drop zone is placed opens the strategic map's choice
+// in order mode 14 and sends nothing; outside the harbor's deployment zone
+// of team 1 the drop-zone cursor says so; placing the drop zone inside it
+// sends the spawn position, the payload and the start, in that order, and
+// the order is gone.
+TEST_F(PLP_UIHandlerViewTest, ADeployWithoutADropZoneChoosesOneThenSendsPositionPayloadAndStart)
+{
+	PLP_Player& view = MakeView(false);
+	view.SetGuiManager(myManager.get());
+	PLCO_RecordingGame game{ true };
+	view.SetGame(&game);
+	ASSERT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
+	PLP_UIHandler* handler = StartPlaying(view);
+	ASSERT_NE(handler, nullptr);
+	ASSERT_NE(view.GetMegaMap(), nullptr);
+	const char* zone = "maps/harbor/harbor_zone_team1.tga";
+	ASSERT_TRUE(view.AddDeployementZone(zone));
+	ASSERT_TRUE(view.AddDeployementZoneToTeam(zone, 1));
+	ASSERT_NE(view.GetClientZones(), nullptr);
+	view.GetClientZones()->GetZones().SetZonesEnabled(true);
+	std::optional<QC_Vector3f> inside;
+	std::optional<QC_Vector3f> outside;
+	for (f32 x = 12.0f; x < 1536.0f && !(inside && outside); x += 24.0f)
+		for (f32 z = 12.0f; z < 1536.0f && !(inside && outside); z += 24.0f)
+			(handler->IsInOwnDeploymentZone(QC_Vector3f(x, 0.0f, z)) ? inside : outside) = QC_Vector3f(x, 0.0f, z);
+	ASSERT_TRUE(inside && outside) << "team 1's zone covers part of the harbor";
+	view.EnableSpawner(true);
+	(void)view.SpawnerAvailable(true);
+	PLCO_UnitType rifles(QC_HashString("pierRifles"), nullptr, nullptr, false);
+	handler->GetReinforcementList() = { &rifles };
+	auto spawnerCalls = [&game]() {
+		std::vector<std::string> calls;
+		for (const std::string& call : game.myCalls)
+			if (call.rfind("Spawner", 0) == 0)
+				calls.push_back(call);
+		return calls;
+	};
+	game.myCalls.clear();
+
+	EXPECT_FALSE(handler->DeployOrder());
+	EXPECT_TRUE(view.GetMegaMap()->IsChoosingDropZone());
+	EXPECT_EQ(handler->GetOrderMode(), PLP_UIHandler::ORDER_DROP_ZONE);
+	EXPECT_FALSE(handler->UpdateDropZoneCursor(outside->x, outside->z));
+	EXPECT_EQ(handler->GetDropZoneCursorKind(), 1);
+	EXPECT_TRUE(spawnerCalls().empty());
+	EXPECT_TRUE(handler->UpdateDropZoneCursor(inside->x, inside->z));
+	EXPECT_EQ(handler->GetDropZoneCursorKind(), 7);
+
+	handler->PlaceDropZone(*inside);
+	EXPECT_EQ(spawnerCalls(), (std::vector<std::string>{ "SpawnerSetSpawnPosition", "SpawnerSetPayload", "SpawnerStartSpawn" }));
+	EXPECT_TRUE(handler->GetReinforcementList().empty());
+	EXPECT_TRUE(handler->HasSetDropZone());
+	EXPECT_FALSE(view.GetMegaMap()->IsChoosingDropZone());
+	EXPECT_EQ(handler->GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+	const QC_Vector3f placed = handler->GetOwnDropZone();
+	EXPECT_FLOAT_EQ(placed.x, inside->x);
+	EXPECT_FLOAT_EQ(placed.z, inside->z);
+	myView.reset();
 }

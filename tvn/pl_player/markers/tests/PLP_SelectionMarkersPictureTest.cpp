@@ -3,8 +3,10 @@
 // four of the harbor's riflemen beside the first unit that shows selected,
 // a move ordered to a point ahead of it, and the paused frame (the clock
 // stands still) seen from south of the squad: the green outline around the squad's members,
-// the demo's move marker on the target and the order buoy standing on it.
-// With TVN_GOLDEN_FOLDER set the frame goes there for check_golden_images.py.
+// the demo's move marker on the target and the order buoy standing on it;
+// then, seen from higher up, the in-world interface's group-select marker
+// around the squad's first member. With TVN_GOLDEN_FOLDER set the frames go
+// there for check_golden_images.py.
 #include "PLP_HarborGlViewTestSupport.h"
 
 #include "Ice.h"
@@ -16,8 +18,10 @@
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SelectionMarkers.h"
 #include "PLP_SquadContainer.h"
+#include "PLP_TangibleUI.h"
 #include "QC_Matrix33.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -104,4 +108,26 @@ TEST_F(PLP_SelectionMarkersPictureTest, APausedFrameShowsTheSelectedSquadsOutlin
 	render->Render(true, false);
 	EXPECT_TRUE(PL3D_RenderFrameTest::SaveFrameForGolden("harbor_selection_markers")) << myLog.Joined();
 	delete buoy;
+
+	// A group select of the first member: the demo's marker, green, across
+	// the group-select radius on the ground under the unit.
+	PLP_TangibleUI::Links links;
+	links.myUnits = &myView->GetUnitTable();
+	links.mySquads = &myView->GetSquads();
+	links.myLocalPlayer = myBuilder->GetMission().GetPlayerTable().GetPlayer(0);
+	links.myEffects = &context;
+	const Ice* tangibleData = Ice::GetMember(root, "myPlayState.myPlayer.myTangibleUI", Ice::FAIL_SILENT);
+	const f32 radius = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myGroupSelectRadius", tangibleData);
+	std::unique_ptr<PLP_TangibleUI> tangible = PLP_TangibleUI::Create(links, tangibleData, root,
+		Ice::GetMemberValue(tangibleData, "myGroupSelectMarkerFile", Ice::FAIL_SILENT), "building", radius);
+	ASSERT_NE(tangible, nullptr) << myLog.Joined();
+	ASSERT_NE(tangible->GetGroupSelectMarker(), nullptr);
+	ASSERT_NE(tangible->GetGroupSelectMarker()->myModel, nullptr) << myLog.Joined();
+	markers.ClearMoveMarkers();
+	tangible->ShowGroupSelectMarker(*squad->GetMemberUnit(0));
+	ASSERT_TRUE(tangible->GetGroupSelectMarker()->IsVisibleFlag());
+	PL3D_Render::PlaceCamera(render->GetCamera(), {centre.x, centre.y + 40.0f, centre.z - 45.0f}, 0.0f, 0.7f);
+	render->UpdateCamera(false);
+	render->Render(true, false);
+	EXPECT_TRUE(PL3D_RenderFrameTest::SaveFrameForGolden("harbor_group_select_marker")) << myLog.Joined();
 }

@@ -1,8 +1,10 @@
 // The strategic map's overlay drawn on GL (headless, llvmpipe) at 1280 x 720
 // over the harbor seen from an overview camera south of the map: the grid
-// with its columns 4 to 1 from x = 0 and rows "D" to "A" from z = 0, and
-// the command point names the overlay is handed; a second frame with the
-// 10 cells an options file gives. With TVN_GOLDEN_FOLDER set the frames go
+// with its columns 4 to 1 from x = 0 and rows "D" to "A" from z = 0, the
+// command point names, the own drop zone with its text, the squads' icons
+// with the own squad's destination arrow, and a request with its blinking
+// cell, as the overlay is handed them; a second frame with the 10 cells an
+// options file gives. With TVN_GOLDEN_FOLDER set the frames go
 // there for check_golden_images.py.
 #include "PL3D_RenderFrameFixture.h"
 
@@ -65,6 +67,64 @@ namespace
 				aNames.push_back({u"Harbor", {700.0f, 0.0f, 760.0f}, 0xFFFFFFFFu});
 				aNames.push_back({u"Fish market", {420.0f, 0.0f, 1100.0f}, 0xFF40A0FFu});
 			};
+			// The own drop zone with its text, an own squad of infantry and
+			// tanks on its way north-east, an enemy squad, and a request
+			// whose cell blinks.
+			links.myDropZones = [](std::vector<PLP_MegaMapOverlayLinks::DropZone>& aZones) {
+				PLP_MegaMapOverlayLinks::DropZone zone;
+				zone.mySlot = 1;
+				zone.myLocalFlag = true;
+				zone.myPosition[0] = 300.0f;
+				zone.myPosition[2] = 250.0f;
+				zone.myIcon = "TitlePlate";
+				zone.myColor = 0xFF40A0FFu;
+				zone.myText = u"Typer (Armor)\nNext drop in 12 s";
+				aZones.push_back(zone);
+			};
+			links.mySquads = [](std::vector<PLP_MegaMapOverlayLinks::Squad>& aSquads) {
+				PLP_MegaMapOverlayLinks::Squad own;
+				own.mySlot = 1;
+				own.myOwnFlag = own.myAlliedFlag = own.myFollowFlag = own.myMovingFlag = true;
+				own.myPosition[0] = 500.0f;
+				own.myPosition[2] = 450.0f;
+				own.myDestination[0] = 1000.0f;
+				own.myDestination[2] = 900.0f;
+				for (s32 category : { 0, 2 })
+				{
+					PLP_MegaMapOverlayLinks::SquadIcon icon;
+					icon.myCategory = category;
+					icon.myCount = category == 0 ? 4 : 1;
+					icon.myColor = 0xC040A0FFu;
+					icon.myHighlightColor = 0xFF80C0FFu;
+					icon.myUnits[0] = 100 + category;
+					icon.myUnitCount = 1;
+					own.myIcons.push_back(icon);
+				}
+				aSquads.push_back(own);
+				PLP_MegaMapOverlayLinks::Squad enemy;
+				enemy.mySlot = 3;
+				enemy.myPosition[0] = 1100.0f;
+				enemy.myPosition[2] = 1250.0f;
+				enemy.myOwnerName = u"Raider";
+				PLP_MegaMapOverlayLinks::SquadIcon icon;
+				icon.myColor = icon.myHighlightColor = 0xFFFF4040u;
+				icon.myUnits[0] = 300;
+				icon.myUnitCount = 1;
+				enemy.myIcons.push_back(icon);
+				aSquads.push_back(enemy);
+			};
+			links.myRequests = [](std::vector<PLP_MegaMapOverlayLinks::Request>& aRequests) {
+				PLP_MegaMapOverlayLinks::Request request;
+				request.myId = 7;
+				request.myPosition[0] = 1300.0f;
+				request.myPosition[2] = 300.0f;
+				request.myPrefab = "ButtonDown";
+				request.myColor = 0xFFFFFF00u;
+				request.myText = u"Need support at D1";
+				request.myBlinks = 3;
+				aRequests.push_back(request);
+			};
+			PLP_MegaMapUpdate(*myState, links);
 			PLP_DrawMegaMap(*myState, links);
 			myRender->Render(true, false);
 			std::vector<u32> pixels(size_t(locMapFrameWidth) * locMapFrameHeight);
@@ -102,6 +162,15 @@ TEST_F(PLP_MegaMapGlTest, TheGridAndTheCommandPointNamesLieOverTheHarbor)
 	ASSERT_TRUE(myState->IsShown());
 	const std::vector<u32> open = DrawMap("megamap_grid_4");
 	EXPECT_NE(open, closed) << "the overlay drew nothing";
+	// The squads' icons are the frame's icon groups: the own squad's two in
+	// slot 1, side by side.
+	ASSERT_EQ(myState->GetIconGroups(1).size(), 2u);
+	ASSERT_EQ(myState->GetIconGroups(3).size(), 1u);
+	const PLP_MegaMapIconGroup& infantry = myState->GetIconGroups(1)[0];
+	const PLP_MegaMapIconGroup& tanks = myState->GetIconGroups(1)[1];
+	EXPECT_FLOAT_EQ(infantry.myRect[2], tanks.myRect[0]);
+	EXPECT_EQ(myState->FindIconUnit(1, (tanks.myRect[0] + tanks.myRect[2]) * 0.5f, (tanks.myRect[1] + tanks.myRect[3]) * 0.5f), 102);
+	EXPECT_EQ(myState->FindIconUnit(3, (tanks.myRect[0] + tanks.myRect[2]) * 0.5f, (tanks.myRect[1] + tanks.myRect[3]) * 0.5f), -1);
 
 	// 10 cells from the options file.
 	const std::string options = myHome.Path() + "/options.txt";
@@ -110,4 +179,98 @@ TEST_F(PLP_MegaMapGlTest, TheGridAndTheCommandPointNamesLieOverTheHarbor)
 	ASSERT_EQ(myState->GetGridSize(), 10);
 	const std::vector<u32> ten = DrawMap("megamap_grid_10");
 	EXPECT_NE(ten, open);
+}
+
+// The overlay's clicks: a right click on another player's drop zone opens
+// the colour picker for him, on the own zone it does not; a left click on
+// another player's request accepts it and marks the request hovered (which
+// blocks the map's double click); one's own request is not accepted.
+TEST_F(PLP_MegaMapGlTest, ClicksOnDropZonesAndRequestsOpenThePickerAndAcceptOnlyOtherPlayers)
+{
+	PLP_ToggleMegaMap(myState.get(), true, 0.0f, true);
+	const f32 zone[3] = {300.0f, 0.0f, 250.0f};
+	const f32 request[3] = {1300.0f, 0.0f, 300.0f};
+	f32 zoneScreen[2] = {0.0f, 0.0f};
+	f32 requestScreen[2] = {0.0f, 0.0f};
+	f32 depth = 0.0f;
+	ASSERT_NE(myRender->GetWorld()->ProjectToScreen(zone, zoneScreen, depth), PL3D_World::SCREEN_NEAR);
+	ASSERT_NE(myRender->GetWorld()->ProjectToScreen(request, requestScreen, depth), PL3D_World::SCREEN_NEAR);
+	std::vector<s32> pickers;
+	std::vector<u32> accepted;
+	auto draw = [&](const f32 (&aCursor)[2], bool aLocalZoneFlag, bool anOwnRequestFlag) {
+		PLP_MegaMapOverlayLinks links;
+		links.myDrawer = myDrawer;
+		links.myWorld = myRender->GetWorld();
+		links.myCursor[0] = aCursor[0];
+		links.myCursor[1] = aCursor[1];
+		links.myLeftPressedFlag = links.myRightPressedFlag = true;
+		links.myDropZones = [&](std::vector<PLP_MegaMapOverlayLinks::DropZone>& aZones) {
+			PLP_MegaMapOverlayLinks::DropZone entry;
+			entry.mySlot = 4;
+			entry.myLocalFlag = aLocalZoneFlag;
+			std::copy(std::begin(zone), std::end(zone), entry.myPosition);
+			entry.myIcon = "TitlePlate";
+			aZones.push_back(entry);
+		};
+		links.myOpenColorPicker = [&](s32 aSlot) { pickers.push_back(aSlot); };
+		links.myRequests = [&](std::vector<PLP_MegaMapOverlayLinks::Request>& aRequests) {
+			PLP_MegaMapOverlayLinks::Request entry;
+			entry.myId = 9;
+			std::copy(std::begin(request), std::end(request), entry.myPosition);
+			entry.myPrefab = "ButtonDown";
+			entry.myAcceptableFlag = !anOwnRequestFlag;
+			aRequests.push_back(entry);
+		};
+		links.myAcceptRequest = [&](u32 anId) { accepted.push_back(anId); };
+		PLP_DrawMegaMap(*myState, links);
+		QG_GuiDrawer::GetInstance()->Flush();
+	};
+	draw(zoneScreen, false, false);
+	EXPECT_EQ(pickers, std::vector<s32>{4});
+	EXPECT_FALSE(myState->IsRequestHovered());
+	draw(zoneScreen, true, false);
+	EXPECT_EQ(pickers, std::vector<s32>{4}) << "the own zone opens no picker";
+	draw(requestScreen, false, false);
+	EXPECT_EQ(accepted, std::vector<u32>{9});
+	EXPECT_TRUE(myState->IsRequestHovered());
+	draw(requestScreen, false, true);
+	EXPECT_EQ(accepted, std::vector<u32>{9}) << "one's own request is not accepted";
+	// Off both: nothing hovered.
+	const f32 away[2] = {0.02f, 0.98f};
+	draw(away, false, false);
+	EXPECT_FALSE(myState->IsRequestHovered());
+	EXPECT_EQ(pickers.size(), 1u);
+}
+
+// A moving squad's destination arrow: none for a destination 199 units
+// away, one at 200; none for a squad the viewer may not follow.
+TEST_F(PLP_MegaMapGlTest, ADestinationArrowShowsFromTwoHundredUnitsForSquadsTheViewerFollows)
+{
+	PLP_ToggleMegaMap(myState.get(), true, 0.0f, true);
+	auto frame = [&](f32 aDistance, bool aFollowFlag) {
+		PLP_MegaMapOverlayLinks links;
+		links.myDrawer = myDrawer;
+		links.myWorld = myRender->GetWorld();
+		links.mySquads = [&](std::vector<PLP_MegaMapOverlayLinks::Squad>& aSquads) {
+			PLP_MegaMapOverlayLinks::Squad squad;
+			squad.myOwnFlag = squad.myAlliedFlag = squad.myMovingFlag = true;
+			squad.myFollowFlag = aFollowFlag;
+			squad.myPosition[0] = 400.0f;
+			squad.myPosition[2] = 400.0f;
+			squad.myDestination[0] = 400.0f + aDistance;
+			squad.myDestination[2] = 400.0f;
+			PLP_MegaMapOverlayLinks::SquadIcon icon;
+			squad.myIcons.push_back(icon);
+			aSquads.push_back(squad);
+		};
+		PLP_DrawMegaMap(*myState, links);
+		myRender->Render(true, false);
+		std::vector<u32> pixels(size_t(locMapFrameWidth) * locMapFrameHeight);
+		EXPECT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(pixels.data(), false));
+		return pixels;
+	};
+	const std::vector<u32> still = frame(0.0f, true);
+	EXPECT_EQ(frame(199.0f, true), still);
+	EXPECT_NE(frame(200.0f, true), still);
+	EXPECT_EQ(frame(400.0f, false), still);
 }

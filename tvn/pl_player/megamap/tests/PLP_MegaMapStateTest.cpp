@@ -374,4 +374,55 @@ namespace
 		myState->SetLetterDelay(0.0f);
 		EXPECT_EQ(myState->TypeText(u"abc"), u"abc");
 	}
+
+	// The blink clock: started by the first frame with requests, each
+	// second one shown half and one lowering step; no requests stop it.
+	// A request with three blinks thus outlines its cell during three
+	// half-seconds.
+	TEST_F(PLP_MegaMapStateTest, TheBlinkClockShowsTheFirstHalfOfEachSecondAndLowersOnceInTheSecond)
+	{
+		myNow = 20.25f;
+		EXPECT_EQ(myState->StepBlink(false), PLP_MegaMapState::BLINK_NONE);
+		EXPECT_FALSE(myState->IsBlinkRunning());
+		s32 blinks = 3;
+		s32 shownFrames = 0;
+		// Frames every 0.1 s for five seconds.
+		for (s32 frame = 0; frame < 50; ++frame)
+		{
+			myNow = 20.25f + 0.1f * f32(frame);
+			const PLP_MegaMapState::BlinkStep step = myState->StepBlink(true);
+			if (step == PLP_MegaMapState::BLINK_SHOW && blinks > 0)
+				++shownFrames;
+			if (step == PLP_MegaMapState::BLINK_LOWER && blinks > 0)
+				--blinks;
+		}
+		EXPECT_TRUE(myState->IsBlinkRunning());
+		EXPECT_EQ(blinks, 0);
+		// Three shown halves of six frames each (phase 0 to 0.5 inclusive).
+		EXPECT_GE(shownFrames, 15);
+		EXPECT_LE(shownFrames, 18);
+		EXPECT_EQ(myState->StepBlink(false), PLP_MegaMapState::BLINK_NONE);
+		EXPECT_FALSE(myState->IsBlinkRunning());
+	}
+
+	// The icon groups of a frame: the unit under a point of a list's group
+	// (edges included), none off the groups or in another list.
+	TEST_F(PLP_MegaMapStateTest, TheIconGroupUnderAPointNamesItsFirstUnit)
+	{
+		PLP_MegaMapIconGroup group;
+		group.myRect[0] = 0.4f;
+		group.myRect[1] = 0.4f;
+		group.myRect[2] = 0.5f;
+		group.myRect[3] = 0.45f;
+		group.myUnits[0] = 77;
+		group.myUnitCount = 1;
+		myState->AddIconGroup(PLP_MegaMapState::OBSERVER_ICON_LIST, group);
+		myState->AddIconGroup(PLP_MegaMapState::NUM_ICON_LISTS, group);
+		EXPECT_EQ(myState->FindIconUnit(PLP_MegaMapState::OBSERVER_ICON_LIST, 0.5f, 0.45f), 77);
+		EXPECT_EQ(myState->FindIconUnit(PLP_MegaMapState::OBSERVER_ICON_LIST, 0.51f, 0.45f), -1);
+		EXPECT_EQ(myState->FindIconUnit(0, 0.45f, 0.42f), -1);
+		EXPECT_EQ(myState->FindIconUnit(PLP_MegaMapState::NUM_ICON_LISTS, 0.45f, 0.42f), -1);
+		myState->ClearIconGroups();
+		EXPECT_EQ(myState->FindIconUnit(PLP_MegaMapState::OBSERVER_ICON_LIST, 0.45f, 0.42f), -1);
+	}
 }

@@ -148,7 +148,8 @@ namespace
 			};
 			links.myLocalSlot = [this]() { return myLocal; };
 			links.myGridText = [](const QC_Vector3f&) { return std::u16string(u"C4"); };
-			links.myWorldToScreen = [this](const QC_Vector3f&, f32& anX, f32& aY) {
+			links.myWorldToScreen = [this](const QC_Vector3f& aPosition, f32& anX, f32& aY) {
+				myProjected.push_back(aPosition);
 				anX = 0.5f;
 				aY = 0.5f;
 				return myOnScreenFlag;
@@ -186,6 +187,7 @@ namespace
 			return request;
 		}
 
+		std::vector<QC_Vector3f> myProjected;
 		TVNP_MessagesDataFolder myFolder;
 		LogCapture myLog;
 		std::unique_ptr<Ice, void (*)(Ice*)> myRoot{ nullptr, &Ice::Delete };
@@ -368,6 +370,33 @@ TEST_F(TVNP_RequestTest, HoveringAMarkerFadesItsIconAndAClickAcceptsAnotherPlaye
 	const size_t drawn = drawer.myColors.size();
 	myModel->DrawMarkerIcons(&drawer);
 	EXPECT_EQ(drawer.myColors.size(), drawn);
+}
+
+// A request on a unit shows its icon over the unit while the local team
+// sees it (none over a hidden unit), and another player's is accepted by a
+// click on it once, as a placed one.
+TEST_F(TVNP_RequestTest, ARequestOnAUnitShowsItsIconOverTheUnitAndAClickAcceptsIt)
+{
+	ASSERT_NE(myModel, nullptr) << myLog.Joined();
+	ASSERT_TRUE(myModel->RequestSent(Make(2, 4, 1, 40)));
+	ASSERT_TRUE(myModel->RequestSent(Make(2, 5, 1, 7)));
+	RecordingDrawer drawer;
+	myPointerX = 5.0f;
+	myProjected.clear();
+	myModel->DrawMarkerIcons(&drawer);
+	ASSERT_EQ(myProjected.size(), 1u) << "no icon over the hidden unit 7";
+	EXPECT_EQ(myProjected[0].x, 40.0f);
+	EXPECT_GT(myProjected[0].y, 0.0f) << "raised over the unit";
+	EXPECT_EQ(drawer.myColors.size(), 1u);
+	myPointerX = 0.5f;
+	myModel->DrawMarkerIcons(&drawer);
+	QI_Time::ourCurrentTime += 0.5f;
+	EXPECT_FLOAT_EQ(myModel->GetMarkerAlpha(4), 1.0f);
+	myPressedFlag = true;
+	myModel->DrawMarkerIcons(&drawer);
+	myModel->RequestAccepted(4, 0);
+	myModel->DrawMarkerIcons(&drawer);
+	EXPECT_EQ(myAccepted, std::vector<u32>{ 4u });
 }
 
 // The screen's buttons: a persisting type is selected for placing, another

@@ -1,13 +1,19 @@
 // The minimap screen in a loaded single-player view over the demo's in-game
 // GUIs and the recording game: its activation, its unit dots, the camera
 // jump and the selection's move from a press on the map, the landing
-// zone's spawn, and the markers through a save game.
+// zone's spawn, the support pings, the drop zones and their button, and the
+// markers through a save game.
 #include "PLP_GuiViewTestSupport.h"
 
 #include "TVNP_MiniMapHandler.h"
 
 #include "PL3D_Minimap.h"
 #include "PLCO_BitArray.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_SupportThing.h"
+#include "TVNO_SupportManager.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLP_MapMarker.h"
 #include "QF_File.h"
@@ -22,15 +28,19 @@
 #include "PLP_UIHandler.h"
 #include "PLP_UnitSelection.h"
 #include "QC_Hash.h"
+#include "QG_Event.h"
 #include "QG_Gui.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -248,4 +258,138 @@ TEST_F(TVNP_MiniMapHandlerTest, TheMarkersSurviveASaveGameAndAreDrawnAgain)
 	EXPECT_TRUE(signalFlag);
 	ASSERT_TRUE(Screen().Update());
 	EXPECT_EQ(loaded.GetDrawnIcons().size(), size_t(loaded.GetCount()));
+}
+
+// A support item spawned with a delay blinks on the map: the harbor barrage
+// blinks twice a second (its visibility flips every 0.25 s) and is gone
+// after its 6 s; a type without a minimap icon gets none. A turning icon
+// points along the run.
+TEST_F(TVNP_MiniMapHandlerTest, ASupportPingBlinksForItsTypesTimeThenGoes)
+{
+	ASSERT_TRUE(StartView()) << myLog.Joined();
+	ASSERT_TRUE(TVNO_SupportManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
+	const TVNO_SupportManager& supports = *TVNO_SupportManager::GetInstance();
+	const PLCO_SupportThing* barrage = nullptr;
+	const PLCO_SupportThing* unmarked = nullptr;
+	for (s32 i = 0; i < supports.GetCount(); ++i)
+	{
+		const PLCO_SupportThing* thing = supports.GetSupportWeaponForIndex(u32(i));
+		if (thing->HasMiniMapIcon() && thing->GetMiniMapIconBlinksPerSecond() == 2.0f)
+			barrage = barrage ? barrage : thing;
+		else if (!thing->HasMiniMapIcon())
+			unmarked = unmarked ? unmarked : thing;
+	}
+	ASSERT_NE(barrage, nullptr);
+	QI_Time::ourCurrentTime = 100.0f;
+	Screen().AddSupportPing(barrage->GetNameHash(), QC_Vector3f(500.0f, 0.0f, 600.0f), QC_Vector3f(0.0f, 0.0f, 1.0f));
+	if (unmarked)
+		Screen().AddSupportPing(unmarked->GetNameHash(), QC_Vector3f(500.0f, 0.0f, 600.0f), QC_Vector3f(0.0f, 0.0f, 1.0f));
+	Screen().AddSupportPing(0xDEADBEEFu, QC_Vector3f(500.0f, 0.0f, 600.0f), QC_Vector3f(0.0f, 0.0f, 1.0f));
+	EXPECT_EQ(Screen().GetSupportPingCount(), 1u) << "only a known type with a minimap icon";
+	auto pingShown = [this]() {
+		EXPECT_TRUE(Screen().Update());
+		return std::any_of(Screen().GetMapIcons().begin(), Screen().GetMapIcons().end(),
+			[](const TVNP_MiniMapHandler::MapIcon& anIcon) { return anIcon.myTexture == "gui/minimap/signal.tga"; });
+	};
+	std::string shown;
+	for (f32 t = 0.0f; t < 1.0f; t += 0.125f)
+	{
+		QI_Time::ourCurrentTime = 100.0f + t + 0.01f;
+		shown += pingShown() ? '+' : '-';
+	}
+	EXPECT_EQ(shown, "++--++--");
+	QI_Time::ourCurrentTime = 106.5f;
+	EXPECT_FALSE(pingShown());
+	EXPECT_EQ(Screen().GetSupportPingCount(), 0u);
+	TVNO_SupportManager::Destroy();
+}
+
+// Before the players are in the match their drop zones show on the map:
+// the own green, a team-mate's blue, an enemy's none; the drop-zone button
+// turns the camera to the own zone. In the match, none.
+TEST_F(TVNP_MiniMapHandlerTest, TheDropZonesShowUntilThePlayersAreIn)
+{
+	ASSERT_TRUE(StartView()) << myLog.Joined();
+	PLCO_PlayerInfoTable& players = myView->GetPlayerTable();
+	PLCO_PlayerInfo* local = myView->GetPlayerInfo();
+	ASSERT_NE(local, nullptr);
+	const u32 localSlot = players.GetIndex(local);
+	ASSERT_LT(localSlot, 16u);
+	const u32 mate = localSlot == 0 ? 1 : 0;
+	const u32 enemy = mate + 1 == localSlot ? mate + 2 : mate + 1;
+	// The harbor's playing teams: 1 and 2.
+	local->myTeam = 1;
+	const s32 otherTeam = 2;
+	for (u32 slot : { mate, enemy })
+	{
+		players.GetPlayer(slot)->myReadyFlag = 1;
+		players.GetPlayer(slot)->myInGameFlag = 0;
+		players.GetPlayer(slot)->myTeam = slot == mate ? local->myTeam : otherTeam;
+	}
+	local->myReadyFlag = 1;
+	local->myInGameFlag = 0;
+	ASSERT_TRUE(myView->SpawnerSetPosition(400.0f, 0.0f, 500.0f, u8(localSlot)));
+	ASSERT_TRUE(myView->SpawnerSetPosition(450.0f, 0.0f, 550.0f, u8(mate)));
+	ASSERT_TRUE(myView->SpawnerSetPosition(900.0f, 0.0f, 900.0f, u8(enemy)));
+	ASSERT_TRUE(Screen().Update());
+	std::vector<std::pair<f32, u32>> zones;
+	for (const TVNP_MiniMapHandler::MapIcon& icon : Screen().GetMapIcons())
+		if (std::string texture = icon.myTexture; std::replace(texture.begin(), texture.end(), '\\', '/'), texture == "gui/minimap/landingzone.tga")
+		{
+			EXPECT_EQ(icon.myWidth, 70.0f);
+			zones.emplace_back(icon.myX, icon.myColor);
+		}
+	std::sort(zones.begin(), zones.end());
+	EXPECT_EQ(zones, (std::vector<std::pair<f32, u32>>{ { 400.0f, 0x0500FF00u }, { 450.0f, 0x050000FFu } })) << myLog.Joined();
+
+	// The drop-zone button: the camera glides to the own zone.
+	QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString("MiniMap")));
+	ASSERT_NE(gui, nullptr);
+	QG_Widget* button = gui->GetBaseWidget("myButton_GoToDropZone", true);
+	ASSERT_NE(button, nullptr);
+	QG_Event event(myManager.get(), nullptr);
+	event.myWidgetId = button->GetId();
+	event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+	ASSERT_TRUE(Screen().HandleEvent(event));
+	const PLP_Player::CameraTransition& glide = myView->GetCameraTransition();
+	EXPECT_FALSE(glide.myDoneFlag);
+	EXPECT_EQ(glide.myDuration, 1.5f);
+	EXPECT_EQ(glide.myLookAt[0], 400.0f);
+	EXPECT_EQ(glide.myLookAt[2], 500.0f);
+
+	// In the match: no zones.
+	local->myInGameFlag = 1;
+	players.GetPlayer(mate)->myInGameFlag = 1;
+	ASSERT_TRUE(Screen().Update());
+	EXPECT_TRUE(Screen().GetMapIcons().empty());
+}
+
+// The formation toggle's plate shows the selection's formation: the box's
+// picture, then the line's after the toggle.
+TEST_F(TVNP_MiniMapHandlerTest, TheFormationPlateShowsTheSelectionsFormation)
+{
+	ASSERT_TRUE(StartView()) << myLog.Joined();
+	QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString("MiniMap")));
+	ASSERT_NE(gui, nullptr);
+	QG_Widget* plate = gui->GetBaseWidget("myPlate_ToggleFormation", true);
+	QG_Widget* button = gui->GetBaseWidget("myButton_ToggleFormation", true);
+	ASSERT_NE(plate, nullptr);
+	ASSERT_NE(button, nullptr);
+	const Ice* root = PLCO_DataDirectory::GetInstance()->GetDataRoot();
+	QG_Widget box(0, gui);
+	box.SetPrefab(Ice::GetMemberValue(root, "myPlayState.myPlayer.myTangibleUI.myFormationBoxPrefab", Ice::FAIL_SILENT));
+	QG_Widget line(0, gui);
+	line.SetPrefab(Ice::GetMemberValue(root, "myPlayState.myPlayer.myTangibleUI.myFormationLinePrefab", Ice::FAIL_SILENT));
+	ASSERT_NE(box.myPrefab, line.myPrefab);
+	PLP_UnitSelection& selection = *myView->GetUnitSelection();
+	selection.SetFormationKind(0);
+	ASSERT_TRUE(Screen().Update());
+	EXPECT_EQ(plate->myPrefab, box.myPrefab);
+	QG_Event event(myManager.get(), nullptr);
+	event.myWidgetId = button->GetId();
+	event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+	ASSERT_TRUE(Screen().HandleEvent(event));
+	EXPECT_EQ(selection.GetFormationKind(), 1);
+	ASSERT_TRUE(Screen().Update());
+	EXPECT_EQ(plate->myPrefab, line.myPrefab);
 }

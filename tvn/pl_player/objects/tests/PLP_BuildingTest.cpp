@@ -464,6 +464,26 @@ TEST_F(PLP_BuildingTest, SlotMarkersShowTheSquadsWhileTheGarrisonChangesAndEvery
 	EXPECT_EQ(market.GetMarkerColour(look, myOther->myTeam), look.myAlliedColour);
 	EXPECT_EQ(market.GetMarkerColour(look, myOther->myTeam + 1), look.myEnemyColour);
 
+	// With the HUD's empty-slot icon each empty slot is the HUD's, on the
+	// row at the slot's place; the squads' markers stay.
+	{
+		PLP_BuildingMarkerLook hud = look;
+		std::vector<f32> empties;
+		hud.myDrawEmptySlot = [&empties, distance](const f32 (&aPoint)[2], f32 aDistance) {
+			EXPECT_EQ(aDistance, distance);
+			empties.push_back(aPoint[0]);
+		};
+		QI_Time::ourCurrentTime += 1.0f;
+		QG_GuiDrawer drawer;
+		office.DrawSlotMarkersAt(drawer, screen, distance, hud, myOwner->myTeam);
+		QI_Time::ourCurrentTime += 1.0f;
+		empties.clear();
+		office.DrawSlotMarkersAt(drawer, screen, distance, hud, myOwner->myTeam);
+		EXPECT_EQ(empties.size(), size_t(slots - office.GetSquadCount()));
+		for (size_t i = 0; i < empties.size(); ++i)
+			EXPECT_NEAR(empties[i], screen[0] + f32(office.GetSquadCount() + s32(i)) * step - f32(slots - 1) * step * 0.5f, 1e-5f) << i;
+	}
+
 	// Hidden by the interface, or a ruin: nothing is drawn.
 	PLP_BuildingMarkerLook hidden = look;
 	hidden.myHiddenFlag = true;

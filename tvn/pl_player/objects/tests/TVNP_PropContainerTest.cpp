@@ -827,6 +827,19 @@ TEST_F(TVNP_PropContainerTest, ABridgesHealthBarShowsWhileItStaysActiveInItsTeam
 	EXPECT_EQ(drawer.GetQueuedCommands(false)[1].myColor, TVNP_PropContainer::ourLocalBarColour);
 	// Health above the maximum fills the bar, no more.
 	EXPECT_NEAR(drawer.GetQueuedCommands(false)[1].myRect[2] - drawer.GetQueuedCommands(false)[1].myRect[0], TVNP_PropContainer::ourBarWidth, 1e-5f);
+	// With the HUD's single bar the bar is the HUD's: at the bridge, full,
+	// in the local colour.
+	std::vector<std::pair<f32, u32>> bars;
+	myProps->myDrawSingleBar = [&bars, bridge](const QC_Vector3f& aPosition, f32 aFraction, u32 aColor) {
+		EXPECT_EQ(aPosition.x, bridge->GetPosition()->x);
+		bars.emplace_back(aFraction, aColor);
+		return true;
+	};
+	QG_GuiDrawer hud;
+	myProps->DrawBridgeHealthBars(hud, *myWorld, 0);
+	myProps->myDrawSingleBar = nullptr;
+	EXPECT_TRUE(hud.GetQueuedCommands(false).empty());
+	EXPECT_EQ(bars, (std::vector<std::pair<f32, u32>>{ { 1.0f, TVNP_PropContainer::ourLocalBarColour } }));
 }
 
 TEST_F(TVNP_PropContainerTest, AWireThroughANodeTheModelLacksIsNotMadeButThePropStillTakesCables)

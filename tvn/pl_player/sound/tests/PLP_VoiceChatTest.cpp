@@ -124,3 +124,37 @@ TEST_F(PLP_VoiceChatTest, ASpectatorHearsOnlySpectators)
 	myChats[LOCAL].UpdatePlayer(ENEMY, 1);
 	EXPECT_FALSE(local.GetPeerMute(Key(ENEMY)));
 }
+
+// The screens' queries read the client's flags of a voice key: the two mute
+// flags of a blocked player, the talk-to flag, the speaker talking; a key
+// no peer holds answers false to each.
+TEST_F(PLP_VoiceChatTest, ThePeerQueriesReadTheClientsFlagsAndAnUnknownKeyAnswersFalse)
+{
+	EnterTeams();
+	PLP_VoiceChat& local = myChats[LOCAL];
+	PLP_VoiceChat& mate = myChats[MATE];
+	EXPECT_TRUE(local.GetPeerFlagA(Key(ENEMY)) && local.GetPeerFlagC(Key(ENEMY)));
+	EXPECT_FALSE(local.GetPeerFlagA(Key(MATE)) || local.GetPeerFlagC(Key(MATE)));
+	local.SetPeerFlagB(Key(MATE), true);
+	EXPECT_TRUE(local.GetPeerFlagB(Key(MATE)));
+	EXPECT_FALSE(local.GetPeerFlagB(Key(SPEAKER)));
+	ASSERT_TRUE(Hears(MATE));
+	// The server's talking mask follows the audio.
+	EXPECT_TRUE(WaitFor([&] {
+		myClock.Advance(10);
+		return mate.IsPeerTalking(Key(SPEAKER));
+	}));
+	EXPECT_FALSE(mate.IsPeerTalking(Key(ENEMY)));
+	EXPECT_FALSE(local.GetLocalPeerFlag2());
+	local.SetLocalVoiceFlag(true);
+	EXPECT_TRUE(local.GetLocalPeerFlag2());
+	constexpr s32 unknown = 0x5EED;
+	for (PLP_VoiceChat* chat : { &local, &mate })
+	{
+		EXPECT_FALSE(chat->GetPeerFlagA(unknown) || chat->GetPeerFlagB(unknown) || chat->GetPeerFlagC(unknown) ||
+			chat->IsPeerTalking(unknown) || chat->GetPeerFlagE(unknown));
+	}
+	// Without a client every query answers false.
+	PLP_VoiceChat idle;
+	EXPECT_FALSE(idle.GetPeerFlagA(Key(MATE)) || idle.IsPeerTalking(Key(SPEAKER)) || idle.GetLocalPeerFlag2());
+}

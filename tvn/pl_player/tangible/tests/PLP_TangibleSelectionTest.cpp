@@ -1,8 +1,13 @@
 // Click and box selection and the right-button orders of the in-world
 // interface over harbor units seen from straight above.
 #include "PLP_TangibleTestSupport.h"
+#include "PL3D_Rep.h"
+#include "PLP_EffectContext.h"
+#include "PLP_EffectWorld3D.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -254,4 +259,55 @@ TEST_F(PLP_TangibleSelectionTest, ASecondClickOnTheSameOwnUnitSelectsItsGroupAnd
 		Step();
 	Click(0, 700.0f, 700.0f);
 	EXPECT_EQ(mySelection.mySquads, (std::vector<s32>{ 12 }));
+}
+
+TEST_F(PLP_TangibleSelectionTest, AGroupSelectShowsTheGreenMarkerAcrossTheGroupRadiusButALitUnitGathersTheMapWithout)
+{
+	PlaceUnits();
+	if (HasFatalFailure())
+		return;
+	ASSERT_NE(Place(7, "breakwaterTank", 712.0f, 700.0f, 13), nullptr);
+	ASSERT_NE(Place(8, "breakwaterTank", 1200.0f, 700.0f, 14), nullptr);
+	// The marker is made hidden in the effects' world (here one without
+	// models).
+	PLP_EffectWorld3D world(nullptr);
+	PLP_EffectContext effects;
+	effects.myWorld = &world;
+	PLP_TangibleUI::Links links = MakeLinks();
+	links.myEffects = &effects;
+	myUI.reset();
+	myUI = PLP_TangibleUI::Create(links, nullptr, nullptr, "group.nif", "building.nif", 20.0f);
+	ASSERT_NE(myUI, nullptr);
+	const PL3D_Rep* marker = myUI->GetGroupSelectMarker();
+	ASSERT_NE(marker, nullptr);
+	EXPECT_FALSE(marker->IsVisibleFlag());
+	Click(0, 700.0f, 700.0f);
+	EXPECT_FALSE(marker->IsVisibleFlag()) << "a single click";
+	Click(0, 700.0f, 700.0f);
+	EXPECT_EQ(mySelection.mySquads, (std::vector<s32>{ 12, 13 }));
+	EXPECT_TRUE(marker->IsVisibleFlag());
+	EXPECT_EQ(marker->myScale[0], 40.0f);
+	EXPECT_EQ(marker->myScale[2], 40.0f);
+	// Its fade's end leaves it shown but inactive; the next group select
+	// starts it again.
+	const_cast<PL3D_Rep*>(marker)->myFlags &= ~u32(PL3D_Rep::FLAG_ACTIVE);
+	Click(0, 700.0f, 700.0f);
+	Click(0, 700.0f, 700.0f);
+	EXPECT_NE(marker->myFlags & PL3D_Rep::FLAG_ACTIVE, 0u);
+
+	// A lit unit's group is every own unit of its type; it shows no marker.
+	// (The icons clear the light every frame: the group select is asked
+	// for at once.)
+	const_cast<PL3D_Rep*>(marker)->SetVisible(false);
+	PLP_Unit* tank = myTable->GetUnit(4);
+	tank->myHighlightFlag = true;
+	myUI->ShowGroupSelectMarker(*tank);
+	tank->myHighlightFlag = false;
+	// (The targets still hold the last click's.)
+	std::vector<u16> targets = myUI->GetOwnTargets();
+	std::sort(targets.begin(), targets.end());
+	targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+	EXPECT_EQ(targets, (std::vector<u16>{ 4, 7, 8 }));
+	EXPECT_FALSE(marker->IsVisibleFlag());
+	myUI.reset();
 }

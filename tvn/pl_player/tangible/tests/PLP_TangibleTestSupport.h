@@ -30,7 +30,7 @@ public:
 	f32 GetY() override { return myY; }
 	void SetToolTip(const char16_t* aText) override { myToolTip = aText ? aText : u""; }
 	void ClearToolTip() override { myToolTip.clear(); }
-	QG_ToolTipInfo* GetToolTipInfo() override { return nullptr; }
+	QG_ToolTipInfo* GetToolTipInfo() override { return &myInfo; }
 	void Update() override {}
 
 	// Starts a frame: the button went down (held), up, or stays.
@@ -55,6 +55,7 @@ public:
 	f32 myX = 0.5f;
 	f32 myY = 0.5f;
 	std::u16string myToolTip;
+	QG_ToolTipInfo myInfo{ nullptr };
 	bool myDown[2] = {};
 	bool myPressed[2] = {};
 	bool myReleased[2] = {};

@@ -7,10 +7,13 @@
 #include "PLP_UnitBar.h"
 
 #include "PLCO_DataDirectory.h"
+#include "QG_Device.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -32,6 +35,8 @@ namespace
 			links.myIsSquadSelected = [this](s32 aSquad) { return aSquad == mySelectedSquad; };
 			links.myPlayerAction = [this](u32 anAction) { myActions.push_back(anAction); };
 			links.mySetHover = [this](u16 aUnit) { myHover = aUnit; };
+			links.myReadScreenPixels = [this](f32 (&aPixelsOut)[2]) { std::copy(myScreen, myScreen + 2, aPixelsOut); };
+			links.myTexts = Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer", Ice::FAIL_SILENT);
 			const Ice* data = Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myUnitBarIcons", Ice::FAIL_SILENT);
 			myBar = PLP_UnitBar::Create(links, data);
 			ASSERT_NE(myBar, nullptr) << myLog.Joined();
@@ -56,6 +61,7 @@ namespace
 		s32 mySelectedSquad = -1;
 		std::vector<u32> myActions;
 		s32 myHover = -1;
+		f32 myScreen[2] = { 1024.0f, 768.0f };
 	};
 }
 
@@ -141,11 +147,14 @@ TEST_F(PLP_UnitBarTest, OnlyTheFirstSixMembersGetDots)
 }
 
 // The pointer over an icon: the hover record takes the unit, the unit keeps
-// the icon's rectangle (pixels) for the in-world pick, and the game hears
-// player action 33 once a hover, not once a frame.
+// the icon's rectangle (pixels of the screen's size at that frame) for the
+// in-world pick, the game hears player action 33 once a hover, not once a
+// frame, and the cursor's information record describes the unit.
 TEST_F(PLP_UnitBarTest, HoveringAnIconStoresItsRectangleAndReportsTheHoverOnce)
 {
-	ASSERT_NE(Make(3, "breakwaterTank", QC_Vector3f(700.0f, 0.0f, 600.0f), 0.0f, 7), nullptr);
+	PLP_Unit* tank = Make(3, "breakwaterTank", QC_Vector3f(700.0f, 0.0f, 600.0f), 0.0f, 7);
+	ASSERT_NE(tank, nullptr);
+	tank->myFireBehaviour = 2; // hold fire
 	myBar->Draw();
 	ASSERT_EQ(myBar->GetSlots().size(), 1u);
 	const f32* rect = myBar->GetSlots()[0].myRect;
@@ -159,16 +168,30 @@ TEST_F(PLP_UnitBarTest, HoveringAnIconStoresItsRectangleAndReportsTheHoverOnce)
 	EXPECT_FLOAT_EQ(unit.myScreenRect[0], rect[0] * 1024.0f);
 	EXPECT_FLOAT_EQ(unit.myScreenRect[3], rect[3] * 768.0f);
 	EXPECT_TRUE(unit.myHighlightFlag);
+	const QG_ToolTipInfo& info = myPointer.myInfo;
+	EXPECT_TRUE(info.myRichFlag);
+	EXPECT_EQ(std::u16string(info.myText1.GetText()), u"Breakwater Tank");
+	EXPECT_EQ(std::u16string(info.myText3.GetText()), u"Left click selects the unit; a right click gives the selected units their order to it.");
+	EXPECT_EQ(std::u16string(info.myText4.GetText()), u"") << "neither transporting, transported, in a building nor in cover";
+	EXPECT_EQ(std::u16string(info.myText5.GetText()), u"Holding fire");
+	// The window grew: the next pass stores the rectangle in its pixels.
+	myScreen[0] = 1920.0f;
+	myScreen[1] = 1080.0f;
+	myBar->Draw();
+	EXPECT_FLOAT_EQ(unit.myScreenRect[0], rect[0] * 1920.0f);
+	EXPECT_FLOAT_EQ(unit.myScreenRect[3], rect[3] * 1080.0f);
 	// Away and back: a new hover.
 	myPointer.myX = 0.01f;
 	myBar->Draw();
 	myPointer.myX = (rect[0] + rect[2]) * 0.5f;
 	myBar->Draw();
 	EXPECT_EQ(myActions.size(), 2u);
-	// A selected squad's icon has the selected background.
+	// A selected squad's icon has the selected background; the icon shows
+	// its type's picture.
 	mySelectedSquad = 7;
 	myDrawer.myQueued.clear();
 	myBar->Draw();
 	EXPECT_EQ(myDrawer.Count("UnitIconBackSelected"), 1u);
 	EXPECT_EQ(myDrawer.Count("UnitIconBack"), 0u);
+	EXPECT_EQ(myDrawer.Count("UnitTypeTank"), 1u);
 }

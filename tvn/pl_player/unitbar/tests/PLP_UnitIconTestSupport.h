@@ -43,6 +43,6 @@ public:
 	}
 
 	std::vector<std::string> myNames = { "UnitIconBack", "UnitIconBackSelected", "UnitIconPlate", "UnitIconHealth",
-		"UnitIconReload", "UnitIconDot", "UnitIconDotBig", "UnitIconRank" };
+		"UnitIconReload", "UnitIconDot", "UnitIconDotBig", "UnitIconRank", "UnitTypeInfantry", "UnitTypeTank" };
 	std::vector<Queued> myQueued;
 };

@@ -86,7 +86,8 @@ TEST_F(PLP_UnitWorldIconsTest, TheIconScaleFollowsTheCameraDistance)
 	EXPECT_FLOAT_EQ(myIcons->GetIconScale(500.0f), 0.25f);
 }
 
-// An own tank gets a full icon and its rectangle; a seen enemy a dot; an
+// An own tank gets a full icon (with its type's picture) and its rectangle;
+// a seen enemy a dot; an
 // enemy the local team does not see nothing, and no rectangle to pick; a
 // squad one icon at its members' average place.
 TEST_F(PLP_UnitWorldIconsTest, OwnUnitsGetIconsSeenEnemiesDotsAndHiddenUnitsNothing)
@@ -126,4 +127,58 @@ TEST_F(PLP_UnitWorldIconsTest, OwnUnitsGetIconsSeenEnemiesDotsAndHiddenUnitsNoth
 	EXPECT_NEAR(squad->myCentre[0], 606.0f / locMap, 1e-4f);
 	for (u16 id = 11; id < 14; ++id)
 		EXPECT_EQ(Find(id, PLP_UnitWorldIcons::DRAWN_ICON), nullptr) << id;
+	// Each full icon shows its squad type's picture: one tank, one squad.
+	EXPECT_EQ(myDrawer.Count("UnitTypeTank"), 1u);
+	EXPECT_EQ(myDrawer.Count("UnitTypeInfantry"), 1u);
+}
+
+// A world object's single bar: its background white, the bar over it a
+// quarter as wide in the given colour, at the bar's scale for the distance
+// (31/32 at 0.1 in steps of 1/32, 0.75 at 1000); off screen nothing and false. A building's empty
+// slot: its plate centred on the point at the icon scale.
+TEST_F(PLP_UnitWorldIconsTest, ASingleBarShowsItsShareOverItsBackgroundAndAnEmptySlotItsPlate)
+{
+	const s32 back = myDrawer.GetPrefabIndex("UnitIconReload");
+	const s32 bar = myDrawer.GetPrefabIndex("UnitIconHealth");
+	for (f32 distance : { 0.1f, 999.9f })
+	{
+		SCOPED_TRACE(distance);
+		myDistance = distance;
+		myDrawer.myQueued.clear();
+		f32 screen[2] = { -1.0f, -1.0f };
+		ASSERT_TRUE(myIcons->DrawSingleBar(QC_Vector3f(768.0f, 0.0f, 384.0f), 0.25f, 0xFF00FF00, PLP_UnitWorldIcons::BAR_HEALTH, &screen));
+		EXPECT_FLOAT_EQ(screen[0], 0.5f);
+		EXPECT_FLOAT_EQ(screen[1], 0.25f);
+		ASSERT_EQ(myDrawer.myQueued.size(), 2u);
+		const PLP_IconTestDrawer::Queued& under = myDrawer.myQueued[0];
+		const PLP_IconTestDrawer::Queued& over = myDrawer.myQueued[1];
+		EXPECT_EQ(under.myPrefab, back);
+		EXPECT_EQ(under.myColor, 0xFFFFFFFFu);
+		EXPECT_EQ(over.myPrefab, bar);
+		EXPECT_EQ(over.myColor, 0xFF00FF00u);
+		EXPECT_FLOAT_EQ(over.myRect[0], under.myRect[0]);
+		EXPECT_NEAR(over.myRect[2] - over.myRect[0], (under.myRect[2] - under.myRect[0]) * 0.25f, 1e-6f);
+		f32 width = 0.0f;
+		f32 height = 0.0f;
+		myIcons->GetLayers().GetPrefabSize(back, width, height);
+		EXPECT_NEAR(under.myRect[2] - under.myRect[0], width * (distance < 1.0f ? 31.0f / 32.0f : 0.75f), 1e-4f);
+		EXPECT_NEAR((under.myRect[0] + under.myRect[2]) * 0.5f, 0.5f, 1e-5f) << "centred";
+		EXPECT_GT(under.myRect[1], 0.25f - height) << "lowered by the bar's offset";
+	}
+	myDrawer.myQueued.clear();
+	EXPECT_FALSE(myIcons->DrawSingleBar(QC_Vector3f(-50.0f, 0.0f, 384.0f), 1.0f, 0xFF00FF00, PLP_UnitWorldIcons::BAR_PROGRESS));
+	EXPECT_TRUE(myDrawer.myQueued.empty());
+
+	myDistance = 500.0f;
+	const f32 point[2] = { 0.3f, 0.4f };
+	myIcons->DrawEmptySlot(point, 500.0f);
+	ASSERT_EQ(myDrawer.myQueued.size(), 1u);
+	const PLP_IconTestDrawer::Queued& slot = myDrawer.myQueued[0];
+	EXPECT_EQ(slot.myPrefab, myDrawer.GetPrefabIndex("UnitIconPlate"));
+	EXPECT_NEAR((slot.myRect[0] + slot.myRect[2]) * 0.5f, 0.3f, 1e-5f);
+	EXPECT_NEAR((slot.myRect[1] + slot.myRect[3]) * 0.5f, 0.4f, 1e-5f);
+	f32 width = 0.0f;
+	f32 height = 0.0f;
+	myIcons->GetEmptySlotSize(width, height);
+	EXPECT_NEAR(slot.myRect[2] - slot.myRect[0], width * myIcons->GetIconScale(500.0f), 1e-5f);
 }
