@@ -16,7 +16,11 @@ bot at a fixed step, with its events written to a file ("-events"), and
   left click on an enemy unit, and then a box drawn over another enemy
   squad alone, have the selected units, and only they, fire at those
   enemies and hit them (the game answers an attack order to the commanding
-  player alone; the watcher's events show its shots and hits).
+  player alone; the watcher's events show its shots and hits);
+- a box over the squad dropped beside the harbor office selects it; with
+  one of its men killed, "RESUPPLY_SQUAD" brings the squad a new man, and
+  "ENTER_BUILDING" sends its men into the office (the game's answers in
+  the events).
 
 The enemies the attack checks ask for come in two pairs beside the
 selection, for the first player of the other team, each in a sight circle
@@ -57,8 +61,10 @@ WIDTH, HEIGHT = 1024, 768
 # The window is centred on the screen.
 LEFT, TOP = (SCREEN[0] - WIDTH) // 2, (SCREEN[1] - HEIGHT) // 2
 # X keysyms: Return (the launcher's play), Y (STOP_UNITS, scan code 21),
-# F (ATTACK, scan code 33) and Print (GRAB_SCREENSHOT).
+# F (ATTACK, scan code 33), Print (GRAB_SCREENSHOT), E (ENTER_BUILDING,
+# scan code 18) and I (RESUPPLY_SQUAD, scan code 23).
 KEY_RETURN, KEY_STOP, KEY_ATTACK, KEY_PRINT = 0xFF0D, 0x79, 0x66, 0xFF61
+KEY_ENTER_BUILDING, KEY_RESUPPLY = 0x65, 0x69
 # Game steps a second (Time.FixedStep): a frame is a tenth of a second.
 STEP_RATE = 10
 # The longest one frame may take, and the longest the match may take to
@@ -96,8 +102,11 @@ BOX_MARGIN = 24
 
 # The local player (slot 0, the scripts' player 1) gets its team's starting
 # units from the probe as the match starts: the two rifle squads dropped
-# together, the boat apart from them; the drag is drawn around the first drop.
-DROPS = [(["pierRifles", "pierRifles"], 100.0, 150.0), (["tideRunner"], 150.0, 120.0)]
+# together, the boat apart from them, a squad of three 60 south of the
+# harbor office (at 120, 700: within the quick enter's reach of 85); the
+# drag is drawn around the first drop.
+DROPS = [(["pierRifles", "pierRifles"], 100.0, 150.0), (["tideRunner"], 150.0, 120.0), (["pierSquad"], 120.0, 640.0)]
+OFFICE = (120.0, 700.0)
 DROP_STEP = 20
 DROP_REACH = 25.0
 
@@ -131,6 +140,13 @@ def OnUpdate():
         for key, (types, x, z) in enumerate(DROPS):
             tvn.game.CreateUnitsWithSpawner([tvn.common.StringToInt(name) for name in types], Vector3(x, 0.0, z),
                                             1, 1, 40 + key)
+    if _check_os.path.exists(KILL_FILE):
+        # A unit the quick-order checks ask to lose.
+        with open(KILL_FILE) as request:
+            words = request.read().split()
+        _check_os.remove(KILL_FILE)
+        if words:
+            tvn.game.Units[int(words[0])].Health = 0
     if not _check_enemy[0] and _check_os.path.exists(ENEMY_FILE):
         # The enemies the attack checks ask for: "team x z dz", two rifles
         # at (x, z) and two dz north of them, made in place (a spawner's
@@ -279,6 +295,7 @@ class Match:
         root = scratch.root
         self.units_path = os.path.join(root, "units.txt")
         self.enemy_path = os.path.join(root, "enemy.txt")
+        self.kill_path = os.path.join(root, "kill.txt")
         self.state_path = os.path.join(root, "client.txt")
         self.request_path = os.path.join(root, "request.txt")
         self.events_path = os.path.join(root, "events.txt")
@@ -288,7 +305,8 @@ class Match:
             server_script = server.read()
         folder = os.path.join(root, "data")
         link_tree(data, folder, {
-            "maps/harbor/harbor.py": server_script + SERVER_PROBE.replace("UNITS_FILE", repr(self.units_path)).replace("ENEMY_FILE", repr(self.enemy_path)),
+            "maps/harbor/harbor.py": server_script + SERVER_PROBE.replace("UNITS_FILE", repr(self.units_path)).replace("ENEMY_FILE", repr(self.enemy_path))
+                                                    .replace("KILL_FILE", repr(self.kill_path)),
             "maps/harbor/harbor_client.py": CLIENT_PROBE.replace("REQUEST_FILE", repr(self.request_path))
                                                         .replace("STATE_FILE", repr(self.state_path)),
         })
@@ -519,14 +537,14 @@ def run_checks(match, pointer, failures):
                                        for u in own))
 
     # The camera over the first drop, then the drag over the own squads.
-    look = centre(table, own)
-    height = sum(table[u][4] for u in own) / len(own)
+    first = [u for u in own if math.hypot(table[u][3] - DROPS[0][1], table[u][5] - DROPS[0][2]) < DROP_REACH]
+    look = centre(table, first)
+    height = sum(table[u][4] for u in first) / len(first)
     match.ask(["look %.3f %.3f %.3f %.3f %.3f %.3f" % (look[0], height, look[1], look[0], height + 70.0, look[1] - 50.0)])
     match.frames(3)
     screen = match.screen(own)
     print("own units on the screen: %s" % {u: (None if p is None else (round(p[0]), round(p[1])))
                                             for u, p in screen.items()})
-    first = [u for u in own if math.hypot(table[u][3] - DROPS[0][1], table[u][5] - DROPS[0][2]) < DROP_REACH]
     shown = [screen[u] for u in first if screen.get(u) is not None]
     if not shown:
         raise RuntimeError("no own unit is on the screen: %s" % screen)
@@ -632,8 +650,67 @@ def run_checks(match, pointer, failures):
         failures.append("the stop key stopped units outside the selection: %s" % sorted(found - set(selection)))
     if failures:
         return
-
     attack_checks(match, pointer, failures, selection, own)
+    if failures:
+        return
+    quick_order_checks(match, pointer, failures)
+
+
+def key_answers(match, pointer, keysym, pattern, wanted, what, failures):
+    """Presses the key and waits for the event lines after it that match
+    pattern (its group the unit or squad) to name every one of wanted."""
+    lines = len(match.events())
+    pointer.key(keysym)
+
+    def answered():
+        found = {int(m) for line in match.events()[lines:] for m in re.findall(pattern, line)}
+        return found if set(wanted) <= found else None
+    try:
+        found = match.wait(answered, FRAME_LIMIT, "no answer for %s" % sorted(wanted))
+        print("%s: answers for %s" % (what, sorted(found)))
+    except RuntimeError as error:
+        failures.append("%s: %s: the events after the key: %s" % (what, error, match.events()[lines:][:40]))
+
+
+def quick_order_checks(match, pointer, failures):
+    """The quick orders on the squad beside the office, selected with a
+    box: "RESUPPLY_SQUAD" once it lost a man, then "ENTER_BUILDING"."""
+    table = match.units()
+    near = sorted(u for u, row in table.items() if row[1] == LOCAL_TEAM and
+                  math.hypot(row[3] - OFFICE[0], row[5] - OFFICE[1]) < 85.0)
+    if len(near) < 2:
+        failures.append("no squad of the local player's stands beside the office: %s" % table)
+        return
+    look = centre(table, near)
+    height = table[near[0]][4]
+    match.ask(["look %.3f %.3f %.3f %.3f %.3f %.3f" % (look[0], height, look[1], look[0], height + 70.0, look[1] - 50.0)])
+    match.frames(3)
+    screen = match.screen(near)
+    shown = [p for p in screen.values() if p is not None]
+    if not shown:
+        failures.append("the squad beside the office is not on the screen: %s" % screen)
+        return
+    drag(match, pointer, box_of(shown, BOX_MARGIN))
+    _, picked, _ = match.state()
+    if sorted(picked) != near:
+        failures.append("the box beside the office selected %s, expected %s" % (sorted(picked), near))
+        return
+    squad = table[near[0]][2]
+    killed = near[1]
+    with open(match.kill_path + ".part", "w") as out:
+        out.write("%d\n" % killed)
+    os.replace(match.kill_path + ".part", match.kill_path)
+    match.wait(lambda: killed not in match.units(), FRAME_LIMIT, "unit %d asked to die lives" % killed)
+    match.frames(3)
+    # The game's answer: the squad stops and a new man of the squad comes
+    # (the squad id is UnitCreate's 14th value).
+    key_answers(match, pointer, KEY_RESUPPLY, r"\] UnitCreate\((?:[^,]*, ){13}(\d+), .*, true, \d+\)$", [squad],
+                "RESUPPLY_SQUAD", failures)
+    table = match.units()
+    inside = sorted(u for u, row in table.items() if row[2] == squad and row[1] == LOCAL_TEAM and
+                    math.hypot(row[3] - OFFICE[0], row[5] - OFFICE[1]) < 85.0)
+    key_answers(match, pointer, KEY_ENTER_BUILDING,
+                r"\] (?:ResidentWillEnterBuilding\(|CreateBuildingRelation\(\d+, )(\d+)", inside, "ENTER_BUILDING", failures)
 
 
 def attack_answers(lines):
@@ -803,7 +880,7 @@ def window_main(checks, success, prepare=None):
 
 def main():
     return window_main(run_checks, "the drag selected the own squads, the right click moved them to their slots, the "
-                       "stop key, the attack key and the box over enemies gave the game's answers for the selected units")
+                       "stop, resupply and enter-building keys, the attack key and the box over enemies gave the game's answers for the selected units")
 
 
 if __name__ == "__main__":

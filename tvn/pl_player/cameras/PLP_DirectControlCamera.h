@@ -40,6 +40,18 @@ public:
 	f32 GetPeakRotateSpeed() const { return myPeakRotateSpeed; }
 	bool GetRotationFlag(u32 anIndex) const { return myRotationFlags[anIndex & 3]; }
 
+	// The direct fire's aim of the frame: the point the camera's ray
+	// reaches, the point the weapon's reaches (x, y, z each); whether the
+	// ray holds a target and its health fraction.
+	void SetAimValues(const f32 (&someValues)[6])
+	{
+		for (s32 i = 0; i < 6; ++i)
+			myAimValues[i] = someValues[i];
+	}
+	const f32 (&GetAimValues() const)[6] { return myAimValues; }
+	bool myTargetFlag = false;
+	f32 myTargetHealthFraction = 0.0f;
+
 	f32 myHighMouseSensitivity = 0.0f, myLowMouseSensitivity = 0.0f;
 	f32 myHighKeySensitivity = 0.0f, myLowKeySensitivity = 0.0f;
 	f32 myHighAccelerationRotationTime = 0.0f, myLowAccelerationRotationTime = 0.0f;
@@ -50,6 +62,7 @@ private:
 	f32 PrivZoomFraction() const;
 
 	bool myRotationFlags[4] = {false, false, false, false}; // left, right, up, down
+	f32 myAimValues[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 	s32 myControlType = 2;
 	const Ice* mySettings[3] = {nullptr, nullptr, nullptr};
 	s32 myControlledUnit = 0;

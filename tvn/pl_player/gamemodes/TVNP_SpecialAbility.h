@@ -80,6 +80,9 @@ public:
 	// Whether the in-game input uses the ability at once when the user
 	// triggers it: its data let it target no area, unit or building.
 	bool NeedsNoTarget() const { return !myCanTargetAreaFlag && !myCanTargetUnitFlag && !myCanTargetBuildingFlag; }
+	// The ability is aimed at units; at enemies.
+	bool CanTargetUnits() const { return myCanTargetUnitFlag; }
+	bool CanTargetEnemies() const { return myCanTargetEnemyFlag; }
 	// The area models go (faded over 0.3 s) unless shown this frame.
 	/*  8 */ virtual void EndFrame();
 	/*  9 */ virtual void StartRecharge();

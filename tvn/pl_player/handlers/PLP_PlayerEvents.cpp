@@ -3,6 +3,7 @@
 // in the order of the event table, and then calls its handler. Written from
 // the event interface's declarations and the event table; keep them in step.
 #include "PLP_Player.h"
+#include "PLP_TangibleUI.h"
 #include "TVNP_GameEventsHandler.h"
 #include "TVNP_VoteHandler.h"
 #include "TVNP_Request.h"
@@ -659,25 +660,31 @@ bool PLP_Player::SendTATaunt(u8 aPlayerFrom, u8 aPlayerTaunted, u32 aTAId, u32 a
 
 bool PLP_Player::SetDirectControlMode(u8 aSlot, u16 aUnit, bool anOnFlag)
 {
-	(void)anOnFlag;
-	(void)aUnit;
-	(void)aSlot;
 	PrivArrive(89);
+	// The in-world interface hears the game's answer first.
+	if (PLP_TangibleUI* tangible = PLP_TangibleUI::GetCurrent())
+	{
+		if (anOnFlag)
+			tangible->OnDirectControlConfirmed(aSlot);
+		else
+			tangible->OnUnitLeftDirectFire(aUnit);
+	}
 	return PrivSetDirectControlMode(aSlot, aUnit, anOnFlag);
 }
 
 bool PLP_Player::DirectControlReset(u16 aUnit)
 {
-	(void)aUnit;
 	PrivArrive(90);
+	if (PLP_TangibleUI* tangible = PLP_TangibleUI::GetCurrent())
+		tangible->OnUnitLeftDirectFire(aUnit);
 	return true;
 }
 
 bool PLP_Player::DirectControlSwitched(u8 aSlot, u16 aUnit)
 {
-	(void)aUnit;
-	(void)aSlot;
 	PrivArrive(91);
+	if (PLP_TangibleUI* tangible = PLP_TangibleUI::GetCurrent())
+		tangible->OnDirectFireUnitSwitched(aUnit, aSlot);
 	return true;
 }
 

@@ -685,6 +685,8 @@ void PLP_CombatGuiHandler::SetCoreSystemState(u8 aSystem, s32 aState)
 			PrivDeactivateScreen("Reinforcements_Menu");
 			myReinforcementsHiddenFlag = aState == SYSTEM_HIDDEN;
 		}
+		if (PLP_UIHandler* ui = PLP_UIHandler::GetInstance())
+			ui->SetReinforcementsHidden(myReinforcementsHiddenFlag);
 		myReinforcementsState = aState;
 		break;
 	case SYSTEM_TACTICAL_AIDS:

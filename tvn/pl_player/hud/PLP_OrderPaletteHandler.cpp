@@ -7,7 +7,6 @@
 #include "PLP_HudInput.h"
 #include "PLP_Player.h"
 #include "PLP_PredefinedSquad.h"
-#include "PLP_QuickOrders_StandIn.h"
 #include "PLP_SquadContainer.h"
 #include "PLP_TangibleUI.h"
 #include "PLP_TextFormat.h"
@@ -663,14 +662,10 @@ bool PLP_OrderPaletteHandler::HandleEvent(QG_Event& anEvent)
 		switch (entry.myOrder)
 		{
 		case ORDER_STOP:
-			if (mySelection)
-				mySelection->Stop();
+			ui->StopSelection();
 			break;
 		case ORDER_HOLD_FIRE:
-			// The fire behaviour cycle: a common behaviour other than 0
-			// goes back to 0, anything else to 2.
-			if (s32 behaviour = 0; mySelection)
-				(void)mySelection->SetFireBehaviour(mySelection->GetCommonFireBehaviour(behaviour) && behaviour != 0 ? 0 : 2);
+			ui->CycleFireBehaviour();
 			break;
 		case ORDER_UNLOAD:
 			if (tangible && tangible->HasSelectedBuildings())
@@ -697,7 +692,7 @@ bool PLP_OrderPaletteHandler::HandleEvent(QG_Event& anEvent)
 			ui->AutoEnterBuildings();
 			break;
 		case ORDER_BLOW:
-			PLP_QuickOrders_StandIn::BlowSelectedSquads();
+			ui->BlowSelectedSquads();
 			break;
 		case ourNoOrder:
 			break;
@@ -744,7 +739,7 @@ bool PLP_OrderPaletteHandler::HandleEvent(QG_Event& anEvent)
 	// 7. Resupply.
 	if (myResupplyButton && anEvent.myWidgetId == myResupplyButton->GetId() && leftClickFlag && mySelection
 		&& !mySelection->HasForeignUnits())
-		PLP_QuickOrders_StandIn::ResupplySelectedSquads();
+		PLP_UIHandler::GetInstance()->ResupplySelectedSquads();
 	return true;
 }
 

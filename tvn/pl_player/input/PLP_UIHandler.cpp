@@ -27,6 +27,9 @@
 #include "PLP_SquadContainer.h"
 #include "PLP_BuildingContainer.h"
 #include "TVNO_NavMeshManager.h"
+#include "PLP_DirectControlCamera.h"
+#include "TVNAI_Path.h"
+#include "PLCO_SupportThing.h"
 #include "PLP_TangibleUI.h"
 #include "PLP_TangibleUnitSelection.h"
 #include "PLP_TvnCamera.h"
@@ -127,6 +130,7 @@ PLP_UIHandler::PLP_UIHandler(const Setup& aSetup)
 	, myScreenToWorld(aSetup.myScreenToWorld)
 	, myMapSquadIconUnit(aSetup.myMapSquadIconUnit)
 	, myIndicatorProjection(aSetup.myProject)
+	, myAimedTacticalAid(aSetup.myAimedTacticalAid)
 {
 	myPlatesShownFlag = !myAssaultFlag;
 	(void)AddMemoryMember("myHasSetDZFlag", &myHasSetDZFlag);
@@ -359,11 +363,101 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 		const f32 lookAt[3] = { aPoint.x, aPoint.y, aPoint.z };
 		myPlayer->StartCameraTransition(target, lookAt, aSeconds);
 	};
-	links.myFocusCameraOnUnit = [this](u16 aUnit) {
-		const PLP_UnitContainer* units = myPlayer ? &myPlayer->GetUnitTable() : nullptr;
-		if (const PLP_Unit* unit = units ? units->GetUnit(aUnit) : nullptr)
-			myPlayer->FocusCameraOnSquad(unit->mySquadId, 1.5f);
+	// Without a view: the current unit table.
+	if (!links.myUnits)
+		links.myUnits = PLP_UnitContainer::GetCurrent();
+	links.myFocusCameraOnUnit = [this](u16 aUnit) { FocusCameraOnUnit(aUnit); };
+	// Direct fire.
+	links.mySetDirectFireMode = [this](u16 aUnit, bool anOnFlag) {
+		if (myGame)
+			(void)myGame->SetDirectFireMode(myGamePlayer, aUnit, anOnFlag ? 1 : 0);
 	};
+	links.myDirectAttackAim = [this](u16 aUnit, const QC_Vector3f& aPoint) {
+		if (myGame)
+			(void)myGame->DirectAttackAim(myGamePlayer, aUnit, aPoint.x, aPoint.y, aPoint.z);
+	};
+	links.myDirectAttackShoot = [this](u16 aUnit, bool aFiringFlag) {
+		if (myGame)
+			(void)myGame->DirectAttackShoot(myGamePlayer, aUnit, aFiringFlag);
+	};
+	links.myOverlayFade = [](bool anInFlag, f32 aSeconds) {
+		PL3D_Render* render = PL3D_Render::GetInstance();
+		if (!render)
+			return;
+		if (anInFlag)
+			render->OverlayFadeIn(PLP_TangibleUI::FADE_OVERLAY_ID, 0xff000000u, aSeconds, true);
+		else
+			render->OverlayFadeOut(PLP_TangibleUI::FADE_OVERLAY_ID, aSeconds);
+	};
+	links.myRestorePreviousCamera = [this]() { RestorePreviousCamera(); };
+	links.mySwitchToGameCamera = [this](u16 aUnit) { SwitchToGameCamera(aUnit); };
+	links.myDirectControlCamera = [this]() -> PLP_DirectControlCamera* {
+		PLP_CameraManager* cameras = myPlayer ? myPlayer->GetCameraManager() : nullptr;
+		return cameras && cameras->IsDirectControlActive() ? cameras->GetDirectControlCamera() : nullptr;
+	};
+	links.myDirectControlTaken = [this]() {
+		(void)DeactivateScreen("TacticalAids");
+		myCurrentGroup = 0;
+	};
+	links.myPlayers = PrivPlayers();
+	// The pointer order modes.
+	links.myLeaveModes = [this]() { ClearModesAndCloseMenus(true); };
+	links.myIsStrategicMapOpen = [this]() { return IsScreenShown("MegaMap"); };
+	links.myBlowerBlow = [this](u16 aUnit) {
+		if (myGame)
+			(void)myGame->BlowerBlow(myGamePlayer, aUnit);
+	};
+	links.myPlaceRallyPoint = [this](const QC_Vector3f& aPoint) {
+		if (myGame)
+			(void)myGame->SpawnerSetRallyPoint(myGamePlayer, aPoint.x, aPoint.y, aPoint.z);
+		ClearModesAndCloseMenus(true);
+		(void)UpdateObservers();
+		RequestLayout(LAYOUT_OPEN_REINFORCEMENTS);
+	};
+	links.myIsPlacingMapSignal = [this]() { return myMapSignalFlag; };
+	links.mySendMapSignal = [this](const QC_Vector3f& aPoint) { SendMapSignal(aPoint); };
+	links.myIsAimingTacticalAid = [this]() { return myTacticalAidTargetingFlag; };
+	links.myChosenTacticalAid = [this]() -> const PLCO_SupportThing* { return myAimedTacticalAid ? myAimedTacticalAid() : nullptr; };
+	links.myUseSupportWeapon = [this](const QC_Vector3f& aFirstPoint, const QC_Vector3f& aPoint) {
+		const PLCO_SupportThing* aid = myAimedTacticalAid ? myAimedTacticalAid() : nullptr;
+		if (!aid || !myGame)
+			return;
+		// The strike's direction runs from the first click to the second;
+		// (0, 0, 1) when they meet.
+		QC_Vector3f direction(aPoint.x - aFirstPoint.x, 0.0f, aPoint.z - aFirstPoint.z);
+		const f32 length = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+		direction = length > 0.001f ? QC_Vector3f(direction.x / length, 0.0f, direction.z / length) : QC_Vector3f(0.0f, 0.0f, 1.0f);
+		(void)myGame->UseSupportThing(myGamePlayer, aid->GetNameHash(), aFirstPoint.x, aFirstPoint.y, aFirstPoint.z, direction.x,
+			direction.y, direction.z);
+	};
+	links.myIsInputBlocked = [this]() { return myInputSuspendedFlag; };
+	links.myCloseTacticalAids = [this]() { (void)DeactivateScreen("TacticalAids"); };
+	links.myBridgeEndFits = [](QC_Vector3f& aPoint, f32 aMaxSlope) {
+		const PLCO_Map* map = PLCO_Map::GetInstance();
+		if (!map)
+			return false;
+		QC_Vector3f normal(0.0f, 1.0f, 0.0f);
+		aPoint.y = map->GetYAndNormal(map->GetHeightMap(), aPoint.x, aPoint.z, &normal, false, true);
+		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+		if (mesh && !mesh->IsPositionFree(aPoint, 1))
+			return false;
+		return aPoint.y > map->GetWaterLevel() && std::acos(std::clamp(normal.y, -1.0f, 1.0f)) <= aMaxSlope;
+	};
+	links.myBridgeSpansWater = [](const QC_Vector3f& aStart, const QC_Vector3f& anEnd) {
+		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+		return mesh && mesh->CrossesBlockingEdge(aStart, anEnd, 1);
+	};
+	links.myPathLength = [](const QC_Vector3f& aFrom, const QC_Vector3f& aTo) {
+		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+		std::unique_ptr<TVNAI_Path> path(mesh ? mesh->FindPath(aFrom, aTo, 1) : nullptr);
+		return path ? path->GetLength() : -1.0f;
+	};
+	links.myStraightWayBlocked = [](const QC_Vector3f& aFrom, const QC_Vector3f& aTo) {
+		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+		return mesh && mesh->CrossesBlockingEdge(aFrom, aTo, 1);
+	};
+	if (const PLCO_Map* map = PLCO_Map::GetInstance())
+		links.myWaterLevel = map->GetWaterLevel();
 	if (const PLCO_Map* map = PLCO_Map::GetInstance())
 	{
 		const s32* area = map->GetPlayableArea();
@@ -640,6 +734,13 @@ void PLP_UIHandler::SetOrderMode(s32 aMode)
 	myGuisInputBlockedFlag = true;
 	PrivBlockAllGuisExceptOrderScreens();
 	(void)UpdateObservers();
+}
+
+void PLP_UIHandler::SendMapSignal(const QC_Vector3f& aPoint)
+{
+	if (myGame)
+		(void)myGame->MapSignal(myGamePlayer, aPoint.x, aPoint.y, aPoint.z);
+	ClearModesAndCloseMenus(true);
 }
 
 void PLP_UIHandler::ClearOrderMode()
@@ -1089,7 +1190,7 @@ bool PLP_UIHandler::PrivUpdateTangibleUI()
 	}
 	// The kind the world asks for this frame.
 	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance(); cursor && !cursor->IsLocked())
-		cursor->SetCursor(-1, myTangibleUI->GetCursorKind(), true);
+		cursor->SetCursor(-1, myTangibleUI->GetCursorKind(), myTangibleUI->IsCursorColoured());
 	return resultFlag;
 }
 
@@ -1626,6 +1727,8 @@ void PLP_UIHandler::PrivOrderKeys()
 		SetOrderMode(ORDER_ENTER_BUILDING);
 	else if (PrivPressed(Actions::ENTER_UNIT))
 		SetOrderMode(ORDER_BOARD);
+	else if (PrivPressed(Actions::CYCLE_BEHAVIOUR))
+		CycleFireBehaviour();
 	else if (PrivPressed(Actions::EXIT_UNITS))
 	{
 		// Without a selection the key empties the selected building.
@@ -1639,9 +1742,11 @@ void PLP_UIHandler::PrivOrderKeys()
 		return;
 	if (PrivPressed(Actions::STOP_UNITS))
 	{
-		mySelection->Stop();
+		StopSelection();
 		return;
 	}
+	if (PrivPressed(Actions::RESUPPLY_SQUAD))
+		ResupplySelectedSquads();
 	if (PrivPressed(Actions::UNDO_SELECTION))
 		mySelection->SelectPrevious();
 	if (PrivPressed(Actions::PREV_ABILITY))
@@ -1718,10 +1823,15 @@ void PLP_UIHandler::PrivEscapeChain()
 		}
 		return;
 	}
-	// 6. A benchmark keeps its screen (a direct fire, which this branch
-	// would leave, is not built).
+	// 6. A benchmark keeps its screen; a direct fire is left (behind its
+	// fade).
 	if (myBenchmarkFlag)
 		return;
+	if (myTangibleUI && myTangibleUI->GetDirectFireState() == PLP_TangibleUI::DIRECT_FIRE_ON)
+	{
+		myTangibleUI->RequestDirectFireToggle();
+		return;
+	}
 	// 7. The strategic map over a set drop zone closes.
 	if (IsScreenShown(locMegaMap) && myHasSetDZFlag)
 	{

@@ -42,7 +42,9 @@ class PLCO_IGame;
 class PLCO_IPlayer;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
+class PLCO_SupportThing;
 class PLCO_UnitType;
+class PLP_Building;
 class PLP_BuildingContainer;
 class PLP_ObjectiveIndicators;
 class PLP_Objectives;
@@ -192,6 +194,9 @@ public:
 		// objective indicators' edge markers); false behind the camera
 		// (empty: the view's 3D world).
 		std::function<bool(const QC_Vector3f& aPoint, f32 (&aScreenOut)[2], bool& anOnScreenFlag)> myProject;
+		// The tactical aid being aimed, from the player's list (null: none,
+		// or no longer the player's); empty: none is ever found.
+		std::function<const PLCO_SupportThing*()> myAimedTacticalAid;
 		bool myMultiplayerFlag = false;
 		bool myReplayFlag = false;
 		// Assault matches (the summary screen, the assault bar).
@@ -264,6 +269,27 @@ public:
 	void StoreGroup(s32 aGroup);
 	void StorePressedGroup();
 	void FocusCameraOnGroup(s32 aGroup);
+	// The group whose squads are the current selection's (in any order)
+	// becomes the current group; false when none is (the current group
+	// stays).
+	bool MatchSelectionToGroup();
+	// anIndex 0 to 9 (stored selection anIndex).
+	bool IsSquadInGroup(s32 anIndex, s32 aSquadId) const;
+	// Group 1 to 10; 0 outside.
+	s32 GetGroupSize(s32 aGroup) const;
+	// Some unit of the group was hit this frame.
+	bool HasGroupTakenDamage(s32 aGroup) const;
+	// FORMATION_BOX, FORMATION_LINE or FORMATION_NONE (only the current
+	// group's formation changes); nothing for a spectator. A multiplayer
+	// match posts the formation's name to the game events.
+	enum : s32
+	{
+		FORMATION_BOX = 0,
+		FORMATION_LINE = 1,
+		FORMATION_NONE = 3,
+	};
+	void SetFormation(s32 aKind);
+	void SetCurrentGroupFormation(s32 aKind);
 	s32 GetCurrentGroup() const { return myCurrentGroup; }
 	// The camera moves asked by a double press of a group key.
 	u32 GetCameraFocusCount() const { return myCameraFocusCount; }
@@ -408,6 +434,32 @@ public:
 	// the nearest transport within reach (a selected one first) with room
 	// for the whole squad.
 	void AutoLoadIntoTransports();
+	// The selection stops.
+	void StopSelection();
+	// Every unit of the selected squads that carries charges blows them.
+	void BlowSelectedSquads();
+	// The local player's selected infantry squads short of men are refilled,
+	// the dearest first, as far as the credits beyond the reserved ones go
+	// (nothing while the reinforcements are hidden).
+	void ResupplySelectedSquads();
+	// Hold fire when the selection fires at will, else fire at will.
+	void CycleFireBehaviour();
+	// The combat screen's reinforcements hidden.
+	void SetReinforcementsHidden(bool aHiddenFlag) { myReinforcementsHiddenFlag = aHiddenFlag; }
+
+	// Selection upkeep when a unit enters or leaves a building or a
+	// transport (the view's events).
+	void SelectSquadOfUnit(PLP_Building* aBuilding, u16 aUnit);
+	void OnUnitContainerChanged(u16 aUnit);
+	// The camera helpers: the current camera focuses the unit (its squad's
+	// lead unit; ids of 512 and more are ignored); the game camera becomes
+	// current (keeping the pose of the camera it replaces) and focuses the
+	// unit; the previous camera comes back.
+	void FocusCameraOnUnit(u16 aUnit);
+	void SwitchToGameCamera(u16 aUnit);
+	void RestorePreviousCamera();
+	// The camera focus moves the helpers asked for.
+	u32 GetUnitFocusCount() const { return myUnitFocusCount; }
 
 	// The domination bar and the clock plates shown (never in an assault
 	// match); PLP_Player::UpdateDominationBar sets it.
@@ -467,6 +519,11 @@ public:
 	void BlockGuisInput() { myGuisInputBlockedFlag = true; }
 	// A player action (ACTION_...) reported to the game.
 	void ReportPlayerAction(u32 anAction) { PrivSendAction(anAction); }
+	// The next world click places a map signal; one is sent at a point
+	// (the modes end, the menus close).
+	void SetPlacingMapSignal(bool aFlag) { myMapSignalFlag = aFlag; }
+	bool IsPlacingMapSignal() const { return myMapSignalFlag; }
+	void SendMapSignal(const QC_Vector3f& aPoint);
 	// The overlay text of a paused match is due this frame (Render).
 	bool IsPauseTextShown() const { return myPauseTextShownFlag; }
 	// The question about the team change that is not left: asked (OK only).
@@ -635,6 +692,10 @@ private:
 	s32 myLastGroupKey = -1;
 	f32 myGroupKeyDeadline = -1.0f;
 	u32 myCameraFocusCount = 0;
+	u32 myUnitFocusCount = 0;
+
+	// Quick orders.
+	bool myReinforcementsHiddenFlag = false;
 
 	PLP_BuildingContainer* myBuildings;
 	const PLCO_PlayerInfoTable* myPlayers;
@@ -643,6 +704,7 @@ private:
 	std::function<bool(f32, f32, QC_Vector3f&)> myScreenToWorld;
 	std::function<s32(s32, f32, f32)> myMapSquadIconUnit;
 	std::function<bool(const QC_Vector3f&, f32 (&)[2], bool&)> myIndicatorProjection;
+	std::function<const PLCO_SupportThing*()> myAimedTacticalAid;
 	std::u16string myDropZoneText;
 	std::u16string myDropTimeText;
 	bool myPushToTalkFlag = false;

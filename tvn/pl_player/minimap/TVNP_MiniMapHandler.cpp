@@ -461,8 +461,8 @@ void TVNP_MiniMapHandler::PrivButtons(const QG_Event& anEvent)
 	else if (myToggleFormationButton && id == myToggleFormationButton->GetId())
 	{
 		if (PLP_UnitSelection* selection = myView.GetUnitSelection();
-			selection && (selection->GetFormationKind() == 0 || selection->GetFormationKind() == 1))
-			selection->SetFormationKind(1 - selection->GetFormationKind());
+			handler && selection && (selection->GetFormationKind() == 0 || selection->GetFormationKind() == 1))
+			handler->SetFormation(1 - selection->GetFormationKind());
 	}
 	else if (myDisbandButton && id == myDisbandButton->GetId())
 	{

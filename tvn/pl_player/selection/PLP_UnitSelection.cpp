@@ -917,6 +917,42 @@ bool PLP_UnitSelection::CanBallisticReach(const QC_Vector3f& aPoint) const
 	return false;
 }
 
+f32 PLP_UnitSelection::GetBallisticArcHeight(const QC_Vector3f& aPoint, f32 aDivisor) const
+{
+	f32 angleSum = 0.0f;
+	f32 distanceSum = 0.0f;
+	s32 squads = 0;
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+	{
+		f32 angle = 0.0f;
+		f32 distance = 0.0f;
+		s32 units = 0;
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+		{
+			const PLP_Unit* unit = squad->GetMemberUnit(m);
+			const PLP_Shooter* weapon = locWeapon(unit);
+			const f32 range = weapon && weapon->GetCurrentAmmo() ? weapon->GetCurrentAmmo()->myMaxRange * PLP_Shooter::ourWeaponRangeFactor : 0.0f;
+			if (range <= 0.0f)
+				continue;
+			const f32 dx = aPoint.x - unit->myPosition.x;
+			const f32 dy = aPoint.y - unit->myPosition.y;
+			const f32 dz = aPoint.z - unit->myPosition.z;
+			angle += 0.5f * std::asin(std::min(locDistance2D(unit->myPosition, aPoint) / range, 1.0f));
+			distance += std::sqrt(dx * dx + dy * dy + dz * dz);
+			++units;
+		}
+		if (units == 0)
+			continue;
+		angleSum += angle / f32(units);
+		distanceSum += distance / f32(units);
+		++squads;
+	}
+	if (squads == 0)
+		return 0.0f;
+	const f32 pi = 3.14159265f;
+	return std::tan(angleSum / f32(squads)) * (distanceSum / f32(squads)) / (pi * std::max(aDivisor, 1.0f));
+}
+
 bool PLP_UnitSelection::IsPointReachable(const QC_Vector3f& aPoint) const
 {
 	u32 pathTypes = 0;

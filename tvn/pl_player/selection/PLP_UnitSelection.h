@@ -262,6 +262,11 @@ public:
 	bool CanFireAtPosition(const QC_Vector3f& aPosition) const;
 	bool HasBallisticShooter() const;
 	bool CanBallisticReach(const QC_Vector3f& aPoint) const;
+	// Per squad the mean (launch angle, 3D distance) of its members with a
+	// weapon, the mean over the squads: tan(angle) x distance / (pi x
+	// max(aDivisor, 1)); 0 when no squad gives one. A weapon's launch
+	// angle is the low arc's that its largest range reaches at 45 degrees.
+	f32 GetBallisticArcHeight(const QC_Vector3f& aPoint, f32 aDivisor) const;
 	// False when the point lies in an obstacle of the navigation layer of
 	// some selected unit's path type (0 to 5); true without a navigation
 	// mesh.

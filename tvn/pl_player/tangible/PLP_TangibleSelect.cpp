@@ -1045,9 +1045,15 @@ bool PLP_TangibleUI::UpdateStackMode()
 
 bool PLP_TangibleUI::UpdateForceAttackMode()
 {
+	if (PrivOnStrategicMap())
+		return true;
 	myOwnTargets.clear();
 	myOtherTargets.clear();
 	const u32 flags = PickUnderCursor(true, -1);
+	// The range rings show; they start over when they were off.
+	if (!myRangeRingsLastFlag)
+		myRangeRingsStart = QI_Time::ourCurrentTime;
+	myRangeRingsFlag = true;
 	const bool keepFlag = PrivHeld("ATTACK");
 	bool orderedFlag = false;
 	const PLP_Unit* unit = (flags & PICK_UNIT) && myLinks.myUnits ? myLinks.myUnits->GetUnit(myMouseOverUnits[0]) : nullptr;
@@ -1060,12 +1066,26 @@ bool PLP_TangibleUI::UpdateForceAttackMode()
 			&& selection->GetAttackGroundStatus(myGroundPoint) != 0
 			&& !(IsOrderRestricted(nullptr) && !selection->CanFireAtPosition(myGroundPoint));
 		if (!validFlag)
-			myCursorKind = CURSOR_MOVE_NOT_ALLOWED;
+			SetCursorKind(CURSOR_MOVE_NOT_ALLOWED, false);
 		else
 		{
+			// The attack area: from the spread of a ballistic selection's
+			// shots, else from the height of its arc; never below 2.5.
+			const QC_Vector3f centre = selection->GetCenter();
+			const f32 dx = myGroundPoint.x - centre.x;
+			const f32 dy = myGroundPoint.y - centre.y;
+			const f32 dz = myGroundPoint.z - centre.z;
+			const f32 radius = selection->HasBallisticShooter()
+				? 20.0f * std::sqrt(dx * dx + dy * dy + dz * dz) / (selection->GetMaxWeaponRange() + 0.1f)
+				: 15.0f * selection->GetBallisticArcHeight(myGroundPoint, 1.0f);
+			myAttackAreaCentre = myGroundPoint;
+			myAttackAreaRadius = std::max(radius, ourMinAttackAreaRadius);
+			myAttackAreaFlag = true;
 			myCursorKind = CURSOR_ATTACK;
 			if (PrivButtonPressed(0))
 			{
+				myAttackAreaFade = ourAttackAreaFadeSeconds;
+				myAttackAreaRadius -= 0.5f;
 				DispatchOrder(nullptr, nullptr, false, true, 0.0f);
 				orderedFlag = true;
 			}

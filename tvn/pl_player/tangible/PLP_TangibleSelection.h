@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class PLCO_UnitType;
 class PLP_Unit;
 
 class PLP_TangibleSelection
@@ -78,4 +79,28 @@ public:
 	// and of one squad (the one under the pointer).
 	virtual void DrawSelectionOutlines() const = 0;
 	virtual void DrawSquadOutline(s32 aSquadId) const = 0;
+
+	// The pointer order modes' questions and orders (a selection that
+	// answers none of them has nothing to give: the defaults).
+	// The selection's centre; some selected weapon fires ballistic shots;
+	// the largest weapon range; the height of the selection's mean arc to
+	// the point (per unit of aDivisor, at least 1; 0 without a weapon).
+	virtual QC_Vector3f GetCenter() const { return QC_Vector3f(0.0f, 0.0f, 0.0f); }
+	virtual bool HasBallisticShooter() const { return false; }
+	virtual f32 GetMaxWeaponRange() const { return 0.0f; }
+	virtual f32 GetBallisticArcHeight(const QC_Vector3f& /*aPoint*/, f32 /*aDivisor*/) const { return 0.0f; }
+	// The selection's first bridge layer (null: none).
+	virtual PLP_Unit* GetFirstBridgeLayer() const { return nullptr; }
+	// The selection follows the unit; its bridge layer lays its bridge at
+	// the point, heading aHeading (radians); the denied marker at a point.
+	virtual void Follow(const PLP_Unit& /*aTarget*/) {}
+	virtual void LayBridge(const QC_Vector3f& /*aPoint*/, f32 /*aHeading*/) {}
+	virtual void ShowDeniedMarker(const QC_Vector3f& /*aPoint*/) {}
+	// The special abilities of key aKey of the active unit type's squads:
+	// without a target, at a unit, at a point.
+	virtual void UseAbility(u32 /*aKey*/) {}
+	virtual void UseAbilityOnUnit(u32 /*aKey*/, const PLP_Unit& /*aTarget*/) {}
+	virtual void UseAbilityAtPosition(u32 /*aKey*/, const QC_Vector3f& /*aPoint*/) {}
+	// The selection's active unit type (null: none).
+	virtual const PLCO_UnitType* GetActiveUnitType() const { return nullptr; }
 };

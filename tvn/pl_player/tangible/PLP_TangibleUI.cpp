@@ -2,6 +2,8 @@
 // restrictions.
 #include "PLP_TangibleUI.h"
 
+#include "PLP_BridgePreview.h"
+
 #include "Ice.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
@@ -41,7 +43,7 @@ std::unique_ptr<PLP_TangibleUI> PLP_TangibleUI::Create(const Links& someLinks, c
 	return tangible;
 }
 
-PLP_TangibleUI::PLP_TangibleUI(const Links& someLinks) : myLinks(someLinks)
+PLP_TangibleUI::PLP_TangibleUI(const Links& someLinks) : myLinks(someLinks), myBridgePreview(std::make_unique<PLP_BridgePreview>())
 {
 	myMouseOverUnits.reserve(MAX_UNITS);
 	myOwnTargets.reserve(MAX_UNITS);
@@ -305,15 +307,41 @@ bool PLP_TangibleUI::Update()
 {
 	myMouseOverUnits.clear();
 	myMoveBackwardsFlag = false;
-	myCursorKind = CURSOR_STANDARD;
+	SetCursorKind(CURSOR_STANDARD, true);
+	const bool aimingFlag = myLinks.myIsAimingTacticalAid && myLinks.myIsAimingTacticalAid();
+	if (!aimingFlag)
+		myAimClickFlag = myAimArmedFlag = false;
+	myRangeRingsLastFlag = myRangeRingsFlag;
+	myRangeRingsFlag = false;
+	myAttackAreaFlag = false;
+	myAttackAreaFade = std::max(myAttackAreaFade - QI_Time::ourElapsedTime.load(), 0.0f);
 	// Last frame's unit tooltip goes; the pick below shows this frame's.
 	if (myTooltipShownFlag && myLinks.myPointer)
 		myLinks.myPointer->ClearToolTip();
 	myTooltipShownFlag = false;
 
-	if (PrivOrderMode() == NO_ORDER_MODE)
+	// The fade in front of a change of direct fire; the change at its end.
+	if (TickOverlayFade(myOverlayFade))
+		(void)ToggleDirectFire(myOverlayFade.myRequestedState);
+
+	if (myLinks.myIsPlacingMapSignal && myLinks.myIsPlacingMapSignal())
+		(void)UpdateMapSignalMode();
+	else if (aimingFlag)
 	{
-		if (myBoxSelectingFlag)
+		// An aid taken away while it is aimed ends the aim; the match goes
+		// on.
+		if (!UpdateTacticalAidMode())
+		{
+			QC_LOG("PLP_TangibleUI::Update(): the tactical aid aimed is no longer the player's; the aim ends");
+			myAimClickFlag = myAimArmedFlag = false;
+			PrivLeaveMode();
+		}
+	}
+	else if (PrivOrderMode() == NO_ORDER_MODE)
+	{
+		if (myDirectFireState == DIRECT_FIRE_ON)
+			UpdateDirectFire();
+		else if (myBoxSelectingFlag)
 		{
 			(void)CommitBuildingSelection();
 			if (!CommitUnitSelection())
@@ -361,6 +389,22 @@ bool PLP_TangibleUI::UpdateOrderMode()
 		return UpdateStackMode();
 	case ORDER_MODE_DROP_ZONE:
 		return UpdateDropZoneMode();
+	case ORDER_MODE_REPAIR:
+		return UpdateRepairMode();
+	case ORDER_MODE_FOLLOW:
+		return UpdateFollowMode();
+	case ORDER_MODE_BLOW:
+		return BlowSelected();
+	case ORDER_MODE_LAY_BRIDGE:
+		return UpdateLayBridgeMode();
+	case ORDER_MODE_RALLY_POINT:
+		return UpdateRallyPointMode();
+	case ORDER_MODE_REQUEST:
+		return UpdatePlaceRequestMode();
+	case ORDER_MODE_OFFENSIVE_ABILITY:
+		return UpdateAbilityMode(0);
+	case ORDER_MODE_DEFENSIVE_ABILITY:
+		return UpdateAbilityMode(1);
 	default:
 		return true;
 	}

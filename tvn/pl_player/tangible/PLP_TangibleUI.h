@@ -31,6 +31,11 @@
 class Ice;
 class PL3D_Rep;
 class PLCO_PlayerInfo;
+class PLCO_PlayerInfoTable;
+class PLCO_SupportThing;
+class PLP_BridgeLayer;
+class PLP_BridgePreview;
+class PLP_DirectControlCamera;
 class PLP_Building;
 class PLP_BuildingContainer;
 struct PLP_EffectContext;
@@ -49,7 +54,15 @@ public:
 		ORDER_MODE_FORCE_ATTACK = 1,
 		ORDER_MODE_MOVE = 3,
 		ORDER_MODE_MOVE_BACKWARDS = 4,
+		ORDER_MODE_REPAIR = 6,
 		ORDER_MODE_STACK = 7,
+		ORDER_MODE_FOLLOW = 8,
+		ORDER_MODE_BLOW = 11,
+		ORDER_MODE_LAY_BRIDGE = 12,
+		ORDER_MODE_RALLY_POINT = 15,
+		ORDER_MODE_REQUEST = 16,
+		ORDER_MODE_OFFENSIVE_ABILITY = 17,
+		ORDER_MODE_DEFENSIVE_ABILITY = 18,
 		ORDER_MODE_DROP_ZONE = 14,
 		MAX_UNITS = 512,
 	};
@@ -60,11 +73,16 @@ public:
 		CURSOR_MOVE = 1,
 		CURSOR_ATTACK = 2,
 		CURSOR_ATTACK_OOR = 3,
+		CURSOR_ATTACK_OOLOF = 4,
 		CURSOR_REPAIR = 5,
 		CURSOR_ENTER = 6,
 		CURSOR_SET_LZ = 7,
 		CURSOR_SET_LZ_OOZ = 8,
+		CURSOR_FOLLOW = 9,
 		CURSOR_BACKWARDS = 10,
+		CURSOR_SUPPORT = 11,
+		CURSOR_SUPPORT_OUTSIDE = 12,
+		CURSOR_SUPPORT_NOT_ALLOWED = 30,
 		CURSOR_MOVE_ALLOWED = 25,
 		CURSOR_MOVE_NOT_ALLOWED = 26,
 		CURSOR_POSSIBLE_TO_SELECT = 27,
@@ -83,6 +101,7 @@ public:
 		ACTION_AGENT_SELECTED = 0,
 		ACTION_AGENT_SELECTED_MULTIPLE = 1,
 		ACTION_ORDER_OUTSIDE_RESTRICTION_MASK = 24,
+		ACTION_TA_OUTSIDE_RESTRICTED_AREA = 25,
 		ACTION_GROUP_SELECT = 30,
 		ACTION_SINGLE_SELECT = 31,
 		ACTION_UNIT_SELECTED = 35,
@@ -138,6 +157,66 @@ public:
 		// The effects' world the group-select marker is made in (null, or
 		// no world in it: no marker, as in a test without a view).
 		const PLP_EffectContext* myEffects = nullptr;
+
+		// Direct fire: the game's commands for the local player (the unit
+		// and on / firing; the aim point).
+		std::function<void(u16, bool)> mySetDirectFireMode;
+		std::function<void(u16, const QC_Vector3f&)> myDirectAttackAim;
+		std::function<void(u16, bool)> myDirectAttackShoot;
+		// The full-screen fade overlay comes (true) or goes over seconds.
+		std::function<void(bool, f32)> myOverlayFade;
+		// The camera: the previous one comes back; the game camera becomes
+		// current and focuses a unit; the direct-control camera while it is
+		// the current one (null otherwise).
+		std::function<void()> myRestorePreviousCamera;
+		std::function<void(u16)> mySwitchToGameCamera;
+		std::function<PLP_DirectControlCamera*()> myDirectControlCamera;
+		// The collision world's first hit on the segment from aStart to
+		// anEnd, skipping anIgnoredUnit's model: the point and the unit hit
+		// (MAX_UNITS: none, a building's key in aBuildingOut or -1); false
+		// when nothing is hit (empty: nothing ever is).
+		std::function<bool(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u16 anIgnoredUnit, QC_Vector3f& aHitOut,
+			u16& aUnitOut, s32& aBuildingOut)>
+			myProbeSegment;
+		// Direct control taken: the "TacticalAids" screen closes and the UI
+		// handler's current group is cleared.
+		std::function<void()> myDirectControlTaken;
+		// The player records (slot 255: the no-player record).
+		const PLCO_PlayerInfoTable* myPlayers = nullptr;
+		f32 myWaterLevel = 0.0f;
+
+		// The pointer order modes.
+		// The UI handler leaves its modes and closes the menus of one
+		// (ClearModesAndCloseMenus with closing).
+		std::function<void()> myLeaveModes;
+		// The strategic map is open (the world takes no order then).
+		std::function<bool()> myIsStrategicMapOpen;
+		// PLCO_IGame::BlowerBlow for the local player.
+		std::function<void(u16)> myBlowerBlow;
+		// A rally point placed at the point (the UI handler sends it, leaves
+		// the mode and opens the reinforcements).
+		std::function<void(const QC_Vector3f&)> myPlaceRallyPoint;
+		// The UI handler places a map signal, and sends one at a point.
+		std::function<bool()> myIsPlacingMapSignal;
+		std::function<void(const QC_Vector3f&)> mySendMapSignal;
+		// The UI handler aims a tactical aid: the aid (null: it is gone),
+		// the aid fired from the first point toward the point, whether the
+		// player's input is blocked, the "TacticalAids" screen closed.
+		std::function<bool()> myIsAimingTacticalAid;
+		std::function<const PLCO_SupportThing*()> myChosenTacticalAid;
+		std::function<void(const QC_Vector3f&, const QC_Vector3f&)> myUseSupportWeapon;
+		std::function<bool()> myIsInputBlocked;
+		std::function<void()> myCloseTacticalAids;
+		// The bridge search's ground: a bridge end at (x, z) of aPoint gets
+		// its height; false when it lies in a blocked cell, under the water
+		// or steeper than aMaxSlope (radians). A span S-E crosses an
+		// obstacle (the water) of the ground layer.
+		std::function<bool(QC_Vector3f& aPoint, f32 aMaxSlope)> myBridgeEndFits;
+		std::function<bool(const QC_Vector3f& aStart, const QC_Vector3f& anEnd)> myBridgeSpansWater;
+		// The ground path's length from a point to another (negative: no
+		// path); the straight way between them is blocked.
+		std::function<f32(const QC_Vector3f&, const QC_Vector3f&)> myPathLength;
+		std::function<bool(const QC_Vector3f&, const QC_Vector3f&)> myStraightWayBlocked;
 		// Order mode 14: a ground point lies in the local team's deployment
 		// zone (empty: everywhere); the drop zone is placed at a point; the
 		// placing is left without one.
@@ -145,6 +224,22 @@ public:
 		std::function<void(const QC_Vector3f&)> myPlaceDropZone;
 		std::function<void()> myCancelDropZone;
 	};
+	// The full-screen fade in front of a change of direct fire.
+	struct OverlayFade
+	{
+		u32 myRequestedState = 0;
+		f32 myDuration = 0.0f;
+		f32 myElapsed = 0.0f;
+		bool myActiveFlag = false;
+	};
+	enum : s32
+	{
+		DIRECT_FIRE_OFF = 0,
+		DIRECT_FIRE_ON = 1,
+		// The full-screen overlay of the fade.
+		FADE_OVERLAY_ID = 1337,
+	};
+	static constexpr f32 ourOverlayFadeSeconds = 0.2f;
 
 	// The interface, or none when Init fails (logged). aData: the
 	// "myTangibleUI" node (may be null) with the group-select marker's
@@ -204,7 +299,14 @@ public:
 	// The cursor kind the pointer asked for this frame (the UI handler
 	// hands it to the cursor).
 	s32 GetCursorKind() const { return myCursorKind; }
-	void SetCursorKind(s32 aKind) { myCursorKind = aKind; }
+	void SetCursorKind(s32 aKind) { SetCursorKind(aKind, true); }
+	// Uncoloured: the kind's plain look (nothing can be done there).
+	void SetCursorKind(s32 aKind, bool aColouredFlag)
+	{
+		myCursorKind = aKind;
+		myCursorColouredFlag = aColouredFlag;
+	}
+	bool IsCursorColoured() const { return myCursorColouredFlag; }
 
 	const QC_Vector3f& GetGroundPoint() const { return myGroundPoint; }
 	const QC_Vector3f& GetOrderDragStart() const { return myOrderDragStart; }
@@ -274,6 +376,89 @@ public:
 	// in the forest. Until the next frame that shows none.
 	void ShowUnitTooltip(u16 aUnitId);
 
+	// --- Pointer order modes (PLP_TangibleOrderModes.cpp) ---
+	// Each runs once a frame in its mode; a right press leaves it.
+	// Mode 6: a click on a damaged own unit repairs it.
+	bool UpdateRepairMode();
+	// Mode 8: a click on a unit of the own team that moves follows it.
+	bool UpdateFollowMode();
+	// Mode 11: every selected squad's charges are blown.
+	bool BlowSelected();
+	// Mode 12: over water, a click lays a bridge where one fits.
+	bool UpdateLayBridgeMode();
+	// A start and an end around the ground point that the selection's
+	// bridge layer can span (5 rings of 20 candidates); the bridge layer's
+	// preview shows it.
+	bool FindBridgePlacement(QC_Vector3f& aStartOut, QC_Vector3f& anEndOut);
+	// The bridge layer drives to the nearer end and lays the bridge.
+	void OrderLayBridge(const QC_Vector3f& aStart, const QC_Vector3f& anEnd);
+	// Mode 15: a click on the ground places the rally point.
+	bool UpdateRallyPointMode();
+	// Mode 16: the request screen places the request; a right press
+	// leaves.
+	bool UpdatePlaceRequestMode();
+	// Modes 17 and 18 (aKind 0 offensive, 1 defensive): the selection's
+	// ability aimed and used.
+	bool UpdateAbilityMode(s32 aKind);
+	// The UI handler's map signal: a click sends it.
+	bool UpdateMapSignalMode();
+	// The UI handler's tactical aid: false when the aid is gone (the aim
+	// ends with a log line, see Update).
+	bool UpdateTacticalAidMode();
+	// The force attack's area (the in-world markers draw it): its centre,
+	// radius, fade timer (seconds left) and whether it shows this frame.
+	const QC_Vector3f& GetAttackAreaCentre() const { return myAttackAreaCentre; }
+	f32 GetAttackAreaRadius() const { return myAttackAreaRadius; }
+	f32 GetAttackAreaFade() const { return myAttackAreaFade; }
+	bool GetAttackAreaFlag() const { return myAttackAreaFlag; }
+	bool GetRangeRingsFlag() const { return myRangeRingsFlag; }
+	f32 GetRangeRingsStart() const { return myRangeRingsStart; }
+	static constexpr f32 ourAttackAreaFadeSeconds = 0.75f;
+	static constexpr f32 ourMinAttackAreaRadius = 2.5f;
+	// The tactical aid's aim: armed (a first click), the click made, the
+	// first point.
+	bool IsAimArmed() const { return myAimArmedFlag; }
+	bool IsAimClicked() const { return myAimClickFlag; }
+	const QC_Vector3f& GetAimFirstPoint() const { return myAimFirstPoint; }
+	// The bridge the bridge layer would lay (the last placement found).
+	const PLP_BridgePreview& GetBridgePreview() const { return *myBridgePreview; }
+
+	// --- Direct fire (PLP_TangibleDirectFire.cpp) ---
+	// A key asks to leave: the fade starts while the mode is on and may
+	// change.
+	void RequestDirectFireToggle();
+	// The fade out (0.2 s) before the change; the screens that offer
+	// direct control call it once CanToggleDirectFire holds.
+	void StartOverlayFade(OverlayFade& aFade);
+	void StartOverlayFade() { StartOverlayFade(myOverlayFade); }
+	// Steps the fade; true once, when it has run out (the overlay fades
+	// back in).
+	bool TickOverlayFade(OverlayFade& aFade);
+	// At the end of the fade: on, a request to leave (state 0) is sent;
+	// off, a request to take the selected commandable unit.
+	bool ToggleDirectFire(u32 aRequestedState);
+	// On; or off with one selected foreign unit the player may command,
+	// owned by the no-player record.
+	bool CanToggleDirectFire() const;
+	// The game's answers: direct control set for a slot; the controlled
+	// unit switched; a unit left direct control.
+	void OnDirectControlConfirmed(u8 aPlayerSlot);
+	void OnDirectFireUnitSwitched(u16 aUnitId, u8 aPlayerSlot);
+	void OnUnitLeftDirectFire(u16 aUnitId);
+	// Each frame while on (and no order mode): aim and fire.
+	void UpdateDirectFire();
+	void LeaveDirectFireCamera(bool aClearStateFlag);
+	void ClearDirectFireState() { myDirectFireState = DIRECT_FIRE_OFF; }
+	// The first hit along aSegment from aStart (the direct-control camera
+	// current only): its point in anOut, the camera's target health.
+	bool ProbeAimTarget(const QC_Vector3f& aSegment, const QC_Vector3f& aStart, QC_Vector3f& anOut, u16 anIgnoredUnit);
+	s32 GetDirectFireState() const { return myDirectFireState; }
+	s32 GetDirectFireUnit() const { return myDirectFireUnit; }
+	bool IsDirectShooting() const { return myDirectShootFlag; }
+	const OverlayFade& GetOverlayFade() const { return myOverlayFade; }
+	// The aim record sent last: the camera's aim point, the weapon's.
+	const f32 (&GetAimRecord() const)[6] { return myAimRecord; }
+
 private:
 	enum class SelectMode
 	{
@@ -329,6 +514,7 @@ private:
 	Links myLinks;
 	PLP_OrderRestrictions myRestrictions;
 	s32 myCursorKind = CURSOR_STANDARD;
+	bool myCursorColouredFlag = true;
 
 	// Pointer geometry.
 	f32 myDragStart[2] = {};
@@ -383,4 +569,29 @@ private:
 	f32 myCoverSystemForestDelay = 0.0f;
 	f32 myDeploymentPulseSpeed = 1.0f;
 	f32 myDeploymentPulseDepth = 0.5f;
+
+	// Pointer order modes.
+	void PrivLeaveMode();
+	// Both target lists emptied, the pick made: the unit under the
+	// pointer (null: none), the pick's flags.
+	const PLP_Unit* PrivPickTarget(u32& aFlagsOut);
+	bool PrivOnStrategicMap() const { return myLinks.myIsStrategicMapOpen && myLinks.myIsStrategicMapOpen(); }
+	QC_Vector3f myAttackAreaCentre;
+	f32 myAttackAreaRadius = 0.0f;
+	f32 myAttackAreaFade = 0.0f;
+	bool myAttackAreaFlag = false;
+	bool myRangeRingsFlag = false;
+	bool myRangeRingsLastFlag = false;
+	f32 myRangeRingsStart = 0.0f;
+	bool myAimArmedFlag = false;
+	bool myAimClickFlag = false;
+	QC_Vector3f myAimFirstPoint;
+	std::unique_ptr<PLP_BridgePreview> myBridgePreview;
+
+	// Direct fire.
+	s32 myDirectFireState = DIRECT_FIRE_OFF;
+	s32 myDirectFireUnit = -1;
+	bool myDirectShootFlag = false;
+	OverlayFade myOverlayFade;
+	f32 myAimRecord[6] = {};
 };

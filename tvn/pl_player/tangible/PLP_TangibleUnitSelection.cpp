@@ -176,3 +176,63 @@ void PLP_TangibleUnitSelection::DrawSquadOutline(s32 aSquadId) const
 {
 	mySelection.DrawSquadOutline(aSquadId);
 }
+
+QC_Vector3f PLP_TangibleUnitSelection::GetCenter() const
+{
+	return mySelection.GetSelectionCenter();
+}
+
+bool PLP_TangibleUnitSelection::HasBallisticShooter() const
+{
+	return mySelection.HasBallisticShooter();
+}
+
+f32 PLP_TangibleUnitSelection::GetMaxWeaponRange() const
+{
+	return mySelection.GetMaxWeaponRange();
+}
+
+f32 PLP_TangibleUnitSelection::GetBallisticArcHeight(const QC_Vector3f& aPoint, f32 aDivisor) const
+{
+	return mySelection.GetBallisticArcHeight(aPoint, aDivisor);
+}
+
+PLP_Unit* PLP_TangibleUnitSelection::GetFirstBridgeLayer() const
+{
+	return mySelection.GetFirstBridgeLayer(mySelection.GetCurrentSelection());
+}
+
+void PLP_TangibleUnitSelection::Follow(const PLP_Unit& aTarget)
+{
+	mySelection.Follow(aTarget);
+}
+
+void PLP_TangibleUnitSelection::LayBridge(const QC_Vector3f& aPoint, f32 aHeading)
+{
+	mySelection.LayBridge(aPoint.x, aPoint.y, aPoint.z, aHeading);
+}
+
+void PLP_TangibleUnitSelection::ShowDeniedMarker(const QC_Vector3f& aPoint)
+{
+	mySelection.ShowDeniedMarker(aPoint);
+}
+
+void PLP_TangibleUnitSelection::UseAbility(u32 aKey)
+{
+	mySelection.UseAbility(aKey, false);
+}
+
+void PLP_TangibleUnitSelection::UseAbilityOnUnit(u32 aKey, const PLP_Unit& aTarget)
+{
+	mySelection.UseAbilityOnUnit(aKey, aTarget, false);
+}
+
+void PLP_TangibleUnitSelection::UseAbilityAtPosition(u32 aKey, const QC_Vector3f& aPoint)
+{
+	mySelection.UseAbilityAtPosition(aKey, aPoint, QC_Vector3f(0.0f, 0.0f, 1.0f), false);
+}
+
+const PLCO_UnitType* PLP_TangibleUnitSelection::GetActiveUnitType() const
+{
+	return mySelection.GetActiveUnitType();
+}

@@ -50,6 +50,18 @@ public:
 	void ClearMoveMarkers() override;
 	void DrawSelectionOutlines() const override;
 	void DrawSquadOutline(s32 aSquadId) const override;
+	QC_Vector3f GetCenter() const override;
+	bool HasBallisticShooter() const override;
+	f32 GetMaxWeaponRange() const override;
+	f32 GetBallisticArcHeight(const QC_Vector3f& aPoint, f32 aDivisor) const override;
+	PLP_Unit* GetFirstBridgeLayer() const override;
+	void Follow(const PLP_Unit& aTarget) override;
+	void LayBridge(const QC_Vector3f& aPoint, f32 aHeading) override;
+	void ShowDeniedMarker(const QC_Vector3f& aPoint) override;
+	void UseAbility(u32 aKey) override;
+	void UseAbilityOnUnit(u32 aKey, const PLP_Unit& aTarget) override;
+	void UseAbilityAtPosition(u32 aKey, const QC_Vector3f& aPoint) override;
+	const PLCO_UnitType* GetActiveUnitType() const override;
 
 private:
 	PLP_PredefinedSquad* PrivSquad(s32 aSquadId) const;

@@ -41,10 +41,17 @@ protected:
 		PLP_LoadIngameGuis(myRender, myFactory, myManager);
 		if (HasFatalFailure())
 			return;
+		MakeHandler(nullptr);
+	}
+	// The UI handler, speaking for aPlayer (null: for nobody).
+	void MakeHandler(PLCO_IPlayer* aPlayer)
+	{
+		myHandler.reset();
 		PLP_UIHandler::Setup setup;
 		setup.myGuiManager = myManager.get();
 		setup.mySelection = mySelection.get();
 		setup.myGame = &myGame;
+		setup.myGamePlayer = aPlayer;
 		setup.myTangibleData = Ice::GetMember(Root(), "myPlayState.myPlayer.myTangibleUI", Ice::FAIL_SILENT);
 		setup.myTextData = PlayerData();
 		myHandler.reset(PLP_UIHandler::Create(setup));

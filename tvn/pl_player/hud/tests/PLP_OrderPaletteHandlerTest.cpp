@@ -8,7 +8,6 @@
 #include "PLCO_TeamPair.h"
 #include "PLP_CombatGuiHandler.h"
 #include "PLP_OrderPaletteHandler.h"
-#include "PLP_QuickOrders_StandIn.h"
 #include "PLP_TangibleUI.h"
 #include "PLP_Unit.h"
 #include "QG_Button.h"
@@ -32,7 +31,6 @@ namespace
 			PLP_HudTest::SetUp();
 			if (HasFatalFailure())
 				return;
-			PLP_QuickOrders_StandIn::Forget();
 			myPalette.reset(PLP_OrderPaletteHandler::Create(myManager.get(), mySelection.get(), PlayerData(), nullptr, PlayState(), nullptr));
 		}
 		void TearDown() override
@@ -234,6 +232,7 @@ TEST_F(PLP_OrderPaletteHandlerTest, ResupplyIsOfferedForAShortSquadThePointsPayF
 	PLCO_TeamPair teams;
 	PLCO_RecordingPlayer player(myBuilder->GetMission().GetPlayerTable(), u8(0), teams, -1.0f);
 	myPalette.reset();
+	MakeHandler(&player);
 	myPalette.reset(PLP_OrderPaletteHandler::Create(myManager.get(), mySelection.get(), PlayerData(), nullptr, PlayState(), &player));
 	ASSERT_TRUE(Activate("OrderPalette")) << myLog.Joined();
 	PLP_PredefinedSquad* squad = Squad(2, "pierRifles", 120.0f, 200.0f, 2);
@@ -260,8 +259,9 @@ TEST_F(PLP_OrderPaletteHandlerTest, ResupplyIsOfferedForAShortSquadThePointsPayF
 	EXPECT_EQ(resupply(), QG_Widget::STATE_DISABLED);
 	squad->myIsResupplying = 0;
 	// A click asks the UI handler to resupply the selection.
+	myGame.Forget();
 	EXPECT_TRUE(Send(*myPalette, "OrderPalette", "myButton_ResuplyInfantrySquad", ourPressed));
-	EXPECT_EQ(PLP_QuickOrders_StandIn::ourResupplyCalls, 1u);
+	EXPECT_EQ(std::count(myGame.myCalls.begin(), myGame.myCalls.end(), "ResupplySquad"), 1);
 
 	// The combat screen hides the reinforcements: no resupply either.
 	PLP_CombatGuiHandler::Setup setup;

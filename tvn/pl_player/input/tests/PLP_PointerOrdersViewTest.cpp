@@ -11,6 +11,9 @@
 #include "PLP_ObjectiveIndicators.h"
 #include "PLP_UnitBar.h"
 #include "PLP_UnitSelection.h"
+#include "PLP_TangibleUI.h"
+#include "PLP_Unit.h"
+#include "PLP_SquadContainer.h"
 
 #include "PL3D_World.h"
 #include "PLCO_GameActions.h"
@@ -126,6 +129,28 @@ namespace
 			ASSERT_TRUE(myView->UnitCreate(0, aSlot, aSlot + 1, anId, rifles->GetIndex(), ground.x, ground.y, ground.z, 0.0f,
 				rifles->GetHealth(), 2, 0.0f, 1, aSquad, -1, 255, false, 0))
 				<< myLog.Joined();
+		}
+		// A unit of aType of slot 0, on the local player's team, in aSquad
+		// under the screen point, with aHealth (0: its type's).
+		void PlaceOwnAt(u16 anId, const char* aType, s32 aSquad, f32 anX, f32 aY, s32 aHealth = 0)
+		{
+			const s32 team = myView->GetPlayerInfo() ? myView->GetPlayerInfo()->myTeam : 1;
+			QC_Vector3f ground;
+			ASSERT_TRUE(myView->ScreenToWorld(anX, aY, myView->GetCameraManager(), ground));
+			const PLCO_UnitType* type = myTypes->GetUnitTypeByName(aType);
+			ASSERT_NE(type, nullptr) << aType;
+			ASSERT_TRUE(myView->UnitCreate(0, 0, team, anId, type->GetIndex(), ground.x, ground.y, ground.z, 0.0f,
+				aHealth > 0 ? aHealth : type->GetHealth(), 2, 0.0f, 1, aSquad, -1, 255, false, 0))
+				<< myLog.Joined();
+		}
+		// The game's sight message: the player sees these units; a frame.
+		void SeeUnits(std::initializer_list<u16> someIds)
+		{
+			PLCO_BitArray seen;
+			for (u16 id : someIds)
+				seen.SetBit(id);
+			ASSERT_TRUE(myView->UpdateLOS(seen));
+			Frame();
 		}
 		// A press and a release of the button in two frames, the pointer at
 		// the first point on the press and at the second on the release.
@@ -281,6 +306,104 @@ TEST_F(PLP_PointerOrdersViewTest, TheBridgesBarsAndTheBuildingsEmptySlotsAreTheU
 	ASSERT_NE(view.GetBuildingContainer(), nullptr);
 	EXPECT_TRUE(view.GetPropContainer()->myDrawSingleBar);
 	EXPECT_TRUE(view.GetBuildingContainer()->GetMarkerLook().myDrawEmptySlot);
+}
+
+// The pointer order modes through the view's UI handler: in the repair
+// mode the engineers' click on the damaged own tank sends their repair to
+// the game and leaves the mode; in the follow mode a click on the tank
+// sends the follow; a right click leaves a mode with nothing sent.
+TEST_F(PLP_PointerOrdersViewTest, TheRepairAndFollowModesSendTheirOrdersThroughTheGame)
+{
+	PLP_Player& view = StartView();
+	if (HasFatalFailure())
+		return;
+	PlaceOwnAt(20, "dockEngineers", 4, 0.4f, 0.45f);
+	const PLCO_UnitType* boat = myTypes->GetUnitTypeByName("breakwaterTank");
+	ASSERT_NE(boat, nullptr);
+	PlaceOwnAt(21, "breakwaterTank", 5, 0.6f, 0.55f, boat->GetHealth() / 2);
+	if (HasFatalFailure())
+		return;
+	SeeUnits({ 20, 21 });
+	Gesture(0, 0.4f, 0.45f, 0.4f, 0.45f);
+	ASSERT_EQ(Selected(), (std::vector<s32>{ 4 })) << myLog.Joined();
+	PLP_UIHandler& handler = *view.GetUIHandler();
+
+	handler.SetOrderMode(PLP_UIHandler::ORDER_REPAIR);
+	ASSERT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_REPAIR);
+	PointAt(0.6f, 0.55f);
+	Frame();
+	EXPECT_EQ(myCursor->GetKind(), 5) << "the repair cursor over the damaged tank";
+	EXPECT_TRUE(handler.GetTangibleUI()->IsCursorColoured());
+	EXPECT_EQ(handler.GetTangibleUI()->GetOwnTargets(), (std::vector<u16>{ 21 }));
+	myGame.myCalls.clear();
+	Gesture(0, 0.6f, 0.55f, 0.6f, 0.55f);
+	EXPECT_EQ(Count("RepairerRepair"), 1u) << ::testing::PrintToString(myGame.myCalls);
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+
+	handler.SetOrderMode(PLP_UIHandler::ORDER_FOLLOW);
+	ASSERT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_FOLLOW);
+	myGame.myCalls.clear();
+	Gesture(0, 0.6f, 0.55f, 0.6f, 0.55f);
+	EXPECT_GE(Count("MoverFollow"), 1u) << ::testing::PrintToString(myGame.myCalls);
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+
+	for (s32 mode : { PLP_UIHandler::ORDER_REPAIR, PLP_UIHandler::ORDER_FOLLOW })
+	{
+		handler.SetOrderMode(mode);
+		myGame.myCalls.clear();
+		Gesture(1, 0.3f, 0.7f, 0.3f, 0.7f);
+		EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE) << mode;
+		EXPECT_EQ(Count("RepairerRepair") + Count("MoverFollow"), 0u) << mode;
+	}
+}
+
+// Direct fire through the view on the harbor's half-track of nobody's (the
+// no-player record's, slot 255): the request at the end of the fade, the
+// game's confirmation through the view's event, an aim record each frame,
+// one shot command as the button goes down and one as it is let go; the
+// game's answer to the leave ends it.
+TEST_F(PLP_PointerOrdersViewTest, DirectFireOnAnEmplacementOfNobodysThroughTheView)
+{
+	PLP_Player& view = StartView();
+	if (HasFatalFailure())
+		return;
+	QC_Vector3f ground;
+	ASSERT_TRUE(view.ScreenToWorld(0.5f, 0.5f, view.GetCameraManager(), ground));
+	const PLCO_UnitType* type = myTypes->GetUnitTypeByName("duneHalftrack");
+	ASSERT_NE(type, nullptr);
+	ASSERT_TRUE(view.UnitCreate(0, 255, 0, 40, type->GetIndex(), ground.x, ground.y, ground.z, 0.0f, type->GetHealth(), 2, 0.0f, 1,
+		12, -1, 255, false, 0))
+		<< myLog.Joined();
+	SeeUnits({ 40 });
+	PLP_UnitSelection& selection = *view.GetUnitSelection();
+	selection.SelectSquad(view.GetSquads().GetSquad(12), false, false);
+	PLP_TangibleUI& tangible = *view.GetUIHandler()->GetTangibleUI();
+	ASSERT_TRUE(tangible.CanToggleDirectFire()) << myLog.Joined();
+	myGame.myCalls.clear();
+	tangible.StartOverlayFade();
+	for (s32 i = 0; i < 5; ++i)
+		Frame();
+	EXPECT_EQ(Count("SetDirectFireMode"), 1u) << ::testing::PrintToString(myGame.myCalls);
+
+	(void)view.SetDirectControlMode(0, 40, true);
+	ASSERT_EQ(tangible.GetDirectFireState(), PLP_TangibleUI::DIRECT_FIRE_ON);
+	EXPECT_TRUE(view.GetUnitTable().GetUnit(40)->myDirectControlFlag);
+	myGame.myCalls.clear();
+	for (s32 i = 0; i < 3; ++i)
+		Frame();
+	EXPECT_EQ(Count("DirectAttackAim"), 3u) << "an aim record each frame";
+	PointAt(0.5f, 0.4f);
+	ASSERT_TRUE(myCursor->QueueClick(locPixel[0], locPixel[1], 0, true));
+	Frame();
+	Frame();
+	ASSERT_TRUE(myCursor->QueueClick(locPixel[0], locPixel[1], 0, false));
+	Frame();
+	Frame();
+	EXPECT_EQ(Count("DirectAttackShoot"), 2u) << "true on the press, false on the release";
+
+	(void)view.SetDirectControlMode(0, 40, false);
+	EXPECT_EQ(tangible.GetDirectFireState(), PLP_TangibleUI::DIRECT_FIRE_OFF);
+	EXPECT_FALSE(tangible.GetPointerBusyFlag());
 }
 
 // Another player's drop zone hovered on a screen: the label's marker (the

@@ -16,6 +16,8 @@
 #include "PLCO_GameActions.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLCO_RecordingPlayer.h"
+#include "PLCO_TeamPair.h"
 #include "PLP_Building.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_Container.h"
@@ -68,7 +70,7 @@ namespace
 		Actions::STOP_UNITS, Actions::CREATE_SQUAD_MODIFIER, Actions::STACK_MODIFIER, Actions::SELECT_SQUAD_0,
 		Actions::SELECT_SQUAD_9, Actions::REINFORCEMENTS, Actions::TACTICAL_AID, Actions::OFFENSIVE_RECHARGABLE,
 		Actions::DEFENSIVE_RECHARGABLE, Actions::VOIP_TALKBUTTON, Actions::ENTER_BUILDING, Actions::ENTER_UNIT,
-		Actions::TOGGLE_REQUEST };
+		Actions::TOGGLE_REQUEST, Actions::RESUPPLY_SQUAD, Actions::CYCLE_BEHAVIOUR };
 
 	class PLP_UIHandlerTest : public PLP_SelectionTest
 	{
@@ -773,8 +775,13 @@ TEST_F(PLP_UIHandlerTest, TheAbilityKeysFollowTheSquadsAbilities)
 	digIn->Enable();
 	myGame.Forget();
 	Press({ Actions::DEFENSIVE_RECHARGABLE });
-	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_DEFENSIVE_ABILITY);
-	EXPECT_EQ(myGame.myActions, std::vector<u32>{ PLP_UIHandler::ACTION_CLICKED_SPECIAL_ABILITY });
+	// Its mode's first frame uses an ability that needs no target and
+	// leaves.
+	ASSERT_TRUE(digIn->NeedsNoTarget());
+	EXPECT_EQ(handler.GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+	// The game hears the click, then the selection's use of a (defensive)
+	// ability.
+	EXPECT_EQ(myGame.myActions, (std::vector<u32>{ PLP_UIHandler::ACTION_CLICKED_SPECIAL_ABILITY, 23, 40 }));
 	// A processing one enters no mode (it is deployed).
 	handler.ForceOrderMode(PLP_UIHandler::ORDER_NONE);
 	digIn->StartProcessing(30.0f);
@@ -977,8 +984,22 @@ namespace
 			myLoads.push_back({ aContainerUnitId, aUnitId });
 			return true;
 		}
+		bool ResupplySquad(PLCO_IPlayer* aPlayer, u16 aSquadId) override
+		{
+			(void)PLP_SelectionRecordingGame::ResupplySquad(aPlayer, aSquadId);
+			myResupplied.push_back(aSquadId);
+			return true;
+		}
+		bool BlowerBlow(PLCO_IPlayer* aPlayer, u16 aUnitId) override
+		{
+			(void)PLP_SelectionRecordingGame::BlowerBlow(aPlayer, aUnitId);
+			myBlown.push_back(aUnitId);
+			return true;
+		}
 		std::vector<std::pair<u16, u32>> myEntries;
 		std::vector<std::pair<u16, u16>> myLoads;
+		std::vector<u16> myResupplied;
+		std::vector<u16> myBlown;
 	};
 
 	// The request types' data: the 14 types, of which "REQ_DEFENDHERE" (5)
@@ -1102,6 +1123,140 @@ TEST_F(PLP_UIHandlerTest, TheQuickEnterAndBoardOrdersSendTheLargerSquadsFirst)
 		{ nearTruck->GetMemberId(0), u16(small->mySquadId) } };
 	EXPECT_EQ(game.myLoads, loads);
 	mySelection->GetContext().myGame = &myGame;
+}
+
+// "RESUPPLY_SQUAD": the local player's infantry squads short of men, the
+// dearest first, each as far as the credits beyond the reserved ones pay (a
+// rifle costs 150 for a squad of three); a squad whose full size is 0 is
+// no candidate, nor one that is being resupplied; nothing while the
+// reinforcements are hidden.
+TEST_F(PLP_UIHandlerTest, ResupplyTakesTheDearestSquadsTheCreditsPayFor)
+{
+	PLP_PredefinedSquad* dear = Squad(40, "pierRifles", 100.0f, 300.0f, 1);    // two men short: 100
+	PLP_PredefinedSquad* cheap = Squad(41, "pierRifles", 120.0f, 300.0f, 2);   // one man short: 50
+	PLP_PredefinedSquad* sizeless = Squad(42, "pierRifles", 140.0f, 300.0f, 1); // full size 0
+	PLP_PredefinedSquad* busy = Squad(43, "pierRifles", 160.0f, 300.0f, 1);
+	PLP_PredefinedSquad* foreign = Squad(44, "pierRifles", 180.0f, 300.0f, 1, myOther);
+	ASSERT_TRUE(dear && cheap && sizeless && busy && foreign);
+	dear->myInitialMemberCount = cheap->myInitialMemberCount = busy->myInitialMemberCount = foreign->myInitialMemberCount = 3;
+	sizeless->myInitialMemberCount = 0;
+	busy->myIsResupplying = 1;
+	PLCO_TeamPair teams;
+	PLCO_RecordingPlayer player(myBuilder->GetMission().GetPlayerTable(), u8(0), teams, -1.0f);
+	PLP_QuickOrderGame game;
+	MakeHandler(false, false, false, [&](PLP_UIHandler::Setup& aSetup) {
+		aSetup.myGame = &game;
+		aSetup.myGamePlayer = &player;
+	});
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	for (s32 id : { 43, 42, 41, 40 })
+		mySelection->SelectSquad(mySquads.GetSquad(id), false, false);
+	struct Case
+	{
+		s32 myCredits;
+		s32 myReserved;
+		std::vector<u16> myResupplied;
+	};
+	const Case cases[] = {
+		{ 80, 0, { 41 } },      // only the cheaper fits, though it comes second
+		{ 150, 0, { 40, 41 } }, // both
+		{ 130, 0, { 40 } },     // the dearer first; the rest is too little
+		{ 150, 60, { 41 } },    // the reserved credits are not spent
+		{ 40, 0, {} },
+	};
+	for (const Case& c : cases)
+	{
+		ASSERT_TRUE(player.SetAP(c.myCredits, 0, -1.0f));
+		myHandler->SetReservedCredits(c.myReserved);
+		game.myResupplied.clear();
+		Press({ Actions::RESUPPLY_SQUAD });
+		EXPECT_EQ(game.myResupplied, c.myResupplied) << c.myCredits << " credits, " << c.myReserved << " reserved";
+	}
+	// (The key gives no orders to a selection with another player's
+	// squads; the palette's button does, for the player's own only.)
+	ASSERT_TRUE(player.SetAP(1000, 0, -1.0f));
+	myHandler->SetReservedCredits(0);
+	mySelection->Clear();
+	mySelection->SelectSquad(foreign, false, false);
+	mySelection->SelectSquad(cheap, false, false);
+	game.myResupplied.clear();
+	myHandler->ResupplySelectedSquads();
+	EXPECT_EQ(game.myResupplied, (std::vector<u16>{ 41 }));
+	myHandler->SetReinforcementsHidden(true);
+	game.myResupplied.clear();
+	myHandler->ResupplySelectedSquads();
+	EXPECT_TRUE(game.myResupplied.empty());
+}
+
+// Blowing: every unit of the selected squads that carries charges blows
+// them, two in a squad two orders. "CYCLE_BEHAVIOUR" holds the fire of a
+// selection that fires and frees it otherwise; the palette's stop is the
+// selection's stop.
+TEST_F(PLP_UIHandlerTest, BlowAndTheFireBehaviourActOnEveryUnit)
+{
+	PLP_PredefinedSquad* sappers = Squad(50, "pierRifles", 100.0f, 300.0f, 3);
+	ASSERT_NE(sappers, nullptr);
+	sappers->GetMemberUnit(0)->myHasBlowerFlag = true;
+	sappers->GetMemberUnit(2)->myHasBlowerFlag = true;
+	PLP_QuickOrderGame game;
+	mySelection->GetContext().myGame = &game;
+	MakeHandler(false, false, false, [&](PLP_UIHandler::Setup& aSetup) { aSetup.myGame = &game; });
+	mySelection->SelectSquad(sappers, false, false);
+	myHandler->BlowSelectedSquads();
+	EXPECT_EQ(game.myBlown, (std::vector<u16>{ sappers->GetMemberId(0), sappers->GetMemberId(2) }));
+
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	for (u32 m = 0; m < sappers->GetMemberCount(); ++m)
+		sappers->GetMemberUnit(m)->myFireBehaviour = 2;
+	game.Forget();
+	Press({ Actions::CYCLE_BEHAVIOUR });
+	EXPECT_EQ(std::count(game.myCalls.begin(), game.myCalls.end(), "SetUnitFireBehaviour"), 3) << "hold fire, each unit";
+	EXPECT_EQ(std::count(game.myCalls.begin(), game.myCalls.end(), "Stop"), 0);
+	mySelection->GetContext().myGame = &myGame;
+}
+
+// Group questions: a selection of group 4's squads in another order makes
+// group 4 current; a selection no group holds leaves the current group;
+// the size and the membership of a group; a hit member marks the group; a
+// formation given goes to the selection and the current group, "none" only
+// to the group.
+TEST_F(PLP_UIHandlerTest, TheSelectionMatchesItsGroupInAnyOrder)
+{
+	for (s32 id : { 2, 4, 5 })
+		ASSERT_NE(Squad(id, "pierRifles", 100.0f + f32(id) * 10.0f), nullptr);
+	PLP_UIHandler& handler = MakeHandler();
+	Select({ 2, 4, 5 });
+	handler.StoreGroup(4);
+	handler.ClearCurrentGroup();
+	mySelection->Clear();
+	Select({ 5, 2, 4 });
+	EXPECT_TRUE(handler.MatchSelectionToGroup());
+	EXPECT_EQ(handler.GetCurrentGroup(), 4);
+	mySelection->Clear();
+	Select({ 5, 2 });
+	EXPECT_FALSE(handler.MatchSelectionToGroup());
+	EXPECT_EQ(handler.GetCurrentGroup(), 4);
+
+	EXPECT_EQ(handler.GetGroupSize(4), 3);
+	EXPECT_EQ(handler.GetGroupSize(0), 0);
+	EXPECT_EQ(handler.GetGroupSize(11), 0);
+	EXPECT_TRUE(handler.IsSquadInGroup(3, 5));
+	EXPECT_FALSE(handler.IsSquadInGroup(3, 9));
+	EXPECT_FALSE(handler.IsSquadInGroup(10, 5));
+	EXPECT_FALSE(handler.HasGroupTakenDamage(4));
+	mySquads.GetSquad(5)->GetMemberUnit(0)->myWasHitFlag = true;
+	EXPECT_TRUE(handler.HasGroupTakenDamage(4));
+	EXPECT_FALSE(handler.HasGroupTakenDamage(1));
+
+	handler.SetFormation(PLP_UIHandler::FORMATION_BOX);
+	EXPECT_EQ(mySelection->GetFormationKind(), PLP_UIHandler::FORMATION_BOX);
+	EXPECT_EQ(mySelection->GetStoredSelection(3).myFormation, PLP_UIHandler::FORMATION_BOX);
+	handler.SetFormation(PLP_UIHandler::FORMATION_NONE);
+	EXPECT_EQ(mySelection->GetFormationKind(), PLP_UIHandler::FORMATION_BOX);
+	EXPECT_EQ(mySelection->GetStoredSelection(3).myFormation, PLP_UIHandler::FORMATION_NONE);
+	handler.SetSpectator(true);
+	handler.SetFormation(PLP_UIHandler::FORMATION_LINE);
+	EXPECT_EQ(mySelection->GetFormationKind(), PLP_UIHandler::FORMATION_BOX) << "a spectator sets none";
 }
 
 // The team-request model of the match: its key opens the menu once while
@@ -1269,4 +1424,44 @@ TEST_F(PLP_UIHandlerTest, TheEscapeKeyKeepsABenchmarksScreen)
 		EXPECT_EQ(myManager->FindActiveGui(s32(QC_HashString("MegaMap"))), benchmarkFlag);
 		EXPECT_EQ(handler.GetLayoutRequest(), PLP_UIHandler::LAYOUT_NONE);
 	}
+}
+
+// Direct fire through the UI handler: the interface's request to take the
+// selected half-track of nobody's reaches the game at the end of the fade;
+// once the game confirms, the escape key leaves it (behind the fade) before
+// any later branch of the escape chain, and the game hears the leave.
+TEST_F(PLP_UIHandlerTest, TheEscapeKeyLeavesADirectFire)
+{
+	PLCO_PlayerInfoTable& players = myBuilder->GetMission().GetPlayerTable();
+	PLP_PredefinedSquad* gun = Squad(60, "duneHalftrack", 300.0f, 300.0f, 1, players.GetPlayer(PLCO_PlayerInfoTable::ourObserverIndex));
+	ASSERT_NE(gun, nullptr);
+	ASSERT_NE(gun->GetMemberUnit(0)->myDirectFireMode, nullptr);
+	PLP_UIHandler& handler = MakeHandler(false, false, false, [&players](PLP_UIHandler::Setup& aSetup) { aSetup.myPlayers = &players; });
+	Request(PLP_UIHandler::LAYOUT_PLAY);
+	handler.SetHasSetDropZone(true);
+	mySelection->SelectSquad(gun, false, false);
+	PLP_TangibleUI& tangible = *handler.GetTangibleUI();
+	ASSERT_TRUE(tangible.CanToggleDirectFire());
+	auto fade = [this] {
+		for (s32 i = 0; i < 5; ++i)
+		{
+			QI_Time::ourElapsedTime = 0.05f;
+			EXPECT_TRUE(myHandler->Update());
+		}
+	};
+	myGame.Forget();
+	tangible.StartOverlayFade();
+	fade();
+	EXPECT_EQ(CountCalls("SetDirectFireMode"), 1u);
+	tangible.OnDirectControlConfirmed(u8(0));
+	ASSERT_EQ(tangible.GetDirectFireState(), PLP_TangibleUI::DIRECT_FIRE_ON);
+
+	Show("MegaMap");
+	myGame.Forget();
+	Press({ Actions::CLOSE_OR_SKIP });
+	fade();
+	EXPECT_EQ(CountCalls("SetDirectFireMode"), 1u) << "the leave";
+	EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("MegaMap")))) << "the later branches wait";
+	tangible.OnUnitLeftDirectFire(gun->GetMemberId(0));
+	EXPECT_EQ(tangible.GetDirectFireState(), PLP_TangibleUI::DIRECT_FIRE_OFF);
 }

@@ -147,6 +147,19 @@ public:
 	void ClearMoveMarkers() override {}
 	void DrawSelectionOutlines() const override { myDrawn.push_back(-1); }
 	void DrawSquadOutline(s32 aSquadId) const override { myDrawn.push_back(aSquadId); }
+	QC_Vector3f GetCenter() const override { return myCentre; }
+	bool HasBallisticShooter() const override { return myBallisticFlag; }
+	f32 GetMaxWeaponRange() const override { return myMaxRange; }
+	f32 GetBallisticArcHeight(const QC_Vector3f&, f32) const override { return myArcHeight; }
+	PLP_Unit* GetFirstBridgeLayer() const override { return myBridgeLayer; }
+	void Follow(const PLP_Unit& aTarget) override { myOrders.push_back("follow " + std::to_string(aTarget.myId)); }
+	void LayBridge(const QC_Vector3f& aPoint, f32 aHeading) override
+	{
+		myOrders.push_back("lay bridge");
+		myBridgeAt = aPoint;
+		myBridgeHeading = aHeading;
+	}
+	void ShowDeniedMarker(const QC_Vector3f&) override { ++myDeniedMarkers; }
 
 	std::vector<s32> mySquads;
 	bool myOtherPlayersFlag = false;
@@ -169,6 +182,15 @@ public:
 	std::vector<std::vector<f32>> myRoutes;
 	// The outlines drawn: -1 the selection's, else the squad's id.
 	mutable std::vector<s32> myDrawn;
+	// The pointer order modes' answers and orders.
+	QC_Vector3f myCentre;
+	bool myBallisticFlag = false;
+	f32 myMaxRange = 0.0f;
+	f32 myArcHeight = 0.0f;
+	PLP_Unit* myBridgeLayer = nullptr;
+	QC_Vector3f myBridgeAt;
+	f32 myBridgeHeading = 0.0f;
+	u32 myDeniedMarkers = 0;
 };
 
 class PLP_TangibleTest : public PLP_UnitHarborTest
@@ -182,7 +204,9 @@ protected:
 		PLP_UnitHarborTest::SetUp();
 		if (HasFatalFailure())
 			return;
-		myUI = PLP_TangibleUI::Create(MakeLinks(), nullptr, nullptr, "group.nif", "building.nif", 20.0f);
+		PLP_TangibleUI::Links links = MakeLinks();
+		ChangeLinks(links);
+		myUI = PLP_TangibleUI::Create(links, nullptr, nullptr, "group.nif", "building.nif", 20.0f);
 		ASSERT_NE(myUI, nullptr);
 		// The icons over the units, whose rectangles the pick reads (drawn
 		// in the frame before the interface's update, as the UI handler
@@ -204,6 +228,8 @@ protected:
 		// Icons of a few map units on this camera's far view.
 		myIcons->SetScale(0.1f);
 	}
+	// A fixture's own links over MakeLinks' before the interface is made.
+	virtual void ChangeLinks(PLP_TangibleUI::Links& /*someLinks*/) {}
 	// The links over the fixture's pointer, selection, units and camera.
 	PLP_TangibleUI::Links MakeLinks()
 	{
