@@ -12,11 +12,17 @@ and
 - the palette's Move button presses itself (the palette shows the order
   mode so) and a right click on the palette's back plate cancels the mode:
   the button looks as before the click again;
-- last (a paused match keeps the GUIs blocked), the camera over the squads
+- the camera over the squads
   and the pause key ("PAUSE") at a fixed second of the match clock: the
   program's capture of the paused frame matches its golden picture of the
   whole HUD (tests/data/window_hud_paused.png; TVN_RECORD_GOLDEN=1 records
-  it); the pause key again resumes the match (its clock runs on).
+  it); the pause key again resumes the match (its clock runs on);
+- last (the points and the strike would change the paused picture), the
+  player given tactical-aid points and the harbor barrage made ready by
+  the server script: the combat screen's aid button opens the tactical-aid
+  menu, a click on its first aid chooses it and a click on the ground
+  places it: the game fires it ("SupportThingUsed") and its marker stands
+  there (captures aids_menu.png and aid_marker.png, looked at).
 
 Every frame while paused, and each look at the palette, is a capture asked
 for with the screenshot key and waited for as its file; the rest waits for
@@ -37,7 +43,29 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from check_window_orders import (DROPS, DROP_REACH, FRAME_LIMIT, LEFT, LOCAL_TEAM, START_LIMIT, TOP,  # noqa: E402
                                  click, centre, window_main)
+import check_window_orders  # noqa: E402
 from tvn_process import match_golden  # noqa: E402
+
+# The tactical-aid step's server side: once its file is there, the local
+# player's tactical-aid points and the barrage added ready.
+check_window_orders.SERVER_PROBE += '''
+
+_check_aid = [False]
+_check_plain_update = OnUpdate
+
+
+def OnUpdate():
+    _check_plain_update()
+    if not _check_aid[0] and _check_os.path.exists(ENEMY_FILE + ".aid"):
+        _check_aid[0] = True
+        tvn.game.Players[1].MaxTA = 100.0
+        tvn.game.Players[1].CurrentTA = 60.0
+        tvn.game.AddSupportWeapon(1, "harborBarrage", 1)
+    if _check_aid[0]:
+        with open(ENEMY_FILE + ".ta.part", "w") as out:
+            out.write("%.3f\\n" % tvn.game.Players[1].CurrentTA)
+        _check_os.replace(ENEMY_FILE + ".ta.part", ENEMY_FILE + ".ta")
+'''
 
 GOLDEN = os.path.join(HERE, "data", "window_hud_paused.png")
 # X keysym of Pause (PAUSE of the demo's default bindings).
@@ -51,6 +79,12 @@ STOP_BUTTON = (620 + 29, 670 + 15)
 MOVE_BUTTON = (800 + 29, 670 + 15)
 MOVE_BOX = (800, 670, 858, 700)
 PALETTE_PLATE = (1014, 760)
+# The combat screen's aid button (100 x 30 at 730, 5), the tactical-aid
+# menu's first aid (120 x 26 at 616, 90) and the ground the aid is placed
+# on, left of the menu.
+AIDS_BUTTON = (730 + 50, 5 + 15)
+FIRST_AID = (616 + 60, 90 + 13)
+AIM = (300, 380)
 # Where the pointer rests while the HUD is captured: over the world, away
 # from the units and the HUD.
 REST = (900, 300)
@@ -169,6 +203,43 @@ def run_checks(match, pointer, failures, out):
     pointer.move(*at(REST))
     match.frames(3)
     paused_frame(match, pointer, failures, out)
+    tactical_aid(match, pointer, failures, out, look, height)
+
+
+def tactical_aid(match, pointer, failures, out, look, height):
+    """A person buys the barrage through the menu and places it on the
+    ground away from the squads; the game fires it and its marker shows."""
+    with open(match.enemy_path + ".aid", "w") as request:
+        request.write("aid\n")
+
+    def points():
+        try:
+            with open(match.enemy_path + ".ta") as answer:
+                return float(answer.read())
+        except (OSError, ValueError):
+            return None
+    try:
+        match.wait(lambda: points() == 60.0, FRAME_LIMIT * 4, "the tactical-aid points were not given")
+    except RuntimeError as error:
+        failures.append(str(error))
+        return
+    # The barrage's ready answer comes with the next steps.
+    match.steps(4)
+    spot = (look[0] + 200.0, look[1] + 200.0)
+    match.ask(["look %.3f %.3f %.3f %.3f %.3f %.3f" % (spot[0], height, spot[1], spot[0], height + 70.0, spot[1] - 50.0)])
+    click(match, pointer, at(AIDS_BUTTON), 1)
+    pointer.move(*at(REST))
+    picture(match.capture(pointer)).save(os.path.join(out, "aids_menu.png"))
+    click(match, pointer, at(FIRST_AID), 1)
+    click(match, pointer, at(AIM), 1)
+    # The host took the barrage's price (14) from the points.
+    try:
+        match.wait(lambda: (points() or 60.0) < 60.0, FRAME_LIMIT * 4, "the placed barrage was not paid on the host")
+    except RuntimeError as error:
+        failures.append(str(error))
+    match.frames(2)
+    picture(match.capture(pointer)).save(os.path.join(out, "aid_marker.png"))
+    print("the tactical-aid menu: the barrage bought and placed, %.0f points left" % (points() or 0.0))
 
 
 def paused_frame(match, pointer, failures, out):
@@ -222,7 +293,8 @@ def main():
     return window_main(lambda match, pointer, failures: run_checks(match, pointer, failures, out),
                        "the unit bar's icon selected its squad, the palette's Stop stopped it, its Move button set the "
                        "move mode and a right click on the palette cancelled it; the paused HUD matched its golden "
-                       "picture and the pause key resumed the match", lambda: os.makedirs(out))
+                       "picture and the pause key resumed the match; a barrage bought in the tactical-aid menu was "
+                       "placed and fired", lambda: os.makedirs(out))
 
 if __name__ == "__main__":
     sys.exit(main())

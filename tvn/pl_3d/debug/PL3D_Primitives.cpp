@@ -358,7 +358,8 @@ void PL3D_Primitives::DrawGroundCircle(u32 aColor, f32 aX, f32 aY, f32 aZ, f32 a
 	}
 }
 
-void PL3D_Primitives::DrawTerrainCircle(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aHalfWidth, u32 aColor)
+void PL3D_Primitives::DrawTerrainCircle(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aHalfWidth, u32 aColor,
+	QR_SurfaceInstance* aSurface)
 {
 	const f32 distance = PrivCameraDistance(aX, aY, aZ);
 	const s32 n = std::clamp(s32(1.5f * aRadius / (distance / 360.0f)), 8, 120);
@@ -368,7 +369,7 @@ void PL3D_Primitives::DrawTerrainCircle(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32
 	u32 base;
 	if (aHalfWidth <= 0.0f || aHalfWidth >= aRadius)
 	{
-		if (!AllocPrimitiveBatch(u32(n + 1), u32(3 * n), false, nullptr, vertices, indices, base))
+		if (!AllocPrimitiveBatch(u32(n + 1), u32(3 * n), false, aSurface, vertices, indices, base))
 			return;
 		vertices[0] = locVertex(aX, aY, aZ, aColor, 0.5f, 0.5f);
 		for (s32 i = 0; i < n; ++i)
@@ -380,7 +381,7 @@ void PL3D_Primitives::DrawTerrainCircle(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32
 		}
 		return;
 	}
-	if (!AllocPrimitiveBatch(u32(4 * n), u32(12 * n), false, nullptr, vertices, indices, base))
+	if (!AllocPrimitiveBatch(u32(4 * n), u32(12 * n), false, aSurface, vertices, indices, base))
 		return;
 	for (s32 i = 0; i < n; ++i)
 	{

@@ -285,6 +285,9 @@ public:
 		f32 aBracketSize, u32 aColor);
 	void DrawGroundLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aWidth, u32 aColor,
 		QR_SurfaceInstance* aSurface, bool aTileFlag);
+	// A ring of aWidth following the terrain around aCentre (the in-game
+	// markers' ring; drawn in every build, like the ground lines).
+	void DrawGroundRing(const QC_Vector3f& aCentre, f32 aRadius, f32 aWidth, u32 aColor, QR_SurfaceInstance* aSurface = nullptr);
 	void DrawThickLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aWidth, u32 aStartColor, u32 anEndColor,
 		bool anOnTopFlag);
 	void DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aWidth, u32 aColor);

@@ -53,6 +53,12 @@ void PL3D_Render::DrawGroundLine(const QC_Vector3f& aStart, const QC_Vector3f& a
 		myPrimitives->DrawGroundLine(aStart, anEnd, aWidth, aColor, aSurface, aTileFlag);
 }
 
+void PL3D_Render::DrawGroundRing(const QC_Vector3f& aCentre, f32 aRadius, f32 aWidth, u32 aColor, QR_SurfaceInstance* aSurface)
+{
+	if (myWorld && myWorld->GetView() && aRadius > 0.0f)
+		myPrimitives->DrawTerrainCircle(aCentre.x, aCentre.y, aCentre.z, aRadius, aWidth * 0.5f, aColor, aSurface);
+}
+
 void PL3D_Render::DrawThickLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aWidth, u32 aStartColor,
 	u32 anEndColor, bool anOnTopFlag)
 {

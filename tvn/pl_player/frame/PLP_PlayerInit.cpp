@@ -4,6 +4,7 @@
 #include "PLP_UIHandler.h"
 #include "PLP_UnitWorldIcons.h"
 #include "TVNP_Request.h"
+#include "TVNP_TacticalAidHandler.h"
 #include "QC_CommandLine.h"
 #include "PL3D_PauseMode.h"
 #include "PLP_Physics.h"
@@ -109,6 +110,9 @@ bool PLP_Player::PrivCreateUIHandler()
 	setup.myMultiplayerFlag = myMultiplayerFlag;
 	setup.myReplayFlag = myReplayFlag;
 	setup.myMultipauseFlag = QC_CommandLine::IsPresent("multipause");
+	setup.myAimedTacticalAid = [this]() -> const PLCO_SupportThing* {
+		return myTacticalAidScreen && myUIHandler ? myTacticalAidScreen->FindOwnSupportThing(myUIHandler->GetTacticalAidId()) : nullptr;
+	};
 	setup.myCamPosDebugInfoFlag = QC_CommandLine::IsPresent("camposdebuginfo");
 	setup.myBenchmarkFlag = QC_CommandLine::IsPresent("benchmark") || QC_CommandLine::IsPresent("benchmarksaveandexit");
 	setup.myRequests = myRequests.get();

@@ -17,11 +17,15 @@
 #include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_GameChatHandler.h"
 #include "TVNP_MegaMapHandler.h"
+#include "TVNP_InformationBoxHandler.h"
 #include "TVNP_MiniMapHandler.h"
+#include "TVNP_TacticalAidHandler.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
+#include "PLP_ChatManager.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_CameraManager.h"
 #include "PLP_TvnCamera.h"
@@ -196,6 +200,11 @@ bool PLP_Player::SetUpGuis()
 			myGameChatHandler = std::move(screen);
 			continue;
 		}
+		if (std::strcmp(row.myClass, "TVNP_TacticalAidHandler") == 0)
+		{
+			PrivCreateTacticalAidScreen();
+			continue;
+		}
 		if (std::strcmp(row.myClass, "TVNP_MegaMapHandler") == 0)
 		{
 			myMegaMapHandler = std::make_unique<TVNP_MegaMapHandler>(myGuiManager, *this);
@@ -206,6 +215,15 @@ bool PLP_Player::SetUpGuis()
 			auto screen = std::make_unique<TVNP_ChoseTeamHandler>(myGuiManager, *this, myPlayerData);
 			myChoseTeamScreen = screen.get();
 			myChoseTeamHandler = std::move(screen);
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_InformationBoxHandler") == 0)
+		{
+			const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
+			myInformationBoxHandler.reset(TVNP_InformationBoxHandler::Create(myGuiManager, myPlayerData,
+				chat ? chat->GetGameText() : nullptr, GetCursor()));
+			if (!myInformationBoxHandler)
+				return false;
 			continue;
 		}
 		if (std::strcmp(row.myClass, "TVNP_MiniMapHandler") == 0)
@@ -357,6 +375,38 @@ void PLP_Player::PrivCreateCamPosDebugInfo()
 	links.myMessageLine = [this](const char16_t* aLine) { PlayerReceiveSystemMessage(aLine, false); };
 	myCamPosDebugInfo.reset(
 		TVNP_CamPosDebugInfoHandler::Create(myGuiManager, myPlayerData, folder ? folder : "", std::move(links)));
+}
+
+void PLP_Player::PrivCreateTacticalAidScreen()
+{
+	if (!myGuiManager)
+		return;
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	TVNP_TacticalAidHandler::Links links;
+	links.myGame = myGame;
+	links.myPlayer = this;
+	links.myTeam = [this]() { return PrivOwnTeam(); };
+	links.myRole = [this]() {
+		const PLCO_PlayerInfo* own = GetPlayerInfo();
+		return own ? own->myRoleId : 0u;
+	};
+	links.mySlot = [this]() { return u32(myPlayerIndex); };
+	links.myRechargeFactor = [this]() { return myMission ? myMission->GetSupportRechargeFactor() : 1.0f; };
+	links.myIsReplaying = [this]() { return myReplayFlag; };
+	links.myMayOpen = [this]() { return !PLCO_IPlayer::IsSpectator(); };
+	links.myMarkers = [this]() { return mySupportMarkers.get(); };
+	links.myData = directory ? directory->GetDataRoot() : nullptr;
+	links.myKeys = myControllerOptions;
+	auto screen = std::make_unique<TVNP_TacticalAidHandler>(myGuiManager, links);
+	myTacticalAidScreen = screen.get();
+	myTacticalAidHandler = std::move(screen);
+	// A team joined while loading: its aids now.
+	myTacticalAidScreen->SetPoints(GetHonors());
+	myTacticalAidScreen->RebuildSlots(false);
+	if (myUIHandler)
+		myUIHandler->SetTacticalAidPlacer([this](u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection) {
+			return myTacticalAidScreen && myTacticalAidScreen->UsePlacement(anId, aPosition, aDirection);
+		});
 }
 
 void PLP_Player::HudScreenDeleter::operator()(PLP_CombatGuiHandler* aScreen) const

@@ -7,6 +7,7 @@
 #include "TVNP_GameEventsHandler.h"
 #include "TVNP_VoteHandler.h"
 #include "TVNP_Request.h"
+#include "TVNP_TacticalAidHandler.h"
 
 #include "PL3D_Environment.h"
 #include "PLCO_BitArray.h"
@@ -142,7 +143,10 @@ bool PLP_Player::AddApRegrowth(s32 anAmount)
 bool PLP_Player::SetAP(s32 anAmount, s32 aRegrowth, f32 aHonors)
 {
 	PrivArrive(17);
-	return PLCO_IPlayer::SetAP(anAmount, aRegrowth, aHonors);
+	const bool answer = PLCO_IPlayer::SetAP(anAmount, aRegrowth, aHonors);
+	if (myTacticalAidScreen)
+		myTacticalAidScreen->SetPoints(GetHonors());
+	return answer;
 }
 
 bool PLP_Player::SetMaxAP(s32 aMaxAP)
@@ -1007,6 +1011,8 @@ bool PLP_Player::SupportThingUsed(u32 anId, f32 aX, f32 aY, f32 aZ, bool aFlag)
 	// The flag (not recorded) asks for the weapon's voice.
 	if (aFlag)
 		PrivSupportThingUsedVoice(anId);
+	if (myTacticalAidScreen)
+		myTacticalAidScreen->OnSupportThingUsed(anId);
 	return true;
 }
 
@@ -1014,6 +1020,8 @@ bool PLP_Player::SupportThingReady(u32 anId)
 {
 	PrivArrive(137);
 	PrivRecord(PLP_DemoEvent(137).Add(anId));
+	if (myTacticalAidScreen)
+		myTacticalAidScreen->SetReady(anId);
 	return true;
 }
 
@@ -1021,6 +1029,11 @@ bool PLP_Player::SupportThingNotUsed(u32 anId)
 {
 	PrivArrive(138);
 	PrivRecord(PLP_DemoEvent(138).Add(anId));
+	if (myTacticalAidScreen)
+	{
+		myTacticalAidScreen->SetPoints(GetHonors());
+		myTacticalAidScreen->OnSupportThingNotUsed(anId);
+	}
 	return true;
 }
 
@@ -1079,9 +1092,9 @@ bool PLP_Player::SupportMarkerSuccess(u32 anEventId, u32 anId)
 
 bool PLP_Player::SupportThingReadyTime(u32 anId, f32 aTime)
 {
-	(void)aTime;
-	(void)anId;
 	PrivArrive(146);
+	if (myTacticalAidScreen)
+		(void)myTacticalAidScreen->SetReadyTime(anId, aTime);
 	return true;
 }
 

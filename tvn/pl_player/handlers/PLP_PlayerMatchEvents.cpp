@@ -12,6 +12,7 @@
 #include "TVNP_ChoseTeamHandler.h"
 #include "PLP_MessageBoxHandler.h"
 #include "PLP_CombatGuiHandler.h"
+#include "TVNP_TacticalAidHandler.h"
 #include "PLP_UIHandler.h"
 #include "PLP_SoundTrack.h"
 #include "PLP_VoiceChat.h"
@@ -132,7 +133,8 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 			QC_ERROR("myDeploymentZoneManager.OnPlayerJoinsTeam() failed");
 			return false;
 		}
-		myScreens.RefreshTacticalAids();
+		if (myTacticalAidScreen)
+			myTacticalAidScreen->RebuildSlots(false);
 		if (myReplayFlag || !myNetworkPlayFlag)
 		{
 			if (myUIHandler)
@@ -267,14 +269,14 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 			myUIHandler->SetRoleChosen();
 		record->myRoleId = u32(aRoleId);
 		myScreens.CloseRoleScreen();
-		myScreens.RebuildTacticalAidButtons();
+		if (myTacticalAidScreen)
+			myTacticalAidScreen->RebuildSlots(false);
 		if (myCombatScreen)
 			myCombatScreen->SetPendingMatchStart();
 		if (!myReplayFlag)
 		{
 			if (myReinforcementScreen)
-		myReinforcementScreen->Refresh();
-			myScreens.RefreshTacticalAids();
+				myReinforcementScreen->Refresh();
 			if ((myUIHandler && myUIHandler->IsPaused()) || !myMultiplayerFlag)
 			{
 				if (myCombatScreen)
@@ -372,10 +374,12 @@ bool PLP_Player::PrivSetMaxAP(s32 aMaxAP)
 
 bool PLP_Player::PrivChangeHonors(f32 aDelta)
 {
-	const u32 offered = myScreens.CountOfferedTacticalAids();
+	TVNP_TacticalAidHandler* aids = myTacticalAidScreen;
+	const s32 offered = aids ? aids->CountAffordable() : 0;
 	const bool answer = PLCO_IPlayer::ChangeHonors(aDelta);
-	myScreens.SetTacticalAidHonors(GetHonors());
-	if (myCombatScreen && myScreens.CountOfferedTacticalAids() > offered)
+	if (aids)
+		aids->SetPoints(GetHonors());
+	if (myCombatScreen && aids && aids->CountAffordable() > offered)
 		myCombatScreen->BlinkTacticalAidsButton();
 	return answer;
 }
@@ -467,8 +471,8 @@ void PLP_Player::PrivFreezePresentation(bool aFrozenFlag)
 		return;
 	}
 	const f32 frozen = myFreezeTime >= 0.0f ? QI_Time::ourCurrentTime - myFreezeTime : 0.0f;
-	if (myFreezeTime >= 0.0f)
-		myScreens.ShiftSupportCooldowns(frozen);
+	if (myFreezeTime >= 0.0f && myTacticalAidScreen)
+		myTacticalAidScreen->ShiftReadyTimes(frozen);
 	myFreezeTime = -1.0f;
 	myUnitTable->SetFrozen(false);
 }
@@ -679,19 +683,22 @@ bool PLP_Player::PrivRemoveAllWarfilters()
 
 bool PLP_Player::PrivAddSupportWeapons(u32 aSupportWeaponId)
 {
-	myScreens.AddSupportWeapon(aSupportWeaponId);
+	if (myTacticalAidScreen)
+		myTacticalAidScreen->AddSupportThing(aSupportWeaponId);
 	return true;
 }
 
 bool PLP_Player::PrivRemoveSupportWeapons(u32 aSupportWeaponId)
 {
-	myScreens.RemoveSupportWeapon(aSupportWeaponId);
+	if (myTacticalAidScreen)
+		myTacticalAidScreen->RemoveSupportThing(aSupportWeaponId);
 	return true;
 }
 
 bool PLP_Player::PrivClearSupportWeapons()
 {
-	myScreens.ClearSupportWeapons();
+	if (myTacticalAidScreen)
+		myTacticalAidScreen->Reset();
 	return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Ice.h"
 #include "PL3D_PauseMode.h"
+#include "PL3D_Primitives.h"
 #include "PL3D_Render.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
@@ -27,6 +28,8 @@
 #include "PLP_SquadContainer.h"
 #include "PLP_BuildingContainer.h"
 #include "TVNO_NavMeshManager.h"
+#include "TVNP_GameObjectContainer.h"
+#include "TVNP_GameObject_Ground.h"
 #include "PLP_DirectControlCamera.h"
 #include "TVNAI_Path.h"
 #include "PLCO_SupportThing.h"
@@ -345,6 +348,37 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
 		return mesh ? mesh->GetForestDistance(aPoint) : s32(1 << 30);
 	};
+	// The markers on the terrain: the world renderer's lines and rings, the
+	// forest grid, the ground and the collision world.
+	links.myDrawGroundLine = [](const QC_Vector3f& aFrom, const QC_Vector3f& aTo, f32 aWidth, u32 aColor, QR_SurfaceInstance* aSurface) {
+		if (PL3D_Render* render = PL3D_Render::GetInstance())
+			render->DrawGroundLine(aFrom, aTo, aWidth, aColor, aSurface, false);
+	};
+	links.myDrawGroundRing = [](const QC_Vector3f& aCentre, f32 aRadius, f32 aWidth, u32 aColor, QR_SurfaceInstance* aSurface) {
+		if (PL3D_Render* render = PL3D_Render::GetInstance())
+			render->DrawGroundRing(aCentre, aRadius, aWidth, aColor, aSurface);
+	};
+	links.myForestCell = [](s32 aColumn, s32 aRow) {
+		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
+		return mesh ? mesh->GetGroundCell(aColumn, aRow) : u8(0);
+	};
+	links.myTerrainHeight = [](f32 anX, f32 aZ) { return PL3D_Primitives::TerrainHeight(anX, aZ); };
+	// The strategic map covers the world (no camera and no screen of the
+	// match hides the border otherwise yet).
+	links.myPlayfieldBorderHidden = [this]() { return IsScreenShown("MegaMap"); };
+	if (PLP_Player* player = myPlayer)
+		// The client units are no objects of the collision world: none is
+		// in the way of its own shot.
+		links.myTraceSegment = [player](const QC_Vector3f& aFrom, const QC_Vector3f& aTo, u32 aFlags, const PLP_Unit*,
+								   QC_Vector3f& aHitOut) {
+			TVNP_GameObjectContainer& objects = player->GetObjectContainer();
+			QC_Vector3f normal;
+			TVNP_GameObject* object = nullptr;
+			u32 material = 0;
+			if (!objects.FindClosestHit(aFrom, aTo, aHitOut, normal, object, material, aFlags, nullptr))
+				return s32(PLP_TangibleUI::TRACE_NONE);
+			return object == objects.GetGround() ? s32(PLP_TangibleUI::TRACE_GROUND) : s32(PLP_TangibleUI::TRACE_OBJECT);
+		};
 	links.myBuildingAttackUnits = [this](s32 aBuilding, const std::vector<u16>& someUnits) {
 		if (myGame && !someUnits.empty())
 			(void)myGame->BuildingAttackUnits(myGamePlayer, u32(aBuilding), u32(someUnits.size()), someUnits.data());
@@ -419,16 +453,8 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 	links.myIsAimingTacticalAid = [this]() { return myTacticalAidTargetingFlag; };
 	links.myChosenTacticalAid = [this]() -> const PLCO_SupportThing* { return myAimedTacticalAid ? myAimedTacticalAid() : nullptr; };
 	links.myUseSupportWeapon = [this](const QC_Vector3f& aFirstPoint, const QC_Vector3f& aPoint) {
-		const PLCO_SupportThing* aid = myAimedTacticalAid ? myAimedTacticalAid() : nullptr;
-		if (!aid || !myGame)
-			return;
-		// The strike's direction runs from the first click to the second;
-		// (0, 0, 1) when they meet.
-		QC_Vector3f direction(aPoint.x - aFirstPoint.x, 0.0f, aPoint.z - aFirstPoint.z);
-		const f32 length = std::sqrt(direction.x * direction.x + direction.z * direction.z);
-		direction = length > 0.001f ? QC_Vector3f(direction.x / length, 0.0f, direction.z / length) : QC_Vector3f(0.0f, 0.0f, 1.0f);
-		(void)myGame->UseSupportThing(myGamePlayer, aid->GetNameHash(), aFirstPoint.x, aFirstPoint.y, aFirstPoint.z, direction.x,
-			direction.y, direction.z);
+		if (myAimedTacticalAid && myAimedTacticalAid())
+			UseSupportWeapon(aFirstPoint, aPoint);
 	};
 	links.myIsInputBlocked = [this]() { return myInputSuspendedFlag; };
 	links.myCloseTacticalAids = [this]() { (void)DeactivateScreen("TacticalAids"); };

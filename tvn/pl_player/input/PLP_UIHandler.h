@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Ice;
@@ -122,6 +123,7 @@ public:
 		ACTION_REINFORCEMENTS_SCREEN_PRESSED = 2,
 		ACTION_SKIP_CUTSCENE = 8,
 		ACTION_TACTICAL_AID_SCREEN_PRESSED = 9,
+		ACTION_TACTICAL_AID_PLACEMENT_BEGUN = 10,
 		ACTION_CLICKED_SPECIAL_ABILITY = 22,
 		ACTION_COMPANY_CREATED = 32,
 	};
@@ -513,6 +515,21 @@ public:
 	bool IsTeamScreenOpen() const { return myTeamScreenOpenFlag; }
 	bool IsTacticalAidTargeting() const { return myTacticalAidTargetingFlag; }
 	void SetTacticalAidTargeting(bool aFlag) { myTacticalAidTargetingFlag = aFlag; }
+	// The tactical-aid screen's chosen aid is aimed (PLP_UIHandlerTacticalAid
+	// .cpp): the placement flag set, the aid's id kept, player action 10.
+	void BeginTacticalAidPlacement(u32 aSupportThingId);
+	u32 GetTacticalAidId() const { return myTacticalAidId; }
+	// The screen's mark that its choice put the handler into placement.
+	void SetTacticalAidPlacementMark(bool aFlag) { myTacticalAidPlacementMarkFlag = aFlag; }
+	bool HasTacticalAidPlacementMark() const { return myTacticalAidPlacementMarkFlag; }
+	// Fires the aimed aid at aPoint (aFirstPoint: where its strike starts;
+	// the direction runs from there to aPoint, (0, 0, 1) when they meet):
+	// the screen's placement, then PLCO_IGame::UseSupportThing.
+	void UseSupportWeapon(const QC_Vector3f& aFirstPoint, const QC_Vector3f& aPoint);
+	// The tactical-aid screen's placement of the aid aimed (its
+	// UsePlacement: id, position, direction); set by the view.
+	using TacticalAidPlacer = std::function<bool(u32, const QC_Vector3f&, const QC_Vector3f&)>;
+	void SetTacticalAidPlacer(TacticalAidPlacer aPlacer) { myTacticalAidPlacer = std::move(aPlacer); }
 	bool AreGuisInputBlocked() const { return myGuisInputBlockedFlag; }
 	// A screen entered an order mode (the order palette's mode buttons): the
 	// next right press on a screen cancels it.
@@ -634,6 +651,9 @@ private:
 	bool myLeaveOrderModeFlag = false;
 	bool myGuisInputBlockedFlag = false;
 	bool myTacticalAidTargetingFlag = false;
+	bool myTacticalAidPlacementMarkFlag = false;
+	u32 myTacticalAidId = 0;
+	TacticalAidPlacer myTacticalAidPlacer;
 	bool myMouseCapturedFlag = false;
 	bool myMapSignalFlag = false;
 	bool myAbilityKeyReleasedFlag = true;

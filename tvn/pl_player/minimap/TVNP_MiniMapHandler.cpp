@@ -53,7 +53,7 @@ namespace
 	// The drop-zone button's blink, and the camera's glide to the zone.
 	constexpr u32 locBlinkColor = 0xFFFF0000;
 	constexpr f32 locBlinkSeconds = 3.0f;
-	constexpr f32 locDropZoneBlinkPeriod = 0.5f;
+	constexpr f32 locFlashPeriod = 0.5f;
 	constexpr f32 locDropZoneCameraSeconds = 1.5f;
 	// The landing zones: 70 x 70, the team-mates' and the own colour.
 	constexpr f32 locLandingZoneSize = 70.0f;
@@ -308,7 +308,7 @@ void TVNP_MiniMapHandler::BlinkGoToDropZone()
 {
 	for (QG_Widget* widget : { static_cast<QG_Widget*>(myGoToDropZoneButton), myGoToDropZonePlate })
 		if (widget)
-			(void)myView.FlashWidget(widget, locBlinkSeconds, locBlinkColor, locDropZoneBlinkPeriod);
+			(void)myView.FlashWidget(widget, locBlinkSeconds, locBlinkColor, locFlashPeriod);
 }
 
 void TVNP_MiniMapHandler::PrivGoToDropZone()

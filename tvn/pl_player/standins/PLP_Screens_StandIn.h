@@ -1,5 +1,5 @@
 // PLP_Screens_StandIn: the in-game HUD screens and menus until they exist:
-// the combat screen's team flags, the tactical-aid, role, team and
+// the combat screen's team flags, the reinforcement buttons' keys, the role, team and
 // match-mode screens, the match countdown and the application's message box.
 // It offers only what
 // the player view's built events call and does nothing; where it answers, it
@@ -22,16 +22,6 @@ public:
 	void ResetCombatTeamFlags(bool /*aReplayFlag*/) {}
 	void SetCombatTeamFlags(s32 /*aValue*/) {}
 	void CollectRoleUnitTypes() {}
-
-	// Tactical-aid screen.
-	void RefreshTacticalAids() {}
-	void RebuildTacticalAidButtons() {}
-	u32 CountOfferedTacticalAids() const { return 0; }
-	void SetTacticalAidHonors(f32 /*aHonors*/) {}
-	void AddSupportWeapon(u32 /*aSupportWeaponId*/) {}
-	void RemoveSupportWeapon(u32 /*aSupportWeaponId*/) {}
-	void ClearSupportWeapons() {}
-	void ShiftSupportCooldowns(f32 /*aSeconds*/) {}
 
 	// The reinforcement menu's 10 buttons (the key of each button's unit
 	// type, 0: none) and the order palette's 11 order buttons in use (each

@@ -402,6 +402,18 @@ void PLP_TangibleUI::HandleDefaultPointer(u32 aFlags, bool aFromMinimapFlag, con
 	GetCursorPosition(x, y);
 	const bool rayFlag = myLinks.myScreenRay && myLinks.myScreenRay(x, y, camera, direction);
 	const bool formationDragFlag = myGroundOrderFlag && myFormationDragFlag;
+	// A frame that does not ask for the playfield border lets it fade out.
+	bool borderRaisedFlag = false;
+	struct BorderFade
+	{
+		PLP_TangibleUI& myUI;
+		const bool& myRaisedFlag;
+		~BorderFade()
+		{
+			if (!myRaisedFlag)
+				myUI.LowerPlayfieldBorder();
+		}
+	} borderFade{ *this, borderRaisedFlag };
 
 	const PLP_Unit* unit = (aFlags & PICK_UNIT) && !myMouseOverUnits.empty() && myLinks.myUnits
 		? myLinks.myUnits->GetUnit(myMouseOverUnits[0])
@@ -501,7 +513,12 @@ void PLP_TangibleUI::HandleDefaultPointer(u32 aFlags, bool aFromMinimapFlag, con
 		myCursorKind = CURSOR_STANDARD;
 		if (rayFlag && direction.y < 0.0f && !formationDragFlag && !replayFlag && !aFromMinimapFlag
 			&& (squadsFlag || HasSelectedBuildings()))
+		{
+			// Pointing off the playable area shows where it ends.
+			RaisePlayfieldBorder();
+			borderRaisedFlag = true;
 			myCursorKind = CURSOR_MOVE_NOT_ALLOWED;
+		}
 	}
 
 	if (otherPlayersFlag && !replayFlag)
@@ -512,6 +529,13 @@ void PLP_TangibleUI::HandleDefaultPointer(u32 aFlags, bool aFromMinimapFlag, con
 	PrivDragPhases(aFromMinimapFlag, restrictedFlag, camera);
 	if (myRefusalNotedFlag && (PrivButtonPressed(1) || targetReleaseFlag) && myLinks.myPlayerAction)
 		myLinks.myPlayerAction(ACTION_ORDER_OUTSIDE_RESTRICTION_MASK);
+	// Infantry near a forest sees the forest's edges around its target.
+	if (!restrictedFlag && (aFlags & PICK_GROUND) && selection && selection->IsAllInfantry())
+	{
+		const QC_Vector3f& point = myFormationDragFlag ? myOrderDragStart : myGroundPoint;
+		if (myLinks.myForestDistance && f32(myLinks.myForestDistance(point)) < myCoverSystemForestRadius)
+			DrawForestBorder(point);
+	}
 }
 
 void PLP_TangibleUI::UpdateContextCursor(u32 aFlags)
@@ -1001,6 +1025,16 @@ void PLP_TangibleUI::DispatchOrder(const std::vector<u16>* someUnits, PLP_Buildi
 
 bool PLP_TangibleUI::UpdateMoveMode()
 {
+	// A step that does not point off the playfield lets its border fade out.
+	bool borderRaisedFlag = false;
+	const bool resultFlag = PrivMoveModeStep(borderRaisedFlag);
+	if (!borderRaisedFlag)
+		LowerPlayfieldBorder();
+	return resultFlag;
+}
+
+bool PLP_TangibleUI::PrivMoveModeStep(bool& aBorderRaisedFlag)
+{
 	myCursorKind = CURSOR_MOVE;
 	if (PrivButtonPressed(1))
 	{
@@ -1009,12 +1043,34 @@ bool PLP_TangibleUI::UpdateMoveMode()
 		return true;
 	}
 	const u32 flags = PickUnderCursor(true, -1);
+	const bool squadsFlag = PrivHasSquads() && !PrivOnStrategicMap();
 	if (!(flags & PICK_GROUND))
+	{
+		// Pointing down past the map's edge shows where the playfield ends.
+		f32 x = 0.0f;
+		f32 y = 0.0f;
+		GetCursorPosition(x, y);
+		QC_Vector3f camera;
+		QC_Vector3f direction;
+		if (squadsFlag && myLinks.myScreenRay && myLinks.myScreenRay(x, y, camera, direction) && direction.y < 0.0f)
+		{
+			RaisePlayfieldBorder();
+			aBorderRaisedFlag = true;
+			myCursorKind = CURSOR_MOVE_NOT_ALLOWED;
+		}
 		return true;
+	}
 	if (PrivHeld("BACKWARDS_MOVE_MODIFIER") || myMoveBackwardsFlag)
 		myCursorKind = CURSOR_BACKWARDS;
-	if (PrivHasSquads() && !myLinks.mySelection->IsPointReachable(myGroundPoint))
+	if (squadsFlag && !myLinks.mySelection->IsPointReachable(myGroundPoint))
+	{
 		myCursorKind = CURSOR_MOVE_NOT_ALLOWED;
+		if (!IsInsidePlayfield())
+		{
+			RaisePlayfieldBorder();
+			aBorderRaisedFlag = true;
+		}
+	}
 	if (PrivButtonPressed(0))
 	{
 		myOrderDragStart = myGroundPoint;

@@ -88,6 +88,9 @@ public:
 	virtual QC_Vector3f GetCenter() const { return QC_Vector3f(0.0f, 0.0f, 0.0f); }
 	virtual bool HasBallisticShooter() const { return false; }
 	virtual f32 GetMaxWeaponRange() const { return 0.0f; }
+	// The range rings' inner radius: the smallest minimum range of the
+	// selected squads' current weapons.
+	virtual f32 GetMinWeaponRange() const { return 0.0f; }
 	virtual f32 GetBallisticArcHeight(const QC_Vector3f& /*aPoint*/, f32 /*aDivisor*/) const { return 0.0f; }
 	// The selection's first bridge layer (null: none).
 	virtual PLP_Unit* GetFirstBridgeLayer() const { return nullptr; }

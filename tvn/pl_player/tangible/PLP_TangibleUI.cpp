@@ -99,7 +99,7 @@ bool PLP_TangibleUI::Init(const Ice* aRoot, const char* aGroupSelectMarkerFile, 
 		myDeploymentPulseDepth = depth;
 	myDeploymentPulseSpeed = std::max(myDeploymentPulseSpeed, 0.0f);
 	myDeploymentPulseDepth = std::clamp(myDeploymentPulseDepth, 0.0f, 1.0f);
-	return true;
+	return PrivReadBorders(aRoot);
 }
 
 bool PLP_TangibleUI::PrivHeld(const char* anAction) const
@@ -175,15 +175,6 @@ void PLP_TangibleUI::DropPendingClick()
 	if (myLinks.mySelection)
 		myLinks.mySelection->ClearMoveMarkers();
 	myFormationDragFlag = false;
-}
-
-void PLP_TangibleUI::Draw() const
-{
-	if (!myLinks.mySelection)
-		return;
-	myLinks.mySelection->DrawSelectionOutlines();
-	if (myHoverSquad >= 0 && myLinks.mySquads && myLinks.mySquads->GetSquad(myHoverSquad))
-		myLinks.mySelection->DrawSquadOutline(myHoverSquad);
 }
 
 bool PLP_TangibleUI::IsInsidePlayfield() const

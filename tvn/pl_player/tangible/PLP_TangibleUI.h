@@ -44,6 +44,7 @@ class PLP_TangibleSelection;
 class PLP_Unit;
 class PLP_UnitContainer;
 class QG_Device;
+class QR_SurfaceInstance;
 
 class PLP_TangibleUI
 {
@@ -158,6 +159,27 @@ public:
 		// no world in it: no marker, as in a test without a view).
 		const PLP_EffectContext* myEffects = nullptr;
 
+		// --- The in-world markers' drawing (null: nothing is drawn) ---
+		// The world renderer's terrain-following line (two points, width,
+		// ARGB colour, surface; null surface: the renderer's line) and
+		// ground ring (centre, radius, width, ARGB colour, surface).
+		std::function<void(const QC_Vector3f&, const QC_Vector3f&, f32, u32, QR_SurfaceInstance*)> myDrawGroundLine;
+		std::function<void(const QC_Vector3f&, f32, f32, u32, QR_SurfaceInstance*)> myDrawGroundRing;
+		// The playfield border is not drawn now (the current camera's flag,
+		// the strategic map shown, the UI handler's flag).
+		std::function<bool()> myPlayfieldBorderHidden;
+		// The navigation mesh's forest grid: the byte of cell (column along
+		// x, row along z) of 3 units, 128 or more: forest. Null: no forest.
+		std::function<u8(s32, s32)> myForestCell;
+		// The terrain height at x, z (0 without ground; the water level is
+		// myWaterLevel).
+		std::function<f32(f32, f32)> myTerrainHeight;
+		// The collision world's segment test from aFrom to aTo with the
+		// test flags, skipping anIgnored's model: TRACE_NONE, or the first
+		// hit (TRACE_GROUND or TRACE_OBJECT) with its point.
+		std::function<s32(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, u32 aFlags, const PLP_Unit* anIgnored,
+			QC_Vector3f& aHitOut)>
+			myTraceSegment;
 		// Direct fire: the game's commands for the local player (the unit
 		// and on / firing; the aim point).
 		std::function<void(u16, bool)> mySetDirectFireMode;
@@ -240,6 +262,23 @@ public:
 		FADE_OVERLAY_ID = 1337,
 	};
 	static constexpr f32 ourOverlayFadeSeconds = 0.2f;
+	// What a segment test hit.
+	enum : s32
+	{
+		TRACE_NONE = 0,
+		TRACE_GROUND = 1,
+		TRACE_OBJECT = 2,
+	};
+	// A marker's look read from the game data ("myPlayfieldBorder",
+	// "myForestBorder", the "myFireRangeBorders" groups): colour with alpha
+	// 0, width, fade or animation time, surface (null: the renderer's line).
+	struct Border
+	{
+		u32 myColor = 0x00FFFFFFu;
+		f32 myWidth = 1.0f;
+		f32 myTime = 0.0f;
+		QR_SurfaceInstance* mySurface = nullptr;
+	};
 
 	// The interface, or none when Init fails (logged). aData: the
 	// "myTangibleUI" node (may be null) with the group-select marker's
@@ -263,8 +302,11 @@ public:
 	// A screen took the mouse: a pending ground order drag is dropped.
 	void DropPendingClick();
 	// Once a frame from the UI handler's drawing: the selection's outlines
-	// and the outline of the infantry squad under the pointer.
-	void Draw() const;
+	// and the outline of the infantry squad under the pointer, then the
+	// in-world markers the pointer asked for (PLP_TangibleMarkers.cpp): the
+	// playfield border with its fades, the attack area, the range rings and,
+	// while "SHOW_ALL_HEALTH_MARKERS" is held, the line-of-fire border.
+	void Draw();
 	s32 GetHoverSquad() const { return myHoverSquad; }
 
 	// The pick under the pointer: PICK_ flags. anyUnitFlag false: a unit
@@ -319,6 +361,52 @@ public:
 	bool IsGroundOrderArmed() const { return myGroundOrderFlag; }
 	bool IsTargetOrderArmed() const { return myTargetOrderFlag; }
 	f32 GetCoverSystemForestRadius() const { return myCoverSystemForestRadius; }
+
+	// --- In-world markers (PLP_TangibleMarkers.cpp) ---
+	// Once a process, when the console exists: the selection box's alphas
+	// as the console variables "SelectionBox.FrameAlpha" and
+	// "SelectionBox.ContentAlpha".
+	static void RegisterConsoleVariables();
+	static inline f32 ourSelectionBoxFrameAlpha = 0.75f;
+	static inline f32 ourSelectionBoxContentAlpha = 0.03f;
+	// The order modes ask for them frame by frame: Update clears the attack
+	// area and the range rings every frame.
+	// The force attack's area this frame: a ring around aCentre.
+	void ShowAttackArea(const QC_Vector3f& aCentre, f32 aRadius);
+	// The ground attack was given: the area fades out over 0.75 s, its
+	// radius 0.5 smaller.
+	void FadeAttackArea();
+	// The selection's range rings this frame; off the frame before, they
+	// grow from the centre again.
+	void ShowRangeRings();
+	// The pointer asks for the playfield border this frame (its fade-in
+	// starts when it was off); LowerPlayfieldBorder: it no longer does and
+	// the border fades out.
+	void RaisePlayfieldBorder();
+	void LowerPlayfieldBorder();
+	bool IsPlayfieldBorderRaised() const { return myPlayfieldBorderFlag; }
+	bool IsAttackAreaShown() const { return myAttackAreaFlag || myAttackAreaFade > 0.0f; }
+	// The four sides of the playable rectangle with the alpha.
+	void DrawPlayfieldBorder(s32 anAlpha) const;
+	// The forest's edges within 8 cells of aPoint, fading out by 24 units.
+	void DrawForestBorder(const QC_Vector3f& aPoint) const;
+	// The one selected squad's (or the first selected building's first
+	// resident squad's) first alive unit's weapon range, cut where the
+	// ground and the objects block the shot; without such a unit the
+	// polyline is empty. A building's line-test count is as it was after.
+	void BuildLineOfFireBorder();
+	void RefineLineOfFireRing(const PLP_Unit& aUnit, const QC_Vector3f& anOrigin, f32 aRange);
+	bool TraceLineOfFire(const QC_Vector3f& anOrigin, const QC_Vector3f& aTarget, QC_Vector3f& anOut, u32 aFlags,
+		const PLP_Unit* anIgnored) const;
+	void DrawLineOfFireBorder() const;
+	// x, y, z each.
+	const std::vector<f32>& GetLineOfFirePolyline() const { return myLineOfFirePolyline; }
+	// The markers' looks (tests set them; Init reads them).
+	Border myPlayfieldBorder;
+	Border myForestBorder;
+	Border myMinRangeBorder;
+	Border myMaxRangeBorder;
+	Border myLineOfFireBorder;
 
 	// --- Pointer selection and context orders (PLP_TangibleSelect.cpp) ---
 	bool UpdateIdlePointer();
@@ -499,6 +587,9 @@ private:
 	bool PrivEnterRule(s32 aSquadId, const PLP_Unit& aUnit);
 	bool PrivContextQueuedFlag() const { return PrivQueuedFlag() || PrivOrderMode() == ORDER_MODE_STACK; }
 	void PrivLeaveStackMode();
+	// The move mode's step; aBorderRaisedFlag: it raised the playfield
+	// border.
+	bool PrivMoveModeStep(bool& aBorderRaisedFlag);
 	// A queued release near a selected unit's waypoint closes its route
 	// into a patrol: the waypoints from there on (x, y, z each); false
 	// when the release makes no patrol.
@@ -561,6 +652,20 @@ private:
 	f32 myGroupSelectMarkerHeight = 0.0f;
 	// Made by Init in the effects' world, hidden until a group select.
 	PL3D_Rep* myGroupSelectMarker = nullptr;
+
+	// In-world markers.
+	bool myPlayfieldBorderFlag = false;
+	f64 myPlayfieldBorderStartTime = 0.0;
+	f64 myPlayfieldBorderEndTime = 0.0;
+	// The line of fire's ring (a point and its angle each) and its polyline.
+	struct RingPoint
+	{
+		QC_Vector3f myPoint;
+		f32 myAngle;
+	};
+	std::vector<RingPoint> myLineOfFireRing;
+	std::vector<f32> myLineOfFirePolyline;
+	bool PrivReadBorders(const Ice* aRoot);
 
 	// Cover settings.
 	f32 myCoverSystemRadius = 0.0f;

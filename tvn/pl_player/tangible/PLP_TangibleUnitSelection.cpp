@@ -182,6 +182,11 @@ QC_Vector3f PLP_TangibleUnitSelection::GetCenter() const
 	return mySelection.GetSelectionCenter();
 }
 
+f32 PLP_TangibleUnitSelection::GetMinWeaponRange() const
+{
+	return mySelection.GetMinWeaponRange();
+}
+
 bool PLP_TangibleUnitSelection::HasBallisticShooter() const
 {
 	return mySelection.HasBallisticShooter();

@@ -51,6 +51,7 @@ public:
 	void DrawSelectionOutlines() const override;
 	void DrawSquadOutline(s32 aSquadId) const override;
 	QC_Vector3f GetCenter() const override;
+	f32 GetMinWeaponRange() const override;
 	bool HasBallisticShooter() const override;
 	f32 GetMaxWeaponRange() const override;
 	f32 GetBallisticArcHeight(const QC_Vector3f& aPoint, f32 aDivisor) const override;

@@ -128,6 +128,7 @@ class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
 class TVNP_ChoseTeamHandler;
 class TVNP_GameChatHandler;
+class TVNP_TacticalAidHandler;
 class TVNP_MiniMapHandler;
 class TVNP_ReinforcementHandler;
 class TVNP_VoteHandler;
@@ -542,6 +543,9 @@ public:
 	TVNP_ReinforcementHandler* GetReinforcementScreen() const { return myReinforcementScreen; }
 	// The chat panel (null until the screens are set up).
 	TVNP_GameChatHandler* GetGameChatScreen() const { return myGameChatScreen; }
+	// The tactical-aid menu ("TacticalAids"; null until the screens are set
+	// up).
+	TVNP_TacticalAidHandler* GetTacticalAidScreen() const { return myTacticalAidScreen; }
 	// The side choice (null before the screens are set up).
 	TVNP_ChoseTeamHandler* GetTeamScreen() const { return myChoseTeamScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
@@ -1446,6 +1450,8 @@ private:
 	// The combat screen or the order palette (aClassName); false when it
 	// cannot be made.
 	bool PrivCreateHudScreen(const char* aClassName);
+	// The tactical-aid menu and the UI handler's placement through it.
+	void PrivCreateTacticalAidScreen();
 	// Objectives (PLP_PlayerObjectives.cpp).
 	bool PrivSetObjective(u32 aHash, u32 aTotalCount, bool aHasNoPosFlag, s32 aUnitId, const QC_Vector3f& aPosition,
 		s32 aState, s32 aType);
@@ -1646,7 +1652,12 @@ private:
 	std::unique_ptr<QG_Handler> myScoreSheetHandler;
 	// The in-game menus (main, options, exit), in creation order.
 	std::vector<std::unique_ptr<QG_Handler>> myIngameMenus;
+	// The information box over the HUD (a TVNP_InformationBoxHandler).
+	std::unique_ptr<QG_Handler> myInformationBoxHandler;
 	TVNP_GameChatHandler* myGameChatScreen = nullptr;
+	// The tactical-aid menu, owned as its handler.
+	std::unique_ptr<QG_Handler> myTacticalAidHandler;
+	TVNP_TacticalAidHandler* myTacticalAidScreen = nullptr;
 	std::unique_ptr<QG_Handler> myChoseTeamHandler;
 	std::unique_ptr<QG_Handler> myMegaMapHandler;
 	TVNP_ChoseTeamHandler* myChoseTeamScreen = nullptr;

@@ -99,18 +99,7 @@ protected:
 	// One frame of the renderer owner (its camera updated, then drawn), read
 	// back (0xAARRGGBB, top row first); with aGoldenName also saved for the
 	// golden check.
-	std::vector<u32> DrawFrame(const char* aGoldenName = nullptr)
-	{
-		myRender->UpdateCamera(false);
-		myRender->Render(true, false);
-		std::vector<u32> pixels(640 * 480);
-		EXPECT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(pixels.data(), false));
-		if (aGoldenName)
-		{
-			EXPECT_TRUE(SaveFrameForGolden(aGoldenName)) << myLog.Joined();
-		}
-		return pixels;
-	}
+	std::vector<u32> DrawFrame(const char* aGoldenName = nullptr) { return DrawFrameOf(*myRender, aGoldenName, myLog); }
 
 	// Where the main camera's viewing axis meets the ground (false when it
 	// does not within 2000 units).
@@ -124,6 +113,20 @@ protected:
 	}
 
 public:
+	// DrawFrame for any fixture with the renderer owner on GL at 640 x 480.
+	static std::vector<u32> DrawFrameOf(PL3D_Render& aRender, const char* aGoldenName, const LogCapture& aLog)
+	{
+		aRender.UpdateCamera(false);
+		aRender.Render(true, false);
+		std::vector<u32> pixels(640 * 480);
+		EXPECT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(pixels.data(), false));
+		if (aGoldenName)
+		{
+			EXPECT_TRUE(SaveFrameForGolden(aGoldenName)) << aLog.Joined();
+		}
+		return pixels;
+	}
+
 	// The harbor's environment made and initialised from the mission, as the
 	// player view makes it once the world exists; the world deletes it.
 	static bool InitEnvironment()

@@ -16,6 +16,7 @@
 #include "QG_CheckBox.h"
 #include "QG_ComboBox.h"
 #include "QG_Event.h"
+#include "TVNP_InformationBoxHandler.h"
 #include "TVNP_MiniMapHandler.h"
 #include "QC_Hash.h"
 #include "PLP_ViewWidgets.h"
@@ -334,6 +335,9 @@ TEST_F(PLP_PlayerScreensTest, TheCombatScreenAndThePaletteAreTheViewsScreensOfTh
 	EXPECT_EQ(PLP_CombatGuiHandler::GetInstance(), view.GetCombatScreen());
 	EXPECT_EQ(myManager->GetHandler(s32(QC_HashString("Combat"))), view.GetCombatScreen());
 	EXPECT_EQ(myManager->GetHandler(s32(QC_HashString("OrderPalette"))), view.GetOrderPalette());
+	// The information box is its GUI's screen, open with the combat screen.
+	EXPECT_NE(dynamic_cast<TVNP_InformationBoxHandler*>(myManager->GetHandler(s32(QC_HashString("InformationBox")))), nullptr);
+	EXPECT_TRUE(IsActive("InformationBox"));
 	EXPECT_TRUE(view.GetOrderPalette()->AreWidgetsFound());
 	EXPECT_TRUE(view.GetOrderPalette()->IsObserving());
 	ASSERT_TRUE(IsActive("MiniMap"));

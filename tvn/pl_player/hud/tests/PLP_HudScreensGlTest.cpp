@@ -5,15 +5,9 @@
 // goes there for check_golden_images.py.
 #include "PL3D_RenderFrameFixture.h"
 
-#include "PLP_CombatGuiHandler.h"
-#include "PLP_OrderPaletteHandler.h"
-#include "PLP_ViewWidgets.h"
+#include "PLP_HudScreensGlSupport.h"
 
-#include "Ice.h"
-#include "PLCO_DataDirectory.h"
 #include "QC_Hash.h"
-#include "QG_Factory.h"
-#include "QG_Manager.h"
 #include "QG_TextLabel.h"
 #include "QI_Time.h"
 
@@ -26,41 +20,26 @@ namespace
 	protected:
 		void TearDown() override
 		{
-			myPalette.reset();
-			myCombat.reset();
-			myManager.reset();
+			myScreens.Release();
 			QI_Time::ourCurrentTime = 0.0f;
 			PL3D_RenderFrameTest::TearDown();
 		}
 
-		QG_Factory myFactory;
-		std::unique_ptr<QG_Manager> myManager;
-		std::unique_ptr<PLP_CombatGuiHandler> myCombat;
-		std::unique_ptr<PLP_OrderPaletteHandler> myPalette;
+		PLP_HudScreensGl myScreens;
 	};
 }
 
 TEST_F(PLP_HudScreensGlTest, TheCombatScreenAndThePaletteDrawTheirWidgets)
 {
-	myFactory.RegisterDefaultKinds();
-	PLP_RegisterViewWidgets(myFactory);
-	myManager = std::make_unique<QG_Manager>(myFactory);
-	ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
-	const Ice* root = PLCO_DataDirectory::GetInstance()->GetDataRoot();
-	const Ice* player = Ice::GetMember(root, "myPlayState.myPlayer", Ice::FAIL_SILENT);
-	PLP_CombatGuiHandler::Setup setup;
-	setup.myGuiManager = myManager.get();
-	setup.myData = player;
-	myCombat.reset(PLP_CombatGuiHandler::Create(setup));
-	myPalette.reset(PLP_OrderPaletteHandler::Create(myManager.get(), nullptr, player, nullptr,
-		Ice::GetMember(root, "myPlayState", Ice::FAIL_SILENT), nullptr));
-	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("Combat")), 0)) << myLog.Joined();
-	ASSERT_TRUE(myManager->FindActiveGui(s32(QC_HashString("OrderPalette"))));
+	ASSERT_NO_FATAL_FAILURE(myScreens.Make(nullptr)) << myLog.Joined();
+	QG_Manager* manager = myScreens.myManager.get();
+	ASSERT_TRUE(manager->ActivateGui(s32(QC_HashString("Combat")), 0)) << myLog.Joined();
+	ASSERT_TRUE(manager->FindActiveGui(s32(QC_HashString("OrderPalette"))));
 	QI_Time::ourCurrentTime = 10.0f;
-	myCombat->StartDropShipCountdown(60.0f, 10.0f);
-	ASSERT_TRUE(myCombat->Update());
-	ASSERT_TRUE(myPalette->Update());
-	myManager->Draw();
+	myScreens.myCombat->StartDropShipCountdown(60.0f, 10.0f);
+	ASSERT_TRUE(myScreens.myCombat->Update());
+	ASSERT_TRUE(myScreens.myPalette->Update());
+	manager->Draw();
 	const std::vector<u32> pixels = DrawFrame("hud_combat_palette");
 	// The combat bar and the palette fill the bottom rows from edge to edge;
 	// the middle of the screen stays clear.

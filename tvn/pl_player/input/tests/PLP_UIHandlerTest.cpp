@@ -1465,3 +1465,37 @@ TEST_F(PLP_UIHandlerTest, TheEscapeKeyLeavesADirectFire)
 	tangible.OnUnitLeftDirectFire(gun->GetMemberId(0));
 	EXPECT_EQ(tangible.GetDirectFireState(), PLP_TangibleUI::DIRECT_FIRE_OFF);
 }
+
+// The tactical-aid menu's choice: the placement begins with the aid's id
+// (player action 10); each placement the aim makes goes to the menu first,
+// then to the game, with the strike's direction from the first point to the
+// second.
+TEST_F(PLP_UIHandlerTest, ATacticalAidsPlacementGoesToTheMenuThenToTheGame)
+{
+	PLP_UIHandler& handler = MakeHandler();
+	std::vector<std::string> order;
+	QC_Vector3f placed;
+	QC_Vector3f direction;
+	handler.SetTacticalAidPlacer([&](u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection) {
+		order.push_back("menu " + std::to_string(anId));
+		placed = aPosition;
+		direction = aDirection;
+		EXPECT_EQ(CountCalls("UseSupportThing"), order.size() - 1) << "the menu pays before the game fires";
+		return true;
+	});
+	myGame.Forget();
+	handler.BeginTacticalAidPlacement(77u);
+	EXPECT_TRUE(handler.IsTacticalAidTargeting());
+	EXPECT_EQ(handler.GetTacticalAidId(), 77u);
+	EXPECT_EQ(myGame.myActions, std::vector<u32>{ PLP_UIHandler::ACTION_TACTICAL_AID_PLACEMENT_BEGUN });
+
+	handler.UseSupportWeapon(QC_Vector3f(100.0f, 5.0f, 200.0f), QC_Vector3f(103.0f, 5.0f, 204.0f));
+	EXPECT_EQ(order, std::vector<std::string>{ "menu 77" });
+	EXPECT_EQ(CountCalls("UseSupportThing"), 1u);
+	EXPECT_FLOAT_EQ(placed.x, 100.0f);
+	EXPECT_FLOAT_EQ(direction.x, 0.6f);
+	EXPECT_FLOAT_EQ(direction.z, 0.8f);
+	// One point for both: straight ahead.
+	handler.UseSupportWeapon(placed, placed);
+	EXPECT_FLOAT_EQ(direction.z, 1.0f);
+}

@@ -150,6 +150,7 @@ public:
 	QC_Vector3f GetCenter() const override { return myCentre; }
 	bool HasBallisticShooter() const override { return myBallisticFlag; }
 	f32 GetMaxWeaponRange() const override { return myMaxRange; }
+	f32 GetMinWeaponRange() const override { return myMinRange; }
 	f32 GetBallisticArcHeight(const QC_Vector3f&, f32) const override { return myArcHeight; }
 	PLP_Unit* GetFirstBridgeLayer() const override { return myBridgeLayer; }
 	void Follow(const PLP_Unit& aTarget) override { myOrders.push_back("follow " + std::to_string(aTarget.myId)); }
@@ -186,6 +187,7 @@ public:
 	QC_Vector3f myCentre;
 	bool myBallisticFlag = false;
 	f32 myMaxRange = 0.0f;
+	f32 myMinRange = 0.0f;
 	f32 myArcHeight = 0.0f;
 	PLP_Unit* myBridgeLayer = nullptr;
 	QC_Vector3f myBridgeAt;
