@@ -11,9 +11,10 @@ X server row by row while the match loads, shows three or more rising
 widths, and the screen has the harbor's briefing (no designer line for a
 missing one) and starts its music; once loaded the screen waits for the continue click (its OK
 button), and the click starts the harbor with its two bots, which the log's
-bot lines name and the view's player records hold. The window manager's
-close request then ends the program with status 0 (a match has no way back
-to the menus until the in-game menu is built). Each menu step's frame is
+bot lines name and the view's player records hold. Escape then opens the
+in-game menu; its Exit, the exit menu's Exit to Main Menu and the
+question's Yes leave the match for the main menu; there Exit and No keep
+the program running, Exit and Yes end it with status 0. Each menu step's frame is
 the program's own capture (the screenshot key), kept as PNG in the output
 folder; the loading screen's frames are X server readbacks (a key there
 would be a continue).
@@ -36,7 +37,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
 import check_window_camera  # noqa: E402
-from check_window import EXIT_BUTTON, NO_BUTTON, send_close_request, start_xvfb  # noqa: E402
+from check_window import EXIT_BUTTON, NO_BUTTON, YES_BUTTON, send_close_request, start_xvfb  # noqa: E402
 from tvn_process import Scratch, make_data  # noqa: E402
 
 SCREEN = (1280, 1024)
@@ -69,6 +70,12 @@ LOADING_OK = (432, 680, 160, 40)
 # clicks them).
 MENU_EXIT = (EXIT_BUTTON[0] - 1, EXIT_BUTTON[1] - 1, 2, 2)
 QUESTION_NO = (NO_BUTTON[0] - 1, NO_BUTTON[1] - 1, 2, 2)
+QUESTION_YES = (YES_BUTTON[0] - 1, YES_BUTTON[1] - 1, 2, 2)
+# The in-game menus (data/gui/ingameslim.zadiv): the sidebar's Exit, the
+# exit menu's Exit to Main Menu.
+KEY_ESCAPE = 0xFF1B
+INGAME_EXIT = (24, 510, 200, 36)
+INGAME_EXIT_TO_MENU = (382, 576, 260, 44)
 
 
 def combo_line(combo, index):
@@ -173,17 +180,70 @@ def close_and_check(running, display, failures, out):
     Prints the failures; the exit status of the check."""
     if not send_close_request(display, "Torvane - Pressvane"):
         failures.append("no window to close")
+    return end_and_check(running, failures, out, "the close request")
+
+
+def end_and_check(running, failures, out, cause):
+    """The program ends with status 0 after cause. Prints the failures; the
+    exit status of the check."""
     try:
         status = running.process.wait(timeout=120)
     except subprocess.TimeoutExpired:
         status = None
-        failures.append("the program did not end after the close request")
+        failures.append("the program did not end after " + cause)
     if status not in (None, 0):
-        failures.append("exit status %r after the close request" % status)
+        failures.append("exit status %r after %s" % (status, cause))
     for failure in failures:
         print("FAIL:", failure)
     print("pictures in", out)
     return 1 if failures else 0
+
+
+def sidebar_changed(before, after):
+    """Whether the in-game menu's sidebar place differs between two frames
+    (the mean difference of its pixels)."""
+    import numpy
+    from PIL import Image
+    x, y, w, h = INGAME_EXIT
+    box = (x, 188, x + w, y + h)
+    with Image.open(before) as first, Image.open(after) as second:
+        a = numpy.asarray(first.convert("RGB").crop(box), dtype=numpy.int16)
+        b = numpy.asarray(second.convert("RGB").crop(box), dtype=numpy.int16)
+    return float(numpy.abs(a - b).mean()) > 10.0
+
+
+def leave_match_and_exit(running, pointer, shot, click, failures, out):
+    """Escape, the in-game menu's Exit, Exit to Main Menu and Yes: the match
+    is left for the main menu; there Exit and No keep the program running,
+    Exit and Yes end it with status 0. Prints the failures; the exit status
+    of the check."""
+    # Escape closes what the match shows first (the escape chain), then opens
+    # the menu: up to three presses, until the sidebar's place changed.
+    before = running.frame(pointer)
+    for _ in range(3):
+        pointer.key(KEY_ESCAPE)
+        running.frame(pointer)
+        if sidebar_changed(before, running.frame(pointer)):
+            break
+    shot("ingame_menu")
+    if "Failed to find widget" in running.log():
+        failures.append("an in-game menu misses a widget")
+    click(INGAME_EXIT, name="ingame_exit_menu")
+    click(INGAME_EXIT_TO_MENU, name="exit_to_menu_question")
+    click(QUESTION_YES)
+    if not running.wait_log("self leaving game...", 30.0):
+        raise RuntimeError("Yes to leaving the match did not leave it")
+    for _ in range(5):
+        running.frame(pointer)
+    shot("main_menu_after_match")
+    click(MENU_EXIT, name="exit_question_after_match")
+    click(QUESTION_NO, name="exit_no_after_match")
+    if running.process.poll() is not None:
+        raise RuntimeError("the program ended after Exit and No on the menu after the match")
+    click(MENU_EXIT)
+    x, y = at(QUESTION_YES)
+    pointer.click(int(round(x)), int(round(y)))
+    return end_and_check(running, failures, out, "Exit and Yes")
 
 
 def keep(path, out, name):
@@ -355,7 +415,7 @@ def main():
             failures.append("the match is not the harbor")
         if "lobby started game" not in log:
             failures.append("the match is not a hosted one")
-        return close_and_check(running, display, failures, out)
+        return leave_match_and_exit(running, pointer, shot, click, failures, out)
     finally:
         if pointer:
             pointer.close()

@@ -10,6 +10,10 @@
 #include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
 #include "PLP_ScoreSheetHandler.h"
+#include "PLP_ChatManager.h"
+#include "TVNP_IngameMenuExitHandler.h"
+#include "TVNP_IngameMenuHandler.h"
+#include "TVNP_IngameMenuOptionsHandler.h"
 #include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_GameChatHandler.h"
 #include "TVNP_MegaMapHandler.h"
@@ -187,6 +191,8 @@ bool PLP_Player::SetUpGuis()
 			myScoreSheetHandler = std::make_unique<PLP_ScoreSheetHandler>(myGuiManager, *this);
 			continue;
 		}
+		if (PrivCreateIngameMenu(row.myClass))
+			continue;
 		if (std::strcmp(row.myClass, "TVNP_GameChatHandler") == 0)
 		{
 			auto screen = std::make_unique<TVNP_GameChatHandler>(myGuiManager, *this);
@@ -326,6 +332,24 @@ bool PLP_Player::SetCameraSweep(bool aFlag)
 		return true;
 	myCameraSweepFlag = oldFlag;
 	return false;
+}
+
+bool PLP_Player::PrivCreateIngameMenu(const char* aClassName)
+{
+	// The menus ask their questions with the texts of the game text.
+	const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
+	const Ice* texts = chat ? chat->GetGameText() : nullptr;
+	std::unique_ptr<QG_Handler> menu;
+	if (std::strcmp(aClassName, "TVNP_IngameMenuHandler") == 0)
+		menu = std::make_unique<TVNP_IngameMenuHandler>(myGuiManager, *this, texts);
+	else if (std::strcmp(aClassName, "TVNP_IngameMenuOptionsHandler") == 0)
+		menu = std::make_unique<TVNP_IngameMenuOptionsHandler>(myGuiManager, *this, texts);
+	else if (std::strcmp(aClassName, "TVNP_IngameMenuExitHandler") == 0)
+		menu = std::make_unique<TVNP_IngameMenuExitHandler>(myGuiManager, *this, texts);
+	else
+		return false;
+	myIngameMenus.push_back(std::move(menu));
+	return true;
 }
 
 void PLP_Player::PrivCreateCamPosDebugInfo()
@@ -514,6 +538,17 @@ bool PLP_Player::SwitchIngameMenu(const char* aMenu, const char* aSecondMenu)
 	else if (menu != locNoMenu && secondMenu != locNoMenu)
 	{
 		(void)myGuiManager->ActivateGui(s32(openBackground), 0);
+	}
+	// Two empty names switch the menu off: whichever menu and page are open
+	// close (the escape chain closes the exit and options menus so too).
+	if (menu == locNoMenu && secondMenu == locNoMenu)
+	{
+		for (u32* current : { &myCurrentMenu, &myCurrentSecondMenu })
+		{
+			if (*current != locNoMenu)
+				PrivCloseMenu(*current);
+			*current = locNoMenu;
+		}
 	}
 	// 3. and 4. The menu and the second menu.
 	for (auto [wanted, current] : { std::pair<u32, u32*>(menu, &myCurrentMenu), std::pair<u32, u32*>(secondMenu, &myCurrentSecondMenu) })

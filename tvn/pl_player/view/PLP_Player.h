@@ -1444,6 +1444,8 @@ private:
 	bool PrivDisableSpecialAbilities(u16 aUnitId, bool aDisableFlag);
 	bool PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anIsPopupFlag, const char16_t* aTextArgument);
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
+	// Makes the in-game menu aClassName names; false for another class.
+	bool PrivCreateIngameMenu(const char* aClassName);
 	void PrivCreateCamPosDebugInfo();
 	// The combat screen or the order palette (aClassName); false when it
 	// cannot be made.
@@ -1648,6 +1650,8 @@ private:
 	TVNP_ReinforcementHandler* myReinforcementScreen = nullptr;
 	std::unique_ptr<QG_Handler> myGameChatHandler;
 	std::unique_ptr<QG_Handler> myScoreSheetHandler;
+	// The in-game menus (main, options, exit), in creation order.
+	std::vector<std::unique_ptr<QG_Handler>> myIngameMenus;
 	// The information box over the HUD (a TVNP_InformationBoxHandler).
 	std::unique_ptr<QG_Handler> myInformationBoxHandler;
 	TVNP_GameChatHandler* myGameChatScreen = nullptr;

@@ -1,13 +1,13 @@
 #include "TVNVORN_GenericQuestion.h"
 
 #include "Ice.h"
-#include "PL_FrontEndWidgets.h"
 #include "QC_Debug.h"
 #include "QG_Button.h"
 #include "QG_Event.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "QG_TextLabel.h"
+#include "QG_Widget.h"
 
 #include <algorithm>
 
@@ -34,6 +34,22 @@ namespace
 		case TVNVORN_GenericQuestion::KIND_JOIN: return "myQuestionDialog.buttonJoin";
 		default: return nullptr;
 		}
+	}
+
+	constexpr u32 locFlagActivated = 0x20000;
+	constexpr u32 locFlagEscape = 0x100000;
+	constexpr u32 locFlagEnter = 0x200000;
+
+	// The widget named aName of class T on aGui into aWidgetOut; null (logged)
+	// when missing or of another class.
+	template <class T>
+	T* locFind(QG_Gui* aGui, const char* aName, T*& aWidgetOut)
+	{
+		QG_Widget* widget = aGui ? aGui->GetBaseWidget(aName, true) : nullptr;
+		aWidgetOut = dynamic_cast<T*>(widget);
+		if (!aWidgetOut)
+			QC_ERROR("Failed to find widget '%s'", aName);
+		return aWidgetOut;
 	}
 
 	bool locHasKind(const s32 (&someKinds)[3], s32 aKind)
@@ -166,12 +182,12 @@ bool TVNVORN_GenericQuestion::PrivLookUpWidgets()
 {
 	if (myHasWidgetsFlag)
 		return true;
-	if (!PL_FrontEndWidgets::Find(myGui, "myPlate_Icon", myIconPlate) ||
-		!PL_FrontEndWidgets::Find(myGui, "myTextLabel_Headline", myHeadlineLabel) ||
-		!PL_FrontEndWidgets::Find(myGui, "myTextLabel_Message", myMessageLabel))
+	if (!locFind(myGui, "myPlate_Icon", myIconPlate) ||
+		!locFind(myGui, "myTextLabel_Headline", myHeadlineLabel) ||
+		!locFind(myGui, "myTextLabel_Message", myMessageLabel))
 		return false;
 	for (s32 i = 0; i < 3; ++i)
-		if (!PL_FrontEndWidgets::Find(myGui, locButtonNames[i], myButtons[i]))
+		if (!locFind(myGui, locButtonNames[i], myButtons[i]))
 			return false;
 	myHasWidgetsFlag = true;
 	return true;
@@ -191,21 +207,21 @@ bool TVNVORN_GenericQuestion::Activate()
 	if (myQueue.empty())
 		return false;
 	const Question& question = *myQueue.front();
-	myIconPlate->SetState(PL_FrontEndWidgets::STATE_HIDDEN);
+	myIconPlate->SetState(QG_Widget::STATE_HIDDEN);
 	for (QG_Button* button : myButtons)
-		button->SetState(PL_FrontEndWidgets::STATE_HIDDEN);
+		button->SetState(QG_Widget::STATE_HIDDEN);
 	myHeadlineLabel->SetTextAndColor(question.myHeadline.c_str(), myHeadlineLabel->GetTextColor());
 	myMessageLabel->SetTextAndColor(question.myMessage.c_str(), myMessageLabel->GetTextColor());
 	if (!question.myIcon.empty())
 	{
-		myIconPlate->SetState(PL_FrontEndWidgets::STATE_NORMAL);
+		myIconPlate->SetState(QG_Widget::STATE_NORMAL);
 		(void)myIconPlate->SetImage(question.myIcon.c_str());
 	}
 	for (s32 i = 0; i < 3; ++i)
 	{
 		if (question.myKinds[i] == KIND_NONE)
 			continue;
-		myButtons[i]->SetState(PL_FrontEndWidgets::STATE_NORMAL);
+		myButtons[i]->SetState(QG_Widget::STATE_NORMAL);
 		myButtons[i]->SetText(PrivCaption(question.myKinds[i]));
 	}
 	// Suspended: the question waits, the dialog stays hidden.
@@ -250,20 +266,20 @@ bool TVNVORN_GenericQuestion::HandleEvent(QG_Event& anEvent)
 		return true;
 	const Question& question = *myQueue.front();
 	s32 answer = -1;
-	if (anEvent.myFlags & PL_FrontEndWidgets::FLAG_ACTIVATED)
+	if (anEvent.myFlags & locFlagActivated)
 	{
 		for (s32 i = 0; i < 3; ++i)
 			if (anEvent.myWidgetId == myButtons[i]->GetId() && question.myKinds[i] != KIND_NONE)
 				answer = question.myKinds[i];
 	}
-	else if (anEvent.myFlags & PL_FrontEndWidgets::FLAG_ENTER)
+	else if (anEvent.myFlags & locFlagEnter)
 		answer = PrivEnterAnswer(question);
-	else if (anEvent.myFlags & PL_FrontEndWidgets::FLAG_ESCAPE)
+	else if (anEvent.myFlags & locFlagEscape)
 		answer = PrivEscapeAnswer(question);
 	if (answer < 0)
 		return true;
 	// The key is taken: no widget of the dialog acts on it too.
-	anEvent.myFlags &= ~(PL_FrontEndWidgets::FLAG_ENTER | PL_FrontEndWidgets::FLAG_ESCAPE);
+	anEvent.myFlags &= ~(locFlagEnter | locFlagEscape);
 	Answer(answer);
 	return true;
 }

@@ -1,0 +1,36 @@
+// TVNP_IngameMenuExitHandler: the in-game exit menu ("Ingame_Exit"): the
+// shared sidebar and two buttons, "myButton_ExitToMenu" (leave the match
+// for the main menu) and "myButton_ExitToWindows" (end the program), each
+// asked first through the generic question dialog; only Yes acts. The
+// sidebar's Exit goes back to the main menu. Main thread only.
+#pragma once
+
+#include "TVNP_IngameMenuBase.h"
+
+class TVNP_IngameMenuExitHandler : public TVNP_IngameMenuBase
+{
+public:
+	static constexpr const char* ourGuiName = "Ingame_Exit";
+	// The confirmation a question waits for.
+	enum Pending : s32
+	{
+		PENDING_NONE = 0,
+		PENDING_RESTART = 1,
+		PENDING_EXIT_TO_MENU = 2,
+		PENDING_EXIT_APP = 3,
+	};
+
+	TVNP_IngameMenuExitHandler(QG_Manager* aManager, PLP_Player& aView, const Ice* aTexts);
+
+	void OnQuestionResponse(s32 aKind) override;
+	s32 GetPending() const { return myPending; }
+
+protected:
+	bool LookUpOwnButtons() override;
+	bool HandleOwnEvent(QG_Event& anEvent) override;
+
+private:
+	QG_Button* myExitToMenu = nullptr;
+	QG_Button* myExitToWindows = nullptr;
+	s32 myPending = PENDING_NONE;
+};
