@@ -2,7 +2,9 @@
 """The strategy camera of a harbor match in the program's window, driven
 through the X server only (XTest under Xvfb): the program (not headless)
 plays a custom match of the harbor (one bot a side, the local player
-watching) at a fixed step, and the camera is moved
+watching) at a fixed step, past the loading screen at once
+("noclicktocontinue": its slides run on the real clock, which would end
+them in the middle of a step), and the camera is moved
 
 - by its keys: W (CONTROL_FORWARD of the demo's default bindings,
   data/ui/default_settings.zadiv) held for some frames;
@@ -75,7 +77,8 @@ class Program:
         self.output_path = os.path.join(scratch.root, "output.txt")
         with open(self.output_path, "wb") as output:
             self.process = subprocess.Popen(
-                [os.path.abspath(program), "-keepworkdir", "-debug", "-nointro", "-console", "-map", "harbor", "-bots", "1"],
+                [os.path.abspath(program), "-keepworkdir", "-debug", "-nointro", "-console", "-map", "harbor", "-bots", "1",
+                 "-noclicktocontinue"],
                 cwd=folder, env=scratch.env(display), stdout=output, stderr=subprocess.STDOUT)
 
     def log(self):
