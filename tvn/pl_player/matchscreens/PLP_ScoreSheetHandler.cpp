@@ -44,11 +44,6 @@ namespace
 		std::snprintf(name, sizeof(name), "%s%.2u", "myButton_Ready", aNumber);
 		return name;
 	}
-	void locSheetState(QG_Widget* aWidget, s32 aState)
-	{
-		if (aWidget)
-			aWidget->SetState(aState);
-	}
 }
 
 PLP_ScoreSheetHandler::PLP_ScoreSheetHandler(QG_Manager* aManager, PLP_Player& aView)

@@ -126,7 +126,9 @@ namespace
 			QI_Time::ourCurrentTime = step.myTime;
 			EXPECT_TRUE(screen->Update());
 			if (step.myText)
+			{
 				EXPECT_EQ(std::u16string(step.myText), label->GetText()) << step.myTime;
+			}
 			EXPECT_EQ(step.myEvent, myNavigator.GetEvent()) << step.myTime;
 		}
 		myNavigator.SetEvent(EVENT_OK);

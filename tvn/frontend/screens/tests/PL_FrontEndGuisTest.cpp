@@ -23,7 +23,9 @@ namespace
 			// The error dialog shows the error list's current entry and
 			// closes without one.
 			if (name == "TvN_GenericErrorDialog")
+			{
 				ASSERT_TRUE(PLCO_OptionList::AddItem(u"an error", &myErrors, 3));
+			}
 			myLog.Clear();
 			EXPECT_TRUE(myManager->ActivateGui(id, QG_Event::NoGuiId())) << name << "\n" << myLog.Joined();
 			EXPECT_TRUE(myManager->FindActiveGui(id)) << name;

@@ -92,7 +92,9 @@ namespace
 			Frame();
 			EXPECT_NE(view.GetUIHandler(), nullptr);
 			if (PLP_UIHandler* handler = view.GetUIHandler())
+			{
 				EXPECT_TRUE(handler->IsPlayLayout());
+			}
 			PLP_TvnCamera& camera = *view.GetCameraManager()->GetCurrentCamera();
 			camera.SetPitchAndHeading(1.2f, 0.0f);
 			camera.SetPosition(QC_Vector3f(700.0f, camera.GetGround(700.0f, 600.0f) + 80.0f, 600.0f), false, false, false);

@@ -1381,7 +1381,9 @@ TEST_F(PLP_UIHandlerTest, APlacedRequestGoesWhereTheLeftButtonPoints)
 	{
 		EXPECT_LE(list, 16);
 		if (list < 16)
+		{
 			EXPECT_EQ(players.GetPlayer(u32(list))->myTeam, myOwner->myTeam) << "a friendly slot";
+		}
 	}
 	PLP_Cursor::ourWindowPointer = nullptr;
 }

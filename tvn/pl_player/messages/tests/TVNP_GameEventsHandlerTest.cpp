@@ -95,7 +95,9 @@ namespace
 			links.myRequestClicked = [this](u32 anId) { myCalls.push_back("request " + std::to_string(anId)); };
 			myEvents = std::make_unique<TVNP_GameEventsHandler>(myGuis.GetManager(), mySettings.get(), std::move(links));
 			if (anActivateFlag)
+			{
 				ASSERT_TRUE(myGuis.Activate("GameEvents")) << myLog.Joined();
+			}
 		}
 		void Step(f32 aSeconds)
 		{

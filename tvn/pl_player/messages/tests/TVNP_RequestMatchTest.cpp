@@ -56,7 +56,9 @@ namespace
 				view->SetGuiManager(aGuis->GetManager());
 			EXPECT_TRUE(view->InitMessages()) << myLog.Joined();
 			if (aGuis)
+			{
 				EXPECT_TRUE(aGuis->Activate("GameEvents")) << myLog.Joined();
+			}
 			PLG_Game* game = myBuilder->GetGame();
 			EXPECT_TRUE(game->AddPlayer(view.get()));
 			EXPECT_TRUE(game->PlayerHaveFinishedLoading(view.get()));
