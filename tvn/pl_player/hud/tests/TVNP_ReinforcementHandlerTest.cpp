@@ -189,6 +189,8 @@ TEST_F(TVNP_ReinforcementHandlerTest, ARefusedPayloadLeavesEveryLimitedCountAsIt
 		EXPECT_EQ(myHandler->GetReinforcementList().empty(), c.myResult) << "the list stays unless taken";
 		EXPECT_EQ(myHandler->GetReservedCredits(), c.myResult ? 0 : 30);
 		if (c.myLine)
+		{
 			EXPECT_TRUE(myLog.Contains(c.myLine)) << myLog.Joined();
+		}
 	}
 }

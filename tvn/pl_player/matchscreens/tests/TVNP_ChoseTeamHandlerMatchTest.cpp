@@ -64,7 +64,9 @@ namespace
 		{
 			(void)myGuis->GetManager()->Update(&myPointer, true);
 			if (myGuis->IsActive("SelectTeam"))
+			{
 				EXPECT_TRUE(myScreen->Update());
+			}
 		}
 		// A left click (down, then up) at the centre of a widget.
 		void Click(const char* aWidget)
