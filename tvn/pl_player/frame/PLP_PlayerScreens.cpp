@@ -10,6 +10,7 @@
 #include "TVNP_CamPosDebugInfoHandler.h"
 #include "PLP_ScoreSheetHandler.h"
 #include "TVNP_ChoseTeamHandler.h"
+#include "TVNP_SelectRoleHandler.h"
 #include "TVNP_GameChatHandler.h"
 #include "TVNP_MegaMapHandler.h"
 #include "TVNP_MiniMapHandler.h"
@@ -201,6 +202,13 @@ bool PLP_Player::SetUpGuis()
 			myChoseTeamHandler = std::move(screen);
 			continue;
 		}
+		if (std::strcmp(row.myClass, "TVNP_SelectRoleHandler") == 0)
+		{
+			auto screen = std::make_unique<TVNP_SelectRoleHandler>(myGuiManager, *this, myPlayerData);
+			mySelectRoleScreen = screen.get();
+			mySelectRoleHandler = std::move(screen);
+			continue;
+		}
 		if (std::strcmp(row.myClass, "TVNP_MiniMapHandler") == 0)
 		{
 			auto screen = std::make_unique<TVNP_MiniMapHandler>(myGuiManager, *this);
@@ -378,11 +386,10 @@ const PLP_ScreenHandler_StandIn* PLP_Player::FindScreen(const char* aClassName) 
 
 bool PLP_Player::SetMessageOfTheDay(const char* aText)
 {
-	PLP_ScreenHandler_StandIn* role = const_cast<PLP_ScreenHandler_StandIn*>(FindScreen("TVNP_SelectRoleHandler"));
-	if (!myChoseTeamScreen || !role)
+	if (!myChoseTeamScreen || !mySelectRoleScreen)
 		return false;
 	myChoseTeamScreen->SetMessageOfTheDay(aText);
-	role->SetMessageOfTheDay(aText);
+	mySelectRoleScreen->SetMessageOfTheDay(aText);
 	return true;
 }
 

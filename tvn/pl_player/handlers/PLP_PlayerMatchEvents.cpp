@@ -9,6 +9,7 @@
 #include "TVNP_VisualConfig.h"
 #include "PLP_Player.h"
 #include "TVNP_ChoseTeamHandler.h"
+#include "TVNP_SelectRoleHandler.h"
 #include "PLP_MessageBoxHandler.h"
 #include "PLP_CombatGuiHandler.h"
 #include "PLP_UIHandler.h"
@@ -214,7 +215,7 @@ bool PLP_Player::PrivPlayerLeavesGame(u8 aSlot, f32 /*anElapsedMissionTime*/)
 		if (team < 2 && myFreeRoleHolders[team] == s32(aSlot))
 		{
 			myFreeRoleHolders[team] = -1;
-			myScreens.SetRoleScreenFlags(true, false);
+			PrivSetRoleScreenFlags(true, false);
 		}
 	}
 	return true;
@@ -240,7 +241,8 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 		if (myUIHandler)
 			myUIHandler->SetRoleChosen();
 		record->myRoleId = u32(aRoleId);
-		myScreens.CloseRoleScreen();
+		if (mySelectRoleScreen)
+			mySelectRoleScreen->Close();
 		myScreens.RebuildTacticalAidButtons();
 		if (myCombatScreen)
 			myCombatScreen->SetPendingMatchStart();
@@ -283,10 +285,16 @@ bool PLP_Player::PrivPlayerSetESLFreeRole(u8 aSlot, bool aFreeRoleFlag)
 	if (team < 2)
 		myFreeRoleHolders[team] = aFreeRoleFlag ? s32(aSlot) : -1;
 	if (aFreeRoleFlag)
-		myScreens.SetRoleScreenFlags(!PrivIsOwnSlot(aSlot) || myFreeRolesFlag, true);
+		PrivSetRoleScreenFlags(!PrivIsOwnSlot(aSlot) || myFreeRolesFlag, true);
 	else
-		myScreens.SetRoleScreenFlags(true, false);
+		PrivSetRoleScreenFlags(true, false);
 	return true;
+}
+
+void PLP_Player::PrivSetRoleScreenFlags(bool anAllowFlag, bool aChosenFlag)
+{
+	if (mySelectRoleScreen)
+		mySelectRoleScreen->SetRoleFlags(anAllowFlag, aChosenFlag);
 }
 
 void PLP_Player::PrivOwnRoleChanged()

@@ -1,5 +1,5 @@
 // PLP_Screens_StandIn: the in-game HUD screens and menus until they exist:
-// the combat screen's team flags, the tactical-aid, reinforcement, role, team and
+// the combat screen's team flags, the tactical-aid, reinforcement, team and
 // match-mode screens, the match countdown and the application's message box.
 // It offers only what
 // the player view's built events call and does nothing; where it answers, it
@@ -44,10 +44,6 @@ public:
 	// Reinforcement, role, team and match-mode screens.
 	void RefreshReinforcements() {}
 	void ReinforcementRoleChanged() {}
-	// aAllowSelectionFlag: the role may be chosen; aChosenFlag: the own slot
-	// has chosen.
-	void SetRoleScreenFlags(bool /*aAllowSelectionFlag*/, bool /*aChosenFlag*/) {}
-	void CloseRoleScreen() {}
 	void OpenMatchModeReadyScreen() {}
 	void StartMatchCountdown(f32 /*aStartTime*/) {}
 	// Ends the match's screens (every GUI closed).

@@ -127,6 +127,7 @@ class PLP_OrderPaletteHandler;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
 class TVNP_ChoseTeamHandler;
+class TVNP_SelectRoleHandler;
 class TVNP_GameChatHandler;
 class TVNP_MiniMapHandler;
 class TVNP_VoteHandler;
@@ -418,6 +419,9 @@ public:
 	bool IsReplay() const { return myReplayFlag; }
 	bool IsClanMatch() const { return myClanMatchFlag; }
 	bool IsTournamentMatch() const { return myTournamentMatchFlag; }
+	// The mission's free-role option and an FPM match.
+	bool HasFreeRoles() const { return myFreeRolesFlag; }
+	bool IsFPMMatch() const { return myFPMModeFlag; }
 	bool IsFirstFrame() const { return myFirstFrameFlag; }
 	f32 GetElapsedPlayingTimeOnMap() const { return myElapsedPlayingTimeOnMap; }
 	// The saved members a save game keeps of the view (with the action
@@ -538,6 +542,8 @@ public:
 	TVNP_GameChatHandler* GetGameChatScreen() const { return myGameChatScreen; }
 	// The side choice (null before the screens are set up).
 	TVNP_ChoseTeamHandler* GetTeamScreen() const { return myChoseTeamScreen; }
+	// The role choice (null before the screens are set up).
+	TVNP_SelectRoleHandler* GetRoleScreen() const { return mySelectRoleScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
 	// command-line option "camposdebuginfo".
 	void CamPosDebugInfoInput();
@@ -1376,6 +1382,8 @@ private:
 	bool PrivRequestStartingUnits();
 	bool PrivPlayerSetRole(u8 aSlot, s32 aRoleId);
 	bool PrivPlayerSetESLFreeRole(u8 aSlot, bool aFreeRoleFlag);
+	// The role screen's free-role flags (nothing before it exists).
+	void PrivSetRoleScreenFlags(bool anAllowFlag, bool aChosenFlag);
 	bool PrivUnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier);
 	// The unit events (PLP_PlayerUnitEvents.cpp).
 	const PLCO_PlayerInfo* PrivLocalRecord() const;
@@ -1637,6 +1645,8 @@ private:
 	std::unique_ptr<QG_Handler> myChoseTeamHandler;
 	std::unique_ptr<QG_Handler> myMegaMapHandler;
 	TVNP_ChoseTeamHandler* myChoseTeamScreen = nullptr;
+	std::unique_ptr<QG_Handler> mySelectRoleHandler;
+	TVNP_SelectRoleHandler* mySelectRoleScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
