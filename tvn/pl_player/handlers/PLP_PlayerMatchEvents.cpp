@@ -123,6 +123,10 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 				myGuiManager ? myGuiManager->GetHandler(s32(QC_HashString(TVNP_ChoseTeamHandler::ourGuiName))) : nullptr;
 			if (auto* team = dynamic_cast<TVNP_ChoseTeamHandler*>(handler))
 				team->OnChoiceAnswered();
+			// On a team now: the role choice takes the player (without the
+			// mark it refuses to open in every network match).
+			if (myUIHandler)
+				myUIHandler->SetTeamJoined();
 			if (myMatchModeFlag)
 				myScreens.OpenMatchModeReadyScreen();
 			else if (myUIHandler)
@@ -241,8 +245,11 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 		if (myUIHandler)
 			myUIHandler->SetRoleChosen();
 		record->myRoleId = u32(aRoleId);
-		if (mySelectRoleScreen)
-			mySelectRoleScreen->Close();
+		// The role choice closes when it is open.
+		TVNP_SelectRoleHandler* roleScreen = PrivRoleScreen();
+		const bool roleScreenFlag = roleScreen && PrivIsGuiActive(u32(roleScreen->GetGuiId()));
+		if (roleScreen)
+			roleScreen->Close();
 		myScreens.RebuildTacticalAidButtons();
 		if (myCombatScreen)
 			myCombatScreen->SetPendingMatchStart();
@@ -258,7 +265,13 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 					myUIHandler->RequestLayout(PLP_UIHandler::LAYOUT_PLAY);
 			}
 			else if (myUIHandler)
+			{
 				myUIHandler->LeaveDropZoneChoice();
+				// No drop-zone choice follows the role choice yet: the
+				// combat screens come back in its place.
+				if (roleScreenFlag)
+					myUIHandler->RequestLayout(PLP_UIHandler::LAYOUT_PLAY);
+			}
 		}
 	}
 	else
@@ -291,10 +304,17 @@ bool PLP_Player::PrivPlayerSetESLFreeRole(u8 aSlot, bool aFreeRoleFlag)
 	return true;
 }
 
+TVNP_SelectRoleHandler* PLP_Player::PrivRoleScreen() const
+{
+	QG_Handler* handler =
+		myGuiManager ? myGuiManager->GetHandler(s32(QC_HashString(TVNP_SelectRoleHandler::ourGuiName))) : nullptr;
+	return dynamic_cast<TVNP_SelectRoleHandler*>(handler);
+}
+
 void PLP_Player::PrivSetRoleScreenFlags(bool anAllowFlag, bool aChosenFlag)
 {
-	if (mySelectRoleScreen)
-		mySelectRoleScreen->SetRoleFlags(anAllowFlag, aChosenFlag);
+	if (TVNP_SelectRoleHandler* screen = PrivRoleScreen())
+		screen->SetRoleFlags(anAllowFlag, aChosenFlag);
 }
 
 void PLP_Player::PrivOwnRoleChanged()

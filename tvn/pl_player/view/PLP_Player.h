@@ -1382,7 +1382,9 @@ private:
 	bool PrivRequestStartingUnits();
 	bool PrivPlayerSetRole(u8 aSlot, s32 aRoleId);
 	bool PrivPlayerSetESLFreeRole(u8 aSlot, bool aFreeRoleFlag);
-	// The role screen's free-role flags (nothing before it exists).
+	// The role screen of the GUI manager (null: none) and its free-role
+	// flags (nothing without it).
+	TVNP_SelectRoleHandler* PrivRoleScreen() const;
 	void PrivSetRoleScreenFlags(bool anAllowFlag, bool aChosenFlag);
 	bool PrivUnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier);
 	// The unit events (PLP_PlayerUnitEvents.cpp).
