@@ -11,6 +11,8 @@
 #include "PLP_ScoreSheetHandler.h"
 #include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_SelectRoleHandler.h"
+#include "TVNP_SpectateHandler.h"
+#include "PLP_TeamHandler.h"
 #include "TVNP_GameChatHandler.h"
 #include "TVNP_MegaMapHandler.h"
 #include "TVNP_MiniMapHandler.h"
@@ -200,6 +202,16 @@ bool PLP_Player::SetUpGuis()
 			auto screen = std::make_unique<TVNP_ChoseTeamHandler>(myGuiManager, *this, myPlayerData);
 			myChoseTeamScreen = screen.get();
 			myChoseTeamHandler = std::move(screen);
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_SpectateHandler") == 0)
+		{
+			mySpectateHandler = std::make_unique<TVNP_SpectateHandler>(myGuiManager, *this);
+			continue;
+		}
+		if (std::strcmp(row.myClass, "PLP_TeamHandler") == 0)
+		{
+			myTeamMatesHandler = std::make_unique<PLP_TeamHandler>(myGuiManager, *this, mySelection.get());
 			continue;
 		}
 		if (std::strcmp(row.myClass, "TVNP_SelectRoleHandler") == 0)

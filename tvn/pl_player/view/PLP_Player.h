@@ -1649,6 +1649,9 @@ private:
 	TVNP_ChoseTeamHandler* myChoseTeamScreen = nullptr;
 	std::unique_ptr<QG_Handler> mySelectRoleHandler;
 	TVNP_SelectRoleHandler* mySelectRoleScreen = nullptr;
+	// The spectator's choice ("Spectator") and the team-mates ("Team").
+	std::unique_ptr<QG_Handler> mySpectateHandler;
+	std::unique_ptr<QG_Handler> myTeamMatesHandler;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
