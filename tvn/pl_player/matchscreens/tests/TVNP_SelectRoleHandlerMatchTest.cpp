@@ -5,77 +5,41 @@
 // host's answer closes it and brings the combat screen back; the team button
 // goes back to the team choice; a role that already has as many team-mates
 // as one role takes is shown but takes no click.
-#include "PLP_BarModelFake.h"
-#include "PLP_HarborMatchTestSupport.h"
-#include "PLP_TangibleTestSupport.h"
+#include "TVNP_MatchScreensTestSupport.h"
 
-#include "PLP_PlayerTestAccess.h"
-#include "PLP_UIHandler.h"
 #include "TVNP_ChoseTeamHandler.h"
-#include "TVNP_MessagesTestSupport.h"
 #include "TVNP_SelectRoleHandler.h"
 
-#include "Ice.h"
-#include "PLCO_DataDirectory.h"
 #include "PLCO_TeamPair.h"
-#include "PLG_Game.h"
-#include "QC_CommandLine.h"
 #include "QC_Hash.h"
-#include "QC_StrConvert.h"
-#include "QG_Gui.h"
-#include "QG_Manager.h"
-#include "QG_TextLabel.h"
-#include "QG_Widget.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_RoleManager.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 
 namespace
 {
-	class TVNP_SelectRoleHandlerMatchTest : public PLP_HarborMatchTest
+	class TVNP_SelectRoleHandlerMatchTest : public TVNP_MatchScreensTest
 	{
 	protected:
-		void TearDown() override
+		void DropScreens() override
 		{
-			for (std::unique_ptr<PLP_Player>* view : { &myOther, &myView })
-				if (*view)
-					(*view)->GetUnitTable().DeleteAllUnits();
 			myScreen.reset();
 			myTeamScreen.reset();
-			myBuilder.reset();
-			myOther.reset();
-			myView.reset();
-			myGuis.reset();
-			QG_DrawerModel::ourGetModel = nullptr;
-			PLP_HarborMatchTest::TearDown();
 		}
-		// The match with a view in slot 1 over the demo's GUIs, with its
-		// unit selection, its UI handler and the two choice screens; no team
-		// yet.
-		void BuildMatch()
+		// The match with the two choice screens of the view.
+		void BuildRoleMatch()
 		{
-			ASSERT_NE(BuildHarborMatch(false), nullptr) << myLog.Joined();
-			myGuis = std::make_unique<TVNP_MessagesGuis>();
-			ASSERT_TRUE(myGuis->IsLoaded()) << myLog.Joined();
-			// The UI handler's domination-bar models.
-			PLP_BarModelFake::Install();
-			myView = std::make_unique<PLP_Player>(HostedViewSetup(1));
-			myView->SetGuiManager(myGuis->GetManager());
-			const Ice* data =
-				Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer", Ice::FAIL_SILENT);
-			PLP_PlayerTestAccess::SetPlayerData(*myView, data);
-			ASSERT_TRUE(PLP_PlayerTestAccess::CreateUnitSelection(*myView)) << myLog.Joined();
-			ASSERT_TRUE(PLP_PlayerTestAccess::CreateUIHandler(*myView)) << myLog.Joined();
-			ASSERT_NE(myView->GetUIHandler(), nullptr);
-			myTeamScreen = std::make_unique<TVNP_ChoseTeamHandler>(myGuis->GetManager(), *myView, data);
-			myScreen = std::make_unique<TVNP_SelectRoleHandler>(myGuis->GetManager(), *myView, data);
-			PLG_Game* game = myBuilder->GetGame();
-			ASSERT_TRUE(game->AddPlayer(myView.get()));
-			ASSERT_TRUE(game->PlayerHaveFinishedLoading(myView.get()));
+			BuildMatch();
+			ASSERT_FALSE(HasFatalFailure());
+			myTeamScreen = std::make_unique<TVNP_ChoseTeamHandler>(myGuis->GetManager(), *myView, PlayerData());
+			myScreen = std::make_unique<TVNP_SelectRoleHandler>(myGuis->GetManager(), *myView, PlayerData());
+			myUpdate = [this] {
+				if (myGuis->IsActive("SelectRole"))
+					EXPECT_TRUE(myScreen->Update());
+			};
 		}
 		// The view joins the first team; the host's answer asks for the role
 		// layout, which the next frame shows.
@@ -86,56 +50,19 @@ namespace
 			ASSERT_TRUE(myGuis->IsActive("SelectRole")) << myLog.Joined();
 			ASSERT_TRUE(myScreen->AreWidgetsFound());
 		}
-		// One frame: the manager's input pass and the shown screens' update,
-		// then the UI handler's pending layout request.
-		void Frame()
-		{
-			(void)myGuis->GetManager()->Update(&myPointer, true);
-			if (myGuis->IsActive("SelectRole"))
-				EXPECT_TRUE(myScreen->Update());
-			myView->GetUIHandler()->CarryOutLayoutRequest();
-		}
-		// A left click (down, then up) at a point of a widget (fractions of
-		// its size).
-		void Click(const char* aWidget, f32 anX = 0.5f, f32 aY = 0.5f)
-		{
-			QG_Widget* widget = myGuis->Widget("SelectRole", aWidget);
-			ASSERT_NE(widget, nullptr) << aWidget;
-			myPointer.myX = widget->myX + widget->myWidth * anX;
-			myPointer.myY = widget->myY + widget->myHeight * aY;
-			myPointer.Settle();
-			Frame();
-			myPointer.Press(0);
-			Frame();
-			myPointer.Release(0);
-			Frame();
-			myPointer.Settle();
-			Frame();
-		}
-		std::string Label(const char* aWidget)
-		{
-			auto* label = dynamic_cast<QG_TextLabel*>(myGuis->Widget("SelectRole", aWidget));
-			if (!label || !label->GetText())
-				return "";
-			QC_Str<char> narrow;
-			QC_WideToUtf8(narrow, label->GetText());
-			return narrow.GetText() ? narrow.GetText() : "";
-		}
-		s32 State(const char* aWidget) { return myGuis->Widget("SelectRole", aWidget)->GetState(); }
+		void Click(const char* aWidget, f32 anX = 0.5f, f32 aY = 0.5f) { TVNP_MatchScreensTest::Click("SelectRole", aWidget, anX, aY); }
+		std::string Label(const char* aWidget) { return TVNP_MatchScreensTest::Label("SelectRole", aWidget); }
+		s32 State(const char* aWidget) { return TVNP_MatchScreensTest::State("SelectRole", aWidget); }
 		const PLCO_PlayerInfo& Record() const { return *myView->GetPlayerTable().GetPlayer(1); }
 
-		std::unique_ptr<TVNP_MessagesGuis> myGuis;
-		std::unique_ptr<PLP_Player> myView;
-		std::unique_ptr<PLP_Player> myOther;
 		std::unique_ptr<TVNP_ChoseTeamHandler> myTeamScreen;
 		std::unique_ptr<TVNP_SelectRoleHandler> myScreen;
-		PLP_TestPointer myPointer;
 	};
 }
 
 TEST_F(TVNP_SelectRoleHandlerMatchTest, TheDemosRolesAreListedAndAClickedRoleReachesTheHost)
 {
-	BuildMatch();
+	BuildRoleMatch();
 	ASSERT_FALSE(HasFatalFailure());
 	// Before a team the screen is refused.
 	EXPECT_FALSE(myGuis->Activate("SelectRole"));
@@ -181,7 +108,7 @@ TEST_F(TVNP_SelectRoleHandlerMatchTest, TheDemosRolesAreListedAndAClickedRoleRea
 
 TEST_F(TVNP_SelectRoleHandlerMatchTest, TheTeamButtonGoesBackToTheTeamChoice)
 {
-	BuildMatch();
+	BuildRoleMatch();
 	ASSERT_FALSE(HasFatalFailure());
 	JoinFirstTeam();
 	ASSERT_FALSE(HasFatalFailure());
@@ -194,17 +121,14 @@ TEST_F(TVNP_SelectRoleHandlerMatchTest, TheTeamButtonGoesBackToTheTeamChoice)
 
 TEST_F(TVNP_SelectRoleHandlerMatchTest, AFullRoleIsShownButTakesNoClick)
 {
-	BuildMatch();
+	BuildRoleMatch();
 	ASSERT_FALSE(HasFatalFailure());
 	// One player a role; a team-mate in slot 2 holds the armor.
 	myBuilder->GetSettings().myRoleSelectionValue = 1;
-	myOther = std::make_unique<PLP_Player>(HostedViewSetup(2));
-	PLG_Game* game = myBuilder->GetGame();
-	ASSERT_TRUE(game->AddPlayer(myOther.get()));
-	ASSERT_TRUE(game->PlayerHaveFinishedLoading(myOther.get()));
-	ASSERT_TRUE(game->PlayerJoinTeam(myOther.get(), myView->GetPlayingTeams().myFirstTeam, false, false));
+	AddOther(2, myView->GetPlayingTeams().myFirstTeam);
+	ASSERT_FALSE(HasFatalFailure());
 	const u32 armor = QC_HashString("ROLE_ARMOR");
-	ASSERT_TRUE(game->PlayerSetRole(myOther.get(), armor, 0));
+	ASSERT_TRUE(myBuilder->GetGame()->PlayerSetRole(myOther.get(), armor, 0));
 	JoinFirstTeam();
 	ASSERT_FALSE(HasFatalFailure());
 	EXPECT_EQ(myScreen->GetPlayersAllowedPerRole(), 1);
