@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TVNP_MatchScreensTest : public PLP_HarborMatchTest
 {
@@ -34,11 +35,12 @@ protected:
 	{
 		myUpdate = nullptr;
 		DropScreens();
-		for (std::unique_ptr<PLP_Player>* view : { &myOther, &myView })
-			if (*view)
-				(*view)->GetUnitTable().DeleteAllUnits();
+		for (std::unique_ptr<PLP_Player>& other : myOthers)
+			other->GetUnitTable().DeleteAllUnits();
+		if (myView)
+			myView->GetUnitTable().DeleteAllUnits();
 		myBuilder.reset();
-		myOther.reset();
+		myOthers.clear();
 		myView.reset();
 		myGuis.reset();
 		QG_DrawerModel::ourGetModel = nullptr;
@@ -69,14 +71,15 @@ protected:
 		ASSERT_TRUE(game->AddPlayer(myView.get()));
 		ASSERT_TRUE(game->PlayerHaveFinishedLoading(myView.get()));
 	}
-	// Another player of the match in aSlot, on aTeam.
+	// Another player of the match in aSlot, on aTeam (kept in myOthers).
 	void AddOther(u8 aSlot, s32 aTeam)
 	{
-		myOther = std::make_unique<PLP_Player>(HostedViewSetup(aSlot));
+		myOthers.push_back(std::make_unique<PLP_Player>(HostedViewSetup(aSlot)));
+		PLP_Player* other = myOthers.back().get();
 		PLG_Game* game = myBuilder->GetGame();
-		ASSERT_TRUE(game->AddPlayer(myOther.get()));
-		ASSERT_TRUE(game->PlayerHaveFinishedLoading(myOther.get()));
-		ASSERT_TRUE(game->PlayerJoinTeam(myOther.get(), aTeam, false, false));
+		ASSERT_TRUE(game->AddPlayer(other));
+		ASSERT_TRUE(game->PlayerHaveFinishedLoading(other));
+		ASSERT_TRUE(game->PlayerJoinTeam(other, aTeam, false, false));
 	}
 	// One frame: the manager's input pass, the test's screen update (when
 	// set), then the UI handler's pending layout request.
@@ -117,7 +120,7 @@ protected:
 
 	std::unique_ptr<TVNP_MessagesGuis> myGuis;
 	std::unique_ptr<PLP_Player> myView;
-	std::unique_ptr<PLP_Player> myOther;
+	std::vector<std::unique_ptr<PLP_Player>> myOthers;
 	PLP_TestPointer myPointer;
 	// The shown screen's per-frame update the test runs (null: none).
 	std::function<void()> myUpdate;

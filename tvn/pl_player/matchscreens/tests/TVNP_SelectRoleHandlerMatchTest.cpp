@@ -128,7 +128,7 @@ TEST_F(TVNP_SelectRoleHandlerMatchTest, AFullRoleIsShownButTakesNoClick)
 	AddOther(2, myView->GetPlayingTeams().myFirstTeam);
 	ASSERT_FALSE(HasFatalFailure());
 	const u32 armor = QC_HashString("ROLE_ARMOR");
-	ASSERT_TRUE(myBuilder->GetGame()->PlayerSetRole(myOther.get(), armor, 0));
+	ASSERT_TRUE(myBuilder->GetGame()->PlayerSetRole(myOthers.back().get(), armor, 0));
 	JoinFirstTeam();
 	ASSERT_FALSE(HasFatalFailure());
 	EXPECT_EQ(myScreen->GetPlayersAllowedPerRole(), 1);
