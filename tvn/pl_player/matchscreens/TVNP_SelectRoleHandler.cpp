@@ -15,29 +15,17 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
 #include "QC_Debug.h"
-#include "QC_StrConvert.h"
 #include "QG_Button.h"
 #include "QG_CheckBox.h"
 #include "QG_Event.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "QG_TextLabel.h"
-#include "QG_TextList.h"
 #include "QG_Widget.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_RoleManager.h"
 
 #include <cstdio>
-
-namespace
-{
-	std::u16string locRoleWide(const char* aText)
-	{
-		QC_Str<char16_t> wide;
-		QC_Utf8ToWide(wide, aText ? aText : "");
-		return wide.GetText() ? std::u16string(wide.GetText()) : std::u16string();
-	}
-}
 
 TVNP_SelectRoleHandler::TVNP_SelectRoleHandler(QG_Manager* aManager, PLP_Player& aView, const Ice* aTextData)
 	: QG_Handler(aManager, ourGuiName)
@@ -69,20 +57,7 @@ bool TVNP_SelectRoleHandler::PrivFindWidgets()
 	}
 	find(mySelectTeamPlate, "myPlate_SelectTeam");
 	find(mySelectTeamButton, "myButton_SelectTeam");
-	find(myServerPlates[0], "myPlate_ServerInformationLeft");
-	find(myServerPlates[1], "myPlate_ServerInformationRight");
-	find(myServerPlates[2], "myPlate_ServerInformationBG");
-	find(myServerPlates[3], "myPlate_ServerInformationCornerBL");
-	find(myServerPlates[4], "myPlate_ServerInformationCornerUL");
-	find(myServerPlates[5], "myPlate_ServerInformationCornerUR");
-	find(myServerPlates[6], "myPlate_ServerInformationCornerBR");
-	find(myServerPlates[7], "myPlate_ServerInformationBorderLeft");
-	find(myServerPlates[8], "myPlate_ServerInformationBorderRight");
-	find(myServerHeader, "myTextLabel_ServerInformation");
-	find(myBannerBackground, "myPlate_BannerBG");
-	find(myBanner, "myPlate_Banner");
-	find(myServerPlates[9], "myPlate_TextBG");
-	find(myServerText, "myTextList_ServerInformationText");
+	myServerPanel.Find(myGui, foundFlag);
 	find(myFreeRoleBox, "myCheckBox_ESLFreeRole");
 	find(myFreeRoleLabel, "myLabel_ESLFreeRole");
 	return foundFlag;
@@ -115,9 +90,7 @@ bool TVNP_SelectRoleHandler::Activate()
 	// (the team plate keeps the prefab of its GUI).
 	const bool fixedFlag = myView.IsFPMMatch() || myView.IsClanMatch() || myView.IsTournamentMatch();
 	mySelectTeamButton->SetState(fixedFlag ? QG_Widget::STATE_DISABLED : QG_Widget::STATE_NORMAL);
-	PrivShowServerPanel();
-	myBanner->SetState(QG_Widget::STATE_HIDDEN);
-	myBannerBackground->SetState(QG_Widget::STATE_HIDDEN);
+	myServerPanel.Show(myTextData, myMessageOfTheDay);
 	PrivShowFreeRole();
 	if (!myView.IsCameraSweepOn())
 		(void)myView.SetCameraSweep(true);
@@ -193,21 +166,6 @@ void TVNP_SelectRoleHandler::PrivFillSlots()
 		slot.myDescription->SetState(state);
 		slot.myRecommended->SetState(QG_Widget::STATE_HIDDEN);
 	}
-}
-
-void TVNP_SelectRoleHandler::PrivShowServerPanel()
-{
-	myServerHeader->SetText(PLP_LocText(myTextData, "myTUIText.myMOTDHeaderText").c_str());
-	const bool shownFlag = !myMessageOfTheDay.empty();
-	const s32 state = shownFlag ? QG_Widget::STATE_NORMAL : QG_Widget::STATE_HIDDEN;
-	for (QG_Widget* plate : myServerPlates)
-		plate->SetState(state);
-	myServerHeader->SetState(state);
-	myServerText->SetState(state);
-	if (!shownFlag)
-		return;
-	myServerText->Clear();
-	(void)myServerText->AddItem(0xFFFFFFFFu, 0, locRoleWide(myMessageOfTheDay.c_str()).c_str());
 }
 
 void TVNP_SelectRoleHandler::PrivShowFreeRole()
@@ -307,16 +265,8 @@ void TVNP_SelectRoleHandler::SelectRole(s32 aRoleId)
 
 void TVNP_SelectRoleHandler::Close()
 {
-	if (!myManager || !myManager->FindActiveGui(myGuiId))
-		return;
-	QG_Gui* gui = myManager->GetGuiById(myGuiId);
-	for (s32 i = 0; gui && i < gui->GetWidgetCount(); ++i)
-	{
-		QG_Widget* widget = gui->GetWidgetAt(i);
-		if (myManager->IsFocusWidget(widget))
-			myManager->DropFocus(widget);
-	}
-	(void)myManager->DeactivateGui(myGuiId);
+	if (myManager && myManager->FindActiveGui(myGuiId))
+		TVNP_CloseScreenGui(myManager, myGuiId);
 }
 
 void TVNP_SelectRoleHandler::SetRoleFlags(bool anAllowFlag, bool aChosenFlag)

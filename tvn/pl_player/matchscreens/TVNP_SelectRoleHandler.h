@@ -16,6 +16,8 @@
 // Main thread only.
 #pragma once
 
+#include "TVNP_ServerPanel.h"
+
 #include "QC_Types.h"
 #include "QG_Handler.h"
 
@@ -26,7 +28,6 @@ class PLP_Player;
 class QG_Button;
 class QG_CheckBox;
 class QG_TextLabel;
-class QG_TextList;
 class QG_Widget;
 
 class TVNP_SelectRoleHandler : public QG_Handler
@@ -84,7 +85,6 @@ private:
 	bool PrivIsOffered() const;
 	void PrivReadPlayersAllowedPerRole();
 	void PrivFillSlots();
-	void PrivShowServerPanel();
 	void PrivShowFreeRole();
 
 	PLP_Player& myView;
@@ -92,13 +92,7 @@ private:
 	Slot mySlots[ourNumSlots];
 	QG_Widget* mySelectTeamPlate = nullptr;
 	QG_Button* mySelectTeamButton = nullptr;
-	// The server panel's plates (left, right, background, four corners, two
-	// borders, the text background).
-	QG_Widget* myServerPlates[10] = {};
-	QG_TextLabel* myServerHeader = nullptr;
-	QG_Widget* myBanner = nullptr;
-	QG_Widget* myBannerBackground = nullptr;
-	QG_TextList* myServerText = nullptr;
+	TVNP_ServerPanel myServerPanel;
 	QG_CheckBox* myFreeRoleBox = nullptr;
 	QG_TextLabel* myFreeRoleLabel = nullptr;
 	s32 myPlayersAllowedPerRole = 0;

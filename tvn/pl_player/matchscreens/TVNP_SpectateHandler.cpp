@@ -59,15 +59,5 @@ void TVNP_SpectateHandler::Spectate(s32 aTeam)
 
 void TVNP_SpectateHandler::PrivClose(const char* aGuiName)
 {
-	if (!myManager)
-		return;
-	const s32 guiId = s32(QC_HashString(aGuiName));
-	QG_Gui* gui = myManager->GetGuiById(guiId);
-	for (s32 i = 0; gui && i < gui->GetWidgetCount(); ++i)
-	{
-		QG_Widget* widget = gui->GetWidgetAt(i);
-		if (myManager->IsFocusWidget(widget))
-			myManager->DropFocus(widget);
-	}
-	(void)myManager->DeactivateGui(guiId);
+	TVNP_CloseScreenGui(myManager, s32(QC_HashString(aGuiName)));
 }
