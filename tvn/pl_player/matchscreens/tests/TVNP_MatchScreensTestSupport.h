@@ -1,7 +1,8 @@
 // A hosted harbor match for the match screens' tests: a view in slot 1 over
 // the demo's in-game GUIs, with its unit selection and UI handler (the rest
 // of the view's loading is not needed), clicked through the GUI manager's
-// own input pass. A derived test makes the screens it needs.
+// own input pass (TVNP_ClickWidget). A derived test makes the screens it
+// needs.
 #pragma once
 
 #include "PLP_BarModelFake.h"
@@ -27,6 +28,23 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// A left click (down, then up) at a point of aWidget (fractions of its
+// size), aFrame run after each step of the pointer.
+template <typename F>
+void TVNP_ClickWidget(const QG_Widget& aWidget, PLP_TestPointer& aPointer, F aFrame, f32 anX = 0.5f, f32 aY = 0.5f)
+{
+	aPointer.myX = aWidget.myX + aWidget.myWidth * anX;
+	aPointer.myY = aWidget.myY + aWidget.myHeight * aY;
+	aPointer.Settle();
+	aFrame();
+	aPointer.Press(0);
+	aFrame();
+	aPointer.Release(0);
+	aFrame();
+	aPointer.Settle();
+	aFrame();
+}
 
 class TVNP_MatchScreensTest : public PLP_HarborMatchTest
 {
@@ -96,16 +114,7 @@ protected:
 	{
 		QG_Widget* widget = myGuis->Widget(aGui, aWidget);
 		ASSERT_NE(widget, nullptr) << aWidget;
-		myPointer.myX = widget->myX + widget->myWidth * anX;
-		myPointer.myY = widget->myY + widget->myHeight * aY;
-		myPointer.Settle();
-		Frame();
-		myPointer.Press(0);
-		Frame();
-		myPointer.Release(0);
-		Frame();
-		myPointer.Settle();
-		Frame();
+		TVNP_ClickWidget(*widget, myPointer, [this] { Frame(); }, anX, aY);
 	}
 	std::string Label(const char* aGui, const char* aWidget)
 	{
