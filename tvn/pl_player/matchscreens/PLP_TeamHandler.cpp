@@ -7,8 +7,6 @@
 #include "PLP_SquadContainer.h"
 #include "PLP_TangibleUI.h"
 #include "PLP_UIHandler.h"
-#include "PLP_Unit.h"
-#include "PLP_UnitContainer.h"
 #include "PLP_UnitSelection.h"
 #include "TVNP_VisualConfig.h"
 
@@ -122,12 +120,8 @@ bool PLP_TeamHandler::GiveUnits(const PLCO_PlayerInfo* aPlayer)
 	const QC_GrowingArray<s32>& squads = mySelection->GetCurrentSelection().mySquads;
 	for (s32 i = 0; i < squads.Count(); ++i)
 	{
-		const PLP_PredefinedSquad* squad = myView.GetSquads().GetSquad(squads[i]);
-		for (u32 m = 0; squad && m < squad->GetMemberCount(); ++m)
-		{
-			if (PLP_Unit* unit = myView.GetUnitTable().GetUnit(squad->GetMemberId(m)))
-				unit->myOwner = aPlayer;
-		}
+		if (PLP_PredefinedSquad* squad = myView.GetSquads().GetSquad(squads[i]))
+			squad->SetOwner(aPlayer);
 	}
 	return true;
 }

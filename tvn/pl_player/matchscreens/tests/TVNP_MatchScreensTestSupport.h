@@ -14,6 +14,7 @@
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
+#include "PLCO_RecordingPlayer.h"
 #include "PLG_Game.h"
 #include "QC_StrConvert.h"
 #include "QG_Gui.h"
@@ -53,8 +54,6 @@ protected:
 	{
 		myUpdate = nullptr;
 		DropScreens();
-		for (std::unique_ptr<PLP_Player>& other : myOthers)
-			other->GetUnitTable().DeleteAllUnits();
 		if (myView)
 			myView->GetUnitTable().DeleteAllUnits();
 		myBuilder.reset();
@@ -89,11 +88,13 @@ protected:
 		ASSERT_TRUE(game->AddPlayer(myView.get()));
 		ASSERT_TRUE(game->PlayerHaveFinishedLoading(myView.get()));
 	}
-	// Another player of the match in aSlot, on aTeam (kept in myOthers).
+	// Another player of the match in aSlot, on aTeam (kept in myOthers): a
+	// recording player, so that the view's unit table stays the current one.
 	void AddOther(u8 aSlot, s32 aTeam)
 	{
-		myOthers.push_back(std::make_unique<PLP_Player>(HostedViewSetup(aSlot)));
-		PLP_Player* other = myOthers.back().get();
+		myOthers.push_back(
+			std::make_unique<PLCO_RecordingPlayer>(myBuilder->GetMission().GetPlayerTable(), aSlot, myBuilder->GetTeams(), -1.0f));
+		PLCO_IPlayer* other = myOthers.back().get();
 		PLG_Game* game = myBuilder->GetGame();
 		ASSERT_TRUE(game->AddPlayer(other));
 		ASSERT_TRUE(game->PlayerHaveFinishedLoading(other));
@@ -129,7 +130,7 @@ protected:
 
 	std::unique_ptr<TVNP_MessagesGuis> myGuis;
 	std::unique_ptr<PLP_Player> myView;
-	std::vector<std::unique_ptr<PLP_Player>> myOthers;
+	std::vector<std::unique_ptr<PLCO_RecordingPlayer>> myOthers;
 	PLP_TestPointer myPointer;
 	// The shown screen's per-frame update the test runs (null: none).
 	std::function<void()> myUpdate;
