@@ -29,6 +29,16 @@ namespace
 	{
 	protected:
 		void DropScreens() override { myScreen.reset(); }
+		// The match with the view (slot 1) and a team-mate (slot 2) on the
+		// first team.
+		void BuildTeamOfTwo()
+		{
+			BuildMatch();
+			ASSERT_FALSE(HasFatalFailure());
+			const s32 first = myView->GetPlayingTeams().myFirstTeam;
+			ASSERT_TRUE(myBuilder->GetGame()->PlayerJoinTeam(myView.get(), first, false, true));
+			AddOther(2, first);
+		}
 
 		std::unique_ptr<PLP_TeamHandler> myScreen;
 	};
@@ -43,12 +53,9 @@ namespace
 
 TEST_F(PLP_TeamHandlerMatchTest, OneRowATeamMateAndNoButtonWithoutASelectedSquad)
 {
-	BuildMatch();
+	BuildTeamOfTwo();
 	ASSERT_FALSE(HasFatalFailure());
 	const PLCO_TeamPair& teams = myView->GetPlayingTeams();
-	ASSERT_TRUE(myBuilder->GetGame()->PlayerJoinTeam(myView.get(), teams.myFirstTeam, false, true));
-	AddOther(2, teams.myFirstTeam);
-	ASSERT_FALSE(HasFatalFailure());
 	myScreen = std::make_unique<PLP_TeamHandler>(myGuis->GetManager(), *myView, myView->GetUnitSelection());
 	myView->GetUIHandler()->CarryOutLayoutRequest();
 	ASSERT_TRUE(myGuis->Activate("Team")) << myLog.Joined();
@@ -77,12 +84,9 @@ TEST_F(PLP_TeamHandlerMatchTest, OneRowATeamMateAndNoButtonWithoutASelectedSquad
 
 TEST_F(PLP_TeamHandlerMatchTest, ASelectedSquadGoesToTheClickedTeamMateInThisClientOnly)
 {
-	BuildMatch();
+	BuildTeamOfTwo();
 	ASSERT_FALSE(HasFatalFailure());
 	const PLCO_TeamPair& teams = myView->GetPlayingTeams();
-	ASSERT_TRUE(myBuilder->GetGame()->PlayerJoinTeam(myView.get(), teams.myFirstTeam, false, true));
-	AddOther(2, teams.myFirstTeam);
-	ASSERT_FALSE(HasFatalFailure());
 	// A rifleman of the local player in squad 7, selected.
 	const PLCO_UnitType* rifles = myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles");
 	ASSERT_NE(rifles, nullptr);
