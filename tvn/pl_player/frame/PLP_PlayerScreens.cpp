@@ -15,6 +15,9 @@
 #include "TVNP_IngameMenuHandler.h"
 #include "TVNP_IngameMenuOptionsHandler.h"
 #include "TVNP_ChoseTeamHandler.h"
+#include "TVNP_SelectRoleHandler.h"
+#include "TVNP_SpectateHandler.h"
+#include "PLP_TeamHandler.h"
 #include "TVNP_GameChatHandler.h"
 #include "TVNP_MegaMapHandler.h"
 #include "TVNP_InformationBoxHandler.h"
@@ -224,6 +227,23 @@ bool PLP_Player::SetUpGuis()
 				chat ? chat->GetGameText() : nullptr, GetCursor()));
 			if (!myInformationBoxHandler)
 				return false;
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_SpectateHandler") == 0)
+		{
+			mySpectateHandler = std::make_unique<TVNP_SpectateHandler>(myGuiManager, *this);
+			continue;
+		}
+		if (std::strcmp(row.myClass, "PLP_TeamHandler") == 0)
+		{
+			myTeamMatesHandler = std::make_unique<PLP_TeamHandler>(myGuiManager, *this, mySelection.get());
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_SelectRoleHandler") == 0)
+		{
+			auto screen = std::make_unique<TVNP_SelectRoleHandler>(myGuiManager, *this, myPlayerData);
+			mySelectRoleScreen = screen.get();
+			mySelectRoleHandler = std::move(screen);
 			continue;
 		}
 		if (std::strcmp(row.myClass, "TVNP_MiniMapHandler") == 0)
@@ -478,11 +498,10 @@ const PLP_ScreenHandler_StandIn* PLP_Player::FindScreen(const char* aClassName) 
 
 bool PLP_Player::SetMessageOfTheDay(const char* aText)
 {
-	PLP_ScreenHandler_StandIn* role = const_cast<PLP_ScreenHandler_StandIn*>(FindScreen("TVNP_SelectRoleHandler"));
-	if (!myChoseTeamScreen || !role)
+	if (!myChoseTeamScreen || !mySelectRoleScreen)
 		return false;
 	myChoseTeamScreen->SetMessageOfTheDay(aText);
-	role->SetMessageOfTheDay(aText);
+	mySelectRoleScreen->SetMessageOfTheDay(aText);
 	return true;
 }
 

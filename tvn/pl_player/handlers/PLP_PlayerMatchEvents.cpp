@@ -10,6 +10,7 @@
 #include "PLP_Player.h"
 #include "TVNP_ReinforcementHandler.h"
 #include "TVNP_ChoseTeamHandler.h"
+#include "TVNP_SelectRoleHandler.h"
 #include "PLP_MessageBoxHandler.h"
 #include "PLP_CombatGuiHandler.h"
 #include "TVNP_TacticalAidHandler.h"
@@ -147,6 +148,10 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 				myGuiManager ? myGuiManager->GetHandler(s32(QC_HashString(TVNP_ChoseTeamHandler::ourGuiName))) : nullptr;
 			if (auto* team = dynamic_cast<TVNP_ChoseTeamHandler*>(handler))
 				team->OnChoiceAnswered();
+			// On a team now: the role choice takes the player (without the
+			// mark it refuses to open in every network match).
+			if (myUIHandler)
+				myUIHandler->SetTeamJoined();
 			if (myMatchModeFlag)
 				myScreens.OpenMatchModeReadyScreen();
 			else if (myUIHandler)
@@ -242,7 +247,7 @@ bool PLP_Player::PrivPlayerLeavesGame(u8 aSlot, f32 /*anElapsedMissionTime*/)
 		if (team < 2 && myFreeRoleHolders[team] == s32(aSlot))
 		{
 			myFreeRoleHolders[team] = -1;
-			myScreens.SetRoleScreenFlags(true, false);
+			PrivSetRoleScreenFlags(true, false);
 		}
 	}
 	return true;
@@ -268,7 +273,11 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 		if (myUIHandler)
 			myUIHandler->SetRoleChosen();
 		record->myRoleId = u32(aRoleId);
-		myScreens.CloseRoleScreen();
+		// The role choice closes when it is open.
+		TVNP_SelectRoleHandler* roleScreen = PrivRoleScreen();
+		const bool roleScreenFlag = roleScreen && PrivIsGuiActive(u32(roleScreen->GetGuiId()));
+		if (roleScreen)
+			roleScreen->Close();
 		if (myTacticalAidScreen)
 			myTacticalAidScreen->RebuildSlots(false);
 		if (myCombatScreen)
@@ -285,7 +294,13 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 					myUIHandler->RequestLayout(PLP_UIHandler::LAYOUT_PLAY);
 			}
 			else if (myUIHandler)
+			{
 				myUIHandler->LeaveDropZoneChoice();
+				// No drop-zone choice follows the role choice yet: the
+				// combat screens come back in its place.
+				if (roleScreenFlag)
+					myUIHandler->RequestLayout(PLP_UIHandler::LAYOUT_PLAY);
+			}
 		}
 	}
 	else
@@ -311,10 +326,23 @@ bool PLP_Player::PrivPlayerSetESLFreeRole(u8 aSlot, bool aFreeRoleFlag)
 	if (team < 2)
 		myFreeRoleHolders[team] = aFreeRoleFlag ? s32(aSlot) : -1;
 	if (aFreeRoleFlag)
-		myScreens.SetRoleScreenFlags(!PrivIsOwnSlot(aSlot) || myFreeRolesFlag, true);
+		PrivSetRoleScreenFlags(!PrivIsOwnSlot(aSlot) || myFreeRolesFlag, true);
 	else
-		myScreens.SetRoleScreenFlags(true, false);
+		PrivSetRoleScreenFlags(true, false);
 	return true;
+}
+
+TVNP_SelectRoleHandler* PLP_Player::PrivRoleScreen() const
+{
+	QG_Handler* handler =
+		myGuiManager ? myGuiManager->GetHandler(s32(QC_HashString(TVNP_SelectRoleHandler::ourGuiName))) : nullptr;
+	return dynamic_cast<TVNP_SelectRoleHandler*>(handler);
+}
+
+void PLP_Player::PrivSetRoleScreenFlags(bool anAllowFlag, bool aChosenFlag)
+{
+	if (TVNP_SelectRoleHandler* screen = PrivRoleScreen())
+		screen->SetRoleFlags(anAllowFlag, aChosenFlag);
 }
 
 void PLP_Player::PrivOwnRoleChanged()

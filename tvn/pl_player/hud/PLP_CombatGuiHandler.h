@@ -163,6 +163,7 @@ public:
 
 	// The player view's match flags.
 	void SetPendingMatchStart() { myPendingMatchStartFlag = true; }
+	void ClearPendingMatchStart() { myPendingMatchStartFlag = false; }
 	void SetOpenReinforcements(bool aFlag) { myOpenReinforcementsFlag = aFlag; }
 	bool WillOpenReinforcements() const { return myOpenReinforcementsFlag; }
 

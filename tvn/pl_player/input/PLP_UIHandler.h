@@ -509,6 +509,8 @@ public:
 	// Read access for the screens and the tests.
 	bool IsIngameMenuOpen() const { return myIngameMenuFlag; }
 	bool IsPlayLayout() const { return myPlayLayoutFlag; }
+	// The role choice clears the flag as it opens and sets it as it closes.
+	void SetPlayLayout(bool aFlag) { myPlayLayoutFlag = aFlag; }
 	bool IsCinematic() const { return myCinematicFlag; }
 	bool IsScoreShown() const { return myShowScoreFlag; }
 	bool IsAnyMenuOpen() const { return myAnyMenuOpenFlag; }

@@ -19,27 +19,12 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_Random.h"
-#include "QC_StrConvert.h"
 #include "QG_Button.h"
 #include "QG_Event.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "QG_TextLabel.h"
-#include "QG_TextList.h"
 #include "QG_Widget.h"
-
-namespace
-{
-	constexpr s32 locTeamShown = 0;
-	constexpr s32 locTeamHidden = 2;
-
-	std::u16string locTeamWide(const std::string& aText)
-	{
-		QC_Str<char16_t> wide;
-		QC_Utf8ToWide(wide, aText.c_str());
-		return wide.GetText() ? std::u16string(wide.GetText()) : std::u16string();
-	}
-}
 
 TVNP_ChoseTeamHandler::TVNP_ChoseTeamHandler(QG_Manager* aManager, PLP_Player& aView, const Ice* aTextData)
 	: QG_Handler(aManager, ourGuiName)
@@ -79,20 +64,7 @@ bool TVNP_ChoseTeamHandler::PrivFindWidgets()
 	find(myGameModeInfoLabel, "myTextLabel_GameModeInfo");
 	find(requiredLabel, "myText_Click1");
 	find(requiredLabel, "myText_Click2");
-	find(myServerPlates[0], "myPlate_ServerInformationLeft");
-	find(myServerPlates[1], "myPlate_ServerInformationRight");
-	find(myServerPlates[2], "myPlate_ServerInformationBG");
-	find(myServerPlates[3], "myPlate_ServerInformationCornerBL");
-	find(myServerPlates[4], "myPlate_ServerInformationCornerUL");
-	find(myServerPlates[5], "myPlate_ServerInformationCornerUR");
-	find(myServerPlates[6], "myPlate_ServerInformationCornerBR");
-	find(myServerPlates[7], "myPlate_ServerInformationBorderLeft");
-	find(myServerPlates[8], "myPlate_ServerInformationBorderRight");
-	find(myServerHeader, "myTextLabel_ServerInformation");
-	find(myBanner, "myPlate_Banner");
-	find(myBannerBackground, "myPlate_BannerBG");
-	find(myServerPlates[9], "myPlate_TextBG");
-	find(myServerText, "myTextList_ServerInformationText");
+	myServerPanel.Find(myGui, foundFlag);
 	return foundFlag;
 }
 
@@ -132,10 +104,8 @@ bool TVNP_ChoseTeamHandler::Activate()
 		myBars[side]->SetState(side == 0 ? PLP_DominationBar::STATE_FIRST_TEAM : PLP_DominationBar::STATE_SECOND_TEAM);
 	}
 	PrivFillTexts();
-	myBanner->SetState(locTeamHidden);
-	myBannerBackground->SetState(locTeamHidden);
 	myBannerChangedFlag = false;
-	PrivShowServerPanel();
+	myServerPanel.Show(myTextData, myMessageOfTheDay);
 	if (!myView.IsCameraSweepOn())
 		(void)myView.SetCameraSweep(true);
 	const PLCO_PlayerInfo* own = myView.GetPlayerTable().GetPlayer(myView.GetPlayerIndex());
@@ -162,20 +132,6 @@ void TVNP_ChoseTeamHandler::PrivFillTexts()
 	const TVNP_GameMode* mode = myView.GetClientGameMode();
 	myGameModeLabel->SetText(mode ? mode->GetName().c_str() : u"");
 	myGameModeInfoLabel->SetText(mode ? mode->GetDescription().c_str() : u"");
-}
-
-void TVNP_ChoseTeamHandler::PrivShowServerPanel()
-{
-	myServerHeader->SetText(PLP_LocText(myTextData, "myTUIText.myMOTDHeaderText").c_str());
-	const bool shownFlag = !myMessageOfTheDay.empty();
-	for (QG_Widget* plate : myServerPlates)
-		plate->SetState(shownFlag ? locTeamShown : locTeamHidden);
-	myServerHeader->SetState(shownFlag ? locTeamShown : locTeamHidden);
-	myServerText->SetState(shownFlag ? locTeamShown : locTeamHidden);
-	if (!shownFlag)
-		return;
-	myServerText->Clear();
-	(void)myServerText->AddItem(0xFFFFFFFFu, 0, locTeamWide(myMessageOfTheDay).c_str());
 }
 
 bool TVNP_ChoseTeamHandler::Deactivate()
@@ -272,16 +228,7 @@ void TVNP_ChoseTeamHandler::OnChoiceAnswered()
 
 void TVNP_ChoseTeamHandler::PrivClose()
 {
-	if (!myManager)
-		return;
-	QG_Gui* gui = myManager->GetGuiById(myGuiId);
-	for (s32 i = 0; gui && i < gui->GetWidgetCount(); ++i)
-	{
-		QG_Widget* widget = gui->GetWidgetAt(i);
-		if (myManager->IsFocusWidget(widget))
-			myManager->DropFocus(widget);
-	}
-	(void)myManager->DeactivateGui(myGuiId);
+	TVNP_CloseScreenGui(myManager, myGuiId);
 }
 
 s32 TVNP_ChoseTeamHandler::CountPlayers(s32 aTeam) const

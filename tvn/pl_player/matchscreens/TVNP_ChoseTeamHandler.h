@@ -17,6 +17,8 @@
 // Main thread only.
 #pragma once
 
+#include "TVNP_ServerPanel.h"
+
 #include "QC_Types.h"
 #include "QG_Handler.h"
 
@@ -27,7 +29,6 @@ class PLP_DominationBar;
 class PLP_Player;
 class QG_Button;
 class QG_TextLabel;
-class QG_TextList;
 class QG_Widget;
 
 class TVNP_ChoseTeamHandler : public QG_Handler
@@ -76,7 +77,6 @@ private:
 	bool PrivFindWidgets();
 	bool PrivIsOffered() const;
 	void PrivFillTexts();
-	void PrivShowServerPanel();
 	void PrivSentChoice();
 	void PrivClose();
 
@@ -90,13 +90,7 @@ private:
 	QG_Button* mySpectateAllButton = nullptr;
 	QG_TextLabel* myGameModeLabel = nullptr;
 	QG_TextLabel* myGameModeInfoLabel = nullptr;
-	QG_TextLabel* myServerHeader = nullptr;
-	QG_TextList* myServerText = nullptr;
-	QG_Widget* myBanner = nullptr;
-	QG_Widget* myBannerBackground = nullptr;
-	// The server panel's plates (left, right, background, four corners, two
-	// borders, the text background).
-	QG_Widget* myServerPlates[10] = {};
+	TVNP_ServerPanel myServerPanel;
 	bool myWidgetsFoundFlag = false;
 	// The banner picture (none is set, so the banner stays hidden).
 	std::u16string myBannerName;

@@ -24,18 +24,6 @@ public:
 
 	const std::string& GetClassName() const { return myClassName; }
 
-	// The server's message of the day the choice screens show (a copy) and
-	// its changed mark, cleared when the screen shows it.
-	void SetMessageOfTheDay(const char* aText)
-	{
-		myMessageOfTheDay = aText ? aText : "";
-		myMessageChangedFlag = true;
-	}
-	const std::string& GetMessageOfTheDay() const { return myMessageOfTheDay; }
-	bool IsMessageChanged() const { return myMessageChangedFlag; }
-
 private:
 	std::string myClassName;
-	std::string myMessageOfTheDay;
-	bool myMessageChangedFlag = false;
 };

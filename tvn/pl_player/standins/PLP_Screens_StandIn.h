@@ -1,5 +1,5 @@
 // PLP_Screens_StandIn: the in-game HUD screens and menus until they exist:
-// the combat screen's team flags, the reinforcement buttons' keys, the role, team and
+// the combat screen's team flags, the reinforcement buttons' keys, the
 // match-mode screens, the match countdown and the application's message box.
 // It offers only what
 // the player view's built events call and does nothing; where it answers, it
@@ -31,11 +31,7 @@ public:
 	u32 myReinforcementKeys[10] = {};
 	u32 myOrderKeys[11] = {};
 
-	// Role, team and match-mode screens.
-	// aAllowSelectionFlag: the role may be chosen; aChosenFlag: the own slot
-	// has chosen.
-	void SetRoleScreenFlags(bool /*aAllowSelectionFlag*/, bool /*aChosenFlag*/) {}
-	void CloseRoleScreen() {}
+	// Match-mode screens.
 	void OpenMatchModeReadyScreen() {}
 	void StartMatchCountdown(f32 /*aStartTime*/) {}
 	// Ends the match's screens (every GUI closed).

@@ -127,6 +127,7 @@ class PLP_OrderPaletteHandler;
 class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
 class TVNP_ChoseTeamHandler;
+class TVNP_SelectRoleHandler;
 class TVNP_GameChatHandler;
 class TVNP_TacticalAidHandler;
 class TVNP_MiniMapHandler;
@@ -423,6 +424,9 @@ public:
 	bool IsReplay() const { return myReplayFlag; }
 	bool IsClanMatch() const { return myClanMatchFlag; }
 	bool IsTournamentMatch() const { return myTournamentMatchFlag; }
+	// The mission's free-role option and an FPM match.
+	bool HasFreeRoles() const { return myFreeRolesFlag; }
+	bool IsFPMMatch() const { return myFPMModeFlag; }
 	bool IsFirstFrame() const { return myFirstFrameFlag; }
 	f32 GetElapsedPlayingTimeOnMap() const { return myElapsedPlayingTimeOnMap; }
 	// The saved members a save game keeps of the view (with the action
@@ -548,6 +552,8 @@ public:
 	TVNP_TacticalAidHandler* GetTacticalAidScreen() const { return myTacticalAidScreen; }
 	// The side choice (null before the screens are set up).
 	TVNP_ChoseTeamHandler* GetTeamScreen() const { return myChoseTeamScreen; }
+	// The role choice (null before the screens are set up).
+	TVNP_SelectRoleHandler* GetRoleScreen() const { return mySelectRoleScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
 	// command-line option "camposdebuginfo".
 	void CamPosDebugInfoInput();
@@ -1387,6 +1393,10 @@ private:
 	bool PrivRequestStartingUnits();
 	bool PrivPlayerSetRole(u8 aSlot, s32 aRoleId);
 	bool PrivPlayerSetESLFreeRole(u8 aSlot, bool aFreeRoleFlag);
+	// The role screen of the GUI manager (null: none) and its free-role
+	// flags (nothing without it).
+	TVNP_SelectRoleHandler* PrivRoleScreen() const;
+	void PrivSetRoleScreenFlags(bool anAllowFlag, bool aChosenFlag);
 	bool PrivUnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier);
 	// The unit events (PLP_PlayerUnitEvents.cpp).
 	const PLCO_PlayerInfo* PrivLocalRecord() const;
@@ -1661,6 +1671,11 @@ private:
 	std::unique_ptr<QG_Handler> myChoseTeamHandler;
 	std::unique_ptr<QG_Handler> myMegaMapHandler;
 	TVNP_ChoseTeamHandler* myChoseTeamScreen = nullptr;
+	std::unique_ptr<QG_Handler> mySelectRoleHandler;
+	TVNP_SelectRoleHandler* mySelectRoleScreen = nullptr;
+	// The spectator's choice ("Spectator") and the team-mates ("Team").
+	std::unique_ptr<QG_Handler> mySpectateHandler;
+	std::unique_ptr<QG_Handler> myTeamMatesHandler;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;

@@ -10,6 +10,7 @@
 #include "PLP_OrderPaletteHandler.h"
 #include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_ChoseTeamHandler.h"
+#include "TVNP_SelectRoleHandler.h"
 #include "TVNP_MegaMapHandler.h"
 #include "PLP_MegaMapState.h"
 #include "QG_Button.h"
@@ -278,10 +279,8 @@ TEST_F(PLP_PlayerScreensTest, TheMessageOfTheDayWaitsForTheChoiceScreensAndTheSw
 	EXPECT_TRUE(view.SetMessageOfTheDay("Welcome to the harbor"));
 	ASSERT_NE(view.GetTeamScreen(), nullptr);
 	EXPECT_EQ(view.GetTeamScreen()->GetMessageOfTheDay(), "Welcome to the harbor");
-	const PLP_ScreenHandler_StandIn* role = view.FindScreen("TVNP_SelectRoleHandler");
-	ASSERT_NE(role, nullptr);
-	EXPECT_EQ(role->GetMessageOfTheDay(), "Welcome to the harbor");
-	EXPECT_TRUE(role->IsMessageChanged());
+	ASSERT_NE(view.GetRoleScreen(), nullptr);
+	EXPECT_EQ(view.GetRoleScreen()->GetMessageOfTheDay(), "Welcome to the harbor");
 }
 
 // A script's minimap icon is a timed marker of the minimap while the

@@ -4,8 +4,7 @@
 // the host, and the host's answer closes the screen; "forceteam1" joins the
 // first team without showing it; the automatic choice takes the smaller
 // side; an empty message of the day hides the server panel.
-#include "PLP_HarborMatchTestSupport.h"
-#include "PLP_TangibleTestSupport.h"
+#include "TVNP_MatchScreensTestSupport.h"
 
 #include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_MessagesTestSupport.h"
@@ -73,16 +72,7 @@ namespace
 		{
 			QG_Widget* widget = myGuis->Widget("SelectTeam", aWidget);
 			ASSERT_NE(widget, nullptr) << aWidget;
-			myPointer.myX = widget->myX + widget->myWidth * 0.5f;
-			myPointer.myY = widget->myY + widget->myHeight * 0.5f;
-			myPointer.Settle();
-			Frame();
-			myPointer.Press(0);
-			Frame();
-			myPointer.Release(0);
-			Frame();
-			myPointer.Settle();
-			Frame();
+			TVNP_ClickWidget(*widget, myPointer, [this] { Frame(); });
 		}
 		const PLCO_PlayerInfo& Record() const { return *myView->GetPlayerTable().GetPlayer(1); }
 

@@ -25,6 +25,10 @@ public:
 	}
 	// The match's client buildings, as the loading makes them.
 	static void CreateBuildings(PLP_Player& aView) { aView.PrivCreateBuildings(); }
+	// The player data Init would take, and the UI handler over the view's
+	// GUI manager, without the rest of Init.
+	static void SetPlayerData(PLP_Player& aView, const Ice* aData) { aView.myPlayerData = aData; }
+	[[nodiscard]] static bool CreateUIHandler(PLP_Player& aView) { return aView.PrivCreateUIHandler(); }
 	// The renderer owner's world, as the view's loading takes it.
 	static void SetRenderWorld(PLP_Player& aView, PL3D_World* aWorld) { aView.myRenderWorld = aWorld; }
 	// The view's own world, taken out of it and put back.
