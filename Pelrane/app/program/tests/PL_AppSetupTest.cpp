@@ -476,7 +476,9 @@ TEST_F(PL_AppSetupTest, TheDestructionGivesBackEachMapOnceAndUnpublishesTheMatch
 	EXPECT_EQ(nullptr, PL_App::ourGlobalMatchMapList);
 	EXPECT_EQ(nullptr, PL_App::ourSinglePlayerMapList);
 	for (PLCO_MissionMetaInfo* info : held)
+	{
 		EXPECT_EQ(2, info->GetReferenceCount()) << info->GetMapFile();
+	}
 	for (PLCO_MissionMetaInfo* info : held)
 		PLCO_MissionMetaInfo::Release(info);
 }
@@ -541,7 +543,9 @@ TEST_F(PL_AppSetupTest, MapsComeFromTheMapsFolderAndTheCustomMapArchives)
 	EXPECT_TRUE(myLog.Contains("restarting myGlobalGui."));
 	// The single-player menu is not offered: the request changes nothing.
 	if (PL_GlobalGui* screens = myApp->GetGlobalGui())
+	{
 		EXPECT_NE(s32(QC_HashString("Singleplayer_MyCampaign")), screens->GetCurrentSubGuiId());
+	}
 	EXPECT_EQ(3, myApp->GetMatchMaps().GetCount());
 
 	// Again (a mod reload): the maps listed already are passed over. The
@@ -596,7 +600,9 @@ TEST_F(PL_AppSetupTest, AModReloadHandsTheNewDataToEveryHolder)
 	const TVNO_MapList& match = myApp->GetMatchMaps();
 	ASSERT_EQ(2, match.GetCount());
 	for (s32 i = 0; i < match.GetCount(); ++i)
+	{
 		EXPECT_EQ(myApp->GetSinglePlayerMaps().GetMap(i), match.GetMap(i)) << i;
+	}
 	EXPECT_NE(nullptr, TVNO_RoleManager::GetInstance());
 	EXPECT_NE(nullptr, TVNO_SupportManager::GetInstance());
 	EXPECT_TRUE(myApp->IsModReloadPending());
@@ -612,7 +618,9 @@ TEST_F(PL_AppSetupTest, AModReloadHandsTheNewDataToEveryHolder)
 	EXPECT_EQ(text, ScreensGameText());
 	EXPECT_EQ(text, myApp->GetOnlineSession()->GetGameText());
 	if (PL_GlobalGui* screens = myApp->GetGlobalGui())
+	{
 		EXPECT_EQ(s32(QC_HashString("Menu_Main")), screens->GetCurrentMainGuiId());
+	}
 	EXPECT_FALSE(myApp->IsModReloadPending());
 }
 

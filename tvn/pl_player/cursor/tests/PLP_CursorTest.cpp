@@ -59,7 +59,9 @@ namespace
 TEST_F(PLP_CursorTest, TheQueueDropsThe1002ndClickAndNothingWhileDisabled)
 {
 	for (u32 i = 0; i < 1001; ++i)
+	{
 		ASSERT_TRUE(myCursor.QueueClick(s32(i % 640), 10, s32(i % 2), (i / 2) % 2 == 0)) << i;
+	}
 	EXPECT_FALSE(myCursor.QueueClick(5, 5, 0, true));
 	EXPECT_EQ(myCursor.GetQueuedClickCount(), 1001u);
 	myCursor.Update();
@@ -258,7 +260,9 @@ TEST_F(PLP_CursorTest, OnlyANameEndingInFourZerosIsANumberedSequence)
 		const bool sequenceFlag = PLP_Cursor::MakeFrameName(c.myName, c.myFrame, name, sizeof(name));
 		ASSERT_EQ(sequenceFlag, c.myFrameName != nullptr);
 		if (c.myFrameName)
+		{
 			EXPECT_EQ(std::string(name), c.myFrameName);
+		}
 	}
 	EXPECT_FALSE(PLP_Cursor::MakeFrameName(nullptr, 0, nullptr, 0));
 }

@@ -101,7 +101,9 @@ TEST_F(PLP_TeamHandlerMatchTest, ASelectedSquadGoesToTheClickedTeamMateInThisCli
 	myScreen = std::make_unique<PLP_TeamHandler>(myGuis->GetManager(), *myView, myView->GetUnitSelection());
 	myUpdate = [this] {
 		if (myGuis->IsActive("Team"))
+		{
 			EXPECT_TRUE(myScreen->Update());
+		}
 	};
 	// The role layout the host's team answer asked for comes first.
 	myView->GetUIHandler()->CarryOutLayoutRequest();

@@ -38,7 +38,9 @@ namespace
 			myScreen = std::make_unique<TVNP_SelectRoleHandler>(myGuis->GetManager(), *myView, PlayerData());
 			myUpdate = [this] {
 				if (myGuis->IsActive("SelectRole"))
+				{
 					EXPECT_TRUE(myScreen->Update());
+				}
 			};
 		}
 		// The view joins the first team; the host's answer asks for the role
@@ -77,9 +79,13 @@ TEST_F(TVNP_SelectRoleHandlerMatchTest, TheDemosRolesAreListedAndAClickedRoleRea
 	EXPECT_EQ(Label("myLabel_Role001"), "Infantry (0 players)");
 	EXPECT_EQ(Label("myLabel_DescriptionRole001"), "Riflemen and engineers.");
 	for (const char* widget : { "myButton_RoleBG000", "myButton_RoleBG003", "myLabel_Role003" })
+	{
 		EXPECT_EQ(State(widget), QG_Widget::STATE_NORMAL) << widget;
+	}
 	for (const char* widget : { "myButton_RoleBG004", "myLabel_Role009", "myLabel_DescriptionRole005", "myLabel_RecommendedRole000" })
+	{
 		EXPECT_EQ(State(widget), QG_Widget::STATE_HIDDEN) << widget;
+	}
 	// No message of the day, no free roles: the panel and the box are hidden.
 	EXPECT_EQ(State("myTextList_ServerInformationText"), QG_Widget::STATE_HIDDEN);
 	EXPECT_EQ(State("myCheckBox_ESLFreeRole"), QG_Widget::STATE_HIDDEN);
