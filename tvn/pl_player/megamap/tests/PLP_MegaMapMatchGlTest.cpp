@@ -9,6 +9,7 @@
 #include "PLP_HarborGlViewTestSupport.h"
 
 #include "PLP_BarModelFake.h"
+#include "PLP_MegaMapFrameReadBack.h"
 #include "PLP_ScriptedKeys.h"
 
 #include "PLCO_DataDirectory.h"
@@ -124,23 +125,7 @@ namespace
 		{
 			myView->Render();
 			PL3D_Render::GetInstance()->Render(true, false);
-			std::vector<u32> pixels(size_t(locMatchFrameWidth) * locMatchFrameHeight);
-			EXPECT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(pixels.data(), false));
-			const std::string golden = PL3D_RenderFrameTest::GoldenFolder();
-			if (!golden.empty())
-			{
-				QC_Image* image = QC_Image::Create(24, locMatchFrameWidth, locMatchFrameHeight);
-				EXPECT_NE(image, nullptr);
-				for (size_t i = 0; image && i < pixels.size(); ++i)
-				{
-					image->myData[i * 3] = u8(pixels[i] >> 16);
-					image->myData[i * 3 + 1] = u8(pixels[i] >> 8);
-					image->myData[i * 3 + 2] = u8(pixels[i]);
-				}
-				EXPECT_TRUE(image && PL3D_RenderFrameTest::WriteBmp(golden + "/" + aName + ".bmp", *image));
-				QC_Image::Delete(image);
-			}
-			return pixels;
+			return PLP_ReadBackMegaMapFrame(locMatchFrameWidth, locMatchFrameHeight, aName);
 		}
 
 		QG_Factory myFactory;
