@@ -6,7 +6,7 @@
 // cell, as the overlay is handed them; a second frame with the 10 cells an
 // options file gives. With TVN_GOLDEN_FOLDER set the frames go
 // there for check_golden_images.py.
-#include "PL3D_RenderFrameFixture.h"
+#include "PLP_MegaMapFrameReadBack.h"
 
 #include "PLCO_DataDirectory.h"
 #include "PLP_MegaMapOverlay.h"
@@ -127,23 +127,7 @@ namespace
 			PLP_MegaMapUpdate(*myState, links);
 			PLP_DrawMegaMap(*myState, links);
 			myRender->Render(true, false);
-			std::vector<u32> pixels(size_t(locMapFrameWidth) * locMapFrameHeight);
-			EXPECT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(pixels.data(), false));
-			const std::string golden = PL3D_RenderFrameTest::GoldenFolder();
-			if (aName && !golden.empty())
-			{
-				QC_Image* image = QC_Image::Create(24, locMapFrameWidth, locMapFrameHeight);
-				EXPECT_NE(image, nullptr);
-				for (size_t i = 0; image && i < pixels.size(); ++i)
-				{
-					image->myData[i * 3] = u8(pixels[i] >> 16);
-					image->myData[i * 3 + 1] = u8(pixels[i] >> 8);
-					image->myData[i * 3 + 2] = u8(pixels[i]);
-				}
-				EXPECT_TRUE(image && PL3D_RenderFrameTest::WriteBmp(golden + "/" + aName + ".bmp", *image));
-				QC_Image::Delete(image);
-			}
-			return pixels;
+			return PLP_ReadBackMegaMapFrame(locMapFrameWidth, locMapFrameHeight, aName);
 		}
 
 		TestTempFolder myHome;

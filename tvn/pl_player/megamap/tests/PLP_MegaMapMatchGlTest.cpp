@@ -1,0 +1,222 @@
+// The strategic map of a hosted harbor match with bots, drawn on GL
+// (headless, llvmpipe) at 1280 x 720 by the loaded view itself: the view of
+// slot 0 over the demo's in-game GUIs, in team 1 with a role, its squad
+// dropped and ordered north-east, a team request placed, the map opened by
+// its key through the UI handler; the layers are the view's own (its command
+// points, drop zones, unit clusters and team requests). A second frame with
+// the 10 cells an options file gives. With TVN_GOLDEN_FOLDER set the frames
+// go there (for check_golden_images.py once they are golden pictures).
+#include "PLP_HarborGlViewTestSupport.h"
+
+#include "PLP_BarModelFake.h"
+#include "PLP_MegaMapFrameReadBack.h"
+#include "PLP_ScriptedKeys.h"
+
+#include "PLCO_DataDirectory.h"
+#include "PLCO_GameActions.h"
+#include "PLG_Game.h"
+#include "PLG_Player.h"
+#include "PLG_PlayerContainer.h"
+#include "PLG_Spawner.h"
+#include "PLP_CameraManager.h"
+#include "PLP_MegaMapState.h"
+#include "PLP_TvnCamera.h"
+#include "PLP_UIHandler.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "TVNP_Request.h"
+#include "TVNP_UnitClusters.h"
+#include "PLP_ViewWidgets.h"
+#include "QC_Hash.h"
+#include "QG_Factory.h"
+#include "QG_Gui.h"
+#include "QG_Manager.h"
+#include "TVNO_Request.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	constexpr s32 locMatchFrameWidth = 1280;
+	constexpr s32 locMatchFrameHeight = 720;
+	constexpr s32 locMatchMapKey = 50;
+	constexpr f32 locMatchMapStep = 0.25f;
+
+	class PLP_MegaMapMatchGlTest : public PLP_HarborGlViewTest
+	{
+	protected:
+		void TearDown() override
+		{
+			QG_GuiDrawer::Destroy();
+			if (myView)
+				myView->GetUnitTable().DeleteAllUnits();
+			myHarborBots.reset();
+			myBuilder.reset();
+			myView.reset();
+			myManager.reset();
+			QG_DrawerModel::ourGetModel = nullptr;
+			PLP_HarborGlViewTest::TearDown();
+		}
+
+		// The hosted match, the renderer owner on GL at 1280 x 720, the demo's
+		// in-game GUIs and the view of slot 0 loaded over them as the game
+		// loads it, joined to the match and to team 1.
+		void LoadMatchView()
+		{
+			ASSERT_NE(BuildHarborMatch(false), nullptr) << myLog.Joined();
+			PLCO_MissionInfo& mission = myBuilder->GetMission();
+			PLCO_MissionInfo::SetCurrent(&mission);
+			setenv("XDG_CACHE_HOME", (myHome.Path() + "/cache").c_str(), 1);
+			setenv("XDG_CONFIG_HOME", (myHome.Path() + "/config").c_str(), 1);
+			QC_CommandLine::Destroy();
+			ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
+			SetHeadlessGlMachine(myOptions, locMatchFrameWidth, locMatchFrameHeight);
+			ASSERT_TRUE(PL3D_Render::CreateEngine(nullptr, &myOptions, "console", "14", nullptr)) << myLog.Joined();
+			QG_GuiDrawer::SetInstance(nullptr);
+			ASSERT_NE(QG_GuiDrawer::Create("gui/skins/demo.ice"), nullptr) << myLog.Joined();
+			PLP_BarModelFake::Install();
+			myFactory.RegisterDefaultKinds();
+			PLP_RegisterViewWidgets(myFactory);
+			myManager = std::make_unique<QG_Manager>(myFactory);
+			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+			for (const char* name : { "GameEnd", "GameChat", "MissionEnd" })
+				if (!myManager->GetGuiById(s32(QC_HashString(name))))
+					myManager->AddGui(new QG_Gui(name));
+			ASSERT_TRUE(myKeys.IsReady());
+			myKeys.Bind(PLCO_GameActions::TOGGLE_MEGAMAP, locMatchMapKey);
+			PLP_Player::Setup setup = HostedViewSetup(0);
+			setup.myControllerOptions = &myKeys.GetControls();
+			myView = std::make_unique<PLP_Player>(setup);
+			myView->SetGuiManager(myManager.get());
+			const Ice* playerData =
+				Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer", Ice::FAIL_SILENT);
+			ASSERT_TRUE(myView->Init(playerData, nullptr, false, true)) << myLog.Joined();
+			ASSERT_NE(myView->GetMegaMap(), nullptr) << myLog.Joined();
+			ASSERT_NE(myView->GetUIHandler(), nullptr) << myLog.Joined();
+			myView->SetLoadingDone();
+			PLG_Game* game = myBuilder->GetGame();
+			ASSERT_TRUE(game->AddPlayer(myView.get()));
+			ASSERT_TRUE(game->PlayerHaveFinishedLoading(myView.get()));
+			ASSERT_TRUE(game->PlayerJoinTeam(myView.get(), 1, false, false)) << myLog.Joined();
+			ASSERT_NE(AddEvenTeamBots(2), nullptr) << myLog.Joined();
+		}
+		// aCount steps of the match, its bots and the view's frame.
+		void Play(s32 aCount)
+		{
+			PLG_Game* game = myBuilder->GetGame();
+			for (s32 k = 0; k < aCount; ++k)
+			{
+				QI_Time::ourElapsedTime = locMatchMapStep;
+				QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + locMatchMapStep;
+				ASSERT_EQ(game->Update(), PLG_Game::GAME_RUNNING) << myLog.Joined();
+				ASSERT_TRUE(myHarborBots->Update());
+				ASSERT_EQ(myView->Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
+			}
+		}
+		// The view's frame drawn, read back and saved as aName for the golden
+		// check; the pixels (0xAARRGGBB).
+		std::vector<u32> DrawFrame(const char* aName)
+		{
+			myView->Render();
+			PL3D_Render::GetInstance()->Render(true, false);
+			return PLP_ReadBackMegaMapFrame(locMatchFrameWidth, locMatchFrameHeight, aName);
+		}
+
+		QG_Factory myFactory;
+		std::unique_ptr<QG_Manager> myManager;
+		PLP_ScriptedKeys myKeys;
+	};
+}
+
+TEST_F(PLP_MegaMapMatchGlTest, TheMapsKeyOpensItOverTheMatchWithTheViewsOwnDropZoneSquadAndRequest)
+{
+	ASSERT_NO_FATAL_FAILURE(LoadMatchView());
+	PLG_Game* game = myBuilder->GetGame();
+	PLP_UIHandler* handler = myView->GetUIHandler();
+	ASSERT_TRUE(game->PlayerSetRole(myView.get(), QC_HashString("ROLE_INFANTRY"), 0)) << myLog.Joined();
+	handler->SetTeamJoined();
+	handler->SetRoleChosen();
+	Play(4);
+	ASSERT_FALSE(HasFatalFailure());
+
+	// The own squad dropped inside team 1's zone.
+	PLG_Spawner& spawner = game->GetPlayers().GetSlot(0)->GetSpawner();
+	bool validFlag = false;
+	for (f32 x = 100.0f; x < 1500.0f && !validFlag; x += 50.0f)
+		for (f32 z = 100.0f; z < 1500.0f && !validFlag; z += 50.0f)
+			validFlag = game->SpawnerSetSpawnPosition(myView.get(), x, 0.0f, z) && spawner.IsSpawnPositionValid();
+	ASSERT_TRUE(validFlag) << "team 1's zone lies on the harbor";
+	const u32 payload[] = { QC_HashString("pierRifles"), QC_HashString("pierRifles"), QC_HashString("pierRifles") };
+	ASSERT_TRUE(game->SpawnerSetPayload(myView.get(), 3, payload));
+	ASSERT_TRUE(game->SpawnerStartSpawn(myView.get(), true));
+	ASSERT_TRUE(spawner.SpawnNow()) << myLog.Joined();
+	handler->SetHasSetDropZone(true);
+	Play(4);
+	ASSERT_FALSE(HasFatalFailure());
+
+	// The own men ordered 500 units north-east (the destination arrow).
+	const PLCO_PlayerInfo* own = myView->GetPlayerTable().GetPlayer(0);
+	std::vector<u16> men;
+	QC_Vector3f centre;
+	for (u16 id = 0; id < PLP_UnitContainer::NUM_SLOTS; ++id)
+		if (const PLP_Unit* unit = myView->GetUnitTable().GetUnit(id); unit && unit->myOwner == own)
+		{
+			men.push_back(id);
+			centre = unit->myPosition;
+		}
+	ASSERT_EQ(men.size(), 3u) << myLog.Joined();
+	const f32 toX = std::min(centre.x + 500.0f, 1400.0f);
+	const f32 toZ = std::min(centre.z + 500.0f, 1400.0f);
+	for (u16 id : men)
+	{
+		// The move and its far goal, as the view's move order sends them.
+		ASSERT_TRUE(game->MoveToPosition(myView.get(), id, toX, 0.0f, toZ, 0.0f, 1.0f, false, 0)) << myLog.Joined();
+		ASSERT_TRUE(game->DivizizarLongMove(myView.get(), id, toX, toZ)) << myLog.Joined();
+	}
+	// A team request beside the squad's road.
+	ASSERT_TRUE(game->SendRequest(myView.get(), TVNO_Request::REQ_DEFENDHERE, -1, toX, centre.z, 0, nullptr)) << myLog.Joined();
+	Play(4);
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_NE(myView->GetRequests(), nullptr);
+	ASSERT_EQ(myView->GetRequests()->GetRequests().size(), 1u) << myLog.Joined();
+
+	// The map's key through the UI handler: the map opens, the camera flies
+	// to its overview.
+	PLP_MegaMapState* map = myView->GetMegaMap();
+	map->SetFilter(PLP_MegaMapState::FILTER_SHOW_CP_NAMES, 1);
+	const std::vector<u32> closed = DrawFrame("megamap_match_closed");
+	for (const bool downFlag : { true, false })
+	{
+		myKeys.Push(locMatchMapKey, downFlag);
+		handler->HandleInput();
+	}
+	ASSERT_TRUE(map->IsOpen());
+	Play(12);
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_TRUE(myView->GetCameraManager()->GetCurrentCamera()->IsFlyToDone());
+	EXPECT_EQ(map->GetGridSize(), 4);
+	ASSERT_TRUE(map->IsShown());
+	ASSERT_TRUE(myView->IsMatchStarted());
+	const std::vector<u32> open = DrawFrame("megamap_grid_4");
+	// The layers are the view's: its own drop zone, its squad (the frame's
+	// icon group of slot 0) on its way (the arrow) and the request.
+	QC_Vector3f zone;
+	EXPECT_TRUE(myView->GetDropZone(0, zone));
+	EXPECT_EQ(map->GetIconGroups(0).size(), 1u);
+	ASSERT_EQ(myView->GetUnitClusters()->GetClusterList(0).Count(), 1);
+	EXPECT_TRUE(myView->GetUnitClusters()->GetClusterList(0)[0].myHasSecondaryFlag);
+
+	// 10 cells from the options file.
+	const std::string options = myHome.Path() + "/options.txt";
+	std::ofstream(options, std::ios::binary) << "FILTER_NUM_GRID_ELEMENTS 10\r\n";
+	map->LoadOptions(options.c_str());
+	ASSERT_EQ(map->GetGridSize(), 10);
+	const std::vector<u32> ten = DrawFrame("megamap_grid_10");
+	EXPECT_NE(ten, open);
+}
