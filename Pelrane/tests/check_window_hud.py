@@ -42,7 +42,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from check_window_orders import (DROPS, DROP_REACH, FRAME_LIMIT, LEFT, LOCAL_TEAM, START_LIMIT, TOP,  # noqa: E402
-                                 click, centre, window_main)
+                                 click, centre, stopped_units, window_main)
 import check_window_orders  # noqa: E402
 from tvn_process import match_golden  # noqa: E402
 
@@ -118,10 +118,6 @@ def changed(first, second, box):
     a, b = first.crop(box), second.crop(box)
     pixels = list(zip(a.getdata(), b.getdata()))
     return sum(1 for p, q in pixels if any(abs(x - y) > 8 for x, y in zip(p, q))) / float(len(pixels))
-
-
-def stopped_units(lines):
-    return {int(m) for line in lines for m in re.findall(r"\] UnitStopped\((\d+)", line)}
 
 
 def run_checks(match, pointer, failures, out):

@@ -520,6 +520,11 @@ def squads_of(table, units):
     return squads
 
 
+def stopped_units(lines):
+    """The units the game's stop answers of these event lines name."""
+    return {int(m) for line in lines for m in re.findall(r"\] UnitStopped\((\d+)", line)}
+
+
 def centre(table, units):
     return (sum(table[u][3] for u in units) / len(units), sum(table[u][5] for u in units) / len(units))
 
@@ -637,14 +642,14 @@ def run_checks(match, pointer, failures):
     lines = len(match.events())
     pointer.key(KEY_STOP)
     def stopped():
-        found = {int(m) for line in match.events()[lines:] for m in re.findall(r"\] UnitStopped\((\d+)", line)}
+        found = stopped_units(match.events()[lines:])
         return found if set(selection) <= found else None
     try:
         match.wait(stopped, FRAME_LIMIT * 4, "no stop answer for every selected unit")
     except RuntimeError as error:
         failures.append("%s: the events after the key: %s" % (error, match.events()[lines:][:40]))
     match.frames(4)
-    found = {int(m) for line in match.events()[lines:] for m in re.findall(r"\] UnitStopped\((\d+)", line)}
+    found = stopped_units(match.events()[lines:])
     print("the stop key: units stopped %s" % sorted(found))
     if found - set(selection):
         failures.append("the stop key stopped units outside the selection: %s" % sorted(found - set(selection)))
