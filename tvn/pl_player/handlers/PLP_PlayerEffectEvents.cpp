@@ -258,7 +258,11 @@ bool PLP_Player::PrivNukeGroundEffect(const QC_Vector3f& aPosition, f32 anInnerR
 	crater.myType = aBrushIndex;
 	crater.myEffectKind = aHitEffectIndex;
 	myEffectWorld->AddCrater(crater);
-	// The war filter's "nuke" area waits for the view's war filter.
+	if (TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance())
+	{
+		const f32 position[3] = {aPosition.x, aPosition.y, aPosition.z};
+		(void)filter->AddArea(position, "nuke");
+	}
 	return true;
 }
 

@@ -38,6 +38,7 @@
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_RoleManager.h"
 #include "TVNP_DeploymentZoneManager.h"
+#include "TV3D_WarFilter.h"
 
 #include <string>
 #include <vector>
@@ -706,6 +707,8 @@ bool PLP_Player::PrivSetDestructionCell(s32 aCellIndex, f32 aDestruction)
 
 bool PLP_Player::PrivRemoveAllWarfilters()
 {
+	if (TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance())
+		filter->RemoveAllAreas();
 	return true;
 }
 

@@ -57,6 +57,7 @@
 #include "TVNP_PropContainer.h"
 #include "TVNP_SpecMeshContainer.h"
 #include "TVNP_UnitClusters.h"
+#include "TV3D_WarFilter.h"
 
 namespace
 {
@@ -201,6 +202,10 @@ PLP_Player::~PLP_Player()
 	// The tactical-aid markers end their models in the effect container.
 	mySupportMarkers.reset();
 	myEffects.reset();
+	// The war filter outlives the view (the renderer owner's): it forgets
+	// this match's presets, grade and areas.
+	if (TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance())
+		filter->ResetValues();
 	myUnitTable.reset();
 	PrivReleaseSpringManager();
 	PrivDeleteWorldObjects();

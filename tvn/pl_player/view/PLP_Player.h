@@ -1282,6 +1282,7 @@ private:
 	// The client objects go before the world that holds their models.
 	void PrivDeleteWorldObjects();
 	void PrivReadResupplyAndMarker(const Ice* aGameData);
+	void PrivInitWarFilter(const Ice* aGameData);
 	[[nodiscard]] bool PrivStartThreads();
 	void PrivStopThreads();
 	void PrivWindThreadMain();
