@@ -1,0 +1,58 @@
+// The options pages' fixture: the screen set over the demo data with live
+// options, a display of the test's own and counted graphics and sound
+// set-ups.
+#pragma once
+
+#include "PL_FrontEndTestSupport.h"
+
+#include "PLCO_GameOptions.h"
+#include "QG_ComboBox.h"
+#include "QG_Event.h"
+
+class PL_OptionsTest : public PL_FrontEndTest
+{
+protected:
+	PL_GlobalGui& MakeOptionsScreens(const char* aSubGuiName)
+	{
+		myContext.myManager = myManager.get();
+		myContext.myNavigator = &myNavigator;
+		myContext.myGameText = myGameText;
+		myContext.myRoot = myRoot;
+		myContext.myErrors = &myErrors;
+		myContext.myPlaySettings = &mySettings;
+		myContext.myGameOptions = &myLive;
+		myContext.mySetupGraphics = [this] {
+			++myGraphicsSetups;
+			return myGraphicsSetupFlag;
+		};
+		myContext.mySetupSound = [this] {
+			++mySoundSetups;
+			mySoundSetupOptions = myLive;
+			return true;
+		};
+		myContext.mySaveProfile = [this] {
+			++mySaves;
+			return true;
+		};
+		myContext.myReadDisplay = [this](PL_FrontEndContext::DisplayInfo& anInfo) {
+			anInfo = myDisplay;
+			return true;
+		};
+		myScreens.reset(PL_GlobalGui::Create(myContext, "Menu_Options", aSubGuiName));
+		EXPECT_NE(nullptr, myScreens) << myLog.Joined();
+		return *myScreens;
+	}
+	void Activated(const char* aGuiName, const char* aWidgetName) { Send(aGuiName, aWidgetName, FLAG_ACTIVATED); }
+	QG_Handler* Handler(const char* aGuiName) { return myManager->GetHandler(Id(aGuiName)); }
+
+	static constexpr u32 FLAG_ACTIVATED = QG_Event::FLAG_PRESS_TAKEN;
+
+	PL_FrontEndContext myContext;
+	PLCO_GameOptions myLive;
+	PL_FrontEndContext::DisplayInfo myDisplay;
+	bool myGraphicsSetupFlag = true;
+	s32 myGraphicsSetups = 0;
+	s32 mySoundSetups = 0;
+	s32 mySaves = 0;
+	PLCO_GameOptions mySoundSetupOptions;
+};
