@@ -394,6 +394,11 @@ bool PL_App::StartGlobalGui(const char* aGuiName, const char* aSubScreenName)
 		anInfo.myBackBufferWidth = options.myWidth;
 		anInfo.myBackBufferHeight = options.myHeight;
 		anInfo.myPhysicalMemory = PL3D_HardwareInfo::ourInfo.myPhysicalMemory;
+		if (render)
+		{
+			anInfo.myMaxPixelShaderVersion = render->myMaxPixelShaderVersion;
+			anInfo.myMaxFSAA = render->myMaxFSAA;
+		}
 		return true;
 	};
 	context.myRecommendedOptions = [](PLCO_GameOptions& anOptions) {

@@ -113,6 +113,9 @@ struct PL_FrontEndContext
 		u32 myBackBufferWidth = 0;
 		u32 myBackBufferHeight = 0;
 		u64 myPhysicalMemory = 0;
+		// The renderer's highest pixel-shader level and FSAA sample count.
+		s32 myMaxPixelShaderVersion = 1;
+		u32 myMaxFSAA = 16;
 	};
 	PLCO_GameOptions* myGameOptions = nullptr;
 	std::function<bool()> mySetupGraphics;

@@ -5,6 +5,7 @@
 #include "PL_OptionsAudioHandler.h"
 #include "PL_OptionsGameHandler.h"
 #include "PL_OptionsModHandler.h"
+#include "PL_OptionsVisualAdvancedHandler.h"
 #include "PL_OptionsVisualHandler.h"
 #include "PL_ScreenRows.h"
 #include "PL_VerifyGfxOptionsHandler.h"
@@ -33,6 +34,7 @@ void PL_AddOptionsScreens(PL_ScreenRows& aRows)
 		return std::unique_ptr<QG_Handler>(new PL_OptionsGameHandler(aContext, live(aContext)));
 	});
 	aRows.Add<PL_OptionsModHandler>(30);
+	aRows.Add<PL_OptionsVisualAdvancedHandler>(32);
 	aRows.AddMaker(31, [live](const PL_FrontEndContext& aContext) {
 		return std::unique_ptr<QG_Handler>(new PL_OptionsAudioHandler(aContext, live(aContext)));
 	});

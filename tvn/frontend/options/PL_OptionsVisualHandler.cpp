@@ -103,6 +103,11 @@ std::vector<bool> PL_OptionsVisualHandler::DisabledDetailLines(u64 aPhysicalMemo
 	return disabled;
 }
 
+const PLCO_GameOptions& PL_OptionsVisualHandler::GetLiveOptions() const
+{
+	return *myState->myLive;
+}
+
 bool PL_OptionsVisualHandler::PrivIsApplyDisabled() const
 {
 	return myWorking == *myState->myLive;
@@ -142,26 +147,27 @@ bool PL_OptionsVisualHandler::Activate()
 	return SetValues();
 }
 
+bool PL_OptionsVisualHandler::ReadDisplay(PL_FrontEndContext::DisplayInfo& anInfoOut) const
+{
+	if (myContext.myReadDisplay)
+		return myContext.myReadDisplay(anInfoOut);
+	// Without a renderer: the size in use is the one mode.
+	anInfoOut.myModes.push_back({s32(myWorking.myWidth), s32(myWorking.myHeight), 32});
+	anInfoOut.myMaxWidth = myWorking.myWidth;
+	anInfoOut.myMaxHeight = myWorking.myHeight;
+	anInfoOut.myBackBufferWidth = myWorking.myWidth;
+	anInfoOut.myBackBufferHeight = myWorking.myHeight;
+	anInfoOut.myPhysicalMemory = HIGH_DETAIL_MEMORY;
+	return true;
+}
+
 bool PL_OptionsVisualHandler::SetValues()
 {
 	if (!myHasWidgetsFlag)
 		return false;
 	PL_FrontEndContext::DisplayInfo display;
-	if (myContext.myReadDisplay)
-	{
-		if (!myContext.myReadDisplay(display))
-			return false;
-	}
-	else
-	{
-		// Without a renderer: the size in use is the one mode.
-		display.myModes.push_back({s32(myWorking.myWidth), s32(myWorking.myHeight), 32});
-		display.myMaxWidth = myWorking.myWidth;
-		display.myMaxHeight = myWorking.myHeight;
-		display.myBackBufferWidth = myWorking.myWidth;
-		display.myBackBufferHeight = myWorking.myHeight;
-		display.myPhysicalMemory = HIGH_DETAIL_MEMORY;
-	}
+	if (!ReadDisplay(display))
+		return false;
 
 	// Adapters.
 	myAdapterList->GetList()->Clear();
@@ -278,7 +284,7 @@ void PL_OptionsVisualHandler::DoDefaults()
 void PL_OptionsVisualHandler::ApplyDefaults()
 {
 	DoDefaults();
-	(void)PrivApply();
+	(void)ApplyOrRevert();
 }
 
 void PL_OptionsVisualHandler::OnQuestionResponse(s32 aKind)
@@ -287,7 +293,7 @@ void PL_OptionsVisualHandler::OnQuestionResponse(s32 aKind)
 		ApplyDefaults();
 }
 
-bool PL_OptionsVisualHandler::PrivApply()
+bool PL_OptionsVisualHandler::ApplyOrRevert()
 {
 	if (ApplyVideoSettings())
 		return true;
@@ -336,7 +342,7 @@ bool PL_OptionsVisualHandler::HandleEvent(QG_Event& anEvent)
 				TVNVORN_GenericQuestion::KIND_NONE, TVNVORN_GenericQuestion::KIND_NO, this, 0, true);
 	}
 	else if (anEvent.myWidgetId == myApplyButton->GetId())
-		resultFlag = PrivApply();
+		resultFlag = ApplyOrRevert();
 	else if (anEvent.myWidgetId == myBenchmarkButton->GetId())
 	{
 		if (myManager)

@@ -57,6 +57,13 @@ public:
 	bool ApplyVideoSettings();
 	void DoDefaults();
 	void ApplyDefaults();
+	// ApplyVideoSettings; when the set-up fails, "Unable to apply new
+	// settings." is queued and the previous settings are applied again
+	// (false when that fails too).
+	bool ApplyOrRevert();
+	// The display as the context reads it (the size in use alone without a
+	// reader); false when the modes cannot be read.
+	bool ReadDisplay(PL_FrontEndContext::DisplayInfo& anInfoOut) const;
 
 	// The modes the resolution list shows, in the display's order.
 	static std::vector<ModeSize> FilterModes(const std::vector<PL_FrontEndContext::DisplayMode>& aModes, u32 aMaxWidth,
@@ -65,6 +72,7 @@ public:
 	static std::vector<bool> DisabledDetailLines(u64 aPhysicalMemory);
 
 	PLCO_GameOptions& GetWorkingOptions() { return myWorking; }
+	const PLCO_GameOptions& GetLiveOptions() const;
 	const std::vector<ModeSize>& GetDisplayModes() const { return myModes; }
 	// Set by the advanced page after it applied: the page re-reads.
 	bool myReReadFlag = false;
@@ -73,7 +81,6 @@ public:
 	static inline PLCO_GameOptions* ourWorkingOptions = nullptr;
 
 private:
-	bool PrivApply();
 	bool PrivIsApplyDisabled() const;
 
 	const PL_FrontEndContext& myContext;

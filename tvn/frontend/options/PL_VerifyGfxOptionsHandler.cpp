@@ -3,6 +3,7 @@
 #include "PL_FrontEndContext.h"
 #include "PL_FrontEndWidgets.h"
 #include "PL_GraphicsOptionsState.h"
+#include "PL_OptionsVisualAdvancedHandler.h"
 #include "PL_OptionsVisualHandler.h"
 
 #include "Ice.h"
@@ -62,6 +63,10 @@ bool PL_VerifyGfxOptionsHandler::Revert()
 		return false;
 	PrivClose();
 	myState->myChangedFlag = true;
+	if (auto* advanced = myManager
+			? dynamic_cast<PL_OptionsVisualAdvancedHandler*>(myManager->GetHandler(Id("OptionsGraphicsAdvanced")))
+			: nullptr)
+		advanced->myReloadFlag = true;
 	return true;
 }
 
