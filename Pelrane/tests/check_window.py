@@ -17,10 +17,11 @@ server with ImageMagick's import and compared with its golden picture
 start while it runs is refused with code 3. The menu's Exit (clicked through
 XTest) asks first: No keeps the program running, Exit and Yes end it in
 order with exit status 0 and the single-instance lock free. Before that,
-Options and Game show the game options page (tests/data/options_game.png);
-its rotating-minimap box clicked and the page left for the audio page, the
-options file holds the flag and follows its format
-(tools/fixtures/check_options_files.py --edited), and started again the
+Options visits the game, audio, graphics, advanced graphics and mod
+pages, each against its golden picture (tests/data/options_*.png),
+changing a value on the game and audio pages:
+the options file holds each change once its page was left and follows its
+format (tools/fixtures/check_options_files.py --edited), and started again the
 page shows the box checked (tests/data/options_game_restarted.png). On the
 first
 start the window manager's close request (WM_DELETE_WINDOW, sent through
@@ -64,6 +65,13 @@ OPTIONS_MENU_BACK = (114, 246)
 OPTIONS_MENU_AUDIO = (114, 486)
 OPTIONS_MENU_GAME = (114, 534)
 ROTATING_MINIMAP_BOX = (321, 127)
+OPTIONS_MENU_GRAPHICS = (114, 438)
+OPTIONS_MENU_MOD = (114, 582)
+# The audio page's effects volume decrease button, the graphics page's
+# Basic and Advanced buttons.
+EFFECTS_VOLUME_DOWN = (532, 127)
+GRAPHICS_BASIC = (395, 123)
+GRAPHICS_ADVANCED = (575, 123)
 
 
 def window_point(box, point):
@@ -311,33 +319,81 @@ def steady_window(display, box):
     return still
 
 
-def check_game_options_page(display, box, shown, scratch, pointer):
-    """Options, Game: the game page (its golden picture); its rotating
-    minimap box clicked on, the page left for the audio page, the options
-    file has the box's flag and follows its format; Options goes back to
-    the main menu."""
+def options_value(path, key):
+    """The value of key in the options file at path (None when missing)."""
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as options:
+        for line in options.read().decode("latin-1").splitlines():
+            parts = line.split(" ")
+            if len(parts) == 2 and parts[0] == key:
+                return parts[1]
+    return None
+
+
+def wait_for_value(path, key, wanted, seconds):
+    """Polls the options file until key's value passes wanted; the last
+    value read."""
+    import time
+    end = time.monotonic() + seconds
+    value = options_value(path, key)
+    while not wanted(value) and time.monotonic() < end:
+        value = options_value(path, key)
+    return value
+
+
+def check_options_pages(display, box, shown, scratch, pointer):
+    """From the main menu: Options and Game show the game page; its rotating
+    minimap box is clicked, and leaving it for the audio page writes the
+    flag. On the audio page the effects volume steps down, which leaving it
+    writes. The graphics and advanced pages show, then the mod page and Options goes back to the main menu. Every page
+    is compared with its golden picture; the files follow their format."""
     failures = []
     options_file = os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt")
+    data = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+
+    def golden(picture, name):
+        kept = os.path.join(scratch.root, name + ".png")
+        picture.save(kept)
+        problem = match_golden(picture, os.path.join(data, name + ".png"), "the page " + name, kept)
+        if problem:
+            failures.append(problem)
+
+    def click(point, what):
+        """Clicks, waits for the window to change; its steady picture."""
+        pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
+        before = steady_window(display, box)
+        pointer.click(*window_point(box, point))
+        pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
+        if not wait_for_window(display, box, before, False, 30.0):
+            failures.append(what + " changed nothing on the screen")
+        return steady_window(display, box)
+
     page = open_game_options_page(display, box, pointer)
     if page is None:
         return ["Options and Game did not open the game page"]
-    page.save(os.path.join(scratch.root, "options_game.png"))
-    problem = match_golden(page, GAME_PAGE_GOLDEN, "the game options page", os.path.join(scratch.root, "options_game.png"))
-    if problem:
-        failures.append(problem)
+    golden(page, "options_game")
+    # The box's picture changes too little to wait for.
     pointer.click(*window_point(box, ROTATING_MINIMAP_BOX))
-    pointer.click(*window_point(box, OPTIONS_MENU_AUDIO))
-    import time
-    end = time.monotonic() + 30.0
-    text = ""
-    while time.monotonic() < end:
-        if os.path.exists(options_file):
-            with open(options_file, "rb") as options:
-                text = options.read().decode("latin-1")
-            if "myRotatingMinimapFlag 1" in text:
-                break
-    if "myRotatingMinimapFlag 1" not in text:
-        failures.append("leaving the game page did not write myRotatingMinimapFlag 1:\n" + text)
+    golden(click(OPTIONS_MENU_AUDIO, "Audio"), "options_audio")
+    value = wait_for_value(options_file, "myRotatingMinimapFlag", lambda v: v == "1", 30.0)
+    if value != "1":
+        failures.append("leaving the game page wrote myRotatingMinimapFlag %r, expected 1" % value)
+
+    volume = options_value(options_file, "mySoundEffectsVolume")
+    pointer.click(*window_point(box, EFFECTS_VOLUME_DOWN))
+    golden(click(OPTIONS_MENU_GRAPHICS, "Graphics"), "options_graphics")
+    expected = str(int(volume or "0") - 1)
+    value = wait_for_value(options_file, "mySoundEffectsVolume", lambda v: v == expected, 30.0)
+    if value != expected:
+        failures.append("leaving the audio page wrote mySoundEffectsVolume %r, expected %s" % (value, expected))
+
+    # The graphics pages are only looked at: an apply here would set the
+    # window to a listed display mode (the window's 400 x 300 is none).
+    golden(click(GRAPHICS_ADVANCED, "Advanced"), "options_graphics_advanced")
+    click(GRAPHICS_BASIC, "Basic")
+    golden(click(OPTIONS_MENU_MOD, "Mod"), "options_mod")
+
     checker = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "fixtures",
                            "check_options_files.py")
     result = subprocess.run([sys.executable, checker, "--edited", scratch.user_folder()], stdout=subprocess.PIPE,
@@ -500,7 +556,7 @@ def main():
         box = (int(left), int(top)) if rows.size else (0, 0)
         shown = still.crop((box[0], box[1], box[0] + WIDTH, box[1] + HEIGHT))
         pointer = launcher.Input(display)
-        failures += check_game_options_page(display, box, shown, scratch, pointer)
+        failures += check_options_pages(display, box, shown, scratch, pointer)
         for answer in (NO_BUTTON, YES_BUTTON):
             pointer.click(*window_point(box, EXIT_BUTTON))
             if not wait_for_window(display, box, shown, False, 30.0):

@@ -2,11 +2,13 @@
 
 #include "PL_OptionsAudioHandler.h"
 
+#include "QG_Button.h"
 #include "QG_CheckBox.h"
 #include "QG_Slider.h"
 #include "QVoip_AudioDevice.h"
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -90,6 +92,7 @@ TEST_F(PL_OptionsAudioTest, TheMeterFollowsTheCapturedLevel)
 	auto* audio = static_cast<PL_OptionsAudioHandler*>(page);
 	Activated("OptionsAudio", "myButton_VoiceTest");
 	ASSERT_TRUE(audio->IsTestRunning());
+	EXPECT_TRUE(std::u16string(Widget<QG_Button>("OptionsAudio", "myButton_VoiceTest")->GetText()) == u"Stop test");
 	EXPECT_EQ(2, State("OptionsAudio", "myPlate_VoiceTest"));
 
 	myDevice.myAmplitude = 16384.0;

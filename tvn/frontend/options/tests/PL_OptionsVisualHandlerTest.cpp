@@ -3,7 +3,11 @@
 #include "PL_OptionsVisualHandler.h"
 #include "PL_VerifyGfxOptionsHandler.h"
 
+#include "QC_Str.h"
 #include "QG_Slider.h"
+#include "QG_TextList.h"
+
+#include <string>
 
 namespace
 {
@@ -88,6 +92,10 @@ protected:
 		ASSERT_NE(nullptr, resolution);
 		ASSERT_NE(nullptr, detail);
 		ASSERT_EQ(2, resolution->GetItemCount());
+		// The detail lines are the localised texts in upper case.
+		QC_Str<char16_t> text;
+		ASSERT_TRUE(detail->GetList()->GetItemText(PLCO_GameOptions::QUALITY_VERY_LOW, text));
+		EXPECT_TRUE(std::u16string(text.GetText()) == u"VERY LOW");
 		EXPECT_EQ(0, resolution->GetSelectedIndex());
 		ASSERT_TRUE(resolution->SetSelectedIndex(1));
 		ASSERT_TRUE(detail->SetSelectedIndex(PLCO_GameOptions::QUALITY_LOW));
