@@ -2,6 +2,7 @@
 
 #include "PL_FrontEndContext.h"
 #include "PL_FrontEndWidgets.h"
+#include "PL_OptionsPages.h"
 
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
@@ -163,9 +164,7 @@ bool PL_OptionsAudioHandler::HandleEvent(QG_Event& anEvent)
 	}
 	if (anEvent.myWidgetId == Id("myButton_Default"))
 	{
-		if (myContext.myQuestions)
-			myContext.myQuestions->AskPopupBox(myContext.myGameText, "myResetDefaults", TVNVORN_GenericQuestion::KIND_YES,
-				TVNVORN_GenericQuestion::KIND_NONE, TVNVORN_GenericQuestion::KIND_NO, this, 0, true);
+		PL_OptionsPages::Ask(myContext, "myResetDefaults", this);
 		return true;
 	}
 	PrivStore();

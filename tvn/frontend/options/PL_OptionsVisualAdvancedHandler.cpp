@@ -1,6 +1,7 @@
 #include "PL_OptionsVisualAdvancedHandler.h"
 
 #include "PL_FrontEndWidgets.h"
+#include "PL_OptionsPages.h"
 #include "PL_OptionsVisualHandler.h"
 #include "PL_ScreenSwitch.h"
 
@@ -359,30 +360,21 @@ bool PL_OptionsVisualAdvancedHandler::ApplyOptions()
 
 bool PL_OptionsVisualAdvancedHandler::HandleEvent(QG_Event& anEvent)
 {
-	PLP_Player* view = PLP_Player::GetCurrent();
 	if (locPressedOn(anEvent, "myButton_Basic"))
 	{
-		if (view)
-			(void)view->SwitchIngameMenu("Ingame_Options", "OptionsGraphicsBasic");
-		else if (myContext.mySwitch)
-			myContext.mySwitch->SwitchGui("Menu_Options", "OptionsGraphicsBasic");
+		PL_OptionsPages::ShowPage(myContext, "OptionsGraphicsBasic");
 		return true;
 	}
 	if (locPressedOn(anEvent, "myButton_Advanced"))
 	{
-		if (view)
-			(void)view->SwitchIngameMenu("Ingame_Options", "OptionsGraphicsAdvanced");
-		else if (myContext.mySwitch)
-			myContext.mySwitch->SwitchGui("Menu_Options", "OptionsGraphicsAdvanced");
+		PL_OptionsPages::ShowPage(myContext, "OptionsGraphicsAdvanced");
 		return true;
 	}
 	if (!(anEvent.myFlags & FLAG_ACTIVATED))
 		return true;
 	if (anEvent.myWidgetId == Id("myButton_Revert"))
 	{
-		if (myContext.myQuestions)
-			myContext.myQuestions->AskPopupBox(myContext.myGameText, "myRevert", TVNVORN_GenericQuestion::KIND_YES,
-				TVNVORN_GenericQuestion::KIND_NONE, TVNVORN_GenericQuestion::KIND_NO, this, 0, true);
+		PL_OptionsPages::Ask(myContext, "myRevert", this);
 		return true;
 	}
 	if (anEvent.myWidgetId == Id("myButton_Apply"))

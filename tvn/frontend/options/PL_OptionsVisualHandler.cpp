@@ -2,6 +2,7 @@
 
 #include "PL_AppStateNavigator.h"
 #include "PL_FrontEndWidgets.h"
+#include "PL_OptionsPages.h"
 #include "PL_GraphicsOptionsState.h"
 #include "PL_ScreenSwitch.h"
 
@@ -313,22 +314,15 @@ bool PL_OptionsVisualHandler::HandleEvent(QG_Event& anEvent)
 {
 	if (!myHasWidgetsFlag)
 		return true;
-	PLP_Player* view = PLP_Player::GetCurrent();
 	if (locVisualPressed(anEvent, myBasicButton))
 	{
-		if (view)
-			(void)view->SwitchIngameMenu("Ingame_Options", "OptionsGraphicsBasic");
-		else if (myContext.mySwitch)
-			myContext.mySwitch->SwitchGui("Menu_Options", "OptionsGraphicsBasic");
+		PL_OptionsPages::ShowPage(myContext, "OptionsGraphicsBasic");
 		return true;
 	}
 	if (locVisualPressed(anEvent, myAdvancedButton))
 	{
 		ourWorkingOptions = &myWorking;
-		if (view)
-			(void)view->SwitchIngameMenu("Ingame_Options", "OptionsGraphicsAdvanced");
-		else if (myContext.mySwitch)
-			myContext.mySwitch->SwitchGui("Menu_Options", "OptionsGraphicsAdvanced");
+		PL_OptionsPages::ShowPage(myContext, "OptionsGraphicsAdvanced");
 		return true;
 	}
 	if (!(anEvent.myFlags & FLAG_ACTIVATED))
@@ -337,9 +331,7 @@ bool PL_OptionsVisualHandler::HandleEvent(QG_Event& anEvent)
 	bool resultFlag = true;
 	if (anEvent.myWidgetId == Id("myButton_Default"))
 	{
-		if (myContext.myQuestions)
-			myContext.myQuestions->AskPopupBox(myContext.myGameText, "myResetDefaults", TVNVORN_GenericQuestion::KIND_YES,
-				TVNVORN_GenericQuestion::KIND_NONE, TVNVORN_GenericQuestion::KIND_NO, this, 0, true);
+		PL_OptionsPages::Ask(myContext, "myResetDefaults", this);
 	}
 	else if (anEvent.myWidgetId == myApplyButton->GetId())
 		resultFlag = ApplyOrRevert();

@@ -9,6 +9,8 @@
 #include "QG_ComboBox.h"
 #include "QG_Event.h"
 
+#include <vector>
+
 class PL_OptionsTest : public PL_FrontEndTest
 {
 protected:
@@ -41,6 +43,19 @@ protected:
 		myScreens.reset(PL_GlobalGui::Create(myContext, "Menu_Options", aSubGuiName));
 		EXPECT_NE(nullptr, myScreens) << myLog.Joined();
 		return *myScreens;
+	}
+	// One 1024 x 768 mode besides aModes, in use; plenty of memory.
+	void SetUpDisplay(std::vector<PL_FrontEndContext::DisplayMode> aModes = {})
+	{
+		myDisplay.myModes = {{1024, 768, 32}};
+		myDisplay.myModes.insert(myDisplay.myModes.end(), aModes.begin(), aModes.end());
+		myDisplay.myMaxWidth = 4096;
+		myDisplay.myMaxHeight = 4096;
+		myDisplay.myBackBufferWidth = 1024;
+		myDisplay.myBackBufferHeight = 768;
+		myDisplay.myPhysicalMemory = 8ull << 30;
+		myLive.myWidth = 1024;
+		myLive.myHeight = 768;
 	}
 	void Activated(const char* aGuiName, const char* aWidgetName) { Send(aGuiName, aWidgetName, FLAG_ACTIVATED); }
 	QG_Handler* Handler(const char* aGuiName) { return myManager->GetHandler(Id(aGuiName)); }

@@ -72,14 +72,7 @@ protected:
 	void SetUp() override
 	{
 		PL_OptionsTest::SetUp();
-		myDisplay.myModes = {{1024, 768, 32}, {1280, 1024, 32}, {640, 480, 32}};
-		myDisplay.myMaxWidth = 4096;
-		myDisplay.myMaxHeight = 4096;
-		myDisplay.myBackBufferWidth = 1024;
-		myDisplay.myBackBufferHeight = 768;
-		myDisplay.myPhysicalMemory = 8ull << 30;
-		myLive.myWidth = 1024;
-		myLive.myHeight = 768;
+		SetUpDisplay({{1280, 1024, 32}, {640, 480, 32}});
 		myOriginal = myLive;
 		MakeOptionsScreens("OptionsGraphicsBasic");
 	}
