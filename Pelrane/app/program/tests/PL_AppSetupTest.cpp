@@ -28,7 +28,11 @@
 #include "QF_File.h"
 #include "QF_PackedFile.h"
 #include "QG_GuiDrawer.h"
+#include "QG_Event.h"
+#include "QG_Gui.h"
+#include "QG_Handler.h"
 #include "QG_Manager.h"
+#include "QG_Slider.h"
 #include "QG_Video.h"
 #include "QI_Time.h"
 #include "QR_Console.h"
@@ -413,6 +417,58 @@ TEST_F(PL_AppSetupTest, SoundAndVoiceChatVolumesComeFromTheOptions)
 	EXPECT_NEAR(0.4f, QG_Video::ourMovieVolume, 1e-6f);
 	EXPECT_NEAR(0.6f, voiceChat.GetInputVolume(), 1e-6f);
 	EXPECT_NEAR(0.2f, voiceChat.GetOutputVolume(), 1e-6f);
+	QG_Video::ourMovieVolume = 1.0f;
+}
+
+// The audio page of the screen set: each volume slider, moved and let go,
+// reaches its sound categories' gain in the mixer (effects: categories 0
+// and 1, music: 2, voice: 3 to 5) and the movie volume.
+TEST_F(PL_AppSetupTest, TheAudioPagesSlidersReachTheirGainsInTheMixer)
+{
+	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	ASSERT_TRUE(myApp->SetupSound());
+	ASSERT_NE(nullptr, QS2_Engine::ourEngine) << myLog.Joined();
+	ASSERT_TRUE(myApp->StartGlobalGui("Menu_Options", "OptionsAudio")) << myLog.Joined();
+	QG_Manager* guis = myApp->GetGuiManager();
+	ASSERT_NE(nullptr, guis);
+	const s32 page = s32(QC_HashString("OptionsAudio"));
+	ASSERT_TRUE(guis->FindActiveGui(page)) << myLog.Joined();
+	QG_Gui* gui = guis->GetGuiById(page);
+	struct Case
+	{
+		const char* mySlider;
+		s32 myValue;
+		std::vector<u32> myCategories;
+	};
+	const Case cases[] = {
+		{"EffectVolumeSlider", 3, {0, 1}},
+		{"MusicVolumeSlider", 6, {2}},
+		{"VoiceVolumeSlider", 8, {3, 4, 5}},
+		{"MovieVolumeSlider", 2, {}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.mySlider);
+		QG_Slider* slider = gui->GetWidget<QG_Slider>(c.mySlider, true);
+		ASSERT_NE(nullptr, slider);
+		slider->SetValue(c.myValue);
+		QG_Event event(guis, nullptr);
+		event.SetGuiId(page);
+		event.myWidgetId = s32(QC_HashString(c.mySlider));
+		event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+		ASSERT_TRUE(guis->GetHandler(page)->HandleEvent(event)) << myLog.Joined();
+		for (u32 key : c.myCategories)
+		{
+			const QS2_Category* category = nullptr;
+			for (const QS2_Category* each : QS2_Engine::ourEngine->myCategories)
+				if (each->myKey == key)
+					category = each;
+			ASSERT_NE(nullptr, category) << key;
+			const f32 volume = category->myFadeEndTime >= 0.0f ? category->myFadeTargetVolume : category->myVolume;
+			EXPECT_NEAR(f32(c.myValue) * 0.1f, volume, 1e-6f) << key;
+		}
+	}
+	EXPECT_NEAR(0.2f, QG_Video::ourMovieVolume, 1e-6f);
 	QG_Video::ourMovieVolume = 1.0f;
 }
 
