@@ -33,6 +33,7 @@
 #include "QG_Handler.h"
 #include "QG_Manager.h"
 #include "QG_Slider.h"
+#include "QG_TextList.h"
 #include "QG_Video.h"
 #include "QI_Time.h"
 #include "QR_Console.h"
@@ -710,6 +711,52 @@ TEST_F(PL_AppSetupTest, ChangingToTheModInUseReloadsNothing)
 	EXPECT_FALSE(myApp->IsModReloadPending());
 	// A mod that is not in the list cannot become current.
 	EXPECT_FALSE(myApp->ChangeMod(current->GetId() + 1, false));
+}
+
+// The mod page posts its switch; the application runs it in its next event
+// pass (the screen set, the page among it, made anew) and shows the main
+// menu, there and back.
+TEST_F(PL_AppSetupTest, SwitchingModsOnTheModPageAndBackReturnsToTheMainMenu)
+{
+	class TestMod : public TVNO_Mod
+	{
+	public:
+		TestMod()
+		{
+			myName = "Harbor Wars";
+			myId = 77;
+		}
+		bool Activate() override { return true; }
+		bool Deactivate() override { return true; }
+	};
+	ASSERT_TRUE(PLCO_ModList::Create());
+	PLCO_ModList* mods = PLCO_ModList::GetInstance();
+	ASSERT_TRUE(mods->Populate());
+	ASSERT_TRUE(mods->AddMod(new TestMod()));
+	ASSERT_TRUE(myApp->StartGlobalGui("Menu_Main", "")) << myLog.Joined();
+	QG_Manager* guis = myApp->GetGuiManager();
+	ASSERT_NE(nullptr, guis);
+	const s32 page = s32(QC_HashString("Options_SelectMod"));
+	for (const char* button : {"myButton_SetMod", "myButton_NoMod"})
+	{
+		SCOPED_TRACE(button);
+		myApp->GetGlobalGui()->SwitchGui("Menu_Options", "Options_SelectMod");
+		ASSERT_TRUE(guis->FindActiveGui(page)) << myLog.Joined();
+		QG_TextList* list = guis->GetGuiById(page)->GetWidget<QG_TextList>("myMultiColumn_ModList", true);
+		ASSERT_NE(nullptr, list);
+		ASSERT_EQ(1, list->GetItemCount());
+		ASSERT_TRUE(list->SetSelectedIndex(0));
+		QG_Event event(guis, nullptr);
+		event.SetGuiId(page);
+		event.myWidgetId = s32(QC_HashString(button));
+		event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+		ASSERT_TRUE(guis->GetHandler(page)->HandleEvent(event));
+		EXPECT_EQ(EVENT_SET_ACTIVE_MOD, myApp->GetNavigator().GetEvent());
+		ASSERT_TRUE(myApp->HandleEvent()) << myLog.Joined();
+		EXPECT_EQ(std::string(button) == "myButton_SetMod" ? 77u : 0u, mods->GetCurrentMod()->GetId());
+		EXPECT_TRUE(guis->FindActiveGui(s32(QC_HashString("Menu_Main")))) << myLog.Joined();
+		EXPECT_FALSE(guis->FindActiveGui(page));
+	}
 }
 
 // The save games: none in the save folder keeps the current save name
