@@ -6,6 +6,7 @@
 
 #include "PL3D_Render.h"
 #include "PLCO_GameOptions.h"
+#include "PLP_Player.h"
 #include "PLP_UIHandler.h"
 #include "QC_System.h"
 #include "QG_CheckBox.h"
@@ -154,5 +155,9 @@ bool PL_OptionsGameHandler::Deactivate()
 {
 	if (myContext.mySaveProfile)
 		(void)myContext.mySaveProfile();
+	// In a match the mood changes follow the switch at once.
+	if (PLP_Player* view = PLP_Player::GetCurrent())
+		if (myLive)
+			view->EnableAutoMoods(myLive->myUseMoodChangesFlag);
 	return true;
 }

@@ -40,6 +40,7 @@ protected:
 			anInfo = myDisplay;
 			return true;
 		};
+		myContext.myOptionsTooHigh = [this](const PLCO_GameOptions&) { return myTooHighFlag; };
 		myScreens.reset(PL_GlobalGui::Create(myContext, "Menu_Options", aSubGuiName));
 		EXPECT_NE(nullptr, myScreens) << myLog.Joined();
 		return *myScreens;
@@ -66,6 +67,7 @@ protected:
 	PLCO_GameOptions myLive;
 	PL_FrontEndContext::DisplayInfo myDisplay;
 	bool myGraphicsSetupFlag = true;
+	bool myTooHighFlag = false;
 	s32 myGraphicsSetups = 0;
 	s32 mySoundSetups = 0;
 	s32 mySaves = 0;

@@ -179,3 +179,19 @@ TEST_F(PL_OptionsVisualTest, TheBrightnessSliderShowsAndStoresTheGamma)
 	page->StoreValues();
 	EXPECT_EQ(10, page->GetWorkingOptions().myGammaValue);
 }
+
+TEST_F(PL_OptionsVisualTest, ConfirmingARendererChangeShowsItsNoticeAndTooHighSettingsTheWarning)
+{
+	myTooHighFlag = true;
+	auto* page = static_cast<PL_OptionsVisualHandler*>(Handler("OptionsGraphicsBasic"));
+	page->GetWorkingOptions().myDX10Flag.myValue = !myLive.myDX10Flag.myValue;
+	ApplyChange();
+	EXPECT_EQ(PL_FrontEndWidgets::STATE_NORMAL, State("AcceptVideoSettings", "Text2"));
+	Activated("AcceptVideoSettings", "OKButton");
+	ASSERT_EQ(1u, myErrors.GetCount());
+	const PLCO_OptionList::Item* item = PLCO_OptionList::GetCurrent(&myErrors);
+	ASSERT_NE(nullptr, item);
+	EXPECT_EQ(19, item->myCode);
+	EXPECT_FALSE(item->myText.empty());
+	EXPECT_TRUE(IsActive("TvN_GenericErrorDialog"));
+}
