@@ -23,7 +23,9 @@
 #include "PL_AppThread2.h"
 #include "PL_FrontEndOverlay_StandIn.h"
 #include "PL_GlobalGui.h"
+#include "QC_ClockSource.h"
 #include "QC_Hash.h"
+#include "PL_VoiceToneDevice.h"
 #include "PL_WindowPlacement.h"
 #include "QF_File.h"
 #include "QF_PackedFile.h"
@@ -34,8 +36,10 @@
 #include "QG_Manager.h"
 #include "QG_Slider.h"
 #include "QG_TextList.h"
+#include "QG_Widget.h"
 #include "QG_Video.h"
 #include "QI_Time.h"
+#include "QN_WinsockNet.h"
 #include "QR_Console.h"
 #include "QR_Render.h"
 #include "QS2_MilesEngine.h"
@@ -147,6 +151,7 @@ protected:
 	}
 
 	void GiveVoiceDevice() { myApp->myVoiceDevice = std::make_unique<QVoip_AudioDeviceMiles>(); }
+	void GiveToneDevice() { myApp->myVoiceDevice = std::make_unique<PL_VoiceToneDevice>(440.0f, nullptr); }
 
 	// The game-text file of the copy, with a marker.
 	static void WriteGameText(const char* aMarker)
@@ -471,6 +476,60 @@ TEST_F(PL_AppSetupTest, TheAudioPagesSlidersReachTheirGainsInTheMixer)
 	}
 	EXPECT_NEAR(0.2f, QG_Video::ourMovieVolume, 1e-6f);
 	QG_Video::ourMovieVolume = 1.0f;
+}
+
+// The audio page's microphone test over the program's voice tone device on
+// a stepped network clock: the meter is hidden until the test runs, then
+// shows the tone's level (amplitude 8000 of 32768, at full output volume)
+// and is hidden again when the test stops.
+TEST_F(PL_AppSetupTest, TheMicrophoneTestsMeterMovesWithTheVoiceToneDevice)
+{
+	class SteppedClock : public QC_ClockSource
+	{
+	public:
+		u64 ReadCounter() override { return myMilliseconds; }
+		u64 GetCounterFrequency() override { return 1000; }
+		u32 ReadMilliseconds() override { return u32(myMilliseconds); }
+		void Sleep(u32 aMilliseconds) override { myMilliseconds += aMilliseconds; }
+		u64 myMilliseconds = 1000;
+	};
+	SteppedClock clock;
+	QN_WinsockNet::SetClock(&clock);
+	GiveToneDevice();
+	Options().myVoipOutVolume = 10;
+	ASSERT_TRUE(myApp->StartGlobalGui("Menu_Options", "OptionsAudio")) << myLog.Joined();
+	QG_Manager* guis = myApp->GetGuiManager();
+	const s32 page = s32(QC_HashString("OptionsAudio"));
+	ASSERT_TRUE(guis->FindActiveGui(page)) << myLog.Joined();
+	QG_Gui* gui = guis->GetGuiById(page);
+	QG_Widget* meter = gui->GetBaseWidget("myPlate_VoiceTest", true);
+	QG_Widget* back = gui->GetBaseWidget("myPlate_VoiceTestBG", true);
+	ASSERT_NE(nullptr, meter);
+	ASSERT_NE(nullptr, back);
+	QG_Handler* handler = guis->GetHandler(page);
+	auto press = [&] {
+		QG_Event event(guis, nullptr);
+		event.SetGuiId(page);
+		event.myWidgetId = s32(QC_HashString("myButton_VoiceTest"));
+		event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+		ASSERT_TRUE(handler->HandleEvent(event));
+	};
+	EXPECT_TRUE(handler->Update());
+	EXPECT_EQ(2, meter->GetState());
+	press();
+	for (s32 step = 0; step < 3; ++step)
+	{
+		clock.myMilliseconds += 200;
+		QI_Time::ourRealCurrentTime = QI_Time::ourRealCurrentTime + 0.2;
+		EXPECT_TRUE(handler->Update());
+	}
+	EXPECT_EQ(0, meter->GetState());
+	EXPECT_NEAR(back->myWidth * 8000.0f / 32768.0f, meter->myWidth, back->myWidth * 0.01f);
+	press();
+	EXPECT_TRUE(handler->Update());
+	EXPECT_EQ(2, meter->GetState());
+	myApp->GetGlobalGui()->SwitchGui("Menu_Main", "");
+	QN_WinsockNet::SetClock(nullptr);
 }
 
 // The GUI files of "myGuiFiles" load in their order; one that is missing
