@@ -16,12 +16,10 @@ class PL_OptionsTest : public PL_FrontEndTest
 protected:
 	PL_GlobalGui& MakeOptionsScreens(const char* aSubGuiName)
 	{
-		myContext.myManager = myManager.get();
-		myContext.myNavigator = &myNavigator;
-		myContext.myGameText = myGameText;
-		myContext.myRoot = myRoot;
-		myContext.myErrors = &myErrors;
-		myContext.myPlaySettings = &mySettings;
+		FillContext(myContext);
+		// A test may take the texts away.
+		if (myNoGameTextFlag)
+			myContext.myGameText = nullptr;
 		myContext.myGameOptions = &myLive;
 		myContext.mySetupGraphics = [this] {
 			++myGraphicsSetups;
@@ -68,6 +66,7 @@ protected:
 	PL_FrontEndContext::DisplayInfo myDisplay;
 	bool myGraphicsSetupFlag = true;
 	bool myTooHighFlag = false;
+	bool myNoGameTextFlag = false;
 	s32 myGraphicsSetups = 0;
 	s32 mySoundSetups = 0;
 	s32 mySaves = 0;

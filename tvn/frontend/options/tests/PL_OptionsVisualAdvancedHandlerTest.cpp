@@ -61,7 +61,7 @@ TEST_F(PL_OptionsAdvancedTest, ChoiceLinesShowAndStoreTheirValues)
 
 TEST_F(PL_OptionsAdvancedTest, EachLineIsWrittenByItsRowEvenWithoutLabels)
 {
-	myContext.myGameText = nullptr;
+	myNoGameTextFlag = true;
 	myLive.myDecalsFlag.myValue = true;
 	myLive.myGrassFlag.myValue = false;
 	myLive.myVSyncFlag = false;
