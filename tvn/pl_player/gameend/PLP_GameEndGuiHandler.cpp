@@ -250,11 +250,16 @@ bool PLP_GameEndGuiHandler::Activate()
 	if (myRefreshFlag)
 		PrivRefresh();
 	myView.UpdateDominationBar(false);
+	myShownFlag = true;
 	return true;
 }
 
 bool PLP_GameEndGuiHandler::Deactivate()
 {
+	// The GUI manager asks screens that are not shown too.
+	if (!myShownFlag)
+		return true;
+	myShownFlag = false;
 	if (PLP_UIHandler* handler = myView.GetUIHandler())
 		handler->SetGuiShown(true);
 	myView.UpdateDominationBar(true);
@@ -289,7 +294,7 @@ const std::vector<PLP_GameEndGuiHandler::SortEntry>& PLP_GameEndGuiHandler::Sort
 bool PLP_GameEndGuiHandler::PrivGetRowData(u32 aPlayer, RowData& aData) const
 {
 	const PLCO_PlayerInfo* record = myView.GetPlayerTable().GetPlayer(aPlayer);
-	if (!record || !record->myInGameFlag || record->myStateValue == 2 || record->mySpectatorFlag)
+	if (!record || !record->myReadyFlag || record->myPlayerType == 2 || record->mySpectatorFlag)
 		return false;
 	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
 	const TVNO_RoleManager::PlayerRole* role = roles ? roles->GetRole(record->myRoleId) : nullptr;

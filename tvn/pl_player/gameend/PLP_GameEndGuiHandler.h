@@ -123,6 +123,7 @@ private:
 	bool myRefreshFlag = false;
 	bool mySetUpFlag = false;
 	bool myLeavePendingFlag = false;
+	bool myShownFlag = false;
 	s32 myValues[NUM_SLOTS][NUM_CATEGORIES] = {};
 	u32 myRoleIds[NUM_SLOTS] = {};
 	std::string myNoRankIcon;

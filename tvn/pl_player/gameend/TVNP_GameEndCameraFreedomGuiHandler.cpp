@@ -31,13 +31,16 @@ bool TVNP_GameEndCameraFreedomGuiHandler::Activate()
 		myLookedUpFlag = true;
 	}
 	myLeavePendingFlag = true;
+	myShownFlag = true;
 	return true;
 }
 
 bool TVNP_GameEndCameraFreedomGuiHandler::Deactivate()
 {
-	if (myLeavePendingFlag)
+	// The GUI manager asks screens that are not shown too.
+	if (myShownFlag && myLeavePendingFlag)
 		PLP_VoiceChat::EnableAllTalk();
+	myShownFlag = false;
 	return true;
 }
 

@@ -39,4 +39,5 @@ private:
 	QG_Button* myExit = nullptr;
 	bool myLookedUpFlag = false;
 	bool myLeavePendingFlag = true;
+	bool myShownFlag = false;
 };

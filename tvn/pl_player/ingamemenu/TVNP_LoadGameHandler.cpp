@@ -55,21 +55,31 @@ namespace
 																												: nullptr;
 	}
 
-	// Whether aPath names a file directly in aFolder: the folder, one
-	// separator, then a name without separators that is not "." or "..".
+	bool locIsSeparator(char aChar)
+	{
+		return aChar == '/' || aChar == '\\';
+	}
+
+	// Whether aPath names a file directly in aFolder (either slash): the
+	// folder, one separator, then a name without separators that is not
+	// "." or "..".
 	bool locIsInFolder(const char* aPath, const char* aFolder)
 	{
 		if (!aPath || !aFolder || !aFolder[0])
 			return false;
 		size_t length = std::strlen(aFolder);
-		while (length > 0 && (aFolder[length - 1] == '/' || aFolder[length - 1] == '\\'))
+		while (length > 0 && locIsSeparator(aFolder[length - 1]))
 			--length;
-		if (std::strncmp(aPath, aFolder, length) != 0 || (aPath[length] != '/' && aPath[length] != '\\'))
+		for (size_t i = 0; i < length; ++i)
+		{
+			const bool sameFlag = aPath[i] == aFolder[i] || (locIsSeparator(aPath[i]) && locIsSeparator(aFolder[i]));
+			if (!aPath[i] || !sameFlag)
+				return false;
+		}
+		if (!locIsSeparator(aPath[length]))
 			return false;
 		const char* name = aPath + length + 1;
-		if (!name[0] || std::strpbrk(name, "/\\") || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-			return false;
-		return true;
+		return name[0] && !std::strpbrk(name, "/\\") && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 	}
 }
 
