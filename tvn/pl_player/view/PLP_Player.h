@@ -145,6 +145,7 @@ class TVNP_GameMode;
 class TVNP_ZoneModels;
 class TVNP_MinimapIconSet;
 class TVNP_TimedMarkerList;
+class TVNP_CustomColorHandler;
 struct PLCO_TeamPair;
 
 // The records of slots 0 to 15 of aTable that are in use (the vote screen
@@ -554,6 +555,9 @@ public:
 	TVNP_ChoseTeamHandler* GetTeamScreen() const { return myChoseTeamScreen; }
 	// The role choice (null before the screens are set up).
 	TVNP_SelectRoleHandler* GetRoleScreen() const { return mySelectRoleScreen; }
+	// The custom colour dialog ("CustomColorPicker"; null before the screens
+	// are set up).
+	TVNP_CustomColorHandler* GetCustomColorScreen() const { return myCustomColorScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
 	// command-line option "camposdebuginfo".
 	void CamPosDebugInfoInput();
@@ -1676,6 +1680,8 @@ private:
 	// The spectator's choice ("Spectator") and the team-mates ("Team").
 	std::unique_ptr<QG_Handler> mySpectateHandler;
 	std::unique_ptr<QG_Handler> myTeamMatesHandler;
+	std::unique_ptr<QG_Handler> myCustomColorHandler;
+	TVNP_CustomColorHandler* myCustomColorScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
