@@ -110,6 +110,8 @@ namespace
 			ASSERT_TRUE(game->AddPlayer(myView.get()));
 			ASSERT_TRUE(game->PlayerHaveFinishedLoading(myView.get()));
 			ASSERT_TRUE(game->PlayerJoinTeam(myView.get(), 1, false, false)) << myLog.Joined();
+			// The colours by relation know the own side from the join.
+			ASSERT_EQ(TVNP_VisualConfig::GetInstance().myOwnTeam, 1);
 			ASSERT_NE(AddEvenTeamBots(2), nullptr) << myLog.Joined();
 		}
 		// aCount steps of the match, its bots and the view's frame.
