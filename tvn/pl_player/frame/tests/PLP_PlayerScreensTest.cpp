@@ -12,6 +12,7 @@
 #include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_SelectRoleHandler.h"
 #include "TVNP_MegaMapHandler.h"
+#include "TVNP_CustomColorHandler.h"
 #include "PLP_MegaMapState.h"
 #include "QG_Button.h"
 #include "QG_CheckBox.h"
@@ -358,6 +359,10 @@ TEST_F(PLP_PlayerScreensTest, TheStrategicMapsFilterPanelMirrorsAndWritesTheFilt
 	ASSERT_NE(map, nullptr);
 	auto* panel = dynamic_cast<TVNP_MegaMapHandler*>(myManager->GetHandler(s32(QC_HashString("MegaMap"))));
 	ASSERT_NE(panel, nullptr);
+	// The colour dialog the map's drop zones open is the view's screen of its
+	// GUI.
+	ASSERT_NE(view.GetCustomColorScreen(), nullptr);
+	EXPECT_EQ(myManager->GetHandler(s32(QC_HashString("CustomColorPicker"))), view.GetCustomColorScreen());
 	map->SetFilter(PLP_MegaMapState::FILTER_NUM_GRID_ELEMENTS, 5);
 	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("MegaMap")), 0)) << myLog.Joined();
 	EXPECT_EQ(panel->GetGridCombo()->GetSelectedIndex(), 1);
