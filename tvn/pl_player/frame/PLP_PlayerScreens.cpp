@@ -26,6 +26,7 @@
 #include "TVNP_InformationBoxHandler.h"
 #include "TVNP_MiniMapHandler.h"
 #include "TVNP_TacticalAidHandler.h"
+#include "TVNP_CustomColorHandler.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -268,6 +269,13 @@ bool PLP_Player::SetUpGuis()
 			};
 			myMiniMapScreen = screen.get();
 			myMiniMapHandler = std::move(screen);
+			continue;
+		}
+		if (std::strcmp(row.myClass, "TVNP_CustomColorHandler") == 0)
+		{
+			auto screen = std::make_unique<TVNP_CustomColorHandler>(myGuiManager, *this, myPlayerData);
+			myCustomColorScreen = screen.get();
+			myCustomColorHandler = std::move(screen);
 			continue;
 		}
 		if (std::strcmp(row.myClass, "TVNP_ReinforcementHandler") == 0)

@@ -127,6 +127,9 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 		voice->UpdatePlayer(aSlot, aTeam);
 	if (PrivIsOwnSlot(aSlot))
 	{
+		// The colours by relation (the strategic map's squads, the markers)
+		// take the own side from here.
+		TVNP_VisualConfig::GetInstance().myOwnTeam = aTeam;
 		for (u32 slot = 0; slot < NUM_SLOTS && myEffects; ++slot)
 			myEffects->RemoveDropZoneMarker(slot);
 		PrivCreateDropZoneMarker(aSlot);

@@ -1,4 +1,5 @@
 #include "PLP_Player.h"
+#include "PLP_SupportMarkerEffects.h"
 
 #include "PLP_GeneralFeedback.h"
 #include "PLP_UnitSelection.h"
@@ -145,6 +146,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	myUnitTable->SetBuildingRelations(&myBuildingRelations);
 	// The effects, drawn into no world until the loading makes one.
 	PrivInitEffectContext();
+	mySupportMarkerEffects = std::make_unique<PLP_SupportMarkerEffects>();
 	// The game modes' client objects (the loading reads the mode's settings).
 	PrivMakeModeObjects();
 	// The announcer with its two rows, and the resupply drop animation.
@@ -204,6 +206,7 @@ PLP_Player::~PLP_Player()
 	myUnitFeedback.reset();
 	// The tactical-aid markers end their models in the effect container.
 	mySupportMarkers.reset();
+	mySupportMarkerEffects.reset();
 	myEffects.reset();
 	// The war filter outlives the view (the renderer owner's): it forgets
 	// this match's presets, grade and areas.

@@ -148,6 +148,8 @@ class TVNP_GameMode;
 class TVNP_ZoneModels;
 class TVNP_MinimapIconSet;
 class TVNP_TimedMarkerList;
+class TVNP_CustomColorHandler;
+class PLP_SupportMarkerEffects;
 struct PLCO_TeamPair;
 
 // The records of slots 0 to 15 of aTable that are in use (the vote screen
@@ -565,6 +567,9 @@ public:
 	TVNP_ChoseTeamHandler* GetTeamScreen() const { return myChoseTeamScreen; }
 	// The role choice (null before the screens are set up).
 	TVNP_SelectRoleHandler* GetRoleScreen() const { return mySelectRoleScreen; }
+	// The custom colour dialog ("CustomColorPicker"; null before the screens
+	// are set up).
+	TVNP_CustomColorHandler* GetCustomColorScreen() const { return myCustomColorScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
 	// command-line option "camposdebuginfo".
 	void CamPosDebugInfoInput();
@@ -768,18 +773,8 @@ public:
 	// unit table makes from then on plays its "AnimationTable". False when
 	// the file does not load or lacks the table (logged by the manager).
 	[[nodiscard]] bool InitAnimationTables();
-	// The running "SupportThingMarker" events, each with its marker's id
-	// (-1 when none was made). The id, not the marker's address: a marker
-	// that ended by its lifetime is gone, and a later effect may sit at its
-	// address.
-	struct SupportMarkerEvent
-	{
-		u32 myEventId = 0;
-		f32 myTime = 0.0f;
-		u32 myWords[2] = {0, 0};
-		s32 myMarkerId = -1;
-	};
-	const std::vector<SupportMarkerEvent>& GetSupportMarkerEvents() const { return mySupportMarkerEvents; }
+	// The running "SupportThingMarker" events' ground effects.
+	const PLP_SupportMarkerEffects& GetSupportMarkerEffects() const { return *mySupportMarkerEffects; }
 	// The line-of-sight records of a multiplayer view, with their expiry.
 	struct LOSArea
 	{
@@ -1710,6 +1705,8 @@ private:
 	// The spectator's choice ("Spectator") and the team-mates ("Team").
 	std::unique_ptr<QG_Handler> mySpectateHandler;
 	std::unique_ptr<QG_Handler> myTeamMatesHandler;
+	std::unique_ptr<QG_Handler> myCustomColorHandler;
+	TVNP_CustomColorHandler* myCustomColorScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
@@ -1949,5 +1946,5 @@ private:
 	// the world their models live in.
 	std::unique_ptr<PLP_EffectWorld> myEffectWorld;
 	std::unique_ptr<PLP_EffectContainer> myEffects;
-	std::vector<SupportMarkerEvent> mySupportMarkerEvents;
+	std::unique_ptr<PLP_SupportMarkerEffects> mySupportMarkerEffects;
 };
