@@ -10,6 +10,7 @@
 
 #include "PLP_ObjectiveIndicators.h"
 #include "PLP_UnitBar.h"
+#include "PLP_UnitContainer.h"
 #include "PLP_UnitSelection.h"
 #include "PLP_TangibleUI.h"
 #include "PLP_Unit.h"
