@@ -196,6 +196,8 @@ bool PLP_Player::SetUpGuis()
 		}
 		if (PrivCreateIngameMenu(row.myClass))
 			continue;
+		if (PrivCreateEndScreen(row.myClass))
+			continue;
 		if (std::strcmp(row.myClass, "TVNP_GameChatHandler") == 0)
 		{
 			auto screen = std::make_unique<TVNP_GameChatHandler>(myGuiManager, *this);

@@ -1456,6 +1456,9 @@ private:
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
 	// Makes the in-game menu aClassName names; false for another class.
 	bool PrivCreateIngameMenu(const char* aClassName);
+	// The end screens (frame/PLP_PlayerEndScreens.cpp); false for another
+	// class.
+	bool PrivCreateEndScreen(const char* aClassName);
 	void PrivCreateCamPosDebugInfo();
 	// The combat screen or the order palette (aClassName); false when it
 	// cannot be made.
@@ -1676,6 +1679,8 @@ private:
 	// The spectator's choice ("Spectator") and the team-mates ("Team").
 	std::unique_ptr<QG_Handler> mySpectateHandler;
 	std::unique_ptr<QG_Handler> myTeamMatesHandler;
+	// The end screens of a single-player mission and of a benchmark run.
+	std::vector<std::unique_ptr<QG_Handler>> myEndScreens;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
