@@ -56,7 +56,8 @@ namespace
 			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
 			// (The GUI file has the game events screen's GUI.)
 			for (const char* name : { "GameEnd", "GameChat", "MissionEnd" })
-				myManager->AddGui(new QG_Gui(name));
+				if (!myManager->GetGuiById(s32(QC_HashString(name))))
+					myManager->AddGui(new QG_Gui(name));
 		}
 		void TearDown() override
 		{
