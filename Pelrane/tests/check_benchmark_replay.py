@@ -95,7 +95,7 @@ def benchmark(program, data, root, name, last_shot):
         out.write("Time.FixedStep %d\nTime.Scale 1\n" % STEP_RATE)
     env = scratch.env()
     env["LP_NUM_THREADS"] = "1"
-    ending = ["-benchmark", "short", "-benchmarkautoexit", "3"] if name == "first" else ["-benchmarksaveandexit", "short"]
+    ending = ["-benchmark", "short", "-benchmarkautoexit", "3"] if name == "first" else ["-benchmark", "short", "-benchmarksaveandexit"]
     run = Run(program, ["-keepworkdir", "-debug", "-headless", "-console", "-noshowfps"] + ending +
               ["-benchmarkshots", "1,%d" % last_shot], data, env, timeout=600)
     check(run.status == 0, "%s: exit status %s" % (name, run.status), run)

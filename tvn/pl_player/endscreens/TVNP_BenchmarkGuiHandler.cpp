@@ -1,6 +1,7 @@
 // TVNP_BenchmarkGuiHandler: the results of a benchmark run (see the header).
 #include "TVNP_BenchmarkGuiHandler.h"
 
+#include "TVNP_LeaveMatch.h"
 #include "TVNP_ScreenWidget.h"
 #include "PLP_Physics.h"
 #include "PLP_Player.h"
@@ -93,6 +94,18 @@ namespace
 
 	s32 locAt(const std::vector<s32>& aValues, size_t anIndex) { return anIndex < aValues.size() ? aValues[anIndex] : 0; }
 
+	TVNP_BenchmarkGuiHandler::Run locMakeRun(const std::vector<f32>& aFrameTimes, const std::vector<s32>& aDrawCalls,
+		const std::vector<s32>& aParticles, const std::vector<s32>& aPhysics, f32 aTotalTime)
+	{
+		TVNP_BenchmarkGuiHandler::Run run;
+		run.myFrameTimes = aFrameTimes;
+		run.myDrawCalls = aDrawCalls;
+		run.myParticles = aParticles;
+		run.myPhysics = aPhysics;
+		run.myTotalTime = aTotalTime;
+		return run;
+	}
+
 	s32 locPlotted(f64 aValue)
 	{
 		return s32(std::clamp(aValue, -locValueLimit, locValueLimit));
@@ -118,23 +131,13 @@ TVNP_BenchmarkGuiHandler::~TVNP_BenchmarkGuiHandler()
 void TVNP_BenchmarkGuiHandler::SetCurrentRun(const std::vector<f32>& aFrameTimes, const std::vector<s32>& aDrawCalls,
 	const std::vector<s32>& aParticles, const std::vector<s32>& aPhysics, f32 aTotalTime)
 {
-	myRun = Run();
-	myRun.myFrameTimes = aFrameTimes;
-	myRun.myDrawCalls = aDrawCalls;
-	myRun.myParticles = aParticles;
-	myRun.myPhysics = aPhysics;
-	myRun.myTotalTime = aTotalTime;
+	myRun = locMakeRun(aFrameTimes, aDrawCalls, aParticles, aPhysics, aTotalTime);
 }
 
 void TVNP_BenchmarkGuiHandler::SetReferenceRun(const std::vector<f32>& aFrameTimes, const std::vector<s32>& aDrawCalls,
 	const std::vector<s32>& aParticles, const std::vector<s32>& aPhysics, f32 aTotalTime)
 {
-	myReference = Run();
-	myReference.myFrameTimes = aFrameTimes;
-	myReference.myDrawCalls = aDrawCalls;
-	myReference.myParticles = aParticles;
-	myReference.myPhysics = aPhysics;
-	myReference.myTotalTime = aTotalTime;
+	myReference = locMakeRun(aFrameTimes, aDrawCalls, aParticles, aPhysics, aTotalTime);
 	myReferenceFlag = true;
 }
 
@@ -468,14 +471,7 @@ bool TVNP_BenchmarkGuiHandler::HandleEvent(QG_Event& anEvent)
 		if (QC_CommandLine::IsPresent("benchmark"))
 			PrivExitApp();
 		else if (myView)
-		{
-			if (PLCO_IGame* game = myView->GetGame())
-			{
-				(void)game->SetPauseState(myView, false);
-				(void)game->ExitGame(myView);
-			}
-			myView->ArmLeaveTimer();
-		}
+			TVNP_LeaveMatch(*myView);
 		return true;
 	}
 	if (id == mySaveButton->GetId())

@@ -2,6 +2,7 @@
 // header).
 #include "TVNP_SPGameEndGuiHandler.h"
 
+#include "TVNP_LeaveMatch.h"
 #include "TVNP_ScreenWidget.h"
 #include "TVNP_SinglePlayerMedalPopupHandler.h"
 #include "PLP_Objectives.h"
@@ -324,14 +325,7 @@ bool TVNP_SPGameEndGuiHandler::HandleEvent(QG_Event& anEvent)
 			myView->ExitApp();
 		PrivChooseDifficulty();
 		if (myView)
-		{
-			if (PLCO_IGame* game = myView->GetGame())
-			{
-				(void)game->SetPauseState(myView, false);
-				(void)game->ExitGame(myView);
-			}
-			myView->ArmLeaveTimer();
-		}
+			TVNP_LeaveMatch(*myView);
 		return true;
 	}
 	if (id == myRestartButton->GetId())

@@ -74,6 +74,16 @@ namespace
 	}
 
 	s32 locRounded(f64 aValue) { return s32(aValue + 0.5); }
+
+	// The name of entry anIndex in upper case; empty (logged) when there is
+	// no such entry.
+	std::u16string locName(const TVNP_SPStatsHandler::NameOf& aNames, s32 anIndex, const char* aKind)
+	{
+		const char16_t* name = aNames ? aNames(anIndex) : nullptr;
+		if (!name)
+			QC_ERROR("CODETEAM: Could not fetch %s with index %u", aKind, unsigned(anIndex));
+		return locUpper(name);
+	}
 }
 
 TVNP_SPStatsHandler::TVNP_SPStatsHandler(QG_Manager* aManager, PLP_Player* aView, const Ice* aTexts, const PLCO_UnitTypeSet* aUnitTypes)
@@ -162,40 +172,20 @@ std::vector<std::u16string> TVNP_SPStatsHandler::BuildLines(const Stats& aStats,
 	lines.push_back(locLine(aTexts, "myTAPointsEarned", "d", s32(aStats.GetTAPointsEarned())));
 	lines.push_back(locLine(aTexts, "myTAPointsSpent", "d", s32(aStats.GetTAPointsSpent())));
 	lines.push_back(locLine(aTexts, "myTACrits", "d", crits));
-	const char16_t* bestName = nullptr;
-	if (bestCrit >= 0)
-	{
-		bestName = aSupportName ? aSupportName(bestCrit) : nullptr;
-		if (!bestName)
-			QC_ERROR("CODETEAM: Could not fetch TA with index %u", unsigned(bestCrit));
-	}
+	const std::u16string bestName = bestCrit >= 0 ? locName(aSupportName, bestCrit, "TA") : std::u16string();
 	const s32 bestValue = bestCrit >= 0 ? s32(aStats.myBestTACrit[bestCrit]) : 0;
-	if (bestName)
-		lines.push_back(locLine(aTexts, "myBestTACrit", "ds", bestValue, locUpper(bestName).c_str()));
+	if (!bestName.empty())
+		lines.push_back(locLine(aTexts, "myBestTACrit", "ds", bestValue, bestName.c_str()));
 	else
 		lines.push_back(locLine(aTexts, "myBestTACritEmpty", "d", bestValue));
-	std::u16string favouriteName;
-	if (favourite >= 0)
-	{
-		const char16_t* name = aSupportName ? aSupportName(favourite) : nullptr;
-		if (!name)
-			QC_ERROR("CODETEAM: Could not fetch TA with index %u", unsigned(favourite));
-		favouriteName = locUpper(name);
-	}
+	const std::u16string favouriteName = favourite >= 0 ? locName(aSupportName, favourite, "TA") : std::u16string();
 	lines.push_back(locLine(aTexts, "myFavoriteTA", "s", favouriteName.c_str()));
 	lines.push_back(locLine(aTexts, "myMaxKillStreak", "d", aStats.GetMaxKillStreak()));
 	lines.push_back(locLine(aTexts, "myMaxDeathStreak", "d", aStats.GetMaxDeathStreak()));
 	const char* const rankMembers[4] = { "myUnitsRank2", "myUnitsRank3", "myUnitsRank4", "myUnitsRank5" };
 	for (s32 level = 1; level < s32(Stats::NUM_LEVELS); ++level)
 		lines.push_back(locLine(aTexts, rankMembers[level - 1], "d", ranks[level]));
-	std::u16string unitName;
-	if (mostUsed >= 0)
-	{
-		const char16_t* name = aUnitTypeName ? aUnitTypeName(mostUsed) : nullptr;
-		if (!name)
-			QC_ERROR("CODETEAM: Could not fetch unit type with index %u", unsigned(mostUsed));
-		unitName = locUpper(name);
-	}
+	const std::u16string unitName = mostUsed >= 0 ? locName(aUnitTypeName, mostUsed, "unit type") : std::u16string();
 	lines.push_back(locLine(aTexts, "myMostUsedUnit", "s", unitName.c_str()));
 	return lines;
 }
