@@ -65,9 +65,8 @@ namespace
 			if (HasFatalFailure())
 				return;
 			MakeManager();
-			for (const char* name : { "GameEnd", "GameChat", "GameEvents", "MissionEnd", "MegaMap" })
-				if (!myManager->GetGuiById(s32(QC_HashString(name))))
-					myManager->AddGui(new QG_Gui(name));
+			for (const char* name : { "GameEnd", "GameChat", "GameEvents", "MegaMap" })
+				myManager->AddGui(new QG_Gui(name));
 			PLP_Cursor::ourWindowPointer = &locWindowPointer;
 			myCursor = std::make_unique<PLP_Cursor>(nullptr, nullptr, true);
 			ASSERT_EQ(PLP_Cursor::GetInstance(), myCursor.get());
