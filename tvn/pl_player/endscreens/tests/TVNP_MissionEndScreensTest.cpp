@@ -8,6 +8,7 @@
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLCO_Campaign.h"
+#include "PLCO_PlayerInfo.h"
 #include "PLCO_RecordingGame.h"
 #include "PLP_BarModelFake.h"
 #include "PLP_ViewWidgets.h"
@@ -375,9 +376,15 @@ TEST_F(TVNP_MissionEndScreensTest, InAMatchTheSplashHandsOverAfterFiveSecondsAnd
 	for (const char* gui : { "MissionEnd", "MissionEnd_Objectives", "MissionEnd_Stats", "Medal_Popup", "BenchmarkResults" })
 		EXPECT_NE(myManager->GetHandler(Id(gui)), nullptr) << gui;
 
+	// The game names the local team the winner; the match's end opens the
+	// splash (the UI handler's end layout).
 	QI_Time::ourCurrentTime = 200.0f;
+	PLCO_PlayerInfo* own = myTable->GetPlayer(0);
+	ASSERT_NE(own, nullptr);
+	own->myTeam = 1;
+	EXPECT_TRUE(view.TeamWins(1, 0));
 	ASSERT_TRUE(myManager->ActivateGui(Id("MissionEnd"), 0)) << myLog.Joined();
-	EXPECT_EQ(Text(Widget<QG_TextLabel>("MissionEnd", "myText_Congratulation")), u"Mission failed");
+	EXPECT_EQ(Text(Widget<QG_TextLabel>("MissionEnd", "myText_Congratulation")), u"Mission accomplished");
 	QG_Handler* splash = myManager->GetHandler(Id("MissionEnd"));
 	for (f32 at = 200.1f; at < 204.95f; at += 0.1f)
 	{
