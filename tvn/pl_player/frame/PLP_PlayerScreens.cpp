@@ -208,6 +208,8 @@ bool PLP_Player::SetUpGuis()
 			QC_ERROR("%s", row.myFailure);
 			return false;
 		}
+		if (PrivCreateMissionEndScreen(row.myClass))
+			continue;
 		if (std::strcmp(row.myClass, "TVNP_GameChatHandler") == 0)
 		{
 			auto screen = std::make_unique<TVNP_GameChatHandler>(myGuiManager, *this);

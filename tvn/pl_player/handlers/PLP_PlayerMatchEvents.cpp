@@ -22,6 +22,7 @@
 #include "PLP_CameraManager.h"
 
 #include "PLCO_IGame.h"
+#include "PLCO_MissionInfo.h"
 #include "Ice.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"

@@ -1477,6 +1477,10 @@ private:
 	// Hands the slot's end score (when the game sent one) to the game end
 	// screen.
 	void PrivForwardEndScore(u8 aSlot);
+	// The single-player mission's and the benchmark's end screens
+	// (frame/PLP_PlayerEndScreens.cpp); false for another
+	// class.
+	bool PrivCreateMissionEndScreen(const char* aClassName);
 	void PrivCreateCamPosDebugInfo();
 	// The combat screen or the order palette (aClassName); false when it
 	// cannot be made.
@@ -1707,6 +1711,8 @@ private:
 	std::unique_ptr<QG_Handler> myTeamMatesHandler;
 	std::unique_ptr<QG_Handler> myCustomColorHandler;
 	TVNP_CustomColorHandler* myCustomColorScreen = nullptr;
+	// The end screens of a single-player mission and of a benchmark run.
+	std::vector<std::unique_ptr<QG_Handler>> myEndScreens;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;

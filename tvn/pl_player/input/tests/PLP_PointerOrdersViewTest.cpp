@@ -66,7 +66,7 @@ namespace
 			if (HasFatalFailure())
 				return;
 			MakeManager();
-			for (const char* name : { "GameEnd", "GameChat", "GameEvents", "MissionEnd", "MegaMap" })
+			for (const char* name : { "GameEnd", "GameChat", "GameEvents", "MegaMap" })
 				myManager->AddGui(new QG_Gui(name));
 			PLP_Cursor::ourWindowPointer = &locWindowPointer;
 			myCursor = std::make_unique<PLP_Cursor>(nullptr, nullptr, true);

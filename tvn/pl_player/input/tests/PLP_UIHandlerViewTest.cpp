@@ -54,8 +54,8 @@ namespace
 			PLP_RegisterViewWidgets(myFactory);
 			myManager = std::make_unique<QG_Manager>(myFactory);
 			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
-			// (The GUI file has the game events screen's GUI.)
-			for (const char* name : { "GameEnd", "GameChat", "MissionEnd" })
+			// (The GUI file has the game events and mission end screens' GUIs.)
+			for (const char* name : { "GameEnd", "GameChat" })
 				myManager->AddGui(new QG_Gui(name));
 		}
 		void TearDown() override
