@@ -406,6 +406,9 @@ bool PLP_CombatGuiHandler::Activate()
 		if (PLP_Player* view = PLP_Player::GetCurrent())
 			(void)view->PlayerSetWidgetStatus("DominationBar", QG_Widget::STATE_HIDDEN);
 	}
+	// An assault round that began before the drop zone was set.
+	if (PLP_Player* view = PLP_Player::GetCurrent())
+		view->ShowPendingAssaultState();
 	return true;
 }
 

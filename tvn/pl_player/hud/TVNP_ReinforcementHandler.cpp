@@ -7,6 +7,7 @@
 #include "PLP_UIHandler.h"
 
 #include "PLCO_ControllerOptions.h"
+#include "PLCO_IGame.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
