@@ -33,7 +33,9 @@ TVNP_AssaultRoundStartHandler* TVNP_AssaultRoundStartHandler::Create(QG_Manager*
 	TVNP_RoundSource aSource)
 {
 	const Ice* node = Ice::GetMember(aTexts, "myGameModeAssault", Ice::FAIL_SILENT);
-	if (!node)
+	// Without a texts node at all (a view made without the game text) the
+	// screen shows empty texts; a texts node without the block is an error.
+	if (aTexts && !node)
 	{
 		QC_ERROR("The assault screens' texts \"myGameModeAssault\" are missing");
 		return nullptr;

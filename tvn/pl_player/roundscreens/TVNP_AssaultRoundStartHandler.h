@@ -3,7 +3,8 @@
 // local player attacks or defends ("title") and the round's length
 // ("info"; in round two the time to beat, "%d:%02d"). Texts of
 // "myGameModeAssault" of the texts node, read at creation (Create fails
-// without the node). The labels are looked up at the first successful
+// when the texts node lacks it; without any texts node the texts are
+// empty). The labels are looked up at the first successful
 // activation; a missing one fails it ("Failed to find widget '%s'").
 //
 // Main thread only.

@@ -52,7 +52,9 @@ TVNP_AssaultSummaryHandler* TVNP_AssaultSummaryHandler::Create(QG_Manager* aMana
 	TVNP_RoundSource aSource, TVNP_AssaultWaitHandler* aWaitScreen)
 {
 	const Ice* node = Ice::GetMember(aTexts, "myGameModeAssault", Ice::FAIL_SILENT);
-	if (!node)
+	// Without a texts node at all (a view made without the game text) the
+	// screen shows empty texts; a texts node without the block is an error.
+	if (aTexts && !node)
 	{
 		QC_ERROR("The assault screens' texts \"myGameModeAssault\" are missing");
 		return nullptr;

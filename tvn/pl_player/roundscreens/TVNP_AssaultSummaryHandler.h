@@ -6,9 +6,9 @@
 // to the wait screen and asks the UI handler for it (layout 5); closing at
 // the end opens "GameEnd".
 //
-// Texts of "myGameModeAssault" read at creation (Create fails without the
-// node); the labels "PHASE_ONE_TEAM", "PHASE_TWO_TEAM", "RoundTime01",
-// "RoundTime02" and "StatusString" are looked up at the first successful
+// Texts of "myGameModeAssault" read at creation (Create fails when the
+// texts node lacks it; without any texts node the texts are empty); the
+// labels "PHASE_ONE_TEAM", "PHASE_TWO_TEAM", "RoundTime01", "RoundTime02" and "StatusString" are looked up at the first successful
 // activation (a missing one fails it); the per-point labels ("CPNAME0%d",
 // "ROUND_ONE_CPSTATUS_0%d", "ROUND_ONE_CAPTURETIME_0%d",
 // "ROUND_TWO_CPSTATUS_0%d", "ROUND_TWO_CAPTURETIME_0%d") may be missing.

@@ -16,7 +16,9 @@
 TVNP_AssaultWaitHandler* TVNP_AssaultWaitHandler::Create(QG_Manager* aManager, const Ice* aTexts, TVNP_RoundSource aSource)
 {
 	const Ice* node = Ice::GetMember(aTexts, "myGameModeAssault", Ice::FAIL_SILENT);
-	if (!node)
+	// Without a texts node at all (a view made without the game text) the
+	// screen shows empty texts; a texts node without the block is an error.
+	if (aTexts && !node)
 	{
 		QC_ERROR("The assault screens' texts \"myGameModeAssault\" are missing");
 		return nullptr;

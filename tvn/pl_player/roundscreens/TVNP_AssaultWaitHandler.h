@@ -4,8 +4,9 @@
 // map is shown the small label pair shows them and the large pair is
 // hidden, otherwise the reverse. It closes itself at 0 unless the time is
 // unknown. Texts "myGameModeAssault.myWaitScreenCountdownText" and
-// "myWaitScreenUnknownTimeText", read at creation (Create fails without the
-// node); the labels are looked up at the first successful activation.
+// "myWaitScreenUnknownTimeText", read at creation (Create fails when the
+// texts node lacks it; without any texts node the texts are empty); the
+// labels are looked up at the first successful activation.
 //
 // Main thread only.
 #pragma once
