@@ -80,6 +80,8 @@ bool TVNP_DominationBarHandler::Update()
 	if (mySource)
 		mySource(facts);
 	CountSegments(facts, myLeft, myRight);
+	myLeft = myLeft < ourNumSegments ? myLeft : ourNumSegments;
+	myRight = myRight < ourNumSegments ? myRight : ourNumSegments;
 	for (s32 i = 0; i < ourNumSegments; ++i)
 	{
 		if (mySegments[0][i])

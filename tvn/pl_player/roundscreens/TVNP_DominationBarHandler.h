@@ -39,10 +39,10 @@ public:
 	bool HandleEvent(QG_Event& /*anEvent*/) override { return true; }
 	bool Update() override;
 
-	// The segments shown on each side by the last update.
+	// The segments shown on each side by the last update (at most 20).
 	s32 GetLeft() const { return myLeft; }
 	s32 GetRight() const { return myRight; }
-	// The segment counts of a frame's facts.
+	// The weight differences of a frame's facts (one side's is 0).
 	static void CountSegments(const TVNP_RoundFacts& someFacts, s32& aLeftOut, s32& aRightOut);
 
 private:
