@@ -144,7 +144,7 @@ bool PLP_Player::PrivCreateRoundScreen(const char* aClassName, bool& aFailedOut)
 			if (!aBar.Setup(tangible, factions[0], factions[1]))
 				QC_LOG("The domination bar has no faction models");
 			return true;
-		});
+		}, [this](PLP_DominationBar& aBar) { aBar.SetFrame(PLP_DominationBar::ReadFrame(*this, &GetPlayingTeams())); });
 	}
 	else
 		return false;

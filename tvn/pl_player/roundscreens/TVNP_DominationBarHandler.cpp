@@ -13,11 +13,12 @@
 #include <string>
 
 TVNP_DominationBarHandler::TVNP_DominationBarHandler(QG_Manager* aManager, const Ice* aTexts, TVNP_RoundSource aSource,
-	std::function<bool(PLP_DominationBar&)> aSetupBar)
+	std::function<bool(PLP_DominationBar&)> aSetupBar, std::function<void(PLP_DominationBar&)> aFrameBar)
 	: QG_Handler(aManager, ourGuiName)
 	, myTexts(aTexts)
 	, mySource(std::move(aSource))
 	, mySetupBar(std::move(aSetupBar))
+	, myFrameBar(std::move(aFrameBar))
 {
 }
 
@@ -79,6 +80,8 @@ bool TVNP_DominationBarHandler::Update()
 	TVNP_RoundFacts facts;
 	if (mySource)
 		mySource(facts);
+	if (myBar && myFrameBar)
+		myFrameBar(*myBar);
 	CountSegments(facts, myLeft, myRight);
 	myLeft = myLeft < ourNumSegments ? myLeft : ourNumSegments;
 	myRight = myRight < ourNumSegments ? myRight : ourNumSegments;
@@ -108,7 +111,7 @@ bool TVNP_DominationBarHandler::Update()
 	QG_Widget* divider = myGui ? myGui->GetBaseWidget("myPlate_FlagDivider", true) : nullptr;
 	if (!divider)
 		QC_ERROR("Failed to find widget '%s'", "myPlate_FlagDivider");
-	else if (myBar)
+	else if (myBar && myBar->GetSplitPoint()[0] > 0.0f)
 		divider->SetPositionRaw(myBar->GetSplitPoint()[0], divider->myY);
 	return true;
 }

@@ -4,7 +4,8 @@
 // the active command points the two sides hold (none in the assault and
 // tug-of-war modes, none while the UI handler hides the plates), the
 // PLP_DominationBar widget "myDominationBar" set up from the tangible-UI
-// data, the divider plate "myPlate_FlagDivider" at the bar's split and the
+// data, the divider plate "myPlate_FlagDivider" at the bar's split (where it
+// lies until the bar has drawn a split) and the
 // match clock ("MapTime", "%s %d:%02d" with "myMultiplayerFrontend.
 // myTimeLimit" of the texts node; empty while the clock stands).
 //
@@ -30,9 +31,10 @@ public:
 	static constexpr const char* ourGuiName = "DominationBar";
 	static constexpr s32 ourNumSegments = 20;
 
-	// aSetupBar sets the bar widget up (false: it failed).
+	// aSetupBar sets the bar widget up (false: it failed); aFrameBar gives
+	// it the match's frame before each update (may be null).
 	TVNP_DominationBarHandler(QG_Manager* aManager, const Ice* aTexts, TVNP_RoundSource aSource,
-		std::function<bool(PLP_DominationBar&)> aSetupBar);
+		std::function<bool(PLP_DominationBar&)> aSetupBar, std::function<void(PLP_DominationBar&)> aFrameBar = nullptr);
 
 	bool Activate() override;
 	bool Deactivate() override { return true; }
@@ -49,6 +51,7 @@ private:
 	const Ice* myTexts;
 	TVNP_RoundSource mySource;
 	std::function<bool(PLP_DominationBar&)> mySetupBar;
+	std::function<void(PLP_DominationBar&)> myFrameBar;
 	QG_Widget* mySegments[2][ourNumSegments] = {};
 	QG_TextLabel* myTimeLabel = nullptr;
 	PLP_DominationBar* myBar = nullptr;

@@ -120,10 +120,8 @@ TEST_F(TVNP_DominationBarHandlerTest, TheClockShowsTheTimeLeftWhileItRuns)
 		ASSERT_TRUE(myScreen->Update());
 		EXPECT_EQ(Label("DominationBar", "MapTime"), entry.myText);
 	}
-	// The divider lies at the bar's split.
-	const auto* bar = dynamic_cast<PLP_DominationBar*>(myGuis->Widget("DominationBar", "myDominationBar"));
-	ASSERT_NE(bar, nullptr);
-	EXPECT_FLOAT_EQ(myGuis->Widget("DominationBar", "myPlate_FlagDivider")->myX, bar->GetSplitPoint()[0]);
+	// The divider stays where it lies until the bar has drawn a split.
+	EXPECT_FLOAT_EQ(myGuis->Widget("DominationBar", "myPlate_FlagDivider")->myX, 508.0f / 1024.0f);
 }
 
 TEST_F(TVNP_DominationBarHandlerTest, ABarThatCannotBeSetUpFailsTheOneActivation)
