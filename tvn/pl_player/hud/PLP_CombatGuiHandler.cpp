@@ -411,6 +411,7 @@ bool PLP_CombatGuiHandler::Activate()
 	// An assault round that began before the drop zone was set.
 	if (PLP_Player* view = PLP_Player::GetCurrent())
 		view->ShowPendingAssaultState();
+	QC_LOG("Combat screen shown");
 	return true;
 }
 

@@ -112,6 +112,6 @@ bool TVNP_DominationBarHandler::Update()
 	if (!divider)
 		QC_ERROR("Failed to find widget '%s'", "myPlate_FlagDivider");
 	else if (myBar && myBar->GetSplitPoint()[0] > 0.0f)
-		divider->SetPositionRaw(myBar->GetSplitPoint()[0], divider->myY);
+		divider->SetPositionRaw(myBar->GetSplitPoint()[0] - divider->myWidth * 0.5f, divider->myY);
 	return true;
 }

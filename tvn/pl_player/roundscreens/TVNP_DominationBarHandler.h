@@ -4,8 +4,8 @@
 // the active command points the two sides hold (none in the assault and
 // tug-of-war modes, none while the UI handler hides the plates), the
 // PLP_DominationBar widget "myDominationBar" set up from the tangible-UI
-// data, the divider plate "myPlate_FlagDivider" at the bar's split (where it
-// lies until the bar has drawn a split) and the
+// data, the divider plate "myPlate_FlagDivider" centred on the bar's split
+// (where it lies until the bar has drawn a split) and the
 // match clock ("MapTime", "%s %d:%02d" with "myMultiplayerFrontend.
 // myTimeLimit" of the texts node; empty while the clock stands).
 //

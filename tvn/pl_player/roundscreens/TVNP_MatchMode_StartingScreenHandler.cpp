@@ -49,6 +49,7 @@ void TVNP_MatchMode_StartingScreenHandler::StartCounting(f32 aStartTime)
 {
 	myCountingFlag = true;
 	myStartTime = aStartTime;
+	myShownCount = 0;
 }
 
 bool TVNP_MatchMode_StartingScreenHandler::Update()
@@ -70,6 +71,9 @@ bool TVNP_MatchMode_StartingScreenHandler::Update()
 	const std::u16string wide(counter.begin(), counter.end());
 	if (remaining > 0.0f)
 	{
+		if (u32(remaining) + 1 != myShownCount)
+			QC_LOG("Match countdown: %u", u32(remaining) + 1);
+		myShownCount = u32(remaining) + 1;
 		myCounterLabel->SetText(wide.c_str());
 		myStatusLabel->SetText(PLP_LocText(myTexts, "myPlayer.myMatchCountdownToStart").c_str());
 		return true;

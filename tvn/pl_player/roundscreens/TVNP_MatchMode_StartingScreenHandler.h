@@ -50,4 +50,6 @@ private:
 	bool myFoundFlag = false;
 	bool myCountingFlag = false;
 	f32 myStartTime = 0.0f;
+	// The count last shown (logged as it changes), 0 none.
+	u32 myShownCount = 0;
 };

@@ -107,6 +107,8 @@ TEST_F(PLG_GameTest, AHostedMatchWaitsForBothSidesThenRunsTheStartDelayRunsAndEn
 	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
 	EXPECT_FLOAT_EQ(myGame->GetMatchStartTime(), QI_Time::ourCurrentTime + 10.0f);
 	EXPECT_EQ(CountCalls(second, "MatchStarting"), 1);
+	// None of the countdown has gone yet: the players count the whole delay.
+	EXPECT_EQ(CountCalls(second, "MatchStarting(0)"), 1);
 
 	// The delay runs out, the match is ready, and starts on the next step.
 	while (!mySettings.myMatchReadyToStartFlag)

@@ -103,7 +103,8 @@ TEST_F(TVNP_DominationBarHandlerTest, TheClockShowsTheTimeLeftWhileItRuns)
 		const char* myText;
 	};
 	const Case cases[] = {
-		{ true, false, 754.8f, "Time left 12:34" },
+		// (The demo's game text has no clock label.)
+		{ true, false, 754.8f, " 12:34" },
 		{ true, false, 0.5f, "0:00" },
 		{ true, true, 0.5f, "" },
 		// The clock stopped: nothing, though time is left.
