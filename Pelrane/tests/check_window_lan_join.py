@@ -14,8 +14,11 @@ its answer closes the screen. The second host is a match-mode server
 joined, its ready check opens; the ready button reaches the host
 (PlayerSetMatchReady in its log) and closes the check; the start counts
 down 3, 2, 1; then the role choice lists the demo's roles, a click on the
-first reaches the host (PlayerSetRole) and the combat screen opens. Each
-step's frame is the program's own capture, kept as PNG in the output folder.
+first reaches the host (PlayerSetRole) and the combat screen opens. The
+change-team key then brings the side choice again, whose spectate buttons
+each reach the host as SpectatorJoinTeam: the first team, everybody (0)
+and the second team. Each step's frame is the program's own capture, kept
+as PNG in the output folder.
 
 Every wait is for a frame or a log line, bounded.
 
@@ -49,6 +52,10 @@ SELECT_TEAM_1 = (212, 172, 260, 48)
 # ("SelectRole").
 READY_BUTTON = (412, 350, 200, 48)
 FIRST_ROLE = (212, 96, 600, 42)
+# The side choice's spectate buttons: the first team, the second, all.
+SPECTATE_BUTTONS = {1: (212, 404, 260, 32), 2: (552, 404, 260, 32), 0: (392, 444, 240, 32)}
+# X keysym of the period (CHANGE_FACTION of the demo's default bindings).
+KEY_PERIOD = 0x2E
 # The demo's roles (data/playerroles.zadiv).
 DEMO_ROLES = 4
 # The match-mode host's start delay (seconds).
@@ -86,12 +93,17 @@ def host_log(host_scratch):
     return open(path, "rb").read().decode("latin-1") if os.path.exists(path) else ""
 
 
+def frames_until(running, pointer, done, seconds):
+    """Frames of the window until done() holds (bounded); whether it does."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end and not done():
+        running.frame(pointer)
+    return done()
+
+
 def wait_host_log(running, pointer, host_scratch, text, seconds):
     """Frames of the window until the host's log holds text (bounded)."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end and text not in host_log(host_scratch):
-        running.frame(pointer)
-    return text in host_log(host_scratch)
+    return frames_until(running, pointer, lambda: text in host_log(host_scratch), seconds)
 
 
 def shorten_start_delay(folder, seconds):
@@ -201,6 +213,20 @@ def match_mode_start(running, pointer, host_scratch, failures, out):
     for _ in range(3):
         running.frame(pointer)
     keep(running.frame(pointer), out, "10_combat")
+    # Watching: the change-team key brings the side choice, each spectate
+    # button reaches the host and closes it.
+    for step, team in enumerate((1, 0, 2)):
+        shown = running.log().count("Side choice shown")
+        pointer.key(KEY_PERIOD)
+        if not frames_until(running, pointer, lambda seen=shown: running.log().count("Side choice shown") > seen, 10.0):
+            failures.append("the change-team key did not bring the side choice (spectating %d)" % team)
+            return
+        for _ in range(3):
+            running.frame(pointer)
+        click(SPECTATE_BUTTONS[team])
+        if not wait_host_log(running, pointer, host_scratch, "Player 1 joined spectator team %d" % team, 10.0):
+            failures.append("spectating team %d did not reach the host" % team)
+        keep(running.frame(pointer), out, "%02d_spectating_%d" % (11 + step, team))
 
 
 def main():

@@ -107,8 +107,6 @@ TEST_F(PLG_GameTest, AHostedMatchWaitsForBothSidesThenRunsTheStartDelayRunsAndEn
 	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
 	EXPECT_FLOAT_EQ(myGame->GetMatchStartTime(), QI_Time::ourCurrentTime + 10.0f);
 	EXPECT_EQ(CountCalls(second, "MatchStarting"), 1);
-	// None of the countdown has gone yet: the players count the whole delay.
-	EXPECT_EQ(CountCalls(second, "MatchStarting(0)"), 1);
 
 	// The delay runs out, the match is ready, and starts on the next step.
 	while (!mySettings.myMatchReadyToStartFlag)
@@ -692,7 +690,9 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 		"[slot 1] AddDeployementZoneToTeam(\"maps\\harbor\\harbor_zone_team1.tga\", 1)",
 		"[slot 1] AddDeployementZone(\"maps\\harbor\\harbor_zone_team2.tga\")",
 		"[slot 1] AddDeployementZoneToTeam(\"maps\\harbor\\harbor_zone_team2.tga\", 2)",
-		"[slot 1] MatchStarting(10)",
+		// None of the countdown has gone yet: the player counts the whole
+		// delay.
+		"[slot 1] MatchStarting(0)",
 		// Once the game logic runs, each player learns every second whether
 		// its next drop is available.
 		"[slot 1] SpawnerAvailable(true)",

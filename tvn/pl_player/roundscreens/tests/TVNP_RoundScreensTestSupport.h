@@ -98,15 +98,7 @@ protected:
 		event.myFlags = aFlags;
 		return aScreen.HandleEvent(event);
 	}
-	std::string Label(const char* aGui, const char* aWidget)
-	{
-		auto* label = dynamic_cast<QG_TextLabel*>(myGuis->Widget(aGui, aWidget));
-		if (!label || !label->GetText())
-			return "";
-		QC_Str<char> narrow;
-		QC_WideToUtf8(narrow, label->GetText());
-		return narrow.GetText() ? narrow.GetText() : "";
-	}
+	std::string Label(const char* aGui, const char* aWidget) { return myGuis->Label(aGui, aWidget); }
 	s32 State(const char* aGui, const char* aWidget)
 	{
 		QG_Widget* widget = myGuis->Widget(aGui, aWidget);
