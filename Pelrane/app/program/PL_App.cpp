@@ -465,6 +465,9 @@ bool PL_App::PrivStartHostedMapOption(const char* aName)
 		myGameSetup.myJoinPassword[used] = 0;
 	}
 	myGameSetup.myHostSettings = TVNO_GameSetup::HostSettings();
+	// "matchmode" (a switch of ours): the match starts once every player on
+	// a team has answered the ready check.
+	myGameSetup.myMatchModeFlag = QC_CommandLine::IsPresent("matchmode");
 	if (!StartGlobalGui(nullptr, nullptr))
 		return PrivFail(TVN_STARTUP_INITIAL_GUI);
 	myNavigator.myCampaignStep = nullptr;

@@ -211,6 +211,7 @@ void PLP_Player::PrivMakeModeObjects()
 	myModeContext.myPlaySound = [this](const char* aFile) { (void)PLP_2DAudio::PlaySound(myModeSoundSlot, aFile); };
 	myModeContext.myPostGameEvent = [this](const char16_t* aText) { PostGameEvent(aText, locGameEventSeconds, 6); };
 	myModeContext.myShowMessage = [this](const char16_t* aText, f32 aSeconds) { PostGameEvent(aText, aSeconds); };
+	myModeContext.myOnAssaultPhase = [this](s32 aPhase) { SetAssaultState(aPhase); };
 	myClientGameMode = std::make_unique<TVNP_GameMode>(myModeContext);
 	myModeContext.myGameMode = myClientGameMode.get();
 	myClientCommandPoints = std::make_unique<TVNP_CommandPointContainer>(myModeContext);

@@ -210,6 +210,13 @@ bool PLP_Player::SetUpGuis()
 		}
 		if (PrivCreateMissionEndScreen(row.myClass))
 			continue;
+		bool failedFlag = false;
+		if (PrivCreateRoundScreen(row.myClass, failedFlag))
+		{
+			if (failedFlag)
+				return false;
+			continue;
+		}
 		if (std::strcmp(row.myClass, "TVNP_GameChatHandler") == 0)
 		{
 			auto screen = std::make_unique<TVNP_GameChatHandler>(myGuiManager, *this);

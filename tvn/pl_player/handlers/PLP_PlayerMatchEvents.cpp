@@ -159,7 +159,7 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 			if (myUIHandler)
 				myUIHandler->SetTeamJoined();
 			if (myMatchModeFlag)
-				myScreens.OpenMatchModeReadyScreen();
+				OpenMatchModeReadyScreen();
 			else if (myUIHandler)
 				myUIHandler->RequestLayout(PLP_UIHandler::LAYOUT_ROLE);
 		}
@@ -432,7 +432,7 @@ bool PLP_Player::PrivMatchStarting(f32 anElapsedTime)
 {
 	if (myUIHandler)
 		myUIHandler->ClearMatchReadyPending();
-	myScreens.StartMatchCountdown(QI_Time::ourCurrentTime - anElapsedTime);
+	StartMatchCountdown(QI_Time::ourCurrentTime - anElapsedTime);
 	return true;
 }
 

@@ -1,6 +1,6 @@
 // PLP_Screens_StandIn: the in-game HUD screens and menus until they exist:
-// the combat screen's team flags, the reinforcement buttons' keys, the
-// match-mode screens, the match countdown and the application's message box.
+// the combat screen's team flags, the reinforcement buttons' keys and the
+// application's message box.
 // It offers only what
 // the player view's built events call and does nothing; where it answers, it
 // answers as screens that are not shown: nothing offered, no message box
@@ -31,9 +31,6 @@ public:
 	u32 myReinforcementKeys[10] = {};
 	u32 myOrderKeys[11] = {};
 
-	// Match-mode screens.
-	void OpenMatchModeReadyScreen() {}
-	void StartMatchCountdown(f32 /*aStartTime*/) {}
 	// Ends the match's screens (every GUI closed).
 	void CloseAllGuis() {}
 

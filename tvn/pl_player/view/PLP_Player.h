@@ -133,6 +133,11 @@ class TVNP_ChoseTeamHandler;
 class TVNP_SelectRoleHandler;
 class TVNP_GameChatHandler;
 class TVNP_TacticalAidHandler;
+class TVNP_AssaultRoundStartHandler;
+class TVNP_AssaultSummaryHandler;
+class TVNP_AssaultWaitHandler;
+class TVNP_MatchMode_StartingScreenHandler;
+struct TVNP_RoundFacts;
 class TVNP_MiniMapHandler;
 class TVNP_ReinforcementHandler;
 class TVNP_VoteHandler;
@@ -554,6 +559,18 @@ public:
 	// The data root's "myEEPicFile" over the combat screen for a while
 	// (nothing without the screen).
 	void ShowCombatPicture();
+	// The match-mode screens: the ready check (not for a spectator nor in a
+	// replay) and the start's countdown from aStartTime (frame clock).
+	void OpenMatchModeReadyScreen();
+	void StartMatchCountdown(f32 aStartTime);
+	// The client game mode's assault state (1 to 4): the round start, or
+	// the summary with its 20-second countdown; before the drop zone is set
+	// the state waits (the combat screen shows it, ShowPendingAssaultState).
+	void SetAssaultState(s32 aState);
+	void ShowPendingAssaultState();
+	s32 GetPendingAssaultState() const { return myPendingAssaultState; }
+	// What the match-mode and assault screens and the bars read of the match.
+	void FillRoundFacts(TVNP_RoundFacts& aFactsOut) const;
 	// The minimap screen ("MiniMap"), made by SetUpGuis.
 	TVNP_MiniMapHandler* GetMiniMapScreen() const { return myMiniMapScreen; }
 	// The reinforcements menu (null before the screens are made).
@@ -1481,6 +1498,9 @@ private:
 	// (frame/PLP_PlayerEndScreens.cpp); false for another
 	// class.
 	bool PrivCreateMissionEndScreen(const char* aClassName);
+	// The match-mode and assault screens and the two bars; false for another
+	// class, or (aFailedOut) when a screen cannot be made.
+	bool PrivCreateRoundScreen(const char* aClassName, bool& aFailedOut);
 	void PrivCreateCamPosDebugInfo();
 	// The combat screen or the order palette (aClassName); false when it
 	// cannot be made.
@@ -1846,6 +1866,13 @@ private:
 	// The match time left the game last reported (game-mode float 1).
 	f32 PrivTimeLeft() const;
 	TVNP_ModeContext myModeContext;
+	// The match-mode and assault screens and the two bars, in creation order.
+	std::vector<std::unique_ptr<QG_Handler>> myRoundScreens;
+	TVNP_MatchMode_StartingScreenHandler* myMatchTimerScreen = nullptr;
+	TVNP_AssaultRoundStartHandler* myRoundStartScreen = nullptr;
+	TVNP_AssaultWaitHandler* myAssaultWaitScreen = nullptr;
+	TVNP_AssaultSummaryHandler* mySummaryScreen = nullptr;
+	s32 myPendingAssaultState = 0;
 	std::unique_ptr<TVNP_GameMode> myClientGameMode;
 	std::unique_ptr<TVNP_CommandPointContainer> myClientCommandPoints;
 	PLP_2DAudio::Slot myModeSoundSlot; // the command points' capture and loss sounds
