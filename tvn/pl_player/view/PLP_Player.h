@@ -1711,8 +1711,9 @@ private:
 	// The in-game menus (main, options, exit) and the load page, in
 	// creation order.
 	std::vector<std::unique_ptr<QG_Handler>> myIngameMenus;
-	// The end-of-match screens of a network match: the game end screen
-	// (which takes the end scores) and the free end camera's screen.
+	// The end-of-match screens: of a network match the game end screen
+	// (which takes the end scores) and the free end camera's screen; of a
+	// single-player mission and of a benchmark run their end screens.
 	std::vector<std::unique_ptr<QG_Handler>> myEndScreens;
 	PLP_GameEndGuiHandler* myGameEndScreen = nullptr;
 	// The information box over the HUD (a TVNP_InformationBoxHandler).
@@ -1731,8 +1732,6 @@ private:
 	std::unique_ptr<QG_Handler> myTeamMatesHandler;
 	std::unique_ptr<QG_Handler> myCustomColorHandler;
 	TVNP_CustomColorHandler* myCustomColorScreen = nullptr;
-	// The end screens of a single-player mission and of a benchmark run.
-	std::vector<std::unique_ptr<QG_Handler>> myEndScreens;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
