@@ -13,7 +13,7 @@
 
 namespace
 {
-	enum Text : s32
+	enum RoundStartText : s32
 	{
 		FULL_ATTACKING,
 		FULL_DEFENDING,
@@ -24,7 +24,7 @@ namespace
 		LENGTH_ATTACKING_2,
 		LENGTH_DEFENDING_2,
 	};
-	const char* const locTextNames[] = { "myFullAttackingText", "myFullDefendingText", "myPhase1Text", "myPhase2Text",
+	const char* const locRoundStartTextNames[] = { "myFullAttackingText", "myFullDefendingText", "myPhase1Text", "myPhase2Text",
 		"myRoundLengthAttacking1Text", "myRoundLengthDefending1Text", "myRoundLengthAttacking2Text",
 		"myRoundLengthDefending2Text" };
 }
@@ -42,7 +42,7 @@ TVNP_AssaultRoundStartHandler* TVNP_AssaultRoundStartHandler::Create(QG_Manager*
 	}
 	auto* screen = new TVNP_AssaultRoundStartHandler(aManager, std::move(aSource));
 	for (s32 i = 0; i < 8; ++i)
-		screen->myTexts[i] = PLP_LocText(node, locTextNames[i]);
+		screen->myTexts[i] = PLP_LocText(node, locRoundStartTextNames[i]);
 	return screen;
 }
 

@@ -19,7 +19,7 @@
 
 namespace
 {
-	enum Text : s32
+	enum SummaryText : s32
 	{
 		ASSAULTING,
 		DEFENDING,
@@ -35,7 +35,7 @@ namespace
 		ROUND_STARTS_IN,
 		CLICK_TO_CONTINUE,
 	};
-	const char* const locTextNames[] = { "myAssaultingText", "myDefendingText", "myAssaultCapturedText",
+	const char* const locSummaryTextNames[] = { "myAssaultingText", "myDefendingText", "myAssaultCapturedText",
 		"myAssaultDefendedText", "myDefendCapturedText", "myDefendDefendedText", "myCapTimeText", "myDefTimeText",
 		"myDisabledTimeText", "myDisabledText", "myRoundCompletionText", "myRoundStartsInText", "myClickToContinueText" };
 	const char* const locPointFormats[] = { "CPNAME0%d", "ROUND_ONE_CPSTATUS_0%d", "ROUND_ONE_CAPTURETIME_0%d",
@@ -61,7 +61,7 @@ TVNP_AssaultSummaryHandler* TVNP_AssaultSummaryHandler::Create(QG_Manager* aMana
 	}
 	auto* screen = new TVNP_AssaultSummaryHandler(aManager, std::move(aSource), aWaitScreen);
 	for (s32 i = 0; i < 13; ++i)
-		screen->myTexts[i] = PLP_LocText(node, locTextNames[i]);
+		screen->myTexts[i] = PLP_LocText(node, locSummaryTextNames[i]);
 	return screen;
 }
 
