@@ -37,6 +37,7 @@
 #include "PLP_2DAudio.h"
 #include "PLP_DemoRecorder.h"
 #include "PLP_EventTable.h"
+#include "PLP_EventLighting.h"
 #include "PLP_FrameSounds_StandIn.h"
 #include "PLP_MatchObjects_StandIn.h"
 #include "PLP_CommandPoints.h"
@@ -145,6 +146,11 @@ class TVNP_GameMode;
 class TVNP_ZoneModels;
 class TVNP_MinimapIconSet;
 class TVNP_TimedMarkerList;
+class PLP_ObjectiveTimerHandler;
+class TVNP_TutorialHelperHandler;
+class TVNP_HelpBoxHandler;
+class TVNP_FirstTimeTipsHandler;
+class TVNP_FullscreenTipTextHandler;
 struct PLCO_TeamPair;
 
 // The records of slots 0 to 15 of aTable that are in use (the vote screen
@@ -492,6 +498,22 @@ public:
 	bool FlashReinforcementButton(u32 aKey, f32 aDuration, u32 aColor);
 	bool FlashOrderPaletteButton(u32 aKey, f32 aDuration, u32 aColor);
 	PLP_Screens_StandIn& GetScreens() { return myScreens; }
+	// The mission timers, the tutorial overlay, the help box and the tip
+	// screens made by SetUpGuis (null before, and without a GUI manager).
+	PLP_ObjectiveTimerHandler* GetObjectiveTimer() const { return myObjectiveTimer; }
+	TVNP_TutorialHelperHandler* GetTutorialHelper() const { return myTutorialHelper; }
+	TVNP_HelpBoxHandler* GetHelpBox() const { return myHelpBox; }
+	TVNP_FirstTimeTipsHandler* GetFirstTimeTips() const { return myFirstTimeTips; }
+	TVNP_FullscreenTipTextHandler* GetFullscreenTip() const { return myFullscreenTip; }
+	// Arms the first-time tips from aFirstTip on (0 to 2).
+	void ArmFirstTimeTips(s32 aFirstTip);
+	// The mission's full-screen tip aName opens, unless the profile has
+	// help tips off; false when the mission has no such tip.
+	bool ShowFullscreenTip(const char* aName);
+	// The keyboard and case lights of the match.
+	PLP_EventLighting& GetEventLighting() { return myEventLighting; }
+	// Ends the view's pause of StartGuiFocusBlur.
+	void EndGuiFocusBlur();
 	// The match's UI handler, made by Init over the view's GUI manager (null
 	// before, and for a view without screens).
 	PLP_UIHandler* GetUIHandler() const { return myUIHandler; }
@@ -1916,4 +1938,15 @@ private:
 	std::unique_ptr<PLP_EffectWorld> myEffectWorld;
 	std::unique_ptr<PLP_EffectContainer> myEffects;
 	std::vector<SupportMarkerEvent> mySupportMarkerEvents;
+	// The mission timers, tutorial, help box and tip screens (owned as their
+	// handlers) and the event lights.
+	// Makes the screen of aClassName when it is one of them (true).
+	bool PrivCreateGuidanceScreen(const char* aClassName);
+	std::vector<std::unique_ptr<QG_Handler>> myGuidanceHandlers;
+	PLP_ObjectiveTimerHandler* myObjectiveTimer = nullptr;
+	TVNP_TutorialHelperHandler* myTutorialHelper = nullptr;
+	TVNP_HelpBoxHandler* myHelpBox = nullptr;
+	TVNP_FirstTimeTipsHandler* myFirstTimeTips = nullptr;
+	TVNP_FullscreenTipTextHandler* myFullscreenTip = nullptr;
+	PLP_EventLighting myEventLighting;
 };
