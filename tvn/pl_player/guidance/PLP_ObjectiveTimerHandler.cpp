@@ -10,6 +10,7 @@
 #include "QG_Widget.h"
 #include "QI_Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,14 @@
 namespace
 {
 	const char* const locTimerType = "PLP_ObjectiveTimerHandler::Timer";
+	// The longest time a timer keeps (whole seconds of it fit an s32).
+	constexpr f32 locLongestTime = 1.0e9f;
+
+	// Whole seconds of aSeconds (0 to the longest time), truncated.
+	s32 locWholeSeconds(f32 aSeconds)
+	{
+		return aSeconds <= 0.0f ? 0 : s32(std::min(aSeconds, locLongestTime));
+	}
 
 	std::u16string locCounter(s32 aSeconds)
 	{
@@ -88,8 +97,14 @@ bool PLP_ObjectiveTimerHandler::ShowTimer(s32 aTimer, const char16_t* aText, f32
 		QC_ERROR("No objective timer %d (0 or 1).", aTimer);
 		return false;
 	}
+	if (!std::isfinite(aSeconds))
+	{
+		QC_ERROR("Objective timer %d has no time.", aTimer);
+		return false;
+	}
 	if (!mySinglePlayer || !mySinglePlayer())
 		return true;
+	aSeconds = std::clamp(aSeconds, -locLongestTime, locLongestTime);
 	Timer& timer = myTimers[aTimer];
 	timer.myText = aText ? aText : u"";
 	if (timer.myHeader)
@@ -115,7 +130,7 @@ bool PLP_ObjectiveTimerHandler::Update()
 		Timer& timer = myTimers[i];
 		if (timer.myEndTime < 0.0f)
 			continue;
-		const s32 remaining = s32(timer.myEndTime - QI_Time::ourCurrentTime);
+		const s32 remaining = locWholeSeconds(timer.myEndTime - QI_Time::ourCurrentTime);
 		if (remaining <= 0)
 		{
 			HideTimer(i);
@@ -178,7 +193,7 @@ bool PLP_ObjectiveTimerHandler::CreateDynamicMember(const PLCO_PersistentDynamic
 	Timer& timer = myTimers[key];
 	s32 total = 0;
 	timer.myRestoredTotalFlag = aMember.FindIntParameter("myTotal", total);
-	if (total < 0)
+	if (total < 0 || f32(total) > locLongestTime || std::fabs(timeLeft) > 2.0f * locLongestTime)
 	{
 		QC_ERROR("Saved objective timer %u is damaged.", key);
 		return false;

@@ -6,11 +6,13 @@
 #include "TVNP_GuidanceTestSupport.h"
 
 #include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PersistentStateDump.h"
 #include "QG_TextLabel.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,4 +136,57 @@ TEST_F(PLP_ObjectiveTimerHandlerTest, BothTimersGoOnFromWhereTheyStoodAfterASave
 	Step(15.5f);
 	EXPECT_FALSE(myTimers->IsRunning(0));
 	EXPECT_FALSE(myTimers->IsRunning(1));
+}
+
+// A damaged saved timer (another index, no time, a total out of range) is
+// refused with its line; a record of the older form without its total
+// comes back counting up the time that had passed; a script's time that is
+// no number is refused, a huge one held.
+TEST_F(PLP_ObjectiveTimerHandlerTest, DamagedSavedTimersAndTimesThatAreNoNumberAreRefused)
+{
+	struct Case
+	{
+		u32 myKey;
+		const char* myTimeLeft;
+		const char* myTotal;
+		bool myTakenFlag;
+	};
+	const Case cases[] = {
+		{ 2, "10", "0", false },
+		{ 0, nullptr, "0", false },
+		{ 0, "nan", "0", false },
+		{ 1, "10", "-5", false },
+		{ 1, "10", "2147483647", false },
+		{ 0, "3e38", "0", false },
+		{ 0, "42", "0", true },
+	};
+	for (const Case& c : cases)
+	{
+		PLCO_PersistentDynamicMember record("PLP_ObjectiveTimerHandler::Timer", c.myKey);
+		if (c.myTimeLeft)
+			record.AddStringParameter("myTimeLeft", c.myTimeLeft);
+		record.AddStringParameter("myTotal", c.myTotal);
+		record.AddLocStringParameter("myText", u"Hold");
+		EXPECT_EQ(myTimers->CreateDynamicMember(record), c.myTakenFlag) << c.myKey << " " << (c.myTimeLeft ? c.myTimeLeft : "-");
+	}
+	EXPECT_EQ(myLog.CountEndingWith("Saved objective timer 2 is damaged."), 1) << myLog.Joined();
+
+	// The older form: "myTimeLeft" less the 30 s that had passed, no total.
+	myTimers.reset();
+	(void)myGuis.GetManager()->DeactivateAllGuis();
+	myTimers = std::make_unique<PLP_ObjectiveTimerHandler>(myGuis.GetManager(), [this]() { return mySingleFlag; });
+	PLCO_PersistentDynamicMember older("PLP_ObjectiveTimerHandler::Timer", 1);
+	older.AddFloatParameter("myTimeLeft", -30.0f);
+	older.AddLocStringParameter("myText", u"Reinforcements");
+	ASSERT_TRUE(myTimers->CreateDynamicMember(older));
+	ASSERT_TRUE(myGuis.Activate("Singleplayer_Timer")) << myLog.Joined();
+	Step(10.0f);
+	EXPECT_EQ(Counter(1), u"0:10");
+
+	EXPECT_FALSE(myTimers->ShowTimer(0, u"Hold", std::numeric_limits<f32>::quiet_NaN()));
+	EXPECT_FALSE(myTimers->ShowTimer(0, u"Hold", std::numeric_limits<f32>::infinity()));
+	ASSERT_TRUE(myTimers->ShowTimer(0, u"Hold", -3.0e38f));
+	Step(1.0f);
+	EXPECT_TRUE(myTimers->IsRunning(0)) << "held at the longest time";
+	EXPECT_FALSE(Counter(0).empty());
 }
