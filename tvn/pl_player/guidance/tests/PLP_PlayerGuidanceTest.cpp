@@ -93,3 +93,30 @@ TEST_F(PLP_PlayerGuidanceTest, TheEventLightsStayOffInTheProgram)
 	view.GetEventLighting().StartEffect(PLP_EventLighting::EFFECT_REQUEST);
 	EXPECT_EQ(view.GetEventLighting().GetCurrentEffect(), PLP_EventLighting::EFFECT_NONE);
 }
+
+// With the lighting device's test recorder a network view's lights start
+// black, a team mate's request blinks them yellow, and the view's end turns
+// them black.
+TEST_F(PLP_PlayerGuidanceTest, ThroughTheDevicesRecorderARequestBlinksTheLights)
+{
+	std::vector<u32> sent;
+	QC_DellLightFX::InstallTestRecorder(&sent);
+	PLP_Player& view = LoadScreens(true);
+	ASSERT_TRUE(view.GetEventLighting().IsEnabled());
+	(void)view.RequestSent(0, 7, 3, 20.0f, -1, 10.0f, 10.0f, 0, nullptr);
+	EXPECT_EQ(view.GetEventLighting().GetCurrentEffect(), PLP_EventLighting::EFFECT_REQUEST);
+	for (s32 i = 0; i < 40; ++i)
+	{
+		QI_Time::ourCurrentTime += 0.05f;
+		QI_Time::ourElapsedTime = 0.05f;
+		view.GetEventLighting().Update(0);
+	}
+	// Two cycles of a second, two colours each.
+	EXPECT_EQ(sent, (std::vector<u32>{ 0xFFFFFF00u, 0xFF000000u, 0xFFFFFF00u, 0xFF000000u }));
+	view.GetEventLighting().StartEffect(PLP_EventLighting::EFFECT_ENEMY_TACTICAL_AID);
+	view.GetEventLighting().Update(0);
+	myView.reset();
+	QC_DellLightFX::InstallTestRecorder(nullptr);
+	ASSERT_EQ(sent.size(), 6u);
+	EXPECT_EQ(sent.back(), 0xFF000000u);
+}
