@@ -84,7 +84,8 @@ TEST_F(PLP_PlayerGuidanceTest, TheViewsScreensTakeTheScriptsTimerAndTheTutorials
 }
 
 // In a network match the program has no lighting device: the lights stay
-// disabled and the match's events send nothing.
+// disabled and the match's events send nothing. The first-time tips arm
+// from the demo's settings.
 TEST_F(PLP_PlayerGuidanceTest, TheEventLightsStayOffInTheProgram)
 {
 	PLP_Player& view = LoadScreens(true);
@@ -92,6 +93,10 @@ TEST_F(PLP_PlayerGuidanceTest, TheEventLightsStayOffInTheProgram)
 	EXPECT_FALSE(view.GetEventLighting().IsEnabled());
 	view.GetEventLighting().StartEffect(PLP_EventLighting::EFFECT_REQUEST);
 	EXPECT_EQ(view.GetEventLighting().GetCurrentEffect(), PLP_EventLighting::EFFECT_NONE);
+	// The demo's first-time tips arm from their delays.
+	view.ArmFirstTimeTips(0);
+	EXPECT_FLOAT_EQ(view.GetFirstTimeTips()->GetArmTime(0), QI_Time::ourCurrentTime + 5.0f);
+	EXPECT_FLOAT_EQ(view.GetFirstTimeTips()->GetArmTime(2), QI_Time::ourCurrentTime + 60.0f);
 }
 
 // With the lighting device's test recorder a network view's lights start
