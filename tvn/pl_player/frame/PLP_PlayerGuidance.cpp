@@ -5,6 +5,7 @@
 #include "PLP_Player.h"
 
 #include "PLP_ObjectiveTimerHandler.h"
+#include "PLP_TextFormat.h"
 #include "PLP_UIHandler.h"
 #include "TVNP_FirstTimeTipsHandler.h"
 #include "TVNP_FullscreenTipTextHandler.h"
@@ -17,6 +18,7 @@
 #include "PLCO_GameOptions.h"
 #include "PLCO_IGame.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_ControllerOptions.h"
 #include "PLCO_Profile.h"
 #include "PLP_Cursor.h"
 #include "PLP_TangibleUI.h"
@@ -140,6 +142,21 @@ bool PLP_Player::PrivCreateGuidanceScreen(const char* aClassName)
 		return true;
 	}
 	return false;
+}
+
+void PLP_Player::ShowHelpBox(const Ice* anEntry)
+{
+	if (!myHelpBox || !anEntry)
+		return;
+	const bool leftFlag = myControllerOptions && myControllerOptions->IsCursorButtonSwapped();
+	const std::u16string text = PLP_LocText(anEntry, leftFlag ? "myLeftHandedDescription" : "myRightHandedDescription");
+	myHelpBox->Show(Ice::GetMemberValue(anEntry, leftFlag ? "myLeftHandedIcon" : "myRightHandedIcon", Ice::FAIL_SILENT), text.c_str());
+}
+
+void PLP_Player::HideHelpBox()
+{
+	if (myHelpBox)
+		myHelpBox->Hide();
 }
 
 void PLP_Player::ArmFirstTimeTips(s32 aFirstTip)

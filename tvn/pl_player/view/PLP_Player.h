@@ -505,6 +505,12 @@ public:
 	TVNP_HelpBoxHandler* GetHelpBox() const { return myHelpBox; }
 	TVNP_FirstTimeTipsHandler* GetFirstTimeTips() const { return myFirstTimeTips; }
 	TVNP_FullscreenTipTextHandler* GetFullscreenTip() const { return myFullscreenTip; }
+	// The help box shows an entry of the in-world interface's data (its
+	// "myRightHandedDescription" and "myRightHandedIcon", or the left-handed
+	// ones when the key bindings swap the pointer's buttons); nothing
+	// without the help box or the entry. HideHelpBox hides it.
+	void ShowHelpBox(const Ice* anEntry);
+	void HideHelpBox();
 	// Arms the first-time tips from aFirstTip on (0 to 2).
 	void ArmFirstTimeTips(s32 aFirstTip);
 	// The mission's full-screen tip aName opens, unless the profile has

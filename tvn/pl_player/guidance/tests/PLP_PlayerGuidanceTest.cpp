@@ -1,7 +1,7 @@
 // The guidance screens as the player view makes and drives them over the
 // demo's in-game GUIs: a mission script's timer through the view's event,
-// the tutorial's lesson buttons reaching the game, the event lights that
-// stay off in the program.
+// the tutorial's lesson buttons reaching the game, the help box of the request
+// mode, the event lights that stay off in the program.
 #include "PLP_GuiViewTestSupport.h"
 
 #include "PLP_ObjectiveTimerHandler.h"
@@ -14,6 +14,9 @@
 #include "QC_Hash.h"
 #include "QG_Event.h"
 #include "QG_Gui.h"
+#include "QG_TextLabel.h"
+#include "PLP_TangibleUI.h"
+#include "PLP_UIHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,18 @@ TEST_F(PLP_PlayerGuidanceTest, TheViewsScreensTakeTheScriptsTimerAndTheTutorials
 	}
 	EXPECT_EQ(myGame.myCalls, (std::vector<std::string>{ "PlayerAction", "PlayerAction", "PlayerAction", "SetPauseState", "ExitGame" }));
 	EXPECT_FALSE(myManager->FindActiveGui(s32(QC_HashString("Combat"))));
+
+	// In the request mode the in-world interface shows the demo's line of
+	// that mode in the help box (for a right-handed mouse).
+	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("HelpBox")), 0)) << myLog.Joined();
+	ASSERT_NE(view.GetUIHandler(), nullptr);
+	view.GetUIHandler()->SetOrderMode(PLP_TangibleUI::ORDER_MODE_REQUEST);
+	ASSERT_TRUE(view.GetUIHandler()->GetTangibleUI()->Update());
+	EXPECT_TRUE(view.GetHelpBox()->IsShown());
+	ASSERT_TRUE(view.GetHelpBox()->Update());
+	const auto* line = dynamic_cast<QG_TextLabel*>(myManager->GetGuiById(s32(QC_HashString("HelpBox")))->GetBaseWidget("myText_Message", true));
+	ASSERT_NE(line, nullptr);
+	EXPECT_EQ(std::u16string(line->GetText()), u"Left click where your team should look.");
 }
 
 // In a network match the program has no lighting device: the lights stay
