@@ -7,6 +7,7 @@
 // Texts come from the localised text data, which the view does not load yet:
 // they are empty, and the events take effect all the same.
 #include "TVNP_VisualConfig.h"
+#include "PLCO_MissionInfo.h"
 #include "PLP_Player.h"
 #include "TVNP_ReinforcementHandler.h"
 #include "TVNP_ChoseTeamHandler.h"
@@ -38,6 +39,7 @@
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_RoleManager.h"
 #include "TVNP_DeploymentZoneManager.h"
+#include "TV3D_WarFilter.h"
 
 #include <string>
 #include <vector>
@@ -125,6 +127,9 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 		voice->UpdatePlayer(aSlot, aTeam);
 	if (PrivIsOwnSlot(aSlot))
 	{
+		// The colours by relation (the strategic map's squads, the markers)
+		// take the own side from here.
+		TVNP_VisualConfig::GetInstance().myOwnTeam = aTeam;
 		for (u32 slot = 0; slot < NUM_SLOTS && myEffects; ++slot)
 			myEffects->RemoveDropZoneMarker(slot);
 		PrivCreateDropZoneMarker(aSlot);
@@ -706,6 +711,8 @@ bool PLP_Player::PrivSetDestructionCell(s32 aCellIndex, f32 aDestruction)
 
 bool PLP_Player::PrivRemoveAllWarfilters()
 {
+	if (TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance())
+		filter->RemoveAllAreas();
 	return true;
 }
 

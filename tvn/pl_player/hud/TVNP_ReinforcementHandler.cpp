@@ -1,5 +1,6 @@
 #include "TVNP_ReinforcementHandler.h"
 
+#include "PLCO_IGame.h"
 #include "PLP_CombatGuiHandler.h"
 #include "PLP_HudInput.h"
 #include "PLP_MegaMapState.h"
@@ -7,6 +8,7 @@
 #include "PLP_UIHandler.h"
 
 #include "PLCO_ControllerOptions.h"
+#include "PLCO_IGame.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"

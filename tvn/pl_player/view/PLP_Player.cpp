@@ -1,4 +1,5 @@
 #include "PLP_Player.h"
+#include "PLP_SupportMarkerEffects.h"
 
 #include "PLP_GeneralFeedback.h"
 #include "PLP_UnitSelection.h"
@@ -57,6 +58,7 @@
 #include "TVNP_PropContainer.h"
 #include "TVNP_SpecMeshContainer.h"
 #include "TVNP_UnitClusters.h"
+#include "TV3D_WarFilter.h"
 
 namespace
 {
@@ -99,6 +101,9 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 		  TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMax, TVNP_GameObjectContainer::ourWorldMax))
 	, myFences(std::make_unique<TVNP_FenceContainer>(TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMax))
 {
+	mySaveGames = aSetup.mySaveGames;
+	myCampaign = aSetup.myCampaign;
+	myCurrentSaveName = aSetup.myCurrentSaveName;
 	// The wrecks' hurt states take the road of the game's prop-damaged
 	// event.
 	myFences->SetPropDamaged([this](s32 anId, s32 aState, bool anEffectsFlag) { (void)PropDamaged(anId, aState, anEffectsFlag); });
@@ -141,6 +146,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	myUnitTable->SetBuildingRelations(&myBuildingRelations);
 	// The effects, drawn into no world until the loading makes one.
 	PrivInitEffectContext();
+	mySupportMarkerEffects = std::make_unique<PLP_SupportMarkerEffects>();
 	// The game modes' client objects (the loading reads the mode's settings).
 	PrivMakeModeObjects();
 	// The announcer with its two rows, and the resupply drop animation.
@@ -201,7 +207,12 @@ PLP_Player::~PLP_Player()
 	myUnitFeedback.reset();
 	// The tactical-aid markers end their models in the effect container.
 	mySupportMarkers.reset();
+	mySupportMarkerEffects.reset();
 	myEffects.reset();
+	// The war filter outlives the view (the renderer owner's): it forgets
+	// this match's presets, grade and areas.
+	if (TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance())
+		filter->ResetValues();
 	myUnitTable.reset();
 	PrivReleaseSpringManager();
 	PrivDeleteWorldObjects();
@@ -252,6 +263,14 @@ void PLP_Player::ExitApp()
 {
 	myExitRequest = PLAYER_EXIT_APP;
 	QC_LOG("Exits app.");
+}
+
+bool PLP_Player::SetSaveToLoad(const char16_t* aSaveName)
+{
+	if (!myCurrentSaveName || !aSaveName || !aSaveName[0])
+		return false;
+	*myCurrentSaveName = aSaveName;
+	return true;
 }
 
 void PLP_Player::ArmLeaveTimer()

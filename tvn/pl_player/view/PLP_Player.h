@@ -74,6 +74,9 @@
 class Ice;
 class PL3D_World;
 class PLCO_Profile;
+class PLCO_Campaign;
+class PLP_GameEndGuiHandler;
+class TVNO_SaveGameManager;
 class PLP_CoverMap;
 class PLP_Physics;
 class PLP_SoundSourceContainer;
@@ -151,6 +154,8 @@ class TVNP_TutorialHelperHandler;
 class TVNP_HelpBoxHandler;
 class TVNP_FirstTimeTipsHandler;
 class TVNP_FullscreenTipTextHandler;
+class TVNP_CustomColorHandler;
+class PLP_SupportMarkerEffects;
 struct PLCO_TeamPair;
 
 // The records of slots 0 to 15 of aTable that are in use (the vote screen
@@ -252,6 +257,13 @@ public:
 		// key, the in-game main menu open) that the UI handler works on; null:
 		// the view's own.
 		bool* myGuiFlags = nullptr;
+		// The single-player campaign state (not owned; null: none): the
+		// save-game manager, the current campaign and the application's
+		// current save name, which a load from the in-game menu sets to the
+		// save to load.
+		TVNO_SaveGameManager* mySaveGames = nullptr;
+		const PLCO_Campaign* myCampaign = nullptr;
+		std::u16string* myCurrentSaveName = nullptr;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -429,6 +441,7 @@ public:
 	// The view plays a replay (it records none).
 	bool IsReplay() const { return myReplayFlag; }
 	bool IsClanMatch() const { return myClanMatchFlag; }
+	bool IsOnlineConnected() const { return myOnlineConnectedFlag; }
 	bool IsTournamentMatch() const { return myTournamentMatchFlag; }
 	// The mission's free-role option and an FPM match.
 	bool HasFreeRoles() const { return myFreeRolesFlag; }
@@ -582,6 +595,9 @@ public:
 	TVNP_ChoseTeamHandler* GetTeamScreen() const { return myChoseTeamScreen; }
 	// The role choice (null before the screens are set up).
 	TVNP_SelectRoleHandler* GetRoleScreen() const { return mySelectRoleScreen; }
+	// The custom colour dialog ("CustomColorPicker"; null before the screens
+	// are set up).
+	TVNP_CustomColorHandler* GetCustomColorScreen() const { return myCustomColorScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
 	// command-line option "camposdebuginfo".
 	void CamPosDebugInfoInput();
@@ -785,18 +801,8 @@ public:
 	// unit table makes from then on plays its "AnimationTable". False when
 	// the file does not load or lacks the table (logged by the manager).
 	[[nodiscard]] bool InitAnimationTables();
-	// The running "SupportThingMarker" events, each with its marker's id
-	// (-1 when none was made). The id, not the marker's address: a marker
-	// that ended by its lifetime is gone, and a later effect may sit at its
-	// address.
-	struct SupportMarkerEvent
-	{
-		u32 myEventId = 0;
-		f32 myTime = 0.0f;
-		u32 myWords[2] = {0, 0};
-		s32 myMarkerId = -1;
-	};
-	const std::vector<SupportMarkerEvent>& GetSupportMarkerEvents() const { return mySupportMarkerEvents; }
+	// The running "SupportThingMarker" events' ground effects.
+	const PLP_SupportMarkerEffects& GetSupportMarkerEffects() const { return *mySupportMarkerEffects; }
 	// The line-of-sight records of a multiplayer view, with their expiry.
 	struct LOSArea
 	{
@@ -839,6 +845,13 @@ public:
 	// Leaves the match 1.25 s from now; a second call keeps the first time.
 	void ArmLeaveTimer();
 	f32 GetLeaveTime() const { return myLeaveTime; }
+	// The campaign state of a single-player match (the Setup's): the save
+	// being played ("" for none) and the save the in-game load chose, which
+	// the application loads once the game ends the match for it.
+	TVNO_SaveGameManager* GetSaveGames() const { return mySaveGames; }
+	const PLCO_Campaign* GetCampaign() const { return myCampaign; }
+	const char16_t* GetCurrentSaveName() const { return myCurrentSaveName ? myCurrentSaveName->c_str() : u""; }
+	bool SetSaveToLoad(const char16_t* aSaveName);
 
 	bool IsNetworkPlay() const { return myNetworkPlayFlag; }
 	// The role handed over at the creation (the hash of its name, 0 none).
@@ -908,6 +921,8 @@ public:
 	// The command point and game-mode events act on them; RefreshModeContext
 	// gives them the local team and the view's state before they do.
 	TVNP_GameMode* GetClientGameMode() const { return myClientGameMode.get(); }
+	// The game end screen of a network match (null: none made).
+	PLP_GameEndGuiHandler* GetGameEndScreen() const { return myGameEndScreen; }
 	TVNP_CommandPointContainer* GetClientCommandPoints() const { return myClientCommandPoints.get(); }
 	// Every command point shows its owner's big flag (aFlag) or its small
 	// one; nothing without a match's command points.
@@ -1310,6 +1325,7 @@ private:
 	// The client objects go before the world that holds their models.
 	void PrivDeleteWorldObjects();
 	void PrivReadResupplyAndMarker(const Ice* aGameData);
+	void PrivInitWarFilter(const Ice* aGameData);
 	[[nodiscard]] bool PrivStartThreads();
 	void PrivStopThreads();
 	void PrivWindThreadMain();
@@ -1484,6 +1500,11 @@ private:
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
 	// Makes the in-game menu aClassName names; false for another class.
 	bool PrivCreateIngameMenu(const char* aClassName);
+	// The game end screens; false, aFailedFlag set, when one cannot be made.
+	bool PrivCreateEndScreen(const char* aClassName, bool& aFailedFlag);
+	// Hands the slot's end score (when the game sent one) to the game end
+	// screen.
+	void PrivForwardEndScore(u8 aSlot);
 	void PrivCreateCamPosDebugInfo();
 	// The combat screen or the order palette (aClassName); false when it
 	// cannot be made.
@@ -1604,6 +1625,9 @@ private:
 	bool myInitialPhaseFlag = true;
 	bool myAutoMoodFlag = false;
 	bool myStatsReportedFlag = false;
+	TVNO_SaveGameManager* mySaveGames = nullptr;
+	const PLCO_Campaign* myCampaign = nullptr;
+	std::u16string* myCurrentSaveName = nullptr;
 	bool myDropshipAwayFlag = false;
 	f32 myLeaveTime = 0.0f;
 	s32 myWinningTeam = 0;
@@ -1688,8 +1712,13 @@ private:
 	TVNP_ReinforcementHandler* myReinforcementScreen = nullptr;
 	std::unique_ptr<QG_Handler> myGameChatHandler;
 	std::unique_ptr<QG_Handler> myScoreSheetHandler;
-	// The in-game menus (main, options, exit), in creation order.
+	// The in-game menus (main, options, exit) and the load page, in
+	// creation order.
 	std::vector<std::unique_ptr<QG_Handler>> myIngameMenus;
+	// The end-of-match screens of a network match: the game end screen
+	// (which takes the end scores) and the free end camera's screen.
+	std::vector<std::unique_ptr<QG_Handler>> myEndScreens;
+	PLP_GameEndGuiHandler* myGameEndScreen = nullptr;
 	// The information box over the HUD (a TVNP_InformationBoxHandler).
 	std::unique_ptr<QG_Handler> myInformationBoxHandler;
 	TVNP_GameChatHandler* myGameChatScreen = nullptr;
@@ -1704,6 +1733,8 @@ private:
 	// The spectator's choice ("Spectator") and the team-mates ("Team").
 	std::unique_ptr<QG_Handler> mySpectateHandler;
 	std::unique_ptr<QG_Handler> myTeamMatesHandler;
+	std::unique_ptr<QG_Handler> myCustomColorHandler;
+	TVNP_CustomColorHandler* myCustomColorScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
@@ -1943,7 +1974,7 @@ private:
 	// the world their models live in.
 	std::unique_ptr<PLP_EffectWorld> myEffectWorld;
 	std::unique_ptr<PLP_EffectContainer> myEffects;
-	std::vector<SupportMarkerEvent> mySupportMarkerEvents;
+	std::unique_ptr<PLP_SupportMarkerEffects> mySupportMarkerEffects;
 	// The mission timers, tutorial, help box and tip screens (owned as their
 	// handlers) and the event lights.
 	// Makes the screen of aClassName when it is one of them (true).

@@ -186,6 +186,8 @@ TEST_F(PLG_GameTest, SinglePlayerStartsAtOnceAndARestartRequestGivesRestartCodes
 	const Case cases[] = {
 		{ "restart", &PLG_Game::ReportMatchEnd, PLG_Game::GAME_RESTART },
 		{ "restart and load", &PLG_Game::SetMatchEndFlag, PLG_Game::GAME_RESTART_AND_LOAD },
+		{ "the in-game menu's restart", &PLG_Game::RestartMap, PLG_Game::GAME_RESTART },
+		{ "the in-game load", &PLG_Game::LoadGame, PLG_Game::GAME_RESTART_AND_LOAD },
 	};
 	for (const Case& c : cases)
 	{
