@@ -437,7 +437,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	myMultiplayerFlag = aMultiplayerFlag;
 	myAutoMoodFlag = aMultiplayerFlag;
 	if (myNetworkPlayFlag)
-		(void)PrivCall("lights black");
+		PrivRecordCall("lights black");
+	myEventLighting.Start(myMultiplayerFlag);
 	// 4. The console's clock and extrapolation entries.
 	PrivRegisterLoadingCommands();
 	myCommandsRegisteredFlag = myCommandsRegisteredFlag || QR_Console::ourConsole != nullptr;

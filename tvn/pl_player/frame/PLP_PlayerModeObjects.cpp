@@ -359,7 +359,16 @@ bool PLP_Player::PrivUpdateModeObjects(f32 aFrameTime)
 	PrivShowClientZones();
 	if (mySupportMarkers)
 		mySupportMarkers->Update();
-	return !myClientGameMode || myClientGameMode->Update(aFrameTime);
+	if (!myClientGameMode)
+		return true;
+	const bool updatedFlag = myClientGameMode->Update(aFrameTime);
+	// A side that dominates blinks the lights while it does.
+	const s32 domination = myClientGameMode->GetDominationState();
+	if (domination == TVNP_GameMode::DOMINATION_LOCAL)
+		myEventLighting.StartEffect(PLP_EventLighting::EFFECT_TEAM_DOMINATES);
+	else if (domination == TVNP_GameMode::DOMINATION_OTHER)
+		myEventLighting.StartEffect(PLP_EventLighting::EFFECT_ENEMY_DOMINATES);
+	return updatedFlag;
 }
 
 void PLP_Player::RefreshCommandPoints(bool aFlag)

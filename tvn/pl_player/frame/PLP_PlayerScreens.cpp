@@ -167,6 +167,7 @@ bool PLP_Player::SetUpGuis()
 	if (!myInitFlag)
 		return false;
 	PrivCreateMessageScreens();
+	(void)PrivCreateGuidanceScreen("PLP_ObjectiveTimerHandler");
 	for (const ScreenRow& row : locScreens)
 	{
 		if ((row.myKind == NETWORK_ONLY && !myNetworkPlayFlag) || (row.myKind == SINGLE_ONLY && myMultiplayerFlag))
@@ -287,6 +288,8 @@ bool PLP_Player::SetUpGuis()
 			myCustomColorHandler = std::move(screen);
 			continue;
 		}
+		if (PrivCreateGuidanceScreen(row.myClass))
+			continue;
 		if (std::strcmp(row.myClass, "TVNP_ReinforcementHandler") == 0)
 		{
 			TVNP_ReinforcementHandler::Setup setup;

@@ -311,9 +311,11 @@ void PLP_Player::PrivSupportThingFeedback(u32 anId, s32 aTeam)
 	const PLCO_PlayerInfo* local = PrivLocalRecord();
 	if (local && aTeam == local->myTeam)
 	{
+		myEventLighting.StartEffect(PLP_EventLighting::EFFECT_OWN_TACTICAL_AID);
 		(void)myUnitFeedback->PlayFriendlyDeployedFeedback(*weapon);
 		return;
 	}
+	myEventLighting.StartEffect(PLP_EventLighting::EFFECT_ENEMY_TACTICAL_AID);
 	// The announcer speaks of a nuke; other weapons of the enemy are named
 	// by the units' voices.
 	if (myGeneralFeedback && myGeneralFeedback->PlayNukeDetected(weapon->GetNameHash(), aTeam))

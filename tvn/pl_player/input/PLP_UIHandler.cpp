@@ -343,6 +343,14 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 	}
 	links.myTexts = myTextData;
 	links.myPlayerAction = [this](s32 anAction) { PrivSendAction(u32(anAction)); };
+	links.myShowHelpBox = [this](const char* anEntry) {
+		if (myPlayer)
+			myPlayer->ShowHelpBox(Ice::GetMember(myTangibleData, anEntry, Ice::FAIL_SILENT));
+	};
+	links.myHideHelpBox = [this]() {
+		if (myPlayer)
+			myPlayer->HideHelpBox();
+	};
 	links.myIsReplaying = [this]() { return myReplayFlag; };
 	links.myForestDistance = [](const QC_Vector3f& aPoint) {
 		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();

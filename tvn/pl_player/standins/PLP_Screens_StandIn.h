@@ -54,9 +54,6 @@ public:
 	// The objective browser: open and shown, and its rebuild.
 	bool IsObjectiveBrowserShown() const { return false; }
 	void RebuildObjectiveBrowser() {}
-	// The objective timer screen: a timer with its text and time (negative:
-	// counting up).
-	bool ShowObjectiveTimer(u8 /*aTimer*/, const char16_t* /*aText*/, f32 /*aTime*/) { return true; }
 	std::vector<ScriptEvent> myScriptEvents;
 	// The application's message box (a popup system message of kind aKind).
 	void ShowMessageBox(const char16_t* /*aText*/, s32 /*aKind*/) {}

@@ -147,6 +147,10 @@ public:
 		std::function<bool(const char*)> myIsActionHeld;
 		// PLCO_IGame::PlayerAction for the local player.
 		std::function<void(s32)> myPlayerAction;
+		// The help box shows the entry of the interface's data at a member
+		// path ("myHelpBoxes.myMoveOrder"), or hides (empty: no help box).
+		std::function<void(const char* anEntry)> myShowHelpBox;
+		std::function<void()> myHideHelpBox;
 		// The navigation mesh's distance from a point to the nearest forest.
 		std::function<s32(const QC_Vector3f&)> myForestDistance;
 		// A replay plays.
@@ -548,6 +552,8 @@ public:
 	const f32 (&GetAimRecord() const)[6] { return myAimRecord; }
 
 private:
+	// The help box entry of an order mode; null: none.
+	const char* PrivHelpBoxEntry(s32 aMode) const;
 	enum class SelectMode
 	{
 		REPLACE,

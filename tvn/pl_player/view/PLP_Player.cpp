@@ -180,6 +180,7 @@ void PLP_Player::SetGame(PLCO_IGame* aGame)
 
 PLP_Player::~PLP_Player()
 {
+	myEventLighting.TurnOff();
 	// The screens that observe the selection go before it; the selection
 	// first of the rest: its observers and orders reach the rest. The
 	// message screens reach the view through their links.

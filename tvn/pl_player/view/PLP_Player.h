@@ -37,6 +37,7 @@
 #include "PLP_2DAudio.h"
 #include "PLP_DemoRecorder.h"
 #include "PLP_EventTable.h"
+#include "PLP_EventLighting.h"
 #include "PLP_FrameSounds_StandIn.h"
 #include "PLP_MatchObjects_StandIn.h"
 #include "PLP_CommandPoints.h"
@@ -153,6 +154,11 @@ class TVNP_GameMode;
 class TVNP_ZoneModels;
 class TVNP_MinimapIconSet;
 class TVNP_TimedMarkerList;
+class PLP_ObjectiveTimerHandler;
+class TVNP_TutorialHelperHandler;
+class TVNP_HelpBoxHandler;
+class TVNP_FirstTimeTipsHandler;
+class TVNP_FullscreenTipTextHandler;
 class TVNP_CustomColorHandler;
 class PLP_SupportMarkerEffects;
 struct PLCO_TeamPair;
@@ -510,6 +516,28 @@ public:
 	bool FlashReinforcementButton(u32 aKey, f32 aDuration, u32 aColor);
 	bool FlashOrderPaletteButton(u32 aKey, f32 aDuration, u32 aColor);
 	PLP_Screens_StandIn& GetScreens() { return myScreens; }
+	// The mission timers, the tutorial overlay, the help box and the tip
+	// screens made by SetUpGuis (null before, and without a GUI manager).
+	PLP_ObjectiveTimerHandler* GetObjectiveTimer() const { return myObjectiveTimer; }
+	TVNP_TutorialHelperHandler* GetTutorialHelper() const { return myTutorialHelper; }
+	TVNP_HelpBoxHandler* GetHelpBox() const { return myHelpBox; }
+	TVNP_FirstTimeTipsHandler* GetFirstTimeTips() const { return myFirstTimeTips; }
+	TVNP_FullscreenTipTextHandler* GetFullscreenTip() const { return myFullscreenTip; }
+	// The help box shows an entry of the in-world interface's data (its
+	// "myRightHandedDescription" and "myRightHandedIcon", or the left-handed
+	// ones when the key bindings swap the pointer's buttons); nothing
+	// without the help box or the entry. HideHelpBox hides it.
+	void ShowHelpBox(const Ice* anEntry);
+	void HideHelpBox();
+	// Arms the first-time tips from aFirstTip on (0 to 2).
+	void ArmFirstTimeTips(s32 aFirstTip);
+	// The mission's full-screen tip aName opens, unless the profile has
+	// help tips off; false when the mission has no such tip.
+	bool ShowFullscreenTip(const char* aName);
+	// The keyboard and case lights of the match.
+	PLP_EventLighting& GetEventLighting() { return myEventLighting; }
+	// Ends the view's pause of StartGuiFocusBlur.
+	void EndGuiFocusBlur();
 	// The match's UI handler, made by Init over the view's GUI manager (null
 	// before, and for a view without screens).
 	PLP_UIHandler* GetUIHandler() const { return myUIHandler; }
@@ -1979,4 +2007,15 @@ private:
 	std::unique_ptr<PLP_EffectWorld> myEffectWorld;
 	std::unique_ptr<PLP_EffectContainer> myEffects;
 	std::unique_ptr<PLP_SupportMarkerEffects> mySupportMarkerEffects;
+	// The mission timers, tutorial, help box and tip screens (owned as their
+	// handlers) and the event lights.
+	// Makes the screen of aClassName when it is one of them (true).
+	bool PrivCreateGuidanceScreen(const char* aClassName);
+	std::vector<std::unique_ptr<QG_Handler>> myGuidanceHandlers;
+	PLP_ObjectiveTimerHandler* myObjectiveTimer = nullptr;
+	TVNP_TutorialHelperHandler* myTutorialHelper = nullptr;
+	TVNP_HelpBoxHandler* myHelpBox = nullptr;
+	TVNP_FirstTimeTipsHandler* myFirstTimeTips = nullptr;
+	TVNP_FullscreenTipTextHandler* myFullscreenTip = nullptr;
+	PLP_EventLighting myEventLighting;
 };

@@ -14,6 +14,7 @@
 #include "PLP_UnitSelection.h"
 #include "PLP_TangibleUI.h"
 #include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
 #include "PLP_SquadContainer.h"
 
 #include "PL3D_World.h"
