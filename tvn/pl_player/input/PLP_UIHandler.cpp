@@ -1266,12 +1266,13 @@ void PLP_UIHandler::RenderOverGuis()
 		myUnitBar->Draw();
 	if (myPauseTextShownFlag)
 		PrivDrawPauseText();
-	// The program's own pointer ("oldmouse") over the match, as the
-	// application draws it outside a match frame; the system pointer is the
-	// window system's, and a headless run has nobody pointing (its pictures,
-	// the benchmark's among them, show no pointer).
-	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance(); cursor && !PL3D_Render::ourNoMonitorFlag &&
-		!cursor->IsSystemPointer() && cursor->IsEnabled() && myGuiFlags[GUI_FLAG_TOGGLED_ON])
+	// The pointer over the match, as the application draws it outside a
+	// match frame: the program's own ("oldmouse") drawn, the system pointer
+	// given the image of the kind its owner asked for this frame, and the
+	// tooltip. A headless run has nobody pointing (its pictures, the
+	// benchmark's among them, show no pointer).
+	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance();
+		cursor && !PL3D_Render::ourNoMonitorFlag && cursor->IsEnabled() && myGuiFlags[GUI_FLAG_TOGGLED_ON])
 	{
 		cursor->Draw();
 		++myCursorDrawCount;

@@ -349,7 +349,7 @@ public:
 		for (s32 i = 0; i < 4; ++i)
 			myDominationRect[i] = aRect[i];
 	}
-	// The frames in which Render drew the program's own pointer.
+	// The frames in which Render drew the pointer.
 	u32 GetCursorDrawCount() const { return myCursorDrawCount; }
 	// A screen used the escape key this frame.
 	void ConsumeEscape() { myEscapeConsumedFlag = true; }
