@@ -358,6 +358,10 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 		if (PL3D_Render* render = PL3D_Render::GetInstance())
 			render->DrawGroundRing(aCentre, aRadius, aWidth, aColor, aSurface);
 	};
+	links.myDrawScreenRect = [](const f32 (&aRect)[4], u32 aFrame, u32 aFill) {
+		if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
+			drawer->DrawRect(aRect, 1.0f, aFrame, aFill);
+	};
 	links.myForestCell = [](s32 aColumn, s32 aRow) {
 		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
 		return mesh ? mesh->GetGroundCell(aColumn, aRow) : u8(0);

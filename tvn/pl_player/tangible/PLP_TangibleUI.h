@@ -165,6 +165,9 @@ public:
 		// ground ring (centre, radius, width, ARGB colour, surface).
 		std::function<void(const QC_Vector3f&, const QC_Vector3f&, f32, u32, QR_SurfaceInstance*)> myDrawGroundLine;
 		std::function<void(const QC_Vector3f&, f32, f32, u32, QR_SurfaceInstance*)> myDrawGroundRing;
+		// A rectangle on the screen (min x, min y, max x, max y, fractions
+		// of the screen) with a one-pixel frame and a fill (ARGB each).
+		std::function<void(const f32 (&)[4], u32, u32)> myDrawScreenRect;
 		// The playfield border is not drawn now (the current camera's flag,
 		// the strategic map shown, the UI handler's flag).
 		std::function<bool()> myPlayfieldBorderHidden;
