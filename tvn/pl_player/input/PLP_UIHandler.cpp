@@ -935,6 +935,16 @@ void PLP_UIHandler::CloseChatInput(const char16_t* aText)
 	myChatInputOpenFlag = false;
 }
 
+void PLP_UIHandler::SetLocalTeam(s32 aTeam)
+{
+	if (myTangibleUI)
+		myTangibleUI->SetLocalTeam(aTeam);
+	if (myUnitWorldIcons)
+		myUnitWorldIcons->SetLocalTeam(aTeam);
+	if (myUnitBar)
+		myUnitBar->SetLocalTeam(aTeam);
+}
+
 u32 PLP_UIHandler::GetPlayerColour(s32 aPlayerTeam, s32 aLocalTeam)
 {
 	if (aPlayerTeam < 0)

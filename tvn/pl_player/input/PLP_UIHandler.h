@@ -365,6 +365,9 @@ public:
 
 	// Match flags set by the view and the match-flow screens.
 	void SetTeamJoined() { myTeamJoinedFlag = true; }
+	// The local player joined aTeam: the in-world interface, the unit
+	// world icons and the unit bar tell own from other units by it.
+	void SetLocalTeam(s32 aTeam);
 	bool HasJoinedTeam() const { return myTeamJoinedFlag; }
 	void SetRoleChosen() { myRoleChosenFlag = true; }
 	bool HasChosenRole() const { return myRoleChosenFlag; }

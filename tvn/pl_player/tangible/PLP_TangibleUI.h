@@ -356,6 +356,10 @@ public:
 	const QC_Vector3f& GetGroundPoint() const { return myGroundPoint; }
 	const QC_Vector3f& GetOrderDragStart() const { return myOrderDragStart; }
 	const std::vector<u16>& GetMouseOverUnits() const { return myMouseOverUnits; }
+	// The local player's team once it joins one (the links' copy is the
+	// team at the making).
+	void SetLocalTeam(s32 aTeam) { myLinks.myLocalTeam = aTeam; }
+	s32 GetLocalTeam() const { return myLinks.myLocalTeam; }
 	const std::vector<u16>& GetOwnTargets() const { return myOwnTargets; }
 	const std::vector<u16>& GetOtherTargets() const { return myOtherTargets; }
 	// x0, y0, x1, y1.
