@@ -358,9 +358,16 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 		if (PL3D_Render* render = PL3D_Render::GetInstance())
 			render->DrawGroundRing(aCentre, aRadius, aWidth, aColor, aSurface);
 	};
-	links.myDrawScreenRect = [](const f32 (&aRect)[4], u32 aFrame, u32 aFill) {
-		if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
-			drawer->DrawRect(aRect, 1.0f, aFrame, aFill);
+	// The selection box's frame as four lines; the drawer's rectangles are
+	// opaque, so its faint fill is left out.
+	links.myDrawScreenRect = [](const f32 (&aRect)[4], u32 aFrame, u32) {
+		QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+		if (!drawer)
+			return;
+		const f32 sides[4][4] = { { aRect[0], aRect[1], aRect[2], aRect[1] }, { aRect[2], aRect[1], aRect[2], aRect[3] },
+			{ aRect[2], aRect[3], aRect[0], aRect[3] }, { aRect[0], aRect[3], aRect[0], aRect[1] } };
+		for (const auto& side : sides)
+			drawer->DrawLine(side, aFrame, 1.0f);
 	};
 	links.myForestCell = [](s32 aColumn, s32 aRow) {
 		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
