@@ -86,8 +86,8 @@ CHANGED_SHARE = 0.2
 # The most units one slot can be bought.
 MOST_CLICKS = 20
 # World points (x, z) outside and inside the local team's deployment zone
-# (the team's drops of the orders check land inside), and how near the
-# drop must land to the point clicked.
+# (tools/fixtures/make_zone_masks.py: x 0..239, z 0..299), and how near the
+# drop's units must land to the drop zone (within three times this).
 OUTSIDE_ZONE = (760.0, 760.0)
 INSIDE_ZONE = (120.0, 140.0)
 DROP_REACH = 6.0
@@ -249,7 +249,6 @@ def run_checks(match, pointer, failures):
         failures.append("the click outside the zone dropped: %s" % drops(match, lines))
         return
 
-    # A click inside: the drop zone is placed there and the units drop.
     # A right click leaves the choice; the mission's script sets the drop
     # zone inside the zone (the strategic map keeps its view on the middle
     # of the map's grid, away from the harbor's zone at the grid's corner),
