@@ -135,6 +135,8 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 			myEffects->RemoveDropZoneMarker(slot);
 		PrivCreateDropZoneMarker(aSlot);
 		myScreens.ResetCombatTeamFlags(myReplayFlag);
+		if (myUIHandler)
+			myUIHandler->SetLocalTeam(aTeam);
 		if (myClientZones && !myClientZones->OnPlayerJoinsTeam(aSlot, aTeam))
 		{
 			QC_ERROR("myDeploymentZoneManager.OnPlayerJoinsTeam() failed");
