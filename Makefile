@@ -290,9 +290,10 @@ run: build
 	    > "$(TVN_BENCH_HOME)/Documents/Torvane/Game Options - Divizizar.txt" \
 	  && printf 'Time.FixedStep $(TVN_BENCH_STEP_RATE)\nTime.Scale 1\n' > $(TVN_BENCH_HOME)/Documents/Torvane/tvnautoexec.txt
 	@cd $(TVN_RUN_DATA) && $(call tvn_user_env,$(TVN_BENCH_HOME)) $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir -debug -headless \
-	  -console -noshowfps -benchmark harbor -benchmarkautoexit -benchmarkshots $(TVN_BENCH_SHOTS) > $(abspath $(BUILD_DIR))/tvn_benchmark.txt 2>&1 \
+	  -console -noshowfps -benchmark harbor -benchmarksaveandexit -benchmarkshots $(TVN_BENCH_SHOTS) > $(abspath $(BUILD_DIR))/tvn_benchmark.txt 2>&1 \
 	  || { echo "the benchmark failed (see $(abspath $(BUILD_DIR))/tvn_benchmark.txt)"; exit 1; }
 	@grep -h "^Benchmark" $(abspath $(BUILD_DIR))/tvn_benchmark.txt
+	@echo "the results screen's fpsdata.txt:" && sed 's/\r$$//; s/^/  /' "$(TVN_BENCH_HOME)/Documents/Torvane/fpsdata.txt"
 	@echo "== A match of computer players on the harbor: $(BOTS) bots a side buy, drop and fight over the command points"
 	@cd data && XDG_CACHE_HOME=$(abspath $(BUILD_DIR))/testtmp/matchsim-cache $(abspath $(BUILD_DIR))/tools/matchsim --bots auto $(BOTS) $(BOT_MATCH_OPTIONS) --events $(MATCH_EVENTS) \
 	  . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_bot_match.txt 2> $(MATCH_LOG) \

@@ -10,6 +10,7 @@ run), each tvn run with a user folder of its own.
 usage: check_run_steps.py <tvn> <matchsim> <demoscene> <datatool> <data folder> <scratch folder>
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -86,7 +87,7 @@ def main():
             out.write(BENCH_OPTIONS)
         run = Run(program, ["-keepworkdir", "-debug", "-headless", "-console", "-noshowfps", "-benchmark", "short",
                             "-benchmarkautoexit", "-benchmarkshots", "1"], folder, bench.env(), timeout=300)
-        check_run("the benchmark", run, "Benchmark benchmark/short:" in run.stdout)
+        check_run("the benchmark", run, re.search(r"^Benchmark log: ", run.stdout, re.M) is not None)
 
     check_tool("the bot match", [matchsim, "--bots", "auto", "2", "--server-script", "--no-initial-delay", "--seed", "1",
                                  "--seconds", "120", ".", "maps/harbor/harbor.ice",
