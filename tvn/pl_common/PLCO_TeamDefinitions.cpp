@@ -31,6 +31,14 @@ s32 PLCO_GetTeamIndex(const char* aTeamName)
 	return 0;
 }
 
+const Ice* PLCO_GetSideTeamEntry(const Ice* aTeams, s32 aSide)
+{
+	if (aSide < 0 || aSide > 1)
+		return nullptr;
+	const u32 index = u32(aSide) + 1;
+	return aTeams && Ice::GetNumMembers(aTeams, true) > index ? Ice::GetMemberAtIndex(aTeams, index) : nullptr;
+}
+
 PLCO_TeamDefinitions::PLCO_TeamDefinitions()
 	: myTeam1Id(1)
 	, myTeam2Id(2)

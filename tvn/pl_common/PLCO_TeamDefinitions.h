@@ -24,6 +24,11 @@ enum : s32
 // compared exactly (case-sensitive). Null or an unlisted name gives 0.
 s32 PLCO_GetTeamIndex(const char* aTeamName);
 
+// The team list's entry of a side (0 the first team, 1 the second), null
+// when the list has none: the list holds the teams by team index (0 the
+// neutral side), and the two playing teams have the ids 1 and 2.
+const Ice* PLCO_GetSideTeamEntry(const Ice* aTeams, s32 aSide);
+
 class PLCO_TeamDefinitions
 {
 public:

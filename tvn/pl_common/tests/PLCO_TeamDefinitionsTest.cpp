@@ -132,3 +132,17 @@ TEST_F(PLCO_TeamDefinitionsTest, AllowedTeamsComeFromTheMembersOfTheGameKind)
 		EXPECT_EQ(pair.mySecondTeam, c.mySecond) << c.myMission << " " << c.myMultiplayerFlag;
 	}
 }
+
+// The list holds the teams by team index: a side's entry is its team id's
+// (1 and 2), and a list without the second team's entry has none for it.
+TEST_F(PLCO_TeamDefinitionsTest, ASidesEntryIsThatOfItsTeamId)
+{
+	IceOwner file(Ice::Create("teams.ice"));
+	const Ice* list = Ice::GetMember(file, "teamConfig.myTeams", Ice::FAIL_LOG);
+	ASSERT_NE(list, nullptr);
+	EXPECT_TRUE(Ice::HasName(PLCO_GetSideTeamEntry(list, 0), "teamUSSR"));
+	EXPECT_EQ(PLCO_GetSideTeamEntry(list, 1), nullptr);
+	EXPECT_EQ(PLCO_GetSideTeamEntry(list, -1), nullptr);
+	EXPECT_EQ(PLCO_GetSideTeamEntry(list, 2), nullptr);
+	EXPECT_EQ(PLCO_GetSideTeamEntry(nullptr, 0), nullptr);
+}

@@ -23,6 +23,7 @@
 #include "PLCO_IGame.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_TeamPair.h"
+#include "PLCO_TeamDefinitions.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QG_Manager.h"
@@ -85,7 +86,7 @@ void PLP_Player::FillRoundFacts(TVNP_RoundFacts& aFactsOut) const
 	const Ice* teamData = directory ? directory->GetTeams() : nullptr;
 	for (u32 side = 0; side < 2; ++side)
 	{
-		const Ice* record = Ice::GetNumMembers(teamData, true) > side ? Ice::GetMemberAtIndex(teamData, side) : nullptr;
+		const Ice* record = PLCO_GetSideTeamEntry(teamData, s32(side));
 		const char* prefab = Ice::GetMemberValue(record, "myIconFlagPrefab", Ice::FAIL_SILENT);
 		aFactsOut.myFlagPrefabs[side] = prefab ? prefab : "";
 	}
@@ -140,7 +141,7 @@ bool PLP_Player::PrivCreateRoundScreen(const char* aClassName, bool& aFailedOut)
 			const Ice* teamData = directory ? directory->GetTeams() : nullptr;
 			const Ice* factions[2] = { nullptr, nullptr };
 			for (u32 side = 0; side < 2; ++side)
-				factions[side] = Ice::GetNumMembers(teamData, true) > side ? Ice::GetMemberAtIndex(teamData, side) : nullptr;
+				factions[side] = PLCO_GetSideTeamEntry(teamData, s32(side));
 			if (!aBar.Setup(tangible, factions[0], factions[1]))
 				QC_LOG("The domination bar has no faction models");
 			return true;

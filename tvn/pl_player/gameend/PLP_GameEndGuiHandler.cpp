@@ -238,7 +238,7 @@ bool PLP_GameEndGuiHandler::Activate()
 		const Ice* teamData = directory ? directory->GetTeams() : nullptr;
 		const Ice* factions[2] = { nullptr, nullptr };
 		for (u32 side = 0; side < 2; ++side)
-			factions[side] = Ice::GetNumMembers(teamData, true) > side ? Ice::GetMemberAtIndex(teamData, side) : nullptr;
+			factions[side] = PLCO_GetSideTeamEntry(teamData, s32(side));
 		if (!myDominationBar->Setup(myTangibleData, factions[0], factions[1]))
 		{
 			QC_ERROR("The game end screen's domination bar could not be set up");

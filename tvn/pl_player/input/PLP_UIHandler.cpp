@@ -59,6 +59,7 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_Spawners.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_TeamDefinitions.h"
 #include "TVNO_RoleManager.h"
 #include "TVNP_Request.h"
 
@@ -1315,7 +1316,7 @@ bool PLP_UIHandler::PrivInitDominationBar()
 	const Ice* teams = directory ? directory->GetTeams() : nullptr;
 	for (s32 team = 0; team < 2; ++team)
 	{
-		const Ice* faction = teams && Ice::GetNumMembers(teams, true) > u32(team) ? Ice::GetMemberAtIndex(teams, u32(team)) : nullptr;
+		const Ice* faction = PLCO_GetSideTeamEntry(teams, team);
 		const char* file = faction ? Ice::GetMemberValue(faction, "myDominationBarModelFile", Ice::FAIL_SILENT) : nullptr;
 		myDominationModels[team] = file && *file ? myDrawer->AddModel(file) : -1;
 		if (myDominationModels[team] < 0)

@@ -15,6 +15,7 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
+#include "PLCO_TeamDefinitions.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -96,7 +97,7 @@ bool TVNP_ChoseTeamHandler::Activate()
 	const Ice* teamData = directory ? directory->GetTeams() : nullptr;
 	const Ice* factions[2] = {nullptr, nullptr};
 	for (u32 side = 0; side < 2; ++side)
-		factions[side] = Ice::GetNumMembers(teamData, true) > side ? Ice::GetMemberAtIndex(teamData, side) : nullptr;
+		factions[side] = PLCO_GetSideTeamEntry(teamData, s32(side));
 	for (s32 side = 0; side < 2; ++side)
 	{
 		if (!myBars[side]->Setup(tangible, factions[0], factions[1]))
