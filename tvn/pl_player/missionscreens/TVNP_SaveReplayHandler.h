@@ -44,9 +44,6 @@ public:
 	// The match title the replay is saved under (the view's broadcast
 	// title); "Unknown" when unset.
 	std::function<std::u16string()> myMatchTitle;
-	// Told after a successful save (the in-game menu disables its
-	// save-replay button).
-	std::function<void()> mySavedCallback;
 
 private:
 	bool PrivLookUpWidgets();

@@ -54,9 +54,6 @@ public:
 	}
 	void ReKeyMessages(s32 /*aKind*/, u32 /*anOldKey*/, u32 /*aNewKey*/) {}
 	void FadeOutMessages(u32 /*aKey*/) {}
-	// The objective browser: open and shown, and its rebuild.
-	bool IsObjectiveBrowserShown() const { return false; }
-	void RebuildObjectiveBrowser() {}
 	// The objective timer screen: a timer with its text and time (negative:
 	// counting up).
 	bool ShowObjectiveTimer(u8 /*aTimer*/, const char16_t* /*aText*/, f32 /*aTime*/) { return true; }
