@@ -225,6 +225,14 @@ public:
 	// Ends a single-player match as won by the first team (the console's
 	// "WinGame"); nothing by default (a joined client's proxy).
 	/* 116 */ virtual void WinGame() {}
+	// The in-game menus' requests, beyond the numbered slots; nothing by
+	// default (a joined client's proxy). RestartMap marks the authoritative
+	// game to restart the map, LoadGame to load the save the player view
+	// chose, NotifyProgramExit tells a single-player game that the program
+	// ends.
+	virtual void RestartMap() {}
+	virtual void LoadGame() {}
+	virtual void NotifyProgramExit() {}
 
 	// True once the host has left and the server is shutting down; the
 	// authoritative game also sets it when its step reports an end state.

@@ -357,6 +357,13 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	setup.myMusicTrack = myMusicTrack;
 	setup.myGuiManager = myGuiManager;
 	setup.myGuiFlags = myGuiFlags;
+	// The in-game load and save pages work on the campaign's saves.
+	if (!myMultiplayerFlag)
+	{
+		setup.mySaveGames = mySaveGames;
+		setup.myCampaign = myProfiles ? myProfiles->GetCurrentCampaign() : nullptr;
+		setup.myCurrentSaveName = mySaveName;
+	}
 	// The cameras read the user's bindings and options.
 	setup.myControllerOptions = myControllerOptions;
 	setup.myGameOptions = myGameOptions;

@@ -77,6 +77,9 @@ public:
 	bool StartSupportThingCooldown(PLCO_IPlayer* /*aPlayer*/, u32 /*aSupportThingId*/) override { return Record("StartSupportThingCooldown"); }
 	bool MapSignal(PLCO_IPlayer* /*aPlayer*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/) override { return Record("MapSignal"); }
 	bool ExitGame(PLCO_IPlayer* /*aPlayer*/) override { return Record("ExitGame"); }
+	void RestartMap() override { (void)Record("RestartMap"); }
+	void LoadGame() override { (void)Record("LoadGame"); }
+	void NotifyProgramExit() override { (void)Record("NotifyProgramExit"); }
 	bool MessageBoxClosed(PLCO_IPlayer* /*aPlayer*/, u32 /*aMessageBoxId*/) override { return Record("MessageBoxClosed"); }
 	bool EventStringDone(PLCO_IPlayer* /*aPlayer*/, u32 /*anEventStringId*/) override { return Record("EventStringDone"); }
 	bool PlayerHaveFinishedLoading(PLCO_IPlayer* /*aPlayer*/) override { return Record("PlayerHaveFinishedLoading"); }

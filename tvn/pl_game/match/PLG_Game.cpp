@@ -922,6 +922,29 @@ void PLG_Game::WinGame()
 		myGameMode->GameOver(TVNG_GameMode::WINNER_TEAM_1, TVNG_GameMode::REASON_WINNING_TEAM_SET);
 }
 
+void PLG_Game::RestartMap()
+{
+	const Scope enteredMatch(*this);
+	// The step after this one ends the match for its restart (single
+	// player only).
+	myRestartRequestedFlag = true;
+	if (mySinglePlayerFlag)
+		PLG_StatisticsReporter::ReportMissionEnd();
+}
+
+void PLG_Game::LoadGame()
+{
+	const Scope enteredMatch(*this);
+	myRestartAndLoadRequestedFlag = true;
+}
+
+void PLG_Game::NotifyProgramExit()
+{
+	const Scope enteredMatch(*this);
+	if (mySinglePlayerFlag)
+		PLG_StatisticsReporter::ReportMissionEnd();
+}
+
 bool PLG_Game::PlayerSetMatchReady(PLCO_IPlayer* aPlayer)
 {
 	const Scope enteredMatch(*this);

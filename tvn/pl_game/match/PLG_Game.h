@@ -196,6 +196,9 @@ public:
 	// A single-player match ends through the game mode's game-over with the
 	// first team (winner index 0) as the winner; elsewhere nothing.
 	void WinGame() override;
+	void RestartMap() override;
+	void LoadGame() override;
+	void NotifyProgramExit() override;
 	bool PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag, bool aRebalanceFlag) override;
 	bool PlayerSetMatchReady(PLCO_IPlayer* aPlayer) override;
 	bool ExitGame(PLCO_IPlayer* aPlayer) override;

@@ -14,6 +14,9 @@
 #include "TVNP_IngameMenuExitHandler.h"
 #include "TVNP_IngameMenuHandler.h"
 #include "TVNP_IngameMenuOptionsHandler.h"
+#include "TVNP_LoadGameHandler.h"
+#include "PLP_GameEndGuiHandler.h"
+#include "TVNP_GameEndCameraFreedomGuiHandler.h"
 #include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_SelectRoleHandler.h"
 #include "TVNP_SpectateHandler.h"
@@ -201,6 +204,14 @@ bool PLP_Player::SetUpGuis()
 			continue;
 		if (PrivCreateMissionScreen(row.myClass))
 			continue;
+		bool endScreenFailedFlag = false;
+		if (PrivCreateEndScreen(row.myClass, endScreenFailedFlag))
+			continue;
+		if (endScreenFailedFlag)
+		{
+			QC_ERROR("%s", row.myFailure);
+			return false;
+		}
 		if (std::strcmp(row.myClass, "TVNP_GameChatHandler") == 0)
 		{
 			auto screen = std::make_unique<TVNP_GameChatHandler>(myGuiManager, *this);
@@ -371,10 +382,53 @@ bool PLP_Player::PrivCreateIngameMenu(const char* aClassName)
 		menu = std::make_unique<TVNP_IngameMenuOptionsHandler>(myGuiManager, *this, texts);
 	else if (std::strcmp(aClassName, "TVNP_IngameMenuExitHandler") == 0)
 		menu = std::make_unique<TVNP_IngameMenuExitHandler>(myGuiManager, *this, texts);
+	else if (std::strcmp(aClassName, "TVNP_LoadGameHandler") == 0)
+		menu = std::make_unique<TVNP_LoadGameHandler>(myGuiManager, *this, texts);
 	else
 		return false;
 	myIngameMenus.push_back(std::move(menu));
 	return true;
+}
+
+bool PLP_Player::PrivCreateEndScreen(const char* aClassName, bool& aFailedFlag)
+{
+	aFailedFlag = false;
+	const bool gameEndFlag = std::strcmp(aClassName, "PLP_GameEndGuiHandler") == 0;
+	if (!gameEndFlag && std::strcmp(aClassName, "TVNP_GameEndCameraFreedomGuiHandler") != 0)
+		return false;
+	const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
+	const Ice* texts = chat ? chat->GetGameText() : nullptr;
+	if (!gameEndFlag)
+	{
+		myEndScreens.push_back(std::make_unique<TVNP_GameEndCameraFreedomGuiHandler>(myGuiManager, *this, texts));
+		return true;
+	}
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	const Ice* tangible = Ice::GetMember(directory ? directory->GetDataRoot() : nullptr, "myPlayState.myPlayer.myTangibleUI",
+		Ice::FAIL_SILENT);
+	std::unique_ptr<PLP_GameEndGuiHandler> screen(PLP_GameEndGuiHandler::Create(myGuiManager, *this, texts, true, tangible));
+	if (!screen)
+	{
+		aFailedFlag = true;
+		return false;
+	}
+	myGameEndScreen = screen.get();
+	myEndScreens.push_back(std::move(screen));
+	// The scores that came before the screen.
+	for (u8 slot = 0; slot < PLP_GameEndGuiHandler::NUM_SLOTS; ++slot)
+		PrivForwardEndScore(slot);
+	return true;
+}
+
+void PLP_Player::PrivForwardEndScore(u8 aSlot)
+{
+	const PLP_GameModeData::EndScore& score = myGameModeData.GetEndScore(aSlot);
+	if (!myGameEndScreen || aSlot >= PLP_GameEndGuiHandler::NUM_SLOTS || !score.mySetFlag)
+		return;
+	s32 values[PLP_GameEndGuiHandler::NUM_CATEGORIES] = { score.myTotalScore };
+	for (size_t i = 0; i < score.myParts.size(); ++i)
+		values[i + 1] = s32(score.myParts[i]);
+	myGameEndScreen->SetPlayerScore(aSlot, u32(score.myRoleId), values);
 }
 
 void PLP_Player::PrivCreateCamPosDebugInfo()

@@ -1294,6 +1294,7 @@ bool PLP_Player::SetScoreAtGameEnd(u8 aPos, s32 aRoleId, s32 aTotalScore, u32 aC
 		score.myParts = { aCapturingScore, aFortificationScore, aTransportationScore, aRepairScore, aBridgeLayingScore,
 			aUnitDamageScore, aTacticalAidScore, aScoreRole0, aScoreRole1, aScoreRole2, aScoreRole3 };
 		myGameModeData.SetEndScore(aPos, score);
+		PrivForwardEndScore(aPos);
 	}
 	return true;
 }

@@ -7,6 +7,7 @@
 // Texts come from the localised text data, which the view does not load yet:
 // they are empty, and the events take effect all the same.
 #include "TVNP_VisualConfig.h"
+#include "PLCO_MissionInfo.h"
 #include "PLP_Player.h"
 #include "TVNP_ReinforcementHandler.h"
 #include "TVNP_ChoseTeamHandler.h"

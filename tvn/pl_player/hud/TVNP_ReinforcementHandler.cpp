@@ -1,5 +1,6 @@
 #include "TVNP_ReinforcementHandler.h"
 
+#include "PLCO_IGame.h"
 #include "PLP_CombatGuiHandler.h"
 #include "PLP_HudInput.h"
 #include "PLP_MegaMapState.h"

@@ -1,5 +1,9 @@
 #include "TVNP_IngameMenuBase.h"
 
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_IGame.h"
+#include "PLCO_MissionInfo.h"
 #include "PLP_Player.h"
 #include "PLP_UIHandler.h"
 #include "QC_Debug.h"
@@ -8,6 +12,9 @@
 #include "QG_Event.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
+#include "TVNP_GameMode.h"
+
+#include <cctype>
 
 namespace
 {
@@ -48,15 +55,60 @@ bool TVNP_IngameMenuBase::Activate()
 	return true;
 }
 
+bool TVNP_IngameMenuBase::IsGameOver() const
+{
+	TVNP_GameMode* mode = myView.GetClientGameMode();
+	return mode && mode->GetGameState() > 1;
+}
+
+bool TVNP_IngameMenuBase::IsTutorialMap() const
+{
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	const char* tutorial = Ice::GetMemberValue(directory ? directory->GetDataRoot() : nullptr, "myTutorialMap", Ice::FAIL_SILENT);
+	const PLCO_MissionInfo* mission = myView.GetMission();
+	const char* map = mission ? mission->GetMissionFileName() : nullptr;
+	if (!tutorial || !tutorial[0] || !map)
+		return false;
+	// The data names files with either slash.
+	for (; *tutorial && *map; ++tutorial, ++map)
+	{
+		const char first = *tutorial == '\\' ? '/' : char(std::tolower(u8(*tutorial)));
+		const char second = *map == '\\' ? '/' : char(std::tolower(u8(*map)));
+		if (first != second)
+			return false;
+	}
+	return *tutorial == *map;
+}
+
 void TVNP_IngameMenuBase::PrivUpdateSidebarStates()
 {
-	// Restart, Save, Load and the bot options have no page or command in
-	// this program yet, nor the objectives their browser: shown, not
-	// clickable, whatever the match.
-	for (s32 button : { BUTTON_RESTART, BUTTON_SAVE, BUTTON_LOAD, BUTTON_OBJECTIVES, BUTTON_BOT_OPTIONS })
-		mySidebar[button]->SetState(QG_Widget::STATE_DISABLED);
+	auto set = [this](s32 aButton, bool anEnabledFlag) {
+		mySidebar[aButton]->SetState(anEnabledFlag ? QG_Widget::STATE_NORMAL : QG_Widget::STATE_DISABLED);
+	};
+	const bool replayFlag = myView.IsReplay();
+	const bool multiplayerFlag = myView.IsMultiplayer();
+	const bool gameOverFlag = IsGameOver();
+	if (replayFlag || multiplayerFlag)
+	{
+		for (s32 button : { BUTTON_RESTART, BUTTON_SAVE, BUTTON_LOAD, BUTTON_OBJECTIVES })
+			set(button, false);
+	}
+	else
+	{
+		const bool tutorialFlag = IsTutorialMap();
+		set(BUTTON_RESTART, true);
+		set(BUTTON_LOAD, !tutorialFlag);
+		set(BUTTON_SAVE, !gameOverFlag && !tutorialFlag);
+		set(BUTTON_OBJECTIVES, !gameOverFlag);
+	}
+	// The bot options are the host's.
+	PLCO_IGame* game = myView.GetGame();
+	set(BUTTON_BOT_OPTIONS,
+		!gameOverFlag && !replayFlag && multiplayerFlag && myView.GetPlayerIndex() == 0 && game && !game->IsNetworkClient());
 	for (s32 button : { BUTTON_RESUME, BUTTON_OPTIONS, BUTTON_EXIT })
-		mySidebar[button]->SetState(QG_Widget::STATE_NORMAL);
+		set(button, true);
+	if (PLP_UIHandler* handler = myView.GetUIHandler())
+		handler->SetInputSuspended(false);
 }
 
 QG_Button* TVNP_IngameMenuBase::GetSidebarButton(s32 aButton) const
@@ -99,6 +151,35 @@ bool TVNP_IngameMenuBase::HandleEvent(QG_Event& anEvent)
 		if (PLP_UIHandler* handler = myView.GetUIHandler())
 			handler->ConsumeEscape();
 	}
+	else if (id == mySidebar[BUTTON_RESTART]->GetId() && clickFlag)
+		AskRestart();
+	else if (id == mySidebar[BUTTON_SAVE]->GetId() && clickFlag)
+	{
+		(void)myView.SwitchIngameMenu("Ingame_Main", "Ingame_SavePopup");
+		myRefreshFlag = false;
+	}
+	else if (id == mySidebar[BUTTON_LOAD]->GetId() && clickFlag)
+	{
+		(void)myView.SwitchIngameMenu("Ingame_Main", "Ingame_LoadPopup");
+		myRefreshFlag = false;
+	}
+	else if (id == mySidebar[BUTTON_OBJECTIVES]->GetId() && clickFlag)
+	{
+		(void)myView.SwitchIngameMenu("Ingame_Main", "ObjectiveBrowser");
+		myRefreshFlag = false;
+	}
+	else if (id == mySidebar[BUTTON_BOT_OPTIONS]->GetId() && clickFlag)
+	{
+		// The host's bot page by its bot mode; a page this program does not
+		// have is not opened.
+		static const char* const pages[] = { "MultiplayerLANCreateBots_None", "MultiplayerLANCreateBots_Even",
+			"MultiplayerLANCreateBots_PvsB", "MultiplayerLANCreateBots_Advanced" };
+		const u32 mode = myView.GetBotMode();
+		if (mode >= 4 || !HasGui(pages[mode]))
+			return false;
+		(void)myView.SwitchIngameMenu("Ingame_Main", pages[mode]);
+		myRefreshFlag = false;
+	}
 	else if (id == mySidebar[BUTTON_OPTIONS]->GetId() && clickFlag)
 	{
 		const char* page = "OptionsControlsBasic_WIP";
@@ -125,8 +206,16 @@ void TVNP_IngameMenuBase::AskYesNo(const char* aBox)
 		TVNVORN_GenericQuestion::KIND_NO, this, 0, false);
 }
 
-void TVNP_IngameMenuBase::OnQuestionResponse(s32 /*aKind*/)
+void TVNP_IngameMenuBase::AskRestart()
 {
-	// The main and options menus ask only the restart question, which is
-	// not asked while the game has no restart command.
+	AskYesNo("myRestartMap");
+}
+
+void TVNP_IngameMenuBase::OnQuestionResponse(s32 aKind)
+{
+	// The main and options menus ask only the restart question.
+	if (aKind != TVNVORN_GenericQuestion::KIND_YES)
+		return;
+	if (PLCO_IGame* game = myView.GetGame())
+		game->RestartMap();
 }

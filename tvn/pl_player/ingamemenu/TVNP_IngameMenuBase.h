@@ -7,10 +7,11 @@
 // the match (replay, multiplayer, game over) and marks the open page on the
 // next update. Switching pages goes through PLP_Player::SwitchIngameMenu.
 //
-// Pages not built in this program stay shown but not clickable: Restart
-// (the game has no restart command), Save and Load (their pop-ups), the
-// objectives (their browser), Bot options (the host's bot pages); an option
-// page without its GUI is not opened beside the menu. Main thread only.
+// In single player Restart (asked first) and Load are clickable, Save and
+// the objectives until the game is over; the tutorial map saves and loads
+// nothing; a network match or a replay allows none of them. The bot
+// options are the host's; a bot or option page without its GUI is not
+// opened beside the menu. Main thread only.
 #pragma once
 
 #include "QC_Types.h"
@@ -75,6 +76,12 @@ protected:
 	// Yes and No.
 	void AskYesNo(const char* aBox);
 	void SetRefresh(bool aFlag) { myRefreshFlag = aFlag; }
+	// Asks the restart question ("myPopupBoxes.myRestartMap").
+	virtual void AskRestart();
+	// The client game mode's state is past the match (above 1).
+	bool IsGameOver() const;
+	// The match plays the data root's "myTutorialMap".
+	bool IsTutorialMap() const;
 
 	PLP_Player& myView;
 	const Ice* myTexts;

@@ -18,6 +18,12 @@ bool TVNP_IngameMenuExitHandler::LookUpOwnButtons()
 	return FindButton("myButton_ExitToWindows", myExitToWindows) && menuFlag;
 }
 
+void TVNP_IngameMenuExitHandler::AskRestart()
+{
+	myPending = PENDING_RESTART;
+	TVNP_IngameMenuBase::AskRestart();
+}
+
 bool TVNP_IngameMenuExitHandler::HandleOwnEvent(QG_Event& anEvent)
 {
 	myView.CancelWorldMouseInput();
@@ -65,11 +71,17 @@ void TVNP_IngameMenuExitHandler::OnQuestionResponse(s32 aKind)
 		}
 		myView.ArmLeaveTimer();
 		break;
+	case PENDING_RESTART:
+		if (game)
+			game->RestartMap();
+		break;
 	case PENDING_EXIT_APP:
 		QC_LOG("Exit app was confirmed by the user from in-game");
 		(void)myView.SwitchIngameMenu("", "");
 		SetRefresh(false);
 		myView.ExitApp();
+		if (game && myView.GetPlayerIndex() == 0 && !myView.IsMultiplayer())
+			game->NotifyProgramExit();
 		break;
 	default:
 		break;

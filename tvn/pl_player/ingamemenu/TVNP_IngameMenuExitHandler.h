@@ -2,7 +2,8 @@
 // shared sidebar and two buttons, "myButton_ExitToMenu" (leave the match
 // for the main menu) and "myButton_ExitToWindows" (end the program), each
 // asked first through the generic question dialog; only Yes acts. The
-// sidebar's Exit goes back to the main menu. Main thread only.
+// sidebar's Exit goes back to the main menu; its Restart is asked as in the
+// other menus. Main thread only.
 #pragma once
 
 #include "TVNP_IngameMenuBase.h"
@@ -28,6 +29,7 @@ public:
 protected:
 	bool LookUpOwnButtons() override;
 	bool HandleOwnEvent(QG_Event& anEvent) override;
+	void AskRestart() override;
 
 private:
 	QG_Button* myExitToMenu = nullptr;

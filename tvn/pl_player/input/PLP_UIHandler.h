@@ -362,6 +362,7 @@ public:
 	bool IsChatInputOpen() const { return myChatInputOpenFlag; }
 	// The chat panel's text entry (typed keys reach its input) ends or starts.
 	void SetChatInputOpen(bool anOpenFlag) { myChatInputOpenFlag = anOpenFlag; }
+	void SetInputSuspended(bool aFlag) { myInputSuspendedFlag = aFlag; }
 
 	// Match flags set by the view and the match-flow screens.
 	void SetTeamJoined() { myTeamJoinedFlag = true; }

@@ -99,6 +99,9 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 		  TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMax, TVNP_GameObjectContainer::ourWorldMax))
 	, myFences(std::make_unique<TVNP_FenceContainer>(TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMax))
 {
+	mySaveGames = aSetup.mySaveGames;
+	myCampaign = aSetup.myCampaign;
+	myCurrentSaveName = aSetup.myCurrentSaveName;
 	// The wrecks' hurt states take the road of the game's prop-damaged
 	// event.
 	myFences->SetPropDamaged([this](s32 anId, s32 aState, bool anEffectsFlag) { (void)PropDamaged(anId, aState, anEffectsFlag); });
@@ -258,6 +261,14 @@ void PLP_Player::ExitApp()
 {
 	myExitRequest = PLAYER_EXIT_APP;
 	QC_LOG("Exits app.");
+}
+
+bool PLP_Player::SetSaveToLoad(const char16_t* aSaveName)
+{
+	if (!myCurrentSaveName || !aSaveName || !aSaveName[0])
+		return false;
+	*myCurrentSaveName = aSaveName;
+	return true;
 }
 
 void PLP_Player::ArmLeaveTimer()

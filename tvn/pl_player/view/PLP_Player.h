@@ -73,6 +73,9 @@
 class Ice;
 class PL3D_World;
 class PLCO_Profile;
+class PLCO_Campaign;
+class PLP_GameEndGuiHandler;
+class TVNO_SaveGameManager;
 class PLP_CoverMap;
 class PLP_Physics;
 class PLP_SoundSourceContainer;
@@ -248,6 +251,13 @@ public:
 		// key, the in-game main menu open) that the UI handler works on; null:
 		// the view's own.
 		bool* myGuiFlags = nullptr;
+		// The single-player campaign state (not owned; null: none): the
+		// save-game manager, the current campaign and the application's
+		// current save name, which a load from the in-game menu sets to the
+		// save to load.
+		TVNO_SaveGameManager* mySaveGames = nullptr;
+		const PLCO_Campaign* myCampaign = nullptr;
+		std::u16string* myCurrentSaveName = nullptr;
 	};
 
 	explicit PLP_Player(const Setup& aSetup);
@@ -425,6 +435,7 @@ public:
 	// The view plays a replay (it records none).
 	bool IsReplay() const { return myReplayFlag; }
 	bool IsClanMatch() const { return myClanMatchFlag; }
+	bool IsOnlineConnected() const { return myOnlineConnectedFlag; }
 	bool IsTournamentMatch() const { return myTournamentMatchFlag; }
 	// The mission's free-role option and an FPM match.
 	bool HasFreeRoles() const { return myFreeRolesFlag; }
@@ -813,6 +824,13 @@ public:
 	// Leaves the match 1.25 s from now; a second call keeps the first time.
 	void ArmLeaveTimer();
 	f32 GetLeaveTime() const { return myLeaveTime; }
+	// The campaign state of a single-player match (the Setup's): the save
+	// being played ("" for none) and the save the in-game load chose, which
+	// the application loads once the game ends the match for it.
+	TVNO_SaveGameManager* GetSaveGames() const { return mySaveGames; }
+	const PLCO_Campaign* GetCampaign() const { return myCampaign; }
+	const char16_t* GetCurrentSaveName() const { return myCurrentSaveName ? myCurrentSaveName->c_str() : u""; }
+	bool SetSaveToLoad(const char16_t* aSaveName);
 
 	bool IsNetworkPlay() const { return myNetworkPlayFlag; }
 	// The role handed over at the creation (the hash of its name, 0 none).
@@ -884,6 +902,8 @@ public:
 	// The command point and game-mode events act on them; RefreshModeContext
 	// gives them the local team and the view's state before they do.
 	TVNP_GameMode* GetClientGameMode() const { return myClientGameMode.get(); }
+	// The game end screen of a network match (null: none made).
+	PLP_GameEndGuiHandler* GetGameEndScreen() const { return myGameEndScreen; }
 	TVNP_CommandPointContainer* GetClientCommandPoints() const { return myClientCommandPoints.get(); }
 	// Every command point shows its owner's big flag (aFlag) or its small
 	// one; nothing without a match's command points.
@@ -1469,6 +1489,11 @@ private:
 	bool PrivCreateIngameMenu(const char* aClassName);
 	// The objective browser, the save-replay dialog and the replay bar.
 	bool PrivCreateMissionScreen(const char* aClassName);
+	// The game end screens; false, aFailedFlag set, when one cannot be made.
+	bool PrivCreateEndScreen(const char* aClassName, bool& aFailedFlag);
+	// Hands the slot's end score (when the game sent one) to the game end
+	// screen.
+	void PrivForwardEndScore(u8 aSlot);
 	void PrivCreateCamPosDebugInfo();
 	// The combat screen or the order palette (aClassName); false when it
 	// cannot be made.
@@ -1589,6 +1614,9 @@ private:
 	bool myInitialPhaseFlag = true;
 	bool myAutoMoodFlag = false;
 	bool myStatsReportedFlag = false;
+	TVNO_SaveGameManager* mySaveGames = nullptr;
+	const PLCO_Campaign* myCampaign = nullptr;
+	std::u16string* myCurrentSaveName = nullptr;
 	bool myDropshipAwayFlag = false;
 	f32 myLeaveTime = 0.0f;
 	s32 myWinningTeam = 0;
@@ -1673,8 +1701,13 @@ private:
 	TVNP_ReinforcementHandler* myReinforcementScreen = nullptr;
 	std::unique_ptr<QG_Handler> myGameChatHandler;
 	std::unique_ptr<QG_Handler> myScoreSheetHandler;
-	// The in-game menus (main, options, exit), in creation order.
+	// The in-game menus (main, options, exit) and the load page, in
+	// creation order.
 	std::vector<std::unique_ptr<QG_Handler>> myIngameMenus;
+	// The end-of-match screens of a network match: the game end screen
+	// (which takes the end scores) and the free end camera's screen.
+	std::vector<std::unique_ptr<QG_Handler>> myEndScreens;
+	PLP_GameEndGuiHandler* myGameEndScreen = nullptr;
 	// The information box over the HUD (a TVNP_InformationBoxHandler).
 	std::unique_ptr<QG_Handler> myInformationBoxHandler;
 	TVNP_GameChatHandler* myGameChatScreen = nullptr;

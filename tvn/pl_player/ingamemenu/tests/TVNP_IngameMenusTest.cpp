@@ -1,9 +1,11 @@
 // The in-game menus in a single-player match over the demo's in-game GUIs:
-// Escape opens the main menu through the UI handler's escape chain with the
-// pages not built shown but not clickable; the sidebar's Exit opens the exit
-// menu and goes back; each way out is asked first, No changes nothing, Yes
-// ends the program (its line) or leaves the match (the exit command, the
-// leave timer, then the view's exit).
+// Escape opens the main menu through the UI handler's escape chain; on the
+// demo's tutorial map (the harbor) nothing is saved or loaded, on another
+// map Save and Load open their pages beside the menu; the sidebar's Exit
+// opens the exit menu and goes back; Restart and each way out are asked
+// first, No changes nothing, Yes restarts the map, ends the program (its
+// line) or leaves the match (the exit command, the leave timer, then the
+// view's exit).
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLCO_GameActions.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -61,9 +64,9 @@ namespace
 		// pressed and the layout it asks laid out. (The reinforcements menu
 		// the match starts with is closed first: Escape would close it
 		// before it opens the menu.)
-		PLP_Player& OpenMenuWithEscape()
+		PLP_Player& OpenMenuWithEscape(const PLCO_MissionInfo* aMission = nullptr)
 		{
-			PLP_Player& view = MakeView(false);
+			PLP_Player& view = MakeView(false, false, aMission);
 			view.SetGuiManager(myManager.get());
 			view.SetGame(&myGame);
 			EXPECT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
@@ -104,6 +107,15 @@ namespace
 			event.myFlags = aFlags;
 			EXPECT_TRUE(handler->HandleEvent(event));
 		}
+		// The harbor's mission under another file name: a map that is not
+		// the data's tutorial map.
+		void ReadOtherMap()
+		{
+			std::filesystem::copy_file("maps/harbor/harbor.zadiv", "maps/harbor/harbor_campaign.zadiv",
+				std::filesystem::copy_options::overwrite_existing);
+			myOtherMission = ReadMission("maps/harbor/harbor_campaign.ice");
+			ASSERT_NE(myOtherMission, nullptr) << myLog.Joined();
+		}
 		size_t Calls(const char* aName) const
 		{
 			return size_t(std::count(myGame.myCalls.begin(), myGame.myCalls.end(), std::string(aName)));
@@ -114,6 +126,7 @@ namespace
 		std::unique_ptr<TVNVORN_GenericQuestion> myQuestions;
 		PLP_ScriptedKeys myKeys;
 		PLCO_RecordingGame myGame{ false };
+		std::unique_ptr<PLCO_MissionInfo> myOtherMission;
 	};
 }
 
@@ -132,10 +145,11 @@ TEST_F(TVNP_IngameMenusTest, EscapeOpensTheMainMenuAndItsExitSwitchesToTheExitMe
 		const char* myButton;
 		s32 myState;
 	};
+	// The harbor is the demo's tutorial map: no saving or loading there.
 	for (const Case& entry : { Case{ "myButton_Resume", QG_Widget::STATE_NORMAL }, Case{ "myButton_Options", QG_Widget::STATE_NORMAL },
-			 Case{ "myButton_Exit", QG_Widget::STATE_NORMAL }, Case{ "myButton_Restart", QG_Widget::STATE_DISABLED },
+			 Case{ "myButton_Exit", QG_Widget::STATE_NORMAL }, Case{ "myButton_Restart", QG_Widget::STATE_NORMAL },
 			 Case{ "myButton_Save", QG_Widget::STATE_DISABLED }, Case{ "myButton_Load", QG_Widget::STATE_DISABLED },
-			 Case{ "myButton_Objectives", QG_Widget::STATE_DISABLED },
+			 Case{ "myButton_Objectives", QG_Widget::STATE_NORMAL },
 			 Case{ "myButton_BotOptions", QG_Widget::STATE_DISABLED } })
 	{
 		QG_Button* button = Button("Ingame_Main", entry.myButton);
@@ -201,7 +215,43 @@ TEST_F(TVNP_IngameMenusTest, ExitToWindowsIsAskedAndOnlyYesEndsTheProgram)
 	}
 	EXPECT_TRUE(myLog.Contains("Exit app was confirmed by the user from in-game")) << myLog.Joined();
 	EXPECT_FALSE(IsActive("Ingame_Exit"));
+	EXPECT_EQ(Calls("NotifyProgramExit"), 1u);
 	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_EXIT_APP);
+	EXPECT_EQ(Calls("ExitGame"), 0u);
+}
+
+// On a map that is not the tutorial Save and Load are clickable: Load opens
+// the load page beside the main menu, Save the save page's GUI (none in the
+// demo: the main menu stays alone). Restart is asked in the main menu and in
+// the exit menu; No sends nothing, Yes asks the game for the restart.
+TEST_F(TVNP_IngameMenusTest, SaveAndLoadOpenTheirPagesAndRestartIsAsked)
+{
+	ASSERT_NO_FATAL_FAILURE(ReadOtherMap());
+	OpenMenuWithEscape(myOtherMission.get());
+	ASSERT_TRUE(IsActive("Ingame_Main")) << myLog.Joined();
+	for (const char* name : { "myButton_Restart", "myButton_Save", "myButton_Load", "myButton_Objectives" })
+		EXPECT_EQ(Button("Ingame_Main", name)->GetState(), QG_Widget::STATE_NORMAL) << name;
+	Click("Ingame_Main", "myButton_Load");
+	EXPECT_TRUE(IsActive("Ingame_LoadPopup")) << myLog.Joined();
+	EXPECT_TRUE(IsActive("Ingame_Main"));
+	Click("Ingame_Main", "myButton_Save");
+	EXPECT_FALSE(IsActive("Ingame_LoadPopup"));
+	EXPECT_TRUE(IsActive("Ingame_Main"));
+
+	for (const char* menu : { "Ingame_Main", "Ingame_Exit" })
+	{
+		if (std::string(menu) == "Ingame_Exit")
+			Click("Ingame_Main", "myButton_Exit");
+		ASSERT_TRUE(IsActive(menu));
+		for (const s32 answer : { s32(TVNVORN_GenericQuestion::KIND_NO), s32(TVNVORN_GenericQuestion::KIND_YES) })
+		{
+			const size_t before = Calls("RestartMap");
+			Click(menu, "myButton_Restart");
+			ASSERT_EQ(myQuestions->GetQueuedCount(), 1) << menu;
+			myQuestions->Answer(answer);
+			EXPECT_EQ(Calls("RestartMap"), before + (answer == TVNVORN_GenericQuestion::KIND_YES ? 1u : 0u)) << menu;
+		}
+	}
 	EXPECT_EQ(Calls("ExitGame"), 0u);
 }
 

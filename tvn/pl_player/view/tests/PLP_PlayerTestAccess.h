@@ -15,6 +15,13 @@ public:
 	// The kind of match the view's screens are made for.
 	static void SetMultiplayer(PLP_Player& aView, bool aMultiplayerFlag) { aView.myMultiplayerFlag = aMultiplayerFlag; }
 	static void SetGame(PLP_Player& aView, PLCO_IGame* aGame) { aView.myGame = aGame; }
+	// The campaign state a single-player play mode hands the view.
+	static void SetCampaignState(PLP_Player& aView, TVNO_SaveGameManager* aSaves, std::u16string* aCurrentSaveName)
+	{
+		aView.mySaveGames = aSaves;
+		aView.myCurrentSaveName = aCurrentSaveName;
+	}
+	static void SetWinningTeam(PLP_Player& aView, s32 aTeam) { aView.myWinningTeam = aTeam; }
 	// The loading's unit selection step alone, for a view that is not
 	// loaded, from the game data's in-game input settings.
 	[[nodiscard]] static bool CreateUnitSelection(PLP_Player& aView)
