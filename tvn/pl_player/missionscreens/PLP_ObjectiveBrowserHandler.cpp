@@ -123,9 +123,16 @@ PLP_ObjectiveBrowserHandler::PLP_ObjectiveBrowserHandler(QG_Manager* aManager, P
 				Ice::GetMemberValue(aSettings, "myObjectiveBrowserClosedPythonClientFunction", Ice::FAIL_SILENT))
 			myClosedFunction = closed;
 	}
+	myDimFactor = DimFactor(percentage);
+}
+
+f32 PLP_ObjectiveBrowserHandler::DimFactor(f32 aPercentage)
+{
 	// A percentage beyond 0 .. 100 would turn the volume negative or raise it.
-	const f32 factor = (100.0f - percentage) * 0.01f;
-	myDimFactor = factor > 1.0f ? 1.0f : (factor > 0.0f ? factor : 0.0f);
+	const f32 factor = (100.0f - aPercentage) * 0.01f;
+	if (!(factor < 1.0f))
+		return 1.0f;
+	return factor > 0.0f ? factor : 0.0f;
 }
 
 bool PLP_ObjectiveBrowserHandler::PrivLookUpWidgets()
@@ -367,8 +374,7 @@ void PLP_ObjectiveBrowserHandler::PrivSelect(const void* anObjective)
 
 bool PLP_ObjectiveBrowserHandler::HandleEvent(QG_Event& anEvent)
 {
-	if (const PLP_UIHandler* handler = myView.GetUIHandler(); handler && handler->IsMouseCaptured())
-		return true;
+	// The screen has the mouse: the 3D view's drag ends.
 	myView.CancelWorldMouseInput();
 	if (!myPrimaryList)
 		return true;
@@ -386,7 +392,7 @@ bool PLP_ObjectiveBrowserHandler::HandleEvent(QG_Event& anEvent)
 	}
 	if (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN)
 	{
-		if (anEvent.myWidgetId == myMegaMapButton->GetId())
+			if (anEvent.myWidgetId == myMegaMapButton->GetId())
 			PLP_ToggleMegaMap(myView.GetMegaMap(), true, 0.0f, false);
 		else if (anEvent.myWidgetId == myPreviousButton->GetId() || anEvent.myWidgetId == myNextButton->GetId())
 		{

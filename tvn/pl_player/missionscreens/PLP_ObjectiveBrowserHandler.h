@@ -58,6 +58,8 @@ public:
 	void ShowObjectiveInfo();
 
 	f32 GetDimFactor() const { return myDimFactor; }
+	// (100 - aPercentage) / 100 within 0 .. 1 (1 for NaN).
+	static f32 DimFactor(f32 aPercentage);
 	u32 GetStateColor(s32 aGroup) const { return myColors[aGroup]; }
 
 private:

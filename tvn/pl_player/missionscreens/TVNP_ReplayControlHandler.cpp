@@ -96,8 +96,7 @@ bool TVNP_ReplayControlHandler::Deactivate()
 
 bool TVNP_ReplayControlHandler::HandleEvent(QG_Event& anEvent)
 {
-	if (const PLP_UIHandler* handler = myView.GetUIHandler(); handler && handler->IsMouseCaptured())
-		return true;
+	// The screen has the mouse: the 3D view's drag ends.
 	myView.CancelWorldMouseInput();
 	if (!myWidgetsFoundFlag || !(anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN))
 		return true;
