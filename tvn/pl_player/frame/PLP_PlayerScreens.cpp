@@ -29,6 +29,7 @@
 #include "PLP_ObjectiveBrowserHandler.h"
 #include "TVNP_ReplayControlHandler.h"
 #include "TVNP_SaveReplayHandler.h"
+#include "TVNP_SaveGameHandler.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -345,6 +346,9 @@ bool PLP_Player::ActivateIngameGuis(bool aMultiplayerFlag)
 		if (myUIHandler)
 			myUIHandler->RequestLayout(PLP_UIHandler::LAYOUT_PLAY);
 		(void)myGuiManager->DeactivateGui(QC_HashString("Reinforcements_Menu"));
+		// A replay plays under its transport bar.
+		if (myReplayControlHandler)
+			(void)myGuiManager->ActivateGui(s32(QC_HashString("ReplayControl")), 0);
 	}
 	else if (myNetworkPlayFlag)
 	{
@@ -827,6 +831,14 @@ bool PLP_Player::PrivCreateMissionScreen(const char* aClassName)
 		};
 		mySaveReplayScreen = screen.get();
 		mySaveReplayHandler = std::move(screen);
+		return true;
+	}
+	if (std::strcmp(aClassName, "TVNP_SaveGameHandler") == 0)
+	{
+		const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
+		auto screen = std::make_unique<TVNP_SaveGameHandler>(myGuiManager, *this, chat ? chat->GetGameText() : nullptr);
+		mySaveGameScreen = screen.get();
+		mySaveGameHandler = std::move(screen);
 		return true;
 	}
 	if (std::strcmp(aClassName, "TVNP_ReplayControlHandler") == 0)

@@ -184,6 +184,8 @@ PLP_Player::~PLP_Player()
 	myObjectiveBrowser = nullptr;
 	myObjectiveBrowserHandler.reset();
 	myReplayControlHandler.reset();
+	mySaveGameScreen = nullptr;
+	mySaveGameHandler.reset();
 	// The screens that observe the selection go before it; the selection
 	// first of the rest: its observers and orders reach the rest. The
 	// message screens reach the view through their links.

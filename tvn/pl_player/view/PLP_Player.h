@@ -137,6 +137,7 @@ class TVNP_MiniMapHandler;
 class TVNP_ReinforcementHandler;
 class PLP_ObjectiveBrowserHandler;
 class TVNP_SaveReplayHandler;
+class TVNP_SaveGameHandler;
 class TVNP_VoteHandler;
 class QG_Handler;
 class PLP_UIHandler;
@@ -984,6 +985,7 @@ public:
 	// The mission screens (null before the screen set-up).
 	PLP_ObjectiveBrowserHandler* GetObjectiveBrowser() const { return myObjectiveBrowser; }
 	TVNP_SaveReplayHandler* GetSaveReplayScreen() const { return mySaveReplayScreen; }
+	TVNP_SaveGameHandler* GetSaveGameScreen() const { return mySaveGameScreen; }
 	const PLP_ClientScriptLink& GetClientScriptHost() const { return myClientScriptHost; }
 	PLP_ClientScriptLink& GetClientScriptHost() { return myClientScriptHost; }
 
@@ -1487,7 +1489,8 @@ private:
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
 	// Makes the in-game menu aClassName names; false for another class.
 	bool PrivCreateIngameMenu(const char* aClassName);
-	// The objective browser, the save-replay dialog and the replay bar.
+	// The objective browser, the save pop-up, the save-replay dialog and
+	// the replay bar.
 	bool PrivCreateMissionScreen(const char* aClassName);
 	// The game end screens; false, aFailedFlag set, when one cannot be made.
 	bool PrivCreateEndScreen(const char* aClassName, bool& aFailedFlag);
@@ -1724,6 +1727,8 @@ private:
 	std::unique_ptr<QG_Handler> mySaveReplayHandler;
 	TVNP_SaveReplayHandler* mySaveReplayScreen = nullptr;
 	std::unique_ptr<QG_Handler> myReplayControlHandler;
+	std::unique_ptr<QG_Handler> mySaveGameHandler;
+	TVNP_SaveGameHandler* mySaveGameScreen = nullptr;
 	std::string myReplayFileName;
 	TVNP_ChoseTeamHandler* myChoseTeamScreen = nullptr;
 	std::unique_ptr<QG_Handler> mySelectRoleHandler;
