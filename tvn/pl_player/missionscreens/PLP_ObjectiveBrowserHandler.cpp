@@ -174,6 +174,9 @@ bool PLP_ObjectiveBrowserHandler::Activate()
 	{
 		list->Clear();
 		(void)list->SetSelectedIndex(-1);
+		// The state's icon ahead of the name.
+		if (list->GetColumnCount() > 1)
+			list->SetColumnType(0, QG_MultiColumnTextList::COLUMN_TEXTURE, QG_MultiColumnTextList::ALIGN_CENTRE);
 	}
 	myPreviousButton->SetState(QG_Widget::STATE_DISABLED);
 	myNextButton->SetState(QG_Widget::STATE_DISABLED);
