@@ -299,16 +299,7 @@ void PLP_ObjectiveBrowserHandler::ShowObjectiveInfo()
 	if (!server.empty() && game && !myView.IsNetworkPlay() && !game->CallScriptedEvent(server.c_str()))
 		QC_ERROR("Invalid python server function name %s in objective %s", server.c_str(),
 			locObjectiveText(objective->myDescription).c_str());
-	for (QG_MultiColumnTextList* list : { myPrimaryList, mySecondaryList })
-	{
-		s32 selected = -1;
-		for (s32 line = 0; line < list->GetItemCount(); ++line)
-		{
-			if (list->GetItemData(line) == intptr_t(objective))
-				selected = line;
-		}
-		(void)list->SetSelectedIndex(selected);
-	}
+	PrivSelectLine(objective);
 }
 
 const void* PLP_ObjectiveBrowserHandler::PrivLineObjective(QG_MultiColumnTextList& aList, s32 aLine) const
@@ -351,6 +342,20 @@ const void* PLP_ObjectiveBrowserHandler::PrivStep(s32 aDirection)
 	return nullptr;
 }
 
+void PLP_ObjectiveBrowserHandler::PrivSelectLine(const void* anObjective)
+{
+	for (QG_MultiColumnTextList* list : { myPrimaryList, mySecondaryList })
+	{
+		s32 selected = -1;
+		for (s32 line = 0; line < list->GetItemCount(); ++line)
+		{
+			if (list->GetItemData(line) == intptr_t(anObjective))
+				selected = line;
+		}
+		(void)list->SetSelectedIndex(selected);
+	}
+}
+
 void PLP_ObjectiveBrowserHandler::PrivSelect(const void* anObjective)
 {
 	const Objective* objective = static_cast<const Objective*>(anObjective);
@@ -363,16 +368,7 @@ void PLP_ObjectiveBrowserHandler::PrivSelect(const void* anObjective)
 	ShowObjectiveInfo();
 	if (!completedFlag)
 		return;
-	for (QG_MultiColumnTextList* list : { myPrimaryList, mySecondaryList })
-	{
-		s32 selected = -1;
-		for (s32 line = 0; line < list->GetItemCount(); ++line)
-		{
-			if (list->GetItemData(line) == intptr_t(objective))
-				selected = line;
-		}
-		(void)list->SetSelectedIndex(selected);
-	}
+	PrivSelectLine(objective);
 }
 
 bool PLP_ObjectiveBrowserHandler::HandleEvent(QG_Event& anEvent)

@@ -71,6 +71,9 @@ private:
 	// Previous (-1) or next (+1) through both lists.
 	const void* PrivStep(s32 aDirection);
 	void PrivSelect(const void* anObjective);
+	// The line of anObjective selected in the list that holds it, the
+	// other list's selection cleared.
+	void PrivSelectLine(const void* anObjective);
 	void PrivSetVolumes(bool aDimFlag);
 
 	PLP_Player& myView;
