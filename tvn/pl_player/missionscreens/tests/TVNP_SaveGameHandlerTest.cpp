@@ -8,6 +8,7 @@
 // screen destroyed with its question up withdraws it.
 #include "TVNP_MissionScreensTestSupport.h"
 
+#include "PLCO_Profile.h"
 #include "PLP_Objectives.h"
 #include "PLP_UIHandler.h"
 #include "QC_StrConvert.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -195,4 +197,55 @@ TEST_F(TVNP_SaveGameHandlerTest, AScreenDestroyedWithItsQuestionUpWithdrawsIt)
 	ASSERT_EQ(myQuestions->GetQueuedCount(), 1);
 	myView.reset();
 	EXPECT_EQ(myQuestions->GetQueuedCount(), 0);
+}
+
+// A save of the mission's objectives made through the pop-up loads back
+// through the save manager's in-game load: the objectives are the same.
+TEST_F(TVNP_SaveGameHandlerTest, ASaveMadeInThePopUpLoadsBackTheMissionAsItWas)
+{
+	using Objectives = PLP_Objectives;
+	PLCO_Profile profile(&mySaves);
+	ASSERT_TRUE(profile.LoadCampaigns("campaigns.ice")) << myLog.Joined();
+	ASSERT_TRUE(profile.SetCurrentCampaign(0));
+	mySaves.SetCampaignName(profile.GetCurrentCampaign()->GetName());
+	PLP_Player::SetProfile(&profile);
+	ASSERT_TRUE(myView->SetObjective(QC_HashString("holdThePier"), 3, true, -1, 0.0f, 0.0f, 0.0f,
+		Objectives::OBJECTIVE_STATE_NEW, Objectives::OBJECTIVE_TYPE_PRIMARY));
+	ASSERT_TRUE(myView->UpdateObjective(QC_HashString("holdThePier"), QC_HashString("holdThePier"), 2, true, -1, 0.0f, 0.0f,
+		0.0f, Objectives::OBJECTIVE_TYPE_PRIMARY));
+	ASSERT_TRUE(myView->SetObjective(QC_HashString("sinkTheBarge"), 0, true, -1, 0.0f, 0.0f, 0.0f,
+		Objectives::OBJECTIVE_STATE_NEW, Objectives::OBJECTIVE_TYPE_SECONDARY));
+	ASSERT_TRUE(myView->SetObjective(QC_HashString("sinkTheBarge"), 0, true, -1, 0.0f, 0.0f, 0.0f,
+		Objectives::OBJECTIVE_STATE_COMPLETED, Objectives::OBJECTIVE_TYPE_SECONDARY));
+	SaveAs(u"Harbor evening");
+	SaveFrames();
+	ASSERT_NE(mySaves.FindSaveGame(u"Harbor evening"), nullptr) << myLog.Joined();
+	struct Kept
+	{
+		u32 myHash;
+		s32 myType;
+		s32 myState;
+		u32 myCounter;
+		u32 myTotal;
+		bool operator==(const Kept&) const = default;
+	};
+	auto keptOf = [](const PLP_Player& aView) {
+		std::vector<Kept> kept;
+		for (s32 i = 0; i < aView.GetObjectives().GetCount(); ++i)
+		{
+			const Objectives::Objective& objective = *aView.GetObjectives().GetAt(i);
+			kept.push_back({ objective.hashedName, objective.objectiveType, objective.objectiveState, objective.myCounter,
+				objective.myTotalCount });
+		}
+		return kept;
+	};
+	const std::vector<Kept> saved = keptOf(*myView);
+	ASSERT_EQ(saved.size(), 2u);
+
+	myView.reset();
+	ASSERT_EQ(mySaves.StartLoadingGame(profile, u"Harbor evening"), 2) << myLog.Joined();
+	PLP_Player& loaded = LoadView(false);
+	EXPECT_TRUE(mySaves.FinishLoad()) << myLog.Joined();
+	EXPECT_TRUE(keptOf(loaded) == saved);
+	PLP_Player::SetProfile(nullptr);
 }
