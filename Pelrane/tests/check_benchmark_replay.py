@@ -5,19 +5,25 @@ replay in the benchmark mode along a short camera path at 640 x 480 on the
 headless GL device (llvmpipe, one thread), one fixed step a frame, writing
 the first and the last sampled frame as PNG ("benchmarkshots").
 
+The first run ends on its results screen with "benchmarkautoexit 3", the
+second saves its results and exits ("benchmarksaveandexit").
+
 Checked: a missing benchmark replay ends the program with status 1; the
 benchmark log's layout (sample count, elapsed time, 16 bytes a
 sample, read by tools/fixtures/replay_reader.py) and its sample count (the
-path's seconds after the second of warm-up, one sample a frame), the printed
-results, that both runs draw the same frames byte for byte, and the first
-frame against its golden picture (tests/data/benchmark_first_frame.png;
-TVN_RECORD_GOLDEN=1 writes it instead).
+path's seconds after the second of warm-up, one sample a frame), the first
+run's exit 3 s of the game clock after its results, the second run's
+"fpsdata.txt" line by line against the log's samples, that both runs draw
+the same frames byte for byte, and the first frame against its golden
+picture (tests/data/benchmark_first_frame.png; TVN_RECORD_GOLDEN=1 writes it
+instead).
 
 usage: check_benchmark_replay.py <tvn> <data folder> <scratch folder>
 """
 import os
 import re
 import shutil
+import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -89,8 +95,9 @@ def benchmark(program, data, root, name, last_shot):
         out.write("Time.FixedStep %d\nTime.Scale 1\n" % STEP_RATE)
     env = scratch.env()
     env["LP_NUM_THREADS"] = "1"
-    run = Run(program, ["-keepworkdir", "-debug", "-headless", "-console", "-noshowfps", "-benchmark", "short",
-                        "-benchmarkautoexit", "-benchmarkshots", "1,%d" % last_shot], data, env, timeout=600)
+    ending = ["-benchmark", "short", "-benchmarkautoexit", "3"] if name == "first" else ["-benchmark", "short", "-benchmarksaveandexit"]
+    run = Run(program, ["-keepworkdir", "-debug", "-headless", "-console", "-noshowfps"] + ending +
+              ["-benchmarkshots", "1,%d" % last_shot], data, env, timeout=600)
     check(run.status == 0, "%s: exit status %s" % (name, run.status), run)
     logs = re.findall(r"^Benchmark log: (.*)$", run.stdout, re.M)
     frames = re.findall(r"^Benchmark frame: (.*)$", run.stdout, re.M)
@@ -106,6 +113,45 @@ def benchmark(program, data, root, name, last_shot):
             with open(frame, "rb") as picture:
                 pictures[os.path.basename(frame)] = picture.read()
     return run, lines, pictures
+
+
+def f32(value):
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def check_auto_exit(run):
+    """The results screen ends the program 3 s of the game clock after it showed."""
+    shown = re.search(r"the results are shown at ([0-9.]+) s; the program exits at ([0-9.]+) s", run.log)
+    over = re.findall(r"the benchmark is over at ([0-9.]+) s", run.log)
+    if check(shown is not None and len(over) == 1, "first: the results' automatic exit is not logged once", run):
+        start, planned, end = float(shown.group(1)), float(shown.group(2)), float(over[0])
+        check(abs(planned - start - 3.0) < 0.01, "first: the exit was planned %.2f s after the results" % (planned - start))
+        # One fixed step a frame: the first frame past the planned time.
+        check(planned < end <= planned + 1.0 / STEP_RATE + 0.01,
+              "first: the program exited at %.2f s for a planned %.2f s" % (end, planned))
+    check("PL_BenchmarkMode: benchmarkautoexit" not in run.log, "first: the play mode ended the program too", run)
+
+
+def check_fps_data(run, lines, scratch_root):
+    """The second run's "fpsdata.txt", line by line, against its log."""
+    path = os.path.join(scratch_root, "second", "home", "Documents", "Torvane", "fpsdata.txt")
+    if not check(os.path.exists(path), "second: no fpsdata.txt", run):
+        return
+    with open(path, "rb") as source:
+        text = source.read().decode("ascii")
+    check(text.endswith("\r\n") and "\n" not in text.replace("\r\n", ""), "second: fpsdata.txt's lines do not end in CR LF")
+    rows = text.split("\r\n")[:-1]
+    # The log's floats are single precision.
+    frame_times = [f32(float(line.split()[2])) for line in lines[1:]]
+    elapsed = f32(float(lines[0].split()[2]))
+    average = int(len(frame_times) / elapsed) if elapsed > 0 else 0
+    forms = [r"Resolution: 640\*480", r"Detail Level: (Low|Medium|High|Very High)", r"Average fps: %d" % average,
+             r"Min fps: %d" % (int(1.0 / max(frame_times)) if frame_times else 0),
+             r"Max fps: %d" % (int(1.0 / min(frame_times)) if frame_times else 0), r"TotalFrames: %d" % len(frame_times),
+             r"Fps array: \d+(, \d+)*", r"Frame times: " + ", ".join("%.3f" % t for t in frame_times)]
+    check(len(rows) == len(forms), "second: fpsdata.txt has %d lines, not %d" % (len(rows), len(forms)))
+    for number, (row, form) in enumerate(zip(rows, forms), 1):
+        check(re.fullmatch(form, row) is not None, "second: fpsdata.txt line %d is %r, not %r" % (number, row, form))
 
 
 def main():
@@ -131,6 +177,9 @@ def main():
     check(run.status == 1 and "the benchmark ended without its results" in run.log,
           "a missing benchmark replay: status %s" % run.status, run)
 
+    # The results' diagram scales.
+    shutil.copy(os.path.join(data, "benchmark", "benchmarkfiles.zadiv"), os.path.join(folder, "benchmark"))
+
     # The samples: one a frame from the second after the path's start to its end.
     expected = int(round((PATH_SECONDS - 1.0) * STEP_RATE))
     runs = [benchmark(program, folder, scratch_root, name, expected) for name in ("first", "second")]
@@ -141,8 +190,10 @@ def main():
         check(abs(count - expected) <= 1, "%s: %d samples, expected %d (+-1)" % (name, count, expected), run)
         check(len(lines) == 1 + count, "%s: the log holds %d samples for a count of %d" % (name, len(lines) - 1, count))
         check(float(lines[0].split()[2]) > 0.0, "%s: no elapsed time in the log" % name)
-        check(re.search(r"^Benchmark benchmark/short: %d frames in [0-9.]+ s, [0-9.]+ fps; per frame " % count,
-                        run.stdout, re.M) is not None, "%s: the printed results" % name, run)
+        if name == "first":
+            check_auto_exit(run)
+        else:
+            check_fps_data(run, lines, scratch_root)
         check(sorted(pictures) == ["short-0001.png", "short-%04d.png" % expected],
               "%s: the frames written: %s" % (name, sorted(pictures)), run)
     first, second = runs[0][2], runs[1][2]

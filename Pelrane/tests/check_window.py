@@ -16,7 +16,14 @@ server with ImageMagick's import and compared with its golden picture
 (tests/data/main_menu.png; TVN_RECORD_GOLDEN=1 writes it instead). A second
 start while it runs is refused with code 3. The menu's Exit (clicked through
 XTest) asks first: No keeps the program running, Exit and Yes end it in
-order with exit status 0 and the single-instance lock free. On the first
+order with exit status 0 and the single-instance lock free. Before that,
+Options visits the game, audio, graphics, advanced graphics and mod
+pages, each against its golden picture (tests/data/options_*.png),
+changing a value on the game and audio pages:
+the options file holds each change once its page was left and follows its
+format (tools/fixtures/check_options_files.py --edited), and started again the
+page shows the box checked (tests/data/options_game_restarted.png). On the
+first
 start the window manager's close request (WM_DELETE_WINDOW, sent through
 libX11) shuts it down. Skipped (exit 0 with a note) when Xvfb or
 ImageMagick's import is missing.
@@ -40,6 +47,9 @@ CLEAR = (0x00, 0x00, 0x00)
 WIDTH, HEIGHT = 400, 300
 SCREEN = (800, 600)
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "main_menu.png")
+GAME_PAGE_GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "options_game.png")
+RESTARTED_GAME_PAGE_GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data",
+                                          "options_game_restarted.png")
 # The GUIs' virtual screen, which the window shows scaled.
 VIRTUAL = (1024, 768)
 # The centres of the main menu's Exit button and the question dialog's left
@@ -47,6 +57,21 @@ VIRTUAL = (1024, 768)
 EXIT_BUTTON = (512, 540)
 YES_BUTTON = (352, 460)
 NO_BUTTON = (672, 460)
+# The main menu's Options button, the options menu's Options (back to the
+# main menu), Audio and Game buttons, and the game page's rotating-minimap
+# box.
+OPTIONS_BUTTON = (512, 372)
+OPTIONS_MENU_BACK = (114, 246)
+OPTIONS_MENU_AUDIO = (114, 486)
+OPTIONS_MENU_GAME = (114, 534)
+ROTATING_MINIMAP_BOX = (321, 127)
+OPTIONS_MENU_GRAPHICS = (114, 438)
+OPTIONS_MENU_MOD = (114, 582)
+# The audio page's effects volume decrease button, the graphics page's
+# Basic and Advanced buttons.
+EFFECTS_VOLUME_DOWN = (532, 127)
+GRAPHICS_BASIC = (395, 123)
+GRAPHICS_ADVANCED = (575, 123)
 
 
 def window_point(box, point):
@@ -283,6 +308,152 @@ def check_first_start(program, data, scratch_root, display):
     return failures
 
 
+def steady_window(display, box):
+    """The window's picture once two captures in a row agree."""
+    still = screen_pixels(display).crop((box[0], box[1], box[0] + WIDTH, box[1] + HEIGHT))
+    for _ in range(100):
+        again = screen_pixels(display).crop((box[0], box[1], box[0] + WIDTH, box[1] + HEIGHT))
+        if compare_pictures(again, still) is None:
+            break
+        still = again
+    return still
+
+
+def options_value(path, key):
+    """The value of key in the options file at path (None when missing)."""
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as options:
+        for line in options.read().decode("latin-1").splitlines():
+            parts = line.split(" ")
+            if len(parts) == 2 and parts[0] == key:
+                return parts[1]
+    return None
+
+
+def wait_for_value(path, key, wanted, seconds):
+    """Polls the options file until key's value passes wanted; the last
+    value read."""
+    import time
+    end = time.monotonic() + seconds
+    value = options_value(path, key)
+    while not wanted(value) and time.monotonic() < end:
+        value = options_value(path, key)
+    return value
+
+
+def check_options_pages(display, box, shown, scratch, pointer):
+    """From the main menu: Options and Game show the game page; its rotating
+    minimap box is clicked, and leaving it for the audio page writes the
+    flag. On the audio page the effects volume steps down, which leaving it
+    writes. The graphics and advanced pages show, then the mod page and Options goes back to the main menu. Every page
+    is compared with its golden picture; the files follow their format."""
+    failures = []
+    options_file = os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt")
+    data = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+
+    def golden(picture, name):
+        kept = os.path.join(scratch.root, name + ".png")
+        picture.save(kept)
+        problem = match_golden(picture, os.path.join(data, name + ".png"), "the page " + name, kept)
+        if problem:
+            failures.append(problem)
+
+    def click(point, what):
+        """Clicks, waits for the window to change; its steady picture."""
+        pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
+        before = steady_window(display, box)
+        pointer.click(*window_point(box, point))
+        pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
+        if not wait_for_window(display, box, before, False, 30.0):
+            failures.append(what + " changed nothing on the screen")
+        return steady_window(display, box)
+
+    page = open_game_options_page(display, box, pointer)
+    if page is None:
+        return ["Options and Game did not open the game page"]
+    golden(page, "options_game")
+    # The box's picture changes too little to wait for.
+    pointer.click(*window_point(box, ROTATING_MINIMAP_BOX))
+    golden(click(OPTIONS_MENU_AUDIO, "Audio"), "options_audio")
+    value = wait_for_value(options_file, "myRotatingMinimapFlag", lambda v: v == "1", 30.0)
+    if value != "1":
+        failures.append("leaving the game page wrote myRotatingMinimapFlag %r, expected 1" % value)
+
+    volume = options_value(options_file, "mySoundEffectsVolume")
+    pointer.click(*window_point(box, EFFECTS_VOLUME_DOWN))
+    golden(click(OPTIONS_MENU_GRAPHICS, "Graphics"), "options_graphics")
+    expected = str(int(volume or "0") - 1)
+    value = wait_for_value(options_file, "mySoundEffectsVolume", lambda v: v == expected, 30.0)
+    if value != expected:
+        failures.append("leaving the audio page wrote mySoundEffectsVolume %r, expected %s" % (value, expected))
+
+    # The graphics pages are only looked at: an apply here would set the
+    # window to a listed display mode (the window's 400 x 300 is none).
+    golden(click(GRAPHICS_ADVANCED, "Advanced"), "options_graphics_advanced")
+    click(GRAPHICS_BASIC, "Basic")
+    golden(click(OPTIONS_MENU_MOD, "Mod"), "options_mod")
+
+    checker = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "fixtures",
+                           "check_options_files.py")
+    result = subprocess.run([sys.executable, checker, "--edited", scratch.user_folder()], stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT)
+    if result.returncode != 0:
+        failures.append("the options files written by the pages break their format:\n" + result.stdout.decode())
+    pointer.click(*window_point(box, OPTIONS_MENU_BACK))
+    pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
+    if not wait_for_window(display, box, shown, True, 30.0):
+        failures.append("Options did not go back to the main menu")
+    return failures
+
+
+def open_game_options_page(display, box, pointer):
+    """Options, then Game, from the main menu; the page's steady picture,
+    or None when a click changed nothing."""
+    pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
+    before = steady_window(display, box)
+    for button in (OPTIONS_BUTTON, OPTIONS_MENU_GAME):
+        pointer.click(*window_point(box, button))
+        pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
+        if not wait_for_window(display, box, before, False, 30.0):
+            return None
+        before = steady_window(display, box)
+    return before
+
+
+def check_restart_shows_options(program, folder, env, display, scratch, box):
+    """Started again, the game page shows the box checked before."""
+    process = start_at_launcher(program, folder, env, scratch)
+    if not process:
+        return ["restart: the launcher was not shown"]
+    failures = []
+    launcher, _ = launcher_check()
+    pointer = launcher.Input(display)
+    pointer.key(0xFF0D)  # Return: Start Game
+    stdout = read_until(process, b"First frame drawn", b"")
+    if b"First frame drawn" not in stdout:
+        failures.append("restart: no frame drawn")
+    else:
+        page = open_game_options_page(display, box, pointer)
+        if page is None:
+            failures.append("restart: Options and Game did not open the game page")
+        else:
+            kept = os.path.join(scratch.root, "options_game_restarted.png")
+            page.save(kept)
+            problem = match_golden(page, RESTARTED_GAME_PAGE_GOLDEN, "the game page after the restart", kept)
+            if problem:
+                failures.append(problem)
+    pointer.close()
+    send_close_request(display, "Torvane - Pressvane")
+    try:
+        process.communicate(timeout=120)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.communicate(timeout=60)
+        failures.append("restart: the program did not end after the close request")
+    return failures
+
+
 def screen_pixels(display):
     from PIL import Image
     png = subprocess.run(["import", "-display", display, "-window", "root", "png:-"], stdout=subprocess.PIPE,
@@ -385,6 +556,7 @@ def main():
         box = (int(left), int(top)) if rows.size else (0, 0)
         shown = still.crop((box[0], box[1], box[0] + WIDTH, box[1] + HEIGHT))
         pointer = launcher.Input(display)
+        failures += check_options_pages(display, box, shown, scratch, pointer)
         for answer in (NO_BUTTON, YES_BUTTON):
             pointer.click(*window_point(box, EXIT_BUTTON))
             if not wait_for_window(display, box, shown, False, 30.0):
@@ -421,6 +593,7 @@ def main():
             failures.append("the log lines are missing or out of order: %r\n%s" % (list(zip(order, positions)), log))
         if not scratch.lock_is_free():
             failures.append("the instance lock is still held after the run")
+        failures += check_restart_shows_options(program, folder, env, display, scratch, box)
     finally:
         server.terminate()
         server.wait(timeout=30)

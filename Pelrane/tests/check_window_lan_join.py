@@ -9,8 +9,16 @@ after its last announcement once the host is stopped; a host started again
 is listed again, and a double click on its row joins it: the joined harbor
 match starts in the window. There Escape twice (the in-game menu opened
 and closed) brings the side choice of a player without a team, which waits for a click on a team; the choice reaches the host and
-its answer closes the screen. Each step's frame is the program's own capture,
-kept as PNG in the output folder.
+its answer closes the screen. The second host is a match-mode server
+("-matchmode", no bots, a start delay of 2.5 s in the run's data): the team
+joined, its ready check opens; the ready button reaches the host
+(PlayerSetMatchReady in its log) and closes the check; the start counts
+down 3, 2, 1; then the role choice lists the demo's roles, a click on the
+first reaches the host (PlayerSetRole) and the combat screen opens. The
+change-team key then brings the side choice again, whose spectate buttons
+each reach the host as SpectatorJoinTeam: the first team, everybody (0)
+and the second team. Each step's frame is the program's own capture, kept
+as PNG in the output folder.
 
 Every wait is for a frame or a log line, bounded.
 
@@ -40,6 +48,18 @@ HOST_NAME = "Harbor host"
 # The side choice ("SelectTeam", data/gui/ingameslim.zadiv): its first
 # team's button.
 SELECT_TEAM_1 = (212, 172, 260, 48)
+# The ready check's button ("MatchMode_Ready") and the first role's slot
+# ("SelectRole").
+READY_BUTTON = (412, 350, 200, 48)
+FIRST_ROLE = (212, 96, 600, 42)
+# The side choice's spectate buttons: the first team, the second, all.
+SPECTATE_BUTTONS = {1: (212, 404, 260, 32), 2: (552, 404, 260, 32), 0: (392, 444, 240, 32)}
+# X keysym of the period (CHANGE_FACTION of the demo's default bindings).
+KEY_PERIOD = 0x2E
+# The demo's roles (data/playerroles.zadiv).
+DEMO_ROLES = 4
+# The match-mode host's start delay (seconds).
+START_DELAY = 2.5
 KEY_ESCAPE = 0xFF1B
 # A host is listed within this many seconds of the browser opening.
 APPEAR_LIMIT = 2.0
@@ -56,15 +76,47 @@ def free_udp_port():
     return port
 
 
-def start_host(program, folder, scratch_root, port, output_path, password=None):
+def start_host(program, folder, scratch_root, port, output_path, password=None, extra=()):
     scratch = Scratch(scratch_root)
     os.makedirs(scratch.user_folder(), exist_ok=True)
     with open(output_path, "wb") as output:
         return subprocess.Popen(
             [os.path.abspath(program), "-keepworkdir", "-multi", "-debug", "-headless", "-console", "-mmap", "harbor",
              "-server", HOST_NAME, "-lanannounce", "127.0.0.1:%d" % port, "-frames", "100000000"]
-            + (["-serverpassword", password] if password else []),
+            + (["-serverpassword", password] if password else []) + list(extra),
             cwd=folder, env=scratch.env(), stdout=output, stderr=subprocess.STDOUT), scratch
+
+
+def host_log(host_scratch):
+    """The host's debug log ("" before it is written)."""
+    path = os.path.join(host_scratch.user_folder(), "Debug", "tvn_vm_debug.txt")
+    return open(path, "rb").read().decode("latin-1") if os.path.exists(path) else ""
+
+
+def frames_until(running, pointer, done, seconds):
+    """Frames of the window until done() holds (bounded); whether it does."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end and not done():
+        running.frame(pointer)
+    return done()
+
+
+def wait_host_log(running, pointer, host_scratch, text, seconds):
+    """Frames of the window until the host's log holds text (bounded)."""
+    return frames_until(running, pointer, lambda: text in host_log(host_scratch), seconds)
+
+
+def shorten_start_delay(folder, seconds):
+    """The run's data (links to the demo's) with the game data's start delay
+    set: its directory becomes a file of its own."""
+    path = os.path.join(folder, "directory.zadiv")
+    text = open(os.path.realpath(path), "rb").read().decode("latin-1")
+    root = "GameData TvnData\n{\n"
+    assert root in text, "the game data's root is missing"
+    text = text.replace(root, root + "\tmyMatchStartDelayTime %.1f\n" % seconds, 1)
+    os.remove(path)
+    with open(path, "wb") as changed:
+        changed.write(text.encode("latin-1"))
 
 
 def wait_for_host_match(host, host_scratch):
@@ -104,11 +156,85 @@ def browser_setup(argv):
     return program, scratch_root, out, scratch, folder, free_udp_port()
 
 
+def match_mode_start(running, pointer, host_scratch, failures, out):
+    """The match-mode server's start on the joined client with a team: the
+    ready check, the countdown, the role choice and the combat screen."""
+    def click(widget, dx=0.5, dy=0.5):
+        # Down and up a frame apart: a screen that acts when the button goes
+        # up sees both.
+        x, y = at(widget, dx, dy)
+        pointer.move(int(round(x)), int(round(y)))
+        running.frame(pointer)
+        for down in (1, 0):
+            pointer.xt.XTestFakeButtonEvent(pointer.dpy, 1, down, 0)
+            pointer.x.XSync(pointer.dpy, 0)
+            running.frame(pointer)
+            running.frame(pointer)
+
+    if not running.wait_log("Ready check shown", 10.0):
+        failures.append("the team joined, the ready check did not open")
+        return
+    for _ in range(3):
+        running.frame(pointer)
+    keep(running.frame(pointer), out, "07_ready_check")
+    click(READY_BUTTON)
+    if not running.wait_log("Ready check answered", 10.0):
+        failures.append("the ready button answered nothing")
+        return
+    if not wait_host_log(running, pointer, host_scratch, "PlayerSetMatchReady(): player 1 is ready", 10.0):
+        failures.append("the ready answer did not reach the host")
+    # The start's countdown: 3, 2, 1 over 2.5 s, then the role choice.
+    if not running.wait_log("The match's countdown started", 10.0):
+        failures.append("the match's countdown did not start")
+        return
+    keep(running.frame(pointer), out, "08_countdown")
+    if not running.wait_log("The match's countdown ended", START_DELAY + 10.0):
+        failures.append("the match's countdown did not end")
+    counts = [line.rsplit(" ", 1)[1] for line in running.log().splitlines() if "Match countdown: " in line]
+    if counts != ["3", "2", "1"]:
+        failures.append("the countdown showed %r, not 3, 2, 1" % counts)
+    if "Ready check shown" in running.log().split("Ready check answered", 1)[1]:
+        failures.append("the ready check opened again")
+    if not running.wait_log("Role choice shown (%d roles)" % DEMO_ROLES, 10.0):
+        failures.append("the role choice did not list the demo's %d roles" % DEMO_ROLES)
+        return
+    for _ in range(3):
+        running.frame(pointer)
+    keep(running.frame(pointer), out, "09_role_choice")
+    # A corner of the slot clear of its labels.
+    click(FIRST_ROLE, 0.97, 0.15)
+    if not running.wait_log("Role chosen: ", 10.0):
+        failures.append("the click on the first role chose none")
+        return
+    if not wait_host_log(running, pointer, host_scratch, "Player 1 has got role", 10.0):
+        failures.append("the role did not reach the host")
+    if not running.wait_log("Combat screen shown", 10.0):
+        failures.append("the combat screen did not open with the role")
+    for _ in range(3):
+        running.frame(pointer)
+    keep(running.frame(pointer), out, "10_combat")
+    # Watching: the change-team key brings the side choice, each spectate
+    # button reaches the host and closes it.
+    for step, team in enumerate((1, 0, 2)):
+        shown = running.log().count("Side choice shown")
+        pointer.key(KEY_PERIOD)
+        if not frames_until(running, pointer, lambda seen=shown: running.log().count("Side choice shown") > seen, 10.0):
+            failures.append("the change-team key did not bring the side choice (spectating %d)" % team)
+            return
+        for _ in range(3):
+            running.frame(pointer)
+        click(SPECTATE_BUTTONS[team])
+        if not wait_host_log(running, pointer, host_scratch, "Player 1 joined spectator team %d" % team, 10.0):
+            failures.append("spectating team %d did not reach the host" % team)
+        keep(running.frame(pointer), out, "%02d_spectating_%d" % (11 + step, team))
+
+
 def main():
     setup = browser_setup(sys.argv)
     if setup is None:
         return 0
     program, scratch_root, out, scratch, folder, port = setup
+    shorten_start_delay(folder, START_DELAY)
 
     failures = []
     server, display = start_xvfb("%dx%dx24" % SCREEN)
@@ -155,7 +281,7 @@ def main():
         # Hosted again: listed again, and a double click on its row joins.
         before = running.log().count(listed)
         host, host_scratch = start_host(program, folder, os.path.join(scratch_root, "host2"), port,
-                                        os.path.join(scratch_root, "host2.txt"))
+                                        os.path.join(scratch_root, "host2.txt"), extra=["-matchmode", "-noai"])
         end = time.monotonic() + START_LIMIT
         while time.monotonic() < end and running.log().count(listed) <= before:
             running.frame(pointer)
@@ -200,6 +326,7 @@ def main():
             elif not running.wait_log("The host answered the side choice", 20.0):
                 failures.append("the host did not answer the side choice")
             keep(running.frame(pointer), out, "06_side_chosen")
+            match_mode_start(running, pointer, host_scratch, failures, out)
         return close_and_check(running, display, failures, out)
     finally:
         if pointer:

@@ -11,13 +11,22 @@ chose no role), and
 - with the match's credits, clicks on the dearest buy slot buy units until
   its button shows disabled, and one more click buys nothing (the ordered
   slot's count stays);
-- the menu's Deploy button sends the order: the drop in the events carries
-  as many units as were bought, and the local player's units land.
+- the menu's Deploy button asks for the drop zone: the local player's drop
+  starts where its slot starts on its side (20, -60 on the harbor), outside
+  its team's deployment zone, and the strategic map opens its
+  drop-zone choice (no drop in the events);
+- over a point outside the zone the pointer is "SetLZOOZ" (cursor 8) and a
+  click there sends nothing (no drop in the events); a right click leaves
+  the choice;
+- with the drop zone set inside the zone by the mission's script (the
+  probe's SetDropzone: the strategic map keeps its view on the middle of
+  the map's grid, and the harbor's zones lie at the grid's corner, out of
+  its reach), Deploy drops: the drop in the events lands at the drop zone
+  and carries as many units as were bought, and the local player's units
+  land there.
 
-The match uses no deployment zones and the local drop zone is set at the
-start, so the deploy goes straight to the spawner; the strategic map's
-drop-zone choice with its clicks inside and outside a zone is the headless
-tests' (PLP_UIHandlerViewTest, PLP_TangibleDropZoneTest).
+The pointer's kind is read from the X server: the image of the window's
+pointer (XFixes) against the cursor pictures of data/gui/cursors.
 
 The client script also answers "widget <gui> <name>": the widget's status
 (0 enabled, 1 disabled, 2 hidden) and its text. Positions are the GUI's
@@ -26,6 +35,9 @@ The client script also answers "widget <gui> <name>": the widget's status
 usage: check_window_reinforcements.py <tvn> <data folder> <scratch folder>
 Skipped (exit 0 with a note) without Xvfb.
 """
+import ctypes
+import ctypes.util
+import math
 import os
 import re
 import sys
@@ -49,9 +61,18 @@ WIDGET_ANSWER = '''        elif words[0] == "widget":
                 out.append("widget %s none %s" % (words[2], error))
 '''
 orders.CLIENT_PROBE = orders.CLIENT_PROBE.replace('        elif words[0] == "look":', WIDGET_ANSWER + '        elif words[0] == "look":')
+# The probe enables the local player's drop and, asked through a file in
+# the program's folder ("x z"), sets its drop zone as a mission script does.
+DROP_ZONE_FILE = "dropzone.txt"
 orders.SERVER_PROBE = orders.SERVER_PROBE.replace(
     "if _check_step[0] == %d:" % orders.DROP_STEP,
-    "if _check_step[0] == 10:\n        tvn.game.EnableDropzone(1)\n    if False:")
+    "if _check_step[0] == 10:\n        tvn.game.EnableDropzone(1)\n"
+    "    if _check_os.path.exists(%r):\n"
+    "        with open(%r) as request:\n"
+    "            words = request.read().split()\n"
+    "        _check_os.remove(%r)\n"
+    "        tvn.game.SetDropzone(Vector3(float(words[0]), 0.0, float(words[1])))\n"
+    "    if False:" % (DROP_ZONE_FILE, DROP_ZONE_FILE, DROP_ZONE_FILE))
 
 # X keysym of Q (REINFORCEMENTS of the demo's default bindings).
 KEY_REINFORCEMENTS = 0x71
@@ -64,6 +85,75 @@ REST = (900, 560)
 CHANGED_SHARE = 0.2
 # The most units one slot can be bought.
 MOST_CLICKS = 20
+# World points (x, z) outside and inside the local team's deployment zone
+# (tools/fixtures/make_zone_masks.py: x 0..239, z 0..299), and how near the
+# drop's units must land to the drop zone (within three times this).
+OUTSIDE_ZONE = (760.0, 760.0)
+INSIDE_ZONE = (120.0, 140.0)
+DROP_REACH = 6.0
+# The pointer kind outside the zone in the drop-zone choice ("SetLZOOZ",
+# cursor 8), by its picture's name.
+CURSOR_OUTSIDE = "setlzooz"
+
+
+class XFixesCursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+def cursor_pictures(data):
+    """name -> the premultiplied (a, r, g, b) pixels of each picture of
+    data/gui/cursors (32-bit uncompressed TGA), in both row orders."""
+    folder = os.path.join(data, "gui", "cursors")
+    pictures = {}
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as stream:
+            raw = stream.read()
+        if not name.endswith(".tga") or len(raw) < 18 or raw[2] != 2 or raw[16] != 32:
+            continue
+        width, height = raw[12] | raw[13] << 8, raw[14] | raw[15] << 8
+        start = 18 + raw[0]
+        rows = []
+        for row in range(height):
+            line = []
+            for column in range(width):
+                b, g, r, a = raw[start + (row * width + column) * 4:start + (row * width + column) * 4 + 4]
+                line.append((a, r * a // 255, g * a // 255, b * a // 255))
+            rows.append(line)
+        pictures[name[:-4]] = (width, height, rows, rows[::-1])
+    return pictures
+
+
+def pointer_kinds(pointer, pictures):
+    """The names of the cursor pictures nearest to the X pointer's image
+    (several kinds share a picture)."""
+    fixes = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
+    fixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    fixes.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
+    pointer.x.XFree.argtypes = [ctypes.c_void_p]
+    image = fixes.XFixesGetCursorImage(pointer.dpy)
+    if not image:
+        return []
+    width, height = image.contents.width, image.contents.height
+    pixels = [image.contents.pixels[i] & 0xFFFFFFFF for i in range(width * height)]
+    pointer.x.XFree(image)
+    distances = {}
+    for name, (w, h, down, up) in pictures.items():
+        if (w, h) != (width, height):
+            continue
+        for rows in (down, up):
+            distance = 0
+            for i, value in enumerate(pixels):
+                a, r, g, b = rows[i // w][i % w]
+                distance += (abs((value >> 24) - a) + abs((value >> 16 & 255) - r) + abs((value >> 8 & 255) - g)
+                             + abs((value & 255) - b))
+            distances[name] = min(distance, distances.get(name, distance))
+    if not distances:
+        return []
+    nearest = min(distances.values())
+    return sorted(name for name, distance in distances.items() if distance == nearest)
 
 
 def buy_button(slot):
@@ -126,43 +216,105 @@ def run_checks(match, pointer, failures):
         failures.append("the click past the credits changed the order (%s) or enabled the button (%s)"
                         % (after["myTextLabel_OrderedUnitCount0"][1], after[button][0]))
 
-    # The deploy: a drop of the units bought, and they land.
+    # The deploy asks for the drop zone first: nothing drops, the strategic
+    # map opens its choice (over half a second).
     def deployable():
         return widgets(match, ["myButton_Deploy"])["myButton_Deploy"][0] == "0"
     match.wait(deployable, FRAME_LIMIT, "the deploy button did not become enabled")
     lines = len(match.events())
     before = set(match.units())
     click(match, pointer, at(DEPLOY_BUTTON), 1)
+    match.frames(8)
+    if drops(match, lines):
+        failures.append("the deploy dropped without a drop zone in the deployment zone: %s" % drops(match, lines))
+        return
+    pictures = cursor_pictures(match.folder)
 
-    def dropped():
-        for line in match.events()[lines:]:
-            found = re.search(r"\] SpawnerDeployed\(0, %d, .*, (\d+), <list>" % LOCAL_TEAM, line)
-            if found:
-                return int(found.group(1))
-        return None
+    # A click outside the zone: the pointer says so and nothing is sent.
+    outside = screen_point(match, OUTSIDE_ZONE)
+    if not outside:
+        failures.append("the point %s outside the zone is off the screen" % (OUTSIDE_ZONE,))
+        return
+    pointer.move(*outside)
+    match.frames(3)
+    kinds = pointer_kinds(pointer, pictures)
+    lines = len(match.events())
+    click(match, pointer, outside, 1)
+    match.frames(5)
+    print("outside the zone at %s: the pointer %s, %d drops after the click"
+          % (OUTSIDE_ZONE, "/".join(kinds), len(drops(match, lines))))
+    if CURSOR_OUTSIDE not in kinds:
+        failures.append("the pointer outside the zone was %s, not %s" % (kinds, CURSOR_OUTSIDE))
+    if drops(match, lines):
+        failures.append("the click outside the zone dropped: %s" % drops(match, lines))
+        return
+
+    # A right click leaves the choice; the mission's script sets the drop
+    # zone inside the zone (the strategic map keeps its view on the middle
+    # of the map's grid, away from the harbor's zone at the grid's corner),
+    # and the deploy drops there.
+    click(match, pointer, outside, 3)
+    match.frames(8)
+    with open(os.path.join(match.folder, DROP_ZONE_FILE + ".part"), "w") as request:
+        request.write("%.3f %.3f\n" % INSIDE_ZONE)
+    os.replace(os.path.join(match.folder, DROP_ZONE_FILE + ".part"), os.path.join(match.folder, DROP_ZONE_FILE))
+    match.wait(lambda: not os.path.exists(os.path.join(match.folder, DROP_ZONE_FILE)), FRAME_LIMIT,
+               "the script did not set the drop zone")
+    match.steps(2)
+    match.wait(deployable, FRAME_LIMIT, "the deploy button did not come back after the choice was left")
+    lines = len(match.events())
+    click(match, pointer, at(DEPLOY_BUTTON), 1)
     try:
-        count = match.wait(dropped, FRAME_LIMIT * 2, "no drop of the local player after the deploy")
+        drop = match.wait(lambda: drops(match, lines), FRAME_LIMIT * 2, "no drop of the local player after the deploy")[0]
     except RuntimeError as error:
         failures.append("%s; the events after the click: %s" % (error, match.events()[lines:][:40]))
         return
-    print("the deploy: a drop of %d units" % count)
-    if count != int(bought):
-        failures.append("the drop carries %d units, %s were bought" % (count, bought))
+    print("the deploy with the drop zone at %.1f, %.1f: the drop at %.1f, %.1f with %d units"
+          % (INSIDE_ZONE[0], INSIDE_ZONE[1], drop[0], drop[1], drop[2]))
+    point = INSIDE_ZONE
+    if abs(drop[0] - point[0]) > 1.0 or abs(drop[1] - point[1]) > 1.0:
+        failures.append("the drop at %.1f, %.1f is not at the drop zone (%.1f, %.1f)" % (drop[0], drop[1], point[0], point[1]))
+    if drop[2] != int(bought):
+        failures.append("the drop carries %d units, %s were bought" % (drop[2], bought))
 
     def landed():
         table = match.units()
-        new = sorted(u for u in table if u not in before and table[u][1] == LOCAL_TEAM)
+        new = sorted(u for u in table if u not in before and table[u][1] == LOCAL_TEAM
+                     and math.hypot(table[u][3] - point[0], table[u][5] - point[1]) < DROP_REACH * 3)
         return new if len(new) >= int(bought) else None
     try:
-        new = match.wait(landed, FRAME_LIMIT * 2, "the units bought did not land")
+        new = match.wait(landed, FRAME_LIMIT * 2, "the units bought did not land at the drop zone")
         print("landed: units %s" % new)
     except RuntimeError as error:
         failures.append(str(error))
 
 
+def drops(match, start):
+    """The local player's drops in the events from line start on: (x, z,
+    units) each."""
+    found = []
+    for line in match.events()[start:]:
+        drop = re.search(r"\] SpawnerDeployed\(0, %d, ([-\d.e]+), [-\d.e]+, ([-\d.e]+), [^,]+, [^,]+, [^,]+, (\d+), <list>"
+                         % LOCAL_TEAM, line)
+        if drop:
+            found.append((float(drop.group(1)), float(drop.group(2)), int(drop.group(3))))
+    return found
+
+
+def screen_point(match, point):
+    """The window pixel of the ground point (x, z), None off the screen."""
+    for line in match.ask(["point 0 %.3f 0.0 %.3f" % point]):
+        words = line.split()
+        if words[0] == "screen" and words[2] != "none":
+            return orders.LEFT + float(words[2]) * orders.WIDTH, orders.TOP + float(words[3]) * orders.HEIGHT
+    return None
+
+
 def main():
     return window_main(run_checks, "the reinforcements key closed and opened the menu, the click past the credits "
-                       "bought nothing and the slot showed disabled, and the deploy dropped the units bought")
+                       "bought nothing and the slot showed disabled, the deploy asked for the drop zone, a click "
+                       "outside the zone sent nothing, and with the drop zone inside the deploy dropped the units "
+                       "bought there")
 
 
 if __name__ == "__main__":

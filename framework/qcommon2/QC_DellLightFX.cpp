@@ -3,7 +3,14 @@
 #include "QC_Debug.h"
 
 // No lighting library can be loaded here, so the device is never loaded and
-// its colour changes and release have nothing to reach.
+// its colour changes and release have nothing to reach. A test's recorder
+// stands for a loaded device.
+
+namespace
+{
+	std::vector<u32>* locRecorder = nullptr;
+	u32 locLastColor = QC_DellLightFX::NO_COLOR;
+}
 
 bool QC_DellLightFX::Init()
 {
@@ -11,8 +18,12 @@ bool QC_DellLightFX::Init()
 	return false;
 }
 
-void QC_DellLightFX::SetColor(u32)
+void QC_DellLightFX::SetColor(u32 aColor)
 {
+	if (!locRecorder || aColor == locLastColor)
+		return;
+	locRecorder->push_back(aColor);
+	locLastColor = aColor;
 }
 
 void QC_DellLightFX::Release()
@@ -21,5 +32,11 @@ void QC_DellLightFX::Release()
 
 bool QC_DellLightFX::IsLoaded()
 {
-	return false;
+	return locRecorder != nullptr;
+}
+
+void QC_DellLightFX::InstallTestRecorder(std::vector<u32>* someSentColors)
+{
+	locRecorder = someSentColors;
+	locLastColor = NO_COLOR;
 }

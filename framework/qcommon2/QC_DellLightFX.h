@@ -4,9 +4,16 @@
 // The vendor's lighting library exists for Windows only, so on this platform
 // the device is never loaded: Init logs so and fails, and the device answers
 // as an unloaded one (SetColor and Release do nothing). Main thread only.
+//
+// Tests of the views' lighting install a recorder: while one is installed
+// the device answers as loaded and each colour it would send is appended
+// to the recorder (changes only, black at installation). Nothing in the
+// program installs one.
 #pragma once
 
 #include "QC_Types.h"
+
+#include <vector>
 
 namespace QC_DellLightFX
 {
@@ -23,4 +30,8 @@ namespace QC_DellLightFX
 	void Release();
 	// True while the library is loaded.
 	bool IsLoaded();
+
+	// Tests only: the colours sent go to someSentColors (null: the recorder
+	// is removed and the device is unloaded again).
+	void InstallTestRecorder(std::vector<u32>* someSentColors);
 }

@@ -35,6 +35,8 @@ struct PLCO_GraphicsOption
 
 	T myValue;
 	T myPresets[LEVEL_COUNT];
+
+	bool operator==(const PLCO_GraphicsOption&) const = default;
 };
 
 typedef PLCO_GraphicsOption<bool> PLCO_GraphicsSwitch;
@@ -124,6 +126,9 @@ public:
 	// The renderer of this platform: the OpenGL 4.5 back end fulfils the
 	// Direct3D 10 contract, so: true.
 	static bool IsD3D10AvailableOnThisPlatform();
+
+	// Field by field (padding between fields never counts).
+	bool operator==(const PLCO_GameOptions&) const = default;
 
 	// The fields, in the block's order. Colours are 0 (none) or 0xFFRRGGBB.
 	u32 myGraphicsCardId[2];

@@ -78,8 +78,15 @@ public:
 	{
 		// The host's own voice key goes into its player record, which the
 		// views of every player read.
-		if (PLCO_PlayerInfo* record = GetMatch()->GetMission().GetPlayerTable().GetPlayer(aSlot); record && myHost.myVoiceClientStartedFlag)
-			record->myVoiceKey = myHost.myLocalVoiceKey;
+		// So does its name, which the views show on its drop zone, squads and
+		// score sheet row.
+		if (PLCO_PlayerInfo* record = GetMatch()->GetMission().GetPlayerTable().GetPlayer(aSlot))
+		{
+			if (myHost.myVoiceClientStartedFlag)
+				record->myVoiceKey = myHost.myLocalVoiceKey;
+			if (!myHost.mySetup.myPlayerName.empty())
+				record->SetName(myHost.mySetup.myPlayerName.substr(0, PLCO_PlayerInfo::ourMaxNameLength).c_str());
+		}
 		if (!PL_SinglePlayerMode::AddPlayerToGame(aSlot, aValue))
 			return false;
 		myHost.myClientFactory->myGame = GetGame();

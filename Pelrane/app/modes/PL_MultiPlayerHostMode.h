@@ -108,6 +108,9 @@ public:
 		// The application's music track, which the view's sound-track
 		// manager drives (borrowed; null: the view keeps its own).
 		PLP_SoundTrack* myMusicTrack = nullptr;
+		// The host's own player's name, which its record takes in every
+		// match (empty: none).
+		std::u16string myPlayerName;
 	};
 
 	// The mode with the connection factory listening and the first match

@@ -2,7 +2,9 @@
 
 #include "PL_AppState.h"
 #include "PL_AppThread2.h"
+#include "PL3D_ClientMetrics.h"
 #include "PL3D_Render.h"
+#include "QC_System.h"
 #include "PL_FrontEndOverlay_StandIn.h"
 #include "PL_GlobalGui.h"
 #include "PLCO_ErrorHandler_StandIn.h"
@@ -84,6 +86,9 @@ PL_App::PL_App(const Ice* aRoot, SDL_Window* aWindow)
 {
 	// The lists are empty, the pointers null, the flags clear but the two
 	// draw flags (the members' initialisers).
+	// The one power reader answers every question of the power state (the
+	// profile's defaults among them).
+	QC_SetPowerStatusHook(&PL3D_ClientMetrics::ReadPowerStatusHook);
 	myGuiFactory = std::make_unique<QG_Factory>();
 	myGuiManager = std::make_unique<QG_Manager>(*myGuiFactory);
 	mySoundTrack = std::make_unique<PLP_SoundTrack>();
@@ -460,6 +465,9 @@ bool PL_App::PrivStartHostedMapOption(const char* aName)
 		myGameSetup.myJoinPassword[used] = 0;
 	}
 	myGameSetup.myHostSettings = TVNO_GameSetup::HostSettings();
+	// "matchmode" (a switch of ours): the match starts once every player on
+	// a team has answered the ready check.
+	myGameSetup.myMatchModeFlag = QC_CommandLine::IsPresent("matchmode");
 	if (!StartGlobalGui(nullptr, nullptr))
 		return PrivFail(TVN_STARTUP_INITIAL_GUI);
 	myNavigator.myCampaignStep = nullptr;

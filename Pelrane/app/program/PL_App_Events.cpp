@@ -244,7 +244,8 @@ bool PL_App::PrivQuitFailedBenchmark()
 	// A benchmark that ends the program once done ends it when it cannot be
 	// played too, with a failure status, rather than waiting in a menu
 	// nobody sees.
-	if (myPlayType != PLAY_TYPE_BENCHMARK || !QC_CommandLine::IsPresent("benchmarkautoexit"))
+	if (myPlayType != PLAY_TYPE_BENCHMARK
+		|| (!QC_CommandLine::IsPresent("benchmarkautoexit") && !QC_CommandLine::IsPresent("benchmarksaveandexit")))
 		return false;
 	QC_ERROR("the benchmark ended without its results");
 	PostQuitMessage_PC(1);

@@ -379,6 +379,39 @@ bool PL_App::StartGlobalGui(const char* aGuiName, const char* aSubScreenName)
 	context.mySetCurrentSaveName = [this](const std::u16string& aName) { myCurrentSaveName = aName; };
 	context.myCustomMaps = &myCustomMaps;
 	context.myTeams = myTeamDefinitions.get();
+	context.myGameOptions = &myProfiles->GetGameOptions();
+	context.mySetupGraphics = [this] { return SetupGraphics(); };
+	context.mySetupSound = [this] { return SetupSound(); };
+	context.mySaveProfile = [this] { return myProfiles->SaveIfInitialised(); };
+	context.myVoiceDevice = [this] { return myVoiceDevice.get(); };
+	context.myReadDisplay = [this](PL_FrontEndContext::DisplayInfo& anInfo) {
+		const PLCO_GameOptions& options = myProfiles->GetGameOptions();
+		for (const QR_DisplayMode& mode : PL3D_Render::GetDisplayModes(options.myAdapterId))
+			anInfo.myModes.push_back({mode.myWidth, mode.myHeight, mode.myBitDepth});
+		const PL3D_Render* render = PL3D_Render::GetInstance();
+		anInfo.myMaxWidth = render && render->myMaxWidth ? render->myMaxWidth : 0xFFFFFFFFu;
+		anInfo.myMaxHeight = render && render->myMaxHeight ? render->myMaxHeight : 0xFFFFFFFFu;
+		anInfo.myBackBufferWidth = options.myWidth;
+		anInfo.myBackBufferHeight = options.myHeight;
+		anInfo.myPhysicalMemory = PL3D_HardwareInfo::ourInfo.myPhysicalMemory;
+		if (render)
+		{
+			anInfo.myMaxPixelShaderVersion = render->myMaxPixelShaderVersion;
+			anInfo.myMaxFSAA = render->myMaxFSAA;
+		}
+		return true;
+	};
+	context.myRecommendedOptions = [](PLCO_GameOptions& anOptions) {
+		if (const PL3D_Render* render = PL3D_Render::GetInstance())
+		{
+			render->SetDefaultOptions(anOptions);
+			render->VerifyOptions(anOptions);
+		}
+	};
+	context.myOptionsTooHigh = [](const PLCO_GameOptions& anOptions) {
+		const PL3D_Render* render = PL3D_Render::GetInstance();
+		return render && render->AreOptionsTooHigh(anOptions);
+	};
 	myGlobalGui.reset(PL_GlobalGui::Create(context, aGuiName, aSubScreenName));
 	if (!myGlobalGui)
 	{

@@ -14,6 +14,7 @@
 #include "QR_ParticleRender.h"
 #include "QR_RenderD3D10.h"
 #include "PL_FrameShot.h"
+#include "TVNP_BenchmarkGuiHandler.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -144,7 +145,10 @@ s32 PL_BenchmarkMode::Update(bool /*aConsoleClosedFlag*/)
 	if (!myActiveFlag)
 		return EVENT_OK;
 	PrivStep();
-	if (myState == 7 && QC_CommandLine::IsPresent("benchmarkautoexit"))
+	// The results screen ends the program when it is shown; without it
+	// the mode does.
+	const TVNP_BenchmarkGuiHandler* results = TVNP_BenchmarkGuiHandler::GetInstance();
+	if (myState == 7 && QC_CommandLine::IsPresent("benchmarkautoexit") && !(results && results->IsShown()))
 	{
 		QC_LOG("PL_BenchmarkMode: benchmarkautoexit");
 		return EVENT_EXIT_APP;
@@ -242,34 +246,44 @@ void PL_BenchmarkMode::PrivFinish()
 	myLogPath = folder + PL_BenchmarkLog::MakeFileName();
 	if (!myRun.Write(myLogPath.c_str()))
 		myLogPath.clear();
-	// The results screen is a later subsystem's: the results are printed.
-	const size_t count = myRun.mySamples.size();
-	const f64 fps = myRun.myElapsed > 0.0f ? f64(count) / f64(myRun.myElapsed) : 0.0;
-	// The mean of each counter over the samples.
-	f64 drawCalls = 0.0;
-	f64 particles = 0.0;
-	f64 bodies = 0.0;
-	for (const PL_BenchmarkLog::Sample& sample : myRun.mySamples)
+	// The results go to the view's results screen.
+	TVNP_BenchmarkGuiHandler* results = TVNP_BenchmarkGuiHandler::GetInstance();
+	if (!results)
+		QC_ERROR("PL_BenchmarkMode: there is no results screen for the benchmark %s", myBenchmarkName.c_str());
+	else
 	{
-		drawCalls += f64(sample.myDrawCalls);
-		particles += f64(sample.myParticles);
-		bodies += f64(sample.myActiveBodies);
+		std::vector<f32> frameTimes;
+		std::vector<s32> drawCalls;
+		std::vector<s32> particles;
+		std::vector<s32> bodies;
+		PrivSeries(myRun, frameTimes, drawCalls, particles, bodies);
+		results->SetCurrentRun(frameTimes, drawCalls, particles, bodies, myRun.myElapsed);
+		if (myGhostFlag)
+		{
+			PrivSeries(myGhostRun, frameTimes, drawCalls, particles, bodies);
+			results->SetReferenceRun(frameTimes, drawCalls, particles, bodies, myGhostRun.myElapsed);
+		}
+		results->ShowResults();
 	}
-	const f64 divisor = count ? f64(count) : 1.0;
-	char line[512];
-	std::snprintf(line, sizeof(line), "Benchmark %s: %zu frames in %.3f s, %.1f fps; per frame %.1f draw calls, %.1f particles, %.1f bodies",
-		myBenchmarkName.c_str(), count, f64(myRun.myElapsed), fps, drawCalls / divisor, particles / divisor, bodies / divisor);
-	QC_LOG("%s", line);
-	std::printf("%s\n", line);
 	if (!myLogPath.empty())
 		std::printf("Benchmark log: %s\n", myLogPath.c_str());
 	for (const std::string& shot : myShotFiles)
 		std::printf("Benchmark frame: %s\n", shot.c_str());
-	if (myGhostFlag)
+}
+
+void PL_BenchmarkMode::PrivSeries(const PL_BenchmarkLog& aRun, std::vector<f32>& aFrameTimesOut, std::vector<s32>& aDrawCallsOut,
+	std::vector<s32>& aParticlesOut, std::vector<s32>& aBodiesOut)
+{
+	aFrameTimesOut.clear();
+	aDrawCallsOut.clear();
+	aParticlesOut.clear();
+	aBodiesOut.clear();
+	constexpr u32 largest = 0x7fffffffu;
+	for (const PL_BenchmarkLog::Sample& sample : aRun.mySamples)
 	{
-		const size_t ghostCount = myGhostRun.mySamples.size();
-		const f64 ghostFps = myGhostRun.myElapsed > 0.0f ? f64(ghostCount) / f64(myGhostRun.myElapsed) : 0.0;
-		QC_LOG("Ghost run %s: %zu frames in %.3f s, %.1f fps", ghost.c_str(), ghostCount, f64(myGhostRun.myElapsed), ghostFps);
-		std::printf("Ghost run %s: %zu frames in %.3f s, %.1f fps\n", ghost.c_str(), ghostCount, f64(myGhostRun.myElapsed), ghostFps);
+		aFrameTimesOut.push_back(sample.myFrameTime);
+		aDrawCallsOut.push_back(s32(std::min(sample.myDrawCalls, largest)));
+		aParticlesOut.push_back(s32(std::min(sample.myParticles, largest)));
+		aBodiesOut.push_back(s32(std::min(sample.myActiveBodies, largest)));
 	}
 }

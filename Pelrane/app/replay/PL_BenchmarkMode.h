@@ -8,8 +8,10 @@
 // States: 0 the match shows (start time taken); 1 the camera path loaded and
 // started; 2 the match stream moved back by the path's demo offset, effects
 // skipped; 3 the overlay fades out; 4 the warm-up; 5 sampling; 6 the log,
-// the ghost run and the results; 7 done ("benchmarkautoexit" then ends the
-// program).
+// the ghost run and the results; 7 done. The results go to the view's
+// results screen (TVNP_BenchmarkGuiHandler), which saves them and ends the
+// program as the command line asks; without a shown results screen
+// "benchmarkautoexit" ends the program in state 7.
 //
 // With the option "benchmarkshots" (a list of sample numbers, from 1, such
 // as "1,60,300"; a switch of ours) those frames of the measurement are
@@ -17,8 +19,7 @@
 //
 // The camera path is the view's 3D world's cinematic camera (CameraPath);
 // a view without a world (its core, headless) has the stand-in, which plays
-// as long as the replay has events. The results screen is
-// a later subsystem's: until then the results are printed and logged.
+// as long as the replay has events.
 //
 // Threads: the main thread; the loading task as the replay mode's.
 #pragma once
@@ -91,6 +92,9 @@ private:
 	PL_BenchmarkMode(const Setup& aSetup, std::string aBenchmarkName, std::unique_ptr<CameraPath> aCameraPath);
 	void PrivStep();
 	void PrivFinish();
+	// A run's samples as the results screen's series.
+	static void PrivSeries(const PL_BenchmarkLog& aRun, std::vector<f32>& aFrameTimesOut, std::vector<s32>& aDrawCallsOut,
+		std::vector<s32>& aParticlesOut, std::vector<s32>& aBodiesOut);
 	// The draw calls the renderer made so far (0 without a GL device).
 	static u32 PrivDrawCallCount();
 	// Asks the renderer for this frame as a PNG when the sample is listed.

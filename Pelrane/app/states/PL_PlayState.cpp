@@ -201,6 +201,8 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		}
 		locUserOptions(aSetup, setup.myControllerOptions, setup.myGameOptions);
 		setup.myMusicTrack = aSetup.myMusicTrack;
+		if (aSetup.myPlayerName)
+			setup.myPlayerName = aSetup.myPlayerName;
 		(void)PL_MultiPlayerHostMode::ReadAdminPassword(setup.myHostSettings);
 		myPlayMode.reset(PL_MultiPlayerHostMode::Create(setup));
 	}

@@ -14,8 +14,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class Ice;
+class PLCO_GameOptions;
 class PLCO_OptionList;
 class PLCO_ProfileManager;
 class PLCO_TeamDefinitions;
@@ -25,6 +27,7 @@ class PLP_SoundTrack;
 class PL_AppStateNavigator;
 class PL_ScreenSwitch;
 class QG_Manager;
+class QVoip_AudioDevice;
 class QVoip_Client;
 class TVNO_BotOptions;
 class TVNO_GameSetup;
@@ -89,4 +92,40 @@ struct PL_FrontEndContext
 	const TVNO_MapList* myCustomMaps = nullptr;
 	// The teams, whose names the medal pages show.
 	const PLCO_TeamDefinitions* myTeams = nullptr;
+
+	// Options pages: the current profile's live options, the graphics and
+	// sound set-up from them (false: the set-up failed), the profile's save,
+	// the voice audio device (null without one) and the display as the
+	// graphics page lists it (false: the modes cannot be read).
+	struct DisplayMode
+	{
+		s32 myWidth;
+		s32 myHeight;
+		s32 myBitDepth;
+	};
+	struct DisplayInfo
+	{
+		std::vector<DisplayMode> myModes;
+		s32 myAdapterCount = 1;
+		s32 myAdapter = 0;
+		u32 myMaxWidth = 0;
+		u32 myMaxHeight = 0;
+		u32 myBackBufferWidth = 0;
+		u32 myBackBufferHeight = 0;
+		u64 myPhysicalMemory = 0;
+		// The renderer's highest pixel-shader level and FSAA sample count.
+		s32 myMaxPixelShaderVersion = 1;
+		u32 myMaxFSAA = 16;
+	};
+	PLCO_GameOptions* myGameOptions = nullptr;
+	std::function<bool()> mySetupGraphics;
+	std::function<bool()> mySetupSound;
+	std::function<bool()> mySaveProfile;
+	std::function<QVoip_AudioDevice*()> myVoiceDevice;
+	std::function<bool(DisplayInfo& anInfoOut)> myReadDisplay;
+	// The recommended options of this computer into anOptions (clamped to
+	// the machine); unset: the defaults.
+	std::function<void(PLCO_GameOptions& anOptions)> myRecommendedOptions;
+	// The live options ask for more than is recommended here.
+	std::function<bool(const PLCO_GameOptions& anOptions)> myOptionsTooHigh;
 };

@@ -60,6 +60,9 @@ void PL_ScreenSwitch::SwitchGui(const char* aMainGuiName, const char* aSubGuiNam
 		return;
 	if (myCurrentSubGuiId != ourNoGuiId && sub == ourNoGuiId)
 		return;
+	myOpenedFromSubGuiId = myCurrentSubGuiId != ourNoGuiId && myManager->FindActiveGui(myCurrentSubGuiId)
+		? myCurrentSubGuiId
+		: ourNoGuiId;
 	if (myCurrentSubGuiId != ourNoGuiId)
 		(void)myManager->DeactivateGui(myCurrentSubGuiId);
 	if (sub != ourNoGuiId)

@@ -29,6 +29,9 @@ public:
 
 	s32 GetCurrentMainGuiId() const { return myCurrentMainGuiId; }
 	s32 GetCurrentSubGuiId() const { return myCurrentSubGuiId; }
+	// The screen that was shown beside the menu when the current one
+	// replaced it (ourNoGuiId when none was shown).
+	s32 GetOpenedFromSubGuiId() const { return myOpenedFromSubGuiId; }
 
 	// The id of no GUI: the hash of the empty name.
 	static constexpr s32 ourNoGuiId = 1;
@@ -37,4 +40,5 @@ protected:
 	QG_Manager* myManager;
 	s32 myCurrentMainGuiId = ourNoGuiId;
 	s32 myCurrentSubGuiId = ourNoGuiId;
+	s32 myOpenedFromSubGuiId = ourNoGuiId;
 };

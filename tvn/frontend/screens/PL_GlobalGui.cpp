@@ -4,6 +4,7 @@
 #include "PL_LoadingScreenHandler.h"
 #include "PL_LoadingScreens.h"
 #include "PL_MenuScreens.h"
+#include "PL_OptionsScreens.h"
 #include "PL_MultiplayerScreens.h"
 #include "PL_ReplayScreens.h"
 #include "PL_ScreenRows.h"
@@ -59,6 +60,7 @@ bool PL_GlobalGui::PrivMakeHandlers()
 	PL_AddSinglePlayerScreens(rows);
 	PL_AddReplayScreens(rows);
 	PL_AddMenuScreens(rows);
+	PL_AddOptionsScreens(rows);
 	std::vector<PL_ScreenRows::Row> ordered = rows.GetRows();
 	std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.myOrder < b.myOrder; });
 	for (const PL_ScreenRows::Row& row : ordered)

@@ -78,6 +78,16 @@ void PL3D_ClientMetrics::ReadPowerStatus(bool& aLaptopOut, bool& aOnBatteryOut)
 	aOnBatteryOut = aLaptopOut && mainsFlag && !mainsOnlineFlag;
 }
 
+bool PL3D_ClientMetrics::ReadPowerStatusHook(u8& aACLineStatusOut, u8& aBatteryFlagOut)
+{
+	bool laptopFlag = false;
+	bool onBatteryFlag = false;
+	ReadPowerStatus(laptopFlag, onBatteryFlag);
+	aACLineStatusOut = onBatteryFlag ? 0 : 1;
+	aBatteryFlagOut = laptopFlag ? 0 : 128;
+	return true;
+}
+
 void PL3D_ClientMetrics::Start()
 {
 	if (!ourSender)

@@ -51,6 +51,9 @@ public:
 
 	// The power status of the machine: a system battery, and running on it.
 	static void ReadPowerStatus(bool& aLaptopOut, bool& aOnBatteryOut);
+	// ReadPowerStatus as QC_System's power hook (installed at start-up):
+	// on mains unless on battery, battery flag 128 without a system battery.
+	static bool ReadPowerStatusHook(u8& aACLineStatusOut, u8& aBatteryFlagOut);
 	// Where the power supplies are listed (tests point it elsewhere).
 	static inline const char* ourPowerSupplyFolder = "/sys/class/power_supply";
 

@@ -560,6 +560,7 @@ bool PL3D_Render::Setup(bool aFirstTimeFlag, const char* aFont, const char* aFon
 	render->mySettings.myZFeather = options.myZFeatherFlag.myValue;
 	delete myWarFilter;
 	myWarFilter = new TV3D_WarFilter();
+	myWarFilter->Create(QR_Console::ourConsole);
 	const bool streamingFlag = options.myTextureQuality.myValue != 0;
 	s32 streaming = 0;
 	QR_TextureStreaming::ourOptionFlag =

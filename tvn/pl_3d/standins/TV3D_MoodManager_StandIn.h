@@ -35,6 +35,13 @@ public:
 			aColorOut[i] = aDefault[i];
 	}
 	f32 GetDecimal(const char* /*aName*/, f32 aDefault) const { return aDefault; }
+	// A colour variable's channels as decimals (the war filter's levels):
+	// aDefault without moods.
+	void GetColorValues(const char* /*aName*/, const f32 (&aDefault)[3], f32 (&aValuesOut)[3]) const
+	{
+		for (s32 i = 0; i < 3; ++i)
+			aValuesOut[i] = aDefault[i];
+	}
 	void RegisterVariable(const char* aName, Kind /*aKind*/, bool /*anEnabledFlag*/) { myVariables.push_back(aName); }
 
 	std::vector<std::string> myVariables;

@@ -18,6 +18,7 @@
 #include "TV3D_Sun_StandIn.h"
 #include "TV3D_TracksContainer_StandIn.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
+#include "TV3D_WarFilter.h"
 #include "TV3D_Water_StandIn.h"
 
 #include "Ice.h"
@@ -227,6 +228,8 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 		{"myCameraEffectObject.mySetup", TV3D_MoodManager_StandIn::KIND_FILE_AND_TEXT}};
 	for (const MoodVariable& variable : moodVariables)
 		moods->RegisterVariable(variable.myName, variable.myKind, true);
+	if (TV3D_WarFilter* warFilter = TV3D_WarFilter::GetInstance())
+		warFilter->RegisterMoodVariables();
 	// 3. Hit effects.
 	const char* hitEffects = mission ? mission->GetMapText("myHitEffectsFile") : nullptr;
 	myHitEffects = locNamed(hitEffects) ? Ice::Create(hitEffects) : nullptr;

@@ -370,10 +370,17 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 		// g. - h.
 		PrivUpdateMoodSetups(*moods);
 	}
-	// 5. The verlet cloth integrates once it exists; 6. the war filter.
+	// 5. The verlet cloth integrates once it exists.
 	if (myRenderVerletFlag)
 	{
 		PL3D_Marker marker(L"Update verlet cloth");
+	}
+	// 6. The war filter follows the camera.
+	if (TV3D_WarFilter* warFilter = TV3D_WarFilter::GetInstance())
+	{
+		const f32* eye = frameCamera.myWorldMatrix.m[3];
+		const f32 position[3] = {eye[0], eye[1], eye[2]};
+		warFilter->Update(position);
 	}
 	// 7.
 	ApplyFogSettings();
@@ -886,16 +893,17 @@ void PL3D_World::Render()
 	myView->RenderZFeatherPass(myView->myFlareLights);
 
 	// 50. Post effects: with the bloom or the war filter to draw, the
-	// picture is copied for them first (their own drawing comes with their
-	// subsystems); then the heat haze draws its distortions and the renderer
+	// picture is copied for them first; then the heat haze draws its
+	// distortions, the war filter grades the picture and the renderer
 	// owner's bloom step runs.
 	if (!ourReducedEffectsFlag)
 	{
 		const TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
 		const bool bloomFlag = myPostFXFlag && options.myPostFXBloomFlag.myValue && bloom && bloom->myEnabledFlag;
-		const TV3D_WarFilter* warFilter = TV3D_WarFilter::GetInstance();
+		TV3D_WarFilter* warFilter = TV3D_WarFilter::GetInstance();
 		const bool nonMultisampledFlag = tuning.myNonAAPostFxFlag;
-		const bool copyFlag = (bloomFlag || (warFilter && warFilter->IsActive())) && my3DViewTexture && myPostFXFlag;
+		const bool warFilterFlag = warFilter && warFilter->IsActive();
+		const bool copyFlag = (bloomFlag || warFilterFlag) && my3DViewTexture && myPostFXFlag;
 		if (copyFlag)
 		{
 			if (nonMultisampledFlag)
@@ -903,6 +911,11 @@ void PL3D_World::Render()
 			(void)renderer->BackbufferToTexture(my3DViewTexture, nullptr);
 		}
 		RenderDistortions();
+		if (copyFlag && warFilterFlag)
+		{
+			PL3D_Marker marker(L"War filter");
+			warFilter->Render();
+		}
 		if (copyFlag && nonMultisampledFlag)
 			(void)renderer->ResolveScreen(false, true);
 		if (ourRenderBloomHook)

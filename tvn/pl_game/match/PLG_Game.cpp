@@ -758,7 +758,8 @@ void PLG_Game::PrivCheckStartConditions()
 		if (teamPlayers[0] + teamPlayers[1] > 0 && bothSidesFlag && allReadyFlag)
 		{
 			myMatchStartTime = now + startDelay;
-			myPlayers.MatchStarting(startDelay);
+			// The players' countdowns start now: none of it has gone yet.
+			myPlayers.MatchStarting(0.0f);
 		}
 	}
 	else if (mySinglePlayerFlag || QC_CommandLine::IsPresent("noinitialdelay"))
@@ -768,7 +769,7 @@ void PLG_Game::PrivCheckStartConditions()
 	else if (humanFlag && bothSidesFlag)
 	{
 		myMatchStartTime = now + startDelay;
-		myPlayers.MatchStarting(startDelay);
+		myPlayers.MatchStarting(0.0f);
 	}
 }
 
@@ -955,6 +956,7 @@ bool PLG_Game::PlayerSetMatchReady(PLCO_IPlayer* aPlayer)
 	if (entry->myMatchReadyFlag)
 		return PrivIgnore("PlayerSetMatchReady", "a player who is ready already ignored");
 	entry->myMatchReadyFlag = true;
+	QC_LOG("PLG_Game::PlayerSetMatchReady(): player %u is ready", slot);
 	myPlayers.SetPlayerReady(slot);
 	return true;
 }

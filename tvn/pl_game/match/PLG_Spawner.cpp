@@ -141,7 +141,21 @@ void PLG_Spawner::Init()
 	Reset();
 	const PLCO_IPlayer* owner = PrivOwnerPlayer();
 	if (owner && owner->GetPlayerIndex() == 255)
+	{
 		SetSpawnPosition(locScriptSpawnPosition[0], locScriptSpawnPosition[1], locScriptSpawnPosition[2]);
+		return;
+	}
+	// A player's drop starts where its slot starts on its team's side (a
+	// team other than the second plays the first side), as its starting
+	// units do; the origin without a mission.
+	PLG_MatchContext* game = PLG_MatchContext::Current();
+	const PLCO_MissionInfo* mission = game ? game->GetMissionInfo() : nullptr;
+	if (!owner || !mission)
+		return;
+	const PLCO_PlayerInfo* record = owner->GetPlayerInfo();
+	const s32 side = record && record->myTeam == s32(PLG_PlayerContainer::TEAM_2) ? 1 : 0;
+	const QC_Vector3f start = mission->GetDropZonePosition(side, game->GetPlayers().GetPlayerTable(), s32(owner->GetPlayerIndex()));
+	SetSpawnPosition(start.x, start.y, start.z);
 }
 
 void PLG_Spawner::Reset()

@@ -636,13 +636,13 @@ void PLG_PlayerContainer::StartGameTime()
 	}
 }
 
-void PLG_PlayerContainer::MatchStarting(f32 aSecondsToStart)
+void PLG_PlayerContainer::MatchStarting(f32 anElapsedTime)
 {
 	for (u32 i = 0; i < NUM_SLOTS; ++i)
 	{
 		if (!IsActive(i) || mySlots[i]->myMatchStartSentFlag)
 			continue;
-		if (mySlots[i]->myPlayer->MatchStarting(aSecondsToStart))
+		if (mySlots[i]->myPlayer->MatchStarting(anElapsedTime))
 			mySlots[i]->myMatchStartSentFlag = true;
 		else
 			RemovePlayer(mySlots[i]->myPlayer, false, "MatchStarting() failed");

@@ -221,8 +221,9 @@ public:
 
 	void StartGameLogic();
 	void StartGameTime();
-	// Each active player is told once.
-	void MatchStarting(f32 aSecondsToStart);
+	// Each active player is told once, with the seconds of the countdown
+	// already gone.
+	void MatchStarting(f32 anElapsedTime);
 	void SetGameModeData(u8 anItem, s32 aValue);
 	void SetGameModeData(u8 anItem, f32 aValue);
 	void PlayerEntersGame(u32 aSlot);

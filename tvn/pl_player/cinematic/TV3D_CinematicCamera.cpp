@@ -593,7 +593,7 @@ void TV3D_CinematicCamera::AccumulateShakes(f32 aTime, bool aSuppressWarFilterFl
 		case SHAKE_WARFILTER:
 			if (!aSuppressWarFilterFlag && myPreviousPlayTime < start)
 				if (TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance())
-					filter->StartPulse(shake->myAmplitude[0], duration);
+					filter->StartFlash(shake->myAmplitude[0], duration);
 			break;
 		default:
 			break;

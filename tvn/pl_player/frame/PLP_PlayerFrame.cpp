@@ -762,7 +762,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	PrivUpdateOverlaySoundVolumes();
 	// 26. The score loss, the lighting and the online colours.
 	myScoreLoss = myScoreLoss > frameTime ? myScoreLoss - frameTime : 0.0f;
-	(void)PrivCall("lighting");
+	PrivRecordCall("lighting");
+	myEventLighting.Update(GetAP() - (myUIHandler ? myUIHandler->GetReservedCredits() : 0));
 	(void)PrivCall("online colors");
 	return PLAYER_OK;
 }

@@ -23,6 +23,7 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"
 #include "PLCO_Map.h"
+#include "PLCO_GameOptions.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
@@ -39,6 +40,7 @@
 #include "PLP_BuildingContainer.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitSelection.h"
+#include "TV3D_WarFilter.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNP_AnimationManager.h"
 #include "TVNO_DeployableType.h"
@@ -435,7 +437,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	myMultiplayerFlag = aMultiplayerFlag;
 	myAutoMoodFlag = aMultiplayerFlag;
 	if (myNetworkPlayFlag)
-		(void)PrivCall("lights black");
+		PrivRecordCall("lights black");
+	myEventLighting.Start(myMultiplayerFlag);
 	// 4. The console's clock and extrapolation entries.
 	PrivRegisterLoadingCommands();
 	myCommandsRegisteredFlag = myCommandsRegisteredFlag || QR_Console::ourConsole != nullptr;
@@ -598,7 +601,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	// 25. Command points, war filter, drop animation and the building marker.
 	PrivRecordCall("init cnmh container");
 	PrivInitFortifications();
-	(void)PrivCall("load war filter presets");
+	PrivInitWarFilter(gameData);
 	PrivReadResupplyAndMarker(gameData);
 	// 26. The late console entries and the user's console file; the
 	// recording starts unless a replay plays; the start-up objects.
@@ -744,4 +747,24 @@ bool PLP_Player::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember
 	}
 	mySavedCameraFlag = true;
 	return true;
+}
+
+// The war filter starts the match without areas or effects: the map's (or
+// the default) presets, the mission's base grade for the post-effect
+// quality and the game's blur tuning.
+void PLP_Player::PrivInitWarFilter(const Ice* aGameData)
+{
+	PrivRecordCall("load war filter presets");
+	TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance();
+	if (!filter)
+		return;
+	filter->Reset();
+	if (!filter->LoadPresets(myWarFilterFile.c_str()))
+		QC_ERROR("Failed to load the war filter presets '%s'", myWarFilterFile.c_str());
+	const PLCO_GameOptions* options = PL3D_World::ourGraphicsOptions;
+	const bool highFlag = options && options->myPostFXBloomFlag.myValue;
+	filter->ReadBaseValues(!myMission               ? nullptr
+			: highFlag ? myMission->GetHighendPostEffectData()
+					   : myMission->GetLowendPostEffectData());
+	filter->ReadBlurSettings(aGameData);
 }

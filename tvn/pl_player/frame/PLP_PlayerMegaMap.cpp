@@ -25,6 +25,7 @@
 #include "PLP_VoiceChat.h"
 #include "TVNO_RoleManager.h"
 #include "TVNP_CommandPoint.h"
+#include "TVNP_CustomColorHandler.h"
 #include "TVNP_Request.h"
 #include "TVNP_UnitClusters.h"
 #include "TVNP_PerimeterPoint.h"
@@ -353,9 +354,11 @@ void PLP_Player::PrivRenderMegaMap()
 	const s32 mode = myUIHandler ? myUIHandler->GetOrderMode() : PLP_UIHandler::ORDER_NONE;
 	links.myAllDropZonesFlag = mode == PLP_UIHandler::ORDER_LANDING_ZONE || mode == PLP_UIHandler::ORDER_DROP_ZONE;
 	links.myDropZones = [this](std::vector<PLP_MegaMapOverlayLinks::DropZone>& aZones) { locMegaMapDropZones(*this, *myMegaMap, aZones); };
-	links.myOpenColorPicker = [this](s32) {
-		if (myGuiManager)
-			(void)myGuiManager->ActivateGui(s32(QC_HashString("CustomColorPicker")), 0);
+	links.myOpenColorPicker = [this](s32 aSlot) {
+		if (!myGuiManager || !myCustomColorScreen)
+			return;
+		myCustomColorScreen->SetPlayerSlot(aSlot);
+		(void)myGuiManager->ActivateGui(s32(QC_HashString(TVNP_CustomColorHandler::ourGuiName)), 0);
 	};
 	links.mySquads = [this](std::vector<PLP_MegaMapOverlayLinks::Squad>& aSquads) { locMegaMapSquads(*this, aSquads); };
 	links.myRequests = [this](std::vector<PLP_MegaMapOverlayLinks::Request>& aRequests) { locMegaMapRequests(*this, aRequests); };

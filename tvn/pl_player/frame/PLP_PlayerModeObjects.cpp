@@ -211,6 +211,7 @@ void PLP_Player::PrivMakeModeObjects()
 	myModeContext.myPlaySound = [this](const char* aFile) { (void)PLP_2DAudio::PlaySound(myModeSoundSlot, aFile); };
 	myModeContext.myPostGameEvent = [this](const char16_t* aText) { PostGameEvent(aText, locGameEventSeconds, 6); };
 	myModeContext.myShowMessage = [this](const char16_t* aText, f32 aSeconds) { PostGameEvent(aText, aSeconds); };
+	myModeContext.myOnAssaultPhase = [this](s32 aPhase) { SetAssaultState(aPhase); };
 	myClientGameMode = std::make_unique<TVNP_GameMode>(myModeContext);
 	myModeContext.myGameMode = myClientGameMode.get();
 	myClientCommandPoints = std::make_unique<TVNP_CommandPointContainer>(myModeContext);
@@ -358,7 +359,16 @@ bool PLP_Player::PrivUpdateModeObjects(f32 aFrameTime)
 	PrivShowClientZones();
 	if (mySupportMarkers)
 		mySupportMarkers->Update();
-	return !myClientGameMode || myClientGameMode->Update(aFrameTime);
+	if (!myClientGameMode)
+		return true;
+	const bool updatedFlag = myClientGameMode->Update(aFrameTime);
+	// A side that dominates blinks the lights while it does.
+	const s32 domination = myClientGameMode->GetDominationState();
+	if (domination == TVNP_GameMode::DOMINATION_LOCAL)
+		myEventLighting.StartEffect(PLP_EventLighting::EFFECT_TEAM_DOMINATES);
+	else if (domination == TVNP_GameMode::DOMINATION_OTHER)
+		myEventLighting.StartEffect(PLP_EventLighting::EFFECT_ENEMY_DOMINATES);
+	return updatedFlag;
 }
 
 void PLP_Player::RefreshCommandPoints(bool aFlag)

@@ -30,6 +30,7 @@
 #include "TVNP_ReplayControlHandler.h"
 #include "TVNP_SaveReplayHandler.h"
 #include "TVNP_SaveGameHandler.h"
+#include "TVNP_CustomColorHandler.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -170,6 +171,7 @@ bool PLP_Player::SetUpGuis()
 	if (!myInitFlag)
 		return false;
 	PrivCreateMessageScreens();
+	(void)PrivCreateGuidanceScreen("PLP_ObjectiveTimerHandler");
 	for (const ScreenRow& row : locScreens)
 	{
 		if ((row.myKind == NETWORK_ONLY && !myNetworkPlayFlag) || (row.myKind == SINGLE_ONLY && myMultiplayerFlag))
@@ -212,6 +214,15 @@ bool PLP_Player::SetUpGuis()
 		{
 			QC_ERROR("%s", row.myFailure);
 			return false;
+		}
+		if (PrivCreateMissionEndScreen(row.myClass))
+			continue;
+		bool failedFlag = false;
+		if (PrivCreateRoundScreen(row.myClass, failedFlag))
+		{
+			if (failedFlag)
+				return false;
+			continue;
 		}
 		if (std::strcmp(row.myClass, "TVNP_GameChatHandler") == 0)
 		{
@@ -276,6 +287,15 @@ bool PLP_Player::SetUpGuis()
 			myMiniMapHandler = std::move(screen);
 			continue;
 		}
+		if (std::strcmp(row.myClass, "TVNP_CustomColorHandler") == 0)
+		{
+			auto screen = std::make_unique<TVNP_CustomColorHandler>(myGuiManager, *this, myPlayerData);
+			myCustomColorScreen = screen.get();
+			myCustomColorHandler = std::move(screen);
+			continue;
+		}
+		if (PrivCreateGuidanceScreen(row.myClass))
+			continue;
 		if (std::strcmp(row.myClass, "TVNP_ReinforcementHandler") == 0)
 		{
 			TVNP_ReinforcementHandler::Setup setup;

@@ -13,6 +13,7 @@
 #include "PLP_EffectWorld3D.h"
 #include "PLP_MultipleShooter.h"
 #include "PLP_Physics.h"
+#include "PLP_SupportMarkerEffects.h"
 #include "PLP_SupportWeaponMarker.h"
 #include "PLP_TvnCamera.h"
 #include "PLP_Unit.h"
@@ -258,7 +259,11 @@ bool PLP_Player::PrivNukeGroundEffect(const QC_Vector3f& aPosition, f32 anInnerR
 	crater.myType = aBrushIndex;
 	crater.myEffectKind = aHitEffectIndex;
 	myEffectWorld->AddCrater(crater);
-	// The war filter's "nuke" area waits for the view's war filter.
+	if (TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance())
+	{
+		const f32 position[3] = {aPosition.x, aPosition.y, aPosition.z};
+		(void)filter->AddArea(position, "nuke");
+	}
 	return true;
 }
 
@@ -306,9 +311,11 @@ void PLP_Player::PrivSupportThingFeedback(u32 anId, s32 aTeam)
 	const PLCO_PlayerInfo* local = PrivLocalRecord();
 	if (local && aTeam == local->myTeam)
 	{
+		myEventLighting.StartEffect(PLP_EventLighting::EFFECT_OWN_TACTICAL_AID);
 		(void)myUnitFeedback->PlayFriendlyDeployedFeedback(*weapon);
 		return;
 	}
+	myEventLighting.StartEffect(PLP_EventLighting::EFFECT_ENEMY_TACTICAL_AID);
 	// The announcer speaks of a nuke; other weapons of the enemy are named
 	// by the units' voices.
 	if (myGeneralFeedback && myGeneralFeedback->PlayNukeDetected(weapon->GetNameHash(), aTeam))
@@ -316,14 +323,12 @@ void PLP_Player::PrivSupportThingFeedback(u32 anId, s32 aTeam)
 	(void)myUnitFeedback->PlayEnemyDeployedFeedback(*weapon);
 }
 
-bool PLP_Player::PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, f32 aTime,
+bool PLP_Player::PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, f32 /*aTime*/,
 	s32 aTeam)
 {
-	for (const SupportMarkerEvent& event : mySupportMarkerEvents)
-	{
-		if (event.myEventId == anEventId)
-			return true;
-	}
+	// A marker shows once.
+	if (mySupportMarkerEffects->Contains(s32(anEventId)))
+		return true;
 	const PLCO_SupportThing* weapon = locWeapon(anId);
 	if (!weapon)
 		return true;
@@ -331,11 +336,7 @@ bool PLP_Player::PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector
 	const QC_Vector3f middle = aPosition + aDirection * (length / 2.0f);
 	PLP_SupportWeaponMarker* marker = myEffects->AddDelayedSupportMarker(weapon->GetMarkerModel(), middle, weapon->GetMarkerTimeToLive(),
 		-aDirection, nullptr, nullptr, 0.0f, false, nullptr);
-	SupportMarkerEvent event;
-	event.myEventId = anEventId;
-	event.myTime = aTime;
-	event.myMarkerId = marker ? marker->GetId() : -1;
-	mySupportMarkerEvents.push_back(event);
+	mySupportMarkerEffects->Add({s32(anEventId), marker ? marker->GetId() : -1});
 	// The tactical-aid markers: the event names the placing team, not the
 	// player; an aid of the own team shows as the local player's, another
 	// team's as no player's (hidden in the world). The marker sound waits
@@ -350,26 +351,7 @@ bool PLP_Player::PrivSupportThingMarker(u32 anEventId, u32 anId, const QC_Vector
 
 bool PLP_Player::PrivSupportThingMarkerStopped(u32 anEventId)
 {
-	for (size_t i = 0; i < mySupportMarkerEvents.size(); ++i)
-	{
-		if (mySupportMarkerEvents[i].myEventId != anEventId)
-			continue;
-		const s32 markerId = mySupportMarkerEvents[i].myMarkerId;
-		mySupportMarkerEvents[i] = mySupportMarkerEvents.back();
-		mySupportMarkerEvents.pop_back();
-		// The marker may have ended by its lifetime already: only one the
-		// container still holds is deleted.
-		for (PLP_Effect* effect : myEffects->GetEffects())
-		{
-			if (markerId >= 0 && effect->GetKind() == PLP_Effect::KIND_SUPPORT_WEAPON_MARKER
-				&& static_cast<const PLP_SupportWeaponMarker*>(effect)->GetId() == markerId)
-			{
-				myEffects->DeleteEffect(effect);
-				break;
-			}
-		}
-		return true;
-	}
+	mySupportMarkerEffects->Remove(s32(anEventId), myEffects.get());
 	return true;
 }
 

@@ -119,7 +119,11 @@ bool PLP_Player::PrivSetCommandPointOwner(s32 aName, s32 aTeam)
 	const QC_Vector3f& position = point->GetPosition();
 	SetLastEventPosition(position.x, position.y, position.z);
 	if (aTeam != 0)
+	{
 		myCaptureFlashes.push_back(aTeam == PrivOwnTeam() ? 1 : 2);
+		myEventLighting.StartEffect(aTeam == PrivOwnTeam() ? PLP_EventLighting::EFFECT_COMMAND_POINT_TAKEN
+														  : PLP_EventLighting::EFFECT_COMMAND_POINT_LOST);
+	}
 	return true;
 }
 
@@ -271,7 +275,10 @@ bool PLP_Player::PrivRequestSent(const PLP_GameModeData::Request& aRequest)
 {
 	myGameModeData.AddRequest(aRequest);
 	if (aRequest.myCreator != GetPlayerIndex())
+	{
 		++myRequestFlashes;
+		myEventLighting.StartEffect(PLP_EventLighting::EFFECT_REQUEST);
+	}
 	return true;
 }
 

@@ -22,6 +22,7 @@
 #include "PLP_CameraManager.h"
 
 #include "PLCO_IGame.h"
+#include "PLCO_MissionInfo.h"
 #include "Ice.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -39,6 +40,7 @@
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_RoleManager.h"
 #include "TVNP_DeploymentZoneManager.h"
+#include "TV3D_WarFilter.h"
 
 #include <string>
 #include <vector>
@@ -126,10 +128,15 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 		voice->UpdatePlayer(aSlot, aTeam);
 	if (PrivIsOwnSlot(aSlot))
 	{
+		// The colours by relation (the strategic map's squads, the markers)
+		// take the own side from here.
+		TVNP_VisualConfig::GetInstance().myOwnTeam = aTeam;
 		for (u32 slot = 0; slot < NUM_SLOTS && myEffects; ++slot)
 			myEffects->RemoveDropZoneMarker(slot);
 		PrivCreateDropZoneMarker(aSlot);
 		myScreens.ResetCombatTeamFlags(myReplayFlag);
+		if (myUIHandler)
+			myUIHandler->SetLocalTeam(aTeam);
 		if (myClientZones && !myClientZones->OnPlayerJoinsTeam(aSlot, aTeam))
 		{
 			QC_ERROR("myDeploymentZoneManager.OnPlayerJoinsTeam() failed");
@@ -154,7 +161,7 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 			if (myUIHandler)
 				myUIHandler->SetTeamJoined();
 			if (myMatchModeFlag)
-				myScreens.OpenMatchModeReadyScreen();
+				OpenMatchModeReadyScreen();
 			else if (myUIHandler)
 				myUIHandler->RequestLayout(PLP_UIHandler::LAYOUT_ROLE);
 		}
@@ -427,7 +434,7 @@ bool PLP_Player::PrivMatchStarting(f32 anElapsedTime)
 {
 	if (myUIHandler)
 		myUIHandler->ClearMatchReadyPending();
-	myScreens.StartMatchCountdown(QI_Time::ourCurrentTime - anElapsedTime);
+	StartMatchCountdown(QI_Time::ourCurrentTime - anElapsedTime);
 	return true;
 }
 
@@ -707,6 +714,8 @@ bool PLP_Player::PrivSetDestructionCell(s32 aCellIndex, f32 aDestruction)
 
 bool PLP_Player::PrivRemoveAllWarfilters()
 {
+	if (TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance())
+		filter->RemoveAllAreas();
 	return true;
 }
 

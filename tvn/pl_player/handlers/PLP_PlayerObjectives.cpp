@@ -4,6 +4,7 @@
 // signals players send.
 #include "PLP_Player.h"
 #include "PLP_ObjectiveBrowserHandler.h"
+#include "PLP_ObjectiveTimerHandler.h"
 #include "TVNP_GameEventsHandler.h"
 
 #include "PLP_TextFormat.h"
@@ -118,7 +119,9 @@ bool PLP_Player::PrivShowTimer(u8 aTimer, const char* aLocTextIdentifier, f32 aT
 		shown = text;
 	else
 		QC_Utf8ToWide(shown, aLocTextIdentifier ? aLocTextIdentifier : "");
-	return myScreens.ShowObjectiveTimer(aTimer, shown.GetText() ? shown.GetText() : u"", aTime);
+	if (!myObjectiveTimer)
+		return true;
+	return myObjectiveTimer->ShowTimer(aTimer, shown.GetText() ? shown.GetText() : u"", aTime);
 }
 
 void PLP_Player::OnObjectiveRemoved(u32 aHash)

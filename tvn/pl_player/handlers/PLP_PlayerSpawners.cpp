@@ -316,6 +316,7 @@ bool PLP_Player::PrivSpawnerSpawning()
 {
 	QC_LOG("Spawner spawning.");
 	myGeneralFeedback->PlaySpawnerSpawning();
+	ArmFirstTimeTips(0);
 	return true;
 }
 

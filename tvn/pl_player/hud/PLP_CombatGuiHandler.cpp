@@ -406,6 +406,12 @@ bool PLP_CombatGuiHandler::Activate()
 		if (PLP_Player* view = PLP_Player::GetCurrent())
 			(void)view->PlayerSetWidgetStatus("DominationBar", QG_Widget::STATE_HIDDEN);
 	}
+	else
+		PrivActivateScreen("DominationBar");
+	// An assault round that began before the drop zone was set.
+	if (PLP_Player* view = PLP_Player::GetCurrent())
+		view->ShowPendingAssaultState();
+	QC_LOG("Combat screen shown");
 	return true;
 }
 
@@ -434,6 +440,8 @@ bool PLP_CombatGuiHandler::Deactivate()
 		PrivDeactivateScreen("TutorialHelper");
 	else if (PrivGameModeKind() == locModeAssault)
 		PrivDeactivateScreen("AssaultBar");
+	else
+		PrivDeactivateScreen("DominationBar");
 	return true;
 }
 

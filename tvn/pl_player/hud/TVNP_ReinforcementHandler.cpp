@@ -8,6 +8,7 @@
 #include "PLP_UIHandler.h"
 
 #include "PLCO_ControllerOptions.h"
+#include "PLCO_IGame.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -32,6 +33,17 @@ namespace
 	constexpr u32 locMenuLeftDown = QG_Event::FLAG_BUTTON_DOWN;
 	constexpr u32 locMenuRightDown = QG_Event::FLAG_BUTTON_DOWN << 1;
 	constexpr u32 locMenuPriceColor = 0xFFFFFFFF;
+
+	// A price's colour: its availability kind's in the role data (the kinds
+	// in order), white for a kind the data gives no colour.
+	u32 locMenuPriceColorOf(PLCO_PriceType aKind)
+	{
+		const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
+		const s32 kind = s32(aKind);
+		if (!roles || kind < 0 || kind >= roles->GetRoleColors().Count())
+			return locMenuPriceColor;
+		return roles->GetRoleColors()[kind].myColor;
+	}
 
 	std::u16string locMenuNumber(s32 aValue)
 	{
@@ -374,7 +386,8 @@ void TVNP_ReinforcementHandler::FillBuySlot(s32 aSlot)
 	const s32 price = type.GetCostForRole(myRole);
 	const bool limitedFlag = type.IsLimitedForRole(myRole);
 	if (slot.myPrice)
-		slot.myPrice->SetTextAndColor(price != 0 || limitedFlag ? locMenuNumber(price).c_str() : u"N/A", locMenuPriceColor);
+		slot.myPrice->SetTextAndColor(price != 0 || limitedFlag ? locMenuNumber(price).c_str() : u"N/A",
+			locMenuPriceColorOf(type.GetPriceTypeForRole(myRole)));
 	locMenuText(slot.myLimit, limitedFlag ? locMenuNumber(type.GetLimitedPurchasesLeft() - myOrder.GetUnitsInOrder(&type)) : u"");
 }
 

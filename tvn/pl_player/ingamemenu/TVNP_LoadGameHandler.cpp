@@ -2,6 +2,7 @@
 
 #include "Ice.h"
 #include "PLCO_Campaign.h"
+#include "PLCO_IGame.h"
 #include "PLP_Player.h"
 #include "PLP_TangibleUI.h"
 #include "QC_Debug.h"

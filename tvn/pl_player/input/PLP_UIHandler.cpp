@@ -343,6 +343,14 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 	}
 	links.myTexts = myTextData;
 	links.myPlayerAction = [this](s32 anAction) { PrivSendAction(u32(anAction)); };
+	links.myShowHelpBox = [this](const char* anEntry) {
+		if (myPlayer)
+			myPlayer->ShowHelpBox(Ice::GetMember(myTangibleData, anEntry, Ice::FAIL_SILENT));
+	};
+	links.myHideHelpBox = [this]() {
+		if (myPlayer)
+			myPlayer->HideHelpBox();
+	};
 	links.myIsReplaying = [this]() { return myReplayFlag; };
 	links.myForestDistance = [](const QC_Vector3f& aPoint) {
 		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
@@ -357,6 +365,17 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 	links.myDrawGroundRing = [](const QC_Vector3f& aCentre, f32 aRadius, f32 aWidth, u32 aColor, QR_SurfaceInstance* aSurface) {
 		if (PL3D_Render* render = PL3D_Render::GetInstance())
 			render->DrawGroundRing(aCentre, aRadius, aWidth, aColor, aSurface);
+	};
+	// The selection box's frame as four lines; the drawer's rectangles are
+	// opaque, so its faint fill is left out.
+	links.myDrawScreenRect = [](const f32 (&aRect)[4], u32 aFrame, u32) {
+		QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+		if (!drawer)
+			return;
+		const f32 sides[4][4] = { { aRect[0], aRect[1], aRect[2], aRect[1] }, { aRect[2], aRect[1], aRect[2], aRect[3] },
+			{ aRect[2], aRect[3], aRect[0], aRect[3] }, { aRect[0], aRect[3], aRect[0], aRect[1] } };
+		for (const auto& side : sides)
+			drawer->DrawLine(side, aFrame, 1.0f);
 	};
 	links.myForestCell = [](s32 aColumn, s32 aRow) {
 		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
@@ -931,6 +950,16 @@ void PLP_UIHandler::CloseChatInput(const char16_t* aText)
 	myChatInputOpenFlag = false;
 }
 
+void PLP_UIHandler::SetLocalTeam(s32 aTeam)
+{
+	if (myTangibleUI)
+		myTangibleUI->SetLocalTeam(aTeam);
+	if (myUnitWorldIcons)
+		myUnitWorldIcons->SetLocalTeam(aTeam);
+	if (myUnitBar)
+		myUnitBar->SetLocalTeam(aTeam);
+}
+
 u32 PLP_UIHandler::GetPlayerColour(s32 aPlayerTeam, s32 aLocalTeam)
 {
 	if (aPlayerTeam < 0)
@@ -1266,12 +1295,13 @@ void PLP_UIHandler::RenderOverGuis()
 		myUnitBar->Draw();
 	if (myPauseTextShownFlag)
 		PrivDrawPauseText();
-	// The program's own pointer ("oldmouse") over the match, as the
-	// application draws it outside a match frame; the system pointer is the
-	// window system's, and a headless run has nobody pointing (its pictures,
-	// the benchmark's among them, show no pointer).
-	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance(); cursor && !PL3D_Render::ourNoMonitorFlag &&
-		!cursor->IsSystemPointer() && cursor->IsEnabled() && myGuiFlags[GUI_FLAG_TOGGLED_ON])
+	// The pointer over the match, as the application draws it outside a
+	// match frame: the program's own ("oldmouse") drawn, the system pointer
+	// given the image of the kind its owner asked for this frame, and the
+	// tooltip. A headless run has nobody pointing (its pictures, the
+	// benchmark's among them, show no pointer).
+	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance();
+		cursor && !PL3D_Render::ourNoMonitorFlag && cursor->IsEnabled() && myGuiFlags[GUI_FLAG_TOGGLED_ON])
 	{
 		cursor->Draw();
 		++myCursorDrawCount;

@@ -349,7 +349,7 @@ public:
 		for (s32 i = 0; i < 4; ++i)
 			myDominationRect[i] = aRect[i];
 	}
-	// The frames in which Render drew the program's own pointer.
+	// The frames in which Render drew the pointer.
 	u32 GetCursorDrawCount() const { return myCursorDrawCount; }
 	// A screen used the escape key this frame.
 	void ConsumeEscape() { myEscapeConsumedFlag = true; }
@@ -366,6 +366,9 @@ public:
 
 	// Match flags set by the view and the match-flow screens.
 	void SetTeamJoined() { myTeamJoinedFlag = true; }
+	// The local player joined aTeam: the in-world interface, the unit
+	// world icons and the unit bar tell own from other units by it.
+	void SetLocalTeam(s32 aTeam);
 	bool HasJoinedTeam() const { return myTeamJoinedFlag; }
 	void SetRoleChosen() { myRoleChosenFlag = true; }
 	bool HasChosenRole() const { return myRoleChosenFlag; }

@@ -146,6 +146,8 @@ void PLP_UIHandler::EnterPlayState(bool aPlacedFlag, bool aDeployFlag, bool aCan
 	myOrderModeQueued = false;
 	ClearOrderMode();
 	PrivSelectionObservers();
+	if (myPlayer)
+		myPlayer->ArmFirstTimeTips(1);
 	if (aPlacedFlag)
 		myHasSetDZFlag = true;
 	if (aDeployFlag && !aCancelledFlag && IsInOwnDeploymentZone(GetOwnDropZone()))

@@ -4,6 +4,7 @@
 #include "TVNP_ScreenWidget.h"
 #include "PLP_MegaMapState.h"
 #include "PLP_Player.h"
+#include "PLP_TangibleUI.h"
 
 #include "QC_Debug.h"
 #include "QG_Button.h"
@@ -106,7 +107,9 @@ void TVNP_MegaMapHandler::Sync(bool aFromFiltersFlag)
 
 bool TVNP_MegaMapHandler::HandleEvent(QG_Event& anEvent)
 {
-	if (!myWidgetsFoundFlag)
+	// Direct fire owns the mouse.
+	const PLP_TangibleUI* tangible = PLP_TangibleUI::GetCurrent();
+	if (!myWidgetsFoundFlag || (tangible && tangible->GetDirectFireState() == PLP_TangibleUI::DIRECT_FIRE_ON))
 		return true;
 	myView.CancelWorldMouseInput();
 	PLP_MegaMapState* map = myView.GetMegaMap();

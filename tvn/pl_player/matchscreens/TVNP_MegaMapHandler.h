@@ -3,7 +3,8 @@
 // grid resolution's combo box ("2" to "10") and the reset button, which
 // restores the defaults. The filters belong to the view's PLP_MegaMapState;
 // the panel mirrors them in its widgets and writes the player's changes
-// back. A detail box is clickable only while its main box is ticked.
+// back. A detail box is clickable only while its main box is ticked. Events
+// are ignored while the in-world interface is in direct fire.
 //
 // Every widget must exist with its type, else Activate fails ("Failed to
 // find widget '%s'", every name tried). Main thread only.

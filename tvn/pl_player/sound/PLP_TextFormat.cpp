@@ -43,8 +43,19 @@ std::u16string PLP_FormatText(const std::u16string& aFormat, const std::vector<P
 			result.append(digits, digits + std::strlen(digits));
 			continue;
 		}
-		const bool numberFlag = conversion == u'd' || conversion == u'i' || conversion == u'u';
-		if ((conversion != u's' && !numberFlag) || next >= someValues.size() || someValues[next].myNumberFlag != numberFlag
+		// "%0Nd" (N one digit): a whole number of at least N digits, padded
+		// with zeros.
+		char16_t kind = conversion;
+		size_t width = 0;
+		if (conversion == u'0' && i + 2 < aFormat.size() && aFormat[i + 1] >= u'1' && aFormat[i + 1] <= u'9'
+			&& (aFormat[i + 2] == u'd' || aFormat[i + 2] == u'i' || aFormat[i + 2] == u'u'))
+		{
+			width = size_t(aFormat[i + 1] - u'0');
+			kind = aFormat[i + 2];
+			i += 2;
+		}
+		const bool numberFlag = kind == u'd' || kind == u'i' || kind == u'u';
+		if ((kind != u's' && !numberFlag) || next >= someValues.size() || someValues[next].myNumberFlag != numberFlag
 			|| someValues[next].myDecimalFlag)
 			return aFormat;
 		const PLP_TextArg& value = someValues[next++];
@@ -52,7 +63,13 @@ std::u16string PLP_FormatText(const std::u16string& aFormat, const std::vector<P
 			result += value.myText;
 		else
 		{
-			const std::string digits = conversion == u'u' ? std::to_string(u32(value.myNumber)) : std::to_string(value.myNumber);
+			const bool negativeFlag = kind != u'u' && value.myNumber < 0;
+			std::string digits = kind == u'u' ? std::to_string(u32(value.myNumber))
+				: std::to_string(negativeFlag ? -s64(value.myNumber) : s64(value.myNumber));
+			if (digits.size() < width)
+				digits.insert(0, width - digits.size() - (negativeFlag && width > digits.size() ? 1 : 0), '0');
+			if (negativeFlag)
+				digits.insert(0, 1, '-');
 			result.append(digits.begin(), digits.end());
 		}
 	}

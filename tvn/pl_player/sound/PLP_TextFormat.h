@@ -2,7 +2,8 @@
 //
 // PLP_FormatText fills a localised format with values. The texts are data, so the format
 // is checked against the values given: "%s" takes the next text, "%d",
-// "%i" and "%u" the next number, "%f" and "%.Nf" (N one digit) the next
+// "%i" and "%u" the next number ("%0Nd", N one digit: at least N digits,
+// padded with zeros), "%f" and "%.Nf" (N one digit) the next
 // decimal number, "%%" is a percent sign. A format with any
 // other conversion, or a conversion whose value is missing or of the other
 // kind, is shown as written.

@@ -4,7 +4,7 @@
 // and special-mesh containers, the effect container's loading, the unit group manager, the command-point
 // containers, the war filter, the deployment-zone manager's client mark, the
 // animation tables, the mood manager, the unit voice feedback, the sound
-// track, the vote handler, the lighting effects and the client script's
+// track, the vote handler and the client script's
 // update. Each operation is named by the view; it makes or updates nothing
 // and succeeds (as the loading of the later subsystems succeeds with nothing
 // to show), unless a test names it as failing. The answers the frame reads

@@ -1,6 +1,6 @@
 // PLP_Screens_StandIn: the in-game HUD screens and menus until they exist:
-// the combat screen's team flags, the reinforcement buttons' keys, the
-// match-mode screens, the match countdown and the application's message box.
+// the combat screen's team flags, the reinforcement buttons' keys and the
+// application's message box.
 // It offers only what
 // the player view's built events call and does nothing; where it answers, it
 // answers as screens that are not shown: nothing offered, no message box
@@ -31,9 +31,6 @@ public:
 	u32 myReinforcementKeys[10] = {};
 	u32 myOrderKeys[11] = {};
 
-	// Match-mode screens.
-	void OpenMatchModeReadyScreen() {}
-	void StartMatchCountdown(f32 /*aStartTime*/) {}
 	// Ends the match's screens (every GUI closed).
 	void CloseAllGuis() {}
 
@@ -54,9 +51,6 @@ public:
 	}
 	void ReKeyMessages(s32 /*aKind*/, u32 /*anOldKey*/, u32 /*aNewKey*/) {}
 	void FadeOutMessages(u32 /*aKey*/) {}
-	// The objective timer screen: a timer with its text and time (negative:
-	// counting up).
-	bool ShowObjectiveTimer(u8 /*aTimer*/, const char16_t* /*aText*/, f32 /*aTime*/) { return true; }
 	std::vector<ScriptEvent> myScriptEvents;
 	// The application's message box (a popup system message of kind aKind).
 	void ShowMessageBox(const char16_t* /*aText*/, s32 /*aKind*/) {}

@@ -214,6 +214,14 @@ void PLP_TangibleUI::Draw()
 		BuildLineOfFireBorder();
 		DrawLineOfFireBorder();
 	}
+
+	// The selection box over the drag (a click draws none): a white frame
+	// and a faint white fill, at the console's alphas.
+	if (myBoxSelectingFlag && !IsClick() && myLinks.myDrawScreenRect)
+	{
+		const auto white = [](f32 anAlpha) { return locMarkerAlpha(0x00FFFFFFu, locMarkerRound(255.0 * std::clamp(f64(anAlpha), 0.0, 1.0))); };
+		myLinks.myDrawScreenRect(myDragRect, white(ourSelectionBoxFrameAlpha), white(ourSelectionBoxContentAlpha));
+	}
 }
 
 void PLP_TangibleUI::DrawPlayfieldBorder(s32 anAlpha) const

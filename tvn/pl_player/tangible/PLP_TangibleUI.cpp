@@ -297,6 +297,8 @@ u32 PLP_TangibleUI::PickUnderCursor(bool anAnyUnitFlag, s32 aTypeFilter)
 bool PLP_TangibleUI::Update()
 {
 	myMouseOverUnits.clear();
+	if (myLinks.myHideHelpBox)
+		myLinks.myHideHelpBox();
 	myMoveBackwardsFlag = false;
 	SetCursorKind(CURSOR_STANDARD, true);
 	const bool aimingFlag = myLinks.myIsAimingTacticalAid && myLinks.myIsAimingTacticalAid();
@@ -355,6 +357,35 @@ bool PLP_TangibleUI::Update()
 	return true;
 }
 
+const char* PLP_TangibleUI::PrivHelpBoxEntry(s32 aMode) const
+{
+	switch (aMode)
+	{
+	case ORDER_MODE_FORCE_ATTACK:
+		return "myHelpBoxes.myForceAttackOrder";
+	case ORDER_MODE_MOVE:
+		return "myHelpBoxes.myMoveOrder";
+	case ORDER_MODE_MOVE_BACKWARDS:
+		return "myHelpBoxes.myMoveBackwardsOrder";
+	case ORDER_MODE_REPAIR:
+		return "myHelpBoxes.myRepairOrder";
+	case ORDER_MODE_STACK:
+		return myLinks.myIsActionHeld && myLinks.myIsActionHeld("STACK") ? nullptr : "myHelpBoxes.myStackOrder";
+	case ORDER_MODE_FOLLOW:
+		return "myHelpBoxes.myFollowOrder";
+	case ORDER_MODE_LAY_BRIDGE:
+		return "myHelpBoxes.myLayBridgeOrder";
+	case ORDER_MODE_DROP_ZONE:
+		return "myHelpBoxes.mySetDropzoneOrder";
+	case ORDER_MODE_REQUEST:
+		return "myHelpBoxes.myPlaceRequestOrder";
+	case ORDER_MODE_OFFENSIVE_ABILITY:
+		return "myHelpBoxes.myOffensiveSpecialAbilityOrder";
+	default:
+		return nullptr;
+	}
+}
+
 bool PLP_TangibleUI::UpdateOrderMode()
 {
 	const bool boxFlag = myBoxSelectingFlag;
@@ -366,6 +397,8 @@ bool PLP_TangibleUI::UpdateOrderMode()
 			myLinks.myPlayerAction(ACTION_ORDER_OUTSIDE_RESTRICTION_MASK);
 		return true;
 	}
+	if (const char* entry = PrivHelpBoxEntry(mode); entry && myLinks.myShowHelpBox)
+		myLinks.myShowHelpBox(entry);
 	switch (mode)
 	{
 	case ORDER_MODE_FORCE_ATTACK:

@@ -147,6 +147,10 @@ public:
 		std::function<bool(const char*)> myIsActionHeld;
 		// PLCO_IGame::PlayerAction for the local player.
 		std::function<void(s32)> myPlayerAction;
+		// The help box shows the entry of the interface's data at a member
+		// path ("myHelpBoxes.myMoveOrder"), or hides (empty: no help box).
+		std::function<void(const char* anEntry)> myShowHelpBox;
+		std::function<void()> myHideHelpBox;
 		// The navigation mesh's distance from a point to the nearest forest.
 		std::function<s32(const QC_Vector3f&)> myForestDistance;
 		// A replay plays.
@@ -165,6 +169,9 @@ public:
 		// ground ring (centre, radius, width, ARGB colour, surface).
 		std::function<void(const QC_Vector3f&, const QC_Vector3f&, f32, u32, QR_SurfaceInstance*)> myDrawGroundLine;
 		std::function<void(const QC_Vector3f&, f32, f32, u32, QR_SurfaceInstance*)> myDrawGroundRing;
+		// A rectangle on the screen (min x, min y, max x, max y, fractions
+		// of the screen) with a one-pixel frame and a fill (ARGB each).
+		std::function<void(const f32 (&)[4], u32, u32)> myDrawScreenRect;
 		// The playfield border is not drawn now (the current camera's flag,
 		// the strategic map shown, the UI handler's flag).
 		std::function<bool()> myPlayfieldBorderHidden;
@@ -353,6 +360,10 @@ public:
 	const QC_Vector3f& GetGroundPoint() const { return myGroundPoint; }
 	const QC_Vector3f& GetOrderDragStart() const { return myOrderDragStart; }
 	const std::vector<u16>& GetMouseOverUnits() const { return myMouseOverUnits; }
+	// The local player's team once it joins one (the links' copy is the
+	// team at the making).
+	void SetLocalTeam(s32 aTeam) { myLinks.myLocalTeam = aTeam; }
+	s32 GetLocalTeam() const { return myLinks.myLocalTeam; }
 	const std::vector<u16>& GetOwnTargets() const { return myOwnTargets; }
 	const std::vector<u16>& GetOtherTargets() const { return myOtherTargets; }
 	// x0, y0, x1, y1.
@@ -548,6 +559,8 @@ public:
 	const f32 (&GetAimRecord() const)[6] { return myAimRecord; }
 
 private:
+	// The help box entry of an order mode; null: none.
+	const char* PrivHelpBoxEntry(s32 aMode) const;
 	enum class SelectMode
 	{
 		REPLACE,

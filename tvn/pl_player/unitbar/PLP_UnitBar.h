@@ -92,6 +92,9 @@ public:
 	// Null when aData ("myPlayState.myUnitBarIcons") is missing.
 	static std::unique_ptr<PLP_UnitBar> Create(const Links& someLinks, const Ice* aData);
 	explicit PLP_UnitBar(const Links& someLinks);
+	// The local player's team once it joins one (the links' copy is the
+	// team at the making).
+	void SetLocalTeam(s32 aTeam) { myLinks.myLocalTeam = aTeam; }
 
 	// The rectangle of the bar ("myPlate_UnitBarArea") and the HUD scale
 	// (values <= 0 are 1): two rows, at least one column.

@@ -82,6 +82,9 @@ public:
 	// Null when aData ("myPlayState.myUnitWorldIcons") is missing.
 	static std::unique_ptr<PLP_UnitWorldIcons> Create(const Links& someLinks, const Ice* aData);
 	explicit PLP_UnitWorldIcons(const Links& someLinks);
+	// The local player's team once it joins one (the links' copy is the
+	// team at the making).
+	void SetLocalTeam(s32 aTeam) { myLinks.myLocalTeam = aTeam; }
 
 	// The HUD's unit-icon scale; 1 when it is not positive.
 	void SetScale(f32 aScale) { myScale = aScale > 0.0f ? aScale : 1.0f; }

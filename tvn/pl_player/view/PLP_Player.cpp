@@ -1,4 +1,5 @@
 #include "PLP_Player.h"
+#include "PLP_SupportMarkerEffects.h"
 
 #include "PLP_GeneralFeedback.h"
 #include "PLP_UnitSelection.h"
@@ -57,6 +58,7 @@
 #include "TVNP_PropContainer.h"
 #include "TVNP_SpecMeshContainer.h"
 #include "TVNP_UnitClusters.h"
+#include "TV3D_WarFilter.h"
 
 namespace
 {
@@ -144,6 +146,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	myUnitTable->SetBuildingRelations(&myBuildingRelations);
 	// The effects, drawn into no world until the loading makes one.
 	PrivInitEffectContext();
+	mySupportMarkerEffects = std::make_unique<PLP_SupportMarkerEffects>();
 	// The game modes' client objects (the loading reads the mode's settings).
 	PrivMakeModeObjects();
 	// The announcer with its two rows, and the resupply drop animation.
@@ -186,6 +189,7 @@ PLP_Player::~PLP_Player()
 	myReplayControlHandler.reset();
 	mySaveGameScreen = nullptr;
 	mySaveGameHandler.reset();
+	myEventLighting.TurnOff();
 	// The screens that observe the selection go before it; the selection
 	// first of the rest: its observers and orders reach the rest. The
 	// message screens reach the view through their links.
@@ -212,7 +216,12 @@ PLP_Player::~PLP_Player()
 	myUnitFeedback.reset();
 	// The tactical-aid markers end their models in the effect container.
 	mySupportMarkers.reset();
+	mySupportMarkerEffects.reset();
 	myEffects.reset();
+	// The war filter outlives the view (the renderer owner's): it forgets
+	// this match's presets, grade and areas.
+	if (TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance())
+		filter->ResetValues();
 	myUnitTable.reset();
 	PrivReleaseSpringManager();
 	PrivDeleteWorldObjects();

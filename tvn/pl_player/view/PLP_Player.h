@@ -37,6 +37,7 @@
 #include "PLP_2DAudio.h"
 #include "PLP_DemoRecorder.h"
 #include "PLP_EventTable.h"
+#include "PLP_EventLighting.h"
 #include "PLP_FrameSounds_StandIn.h"
 #include "PLP_MatchObjects_StandIn.h"
 #include "PLP_CommandPoints.h"
@@ -133,6 +134,11 @@ class TVNP_ChoseTeamHandler;
 class TVNP_SelectRoleHandler;
 class TVNP_GameChatHandler;
 class TVNP_TacticalAidHandler;
+class TVNP_AssaultRoundStartHandler;
+class TVNP_AssaultSummaryHandler;
+class TVNP_AssaultWaitHandler;
+class TVNP_MatchMode_StartingScreenHandler;
+struct TVNP_RoundFacts;
 class TVNP_MiniMapHandler;
 class TVNP_ReinforcementHandler;
 class PLP_ObjectiveBrowserHandler;
@@ -151,6 +157,13 @@ class TVNP_GameMode;
 class TVNP_ZoneModels;
 class TVNP_MinimapIconSet;
 class TVNP_TimedMarkerList;
+class PLP_ObjectiveTimerHandler;
+class TVNP_TutorialHelperHandler;
+class TVNP_HelpBoxHandler;
+class TVNP_FirstTimeTipsHandler;
+class TVNP_FullscreenTipTextHandler;
+class TVNP_CustomColorHandler;
+class PLP_SupportMarkerEffects;
 struct PLCO_TeamPair;
 
 // The records of slots 0 to 15 of aTable that are in use (the vote screen
@@ -506,6 +519,28 @@ public:
 	bool FlashReinforcementButton(u32 aKey, f32 aDuration, u32 aColor);
 	bool FlashOrderPaletteButton(u32 aKey, f32 aDuration, u32 aColor);
 	PLP_Screens_StandIn& GetScreens() { return myScreens; }
+	// The mission timers, the tutorial overlay, the help box and the tip
+	// screens made by SetUpGuis (null before, and without a GUI manager).
+	PLP_ObjectiveTimerHandler* GetObjectiveTimer() const { return myObjectiveTimer; }
+	TVNP_TutorialHelperHandler* GetTutorialHelper() const { return myTutorialHelper; }
+	TVNP_HelpBoxHandler* GetHelpBox() const { return myHelpBox; }
+	TVNP_FirstTimeTipsHandler* GetFirstTimeTips() const { return myFirstTimeTips; }
+	TVNP_FullscreenTipTextHandler* GetFullscreenTip() const { return myFullscreenTip; }
+	// The help box shows an entry of the in-world interface's data (its
+	// "myRightHandedDescription" and "myRightHandedIcon", or the left-handed
+	// ones when the key bindings swap the pointer's buttons); nothing
+	// without the help box or the entry. HideHelpBox hides it.
+	void ShowHelpBox(const Ice* anEntry);
+	void HideHelpBox();
+	// Arms the first-time tips from aFirstTip on (0 to 2).
+	void ArmFirstTimeTips(s32 aFirstTip);
+	// The mission's full-screen tip aName opens, unless the profile has
+	// help tips off; false when the mission has no such tip.
+	bool ShowFullscreenTip(const char* aName);
+	// The keyboard and case lights of the match.
+	PLP_EventLighting& GetEventLighting() { return myEventLighting; }
+	// Ends the view's pause of StartGuiFocusBlur.
+	void EndGuiFocusBlur();
 	// The match's UI handler, made by Init over the view's GUI manager (null
 	// before, and for a view without screens).
 	PLP_UIHandler* GetUIHandler() const { return myUIHandler; }
@@ -555,6 +590,18 @@ public:
 	// The data root's "myEEPicFile" over the combat screen for a while
 	// (nothing without the screen).
 	void ShowCombatPicture();
+	// The match-mode screens: the ready check (not for a spectator nor in a
+	// replay) and the start's countdown from aStartTime (frame clock).
+	void OpenMatchModeReadyScreen();
+	void StartMatchCountdown(f32 aStartTime);
+	// The client game mode's assault state (1 to 4): the round start, or
+	// the summary with its 20-second countdown; before the drop zone is set
+	// the state waits (the combat screen shows it, ShowPendingAssaultState).
+	void SetAssaultState(s32 aState);
+	void ShowPendingAssaultState();
+	s32 GetPendingAssaultState() const { return myPendingAssaultState; }
+	// What the match-mode and assault screens and the bars read of the match.
+	void FillRoundFacts(TVNP_RoundFacts& aFactsOut) const;
 	// The minimap screen ("MiniMap"), made by SetUpGuis.
 	TVNP_MiniMapHandler* GetMiniMapScreen() const { return myMiniMapScreen; }
 	// The reinforcements menu (null before the screens are made).
@@ -568,6 +615,9 @@ public:
 	TVNP_ChoseTeamHandler* GetTeamScreen() const { return myChoseTeamScreen; }
 	// The role choice (null before the screens are set up).
 	TVNP_SelectRoleHandler* GetRoleScreen() const { return mySelectRoleScreen; }
+	// The custom colour dialog ("CustomColorPicker"; null before the screens
+	// are set up).
+	TVNP_CustomColorHandler* GetCustomColorScreen() const { return myCustomColorScreen; }
 	// Its two keys (keypad minus and plus), read each frame under the
 	// command-line option "camposdebuginfo".
 	void CamPosDebugInfoInput();
@@ -771,18 +821,8 @@ public:
 	// unit table makes from then on plays its "AnimationTable". False when
 	// the file does not load or lacks the table (logged by the manager).
 	[[nodiscard]] bool InitAnimationTables();
-	// The running "SupportThingMarker" events, each with its marker's id
-	// (-1 when none was made). The id, not the marker's address: a marker
-	// that ended by its lifetime is gone, and a later effect may sit at its
-	// address.
-	struct SupportMarkerEvent
-	{
-		u32 myEventId = 0;
-		f32 myTime = 0.0f;
-		u32 myWords[2] = {0, 0};
-		s32 myMarkerId = -1;
-	};
-	const std::vector<SupportMarkerEvent>& GetSupportMarkerEvents() const { return mySupportMarkerEvents; }
+	// The running "SupportThingMarker" events' ground effects.
+	const PLP_SupportMarkerEffects& GetSupportMarkerEffects() const { return *mySupportMarkerEffects; }
 	// The line-of-sight records of a multiplayer view, with their expiry.
 	struct LOSArea
 	{
@@ -1315,6 +1355,7 @@ private:
 	// The client objects go before the world that holds their models.
 	void PrivDeleteWorldObjects();
 	void PrivReadResupplyAndMarker(const Ice* aGameData);
+	void PrivInitWarFilter(const Ice* aGameData);
 	[[nodiscard]] bool PrivStartThreads();
 	void PrivStopThreads();
 	void PrivWindThreadMain();
@@ -1497,6 +1538,13 @@ private:
 	// Hands the slot's end score (when the game sent one) to the game end
 	// screen.
 	void PrivForwardEndScore(u8 aSlot);
+	// The single-player mission's and the benchmark's end screens
+	// (frame/PLP_PlayerEndScreens.cpp); false for another
+	// class.
+	bool PrivCreateMissionEndScreen(const char* aClassName);
+	// The match-mode and assault screens and the two bars; false for another
+	// class, or (aFailedOut) when a screen cannot be made.
+	bool PrivCreateRoundScreen(const char* aClassName, bool& aFailedOut);
 	void PrivCreateCamPosDebugInfo();
 	// The combat screen or the order palette (aClassName); false when it
 	// cannot be made.
@@ -1707,8 +1755,9 @@ private:
 	// The in-game menus (main, options, exit) and the load page, in
 	// creation order.
 	std::vector<std::unique_ptr<QG_Handler>> myIngameMenus;
-	// The end-of-match screens of a network match: the game end screen
-	// (which takes the end scores) and the free end camera's screen.
+	// The end-of-match screens: of a network match the game end screen
+	// (which takes the end scores) and the free end camera's screen; of a
+	// single-player mission and of a benchmark run their end screens.
 	std::vector<std::unique_ptr<QG_Handler>> myEndScreens;
 	PLP_GameEndGuiHandler* myGameEndScreen = nullptr;
 	// The information box over the HUD (a TVNP_InformationBoxHandler).
@@ -1736,6 +1785,8 @@ private:
 	// The spectator's choice ("Spectator") and the team-mates ("Team").
 	std::unique_ptr<QG_Handler> mySpectateHandler;
 	std::unique_ptr<QG_Handler> myTeamMatesHandler;
+	std::unique_ptr<QG_Handler> myCustomColorHandler;
+	TVNP_CustomColorHandler* myCustomColorScreen = nullptr;
 	// The class names of the screens made, in creation order.
 	std::vector<std::string> myScreenNames;
 	u32 myCurrentMenu = 1;
@@ -1869,6 +1920,13 @@ private:
 	// The match time left the game last reported (game-mode float 1).
 	f32 PrivTimeLeft() const;
 	TVNP_ModeContext myModeContext;
+	// The match-mode and assault screens and the two bars, in creation order.
+	std::vector<std::unique_ptr<QG_Handler>> myRoundScreens;
+	TVNP_MatchMode_StartingScreenHandler* myMatchTimerScreen = nullptr;
+	TVNP_AssaultRoundStartHandler* myRoundStartScreen = nullptr;
+	TVNP_AssaultWaitHandler* myAssaultWaitScreen = nullptr;
+	TVNP_AssaultSummaryHandler* mySummaryScreen = nullptr;
+	s32 myPendingAssaultState = 0;
 	std::unique_ptr<TVNP_GameMode> myClientGameMode;
 	std::unique_ptr<TVNP_CommandPointContainer> myClientCommandPoints;
 	PLP_2DAudio::Slot myModeSoundSlot; // the command points' capture and loss sounds
@@ -1975,5 +2033,16 @@ private:
 	// the world their models live in.
 	std::unique_ptr<PLP_EffectWorld> myEffectWorld;
 	std::unique_ptr<PLP_EffectContainer> myEffects;
-	std::vector<SupportMarkerEvent> mySupportMarkerEvents;
+	std::unique_ptr<PLP_SupportMarkerEffects> mySupportMarkerEffects;
+	// The mission timers, tutorial, help box and tip screens (owned as their
+	// handlers) and the event lights.
+	// Makes the screen of aClassName when it is one of them (true).
+	bool PrivCreateGuidanceScreen(const char* aClassName);
+	std::vector<std::unique_ptr<QG_Handler>> myGuidanceHandlers;
+	PLP_ObjectiveTimerHandler* myObjectiveTimer = nullptr;
+	TVNP_TutorialHelperHandler* myTutorialHelper = nullptr;
+	TVNP_HelpBoxHandler* myHelpBox = nullptr;
+	TVNP_FirstTimeTipsHandler* myFirstTimeTips = nullptr;
+	TVNP_FullscreenTipTextHandler* myFullscreenTip = nullptr;
+	PLP_EventLighting myEventLighting;
 };

@@ -282,7 +282,7 @@ namespace
 		if (!PyArg_ParseTuple(anArguments, "i", &flag))
 			return nullptr;
 		if (TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance())
-			filter->myEnabled = flag != 0;
+			filter->SetEnabled(flag != 0);
 		Py_RETURN_TRUE;
 	}
 
@@ -292,20 +292,10 @@ namespace
 		const char* preset = nullptr;
 		if (!PyArg_ParseTuple(anArguments, "O&s", &TVNP_PythonModules::Position, position, &preset))
 			return nullptr;
-		// An area of the named preset, starting now (nothing without the
-		// filter or the preset).
-		TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance();
-		const TV3D_WarFilter::Preset* found = filter ? filter->FindPreset(preset) : nullptr;
-		if (found)
-		{
-			TV3D_WarFilter::Area area;
-			area.myPreset = found;
-			area.myPosition[0] = position[0];
-			area.myPosition[1] = position[1];
-			area.myPosition[2] = position[2];
-			area.myStartTime = QI_Time::ourCurrentTime;
-			(void)filter->myAreas.Add(area);
-		}
+		// An area of the named preset (an unknown name is logged; nothing
+		// without the filter).
+		if (TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance())
+			(void)filter->AddArea(position, preset);
 		Py_RETURN_TRUE;
 	}
 

@@ -24,6 +24,7 @@
 #include "QG_TextLabel.h"
 #include "QG_Widget.h"
 #include "TVNO_PythonC.h"
+#include "TVNP_TutorialHelperHandler.h"
 
 namespace
 {
@@ -197,23 +198,12 @@ namespace
 	PyObject* FlashOrderPaletteButton(PyObject*, PyObject* anArguments) { return locFlashMenu(anArguments, true); }
 	PyObject* FlashReinforcementButton(PyObject*, PyObject* anArguments) { return locFlashMenu(anArguments, false); }
 
-	// The tutorial screen's widgets, in the order ShowTutorialHelper names
-	// them.
-	const char* const locTutorialWidgets[] = {"myPlate_MoveForward", "myPlate_MoveBackward", "myPlate_MoveLeft", "myPlate_MoveRight",
-		"myPlate_PanUp", "myPlate_PanDown", "myPlate_PanLeft", "myPlate_PanRight", "myPlate_Message", "myText_Message", "myButton_Restart",
-		"myButton_Skip", "myButton_Next", "myButton_Finish"};
-
-	QG_Gui* locTutorialGui()
+	// The view's tutorial screen (null without a view or before its
+	// screens are made).
+	TVNP_TutorialHelperHandler* locTutorial()
 	{
 		const PLP_Player* view = PLP_Player::GetCurrent();
-		QG_Manager* manager = view ? view->GetGuiManager() : nullptr;
-		return manager ? manager->GetGuiById(s32(QC_HashString("TutorialHelper"))) : nullptr;
-	}
-
-	void locSetTutorialStatus(QG_Gui& aGui, s32 anIndex, s32 aStatus)
-	{
-		if (QG_Widget* widget = aGui.GetBaseWidget(locTutorialWidgets[anIndex], true))
-			widget->SetState(aStatus);
+		return view ? view->GetTutorialHelper() : nullptr;
 	}
 
 	PyObject* ShowTutorialHelper(PyObject*, PyObject* anArguments)
@@ -221,19 +211,8 @@ namespace
 		s32 index = 0;
 		if (!PyArg_ParseTuple(anArguments, "i", &index))
 			return nullptr;
-		QG_Gui* gui = locTutorialGui();
-		if (gui && index >= 0 && index <= 12)
-		{
-			if (index < 8)
-				locSetTutorialStatus(*gui, index, QG_Widget::STATE_NORMAL);
-			else if (index == 8)
-			{
-				locSetTutorialStatus(*gui, 8, QG_Widget::STATE_NORMAL);
-				locSetTutorialStatus(*gui, 9, QG_Widget::STATE_NORMAL);
-			}
-			else
-				locSetTutorialStatus(*gui, index + 1, QG_Widget::STATE_NORMAL);
-		}
+		if (TVNP_TutorialHelperHandler* tutorial = locTutorial())
+			tutorial->ShowElement(index);
 		Py_RETURN_TRUE;
 	}
 
@@ -242,21 +221,26 @@ namespace
 		const char* key = nullptr;
 		if (!PyArg_ParseTuple(anArguments, "s", &key))
 			return nullptr;
-		QG_Gui* gui = locTutorialGui();
-		const Ice* strings = locLocStrings();
-		auto* label = gui && gui->myActiveFlag ? dynamic_cast<QG_TextLabel*>(gui->GetBaseWidget("myText_Message", true)) : nullptr;
-		if (label && strings)
-			label->SetText(PLP_LocText(strings, key).c_str());
+		if (TVNP_TutorialHelperHandler* tutorial = locTutorial())
+			tutorial->SetMessage(key);
 		Py_RETURN_TRUE;
 	}
 
 	PyObject* HideAllTutorialHelpers(PyObject*, PyObject*)
 	{
-		if (QG_Gui* gui = locTutorialGui())
-		{
-			for (s32 i = 0; i < 14; ++i)
-				locSetTutorialStatus(*gui, i, QG_Widget::STATE_HIDDEN);
-		}
+		if (TVNP_TutorialHelperHandler* tutorial = locTutorial())
+			tutorial->HideAll();
+		Py_RETURN_TRUE;
+	}
+
+	// The mission's full-screen tip of that name opens.
+	PyObject* ShowTipText(PyObject*, PyObject* anArguments)
+	{
+		const char* name = nullptr;
+		if (!PyArg_ParseTuple(anArguments, "s", &name))
+			return nullptr;
+		if (PLP_Player* view = PLP_Player::GetCurrent())
+			(void)view->ShowFullscreenTip(name);
 		Py_RETURN_TRUE;
 	}
 
@@ -384,7 +368,7 @@ PyMethodDef TVNP_PythonModules::ourTextFunctions[] = {
 	{"PrintTextLocCatIntInt", PrintTextLocCatIntInt, METH_VARARGS, "PrintTextLocCatIntInt(key, n, m, x, y, colour[, alpha])"},
 	{"PostScreenMessage", PostScreenMessage, METH_VARARGS, "PostScreenMessage(text)"},
 	{"ShowMessageBox", ShowMessageBox, METH_VARARGS, "ShowMessageBox(four texts, kind[, time])"},
-	{"ShowTipText", OneText, METH_VARARGS, "ShowTipText(tip name)"},
+	{"ShowTipText", ShowTipText, METH_VARARGS, "ShowTipText(tip name)"},
 	{"ActivateGuiHandler", ActivateGuiHandler, METH_VARARGS, "ActivateGuiHandler(GUI name)"},
 	{"FlashWidget", FlashWidget, METH_VARARGS, "FlashWidget(handler, widget, duration[, colour])"},
 	{"FlashOrderPaletteButton", FlashOrderPaletteButton, METH_VARARGS, "FlashOrderPaletteButton(order, duration[, colour])"},

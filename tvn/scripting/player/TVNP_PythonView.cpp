@@ -242,7 +242,7 @@ namespace
 		if (!PyArg_ParseTuple(anArguments, "ff", &a, &b))
 			return nullptr;
 		if (TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance())
-			filter->StartPulse(b, a);
+			filter->StartFlash(b, a);
 		Py_RETURN_TRUE;
 	}
 

@@ -113,6 +113,7 @@ namespace
 		setup.myOnlineFlag = true;
 		setup.myControllerOptions = &myControls;
 		setup.myGameOptions = &myOptions;
+		setup.myPlayerName = u"Harbormaster";
 		myBotOptions = std::make_unique<TVNO_BotOptions>();
 		myBotOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
 		myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
@@ -147,6 +148,10 @@ namespace
 		ASSERT_NE(nullptr, myMode->GetMatch()->GetPlayer());
 		EXPECT_EQ(&myControls, myMode->GetMatch()->GetPlayer()->GetControllerOptions());
 		EXPECT_EQ(&myOptions, myMode->GetMatch()->GetPlayer()->GetGameOptions());
+		// The host's own record has the host's name, which its view shows.
+		const u32 hostSlot = myMode->GetMatch()->GetPlayer()->GetPlayerIndex();
+		EXPECT_EQ(std::u16string(u"Harbormaster"), first->GetPlayers().GetRecord(hostSlot)->myName);
+		EXPECT_EQ(std::u16string(u"Harbormaster"), myMode->GetMatch()->GetPlayer()->GetDisplayName(u8(hostSlot)));
 		ASSERT_NE(nullptr, myMode->GetOnlineAnnouncer());
 		EXPECT_EQ(nullptr, myMode->GetLANAnnouncer());
 		EXPECT_EQ(first, myMode->GetOnlineAnnouncer()->myProvider);
@@ -215,6 +220,7 @@ namespace
 			return client->GetOutstandingGameStarts() == 0 && second->GetPlayers().GetRecord(slot)->myTeam == 2;
 		})) << "the client keeps its team in the next match";
 		EXPECT_EQ(0, second->GetPlayers().GetRecord(slot)->mySpectatorFlag);
+		EXPECT_EQ(std::u16string(u"Harbormaster"), second->GetPlayers().GetRecord(hostSlot)->myName) << "the next match too";
 		// The mode goes before the map list it borrows.
 		myScripted.reset();
 		myMode.reset();

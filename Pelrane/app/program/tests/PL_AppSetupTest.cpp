@@ -23,14 +23,23 @@
 #include "PL_AppThread2.h"
 #include "PL_FrontEndOverlay_StandIn.h"
 #include "PL_GlobalGui.h"
+#include "QC_ClockSource.h"
 #include "QC_Hash.h"
+#include "PL_VoiceToneDevice.h"
 #include "PL_WindowPlacement.h"
 #include "QF_File.h"
 #include "QF_PackedFile.h"
 #include "QG_GuiDrawer.h"
+#include "QG_Event.h"
+#include "QG_Gui.h"
+#include "QG_Handler.h"
 #include "QG_Manager.h"
+#include "QG_Slider.h"
+#include "QG_TextList.h"
+#include "QG_Widget.h"
 #include "QG_Video.h"
 #include "QI_Time.h"
+#include "QN_WinsockNet.h"
 #include "QR_Console.h"
 #include "QR_Render.h"
 #include "QS2_MilesEngine.h"
@@ -142,6 +151,7 @@ protected:
 	}
 
 	void GiveVoiceDevice() { myApp->myVoiceDevice = std::make_unique<QVoip_AudioDeviceMiles>(); }
+	void GiveToneDevice() { myApp->myVoiceDevice = std::make_unique<PL_VoiceToneDevice>(440.0f, nullptr); }
 
 	// The game-text file of the copy, with a marker.
 	static void WriteGameText(const char* aMarker)
@@ -416,6 +426,112 @@ TEST_F(PL_AppSetupTest, SoundAndVoiceChatVolumesComeFromTheOptions)
 	QG_Video::ourMovieVolume = 1.0f;
 }
 
+// The audio page of the screen set: each volume slider, moved and let go,
+// reaches its sound categories' gain in the mixer (effects: categories 0
+// and 1, music: 2, voice: 3 to 5) and the movie volume.
+TEST_F(PL_AppSetupTest, TheAudioPagesSlidersReachTheirGainsInTheMixer)
+{
+	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	ASSERT_TRUE(myApp->SetupSound());
+	ASSERT_NE(nullptr, QS2_Engine::ourEngine) << myLog.Joined();
+	ASSERT_TRUE(myApp->StartGlobalGui("Menu_Options", "OptionsAudio")) << myLog.Joined();
+	QG_Manager* guis = myApp->GetGuiManager();
+	ASSERT_NE(nullptr, guis);
+	const s32 page = s32(QC_HashString("OptionsAudio"));
+	ASSERT_TRUE(guis->FindActiveGui(page)) << myLog.Joined();
+	QG_Gui* gui = guis->GetGuiById(page);
+	struct Case
+	{
+		const char* mySlider;
+		s32 myValue;
+		std::vector<u32> myCategories;
+	};
+	const Case cases[] = {
+		{"EffectVolumeSlider", 3, {0, 1}},
+		{"MusicVolumeSlider", 6, {2}},
+		{"VoiceVolumeSlider", 8, {3, 4, 5}},
+		{"MovieVolumeSlider", 2, {}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.mySlider);
+		QG_Slider* slider = gui->GetWidget<QG_Slider>(c.mySlider, true);
+		ASSERT_NE(nullptr, slider);
+		slider->SetValue(c.myValue);
+		QG_Event event(guis, nullptr);
+		event.SetGuiId(page);
+		event.myWidgetId = s32(QC_HashString(c.mySlider));
+		event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+		ASSERT_TRUE(guis->GetHandler(page)->HandleEvent(event)) << myLog.Joined();
+		for (u32 key : c.myCategories)
+		{
+			const QS2_Category* category = nullptr;
+			for (const QS2_Category* each : QS2_Engine::ourEngine->myCategories)
+				if (each->myKey == key)
+					category = each;
+			ASSERT_NE(nullptr, category) << key;
+			const f32 volume = category->myFadeEndTime >= 0.0f ? category->myFadeTargetVolume : category->myVolume;
+			EXPECT_NEAR(f32(c.myValue) * 0.1f, volume, 1e-6f) << key;
+		}
+	}
+	EXPECT_NEAR(0.2f, QG_Video::ourMovieVolume, 1e-6f);
+	QG_Video::ourMovieVolume = 1.0f;
+}
+
+// The audio page's microphone test over the program's voice tone device on
+// a stepped network clock: the meter is hidden until the test runs, then
+// shows the tone's level (amplitude 8000 of 32768, at full output volume)
+// and is hidden again when the test stops.
+TEST_F(PL_AppSetupTest, TheMicrophoneTestsMeterMovesWithTheVoiceToneDevice)
+{
+	class SteppedClock : public QC_ClockSource
+	{
+	public:
+		u64 ReadCounter() override { return myMilliseconds; }
+		u64 GetCounterFrequency() override { return 1000; }
+		u32 ReadMilliseconds() override { return u32(myMilliseconds); }
+		void Sleep(u32 aMilliseconds) override { myMilliseconds += aMilliseconds; }
+		u64 myMilliseconds = 1000;
+	};
+	SteppedClock clock;
+	QN_WinsockNet::SetClock(&clock);
+	GiveToneDevice();
+	Options().myVoipOutVolume = 10;
+	ASSERT_TRUE(myApp->StartGlobalGui("Menu_Options", "OptionsAudio")) << myLog.Joined();
+	QG_Manager* guis = myApp->GetGuiManager();
+	const s32 page = s32(QC_HashString("OptionsAudio"));
+	ASSERT_TRUE(guis->FindActiveGui(page)) << myLog.Joined();
+	QG_Gui* gui = guis->GetGuiById(page);
+	QG_Widget* meter = gui->GetBaseWidget("myPlate_VoiceTest", true);
+	QG_Widget* back = gui->GetBaseWidget("myPlate_VoiceTestBG", true);
+	ASSERT_NE(nullptr, meter);
+	ASSERT_NE(nullptr, back);
+	QG_Handler* handler = guis->GetHandler(page);
+	auto press = [&] {
+		QG_Event event(guis, nullptr);
+		event.SetGuiId(page);
+		event.myWidgetId = s32(QC_HashString("myButton_VoiceTest"));
+		event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+		ASSERT_TRUE(handler->HandleEvent(event));
+	};
+	EXPECT_TRUE(handler->Update());
+	EXPECT_EQ(2, meter->GetState());
+	press();
+	for (s32 step = 0; step < 3; ++step)
+	{
+		clock.myMilliseconds += 200;
+		QI_Time::ourRealCurrentTime = QI_Time::ourRealCurrentTime + 0.2;
+		EXPECT_TRUE(handler->Update());
+	}
+	EXPECT_EQ(0, meter->GetState());
+	EXPECT_NEAR(back->myWidth * 8000.0f / 32768.0f, meter->myWidth, back->myWidth * 0.01f);
+	press();
+	EXPECT_TRUE(handler->Update());
+	EXPECT_EQ(2, meter->GetState());
+	myApp->GetGlobalGui()->SwitchGui("Menu_Main", "");
+	QN_WinsockNet::SetClock(nullptr);
+}
+
 // The GUI files of "myGuiFiles" load in their order; one that is missing
 // fails the initial GUIs with its name.
 TEST_F(PL_AppSetupTest, TheInitialGuisLoadTheGuiFilesInOrder)
@@ -654,6 +770,52 @@ TEST_F(PL_AppSetupTest, ChangingToTheModInUseReloadsNothing)
 	EXPECT_FALSE(myApp->IsModReloadPending());
 	// A mod that is not in the list cannot become current.
 	EXPECT_FALSE(myApp->ChangeMod(current->GetId() + 1, false));
+}
+
+// The mod page posts its switch; the application runs it in its next event
+// pass (the screen set, the page among it, made anew) and shows the main
+// menu, there and back.
+TEST_F(PL_AppSetupTest, SwitchingModsOnTheModPageAndBackReturnsToTheMainMenu)
+{
+	class TestMod : public TVNO_Mod
+	{
+	public:
+		TestMod()
+		{
+			myName = "Harbor Wars";
+			myId = 77;
+		}
+		bool Activate() override { return true; }
+		bool Deactivate() override { return true; }
+	};
+	ASSERT_TRUE(PLCO_ModList::Create());
+	PLCO_ModList* mods = PLCO_ModList::GetInstance();
+	ASSERT_TRUE(mods->Populate());
+	ASSERT_TRUE(mods->AddMod(new TestMod()));
+	ASSERT_TRUE(myApp->StartGlobalGui("Menu_Main", "")) << myLog.Joined();
+	QG_Manager* guis = myApp->GetGuiManager();
+	ASSERT_NE(nullptr, guis);
+	const s32 page = s32(QC_HashString("Options_SelectMod"));
+	for (const char* button : {"myButton_SetMod", "myButton_NoMod"})
+	{
+		SCOPED_TRACE(button);
+		myApp->GetGlobalGui()->SwitchGui("Menu_Options", "Options_SelectMod");
+		ASSERT_TRUE(guis->FindActiveGui(page)) << myLog.Joined();
+		QG_TextList* list = guis->GetGuiById(page)->GetWidget<QG_TextList>("myMultiColumn_ModList", true);
+		ASSERT_NE(nullptr, list);
+		ASSERT_EQ(1, list->GetItemCount());
+		ASSERT_TRUE(list->SetSelectedIndex(0));
+		QG_Event event(guis, nullptr);
+		event.SetGuiId(page);
+		event.myWidgetId = s32(QC_HashString(button));
+		event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+		ASSERT_TRUE(guis->GetHandler(page)->HandleEvent(event));
+		EXPECT_EQ(EVENT_SET_ACTIVE_MOD, myApp->GetNavigator().GetEvent());
+		ASSERT_TRUE(myApp->HandleEvent()) << myLog.Joined();
+		EXPECT_EQ(std::string(button) == "myButton_SetMod" ? 77u : 0u, mods->GetCurrentMod()->GetId());
+		EXPECT_TRUE(guis->FindActiveGui(s32(QC_HashString("Menu_Main")))) << myLog.Joined();
+		EXPECT_FALSE(guis->FindActiveGui(page));
+	}
 }
 
 // The save games: none in the save folder keeps the current save name

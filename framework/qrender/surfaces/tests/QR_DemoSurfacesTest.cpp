@@ -1,4 +1,4 @@
-// The demo content's surfaces (data/surfaces) load at every surface detail
+// The demo content's surfaces (data/surfaces and its folders) load at every surface detail
 // level, and the pixel shaders of their HLSL passes compile through glslang's
 // HLSL front end, the way the GL back end will take them.
 #include "QR_HLSLTestSupport.h"
@@ -30,7 +30,7 @@ namespace
 TEST(QR_DemoSurfaces, LoadAtEveryLevelAndTheirPixelShadersCompile)
 {
 	std::vector<std::string> files;
-	for (const auto& entry : std::filesystem::directory_iterator(std::string(TVN_SOURCE_DIR) + "/data/surfaces"))
+	for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(TVN_SOURCE_DIR) + "/data/surfaces"))
 		if (entry.path().extension() == ".sur")
 			files.push_back(entry.path().string());
 	std::sort(files.begin(), files.end());

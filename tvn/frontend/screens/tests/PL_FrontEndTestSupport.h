@@ -66,16 +66,21 @@ protected:
 	PL_GlobalGui& MakeScreens(const char* aMainGuiName = "Menu_Main", const char* aSubGuiName = "")
 	{
 		PL_FrontEndContext context;
-		context.myManager = myManager.get();
-		context.myNavigator = &myNavigator;
-		context.myGameText = myGameText;
-		context.myRoot = myRoot;
-		context.myErrors = &myErrors;
-		context.myPlaySettings = &mySettings;
+		FillContext(context);
 		context.myTakeLoadingBriefing = myTakeLoadingBriefing;
 		myScreens.reset(PL_GlobalGui::Create(context, aMainGuiName, aSubGuiName));
 		EXPECT_NE(nullptr, myScreens) << myLog.Joined();
 		return *myScreens;
+	}
+	// The test's manager, navigator, texts, error list and play settings.
+	void FillContext(PL_FrontEndContext& aContext)
+	{
+		aContext.myManager = myManager.get();
+		aContext.myNavigator = &myNavigator;
+		aContext.myGameText = myGameText;
+		aContext.myRoot = myRoot;
+		aContext.myErrors = &myErrors;
+		aContext.myPlaySettings = &mySettings;
 	}
 	static s32 Id(const char* aName) { return s32(QC_HashString(aName)); }
 	QG_Gui* Gui(const char* aName) { return myManager->GetGuiById(Id(aName)); }

@@ -4,8 +4,13 @@
 
 #include "PL3D_RenderTestSupport.h"
 
+#include "TestTempFolder.h"
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -109,4 +114,53 @@ TEST_F(PL3D_ClientMetricsTest, AMatchsFrameRatesAreSentWhenItEnds)
 	Frames(50, 0.05f, true); // 2.5 s
 	Frames(1, 0.02f, false);
 	EXPECT_EQ(0u, ourSent.count("#fpsmin"));
+}
+
+// The power hook answers from the power-supply folder: a system battery
+// off mains, a battery on mains, and a desktop (a mains supply, a device's
+// own battery) without one.
+TEST_F(PL3D_ClientMetricsTest, ThePowerHookReadsThePowerSupplyFolder)
+{
+	struct Supply
+	{
+		const char* myName;
+		const char* myType;
+		const char* myOnline;
+		const char* myScope;
+	};
+	struct Case
+	{
+		std::vector<Supply> mySupplies;
+		u8 myACLine;
+		u8 myBatteryFlag;
+	};
+	const Case cases[] = {
+		{{{"AC", "Mains", "0", ""}, {"BAT0", "Battery", "", ""}}, 0, 0},
+		{{{"AC", "Mains", "1", ""}, {"BAT0", "Battery", "", ""}}, 1, 0},
+		{{{"AC", "Mains", "1", ""}, {"hid-mouse", "Battery", "", "Device"}}, 1, 128},
+		{{}, 1, 128},
+	};
+	TestTempFolder folder;
+	s32 number = 0;
+	for (const Case& c : cases)
+	{
+		const std::string root = folder.Path() + "/supplies" + std::to_string(number++);
+		for (const Supply& supply : c.mySupplies)
+		{
+			const std::string path = root + "/" + supply.myName;
+			std::filesystem::create_directories(path);
+			std::ofstream(path + "/type") << supply.myType << "\n";
+			if (*supply.myOnline)
+				std::ofstream(path + "/online") << supply.myOnline << "\n";
+			if (*supply.myScope)
+				std::ofstream(path + "/scope") << supply.myScope << "\n";
+		}
+		PL3D_ClientMetrics::ourPowerSupplyFolder = root.c_str();
+		u8 acLine = 255;
+		u8 batteryFlag = 255;
+		EXPECT_TRUE(PL3D_ClientMetrics::ReadPowerStatusHook(acLine, batteryFlag));
+		EXPECT_EQ(c.myACLine, acLine) << root;
+		EXPECT_EQ(c.myBatteryFlag, batteryFlag) << root;
+	}
+	PL3D_ClientMetrics::ourPowerSupplyFolder = "/nonexistent";
 }

@@ -11,6 +11,7 @@
 #include "PL3D_MovieObjects.h"
 #include "PL3D_WorldConsole.h"
 #include "TV3D_BloomManager_StandIn.h"
+#include "QR_Surface.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_MoodManager_StandIn.h"
 
@@ -479,16 +480,17 @@ TEST_F(PL3D_WorldRenderTest, ThePictureIsCopiedForTheWarFilterBeforeTheDistortio
 	world.myPostFXFlag = true;
 	world.myHeatHazeMode = 0; // the heat haze copies nothing itself
 	TV3D_WarFilter filter;
-	filter.myTarget = world.Get3DViewTexture(); // any target: the filter draws once it can
+	QR_SurfaceInstance surface; // any surface: the filter draws once it has one
+	filter.mySurface = &surface;
 	for (const bool activeFlag : {false, true})
 	{
-		filter.myEnabled = activeFlag;
-		filter.myCurrentSettings.myStrength = 0.5f;
+		filter.SetEnabled(activeFlag);
+		filter.myCurrentGrade.myStrength = 0.5f;
 		myFrameRender.Calls().clear();
 		world.Render();
 		EXPECT_EQ(myFrameRender.LinesStartingWith("Copy pl_3dview whole").size(), activeFlag ? 1u : 0u) << activeFlag;
 	}
-	filter.myTarget = nullptr;
+	filter.mySurface = nullptr;
 }
 
 TEST_F(PL3D_WorldRenderTest, TheReflectionsNearPlaneIsTheWaterPlane)

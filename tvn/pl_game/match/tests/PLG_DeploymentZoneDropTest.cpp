@@ -124,6 +124,21 @@ TEST_F(PLG_DeploymentZoneDropTest, APlayerWhoLoadsIntoTheRunningGameLogicLearnsI
 	EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("AddDeployementZoneToTeam(\"") + locTeam2Zone + "\", 2)"), 1);
 }
 
+TEST_F(PLG_DeploymentZoneDropTest, APlayersDropStartsWhereItsSlotStartsOnItsSideAndItsTeamIsToldSo)
+{
+	// Slot 0 on the first side starts at the harbor's first start of that
+	// side, outside the side's zone (a first deploy asks for a drop zone);
+	// slot 1 has no start on the second side: the origin.
+	const f32* first = SpawnerOf(0).GetSpawnPosition();
+	EXPECT_EQ(QC_Vector3f(first[0], first[1], first[2]), myMission.GetStartingDropZone(0, 0));
+	EXPECT_EQ(QC_Vector3f(first[0], first[1], first[2]), QC_Vector3f(20.0f, 4.0f, -60.0f));
+	EXPECT_FALSE(SpawnerOf(0).IsSpawnPositionValid());
+	const f32* second = SpawnerOf(1).GetSpawnPosition();
+	EXPECT_EQ(QC_Vector3f(second[0], second[1], second[2]), QC_Vector3f(0.0f, 0.0f, 0.0f));
+	EXPECT_EQ(std::count(myFirst->myLines.begin(), myFirst->myLines.end(), "[slot 0] SpawnerSetPosition(20, 4, -60, 0)"), 1)
+		<< testing::PrintToString(myFirst->myLines);
+}
+
 TEST_F(PLG_DeploymentZoneDropTest, ADropPositionIsValidOnlyInsideAZoneOfTheOwnSide)
 {
 	const struct

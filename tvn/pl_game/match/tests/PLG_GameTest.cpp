@@ -186,6 +186,8 @@ TEST_F(PLG_GameTest, SinglePlayerStartsAtOnceAndARestartRequestGivesRestartCodes
 	const Case cases[] = {
 		{ "restart", &PLG_Game::ReportMatchEnd, PLG_Game::GAME_RESTART },
 		{ "restart and load", &PLG_Game::SetMatchEndFlag, PLG_Game::GAME_RESTART_AND_LOAD },
+		{ "the in-game menu's restart", &PLG_Game::RestartMap, PLG_Game::GAME_RESTART },
+		{ "the in-game load", &PLG_Game::LoadGame, PLG_Game::GAME_RESTART_AND_LOAD },
 	};
 	for (const Case& c : cases)
 	{
@@ -690,7 +692,9 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 		"[slot 1] AddDeployementZoneToTeam(\"maps\\harbor\\harbor_zone_team1.tga\", 1)",
 		"[slot 1] AddDeployementZone(\"maps\\harbor\\harbor_zone_team2.tga\")",
 		"[slot 1] AddDeployementZoneToTeam(\"maps\\harbor\\harbor_zone_team2.tga\", 2)",
-		"[slot 1] MatchStarting(10)",
+		// None of the countdown has gone yet: the player counts the whole
+		// delay.
+		"[slot 1] MatchStarting(0)",
 		// Once the game logic runs, each player learns every second whether
 		// its next drop is available.
 		"[slot 1] SpawnerAvailable(true)",

@@ -215,7 +215,7 @@ TEST_F(PLP_CameraManagerTest, TheStrategicMapViewMovesToItsHeightAndBack)
 	EXPECT_NEAR(camera.GetPosition().z, 768.0f, 1e-3f);
 	// At the strategic map's height (the ground under a camera follows the
 	// coarse terrain up there, so the height settles near it).
-	EXPECT_NEAR(camera.GetPosition().y, 900.0f, 15.0f);
+	EXPECT_NEAR(camera.GetPosition().y, camera.myMegaMapMaximumHeight, 15.0f);
 	EXPECT_NEAR(camera.GetPitch(), PLP_CameraMath::ourPi / 2.0f, 1e-4f);
 	EXPECT_NEAR(std::fabs(camera.GetHeading()), PLP_CameraMath::ourPi, 1e-4f);
 	EXPECT_FLOAT_EQ(camera.GetFov(), camera.myMegaMapFov);
@@ -225,7 +225,9 @@ TEST_F(PLP_CameraManagerTest, TheStrategicMapViewMovesToItsHeightAndBack)
 	Frames(50);
 	EXPECT_NEAR(camera.GetPosition().x, start.x, 1e-2f);
 	EXPECT_NEAR(camera.GetPosition().z, start.z, 1e-2f);
-	EXPECT_NEAR(camera.GetPosition().y, start.y, 10.0f);
+	// (The ground the flight back measures from is the coarse terrain's
+	// from up there: the height settles within the normal view's limit.)
+	EXPECT_NEAR(camera.GetPosition().y, start.y, 15.0f);
 	EXPECT_NEAR(camera.GetTargetPitch(), 0.8f, 1e-4f);
 	EXPECT_NEAR(camera.GetTargetHeading(), 0.3f, 1e-4f);
 	EXPECT_FLOAT_EQ(camera.GetMaxHeight(), 60.0f);

@@ -16,6 +16,7 @@
 #include "PLP_GenericModel.h"
 #include "PLP_Projectile.h"
 #include "PLP_ProjectileEffect.h"
+#include "PLP_SupportMarkerEffects.h"
 #include "PLP_SupportWeaponMarker.h"
 #include "PLP_EffectType.h"
 #include "PLP_Unit.h"
@@ -406,6 +407,8 @@ TEST_F(PLP_EffectsMatchTest, SupportEventsShowTheWeaponsMarkersAndAStoppedEventE
 	EXPECT_TRUE(myView->SupportThingMarker(1, barrage, target.x, target.y, target.z, 0, 1, 0.0f, 0.0f, 1.0f, 0.0f));
 	EXPECT_TRUE(myView->SupportThingMarker(1, barrage, target.x, target.y, target.z, 0, 1, 0.0f, 0.0f, 1.0f, 0.0f));
 	ASSERT_EQ(effects.GetEffects().Count(), 1);
+	ASSERT_EQ(myView->GetSupportMarkerEffects().Count(), 1);
+	EXPECT_EQ(PLP_SupportMarkerEffects::GetInstance(), &myView->GetSupportMarkerEffects());
 	const PLP_SupportWeaponMarker* marker = static_cast<const PLP_SupportWeaponMarker*>(effects.GetEffects()[0]);
 	EXPECT_EQ(marker->GetPosition(), QC_Vector3f(400.0f, 20.0f, 320.0f));
 	EXPECT_FLOAT_EQ(marker->GetModelHeading(), 0.0f);
@@ -425,6 +428,7 @@ TEST_F(PLP_EffectsMatchTest, SupportEventsShowTheWeaponsMarkersAndAStoppedEventE
 	EXPECT_EQ(effects.GetEffects().Count(), 1);
 	EXPECT_TRUE(myView->SupportThingMarkerStopped(3));
 	EXPECT_EQ(effects.GetEffects().Count(), 0);
+	EXPECT_EQ(myView->GetSupportMarkerEffects().Count(), 0);
 
 	// The rocket run's aircraft, made a second late, ends with its 8 seconds
 	// from the event's start; "DestroyAllProjectiles" takes every effect.

@@ -256,8 +256,9 @@ TEST_F(PLP_PlayerFrameTest, AnExplosionNearTheCameraBlursThePictureThroughTheWar
 	camera.SetPosition(QC_Vector3f(100.0f, 50.0f, 100.0f), false, false, false);
 	const QC_Vector3f at = camera.GetPosition();
 	TV3D_WarFilter filter;
-	filter.myBlurTuning.myBlurIntensityScale = 1.0f;
-	filter.myBlurTuning.myBlurTimeScale = 2.0f;
+	const TV3D_WarFilterTuning tuning = TV3D_WarFilter::ourTuning;
+	TV3D_WarFilter::ourTuning.myInputIntensityScale = 1.0f;
+	TV3D_WarFilter::ourTuning.myInputTimeScale = 2.0f;
 	QI_Time::ourCurrentTime = 40.0f;
 
 	// 25 away from an explosion of radius 10: out of its reach of 20.
@@ -270,6 +271,7 @@ TEST_F(PLP_PlayerFrameTest, AnExplosionNearTheCameraBlursThePictureThroughTheWar
 	EXPECT_FLOAT_EQ(filter.myBlurDuration, 1.0f);
 	EXPECT_EQ(filter.myBlurStart, 40.0f);
 	QI_Time::ourCurrentTime = 0.0f;
+	TV3D_WarFilter::ourTuning = tuning;
 }
 
 // The geiger counter: ticks by chance with radiation, the looped sound only

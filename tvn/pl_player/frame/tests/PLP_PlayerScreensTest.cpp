@@ -12,6 +12,7 @@
 #include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_SelectRoleHandler.h"
 #include "TVNP_MegaMapHandler.h"
+#include "TVNP_CustomColorHandler.h"
 #include "PLP_MegaMapState.h"
 #include "QG_Button.h"
 #include "QG_CheckBox.h"
@@ -358,6 +359,10 @@ TEST_F(PLP_PlayerScreensTest, TheStrategicMapsFilterPanelMirrorsAndWritesTheFilt
 	ASSERT_NE(map, nullptr);
 	auto* panel = dynamic_cast<TVNP_MegaMapHandler*>(myManager->GetHandler(s32(QC_HashString("MegaMap"))));
 	ASSERT_NE(panel, nullptr);
+	// The colour dialog the map's drop zones open is the view's screen of its
+	// GUI.
+	ASSERT_NE(view.GetCustomColorScreen(), nullptr);
+	EXPECT_EQ(myManager->GetHandler(s32(QC_HashString("CustomColorPicker"))), view.GetCustomColorScreen());
 	map->SetFilter(PLP_MegaMapState::FILTER_NUM_GRID_ELEMENTS, 5);
 	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("MegaMap")), 0)) << myLog.Joined();
 	EXPECT_EQ(panel->GetGridCombo()->GetSelectedIndex(), 1);
@@ -371,6 +376,30 @@ TEST_F(PLP_PlayerScreensTest, TheStrategicMapsFilterPanelMirrorsAndWritesTheFilt
 		event.myFlags = aFlags;
 		ASSERT_TRUE(panel->HandleEvent(event));
 	};
+	// Each box writes its own filter, and only that one.
+	for (s32 i = 0; i < PLP_MegaMapState::NUM_FILTERS; ++i)
+	{
+		QG_CheckBox* box = panel->GetCheckBox(i);
+		if (i == PLP_MegaMapState::FILTER_NUM_GRID_ELEMENTS)
+		{
+			EXPECT_EQ(box, nullptr);
+			continue;
+		}
+		ASSERT_NE(box, nullptr) << PLP_MegaMapState::GetFilterName(i);
+		const s32 before = map->GetFilter(i);
+		std::vector<s32> others;
+		for (s32 k = 0; k < PLP_MegaMapState::NUM_FILTERS; ++k)
+			others.push_back(map->GetFilter(k));
+		for (const bool tickedFlag : { before == 0, before != 0 })
+		{
+			box->SetChecked(tickedFlag);
+			click(box, QG_Event::FLAG_PRESS_TAKEN);
+			EXPECT_EQ(map->GetFilter(i), tickedFlag ? 1 : 0) << PLP_MegaMapState::GetFilterName(i);
+		}
+		others[size_t(i)] = map->GetFilter(i);
+		for (s32 k = 0; k < PLP_MegaMapState::NUM_FILTERS; ++k)
+			EXPECT_EQ(map->GetFilter(k), others[size_t(k)]) << PLP_MegaMapState::GetFilterName(i) << " wrote " << k;
+	}
 	// The player ticks the names, then clears enemies and allies.
 	QG_CheckBox* names = panel->GetCheckBox(PLP_MegaMapState::FILTER_SHOW_PLAYER_NAMES);
 	names->SetChecked(true);
@@ -395,8 +424,9 @@ TEST_F(PLP_PlayerScreensTest, TheStrategicMapsFilterPanelMirrorsAndWritesTheFilt
 	// The reset (no defaults for the filters in the demo's settings: the
 	// built-in ones).
 	click(panel->GetResetButton(), QG_Event::FLAG_PRESS_TAKEN);
+	const s32 defaults[] = { 1, 1, 4, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 1, 0 };
 	for (s32 i = 0; i < PLP_MegaMapState::NUM_FILTERS; ++i)
-		EXPECT_EQ(map->GetFilter(i), PLP_MegaMapState::GetBuiltInDefault(i)) << PLP_MegaMapState::GetFilterName(i);
+		EXPECT_EQ(map->GetFilter(i), defaults[i]) << PLP_MegaMapState::GetFilterName(i);
 	EXPECT_EQ(panel->GetGridCombo()->GetSelectedIndex(), 1);
 	EXPECT_FALSE(names->IsChecked());
 	EXPECT_EQ(names->GetState(), QG_Widget::STATE_NORMAL);

@@ -1,6 +1,7 @@
 // The game end screen of the demo's in-game GUIs drawn on GL (headless,
 // llvmpipe) by the GUI drawer's flush in the renderer owner's frame: the
-// first team won, five players on each side with a tie and the awards. With
+// first team won, five players on each side with ties, the best of each
+// role and the awards. With
 // TVN_GOLDEN_FOLDER set the frame goes there for check_golden_images.py.
 #include "PL3D_RenderFrameFixture.h"
 
@@ -12,6 +13,10 @@
 #include "PLP_ChatManager.h"
 #include "PLP_GameEndGuiHandler.h"
 #include "PLP_Player.h"
+#include "PLP_PlayerTestAccess.h"
+#include "PLCO_DataDirectory.h"
+#include "TVNO_RoleManager.h"
+#include "TVNP_Root.h"
 #include "PLP_ViewWidgets.h"
 #include "QC_Hash.h"
 #include "QG_Factory.h"
@@ -31,6 +36,8 @@ namespace
 			myView.reset();
 			myManager.reset();
 			PLP_ChatManager::Destroy();
+			TVNO_RoleManager::Destroy();
+			TVNP_Root::Destroy();
 			QG_DrawerModel::ourGetModel = nullptr;
 			PL3D_RenderFrameTest::TearDown();
 		}
@@ -48,6 +55,9 @@ namespace
 TEST_F(PLP_GameEndGlTest, TheGameEndScreenDrawsBothSidesAndTheAwards)
 {
 	PLP_BarModelFake::Install();
+	// The root's team list names the sides and their flags.
+	ASSERT_NE(TVNP_Root::Create(), nullptr) << myLog.Joined();
+	ASSERT_TRUE(TVNO_RoleManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
 	myFactory.RegisterDefaultKinds();
 	PLP_RegisterViewWidgets(myFactory);
 	myManager = std::make_unique<QG_Manager>(myFactory);
@@ -78,10 +88,11 @@ TEST_F(PLP_GameEndGlTest, TheGameEndScreenDrawsBothSidesAndTheAwards)
 		record.myTeam = slot < 5 ? 1 : 2;
 		record.SetName(names[slot]);
 		s32 values[PLP_GameEndGuiHandler::NUM_CATEGORIES] = { totals[slot] };
-		for (s32 k = 1; k < 8; ++k)
+		for (s32 k = 1; k < PLP_GameEndGuiHandler::NUM_CATEGORIES; ++k)
 			values[k] = s32((slot * 7 + u32(k) * 13) % 11);
 		myScreen->SetPlayerScore(slot, 0, values);
 	}
+	PLP_PlayerTestAccess::SetWinningTeam(*myView, 1);
 	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("GameEnd")), 0)) << myLog.Joined();
 	ASSERT_TRUE(myScreen->Update());
 	myManager->Draw();

@@ -17,6 +17,7 @@
 #include "QG_Event.h"
 #include "QG_Gui.h"
 #include "QG_GuiDrawer.h"
+#include "QG_Handler.h"
 #include "QG_Manager.h"
 #include "QG_Widget.h"
 #include "TVNO_PropTypeSet.h"

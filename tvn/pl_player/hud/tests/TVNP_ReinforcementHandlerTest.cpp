@@ -12,6 +12,8 @@
 #include "PLCO_TeamPair.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLCO_DataDirectory.h"
+#include "TVNO_RoleManager.h"
 #include "QG_Button.h"
 #include "QG_TextLabel.h"
 
@@ -109,6 +111,35 @@ TEST_F(TVNP_ReinforcementHandlerTest, TheSecondClickOnATypeTheCreditsDoNotCoverA
 	ASSERT_TRUE(myMenu->Update());
 	EXPECT_TRUE(myHandler->GetReinforcementList().empty());
 	EXPECT_EQ(myMenu->GetOrder().GetOrderedTypeCount(), 0);
+}
+
+// A buy slot's price shows in its availability kind's colour from the role
+// data ("RebateColors", the kinds in order: the demo's gives the first kind
+// alone a colour); a kind without one is white.
+TEST_F(TVNP_ReinforcementHandlerTest, APriceShowsInItsAvailabilityKindsColour)
+{
+	ASSERT_TRUE(TVNO_RoleManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
+	ASSERT_GE(TVNO_RoleManager::GetInstance()->GetRoleColors().Count(), 1);
+	const u32 first = TVNO_RoleManager::GetInstance()->GetRoleColors()[0].myColor;
+	EXPECT_EQ(first, 0xFFFFC800u);
+	const struct
+	{
+		PLCO_PriceType myKind;
+		u32 myColor;
+	} cases[] = { { REBATE_UNIQUE, first }, { REBATE_NORMAL, 0xFFFFFFFFu }, { REBATE_PREMIUM, 0xFFFFFFFFu } };
+	ASSERT_TRUE(Activate("Reinforcements_Menu")) << myLog.Joined();
+	for (const auto& c : cases)
+	{
+		(void)myRifles->SetCostForSPRole(60, c.myKind);
+		myMenu->Refresh();
+		ASSERT_TRUE(myMenu->Update());
+		const s32 slot = RiflesSlot();
+		ASSERT_GE(slot, 0) << "the rifles are offered";
+		const QG_TextLabel* price = dynamic_cast<QG_TextLabel*>(Widget("Reinforcements_Menu", ("myText_AllUnitsPrices" + std::to_string(slot)).c_str()));
+		ASSERT_NE(price, nullptr);
+		EXPECT_EQ(price->GetTextColor(), c.myColor) << s32(c.myKind);
+	}
+	TVNO_RoleManager::Destroy();
 }
 
 // The shortcut keys: slot 10 does nothing, a shifted one gives a unit back;

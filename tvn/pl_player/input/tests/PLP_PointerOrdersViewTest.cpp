@@ -10,9 +10,11 @@
 
 #include "PLP_ObjectiveIndicators.h"
 #include "PLP_UnitBar.h"
+#include "PLP_UnitContainer.h"
 #include "PLP_UnitSelection.h"
 #include "PLP_TangibleUI.h"
 #include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
 #include "PLP_SquadContainer.h"
 
 #include "PL3D_World.h"
@@ -65,7 +67,7 @@ namespace
 			if (HasFatalFailure())
 				return;
 			MakeManager();
-			for (const char* name : { "GameEnd", "GameChat", "GameEvents", "MissionEnd", "MegaMap" })
+			for (const char* name : { "GameEnd", "GameChat", "GameEvents", "MegaMap" })
 				myManager->AddGui(new QG_Gui(name));
 			PLP_Cursor::ourWindowPointer = &locWindowPointer;
 			myCursor = std::make_unique<PLP_Cursor>(nullptr, nullptr, true);

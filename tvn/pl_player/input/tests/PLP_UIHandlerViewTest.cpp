@@ -4,6 +4,7 @@
 // the handler's drop-zone mark travels with a save game.
 #include "PLP_PlayerViewTestSupport.h"
 
+#include "PLP_TangibleUI.h"
 #include "PLP_UIHandler.h"
 #include "TestTempFolder.h"
 #include "QI_Time.h"
@@ -54,8 +55,8 @@ namespace
 			PLP_RegisterViewWidgets(myFactory);
 			myManager = std::make_unique<QG_Manager>(myFactory);
 			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
-			// (The GUI file has the game events screen's GUI.)
-			for (const char* name : { "GameEnd", "GameChat", "MissionEnd" })
+			// (The GUI file has the game events and mission end screens' GUIs.)
+			for (const char* name : { "GameEnd", "GameChat" })
 				myManager->AddGui(new QG_Gui(name));
 		}
 		void TearDown() override
@@ -265,6 +266,25 @@ TEST_F(PLP_UIHandlerViewTest, TheHandlersMatchEndShowsTheBlackPlateOfAWin)
 	ASSERT_TRUE(view.GetUIHandler()->HasMatchEnded());
 	EXPECT_TRUE(view.SwitchIngameMenu("Ingame_Main", ""));
 	EXPECT_EQ(plate->GetState(), QG_Widget::STATE_NORMAL);
+}
+
+// The handler is made before the local player joins a team (as in a network
+// match): the in-world interface tells own from other units by the team the
+// player joins, also by a later change of team; another player's join
+// changes nothing.
+TEST_F(PLP_UIHandlerViewTest, TheInWorldInterfaceTakesTheTeamTheLocalPlayerJoinsLater)
+{
+	PLP_Player& view = LoadGuiView();
+	PLP_UIHandler* handler = view.GetUIHandler();
+	ASSERT_NE(handler, nullptr);
+	ASSERT_NE(handler->GetTangibleUI(), nullptr);
+	for (const s32 team : { 1, 2 })
+	{
+		ASSERT_TRUE(view.PlayerJoinedTeam(0, team, 0)) << myLog.Joined();
+		EXPECT_EQ(handler->GetTangibleUI()->GetLocalTeam(), team);
+	}
+	ASSERT_TRUE(view.PlayerJoinedTeam(1, 1, 0)) << myLog.Joined();
+	EXPECT_EQ(handler->GetTangibleUI()->GetLocalTeam(), 2);
 }
 
 // The domination bar: the game's "DominationBar" widget status and the game

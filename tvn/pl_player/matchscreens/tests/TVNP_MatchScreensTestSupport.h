@@ -117,15 +117,7 @@ protected:
 		ASSERT_NE(widget, nullptr) << aWidget;
 		TVNP_ClickWidget(*widget, myPointer, [this] { Frame(); }, anX, aY);
 	}
-	std::string Label(const char* aGui, const char* aWidget)
-	{
-		auto* label = dynamic_cast<QG_TextLabel*>(myGuis->Widget(aGui, aWidget));
-		if (!label || !label->GetText())
-			return "";
-		QC_Str<char> narrow;
-		QC_WideToUtf8(narrow, label->GetText());
-		return narrow.GetText() ? narrow.GetText() : "";
-	}
+	std::string Label(const char* aGui, const char* aWidget) { return myGuis->Label(aGui, aWidget); }
 	s32 State(const char* aGui, const char* aWidget) { return myGuis->Widget(aGui, aWidget)->GetState(); }
 
 	std::unique_ptr<TVNP_MessagesGuis> myGuis;

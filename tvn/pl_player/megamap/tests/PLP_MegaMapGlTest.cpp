@@ -4,8 +4,8 @@
 // command point names, the own drop zone with its text, the squads' icons
 // with the own squad's destination arrow, and a request with its blinking
 // cell, as the overlay is handed them; a second frame with the 10 cells an
-// options file gives. With TVN_GOLDEN_FOLDER set the frames go
-// there for check_golden_images.py.
+// options file gives. (The golden pictures are the match's own, from
+// PLP_MegaMapMatchGlTest.)
 #include "PLP_MegaMapFrameReadBack.h"
 
 #include "PLCO_DataDirectory.h"
@@ -54,9 +54,9 @@ namespace
 			DemoMap::TearDown();
 		}
 
-		// The overlay queued over the world's frame, drawn, read back and
-		// saved as aName (null: not saved) for the golden check; the pixels (0xAARRGGBB).
-		std::vector<u32> DrawMap(const char* aName)
+		// The overlay queued over the world's frame, drawn and read back;
+		// the pixels (0xAARRGGBB).
+		std::vector<u32> DrawMap()
 		{
 			PLP_MegaMapOverlayLinks links;
 			links.myDrawer = myDrawer;
@@ -127,7 +127,7 @@ namespace
 			PLP_MegaMapUpdate(*myState, links);
 			PLP_DrawMegaMap(*myState, links);
 			myRender->Render(true, false);
-			return PLP_ReadBackMegaMapFrame(locMapFrameWidth, locMapFrameHeight, aName);
+			return PLP_ReadBackMegaMapFrame(locMapFrameWidth, locMapFrameHeight, nullptr);
 		}
 
 		TestTempFolder myHome;
@@ -141,10 +141,10 @@ namespace
 TEST_F(PLP_MegaMapGlTest, TheGridAndTheCommandPointNamesLieOverTheHarbor)
 {
 	// Closed: nothing is drawn over the world.
-	const std::vector<u32> closed = DrawMap(nullptr);
+	const std::vector<u32> closed = DrawMap();
 	PLP_ToggleMegaMap(myState.get(), true, 0.0f, true);
 	ASSERT_TRUE(myState->IsShown());
-	const std::vector<u32> open = DrawMap("megamap_grid_4");
+	const std::vector<u32> open = DrawMap();
 	EXPECT_NE(open, closed) << "the overlay drew nothing";
 	// The squads' icons are the frame's icon groups: the own squad's two in
 	// slot 1, side by side.
@@ -161,7 +161,7 @@ TEST_F(PLP_MegaMapGlTest, TheGridAndTheCommandPointNamesLieOverTheHarbor)
 	std::ofstream(options, std::ios::binary) << "FILTER_NUM_GRID_ELEMENTS 10\r\n";
 	myState->LoadOptions(options.c_str());
 	ASSERT_EQ(myState->GetGridSize(), 10);
-	const std::vector<u32> ten = DrawMap("megamap_grid_10");
+	const std::vector<u32> ten = DrawMap();
 	EXPECT_NE(ten, open);
 }
 

@@ -5,13 +5,14 @@
 // its key through the UI handler; the layers are the view's own (its command
 // points, drop zones, unit clusters and team requests). A second frame with
 // the 10 cells an options file gives. With TVN_GOLDEN_FOLDER set the frames
-// go there (for check_golden_images.py once they are golden pictures).
+// go there for check_golden_images.py (pl_player.MegaMapMatchesItsGoldenImages).
 #include "PLP_HarborGlViewTestSupport.h"
 
 #include "PLP_BarModelFake.h"
 #include "PLP_MegaMapFrameReadBack.h"
 #include "PLP_ScriptedKeys.h"
 
+#include "PL3D_World.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_GameActions.h"
 #include "PLG_Game.h"
@@ -28,6 +29,7 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "TVNP_Request.h"
 #include "TVNP_UnitClusters.h"
+#include "TVNP_VisualConfig.h"
 #include "PLP_ViewWidgets.h"
 #include "QC_Hash.h"
 #include "QG_Factory.h"
@@ -72,6 +74,10 @@ namespace
 			ASSERT_NE(BuildHarborMatch(false), nullptr) << myLog.Joined();
 			PLCO_MissionInfo& mission = myBuilder->GetMission();
 			PLCO_MissionInfo::SetCurrent(&mission);
+			// The player's own name in his record, as the hosting mode gives
+			// it, and the colours the program reads at its start.
+			mission.GetPlayerTable().GetPlayer(0)->SetName(u"Typer");
+			ASSERT_TRUE(TVNP_VisualConfig::GetInstance().Reload()) << myLog.Joined();
 			setenv("XDG_CACHE_HOME", (myHome.Path() + "/cache").c_str(), 1);
 			setenv("XDG_CONFIG_HOME", (myHome.Path() + "/config").c_str(), 1);
 			QC_CommandLine::Destroy();
@@ -104,6 +110,8 @@ namespace
 			ASSERT_TRUE(game->AddPlayer(myView.get()));
 			ASSERT_TRUE(game->PlayerHaveFinishedLoading(myView.get()));
 			ASSERT_TRUE(game->PlayerJoinTeam(myView.get(), 1, false, false)) << myLog.Joined();
+			// The colours by relation know the own side from the join.
+			ASSERT_EQ(TVNP_VisualConfig::GetInstance().myOwnTeam, 1);
 			ASSERT_NE(AddEvenTeamBots(2), nullptr) << myLog.Joined();
 		}
 		// aCount steps of the match, its bots and the view's frame.
@@ -145,18 +153,28 @@ TEST_F(PLP_MegaMapMatchGlTest, TheMapsKeyOpensItOverTheMatchWithTheViewsOwnDropZ
 	Play(4);
 	ASSERT_FALSE(HasFatalFailure());
 
-	// The own squad dropped inside team 1's zone.
+	// The own squad dropped inside team 1's zone; then the drop zone moved
+	// to the zone's highest x, so that zone and squad lie apart on the map.
 	PLG_Spawner& spawner = game->GetPlayers().GetSlot(0)->GetSpawner();
-	bool validFlag = false;
-	for (f32 x = 100.0f; x < 1500.0f && !validFlag; x += 50.0f)
-		for (f32 z = 100.0f; z < 1500.0f && !validFlag; z += 50.0f)
-			validFlag = game->SpawnerSetSpawnPosition(myView.get(), x, 0.0f, z) && spawner.IsSpawnPositionValid();
-	ASSERT_TRUE(validFlag) << "team 1's zone lies on the harbor";
+	std::vector<QC_Vector3f> valid;
+	for (f32 x = 100.0f; x < 1500.0f; x += 50.0f)
+		for (f32 z = 100.0f; z < 1500.0f; z += 50.0f)
+			if (game->SpawnerSetSpawnPosition(myView.get(), x, 0.0f, z) && spawner.IsSpawnPositionValid())
+				valid.emplace_back(x, 0.0f, z);
+	ASSERT_FALSE(valid.empty()) << "team 1's zone lies on the harbor";
+	// Dropped at the zone's highest z (away from the allies' zones at the
+	// map's edge).
+	const QC_Vector3f drop = *std::max_element(valid.begin(), valid.end(),
+		[](const QC_Vector3f& a, const QC_Vector3f& b) { return a.z < b.z || (a.z == b.z && a.x > b.x); });
+	ASSERT_TRUE(game->SpawnerSetSpawnPosition(myView.get(), drop.x, 0.0f, drop.z));
 	const u32 payload[] = { QC_HashString("pierRifles"), QC_HashString("pierRifles"), QC_HashString("pierRifles") };
 	ASSERT_TRUE(game->SpawnerSetPayload(myView.get(), 3, payload));
 	ASSERT_TRUE(game->SpawnerStartSpawn(myView.get(), true));
 	ASSERT_TRUE(spawner.SpawnNow()) << myLog.Joined();
 	handler->SetHasSetDropZone(true);
+	const QC_Vector3f farEnd = *std::max_element(valid.begin(), valid.end(),
+		[](const QC_Vector3f& a, const QC_Vector3f& b) { return a.x < b.x || (a.x == b.x && a.z > b.z); });
+	ASSERT_TRUE(game->SpawnerSetSpawnPosition(myView.get(), farEnd.x, 0.0f, farEnd.z));
 	Play(4);
 	ASSERT_FALSE(HasFatalFailure());
 
@@ -204,6 +222,15 @@ TEST_F(PLP_MegaMapMatchGlTest, TheMapsKeyOpensItOverTheMatchWithTheViewsOwnDropZ
 	ASSERT_TRUE(map->IsShown());
 	ASSERT_TRUE(myView->IsMatchStarted());
 	const std::vector<u32> open = DrawFrame("megamap_grid_4");
+	// The overview shows the whole map: its four corners lie on the screen.
+	for (const f32 x : { 0.0f, 1536.0f })
+		for (const f32 z : { 0.0f, 1536.0f })
+		{
+			const f32 corner[3] = { x, 20.0f, z };
+			f32 screen[2] = {};
+			f32 depth = 0.0f;
+			EXPECT_EQ(myView->GetVisualWorld()->WorldToScreen(corner, screen, depth), PL3D_World::SCREEN_ON) << x << " " << z;
+		}
 	// The layers are the view's: its own drop zone, its squad (the frame's
 	// icon group of slot 0) on its way (the arrow) and the request.
 	QC_Vector3f zone;

@@ -52,7 +52,9 @@ private:
 #include "QG_Factory.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
+#include "QG_TextLabel.h"
 #include "QC_ImageFactory.h"
+#include "QC_StrConvert.h"
 #include "QR_RecordingRender.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,16 @@ public:
 	{
 		QG_Gui* gui = GetGui(aGui);
 		return gui ? gui->GetBaseWidget(aWidget, true) : nullptr;
+	}
+	// A text label's text, narrowed ("" for no label or no text).
+	std::string Label(const char* aGui, const char* aWidget)
+	{
+		auto* label = dynamic_cast<QG_TextLabel*>(Widget(aGui, aWidget));
+		if (!label || !label->GetText())
+			return "";
+		QC_Str<char> narrow;
+		QC_WideToUtf8(narrow, label->GetText());
+		return narrow.GetText() ? narrow.GetText() : "";
 	}
 
 	// Saves every persistent object into aPath, then runs aDrop (which

@@ -1,5 +1,6 @@
-// Click and box selection and the right-button orders of the in-world
-// interface over harbor units seen from straight above.
+// Click and box selection (with the box drawn over the drag) and the
+// right-button orders of the in-world interface over harbor units seen from
+// straight above.
 #include "PLP_TangibleTestSupport.h"
 #include "PL3D_Rep.h"
 #include "PLP_EffectContext.h"
@@ -310,4 +311,62 @@ TEST_F(PLP_TangibleSelectionTest, AGroupSelectShowsTheGreenMarkerAcrossTheGroupR
 	EXPECT_EQ(targets, (std::vector<u16>{ 4, 7, 8 }));
 	EXPECT_FALSE(marker->IsVisibleFlag());
 	myUI.reset();
+}
+
+namespace
+{
+	// The same, with the selection box's drawing recorded.
+	class PLP_TangibleSelectionBoxTest : public PLP_TangibleSelectionTest
+	{
+	protected:
+		struct Box
+		{
+			f32 myRect[4];
+			u32 myFrame;
+			u32 myFill;
+		};
+		void ChangeLinks(PLP_TangibleUI::Links& someLinks) override
+		{
+			someLinks.myDrawScreenRect = [this](const f32 (&aRect)[4], u32 aFrame, u32 aFill) {
+				myBoxes.push_back({ { aRect[0], aRect[1], aRect[2], aRect[3] }, aFrame, aFill });
+			};
+		}
+		// One frame of the interface, then its drawing.
+		void StepAndDraw()
+		{
+			Step();
+			myBoxes.clear();
+			myUI->Draw();
+		}
+		std::vector<Box> myBoxes;
+	};
+}
+
+// While a left drag runs the box spans it, a white frame and a faint fill at
+// the console's alphas; a press that has not moved and the released drag
+// draw none.
+TEST_F(PLP_TangibleSelectionBoxTest, TheSelectionBoxIsDrawnOverTheDragOnlyWhileItRuns)
+{
+	PlaceUnits();
+	if (HasFatalFailure())
+		return;
+	PointAt(280.0f, 280.0f);
+	myPointer.Press(0);
+	StepAndDraw();
+	EXPECT_TRUE(myUI->GetBoxSelectingFlag());
+	EXPECT_TRUE(myBoxes.empty()) << "a press that has not moved is a click";
+
+	PointAt(350.0f, 320.0f);
+	StepAndDraw();
+	ASSERT_EQ(myBoxes.size(), 1u);
+	const f32 expected[4] = { 280.0f / ourMap, 280.0f / ourMap, 350.0f / ourMap, 320.0f / ourMap };
+	for (s32 i = 0; i < 4; ++i)
+		EXPECT_NEAR(myBoxes[0].myRect[i], expected[i], 1e-5f) << i;
+	EXPECT_EQ(myBoxes[0].myFrame, 0xBFFFFFFFu); // 0.75
+	EXPECT_EQ(myBoxes[0].myFill, 0x08FFFFFFu); // 0.03
+
+	myPointer.Release(0);
+	StepAndDraw();
+	EXPECT_FALSE(myUI->GetBoxSelectingFlag());
+	EXPECT_TRUE(myBoxes.empty());
 }

@@ -310,7 +310,7 @@ namespace
 	TEST_F(TVNP_PythonModulesTest, TheWarFilterTakesTheScriptsAreasSwitchAndShake)
 	{
 		TV3D_WarFilter filter;
-		TV3D_WarFilter::Preset preset;
+		TV3D_WarFilterPreset preset;
 		std::snprintf(preset.myName, sizeof(preset.myName), "%s", "WAR");
 		ASSERT_TRUE(filter.myPresets.Add(preset));
 		QI_Time::ourCurrentTime = 12.0f;
@@ -319,15 +319,15 @@ namespace
 					  "tvn.player.AddArea(Vector3(1, 2, 3), 'nothing')\n"
 					  "tvn.player.Shake(2.0, 0.5)\n"),
 			"");
-		EXPECT_TRUE(filter.myEnabled);
+		EXPECT_TRUE(filter.myEnabledFlag);
 		ASSERT_EQ(filter.myAreas.Count(), 1);
 		EXPECT_FLOAT_EQ(filter.myAreas[0].myPosition[2], 3.0f);
-		EXPECT_FLOAT_EQ(filter.myAreas[0].myStartTime, 12.0f);
-		EXPECT_FLOAT_EQ(filter.myPulseStart, 12.0f);
-		EXPECT_FLOAT_EQ(filter.myPulseStrength, 0.5f);
-		EXPECT_FLOAT_EQ(filter.myPulseDuration, 2.0f);
+		EXPECT_FLOAT_EQ(filter.myAreas[0].myAge, 0.0f);
+		EXPECT_FLOAT_EQ(filter.myFlashStart, 12.0f);
+		EXPECT_FLOAT_EQ(filter.myFlashIntensity, 0.5f);
+		EXPECT_FLOAT_EQ(filter.myFlashDuration, 2.0f);
 		ASSERT_EQ(Run("tvn.player.EnableWarFilter(0)\n"), "");
-		EXPECT_FALSE(filter.myEnabled);
+		EXPECT_FALSE(filter.myEnabledFlag);
 		QI_Time::ourCurrentTime = 0.0f;
 	}
 }

@@ -1,8 +1,9 @@
 // The client script modules on a player view of the harbor with the demo's
 // in-game GUIs: tvn.player.gui finds a screen and its widgets and moves,
 // hides and labels them (a wrapper kept after its screen went raises), the
-// input restrictions refuse orders, the tutorial helpers show and hide, and
-// the camera mode flies the loaded view's camera.
+// input restrictions refuse orders, the tutorial helpers show and hide
+// through the view's tutorial screen, and the camera mode flies the loaded
+// view's camera.
 #include "TVNP_Python.h"
 
 #include "PLP_PlayerViewTestSupport.h"
@@ -310,5 +311,33 @@ namespace
 		EXPECT_EQ(Text("tvn.player.SetCameraMode(1, 7, 2.0, Vector3(400, 30, 500), Vector3(0.6, 1.0, 0))"), "True");
 		EXPECT_EQ(camera->GetFlyMode(), PLP_TvnCamera::FLY_TO_POSE);
 		EXPECT_EQ(Text("tvn.player.SetCameraMode(2, 2.0, Vector3(400, 30, 500), Vector3(0.6, 1.0, 0))"), "False");
+	}
+}
+
+namespace
+{
+	// The tutorial functions reach the view's tutorial screen: element 8
+	// shows the message plate with its text, HideAllTutorialHelpers hides
+	// them; the harbor has neither tutorial texts nor tips, so the message
+	// stays and no tip page opens.
+	TEST_F(TVNP_PythonViewTest, TheTutorialFunctionsReachTheViewsTutorialScreen)
+	{
+		PLP_Player& view = LoadView(false);
+		view.SetGuiManager(myManager.get());
+		ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
+		ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("TutorialHelper")), 0)) << myLog.Joined();
+		QG_Widget* plate = Widget("TutorialHelper", "myPlate_Message");
+		QG_Widget* text = Widget("TutorialHelper", "myText_Message");
+		ASSERT_EQ(plate->GetState(), QG_Widget::STATE_HIDDEN);
+		EXPECT_EQ(Text("tvn.player.ShowTutorialHelper(8)"), "True");
+		EXPECT_EQ(plate->GetState(), QG_Widget::STATE_NORMAL);
+		EXPECT_EQ(text->GetState(), QG_Widget::STATE_NORMAL);
+		EXPECT_EQ(Text("tvn.player.ShowTutorialHelper(13)"), "True");
+		EXPECT_EQ(Text("tvn.player.SetTutorialMessage('myLessonMove')"), "True");
+		EXPECT_EQ(std::u16string(static_cast<QG_TextLabel*>(text)->GetText()), u"");
+		EXPECT_EQ(Text("tvn.player.HideAllTutorialHelpers()"), "True");
+		EXPECT_EQ(plate->GetState(), QG_Widget::STATE_HIDDEN);
+		EXPECT_EQ(Text("tvn.player.ShowTipText('myFirstTip')"), "True");
+		EXPECT_FALSE(myManager->FindActiveGui(s32(QC_HashString("FullscreenTipText"))));
 	}
 }
