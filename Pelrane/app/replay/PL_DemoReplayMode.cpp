@@ -218,6 +218,8 @@ bool PL_DemoReplayMode::PrivLoad()
 		(void)PLCO_Map::ExchangeCurrent(threadMap);
 	if (!myPlayer)
 		return false;
+	// The transport bar reads the replay's length from its file.
+	myPlayer->SetReplayFileName(myFileName);
 	QC_LOG("PL_DemoReplayMode::AddPlayerToGame(): adding player to slot %d...", 0);
 	myReplayer = std::make_unique<PL_DemoReplayer>(*myPlayer, myBuilder->GetMission().GetPlayerTable());
 	// The view's commands (its leave request above all) go to the replayer.

@@ -290,3 +290,16 @@ def OnCameraAtTarget(x, y, z):
 
 def OnScriptCameraAtPosition(x, y, z):
     results["AtPosition"] = results.get("AtPosition", 0) + 1
+
+
+# The objective browser: how often it closed and how often the depot's
+# objective was looked at.
+browser_events = {}
+
+
+def OnObjectiveBrowserClosed():
+    browser_events["closed"] = browser_events.get("closed", 0) + 1
+
+
+def OnDepotObjectiveClicked():
+    browser_events["depot"] = browser_events.get("depot", 0) + 1

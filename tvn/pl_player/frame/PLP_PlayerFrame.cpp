@@ -1,6 +1,7 @@
 // PLP_Player: the per-frame update on the main thread, the camera
 // transition, and the two worker threads (wind and fog of war).
 #include "PLP_Player.h"
+#include "TVNP_SaveGameHandler.h"
 #include "TVNP_Request.h"
 #include "PLP_UIHandler.h"
 #include "PLP_PredefinedSquad.h"
@@ -727,6 +728,9 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		QC_ERROR("myUIHandler->Update() failed");
 		return PLAYER_ERROR;
 	}
+	// A save the save pop-up asked for: its thumbnail, then its file.
+	if (mySaveGameScreen)
+		mySaveGameScreen->UpdateSave();
 	// 20. The music; the low-end machines' overview; the viewport.
 	if (PrivCall("music"))
 		PrivUpdateSounds();

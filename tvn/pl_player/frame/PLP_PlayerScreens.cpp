@@ -26,6 +26,10 @@
 #include "TVNP_InformationBoxHandler.h"
 #include "TVNP_MiniMapHandler.h"
 #include "TVNP_TacticalAidHandler.h"
+#include "PLP_ObjectiveBrowserHandler.h"
+#include "TVNP_ReplayControlHandler.h"
+#include "TVNP_SaveReplayHandler.h"
+#include "TVNP_SaveGameHandler.h"
 #include "TVNP_CustomColorHandler.h"
 
 #include "Ice.h"
@@ -201,6 +205,8 @@ bool PLP_Player::SetUpGuis()
 		}
 		if (PrivCreateIngameMenu(row.myClass))
 			continue;
+		if (PrivCreateMissionScreen(row.myClass))
+			continue;
 		bool endScreenFailedFlag = false;
 		if (PrivCreateEndScreen(row.myClass, endScreenFailedFlag))
 			continue;
@@ -360,6 +366,9 @@ bool PLP_Player::ActivateIngameGuis(bool aMultiplayerFlag)
 		if (myUIHandler)
 			myUIHandler->RequestLayout(PLP_UIHandler::LAYOUT_PLAY);
 		(void)myGuiManager->DeactivateGui(QC_HashString("Reinforcements_Menu"));
+		// A replay plays under its transport bar.
+		if (myReplayControlHandler)
+			(void)myGuiManager->ActivateGui(s32(QC_HashString("ReplayControl")), 0);
 	}
 	else if (myNetworkPlayFlag)
 	{
@@ -817,4 +826,45 @@ s32 PLP_CountPlayersInUse(const PLCO_PlayerInfoTable& aTable)
 	for (u32 slot = 0; slot < PLCO_PlayerInfoTable::ourNumPlayers; ++slot)
 		count += aTable.GetPlayer(slot)->myReadyFlag ? 1 : 0;
 	return count;
+}
+
+bool PLP_Player::PrivCreateMissionScreen(const char* aClassName)
+{
+	if (std::strcmp(aClassName, "PLP_ObjectiveBrowserHandler") == 0)
+	{
+		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+		const Ice* settings =
+			Ice::GetMember(directory ? directory->GetDataRoot() : nullptr, "myObjectiveGuiInfo", Ice::FAIL_SILENT);
+		auto screen = std::make_unique<PLP_ObjectiveBrowserHandler>(myGuiManager, *this, settings, GetCursor());
+		myObjectiveBrowser = screen.get();
+		myObjectiveBrowserHandler = std::move(screen);
+		return true;
+	}
+	if (std::strcmp(aClassName, "TVNP_SaveReplayHandler") == 0)
+	{
+		auto screen = std::make_unique<TVNP_SaveReplayHandler>(myGuiManager, &myDemoRecorder);
+		// The replay is named after the mission.
+		screen->myMatchTitle = [this]() -> std::u16string {
+			const Ice* mapData = myMission ? myMission->GetMapData() : nullptr;
+			const char16_t* name = Ice::GetMemberValueLocString(mapData, "myMissionStats.myName", Ice::FAIL_SILENT);
+			return name && name[0] ? std::u16string(name) : std::u16string(u"Unknown");
+		};
+		mySaveReplayScreen = screen.get();
+		mySaveReplayHandler = std::move(screen);
+		return true;
+	}
+	if (std::strcmp(aClassName, "TVNP_SaveGameHandler") == 0)
+	{
+		const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
+		auto screen = std::make_unique<TVNP_SaveGameHandler>(myGuiManager, *this, chat ? chat->GetGameText() : nullptr);
+		mySaveGameScreen = screen.get();
+		mySaveGameHandler = std::move(screen);
+		return true;
+	}
+	if (std::strcmp(aClassName, "TVNP_ReplayControlHandler") == 0)
+	{
+		myReplayControlHandler = std::make_unique<TVNP_ReplayControlHandler>(myGuiManager, *this);
+		return true;
+	}
+	return false;
 }

@@ -3,6 +3,7 @@
 // events screen, the fade and blur behind information screens, and the map
 // signals players send.
 #include "PLP_Player.h"
+#include "PLP_ObjectiveBrowserHandler.h"
 #include "PLP_ObjectiveTimerHandler.h"
 #include "TVNP_GameEventsHandler.h"
 
@@ -125,8 +126,8 @@ bool PLP_Player::PrivShowTimer(u8 aTimer, const char* aLocTextIdentifier, f32 aT
 
 void PLP_Player::OnObjectiveRemoved(u32 aHash)
 {
-	if (myScreens.IsObjectiveBrowserShown())
-		myScreens.RebuildObjectiveBrowser();
+	if (myObjectiveBrowser && myObjectiveBrowser->IsShown())
+		myObjectiveBrowser->FillLists();
 	myScreens.FadeOutMessages(aHash);
 	if (myGameEvents)
 		(void)myGameEvents->RemoveScriptEvent(aHash);
@@ -134,8 +135,8 @@ void PLP_Player::OnObjectiveRemoved(u32 aHash)
 
 void PLP_Player::ShowObjectiveEvent(const PLP_Objectives::Objective& anObjective)
 {
-	if (myScreens.IsObjectiveBrowserShown())
-		myScreens.RebuildObjectiveBrowser();
+	if (myObjectiveBrowser && myObjectiveBrowser->IsShown())
+		myObjectiveBrowser->FillLists();
 	const Ice* info = locObjectiveGuiInfo();
 	if (!info)
 		return;

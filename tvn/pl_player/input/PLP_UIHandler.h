@@ -518,6 +518,9 @@ public:
 	bool IsCinematic() const { return myCinematicFlag; }
 	bool IsScoreShown() const { return myShowScoreFlag; }
 	bool IsAnyMenuOpen() const { return myAnyMenuOpenFlag; }
+	// The match was saved (the save pop-up sets it after a written save).
+	void SetGameSaved(bool aFlag) { myGameSavedFlag = aFlag; }
+	bool IsGameSaved() const { return myGameSavedFlag; }
 	bool IsTeamScreenOpen() const { return myTeamScreenOpenFlag; }
 	bool IsTacticalAidTargeting() const { return myTacticalAidTargetingFlag; }
 	void SetTacticalAidTargeting(bool aFlag) { myTacticalAidTargetingFlag = aFlag; }
@@ -679,6 +682,7 @@ private:
 	bool myTeamScreenOpenFlag = false;
 	bool myReinforcementsOpenedFlag = false;
 	bool myAnyMenuOpenFlag = false;
+	bool myGameSavedFlag = false;
 	bool myPlayLayoutFlag = false;
 	bool myPlatesShownFlag = true;
 	bool myIngameMenuFlag = false;

@@ -379,3 +379,10 @@ bool PLP_Objectives::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMe
 	}
 	return true;
 }
+
+void PLP_Objectives::SelectObjective(const Objective* anObjective)
+{
+	const s32 index = PrivIndexOf(anObjective);
+	if (index >= 0)
+		currentEvent = myObjectives[size_t(index)].get();
+}

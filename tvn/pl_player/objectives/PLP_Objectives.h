@@ -95,6 +95,8 @@ public:
 		return anIndex >= 0 && anIndex < GetCount() ? myObjectives[size_t(anIndex)].get() : nullptr;
 	}
 	const Objective* GetCurrentEvent() const { return currentEvent; }
+	// Makes an objective of the list the current one (nothing for another).
+	void SelectObjective(const Objective* anObjective);
 	const Objective* GetLastEvent() const { return lastEvent; }
 
 private:

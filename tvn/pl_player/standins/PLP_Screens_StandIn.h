@@ -51,9 +51,6 @@ public:
 	}
 	void ReKeyMessages(s32 /*aKind*/, u32 /*anOldKey*/, u32 /*aNewKey*/) {}
 	void FadeOutMessages(u32 /*aKey*/) {}
-	// The objective browser: open and shown, and its rebuild.
-	bool IsObjectiveBrowserShown() const { return false; }
-	void RebuildObjectiveBrowser() {}
 	std::vector<ScriptEvent> myScriptEvents;
 	// The application's message box (a popup system message of kind aKind).
 	void ShowMessageBox(const char16_t* /*aText*/, s32 /*aKind*/) {}

@@ -180,6 +180,15 @@ void PLP_Player::SetGame(PLCO_IGame* aGame)
 
 PLP_Player::~PLP_Player()
 {
+	// The mission screens go while the recorder and the sound they touch
+	// are there.
+	mySaveReplayScreen = nullptr;
+	mySaveReplayHandler.reset();
+	myObjectiveBrowser = nullptr;
+	myObjectiveBrowserHandler.reset();
+	myReplayControlHandler.reset();
+	mySaveGameScreen = nullptr;
+	mySaveGameHandler.reset();
 	myEventLighting.TurnOff();
 	// The screens that observe the selection go before it; the selection
 	// first of the rest: its observers and orders reach the rest. The

@@ -141,6 +141,9 @@ class TVNP_MatchMode_StartingScreenHandler;
 struct TVNP_RoundFacts;
 class TVNP_MiniMapHandler;
 class TVNP_ReinforcementHandler;
+class PLP_ObjectiveBrowserHandler;
+class TVNP_SaveReplayHandler;
+class TVNP_SaveGameHandler;
 class TVNP_VoteHandler;
 class QG_Handler;
 class PLP_UIHandler;
@@ -929,6 +932,8 @@ public:
 	PLP_UnitStateFeed& GetUnitStateFeed() { return myUnitStateFeed; }
 	// The local player's mission objectives.
 	const PLP_Objectives& GetObjectives() const { return myObjectives; }
+	// The objective browser chooses the current objective.
+	PLP_Objectives& GetObjectives() { return myObjectives; }
 	// The minimap's markers (the minimap screen's list until that screen
 	// exists): updated and drawn each frame.
 	PLP_MapMarkerList& GetMapMarkers() { return myMapMarkers; }
@@ -1013,6 +1018,14 @@ public:
 	u32 GetNotBuiltArrivals(u32 aSlot) const { return aSlot < PLP_EventTable::NUM_OPERATIONS ? myNotBuiltArrivals[aSlot] : 0; }
 	const PLP_DemoRecorder& GetDemoRecorder() const { return myDemoRecorder; }
 	PLP_DemoRecorder& GetDemoRecorder() { return myDemoRecorder; }
+	// The replay file a replay view plays (empty otherwise); the replay
+	// control bar reads its length.
+	void SetReplayFileName(const std::string& aFileName) { myReplayFileName = aFileName; }
+	const std::string& GetReplayFileName() const { return myReplayFileName; }
+	// The mission screens (null before the screen set-up).
+	PLP_ObjectiveBrowserHandler* GetObjectiveBrowser() const { return myObjectiveBrowser; }
+	TVNP_SaveReplayHandler* GetSaveReplayScreen() const { return mySaveReplayScreen; }
+	TVNP_SaveGameHandler* GetSaveGameScreen() const { return mySaveGameScreen; }
 	const PLP_ClientScriptLink& GetClientScriptHost() const { return myClientScriptHost; }
 	PLP_ClientScriptLink& GetClientScriptHost() { return myClientScriptHost; }
 
@@ -1517,6 +1530,9 @@ private:
 	bool PrivShowMessageBox(s32 aHashedMessageBoxId, s32 aMsgId, s32 aUnitId, f32 aWorldX, f32 aWorldY, f32 aWorldZ, bool aBlinkFlag);
 	// Makes the in-game menu aClassName names; false for another class.
 	bool PrivCreateIngameMenu(const char* aClassName);
+	// The objective browser, the save pop-up, the save-replay dialog and
+	// the replay bar.
+	bool PrivCreateMissionScreen(const char* aClassName);
 	// The game end screens; false, aFailedFlag set, when one cannot be made.
 	bool PrivCreateEndScreen(const char* aClassName, bool& aFailedFlag);
 	// Hands the slot's end score (when the game sent one) to the game end
@@ -1752,6 +1768,17 @@ private:
 	TVNP_TacticalAidHandler* myTacticalAidScreen = nullptr;
 	std::unique_ptr<QG_Handler> myChoseTeamHandler;
 	std::unique_ptr<QG_Handler> myMegaMapHandler;
+	// The mission screens. The save-replay dialog saves through
+	// myDemoRecorder when it goes unanswered, so the destructor ends them
+	// first.
+	std::unique_ptr<QG_Handler> myObjectiveBrowserHandler;
+	PLP_ObjectiveBrowserHandler* myObjectiveBrowser = nullptr;
+	std::unique_ptr<QG_Handler> mySaveReplayHandler;
+	TVNP_SaveReplayHandler* mySaveReplayScreen = nullptr;
+	std::unique_ptr<QG_Handler> myReplayControlHandler;
+	std::unique_ptr<QG_Handler> mySaveGameHandler;
+	TVNP_SaveGameHandler* mySaveGameScreen = nullptr;
+	std::string myReplayFileName;
 	TVNP_ChoseTeamHandler* myChoseTeamScreen = nullptr;
 	std::unique_ptr<QG_Handler> mySelectRoleHandler;
 	TVNP_SelectRoleHandler* mySelectRoleScreen = nullptr;
