@@ -18,12 +18,13 @@ chose no role), and
 - over a point outside the zone the pointer is "SetLZOOZ" (cursor 8) and a
   click there sends nothing (no drop in the events); a right click leaves
   the choice;
-- with the drop zone set inside the zone by the mission's script (the
-  probe's SetDropzone: the strategic map keeps its view on the middle of
-  the map's grid, and the harbor's zones lie at the grid's corner, out of
-  its reach), Deploy drops: the drop in the events lands at the drop zone
-  and carries as many units as were bought, and the local player's units
-  land there.
+- Deploy again opens the choice; over a point inside the team's deployment
+  zone (its window pixel from the strategic map's camera: World2Screen of
+  the client script, which maps through the view's current camera, the
+  overview's while the map is open) the pointer is "SetLZ" (cursor 7), and
+  a click there drops: the events show the drop at the clicked ground point
+  (MouseToWorld under the pointer) carrying as many units as were bought,
+  then the units' creation, and the local player's units land around it.
 
 The pointer's kind is read from the X server: the image of the window's
 pointer (XFixes) against the cursor pictures of data/gui/cursors.
@@ -61,18 +62,10 @@ WIDGET_ANSWER = '''        elif words[0] == "widget":
                 out.append("widget %s none %s" % (words[2], error))
 '''
 orders.CLIENT_PROBE = orders.CLIENT_PROBE.replace('        elif words[0] == "look":', WIDGET_ANSWER + '        elif words[0] == "look":')
-# The probe enables the local player's drop and, asked through a file in
-# the program's folder ("x z"), sets its drop zone as a mission script does.
-DROP_ZONE_FILE = "dropzone.txt"
+# The probe enables the local player's drop.
 orders.SERVER_PROBE = orders.SERVER_PROBE.replace(
     "if _check_step[0] == %d:" % orders.DROP_STEP,
-    "if _check_step[0] == 10:\n        tvn.game.EnableDropzone(1)\n"
-    "    if _check_os.path.exists(%r):\n"
-    "        with open(%r) as request:\n"
-    "            words = request.read().split()\n"
-    "        _check_os.remove(%r)\n"
-    "        tvn.game.SetDropzone(Vector3(float(words[0]), 0.0, float(words[1])))\n"
-    "    if False:" % (DROP_ZONE_FILE, DROP_ZONE_FILE, DROP_ZONE_FILE))
+    "if _check_step[0] == 10:\n        tvn.game.EnableDropzone(1)\n    if False:")
 
 # X keysym of Q (REINFORCEMENTS of the demo's default bindings).
 KEY_REINFORCEMENTS = 0x71
@@ -91,9 +84,10 @@ MOST_CLICKS = 20
 OUTSIDE_ZONE = (760.0, 760.0)
 INSIDE_ZONE = (120.0, 140.0)
 DROP_REACH = 6.0
-# The pointer kind outside the zone in the drop-zone choice ("SetLZOOZ",
-# cursor 8), by its picture's name.
+# The pointer kinds outside and inside the zone in the drop-zone choice
+# ("SetLZOOZ", cursor 8, and "SetLZ", cursor 7), by their pictures' names.
 CURSOR_OUTSIDE = "setlzooz"
+CURSOR_INSIDE = "setlz"
 
 
 class XFixesCursorImage(ctypes.Structure):
@@ -235,9 +229,7 @@ def run_checks(match, pointer, failures):
     if not outside:
         failures.append("the point %s outside the zone is off the screen" % (OUTSIDE_ZONE,))
         return
-    pointer.move(*outside)
-    match.frames(3)
-    kinds = pointer_kinds(pointer, pictures)
+    kinds = hover(match, pointer, outside, pictures)
     lines = len(match.events())
     click(match, pointer, outside, 1)
     match.frames(5)
@@ -249,31 +241,49 @@ def run_checks(match, pointer, failures):
         failures.append("the click outside the zone dropped: %s" % drops(match, lines))
         return
 
-    # A right click leaves the choice; the mission's script sets the drop
-    # zone inside the zone (the strategic map keeps its view on the middle
-    # of the map's grid, away from the harbor's zone at the grid's corner),
-    # and the deploy drops there.
+    # A right click leaves the choice; Deploy opens it again (no drop zone
+    # was set), and a click inside the zone places the drop zone and drops.
     click(match, pointer, outside, 3)
     match.frames(8)
-    with open(os.path.join(match.folder, DROP_ZONE_FILE + ".part"), "w") as request:
-        request.write("%.3f %.3f\n" % INSIDE_ZONE)
-    os.replace(os.path.join(match.folder, DROP_ZONE_FILE + ".part"), os.path.join(match.folder, DROP_ZONE_FILE))
-    match.wait(lambda: not os.path.exists(os.path.join(match.folder, DROP_ZONE_FILE)), FRAME_LIMIT,
-               "the script did not set the drop zone")
-    match.steps(2)
     match.wait(deployable, FRAME_LIMIT, "the deploy button did not come back after the choice was left")
     lines = len(match.events())
     click(match, pointer, at(DEPLOY_BUTTON), 1)
+    match.frames(8)
+    if drops(match, lines):
+        failures.append("the second deploy dropped without a drop zone: %s" % drops(match, lines))
+        return
+    # The point's pixel on the ground: first at height 0, then at the
+    # height of the ground found under that pixel (the overview looks down
+    # at a slant: the harbor's ground near the point lies about 15 up).
+    inside = screen_point(match, INSIDE_ZONE)
+    if inside:
+        pointer.move(*inside)
+        match.frames(3)
+        ground = ground_under_pointer(match, True)
+        inside = screen_point(match, INSIDE_ZONE, ground[2] if ground else 0.0)
+    if not inside:
+        failures.append("the point %s inside the zone is off the strategic map's screen" % (INSIDE_ZONE,))
+        return
+    kinds = hover(match, pointer, inside, pictures)
+    point = ground_under_pointer(match)
+    print("inside the zone at %s: the pixel %.0f, %.0f, the pointer %s, the ground under it %s"
+          % (INSIDE_ZONE, inside[0], inside[1], "/".join(kinds), point))
+    if CURSOR_INSIDE not in kinds:
+        failures.append("the pointer inside the zone was %s, not %s" % (kinds, CURSOR_INSIDE))
+    if point is None or math.hypot(point[0] - INSIDE_ZONE[0], point[1] - INSIDE_ZONE[1]) > DROP_REACH:
+        failures.append("the ground under the pointer %s is not near %s" % (point, INSIDE_ZONE))
+        return
+    lines = len(match.events())
+    click(match, pointer, inside, 1)
     try:
-        drop = match.wait(lambda: drops(match, lines), FRAME_LIMIT * 2, "no drop of the local player after the deploy")[0]
+        drop = match.wait(lambda: drops(match, lines), FRAME_LIMIT * 2, "no drop of the local player after the click")[0]
     except RuntimeError as error:
         failures.append("%s; the events after the click: %s" % (error, match.events()[lines:][:40]))
         return
-    print("the deploy with the drop zone at %.1f, %.1f: the drop at %.1f, %.1f with %d units"
-          % (INSIDE_ZONE[0], INSIDE_ZONE[1], drop[0], drop[1], drop[2]))
-    point = INSIDE_ZONE
+    print("the click inside at %.1f, %.1f: the drop at %.1f, %.1f with %d units"
+          % (point[0], point[1], drop[0], drop[1], drop[2]))
     if abs(drop[0] - point[0]) > 1.0 or abs(drop[1] - point[1]) > 1.0:
-        failures.append("the drop at %.1f, %.1f is not at the drop zone (%.1f, %.1f)" % (drop[0], drop[1], point[0], point[1]))
+        failures.append("the drop at %.1f, %.1f is not at the clicked point (%.1f, %.1f)" % (drop[0], drop[1], point[0], point[1]))
     if drop[2] != int(bought):
         failures.append("the drop carries %d units, %s were bought" % (drop[2], bought))
 
@@ -283,10 +293,47 @@ def run_checks(match, pointer, failures):
                      and math.hypot(table[u][3] - point[0], table[u][5] - point[1]) < DROP_REACH * 3)
         return new if len(new) >= int(bought) else None
     try:
-        new = match.wait(landed, FRAME_LIMIT * 2, "the units bought did not land at the drop zone")
+        new = match.wait(landed, FRAME_LIMIT * 2, "the units bought did not land at the clicked point")
         print("landed: units %s" % new)
     except RuntimeError as error:
         failures.append(str(error))
+        return
+    order = drop_order(match, lines)
+    print("the events after the click: %s" % " -> ".join(order))
+    if order[:2] != ["SpawnerDeployed", "UnitCreate"] or order.count("SpawnerDeployed") != 1:
+        failures.append("the events after the click were %s, not the drop then its units" % order)
+
+
+def hover(match, pointer, pixel, pictures):
+    """The pointer's kinds (pointer_kinds) once it rests over pixel."""
+    pointer.move(*pixel)
+    match.frames(3)
+    return pointer_kinds(pointer, pictures)
+
+
+def ground_under_pointer(match, height_flag=False):
+    """The ground point (x, z) under the pointer (the client script's
+    MouseToWorld), (x, z, height) with height_flag, None over nothing."""
+    for line in match.ask(["mouse"]):
+        words = line.split()
+        if words[0] == "world" and words[1] != "none":
+            x, y, z = float(words[1]), float(words[2]), float(words[3])
+            return (x, z, y) if height_flag else (x, z)
+    return None
+
+
+def drop_order(match, start):
+    """The kinds of the local team's drop and unit creation events from
+    line start on, in their order."""
+    order = []
+    for line in match.events()[start:]:
+        drop = re.search(r"\] SpawnerDeployed\(\d+, (-?\d+),", line)
+        unit = re.search(r"\] UnitCreate\(\d+, -?\d+, (-?\d+),", line)
+        if drop and int(drop.group(1)) == LOCAL_TEAM:
+            order.append("SpawnerDeployed")
+        elif unit and int(unit.group(1)) == LOCAL_TEAM:
+            order.append("UnitCreate")
+    return order
 
 
 def drops(match, start):
@@ -301,9 +348,10 @@ def drops(match, start):
     return found
 
 
-def screen_point(match, point):
-    """The window pixel of the ground point (x, z), None off the screen."""
-    for line in match.ask(["point 0 %.3f 0.0 %.3f" % point]):
+def screen_point(match, point, height=0.0):
+    """The window pixel of the point (x, z) at height, through the view's
+    current camera, None off the screen."""
+    for line in match.ask(["point 0 %.3f %.3f %.3f" % (point[0], height, point[1])]):
         words = line.split()
         if words[0] == "screen" and words[2] != "none":
             return orders.LEFT + float(words[2]) * orders.WIDTH, orders.TOP + float(words[3]) * orders.HEIGHT
@@ -313,8 +361,7 @@ def screen_point(match, point):
 def main():
     return window_main(run_checks, "the reinforcements key closed and opened the menu, the click past the credits "
                        "bought nothing and the slot showed disabled, the deploy asked for the drop zone, a click "
-                       "outside the zone sent nothing, and with the drop zone inside the deploy dropped the units "
-                       "bought there")
+                       "outside the zone sent nothing, and a click inside it dropped the units bought there")
 
 
 if __name__ == "__main__":
