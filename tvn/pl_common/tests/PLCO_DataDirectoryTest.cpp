@@ -114,7 +114,8 @@ TEST_F(PLCO_DataDirectoryTest, TheDemoDataDirectoryCompilesFromItsSourcesAndLoad
 	EXPECT_NE(Ice::GetMember(directory->GetFeedbackData(), "myUnitLost.mySound", Ice::FAIL_LOG), nullptr);
 	EXPECT_NE(Ice::GetMember(directory->GetGenericUnitFeedback(), "myNormalFeedback.infantry.mySelectFeedback.myMediumList", Ice::FAIL_LOG), nullptr);
 	EXPECT_EQ(Ice::GetNumMembers(directory->GetSpawnerDefinitions(), true), 2u);
-	EXPECT_EQ(Ice::GetNumMembers(directory->GetTeams(), true), 2u);
+	// The neutral side and the two teams, by team index.
+	EXPECT_EQ(Ice::GetNumMembers(directory->GetTeams(), true), 3u);
 	// The match's script functions and the objectives' game events.
 	EXPECT_STREQ(Ice::GetMemberValue(directory->GetGlobalScriptEvents(), "onMatchStart.myFunction", Ice::FAIL_LOG), "OnMatchStart");
 	EXPECT_NE(Ice::GetMember(directory->GetGlobalScriptEvents(), "myObjectivePrimaryCompleted", Ice::FAIL_LOG), nullptr);
