@@ -110,7 +110,7 @@ TEST_F(PLCO_DataDirectoryTest, TheDemoDataDirectoryCompilesFromItsSourcesAndLoad
 	ZadivToIce::Uninstall();
 	ASSERT_NE(directory, nullptr);
 
-	EXPECT_STREQ(Ice::GetMemberValue(directory->GetDataRoot(), "myTutorialMap", Ice::FAIL_LOG), "maps\\harbor\\harbor.ice");
+	EXPECT_STREQ(Ice::GetMemberValue(directory->GetDataRoot(), "myTutorialMap", Ice::FAIL_LOG), "maps\\harbor\\harbor_tutorial.ice");
 	EXPECT_NE(Ice::GetMember(directory->GetFeedbackData(), "myUnitLost.mySound", Ice::FAIL_LOG), nullptr);
 	EXPECT_NE(Ice::GetMember(directory->GetGenericUnitFeedback(), "myNormalFeedback.infantry.mySelectFeedback.myMediumList", Ice::FAIL_LOG), nullptr);
 	EXPECT_EQ(Ice::GetNumMembers(directory->GetSpawnerDefinitions(), true), 2u);

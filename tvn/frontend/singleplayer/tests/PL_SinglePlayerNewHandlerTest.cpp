@@ -8,10 +8,13 @@
 
 #include "PL_SinglePlayerNewHandler.h"
 
+#include "PLCO_Campaign.h"
+#include "PLCO_CampaignList.h"
 #include "QG_Button.h"
 #include "QG_ComboBox.h"
 #include "QG_EditableText.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -118,9 +121,9 @@ TEST_F(PL_NewCampaignScreenTest, ANameDifferingOnlyByCaseAsksTheOverwriteQuestio
 }
 
 // Escape answers the tutorial question with no button: nothing starts and
-// OK asks again. Yes plays the data's tutorial map outside any campaign,
-// skips the tutorial from then on and keeps the name for the next
-// activation.
+// OK asks again. Yes plays the data's tutorial map (a mission of its own)
+// outside any campaign, skips the tutorial from then on and keeps the name
+// for the next activation.
 TEST_F(PL_NewCampaignScreenTest, TheTutorialAnswers)
 {
 	Open();
@@ -134,7 +137,24 @@ TEST_F(PL_NewCampaignScreenTest, TheTutorialAnswers)
 	ASSERT_EQ(1, myQuestions->GetQueuedCount());
 	myQuestions->Answer(TVNVORN_GenericQuestion::KIND_YES);
 	EXPECT_EQ(EVENT_SET_PLAY_STATE, myNavigator.GetEvent());
-	EXPECT_EQ("maps\\harbor\\harbor.ice", mySettings.myMapName);
+	EXPECT_EQ("maps\\harbor\\harbor_tutorial.ice", mySettings.myMapName);
+	// The tutorial is a mission file of its own, none of the campaigns'
+	// missions (the in-game menus save and load everywhere but on it), and
+	// it compiles to a map.
+	auto slashed = [](std::string aFile) {
+		std::replace(aFile.begin(), aFile.end(), '\\', '/');
+		return aFile;
+	};
+	const PLCO_CampaignList& campaigns = myProfile->GetCampaigns();
+	for (u32 c = 0; c < campaigns.myCount; ++c)
+	{
+		const PLCO_Campaign::ItemSet& items = campaigns.GetCampaign(c)->GetItemSet();
+		for (s32 i = 0; i < items.GetNumItems(); ++i)
+			EXPECT_NE(slashed(items.GetItem(i)->myFile.GetText()), slashed(mySettings.myMapName)) << c << " " << i;
+	}
+	Ice* tutorial = Ice::Create(slashed(mySettings.myMapName).c_str());
+	EXPECT_NE(Ice::GetMember(tutorial, "myTvnedMap", Ice::FAIL_LOG), nullptr) << myLog.Joined();
+	Ice::DeleteOwned(&tutorial);
 	EXPECT_EQ(nullptr, myNavigator.myCampaignStep);
 	EXPECT_TRUE(myProfile->GetGameOptions().mySkipTutorialFlag);
 	EXPECT_TRUE(myCurrentSaveName.empty());

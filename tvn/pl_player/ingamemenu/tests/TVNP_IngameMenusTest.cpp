@@ -1,7 +1,8 @@
 // The in-game menus in a single-player match over the demo's in-game GUIs:
-// Escape opens the main menu through the UI handler's escape chain; on the
-// demo's tutorial map (the harbor) nothing is saved or loaded, on another
-// map Save and Load open their pages beside the menu; the sidebar's Exit
+// Escape opens the main menu through the UI handler's escape chain; in the
+// campaigns' harbor mission Save and Load open their pages beside the menu,
+// on the demo's tutorial map (a harbor mission of its own) nothing is saved
+// or loaded; the sidebar's Exit
 // opens the exit menu and goes back; Restart and each way out are asked
 // first, No changes nothing, Yes restarts the map, ends the program (its
 // line) or leaves the match (the exit command, the leave timer, then the
@@ -28,7 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -107,13 +107,16 @@ namespace
 			event.myFlags = aFlags;
 			EXPECT_TRUE(handler->HandleEvent(event));
 		}
-		// The harbor's mission under another file name: a map that is not
-		// the data's tutorial map.
-		void ReadOtherMap()
+		// The data's tutorial map ("myTutorialMap"), read as myOtherMission.
+		void ReadTutorialMap()
 		{
-			std::filesystem::copy_file("maps/harbor/harbor.zadiv", "maps/harbor/harbor_campaign.zadiv",
-				std::filesystem::copy_options::overwrite_existing);
-			myOtherMission = ReadMission("maps/harbor/harbor_campaign.ice");
+			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+			ASSERT_NE(directory, nullptr);
+			const char* tutorial = Ice::GetMemberValue(directory->GetDataRoot(), "myTutorialMap", Ice::FAIL_LOG);
+			ASSERT_NE(tutorial, nullptr);
+			std::string file = tutorial;
+			std::replace(file.begin(), file.end(), '\\', '/');
+			myOtherMission = ReadMission(file.c_str());
 			ASSERT_NE(myOtherMission, nullptr) << myLog.Joined();
 		}
 		size_t Calls(const char* aName) const
@@ -145,10 +148,10 @@ TEST_F(TVNP_IngameMenusTest, EscapeOpensTheMainMenuAndItsExitSwitchesToTheExitMe
 		const char* myButton;
 		s32 myState;
 	};
-	// The harbor is the demo's tutorial map: no saving or loading there.
+	// The campaigns' harbor mission saves and loads.
 	for (const Case& entry : { Case{ "myButton_Resume", QG_Widget::STATE_NORMAL }, Case{ "myButton_Options", QG_Widget::STATE_NORMAL },
 			 Case{ "myButton_Exit", QG_Widget::STATE_NORMAL }, Case{ "myButton_Restart", QG_Widget::STATE_NORMAL },
-			 Case{ "myButton_Save", QG_Widget::STATE_DISABLED }, Case{ "myButton_Load", QG_Widget::STATE_DISABLED },
+			 Case{ "myButton_Save", QG_Widget::STATE_NORMAL }, Case{ "myButton_Load", QG_Widget::STATE_NORMAL },
 			 Case{ "myButton_Objectives", QG_Widget::STATE_NORMAL },
 			 Case{ "myButton_BotOptions", QG_Widget::STATE_DISABLED } })
 	{
@@ -220,14 +223,27 @@ TEST_F(TVNP_IngameMenusTest, ExitToWindowsIsAskedAndOnlyYesEndsTheProgram)
 	EXPECT_EQ(Calls("ExitGame"), 0u);
 }
 
-// On a map that is not the tutorial Save and Load are clickable: Load opens
+// On the tutorial map (the harbor mission of its own file the data names)
+// Save and Load are not clickable; the rest is as in the campaigns' harbor.
+TEST_F(TVNP_IngameMenusTest, TheTutorialMapNeitherSavesNorLoads)
+{
+	ASSERT_NO_FATAL_FAILURE(ReadTutorialMap());
+	ASSERT_STRNE(myOtherMission->GetMissionFileName(), ourMission->GetMissionFileName());
+	OpenMenuWithEscape(myOtherMission.get());
+	ASSERT_TRUE(IsActive("Ingame_Main")) << myLog.Joined();
+	for (const char* name : { "myButton_Save", "myButton_Load" })
+		EXPECT_EQ(Button("Ingame_Main", name)->GetState(), QG_Widget::STATE_DISABLED) << name;
+	for (const char* name : { "myButton_Resume", "myButton_Options", "myButton_Exit", "myButton_Restart", "myButton_Objectives" })
+		EXPECT_EQ(Button("Ingame_Main", name)->GetState(), QG_Widget::STATE_NORMAL) << name;
+}
+
+// In the campaigns' harbor mission Save and Load are clickable: Load opens
 // the load page beside the main menu, Save the save page's GUI (none in the
 // demo: the main menu stays alone). Restart is asked in the main menu and in
 // the exit menu; No sends nothing, Yes asks the game for the restart.
 TEST_F(TVNP_IngameMenusTest, SaveAndLoadOpenTheirPagesAndRestartIsAsked)
 {
-	ASSERT_NO_FATAL_FAILURE(ReadOtherMap());
-	OpenMenuWithEscape(myOtherMission.get());
+	OpenMenuWithEscape();
 	ASSERT_TRUE(IsActive("Ingame_Main")) << myLog.Joined();
 	for (const char* name : { "myButton_Restart", "myButton_Save", "myButton_Load", "myButton_Objectives" })
 		EXPECT_EQ(Button("Ingame_Main", name)->GetState(), QG_Widget::STATE_NORMAL) << name;
