@@ -6,6 +6,7 @@
 // the summary after 5 s of the game clock, the statistics page from the
 // game's record, and "benchmark" on the command line ending the program.
 #include "PLP_PlayerViewTestSupport.h"
+#include "PLP_IngameGuiTestSupport.h"
 
 #include "PLCO_Campaign.h"
 #include "PLCO_PlayerInfo.h"
@@ -57,11 +58,9 @@ namespace
 		void SetUp() override
 		{
 			PLP_PlayerViewTest::SetUp();
-			PLP_BarModelFake::Install();
-			myFactory.RegisterDefaultKinds();
-			PLP_RegisterViewWidgets(myFactory);
-			myManager = std::make_unique<QG_Manager>(myFactory);
-			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+			PLP_LoadIngameGuiFile(myFactory, myManager);
+			if (HasFatalFailure())
+				return;
 			myGameText.Reset(Ice::Create("gametext.ice"));
 			ASSERT_NE(myGameText.Get(), nullptr) << myLog.Joined();
 			myQuestions = std::make_unique<TVNVORN_GenericQuestion>(myManager.get(), nullptr);

@@ -7,6 +7,7 @@
 // layouts 3 and 2, and only leaving the free camera otherwise opens the
 // voice chat to all.
 #include "PLP_PlayerViewTestSupport.h"
+#include "PLP_IngameGuiTestSupport.h"
 
 #include "PLCO_RecordingGame.h"
 #include "PLP_ChatManager.h"
@@ -38,11 +39,9 @@ namespace
 		void SetUp() override
 		{
 			PLP_PlayerViewTest::SetUp();
-			PLP_BarModelFake::Install();
-			myFactory.RegisterDefaultKinds();
-			PLP_RegisterViewWidgets(myFactory);
-			myManager = std::make_unique<QG_Manager>(myFactory);
-			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+			PLP_LoadIngameGuiFile(myFactory, myManager);
+			if (HasFatalFailure())
+				return;
 			// The screens read the game's texts.
 			myTextFile.Reset(Ice::Create("gametext.ice"));
 			ASSERT_TRUE(PLP_ChatManager::Create(Ice::GetMember(myTextFile, "myGameText", Ice::FAIL_SILENT))) << myLog.Joined();

@@ -8,6 +8,7 @@
 // line) or leaves the match (the exit command, the leave timer, then the
 // view's exit).
 #include "PLP_PlayerViewTestSupport.h"
+#include "PLP_IngameGuiTestSupport.h"
 
 #include "PLCO_GameActions.h"
 #include "PLCO_RecordingGame.h"
@@ -42,11 +43,9 @@ namespace
 		void SetUp() override
 		{
 			PLP_PlayerViewTest::SetUp();
-			PLP_BarModelFake::Install();
-			myFactory.RegisterDefaultKinds();
-			PLP_RegisterViewWidgets(myFactory);
-			myManager = std::make_unique<QG_Manager>(myFactory);
-			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+			PLP_LoadIngameGuiFile(myFactory, myManager);
+			if (HasFatalFailure())
+				return;
 			ASSERT_TRUE(myKeys.IsReady());
 			myKeys.Bind(PLCO_GameActions::CLOSE_OR_SKIP, ourEscapeKey);
 			myViewControls = &myKeys.GetControls();

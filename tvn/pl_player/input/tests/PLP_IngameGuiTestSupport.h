@@ -2,6 +2,7 @@
 // the tests of the in-game input and the HUD: the recording renderer makes
 // the skin's texture, the domination bar's team models are faked, the
 // view's own widget kinds are registered. PLP_ReleaseIngameGuis undoes it.
+// PLP_LoadIngameGuiFile is the same for a test that has its renderer.
 #pragma once
 
 #include "PLP_BarModelFake.h"
@@ -15,14 +16,19 @@
 
 #include <memory>
 
-inline void PLP_LoadIngameGuis(QR_RecordingRender& aRender, QG_Factory& aFactory, std::unique_ptr<QG_Manager>& aManager)
+inline void PLP_LoadIngameGuiFile(QG_Factory& aFactory, std::unique_ptr<QG_Manager>& aManager)
 {
-	QR_Render::ourRenderer = &aRender;
 	PLP_BarModelFake::Install();
 	aFactory.RegisterDefaultKinds();
 	PLP_RegisterViewWidgets(aFactory);
 	aManager = std::make_unique<QG_Manager>(aFactory);
 	ASSERT_TRUE(aManager->LoadScript("gui/ingameslim.ice", false));
+}
+
+inline void PLP_LoadIngameGuis(QR_RecordingRender& aRender, QG_Factory& aFactory, std::unique_ptr<QG_Manager>& aManager)
+{
+	QR_Render::ourRenderer = &aRender;
+	PLP_LoadIngameGuiFile(aFactory, aManager);
 }
 
 inline void PLP_ReleaseIngameGuis(std::unique_ptr<QG_Manager>& aManager)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "PLP_PlayerViewTestSupport.h"
+#include "PLP_IngameGuiTestSupport.h"
 
 #include "PLCO_RecordingGame.h"
 #include "PLP_BarModelFake.h"
@@ -29,11 +30,9 @@ protected:
 	void SetUp() override
 	{
 		PLP_PlayerViewTest::SetUp();
-		PLP_BarModelFake::Install();
-		myFactory.RegisterDefaultKinds();
-		PLP_RegisterViewWidgets(myFactory);
-		myManager = std::make_unique<QG_Manager>(myFactory);
-		ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+		PLP_LoadIngameGuiFile(myFactory, myManager);
+		if (HasFatalFailure())
+			return;
 		myQuestions = std::make_unique<TVNVORN_GenericQuestion>(myManager.get(), nullptr);
 	}
 	void TearDown() override
