@@ -11,5 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		return 0;
 	if (TV3D_ShadowTemplate* shadow = TV3D_ShadowTemplate::Read("fuzz.sdw", aData, u32(aSize), 0, "fuzz.qrb"))
 		shadow->Release();
+	// Released, a template takes its companion with it: none may be left.
+	if (TV3D_ShadowTemplate::GetFirst() || TV3D_ShadowTemplate::ourTemplateMemory != 0)
+		__builtin_trap();
 	return 0;
 }

@@ -141,9 +141,15 @@ TEST_F(TV3D_ShadowFileTest, Version3AndUnsetDistancesTakeTheDefaults)
 	TV3D_ShadowStencilTemplate* denormal = locGet("denormal_normal.sdw");
 	ASSERT_NE(denormal, nullptr);
 	EXPECT_EQ(denormal->GetParts()[0].myFaceNormals[0], 0.0f);
+	// A bone name of 255 characters ends there without its terminator.
+	TV3D_ShadowStencilTemplate* longName = locGet("long_bone_name.sdw");
+	ASSERT_NE(longName, nullptr);
+	EXPECT_EQ(std::string(longName->GetParts()[0].myBoneName), std::string(255, 'b'));
+	EXPECT_EQ(longName->GetParts()[0].myVertexCount, 3);
 	triangle->Release();
 	unset->Release();
 	denormal->Release();
+	longName->Release();
 }
 
 TEST_F(TV3D_ShadowFileTest, RefusedAndBrokenFilesLoadNothingAndSayWhy)
