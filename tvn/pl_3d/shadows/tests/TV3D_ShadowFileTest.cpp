@@ -193,6 +193,8 @@ TEST_F(TV3D_ShadowFileTest, ACompanionIsOneLevelDeep)
 		ASSERT_NE(self, nullptr);
 		EXPECT_EQ(self->GetCompanion(), nullptr);
 		EXPECT_EQ(self->GetReferenceCount(), 1);
+		// An unset switch distance with a companion named is 100.
+		EXPECT_EQ(self->mySwitchDistance, 100.0f);
 		EXPECT_EQ(log.CountContaining("names itself as its companion"), 1);
 		self->Release();
 	}
@@ -205,6 +207,8 @@ TEST_F(TV3D_ShadowFileTest, ACompanionIsOneLevelDeep)
 		ASSERT_NE(b, nullptr);
 		EXPECT_EQ(b->GetCompanion(), nullptr);
 		EXPECT_EQ(a->GetReferenceCount(), 1);
+		EXPECT_EQ(a->mySwitchDistance, 100.0f);
+		EXPECT_EQ(b->mySwitchDistance, 100.0f);
 		EXPECT_EQ(log.CountContaining("names a companion of its own"), 1);
 		a->Release();
 	}
