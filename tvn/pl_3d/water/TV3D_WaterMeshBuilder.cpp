@@ -29,14 +29,17 @@ namespace
 		return dx * dx + dz * dz;
 	}
 
-	// Grows anArray in whole steps until aMore more elements fit.
+	// Grows anArray in whole steps until aMore more elements fit; false when
+	// it cannot grow (no step, or no memory).
 	template <typename T>
 	bool locMakeRoom(QC_GrowingArray<T>& anArray, s32 aMore)
 	{
 		const s32 needed = anArray.Count() + aMore;
 		if (anArray.Capacity() >= needed)
 			return true;
-		const s32 step = anArray.GetGrowStep() > 0 ? anArray.GetGrowStep() : aMore;
+		const s32 step = anArray.GetGrowStep();
+		if (step <= 0)
+			return false;
 		s32 capacity = anArray.Capacity();
 		while (capacity < needed)
 			capacity += step;

@@ -298,6 +298,19 @@ TEST_F(TV3D_WaterMeshBuilderTest, PastSixtyThousandVerticesTheRestIsDroppedAndLo
 	EXPECT_EQ(myWater.myMeshVerts.Count(), s32(myMesh.myVerts.size()));
 }
 
+TEST_F(TV3D_WaterMeshBuilderTest, AnArrayThatCannotGrowFailsTheBuild)
+{
+	// Room for the grid's triangles and a few splits, and no growing.
+	GridGround ground(locIsland);
+	myWater.myGroundYObject = &ground;
+	TV3D_WaterMeshBuilder builder(myWater, locWaterY);
+	ASSERT_TRUE(builder.myTriangles.Init(52000, 0));
+	EXPECT_FALSE(builder.BuildWaterMesh());
+	EXPECT_EQ(myLog.CountContaining("WATER - out of memory at "), 1) << myLog.Joined();
+	EXPECT_FALSE(myLog.Contains("Removing identical vertices"));
+	EXPECT_LE(builder.myTriangles.Count(), 52000);
+}
+
 TEST(TV3D_WaterGetGroundYObject, SegmentAndFreeDistanceQueriesWalkTheGround)
 {
 	// A wall 6 high from x = 300 on.
