@@ -63,6 +63,9 @@ namespace
 		QR_TexturePicture picture;
 		picture.myWidth = aWidth;
 		picture.myHeight = aHeight;
+		// 32 bits, the back buffer's format (a target of format 0 has no
+		// device texture).
+		picture.myParameter = 10000;
 		QR_Texture* texture = QR_Texture::GetTexture(
 			aName, nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET | QR_TEXTURE_EXACT_SIZE, &picture, -1);
 		// Once more with the size the renderer fits.
@@ -561,6 +564,12 @@ TV3D_BloomManager::PassEntry* TV3D_BloomManager::PrivPass(
 	QR_SurfaceInstance* instance = QR_Surface::GetSurfaceInstance(locSurfaceName, 3, overrides);
 	if (!instance)
 		return nullptr;
+	// The intermediate targets are bound as the objects they are (a name
+	// alone could find a texture file of that name).
+	if (aSource != TARGET_VIEW && PrivTarget(aSource))
+		(void)instance->SetTexture(0, PrivTarget(aSource));
+	if (maskFlag)
+		(void)instance->SetTexture(1, myMedRes);
 	PassEntry entry;
 	entry.myKind = aKind;
 	entry.mySource = aSource;
