@@ -15,6 +15,7 @@
 #include "QR_View.h"
 #include "TV3D_BloomPhase.h"
 #include "TV3D_BloomSetup.h"
+#include "TV3D_ScreenQuad.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -106,40 +107,46 @@ namespace
 		return TV3D_BloomManager::ourInstance;
 	}
 
-	bool locSetCommand(char* anArguments)
+	// The words of a set-up command into aWordsOut; without a name the
+	// usage line is printed and null returned. A running demo stops (and
+	// takes its set-ups with it) and the test ends.
+	TV3D_BloomManager* locStartSetupCommand(char* anArguments, const char* aUsage, std::string (&aWordsOut)[3],
+		s32& aCountOut)
 	{
 		TV3D_BloomManager* bloom = locManager();
 		if (!bloom)
-			return false;
-		std::string words[3];
-		const s32 count = locWords(anArguments, words);
+			return nullptr;
+		aCountOut = locWords(anArguments, aWordsOut);
 		anArguments[0] = 0;
-		if (count < 1)
+		if (aCountOut < 1)
 		{
-			locPrint("Arguments: setupName [fileName]");
-			return false;
+			locPrint(aUsage);
+			return nullptr;
 		}
 		bloom->StopDemo();
 		bloom->myTestFlag = false;
+		return bloom;
+	}
+
+	bool locSetCommand(char* anArguments)
+	{
+		std::string words[3];
+		s32 count = 0;
+		TV3D_BloomManager* bloom = locStartSetupCommand(anArguments, "Arguments: setupName [fileName]", words, count);
+		if (!bloom)
+			return false;
 		bloom->Set(words[0].c_str(), count > 1 ? words[1].c_str() : "");
 		return true;
 	}
 
 	bool locFadeToCommand(char* anArguments)
 	{
-		TV3D_BloomManager* bloom = locManager();
+		std::string words[3];
+		s32 count = 0;
+		TV3D_BloomManager* bloom =
+			locStartSetupCommand(anArguments, "Arguments: setupName [fadeTime=1.0] [fileName]", words, count);
 		if (!bloom)
 			return false;
-		std::string words[3];
-		const s32 count = locWords(anArguments, words);
-		anArguments[0] = 0;
-		if (count < 1)
-		{
-			locPrint("Arguments: setupName [fadeTime=1.0] [fileName]");
-			return false;
-		}
-		bloom->StopDemo();
-		bloom->myTestFlag = false;
 		f32 time = 1.0f;
 		if (count > 1)
 		{
@@ -644,30 +651,9 @@ void TV3D_BloomManager::PrivDraw(s32 aKind, s32 aSource, s32 aTarget, const TV3D
 	pass->myInstance->myPassIndex = pass->myPassIndex;
 	renderer->SetObjectConstants(pass->myInstance, 0xFFFFFFFF, -1.0f, -1);
 
-	struct Vertex
-	{
-		f32 myX, myY, myZ, myRhw;
-		u32 myColor;
-		f32 myU, myV;
-	};
-	void* vertexPointer = nullptr;
-	u16* indices = nullptr;
-	s32 base = 0;
-	if (!renderer->DrawWithBaseIndex(s32(sizeof(Vertex)), &vertexPointer, 4, &indices, 6, &base))
-		return;
-	Vertex* vertices = static_cast<Vertex*>(vertexPointer);
-	const f32 corners[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-	for (s32 i = 0; i < 4; ++i)
-	{
-		const f32 cx = corners[i][0];
-		const f32 cy = corners[i][1];
-		vertices[i] = {x0 + cx * width - 0.5f, y0 + cy * height - 0.5f, 0.5f, 1.0f, 0xFFFFFFFFu,
-			u0 + cx * (u1 - u0), v0 + cy * (v1 - v0)};
-	}
-	const u16 pattern[6] = {0, 1, 2, 0, 2, 3};
-	for (s32 k = 0; k < 6; ++k)
-		indices[k] = u16(base + pattern[k]);
-	renderer->DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, 4, 2);
+	const f32 rect[4] = {x0, y0, width, height};
+	const f32 uv[4] = {u0, v0, u1, v1};
+	(void)TV3D_ScreenQuad::Draw(*renderer, rect, uv);
 }
 
 void TV3D_BloomManager::PrivRenderPhase(const TV3D_BloomPhase& aPhase, f32 aWeight)

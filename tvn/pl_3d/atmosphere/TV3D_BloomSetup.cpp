@@ -300,13 +300,11 @@ namespace
 	}
 }
 
-bool TV3D_BloomSetup::Load(const char* aFileName, const char* aName)
+bool TV3D_BloomSetup::PrivReadSetup(const QC_Xml::Element* aRoot, const char* aFileName, const char* aName)
 {
-	QC_Xml::Document document;
-	const QC_Xml::Element* root = ReadFile(aFileName, document);
-	if (!root)
+	if (!aRoot)
 		return false;
-	const QC_Xml::Element* setup = locFindSetup(*root, aName);
+	const QC_Xml::Element* setup = locFindSetup(*aRoot, aName);
 	if (!setup)
 	{
 		QC_ERROR("Bloom: could not find setup '%s' (%s)", aName ? aName : "", aFileName ? aFileName : "");
@@ -316,20 +314,16 @@ bool TV3D_BloomSetup::Load(const char* aFileName, const char* aName)
 	return ReadPhases(*setup);
 }
 
+bool TV3D_BloomSetup::Load(const char* aFileName, const char* aName)
+{
+	QC_Xml::Document document;
+	return PrivReadSetup(ReadFile(aFileName, document), aFileName, aName);
+}
+
 bool TV3D_BloomSetup::LoadFromText(const char* aText, u32 aLength, const char* aFileName, const char* aName)
 {
 	QC_Xml::Document document;
-	const QC_Xml::Element* root = ReadText(aText, aLength, aFileName, document);
-	if (!root)
-		return false;
-	const QC_Xml::Element* setup = locFindSetup(*root, aName);
-	if (!setup)
-	{
-		QC_ERROR("Bloom: could not find setup '%s' (%s)", aName ? aName : "", aFileName ? aFileName : "");
-		return false;
-	}
-	myName = aName ? aName : "";
-	return ReadPhases(*setup);
+	return PrivReadSetup(ReadText(aText, aLength, aFileName, document), aFileName, aName);
 }
 
 bool TV3D_BloomSetup::ReadPhases(const QC_Xml::Element& aSetup)

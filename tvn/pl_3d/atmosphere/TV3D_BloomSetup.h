@@ -70,5 +70,9 @@ public:
 	f32 myFadeOutDuration = -1000.0f;
 	s32 myLastFrame = -1;
 	bool myFinishedFlag = false;
+
+private:
+	// The named set-up of a checked root read into this one.
+	bool PrivReadSetup(const QC_Xml::Element* aRoot, const char* aFileName, const char* aName);
 };
 
