@@ -571,12 +571,14 @@ TV3D_BloomManager::PassEntry* TV3D_BloomManager::PrivPass(
 	QR_SurfaceInstance* instance = QR_Surface::GetSurfaceInstance(locSurfaceName, 3, overrides);
 	if (!instance)
 		return nullptr;
-	// The intermediate targets are bound as the objects they are (a name
-	// alone could find a texture file of that name).
+	// The intermediate targets and the ramp are bound as the objects they
+	// are (their names alone could find other textures of those names).
 	if (aSource != TARGET_VIEW && PrivTarget(aSource))
 		(void)instance->SetTexture(0, PrivTarget(aSource));
 	if (maskFlag)
 		(void)instance->SetTexture(1, myMedRes);
+	if (rampFlag)
+		(void)instance->SetTexture(2, GetRampTexture(*aRamp));
 	PassEntry entry;
 	entry.myKind = aKind;
 	entry.mySource = aSource;
