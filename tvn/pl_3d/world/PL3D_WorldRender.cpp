@@ -19,7 +19,7 @@
 #include "PL3D_DeathObjects.h"
 #include "PL3D_GetY_VShader.h"
 #include "PL3D_Rep.h"
-#include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_BloomManager.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_MoodManager_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
@@ -430,14 +430,14 @@ void PL3D_World::PrivUpdateMoodSetups(const TV3D_MoodManager_StandIn& aMoods)
 		return;
 
 	// h. The bloom set-up.
-	TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+	TV3D_BloomManager* bloom = TV3D_BloomManager::ourInstance;
 	if (m != myBloomSetupIndex && bloom && bloom->myEnabledFlag && myPostFXFlag && locRenderOptions().myPostFXBloomFlag.myValue)
 	{
 		if (m < 0)
 		{
 			myBloomSetupIndex = m;
 			const f32 t = d >= 0.0f ? d * 0.5f : 5.0f;
-			bloom->ChangeSetup(bloom->myDefaultFile, bloom->myDefaultText, t, t);
+			bloom->CrossFadeTo(bloom->myWorldFile.c_str(), bloom->myWorldSetup.c_str(), t, 0.0f, t);
 		}
 		else if (const TV3D_MoodManager_StandIn::SetupEntry* entry = aMoods.FindSetup(m, "myBloom.mySetup");
 				 entry && entry->myPresentFlag)
@@ -450,8 +450,8 @@ void PL3D_World::PrivUpdateMoodSetups(const TV3D_MoodManager_StandIn& aMoods)
 				fadeOut = (entry->myP + 1.0f) * d * 0.5f;
 				fadeIn = d - fadeOut;
 			}
-			bloom->ChangeSetup(entry->myUseDefaultFlag ? bloom->myDefaultFile : entry->myFile,
-				entry->myUseDefaultFlag ? bloom->myDefaultText : entry->myText, fadeOut, fadeIn);
+			bloom->CrossFadeTo(entry->myUseDefaultFlag ? bloom->myWorldFile.c_str() : entry->myFile.c_str(),
+				entry->myUseDefaultFlag ? bloom->myWorldSetup.c_str() : entry->myText.c_str(), fadeOut, 0.0f, fadeIn);
 		}
 	}
 
@@ -898,7 +898,7 @@ void PL3D_World::Render()
 	// owner's bloom step runs.
 	if (!ourReducedEffectsFlag)
 	{
-		const TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+		const TV3D_BloomManager* bloom = TV3D_BloomManager::ourInstance;
 		const bool bloomFlag = myPostFXFlag && options.myPostFXBloomFlag.myValue && bloom && bloom->myEnabledFlag;
 		TV3D_WarFilter* warFilter = TV3D_WarFilter::GetInstance();
 		const bool nonMultisampledFlag = tuning.myNonAAPostFxFlag;

@@ -10,7 +10,8 @@
 #include "PL3D_Environment.h"
 #include "PL3D_MovieObjects.h"
 #include "PL3D_WorldConsole.h"
-#include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_BloomManager.h"
+#include "TV3D_BloomSetup.h"
 #include "QR_Surface.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_MoodManager_StandIn.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -403,14 +405,25 @@ TEST_F(PL3D_WorldRenderTest, MoodChangesSwitchTheBloomAndTheCameraEffectOncePerC
 	PL3D_World& world = LoadAndPlace();
 	world.myPostFXFlag = true;
 	myOptions.myPostFXBloomFlag.myValue = true;
-	TV3D_BloomManager_StandIn bloom;
-	TV3D_BloomManager_StandIn::ourInstance = &bloom;
+	// Each mood's bloom set-up is a set-up of one file.
+	const std::string file = testing::TempDir() + "mood_bloom.ini";
+	{
+		std::ofstream out(file);
+		out << "<bloom myVersion=\"1\">\n";
+		for (const char* name : {"bloom1", "bloom2", "bloom3", "bloom4"})
+			out << "\t<setup name=\"" << name << "\">\n\t\t<phase myBloomType=\"HIRES\">\n\t\t</phase>\n\t</setup>\n";
+		out << "</bloom>\n";
+	}
+	TV3D_BloomManager bloom;
+	TV3D_BloomManager::ourInstance = &bloom;
 	TV3D_MoodManager_StandIn& moods = *TV3D_MoodManager_StandIn::ourInstance;
 	moods.myActiveFlag = true;
-	const auto entry = [](const char* aFile, f32 aP, f32 aF) {
+	const auto entry = [&file](const char* aName, f32 aP, f32 aF) {
 		TV3D_MoodManager_StandIn::SetupEntry setup;
 		setup.myPresentFlag = true;
-		setup.myFile = aFile;
+		const bool bloomFlag = std::string(aName).rfind("bloom", 0) == 0;
+		setup.myFile = bloomFlag ? file : aName;
+		setup.myText = bloomFlag ? aName : "";
 		setup.myP = aP;
 		setup.myF = aF;
 		return setup;
@@ -452,12 +465,19 @@ TEST_F(PL3D_WorldRenderTest, MoodChangesSwitchTheBloomAndTheCameraEffectOncePerC
 		moods.myTransitionDuration = step.myDuration;
 		moods.myTargetMood = step.myTarget;
 		world.Update(world.GetView()->myCamera);
-		EXPECT_EQ(bloom.myChangeCount, step.myBloomChanges) << step.myWhat;
+		// Every change puts the new set-up first: it waits for the one in
+		// force to fade out, then fades in.
+		EXPECT_EQ(bloom.GetSetupCount(), step.myBloomChanges) << step.myWhat;
 		if (step.myBloomChanges > 0)
 		{
-			EXPECT_EQ(bloom.myFile, step.myBloomFile) << step.myWhat;
-			EXPECT_FLOAT_EQ(bloom.myFadeOutTime, step.myTimes[0]) << step.myWhat;
-			EXPECT_FLOAT_EQ(bloom.myFadeInTime, step.myTimes[1]) << step.myWhat;
+			const TV3D_BloomSetup& first = *bloom.GetSetup(0);
+			EXPECT_EQ(first.myName, step.myBloomFile) << step.myWhat;
+			EXPECT_FLOAT_EQ(first.myDelay, step.myTimes[0]) << step.myWhat;
+			EXPECT_FLOAT_EQ(first.myFadeIn, step.myTimes[1]) << step.myWhat;
+			if (step.myBloomChanges > 1)
+			{
+				EXPECT_FLOAT_EQ(bloom.GetSetup(1)->myFadeOutDuration, step.myTimes[0]) << step.myWhat;
+			}
 		}
 		EXPECT_EQ(myEnvironment.myCameraEffectChangeCount, step.myCameraChanges) << step.myWhat;
 		if (step.myCameraChanges > 0)
@@ -470,7 +490,7 @@ TEST_F(PL3D_WorldRenderTest, MoodChangesSwitchTheBloomAndTheCameraEffectOncePerC
 	// 1 then, and its index says so, so the lookup is repeated.
 	EXPECT_EQ(world.myCameraEffectSetupIndex, 4);
 	EXPECT_EQ(world.myBloomSetupIndex, 4);
-	TV3D_BloomManager_StandIn::ourInstance = nullptr;
+	TV3D_BloomManager::ourInstance = nullptr;
 }
 
 TEST_F(PL3D_WorldRenderTest, ThePictureIsCopiedForTheWarFilterBeforeTheDistortions)
