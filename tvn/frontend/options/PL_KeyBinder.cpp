@@ -2,9 +2,11 @@
 
 #include "PL_FrontEndWidgets.h"
 #include "PL_OptionsControlsPopupHandler.h"
+#include "PL_OptionsPages.h"
 
 #include "Ice.h"
 #include "PLP_Cursor.h"
+#include "PLP_UIHandler.h"
 #include "QC_Debug.h"
 #include "QG_Button.h"
 #include "QG_Event.h"
@@ -33,6 +35,14 @@ namespace
 	{
 		return aKey == 29 || aKey == 42 || aKey == 54 || aKey == 56 || aKey == 157 || aKey == 184;
 	}
+
+	struct locBinderDevices
+	{
+		s32 myPad = -1;
+		s32 myKeyboard = -1;
+		s32 myMouse = -1;
+		locBinderDevices() { BinderOptions::FindDevices(myPad, myKeyboard, myMouse); }
+	};
 
 	QI_InputDevice* locBinderDevice(s32 anIndex)
 	{
@@ -93,10 +103,9 @@ PL_KeyBinder::PL_KeyBinder(QG_Manager* aManager, PLP_Cursor* aCursor)
 
 std::u16string PL_KeyBinder::MakeText(const PLCO_ControllerOptions::Mapping& aMapping, const Ice* aTexts)
 {
-	s32 pad = -1;
-	s32 keyboard = -1;
-	s32 mouse = -1;
-	BinderOptions::FindDevices(pad, keyboard, mouse);
+	const locBinderDevices devices;
+	const s32 keyboard = devices.myKeyboard;
+	const s32 mouse = devices.myMouse;
 	if (aMapping.myInputCount < 1 || aMapping.myInputCount > 2)
 		return {};
 	const BinderOptions::Input& first = aMapping.myInputs[0];
@@ -125,10 +134,9 @@ std::u16string PL_KeyBinder::MakeText(const PLCO_ControllerOptions::Mapping& aMa
 
 bool PL_KeyBinder::PrivIsValid(const PLCO_ControllerOptions::Mapping& aMapping)
 {
-	s32 pad = -1;
-	s32 keyboard = -1;
-	s32 mouse = -1;
-	BinderOptions::FindDevices(pad, keyboard, mouse);
+	const locBinderDevices devices;
+	const s32 keyboard = devices.myKeyboard;
+	const s32 mouse = devices.myMouse;
 	if (aMapping.myInputCount < 1 || aMapping.myInputCount > 2 || aMapping.myInputs[0].myInput == 0)
 		return false;
 	for (u32 i = 0; i < aMapping.myInputCount; ++i)
@@ -283,10 +291,7 @@ void PL_KeyBinder::PrivBind(s32 aDevice, s32 anInput, s32 aKind, s32 aSecondInpu
 
 bool PL_KeyBinder::PrivCaptureKeyboard()
 {
-	s32 pad = -1;
-	s32 keyboardIndex = -1;
-	s32 mouse = -1;
-	BinderOptions::FindDevices(pad, keyboardIndex, mouse);
+	const s32 keyboardIndex = locBinderDevices().myKeyboard;
 	const QI_InputDevice* keyboard = locBinderDevice(keyboardIndex);
 	if (!keyboard)
 		return false;
@@ -325,10 +330,7 @@ bool PL_KeyBinder::PrivCaptureKeyboard()
 
 bool PL_KeyBinder::PrivCaptureMouse()
 {
-	s32 pad = -1;
-	s32 keyboard = -1;
-	s32 mouseIndex = -1;
-	BinderOptions::FindDevices(pad, keyboard, mouseIndex);
+	const s32 mouseIndex = locBinderDevices().myMouse;
 	const QI_InputDevice* mouse = locBinderDevice(mouseIndex);
 	if (!mouse)
 		return false;
@@ -365,10 +367,7 @@ void PL_KeyBinder::PrivTakeAnswer()
 		BinderOptions::Mapping* old = myOptions->GetMapping(myOldIndex);
 		if (old)
 		{
-			s32 pad = -1;
-			s32 keyboard = -1;
-			s32 mouse = -1;
-			BinderOptions::FindDevices(pad, keyboard, mouse);
+			const s32 keyboard = locBinderDevices().myKeyboard;
 			old->myInputCount = 1;
 			old->myInputs[0] = {keyboard >= 0 ? keyboard : 0, 0, BinderOptions::KIND_BUTTON_DOWN};
 			old->myEnabledFlag = true;
@@ -416,10 +415,9 @@ void PL_KeyBinder::SetButtonTexts()
 {
 	if (!myOptions)
 		return;
-	s32 pad = -1;
-	s32 keyboard = -1;
-	s32 mouse = -1;
-	BinderOptions::FindDevices(pad, keyboard, mouse);
+	const locBinderDevices devices;
+	const s32 keyboard = devices.myKeyboard;
+	const s32 mouse = devices.myMouse;
 	for (QG_Button* button : myButtons)
 	{
 		button->myColor = COLOUR_NORMAL;
@@ -498,4 +496,25 @@ void PL_KeyBinder::SetButtonTexts()
 	};
 	if (auto* popup = dynamic_cast<PL_OptionsControlsPopupHandler*>(myManager->GetHandler(Id("OptionsControlsPopup"))))
 		popup->SetKeyTexts(name(oldAction).c_str(), name(newAction).c_str());
+}
+
+bool PL_KeyBinder::TakePageEvent(const PL_FrontEndContext& aContext, QG_Event& anEvent, const QG_Button* aMouse,
+	const QG_Button* aCamera) const
+{
+	if (PLP_UIHandler* ui = PLP_UIHandler::GetInstance())
+	{
+		if (ui->AreGuisInputBlocked())
+			return true;
+		ui->CaptureMouse();
+	}
+	// Escape during a capture keeps the old key; the page stays.
+	if (IsCapturing() || IsAsking())
+		anEvent.myFlags &= ~FLAG_ESCAPE;
+	if (!(anEvent.myFlags & FLAG_PRESSED) || IsCapturing())
+		return false;
+	const char* page = aMouse && anEvent.myWidgetId == aMouse->GetId() ? "OptionsControlsBasic_WIP"
+		: aCamera && anEvent.myWidgetId == aCamera->GetId() ? "OptionsControlsAdvanced_WIP" : nullptr;
+	if (page)
+		PL_OptionsPages::ShowPage(aContext, page);
+	return page != nullptr;
 }

@@ -25,8 +25,10 @@
 
 class Ice;
 class QG_Button;
+class QG_Event;
 class QG_Manager;
 class PLP_Cursor;
+struct PL_FrontEndContext;
 
 class PL_KeyBinder
 {
@@ -56,6 +58,12 @@ public:
 	void SetButtonTexts();
 	// Ends a running capture, keeping the old binding.
 	void Deactivate();
+	// The controls pages' first steps of an event: blocked in a match while
+	// the in-game input is busy; Escape kept from the page during a capture
+	// or a question; a press on aMouse or aCamera (either may be null)
+	// shows the basic or advanced page. True when the event ends there.
+	bool TakePageEvent(const PL_FrontEndContext& aContext, QG_Event& anEvent, const QG_Button* aMouse,
+		const QG_Button* aCamera) const;
 
 	bool IsCapturing() const { return myCaptureAction >= 0; }
 	bool IsAsking() const { return myAskingFlag; }

@@ -8,7 +8,6 @@
 #include "Ice.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
-#include "PLP_UIHandler.h"
 #include "QG_Button.h"
 #include "QG_Event.h"
 #include "QG_Gui.h"
@@ -89,27 +88,8 @@ bool PL_OptionsControlsAdvancedHandler::Activate()
 
 bool PL_OptionsControlsAdvancedHandler::HandleEvent(QG_Event& anEvent)
 {
-	if (PLP_UIHandler* ui = PLP_UIHandler::GetInstance())
-	{
-		if (ui->AreGuisInputBlocked())
-			return true;
-		ui->CaptureMouse();
-	}
-	if (myBinder.IsCapturing() || myBinder.IsAsking())
-		anEvent.myFlags &= ~FLAG_ESCAPE;
-	if ((anEvent.myFlags & FLAG_PRESSED) && !myBinder.IsCapturing())
-	{
-		if (myMouseButton && anEvent.myWidgetId == myMouseButton->GetId())
-		{
-			PL_OptionsPages::ShowPage(myContext, "OptionsControlsBasic_WIP");
-			return true;
-		}
-		if (myCameraButton && anEvent.myWidgetId == myCameraButton->GetId())
-		{
-			PL_OptionsPages::ShowPage(myContext, "OptionsControlsAdvanced_WIP");
-			return true;
-		}
-	}
+	if (myBinder.TakePageEvent(myContext, anEvent, myMouseButton, myCameraButton))
+		return true;
 	if ((anEvent.myFlags & FLAG_ACTIVATED) && anEvent.myWidgetId == Id("myButton_Default"))
 		PL_OptionsPages::Ask(myContext, "myResetDefaults", this);
 	return true;

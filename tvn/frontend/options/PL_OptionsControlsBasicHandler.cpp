@@ -8,7 +8,6 @@
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
 #include "PLCO_GameOptions.h"
-#include "PLP_UIHandler.h"
 #include "QG_Button.h"
 #include "QG_CheckBox.h"
 #include "QG_Event.h"
@@ -182,28 +181,8 @@ void PL_OptionsControlsBasicHandler::PrivStoreValues(s32 aWidgetId)
 
 bool PL_OptionsControlsBasicHandler::HandleEvent(QG_Event& anEvent)
 {
-	if (PLP_UIHandler* ui = PLP_UIHandler::GetInstance())
-	{
-		if (ui->AreGuisInputBlocked())
-			return true;
-		ui->CaptureMouse();
-	}
-	// Escape during a capture keeps the old key; the page stays.
-	if (myBinder.IsCapturing() || myBinder.IsAsking())
-		anEvent.myFlags &= ~FLAG_ESCAPE;
-	if ((anEvent.myFlags & FLAG_PRESSED) && !myBinder.IsCapturing())
-	{
-		if (myMouseButton && anEvent.myWidgetId == myMouseButton->GetId())
-		{
-			PL_OptionsPages::ShowPage(myContext, "OptionsControlsBasic_WIP");
-			return true;
-		}
-		if (myCameraButton && anEvent.myWidgetId == myCameraButton->GetId())
-		{
-			PL_OptionsPages::ShowPage(myContext, "OptionsControlsAdvanced_WIP");
-			return true;
-		}
-	}
+	if (myBinder.TakePageEvent(myContext, anEvent, myMouseButton, myCameraButton))
+		return true;
 	if (!(anEvent.myFlags & FLAG_ACTIVATED))
 		return true;
 	if (anEvent.myWidgetId == Id("myButton_Default"))

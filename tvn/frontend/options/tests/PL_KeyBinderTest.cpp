@@ -1,6 +1,7 @@
 #include "PL_OptionsTestSupport.h"
 
 #include "PL_KeyBinder.h"
+#include "PL_OptionsControlsAdvancedHandler.h"
 #include "PL_OptionsControlsBasicHandler.h"
 
 #include "FakeInputSource.h"
@@ -10,6 +11,7 @@
 #include "PLCO_GameActions.h"
 #include "QG_Button.h"
 #include "QG_CheckBox.h"
+#include "QG_OptionList.h"
 #include "QG_Slider.h"
 #include "QI_Input.h"
 #include "QI_InputDInput.h"
@@ -325,4 +327,35 @@ TEST_F(PL_KeyBinderTest, BasicPageValuesLeftHandAndSliderClamps)
 	EXPECT_EQ(60u, myLive.myCameraMaxHeight);
 	EXPECT_EQ(3u, myLive.myCameraMoveSpeedModifier);
 	EXPECT_EQ(60, Widget<QG_Slider>("OptionsControlsBasic_WIP", "mySlider_MaximumCameraHeight")->GetValue());
+}
+
+TEST_F(PL_KeyBinderTest, AdvancedPageListsTheNamedActionsAndBindsThroughALinesButton)
+{
+	MakeOptionsScreens("OptionsControlsAdvanced_WIP");
+	ASSERT_TRUE(IsActive("OptionsControlsAdvanced_WIP")) << myLog.Joined();
+	auto& page = *static_cast<PL_OptionsControlsAdvancedHandler*>(Handler("OptionsControlsAdvanced_WIP"));
+	const QC_GrowingArray<s32>& actions = page.GetLineActions();
+	ASSERT_GT(actions.Count(), 0) << myLog.Joined();
+	for (s32 action : actions)
+	{
+		EXPECT_NE(KeyActions::CONTROL_FORWARD, action);
+		EXPECT_NE(KeyActions::SWITCH_MOUSELOOK, action);
+		EXPECT_NE(u'\0', myControls.FindActionById(action)->myLocName[0]) << action;
+	}
+	// The first line's button captures its action.
+	auto* list = Widget<QG_OptionList>("OptionsControlsAdvanced_WIP", "myOptionList");
+	ASSERT_NE(nullptr, list);
+	ASSERT_NE(nullptr, list->GetRow(0)->myButton);
+	list->GetRow(0)->myCallback->OnButton(list->GetRow(0)->myButton);
+	EXPECT_TRUE(page.GetBinder().IsCapturing());
+	QI_Input::GetInstance()->Update();
+	(void)page.Update();
+	mySource.Device(locKeyboard).PushButton(locKeyT, true);
+	QI_Input::GetInstance()->Update();
+	(void)page.Update();
+	mySource.Device(locKeyboard).PushButton(locKeyT, false);
+	QI_Input::GetInstance()->Update();
+	(void)page.Update();
+	EXPECT_FALSE(page.GetBinder().IsCapturing());
+	EXPECT_EQ(locKeyT, Written(actions[0]).myInputs[0].myInput);
 }
