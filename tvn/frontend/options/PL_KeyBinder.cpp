@@ -306,7 +306,9 @@ bool PL_KeyBinder::PrivCaptureKeyboard()
 	for (s32 code = 0; code < keyboard->GetButtonCount() && count < 2; ++code)
 	{
 		const bool downFlag = keyboard->IsButtonDown(code);
-		const bool releasedFlag = code < QI_Input::KEY_SHIFT && !downFlag && keyboard->WasButtonReleased(code);
+		// A key that went down and up within one update counts as released.
+		const bool releasedFlag = code < QI_Input::KEY_SHIFT && !downFlag
+			&& (keyboard->WasButtonReleased(code) || keyboard->WasButtonPressed(code));
 		if (downFlag || releasedFlag)
 			keys[count++] = code;
 	}

@@ -350,9 +350,8 @@ TEST_F(PL_KeyBinderTest, AdvancedPageListsTheNamedActionsAndBindsThroughALinesBu
 	EXPECT_TRUE(page.GetBinder().IsCapturing());
 	QI_Input::GetInstance()->Update();
 	(void)page.Update();
+	// Down and up within one frame.
 	mySource.Device(locKeyboard).PushButton(locKeyT, true);
-	QI_Input::GetInstance()->Update();
-	(void)page.Update();
 	mySource.Device(locKeyboard).PushButton(locKeyT, false);
 	QI_Input::GetInstance()->Update();
 	(void)page.Update();
