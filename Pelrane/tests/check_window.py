@@ -19,8 +19,9 @@ XTest) asks first: No keeps the program running, Exit and Yes end it in
 order with exit status 0 and the single-instance lock free. Before that,
 Options visits the game, audio, graphics, advanced graphics and mod
 pages, each against its golden picture (tests/data/options_*.png),
-changing a value on the game and audio pages:
-the options file holds each change once its page was left and follows its
+changing a value on the game and audio pages and binding T to Forward
+on the controls page:
+the options files hold each change once its page was left and follow their
 format (tools/fixtures/check_options_files.py --edited), and started again the
 page shows the box checked (tests/data/options_game_restarted.png). On the
 first
@@ -38,6 +39,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tvn_process import Run, Scratch, compare_pictures, make_data, match_golden, read_log  # noqa: E402
@@ -72,6 +74,10 @@ OPTIONS_MENU_MOD = (114, 582)
 EFFECTS_VOLUME_DOWN = (532, 127)
 GRAPHICS_BASIC = (395, 123)
 GRAPHICS_ADVANCED = (575, 123)
+# The options menu's Controls button and the basic controls page's Forward
+# binding button.
+OPTIONS_MENU_CONTROLS = (114, 390)
+FORWARD_BINDING = (555, 479)
 
 
 def window_point(box, point):
@@ -331,6 +337,21 @@ def options_value(path, key):
     return None
 
 
+def binding_line(path, action, wanted, seconds):
+    """Polls the bindings file at path until action's bind line is wanted;
+    the last line seen (None when there is none)."""
+    deadline = time.monotonic() + seconds
+    line = None
+    while True:
+        if os.path.exists(path):
+            with open(path, "rb") as bindings:
+                lines = bindings.read().decode("latin-1").splitlines()
+            line = next((l.strip() for l in lines if l.startswith("bind %s " % action)), None)
+        if line == wanted or time.monotonic() > deadline:
+            return line
+        time.sleep(0.2)
+
+
 def wait_for_value(path, key, wanted, seconds):
     """Polls the options file until key's value passes wanted; the last
     value read."""
@@ -393,6 +414,17 @@ def check_options_pages(display, box, shown, scratch, pointer):
     golden(click(GRAPHICS_ADVANCED, "Advanced"), "options_graphics_advanced")
     click(GRAPHICS_BASIC, "Basic")
     golden(click(OPTIONS_MENU_MOD, "Mod"), "options_mod")
+
+    # Controls: the Forward button waits for a key, T binds it, and leaving
+    # the page writes the binding.
+    bindings_file = os.path.join(scratch.user_folder(), "Controller Options - Divizizar.txt")
+    click(OPTIONS_MENU_CONTROLS, "Controls")
+    click(FORWARD_BINDING, "the Forward binding button")
+    pointer.key(0x74)  # t
+    click(OPTIONS_MENU_MOD, "Mod after Controls")
+    bound = binding_line(bindings_file, "control_forward", "bind control_forward t", 30.0)
+    if bound != "bind control_forward t":
+        failures.append("leaving the controls page wrote %r for Forward, expected 'bind control_forward t'" % bound)
 
     checker = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "fixtures",
                            "check_options_files.py")

@@ -207,6 +207,11 @@ const PLCO_ControllerOptions::Mapping* PLCO_ControllerOptions::GetMapping(s32 an
 	return anIndex >= 0 && anIndex < myMappings.Count() ? &myMappings[anIndex] : nullptr;
 }
 
+PLCO_ControllerOptions::Mapping* PLCO_ControllerOptions::GetMapping(s32 anIndex)
+{
+	return anIndex >= 0 && anIndex < myMappings.Count() ? &myMappings[anIndex] : nullptr;
+}
+
 const PLCO_ControllerOptions::Action* PLCO_ControllerOptions::FindAction(const char* aName) const
 {
 	if (!aName)

@@ -127,6 +127,7 @@ public:
 	s32 GetMappingCount() const { return myMappings.Count(); }
 	// Null when out of range.
 	const Mapping* GetMapping(s32 anIndex) const;
+	Mapping* GetMapping(s32 anIndex);
 
 	// By exact (case-sensitive) name, or null.
 	const Action* FindAction(const char* aName) const;

@@ -380,6 +380,7 @@ bool PL_App::StartGlobalGui(const char* aGuiName, const char* aSubScreenName)
 	context.myCustomMaps = &myCustomMaps;
 	context.myTeams = myTeamDefinitions.get();
 	context.myGameOptions = &myProfiles->GetGameOptions();
+	context.myControllerOptions = &myProfiles->GetControllerOptions();
 	context.mySetupGraphics = [this] { return SetupGraphics(); };
 	context.mySetupSound = [this] { return SetupSound(); };
 	context.mySaveProfile = [this] { return myProfiles->SaveIfInitialised(); };

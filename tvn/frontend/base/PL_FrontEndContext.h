@@ -17,6 +17,7 @@
 #include <vector>
 
 class Ice;
+class PLCO_ControllerOptions;
 class PLCO_GameOptions;
 class PLCO_OptionList;
 class PLCO_ProfileManager;
@@ -128,4 +129,6 @@ struct PL_FrontEndContext
 	std::function<void(PLCO_GameOptions& anOptions)> myRecommendedOptions;
 	// The live options ask for more than is recommended here.
 	std::function<bool(const PLCO_GameOptions& anOptions)> myOptionsTooHigh;
+	// Controls pages: the current profile's key and mouse bindings.
+	PLCO_ControllerOptions* myControllerOptions = nullptr;
 };

@@ -3,6 +3,9 @@
 #include "PL_FrontEndContext.h"
 #include "PL_GraphicsOptionsState.h"
 #include "PL_OptionsAudioHandler.h"
+#include "PL_OptionsControlsAdvancedHandler.h"
+#include "PL_OptionsControlsBasicHandler.h"
+#include "PL_OptionsControlsPopupHandler.h"
 #include "PL_OptionsGameHandler.h"
 #include "PL_OptionsModHandler.h"
 #include "PL_OptionsVisualAdvancedHandler.h"
@@ -38,4 +41,9 @@ void PL_AddOptionsScreens(PL_ScreenRows& aRows)
 	aRows.AddMaker(31, [live](const PL_FrontEndContext& aContext) {
 		return std::unique_ptr<QG_Handler>(new PL_OptionsAudioHandler(aContext, live(aContext)));
 	});
+	aRows.Add<PL_OptionsControlsPopupHandler>(33);
+	aRows.AddMaker(34, [live](const PL_FrontEndContext& aContext) {
+		return std::unique_ptr<QG_Handler>(new PL_OptionsControlsBasicHandler(aContext, live(aContext)));
+	});
+	aRows.Add<PL_OptionsControlsAdvancedHandler>(35);
 }
