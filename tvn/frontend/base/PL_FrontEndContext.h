@@ -17,6 +17,7 @@
 #include <vector>
 
 class Ice;
+class PLCO_ControllerOptions;
 class PLCO_GameOptions;
 class PLCO_OptionList;
 class PLCO_ProfileManager;
@@ -128,4 +129,8 @@ struct PL_FrontEndContext
 	std::function<void(PLCO_GameOptions& anOptions)> myRecommendedOptions;
 	// The live options ask for more than is recommended here.
 	std::function<bool(const PLCO_GameOptions& anOptions)> myOptionsTooHigh;
+
+	// Credits: the current profile's key bindings, whose CLOSE_OR_SKIP ends
+	// the roll (null: only the back button does).
+	PLCO_ControllerOptions* myKeyBindings = nullptr;
 };
