@@ -1,6 +1,7 @@
 #include "TVN_WirelessHandler.h"
 
 #include "PL_FrontEndWidgets.h"
+#include "PL_MultiplayerScreens.h"
 #include "PL_NetworkText.h"
 #include "PL_ScreenSwitch.h"
 #include "QG_Button.h"
@@ -8,7 +9,6 @@
 #include "QG_TextLabel.h"
 #include "QI_Time.h"
 #include "QN_AdHoc.h"
-#include "TVNO_GameSetup.h"
 
 #include <string>
 
@@ -114,13 +114,7 @@ bool TVN_WirelessHandler::HandleEvent(QG_Event& anEvent)
 	}
 	else if (anEvent.myWidgetId == myCreateServerButton->GetId())
 	{
-		if (TVNO_GameSetup* settings = myContext.myPlaySettings)
-		{
-			settings->myJoinPassword[0] = 0;
-			settings->myPlayType = TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_HOST;
-		}
-		if (myContext.mySwitch)
-			myContext.mySwitch->SwitchGui("Menu_Multiplayer", "Create_Multiplayer");
+		PL_ShowServerCreation(myContext);
 	}
 	return true;
 }
