@@ -934,8 +934,10 @@ void PL_App::RenderFrame()
 	QR_Render::EnterDeviceLock();
 	const s32 event = myNavigator.GetEvent();
 	const bool loadingFlag = IsLoading();
+	// The credits draw while shown, and only over their own GUI (a text that
+	// could not be read leaves it closed).
 	PL_CreditsScreenHandler* credits = myCreditsFlag && myGlobalGui ? myGlobalGui->Find<PL_CreditsScreenHandler>("Credits") : nullptr;
-	if (credits && myGuiManager)
+	if (credits && myGuiManager && myGuiManager->FindActiveGui(credits->GetGuiId()))
 	{
 		PrivRecordStep("credits");
 		myGuiManager->Draw();
