@@ -2,6 +2,7 @@
 
 #include "PL_FrontEndWidgets.h"
 #include "QG_Event.h"
+#include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "QG_TextList.h"
 
@@ -21,6 +22,10 @@ bool PL_PythonDebugHandler::Toggle()
 {
 	if (myIsShownFlag)
 	{
+		// The keyboard focus does not stay on a list that is going.
+		QG_TextList* list = myGui ? myGui->GetWidget<QG_TextList>("DebugHistory", true) : nullptr;
+		if (list && myManager->IsFocusWidget(list))
+			myManager->DropFocus(list);
 		(void)myManager->DeactivateGui(myGuiId);
 		myIsShownFlag = false;
 	}

@@ -49,8 +49,12 @@ TEST_F(PL_PythonDebugTest, After150LinesTheLast100AreListedOldestFirst)
 	ASSERT_EQ(100u, listed.size());
 	EXPECT_TRUE(listed.front() == Line(51));
 	EXPECT_TRUE(listed.back() == Line(150));
-	// Hiding and showing again keeps the history.
+	// Hiding and showing again keeps the history; the list loses the focus.
+	QG_TextList* list = Widget<QG_TextList>("PythonDebug", "DebugHistory");
+	(void)myManager->SetFocusWidget(list);
+	ASSERT_TRUE(myManager->IsFocusWidget(list));
 	EXPECT_FALSE(screen->Toggle());
+	EXPECT_FALSE(myManager->IsFocusWidget(list));
 	EXPECT_FALSE(IsActive("PythonDebug"));
 	screen->AddLine(nullptr);
 	EXPECT_TRUE(screen->Toggle());
