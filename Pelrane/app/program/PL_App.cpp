@@ -5,7 +5,8 @@
 #include "PL3D_ClientMetrics.h"
 #include "PL3D_Render.h"
 #include "QC_System.h"
-#include "PL_FrontEndOverlay_StandIn.h"
+#include "PL_CreditsScreenHandler.h"
+#include "PL_LaptopOverlay.h"
 #include "PL_GlobalGui.h"
 #include "PLCO_ErrorHandler_StandIn.h"
 #include "PLCO_SaveGameRecord_StandIn.h"
@@ -138,7 +139,6 @@ PL_App::~PL_App()
 	(void)SaveProfile();
 	myOnlineSession.reset();
 	myGlobalGui.reset();
-	myFrontEndScreens.reset();
 	myCursor.reset();
 	TVNG_Root_StandIn::Destroy();
 	TVNP_Root::Destroy();
@@ -934,11 +934,14 @@ void PL_App::RenderFrame()
 	QR_Render::EnterDeviceLock();
 	const s32 event = myNavigator.GetEvent();
 	const bool loadingFlag = IsLoading();
-	if (myFrontEndScreens && myFrontEndScreens->IsCreditsShown())
+	// The credits draw while shown, and only over their own GUI (a text that
+	// could not be read leaves it closed).
+	PL_CreditsScreenHandler* credits = myCreditsFlag && myGlobalGui ? myGlobalGui->Find<PL_CreditsScreenHandler>("Credits") : nullptr;
+	if (credits && myGuiManager && myGuiManager->FindActiveGui(credits->GetGuiId()))
 	{
 		PrivRecordStep("credits");
 		myGuiManager->Draw();
-		myFrontEndScreens->DrawCredits();
+		credits->DrawCredits();
 	}
 	else if (!(event == EVENT_OK && myLoadedFlag && !loadingFlag))
 	{
@@ -958,8 +961,8 @@ void PL_App::RenderFrame()
 	PrivRecordStep("start application thread");
 	PL_AppThread2::BeginPass();
 	PrivRecordStep("overlay");
-	if (myFrontEndScreens)
-		myFrontEndScreens->UpdateOverlay();
+	if (myGlobalGui && myGlobalGui->GetLaptopOverlay())
+		myGlobalGui->GetLaptopOverlay()->Draw();
 	PrivRecordStep("draw");
 	if (myAppState)
 		myAppState->Render();

@@ -48,7 +48,6 @@ class PLP_Cursor;
 class PLP_SoundTrack;
 class PL_AppState;
 class PL_AppThread2;
-class PL_FrontEndOverlay_StandIn;
 class PL_GlobalGui;
 class PLVORN_Client_StandIn;
 class PLCO_SaveGameRecord_StandIn;
@@ -134,7 +133,6 @@ public:
 	PL_AppThread2* GetAppThread() const { return myAppThread; }
 	PL_AppState* GetAppState() const { return myAppState.get(); }
 	PL3D_Render* GetRender() const { return myRender.get(); }
-	PL_FrontEndOverlay_StandIn* GetFrontEndScreens() const { return myFrontEndScreens.get(); }
 	// The front-end screen set; null before StartGlobalGui and headless
 	// without GUI files.
 	PL_GlobalGui* GetGlobalGui() const { return myGlobalGui.get(); }
@@ -324,7 +322,6 @@ private:
 	std::unique_ptr<PLP_Cursor> myCursor;
 	std::unique_ptr<QG_Factory> myGuiFactory;
 	std::unique_ptr<QG_Manager> myGuiManager;
-	std::unique_ptr<PL_FrontEndOverlay_StandIn> myFrontEndScreens;
 	std::unique_ptr<PL_GlobalGui> myGlobalGui;
 	// The game-text file and its "myGameText" node.
 	IceOwner myGameTextFile;

@@ -2,7 +2,7 @@
 // tool behind "AddCommentaryToReplay" and "AddMusicToReplay".
 #include "PL_App.h"
 
-#include "PL_FrontEndOverlay_StandIn.h"
+#include "PL_PythonDebugHandler.h"
 #include "PL_GlobalGui.h"
 
 #include "PLCO_BinTagFile.h"
@@ -140,9 +140,8 @@ namespace
 	bool locPythonDebugToggle(char* aText)
 	{
 		aText[0] = 0;
-		PL_App* app = PL_App::GetInstance();
-		if (app && app->GetFrontEndScreens())
-			app->GetFrontEndScreens()->TogglePythonDebug();
+		if (PL_PythonDebugHandler* screen = PL_PythonDebugHandler::GetInstance())
+			(void)screen->Toggle();
 		return true;
 	}
 

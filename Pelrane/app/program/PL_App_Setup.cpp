@@ -18,7 +18,6 @@
 #include "PLVORN_Client_StandIn.h"
 #include "PL_AppState.h"
 #include "PL_BrowseServersHandler.h"
-#include "PL_FrontEndOverlay_StandIn.h"
 #include "PL_GlobalGui.h"
 #include "PLCO_OptionList.h"
 #include "PL_WindowPlacement.h"
@@ -332,8 +331,6 @@ bool PL_App::StartGlobalGui(const char* aGuiName, const char* aSubScreenName)
 	PrivFillMatchMaps();
 	ourMatchMapList = &myMatchMaps;
 	ourGlobalMatchMapList = &myMatchMaps;
-	if (!myFrontEndScreens)
-		myFrontEndScreens = std::make_unique<PL_FrontEndOverlay_StandIn>(myGuiManager.get());
 	if (myGlobalGui)
 	{
 		QC_LOG("restarting myGlobalGui.");
@@ -633,7 +630,6 @@ bool PL_App::ReloadForMod(bool aFlag)
 	{
 		myGuiManager->Shutdown();
 		myGlobalGui.reset();
-		myFrontEndScreens.reset();
 		QG_GuiDrawer::Destroy();
 		(void)InitInitialGuis();
 		myGuiManager->DeactivateAllGuis();

@@ -1,6 +1,8 @@
 #include "PL_GameRenderer.h"
 
 #include "PL3D_Render.h"
+#include "PL_NetworkText.h"
+#include "PL_PythonDebugHandler.h"
 #include "QC_Image.h"
 
 #include <cstring>
@@ -9,6 +11,8 @@
 void PL_GameRenderer::DebugMessage(const char* aText)
 {
 	myScriptLines.emplace_back(aText ? aText : "");
+	if (PL_PythonDebugHandler* screen = PL_PythonDebugHandler::GetInstance())
+		screen->AddLine(PL_NetworkText::Widen(aText ? aText : "").c_str());
 	while (myScriptLines.size() > MAX_SCRIPT_LINES)
 		myScriptLines.pop_front();
 }

@@ -129,6 +129,7 @@ struct PL_FrontEndContext
 	std::function<void(PLCO_GameOptions& anOptions)> myRecommendedOptions;
 	// The live options ask for more than is recommended here.
 	std::function<bool(const PLCO_GameOptions& anOptions)> myOptionsTooHigh;
-	// Controls pages: the current profile's key and mouse bindings.
+	// Controls pages and the credits (whose CLOSE_OR_SKIP ends the roll): the
+	// current profile's key and mouse bindings.
 	PLCO_ControllerOptions* myControllerOptions = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "PL_AppStateNavigator.h"
 #include "PL_FrontEndContext.h"
 #include "PL_FrontEndWidgets.h"
+#include "PL_MultiplayerScreens.h"
 #include "PL_NetworkText.h"
 #include "PL_ScreenSwitch.h"
 
@@ -444,13 +445,7 @@ bool PL_BrowseServersHandler::HandleEvent(QG_Event& anEvent)
 		else if (widget == myCreateServerButton->GetId())
 		{
 			PrivSavePlayerName();
-			if (TVNO_GameSetup* settings = myContext.myPlaySettings)
-			{
-				settings->myJoinPassword[0] = 0;
-				settings->myPlayType = TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_HOST;
-			}
-			if (myContext.mySwitch)
-				myContext.mySwitch->SwitchGui("Menu_Multiplayer", "Create_Multiplayer");
+			PL_ShowServerCreation(myContext);
 			return true;
 		}
 		if (widget == myGamesList->GetId())

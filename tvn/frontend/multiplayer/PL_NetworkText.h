@@ -13,6 +13,8 @@
 
 #include <string>
 
+class Ice;
+
 namespace PL_NetworkText
 {
 	// aText without backslashes and without GUI markup; null gives "".
@@ -42,5 +44,5 @@ namespace PL_NetworkText
 	std::u16string FillIn(const std::u16string& aFormat, const std::u16string& aValue);
 	// A localised member of aGameText ("myMultiplayerFrontend.myYes");
 	// empty when missing.
-	std::u16string GameText(const class Ice* aGameText, const char* aPath);
+	std::u16string GameText(const Ice* aGameText, const char* aPath);
 }

@@ -1,6 +1,8 @@
 #include "PL_GlobalGui.h"
 
 #include "PL_DialogScreens.h"
+#include "PL_ExtraScreens.h"
+#include "PL_LaptopOverlay.h"
 #include "PL_LoadingScreenHandler.h"
 #include "PL_LoadingScreens.h"
 #include "PL_MenuScreens.h"
@@ -43,6 +45,7 @@ PL_GlobalGui::PL_GlobalGui(const PL_FrontEndContext& aContext)
 	myContext.mySwitch = this;
 	myContext.myQuestions = myQuestions.get();
 	myContext.myYesNoQuestions = myYesNoQuestions.get();
+	myLaptopOverlay = std::make_unique<PL_LaptopOverlay>(aContext.myGameOptions, aContext.myRoot);
 }
 
 PL_GlobalGui::~PL_GlobalGui()
@@ -61,6 +64,7 @@ bool PL_GlobalGui::PrivMakeHandlers()
 	PL_AddReplayScreens(rows);
 	PL_AddMenuScreens(rows);
 	PL_AddOptionsScreens(rows);
+	PL_AddExtraScreens(rows);
 	std::vector<PL_ScreenRows::Row> ordered = rows.GetRows();
 	std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.myOrder < b.myOrder; });
 	for (const PL_ScreenRows::Row& row : ordered)

@@ -19,6 +19,7 @@
 #include <vector>
 
 class Ice;
+class PL_LaptopOverlay;
 class QG_Handler;
 class TVNVORN_GenericQuestion;
 class TVNVORN_QuestionYesNo;
@@ -52,6 +53,8 @@ public:
 	const PL_FrontEndContext& GetContext() const { return myContext; }
 	TVNVORN_GenericQuestion* GetQuestions() const { return myQuestions.get(); }
 	TVNVORN_QuestionYesNo* GetYesNoQuestions() const { return myYesNoQuestions.get(); }
+	// The laptop overlay, drawn by the application after the GUIs.
+	PL_LaptopOverlay* GetLaptopOverlay() const { return myLaptopOverlay.get(); }
 
 private:
 	explicit PL_GlobalGui(const PL_FrontEndContext& aContext);
@@ -63,4 +66,5 @@ private:
 	std::unique_ptr<TVNVORN_GenericQuestion> myQuestions;
 	std::unique_ptr<TVNVORN_QuestionYesNo> myYesNoQuestions;
 	std::vector<std::unique_ptr<QG_Handler>> myHandlers;
+	std::unique_ptr<PL_LaptopOverlay> myLaptopOverlay;
 };

@@ -9,6 +9,7 @@
 #include "QI_Time.h"
 #include "QR_Render.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -49,12 +50,12 @@ namespace
 	}
 }
 
-void PL3D_ClientMetrics::ReadPowerStatus(bool& aLaptopOut, bool& aOnBatteryOut)
+PL3D_ClientMetrics::PowerDetails PL3D_ClientMetrics::ReadPowerDetails()
 {
-	aLaptopOut = false;
-	aOnBatteryOut = false;
+	PowerDetails details;
 	bool mainsFlag = false;
 	bool mainsOnlineFlag = false;
+	bool batteryReadFlag = false;
 	std::error_code error;
 	for (const auto& entry : std::filesystem::directory_iterator(ourPowerSupplyFolder, error))
 	{
@@ -68,14 +69,46 @@ void PL3D_ClientMetrics::ReadPowerStatus(bool& aLaptopOut, bool& aOnBatteryOut)
 		std::string scope;
 		scopeFile >> scope;
 		if (type == "Battery" && scope != "Device")
-			aLaptopOut = true;
+		{
+			details.myLaptopFlag = true;
+			if (batteryReadFlag)
+				continue;
+			batteryReadFlag = true;
+			// A number a file does not hold stays -1.
+			auto readNumber = [&entry](const char* aName) {
+				std::ifstream file(entry.path() / aName);
+				s64 value = -1;
+				if (!(file >> value))
+					value = -1;
+				return value;
+			};
+			details.myPercent = s32(std::clamp<s64>(readNumber("capacity"), 0, 100));
+			const s64 energy = readNumber("energy_now");
+			const s64 power = readNumber("power_now");
+			const s64 charge = readNumber("charge_now");
+			const s64 current = readNumber("current_now");
+			s64 seconds = -1;
+			if (energy >= 0 && power > 0)
+				seconds = energy * 3600 / power;
+			else if (charge >= 0 && current > 0)
+				seconds = charge * 3600 / current;
+			details.mySecondsLeft = seconds >= 0 ? s32(std::min<s64>(seconds, 0x7FFFFFFF)) : -1;
+		}
 		else if (type == "Mains")
 		{
 			mainsFlag = true;
 			mainsOnlineFlag = mainsOnlineFlag || online == 1;
 		}
 	}
-	aOnBatteryOut = aLaptopOut && mainsFlag && !mainsOnlineFlag;
+	details.myOnBatteryFlag = details.myLaptopFlag && mainsFlag && !mainsOnlineFlag;
+	return details;
+}
+
+void PL3D_ClientMetrics::ReadPowerStatus(bool& aLaptopOut, bool& aOnBatteryOut)
+{
+	const PowerDetails details = ReadPowerDetails();
+	aLaptopOut = details.myLaptopFlag;
+	aOnBatteryOut = details.myOnBatteryFlag;
 }
 
 bool PL3D_ClientMetrics::ReadPowerStatusHook(u8& aACLineStatusOut, u8& aBatteryFlagOut)

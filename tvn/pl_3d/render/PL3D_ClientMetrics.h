@@ -49,6 +49,17 @@ public:
 	static bool SendGraphicsOptions();
 	static bool SendFrameStats();
 
+	// What the power supplies tell of the system battery: whether there is
+	// one, whether the machine runs on it, its charge in percent (0 to 100)
+	// and the seconds it lasts at the present draw (-1 when not known).
+	struct PowerDetails
+	{
+		bool myLaptopFlag = false;
+		bool myOnBatteryFlag = false;
+		s32 myPercent = 0;
+		s32 mySecondsLeft = -1;
+	};
+	static PowerDetails ReadPowerDetails();
 	// The power status of the machine: a system battery, and running on it.
 	static void ReadPowerStatus(bool& aLaptopOut, bool& aOnBatteryOut);
 	// ReadPowerStatus as QC_System's power hook (installed at start-up):

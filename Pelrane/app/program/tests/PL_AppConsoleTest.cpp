@@ -15,7 +15,7 @@
 #include "QG_Manager.h"
 #include "QG_Factory.h"
 #include "QN_NetStats.h"
-#include "PL_FrontEndOverlay_StandIn.h"
+#include "PL_PythonDebugHandler.h"
 #include "QI_Time.h"
 #include "QR_Console.h"
 #include "TVNO_SaveGameManager.h"
@@ -424,23 +424,21 @@ namespace
 		QN_NetStats::SetClocks(QN_NetStats::Clocks());
 	}
 
-	// The front-end screens' script-debug display shows and hides the GUI
-	// "PythonDebug" through the GUI manager.
-	TEST(PL_FrontEndScreensStandIn, PythonDebugToggleActivatesAndDeactivatesItsGui)
+	// "pythondebugtoggle" shows and hides the script debug screen's GUI
+	// "PythonDebug"; its history stays.
+	TEST_F(PL_AppConsoleTest, PythonDebugToggleShowsAndHidesTheScriptDebugScreen)
 	{
-		QG_Factory factory;
-		QG_Manager manager(factory);
-		QG_Gui* gui = QG_Gui::Create("PythonDebug", &manager, 0);
-		ASSERT_NE(nullptr, gui);
-		manager.AddGui(gui);
-		auto screens = std::make_unique<PL_FrontEndOverlay_StandIn>(&manager);
+		PL_PythonDebugHandler* screen = PL_PythonDebugHandler::GetInstance();
+		ASSERT_NE(nullptr, screen) << "the screen set makes the script debug screen";
+		screen->AddLine(u"kept");
 		for (const bool shownFlag : {true, false, true})
 		{
-			screens->TogglePythonDebug();
-			EXPECT_EQ(shownFlag, screens->IsPythonDebugShown());
-			EXPECT_EQ(shownFlag, manager.FindActiveGui(s32(QC_HashString("PythonDebug"))));
+			EXPECT_EQ("", Run("pythondebugtoggle"));
+			EXPECT_EQ(shownFlag, screen->IsShown());
+			EXPECT_EQ(shownFlag, myApp->GetGuiManager()->FindActiveGui(s32(QC_HashString("PythonDebug"))));
 		}
-		manager.Shutdown();
+		ASSERT_FALSE(screen->GetHistory().empty());
+		EXPECT_TRUE(screen->GetHistory().back() == u"kept");
 	}
 
 	TEST_F(PL_AppConsoleTest, UnlockAllMapsWithoutACampaignSaveChangesNothing)

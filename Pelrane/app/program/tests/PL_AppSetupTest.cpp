@@ -21,7 +21,6 @@
 #include "PL_App.h"
 #include "PL_PlayState.h"
 #include "PL_AppThread2.h"
-#include "PL_FrontEndOverlay_StandIn.h"
 #include "PL_GlobalGui.h"
 #include "QC_ClockSource.h"
 #include "QC_Hash.h"

@@ -8,7 +8,6 @@
 #include "PL3D_Backdrop.h"
 #include "PL3D_RAdeziBackdrop.h"
 #include "PL_CutsceneState.h"
-#include "PL_FrontEndOverlay_StandIn.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
 #include "PLCO_ProfileManager.h"
@@ -425,7 +424,7 @@ namespace
 
 	TEST_F(PL_AppStatesTest, NoClickToContinueCompletesTheLoadingScreenWithoutThePrompt)
 	{
-		if (!myApp->GetFrontEndScreens())
+		if (!myApp->GetGlobalGui())
 			GTEST_SKIP() << "Init makes no front-end screens yet";
 		for (const bool noClickFlag : {false, true})
 		{
