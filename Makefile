@@ -285,6 +285,7 @@ run: build
 	@rm -rf $(TVN_RUN_DATA) $(TVN_BENCH_HOME) && mkdir -p $(TVN_RUN_DATA)/benchmark $(TVN_BENCH_HOME)/Documents/Torvane \
 	  && for f in $(abspath data)/*; do [ "$$(basename $$f)" = benchmark ] || ln -s $$f $(TVN_RUN_DATA)/; done \
 	  && ln -s $(abspath data)/benchmark/harbor.campath $(TVN_RUN_DATA)/benchmark/harbor.campath \
+	  && for f in $(abspath data)/benchmark/benchmarkfiles.*; do ln -s $$f $(TVN_RUN_DATA)/benchmark/; done \
 	  && cp $(TVN_REPLAY) $(TVN_RUN_DATA)/benchmark/harbor.tvndemo \
 	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth 640\r\nmyHeight 480\r\nmyFullscreenFlag 0\r\n' \
 	    > "$(TVN_BENCH_HOME)/Documents/Torvane/Game Options - Divizizar.txt" \
@@ -427,6 +428,7 @@ coverage-program-runs:
 	  $(COVERAGE_TVN_TMP)/start/Documents/Torvane $(COVERAGE_TVN_TMP)/match/Documents/Torvane $(COVERAGE_TVN_TMP)/bench/Documents/Torvane \
 	  && for f in $(abspath data)/*; do [ "$$(basename $$f)" = benchmark ] || ln -s $$f $(COVERAGE_TVN_TMP)/data/; done \
 	  && ln -s $(abspath data)/benchmark/harbor.campath $(COVERAGE_TVN_TMP)/data/benchmark/harbor.campath \
+	  && for f in $(abspath data)/benchmark/benchmarkfiles.*; do ln -s $$f $(COVERAGE_TVN_TMP)/data/benchmark/; done \
 	  && printf 'Time.FixedStep 4\nTime.Scale 1000\n' > $(COVERAGE_TVN_TMP)/match/Documents/Torvane/tvnautoexec.txt \
 	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth 640\r\nmyHeight 480\r\nmyFullscreenFlag 0\r\n' \
 	    > "$(COVERAGE_TVN_TMP)/bench/Documents/Torvane/Game Options - Divizizar.txt" \

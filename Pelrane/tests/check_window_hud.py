@@ -22,7 +22,14 @@ and
   the server script: the combat screen's aid button opens the tactical-aid
   menu, a click on its first aid chooses it and a click on the ground
   places it: the game fires it ("SupportThingUsed") and its marker stands
-  there (captures aids_menu.png and aid_marker.png, looked at).
+  there (captures aids_menu.png and aid_marker.png, looked at);
+- last of all, as it ends the match: the server script names the local
+  team the mission's winner (MissionCompleted: the game mode's end that
+  the console's "WinGame" gives too; the harbor script's OnGameWin ends the
+  match): the splash "MissionEnd" shows its won headline in place of the
+  HUD for five seconds of the game clock, then the objectives summary
+  "MissionEnd_Objectives" takes over (captures mission_end_splash.png and
+  mission_end_summary.png, looked at).
 
 Every frame while paused, and each look at the palette, is a capture asked
 for with the screenshot key and waited for as its file; the rest waits for
@@ -41,8 +48,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from check_window_orders import (DROPS, DROP_REACH, FRAME_LIMIT, LEFT, LOCAL_TEAM, START_LIMIT, TOP,  # noqa: E402
-                                 click, centre, stopped_units, window_main)
+from check_window_orders import (DROPS, DROP_REACH, FRAME_LIMIT, LEFT, LOCAL_TEAM, START_LIMIT,  # noqa: E402
+                                 STEP_RATE, TOP, click, centre, stopped_units, window_main)
 import check_window_orders  # noqa: E402
 from tvn_process import match_golden  # noqa: E402
 
@@ -65,11 +72,19 @@ def OnUpdate():
         with open(ENEMY_FILE + ".ta.part", "w") as out:
             out.write("%.3f\\n" % tvn.game.Players[1].CurrentTA)
         _check_os.replace(ENEMY_FILE + ".ta.part", ENEMY_FILE + ".ta")
+    if _check_os.path.exists(ENEMY_FILE + ".win"):
+        # The mission's end step: the local team wins.
+        _check_os.remove(ENEMY_FILE + ".win")
+        tvn.game.MissionCompleted(1)
 '''
 
 GOLDEN = os.path.join(HERE, "data", "window_hud_paused.png")
 # X keysym of Pause (PAUSE of the demo's default bindings).
 KEY_PAUSE = 0xFF13
+# The splash's game seconds before the objectives summary takes over, and
+# the headline it shows for a won mission (data/player texts).
+SPLASH_SECONDS = 5
+WON_HEADLINE = "Mission accomplished"
 # The unit bar's first icon: the bar's area starts at x 210 and its lower
 # row ends at y 764; an icon is 40 x 32.
 FIRST_ICON = (210 + 20, 764 - 16)
@@ -200,6 +215,53 @@ def run_checks(match, pointer, failures, out):
     match.frames(3)
     paused_frame(match, pointer, failures, out)
     tactical_aid(match, pointer, failures, out, look, height)
+    mission_end(match, pointer, failures, out)
+
+
+def mission_end(match, pointer, failures, out):
+    """The mission script ends the mission won; the end layout shows the
+    splash, and five game seconds later the objectives summary."""
+    lines = len(match.events())
+    with open(match.enemy_path + ".win", "w") as request:
+        request.write("win\n")
+
+    def won():
+        return any(re.search(r"\] TeamWins\(%d, " % LOCAL_TEAM, line) for line in match.events()[lines:])
+    try:
+        match.wait(won, FRAME_LIMIT * 4, "the mission script's win did not end the match won by team %d" % LOCAL_TEAM)
+    except RuntimeError as error:
+        failures.append(str(error))
+        return
+
+    def headline():
+        for line in match.ask(["widget MissionEnd myText_Congratulation"]):
+            words = line.split(" ", 3)
+            if words[0] == "widget":
+                return words[3] if len(words) > 3 else ""
+        return None
+    pointer.move(*at(REST))
+    match.frames(3)
+    splash = picture(match.capture(pointer))
+    splash.save(os.path.join(out, "mission_end_splash.png"))
+    shown = headline()
+    print("the mission's end: the splash shows \"%s\"" % shown)
+    if shown != WON_HEADLINE:
+        failures.append("the splash did not show the won headline after the win (its headline: %r)" % shown)
+    # Most of the splash's time later it still stands; past it the summary.
+    match.frames(SPLASH_SECONDS * STEP_RATE - 15)
+    still = picture(match.capture(pointer))
+    match.frames(20)
+    summary = picture(match.capture(pointer))
+    summary.save(os.path.join(out, "mission_end_summary.png"))
+    whole = (0, 0, splash.width, splash.height)
+    kept, handed = changed(splash, still, whole), changed(splash, summary, whole)
+    print("the mission's end: %.0f %% of the window changed within the splash's time, %.0f %% after it"
+          % (kept * 100, handed * 100))
+    if kept >= CHANGED_SHARE:
+        failures.append("the splash did not stand its %d seconds (%.0f %% of the window changed)" % (SPLASH_SECONDS, kept * 100))
+    if handed < CHANGED_SHARE:
+        failures.append("the objectives summary did not take over from the splash (%.0f %% of the window changed)"
+                        % (handed * 100))
 
 
 def tactical_aid(match, pointer, failures, out, look, height):
@@ -290,7 +352,7 @@ def main():
                        "the unit bar's icon selected its squad, the palette's Stop stopped it, its Move button set the "
                        "move mode and a right click on the palette cancelled it; the paused HUD matched its golden "
                        "picture and the pause key resumed the match; a barrage bought in the tactical-aid menu was "
-                       "placed and fired", lambda: os.makedirs(out))
+                       "placed and fired; the mission's win showed its end splash and then its objectives summary", lambda: os.makedirs(out))
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -197,7 +197,8 @@ def OnUpdate():
 
 CLIENT_PROBE = '''# The window check's client script: each frame it writes its frame number
 # and the selection (GetSelectedUnits), answers the screen position requests
-# (World2Screen) and moves the camera where it is asked.
+# (World2Screen) and a widget's status and text, and moves the camera where
+# it is asked.
 import os
 
 import tvn.player as player
@@ -239,6 +240,17 @@ def Answer():
         elif words[0] == "mouse":
             point = player.MouseToWorld()
             out.append("world %s" % ("none" if point is None else "%.3f %.3f %.3f" % Coordinates(point)))
+        elif words[0] == "widget":
+            try:
+                from tvn.player import gui as _gui
+                widget = _gui.FindWidget(words[1], words[2])
+                try:
+                    text = _gui.FindTextLabel(words[1], words[2]).Text
+                except Exception:
+                    text = ""
+                out.append("widget %s %d %s" % (words[2], widget.Status, text))
+            except Exception as error:
+                out.append("widget %s none %s" % (words[2], error))
         elif words[0] == "look":
             target = Vector3(float(words[1]), float(words[2]), float(words[3]))
             eye = Vector3(float(words[4]), float(words[5]), float(words[6]))

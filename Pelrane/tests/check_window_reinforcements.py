@@ -49,19 +49,6 @@ import check_window_orders as orders  # noqa: E402
 from check_window_hud import at, changed, picture  # noqa: E402
 from check_window_orders import FRAME_LIMIT, LOCAL_TEAM, START_LIMIT, click, window_main  # noqa: E402
 
-WIDGET_ANSWER = '''        elif words[0] == "widget":
-            try:
-                from tvn.player import gui as _gui
-                widget = _gui.FindWidget(words[1], words[2])
-                try:
-                    text = _gui.FindTextLabel(words[1], words[2]).Text
-                except Exception:
-                    text = ""
-                out.append("widget %s %d %s" % (words[2], widget.Status, text))
-            except Exception as error:
-                out.append("widget %s none %s" % (words[2], error))
-'''
-orders.CLIENT_PROBE = orders.CLIENT_PROBE.replace('        elif words[0] == "look":', WIDGET_ANSWER + '        elif words[0] == "look":')
 # The probe enables the local player's drop.
 orders.SERVER_PROBE = orders.SERVER_PROBE.replace(
     "if _check_step[0] == %d:" % orders.DROP_STEP,

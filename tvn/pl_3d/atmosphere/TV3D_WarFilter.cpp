@@ -16,6 +16,7 @@
 #include "QR_Texture.h"
 #include "QR_View.h"
 #include "TV3D_MoodManager.h"
+#include "TV3D_ScreenQuad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -597,28 +598,7 @@ void TV3D_WarFilter::Render()
 	mySurface->myPassIndex = constants.myBlurFlag ? myBlurPass : myPlainPass;
 	renderer->SetObjectConstants(mySurface, 0xFFFFFFFF, -1.0f, -1);
 
-	struct Vertex
-	{
-		f32 myX, myY, myZ, myRhw;
-		u32 myColor;
-		f32 myU, myV;
-	};
-	void* vertexPointer = nullptr;
-	u16* indices = nullptr;
-	s32 base = 0;
-	if (!renderer->DrawWithBaseIndex(s32(sizeof(Vertex)), &vertexPointer, 4, &indices, 6, &base))
-		return;
-	Vertex* vertices = static_cast<Vertex*>(vertexPointer);
-	const f32 corners[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-	for (s32 i = 0; i < 4; ++i)
-	{
-		const f32 cx = corners[i][0];
-		const f32 cy = corners[i][1];
-		vertices[i] = {x0 + cx * width - 0.5f, y0 + cy * height - 0.5f, 0.5f, 1.0f, 0xFFFFFFFFu,
-			(x0 + cx * width) / screenWidth, (y0 + cy * height) / screenHeight};
-	}
-	const u16 pattern[6] = {0, 1, 2, 0, 2, 3};
-	for (s32 k = 0; k < 6; ++k)
-		indices[k] = u16(base + pattern[k]);
-	renderer->DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, 4, 2);
+	const f32 rect[4] = {x0, y0, width, height};
+	const f32 uv[4] = {x0 / screenWidth, y0 / screenHeight, (x0 + width) / screenWidth, (y0 + height) / screenHeight};
+	(void)TV3D_ScreenQuad::Draw(*renderer, rect, uv);
 }

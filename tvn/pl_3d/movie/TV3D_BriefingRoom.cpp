@@ -3,7 +3,7 @@
 #include "PL3D_Distort_VShader.h"
 #include "PL3D_Render.h"
 #include "PL3D_Tweaker.h"
-#include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_BloomManager.h"
 #include "TV3D_ShadowInstance_StandIn.h"
 #include "TV3D_ShadowManager_StandIn.h"
 
@@ -93,12 +93,12 @@ bool TV3D_BriefingRoom::Init(const char* anEnvMap, const char* aBloomSetup, cons
 			myCubeMap->Release();
 		myCubeMap = cube;
 	}
-	TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+	TV3D_BloomManager* bloom = TV3D_BloomManager::ourInstance;
 	if (aBloomSetup && *aBloomSetup && aBloomFile && *aBloomFile && bloom)
 	{
-		bloom->SwitchOn();
-		bloom->ResetSetupStack(aBloomFile, aBloomSetup);
-		bloom->BlendTo(aBloomSetup, 0.1f, 0.1f, 0.1f);
+		bloom->myEnabledFlag = true;
+		bloom->Set(aBloomSetup, aBloomFile);
+		bloom->CrossFadeTo(aBloomFile, aBloomSetup, 0.1f, 0.1f, 0.1f);
 		myBloomAppliedFlag = true;
 		myBloomSetup = aBloomSetup;
 	}
@@ -144,8 +144,8 @@ void TV3D_BriefingRoom::ClearMovie()
 	PrivDeleteMovie();
 	if (myBloomAppliedFlag)
 	{
-		if (TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance)
-			bloom->RemoveSetup(myBloomSetup);
+		if (TV3D_BloomManager* bloom = TV3D_BloomManager::ourInstance)
+			bloom->RemoveSetup(myBloomSetup.c_str());
 		myBloomAppliedFlag = false;
 		myBloomSetup.clear();
 	}

@@ -14,7 +14,7 @@
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_HardwareTests.h"
 #include "PL3D_World.h"
-#include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_BloomManager.h"
 #include "TV3D_WarFilter.h"
 
 #include "PLCO_GameOptions.h"
@@ -140,8 +140,8 @@ PL3D_Render::~PL3D_Render()
 	myDistortShader = nullptr;
 	if (PL3D_World::ourRenderBloomHook == &locRenderBloom)
 		PL3D_World::ourRenderBloomHook = nullptr;
-	if (TV3D_BloomManager_StandIn::ourInstance == myBloom)
-		TV3D_BloomManager_StandIn::ourInstance = nullptr;
+	if (TV3D_BloomManager::ourInstance == myBloom)
+		TV3D_BloomManager::ourInstance = nullptr;
 	delete myBloom;
 	myBloom = nullptr;
 	delete myWarFilter;
@@ -457,10 +457,11 @@ bool PL3D_Render::PrivFirstTimeDevice(QR_RenderSettings& aSettings, SDL_Window* 
 	if (!PL3D_Distort_VShader::ourInstance)
 		myDistortShader = new PL3D_Distort_VShader();
 	// The bloom set-up the world's frame and "Bloom.Enable" reach.
-	if (!TV3D_BloomManager_StandIn::ourInstance)
+	if (!TV3D_BloomManager::ourInstance)
 	{
-		myBloom = new TV3D_BloomManager_StandIn();
-		TV3D_BloomManager_StandIn::ourInstance = myBloom;
+		myBloom = new TV3D_BloomManager();
+		myBloom->Create();
+		TV3D_BloomManager::ourInstance = myBloom;
 	}
 	PL3D_World::ourRenderBloomHook = &locRenderBloom;
 	myView = new QR_View(nullptr);

@@ -33,7 +33,7 @@
 class Ice;
 class PL3D_Backdrop;
 class PL3D_Distort_VShader;
-class TV3D_BloomManager_StandIn;
+class TV3D_BloomManager;
 class PL3D_World;
 class PLCO_GameOptions;
 class PLCO_Map;
@@ -408,7 +408,7 @@ private:
 	bool myRendererOwnedFlag = false; // Init made the device renderer
 	bool myGetYCreatedFlag = false;
 	PL3D_Distort_VShader* myDistortShader = nullptr; // made by the first set-up when none existed
-	TV3D_BloomManager_StandIn* myBloom = nullptr; // likewise
+	TV3D_BloomManager* myBloom = nullptr; // likewise
 	bool myHeatHaze = false;
 	std::string myBloomSetupFile;
 	std::string myBloomSetupName;

@@ -14,7 +14,7 @@
 #include "PL3D_BinkMovieBackdrop.h"
 #include "PL3D_GetY_VShader.h"
 #include "PL3D_World.h"
-#include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_BloomManager.h"
 
 #include "PLCO_GameOptions.h"
 #include "QC_Ascii.h"
@@ -90,13 +90,15 @@ PL3D_World* PL3D_Render::CreateWorld(const PLCO_Map* aMap, const Ice* anAutoProp
 	}
 	myBloomSetupFile = aBloomFile && aBloomFile[0] ? aBloomFile : "";
 	myBloomSetupName = aBloomName && aBloomName[0] ? aBloomName : "";
-	TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+	TV3D_BloomManager* bloom = TV3D_BloomManager::ourInstance;
 	if (myOptions && myOptions->myPostFXBloomFlag.myValue && bloom)
 	{
 		if (!myBloomSetupFile.empty())
-			bloom->myDefaultFile = myBloomSetupFile.substr(0, 255);
+			bloom->myFileName = myBloomSetupFile.substr(0, 255);
+		bloom->myWorldFile = bloom->myFileName;
+		bloom->myWorldSetup = myBloomSetupName;
 		if (!myBloomSetupName.empty())
-			bloom->ChangeSetup(bloom->myDefaultFile, myBloomSetupName, 0.0f, 0.0f);
+			bloom->Set(myBloomSetupName.c_str(), "");
 	}
 	CreateHeightTexture();
 	UpdateHeightTexture();

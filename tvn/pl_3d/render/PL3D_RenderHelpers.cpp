@@ -7,7 +7,7 @@
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_World.h"
 #include "PL3D_WorldFrame.h"
-#include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_BloomManager.h"
 #include "PL3D_Environment.h"
 
 #include "Ice.h"
@@ -205,7 +205,7 @@ namespace
 	// false without a bloom set-up.
 	bool locBloomEnableCommand(char* anArguments)
 	{
-		TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+		TV3D_BloomManager* bloom = TV3D_BloomManager::ourInstance;
 		if (!bloom)
 			return false;
 		bloom->myEnabledFlag = anArguments[0] != 0 && std::strcmp(anArguments, "0") != 0;
@@ -283,6 +283,7 @@ void PL3D_Render::PrivRegisterConsole()
 	console->AddCommand("SetSunOverbright", &locSunOverbrightCommand);
 	console->AddCommand("SetSunPlainColors", &locSunPlainColorsCommand);
 	console->AddCommand("Bloom.Enable", &locBloomEnableCommand);
+	TV3D_BloomManager::RegisterCommands(*console);
 	console->AddCommand("QR_Resize", &locResizeCommand);
 	console->AddCommandWithData("PL3DCycleTransparencyAA", &locCycleTransparencyCommand, reinterpret_cast<uintptr_t>(this));
 	console->AddCommandWithData("DX10Features", &locDx10FeaturesCommand, reinterpret_cast<uintptr_t>(this));
@@ -402,7 +403,7 @@ void PL3D_Render::SetGlobalLodFudgeRelative(f32 aFactor)
 
 bool PL3D_Render::IsBloomActive() const
 {
-	const TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+	const TV3D_BloomManager* bloom = TV3D_BloomManager::ourInstance;
 	return myOptions && myOptions->myPostFXFlag.myValue && myOptions->myPostFXBloomFlag.myValue && bloom
 		&& bloom->myEnabledFlag;
 }
@@ -411,7 +412,7 @@ void PL3D_Render::RenderBloom()
 {
 	PL3D_Marker marker(L"Render bloom");
 	if (IsBloomActive())
-		TV3D_BloomManager_StandIn::ourInstance->Render();
+		TV3D_BloomManager::ourInstance->Render();
 }
 
 bool PL3D_Render::IsVeryLowQuality()

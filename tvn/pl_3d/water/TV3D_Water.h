@@ -12,12 +12,17 @@
 // a count the text cannot hold, more than 65536 vertices, or an index past
 // its mesh's vertices refuse it; a refused file leaves both meshes empty.
 //
+// The mesh builder (TV3D_WaterMeshBuilder) takes the module's ground query
+// and progress object.
+//
 // Main thread; the device buffers are made, filled and released under the
 // renderer's device lock.
 #pragma once
 
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
+#include "TV3D_ProgressObject.h"
+#include "TV3D_WaterGetGroundYObject.h"
 #include "TV3D_WaterVertex.h"
 
 namespace QC_Xml
@@ -56,6 +61,14 @@ public:
 	void ReleaseBuffers();
 	// The device lost a buffer's contents: refill before the next draw.
 	static bool OnBuffersLost(void* aWater);
+
+	// Progress and cancelling of the mesh builds (null: none; the mesh
+	// re-creation puts the default one in); the ground they build on (the
+	// embedded query over the current map unless another is put in place).
+	TV3D_ProgressObject* myProgressObject = nullptr;
+	TV3D_WaterGetGroundYObject myGroundYQuery;
+	TV3D_WaterGetGroundYObject* myGroundYObject = &myGroundYQuery;
+	TV3D_ProgressObject myDefaultProgressObject;
 
 	QC_GrowingArray<TV3D_WaterVertex> myMeshVerts;
 	QC_GrowingArray<u16> myMeshIndices;

@@ -19,7 +19,7 @@
 #include "PL3D_DeathObjects.h"
 #include "PL3D_GetY_VShader.h"
 #include "PL3D_Rep.h"
-#include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_BloomManager.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_SpeedTree_StandIn.h"
@@ -432,14 +432,14 @@ void PL3D_World::PrivUpdateMoodSetups(const TV3D_MoodManager& aMoods)
 		return;
 
 	// h. The bloom set-up.
-	TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+	TV3D_BloomManager* bloom = TV3D_BloomManager::ourInstance;
 	if (m != myBloomSetupIndex && bloom && bloom->myEnabledFlag && myPostFXFlag && locRenderOptions().myPostFXBloomFlag.myValue)
 	{
 		if (m < 0)
 		{
 			myBloomSetupIndex = m;
 			const f32 t = d >= 0.0f ? d * 0.5f : 5.0f;
-			bloom->ChangeSetup(bloom->myDefaultFile, bloom->myDefaultText, t, t);
+			bloom->CrossFadeTo(bloom->myWorldFile.c_str(), bloom->myWorldSetup.c_str(), t, 0.0f, t);
 		}
 		else if (const TV3D_MoodVariable* entry = aMoods.FindVariable(m, "myBloom.mySetup"); entry && entry->myEnabledFlag)
 		{
@@ -451,8 +451,8 @@ void PL3D_World::PrivUpdateMoodSetups(const TV3D_MoodManager& aMoods)
 				fadeOut = (entry->myDecimals[0] + 1.0f) * d * 0.5f;
 				fadeIn = d - fadeOut;
 			}
-			bloom->ChangeSetup(entry->myUseEnvParamsFlag ? bloom->myDefaultFile : entry->myFile0,
-				entry->myUseEnvParamsFlag ? bloom->myDefaultText : entry->myText0, fadeOut, fadeIn);
+			bloom->CrossFadeTo(entry->myUseEnvParamsFlag ? bloom->myWorldFile.c_str() : entry->myFile0.c_str(),
+				entry->myUseEnvParamsFlag ? bloom->myWorldSetup.c_str() : entry->myText0.c_str(), fadeOut, 0.0f, fadeIn);
 		}
 	}
 
@@ -899,7 +899,7 @@ void PL3D_World::Render()
 	// owner's bloom step runs.
 	if (!ourReducedEffectsFlag)
 	{
-		const TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+		const TV3D_BloomManager* bloom = TV3D_BloomManager::ourInstance;
 		const bool bloomFlag = myPostFXFlag && options.myPostFXBloomFlag.myValue && bloom && bloom->myEnabledFlag;
 		TV3D_WarFilter* warFilter = TV3D_WarFilter::GetInstance();
 		const bool nonMultisampledFlag = tuning.myNonAAPostFxFlag;

@@ -9,7 +9,8 @@
 
 #include "PL3D_Distort_VShader.h"
 #include "PL3D_RAdeziBackdrop.h"
-#include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_BloomManager.h"
+#include "TV3D_BloomSetup.h"
 #include "TV3D_BriefingRoom.h"
 #include "TV3D_ShadowInstance_StandIn.h"
 #include "TV3D_ShadowManager_StandIn.h"
@@ -337,7 +338,7 @@ TEST_F(TV3D_BriefingRoomTest, StencilShadowsAreRenderedOnlyWhenForcedWithoutSoft
 
 TEST_F(TV3D_BriefingRoomTest, TheBloomSetUpIsAppliedDrawnAfterTheRoomAndRemovedWithTheMovie)
 {
-	TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+	TV3D_BloomManager* bloom = TV3D_BloomManager::ourInstance;
 	ASSERT_NE(bloom, nullptr);
 	myOptions.myPostFXFlag.myValue = true;
 	myOptions.myPostFXBloomFlag.myValue = true;
@@ -347,23 +348,23 @@ TEST_F(TV3D_BriefingRoomTest, TheBloomSetUpIsAppliedDrawnAfterTheRoomAndRemovedW
 	// Without a set-up name or file nothing is applied.
 	EXPECT_TRUE(room->Init("", "Briefing", ""));
 	EXPECT_FALSE(room->IsBloomApplied());
-	EXPECT_TRUE(room->Init("", "Briefing", "bloom/briefing.ini"));
+	EXPECT_TRUE(room->Init("", "glow", "effects/bloom/defaultbloom.ini"));
 	EXPECT_TRUE(room->IsBloomApplied());
 	EXPECT_TRUE(bloom->myEnabledFlag);
-	EXPECT_EQ(bloom->myFile, "bloom/briefing.ini");
-	EXPECT_EQ(bloom->myActiveSetups, std::vector<std::string>{"Briefing"});
+	ASSERT_EQ(bloom->GetSetupCount(), 1) << myLog.Joined();
+	EXPECT_EQ(bloom->GetSetup(0)->myName, "glow");
 
 	ASSERT_TRUE(room->LoadRAdezi(locWriteScene("room_bloom", locPointAndProjector).c_str())) << myLog.Joined();
 	(void)room->GetMovie()->SetTime(1.0f);
-	const s32 before = bloom->myRenderCount;
+	const s32 before = bloom->myFrameNumber;
 	(void)QR_Render::ourRenderer->BeginDraw(true);
 	room->Render();
 	QR_Render::ourRenderer->EndDraw(true);
-	EXPECT_EQ(bloom->myRenderCount, before + 1);
+	EXPECT_EQ(bloom->myFrameNumber, before + 1);
 
 	room->ClearMovie();
 	EXPECT_FALSE(room->IsBloomApplied());
-	EXPECT_TRUE(bloom->myActiveSetups.empty());
+	EXPECT_EQ(bloom->GetSetupCount(), 0);
 	room.reset();
 	EXPECT_EQ(QR_Console::ourConsole->FindVariable("MovieCullProjected"), nullptr);
 }

@@ -6,7 +6,7 @@
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
-#include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_BloomManager.h"
 
 #include "PL3D_RenderFrameFixture.h"
 #include "PLCO_DemoMapFixture.h"
@@ -137,7 +137,7 @@ TEST_F(PL3D_RenderFrameTest, TheWorldsFrameRunsTheBloomStep)
 {
 	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
 	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
-	TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+	TV3D_BloomManager* bloom = TV3D_BloomManager::ourInstance;
 	ASSERT_NE(bloom, nullptr);
 	myOptions.myPostFXFlag.myValue = true;
 	myOptions.myPostFXBloomFlag.myValue = true;
@@ -149,9 +149,9 @@ TEST_F(PL3D_RenderFrameTest, TheWorldsFrameRunsTheBloomStep)
 	for (const auto& c : cases)
 	{
 		bloom->myEnabledFlag = c.myEnabledFlag;
-		const s32 before = bloom->myRenderCount;
+		const s32 before = bloom->myFrameNumber;
 		(void)DrawFrame();
-		EXPECT_EQ(bloom->myRenderCount - before, c.myRenders) << c.myEnabledFlag;
+		EXPECT_EQ(bloom->myFrameNumber - before, c.myRenders) << c.myEnabledFlag;
 	}
 }
 

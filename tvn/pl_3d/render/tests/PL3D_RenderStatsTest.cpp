@@ -8,7 +8,7 @@
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_StatCommands.h"
 #include "PL3D_World.h"
-#include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_BloomManager.h"
 
 #include "PLCO_Map.h"
 #include "QR_Console.h"
@@ -117,7 +117,7 @@ TEST_F(PL3D_RenderFrameTest, TuningCommandsChangeTheEnvironmentAndTheBloom)
 	EXPECT_FLOAT_EQ(environment->myCloudShadowDensity, 0.35f);
 
 	// Bloom: only the exact text "0" or no text switches it off.
-	TV3D_BloomManager_StandIn* bloom = TV3D_BloomManager_StandIn::ourInstance;
+	TV3D_BloomManager* bloom = TV3D_BloomManager::ourInstance;
 	ASSERT_NE(bloom, nullptr);
 	const struct
 	{

@@ -10,7 +10,8 @@
 #include "PL3D_Environment.h"
 #include "PL3D_MovieObjects.h"
 #include "PL3D_WorldConsole.h"
-#include "TV3D_BloomManager_StandIn.h"
+#include "TV3D_BloomManager.h"
+#include "TV3D_BloomSetup.h"
 #include "QR_Surface.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_MoodManager.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -406,12 +408,23 @@ TEST_F(PL3D_WorldRenderTest, MoodChangesSwitchTheBloomAndTheCameraEffectOncePerC
 	PL3D_World& world = LoadAndPlace();
 	world.myPostFXFlag = true;
 	myOptions.myPostFXBloomFlag.myValue = true;
-	TV3D_BloomManager_StandIn bloom;
-	TV3D_BloomManager_StandIn::ourInstance = &bloom;
+	// Each mood's bloom set-up is a set-up of one file.
+	const std::string file = testing::TempDir() + "mood_bloom.ini";
+	{
+		std::ofstream out(file);
+		out << "<bloom myVersion=\"1\">\n";
+		for (const char* name : {"bloom1", "bloom2", "bloom3", "bloom4"})
+			out << "\t<setup name=\"" << name << "\">\n\t\t<phase myBloomType=\"HIRES\">\n\t\t</phase>\n\t</setup>\n";
+		out << "</bloom>\n";
+	}
+	TV3D_BloomManager bloom;
+	TV3D_BloomManager::ourInstance = &bloom;
 	// Five moods: 0 sets nothing, 1 and 2 both set-ups, 3 the bloom only, 4
 	// both with p 0.5.
-	const auto setup = [](const char* aName, const char* aFile, f32 aP, f32 aF) {
-		return TV3D_MoodTest::Variable(aName, "MOOD_DATATYPE_FILE_AND_TEXT", aP, aF, 0.0f, 1, 0, aFile);
+	const auto setup = [&file](const char* aName, const char* aSetup, f32 aP, f32 aF) {
+		const bool bloomFlag = std::string(aSetup).rfind("bloom", 0) == 0;
+		return TV3D_MoodTest::Variable(aName, "MOOD_DATATYPE_FILE_AND_TEXT", aP, aF, 0.0f, 1, 0,
+			bloomFlag ? file : std::string(aSetup), bloomFlag ? aSetup : "");
 	};
 	const std::string none = TV3D_MoodTest::Variable("myFog.myFogStart", "", 1.0f);
 	const std::string one = setup("myBloom.mySetup", "bloom1", 0.0f, 0.0f)
@@ -467,12 +480,19 @@ TEST_F(PL3D_WorldRenderTest, MoodChangesSwitchTheBloomAndTheCameraEffectOncePerC
 		// starts it again at 0.
 		moods.myBlendStart = QI_Time::ourCurrentTime;
 		world.Update(world.GetView()->myCamera);
-		EXPECT_EQ(bloom.myChangeCount, step.myBloomChanges) << step.myWhat;
+		// Every change puts the new set-up first: it waits for the one in
+		// force to fade out, then fades in.
+		EXPECT_EQ(bloom.GetSetupCount(), step.myBloomChanges) << step.myWhat;
 		if (step.myBloomChanges > 0)
 		{
-			EXPECT_EQ(bloom.myFile, step.myBloomFile) << step.myWhat;
-			EXPECT_FLOAT_EQ(bloom.myFadeOutTime, step.myTimes[0]) << step.myWhat;
-			EXPECT_FLOAT_EQ(bloom.myFadeInTime, step.myTimes[1]) << step.myWhat;
+			const TV3D_BloomSetup& first = *bloom.GetSetup(0);
+			EXPECT_EQ(first.myName, step.myBloomFile) << step.myWhat;
+			EXPECT_FLOAT_EQ(first.myDelay, step.myTimes[0]) << step.myWhat;
+			EXPECT_FLOAT_EQ(first.myFadeIn, step.myTimes[1]) << step.myWhat;
+			if (step.myBloomChanges > 1)
+			{
+				EXPECT_FLOAT_EQ(bloom.GetSetup(1)->myFadeOutDuration, step.myTimes[0]) << step.myWhat;
+			}
 		}
 		EXPECT_EQ(myEnvironment.myCameraEffectChangeCount, step.myCameraChanges) << step.myWhat;
 		if (step.myCameraChanges > 0)
@@ -485,7 +505,7 @@ TEST_F(PL3D_WorldRenderTest, MoodChangesSwitchTheBloomAndTheCameraEffectOncePerC
 	// 1 then, and its index says so, so the lookup is repeated.
 	EXPECT_EQ(world.myCameraEffectSetupIndex, 4);
 	EXPECT_EQ(world.myBloomSetupIndex, 4);
-	TV3D_BloomManager_StandIn::ourInstance = nullptr;
+	TV3D_BloomManager::ourInstance = nullptr;
 }
 
 TEST_F(PL3D_WorldRenderTest, ThePictureIsCopiedForTheWarFilterBeforeTheDistortions)

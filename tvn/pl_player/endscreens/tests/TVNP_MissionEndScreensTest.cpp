@@ -2,9 +2,11 @@
 // screen's won and lost texts, its medal slots (one earned and not, a
 // mission of four medals showing three), the objectives by outcome, the
 // difficulty kept within 0..3, the restart asked first (and withdrawn when
-// the screen goes), the medal pop-up; in a view: the splash handing over to
-// the summary after 5 s of the game clock, the statistics page from the
-// game's record, and "benchmark" on the command line ending the program.
+// the screen goes), the medal pop-up; in a single-player view: the game's
+// end of the match (its game state 2 and the winner) opening the splash
+// through the UI handler's end layout, the splash handing over to the
+// summary after 5 s of the game clock, the statistics page from the game's
+// record, and "benchmark" on the command line ending the program.
 #include "PLP_PlayerViewTestSupport.h"
 #include "PLP_IngameGuiTestSupport.h"
 
@@ -369,31 +371,48 @@ TEST_F(TVNP_MissionEndScreensTest, InAMatchTheSplashHandsOverAfterFiveSecondsAnd
 	PLP_Player& view = MakeView(false);
 	view.SetGuiManager(myManager.get());
 	view.SetGame(&game);
-	ASSERT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
-	PLP_PlayerTestAccess::SetMultiplayer(view, false);
+	ASSERT_TRUE(view.Init(PlayerData(), nullptr, false, false)) << myLog.Joined();
 	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
 	for (const char* gui : { "MissionEnd", "MissionEnd_Objectives", "MissionEnd_Stats", "Medal_Popup", "BenchmarkResults" })
 		EXPECT_NE(myManager->GetHandler(Id(gui)), nullptr) << gui;
 
-	// The game names the local team the winner; the match's end opens the
-	// splash (the UI handler's end layout).
-	QI_Time::ourCurrentTime = 200.0f;
+	// The program's frame: the view, then the GUIs' pass.
+	auto frame = [&]() {
+		EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
+		(void)myManager->Update(nullptr, false);
+	};
+	// The match runs in its play layout.
+	QI_Time::ourCurrentTime = 190.0f;
 	PLCO_PlayerInfo* own = myTable->GetPlayer(0);
 	ASSERT_NE(own, nullptr);
 	own->myTeam = 1;
-	EXPECT_TRUE(view.TeamWins(1, 0));
-	ASSERT_TRUE(myManager->ActivateGui(Id("MissionEnd"), 0)) << myLog.Joined();
+	ASSERT_TRUE(view.StartGameLogic());
+	frame();
+	EXPECT_TRUE(IsActive("Combat"));
+	EXPECT_FALSE(IsActive("MissionEnd"));
+
+	// The game ends the match as its mode does (the game state 2, then the
+	// winner): the next frame's end layout opens the splash in place of
+	// the play screens.
+	QI_Time::ourCurrentTime = 200.0f;
+	EXPECT_TRUE(view.SetGameModeData_Int(2, 2));
+	EXPECT_TRUE(view.TeamWins(1, 2));
+	frame();
+	ASSERT_TRUE(IsActive("MissionEnd")) << myLog.Joined();
+	EXPECT_FALSE(IsActive("Combat"));
+	EXPECT_FALSE(IsActive("GameEnd"));
 	EXPECT_EQ(Text(Widget<QG_TextLabel>("MissionEnd", "myText_Congratulation")), u"Mission accomplished");
-	QG_Handler* splash = myManager->GetHandler(Id("MissionEnd"));
+	// The view's frames: the splash stays five seconds of the game clock,
+	// then the objectives summary takes over.
 	for (f32 at = 200.1f; at < 204.95f; at += 0.1f)
 	{
 		QI_Time::ourCurrentTime = at;
-		EXPECT_TRUE(splash->Update());
+		frame();
 	}
 	EXPECT_TRUE(IsActive("MissionEnd"));
 	EXPECT_FALSE(IsActive("MissionEnd_Objectives"));
 	QI_Time::ourCurrentTime = 205.0f;
-	EXPECT_TRUE(splash->Update());
+	frame();
 	EXPECT_FALSE(IsActive("MissionEnd"));
 	EXPECT_TRUE(IsActive("MissionEnd_Objectives")) << myLog.Joined();
 

@@ -1,0 +1,33 @@
+// The atmosphere passes' screen-space quad.
+#include "TV3D_ScreenQuad.h"
+
+#include "QR_Render.h"
+
+bool TV3D_ScreenQuad::Draw(QR_Render& aRenderer, const f32 (&aRect)[4], const f32 (&aTexture)[4])
+{
+	struct Vertex
+	{
+		f32 myX, myY, myZ, myRhw;
+		u32 myColor;
+		f32 myU, myV;
+	};
+	void* vertexPointer = nullptr;
+	u16* indices = nullptr;
+	s32 base = 0;
+	if (!aRenderer.DrawWithBaseIndex(s32(sizeof(Vertex)), &vertexPointer, 4, &indices, 6, &base))
+		return false;
+	Vertex* vertices = static_cast<Vertex*>(vertexPointer);
+	const f32 corners[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+	for (s32 i = 0; i < 4; ++i)
+	{
+		const f32 cx = corners[i][0];
+		const f32 cy = corners[i][1];
+		vertices[i] = {aRect[0] + cx * aRect[2] - 0.5f, aRect[1] + cy * aRect[3] - 0.5f, 0.5f, 1.0f, 0xFFFFFFFFu,
+			aTexture[0] + cx * (aTexture[2] - aTexture[0]), aTexture[1] + cy * (aTexture[3] - aTexture[1])};
+	}
+	const u16 pattern[6] = {0, 1, 2, 0, 2, 3};
+	for (s32 k = 0; k < 6; ++k)
+		indices[k] = u16(base + pattern[k]);
+	aRenderer.DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, 4, 2);
+	return true;
+}
