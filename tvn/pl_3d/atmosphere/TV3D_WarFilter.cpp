@@ -15,7 +15,7 @@
 #include "QR_Surface.h"
 #include "QR_Texture.h"
 #include "QR_View.h"
-#include "TV3D_MoodManager_StandIn.h"
+#include "TV3D_MoodManager.h"
 #include "TV3D_ScreenQuad.h"
 
 #include <algorithm>
@@ -331,12 +331,12 @@ void TV3D_WarFilter::ReadBlurSettings(const Ice* aNode)
 
 void TV3D_WarFilter::RegisterMoodVariables()
 {
-	TV3D_MoodManager_StandIn* moods = TV3D_MoodManager_StandIn::ourInstance;
+	TV3D_MoodManager* moods = TV3D_MoodManager::GetInstance();
 	if (!moods)
 		return;
 	for (const char* name : locMoodDecimals)
-		moods->RegisterVariable(name, TV3D_MoodManager_StandIn::KIND_DECIMAL, true);
-	moods->RegisterVariable(locMoodLevels, TV3D_MoodManager_StandIn::KIND_COLOR, true);
+		moods->RegisterVariable(TV3D_MoodVariable(name, MOOD_DATATYPE_DECIMAL), true);
+	moods->RegisterVariable(TV3D_MoodVariable(locMoodLevels, MOOD_DATATYPE_RGB), true);
 }
 
 TV3D_WarFilterPreset* TV3D_WarFilter::FindPreset(const char* aName)
@@ -425,7 +425,7 @@ void TV3D_WarFilter::Update(const f32 (&aCameraPosition)[3])
 	const f32 step = std::min(f32(QI_Time::ourElapsedTime), 0.49f);
 	std::memcpy(myCameraPosition, aCameraPosition, sizeof(myCameraPosition));
 	const bool customFlag = ourTuning.myCustomEnable != 0;
-	const TV3D_MoodManager_StandIn* moods = TV3D_MoodManager_StandIn::ourInstance;
+	TV3D_MoodManager* moods = TV3D_MoodManager::GetInstance();
 	if (customFlag)
 	{
 		ourTuning.myCustomToggleHighend = std::clamp(ourTuning.myCustomToggleHighend, 0, 1);
@@ -440,7 +440,7 @@ void TV3D_WarFilter::Update(const f32 (&aCameraPosition)[3])
 		myCurrentGrade.myLevelsHigh = moods->GetDecimal(locMoodDecimals[4], myBaseGrade.myLevelsHigh);
 		const f32 base[3] = {myBaseGrade.myLevelRed, myBaseGrade.myLevelGreen, myBaseGrade.myLevelBlue};
 		f32 levels[3] = {};
-		moods->GetColorValues(locMoodLevels, base, levels);
+		moods->GetRGB(locMoodLevels, base, levels);
 		myCurrentGrade.myLevelRed = levels[0];
 		myCurrentGrade.myLevelGreen = levels[1];
 		myCurrentGrade.myLevelBlue = levels[2];

@@ -14,7 +14,7 @@
 #include "QR_RenderStates.h"
 #include "QR_Render.h"
 #include "QR_View.h"
-#include "TV3D_MoodManager_StandIn.h"
+#include "TV3D_MoodManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -312,8 +312,8 @@ bool PL3D_Environment::Init(const Ice* anEnvironment, const Ice* aWeathers)
 	}
 	myScaledWindStrength = myWindStrength * myBase.myWindFactor;
 	// 9.
-	if (TV3D_MoodManager_StandIn* moods = TV3D_MoodManager_StandIn::ourInstance)
-		moods->RegisterVariable("mySky.myColor", TV3D_MoodManager_StandIn::KIND_COLOR, true);
+	if (TV3D_MoodManager* moods = TV3D_MoodManager::GetInstance())
+		moods->RegisterVariable(TV3D_MoodVariable("mySky.myColor", MOOD_DATATYPE_RGB), true);
 	const char* effect = mission ? mission->GetCameraEffectObject() : nullptr;
 	myDefaultCameraEffectObject = effect ? effect : "";
 	if (!myDefaultCameraEffectObject.empty())
@@ -571,13 +571,15 @@ void PL3D_Environment::RenderSky(QR_View& aView)
 	if (renderer)
 		(void)renderer->SetRenderStates(QR_RenderStates(), -1);
 	u32 sky = 0xFF7F7F7Fu;
-	if (const TV3D_MoodManager_StandIn* moods = TV3D_MoodManager_StandIn::ourInstance)
+	if (TV3D_MoodManager* moods = TV3D_MoodManager::GetInstance())
 	{
-		const u8 grey[3] = {127, 127, 127};
-		u8 color[3];
-		moods->GetColor("mySky.myColor", grey, color);
-		// Blue, green, red bytes.
-		sky = 0xFF000000u | u32(color[2]) << 16 | u32(color[1]) << 8 | u32(color[0]);
+		const f32 grey[3] = {127.5f, 127.5f, 127.5f};
+		f32 color[3];
+		moods->GetRGB("mySky.myColor", grey, color);
+		u32 channels[3];
+		for (s32 i = 0; i < 3; ++i)
+			channels[i] = u32(std::clamp(color[i], 0.0f, 255.0f));
+		sky = 0xFF000000u | channels[0] << 16 | channels[1] << 8 | channels[2];
 	}
 	if (mySky)
 	{

@@ -16,7 +16,7 @@
 #include "PL3D_CableContainer.h"
 #include "TV3D_CloudsManager_StandIn.h"
 #include "TV3D_Grass_StandIn.h"
-#include "TV3D_MoodManager_StandIn.h"
+#include "TV3D_MoodManager.h"
 #include "TV3D_ShadowManager_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
 #include "PL3D_Environment.h"
@@ -444,8 +444,7 @@ void PL3D_World::PrivTearDown()
 	Ice::Delete(myGlobalTweakParams);
 	myGlobalTweakParams = nullptr;
 	// 20.
-	delete TV3D_MoodManager_StandIn::ourInstance;
-	TV3D_MoodManager_StandIn::ourInstance = nullptr;
+	TV3D_MoodManager::Destroy();
 	// 21.
 	QR_Render::LeaveDeviceLock();
 }

@@ -49,7 +49,7 @@ class QR_TemplateObject;
 class QR_Texture;
 class QR_View;
 class TV3D_CloudsManager_StandIn;
-class TV3D_MoodManager_StandIn;
+class TV3D_MoodManager;
 class TV3D_ShadowManager_StandIn;
 class TV3D_Sun_StandIn;
 class TV3D_TracksContainer_StandIn;
@@ -943,7 +943,7 @@ private:
 	// Gives the frame's lists their storage (the constructor).
 	void PrivInitFrameLists();
 	void PrivAddSkyLights();
-	void PrivUpdateMoodSetups(const TV3D_MoodManager_StandIn& aMoods);
+	void PrivUpdateMoodSetups(const TV3D_MoodManager& aMoods);
 	void PrivCollectFrameLists(bool aStencilShadowsFlag);
 	bool PrivIsFar(const PL3D_Rep* aRep) const;
 	void PrivDrawUnitsAndProps(s32 aPass, s32 aMask, const f32 (&aSunColor)[3], bool aFarOnlyFlag, bool aFarValue);

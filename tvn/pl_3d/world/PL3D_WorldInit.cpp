@@ -12,7 +12,7 @@
 #include "PL3D_CableContainer.h"
 #include "TV3D_CloudsManager_StandIn.h"
 #include "TV3D_Grass_StandIn.h"
-#include "TV3D_MoodManager_StandIn.h"
+#include "TV3D_MoodManager.h"
 #include "TV3D_ShadowManager_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
 #include "TV3D_Sun_StandIn.h"
@@ -202,32 +202,25 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 	myInitializedFlag = false;
 	PrivInstallHooks();
 	// 2. Moods.
-	if (!TV3D_MoodManager_StandIn::ourInstance)
-		TV3D_MoodManager_StandIn::ourInstance = new TV3D_MoodManager_StandIn();
-	TV3D_MoodManager_StandIn* moods = TV3D_MoodManager_StandIn::ourInstance;
+	TV3D_MoodManager* moods = TV3D_MoodManager::GetInstance();
+	if (!moods)
+		moods = TV3D_MoodManager::Create(nullptr);
 	moods->LoadMoods(locMapNode(mission, "myMoodSetupOverrides"));
 	struct MoodVariable
 	{
 		const char* myName;
-		TV3D_MoodManager_StandIn::Kind myKind;
+		TV3D_MoodDataType myType;
 	};
-	static const MoodVariable moodVariables[] = {{"myFog.myColor", TV3D_MoodManager_StandIn::KIND_COLOR},
-		{"myFog.myColor2Sun", TV3D_MoodManager_StandIn::KIND_COLOR},
-		{"myFog.myFogStart", TV3D_MoodManager_StandIn::KIND_DECIMAL},
-		{"myFog.myFogEnd", TV3D_MoodManager_StandIn::KIND_DECIMAL},
-		{"myFog.myFogThreshold", TV3D_MoodManager_StandIn::KIND_DECIMAL},
-		{"myFog.myFogExponent", TV3D_MoodManager_StandIn::KIND_DECIMAL},
-		{"mySun.myColor", TV3D_MoodManager_StandIn::KIND_COLOR},
-		{"mySun.myOverbrightFactor", TV3D_MoodManager_StandIn::KIND_DECIMAL},
-		{"mySun.myMaxSizeScale", TV3D_MoodManager_StandIn::KIND_DECIMAL},
-		{"mySun.myCoinSizeScale", TV3D_MoodManager_StandIn::KIND_DECIMAL},
-		{"mySun.myAmbientColor", TV3D_MoodManager_StandIn::KIND_COLOR},
-		{"mySun.myGlobalSpecularModifier", TV3D_MoodManager_StandIn::KIND_DECIMAL},
-		{"myCloud.myWindSpeedScale", TV3D_MoodManager_StandIn::KIND_DECIMAL},
-		{"myBloom.mySetup", TV3D_MoodManager_StandIn::KIND_FILE_AND_TEXT},
-		{"myCameraEffectObject.mySetup", TV3D_MoodManager_StandIn::KIND_FILE_AND_TEXT}};
+	static const MoodVariable moodVariables[] = {{"myFog.myColor", MOOD_DATATYPE_RGB},
+		{"myFog.myColor2Sun", MOOD_DATATYPE_RGB}, {"myFog.myFogStart", MOOD_DATATYPE_DECIMAL},
+		{"myFog.myFogEnd", MOOD_DATATYPE_DECIMAL}, {"myFog.myFogThreshold", MOOD_DATATYPE_DECIMAL},
+		{"myFog.myFogExponent", MOOD_DATATYPE_DECIMAL}, {"mySun.myColor", MOOD_DATATYPE_RGB},
+		{"mySun.myOverbrightFactor", MOOD_DATATYPE_DECIMAL}, {"mySun.myMaxSizeScale", MOOD_DATATYPE_DECIMAL},
+		{"mySun.myCoinSizeScale", MOOD_DATATYPE_DECIMAL}, {"mySun.myAmbientColor", MOOD_DATATYPE_RGB},
+		{"mySun.myGlobalSpecularModifier", MOOD_DATATYPE_DECIMAL}, {"myCloud.myWindSpeedScale", MOOD_DATATYPE_DECIMAL},
+		{"myBloom.mySetup", MOOD_DATATYPE_FILE_AND_TEXT}, {"myCameraEffectObject.mySetup", MOOD_DATATYPE_FILE_AND_TEXT}};
 	for (const MoodVariable& variable : moodVariables)
-		moods->RegisterVariable(variable.myName, variable.myKind, true);
+		moods->RegisterVariable(TV3D_MoodVariable(variable.myName, variable.myType), true);
 	if (TV3D_WarFilter* warFilter = TV3D_WarFilter::GetInstance())
 		warFilter->RegisterMoodVariables();
 	// 3. Hit effects.

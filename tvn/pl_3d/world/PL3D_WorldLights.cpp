@@ -3,7 +3,7 @@
 #include "PL3D_World.h"
 
 #include "PL3D_Environment.h"
-#include "TV3D_MoodManager_StandIn.h"
+#include "TV3D_MoodManager.h"
 
 #include "PLCO_Map.h"
 #include "QC_Vector3.h"
@@ -13,8 +13,8 @@
 
 void PL3D_World::PrivMoodsOff()
 {
-	if (TV3D_MoodManager_StandIn* moods = TV3D_MoodManager_StandIn::ourInstance)
-		moods->myActiveFlag = false;
+	if (TV3D_MoodManager* moods = TV3D_MoodManager::GetInstance())
+		moods->myEnabledFlag = false;
 }
 
 void PL3D_World::SetSunColor(u32 aColor)

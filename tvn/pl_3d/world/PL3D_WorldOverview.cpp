@@ -7,7 +7,7 @@
 #include "AutoProp.h"
 #include "PL3D_Environment.h"
 #include "TV3D_Grass_StandIn.h"
-#include "TV3D_MoodManager_StandIn.h"
+#include "TV3D_MoodManager.h"
 #include "TV3D_SpeedTree_StandIn.h"
 
 #include "PLCO_MapOverlay.h"
@@ -25,6 +25,17 @@
 
 namespace
 {
+	// A fog colour of the environment (blue, green, red bytes) through the
+	// mood variable aName (red, green, blue on 0..255).
+	void locMoodColor(TV3D_MoodManager& aMoods, const char* aName, const u8 (&aColor)[3], u8 (&aColorOut)[3])
+	{
+		const f32 current[3] = {f32(aColor[2]), f32(aColor[1]), f32(aColor[0])};
+		f32 mood[3];
+		aMoods.GetRGB(aName, current, mood);
+		for (s32 i = 0; i < 3; ++i)
+			aColorOut[2 - i] = u8(std::clamp(mood[i], 0.0f, 255.0f) + 0.5f);
+	}
+
 	// A void polygon vertex: the world position and the colour (white).
 	struct locVoidVertex
 	{
@@ -158,11 +169,11 @@ void PL3D_World::ApplyFogSettings()
 	f32 end = environment->myFogEnd;
 	f32 threshold = environment->myFogThreshold;
 	f32 exponent = environment->myFogExponent;
-	const TV3D_MoodManager_StandIn* moods = TV3D_MoodManager_StandIn::ourInstance;
-	if (moods && !myMegamap3DFlag && moods->IsActive())
+	TV3D_MoodManager* moods = TV3D_MoodManager::GetInstance();
+	if (moods && !myMegamap3DFlag && moods->myEnabledFlag)
 	{
-		moods->GetColor("myFog.myColor", fogColor, color);
-		moods->GetColor("myFog.myColor2Sun", fogColorToSun, colorToSun);
+		locMoodColor(*moods, "myFog.myColor", fogColor, color);
+		locMoodColor(*moods, "myFog.myColor2Sun", fogColorToSun, colorToSun);
 		start = moods->GetDecimal("myFog.myFogStart", start);
 		end = moods->GetDecimal("myFog.myFogEnd", end);
 		threshold = moods->GetDecimal("myFog.myFogThreshold", threshold);

@@ -21,7 +21,7 @@
 #include "PL3D_Rep.h"
 #include "TV3D_BloomManager.h"
 #include "TV3D_WarFilter.h"
-#include "TV3D_MoodManager_StandIn.h"
+#include "TV3D_MoodManager.h"
 #include "TV3D_SpeedTree_StandIn.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
 
@@ -333,7 +333,7 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 	myView->myAmbientColor = environment->myAmbientColor;
 	const f32 specular = environment->myGlobalSpecModifier;
 	// 4. Moods.
-	if (TV3D_MoodManager_StandIn* moods = TV3D_MoodManager_StandIn::ourInstance)
+	if (TV3D_MoodManager* moods = TV3D_MoodManager::GetInstance())
 	{
 		moods->Update();
 		const PLCO_Map* map = PLCO_Map::GetInstance();
@@ -352,20 +352,22 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 				mySunLight->myColor[i] = colour[i] * tint;
 			}
 		}
-		if (moods->IsActive() && mySunLight)
+		if (moods->myEnabledFlag && mySunLight)
 		{
-			// Colours travel as blue, green, red bytes.
-			u8 current[3];
+			// Red, green, blue on 0..255.
+			const f32 current[3] = {
+				mySunLight->myColor[0] * 255.0f, mySunLight->myColor[1] * 255.0f, mySunLight->myColor[2] * 255.0f};
+			f32 mood[3];
+			moods->GetRGB("mySun.myColor", current, mood);
 			for (s32 i = 0; i < 3; ++i)
-				current[2 - i] = u8(std::clamp(mySunLight->myColor[i] * 255.0f, 0.0f, 255.0f));
-			u8 mood[3];
-			moods->GetColor("mySun.myColor", current, mood);
+				mySunLight->myColor[i] = mood[i] / 255.0f;
+			const u32 packed = myView->myAmbientColor;
+			const f32 ambient[3] = {f32((packed >> 16) & 0xFF), f32((packed >> 8) & 0xFF), f32(packed & 0xFF)};
+			moods->GetRGB("mySun.myAmbientColor", ambient, mood);
+			u32 channels[3];
 			for (s32 i = 0; i < 3; ++i)
-				mySunLight->myColor[i] = f32(mood[2 - i]) / 255.0f;
-			u8 ambient[3] = {u8(myView->myAmbientColor), u8(myView->myAmbientColor >> 8), u8(myView->myAmbientColor >> 16)};
-			moods->GetColor("mySun.myAmbientColor", ambient, mood);
-			myView->myAmbientColor = (myView->myAmbientColor & 0xFF000000u) | (u32(mood[2]) << 16) | (u32(mood[1]) << 8)
-				| u32(mood[0]);
+				channels[i] = u32(std::clamp(mood[i], 0.0f, 255.0f) + 0.5f);
+			myView->myAmbientColor = (packed & 0xFF000000u) | (channels[0] << 16) | (channels[1] << 8) | channels[2];
 		}
 		// g. - h.
 		PrivUpdateMoodSetups(*moods);
@@ -401,32 +403,32 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 	QR_View::ourCurrentView = nullptr;
 }
 
-void PL3D_World::PrivUpdateMoodSetups(const TV3D_MoodManager_StandIn& aMoods)
+void PL3D_World::PrivUpdateMoodSetups(const TV3D_MoodManager& aMoods)
 {
 	// g. The mood whose set-ups apply: every frame the target of a timed
 	// transition; with the blend driven from outside, only when it crosses
 	// 0.45 upwards (the target) or 0.55 downwards (the previous mood).
-	const f32 d = aMoods.myTransitionDuration;
-	const f32 b = aMoods.myBlend;
+	const f32 d = aMoods.myBlendLength;
+	const f32 b = aMoods.myBlendFactor;
 	bool chosenFlag = false;
 	s32 m = -1;
 	if (d >= 0.0f)
 	{
 		chosenFlag = true;
-		m = aMoods.myTargetMood;
+		m = aMoods.myCurrentFrame;
 	}
 	else if (myLastMoodBlend < 0.45f && b >= 0.45f)
 	{
 		chosenFlag = true;
-		m = aMoods.myTargetMood;
+		m = aMoods.myCurrentFrame;
 	}
 	else if (myLastMoodBlend > 0.55f && b <= 0.55f)
 	{
 		chosenFlag = true;
-		m = aMoods.myPreviousMood;
+		m = aMoods.myPreviousFrame;
 	}
 	myLastMoodBlend = b;
-	if (!aMoods.IsActive() || !chosenFlag)
+	if (!aMoods.myEnabledFlag || !chosenFlag)
 		return;
 
 	// h. The bloom set-up.
@@ -439,19 +441,18 @@ void PL3D_World::PrivUpdateMoodSetups(const TV3D_MoodManager_StandIn& aMoods)
 			const f32 t = d >= 0.0f ? d * 0.5f : 5.0f;
 			bloom->CrossFadeTo(bloom->myWorldFile.c_str(), bloom->myWorldSetup.c_str(), t, 0.0f, t);
 		}
-		else if (const TV3D_MoodManager_StandIn::SetupEntry* entry = aMoods.FindSetup(m, "myBloom.mySetup");
-				 entry && entry->myPresentFlag)
+		else if (const TV3D_MoodVariable* entry = aMoods.FindVariable(m, "myBloom.mySetup"); entry && entry->myEnabledFlag)
 		{
 			myBloomSetupIndex = m;
-			f32 fadeOut = entry->myF > 0.0f ? entry->myF : 5.0f;
+			f32 fadeOut = entry->myDecimals[1] > 0.0f ? entry->myDecimals[1] : 5.0f;
 			f32 fadeIn = fadeOut;
 			if (d >= 0.0f)
 			{
-				fadeOut = (entry->myP + 1.0f) * d * 0.5f;
+				fadeOut = (entry->myDecimals[0] + 1.0f) * d * 0.5f;
 				fadeIn = d - fadeOut;
 			}
-			bloom->CrossFadeTo(entry->myUseDefaultFlag ? bloom->myWorldFile.c_str() : entry->myFile.c_str(),
-				entry->myUseDefaultFlag ? bloom->myWorldSetup.c_str() : entry->myText.c_str(), fadeOut, 0.0f, fadeIn);
+			bloom->CrossFadeTo(entry->myUseEnvParamsFlag ? bloom->myWorldFile.c_str() : entry->myFile0.c_str(),
+				entry->myUseEnvParamsFlag ? bloom->myWorldSetup.c_str() : entry->myText0.c_str(), fadeOut, 0.0f, fadeIn);
 		}
 	}
 
@@ -464,12 +465,12 @@ void PL3D_World::PrivUpdateMoodSetups(const TV3D_MoodManager_StandIn& aMoods)
 			myCameraEffectSetupIndex = m;
 			(void)environment->ChangeCameraEffect(environment->myDefaultCameraEffectObject.c_str(), d >= 0.0f ? d * 0.5f : 10.0f);
 		}
-		else if (const TV3D_MoodManager_StandIn::SetupEntry* entry = aMoods.FindSetup(m, "myCameraEffectObject.mySetup");
-				 entry && entry->myPresentFlag)
+		else if (const TV3D_MoodVariable* entry = aMoods.FindVariable(m, "myCameraEffectObject.mySetup");
+				 entry && entry->myEnabledFlag)
 		{
 			myCameraEffectSetupIndex = m;
-			const f32 fade = d >= 0.0f ? (entry->myP + 1.0f) * d * 0.5f : (entry->myF > 0.0f ? entry->myF : 10.0f);
-			const std::string file = entry->myUseDefaultFlag ? environment->myDefaultCameraEffectObject : entry->myFile;
+			const f32 fade = d >= 0.0f ? (entry->myDecimals[0] + 1.0f) * d * 0.5f : (entry->myDecimals[1] > 0.0f ? entry->myDecimals[1] : 10.0f);
+			const std::string file = entry->myUseEnvParamsFlag ? environment->myDefaultCameraEffectObject : entry->myFile0;
 			(void)environment->ChangeCameraEffect(file.c_str(), fade);
 		}
 	}

@@ -2,7 +2,7 @@
 // their evaluation with the three spline types, the shakes and the moods.
 #include "TV3D_CinematicCamera.h"
 
-#include "TV3D_MoodManager_StandIn.h"
+#include "TV3D_MoodManager.h"
 #include "TV3D_WarFilter.h"
 
 #include "QC_Debug.h"
@@ -623,15 +623,15 @@ void TV3D_CinematicCamera::ApplyMood(f32 aTime)
 		}
 		break;
 	}
-	TV3D_MoodManager_StandIn* moods = TV3D_MoodManager_StandIn::ourInstance;
+	TV3D_MoodManager* moods = TV3D_MoodManager::GetInstance();
 	if (!moods)
 		return;
-	const s32 moodCount = moods->GetMoodCount();
+	const s32 moodCount = moods->GetFrameCount();
 	const f32 scaled = f32(moodCount) * value;
 	// A value that picks no mood (below the first) is left alone.
 	if (!std::isfinite(scaled))
 		return;
 	const s32 index = s32(std::trunc(std::clamp(scaled, -1.0f, f32(moodCount) + 1.0f))) - 1;
 	if (index >= 0)
-		moods->SelectMood(index, 0.0f, QI_Time::ourCurrentTime);
+		(void)moods->SetMoodFrame(index, 0.0f);
 }

@@ -41,6 +41,7 @@
 #include "QI_Time.h"
 #include "QT_Thread.h"
 #include "TV3D_CameraHelpers.h"
+#include "TV3D_MoodManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -351,17 +352,27 @@ void PLP_Player::UpdateGeigerCounter()
 	}
 }
 
+void PLP_Player::EnableAutoMoods(bool anEnabledFlag)
+{
+	if (anEnabledFlag == myAutoMoodFlag)
+		return;
+	myAutoMoodFlag = anEnabledFlag;
+	const PLCO_MissionInfo* mission = PLCO_MissionInfo::GetCurrent();
+	if (mission)
+		TV3D_MoodManager::Reload(anEnabledFlag ? mission->GetMoodSetupFiles() : mission->GetMoodSetupOverrides());
+}
+
 void PLP_Player::PrivUpdateDestructionMood()
 {
-	TV3D_MoodFrames_StandIn* mood = myMoodFrames;
-	if (!mood || mood->myFrameCount < 1)
+	TV3D_MoodManager* mood = TV3D_MoodManager::GetInstance();
+	if (!mood || mood->GetFrameCount() < 1)
 		return;
-	const s32 frames = mood->myFrameCount;
+	const s32 frames = mood->GetFrameCount();
 	if (!mood->myHeldFlag)
 	{
-		mood->myBlend = 0.0f;
-		mood->myTransitionValue = -1.0f;
-		mood->myTransitionStart = QI_Time::ourCurrentTime;
+		mood->myBlendFactor = 0.0f;
+		mood->myBlendLength = -1.0f;
+		mood->myBlendStart = QI_Time::ourCurrentTime;
 	}
 	f32 sum = 0.0f;
 	for (const f32 cell : myDestructionCells)
@@ -371,16 +382,16 @@ void PLP_Player::PrivUpdateDestructionMood()
 	{
 		const s32 frame = s32(f32(frames) * value);
 		if (frame != mood->myCurrentFrame)
-			mood->SetFrame(frame, -1.0f, QI_Time::ourCurrentTime);
+			(void)mood->SetMoodFrame(frame, -1.0f);
 		if (!mood->myHeldFlag)
 		{
 			const f32 step = 1.0f / f32(frames);
-			mood->myBlend = std::fmod(value, step) / step;
+			mood->myBlendFactor = std::fmod(value, step) / step;
 		}
 	}
 	else if (!mood->myHeldFlag)
 	{
-		mood->myBlend = 1.0f;
+		mood->myBlendFactor = 1.0f;
 	}
 }
 

@@ -435,7 +435,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		(void)PrivCall("silence sound categories");
 	// 3. The multiplayer flag.
 	myMultiplayerFlag = aMultiplayerFlag;
-	myAutoMoodFlag = aMultiplayerFlag;
+	EnableAutoMoods(aMultiplayerFlag);
 	if (myNetworkPlayFlag)
 		PrivRecordCall("lights black");
 	myEventLighting.Start(myMultiplayerFlag);

@@ -1,12 +1,8 @@
-// The sounds and the mood the player view's frame drives, until the sound
-// engine's managed sounds, the war filter and the mood manager's frames are
-// reached by the view:
+// The sounds the player view's frame drives, until the sound engine's
+// managed sounds are reached by the view:
 // - PLP_Sound_StandIn: one sound handle (the geiger ticks, the managed
 //   overlay sounds): it plays, fades, pauses and keeps its volume, making no
-//   sound;
-// - TV3D_MoodFrames_StandIn: the mood manager's frames as the destruction
-//   mood sets them (frame count, current and previous frame, hold flag,
-//   blend, transition value and start).
+//   sound.
 // Main thread only.
 #pragma once
 
@@ -48,37 +44,4 @@ private:
 	f32 myVolume = 1.0f;
 	f32 myLastFadeIn = 0.0f;
 	u32 myPlays = 0;
-};
-
-class TV3D_MoodFrames_StandIn
-{
-public:
-	explicit TV3D_MoodFrames_StandIn(s32 aFrameCount)
-		: myFrameCount(aFrameCount)
-	{
-	}
-	// Not held and the index below the count: stores the transition value,
-	// blend 0 and the start time, and switches to the frame when it differs
-	// (the current becomes the previous).
-	void SetFrame(s32 aFrame, f32 aTransitionValue, f32 aNow)
-	{
-		if (myHeldFlag || aFrame < 0 || aFrame >= myFrameCount)
-			return;
-		myTransitionValue = aTransitionValue;
-		myBlend = 0.0f;
-		myTransitionStart = aNow;
-		if (aFrame != myCurrentFrame)
-		{
-			myPreviousFrame = myCurrentFrame;
-			myCurrentFrame = aFrame;
-		}
-	}
-
-	s32 myFrameCount;
-	s32 myCurrentFrame = 0;
-	s32 myPreviousFrame = 0;
-	bool myHeldFlag = false;
-	f32 myBlend = 0.0f;
-	f32 myTransitionValue = -1.0f;
-	f32 myTransitionStart = 0.0f;
 };

@@ -686,9 +686,6 @@ public:
 	// The radiation ticks of the war filter: a tick by chance, the looped
 	// sound above 0.95.
 	void UpdateGeigerCounter();
-	// The mood manager's frames the destruction mood moves (null: none; not
-	// owned).
-	void SetMoodFrames(TV3D_MoodFrames_StandIn* aMoodFrames) { myMoodFrames = aMoodFrames; }
 	// The managed overlay sounds, one per overlay kind (0 to 2; null: none;
 	// not owned), and the volume last applied to each.
 	void SetManagedOverlaySound(u32 aKind, PLP_Sound_StandIn* aSound)
@@ -916,8 +913,11 @@ public:
 	// A player's name as the view shows it, at most 24 characters; empty for
 	// a slot that names no record.
 	std::u16string GetDisplayName(u8 aSlot) const;
-	// The client script's switch of the automatic moods.
-	void EnableAutoMoods(bool anEnabledFlag) { myAutoMoodFlag = anEnabledFlag; }
+	// The client script's switch of the automatic moods (the world's
+	// destruction moves the mood frames): a change reloads the mood manager
+	// with the mission's "myMoodSetupFiles" (on) or "myMoodSetupOverrides"
+	// (off).
+	void EnableAutoMoods(bool anEnabledFlag);
 
 	// The one way to show a system line: recorded for replays first, then
 	// shown (with the client flag through the text "myPlayer.myClient").
@@ -1829,7 +1829,6 @@ private:
 	std::unique_ptr<PLP_Sound_StandIn> myGeigerLoopedSound;
 	f32 myGeigerTickTime = 0.0f;
 	bool myGeigerLoopFlag = false;
-	TV3D_MoodFrames_StandIn* myMoodFrames = nullptr;
 	struct ManagedSound
 	{
 		PLP_Sound_StandIn* mySound = nullptr;

@@ -21,6 +21,7 @@
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "QS2_Engine.h"
+#include "TV3D_MoodManager.h"
 #include "TV3D_WarFilter.h"
 #include "TVNO_PythonC.h"
 #include "TVNP_CommandPoint.h"
@@ -322,8 +323,29 @@ namespace
 			return nullptr;
 		view->EnableAutoMoods(false);
 		// The mood manager is the 3D world's; a view without one refuses.
-		PyErr_SetString(PyExc_RuntimeError, "Mood manager not initialized");
-		return nullptr;
+		TV3D_MoodManager* moods = TV3D_MoodManager::GetInstance();
+		if (!moods)
+		{
+			PyErr_SetString(PyExc_RuntimeError, "Mood manager not initialized");
+			return nullptr;
+		}
+		// "DEFAULT" is the base mood even when a frame carries that name.
+		s32 index = -1;
+		if (std::string(name) != "DEFAULT")
+		{
+			index = moods->FindMoodFrame(QC_HashString(name));
+			if (index < 0)
+			{
+				PyErr_Format(PyExc_Exception, "No such mood frame exists ('%s')", name);
+				return nullptr;
+			}
+		}
+		if (!moods->SetMoodFrame(index, length))
+		{
+			PyErr_Format(PyExc_Exception, "Failed to set mood frame to '%s'", name);
+			return nullptr;
+		}
+		Py_RETURN_TRUE;
 	}
 
 	PyObject* EnableDZModel(PyObject*, PyObject* anArguments)

@@ -7,7 +7,7 @@
 
 #include "PL3D_Grass.h"
 
-#include "TV3D_MoodManager_StandIn.h"
+#include "TV3D_MoodManager.h"
 #include "TV3D_SpeedTree_StandIn.h"
 
 #include "PLCO_GameOptions.h"
@@ -73,8 +73,13 @@ TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBe
 		EXPECT_NE(world.GetWaterReflectionTexture(), nullptr);
 		EXPECT_TRUE(world.HasClouds());
 		EXPECT_TRUE(world.HasSun());
-		ASSERT_NE(TV3D_MoodManager_StandIn::ourInstance, nullptr);
-		EXPECT_EQ(TV3D_MoodManager_StandIn::ourInstance->myVariables.size(), 15u);
+		// The harbor's two moods, each with the world's own variables
+		// registered into it.
+		const TV3D_MoodManager* moods = TV3D_MoodManager::GetInstance();
+		ASSERT_NE(moods, nullptr);
+		EXPECT_EQ(moods->GetFrameCount(), 2);
+		for (const char* name : {"myCloud.myWindSpeedScale", "myCameraEffectObject.mySetup"})
+			EXPECT_NE(moods->FindVariable(1, name), nullptr) << name;
 		EXPECT_GT(QR_Texture::GetCount(), texturesBefore);
 	}
 	myWorld.reset();
@@ -93,7 +98,7 @@ TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBe
 	EXPECT_EQ(QR_Texture::GetCount(), texturesBefore);
 	EXPECT_EQ(MapRenderer::ourLiveCount, 0);
 	EXPECT_EQ(MapRenderer::ourInstance, nullptr);
-	EXPECT_EQ(TV3D_MoodManager_StandIn::ourInstance, nullptr);
+	EXPECT_EQ(TV3D_MoodManager::GetInstance(), nullptr);
 	EXPECT_EQ(TV3D_SpeedTree_StandIn::ourInstance, nullptr);
 	EXPECT_EQ(PL3D_Rep::ourLiveCount, 0);
 }
@@ -245,7 +250,7 @@ TEST_F(PL3D_WorldTest, InitFailsWithoutARendererAndTheCallerDeletesTheWorld)
 	EXPECT_TRUE(myLog.Contains("TECHTEAM: PL3D_World::Init(): NULL renderer")) << myLog.Joined();
 	myWorld.reset();
 	EXPECT_EQ(PL3D_World::ourInstance, nullptr);
-	EXPECT_EQ(TV3D_MoodManager_StandIn::ourInstance, nullptr);
+	EXPECT_EQ(TV3D_MoodManager::GetInstance(), nullptr);
 }
 
 TEST_F(PL3D_WorldTest, TheReloadCommandsAnswerInTheConsoleReply)

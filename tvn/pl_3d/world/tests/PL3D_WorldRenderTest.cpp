@@ -14,10 +14,13 @@
 #include "TV3D_BloomSetup.h"
 #include "QR_Surface.h"
 #include "TV3D_WarFilter.h"
-#include "TV3D_MoodManager_StandIn.h"
+#include "TV3D_MoodManager.h"
+#include "TV3D_MoodTestFiles.h"
 
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
+#include "QC_Hash.h"
+#include "QI_Time.h"
 #include "QC_Vector3.h"
 #include "QR_Camera.h"
 #include "QR_Light.h"
@@ -416,26 +419,35 @@ TEST_F(PL3D_WorldRenderTest, MoodChangesSwitchTheBloomAndTheCameraEffectOncePerC
 	}
 	TV3D_BloomManager bloom;
 	TV3D_BloomManager::ourInstance = &bloom;
-	TV3D_MoodManager_StandIn& moods = *TV3D_MoodManager_StandIn::ourInstance;
-	moods.myActiveFlag = true;
-	const auto entry = [&file](const char* aName, f32 aP, f32 aF) {
-		TV3D_MoodManager_StandIn::SetupEntry setup;
-		setup.myPresentFlag = true;
-		const bool bloomFlag = std::string(aName).rfind("bloom", 0) == 0;
-		setup.myFile = bloomFlag ? file : aName;
-		setup.myText = bloomFlag ? aName : "";
-		setup.myP = aP;
-		setup.myF = aF;
-		return setup;
+	// Five moods: 0 sets nothing, 1 and 2 both set-ups, 3 the bloom only, 4
+	// both with p 0.5.
+	const auto setup = [&file](const char* aName, const char* aSetup, f32 aP, f32 aF) {
+		const bool bloomFlag = std::string(aSetup).rfind("bloom", 0) == 0;
+		return TV3D_MoodTest::Variable(aName, "MOOD_DATATYPE_FILE_AND_TEXT", aP, aF, 0.0f, 1, 0,
+			bloomFlag ? file : std::string(aSetup), bloomFlag ? aSetup : "");
 	};
-	moods.mySetups = {{1, "myBloom.mySetup", entry("bloom1", 0.0f, 0.0f)},
-		{2, "myBloom.mySetup", entry("bloom2", 0.0f, 3.0f)},
-		{1, "myCameraEffectObject.mySetup", entry("snow1", 0.0f, 0.0f)},
-		{2, "myCameraEffectObject.mySetup", entry("snow2", 0.0f, 0.0f)},
-		{3, "myBloom.mySetup", entry("bloom3", 0.0f, 0.0f)}, {4, "myBloom.mySetup", entry("bloom4", 0.5f, 0.0f)},
-		{4, "myCameraEffectObject.mySetup", entry("snow4", 0.5f, 0.0f)}};
-	moods.myPreviousMood = 1;
-	moods.myTargetMood = 2;
+	const std::string none = TV3D_MoodTest::Variable("myFog.myFogStart", "", 1.0f);
+	const std::string one = setup("myBloom.mySetup", "bloom1", 0.0f, 0.0f)
+		+ setup("myCameraEffectObject.mySetup", "snow1", 0.0f, 0.0f);
+	const std::string two = setup("myBloom.mySetup", "bloom2", 0.0f, 3.0f)
+		+ setup("myCameraEffectObject.mySetup", "snow2", 0.0f, 0.0f);
+	const std::string three = setup("myBloom.mySetup", "bloom3", 0.0f, 0.0f);
+	const std::string four = setup("myBloom.mySetup", "bloom4", 0.5f, 0.0f)
+		+ setup("myCameraEffectObject.mySetup", "snow4", 0.5f, 0.0f);
+	const std::string* bodies[] = {&none, &one, &two, &three, &four};
+	std::vector<std::pair<std::string, std::string>> entries;
+	for (s32 i = 0; i < 5; ++i)
+	{
+		const std::string stem = "moodtest_setups" + std::to_string(i);
+		TV3D_MoodTest::WriteFile(stem, bodies[i]);
+		entries.emplace_back("mood" + std::to_string(i), stem);
+	}
+	IceOwner list(TV3D_MoodTest::WriteList("moodtest_setups", entries));
+	TV3D_MoodManager& moods = *TV3D_MoodManager::GetInstance();
+	moods.LoadMoods(TV3D_MoodTest::List(list));
+	ASSERT_EQ(moods.GetFrameCount(), 5) << myLog.Joined();
+	moods.myPreviousFrame = 1;
+	moods.myCurrentFrame = 2;
 	struct Step
 	{
 		const char* myWhat;
@@ -461,9 +473,12 @@ TEST_F(PL3D_WorldRenderTest, MoodChangesSwitchTheBloomAndTheCameraEffectOncePerC
 	myEnvironment.myCameraEffectChangeCount = 0;
 	for (const Step& step : steps)
 	{
-		moods.myBlend = step.myBlend;
-		moods.myTransitionDuration = step.myDuration;
-		moods.myTargetMood = step.myTarget;
+		moods.myBlendFactor = step.myBlend;
+		moods.myBlendLength = step.myDuration;
+		moods.myCurrentFrame = step.myTarget;
+		// The world's update advances the blend itself: a timed change
+		// starts it again at 0.
+		moods.myBlendStart = QI_Time::ourCurrentTime;
 		world.Update(world.GetView()->myCamera);
 		// Every change puts the new set-up first: it waits for the one in
 		// force to fade out, then fades in.
@@ -704,4 +719,48 @@ TEST_F(PL3D_WorldRenderTest, ParticlesSimulateOnTheWorkerPoolFromTheObjectPasses
 		QT_Supervisor::DestroyProcessSupervisor();
 	if (poolFlag)
 		QT_PooledThread::ShutdownPool();
+}
+
+// The harbor's two moods: halfway through the change from the clear morning
+// to the smoke, the fog distances and the sun's colour stand halfway
+// between the two frames' values.
+TEST_F(PL3D_WorldRenderTest, HalfwayBetweenTheHarborsMoodsTheFogAndTheSunStandHalfway)
+{
+	PL3D_World& world = LoadAndPlace();
+	TV3D_MoodManager* moods = TV3D_MoodManager::GetInstance();
+	ASSERT_NE(moods, nullptr);
+	ASSERT_EQ(moods->GetFrameCount(), 2) << myLog.Joined();
+	const f32 savedTime = QI_Time::ourCurrentTime;
+	struct Stage
+	{
+		const char* myFrame;
+		f32 myLength;
+		f32 mySecondsOn;
+		f32 myFogStart;
+		f32 myFogEnd;
+		f32 mySun[3];
+	};
+	const Stage stages[] = {
+		{"clear", 0.0f, 0.0f, 1200.0f, 3000.0f, {255.0f, 240.0f, 210.0f}},
+		{"smoke", 4.0f, 2.0f, 750.0f, 2200.0f, {245.0f, 202.5f, 160.0f}},
+		{"smoke", 4.0f, 4.0f, 300.0f, 1400.0f, {235.0f, 165.0f, 110.0f}},
+	};
+	QI_Time::ourCurrentTime = 10.0f;
+	for (const Stage& stage : stages)
+	{
+		SCOPED_TRACE(std::string(stage.myFrame) + " after " + std::to_string(stage.mySecondsOn));
+		const s32 frame = moods->FindMoodFrame(QC_HashString(stage.myFrame));
+		if (frame != moods->myCurrentFrame)
+		{
+			ASSERT_TRUE(moods->SetMoodFrame(frame, stage.myLength));
+		}
+		QI_Time::ourCurrentTime = moods->myBlendStart + stage.mySecondsOn;
+		world.Update(world.GetView()->myCamera);
+		EXPECT_NEAR(world.GetView()->myFogStart, stage.myFogStart, 0.01f);
+		EXPECT_NEAR(world.GetView()->myFogEnd, stage.myFogEnd, 0.01f);
+		ASSERT_NE(world.GetSunLight(), nullptr);
+		for (s32 i = 0; i < 3; ++i)
+			EXPECT_NEAR(world.GetSunLight()->myColor[i] * 255.0f, stage.mySun[i], 0.01f) << i;
+	}
+	QI_Time::ourCurrentTime = savedTime;
 }

@@ -8,6 +8,7 @@
 #include "PLCO_PersistenceManager.h"
 #include "QF_File.h"
 #include "TV3D_CinematicCamera.h"
+#include "TV3D_MoodManager.h"
 #include "TV3D_WarFilter.h"
 #include "TVNP_ScriptCamera.h"
 
@@ -314,7 +315,8 @@ TEST_F(PLP_PlayerFrameTest, TheGeigerCounterTicksWithRadiationAndLoopsOnlyAbove9
 	EXPECT_EQ(single->GetPlays(), plays);
 }
 
-// The destruction mood picks the mood frame by the average destruction.
+// The destruction mood picks the mood frame by the average destruction (the
+// harbor's two moods, loaded again as the automatic moods came on).
 TEST_F(PLP_PlayerFrameTest, TheDestructionMoodPicksTheFrameAndBlendByTheAverageDestruction)
 {
 	struct MoodCase
@@ -325,15 +327,16 @@ TEST_F(PLP_PlayerFrameTest, TheDestructionMoodPicksTheFrameAndBlendByTheAverageD
 	};
 	const MoodCase cases[] = {
 		{ 0.0f, 0, 0.0f },
-		{ 0.09375f, 1, 0.5f }, // 0.375 of 4 frames
+		{ 0.09375f, 0, 0.75f }, // 0.375 of 2 frames
+		{ 0.1875f, 1, 0.5f }, // 0.75 of 2 frames
 		{ 0.25f, 1, 1.0f }, // 1 or more: the frame stays, the blend is full
 		{ 0.5f, 1, 1.0f },
 	};
 	PLP_Player& view = LoadRunningView(true, false);
 	ASSERT_TRUE(view.IsAutoMoodOn());
-	TV3D_MoodFrames_StandIn mood(4);
-	mood.myCurrentFrame = 2;
-	view.SetMoodFrames(&mood);
+	ASSERT_NE(TV3D_MoodManager::GetInstance(), nullptr);
+	TV3D_MoodManager& mood = *TV3D_MoodManager::GetInstance();
+	ASSERT_EQ(mood.GetFrameCount(), 2);
 	for (const MoodCase& moodCase : cases)
 	{
 		SCOPED_TRACE(moodCase.myCellValue);
@@ -341,16 +344,17 @@ TEST_F(PLP_PlayerFrameTest, TheDestructionMoodPicksTheFrameAndBlendByTheAverageD
 			ASSERT_TRUE(view.SetDestructionCell(cell, moodCase.myCellValue));
 		EXPECT_EQ(Frame(view, 100.0f), PLP_Player::PLAYER_OK);
 		EXPECT_EQ(mood.myCurrentFrame, moodCase.myFrame);
-		EXPECT_NEAR(mood.myBlend, moodCase.myBlend, 1e-4f);
+		EXPECT_NEAR(mood.myBlendFactor, moodCase.myBlend, 1e-4f);
 	}
 	// A held mood keeps its frame and blend.
 	mood.myHeldFlag = true;
-	mood.myBlend = 0.25f;
+	mood.myBlendFactor = 0.25f;
 	for (s32 cell = 0; cell < s32(PLP_Player::DESTRUCTION_GRID_SIDE * PLP_Player::DESTRUCTION_GRID_SIDE); ++cell)
 		ASSERT_TRUE(view.SetDestructionCell(cell, 0.0f));
 	EXPECT_EQ(Frame(view, 100.25f), PLP_Player::PLAYER_OK);
 	EXPECT_EQ(mood.myCurrentFrame, 1);
-	EXPECT_FLOAT_EQ(mood.myBlend, 0.25f);
+	EXPECT_FLOAT_EQ(mood.myBlendFactor, 0.25f);
+	mood.myHeldFlag = false;
 }
 
 // A managed overlay sound pauses when the overlay volume drops to 0,

@@ -19,6 +19,7 @@
 #include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
 #include "QG_TextLabel.h"
+#include "TV3D_MoodManager.h"
 #include "TVNP_ClientScriptTestSupport.h"
 
 #include <fstream>
@@ -339,5 +340,29 @@ namespace
 		EXPECT_EQ(plate->GetState(), QG_Widget::STATE_HIDDEN);
 		EXPECT_EQ(Text("tvn.player.ShowTipText('myFirstTip')"), "True");
 		EXPECT_FALSE(myManager->FindActiveGui(s32(QC_HashString("FullscreenTipText"))));
+	}
+}
+
+namespace
+{
+	// The script selects the harbor's moods by name, "DEFAULT" being the
+	// base mood; selecting one switches the automatic moods off.
+	TEST_F(TVNP_PythonViewTest, SetMoodFrameSelectsTheHarborsMoodsByName)
+	{
+		PLP_Player& view = LoadView(false);
+		ASSERT_NE(TV3D_MoodManager::GetInstance(), nullptr);
+		EXPECT_EQ(Text("tvn.player.EnableAutoMoods(1)"), "True");
+		EXPECT_TRUE(view.IsAutoMoodOn());
+		const TV3D_MoodManager& moods = *TV3D_MoodManager::GetInstance();
+		ASSERT_EQ(moods.GetFrameCount(), 2) << myLog.Joined();
+		EXPECT_EQ(Text("tvn.player.SetMoodFrame('smoke', 2.0)"), "True");
+		EXPECT_FALSE(view.IsAutoMoodOn());
+		EXPECT_EQ(moods.myCurrentFrame, 1);
+		EXPECT_FLOAT_EQ(moods.myBlendLength, 2.0f);
+		EXPECT_EQ(Text("tvn.player.SetMoodFrame('DEFAULT', 3.0)"), "True");
+		EXPECT_EQ(moods.myCurrentFrame, -1);
+		EXPECT_EQ(moods.myPreviousFrame, 1);
+		EXPECT_EQ(Text("tvn.player.SetMoodFrame('fog', 1.0)"), "Exception: No such mood frame exists ('fog')");
+		EXPECT_EQ(moods.myCurrentFrame, -1);
 	}
 }
