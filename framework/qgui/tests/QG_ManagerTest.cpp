@@ -191,6 +191,36 @@ TEST_F(QG_ManagerTest, EscapeGoesToTheFocusWidgetOrElseToTheTopmostGuiAndItsEsca
 	EXPECT_EQ(play->myEscapeCount, 0);
 }
 
+TEST_F(QG_ManagerTest, ARaisedGuiLiesOnTopOfTheGuisLoadedAfterIt)
+{
+	QG_TestLog log;
+	QG_Manager manager(myFactory);
+	ASSERT_NO_FATAL_FAILURE(LoadTwoGuis(manager));
+	QG_LoggingHandler menu(&manager, "Menu", log);
+	QG_LoggingHandler dialog(&manager, "Dialog", log);
+	ASSERT_TRUE(manager.ActivateGui(GuiId("Menu"), 0));
+	ASSERT_TRUE(manager.ActivateGui(GuiId("Dialog"), 0));
+	ASSERT_EQ(manager.GetGuiAt(1)->myId, GuiId("Dialog"));
+	log.clear();
+
+	// The earlier GUI raised: drawn last and the topmost for the escape.
+	EXPECT_TRUE(manager.RaiseGui(GuiId("Menu")));
+	EXPECT_TRUE(manager.HasChanged());
+	ASSERT_EQ(manager.GetGuiCount(), 2);
+	EXPECT_EQ(manager.GetGuiAt(0)->myId, GuiId("Dialog"));
+	EXPECT_EQ(manager.GetGuiAt(1)->myId, GuiId("Menu"));
+	EXPECT_EQ(manager.GetGuiById(GuiId("Menu")), manager.GetGuiAt(1));
+	manager.AddKey(QG_Manager::KEY_ESCAPE);
+	(void)manager.Update(nullptr, false);
+	EXPECT_EQ(log, QG_TestLog({"Menu event none flags 0x100000"}));
+
+	// The topmost raised again, or a GUI the manager does not hold: no change.
+	EXPECT_TRUE(manager.RaiseGui(GuiId("Menu")));
+	EXPECT_EQ(manager.GetGuiAt(1)->myId, GuiId("Menu"));
+	EXPECT_FALSE(manager.RaiseGui(GuiId("Nowhere")));
+	EXPECT_EQ(manager.GetGuiAt(0)->myId, GuiId("Dialog"));
+}
+
 TEST_F(QG_ManagerTest, AFailingHandlerEventMakesTheUpdateAnErrorAndStillEmptiesTheKeys)
 {
 	QG_TestLog log;
