@@ -30,9 +30,11 @@ chose no role), and
   another name, then Save again under that name asks the overwrite question
   and Yes writes it again (the question lies over the save pop-up); the
   load pop-up (the menu's Load) opens with a save selected, and its Load
-  starts the in-game load of the save last written through the program's
-  load path (its log line names the file) (captures save_popup.png,
-  overwrite_question.png and load_popup.png, looked at).
+  loads the save last written through the program's load path (its log
+  line names the file): the match starts again from the save, with the
+  units (ids, owners, teams, squads) and their places of the moment it was
+  saved (captures save_popup.png, overwrite_question.png, load_popup.png
+  and loaded.png, looked at).
 
 The pointer's kind is read from the X server: the image of the window's
 pointer (XFixes) against the cursor pictures of data/gui/cursors.
@@ -330,8 +332,11 @@ QUESTION_BOX = (262, 260, 762, 500)
 # The two saves' names: the first older, the second saved twice.
 OLDER_SAVE = "harbor older"
 SAVE_NAME = "harbor check"
-# The longest the load may take to start, in seconds.
-LOAD_LIMIT = 60.0
+# The longest the load may take to bring the match back, in seconds.
+LOAD_LIMIT = 120.0
+# A unit of the save stands this near its saved place once loaded (a unit
+# may walk on a little after the load).
+LOADED_REACH = 3.0
 
 
 def save_folder(match):
@@ -418,6 +423,7 @@ def save_and_load(match, pointer, failures, out):
     picture(match.capture(pointer)).save(os.path.join(out, "save_popup.png"))
 
     # The same name again: the overwrite question, then Yes saves again.
+    saved_units = match.units()
     before = save_files(match)
     click(match, pointer, at(POPUP_SAVE), 1)
     pointer.move(*at(REST))
@@ -459,6 +465,7 @@ def save_and_load(match, pointer, failures, out):
         failures.append("the load pop-up opened with no save selected (Load %s)" % (status.get("myButton_Load"),))
         return
     log_start = len(match.log())
+    frame_before, step_before = match.frame(), match.step()
     # The click's release ends the match: no frame is waited for after it.
     pointer.move(*at(POPUP_LOAD))
     match.frames(2)
@@ -472,7 +479,23 @@ def save_and_load(match, pointer, failures, out):
     except RuntimeError as error:
         failures.append("%s; the log after the click: %s" % (error, match.log()[log_start:][-3000:]))
         return
-    print("the load pop-up's Load: the in-game load of %s started" % os.path.basename(saved_path))
+    # The match again: the client script counts its frames from 1, the
+    # server script its steps.
+    match.wait(lambda: 0 < match.frame() < frame_before and 0 < match.step() < step_before, LOAD_LIMIT,
+               "the loaded match did not start")
+    loaded = match.units()
+    pointer.move(*at(REST))
+    picture(match.capture(pointer)).save(os.path.join(out, "loaded.png"))
+    missing = sorted(set(saved_units) - set(loaded))
+    moved = sorted(u for u in saved_units if u in loaded and (
+        saved_units[u][:3] != loaded[u][:3]
+        or math.hypot(saved_units[u][3] - loaded[u][3], saved_units[u][5] - loaded[u][5]) > LOADED_REACH))
+    print("loaded %s: %d units saved, %d after the load, %d missing, %d moved or changed"
+          % (os.path.basename(saved_path), len(saved_units), len(loaded), len(missing), len(moved)))
+    if missing or moved or set(loaded) - set(saved_units):
+        failures.append("the loaded match differs from the save: missing %s, changed %s, new %s"
+                        % (missing, [(u, saved_units[u], loaded[u]) for u in moved[:5]],
+                           sorted(set(loaded) - set(saved_units))))
 
 
 def widgets_of(match, gui, names):
@@ -546,7 +569,7 @@ def main():
                        "bought nothing and the slot showed disabled, the deploy asked for the drop zone, a click "
                        "outside the zone sent nothing, and a click inside it dropped the units bought there; the "
                        "game saved from the in-game menu, saved again over its name after the question, and "
-                       "the load pop-up's Load started the in-game load of that save", lambda: os.makedirs(out))
+                       "the load pop-up's Load brought the match back from that save with its units in place", lambda: os.makedirs(out))
 
 
 if __name__ == "__main__":
