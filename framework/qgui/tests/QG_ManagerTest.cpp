@@ -189,21 +189,10 @@ TEST_F(QG_ManagerTest, EscapeGoesToTheFocusWidgetOrElseToTheTopmostGuiAndItsEsca
 	EXPECT_EQ(log, QG_TestLog({"Dialog event none flags 0x100000"}));
 	EXPECT_EQ(ok->myEscapeCount, 1);
 	EXPECT_EQ(play->myEscapeCount, 0);
-}
 
-TEST_F(QG_ManagerTest, ARaisedGuiLiesOnTopOfTheGuisLoadedAfterIt)
-{
-	QG_TestLog log;
-	QG_Manager manager(myFactory);
-	ASSERT_NO_FATAL_FAILURE(LoadTwoGuis(manager));
-	QG_LoggingHandler menu(&manager, "Menu", log);
-	QG_LoggingHandler dialog(&manager, "Dialog", log);
-	ASSERT_TRUE(manager.ActivateGui(GuiId("Menu"), 0));
-	ASSERT_TRUE(manager.ActivateGui(GuiId("Dialog"), 0));
-	ASSERT_EQ(manager.GetGuiAt(1)->myId, GuiId("Dialog"));
+	// The earlier GUI raised lies on top of the one loaded after it: drawn
+	// last and the topmost for the escape.
 	log.clear();
-
-	// The earlier GUI raised: drawn last and the topmost for the escape.
 	EXPECT_TRUE(manager.RaiseGui(GuiId("Menu")));
 	EXPECT_TRUE(manager.HasChanged());
 	ASSERT_EQ(manager.GetGuiCount(), 2);
@@ -213,7 +202,6 @@ TEST_F(QG_ManagerTest, ARaisedGuiLiesOnTopOfTheGuisLoadedAfterIt)
 	manager.AddKey(QG_Manager::KEY_ESCAPE);
 	(void)manager.Update(nullptr, false);
 	EXPECT_EQ(log, QG_TestLog({"Menu event none flags 0x100000"}));
-
 	// The topmost raised again, or a GUI the manager does not hold: no change.
 	EXPECT_TRUE(manager.RaiseGui(GuiId("Menu")));
 	EXPECT_EQ(manager.GetGuiAt(1)->myId, GuiId("Menu"));
