@@ -24,7 +24,17 @@ chose no role), and
   overview's while the map is open) the pointer is "SetLZ" (cursor 7), and
   a click there drops: the events show the drop at the clicked ground point
   (MouseToWorld under the pointer) carrying as many units as were bought,
-  then the units' creation, and the local player's units land around it.
+  then the units' creation, and the local player's units land around it;
+- last, the game saved from the in-game menu (Escape, Save): a name typed
+  into the save pop-up and Save write a save file; a second save under
+  another name, then Save again under that name asks the overwrite question
+  and Yes writes it again (the question lies over the save pop-up); the
+  load pop-up (the menu's Load) opens with a save selected, and its Load
+  loads the save last written through the program's load path (its log
+  line names the file): the match starts again from the save, with the
+  units (ids, owners, teams, squads) and their places of the moment it was
+  saved (captures save_popup.png, overwrite_question.png, load_popup.png
+  and loaded.png, looked at).
 
 The pointer's kind is read from the X server: the image of the window's
 pointer (XFixes) against the cursor pictures of data/gui/cursors.
@@ -38,10 +48,12 @@ Skipped (exit 0 with a note) without Xvfb.
 """
 import ctypes
 import ctypes.util
+import glob
 import math
 import os
 import re
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -143,15 +155,10 @@ def buy_button(slot):
 
 def widgets(match, names):
     """name -> (status, text) of the menu's widgets."""
-    result = {}
-    for line in match.ask(["widget %s %s" % (MENU, name) for name in names]):
-        words = line.split(" ", 3)
-        if words[0] == "widget":
-            result[words[1]] = (words[2], words[3] if len(words) > 3 else "")
-    return result
+    return widgets_of(match, MENU, names)
 
 
-def run_checks(match, pointer, failures):
+def run_checks(match, pointer, failures, out):
     match.wait(lambda: match.step() >= 20 and match.frame() > 0, START_LIMIT, "the match did not start")
     pointer.move(*at(REST))
     match.frames(2)
@@ -289,6 +296,203 @@ def run_checks(match, pointer, failures):
     print("the events after the click: %s" % " -> ".join(order))
     if order[:2] != ["SpawnerDeployed", "UnitCreate"] or order.count("SpawnerDeployed") != 1:
         failures.append("the events after the click were %s, not the drop then its units" % order)
+        return
+    save_and_load(match, pointer, failures, out)
+
+
+# X keysyms: Escape (the in-game menu) and BackSpace.
+KEY_ESCAPE, KEY_BACKSPACE = 0xFF1B, 0xFF08
+# The in-game menu's Save and Load (200 x 36 at 24, 280 / 326) and a strip
+# of its dark back plate left of its buttons; the save pop-up's name input (508 x 32 at 476, 516) and its
+# Save and Cancel (200 x 40 at 276 / 784, 600); the load pop-up's Load (the
+# same place as the save pop-up's Save); the question's left button, Yes
+# (140 x 40 at 282, 440).
+MENU_SAVE = (24 + 100, 280 + 18)
+MENU_LOAD = (24 + 100, 326 + 18)
+MENU_STRIP = (16, 400, 21, 550)
+NAME_INPUT = (476 + 254, 516 + 16)
+POPUP_SAVE = (276 + 100, 600 + 20)
+POPUP_CANCEL = (784 + 100, 600 + 20)
+POPUP_LOAD = POPUP_SAVE
+QUESTION_YES = (282 + 70, 440 + 20)
+QUESTION_BOX = (262, 260, 762, 500)
+# The two saves' names: the first older, the second saved twice.
+OLDER_SAVE = "harbor older"
+SAVE_NAME = "harbor check"
+# The longest the load may take to bring the match back, in seconds.
+LOAD_LIMIT = 120.0
+# A unit of the save stands this near its saved place once loaded (a unit
+# may walk on a little after the load).
+LOADED_REACH = 3.0
+
+
+def save_folder(match):
+    return os.path.join(match.scratch.user_folder(), "Savegames")
+
+
+def save_files(match):
+    """path -> the file's change time of each save file."""
+    return {path: os.stat(path).st_mtime_ns for path in glob.glob(os.path.join(save_folder(match), "*.TvNSaveGame"))}
+
+
+def saved_name(path):
+    """The save name of a save file (its header's UTF-16 save name, after
+    the magic, version, size, offset, size, game id and game name)."""
+    with open(path, "rb") as stream:
+        header = stream.read(8232)
+    raw = header[40 + 2048:40 + 4096]
+    return raw.decode("utf-16-le", "replace").split("\0")[0]
+
+
+def type_name(match, pointer, name):
+    """Clears the focused name input and types name."""
+    for _ in range(4):
+        for _ in range(10):
+            pointer.key(KEY_BACKSPACE)
+        match.frames(1)
+    for letter in name:
+        pointer.key(0x20 if letter == " " else ord(letter))
+    match.frames(2)
+
+
+def menu_shown(image):
+    """Whether the in-game menu's back plate is in the capture: its strip
+    left of the buttons dark throughout."""
+    strip = image.crop(MENU_STRIP)
+    return all(max(pixel) < 80 for pixel in strip.getdata())
+
+
+def save_under(match, pointer, name):
+    """Types name and presses the pop-up's Save; the save file written (the
+    new or changed file's path)."""
+    before = save_files(match)
+    type_name(match, pointer, name)
+    click(match, pointer, at(POPUP_SAVE), 1)
+
+    def written():
+        now = save_files(match)
+        changed_files = [path for path, stamp in now.items() if before.get(path) != stamp]
+        return changed_files[0] if changed_files else None
+    return match.wait(written, FRAME_LIMIT, "Save under %r wrote no save file" % name)
+
+
+def save_and_load(match, pointer, failures, out):
+    """The in-game menu's save and load, through the pointer and keys only."""
+    pointer.move(*at(REST))
+    match.frames(2)
+    # Escape closes what is open over the match first (the reinforcements
+    # menu), then opens the in-game menu.
+    for _ in range(3):
+        pointer.key(KEY_ESCAPE)
+        match.frames(3)
+        menu = picture(match.capture(pointer))
+        if menu_shown(menu):
+            break
+    else:
+        menu.save(os.path.join(out, "ingame_menu.png"))
+        failures.append("Escape did not open the in-game menu (ingame_menu.png)")
+        return
+    menu.save(os.path.join(out, "ingame_menu.png"))
+    click(match, pointer, at(MENU_SAVE), 1)
+    older = save_under(match, pointer, OLDER_SAVE)
+    # The saves' dates are in seconds, and saves of one second keep the
+    # order they were made in: the second save comes in a later second, so
+    # that the list's newest-first order shows.
+    match.wait(lambda: int(time.time()) > os.stat(older).st_mtime_ns // 1000000000, FRAME_LIMIT,
+               "the second after the first save did not come")
+    first = save_under(match, pointer, SAVE_NAME)
+    names = {saved_name(path): path for path in save_files(match)}
+    print("saved: %s" % {name: os.path.basename(path) for name, path in names.items()})
+    if names.get(OLDER_SAVE) != older or names.get(SAVE_NAME) != first:
+        failures.append("the saves' files hold the names %s, not %r and %r" % (sorted(names), OLDER_SAVE, SAVE_NAME))
+        return
+    pointer.move(*at(REST))
+    picture(match.capture(pointer)).save(os.path.join(out, "save_popup.png"))
+
+    # The same name again: the overwrite question, then Yes saves again.
+    saved_units = match.units()
+    before = save_files(match)
+    click(match, pointer, at(POPUP_SAVE), 1)
+    pointer.move(*at(REST))
+    asked = picture(match.capture(pointer))
+    asked.save(os.path.join(out, "overwrite_question.png"))
+    if save_files(match) != before:
+        failures.append("Save under an existing name wrote before its question was answered")
+        return
+    click(match, pointer, at(QUESTION_YES), 1)
+
+    def rewritten():
+        # The new file is written first, then the old one of the name goes.
+        now = save_files(match)
+        return [path for path, stamp in now.items() if before.get(path) != stamp] if len(now) == 2 else None
+    try:
+        again = match.wait(rewritten, FRAME_LIMIT, "Yes to the overwrite question wrote no save")
+    except RuntimeError as error:
+        failures.append(str(error))
+        return
+    now = save_files(match)
+    print("overwritten: %s; the save files %s" % ([os.path.basename(p) for p in again],
+                                                 sorted(os.path.basename(p) for p in now)))
+    if len(now) != 2 or [saved_name(p) for p in again] != [SAVE_NAME]:
+        failures.append("the overwrite left %s, rewrote %s" % (sorted(now), again))
+        return
+    saved_path = again[0]
+
+    # Cancel closes the pop-up; the menu's Load opens the load pop-up with
+    # the last save selected: its Load loads it.
+    click(match, pointer, at(POPUP_CANCEL), 1)
+    click(match, pointer, at(MENU_LOAD), 1)
+    pointer.move(*at(REST))
+    match.frames(2)
+    picture(match.capture(pointer)).save(os.path.join(out, "load_popup.png"))
+    status = widgets_of(match, "Ingame_LoadPopup", ["myButton_Load", "myText_MissionInfo"])
+    print("the load pop-up: Load %s, the mission %r" % (status.get("myButton_Load", ("?",))[0],
+                                                        status.get("myText_MissionInfo", ("", ""))[1]))
+    if status.get("myButton_Load", ("",))[0] != "0":
+        failures.append("the load pop-up opened with no save selected (Load %s)" % (status.get("myButton_Load"),))
+        return
+    log_start = len(match.log())
+    frame_before, step_before = match.frame(), match.step()
+    # The click's release ends the match: no frame is waited for after it.
+    pointer.move(*at(POPUP_LOAD))
+    match.frames(2)
+    pointer.button(1, True)
+    match.frames(1)
+    pointer.button(1, False)
+    # The log names the file with the program's backslashes.
+    line = "STARTING LOAD OF INGAME SAVE DATA FOR SAVE GAME '%s'" % saved_path.replace("/", "\\")
+    try:
+        match.wait(lambda: line in match.log()[log_start:], LOAD_LIMIT, "no in-game load of %s" % saved_path)
+    except RuntimeError as error:
+        failures.append("%s; the log after the click: %s" % (error, match.log()[log_start:][-3000:]))
+        return
+    # The match again: the client script counts its frames from 1, the
+    # server script its steps.
+    match.wait(lambda: 0 < match.frame() < frame_before and 0 < match.step() < step_before, LOAD_LIMIT,
+               "the loaded match did not start")
+    loaded = match.units()
+    pointer.move(*at(REST))
+    picture(match.capture(pointer)).save(os.path.join(out, "loaded.png"))
+    missing = sorted(set(saved_units) - set(loaded))
+    moved = sorted(u for u in saved_units if u in loaded and (
+        saved_units[u][:3] != loaded[u][:3]
+        or math.hypot(saved_units[u][3] - loaded[u][3], saved_units[u][5] - loaded[u][5]) > LOADED_REACH))
+    print("loaded %s: %d units saved, %d after the load, %d missing, %d moved or changed"
+          % (os.path.basename(saved_path), len(saved_units), len(loaded), len(missing), len(moved)))
+    if missing or moved or set(loaded) - set(saved_units):
+        failures.append("the loaded match differs from the save: missing %s, changed %s, new %s"
+                        % (missing, [(u, saved_units[u], loaded[u]) for u in moved[:5]],
+                           sorted(set(loaded) - set(saved_units))))
+
+
+def widgets_of(match, gui, names):
+    """name -> (status, text) of a GUI's widgets."""
+    result = {}
+    for line in match.ask(["widget %s %s" % (gui, name) for name in names]):
+        words = line.split(" ", 3)
+        if words[0] == "widget":
+            result[words[1]] = (words[2], words[3] if len(words) > 3 else "")
+    return result
 
 
 def hover(match, pointer, pixel, pictures):
@@ -346,9 +550,13 @@ def screen_point(match, point, height=0.0):
 
 
 def main():
-    return window_main(run_checks, "the reinforcements key closed and opened the menu, the click past the credits "
+    out = os.path.join(sys.argv[3], "pictures")
+    return window_main(lambda match, pointer, failures: run_checks(match, pointer, failures, out),
+                       "the reinforcements key closed and opened the menu, the click past the credits "
                        "bought nothing and the slot showed disabled, the deploy asked for the drop zone, a click "
-                       "outside the zone sent nothing, and a click inside it dropped the units bought there")
+                       "outside the zone sent nothing, and a click inside it dropped the units bought there; the "
+                       "game saved from the in-game menu, saved again over its name after the question, and "
+                       "the load pop-up's Load brought the match back from that save with its units in place", lambda: os.makedirs(out))
 
 
 if __name__ == "__main__":

@@ -224,6 +224,22 @@ bool QG_Manager::ActivateGui(s32 aGuiId, s32 aRequestingGuiId)
 	return true;
 }
 
+bool QG_Manager::RaiseGui(s32 aGuiId)
+{
+	for (s32 i = 0; i < myGuis.Count(); ++i)
+	{
+		if (myGuis[i]->myId != aGuiId)
+			continue;
+		QG_Gui* gui = myGuis[i];
+		for (s32 j = i; j + 1 < myGuis.Count(); ++j)
+			myGuis[j] = myGuis[j + 1];
+		myGuis[myGuis.Count() - 1] = gui;
+		myChangedFlag = true;
+		return true;
+	}
+	return false;
+}
+
 bool QG_Manager::DeactivateGuiInternal(s32 aGuiId, bool anAskHandlerFlag)
 {
 	QG_Gui* gui = GetGuiById(aGuiId);

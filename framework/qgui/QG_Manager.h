@@ -82,6 +82,10 @@ public:
 
 	bool ActivateGui(s32 aGuiId, s32 aRequestingGuiId);
 	bool DeactivateGui(s32 aGuiId);
+	// Moves the GUI to the top of the stack: drawn last, the first to take
+	// the pointer and keys (a dialog over GUIs of files loaded after its
+	// own). False for a GUI the manager does not hold.
+	bool RaiseGui(s32 aGuiId);
 	// True when the GUI exists, whatever its handler answered.
 	bool DeactivateGuiInternal(s32 aGuiId, bool anAskHandlerFlag);
 	bool DeactivateAllGuis();

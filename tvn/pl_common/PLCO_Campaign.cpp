@@ -13,9 +13,19 @@ namespace
 {
 	const char locDeprecatedFolder[] = "depricated/";
 
+	// The data names files with either slash: a save of a mission started by
+	// its map's path finds the campaign's entry of it.
 	bool locSameFile(const QC_Str<char>& aFile, const char* aName)
 	{
-		return std::strcmp(aFile, aName ? aName : "") == 0;
+		const char* first = aFile.GetText() ? aFile.GetText() : "";
+		const char* second = aName ? aName : "";
+		for (; *first && *second; ++first, ++second)
+		{
+			const bool slashesFlag = (*first == '/' || *first == '\\') && (*second == '/' || *second == '\\');
+			if (*first != *second && !slashesFlag)
+				return false;
+		}
+		return *first == *second;
 	}
 
 	// A mission's title: the map's single-player name with its first "%d"

@@ -189,6 +189,24 @@ TEST_F(QG_ManagerTest, EscapeGoesToTheFocusWidgetOrElseToTheTopmostGuiAndItsEsca
 	EXPECT_EQ(log, QG_TestLog({"Dialog event none flags 0x100000"}));
 	EXPECT_EQ(ok->myEscapeCount, 1);
 	EXPECT_EQ(play->myEscapeCount, 0);
+
+	// The earlier GUI raised lies on top of the one loaded after it: drawn
+	// last and the topmost for the escape.
+	log.clear();
+	EXPECT_TRUE(manager.RaiseGui(GuiId("Menu")));
+	EXPECT_TRUE(manager.HasChanged());
+	ASSERT_EQ(manager.GetGuiCount(), 2);
+	EXPECT_EQ(manager.GetGuiAt(0)->myId, GuiId("Dialog"));
+	EXPECT_EQ(manager.GetGuiAt(1)->myId, GuiId("Menu"));
+	EXPECT_EQ(manager.GetGuiById(GuiId("Menu")), manager.GetGuiAt(1));
+	manager.AddKey(QG_Manager::KEY_ESCAPE);
+	(void)manager.Update(nullptr, false);
+	EXPECT_EQ(log, QG_TestLog({"Menu event none flags 0x100000"}));
+	// The topmost raised again, or a GUI the manager does not hold: no change.
+	EXPECT_TRUE(manager.RaiseGui(GuiId("Menu")));
+	EXPECT_EQ(manager.GetGuiAt(1)->myId, GuiId("Menu"));
+	EXPECT_FALSE(manager.RaiseGui(GuiId("Nowhere")));
+	EXPECT_EQ(manager.GetGuiAt(0)->myId, GuiId("Dialog"));
 }
 
 TEST_F(QG_ManagerTest, AFailingHandlerEventMakesTheUpdateAnErrorAndStillEmptiesTheKeys)

@@ -308,6 +308,11 @@ TEST_F(PLCO_CampaignTest, ItemSetQueriesFindCountAndPickItems)
 	EXPECT_EQ(set.FindItem("depricated/maps/harbor/harbor.ice"), WestItem(2));
 	EXPECT_EQ(set.FindItem("Maps/harbor/harbor.ice"), nullptr);
 	EXPECT_EQ(set.FindItem("depricated/depricated/maps/harbor/harbor.ice"), nullptr);
+	// Either slash names the same file; the length still counts.
+	EXPECT_EQ(set.FindItem("maps\\harbor\\harbor.ice"), WestItem(2));
+	EXPECT_EQ(set.FindItem("maps\\harbor/harbor.ice"), WestItem(2));
+	EXPECT_EQ(set.FindItem("maps/harbor/harbor.ice/"), nullptr);
+	EXPECT_EQ(set.FindItem("maps/harbor"), nullptr);
 	EXPECT_EQ(set.FindItem(nullptr), nullptr);
 
 	const struct

@@ -137,6 +137,9 @@ void TVNVORN_GenericQuestion::PrivShowIfIdle()
 {
 	if (mySuspendedFlag || myQueue.empty() || !myManager || myManager->FindActiveGui(myGuiId))
 		return;
+	// The dialog lies over every screen, the in-game ones of the GUI file
+	// loaded after its own too.
+	(void)myManager->RaiseGui(myGuiId);
 	(void)myManager->ActivateGui(myGuiId, QG_Event::NoGuiId());
 }
 
