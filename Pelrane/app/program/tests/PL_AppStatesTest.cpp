@@ -340,7 +340,7 @@ namespace
 
 	// The end of a cutscene by play type: without a match the initial
 	// menu; a campaign's cutscene goes on with the campaign's next entry
-	// (none here: the campaign has ended, so the credits show); a cutscene
+	// (none after its last: the campaign has ended, so the credits show); a cutscene
 	// watched from the cinematics screen returns there.
 	TEST_F(PL_AppStatesTest, TheCutscenesEndGoesOnByPlayType)
 	{
@@ -353,6 +353,14 @@ namespace
 		myApp->myPlayType = PLAY_TYPE_SINGLE_PLAYER;
 		myApp->myMissionCutsceneFlag = false;
 		myApp->myMapFile = "maps/harbor/harbor.ice";
+		// The cutscene was the current campaign's last entry.
+		const PLCO_ProfileManager* profiles = myApp->GetProfileManager();
+		const PLCO_Campaign* campaign = profiles ? profiles->GetCurrentCampaign() : nullptr;
+		ASSERT_NE(campaign, nullptr);
+		const PLCO_Campaign::Item* last = campaign->GetNextItem(nullptr, true);
+		while (const PLCO_Campaign::Item* next = last ? campaign->GetNextItem(last, true) : nullptr)
+			last = next;
+		myApp->GetNavigator().myCampaignStep = last;
 		myApp->GetNavigator().SetEvent(EVENT_CUTSCENE_FINISHED);
 		ASSERT_TRUE(myApp->HandleEvent()) << myLog.Joined();
 		EXPECT_TRUE(myApp->myMissionCutsceneFlag);
