@@ -227,6 +227,19 @@ def read_until(process, text, stdout):
     return stdout
 
 
+def start_game(process, display, at=None):
+    """Return (Start Game) on the launcher the program shows, the pointer at
+    the screen point at when given; what the program prints up to its first
+    frame (without "First frame drawn" when it drew none)."""
+    launcher, _ = launcher_check()
+    pointer = launcher.Input(display)
+    if at:
+        pointer.move(*at)
+    pointer.key(0xFF0D)  # Return: Start Game
+    pointer.close()
+    return read_until(process, b"First frame drawn", b"")
+
+
 def check_launcher_closed(program, folder, env, display, data, scratch):
     """The launcher shows first; its close control ends the program quietly."""
     failures = []
@@ -279,11 +292,7 @@ def check_first_start(program, data, scratch_root, display):
     if not process:
         return ["first start: the launcher was not shown"]
     failures = []
-    launcher, _ = launcher_check()
-    pointer = launcher.Input(display)
-    pointer.key(0xFF0D)  # Return: Start Game
-    pointer.close()
-    stdout = read_until(process, b"First frame drawn", b"")
+    stdout = start_game(process, display)
     if b"First frame drawn" not in stdout:
         failures.append("first start: no frame drawn")
     else:
@@ -459,10 +468,9 @@ def check_restart_shows_options(program, folder, env, display, scratch, box):
     if not process:
         return ["restart: the launcher was not shown"]
     failures = []
+    stdout = start_game(process, display)
     launcher, _ = launcher_check()
     pointer = launcher.Input(display)
-    pointer.key(0xFF0D)  # Return: Start Game
-    stdout = read_until(process, b"First frame drawn", b"")
     if b"First frame drawn" not in stdout:
         failures.append("restart: no frame drawn")
     else:
@@ -523,11 +531,7 @@ def main():
                 print("FAILED: " + failure + "\n")
             return 1
         launcher, (left, top, _, _) = launcher_check()
-        pointer = launcher.Input(display)
-        pointer.move(left + 200, top + 200)
-        pointer.key(0xFF0D)  # Return: Start Game
-        pointer.close()
-        stdout = read_until(first, b"First frame drawn", b"")
+        stdout = start_game(first, display, (left + 200, top + 200))
         if b"First frame drawn" not in stdout:
             first.wait(timeout=60)
             print("FAILED: no frame drawn\n" + stdout.decode() + first.stderr.read().decode())
