@@ -45,8 +45,10 @@ protected:
 	}
 
 	// The harbor's match with its server script on a clock at 0; null when
-	// it cannot be built. aMission: the harbor mission of another game mode.
-	PLG_Game* BuildHarborMatch(bool aSinglePlayerFlag, const char* aMission = "maps/harbor/harbor.ice")
+	// it cannot be built. aMission: the harbor mission of another game mode;
+	// aServerScript: a script of the data folder in place of the mission's.
+	PLG_Game* BuildHarborMatch(bool aSinglePlayerFlag, const char* aMission = "maps/harbor/harbor.ice",
+		const char* aServerScript = nullptr)
 	{
 		QI_Time::ourCurrentTime = 0.0f;
 		QI_Time::ourElapsedTime = 0.0f;
@@ -60,6 +62,8 @@ protected:
 		TVNG_MatchBuilder::Options options;
 		options.mySinglePlayerFlag = aSinglePlayerFlag;
 		options.myServerScriptFlag = true;
+		if (aServerScript)
+			options.myServerScriptFile = aServerScript;
 		if (myBuilder->BuildGame(options) != TVNG_MatchBuilder::BUILT)
 			return nullptr;
 		return myBuilder->GetGame();
