@@ -80,7 +80,7 @@ bool PLP_Player::PrivCreateGuidanceScreen(const char* aClassName)
 			if (myGame)
 				(void)myGame->ExitGame(this);
 		};
-		links.myArmMenuDelay = [this]() { ArmLeaveTimer(); };
+		links.myArmMenuDelay = [this]() { ArmMenuDelay(); };
 		links.myLocStrings = [missionStats]() { return Ice::GetMember(missionStats(), "myLocStrings", Ice::FAIL_SILENT); };
 		links.myPointerBusy = pointerBusy;
 		links.myCancelWorldMouseInput = cancelWorldMouseInput;

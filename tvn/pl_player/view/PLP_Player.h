@@ -859,8 +859,10 @@ public:
 	// application ends.
 	s32 GetExitRequest() const { return myExitRequest; }
 	void ExitApp();
-	// Leaves the match 1.25 s from now; a second call keeps the first time.
-	void ArmLeaveTimer();
+	// The menu delay after leaving a match: should the game not answer the
+	// exit, the view leaves by itself 1.25 s from now (back to the front
+	// end); a second call keeps the first time.
+	void ArmMenuDelay();
 	f32 GetLeaveTime() const { return myLeaveTime; }
 	// The campaign state of a single-player match (the Setup's): the save
 	// being played ("" for none) and the save the in-game load chose, which
