@@ -10,7 +10,7 @@
 
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentStateDump.h"
-#include "PLG_EventPrinter.h"
+#include "PLG_RecordingPlayer.h"
 #include "PLG_Unit.h"
 #include "QF_File.h"
 
@@ -26,17 +26,10 @@ namespace
 {
 	// The test mission's server script: on the player's event "timers" it
 	// starts timer 0 counting down 90 s and timer 1 counting up to 90 s; it
-	// tells every player each tutorial action it hears.
+	// tells the player and the watcher in the last slot by chat each
+	// tutorial action it hears.
 	const char* const locGuidanceScript = R"(import tvn.game
 from tvn.game import Players
-
-
-def Tell(aText):
-    for slot in range(1, 17):
-        try:
-            Players[slot].ChatMessage(aText)
-        except Exception:
-            pass
 
 
 def OnInit():
@@ -54,28 +47,12 @@ def OnPlayerEvent(anEvent, aSlot, *someArguments):
 
 
 def OnPlayerAction(aSlot, anAction):
-    Tell("action %d %s" % (aSlot, anAction))
+    for playerId in (aSlot + 1, 16):
+        Players[playerId].ChatMessage("action %d %s" % (aSlot, anAction))
 )";
 	const char* const locGuidanceScriptFile = "maps/harbor/guidance_test.py";
 	const char* const locGuidanceMission = "maps/harbor/harbor_tutorial.ice";
 	constexpr f32 locGuidanceStep = 0.25f;
-
-	// The program's event stream of a match (the "-events" file): the
-	// lines a watcher in the last slot hears, kept here.
-	class GuidanceEventStream : public PLG_EventPrinter
-	{
-	public:
-		using PLG_EventPrinter::PLG_EventPrinter;
-		std::vector<std::string> myLines;
-
-	protected:
-		bool Record(const char* aName, const std::string& aLine) override
-		{
-			if (std::string(aName) != "UnitFrame")
-				myLines.push_back(aLine);
-			return PLG_EventPrinter::Record(aName, aLine);
-		}
-	};
 
 	class PLP_GuidanceMatchTest : public TVNP_MatchScreensTest
 	{
@@ -120,7 +97,7 @@ def OnPlayerAction(aSlot, anAction):
 			{
 				ASSERT_TRUE(myGuis->Activate("Singleplayer_Timer")) << myLog.Joined();
 			}
-			myStream = std::make_unique<GuidanceEventStream>(myBuilder->GetMission().GetPlayerTable(), u8(15), myBuilder->GetTeams(), -1.0f);
+			myStream = std::make_unique<PLG_RecordingPlayer>(myBuilder->GetMission().GetPlayerTable(), u8(15), myBuilder->GetTeams(), -1.0f);
 			PLG_Game* game = myBuilder->GetGame();
 			ASSERT_TRUE(game->AddPlayer(myView.get()));
 			ASSERT_TRUE(game->AddPlayer(myStream.get()));
@@ -171,7 +148,12 @@ def OnPlayerAction(aSlot, anAction):
 			}
 			std::filesystem::remove(aPath);
 		}
-		std::u16string Counter(s32 aTimer) const { return myView->GetObjectiveTimer()->GetCounterText(aTimer); }
+		// The counters of timers 0 and 1, a space between.
+		std::u16string Counters() const
+		{
+			const PLP_ObjectiveTimerHandler* timers = myView->GetObjectiveTimer();
+			return timers->GetCounterText(0) + u" " + timers->GetCounterText(1);
+		}
 		// The index of the first stream line from aFrom on that holds aText
 		// (the line count when none does).
 		size_t Find(const std::string& aText, size_t aFrom = 0) const
@@ -181,7 +163,9 @@ def OnPlayerAction(aSlot, anAction):
 			return size_t(found - myStream->myLines.begin());
 		}
 
-		std::unique_ptr<GuidanceEventStream> myStream;
+		// The program's event stream of the match (the "-events" file): the
+		// lines a watcher in the last slot hears.
+		std::unique_ptr<PLG_RecordingPlayer> myStream;
 		s32 myStep = 0;
 	};
 }
@@ -198,25 +182,21 @@ TEST_F(PLP_GuidanceMatchTest, TheMissionScriptsTimersRunThroughASaveHalfwayAndHi
 	ASSERT_TRUE(myView->GetObjectiveTimer()->Update());
 	ASSERT_TRUE(myView->GetObjectiveTimer()->IsRunning(0)) << myLog.Joined();
 	ASSERT_TRUE(myView->GetObjectiveTimer()->IsRunning(1));
-	EXPECT_EQ(Counter(0), u"1:30");
-	EXPECT_EQ(Counter(1), u"0:00");
+	EXPECT_EQ(Counters(), u"1:30 0:00");
 	EXPECT_EQ(myGuis->Label("Singleplayer_Timer", "myText_TimerHeader0"), "myHoldThePier");
 
 	ASSERT_NO_FATAL_FAILURE(Play(45.0f));
-	ASSERT_EQ(Counter(0), u"0:45");
-	ASSERT_EQ(Counter(1), u"0:45");
+	ASSERT_EQ(Counters(), u"0:45 0:45");
 	const std::vector<std::string> saved = TVNP_DumpLinesOf("PLP_ObjectiveTimerHandler");
 	ASSERT_EQ(saved.size(), 6u);
 	ASSERT_NO_FATAL_FAILURE(SaveAndLoad(myFolder.Path() + "/guidance_timers.save"));
 	EXPECT_EQ(PLCO_PersistentStateDump::Compare(saved, TVNP_DumpLinesOf("PLP_ObjectiveTimerHandler")), std::vector<std::string>{});
 	ASSERT_TRUE(myView->GetObjectiveTimer()->Update());
-	EXPECT_EQ(Counter(0), u"0:45");
-	EXPECT_EQ(Counter(1), u"0:45");
+	EXPECT_EQ(Counters(), u"0:45 0:45");
 	EXPECT_EQ(myGuis->Label("Singleplayer_Timer", "myText_TimerHeader1"), "myReinforcements");
 
 	ASSERT_NO_FATAL_FAILURE(Play(44.0f));
-	EXPECT_EQ(Counter(0), u"0:01");
-	EXPECT_EQ(Counter(1), u"1:29");
+	EXPECT_EQ(Counters(), u"0:01 1:29");
 	ASSERT_NO_FATAL_FAILURE(Play(1.0f));
 	EXPECT_FALSE(myView->GetObjectiveTimer()->IsRunning(0));
 	EXPECT_FALSE(myView->GetObjectiveTimer()->IsRunning(1));
