@@ -153,7 +153,7 @@ TEST_F(PLP_PlayerGuidanceTest, TheFullscreenTipShowsThePausePictureOverTheWholeS
 	bool freeze = false;
 	PL3D_PauseMode pause(&freeze);
 	ASSERT_EQ(PL3D_PauseMode::GetInstance(), &pause);
-	(void)LoadScreens(false);
+	PLP_Player& view = LoadScreens(false);
 	const s32 tip = s32(QC_HashString("FullscreenTipText"));
 	ASSERT_TRUE(myManager->ActivateGui(tip, 0)) << myLog.Joined();
 	EXPECT_TRUE(pause.IsStartPending());
@@ -176,4 +176,20 @@ TEST_F(PLP_PlayerGuidanceTest, TheFullscreenTipShowsThePausePictureOverTheWholeS
 	ASSERT_TRUE(myManager->DeactivateGui(tip));
 	pause.PostFrame();
 	EXPECT_EQ(pause.IsActive(), browserPicture);
+	ASSERT_TRUE(myManager->DeactivateGui(s32(QC_HashString("ObjectiveBrowser"))));
+
+	// Kept sharp, a widget's rectangle lets the world draw on; without a
+	// renderer there is no rectangle and the picture stops.
+	const QG_Widget* kept = myManager->GetGuiById(tip)->GetBaseWidget("myPlate_Picture", true);
+	ASSERT_NE(kept, nullptr);
+	ASSERT_TRUE(view.StartGuiFocusBlur(kept));
+	pause.PostFrame();
+	EXPECT_TRUE(pause.IsActive());
+	EXPECT_FALSE(freeze);
+	view.EndGuiFocusBlur();
+	pause.PostFrame();
+	QR_Render::ourRenderer = nullptr;
+	EXPECT_FALSE(view.StartGuiFocusBlur(kept));
+	EXPECT_FALSE(pause.IsStartPending());
+	QR_Render::ourRenderer = &myRender;
 }
