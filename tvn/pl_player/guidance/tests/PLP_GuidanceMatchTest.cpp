@@ -72,9 +72,6 @@ def OnPlayerAction(aSlot, anAction):
 			if (!aLoadFlag)
 				std::ofstream(myFolder.Path() + "/data/" + locGuidanceScriptFile, std::ios::binary) << locGuidanceScript;
 			ASSERT_NE(BuildHarborMatch(true, locGuidanceMission, locGuidanceScriptFile), nullptr) << myLog.Joined();
-			// A loaded match goes on at the clock of its save.
-			if (aLoadFlag)
-				QI_Time::ourCurrentTime = f32(myStep) * locGuidanceStep;
 			if (!myGuis)
 			{
 				myGuis = std::make_unique<TVNP_MessagesGuis>();
@@ -172,7 +169,8 @@ def OnPlayerAction(aSlot, anAction):
 
 // The script's timer 0 at 90 s shows 1:30 and its timer 1 at -90 s 0:00;
 // saved at 45 s and loaded into a new match and view, both stand where they
-// stood (their saved state equal) and go on: timer 0 hides 90 s after it
+// stood (the whole saved state, the timers' six values among it, equal) and
+// go on: timer 0 hides 90 s after it
 // started, timer 1 when it reaches 1:30.
 TEST_F(PLP_GuidanceMatchTest, TheMissionScriptsTimersRunThroughASaveHalfwayAndHideAtTheirEnd)
 {
@@ -187,10 +185,10 @@ TEST_F(PLP_GuidanceMatchTest, TheMissionScriptsTimersRunThroughASaveHalfwayAndHi
 
 	ASSERT_NO_FATAL_FAILURE(Play(45.0f));
 	ASSERT_EQ(Counters(), u"0:45 0:45");
-	const std::vector<std::string> saved = TVNP_DumpLinesOf("PLP_ObjectiveTimerHandler");
-	ASSERT_EQ(saved.size(), 6u);
+	ASSERT_EQ(TVNP_DumpLinesOf("PLP_ObjectiveTimerHandler").size(), 6u);
+	const std::vector<std::string> saved = PLCO_PersistentStateDump::Lines();
 	ASSERT_NO_FATAL_FAILURE(SaveAndLoad(myFolder.Path() + "/guidance_timers.save"));
-	EXPECT_EQ(PLCO_PersistentStateDump::Compare(saved, TVNP_DumpLinesOf("PLP_ObjectiveTimerHandler")), std::vector<std::string>{});
+	EXPECT_EQ(PLCO_PersistentStateDump::Compare(saved, PLCO_PersistentStateDump::Lines()), std::vector<std::string>{});
 	ASSERT_TRUE(myView->GetObjectiveTimer()->Update());
 	EXPECT_EQ(Counters(), u"0:45 0:45");
 	EXPECT_EQ(myGuis->Label("Singleplayer_Timer", "myText_TimerHeader1"), "myReinforcements");
