@@ -11,6 +11,7 @@
 #include "TV3D_WaterGetGroundYObject.h"
 
 #include "LogCapture.h"
+#include "TV3D_WaterReference.h"
 #include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -40,19 +41,6 @@ namespace
 		}
 	};
 
-	std::string locRunLightingModel(const std::string& aMode, const std::string& aPath)
-	{
-		const std::string command = std::string(TVN_SYSTEM_PYTHON) + " " + TVN_WATER_REFERENCE + " " + aMode + " '" + aPath + "' 2>&1";
-		std::string result;
-		FILE* pipe = popen(command.c_str(), "r");
-		if (!pipe)
-			return "FAIL: the model did not start";
-		char buffer[512];
-		while (std::fgets(buffer, sizeof(buffer), pipe))
-			result += buffer;
-		const int status = pclose(pipe);
-		return status == 0 ? result : "FAIL (status " + std::to_string(status) + "): " + result;
-	}
 
 	// Stops the computation at its aCancelAtCall-th step.
 	class CancelWhileLighting : public TV3D_ProgressObject
@@ -93,7 +81,7 @@ TEST(TV3D_WaterLightingTest, EveryVertexOfA64By64GridIsLitAsTheNumpyModelLightsI
 				out << line;
 			}
 	}
-	const std::string verdict = locRunLightingModel("lighting", path);
+	const std::string verdict = TV3D_RunWaterReference("lighting", path);
 	EXPECT_EQ(verdict.rfind("OK:", 0), 0u) << verdict;
 	// Open water far from the shore: full light and openness; the shoreline
 	// of a flat bed at the water level's depth gives alpha 127.

@@ -7,6 +7,7 @@
 #include "QC_Image.h"
 
 #include "LogCapture.h"
+#include "TV3D_WaterReference.h"
 #include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +20,6 @@
 
 namespace
 {
-	std::string locRunTextureModel(const std::string& aMode, const std::string& aPath)
-	{
-		const std::string command = std::string(TVN_SYSTEM_PYTHON) + " " + TVN_WATER_REFERENCE + " " + aMode + " '" + aPath + "' 2>&1";
-		std::string result;
-		FILE* pipe = popen(command.c_str(), "r");
-		if (!pipe)
-			return "FAIL: the model did not start";
-		char buffer[512];
-		while (std::fgets(buffer, sizeof(buffer), pipe))
-			result += buffer;
-		const int status = pclose(pipe);
-		return status == 0 ? result : "FAIL (status " + std::to_string(status) + "): " + result;
-	}
 
 	// The image's pixels as words of their four bytes, byte 0 highest.
 	void locWritePixels(std::ofstream& anOut, const QC_Image& anImage)
@@ -71,7 +59,7 @@ TEST(TV3D_WaterTexturesTest, TheDepthTextureBytesOfBothQualitiesMatchNumpy)
 				out << word;
 			}
 		}
-		const std::string verdict = locRunTextureModel("depth", path);
+		const std::string verdict = TV3D_RunWaterReference("depth", path);
 		EXPECT_EQ(verdict.rfind("OK:", 0), 0u) << verdict;
 	}
 	// The border carries 1100: 255, 255, 255 and the rest, 335, cut to 255.
@@ -103,7 +91,7 @@ TEST(TV3D_WaterTexturesTest, TheNormalMapCorrectionAndTheNoiseOfAMissingMapMatch
 			TV3D_Water::CorrectNormalHeightImage(*picture);
 			locWritePixels(out, *picture);
 		}
-		const std::string verdict = locRunTextureModel("normal", path);
+		const std::string verdict = TV3D_RunWaterReference("normal", path);
 		EXPECT_EQ(verdict.rfind("OK:", 0), 0u) << verdict;
 	}
 	QC_Image::Delete(image);
