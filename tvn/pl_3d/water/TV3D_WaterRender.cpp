@@ -324,7 +324,8 @@ void TV3D_Water::Render()
 		else
 			PrivDrawArrays(shader, &constants[0][0], registers, domeFlag);
 	}
-	// 10. The next draws set their own vertex shader and states.
+	// 10. The shader selection is cleared (the custom shaders deactivated
+	// above); the next draws set their own states.
 	(void)renderer->SetRenderStates(QR_RenderStates(), -1);
 	QR_Render::LeaveDeviceLock();
 }
@@ -383,8 +384,9 @@ void TV3D_Water::PrivDrawBuffers(QR_CustomShader* aShader, const f32* aConstants
 		states.myCullMode = QR_CULL_NONE;
 		states.myColorWriteMask = 0;
 		(void)renderer->SetRenderStates(states, -1);
-		myWaterSurface->myPassIndex = -1;
-		renderer->SetObjectConstants(myWaterSurface, 0xFF000000u, myTime, -1);
+		// The water surface's pass stays selected: with colour writes off
+		// only its depth lands (a constant colour set here would stay the
+		// renderer's for the draws after the water).
 		myNoYWavesShader->Activate();
 		myNoYWavesShader->SetConstants(0, aRegisters, aConstants);
 		const bool lowBuffersFlag = myLowVertexBuffer && myLowIndexBuffer;
