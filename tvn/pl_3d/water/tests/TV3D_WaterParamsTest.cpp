@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,7 +38,9 @@ namespace
 		}
 		const Ice* Data(const std::string& aStem, const std::vector<std::pair<std::string, std::string>>& someMembers)
 		{
-			std::string types = "CLASS " + aStem + "Water\n{\n";
+			std::string type = aStem + "Water";
+			type[0] = char(std::toupper(static_cast<unsigned char>(type[0])));
+			std::string types = "CLASS " + type + "\n{\n";
 			std::string values;
 			for (const auto& [name, value] : someMembers)
 			{
@@ -45,7 +48,9 @@ namespace
 				types += std::string("\t") + (numberFlag ? "DECIMAL " : "TEXT ") + name + "\n";
 				values += "\t" + name + " " + (numberFlag ? value : "\"" + value + "\"") + "\n";
 			}
-			std::ofstream(aStem + ".zadiv", std::ios::binary) << types + "}\n" + aStem + "Water myWaterData\n{\n" + values + "}\n";
+			std::ofstream(aStem + "_types.zadiv", std::ios::binary) << types + "}\n";
+			std::ofstream(aStem + ".zadiv", std::ios::binary)
+				<< "INCLUDE " + aStem + "_types.zadiv\n" + type + " myWaterData\n{\n" + values + "}\n";
 			Ice::Delete(myData);
 			myData = Ice::Create((aStem + ".ice").c_str());
 			return Ice::GetMember(myData, "myWaterData", Ice::FAIL_LOG);
