@@ -9,17 +9,17 @@
 
 struct TV3D_CloudBillboard
 {
-	f32 myPosition[3];
-	f32 myNoiseU;
-	f32 myNoiseV;
-	f32 myShapeColumn; // 0, 0.25, 0.5 or 0.75
-	f32 myShapeRow;
-	f32 mySizeX;
-	f32 mySizeY;
-	f32 myAlpha;
-	f32 myDistance;
-	f32 myNoiseAngle;
-	f32 myClusterPosition;
-	f32 myShapeAngle;
-	s32 myIndex;
+	f32 myPosition[3] = {};
+	f32 myNoiseU = 0.0f;
+	f32 myNoiseV = 0.0f;
+	f32 myShapeColumn = 0.0f; // 0, 0.25, 0.5 or 0.75
+	f32 myShapeRow = 0.0f;
+	f32 mySizeX = 0.0f;
+	f32 mySizeY = 0.0f;
+	f32 myAlpha = 1.0f;
+	f32 myDistance = 0.0f;
+	f32 myNoiseAngle = 0.0f;
+	f32 myClusterPosition = 0.0f;
+	f32 myShapeAngle = 0.0f;
+	s32 myIndex = 0;
 };

@@ -1,6 +1,6 @@
 #include "TV3D_CloudLayer.h"
 
-#include "TV3D_CloudLight.h"
+#include "TV3D_CloudHole.h"
 #include "TV3D_CloudVertex.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_MoodVariable.h"
@@ -154,30 +154,6 @@ void TV3D_CloudLayerDefinition::SetDefaults()
 	myCloudsNoiseFile = "effects/clouds/DefaultCloudsNoise";
 	myStandardSurface = "surfaces/game/tvnclouds.sur";
 	myFlatSurface = "surfaces/game/tvnclouds_flat.sur";
-}
-
-bool TV3D_CloudLight::Update(f32 aSeconds)
-{
-	myAge += aSeconds;
-	for (s32 c = 0; c < 3; ++c)
-		myPosition[c] += myVelocity[c] * aSeconds;
-	const f32* from = myPeak;
-	const f32* to = myPeak;
-	f32 t = 0.0f;
-	if (myAge < myFadeIn)
-	{
-		from = myStart;
-		t = myFadeIn > 0.0f ? myAge / myFadeIn : 1.0f;
-	}
-	else if (myAge >= myFadeIn + myHold)
-	{
-		to = myEnd;
-		t = myFadeOut > 0.0f ? std::min((myAge - myFadeIn - myHold) / myFadeOut, 1.0f) : 1.0f;
-	}
-	myRadius = std::max(from[0] + (to[0] - from[0]) * t, 0.001f);
-	myStrength = from[1] + (to[1] - from[1]) * t;
-	myAlphaFactor = from[2] + (to[2] - from[2]) * t;
-	return !IsExpired();
 }
 
 const QR_VertexElement* TV3D_CloudVertex::GetLayout()
@@ -477,40 +453,7 @@ void TV3D_CloudLayer::PrivWrap(const f32 (&aCamera)[3])
 
 void TV3D_CloudLayer::SortBillboards(std::vector<TV3D_CloudBillboard>& aBillboards)
 {
-	struct Key
-	{
-		f32 myDistance;
-		s32 myIndex;
-	};
-	const size_t n = aBillboards.size();
-	std::vector<Key> keys(n);
-	for (size_t i = 0; i < n; ++i)
-		keys[i] = {aBillboards[i].myDistance, aBillboards[i].myIndex};
-	// a goes before b: farther by more than the hysteresis, else first before.
-	const auto before = [](const Key& aA, const Key& aB) {
-		const f32 difference = aA.myDistance - aB.myDistance;
-		if (difference > SORT_HYSTERESIS || difference < -SORT_HYSTERESIS)
-			return difference > 0.0f;
-		return aA.myIndex < aB.myIndex;
-	};
-	std::vector<s32> order(n);
-	for (size_t i = 0; i < n; ++i)
-		order[i] = s32(i);
-	for (size_t i = 1; i < n; ++i)
-	{
-		const s32 moving = order[i];
-		size_t j = i;
-		while (j > 0 && before(keys[size_t(moving)], keys[size_t(order[j - 1])]))
-		{
-			order[j] = order[j - 1];
-			--j;
-		}
-		order[j] = moving;
-	}
-	std::vector<TV3D_CloudBillboard> sorted(n);
-	for (size_t i = 0; i < n; ++i)
-		sorted[i] = aBillboards[size_t(order[i])];
-	aBillboards.swap(sorted);
+	TV3D_SortCloudBillboards(aBillboards.data(), s32(aBillboards.size()));
 }
 
 void TV3D_CloudLayer::BuildVertices(const TV3D_CloudDrawContext& aContext, const TV3D_CloudCamera& aCamera,
@@ -603,7 +546,8 @@ void TV3D_CloudLayer::BuildVertices(const TV3D_CloudDrawContext& aContext, const
 		f32 base[3];
 		for (s32 ch = 0; ch < 3; ++ch)
 			base[ch] = (light[ch] + (dark[ch] - light[ch]) * k) * (1.0f - b.myClusterPosition * (1.0f - clusterShade));
-		const f32 g = (light[2] * h[0] - light[0] * h[2]) * sideScale;
+		// The sideways gradient follows the sunlight's direction.
+		const f32 g = (sunlight[2] * h[0] - sunlight[0] * h[2]) * sideScale;
 		const f32 shade[4] = {1.0f - g, 1.0f + g, (1.0f - g) * bottomShade, (1.0f + g) * bottomShade};
 		f32 colors[4][3];
 		for (s32 corner = 0; corner < 4; ++corner)
@@ -611,7 +555,7 @@ void TV3D_CloudLayer::BuildVertices(const TV3D_CloudDrawContext& aContext, const
 				colors[corner][ch] = shade[corner] * base[ch];
 		for (s32 l = 0; l < lightCount; ++l)
 		{
-			const TV3D_CloudLight& cloudLight = (*aContext.myLights)[size_t(l)];
+			const TV3D_CloudHole& cloudLight = (*aContext.myLights)[size_t(l)];
 			for (s32 corner = 0; corner < 4; ++corner)
 			{
 				const f32 ox = cloudLight.myPosition[0] - corners[0][0];
@@ -622,8 +566,8 @@ void TV3D_CloudLayer::BuildVertices(const TV3D_CloudDrawContext& aContext, const
 					continue;
 				const f32 w = 1.0f - distance / cloudLight.myRadius;
 				for (s32 ch = 0; ch < 3; ++ch)
-					colors[corner][ch] += w * cloudLight.myStrength * 255.0f;
-				alpha *= 1.0f - w * cloudLight.myAlphaFactor;
+					colors[corner][ch] += w * cloudLight.myGlow * 255.0f;
+				alpha *= 1.0f - w * cloudLight.myClearing;
 			}
 		}
 		const f32 scaledAlpha = alpha * 256.0f;

@@ -26,7 +26,7 @@
 class Ice;
 class QR_CustomShader;
 class QR_SurfaceInstance;
-struct TV3D_CloudLight;
+struct TV3D_CloudHole;
 struct TV3D_CloudVertex;
 
 // What the manager hands every layer's draw.
@@ -35,7 +35,7 @@ struct TV3D_CloudDrawContext
 	QR_CustomShader* myShader = nullptr;
 	f32 myLightDirection[3] = {0.0f, -1.0f, 0.0f}; // where sunlight travels
 	f32 myLightColor[3] = {1.0f, 1.0f, 1.0f};
-	const std::vector<TV3D_CloudLight>* myLights = nullptr;
+	const std::vector<TV3D_CloudHole>* myLights = nullptr; // the manager's cloud lights
 	bool mySortFlag = false;
 	bool myAlphaCapFlag = false;
 };
@@ -94,8 +94,7 @@ public:
 	void DrawShaftSilhouette(const TV3D_CloudDrawContext& aContext);
 
 	// Sorts farthest first by myDistance; pairs closer than SORT_HYSTERESIS
-	// keep their order by myIndex. An insertion sort from the previous order
-	// (the hysteresis is no strict weak ordering, which std::sort needs).
+	// keep their order (TV3D_SortCloudBillboards).
 	static void SortBillboards(std::vector<TV3D_CloudBillboard>& aBillboards);
 
 	s32 myIndex;

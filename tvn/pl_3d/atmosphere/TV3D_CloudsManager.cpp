@@ -55,7 +55,7 @@ namespace
 		if (!manager || !view)
 			return false;
 		const QC_Matrix44& camera = view->myCamera.myWorldMatrix;
-		TV3D_CloudLight light;
+		TV3D_CloudHole light;
 		const char* kind = anArguments ? anArguments : "";
 		const bool groundFlag = std::strncmp(kind, "GROUND", 6) == 0;
 		const bool nukeFlag = std::strncmp(kind, "NUKE", 4) == 0;
@@ -66,16 +66,17 @@ namespace
 		if (!groundFlag && !nukeFlag)
 			for (s32 c = 0; c < 3; ++c)
 				light.myVelocity[c] = camera.m[0][c] * 100.0f;
-		light.myFadeIn = nukeFlag ? 0.5f : 0.1f;
-		light.myHold = nukeFlag ? 3.0f : 0.3f;
-		light.myFadeOut = nukeFlag ? 6.0f : 1.0f;
+		light.myGrowTime = nukeFlag ? 0.5f : 0.1f;
+		light.myHoldTime = nukeFlag ? 3.0f : 0.3f;
+		light.myFadeTime = nukeFlag ? 6.0f : 1.0f;
+		// Radius, clearing (the alpha factor) and glow (the strength).
 		const f32 radius = nukeFlag ? 1500.0f : 400.0f;
 		const f32 start[3] = {radius * 0.5f, 0.0f, 0.0f};
-		const f32 peak[3] = {radius, nukeFlag ? 1.0f : 0.6f, 0.3f};
+		const f32 hold[3] = {radius, 0.3f, nukeFlag ? 1.0f : 0.6f};
 		const f32 end[3] = {radius, 0.0f, 0.0f};
-		std::memcpy(light.myStart, start, sizeof(start));
-		std::memcpy(light.myPeak, peak, sizeof(peak));
-		std::memcpy(light.myEnd, end, sizeof(end));
+		std::memcpy(light.myStartValues, start, sizeof(start));
+		std::memcpy(light.myHoldValues, hold, sizeof(hold));
+		std::memcpy(light.myEndValues, end, sizeof(end));
 		(void)light.Update(0.0f);
 		manager->AddCloudLight(light);
 		return true;

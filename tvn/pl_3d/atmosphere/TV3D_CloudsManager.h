@@ -12,7 +12,7 @@
 // HLSL text on every renderer type ("TVNCloudsHLSL"). Main thread only.
 #pragma once
 
-#include "TV3D_CloudLight.h"
+#include "TV3D_CloudHole.h"
 
 #include "QC_Types.h"
 
@@ -57,7 +57,7 @@ public:
 	void RenderLightShafts(QR_Texture* aDestination, const f32 (&aLightDirection)[3], f32 aFade, bool aSkipCloudsFlag);
 	// The last shafts drawn (the destination of RenderLightShafts), or null.
 	QR_Texture* GetShaftTexture() const { return myShaftResult; }
-	void AddCloudLight(const TV3D_CloudLight& aLight) { myCloudLights.push_back(aLight); }
+	void AddCloudLight(const TV3D_CloudHole& aLight) { myCloudLights.push_back(aLight); }
 	// The lowest base height of the layers (a camera above it looks down on
 	// the clouds); 1e30 without layers.
 	f32 GetCloudAltitude() const;
@@ -84,7 +84,8 @@ public:
 	f32 myLastSortTime = -1000.0f;
 	f32 mySortRetriggerTimer = 3.0f;
 	f32 mySortRetriggerDist = 30.0f;
-	std::vector<TV3D_CloudLight> myCloudLights;
+	// The cloud lights (flashes under the clouds).
+	std::vector<TV3D_CloudHole> myCloudLights;
 	QR_Texture* myShaftTextures[2] = {nullptr, nullptr}; // one reference each
 	QR_Texture* myUnpackedShaftTexture = nullptr; // one reference
 	QR_SurfaceInstance* myShaftSurface = nullptr; // owned

@@ -9,6 +9,7 @@
 #include "QR_MainObject.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
+#include "QR_TemplateObject.h"
 #include "QR_View.h"
 
 #include <algorithm>
@@ -251,11 +252,13 @@ s32 TV3D_Sun::ReadCount(s32 aQuery, s32 aPendingCount)
 
 QR_MainObject* TV3D_Sun::PrivLoadModel(const char* aFile)
 {
-	QR_MainObject* model = QR_MainObject::Create(aFile, 0);
+	QR_MainObject* model = QR_MainObject::Create(aFile, QR_LOADFLAG_ALL);
 	if (model)
 	{
 		model->myDrawImmediately = true;
 		model->myNoDistanceCull = true;
+		// Instances pose and draw only the bones of a playing motion.
+		(void)model->PlayAnimation(QR_MakeAnimationId("STND"), -1, false, false);
 	}
 	return model;
 }

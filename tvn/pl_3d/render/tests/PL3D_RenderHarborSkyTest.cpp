@@ -1,0 +1,64 @@
+// The harbor's sky on GL (headless, llvmpipe) at 640 x 480, looking up
+// towards the sun: its disc, its glow and halo flares as the occlusion
+// queries let them grow, the two cloud layers of the map's clouds data (low
+// grouped billboards and a thin high flat layer) and the light shafts past
+// them. With TVN_GOLDEN_FOLDER set the frame goes there for
+// check_golden_images.py.
+#include "PL3D_RenderFrameFixture.h"
+
+#include "PL3D_World.h"
+#include "TV3D_CloudLayer.h"
+#include "TV3D_CloudsManager.h"
+
+#include "QC_CommandLine.h"
+#include "QI_Time.h"
+#include "QR_Console.h"
+#include "QR_Light.h"
+
+#include <cmath>
+
+TEST_F(PL3D_RenderFrameTest, TheHarborsSkyShowsTheSunItsFlaresAndTwoCloudLayers)
+{
+	// The fixture's worlds leave the sky out; this one has it.
+	QC_CommandLine::Destroy();
+	ASSERT_TRUE(QC_CommandLine::Parse("tvn"));
+	PL3D_World* world = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
+	ASSERT_NE(world, nullptr) << myLog.Joined();
+	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
+	ASSERT_TRUE(world->HasSun());
+	TV3D_CloudsManager* clouds = TV3D_CloudsManager::GetInstance();
+	ASSERT_NE(clouds, nullptr);
+	ASSERT_EQ(clouds->myLayers.size(), 2u) << myLog.Joined();
+	ASSERT_NE(clouds->myVertexShader, nullptr) << myLog.Joined();
+	EXPECT_EQ(clouds->myLayers[1]->myDefinition.myBillboardType, 1);
+	QR_ConsoleVariable* visibility = QR_Console::ourConsole->FindVariable("Sun.myVisibilityFactor");
+	ASSERT_NE(visibility, nullptr);
+
+	// Towards the sun (against the light's direction), the sun a little
+	// above the view's centre.
+	const f32* light = world->GetSunLight()->myPosition;
+	const f32 length = std::sqrt(light[0] * light[0] + light[1] * light[1] + light[2] * light[2]);
+	const f32 toSun[3] = {-light[0] / length, -light[1] / length, -light[2] / length};
+	const f32 position[3] = {600.0f, 90.0f, 300.0f};
+	const f32 heading = std::atan2(toSun[0], toSun[2]);
+	const f32 pitch = -std::asin(toSun[1]) + 0.3f;
+	// A steady frame length: the flares grow over the frames as the queries
+	// (read a frame late) report the disc.
+	const f32 savedElapsed = QI_Time::ourElapsedTime;
+	QI_Time::ourElapsedTime = 0.05f;
+	for (s32 frame = 0; frame < 12; ++frame)
+	{
+		PL3D_Render::PlaceCamera(myRender->GetCamera(), position, heading, pitch);
+		(void)DrawFrame(frame == 11 ? "harbor_sky" : nullptr);
+	}
+	QI_Time::ourElapsedTime = savedElapsed;
+	const f32 factor = *static_cast<const f32*>(visibility->myAddress);
+	const auto count = [](const char* aName) {
+		QR_ConsoleVariable* variable = QR_Console::ourConsole->FindVariable(aName);
+		return variable ? *static_cast<const s32*>(variable->myAddress) : -2;
+	};
+	EXPECT_GT(factor, 0.3f) << count("Sun.myFullVisibilityPixelCount") << " "
+							<< count("Sun.myOccludedVisibilityPixelCount");
+	EXPECT_LE(factor, 1.0f);
+	EXPECT_NE(clouds->GetShaftTexture(), nullptr);
+}
