@@ -621,7 +621,7 @@ void TV3D_CloudLayer::PrivDraw(const std::vector<TV3D_CloudVertex>& aVertices)
 	QR_Render* renderer = QR_Render::ourRenderer;
 	const s32 quads = s32(aVertices.size() / 4);
 	// 8. Batches of at most BATCH_BILLBOARDS quads: their 16-bit indices
-	// never wrap.
+	// never wrap and each fits the dynamic buffers.
 	for (s32 first = 0; first < quads; first += BATCH_BILLBOARDS)
 	{
 		const s32 count = std::min(quads - first, s32(BATCH_BILLBOARDS));

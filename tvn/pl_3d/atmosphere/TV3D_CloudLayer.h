@@ -12,8 +12,9 @@
 // and its shading as mood variables "myClouds.myLayer<index>.<member>".
 //
 // The definition is outside input: a layer without "myCount", without one
-// of its four files or without a positive far distance is refused, and more
-// than 16384 billboards draw in batches (16-bit indices). Main thread only.
+// of its four files or without a positive far distance is refused, and its
+// billboards draw in batches (more than 16384 would overrun 16-bit indices).
+// Main thread only.
 #pragma once
 
 #include "TV3D_CloudBillboard.h"
@@ -54,8 +55,9 @@ class TV3D_CloudLayer
 public:
 	enum : s32
 	{
-		// Billboards of one draw: 4 vertices each under 16-bit indices.
-		BATCH_BILLBOARDS = 16384,
+		// Billboards of one draw: their 4 vertices each stay within 16-bit
+		// indices (16384 at most) and the renderer's dynamic buffers.
+		BATCH_BILLBOARDS = 1024,
 	};
 	// Distances closer than this keep the previous order in the sort.
 	static constexpr f32 SORT_HYSTERESIS = 30.0f;

@@ -184,7 +184,7 @@ TEST(TV3D_CloudLayerTest, TenThousandRandomBillboardsSortFarthestFirstWithTheHys
 }
 
 // More billboards than 16-bit indices reach: every one gets its four
-// vertices (the draw splits them into batches of 16384).
+// vertices (the draw splits them into batches).
 TEST(TV3D_CloudLayerTest, ALayerOfMoreThan16384BillboardsKeepsThemAll)
 {
 	TV3D_CloudLayer layer(0);
@@ -194,7 +194,7 @@ TEST(TV3D_CloudLayerTest, ALayerOfMoreThan16384BillboardsKeepsThemAll)
 	std::vector<TV3D_CloudVertex> vertices;
 	layer.BuildVertices(TV3D_CloudDrawContext(), locCloudCamera(), vertices);
 	EXPECT_EQ(vertices.size(), 80000u);
-	EXPECT_EQ(TV3D_CloudLayer::BATCH_BILLBOARDS * 4, 65536);
+	EXPECT_LE(TV3D_CloudLayer::BATCH_BILLBOARDS * 4, 65536);
 }
 
 namespace
