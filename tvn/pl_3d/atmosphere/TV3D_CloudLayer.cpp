@@ -2,6 +2,7 @@
 
 #include "TV3D_CloudHole.h"
 #include "TV3D_CloudVertex.h"
+#include "TV3D_ConsoleVariables.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_MoodVariable.h"
 
@@ -184,13 +185,14 @@ void TV3D_CloudLayer::PrivRegisterVariables(bool aRegisterFlag)
 	char name[96];
 	if (QR_Console* console = QR_Console::ourConsole)
 	{
+		// Going, also out of the lists that watch them.
 		for (const locLayerIntVariable& variable : locLayerIntVariables)
 		{
 			std::snprintf(name, sizeof(name), "Clouds%d_%s", myIndex, variable.myName);
 			if (aRegisterFlag)
 				console->AddVariable(name, &(myDefinition.*variable.myMember));
 			else
-				console->Remove(name);
+				TV3D_ConsoleVariables::Remove(name);
 		}
 		for (const locLayerFloatVariable& variable : locLayerFloatVariables)
 		{
@@ -200,7 +202,7 @@ void TV3D_CloudLayer::PrivRegisterVariables(bool aRegisterFlag)
 			if (aRegisterFlag)
 				console->AddVariable(name, address);
 			else
-				console->Remove(name);
+				TV3D_ConsoleVariables::Remove(name);
 		}
 	}
 	if (TV3D_MoodManager* moods = TV3D_MoodManager::GetInstance())

@@ -2,6 +2,7 @@
 
 #include "TV3D_CloudLayer.h"
 #include "TV3D_CloudVertex.h"
+#include "TV3D_ConsoleVariables.h"
 #include "TV3D_ScreenQuad.h"
 
 #include "Ice.h"
@@ -99,12 +100,9 @@ TV3D_CloudsManager::TV3D_CloudsManager()
 
 TV3D_CloudsManager::~TV3D_CloudsManager()
 {
-	if (QR_Console* console = QR_Console::ourConsole)
-	{
-		for (const char* name : locCloudsVariables)
-			console->Remove(name);
-		console->Remove("CloudsTestLighting");
-	}
+	for (const char* name : locCloudsVariables)
+		TV3D_ConsoleVariables::Remove(name);
+	TV3D_ConsoleVariables::Remove("CloudsTestLighting");
 	Clear();
 	if (ourInstance == this)
 		ourInstance = nullptr;

@@ -1,5 +1,7 @@
 #include "TV3D_Sun.h"
 
+#include "TV3D_ConsoleVariables.h"
+
 #include "Ice.h"
 #include "IceBag.h"
 #include "QC_Bag.h"
@@ -144,9 +146,8 @@ TV3D_Sun::TV3D_Sun()
 
 TV3D_Sun::~TV3D_Sun()
 {
-	if (QR_Console* console = QR_Console::ourConsole)
-		for (const char* name : locSunVariableNames)
-			console->Remove(name);
+	for (const char* name : locSunVariableNames)
+		TV3D_ConsoleVariables::Remove(name);
 	Release();
 }
 

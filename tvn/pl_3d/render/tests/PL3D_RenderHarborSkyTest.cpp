@@ -3,12 +3,15 @@
 // queries let them grow, the two cloud layers of the map's clouds data (low
 // grouped billboards and a thin high flat layer) and the light shafts past
 // them. With TVN_GOLDEN_FOLDER set the frame goes there for
-// check_golden_images.py.
+// check_golden_images.py. And the sky's console variables leave the
+// developer tweaker's list with their owners.
 #include "PL3D_RenderFrameFixture.h"
 
+#include "PL3D_Tweaker.h"
 #include "PL3D_World.h"
 #include "TV3D_CloudLayer.h"
 #include "TV3D_CloudsManager.h"
+#include "TV3D_Sun.h"
 
 #include "QC_CommandLine.h"
 #include "QI_Time.h"
@@ -61,4 +64,25 @@ TEST_F(PL3D_RenderFrameTest, TheHarborsSkyShowsTheSunItsFlaresAndTwoCloudLayers)
 							<< count("Sun.myOccludedVisibilityPixelCount");
 	EXPECT_LE(factor, 1.0f);
 	EXPECT_NE(clouds->GetShaftTexture(), nullptr);
+}
+
+// The tweaker keeps copies of the variables it watches: the sun's and the
+// clouds' leave its list when they go (no entry points into freed memory).
+TEST_F(PL3D_RenderFrameTest, TheSunsAndTheCloudsVariablesLeaveTheTweakersListWithThem)
+{
+	PL3D_Tweaker* tweaker = PL3D_Tweaker::GetInstance();
+	ASSERT_NE(tweaker, nullptr);
+	const size_t before = tweaker->myEntries.size();
+	{
+		TV3D_Sun sun;
+		TV3D_CloudsManager clouds;
+		TV3D_CloudLayer layer(7);
+		tweaker->Add("Sun.*");
+		tweaker->Add("Clouds_*");
+		tweaker->Add("Clouds7_myFarDist");
+		EXPECT_EQ(tweaker->myEntries.size(), before + 5 + 3 + 1);
+	}
+	EXPECT_EQ(tweaker->myEntries.size(), before);
+	EXPECT_EQ(QR_Console::ourConsole->FindVariable("Sun.Enable"), nullptr);
+	EXPECT_EQ(QR_Console::ourConsole->FindVariable("Clouds7_myFarDist"), nullptr);
 }
