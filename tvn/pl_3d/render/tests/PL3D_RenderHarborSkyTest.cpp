@@ -1,12 +1,13 @@
 // The harbor's sky on GL (headless, llvmpipe) at 640 x 480, looking up
 // towards the sun: its disc, its glow and halo flares as the occlusion
-// queries let them grow, the two cloud layers of the map's clouds data (low
+// queries let them grow (alone first, "harbor_sun"), then the two cloud layers of the map's clouds data (low
 // grouped billboards and a thin high flat layer) and the light shafts past
-// them. With TVN_GOLDEN_FOLDER set the frame goes there for
+// them ("harbor_sky"). With TVN_GOLDEN_FOLDER set the frames go there for
 // check_golden_images.py. And the sky's console variables leave the
 // developer tweaker's list with their owners.
 #include "PL3D_RenderFrameFixture.h"
 
+#include "PL3D_Environment.h"
 #include "PL3D_Tweaker.h"
 #include "PL3D_World.h"
 #include "TV3D_CloudLayer.h"
@@ -49,10 +50,26 @@ TEST_F(PL3D_RenderFrameTest, TheHarborsSkyShowsTheSunItsFlaresAndTwoCloudLayers)
 	// (read a frame late) report the disc.
 	const f32 savedElapsed = QI_Time::ourElapsedTime;
 	QI_Time::ourElapsedTime = 0.05f;
+	// First the sun alone (the layers disabled, no shafts): its disc, glow
+	// and halo; then the whole sky.
+	PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
+	const f32 cutoff = environment->myLightShaftCutoff;
+	environment->myLightShaftCutoff = 2.0f;
+	for (const auto& layer : clouds->myLayers)
+		layer->myDefinition.myDisableFlag = 1;
 	for (s32 frame = 0; frame < 12; ++frame)
 	{
 		PL3D_Render::PlaceCamera(myRender->GetCamera(), position, heading, pitch);
-		(void)DrawFrame(frame == 11 ? "harbor_sky" : nullptr);
+		(void)DrawFrame(frame == 11 ? "harbor_sun" : nullptr);
+	}
+	EXPECT_GT(*static_cast<const f32*>(visibility->myAddress), 0.9f);
+	environment->myLightShaftCutoff = cutoff;
+	for (const auto& layer : clouds->myLayers)
+		layer->myDefinition.myDisableFlag = 0;
+	for (s32 frame = 0; frame < 8; ++frame)
+	{
+		PL3D_Render::PlaceCamera(myRender->GetCamera(), position, heading, pitch);
+		(void)DrawFrame(frame == 7 ? "harbor_sky" : nullptr);
 	}
 	QI_Time::ourElapsedTime = savedElapsed;
 	const f32 factor = *static_cast<const f32*>(visibility->myAddress);
