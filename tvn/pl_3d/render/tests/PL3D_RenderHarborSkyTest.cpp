@@ -18,6 +18,7 @@
 #include "QI_Time.h"
 #include "QR_Console.h"
 #include "QR_Light.h"
+#include "QR_View.h"
 
 #include <cmath>
 
@@ -102,4 +103,33 @@ TEST_F(PL3D_RenderFrameTest, TheSunsAndTheCloudsVariablesLeaveTheTweakersListWit
 	EXPECT_EQ(tweaker->myEntries.size(), before);
 	EXPECT_EQ(QR_Console::ourConsole->FindVariable("Sun.Enable"), nullptr);
 	EXPECT_EQ(QR_Console::ourConsole->FindVariable("Clouds7_myFarDist"), nullptr);
+}
+
+// A sun without disc is fully visible and takes no cover; "Sun.Enable" 0
+// stops all three passes, the counts and the factor keeping their values.
+TEST_F(PL3D_RenderFrameTest, ASunWithoutDiscIsFullyVisibleAndADisabledSunKeepsItsValues)
+{
+	QR_View view(nullptr);
+	view.Activate();
+	TV3D_Sun sun;
+	sun.CreateFromIce(nullptr);
+	EXPECT_EQ(sun.myDisc, nullptr);
+	EXPECT_EQ(sun.myFullVisibilityPixelCount, -1);
+	sun.SetExtraOcclusion(0.5f);
+	sun.RenderSunDisc(0.02f);
+	sun.RenderOcclusion(0.02f);
+	EXPECT_EQ(sun.myVisibilityFactor, 1.0f);
+	EXPECT_EQ(sun.myExtraOcclusion, 0.0f);
+	const s32 parity = sun.myFrameParity;
+	QR_Console::ourConsole->ExecCommand("Sun.Enable 0", false);
+	EXPECT_EQ(sun.myEnabled, 0);
+	sun.SetExtraOcclusion(0.5f);
+	sun.myVisibilityFactor = 0.3f;
+	sun.RenderSunDisc(0.02f);
+	sun.RenderOcclusion(0.02f);
+	sun.RenderFlares(0.02f);
+	EXPECT_EQ(sun.myFrameParity, parity);
+	EXPECT_EQ(sun.myVisibilityFactor, 0.3f);
+	EXPECT_EQ(sun.myExtraOcclusion, 0.5f);
+	QR_View::ourCurrentView = nullptr;
 }
