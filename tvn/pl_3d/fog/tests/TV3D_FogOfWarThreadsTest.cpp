@@ -1,0 +1,153 @@
+// The fog of war's worker ("UpdateFOWThread") sweeping the harbor while the
+// main thread gathers moving units, adds areas and changes their end times,
+// digs a crater into the map, removes and puts back a ground object, moves the
+// sight-blocking objects and runs the producer's 100 synchronous steps. Run
+// under ThreadSanitizer by `make tsan`: every hand-over is a flag or a lock.
+#include "PLCO_DemoMapFixture.h"
+
+#include "TV3D_FogOfWar.h"
+#include "TV3D_FowSightTester.h"
+#include "PLCO_GameOptions.h"
+#include "TVNO_GetYObject.h"
+#include "TVNP_FowThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <shared_mutex>
+#include <thread>
+#include <vector>
+
+namespace
+{
+	class TV3D_FogOfWarThreadsTest : public DemoMap
+	{
+	};
+
+	// Sight blockers the main thread moves while the worker asks: walls
+	// across z, guarded as the line-of-sight container guards its objects.
+	class locWalls : public TV3D_FowSightTester
+	{
+	public:
+		bool IsSightBlocked(const QC_Vector3f& aFrom, const QC_Vector3f& aTo) override
+		{
+			std::shared_lock<std::shared_mutex> lock(myLock);
+			++myQueries;
+			for (f32 z : myWalls)
+				if ((aFrom.z - z) * (aTo.z - z) < 0.0f)
+					return true;
+			return false;
+		}
+		void Move(f32 aZ)
+		{
+			std::unique_lock<std::shared_mutex> lock(myLock);
+			myWalls.assign(1, aZ);
+		}
+		std::shared_mutex myLock;
+		std::vector<f32> myWalls;
+		std::atomic<u64> myQueries{0};
+	};
+
+	template <typename Done>
+	bool locYieldUntil(Done aDone)
+	{
+		for (u32 turn = 0; turn < 20000000u; ++turn)
+		{
+			if (aDone())
+				return true;
+			std::this_thread::yield();
+		}
+		return aDone();
+	}
+}
+
+TEST_F(TV3D_FogOfWarThreadsTest, TheWorkerSweepsWhileTheMainThreadChangesWhatItReads)
+{
+	const PLCO_MissionInfo::Bounds& bounds = ourMission->GetPlayfieldBounds();
+	const f32 area[4] = {bounds.myMinX, bounds.myMinZ, bounds.myMaxX, bounds.myMaxZ};
+	PLCO_GameOptions options;
+	options.myQuadCoreLineOfSight.myValue = 1;
+	TV3D_FogOfWar* fog = TV3D_FogOfWar::Create(area, &options);
+	ASSERT_NE(fog, nullptr);
+	ASSERT_TRUE(fog->GetQuality().myRayTestFlag);
+	locWalls walls;
+	walls.Move(bounds.myMinZ + 10.0f);
+	fog->SetTester(&walls);
+	fog->SetMap(myMap);
+	TVNP_FowThread* worker = TVNP_FowThread::CreateAndStart(&TV3D_FogOfWar::ThreadStep, fog, "UpdateFOWThread");
+	ASSERT_NE(worker, nullptr);
+	EXPECT_STREQ(worker->GetName(), "UpdateFOWThread");
+
+	std::vector<TV3D_FowUnitSample> slots(size_t(TV3D_FogOfWar::NUM_RECORDS));
+	const f32 midX = 0.5f * (bounds.myMinX + bounds.myMaxX);
+	const f32 midZ = 0.5f * (bounds.myMinZ + bounds.myMaxZ);
+	for (s32 k = 0; k < 24; ++k)
+	{
+		slots[size_t(k * 20)].myPresentFlag = true;
+		slots[size_t(k * 20)].myUnitId = u16(k * 20);
+		slots[size_t(k * 20)].myTeam = 1 + k % 2;
+		slots[size_t(k * 20)].myFriendlyFlag = k % 2 == 0;
+		slots[size_t(k * 20)].mySightRadius = 60.0f;
+	}
+	TV3D_FowViewer viewer;
+	// A prop's ground object of the harbor, taken away and put back.
+	ASSERT_FALSE(myMap->GetPropGroundObjects().empty());
+	TVNO_GetYObject* ground = myMap->GetPropGroundObjects().front().myObject;
+	bool groundFlag = true;
+	for (s32 frame = 0; frame < 60; ++frame)
+	{
+		QI_Time::ourCurrentTime = f32(frame) * 0.125f;
+		for (s32 k = 0; k < 24; ++k)
+		{
+			TV3D_FowUnitSample& slot = slots[size_t(k * 20)];
+			slot.myPosition[0] = midX + f32(k - 12) * 30.0f + f32(frame);
+			slot.myPosition[2] = midZ + f32(k % 5) * 40.0f;
+		}
+		fog->GatherUnits(slots.data(), viewer, QI_Time::ourCurrentTime);
+		if (frame % 10 == 0)
+		{
+			TV3D_LOSArea circle;
+			circle.myId = frame;
+			circle.myX = midX;
+			circle.myZ = midZ;
+			circle.myRadius = 50.0f;
+			fog->AddArea(circle, QI_Time::ourCurrentTime);
+		}
+		if (frame % 10 == 5)
+			fog->SetAreaEndTime(frame - 5, QI_Time::ourCurrentTime + 0.5f);
+		walls.Move(bounds.myMinZ + f32(frame) * 4.0f);
+		// The ground object goes and comes back (the map frees it with
+		// itself).
+		if (frame % 10 == 3)
+		{
+			if (groundFlag)
+				myMap->RemoveGroundObject(ground);
+			else
+				myMap->AddGroundObject(ground);
+			groundFlag = !groundFlag;
+		}
+		// The producer's team switch: all records again, 100 steps at once.
+		if (frame == 30)
+		{
+			fog->Invalidate();
+			for (s32 step = 0; step < 100; ++step)
+				fog->Step();
+		}
+		std::this_thread::yield();
+	}
+	// A crater dug while the worker lifts cells by the ground.
+	ASSERT_NO_FATAL_FAILURE(DigCrater(QC_Vector3f(midX, 0.0f, midZ)));
+	EXPECT_TRUE(locYieldUntil([&] {
+		fog->GatherUnits(slots.data(), viewer, QI_Time::ourCurrentTime);
+		fog->UploadSnapshot();
+		return fog->GetSweepCount() >= 2;
+	}));
+	worker->StopAndDelete();
+	if (!groundFlag)
+		myMap->AddGroundObject(ground);
+	EXPECT_GT(walls.myQueries.load(), 0u);
+	fog->SetTester(nullptr);
+	fog->SetMap(nullptr);
+	TV3D_FogOfWar::Destroy();
+}
