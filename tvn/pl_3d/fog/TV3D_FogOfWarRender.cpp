@@ -105,8 +105,13 @@ void TV3D_FogOfWar::PrivCreateRenderObjects()
 	myDarkenPass = myMixSurface ? QR_Surface::GetPassIndex(myMixSurface->mySurface, "DarkenPass") : -1;
 	myInterlacePass = myBlurSurface ? QR_Surface::GetPassIndex(myBlurSurface->mySurface, "InterlacePass") : -1;
 	myOverlayStates = new QR_RenderStates();
+	// The mesh follows the ground only at its patch corners: it is laid over
+	// the picture without the depth test, or the ground between the corners
+	// would cut through it.
 	myOverlayStates->myCullMode = QR_CULL_NONE;
+	myOverlayStates->myDepthTestFlag = false;
 	myOverlayStates->myDepthWriteFlag = false;
+	myOverlayStates->myDepthFunction = QR_CMP_ALWAYS;
 	myOverlayStates->mySrcBlend = QR_BLEND_SRC_ALPHA;
 	myOverlayStates->myDestBlend = QR_BLEND_INV_SRC_ALPHA;
 	myOverlayStates->myBlendOverrideFlag = true;

@@ -79,47 +79,71 @@ TEST_F(TV3D_FogOfWarThreadsTest, TheWorkerSweepsWhileTheMainThreadChangesWhatItR
 	ASSERT_NE(worker, nullptr);
 	EXPECT_STREQ(worker->GetName(), "UpdateFOWThread");
 
-	std::vector<TV3D_FowUnitSample> slots(size_t(TV3D_FogOfWar::NUM_RECORDS));
+	// The scene stands around the harbor's prop ground object nearest the
+	// playfield's middle: the units' sight cells read its top and the
+	// crater's ground.
+	ASSERT_FALSE(myMap->GetPropGroundObjects().empty());
 	const f32 midX = 0.5f * (bounds.myMinX + bounds.myMaxX);
 	const f32 midZ = 0.5f * (bounds.myMinZ + bounds.myMaxZ);
+	TVNO_GetYObject* ground = nullptr;
+	f32 nearest = 1.0e30f;
+	for (const PLCO_Map::PropGroundObject& pair : myMap->GetPropGroundObjects())
+	{
+		const QC_Vector3f& at = pair.myObject->GetPosition();
+		const f32 d = (at.x - midX) * (at.x - midX) + (at.z - midZ) * (at.z - midZ);
+		if (d < nearest)
+		{
+			nearest = d;
+			ground = pair.myObject;
+		}
+	}
+	const QC_Vector3f centre = ground->GetPosition();
+	myBrush = myMap->GetExplosionBrush(0, 30.0f);
+	ASSERT_NE(myBrush, nullptr);
+	myCrater = myMap->GetCrater(30.0f, 0, centre, myBrush);
+	ASSERT_NE(myCrater, nullptr);
+	myMap->AddOverlay(myCrater);
+
+	std::vector<TV3D_FowUnitSample> slots(size_t(TV3D_FogOfWar::NUM_RECORDS));
 	for (s32 k = 0; k < 24; ++k)
 	{
-		slots[size_t(k * 20)].myPresentFlag = true;
-		slots[size_t(k * 20)].myUnitId = u16(k * 20);
-		slots[size_t(k * 20)].myTeam = 1 + k % 2;
-		slots[size_t(k * 20)].myFriendlyFlag = k % 2 == 0;
-		slots[size_t(k * 20)].mySightRadius = 60.0f;
+		TV3D_FowUnitSample& slot = slots[size_t(k * 20)];
+		slot.myPresentFlag = true;
+		slot.myUnitId = u16(k * 20);
+		slot.myTeam = 1 + k % 2;
+		slot.myFriendlyFlag = k % 2 == 0;
+		slot.mySightRadius = 60.0f;
 	}
 	TV3D_FowViewer viewer;
-	// A prop's ground object of the harbor, taken away and put back.
-	ASSERT_FALSE(myMap->GetPropGroundObjects().empty());
-	TVNO_GetYObject* ground = myMap->GetPropGroundObjects().front().myObject;
 	bool groundFlag = true;
 	for (s32 frame = 0; frame < 60; ++frame)
 	{
-		QI_Time::ourCurrentTime = f32(frame) * 0.125f;
 		for (s32 k = 0; k < 24; ++k)
 		{
 			TV3D_FowUnitSample& slot = slots[size_t(k * 20)];
-			slot.myPosition[0] = midX + f32(k - 12) * 30.0f + f32(frame);
-			slot.myPosition[2] = midZ + f32(k % 5) * 40.0f;
+			slot.myPosition[0] = centre.x + f32(k % 6 - 3) * 15.0f + f32(frame % 7);
+			slot.myPosition[2] = centre.z + f32(k / 6 - 2) * 15.0f;
 		}
 		fog->GatherUnits(slots.data(), viewer, QI_Time::ourCurrentTime);
 		if (frame % 10 == 0)
 		{
 			TV3D_LOSArea circle;
 			circle.myId = frame;
-			circle.myX = midX;
-			circle.myZ = midZ;
+			circle.myX = centre.x;
+			circle.myZ = centre.z;
 			circle.myRadius = 50.0f;
 			fog->AddArea(circle, QI_Time::ourCurrentTime);
 		}
 		if (frame % 10 == 5)
 			fog->SetAreaEndTime(frame - 5, QI_Time::ourCurrentTime + 0.5f);
-		walls.Move(bounds.myMinZ + f32(frame) * 4.0f);
-		// The ground object goes and comes back (the map frees it with
-		// itself).
-		if (frame % 10 == 3)
+		// The worker has taken the gather and sweeps while the main thread
+		// changes what it reads.
+		ASSERT_TRUE(locYieldUntil([&] { return !fog->AreRecordsReady(); }));
+		walls.Move(centre.z + f32(frame % 9 - 4) * 10.0f);
+		// The crater's next step, and the ground object taken away or put
+		// back (the map frees it with itself).
+		Step();
+		if (frame % 4 == 1)
 		{
 			if (groundFlag)
 				myMap->RemoveGroundObject(ground);
@@ -134,10 +158,7 @@ TEST_F(TV3D_FogOfWarThreadsTest, TheWorkerSweepsWhileTheMainThreadChangesWhatItR
 			for (s32 step = 0; step < 100; ++step)
 				fog->Step();
 		}
-		std::this_thread::yield();
 	}
-	// A crater dug while the worker lifts cells by the ground.
-	ASSERT_NO_FATAL_FAILURE(DigCrater(QC_Vector3f(midX, 0.0f, midZ)));
 	EXPECT_TRUE(locYieldUntil([&] {
 		fog->GatherUnits(slots.data(), viewer, QI_Time::ourCurrentTime);
 		fog->UploadSnapshot();
