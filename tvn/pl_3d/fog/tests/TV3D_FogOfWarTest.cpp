@@ -3,6 +3,7 @@
 #include "TV3D_FogOfWar.h"
 
 #include "LogCapture.h"
+#include "PL3D_ScriptVerdict.h"
 #include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -96,17 +97,7 @@ namespace
 	// The numpy reader's verdict ("OK: ..." or "FAIL: ...").
 	std::string locRunReference(const std::string& aSnapshot, const std::string& aScene)
 	{
-		const std::string command =
-			std::string(TVN_SYSTEM_PYTHON) + " " + TVN_FOW_SNAPSHOT_REFERENCE + " '" + aSnapshot + "' '" + aScene + "' 2>&1";
-		std::string result;
-		FILE* pipe = popen(command.c_str(), "r");
-		if (!pipe)
-			return "FAIL: the reader did not start";
-		char buffer[512];
-		while (std::fgets(buffer, sizeof(buffer), pipe))
-			result += buffer;
-		const int status = pclose(pipe);
-		return status == 0 ? result : "FAIL (status " + std::to_string(status) + "): " + result;
+		return PL3D_ScriptVerdict(std::string(TVN_SYSTEM_PYTHON) + " " + TVN_FOW_SNAPSHOT_REFERENCE + " '" + aSnapshot + "' '" + aScene + "'");
 	}
 }
 
@@ -134,20 +125,9 @@ TEST_F(TV3D_FogOfWarTest, TheSnapshotDecodedByPillowEqualsNumpysGrid)
 	Place(140, 905.0f, 703.0f, 80.0f);
 	Place(200, 640.0f, 200.0f, 150.0f, false, 2);
 	Place(511, 100.0f, 100.0f, 90.0f, true, 0);
-	TV3D_LOSArea circle;
-	circle.myId = 1;
-	circle.myShape = TV3D_LOSArea::SHAPE_CIRCLE;
-	circle.myX = 1100.0f;
-	circle.myZ = 203.0f;
-	circle.myRadius = 91.0f;
-	TV3D_LOSArea rectangle;
-	rectangle.myId = 2;
-	rectangle.myShape = TV3D_LOSArea::SHAPE_RECTANGLE;
-	rectangle.myX = 203.0f;
-	rectangle.myZ = 805.0f;
-	rectangle.myWidth = 100.0f;
-	rectangle.myLength = 300.0f;
-	rectangle.myAngle = 0.5f;
+	const TV3D_LOSArea circle{.myId = 1, .myShape = TV3D_LOSArea::SHAPE_CIRCLE, .myX = 1100.0f, .myZ = 203.0f, .myRadius = 91.0f};
+	const TV3D_LOSArea rectangle{.myId = 2, .myShape = TV3D_LOSArea::SHAPE_RECTANGLE, .myX = 203.0f, .myZ = 805.0f,
+		.myWidth = 100.0f, .myLength = 300.0f, .myAngle = 0.5f};
 	myFog->AddArea(circle, myNow);
 	myFog->AddArea(rectangle, myNow);
 	ASSERT_NO_FATAL_FAILURE(Sweep(3));

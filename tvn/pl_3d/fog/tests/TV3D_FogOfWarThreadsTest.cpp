@@ -10,13 +10,13 @@
 #include "PLCO_GameOptions.h"
 #include "TVNO_GetYObject.h"
 #include "TVNP_FowThread.h"
+#include "TestYieldUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
-#include <thread>
 #include <vector>
 
 namespace
@@ -48,18 +48,6 @@ namespace
 		std::vector<f32> myWalls;
 		std::atomic<u64> myQueries{0};
 	};
-
-	template <typename Done>
-	bool locYieldUntil(Done aDone)
-	{
-		for (u32 turn = 0; turn < 20000000u; ++turn)
-		{
-			if (aDone())
-				return true;
-			std::this_thread::yield();
-		}
-		return aDone();
-	}
 }
 
 TEST_F(TV3D_FogOfWarThreadsTest, TheWorkerSweepsWhileTheMainThreadChangesWhatItReads)
@@ -138,7 +126,7 @@ TEST_F(TV3D_FogOfWarThreadsTest, TheWorkerSweepsWhileTheMainThreadChangesWhatItR
 			fog->SetAreaEndTime(frame - 5, QI_Time::ourCurrentTime + 0.5f);
 		// The worker has taken the gather and sweeps while the main thread
 		// changes what it reads.
-		ASSERT_TRUE(locYieldUntil([&] { return !fog->AreRecordsReady(); }));
+		ASSERT_TRUE(TestYieldUntil([&] { return !fog->AreRecordsReady(); }));
 		walls.Move(centre.z + f32(frame % 9 - 4) * 10.0f);
 		// The crater's next step, and the ground object taken away or put
 		// back (the map frees it with itself).
@@ -159,7 +147,7 @@ TEST_F(TV3D_FogOfWarThreadsTest, TheWorkerSweepsWhileTheMainThreadChangesWhatItR
 				fog->Step();
 		}
 	}
-	EXPECT_TRUE(locYieldUntil([&] {
+	EXPECT_TRUE(TestYieldUntil([&] {
 		fog->GatherUnits(slots.data(), viewer, QI_Time::ourCurrentTime);
 		fog->UploadSnapshot();
 		return fog->GetSweepCount() >= 2;

@@ -6,30 +6,16 @@
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "TV3D_FogOfWar.h"
+#include "TestYieldUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <thread>
 
 namespace
 {
 	class PLP_PlayerThreads_HandOver : public PLP_PlayerViewTest
 	{
 	};
-
-	// Yields until aDone answers true or a generous number of turns passed.
-	template <typename Done>
-	bool locYieldUntil(Done aDone)
-	{
-		for (u32 turn = 0; turn < 20000000u; ++turn)
-		{
-			if (aDone())
-				return true;
-			std::this_thread::yield();
-		}
-		return aDone();
-	}
 }
 
 TEST_F(PLP_PlayerThreads_HandOver, TheWorkersTakeWhatEachFrameHandsOverAndStopWithTheView)
@@ -49,13 +35,13 @@ TEST_F(PLP_PlayerThreads_HandOver, TheWorkersTakeWhatEachFrameHandsOverAndStopWi
 	const f32 z = 0.5f * (bounds.myMinZ + bounds.myMaxZ);
 	EXPECT_TRUE(view.AddLOSArea(7, 0, x, z, 60.0f, 0.0f, 0.0f, 0.0f, TV3D_LOSArea::SHAPE_CIRCLE, 0.0f));
 	u32 frame = 0;
-	const bool packedFlag = locYieldUntil([&] {
+	const bool packedFlag = TestYieldUntil([&] {
 		QI_Time::ourCurrentTime = 100.0f + f32(frame++) * 0.01f;
 		EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK);
 		return fogOfWar->IsSnapshotReady();
 	});
 	ASSERT_TRUE(packedFlag);
-	EXPECT_TRUE(locYieldUntil([&] { return view.GetWindComputations() > 0; }));
+	EXPECT_TRUE(TestYieldUntil([&] { return view.GetWindComputations() > 0; }));
 
 	// The block over the circle's centre is seen (index 0), a corner block
 	// is not (all indices 3).
