@@ -149,12 +149,14 @@ void PLP_Player::FillFogOfWarUnits(TV3D_FowUnitSample* someSlots, TV3D_FowViewer
 		slot.myUnitId = unit->myId;
 		slot.myTeam = unit->GetTeam();
 		slot.myFriendlyFlag = slot.myTeam != 0 && slot.myTeam == ownTeam;
-		// The seer's view range times the type's multiplier (1 without).
+		// The seer's view range times the type's multiplier (1 without) and
+		// the weather's.
 		const PLCO_UnitType* type = unit->myUnitType;
 		const Ice* seer = type ? type->FindParasiteData("Seer") : nullptr;
 		const f32 range = seer ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myViewRange", seer) : 0.0f;
 		const Ice* multiplier = type ? Ice::GetMember(type->GetNode(), "myViewRangeMultiplier", Ice::FAIL_SILENT) : nullptr;
-		slot.mySightRadius = range * (multiplier ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myViewRangeMultiplier", type->GetNode()) : 1.0f);
+		slot.mySightRadius = range * (multiplier ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myViewRangeMultiplier", type->GetNode()) : 1.0f)
+			* myWeatherSightMultiplier;
 		const QC_Vector3f& position = *unit->GetPosition();
 		slot.myPosition[0] = position.x;
 		slot.myPosition[1] = position.y;

@@ -483,8 +483,10 @@ public:
 	// wind worker has finished so far.
 	TV3D_FogOfWar* GetFogOfWar() const { return TV3D_FogOfWar::GetInstance(); }
 	u64 GetWindComputations() const { return myWindComputations.load(); }
-	// What the fog of war reads of the unit table's slots at each frame.
+	// What the fog of war reads of the unit table's slots at each frame (the
+	// sight: the seer's view range x the type's multiplier x the weather's).
 	void FillFogOfWarUnits(TV3D_FowUnitSample* someSlots, TV3D_FowViewer& aViewer);
+	f32 GetWeatherSightMultiplier() const { return myWeatherSightMultiplier; }
 
 	// --- In-game screens (PLP_PlayerScreens.cpp) ---
 
@@ -1861,6 +1863,8 @@ private:
 	std::vector<TV3D_FowUnitSample> myFowSlots;
 	std::unique_ptr<TV3D_FowSightTester> myFowTester;
 	bool myOwnFogOfWarFlag = false;
+	// The current weather's view range factor (SetWeatherEffect; 1 without).
+	f32 myWeatherSightMultiplier = 1.0f;
 	QT_Thread* myWindThread = nullptr;
 	QT_Thread* myFowThread = nullptr;
 
