@@ -138,8 +138,10 @@ public:
 	void RenderOverlay();
 	void RenderInterlace();
 	// While the minimap background draws, the darken and scan-line passes
-	// are skipped.
+	// are skipped; while the renderer owner exports the overview picture
+	// (the map from above), the overlay and the scan lines are.
 	static inline bool ourMinimapBackgroundFlag = false;
+	static inline bool ourOverviewExportFlag = false;
 
 	// --- Reading (tests and tools; the grid and snapshot while no worker
 	// runs) ---

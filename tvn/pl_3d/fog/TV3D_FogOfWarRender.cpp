@@ -352,7 +352,7 @@ void TV3D_FogOfWar::PrivDrawOverlay(bool aDarkenFlag)
 void TV3D_FogOfWar::RenderOverlay()
 {
 	QR_Render* renderer = QR_Render::ourRenderer;
-	if (!renderer || !myMixSurface)
+	if (!renderer || !myMixSurface || ourOverviewExportFlag)
 		return;
 	if (myMeshRebuildFlag)
 	{
@@ -375,7 +375,7 @@ void TV3D_FogOfWar::RenderInterlace()
 {
 	QR_Render* renderer = QR_Render::ourRenderer;
 	const QR_View* current = QR_View::ourCurrentView;
-	if (!renderer || !myBlurSurface || !myInterlaceView || ourMinimapBackgroundFlag || !current)
+	if (!renderer || !myBlurSurface || !myInterlaceView || ourMinimapBackgroundFlag || ourOverviewExportFlag || !current)
 		return;
 	const f32 width = f32(renderer->mySettings.myWidth);
 	const f32 height = f32(renderer->mySettings.myHeight);
