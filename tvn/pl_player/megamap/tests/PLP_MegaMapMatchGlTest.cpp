@@ -38,6 +38,7 @@
 #include "QG_Manager.h"
 #include "TVNO_Request.h"
 #include "TV3D_FogOfWar.h"
+#include "QR_Texture.h"
 
 #include <algorithm>
 #include <fstream>
@@ -139,6 +140,13 @@ namespace
 		{
 			TV3D_FogOfWar* fog = myView->GetFogOfWar();
 			ASSERT_NE(fog, nullptr);
+			// The snapshots are the device's DXT1 with the transparent index
+			// (format 71), so that hidden cells come out transparent.
+			for (s32 k = 0; k < 2; ++k)
+			{
+				ASSERT_NE(fog->GetSnapshotTexture(k), nullptr);
+				EXPECT_EQ(fog->GetSnapshotTexture(k)->myFormat, 71);
+			}
 			std::vector<TV3D_FowUnitSample> slots(size_t(TV3D_FogOfWar::NUM_RECORDS));
 			TV3D_FowViewer viewer;
 			myView->FillFogOfWarUnits(slots.data(), viewer);
