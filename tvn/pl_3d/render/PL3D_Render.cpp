@@ -7,6 +7,7 @@
 #include "PL3D_Primitives.h"
 #include "PL3D_Tweaker.h"
 #include "QR_Surface.h"
+#include "TV3D_FogOfWar.h"
 
 #include "PL3D_Backdrop.h"
 #include "PL3D_Distort_VShader.h"
@@ -602,6 +603,9 @@ bool PL3D_Render::ChangeSettings()
 		myBackdrop->OnSettingsChanged();
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
 		drawer->ChangeResolution(false);
+	// The fog of war's picture is drawn again under the new settings.
+	if (TV3D_FogOfWar* fogOfWar = TV3D_FogOfWar::GetInstance())
+		fogOfWar->RequestClear();
 	return true;
 }
 

@@ -20,6 +20,7 @@
 #include "PL3D_GetY_VShader.h"
 #include "PL3D_Rep.h"
 #include "TV3D_BloomManager.h"
+#include "TV3D_FogOfWar.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_SkyPasses.h"
@@ -598,7 +599,14 @@ void PL3D_World::Render()
 		(void)renderer->SetRenderTarget(mySceneTarget, true, false);
 		myView->Activate();
 	}
-	// 12. The fog of war waits for its subsystem.
+	// 12. The fog of war's picture fades towards its newest snapshot (not in
+	// a secondary render).
+	TV3D_FogOfWar* fogOfWar = TV3D_FogOfWar::GetInstance();
+	if (fogOfWar && !ourReducedEffectsFlag)
+	{
+		PL3D_Marker marker(L"Fog of war mix");
+		fogOfWar->UpdateMix();
+	}
 
 	// 13. The views.
 	mySkyView->BeginFrame(false, 0);
@@ -916,6 +924,13 @@ void PL3D_World::Render()
 	// 46. - 48. The clouds' last layers, the light shafts and the flares.
 	TV3D_SkyPasses::RenderLast(myClouds, mySun, sky);
 
+	// 49. The strategic map's 3D state darkens what the viewer does not see.
+	if (myMegamap3DFlag && fogOfWar)
+	{
+		PL3D_Marker marker(L"Fog of war overlay");
+		fogOfWar->RenderOverlay();
+	}
+
 	// 50. Post effects: with the bloom or the war filter to draw, the
 	// picture is copied for them first; then the heat haze draws its
 	// distortions, the war filter grades the picture and the renderer
@@ -944,6 +959,13 @@ void PL3D_World::Render()
 			(void)renderer->ResolveScreen(false, true);
 		if (ourRenderBloomHook)
 			ourRenderBloomHook();
+	}
+	// The strategic map's 3D state's scan lines over the finished picture.
+	if (myMegamap3DFlag && fogOfWar)
+	{
+		PL3D_Marker marker(L"Fog of war interlace");
+		myView->Activate();
+		fogOfWar->RenderInterlace();
 	}
 
 	// 51. Debug displays: the reflection and the depth texture drawn over
