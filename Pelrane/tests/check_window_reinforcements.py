@@ -326,6 +326,10 @@ LOAD_LIMIT = 120.0
 LOADED_REACH = 3.0
 
 
+# The harbor's mission as the demo's campaign names it.
+MISSION_NAME = "Harbor Watch"
+
+
 def save_folder(match):
     return os.path.join(match.scratch.user_folder(), "Savegames")
 
@@ -451,6 +455,10 @@ def save_and_load(match, pointer, failures, out):
     if status.get("myButton_Load", ("",))[0] != "0":
         failures.append("the load pop-up opened with no save selected (Load %s)" % (status.get("myButton_Load"),))
         return
+    # A match started from its map is saved with the profile's current
+    # campaign entry, which names the harbor's mission.
+    if status.get("myText_MissionInfo", ("", ""))[1] != MISSION_NAME:
+        failures.append("the load pop-up names the mission %r, not %r" % (status.get("myText_MissionInfo"), MISSION_NAME))
     log_start = len(match.log())
     frame_before, step_before = match.frame(), match.step()
     # The click's release ends the match: no frame is waited for after it.
