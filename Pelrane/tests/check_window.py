@@ -53,9 +53,6 @@ CLEAR = (0x00, 0x00, 0x00)
 WIDTH, HEIGHT = 400, 300
 SCREEN = (800, 600)
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "main_menu.png")
-GAME_PAGE_GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "options_game.png")
-RESTARTED_GAME_PAGE_GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data",
-                                          "options_game_restarted.png")
 # The GUIs' virtual screen, which the window shows scaled.
 VIRTUAL = (1024, 768)
 # The centres of the main menu's Exit button and the question dialog's left
