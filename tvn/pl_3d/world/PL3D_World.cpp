@@ -14,16 +14,17 @@
 
 #include "AutoProp.h"
 #include "PL3D_CableContainer.h"
-#include "TV3D_CloudsManager_StandIn.h"
+#include "TV3D_CloudsManager.h"
+#include "TV3D_PostFX_StandIn.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_ShadowManager_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
 #include "PL3D_Environment.h"
-#include "TV3D_Sun_StandIn.h"
+#include "TV3D_Sun.h"
 #include "TV3D_TracksContainer_StandIn.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
-#include "TV3D_Water_StandIn.h"
+#include "TV3D_Water.h"
 
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
@@ -413,12 +414,14 @@ void PL3D_World::PrivTearDown()
 	// 17.
 	delete myAutoProps;
 	myAutoProps = nullptr;
-	delete myWater;
+	if (myWater)
+		myWater->Destroy();
 	myWater = nullptr;
 	delete myClouds;
 	myClouds = nullptr;
 	delete mySun;
 	mySun = nullptr;
+	TV3D_PostFX_StandIn::Release();
 	delete MapRenderer::ourInstance;
 	myMapRenderer = nullptr;
 	// 18.

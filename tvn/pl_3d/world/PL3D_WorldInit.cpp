@@ -10,16 +10,16 @@
 
 #include "AutoProp.h"
 #include "PL3D_CableContainer.h"
-#include "TV3D_CloudsManager_StandIn.h"
+#include "TV3D_CloudsManager.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_ShadowManager_StandIn.h"
 #include "TV3D_SpeedTree_StandIn.h"
-#include "TV3D_Sun_StandIn.h"
+#include "TV3D_Sun.h"
 #include "TV3D_TracksContainer_StandIn.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
 #include "TV3D_WarFilter.h"
-#include "TV3D_Water_StandIn.h"
+#include "TV3D_Water.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -277,21 +277,20 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 		return false;
 	UpdateFillLight();
 	// 15.
-	myWater = TV3D_Water_StandIn::Create(aWaterData, options.myVeryLowQualityFlag.myValue);
-	if (myWater)
-		myRenderReflectionFlag = myWater->GetNumReflections() >= 1;
+	myWater = TV3D_Water::Create(aWaterData, options.myVeryLowQualityFlag.myValue, options.myWaterQuality.myValue,
+		myGlobalTweakParams);
+	myRenderReflectionFlag = myWater->GetNumReflections() >= 1;
 	// 16.
 	if (!QC_CommandLine::IsPresent("noclouds"))
 	{
-		myClouds = new TV3D_CloudsManager_StandIn();
-		if (const Ice* clouds = locMapNode(mission, "myCloudsData"))
-			myClouds->Build(clouds, mySunLight->myPosition);
+		myClouds = new TV3D_CloudsManager();
+		myClouds->CreateFromIce(locMapNode(mission, "myCloudsData"), mySunLight->myPosition);
 	}
 	// 17.
 	if (!QC_CommandLine::IsPresent("nosun"))
 	{
-		mySun = new TV3D_Sun_StandIn();
-		mySun->CreateFlaresAndSprites(locMapNode(mission, "mySunData"));
+		mySun = new TV3D_Sun();
+		mySun->CreateFromIce(locMapNode(mission, "mySunData"));
 	}
 	// 18.
 	myShadowManager = TV3D_ShadowManager_StandIn::ourInstance;

@@ -22,6 +22,7 @@
 #include "TV3D_BloomManager.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_MoodManager.h"
+#include "TV3D_SkyPasses.h"
 #include "TV3D_SpeedTree_StandIn.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
 
@@ -371,6 +372,7 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 		}
 		// g. - h.
 		PrivUpdateMoodSetups(*moods);
+		TV3D_SkyPasses::ReadMoods(mySun, myClouds);
 	}
 	// 5. The verlet cloth integrates once it exists.
 	if (myRenderVerletFlag)
@@ -568,8 +570,22 @@ void PL3D_World::Render()
 			myView->Activate();
 		}
 	}
-	// 9. The depth pass and the cloud shadows wait for their subsystems.
+	// 9. The depth pass and the cloud shadows wait for their subsystems;
+	// the light shafts draw their targets here.
 	(void)cloudShadows;
+	TV3D_SkyFrame sky;
+	if (const PL3D_Environment* skyEnvironment = PL3D_Environment::ourEnvironment; skyEnvironment && mySunLight)
+	{
+		std::memcpy(sky.myLightDirection, mySunLight->myPosition, sizeof(sky.myLightDirection));
+		std::memcpy(sky.myLightColor, mySunLight->myColor, sizeof(sky.myLightColor));
+		sky.myWind[0] = skyEnvironment->myWindDirectionX * skyEnvironment->myWindStrength;
+		sky.myWind[1] = skyEnvironment->myWindDirectionZ * skyEnvironment->myWindStrength;
+		sky.myCameraHeight = myView->myCamera.myWorldMatrix.m[3][1];
+		sky.myMegamapFlag = myMegamap3DFlag;
+		sky.myShaftCutoff = skyEnvironment->myLightShaftCutoff;
+		sky.myShaftIntensity = skyEnvironment->myLightShaftIntensity;
+	}
+	TV3D_SkyPasses::RenderLightShafts(myClouds, sky);
 	// 10. The particles: with ParticleThreading and the worker pool, the
 	// emitters updated from here on simulate as jobs of the pool, twelve to a
 	// job, until step 44 waits for them.
@@ -639,8 +655,9 @@ void PL3D_World::Render()
 		mySkyView->RenderObjects();
 		mySkyView->RenderZFeatherPass(mySkyView->myFlareLights);
 	}
-	// 19. - 20. The clouds and the sun are later subsystems.
+	// 19. - 20. The clouds' first layers and the sun disc.
 	myView->Activate();
+	TV3D_SkyPasses::RenderFirst(myClouds, mySun, sky);
 
 	// 21. The surround meshes.
 	if (myRenderSurrMeshesFlag)
@@ -785,6 +802,7 @@ void PL3D_World::Render()
 	// 34.
 	{
 		PL3D_Marker marker(L"Sun");
+		TV3D_SkyPasses::RenderSunOcclusion(mySun);
 	}
 
 	// 35. Soft shadows.
@@ -844,6 +862,7 @@ void PL3D_World::Render()
 	// 39.
 	{
 		PL3D_Marker marker(L"Render water");
+		RenderWater();
 	}
 	{
 		QR_RenderStates states;
@@ -851,6 +870,8 @@ void PL3D_World::Render()
 		states.myDepthWriteFlag = false;
 		(void)renderer->SetRenderStates(states, -1);
 	}
+	// 40. The clouds' second layers.
+	TV3D_SkyPasses::RenderSecond(myClouds, sky);
 
 	// 41. - 42.
 	{
@@ -892,6 +913,8 @@ void PL3D_World::Render()
 		myView->RenderObjects();
 	}
 	myView->RenderZFeatherPass(myView->myFlareLights);
+	// 46. - 48. The clouds' last layers, the light shafts and the flares.
+	TV3D_SkyPasses::RenderLast(myClouds, mySun, sky);
 
 	// 50. Post effects: with the bloom or the war filter to draw, the
 	// picture is copied for them first; then the heat haze draws its

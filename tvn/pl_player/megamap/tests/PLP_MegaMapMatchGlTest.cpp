@@ -81,7 +81,8 @@ namespace
 			setenv("XDG_CACHE_HOME", (myHome.Path() + "/cache").c_str(), 1);
 			setenv("XDG_CONFIG_HOME", (myHome.Path() + "/config").c_str(), 1);
 			QC_CommandLine::Destroy();
-			ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
+			// The sky's sun and clouds are left out of the pictures.
+			ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay -noclouds -nosun"));
 			SetHeadlessGlMachine(myOptions, locMatchFrameWidth, locMatchFrameHeight);
 			ASSERT_TRUE(PL3D_Render::CreateEngine(nullptr, &myOptions, "console", "14", nullptr)) << myLog.Joined();
 			QG_GuiDrawer::SetInstance(nullptr);

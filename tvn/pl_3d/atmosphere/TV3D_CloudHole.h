@@ -1,12 +1,15 @@
 // TV3D_CloudHole: one timed disturbance of the cloud layers (an explosion
-// that blows the clouds open and lights them up), and the far-to-near order
-// of a cloud layer's billboards. The clouds manager owns the holes and the
-// layers; it calls Update once per rendered frame for each hole (from the
-// last to the first, removing a hole whose Update answers false) and
-// SortCloudBillboards for a layer that asks for sorting.
+// that blows the clouds open and lights them up: the clouds manager's cloud
+// lights), and the far-to-near order of a cloud layer's billboards. The
+// clouds manager owns the holes and the layers; it calls Update once per
+// rendered frame for each hole (from the last to the first, removing a hole
+// whose Update answers false); a layer that sorts calls
+// TV3D_SortCloudBillboards.
 //
 // Main thread (the clouds' drawing).
 #pragma once
+
+#include "TV3D_CloudBillboard.h"
 
 #include "QC_Types.h"
 
@@ -33,16 +36,10 @@ struct TV3D_CloudHole
 	bool Update(f32 aTime);
 };
 
-// One billboard of a cloud layer as the order sees it.
-struct TV3D_CloudBillboard
-{
-	f32 myPosition[3] = {0.0f, 0.0f, 0.0f};
-	f32 myDistance = 0.0f; // horizontal distance to the camera, this frame
-	s32 myIndex = 0; // place in the list before this frame's sort
-};
-
 // Sorts aCount billboards from far to near: a billboard moves in front of
-// one that came before it only when it is at least 30 world units farther
+// one that came before it only when it is more than 30 world units farther
 // away, so nearly equal distances keep their order from frame to frame.
-// Writes each billboard's index first; fewer than two are left alone.
+// Writes each billboard's index first; fewer than two are left alone. An
+// insertion sort from the previous order: the tolerance is no strict weak
+// ordering, which the library sorts need.
 void TV3D_SortCloudBillboards(TV3D_CloudBillboard* aBillboards, s32 aCount);

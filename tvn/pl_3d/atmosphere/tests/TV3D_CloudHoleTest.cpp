@@ -64,12 +64,12 @@ namespace
 	};
 }
 
-// After the sort and the reversal a list holds its order unless a later
-// billboard is at least 30 units farther than an earlier one: 100 before 120
-// stays, 100 before 130 puts 130 in front.
+// After the sort a list holds its order unless a later billboard is more
+// than 30 units farther than an earlier one: 100 before 120 or 130 stays,
+// 100 before 131 puts 131 in front.
 TEST(TV3D_CloudHoleTest, BillboardsSortFarToNearWithATolerance)
 {
-	const OrderCase cases[] = {{100.0f, 120.0f, 100.0f}, {100.0f, 130.0f, 130.0f}, {130.0f, 100.0f, 130.0f},
+	const OrderCase cases[] = {{100.0f, 120.0f, 100.0f}, {100.0f, 130.0f, 100.0f}, {100.0f, 131.0f, 131.0f}, {130.0f, 100.0f, 130.0f},
 		{120.0f, 100.0f, 120.0f}};
 	for (const OrderCase& c : cases)
 	{

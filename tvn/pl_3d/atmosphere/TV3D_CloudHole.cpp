@@ -1,8 +1,8 @@
 #include "TV3D_CloudHole.h"
 
-#include "QC_Sort.h"
-
 #include <algorithm>
+#include <vector>
+
 
 bool TV3D_CloudHole::Update(f32 aTime)
 {
@@ -51,10 +51,38 @@ void TV3D_SortCloudBillboards(TV3D_CloudBillboard* aBillboards, s32 aCount)
 {
 	if (!aBillboards || aCount < 2)
 		return;
-	for (s32 i = 0; i < aCount; ++i)
-		aBillboards[i].myIndex = i;
-	QC_StableSort(aBillboards, aBillboards + aCount, [](const TV3D_CloudBillboard& a, const TV3D_CloudBillboard& b) {
-		return a.myIndex < b.myIndex ? a.myDistance < b.myDistance - 30.0f : a.myDistance < b.myDistance + 30.0f;
-	});
-	std::reverse(aBillboards, aBillboards + aCount);
+	struct Key
+	{
+		f32 myDistance;
+		s32 myIndex;
+	};
+	const size_t n = size_t(aCount);
+	std::vector<Key> keys(n);
+	for (size_t i = 0; i < n; ++i)
+	{
+		aBillboards[i].myIndex = s32(i);
+		keys[i] = {aBillboards[i].myDistance, s32(i)};
+	}
+	// a goes before b: farther by more than the tolerance, else first before.
+	const auto before = [](const Key& aA, const Key& aB) {
+		const f32 difference = aA.myDistance - aB.myDistance;
+		if (difference > 30.0f || difference < -30.0f)
+			return difference > 0.0f;
+		return aA.myIndex < aB.myIndex;
+	};
+	for (size_t i = 1; i < n; ++i)
+	{
+		const Key moving = keys[i];
+		size_t j = i;
+		while (j > 0 && before(moving, keys[j - 1]))
+		{
+			keys[j] = keys[j - 1];
+			--j;
+		}
+		keys[j] = moving;
+	}
+	std::vector<TV3D_CloudBillboard> sorted(n);
+	for (size_t i = 0; i < n; ++i)
+		sorted[i] = aBillboards[size_t(keys[i].myIndex)];
+	std::copy(sorted.begin(), sorted.end(), aBillboards);
 }
