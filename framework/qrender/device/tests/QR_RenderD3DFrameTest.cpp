@@ -282,9 +282,11 @@ namespace
 				EXPECT_EQ(!failFlag, resultFlag);
 				EXPECT_EQ(!failFlag, QR_RenderD3D::ourResourcesValidFlag.load());
 				const std::vector<std::string>& calls = fixture.myWindows.myLog.myLines;
-				ASSERT_GE(calls.size(), 3u);
-				EXPECT_EQ((std::vector<std::string>{"ReloadAllOcclusionQueries", "Reload MESH_RESET_TEST", "Prepare mesh"}),
-					std::vector<std::string>(calls.end() - 3, calls.end()));
+				ASSERT_GE(calls.size(), 4u);
+				// The reload message ends after the reload, failed or not.
+				EXPECT_EQ((std::vector<std::string>{"ReloadAllOcclusionQueries", "Reload MESH_RESET_TEST", "Prepare mesh",
+							  "PaintMessage popup end"}),
+					std::vector<std::string>(calls.end() - 4, calls.end()));
 				// The callback ran only when the meshes were prepared.
 				EXPECT_EQ(failFlag, !results.empty());
 				bool loggedFlag = false;
