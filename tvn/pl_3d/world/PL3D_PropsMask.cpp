@@ -5,7 +5,7 @@
 #include "PL3D_Rep.h"
 #include "TV3D_MaskRenderer.h"
 #include "TV3D_MaskRendererGpu.h"
-#include "TV3D_SpeedTree_StandIn.h"
+#include "TV3D_SpeedTree.h"
 
 #include "QC_Debug.h"
 #include "QF_File.h"
@@ -59,8 +59,9 @@ namespace
 			else
 				cpuRenderer.AddProp(aModel);
 		};
-		// Every tree of every forest of the tree manager: the stand-in keeps none.
-		if (TV3D_SpeedTree_StandIn* trees = TV3D_SpeedTree_StandIn::ourInstance)
+		// Every tree of every forest of the tree manager: the mask's trees
+		// are not drawn yet.
+		if (TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance)
 			(void)trees->GetTreeCount();
 		std::vector<QR_MainObject*> dummies;
 		if (world && world->GetCells())

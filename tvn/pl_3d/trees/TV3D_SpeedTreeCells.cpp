@@ -1,0 +1,130 @@
+#include "TV3D_SpeedTreeCells.h"
+
+#include "TV3D_SpeedTree.h"
+
+#include "PL3D_Environment.h"
+#include "PL3D_World.h"
+#include "PLCO_Map.h"
+#include "QR_Camera.h"
+#include "QR_Light.h"
+#include "QR_View.h"
+
+#include <algorithm>
+#include <cmath>
+
+PL3D_WorldCell* TV3D_SpeedTreeCellAt(f32 anX, f32 aZ)
+{
+	const TV3D_SpeedTree* manager = TV3D_SpeedTree::ourInstance;
+	const f32 sx = manager ? manager->GetMapSize(0) : 1536.0f;
+	const f32 sz = manager ? manager->GetMapSize(1) : 1536.0f;
+	if (anX < 0.0f || anX > sx || aZ < 0.0f || aZ > sz)
+		return manager ? manager->GetFallbackCell(anX, aZ) : nullptr;
+	PL3D_World* world = PL3D_World::ourInstance;
+	if (!world || !world->GetCells())
+		return nullptr;
+	const f32 position[3] = {anX, 0.0f, aZ};
+	return world->GetCell(position);
+}
+
+f32 TV3D_SpeedTreeWorldLodFactor()
+{
+	return PL3D_World::ourGlobals.mySpeedTreeLodFactor;
+}
+
+PL3D_WorldCell* TV3D_SpeedTreeNewCells(s32 aCount)
+{
+	return new PL3D_WorldCell[size_t(std::max(aCount, 1))];
+}
+
+void TV3D_SpeedTreeDeleteCells(PL3D_WorldCell* aCells)
+{
+	delete[] aCells;
+}
+
+void TV3D_SpeedTreeSetCellBounds(PL3D_WorldCell& aCell, f32 aMinX, f32 aMinZ, f32 aMaxX, f32 aMaxZ)
+{
+	for (f32(&rect)[4] : aCell.myRects)
+	{
+		rect[0] = aMinX;
+		rect[1] = aMinZ;
+		rect[2] = aMaxX;
+		rect[3] = aMaxZ;
+	}
+	aCell.myCenter[0] = (aMinX + aMaxX) * 0.5f;
+	aCell.myCenter[1] = 0.0f;
+	aCell.myCenter[2] = (aMinZ + aMaxZ) * 0.5f;
+	const f32 first = std::hypot(aMinX - aCell.myCenter[0], aMinZ - aCell.myCenter[2]);
+	const f32 last = std::hypot(aMaxX - aCell.myCenter[0], aMaxZ - aCell.myCenter[2]);
+	aCell.myRadius = std::max(first, last);
+}
+
+f32 TV3D_SpeedTreeWorldCellSize()
+{
+	const PL3D_World* world = PL3D_World::ourInstance;
+	return world && world->GetCellSizeX() > 0.0f ? world->GetCellSizeX() : 50.0f;
+}
+
+void TV3D_SpeedTreeMapSize(f32 (&aSizeOut)[2])
+{
+	aSizeOut[0] = aSizeOut[1] = 1536.0f;
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (map && map->GetWidth() > 1 && map->GetHeight() > 1)
+	{
+		aSizeOut[0] = f32(map->GetWidth() - 1) * 3.0f;
+		aSizeOut[1] = f32(map->GetHeight() - 1) * 3.0f;
+	}
+}
+
+bool TV3D_SpeedTreeWorldCamera(f32 (&aPositionOut)[3], f32 (&aDirectionOut)[3])
+{
+	const PL3D_World* world = PL3D_World::ourInstance;
+	const QR_View* view = world ? world->GetView() : nullptr;
+	if (!view)
+		return false;
+	const QC_Matrix44& camera = view->myCamera.myWorldMatrix;
+	for (s32 k = 0; k < 3; ++k)
+	{
+		aPositionOut[k] = camera.m[3][k];
+		aDirectionOut[k] = camera.m[2][k];
+	}
+	return true;
+}
+
+bool TV3D_SpeedTreeWorldSunDirection(f32 (&aDirectionOut)[3])
+{
+	const PL3D_World* world = PL3D_World::ourInstance;
+	const QR_Light* sun = world ? world->GetSunLight() : nullptr;
+	if (!sun)
+		return false;
+	for (s32 k = 0; k < 3; ++k)
+		aDirectionOut[k] = sun->myDirection[k];
+	return true;
+}
+
+void TV3D_SpeedTreeEnvironmentWind(f32& aDirectionXOut, f32& aDirectionZOut, f32& aStrengthOut)
+{
+	aDirectionXOut = aDirectionZOut = aStrengthOut = 0.0f;
+	const PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
+	if (!environment)
+		return;
+	aDirectionXOut = environment->myWindDirectionX;
+	aDirectionZOut = environment->myWindDirectionZ;
+	aStrengthOut = environment->myWindStrength;
+}
+
+void TV3D_SpeedTreeRegisterInCell(PL3D_WorldCell& aCell, TV3D_SpeedTreeObject* aTree)
+{
+	// The cell's third list holds its trees; its bounds grow with the
+	// world's cell bounds update.
+	(void)aCell.myLists[2].Add(aTree);
+}
+
+void TV3D_SpeedTreeUnregisterFromCell(PL3D_WorldCell& aCell, TV3D_SpeedTreeObject* aTree)
+{
+	(void)aCell.myLists[2].RemoveCyclic(aTree);
+}
+
+PL3D_WorldCell* TV3D_SpeedTreeCellAtIndex(PL3D_WorldCell* aCells, s32 anIndex)
+{
+	return aCells ? aCells + anIndex : nullptr;
+}
