@@ -79,9 +79,16 @@ namespace
 		bool mySeedFlag = false;
 	};
 
-	ForestPlace locForestReadPlace(const Ice* aNode, const Ice* aTypePlace)
+	// An instance's place: where its entry lacks a colour or shadow member
+	// the type's own tree has, the own tree's value (anOwn).
+	ForestPlace locForestReadPlace(const Ice* aNode, const Ice* aTypePlace, const ForestPlace* anOwn = nullptr)
 	{
 		ForestPlace place;
+		if (anOwn)
+		{
+			place.myGroundColor = anOwn->myGroundColor;
+			place.myShadowValues = anOwn->myShadowValues;
+		}
 		place.myPosition[0] = Ice::GetMemberValueFloat(locForestSilent, "myX", aNode);
 		place.myPosition[1] = Ice::GetMemberValueFloat(locForestSilent, "myY", aNode);
 		place.myPosition[2] = Ice::GetMemberValueFloat(locForestSilent, "myZ", aNode);
@@ -92,9 +99,9 @@ namespace
 				TV3D_SpeedTreeObject::HeadingFromDegrees(Ice::GetMemberValueFloat(locForestSilent, "myHeading", aNode));
 		else if (aNode != aTypePlace)
 			place.myHeading = 0.0f;
-		if (locForestHas(aTypePlace, "myGroundColor"))
+		if (locForestHas(aTypePlace, "myGroundColor") && locForestHas(aNode, "myGroundColor"))
 			place.myGroundColor = u32(Ice::GetMemberValueInt(locForestSilent, "myGroundColor", aNode)) & 0x00FFFFFFu;
-		if (locForestHas(aTypePlace, "myShadowValues"))
+		if (locForestHas(aTypePlace, "myShadowValues") && locForestHas(aNode, "myShadowValues"))
 			place.myShadowValues = u32(Ice::GetMemberValueInt(locForestSilent, "myShadowValues", aNode)) & 0xFFFFu;
 		place.mySeedFlag = locForestHas(aTypePlace, "mySeed");
 		if (place.mySeedFlag)
@@ -257,7 +264,7 @@ bool TV3D_SpeedTreeForest::CreateForest(const Ice* aForestData)
 		for (u32 i = 0; i < instanceCount; ++i)
 		{
 			const Ice* entry = Ice::GetMemberAtIndex(instances, i);
-			const ForestPlace at = locForestReadPlace(entry, ownPlace);
+			const ForestPlace at = locForestReadPlace(entry, ownPlace, &place);
 			const u32 seed = at.mySeedFlag ? at.mySeed
 										   : u32(TV3D_SpeedTree::ourInstance ? TV3D_SpeedTree::ourInstance->NextRandom() : 0);
 			TV3D_SpeedTreeObject* instance = TV3D_SpeedTreeObject::MakeInstance(seed, *own);

@@ -225,17 +225,23 @@ void TV3D_SpeedTreeObject::SetPosition(f32 aHeading, f32 anX, f32 anY, f32 aZ)
 	myPosition[0] = anX;
 	myPosition[1] = anY;
 	myPosition[2] = aZ;
-	if (aHeading < NO_HEADING)
+	if (std::isfinite(aHeading) && aHeading < NO_HEADING)
 		myHeading = aHeading;
 	// 2.
 	myCell = TV3D_SpeedTreeCellAt(anX, aZ);
 	if (!(myFlags & FLAG_NO_BILLBOARDS))
 	{
-		f32 d = myHeading * 57.2957795f;
-		while (d < 0.0f)
-			d += 360.0f;
-		while (d > 360.0f)
-			d -= 360.0f;
+		// In thousandths of a degree, so that a whole turn given in radians
+		// reads 360.
+		f32 d = std::nearbyint(myHeading * 57.2957795f * 1000.0f) / 1000.0f;
+		if (!std::isfinite(d))
+			d = 0.0f;
+		if (d < 0.0f || d > 360.0f)
+		{
+			d = std::fmod(d, 360.0f);
+			if (d < 0.0f)
+				d += 360.0f;
+		}
 		myHeading = f32(s32(d / 360.0f * 8.0f)) * 45.0f * 0.0174532925f;
 	}
 	// 3.

@@ -68,11 +68,15 @@ namespace
 	// The heading in degrees brought into [0, 360].
 	f32 locTemplateDegrees(f32 aRadians)
 	{
-		f32 d = aRadians * 57.2957795f;
-		while (d < 0.0f)
-			d += 360.0f;
-		while (d > 360.0f)
-			d -= 360.0f;
+		f32 d = std::nearbyint(aRadians * 57.2957795f * 1000.0f) / 1000.0f;
+		if (!std::isfinite(d))
+			d = 0.0f;
+		if (d < 0.0f || d > 360.0f)
+		{
+			d = std::fmod(d, 360.0f);
+			if (d < 0.0f)
+				d += 360.0f;
+		}
 		return d;
 	}
 }

@@ -1,0 +1,161 @@
+// The tree objects: loading (a missing file, the size rules), instances'
+// size factors from the trees' own random sequence (never the match's),
+// placement with its heading rules, and the LOD distances with the world's
+// factor clamped.
+#include "TV3D_SpeedTree.h"
+#include "TV3D_SpeedTreeObject.h"
+#include "TV3D_SpeedTreeTemplateData.h"
+#include "TV3D_TreeModelWriter.h"
+
+#include "LogCapture.h"
+#include "PL3D_World.h"
+#include "QC_Random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+	class TV3D_SpeedTreeObjectTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			ASSERT_TRUE(TV3D_SpeedTree::Create());
+			const std::vector<u8> bytes = TV3D_ReadTreeModel("pine.spt");
+			ASSERT_TRUE(mySource.LoadFromMemory("pine.spt", bytes.data(), u32(bytes.size()), nullptr, "", 12.0f, 2.0f))
+				<< myLog.Joined();
+		}
+		void TearDown() override { TV3D_SpeedTree::Destroy(); }
+
+		LogCapture myLog;
+		TV3D_SpeedTreeObject mySource;
+	};
+
+	constexpr f32 locDegree = 0.0174532925f;
+}
+
+TEST_F(TV3D_SpeedTreeObjectTest, LoadingKeepsTheSizeRules)
+{
+	EXPECT_FLOAT_EQ(mySource.GetTemplate()->mySize, 12.0f);
+	EXPECT_FLOAT_EQ(mySource.GetTemplate()->mySizeVariance, 2.0f);
+	EXPECT_FLOAT_EQ(mySource.mySizeFactor, 1.0f);
+	const std::vector<u8> bytes = TV3D_ReadTreeModel("pine.spt");
+	TV3D_SpeedTreeObject tree;
+	// Size 0: 0.3 x the model's own size (14); a variance above 0.9 x size
+	// is cut to it.
+	ASSERT_TRUE(tree.LoadFromMemory("pine.spt", bytes.data(), u32(bytes.size()), nullptr, "", 0.0f, 50.0f));
+	EXPECT_FLOAT_EQ(tree.GetTemplate()->mySize, 4.2f);
+	EXPECT_FLOAT_EQ(tree.GetTemplate()->mySizeVariance, 0.9f * 4.2f);
+	EXPECT_NEAR(tree.GetHeight(false), mySource.GetHeight(false) * 4.2f / 12.0f, 1e-3f);
+	EXPECT_FALSE(tree.Load("trees/nosuchtree.spt", nullptr, "", "", "", "", "", "", "", 1.0f, 0.0f));
+	EXPECT_TRUE(myLog.Contains("TV3D_SpeedTreeObject::Load(\"trees/nosuchtree.spt\"): file not found")) << myLog.Joined();
+}
+
+TEST_F(TV3D_SpeedTreeObjectTest, InstancesDrawFromTheTreesOwnSequenceNotTheMatchs)
+{
+	QC_SeedRand(1234);
+	const u32 matchSeed = QC_GetRandSeed();
+	std::unique_ptr<TV3D_SpeedTreeObject> a(TV3D_SpeedTreeObject::MakeInstance(77, mySource));
+	std::unique_ptr<TV3D_SpeedTreeObject> b(TV3D_SpeedTreeObject::MakeInstance(0, mySource));
+	std::unique_ptr<TV3D_SpeedTreeObject> c(TV3D_SpeedTreeObject::MakeInstance(77, mySource));
+	ASSERT_TRUE(a && b && c);
+	// The match's generator did not move.
+	EXPECT_EQ(QC_GetRandSeed(), matchSeed);
+	// Equal seeds give equal size factors and phases; seed 0 goes on.
+	EXPECT_FLOAT_EQ(a->mySizeFactor, c->mySizeFactor);
+	EXPECT_FLOAT_EQ(a->myRandomPhase, c->myRandomPhase);
+	EXPECT_NE(a->mySizeFactor, b->mySizeFactor);
+	// The factor stays within the variance: 1 +- 2 / 12.
+	for (const auto* tree : {a.get(), b.get()})
+	{
+		EXPECT_GE(tree->mySizeFactor, 1.0f - 2.0f / 12.0f);
+		EXPECT_LE(tree->mySizeFactor, 1.0f + 2.0f / 12.0f);
+	}
+	// The sequence is the 15-bit generator's from the seed: the phase is
+	// its first draw, the size factor its second.
+	QC_Rand15Sequence expected(77);
+	EXPECT_FLOAT_EQ(a->myRandomPhase, f32(expected.Next()) / 32767.0f);
+	EXPECT_FLOAT_EQ(a->mySizeFactor, 1.0f + (2.0f / 12.0f) * (f32(expected.Next()) * 2.0f / 32767.0f - 1.0f));
+	EXPECT_EQ(a->GetTemplate(), mySource.GetTemplate());
+	EXPECT_EQ(mySource.GetTemplate()->myObjectCount, 4);
+	EXPECT_TRUE(a->IsInstance());
+}
+
+TEST_F(TV3D_SpeedTreeObjectTest, HeadingsSnapToEighthsAndAHundredKeepsTheOldOne)
+{
+	struct Case
+	{
+		f32 myDegrees;
+		f32 mySnapped;
+	};
+	// A map heading of 120 degrees (past 100 radians' worth of degrees)
+	// reaches SetPosition converted.
+	const Case cases[] = {{-10.0f, 315.0f}, {359.0f, 315.0f}, {360.0f, 360.0f}, {120.0f, 90.0f}, {30.0f, 0.0f},
+		{200.0f, 180.0f}};
+	for (const Case& c : cases)
+	{
+		TV3D_SpeedTreeObject tree;
+		tree.SetPosition(TV3D_SpeedTreeObject::HeadingFromDegrees(c.myDegrees), 10.0f, 2.0f, 20.0f);
+		EXPECT_NEAR(tree.myHeading / locDegree, c.mySnapped, 1e-3f) << c.myDegrees;
+	}
+	TV3D_SpeedTreeObject tree;
+	tree.SetPosition(90.0f * locDegree, 10.0f, 2.0f, 20.0f);
+	tree.SetPosition(TV3D_SpeedTreeObject::NO_HEADING, 30.0f, 2.0f, 40.0f);
+	EXPECT_NEAR(tree.myHeading / locDegree, 90.0f, 1e-3f);
+	tree.SetPosition(150.0f, 30.0f, 2.0f, 40.0f);
+	EXPECT_NEAR(tree.myHeading / locDegree, 90.0f, 1e-3f);
+	// The base matrix: the turn and size in the rows, the place in the fourth.
+	EXPECT_NEAR(tree.myBaseMatrix.m[0][0], 0.0f, 1e-6f);
+	EXPECT_NEAR(tree.myBaseMatrix.m[0][2], -1.0f, 1e-6f);
+	EXPECT_FLOAT_EQ(tree.myBaseMatrix.m[3][2], 40.0f);
+	EXPECT_TRUE(tree.myMatrixStaleFlag);
+	// Without billboards the exact heading stays.
+	TV3D_SpeedTreeObject exact;
+	exact.myFlags = TV3D_SpeedTreeObject::FLAG_NO_BILLBOARDS;
+	exact.SetPosition(100.0f * locDegree, 10.0f, 2.0f, 20.0f);
+	EXPECT_NEAR(exact.myHeading / locDegree, 100.0f, 1e-3f);
+}
+
+TEST_F(TV3D_SpeedTreeObjectTest, TreesOutsideTheMapTakeTheFallbackGrid)
+{
+	TV3D_SpeedTree& trees = *TV3D_SpeedTree::ourInstance;
+	TV3D_SpeedTreeObject tree;
+	tree.SetPosition(0.0f, 1536.5f, 0.0f, 10.0f);
+	EXPECT_EQ(tree.myCell, trees.GetFallbackCell(1536.5f, 10.0f));
+	EXPECT_NE(tree.myCell, nullptr);
+	// Inside the map, without a world: no cell.
+	tree.SetPosition(0.0f, 1536.0f, 0.0f, 10.0f);
+	EXPECT_EQ(tree.myCell, nullptr);
+}
+
+TEST_F(TV3D_SpeedTreeObjectTest, LodDistancesKeepFarAboveNearWhateverTheFactor)
+{
+	const f32 saved = PL3D_World::ourGlobals.mySpeedTreeLodFactor;
+	struct Case
+	{
+		f32 myWorldFactor;
+		f32 myNear;
+	};
+	// The option read as it is: 0 would give near = far = 0; the factor is
+	// clamped to 0.01 and far stays above near.
+	const Case cases[] = {{1.0f, 10.0f}, {2.0f, 20.0f}, {0.0f, 0.1f}, {-3.0f, 0.1f}, {1e9f, 1000.0f}};
+	for (const Case& c : cases)
+	{
+		PL3D_World::ourGlobals.mySpeedTreeLodFactor = c.myWorldFactor;
+		mySource.SetLodDistances(false, 1.0f);
+		EXPECT_NEAR(mySource.myLodNear, c.myNear, 1e-4f) << c.myWorldFactor;
+		EXPECT_GE(mySource.myLodFar, mySource.myLodNear + 1.0f) << c.myWorldFactor;
+		f32 kitNear = 0.0f, kitFar = 0.0f;
+		mySource.GetKitTree()->GetLodLimits(kitNear, kitFar);
+		EXPECT_FLOAT_EQ(kitFar, mySource.myLodFar);
+	}
+	PL3D_World::ourGlobals.mySpeedTreeLodFactor = 1.0f;
+	mySource.SetLodDistances(false, 1.0f);
+	// far = near + min(8 x max(height, width), 500).
+	const f32 eightTimes = 8.0f * std::max(mySource.GetHeight(true), mySource.GetWidth());
+	EXPECT_NEAR(mySource.myLodFar, 10.0f + std::min(eightTimes, 500.0f), 1e-3f);
+	PL3D_World::ourGlobals.mySpeedTreeLodFactor = saved;
+}
