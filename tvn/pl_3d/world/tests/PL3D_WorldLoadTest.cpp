@@ -10,6 +10,7 @@
 #include "TV3D_MoodManager.h"
 #include "TV3D_SpeedTree.h"
 #include "TV3D_SpeedTreeForest.h"
+#include "TV3D_SpeedTreeObject.h"
 
 #include "PLCO_GameOptions.h"
 #include "QR_GenericParticleEmittor.h"
@@ -78,6 +79,19 @@ TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBe
 			f32 position[3];
 			EXPECT_TRUE(trees->GetTreePosition(i, position)) << i;
 		}
+		// The harbor's tree light from its environment, and the pines' forest
+		// floor with its shadow values (foot 160, top 200).
+		EXPECT_TRUE(trees->myOverrides.myOverrideStemDarkeningFlag);
+		EXPECT_FLOAT_EQ(trees->myOverrides.myStemRootHeightInMeters, 2.0f);
+		EXPECT_FLOAT_EQ(trees->myOverrides.myGlobalShadowingMinValueAtTop, 0.6f);
+		EXPECT_FLOAT_EQ(trees->myOverrides.myBackLightColor[1], 230.0f / 255.0f);
+		EXPECT_FALSE(myLog.Contains("OLD MAP FORMAT")) << myLog.Joined();
+		const TV3D_SpeedTreeObject* pine = trees->GetForest(0)->GetTree(1);
+		ASSERT_NE(pine, nullptr);
+		EXPECT_EQ(pine->myPackedColor, 0xA0668044u);
+		EXPECT_EQ(pine->myShadowingTop, 200);
+		// 30 degrees in the data: the first eighth.
+		EXPECT_FLOAT_EQ(pine->myHeading, 0.0f);
 		QC_GrowingArray<PL3D_GrassLayerDesc> noGrass;
 		EXPECT_TRUE(world.LoadGrassLayers(noGrass));
 		EXPECT_TRUE(world.IsInitialized());
