@@ -134,7 +134,7 @@ namespace
 		for (std::vector<u16>& level : aPart.myLevels)
 		{
 			u32 indices = 0;
-			if (!aReader.Count(indices, 0xFFFFFFFFu, 2, "an index count"))
+			if (!aReader.Count(indices, CSpeedTreeRT::MAX_LEVEL_INDICES, 2, "more than 65535 indices in a level"))
 				return false;
 			if (indices % 3 != 0)
 				return aReader.Fail("an index count that is not whole triangles");

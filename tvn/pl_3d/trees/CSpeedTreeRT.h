@@ -36,6 +36,7 @@ public:
 	// The model file's limits.
 	static constexpr u32 MAX_VERTICES = 65535;
 	static constexpr u32 MAX_LODS = 8;
+	static constexpr u32 MAX_LEVEL_INDICES = 65535; // 16-bit counts
 	static constexpr u32 MAX_LEAF_LODS = 4;
 	static constexpr u32 MAX_LEAVES = 16383;
 	static constexpr u32 MAX_CLUSTERS = 1024;

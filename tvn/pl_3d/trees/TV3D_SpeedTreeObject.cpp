@@ -231,17 +231,7 @@ void TV3D_SpeedTreeObject::SetPosition(f32 aHeading, f32 anX, f32 anY, f32 aZ)
 	myCell = TV3D_SpeedTreeCellAt(anX, aZ);
 	if (!(myFlags & FLAG_NO_BILLBOARDS))
 	{
-		// In thousandths of a degree, so that a whole turn given in radians
-		// reads 360.
-		f32 d = std::nearbyint(myHeading * 57.2957795f * 1000.0f) / 1000.0f;
-		if (!std::isfinite(d))
-			d = 0.0f;
-		if (d < 0.0f || d > 360.0f)
-		{
-			d = std::fmod(d, 360.0f);
-			if (d < 0.0f)
-				d += 360.0f;
-		}
+		const f32 d = HeadingInDegrees(myHeading);
 		myHeading = f32(s32(d / 360.0f * 8.0f)) * 45.0f * 0.0174532925f;
 	}
 	// 3.
@@ -319,6 +309,22 @@ void TV3D_SpeedTreeObject::SetBurnState(f32 anAmount)
 		forest->myTreeColorsA[myIndex] = myBillboardColor;
 		forest->myTreeColorsB[myIndex] = myBillboardColor;
 	}
+}
+
+f32 TV3D_SpeedTreeObject::HeadingInDegrees(f32 aRadians)
+{
+	// In thousandths of a degree, so that a whole turn given in radians
+	// reads 360.
+	f32 d = std::nearbyint(aRadians * 57.2957795f * 1000.0f) / 1000.0f;
+	if (!std::isfinite(d))
+		d = 0.0f;
+	if (d < 0.0f || d > 360.0f)
+	{
+		d = std::fmod(d, 360.0f);
+		if (d < 0.0f)
+			d += 360.0f;
+	}
+	return d;
 }
 
 f32 TV3D_SpeedTreeObject::GetWidth() const

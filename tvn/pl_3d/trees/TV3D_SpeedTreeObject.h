@@ -80,6 +80,8 @@ public:
 
 	// A map heading in degrees as SetPosition's radians.
 	static f32 HeadingFromDegrees(f32 aDegrees) { return aDegrees * 0.0174532925f; }
+	// A heading in radians as degrees in [0, 360] (a whole turn stays 360).
+	static f32 HeadingInDegrees(f32 aRadians);
 
 	f32 GetWidth() const;
 	f32 GetHeight(bool aScaledFlag) const;

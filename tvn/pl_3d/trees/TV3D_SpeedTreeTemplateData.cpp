@@ -65,20 +65,6 @@ namespace
 		}
 	}
 
-	// The heading in degrees brought into [0, 360].
-	f32 locTemplateDegrees(f32 aRadians)
-	{
-		f32 d = std::nearbyint(aRadians * 57.2957795f * 1000.0f) / 1000.0f;
-		if (!std::isfinite(d))
-			d = 0.0f;
-		if (d < 0.0f || d > 360.0f)
-		{
-			d = std::fmod(d, 360.0f);
-			if (d < 0.0f)
-				d += 360.0f;
-		}
-		return d;
-	}
 }
 
 TV3D_SpeedTreeTemplateData::TV3D_SpeedTreeTemplateData() = default;
@@ -159,58 +145,45 @@ bool TV3D_SpeedTreeTemplateData::CreateGPUBuffers(TV3D_SpeedTreeObject& aSourceO
 		return renderer && aCount > 0 ? renderer->CreateIndexBuffer(aCount, true, &RestoreStaticBuffer, this) : nullptr;
 	};
 
-	// 3. Branches: one index buffer of level 0; lower levels draw a prefix.
-	myBranchIndexCounts.clear();
-	myBranchLodCount = 0;
-	myBranchVertexCount = simpleFlag ? 0 : geometry.myBranches.myVertexCount;
-	if (myBranchVertexCount > 0)
-	{
-		for (s32 level = 0; level < kit->GetNumBranchLodLevels(); ++level)
+	// The levels of branches or fronds up to the first without a strip; no
+	// levels when level 0 has no indices (or the very-low-quality option is
+	// on): then the part has no vertices either.
+	auto countLevels = [&](bool aFrondsFlag, s32 aLevelCount, s32& aVertexCount, s32& aLodCount,
+						   std::vector<u16>& someCounts) {
+		const CSpeedTreeRT::Strips& strips = aFrondsFlag ? geometry.myFronds : geometry.myBranches;
+		someCounts.clear();
+		aVertexCount = simpleFlag ? 0 : strips.myVertexCount;
+		for (s32 level = 0; aVertexCount > 0 && level < aLevelCount; ++level)
 		{
-			kit->GetGeometry(geometry, CSpeedTreeRT::GEOMETRY_BRANCHES, level);
-			if (geometry.myBranches.myStripCount == 0)
+			if (aFrondsFlag)
+				kit->GetGeometry(geometry, CSpeedTreeRT::GEOMETRY_FRONDS, -1, level);
+			else
+				kit->GetGeometry(geometry, CSpeedTreeRT::GEOMETRY_BRANCHES, level);
+			if (strips.myStripCount == 0)
 				break;
-			myBranchIndexCounts.push_back(u16(std::min(geometry.myBranches.myStripLength, 65535)));
+			someCounts.push_back(u16(strips.myStripLength));
 		}
-		myBranchLodCount = s32(myBranchIndexCounts.size());
-		if (myBranchLodCount == 0 || myBranchIndexCounts[0] == 0)
+		if (someCounts.empty() || someCounts[0] == 0)
 		{
-			myBranchLodCount = 0;
-			myBranchVertexCount = 0;
-			myBranchIndexCounts.clear();
+			someCounts.clear();
+			aVertexCount = 0;
 		}
-		else
-		{
-			myBranchVertexBuffer = makeVertices(BRANCH_VERTEX_SIZE, myBranchVertexCount, true);
-			myBranchIndexBuffer = makeIndices(myBranchIndexCounts[0]);
-		}
+		aLodCount = s32(someCounts.size());
+	};
+	// 3. Branches: one index buffer of level 0; lower levels draw a prefix.
+	countLevels(false, kit->GetNumBranchLodLevels(), myBranchVertexCount, myBranchLodCount, myBranchIndexCounts);
+	if (myBranchLodCount > 0)
+	{
+		myBranchVertexBuffer = makeVertices(BRANCH_VERTEX_SIZE, myBranchVertexCount, true);
+		myBranchIndexBuffer = makeIndices(myBranchIndexCounts[0]);
 	}
 	// 4. Fronds: an index buffer per level.
-	myFrondIndexCounts.clear();
-	myFrondLodCount = 0;
-	myFrondVertexCount = simpleFlag ? 0 : geometry.myFronds.myVertexCount;
-	if (myFrondVertexCount > 0)
+	countLevels(true, kit->GetNumFrondLodLevels(), myFrondVertexCount, myFrondLodCount, myFrondIndexCounts);
+	if (myFrondLodCount > 0)
 	{
-		for (s32 level = 0; level < kit->GetNumFrondLodLevels(); ++level)
-		{
-			kit->GetGeometry(geometry, CSpeedTreeRT::GEOMETRY_FRONDS, -1, level);
-			if (geometry.myFronds.myStripCount == 0)
-				break;
-			myFrondIndexCounts.push_back(u16(std::min(geometry.myFronds.myStripLength, 65535)));
-		}
-		myFrondLodCount = s32(myFrondIndexCounts.size());
-		if (myFrondLodCount == 0 || myFrondIndexCounts[0] == 0)
-		{
-			myFrondLodCount = 0;
-			myFrondVertexCount = 0;
-			myFrondIndexCounts.clear();
-		}
-		else
-		{
-			myFrondVertexBuffer = makeVertices(BRANCH_VERTEX_SIZE, myFrondVertexCount, true);
-			for (u16 count : myFrondIndexCounts)
-				myFrondIndexBuffers.push_back(makeIndices(count));
-		}
+		myFrondVertexBuffer = makeVertices(BRANCH_VERTEX_SIZE, myFrondVertexCount, true);
+		for (u16 count : myFrondIndexCounts)
+			myFrondIndexBuffers.push_back(makeIndices(count));
 	}
 	// 5. Leaves.
 	myLeafLodCount = std::min(kit->GetNumLeafLodLevels(), s32(MAX_LEAF_LODS));
@@ -548,7 +521,7 @@ void TV3D_SpeedTreeTemplateData::UpdateBBoardsForTreeType(CSpeedTreeRT& aKitTree
 			u32 top = 0, bottom = 0;
 			if (highQualityFlag)
 			{
-				const s32 sector = s32(locTemplateDegrees(object->myHeading) / 360.0f * 8.0f);
+				const s32 sector = s32(TV3D_SpeedTreeObject::HeadingInDegrees(object->myHeading) / 360.0f * 8.0f);
 				const u32 green = locTemplateByte(myBacklightFactor);
 				const u32 blue = locTemplateByte(1.0f - f32(sector) * 0.125f);
 				top = locTemplateArgb(0xFF, locTemplateByte(t), green, blue);

@@ -37,6 +37,8 @@ TEST(CSpeedTreeRT, TheReaderRefusesMalformedModelsWithTheirReason)
 			"an index past the vertices"},
 		{"an index count of broken triangles", [](TV3D_TreeModelWriter& w) { w.myBranchLevels[1].pop_back(); },
 			"an index count that is not whole triangles"},
+		{"a level of 65,538 indices", [](TV3D_TreeModelWriter& w) { w.myBranchLevels[1].resize(65538); },
+			"more than 65535 indices in a level"},
 		{"nine branch levels", [](TV3D_TreeModelWriter& w) { w.myBranchLevels.resize(9); }, "more than 8 levels"},
 		{"a vertex count past 16-bit indices", [](TV3D_TreeModelWriter& w) { w.myFrondVertices = 65536; },
 			"more vertices than 16-bit indices reach"},

@@ -5,6 +5,7 @@
 // indices reach, the cluster table against the vertex registers, and the
 // LOD tables.
 #include "CSpeedTreeRT.h"
+#include "TV3D_SpeedTree.h"
 #include "TV3D_SpeedTreeForest.h"
 #include "TV3D_SpeedTreeObject.h"
 #include "TV3D_SpeedTreeTemplateData.h"
@@ -247,4 +248,28 @@ TEST(TV3D_SpeedTreeLodTables, OneLeafLevelFadesOutOverTheLastQuarter)
 	EXPECT_FLOAT_EQ(t.myLeafLodTable[1].myFadeOutStart, 2.0f / 3.0f);
 	EXPECT_FLOAT_EQ(t.myLeafLodTable[1].myEnd, 2.5f / 3.0f);
 	EXPECT_FLOAT_EQ(t.myLeafLodTable[2].myFadeOutStart, (3.0f - 0.375f) / 3.0f);
+}
+
+TEST_F(TV3D_SpeedTreeTemplateDataTest, HighQualityBillboardsCarryTheirSectorInBlue)
+{
+	ASSERT_TRUE(TV3D_SpeedTree::Create());
+	TV3D_SpeedTree::ourInstance->myHighQualityShadersFlag = true;
+	TV3D_SpeedTreeTemplateData& t = Type(TV3D_TreeModelWriter().Bytes(), 2);
+	// Headings of 0, 90 and exactly 360 degrees: sectors 0, 2 and 8.
+	const f32 headings[3] = {0.0f, 90.0f, 360.0f};
+	for (s32 i = 0; i < 3; ++i)
+		myForest->GetTree(i)->SetPosition(TV3D_SpeedTreeObject::HeadingFromDegrees(headings[i]), 1.0f, 0.0f, 1.0f);
+	t.UpdateBBoardsForTreeType(*myForest->GetTree(0)->GetKitTree());
+	const QR_VertexBuffer* boards = t.myBillboardChunks[0].myVertexBuffer;
+	const u32 blue[3] = {255, 191, 0};
+	for (s32 i = 0; i < 3; ++i)
+	{
+		const u32 top = WordAt(boards, 4 * i, 28);
+		EXPECT_EQ(top & 0xFFu, blue[i]) << headings[i];
+		EXPECT_EQ(top >> 24, 0xFFu) << headings[i];
+		// Red: the top shading 255 (remapped over the least value 0.5).
+		EXPECT_EQ((top >> 16) & 0xFFu, 255u) << headings[i];
+	}
+	myForest.reset();
+	TV3D_SpeedTree::Destroy();
 }
