@@ -8,6 +8,7 @@
 #include "Ice.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
+#include "QR_Render.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,8 +60,12 @@ bool TV3D_SpeedTree::Init()
 	CSpeedTreeRT::SetNumWindMatrices(1);
 	// 3.
 	myCellSize = TV3D_SpeedTreeWorldCellSize();
-	// 4. The high-quality shaders wait for the tree drawing: off.
-	myHighQualityShadersFlag = false;
+	// 4. High-quality trees (multi-sector billboards) on shader level 2 and
+	// above when the option asks for them; the shader defines come with the
+	// tree shaders.
+	const QR_Render* renderer = QR_Render::ourRenderer;
+	myHighQualityShadersFlag =
+		renderer && (renderer->myVertexShaderVersion >> 8) >= 2 && TV3D_SpeedTreeHighQualityOption();
 	// 5.
 	TV3D_SpeedTreeMapSize(myMapSize);
 	PrivBuildFallbackGrid();

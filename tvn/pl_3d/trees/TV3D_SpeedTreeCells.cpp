@@ -4,6 +4,8 @@
 
 #include "PL3D_Environment.h"
 #include "PL3D_World.h"
+#include "PL3D_WorldLod.h"
+#include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
 #include "QR_Camera.h"
 #include "QR_Light.h"
@@ -127,4 +129,15 @@ void TV3D_SpeedTreeUnregisterFromCell(PL3D_WorldCell& aCell, TV3D_SpeedTreeObjec
 PL3D_WorldCell* TV3D_SpeedTreeCellAtIndex(PL3D_WorldCell* aCells, s32 anIndex)
 {
 	return aCells ? aCells + anIndex : nullptr;
+}
+
+bool TV3D_SpeedTreeHighQualityOption()
+{
+	const PLCO_GameOptions* options = PL3D_World::ourGraphicsOptions;
+	return options && options->mySpeedtreeHQShadersFlag.myValue;
+}
+
+f32 TV3D_SpeedTreeDistanceScale()
+{
+	return PL3D_World::ourInstance ? PL3D_AutolodSettings::ourSettings.mySpeedTreeDistanceScale : 1.0f;
 }

@@ -39,3 +39,8 @@ void TV3D_SpeedTreeRegisterInCell(PL3D_WorldCell& aCell, TV3D_SpeedTreeObject* a
 void TV3D_SpeedTreeUnregisterFromCell(PL3D_WorldCell& aCell, TV3D_SpeedTreeObject* aTree);
 // Cell anIndex of an array of cells.
 PL3D_WorldCell* TV3D_SpeedTreeCellAtIndex(PL3D_WorldCell* aCells, s32 anIndex);
+// The tree distance scale setting ("Autolod.mySpeedTreeDistanceScale"; 1
+// without a world).
+f32 TV3D_SpeedTreeDistanceScale();
+// The graphics option of the high-quality tree shaders, as the world has it.
+bool TV3D_SpeedTreeHighQualityOption();

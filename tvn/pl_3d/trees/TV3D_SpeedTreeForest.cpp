@@ -174,6 +174,7 @@ bool TV3D_SpeedTreeForest::CreateForest(const Ice* aForestData)
 	const u32 typeCount = Ice::GetNumMembers(types, true);
 	const bool simpleFlag = TV3D_SpeedTree::ourInstance && TV3D_SpeedTree::ourInstance->mySimpleModeFlag;
 	s32 loaded = 0;
+	TV3D_SpeedTreeTemplateData* previous = nullptr;
 	for (u32 t = 0; t < typeCount; ++t)
 	{
 		const Ice* type = Ice::GetMemberAtIndex(types, t);
@@ -260,6 +261,9 @@ bool TV3D_SpeedTreeForest::CreateForest(const Ice* aForestData)
 			continue;
 		}
 		++loaded;
+		if (previous)
+			previous->myNextTypeIndex = own->myIndex;
+		previous = &shared;
 		// 10. Instances: a failed one keeps its slot as a null tree.
 		for (u32 i = 0; i < instanceCount; ++i)
 		{
@@ -291,5 +295,5 @@ void TV3D_SpeedTreeForest::ApplyLodDistances()
 {
 	for (TV3D_SpeedTreeObject* tree : myTrees)
 		if (tree)
-			tree->SetLodDistances(false, 1.0f);
+			tree->SetLodDistances(false, TV3D_SpeedTreeDistanceScale());
 }

@@ -159,6 +159,9 @@ public:
 	s32 myLeafClusterCount = 0;
 	f32 myBillboardCorners[16] = {};
 	s32 myFirstObjectIndex = -1;
+	// The forest's index of the next type's own tree (-1 for the last
+	// type): a pass visits every type once.
+	s32 myNextTypeIndex = -1;
 	u32 myDefaultFlags = 0;
 	s32 myBillboardsWritten = 0;
 

@@ -159,6 +159,9 @@ TEST_F(TV3D_SpeedTreeForestTest, EveryKindAndPlaceKeepsItsSlotAndAFailedModelLea
 	EXPECT_FLOAT_EQ(palm.myFrondFadeRange, 0.5f);
 	EXPECT_FLOAT_EQ(palm.myLodDistanceScale, 0.001f);
 	EXPECT_FLOAT_EQ(palm.myBacklightFactor, 1.0f);
+	// The pine's template leads to the next loaded type's own tree.
+	EXPECT_EQ(pine.myNextTypeIndex, 5);
+	EXPECT_EQ(palm.myNextTypeIndex, -1);
 	// Each type's buffers exist for its objects: 3 pines, 2 palms.
 	EXPECT_EQ(pine.myObjectCount, 3);
 	EXPECT_EQ(palm.myObjectCount, 2);
