@@ -190,11 +190,65 @@ void TV3D_SpeedTree::Update()
 			std::copy(position, position + 3, myLastCameraPosition);
 		}
 	}
-	// 8. The light frame around the light's horizontal direction.
-	f32 sunDirection[3] = {};
-	if (TV3D_SpeedTreeWorldSunDirection(sunDirection))
+	// 4. The ambient colour: the override's, else the view's.
+	f32 rotation[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+	f32 halfFieldOfView = 0.0f;
+	u32 viewAmbient = 0;
+	const bool viewFlag = TV3D_SpeedTreeWorldView(rotation, halfFieldOfView, viewAmbient);
+	for (s32 k = 0; k < 3; ++k)
+	{
+		const f32 fromView = f32((viewAmbient >> (16 - 8 * k)) & 0xFFu) / 255.0f;
+		myAmbientColor[k] = std::clamp(myOverrides.myOverrideLightingFlag ? myOverrides.myAmbientColor[k] : fromView, 0.0f, 1.0f);
+	}
+	myAmbientColorWord = 0xFF000000u | (u32(myAmbientColor[0] * 255.0f) << 16) | (u32(myAmbientColor[1] * 255.0f) << 8)
+		| u32(myAmbientColor[2] * 255.0f);
+	// 5. Shadow strength and colour.
+	const bool shadowFlag = myOverrides.myOverrideShadowsFlag;
+	myShadowStrength =
+		std::clamp(shadowFlag ? myOverrides.myShadowFactor : TV3D_SpeedTreeEnvironmentShadowStrength(), 0.0f, 1.0f);
+	for (s32 k = 0; k < 3; ++k)
+		myShadowColorConstant[k] = 1.0f - (shadowFlag ? myOverrides.myShadowColor[k] : myAmbientColor[k]);
+	myShadowColorConstant[3] = 0.0f;
+	// 6. The sun: direction, directional colour and overbright.
+	f32 sunDirection[3] = {}, sunColor[3] = {}, overbright = 1.0f;
+	if (TV3D_SpeedTreeWorldSun(sunDirection, sunColor, overbright))
+	{
 		for (s32 k = 0; k < 3; ++k)
+		{
 			myLightDirection[k] = -sunDirection[k];
+			myDirectionalColor[k] = std::clamp(
+				myOverrides.myOverrideLightingFlag ? myOverrides.myDirectionalColor[k] : sunColor[k] * mySunColorFactor,
+				0.0f, 1.0f);
+		}
+		myOverbright = myOverrides.myOverrideLightingFlag ? myOverrides.myOverbrightFactor : overbright;
+		myAmbientShadowConstant = myShadowDarkness * myOverbright;
+	}
+	// 7. The light in camera space, and turned by half the field of view
+	// to either side (the top view keeps it unturned).
+	auto toCamera = [&rotation](const f32 (&aVector)[3], f32 (&anOut)[3]) {
+		for (s32 row = 0; row < 3; ++row)
+			anOut[row] = rotation[row][0] * aVector[0] + rotation[row][1] * aVector[1] + rotation[row][2] * aVector[2];
+	};
+	const f32 turn = viewFlag && !myTopViewFlag ? halfFieldOfView : 0.0f;
+	auto turned = [this](f32 anAngle, f32 (&anOut)[3]) {
+		const f32 c = std::cos(anAngle), s = std::sin(anAngle);
+		anOut[0] = c * myLightDirection[0] + s * myLightDirection[2];
+		anOut[1] = myLightDirection[1];
+		anOut[2] = -s * myLightDirection[0] + c * myLightDirection[2];
+	};
+	f32 left[3], right[3];
+	turned(turn, left);
+	turned(-turn, right);
+	toCamera(myLightDirection, myLightInCameraSpaceUnflipped);
+	toCamera(left, myLightTurnedLeft);
+	toCamera(right, myLightTurnedRight);
+	std::copy(myLightInCameraSpaceUnflipped, myLightInCameraSpaceUnflipped + 3, myLightInCameraSpace);
+	for (f32* vector : {myLightInCameraSpace, myLightTurnedLeft, myLightTurnedRight})
+	{
+		vector[1] = -vector[1];
+		vector[2] = -vector[2];
+	}
+	// 8. The light frame around the light's horizontal direction.
 	const f32 x = myLightDirection[0], z = myLightDirection[2];
 	const f32 n = std::sqrt(x * x + z * z);
 	myLightFrame = QC_Matrix44();

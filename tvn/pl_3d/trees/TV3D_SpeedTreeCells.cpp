@@ -92,15 +92,40 @@ bool TV3D_SpeedTreeWorldCamera(f32 (&aPositionOut)[3], f32 (&aDirectionOut)[3])
 	return true;
 }
 
-bool TV3D_SpeedTreeWorldSunDirection(f32 (&aDirectionOut)[3])
+bool TV3D_SpeedTreeWorldSun(f32 (&aDirectionOut)[3], f32 (&aColorOut)[3], f32& anOverbrightOut)
 {
 	const PL3D_World* world = PL3D_World::ourInstance;
 	const QR_Light* sun = world ? world->GetSunLight() : nullptr;
 	if (!sun)
 		return false;
 	for (s32 k = 0; k < 3; ++k)
+	{
 		aDirectionOut[k] = sun->myDirection[k];
+		aColorOut[k] = sun->myColor[k];
+	}
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	anOverbrightOut = map ? map->GetDirectionalLight().myOverbrightFactor : 1.0f;
 	return true;
+}
+
+bool TV3D_SpeedTreeWorldView(f32 (&aRotationOut)[3][3], f32& aHalfFieldOfViewOut, u32& anAmbientOut)
+{
+	const PL3D_World* world = PL3D_World::ourInstance;
+	const QR_View* view = world ? world->GetView() : nullptr;
+	if (!view)
+		return false;
+	for (s32 row = 0; row < 3; ++row)
+		for (s32 k = 0; k < 3; ++k)
+			aRotationOut[row][k] = view->myCamera.myWorldMatrix.m[row][k];
+	aHalfFieldOfViewOut = view->myCamera.myFieldOfView * 0.5f;
+	anAmbientOut = view->myAmbientColor & 0x00FFFFFFu;
+	return true;
+}
+
+f32 TV3D_SpeedTreeEnvironmentShadowStrength()
+{
+	const PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
+	return environment ? environment->myCurrent.myShadowFactor : 0.5f;
 }
 
 void TV3D_SpeedTreeEnvironmentWind(f32& aDirectionXOut, f32& aDirectionZOut, f32& aStrengthOut)

@@ -29,8 +29,15 @@ void TV3D_SpeedTreeMapSize(f32 (&aSizeOut)[2]);
 // The world's main camera: position and view direction; false without a
 // world view.
 bool TV3D_SpeedTreeWorldCamera(f32 (&aPositionOut)[3], f32 (&aDirectionOut)[3]);
-// The world sun's direction; false without a sun light.
-bool TV3D_SpeedTreeWorldSunDirection(f32 (&aDirectionOut)[3]);
+// The world sun's direction and colour (0 to 1) and the map light's
+// overbright factor; false without a sun light.
+bool TV3D_SpeedTreeWorldSun(f32 (&aDirectionOut)[3], f32 (&aColorOut)[3], f32& anOverbrightOut);
+// The world camera's rotation (rows: right, up, forward), half its field of
+// view (radians) and the view's ambient colour (0x00RRGGBB); false without a
+// world view.
+bool TV3D_SpeedTreeWorldView(f32 (&aRotationOut)[3][3], f32& aHalfFieldOfViewOut, u32& anAmbientOut);
+// The environment's shadow strength in force (0.5 without one).
+f32 TV3D_SpeedTreeEnvironmentShadowStrength();
 // The environment's wind direction (x, z) and strength; zeros without one.
 void TV3D_SpeedTreeEnvironmentWind(f32& aDirectionXOut, f32& aDirectionZOut, f32& aStrengthOut);
 // Appends the tree to the cell's tree list.

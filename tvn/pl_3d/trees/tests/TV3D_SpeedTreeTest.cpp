@@ -110,3 +110,32 @@ TEST_F(TV3D_SpeedTreeTest, TheFrameUpdateLimitsTheWind)
 	EXPECT_FLOAT_EQ(trees.myLightFrame.m[0][0], 1.0f);
 	PL3D_Environment::ourEnvironment = saved;
 }
+
+TEST_F(TV3D_SpeedTreeTest, TheFrameUpdateTakesTheOverriddenAmbientAndShadowColours)
+{
+	TV3D_SpeedTree& trees = *TV3D_SpeedTree::ourInstance;
+	PL3D_Environment environment;
+	environment.myCurrent.myShadowFactor = 1.7f;
+	PL3D_Environment* saved = PL3D_Environment::ourEnvironment;
+	PL3D_Environment::ourEnvironment = &environment;
+	// No world view and no override: black ambient, the environment's
+	// shadow strength clamped, the shadow constant 1 - ambient.
+	trees.Update();
+	EXPECT_EQ(trees.myAmbientColorWord, 0xFF000000u);
+	EXPECT_FLOAT_EQ(trees.myShadowStrength, 1.0f);
+	EXPECT_FLOAT_EQ(trees.myShadowColorConstant[0], 1.0f);
+	EXPECT_FLOAT_EQ(trees.myShadowColorConstant[3], 0.0f);
+	// Overridden: the map's tree colours.
+	trees.myOverrides.myOverrideLightingFlag = true;
+	trees.myOverrides.myAmbientColor[0] = 1.0f;
+	trees.myOverrides.myAmbientColor[2] = 2.0f; // clamped
+	trees.myOverrides.myOverrideShadowsFlag = true;
+	trees.myOverrides.myShadowFactor = 0.3f;
+	trees.myOverrides.myShadowColor[1] = 0.25f;
+	trees.Update();
+	EXPECT_EQ(trees.myAmbientColorWord, 0xFFFF00FFu);
+	EXPECT_FLOAT_EQ(trees.myShadowStrength, 0.3f);
+	EXPECT_FLOAT_EQ(trees.myShadowColorConstant[0], 1.0f);
+	EXPECT_FLOAT_EQ(trees.myShadowColorConstant[1], 0.75f);
+	PL3D_Environment::ourEnvironment = saved;
+}
