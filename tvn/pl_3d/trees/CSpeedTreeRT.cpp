@@ -201,6 +201,7 @@ bool CSpeedTreeRT::LoadTree(const u8* aData, u32 aSize)
 	if (!reader.Count(leafLevels, MAX_LEAF_LODS, 8, "more than 4 leaf levels"))
 		return false;
 	model->myLeaves.resize(leafLevels);
+	u32 allLeaves = 0;
 	for (KitLeafLevel& level : model->myLeaves)
 	{
 		u32 leaves = 0;
@@ -210,6 +211,10 @@ bool CSpeedTreeRT::LoadTree(const u8* aData, u32 aSize)
 			return reader.Fail("a leaf size adjustment that is not above 0");
 		if (!reader.Count(leaves, MAX_LEAVES, 32, "more than 16383 leaves in a level"))
 			return false;
+		// Four vertices a leaf in one buffer of 16-bit indices.
+		allLeaves += leaves;
+		if (allLeaves > MAX_LEAVES)
+			return reader.Fail("more than 16383 leaves in all levels");
 		level.myCentres.resize(size_t(leaves) * 3);
 		level.myClusters.resize(leaves);
 		level.myTexCoords.resize(size_t(leaves) * 8);

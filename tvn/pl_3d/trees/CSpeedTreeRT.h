@@ -38,7 +38,7 @@ public:
 	static constexpr u32 MAX_LODS = 8;
 	static constexpr u32 MAX_LEVEL_INDICES = 65535; // 16-bit counts
 	static constexpr u32 MAX_LEAF_LODS = 4;
-	static constexpr u32 MAX_LEAVES = 16383;
+	static constexpr u32 MAX_LEAVES = 16383; // in all leaf levels together
 	static constexpr u32 MAX_CLUSTERS = 1024;
 	static constexpr u32 MAX_SECTORS = 8;
 	static constexpr u32 VERSION = 1;

@@ -89,7 +89,7 @@ s32 TV3D_SpeedTree::GetFallbackColumn(f32 aCoordinate, s32 anAxis) const
 	const f32 value = (aCoordinate + s) / s;
 	if (!(value > 0.0f))
 		return 0;
-	return std::min(s32(value), 2);
+	return value >= 2.0f ? 2 : s32(value);
 }
 
 PL3D_WorldCell* TV3D_SpeedTree::GetFallbackCell(f32 anX, f32 aZ) const

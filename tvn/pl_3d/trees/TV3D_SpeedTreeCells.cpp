@@ -19,7 +19,7 @@ PL3D_WorldCell* TV3D_SpeedTreeCellAt(f32 anX, f32 aZ)
 	const TV3D_SpeedTree* manager = TV3D_SpeedTree::ourInstance;
 	const f32 sx = manager ? manager->GetMapSize(0) : 1536.0f;
 	const f32 sz = manager ? manager->GetMapSize(1) : 1536.0f;
-	if (anX < 0.0f || anX > sx || aZ < 0.0f || aZ > sz)
+	if (!(anX >= 0.0f && anX <= sx && aZ >= 0.0f && aZ <= sz)) // also a position that is not a number
 		return manager ? manager->GetFallbackCell(anX, aZ) : nullptr;
 	PL3D_World* world = PL3D_World::ourInstance;
 	if (!world || !world->GetCells())

@@ -44,6 +44,8 @@ TEST(CSpeedTreeRT, TheReaderRefusesMalformedModelsWithTheirReason)
 			"more vertices than 16-bit indices reach"},
 		{"a vertex count the file cannot hold", [](TV3D_TreeModelWriter& w) { w.myDeclaredFrondVertices = 60000; },
 			"a count the file cannot hold"},
+		{"16,384 leaves in two levels", [](TV3D_TreeModelWriter& w) { w.myLeavesPerLevel = 8192; },
+			"more than 16383 leaves in all levels"},
 		{"five leaf levels", [](TV3D_TreeModelWriter& w) { w.myLeafLevels = 5; }, "more than 4 leaf levels"},
 		{"a leaf of a missing cluster", [](TV3D_TreeModelWriter& w) { w.myLeafCluster = 2; },
 			"a leaf's cluster past the table"},

@@ -126,6 +126,9 @@ TEST_F(TV3D_SpeedTreeObjectTest, TreesOutsideTheMapTakeTheFallbackGrid)
 	tree.SetPosition(0.0f, 1536.5f, 0.0f, 10.0f);
 	EXPECT_EQ(tree.myCell, trees.GetFallbackCell(1536.5f, 10.0f));
 	EXPECT_NE(tree.myCell, nullptr);
+	// A place that is not a number: the fallback grid's first cell.
+	tree.SetPosition(0.0f, std::nanf(""), 0.0f, 10.0f);
+	EXPECT_EQ(tree.myCell, trees.GetFallbackCell(-1.0f, 10.0f));
 	// Inside the map, without a world: no cell.
 	tree.SetPosition(0.0f, 1536.0f, 0.0f, 10.0f);
 	EXPECT_EQ(tree.myCell, nullptr);

@@ -44,7 +44,8 @@ TEST_F(TV3D_SpeedTreeTest, TheFallbackGridSurroundsTheMap)
 		f32 myCoordinate;
 		s32 myColumn;
 	};
-	const Case cases[] = {{-100.0f, 0}, {-2.0f * s, 0}, {0.0f, 1}, {1.5f * s, 2}, {5.0f * s, 2}, {-0.5f, 0}};
+	const Case cases[] = {{-100.0f, 0}, {-2.0f * s, 0}, {0.0f, 1}, {1.5f * s, 2}, {5.0f * s, 2}, {-0.5f, 0}, {1e30f, 2},
+		{std::nanf(""), 0}};
 	for (const Case& c : cases)
 		EXPECT_EQ(trees.GetFallbackColumn(c.myCoordinate, 0), c.myColumn) << c.myCoordinate;
 	// The middle cell is the map; the others its neighbours.
