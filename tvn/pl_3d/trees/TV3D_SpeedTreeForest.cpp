@@ -8,6 +8,7 @@
 
 #include "Ice.h"
 #include "QC_Debug.h"
+#include "QF_PackedFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -136,6 +137,8 @@ TV3D_SpeedTreeForest::~TV3D_SpeedTreeForest()
 		delete myTrees[i];
 	}
 	myTrees.SetSize(0);
+	if (!myPackedFiles.IsEmpty())
+		(void)QF_PackedFile::Unmount(myPackedFiles);
 }
 
 bool TV3D_SpeedTreeForest::AddTree(TV3D_SpeedTreeObject* aTree)
@@ -161,6 +164,10 @@ bool TV3D_SpeedTreeForest::Load(const char* aCompositeShadowMap, const Ice* aFor
 	myTextureNames[0] = aCompositeMap ? aCompositeMap : "";
 	myTextureNames[1] = "surfaces/dummy_normalmap_flat.tga";
 	myTextureNames[2] = aCompositeShadowMap ? aCompositeShadowMap : "";
+	// 3. The forest's archive, searched before the disk.
+	const char* packed = locForestText(aForestData, "myPackedFiles");
+	if (packed[0] && QF_PackedFile::Mount(packed, true))
+		myPackedFiles = packed;
 	// 4. - 5. (the tree surface and the pass shaders come with the drawing)
 	if (!CreateForest(aForestData))
 		return false;

@@ -27,7 +27,8 @@ class TV3D_SpeedTreeForest
 {
 public:
 	TV3D_SpeedTreeForest();
-	// Deletes the trees from the last to the first.
+	// Deletes the trees from the last to the first and unmounts the
+	// forest's archive.
 	~TV3D_SpeedTreeForest();
 	TV3D_SpeedTreeForest(const TV3D_SpeedTreeForest&) = delete;
 	TV3D_SpeedTreeForest& operator=(const TV3D_SpeedTreeForest&) = delete;
@@ -48,6 +49,9 @@ public:
 	}
 
 	QC_Str<char> myName;
+	// myPackedFiles: an archive of the forest's files, mounted before the
+	// disk while the forest lives (empty: none).
+	QC_Str<char> myPackedFiles;
 	QC_Str<char> myTextureNames[3];
 	QC_GrowingArray<TV3D_SpeedTreeObject*> myTrees;
 	QC_GrowingArray<u32> myTreeStates;
