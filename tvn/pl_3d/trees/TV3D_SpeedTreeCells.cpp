@@ -1,6 +1,8 @@
 #include "TV3D_SpeedTreeCells.h"
 
 #include "TV3D_SpeedTree.h"
+#include "TV3D_SpeedTreeObject.h"
+#include "TV3D_SpeedTreeTemplateData.h"
 
 #include "PL3D_Environment.h"
 #include "PL3D_World.h"
@@ -141,9 +143,40 @@ void TV3D_SpeedTreeEnvironmentWind(f32& aDirectionXOut, f32& aDirectionZOut, f32
 
 void TV3D_SpeedTreeRegisterInCell(PL3D_WorldCell& aCell, TV3D_SpeedTreeObject* aTree)
 {
-	// The cell's third list holds its trees; its bounds grow with the
-	// world's cell bounds update.
+	// The cell's third list holds its trees.
 	(void)aCell.myLists[2].Add(aTree);
+	if (!aTree)
+		return;
+	// Its tree bounds (the rectangle the world's bounds update starts from
+	// each frame) grow to the square around the tree's circle.
+	f32 centre[3];
+	aTree->GetScaledCenter(centre);
+	const f32 position[3] = {aTree->myPosition[0] + centre[0], aTree->myPosition[1] + centre[1],
+		aTree->myPosition[2] + centre[2]};
+	const TV3D_SpeedTreeTemplateData* shared = aTree->GetTemplate();
+	const f32 radius = shared ? shared->myRadius * aTree->mySizeFactor : 0.0f;
+	if (!aCell.myTreeBoundsValidFlag)
+	{
+		std::copy(aCell.myRects[1], aCell.myRects[1] + 4, aCell.myRects[2]);
+		aCell.myTreeBoundsValidFlag = true;
+	}
+	std::copy(aCell.myRects[2], aCell.myRects[2] + 4, aCell.myRects[0]);
+	PL3D_World* world = PL3D_World::ourInstance;
+	const s32 cells = world && world->GetCells() ? world->GetCellCountX() * world->GetCellCountX() : 0;
+	const bool worldCellFlag = cells > 0 && &aCell >= world->GetCells() && &aCell < world->GetCells() + cells;
+	if (worldCellFlag)
+		// The world's growth keeps its largest overhang past the cells.
+		(void)world->GrowCellBounds(aCell, position, radius);
+	else
+	{
+		f32* bounds = aCell.myRects[0];
+		bounds[0] = std::min(bounds[0], position[0] - radius);
+		bounds[1] = std::min(bounds[1], position[2] - radius);
+		bounds[2] = std::max(bounds[2], position[0] + radius);
+		bounds[3] = std::max(bounds[3], position[2] + radius);
+		PL3D_World::UpdateCellRadius(aCell);
+	}
+	std::copy(aCell.myRects[0], aCell.myRects[0] + 4, aCell.myRects[2]);
 }
 
 void TV3D_SpeedTreeUnregisterFromCell(PL3D_WorldCell& aCell, TV3D_SpeedTreeObject* aTree)

@@ -40,7 +40,8 @@ bool TV3D_SpeedTreeWorldView(f32 (&aRotationOut)[3][3], f32& aHalfFieldOfViewOut
 f32 TV3D_SpeedTreeEnvironmentShadowStrength();
 // The environment's wind direction (x, z) and strength; zeros without one.
 void TV3D_SpeedTreeEnvironmentWind(f32& aDirectionXOut, f32& aDirectionZOut, f32& aStrengthOut);
-// Appends the tree to the cell's tree list.
+// Appends the tree to the cell's tree list and grows the cell's tree
+// bounds (and with them its bounds and radius) to the tree's circle.
 void TV3D_SpeedTreeRegisterInCell(PL3D_WorldCell& aCell, TV3D_SpeedTreeObject* aTree);
 // Takes the tree off the cell's tree list.
 void TV3D_SpeedTreeUnregisterFromCell(PL3D_WorldCell& aCell, TV3D_SpeedTreeObject* aTree);

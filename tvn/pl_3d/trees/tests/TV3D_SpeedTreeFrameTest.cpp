@@ -26,6 +26,18 @@ TEST_F(PL3D_RenderFrameTest, TheWorldsFrameGivesTheTreesItsCameraAndSun)
 	ASSERT_NE(pine, nullptr);
 	EXPECT_EQ(pine->myCell, world->GetCell(pine->myPosition));
 	EXPECT_NE(pine->myCell->myLists[2].Count(), 0);
+	// Its cell's tree bounds hold the square around every tree's circle.
+	const f32* treeBounds = pine->myCell->myRects[2];
+	for (void* entry : pine->myCell->myLists[2])
+	{
+		const auto* standing = static_cast<const TV3D_SpeedTreeObject*>(entry);
+		const f32 r = standing->GetTemplate()->myRadius * standing->mySizeFactor;
+		f32 centre[3];
+		standing->GetScaledCenter(centre);
+		EXPECT_LE(treeBounds[0], standing->myPosition[0] + centre[0] - r + 1e-3f);
+		EXPECT_GE(treeBounds[3], standing->myPosition[2] + centre[2] + r - 1e-3f);
+	}
+	EXPECT_TRUE(pine->myCell->myTreeBoundsValidFlag);
 
 	// Looking at the eastern forest.
 	PL3D_Render::PlaceCamera(myRender->GetCamera(), {1000.0f, 60.0f, 300.0f}, 0.0f, 0.3f);
