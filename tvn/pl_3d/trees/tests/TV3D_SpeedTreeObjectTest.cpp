@@ -3,6 +3,7 @@
 // placement with its heading rules, and the LOD distances with the world's
 // factor clamped.
 #include "TV3D_SpeedTree.h"
+#include "TV3D_SpeedTreeForest.h"
 #include "TV3D_SpeedTreeObject.h"
 #include "TV3D_SpeedTreeTemplateData.h"
 #include "TV3D_TreeModelWriter.h"
@@ -161,4 +162,39 @@ TEST_F(TV3D_SpeedTreeObjectTest, LodDistancesKeepFarAboveNearWhateverTheFactor)
 	const f32 eightTimes = 8.0f * std::max(mySource.GetHeight(true), mySource.GetWidth());
 	EXPECT_NEAR(mySource.myLodFar, 10.0f + std::min(eightTimes, 500.0f), 1e-3f);
 	PL3D_World::ourGlobals.mySpeedTreeLodFactor = saved;
+}
+
+TEST_F(TV3D_SpeedTreeObjectTest, BurningTintsTheTreeAndResetRestoresItsTypesState)
+{
+	TV3D_SpeedTreeForest forest;
+	const std::vector<u8> bytes = TV3D_ReadTreeModel("pine.spt");
+	auto* own = new TV3D_SpeedTreeObject();
+	ASSERT_TRUE(own->LoadFromMemory("pine.spt", bytes.data(), u32(bytes.size()), &forest, "", 12.0f, 0.0f));
+	ASSERT_TRUE(forest.AddTree(own));
+	TV3D_SpeedTreeObject* instance = TV3D_SpeedTreeObject::MakeInstance(3, *own);
+	ASSERT_TRUE(forest.AddTree(instance));
+	own->GetTemplate()->myDefaultFlags = TV3D_SpeedTreeObject::FLAG_KNOCKABLE;
+	// Fully burnt, seen from afar (LOD 0): no leaves, so no billboard, and
+	// the tint darkened by 180, 185 and 190 of 255 (bytes truncated).
+	instance->myLod = 0.0f;
+	instance->SetBurnState(1.0f);
+	EXPECT_FLOAT_EQ(instance->myLeafAmount, 0.0f);
+	EXPECT_EQ(instance->myBillboardColor, 0x004A4540u);
+	EXPECT_EQ(forest.myTreeColorsA[1], 0x004A4540u);
+	EXPECT_EQ(forest.myTreeColorsB[1], 0x004A4540u);
+	// Unburnt at LOD 0: the billboard shows fully.
+	instance->SetBurnState(0.0f);
+	EXPECT_EQ(instance->myBillboardColor, 0xFFFFFFFFu);
+	// Reset: the type's flags, a standing tree, the instance's state word.
+	instance->myFlags = 0;
+	instance->myFade = 0.3f;
+	instance->myFallDuration = 2.0f;
+	forest.myTreeStates[1] = 0x7u;
+	instance->Reset();
+	EXPECT_EQ(instance->myFlags, TV3D_SpeedTreeObject::FLAG_KNOCKABLE);
+	EXPECT_FLOAT_EQ(instance->myFade, 1.0f);
+	EXPECT_FLOAT_EQ(instance->myFallDuration, -1.0f);
+	EXPECT_EQ(forest.myTreeStates[1], 0x10u);
+	own->Reset();
+	EXPECT_EQ(forest.myTreeStates[0], 0u);
 }
