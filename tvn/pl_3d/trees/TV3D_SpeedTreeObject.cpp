@@ -311,6 +311,39 @@ void TV3D_SpeedTreeObject::SetBurnState(f32 anAmount)
 	}
 }
 
+bool TV3D_SpeedTreeObject::GetBillboardCorners(const TV3D_SpeedTreeTemplateData& aTemplate,
+	BillboardVertex (&someCornersOut)[4], bool aSkipFlag) const
+{
+	if (!myKitTree)
+		return false;
+	CSpeedTreeRT::Geometry geometry;
+	myKitTree->GetGeometry(geometry, CSpeedTreeRT::GEOMETRY_BILLBOARDS);
+	const TV3D_SpeedTreeForest* forest = aTemplate.myOwnerForest;
+	const u32 color = forest && myIndex >= 0 && myIndex < forest->myTreeColorsA.Count() ? forest->myTreeColorsA[myIndex]
+																					  : myBillboardColor;
+	if (aSkipFlag || (color >> 24) == 0 || !geometry.myBillboard.myVisibleFlag)
+		return false;
+	f32 texCoords[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+	if (aTemplate.myBillboardTextureNames[0].IsEmpty())
+		std::copy(geometry.myBillboard.myTexCoords, geometry.myBillboard.myTexCoords + 8, texCoords);
+	const bool topFlag = TV3D_SpeedTree::ourInstance && TV3D_SpeedTree::ourInstance->myTopViewFlag;
+	const f32 height = (aTemplate.myBoundingBox[4] - aTemplate.myBoundingBox[1]) * mySizeFactor;
+	for (s32 c = 0; c < 4; ++c)
+	{
+		const f32* kit = geometry.myBillboard.myCoords + c * 3;
+		const f32 corner[3] = {kit[0], topFlag ? kit[2] + height + 1.0f : kit[1], topFlag ? kit[1] : kit[2]};
+		BillboardVertex& vertex = someCornersOut[c];
+		vertex.myPosition[0] = corner[0] * 0.667f * mySizeFactor + myWorldMatrix.m[3][0];
+		vertex.myPosition[1] = corner[1] * mySizeFactor + myWorldMatrix.m[3][1];
+		vertex.myPosition[2] = corner[2] * 0.667f * mySizeFactor + myWorldMatrix.m[3][2];
+		vertex.myColor = color;
+		vertex.myTexCoords[0] = texCoords[c * 2];
+		vertex.myTexCoords[1] = texCoords[c * 2 + 1];
+		vertex.myMask = 0xFFFFFFFFu;
+	}
+	return true;
+}
+
 f32 TV3D_SpeedTreeObject::HeadingInDegrees(f32 aRadians)
 {
 	// In thousandths of a degree, so that a whole turn given in radians

@@ -42,6 +42,16 @@ public:
 		FLAG_PUSH_OVER_STARTED = 1u << 25,
 		FLAG_FIXED_LOD = 1u << 27,
 	};
+	// One corner of a billboard in the forest's own billboard list.
+	struct BillboardVertex
+	{
+		f32 myPosition[3];
+		u32 myColor;
+		f32 myTexCoords[2];
+		u32 myMask; // all bits set
+	};
+	static_assert(sizeof(BillboardVertex) == 28, "the list's vertex layout");
+
 	// SetPosition's heading for "keep the heading".
 	static constexpr f32 NO_HEADING = 100.0f;
 
@@ -77,6 +87,12 @@ public:
 	void SetLodDistances(bool aForceFlag, f32 aFactor);
 	void Reset();
 	void SetBurnState(f32 anAmount);
+	// The billboard's four corners in the world (in the manager's top view
+	// laid flat above the tree), coloured from the forest's first colour
+	// array; false (nothing written) with aSkipFlag, a colour of alpha 0 or
+	// the kit's billboard hidden.
+	bool GetBillboardCorners(const TV3D_SpeedTreeTemplateData& aTemplate, BillboardVertex (&someCornersOut)[4],
+		bool aSkipFlag) const;
 
 	// A map heading in degrees as SetPosition's radians.
 	static f32 HeadingFromDegrees(f32 aDegrees) { return aDegrees * 0.0174532925f; }

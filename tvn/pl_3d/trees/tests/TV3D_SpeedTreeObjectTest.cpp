@@ -2,6 +2,7 @@
 // size factors from the trees' own random sequence (never the match's),
 // placement with its heading rules, and the LOD distances with the world's
 // factor clamped.
+#include "CSpeedTreeRT.h"
 #include "TV3D_SpeedTree.h"
 #include "TV3D_SpeedTreeForest.h"
 #include "TV3D_SpeedTreeObject.h"
@@ -197,4 +198,43 @@ TEST_F(TV3D_SpeedTreeObjectTest, BurningTintsTheTreeAndResetRestoresItsTypesStat
 	EXPECT_EQ(forest.myTreeStates[1], 0x10u);
 	own->Reset();
 	EXPECT_EQ(forest.myTreeStates[0], 0u);
+}
+
+TEST_F(TV3D_SpeedTreeObjectTest, BillboardCornersStandAtTheTreeOnlyWhileItsBillboardShows)
+{
+	TV3D_SpeedTreeForest forest;
+	const std::vector<u8> bytes = TV3D_ReadTreeModel("pine.spt");
+	auto* own = new TV3D_SpeedTreeObject();
+	ASSERT_TRUE(own->LoadFromMemory("pine.spt", bytes.data(), u32(bytes.size()), &forest, "", 14.0f, 0.0f));
+	ASSERT_TRUE(forest.AddTree(own));
+	own->myWorldMatrix.m[3][0] = 100.0f;
+	own->myWorldMatrix.m[3][2] = 200.0f;
+	const TV3D_SpeedTreeTemplateData& shared = *own->GetTemplate();
+	TV3D_SpeedTreeObject::BillboardVertex corners[4];
+	const f32 camera[3] = {100.0f, 10.0f, 500.0f};
+	const f32 toward[3] = {0.0f, 0.0f, 1.0f};
+	CSpeedTreeRT::SetCamera(camera, toward);
+	// Full detail: the kit hides the billboard.
+	own->GetKitTree()->SetLodLevel(1.0f);
+	EXPECT_FALSE(own->GetBillboardCorners(shared, corners, false));
+	own->GetKitTree()->SetLodLevel(0.0f);
+	EXPECT_FALSE(own->GetBillboardCorners(shared, corners, true));
+	forest.myTreeColorsA[0] = 0x00FFFFFFu; // alpha 0
+	EXPECT_FALSE(own->GetBillboardCorners(shared, corners, false));
+	forest.myTreeColorsA[0] = 0x80FFFFFFu;
+	ASSERT_TRUE(own->GetBillboardCorners(shared, corners, false));
+	// Seen along +z: the top corners 15 units up (the model's billboard
+	// height), x narrowed to two thirds around the tree.
+	EXPECT_NEAR(corners[0].myPosition[1], 15.0f, 1e-4f);
+	EXPECT_NEAR(corners[2].myPosition[1], 0.0f, 1e-4f);
+	EXPECT_NEAR(corners[0].myPosition[0] + corners[1].myPosition[0], 200.0f, 1e-3f);
+	EXPECT_NEAR(corners[1].myPosition[0] - corners[0].myPosition[0], 6.8f * 0.667f, 1e-3f);
+	EXPECT_FLOAT_EQ(corners[3].myPosition[2], 200.0f);
+	EXPECT_EQ(corners[0].myColor, 0x80FFFFFFu);
+	EXPECT_EQ(corners[3].myMask, 0xFFFFFFFFu);
+	// The top view lays it flat above the tree.
+	TV3D_SpeedTree::ourInstance->myTopViewFlag = true;
+	ASSERT_TRUE(own->GetBillboardCorners(shared, corners, false));
+	EXPECT_GT(corners[0].myPosition[1], own->GetHeight(true));
+	EXPECT_NEAR(corners[0].myPosition[1], corners[2].myPosition[1], 1e-4f);
 }
