@@ -195,3 +195,22 @@ TEST_F(TV3D_SpeedTreeForestTest, SeedsGiveTheSameTreesAndNeverMoveTheMatchsGener
 	// A type without headings places its instances at heading 0.
 	EXPECT_FLOAT_EQ(forest.GetTree(3)->myHeading, 0.0f);
 }
+
+TEST_F(TV3D_SpeedTreeForestTest, AForestWithoutALoadedKindIsDroppedAndTakesNoNumber)
+{
+	TV3D_SpeedTree& trees = *TV3D_SpeedTree::ourInstance;
+	Ice* missing = Write({Node("SpeedTree", {Value("myFilename", Model("nosuchtree.spt")),
+												Node("myPosition", {Value("myX", "1.0"), Value("myY", "0.0"), Value("myZ", "1.0")})})});
+	ASSERT_NE(missing, nullptr);
+	EXPECT_FALSE(trees.AddForest(missing, "composite.tga", nullptr));
+	Ice::Delete(missing);
+	EXPECT_EQ(trees.GetForestCount(), 0);
+	Ice* palms = Write({Node("SpeedTree", {Value("myFilename", Model("palm.spt")),
+											  Node("myPosition", {Value("myX", "1.0"), Value("myY", "0.0"), Value("myZ", "1.0")})})});
+	ASSERT_NE(palms, nullptr);
+	EXPECT_TRUE(trees.AddForest(palms, "composite.tga", nullptr));
+	Ice::Delete(palms);
+	ASSERT_EQ(trees.GetForestCount(), 1);
+	EXPECT_STREQ(trees.GetForest(0)->myName.GetText(), "SpeedTreeForest_Ingame_no0");
+	EXPECT_EQ(trees.GetForestOfTree(trees.GetForest(0)->GetTree(0)), trees.GetForest(0));
+}
