@@ -23,7 +23,7 @@
 #include "TV3D_Sun_StandIn.h"
 #include "TV3D_TracksContainer_StandIn.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
-#include "TV3D_Water_StandIn.h"
+#include "TV3D_Water.h"
 
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
@@ -412,7 +412,8 @@ void PL3D_World::PrivTearDown()
 	// 17.
 	delete myAutoProps;
 	myAutoProps = nullptr;
-	delete myWater;
+	if (myWater)
+		myWater->Destroy();
 	myWater = nullptr;
 	delete myClouds;
 	myClouds = nullptr;

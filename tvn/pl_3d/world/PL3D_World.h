@@ -54,7 +54,7 @@ class TV3D_ShadowManager_StandIn;
 class TV3D_Sun_StandIn;
 class TV3D_TracksContainer_StandIn;
 class TV3D_VerletIntegrator_StandIn;
-class TV3D_Water_StandIn;
+class TV3D_Water;
 struct PL3D_AddonList;
 struct PL3D_ModelDesc;
 struct PL3D_DeathObject;
@@ -394,6 +394,9 @@ public:
 	// "pl_waterreflection" (Render calls it when the reflection is on, the
 	// texture exists and the water quality is above 0).
 	void RenderWaterReflection();
+	// Hands the water the frame's cloud shadow and environment values and
+	// draws it (PL3D_WorldWater.cpp).
+	void RenderWater();
 	// Replaces the near plane of aProjection by the water plane, seen through
 	// aViewMatrix (oblique near-plane clipping).
 	void ApplyReflectionClipPlane(const QC_Matrix44& aViewMatrix, QC_Matrix44& aProjection) const;
@@ -865,7 +868,7 @@ private:
 	QR_RenderStates* myRenderStates[6] = {};
 	TV3D_VerletIntegrator_StandIn* myVerletIntegrator = nullptr;
 	PL3D_CableContainer* myCableContainer = nullptr;
-	TV3D_Water_StandIn* myWater = nullptr;
+	TV3D_Water* myWater = nullptr;
 	TV3D_CloudsManager_StandIn* myClouds = nullptr;
 	TV3D_Sun_StandIn* mySun = nullptr;
 	Ice* myHitEffects = nullptr;

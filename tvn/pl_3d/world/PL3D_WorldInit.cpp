@@ -19,7 +19,7 @@
 #include "TV3D_TracksContainer_StandIn.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
 #include "TV3D_WarFilter.h"
-#include "TV3D_Water_StandIn.h"
+#include "TV3D_Water.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -277,9 +277,9 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 		return false;
 	UpdateFillLight();
 	// 15.
-	myWater = TV3D_Water_StandIn::Create(aWaterData, options.myVeryLowQualityFlag.myValue);
-	if (myWater)
-		myRenderReflectionFlag = myWater->GetNumReflections() >= 1;
+	myWater = TV3D_Water::Create(aWaterData, options.myVeryLowQualityFlag.myValue, options.myWaterQuality.myValue,
+		myGlobalTweakParams);
+	myRenderReflectionFlag = myWater->GetNumReflections() >= 1;
 	// 16.
 	if (!QC_CommandLine::IsPresent("noclouds"))
 	{

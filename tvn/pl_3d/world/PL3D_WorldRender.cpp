@@ -846,6 +846,7 @@ void PL3D_World::Render()
 	// 39.
 	{
 		PL3D_Marker marker(L"Render water");
+		RenderWater();
 	}
 	{
 		QR_RenderStates states;

@@ -539,7 +539,7 @@ public:
 	bool ShowFullscreenTip(const char* aName);
 	// The keyboard and case lights of the match.
 	PLP_EventLighting& GetEventLighting() { return myEventLighting; }
-	// Ends the view's pause of StartGuiFocusBlur.
+	// Ends the pause picture of StartGuiFocusBlur.
 	void EndGuiFocusBlur();
 	// The match's UI handler, made by Init over the view's GUI manager (null
 	// before, and for a view without screens).
@@ -859,8 +859,10 @@ public:
 	// application ends.
 	s32 GetExitRequest() const { return myExitRequest; }
 	void ExitApp();
-	// Leaves the match 1.25 s from now; a second call keeps the first time.
-	void ArmLeaveTimer();
+	// The menu delay after leaving a match: should the game not answer the
+	// exit, the view leaves by itself 1.25 s from now (back to the front
+	// end); a second call keeps the first time.
+	void ArmMenuDelay();
 	f32 GetLeaveTime() const { return myLeaveTime; }
 	// The campaign state of a single-player match (the Setup's): the save
 	// being played ("" for none) and the save the in-game load chose, which
@@ -1004,8 +1006,11 @@ public:
 	// the objective browser's rebuild.
 	void ShowObjectiveEvent(const PLP_Objectives::Objective& anObjective);
 	void OnObjectiveRemoved(u32 aHash);
-	// Fades and blurs the world behind an information screen, keeping one
-	// widget sharp; false without the screen blur effect.
+	// Fades and blurs the world behind an information screen through the
+	// renderer's pause picture ("myObjectiveGuiInfo"'s fades), the world
+	// still drawn in aWidget's rectangle; without a widget the picture
+	// covers the whole screen. False without the pause picture, or when it
+	// does not start.
 	bool StartGuiFocusBlur(const QG_Widget* aWidget);
 	void UnitStateFeedExplosion(const QC_Vector3f& aPosition, f32 aRadius)
 	{

@@ -191,7 +191,7 @@ namespace
 				return EVENT_OK;
 			}
 			myMode->GetGame()->ForceGameOver();
-			myMode->GetPlayer()->ArmLeaveTimer();
+			myMode->GetPlayer()->ArmMenuDelay();
 			myLog.Clear();
 			s32 event = EVENT_OK;
 			while (event == EVENT_OK && step < 40)

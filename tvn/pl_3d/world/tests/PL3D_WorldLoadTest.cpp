@@ -113,10 +113,12 @@ TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBe
 	PL3D_World::ourGraphicsOptions = nullptr;
 	// The demo data hold the default cube map; the mission names its ground
 	// colour map and the landscape's detail and deployment textures, which
-	// load.
+	// load. The renderer without a device has no custom shaders: the water
+	// says so and stops its set-up.
 	const std::vector<std::string> expected = {
 		"PL3D_World::PL3D_World()",
 		"Water reflection size: 512x512",
+		"TECHTEAM: TV3D_Water: CreateCustomShader failed!",
 		"MAPTEAM: InitAutoProp failed.  aCreationData == NULL",
 		"PL3D_World::~PL3D_World()",
 	};
