@@ -4,6 +4,7 @@
 #include "TV3D_SpeedTree.h"
 #include "TV3D_SpeedTreeForest.h"
 #include "TV3D_SpeedTreeObject.h"
+#include "TV3D_SpeedTreeTemplateData.h"
 
 #include "PL3D_RenderFrameFixture.h"
 #include "PL3D_World.h"
