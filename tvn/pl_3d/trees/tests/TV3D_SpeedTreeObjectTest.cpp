@@ -32,6 +32,20 @@ namespace
 		}
 		void TearDown() override { TV3D_SpeedTree::Destroy(); }
 
+		// A pine of aSize as the first tree of aForest, or null.
+		TV3D_SpeedTreeObject* ForestPine(TV3D_SpeedTreeForest& aForest, f32 aSize)
+		{
+			const std::vector<u8> bytes = TV3D_ReadTreeModel("pine.spt");
+			auto* own = new TV3D_SpeedTreeObject();
+			if (!own->LoadFromMemory("pine.spt", bytes.data(), u32(bytes.size()), &aForest, "", aSize, 0.0f)
+				|| !aForest.AddTree(own))
+			{
+				delete own;
+				return nullptr;
+			}
+			return own;
+		}
+
 		LogCapture myLog;
 		TV3D_SpeedTreeObject mySource;
 	};
@@ -168,10 +182,8 @@ TEST_F(TV3D_SpeedTreeObjectTest, LodDistancesKeepFarAboveNearWhateverTheFactor)
 TEST_F(TV3D_SpeedTreeObjectTest, BurningTintsTheTreeAndResetRestoresItsTypesState)
 {
 	TV3D_SpeedTreeForest forest;
-	const std::vector<u8> bytes = TV3D_ReadTreeModel("pine.spt");
-	auto* own = new TV3D_SpeedTreeObject();
-	ASSERT_TRUE(own->LoadFromMemory("pine.spt", bytes.data(), u32(bytes.size()), &forest, "", 12.0f, 0.0f));
-	ASSERT_TRUE(forest.AddTree(own));
+	TV3D_SpeedTreeObject* own = ForestPine(forest, 12.0f);
+	ASSERT_NE(own, nullptr);
 	TV3D_SpeedTreeObject* instance = TV3D_SpeedTreeObject::MakeInstance(3, *own);
 	ASSERT_TRUE(forest.AddTree(instance));
 	own->GetTemplate()->myDefaultFlags = TV3D_SpeedTreeObject::FLAG_KNOCKABLE;
@@ -203,10 +215,8 @@ TEST_F(TV3D_SpeedTreeObjectTest, BurningTintsTheTreeAndResetRestoresItsTypesStat
 TEST_F(TV3D_SpeedTreeObjectTest, BillboardCornersStandAtTheTreeOnlyWhileItsBillboardShows)
 {
 	TV3D_SpeedTreeForest forest;
-	const std::vector<u8> bytes = TV3D_ReadTreeModel("pine.spt");
-	auto* own = new TV3D_SpeedTreeObject();
-	ASSERT_TRUE(own->LoadFromMemory("pine.spt", bytes.data(), u32(bytes.size()), &forest, "", 14.0f, 0.0f));
-	ASSERT_TRUE(forest.AddTree(own));
+	TV3D_SpeedTreeObject* own = ForestPine(forest, 14.0f);
+	ASSERT_NE(own, nullptr);
 	own->myWorldMatrix.m[3][0] = 100.0f;
 	own->myWorldMatrix.m[3][2] = 200.0f;
 	const TV3D_SpeedTreeTemplateData& shared = *own->GetTemplate();
