@@ -24,7 +24,7 @@
 #include "TV3D_WarFilter.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_SkyPasses.h"
-#include "TV3D_SpeedTree_StandIn.h"
+#include "TV3D_SpeedTree.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
 
 #include "PLCO_GameOptions.h"
@@ -637,7 +637,7 @@ void PL3D_World::Render()
 		movie->UpdateModelsAndEmitters(myView);
 	std::memcpy(myFrameCameraPosition, myView->myCamera.myWorldMatrix.m[3], sizeof(myFrameCameraPosition));
 	UpdateCellVisibility();
-	if (TV3D_SpeedTree_StandIn::ourInstance)
+	if (TV3D_SpeedTree::ourInstance)
 		LoadPendingModels();
 	if (environment)
 		environment->UpdateOverlays(QI_Time::ourElapsedTime);
@@ -764,6 +764,8 @@ void PL3D_World::Render()
 	// 26. - 28.
 	{
 		PL3D_Marker marker(L"Render speed trees");
+		if (TV3D_SpeedTree::ourInstance)
+			TV3D_SpeedTree::ourInstance->Update();
 	}
 	{
 		PL3D_Marker marker(L"Render grass");
