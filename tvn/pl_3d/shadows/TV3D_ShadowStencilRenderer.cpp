@@ -11,6 +11,7 @@
 #include "TV3D_ShadowStencilInstance.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -218,7 +219,7 @@ void TV3D_ShadowStencilRenderer::GetFillColors(u32 aColor, s32 aTarget, u32 (&aC
 	for (s32 shift = 0; shift <= 16; shift += 8)
 	{
 		const f32 c = f32((aColor >> shift) & 0xFFu) / 255.0f;
-		const u32 channel = u32(std::clamp(255.0f * (c * alpha + 1.0f - alpha), 0.0f, 255.0f));
+		const u32 channel = u32(std::lround(std::clamp(255.0f * (c * alpha + 1.0f - alpha), 0.0f, 255.0f)));
 		blended |= channel << shift;
 	}
 	aColorsOut[0] = aColorsOut[1] = 0xFFFFFFFFu;
