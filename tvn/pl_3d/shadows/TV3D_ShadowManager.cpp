@@ -167,6 +167,17 @@ void TV3D_ShadowManager::AddForRendering(TV3D_ShadowInstance* anInstance, TV3D_S
 		const TV3D_ShadowTemplate* shadow = instance->GetTemplate();
 		if (!shadow)
 			return;
+		if (shadow->GetType() == TV3D_ShadowTemplate::TYPE_BLOB)
+		{
+			// Blob shadows wait in the queue for their own pass; the
+			// stencil passes pass them by.
+			TV3D_ShadowRenderEntry entry;
+			entry.myInstance = instance;
+			entry.myPart = aPart;
+			aManager->myQueue.push_back(entry);
+			++aManager->myQueuedEntries;
+			return;
+		}
 		if (shadow->GetType() != TV3D_ShadowTemplate::TYPE_STENCIL)
 		{
 			QC_ERROR("bad shadow template type: %d (%s)", shadow->GetType(), shadow->GetName());
@@ -194,6 +205,7 @@ void TV3D_ShadowManager::AddForRendering(TV3D_ShadowInstance* anInstance, TV3D_S
 			entry.myInstance = instance;
 			entry.myPart = aPart;
 			aManager->myQueue.push_back(entry);
+			++aManager->myQueuedEntries;
 			return;
 		}
 		instance = stencilInstance->myCompanion;
@@ -309,6 +321,7 @@ void TV3D_ShadowManager::RenderStencil_Start(TV3D_ShadowManager* aManager, const
 	if (!aManager)
 		return;
 	TV3D_ShadowManager& manager = *aManager;
+	++manager.myStartCount;
 	// 1.
 	manager.myHardDepthPassEntries = manager.mySoftDepthPassEntries = 0;
 	manager.myHardCappedEntries = manager.mySoftCappedEntries = 0;
@@ -451,6 +464,8 @@ void TV3D_ShadowManager::PrivRenderPass(s32 aPass, s32 aVertexSet, bool aSoftFla
 	else
 		(aPass == 0 ? myHardDepthPassEntries : myHardCappedEntries) += entries;
 	myPartsDrawn += parts;
+	if (!aSoftFlag)
+		myRenderedEntries += entries;
 	myRenderer->FlushVolumes();
 	myRenderer->myPassFlag = 1;
 }

@@ -150,6 +150,10 @@ public:
 	s32 myDrawCalls = 0;
 	s32 myComputedVertices = 0;
 	s32 myRenderedVertices[2] = {};
+	// Entries queued, frames started and entries drawn since construction.
+	s32 myQueuedEntries = 0;
+	s32 myStartCount = 0;
+	s32 myRenderedEntries = 0;
 	// Jobs posted and entries updated by FinishUpdates this frame.
 	s32 myPostedJobs = 0;
 	s32 myFinishedEntries = 0;

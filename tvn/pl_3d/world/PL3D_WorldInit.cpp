@@ -13,7 +13,7 @@
 #include "TV3D_CloudsManager_StandIn.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager.h"
-#include "TV3D_ShadowManager_StandIn.h"
+#include "TV3D_ShadowManager.h"
 #include "TV3D_SpeedTree_StandIn.h"
 #include "TV3D_Sun_StandIn.h"
 #include "TV3D_TracksContainer_StandIn.h"
@@ -294,7 +294,7 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 		mySun->CreateFlaresAndSprites(locMapNode(mission, "mySunData"));
 	}
 	// 18.
-	myShadowManager = TV3D_ShadowManager_StandIn::ourInstance;
+	myShadowManager = TV3D_ShadowManager::GetInstance();
 	// 19.
 	myVerletIntegrator = new TV3D_VerletIntegrator_StandIn(&locGroundHeight, &locFieldHeight);
 	// 20.

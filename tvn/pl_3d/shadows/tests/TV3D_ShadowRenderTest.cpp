@@ -149,6 +149,7 @@ TEST_F(TV3D_ShadowRenderTest, TheBlurTargetsFollowTheScreenAndTheKernelPassesThe
 	const std::filesystem::path previous = std::filesystem::current_path();
 	std::filesystem::current_path(std::filesystem::path(TVN_DEMO_MAP_FOLDER) / ".." / "..");
 	{
+		TV3D_PostFX::ourCapabilityFlag = true;
 		TV3D_PostFX postFX;
 		ASSERT_TRUE(postFX.Create());
 		ASSERT_TRUE(postFX.IsCreated());
