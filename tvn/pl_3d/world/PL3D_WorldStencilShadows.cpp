@@ -8,6 +8,7 @@
 #include "PL3D_Rep.h"
 #include "QC_Ascii.h"
 #include "QC_Debug.h"
+#include "QC_Vector3.h"
 #include "QF_File.h"
 #include "QR_Light.h"
 #include "QR_MainObject.h"
@@ -32,46 +33,21 @@ namespace
 		return aMap.GetY(aMap.GetHeightMap(), aX, aZ, false, false);
 	}
 
-	// The first point of the segment below the height field: stepped, then
-	// bisected.
+	// The ground's first hit on the segment (the height field, without the
+	// water).
 	bool locGroundSegment(const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHitOut)[3])
 	{
 		const PLCO_Map* map = PLCO_Map::GetInstance();
 		if (!map)
 			return false;
-		const f32 d[3] = {aTo[0] - aFrom[0], aTo[1] - aFrom[1], aTo[2] - aFrom[2]};
-		const f32 length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-		const s32 steps = std::clamp(s32(length / 1.5f) + 1, 1, 256);
-		auto below = [&](f32 aT) {
-			const f32 p[3] = {aFrom[0] + d[0] * aT, aFrom[1] + d[1] * aT, aFrom[2] + d[2] * aT};
-			return p[1] < locHeight(*map, p[0], p[2]);
-		};
-		if (below(0.0f))
-		{
-			std::copy(aFrom, aFrom + 3, aHitOut);
-			return true;
-		}
-		f32 previous = 0.0f;
-		for (s32 i = 1; i <= steps; ++i)
-		{
-			const f32 t = f32(i) / f32(steps);
-			if (!below(t))
-			{
-				previous = t;
-				continue;
-			}
-			f32 low = previous;
-			f32 high = t;
-			for (s32 k = 0; k < 10; ++k)
-			{
-				const f32 middle = 0.5f * (low + high);
-				(below(middle) ? high : low) = middle;
-			}
-			for (s32 k = 0; k < 3; ++k)
-				aHitOut[k] = aFrom[k] + d[k] * high;
-			return true;
-		}
-		return false;
+		QC_Vector3f hit;
+		if (!map->IntersectSegment(QC_Vector3f(aFrom[0], aFrom[1], aFrom[2]), QC_Vector3f(aTo[0], aTo[1], aTo[2]), hit,
+				false))
+			return false;
+		aHitOut[0] = hit.x;
+		aHitOut[1] = hit.y;
+		aHitOut[2] = hit.z;
+		return true;
 	}
 
 	bool locGroundHeight(f32 aX, f32 aZ, f32& aHeightOut)
