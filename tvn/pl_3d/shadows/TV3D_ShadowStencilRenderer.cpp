@@ -3,6 +3,7 @@
 #include "TV3D_ShadowStencilRenderer.h"
 
 #include "QR_Camera.h"
+#include "QR_D3DVS_NormalMesh.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
 #include "QR_Surface.h"
@@ -50,6 +51,10 @@ TV3D_ShadowStencilRenderer::TV3D_ShadowStencilRenderer(const char* aStencilSurfa
 	{
 		if (aStencilSurface && aStencilSurface[0])
 			myHardSurface = QR_Surface::GetSurface(nullptr, aStencilSurface);
+		// The hard fill draws its bands' vertex colours through the hard
+		// surface (a draw without a surface shows one colour).
+		if (myHardSurface)
+			myHardInstance = QR_Surface::GetInstance(myHardSurface, 0, nullptr, nullptr);
 		mySoftSurface = QR_Surface::GetSurface(nullptr, SOFT_SURFACE);
 	}
 	myVertices.reserve(std::size_t(MAX_VERTICES) * 4);
@@ -58,6 +63,7 @@ TV3D_ShadowStencilRenderer::TV3D_ShadowStencilRenderer(const char* aStencilSurfa
 
 TV3D_ShadowStencilRenderer::~TV3D_ShadowStencilRenderer()
 {
+	delete myHardInstance;
 	if (myHardSurface)
 		QR_Surface::Release(myHardSurface);
 	if (mySoftSurface)
@@ -76,9 +82,11 @@ void TV3D_ShadowStencilRenderer::BeginVolumes()
 	(void)renderer->SetRenderStates(locVolumeStates(myOverdrawDebugFlag), QR_RENDERSTATES_ALL);
 	if (QR_VertexShader* shader = QR_VertexShader::GetDefaultShader())
 	{
+		// World-space positions through the current view's matrices.
 		shader->Activate(renderer->myDefaultShaders[locVolumeShaderEntry]);
 		if (QR_View::ourCurrentView)
 			QR_View::ourCurrentWorldView = &QR_View::ourCurrentView->myViewMatrix;
+		QR_D3DVS_NormalMesh::UseWorldSpaceInputs(shader);
 		shader->SetConstants(nullptr);
 	}
 	renderer->SelectTexture(nullptr, 0);
@@ -259,7 +267,10 @@ void TV3D_ShadowStencilRenderer::FillShadow(u32 aColor, bool aWriteColorFlag, bo
 	(void)renderer->SetScreenSpaceMode(false);
 	(void)renderer->SetRenderStates(states, QR_RENDERSTATES_ALL);
 	renderer->SelectTexture(nullptr, 0);
-	renderer->SetObjectConstants(nullptr, 0xFFFFFFFFu, -1.0f, -1);
+	// The soft targets' bands share one colour: no surface is needed.
+	QR_SurfaceInstance* instance = aTarget == -1 ? myHardInstance : nullptr;
+
+	renderer->SetObjectConstants(instance, instance ? 0xFFFFFFFFu : aColor, -1.0f, -1);
 	// 5.
 	const QR_View* view = QR_View::ourCurrentView;
 	const f32 left = view ? f32(view->myCamera.myViewportX) : 0.0f;
@@ -270,6 +281,7 @@ void TV3D_ShadowStencilRenderer::FillShadow(u32 aColor, bool aWriteColorFlag, bo
 		top + height - 0.5f};
 	u32 colours[4];
 	GetFillColors(aColor, aTarget, colours);
+
 	void* vertexPointer = nullptr;
 	u16* indices = nullptr;
 	s32 base = 0;
@@ -320,6 +332,7 @@ void TV3D_ShadowStencilRenderer::ClearTarget(s32 aWidth, s32 aHeight)
 	states.myDestBlend = QR_BLEND_ZERO;
 	(void)renderer->SetScreenSpaceMode(false);
 	(void)renderer->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	renderer->SetObjectConstants(nullptr, 0, -1.0f, -1);
 	void* vertexPointer = nullptr;
 	u16* indices = nullptr;
 	s32 base = 0;

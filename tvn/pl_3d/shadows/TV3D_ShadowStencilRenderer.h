@@ -18,6 +18,7 @@
 
 class QR_Render;
 class QR_Surface;
+class QR_SurfaceInstance;
 class QR_Texture;
 struct TV3D_ShadowStencilPartState;
 
@@ -72,6 +73,7 @@ private:
 
 	QR_Surface* myHardSurface = nullptr;
 	QR_Surface* mySoftSurface = nullptr;
+	QR_SurfaceInstance* myHardInstance = nullptr; // of the hard surface
 	// The batch, gathered here and copied into the renderer's dynamic
 	// buffers in one lock when it is flushed.
 	std::vector<f32> myVertices; // x, y, z, colour word

@@ -11,7 +11,10 @@
 #include "QC_Vector3.h"
 #include "QF_File.h"
 #include "QR_Light.h"
+#include "QR_Camera.h"
 #include "QR_MainObject.h"
+#include "QR_Render.h"
+#include "QR_View.h"
 #include "QR_TemplateObject.h"
 #include "TV3D_PostFX.h"
 #include "TV3D_ShadowManager.h"
@@ -139,8 +142,14 @@ void PL3D_World::PrivStartStencilShadows(bool aSoftFlag)
 	if (aSoftFlag)
 		if (TV3D_PostFX* postFX = TV3D_PostFX::ourInstance)
 		{
-			postFX->ClearBlurTarget(1, false);
+			postFX->ClearBlurTarget(1, true);
 			postFX->ClearBlurTarget(2, true);
+			if (QR_Render* renderer = QR_Render::ourRenderer; renderer && myView)
+			{
+				const QR_Camera& camera = myView->myCamera;
+				renderer->SetViewport(camera.myViewportX, camera.myViewportY, camera.myViewportWidth,
+					camera.myViewportHeight, 0.0f, 1.0f);
+			}
 		}
 }
 
