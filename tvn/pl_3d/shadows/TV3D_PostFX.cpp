@@ -9,6 +9,7 @@
 #include "QR_Surface.h"
 #include "QR_Texture.h"
 #include "QR_View.h"
+#include "TV3D_ScreenQuad.h"
 #include "TV3D_ShadowManager.h"
 
 #include <algorithm>
@@ -192,25 +193,8 @@ void TV3D_PostFX::FillRect(f32 aX, f32 aY, f32 aWidth, f32 aHeight)
 	(void)renderer->SetScreenSpaceMode(false);
 	(void)renderer->SetRenderStates(states, QR_RENDERSTATES_ALL);
 	renderer->SetObjectConstants(nullptr, 0xFF000000u, -1.0f, -1);
-	struct Vertex
-	{
-		f32 myX, myY, myZ, myRhw;
-		u32 myColor;
-	};
-	void* pointer = nullptr;
-	u16* indices = nullptr;
-	s32 base = 0;
-	if (!renderer->DrawWithBaseIndex(s32(sizeof(Vertex)), &pointer, 4, &indices, 6, &base))
-		return;
-	auto* vertices = static_cast<Vertex*>(pointer);
-	vertices[0] = {aX - 0.5f, aY - 0.5f, 0.5f, 1.0f, 0xFF000000u};
-	vertices[1] = {aX + aWidth - 0.5f, aY - 0.5f, 0.5f, 1.0f, 0xFF000000u};
-	vertices[2] = {aX + aWidth - 0.5f, aY + aHeight - 0.5f, 0.5f, 1.0f, 0xFF000000u};
-	vertices[3] = {aX - 0.5f, aY + aHeight - 0.5f, 0.5f, 1.0f, 0xFF000000u};
-	const u16 pattern[6] = {0, 1, 2, 0, 2, 3};
-	for (s32 k = 0; k < 6; ++k)
-		indices[k] = u16(base + pattern[k]);
-	renderer->DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, 4, 2);
+	const f32 rect[4] = {aX, aY, aWidth, aHeight};
+	(void)TV3D_ScreenQuad::DrawColored(*renderer, rect, 0xFF000000u);
 }
 
 void TV3D_PostFX::PrivDrawBands(QR_Render& aRenderer, s32 aPass, const f32 (&aRect)[4], f32 aFadeFraction)

@@ -8,6 +8,7 @@
 #include "QR_RenderStates.h"
 #include "QR_Surface.h"
 #include "QR_View.h"
+#include "TV3D_ScreenQuad.h"
 #include "TV3D_ShadowManager.h"
 #include "TV3D_ShadowStencilInstance.h"
 
@@ -333,20 +334,6 @@ void TV3D_ShadowStencilRenderer::ClearTarget(s32 aWidth, s32 aHeight)
 	(void)renderer->SetScreenSpaceMode(false);
 	(void)renderer->SetRenderStates(states, QR_RENDERSTATES_ALL);
 	renderer->SetObjectConstants(nullptr, 0, -1.0f, -1);
-	void* vertexPointer = nullptr;
-	u16* indices = nullptr;
-	s32 base = 0;
-	if (!renderer->DrawWithBaseIndex(s32(sizeof(locFillVertex)), &vertexPointer, 4, &indices, 6, &base))
-		return;
-	auto* vertices = static_cast<locFillVertex*>(vertexPointer);
-	const f32 right = f32(aWidth) - 0.5f;
-	const f32 bottom = f32(aHeight) - 0.5f;
-	vertices[0] = {-0.5f, -0.5f, 0.5f, 1.0f, 0};
-	vertices[1] = {right, -0.5f, 0.5f, 1.0f, 0};
-	vertices[2] = {right, bottom, 0.5f, 1.0f, 0};
-	vertices[3] = {-0.5f, bottom, 0.5f, 1.0f, 0};
-	const u16 pattern[6] = {0, 1, 2, 0, 2, 3};
-	for (s32 k = 0; k < 6; ++k)
-		indices[k] = u16(base + pattern[k]);
-	renderer->DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, 4, 2);
+	const f32 rect[4] = {0.0f, 0.0f, f32(aWidth), f32(aHeight)};
+	(void)TV3D_ScreenQuad::DrawColored(*renderer, rect, 0);
 }
