@@ -118,6 +118,21 @@ bool TV3D_PostFX::Create()
 		for (s32 i = 0; i < PASS_COUNT; ++i)
 			myPasses[i] = QR_Surface::GetPassIndex(mySurface->mySurface, locPassNames[i]);
 	}
+	// The passes that read a blur target read it in slot 0 of an instance
+	// of their own (one per target), as the bloom passes read theirs.
+	QR_Texture* blurs[2] = {myBlur1, myBlur2};
+	for (s32 b = 0; b < 2; ++b)
+	{
+		QR_TextureOverride own[5];
+		(void)QR_TextureOverride::SetTexture(&own[0], names[1 + b]);
+		for (s32 i = 1; i < 5; ++i)
+			(void)QR_TextureOverride::SetTexture(&own[i], locDummy);
+		myBlurSurfaces[b] = QR_Surface::GetSurfaceInstance(locSurfaceName, 5, own);
+		if (!myBlurSurfaces[b])
+			myBlurSurfaces[b] = QR_Surface::GetSurfaceInstance(locSurfaceName, 3, own);
+		if (myBlurSurfaces[b] && blurs[b])
+			(void)myBlurSurfaces[b]->SetTexture(0, blurs[b]);
+	}
 	myStates = new QR_RenderStates();
 	myStates->myDepthTestFlag = false;
 	myStates->myDepthWriteFlag = false;
@@ -126,7 +141,7 @@ bool TV3D_PostFX::Create()
 	myStates->myColorWriteMask = 15;
 	myTargetMemory = (myBlur1 ? myBlur1->myWidth * myBlur1->myHeight * 4 : 0)
 		+ (myBlur2 ? myBlur2->myWidth * myBlur2->myHeight * 4 : 0);
-	myCreatedFlag = myBlur1 && myBlur2 && mySurface;
+	myCreatedFlag = myBlur1 && myBlur2 && mySurface && myBlurSurfaces[0] && myBlurSurfaces[1];
 	if (!myCreatedFlag)
 	{
 		QC_ERROR("TV3D_PostFX::Create(): the soft shadows' targets or surface could not be made");
@@ -140,6 +155,11 @@ void TV3D_PostFX::Release()
 {
 	delete mySurface;
 	mySurface = nullptr;
+	for (QR_SurfaceInstance*& instance : myBlurSurfaces)
+	{
+		delete instance;
+		instance = nullptr;
+	}
 	for (QR_Texture** target : {&myBlur1, &myBlur2})
 	{
 		if (*target)
@@ -197,12 +217,13 @@ void TV3D_PostFX::FillRect(f32 aX, f32 aY, f32 aWidth, f32 aHeight)
 	(void)TV3D_ScreenQuad::DrawColored(*renderer, rect, 0xFF000000u);
 }
 
-void TV3D_PostFX::PrivDrawBands(QR_Render& aRenderer, s32 aPass, const f32 (&aRect)[4], f32 aFadeFraction)
+void TV3D_PostFX::PrivDrawBands(
+	QR_Render& aRenderer, QR_SurfaceInstance& anInstance, s32 aPass, const f32 (&aRect)[4], f32 aFadeFraction)
 {
 	(void)aRenderer.SetScreenSpaceMode(true);
 	(void)aRenderer.SetRenderStates(*myStates, QR_RENDERSTATES_ALL);
-	mySurface->myPassIndex = std::max(myPasses[aPass], 0);
-	aRenderer.SetObjectConstants(mySurface, 0xFFFFFFFFu, -1.0f, -1);
+	anInstance.myPassIndex = std::max(myPasses[aPass], 0);
+	aRenderer.SetObjectConstants(&anInstance, 0xFFFFFFFFu, -1.0f, -1);
 	void* pointer = nullptr;
 	u16* indices = nullptr;
 	s32 base = 0;
@@ -229,7 +250,7 @@ void TV3D_PostFX::PrivDrawBands(QR_Render& aRenderer, s32 aPass, const f32 (&aRe
 			indices[k++] = index;
 	}
 	aRenderer.DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, 8, 6);
-	mySurface->myPassIndex = -1;
+	anInstance.myPassIndex = -1;
 }
 
 void TV3D_PostFX::PrivDrawKernel(QR_Render& aRenderer, QR_Texture* aSource, QR_Texture* aTarget, f32 aFadeFraction)
@@ -237,7 +258,7 @@ void TV3D_PostFX::PrivDrawKernel(QR_Render& aRenderer, QR_Texture* aSource, QR_T
 	if (!PrivSetTarget(aRenderer, aTarget))
 		return;
 	++myLastKernelPasses;
-	(void)mySurface->SetTexture(1, aSource);
+	QR_SurfaceInstance& instance = *myBlurSurfaces[aSource == myBlur1 ? 0 : 1];
 	locSetConstant(aRenderer, CONSTANT_TEXEL, 1.0f / f32(std::max(aSource->myWidth, 1)),
 		1.0f / f32(std::max(aSource->myHeight, 1)), ourBlurPixelOffset, 0.0f);
 	const f32 start = ourDebugBlurOnlyFadeRegionFlag ? std::clamp(aFadeFraction, 0.0f, 1.0f) : 0.0f;
@@ -245,8 +266,8 @@ void TV3D_PostFX::PrivDrawKernel(QR_Render& aRenderer, QR_Texture* aSource, QR_T
 	const f32 height = f32(aTarget->myHeight);
 	(void)aRenderer.SetScreenSpaceMode(true);
 	(void)aRenderer.SetRenderStates(*myStates, QR_RENDERSTATES_ALL);
-	mySurface->myPassIndex = std::max(myPasses[PASS_KERNEL], 0);
-	aRenderer.SetObjectConstants(mySurface, 0xFFFFFFFFu, -1.0f, -1);
+	instance.myPassIndex = std::max(myPasses[PASS_KERNEL], 0);
+	aRenderer.SetObjectConstants(&instance, 0xFFFFFFFFu, -1.0f, -1);
 	void* pointer = nullptr;
 	u16* indices = nullptr;
 	s32 base = 0;
@@ -263,7 +284,7 @@ void TV3D_PostFX::PrivDrawKernel(QR_Render& aRenderer, QR_Texture* aSource, QR_T
 			indices[k] = u16(base + pattern[k]);
 		aRenderer.DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, 4, 2);
 	}
-	mySurface->myPassIndex = -1;
+	instance.myPassIndex = -1;
 }
 
 void TV3D_PostFX::PrivSetFogConstants(QR_Render& aRenderer)
@@ -300,7 +321,7 @@ void TV3D_PostFX::RenderSoftShadows(bool aSkipCompositeFlag, const f32 (&aValues
 	if (!PrivSetTarget(*renderer, first))
 		return;
 	const f32 whole[4] = {0.0f, 0.0f, f32(first->myWidth), f32(first->myHeight)};
-	PrivDrawBands(*renderer, PASS_DOWNSAMPLE, whole, 0.0f);
+	PrivDrawBands(*renderer, *mySurface, PASS_DOWNSAMPLE, whole, 0.0f);
 	// Blur: one to three kernel passes between the two targets.
 	PrivDrawKernel(*renderer, myBlur1, myBlur2, fade);
 	QR_Texture* result = myBlur2;
@@ -321,20 +342,18 @@ void TV3D_PostFX::RenderSoftShadows(bool aSkipCompositeFlag, const f32 (&aValues
 		f32 rect[4];
 		locViewRect(*renderer, rect);
 		renderer->SetViewport(s32(rect[0]), s32(rect[1]), s32(rect[2]), s32(rect[3]), 0.0f, 1.0f);
-		(void)mySurface->SetTexture(1, result);
+		QR_SurfaceInstance& instance = *myBlurSurfaces[result == myBlur1 ? 0 : 1];
 		s32 pass = myToScreenPass;
 		if (myCloudShadowTexture)
 		{
 			pass = PASS_TO_SCREEN_WITH_CLOUDS;
-			(void)mySurface->SetTexture(4, myCloudShadowTexture);
+			(void)instance.SetTexture(4, myCloudShadowTexture);
 			locSetConstant(*renderer, CONSTANT_CLOUD, myCloudVectors[0][0], myCloudVectors[0][1],
 				myCloudVectors[0][2], myCloudIntensity);
 			PrivSetFogConstants(*renderer);
 		}
-		PrivDrawBands(*renderer, pass, rect, fade);
+		PrivDrawBands(*renderer, instance, pass, rect, fade);
 	}
-	(void)mySurface->SetTexture(1, myBlur1);
-	(void)mySurface->SetTexture(2, myBlur2);
 	if (renderer->myRenderTarget != myFallbackTarget)
 		(void)renderer->SetRenderTarget(myFallbackTarget, false, false);
 	f32 rect[4];

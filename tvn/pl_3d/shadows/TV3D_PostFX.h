@@ -94,7 +94,8 @@ public:
 	f32 myCloudVectors[3][4] = {};
 
 private:
-	void PrivDrawBands(QR_Render& aRenderer, s32 aPass, const f32 (&aRect)[4], f32 aFadeFraction);
+	void PrivDrawBands(
+		QR_Render& aRenderer, QR_SurfaceInstance& anInstance, s32 aPass, const f32 (&aRect)[4], f32 aFadeFraction);
 	void PrivDrawKernel(QR_Render& aRenderer, QR_Texture* aSource, QR_Texture* aTarget, f32 aFadeFraction);
 	bool PrivSetTarget(QR_Render& aRenderer, QR_Texture* aTarget);
 	void PrivSetFogConstants(QR_Render& aRenderer);
@@ -103,7 +104,8 @@ private:
 	QR_View* myView = nullptr;
 	QR_Texture* myBlur1 = nullptr;
 	QR_Texture* myBlur2 = nullptr;
-	QR_SurfaceInstance* mySurface = nullptr;
+	QR_SurfaceInstance* mySurface = nullptr; // slots: the view, blur 1, blur 2, depth, extra
+	QR_SurfaceInstance* myBlurSurfaces[2] = {}; // slot 0: blur 1, blur 2
 	struct QR_RenderStates* myStates = nullptr;
 	QR_Texture* myFallbackTarget = nullptr;
 	s32 myPasses[PASS_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1};

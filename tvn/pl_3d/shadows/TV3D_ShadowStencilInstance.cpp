@@ -325,8 +325,10 @@ void TV3D_ShadowStencilInstance::PrivBuildFast(s32 aPart)
 	PrivLightVector(position, light);
 	const f32 keys[4] = {m.m[0][0], m.m[1][1], m.m[2][2], light[0] + light[1] + light[2]};
 	const void* stamp = TV3D_ShadowManager::ourFrameLight.myStamp;
-	if (locKeysEqual(state.myHardKeys, keys) && state.myLightStamp == stamp && state.myIndexCount > 0)
+	if (locKeysEqual(state.myHardKeys, keys) && state.myLightStamp == stamp && state.myIndexCount > 0
+		&& state.myBuiltPath == -1)
 		return;
+	state.myBuiltPath = -1;
 	state.myIndexCount = 0;
 	state.myVertexCount = 0;
 	state.myCapIndexCount = 0;
@@ -403,7 +405,7 @@ void TV3D_ShadowStencilInstance::PrivBuildFull(s32 aPart)
 	const bool partSoftFlag = aPart >= 0 && (myParts[std::size_t(aPart)].mySoftFlag || mySoftFlag);
 	const bool softFlag = partSoftFlag && settings.mySoftEnabledFlag && !state.mySoftVertices.empty();
 	const bool equalFlag = locKeysEqual(state.myHardKeys, keys) && (!softFlag || locKeysEqual(state.mySoftKeys, keys))
-		&& state.myLightStamp == frame.myStamp && state.myIndexCount > 0;
+		&& state.myLightStamp == frame.myStamp && state.myIndexCount > 0 && state.myBuiltPath == 0;
 	bool terrainFlag = false;
 	if (equalFlag)
 	{
@@ -414,6 +416,7 @@ void TV3D_ShadowStencilInstance::PrivBuildFull(s32 aPart)
 	}
 	else
 		state.myUnchangedCount = 0;
+	state.myBuiltPath = 0;
 	const f32 full = shadow->myShadowLength;
 	if (!terrainFlag)
 		myExtrusionLength = full;

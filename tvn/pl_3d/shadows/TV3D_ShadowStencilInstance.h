@@ -33,6 +33,7 @@ struct TV3D_ShadowStencilPartState
 	f32 myHardKeys[4] = {1234.5f, 1234.5f, 1234.5f, 1234.5f};
 	f32 mySoftKeys[4] = {1234.5f, 1234.5f, 1234.5f, 1234.5f};
 	const void* myLightStamp = nullptr;
+	s32 myBuiltPath = 1; // the path the volume was built by: -1 fast, 0 full, 1 none yet
 	s32 myUnchangedCount = 0;
 	std::vector<f32> myVertices; // x, y, z; two per part vertex
 	s32 myVertexCount = 0;

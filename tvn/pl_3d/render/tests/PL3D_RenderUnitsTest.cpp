@@ -2,9 +2,9 @@
 // made through the world's CreateUnit as the client units make theirs (the
 // type's rep names it), stood in rows on the harbor's ground and seen from a
 // strategy camera, lit by the harbor's environment; then the same rows casting
-// their stencil shadows (the box hulls of their ".sdw" files), hard; then soft
-// through the post effects' blur (its passes counted). With TVN_GOLDEN_FOLDER
-// set the frames go there for check_golden_images.py.
+// their stencil shadows (the box hulls of their ".sdw" files), hard and then
+// soft through the post effects' blur. With TVN_GOLDEN_FOLDER set the frames
+// go there for check_golden_images.py.
 #include "PL3D_RenderFrameFixture.h"
 
 #include "PL3D_ModelDesc.h"
@@ -77,8 +77,7 @@ TEST_F(PL3D_RenderFrameTest, EveryHarborUnitTypesModelStandsOnTheGround)
 	myRender->Render(true, false);
 	EXPECT_TRUE(SaveFrameForGolden("harbor_units_hard")) << myLog.Joined();
 	EXPECT_GT(TV3D_ShadowManager::GetInstance()->myRenderedEntries, 0);
-	// Soft: the shadow term goes through the blur targets (drawn, not yet
-	// compared: on the GL back end the blur targets read back unwritten).
+	// Soft: the shadow term goes through the blur targets.
 	TV3D_PostFX* postFX = TV3D_PostFX::ourInstance;
 	ASSERT_NE(postFX, nullptr);
 	TV3D_PostFX::ourCapabilityFlag = true;
@@ -87,6 +86,7 @@ TEST_F(PL3D_RenderFrameTest, EveryHarborUnitTypesModelStandsOnTheGround)
 	tuning.myShadowsSoftEnabledFlag = true;
 	world->myPostFXFlag = true;
 	myRender->Render(true, false);
+	EXPECT_TRUE(SaveFrameForGolden("harbor_units_soft")) << myLog.Joined();
 	EXPECT_EQ(postFX->GetLastKernelPasses(), 3);
 	tuning.myShadowsSoftEnabledFlag = savedSoftFlag;
 	myOptions.myShadowQuality.myValue = savedQuality;

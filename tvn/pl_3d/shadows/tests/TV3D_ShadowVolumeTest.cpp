@@ -124,6 +124,13 @@ TEST_F(TV3D_ShadowVolumeTest, TheFastPathUnderALightStraightDownCapsTheTopAndExt
 	std::memset(writable.myIndices.data(), 0, sizeof(u16) * 18);
 	cube.Update(-1);
 	EXPECT_EQ(writable.myIndices[0], 0);
+	// Soft shadows switched on: the same light and rotation build the full
+	// path's volume (its cache keeps the path it was built by).
+	TV3D_ShadowManager::ourFrameLight.myFullPath = 0;
+	cube.Update(-1);
+	EXPECT_EQ(writable.myCapIndexCount, 12);
+	EXPECT_EQ(writable.mySideIndexCount, 24);
+	EXPECT_EQ(writable.myVertexCount, 8);
 }
 
 TEST_F(TV3D_ShadowVolumeTest, TheFullPathPairsNearAndFarVerticesAndCountsCapAndSideIndices)
