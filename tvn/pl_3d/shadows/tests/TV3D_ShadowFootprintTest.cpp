@@ -1,5 +1,6 @@
 // A box's stencil shadow on flat ground equals its footprint projected along
-// the light: the crate's shadow file (a box 1 x 1 x 1 standing on y = 0)
+// the light: the crate's shadow file (a box hull a little inside the crate's
+// 1 x 1 x 1, the crate standing on y = 0)
 // under a sun from the side, its volume counted as the stencil counts it
 // (each volume face above a ground point seen from straight above: +1
 // towards the camera, -1 away), for the fast and the full path; numpy
@@ -12,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -88,7 +91,18 @@ TEST(TV3D_ShadowFootprintTest, ABoxsShadowOnFlatGroundIsItsFootprintProjectedAlo
 		const std::string path = testing::TempDir() + "shadow_footprint_" + std::to_string(fullPath + 1) + ".txt";
 		std::ofstream out(path);
 		out << "light " << light[0] << ' ' << light[1] << ' ' << light[2] << '\n';
-		out << "box -0.5 0 -0.5 0.5 1 0.5\n";
+		// The hull's box (a little inside the crate's), placed.
+		const std::vector<f32>& corners = cube.GetStencilTemplate()->GetParts()[0].myPositions;
+		f32 low[3] = {1e9f, 1e9f, 1e9f};
+		f32 high[3] = {-1e9f, -1e9f, -1e9f};
+		for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
+			for (s32 k = 0; k < 3; ++k)
+			{
+				low[k] = std::min(low[k], corners[i + std::size_t(k)] + matrix.m[3][k]);
+				high[k] = std::max(high[k], corners[i + std::size_t(k)] + matrix.m[3][k]);
+			}
+		out << "box " << low[0] << ' ' << low[1] << ' ' << low[2] << ' ' << high[0] << ' ' << high[1] << ' ' << high[2]
+			<< '\n';
 		out << "grid " << locCells << ' ' << locExtent << '\n';
 		for (s32 row = 0; row < locCells; ++row)
 		{
