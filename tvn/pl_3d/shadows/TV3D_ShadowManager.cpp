@@ -5,6 +5,7 @@
 #include "QC_Debug.h"
 #include "QC_Matrix44.h"
 #include "QR_Camera.h"
+#include "QR_Console.h"
 #include "QR_MainObject.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
@@ -569,4 +570,30 @@ void TV3D_ShadowManager::FormatMemoryStats(char* aText, s32 aSize)
 {
 	std::snprintf(aText, std::size_t(aSize), "ShadowMemory: Templates(%.1fmb) Instance(%.1fmb)",
 		double(ourTemplateMemory) / 1048576.0, double(ourInstanceMemory) / 1048576.0);
+}
+
+bool TV3D_ShadowManager::StatsCommand(char* anArguments)
+{
+	if (anArguments)
+		anArguments[0] = 0;
+	QR_Console* console = QR_Console::ourConsole;
+	if (!ourInstance || !console)
+		return false;
+	char line[256];
+	ourInstance->FormatStats(line, s32(sizeof(line)));
+	console->Print("%s", line);
+	return true;
+}
+
+bool TV3D_ShadowManager::MemoryStatsCommand(char* anArguments)
+{
+	if (anArguments)
+		anArguments[0] = 0;
+	QR_Console* console = QR_Console::ourConsole;
+	if (!console)
+		return false;
+	char line[128];
+	FormatMemoryStats(line, s32(sizeof(line)));
+	console->Print("%s", line);
+	return true;
 }

@@ -129,9 +129,12 @@ public:
 	// Builds one entry's volume (either thread).
 	static void UpdateInstanceVolume(const TV3D_ShadowRenderEntry& anEntry);
 
-	// "Shadows.Stats" and "Shadows.MemoryStats".
+	// "Shadows.Stats" and "Shadows.MemoryStats": the lines, and the console
+	// commands that print them.
 	void FormatStats(char* aText, s32 aSize) const;
 	static void FormatMemoryStats(char* aText, s32 aSize);
+	static bool StatsCommand(char* anArguments);
+	static bool MemoryStatsCommand(char* anArguments);
 
 	const std::vector<TV3D_ShadowRenderEntry>& GetQueue() const { return myQueue; }
 	const std::vector<TV3D_ShadowRenderEntry>& GetRenderList() const { return myRenderList; }
