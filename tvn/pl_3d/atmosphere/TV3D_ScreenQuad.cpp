@@ -2,6 +2,7 @@
 #include "TV3D_ScreenQuad.h"
 
 #include "QR_Render.h"
+#include "QR_RenderStates.h"
 
 bool TV3D_ScreenQuad::Draw(QR_Render& aRenderer, const f32 (&aRect)[4], const f32 (&aTexture)[4])
 {
@@ -58,4 +59,17 @@ bool TV3D_ScreenQuad::DrawColored(QR_Render& aRenderer, const f32 (&aRect)[4], u
 		indices[k] = u16(base + pattern[k]);
 	aRenderer.DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, 4, 2);
 	return true;
+}
+
+void TV3D_ScreenQuad::ScreenStates(QR_RenderStates& aStatesOut, s32 aSource, s32 aDestination)
+{
+	aStatesOut = QR_RenderStates();
+	aStatesOut.myDepthTestFlag = false;
+	aStatesOut.myDepthWriteFlag = false;
+	aStatesOut.myDepthFunction = QR_CMP_ALWAYS;
+	aStatesOut.myCullMode = QR_CULL_NONE;
+	aStatesOut.myBlendOverrideFlag = true;
+	aStatesOut.mySrcBlend = aSource;
+	aStatesOut.myDestBlend = aDestination;
+	aStatesOut.myColorWriteMask = 15;
 }

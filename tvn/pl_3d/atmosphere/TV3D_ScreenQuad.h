@@ -8,6 +8,7 @@
 #include "QC_Types.h"
 
 class QR_Render;
+struct QR_RenderStates;
 
 struct TV3D_ScreenQuad
 {
@@ -17,4 +18,8 @@ struct TV3D_ScreenQuad
 	// default vertex shader's screen-space coloured format) over the pixels
 	// x, y, width, height, shifted by -0.5 pixel.
 	static bool DrawColored(QR_Render& aRenderer, const f32 (&aRect)[4], u32 aColor);
+	// The states of a quad over the screen: no depth test (comparison
+	// always), no culling, blending aSource, aDestination (QR_BlendFactor)
+	// over the surface passes', all four channels written.
+	static void ScreenStates(QR_RenderStates& aStatesOut, s32 aSource, s32 aDestination);
 };

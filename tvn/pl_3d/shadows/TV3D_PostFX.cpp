@@ -204,12 +204,7 @@ void TV3D_PostFX::FillRect(f32 aX, f32 aY, f32 aWidth, f32 aHeight)
 	if (!renderer)
 		return;
 	QR_RenderStates states;
-	states.myDepthTestFlag = false;
-	states.myDepthFunction = QR_CMP_ALWAYS;
-	states.myBlendOverrideFlag = true;
-	states.mySrcBlend = QR_BLEND_ONE;
-	states.myDestBlend = QR_BLEND_ZERO;
-	states.myColorWriteMask = 15;
+	TV3D_ScreenQuad::ScreenStates(states, QR_BLEND_ONE, QR_BLEND_ZERO);
 	(void)renderer->SetScreenSpaceMode(false);
 	(void)renderer->SetRenderStates(states, QR_RENDERSTATES_ALL);
 	renderer->SetObjectConstants(nullptr, 0xFF000000u, -1.0f, -1);

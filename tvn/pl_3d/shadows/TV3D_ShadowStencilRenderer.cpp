@@ -243,11 +243,11 @@ void TV3D_ShadowStencilRenderer::FillShadow(u32 aColor, bool aWriteColorFlag, bo
 	if (myOverdrawDebugFlag || !renderer)
 		return;
 	// 2.
+	// Our fill's blending: the hard fill multiplies the frame by its colour,
+	// the first soft fill writes the alpha term, the second adds its own.
 	QR_RenderStates states;
-	states.myDepthTestFlag = false;
-	states.myDepthWriteFlag = false;
-	states.myDepthFunction = QR_CMP_ALWAYS;
-	states.myCullMode = QR_CULL_NONE;
+	TV3D_ScreenQuad::ScreenStates(states, aTarget == -1 ? QR_BLEND_DEST_COLOR : QR_BLEND_ONE,
+		aTarget == 1 ? QR_BLEND_ONE : QR_BLEND_ZERO);
 	states.myStencilTestFlag = true;
 	states.myStencilFunction = QR_CMP_NOT_EQUAL;
 	states.myStencilRef = STENCIL_CLEAR;
@@ -255,11 +255,6 @@ void TV3D_ShadowStencilRenderer::FillShadow(u32 aColor, bool aWriteColorFlag, bo
 	states.myStencilWriteMask = 255;
 	states.myStencilPass = states.myStencilFail = states.myStencilDepthFail = QR_STENCIL_KEEP;
 	states.myColorWriteMask = 15 - (aWriteAlphaFlag ? 0 : 8) - (aWriteColorFlag ? 0 : 7);
-	// Our fill's blending: the hard fill multiplies the frame by its colour,
-	// the first soft fill writes the alpha term, the second adds its own.
-	states.myBlendOverrideFlag = true;
-	states.mySrcBlend = aTarget == -1 ? QR_BLEND_DEST_COLOR : QR_BLEND_ONE;
-	states.myDestBlend = aTarget == 1 ? QR_BLEND_ONE : QR_BLEND_ZERO;
 	// 3. and 4.
 	f32 fadeStart = 0.0f;
 	f32 fadeStop = 0.0f;
@@ -324,13 +319,8 @@ void TV3D_ShadowStencilRenderer::ClearTarget(s32 aWidth, s32 aHeight)
 	if (!renderer)
 		return;
 	QR_RenderStates states;
-	states.myDepthTestFlag = false;
-	states.myDepthFunction = QR_CMP_ALWAYS;
-	states.myStencilTestFlag = false;
+	TV3D_ScreenQuad::ScreenStates(states, QR_BLEND_ONE, QR_BLEND_ZERO);
 	states.myColorWriteMask = 8;
-	states.myBlendOverrideFlag = true;
-	states.mySrcBlend = QR_BLEND_ONE;
-	states.myDestBlend = QR_BLEND_ZERO;
 	(void)renderer->SetScreenSpaceMode(false);
 	(void)renderer->SetRenderStates(states, QR_RENDERSTATES_ALL);
 	renderer->SetObjectConstants(nullptr, 0, -1.0f, -1);
