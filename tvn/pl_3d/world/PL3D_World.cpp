@@ -18,7 +18,7 @@
 #include "TV3D_PostFX_StandIn.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager.h"
-#include "TV3D_ShadowManager_StandIn.h"
+#include "TV3D_ShadowManager.h"
 #include "TV3D_SpeedTree.h"
 #include "PL3D_Environment.h"
 #include "TV3D_Sun.h"
@@ -396,7 +396,7 @@ void PL3D_World::PrivTearDown()
 	myDepthTexture = nullptr;
 	// 15.
 	if (myShadowManager)
-		myShadowManager->ClearInstances();
+		myShadowManager->ClearQueue();
 	delete myCableContainer;
 	myCableContainer = nullptr;
 	delete myVerletIntegrator;

@@ -13,7 +13,7 @@
 #include "TV3D_CloudsManager.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager.h"
-#include "TV3D_ShadowManager_StandIn.h"
+#include "TV3D_ShadowManager.h"
 #include "TV3D_SpeedTree.h"
 #include "TV3D_Sun.h"
 #include "TV3D_TracksContainer_StandIn.h"
@@ -293,7 +293,7 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 		mySun->CreateFromIce(locMapNode(mission, "mySunData"));
 	}
 	// 18.
-	myShadowManager = TV3D_ShadowManager_StandIn::ourInstance;
+	myShadowManager = TV3D_ShadowManager::GetInstance();
 	// 19.
 	myVerletIntegrator = new TV3D_VerletIntegrator_StandIn(&locGroundHeight, &locFieldHeight);
 	// 20.
