@@ -5,14 +5,21 @@
 // from as many textures as the frame keeps alive. The counters give the
 // frame's CPU time up to glFinish, the whole frame with glFinish, the bare
 // loop's time and the ratio of the two (the goal: within 1.25 of the bare
-// loop). The sun's occlusion query results that waited out their 200 ms
-// are counted too (the goal: none).
+// loop). The whole atmosphere is on: the sun and the clouds with their
+// light shafts, the moods, the war filter (a fixed grade), the "default"
+// bloom set-up and the fog of war, whose worker sweeps on a thread of its
+// own over the units the frame gathers; its CPU time per frame is counted.
+// The sun's occlusion query results that waited out their 200 ms are
+// counted too (the goal: none).
 #include "PL3D_Environment.h"
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Render.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
+#include "TV3D_BloomManager.h"
+#include "TV3D_FogOfWar.h"
+#include "TV3D_WarFilter.h"
 
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
@@ -33,12 +40,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dlfcn.h>
 #include <map>
+#include <pthread.h>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,11 +107,13 @@ namespace
 			if (!QC_CommandLine::Parse("tvn"))
 				return;
 			SetHeadlessGlMachine(myOptions, theWidth, theHeight);
+			myOptions.myPostFXFlag.myValue = true;
+			myOptions.myPostFXBloomFlag.myValue = true;
 			if (!PL3D_Render::CreateEngine(nullptr, &myOptions, "console", "14", nullptr))
 				return;
 			myRender = PL3D_Render::GetInstance();
-			myWorld = myRender ? myRender->CreateWorld(PLCO_Map::GetInstance(), nullptr, nullptr, nullptr, nullptr,
-									 nullptr)
+			myWorld = myRender ? myRender->CreateWorld(PLCO_Map::GetInstance(), nullptr, nullptr,
+									 "effects/bloom/defaultbloom.ini", "default", nullptr)
 							   : nullptr;
 			if (!myWorld)
 				return;
@@ -108,10 +121,32 @@ namespace
 			if (!environment
 				|| !environment->Init(myHarbor.myMission.GetEnvironment(), myHarbor.myMission.GetWeathers()))
 				return;
+			// The war filter's grade as a battle's mood gives it (the filter
+			// is not initialised, so the world's update keeps it).
+			TV3D_WarFilter* warFilter = TV3D_WarFilter::GetInstance();
+			if (!warFilter || !TV3D_BloomManager::ourInstance || TV3D_BloomManager::ourInstance->GetSetupCount() != 1)
+				return;
+			warFilter->myCurrentGrade = {0.35f, 0.6f, 1.1f, 1.0f, 0.9f, 10.0f, 240.0f, 0.2f};
+			myFog = TV3D_FogOfWar::GetInstance();
+			if (!myFog)
+				return;
+			myFog->SetMap(PLCO_Map::GetInstance());
 			myReadyFlag = PrivPlaceUnits();
+			if (myReadyFlag)
+				myWorker = std::thread([this] {
+					// As "UpdateFOWThread" runs it: a pass, then 1 ms asleep.
+					while (!myStopFlag.load())
+					{
+						myFog->Step();
+						std::this_thread::sleep_for(std::chrono::milliseconds(1));
+					}
+				});
 		}
 		~HarborFrame()
 		{
+			myStopFlag.store(true);
+			if (myWorker.joinable())
+				myWorker.join();
 			for (PL3D_Rep* unit : myUnits)
 				delete unit;
 			if (myRender)
@@ -134,9 +169,24 @@ namespace
 		// waiting for the GL.
 		void Draw()
 		{
+			const TV3D_FowViewer viewer;
+			myFog->GatherUnits(mySamples, viewer, QI_Time::ourCurrentTime);
 			myRender->UpdateCamera(false);
 			myRender->Render(true, false);
 		}
+
+		// The fog of war worker's CPU time so far (milliseconds) and its
+		// sweeps.
+		double FogWorkerMilliseconds()
+		{
+			clockid_t clock;
+			timespec time{};
+			if (!myWorker.joinable() || pthread_getcpuclockid(myWorker.native_handle(), &clock) != 0
+				|| clock_gettime(clock, &time) != 0)
+				return 0.0;
+			return double(time.tv_sec) * 1000.0 + double(time.tv_nsec) / 1e6;
+		}
+		u64 FogSweeps() const { return myFog ? myFog->GetSweepCount() : 0; }
 
 	private:
 		// 200 units of the harbor's 24 types in rows of 20, 8 apart, north of
@@ -161,6 +211,17 @@ namespace
 				at[1] = map->GetY(map->GetHeightMap(), at[0], at[2], true, false);
 				if (PL3D_Rep* unit = myWorld->CreateUnit(desc, at, 0.7853982f * f32(k % 8), 0.0f, 0.0f))
 					myUnits.push_back(unit);
+				// The fog of war sees them as the player view gathers them:
+				// the local side's, each with the sight of a unit in the
+				// open.
+				TV3D_FowUnitSample& sample = mySamples[k];
+				sample.myPresentFlag = true;
+				sample.myUnitId = u16(k + 1);
+				sample.myFriendlyFlag = true;
+				sample.mySightRadius = 120.0f;
+				sample.myPosition[0] = at[0];
+				sample.myPosition[1] = at[1];
+				sample.myPosition[2] = at[2];
 			}
 			Ice::Delete(types);
 			PL3D_Render::PlaceCamera(myRender->GetCamera(), {305.0f, 85.0f, 270.0f}, 0.0f, 0.7f);
@@ -172,6 +233,10 @@ namespace
 		PL3D_Render* myRender = nullptr;
 		PL3D_World* myWorld = nullptr;
 		std::vector<PL3D_Rep*> myUnits;
+		TV3D_FowUnitSample mySamples[TV3D_FogOfWar::NUM_RECORDS] = {};
+		TV3D_FogOfWar* myFog = nullptr;
+		std::thread myWorker;
+		std::atomic<bool> myStopFlag{false};
 		bool myMapFlag = false;
 		bool myReadyFlag = false;
 	};
@@ -574,6 +639,8 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	double frameTotal = 0.0;
 	double bareTotal = 0.0;
 	s64 frames = 0;
+	const double fogStart = frame.FogWorkerMilliseconds();
+	const u64 sweepsStart = frame.FogSweeps();
 	for (auto _ : aState)
 	{
 		auto start = std::chrono::steady_clock::now();
@@ -592,6 +659,10 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	aState.counters["frame_ms"] = frameTotal / double(frames);
 	aState.counters["bare_ms"] = bareTotal / double(frames);
 	aState.counters["ratio"] = bareTotal > 0.0 ? frameTotal / bareTotal : 0.0;
+	// The fog of war's worker beside the frames: its CPU time per frame and
+	// its sweeps over the grid.
+	aState.counters["fog_cpu_ms"] = (frame.FogWorkerMilliseconds() - fogStart) / double(frames);
+	aState.counters["fog_sweeps"] = double(frame.FogSweeps() - sweepsStart);
 	// The sun's occlusion queries are read a frame late: none should wait out.
 	aState.counters["occlusion_timeouts"] = double(QR_RenderD3D10::ourOcclusionTimeOuts);
 	u64 triangles = 0;

@@ -65,6 +65,7 @@ public:
 	// strategic map's 3D state); the player view lowers it while a drop zone
 	// is chosen.
 	static inline f32 ourAlphaCap = 0.375f;
+	static constexpr f32 DROP_ZONE_ALPHA_CAP = 0.1f;
 
 	explicit TV3D_CloudLayer(s32 anIndex);
 	~TV3D_CloudLayer();

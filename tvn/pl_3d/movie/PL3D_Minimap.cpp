@@ -2,6 +2,7 @@
 
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
+#include "TV3D_FogOfWar.h"
 
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
@@ -19,6 +20,16 @@
 
 namespace
 {
+	constexpr const char* locFogMixName = "pl_tvnfowmix";
+	constexpr const char* locNoFogName = "surfaces/dummy";
+
+	// The fog of war's mix while a fog of war exists.
+	QR_Texture* locFogTexture()
+	{
+		const TV3D_FogOfWar* fog = TV3D_FogOfWar::GetInstance();
+		return fog ? fog->GetMixTexture() : nullptr;
+	}
+
 	struct locTexturedVertex
 	{
 		f32 myX, myY, myZ, myRhw;
@@ -223,8 +234,16 @@ bool PL3D_Minimap::LoadMapTexture(const char* aName)
 	}
 	myMapPictureSize[0] = texture ? texture->myWidth : 0;
 	myMapPictureSize[1] = texture ? texture->myHeight : 0;
-	QR_SurfaceInstance* surface =
-		texture ? QR_Surface::GetInstanceWithTexture(myMapSurfaceName.c_str(), texture->myName.GetText()) : nullptr;
+	// The second texture is the fog of war's mix; without a fog of war yet
+	// a neutral texture (the draw binds the mix once it exists).
+	QR_SurfaceInstance* surface = nullptr;
+	if (texture)
+	{
+		QR_TextureOverride overrides[2];
+		(void)QR_TextureOverride::SetTexture(&overrides[0], texture->myName.GetText());
+		(void)QR_TextureOverride::SetTexture(&overrides[1], locFogTexture() ? locFogMixName : locNoFogName);
+		surface = QR_Surface::GetSurfaceInstance(myMapSurfaceName.c_str(), 2, overrides);
+	}
 	if (texture)
 		texture->Release();
 	delete myMapSurface;
@@ -343,6 +362,19 @@ void PL3D_Minimap::PrivDrawMap()
 	picture[1] = ourSettings.myBrightness;
 	picture[2] = ourSettings.myContrast;
 	picture[3] = 0.0f;
+	// The fog of war's mix over the playable area: the map picture covers
+	// the map and 256 more on each side, u running against x.
+	QR_Texture* fog = locFogTexture();
+	if (fog && myMapSurface->GetCurrentTexture(1, 0.0f) != fog)
+		(void)myMapSurface->SetTexture(1, fog);
+	f32* mapping = render.myCustomConstants[FOG_MAPPING_CONSTANT];
+	mapping[0] = (myMapExtent[0] + 256.0f - myPlayableStart[0]) / myPlayableSize[0];
+	mapping[1] = (-256.0f - myPlayableStart[1]) / myPlayableSize[1];
+	mapping[2] = -(myMapExtent[0] + 512.0f) / myPlayableSize[0];
+	mapping[3] = (myMapExtent[1] + 512.0f) / myPlayableSize[1];
+	f32* amount = render.myCustomConstants[FOG_AMOUNT_CONSTANT];
+	amount[0] = fog && GetFogTexture() == fog ? 1.0f : 0.0f;
+	amount[1] = amount[2] = amount[3] = 0.0f;
 	render.SetObjectConstants(myMapSurface, 0xFFFFFFFF, -1.0f, -1);
 	const f32 low[2] = {myWindowCentre[0] - myWindowSize[0] * 0.5f, myWindowCentre[1] - myWindowSize[1] * 0.5f};
 	const f32 high[2] = {low[0] + myWindowSize[0], low[1] + myWindowSize[1]};
@@ -635,6 +667,11 @@ void PL3D_Minimap::WorldToMinimap(f32 anX, f32 aZ, f32& aFractionX, f32& aFracti
 {
 	aFractionX = myWindowSize[0] > 0.0f ? (anX - (myWindowCentre[0] - myWindowSize[0] * 0.5f)) / myWindowSize[0] : 0.0f;
 	aFractionZ = myWindowSize[1] > 0.0f ? (aZ - (myWindowCentre[1] - myWindowSize[1] * 0.5f)) / myWindowSize[1] : 0.0f;
+}
+
+const QR_Texture* PL3D_Minimap::GetFogTexture() const
+{
+	return myMapSurface ? myMapSurface->GetCurrentTexture(1, 0.0f) : nullptr;
 }
 
 void PL3D_Minimap::MapTexCoord(const PLCO_Map& aMap, f32 anX, f32 aZ, f32& aU, f32& aV)

@@ -89,6 +89,16 @@ public:
 	// brightness, contrast and 0; the map surface's pixel shader reads it
 	// ("CUSTOM13").
 	static constexpr s32 PICTURE_CONSTANT = 13;
+	// The fog of war's mix ("pl_tvnfowmix", the map surface's second
+	// texture) over the map: the constant that takes the map picture's
+	// coordinates to the playable area's (u' = x + z u, v' = y + w v,
+	// "CUSTOM14"), and the one whose first value is how much of the hidden
+	// ground the mix darkens (1 while the fog of war exists, else 0;
+	// "CUSTOM15").
+	static constexpr s32 FOG_MAPPING_CONSTANT = 14;
+	static constexpr s32 FOG_AMOUNT_CONSTANT = 15;
+	// The fog of war's mix the map surface reads (null: none bound).
+	const QR_Texture* GetFogTexture() const;
 	static constexpr f32 HALF_TURN = 3.1415923f;
 
 	PL3D_Minimap();

@@ -6,6 +6,7 @@
 
 #include "Ice.h"
 #include "PL3D_World.h"
+#include "TV3D_CloudLayer.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"
 #include "PLP_CameraManager.h"
@@ -265,13 +266,23 @@ void PLP_Player::PrivCreateMegaMap()
 	links.myHasDeployed = [this] { return myUIHandler && myUIHandler->HasSetDropZone(); };
 	// The drop-zone choice places the drop zone in the world (order mode
 	// 14) and, when it ends, goes back to play (deploying when asked).
+	// The clouds thin out over the map while the drop zone is chosen.
 	links.myEnterChoice = [this] {
 		if (!myUIHandler)
 			return;
 		myUIHandler->RememberOpenMenus();
 		myUIHandler->EnterDropZoneMode();
+		const PL3D_World* world = GetVisualWorld();
+		if (world && world->HasClouds())
+		{
+			myCloudAlphaCapBeforeChoice = TV3D_CloudLayer::ourAlphaCap;
+			TV3D_CloudLayer::ourAlphaCap = TV3D_CloudLayer::DROP_ZONE_ALPHA_CAP;
+		}
 	};
 	links.myLeaveChoice = [this](bool aPlacedFlag, bool aDeployFlag, bool aCancelledFlag) {
+		const PL3D_World* world = GetVisualWorld();
+		if (world && world->HasClouds())
+			TV3D_CloudLayer::ourAlphaCap = myCloudAlphaCapBeforeChoice;
 		if (myUIHandler)
 			myUIHandler->EnterPlayState(aPlacedFlag, aDeployFlag, aCancelledFlag);
 	};

@@ -2024,6 +2024,8 @@ private:
 	std::unique_ptr<TVNP_SpecMeshContainer> mySpecMeshes;
 	std::unique_ptr<TVNP_UnitClusters> myUnitClusters;
 	std::unique_ptr<PLP_MegaMapState> myMegaMap;
+	// The clouds' alpha cap from before the drop-zone choice lowered it.
+	f32 myCloudAlphaCapBeforeChoice = 0.0f;
 	std::unique_ptr<TVNO_BuildingTypeSet> myBuildingTypes;
 	std::unique_ptr<PLP_BuildingContainer> myBuildings;
 	// The map-area export tool while it runs (updated in Render, deleted

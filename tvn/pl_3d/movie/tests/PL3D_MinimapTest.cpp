@@ -1,12 +1,15 @@
 // The minimap on the demo harbor with the GL renderer owner (headless):
 // its window for zooms and margins, its point conversions, its icons and
-// their lines, and the size limit of its map picture.
+// their lines, the size limit of its map picture and the fog of war's mix
+// over it.
 #include "PL3D_RenderFrameFixture.h"
 
 #include "PL3D_Minimap.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
+#include "QR_Render.h"
+#include "TV3D_FogOfWar.h"
 
 #include <cmath>
 #include <cstdio>
@@ -195,4 +198,38 @@ TEST_F(PL3D_MinimapTest, ALargeMapPictureIsLoadedAgainWithinTheLimitAndMissingSu
 	EXPECT_FALSE(bare.Load(nullptr, myDrawer, "maps/harbor/minimap.tga", nullptr));
 	EXPECT_NE(myLog.Joined().find("Failed in minimap init."), std::string::npos);
 	EXPECT_FALSE(bare.IsInitialised());
+}
+
+// The map surface's second texture is the fog of war's mix, bound once the
+// world's fog of war exists, and the map picture's coordinates reach the
+// mix's over the playable area: its corners at 0 and 1. Before the fog of
+// war nothing is mixed in.
+TEST_F(PL3D_MinimapTest, TheMapMixesInTheFogOfWarOverThePlayableArea)
+{
+	PL3D_Minimap minimap;
+	ASSERT_TRUE(minimap.Load(nullptr, myDrawer, "maps/harbor/minimap.tga", RenderFiles())) << myLog.Joined();
+	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
+	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
+	const TV3D_FogOfWar* fog = TV3D_FogOfWar::GetInstance();
+	ASSERT_NE(fog, nullptr);
+	ASSERT_NE(fog->GetMixTexture(), nullptr);
+	EXPECT_NE(minimap.GetFogTexture(), fog->GetMixTexture()) << "loaded before the fog of war";
+	minimap.SetViewport(0.0f, 0.0f, 0.5f, 0.5f);
+	myRender->UpdateCamera(false);
+	minimap.Render();
+	EXPECT_EQ(minimap.GetFogTexture(), fog->GetMixTexture());
+	const f32* mapping = QR_Render::ourRenderer->myCustomConstants[PL3D_Minimap::FOG_MAPPING_CONSTANT];
+	EXPECT_EQ(QR_Render::ourRenderer->myCustomConstants[PL3D_Minimap::FOG_AMOUNT_CONSTANT][0], 1.0f);
+	const s32* area = myMap->GetPlayableArea();
+	for (const s32 corner : {0, 1})
+	{
+		f32 u = 0.0f;
+		f32 v = 0.0f;
+		PL3D_Minimap::MapTexCoord(*myMap, 3.0f * f32(area[corner ? 2 : 0]), 3.0f * f32(area[corner ? 3 : 1]), u, v);
+		EXPECT_NEAR(mapping[0] + mapping[2] * u, f32(corner), 1e-4f) << corner;
+		EXPECT_NEAR(mapping[1] + mapping[3] * v, f32(corner), 1e-4f) << corner;
+	}
+	// A picture loaded while the fog of war exists takes its mix at once.
+	ASSERT_TRUE(minimap.LoadMapTexture("maps/harbor/minimap.tga"));
+	EXPECT_EQ(minimap.GetFogTexture(), fog->GetMixTexture());
 }

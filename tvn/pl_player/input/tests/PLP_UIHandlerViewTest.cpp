@@ -13,6 +13,8 @@
 #include "PLP_CameraManager.h"
 #include "PLCO_RecordingGame.h"
 #include "PLCO_UnitType.h"
+#include "PL3D_World.h"
+#include "TV3D_CloudLayer.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNP_DeploymentZoneManager.h"
 
@@ -373,8 +375,9 @@ TEST_F(PLP_UIHandlerViewTest, TheLandingZoneKeyMovesTheCameraToTheDropZone)
 // The strategic map of a loaded view: made from the demo data with the
 // filters' defaults, its key opens it (the "MegaMap" screen shown, the
 // camera in its overview, player action 6) and the escape chain closes it
-// (7); the drop-zone choice sends 43 and its cancel 45; the view saves the
-// changed filters in the user's documents folder when it goes.
+// (7); the drop-zone choice sends 43 (the clouds capped lower meanwhile) and
+// its cancel 45; the view saves the changed filters in the user's documents
+// folder when it goes.
 TEST_F(PLP_UIHandlerViewTest, TheStrategicMapsKeyOpensTheMapAndTheEscapeChainClosesIt)
 {
 	ASSERT_NE(myManager->GetGuiById(s32(QC_HashString("MegaMap"))), nullptr) << "the demo's GUIs have the strategic map's screen";
@@ -422,14 +425,19 @@ TEST_F(PLP_UIHandlerViewTest, TheStrategicMapsKeyOpensTheMapAndTheEscapeChainClo
 	EXPECT_FALSE(map->IsOpen());
 	EXPECT_FALSE(camera->IsMegamapView());
 
-	// The drop-zone choice opens the map forced and its cancel closes it.
+	// The drop-zone choice opens the map forced and its cancel closes it;
+	// the harbor's clouds thin out to their drop-zone cap meanwhile.
 	PLP_ToggleMegaMap(map, false, 0.0f, true);
 	game.myActions.clear();
+	ASSERT_TRUE(view.GetVisualWorld() && view.GetVisualWorld()->HasClouds());
+	const f32 cloudCap = TV3D_CloudLayer::ourAlphaCap;
 	PLP_MegaMapChooseDropZone(map, true);
 	EXPECT_TRUE(map->IsChoosingDropZone());
+	EXPECT_EQ(TV3D_CloudLayer::ourAlphaCap, TV3D_CloudLayer::DROP_ZONE_ALPHA_CAP);
 	press(escapeKey);
 	EXPECT_FALSE(map->IsChoosingDropZone());
 	EXPECT_FALSE(map->IsOpen());
+	EXPECT_EQ(TV3D_CloudLayer::ourAlphaCap, cloudCap);
 	EXPECT_EQ(game.myActions, (std::vector<u32>{6, 43, 7, 45}));
 
 	// The filters are saved in the user's documents folder with the view.

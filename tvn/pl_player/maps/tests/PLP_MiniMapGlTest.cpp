@@ -257,7 +257,9 @@ TEST_F(PLP_MiniMapGlTest, TheHarborsMinimapShowsTheUnitsTheViewSeesWhereTheyStan
 	// The picture settings reach the map through the renderer's constant and
 	// the map surface: without contrast and with a brightness of 0.25 the
 	// map is mid-grey plus a quarter (191) wherever the dots, the lines and
-	// the view cone leave it.
+	// the view cone leave it, shaded by the fog of war's mix: the ground the
+	// view's units see stays near it, and the mix's border ring, which
+	// nothing ever reveals, is darkened to 45 percent (86).
 	const PL3D_Minimap::Settings saved = PL3D_Minimap::ourSettings;
 	PL3D_Minimap::ourSettings.myContrast = 0.0f;
 	PL3D_Minimap::ourSettings.myBrightness = 0.25f;
@@ -273,8 +275,20 @@ TEST_F(PLP_MiniMapGlTest, TheHarborsMinimapShowsTheUnitsTheViewSeesWhereTheyStan
 	EXPECT_EQ(picture[3], 0.0f);
 	const s32* viewport = minimap.GetPixelViewport();
 	s32 grey = 0;
+	s32 seen = 0;
+	s32 hidden = 0;
 	for (s32 y = viewport[1]; y < viewport[1] + viewport[3]; ++y)
 		for (s32 x = viewport[0]; x < viewport[0] + viewport[2]; ++x)
-			grey += locIsMiniMapDot(flat[size_t(y * locMiniMapFrameWidth + x)], 0xBFBFBF) ? 1 : 0;
+		{
+			const u32 pixel = flat[size_t(y * locMiniMapFrameWidth + x)];
+			const s32 value = s32(pixel & 0xFFu);
+			if (!locIsMiniMapDot(pixel, u32(value) * 0x010101u) || value < 84 || value > 193)
+				continue;
+			++grey;
+			seen += value >= 180 ? 1 : 0;
+			hidden += value <= 88 ? 1 : 0;
+		}
 	EXPECT_GT(grey, viewport[2] * viewport[3] * 8 / 10) << "of " << viewport[2] * viewport[3];
+	EXPECT_GT(seen, viewport[2] * viewport[3] / 2) << "of " << viewport[2] * viewport[3];
+	EXPECT_GT(hidden, viewport[2] + viewport[3]) << "the border ring";
 }
