@@ -161,6 +161,7 @@ void TV3D_Sun::Release()
 				renderer->ReleaseOcclusionQuery(queries[i]);
 			queries[i] = -1;
 		}
+	myQueriesPendingFlag = false;
 	myEarlyFlares.clear();
 	myPreBloomFlares.clear();
 	myFlares.clear();
@@ -176,17 +177,9 @@ void TV3D_Sun::Create(const QC_Bag& aSetup)
 {
 	// 1. - 2.
 	Release();
-	if (QR_Render* renderer = QR_Render::ourRenderer)
-		for (s32* queries : {myReferenceQueries, myOcclusionQueries})
-		{
-			for (s32 i = 0; i < 2; ++i)
-				queries[i] = renderer->CreateOcclusionQuery();
-			if (queries[0] >= 0)
-			{
-				renderer->BeginOcclusionQuery(queries[0]);
-				renderer->EndOcclusionQuery(queries[0]);
-			}
-		}
+	// The queries are made by the first disc pass: a map loads on the loading
+	// thread, whose context's queries the frame's context cannot use.
+	myQueriesPendingFlag = true;
 	// 3.
 	myFullVisibilityPixelCount = -1;
 	myOccludedVisibilityPixelCount = -1;
@@ -304,10 +297,28 @@ void TV3D_Sun::PrivRenderList(std::vector<std::unique_ptr<SunObject>>& aList, f3
 		flare->Render(*this, aSeconds);
 }
 
+void TV3D_Sun::PrivCreateQueries()
+{
+	myQueriesPendingFlag = false;
+	QR_Render* renderer = QR_Render::ourRenderer;
+	for (s32* queries : {myReferenceQueries, myOcclusionQueries})
+	{
+		for (s32 i = 0; i < 2; ++i)
+			queries[i] = renderer->CreateOcclusionQuery();
+		if (queries[0] >= 0)
+		{
+			renderer->BeginOcclusionQuery(queries[0]);
+			renderer->EndOcclusionQuery(queries[0]);
+		}
+	}
+}
+
 void TV3D_Sun::RenderSunDisc(f32 aSeconds)
 {
 	if (!PrivReady())
 		return;
+	if (myQueriesPendingFlag)
+		PrivCreateQueries();
 	locSunUpdateRateOff updateRate;
 	// 1. - 3.
 	myFrameParity ^= 1;

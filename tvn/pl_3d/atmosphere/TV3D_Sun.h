@@ -98,6 +98,7 @@ public:
 	std::unique_ptr<SunObject> myDisc;
 	s32 myReferenceQueries[2] = {-1, -1};
 	s32 myOcclusionQueries[2] = {-1, -1};
+	bool myQueriesPendingFlag = false; // made by the next disc pass
 	s32 myFrameParity = 0;
 	s32 myFullVisibilityPixelCount = -1;
 	s32 myOccludedVisibilityPixelCount = -1;
@@ -123,5 +124,6 @@ private:
 		const f32 (&aBackward)[3], const f32 (&aPosition)[3]);
 	// The disc inside query aQuery (none: -1).
 	void PrivDrawDisc(s32 aQuery);
+	void PrivCreateQueries();
 	bool PrivReady() const;
 };
