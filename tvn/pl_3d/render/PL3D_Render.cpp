@@ -15,6 +15,7 @@
 #include "PL3D_HardwareTests.h"
 #include "PL3D_World.h"
 #include "TV3D_BloomManager.h"
+#include "TV3D_UnitTracks.h"
 #include "TV3D_WarFilter.h"
 
 #include "PLCO_GameOptions.h"
@@ -185,6 +186,7 @@ bool PL3D_Render::CreateEngine(const Ice* aRenderFiles, PLCO_GameOptions* anOpti
 	locRenderDeviceLock lock;
 	ourRenderFiles = aRenderFiles;
 	PL3D_DecalManager::ourRenderFiles = aRenderFiles;
+	TV3D_UnitTracks::ourRenderFiles = aRenderFiles;
 	new PL3D_Render();
 	if (!ourInstance->Init(anOptions, aFont, aFontDefinition, aWindow))
 	{

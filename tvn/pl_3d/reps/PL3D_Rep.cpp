@@ -3,6 +3,7 @@
 #include "PL3D_Rep.h"
 
 #include "TV3D_ShadowInstance_StandIn.h"
+#include "TV3D_UnitTrackEmitter.h"
 
 #include "QR_MainObject.h"
 
@@ -91,7 +92,18 @@ void PL3D_Rep::SetShadowInstance(TV3D_ShadowInstance_StandIn* anInstance)
 void PL3D_Rep::SetVisible(bool aVisibleFlag)
 {
 	myVisibleFlag = aVisibleFlag;
-	myTrackEnabledFlag = aVisibleFlag;
+	SetTrackEnabled(aVisibleFlag);
+}
+
+void PL3D_Rep::SetTrackEnabled(bool anEnabledFlag)
+{
+	myTrackEnabledFlag = anEnabledFlag;
+	if (!myTrack)
+		return;
+	if (anEnabledFlag)
+		myTrack->Start();
+	else
+		myTrack->Stop();
 }
 
 void PL3D_Rep::FadeOut(f32 aSpeed)
