@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <strings.h>
 
 namespace
@@ -118,6 +119,19 @@ namespace
 		return {aPoint.x, aPoint.y, aPoint.z, 0xFFFFFFFFu, 0.0f, 0.0f};
 	}
 
+	// A white 4 x 4 texture, one reference for the caller.
+	QR_Texture* locWhiteTexture()
+	{
+		u32 pixels[16];
+		std::fill(std::begin(pixels), std::end(pixels), 0xFFFFFFFFu);
+		QR_TexturePicture picture;
+		picture.myWidth = 4;
+		picture.myHeight = 4;
+		picture.myPixels = pixels;
+		return QR_Texture::GetTexture("pl_unit_tracks_white", nullptr, QR_ALPHA_OPAQUE,
+			QR_TEXTURE_FROM_PICTURE | QR_TEXTURE_NO_MIPS, &picture, -1);
+	}
+
 	char locTextureName[2][32];
 	const char* locPairTextureName(s32 aPair, s32 aWhich)
 	{
@@ -189,11 +203,29 @@ bool TV3D_UnitTracks::Init()
 	// The beatdown materials: the lines' and, for each texture, the copy
 	// that moves its picture at a re-centring.
 	const char* blend = locRenderFilesText("myAlphaBlendColorTexSurface");
-	myBeatdownMaterials[0] = locInstance(blend, "surfaces/dummy");
-	myBeatdownMaterials[1] = locInstance(blend, "surfaces/dummy");
+	// The lines are drawn in their vertex colour: the materials show a white
+	// texture of ours (the data's "surfaces/dummy" is black).
+	for (QR_SurfaceInstance*& material : myBeatdownMaterials)
+	{
+		material = locInstance(blend, "surfaces/dummy");
+		if (QR_Texture* white = material ? locWhiteTexture() : nullptr)
+			if (!material->SetTexture(0, white))
+				white->Release();
+	}
 	for (s32 i = 0; i < myPairCount; ++i)
 		for (s32 j = 0; j < 2; ++j)
-			myCopyMaterials[i][j] = myTextures[i][j] ? locInstance(blend, locPairTextureName(i, j)) : nullptr;
+		{
+			// The render target itself (a reference of the material's own) as
+			// the copy's first texture.
+			QR_SurfaceInstance* copy = myTextures[i][j] ? locInstance(blend, "surfaces/dummy") : nullptr;
+			if (copy)
+			{
+				myTextures[i][j]->AddRef();
+				if (!copy->SetTexture(0, myTextures[i][j]))
+					myTextures[i][j]->Release();
+			}
+			myCopyMaterials[i][j] = copy;
+		}
 	return true;
 }
 
@@ -365,11 +397,14 @@ void TV3D_UnitTracks::Recentre(s32 aShiftX, s32 aShiftZ)
 	// the centre moved.
 	PrivSetMappingConstants();
 	QR_SurfaceInstance* copy = myCopyMaterials[myCurrentPair][1];
-	if (myBeatdownShader && copy)
+	const bool overlapFlag = std::abs(aShiftX) < TEXTURE_SIZE && std::abs(aShiftZ) < TEXTURE_SIZE;
+	if (myBeatdownShader && copy && overlapFlag)
 	{
 		const f32* centre = GetCentre();
-		const f32 left = centre[0] - f32(aShiftX) - 128.0f;
-		const f32 top = centre[2] - f32(aShiftZ) + 128.0f;
+		// On the old texture's texel edges (the mapping's half-texel offset),
+		// so each texel lands on one pixel whole.
+		const f32 left = centre[0] - f32(aShiftX) - 128.0f - 0.5f;
+		const f32 top = centre[2] - f32(aShiftZ) + 128.0f + 0.5f;
 		const f32 size = f32(TEXTURE_SIZE);
 		const locLineVertex quad[4] = {{left, 0.5f, top, 0xFFFFFFFFu, 0.0f, 0.0f},
 			{left + size, 0.5f, top, 0xFFFFFFFFu, 1.0f, 0.0f}, {left, 0.5f, top - size, 0xFFFFFFFFu, 0.0f, 1.0f},
@@ -406,12 +441,21 @@ void TV3D_UnitTracks::Update()
 	// 2.
 	const f32* camera = view->myCamera.myWorldMatrix.m[3];
 	f32 centre[3];
-	if (SnapCentre(myCentres[myCurrentPair], camera, centre))
+	// A pair's first frame starts from a cleared texture with every line.
+	if (!myStartedFlags[myCurrentPair])
 	{
-		const s32 shiftX = s32(centre[0] - myCentres[myCurrentPair][0]);
-		const s32 shiftZ = s32(centre[2] - myCentres[myCurrentPair][2]);
+		myStartedFlags[myCurrentPair] = true;
+		const f32 snapped[3] = {std::floor(camera[0] / 8.0f) * 8.0f, camera[1], std::floor(camera[2] / 8.0f) * 8.0f};
+		SetCentre(myCurrentPair, snapped);
+		Recentre(TEXTURE_SIZE, TEXTURE_SIZE);
+	}
+	else if (SnapCentre(myCentres[myCurrentPair], camera, centre))
+	{
+		const f32 shiftX = centre[0] - myCentres[myCurrentPair][0];
+		const f32 shiftZ = centre[2] - myCentres[myCurrentPair][2];
 		SetCentre(myCurrentPair, centre);
-		Recentre(shiftX, shiftZ);
+		const f32 limit = f32(TEXTURE_SIZE);
+		Recentre(s32(std::clamp(shiftX, -limit, limit)), s32(std::clamp(shiftZ, -limit, limit)));
 	}
 	// 3. - 5.
 	if (renderer->SetRenderTarget(myCurrentTexture, false, false))

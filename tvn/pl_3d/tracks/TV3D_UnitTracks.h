@@ -59,7 +59,8 @@ public:
 	// camera left its lattice point, then the newest segments drawn into it.
 	void Update();
 	// Moves the current texture's content by (aShiftX, aShiftZ) whole units
-	// and draws every line into it.
+	// (a shift of a whole texture or more leaves it cleared) and draws every
+	// line into it.
 	void Recentre(s32 aShiftX, s32 aShiftZ);
 	// Every line's strip into the current render target (heads only: the
 	// three newest segments). Lines of two segments or fewer and lines whose
@@ -117,4 +118,5 @@ private:
 	QR_SurfaceInstance* myBeatdownMaterials[2] = {}; // owned
 	// Owned: per texture, the copy material showing it (swapped with it).
 	QR_SurfaceInstance* myCopyMaterials[MAX_PAIRS][2] = {};
+	bool myStartedFlags[MAX_PAIRS] = {};
 };
