@@ -123,9 +123,13 @@ TEST_F(TV3D_UnitTrackEmitterTest, AReversalBreaksTheStripAndItsSegmentsDrawTrans
 			u32 color;
 			std::memcpy(&color, &floats[size_t(1 + 2 * k + side) * 9 + 6], 4);
 			if (segment.myBreakFlag)
+			{
 				EXPECT_EQ(color >> 24, 0u) << k;
+			}
 			else if (k >= 20 && k < count - 3)
+			{
 				EXPECT_GT(color >> 24, 0u) << k;
+			}
 		}
 	}
 }
@@ -244,18 +248,14 @@ TEST_F(TV3D_UnitTrackEmitterTest, FoldBackRepairPullsTheInnerEdgeOverUpToFiveOld
 		const QC_Vector3f rightBefore = emitter.GetSegment(1).myRight;
 		emitter.RepairFoldBack(-1.0f, strength);
 		const f32 headX = emitter.GetSegment(0).myLeft.x;
-		if (c.myExpectedPulled > 0)
-			EXPECT_FLOAT_EQ(headX, c.myHeadLeftX + strength) << c.mySegments << " " << c.myBreakAge;
-		else
-			EXPECT_FLOAT_EQ(headX, c.myHeadLeftX);
+		EXPECT_FLOAT_EQ(headX, c.myHeadLeftX + (c.myExpectedPulled > 0 ? strength : 0.0f)) << c.mySegments;
 		s32 pulled = 0;
 		for (s32 age = 1; age < count; ++age)
 			pulled += emitter.GetSegment(age).myLeft.x == headX ? 1 : 0;
 		EXPECT_EQ(pulled, std::min(c.myExpectedPulled, count - 1)) << c.mySegments << " " << c.myBreakAge;
 		// The other edge stays, the tangent follows the moved edge.
 		EXPECT_EQ(emitter.GetSegment(1).myRight, rightBefore);
-		if (c.myExpectedPulled > 0)
-			EXPECT_EQ(emitter.GetSegment(1).myTangent,
-				TV3D_UnitTracks::PackDirection(emitter.GetSegment(1).myLeft - emitter.GetSegment(1).myRight));
+		EXPECT_EQ(emitter.GetSegment(1).myTangent,
+			TV3D_UnitTracks::PackDirection(emitter.GetSegment(1).myLeft - emitter.GetSegment(1).myRight));
 	}
 }

@@ -167,6 +167,10 @@ TEST(TV3D_UnitTracksTest, ALongLineIsDrawnOverSeveralLocksWithoutVertexPastALock
 	// The whole line: 699 points, the doubled first, the cap and the last.
 	EXPECT_EQ(total, size_t(1 + 2 * 699 + 3));
 	for (const std::string& call : render.Calls())
+	{
 		if (call.rfind("DrawIndexedVertexBuffer", 0) == 0)
+		{
 			EXPECT_NE(call.find("type=1"), std::string::npos) << call;
+		}
+	}
 }
