@@ -4,6 +4,7 @@
 
 #include "TV3D_ShadowInstance_StandIn.h"
 #include "TV3D_UnitTrackEmitter.h"
+#include "TV3D_UnitTracks.h"
 
 #include "QR_MainObject.h"
 
@@ -23,6 +24,10 @@ PL3D_Rep::~PL3D_Rep()
 	// that is half gone.
 	if (ourUnregisterHook)
 		ourUnregisterHook(this);
+	// The track reads the model: it goes with the representation.
+	if (myTrack && TV3D_UnitTracks::ourInstance)
+		TV3D_UnitTracks::ourInstance->RemoveEmitter(myTrack);
+	myTrack = nullptr;
 	if (myWreckParts)
 	{
 		for (PL3D_WreckFx* part : myWreckParts->myParts)
@@ -57,6 +62,8 @@ void PL3D_Rep::SetModel(QR_MainObject* aModel)
 		return;
 	delete myModel;
 	myModel = aModel;
+	if (myTrack)
+		myTrack->myModel = aModel;
 }
 
 void PL3D_Rep::SetAnimationState(u32 anId, f32 aTime)

@@ -257,6 +257,27 @@ TV3D_UnitTrackEmitter* TV3D_UnitTracks::AddEmitter(
 	return myEmitters.back().get();
 }
 
+void TV3D_UnitTracks::RemoveEmitter(TV3D_UnitTrackEmitter* anEmitter)
+{
+	auto owned = std::find_if(myEmitters.begin(), myEmitters.end(),
+		[anEmitter](const std::unique_ptr<TV3D_UnitTrackEmitter>& anOwned) { return anOwned.get() == anEmitter; });
+	if (owned == myEmitters.end())
+		return;
+	if (TV3D_UnitTrackType* type = anEmitter->myType)
+	{
+		QC_GrowingArray<TV3D_UnitTrackEmitter*>& list = type->myEmitters;
+		for (s32 i = 0; i < list.Count(); ++i)
+			if (list[i] == anEmitter)
+			{
+				list[i] = list[list.Count() - 1];
+				(void)list.SetSize(list.Count() - 1);
+				break;
+			}
+	}
+	*owned = std::move(myEmitters.back());
+	myEmitters.pop_back();
+}
+
 void TV3D_UnitTracks::SetCentre(s32 aPair, const f32 aCentre[3])
 {
 	if (aPair < 0 || aPair >= myPairCount)

@@ -50,6 +50,9 @@ public:
 	// type is found by name (case ignored) or made.
 	TV3D_UnitTrackEmitter* AddEmitter(const QR_MainObject* aModel, f32 aWidth, const char* aTexture, bool aKeepHeadFlag,
 		s32 aCapacity);
+	// Deletes an emitter (its representation goes, and the model it reads
+	// with it), taking it out of its type's list; nothing for one not ours.
+	void RemoveEmitter(TV3D_UnitTrackEmitter* anEmitter);
 
 	// The "Render tracks" pass: lays the active emitters (in frames of pair
 	// 0) and draws them within aFadeDistance of the camera, fading over its

@@ -95,6 +95,14 @@ TEST(TV3D_UnitTracksTest, AddEmitterSharesATypePerTextureIgnoringCase)
 	EXPECT_EQ(second->GetCapacity(), TV3D_UnitTrackEmitter::MIN_CAPACITY);
 	(void)shown.AddEmitter(&b.myModel, 2.0f, "tracks/wheels.tga", true, 20);
 	EXPECT_EQ(shown.GetTypes().size(), 2u);
+	// A representation that goes takes its emitter with it.
+	TV3D_UnitTrackType* type = first->myType;
+	shown.RemoveEmitter(first);
+	ASSERT_EQ(type->myEmitters.Count(), 1);
+	EXPECT_EQ(type->myEmitters[0], second);
+	shown.RemoveEmitter(first); // no longer ours: nothing
+	shown.RemoveEmitter(second);
+	EXPECT_EQ(type->myEmitters.Count(), 0);
 }
 
 TEST(TV3D_UnitTracksTest, ShortAndFarLinesAreNotDrawnIntoTheTexture)

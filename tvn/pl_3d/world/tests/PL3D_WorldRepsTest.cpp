@@ -246,6 +246,17 @@ TEST_F(PL3D_WorldRepsTest, AUnitStandsOnTheGroundWithItsTrackAndMotionRecords)
 		EXPECT_STREQ(track->myType->myName, "tracks");
 	}
 	EXPECT_EQ(world.GetUnitReps().Count(), 2);
+	// Hidden, the track stops; shown again it starts a new line.
+	PL3D_Rep* tank = world.GetUnitReps()[0];
+	tank->SetVisible(false);
+	EXPECT_FALSE(tank->myTrack->IsActive());
+	tank->SetVisible(true);
+	EXPECT_TRUE(tank->myTrack->IsActive());
+	EXPECT_EQ(tank->myTrack->GetCount(), 0);
+	TV3D_UnitTrackType* type = tank->myTrack->myType;
+	const s32 emitters = type->myEmitters.Count();
+	delete tank;
+	EXPECT_EQ(type->myEmitters.Count(), emitters - 1);
 
 	desc.myTracksTexture[0] = 0;
 	desc.myClass = 1;
