@@ -158,6 +158,9 @@ TSAN_TESTS := $(TSAN_TESTS)|^TVN_LauncherDownloadsTest\.
 # player's pages preloaded on the worker pool.
 TSAN_TARGETS += pl_3d_tests
 TSAN_TESTS := $(TSAN_TESTS)|^(DebrisThreadsTest|DebrisSceneTest|TV3D_RAdeziPreloadTest)\.
+# The fog of war's worker beside the main thread's gathers, areas, map changes
+# and the producer's synchronous steps.
+TSAN_TESTS := $(TSAN_TESTS)|^TV3D_FogOfWarThreadsTest\.
 
 # The coverage of the matches alone. gcovr writes the report; the table, the
 # unreached list and the goal check come from its JSON through

@@ -5,7 +5,8 @@
 // from as many textures as the frame keeps alive. The counters give the
 // frame's CPU time up to glFinish, the whole frame with glFinish, the bare
 // loop's time and the ratio of the two (the goal: within 1.25 of the bare
-// loop).
+// loop). The sun's occlusion query results that waited out their 200 ms
+// are counted too (the goal: none).
 #include "PL3D_Environment.h"
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_ModelDesc.h"
@@ -591,6 +592,8 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	aState.counters["frame_ms"] = frameTotal / double(frames);
 	aState.counters["bare_ms"] = bareTotal / double(frames);
 	aState.counters["ratio"] = bareTotal > 0.0 ? frameTotal / bareTotal : 0.0;
+	// The sun's occlusion queries are read a frame late: none should wait out.
+	aState.counters["occlusion_timeouts"] = double(QR_RenderD3D10::ourOcclusionTimeOuts);
 	u64 triangles = 0;
 	u64 samples = 0;
 	u64 sampled = 0;

@@ -14,6 +14,7 @@
 #include "TVNO_GetYObject.h"
 
 #include <algorithm>
+#include <mutex>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -740,6 +741,7 @@ void PLCO_Map::AddGroundObject(TVNO_GetYObject* anObject)
 {
 	if (!anObject || std::find(myGroundObjects.begin(), myGroundObjects.end(), anObject) != myGroundObjects.end())
 		return;
+	std::unique_lock<std::shared_mutex> lock(myChangeLock);
 	myGroundObjects.push_back(anObject);
 	myObjectGrid.Add(anObject);
 }
@@ -749,6 +751,7 @@ void PLCO_Map::RemoveGroundObject(TVNO_GetYObject* anObject)
 	auto found = std::find(myGroundObjects.begin(), myGroundObjects.end(), anObject);
 	if (found == myGroundObjects.end())
 		return;
+	std::unique_lock<std::shared_mutex> lock(myChangeLock);
 	myGroundObjects.erase(found);
 	myObjectGrid.Remove(anObject);
 	myPropGroundObjects.erase(std::remove_if(myPropGroundObjects.begin(), myPropGroundObjects.end(),

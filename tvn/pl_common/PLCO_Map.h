@@ -17,7 +17,10 @@
 // Heights use 17.15 fixed point on the 16-bit samples (see
 // TVNO_CollisionObject_Heightfield::SampleHeight), so server, client and
 // replay compute the same ground. The ground objects' instances are owned by
-// the map and freed with it. No lock of its own: the simulation's thread.
+// the map and freed with it. The simulation's thread changes it; the fog of
+// war's worker reads heights and ground objects at the same time, so the
+// changes of both (ground objects added and removed, deformation steps) hold
+// the change lock exclusively and that reader shares it (GetChangeLock).
 #pragma once
 
 #include "PLCO_IMapGround.h"
@@ -25,6 +28,7 @@
 #include "QC_Vector3.h"
 #include "TVNO_ObjectGrid.h"
 
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -194,6 +198,9 @@ public:
 	}
 	void SetSunOverbrightFactor(float aFactor) { myLight.myOverbrightFactor = aFactor; }
 	float GetWaterLevel() const override { return myWaterLevel; }
+	// Held exclusively by the changes of ground objects and heights, shared
+	// by readers on other threads.
+	std::shared_mutex& GetChangeLock() const { return myChangeLock; }
 	const u16* GetHeightMap() const { return myGrid; }
 	const u16* GetDeformedHeightMap() const { return myDeformedGrid; }
 	s32 GetWidth() const { return myWidth; }
@@ -282,6 +289,7 @@ private:
 	std::vector<TVNO_GetYObject*> myGroundObjects;
 	std::vector<PropGroundObject> myPropGroundObjects;
 	float myWaterLevel = 0.0f;
+	mutable std::shared_mutex myChangeLock;
 	u16* myGrid = nullptr;
 	// The deformable grid and its field: Init makes them (read from their
 	// own file or copied from the base grid) before anything reads them, so

@@ -11,6 +11,7 @@
 #include "TVNO_CollisionObject_Heightfield.h"
 
 #include <algorithm>
+#include <mutex>
 #include <cmath>
 #include <cstdio>
 
@@ -193,6 +194,8 @@ void PLCO_Map::RestoreOverlay(PLCO_MapOverlay* anOverlay, s32 aStepCount, float 
 
 bool PLCO_Map::PrivStepOverlay(PLCO_MapOverlay& anOverlay, float aNow)
 {
+	// The heights change under the change lock.
+	std::unique_lock<std::shared_mutex> lock(myChangeLock);
 	const s32 fromX = anOverlay.myFirstColumn;
 	const s32 fromZ = anOverlay.myFirstRow;
 	const s32 toX = anOverlay.myFirstColumn + anOverlay.myWidth;

@@ -1,4 +1,5 @@
 #include "PL_MultiPlayerHostMode.h"
+#include "TV3D_FogOfWar.h"
 
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -483,4 +484,8 @@ void PL_MultiPlayerHostMode::Render()
 void PL_MultiPlayerHostMode::AppMinimized(bool aMinimizedFlag)
 {
 	QC_LOG("%s", aMinimizedFlag ? "true" : "false");
+	// Back from the task bar the fog of war's picture is drawn again.
+	if (myMatch && !aMinimizedFlag)
+		if (TV3D_FogOfWar* fogOfWar = TV3D_FogOfWar::GetInstance())
+			fogOfWar->RequestClear();
 }

@@ -1,4 +1,5 @@
 #include "PL_SinglePlayerMode.h"
+#include "TV3D_FogOfWar.h"
 
 #include "PLCO_MissionInfo.h"
 
@@ -565,4 +566,8 @@ void PL_SinglePlayerMode::Render()
 void PL_SinglePlayerMode::AppMinimized(bool aMinimizedFlag)
 {
 	QC_LOG("PL_SinglePlayerMode::AppMinimized() - %s", aMinimizedFlag ? "true" : "false");
+	// Back from the task bar the fog of war's picture is drawn again.
+	if (myPlayer && !aMinimizedFlag)
+		if (TV3D_FogOfWar* fogOfWar = TV3D_FogOfWar::GetInstance())
+			fogOfWar->RequestClear();
 }

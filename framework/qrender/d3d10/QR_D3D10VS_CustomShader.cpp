@@ -208,8 +208,11 @@ void QR_D3D10VS_CustomShader::Deactivate()
 {
 	if (auto* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer))
 		render->SetVertexShader(nullptr, nullptr);
-	// Later draws that hand one stream read no second one.
+	// Later draws that hand one stream read no second one, and no vertex
+	// shader delivers a fog value any more: a surface drawn next takes its
+	// plain pixel shader, not the fog variant that reads one.
 	QR_RenderD3D10::ourActiveStreamCount = 1;
+	QR_RenderD3D10::ourVertexFogFlag = false;
 }
 
 void QR_D3D10VS_CustomShader::SetConstants(s32 aStartRegister, s32 aRegisterCount, const f32* aData)

@@ -605,6 +605,9 @@ public:
 	std::map<std::string, QR_D3D10_Texture*> myCubes;
 	u32 myDrawCallCount = 0;
 	std::vector<u32> myQueries; // GL query names; 0 an empty slot
+	// Occlusion query results that did not arrive within their wait (each
+	// read 0); the world benchmark reports them (its goal: none).
+	static inline u32 ourOcclusionTimeOuts = 0;
 
 	// Device objects of the render thread's context.
 	u32 myBackBufferFramebuffer = 0;

@@ -656,7 +656,10 @@ s32 QR_RenderD3D10::GetOcclusionQueryResult(s32 anIndex)
 	{
 		std::this_thread::yield();
 		if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(QUERY_WAIT_MS))
+		{
+			++ourOcclusionTimeOuts;
 			return 0;
+		}
 		glGetQueryObjectuiv(query, GL_QUERY_RESULT_AVAILABLE, &availableFlag);
 	}
 	GLuint64 count = 0;

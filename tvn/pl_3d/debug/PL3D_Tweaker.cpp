@@ -1,5 +1,7 @@
 #include "PL3D_Tweaker.h"
 
+#include "TV3D_ConsoleVariables.h"
+
 #include "QC_StringUtil.h"
 #include "QG_GuiDrawer.h"
 #include "QI_Input.h"
@@ -214,6 +216,8 @@ void PL3D_Tweaker::Create()
 	delete ourInstance;
 	ourInstance = new PL3D_Tweaker();
 	ourDisplayFlag = false;
+	// The sun's and the clouds' variables leave the tweaker's list with them.
+	TV3D_ConsoleVariables::ourRemoveHook = &PL3D_RemoveConsoleVariables;
 	if (QR_Console* console = QR_Console::ourConsole)
 	{
 		console->AddCommand("Tweaker.Add", &locAddCommand);

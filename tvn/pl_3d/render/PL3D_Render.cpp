@@ -7,6 +7,7 @@
 #include "PL3D_Primitives.h"
 #include "PL3D_Tweaker.h"
 #include "QR_Surface.h"
+#include "TV3D_FogOfWar.h"
 
 #include "PL3D_Backdrop.h"
 #include "PL3D_Distort_VShader.h"
@@ -14,7 +15,10 @@
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_HardwareTests.h"
 #include "PL3D_World.h"
+#include "Ice.h"
 #include "TV3D_BloomManager.h"
+#include "TV3D_PostFX.h"
+#include "TV3D_ShadowManager.h"
 #include "TV3D_UnitTracks.h"
 #include "TV3D_WarFilter.h"
 
@@ -148,6 +152,12 @@ PL3D_Render::~PL3D_Render()
 	delete myWarFilter;
 	myWarFilter = nullptr;
 	DestroyWorld();
+	if (myShadowsCreatedFlag)
+		TV3D_ShadowManager::Destroy();
+	if (TV3D_PostFX::ourInstance == myPostFX)
+		TV3D_PostFX::ourInstance = nullptr;
+	delete myPostFX;
+	myPostFX = nullptr;
 	if (PL3D_World::ourGraphicsOptions == myOptions)
 		PL3D_World::ourGraphicsOptions = nullptr;
 	if (myConsoleOwnedFlag)
@@ -587,6 +597,28 @@ bool PL3D_Render::Setup(bool aFirstTimeFlag, const char* aFont, const char* aFon
 		(void)render->AddShaderDefine("SOFT_SHADOWS");
 	else
 		(void)render->RemoveShaderDefine("SOFT_SHADOWS");
+	// The shadows: the mode from the options, the manager with the render
+	// files' surfaces once, the post effects' targets for this screen.
+	TV3D_ShadowManager::ourShadowMode = options.myShadowQuality.myValue != 0 ? 1 : 0;
+	if (!TV3D_ShadowManager::GetInstance())
+	{
+		auto name = [](const char* aMember, const char* aDefault) {
+			const char* value = Ice::GetMemberValue(ourRenderFiles, aMember, Ice::FAIL_SILENT);
+			return value && value[0] ? value : aDefault;
+		};
+		myShadowsCreatedFlag = TV3D_ShadowManager::Create(name("myStencilSurface", "surfaces/game/stencil_shadow.sur"),
+			name("myDefaultBlobTexture", ""), name("myBlobSurface", ""));
+		if (!myShadowsCreatedFlag)
+			QC_LOG("TECHTEAM: PL3D_World::Init(): failed to init shadows container.");
+	}
+	if (!myPostFX)
+	{
+		myPostFX = new TV3D_PostFX();
+		TV3D_PostFX::ourInstance = myPostFX;
+	}
+	myPostFX->Release();
+	TV3D_PostFX::ourCapabilityFlag = myMaxPixelShaderVersion > 1 && options.myPostFXFlag.myValue;
+	(void)myPostFX->Create();
 	// The world reads the options and the screen size through these.
 	PL3D_World::ourGraphicsOptions = myOptions;
 	PL3D_World::ourScreenWidth = s32(myWidth);
@@ -604,6 +636,9 @@ bool PL3D_Render::ChangeSettings()
 		myBackdrop->OnSettingsChanged();
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
 		drawer->ChangeResolution(false);
+	// The fog of war's picture is drawn again under the new settings.
+	if (TV3D_FogOfWar* fogOfWar = TV3D_FogOfWar::GetInstance())
+		fogOfWar->RequestClear();
 	return true;
 }
 

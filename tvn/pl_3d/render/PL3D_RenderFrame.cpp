@@ -15,8 +15,10 @@
 #include "PL3D_GetY_VShader.h"
 #include "PL3D_World.h"
 #include "TV3D_BloomManager.h"
+#include "TV3D_FogOfWar.h"
 
 #include "PLCO_GameOptions.h"
+#include "PLCO_MissionInfo.h"
 #include "QC_Ascii.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
@@ -82,10 +84,19 @@ PL3D_World* PL3D_Render::CreateWorld(const PLCO_Map* aMap, const Ice* anAutoProp
 		myPrimitives->myDefaultSurface = line ? QR_Surface::GetInstanceWithTexture("INTERNAL_ALPHA", line)
 											  : QR_Surface::GetSurfaceInstance("INTERNAL_ALPHA", 0, nullptr);
 	}
+	// The fog of war over the current mission's playable area (none without
+	// a mission, or for an area without width or depth).
+	if (const PLCO_MissionInfo* mission = PLCO_MissionInfo::GetCurrent())
+	{
+		const PLCO_MissionInfo::Bounds& bounds = mission->GetPlayfieldBounds();
+		const f32 area[4] = {bounds.myMinX, bounds.myMinZ, bounds.myMaxX, bounds.myMaxZ};
+		(void)TV3D_FogOfWar::Create(area, myOptions);
+	}
 	if (!myWorld->Init(aMap, anEnvMapName, aWaterData) || !myWorld->InitAutoProps(anAutoPropData))
 	{
 		delete myWorld;
 		myWorld = nullptr;
+		TV3D_FogOfWar::Destroy();
 		return nullptr;
 	}
 	myBloomSetupFile = aBloomFile && aBloomFile[0] ? aBloomFile : "";
@@ -113,6 +124,7 @@ void PL3D_Render::DestroyWorld()
 	// The pause picture ends with its world.
 	if (myPauseMode)
 		(void)myPauseMode->Stop();
+	TV3D_FogOfWar::Destroy();
 	delete myWorld;
 	myWorld = nullptr;
 }
@@ -160,6 +172,8 @@ bool PL3D_Render::CreateViewTexture()
 void PL3D_Render::UpdateCamera(bool aSecondScreenFlag)
 {
 	locFrameDeviceLock lock;
+	if (TV3D_FogOfWar* fogOfWar = TV3D_FogOfWar::GetInstance())
+		fogOfWar->UploadSnapshot();
 	const bool letterboxFlag = myLetterboxFlag && !myWorldPassSuspended;
 	if (const QR_Render* render = QR_Render::ourRenderer)
 	{

@@ -2,6 +2,7 @@
 // overview-map export.
 #include "PL3D_Render.h"
 #include "PL3D_StatCommands.h"
+#include "TV3D_FogOfWar.h"
 
 #include "PL3D_ClientMetrics.h"
 #include "PL3D_HardwareInfo.h"
@@ -451,6 +452,9 @@ void PL3D_Render::RenderOverviewMap(const char* aPath)
 	const bool postFxFlag = myOptions ? myOptions->myPostFXFlag.myValue : false;
 	if (myOptions)
 		myOptions->myPostFXFlag.myValue = false;
+	// The picture is the map itself: no fog of war over it.
+	const bool fogFlag = TV3D_FogOfWar::ourOverviewExportFlag;
+	TV3D_FogOfWar::ourOverviewExportFlag = true;
 	const bool shadowsFlag = myWorld->myShadowsEnableFlag;
 	myWorld->myShadowsEnableFlag = false;
 	myWorld->SetMegamap3DState(true);
@@ -469,6 +473,7 @@ void PL3D_Render::RenderOverviewMap(const char* aPath)
 	}
 	if (myOptions)
 		myOptions->myPostFXFlag.myValue = postFxFlag;
+	TV3D_FogOfWar::ourOverviewExportFlag = fogFlag;
 	myWorld->myShadowsEnableFlag = shadowsFlag;
 	myWorld->SetMegamap3DState(false);
 	myWorld->Update(myCamera);

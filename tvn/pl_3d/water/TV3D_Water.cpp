@@ -4,6 +4,7 @@
 #include "QC_Xml.h"
 #include "QR_Render.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -89,7 +90,7 @@ TV3D_Water::TV3D_Water()
 
 TV3D_Water::~TV3D_Water()
 {
-	ReleaseBuffers();
+	PrivReleaseAll();
 }
 
 bool TV3D_Water::LoadWaterMesh(const char* aFileName)
@@ -246,4 +247,47 @@ void TV3D_Water::PrivEmptyMeshes()
 	(void)myMeshIndices.SetSize(0);
 	(void)myLowMeshVerts.SetSize(0);
 	(void)myLowMeshIndices.SetSize(0);
+}
+
+std::string TV3D_Water::SaveWaterMeshText() const
+{
+	std::string text = "<watermesh version=\"1\">\n";
+	char line[128];
+	const auto vertices = [&](const char* aTag, const QC_GrowingArray<TV3D_WaterVertex>& aVerts) {
+		std::snprintf(line, sizeof(line), "<%s count=\"%d\">\n", aTag, aVerts.Count());
+		text += line;
+		for (s32 i = 0; i < aVerts.Count(); ++i)
+		{
+			std::snprintf(line, sizeof(line), "%.9g %.9g %.9g\n", double(aVerts[i].myX), double(aVerts[i].myY), double(aVerts[i].myZ));
+			text += line;
+		}
+		text += std::string("</") + aTag + ">\n";
+	};
+	const auto triangles = [&](const char* aTag, const QC_GrowingArray<u16>& anIndices) {
+		std::snprintf(line, sizeof(line), "<%s count=\"%d\">\n", aTag, anIndices.Count() / 3);
+		text += line;
+		for (s32 i = 0; i + 2 < anIndices.Count(); i += 3)
+		{
+			std::snprintf(line, sizeof(line), "%d %d %d\n", anIndices[i], anIndices[i + 1], anIndices[i + 2]);
+			text += line;
+		}
+		text += std::string("</") + aTag + ">\n";
+	};
+	vertices("verts", myMeshVerts);
+	text += "<colors>\n";
+	for (s32 i = 0; i < myMeshVerts.Count(); ++i)
+	{
+		const u32 c = myMeshVerts[i].myColor;
+		std::snprintf(line, sizeof(line), "%u %u %u %u\n", (c >> 16) & 0xFFu, (c >> 8) & 0xFFu, c & 0xFFu, c >> 24);
+		text += line;
+	}
+	text += "</colors>\n";
+	triangles("tris", myMeshIndices);
+	if (myLowMeshVerts.Count() > 0 && myLowMeshIndices.Count() > 0)
+	{
+		vertices("lowverts", myLowMeshVerts);
+		triangles("lowtris", myLowMeshIndices);
+	}
+	text += "</watermesh>\n";
+	return text;
 }

@@ -14,16 +14,17 @@
 
 #include "AutoProp.h"
 #include "PL3D_CableContainer.h"
-#include "TV3D_CloudsManager_StandIn.h"
+#include "TV3D_CloudsManager.h"
+#include "TV3D_PostFX_StandIn.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager.h"
-#include "TV3D_ShadowManager_StandIn.h"
-#include "TV3D_SpeedTree_StandIn.h"
+#include "TV3D_ShadowManager.h"
+#include "TV3D_SpeedTree.h"
 #include "PL3D_Environment.h"
-#include "TV3D_Sun_StandIn.h"
+#include "TV3D_Sun.h"
 #include "TV3D_UnitTracks.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
-#include "TV3D_Water_StandIn.h"
+#include "TV3D_Water.h"
 
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
@@ -361,8 +362,7 @@ void PL3D_World::PrivTearDown()
 	PL3D_DecalManager::Destroy();
 	PL3D_DecalManager::ourCellIndexHook = nullptr;
 	// 8.
-	delete TV3D_SpeedTree_StandIn::ourInstance;
-	TV3D_SpeedTree_StandIn::ourInstance = nullptr;
+	TV3D_SpeedTree::Destroy();
 	// 9.
 	delete[] myCells;
 	myCells = nullptr;
@@ -397,7 +397,7 @@ void PL3D_World::PrivTearDown()
 	myDepthTexture = nullptr;
 	// 15.
 	if (myShadowManager)
-		myShadowManager->ClearInstances();
+		myShadowManager->ClearQueue();
 	delete myCableContainer;
 	myCableContainer = nullptr;
 	delete myVerletIntegrator;
@@ -414,12 +414,14 @@ void PL3D_World::PrivTearDown()
 	// 17.
 	delete myAutoProps;
 	myAutoProps = nullptr;
-	delete myWater;
+	if (myWater)
+		myWater->Destroy();
 	myWater = nullptr;
 	delete myClouds;
 	myClouds = nullptr;
 	delete mySun;
 	mySun = nullptr;
+	TV3D_PostFX_StandIn::Release();
 	delete MapRenderer::ourInstance;
 	myMapRenderer = nullptr;
 	// 18.

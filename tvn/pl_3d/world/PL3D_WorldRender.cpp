@@ -20,9 +20,11 @@
 #include "PL3D_GetY_VShader.h"
 #include "PL3D_Rep.h"
 #include "TV3D_BloomManager.h"
+#include "TV3D_FogOfWar.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_MoodManager.h"
-#include "TV3D_SpeedTree_StandIn.h"
+#include "TV3D_SkyPasses.h"
+#include "TV3D_SpeedTree.h"
 #include "TV3D_UnitTracks.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
 
@@ -43,6 +45,7 @@
 #include "QR_Texture.h"
 #include "QR_View.h"
 #include "QT_Supervisor.h"
+#include "TV3D_PostFX.h"
 
 #include <algorithm>
 #include <cmath>
@@ -372,6 +375,7 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 		}
 		// g. - h.
 		PrivUpdateMoodSetups(*moods);
+		TV3D_SkyPasses::ReadMoods(mySun, myClouds);
 	}
 	// 5. The verlet cloth integrates once it exists.
 	if (myRenderVerletFlag)
@@ -522,7 +526,7 @@ void PL3D_World::Render()
 	// 5. The frame's flags.
 	const bool stencilShadows = options.myShadowQuality.myValue == 1 && shadowColor[3] > 0.0f && !ourReducedEffectsFlag;
 	const bool softShadows = stencilShadows && tuning.myShadowsSoftEnabledFlag && myPostFXFlag && myShadowsEnableFlag
-		&& false; // the post-effect blur object is a later subsystem
+		&& TV3D_PostFX::ourInstance && TV3D_PostFX::ourInstance->IsCreated();
 	const bool depthPass = softShadows && myDepthTexture && !ourNoDepthPassFlag && !myMegamap3DFlag;
 	const bool cloudShadows = depthPass && options.myCloudShadowsFlag.myValue;
 	const bool zFeather = settings.myZFeather;
@@ -569,8 +573,22 @@ void PL3D_World::Render()
 			myView->Activate();
 		}
 	}
-	// 9. The depth pass and the cloud shadows wait for their subsystems.
+	// 9. The depth pass and the cloud shadows wait for their subsystems;
+	// the light shafts draw their targets here.
 	(void)cloudShadows;
+	TV3D_SkyFrame sky;
+	if (const PL3D_Environment* skyEnvironment = PL3D_Environment::ourEnvironment; skyEnvironment && mySunLight)
+	{
+		std::memcpy(sky.myLightDirection, mySunLight->myPosition, sizeof(sky.myLightDirection));
+		std::memcpy(sky.myLightColor, mySunLight->myColor, sizeof(sky.myLightColor));
+		sky.myWind[0] = skyEnvironment->myWindDirectionX * skyEnvironment->myWindStrength;
+		sky.myWind[1] = skyEnvironment->myWindDirectionZ * skyEnvironment->myWindStrength;
+		sky.myCameraHeight = myView->myCamera.myWorldMatrix.m[3][1];
+		sky.myMegamapFlag = myMegamap3DFlag;
+		sky.myShaftCutoff = skyEnvironment->myLightShaftCutoff;
+		sky.myShaftIntensity = skyEnvironment->myLightShaftIntensity;
+	}
+	TV3D_SkyPasses::RenderLightShafts(myClouds, sky);
 	// 10. The particles: with ParticleThreading and the worker pool, the
 	// emitters updated from here on simulate as jobs of the pool, twelve to a
 	// job, until step 44 waits for them.
@@ -583,7 +601,14 @@ void PL3D_World::Render()
 		(void)renderer->SetRenderTarget(mySceneTarget, true, false);
 		myView->Activate();
 	}
-	// 12. The fog of war waits for its subsystem.
+	// 12. The fog of war's picture fades towards its newest snapshot (not in
+	// a secondary render).
+	TV3D_FogOfWar* fogOfWar = TV3D_FogOfWar::GetInstance();
+	if (fogOfWar && !ourReducedEffectsFlag)
+	{
+		PL3D_Marker marker(L"Fog of war mix");
+		fogOfWar->UpdateMix();
+	}
 
 	// 13. The views.
 	mySkyView->BeginFrame(false, 0);
@@ -616,7 +641,7 @@ void PL3D_World::Render()
 		movie->UpdateModelsAndEmitters(myView);
 	std::memcpy(myFrameCameraPosition, myView->myCamera.myWorldMatrix.m[3], sizeof(myFrameCameraPosition));
 	UpdateCellVisibility();
-	if (TV3D_SpeedTree_StandIn::ourInstance)
+	if (TV3D_SpeedTree::ourInstance)
 		LoadPendingModels();
 	if (environment)
 		environment->UpdateOverlays(QI_Time::ourElapsedTime);
@@ -642,8 +667,9 @@ void PL3D_World::Render()
 		mySkyView->RenderObjects();
 		mySkyView->RenderZFeatherPass(mySkyView->myFlareLights);
 	}
-	// 19. - 20. The clouds and the sun are later subsystems.
+	// 19. - 20. The clouds' first layers and the sun disc.
 	myView->Activate();
+	TV3D_SkyPasses::RenderFirst(myClouds, mySun, sky);
 
 	// 21. The surround meshes.
 	if (myRenderSurrMeshesFlag)
@@ -690,7 +716,9 @@ void PL3D_World::Render()
 	PrivDrawVoid(myVoidPropReps, myRenderPropsFlag, 6, sunColor);
 	RenderVoidPolygons();
 
-	// 23. The sunlight pass.
+	// 23. The sunlight pass, with the stencil shadows started before it.
+	if (stencilShadows && myShadowsEnableFlag)
+		PrivStartStencilShadows(softShadows);
 	const s32 renderPass = tuning.myRenderUnitPropsPass;
 	const bool farSplit = tuning.myOptimizeRenderingOfFarObjectsFlag && stencilShadows && !cloudShadows;
 	if (farSplit)
@@ -742,6 +770,8 @@ void PL3D_World::Render()
 	// 26. - 28.
 	{
 		PL3D_Marker marker(L"Render speed trees");
+		if (TV3D_SpeedTree::ourInstance)
+			TV3D_SpeedTree::ourInstance->Update();
 	}
 	{
 		PL3D_Marker marker(L"Render grass");
@@ -784,12 +814,14 @@ void PL3D_World::Render()
 		if (stencilShadows)
 		{
 			PL3D_Marker marker(L"Render stencil shadows");
+			PrivRenderStencilShadows(softShadows ? packedShadow : packedShadow | 0xFF000000u);
 		}
 	}
 
 	// 34.
 	{
 		PL3D_Marker marker(L"Sun");
+		TV3D_SkyPasses::RenderSunOcclusion(mySun);
 	}
 
 	// 35. Soft shadows.
@@ -798,6 +830,7 @@ void PL3D_World::Render()
 		PL3D_Marker marker(L"Blur soft shadows");
 		if (my3DViewTexture)
 			(void)renderer->BackbufferToTexture(my3DViewTexture, nullptr);
+		PrivBlurSoftShadows(shadowColor);
 	}
 
 	// 36. The lighting passes of the roads.
@@ -849,6 +882,7 @@ void PL3D_World::Render()
 	// 39.
 	{
 		PL3D_Marker marker(L"Render water");
+		RenderWater();
 	}
 	{
 		QR_RenderStates states;
@@ -856,6 +890,8 @@ void PL3D_World::Render()
 		states.myDepthWriteFlag = false;
 		(void)renderer->SetRenderStates(states, -1);
 	}
+	// 40. The clouds' second layers.
+	TV3D_SkyPasses::RenderSecond(myClouds, sky);
 
 	// 41. - 42.
 	{
@@ -897,6 +933,15 @@ void PL3D_World::Render()
 		myView->RenderObjects();
 	}
 	myView->RenderZFeatherPass(myView->myFlareLights);
+	// 46. - 48. The clouds' last layers, the light shafts and the flares.
+	TV3D_SkyPasses::RenderLast(myClouds, mySun, sky);
+
+	// 49. The strategic map's 3D state darkens what the viewer does not see.
+	if (myMegamap3DFlag && fogOfWar)
+	{
+		PL3D_Marker marker(L"Fog of war overlay");
+		fogOfWar->RenderOverlay();
+	}
 
 	// 50. Post effects: with the bloom or the war filter to draw, the
 	// picture is copied for them first; then the heat haze draws its
@@ -926,6 +971,13 @@ void PL3D_World::Render()
 			(void)renderer->ResolveScreen(false, true);
 		if (ourRenderBloomHook)
 			ourRenderBloomHook();
+	}
+	// The strategic map's 3D state's scan lines over the finished picture.
+	if (myMegamap3DFlag && fogOfWar)
+	{
+		PL3D_Marker marker(L"Fog of war interlace");
+		myView->Activate();
+		fogOfWar->RenderInterlace();
 	}
 
 	// 51. Debug displays: the reflection and the depth texture drawn over

@@ -15,5 +15,5 @@ inline void TVNP_LeaveMatch(PLP_Player& aView)
 		(void)game->SetPauseState(&aView, false);
 		(void)game->ExitGame(&aView);
 	}
-	aView.ArmLeaveTimer();
+	aView.ArmMenuDelay();
 }

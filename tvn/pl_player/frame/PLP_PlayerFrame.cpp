@@ -40,6 +40,9 @@
 #include "QI_InputDevice.h"
 #include "QI_Time.h"
 #include "QT_Thread.h"
+#include "PLP_FowSightTester.h"
+#include "PLCO_UnitType.h"
+#include "TVNP_FowThread.h"
 #include "TV3D_CameraHelpers.h"
 #include "TV3D_MoodManager.h"
 
@@ -64,31 +67,6 @@ namespace
 	// The key of the first input device that shows the low-end overview
 	// ("O" on a keyboard).
 	constexpr s32 locOverviewKey = 24;
-
-	// A worker of the player view: runs its body until stopped.
-	class TVNP_FowThread : public QT_Thread
-	{
-	public:
-		explicit TVNP_FowThread(std::function<void()> aBody)
-			: myBody(std::move(aBody))
-		{
-		}
-		void Run() override { myBody(); }
-
-	private:
-		std::function<void()> myBody;
-	};
-
-	QT_Thread* locStartThread(const char* aName, std::function<void()> aBody)
-	{
-		TVNP_FowThread* thread = new TVNP_FowThread(std::move(aBody));
-		thread->SetSystemThreadName(aName);
-		if (thread->Start())
-			return thread;
-		QC_ERROR("PLP_Player::Init(): could not start the thread '%s'", aName);
-		delete thread;
-		return nullptr;
-	}
 }
 
 // ---------------------------------------------------------------------------
@@ -102,24 +80,40 @@ bool PLP_Player::PrivStartThreads()
 		myWindField.Compute(Ice::GetMember(myMission ? myMission->GetMapData() : nullptr, "myWind", Ice::FAIL_SILENT));
 		myWindFeed.Publish(myWindField.GetState());
 		PrivRecordCall("start wind thread");
-		myWindThread = locStartThread("Wind main thread", [this] { PrivWindThreadMain(); });
+		myWindThread = TVNP_FowThread::CreateAndStart(
+			[](TVNP_FowThread&, void* aView) { static_cast<PLP_Player*>(aView)->PrivWindThreadMain(); }, this, "Wind main thread");
 		if (!myWindThread)
 			return false;
 	}
-	// 32. The fog of war with its thread.
-	myFowFeed.Publish(myVisibilityObjects);
+	// 32. The fog of war with its thread: the worker tests sight lines
+	// against the line-of-sight objects and lifts its cells by the map.
 	PrivRecordCall("start fow thread");
-	myFowThread = locStartThread("UpdateFOWThread", [this] { PrivFowThreadMain(); });
+	TV3D_FogOfWar* fogOfWar = TV3D_FogOfWar::GetInstance();
+	if (!fogOfWar)
+		return true;
+	if (myLineOfSightObjects)
+		myFowTester = std::make_unique<PLP_FowSightTester>(*myLineOfSightObjects);
+	fogOfWar->SetTester(myFowTester.get());
+	fogOfWar->SetMap(PLCO_Map::GetInstance());
+	myFowThread = TVNP_FowThread::CreateAndStart(&TV3D_FogOfWar::ThreadStep, fogOfWar, "UpdateFOWThread");
 	return myFowThread != nullptr;
 }
 
 void PLP_Player::PrivStopThreads()
 {
 	// The fog of war first, then the wind; a waiting worker is woken first.
-	myFowFeed.Stop();
 	if (myFowThread)
 		myFowThread->StopAndDelete();
 	myFowThread = nullptr;
+	if (TV3D_FogOfWar* fogOfWar = TV3D_FogOfWar::GetInstance())
+	{
+		fogOfWar->SetTester(nullptr);
+		fogOfWar->SetMap(nullptr);
+	}
+	myFowTester.reset();
+	if (myOwnFogOfWarFlag)
+		TV3D_FogOfWar::Destroy();
+	myOwnFogOfWarFlag = false;
 	myWindFeed.Stop();
 	if (myWindThread)
 		myWindThread->StopAndDelete();
@@ -139,15 +133,46 @@ void PLP_Player::PrivWindThreadMain()
 	}
 }
 
-void PLP_Player::PrivFowThreadMain()
+void PLP_Player::FillFogOfWarUnits(TV3D_FowUnitSample* someSlots, TV3D_FowViewer& aViewer)
 {
-	std::vector<PLP_VisibilityObject> objects;
-	u64 seen = 0;
-	while (myFowFeed.WaitForNewer(seen, objects))
+	const PLCO_PlayerInfo* own = GetPlayerInfo();
+	const s32 ownTeam = own ? own->myTeam : 0;
+	aViewer.myVisionModeFlag = own && own->mySpectatorFlag != 0;
+	aViewer.myVisionMode = own ? own->mySpectatorMode : 0;
+	for (u32 id = 0; id < PLP_UnitContainer::NUM_SLOTS && id < u32(TV3D_FogOfWar::NUM_RECORDS); ++id)
 	{
-		myFowSeenCells.store(TV3D_FogOfWar_StandIn::CountSeenCells(objects));
-		myFowUpdates.fetch_add(1);
+		TV3D_FowUnitSample& slot = someSlots[id];
+		const PLP_Unit* unit = myUnitTable ? myUnitTable->GetUnit(u16(id)) : nullptr;
+		slot.myPresentFlag = unit != nullptr;
+		if (!unit)
+			continue;
+		slot.myUnitId = unit->myId;
+		slot.myTeam = unit->GetTeam();
+		slot.myFriendlyFlag = slot.myTeam != 0 && slot.myTeam == ownTeam;
+		// The seer's view range times the type's multiplier (1 without) and
+		// the weather's.
+		const PLCO_UnitType* type = unit->myUnitType;
+		const Ice* seer = type ? type->FindParasiteData("Seer") : nullptr;
+		const f32 range = seer ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myViewRange", seer) : 0.0f;
+		const Ice* multiplier = type ? Ice::GetMember(type->GetNode(), "myViewRangeMultiplier", Ice::FAIL_SILENT) : nullptr;
+		slot.mySightRadius = range * (multiplier ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myViewRangeMultiplier", type->GetNode()) : 1.0f)
+			* myWeatherSightMultiplier;
+		const QC_Vector3f& position = *unit->GetPosition();
+		slot.myPosition[0] = position.x;
+		slot.myPosition[1] = position.y;
+		slot.myPosition[2] = position.z;
 	}
+}
+
+void PLP_Player::PrivGatherFogOfWar()
+{
+	TV3D_FogOfWar* fogOfWar = TV3D_FogOfWar::GetInstance();
+	if (!fogOfWar)
+		return;
+	myFowSlots.resize(size_t(TV3D_FogOfWar::NUM_RECORDS));
+	TV3D_FowViewer viewer;
+	FillFogOfWarUnits(myFowSlots.data(), viewer);
+	fogOfWar->GatherUnits(myFowSlots.data(), viewer, QI_Time::ourCurrentTime);
 }
 
 // ---------------------------------------------------------------------------
@@ -582,11 +607,10 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		QC_ERROR("Python main update failed.");
 		return PLAYER_ERROR;
 	}
-	// 2. The fog of war's game side and the wind field; each worker gets a
-	// copy of what it reads.
+	// 2. The fog of war's gather and the wind field; each worker gets a copy
+	// of what it reads.
 	PrivRecordCall("fog of war");
-	myFogOfWar.StepGameSide();
-	myFowFeed.Publish(myVisibilityObjects);
+	PrivGatherFogOfWar();
 	if (myWindFlag && !myLoadingFlag)
 	{
 		PrivRecordCall("wind field");

@@ -80,6 +80,7 @@ bool PLP_Player::PrivCreateGuidanceScreen(const char* aClassName)
 			if (myGame)
 				(void)myGame->ExitGame(this);
 		};
+		links.myArmMenuDelay = [this]() { ArmMenuDelay(); };
 		links.myLocStrings = [missionStats]() { return Ice::GetMember(missionStats(), "myLocStrings", Ice::FAIL_SILENT); };
 		links.myPointerBusy = pointerBusy;
 		links.myCancelWorldMouseInput = cancelWorldMouseInput;
@@ -173,10 +174,4 @@ bool PLP_Player::ShowFullscreenTip(const char* aName)
 	if ((!options || !options->myDisableHelpTipsFlag) && myGuiManager)
 		(void)myGuiManager->ActivateGui(s32(QC_HashString(TVNP_FullscreenTipTextHandler::ourGuiName)), 0);
 	return true;
-}
-
-void PLP_Player::EndGuiFocusBlur()
-{
-	// StartGuiFocusBlur starts nothing yet (the renderer's post effects
-	// are not there), so there is no pause to end.
 }

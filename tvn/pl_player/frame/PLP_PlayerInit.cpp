@@ -280,6 +280,13 @@ bool PLP_Player::PrivCreateVisualWorld()
 		}
 		return true;
 	}
+	// Without a renderer owner the view makes the world's fog of war too.
+	if (myMission && !TV3D_FogOfWar::GetInstance())
+	{
+		const PLCO_MissionInfo::Bounds& bounds = myMission->GetPlayfieldBounds();
+		const f32 area[4] = {bounds.myMinX, bounds.myMinZ, bounds.myMaxX, bounds.myMaxZ};
+		myOwnFogOfWarFlag = TV3D_FogOfWar::Create(area, PL3D_World::ourGraphicsOptions) != nullptr;
+	}
 	myVisualWorld = std::make_unique<PL3D_World>();
 	if (!myVisualWorld->Init(PLCO_Map::GetInstance(), nullptr, waterData))
 	{

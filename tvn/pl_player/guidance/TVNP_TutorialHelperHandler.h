@@ -45,7 +45,8 @@ public:
 		std::function<void(u32 anAction)> myPlayerAction;
 		std::function<void(bool aPausedFlag)> mySetPauseState;
 		std::function<void()> myExitGame;
-		// The view's delay before menus answer again after leaving.
+		// The view's leave timer: the match is left 1.25 s later at the
+		// latest, should the game not answer the exit.
 		std::function<void()> myArmMenuDelay;
 		// The running mission's "myLocStrings" (null: none).
 		std::function<const Ice*()> myLocStrings;

@@ -1139,9 +1139,16 @@ bool PLP_Player::SetWeatherEffect(const char* aWeatherType)
 	PrivRecord(PLP_DemoEvent(152).Add(aWeatherType));
 	// The environment fades to the weather of that name. The game-wide view
 	// and weapon range factors of a weather are the simulation's (a host
-	// without a view and a replay must not differ): the view leaves them.
+	// without a view and a replay must not differ): the view leaves them,
+	// but its fog of war takes the view range factor of a known weather for
+	// its sight circles (1 when the weather gives none).
 	if (!aWeatherType || !aWeatherType[0])
 		return true;
+	if (const Ice* weather = myMission ? myMission->GetWeather(aWeatherType) : nullptr)
+	{
+		const f32 factor = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myViewRangeFactor", weather);
+		myWeatherSightMultiplier = factor > 0.0f ? factor : 1.0f;
+	}
 	PL3D_Environment* environment = PL3D_Environment::ourEnvironment;
 	if (!environment)
 	{

@@ -10,6 +10,7 @@
 #include "PLP_TextFormat.h"
 
 #include "Ice.h"
+#include "PL3D_PauseMode.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfo.h"
@@ -18,6 +19,8 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_StrConvert.h"
+#include "QG_Widget.h"
+#include "QR_Render.h"
 
 namespace
 {
@@ -162,11 +165,39 @@ void PLP_Player::ShowObjectiveEvent(const PLP_Objectives::Objective& anObjective
 			TVNP_GameEventsHandler::KIND_OBJECTIVE, anObjective.hashedName, nullptr);
 }
 
-bool PLP_Player::StartGuiFocusBlur(const QG_Widget* /*aWidget*/)
+bool PLP_Player::StartGuiFocusBlur(const QG_Widget* aWidget)
 {
-	// The screen blur effect belongs to the renderer's post effects, which
-	// the view does not have yet: without it there is nothing to start.
-	return false;
+	// The renderer's pause picture fades and blurs the world behind the
+	// screen; without a renderer there is none.
+	PL3D_PauseMode* pause = PL3D_PauseMode::GetInstance();
+	if (!pause)
+		return false;
+	if (!pause->IsActive() && !pause->StartFromObjectiveInfo(locObjectiveGuiInfo()))
+		return false;
+	if (aWidget)
+	{
+		// The widget stays sharp: the world goes on drawing in its
+		// rectangle, in pixels of the screen.
+		const QR_Render* renderer = QR_Render::ourRenderer;
+		if (!renderer)
+		{
+			(void)pause->Stop();
+			return false;
+		}
+		const f32 width = f32(renderer->mySettings.myWidth);
+		const f32 height = f32(renderer->mySettings.myHeight);
+		pause->SetRect(s32(width * aWidget->myX), s32(height * aWidget->myY), s32(width * (aWidget->myX + aWidget->myWidth)),
+			s32(height * (aWidget->myY + aWidget->myHeight)));
+	}
+	else if (pause->IsActive())
+		pause->FreezeWorld();
+	return true;
+}
+
+void PLP_Player::EndGuiFocusBlur()
+{
+	if (PL3D_PauseMode* pause = PL3D_PauseMode::GetInstance())
+		(void)pause->Stop();
 }
 
 bool PLP_Player::PrivMapSignal(u8 aSlot, const QC_Vector3f& aPosition)

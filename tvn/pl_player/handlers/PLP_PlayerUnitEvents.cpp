@@ -254,6 +254,22 @@ bool PLP_Player::PrivSetDirectControlMode(u8 /*aSlot*/, u16 aUnit, bool anOnFlag
 
 bool PLP_Player::PrivAddLOSArea(const LOSArea& anArea)
 {
+	// The fog of war reveals the area: the record's second position is a
+	// rectangle's width and length, its second radius the angle.
+	if (TV3D_FogOfWar* fogOfWar = TV3D_FogOfWar::GetInstance())
+	{
+		TV3D_LOSArea area;
+		area.myId = anArea.myId;
+		area.myShape = anArea.myKind;
+		area.myX = anArea.myPosition[0];
+		area.myZ = anArea.myPosition[1];
+		area.myRadius = anArea.myRadius;
+		area.myWidth = anArea.myTarget[0];
+		area.myLength = anArea.myTarget[1];
+		area.myAngle = anArea.myTargetRadius;
+		area.myTeam = anArea.myTeam;
+		fogOfWar->AddArea(area, QI_Time::ourCurrentTime);
+	}
 	if (!myMultiplayerFlag)
 		return true;
 	LOSArea area = anArea;
@@ -264,6 +280,8 @@ bool PLP_Player::PrivAddLOSArea(const LOSArea& anArea)
 
 bool PLP_Player::PrivSetLOSAreaTimeToDie(s32 anAreaId, f32 aTimeToDie)
 {
+	if (TV3D_FogOfWar* fogOfWar = TV3D_FogOfWar::GetInstance())
+		fogOfWar->SetAreaEndTime(anAreaId, QI_Time::ourCurrentTime + aTimeToDie);
 	if (!myMultiplayerFlag)
 		return true;
 	for (LOSArea& area : myLOSAreas)

@@ -69,7 +69,7 @@ void TVNP_IngameMenuExitHandler::OnQuestionResponse(s32 aKind)
 			(void)game->SetPauseState(&myView, false);
 			(void)game->ExitGame(&myView);
 		}
-		myView.ArmLeaveTimer();
+		myView.ArmMenuDelay();
 		break;
 	case PENDING_RESTART:
 		if (game)

@@ -132,13 +132,13 @@ bool PLP_BuildingContainer::CreateBuilding2(const Ice* aTypeNode, const Ice* anI
 		if (aFraction == 0.0f)
 			virtualProp->SetCreationValue();
 		if (myLineOfSight)
-			myLineOfSight->Add(virtualProp);
+			myLineOfSight->AddLocked(virtualProp);
 		if (myProps)
 			(void)myProps->GetVirtualProps().Add(virtualProp);
 		else
 		{
 			if (myLineOfSight)
-				myLineOfSight->Remove(virtualProp);
+				myLineOfSight->RemoveLocked(virtualProp);
 			delete virtualProp;
 		}
 	}

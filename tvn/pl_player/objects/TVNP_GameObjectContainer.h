@@ -13,7 +13,10 @@
 // Ownership: the container owns the ground and the water objects (which
 // hold the height field and the water plane); the objects in the grid
 // belong to their own containers, which add and remove them. Both queries
-// reuse one result array: one thread at a time.
+// reuse one result array: one thread at a time. The line-of-sight one is
+// queried by the fog of war's worker while the main thread adds and removes
+// buildings' doubles: those changes hold GetChangeLock exclusively, the
+// worker's queries share it.
 #pragma once
 
 #include "QC_GrowingArray.h"
@@ -21,6 +24,9 @@
 #include "QC_Vector3.h"
 #include "QM_NonExclusivePGrid.h"
 #include "TVNP_GameObject_Static.h"
+
+#include <mutex>
+#include <shared_mutex>
 
 class PLP_EffectContainer;
 class PLP_Projectile;
@@ -90,6 +96,19 @@ public:
 	TVNP_GameObject_Water* GetWater() const { return myWater; }
 	u32 GetWaterMaterial() const { return myWaterMaterial; }
 	const QC_GrowingArray<TVNP_GameObject*>& GetResults() const { return myResults; }
+	std::shared_mutex& GetChangeLock() { return myChangeLock; }
+	// Add and Remove under the change lock (the line-of-sight container's
+	// owners).
+	void AddLocked(TVNP_GameObject* anObject)
+	{
+		std::unique_lock<std::shared_mutex> lock(myChangeLock);
+		Add(anObject);
+	}
+	void RemoveLocked(TVNP_GameObject* anObject)
+	{
+		std::unique_lock<std::shared_mutex> lock(myChangeLock);
+		Remove(anObject);
+	}
 
 private:
 	void PrivDeleteGroundAndWater();
@@ -100,4 +119,5 @@ private:
 	TVNP_GameObject_Ground* myGround = nullptr;
 	TVNP_GameObject_Water* myWater = nullptr;
 	u32 myWaterMaterial = 0;
+	std::shared_mutex myChangeLock;
 };

@@ -107,7 +107,7 @@ TVNP_PropContainer::~TVNP_PropContainer()
 	for (TVNP_VirtualProp* prop : myVirtualProps)
 	{
 		if (myLineOfSight)
-			myLineOfSight->Remove(prop);
+			myLineOfSight->RemoveLocked(prop);
 		delete prop;
 	}
 	myVirtualProps.Clear();
@@ -226,7 +226,7 @@ bool TVNP_PropContainer::CreateProp(const QC_Vector3f& anAngles, const QC_Vector
 	if (TVNP_VirtualProp* virtualProp = TVNP_VirtualProp::Create(aType, rotation, anId, aPosition))
 	{
 		if (nearFlag && boundsFlag && myLineOfSight)
-			myLineOfSight->Add(virtualProp);
+			myLineOfSight->AddLocked(virtualProp);
 		(void)myVirtualProps.Add(virtualProp);
 	}
 	// 3. The prop: a bridge when its type has repair links.

@@ -4,12 +4,14 @@
 // without their models. Kind 4 (a prop); no model. In state 3 (destroyed:
 // a building that starts in ruins) it blocks and hits nothing.
 //
-// Owned by the prop container; the prop type is borrowed. Main thread only.
+// Owned by the prop container; the prop type is borrowed. Main thread, but
+// the fog of war's worker tests sight lines against it (its state is atomic).
 #pragma once
 
 #include "PLCO_Named.h"
 #include "TVNP_GameObject_Meshed.h"
 
+#include <atomic>
 #include <string>
 
 class TVNO_PropType;
@@ -37,12 +39,12 @@ public:
 	bool IsSegmentBlocked(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags) const override;
 
 	TVNO_PropType& GetType() const { return myType; }
-	s32 GetVirtualState() const { return myVirtualState; }
+	s32 GetVirtualState() const { return myVirtualState.load(std::memory_order_relaxed); }
 	// Marks the double of a building that starts in ruins (state 3).
-	void SetCreationValue() { myVirtualState = STATE_DESTROYED; }
+	void SetCreationValue() { myVirtualState.store(STATE_DESTROYED, std::memory_order_relaxed); }
 
 private:
 	TVNO_PropType& myType;
 	std::string myPropName;
-	s32 myVirtualState = 0;
+	std::atomic<s32> myVirtualState{0};
 };

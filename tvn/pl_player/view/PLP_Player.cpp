@@ -62,7 +62,7 @@
 
 namespace
 {
-	// Seconds after ArmLeaveTimer at which the player leaves by itself.
+	// Seconds after ArmMenuDelay at which the player leaves by itself.
 	constexpr f32 locLeaveDelay = 1.25f;
 }
 
@@ -282,7 +282,7 @@ bool PLP_Player::SetSaveToLoad(const char16_t* aSaveName)
 	return true;
 }
 
-void PLP_Player::ArmLeaveTimer()
+void PLP_Player::ArmMenuDelay()
 {
 	if (myLeaveTime == 0.0f)
 		myLeaveTime = QI_Time::ourCurrentTime + locLeaveDelay;

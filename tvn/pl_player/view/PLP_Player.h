@@ -55,7 +55,8 @@
 #include "QC_Types.h"
 #include "QC_GrowingArray.h"
 #include "QC_Vector3.h"
-#include "TV3D_FogOfWar_StandIn.h"
+#include "TV3D_FogOfWar.h"
+#include "TV3D_FowSightTester.h"
 #include "TVNO_DestructionGrid.h"
 #include "PLP_UnitFeedback.h"
 #include "PLP_ClientScriptLink.h"
@@ -476,16 +477,16 @@ public:
 	bool IsSpawnerAvailable() const { return mySpawnerAvailableFlag; }
 	const f32* GetSPLookAtPosition() const { return mySPLookAtPosition; }
 
-	// The visibility objects the fog of war works from (main thread); the
-	// fog-of-war thread works on a copy handed over every frame.
-	std::vector<PLP_VisibilityObject>& GetVisibilityObjects() { return myVisibilityObjects; }
 	const TV3D_WindField_StandIn& GetWindField() const { return myWindField; }
-	const TV3D_FogOfWar_StandIn& GetFogOfWar() const { return myFogOfWar; }
-	// The number of states each worker has taken and finished so far.
+	// The fog of war the view feeds (the world's, or without a renderer
+	// owner the view's own; null without one) and the number of states the
+	// wind worker has finished so far.
+	TV3D_FogOfWar* GetFogOfWar() const { return TV3D_FogOfWar::GetInstance(); }
 	u64 GetWindComputations() const { return myWindComputations.load(); }
-	u64 GetFowUpdates() const { return myFowUpdates.load(); }
-	// The cells the fog-of-war thread found seen in its latest update.
-	u32 GetFowSeenCells() const { return myFowSeenCells.load(); }
+	// What the fog of war reads of the unit table's slots at each frame (the
+	// sight: the seer's view range x the type's multiplier x the weather's).
+	void FillFogOfWarUnits(TV3D_FowUnitSample* someSlots, TV3D_FowViewer& aViewer);
+	f32 GetWeatherSightMultiplier() const { return myWeatherSightMultiplier; }
 
 	// --- In-game screens (PLP_PlayerScreens.cpp) ---
 
@@ -539,7 +540,7 @@ public:
 	bool ShowFullscreenTip(const char* aName);
 	// The keyboard and case lights of the match.
 	PLP_EventLighting& GetEventLighting() { return myEventLighting; }
-	// Ends the view's pause of StartGuiFocusBlur.
+	// Ends the pause picture of StartGuiFocusBlur.
 	void EndGuiFocusBlur();
 	// The match's UI handler, made by Init over the view's GUI manager (null
 	// before, and for a view without screens).
@@ -859,8 +860,10 @@ public:
 	// application ends.
 	s32 GetExitRequest() const { return myExitRequest; }
 	void ExitApp();
-	// Leaves the match 1.25 s from now; a second call keeps the first time.
-	void ArmLeaveTimer();
+	// The menu delay after leaving a match: should the game not answer the
+	// exit, the view leaves by itself 1.25 s from now (back to the front
+	// end); a second call keeps the first time.
+	void ArmMenuDelay();
 	f32 GetLeaveTime() const { return myLeaveTime; }
 	// The campaign state of a single-player match (the Setup's): the save
 	// being played ("" for none) and the save the in-game load chose, which
@@ -1004,8 +1007,11 @@ public:
 	// the objective browser's rebuild.
 	void ShowObjectiveEvent(const PLP_Objectives::Objective& anObjective);
 	void OnObjectiveRemoved(u32 aHash);
-	// Fades and blurs the world behind an information screen, keeping one
-	// widget sharp; false without the screen blur effect.
+	// Fades and blurs the world behind an information screen through the
+	// renderer's pause picture ("myObjectiveGuiInfo"'s fades), the world
+	// still drawn in aWidget's rectangle; without a widget the picture
+	// covers the whole screen. False without the pause picture, or when it
+	// does not start.
 	bool StartGuiFocusBlur(const QG_Widget* aWidget);
 	void UnitStateFeedExplosion(const QC_Vector3f& aPosition, f32 aRadius)
 	{
@@ -1359,7 +1365,8 @@ private:
 	[[nodiscard]] bool PrivStartThreads();
 	void PrivStopThreads();
 	void PrivWindThreadMain();
-	void PrivFowThreadMain();
+	// The fog of war's gather of the frame.
+	void PrivGatherFogOfWar();
 	// Steps of the frame.
 	[[nodiscard]] bool PrivWatchConnection();
 	void PrivStartMatchPresentation();
@@ -1851,15 +1858,18 @@ private:
 	PL3D_World* myRenderWorld = nullptr;
 	std::unique_ptr<PL3D_World> myVisualWorld;
 
-	// The two workers and what they are handed.
-	std::vector<PLP_VisibilityObject> myVisibilityObjects;
+	// The two workers and what they are handed: the wind field's state, and
+	// the fog of war's unit slots (gathered each frame), its sight tester
+	// over the line-of-sight objects and, without a renderer owner, the fog
+	// of war the view made itself.
 	TV3D_WindField_StandIn myWindField;
-	TV3D_FogOfWar_StandIn myFogOfWar;
 	PLP_WorkerFeed<TV3D_WindField_StandIn::State> myWindFeed;
-	PLP_WorkerFeed<std::vector<PLP_VisibilityObject>> myFowFeed;
 	std::atomic<u64> myWindComputations{0};
-	std::atomic<u64> myFowUpdates{0};
-	std::atomic<u32> myFowSeenCells{0};
+	std::vector<TV3D_FowUnitSample> myFowSlots;
+	std::unique_ptr<TV3D_FowSightTester> myFowTester;
+	bool myOwnFogOfWarFlag = false;
+	// The current weather's view range factor (SetWeatherEffect; 1 without).
+	f32 myWeatherSightMultiplier = 1.0f;
 	QT_Thread* myWindThread = nullptr;
 	QT_Thread* myFowThread = nullptr;
 

@@ -157,6 +157,16 @@ TEST(QR_D3D10VS_CustomShader, SurvivesAForcedUpdateAndDraws)
 	std::memcpy(pointer, corners, sizeof(corners));
 	render->UnlockVertexBuffer(quad);
 	EXPECT_EQ(draw(1.0f), (std::vector<u32>{0xff000000u, 0xff00ff00u}));
+	// A shader that delivers fog says so while it is active, and no longer
+	// once deactivated (the next surfaces take their plain pixel shaders).
+	{
+		std::unique_ptr<QR_CustomShader> fogged(QR_CustomShader::Create());
+		ASSERT_TRUE(fogged->Init("fogged", theCustomText, theCustomLayout, 0, true));
+		fogged->Activate();
+		EXPECT_TRUE(QR_RenderD3D10::ourVertexFogFlag);
+		fogged->Deactivate();
+		EXPECT_FALSE(QR_RenderD3D10::ourVertexFogFlag);
+	}
 
 	{
 		LogCapture log;

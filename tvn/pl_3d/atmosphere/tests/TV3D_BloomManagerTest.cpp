@@ -5,6 +5,7 @@
 #include "TV3D_BloomManager.h"
 
 #include "LogCapture.h"
+#include "QF_TestSupport.h"
 #include "QI_Time.h"
 #include "QR_Console.h"
 #include "QR_Render.h"
@@ -56,7 +57,7 @@ namespace
 			mySavedStep = QI_Time::ourElapsedTime.load();
 			mySavedRenderer = QR_Render::ourRenderer;
 			QR_Render::ourRenderer = nullptr;
-			myFile = testing::TempDir() + "bloom_setups.ini";
+			myFile = myFolder.Join("bloom_setups.ini");
 			std::ofstream(myFile, std::ios::binary) << locSetups;
 			TV3D_BloomManager::ourInstance = &myBloom;
 			myBloom.myFileName = myFile;
@@ -83,6 +84,9 @@ namespace
 			myBloom.Render();
 		}
 
+		// Every test of the fixture writes its set-ups file: a folder of its own, as
+		// the tests run side by side.
+		QF_TestFolder myFolder;
 		LogCapture myLog;
 		QR_Console myConsole;
 		TV3D_BloomManager myBloom;
@@ -98,7 +102,7 @@ TEST_F(TV3D_BloomManagerTest, SavedSetupsReadBackEqualAndInTheFilesLayout)
 	ASSERT_TRUE(Run("Bloom.Set", "night"));
 	ASSERT_TRUE(Run("Bloom.FadeTo", "flash 0.5"));
 	ASSERT_EQ(myBloom.GetSetupCount(), 2) << myLog.Joined();
-	const std::string saved = testing::TempDir() + "bloom_saved.ini";
+	const std::string saved = myFolder.Join("bloom_saved.ini");
 	ASSERT_TRUE(Run("Bloom.Save", saved.c_str()));
 	const std::string first = locRead(saved);
 

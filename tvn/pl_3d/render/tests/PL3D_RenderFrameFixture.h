@@ -30,13 +30,16 @@
 // The renderer owner made on GL at 640 x 480 for llvmpipe with the console's
 // font in the working folder, its caches in aHome and the command line
 // aCommandLine (PL3D_RenderFrameTest's and other GL fixtures' set-up; call
-// it in ASSERT_NO_FATAL_FAILURE); DestroyGlEngine takes it down again.
+// it in ASSERT_NO_FATAL_FAILURE); DestroyGlEngine takes it down again. The
+// worlds of these fixtures leave out the sky's sun and clouds ("-noclouds
+// -nosun"), so that their pictures show what they test; the sky's own test
+// parses the command line again without them before it makes its world.
 inline void CreateGlEngine(PLCO_GameOptions& anOptions, const TestTempFolder& aHome, const char* aCommandLine = "tvn")
 {
 	setenv("XDG_CACHE_HOME", (aHome.Path() + "/cache").c_str(), 1);
 	setenv("XDG_CONFIG_HOME", (aHome.Path() + "/config").c_str(), 1);
 	QC_CommandLine::Destroy();
-	ASSERT_TRUE(QC_CommandLine::Parse(aCommandLine));
+	ASSERT_TRUE(QC_CommandLine::Parse((std::string(aCommandLine) + " -noclouds -nosun").c_str()));
 	SetHeadlessGlMachine(anOptions, 640, 480);
 	ASSERT_TRUE(PL3D_Render::CreateEngine(nullptr, &anOptions, "console", "14", nullptr));
 }

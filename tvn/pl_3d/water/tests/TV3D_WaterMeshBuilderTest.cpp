@@ -4,6 +4,7 @@
 // cancelling, progress, and the vertex cap; and the ground queries the
 // builder and the lighting walk over.
 #include "TV3D_WaterMeshBuilder.h"
+#include "PL3D_ScriptVerdict.h"
 
 #include "PLCO_Map.h"
 #include "TV3D_ProgressObject.h"
@@ -132,16 +133,7 @@ namespace
 			for (std::size_t t = 0; t + 2 < aMesh.myIndices.size(); t += 3)
 				out << aMesh.myIndices[t] << ' ' << aMesh.myIndices[t + 1] << ' ' << aMesh.myIndices[t + 2] << '\n';
 		}
-		const std::string command = std::string(TVN_SYSTEM_PYTHON) + " " + TVN_WATER_MESH_CHECK + " '" + aPath + "' 2>&1";
-		std::string result;
-		FILE* pipe = popen(command.c_str(), "r");
-		if (!pipe)
-			return "FAIL: the reader did not start";
-		char buffer[512];
-		while (std::fgets(buffer, sizeof(buffer), pipe))
-			result += buffer;
-		const int status = pclose(pipe);
-		return status == 0 ? result : "FAIL (status " + std::to_string(status) + "): " + result;
+		return PL3D_ScriptVerdict(std::string(TVN_SYSTEM_PYTHON) + " " + TVN_WATER_MESH_CHECK + " '" + aPath + "'");
 	}
 
 	class TV3D_WaterMeshBuilderTest : public ::testing::Test

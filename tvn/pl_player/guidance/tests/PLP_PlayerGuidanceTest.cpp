@@ -5,6 +5,7 @@
 #include "PLP_GuiViewTestSupport.h"
 
 #include "PLP_ObjectiveTimerHandler.h"
+#include "PL3D_PauseMode.h"
 #include "TVNP_FirstTimeTipsHandler.h"
 #include "TVNP_FullscreenTipTextHandler.h"
 #include "TVNP_HelpBoxHandler.h"
@@ -84,6 +85,8 @@ TEST_F(PLP_PlayerGuidanceTest, TheViewsScreensTakeTheScriptsTimerAndTheTutorials
 	}
 	EXPECT_EQ(myGame.myCalls, (std::vector<std::string>{ "PlayerAction", "PlayerAction", "PlayerAction", "SetPauseState", "ExitGame" }));
 	EXPECT_FALSE(myManager->FindActiveGui(s32(QC_HashString("Combat"))));
+	// Should the game not answer, the view leaves by itself.
+	EXPECT_FLOAT_EQ(view.GetLeaveTime(), QI_Time::ourCurrentTime + 1.25f);
 
 	// In the request mode the in-world interface shows the demo's line of
 	// that mode in the help box (for a right-handed mouse).
@@ -139,4 +142,54 @@ TEST_F(PLP_PlayerGuidanceTest, ThroughTheDevicesRecorderARequestBlinksTheLights)
 	QC_DellLightFX::InstallTestRecorder(nullptr);
 	ASSERT_EQ(sent.size(), 6u);
 	EXPECT_EQ(sent.back(), 0xFF000000u);
+}
+
+// The full-screen tip pauses the view through the renderer's pause picture
+// with the demo's objective-screen fades, over the whole screen, and its
+// end lets the world draw again; over the objective browser it leaves the
+// browser's picture alone.
+TEST_F(PLP_PlayerGuidanceTest, TheFullscreenTipShowsThePausePictureOverTheWholeScreen)
+{
+	bool freeze = false;
+	PL3D_PauseMode pause(&freeze);
+	ASSERT_EQ(PL3D_PauseMode::GetInstance(), &pause);
+	PLP_Player& view = LoadScreens(false);
+	const s32 tip = s32(QC_HashString("FullscreenTipText"));
+	ASSERT_TRUE(myManager->ActivateGui(tip, 0)) << myLog.Joined();
+	EXPECT_TRUE(pause.IsStartPending());
+	// The demo's "myObjectiveGuiInfo" fades the world to its target level.
+	const Ice* info = Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myObjectiveGuiInfo", Ice::FAIL_SILENT);
+	ASSERT_NE(info, nullptr);
+	EXPECT_FLOAT_EQ(pause.GetFadeLevel().myTarget, Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myTargetFadeLevel", info));
+	pause.PostFrame();
+	EXPECT_TRUE(pause.IsActive());
+	EXPECT_TRUE(freeze);
+	ASSERT_TRUE(myManager->DeactivateGui(tip));
+	pause.PostFrame();
+	EXPECT_FALSE(pause.IsActive());
+	EXPECT_FALSE(freeze);
+
+	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("ObjectiveBrowser")), 0)) << myLog.Joined();
+	pause.PostFrame();
+	const bool browserPicture = pause.IsActive();
+	ASSERT_TRUE(myManager->ActivateGui(tip, 0)) << myLog.Joined();
+	ASSERT_TRUE(myManager->DeactivateGui(tip));
+	pause.PostFrame();
+	EXPECT_EQ(pause.IsActive(), browserPicture);
+	ASSERT_TRUE(myManager->DeactivateGui(s32(QC_HashString("ObjectiveBrowser"))));
+
+	// Kept sharp, a widget's rectangle lets the world draw on; without a
+	// renderer there is no rectangle and the picture stops.
+	const QG_Widget* kept = myManager->GetGuiById(tip)->GetBaseWidget("myPlate_Picture", true);
+	ASSERT_NE(kept, nullptr);
+	ASSERT_TRUE(view.StartGuiFocusBlur(kept));
+	pause.PostFrame();
+	EXPECT_TRUE(pause.IsActive());
+	EXPECT_FALSE(freeze);
+	view.EndGuiFocusBlur();
+	pause.PostFrame();
+	QR_Render::ourRenderer = nullptr;
+	EXPECT_FALSE(view.StartGuiFocusBlur(kept));
+	EXPECT_FALSE(pause.IsStartPending());
+	QR_Render::ourRenderer = &myRender;
 }

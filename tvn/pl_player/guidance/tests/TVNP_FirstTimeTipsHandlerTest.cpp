@@ -7,6 +7,7 @@
 #include "TVNP_GuidanceTestSupport.h"
 
 #include "PLCO_GameOptions.h"
+#include "QF_TestSupport.h"
 #include "QG_TextLabel.h"
 
 #include <filesystem>
@@ -24,14 +25,13 @@ namespace
 			ASSERT_TRUE(myGuis.IsLoaded()) << myLog.Joined();
 			myMission = TVNP_GuidanceTestMission::Read();
 			ASSERT_NE(myMission.get(), nullptr) << myLog.Joined();
-			myOptionsFile = (std::filesystem::temp_directory_path() / "first_time_tips_options.txt").string();
+			myOptionsFile = myFolder.Join("first_time_tips_options.txt");
 			QI_Time::ourCurrentTime = 10.0f;
 			Make();
 		}
 		void TearDown() override
 		{
 			myTips.reset();
-			std::filesystem::remove(myOptionsFile);
 			QI_Time::ourCurrentTime = 0.0f;
 			QI_Time::ourElapsedTime = 0.0f;
 		}
@@ -74,6 +74,8 @@ namespace
 				loaded.myDisableFirstTimeTipFlags[3] };
 		}
 
+		// The tests run side by side: each its own options file.
+		QF_TestFolder myFolder;
 		LogCapture myLog;
 		TVNP_MessagesGuis myGuis;
 		std::unique_ptr<Ice, void (*)(Ice*)> myMission{ nullptr, &Ice::Delete };

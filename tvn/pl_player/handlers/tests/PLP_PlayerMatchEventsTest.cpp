@@ -342,9 +342,9 @@ TEST_F(PLP_PlayerMatchEventsTest, ShutdownWarningsAndSystemMessagesPickTheirText
 TEST_F(PLP_PlayerMatchEventsTest, TheLeaveTimerKeepsItsFirstTimeAndEndsTheMatchForThePlayer)
 {
 	PLP_Player& view = MakeView(0);
-	view.ArmLeaveTimer();
+	view.ArmMenuDelay();
 	QI_Time::ourCurrentTime = 101.0f;
-	view.ArmLeaveTimer();
+	view.ArmMenuDelay();
 	EXPECT_EQ(view.GetLeaveTime(), 101.25f);
 	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK);
 	// The frame the time is reached leaves the own slot; the next one ends

@@ -24,6 +24,7 @@
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_DataDirectory.h"
 #include "QC_Hash.h"
+#include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "QG_TextLabel.h"
 #include "QI_Input.h"

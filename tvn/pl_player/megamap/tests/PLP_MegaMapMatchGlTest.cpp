@@ -3,7 +3,8 @@
 // slot 0 over the demo's in-game GUIs, in team 1 with a role, its squad
 // dropped and ordered north-east, a team request placed, the map opened by
 // its key through the UI handler; the layers are the view's own (its command
-// points, drop zones, unit clusters and team requests). A second frame with
+// points, drop zones, unit clusters and team requests), over the world in its
+// 3D state darkened by the fog of war where team 1 does not see. A second frame with
 // the 10 cells an options file gives. With TVN_GOLDEN_FOLDER set the frames
 // go there for check_golden_images.py (pl_player.MegaMapMatchesItsGoldenImages).
 #include "PLP_HarborGlViewTestSupport.h"
@@ -36,11 +37,14 @@
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "TVNO_Request.h"
+#include "TV3D_FogOfWar.h"
+#include "QR_Texture.h"
 
 #include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -81,7 +85,8 @@ namespace
 			setenv("XDG_CACHE_HOME", (myHome.Path() + "/cache").c_str(), 1);
 			setenv("XDG_CONFIG_HOME", (myHome.Path() + "/config").c_str(), 1);
 			QC_CommandLine::Destroy();
-			ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
+			// The sky's sun and clouds are left out of the pictures.
+			ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay -noclouds -nosun"));
 			SetHeadlessGlMachine(myOptions, locMatchFrameWidth, locMatchFrameHeight);
 			ASSERT_TRUE(PL3D_Render::CreateEngine(nullptr, &myOptions, "console", "14", nullptr)) << myLog.Joined();
 			QG_GuiDrawer::SetInstance(nullptr);
@@ -126,6 +131,42 @@ namespace
 				ASSERT_TRUE(myHarborBots->Update());
 				ASSERT_EQ(myView->Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
 			}
+		}
+		// The fog of war caught up with where the units stand now: every record
+		// tested again over whole sweeps of the worker, then the snapshot of a
+		// sweep after them uploaded; the frames then take it whole (a second's
+		// frame time), so that what they show does not hang on the worker's
+		// pace.
+		void SettleFogOfWar()
+		{
+			TV3D_FogOfWar* fog = myView->GetFogOfWar();
+			ASSERT_NE(fog, nullptr);
+			// The snapshots are the device's DXT1 with the transparent index
+			// (format 71), so that hidden cells come out transparent.
+			for (s32 k = 0; k < 2; ++k)
+			{
+				ASSERT_NE(fog->GetSnapshotTexture(k), nullptr);
+				EXPECT_EQ(fog->GetSnapshotTexture(k)->myFormat, 71);
+			}
+			std::vector<TV3D_FowUnitSample> slots(size_t(TV3D_FogOfWar::NUM_RECORDS));
+			TV3D_FowViewer viewer;
+			myView->FillFogOfWarUnits(slots.data(), viewer);
+			fog->Invalidate();
+			auto sweeps = [&](u64 aCount) {
+				const u64 goal = fog->GetSweepCount() + aCount;
+				for (u64 turn = 0; turn < 200000000u && fog->GetSweepCount() < goal; ++turn)
+				{
+					fog->GatherUnits(slots.data(), viewer, QI_Time::ourCurrentTime);
+					std::this_thread::yield();
+				}
+				return fog->GetSweepCount() >= goal;
+			};
+			ASSERT_TRUE(sweeps(3));
+			fog->UploadSnapshot();
+			ASSERT_TRUE(sweeps(1));
+			ASSERT_TRUE(fog->IsSnapshotReady());
+			fog->UploadSnapshot();
+			QI_Time::ourElapsedTime = 1.0f;
 		}
 		// The view's frame drawn, read back and saved as aName for the golden
 		// check; the pixels (0xAARRGGBB).
@@ -221,6 +262,8 @@ TEST_F(PLP_MegaMapMatchGlTest, TheMapsKeyOpensItOverTheMatchWithTheViewsOwnDropZ
 	EXPECT_EQ(map->GetGridSize(), 4);
 	ASSERT_TRUE(map->IsShown());
 	ASSERT_TRUE(myView->IsMatchStarted());
+	// The fog of war darkens what team 1 does not see.
+	ASSERT_NO_FATAL_FAILURE(SettleFogOfWar());
 	const std::vector<u32> open = DrawFrame("megamap_grid_4");
 	// The overview shows the whole map: its four corners lie on the screen.
 	for (const f32 x : { 0.0f, 1536.0f })

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "PLCO_Map.h"
+#include "PLCO_PersistenceManager.h"
 #include "PLP_Player.h"
 #include "PL_CAI_BotContainer.h"
 #include "PL_CAI_HarborBotTest.h"
@@ -44,12 +45,19 @@ protected:
 		PL_CAI_BuiltHarborMatchTest::TearDown();
 	}
 
-	// The harbor's match with its server script on a clock at 0; null when
-	// it cannot be built. aMission: the harbor mission of another game mode.
-	PLG_Game* BuildHarborMatch(bool aSinglePlayerFlag, const char* aMission = "maps/harbor/harbor.ice")
+	// The harbor's match with its server script on a clock at 0 (while a
+	// load runs, the caller's clock); null when
+	// it cannot be built. aMission: the harbor mission of another game mode;
+	// aServerScript: a script of the data folder in place of the mission's.
+	PLG_Game* BuildHarborMatch(bool aSinglePlayerFlag, const char* aMission = "maps/harbor/harbor.ice",
+		const char* aServerScript = nullptr)
 	{
-		QI_Time::ourCurrentTime = 0.0f;
-		QI_Time::ourElapsedTime = 0.0f;
+		// A match built from a save goes on at the clock of the save.
+		if (!PLCO_PersistenceManager::IsLoading())
+		{
+			QI_Time::ourCurrentTime = 0.0f;
+			QI_Time::ourElapsedTime = 0.0f;
+		}
 		QC_SeedRand(1);
 		myBuilder = std::make_unique<TVNG_MatchBuilder>();
 		EXPECT_TRUE(myBuilder->LoadMission(aMission));
@@ -60,6 +68,8 @@ protected:
 		TVNG_MatchBuilder::Options options;
 		options.mySinglePlayerFlag = aSinglePlayerFlag;
 		options.myServerScriptFlag = true;
+		if (aServerScript)
+			options.myServerScriptFile = aServerScript;
 		if (myBuilder->BuildGame(options) != TVNG_MatchBuilder::BUILT)
 			return nullptr;
 		return myBuilder->GetGame();

@@ -36,6 +36,11 @@ public:
 	// GUI manager, without the rest of Init.
 	static void SetPlayerData(PLP_Player& aView, const Ice* aData) { aView.myPlayerData = aData; }
 	[[nodiscard]] static bool CreateUIHandler(PLP_Player& aView) { return aView.PrivCreateUIHandler(); }
+	// One of the guidance screens (frame/PLP_PlayerGuidance.cpp) by its class.
+	[[nodiscard]] static bool CreateGuidanceScreen(PLP_Player& aView, const char* aClassName)
+	{
+		return aView.PrivCreateGuidanceScreen(aClassName);
+	}
 	// The renderer owner's world, as the view's loading takes it.
 	static void SetRenderWorld(PLP_Player& aView, PL3D_World* aWorld) { aView.myRenderWorld = aWorld; }
 	// The view's own world, taken out of it and put back.
