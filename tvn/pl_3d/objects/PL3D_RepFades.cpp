@@ -124,7 +124,7 @@ bool PL3D_Rep::UpdateFade(f32 aNow, f32 aFrameTime)
 		return false;
 	}
 	myFlags &= ~u32(FLAG_ACTIVE);
-	myTrackEnabledFlag = false;
+	SetTrackEnabled(false);
 	SetAlpha(0);
 	return false;
 }

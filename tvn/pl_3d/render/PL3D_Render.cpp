@@ -19,6 +19,7 @@
 #include "TV3D_BloomManager.h"
 #include "TV3D_PostFX.h"
 #include "TV3D_ShadowManager.h"
+#include "TV3D_UnitTracks.h"
 #include "TV3D_WarFilter.h"
 
 #include "PLCO_GameOptions.h"
@@ -195,6 +196,7 @@ bool PL3D_Render::CreateEngine(const Ice* aRenderFiles, PLCO_GameOptions* anOpti
 	locRenderDeviceLock lock;
 	ourRenderFiles = aRenderFiles;
 	PL3D_DecalManager::ourRenderFiles = aRenderFiles;
+	TV3D_UnitTracks::ourRenderFiles = aRenderFiles;
 	new PL3D_Render();
 	if (!ourInstance->Init(anOptions, aFont, aFontDefinition, aWindow))
 	{

@@ -3,6 +3,8 @@
 #include "PL3D_Rep.h"
 
 #include "TV3D_ShadowInstance.h"
+#include "TV3D_UnitTrackEmitter.h"
+#include "TV3D_UnitTracks.h"
 
 #include "QR_MainObject.h"
 
@@ -22,6 +24,10 @@ PL3D_Rep::~PL3D_Rep()
 	// that is half gone.
 	if (ourUnregisterHook)
 		ourUnregisterHook(this);
+	// The track reads the model: it goes with the representation.
+	if (myTrack && TV3D_UnitTracks::ourInstance)
+		TV3D_UnitTracks::ourInstance->RemoveEmitter(myTrack);
+	myTrack = nullptr;
 	if (myWreckParts)
 	{
 		for (PL3D_WreckFx* part : myWreckParts->myParts)
@@ -56,6 +62,8 @@ void PL3D_Rep::SetModel(QR_MainObject* aModel)
 		return;
 	delete myModel;
 	myModel = aModel;
+	if (myTrack)
+		myTrack->myModel = aModel;
 }
 
 void PL3D_Rep::SetAnimationState(u32 anId, f32 aTime)
@@ -91,7 +99,18 @@ void PL3D_Rep::SetShadowInstance(TV3D_ShadowInstance* anInstance)
 void PL3D_Rep::SetVisible(bool aVisibleFlag)
 {
 	myVisibleFlag = aVisibleFlag;
-	myTrackEnabledFlag = aVisibleFlag;
+	SetTrackEnabled(aVisibleFlag);
+}
+
+void PL3D_Rep::SetTrackEnabled(bool anEnabledFlag)
+{
+	myTrackEnabledFlag = anEnabledFlag;
+	if (!myTrack)
+		return;
+	if (anEnabledFlag)
+		myTrack->Start();
+	else
+		myTrack->Stop();
 }
 
 void PL3D_Rep::FadeOut(f32 aSpeed)

@@ -22,6 +22,7 @@
 
 class QR_MainObject;
 class TV3D_ShadowInstance;
+class TV3D_UnitTrackEmitter;
 
 class PL3D_Rep
 {
@@ -111,8 +112,10 @@ public:
 	PL3D_WreckPartList* myWreckParts = nullptr; // owned
 	PL3D_AddonList* myAddons = nullptr; // owned
 	PL3D_SlotList* mySlots = nullptr; // owned
-	void* myTrack = nullptr; // the unit's track (the tracks container's)
+	TV3D_UnitTrackEmitter* myTrack = nullptr; // the unit's track (the tracks module's)
 	bool myTrackEnabledFlag = true;
+	// Stops the track (it keeps its marks) or starts it again (a new line).
+	void SetTrackEnabled(bool anEnabledFlag);
 	PL3D_MotionRecords* myMotionRecords = nullptr; // owned, units of classes 1, 4 and 5
 
 	// --- Fades, the brightness pulse, alpha and orientation

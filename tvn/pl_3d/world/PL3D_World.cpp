@@ -22,7 +22,7 @@
 #include "TV3D_SpeedTree.h"
 #include "PL3D_Environment.h"
 #include "TV3D_Sun.h"
-#include "TV3D_TracksContainer_StandIn.h"
+#include "TV3D_UnitTracks.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
 #include "TV3D_Water.h"
 
@@ -154,7 +154,8 @@ void PL3D_World::PrivSetSwitchesFromOptions()
 	myRenderDecalsFlag = options.myDecalsFlag.myValue;
 	myRoadsFlag = options.myRoadsFlag.myValue;
 	myShadowsEnableFlag = options.myShadowQuality.myValue != 0;
-	myUnitTracksLength = options.myUnitTracksLength.myValue;
+	// The options file's value sizes the tracks' rings: 0 to 4.
+	myUnitTracksLength = std::clamp(options.myUnitTracksLength.myValue, 0, 4);
 	ourGlobals.myUnitTracksFadeDistance = f32(myUnitTracksLength) * 50.0f + 200.0f;
 	ourGlobals.mySpeedTreeLodFactor = options.mySpeedTreeLodFactor.myValue;
 	myRenderSkyboxFlag = myRenderLandscapeFlag = myRenderWaterFlag = myRenderSunFlag = true;

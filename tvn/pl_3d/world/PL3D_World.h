@@ -52,7 +52,7 @@ class TV3D_CloudsManager;
 class TV3D_MoodManager;
 class TV3D_ShadowManager;
 class TV3D_Sun;
-class TV3D_TracksContainer_StandIn;
+class TV3D_UnitTracks;
 class TV3D_VerletIntegrator_StandIn;
 class TV3D_Water;
 struct PL3D_AddonList;
@@ -542,7 +542,7 @@ public:
 	// spawned representations.
 	static bool SpawnQrbCommand(char* anArguments);
 	QC_GrowingArray<PL3D_Rep*>& GetSpawnedReps() { return mySpawnedReps; }
-	TV3D_TracksContainer_StandIn* GetTracks() const { return myTracks; }
+	TV3D_UnitTracks* GetTracks() const { return myTracks; }
 	QC_GrowingArray<PL3D_Rep*>& GetModelReps() { return myModelReps; }
 	QC_GrowingArray<PL3D_Rep*>& GetProjectileReps() { return myProjectileReps; }
 	QC_GrowingArray<PL3D_Rep*>& GetFadingReps() { return myFadingReps; }
@@ -842,7 +842,7 @@ private:
 
 	// World state and textures.
 	TV3D_ShadowManager* myShadowManager = nullptr;
-	TV3D_TracksContainer_StandIn* myTracks = nullptr;
+	TV3D_UnitTracks* myTracks = nullptr;
 	QR_Texture* myWaterReflectionTexture = nullptr;
 	QR_Texture* myDepthTextureAA = nullptr;
 	QR_Texture* myDepthTexture = nullptr;

@@ -16,7 +16,7 @@
 #include "TV3D_ShadowManager.h"
 #include "TV3D_SpeedTree.h"
 #include "TV3D_Sun.h"
-#include "TV3D_TracksContainer_StandIn.h"
+#include "TV3D_UnitTracks.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_Water.h"
@@ -305,11 +305,13 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 		return false;
 	}
 	// 21.
-	myTracks = new TV3D_TracksContainer_StandIn();
+	// Without its shader the world runs without tracks.
+	myTracks = new TV3D_UnitTracks(myUnitTracksLength);
 	if (!myTracks->Init())
 	{
 		QC_ERROR("TECHTEAM: PL3D_World::Init(): failed to init tracks container.");
-		return false;
+		delete myTracks;
+		myTracks = nullptr;
 	}
 	// The decal manager. A world whose render data name no decal atlas
 	// goes on without the game's decals rather than failing its map.

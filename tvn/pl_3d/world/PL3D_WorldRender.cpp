@@ -25,6 +25,7 @@
 #include "TV3D_MoodManager.h"
 #include "TV3D_SkyPasses.h"
 #include "TV3D_SpeedTree.h"
+#include "TV3D_UnitTracks.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
 
 #include "PLCO_GameOptions.h"
@@ -622,6 +623,8 @@ void PL3D_World::Render()
 	// 14.
 	{
 		PL3D_Marker marker(L"UpdateBeatdownMap");
+		if (myTracks && myRenderTracksFlag && !myMegamap3DFlag)
+			myTracks->Update();
 	}
 
 	// 15. The clear: the background colour with the shadow's alpha.
@@ -798,6 +801,8 @@ void PL3D_World::Render()
 	// 30.
 	{
 		PL3D_Marker marker(L"Render tracks");
+		if (myTracks && myRenderTracksFlag && !myMegamap3DFlag)
+			myTracks->Render(ourGlobals.myUnitTracksFadeDistance);
 	}
 
 	// 32. Shadows.

@@ -8,7 +8,7 @@
 #include "PL3D_Instance.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Rep.h"
-#include "TV3D_TracksContainer_StandIn.h"
+#include "TV3D_UnitTracks.h"
 
 #include "Ice.h"
 #include "PLCO_Map.h"
@@ -336,8 +336,8 @@ PL3D_Rep* PL3D_World::CreateUnit(
 		s32 segments = myUnitTracksLength * 20 + 20;
 		if (aDesc.myClass == 6)
 			segments /= 2;
-		rep->myTrack = myTracks->CreateTrack(
-			model, aDesc.myTrackWidth, aDesc.myTracksTexture, segments, aDesc.myClass == 6);
+		rep->myTrack = myTracks->AddEmitter(
+			model, aDesc.myTrackWidth, aDesc.myTracksTexture, aDesc.myClass == 6, segments);
 	}
 	// 7. The motion records the representation's update reads.
 	if (aDesc.myClass == 1 || aDesc.myClass == 4 || aDesc.myClass == 5)

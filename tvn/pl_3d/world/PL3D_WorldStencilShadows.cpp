@@ -3,6 +3,7 @@
 // handed to the shadow manager, the stencil passes and the soft-shadow blur.
 #include "PL3D_World.h"
 #include "PL3D_WorldConsole.h"
+#include "PL3D_WorldLod.h"
 
 #include "PLCO_Map.h"
 #include "PL3D_Rep.h"

@@ -5,6 +5,7 @@
 #include "QC_Image.h"
 #include "QC_ImageFactory.h"
 #include "TVNO_CollisionObject_Heightfield.h"
+#include "TV3D_UnitTracks.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -33,12 +34,17 @@ TVNP_GameObject_Ground::TVNP_GameObject_Ground(TVNO_CollisionObject_Heightfield*
 {
 	(void)myMaterials.Init(8, 8);
 	ourCurrent = this;
+	// The unit tracks read their mud from the ground's material under them.
+	TV3D_UnitTracks::ourMaterialAtHook = [](f32 anX, f32 aZ) { return ourCurrent ? ourCurrent->GetMaterialAt(anX, aZ) : 0u; };
 }
 
 TVNP_GameObject_Ground::~TVNP_GameObject_Ground()
 {
 	if (ourCurrent == this)
+	{
 		ourCurrent = nullptr;
+		TV3D_UnitTracks::ourMaterialAtHook = nullptr;
+	}
 }
 
 bool TVNP_GameObject_Ground::PrivSetUpMaps(s32 aWidth, s32 aHeight)

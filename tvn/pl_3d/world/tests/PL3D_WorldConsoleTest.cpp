@@ -249,6 +249,27 @@ TEST_F(PL3D_WorldTest, SwitchesFollowTheGraphicsOptions)
 	}
 }
 
+TEST_F(PL3D_WorldTest, TheTrackLengthFromTheOptionsFileIsClampedToItsRange)
+{
+	// A negative length sized the tracks' rings at 0 or less.
+	const struct
+	{
+		s32 myOption;
+		s32 myExpected;
+	} cases[] = {{-5, 0}, {2, 2}, {9, 4}};
+	for (const auto& c : cases)
+	{
+		PLCO_GameOptions options;
+		options.myUnitTracksLength.myValue = c.myOption;
+		PL3D_World::ourGraphicsOptions = &options;
+		MakeWorld();
+		PL3D_World::ourGraphicsOptions = nullptr;
+		EXPECT_EQ(myWorld->myUnitTracksLength, c.myExpected) << c.myOption;
+		bool found = false;
+		EXPECT_EQ(locRead(myConsole, "UnitTracksFadeDistance", found), 200.0 + 50.0 * c.myExpected) << c.myOption;
+	}
+}
+
 TEST_F(PL3D_WorldTest, CommandLineOptionsChangeTheRendererWideDefaults)
 {
 	const struct

@@ -4,7 +4,8 @@
 #include "PL3D_WorldRepsTestSupport.h"
 
 #include "PL3D_ModelDesc.h"
-#include "TV3D_TracksContainer_StandIn.h"
+#include "TV3D_UnitTrackEmitter.h"
+#include "TV3D_UnitTrackType.h"
 
 #include "PLCO_Map.h"
 #include "QC_Matrix33.h"
@@ -237,12 +238,25 @@ TEST_F(PL3D_WorldRepsTest, AUnitStandsOnTheGroundWithItsTrackAndMotionRecords)
 		EXPECT_EQ(unit->myClass, c.myClass);
 		EXPECT_FLOAT_EQ(unit->myModel->myMatrix.m[3][1], c.myExpectedY) << c.myY;
 		ASSERT_NE(unit->myTrack, nullptr);
-		const auto* track = static_cast<const TV3D_TracksContainer_StandIn::Track*>(unit->myTrack);
-		EXPECT_EQ(track->mySegments, c.mySegments);
-		EXPECT_EQ(track->myFlag, c.myClass == 6);
-		EXPECT_EQ(track->myWidth, 1.5f);
+		const TV3D_UnitTrackEmitter* track = unit->myTrack;
+		EXPECT_EQ(track->GetCapacity(), c.mySegments);
+		EXPECT_EQ(track->myKeepHeadFlag, c.myClass == 6);
+		EXPECT_EQ(track->myHalfWidth, 0.75f);
+		ASSERT_NE(track->myType, nullptr);
+		EXPECT_STREQ(track->myType->myName, "tracks");
 	}
 	EXPECT_EQ(world.GetUnitReps().Count(), 2);
+	// Hidden, the track stops; shown again it starts a new line.
+	PL3D_Rep* tank = world.GetUnitReps()[0];
+	tank->SetVisible(false);
+	EXPECT_FALSE(tank->myTrack->IsActive());
+	tank->SetVisible(true);
+	EXPECT_TRUE(tank->myTrack->IsActive());
+	EXPECT_EQ(tank->myTrack->GetCount(), 0);
+	TV3D_UnitTrackType* type = tank->myTrack->myType;
+	const s32 emitters = type->myEmitters.Count();
+	delete tank;
+	EXPECT_EQ(type->myEmitters.Count(), emitters - 1);
 
 	desc.myTracksTexture[0] = 0;
 	desc.myClass = 1;

@@ -1,0 +1,146 @@
+// The beatdown texture on the GL back end (llvmpipe): a line drawn white
+// into it around the camera, the texture kept while the camera moves 3
+// units, and after a move across the 8-unit lattice the old marks moved by
+// the whole units moved. The texture is read back through the back buffer.
+#include "TV3D_UnitTrackEmitter.h"
+#include "TV3D_UnitTrackTestSupport.h"
+#include "TV3D_UnitTracks.h"
+
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_DemoMapFixture.h"
+#include "QR_D3D10TestDrawing.h"
+#include "QR_Texture.h"
+#include "QR_View.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+	constexpr s32 theSize = TV3D_UnitTracks::TEXTURE_SIZE;
+
+	class TV3D_UnitTracksGlTest : public DemoMap
+	{
+	protected:
+		void SetUp() override
+		{
+			DemoMap::SetUp();
+			ASSERT_NO_FATAL_FAILURE(QR_GlMakeFactoryRender(myRender, myOldSettings));
+			mySettings.myWidth = theSize;
+			mySettings.myHeight = theSize;
+			ASSERT_TRUE(myRender->Init(mySettings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+			ASSERT_NE(directory, nullptr);
+			TV3D_UnitTracks::ourRenderFiles = Ice::GetMember(directory->GetDataRoot(), "myRenderFiles", Ice::FAIL_SILENT);
+			ASSERT_NE(TV3D_UnitTracks::ourRenderFiles, nullptr);
+		}
+		void TearDown() override
+		{
+			TV3D_UnitTracks::ourRenderFiles = nullptr;
+			QR_View::ourCurrentView = nullptr;
+			QR_GlReleaseFactoryRender(myOldSettings);
+			DemoMap::TearDown();
+		}
+
+		// One frame's beatdown update with the camera at (anX, aZ).
+		void Frame(TV3D_UnitTracks& aTracks, f32 anX, f32 aZ)
+		{
+			QR_View view(nullptr);
+			view.myCamera.myWorldMatrix.m[3][0] = anX;
+			view.myCamera.myWorldMatrix.m[3][1] = 60.0f;
+			view.myCamera.myWorldMatrix.m[3][2] = aZ;
+			view.myCamera.SetViewport(0, 0, theSize, theSize, 0.0f);
+			view.myCamera.UpdateProjection(0.0f);
+			view.BeginFrame(false, 0);
+			view.Activate();
+			ASSERT_TRUE(myRender->BeginScene());
+			aTracks.Update();
+			myRender->EndScene();
+			view.EndFrame(false);
+			QR_View::ourCurrentView = nullptr;
+		}
+
+		std::vector<u32> Read(QR_Texture* aTexture)
+		{
+			std::vector<u32> pixels(size_t(theSize) * size_t(theSize));
+			EXPECT_TRUE(myRender->BeginScene());
+			myRender->Clear(nullptr, QR_CLEAR_COLOR, 0xff0000ffu, 1.0f, 0);
+			EXPECT_TRUE(myRender->TextureToBackbuffer(aTexture, nullptr));
+			myRender->EndScene();
+			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+			return pixels;
+		}
+
+		static s32 Marked(const std::vector<u32>& somePixels)
+		{
+			s32 count = 0;
+			for (u32 pixel : somePixels)
+				count += (pixel & 0x00ffffffu) > 0x00808080u ? 1 : 0;
+			return count;
+		}
+
+		QR_RenderD3D10* myRender = nullptr;
+		QR_VertexShaderSettings myOldSettings;
+		QR_RenderSettings mySettings;
+	};
+}
+
+TEST_F(TV3D_UnitTracksGlTest, OldMarksMoveByTheWholeUnitsTheCentreMoved)
+{
+	TV3D_UnitTracks tracks(1);
+	ASSERT_TRUE(tracks.Init());
+	ASSERT_NE(tracks.GetCurrentTexture(), nullptr);
+	// A line 4 wide along x from -30 to 30 at z = 10.
+	TV3D_TrackTestModel model;
+	model.Place(-30.0f, 10.0f);
+	TV3D_UnitTrackEmitter* emitter = tracks.AddEmitter(&model.myModel, 4.0f, "textures/tracks/tank_tracks.tga", false, 80);
+	for (s32 i = 1; i <= 120; ++i)
+	{
+		model.Place(-30.0f + 0.5f * f32(i), 10.0f);
+		emitter->Lay();
+	}
+	ASSERT_GT(emitter->GetCount(), 30);
+
+	ASSERT_NO_FATAL_FAILURE(Frame(tracks, 1.0f, 2.0f));
+	EXPECT_EQ(tracks.GetCentre()[0], 0.0f);
+	EXPECT_EQ(tracks.GetCentre()[2], 0.0f);
+	const std::vector<u32> first = Read(tracks.GetCurrentTexture());
+	// About 60 x 2.8 texels (the line drawn 15 % narrower on each side) and
+	// its end cap.
+	const s32 marked = Marked(first);
+	EXPECT_GT(marked, 150);
+	EXPECT_LT(marked, 260);
+
+	// 3 units: the same lattice point, the same texture.
+	QR_Texture* texture = tracks.GetCurrentTexture();
+	ASSERT_NO_FATAL_FAILURE(Frame(tracks, 4.0f, 2.0f));
+	EXPECT_EQ(tracks.GetCentre()[0], 0.0f);
+	EXPECT_EQ(tracks.GetCurrentTexture(), texture);
+
+	// Across the lattice line by more than 4: the centre moves 8 in x; with
+	// the line stopped only the copied picture shows, 8 texels to the left.
+	emitter->Stop();
+	ASSERT_NO_FATAL_FAILURE(Frame(tracks, 13.0f, 2.0f));
+	EXPECT_EQ(tracks.GetCentre()[0], 8.0f);
+	EXPECT_NE(tracks.GetCurrentTexture(), texture);
+	const std::vector<u32> moved = Read(tracks.GetCurrentTexture());
+	EXPECT_EQ(Marked(moved), marked);
+	s32 differences = 0;
+	for (s32 row = 0; row < theSize; ++row)
+		for (s32 column = 0; column + 8 < theSize; ++column)
+			differences += moved[size_t(row * theSize + column)] != first[size_t(row * theSize + column + 8)] ? 1 : 0;
+	EXPECT_EQ(differences, 0);
+
+	// And 8 in z: the marks move 8 rows down the picture (z runs up it).
+	ASSERT_NO_FATAL_FAILURE(Frame(tracks, 13.0f, 13.0f));
+	EXPECT_EQ(tracks.GetCentre()[2], 8.0f);
+	const std::vector<u32> down = Read(tracks.GetCurrentTexture());
+	EXPECT_EQ(Marked(down), marked);
+	differences = 0;
+	for (s32 row = 0; row + 8 < theSize; ++row)
+		for (s32 column = 0; column < theSize; ++column)
+			differences += down[size_t((row + 8) * theSize + column)] != moved[size_t(row * theSize + column)] ? 1 : 0;
+	EXPECT_EQ(differences, 0);
+}
