@@ -246,7 +246,21 @@ bool TV3D_SpeedTreeTemplateData::PrivRefreshFor(const TV3D_SpeedTreeObject& anOb
 		return true;
 	const TV3D_SpeedTreeObject* source = anObject.GetSource() ? anObject.GetSource() : &anObject;
 	CSpeedTreeRT* kit = source->GetKitTree();
-	return kit && RefreshStaticGPUBuffers(*this, *kit);
+	if (!kit)
+		return false;
+	// The fills look from the kit's canonical camera; the frame's camera
+	// comes back for the draws after them.
+	TV3D_SpeedTree* manager = TV3D_SpeedTree::ourInstance;
+	f32 position[3] = {}, direction[3] = {0.0f, 0.0f, 1.0f};
+	if (manager)
+	{
+		std::copy(manager->myCameraPosition, manager->myCameraPosition + 3, position);
+		std::copy(manager->myCameraDirection, manager->myCameraDirection + 3, direction);
+	}
+	const bool okFlag = RefreshStaticGPUBuffers(*this, *kit);
+	if (manager)
+		manager->SetCamera(position, direction);
+	return okFlag;
 }
 
 bool TV3D_SpeedTreeTemplateData::PrivDrawStrips(const TV3D_SpeedTreeObject& anObject, bool aFrondsFlag)
