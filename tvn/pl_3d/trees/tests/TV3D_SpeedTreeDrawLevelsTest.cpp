@@ -1,7 +1,9 @@
 // What the tree passes choose before they draw: the billboard sector of a
 // camera heading, the fading alpha reference, the leaf and branch levels of
-// an object and its branch and frond alphas.
+// an object and its branch and frond alphas, and the secondary view's
+// billboard colours.
 #include "TV3D_SpeedTree.h"
+#include "TV3D_SpeedTreeForest.h"
 #include "TV3D_SpeedTreeObject.h"
 #include "TV3D_SpeedTreeTemplateData.h"
 
@@ -138,4 +140,28 @@ TEST(TV3D_SpeedTreeDrawLevels, BranchAlphaRisesWithTheLodAndVanishesBelowATenth)
 	}
 	// Without a template the frond alpha is 0.
 	EXPECT_EQ(tree.GetFrondAlpha(), 0.0f);
+}
+
+TEST(TV3D_SpeedTreeDrawLevels, TheSecondaryViewHidesTheBillboardsOfFallenFadedAndLeaflessTrees)
+{
+	TV3D_SpeedTree manager;
+	TV3D_SpeedTree::ourInstance = &manager;
+	manager.mySecondaryViewFlag = true;
+	TV3D_SpeedTreeForest forest;
+	const u32 states[] = {0u, TV3D_SpeedTreeForest::STATE_LEAFLESS, TV3D_SpeedTreeForest::STATE_FALLEN,
+		TV3D_SpeedTreeForest::STATE_FADED, TV3D_SpeedTreeForest::STATE_DRAWN | TV3D_SpeedTreeForest::STATE_IN_VIEW};
+	for (u32 state : states)
+	{
+		ASSERT_TRUE(forest.AddTree(nullptr));
+		forest.myTreeStates[forest.GetTreeCount() - 1] = state;
+		forest.myTreeColorsB[forest.GetTreeCount() - 1] = 0x80123456u;
+	}
+	forest.UpdateVisibility();
+	const u32 expected[] = {0xFF123456u, 0x00123456u, 0x00123456u, 0x00123456u, 0xFF123456u};
+	for (s32 i = 0; i < forest.GetTreeCount(); ++i)
+	{
+		EXPECT_EQ(forest.myTreeColorsB[i], expected[i]) << i;
+		EXPECT_EQ(forest.myTreeStates[i], states[i]) << "the states stay: " << i;
+	}
+	TV3D_SpeedTree::ourInstance = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "TV3D_SpeedTree.h"
 #include "TV3D_SpeedTreeForest.h"
 #include "TV3D_SpeedTreeObject.h"
+#include "TV3D_SpeedTreeTemplateData.h"
 
 #include "PL3D_RenderFrameFixture.h"
 #include "PL3D_World.h"
@@ -99,6 +100,14 @@ TEST_F(PL3D_RenderFrameTest, TheEastForestIsDrawnInDetailNearAndAsBillboardsFar)
 	(void)frame("harbor_trees_150");
 	EXPECT_GT(trees->myPassDrawCounts[LEAVES], 0);
 	EXPECT_LT(pine->myLod, 0.9f);
+	// The forest's own pine at (1000, 400) blends two leaf levels in one
+	// draw.
+	const TV3D_SpeedTreeObject* own = forest->GetTree(0);
+	ASSERT_NE(own, nullptr);
+	const TV3D_SpeedTreeTemplateData::LeafLods blended = own->GetTemplate()->GetLeafLods(*own);
+	EXPECT_GE(blended.myFirst, 0);
+	EXPECT_EQ(blended.mySecond, blended.myFirst + 1);
+	EXPECT_GT(blended.mySecondAlpha, 0.333f);
 
 	// 600 units: billboards alone.
 	locLookAtForest(*myRender, *myMap, 600.0f);
