@@ -82,7 +82,7 @@ TEST_F(PL3D_RenderFrameTest, TheEastForestIsDrawnInDetailNearAndAsBillboardsFar)
 	{
 		s32 myMode;
 		s32 myPass;
-	} modes[] = {{2, BRANCHES}, {4, LEAVES}, {0, -1}};
+	} modes[] = {{2, BRANCHES}, {4, LEAVES}, {5, BILLBOARDS}, {0, -1}};
 	for (const auto& mode : modes)
 	{
 		trees->myRenderMode = mode.myMode;
