@@ -1,6 +1,7 @@
 // The harbor's east forest drawn in the world's frame on GL: near (30
-// units) the pines show branches and leaves, at 150 their lower leaf level,
-// at 600 only billboards; each render mode draws its pass alone. With
+// units) the pines show branches and leaves, at 150 two blended leaf
+// levels, at 600 only billboards; each render mode draws its pass alone
+// (the fronds' mode at the palm grove). With
 // TVN_GOLDEN_FOLDER set the three distances go there for
 // check_golden_images.py.
 #include "TV3D_SpeedTree.h"
@@ -116,4 +117,16 @@ TEST_F(PL3D_RenderFrameTest, TheEastForestIsDrawnInDetailNearAndAsBillboardsFar)
 	EXPECT_EQ(trees->myPassDrawCounts[BRANCHES], 0);
 	EXPECT_EQ(trees->myPassDrawCounts[LEAVES], 0);
 	EXPECT_EQ(pine->myLod, 0.0f);
+
+	// The palm grove from 25 units south: mode 3 draws the palms' fronds
+	// alone.
+	{
+		const f32 ground = myMap->GetY(myMap->GetHeightMap(), 640.0f, 735.0f, true, false);
+		PL3D_Render::PlaceCamera(myRender->GetCamera(), {640.0f, ground + 6.0f, 735.0f}, 0.0f, 0.05f);
+	}
+	trees->myRenderMode = 3;
+	(void)frame(nullptr);
+	EXPECT_GT(trees->myPassDrawCounts[FRONDS], 0);
+	EXPECT_EQ(trees->myPassDrawCounts[BILLBOARDS] + trees->myPassDrawCounts[LEAVES] + trees->myPassDrawCounts[BRANCHES], 0);
+	trees->myRenderMode = 1;
 }
