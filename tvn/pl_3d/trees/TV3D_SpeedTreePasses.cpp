@@ -237,7 +237,6 @@ void TV3D_SpeedTreeForest::RenderPasses()
 	}
 	// 6.
 	(void)renderer->SetRenderStates(QR_RenderStates(), -1);
-	renderer->SetAlphaReference(s32(manager->myAlphaReference));
 }
 
 bool TV3D_SpeedTreeTemplateData::PrivRefreshFor(const TV3D_SpeedTreeObject& anObject)
