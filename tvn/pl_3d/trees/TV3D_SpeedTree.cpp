@@ -45,6 +45,7 @@ TV3D_SpeedTree::TV3D_SpeedTree()
 TV3D_SpeedTree::~TV3D_SpeedTree()
 {
 	ClearLists();
+	PrivReleaseDrawing();
 	TV3D_SpeedTreeDeleteCells(myFallbackGrid);
 	myFallbackGrid = nullptr;
 }

@@ -20,6 +20,8 @@
 #include "TV3D_SpeedTreeOverrides.h"
 
 class Ice;
+class QR_CustomShader;
+class QR_SurfaceInstance;
 class TV3D_SpeedTreeForest;
 class TV3D_SpeedTreeObject;
 struct PL3D_WorldCell;
@@ -61,6 +63,20 @@ public:
 	TV3D_SpeedTreeForest* GetForestOfTree(const TV3D_SpeedTreeObject* aTree) const;
 	// The override backlight x strength when on, else (0.5, 0.5, 0).
 	void GetBacklight(f32 (&aColorOut)[3]) const;
+	// Once per frame after Update: every forest's visibility walk, in order.
+	void UpdateVisibility();
+	// Every forest's tree passes (billboards, fronds, leaves, branches).
+	void RenderPasses();
+	// The billboard image of a camera heading in degrees: the sector 0 to 7
+	// (8 for exactly 360), its start s in eighths and the blend weight w
+	// (1 at the sector's start down to 0 at its end), its start angle.
+	static s32 GetBillboardSector(f32 aHeading);
+	static void GetBillboardSectorBlend(f32 aHeading, f32& aStartOut, f32& aWeightOut);
+	static f32 GetBillboardSectorAngle(f32 aHeading);
+	// The alpha test reference b + (1 - a) x (255 - b): a fading part is cut
+	// away progressively.
+	static s32 FadeAlphaReference(f32 anAlpha, f32 aBase);
+	static void SetFadeAlphaReference(f32 anAlpha, f32 aBase);
 	// Deletes every forest and empties the lists.
 	void ClearLists();
 
@@ -116,9 +132,42 @@ public:
 	f32 myDirectionalColor[3] = {};
 	f32 myOverbright = 1.0f;
 	f32 myAmbientShadowConstant = 0.0f;
+	// The world's tree render mode: 0 nothing, 1 all passes, 2 branches,
+	// 3 fronds, 4 leaves, 5 billboards, 6 billboards built on the processor.
+	s32 myRenderMode = 1;
+	// Keep the camera-static refresh spread off (the broadcast cameras).
+	bool myForceUpdateFlag = false;
+	// Draw calls of the last RenderPasses, by pass: billboards, fronds,
+	// leaves, branches.
+	s32 myPassDrawCounts[4] = {};
+
+	// The trees' drawing: the three vertex shaders and the four tree
+	// surfaces (branches, fronds, leaves, billboards), made at the first
+	// pass with a renderer (false when a shader could not be made: the
+	// passes then draw nothing).
+	bool PrepareDrawing();
+	// The registers every tree shader shares (c0 to c11, see
+	// TV3D_SpeedTreeShaderText) for the current view.
+	void FillCommonRegisters(f32 (*someRegistersOut)[4]) const;
+	enum : s32
+	{
+		SURFACE_BRANCHES,
+		SURFACE_FRONDS,
+		SURFACE_LEAVES,
+		SURFACE_BILLBOARDS,
+		SURFACE_COUNT
+	};
+	QR_CustomShader* myBranchShader = nullptr;
+	QR_CustomShader* myLeafShader = nullptr;
+	QR_CustomShader* myBillboardShader = nullptr;
+	QR_SurfaceInstance* mySurfaces[SURFACE_COUNT] = {};
 
 private:
 	void PrivBuildFallbackGrid();
+	void PrivReleaseDrawing();
+
+	bool myDrawingTriedFlag = false;
+	bool myDrawingReadyFlag = false;
 
 	PL3D_WorldCell* myFallbackGrid = nullptr; // 9 cells, row by row; owned
 	f32 myMapSize[2] = {1536.0f, 1536.0f};

@@ -199,3 +199,13 @@ f32 TV3D_SpeedTreeDistanceScale()
 {
 	return PL3D_World::ourInstance ? PL3D_AutolodSettings::ourSettings.mySpeedTreeDistanceScale : 1.0f;
 }
+
+bool TV3D_SpeedTreeCellVisible(const PL3D_WorldCell* aCell)
+{
+	return !aCell || aCell->myFlag;
+}
+
+f32 TV3D_SpeedTreeCellCameraDistance(const PL3D_WorldCell* aCell)
+{
+	return aCell ? aCell->myCameraDistance : 0.0f;
+}

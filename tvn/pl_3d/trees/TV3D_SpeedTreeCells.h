@@ -52,3 +52,9 @@ PL3D_WorldCell* TV3D_SpeedTreeCellAtIndex(PL3D_WorldCell* aCells, s32 anIndex);
 f32 TV3D_SpeedTreeDistanceScale();
 // The graphics option of the high-quality tree shaders, as the world has it.
 bool TV3D_SpeedTreeHighQualityOption();
+// Whether the world's visibility update found the cell in view (true for
+// no cell: a tree outside every cell is culled by its own test).
+bool TV3D_SpeedTreeCellVisible(const PL3D_WorldCell* aCell);
+// The cell's distance to the camera as the world's culling left it (0 for
+// no cell).
+f32 TV3D_SpeedTreeCellCameraDistance(const PL3D_WorldCell* aCell);

@@ -40,6 +40,25 @@ public:
 	// Every tree's near and far distances (TV3D_SpeedTreeObject::SetLodDistances).
 	void ApplyLodDistances();
 
+	// The frame's walk over the trees: LOD, view test, deformation, wind
+	// and the state word of each (the secondary view only sets colour B's
+	// alpha).
+	void UpdateVisibility();
+	// The forest's tree passes in the manager's render mode.
+	void RenderPasses();
+
+	// State word bits.
+	enum : u32
+	{
+		STATE_DRAWN = 0x1,
+		STATE_IN_VIEW = 0x2,
+		STATE_NEAR = 0x4,
+		STATE_FADED = 0x8,
+		STATE_INSTANCE = 0x10,
+		STATE_FALLEN = 0x20,
+		STATE_LEAFLESS = 0x40,
+	};
+
 	// Appends a tree (or a null slot) with its state and colour words.
 	bool AddTree(TV3D_SpeedTreeObject* aTree);
 	s32 GetTreeCount() const { return myTrees.Count(); }

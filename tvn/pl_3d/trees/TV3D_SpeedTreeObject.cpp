@@ -7,6 +7,8 @@
 #include "TV3D_SpeedTreeTemplateData.h"
 
 #include "QC_Debug.h"
+#include "QI_Time.h"
+#include "QR_View.h"
 #include "QC_Random.h"
 #include "QF_File.h"
 
@@ -380,4 +382,132 @@ void TV3D_SpeedTreeObject::GetScaledCenter(f32 (&aCenterOut)[3]) const
 {
 	for (s32 k = 0; k < 3; ++k)
 		aCenterOut[k] = myTemplate ? myTemplate->myCenter[k] * mySizeFactor : 0.0f;
+}
+
+f32 TV3D_SpeedTreeObject::ComputeLod() const
+{
+	if (!myTemplate)
+		return 0.0f;
+	const f32 height = myTemplate->myBoundingBox[4] - myTemplate->myBoundingBox[1];
+	// 1.
+	if ((myFlags & FLAG_FIXED_LOD) && height > 15.0f)
+		return 0.4f;
+	// 2.
+	const TV3D_SpeedTree* manager = TV3D_SpeedTree::ourInstance;
+	const f32 camera[3] = {manager ? manager->myCameraPosition[0] : 0.0f, manager ? manager->myCameraPosition[1] : 0.0f,
+		manager ? manager->myCameraPosition[2] : 0.0f};
+	const f32 dx = myPosition[0] - camera[0], dz = myPosition[2] - camera[2];
+	const f32 d = std::sqrt(dx * dx + dz * dz) * myTemplate->myLodDistanceScaleInverse;
+	// 3.
+	const f32 range = std::max(myLodFar - myLodNear, 0.001f);
+	const f32 t = std::clamp((d - myLodNear) / range, 0.0f, 1.0f);
+	// 4.
+	const f32 v = std::clamp((std::fabs(myPosition[1] - camera[1]) - height * mySizeFactor) * 0.0125f, 0.0f, 1.0f);
+	// 5.
+	f32 lod = (1.0f - 0.75f * v) * (1.0f - t);
+	if (lod > 0.0f)
+		lod *= (f32(myShadowingBottom) / 255.0f + f32(myShadowingTop) / 255.0f * 0.5f + 0.5f) * 0.5f;
+	return lod;
+}
+
+void TV3D_SpeedTreeObject::UpdateLod()
+{
+	const TV3D_SpeedTree* manager = TV3D_SpeedTree::ourInstance;
+	const f32 lod = manager && manager->mySecondaryViewFlag ? 0.0f : std::clamp(ComputeLod(), 0.0f, 1.0f);
+	myLod = std::isfinite(lod) ? lod : 0.0f;
+	if (myKitTree)
+		myKitTree->SetLodLevel(myLod);
+}
+
+bool TV3D_SpeedTreeObject::IsVisible()
+{
+	// 1.
+	if (!myVisibleFlag || !myMayBeVisibleFlag || !TV3D_SpeedTreeCellVisible(myCell))
+		return myVisibleFlag = false;
+	// 2. - 3.
+	myVisibleFlag = myLod <= 0.0f || TestViewVolume();
+	return myVisibleFlag;
+}
+
+bool TV3D_SpeedTreeObject::TestViewVolume() const
+{
+	const QR_View* view = QR_View::ourCurrentView;
+	if (!view || !myTemplate)
+		return false;
+	const f32 local[3] = {myTemplate->myCenter[0] * mySizeFactor, myTemplate->myCenter[1] * mySizeFactor,
+		myTemplate->myCenter[2] * mySizeFactor};
+	f32 centre[3];
+	for (s32 k = 0; k < 3; ++k)
+		centre[k] = local[0] * myBaseMatrix.m[0][k] + local[1] * myBaseMatrix.m[1][k] + local[2] * myBaseMatrix.m[2][k]
+			+ myBaseMatrix.m[3][k];
+	const QC_Matrix44& m = view->myCullViewProjection;
+	f32 clip[4];
+	for (s32 k = 0; k < 4; ++k)
+		clip[k] = centre[0] * m.m[0][k] + centre[1] * m.m[1][k] + centre[2] * m.m[2][k] + m.m[3][k];
+	return !view->myCamera.IsSphereCulled(clip, myTemplate->myRadius * mySizeFactor);
+}
+
+void TV3D_SpeedTreeObject::UpdateWind()
+{
+	// 1. The manager's wind swept over the map by a slow wave (the wind
+	// field and the cells' disturbances come with the wind room).
+	const TV3D_SpeedTree* manager = TV3D_SpeedTree::ourInstance;
+	const f32 now = QI_Time::ourCurrentTime.load();
+	const f32 strength = manager ? manager->myWindStrength : 0.0f;
+	const f32 r = std::sqrt(myPosition[0] * myPosition[0] + myPosition[2] * myPosition[2]);
+	const f32 g = (std::sin(std::sin(r * 0.02f) * 3.926991f + now) + 1.0f) * 0.75f - 0.5f;
+	// 6.
+	const f32 scale = (myFlags & FLAG_NO_WIND) || !myTemplate
+		? 0.0f
+		: g * (strength + 1.0f) * std::min(1.0f, 4.0f * myLod) * myTemplate->myWindFactor;
+	for (s32 k = 0; k < 3; ++k)
+		myWind[k] = manager ? manager->myWindDirection[k] * scale : 0.0f;
+	// 7.
+	f32 sway[3] = {myWind[0], myWind[1], myWind[2]};
+	if (myHeading != 0.0f)
+		for (s32 i = 0; i < 3; ++i)
+			sway[i] = myBaseMatrix.m[i][0] * myWind[0] + myBaseMatrix.m[i][1] * myWind[1] + myBaseMatrix.m[i][2] * myWind[2];
+	QC_Matrix44 translation;
+	translation.m[3][0] = sway[0];
+	translation.m[3][1] = sway[1];
+	translation.m[3][2] = sway[2];
+	QC_Matrix44::Multiply(mySwayedWorldMatrix, translation, myWorldMatrix);
+}
+
+void TV3D_SpeedTreeObject::UpdateDeformation(u32 aMode)
+{
+	(void)aMode;
+	// Squashing, falls and their effect models come with the damage work:
+	// a standing tree's world matrix is its base matrix.
+	if (myMatrixStaleFlag)
+	{
+		myWorldMatrix = myBaseMatrix;
+		myMatrixStaleFlag = false;
+	}
+}
+
+f32 TV3D_SpeedTreeObject::GetFrondAlpha() const
+{
+	if (!myTemplate)
+		return 0.0f;
+	const bool fewLeavesFlag = myTemplate->myLeafCount == 0 || myLeafAmount <= 0.5f;
+	const f32 c = myTemplate->myFrondFadeRange * (fewLeavesFlag ? 0.95f : 0.5f);
+	const f32 r = fewLeavesFlag ? 0.1f : 0.333f;
+	const f32 d = myLod - (1.0f - c);
+	if (d <= 0.0f || c <= 0.0f)
+		return 0.0f;
+	if ((myFlags & FLAG_FIXED_LOD) && myTemplate->myLeafCount > 0 && myLeafAmount > 0.5f)
+		return 0.0f;
+	return myFade * std::clamp(d / (r * c), 0.0f, 1.0f);
+}
+
+f32 TV3D_SpeedTreeObject::GetBranchAlpha() const
+{
+	const f32 a = myFade * std::min(1.0f, myLod * 20.0f / 3.0f);
+	return a < 0.1f ? 0.0f : a;
+}
+
+f32 TV3D_SpeedTreeObject::GetBillboardAlpha() const
+{
+	return locObjectBillboardAlpha(*this);
 }

@@ -94,6 +94,26 @@ public:
 	bool GetBillboardCorners(const TV3D_SpeedTreeTemplateData& aTemplate, BillboardVertex (&someCornersOut)[4],
 		bool aSkipFlag) const;
 
+	// The frame's update, run by the forest's visibility walk.
+	// The unclamped LOD from the horizontal distance to the manager's
+	// camera, the height difference and the shadowing bytes.
+	f32 ComputeLod() const;
+	// myLod (0 in the secondary view, else ComputeLod clamped to [0, 1]),
+	// also the kit tree's LOD level.
+	void UpdateLod();
+	// Stores and answers the visible flag: the object's flags and its cell,
+	// then with LOD above 0 the view-volume test of the current view.
+	bool IsVisible();
+	bool TestViewVolume() const;
+	// The wind vector from the manager's wind and the swayed world matrix.
+	void UpdateWind();
+	// The world matrix from the base matrix (mode bits from the forest).
+	void UpdateDeformation(u32 aMode);
+	// Draw alphas in [0, 1].
+	f32 GetFrondAlpha() const;
+	f32 GetBranchAlpha() const;
+	f32 GetBillboardAlpha() const;
+
 	// A map heading in degrees as SetPosition's radians.
 	static f32 HeadingFromDegrees(f32 aDegrees) { return aDegrees * 0.0174532925f; }
 	// A heading in radians as degrees in [0, 360] (a whole turn stays 360).
@@ -132,6 +152,9 @@ public:
 	f32 myLeafAmount = 1.0f;
 	s16 myFallHeading = 0;
 	u8 myShadowingTop = 255;
+	u8 myShadowingBottom = 255;
+	f32 myWind[3] = {};
+	bool myUpdatedThisFrameFlag = false;
 	bool myVisibleFlag = false;
 	bool myMayBeVisibleFlag = true;
 	bool myMatrixStaleFlag = false;

@@ -632,3 +632,68 @@ void TV3D_SpeedTreeTemplateData::BuildLodTables(f32 aNear, f32 aFar)
 		myLeafLodTable.push_back(scaled(entry));
 	}
 }
+
+TV3D_SpeedTreeTemplateData::LeafLods TV3D_SpeedTreeTemplateData::GetLeafLods(const TV3D_SpeedTreeObject& anObject) const
+{
+	// 1.
+	LeafLods lods;
+	const s32 n = s32(myLeafLodTable.size());
+	if (n == 0)
+		return lods;
+	const f32 t = 1.0f - std::max(0.0f, anObject.myLod);
+	// 2.
+	s32 i = 0;
+	while (i < n && !(myLeafLodTable[size_t(i)].myEnd > t))
+		++i;
+	if (i == n)
+		return lods;
+	// 3.
+	auto alpha = [t](const LodEntry& anEntry) {
+		if (anEntry.myFadeOutStart != -1.0f && t > anEntry.myFadeOutStart && anEntry.myFadeOutLength > 0.0f)
+			return 1.0f - (t - anEntry.myFadeOutStart) / anEntry.myFadeOutLength;
+		if (anEntry.myFadeInEnd != -1.0f && t < anEntry.myFadeInEnd && anEntry.myFadeInLength > 0.0f)
+			return 1.0f - (anEntry.myFadeInEnd - t) / anEntry.myFadeInLength;
+		return 1.0f;
+	};
+	lods.myFirst = i;
+	lods.myFirstAlpha = alpha(myLeafLodTable[size_t(i)]);
+	// 4.
+	if (i + 1 < n && t > myLeafLodTable[size_t(i + 1)].myStart)
+	{
+		lods.mySecond = i + 1;
+		lods.mySecondAlpha = alpha(myLeafLodTable[size_t(i + 1)]);
+	}
+	// 5.
+	lods.myFirstAlpha *= anObject.myFade;
+	lods.mySecondAlpha *= anObject.myFade;
+	if (lods.myFirstAlpha <= 0.2f && lods.mySecond >= 0 && lods.mySecondAlpha >= 0.9f)
+	{
+		lods.myFirst = lods.mySecond;
+		lods.myFirstAlpha = lods.mySecondAlpha;
+		lods.mySecond = -1;
+		lods.mySecondAlpha = 0.0f;
+	}
+	else if (lods.mySecondAlpha <= 0.2f && lods.myFirstAlpha >= 0.9f)
+	{
+		lods.mySecond = -1;
+		lods.mySecondAlpha = 0.0f;
+	}
+	// 6.
+	lods.myFirstAlpha = (lods.myFirstAlpha * 0.667f + 0.333f) * anObject.myLeafAmount;
+	lods.mySecondAlpha = (lods.mySecondAlpha * 0.667f + 0.333f) * anObject.myLeafAmount;
+	return lods;
+}
+
+s32 TV3D_SpeedTreeTemplateData::GetBranchLod(const TV3D_SpeedTreeObject& anObject) const
+{
+	const s32 n = s32(myBranchLodTable.size());
+	if (n == 0)
+		return -1;
+	if (anObject.myLeafAmount < 1.0f)
+		return n > 1 ? n - 2 : -1;
+	const f32 t = 1.0f - std::max(0.0f, anObject.myLod);
+	for (s32 i = 0; i < n; ++i)
+		if (myBranchLodTable[size_t(i)].myEnd > t)
+			return i;
+	return -1;
+}

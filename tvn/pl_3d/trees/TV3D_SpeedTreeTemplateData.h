@@ -99,6 +99,31 @@ public:
 	void ComputeLeafBox(CSpeedTreeRT& aKitTree);
 	void BuildLodTables(f32 aNear, f32 aFar);
 
+	// The leaf levels an object draws: the first (-1: none) and the second
+	// (-1: none) with their alphas, already scaled by the fade and the leaf
+	// amount.
+	struct LeafLods
+	{
+		s32 myFirst = -1;
+		s32 mySecond = -1;
+		f32 myFirstAlpha = 1.0f;
+		f32 mySecondAlpha = 1.0f;
+	};
+	LeafLods GetLeafLods(const TV3D_SpeedTreeObject& anObject) const;
+	// The branch level an object draws, -1 for none.
+	s32 GetBranchLod(const TV3D_SpeedTreeObject& anObject) const;
+
+	// The drawing of one object's part (nothing at LOD 0 or without that
+	// geometry; a dirty template is refilled first and draws nothing when
+	// that fails). True when a draw call was made.
+	bool RenderLeaves(const TV3D_SpeedTreeObject& anObject);
+	bool RenderFronds(const TV3D_SpeedTreeObject& anObject);
+	bool RenderBranches(const TV3D_SpeedTreeObject& anObject);
+	// All billboards of the type in one call.
+	bool RenderBillboardsGPUPlaced();
+	// The rocked cluster table for this frame's leaf draws.
+	void UpdateLeafRockingTable();
+
 	// The restore callbacks of the static geometry (user value: the
 	// template).
 	static bool RestoreStaticBuffer(void* aTemplate);
@@ -164,8 +189,14 @@ public:
 	s32 myNextTypeIndex = -1;
 	u32 myDefaultFlags = 0;
 	s32 myBillboardsWritten = 0;
+	// Per frame, raised by the forest's visibility walk.
+	bool myVisibleThisFrameFlag = false;
+	bool myShadowVisibleThisFrameFlag = false;
+	bool myLeafTableUploadedFlag = false;
 
 private:
 	void PrivFillStrips(CSpeedTreeRT& aKitTree, bool aFrondsFlag);
+	bool PrivRefreshFor(const TV3D_SpeedTreeObject& anObject);
+	bool PrivDrawStrips(const TV3D_SpeedTreeObject& anObject, bool aFrondsFlag);
 	void PrivReleaseBuffers();
 };

@@ -771,7 +771,11 @@ void PL3D_World::Render()
 	{
 		PL3D_Marker marker(L"Render speed trees");
 		if (TV3D_SpeedTree::ourInstance)
+		{
 			TV3D_SpeedTree::ourInstance->Update();
+			TV3D_SpeedTree::ourInstance->UpdateVisibility();
+			TV3D_SpeedTree::ourInstance->RenderPasses();
+		}
 	}
 	{
 		PL3D_Marker marker(L"Render grass");
