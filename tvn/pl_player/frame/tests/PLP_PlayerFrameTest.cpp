@@ -1,6 +1,6 @@
 // The player view's frame on the demo harbor: the order of its calls, the
 // watch over the connection to the host, a failed game-mode update, the
-// wind field left alone without the wind option, and the camera transition.
+// wind field taken only with the wind option, and the camera transition.
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_CameraManager.h"
@@ -10,6 +10,7 @@
 #include "TV3D_CinematicCamera.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_WarFilter.h"
+#include "TV3D_WindSystem.h"
 #include "TVNP_ScriptCamera.h"
 
 #include <cmath>
@@ -176,25 +177,29 @@ TEST_F(PLP_PlayerFrameTest, SilenceFromTheHostWarnsEveryTwoSecondsAndEndsTheMatc
 		EXPECT_EQ(call.find("connection"), std::string::npos) << call;
 }
 
-// Without the wind option no wind thread runs and the frame never steps the
-// wind field; with it, the field is stepped once the loading screen ended.
-TEST_F(PLP_PlayerFrameTest, TheWindFieldIsSteppedOnlyWithTheWindOptionAfterTheLoading)
+// Without the wind option no wind thread runs and the view has no wind
+// field; with it, the frames take the field's newest once the loading screen
+// ended (none while it shows).
+TEST_F(PLP_PlayerFrameTest, TheWindFieldIsTakenOnlyWithTheWindOptionAfterTheLoading)
 {
 	PLP_Player& still = LoadRunningView(false, false);
 	EXPECT_FALSE(still.HasWindThread());
 	EXPECT_EQ(Frame(still, 100.0f), PLP_Player::PLAYER_OK);
-	EXPECT_EQ(still.GetWindField().GetState().mySteps, 0u);
-	EXPECT_FALSE(still.GetWindField().IsComputed());
+	EXPECT_EQ(still.GetWindSystem(), nullptr);
 
 	PLP_Player& windy = MakeView(false, true);
 	ASSERT_TRUE(windy.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
 	EXPECT_TRUE(windy.HasWindThread());
+	ASSERT_NE(windy.GetWindSystem(), nullptr);
 	EXPECT_TRUE(windy.IsLoading());
 	EXPECT_EQ(Frame(windy, 100.0f), PLP_Player::PLAYER_OK);
-	EXPECT_EQ(windy.GetWindField().GetState().mySteps, 0u);
+	EXPECT_EQ(windy.GetWindSystem()->GetFrontSerial(), 0u);
 	windy.SetLoadingDone();
 	EXPECT_EQ(Frame(windy, 100.25f), PLP_Player::PLAYER_OK);
-	EXPECT_EQ(windy.GetWindField().GetState().mySteps, 1u);
+	const u64 first = windy.GetWindSystem()->GetFrontSerial();
+	EXPECT_GT(first, 0u);
+	EXPECT_EQ(Frame(windy, 100.5f), PLP_Player::PLAYER_OK);
+	EXPECT_GT(windy.GetWindSystem()->GetFrontSerial(), first);
 }
 
 // The camera transition: what moves the main camera, halfway and at the end.
