@@ -178,8 +178,8 @@ TEST_F(PLP_PlayerFrameTest, SilenceFromTheHostWarnsEveryTwoSecondsAndEndsTheMatc
 }
 
 // Without the wind option no wind thread runs and the view has no wind
-// field; with it, the frames take the field's newest once the loading screen
-// ended (none while it shows).
+// field; with it, the frames take the field's newest of the harbor's wind
+// once the loading screen ended (none while it shows).
 TEST_F(PLP_PlayerFrameTest, TheWindFieldIsTakenOnlyWithTheWindOptionAfterTheLoading)
 {
 	PLP_Player& still = LoadRunningView(false, false);
@@ -198,6 +198,14 @@ TEST_F(PLP_PlayerFrameTest, TheWindFieldIsTakenOnlyWithTheWindOptionAfterTheLoad
 	EXPECT_EQ(Frame(windy, 100.25f), PLP_Player::PLAYER_OK);
 	const u64 first = windy.GetWindSystem()->GetFrontSerial();
 	EXPECT_GT(first, 0u);
+	// The harbor's breeze and gusts with their cloud maps; the breeze covers
+	// the whole map.
+	EXPECT_EQ(windy.GetWindSystem()->GetEmitterCount(), 2);
+	const f32* front = windy.GetWindSystem()->GetFrontBuffer();
+	u32 windyCells = 0;
+	for (s32 cell = 0; cell < TV3D_WindSystem::CELL_COUNT; ++cell)
+		windyCells += front[2 * cell] != 0.0f || front[2 * cell + 1] != 0.0f ? 1u : 0u;
+	EXPECT_GT(windyCells, u32(TV3D_WindSystem::CELL_COUNT) / 2u);
 	EXPECT_EQ(Frame(windy, 100.5f), PLP_Player::PLAYER_OK);
 	EXPECT_GT(windy.GetWindSystem()->GetFrontSerial(), first);
 }
