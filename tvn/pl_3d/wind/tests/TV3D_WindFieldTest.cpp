@@ -102,6 +102,7 @@ TEST(TV3D_WindFieldTest, ThreeEmittersAtTenTimesGiveTheReferenceFieldAndItsBilin
 	}
 	const std::string verdict = locReference("check", folder.Path());
 	EXPECT_EQ(verdict.rfind("OK", 0), 0u) << verdict;
+	RecordProperty("reference", verdict);
 
 	const f32 cell = scene.mySizeX / 256.0f;
 	auto wind = [&](f32 aGridX, f32 aGridZ) { return system->GetWind(QC_Vector3f((aGridX + 0.5f) * cell, 7.0f, (aGridZ + 0.5f) * cell)); };
