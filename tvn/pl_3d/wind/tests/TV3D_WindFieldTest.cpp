@@ -4,13 +4,19 @@
 #include "TV3D_WindEmitter.h"
 #include "TV3D_WindSystem.h"
 
+#include "Ice.h"
+#include "LogCapture.h"
 #include "PL3D_ScriptVerdict.h"
+#include "QC_Image.h"
+#include "QC_ImageFactory.h"
 #include "QC_Math.h"
 #include "TestTempFolder.h"
+#include "ZadivToIce.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -186,4 +192,71 @@ TEST(TV3D_WindFieldTest, AnEmitterBlowsAlongZWithoutSpeedWrapsItsDriftAndKeepsIt
 	stalled->AddContribution(128.0, 0.0, ax, az);
 	EXPECT_EQ(ax, 0.0);
 	EXPECT_EQ(az, 0.0);
+}
+
+// A map's "myWind" written as map data: the emitter with its cloud map
+// counts, the one whose cloud map is missing and the one without
+// "myExtents" are left out with a line each.
+TEST(TV3D_WindFieldTest, TheMapsWindListKeepsTheEmittersWhoseCloudMapLoadsAndThatHaveAnExtent)
+{
+	// In a folder of its own with the image factory and the data compiler,
+	// put back however the test ends.
+	struct Surroundings
+	{
+		Surroundings()
+		{
+			std::filesystem::current_path(myFolder.Path());
+			ZadivToIce::Install();
+		}
+		~Surroundings()
+		{
+			ZadivToIce::Uninstall();
+			if (myFactoryFlag)
+				QC_ImageFactory::Destroy();
+			std::error_code ignored;
+			std::filesystem::current_path(myOldFolder, ignored);
+		}
+		TestTempFolder myFolder;
+		std::filesystem::path myOldFolder = std::filesystem::current_path();
+		bool myFactoryFlag = !QC_ImageFactory::GetInstance() && QC_ImageFactory::Create();
+	} surroundings;
+	LogCapture log;
+	{
+		const std::vector<u8> pixels(4u * 4u, 228);
+		QC_Image* image = QC_Image::CreateFromData(4, 4, 8, pixels.data());
+		ASSERT_NE(image, nullptr);
+		EXPECT_TRUE(QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), "cloud.tga", image, 8));
+		QC_Image::Delete(image);
+		const char* vector = "{\n\t\tmyX %s\n\t\tmyY 0.0\n\t\tmyZ %s\n\t}\n";
+		auto member = [&](const char* aName, const char* anX, const char* aZ) {
+			char text[128];
+			std::snprintf(text, sizeof(text), vector, anX, aZ);
+			return std::string("\t") + aName + "\n\t" + text;
+		};
+		const std::string centre = member("myPosition", "768.0", "768.0") + member("myUVTranslation", "0.0", "5.0");
+		std::ofstream("types.zadiv", std::ios::binary)
+			<< "CLASS MapVector\n{\n\tDECIMAL myX\n\tDECIMAL myY\n\tDECIMAL myZ\n}\n"
+			   "CLASS WindEmitter\n{\n\tMapVector myExtents\n\tMapVector myPosition\n\tDECIMAL myAngle\n"
+			   "\tMapVector myPositionTranslation\n\tDECIMAL myUVAngleChange\n\tMapVector myUVTranslation\n\tTEXT myCloudMap\n}\n"
+			   "SCRIPTCLASS WindEmitterList\n{\n\tWindEmitter\n}\n";
+		std::ofstream("wind.zadiv", std::ios::binary)
+			<< "INCLUDE types.zadiv\nWindEmitterList myWind\n{\n"
+			<< "WindEmitter good\n{\n" << member("myExtents", "800.0", "800.0") << centre << "\tmyCloudMap cloud.tga\n}\n"
+			<< "WindEmitter lost\n{\n" << member("myExtents", "800.0", "800.0") << centre << "\tmyCloudMap nowhere.tga\n}\n"
+			<< "WindEmitter flat\n{\n" << centre << "\tmyCloudMap cloud.tga\n}\n"
+			<< "}\n";
+		IceOwner root(Ice::Create("wind.ice"));
+		const Ice* wind = Ice::GetMember(root.Get(), "myWind", Ice::FAIL_LOG);
+		ASSERT_NE(wind, nullptr) << log.Joined();
+		std::unique_ptr<TV3D_WindSystem> system(TV3D_WindSystem::Create(wind, 1536.0f, 1536.0f, 0.0));
+		ASSERT_TRUE(system);
+		ASSERT_EQ(system->GetEmitterCount(), 1) << log.Joined();
+		EXPECT_STREQ(system->GetEmitter(0)->GetPatternName().GetText(), "cloud.tga");
+		EXPECT_TRUE(log.Contains("nowhere.tga")) << log.Joined();
+		EXPECT_TRUE(log.Contains("extents 0 x 0")) << log.Joined();
+		// The one emitter's wind: (228 - 128) x 0.33 along +z.
+		system->Update(nullptr);
+		ASSERT_TRUE(system->SwapBuffers(nullptr));
+		EXPECT_NEAR(system->GetWind(QC_Vector3f(700.0f, 0.0f, 900.0f)).z, 33.0f, 1e-4f);
+	}
 }
