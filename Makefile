@@ -161,6 +161,8 @@ TSAN_TESTS := $(TSAN_TESTS)|^(DebrisThreadsTest|DebrisSceneTest|TV3D_RAdeziPrelo
 # The fog of war's worker beside the main thread's gathers, areas, map changes
 # and the producer's synchronous steps.
 TSAN_TESTS := $(TSAN_TESTS)|^TV3D_FogOfWarThreadsTest\.
+# The wind field's updater, its calculation thread and the main thread's frames.
+TSAN_TESTS := $(TSAN_TESTS)|^TV3D_WindThreadsTest\.
 
 # The coverage of the matches alone. gcovr writes the report; the table, the
 # unreached list and the goal check come from its JSON through

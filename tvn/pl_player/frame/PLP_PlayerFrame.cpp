@@ -45,6 +45,7 @@
 #include "TVNP_FowThread.h"
 #include "TV3D_CameraHelpers.h"
 #include "TV3D_MoodManager.h"
+#include "TV3D_WindSystem.h"
 
 #include <cmath>
 #include <cstdio>
@@ -74,14 +75,22 @@ namespace
 
 bool PLP_Player::PrivStartThreads()
 {
-	// 31. The wind field with its thread, only with the wind option.
+	// 31. The wind field with its thread, only with the wind option: the
+	// field over the map's size from the map's "myWind" (none: a still
+	// field), its calculation thread started with it.
 	if (myWindFlag)
 	{
-		myWindField.Compute(Ice::GetMember(myMission ? myMission->GetMapData() : nullptr, "myWind", Ice::FAIL_SILENT));
-		myWindFeed.Publish(myWindField.GetState());
+		const PLCO_Map* map = PLCO_Map::GetInstance();
+		const f32 sizeX = map && map->GetWorldSizeX() > 0.0f ? map->GetWorldSizeX() : 1536.0f;
+		const f32 sizeZ = map && map->GetWorldSizeZ() > 0.0f ? map->GetWorldSizeZ() : 1536.0f;
+		myWindSystem = TV3D_WindSystem::Create(Ice::GetMember(myMission ? myMission->GetMapData() : nullptr, "myWind", Ice::FAIL_SILENT),
+			sizeX, sizeZ, QI_Time::ourCurrentTime);
+		if (!myWindSystem)
+			return false;
 		PrivRecordCall("start wind thread");
 		myWindThread = TVNP_FowThread::CreateAndStart(
-			[](TVNP_FowThread&, void* aView) { static_cast<PLP_Player*>(aView)->PrivWindThreadMain(); }, this, "Wind main thread");
+			[](TVNP_FowThread& aThread, void* aView) { static_cast<PLP_Player*>(aView)->PrivWindThreadMain(aThread); }, this,
+			"Wind main thread");
 		if (!myWindThread)
 			return false;
 	}
@@ -114,23 +123,17 @@ void PLP_Player::PrivStopThreads()
 	if (myOwnFogOfWarFlag)
 		TV3D_FogOfWar::Destroy();
 	myOwnFogOfWarFlag = false;
-	myWindFeed.Stop();
 	if (myWindThread)
 		myWindThread->StopAndDelete();
 	myWindThread = nullptr;
+	delete myWindSystem;
+	myWindSystem = nullptr;
 }
 
-void PLP_Player::PrivWindThreadMain()
+void PLP_Player::PrivWindThreadMain(const QT_Thread& aThread)
 {
-	// Works on its own copy of the field's state and its own grid.
-	TV3D_WindField_StandIn::State state;
-	TV3D_WindField_StandIn::Grid grid{};
-	u64 seen = 0;
-	while (myWindFeed.WaitForNewer(seen, state))
-	{
-		TV3D_WindField_StandIn::ComputeGrid(state, grid);
-		myWindComputations.fetch_add(1);
-	}
+	// One step of the field; the thread's stop ends its waits.
+	myWindSystem->Update(&aThread);
 }
 
 void PLP_Player::FillFogOfWarUnits(TV3D_FowUnitSample* someSlots, TV3D_FowViewer& aViewer)
@@ -607,15 +610,16 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		QC_ERROR("Python main update failed.");
 		return PLAYER_ERROR;
 	}
-	// 2. The fog of war's gather and the wind field; each worker gets a copy
-	// of what it reads.
+	// 2. The fog of war's gather and the wind field: the newest field to the
+	// front (waiting for one only while the wind thread runs), the emitters'
+	// next time handed over.
 	PrivRecordCall("fog of war");
 	PrivGatherFogOfWar();
-	if (myWindFlag && !myLoadingFlag)
+	if (myWindFlag && !myLoadingFlag && myWindSystem)
 	{
 		PrivRecordCall("wind field");
-		myWindField.Step(frameTime);
-		myWindFeed.Publish(myWindField.GetState());
+		myWindSystem->SetTime(QI_Time::ourCurrentTime);
+		(void)myWindSystem->SwapBuffers(myWindThread);
 	}
 	// 3. The exit request.
 	if (myExitRequest == PLAYER_EXIT_APP)

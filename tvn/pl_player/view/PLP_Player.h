@@ -51,7 +51,6 @@
 #include "PLP_DebugMenu.h"
 #include "PLP_UnitStateFeed.h"
 #include "PLP_VoiceChat.h"
-#include "PLP_WorkerFeed.h"
 #include "QC_Types.h"
 #include "QC_GrowingArray.h"
 #include "QC_Vector3.h"
@@ -61,7 +60,6 @@
 #include "PLP_UnitFeedback.h"
 #include "PLP_ClientScriptLink.h"
 #include "PLP_OrderRestrictions.h"
-#include "TV3D_WindField_StandIn.h"
 #include "TVNO_PresetTeamInfo.h"
 #include "TVNP_ModeContext.h"
 
@@ -74,6 +72,7 @@
 
 class Ice;
 class PL3D_World;
+class TV3D_WindSystem;
 class PLCO_Profile;
 class PLCO_Campaign;
 class PLP_GameEndGuiHandler;
@@ -477,12 +476,11 @@ public:
 	bool IsSpawnerAvailable() const { return mySpawnerAvailableFlag; }
 	const f32* GetSPLookAtPosition() const { return mySPLookAtPosition; }
 
-	const TV3D_WindField_StandIn& GetWindField() const { return myWindField; }
+	// The map's wind field with the wind option (null without).
+	const TV3D_WindSystem* GetWindSystem() const { return myWindSystem; }
 	// The fog of war the view feeds (the world's, or without a renderer
-	// owner the view's own; null without one) and the number of states the
-	// wind worker has finished so far.
+	// owner the view's own; null without one).
 	TV3D_FogOfWar* GetFogOfWar() const { return TV3D_FogOfWar::GetInstance(); }
-	u64 GetWindComputations() const { return myWindComputations.load(); }
 	// What the fog of war reads of the unit table's slots at each frame (the
 	// sight: the seer's view range x the type's multiplier x the weather's).
 	void FillFogOfWarUnits(TV3D_FowUnitSample* someSlots, TV3D_FowViewer& aViewer);
@@ -1364,7 +1362,7 @@ private:
 	void PrivInitWarFilter(const Ice* aGameData);
 	[[nodiscard]] bool PrivStartThreads();
 	void PrivStopThreads();
-	void PrivWindThreadMain();
+	void PrivWindThreadMain(const QT_Thread& aThread);
 	// The fog of war's gather of the frame.
 	void PrivGatherFogOfWar();
 	// Steps of the frame.
@@ -1858,13 +1856,11 @@ private:
 	PL3D_World* myRenderWorld = nullptr;
 	std::unique_ptr<PL3D_World> myVisualWorld;
 
-	// The two workers and what they are handed: the wind field's state, and
-	// the fog of war's unit slots (gathered each frame), its sight tester
+	// The two workers and what they work on: the map's wind field (owned),
+	// and the fog of war's unit slots (gathered each frame), its sight tester
 	// over the line-of-sight objects and, without a renderer owner, the fog
 	// of war the view made itself.
-	TV3D_WindField_StandIn myWindField;
-	PLP_WorkerFeed<TV3D_WindField_StandIn::State> myWindFeed;
-	std::atomic<u64> myWindComputations{0};
+	TV3D_WindSystem* myWindSystem = nullptr;
 	std::vector<TV3D_FowUnitSample> myFowSlots;
 	std::unique_ptr<TV3D_FowSightTester> myFowTester;
 	bool myOwnFogOfWarFlag = false;

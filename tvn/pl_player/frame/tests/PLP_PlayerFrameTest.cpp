@@ -1,6 +1,6 @@
 // The player view's frame on the demo harbor: the order of its calls, the
 // watch over the connection to the host, a failed game-mode update, the
-// wind field left alone without the wind option, and the camera transition.
+// wind field taken only with the wind option, and the camera transition.
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_CameraManager.h"
@@ -10,6 +10,7 @@
 #include "TV3D_CinematicCamera.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_WarFilter.h"
+#include "TV3D_WindSystem.h"
 #include "TVNP_ScriptCamera.h"
 
 #include <cmath>
@@ -176,25 +177,37 @@ TEST_F(PLP_PlayerFrameTest, SilenceFromTheHostWarnsEveryTwoSecondsAndEndsTheMatc
 		EXPECT_EQ(call.find("connection"), std::string::npos) << call;
 }
 
-// Without the wind option no wind thread runs and the frame never steps the
-// wind field; with it, the field is stepped once the loading screen ended.
-TEST_F(PLP_PlayerFrameTest, TheWindFieldIsSteppedOnlyWithTheWindOptionAfterTheLoading)
+// Without the wind option no wind thread runs and the view has no wind
+// field; with it, the frames take the field's newest of the harbor's wind
+// once the loading screen ended (none while it shows).
+TEST_F(PLP_PlayerFrameTest, TheWindFieldIsTakenOnlyWithTheWindOptionAfterTheLoading)
 {
 	PLP_Player& still = LoadRunningView(false, false);
 	EXPECT_FALSE(still.HasWindThread());
 	EXPECT_EQ(Frame(still, 100.0f), PLP_Player::PLAYER_OK);
-	EXPECT_EQ(still.GetWindField().GetState().mySteps, 0u);
-	EXPECT_FALSE(still.GetWindField().IsComputed());
+	EXPECT_EQ(still.GetWindSystem(), nullptr);
 
 	PLP_Player& windy = MakeView(false, true);
 	ASSERT_TRUE(windy.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
 	EXPECT_TRUE(windy.HasWindThread());
+	ASSERT_NE(windy.GetWindSystem(), nullptr);
 	EXPECT_TRUE(windy.IsLoading());
 	EXPECT_EQ(Frame(windy, 100.0f), PLP_Player::PLAYER_OK);
-	EXPECT_EQ(windy.GetWindField().GetState().mySteps, 0u);
+	EXPECT_EQ(windy.GetWindSystem()->GetFrontSerial(), 0u);
 	windy.SetLoadingDone();
 	EXPECT_EQ(Frame(windy, 100.25f), PLP_Player::PLAYER_OK);
-	EXPECT_EQ(windy.GetWindField().GetState().mySteps, 1u);
+	const u64 first = windy.GetWindSystem()->GetFrontSerial();
+	EXPECT_GT(first, 0u);
+	// The harbor's breeze and gusts with their cloud maps; the breeze covers
+	// the whole map.
+	EXPECT_EQ(windy.GetWindSystem()->GetEmitterCount(), 2);
+	const f32* front = windy.GetWindSystem()->GetFrontBuffer();
+	u32 windyCells = 0;
+	for (s32 cell = 0; cell < TV3D_WindSystem::CELL_COUNT; ++cell)
+		windyCells += front[2 * cell] != 0.0f || front[2 * cell + 1] != 0.0f ? 1u : 0u;
+	EXPECT_GT(windyCells, u32(TV3D_WindSystem::CELL_COUNT) / 2u);
+	EXPECT_EQ(Frame(windy, 100.5f), PLP_Player::PLAYER_OK);
+	EXPECT_GT(windy.GetWindSystem()->GetFrontSerial(), first);
 }
 
 // The camera transition: what moves the main camera, halfway and at the end.

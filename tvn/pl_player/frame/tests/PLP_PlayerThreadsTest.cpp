@@ -1,11 +1,12 @@
-// The player view's two workers: the wind thread works on copies of the wind
-// field's state, the fog-of-war thread on what each frame gathers into the
+// The player view's two workers: the wind thread computes the map's wind
+// field, each frame taking its newest field, the fog-of-war thread on what each frame gathers into the
 // world's fog of war (the unit table's slots, the line-of-sight areas); both
 // run from the end of the loading until the view goes. Run under
 // ThreadSanitizer by `make tsan`.
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "TV3D_FogOfWar.h"
+#include "TV3D_WindSystem.h"
 #include "TestYieldUntil.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,8 @@ TEST_F(PLP_PlayerThreads_HandOver, TheWorkersTakeWhatEachFrameHandsOverAndStopWi
 		return fogOfWar->IsSnapshotReady();
 	});
 	ASSERT_TRUE(packedFlag);
-	EXPECT_TRUE(TestYieldUntil([&] { return view.GetWindComputations() > 0; }));
+	ASSERT_NE(view.GetWindSystem(), nullptr);
+	EXPECT_GT(view.GetWindSystem()->GetFrontSerial(), 0u);
 
 	// The block over the circle's centre is seen (index 0), a corner block
 	// is not (all indices 3).
