@@ -6,6 +6,7 @@
 #include "PLCO_BitArray.h"
 #include "PLCO_Map.h"
 #include "PLP_Pose.h"
+#include "TV3D_Water.h"
 #include "TV3D_WaterTrail.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,26 @@ TEST_F(PLP_UnitWakeTest, ASharpTurnRestartsTheWakeAndAFadedWakeOutOfTheWaterGoes
 	for (s32 i = 0; i < 20 && boat->GetWaterTrail(); ++i)
 		Move(*boat, QC_Vector3f(2.0f, 0.0f, -2.0f));
 	EXPECT_EQ(boat->GetWaterTrail(), nullptr);
+}
+
+TEST_F(PLP_UnitWakeTest, AUnitsWakeIsListedByTheWaterAndOutlivesAWorldTornDownFirst)
+{
+	TV3D_Water* water = TV3D_Water::Create(nullptr, false, 0, nullptr);
+	ASSERT_NE(water, nullptr);
+	PLP_Unit* boat = MakeShown(6, "tideRunner", -1.0f);
+	ASSERT_NE(boat, nullptr);
+	for (s32 i = 0; i < 6; ++i)
+		Move(*boat, QC_Vector3f(0.0f, 0.0f, 2.0f));
+	ASSERT_NE(boat->GetWaterTrail(), nullptr);
+	EXPECT_EQ(boat->GetWaterTrail()->GetWater(), water);
+	ASSERT_EQ(water->GetTrails().Count(), 1);
+	// The world (and its water) goes before the units: the water unlinks
+	// the wake, the unit keeps feeding it and deletes it with itself.
+	water->Destroy();
+	ASSERT_NE(boat->GetWaterTrail(), nullptr);
+	EXPECT_EQ(boat->GetWaterTrail()->GetWater(), nullptr);
+	Move(*boat, QC_Vector3f(0.0f, 0.0f, 2.0f));
+	myTable.reset();
 }
 
 TEST_F(PLP_UnitHarborTest, AnUnloadedUnitPlaysItsUnloadAnimationUntilItNoLongerLeavesItsCarrier)
