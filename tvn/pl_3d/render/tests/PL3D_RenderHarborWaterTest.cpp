@@ -83,15 +83,15 @@ TEST_F(PL3D_RenderFrameTest, TheHarborLakeShowsItsWaterAtEachQualityAndRebuildsI
 	EXPECT_EQ(water->myDepthPassCount, 1);
 	EXPECT_EQ(water->myDrawCount, 3);
 
-	// A boat three units wide crossing the view at 12 units a second for
+	// A boat six units wide crossing the lake at 12 units a second for
 	// 6 s: its two trails in one batch on the high-end water.
 	{
 		TV3D_WaterTrail wake;
 		EXPECT_EQ(wake.GetWater(), water);
-		wake.SetVesselSize(3.0f, 8.0f);
+		wake.SetVesselSize(6.0f, 16.0f);
 		wake.myForward = QC_Vector3f(1.0f, 0.0f, 0.0f);
 		wake.myRight = QC_Vector3f(0.0f, 0.0f, -1.0f);
-		wake.myPosition = wake.myPreviousPosition = QC_Vector3f(290.0f, water->myWaterY, 1230.0f);
+		wake.myPosition = wake.myPreviousPosition = QC_Vector3f(290.0f, water->myWaterY, 1110.0f);
 		for (s32 i = 0; i < 24; ++i)
 		{
 			wake.myPosition.x += 3.0f;
@@ -110,9 +110,10 @@ TEST_F(PL3D_RenderFrameTest, TheHarborLakeShowsItsWaterAtEachQualityAndRebuildsI
 	// Wave heights 0: the shader without waves and no depth pass.
 	TV3D_Water::ourParams.myWaveHeight[0] = 0.0f;
 	TV3D_Water::ourParams.myWaveHeight[1] = 0.0f;
+	const s32 depthPasses = water->myDepthPassCount;
 	const std::vector<u32> flat = frame("harbor_water_noywaves");
 	EXPECT_EQ(water->myLastShader, water->myNoYWavesShader);
-	EXPECT_EQ(water->myDepthPassCount, 1);
+	EXPECT_EQ(water->myDepthPassCount, depthPasses);
 	EXPECT_GT(locChanged(high, flat), 0) << "the waves move the surface";
 
 	// The camera disc: water at the water level everywhere around the
