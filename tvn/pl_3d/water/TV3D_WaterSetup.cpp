@@ -112,10 +112,10 @@ void TV3D_Water::Init(const Ice* aWaterData, const Ice* aTweakData)
 	PrivBuildDepthTexture();
 	// 8. - 9.
 	PrivCreateSurfaces(aTweakData);
-	PrivCreateTrailShader();
 	// 10.
 	if (!PrivCreateShaders())
 		return;
+	PrivCreateTrailShader();
 	// 11. - 13.
 	PrivBuildDome();
 	PrivLoadMesh();
